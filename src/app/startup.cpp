@@ -1,0 +1,53 @@
+#include "app/startup.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <locale>
+
+#include "app/UnitTrimoraProjectViewer.h"
+#include "platform/qt/qt_dialogs.h"
+
+namespace {
+constexpr int kExitNoDisplay = 2;
+
+bool envSet(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+}  // namespace
+
+bool DisplayAvailable() {
+  return envSet("QT_QPA_PLATFORM") || envSet("DISPLAY") || envSet("WAYLAND_DISPLAY");
+}
+
+void SetProgramNumberFormat() {
+  std::setlocale(LC_NUMERIC, "C");
+  std::locale::global(std::locale::classic());
+  QLocale c = QLocale::c();
+  c.setNumberOptions(QLocale::OmitGroupSeparator);
+  QLocale::setDefault(c);
+}
+
+int RunViewer(int argc, char** argv) {
+  if (!DisplayAvailable()) {
+    std::fprintf(stderr,
+                 "trimora-viewer: a display is needed to show the viewer "
+                 "(no DISPLAY or WAYLAND_DISPLAY is set).\n");
+    return kExitNoDisplay;
+  }
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Trimora-Viewer"));
+  SetProgramNumberFormat();
+
+  QtDialogs qtDialogs;
+  setDialogService(&qtDialogs);
+
+  TFormTrimoraProjectViewer mainWindow;
+  mainWindow.show();
+  int status = app.exec();
+  setDialogService(nullptr);
+  return status;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The program's start-up: process-wide services, the application object, the windows.
+
+// True when a windowing system can be reached (an X11 or Wayland display, or a
+// Qt platform plugin chosen explicitly).
+bool DisplayAvailable();
+
+// Puts the process's number format back to "." and no thousands separator,
+// whatever the user's locale (the application object adopts the locale when created).
+void SetProgramNumberFormat();
+
+// Runs the viewer; returns the process's exit status.
+int RunViewer(int argc, char** argv);
