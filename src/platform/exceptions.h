@@ -24,6 +24,7 @@ TRIMORA_EXCEPTION(EFCreateError, EStreamError)
 TRIMORA_EXCEPTION(EListError, Exception)
 TRIMORA_EXCEPTION(EConvertError, Exception)
 TRIMORA_EXCEPTION(EInOutError, Exception)
+TRIMORA_EXCEPTION(EShortStringConvertError, Exception)
 
 #undef TRIMORA_EXCEPTION
 
@@ -31,6 +32,8 @@ TRIMORA_EXCEPTION(EInOutError, Exception)
 inline constexpr const char* SReadError = "Stream read error";
 inline constexpr const char* SWriteError = "Stream write error";
 inline constexpr const char* SListIndexError = "List index out of bounds (%d)";
+inline constexpr const char* SShortStringConvertError =
+    "Strings longer than 255 characters cannot be converted";
 
 // "List index out of bounds (<index>)".
 std::string ListIndexErrorText(long long index);
