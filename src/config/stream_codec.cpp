@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "platform/streams.h"
 
@@ -15,28 +16,14 @@ namespace {
 // zlib counts in 32-bit units; larger buffers are fed in slices.
 constexpr uint64_t kSlice = std::numeric_limits<uInt>::max() / 2 + 1;
 
-struct FreeDeleter {
-  void operator()(uint8_t* p) const { std::free(p); }
-};
+// The output grows by zero-filled steps of 1 MiB inside a larger reservation, so that
+// memory the result does not need is never touched.
+constexpr size_t kStep = 1u << 20;
 
-// A growable byte buffer that is not zero-filled on growth.
-class RawBuffer {
-public:
-  void Reserve(size_t capacity) {
-    if (capacity <= capacity_) return;
-    auto* p = static_cast<uint8_t*>(std::realloc(data_.get(), capacity));
-    if (!p) throw std::bad_alloc();
-    data_.release();
-    data_.reset(p);
-    capacity_ = capacity;
-  }
-  uint8_t* Data() { return data_.get(); }
-  size_t Capacity() const { return capacity_; }
-
-private:
-  std::unique_ptr<uint8_t, FreeDeleter> data_;
-  size_t capacity_ = 0;
-};
+void makeRoom(std::vector<uint8_t>& output) {
+  if (output.size() == output.capacity()) output.reserve(output.capacity() * 2);
+  output.resize(std::min(output.capacity(), output.size() + kStep));
+}
 
 std::string zlibMessage(const z_stream& z, int code) {
   if (z.msg) return z.msg;
@@ -53,10 +40,17 @@ const uint8_t* wholeContent(TStream& stream, std::unique_ptr<uint8_t[]>& copy, s
   return copy.get();
 }
 
-void replaceContent(TStream& stream, const uint8_t* data, size_t size) {
+// The result becomes the stream's content; a memory stream takes the buffer itself.
+void replaceContent(TStream& stream, std::vector<uint8_t>&& output, size_t size) {
+  output.resize(size);
+  if (auto* memory = dynamic_cast<TMemoryStream*>(&stream)) {
+    memory->SetBytes(std::move(output));
+    memory->Seek(0, soEnd);
+    return;
+  }
   stream.SetPosition(0);
   stream.SetSize(0);
-  if (size) stream.WriteBuffer(data, int64_t(size));
+  if (size) stream.WriteBuffer(output.data(), int64_t(size));
 }
 
 }  // namespace
@@ -66,15 +60,15 @@ void CompressStreamInPlace(TStream& stream) {
   size_t size = 0;
   const uint8_t* input = wholeContent(stream, copy, size);
   if (size == 0) {
-    replaceContent(stream, nullptr, 0);
+    replaceContent(stream, {}, 0);
     return;
   }
 
   z_stream z{};
   int code = deflateInit(&z, Z_DEFAULT_COMPRESSION);
   if (code != Z_OK) throw EZCompressionError(zlibMessage(z, code));
-  RawBuffer output;
-  output.Reserve(size_t(deflateBound(&z, uLong(std::min<uint64_t>(size, std::numeric_limits<uLong>::max())))));
+  std::vector<uint8_t> output;
+  output.reserve(size_t(deflateBound(&z, uLong(std::min<uint64_t>(size, std::numeric_limits<uLong>::max())))));
   size_t produced = 0;
   size_t consumed = 0;
   for (;;) {
@@ -84,9 +78,9 @@ void CompressStreamInPlace(TStream& stream) {
       z.avail_in = uInt(n);
       consumed += n;
     }
-    if (produced == output.Capacity()) output.Reserve(output.Capacity() * 2);
-    size_t room = size_t(std::min<uint64_t>(output.Capacity() - produced, kSlice));
-    z.next_out = output.Data() + produced;
+    if (produced == output.size()) makeRoom(output);
+    size_t room = size_t(std::min<uint64_t>(output.size() - produced, kSlice));
+    z.next_out = output.data() + produced;
     z.avail_out = uInt(room);
     code = deflate(&z, consumed == size ? Z_FINISH : Z_NO_FLUSH);
     produced += room - z.avail_out;
@@ -98,7 +92,7 @@ void CompressStreamInPlace(TStream& stream) {
     }
   }
   deflateEnd(&z);
-  replaceContent(stream, output.Data(), produced);
+  replaceContent(stream, std::move(output), produced);
 }
 
 void DecompressStreamInPlace(TStream& stream) {
@@ -106,16 +100,16 @@ void DecompressStreamInPlace(TStream& stream) {
   size_t size = 0;
   const uint8_t* input = wholeContent(stream, copy, size);
   if (size == 0) {
-    replaceContent(stream, nullptr, 0);
+    replaceContent(stream, {}, 0);
     return;
   }
 
   z_stream z{};
   int code = inflateInit(&z);
   if (code != Z_OK) throw EZDecompressionError(zlibMessage(z, code));
-  RawBuffer output;
-  // Settings and design sections deflate about 3 to 1; a first guess of 4x avoids most regrowth.
-  output.Reserve(std::max<size_t>(size * 4, 65536));
+  // Design sections deflate about 3 to 1: a first guess of 4x avoids most regrowth.
+  std::vector<uint8_t> output;
+  output.reserve(std::max<size_t>(size * 4, 65536));
   size_t produced = 0;
   size_t consumed = 0;
   for (;;) {
@@ -125,9 +119,9 @@ void DecompressStreamInPlace(TStream& stream) {
       z.avail_in = uInt(n);
       consumed += n;
     }
-    if (produced == output.Capacity()) output.Reserve(output.Capacity() * 2);
-    size_t room = size_t(std::min<uint64_t>(output.Capacity() - produced, kSlice));
-    z.next_out = output.Data() + produced;
+    if (produced == output.size()) makeRoom(output);
+    size_t room = size_t(std::min<uint64_t>(output.size() - produced, kSlice));
+    z.next_out = output.data() + produced;
     z.avail_out = uInt(room);
     code = inflate(&z, Z_NO_FLUSH);
     produced += room - z.avail_out;
@@ -144,5 +138,5 @@ void DecompressStreamInPlace(TStream& stream) {
     }
   }
   inflateEnd(&z);
-  replaceContent(stream, output.Data(), produced);
+  replaceContent(stream, std::move(output), produced);
 }
