@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 
 #include "platform/exceptions.h"
@@ -26,7 +27,16 @@ std::string baseNameOf(const std::string& fileName) {
 
 }  // namespace
 
-void SaveBytesAtomically(const std::string& fileName, std::string_view bytes) {
+void SaveBytesAtomically(const std::string& name, std::string_view bytes) {
+  // A link is followed, so that the file it points to is the one replaced.
+  std::string fileName = name;
+  struct stat link {};
+  if (::lstat(name.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    if (char* target = ::realpath(name.c_str(), nullptr)) {
+      fileName = target;
+      std::free(target);
+    }
+  }
   std::string folder = folderOf(fileName);
   std::random_device seed;
   std::mt19937 random(seed());
@@ -40,7 +50,7 @@ void SaveBytesAtomically(const std::string& fileName, std::string_view bytes) {
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) throw EFCreateError("Cannot create file " + fileName);
+  if (fd < 0) throw EFCreateError("Cannot create file " + name);
 
   // Keep the permissions of the file being replaced.
   struct stat old {};
@@ -65,6 +75,6 @@ void SaveBytesAtomically(const std::string& fileName, std::string_view bytes) {
   }
   if (::rename(temp.c_str(), fileName.c_str()) != 0) {
     ::unlink(temp.c_str());
-    throw EFCreateError("Cannot create file " + fileName);
+    throw EFCreateError("Cannot create file " + name);
   }
 }
