@@ -13,15 +13,25 @@ struct Fields {
   uint16_t signExponent;
 };
 
+constexpr bool kLittleEndianHost = std::endian::native == std::endian::little;
+
 Fields load(const uint8_t* in) {
   Fields f{0, 0};
-  for (int i = 7; i >= 0; --i) f.significand = (f.significand << 8) | in[i];
+  if constexpr (kLittleEndianHost) {
+    std::memcpy(&f.significand, in, 8);
+  } else {
+    for (int i = 7; i >= 0; --i) f.significand = (f.significand << 8) | in[i];
+  }
   f.signExponent = uint16_t(in[8] | (in[9] << 8));
   return f;
 }
 
 void store(uint64_t significand, uint16_t signExponent, uint8_t* out) {
-  for (int i = 0; i < 8; ++i) out[i] = uint8_t(significand >> (8 * i));
+  if constexpr (kLittleEndianHost) {
+    std::memcpy(out, &significand, 8);
+  } else {
+    for (int i = 0; i < 8; ++i) out[i] = uint8_t(significand >> (8 * i));
+  }
   out[8] = uint8_t(signExponent);
   out[9] = uint8_t(signExponent >> 8);
 }
@@ -34,7 +44,8 @@ uint64_t roundShift(uint64_t m, int shift) {
   uint64_t q = m >> shift;
   uint64_t rest = m & ((uint64_t(1) << shift) - 1);
   uint64_t half = uint64_t(1) << (shift - 1);
-  if (rest > half || (rest == half && (q & 1))) ++q;
+  // Branch-free: on real data the rounding direction is a coin toss.
+  q += uint64_t(rest > half) | (uint64_t(rest == half) & q & 1);
   return q;
 }
 

@@ -158,11 +158,56 @@ size_t ReelSize(t_ReelTypeEnum t) {
   return 0;
 }
 
+namespace {
+
+void decodeReels(const uint8_t* in, t_ReelTypeEnum t, float* out, size_t n) {
+  switch (t) {
+    case rtSingle:
+      if constexpr (kLittleEndianHost) {
+        std::memcpy(out, in, n * 4);
+      } else {
+        for (size_t i = 0; i < n; ++i) out[i] = loadLE<float>(in + 4 * i);
+      }
+      break;
+    case rtDouble:
+      for (size_t i = 0; i < n; ++i) out[i] = float(loadLE<double>(in + 8 * i));
+      break;
+    case rtExtended:
+      for (size_t i = 0; i < n; ++i) out[i] = DecodeExtendedToFloat(in + kExtendedSize * i);
+      break;
+  }
+}
+
+void encodeReels(const float* in, t_ReelTypeEnum t, uint8_t* out, size_t n) {
+  switch (t) {
+    case rtSingle:
+      if constexpr (kLittleEndianHost) {
+        std::memcpy(out, in, n * 4);
+      } else {
+        for (size_t i = 0; i < n; ++i) storeLE(in[i], out + 4 * i);
+      }
+      break;
+    case rtDouble:
+      for (size_t i = 0; i < n; ++i) storeLE(double(in[i]), out + 8 * i);
+      break;
+    case rtExtended:
+      for (size_t i = 0; i < n; ++i) EncodeExtended(in[i], out + kExtendedSize * i);
+      break;
+  }
+}
+
+}  // namespace
+
+// A memory stream is converted in place; other streams through a block on the stack.
 void ReadReelsFromStream(TStream& s, t_ReelTypeEnum t, float* values, size_t count) {
-  size_t width = ReelSize(t);
+  const size_t width = ReelSize(t);
   if (width == 0 || count == 0) return;
-  if (t == rtSingle && kLittleEndianHost) {
-    s.ReadBuffer(values, int64_t(count * 4));
+  if (auto* memory = dynamic_cast<TMemoryStream*>(&s)) {
+    int64_t position = memory->Position();
+    int64_t bytes = int64_t(count * width);
+    if (position < 0 || bytes > memory->Size() - position) throw EReadError(SReadError);
+    decodeReels(memory->Memory() + position, t, values, count);
+    memory->Seek(bytes, soCurrent);
     return;
   }
   uint8_t block[kBlockBytes];
@@ -170,45 +215,28 @@ void ReadReelsFromStream(TStream& s, t_ReelTypeEnum t, float* values, size_t cou
   for (size_t done = 0; done < count;) {
     size_t n = std::min(perBlock, count - done);
     s.ReadBuffer(block, int64_t(n * width));
-    float* out = values + done;
-    switch (t) {
-      case rtSingle:
-        for (size_t i = 0; i < n; ++i) out[i] = loadLE<float>(block + 4 * i);
-        break;
-      case rtDouble:
-        for (size_t i = 0; i < n; ++i) out[i] = float(loadLE<double>(block + 8 * i));
-        break;
-      case rtExtended:
-        for (size_t i = 0; i < n; ++i) out[i] = DecodeExtendedToFloat(block + kExtendedSize * i);
-        break;
-    }
+    decodeReels(block, t, values + done, n);
     done += n;
   }
 }
 
 void WriteReelsToStream(TStream& s, t_ReelTypeEnum t, const float* values, size_t count) {
-  size_t width = ReelSize(t);
+  const size_t width = ReelSize(t);
   if (width == 0 || count == 0) return;
-  if (t == rtSingle && kLittleEndianHost) {
-    s.WriteBuffer(values, int64_t(count * 4));
+  if (auto* memory = dynamic_cast<TMemoryStream*>(&s)) {
+    int64_t position = memory->Position();
+    int64_t bytes = int64_t(count * width);
+    if (position < 0) throw EWriteError(SWriteError);
+    if (position + bytes > memory->Size()) memory->SetSize(position + bytes);
+    encodeReels(values, t, memory->Memory() + position, count);
+    memory->Seek(position + bytes, soBeginning);
     return;
   }
   uint8_t block[kBlockBytes];
   const size_t perBlock = kBlockBytes / width;
   for (size_t done = 0; done < count;) {
     size_t n = std::min(perBlock, count - done);
-    const float* in = values + done;
-    switch (t) {
-      case rtSingle:
-        for (size_t i = 0; i < n; ++i) storeLE(in[i], block + 4 * i);
-        break;
-      case rtDouble:
-        for (size_t i = 0; i < n; ++i) storeLE(double(in[i]), block + 8 * i);
-        break;
-      case rtExtended:
-        for (size_t i = 0; i < n; ++i) EncodeExtended(in[i], block + kExtendedSize * i);
-        break;
-    }
+    encodeReels(values + done, t, block, n);
     s.WriteBuffer(block, int64_t(n * width));
     done += n;
   }

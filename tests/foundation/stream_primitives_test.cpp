@@ -34,6 +34,16 @@ Bytes concat(Bytes a, const std::string& tail) {
 
 const t_ReelTypeEnum kWidths[] = {rtSingle, rtDouble, rtExtended};
 
+// A stream that is not a memory stream, so the primitives take their general path.
+class OpaqueStream : public TStream {
+public:
+  int64_t Read(void* buffer, int64_t count) override { return inner.Read(buffer, count); }
+  int64_t Write(const void* buffer, int64_t count) override { return inner.Write(buffer, count); }
+  int64_t Seek(int64_t offset, TSeekOrigin origin) override { return inner.Seek(offset, origin); }
+  void SetSize(int64_t size) override { inner.SetSize(size); }
+  TMemoryStream inner;
+};
+
 }  // namespace
 
 TEST(FixedWidth, IntegersAreLittleEndian) {
@@ -215,18 +225,38 @@ TEST(RealWidths, VectorsAndMatricesRoundTripAtEveryWidth) {
   }
 }
 
-TEST(RealWidths, LongRunsCrossTheConversionBlocks) {
+TEST(RealWidths, LongRunsRoundTripThroughAnyStream) {
   std::vector<float> values(10007);
   for (size_t i = 0; i < values.size(); ++i) values[i] = float(i) * 0.37f - 100.0f;
   for (t_ReelTypeEnum t : kWidths) {
-    TMemoryStream s;
-    WriteReelsToStream(s, t, values.data(), values.size());
-    EXPECT_EQ(s.Size(), int64_t(values.size() * ReelSize(t)));
-    s.SetPosition(0);
-    std::vector<float> back(values.size());
-    ReadReelsFromStream(s, t, back.data(), back.size());
-    EXPECT_EQ(back, values);
+    TMemoryStream memory;
+    OpaqueStream other;
+    for (TStream* s : {static_cast<TStream*>(&memory), static_cast<TStream*>(&other)}) {
+      WriteInt64ToStream(*s, 1);  // the run starts past the beginning
+      WriteReelsToStream(*s, t, values.data(), values.size());
+      EXPECT_EQ(s->Size(), int64_t(8 + values.size() * ReelSize(t)));
+      EXPECT_EQ(s->Position(), s->Size());
+      s->SetPosition(8);
+      std::vector<float> back(values.size());
+      ReadReelsFromStream(*s, t, back.data(), back.size());
+      EXPECT_EQ(back, values);
+      EXPECT_EQ(s->Position(), s->Size());
+      s->SetPosition(9);
+      EXPECT_THROW(ReadReelsFromStream(*s, t, back.data(), back.size()), EReadError);
+    }
+    EXPECT_EQ(memory.Bytes(), other.inner.Bytes());
   }
+}
+
+TEST(RealWidths, OverwritingInsideAStreamKeepsWhatFollows) {
+  TMemoryStream s;
+  WriteVect3ToStream(s, rtDouble, Vect3(1, 2, 3));
+  WriteIntegerToStream(s, 77);
+  s.SetPosition(0);
+  WriteVect3ToStream(s, rtDouble, Vect3(4, 5, 6));
+  EXPECT_EQ(s.Position(), 24);
+  EXPECT_EQ(s.Size(), 28);
+  EXPECT_EQ(ReadIntegerFromStream(s), 77);
 }
 
 TEST(VersionStamp, DateComparisons) {
