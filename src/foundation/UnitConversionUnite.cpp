@@ -2,7 +2,12 @@
 
 #include <cmath>
 
+#include "foundation/UnitConversionUnite_detail.h"
+
 namespace {
+
+using unit_detail::trimmed;
+using unit_detail::upperAscii;
 
 // The two constants the imperial and nautical factors are built from.
 constexpr long double kPouceMm = 25.4L;          // millimetres per inch
@@ -106,20 +111,6 @@ constexpr UnitesStandard kUnitesStandard[kTypeMesureCount] = {
     {TU_MASS_KG, TU_MASS_KG, TU_MASS_GR},                 // TM_MASS
     {TU_FORCE_NEWTON, TU_FORCE_NEWTON, TU_FORCE_NEWTON},  // TM_FORCE
 };
-
-// Blanks and control characters off both ends, as the run-time library's Trim.
-std::string trimmed(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
-}
-
-std::string upperAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return s;
-}
 
 bool estMasse(t_Unite u) { return u >= TU_MASS_GR && u <= TU_MASS_LBS; }
 

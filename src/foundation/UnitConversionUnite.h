@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/date_time.h"
+#include "foundation/ke_decla.h"
 #include "foundation/list_base.h"
 
 // The kind of a quantity (one byte in files).
@@ -82,6 +84,71 @@ double ConvertirUnite(t_Unite p_unite1, t_Unite p_unite2, t_TypeMesure p_type, d
 // unit is the display unit, which an area shows in m when it is mm or cm.
 double ConvertirVersUnite(t_Unite p_unite1, t_Unite p_unite2, t_TypeMesure p_type,
                           double p_valeur);
+
+// ---- Display and entry of values ----
+
+// A value of the storage unit shown in the display unit, without symbol. Imperial feet
+// and inches are written feet'inches<sep>sixteenths" (5.5 ft: 5'6.00"), the digits after
+// the separator counting sixteenths; any other unit goes through ReelToStrChiffres with
+// exponent decimals 4 and no limits.
+std::string ValeurToStrUnite(t_Unite p_uniteStockage, t_Unite p_uniteAffichage,
+                             t_TypeMesure p_type, double p_valeur, int32_t p_decimales,
+                             bool p_echelleLongue);
+// A typed value of the display unit in the storage unit. Imperial feet are typed 5'6.08"
+// (feet, inches and sixteenths; a blank text is 0). On failure the default and the
+// non-zero code of the failed parse; 0 on success.
+float StrToValeurUniteCode(const std::string& p_texte, t_Unite p_uniteStockage,
+                           t_Unite p_uniteAffichage, t_TypeMesure p_type, float p_defaut,
+                           int32_t& p_code);
+float StrToValeurUnite(const std::string& p_texte, t_Unite p_uniteStockage,
+                       t_Unite p_uniteAffichage, t_TypeMesure p_type, float p_defaut);
+
+// A number whose decimals drop as its magnitude grows (unless kept), in scientific form
+// beyond the limits that are positive, in fixed notation otherwise. Exponent decimals
+// outside 0..15 count 4. Stripping removes the trailing zeros after a ".", not the point.
+std::string ReelToStrChiffres(int32_t p_decimales, bool p_garderDecimales,
+                              int32_t p_decimalesExposant, double p_valeur, float p_limiteHaute,
+                              float p_limiteBasse, bool p_echelleLongue, bool p_supprimerZeros);
+// x, unit, separator, y, unit (and z for the 3D form); no lower limit, short ladder.
+std::string Vect2ToStrUnite(const t_vect2& p_v, int32_t p_decimales, bool p_garderDecimales,
+                            float p_limiteHaute, int32_t p_decimalesExposant,
+                            const std::string& p_separateur, const std::string& p_unite);
+std::string Vect3ToStrUnite(const t_vect3& p_v, int32_t p_decimales, bool p_garderDecimales,
+                            float p_limiteHaute, int32_t p_decimalesExposant,
+                            const std::string& p_separateur, const std::string& p_unite);
+
+// ---- Angles in degrees, minutes and seconds ----
+
+// 45.5 degrees of latitude: 45°30'0.000''N. Longitudes end with E or W.
+std::string AngleToStrDMS(bool p_latitude, float p_angleDegres);
+// The reverse; missing or unreadable parts count 0, and W, O or S make the angle negative.
+void StrDMSToAngle(const std::string& p_texte, float& p_angleDegres);
+void AngleVersDMS(bool p_latitude, float p_angle, int32_t& p_degres, int32_t& p_minutes,
+                  char& p_lettre, float& p_secondes);
+void AngleDepuisDMS(char p_lettre, float& p_angle, float p_degres, float p_minutes,
+                    float p_secondes);
+
+// ---- Plain values as text ----
+
+// Never NaN nor an infinity: such texts and overflows give the default with code -1.
+// With the point flag blanks may surround the number; without it, the numeric parse of
+// typed values (leading blanks only).
+double StrToDoubleCode(const std::string& p_texte, int32_t& p_code, bool p_point,
+                       double p_defaut);
+float StrToReelCode(const std::string& p_texte, int32_t& p_code, bool p_point, float p_defaut);
+float StrToReel(const std::string& p_texte, bool p_point, float p_defaut);
+// The general format of files ("." always); "-1" with code -1 for NaN and infinities,
+// which no reader would take back.
+std::string ReelToStrPointCode(int32_t& p_code, double p_valeur);
+std::string ReelToStrPoint(double p_valeur);
+
+// 7 with width 3: "007".
+std::string IntToStrZeros(int32_t p_valeur, int32_t p_largeur);
+std::string BoolToStr01(bool p_valeur);
+// Trimmed "1" is true, any other text false, a blank text the default.
+bool Str01ToBool(const std::string& p_texte, bool p_defaut);
+// Leading blanks, an optional sign and digits, nothing after; else the default.
+int32_t StrToIntDefaut(const std::string& p_texte, int32_t p_defaut);
 
 // ---- Lists ----
 
