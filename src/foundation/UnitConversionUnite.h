@@ -128,6 +128,39 @@ void AngleVersDMS(bool p_latitude, float p_angle, int32_t& p_degres, int32_t& p_
 void AngleDepuisDMS(char p_lettre, float& p_angle, float p_degres, float p_minutes,
                     float p_secondes);
 
+// ---- Dates and times in fixed formats, never the user's locale ----
+
+// "dd/MM/yyyy". The reader raises EConvertError on a malformed or impossible date.
+TDateTime StrToDateJMA(const std::string& p_texte);
+std::string DateToStrJMA(TDateTime p_date);
+
+// yyyymmdd, the separator, hhnnss ("20240512-143000" with "-"). The readers raise
+// EConvertError on unreadable parts or an impossible date or time.
+std::string DateHeureToStrCompacte(const std::string& p_separateur, TDateTime p_dateHeure);
+TDateTime StrToDateHeureCompacte(const std::string& p_texte, const std::string& p_separateur);
+TDateTime StrCompacteToDate(const std::string& p_texte);
+// Left-padded with "0" to six characters first: "93000" is 09:30:00.
+TDateTime StrCompacteToHeure(const std::string& p_texte);
+
+// "hh:nn:ss", or "hh:nn:ss.zzz" with the milliseconds flag.
+std::string HeureToStr(bool p_millisecondes, TDateTime p_heure);
+
+// "dd/MM/yyyy hh:nn:ss" (dots of the time may stand for colons), or "MM/dd/yyyy" when the
+// text holds "am" or "pm". A text that does not read gives -1 with code -1.
+TDateTime StrToDateHeureCode(const std::string& p_texte, int32_t& p_code);
+TDateTime StrToDateHeure(const std::string& p_texte);
+
+// "dd/MM/yyyy hh:nn:ss[.zzz]", the time left out at exactly midnight. A value outside
+// the calendar gives the text of day 0 with code -1.
+std::string DateHeureToStrCode(int32_t& p_code, bool p_millisecondes, TDateTime p_dateHeure);
+std::string DateHeureToStr(bool p_millisecondes, TDateTime p_dateHeure);
+// The same with the date as "yyyy-MM-dd"; only the date with the date-only flag.
+std::string DateHeureToStrISO(int32_t& p_code, bool p_millisecondes, bool p_dateSeule,
+                              TDateTime p_dateHeure);
+
+// "January" ... "December"; "" for any other number.
+std::string NomMoisAnglais(int32_t p_mois);
+
 // ---- Plain values as text ----
 
 // Never NaN nor an infinity: such texts and overflows give the default with code -1.
