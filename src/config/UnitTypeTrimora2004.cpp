@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "foundation/UnitConversionUnite.h"
 #include "foundation/date_time.h"
 #include "platform/dialogs.h"
 #include "platform/system_folders.h"
@@ -122,6 +123,12 @@ void SplitDateInteger(int32_t p_date, int32_t& p_year, int32_t& p_month, int32_t
   int32_t rest = p_date - p_year * 10000;
   p_month = int32_t(std::nearbyint(rest / 100.0));
   p_day = rest - p_month * 100;
+}
+
+std::string FormatDateInteger(int32_t p_date) {
+  int32_t year = 0, month = 0, day = 0;
+  SplitDateInteger(p_date, year, month, day);
+  return IntToStrZeros(day, 2) + " / " + NomMoisAnglais(month) + " / " + IntToStrZeros(year, 4);
 }
 
 std::string GetAboutBannerText(int32_t p_date) {

@@ -9,7 +9,16 @@
 
 #include "foundation/ke_decla.h"
 
+// The display units, kept as their ordinals (foundation/UnitConversionUnite.h defines them).
+enum t_Unite : uint8_t;
+
 struct t_configRecord_Units {
+  t_Unite Small{};
+  t_Unite Large{};
+  t_Unite Angle{};
+  t_Unite MassSmall{};
+  t_Unite MassLarge{};
+
   bool operator==(const t_configRecord_Units&) const = default;
 };
 

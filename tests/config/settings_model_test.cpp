@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "config/UnitTypeTrimora2004.h"
+#include "foundation/UnitConversionUnite.h"
 #include "platform/system_folders.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
@@ -80,6 +81,7 @@ TEST(ConfigTrimora2004, ANewInstanceIsZeroExceptTwoKnownFields) {
   EXPECT_FALSE(r.confWindows.confFormMainTrimora2004.visible);
   EXPECT_EQ(r.confWindows.confFormMainTrimora2004.width, 0);
   EXPECT_EQ(r.Misc.ReelTypeFile, rtSingle);
+  EXPECT_EQ(r.Units.MassLarge, TU_MM);
   EXPECT_EQ(r.EvolutionRulesCreator.ArrayOfSignificantValues[VS_OUTLINETWISTEXITPOS], 0.0f);
   EXPECT_TRUE(r.listConfWindows.empty());
   EXPECT_TRUE(r.Paths.TempFolder.empty());
@@ -230,5 +232,8 @@ TEST(DateIntegers, SplitIntoYearMonthAndDay) {
   EXPECT_EQ(year, 2024);
   EXPECT_EQ(month, 12);
   EXPECT_EQ(day, 31);
+  EXPECT_EQ(FormatDateInteger(20241231), "31 / December / 2024");
+  EXPECT_EQ(FormatDateInteger(20240705), "05 / July / 2024");
+  EXPECT_EQ(FormatDateInteger(990101), "01 / January / 0099");
   EXPECT_EQ(GetAboutBannerText(20260107), "Copyright \xC2\xA9 2004-2026 qlm");
 }
