@@ -1,0 +1,116 @@
+#pragma once
+// The plain maths routines of the geometry: vectors are passed by reference and results
+// written to out-parameters (an out-parameter may be one of the inputs). Every value is
+// a single; intermediates are evaluated in double and rounded once when stored.
+// Conventions: the vector from A to B is B − A; the 2D cross product of a and b is
+// a.x·b.y − a.y·b.x; a tolerance t accepts a difference d only when t > |d|. No routine
+// raises: degenerate input gives the value documented with the routine, or a non-finite
+// result. The routines are pure functions and may run on any thread.
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/ke_decla.h"
+
+// The shared point tolerance: the single nearest 1e-5, never changed at run time.
+inline constexpr float eps_points = 1e-5f;
+inline constexpr t_vect3 origine_3d{0.0f, 0.0f, 0.0f};
+inline constexpr t_vect2 origine_2d{0.0f, 0.0f};
+
+// ---- Vector arithmetic -------------------------------------------------------------
+
+void somme_2d(const t_vect2& A, const t_vect2& B, t_vect2& out);
+void addition_2d(const t_vect2& A, const t_vect2& B, t_vect2& out);
+void somme_3d(const t_vect3& A, const t_vect3& B, t_vect3& out);
+// out = B − A.
+void vecteur_2pts_2d(const t_vect2& A, const t_vect2& B, t_vect2& out);
+void vecteur_2pts_3d(const t_vect3& A, const t_vect3& B, t_vect3& out);
+// unit(B − A) through normer_2d: (0, 0) when A = B.
+void vecteur_unitaire_2pts_2d(const t_vect2& A, const t_vect2& B, t_vect2& out);
+// out = k·V.
+void multiplier_2d(const t_vect2& V, t_vect2& out, float k);
+void mult_scalaire_2d(const t_vect2& V, t_vect2& out, float k);
+void multiplier_3d(const t_vect3& V, t_vect3& out, float k);
+void produit_composantes_3d(const t_vect3& A, const t_vect3& B, t_vect3& out);
+// out = A + k·V.
+void point_plus_vecteur_2d(const t_vect2& A, const t_vect2& V, t_vect2& out, float k);
+void point_plus_vecteur_3d(const t_vect3& A, const t_vect3& V, t_vect3& out, float k);
+// A := A + B.
+void ajouter_a_2d(t_vect2& A, const t_vect2& B);
+// (A + B)·0.5 per coordinate.
+void milieu_2d(const t_vect2& A, const t_vect2& B, t_vect2& out);
+void milieu_3d(const t_vect3& A, const t_vect3& B, t_vect3& out);
+// The sum rounded to single, then halved through the scale routine.
+void demi_somme_2d(const t_vect2& A, const t_vect2& B, t_vect2& out);
+void demi_somme_3d(const t_vect3& A, const t_vect3& B, t_vect3& out);
+// C + k·(milieu(A, B) − C) with k the single 0.6666667.
+void centre_gravite_triangle_2d(const t_vect2& A, const t_vect2& B, const t_vect2& C, t_vect2& out);
+// P moved toward the origin by d: P − d·unit(P); P = 0 gives 0.
+void raccourcir_2d(const t_vect2& P, t_vect2& out, float d);
+// A quarter turn: (−y, x) counterclockwise when `gauche` is set, (y, −x) otherwise.
+void perpendiculaire_2d(const t_vect2& V, bool gauche, t_vect2& out);
+void produit_vectoriel_3d(const t_vect3& p, const t_vect3& q, t_vect3& out);
+// p × q, or q × p when `inverse` is set.
+void produit_vectoriel_oriente_3d(const t_vect3& p, const t_vect3& q, bool inverse, t_vect3& out);
+float produit_scalaire_2d(const t_vect2& a, const t_vect2& b);
+float produit_scalaire_3d(const t_vect3& a, const t_vect3& b);
+float produit_vectoriel_2d(const t_vect2& a, const t_vect2& b);
+void copier_2d(const t_vect2& src, t_vect2& out);
+void vect2_vers_vect3(const t_vect2& V, t_vect3& out, float z);
+// (−x, z, y): the change between the program's two 3D axis conventions.
+void permuter_axes_3d(const t_vect3& V, t_vect3& out);
+void echanger_entiers(int32_t& a, int32_t& b);
+void echanger_octets(uint8_t& a, uint8_t& b);
+void echanger_chaines(std::string& a, std::string& b);
+void echanger_2d(t_vect2& a, t_vect2& b);
+void echanger_3d(t_vect3& a, t_vect3& b);
+// a when a > b, else b.
+float max_2_reels(float a, float b);
+float max_4_reels(float a, float b, float c, float d);
+
+// ---- Lengths and distances -----------------------------------------------------------
+
+float norme_2d(const t_vect2& V);
+float norme_3d(const t_vect3& V);
+float norme_carre_2d(const t_vect2& V);
+float norme_carre_3d(const t_vect3& V);
+// Returns the length L and, when L > 0, scales V in place by 1/L (the reciprocal rounded
+// to single first); a zero vector is left unchanged.
+float normer_2d(t_vect2& V);
+float normer_3d(t_vect3& V);
+float distance_2d(const t_vect2& A, const t_vect2& B);
+float distance_3d(const t_vect3& A, const t_vect3& B);
+float distance_carre_2d(const t_vect2& A, const t_vect2& B);
+float distance_carre_3d(const t_vect3& A, const t_vect3& B);
+// (P − A) × unit(B − A): positive when P lies right of A→B; 0 when A = B.
+float distance_signee_point_droite_2d(const t_vect2& P, const t_vect2& A, const t_vect2& B);
+// (P − A)·unit(B − A): the abscissa of P's foot from A; 0 when A = B.
+float abscisse_point_droite_2d(const t_vect2& P, const t_vect2& A, const t_vect2& B);
+// |unit(B − A) × (P − A)|.
+float distance_point_droite_3d(const t_vect3& P, const t_vect3& A, const t_vect3& B);
+// |(P − A) × d|²: the squared distance to the line (A, d) when d is unit (d is not normalised).
+float distance_carre_point_droite_3d(const t_vect3& P, const t_vect3& A, const t_vect3& d);
+// A + ((P − A)·d / |d|²)·d; d need not be unit but must not be zero.
+void projection_point_droite_2d(const t_vect2& P, const t_vect2& A, const t_vect2& d, t_vect2& out);
+void projection_point_droite_3d(const t_vect3& P, const t_vect3& A, const t_vect3& d, t_vect3& out);
+// The point of segment AB nearest to P. A segment shorter than 1e-10 on every axis gives A;
+// in 2D a foot outside the segment gives the nearer end, B on a tie.
+void point_proche_segment_2d(const t_vect2& P, const t_vect2& A, const t_vect2& B, t_vect2& out);
+void point_proche_segment_3d(const t_vect3& P, const t_vect3& A, const t_vect3& B, t_vect3& out);
+float distance_carre_point_segment_2d(const t_vect2& P, const t_vect2& A, const t_vect2& B);
+float distance_carre_point_segment_3d(const t_vect3& P, const t_vect3& A, const t_vect3& B);
+// Distance between the lines (A, u) and (B, v); parallel lines give their separation.
+float distance_droites_3d(const t_vect3& A, const t_vect3& u, const t_vect3& B, const t_vect3& v);
+float distance_carre_droites_3d(const t_vect3& A, const t_vect3& u, const t_vect3& B,
+                                const t_vect3& v);
+
+// ---- Tolerance tests (strict) ------------------------------------------------------------
+
+bool egaux_a_pres(float x, float y, float t);
+bool reels_egaux_eps(float x, float y);
+bool points_confondus_2d(const t_vect2& A, const t_vect2& B, float t);
+bool points_confondus_3d(const t_vect3& A, const t_vect3& B, float t);
+bool points_confondus_3d_eps(const t_vect3& A, const t_vect3& B);
+bool vecteur_nul_2d(const t_vect2& V, float t);
+bool vecteur_nul_3d(const t_vect3& V, float t);
+bool vecteur_nul_3d_eps(const t_vect3& V);
