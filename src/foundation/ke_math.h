@@ -114,3 +114,68 @@ bool points_confondus_3d_eps(const t_vect3& A, const t_vect3& B);
 bool vecteur_nul_2d(const t_vect2& V, float t);
 bool vecteur_nul_3d(const t_vect3& V, float t);
 bool vecteur_nul_3d_eps(const t_vect3& V);
+
+// ---- Angles, plane rotations and projections ---------------------------------------------
+// Angles are radians; signed angles are counterclockwise positive.
+
+// Unsigned angle in [0, π]; exactly the single π/2 when the dot product is exactly 0.
+float angle_vecteurs_3d(const t_vect3& p, const t_vect3& q);
+// The same from a cross product c = p × q already at hand.
+float angle_depuis_produit_vectoriel(const t_vect3& p, const t_vect3& q, const t_vect3& c);
+// The angle of p and q, negated when (p × q)·r < 0.
+float angle_signe_vecteurs_3d(const t_vect3& p, const t_vect3& q, const t_vect3& r);
+// Signed angle from a to b in (−π, π]: opposite vectors give +π; 0 when either vector is
+// below 1e-12 on both coordinates.
+float angle_signe_vecteurs_2d(const t_vect2& a, const t_vect2& b);
+// The turn at Q: the signed angle from Q − P to R − Q.
+float angle_deviation_2d(const t_vect2& P, const t_vect2& Q, const t_vect2& R);
+// Polar angle in [0, 2π); (0, 0) gives π.
+float angle_polaire_2pi(float x, float y);
+// C right of the line A→B or on it: (C − A) × (B − A) ≥ 0.
+bool est_a_droite_2d(const t_vect2& A, const t_vect2& B, const t_vect2& C);
+// Signed 2D angles after projecting on the plane through the origin with unit normal n and
+// taking coordinates along its unit axes e1, e2: from u to v; at P1 from P1→P2 to P1→P3;
+// from AB to CD.
+float angle_vecteurs_projetes(const t_vect3& n, const t_vect3& e1, const t_vect3& e2,
+                              const t_vect3& u, const t_vect3& v);
+float angle_sommet_projete(const t_vect3& n, const t_vect3& e1, const t_vect3& e2,
+                           const t_vect3& P1, const t_vect3& P2, const t_vect3& P3);
+float angle_segments_projetes(const t_vect3& n, const t_vect3& e1, const t_vect3& e2,
+                              const t_vect3& A, const t_vect3& B, const t_vect3& C,
+                              const t_vect3& D);
+// V turned counterclockwise by θ.
+void rotation_2d(const t_vect2& V, t_vect2& out, float theta);
+void rotation_vect2(const t_vect2& V, t_vect2& out, float theta);
+// By −θ when `inverse` is set.
+void rotation_2d_sens(const t_vect2& V, bool inverse, t_vect2& out, float theta);
+void rotation_autour_point_2d(const t_vect2& C, const t_vect2& P, t_vect2& out, float theta);
+// x and y of V turned about the Z axis; out.z is not written.
+void rotation_axe_z(const t_vect3& V, t_vect3& out, float theta);
+// P turned by θ about the axis through C with unit direction a.
+void rotation_autour_axe_3d(const t_vect3& C, const t_vect3& a, const t_vect3& P, float theta,
+                            t_vect3& out);
+// Foot of P on the plane through O with unit normal n.
+void projeter_point_sur_plan(const t_vect3& O, const t_vect3& n, const t_vect3& P, t_vect3& out);
+// Coordinates of P (projected on the plane) in the frame (O; u, v) of unit normal n.
+void coord_plan_locale(const t_vect3& P, const t_vect3& O, const t_vect3& u, const t_vect3& v,
+                       const t_vect3& n, t_vect2& out);
+// Foot of P on the line AB by its slope; a vertical line (B.x = A.x) gives (A.x, P.y).
+void projection_point_droite_pente_2d(const t_vect2& P, const t_vect2& A, const t_vect2& B,
+                                      t_vect2& out);
+// Mirror image of P about the line through A with unit direction u.
+void symetrique_point_droite_2d(const t_vect2& P, const t_vect2& A, const t_vect2& u, t_vect2& out);
+// (R − O)·n ≥ 0: on the plane counts.
+bool du_cote_normale_3d(const t_vect3& O, const t_vect3& n, const t_vect3& R);
+// The point of A3B3 at the parameter of P2 along A2B2 (taken on x when d.x > d.y, signed,
+// else on y; 0 for a zero-length A2B2).
+void interpoler_segment_2d_vers_3d(const t_vect2& A2, const t_vect2& B2, const t_vect2& P2,
+                                   const t_vect3& A3, const t_vect3& B3, t_vect3& out);
+// Bilinear interpolation of Q00, Q10, Q01, Q11 at P in the square of origin O and size S.
+void interpolation_bilineaire_2d(const t_vect2& P, const t_vect2& O, const t_vect2& S,
+                                 const t_vect2& Q00, const t_vect2& Q10, const t_vect2& Q01,
+                                 const t_vect2& Q11, t_vect2& out);
+// Vertex B of the polyline A, B, C offset by d (left when `gauche` is set): an end vertex
+// moves along the normal of its segment, an inner one to the mitre of the two offsets.
+// A U-turn at B makes the mitre unbounded.
+void decaler_sommet_polyligne_2d(const t_vect2& A, const t_vect2& B, const t_vect2& C, bool gauche,
+                                 bool premier, bool dernier, float d, t_vect2& out);

@@ -71,4 +71,7 @@ inline V3 project_on_line(const V3& P, const V3& A, const V3& d) {
   return A + (dot(P - A, d) / norm2(d)) * d;
 }
 
+// Signed angle from a to b in (−π, π]; 0 when either is below 1e-12 on both coordinates.
+double signed_angle(const V2& a, const V2& b);
+
 }  // namespace dbl

@@ -72,3 +72,34 @@ t_vect3 ProjeterPointSurDroite(const t_vect3& A, const t_vect3& u, const t_vect3
   V3 a = of(A), d = of(u);
   return single(a + dot(of(P) - a, d) * d);
 }
+
+namespace {
+
+// What AngleVecteurs3d gives for a vector of zero length.
+constexpr float kAngleIndefini = 3.14f;
+constexpr double kQuasiNul = 1e-30;
+
+}  // namespace
+
+bool EstQuasiNul(float x) { return std::fabs(double(x)) < kQuasiNul; }
+
+float AngleDepuisComposantes(float c, float s) {
+  if (EstQuasiNul(c)) {
+    if (EstQuasiNul(s)) return 0;
+    return float(s > 0 ? pi / 2 : -pi / 2);
+  }
+  double alpha = std::atan(double(s) / c);
+  if (c > 0) return float(alpha);
+  return float(s > 0 ? alpha + pi : alpha - pi);
+}
+
+float AngleVecteurs2d(const t_vect2& a, const t_vect2& b) {
+  return AngleDepuisComposantes(float(dot(of(a), of(b))), float(cross(of(a), of(b))));
+}
+
+float AngleVecteurs3d(const t_vect3& a, const t_vect3& b) {
+  double na = norm(of(a)), nb = norm(of(b));
+  if (na == 0 || nb == 0) return kAngleIndefini;
+  double l = na * nb;
+  return float(std::atan2(norm(cross(of(a), of(b))) / l, dot(of(a), of(b)) / l));
+}

@@ -49,3 +49,13 @@ t_vect3 PointSurDroite(const t_vect3& A, const t_vect3& u, float k);
 // projection_point_droite_2d).
 t_vect2 ProjeterPointSurDroite(const t_vect2& A, const t_vect2& u, const t_vect2& P);
 t_vect3 ProjeterPointSurDroite(const t_vect3& A, const t_vect3& u, const t_vect3& P);
+
+// Signed angle from a to b through AngleDepuisComposantes(a·b, a × b): unlike
+// angle_signe_vecteurs_2d, opposite vectors give −π.
+float AngleVecteurs2d(const t_vect2& a, const t_vect2& b);
+// The angle of cosine part c and sine part s; 0 when both are below 1e-30.
+float AngleDepuisComposantes(float c, float s);
+// |x| < 1e-30.
+bool EstQuasiNul(float x);
+// Unsigned angle in [0, π]; the single 3.14 (not π) when either vector has zero length.
+float AngleVecteurs3d(const t_vect3& a, const t_vect3& b);

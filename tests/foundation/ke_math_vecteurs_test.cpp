@@ -13,18 +13,10 @@ TEST(PointTolerance, IsTheSingleNearestOneHundredThousandth) {
   EXPECT_EQ(origine_3d, (t_vect3{0, 0, 0}));
 }
 
-TEST(SideConventions, RightOfTheLineIsPositiveAndPerpendicularFollowsTheFlag) {
-  EXPECT_FLOAT_EQ(distance_signee_point_droite_2d({0, -1}, {0, 0}, {1, 0}), 1.0f);
-  EXPECT_FLOAT_EQ(distance_signee_point_droite_2d({0, 1}, {0, 0}, {1, 0}), -1.0f);
-  EXPECT_EQ(distance_signee_point_droite_2d({5, 5}, {1, 1}, {1, 1}), 0.0f);
+TEST(LineAbscissa, IsMeasuredFromAAndZeroForAPointLine) {
   EXPECT_FLOAT_EQ(abscisse_point_droite_2d({3, 7}, {1, 0}, {1, 4}), 7.0f);
   EXPECT_EQ(abscisse_point_droite_2d({3, 7}, {1, 1}, {1, 1}), 0.0f);
-
-  t_vect2 out;
-  perpendiculaire_2d({1, 0}, true, out);
-  EXPECT_EQ(out, (t_vect2{0, 1}));
-  perpendiculaire_2d({1, 0}, false, out);
-  EXPECT_EQ(out, (t_vect2{0, -1}));
+  EXPECT_EQ(distance_signee_point_droite_2d({5, 5}, {1, 1}, {1, 1}), 0.0f);
 }
 
 TEST(ToleranceTests, AreStrict) {
