@@ -7,6 +7,7 @@
 // raises: degenerate input gives the value documented with the routine, or a non-finite
 // result. The routines are pure functions and may run on any thread.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -179,3 +180,53 @@ void interpolation_bilineaire_2d(const t_vect2& P, const t_vect2& O, const t_vec
 // A U-turn at B makes the mitre unbounded.
 void decaler_sommet_polyligne_2d(const t_vect2& A, const t_vect2& B, const t_vect2& C, bool gauche,
                                  bool premier, bool dernier, float d, t_vect2& out);
+
+// ---- Triangle development, triangle solving and profile laws ------------------------------
+
+// A 7×7 matrix of singles, row-major.
+using t_mat77 = std::array<float, 49>;
+
+// The 2D image of the 3D point R developed against the edge P→Q whose image is P′→Q′: the
+// abscissa along the edge and the distance from it (written to `distance`) are kept; the
+// image lies right of P′→Q′, or left when `gauche` is set.
+void developper_point_sur_arete(const t_vect3& P, const t_vect3& Q, const t_vect3& R,
+                                const t_vect2& P2, const t_vect2& Q2, t_vect2& image,
+                                float& distance, bool gauche);
+// The image of R against the edge A→B (image A′→B′), on C′'s side when R is on C's side.
+void developper_point_sur_arete_oriente(const t_vect3& A, const t_vect3& B, const t_vect3& C,
+                                        const t_vect3& R, const t_vect2& A2, const t_vect2& B2,
+                                        const t_vect2& C2, t_vect2& image);
+// The image of X developed against the strictly longest edge of P0P1P2 (P2→P0 when no edge
+// is strictly longest), whose vertices have the images I0, I1, I2.
+void developper_triangle(const t_vect3& P0, const t_vect3& P1, const t_vect3& P2, const t_vect3& X,
+                         const t_vect2& I0, const t_vect2& I1, const t_vect2& I2, t_vect2& image);
+// Area from the side lengths; 0 when the Heron product is not positive.
+float aire_heron(float a, float b, float c);
+float aire_triangle_2d(const t_vect2& A, const t_vect2& B, const t_vect2& C);
+float aire_triangle_3d(const t_vect3& A, const t_vect3& B, const t_vect3& C);
+// The height on `base`, the distance of its foot from the end shared with side s1, and
+// base − foot; a zero base gives zeros.
+void hauteur_et_pied_triangle(float& h, float& foot, float& rest, float base, float s1, float s2);
+// 2·aire_heron(s1, s2, s3)/base; 0 when base = 0.
+float hauteur_triangle_cotes(float s1, float s2, float s3, float base);
+// The third side of the triangle with sides c and b around the angle alpha, and the
+// signed angles at its other two vertices.
+float resoudre_triangle_2_cotes_angle(float& angleB, float& angleC, float c, float b, float alpha);
+// √(b² − a²) when b > a, else 0.
+float cathete(float a, float b);
+// P inside ABC or on an edge; false when an edge is shorter than 1e-10 on both axes.
+// When `calculer` is set, dmin receives the smallest squared distance from P to the edges,
+// unless P is inside and `sauter` is set.
+bool point_dans_triangle_2d(const t_vect2& P, const t_vect2& A, const t_vect2& B, const t_vect2& C,
+                            float& dmin, bool sauter, bool calculer);
+// Depth at chord fraction x of the two-parabola law of maximum d at position p (0 unless
+// 0 < p < 1).
+float creux_parabolique_a(float x, float d, float p);
+// The step between successive sampling stations at chord fraction x.
+float loi_profil_pic(float x);
+// The seven coefficients of the cubic curve's profile. Po is clamped to [0.001, 0.999] and
+// written back.
+void coefs_profil_spline_7x7(float& pv_Po, t_vect7& coefficients, t_vect5& stations, float Va,
+                             float c1, float c2, float tav, float tar);
+// Gaussian elimination with partial pivoting; a zero pivot gives non-finite values.
+void resoudre_gauss_7x7(const t_mat77& matrix, const t_vect7& rhs, t_vect7& solution);
