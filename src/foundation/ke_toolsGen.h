@@ -9,9 +9,9 @@
 // as the decimal separator whatever the process locale. Nothing here raises except
 // where a routine says so.
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/ke_decla.h"
@@ -169,7 +169,7 @@ std::string LireChaineDeStream(TStream& p_stream);
 
 template <typename T>
 void InverserListe(std::vector<T>& p_liste) {
-  std::reverse(p_liste.begin(), p_liste.end());
+  for (size_t i = 0, j = p_liste.size(); i + 1 < j; ++i, --j) std::swap(p_liste[i], p_liste[j - 1]);
 }
 inline void Init4Entiers(TRect& p_rect, int32_t p_a, int32_t p_b, int32_t p_c, int32_t p_d) {
   p_rect = TRect{p_a, p_b, p_c, p_d};

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/ke_toolsGen.h"
+#include "foundation/number_format.h"
 #include "foundation/scalar_lists.h"
 #include "platform/string_list.h"
 
@@ -122,14 +123,16 @@ TEST(LireReelApresEgal, BadValuesGiveTheDefault) {
   EXPECT_DOUBLE_EQ(LireDoubleApresEgal(text, true, false, 7), 7);
 }
 
-TEST(LireDoubleApresEgal, ReadsWithThePointWhateverTheProcessLocale) {
-  const char* before = std::setlocale(LC_NUMERIC, nullptr);
-  std::string saved = before ? before : "C";
-  std::setlocale(LC_NUMERIC, "C.UTF-8");
+TEST(LireDoubleApresEgal, ReadsWithThePointWhateverTheDisplaySeparator) {
+  SetDecimalSeparator(',');
   std::string text = "k=0.1;";
   EXPECT_EQ(LireDoubleApresEgal(text, true, false, -1), 0.1);
   EXPECT_EQ(text, ";");
-  std::setlocale(LC_NUMERIC, saved.c_str());
+  text = "k=0.5";
+  EXPECT_FLOAT_EQ(LireReelApresEgal(text, true, -1), 0.5f);
+  text = "0,5;";
+  EXPECT_FLOAT_EQ(ExtraireReelAvantSeparateur(text, ";", -1), 5);  // the comma is a thousands mark
+  SetDecimalSeparator('.');
 }
 
 TEST(LireBoolApresEgal, OneIsTrueAnythingElseFalseEmptyTheDefault) {
@@ -342,4 +345,11 @@ TEST(EstChiffreEtLettre, UseUnicodeClassesWhateverTheProcessLocale) {
   EXPECT_FALSE(EstLettre('_'));
   EXPECT_FALSE(EstLettre('5'));
   std::setlocale(LC_ALL, saved.c_str());
+}
+
+TEST(InverserListe, ReversesInPlace) {
+  int a = 1, b = 2, c = 3;
+  std::vector<int*> list{&a, &b, &c};
+  InverserListe(list);
+  EXPECT_EQ(list, (std::vector<int*>{&c, &b, &a}));
 }
