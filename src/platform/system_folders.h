@@ -1,0 +1,46 @@
+#pragma once
+// Where things are on this machine: special folders, the program's folder, the
+// environment, and simple file and folder tests.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Special-folder identifiers of the original platform that have a meaning here.
+inline constexpr int32_t CSIDL_PERSONAL = 5;         // the user's documents
+inline constexpr int32_t CSIDL_APPDATA = 26;         // per-user settings
+inline constexpr int32_t CSIDL_LOCAL_APPDATA = 28;   // per-user data
+
+// The folder of the identifier, without a trailing "/"; "" for an unknown identifier.
+// For the documents folder, the first line of "DocFolder.txt" in the program's folder
+// wins when it names an existing folder.
+std::string DossierSpecial(int32_t identifiant);
+
+// The documents folder of the desktop: XDG_DOCUMENTS_DIR of user-dirs.dirs, else
+// $HOME/Documents when it exists, else $HOME; without a trailing "/".
+std::string DossierDocumentsUtilisateur();
+
+// The folder holding the running program, without a trailing "/".
+std::string DossierProgramme();
+// Replaces the program's folder (tests); "" goes back to the real one.
+void SetDossierProgramme(const std::string& dossier);
+
+// Whether the path is a folder, links followed.
+bool DossierExiste(const std::string& chemin);
+
+// Size of the first entry that matches the path (its name part may hold "*" and "?");
+// 0 when nothing matches.
+int64_t TailleFichier(const std::string& chemin);
+
+// True when the file exists as named, or inside one of the folders of PATH.
+bool FichierExisteDansPath(const std::string& nomFichier);
+
+// The variable's value; "" when it is not set.
+std::string LireVariableEnvironnement(const std::string& nom);
+
+// File-name pattern test of the original platform: "*" and "?" wildcards, letters
+// compared ignoring case, "*.*" matching every name.
+bool MatchesFileMask(std::string_view name, std::string_view mask);
+
+// Whether the pattern holds a wildcard.
+bool HasWildcards(std::string_view mask);
