@@ -9,7 +9,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "foundation/ke_decla.h"
 
@@ -318,3 +320,52 @@ void point_arc_2_points_rayon(const t_vect2& P, const t_vect2& Q, int32_t n, flo
 void point_ellipse_angle(t_vect2& X, float a, float b, float theta);
 // −1 when x < 0, else +1.
 float signe_reel(float x);
+
+// ---- Expression evaluator, equation solver, rectangle clipping and scalar helpers ----------
+
+// The value of an arithmetic expression typed by a user: + − * / with the usual
+// precedence, parentheses, unary signs and unsigned decimal numbers ("." separator,
+// whatever the locale or the number format settings); blanks are skipped everywhere. There
+// are no errors: evaluation stops at the first character that continues nothing and
+// returns what was computed so far ("2x3" gives 2, "abc" 0, a missing ")" is accepted).
+// A division by zero gives an infinity.
+float EvaluerExpression(std::string_view text);
+
+// Finds x with f(x) = target. With bracketGiven, x0 and step are the two ends of the
+// bracket (not checked); otherwise the bracket is searched from x0 by steps of `step`,
+// turning back when the first step moves away from the target (at most maxIter steps;
+// with slopeStop, a change of slope ends the search). The bracket is then refined by
+// halving or regula falsi until |f(x) − target| < tolerance, an exact hit, maxIter
+// iterations or a bracket that no longer shrinks. With processMessages set the platform's
+// messages are processed between evaluations; *pStop (when given) set to 1 stops the run.
+// Returns the last x evaluated (x0 when no bracket was found); failed is 0 or 1,
+// iterations the number of refinements and reached = f(result).
+float resoudre_equation_fonction(bool bracketGiven, bool regulaFalsi, int32_t maxIter,
+                                 const std::function<float(float)>& f, float target,
+                                 float tolerance, float x0, float step, int32_t& failed,
+                                 int32_t& iterations, float& reached, int32_t* pStop,
+                                 bool processMessages, bool slopeStop);
+float resoudre_equation(bool bracketGiven, bool regulaFalsi, int32_t maxIter,
+                        const std::function<float(float)>& f, float target, float tolerance,
+                        float x0, float step, int32_t& failed, int32_t& iterations, int32_t* pStop,
+                        bool processMessages, bool slopeStop);
+
+// 1 and the roots of A·t² + B·t + C = 0 (r1 ≤ r2 for A > 0), or 0 when they are complex.
+int32_t racines_trinome(float& r1, float& r2, float A, float B, float C);
+// 1 left of min.x, else 2 right of max.x; plus 4 below min.y, else 8 above max.y. The
+// border counts as inside.
+int32_t code_region_rectangle(const t_vect2& min, const t_vect2& max, float x, float y);
+bool point_dans_rectangle(const t_vect2& P, const t_vect2& min, const t_vect2& max);
+// Clips segment P1P2 to the rectangle in place, a moved end being set `margin` inside the
+// crossed edge; inside1 and inside2 tell whether each end was inside before. 1 when a part
+// of the segment is kept, 0 when it lies outside.
+int32_t clipper_segment_rectangle(t_vect2& P1, t_vect2& P2, const t_vect2& min, const t_vect2& max,
+                                  float margin, bool& inside1, bool& inside2);
+// The integer part toward zero, except that a value within 1e-10 of an integer gives that
+// integer. NaN gives 0; values beyond the 64-bit range saturate.
+int64_t partie_entiere_tolerante(double x);
+float cosh_reel(float x);
+// ln(x + √(x² − 1)) when x > 1, else 0.
+float acosh_reel(float x);
+// e^(exponent·ln base) when base > 0, else 0.
+float puissance_reel(float base, float exponent);
