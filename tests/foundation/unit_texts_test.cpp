@@ -180,6 +180,7 @@ TEST_F(UnitTexts, DegreesMinutesSeconds) {
       {"45\u00B030'0.000''N", 45.5f},
       {"1\u00B015'0.000''W", -1.25f},
       {"1\u00B015'0''o", -1.25f},
+      {"1\u00B015'0'' w ", -1.25f},
       {"1\u00B015's", -1.25f},          // seconds missing
       {"10\u00B030'36\"E", 10.51f},     // a double quote closes the seconds too
       {"45\u00B0N", 45},
