@@ -8,7 +8,7 @@ PACKAGES=(
   zlib1g-dev
   qt6-base-dev libqt6opengl6-dev
   libgl-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglu1-mesa-dev
-  libpolyclipping-dev libpugixml-dev nlohmann-json3-dev libeigen3-dev libcgal-dev
+  libpolyclipping-dev libpugixml-dev nlohmann-json3-dev libeigen3-dev libcgal-dev libgmp-dev
   libcurl4-openssl-dev libssl-dev
 )
 

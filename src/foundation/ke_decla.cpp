@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/stream_primitives.h"
+
 t_chaine8::t_chaine8(std::string_view text) {
   std::copy_n(text.begin(), std::min<size_t>(text.size(), 8), chars.begin());
 }
@@ -58,4 +60,43 @@ t_coul4 Coul4ByteToCoul4(const t_coul4Byte& c) {
   t_coul4 out{};
   for (size_t i = 0; i < 4; ++i) out[i] = std::clamp(float(c[i]) / 255.0f, 0.0f, 1.0f);
   return out;
+}
+
+void t_coulRGB::ReadFromStream(TStream& p_stream, const t_chaine8&) {
+  R = ReadByteFromStream(p_stream);
+  G = ReadByteFromStream(p_stream);
+  B = ReadByteFromStream(p_stream);
+}
+
+void t_coulRGB::WriteToStream(TStream& p_stream, const t_chaine8&) const {
+  WriteByteToStream(p_stream, R);
+  WriteByteToStream(p_stream, G);
+  WriteByteToStream(p_stream, B);
+}
+
+namespace {
+// The version that introduced the stream form of font styles.
+constexpr const char* kFontStyleStreamVersion = "03042025";
+}  // namespace
+
+void t_fontStyle::LoadFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum) {
+  if (!VersionPosterieureA(kFontStyleStreamVersion, p_version)) return;
+  ElementEnabled = ReadByteFromStream(p_stream) & kAllFontStyleElements;
+  if (IsEnabled(kfst_FontName)) FontName = Lire_chaine_stream(p_stream);
+  if (IsEnabled(kfst_FontSize)) FontSize = ReadIntegerFromStream(p_stream);
+  if (IsEnabled(kfst_Bold)) Bold = ReadBooleanFromStream(p_stream);
+  if (IsEnabled(kfst_Italic)) Italic = ReadBooleanFromStream(p_stream);
+  if (IsEnabled(kfst_Underline)) Underline = ReadBooleanFromStream(p_stream);
+  if (IsEnabled(kfst_Color)) Color.ReadFromStream(p_stream, p_version);
+}
+
+void t_fontStyle::SaveToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum) const {
+  if (!VersionPosterieureA(kFontStyleStreamVersion, p_version)) return;
+  WriteByteToStream(p_stream, ElementEnabled);
+  if (IsEnabled(kfst_FontName)) Ecrire_chaine_sur_stream(p_stream, FontName);
+  if (IsEnabled(kfst_FontSize)) WriteIntegerToStream(p_stream, FontSize);
+  if (IsEnabled(kfst_Bold)) WriteBooleanToStream(p_stream, Bold);
+  if (IsEnabled(kfst_Italic)) WriteBooleanToStream(p_stream, Italic);
+  if (IsEnabled(kfst_Underline)) WriteBooleanToStream(p_stream, Underline);
+  if (IsEnabled(kfst_Color)) Color.WriteToStream(p_stream, p_version);
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "platform/exceptions.h"
 
@@ -87,6 +88,11 @@ void TMemoryStream::SetSize(int64_t size) {
 void TMemoryStream::Clear() {
   data_.clear();
   data_.shrink_to_fit();
+  position_ = 0;
+}
+
+void TMemoryStream::SetBytes(std::vector<uint8_t>&& bytes) {
+  data_ = std::move(bytes);
   position_ = 0;
 }
 

@@ -48,6 +48,8 @@ public:
   const uint8_t* Memory() const { return data_.data(); }
   const std::vector<uint8_t>& Bytes() const { return data_; }
   void Clear();
+  // Takes bytes as the whole content without copying them; the position moves to 0.
+  void SetBytes(std::vector<uint8_t>&& bytes);
   void LoadFromStream(TStream& source);
   void SaveToStream(TStream& target);
   void LoadFromFile(const std::string& fileName);

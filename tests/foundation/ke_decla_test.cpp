@@ -112,3 +112,91 @@ TEST(VersionStampValue, HoldsEightCharactersAndANul) {
   EXPECT_EQ(t_chaine8("020598").Text(), "020598");
   EXPECT_EQ(t_chaine8("0304202599").Text(), "03042025");
 }
+
+// Stream forms of the colour record and the font style.
+
+#include "foundation/stream_primitives.h"
+#include "platform/exceptions.h"
+#include "platform/streams.h"
+
+TEST(ColourRecord, IsThreeBytesWhateverTheStamp) {
+  for (const char* stamp : {"020598", "04042025"}) {
+    TMemoryStream s;
+    CoulRGB(1, 2, 3).WriteToStream(s, stamp);
+    EXPECT_EQ(s.Bytes(), (std::vector<uint8_t>{1, 2, 3}));
+    s.SetPosition(0);
+    t_coulRGB c;
+    c.ReadFromStream(s, stamp);
+    EXPECT_EQ(c, CoulRGB(1, 2, 3));
+    EXPECT_FALSE(c != CoulRGB(1, 2, 3));
+  }
+}
+
+TEST(FontStyleStream, UpToTheGateStampNothingIsWrittenOrRead) {
+  t_fontStyle style = styleA();
+  TMemoryStream s;
+  style.SaveToStream(s, "03042025", rtDouble);
+  EXPECT_EQ(s.Size(), 0);
+
+  TMemoryStream in;
+  WriteByteToStream(in, 0x3F);
+  in.SetPosition(0);
+  t_fontStyle read = styleB();
+  read.LoadFromStream(in, "03042025", rtDouble);
+  EXPECT_EQ(in.Position(), 0);
+  EXPECT_EQ(read.ElementEnabled, styleB().ElementEnabled);
+  EXPECT_EQ(read.FontSize, 12);
+}
+
+TEST(FontStyleStream, StoresOnlyTheEnabledElementsInDeclarationOrder) {
+  t_fontStyle style;
+  style.ElementEnabled = FontStyleSet(kfst_FontName) | FontStyleSet(kfst_Italic) | FontStyleSet(kfst_Color);
+  style.FontName = "Arial";
+  style.FontSize = 30;  // not enabled: not stored
+  style.Italic = true;
+  style.Color = CoulRGB(9, 8, 7);
+  TMemoryStream s;
+  style.SaveToStream(s, "04042025", rtSingle);
+  std::vector<uint8_t> expected = {0x29, 5, 0, 0, 0, 0, 0, 0, 0, 'A', 'r', 'i', 'a', 'l', 1, 9, 8, 7};
+  EXPECT_EQ(s.Bytes(), expected);
+
+  s.SetPosition(0);
+  t_fontStyle read;
+  read.FontSize = 14;
+  read.Bold = true;
+  read.LoadFromStream(s, "04042025", rtSingle);
+  EXPECT_EQ(s.Position(), s.Size());
+  EXPECT_EQ(read.ElementEnabled, style.ElementEnabled);
+  EXPECT_EQ(read.FontName, "Arial");
+  EXPECT_TRUE(read.Italic);
+  EXPECT_EQ(read.Color, CoulRGB(9, 8, 7));
+  EXPECT_EQ(read.FontSize, 14);  // elements not enabled keep their values
+  EXPECT_TRUE(read.Bold);
+}
+
+TEST(FontStyleStream, EveryElementRoundTrips) {
+  t_fontStyle style;
+  style.ElementEnabled = kAllFontStyleElements;
+  style.FontName = "Libération";
+  style.FontSize = -11;
+  style.Bold = true;
+  style.Underline = true;
+  style.Color = CoulRGB(255, 0, 128);
+  TMemoryStream s;
+  style.SaveToStream(s, "01012030", rtExtended);
+  s.SetPosition(0);
+  t_fontStyle read;
+  read.LoadFromStream(s, "01012030", rtExtended);
+  EXPECT_EQ(read, style);
+  EXPECT_EQ(read.ElementEnabled, kAllFontStyleElements);
+}
+
+TEST(FontStyleStream, ATruncatedStyleRaisesReadError) {
+  t_fontStyle style = styleA();
+  TMemoryStream s;
+  style.SaveToStream(s, "04042025", rtSingle);
+  s.SetSize(s.Size() - 1);
+  s.SetPosition(0);
+  t_fontStyle read;
+  EXPECT_THROW(read.LoadFromStream(s, "04042025", rtSingle), EReadError);
+}
