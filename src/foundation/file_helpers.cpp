@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -14,6 +13,8 @@
 #include <set>
 #include <vector>
 
+#include "foundation/date_time.h"
+#include "foundation/number_format.h"
 #include "platform/exceptions.h"
 #include "platform/process_messages.h"
 #include "platform/string_list.h"
@@ -197,21 +198,24 @@ std::string lowerAscii(std::string s) {
   return s;
 }
 
-// TODO: replace with the foundation's default date-time text once it exists.
-std::string texteDateHeure(const std::tm& t) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900,
-                t.tm_hour, t.tm_min, t.tm_sec);
-  return text;
+// The platform's default date-time text, "dd/mm/yyyy hh:nn:ss".
+std::string texteDateHeure(TDateTime valeur) {
+  const t_dateTimeParts p = DecodeDateTime(valeur);
+  return FormatInt(p.day, 0, 2) + "/" + FormatInt(p.month, 0, 2) + "/" + FormatInt(p.year, 0, 4) + " " +
+         FormatInt(p.hour, 0, 2) + ":" + FormatInt(p.minute, 0, 2) + ":" + FormatInt(p.second, 0, 2);
 }
 
+// The entry's last modification, local time.
 std::string texteDateModification(const fs::path& chemin) {
   struct stat infos {};
   if (::stat(chemin.c_str(), &infos) != 0 && ::lstat(chemin.c_str(), &infos) != 0) return {};
-  std::tm local {};
+  std::tm t {};
   const time_t seconds = infos.st_mtim.tv_sec;
-  ::localtime_r(&seconds, &local);
-  return texteDateHeure(local);
+  ::localtime_r(&seconds, &t);
+  TDateTime valeur = 0;
+  TryEncodeDateTime(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, std::min(t.tm_sec, 59), 0,
+                    valeur);
+  return texteDateHeure(valeur);
 }
 
 struct Recherche {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "foundation/date_time.h"
+
 namespace {
 
 constexpr double kDegres = M_PI / 180.0;
@@ -27,10 +29,10 @@ int64_t partieEntiereTolerantePrivee(double x) {
 
 void PositionSoleil(float& azimut, float& elevation, double latitude, double longitude, double dateHeure) {
   // Hours, minutes and whole seconds of the time of day.
-  const int64_t ms = std::llround(std::fabs(dateHeure - std::trunc(dateHeure)) * 86400000.0);
-  const double h = double(ms / 3600000);
-  const double m = double(ms / 60000 % 60);
-  const double s = double(ms / 1000 % 60);
+  const t_dateTimeParts heure = DecodeDateTime(dateHeure);
+  const double h = heure.hour;
+  const double m = heure.minute;
+  const double s = heure.second;
 
   const double d = dateHeure + kJulienDe1899 - kJ2000;
   const double g = (357.529 + 0.98560028 * d) * kDegres;
