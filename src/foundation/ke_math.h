@@ -9,7 +9,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "foundation/ke_decla.h"
 
@@ -230,3 +232,140 @@ void coefs_profil_spline_7x7(float& pv_Po, t_vect7& coefficients, t_vect5& stati
                              float c1, float c2, float tav, float tar);
 // Gaussian elimination with partial pivoting; a zero pivot gives non-finite values.
 void resoudre_gauss_7x7(const t_mat77& matrix, const t_vect7& rhs, t_vect7& solution);
+
+// ---- Intersections, circles and arcs ---------------------------------------------------------
+// Each routine reports its degenerate cases in its own sense, stated with it.
+
+// The line (P, D) against segment AB. code 3: parallel (D × AB exactly 0), nothing else
+// written. Otherwise X is the crossing, tD its parameter along D and tAB along AB (0 at A,
+// 1 at B); code 1 when −1e-5 ≤ tAB ≤ 1.00001, 2 beyond B, 0 before A.
+void intersection_droite_segment_2d(const t_vect2& P, const t_vect2& A, const t_vect2& B,
+                                    const t_vect2& D, t_vect2& X, int32_t& code, float& tD,
+                                    float& tAB);
+// Two lines (point, direction). False when u and v are equal within 1e-5; parallel lines
+// (|u × v| ≤ 1e-8) meet only at a shared end of A→A+u and B→B+v.
+bool intersection_droites_vect_2d(const t_vect2& A, const t_vect2& u, const t_vect2& B,
+                                  const t_vect2& v, t_vect2& X);
+// Two segments A→A+u and B→B+v, ends included; parallel ones meet only at a shared end.
+bool intersection_segments_vect_2d(const t_vect2& A, const t_vect2& u, const t_vect2& B,
+                                   const t_vect2& v, t_vect2& X);
+// Segments AB and CD by slopes (vertical below 1e-8), ranges inclusive; collinear
+// overlapping segments give the middle of the overlap.
+bool intersection_segments_2d(const t_vect2& A, const t_vect2& B, const t_vect2& C,
+                              const t_vect2& D, t_vect2& X);
+// The same cases for the lines through AB and CD (two vertical segments keep their test).
+bool intersection_segments_2dV2(const t_vect2& A, const t_vect2& B, const t_vect2& C,
+                                const t_vect2& D, t_vect2& X);
+// The line (A, u) against a circle; X1 has the smaller parameter along u.
+bool intersection_droite_cercle_2d(const t_vect2& centre, const t_vect2& A, const t_vect2& u,
+                                   float r, t_vect2& X1, t_vect2& X2);
+// Two circles: XL left of C1→C2, XR right; touching circles count, a circle inside the
+// other gives the foot twice.
+bool intersection_cercles_2d(const t_vect2& C1, const t_vect2& C2, t_vect2& XL, float r1, float r2,
+                             t_vect2& XR);
+// Whether segment AB comes within the circle (P, r), keeping a margin m.
+bool cercle_atteint_segment_2d(const t_vect2& P, const t_vect2& A, const t_vect2& B, float r,
+                               float m);
+// Line L1→L2 against the plane through Q spanned by U and V. found is false (t = 0,
+// X = 0) when the line is parallel; t is 0 at L1 and 1 at L2.
+void intersection_droite_plan_3d(const t_vect3& Q, const t_vect3& U, const t_vect3& V,
+                                 const t_vect3& L1, const t_vect3& L2, bool& found, t_vect3& X,
+                                 float& t);
+// Line (P, d) against A·x + B·y + C·z + D = 0: parallel (and X = origine_3d) when the
+// denominator is exactly 0.
+void intersection_droite_plan_coefs(const t_vect3& P, const t_vect3& d, bool& parallel, float A,
+                                    float B, float C, float D, t_vect3& X);
+void intersection_2pts_plan_coefs(const t_vect3& L1, const t_vect3& L2, bool& parallel, float A,
+                                  float B, float C, float D, t_vect3& X);
+// Line L1→L2 against the plane through Q spanned by U and V: failed, with nothing else
+// written, when U and V are shorter than eps_points or their angle's sine is below it.
+void intersection_droite_plan_2_vecteurs(const t_vect3& L1, const t_vect3& L2, const t_vect3& Q,
+                                         const t_vect3& U, const t_vect3& V, bool& failed,
+                                         t_vect3& X);
+void intersection_droite_plan_normale(const t_vect3& L1, const t_vect3& L2, const t_vect3& Q,
+                                      const t_vect3& n, bool& parallel, t_vect3& X);
+// The line common to the planes (P1, N1) and (P2, N2): a point X0 and the direction N1 × N2.
+void intersection_plans(const t_vect3& P1, const t_vect3& N1, const t_vect3& P2, const t_vect3& N2,
+                        t_vect3& X0, t_vect3& d);
+// The circle where two spheres meet: its centre, unit axis C1→C2 and radius.
+bool intersection_spheres(const t_vect3& C1, const t_vect3& C2, t_vect3& centre, float r1, float r2,
+                          t_vect3& axis, float& radius);
+// The circle (centre C, plane normal n, radius r) against the plane (Q, m).
+bool intersection_cercle_plan_3d(const t_vect3& C, const t_vect3& n, const t_vect3& Q, float r,
+                                 const t_vect3& m, t_vect3& X1, t_vect3& X2);
+// Closest points of segments AB and CD with their parameters s (on AB) and t (on CD).
+// False for parallel segments (nothing written) or, with the points still written, when a
+// parameter falls outside [0, 1]. A segment shorter than 1e-10 reduces to its first end.
+bool perpendiculaire_commune_segments_3d(const t_vect3& A, const t_vect3& B, const t_vect3& C,
+                                         const t_vect3& D, t_vect3& PAB, t_vect3& PCD, float& s,
+                                         float& t);
+// The same with AB taken as a whole line: only t is range-tested.
+bool perpendiculaire_commune_segments_3dV2(const t_vect3& A, const t_vect3& B, const t_vect3& C,
+                                           const t_vect3& D, t_vect3& PAB, t_vect3& PCD,
+                                           float& s, float& t);
+// The circle through three points. When P1P2 and P2P3 are both horizontal the centre is
+// left as it was.
+void cercle_3_points_2d(const t_vect2& P1, const t_vect2& P2, const t_vect2& P3, t_vect2& centre,
+                        float& radius);
+// failed, with nothing else written, when AB or BC is shorter than 1e-10. Collinear points
+// are not detected.
+void cercle_3_points_3d(const t_vect3& A, const t_vect3& B, const t_vect3& C, t_vect3& centre,
+                        float& radius, t_vect3& normal, bool& failed);
+// Point i of n along the arc of radius |R| from P to Q, the centre right of P→Q for R > 0
+// and left for R < 0; ccw set sweeps counterclockwise, clear clockwise. A radius not larger
+// than half the chord gives the half circle, swept +π (ccw) or −π.
+void point_arc_2_points_rayon(const t_vect2& P, const t_vect2& Q, int32_t n, float R, int32_t i,
+                              bool ccw, t_vect2& X);
+// The point at polar angle theta of the origin-centred ellipse of semi-axes a (x) and b (y).
+void point_ellipse_angle(t_vect2& X, float a, float b, float theta);
+// −1 when x < 0, else +1.
+float signe_reel(float x);
+
+// ---- Expression evaluator, equation solver, rectangle clipping and scalar helpers ----------
+
+// The value of an arithmetic expression typed by a user: + − * / with the usual
+// precedence, parentheses, unary signs and unsigned decimal numbers ("." separator,
+// whatever the locale or the number format settings); blanks are skipped everywhere. There
+// are no errors: evaluation stops at the first character that continues nothing and
+// returns what was computed so far ("2x3" gives 2, "abc" 0, a missing ")" is accepted).
+// A division by zero gives an infinity.
+float EvaluerExpression(std::string_view text);
+
+// Finds x with f(x) = target. With bracketGiven, x0 and step are the two ends of the
+// bracket (not checked); otherwise the bracket is searched from x0 by steps of `step`,
+// turning back when the first step moves away from the target (at most maxIter steps;
+// with slopeStop, a change of slope ends the search). The bracket is then refined by
+// halving or regula falsi until |f(x) − target| < tolerance, an exact hit, maxIter
+// iterations or a bracket that no longer shrinks. With processMessages set the platform's
+// messages are processed between evaluations; *pStop (when given) set to 1 stops the run.
+// Returns the last x evaluated (x0 when no bracket was found); failed is 0 or 1,
+// iterations the number of refinements and reached = f(result).
+float resoudre_equation_fonction(bool bracketGiven, bool regulaFalsi, int32_t maxIter,
+                                 const std::function<float(float)>& f, float target,
+                                 float tolerance, float x0, float step, int32_t& failed,
+                                 int32_t& iterations, float& reached, int32_t* pStop,
+                                 bool processMessages, bool slopeStop);
+float resoudre_equation(bool bracketGiven, bool regulaFalsi, int32_t maxIter,
+                        const std::function<float(float)>& f, float target, float tolerance,
+                        float x0, float step, int32_t& failed, int32_t& iterations, int32_t* pStop,
+                        bool processMessages, bool slopeStop);
+
+// 1 and the roots of A·t² + B·t + C = 0 (r1 ≤ r2 for A > 0), or 0 when they are complex.
+int32_t racines_trinome(float& r1, float& r2, float A, float B, float C);
+// 1 left of min.x, else 2 right of max.x; plus 4 below min.y, else 8 above max.y. The
+// border counts as inside.
+int32_t code_region_rectangle(const t_vect2& min, const t_vect2& max, float x, float y);
+bool point_dans_rectangle(const t_vect2& P, const t_vect2& min, const t_vect2& max);
+// Clips segment P1P2 to the rectangle in place, a moved end being set `margin` inside the
+// crossed edge; inside1 and inside2 tell whether each end was inside before. 1 when a part
+// of the segment is kept, 0 when it lies outside.
+int32_t clipper_segment_rectangle(t_vect2& P1, t_vect2& P2, const t_vect2& min, const t_vect2& max,
+                                  float margin, bool& inside1, bool& inside2);
+// The integer part toward zero, except that a value within 1e-10 of an integer gives that
+// integer. NaN gives 0; values beyond the 64-bit range saturate.
+int64_t partie_entiere_tolerante(double x);
+float cosh_reel(float x);
+// ln(x + √(x² − 1)) when x > 1, else 0.
+float acosh_reel(float x);
+// e^(exponent·ln base) when base > 0, else 0.
+float puissance_reel(float base, float exponent);

@@ -1,0 +1,28 @@
+#pragma once
+// Helpers shared by the ke_toolsGen sources only.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tools_gen {
+
+// Removes leading and trailing characters up to the space, control characters included.
+std::string Trim(std::string_view text);
+// ASCII letters only, like the run-time library's UpperCase / LowerCase.
+std::string UpperAscii(std::string text);
+std::string LowerAscii(std::string text);
+
+// A real with "." as decimal separator: blanks around, an optional sign, digits with at
+// most one ".", an optional exponent. No "nan", "inf" or hexadecimal; false on overflow.
+bool ParsePointReal(std::string_view text, double& value);
+// The same, also false beyond the range of a single.
+bool ParsePointSingle(std::string_view text, float& value);
+
+// Byte length of the UTF-8 character starting at i (1 for a malformed byte).
+size_t CharLength(std::string_view text, size_t i);
+// The character starting at i; U+FFFD for a malformed byte.
+char32_t CharAt(std::string_view text, size_t i);
+void AppendUtf8(std::string& out, char32_t c);
+
+}  // namespace tools_gen
