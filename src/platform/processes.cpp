@@ -261,6 +261,7 @@ int64_t ExecuterEtAttendre(const std::string& fichier, const std::string& parame
     if (lowerAscii(fs::path(fichier).extension().string()) == ".desktop") return 0;
     const bool exists = fs::exists(fichier, ec);
     if (exists && startsWithShebang(fichier)) return 0;
+    if (!exists && fichier.find(':') == std::string::npos) return 0;  // neither a file nor an address
     argv = {"xdg-open", exists ? fs::absolute(fichier, ec).string() : fichier};
   }
   pid_t pid = spawn(std::move(argv), "");
