@@ -1,3 +1,4 @@
+#include "platform/text_basics.h"
 #include "config/settings_values.h"
 
 #include <cmath>
@@ -31,10 +32,4 @@ void WriteSettingReal(t_KwoIniFile& p_store, const std::string& Section, const s
   p_store.WriteInteger(Section, Ident, RealToSettingInteger(Value));
 }
 
-std::string TrimSettingText(const std::string& p_text) {
-  size_t first = 0;
-  size_t last = p_text.size();
-  while (first < last && static_cast<unsigned char>(p_text[first]) <= ' ') ++first;
-  while (last > first && static_cast<unsigned char>(p_text[last - 1]) <= ' ') --last;
-  return p_text.substr(first, last - first);
-}
+std::string TrimSettingText(const std::string& p_text) { return Trim(p_text); }

@@ -2,12 +2,10 @@
 
 #include <cmath>
 
-#include "foundation/UnitConversionUnite_detail.h"
+#include "platform/text_basics.h"
 
 namespace {
 
-using unit_detail::trimmed;
-using unit_detail::upperAscii;
 
 // The two constants the imperial and nautical factors are built from.
 constexpr long double kPouceMm = 25.4L;          // millimetres per inch
@@ -173,7 +171,7 @@ std::string TypeMesureToStr(t_TypeMesure p_type) {
 }
 
 t_TypeMesure StrToTypeMesure(const std::string& p_texte) {
-  std::string texte = upperAscii(trimmed(p_texte));
+  std::string texte = UpperCase(Trim(p_texte));
   for (int t = 0; t < kTypeMesureCount; ++t)
     if (texte == kTypeMesureTextes[t]) return t_TypeMesure(t);
   return TM_UNDEFINED;
@@ -212,7 +210,7 @@ std::string TailleToStr(bool p_taille, bool p_grand, bool p_court) {
 }
 
 bool StrToTailleLarge(const std::string& p_texte) {
-  std::string texte = upperAscii(trimmed(p_texte));
+  std::string texte = UpperCase(Trim(p_texte));
   return texte == "LARGE" || texte == "%" || texte == "L";
 }
 

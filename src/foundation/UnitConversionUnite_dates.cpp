@@ -5,14 +5,12 @@
 #include <string_view>
 
 #include "foundation/UnitConversionUnite.h"
-#include "foundation/UnitConversionUnite_detail.h"
+#include "platform/text_basics.h"
 #include "foundation/number_format.h"
 #include "platform/exceptions.h"
 
 namespace {
 
-using unit_detail::lowerAscii;
-using unit_detail::trimmed;
 
 // The calendar the formats cover: 0001-01-01 to 9999-12-31 inclusive.
 constexpr double kPremierJour = -693593.0;
@@ -205,9 +203,9 @@ TDateTime StrCompacteToHeure(const std::string& p_texte) {
 
 TDateTime StrToDateHeureCompacte(const std::string& p_texte, const std::string& p_separateur) {
   size_t p = p_separateur.empty() ? std::string::npos : p_texte.find(p_separateur);
-  if (p == std::string::npos) return StrCompacteToDate(trimmed(p_texte));
-  TDateTime date = StrCompacteToDate(trimmed(p_texte.substr(0, p)));
-  TDateTime heure = StrCompacteToHeure(trimmed(p_texte.substr(p + p_separateur.size())));
+  if (p == std::string::npos) return StrCompacteToDate(Trim(p_texte));
+  TDateTime date = StrCompacteToDate(Trim(p_texte.substr(0, p)));
+  TDateTime heure = StrCompacteToHeure(Trim(p_texte.substr(p + p_separateur.size())));
   return combiner(date, heure);
 }
 
@@ -218,7 +216,7 @@ std::string HeureToStr(bool p_millisecondes, TDateTime p_heure) {
 TDateTime StrToDateHeureCode(const std::string& p_texte, int32_t& p_code) {
   p_code = -1;
   if (p_texte.empty()) return -1;
-  std::string texte = lowerAscii(p_texte);
+  std::string texte = LowerCase(p_texte);
   for (size_t p = texte.find('.'); p != std::string::npos && p + 1 < kPositionPointsHeure;
        p = texte.find('.'))
     texte[p] = ':';

@@ -6,14 +6,11 @@
 #include <limits>
 
 #include "foundation/UnitConversionUnite.h"
-#include "foundation/UnitConversionUnite_detail.h"
+#include "platform/text_basics.h"
 #include "foundation/number_format.h"
 
 namespace {
 
-using unit_detail::lowerAscii;
-using unit_detail::trimmed;
-using unit_detail::upperAscii;
 
 constexpr int kSeiziemesParPouce = 16;
 constexpr int kPoucesParPied = 12;
@@ -71,12 +68,12 @@ int32_t lirePouces(const std::string& texte, long double& pouces) {
 }
 
 std::string avantGuillemet(const std::string& texte) {
-  return trimmed(texte.substr(0, texte.find('"')));
+  return Trim(texte.substr(0, texte.find('"')));
 }
 
 // A typed imperial length in feet (or inches); 0 on success, else the parse's code.
 int32_t lireImperial(const std::string& saisie, bool enPieds, long double& valeur) {
-  std::string texte = trimmed(saisie);
+  std::string texte = Trim(saisie);
   valeur = 0;
   if (texte.empty()) return 0;
   bool negatif = texte[0] == '-';
@@ -87,9 +84,9 @@ int32_t lireImperial(const std::string& saisie, bool enPieds, long double& valeu
     size_t apostrophe = texte.find('\'');
     if (apostrophe != std::string::npos) {
       pieds = texte.substr(0, apostrophe);
-      pouces = avantGuillemet(trimmed(texte.substr(apostrophe + 1)));
+      pouces = avantGuillemet(Trim(texte.substr(apostrophe + 1)));
     }
-    pieds = trimmed(pieds);
+    pieds = Trim(pieds);
     double nbPieds = 0;
     if (!pieds.empty()) {
       int32_t code = ValReal(pieds, nbPieds);
@@ -118,7 +115,7 @@ int32_t versEntier(double v) {
 // A part of an angle text: a number with the process separator, else 0.
 float partieAngle(const std::string& texte) {
   double v = 0;
-  return TryStrToFloat(trimmed(texte), v) ? float(v) : 0.0f;
+  return TryStrToFloat(Trim(texte), v) ? float(v) : 0.0f;
 }
 
 // The text before `marque` (then cut off with it), or "" when the mark is absent.
@@ -235,7 +232,7 @@ std::string AngleToStrDMS(bool p_latitude, float p_angleDegres) {
 
 void AngleDepuisDMS(char p_lettre, float& p_angle, float p_degres, float p_minutes,
                     float p_secondes) {
-  char lettre = upperAscii(std::string(1, p_lettre))[0];
+  char lettre = UpperCase(std::string(1, p_lettre))[0];
   float signe = (lettre == 'W' || lettre == 'O' || lettre == 'S') ? -1.0f : 1.0f;
   p_angle = float(signe * ((double(p_secondes) / 60 + p_minutes) / 60 + p_degres));
 }
@@ -246,7 +243,7 @@ void StrDMSToAngle(const std::string& p_texte, float& p_angleDegres) {
   float minutes = partieAngle(prendreAvant(reste, "'"));
   std::string secondes =
       reste.find("''") != std::string::npos ? prendreAvant(reste, "''") : prendreAvant(reste, "\"");
-  std::string lettre = trimmed(reste);
+  std::string lettre = Trim(reste);
   AngleDepuisDMS(lettre.empty() ? ' ' : lettre[0], p_angleDegres, degres, minutes,
                  partieAngle(secondes));
 }
@@ -255,7 +252,7 @@ double StrToDoubleCode(const std::string& p_texte, int32_t& p_code, bool p_point
                        double p_defaut) {
   p_code = -1;
   if (p_texte.empty()) return p_defaut;
-  std::string minuscules = lowerAscii(p_texte);
+  std::string minuscules = LowerCase(p_texte);
   if (minuscules.find("nan") != std::string::npos || minuscules.find("inf") != std::string::npos)
     return p_defaut;
   double valeur = 0;
@@ -302,7 +299,7 @@ std::string IntToStrZeros(int32_t p_valeur, int32_t p_largeur) {
 std::string BoolToStr01(bool p_valeur) { return p_valeur ? "1" : "0"; }
 
 bool Str01ToBool(const std::string& p_texte, bool p_defaut) {
-  std::string texte = trimmed(p_texte);
+  std::string texte = Trim(p_texte);
   if (texte.empty()) return p_defaut;
   return texte == "1";
 }

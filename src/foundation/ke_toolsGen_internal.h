@@ -5,13 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text_basics.h"
+
 namespace tools_gen {
 
-// Removes leading and trailing characters up to the space, control characters included.
-std::string Trim(std::string_view text);
-// ASCII letters only, like the run-time library's UpperCase / LowerCase.
-std::string UpperAscii(std::string text);
-std::string LowerAscii(std::string text);
 
 // A real with "." as decimal separator: blanks around, an optional sign, digits with at
 // most one ".", an optional exponent. No "nan", "inf" or hexadecimal; false on overflow.

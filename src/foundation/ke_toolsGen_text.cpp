@@ -13,25 +13,6 @@
 
 namespace tools_gen {
 
-std::string Trim(std::string_view text) {
-  size_t begin = 0, end = text.size();
-  while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ') ++begin;
-  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
-  return std::string(text.substr(begin, end - begin));
-}
-
-std::string UpperAscii(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return text;
-}
-
-std::string LowerAscii(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return text;
-}
-
 bool ParsePointReal(std::string_view text, double& value) {
   auto blank = [](char c) { return c == ' ' || c == '\t'; };
   size_t i = 0, end = text.size();
@@ -271,14 +252,14 @@ std::string LireMotApresEgal(std::string& p_texte, bool p_couperAuBlanc, bool p_
                              bool p_enleverNom) {
   if (p_enleverNom) dropName(p_texte);
   std::string mot = LireJeton(p_texte, p_couperAuBlanc, false, false);
-  return p_majuscules ? UpperAscii(std::move(mot)) : mot;
+  return p_majuscules ? UpperCase(std::move(mot)) : mot;
 }
 
 std::string LireTexteApresEgal(std::string& p_texte, bool p_majuscules) {
   dropName(p_texte);
   std::string texte = Trim(p_texte);
   p_texte.clear();
-  return p_majuscules ? UpperAscii(std::move(texte)) : texte;
+  return p_majuscules ? UpperCase(std::move(texte)) : texte;
 }
 
 // ---- Cutting and splitting -----------------------------------------------------------
