@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/text_basics.h"
+#include "platform/text_encoding.h"
 
 namespace tools_gen {
 
@@ -20,6 +21,5 @@ bool ParsePointSingle(std::string_view text, float& value);
 size_t CharLength(std::string_view text, size_t i);
 // The character starting at i; U+FFFD for a malformed byte.
 char32_t CharAt(std::string_view text, size_t i);
-void AppendUtf8(std::string& out, char32_t c);
 
 }  // namespace tools_gen
