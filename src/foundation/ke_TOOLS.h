@@ -1,0 +1,61 @@
+#pragma once
+// Helpers several windows share: one string value of the registry, the file-type
+// association test, dialogs built at run time, the connection test, the machine's
+// name and identity, and the R12 DXF polyline writer.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/ke_decla.h"
+#include "foundation/list_base.h"
+#include "platform/registry.h"
+
+class TStringList;
+
+// ---- Registry ----
+
+// Writes a string value (an empty name: the key's default value), creating the key.
+// A failure shows "error writing in the registry base".
+void EcrireChaineRegistre(HKEY p_root, const std::string& p_cle, const std::string& p_nom,
+                          const std::string& p_valeur);
+// The string value; "" when the key or the value is missing. A failure shows
+// "error reading in the registry base" and gives "".
+std::string LireChaineRegistre(HKEY p_root, const std::string& p_cle, const std::string& p_nom);
+
+// The access the write helper asks for; tests take the write right away to make the
+// store refuse. Returns the previous access.
+uint32_t SetRegistryHelpersWriteAccess(uint32_t p_access);
+
+// ---- File association (HKEY_CURRENT_USER, "Software\Classes\") ----
+
+// The text both outputs of LireAssociation keep when nothing is read.
+inline constexpr const char* kTypeAutreLogiciel = "type used by another software";
+
+// Whether the extension (without its dot) is registered; the open command and the icon
+// of ext + "_" + program are read when their keys exist.
+bool LireAssociation(const std::string& p_extension, const std::string& p_programme,
+                     std::string& p_commande, std::string& p_icone);
+// True when the extension is registered and its open command contains the text, letter
+// case ignored.
+bool AssociationContient(const std::string& p_extension, const std::string& p_programme,
+                         const std::string& p_texte);
+
+// ---- Connection and machine ----
+
+// True when a network interface other than loopback is up with an address (flags then
+// 0x02, a local network). Nothing is sent over the network.
+bool InternetConnecte(uint32_t& p_flags);
+// The host name of this machine; a failure raises EOSError.
+std::string NomOrdinateurDNS();
+// The operating system's name and the machine's identifier joined by a blank; "" when
+// neither can be read.
+std::string IdentiteWindows();
+
+// ---- R12 DXF polylines ----
+
+// One POLYLINE per list on layer i (the list's index), named i or i + "-" + the i-th name
+// of p_noms (one name per polyline). Replaces the file; raises EInOutError when it
+// cannot be written, leaving any former file as it was.
+void EcrireDXFPolylignes(const std::vector<const t_valueList<t_vect2>*>& p_polylignes, const TStringList* p_noms,
+                         const std::string& p_nomFichier);
