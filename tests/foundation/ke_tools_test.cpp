@@ -169,6 +169,16 @@ TEST(EcrireDXFPolylignes, WithoutNamesThePolylineNameIsItsIndex) {
   EXPECT_NE(texte.find("  2\r\n1\r\n 70"), std::string::npos);
 }
 
+TEST(EcrireDXFPolylignes, AFailureWhileBuildingTheLinesLeavesTheFormerFile) {
+  TempFolder folder;
+  std::string fichier = folder.write("p.dxf", "former");
+  auto a = polyligne({{1, 2}});
+  TStringList unSeulNom;
+  unSeulNom.Add("Main");
+  EXPECT_THROW(EcrireDXFPolylignes({&a, &a}, &unSeulNom, fichier), EListError);
+  EXPECT_EQ(TempFolder::read(fichier), "former");
+}
+
 TEST(EcrireDXFPolylignes, UnwritablePathRaisesAnInputOutputError) {
   TempFolder folder;
   std::string pasUnDossier = folder.write("file", "x");
