@@ -6,10 +6,9 @@
 #include <cstdint>
 #include <string>
 
-class t_KwoIniFile;
+#include "config/placeholder_addresses.h"
 
-// The support address a new preset mails exported files to.
-inline constexpr const char* kDefaultSupportEmail = "support@example.com";
+class t_KwoIniFile;
 
 struct t_configPanelExport {
   std::string nom;

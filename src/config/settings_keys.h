@@ -25,7 +25,8 @@ enum class t_genreCle : uint8_t {
 
 // Options of a key (bit mask).
 enum : uint8_t {
-  cleAncienne = 1,       // an old key: read only as the default of the next key, never written
+  cleAncienne = 1,       // an old key: read only as the default of the next key; written only
+                         // when it has a field reader (kept for older programs)
   cleLectureSeule = 2,   // read, never written
   cleEcritureSeule = 4,  // written, never read
   cleConstante = 8,      // written as its default whatever the field holds
@@ -43,7 +44,8 @@ struct t_descripteurCle {
   const char* section;  // "" for a value of the open key itself
   const char* ident;
   t_genreCle genre;
-  // Field access; null for an old key, whose value only feeds the next key's default.
+  // Field access; null for an old key whose value only feeds the next key's default (an old
+  // key may have a reader alone, to be written from a newer field).
   void (*lire)(const R&, t_valeurCle&);
   void (*ecrire)(R&, const t_valeurCle&);
   t_valeurCle defaut;
@@ -140,7 +142,8 @@ void SauverCles(t_KwoIniFile& p_store, const R& p_record, const std::vector<t_de
                 const std::string& p_groupe) {
   using namespace settings_keys_detail;
   for (const t_descripteurCle<R>& d : p_table) {
-    if (d.options & (cleAncienne | cleLectureSeule)) continue;
+    if (d.options & cleLectureSeule) continue;
+    if ((d.options & cleAncienne) && !d.lire) continue;
     t_valeurCle valeur = d.defaut;
     if (!(d.options & cleConstante) && d.lire) d.lire(p_record, valeur);
     if (d.options & cleSecret)
