@@ -10,6 +10,7 @@ PACKAGES=(
   libgl-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglu1-mesa-dev
   libpolyclipping-dev libpugixml-dev nlohmann-json3-dev libeigen3-dev libcgal-dev libgmp-dev
   libcurl4-openssl-dev libssl-dev
+  libsecret-1-dev
 )
 
 missing=()

@@ -2,6 +2,7 @@
 // Secrets (passwords) kept out of the settings files. The settings name each secret by
 // its key path ("EmailSettings/SMTPPassword"); the store behind it is the platform's.
 
+#include <memory>
 #include <string>
 
 class SecretStore {
@@ -19,3 +20,7 @@ public:
 SecretStore& secrets();
 // Installs a store and returns the previous one; nullptr restores the in-memory store.
 SecretStore* setSecretStore(SecretStore* store);
+
+// The desktop's Secret Service (GNOME keyring, KWallet), or nullptr with a warning logged
+// when none answers (headless runs): the in-memory store then stays in use.
+std::unique_ptr<SecretStore> ConnectSecretService();
