@@ -57,10 +57,12 @@ std::string NomSecret(const std::string& p_groupe, const char* p_section, const 
 }
 
 t_valeurCle ChargerSecret(t_KwoIniFile& p_store, const std::string& p_nom, const char* p_section,
-                          const char* p_ident) {
+                          const char* p_ident, bool p_texteStockeLisible) {
   t_valeurCle v;
-  std::string enClair = p_store.ReadString(p_section, p_ident, "");
-  if (!enClair.empty()) secrets().set(p_nom, enClair);  // an older file kept it in the clear
+  if (p_texteStockeLisible) {
+    std::string enClair = p_store.ReadString(p_section, p_ident, "");
+    if (!enClair.empty()) secrets().set(p_nom, enClair);  // an older file kept it in the clear
+  }
   v.texte = secrets().get(p_nom);
   return v;
 }

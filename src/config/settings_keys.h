@@ -30,7 +30,9 @@ enum : uint8_t {
   cleLectureSeule = 2,   // read, never written
   cleEcritureSeule = 4,  // written, never read
   cleConstante = 8,      // written as its default whatever the field holds
-  cleSecret = 16         // a password: kept in the secret store, written empty
+  cleSecret = 16,        // a password: kept in the secret store, written empty
+  cleSecretIllisible = 32  // with cleSecret: older programs stored it in a form bound to their
+                           // machine, so a stored text is never taken as the password
 };
 
 // A key's value while it moves between the store and the record.
@@ -103,9 +105,10 @@ t_valeurCle LireValeur(t_KwoIniFile& p_store, const char* p_section, const char*
 void EcrireValeur(t_KwoIniFile& p_store, const char* p_section, const char* p_ident, t_genreCle p_genre,
                   const t_valeurCle& p_valeur);
 std::string NomSecret(const std::string& p_groupe, const char* p_section, const char* p_ident);
-// A secret's value on load: a plain value found in the store moves into the secret store.
+// A secret's value on load: a plain value found in the store moves into the secret store,
+// unless p_texteStockeLisible is false (the stored text is then ignored).
 t_valeurCle ChargerSecret(t_KwoIniFile& p_store, const std::string& p_nom, const char* p_section,
-                          const char* p_ident);
+                          const char* p_ident, bool p_texteStockeLisible = true);
 void SauverSecret(t_KwoIniFile& p_store, const std::string& p_nom, const char* p_section, const char* p_ident,
                   const t_valeurCle& p_valeur);
 }  // namespace settings_keys_detail
@@ -125,7 +128,8 @@ void ChargerCles(t_KwoIniFile& p_store, R& p_record, const std::vector<t_descrip
       ancienneLue = false;
     }
     t_valeurCle valeur = (d.options & cleSecret)
-                             ? ChargerSecret(p_store, NomSecret(p_groupe, d.section, d.ident), d.section, d.ident)
+                             ? ChargerSecret(p_store, NomSecret(p_groupe, d.section, d.ident), d.section, d.ident,
+                                             !(d.options & cleSecretIllisible))
                              : LireValeur(p_store, d.section, d.ident, d.genre, defaut);
     if (d.options & cleAncienne) {
       ancienne = valeur;

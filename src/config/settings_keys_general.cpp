@@ -289,7 +289,9 @@ const t_tableCles& TableKwoOnlineServices() {
       CLE_TEXTE("Username", "Value", KwoOnlineServices.Username, ""),
       CLE_ENTIER("ConnectionTimeout", "Value", KwoOnlineServices.ConnectionTimeout, 30000),
       CLE_ENTIER("ResponseTimeout", "Value", KwoOnlineServices.ResponseTimeout, 30000),
-      {"Password", "Value", t_genreCle::Texte, CHAMP_TEXTE_CLE(R, KwoOnlineServices.Password), DefautTexte(""), nullptr, cleSecret},
+      // Older programs enciphered it with keys drawn from their machine: that text is dropped.
+      {"Password", "Value", t_genreCle::Texte, CHAMP_TEXTE_CLE(R, KwoOnlineServices.Password), DefautTexte(""), nullptr,
+       cleSecret | cleSecretIllisible},
   };
   return t;
 }

@@ -226,3 +226,18 @@ TEST_F(GeneralKeysTest, PlainPasswordOfAnOlderFileMovesToTheSecretStore) {
   EXPECT_EQ(store.ReadString("SMTPPassword", "Value", "?"), "");
   EXPECT_EQ(LoadedFrom(store, LoadEmailSettings).EmailSettings.SMTPPassword, "old-plain");
 }
+
+TEST_F(GeneralKeysTest, OnlinePasswordOfAnOlderFileIsNeverTakenAndIsDroppedAtTheNextSave) {
+  t_KwoXMLIniFile store("unused.xml");
+  store.WriteString("Password", "Value", "8F2A77C01B");  // enciphered with another machine's keys
+  t_configRecord r = LoadedFrom(store, LoadKwoOnlineServices);
+  EXPECT_EQ(r.KwoOnlineServices.Password, "");
+  EXPECT_EQ(secrets().get("KwoOnlineServices/Password/Value"), "");
+
+  SaveKwoOnlineServices(store, r);
+  EXPECT_EQ(store.ReadString("Password", "Value", "?"), "");
+
+  secrets().set("KwoOnlineServices/Password/Value", "kept");
+  store.WriteString("Password", "Value", "8F2A77C01B");
+  EXPECT_EQ(LoadedFrom(store, LoadKwoOnlineServices).KwoOnlineServices.Password, "kept");
+}
