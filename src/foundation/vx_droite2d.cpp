@@ -103,3 +103,12 @@ float AngleVecteurs3d(const t_vect3& a, const t_vect3& b) {
   double l = na * nb;
   return float(std::atan2(norm(cross(of(a), of(b))) / l, dot(of(a), of(b)) / l));
 }
+
+t_vect2 IntersectionDroites(const t_vect2& A, const t_vect2& u, const t_vect2& B,
+                            const t_vect2& v) {
+  V2 w = of(B) - of(A);
+  double vu = cross(of(v), of(u));
+  if (vu == 0) throw Eintersection_droites_paralleles("droite : intersection de droites paralleles");
+  double t = cross(of(u), w) / vu;
+  return single(of(B) + t * of(v));
+}

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "foundation/ke_decla.h"
+#include "platform/exceptions.h"
 
 // The first argument wins a tie.
 float MinReel(float a, float b);
@@ -59,3 +60,14 @@ float AngleDepuisComposantes(float c, float s);
 bool EstQuasiNul(float x);
 // Unsigned angle in [0, π]; the single 3.14 (not π) when either vector has zero length.
 float AngleVecteurs3d(const t_vect3& a, const t_vect3& b);
+
+// Raised by IntersectionDroites for parallel lines.
+class Eintersection_droites_paralleles : public Exception {
+public:
+  explicit Eintersection_droites_paralleles(const std::string& message) : Exception(message) {}
+};
+
+// The crossing of the line through A with direction u and the line through B with
+// direction v. Lines whose directions have an exactly zero cross product raise
+// Eintersection_droites_paralleles "droite : intersection de droites paralleles".
+t_vect2 IntersectionDroites(const t_vect2& A, const t_vect2& u, const t_vect2& B, const t_vect2& v);
