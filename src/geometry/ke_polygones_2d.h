@@ -193,12 +193,75 @@ public:
   // Signed turn at the point between its non-coincident neighbours; 0 on a straight run.
   float AngleAuPoint(int32_t p_idPoint, bool p_sauteFin, bool p_polyFerme) const;
 
-  // ---- Geometric queries (ke_polygones_2d_requetes.cpp) ----
+  // ---- Inside and side tests (ke_polygones_2d_requetes.cpp) ----
+
+  // Crossing parity against the outline closed from the last point to the first; a
+  // point on a right or upper edge is inside, on a left or lower edge outside.
+  bool est_interieur(const t_vect2& p_M) const;
+  // Any of the eight neighbours of p_M at p_eps is inside (p_M itself is not tested).
+  bool est_interieur_eps(const t_vect2& p_M, float p_eps) const;
+  // Every point of p_poly is inside; true for an empty p_poly.
+  bool poly_est_interieur(const t_liste_vect2& p_poly) const;
+  // Right of (or on) the segment at the nearest point; true below 2 points.
+  bool est_a_droite(const t_vect2& p_M) const;
+  // Right of an open polyline, the segment chosen by projection; true below 2 points.
+  bool est_a_droite_par_projection(const t_vect2& p_M) const;
+  bool PointIsOnPolygone(const t_vect2& p_point, float p_seuil, int32_t& p_idSeg) const;
+  bool PointIsOnPolygone(const t_vect2& p_point, float p_seuil) const;
+  // A point of this polygon inside p_poly, or crossing segments. A p_poly wholly inside
+  // this one without crossing does not count.
+  bool ChevaucheOuCoupe(t_polygone_2d& p_poly);
+
+  // ---- Segments, distances and circle (ke_polygones_2d_requetes.cpp) ----
 
   // Start index of the nearest segment (the first of equals) and the distance to it;
   // -1 and 1e10 without a segment.
   int32_t trouveIndiceDepSegmentPlusProche(const t_vect2& p_point, float& pv_distMin) const;
   int32_t trouveIndiceDepSegmentPlusProche(const t_vect2& p_point) const;
+  float distanceSegmentLePlusProche(const t_vect2& p_point) const;
+  // The first of equal longest segments; -1 below 2 points.
+  int32_t trouveIndiceDepSegmentPlusLong() const;
+  // Length of the longest segment; 0 below 2 points.
+  float DistPointsMax() const;
+  float longueurMinSegmentsAdjacentsNonNuls(int32_t p_indicePoint) const;
+  // The first crossing with the circle, walking from the start.
+  bool IntersectionCercle(const t_vect2& p_centre, t_vect2& p_point, float p_rayon) const;
+  // Distance between two far-apart points; 0 below 2 points.
+  float LongueurDiagonaleApprox();
+  // Length of the widest span and the width across it; both 0 below 2 points.
+  void GetDimensionsMax(float& pv_dim1, float& pv_dim2) const;
+
+  // ---- Orientation and depth (ke_polygones_2d_requetes.cpp) ----
+
+  // A closed outline runs counterclockwise; true below 3 points.
+  bool SensRotationIsTrigo() const;
+  float GetAngleRotationTotal(const t_vect2& p_centre) const;
+  // Signed distance from the chord at a relative chord position, positive on the left
+  // of the chord walked from the first point; 0 below 2 points.
+  float Creux_a(float p_posRelative) const;
+  // Height of the lowest crossing of the vertical at a relative x position.
+  float Creux_a_vs_AxeX(float p_posRelative) const;
+  // Interior point farthest from the chord line; 0 when none.
+  int32_t iPointCreuxMax() const;
+
+  // ---- Tangents, perpendiculars and directions (ke_polygones_2d_directions.cpp) ----
+
+  t_vect2 GetTangenteAp(int32_t p_idPoint) const;
+  // Pointing into the polyline from its start or end; (0, 0) below 2 points.
+  t_vect2 GetTangenteExtremite(bool p_debut) const;
+  t_vect2 GetTangenteLocale(int32_t p_idPoint, bool p_sauteFin, bool p_polyFerme) const;
+  // From the point p_seuil back to the point p_seuil ahead; (1, 0) when both are the
+  // point itself.
+  t_vect2 TrouveTgteAtIndice(int32_t p_indice, float p_seuil) const;
+  // (0, 0) below 2 points.
+  t_vect2 GetPerpLocale(int32_t p_idPoint, bool p_polyFerme, bool p_CalcPerpUsingAftPt) const;
+  t_vect2 GetPerpLocalePolyFerme(int32_t p_idPoint, bool p_perpAv) const;
+  // Unit bisector on the right-hand side of the incoming direction.
+  t_vect2 GetVecteurBissectricePolyOuvert(int32_t p_idPoint) const;
+  // Unit end tangents bent toward the circles through the three end points.
+  void CalculateExtremityTangentsWithCurvatureContinuity(t_vect2& pv_TgteStart, t_vect2& pv_TgteEnd) const;
+  // Unit mean direction of the points seen from p_PtRef.
+  t_vect2 DirectionPrincipale(const t_vect2& p_PtRef) const;
 
 private:
   // Developed length from the start to point p_indice.

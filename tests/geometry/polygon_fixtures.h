@@ -21,3 +21,6 @@ inline t_polygone_2d UnitSquare() { return Poly({{0, 0}, {1, 0}, {1, 1}, {0, 1}}
 
 // The same closed: five points.
 inline t_polygone_2d ClosedUnitSquare() { return Poly({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}); }
+
+// Four points one apart along the x axis.
+inline t_polygone_2d OpenUnitSteps() { return Poly({{0, 0}, {1, 0}, {2, 0}, {3, 0}}); }
