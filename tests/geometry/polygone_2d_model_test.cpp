@@ -88,14 +88,13 @@ TEST(Polygone2dMeasures, FrameAndItsHelpers) {
 // ---- Caches
 
 TEST(Polygone2dCaches, AChangeOfThePointsIsSeenOnTheNextRead) {
-  t_polygone_2d poly = Poly({{0, 0}, {2, 0}, {2, 1}, {0, 1}, {0, 0}});
+  t_polygone_2d poly = Poly({{0, 0}, {2, 0}, {2, 1}});
+  EXPECT_FLOAT_EQ(poly.surface(), 1.0f);
+  EXPECT_FLOAT_EQ(poly.Cadre(false).minX, 0.0f);
+  poly.Ajouter({0, 1});
   EXPECT_FLOAT_EQ(poly.surface(), 2.0f);
-  EXPECT_FLOAT_EQ(poly.Cadre(false).MaxX, 2.0f);
   poly.set_element(2, {2, 3});
   EXPECT_FLOAT_EQ(poly.surface(), 4.0f);
-  poly.Ajouter({5, 0});
-  EXPECT_FLOAT_EQ(poly.surface(), 4.0f);
-  EXPECT_FLOAT_EQ(poly.Cadre(false).MaxX, 5.0f);
   poly.Translate({1, 0});
   EXPECT_FLOAT_EQ(poly.Cadre(false).minX, 1.0f);
 }
@@ -122,18 +121,31 @@ TEST(Polygone2dCaches, CumulativeLengthsFollowThePointsUntilTheyChange) {
   ASSERT_NE(poly.f_longueursDevAuxPoints, nullptr);
   EXPECT_EQ(poly.f_longueursDevAuxPoints->Items(), (std::vector<float>{0, 3, 7, 7}));
   EXPECT_FLOAT_EQ(poly.longueur_dev(), 7.0f);
-
   // The list is what longueur_dev reads while it is there.
   poly.f_longueursDevAuxPoints->SET_valeur(3, 100);
   EXPECT_FLOAT_EQ(poly.longueur_dev(), 100.0f);
-  poly.supprimer_element(3);
-  EXPECT_EQ(poly.f_longueursDevAuxPoints, nullptr);
-  EXPECT_FLOAT_EQ(poly.longueur_dev(), 7.0f);
-
   // A second call refills the same list.
   poly.CalculerLongueursDevAuxPoints();
-  poly.CalculerLongueursDevAuxPoints();
-  EXPECT_EQ(poly.f_longueursDevAuxPoints->Count(), 3);
+  EXPECT_EQ(poly.f_longueursDevAuxPoints->Count(), 4);
+
+  using Change = std::function<void(t_polygone_2d&)>;
+  const std::pair<const char*, Change> changes[] = {
+      {"Ajouter", [](t_polygone_2d& p) { p.Ajouter({9, 9}); }},
+      {"inserer", [](t_polygone_2d& p) { p.inserer({9, 9}, 1); }},
+      {"set_element", [](t_polygone_2d& p) { p.set_element(0, {9, 9}); }},
+      {"supprimer_element", [](t_polygone_2d& p) { p.supprimer_element(3); }},
+      {"vider", [](t_polygone_2d& p) { p.vider(); }},
+      {"Scale", [](t_polygone_2d& p) { p.Scale({2, 2}); }},
+      {"inverser", [](t_polygone_2d& p) { p.inverser(); }},
+      {"fermer", [](t_polygone_2d& p) { p.fermer(0); }},
+      {"TranslaterDe", [](t_polygone_2d& p) { p.TranslaterDe({1, 1}); }},
+  };
+  for (const auto& [name, change] : changes) {
+    t_polygone_2d changed = Poly({{0, 0}, {3, 0}, {3, 4}, {3, 4}});
+    changed.CalculerLongueursDevAuxPoints();
+    change(changed);
+    EXPECT_EQ(changed.f_longueursDevAuxPoints, nullptr) << name;
+  }
 }
 
 TEST(Polygone2dCaches, CopieCopiesTheSortKeyAndTheCumulativeLengths) {
