@@ -2,7 +2,9 @@
 // layout (Int64 count, then the vectors) at each real width, against a plain loop over a
 // byte buffer that does the same conversions, timed alternately in the same runs. The
 // "ratio" counter is the plain loop's best time over the stream's best time (1 = as fast
-// as the plain loop).
+// as the plain loop). The point-list benchmarks go through t_liste_vect3 itself, where
+// "goal" is 1 when the list keeps at least half the plain loop's throughput, and through a
+// subclass whose change hook does work, as the polygons' does (one call per point read).
 
 #include <benchmark/benchmark.h>
 
@@ -10,11 +12,13 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "foundation/extended80.h"
 #include "foundation/ke_decla.h"
 #include "foundation/stream_primitives.h"
+#include "foundation/vector_lists.h"
 #include "platform/streams.h"
 
 namespace {
@@ -148,6 +152,69 @@ void BM_ReadVect3(benchmark::State& state) {
   report(state, width, plainBest, streamBest);
 }
 
+// A point list whose hook does something, as a polygon's drops its caches.
+struct HookedList : t_liste_vect3 {
+  int64_t f_invalidations = 0;
+  void invalider() override { ++f_invalidations; }
+};
+
+const t_chaine8 kVersion("01012024");
+
+template <typename List>
+void reportList(benchmark::State& state, t_ReelTypeEnum width, double plainBest, double listBest) {
+  report(state, width, plainBest, listBest);
+  if constexpr (std::is_same_v<List, t_liste_vect3>) state.counters["goal"] = plainBest / listBest >= 0.5 ? 1 : 0;
+}
+
+template <typename List>
+void BM_ListWriteVect3(benchmark::State& state) {
+  const auto width = t_ReelTypeEnum(state.range(0));
+  List list;
+  list.Items() = points();
+  std::vector<uint8_t> buffer(layoutBytes(width));
+  TMemoryStream stream;
+  list.WriteToStream(stream, width, kVersion);
+  double plainBest = 1e30, listBest = 1e30;
+  for (auto _ : state) {
+    listBest = std::min(listBest, secondsOf([&] {
+                          stream.SetPosition(0);
+                          list.WriteToStream(stream, width, kVersion);
+                        }));
+    benchmark::DoNotOptimize(stream.Memory());
+    state.PauseTiming();
+    plainBest = std::min(plainBest, secondsOf([&] { plainWrite(points(), width, buffer); }));
+    benchmark::DoNotOptimize(buffer.data());
+    state.ResumeTiming();
+  }
+  if (std::memcmp(stream.Memory(), buffer.data(), buffer.size()) != 0) state.SkipWithError("bytes differ");
+  reportList<List>(state, width, plainBest, listBest);
+}
+
+template <typename List>
+void BM_ListReadVect3(benchmark::State& state) {
+  const auto width = t_ReelTypeEnum(state.range(0));
+  std::vector<uint8_t> buffer(layoutBytes(width));
+  plainWrite(points(), width, buffer);
+  TMemoryStream stream;
+  stream.WriteBuffer(buffer.data(), int64_t(buffer.size()));
+  t_arrayOfVect3 out;
+  List list;
+  double plainBest = 1e30, listBest = 1e30;
+  for (auto _ : state) {
+    listBest = std::min(listBest, secondsOf([&] {
+                          stream.SetPosition(0);
+                          list.ReadFromStream(stream, width, kVersion);
+                        }));
+    benchmark::DoNotOptimize(list.Items().data());
+    state.PauseTiming();
+    plainBest = std::min(plainBest, secondsOf([&] { plainRead(buffer, width, out); }));
+    benchmark::DoNotOptimize(out.data());
+    state.ResumeTiming();
+  }
+  if (list.Items() != out) state.SkipWithError("points differ");
+  reportList<List>(state, width, plainBest, listBest);
+}
+
 void widths(benchmark::internal::Benchmark* b) {
   b->ArgName("width")->Arg(rtSingle)->Arg(rtDouble)->Arg(rtExtended)->Unit(benchmark::kMillisecond);
 }
@@ -156,3 +223,7 @@ void widths(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_WriteVect3)->Apply(widths);
 BENCHMARK(BM_ReadVect3)->Apply(widths);
+BENCHMARK_TEMPLATE(BM_ListWriteVect3, t_liste_vect3)->Apply(widths);
+BENCHMARK_TEMPLATE(BM_ListReadVect3, t_liste_vect3)->Apply(widths);
+BENCHMARK_TEMPLATE(BM_ListWriteVect3, HookedList)->Apply(widths);
+BENCHMARK_TEMPLATE(BM_ListReadVect3, HookedList)->Apply(widths);

@@ -5,6 +5,7 @@
 
 #include "foundation/ke_math.h"
 #include "foundation/number_format.h"
+#include "foundation/vector_lists.h"
 
 namespace {
 
@@ -50,6 +51,10 @@ bool t_RectReel::IntersectsWith(std::span<const t_vect2> p_polyline) const {
   return false;
 }
 
+bool t_RectReel::IntersectsWith(const t_liste_vect2& p_polyline) const {
+  return IntersectsWith(std::span<const t_vect2>(p_polyline.Items()));
+}
+
 t_RectReel t_RectReel::Intersected(const t_RectReel& p_rect) const {
   float minX1 = std::min(f_xp, Right()), maxX1 = std::max(f_xp, Right());
   float minX2 = std::min(p_rect.f_xp, p_rect.Right()), maxX2 = std::max(p_rect.f_xp, p_rect.Right());
@@ -68,6 +73,10 @@ std::vector<t_LineReel> t_RectReel::Intersected(std::span<const t_vect2> p_polyl
     if (ClipSegmentToRect(*this, p_polyline[i], p_polyline[i + 1], C1, C2))
       parts.push_back(t_LineReel::Create(C1, C2, false));
   return parts;
+}
+
+std::vector<t_LineReel> t_RectReel::Intersected(const t_liste_vect2& p_polyline) const {
+  return Intersected(std::span<const t_vect2>(p_polyline.Items()));
 }
 
 bool t_RectReel::ClipSegmentToRect(const t_RectReel& R, const t_vect2& P1, const t_vect2& P2,

@@ -13,6 +13,8 @@
 #include "foundation/ke_decla.h"
 #include "platform/rect.h"
 
+class t_liste_vect2;
+
 struct t_RectReel {
   float f_xp = 0;  // left
   float f_yp = 0;  // top
@@ -75,10 +77,12 @@ struct t_RectReel {
   // A segment of the polyline crosses or touches an edge; a polyline wholly inside
   // does not intersect.
   bool IntersectsWith(std::span<const t_vect2> p_polyline) const;
+  bool IntersectsWith(const t_liste_vect2& p_polyline) const;
   // The overlap; touching or degenerate rectangles give Empty.
   t_RectReel Intersected(const t_RectReel& p_rect) const;
   // The parts of the polyline's segments inside the rectangle, in order.
   std::vector<t_LineReel> Intersected(std::span<const t_vect2> p_polyline) const;
+  std::vector<t_LineReel> Intersected(const t_liste_vect2& p_polyline) const;
 
   // Liang–Barsky: true with the clipped segment when P1→P2 meets R.
   static bool ClipSegmentToRect(const t_RectReel& R, const t_vect2& P1, const t_vect2& P2,

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <typeinfo>
 
 #include "foundation/ke_math.h"
 #include "foundation/stream_primitives.h"
@@ -36,22 +39,30 @@ int32_t readVectorCount(TStream& stream, t_ReelTypeEnum width, Empty empty) {
   return int32_t(count);
 }
 
-// Appends `count` vectors read in the stream's width. They pass through a small buffer so
-// that the list's storage is written once, not zeroed first.
+// Appends `count` vectors read in the stream's width. Singles in a memory stream on a
+// little-endian host are already the vectors' bytes: they are appended in one copy, so the
+// list's storage is written once instead of being zeroed first.
 template <typename V>
 void appendVectors(TStream& stream, t_ReelTypeEnum width, int32_t count, std::vector<V>& out) {
   // A width outside the three stores no values, so there are none to read.
-  if (ReelSize(width) == 0) return;
-  constexpr size_t kChunk = 4096 / componentsOf<V>();
-  std::array<V, kChunk> buffer;
-  out.reserve(out.size() + size_t(count));
-  size_t left = size_t(count);
-  while (left > 0) {
-    size_t n = std::min(left, kChunk);
-    ReadReelsFromStream(stream, width, buffer.data()->data(), n * componentsOf<V>());
-    out.insert(out.end(), buffer.begin(), buffer.begin() + ptrdiff_t(n));
-    left -= n;
+  if (ReelSize(width) == 0 || count == 0) return;
+  if constexpr (std::endian::native == std::endian::little) {
+    auto* memory = dynamic_cast<TMemoryStream*>(&stream);
+    if (memory && width == rtSingle) {
+      const int64_t position = memory->Position();
+      const int64_t bytes = int64_t(sizeof(V)) * count;
+      const uint8_t* in = memory->Memory() + position;
+      if (bytes <= memory->Size() - position && reinterpret_cast<uintptr_t>(in) % alignof(V) == 0) {
+        const V* first = reinterpret_cast<const V*>(in);
+        out.insert(out.end(), first, first + count);
+        memory->Seek(bytes, soCurrent);
+        return;
+      }
+    }
   }
+  const size_t start = out.size();
+  out.resize(start + size_t(count));
+  ReadReelsFromStream(stream, width, out[start].data(), size_t(count) * componentsOf<V>());
 }
 
 template <typename V>
@@ -86,6 +97,14 @@ int32_t nearestDownFrom(int32_t last, Distance distance) {
     }
   }
   return best;
+}
+
+// The change hook once per point appended. The plain lists' own hook does nothing, so
+// an object that is exactly a plain list skips the calls.
+template <typename List>
+void invaliderPerPoint(List& list, int32_t points) {
+  if (typeid(list) == typeid(List)) return;
+  for (int32_t i = 0; i < points; ++i) list.invalider();
 }
 
 float absDifference(float a, float b) { return float(std::fabs(double(a) - double(b))); }
@@ -330,7 +349,7 @@ void t_liste_vect2::ReadFromStream(TStream& p_stream, t_ReelTypeEnum p_reelType,
     throw;
   }
   // One call per point appended, as Ajouter makes.
-  for (int32_t i = before; i < Count(); ++i) invalider();
+  invaliderPerPoint(*this, Count() - before);
 }
 
 void t_liste_vect2::WriteToStream(TStream& p_stream, t_ReelTypeEnum p_reelType, const t_chaine8&) const {
@@ -505,7 +524,7 @@ void t_liste_vect3::ReadFromStream(TStream& p_stream, t_ReelTypeEnum p_reelType,
     throw;
   }
   // One call per point appended, as ajouter makes.
-  for (int32_t i = before; i < Count(); ++i) invalider();
+  invaliderPerPoint(*this, Count() - before);
 }
 
 void t_liste_vect3::WriteToStream(TStream& p_stream, t_ReelTypeEnum p_reelType, const t_chaine8&) const {

@@ -10,6 +10,7 @@
 #include "foundation/UnitKPoint.h"
 #include "foundation/UnitKRectangle.h"
 #include "foundation/ke_math.h"
+#include "foundation/vector_lists.h"
 #include "foundation/vx_droite2d.h"
 #include "vect_expect.h"
 
@@ -210,7 +211,15 @@ TEST(RectReel, PolylineAgainstTheEdges) {
   EXPECT_TRUE(r.IntersectsWith(crossing));
   EXPECT_FALSE(r.IntersectsWith(outside));
 
-  const std::vector<t_vect2> through = {{-1, 1}, {1, 1}, {1, 5}, {3, 5}};
+  t_liste_vect2 inList;
+  for (const t_vect2& p : inside) inList.Ajouter(p);
+  EXPECT_FALSE(r.IntersectsWith(inList));
+  inList.Ajouter({1, 3});
+  EXPECT_TRUE(r.IntersectsWith(inList));
+
+  t_liste_vect2 through;
+  for (const t_vect2& p : {t_vect2{-1, 1}, t_vect2{1, 1}, t_vect2{1, 5}, t_vect2{3, 5}})
+    through.Ajouter(p);
   std::vector<t_LineReel> parts = r.Intersected(through);
   ASSERT_EQ(parts.size(), 2u);
   EXPECT_TRUE(VectNear(parts[0].P1.ToVect2(), {0, 1}, 1e-6));

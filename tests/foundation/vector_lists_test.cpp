@@ -492,6 +492,15 @@ TEST(PointLists, StreamLayoutIsCountThenReals) {
   list.WriteToStream(s, rtSingle, kVersion);
   const std::vector<uint8_t> expected{1, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x00, 0xC0};
   EXPECT_EQ(s.Bytes(), expected);
+
+  // Points that do not start on a word boundary read the same.
+  TMemoryStream shifted;
+  WriteByteToStream(shifted, 7);
+  list.WriteToStream(shifted, rtSingle, kVersion);
+  shifted.SetPosition(1);
+  t_liste_vect2 back;
+  back.ReadFromStream(shifted, rtSingle, kVersion);
+  EXPECT_EQ(back.Items(), list.Items());
 }
 
 TEST(PointLists, BadStreamCountsRaiseReadErrors) {
