@@ -105,8 +105,12 @@ public:
     if (!t_element3D::CompleterListeElementCSTFile(r, rr, s, o, t, x, f, rec, done, root, single,
                                                    d, q))
       return false;
-    for (auto& c : f_enfants)
+    for (auto& c : f_enfants) {
+      if (single != nullptr && c.get() != single &&
+          (!c->IsComposite() || c->parent_element(single) == nullptr))
+        continue;
       c->CompleterListeElementCSTFile(r, rr, s, o, t, x, f, rec, done, root, single, d, q);
+    }
     return true;
   }
 };
