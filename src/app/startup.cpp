@@ -11,6 +11,7 @@
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_screens.h"
 #include "platform/screens.h"
+#include "scene/element_factory.h"
 
 namespace {
 constexpr int kExitNoDisplay = 2;
@@ -48,6 +49,9 @@ int RunViewer(int argc, char** argv) {
   setDialogService(&qtDialogs);
   QtScreens qtScreens;
   setScreenService(&qtScreens);
+
+  // The element classes of each subsystem, for the project and design readers.
+  RegisterSceneElementClasses(TheElementFactory());
 
   TFormTrimoraProjectViewer mainWindow;
   mainWindow.show();

@@ -51,7 +51,8 @@ struct t_descripteurCle {
   void (*lire)(const R&, t_valeurCle&);
   void (*ecrire)(R&, const t_valeurCle&);
   t_valeurCle defaut;
-  // A default computed from values already loaded in this pass (null: the constant).
+  // A default computed from values already loaded in this pass (null: the constant). It
+  // receives the constant, or the value of the old key just read, and may derive from it.
   void (*defautCalcule)(const R&, t_valeurCle&) = nullptr;
   uint8_t options = 0;
   // Run on the record right after this key was loaded (a rule tied to the key).
@@ -121,12 +122,9 @@ void ChargerCles(t_KwoIniFile& p_store, R& p_record, const std::vector<t_descrip
   t_valeurCle ancienne;
   for (const t_descripteurCle<R>& d : p_table) {
     if (d.options & cleEcritureSeule) continue;
-    t_valeurCle defaut = d.defaut;
+    t_valeurCle defaut = ancienneLue ? ancienne : d.defaut;
+    ancienneLue = false;
     if (d.defautCalcule) d.defautCalcule(p_record, defaut);
-    if (ancienneLue) {
-      defaut = ancienne;
-      ancienneLue = false;
-    }
     t_valeurCle valeur = (d.options & cleSecret)
                              ? ChargerSecret(p_store, NomSecret(p_groupe, d.section, d.ident), d.section, d.ident,
                                              !(d.options & cleSecretIllisible))

@@ -1,5 +1,5 @@
 #pragma once
-// Helpers shared by the ke_toolsGen sources only.
+// Helpers shared by the foundation's text sources only.
 
 #include <cstddef>
 #include <string>

@@ -126,8 +126,10 @@ TEST(ConfigTrimora2004, SetConfigListsCopyOrEmptyAndKeepTheIndexWhenEmpty) {
   EXPECT_TRUE(settings.f_config.confVisu.configArray.empty());
   EXPECT_EQ(settings.f_config.confVisu.visuConfigEnCours, 3);
 
-  settings.SetConfigFabrikSheet({t_configFabrikSheet{"Loft"}}, 0);
-  EXPECT_EQ(settings.f_config.FabrikSheet.configArray, std::vector<t_configFabrikSheet>{t_configFabrikSheet{"Loft"}});
+  t_configFabrikSheet loft;
+  loft.nom = "Loft";
+  settings.SetConfigFabrikSheet({loft}, 0);
+  EXPECT_EQ(settings.f_config.FabrikSheet.configArray, std::vector<t_configFabrikSheet>{loft});
   EXPECT_EQ(settings.f_config.FabrikSheet.FabrikSheetConfigEnCours, 0);
   settings.f_config.FabrikSheet.FabrikSheetConfigEnCours = 5;
   settings.SetConfigFabrikSheet({}, 1);
