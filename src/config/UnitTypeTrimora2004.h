@@ -79,6 +79,18 @@ public:
   // Frees the instance; an empty pointer is left alone.
   static void Destroy(std::unique_ptr<t_configTrimora2004>& p_instance);
 
+  // Fills the record in one pass from the settings file p_filePath (p_fromFile) or from the
+  // registry, every group below p_registry_path (ended by "\"). A missing key takes its
+  // default; the flavour flag chooses the default temporary folder and display
+  // configurations. An error of the store reaches the caller, the groups read before it
+  // keeping their new values.
+  void LoadConfigTrimora2004(const std::string& p_registry_path, bool p_fromFile, const std::string& p_filePath,
+                             bool p_IsTrimoraViewer);
+  // Writes the record into a fresh store of the same kind; the file is written at the end
+  // only, so a failed save leaves it as it was. p_CompilDate goes into the header.
+  void SaveConfigTrimora2004(const std::string& p_registry_path, bool p_fromFile, const std::string& p_filePath,
+                             const std::string& p_CompilDate) const;
+
   // Renames the misspelt spreadsheet variable of old settings (see CleanExcelSettingsGroup).
   void CleanExcelSettings();
 
@@ -107,6 +119,9 @@ public:
 
   t_configRecord f_config;
 };
+
+// The build tool's version with one decimal ("12.2"), as saved settings record it.
+std::string CompilerVersionText();
 
 // A date written yyyymmdd split into its parts.
 void SplitDateInteger(int32_t p_date, int32_t& p_year, int32_t& p_month, int32_t& p_day);
