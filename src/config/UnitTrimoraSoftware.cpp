@@ -1,0 +1,412 @@
+#include "config/UnitTrimoraSoftware.h"
+
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <filesystem>
+
+#include "config/UnitTypeTrimora2004.h"
+#include "config/settings_clock.h"
+#include "config/settings_path_defaults.h"
+#include "foundation/UnitConversionUnite.h"
+#include "foundation/Unit_Logger.h"
+#include "foundation/date_time.h"
+#include "foundation/file_helpers.h"
+#include "foundation/ke_TOOLS.h"
+#include "foundation/stream_primitives.h"
+#include "platform/dialogs.h"
+#include "platform/exceptions.h"
+#include "platform/string_list.h"
+#include "platform/system_folders.h"
+#include "platform/text_basics.h"
+
+namespace fs = std::filesystem;
+
+t_TrimoraSoftware* TrimoraSoftware = nullptr;
+
+namespace {
+
+const char* const kLogSender = "TrimoraSoftware";
+
+// The last format version whose streams hold single-precision reals whatever the settings say.
+const char* const kLastSingleRealVersion = "22092024";
+
+const char* const kFSISolver = "Quelvo.exe";
+const char* const kFSISolverSubfolder = "QuelvoTools/";
+
+const char* const kShutdownCaption = "Trimora software shutdown process";
+const char* const kShutdownText = "Saving software settings...";
+
+struct t_groupeUtilisateur {
+  int32_t numero;
+  const char* nom;
+};
+
+// The loft groups known by number; the others are named "TE" and their number.
+constexpr std::array<t_groupeUtilisateur, 45> kGroupesUtilisateur = {{
+    {1, "Loft group 1"},    {2, "Loft group 2"},    {3, "Loft group 3"},    {4, "Loft group 4"},
+    {5, "Loft group 5"},    {6, "Loft group 6"},    {7, "Loft group 7"},    {8, "Loft group 8"},
+    {9, "Loft group 9"},    {12, "Loft group 12"},  {13, "Loft group 13"},  {14, "Loft group 14"},
+    {15, "Loft group 15"},  {16, "Loft group 16"},  {17, "Loft group 17"},  {18, "Loft group 18"},
+    {19, "Loft group 19"},  {20, "Loft group 20"},  {21, "Loft group 21"},  {22, "Loft group 22"},
+    {23, "Loft group 23"},  {24, "Loft group 24"},  {25, "Loft group 25"},  {26, "Loft group 26"},
+    {27, "Loft group 27"},  {28, "Loft group 28"},  {29, "Loft group 29"},  {30, "Loft group 30"},
+    {31, "Loft group 31"},  {32, "Loft group 32"},  {33, "Loft group 33"},  {34, "Loft group 34"},
+    {35, "Loft group 35"},  {36, "Loft group 36"},  {37, "Loft group 37"},  {38, "Loft group 38"},
+    {39, "Loft group 39"},  {40, "Loft group 40"},  {41, "Loft group 41"},  {42, "Loft group 42"},
+    {43, "Loft group 43"},  {44, "Loft group 44"},  {45, "Loft group 45"},  {46, "Loft group 46"},
+    {100, "Loft group 100"},
+}};
+constexpr int32_t kAdminGroup = 999;
+
+struct t_fichierReglages {
+  const char* dossier;
+  const char* fichier;
+};
+
+t_fichierReglages FlavourFile(bool p_isViewer, bool p_isTrmScan) {
+  if (p_isViewer) return {"TrimoraViewer/", "cnfViewer.xml"};
+  if (p_isTrmScan) return {"TrmScan/", "cnfTrmScan.xml"};
+  return {"Trimora/", "cnf.xml"};
+}
+
+std::string ErrorText(const std::exception_ptr& p_error) {
+  try {
+    std::rethrow_exception(p_error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown error";
+  }
+}
+
+void Log(TLogLevel p_level, const std::string& p_text) { LogToAttachedAppenders(p_level, kLogSender, p_text); }
+
+bool FileExists(const std::string& p_file) {
+  std::error_code ignored;
+  return fs::is_regular_file(p_file, ignored);
+}
+
+// The moment one calendar month before p_moment, the day kept within the month.
+TDateTime OneMonthBefore(TDateTime p_moment) {
+  t_dateTimeParts p = DecodeDateTime(p_moment);
+  int year = p.year, month = p.month - 1;
+  if (month < 1) {
+    month = 12;
+    --year;
+  }
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  int days = kDays[month - 1];
+  if (month == 2 && (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0))) days = 29;
+  TDateTime result = 0;
+  if (!TryEncodeDateTime(year, month, std::min(p.day, days), p.hour, p.minute, p.second, p.millisecond, result))
+    return p_moment - 30;
+  return result;
+}
+
+// The files of the folder (not of its subfolders) matching the pattern.
+std::vector<std::string> FilesMatching(const std::string& p_folder, const std::string& p_mask) {
+  TStringList files;
+  ChercherFichiers(files, p_folder, p_mask, -1, false, 0, nullptr, nullptr, false);
+  return files.Lines();
+}
+
+void RemoveFile(const std::string& p_file) {
+  std::error_code error;
+  if (!fs::remove(p_file, error) && error) Log(WARN_LEVEL, "Cannot delete " + p_file + ": " + error.message());
+}
+
+}  // namespace
+
+// ---- Lifecycle ----
+
+t_TrimoraSoftware::t_TrimoraSoftware() : f_settings(t_configTrimora2004::create()) {}
+
+t_TrimoraSoftware::~t_TrimoraSoftware() = default;
+
+std::unique_ptr<t_TrimoraSoftware> t_TrimoraSoftware::Create() { return std::make_unique<t_TrimoraSoftware>(); }
+
+void t_TrimoraSoftware::Destroy(std::unique_ptr<t_TrimoraSoftware>& p_instance) { p_instance.reset(); }
+
+t_configRecord& t_TrimoraSoftware::Config() { return f_settings->f_config; }
+const t_configRecord& t_TrimoraSoftware::Config() const { return f_settings->f_config; }
+
+std::string t_TrimoraSoftware::SettingsFileName() const { return FlavourFile(f_isViewer, f_isTrmScan).fichier; }
+
+std::string t_TrimoraSoftware::SettingsFileInDocuments() const {
+  t_fichierReglages f = FlavourFile(f_isViewer, f_isTrmScan);
+  return WithTrailingDelimiter(DossierSpecial(CSIDL_PERSONAL)) + f.dossier + f.fichier;
+}
+
+void t_TrimoraSoftware::LoadConfiguration(const std::string& p_registryPath) {
+  std::string file = SettingsFileInDocuments();
+  if (!FileExists(file)) file = WithTrailingDelimiter(DossierProgramme()) + SettingsFileName();
+
+  bool newMonth = false;
+  bool loaded = false;
+  if (FileExists(file)) {
+    std::string monthly = ConfigBackupFileName(file, false);
+    if (!FileExists(monthly)) {
+      CopyFileOverwriting(file, monthly);  // a failed backup is not reported
+      newMonth = true;
+    }
+    try {
+      f_settings->LoadConfigTrimora2004(p_registryPath, true, file, f_isViewer);
+      loaded = true;
+    } catch (...) {
+      Log(ERROR_LEVEL, "The settings file " + file + " could not be read (" + ErrorText(std::current_exception()) +
+                           "): the registry copy is used");
+      CopyFileOverwriting(file, ConfigBackupFileName(file, true));
+    }
+  }
+  if (!loaded) {
+    try {
+      f_settings->LoadConfigTrimora2004(p_registryPath, false, "", f_isViewer);
+    } catch (...) {
+      // Half-read settings would leave zeros where defaults belong.
+      Log(ERROR_LEVEL, "The settings could not be read from the registry (" + ErrorText(std::current_exception()) +
+                           "): every setting is back to its default");
+      loadDefaults(p_registryPath);
+    }
+  }
+  afterLoad(p_registryPath);
+  LocateFSISolver();
+  if (newMonth) cleanTempFolder();
+}
+
+void t_TrimoraSoftware::SaveConfiguration(const std::string& p_registryPath) {
+  if (Config().Misc.BackUpSettingsInRegistry) {
+    try {
+      f_settings->SaveConfigTrimora2004(p_registryPath, false, "", f_compileDate);
+    } catch (...) {
+      Log(ERROR_LEVEL, "The settings could not be saved in the registry: " + ErrorText(std::current_exception()));
+    }
+  }
+  std::string file = SettingsFileInDocuments();
+  try {
+    fs::create_directories(fs::path(file).parent_path());
+    f_settings->SaveConfigTrimora2004(p_registryPath, true, file, f_compileDate);
+  } catch (...) {
+    std::string reason = ErrorText(std::current_exception());
+    Log(ERROR_LEVEL, "The settings could not be saved in " + file + ": " + reason);
+    ShowMessage("The software settings could not be saved in " + file + ".\n" + reason);
+  }
+}
+
+void t_TrimoraSoftware::ReloadConfig(const std::string& p_registryPath) {
+  loadDefaults(p_registryPath);
+  afterLoad(p_registryPath);
+}
+
+void t_TrimoraSoftware::loadDefaults(const std::string& p_registryPath) {
+  try {
+    f_settings->LoadConfigTrimora2004(p_registryPath, true, "", f_isViewer);
+  } catch (...) {
+    Log(ERROR_LEVEL, "The default settings could not be set: " + ErrorText(std::current_exception()));
+  }
+}
+
+void t_TrimoraSoftware::afterLoad(const std::string& p_registryPath) {
+  Config().Paths.ExportPath = Config().Paths.ExportedFilesPath;
+  f_registryPath = p_registryPath;
+  f_currentProjectPath = Config().Paths.LastOpenedFile;
+}
+
+void t_TrimoraSoftware::cleanTempFolder() {
+  const std::string& folder = Config().Paths.TempFolder;
+  if (Config().Misc.AutoSaveVizad) DeleteOldAutoSaves(folder, "AutoSave_", ".trd");
+  if (Config().Misc.AutoSaveRig) DeleteOldAutoSaves(folder, "AutoSaveRig_", ".des");
+  // What the outside mesher leaves behind.
+  for (const char* extension : {".ele", ".poly", ".node"}) DeleteFilesWithExtension(folder, extension);
+}
+
+void t_TrimoraSoftware::LocateFSISolver() {
+  f_fsiSolverInSubfolder = false;
+  const std::string& tools = Config().Paths.FSIToolsFolder;
+  if (tools.empty()) return;
+  std::string folder = WithTrailingDelimiter(tools);
+  if (FileExists(folder + kFSISolver)) return;
+  if (FileExists(folder + kFSISolverSubfolder + kFSISolver)) f_fsiSolverInSubfolder = true;
+}
+
+// ---- Firing operations ----
+
+void t_TrimoraSoftware::DoStatusText(const std::string& p_texte) {
+  if (f_OnStatusText) f_OnStatusText(p_texte);
+}
+
+void t_TrimoraSoftware::DoElementPopup(const std::string& p_identifiant, const std::string& p_genre,
+                                       t_element3D* p_element, int32_t p_x, int32_t p_y, bool p_rafraichir,
+                                       const std::string& p_caption) {
+  if (f_OnElementPopup) f_OnElementPopup(p_identifiant, p_genre, p_element, p_x, p_y, p_rafraichir, p_caption);
+}
+
+void t_TrimoraSoftware::DoViewMouseUp(t_emetteur p_sender) {
+  if (f_OnViewMouseUp) f_OnViewMouseUp(p_sender);
+}
+
+void t_TrimoraSoftware::DoAmbiguityPopup(TStringList* p_identifiants, TStringList* p_genres,
+                                         t_liste_elements_3d* p_elements, int32_t p_x, int32_t p_y,
+                                         bool p_rafraichir) {
+  if (f_OnAmbiguityPopup) f_OnAmbiguityPopup(p_identifiants, p_genres, p_elements, p_x, p_y, p_rafraichir);
+}
+
+void t_TrimoraSoftware::DoMainMessage(TMessage& p_message) {
+  if (f_OnMainMessage) f_OnMainMessage(p_message);
+}
+
+t_VoileSk* t_TrimoraSoftware::GetCurrentVoileSk() { return f_OnGetCurrentVoileSk ? f_OnGetCurrentVoileSk() : nullptr; }
+
+t_bateau* t_TrimoraSoftware::GetCurrentListeVoiles() { return f_OnGetCurrentBoat ? f_OnGetCurrentBoat() : nullptr; }
+
+t_gaugeParameters* t_TrimoraSoftware::GetCurrentGaugeParameters() {
+  return f_OnGetCurrentGaugeParameters ? f_OnGetCurrentGaugeParameters() : nullptr;
+}
+
+void t_TrimoraSoftware::DoKeyPress(t_emetteur p_sender, char32_t& p_key) {
+  if (f_OnViewKeyPress) f_OnViewKeyPress(p_sender, p_key);
+}
+
+void t_TrimoraSoftware::DoSettingsApplied() {
+  if (f_OnSettingsApplied) f_OnSettingsApplied();
+}
+
+bool t_TrimoraSoftware::DoConfirmation(const std::string& p_identifiant) {
+  return f_OnConfirmation ? f_OnConfirmation(p_identifiant) : true;
+}
+
+void t_TrimoraSoftware::DoSailModified(int32_t p_flag) {
+  if (f_OnSailModified) f_OnSailModified(p_flag);
+}
+
+void t_TrimoraSoftware::DoViewActivate(t_emetteur p_sender) {
+  if (f_OnViewActivate) f_OnViewActivate(p_sender);
+}
+
+// ---- Display units and decimals ----
+
+t_Unite t_TrimoraSoftware::GetUnitLarge() const { return Config().Units.Large; }
+t_Unite t_TrimoraSoftware::GetUnitSmall() const { return Config().Units.Small; }
+t_Unite t_TrimoraSoftware::GetUnitAngle() const { return Config().Units.Angle; }
+t_Unite t_TrimoraSoftware::GetUnitMassLarge() const { return Config().Units.MassLarge; }
+t_Unite t_TrimoraSoftware::GetUnitMassSmall() const { return Config().Units.MassSmall; }
+int32_t t_TrimoraSoftware::GetDigitsLarge() const { return Config().Units.DigitsLarge; }
+int32_t t_TrimoraSoftware::GetDigitsSmall() const { return Config().Units.DigitsSmall; }
+int32_t t_TrimoraSoftware::GetDigitsAngle() const { return Config().Units.DigitsAngle; }
+int32_t t_TrimoraSoftware::GetDigitsMassLarge() const { return Config().Units.DigitsMassLarge; }
+int32_t t_TrimoraSoftware::GetDigitsMassSmall() const { return Config().Units.DigitsMassSmall; }
+
+t_Unite t_TrimoraSoftware::GetUnitOfTypeMesure(t_TypeMesure p_type, bool p_large) const {
+  const t_configRecord_Units& u = Config().Units;
+  switch (p_type) {
+    case TM_LONGUEUR:
+    case TM_SURFACE: return p_large ? u.Large : u.Small;
+    case TM_ANGLE: return u.Angle;
+    case TM_MASS: return p_large ? u.MassLarge : u.MassSmall;
+    default: return TU_NOUNIT;
+  }
+}
+
+int32_t t_TrimoraSoftware::GetDigitsOfTypeMesure(t_TypeMesure p_type, bool p_large) const {
+  const t_configRecord_Units& u = Config().Units;
+  switch (p_type) {
+    case TM_LONGUEUR:
+    case TM_SURFACE: return p_large ? u.DigitsLarge : u.DigitsSmall;
+    case TM_ANGLE: return u.DigitsAngle;
+    case TM_MASS: return p_large ? u.DigitsMassLarge : u.DigitsMassSmall;
+    default: return 2;
+  }
+}
+
+int32_t t_TrimoraSoftware::GetDigitsOfUnit(t_TypeMesure p_type, t_Unite p_unite) const {
+  const t_configRecord_Units& u = Config().Units;
+  int32_t lengthDigits = std::max(u.DigitsSmall, u.DigitsLarge);
+  switch (p_type) {
+    case TM_SANSUNITE: return 2;
+    case TM_ANGLE: return u.DigitsAngle;
+    case TM_LONGUEUR:
+    case TM_SURFACE:
+      if (p_unite == u.Small) return u.DigitsSmall;
+      if (p_unite == u.Large) return u.DigitsLarge;
+      return lengthDigits;
+    case TM_MASS:
+      if (p_unite == u.MassSmall) return u.DigitsMassSmall;
+      if (p_unite == u.MassLarge) return u.DigitsMassLarge;
+      return lengthDigits;
+    default: return lengthDigits;
+  }
+}
+
+// ---- Other answers ----
+
+std::string t_TrimoraSoftware::GetGroupName() const { return GroupNumberToName(f_userGroup, false); }
+
+t_ReelTypeEnum t_TrimoraSoftware::GetReelTypeFile(const std::string& p_version) const {
+  if (p_version.empty() || DatePosterieureA(kLastSingleRealVersion, p_version)) return Config().Misc.ReelTypeFile;
+  return rtSingle;
+}
+
+std::string GroupNumberToName(int32_t p_number, bool p_admin) {
+  if (p_number == 0) return {};
+  if (p_number == kAdminGroup && p_admin) return "ADMIN";
+  for (const t_groupeUtilisateur& g : kGroupesUtilisateur)
+    if (g.numero == p_number) return g.nom;
+  return "TE" + std::to_string(p_number);
+}
+
+// ---- Files of the settings and of the temporary folder ----
+
+std::string ConfigBackupFileName(const std::string& p_file, bool p_withTime) {
+  fs::path path(p_file);
+  t_dateTimeParts p = DecodeDateTime(SettingsNow());
+  std::string stamp = IntToStrZeros(p.year, 4) + "-" + IntToStrZeros(p.month, 2);
+  if (p_withTime)
+    stamp += "-" + IntToStrZeros(p.day, 2) + " " + IntToStrZeros(p.hour, 2) + "-" + IntToStrZeros(p.minute, 2) + "-" +
+             IntToStrZeros(p.second, 2);
+  return (path.parent_path() / (path.stem().string() + " " + stamp + ".xmlbak")).string();
+}
+
+void DeleteOldAutoSaves(const std::string& p_folder, const std::string& p_prefix, const std::string& p_extension) {
+  if (!DossierExiste(p_folder)) return;
+  TDateTime limit = OneMonthBefore(SettingsNow());
+  for (const std::string& file : FilesMatching(p_folder, p_prefix + "*" + p_extension)) {
+    std::string name = fs::path(file).filename().string().substr(p_prefix.size());
+    size_t cut = name.find('_');
+    if (cut == std::string::npos) continue;
+    std::string date = Trim(name.substr(0, cut));
+    if (date.size() != 8) continue;
+    TDateTime day = 0;
+    try {
+      day = StrCompacteToDate(date);
+    } catch (const std::exception&) {
+      continue;  // not a date: the file is kept
+    }
+    if (day < limit) RemoveFile(file);
+  }
+}
+
+void DeleteFilesWithExtension(const std::string& p_folder, const std::string& p_extension) {
+  if (!DossierExiste(p_folder)) return;
+  for (const std::string& file : FilesMatching(p_folder, "*" + p_extension)) RemoveFile(file);
+}
+
+// ---- The instance ----
+
+void CreateTrimoraSoftware() {
+  if (!TrimoraSoftware) TrimoraSoftware = t_TrimoraSoftware::Create().release();
+}
+
+void FinishTrimoraSoftware() {
+  if (!TrimoraSoftware) return;
+  std::unique_ptr<t_fenetreTemporaire> window = FormeMessageTemporaire(kShutdownCaption, kShutdownText, 0);
+  if (!TrimoraSoftware->f_registryPath.empty() && TrimoraSoftware->f_saveSettingsOnExit) {
+    try {
+      TrimoraSoftware->SaveConfiguration(TrimoraSoftware->f_registryPath);
+    } catch (...) {
+      Log(ERROR_LEVEL, "Saving the settings at exit failed: " + ErrorText(std::current_exception()));
+    }
+  }
+  delete TrimoraSoftware;
+  TrimoraSoftware = nullptr;
+  window.reset();
+}

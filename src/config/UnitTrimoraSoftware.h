@@ -1,0 +1,192 @@
+#pragma once
+// The application-wide software object: owns the settings (loaded at start-up, saved at
+// exit), answers the display units and decimals, and is the hub through which every window
+// reaches the main window. The main window registers its handlers in the hooks when it is
+// created; a firing operation whose hook is unset does nothing.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "foundation/ke_decla.h"
+#include "platform/registry.h"
+
+class TStringList;
+class t_configTrimora2004;
+struct t_configRecord;
+class t_element3D;
+class t_liste_elements_3d;
+class t_VoileSk;
+class t_bateau;
+class t_gaugeParameters;
+struct TMessage;
+enum t_Unite : uint8_t;
+enum t_TypeMesure : uint8_t;
+
+// The control that fired an event; the handlers compare it, never use it.
+using t_emetteur = void*;
+
+using t_OnStatusText = std::function<void(const std::string& p_texte)>;
+using t_OnElementPopup =
+    std::function<void(const std::string& p_identifiant, const std::string& p_genre, t_element3D* p_element,
+                       int32_t p_x, int32_t p_y, bool p_rafraichir, const std::string& p_caption)>;
+using t_OnViewEvent = std::function<void(t_emetteur p_sender)>;
+using t_OnAmbiguityPopup =
+    std::function<void(TStringList* p_identifiants, TStringList* p_genres, t_liste_elements_3d* p_elements,
+                       int32_t p_x, int32_t p_y, bool p_rafraichir)>;
+using t_OnMainMessage = std::function<void(TMessage& p_message)>;
+using t_OnGetCurrentVoileSk = std::function<t_VoileSk*()>;
+using t_OnGetCurrentBoat = std::function<t_bateau*()>;
+using t_OnGetCurrentGaugeParameters = std::function<t_gaugeParameters*()>;
+using t_OnViewKeyPress = std::function<void(t_emetteur p_sender, char32_t& p_key)>;
+using t_OnSettingsApplied = std::function<void()>;
+using t_OnConfirmation = std::function<bool(const std::string& p_identifiant)>;
+using t_OnSailModified = std::function<void(int32_t p_flag)>;
+
+// The registry path of the viewer's settings.
+inline constexpr const char* kViewerRegistryPath = "Software\\qlm\\Trimora2KViewer\\";
+
+class t_TrimoraSoftware {
+public:
+  t_TrimoraSoftware();
+  // Frees what the object owns; saves nothing.
+  ~t_TrimoraSoftware();
+  t_TrimoraSoftware(const t_TrimoraSoftware&) = delete;
+  t_TrimoraSoftware& operator=(const t_TrimoraSoftware&) = delete;
+
+  static std::unique_ptr<t_TrimoraSoftware> Create();
+  static void Destroy(std::unique_ptr<t_TrimoraSoftware>& p_instance);
+
+  // ---- Settings ----
+
+  // The start-up load: the flavour's settings file (documents folder, else beside the
+  // program) with its monthly backup, else the registry; then the derived paths and, in a
+  // new month, the clean-up of the temporary folder.
+  void LoadConfiguration(const std::string& p_registryPath);
+  // The save at exit: the registry copy (when kept) and the documents-folder file, each on
+  // its own, so a failure of one never loses the other.
+  void SaveConfiguration(const std::string& p_registryPath);
+  // Every setting back to its default.
+  void ReloadConfig(const std::string& p_registryPath);
+  // Whether the FSI solver lies in the "QuelvoTools" subfolder of the FSI tools folder.
+  void LocateFSISolver();
+
+  // The flavour's settings file below the documents folder, and its plain name.
+  std::string SettingsFileInDocuments() const;
+  std::string SettingsFileName() const;
+
+  t_configRecord& Config();
+  const t_configRecord& Config() const;
+
+  // ---- Firing operations ----
+
+  void DoStatusText(const std::string& p_texte);
+  void DoElementPopup(const std::string& p_identifiant, const std::string& p_genre, t_element3D* p_element,
+                      int32_t p_x, int32_t p_y, bool p_rafraichir, const std::string& p_caption);
+  void DoViewMouseUp(t_emetteur p_sender);
+  void DoAmbiguityPopup(TStringList* p_identifiants, TStringList* p_genres, t_liste_elements_3d* p_elements,
+                        int32_t p_x, int32_t p_y, bool p_rafraichir);
+  void DoMainMessage(TMessage& p_message);
+  t_VoileSk* GetCurrentVoileSk();
+  t_bateau* GetCurrentListeVoiles();
+  t_gaugeParameters* GetCurrentGaugeParameters();
+  void DoKeyPress(t_emetteur p_sender, char32_t& p_key);
+  void DoSettingsApplied();
+  // True when no handler is registered.
+  bool DoConfirmation(const std::string& p_identifiant);
+  void DoSailModified(int32_t p_flag);
+  void DoViewActivate(t_emetteur p_sender);
+
+  // ---- Display units and decimals ----
+
+  t_Unite GetUnitLarge() const;
+  t_Unite GetUnitSmall() const;
+  t_Unite GetUnitAngle() const;
+  t_Unite GetUnitMassLarge() const;
+  t_Unite GetUnitMassSmall() const;
+  int32_t GetDigitsLarge() const;
+  int32_t GetDigitsSmall() const;
+  int32_t GetDigitsAngle() const;
+  int32_t GetDigitsMassLarge() const;
+  int32_t GetDigitsMassSmall() const;
+  t_Unite GetUnitOfTypeMesure(t_TypeMesure p_type, bool p_large) const;
+  int32_t GetDigitsOfTypeMesure(t_TypeMesure p_type, bool p_large) const;
+  int32_t GetDigitsOfUnit(t_TypeMesure p_type, t_Unite p_unite) const;
+
+  // ---- Other answers ----
+
+  std::string GetGroupName() const;
+  // The real width of a stream with the given eight-character version stamp.
+  t_ReelTypeEnum GetReelTypeFile(const std::string& p_version) const;
+  bool IsYarnDisplayEnabled() const { return true; }
+  bool IsDesignChecksEnabled() const { return true; }
+  bool IsListFilesEnabled() const { return true; }
+  bool IsQuickCameraEnabled() const { return true; }
+  bool IsReefsEnabled() const { return false; }
+
+  // ---- Hooks (unset at creation) ----
+
+  t_OnStatusText f_OnStatusText;
+  t_OnElementPopup f_OnElementPopup;
+  t_OnViewEvent f_OnViewMouseUp;
+  t_OnAmbiguityPopup f_OnAmbiguityPopup;
+  t_OnMainMessage f_OnMainMessage;
+  t_OnGetCurrentVoileSk f_OnGetCurrentVoileSk;
+  t_OnGetCurrentBoat f_OnGetCurrentBoat;
+  t_OnGetCurrentGaugeParameters f_OnGetCurrentGaugeParameters;
+  t_OnViewKeyPress f_OnViewKeyPress;
+  t_OnSettingsApplied f_OnSettingsApplied;
+  t_OnConfirmation f_OnConfirmation;
+  t_OnSailModified f_OnSailModified;
+  t_OnViewEvent f_OnViewActivate;
+
+  // ---- State; the host sets the project, sail, title, build date and user group ----
+
+  int32_t f_userGroup = 0;
+  std::unique_ptr<t_configTrimora2004> f_settings;
+  std::string f_registryPath;
+  bool f_saveSettingsOnExit = true;
+  std::string f_softwareTitle;
+  std::string f_compileDate;
+  bool f_isViewer = false;
+  bool f_isTrmScan = false;
+  std::string f_currentProjectPath;
+  bool f_projectActive = false;
+  std::string f_projectName;
+  int32_t f_currentSailIndex = -1;
+  HKEY f_placesBarKey = 0;
+  bool f_fsiSolverInSubfolder = false;
+  std::string f_quickAccessFolder;
+
+private:
+  // Steps 5 and 7 of a load: the export path and the remembered paths.
+  void afterLoad(const std::string& p_registryPath);
+  // Loads from an empty store: every setting takes its default. Never raises.
+  void loadDefaults(const std::string& p_registryPath);
+  void cleanTempFolder();
+};
+
+// The single instance, from CreateTrimoraSoftware to FinishTrimoraSoftware; nullptr
+// outside.
+extern t_TrimoraSoftware* TrimoraSoftware;
+// Called first by the program (and by tests).
+void CreateTrimoraSoftware();
+// Called last: shows the exit-save window, saves the settings when the registry path is
+// set and saving on exit is on, frees the instance and closes the window. A failing save
+// never stops the program from ending.
+void FinishTrimoraSoftware();
+
+// The group name of a user-group number: "" for 0, "ADMIN" for 999 with the admin flag,
+// the loft's name for a number of the group table, else "TE" and the number.
+std::string GroupNumberToName(int32_t p_number, bool p_admin);
+
+// The backup name of a settings file: its name without extension, a blank, the local date
+// "yyyy-mm" (or "yyyy-mm-dd hh-mm-ss" with the time) and ".xmlbak".
+std::string ConfigBackupFileName(const std::string& p_file, bool p_withTime);
+// Deletes the files prefix + "*" + extension of the folder (not of its subfolders) whose
+// date part, the eight characters after the prefix up to the next "_", is a yyyymmdd date
+// earlier than one calendar month ago. A name whose date part does not read is kept.
+void DeleteOldAutoSaves(const std::string& p_folder, const std::string& p_prefix, const std::string& p_extension);
+// Deletes the files "*" + extension of the folder, not of its subfolders.
+void DeleteFilesWithExtension(const std::string& p_folder, const std::string& p_extension);
