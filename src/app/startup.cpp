@@ -6,11 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <locale>
+#include <memory>
 
 #include "app/UnitTrimoraProjectViewer.h"
+#include "config/UnitTrimoraSoftware.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_screens.h"
 #include "platform/screens.h"
+#include "platform/secrets.h"
 #include "scene/element_factory.h"
 
 namespace {
@@ -53,9 +56,21 @@ int RunViewer(int argc, char** argv) {
   // The element classes of each subsystem, for the project and design readers.
   RegisterSceneElementClasses(TheElementFactory());
 
-  TFormTrimoraProjectViewer mainWindow;
-  mainWindow.show();
-  int status = app.exec();
+  std::unique_ptr<SecretStore> secretService = ConnectSecretService();
+  if (secretService) setSecretStore(secretService.get());
+
+  CreateTrimoraSoftware();
+  TrimoraSoftware->f_isViewer = true;
+  TrimoraSoftware->LoadConfiguration(kViewerRegistryPath);
+  int status = 0;
+  {
+    TFormTrimoraProjectViewer mainWindow;
+    mainWindow.show();
+    status = app.exec();
+  }
+  FinishTrimoraSoftware();
+
+  setSecretStore(nullptr);
   setScreenService(nullptr);
   setDialogService(nullptr);
   return status;
