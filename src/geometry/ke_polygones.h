@@ -5,4 +5,5 @@
 
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
+#include "geometry/ke_polygones_listes.h"
 #include "geometry/ke_polygones_routines.h"
