@@ -276,24 +276,24 @@ TEST(Filaire3D, RecordHoldsNoGeometryAndReadsBackThroughTheFactory) {
 
 TEST(Filaire3D, NodeColoursFollowTheAmbientListAndKeepDiffuseInStepOnly) {
   t_3dFilaire m;
-  const t_coul4Byte spec{10, 20, 30, 40};
+  const t_coul4Byte coulSpec{10, 20, 30, 40};
   // Ambient always; diffuse and emission only when asked and the lists are in step.
-  EXPECT_EQ(m.Allouer_NoeudWithColor({0, 0, 0}, CoulRGB(1, 2, 3), spec, true, false), 0);
-  EXPECT_EQ(m.Allouer_NoeudWithColor({1, 0, 0}, CoulRGB(4, 5, 6), spec, false, true), 1);
-  EXPECT_EQ(m.Allouer_NoeudWithColor({2, 0, 0}, CoulRGB(7, 8, 9), spec, true, false), 2);
+  EXPECT_EQ(m.Allouer_NoeudWithColor({0, 0, 0}, CoulRGB(1, 2, 3), coulSpec, true, false), 0);
+  EXPECT_EQ(m.Allouer_NoeudWithColor({1, 0, 0}, CoulRGB(4, 5, 6), coulSpec, false, true), 1);
+  EXPECT_EQ(m.Allouer_NoeudWithColor({2, 0, 0}, CoulRGB(7, 8, 9), coulSpec, true, false), 2);
   EXPECT_EQ(m.f_Noeuds.Count(), 3);
   EXPECT_EQ(m.ListeCoulAmbiantesNoeuds().Items(),
             (std::vector<t_coul4Byte>{{1, 2, 3, 255}, {4, 5, 6, 255}, {7, 8, 9, 255}}));
   EXPECT_EQ(m.ListeCoulDiffusesNoeuds().Items(), (std::vector<t_coul4Byte>{{1, 2, 3, 255}}));
   EXPECT_EQ(m.ListeCoulEmissionsNoeuds().Items(), (std::vector<t_coul4Byte>{{0, 0, 0, 0}}));
-  EXPECT_EQ(m.ListeCoulSpeculairesNoeuds().Items(), (std::vector<t_coul4Byte>{spec}));
+  EXPECT_EQ(m.ListeCoulSpeculairesNoeuds().Items(), (std::vector<t_coul4Byte>{coulSpec}));
 
   // Interior points follow the same rule on their own lists; out of step, the
   // diffuse list is not even created.
   t_3dFilaire p;
   p.Allouer_PointInt({0, 0, 0});
-  p.Allouer_PointIntWithColor({1, 0, 0}, CoulRGB(1, 1, 1), spec, false, false);
-  p.Allouer_PointIntWithColor({2, 0, 0}, CoulRGB(2, 2, 2), spec, true, false);
+  p.Allouer_PointIntWithColor({1, 0, 0}, CoulRGB(1, 1, 1), coulSpec, false, false);
+  p.Allouer_PointIntWithColor({2, 0, 0}, CoulRGB(2, 2, 2), coulSpec, true, false);
   EXPECT_EQ(p.f_PointsInt.Count(), 3);
   EXPECT_EQ(p.ListeCoulAmbiantesPointsInt().Count(), 2);
   EXPECT_EQ(p.f_ListeCoulDiffusesPointsInt, nullptr);
