@@ -1,122 +1,276 @@
 #pragma once
-// Checks every settings key table passes: distinct keys, one field per key, fields and
-// keys in step, and a save-then-load round trip of every key.
+// Checks every settings key table passes, whatever record it fills: no key read or written
+// twice, each key filling a field of its own, the table and its sub-record in step, and
+// every key carried through a store and back, all at once and one at a time.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstddef>
-#include <functional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "config/UnitKwoIniFile.h"
-#include "config/UnitTypeTrimora2004.h"
 #include "config/settings_keys.h"
 
 namespace key_table_checks {
 
-using Table = std::vector<t_descripteurCle<t_configRecord>>;
-using LoadFn = std::function<void(t_KwoIniFile&, t_configRecord&)>;
-using SaveFn = std::function<void(t_KwoIniFile&, const t_configRecord&)>;
+template <class R>
+using Table = std::vector<t_descripteurCle<R>>;
 
-inline std::string KeyName(const t_descripteurCle<t_configRecord>& d) {
+template <class R>
+std::string KeyName(const t_descripteurCle<R>& d) {
   return std::string(d.section) + "/" + d.ident;
 }
 
-// Converts to any field type, to count the members of an aggregate.
-struct AnyField {
-  template <class T>
-  operator T() const;
-};
-
-template <class T, class... A>
-constexpr size_t FieldCount() {
-  if constexpr (requires { T{A{}..., AnyField{}}; }) return FieldCount<T, A..., AnyField>();
-  else return sizeof...(A);
+// What the loading and saving loops do with a key.
+template <class R>
+bool IsLoaded(const t_descripteurCle<R>& d) {
+  return !(d.options & cleEcritureSeule);
+}
+template <class R>
+bool IsSaved(const t_descripteurCle<R>& d) {
+  return !(d.options & cleLectureSeule) && !((d.options & cleAncienne) && !d.lire);
+}
+// A key with a field of its own to fill (an old key only lends its value to the next one).
+template <class R>
+bool FillsField(const t_descripteurCle<R>& d) {
+  return d.ecrire && !(d.options & cleAncienne);
+}
+// A key that moves its field both ways unchanged: the one the round trips cover.
+template <class R>
+bool IsPlain(const t_descripteurCle<R>& d) {
+  return d.ecrire && d.lire && !(d.options & (cleAncienne | cleLectureSeule | cleEcritureSeule | cleConstante));
+}
+// A key that may be written from a field another key loads, for older programs.
+template <class R>
+bool MayMirror(const t_descripteurCle<R>& d) {
+  return d.options & (cleAncienne | cleEcritureSeule);
 }
 
-// Keys with a field of their own (an old key only lends its value to the next one).
-inline bool OwnsField(const t_descripteurCle<t_configRecord>& d) { return d.ecrire && !(d.options & cleAncienne); }
-
-inline size_t OwnedFieldCount(const Table& table) {
-  size_t n = 0;
-  for (const auto& d : table) n += OwnsField(d);
-  return n;
+// The number of keys: one per (section, ident), however many descriptors use it.
+template <class R>
+size_t KeyCount(const Table<R>& table) {
+  std::set<std::pair<std::string, std::string>> keys;
+  for (const auto& d : table) keys.emplace(d.section, d.ident);
+  return keys.size();
 }
 
-// A value unlike the key's constant default: Boolean flipped, integer + 7, enumeration + 1,
-// real + 1.25, text "x" + the key.
-inline t_valeurCle ValueUnlikeDefault(const t_descripteurCle<t_configRecord>& d) {
-  t_valeurCle v = d.defaut;
+// A key may appear twice only as a write-only descriptor beside one that is only read.
+template <class R>
+void ExpectNoDuplicateKeys(const Table<R>& table) {
+  std::set<std::string> loaded, saved;
+  for (const auto& d : table) {
+    if (IsLoaded(d)) {
+      EXPECT_TRUE(loaded.insert(KeyName(d)).second) << KeyName(d) << " is read twice";
+    }
+    if (IsSaved(d)) {
+      EXPECT_TRUE(saved.insert(KeyName(d)).second) << KeyName(d) << " is written twice";
+    }
+  }
+}
+
+template <class R>
+t_valeurCle ValueOf(const t_descripteurCle<R>& d, const R& r) {
+  t_valeurCle v;
+  d.lire(r, v);
+  return v;
+}
+
+// A value unlike `current`: Boolean flipped, integer + 7, enumeration moved to a neighbour,
+// byte moved by 7 within its range, real + 1.25, text "x" + the key (unlike any other key's).
+template <class R>
+t_valeurCle ValueUnlike(const t_descripteurCle<R>& d, const t_valeurCle& current) {
+  t_valeurCle v = current;
   switch (d.genre) {
     case t_genreCle::Booleen: v.nombre = v.nombre != 0 ? 0 : 1; break;
     case t_genreCle::Entier:
-    case t_genreCle::Couleur:
-    case t_genreCle::Octet: v.nombre += 7; break;
-    case t_genreCle::Ordinal: v.nombre += 1; break;
+    case t_genreCle::Couleur: v.nombre += 7; break;
+    case t_genreCle::Ordinal: v.nombre = v.nombre == 0 ? 1 : v.nombre - 1; break;
+    case t_genreCle::Octet: v.nombre += v.nombre < 249 ? 7 : -7; break;
     case t_genreCle::Reel: v.nombre += 1.25; break;
     case t_genreCle::Texte: v.texte = "x" + KeyName(d); break;
   }
   return v;
 }
 
-inline void ExpectNoDuplicateKeys(const Table& table) {
-  std::set<std::pair<std::string, std::string>> seen;
+template <class R>
+bool SameValue(const t_descripteurCle<R>& d, const t_valeurCle& a, const t_valeurCle& b) {
+  if (d.genre == t_genreCle::Texte) return a.texte == b.texte;
+  if (d.genre == t_genreCle::Reel) return std::abs(a.nombre - b.nombre) <= 1e-6;
+  return a.nombre == b.nombre;
+}
+
+template <class R>
+void ExpectSameValue(const t_descripteurCle<R>& d, const t_valeurCle& expected, const t_valeurCle& actual) {
+  SCOPED_TRACE(KeyName(d));
+  if (d.genre == t_genreCle::Texte) EXPECT_EQ(actual.texte, expected.texte);
+  else if (d.genre == t_genreCle::Reel) EXPECT_NEAR(actual.nombre, expected.nombre, 1e-6);
+  else EXPECT_EQ(actual.nombre, expected.nombre);
+}
+
+// `base` with the field of key d alone given a value unlike the one it holds.
+template <class R>
+R WithKeyChanged(const t_descripteurCle<R>& d, const R& base) {
+  R r = base;
+  d.ecrire(r, ValueUnlike(d, d.lire ? ValueOf(d, base) : d.defaut));
+  return r;
+}
+
+// Every plain key of the table given a value unlike the one r holds.
+template <class R>
+void ChangeEveryField(R& r, const Table<R>& table) {
   for (const auto& d : table)
-    EXPECT_TRUE(seen.emplace(d.section, d.ident).second) << "twice: " << KeyName(d);
+    if (IsPlain(d)) d.ecrire(r, ValueUnlike(d, ValueOf(d, r)));
 }
 
-inline void ExpectSameValue(const t_descripteurCle<t_configRecord>& d, const t_valeurCle& a, const t_valeurCle& b) {
-  if (d.genre == t_genreCle::Texte) EXPECT_EQ(a.texte, b.texte) << KeyName(d);
-  else if (d.genre == t_genreCle::Reel) EXPECT_NEAR(a.nombre, b.nombre, 1e-6) << KeyName(d);
-  else EXPECT_EQ(a.nombre, b.nombre) << KeyName(d);
+// Writing key i changes what key j reads.
+template <class R>
+bool SharesField(const t_descripteurCle<R>& i, const t_descripteurCle<R>& j, const R& base) {
+  return j.lire && !SameValue(j, ValueOf(j, WithKeyChanged(i, base)), ValueOf(j, base));
 }
 
-// Every key writes its own field of the group and no other key's.
-template <class G>
-void ExpectEachKeyOwnsOneField(const Table& table, G t_configRecord::*group) {
-  const t_configRecord fresh;
-  for (const auto& di : table) {
-    if (!OwnsField(di)) continue;
-    t_configRecord r;
-    t_valeurCle marked{di.genre == t_genreCle::Reel ? 1.25 : (di.genre == t_genreCle::Booleen ? 1 : 7), "x"};
-    di.ecrire(r, marked);
-    if (group) {
-      EXPECT_FALSE(r.*group == fresh.*group) << KeyName(di) << " writes outside its group";
+// A write-only key that writes the field of a key that fills its own.
+template <class R>
+bool IsMirror(const Table<R>& table, const t_descripteurCle<R>& d) {
+  if (!(d.options & cleEcritureSeule) || !FillsField(d)) return false;
+  const R base{};
+  for (const auto& other : table)
+    if (&other != &d && FillsField(other) && !MayMirror(other) && SharesField(d, other, base)) return true;
+  return false;
+}
+
+// The number of record fields the table fills: one per key with a field, mirrors aside.
+template <class R>
+size_t OwnedFieldCount(const Table<R>& table) {
+  size_t n = 0;
+  for (const auto& d : table) n += FillsField(d) && !IsMirror(table, d);
+  return n;
+}
+
+// Each key with a field takes a value unlike the one it holds and changes what no other key
+// reads, except that a write-only or old key may share the field of one that loads it; with a
+// group, the field lies inside that sub-record.
+template <class R, class G>
+void ExpectEachKeyFillsItsOwnField(const Table<R>& table, G R::*group) {
+  const R base{};
+  for (const auto& i : table) {
+    if (!FillsField(i)) continue;
+    SCOPED_TRACE("changing " + KeyName(i));
+    const R r = WithKeyChanged(i, base);
+    if (i.lire) {
+      EXPECT_FALSE(SameValue(i, ValueOf(i, r), ValueOf(i, base))) << "its field keeps its value";
     }
-    for (const auto& dj : table) {
-      if (&dj == &di || !OwnsField(dj) || !dj.lire) continue;
-      t_valeurCle a, b;
-      dj.lire(r, a);
-      dj.lire(fresh, b);
-      EXPECT_TRUE(a.nombre == b.nombre && a.texte == b.texte) << KeyName(di) << " also writes " << KeyName(dj);
+    if (group) {
+      EXPECT_FALSE(r.*group == base.*group) << "it writes outside its group";
+    }
+    for (const auto& j : table) {
+      if (&j == &i || !j.lire || MayMirror(i) != MayMirror(j)) continue;
+      EXPECT_TRUE(SameValue(j, ValueOf(j, r), ValueOf(j, base))) << "it also writes " << KeyName(j);
     }
   }
 }
+template <class R>
+void ExpectEachKeyFillsItsOwnField(const Table<R>& table) {
+  ExpectEachKeyFillsItsOwnField(table, static_cast<int R::*>(nullptr));
+}
 
-// Each key that is both saved and loaded carries a value unlike its default through an XML
-// store and back.
-inline void ExpectRoundTrip(const Table& table, const LoadFn& load, const SaveFn& save) {
-  auto roundTrips = [](const t_descripteurCle<t_configRecord>& d) {
-    return OwnsField(d) && d.lire && !(d.options & (cleEcritureSeule | cleLectureSeule | cleConstante));
-  };
-  t_configRecord out;
+// The record a store without the group's keys gives.
+template <class R, class Load>
+R LoadedFromEmptyStore(Load load) {
+  t_KwoXMLIniFile store("unused.xml");
+  R r{};
+  load(store, r);
+  return r;
+}
+
+// The table's own loading and saving, for tables no group function wraps.
+template <class R>
+auto LoadWith(const Table<R>& table) {
+  return [&table](t_KwoIniFile& store, R& r) { ChargerCles(store, r, table, "G"); };
+}
+template <class R>
+auto SaveWith(const Table<R>& table) {
+  return [&table](t_KwoIniFile& store, const R& r) { SauverCles(store, r, table, "G"); };
+}
+
+// Every plain key holds the same value in both records (reals within 1e-6).
+template <class R>
+void ExpectSameValues(const R& expected, const R& actual, const Table<R>& table) {
   for (const auto& d : table)
-    if (roundTrips(d)) d.ecrire(out, ValueUnlikeDefault(d));
+    if (IsPlain(d)) ExpectSameValue(d, ValueOf(d, expected), ValueOf(d, actual));
+}
+
+// Every plain key changed at once from the defaults, saved, loaded into a fresh record.
+template <class R, class Load, class Save>
+void ExpectRoundTrip(const Table<R>& table, Load load, Save save) {
+  const R defaults = LoadedFromEmptyStore<R>(load);
+  R out = defaults;
+  ChangeEveryField(out, table);
+  for (const auto& d : table) {
+    if (IsPlain(d)) {
+      EXPECT_FALSE(SameValue(d, ValueOf(d, out), ValueOf(d, defaults))) << KeyName(d) << " kept its default";
+    }
+  }
   t_KwoXMLIniFile store("unused.xml");
   save(store, out);
-  t_configRecord in;
+  R in{};
   load(store, in);
-  for (const auto& d : table) {
-    if (!roundTrips(d)) continue;
-    t_valeurCle saved, loaded;
-    d.lire(out, saved);
-    d.lire(in, loaded);
-    ExpectSameValue(d, saved, loaded);
+  ExpectSameValues(out, in, table);
+}
+template <class R>
+void ExpectRoundTrip(const Table<R>& table) {
+  ExpectRoundTrip(table, LoadWith(table), SaveWith(table));
+}
+
+// One key changed at a time: only that key comes back changed, which catches two keys
+// sharing a field even where their changed values are alike (Booleans).
+template <class R, class Load, class Save>
+void ExpectEachKeyMovesOnlyItsField(const Table<R>& table, Load load, Save save) {
+  const R defaults = LoadedFromEmptyStore<R>(load);
+  for (const auto& changed : table) {
+    if (!IsPlain(changed)) continue;
+    SCOPED_TRACE("changing " + KeyName(changed));
+    const R out = WithKeyChanged(changed, defaults);
+    t_KwoXMLIniFile store("unused.xml");
+    save(store, out);
+    R in{};
+    load(store, in);
+    ExpectSameValues(out, in, table);
   }
+}
+template <class R>
+void ExpectEachKeyMovesOnlyItsField(const Table<R>& table) {
+  ExpectEachKeyMovesOnlyItsField(table, LoadWith(table), SaveWith(table));
+}
+
+// The number of fields of an aggregate: the most initialisers T{...} accepts.
+struct AnyField {
+  template <class T>
+  operator T() const;
+};
+template <class T, class... A>
+constexpr size_t FieldCount() {
+  if constexpr (requires { T{A{}..., AnyField{}}; }) return FieldCount<T, A..., AnyField>();
+  else return sizeof...(A);
+}
+
+// The store's XML text without the layout between elements.
+inline std::string CompactXml(t_KwoXMLIniFile& store) {
+  std::string text = store.SerializedText(), out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '>') {
+      size_t j = i + 1;
+      while (j < text.size() && (text[j] == ' ' || text[j] == '\r' || text[j] == '\n')) ++j;
+      out += '>';
+      if (j < text.size() && text[j] == '<') i = j - 1;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
 }
 
 }  // namespace key_table_checks

@@ -8,6 +8,7 @@
 
 #include "config/UnitKwoIniFile.h"
 #include "platform/log_hook.h"
+#include "support/registry_fixture.h"
 #include "platform/registry.h"
 #include "platform/string_list.h"
 #include "platform/text_encoding.h"
@@ -18,32 +19,9 @@ namespace {
 
 const std::string kBase = "Software\\qlm\\Trimora2KViewer\\";
 
-std::vector<std::string> g_warnings;
-void recordWarning(const std::string&, const std::string& message) { g_warnings.push_back(message); }
-
-class RegistryIniFileTest : public ::testing::Test {
+class RegistryIniFileTest : public testsupport::RegistryFixture {
 protected:
-  void SetUp() override {
-    folder_ = fs::path(TRIMORA_TEST_WORK_DIR) / "registry" /
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    file_ = (folder_ / "registry.xml").string();
-    SetRegistryFileName(file_);
-    g_warnings.clear();
-    previous_ = SetPlatformWarningSink(recordWarning);
-  }
-  void TearDown() override {
-    SetPlatformWarningSink(previous_);
-    SetRegistryFileName("");
-  }
-  std::string path(const std::string& name) const { return (folder_ / name).string(); }
-  std::string read(const std::string& name) const {
-    std::ifstream in(path(name), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string read(const std::string& name) const { return fileText(path(name)); }
   static TRegistryValue stored(const std::string& key, const std::string& name) {
     TRegistry reg;
     TRegistryValue value;
@@ -52,10 +30,6 @@ protected:
     return value;
   }
   static std::string utf16File(const std::string& text) { return "\xFF\xFE" + Utf8ToUtf16Le(text); }
-
-  fs::path folder_;
-  std::string file_;
-  PlatformWarningSink previous_ = nullptr;
 };
 
 }  // namespace
@@ -125,7 +99,7 @@ TEST_F(RegistryIniFileTest, NonTextValuesReadAsMissingWithAWarning) {
   EXPECT_EQ(store.ReadInteger("Number", "Value", 3), 3);
   EXPECT_EQ(store.ReadString("Number", "Blob", "d"), "d");
   EXPECT_TRUE(store.ReadBool("Number", "Value", true));
-  EXPECT_EQ(g_warnings.size(), 3u);
+  EXPECT_EQ(warnings().size(), 3u);
   EXPECT_EQ(store.ReadString("", "Missing", "d"), "");  // the section is the open key again
 }
 

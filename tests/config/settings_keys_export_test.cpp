@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "config/UnitKwoIniFile.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "config/settings_keys_export.h"
@@ -23,30 +25,34 @@ TEST(ExportKeys, TablesHoldTheirKeysAndFieldsInStep) {
   EXPECT_EQ(TablePanelExport().size(), 133u);
 
   ExpectNoDuplicateKeys(TableBroadseamsWindow());
-  Table panelExportGroup = TablePanelExportParams();
+  Table<t_configRecord> panelExportGroup = TablePanelExportParams();
   panelExportGroup.insert(panelExportGroup.end(), TablePanelExport().begin(), TablePanelExport().end());
   ExpectNoDuplicateKeys(panelExportGroup);
 
   EXPECT_EQ(FieldCount<t_configRecord_BroadseamsWindow>(), OwnedFieldCount(TableBroadseamsWindow()));
-  ExpectEachKeyOwnsOneField(TableBroadseamsWindow(), &t_configRecord::BroadseamsWindow);
+  ExpectEachKeyFillsItsOwnField(TableBroadseamsWindow(), &t_configRecord::BroadseamsWindow);
   // nom and IsConfigFromExternalFile belong to the panel-export tools, not to keys.
   EXPECT_EQ(FieldCount<t_configPanelExport>(), OwnedFieldCount(TablePanelExport()) + 2);
-  ExpectEachKeyOwnsOneField(TablePanelExport(), &t_configRecord::PanelExport);
-  ExpectEachKeyOwnsOneField(panelExportGroup, static_cast<int32_t t_configRecord::*>(nullptr));
+  ExpectEachKeyFillsItsOwnField(TablePanelExport(), &t_configRecord::PanelExport);
+  ExpectEachKeyFillsItsOwnField(panelExportGroup);
 }
 
 TEST(ExportKeys, EveryKeySurvivesSaveAndLoad) {
   {
     SCOPED_TRACE("BroadseamsWindow");
     ExpectRoundTrip(TableBroadseamsWindow(), LoadBroadseamsWindow, SaveBroadseamsWindow);
+    ExpectEachKeyMovesOnlyItsField(TableBroadseamsWindow(), LoadBroadseamsWindow, SaveBroadseamsWindow);
   }
   {
     SCOPED_TRACE("PanelExport params");
     ExpectRoundTrip(TablePanelExportParams(), LoadPanelExportParams, SavePanelExportParams);
+    ExpectEachKeyMovesOnlyItsField(TablePanelExportParams(), LoadPanelExportParams, SavePanelExportParams);
   }
   {
     SCOPED_TRACE("PanelExport");
     ExpectRoundTrip(TablePanelExport(), LoadPanelExport, SavePanelExport);
+    // The table alone: loading the group also gives unset tools the new format's defaults.
+    ExpectEachKeyMovesOnlyItsField(TablePanelExport());
   }
 }
 

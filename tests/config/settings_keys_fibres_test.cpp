@@ -4,9 +4,9 @@
 #include "config/UnitTypeTrimora2004.h"
 #include "config/settings_keys.h"
 #include "config/settings_keys_fibres.h"
-#include "key_checks_generic.h"
+#include "key_table_checks.h"
 
-using namespace keychecks;
+using namespace key_table_checks;
 
 namespace {
 
@@ -36,25 +36,31 @@ struct GroupStore {
 TEST(FibreKeys, GroupsHoldTheirKeysOnceEach) {
   for (const GroupCase& g : groups()) {
     SCOPED_TRACE(g.name);
-    EXPECT_EQ(keyCount(g.table), g.keys);
-    expectNoDuplicateKey(g.table);
+    EXPECT_EQ(KeyCount(g.table), g.keys);
+    ExpectNoDuplicateKeys(g.table);
   }
 }
 
 TEST(FibreKeys, EveryFieldSurvivesSaveAndLoad) {
   for (const GroupCase& g : groups()) {
     SCOPED_TRACE(g.name);
-    expectRoundTripOfEveryField(g.table);
-    expectEachKeyMovesOnlyItsField(g.table);
+    ExpectRoundTrip(g.table);
+    ExpectEachKeyMovesOnlyItsField(g.table);
   }
 }
 
 TEST(FibreKeys, SubRecordsHaveNoFieldTheKeysForget) {
-  EXPECT_EQ(fieldCount<t_configRecord_FormCoupe>(), loadedFieldCount(ClesFormCoupe()));
-  EXPECT_EQ(fieldCount<t_configRecord_StringVizad>(), loadedFieldCount(ClesStringVizad()));
+  EXPECT_EQ(FieldCount<t_configRecord_FormCoupe>(), OwnedFieldCount(ClesFormCoupe()));
+  EXPECT_EQ(FieldCount<t_configRecord_StringVizad>(), OwnedFieldCount(ClesStringVizad()));
   // The loop machines and the three preset lists have readers of their own.
-  EXPECT_EQ(fieldCount<t_configRecord_StringSail2D>(), loadedFieldCount(ClesStringVizad2D()) + 6);
-  EXPECT_EQ(fieldCount<t_VeloscanImportParameters>(), loadedFieldCount(ClesVeloscan()));
+  EXPECT_EQ(FieldCount<t_configRecord_StringSail2D>(), OwnedFieldCount(ClesStringVizad2D()) + 6);
+  EXPECT_EQ(FieldCount<t_VeloscanImportParameters>(), OwnedFieldCount(ClesVeloscan()));
+
+  ExpectEachKeyFillsItsOwnField(ClesFormCoupe(), &t_configRecord::FormCoupe);
+  ExpectEachKeyFillsItsOwnField(ClesEvolutionRulesCreator(), &t_configRecord::EvolutionRulesCreator);
+  ExpectEachKeyFillsItsOwnField(ClesStringVizad(), &t_configRecord::StringVizad);
+  ExpectEachKeyFillsItsOwnField(ClesStringVizad2D(), &t_configRecord::StringSail2D);
+  ExpectEachKeyFillsItsOwnField(ClesVeloscan(), &t_configRecord::Veloscan);
 }
 
 TEST(FibreKeys, SignificantValuesAreValueZeroToTwentyNineInOneSection) {
@@ -127,7 +133,7 @@ TEST(FibreKeys, StoredFormOfTheKeys) {
   GroupStore coupe("FormCoupe");
   LoadFormCoupe(coupe.store, r);
   SaveFormCoupe(coupe.store, r);
-  std::string xml = compactXml(coupe.store);
+  std::string xml = CompactXml(coupe.store);
   EXPECT_NE(xml.find("<Value Name=\"DefaultSlidingThresholdAngle\" Val=\"52360\"/>"), std::string::npos) << xml;
   EXPECT_NE(xml.find("<Key Name=\"GenParams\"><Value Name=\"DisplayOnlyNonEmptyLayers\" Val=\"-1\"/>"),
             std::string::npos);
@@ -136,7 +142,7 @@ TEST(FibreKeys, StoredFormOfTheKeys) {
   GroupStore layout("StringVizad2D");
   LoadStringVizad2D(layout.store, r);
   SaveStringVizad2D(layout.store, r);
-  xml = compactXml(layout.store);
+  xml = CompactXml(layout.store);
   EXPECT_NE(xml.find("<Key Name=\"StringVizad2D\"><Key Name=\"Panel\"><Value Name=\"Margin\" Val=\"500000\"/>"),
             std::string::npos)
       << xml;

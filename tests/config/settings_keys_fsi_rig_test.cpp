@@ -4,9 +4,9 @@
 #include "config/UnitTypeTrimora2004.h"
 #include "config/settings_keys.h"
 #include "config/settings_keys_fsi_rig.h"
-#include "key_checks_generic.h"
+#include "key_table_checks.h"
 
-using namespace keychecks;
+using namespace key_table_checks;
 
 namespace {
 
@@ -39,38 +39,48 @@ struct GroupStore {
 TEST(FsiRigKeys, GroupsHoldTheirKeysOnceEach) {
   for (const GroupCase& g : groups()) {
     SCOPED_TRACE(g.name);
-    EXPECT_EQ(keyCount(g.table), g.keys);
-    expectNoDuplicateKey(g.table);
+    EXPECT_EQ(KeyCount(g.table), g.keys);
+    ExpectNoDuplicateKeys(g.table);
   }
-  EXPECT_EQ(keyCount(ClesCFDExportConfig()), 15u);
-  expectNoDuplicateKey(ClesCFDExportConfig());
-  EXPECT_EQ(keyCount(ClesConfigColonnesFSISailData()), 4u);
-  expectNoDuplicateKey(ClesConfigColonnesFSISailData());
+  EXPECT_EQ(KeyCount(ClesCFDExportConfig()), 15u);
+  ExpectNoDuplicateKeys(ClesCFDExportConfig());
+  EXPECT_EQ(KeyCount(ClesConfigColonnesFSISailData()), 4u);
+  ExpectNoDuplicateKeys(ClesConfigColonnesFSISailData());
 }
 
 TEST(FsiRigKeys, EveryFieldSurvivesSaveAndLoad) {
   for (const GroupCase& g : groups()) {
     SCOPED_TRACE(g.name);
-    expectRoundTripOfEveryField(g.table);
-    expectEachKeyMovesOnlyItsField(g.table);
+    ExpectRoundTrip(g.table);
+    ExpectEachKeyMovesOnlyItsField(g.table);
   }
-  expectRoundTripOfEveryField(ClesCFDExportConfig());
-  expectEachKeyMovesOnlyItsField(ClesCFDExportConfig());
-  expectRoundTripOfEveryField(ClesConfigColonnesFSISailData());
-  expectEachKeyMovesOnlyItsField(ClesConfigColonnesFSISailData());
+  ExpectRoundTrip(ClesCFDExportConfig());
+  ExpectEachKeyMovesOnlyItsField(ClesCFDExportConfig());
+  ExpectRoundTrip(ClesConfigColonnesFSISailData());
+  ExpectEachKeyMovesOnlyItsField(ClesConfigColonnesFSISailData());
 }
 
 TEST(FsiRigKeys, SubRecordsHaveNoFieldTheKeysForget) {
   // Fields kept outside the group's own keys are counted by name.
   constexpr size_t unstoredTracks = 10;  // sails 3 to 7
-  EXPECT_EQ(fieldCount<t_configRecord_FSI>(), loadedFieldCount(ClesFSI()) + unstoredTracks);
-  EXPECT_EQ(fieldCount<t_configRecord_ZFSI>(), loadedFieldCount(ClesZFSI()));
+  EXPECT_EQ(FieldCount<t_configRecord_FSI>(), OwnedFieldCount(ClesFSI()) + unstoredTracks);
+  EXPECT_EQ(FieldCount<t_configRecord_ZFSI>(), OwnedFieldCount(ClesZFSI()));
   // The default column set counts once, for its four keys; the two lists and their indices.
-  EXPECT_EQ(fieldCount<t_configRecord_FormRig>(), loadedFieldCount(ClesFormRig()) - 4 + 1 + 4);
-  EXPECT_EQ(fieldCount<t_configRecord_FSIResultReportSettings>(), loadedFieldCount(ClesFSIResultReportSettings()));
-  EXPECT_EQ(fieldCount<t_configRecord_UMWVS>(), loadedFieldCount(ClesUMWVS()));
-  EXPECT_EQ(fieldCount<t_configCFDExport>(), loadedFieldCount(ClesCFDExportConfig()) + 1);  // nom
-  EXPECT_EQ(fieldCount<t_configColonnesFSISailDataRecord>(), loadedFieldCount(ClesConfigColonnesFSISailData()) + 1);
+  EXPECT_EQ(FieldCount<t_configRecord_FormRig>(), OwnedFieldCount(ClesFormRig()) - 4 + 1 + 4);
+  EXPECT_EQ(FieldCount<t_configRecord_FSIResultReportSettings>(), OwnedFieldCount(ClesFSIResultReportSettings()));
+  EXPECT_EQ(FieldCount<t_configRecord_UMWVS>(), OwnedFieldCount(ClesUMWVS()));
+  EXPECT_EQ(FieldCount<t_configCFDExport>(), OwnedFieldCount(ClesCFDExportConfig()) + 1);  // nom
+  EXPECT_EQ(FieldCount<t_configColonnesFSISailDataRecord>(), OwnedFieldCount(ClesConfigColonnesFSISailData()) + 1);
+
+  ExpectEachKeyFillsItsOwnField(ClesFSI(), &t_configRecord::FSI);
+  ExpectEachKeyFillsItsOwnField(ClesZFSI(), &t_configRecord::ZFSI);
+  ExpectEachKeyFillsItsOwnField(ClesFormRig(), &t_configRecord::FormRig);
+  ExpectEachKeyFillsItsOwnField(ClesFormRigCFDExportConfigEnCours(), &t_configRecord::FormRig);
+  ExpectEachKeyFillsItsOwnField(ClesFormRigConfigColonnesFSISailDataId(), &t_configRecord::FormRig);
+  ExpectEachKeyFillsItsOwnField(ClesFSIResultReportSettings(), &t_configRecord::FSIResultReportSettings);
+  ExpectEachKeyFillsItsOwnField(ClesUMWVS(), &t_configRecord::UMWVS);
+  ExpectEachKeyFillsItsOwnField(ClesCFDExportConfig());
+  ExpectEachKeyFillsItsOwnField(ClesConfigColonnesFSISailData());
 }
 
 TEST(FsiRigKeys, EmptyStoreGivesTheDefaults) {
@@ -192,7 +202,7 @@ TEST(FsiRigKeys, StoredFormOfTheKeys) {
   GroupStore g("FSI");
   LoadFSI(g.store, r);
   SaveFSI(g.store, r);
-  std::string xml = compactXml(g.store);
+  std::string xml = CompactXml(g.store);
   EXPECT_NE(xml.find("<Key Name=\"DefaultParams\"><Value Name=\"AirDensity\" Val=\"1205000\"/>"), std::string::npos)
       << xml;
   EXPECT_NE(xml.find("<Key Name=\"GenoaLuffTrack\"><Value Name=\"Value\" Val=\"CABLE_FORESTAY\"/></Key>"),

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "config/UnitKwoIniFile.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "config/default_reel_type.h"
@@ -12,21 +14,23 @@ using namespace key_table_checks;
 
 namespace {
 
+using ConfigTable = Table<t_configRecord>;
+
 struct GroupCase {
   const char* name;
-  const Table& (*table)();
+  const ConfigTable& (*table)();
   size_t keys;
-  LoadFn load;
-  SaveFn save;
-  std::function<void(const Table&)> fieldChecks;
+  void (*load)(t_KwoIniFile&, t_configRecord&);
+  void (*save)(t_KwoIniFile&, const t_configRecord&);
+  std::function<void(const ConfigTable&)> fieldChecks;
 };
 
 // Checks that the group's sub-record has one field per key, plus the fields never stored.
 template <class G>
-std::function<void(const Table&)> FieldsOf(G t_configRecord::*group, size_t neverStored = 0) {
-  return [group, neverStored](const Table& table) {
+std::function<void(const ConfigTable&)> FieldsOf(G t_configRecord::*group, size_t neverStored = 0) {
+  return [group, neverStored](const ConfigTable& table) {
     EXPECT_EQ(FieldCount<G>(), OwnedFieldCount(table) + neverStored);
-    ExpectEachKeyOwnsOneField(table, group);
+    ExpectEachKeyFillsItsOwnField(table, group);
   };
 }
 
@@ -85,7 +89,7 @@ t_configRecord LoadedFrom(t_KwoIniFile& store, void (*load)(t_KwoIniFile&, t_con
 TEST_F(GeneralKeysTest, EveryGroupHasItsKeysAndFieldsInStep) {
   for (const GroupCase& g : Groups()) {
     SCOPED_TRACE(g.name);
-    const Table& table = g.table();
+    const ConfigTable& table = g.table();
     EXPECT_EQ(table.size(), g.keys);
     ExpectNoDuplicateKeys(table);
     g.fieldChecks(table);
@@ -96,6 +100,7 @@ TEST_F(GeneralKeysTest, EveryKeySurvivesSaveAndLoad) {
   for (const GroupCase& g : Groups()) {
     SCOPED_TRACE(g.name);
     ExpectRoundTrip(g.table(), g.load, g.save);
+    ExpectEachKeyMovesOnlyItsField(g.table(), g.load, g.save);
   }
 }
 

@@ -3,12 +3,14 @@
 #include "config/UnitKwoIniFile.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "config/settings_keys_paths.h"
-#include "key_checks_view_paths.h"
+#include "key_table_checks.h"
+
+using namespace key_table_checks;
 
 namespace {
 
 using R = t_configRecord;
-using t_table = std::vector<t_descripteurCle<R>>;
+using t_table = Table<R>;
 
 struct Groupe {
   const char* nom;
@@ -47,40 +49,64 @@ t_configFabrikSheet configurationChargee(t_KwoXMLIniFile& store, const std::stri
   return c;
 }
 
+// Saving under the group's own key, as the settings file does.
+auto sauveSousCle(const Groupe& g) {
+  return [&g](t_KwoIniFile& store, const R& r) {
+    ASSERT_TRUE(store.OpenKey(g.nom, true));
+    g.sauver(store, r);
+  };
+}
+
+// Named records saved and loaded under one name.
+void chargeConfiguration(t_KwoIniFile& store, t_configFabrikSheet& c) { LoadConfigFabrikSheet(store, "Loft", c); }
+void sauveConfiguration(t_KwoIniFile& store, const t_configFabrikSheet& c) {
+  t_configFabrikSheet nommee = c;
+  nommee.nom = "Loft";
+  SaveConfigFabrikSheet(store, nommee);
+}
+void chargeExcel(t_KwoIniFile& store, t_ExcelSetting& e) { LoadExcelSetting(store, "Order form", e); }
+void sauveExcel(t_KwoIniFile& store, const t_ExcelSetting& e) {
+  t_ExcelSetting nomme = e;
+  nomme.nom = "Order form";
+  SaveExcelSetting(store, nomme);
+}
+
 }  // namespace
 
 TEST(PathKeys, EachGroupHasItsKeyCountAndNoKeyTwice) {
   for (const Groupe& g : groupes()) {
     SCOPED_TRACE(g.nom);
     EXPECT_EQ(g.cles().size(), g.nombreCles);
-    EXPECT_EQ(keychecks_vp::doublons(g.cles()), std::vector<std::string>{});
+    ExpectNoDuplicateKeys(g.cles());
   }
   EXPECT_EQ(ClesStarterPack().size(), 1u);
   // The named configuration: 50 fields and the old BlackAndWhite.
   EXPECT_EQ(ClesConfigFabrikSheet().size(), 51u);
-  EXPECT_EQ(keychecks_vp::clesAvecChamp(ClesConfigFabrikSheet()), 50u);
-  EXPECT_EQ(keychecks_vp::doublons(ClesConfigFabrikSheet()), std::vector<std::string>{});
+  EXPECT_EQ(OwnedFieldCount(ClesConfigFabrikSheet()), 50u);
+  ExpectNoDuplicateKeys(ClesConfigFabrikSheet());
   EXPECT_EQ(ClesExcelSetting().size(), 2u);
 }
 
 TEST(PathKeys, EveryKeyFillsItsOwnFieldOfItsGroup) {
   for (const Groupe& g : groupes()) {
     SCOPED_TRACE(g.nom);
-    EXPECT_EQ(keychecks_vp::champsPartages(g.cles()), std::vector<std::string>{});
+    ExpectEachKeyFillsItsOwnField(g.cles());
+    ExpectEachKeyMovesOnlyItsField(g.cles(), g.charger, g.sauver);
   }
-  EXPECT_EQ(keychecks_vp::champsPartages(ClesConfigFabrikSheet()), std::vector<std::string>{});
-  EXPECT_EQ(keychecks_vp::champsPartages(ClesExcelSetting()), std::vector<std::string>{});
+  ExpectEachKeyFillsItsOwnField(ClesConfigFabrikSheet());
+  ExpectEachKeyMovesOnlyItsField(ClesConfigFabrikSheet(), chargeConfiguration, sauveConfiguration);
+  ExpectEachKeyFillsItsOwnField(ClesExcelSetting());
+  ExpectEachKeyMovesOnlyItsField(ClesExcelSetting(), chargeExcel, sauveExcel);
 
   // Besides the keyed fields, a sub-record holds only the fields no key fills.
-  using namespace keychecks_vp;
-  EXPECT_EQ(nombreChamps<t_configRecord_Paths>(), clesAvecChamp(ClesPath()) + 2);
-  EXPECT_EQ(nombreChamps<t_configRecord_FabrikSheet>(),
-            clesAvecChamp(ClesFabrikSheet()) + clesAvecChamp(ClesFabrikSheetConfigIndex()) + 1);
-  EXPECT_EQ(nombreChamps<t_configFabrikSheet>(), clesAvecChamp(ClesConfigFabrikSheet()) + 1);
-  EXPECT_EQ(nombreChamps<t_configRecord_FormMaterialLibrary>(), clesAvecChamp(ClesFormMaterialLibrary()));
+  EXPECT_EQ(FieldCount<t_configRecord_Paths>(), OwnedFieldCount(ClesPath()) + 2);
+  EXPECT_EQ(FieldCount<t_configRecord_FabrikSheet>(),
+            OwnedFieldCount(ClesFabrikSheet()) + OwnedFieldCount(ClesFabrikSheetConfigIndex()) + 1);
+  EXPECT_EQ(FieldCount<t_configFabrikSheet>(), OwnedFieldCount(ClesConfigFabrikSheet()) + 1);
+  EXPECT_EQ(FieldCount<t_configRecord_FormMaterialLibrary>(), OwnedFieldCount(ClesFormMaterialLibrary()));
 
   R r;
-  for (const Groupe& g : groupes()) keychecks_vp::remplirDifferent(r, g.cles());
+  for (const Groupe& g : groupes()) ChangeEveryField(r, g.cles());
   r.FabrikSheet.RegistrySaveValid = true;  // the one key a plain round trip leaves out
   EXPECT_TRUE(r.Paths.LastExportedPDFReportFile.empty());
   EXPECT_FALSE(r.Paths.UseProjectLibraryFiles);
@@ -94,27 +120,22 @@ TEST(PathKeys, EveryKeyFillsItsOwnFieldOfItsGroup) {
 TEST(PathKeys, SaveThenLoadGivesBackEveryField) {
   for (const Groupe& g : groupes()) {
     SCOPED_TRACE(g.nom);
-    t_KwoXMLIniFile store("unused.xml");
-    ASSERT_TRUE(store.OpenKey(g.nom, true));
-    R sauve;
-    keychecks_vp::remplirDifferent(sauve, g.cles());
-    g.sauver(store, sauve);
-    keychecks_vp::attendreMemesValeurs(sauve, charge(store, g.charger), g.cles());
+    ExpectRoundTrip(g.cles(), g.charger, sauveSousCle(g));
   }
 
   t_KwoXMLIniFile store("unused.xml");
   t_configFabrikSheet config;
-  keychecks_vp::remplirDifferent(config, ClesConfigFabrikSheet());
+  ChangeEveryField(config, ClesConfigFabrikSheet());
   config.nom = "Loft";
   SaveConfigFabrikSheet(store, config);
   t_configFabrikSheet lue = configurationChargee(store, "Loft");
   EXPECT_EQ(lue, config);
 
   t_ExcelSetting excel;
-  keychecks_vp::remplirDifferent(excel, ClesExcelSetting());
+  ChangeEveryField(excel, ClesExcelSetting());
   excel.nom = "Order form";
   SaveExcelSetting(store, excel);
-  EXPECT_EQ(store.ReadInteger("Order form\\Software", "val", 0), 6);
+  EXPECT_EQ(store.ReadInteger("Order form\\Software", "val", 0), 7);  // 0 moved by 7
   t_ExcelSetting excelLu;
   LoadExcelSetting(store, "Order form", excelLu);
   EXPECT_EQ(excelLu, excel);

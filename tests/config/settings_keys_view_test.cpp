@@ -6,12 +6,14 @@
 #include "config/UnitKwoIniFile.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "config/settings_keys_view.h"
-#include "key_checks_view_paths.h"
+#include "key_table_checks.h"
+
+using namespace key_table_checks;
 
 namespace {
 
 using R = t_configRecord;
-using t_table = std::vector<t_descripteurCle<R>>;
+using t_table = Table<R>;
 
 struct Groupe {
   const char* nom;
@@ -44,38 +46,55 @@ R chargeVide(void (*charger)(t_KwoIniFile&, R&)) {
   return r;
 }
 
+// Saving under the group's own key, as the settings file does.
+auto sauveSousCle(const Groupe& g) {
+  return [&g](t_KwoIniFile& store, const R& r) {
+    ASSERT_TRUE(store.OpenKey(g.nom, true));
+    g.sauver(store, r);
+  };
+}
+
+// A view point saved and loaded under its name.
+void chargeVue(t_KwoIniFile& store, t_visuViewPoint& vp) { LoadViewPoint(store, "Side", vp); }
+void sauveVue(t_KwoIniFile& store, const t_visuViewPoint& vp) {
+  t_visuViewPoint nomme = vp;
+  nomme.nom = "Side";
+  SaveViewPoint(store, nomme);
+}
+
 }  // namespace
 
 TEST(ViewKeys, EachGroupHasItsKeyCountAndNoKeyTwice) {
   for (const Groupe& g : groupes()) {
     SCOPED_TRACE(g.nom);
     EXPECT_EQ(g.cles().size(), g.nombreCles);
-    EXPECT_EQ(keychecks_vp::doublons(g.cles()), std::vector<std::string>{});
+    ExpectNoDuplicateKeys(g.cles());
   }
   EXPECT_EQ(ClesViewPoint().size(), 12u);
-  EXPECT_EQ(keychecks_vp::doublons(ClesViewPoint()), std::vector<std::string>{});
+  ExpectNoDuplicateKeys(ClesViewPoint());
 }
 
 TEST(ViewKeys, EveryKeyFillsItsOwnFieldOfItsGroup) {
   for (const Groupe& g : groupes()) {
     SCOPED_TRACE(g.nom);
-    EXPECT_EQ(keychecks_vp::champsPartages(g.cles()), std::vector<std::string>{});
+    ExpectEachKeyFillsItsOwnField(g.cles());
+    ExpectEachKeyMovesOnlyItsField(g.cles(), g.charger, g.sauver);
   }
-  EXPECT_EQ(keychecks_vp::champsPartages(ClesViewPoint()), std::vector<std::string>{});
+  ExpectEachKeyFillsItsOwnField(ClesViewPoint());
+  ExpectEachKeyMovesOnlyItsField(ClesViewPoint(), chargeVue, sauveVue);
 
   // Besides the keyed fields, a sub-record holds only the fields no key fills.
-  using namespace keychecks_vp;
-  EXPECT_EQ(nombreChamps<t_configRecord_View3D>(), clesAvecChamp(ClesView3D()) + 2);
-  EXPECT_EQ(nombreChamps<t_configRecord_PresentationProperties>(), clesAvecChamp(ClesPresentationProperties()) + 1);
-  EXPECT_EQ(nombreChamps<t_configRecord_ThumbNail>(), clesAvecChamp(ClesThumbNail()));
-  EXPECT_EQ(nombreChamps<t_configRecord_Param3DScreenShotOptions>(), clesAvecChamp(ClesParam3DScreenShotOptions()));
-  EXPECT_EQ(nombreChamps<t_configRecord_ImageMappingCalc>(), clesAvecChamp(ClesImageMappingCalc()));
-  EXPECT_EQ(nombreChamps<t_configRecord_PositionnementCamAdvanced>(), clesAvecChamp(ClesPositionnementCamAdvanced()));
+  EXPECT_EQ(FieldCount<t_configRecord_View3D>(), OwnedFieldCount(ClesView3D()) + 2);
+  EXPECT_EQ(FieldCount<t_configRecord_PresentationProperties>(), OwnedFieldCount(ClesPresentationProperties()) + 1);
+  EXPECT_EQ(FieldCount<t_configRecord_ThumbNail>(), OwnedFieldCount(ClesThumbNail()));
+  EXPECT_EQ(FieldCount<t_configRecord_Param3DScreenShotOptions>(), OwnedFieldCount(ClesParam3DScreenShotOptions()));
+  EXPECT_EQ(FieldCount<t_configRecord_ImageMappingCalc>(), OwnedFieldCount(ClesImageMappingCalc()));
+  EXPECT_EQ(FieldCount<t_configRecord_PositionnementCamAdvanced>(), OwnedFieldCount(ClesPositionnementCamAdvanced()));
   // A view point: the projection, three vectors of three and two reals.
-  EXPECT_EQ(nombreChamps<t_viewPoint>(), 6u);
+  EXPECT_EQ(FieldCount<t_viewPoint>(), 6u);
 
   R r;
-  for (const Groupe& g : groupes()) keychecks_vp::remplirDifferent(r, g.cles());
+  for (const Groupe& g : groupes()) ChangeEveryField(r, g.cles());
   EXPECT_FALSE(r.View3D.TdxInputDLLRegistered);
   EXPECT_FALSE(r.PresentationProperties.ShowFabricSheet);
   r.View3D = {};
@@ -91,18 +110,11 @@ TEST(ViewKeys, EveryKeyFillsItsOwnFieldOfItsGroup) {
 TEST(ViewKeys, SaveThenLoadGivesBackEveryField) {
   for (const Groupe& g : groupes()) {
     SCOPED_TRACE(g.nom);
-    t_KwoXMLIniFile store("unused.xml");
-    ASSERT_TRUE(store.OpenKey(g.nom, true));
-    R sauve;
-    keychecks_vp::remplirDifferent(sauve, g.cles());
-    g.sauver(store, sauve);
-    R lu;
-    g.charger(store, lu);
-    keychecks_vp::attendreMemesValeurs(sauve, lu, g.cles());
+    ExpectRoundTrip(g.cles(), g.charger, sauveSousCle(g));
   }
 
   t_visuViewPoint vp;
-  keychecks_vp::remplirDifferent(vp, ClesViewPoint());
+  ChangeEveryField(vp, ClesViewPoint());
   vp.nom = "Side";
   t_KwoXMLIniFile store("unused.xml");
   SaveViewPoint(store, vp);
@@ -110,7 +122,7 @@ TEST(ViewKeys, SaveThenLoadGivesBackEveryField) {
   LoadViewPoint(store, "Side", lu);
   EXPECT_EQ(lu.nom, "Side");
   EXPECT_EQ(lu.viewPoint.modeProjection, MPOrtho);
-  keychecks_vp::attendreMemesValeurs(vp, lu, ClesViewPoint());
+  ExpectSameValues(vp, lu, ClesViewPoint());
 }
 
 TEST(ViewKeys, EmptyStoreGivesTheViewDefaults) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/log_hook.h"
+#include "support/registry_fixture.h"
 #include "platform/registry.h"
 #include "platform/string_list.h"
 
@@ -15,39 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> g_warnings;
-void recordWarning(const std::string& sender, const std::string& message) { g_warnings.push_back(sender + ": " + message); }
-
-std::string fileText(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-class RegistryTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    folder_ = fs::path(TRIMORA_TEST_WORK_DIR) / "registry" /
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    file_ = (folder_ / "registry.xml").string();
-    SetRegistryFileName(file_);
-    g_warnings.clear();
-    previous_ = SetPlatformWarningSink(recordWarning);
-  }
-  void TearDown() override {
-    SetPlatformWarningSink(previous_);
-    SetRegistryFileName("");
-  }
-  // Drops the tree in memory: the next connection reads the backing file afresh.
-  void reload() { SetRegistryFileName(file_); }
-
-  fs::path folder_;
-  std::string file_;
-  PlatformWarningSink previous_ = nullptr;
-};
+class RegistryTest : public testsupport::RegistryFixture {};
 
 struct TypedCase {
   const char* name;
@@ -208,8 +177,8 @@ TEST_F(RegistryTest, MalformedBackingFileIsSetAsideNotOverwritten) {
   {
     TRegistry reg;
     EXPECT_FALSE(reg.KeyExists("Software"));
-    ASSERT_EQ(g_warnings.size(), 1u);
-    EXPECT_NE(g_warnings[0].find(file_ + ".bad"), std::string::npos) << g_warnings[0];
+    ASSERT_EQ(warnings().size(), 1u);
+    EXPECT_NE(warnings()[0].find(file_ + ".bad"), std::string::npos) << warnings()[0];
     ASSERT_TRUE(reg.OpenKey("Software", true));
     reg.WriteString("Fresh", "yes");
   }
@@ -225,7 +194,7 @@ TEST_F(RegistryTest, UnreadableBackingFileIsTreatedAsEmpty) {
   {
     TRegistry reg;
     EXPECT_FALSE(reg.KeyExists("Software"));
-    EXPECT_EQ(g_warnings.size(), 1u);
+    EXPECT_EQ(warnings().size(), 1u);
     ASSERT_TRUE(reg.OpenKey("Software", true));
     reg.WriteString("Fresh", "yes");
   }
