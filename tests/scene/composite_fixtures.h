@@ -39,9 +39,7 @@ public:
     TransformerPoint44(repere, f_centreMasse, pv_centre);
   }
   void ScaleElem(float p_facteur, t_element3D*) override { f_echelle *= p_facteur; }
-  void ScaleElemVect3(const t_vect3&, bool, bool, bool& pv_res) override {
-    pv_res = f_echelle > 0;
-  }
+  void ScaleElemVect3(const t_vect3&, bool, bool, bool& pv_res) override { pv_res = f_echelle > 0; }
   void NbNoeuds(int32_t& p_nb) override {
     if (f_aDessiner) p_nb += f_nbNoeuds;
   }

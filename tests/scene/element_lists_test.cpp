@@ -1,9 +1,10 @@
+#include "scene/element_lists.h"
+
 #include <gtest/gtest.h>
 
 #include "foundation/stream_primitives.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
-#include "scene/element_lists.h"
 #include "test_elements.h"
 
 using testscene::t_EltNu;
@@ -18,8 +19,8 @@ TEST(ListeCoul4Byte, WritesACountAndFourBytesPerColour) {
   couleurs.ajouter({250, 251, 252, 253});
   TMemoryStream s;
   couleurs.WriteToStream(s, rtDouble, kVersion);
-  EXPECT_EQ(s.Bytes(), (std::vector<uint8_t>{2, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 250, 251, 252,
-                                             253}));
+  EXPECT_EQ(s.Bytes(),
+            (std::vector<uint8_t>{2, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 250, 251, 252, 253}));
 
   t_liste_coul4Byte lue;
   lue.ajouter({9, 9, 9, 9});  // reading starts from an empty list

@@ -1,3 +1,5 @@
+#include "scene/elt3d_complexe.h"
+
 #include <gtest/gtest.h>
 
 #include <numbers>
@@ -5,7 +7,6 @@
 #include "composite_fixtures.h"
 #include "foundation/ke_rotations.h"
 #include "platform/string_list.h"
-#include "scene/elt3d_complexe.h"
 
 using testscene::ajouterA;
 using testscene::t_EltNu;
