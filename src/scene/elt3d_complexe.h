@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "scene/element3d.h"
-#include "scene/element_lists.h"
+#include "scene/liste_elements_3d.h"
 
 class t_elt3d_complexe : public t_element3D {
 public:

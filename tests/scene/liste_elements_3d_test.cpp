@@ -1,55 +1,13 @@
-#include "scene/element_lists.h"
+#include "scene/liste_elements_3d.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/stream_primitives.h"
 #include "platform/exceptions.h"
-#include "platform/streams.h"
 #include "test_elements.h"
 
 using testscene::t_EltNu;
 
 namespace {
-
-const t_chaine8 kVersion("01012025");
-
-TEST(ListeCoul4Byte, WritesACountAndFourBytesPerColour) {
-  t_liste_coul4Byte couleurs;
-  couleurs.ajouter({1, 2, 3, 4});
-  couleurs.ajouter({250, 251, 252, 253});
-  TMemoryStream s;
-  couleurs.WriteToStream(s, rtDouble, kVersion);
-  EXPECT_EQ(s.Bytes(),
-            (std::vector<uint8_t>{2, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 250, 251, 252, 253}));
-
-  t_liste_coul4Byte lue;
-  lue.ajouter({9, 9, 9, 9});  // reading starts from an empty list
-  s.SetPosition(0);
-  lue.ReadFromStream(s, rtDouble, kVersion);
-  EXPECT_EQ(lue.Items(), couleurs.Items());
-  EXPECT_EQ(s.Position(), s.Size());
-}
-
-TEST(ListeCoul4Byte, SetPastTheEndAppendsOneColour) {
-  t_liste_coul4Byte couleurs;
-  couleurs.ajouter({1, 1, 1, 1});
-  couleurs.set_element(7, {2, 2, 2, 2});
-  couleurs.set_element(0, {3, 3, 3, 3});
-  EXPECT_EQ(couleurs.Items(), (std::vector<t_coul4Byte>{{3, 3, 3, 3}, {2, 2, 2, 2}}));
-  EXPECT_THROW(couleurs.get_element(2), EListError);
-  EXPECT_THROW(couleurs.set_element(-1, {0, 0, 0, 0}), EListError);
-}
-
-TEST(ListeCoul4Byte, ACountBeyondTheBytesLeftFailsBeforeReserving) {
-  for (int64_t nb : {int64_t(3), int64_t(-1), int64_t(1) << 60}) {
-    TMemoryStream s;
-    WriteInt64ToStream(s, nb);
-    for (int i = 0; i < 8; ++i) WriteByteToStream(s, 7);  // room for two colours only
-    s.SetPosition(0);
-    t_liste_coul4Byte couleurs;
-    EXPECT_THROW(couleurs.ReadFromStream(s, rtSingle, kVersion), EReadError) << nb;
-  }
-}
 
 // An element that reports its destruction.
 struct t_EltCompte : t_EltNu {

@@ -1,14 +1,10 @@
 #pragma once
-// The two lists of the scene model: the owning list of elements that every group holds,
-// and the list of four-byte colours in which meshes keep their per-item colours.
+// The owning list of elements that every group holds.
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "foundation/ke_decla.h"
-
-class TStream;
 class t_element3D;
 
 // An ordered list of elements, owned: freeing the list frees them. The removing verbs
@@ -43,31 +39,4 @@ public:
 
 private:
   std::vector<std::unique_ptr<t_element3D>> f_items;
-};
-
-// RGBA colours, four bytes each.
-class t_liste_coul4Byte {
-public:
-  t_liste_coul4Byte() = default;
-  t_liste_coul4Byte(const t_liste_coul4Byte&) = default;
-  t_liste_coul4Byte& operator=(const t_liste_coul4Byte&) = default;
-
-  int32_t Count() const { return int32_t(f_items.size()); }
-  int32_t ajouter(const t_coul4Byte& p_couleur);
-  // The index error of lists for an index outside the list.
-  t_coul4Byte get_element(int32_t p_indice) const;
-  // An index past the last appends one colour; otherwise overwrites.
-  void set_element(int32_t p_indice, const t_coul4Byte& p_couleur);
-  void vider() { f_items.clear(); }
-
-  // Int64 count, then four bytes per colour. Reading empties the list first and refuses
-  // a count the stream cannot hold (EReadError) before reserving.
-  void ReadFromStream(TStream& p_stream, t_ReelTypeEnum p_reelType, const t_chaine8& p_version);
-  void WriteToStream(TStream& p_stream, t_ReelTypeEnum p_reelType,
-                     const t_chaine8& p_version) const;
-
-  const std::vector<t_coul4Byte>& Items() const { return f_items; }
-
-private:
-  std::vector<t_coul4Byte> f_items;
 };

@@ -1,12 +1,9 @@
-#include "scene/element_lists.h"
+#include "scene/liste_elements_3d.h"
 
 #include <algorithm>
 
-#include "foundation/stream_primitives.h"
 #include "platform/exceptions.h"
 #include "scene/element3d.h"
-
-// ---- t_liste_elements_3d
 
 t_liste_elements_3d::t_liste_elements_3d() = default;
 
@@ -58,39 +55,4 @@ int32_t t_liste_elements_3d::IndexOf(const t_element3D* p_element) const {
   for (size_t i = 0; i < f_items.size(); ++i)
     if (f_items[i].get() == p_element) return int32_t(i);
   return -1;
-}
-
-// ---- t_liste_coul4Byte
-
-int32_t t_liste_coul4Byte::ajouter(const t_coul4Byte& p_couleur) {
-  f_items.push_back(p_couleur);
-  return Count() - 1;
-}
-
-t_coul4Byte t_liste_coul4Byte::get_element(int32_t p_indice) const {
-  if (p_indice < 0 || p_indice >= Count()) throw EListError(ListIndexErrorText(p_indice));
-  return f_items[size_t(p_indice)];
-}
-
-void t_liste_coul4Byte::set_element(int32_t p_indice, const t_coul4Byte& p_couleur) {
-  if (p_indice < 0) throw EListError(ListIndexErrorText(p_indice));
-  if (p_indice >= Count())
-    f_items.push_back(p_couleur);
-  else
-    f_items[size_t(p_indice)] = p_couleur;
-}
-
-void t_liste_coul4Byte::ReadFromStream(TStream& p_stream, t_ReelTypeEnum /*p_reelType*/,
-                                       const t_chaine8& /*p_version*/) {
-  vider();
-  const int64_t nb = ReadInt64FromStream(p_stream);
-  CheckStreamCount(p_stream, nb, 4);
-  f_items.reserve(size_t(nb));
-  for (int64_t i = 0; i < nb; ++i) f_items.push_back(ReadCoul4ByteFromStream(p_stream));
-}
-
-void t_liste_coul4Byte::WriteToStream(TStream& p_stream, t_ReelTypeEnum /*p_reelType*/,
-                                      const t_chaine8& /*p_version*/) const {
-  WriteInt64ToStream(p_stream, int64_t(f_items.size()));
-  for (const t_coul4Byte& c : f_items) WriteCoul4ByteToStream(p_stream, c);
 }
