@@ -344,13 +344,14 @@ TEST(CompositeDES, TextFileHoldsTheChildrenOnly) {
   g.f_identificateur = "RIG";
   ajouterA<t_EltTest>(g, "A");
   ajouterA<t_EltTest>(g, "B")->f_aDessiner = false;
+  const std::string chemin = std::string(TRIMORA_TEST_WORK_DIR) + "/groupe.des";
   {
-    TTextFileWriter f("groupe.des");
+    TTextFileWriter f(chemin);
     g.Ecrire_DansfichierDes(f);
     f.Close();
   }
   TStringList lu;
-  lu.LoadFromFile("groupe.des");
+  lu.LoadFromFile(chemin);
   EXPECT_EQ(lu.Lines(), (std::vector<std::string>{"nom=A", "visible=1", "nom=B", "visible=0"}));
 }
 
