@@ -17,6 +17,8 @@
 #include "scene/element3d.h"
 #include "scene/liste_elements_3d.h"
 
+struct t_projectionTexture;
+
 class t_elt3d_complexe : public t_element3D {
 public:
   t_elt3d_complexe();
@@ -52,6 +54,14 @@ public:
   void FillListeElementsEclates(ElementRefs& p_listeElems, int32_t p_visibleStatus);
   void FillListeElemsWithTexture(ElementRefs& p_listeElemsWithTexture);
   void FillListeWithHiddenMeshes(ElementRefs& p_listeHiddenMeshes);
+  // The texture projection of every mesh of the subtree.
+  void SetProjectionTexture(const t_projectionTexture& p_projTex);
+  // The depth offset of the meshes among the direct children (not below).
+  void SetZOffset(float p_val);
+  // The nodes of every mesh of the subtree in global coordinates; nothing below a hidden
+  // group when only visible elements are wanted.
+  void FillListePoints(t_liste_vect3& p_listePoints, const t_mat44& p_repere,
+                       bool p_onlyVisibleElements);
 
   // ---- Virtual operations added by groups
   // "{" in a plain group; kinds with their own group keyword add it.
@@ -200,6 +210,9 @@ public:
   void Eclater(const t_mat44& p_repere, t_elt3d_complexe* p_otherElements,
                const TFunctionVect3Parameter& p_FuncFindNormale, float p_PasEclatement) override;
   void LisserNormalesFacettes(float p_seuilAngulaireDetectionCoinRad) override;
+  // The polygons of the meshes and groups among the children.
+  void FillListePoly(t_liste_polygone_3d& p_listePoly, t_liste_Color* p_liste_couleurs,
+                     const t_mat44& p_repere, bool p_onlyVisibleElements) override;
   // Mass 0 at the origin unless drawable; else the children's masses added up and their
   // barycentres weighted by mass (divided by the total above 1e-6).
   void CalculeMasseEtBarycentre(const t_mat44& p_repere, bool p_IncludeMode, t_element3D* p_root,
