@@ -55,6 +55,12 @@ void t_elt3d_complexe::InitDefaults() {
 
 void t_elt3d_complexe::copierGroupe(const t_element3D& p_elt) {
   if (&p_elt == this) return;
+  // The copy starts by freeing the children: a source among them is copied first.
+  if (parent_element(&p_elt) != nullptr) {
+    const std::unique_ptr<t_element3D> source = p_elt.get_copy();
+    copierGroupe(*source);
+    return;
+  }
   t_element3D::copie(p_elt);
   const auto* source = dynamic_cast<const t_elt3d_complexe*>(&p_elt);
   if (source == nullptr) return;

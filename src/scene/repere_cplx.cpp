@@ -31,11 +31,14 @@ void t_repere_cplx::InitDefaults() {
 
 void t_repere_cplx::copie(const t_element3D& p_elt) {
   if (&p_elt == this) return;
-  copierGroupe(p_elt);
+  t_vect3 translation{0, 0, 0}, rotation{0, 0, 0};
   if (const auto* source = dynamic_cast<const t_repere_cplx*>(&p_elt)) {
-    f_translation = source->f_translation;
-    f_rotation = source->f_rotation;
+    translation = source->f_translation;
+    rotation = source->f_rotation;
   }
+  copierGroupe(p_elt);
+  f_translation = translation;
+  f_rotation = rotation;
 }
 
 std::unique_ptr<t_element3D> t_repere_cplx::get_copy() const {

@@ -353,6 +353,16 @@ TEST(Composite, CopyIsDeep) {
   EXPECT_EQ(spreaders->f_translation, (t_vect3{1, 2, 3}));
   EXPECT_EQ(spreaders->GetGenreElt(), ELT_REP_CPLX);
 
+  // A group copied from one of its own descendants.
+  auto* etage = ajouterA<t_repere_cplx>(*a.spreaders, "LEVEL");
+  etage->SetTranslation({0, 0, 4});
+  ajouterA<t_FeuilleTest>(*etage, "TIP");
+  a.spreaders->copie(*etage);
+  EXPECT_EQ(a.spreaders->GetIdentificateur(), "LEVEL");
+  EXPECT_EQ(a.spreaders->f_translation, (t_vect3{0, 0, 4}));
+  ASSERT_EQ(a.spreaders->NbEnfants(), 1);
+  EXPECT_EQ(a.spreaders->Enfant(0)->GetIdentificateur(), "TIP");
+
   // Copying a leaf into a group keeps the element fields only.
   t_elt3d_complexe groupe;
   ajouterA<t_EltNu>(groupe, "OLD");
