@@ -6,7 +6,6 @@
 
 #include "foundation/ke_rotations.h"
 #include "platform/string_list.h"
-#include "scene/param_block.h"
 
 namespace {
 
