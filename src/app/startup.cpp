@@ -9,6 +9,8 @@
 
 #include "app/UnitTrimoraProjectViewer.h"
 #include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_screens.h"
+#include "platform/screens.h"
 
 namespace {
 constexpr int kExitNoDisplay = 2;
@@ -44,10 +46,13 @@ int RunViewer(int argc, char** argv) {
 
   QtDialogs qtDialogs;
   setDialogService(&qtDialogs);
+  QtScreens qtScreens;
+  setScreenService(&qtScreens);
 
   TFormTrimoraProjectViewer mainWindow;
   mainWindow.show();
   int status = app.exec();
+  setScreenService(nullptr);
   setDialogService(nullptr);
   return status;
 }
