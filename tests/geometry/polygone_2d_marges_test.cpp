@@ -82,6 +82,8 @@ std::vector<Outline> Outlines() {
   outlines.push_back({"square listed clockwise", Poly({{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}}), false});
   outlines.push_back({"triangle", Poly({{0, 0}, {10, 0}, {5, 8}, {0, 0}}), true});
   outlines.push_back({"L", Poly({{0, 0}, {10, 0}, {10, 5}, {5, 5}, {5, 10}, {0, 10}, {0, 0}}), true});
+  outlines.push_back(
+      {"U", Poly({{0, 0}, {10, 0}, {10, 10}, {7, 10}, {7, 4}, {3, 4}, {3, 10}, {0, 10}, {0, 0}}), true});
   return outlines;
 }
 
@@ -121,6 +123,18 @@ TEST(Polygone2dMargin, ArcWalkStaysAtTheMarginOnTheAskedSide) {
           EXPECT_TRUE(Matched(*marge, c)) << name << " corner " << c[0] << ", " << c[1];
         }
       }
+    }
+  }
+}
+
+TEST(Polygone2dMargin, ReducedArcWalkRoundACircle) {
+  t_polygone_2d circle;
+  circle.RemplirEllipse(201, 10, 10);  // counterclockwise, closed
+  for (bool interieur : {true, false}) {
+    const auto marge = circle.get_polygone_marge2(1, interieur, true, true, true, 1e-3f, 0.1f, 0.1f, 0.1f);
+    ASSERT_GT(marge->Count(), 50) << interieur;
+    for (const t_vect2& p : marge->Items()) {
+      EXPECT_NEAR(std::hypot(p[0], p[1]), interieur ? 9 : 11, 2e-3) << interieur;
     }
   }
 }
