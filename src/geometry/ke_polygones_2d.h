@@ -71,6 +71,8 @@ public:
   void vider() override;
   // From another polygon the cached values come along with their flags.
   void transfererFrom(const t_liste_vect2& p_source) override;
+  // Replaces the points by the (x, y) of the 3D points (ke_polygones_3d.cpp).
+  void CopyFromPoly3D(const t_liste_vect3& p_poly3D);
 
   // Int32 count, then x and y of each point and f_critereTri, all as 10-byte reals
   // whatever the stream's width; p_version is not used. The reader replaces the points.

@@ -24,3 +24,18 @@ inline t_polygone_2d ClosedUnitSquare() { return Poly({{0, 0}, {1, 0}, {1, 1}, {
 
 // Four points one apart along the x axis.
 inline t_polygone_2d OpenUnitSteps() { return Poly({{0, 0}, {1, 0}, {2, 0}, {3, 0}}); }
+
+// A 3D polygon holding the points, built without the change hook.
+inline t_polygone_3d Poly3(std::initializer_list<t_vect3> points) {
+  t_polygone_3d poly;
+  poly.Items().assign(points.begin(), points.end());
+  return poly;
+}
+
+inline std::vector<t_vect3> PointsOf(const t_liste_vect3& list) { return list.Items(); }
+
+// The square of side 2 in the plane z = 0, counterclockwise, closed: five points.
+inline t_polygone_3d ClosedSquare3() { return Poly3({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {0, 0, 0}}); }
+
+// Five points one apart along the x axis.
+inline t_polygone_3d Steps3() { return Poly3({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}}); }
