@@ -20,6 +20,7 @@
 #include "foundation/vector_lists.h"
 
 class TStream;
+class t_liste_polygone_2d;
 struct t_RectReel;
 
 // Bounding frame of a polygon or of a polygon list.
@@ -371,6 +372,13 @@ public:
   std::unique_ptr<t_polygone_2d> enveloppeGraham();
   // The segment most parallel to p_dir, either way round; 0 below 2 points.
   int32_t IndiceCoteParallele(const t_vect2& p_dir) const;
+  // Splits the outline at its corners sharper than p_seuilAngleDeg into sides appended to
+  // p_poly_cotes, with their point indices appended to p_liste_indices when given. With
+  // p_nbCote > 0 only the p_nbCote sharpest corners count; p_advancedDetection drops the
+  // slight corners that turn about as much as their neighbours. The ends of an open
+  // outline are corners. Without corners to split at, the whole outline is the one side.
+  void RetrouveCotesPoly(t_liste_polygone_2d& p_poly_cotes, int32_t p_nbCote, float p_seuilAngleDeg,
+                         bool p_advancedDetection, t_liste_liste_indice* p_liste_indices);
 
   // ---- Limiting, extension and reshaping (ke_polygones_2d_limites.cpp) ----
 

@@ -10,6 +10,7 @@
 #include "foundation/ke_math.h"
 #include "foundation/ke_math_double.h"
 #include "geometry/ke_polygones_2d.h"
+#include "geometry/ke_polygones_listes.h"
 
 using namespace dbl;
 
@@ -19,6 +20,10 @@ namespace {
 constexpr float kDoublonCarre = 1e-12f;
 // Start value of the searches for a smallest angle.
 constexpr double kAngleTresGrand = 1e10;
+// An outline closes when its ends are closer than its size over this.
+constexpr double kFermetureRelative = 100000;
+// Above this turn a side corner always stays in the refined detection.
+constexpr double kCoinFranc = 0.17453292;
 // Ends closer than this make an outline closed for the angular-point searches.
 constexpr float kFermetureSeuil = 1e-8f;
 // The comparative search raises its threshold to this many times the turn before.
@@ -285,4 +290,83 @@ int32_t t_polygone_2d::IndiceCoteParallele(const t_vect2& p_dir) const {
     }
   }
   return found;
+}
+
+// ---- Sides
+
+void t_polygone_2d::RetrouveCotesPoly(t_liste_polygone_2d& p_poly_cotes, int32_t p_nbCote, float p_seuilAngleDeg,
+                                      bool p_advancedDetection, t_liste_liste_indice* p_liste_indices) {
+  const int32_t n = Count();
+  const t_cadre cadre = Cadre(true);
+  const bool ferme =
+      n >= 2 && distance_2d(f_items.front(), f_items.back()) < std::max(cadre.hauteur, cadre.largeur) / kFermetureRelative;
+
+  struct Candidat {
+    double indice;
+    double angle;
+  };
+  std::vector<Candidat> candidats;
+  for (int32_t i = ferme ? 0 : 1; i <= n - 2; ++i) {
+    const t_vect2& precedent = i == 0 ? f_items[size_t(n - 2)] : f_items[size_t(i - 1)];
+    candidats.push_back({double(i), angle_deviation_2d(precedent, f_items[size_t(i)], f_items[size_t(i + 1)])});
+  }
+  const double seuil = double(p_seuilAngleDeg) * std::numbers::pi / 180;
+  if (p_advancedDetection && candidats.size() >= 3) {
+    // A slight corner that turns about as much as one of its neighbours is part of a curve.
+    size_t precedent = 0;
+    for (size_t c = 1; c + 1 < candidats.size(); ++c) {
+      const double a = candidats[c].angle;
+      if (std::fabs(a) > kCoinFranc) {
+        precedent = c;
+      } else if (std::fabs(a) > seuil) {
+        if (!(std::fabs(a - candidats[precedent].angle) > seuil && std::fabs(a - candidats[c + 1].angle) > seuil))
+          candidats[c].angle = 0;
+        precedent = c;
+      }
+    }
+  }
+  for (Candidat& c : candidats) c.angle = std::fabs(c.angle);
+  if (!ferme && n > 0) {
+    candidats.push_back({0, std::numbers::pi});
+    candidats.push_back({double(n - 1), std::numbers::pi});
+  }
+  if (p_nbCote > 0) {
+    std::stable_sort(candidats.begin(), candidats.end(),
+                     [](const Candidat& a, const Candidat& b) { return a.angle > b.angle; });
+    if (int32_t(candidats.size()) > p_nbCote) candidats.resize(size_t(p_nbCote));
+  }
+  std::stable_sort(candidats.begin(), candidats.end(),
+                   [](const Candidat& a, const Candidat& b) { return a.indice < b.indice; });
+  std::vector<int32_t> coins;
+  for (const Candidat& c : candidats)
+    if (c.angle > seuil) coins.push_back(int32_t(std::lrint(c.indice)));
+
+  auto ajouterCote = [&](const std::vector<int32_t>& indices) {
+    auto cote = std::make_unique<t_polygone_2d>();
+    auto liste = std::make_unique<t_liste_indice>();
+    for (int32_t i : indices) {
+      cote->Ajouter(f_items[size_t(i)]);
+      liste->ajouter(i);
+    }
+    p_poly_cotes.Ajouter(std::move(cote));
+    if (p_liste_indices) p_liste_indices->ajouter(std::move(liste));
+  };
+  if (!coins.empty() && (ferme || coins.size() > 2)) {
+    const size_t nbCotes = ferme ? coins.size() : coins.size() - 1;
+    for (size_t k = 0; k < nbCotes; ++k) {
+      const int32_t fin = coins[(k + 1) % coins.size()];
+      std::vector<int32_t> indices{coins[k]};
+      // Round a closed outline the closing point is skipped, from n − 2 on to 0.
+      for (int32_t i = coins[k], step = 0; step < n; ++step) {
+        i = ferme ? IndiceSuivant(i, true, true) : i + 1;
+        indices.push_back(i);
+        if (i == fin) break;
+      }
+      ajouterCote(indices);
+    }
+  } else {
+    std::vector<int32_t> indices(f_items.size());
+    for (int32_t i = 0; i < n; ++i) indices[size_t(i)] = i;
+    ajouterCote(indices);
+  }
 }

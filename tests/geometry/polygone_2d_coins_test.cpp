@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "geometry/ke_polygones_listes.h"
 #include "polyline_processing_fixtures.h"
 
 namespace {
@@ -213,6 +214,77 @@ TEST(Polygone2dHull, IndiceCoteParalleleEitherWayRound) {
   EXPECT_EQ(poly.IndiceCoteParallele({-1, -0.9f}), 0);
   EXPECT_EQ(poly.IndiceCoteParallele({0, 1}), 2);
   EXPECT_EQ(Poly({{0, 0}}).IndiceCoteParallele({0, 1}), 0);
+}
+
+// ---- Sides
+
+// The index lists of the sides.
+std::vector<std::vector<int32_t>> SideIndices(const t_liste_liste_indice& lists) {
+  std::vector<std::vector<int32_t>> out;
+  for (const auto& l : lists.Items()) out.push_back(l->Items());
+  return out;
+}
+
+// Unit steps from the origin along +x, turning by the given angles (degrees) at points 1, 2, ...
+t_polygone_2d Turning(std::initializer_list<double> turnsDeg) {
+  t_polygone_2d poly;
+  t_vect2 p{0, 0};
+  double heading = 0;
+  poly.Ajouter(p);
+  for (double turn : turnsDeg) {
+    p = {p[0] + float(std::cos(heading)), p[1] + float(std::sin(heading))};
+    poly.Ajouter(p);
+    heading += turn * kPi / 180;
+  }
+  poly.Ajouter({p[0] + float(std::cos(heading)), p[1] + float(std::sin(heading))});
+  return poly;
+}
+
+TEST(Polygone2dSides, ClosedSquareSplitsIntoFourSides) {
+  t_polygone_2d square = Poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+  t_liste_polygone_2d sides;
+  t_liste_liste_indice indices;
+  square.RetrouveCotesPoly(sides, 0, 45, false, &indices);
+  ASSERT_EQ(sides.Count(), 4);
+  EXPECT_EQ(SideIndices(indices), (std::vector<std::vector<int32_t>>{{0, 1}, {1, 2}, {2, 3}, {3, 0}}));
+  EXPECT_TRUE(PointsNear(*sides.get_element(3), {{0, 10}, {0, 0}}, 0));
+  // Sides are appended to what the lists already hold.
+  square.RetrouveCotesPoly(sides, 0, 45, false, nullptr);
+  EXPECT_EQ(sides.Count(), 8);
+}
+
+TEST(Polygone2dSides, NbCoteKeepsTheSharpestCorners) {
+  // Turns of 99.5° at 0, 108.4° at 1, 71.6° at 2 and 80.5° at 3.
+  t_polygone_2d trapeze = Poly({{0, 0}, {10, 0}, {8, 6}, {1, 6}, {0, 0}});
+  t_liste_polygone_2d sides;
+  t_liste_liste_indice indices;
+  trapeze.RetrouveCotesPoly(sides, 2, 30, false, &indices);
+  EXPECT_EQ(SideIndices(indices), (std::vector<std::vector<int32_t>>{{0, 1}, {1, 2, 3, 0}}));
+  EXPECT_TRUE(PointsNear(*sides.get_element(1), {{10, 0}, {8, 6}, {1, 6}, {0, 0}}, 0));
+}
+
+TEST(Polygone2dSides, AdvancedDetectionZeroesASlightCornerLikeItsNeighbour) {
+  // Turns of 20°, 5°, 6° and 20°: 5° is within 3° of the 6° after it, 6° is not within 3°
+  // of the zeroed 5° before it nor of the 20° after it.
+  t_polygone_2d poly = Turning({20, 5, 6, 20});
+  t_liste_polygone_2d sides;
+  t_liste_liste_indice plain, refined;
+  poly.RetrouveCotesPoly(sides, 0, 3, false, &plain);
+  EXPECT_EQ(plain.Count(), 5);
+  poly.RetrouveCotesPoly(sides, 0, 3, true, &refined);
+  EXPECT_EQ(SideIndices(refined), (std::vector<std::vector<int32_t>>{{0, 1}, {1, 2, 3}, {3, 4}, {4, 5}}));
+}
+
+TEST(Polygone2dSides, WithoutCornersTheWholeOutlineIsTheOneSide) {
+  t_polygone_2d straight = Poly({{0, 0}, {1, 0}, {2, 0.01f}});
+  t_liste_polygone_2d sides;
+  t_liste_liste_indice indices;
+  straight.RetrouveCotesPoly(sides, 0, 10, false, &indices);
+  ASSERT_EQ(sides.Count(), 1);
+  EXPECT_EQ(SideIndices(indices), (std::vector<std::vector<int32_t>>{{0, 1, 2}}));
+  t_polygone_2d empty;
+  empty.RetrouveCotesPoly(sides, 0, 10, true, nullptr);
+  EXPECT_EQ(sides.Count(), 2);
 }
 
 }  // namespace
