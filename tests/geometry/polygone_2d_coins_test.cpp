@@ -287,4 +287,30 @@ TEST(Polygone2dSides, WithoutCornersTheWholeOutlineIsTheOneSide) {
   EXPECT_EQ(sides.Count(), 2);
 }
 
+// ---- Degenerate input
+
+TEST(Polygone2dCornersBadInput, EmptyAndOnePointPolygonsGiveTheDefaults) {
+  for (const t_polygone_2d& source : {Poly({}), Poly({{1, 2}}), Poly({{1, 2}, {1, 2}})}) {
+    const int32_t n = source.Count();
+    t_liste_indice indices;
+    source.RechercherCoinsPoly(nullptr, &indices, 1, true, true, nullptr);
+    EXPECT_EQ(indices.Count(), 0) << n;
+    int32_t id = -1;
+    EXPECT_EQ(source.AngleAuPointMax(id, -1, -1, true, false), 0) << n;
+    EXPECT_EQ(id, 0) << n;
+    EXPECT_EQ(source.IndiceCoteParallele({1, 0}), 0) << n;
+    if (n > 0) {
+      EXPECT_EQ(source.FindPositionPointAnguleuxPlusProche(0, 0.5f, -1, 2, 2, false, true, true, -1, nullptr, false,
+                                                           false),
+                0);
+      EXPECT_EQ(source.FindPositionPointAnguleuxPlusProche_methode_comparative(0, 0.5f, -1, 2, false, true, true, 0), 0);
+    }
+    t_polygone_2d copy = source;
+    EXPECT_TRUE(AllFinite(*copy.enveloppeGraham())) << n;
+    t_liste_polygone_2d sides;
+    copy.RetrouveCotesPoly(sides, 2, 10, true, nullptr);
+    EXPECT_EQ(sides.Count(), 1) << n;
+  }
+}
+
 }  // namespace
