@@ -49,7 +49,7 @@ constexpr double kDemiTourTolerance = 0.157;
 constexpr float kCordeModeleMin = 1e-5f;
 constexpr double kCreuxRelatifMin = 0.05;
 
-// Step a of an extension: the point before the end's neighbour, walking inwards.
+// The next point not on top of point i, walking inwards from the start or from the end.
 int32_t voisinVersInterieur(const t_polygone_2d& poly, int32_t i, bool depuisDebut) {
   return depuisDebut ? poly.IndicePointSuivantNonConfondu(i, false, false)
                      : poly.IndicePointPrecedentNonConfondu(i, false, false);

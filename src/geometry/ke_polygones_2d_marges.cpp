@@ -46,7 +46,7 @@ constexpr double kRepriseAuDebut = 1e-5;
 // in a uniform grid, so that a walk step only meets the segments near its band.
 class GrilleSegments {
 public:
-  GrilleSegments(const std::vector<t_vect2>& p, int32_t nbSegments) : f_p(p) {
+  GrilleSegments(const std::vector<t_vect2>& p, int32_t nbSegments) {
     if (nbSegments <= 0) return;
     double minX = p[0][0], maxX = minX, minY = p[0][1], maxY = minY, total = 0;
     for (int32_t k = 0; k <= nbSegments; ++k) {
@@ -103,7 +103,6 @@ private:
       for (int32_t i = i0; i <= i1; ++i) f(f_cells[size_t(j) * size_t(f_nx) + size_t(i)]);
   }
 
-  const std::vector<t_vect2>& f_p;
   double f_minX = 0, f_minY = 0, f_cell = 1;
   int32_t f_nx = 0, f_ny = 0;
   std::vector<std::vector<int32_t>> f_cells;
