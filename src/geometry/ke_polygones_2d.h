@@ -20,6 +20,7 @@
 #include "foundation/vector_lists.h"
 
 class TStream;
+class t_liste_polygone_2d;
 struct t_RectReel;
 
 // Bounding frame of a polygon or of a polygon list.
@@ -265,6 +266,174 @@ public:
   void CalculateExtremityTangentsWithCurvatureContinuity(t_vect2& pv_TgteStart, t_vect2& pv_TgteEnd) const;
   // Unit mean direction of the points seen from p_PtRef.
   t_vect2 DirectionPrincipale(const t_vect2& p_PtRef) const;
+
+  // ---- Resampling, reduction and cleaning (ke_polygones_2d_discretisation.cpp) ----
+  // Corners of the input are not kept by any resampling.
+
+  // Points every p_pas of developed length from the start; the end point is appended
+  // when farther than half a step from the last one, else it replaces that one. A step
+  // that is not positive leaves the polygon unchanged.
+  void discretiserSansTenirCompteDesCoinsParPas(float p_pas);
+  // p_nbSecs equal sections; a polyline of zero length gives p_nbSecs + 1 points spread
+  // along its first-to-last chord.
+  void discretiserSansTenirCompteDesCoins(int32_t p_nbSecs);
+  // One point more than the law: the law lists the section lengths as fractions of the
+  // developed length. A law that is empty or whose first value is not positive leaves
+  // the polygon unchanged (after the removal of points closer than 1e-6).
+  void discretiserSansTenirCompteDesCoinsMethodeLoiRepartitionLDev(const t_liste_reels& p_loi);
+  // p_nbSecs + 1 points: the longest segments are split in two, then the points of
+  // smallest sagitta removed. A relative sagitta between coincident neighbours counts as 0.
+  void discretiserSansTenirCompteDesCoinsMethodeFleche(int32_t p_nbSecs, bool p_calculFlechesRelatives);
+  // Removes, from the last, the points where the polyline turns back sharper than
+  // p_angleRadMin; true when one was removed.
+  bool retirerPointes(float p_angleRadMin, bool p_conservePointesNaturelles);
+  // Removes the reversals of an open polyline, rechecking the neighbours of each one.
+  void retirerPointesPolyOuvert(float p_angleRadMin);
+  // Removes point 1 and point Count−2 when closer to their end than p_facteurLgCorde
+  // times the chord length.
+  void RetirerPointsTropProchesLimites(float p_facteurLgCorde);
+  // Removes point 1 (point Count−2) when the end segment is shorter than p_facteur times
+  // the segment next to it.
+  void RetirerPointsTropProchesLimitesMethode2(float p_facteur);
+  // Douglas–Peucker in place; the kept indices go to p_listeIndicesPointsConserves when given.
+  void OptimiserNombrePtsMethodeDouglasPeuckers(float p_seuilDistance, float p_seuilAngleCornerIfKeepCorners,
+                                                bool p_keepCorners, t_liste_indice* p_listeIndicesPointsConserves);
+  // Douglas–Peucker into p_destination (emptied first): the ends, the corners above
+  // p_seuilAngle with p_keepCorners, the interior points flagged in p_pointsForces and
+  // the points farther than p_seuilDistance from the chords are kept. Returns the number
+  // kept, or 0 below 3 points (all of them copied).
+  int32_t ReduireDouglasPeucker(t_polygone_2d& p_destination, bool p_keepCorners, t_liste_indice* p_indices,
+                                const t_liste_Boolean* p_pointsForces, float p_seuilAngle, float p_seuilDistance) const;
+
+  // ---- Profile values, chord tests and chord frame (ke_polygones_2d_profil.cpp) ----
+
+  // Every interior point projects within the first-to-last chord; true below 3 points.
+  bool estBijectif() const;
+  // The same test on the middle point and, above 3 points, on points 1 and Count−2.
+  bool QuickTestPolyBijectif() const;
+  // The values of a sail section read from its first point: camber (signed relative
+  // depth, positive on the left of the chord), draft (its relative position), front and
+  // back (depths halfway before and after the draft over the camber), entry and exit
+  // angles in degrees (positive towards the camber side), camber at mid-chord and the
+  // depths at a sixth of the way from each end to the draft. With p_FixedDraft the draft
+  // is read from pv_Draft. p_methode 1 climbs from the point nearest mid-chord; other
+  // methods take the deepest point. A chord of zero length gives nine zeros. Always true.
+  bool SortirValeurPreciseComplet(float& pv_Front, float& pv_Draft, float& pv_Camber, float& pv_Back,
+                                  float& pv_EntryDeg, float& pv_ExitDeg, float& pv_camber50, float& pv_Front2,
+                                  float& pv_Back2, bool p_FixedDraft, int32_t p_methode) const;
+  bool SortirValeurPrecise(float& pv_Front, float& pv_Draft, float& pv_Camber, float& pv_Back, float& pv_EntryDeg,
+                           float& pv_ExitDeg, float& pv_camber50, int32_t p_methode) const;
+  // The first point to (0, 0), the last to (1, 0), the others in the chord frame over
+  // the chord length (spread along the x axis when the chord is shorter than 1e-8).
+  void SetAdim();
+  // Symmetric about x = 0.5 within p_eps (inclusive) in a dimensionless frame.
+  bool checkSymetryPolyAdim(float p_eps) const;
+
+  // ---- Corners and convex hull (ke_polygones_2d_coins.cpp) ----
+
+  // Corners where the polyline turns by more than p_seuilAngulaire; an open contour
+  // always reports its two ends, and a point on top of the one before it is never a
+  // corner. Each output, when given, is emptied and gets the points, indices and
+  // signed turns.
+  void RechercherCoinsPoly(t_liste_vect2* p_coins, t_liste_indice* p_liste_indice_coins, float p_seuilAngulaire,
+                           bool p_contourFerme, bool p_doublonsPossibles, t_liste_reels* p_liste_angles) const;
+  // The largest turn strictly inside p_idStart .. p_idEnd (−1 for the ends of the
+  // polygon) and its index in p_idPt (0 and 0 when none). With p_seuilBissectriceRad > 0
+  // only the points whose bisector lies within that angle of p_bissectrice, either way
+  // round, compete. p_sauteDoublonsExt has no effect.
+  float AngleAuPointMax(int32_t& p_idPt, int32_t p_idStart, int32_t p_idEnd, bool p_polyFerme, bool p_sauteDoublonsExt,
+                        const t_vect2& p_bissectrice, float p_seuilBissectriceRad) const;
+  float AngleAuPointMax(int32_t& p_idPt, int32_t p_idStart, int32_t p_idEnd, bool p_polyFerme,
+                        bool p_sauteDoublonsExt) const;
+  float AngleAuPointMax(bool p_polyFerme) const;
+  // The flattest point, the ends only with p_testPtsDebEtFin, listed indices excluded;
+  // -1 when none.
+  int32_t trouveIndicePointAnglePlusFaible(bool p_testPtsDebEtFin, const t_liste_indice* p_ListeIdPointToExclude) const;
+  // True (and p_indice found) when the angle exceeds the threshold; otherwise a larger
+  // angle only becomes the running maximum.
+  static bool TestLimitPosition(int32_t p_indice, float p_angleSeuilRd, float p_angleAuPointRd, float& pv_angleMaxRd,
+                                int32_t& pv_idfound);
+  // The angular point nearest to p_idIni: the first, walking away from it (or towards
+  // it with p_SensEnSeRapprochant), whose turn exceeds p_angleSeuilRd plus twice the
+  // smallest turn seen; otherwise the point of largest turn (p_idIni when none turns).
+  int32_t FindPositionPointAnguleuxPlusProche(int32_t p_idIni, float p_angleSeuilRd, float p_SeuilDistanceMax,
+                                              int32_t p_NbIncrAv, int32_t p_NbIncrAp, bool p_SensEnSeRapprochant,
+                                              bool p_testAvant, bool p_testApres, int32_t p_StopSiRencontreIndice,
+                                              const t_liste_indice* p_StopSiRencontreIndiceListe,
+                                              bool p_testSiRencontreIndice, bool p_stopSiDistanceMaxAtteinte) const;
+  // The variant that compares each point with five times the turn of the point before
+  // it on the same side.
+  int32_t FindPositionPointAnguleuxPlusProche_methode_comparative(int32_t p_idIni, float p_angleSeuilRd,
+                                                                  float p_SeuilDistanceMax, int32_t p_NbIncr,
+                                                                  bool p_SensEnSeRapprochant, bool p_testAvant,
+                                                                  bool p_testApres, float p_angleSeuilMinRd) const;
+  // The closed convex hull, from the highest point; reorders this polygon's points by
+  // their angle seen from it. Empty below 2 points.
+  std::unique_ptr<t_polygone_2d> enveloppeGraham();
+  // The segment most parallel to p_dir, either way round; 0 below 2 points.
+  int32_t IndiceCoteParallele(const t_vect2& p_dir) const;
+  // Splits the outline at its corners sharper than p_seuilAngleDeg into sides appended to
+  // p_poly_cotes, with their point indices appended to p_liste_indices when given. With
+  // p_nbCote > 0 only the p_nbCote sharpest corners count; p_advancedDetection drops the
+  // slight corners that turn about as much as their neighbours. The ends of an open
+  // outline are corners. Without corners to split at, the whole outline is the one side.
+  void RetrouveCotesPoly(t_liste_polygone_2d& p_poly_cotes, int32_t p_nbCote, float p_seuilAngleDeg,
+                         bool p_advancedDetection, t_liste_liste_indice* p_liste_indices);
+
+  // ---- Limiting, extension and reshaping (ke_polygones_2d_limites.cpp) ----
+
+  // Each end moves out by a tenth of its end segment.
+  void prolongerLegerement();
+  // Each end moves in by a tenth of its end segment, at most p_distMax when positive.
+  void racourcirLegerement(float p_distMax);
+  // Extends the chosen ends by p_distance along their end segments, or cuts them back
+  // by |p_distance| of developed length when it is not positive.
+  void prolongerDe(float p_distance, bool p_start, bool p_end);
+  // Adds, before the start or after the end, the crossing of the end's outward line with
+  // p_contour lying ahead of it (the extreme crossings or the nearest ones).
+  void ProlongerJusquAuContour(bool p_debut, const t_polygone_2d& p_contour, bool p_useInterExtremes);
+  // Extends both ends, straight or keeping their curvature, and trims the polyline to
+  // its crossings with p_contour. p_ip1 and p_ip2 receive the outline vertex an end
+  // already lay on, or the outline segment it was trimmed on (0 otherwise).
+  void LimiterAuContour(const t_polygone_2d& p_contour, int32_t& p_ip1, int32_t& p_ip2, bool p_intersectionsExtremes,
+                        bool p_prolongerDebutPolyEnConservantCourbure, bool p_prolongerFinPolyEnConservantCourbure,
+                        bool p_supprimeAnciennesExtremites);
+  // Trims to p_contour without extending: both ends keep the inner part between the
+  // crossings; one end alone is cut back to its crossing.
+  void LimiterAuContourSansProlonger(const t_polygone_2d& p_contour, float p_seuil, bool p_debut, bool p_fin);
+  // Reshapes the points p_idStart .. p_idEnd (wrapping) onto the range
+  // p_idStartModele .. p_idEndModele of p_polyModele, split at a matching corner.
+  // p_modeProjection 1 moves the points across the model's chord, other values project
+  // them, a negative one chooses by the model's depth.
+  void ProjetePolySurModele(int32_t p_idStart, int32_t p_idEnd, const t_polygone_2d& p_polyModele,
+                            int32_t p_idStartModele, int32_t p_idEndModele, int32_t p_modeProjection);
+  // Scales, turns and moves the polyline so that its ends fall on p_Start and p_End.
+  // A chord of zero length is only moved onto p_Start.
+  void AccrochePolyOuvertSurPoints(const t_vect2& p_Start, const t_vect2& p_End);
+  // Adds the points of p_polyToAdd (without its first or last point when asked not to)
+  // after the last point or before the first, as one block read forwards or backwards.
+  bool AjouterPoly(const t_liste_vect2& p_polyToAdd, bool p_ajouterPtDebut, bool p_ajouterPtFin,
+                   bool p_ajouterPtsSensCroissant, bool p_insererPolyAuDebut);
+
+  // ---- Offset polylines and outlines (ke_polygones_2d_decalage.cpp, ke_polygones_2d_marges.cpp) ----
+
+  // p_destPoly (emptied first) gets each point offset by p_dist, mitred at the inner
+  // points; as many points as this one.
+  void RecupererPolyRecouvrement(float p_dist, bool p_onLeft, t_polygone_2d* p_destPoly) const;
+  // The closed outline round the polyline drawn p_epaisseur wide, through its two ends.
+  std::unique_ptr<t_polygone_2d> CalcContourPolyOuvertAvecEpaisseur(float p_epaisseur) const;
+  // The closed offset at |p_marge|, on the inside with p_interieur, cut where the strip
+  // meets other parts of the polyline, with mitred corners; empty when no segment is
+  // free to start from.
+  std::unique_ptr<t_polygone_2d> get_polygone_marge(float p_marge, bool p_interieur, bool p_polyFerme) const;
+  // The offset at |p_marge| with arcs at the corners turning away from the offset side,
+  // on the left of an open or counterclockwise polyline with p_interieur. Arcs are cut
+  // to p_precisionDistPtArc and p_precisionAngulaireArc, or drawn as their two tangents
+  // when p_precisionDistPtArc is negative.
+  std::unique_ptr<t_polygone_2d> get_polygone_marge2(float p_marge, bool p_interieur, bool p_polyFerme,
+                                                     bool p_optimiserPolySource, bool p_optimiserPolyMarge,
+                                                     float p_optimisationDistance, float p_optimisationAngle,
+                                                     float p_precisionDistPtArc, float p_precisionAngulaireArc) const;
 
 private:
   // Developed length from the start to point p_indice.

@@ -105,3 +105,14 @@ void PremiereIntersectionPolyPoly(const t_liste_vect2& polyA, const t_liste_vect
 // points or when every segment is farther than 1e4.
 void ProjeterPointSurPolyIndice(const t_vect2& P, const t_liste_vect2& poly, int32_t& indice, t_vect2& point);
 void ProjeterPointSurPoly(const t_vect2& P, const t_liste_vect2& poly, t_vect2& point);
+
+// ---- Point reduction
+
+// The Douglas–Peucker step on the points p_premier .. p_dernier: the interior point
+// farthest from the chord segment (the first of equals) is flagged in p_garder when its
+// squared distance exceeds p_seuilDistanceCarre, and both halves are treated alike.
+// p_garder must hold a flag for every point of the range.
+void MarquerPointsDouglasPeucker2d(const t_liste_vect2& p_points, t_liste_Boolean& p_garder, int32_t p_premier,
+                                   int32_t p_dernier, float p_seuilDistanceCarre);
+void MarquerPointsDouglasPeucker3d(const t_liste_vect3& p_points, t_liste_Boolean& p_garder, int32_t p_premier,
+                                   int32_t p_dernier, float p_seuilDistanceCarre);

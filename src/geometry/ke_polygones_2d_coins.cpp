@@ -1,0 +1,372 @@
+// The 2D polygon: corners by turning angle, the largest turn in a range, the nearest
+// angular point, the flattest point, the segment most parallel to a direction and the
+// convex hull.
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "foundation/ke_math.h"
+#include "foundation/ke_math_double.h"
+#include "geometry/ke_polygones_2d.h"
+#include "geometry/ke_polygones_listes.h"
+
+using namespace dbl;
+
+namespace {
+
+// Squared distance under which a point repeats the one before it.
+constexpr float kDoublonCarre = 1e-12f;
+// Start value of the searches for a smallest angle.
+constexpr double kAngleTresGrand = 1e10;
+// An outline closes when its ends are closer than its size over this.
+constexpr double kFermetureRelative = 100000;
+// Above this turn a side corner always stays in the refined detection.
+constexpr double kCoinFranc = 0.17453292;
+// Ends closer than this make an outline closed for the angular-point searches.
+constexpr float kFermetureSeuil = 1e-8f;
+// The comparative search raises its threshold to this many times the turn before.
+constexpr double kFacteurComparatif = 5;
+
+}  // namespace
+
+// ---- Corners
+
+void t_polygone_2d::RechercherCoinsPoly(t_liste_vect2* p_coins, t_liste_indice* p_liste_indice_coins,
+                                        float p_seuilAngulaire, bool p_contourFerme, bool p_doublonsPossibles,
+                                        t_liste_reels* p_liste_angles) const {
+  if (p_coins) p_coins->vider();
+  if (p_liste_indice_coins) p_liste_indice_coins->vider();
+  if (p_liste_angles) p_liste_angles->vider();
+  const int32_t n = Count();
+  const int32_t dernierExamine = p_contourFerme ? n - 2 : n - 1;
+  for (int32_t i = 0; i <= dernierExamine; ++i) {
+    const t_vect2 P = f_items[size_t(i)];
+    t_vect2 precedent, suivant;
+    if (i == 0)
+      precedent = f_items[size_t(dernierExamine)];
+    else
+      precedent = p_doublonsPossibles ? PointPrecedentNonConfondu(i, p_contourFerme, p_contourFerme) : f_items[size_t(i - 1)];
+    if (i == n - 1)
+      suivant = f_items[0];
+    else
+      suivant = p_doublonsPossibles ? PointSuivantNonConfondu(i, p_contourFerme, p_contourFerme) : f_items[size_t(i + 1)];
+    const float angle = angle_signe_vecteurs_2d(single(of(P) - of(precedent)), single(of(suivant) - of(P)));
+    const bool doublon = i > 0 && distance_carre_2d(P, f_items[size_t(i - 1)]) < kDoublonCarre;
+    const bool extremite = !p_contourFerme && (i == 0 || i == n - 1);
+    if (!extremite && (doublon || !(std::fabs(angle) > p_seuilAngulaire))) continue;
+    if (p_coins) p_coins->Ajouter(P);
+    if (p_liste_indice_coins) p_liste_indice_coins->ajouter(i);
+    if (p_liste_angles) p_liste_angles->Ajouter(angle);
+  }
+}
+
+float t_polygone_2d::AngleAuPointMax(int32_t& p_idPt, int32_t p_idStart, int32_t p_idEnd, bool p_polyFerme, bool,
+                                     const t_vect2& p_bissectrice, float p_seuilBissectriceRad) const {
+  p_idPt = 0;
+  const int32_t n = Count();
+  if (n == 0) return 0;
+  if (p_idStart < 0) p_idStart = 0;
+  if (p_idEnd < 0) p_idEnd = n - 1;
+  int32_t debut = p_idStart, fin = p_idEnd;
+  const int32_t apres = IndicePointSuivantNonConfondu(p_idStart, false, false);
+  if (apres < p_idEnd) debut = apres;
+  const int32_t avant = IndicePointPrecedentNonConfondu(p_idEnd, false, false);
+  if (avant > p_idStart) fin = avant;
+  float best = 0;
+  for (int32_t i = debut; i <= fin; ++i) {
+    const float angle = AngleAuPoint(i, false, p_polyFerme);
+    if (!(std::fabs(angle) > std::fabs(best))) continue;
+    if (p_seuilBissectriceRad > 0) {
+      t_vect2 b = GetVecteurBissectricePolyOuvert(i);
+      if (produit_scalaire_2d(b, p_bissectrice) < 0) b = {-b[0], -b[1]};
+      if (!(std::fabs(angle_signe_vecteurs_2d(b, p_bissectrice)) < p_seuilBissectriceRad)) continue;
+    }
+    best = angle;
+    p_idPt = i;
+  }
+  return best;
+}
+
+float t_polygone_2d::AngleAuPointMax(int32_t& p_idPt, int32_t p_idStart, int32_t p_idEnd, bool p_polyFerme,
+                                     bool p_sauteDoublonsExt) const {
+  return AngleAuPointMax(p_idPt, p_idStart, p_idEnd, p_polyFerme, p_sauteDoublonsExt, origine_2d, -1);
+}
+
+float t_polygone_2d::AngleAuPointMax(bool p_polyFerme) const {
+  int32_t ignored;
+  return AngleAuPointMax(ignored, -1, -1, p_polyFerme, false);
+}
+
+int32_t t_polygone_2d::trouveIndicePointAnglePlusFaible(bool p_testPtsDebEtFin,
+                                                         const t_liste_indice* p_ListeIdPointToExclude) const {
+  const int32_t n = Count();
+  double best = kAngleTresGrand;
+  int32_t found = -1;
+  const int32_t first = p_testPtsDebEtFin ? 0 : 1, last = p_testPtsDebEtFin ? n - 1 : n - 2;
+  for (int32_t i = first; i <= last; ++i) {
+    if (p_ListeIdPointToExclude && p_ListeIdPointToExclude->indice(i) >= 0) continue;
+    const double a = std::fabs(AngleAuPoint(i, true, true));
+    if (a < best) {
+      best = a;
+      found = i;
+    }
+  }
+  return found;
+}
+
+// ---- Nearest angular point
+
+bool t_polygone_2d::TestLimitPosition(int32_t p_indice, float p_angleSeuilRd, float p_angleAuPointRd,
+                                      float& pv_angleMaxRd, int32_t& pv_idfound) {
+  if (p_angleAuPointRd > p_angleSeuilRd) {
+    pv_idfound = p_indice;
+    if (p_angleAuPointRd > pv_angleMaxRd) pv_angleMaxRd = p_angleAuPointRd;
+    return true;
+  }
+  if (p_angleAuPointRd > pv_angleMaxRd) {
+    pv_angleMaxRd = p_angleAuPointRd;
+    pv_idfound = p_indice;
+  }
+  return false;
+}
+
+namespace {
+
+// The forward point of a step competes on a copy of the running maximum and replaces
+// the result only with a strictly larger turn.
+bool testerCoteApres(int32_t indice, float seuil, float angle, float& angleMax, int32_t& idFound) {
+  float copieMax = angleMax;
+  int32_t copieId = idFound;
+  const bool depasse = t_polygone_2d::TestLimitPosition(indice, seuil, angle, copieMax, copieId);
+  if (!(angle > angleMax)) return false;
+  angleMax = copieMax;
+  idFound = copieId;
+  return depasse;
+}
+
+}  // namespace
+
+int32_t t_polygone_2d::FindPositionPointAnguleuxPlusProche(int32_t p_idIni, float p_angleSeuilRd,
+                                                           float p_SeuilDistanceMax, int32_t p_NbIncrAv,
+                                                           int32_t p_NbIncrAp, bool p_SensEnSeRapprochant,
+                                                           bool p_testAvant, bool p_testApres,
+                                                           int32_t p_StopSiRencontreIndice,
+                                                           const t_liste_indice* p_StopSiRencontreIndiceListe,
+                                                           bool p_testSiRencontreIndice,
+                                                           bool p_stopSiDistanceMaxAtteinte) const {
+  if (Count() == 0) return p_idIni;
+  const bool ferme = IsFerme(kFermetureSeuil);
+  const t_vect2 origine = get_element(p_idIni);
+  const double seuilCarre = double(p_SeuilDistanceMax) * p_SeuilDistanceMax;
+  const int32_t kMax = std::max(p_NbIncrAv, p_NbIncrAp);
+  auto angle = [&](int32_t i) { return std::fabs(AngleAuPoint(i, ferme, true)); };
+  auto estArret = [&](int32_t i) {
+    return i == p_StopSiRencontreIndice || (p_StopSiRencontreIndiceListe && p_StopSiRencontreIndiceListe->indice(i) >= 0);
+  };
+
+  // Runs one pass over the steps; visit(indice, avant, k) is called for each point that
+  // is examined and taken into account.
+  auto parcourir = [&](auto&& visit) {
+    bool arrete[2] = {false, false};
+    for (int32_t s = 0; s <= kMax; ++s) {
+      const int32_t k = p_SensEnSeRapprochant ? kMax - s : s;
+      for (int32_t cote = 0; cote < 2; ++cote) {
+        const bool avant = cote == 0;
+        if (avant ? !(p_testAvant && k <= p_NbIncrAv) : !(p_testApres && k <= p_NbIncrAp)) continue;
+        if (arrete[cote]) continue;
+        const int32_t i = IndiceDistantIncr(p_idIni, avant ? -k : k, ferme);
+        if (estArret(i)) {
+          arrete[cote] = true;
+          if (!p_testSiRencontreIndice) continue;
+        }
+        const double d = distance_carre_2d(get_element(i), origine);
+        if (p_stopSiDistanceMaxAtteinte && p_SeuilDistanceMax >= 0 && d > seuilCarre) arrete[cote] = true;
+        if (p_SeuilDistanceMax < 0 || d < seuilCarre) visit(i, avant, k);
+      }
+    }
+  };
+
+  double plusFaible = kAngleTresGrand;
+  parcourir([&](int32_t i, bool, int32_t) { plusFaible = std::min(plusFaible, double(angle(i))); });
+  const float seuil = float(p_angleSeuilRd + 2 * plusFaible);
+
+  float angleMax = 0;
+  int32_t idFound = p_idIni;
+  // The step at which a point first exceeded the threshold; the later steps do nothing.
+  int32_t pasTrouve = -1;
+  parcourir([&](int32_t i, bool avant, int32_t k) {
+    if (pasTrouve >= 0 && k != pasTrouve) return;
+    const bool depasse = avant ? TestLimitPosition(i, seuil, angle(i), angleMax, idFound)
+                               : testerCoteApres(i, seuil, angle(i), angleMax, idFound);
+    if (depasse) pasTrouve = k;
+  });
+  return idFound;
+}
+
+int32_t t_polygone_2d::FindPositionPointAnguleuxPlusProche_methode_comparative(
+    int32_t p_idIni, float p_angleSeuilRd, float p_SeuilDistanceMax, int32_t p_NbIncr, bool p_SensEnSeRapprochant,
+    bool p_testAvant, bool p_testApres, float p_angleSeuilMinRd) const {
+  if (Count() == 0) return p_idIni;
+  const bool ferme = IsFerme(kFermetureSeuil);
+  const t_vect2 origine = get_element(p_idIni);
+  const double seuilCarre = double(p_SeuilDistanceMax) * p_SeuilDistanceMax;
+  auto angle = [&](int32_t i) { return std::fabs(AngleAuPoint(i, ferme, true)); };
+  auto pris = [&](int32_t i) {
+    return p_SeuilDistanceMax < 0 || distance_carre_2d(get_element(i), origine) < seuilCarre;
+  };
+
+  float angleMax = p_angleSeuilMinRd;
+  int32_t idFound = p_idIni;
+  bool trouve = false;
+  float precedentAvant = 0, precedentApres = 0;
+  for (int32_t s = 0; s <= p_NbIncr && !trouve; ++s) {
+    const int32_t k = p_SensEnSeRapprochant ? p_NbIncr - s : s;
+    const bool premier = s == 0;
+    if (k == 0) {
+      trouve = TestLimitPosition(p_idIni, p_angleSeuilRd, angle(p_idIni), angleMax, idFound);
+      continue;
+    }
+    float seuil = p_angleSeuilRd;
+    if (p_testAvant) {
+      const int32_t i = IndiceDistantIncr(p_idIni, -k, ferme);
+      const float a = angle(i);
+      if (!premier && kFacteurComparatif * precedentAvant > seuil) seuil = float(kFacteurComparatif * precedentAvant);
+      if (pris(i)) trouve = TestLimitPosition(i, seuil, a, angleMax, idFound);
+      precedentAvant = a;
+    }
+    if (p_testApres) {
+      const int32_t i = IndiceDistantIncr(p_idIni, k, ferme);
+      const float a = angle(i);
+      if (!premier && kFacteurComparatif * precedentApres > seuil) seuil = float(kFacteurComparatif * precedentApres);
+      if (pris(i) && testerCoteApres(i, seuil, a, angleMax, idFound)) trouve = true;
+      precedentApres = a;
+    }
+  }
+  return idFound;
+}
+
+// ---- Hull and parallel side
+
+std::unique_ptr<t_polygone_2d> t_polygone_2d::enveloppeGraham() {
+  auto hull = std::make_unique<t_polygone_2d>();
+  if (Count() < 2) return hull;
+  std::stable_sort(f_items.begin(), f_items.end(), [](const t_vect2& a, const t_vect2& b) { return a[1] > b[1]; });
+  const t_vect2 O = f_items.front();
+  // Points level with the pivot on its left lead the sweep rather than closing it.
+  auto angle = [&](const t_vect2& P) {
+    const double a = std::atan2(double(P[1]) - O[1], double(P[0]) - O[0]);
+    return a == std::numbers::pi ? -std::numbers::pi : a;
+  };
+  std::stable_sort(f_items.begin() + 1, f_items.end(),
+                   [&](const t_vect2& a, const t_vect2& b) { return angle(a) < angle(b); });
+  invalider();
+  std::vector<t_vect2> h{f_items[0], f_items[1]};
+  for (size_t i = 2; i < f_items.size(); ++i) {
+    const V2 C = of(f_items[i]);
+    while (h.size() > 2) {
+      const V2 A = of(h[h.size() - 2]), B = of(h.back());
+      if (cross(B - A, C - A) > 0) break;
+      h.pop_back();
+    }
+    h.push_back(f_items[i]);
+  }
+  hull->Items() = h;
+  hull->fermer(-1);
+  return hull;
+}
+
+int32_t t_polygone_2d::IndiceCoteParallele(const t_vect2& p_dir) const {
+  double best = kAngleTresGrand;
+  int32_t found = 0;
+  for (int32_t i = 0; i + 1 < Count(); ++i) {
+    t_vect2 v = single(of(f_items[size_t(i + 1)]) - of(f_items[size_t(i)]));
+    if (produit_scalaire_2d(v, p_dir) < 0) v = {-v[0], -v[1]};
+    const double a = std::fabs(angle_signe_vecteurs_2d(v, p_dir));
+    if (a < best) {
+      best = a;
+      found = i;
+    }
+  }
+  return found;
+}
+
+// ---- Sides
+
+void t_polygone_2d::RetrouveCotesPoly(t_liste_polygone_2d& p_poly_cotes, int32_t p_nbCote, float p_seuilAngleDeg,
+                                      bool p_advancedDetection, t_liste_liste_indice* p_liste_indices) {
+  const int32_t n = Count();
+  const t_cadre cadre = Cadre(true);
+  const bool ferme =
+      n >= 2 && distance_2d(f_items.front(), f_items.back()) < std::max(cadre.hauteur, cadre.largeur) / kFermetureRelative;
+
+  struct Candidat {
+    double indice;
+    double angle;
+  };
+  std::vector<Candidat> candidats;
+  for (int32_t i = ferme ? 0 : 1; i <= n - 2; ++i) {
+    const t_vect2& precedent = i == 0 ? f_items[size_t(n - 2)] : f_items[size_t(i - 1)];
+    candidats.push_back({double(i), angle_deviation_2d(precedent, f_items[size_t(i)], f_items[size_t(i + 1)])});
+  }
+  const double seuil = double(p_seuilAngleDeg) * std::numbers::pi / 180;
+  if (p_advancedDetection && candidats.size() >= 3) {
+    // A slight corner that turns about as much as one of its neighbours is part of a curve.
+    size_t precedent = 0;
+    for (size_t c = 1; c + 1 < candidats.size(); ++c) {
+      const double a = candidats[c].angle;
+      if (std::fabs(a) > kCoinFranc) {
+        precedent = c;
+      } else if (std::fabs(a) > seuil) {
+        if (!(std::fabs(a - candidats[precedent].angle) > seuil && std::fabs(a - candidats[c + 1].angle) > seuil))
+          candidats[c].angle = 0;
+        precedent = c;
+      }
+    }
+  }
+  for (Candidat& c : candidats) c.angle = std::fabs(c.angle);
+  if (!ferme && n > 0) {
+    candidats.push_back({0, std::numbers::pi});
+    candidats.push_back({double(n - 1), std::numbers::pi});
+  }
+  if (p_nbCote > 0) {
+    std::stable_sort(candidats.begin(), candidats.end(),
+                     [](const Candidat& a, const Candidat& b) { return a.angle > b.angle; });
+    if (int32_t(candidats.size()) > p_nbCote) candidats.resize(size_t(p_nbCote));
+  }
+  std::stable_sort(candidats.begin(), candidats.end(),
+                   [](const Candidat& a, const Candidat& b) { return a.indice < b.indice; });
+  std::vector<int32_t> coins;
+  for (const Candidat& c : candidats)
+    if (c.angle > seuil) coins.push_back(int32_t(std::lrint(c.indice)));
+
+  auto ajouterCote = [&](const std::vector<int32_t>& indices) {
+    auto cote = std::make_unique<t_polygone_2d>();
+    auto liste = std::make_unique<t_liste_indice>();
+    for (int32_t i : indices) {
+      cote->Ajouter(f_items[size_t(i)]);
+      liste->ajouter(i);
+    }
+    p_poly_cotes.Ajouter(std::move(cote));
+    if (p_liste_indices) p_liste_indices->ajouter(std::move(liste));
+  };
+  if (!coins.empty() && (ferme || coins.size() > 2)) {
+    const size_t nbCotes = ferme ? coins.size() : coins.size() - 1;
+    for (size_t k = 0; k < nbCotes; ++k) {
+      const int32_t fin = coins[(k + 1) % coins.size()];
+      std::vector<int32_t> indices{coins[k]};
+      // Round a closed outline the closing point is skipped, from n − 2 on to 0.
+      for (int32_t i = coins[k], step = 0; step < n; ++step) {
+        i = ferme ? IndiceSuivant(i, true, true) : i + 1;
+        indices.push_back(i);
+        if (i == fin) break;
+      }
+      ajouterCote(indices);
+    }
+  } else {
+    std::vector<int32_t> indices(f_items.size());
+    for (int32_t i = 0; i < n; ++i) indices[size_t(i)] = i;
+    ajouterCote(indices);
+  }
+}

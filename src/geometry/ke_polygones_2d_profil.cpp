@@ -1,0 +1,171 @@
+// The 2D polygon read as a sail section: its profile values, the single-valuedness tests
+// along the chord and the dimensionless chord frame.
+
+#include <cmath>
+#include <vector>
+
+#include "foundation/ke_math.h"
+#include "foundation/ke_math_double.h"
+#include "geometry/ke_polygones_2d.h"
+
+using namespace dbl;
+
+namespace {
+
+// A chord this short has no profile.
+constexpr double kCordeNulle = 1e-15;
+// Below this camber the front and back ratios are 0.
+constexpr double kCreuxNulFront = 1e-8;
+// Below this camber the angles are not turned towards its side.
+constexpr double kCreuxNulSigne = 1e-10;
+constexpr double kDegresParRadian = 57.29577951308232;
+// A chord shorter than this cannot scale the dimensionless frame.
+constexpr double kCordeAdimNulle = 1e-8;
+
+// P projects within the chord from A to B (bounds included).
+bool dansLaCorde(const t_vect2& P, const t_vect2& A, const t_vect2& B) {
+  return dot(of(P) - of(A), of(B) - of(A)) >= 0 && dot(of(P) - of(B), of(A) - of(B)) >= 0;
+}
+
+}  // namespace
+
+// ---- Chord tests
+
+bool t_polygone_2d::estBijectif() const {
+  const int32_t n = Count();
+  if (n < 3) return true;
+  for (int32_t i = 1; i < n - 1; ++i)
+    if (!dansLaCorde(f_items[size_t(i)], f_items.front(), f_items.back())) return false;
+  return true;
+}
+
+bool t_polygone_2d::QuickTestPolyBijectif() const {
+  const int32_t n = Count();
+  if (n < 3) return true;
+  const t_vect2 &A = f_items.front(), &B = f_items.back();
+  const int32_t milieu = int32_t(std::lrint((n - 1) / 2.0));
+  if (!dansLaCorde(f_items[size_t(milieu)], A, B)) return false;
+  if (n > 3) return dansLaCorde(f_items[1], A, B) && dansLaCorde(f_items[size_t(n - 2)], A, B);
+  return true;
+}
+
+// ---- Profile values
+
+bool t_polygone_2d::SortirValeurPreciseComplet(float& pv_Front, float& pv_Draft, float& pv_Camber, float& pv_Back,
+                                               float& pv_EntryDeg, float& pv_ExitDeg, float& pv_camber50,
+                                               float& pv_Front2, float& pv_Back2, bool p_FixedDraft,
+                                               int32_t p_methode) const {
+  const int32_t n = Count();
+  const double L = n < 2 ? 0.0 : double(longueur_corde());
+  if (L <= kCordeNulle) {
+    pv_Front = pv_Draft = pv_Camber = pv_Back = pv_EntryDeg = pv_ExitDeg = 0;
+    pv_camber50 = pv_Front2 = pv_Back2 = 0;
+    return true;
+  }
+  const V2 A = of(f_items.front());
+  const V2 u = unit(of(f_items.back()) - A);
+  auto depth = [&](const t_vect2& P) { return cross(u, of(P) - A) / L; };
+  auto abscissa = [&](const t_vect2& P) { return dot(u, of(P) - A) / L; };
+  auto depthAt = [&](double position) { return depth(PointaPos(float(position), true)); };
+
+  double camber = 0, draft = 0;
+  if (p_FixedDraft) {
+    draft = pv_Draft;
+    camber = depthAt(draft);
+  } else if (p_methode == 1 && n > 2) {
+    const int32_t k = trouveIndicePointPlusProche(PointaPos(0.5f, true));
+    const double dk = depth(f_items[size_t(k)]);
+    int32_t best = k;
+    camber = dk;
+    // Climb on each side while the section stays on the same side of the chord.
+    for (int32_t j = k - 1; j > 0; --j) {
+      const double d = depth(f_items[size_t(j)]);
+      if (!(d * dk > 0)) break;
+      if (std::fabs(d) > std::fabs(camber)) {
+        camber = d;
+        best = j;
+      }
+    }
+    for (int32_t j = k + 1; j < n - 1; ++j) {
+      const double d = depth(f_items[size_t(j)]);
+      if (!(d * dk > 0)) break;
+      if (std::fabs(d) > std::fabs(camber)) {
+        camber = d;
+        best = j;
+      }
+    }
+    draft = abscissa(f_items[size_t(best)]);
+  } else {
+    for (int32_t i = 0; i < n; ++i) {
+      const double d = depth(f_items[size_t(i)]);
+      if (std::fabs(d) > std::fabs(camber)) {
+        camber = d;
+        draft = abscissa(f_items[size_t(i)]);
+      }
+    }
+  }
+  pv_Camber = float(camber);
+  pv_Draft = float(draft);
+
+  if (std::fabs(camber) < kCreuxNulFront) {
+    pv_Front = pv_Back = 0;
+  } else {
+    pv_Front = float(depthAt(draft / 2) / camber);
+    pv_Back = float(depthAt(draft + (1 - draft) / 2) / camber);
+  }
+
+  const double signe = std::fabs(camber) < kCreuxNulSigne ? 1.0 : camber / std::fabs(camber);
+  const V2 first = of(f_items.front()), last = of(f_items.back());
+  pv_EntryDeg = float(signed_angle(last - first, of(f_items[1]) - first) * kDegresParRadian / signe);
+  pv_ExitDeg = float(signed_angle(of(f_items[size_t(n - 2)]) - last, first - last) * kDegresParRadian / signe);
+
+  pv_camber50 = float(depthAt(0.5));
+  pv_Front2 = float(depthAt(draft / 6));
+  pv_Back2 = float(depthAt(1 - (1 - draft) / 6));
+  return true;
+}
+
+bool t_polygone_2d::SortirValeurPrecise(float& pv_Front, float& pv_Draft, float& pv_Camber, float& pv_Back,
+                                        float& pv_EntryDeg, float& pv_ExitDeg, float& pv_camber50,
+                                        int32_t p_methode) const {
+  float front2 = 0, back2 = 0;
+  return SortirValeurPreciseComplet(pv_Front, pv_Draft, pv_Camber, pv_Back, pv_EntryDeg, pv_ExitDeg, pv_camber50,
+                                    front2, back2, false, p_methode);
+}
+
+// ---- Dimensionless chord frame
+
+void t_polygone_2d::SetAdim() {
+  const int32_t n = Count();
+  if (n == 0) return;
+  if (n == 1) {
+    f_items[0] = {0, 0};
+    invalider();
+    return;
+  }
+  const V2 A = of(f_items.front());
+  const V2 corde = of(f_items.back()) - A;
+  const double L = norm(corde);
+  const V2 u = unit(corde);
+  std::vector<t_vect2> points(f_items.size());
+  points.front() = {0, 0};
+  points.back() = {1, 0};
+  for (int32_t i = 1; i < n - 1; ++i) {
+    const V2 P = of(f_items[size_t(i)]) - A;
+    points[size_t(i)] = L > kCordeAdimNulle ? single(V2{dot(u, P) / L, cross(u, P) / L})
+                                            : t_vect2{float(double(i) / (n - 1)), 0.0f};
+  }
+  f_items = points;
+  invalider();
+}
+
+bool t_polygone_2d::checkSymetryPolyAdim(float p_eps) const {
+  const int32_t n = Count();
+  for (int32_t i = 0; i <= (n + 1) / 2 - 1; ++i) {
+    const t_vect2 &a = f_items[size_t(i)], &b = f_items[size_t(n - 1 - i)];
+    if (!(std::fabs(double(a[0]) - (1 - double(b[0]))) <= p_eps)) return false;
+    if (!(std::fabs(double(a[1]) - b[1]) <= p_eps)) return false;
+  }
+  if (n % 2 == 1 && !(std::fabs(double(f_items[size_t(n / 2)][0]) - 0.5) <= p_eps)) return false;
+  return true;
+}
