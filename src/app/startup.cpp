@@ -9,6 +9,9 @@
 
 #include "app/UnitTrimoraProjectViewer.h"
 #include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_screens.h"
+#include "platform/screens.h"
+#include "scene/element_factory.h"
 
 namespace {
 constexpr int kExitNoDisplay = 2;
@@ -44,10 +47,16 @@ int RunViewer(int argc, char** argv) {
 
   QtDialogs qtDialogs;
   setDialogService(&qtDialogs);
+  QtScreens qtScreens;
+  setScreenService(&qtScreens);
+
+  // The element classes of each subsystem, for the project and design readers.
+  RegisterSceneElementClasses(TheElementFactory());
 
   TFormTrimoraProjectViewer mainWindow;
   mainWindow.show();
   int status = app.exec();
+  setScreenService(nullptr);
   setDialogService(nullptr);
   return status;
 }

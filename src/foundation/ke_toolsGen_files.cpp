@@ -191,7 +191,7 @@ std::string NumeroToLettresColonne(int32_t p_n) {
 }
 
 int32_t LettresColonneToNumero(const std::string& p_texte) {
-  std::string texte = LowerAscii(p_texte);
+  std::string texte = LowerCase(p_texte);
   std::vector<char32_t> caracteres;
   for (size_t i = 0; i < texte.size(); i += CharLength(texte, i)) caracteres.push_back(CharAt(texte, i));
   // Wraps like 32-bit integer arithmetic for texts too long to be a column.

@@ -1,17 +1,15 @@
 #pragma once
-// Helpers shared by the ke_toolsGen sources only.
+// Helpers shared by the foundation's text sources only.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "platform/text_basics.h"
+#include "platform/text_encoding.h"
+
 namespace tools_gen {
 
-// Removes leading and trailing characters up to the space, control characters included.
-std::string Trim(std::string_view text);
-// ASCII letters only, like the run-time library's UpperCase / LowerCase.
-std::string UpperAscii(std::string text);
-std::string LowerAscii(std::string text);
 
 // A real with "." as decimal separator: blanks around, an optional sign, digits with at
 // most one ".", an optional exponent. No "nan", "inf" or hexadecimal; false on overflow.
@@ -23,6 +21,5 @@ bool ParsePointSingle(std::string_view text, float& value);
 size_t CharLength(std::string_view text, size_t i);
 // The character starting at i; U+FFFD for a malformed byte.
 char32_t CharAt(std::string_view text, size_t i);
-void AppendUtf8(std::string& out, char32_t c);
 
 }  // namespace tools_gen

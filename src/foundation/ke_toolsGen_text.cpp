@@ -13,25 +13,6 @@
 
 namespace tools_gen {
 
-std::string Trim(std::string_view text) {
-  size_t begin = 0, end = text.size();
-  while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ') ++begin;
-  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
-  return std::string(text.substr(begin, end - begin));
-}
-
-std::string UpperAscii(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return text;
-}
-
-std::string LowerAscii(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return text;
-}
-
 bool ParsePointReal(std::string_view text, double& value) {
   auto blank = [](char c) { return c == ' ' || c == '\t'; };
   size_t i = 0, end = text.size();
@@ -109,24 +90,6 @@ char32_t CharAt(std::string_view text, size_t i) {
   char32_t c = b & (0x7F >> n);
   for (size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
   return c;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | (c >> 6));
-    out += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += char(0xE0 | (c >> 12));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xF0 | (c >> 18));
-    out += char(0x80 | ((c >> 12) & 0x3F));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
 }
 
 }  // namespace tools_gen
@@ -271,14 +234,14 @@ std::string LireMotApresEgal(std::string& p_texte, bool p_couperAuBlanc, bool p_
                              bool p_enleverNom) {
   if (p_enleverNom) dropName(p_texte);
   std::string mot = LireJeton(p_texte, p_couperAuBlanc, false, false);
-  return p_majuscules ? UpperAscii(std::move(mot)) : mot;
+  return p_majuscules ? UpperCase(std::move(mot)) : mot;
 }
 
 std::string LireTexteApresEgal(std::string& p_texte, bool p_majuscules) {
   dropName(p_texte);
   std::string texte = Trim(p_texte);
   p_texte.clear();
-  return p_majuscules ? UpperAscii(std::move(texte)) : texte;
+  return p_majuscules ? UpperCase(std::move(texte)) : texte;
 }
 
 // ---- Cutting and splitting -----------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "foundation/number_format.h"
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cmath>
@@ -63,6 +64,68 @@ char digitAt(const Digits& d, int index) {
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+enum class RealScan { Ok, Bad, Overflow };
+
+// Reads a real from text[i]: an optional sign, digits with at most one separator, an
+// optional exponent. `stop` is where reading ended (where it went wrong for Bad).
+// A value too small for a double reads as 0; one too large is Overflow.
+RealScan scanReal(std::string_view text, size_t i, char separator, double& value, size_t& stop) {
+  const size_t end = text.size();
+  std::string normal;
+  if (i < end && (text[i] == '+' || text[i] == '-')) {
+    if (text[i] == '-') normal += '-';
+    ++i;
+  }
+  int digits = 0, digitsBeforeSeparator = 0, firstNonZero = -1;
+  bool seenSeparator = false;
+  for (; i < end; ++i) {
+    char c = text[i];
+    if (c >= '0' && c <= '9') {
+      if (c != '0' && firstNonZero < 0) firstNonZero = digits;
+      normal += c;
+      ++digits;
+      if (!seenSeparator) ++digitsBeforeSeparator;
+    } else if (c == separator && !seenSeparator) {
+      normal += '.';
+      seenSeparator = true;
+    } else {
+      break;
+    }
+  }
+  stop = i;
+  if (digits == 0) return RealScan::Bad;
+  long exponent = 0;
+  if (i < end && (text[i] == 'e' || text[i] == 'E')) {
+    normal += 'e';
+    ++i;
+    bool negative = false;
+    if (i < end && (text[i] == '+' || text[i] == '-')) {
+      negative = text[i] == '-';
+      normal += text[i++];
+    }
+    int exponentDigits = 0;
+    for (; i < end && text[i] >= '0' && text[i] <= '9'; ++i, ++exponentDigits) {
+      normal += text[i];
+      if (exponent < 100000) exponent = exponent * 10 + (text[i] - '0');
+    }
+    stop = i;
+    if (exponentDigits == 0) return RealScan::Bad;
+    if (negative) exponent = -exponent;
+  }
+  double parsed = 0;
+  auto result = std::from_chars(normal.data(), normal.data() + normal.size(), parsed);
+  if (result.ec == std::errc::result_out_of_range) {
+    // The power of ten of the leading digit tells an underflow from an overflow.
+    long leading = long(digitsBeforeSeparator) - 1 - firstNonZero + exponent;
+    if (leading >= 0) return RealScan::Overflow;
+    parsed = normal[0] == '-' ? -0.0 : 0.0;
+  } else if (result.ec != std::errc() || result.ptr != normal.data() + normal.size()) {
+    return RealScan::Bad;
+  }
+  value = parsed;
+  return RealScan::Ok;
+}
 
 }  // namespace
 
@@ -178,46 +241,110 @@ int32_t StrToInt(std::string_view text) {
   return value;
 }
 
-bool TryStrToFloat(std::string_view text, double& value) {
+bool TryStrToFloat(std::string_view text, double& value, char decimalSeparator) {
   size_t begin = 0, end = text.size();
   while (begin < end && isBlank(text[begin])) ++begin;
   while (end > begin && isBlank(text[end - 1])) --end;
-  const char separator = GetDecimalSeparator();
-  std::string normal;
-  size_t i = begin;
-  if (i < end && (text[i] == '+' || text[i] == '-')) {
-    if (text[i] == '-') normal += '-';
-    ++i;
-  }
-  int mantissaDigits = 0;
-  bool seenSeparator = false;
-  for (; i < end; ++i) {
-    char c = text[i];
-    if (c >= '0' && c <= '9') {
-      normal += c;
-      ++mantissaDigits;
-    } else if (c == separator && !seenSeparator) {
-      normal += '.';
-      seenSeparator = true;
-    } else {
-      break;
-    }
-  }
-  if (mantissaDigits == 0) return false;
-  if (i < end && (text[i] == 'e' || text[i] == 'E')) {
-    normal += 'e';
-    ++i;
-    if (i < end && (text[i] == '+' || text[i] == '-')) normal += text[i++];
-    int exponentDigits = 0;
-    for (; i < end && text[i] >= '0' && text[i] <= '9'; ++i, ++exponentDigits) normal += text[i];
-    if (exponentDigits == 0) return false;
-  }
-  if (i != end) return false;
+  std::string_view body = text.substr(begin, end - begin);
   double parsed = 0;
-  auto result = std::from_chars(normal.data(), normal.data() + normal.size(), parsed);
-  if (result.ec != std::errc() || result.ptr != normal.data() + normal.size()) return false;
+  size_t stop = 0;
+  if (scanReal(body, 0, decimalSeparator, parsed, stop) != RealScan::Ok || stop != body.size())
+    return false;
   value = parsed;
   return true;
+}
+
+bool TryStrToFloat(std::string_view text, double& value) {
+  return TryStrToFloat(text, value, GetDecimalSeparator());
+}
+
+int32_t ValReal(std::string_view text, double& value) {
+  size_t i = 0;
+  while (i < text.size() && isBlank(text[i])) ++i;
+  double parsed = 0;
+  size_t stop = 0;
+  switch (scanReal(text, i, '.', parsed, stop)) {
+    case RealScan::Bad: return int32_t(stop + 1);
+    case RealScan::Overflow: return int32_t(text.size() + 1);
+    case RealScan::Ok: break;
+  }
+  if (stop != text.size()) return int32_t(stop + 1);
+  value = parsed;
+  return 0;
+}
+
+int32_t DecimalsForMagnitude(double magnitude, int32_t decimals, bool longLadder) {
+  int32_t cap = decimals;
+  if (longLadder) {
+    // 9 decimals from 1, one fewer per decade, none from 1e9.
+    double threshold = 1;
+    for (int32_t rung = 9; rung >= 0 && magnitude >= threshold; --rung, threshold *= 10)
+      cap = rung;
+  } else {
+    if (magnitude > 10) cap = 3;
+    if (magnitude > 100) cap = 2;
+    if (magnitude > 1000) cap = 1;
+    if (magnitude > 10000) cap = 0;
+  }
+  return std::min(decimals, cap);
+}
+
+std::string FormatScientific(double value, int32_t decimals) {
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+  if (value == 0) return "0E0";
+  if (decimals < 0) decimals = 0;
+  Digits d = decimalDigits(std::fabs(value));
+  roundDigits(d, 1 + decimals);
+  std::string fraction = d.digits.substr(1, size_t(decimals));
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  std::string out;
+  if (value < 0) out += '-';
+  out += d.digits[0];
+  if (!fraction.empty()) {
+    out += GetDecimalSeparator();
+    out += fraction;
+  }
+  out += 'E';
+  out += FormatInt(d.exp10);
+  return out;
+}
+
+std::string FormatGeneral(double value) {
+  constexpr int kPrecision = 15;
+  constexpr int kLowestFixedExponent = -5;
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+  if (value == 0) return "0";
+  Digits d = decimalDigits(std::fabs(value));
+  roundDigits(d, kPrecision);
+  std::string digits = d.digits;
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  const int e = d.exp10;
+  std::string out;
+  if (value < 0) out += '-';
+  if (e >= kLowestFixedExponent && e < kPrecision) {
+    if (e >= 0) {
+      for (int i = 0; i <= e; ++i) out += digitAt(d, i);
+      if (int(digits.size()) > e + 1) {
+        out += '.';
+        out.append(digits, size_t(e + 1));
+      }
+    } else {
+      out += "0.";
+      out.append(size_t(-e - 1), '0');
+      out += digits;
+    }
+  } else {
+    out += digits[0];
+    if (digits.size() > 1) {
+      out += '.';
+      out.append(digits, 1);
+    }
+    out += 'E';
+    out += FormatInt(e);
+  }
+  return out;
 }
 
 double StrToFloat(std::string_view text) {

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "foundation/date_time.h"
+#include "foundation/ke_math.h"
+
 namespace {
 
 constexpr double kDegres = M_PI / 180.0;
@@ -10,27 +13,14 @@ constexpr double kJulienDe1899 = 2415018.5;  // Julian date of day 0 (1899-12-30
 constexpr double kJ2000 = 2451545.0;
 constexpr double kJourSideral = 23.9344;     // hours
 
-// TODO: replace with the maths module's partie_entiere_tolerante once it exists.
-// Integer part that treats values within 1e-10 of an integer as that integer.
-int64_t partieEntiereTolerantePrivee(double x) {
-  if (std::isnan(x)) return 0;
-  if (x >= 9.2e18) return INT64_MAX;
-  if (x <= -9.2e18) return INT64_MIN;
-  const double r = std::nearbyint(x);
-  if (std::fabs(r - x) <= 1e-10) return int64_t(r);
-  if (x > 0 && r > x) return int64_t(r) - 1;
-  if (x <= 0 && r < x) return int64_t(r) + 1;
-  return int64_t(r);
-}
-
 }  // namespace
 
 void PositionSoleil(float& azimut, float& elevation, double latitude, double longitude, double dateHeure) {
   // Hours, minutes and whole seconds of the time of day.
-  const int64_t ms = std::llround(std::fabs(dateHeure - std::trunc(dateHeure)) * 86400000.0);
-  const double h = double(ms / 3600000);
-  const double m = double(ms / 60000 % 60);
-  const double s = double(ms / 1000 % 60);
+  const t_dateTimeParts heure = DecodeDateTime(dateHeure);
+  const double h = heure.hour;
+  const double m = heure.minute;
+  const double s = heure.second;
 
   const double d = dateHeure + kJulienDe1899 - kJ2000;
   const double g = (357.529 + 0.98560028 * d) * kDegres;
@@ -45,7 +35,7 @@ void PositionSoleil(float& azimut, float& elevation, double latitude, double lon
 
   const double t = d / 36525;
   const double gmst = (24110.54841 + 8640184.812866 * t + 0.093104 * t * t - 0.0000062 * t * t * t) / 3600 / 24;
-  const double w = double(partieEntiereTolerantePrivee(gmst));
+  const double w = double(partie_entiere_tolerante(gmst));
 
   const double angleHoraire = ((h - 12 + m / 60 + s / 3600) * 360 / kJourSideral +
                                (gmst - w) * 24 * 360 / kJourSideral - 15 * u + longitude) * kDegres;

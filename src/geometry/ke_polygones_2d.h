@@ -260,7 +260,8 @@ public:
   t_vect2 GetPerpLocalePolyFerme(int32_t p_idPoint, bool p_perpAv) const;
   // Unit bisector on the right-hand side of the incoming direction.
   t_vect2 GetVecteurBissectricePolyOuvert(int32_t p_idPoint) const;
-  // Unit end tangents bent toward the circles through the three end points.
+  // Unit end tangents, each turned halfway from the end chord toward the tangent of the
+  // circle through the three end points.
   void CalculateExtremityTangentsWithCurvatureContinuity(t_vect2& pv_TgteStart, t_vect2& pv_TgteEnd) const;
   // Unit mean direction of the points seen from p_PtRef.
   t_vect2 DirectionPrincipale(const t_vect2& p_PtRef) const;

@@ -61,6 +61,14 @@ TModalResult MessageDlg(const std::string& message, TMsgDlgType type, TMsgDlgBut
   return dialogs().messageDlg(request);
 }
 
+bool DialogService::saisirTexte(const t_DemandeSaisie& request, std::string& value) {
+  return inputQuery(request.caption, request.prompt, value);
+}
+
+std::unique_ptr<t_fenetreTemporaire> DialogService::messageTemporaire(const std::string&, const std::string&) {
+  return std::make_unique<t_fenetreTemporaire>();
+}
+
 bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
   return dialogs().inputQuery(caption, prompt, value);
 }
@@ -71,7 +79,8 @@ void RecordingDialogs::showMessage(const std::string& text) {
 }
 
 TModalResult RecordingDialogs::messageDlg(const t_DemandeDialogue& request) {
-  entries_.push_back({Kind::Dialog, request.message, request.caption, request.type, request.buttons});
+  entries_.push_back({Kind::Dialog, request.message, request.caption, request.type, request.buttons,
+                      request.buttonCaptions});
   if (echo_) std::fprintf(stderr, "%s: %s\n", typeWord(request.type), request.message.c_str());
   if (!answers_.empty()) {
     TModalResult r = answers_.front();
@@ -93,6 +102,43 @@ bool RecordingDialogs::inputQuery(const std::string& caption, const std::string&
   return true;
 }
 
+namespace {
+
+// A field of a text query the recorder keeps in memory.
+class ChampMemoire : public t_champTexte {
+public:
+  explicit ChampMemoire(std::string text) : text_(std::move(text)) {}
+  std::string Text() const override { return text_; }
+  void SetText(const std::string& text) override { text_ = text; }
+
+private:
+  std::string text_;
+};
+
+}  // namespace
+
+bool RecordingDialogs::saisirTexte(const t_DemandeSaisie& request, std::string& value) {
+  entries_.push_back({Kind::Input, request.prompt, request.caption, mtCustom, mbOKCancel, request.valeurs});
+  if (request.avecListe && !choices_.empty()) {
+    ChampMemoire edit(value), liste(choices_.front());
+    choices_.pop_front();
+    if (request.surChoix) request.surChoix(edit, liste);
+    value = edit.Text();
+    return true;
+  }
+  if (inputs_.empty()) return false;
+  value = inputs_.front();
+  inputs_.pop_front();
+  return true;
+}
+
+std::unique_ptr<t_fenetreTemporaire> RecordingDialogs::messageTemporaire(const std::string& caption,
+                                                                         const std::string& text) {
+  entries_.push_back({Kind::Temporary, text, caption, mtInformation, 0});
+  if (echo_) std::fprintf(stderr, "%s\n", text.c_str());
+  return std::make_unique<t_fenetreTemporaire>();
+}
+
 std::vector<std::string> RecordingDialogs::texts() const {
   std::vector<std::string> out;
   out.reserve(entries_.size());
@@ -104,4 +150,5 @@ void RecordingDialogs::clear() {
   entries_.clear();
   answers_.clear();
   inputs_.clear();
+  choices_.clear();
 }

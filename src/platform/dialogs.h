@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,32 @@ struct t_DemandeDialogue {
   std::vector<int> buttonWidths;
 };
 
+// A text a window shows and the program may change: the edit box or the value list of a
+// text query.
+class t_champTexte {
+public:
+  virtual ~t_champTexte() = default;
+  virtual std::string Text() const = 0;
+  virtual void SetText(const std::string& text) = 0;
+};
+
+// A text query with an optional list of proposed values.
+struct t_DemandeSaisie {
+  std::string caption;
+  std::string prompt;
+  int32_t largeur = 180;  // client width in dialog units
+  bool avecListe = false;
+  std::vector<std::string> valeurs;
+  // Runs when a value is chosen in the list, with the edit box and the list.
+  std::function<void(t_champTexte& edit, t_champTexte& liste)> surChoix;
+};
+
+// A message window left on screen; destroying the object closes it.
+class t_fenetreTemporaire {
+public:
+  virtual ~t_fenetreTemporaire() = default;
+};
+
 class DialogService {
 public:
   virtual ~DialogService() = default;
@@ -50,6 +78,12 @@ public:
   virtual TModalResult messageDlg(const t_DemandeDialogue& request) = 0;
   // True when the user confirmed; value holds the current text on entry and the typed text on exit.
   virtual bool inputQuery(const std::string& caption, const std::string& prompt, std::string& value) = 0;
+  // The same with a value list; without one of its own, a service asks a plain input query.
+  virtual bool saisirTexte(const t_DemandeSaisie& request, std::string& value);
+  // Shows a stay-on-top message window, lets it paint and hands it over; the default
+  // shows nothing.
+  virtual std::unique_ptr<t_fenetreTemporaire> messageTemporaire(const std::string& caption,
+                                                                 const std::string& text);
 };
 
 // The service in use (a recorder until start-up installs another).
@@ -64,16 +98,18 @@ bool InputQuery(const std::string& caption, const std::string& prompt, std::stri
 
 // Headless service: records every dialog and answers from a script. Without a scripted
 // answer a dialog returns its default (the given default, else the first button's result)
-// and an input prompt is cancelled.
+// and an input prompt is cancelled. A scripted choice answers the next text query that
+// has a value list: the value is chosen in the list, then the query confirmed.
 class RecordingDialogs : public DialogService {
 public:
-  enum class Kind { Message, Dialog, Input };
+  enum class Kind { Message, Dialog, Input, Temporary };
   struct Entry {
     Kind kind;
     std::string text;      // message, or the prompt of an input
     std::string caption;
     TMsgDlgType type = mtInformation;
     TMsgDlgButtons buttons = 0;
+    std::vector<std::string> items = {};  // custom button captions, or the proposed values
   };
 
   explicit RecordingDialogs(bool echoToStderr = false) : echo_(echoToStderr) {}
@@ -81,9 +117,13 @@ public:
   void showMessage(const std::string& text) override;
   TModalResult messageDlg(const t_DemandeDialogue& request) override;
   bool inputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
+  bool saisirTexte(const t_DemandeSaisie& request, std::string& value) override;
+  std::unique_ptr<t_fenetreTemporaire> messageTemporaire(const std::string& caption,
+                                                         const std::string& text) override;
 
   void scriptAnswer(TModalResult r) { answers_.push_back(r); }
   void scriptInput(const std::string& text) { inputs_.push_back(text); }
+  void scriptChoice(const std::string& value) { choices_.push_back(value); }
   const std::vector<Entry>& entries() const { return entries_; }
   std::vector<std::string> texts() const;
   void clear();
@@ -93,4 +133,5 @@ private:
   std::vector<Entry> entries_;
   std::deque<TModalResult> answers_;
   std::deque<std::string> inputs_;
+  std::deque<std::string> choices_;
 };

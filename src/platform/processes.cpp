@@ -1,3 +1,4 @@
+#include "platform/text_basics.h"
 #include "platform/processes.h"
 
 #include <signal.h>
@@ -32,23 +33,6 @@ constexpr milliseconds kWaitStep{200};       // one wait of the loop, then messa
 constexpr milliseconds kPollInterval{5};     // how often an exit is looked for within a step
 constexpr milliseconds kTermGrace{500};      // time a stopped program gets to end cleanly
 constexpr size_t kProcessNamePrefix = 15;    // the kernel keeps 15 characters of a name
-
-std::string lowerAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return s;
-}
-
-bool equalsIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && lowerAscii(a) == lowerAscii(b);
-}
-
-std::string trimmed(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
-}
 
 // Starts argv[0] (looked up in PATH when it holds no "/") with the arguments;
 // the process id, or -1 when it could not be started.
@@ -258,9 +242,10 @@ int64_t ExecuterEtAttendre(const std::string& fichier, const std::string& parame
   } else {
     // The opener must not run anything: no launcher entries, no scripts, no options.
     if (fichier.front() == '-') return 0;
-    if (lowerAscii(fs::path(fichier).extension().string()) == ".desktop") return 0;
+    if (LowerCase(fs::path(fichier).extension().string()) == ".desktop") return 0;
     const bool exists = fs::exists(fichier, ec);
     if (exists && startsWithShebang(fichier)) return 0;
+    if (!exists && fichier.find(':') == std::string::npos) return 0;  // neither a file nor an address
     argv = {"xdg-open", exists ? fs::absolute(fichier, ec).string() : fichier};
   }
   pid_t pid = spawn(std::move(argv), "");
@@ -289,10 +274,10 @@ void ListeProcessus(TStringList& liste) {
 }
 
 std::string TrouverProcessusParPrefixe(const std::string& nom) {
-  const std::string prefix = lowerAscii(Utf8Left(nom, kProcessNamePrefix));
+  const std::string prefix = LowerCase(Utf8Left(nom, kProcessNamePrefix));
   for (const ProcessInfo& p : snapshot()) {
     const std::string name = p.name();
-    if (lowerAscii(trimmed(name)).starts_with(prefix)) return name;
+    if (LowerCase(Trim(name)).starts_with(prefix)) return name;
   }
   return {};
 }
@@ -304,8 +289,8 @@ bool TuerProcessus(const std::string& nom) {
   bool result = false;
   for (const ProcessInfo& p : snapshot()) {
     if (p.pid <= 1 || p.pid == self || p.uid != me) continue;
-    bool match = byPath ? (!p.exe.empty() && equalsIgnoringCase(p.exe, nom))
-                        : (equalsIgnoringCase(p.name(), nom) || equalsIgnoringCase(p.comm, nom));
+    bool match = byPath ? (!p.exe.empty() && SameText(p.exe, nom))
+                        : (SameText(p.name(), nom) || SameText(p.comm, nom));
     if (match) result = ::kill(p.pid, SIGKILL) == 0;
   }
   return result;

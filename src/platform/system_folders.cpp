@@ -1,3 +1,4 @@
+#include "platform/text_basics.h"
 #include "platform/system_folders.h"
 
 #include <pwd.h>
@@ -17,15 +18,6 @@ namespace {
 std::mutex dossierProgrammeMutex;
 std::string dossierProgrammeForce;
 
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-// Trims characters up to the blank, as the run-time library's Trim does.
-std::string trim(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return std::string(s.substr(b, e - b));
-}
 
 std::string withoutTrailingSlash(std::string s) {
   while (s.size() > 1 && s.back() == '/') s.pop_back();
@@ -54,7 +46,7 @@ std::string xdgDocumentsEntry() {
   std::ifstream in(xdgBase("XDG_CONFIG_HOME", ".config") + "/user-dirs.dirs", std::ios::binary);
   std::string line;
   while (std::getline(in, line)) {
-    std::string t = trim(line);
+    std::string t = Trim(line);
     const std::string key = "XDG_DOCUMENTS_DIR=";
     if (t.compare(0, key.size(), key) != 0) continue;
     std::string value = t.substr(key.size());
@@ -73,7 +65,7 @@ std::string docFolderOverride() {
   std::string line;
   std::getline(in, line);
   if (line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
-  std::string folder = trim(line);
+  std::string folder = Trim(line);
   // A control character (a NUL above all) would cut the path short at the system call.
   if (std::any_of(folder.begin(), folder.end(), [](char c) { return static_cast<unsigned char>(c) < ' '; }))
     return {};
@@ -137,7 +129,7 @@ bool MatchesFileMask(std::string_view name, std::string_view mask) {
     } else if (m < mask.size() && (mask[m] == '?')) {
       n = nextChar(n);
       ++m;
-    } else if (m < mask.size() && lowerAscii(mask[m]) == lowerAscii(name[n])) {
+    } else if (m < mask.size() && LowerChar(mask[m]) == LowerChar(name[n])) {
       ++n;
       ++m;
     } else if (starM != std::string_view::npos) {
@@ -179,7 +171,7 @@ bool FichierExisteDansPath(const std::string& nomFichier) {
   while (start <= path.size()) {
     size_t colon = path.find(':', start);
     if (colon == std::string::npos) colon = path.size();
-    std::string folder = trim(std::string_view(path).substr(start, colon - start));
+    std::string folder = Trim(std::string_view(path).substr(start, colon - start));
     if (!folder.empty()) {
       if (folder.back() != '/') folder += '/';
       if (isFile(folder + nomFichier)) return true;

@@ -180,6 +180,7 @@ TEST_F(NumberFormat, RealParsingUsesTheProcessSeparator) {
       {"+7", true, 7},       {"1E-2", true, 0.01},      {"abc", false, 0}, {"", false, 0},
       {"1,5", false, 0},     {"1.5.2", false, 0},       {"1e", false, 0},  {"nan", false, 0},
       {"inf", false, 0},     {"1e999", false, 0},       {".", false, 0},
+      {"1e-999", true, 0},   {"0x10", false, 0},
   };
   for (const Case& c : cases) {
     double value = -1;
@@ -196,4 +197,93 @@ TEST_F(NumberFormat, RealParsingUsesTheProcessSeparator) {
   } catch (const EConvertError& e) {
     EXPECT_STREQ(e.what(), "'1.5' is not a valid floating point value");
   }
+}
+
+TEST_F(NumberFormat, RealParsingWithAGivenSeparator) {
+  double value = 0;
+  EXPECT_TRUE(TryStrToFloat(" 1.5 ", value, '.'));
+  EXPECT_EQ(value, 1.5);
+  EXPECT_FALSE(TryStrToFloat("1,5", value, '.'));
+  SetDecimalSeparator(',');
+  EXPECT_TRUE(TryStrToFloat("2.5", value, '.'));
+  EXPECT_EQ(value, 2.5);
+}
+
+TEST_F(NumberFormat, ValRealGivesThePositionWhereReadingStopped) {
+  struct Case {
+    const char* text;
+    int32_t code;
+    double value;
+  } cases[] = {
+      {"12.5", 0, 12.5}, {"  -12.5", 0, -12.5}, {".5", 0, 0.5},  {"5.", 0, 5},
+      {"+1E3", 0, 1000}, {"1e-999", 0, 0},      {"12.5 ", 5, 0}, {"12a", 3, 0},
+      {"", 1, 0},        {"abc", 1, 0},         {"-", 2, 0},     {"1e", 3, 0},
+      {"1,5", 2, 0},     {"0x10", 2, 0},        {"nan", 1, 0},   {"1e999", 6, 0},
+  };
+  SetDecimalSeparator(',');  // Val always reads "."
+  for (const Case& c : cases) {
+    double value = -7;
+    EXPECT_EQ(ValReal(c.text, value), c.code) << c.text;
+    EXPECT_EQ(value, c.code == 0 ? c.value : -7) << c.text;
+  }
+}
+
+TEST_F(NumberFormat, DecimalLadders) {
+  struct Case {
+    double magnitude;
+    int32_t decimals;
+    bool longLadder;
+    int32_t result;
+  } cases[] = {
+      {0.5, 12, true, 12},   {1, 12, true, 9},     {9.99, 12, true, 9},  {10, 12, true, 8},
+      {12345.6, 6, true, 5}, {1e5, 6, true, 4},    {1e8, 6, true, 1},    {1e9, 6, true, 0},
+      {1e9, 0, true, 0},     {100, 3, true, 3},    {10, 6, false, 6},    {10.5, 6, false, 3},
+      {100, 6, false, 3},    {100.5, 6, false, 2}, {1000.5, 6, false, 1}, {10000, 6, false, 1},
+      {12345.6, 6, false, 0}, {12345.6, 0, false, 0}, {500, 1, false, 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DecimalsForMagnitude(c.magnitude, c.decimals, c.longLadder), c.result)
+        << c.magnitude << " " << c.decimals << " " << c.longLadder;
+}
+
+TEST_F(NumberFormat, ScientificPictures) {
+  struct Case {
+    double value;
+    int32_t decimals;
+    const char* text;
+  } cases[] = {
+      {123456, 4, "1.2346E5"},   {123456, 2, "1.23E5"},   {-123456, 0, "-1E5"},
+      {0.0001, 4, "1E-4"},       {0.000123, 15, "1.23E-4"}, {9.99996, 4, "1E1"},
+      {1.5, 0, "2E0"},           {2.5e-10, 1, "2.5E-10"}, {1e100, 2, "1E100"},
+      {123456, 15, "1.23456E5"}, {0, 4, "0E0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatScientific(c.value, c.decimals), c.text) << c.value;
+  SetDecimalSeparator(',');
+  EXPECT_EQ(FormatScientific(123456, 4), "1,2346E5");
+}
+
+TEST_F(NumberFormat, GeneralFormatOfFiles) {
+  struct Case {
+    double value;
+    const char* text;
+  } cases[] = {
+      {0, "0"},
+      {double(0.01f), "0.00999999977648258"},
+      {1.5, "1.5"},
+      {-2.5, "-2.5"},
+      {100, "100"},
+      {0.1, "0.1"},
+      {1.0 / 3, "0.333333333333333"},
+      {2.0 / 3, "0.666666666666667"},
+      {123456789012345, "123456789012345"},
+      {999999999999999.9, "1E15"},
+      {1e15, "1E15"},
+      {1e20, "1E20"},
+      {1e-5, "0.00001"},
+      {1.5e-6, "1.5E-6"},
+      {-1.25e-300, "-1.25E-300"},
+      {double(1.1f), "1.10000002384186"},
+  };
+  SetDecimalSeparator(',');  // files always use "."
+  for (const Case& c : cases) EXPECT_EQ(FormatGeneral(c.value), c.text) << c.value;
 }

@@ -197,6 +197,7 @@ TEST(ExecuterEtAttendre, HandsNothingRunnableToTheOpener) {
   EXPECT_EQ(ExecuterEtAttendre(script, "", true, 1), 0);
   EXPECT_EQ(ExecuterEtAttendre("--help", "", true, 1), 0);
   EXPECT_EQ(ExecuterEtAttendre("", "", true, 1), 0);
+  EXPECT_EQ(ExecuterEtAttendre(tmp / "missing.pdf", "", true, 1), 0);
 }
 
 TEST(ExecuterEnAdministrateur, RaisesOperationNotSupported) {

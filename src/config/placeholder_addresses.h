@@ -1,0 +1,8 @@
+#pragma once
+// Addresses the settings start with before the user enters real ones. They lie under the
+// reserved example domain so that nothing is ever sent to a real host by default.
+
+// The support address a panel export mails its files to.
+inline constexpr const char* kDefaultSupportEmail = "support@example.com";
+// The online content service.
+inline constexpr const char* kDefaultOnlineServicesHost = "https://example.com";

@@ -1,0 +1,41 @@
+#include "foundation/text_case.h"
+
+#include "foundation/ke_toolsGen_internal.h"
+
+char32_t AnsiUpperChar(char32_t c) {
+  if (c >= U'a' && c <= U'z') return c - 0x20;
+  // à..þ except ÷
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;
+  switch (c) {
+    case 0xFF: return 0x178;  // ÿ → Ÿ
+    case 0x161: return 0x160;  // š → Š
+    case 0x153: return 0x152;  // œ → Œ
+    case 0x17E: return 0x17D;  // ž → Ž
+    default: return c;
+  }
+}
+
+std::u32string AnsiUpperChars(std::string_view utf8) {
+  std::u32string chars;
+  chars.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size(); i += tools_gen::CharLength(utf8, i))
+    chars.push_back(AnsiUpperChar(tools_gen::CharAt(utf8, i)));
+  return chars;
+}
+
+std::string AnsiUpperCase(std::string_view utf8) {
+  std::string result;
+  result.reserve(utf8.size());
+  for (char32_t c : AnsiUpperChars(utf8)) AppendUtf8(result, c);
+  return result;
+}
+
+bool AnsiSameText(std::string_view a, std::string_view b) {
+  size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (AnsiUpperChar(tools_gen::CharAt(a, i)) != AnsiUpperChar(tools_gen::CharAt(b, j))) return false;
+    i += tools_gen::CharLength(a, i);
+    j += tools_gen::CharLength(b, j);
+  }
+  return i == a.size() && j == b.size();
+}

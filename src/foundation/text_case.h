@@ -1,0 +1,17 @@
+#pragma once
+// Letter case of the program's texts, as the original platform's Western locale knows it:
+// the ASCII letters and the letters of Windows-1252 (the Latin-1 letters, Š/š, Œ/œ, Ž/ž
+// and Ÿ/ÿ). Every comparison that ignores letter case goes through these, so that "é"
+// and "É" are the same letter wherever a name is looked up. Other characters, and the
+// letters without an upper-case form in the code page (ß, µ), are left as they are.
+
+#include <string>
+#include <string_view>
+
+// The upper-case form of one character.
+char32_t AnsiUpperChar(char32_t c);
+// The characters of a UTF-8 text, each upper-cased; a malformed byte gives U+FFFD.
+std::u32string AnsiUpperChars(std::string_view utf8);
+std::string AnsiUpperCase(std::string_view utf8);
+// Equal once both are upper-cased.
+bool AnsiSameText(std::string_view a, std::string_view b);

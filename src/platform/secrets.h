@@ -1,0 +1,21 @@
+#pragma once
+// Secrets (passwords) kept out of the settings files. The settings name each secret by
+// its key path ("EmailSettings/SMTPPassword"); the store behind it is the platform's.
+
+#include <string>
+
+class SecretStore {
+public:
+  virtual ~SecretStore() = default;
+  // False when the store cannot keep secrets beyond this session.
+  virtual bool available() const = 0;
+  // The secret, or "" when none is kept under that name.
+  virtual std::string get(const std::string& name) = 0;
+  virtual void set(const std::string& name, const std::string& secret) = 0;
+  virtual void erase(const std::string& name) = 0;
+};
+
+// The store in use: an in-memory one (secrets last for the session) until start-up installs another.
+SecretStore& secrets();
+// Installs a store and returns the previous one; nullptr restores the in-memory store.
+SecretStore* setSecretStore(SecretStore* store);

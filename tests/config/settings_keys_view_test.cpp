@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "config/UnitKwoIniFile.h"
+#include "config/UnitTypeTrimora2004.h"
+#include "config/settings_keys_view.h"
+#include "key_checks_view_paths.h"
+
+namespace {
+
+using R = t_configRecord;
+using t_table = std::vector<t_descripteurCle<R>>;
+
+struct Groupe {
+  const char* nom;
+  const t_table& (*cles)();
+  void (*charger)(t_KwoIniFile&, R&);
+  void (*sauver)(t_KwoIniFile&, const R&);
+  size_t nombreCles;
+};
+
+const std::vector<Groupe>& groupes() {
+  static const std::vector<Groupe> g = {
+      {"View3D", ClesView3D, LoadView3D, SaveView3D, 62},
+      {"PresentationProperties", ClesPresentationProperties, LoadPresentationProperties,
+       SavePresentationProperties, 7},
+      {"ThumbNail", ClesThumbNail, LoadThumbNail, SaveThumbNail, 2},
+      {"Param3DScreenShotOptions", ClesParam3DScreenShotOptions, LoadParam3DScreenShotOptions,
+       SaveParam3DScreenShotOptions, 20},
+      {"ImageMappingCalc", ClesImageMappingCalc, LoadImageMappingCalc, SaveImageMappingCalc, 17},
+      {"PositionnementCamAdvanced", ClesPositionnementCamAdvanced, LoadPositionnementCamAdvanced,
+       SavePositionnementCamAdvanced, 2},
+      {"VisuConfig", ClesVisuConfigIndex, LoadVisuConfigIndex, SaveVisuConfigIndex, 1},
+  };
+  return g;
+}
+
+R chargeVide(void (*charger)(t_KwoIniFile&, R&)) {
+  t_KwoXMLIniFile store("unused.xml");
+  R r;
+  charger(store, r);
+  return r;
+}
+
+}  // namespace
+
+TEST(ViewKeys, EachGroupHasItsKeyCountAndNoKeyTwice) {
+  for (const Groupe& g : groupes()) {
+    SCOPED_TRACE(g.nom);
+    EXPECT_EQ(g.cles().size(), g.nombreCles);
+    EXPECT_EQ(keychecks_vp::doublons(g.cles()), std::vector<std::string>{});
+  }
+  EXPECT_EQ(ClesViewPoint().size(), 12u);
+  EXPECT_EQ(keychecks_vp::doublons(ClesViewPoint()), std::vector<std::string>{});
+}
+
+TEST(ViewKeys, EveryKeyFillsItsOwnFieldOfItsGroup) {
+  for (const Groupe& g : groupes()) {
+    SCOPED_TRACE(g.nom);
+    EXPECT_EQ(keychecks_vp::champsPartages(g.cles()), std::vector<std::string>{});
+  }
+  EXPECT_EQ(keychecks_vp::champsPartages(ClesViewPoint()), std::vector<std::string>{});
+
+  // Besides the keyed fields, a sub-record holds only the fields no key fills.
+  using namespace keychecks_vp;
+  EXPECT_EQ(nombreChamps<t_configRecord_View3D>(), clesAvecChamp(ClesView3D()) + 2);
+  EXPECT_EQ(nombreChamps<t_configRecord_PresentationProperties>(), clesAvecChamp(ClesPresentationProperties()) + 1);
+  EXPECT_EQ(nombreChamps<t_configRecord_ThumbNail>(), clesAvecChamp(ClesThumbNail()));
+  EXPECT_EQ(nombreChamps<t_configRecord_Param3DScreenShotOptions>(), clesAvecChamp(ClesParam3DScreenShotOptions()));
+  EXPECT_EQ(nombreChamps<t_configRecord_ImageMappingCalc>(), clesAvecChamp(ClesImageMappingCalc()));
+  EXPECT_EQ(nombreChamps<t_configRecord_PositionnementCamAdvanced>(), clesAvecChamp(ClesPositionnementCamAdvanced()));
+  // A view point: the projection, three vectors of three and two reals.
+  EXPECT_EQ(nombreChamps<t_viewPoint>(), 6u);
+
+  R r;
+  for (const Groupe& g : groupes()) keychecks_vp::remplirDifferent(r, g.cles());
+  EXPECT_FALSE(r.View3D.TdxInputDLLRegistered);
+  EXPECT_FALSE(r.PresentationProperties.ShowFabricSheet);
+  r.View3D = {};
+  r.PresentationProperties = {};
+  r.ThumbNail = {};
+  r.Param3DScreenShotOptions = {};
+  r.ImageMappingCalc = {};
+  r.PositionnementCamAdvanced = {};
+  r.confVisu = {};
+  EXPECT_TRUE(r == R{});
+}
+
+TEST(ViewKeys, SaveThenLoadGivesBackEveryField) {
+  for (const Groupe& g : groupes()) {
+    SCOPED_TRACE(g.nom);
+    t_KwoXMLIniFile store("unused.xml");
+    ASSERT_TRUE(store.OpenKey(g.nom, true));
+    R sauve;
+    keychecks_vp::remplirDifferent(sauve, g.cles());
+    g.sauver(store, sauve);
+    R lu;
+    g.charger(store, lu);
+    keychecks_vp::attendreMemesValeurs(sauve, lu, g.cles());
+  }
+
+  t_visuViewPoint vp;
+  keychecks_vp::remplirDifferent(vp, ClesViewPoint());
+  vp.nom = "Side";
+  t_KwoXMLIniFile store("unused.xml");
+  SaveViewPoint(store, vp);
+  t_visuViewPoint lu;
+  LoadViewPoint(store, "Side", lu);
+  EXPECT_EQ(lu.nom, "Side");
+  EXPECT_EQ(lu.viewPoint.modeProjection, MPOrtho);
+  keychecks_vp::attendreMemesValeurs(vp, lu, ClesViewPoint());
+}
+
+TEST(ViewKeys, EmptyStoreGivesTheViewDefaults) {
+  R v = chargeVide(LoadView3D);
+  EXPECT_EQ(v.View3D.BackGroundColor, 12290133);
+  EXPECT_EQ(v.View3D.BackGroundColor & 0xFF, 85);  // red in the low byte
+  EXPECT_EQ((v.View3D.BackGroundColor >> 8) & 0xFF, 136);
+  EXPECT_EQ((v.View3D.BackGroundColor >> 16) & 0xFF, 187);
+  EXPECT_EQ(v.View3D.ReferencePlanColor, 0xBB3311);
+  EXPECT_FLOAT_EQ(v.View3D.FarClipPlanDist, 500.0f);
+  EXPECT_FLOAT_EQ(v.View3D.NearClipPlanDist, 0.02f);
+  EXPECT_FLOAT_EQ(v.View3D.LineWidth, 0.75f);
+  EXPECT_FLOAT_EQ(v.View3D.VerticalsEnd, 100.0f);
+  EXPECT_TRUE(v.View3D.ReferencePlanShowGrid);
+  EXPECT_EQ(v.View3D.ModeCouleurAffichageCourburesGauss, 4);
+  EXPECT_FALSE(v.View3D.AMD_Mode);
+
+  R s = chargeVide(LoadParam3DScreenShotOptions);
+  EXPECT_EQ(s.Param3DScreenShotOptions.BackgroundColorR, 250);
+  EXPECT_EQ(s.Param3DScreenShotOptions.BackgroundColorG, 0);
+  EXPECT_EQ(s.Param3DScreenShotOptions.BackgroundColorB, 200);
+  EXPECT_EQ(s.Param3DScreenShotOptions.AnimationDuration, 2000);
+  EXPECT_EQ(s.Param3DScreenShotOptions.JpegQuality, 80);
+
+  EXPECT_EQ(chargeVide(LoadThumbNail).ThumbNail.View3DBackGroundColor, 12290133);
+  EXPECT_FLOAT_EQ(chargeVide(LoadImageMappingCalc).ImageMappingCalc.OutlineMargin, -1.0f);
+  EXPECT_EQ(chargeVide(LoadImageMappingCalc).ImageMappingCalc.PNGMaxWidth, -1);
+  EXPECT_FLOAT_EQ(chargeVide(LoadPositionnementCamAdvanced).PositionnementCamAdvanced.ViewScaleFactor, 0.5f);
+  EXPECT_TRUE(chargeVide(LoadPresentationProperties).PresentationProperties.ShowMeasurementTools);
+  EXPECT_EQ(chargeVide(LoadVisuConfigIndex).confVisu.visuConfigEnCours, -1);
+}
+
+TEST(ViewKeys, WritesTheStoredNamesAndForms) {
+  t_KwoXMLIniFile store("unused.xml");
+  ASSERT_TRUE(store.OpenKey("View3D", true));
+  R r = chargeVide(LoadView3D);
+  r.View3D.AMD_Mode = true;
+  SaveView3D(store, r);
+  EXPECT_EQ(store.ReadString("LineWidth", "Width", ""), "750000");
+  const std::string xml = store.SerializedText();
+  size_t cle = xml.find("<Key Name=\"OpenGLStrictMode\">");
+  ASSERT_NE(cle, std::string::npos);
+  EXPECT_EQ(xml.find("<Value Name=\"active\" Val=\"-1\"/>", cle), xml.find("<Value", cle));
+}
+
+TEST(ViewKeys, ScreenshotColourBytesWrapAStoredWideValue) {
+  t_KwoXMLIniFile store("unused.xml");
+  store.WriteInteger("Options", "BackgroundColorR", 300);
+  R r;
+  LoadParam3DScreenShotOptions(store, r);
+  EXPECT_EQ(r.Param3DScreenShotOptions.BackgroundColorR, 44);
+  EXPECT_EQ(r.Param3DScreenShotOptions.BackgroundColorG, 0);
+}
+
+TEST(ViewKeys, DefaultWebNotesKeepLineBreaksAndTagsThroughTheFile) {
+  const std::string notes = "Notes:\r\n<i>Enter some information</i>\r\n<b>Using HTML code</b>";
+  const std::string fichier = "web_notes.xml";
+  std::filesystem::remove(fichier);
+  {
+    t_KwoXMLIniFile store(fichier);
+    int32_t trouve = -1;
+    store.LoadData(trouve);
+    ASSERT_TRUE(store.OpenKey("Param3DScreenShotOptions", true));
+    R r = chargeVide(LoadParam3DScreenShotOptions);
+    EXPECT_EQ(r.Param3DScreenShotOptions.WebNotes, notes);
+    SaveParam3DScreenShotOptions(store, r);
+    store.SaveData();
+  }
+  t_KwoXMLIniFile store(fichier);
+  int32_t trouve = -1;
+  store.LoadData(trouve);
+  ASSERT_TRUE(store.OpenKey("Param3DScreenShotOptions", false));
+  R lu;
+  LoadParam3DScreenShotOptions(store, lu);
+  EXPECT_EQ(lu.Param3DScreenShotOptions.WebNotes, notes);
+}
+
+TEST(ViewKeys, ViewPointProjectionIsKeptToPerspectiveOrOrtho) {
+  struct Cas {
+    int32_t stocke;
+    t_modeProjection attendu;
+  };
+  for (Cas c : {Cas{7, MPOrtho}, Cas{-3, MPPerspective}, Cas{0, MPPerspective}, Cas{1, MPOrtho}}) {
+    t_KwoXMLIniFile store("unused.xml");
+    store.WriteInteger("Top", "modeProjection", c.stocke);
+    store.WriteString("Top", "posViseeZ", "2500000");
+    t_visuViewPoint vp;
+    LoadViewPoint(store, "Top", vp);
+    EXPECT_EQ(vp.viewPoint.modeProjection, c.attendu) << c.stocke;
+    EXPECT_FLOAT_EQ(vp.viewPoint.posVisee[2], 2.5f);
+    EXPECT_FLOAT_EQ(vp.viewPoint.posOeil[0], 0.0f);
+  }
+}
+
+TEST(ViewKeys, AValueOfTheWrongKindGivesTheStoresConversion) {
+  t_KwoXMLIniFile store("unused.xml");
+  store.WriteString("SectionsNumber", "Value", "many");
+  store.WriteString("Extra", "Unknown", "kept out");
+  R r;
+  EXPECT_NO_THROW(LoadView3D(store, r));
+  EXPECT_EQ(r.View3D.SectionsNumber, -1);
+}

@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/ke_TOOLS.h"
+#include "platform/machine.h"
+#include "platform/registry.h"
+#include "platform/string_list.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_folder.h"
+
+using testsupport::ScriptedDialogs;
+using testsupport::TempFolder;
+
+namespace {
+
+const std::string kCle = "Software\\qlm\\Trimora2KViewer\\Test";
+
+class RegistryHelpers : public ::testing::Test {
+protected:
+  void SetUp() override { SetRegistryFileName(folder_ / "registry.xml"); }
+  void TearDown() override {
+    SetRegistryHelpersWriteAccess(KEY_ALL_ACCESS);
+    SetRegistryFileName("");
+  }
+  // Writes a value straight into the store.
+  void poser(const std::string& cle, const std::string& nom, const std::string& valeur) {
+    TRegistry reg;
+    reg.SetRootKey(HKEY_CURRENT_USER);
+    ASSERT_TRUE(reg.OpenKey(cle, true));
+    reg.WriteString(nom, valeur);
+  }
+
+  TempFolder folder_;
+  ScriptedDialogs dialogs_;
+};
+
+}  // namespace
+
+TEST_F(RegistryHelpers, MissingValueReadsEmptyWithoutAMessage) {
+  EXPECT_EQ(LireChaineRegistre(HKEY_CURRENT_USER, kCle, "Absent"), "");
+  poser(kCle, "Other", "x");
+  EXPECT_EQ(LireChaineRegistre(HKEY_CURRENT_USER, kCle, "Absent"), "");
+  EXPECT_TRUE(dialogs_.entries().empty());
+}
+
+TEST_F(RegistryHelpers, WrittenStringsReadBackAndReachTheFile) {
+  EcrireChaineRegistre(HKEY_CURRENT_USER, kCle, "Path", "/home/user/Sails \xC3\xA9");
+  EcrireChaineRegistre(HKEY_CURRENT_USER, kCle, "", "default value");
+  EcrireChaineRegistre(HKEY_LOCAL_MACHINE, kCle, "Path", "machine");
+  SetRegistryFileName(folder_ / "registry.xml");  // drops the tree: read from the file
+  EXPECT_EQ(LireChaineRegistre(HKEY_CURRENT_USER, kCle, "Path"), "/home/user/Sails \xC3\xA9");
+  EXPECT_EQ(LireChaineRegistre(HKEY_CURRENT_USER, kCle, ""), "default value");
+  EXPECT_EQ(LireChaineRegistre(HKEY_LOCAL_MACHINE, kCle, "Path"), "machine");
+  EXPECT_TRUE(dialogs_.entries().empty());
+}
+
+TEST_F(RegistryHelpers, FailuresShowTheirMessageAndRaiseNothing) {
+  {
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(kCle, true));
+    reg.WriteInteger("Number", 5);
+  }
+  EXPECT_EQ(LireChaineRegistre(HKEY_CURRENT_USER, kCle, "Number"), "");
+
+  SetRegistryHelpersWriteAccess(KEY_READ);
+  EcrireChaineRegistre(HKEY_CURRENT_USER, kCle, "Refused", "x");                  // key exists
+  EcrireChaineRegistre(HKEY_CURRENT_USER, kCle + "\\New", "Refused", "x");        // key missing
+  SetRegistryHelpersWriteAccess(KEY_ALL_ACCESS);
+  EXPECT_EQ(LireChaineRegistre(HKEY_CURRENT_USER, kCle, "Refused"), "");
+  EXPECT_EQ(LireChaineRegistre(HKEY_CURRENT_USER, kCle + "\\New", "Refused"), "");
+
+  EXPECT_EQ(dialogs_.texts(), (std::vector<std::string>{"error reading in the registry base",
+                                                        "error writing in the registry base",
+                                                        "error writing in the registry base"}));
+}
+
+TEST_F(RegistryHelpers, AssociationReadsCommandAndIconOfTheProgramKey) {
+  std::string commande, icone;
+  EXPECT_FALSE(LireAssociation("trj", "Trimora", commande, icone));
+  EXPECT_EQ(commande, "type used by another software");
+  EXPECT_EQ(icone, "type used by another software");
+
+  poser("Software\\Classes\\.trj", "", "trj_Trimora");
+  EXPECT_TRUE(LireAssociation("trj", "Trimora", commande, icone));
+  EXPECT_EQ(commande, "type used by another software");
+  EXPECT_EQ(icone, "type used by another software");
+
+  poser("Software\\Classes\\trj_Trimora\\shell\\open\\command", "", "\"/OPT/TRIMORA/TRIMORA-VIEWER\" \"%1\"");
+  EXPECT_TRUE(LireAssociation("trj", "Trimora", commande, icone));
+  EXPECT_EQ(commande, "\"/OPT/TRIMORA/TRIMORA-VIEWER\" \"%1\"");
+  EXPECT_EQ(icone, "type used by another software");
+
+  poser("Software\\Classes\\trj_Trimora\\DefaultIcon", "", "/opt/trimora/icon.png");
+  EXPECT_TRUE(LireAssociation("trj", "Trimora", commande, icone));
+  EXPECT_EQ(icone, "/opt/trimora/icon.png");
+  EXPECT_TRUE(dialogs_.entries().empty());
+}
+
+TEST_F(RegistryHelpers, AssociationContientIgnoresLetterCase) {
+  EXPECT_FALSE(AssociationContient("trj", "Trimora", "trimora-viewer"));
+  poser("Software\\Classes\\.trj", "", "trj_Trimora");
+  poser("Software\\Classes\\trj_Trimora\\shell\\open\\command", "", "\"/OPT/VOILES \xC3\x89T\xC3\x89/TRIMORA-VIEWER\" \"%1\"");
+  EXPECT_TRUE(AssociationContient("trj", "Trimora", "trimora-viewer"));
+  EXPECT_TRUE(AssociationContient("trj", "Trimora", "voiles \xC3\xA9t\xC3\xA9"));
+  EXPECT_FALSE(AssociationContient("trj", "Trimora", "other-program"));
+  EXPECT_FALSE(AssociationContient("trj", "Other", "trimora-viewer"));  // no program key
+}
+
+// ---- R12 DXF polylines ----
+
+namespace {
+
+std::string lignesDXF(std::initializer_list<std::string> lignes) {
+  std::string out;
+  for (const std::string& l : lignes) out += l + "\r\n";
+  return out;
+}
+
+t_valueList<t_vect2> polyligne(std::vector<t_vect2> points) {
+  t_valueList<t_vect2> l;
+  l.Items() = std::move(points);
+  return l;
+}
+
+const std::string kZ = " 0.00000000000000E+0000";
+
+}  // namespace
+
+TEST(EcrireDXFPolylignes, EmptyListGivesTheSectionsAndEOF) {
+  TempFolder folder;
+  EcrireDXFPolylignes({}, nullptr, folder / "p.dxf");
+  EXPECT_EQ(TempFolder::read(folder / "p.dxf"),
+            lignesDXF({"  0", "SECTION", "  2", "HEADER", "  0", "ENDSEC", "  0", "SECTION", "  2", "ENTITIES",
+                       "  0", "ENDSEC", "  0", "EOF"}));
+}
+
+TEST(EcrireDXFPolylignes, WritesOnePolylinePerListNamedAfterItsIndex) {
+  TempFolder folder;
+  auto a = polyligne({{-1.25f, 1000.0f}, {12.5f, 0.0f}, {0.1f, -0.0004f}});
+  auto b = polyligne({});
+  TStringList noms;
+  noms.Add("Main");
+  noms.Add("Jib");
+  folder.write("p.dxf", "an older, longer drawing that must go entirely");
+  EcrireDXFPolylignes({&a, &b}, &noms, folder / "p.dxf");
+  auto vertex = [](const char* x, const char* y) {
+    return lignesDXF({"  0", "VERTEX", "  8", "0", " 10", x, " 20", y, " 30", kZ});
+  };
+  EXPECT_EQ(TempFolder::read(folder / "p.dxf"),
+            lignesDXF({"  0", "SECTION", "  2", "HEADER", "  0", "ENDSEC", "  0", "SECTION", "  2", "ENTITIES",
+                       "  0", "POLYLINE", "  8", "0", " 66", "     1", " 10", "0.0", " 20", "0.0", " 30", "0.0",
+                       "  2", "0-Main", " 70", "     0"}) +
+                vertex(" -1.250000", "1000.000000") + vertex(" 12.500000", "  0.000000") +
+                vertex("  0.100000", " -0.000400") +
+                lignesDXF({"  0", "SEQEND",
+                           "  0", "POLYLINE", "  8", "1", " 66", "     1", " 10", "0.0", " 20", "0.0", " 30", "0.0",
+                           "  2", "1-Jib", " 70", "     0",
+                           "  0", "SEQEND", "  0", "ENDSEC", "  0", "EOF"}));
+}
+
+TEST(EcrireDXFPolylignes, WithoutNamesThePolylineNameIsItsIndex) {
+  TempFolder folder;
+  auto a = polyligne({});
+  EcrireDXFPolylignes({&a, &a}, nullptr, folder / "p.dxf");
+  std::string texte = TempFolder::read(folder / "p.dxf");
+  EXPECT_NE(texte.find("  2\r\n0\r\n 70"), std::string::npos);
+  EXPECT_NE(texte.find("  2\r\n1\r\n 70"), std::string::npos);
+}
+
+TEST(EcrireDXFPolylignes, AFailureWhileBuildingTheLinesLeavesTheFormerFile) {
+  TempFolder folder;
+  std::string fichier = folder.write("p.dxf", "former");
+  auto a = polyligne({{1, 2}});
+  TStringList unSeulNom;
+  unSeulNom.Add("Main");
+  EXPECT_THROW(EcrireDXFPolylignes({&a, &a}, &unSeulNom, fichier), EListError);
+  EXPECT_EQ(TempFolder::read(fichier), "former");
+}
+
+TEST(EcrireDXFPolylignes, UnwritablePathRaisesAnInputOutputError) {
+  TempFolder folder;
+  std::string pasUnDossier = folder.write("file", "x");
+  auto a = polyligne({{1, 2}});
+  EXPECT_THROW(EcrireDXFPolylignes({&a}, nullptr, pasUnDossier + "/p.dxf"), EInOutError);
+  EXPECT_EQ(TempFolder::read(pasUnDossier), "x");
+}
+
+// ---- Machine ----
+
+TEST(Machine, HelpersAnswerFromThisMachineAlone) {
+  uint32_t flags = 0xFF;
+  uint32_t expectedFlags = 0;
+  EXPECT_EQ(InternetConnecte(flags), ConnectedThrough(ListNetworkInterfaces(), expectedFlags));
+  EXPECT_EQ(flags, expectedFlags);
+  EXPECT_EQ(NomOrdinateurDNS(), HostName());
+  EXPECT_EQ(IdentiteWindows(), OperatingSystemIdentity());
+  EXPECT_EQ(IdentiteWindows(), IdentiteWindows());
+}
+
+// ---- Dialogs ----
+
+namespace {
+
+class Champ : public t_champTexte {
+public:
+  explicit Champ(std::string t) : t_(std::move(t)) {}
+  std::string Text() const override { return t_; }
+  void SetText(const std::string& t) override { t_ = t; }
+
+private:
+  std::string t_;
+};
+
+}  // namespace
+
+TEST(InputQueryTempClass, ChoosingAValueReplacesOrExtendsTheTypedText) {
+  const struct {
+    bool remplacer;
+    const char* separateur;
+    const char* tape;
+    const char* choisi;
+    const char* resultat;
+  } cases[] = {
+      {false, ";", "A", "B", "A;B"}, {false, ";", "", "B", "B"},     {true, ";", "A", "B", "B"},
+      {false, ", ", "x", "", "x, "}, {false, "", "A", "B", "AB"},
+  };
+  for (const auto& c : cases) {
+    Champ edit(c.tape), liste(c.choisi);
+    t_InputQueryTempClass compagnon;
+    compagnon.f_Edit = &edit;
+    compagnon.f_Combo = &liste;
+    compagnon.f_ReplaceValueWithComboValue = c.remplacer;
+    compagnon.f_valuesSeparator = c.separateur;
+    compagnon.SelectObject();
+    EXPECT_EQ(edit.Text(), c.resultat) << c.tape << " + " << c.choisi;
+  }
+  t_InputQueryTempClass sansListe;  // no combo box: nothing to choose
+  Champ edit("kept");
+  sansListe.f_Edit = &edit;
+  sansListe.SelectObject();
+  EXPECT_EQ(edit.Text(), "kept");
+}
+
+TEST(SaisirTexte, ConfirmedChoiceGoesThroughTheCompanion) {
+  ScriptedDialogs script;
+  TStringList valeurs;
+  valeurs.Add("B");
+  valeurs.Add("C");
+  std::string texte = "A";
+  script.scriptChoice("B");
+  EXPECT_TRUE(SaisirTexte("Title", "Prompt", texte, 180, &valeurs, false, ";"));
+  EXPECT_EQ(texte, "A;B");
+  ASSERT_EQ(script.entries().size(), 1u);
+  EXPECT_EQ(script.entries()[0].items, valeurs.Lines());
+
+  EXPECT_FALSE(SaisirTexte("Title", "Prompt", texte, 180, &valeurs, false, ";"));
+  EXPECT_EQ(texte, "A;B");
+  EXPECT_EQ(SaisirTexteOuDefaut("Title", "Prompt", "default"), "default");
+  script.scriptInput("typed");
+  EXPECT_EQ(SaisirTexteOuDefaut("Title", "Prompt", "default"), "typed");
+}
+
+TEST(MessageDlgBoutons, HandsCaptionsWidthsAndDefaultToTheDialog) {
+  ScriptedDialogs script;
+  EXPECT_EQ(MessageDlgBoutons("Open file or import file?", mtConfirmation, mbYesNoCancel, "", mrNone, {},
+                              {"Open", "Import", "Cancel"}),
+            mrYes);
+  script.scriptAnswer(mrNo);
+  EXPECT_EQ(MessageDlgBoutons("Add?", mtConfirmation, mbYesNo, "Project", mrNo, {120}, {"Add project", "Replace"}),
+            mrNo);
+  EXPECT_EQ(MessageDlgBoutons("Add?", mtConfirmation, mbYesNo, "Project", mrNo), mrNo);  // the given default
+  ASSERT_EQ(script.entries().size(), 3u);
+  EXPECT_EQ(script.entries()[0].items, (std::vector<std::string>{"Open", "Import", "Cancel"}));
+  EXPECT_EQ(script.entries()[1].caption, "Project");
+  EXPECT_EQ(script.entries()[1].type, mtConfirmation);
+}
+
+TEST(FormeMessageTemporaire, WithADelayTheWindowIsClosedBeforeReturning) {
+  ScriptedDialogs script;
+  EXPECT_NE(FormeMessageTemporaire("Shutdown", "Saving software settings...", 0), nullptr);
+  EXPECT_EQ(FormeMessageTemporaire("Shutdown", "Done", 1), nullptr);
+  EXPECT_EQ(script.texts(), (std::vector<std::string>{"Saving software settings...", "Done"}));
+}
