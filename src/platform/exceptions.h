@@ -25,6 +25,8 @@ TRIMORA_EXCEPTION(EListError, Exception)
 TRIMORA_EXCEPTION(EConvertError, Exception)
 TRIMORA_EXCEPTION(EInOutError, Exception)
 TRIMORA_EXCEPTION(EShortStringConvertError, Exception)
+// A virtual method a class declares but does not provide was called.
+TRIMORA_EXCEPTION(EAbstractError, Exception)
 
 #undef TRIMORA_EXCEPTION
 
@@ -32,6 +34,7 @@ TRIMORA_EXCEPTION(EShortStringConvertError, Exception)
 inline constexpr const char* SReadError = "Stream read error";
 inline constexpr const char* SWriteError = "Stream write error";
 inline constexpr const char* SListIndexError = "List index out of bounds (%d)";
+inline constexpr const char* SAbstractError = "Abstract Error";
 inline constexpr const char* SShortStringConvertError =
     "Strings longer than 255 characters cannot be converted";
 
