@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "foundation/ke_decla.h"
@@ -19,6 +20,9 @@
 #include "geometry/ke_polygones_3d.h"
 
 class TStream;
+class TStringList;
+class t_liste_CoulRGB;
+class t_liste_vect7;
 
 class t_liste_polygone_2d : public t_ownedList<t_polygone_2d> {
 public:
@@ -59,6 +63,22 @@ public:
   // nil entry is written there as an empty polygon.
   void Lire_Stream_Extended(TStream& p_stream, const t_chaine8& p_version);
   void Ecrire_sur_stream_Extended(TStream& p_stream, const t_chaine8& p_version) const;
+
+  // The exports below build the whole file before writing it, so that a failure leaves
+  // any former file as it was. A nil polygon is written as an empty one.
+
+  // One 2D POLYLINE per polygon on layer "test<i>" (plus line i of the suffix list when
+  // it has one), coordinates with p_precision decimals at least 10 wide. File errors
+  // raise EInOutError.
+  void EcrireDansFichierDXF(const std::string& p_nomFichier, int32_t p_precision,
+                            const TStringList* p_listePolyIdentSuffix) const;
+  // One Tecplot triangle zone per polygon (its first three points, the last one read
+  // repeated when fewer), with the seven parameters of each zone when a list is given
+  // (a zone past its end repeats the previous zone's). File errors raise the string
+  // list's save errors (EFCreateError, EWriteError).
+  void EcrireListeTrianglesDansFichierTecplot(const std::string& p_nomFichier, int32_t p_precision,
+                                              const t_liste_vect7* p_listeParam,
+                                              const TStringList* p_listeParamNames) const;
 };
 
 class t_liste_liste_polygone_2d : public t_ownedList<t_liste_polygone_2d> {
@@ -102,6 +122,16 @@ public:
   // count, reals in the stream's width).
   void ReadFromStream(TStream& p_stream, t_ReelTypeEnum p_reelType, const t_chaine8& p_version);
   void WriteToStream(TStream& p_stream, t_ReelTypeEnum p_reelType, const t_chaine8& p_version) const;
+
+  // A DXF file of one 3D POLYLINE per polygon (a POINT for a one-point polygon), built
+  // whole before it is written; EInOutError on a file error. Polygon i lies on line i of
+  // p_listeLayers when it has one, else on p_layerName (followed by i with
+  // p_addLayerIndex), and takes the colour number nearest to entry i of p_listeColors
+  // when it has one. With p_useBlock the polygons go once into the block
+  // "polys_<p_layerName>", which the entities insert. A nil polygon counts as empty.
+  void EcrireDansFichierDXF(const std::string& p_nomFichier, bool p_useBlock, const std::string& p_layerName,
+                            bool p_addLayerIndex, const TStringList* p_listeLayers, int32_t p_precision,
+                            const t_liste_CoulRGB* p_listeColors) const;
 };
 
 class t_liste_liste_polygone_3d : public t_ownedList<t_liste_polygone_3d> {
