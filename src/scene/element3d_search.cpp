@@ -3,6 +3,9 @@
 // admission to the structural model export. Groups apply the same tests to themselves
 // and then descend into their children.
 
+#include <algorithm>
+#include <vector>
+
 #include "foundation/ke_rotations.h"
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
@@ -279,11 +282,21 @@ void t_element3D::CompleterListeElementCSTFileElemDependant(
     for (const t_element3D* e : *p_listeElemsToExclude)
       if (e == this) return;
 
+  // References read from a file may form a cycle (A refers to B, B to A): an element
+  // whose dependants are being exported is not asked for again down the chain.
+  static std::vector<const t_element3D*> enCours;
+  if (std::find(enCours.begin(), enCours.end(), this) != enCours.end()) return;
+  enCours.push_back(this);
+  struct Sortie {
+    ~Sortie() { enCours.pop_back(); }
+  } sortie;
+
   ElementRefs dependants;
   TStringList refs, refsInternes;
   GetElementDependants(dependants, refs, refsInternes);
   for (t_element3D* dependant : dependants) {
     if (dependant == nullptr || dependant == this) continue;
+    if (std::find(enCours.begin(), enCours.end(), dependant) != enCours.end()) continue;
     if (p_listeElemsAlreadyExported->IndexOf(dependant->GetIdentificateur()) >= 0) continue;
     p_root->CompleterListeElementCSTFile(p_repereRoot, p_repereRoot, p_SuiviModel,
                                          p_CurrentListeObj, p_forTrimmingPreProcess,

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/dialogs.h"
+#include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
 #include "scene/param_block.h"
 
@@ -68,4 +69,6 @@ std::unique_ptr<t_element3D> CreateNewElement(t_genreElt p_genre, TStream* p_str
 // The element classes of this subsystem register here as they are written.
 void RegisterSceneElementClasses(ElementFactory& p_factory) {
   p_factory.RegisterElement(ELT3DFILAIRE, ElementCreatorOf<t_3dFilaire>());
+  p_factory.RegisterElement(ELT_CPLX, ElementCreatorOf<t_elt3d_complexe>());
+  p_factory.RegisterElement(ELT_REP_CPLX, ElementCreatorOf<t_repere_cplx>());
 }
