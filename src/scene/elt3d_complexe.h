@@ -218,6 +218,55 @@ public:
   void CalculeMasseEtBarycentre(const t_mat44& p_repere, bool p_IncludeMode, t_element3D* p_root,
                                 float& pv_MasseKG, t_vect3& pv_BaryCentre) override;
 
+
+  // ---- Drawing and picking: the group emits no geometry; it passes its frame, its pick
+  // name and its lock state down to the children.
+  void glDessiner3d_Mailles(const t_mat44& p_repere, bool p_selection,
+                            bool p_selectionLockedElements, bool p_parentUnlocked,
+                            const t_arrayOfVect3* p_ptrCoordNoeudsDansRepereGlobal,
+                            bool p_AMD_mode) override;
+  void glDessiner3d_Facettes(const t_mat44& p_repere, bool p_selection,
+                             bool p_selectionLockedElements, bool p_parentUnlocked,
+                             bool p_UseTexture, int32_t p_TextureMode,
+                             const t_arrayOfVect3* p_ptrCoordNoeudsDansRepereGlobal,
+                             bool p_AMD_mode) override;
+  void glDessiner3d_FacettesFilaire(const t_mat44& p_repere, bool p_selection,
+                                    bool p_selectionLockedElements, bool p_parentUnlocked,
+                                    const t_arrayOfVect3* p_ptrCoordNoeudsDansRepereGlobal,
+                                    bool p_AMD_mode) override;
+  void glDessiner3d_Points(const t_mat44& p_repere, bool p_selection,
+                           bool p_selectionLockedElements, bool p_parentUnlocked) override;
+  void glDessiner3d_Normales(const t_mat44& p_repere, bool p_selection,
+                             bool p_selectionLockedElements, bool p_parentUnlocked) override;
+  void glDessiner3d_Shadow(const t_mat44& p_repere, const t_vect3& p_dirShadow,
+                           const t_vect3& p_dirShadowDec) override;
+  void glDessiner3d_IndicesElems(const t_mat44& p_repere, bool p_noeuds, bool p_facettes,
+                                 bool p_selection, bool p_selectionLockedElements,
+                                 bool p_parentUnlocked, int32_t p_indiceFont) override;
+  // A group drawn as one body (f_dessinGroupe) draws its children without depth writes,
+  // then fills the depth buffer with its secondary children (flag -1).
+  void glDessiner3d_Tout(const t_mat44& p_repere, bool p_selection,
+                         bool p_selectionLockedElements, t_ensemble_a_dessiner p_ensembleADessiner,
+                         bool p_dessinFilaire, bool p_DessinNormales, bool p_DessinVolume,
+                         bool p_DessinMailles, bool p_DessinPoints, bool p_parentUnlocked,
+                         bool p_UseTexture, int32_t p_TextureMode, bool p_AMD_mode) override;
+  void FillIntersectionAvecDroite(
+      const t_mat44& p_repere, const t_vect3& p_PtDroite, const t_vect3& p_VecDroite,
+      bool p_selectionLockedElements, bool p_parentUnlocked,
+      ElementRefs& p_listeElemsAvecIntersection, t_liste_vect3& p_listeIntersections,
+      t_liste_reels& p_listeDistIntersectionsPtDroite, float p_epsilon, bool p_modeOrtho,
+      float p_marge, bool p_useClipPlans, float p_NearClipPlan, float p_FarClipPlan,
+      bool p_DessinFilaire, bool p_DessinVolume, bool p_DessinPoints, bool p_DessinMailles,
+      bool p_DessinNormales) override;
+  void FillIntersectionAvecConeBaseRect(
+      const t_mat44& p_repere, const t_vect3& p_P1, const t_vect3& p_P2, const t_vect3& p_P3,
+      const t_vect3& p_P4, const t_vect3& p_N1, const t_vect3& p_N2, const t_vect3& p_N3,
+      const t_vect3& p_N4, bool p_selectionLockedElements, bool p_parentUnlocked,
+      ElementRefs& p_listeElemsAvecIntersection, bool p_modeOrtho, bool p_useClipPlans,
+      float p_NearClipPlan, float p_FarClipPlan, bool p_DessinFilaire, bool p_DessinVolume,
+      bool p_DessinPoints, bool p_DessinMailles, bool p_DessinNormales,
+      float p_averageDiscretisationDistance, int32_t& pv_DebugCount) override;
+
 protected:
   // The copy of the group's own part: element fields, deep copies of the children, flags.
   void copierGroupe(const t_element3D& p_elt);

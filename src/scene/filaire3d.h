@@ -159,7 +159,46 @@ public:
   // a negative threshold), averaged by area. One new normal per facet vertex.
   void LisserNormalesFacettes(float p_seuilAngulaireDetectionCoinRad) override;
 
+  // ---- Drawing (OpenGL immediate mode, in the frame p_repere × position)
+  void glDessiner3d_Mailles(const t_mat44& p_repere, bool p_selection,
+                            bool p_selectionLockedElements, bool p_parentUnlocked,
+                            const t_arrayOfVect3* p_ptrCoordNoeudsDansRepereGlobal,
+                            bool p_AMD_mode) override;
+  void glDessiner3d_Facettes(const t_mat44& p_repere, bool p_selection,
+                             bool p_selectionLockedElements, bool p_parentUnlocked,
+                             bool p_UseTexture, int32_t p_TextureMode,
+                             const t_arrayOfVect3* p_ptrCoordNoeudsDansRepereGlobal,
+                             bool p_AMD_mode) override;
+  void glDessiner3d_FacettesFilaire(const t_mat44& p_repere, bool p_selection,
+                                    bool p_selectionLockedElements, bool p_parentUnlocked,
+                                    const t_arrayOfVect3* p_ptrCoordNoeudsDansRepereGlobal,
+                                    bool p_AMD_mode) override;
+  void glDessiner3d_Points(const t_mat44& p_repere, bool p_selection,
+                           bool p_selectionLockedElements, bool p_parentUnlocked) override;
+  void glDessiner3d_Normales(const t_mat44& p_repere, bool p_selection,
+                             bool p_selectionLockedElements, bool p_parentUnlocked) override;
+  void glDessiner3d_Shadow(const t_mat44& p_repere, const t_vect3& p_dirShadow,
+                           const t_vect3& p_dirShadowDec) override;
+  void glDessiner3d_IndicesElems(const t_mat44& p_repere, bool p_noeuds, bool p_facettes,
+                                 bool p_selection, bool p_selectionLockedElements,
+                                 bool p_parentUnlocked, int32_t p_indiceFont) override;
+  void glDessiner3d_Tout(const t_mat44& p_repere, bool p_selection,
+                         bool p_selectionLockedElements, t_ensemble_a_dessiner p_ensembleADessiner,
+                         bool p_dessinFilaire, bool p_DessinNormales, bool p_DessinVolume,
+                         bool p_DessinMailles, bool p_DessinPoints, bool p_parentUnlocked,
+                         bool p_UseTexture, int32_t p_TextureMode, bool p_AMD_mode) override;
+
 protected:
+  // Rows of node indices (line strips) or of (normal, node) pairs (triangles), with
+  // the element's colour rules; p_primitive is GL_LINE_STRIP or GL_TRIANGLES.
+  void glDessiner3d_ListeIndices(const t_Mat_entiers& p_lignes, uint32_t p_primitive,
+                                 bool p_selection, bool p_AMD_mode,
+                                 const t_arrayOfVect3* p_noeudsGlobaux, bool p_ambianteSeule,
+                                 bool p_UseTexture, int32_t p_TextureMode, const t_mat44& p_repere);
+  // The element's own material made current (only when it draws its colours).
+  void AppliquerMateriauElement(bool p_diviserAlpha, bool p_ambianteSeule);
+  // The nodes in the frame p_repere × position (as stored when globally positioned).
+  void CalculerNoeudsGlobaux(const t_mat44& p_repere, t_arrayOfVect3& p_noeuds);
   // Runs ConstruireMaillage and sets the built flag when not built.
   void ConstruireSiNecessaire();
 

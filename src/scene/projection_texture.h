@@ -31,3 +31,6 @@ struct t_projectionTexture {
 
   bool operator==(const t_projectionTexture& other) const = default;
 };
+
+// The texture coordinate of a node given in the element's own frame.
+t_vect2 CoordonneeTexture(const t_projectionTexture& p_projection, const t_vect3& p_noeud);
