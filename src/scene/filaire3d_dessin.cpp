@@ -30,10 +30,10 @@ t_coul4Byte couleurOu(const std::unique_ptr<t_liste_coul4Byte>& p_liste, int32_t
 
 bool indiceValide(int32_t i, size_t p_nb) { return i >= 0 && size_t(i) < p_nb; }
 
-void materiau(const t_coul4& amb, const t_coul4& spec, const t_coul4& diff, const t_coul4& emis,
+void materiau(const t_coul4& amb, const t_coul4& specul, const t_coul4& diff, const t_coul4& emis,
               float p_brillance) {
   glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, amb.data());
-  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, spec.data());
+  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specul.data());
   glMaterialfv(GL_FRONT_AND_BACK, GL_SHININESS, &p_brillance);
   glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diff.data());
   glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, emis.data());
@@ -42,8 +42,8 @@ void materiau(const t_coul4& amb, const t_coul4& spec, const t_coul4& diff, cons
 // The colours of the item being drawn and those last sent to OpenGL, with the bracket
 // bookkeeping of the mode where no material call may sit inside glBegin/glEnd.
 struct EtatCouleurs {
-  t_coul4Byte amb{}, spec{}, diff{}, emis{};
-  t_coul4Byte dernAmb{}, dernSpec{}, dernDiff{}, dernEmis{};
+  t_coul4Byte amb{}, specul{}, diff{}, emis{};
+  t_coul4Byte dernAmb{}, dernSpecul{}, dernDiff{}, dernEmis{};
   bool appliquee = false;
   bool ouvert = false;
   GLenum primitive = GL_TRIANGLES;
@@ -69,11 +69,11 @@ struct EtatCouleurs {
 
   bool changement(bool p_toutes) const {
     return !appliquee || amb != dernAmb ||
-           (p_toutes && (spec != dernSpec || diff != dernDiff || emis != dernEmis));
+           (p_toutes && (specul != dernSpecul || diff != dernDiff || emis != dernEmis));
   }
 
   void memoriser() {
-    dernAmb = amb, dernSpec = spec, dernDiff = diff, dernEmis = emis;
+    dernAmb = amb, dernSpecul = specul, dernDiff = diff, dernEmis = emis;
     appliquee = true;
   }
 
@@ -86,7 +86,7 @@ struct EtatCouleurs {
     }
     memoriser();
     const t_coul4 a = enReels(amb);
-    const t_coul4 s = ambianteSeule ? a : enReels(spec);
+    const t_coul4 s = ambianteSeule ? a : enReels(specul);
     const t_coul4 d = ambianteSeule ? a : enReels(diff);
     const t_coul4 e = enReels(emis);
     if (crochets) fermer();
@@ -101,7 +101,7 @@ struct EtatCouleurs {
       memoriser();
       if (amd) fermer();
       glColor3f(p_couleurElement.R / 255.0f, p_couleurElement.G / 255.0f, p_couleurElement.B / 255.0f);
-      materiau(enReels(amb), enReels(spec), enReels(diff), enReels(emis), kBrillanceElement);
+      materiau(enReels(amb), enReels(specul), enReels(diff), enReels(emis), kBrillanceElement);
     }
     ouvrir();
   }
@@ -203,15 +203,15 @@ void t_3dFilaire::CalculerNoeudsGlobaux(const t_mat44& p_repere, t_arrayOfVect3&
 
 void t_3dFilaire::AppliquerMateriauElement(bool p_diviserAlpha, bool p_ambianteSeule) {
   if (!f_dessinerCouleurs) return;
-  t_coul4 amb = f_couleurAmbiante, spec = f_couleurSpeculaire, diff = f_couleurDiffuse,
+  t_coul4 amb = f_couleurAmbiante, specul = f_couleurSpeculaire, diff = f_couleurDiffuse,
           emis = f_couleurEmission;
-  for (t_coul4* c : {&amb, &spec, &diff, &emis}) {
+  for (t_coul4* c : {&amb, &specul, &diff, &emis}) {
     if (!f_useTransparency) (*c)[3] = 1;
     if (p_diviserAlpha) (*c)[3] /= 2;
   }
-  if (p_ambianteSeule) spec = diff = amb;
+  if (p_ambianteSeule) specul = diff = amb;
   glColor3f(f_couleur.R / 255.0f, f_couleur.G / 255.0f, f_couleur.B / 255.0f);
-  materiau(amb, spec, diff, emis, kBrillanceElement);
+  materiau(amb, specul, diff, emis, kBrillanceElement);
 }
 
 void t_3dFilaire::glDessiner3d_ListeIndices(const t_Mat_entiers& p_lignes, uint32_t p_primitive,
@@ -253,7 +253,7 @@ void t_3dFilaire::glDessiner3d_ListeIndices(const t_Mat_entiers& p_lignes, uint3
 
   auto couleursNoeud = [&](int32_t n) {
     etat.amb = f_ListeCoulAmbiantesNoeuds->get_element(n);
-    etat.spec = couleurOu(f_ListeCoulSpeculairesNoeuds, n, defSpec);
+    etat.specul = couleurOu(f_ListeCoulSpeculairesNoeuds, n, defSpec);
     etat.diff = couleurOu(f_ListeCoulDiffusesNoeuds, n, etat.amb);
     etat.emis = couleurOu(f_ListeCoulEmissionsNoeuds, n, kSansEmission);
     etat.appliquer();
@@ -314,7 +314,7 @@ void t_3dFilaire::glDessiner3d_ListeIndices(const t_Mat_entiers& p_lignes, uint3
       if (!p_AMD_mode) etat.ouvrir();
       for (int32_t f = 0; f < nbLignes; ++f) {
         etat.amb = couleurOu(f_ListeCoulAmbiantesFacettes, f, defAmb);
-        etat.spec = couleurOu(f_ListeCoulSpeculairesFacettes, f, defSpec);
+        etat.specul = couleurOu(f_ListeCoulSpeculairesFacettes, f, defSpec);
         etat.diff = couleurOu(f_ListeCoulDiffusesFacettes, f, etat.amb);
         etat.emis = couleurOu(f_ListeCoulEmissionsFacettes, f, kSansEmission);
         etat.appliquer();
@@ -355,7 +355,7 @@ void t_3dFilaire::glDessiner3d_ListeIndices(const t_Mat_entiers& p_lignes, uint3
         if (!p_AMD_mode) etat.ouvrir();
         etat.amb = couleurOu(f_ListeCoulAmbiantesMailles, m, defAmb);
         etat.diff = etat.amb;
-        etat.spec = defSpec;
+        etat.specul = defSpec;
         etat.emis = defEmis;
         etat.appliquer();
         for (int32_t n : row) {
@@ -443,7 +443,7 @@ void t_3dFilaire::glDessiner3d_FacettesFilaire(const t_mat44& p_repere, bool p_s
     if (!etat.amd) etat.ouvrir();
     if (!p_selection && couleursFacettes) {
       const t_coul4Byte c = opaque(couleurOu(f_ListeCoulAmbiantesFacettes, f, defAmb));
-      etat.amb = etat.spec = etat.diff = etat.emis = c;
+      etat.amb = etat.specul = etat.diff = etat.emis = c;
       etat.appliquerFilaire(f_couleur);
     }
     const std::vector<int32_t>& row = f_facettes.Get_liste(f)->Items();
@@ -456,7 +456,7 @@ void t_3dFilaire::glDessiner3d_FacettesFilaire(const t_mat44& p_repere, bool p_s
         if (!indiceValide(n, noeuds.size())) continue;
         if (!p_selection && tousNoeudsColores) {
           etat.amb = opaque(f_ListeCoulAmbiantesNoeuds->get_element(n));
-          etat.spec = opaque(couleurOu(f_ListeCoulSpeculairesNoeuds, n, defSpec));
+          etat.specul = opaque(couleurOu(f_ListeCoulSpeculairesNoeuds, n, defSpec));
           etat.diff = opaque(couleurOu(f_ListeCoulDiffusesNoeuds, n, etat.amb));
           etat.emis = opaque(couleurOu(f_ListeCoulEmissionsNoeuds, n, kSansEmission));
           etat.appliquerFilaire(f_couleur);
@@ -496,21 +496,21 @@ void t_3dFilaire::glDessiner3d_Points(const t_mat44& p_repere, bool p_selection,
   glTranslatef(f_vecteur_eclatement[0], f_vecteur_eclatement[1], f_vecteur_eclatement[2]);
   t_mat44 T;
   ProduitMatrices44(p_repere, f_position, T);
-  t_coul4 spec = f_couleurSpeculaire;
+  t_coul4 specul = f_couleurSpeculaire;
   glBegin(GL_POINTS);
   for (size_t i = 0; i < points.size(); ++i) {
     if (!p_selection && tousColores) {
       const int32_t k = int32_t(i);
       const t_coul4 amb = Coul4ByteToCoul4(f_ListeCoulAmbiantesPointsInt->get_element(k));
       if (k < longueur(f_ListeCoulSpeculairesPointsInt)) {
-        spec = Coul4ByteToCoul4(f_ListeCoulSpeculairesPointsInt->get_element(k));
+        specul = Coul4ByteToCoul4(f_ListeCoulSpeculairesPointsInt->get_element(k));
       }
       const t_coul4 diff = k < longueur(f_ListeCoulDiffusesPointsInt)
                                ? Coul4ByteToCoul4(f_ListeCoulDiffusesPointsInt->get_element(k))
                                : amb;
       const t_coul4 emis = Coul4ByteToCoul4(couleurOu(f_ListeCoulEmissionsPointsInt, k, kSansEmission));
       glColor3f(amb[0], amb[1], amb[2]);
-      materiau(reels(amb), reels(spec), reels(diff), reels(emis), kBrillanceElement);
+      materiau(reels(amb), reels(specul), reels(diff), reels(emis), kBrillanceElement);
     }
     t_vect3 p = points[i];
     if (!f_positionnementGlobal) TransformerPoint44(T, points[i], p);
