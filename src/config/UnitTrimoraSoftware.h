@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/ke_decla.h"
 #include "platform/registry.h"
@@ -158,6 +159,25 @@ public:
   HKEY f_placesBarKey = 0;
   bool f_fsiSolverInSubfolder = false;
   std::string f_quickAccessFolder;
+  // Sidebar places of the next file dialogs while prepared: the chosen folder, the
+  // desktop and the file-system root; empty otherwise.
+  std::vector<std::string> f_placesBar;
+  // The last pin added the bookmark (an unpin removes only what the pin added).
+  bool f_quickAccessAdded = false;
+
+  // ---- File dialogs ----
+
+  // Around a file dialog: with old-style dialogs fill or clear the sidebar places,
+  // otherwise pin or unpin the folder as a bookmark.
+  void PrepareFileDialogs();
+  void UnprepareFileDialogs();
+  void SetPlacesBar();
+  void RestorePlacesBar();
+  void PinFolderToQuickAccess();
+  void UnpinFolderFromQuickAccess();
+  // The folder to offer: the current project folder, else the folder of the last opened
+  // or saved file when it exists, else the projects folder; no trailing "/".
+  std::string FileDialogFolder() const;
 
 private:
   // Steps 5 and 7 of a load: the export path and the remembered paths.
