@@ -6,6 +6,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -83,5 +85,22 @@ private:
   std::filesystem::path path_;
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
+
+// The file's lines; every line, the last included, must end with CR LF.
+inline std::vector<std::string> FileLines(const std::string& file) {
+  const std::string text = TempFolder::read(file);
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) {
+      ADD_FAILURE() << "last line without CR LF";
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
 
 }  // namespace testsupport

@@ -17,22 +17,7 @@ namespace dxftest {
 
 using Lines = std::vector<std::string>;
 
-// The file's lines; every line, the last included, must end with CR LF.
-inline Lines FileLines(const std::string& file) {
-  const std::string text = testsupport::TempFolder::read(file);
-  Lines lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    const size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) {
-      ADD_FAILURE() << "last line without CR LF";
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
+using testsupport::FileLines;
 
 inline Lines Concat(std::initializer_list<Lines> parts) {
   Lines all;
