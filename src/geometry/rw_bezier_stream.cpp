@@ -49,7 +49,8 @@ void t_bezier::Lire_Stream(TStream& p_stream, const t_chaine8& p_version, t_Reel
     elements.push_back(std::move(element));
   }
 
-  f_ind_pt_select = std::move(selection);
+  // Same list object: editors may hold on to it.
+  f_ind_pt_select->Items().swap(selection->Items());
   f_precision = precision;
   f_ferme = ferme;
   f_BezierLayerIdent = std::move(layer);
