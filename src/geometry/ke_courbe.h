@@ -380,3 +380,6 @@ CurveStreamCreator RegisterCurveKind(int32_t p_tag, CurveStreamCreator p_creator
 std::unique_ptr<t_courbe> CreerCourbeDepuisStream(int32_t p_tag, TStream& p_stream, const t_vect3& p_p1,
                                                   const t_vect3& p_p2, const t_chaine8& p_version,
                                                   t_ReelTypeEnum p_reelType);
+
+// ---- End slopes and the clamped piecewise cubic of the cubic kinds
+#include "geometry/ke_courbe_interpolation.h"
