@@ -84,6 +84,10 @@ TEST(CompositeIntersection, NearestOfStackedMeshes) {
   ASSERT_TRUE(lancer(racine, true, impact, trouve));
   EXPECT_EQ(trouve, haut);
   EXPECT_NEAR(impact[2], 0.5f, kTol);
+  // At equal distance the later mesh of the walk wins.
+  t_3dFilaire* jumeau = ajouterMaillage(racine, 0.5f);
+  ASSERT_TRUE(lancer(racine, true, impact, trouve));
+  EXPECT_EQ(trouve, jumeau);
   // Without the option the first mesh of the walk answers.
   trouve = nullptr;
   ASSERT_TRUE(lancer(racine, false, impact, trouve));
