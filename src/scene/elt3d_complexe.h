@@ -63,6 +63,16 @@ public:
   void FillListePoints(t_liste_vect3& p_listePoints, const t_mat44& p_repere,
                        bool p_onlyVisibleElements);
 
+  // ---- Line intersection with the meshes of the tree (point projection)
+  // Only plain groups (not derived kinds) are entered; every mesh is tested on its
+  // facets with p_rep as its frame when p_takePositionAndRotationIntoAccount. With
+  // p_findInterSectionPlusProcheA the hit nearest p_A wins; without it the mesh of the
+  // previous hit (pv_3dfilaireOut) is tried first, then the first mesh hit. The hit
+  // mesh and point are written only on a hit.
+  bool intersection3dCplx(const t_vect3& p_A, const t_vect3& p_dir, t_vect3& pv_resIntersection,
+                          t_3dFilaire*& pv_3dfilaireOut, bool p_findInterSectionPlusProcheA,
+                          bool p_takePositionAndRotationIntoAccount, const t_mat44& p_rep);
+
   // ---- Virtual operations added by groups
   // "{" in a plain group; kinds with their own group keyword add it.
   virtual void Ecrire_DebutDansStringList(TStringList& p_StringList, bool p_includeHiddenMeshes);
