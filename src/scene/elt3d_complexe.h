@@ -314,9 +314,3 @@ public:
 // into the current list without a list of its own.
 using CSTListAsGroup = std::function<t_elt3d_complexe*(t_CST_listeObject*)>;
 void SetCSTListAsGroup(CSTListAsGroup p_conversion);
-
-// Writes a whole IGES file of the curves under the name; the file layer registers it at
-// start-up. A group asked to write an IGES file without it raises EWriteError.
-using IGESFileWriter = std::function<void(
-    TStream& p_stream, const std::vector<t_liste_vect3>& p_courbes, const std::string& p_nom)>;
-void SetIGESFileWriter(IGESFileWriter p_writer);
