@@ -395,6 +395,11 @@ public:
   // Whether the element is a group of elements; groups answer true.
   virtual bool IsComposite() const;
 
+  // ---- How far the polygons collected from the mesh lines for the 2D reports move
+  // (CollecterPolygonesMaillesElements): not at all, but a cube moves them by the
+  // position of its block.
+  virtual t_vect3 MeshLinePolygonShift() const { return {0, 0, 0}; }
+
 protected:
   // Raises the error of an operation the class does not provide.
   [[noreturn]] void abstractError(const char* p_operation) const;

@@ -325,8 +325,19 @@ public:
 using CSTListAsGroup = std::function<t_elt3d_complexe*(t_CST_listeObject*)>;
 void SetCSTListAsGroup(CSTListAsGroup p_conversion);
 
-// Writes a whole IGES file of the curves under the name; the file layer registers it at
-// start-up. A group asked to write an IGES file without it raises EWriteError.
-using IGESFileWriter = std::function<void(
-    TStream& p_stream, const std::vector<t_liste_vect3>& p_courbes, const std::string& p_nom)>;
-void SetIGESFileWriter(IGESFileWriter p_writer);
+// ---- Mesh lines collected for the 2D reports (elt3d_complexe_exports.cpp)
+class t_liste_liste_polygone_3d;
+class t_liste_liste_Color;
+class t_liste_liste_Boolean;
+// Walks the groups that are exactly t_elt3d_complexe; every other mesh element whose
+// identifier and kind text are not left out (case ignored; either list may be absent)
+// adds one polygon list of its drawn mesh lines in local coordinates (moved by its
+// MeshLinePolygonShift), its identifier to p_noms and, when those lists are given, a
+// list of colours (24-bit) and a list of false flags, one per polygon.
+void CollecterPolygonesMaillesElements(t_element3D* p_element,
+                                       t_liste_liste_polygone_3d& p_listesPolygones,
+                                       t_liste_liste_Color* p_listesCouleurs,
+                                       const TStringList* p_genresExclus,
+                                       const TStringList* p_identificateursExclus,
+                                       TStringList& p_noms,
+                                       t_liste_liste_Boolean* p_listesDrapeaux);

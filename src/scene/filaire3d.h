@@ -244,6 +244,29 @@ public:
       bool p_DessinPoints, bool p_DessinMailles, bool p_DessinNormales,
       float p_averageDiscretisationDistance, int32_t& pv_DebugCount) override;
 
+  // ---- Exports (filaire3d_exports.cpp). Node indices outside the node list are left
+  // out. The DAT, DXF and IGES files place the nodes by f_position alone (parent frames
+  // are not composed); the DXF 2005 entities and the polygons by p_repere × position.
+  // The first call of a whole export (p_parent) owns the file's header and footer.
+  // DAT line objects of the mesh lines, only when exportable.
+  void EcrireDAT3D(TStream& p_stream, bool p_parent) override;
+  // One 3D polyline per mesh line that has a node, exportable or not.
+  void EcrireDXF3D(TStream& p_stream, bool p_parent) override;
+  // Creates (or empties) the file and writes the whole DXF of this element.
+  void EcrireDXF3DDebug(const std::string& p_filename);
+  // One curve per mesh line, only when exportable; the parent call writes the file.
+  void EcrireIGS3D(TStream& p_stream, bool p_parent, std::vector<t_liste_vect3>& p_listeCourbes,
+                   const std::string& p_nom) override;
+  // One polyline per drawn mesh line, then one polyface mesh of the facets.
+  void CompleterListeElementDXF2005(const t_mat44& p_repere, t_blocDxf2005* p_liste,
+                                    bool p_onlyVisibleElems, bool p_doubleFacettes) override;
+  // ASCII PLY of the nodes and facets as stored; a facet with fewer than three existing
+  // nodes is left out. Numbers always with ".".
+  void SaveFacettesToPlyFile(const std::string& p_filename);
+  // One polygon per mesh line, draw flags ignored, with the colour as a 24-bit value.
+  void FillListePoly(t_liste_polygone_3d& p_listePoly, t_liste_Color* p_liste_couleurs,
+                     const t_mat44& p_repere, bool p_onlyVisibleElements) override;
+
 protected:
   // Rows of node indices (line strips) or of (normal, node) pairs (triangles), with
   // the element's colour rules; p_primitive is GL_LINE_STRIP or GL_TRIANGLES.
