@@ -398,7 +398,7 @@ public:
   // ---- How far the polygons collected from the mesh lines for the 2D reports move
   // (CollecterPolygonesMaillesElements): not at all, but a cube moves them by the
   // position of its block.
-  virtual t_vect3 MeshLinePolygonShift() const { return {0, 0, 0}; }
+  virtual t_vect3 DecalagePolygonesMailles() const { return {0, 0, 0}; }
 
 protected:
   // Raises the error of an operation the class does not provide.

@@ -332,7 +332,7 @@ class t_liste_liste_Boolean;
 // Walks the groups that are exactly t_elt3d_complexe; every other mesh element whose
 // identifier and kind text are not left out (case ignored; either list may be absent)
 // adds one polygon list of its drawn mesh lines in local coordinates (moved by its
-// MeshLinePolygonShift), its identifier to p_noms and, when those lists are given, a
+// DecalagePolygonesMailles), its identifier to p_noms and, when those lists are given, a
 // list of colours (24-bit) and a list of false flags, one per polygon.
 void CollecterPolygonesMaillesElements(t_element3D* p_element,
                                        t_liste_liste_polygone_3d& p_listesPolygones,

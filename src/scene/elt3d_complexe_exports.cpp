@@ -54,7 +54,7 @@ void CollecterPolygonesMaillesElements(t_element3D* p_element,
   const t_Mat_entiers& mailles = maillage->Mailles();
   const t_liste_vect3& noeuds = maillage->f_Noeuds;
   const t_liste_Boolean& aDessiner = maillage->f_Mailles_a_dessiner;
-  const t_vect3 decalage = maillage->MeshLinePolygonShift();
+  const t_vect3 decalage = maillage->DecalagePolygonesMailles();
   const bool decale = decalage != t_vect3{0, 0, 0};
   for (int32_t i = 0; i < mailles.Count(); ++i) {
     if (i < aDessiner.Count() && !aDessiner.GET_valeur(i)) continue;

@@ -79,7 +79,7 @@ public:
 
   // The shift the collected mesh-line polygons of a box get: its block's posi (the
   // polygons are collected in the local frame, whose origin is the box's corner).
-  t_vect3 DecalagePolygonesMailles() const;
+  t_vect3 DecalagePolygonesMailles() const override;
 
   void copie(const t_element3D& p_elt) override;
   t_pElt* GetPElt() const override;

@@ -314,7 +314,7 @@ TEST(MeshPolygons, EveryMeshLineInGlobalCoordinatesWithTheColour) {
 // A mesh that moves its collected polygons, as a cube does.
 class t_MaillageDecale : public t_3dFilaire {
 public:
-  t_vect3 MeshLinePolygonShift() const override { return {0, 0, 5}; }
+  t_vect3 DecalagePolygonesMailles() const override { return {0, 0, 5}; }
 };
 
 TEST(MeshPolygons, CollectorWalksPlainGroupsAndKeepsLocalCoordinates) {

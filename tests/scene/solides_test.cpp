@@ -5,6 +5,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "geometry/ke_polygones_3d.h"
+#include "geometry/ke_polygones_listes.h"
+#include "platform/string_list.h"
+#include "scene/elt3d_complexe.h"
 #include "scene/solides.h"
 #include "solides_fixtures.h"
 
@@ -264,3 +268,27 @@ TEST(CreerCubeCentre, MarkerBoxAroundThePoint) {
 }
 
 }  // namespace
+
+// The mesh lines of a box are collected in its local frame, whose origin is the box's
+// corner: the collector moves them by the block's posi.
+TEST(SolidsBox, CollectedMeshLinesMoveByTheBlockPosition) {
+  t_elt3d_complexe racine;
+  auto cube = CreerCubeCentre({0, 0, 4}, "MARK", false, 1, 0, "P1");
+  const t_vect3 posi = cube->pCube().posi;
+  ASSERT_GT(cube->Mailles().Count(), 0);
+  ASSERT_GT(cube->Mailles().GET_count(0), 0);
+  const t_vect3 premier = cube->Noeuds().get_element(cube->Mailles().GET_valeur(0, 0));
+  racine.ajouter_element(std::move(cube));
+
+  t_liste_liste_polygone_3d polys;
+  TStringList noms;
+  CollecterPolygonesMaillesElements(&racine, polys, nullptr, nullptr, nullptr, noms, nullptr);
+
+  ASSERT_EQ(noms.Lines(), (std::vector<std::string>{"P1"}));
+  ASSERT_EQ(polys.Count(), 1);
+  ASSERT_GT(polys.get_element(0)->Count(), 0);
+  const t_vect3 attendu{premier[0] + posi[0], premier[1] + posi[1], premier[2] + posi[2]};
+  const t_vect3 obtenu = polys.get_element(0)->get_element(0)->get_element(0);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(obtenu[k], attendu[k], 1e-6);
+  EXPECT_NE(posi, (t_vect3{0, 0, 0}));
+}
