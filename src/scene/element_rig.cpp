@@ -127,9 +127,9 @@ void t_ElementRig::CompleterListeElementDXF2005(const t_mat44& p_repere, t_blocD
   for (int32_t i = 0; i < f_ancragesInduits.Count(); ++i) {
     auto point = std::make_unique<t_elementDxf2005>();
     point->f_fonction = F_POINT2005;
-    point->f_identificateur = i < f_NomAncragesInduits.Count() ? f_NomAncragesInduits[i] : "";
+    if (i < f_NomAncragesInduits.Count()) point->f_identificateur = f_NomAncragesInduits[i];
     point->f_color = f_couleur;
-    point->f_layer = "0";
+    point->f_layer = std::string("0");
     const t_vect3 ancrage = f_ancragesInduits.get_element(i);
     if (f_positionnementGlobal)
       point->f_pt1 = ancrage;

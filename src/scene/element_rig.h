@@ -25,7 +25,9 @@ public:
   TStringList f_NomAncragesInduits;         // one name per anchorage
 
   // ---- Property writers: the three lists are replaced as they are.
-  void SetAncragesInduits(const t_liste_vect3& p_value) { f_ancragesInduits.transfererFrom(p_value); }
+  void SetAncragesInduits(const t_liste_vect3& p_value) {
+    f_ancragesInduits.transfererFrom(p_value);
+  }
   void SetRotAncragesInduits(const t_liste_mat44& p_value) { f_rotAncragesInduits = p_value; }
   void SetNomAncragesInduits(const TStringList& p_value) { f_NomAncragesInduits = p_value; }
   bool IsInUpdate() const { return f_inUpdate > 0; }

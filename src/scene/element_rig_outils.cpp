@@ -41,7 +41,8 @@ void EcrireLignesDESBloc(const t_pElt& p_bloc,
   p_ajouter("couleur=(" + std::to_string(p_bloc.teinte.R) + "," + std::to_string(p_bloc.teinte.G) +
             "," + std::to_string(p_bloc.teinte.B) + "," + std::to_string(p_bloc.alpha) + ")");
   p_ajouter("position=(" + ReelSimpleToStrPoint(p_bloc.posi[0]) + "," +
-            ReelSimpleToStrPoint(p_bloc.posi[1]) + "," + ReelSimpleToStrPoint(p_bloc.posi[2]) + ")");
+            ReelSimpleToStrPoint(p_bloc.posi[1]) + "," + ReelSimpleToStrPoint(p_bloc.posi[2]) +
+            ")");
   p_ajouter(AnglesToTexteDES(p_bloc.angles));
   if (p_bloc.intersections)
     p_ajouter("code=intersections");

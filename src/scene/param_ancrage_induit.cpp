@@ -93,9 +93,10 @@ void t_liste_param_ancrage_induit::WriteToStream(TStream& p_stream, t_ReelTypeEn
                                                  const t_chaine8& p_version) const {
   WriteInt64ToStream(p_stream, Count());
   for (const auto& param : Items()) {
+    // A missing item goes out as a reset one, so that the count stays true.
     if (param)
       param->WriteToStream(p_stream, p_version, p_reelType);
     else
-      t_param_ancrage_induit().WriteToStream(p_stream, p_version, p_reelType);  // keeps the count true
+      t_param_ancrage_induit().WriteToStream(p_stream, p_version, p_reelType);
   }
 }

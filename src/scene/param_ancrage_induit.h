@@ -55,7 +55,9 @@ public:
   static std::unique_ptr<t_liste_param_ancrage_induit> copie(
       const t_liste_param_ancrage_induit& p_source);
 
-  int32_t ajouter(std::unique_ptr<t_param_ancrage_induit> p_param) { return add(std::move(p_param)); }
+  int32_t ajouter(std::unique_ptr<t_param_ancrage_induit> p_param) {
+    return add(std::move(p_param));
+  }
   // Outside the list: the list's index error.
   t_param_ancrage_induit* get_param_ancrage_induit(int32_t p_indice) const { return get(p_indice); }
   void supprimer_param(int32_t p_indice) { remove(p_indice); }
@@ -64,5 +66,6 @@ public:
   // Int64 item count, then the items. The reader appends; a count the stream cannot
   // hold fails before anything is reserved, and an item cut short is not added.
   void ReadFromStream(TStream& p_stream, t_ReelTypeEnum p_reelType, const t_chaine8& p_version);
-  void WriteToStream(TStream& p_stream, t_ReelTypeEnum p_reelType, const t_chaine8& p_version) const;
+  void WriteToStream(TStream& p_stream, t_ReelTypeEnum p_reelType,
+                     const t_chaine8& p_version) const;
 };
