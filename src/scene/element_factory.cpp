@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/dialogs.h"
+#include "scene/ancrage.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
 #include "scene/param_block.h"
@@ -71,4 +72,7 @@ void RegisterSceneElementClasses(ElementFactory& p_factory) {
   p_factory.RegisterElement(ELT_CPLX, ElementCreatorOf<t_elt3d_complexe>());
   p_factory.RegisterElement(ELT_REP_CPLX, ElementCreatorOf<t_repere_cplx>());
   p_factory.RegisterElement(ELT3DFILAIRE, ElementCreatorOf<t_3dFilaire>());
+
+  p_factory.RegisterElement(ANCRAGE, ElementCreatorOf<t_Ancrage>());
+  p_factory.RegisterParamBlock(ANCRAGE, [] { return std::make_unique<t_pAncrage>(); });
 }
