@@ -5,6 +5,7 @@
 
 #include "platform/dialogs.h"
 #include "scene/ancrage.h"
+#include "scene/cable.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
 #include "scene/param_block.h"
@@ -75,4 +76,6 @@ void RegisterSceneElementClasses(ElementFactory& p_factory) {
 
   p_factory.RegisterElement(ANCRAGE, ElementCreatorOf<t_Ancrage>());
   p_factory.RegisterParamBlock(ANCRAGE, [] { return std::make_unique<t_pAncrage>(); });
+  p_factory.RegisterElement(CABLE, ElementCreatorOf<t_Cable>());
+  p_factory.RegisterParamBlock(CABLE, [] { return std::make_unique<t_pCable>(); });
 }
