@@ -4,6 +4,8 @@
 #include <string>
 
 #include "platform/dialogs.h"
+#include "scene/ancrage.h"
+#include "scene/cable.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/elt_note.h"
 #include "scene/fichier3d.h"
@@ -92,4 +94,10 @@ void RegisterSceneElementClasses(ElementFactory& p_factory) {
   p_factory.RegisterParamBlock(FICHIER, [] { return std::make_unique<t_pFichier>(); });
   p_factory.RegisterParamBlock(CARRE, [] { return std::make_unique<t_pCarre>(); });
   p_factory.RegisterParamBlock(ELTNOTE, [] { return std::make_unique<t_pEltNote>(); });
+
+  // Anchorage and cable.
+  p_factory.RegisterElement(ANCRAGE, ElementCreatorOf<t_Ancrage>());
+  p_factory.RegisterParamBlock(ANCRAGE, [] { return std::make_unique<t_pAncrage>(); });
+  p_factory.RegisterElement(CABLE, ElementCreatorOf<t_Cable>());
+  p_factory.RegisterParamBlock(CABLE, [] { return std::make_unique<t_pCable>(); });
 }

@@ -225,13 +225,14 @@ TEST(CompositeStream, AChildTheFactoryCannotCreateStopsTheReading) {
   testsupport::ScriptedDialogs dialogs;
   ElementFactory sansFeuilles;
   RegisterSceneElementClasses(sansFeuilles);
+  for (int32_t i = 0; i < groupe.NbEnfants(); ++i) groupe.Enfant(i)->f_genreElt = ELLIPSOIDE;
   TMemoryStream arbre;
   groupe.WriteElt3dToStream(&arbre, kVersion, rtSingle, {}, nullptr, false);
   arbre.SetPosition(0);
   EXPECT_THROW(sansFeuilles.CreateNewElement(ELT_CPLX, &arbre, kVersion, rtSingle), EReadError);
-  EXPECT_EQ(
-      dialogs.texts(),
-      std::vector<std::string>{"t_elt3d_complexe.createFromStream for CABLE not yet implemented."});
+  EXPECT_EQ(dialogs.texts(),
+            std::vector<std::string>{
+                "t_elt3d_complexe.createFromStream for ELLIPSOID not yet implemented."});
 }
 
 TEST(CompositeStream, AChildCountBeyondTheBytesLeftFailsBeforeReading) {
