@@ -47,6 +47,9 @@ int32_t intersections_droite_poly3d_xy(const t_liste_vect3& p_poly, const t_vect
 // kept, or 0 when source has 2 points or fewer (then copied whole).
 int32_t DouglasPeuckerPoly3d(const t_polygone_3d& source, t_polygone_3d& dest, t_liste_indice* indices,
                              float seuilDistance, float seuilAngle, bool garderCoins);
+// The corner flag comes last: a call passing it first would convert silently.
+int32_t DouglasPeuckerPoly3d(const t_polygone_3d& source, t_polygone_3d& dest, t_liste_indice* indices, bool,
+                             float, float) = delete;
 // In place: nbPoints points, the corners turning more than seuilAngle kept (the angle is
 // doubled until they fit) and the other points spread over the legs by developed
 // length. A corner within a few points of an end must stand apart from it (50 times

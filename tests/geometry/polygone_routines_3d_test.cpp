@@ -177,6 +177,9 @@ TEST(ReEchantillonnerPoly3dNbPoints, SpacesThePointsEvenlyBetweenTheEnds) {
   t_polygone_3d un = Poly3({{1, 2, 3}});
   ReEchantillonnerPoly3dNbPoints(un, 3);
   EXPECT_EQ(PointsOf(un), (std::vector<t_vect3>(3, {1, 2, 3})));
+  t_polygone_3d confondus = Poly3({{1, 2, 3}, {1, 2, 3}});
+  ReEchantillonnerPoly3dNbPoints(confondus, 4);
+  EXPECT_EQ(PointsOf(confondus), (std::vector<t_vect3>(4, {1, 2, 3})));
 }
 
 // ---- TransitionProgressivePoly3d
