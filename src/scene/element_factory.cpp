@@ -7,6 +7,7 @@
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
 #include "scene/param_block.h"
+#include "scene/surf4p.h"
 
 namespace {
 
@@ -71,4 +72,6 @@ void RegisterSceneElementClasses(ElementFactory& p_factory) {
   p_factory.RegisterElement(ELT_CPLX, ElementCreatorOf<t_elt3d_complexe>());
   p_factory.RegisterElement(ELT_REP_CPLX, ElementCreatorOf<t_repere_cplx>());
   p_factory.RegisterElement(ELT3DFILAIRE, ElementCreatorOf<t_3dFilaire>());
+  p_factory.RegisterElement(SURF4P, ElementCreatorOf<t_Surf4P>());
+  p_factory.RegisterParamBlock(SURF4P, [] { return std::make_unique<t_pSurf4P>(); });
 }
