@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/dialogs.h"
+#include "scene/catenoide.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
 #include "scene/param_block.h"
@@ -74,4 +75,6 @@ void RegisterSceneElementClasses(ElementFactory& p_factory) {
   p_factory.RegisterElement(ELT3DFILAIRE, ElementCreatorOf<t_3dFilaire>());
   p_factory.RegisterElement(SURF4P, ElementCreatorOf<t_Surf4P>());
   p_factory.RegisterParamBlock(SURF4P, [] { return std::make_unique<t_pSurf4P>(); });
+  p_factory.RegisterElement(CATENOIDE, ElementCreatorOf<t_Catenoide>());
+  p_factory.RegisterParamBlock(CATENOIDE, [] { return std::make_unique<t_pCatenoide>(); });
 }
