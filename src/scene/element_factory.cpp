@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/dialogs.h"
+#include "scene/camera.h"
 #include "scene/catenoide.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
@@ -77,4 +78,6 @@ void RegisterSceneElementClasses(ElementFactory& p_factory) {
   p_factory.RegisterParamBlock(SURF4P, [] { return std::make_unique<t_pSurf4P>(); });
   p_factory.RegisterElement(CATENOIDE, ElementCreatorOf<t_Catenoide>());
   p_factory.RegisterParamBlock(CATENOIDE, [] { return std::make_unique<t_pCatenoide>(); });
+  p_factory.RegisterElement(CAMERA, ElementCreatorOf<t_Camera>());
+  p_factory.RegisterParamBlock(CAMERA, [] { return std::make_unique<t_pCamera>(); });
 }
