@@ -19,6 +19,7 @@ t_Catenoide::~t_Catenoide() = default;
 void t_Catenoide::InitDefaults() {
   t_3dFilaire::InitDefaults();
   pCatenoide = std::make_unique<t_pCatenoide>();
+  f_polygoneContour.vider();
   f_genreElt = CATENOIDE;
   f_genre = "CATENOIDE";
   f_positionnementGlobal = true;

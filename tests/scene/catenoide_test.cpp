@@ -569,9 +569,11 @@ TEST(CatenoideRecord, CutRecordsAndImpossibleCountsRaiseTheReadError) {
 
 TEST(CatenoideCopie, CopiesTheListsDeeply) {
   t_Catenoide m(std::make_unique<t_pCatenoide>(BlocRempli()));
+  m.f_polygoneContour.ajouter({1, 2, 3});
   auto copie = m.get_copy();
   auto* c = dynamic_cast<t_Catenoide*>(copie.get());
   ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->f_polygoneContour.Count(), 0);
   EXPECT_NE(c->pCatenoide.get(), m.pCatenoide.get());
   EXPECT_NE(c->pCatenoide->LstInputContour.get(), m.pCatenoide->LstInputContour.get());
   m.pCatenoide->LstInputContour->vider();
