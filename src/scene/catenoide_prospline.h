@@ -1,5 +1,5 @@
 #pragma once
-// The contour pieces of the catenoid membrane: the profile spline (two quadratic Bézier
+// What the catenoid membrane's contour is made of: the profile spline (two quadratic Bézier
 // arcs meeting at the depth, carried along a 3D chord) and the record of one contour
 // segment with its owning list.
 
