@@ -140,8 +140,8 @@ public:
   void trouve_elements_identContientString(const std::string& p_String, ElementRefs& p_liste,
                                            bool p_onlyVisible, bool p_recherchePlusieursElements,
                                            bool p_rechercheRecursivePourElementsLocked) override;
-  void trouve_elements_QelSystem(int32_t p_Qel_System, ElementRefs& p_liste, bool p_onlyVisible,
-                                 bool p_onlyUnlocked) override;
+  void trouve_elements_QelSystem(const std::string& p_Qel_System, ElementRefs& p_liste,
+                                 bool p_onlyVisible, bool p_onlyUnlocked) override;
   t_element3D* trouve_element_and_level(const std::string& p_ident, bool p_onlyInChildElems,
                                         int32_t p_currentLevel, int32_t& pv_LevelResult) override;
   bool IsElementVisible(const t_element3D* p_elem) override;
