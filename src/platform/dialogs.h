@@ -84,6 +84,9 @@ public:
   // shows nothing.
   virtual std::unique_ptr<t_fenetreTemporaire> messageTemporaire(const std::string& caption,
                                                                  const std::string& text);
+  // A message the program does not wait on (the user closes it when he likes); without
+  // a form of its own, a service shows a plain message.
+  virtual void showNotice(const std::string& text);
 };
 
 // The service in use (a recorder until start-up installs another).
@@ -95,6 +98,7 @@ void ShowMessage(const std::string& text);
 TModalResult MessageDlg(const std::string& message, TMsgDlgType type, TMsgDlgButtons buttons,
                         int32_t helpContext = 0);
 bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value);
+void ShowNotice(const std::string& text);
 
 // Headless service: records every dialog and answers from a script. Without a scripted
 // answer a dialog returns its default (the given default, else the first button's result)
@@ -102,7 +106,7 @@ bool InputQuery(const std::string& caption, const std::string& prompt, std::stri
 // has a value list: the value is chosen in the list, then the query confirmed.
 class RecordingDialogs : public DialogService {
 public:
-  enum class Kind { Message, Dialog, Input, Temporary };
+  enum class Kind { Message, Dialog, Input, Temporary, Notice };
   struct Entry {
     Kind kind;
     std::string text;      // message, or the prompt of an input
@@ -120,6 +124,7 @@ public:
   bool saisirTexte(const t_DemandeSaisie& request, std::string& value) override;
   std::unique_ptr<t_fenetreTemporaire> messageTemporaire(const std::string& caption,
                                                          const std::string& text) override;
+  void showNotice(const std::string& text) override;
 
   void scriptAnswer(TModalResult r) { answers_.push_back(r); }
   void scriptInput(const std::string& text) { inputs_.push_back(text); }

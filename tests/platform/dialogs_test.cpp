@@ -103,3 +103,24 @@ TEST(Dialogs, TemporaryMessagesAreRecorded) {
   EXPECT_EQ(script.entries()[0].caption, "Trimora software shutdown process");
   EXPECT_EQ(script.entries()[0].text, "Saving software settings...");
 }
+
+TEST(Dialogs, NoticesAreRecordedApartAndFallBackToAPlainMessage) {
+  ScriptedDialogs script;
+  ShowNotice("File not found: /x/hull.dxf");
+  ASSERT_EQ(script.entries().size(), 1u);
+  EXPECT_EQ(script.entries()[0].kind, RecordingDialogs::Kind::Notice);
+  EXPECT_EQ(script.entries()[0].text, "File not found: /x/hull.dxf");
+
+  // A service without a notice form of its own shows a plain message.
+  class OnlyMessages : public DialogService {
+  public:
+    void showMessage(const std::string& text) override { shown.push_back(text); }
+    TModalResult messageDlg(const t_DemandeDialogue&) override { return mrOk; }
+    bool inputQuery(const std::string&, const std::string&, std::string&) override { return false; }
+    std::vector<std::string> shown;
+  } service;
+  DialogService* previous = setDialogService(&service);
+  ShowNotice("Saved");
+  setDialogService(previous);
+  EXPECT_EQ(service.shown, std::vector<std::string>{"Saved"});
+}

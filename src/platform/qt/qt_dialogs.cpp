@@ -139,6 +139,14 @@ void QtDialogs::showMessage(const std::string& text) {
   box.exec();
 }
 
+void QtDialogs::showNotice(const std::string& text) {
+  auto* box = new QMessageBox(QMessageBox::Information, QApplication::applicationName(), q(text),
+                              QMessageBox::Ok);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setModal(false);
+  box->show();
+}
+
 TModalResult QtDialogs::messageDlg(const t_DemandeDialogue& request) {
   if (!request.buttonCaptions.empty() || !request.buttonWidths.empty()) {
     TDialogueBoutons dialog(request);

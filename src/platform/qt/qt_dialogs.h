@@ -26,6 +26,8 @@ public:
   bool saisirTexte(const t_DemandeSaisie& request, std::string& value) override;
   std::unique_ptr<t_fenetreTemporaire> messageTemporaire(const std::string& caption,
                                                          const std::string& text) override;
+  // A modeless message box that frees itself when closed.
+  void showNotice(const std::string& text) override;
 };
 
 // The average character size of a font: the extent of the 52 letters "A".."Z" and
