@@ -7,6 +7,7 @@
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
 #include "scene/param_block.h"
+#include "scene/picture_mapping.h"
 
 namespace {
 
@@ -71,4 +72,8 @@ void RegisterSceneElementClasses(ElementFactory& p_factory) {
   p_factory.RegisterElement(ELT_CPLX, ElementCreatorOf<t_elt3d_complexe>());
   p_factory.RegisterElement(ELT_REP_CPLX, ElementCreatorOf<t_repere_cplx>());
   p_factory.RegisterElement(ELT3DFILAIRE, ElementCreatorOf<t_3dFilaire>());
+
+  // Picture mapping, rig mesh and DXF mesh.
+  p_factory.RegisterElement(PICTUREMAPPING, ElementCreatorOf<t_PictureMapping>());
+  p_factory.RegisterParamBlock(PICTUREMAPPING, [] { return std::make_unique<t_pPictureMapping>(); });
 }
