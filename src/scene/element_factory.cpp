@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
+#include "scene/maillage_rig.h"
 #include "scene/param_block.h"
 #include "scene/picture_mapping.h"
 
@@ -76,4 +77,6 @@ void RegisterSceneElementClasses(ElementFactory& p_factory) {
   // Picture mapping, rig mesh and DXF mesh.
   p_factory.RegisterElement(PICTUREMAPPING, ElementCreatorOf<t_PictureMapping>());
   p_factory.RegisterParamBlock(PICTUREMAPPING, [] { return std::make_unique<t_pPictureMapping>(); });
+  p_factory.RegisterElement(MESH, ElementCreatorOf<t_Mesh>());
+  p_factory.RegisterParamBlock(MESH, [] { return std::make_unique<t_pMesh>(); });
 }
