@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
+#include "scene/maillage_dxf.h"
 #include "scene/maillage_rig.h"
 #include "scene/param_block.h"
 #include "scene/picture_mapping.h"
@@ -79,4 +80,6 @@ void RegisterSceneElementClasses(ElementFactory& p_factory) {
   p_factory.RegisterParamBlock(PICTUREMAPPING, [] { return std::make_unique<t_pPictureMapping>(); });
   p_factory.RegisterElement(MESH, ElementCreatorOf<t_Mesh>());
   p_factory.RegisterParamBlock(MESH, [] { return std::make_unique<t_pMesh>(); });
+  p_factory.RegisterElement(DXFMESH, ElementCreatorOf<t_DXFMesh>());
+  p_factory.RegisterParamBlock(DXFMESH, [] { return std::make_unique<t_pDXFMesh>(); });
 }
