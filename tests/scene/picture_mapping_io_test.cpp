@@ -116,7 +116,9 @@ TEST(PictureMappingBloc, FrameIsAlwaysExtendedAndShapeFlagsFollowTheStamp) {
     EXPECT_EQ(ReadReelFromStream(s, rtSingle), 0.25f);
     EXPECT_EQ(ReadIntegerFromStream(s), 2);
     for (int i = 0; i < 2; ++i) {
-      if (drapeaux) EXPECT_FALSE(ReadBooleanFromStream(s)) << "entry present";
+      if (drapeaux) {
+        EXPECT_FALSE(ReadBooleanFromStream(s)) << "entry present";
+      }
       t_polygone_2d forme;
       forme.Lire_Stream_Extended(s, version);
     }

@@ -80,7 +80,8 @@ TEST(QtImageDecoder, RefusesOtherFormatsAndDamagedPictures) {
   const QImage image = GradientPicture(4, 4);
   t_Bitmap32 b;
   const std::string ico = EncodePicture(image, "ICO");
-  if (!ico.empty()) EXPECT_FALSE(decode(ico, b)) << "icons are not among the texture formats";
+  ASSERT_FALSE(ico.empty()) << "Qt writes icons";
+  EXPECT_FALSE(decode(ico, b)) << "icons are not among the texture formats";
   EXPECT_FALSE(decode("not a picture at all", b));
   const std::string png = EncodePicture(image, "PNG");
   EXPECT_FALSE(decode(png.substr(0, 20), b)) << "PNG cut inside its header";
