@@ -2,7 +2,6 @@
 
 #include "scene/maillage_dxf.h"
 
-#include <algorithm>
 #include <filesystem>
 
 #include "files/dxf/rw_dxf2005.h"

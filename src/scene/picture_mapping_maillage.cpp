@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <limits>
 
 #include "geometry/UnitDelaunay.h"
 #include "platform/dialogs.h"
