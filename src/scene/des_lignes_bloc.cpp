@@ -1,0 +1,50 @@
+#include "scene/des_lignes_bloc.h"
+
+#include "foundation/UnitConversionUnite.h"
+#include "platform/string_list.h"
+#include "scene/element_kinds.h"
+#include "scene/param_block.h"
+
+namespace des_bloc {
+
+namespace {
+
+std::string triplet(const t_vect3& v) {
+  return "(" + ReelToStrPoint(v[0]) + "," + ReelToStrPoint(v[1]) + "," + ReelToStrPoint(v[2]) + ")";
+}
+
+}  // namespace
+
+std::string LigneCouleur(const t_pElt& p_bloc, bool p_avecSpeculaire) {
+  std::string ligne = "couleur=(" + std::to_string(p_bloc.teinte.R) + "," +
+                      std::to_string(p_bloc.teinte.G) + "," + std::to_string(p_bloc.teinte.B) +
+                      "," + std::to_string(p_bloc.alpha);
+  if (p_avecSpeculaire)
+    for (float c : p_bloc.coulSpec) ligne += "," + ReelToStrPoint(c);
+  return ligne + ")";
+}
+
+std::vector<std::string> LignesPlacement(const t_pElt& p_bloc) {
+  return {"position=" + triplet(p_bloc.posi), AnglesToTexteDES(p_bloc.angles)};
+}
+
+void AjouterLigneCode(const t_pElt& p_bloc, bool p_avecSymetrique, TStringList& p_liste) {
+  if (p_bloc.intersections)
+    p_liste.Add("code=intersections");
+  else if (p_bloc.Developpement)
+    p_liste.Add("code=developpement");
+  else if (p_bloc.Ecrire3DP)
+    p_liste.Add("code=Ecrire3DP");
+  else if (p_avecSymetrique && p_bloc.Symetrique)
+    p_liste.Add("code=Symetrique");
+}
+
+std::string LigneDossier(const t_pElt& p_bloc) {
+  const t_infos_dossier& d = p_bloc.infos_dossier;
+  return "dossier=(" + d.id + "," + d.id_OF + "," + d.id_client + "," + d.description_client + "," +
+         d.date + "," + d.notes + ")";
+}
+
+std::string LigneDistorsion(const t_pElt& p_bloc) { return "distorsion=" + triplet(p_bloc.distorsion); }
+
+}  // namespace des_bloc
