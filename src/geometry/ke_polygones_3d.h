@@ -220,6 +220,74 @@ public:
   std::unique_ptr<t_polygone_2d> ProjetePoly_Ortho_Sur_Plan_Retourne2D(const t_vect3& p_P0, const t_vect3& p_norm,
                                                                      const t_vect3& p_u) const;
 
+  // ---- Tangents, straightness, camber and corners (ke_polygones_3d_analyse.cpp) ----
+
+  // Unnormalised: P[i+1] − P[i−1] inside, the first or the last segment at the ends.
+  t_vect3 calculTangente(int32_t p_indice) const;
+  // Unnormalised, between the nearest points on either side lying p_seuil or more from
+  // the point (or the end on a side without one); (1, 0, 0) when no point lies that far.
+  t_vect3 TrouveTgteAtIndice(int32_t p_indice, float p_seuil) const;
+  // Unit tangent between the nearest distinct neighbours: backward for p_modeCalcul −1,
+  // forward for 1, otherwise their mean (the backward one where the polyline turns back).
+  t_vect3 GetTangenteLocale(int32_t p_idPoint, bool p_sauteFin, bool p_polyFerme, int32_t p_modeCalcul) const;
+  // Every point within p_seuilRelatif times the line's length of the line through the
+  // sharpest point and the point farthest from it. False below 2 points; true when every
+  // point coincides.
+  bool PointsAlignes(float p_seuilRelatif, bool p_polyFerme) const;
+  // The interior point farthest from the first-to-last chord line; 0 when none.
+  int32_t iPointCreuxMax() const;
+  // The depth of the deepest point over the chord length, and the position of its foot
+  // along the chord from the first point over the chord length. Both 0 below 3 points or
+  // for a chord of zero length.
+  void CalculerCamberDraft(float& pv_camber, float& pv_draft) const;
+  // Corners where the polyline turns by more than p_seuilAngulaire; an open polyline
+  // always reports its two ends, a closed contour skips its closing point, and a point on
+  // top of the one before it is never a corner. Each output, when given, is emptied and
+  // gets the points, indices and (unsigned) turns.
+  void RechercherCoinsPoly(t_liste_vect3* p_coins, t_liste_indice* p_liste_indice_coins, float p_seuilAngulaire,
+                           bool p_contourFerme, bool p_doublonsPossibles, t_liste_reels* p_liste_angles) const;
+
+  // ---- Resampling and reduction (ke_polygones_3d_analyse_echantillonnage.cpp) ----
+
+  // In place: p_nbSecs + 1 points evenly spaced along the developed length, the last
+  // exactly the end point. Nothing below 2 points or for p_nbSecs below 1.
+  void discretiserSansTenirCompteDesCoins(int32_t p_nbSecs);
+  // In place: one point per value of p_repartition (fractions of the first-to-last
+  // chord), placed where the polyline reaches that abscissa along the chord. Values are
+  // held to [0, 1] unless p_ExtendOutOfCurve. A chord of zero length gives the first
+  // point for each value.
+  void ReEchantillonerSuivantCorde(const t_liste_reels& p_repartition, bool p_ExtendOutOfCurve);
+  // p_dest (emptied first) gets p_nbPts points evenly spaced along the developed length,
+  // the last exactly this polygon's last point. Below 2 points it gets a copy; p_nbPts 1
+  // gives the first point, less nothing.
+  void ReEchantillonerSuivantLongueurDev(int32_t p_nbPts, t_polygone_3d& p_dest) const;
+  // In place: at most the 20 most significant points (plus the closing point of a closed
+  // contour); the ends of an open polyline and corners of about 30 degrees or more go
+  // last. With p_increaseDefinitionWhereNeeded long segments are divided first. Nothing
+  // below 4 points.
+  void ReEchantilloner(bool p_increaseDefinitionWhereNeeded);
+  // In place: DouglasPeuckerPoly3d.
+  void OptimiserNombrePtsMethodeDouglasPeuckers(float p_seuilDistance, float p_seuilAngle, bool p_keepCorners);
+
+  // ---- Mean plane, mean normal and local frame (ke_polygones_3d_analyse_plans.cpp) ----
+
+  // The barycentre of the points (without the closing point with p_polyFerme) and an
+  // orthonormal frame whose normal follows the contour's turn about it. p_refU points to
+  // the farthest point (p_modeCalculRefU other than 1) or runs between the two points
+  // farthest apart, turned towards the axis p_refUDefautPourMode1 picks (0 +x, 1 +y,
+  // 2 +z, 3 −x, 4 −y, 5 −z, other +x). Without a usable turn the normal is (0, 0, 1).
+  void GetPlanMoyen(t_vect3& p_bary, t_vect3& p_refU, t_vect3& p_refV, t_vect3& p_refNorm, bool p_polyFerme,
+                    int32_t p_modeCalculRefU, int32_t p_refUDefautPourMode1) const;
+  // The mean unit normal of the triangles of a copy reduced to 20 points, on the side of
+  // p_vectRefDir. p_NewMethod weighs the triangles by their areas and leaves out slivers
+  // and the largest outliers. p_vectRefDir normalised when no triangle is usable.
+  t_vect3 GetNormaleMoyenne(bool p_NewMethod, const t_vect3& p_vectRefDir) const;
+  // A frame fitted to a contour of 5 points or more: one axis along its two points
+  // farthest apart, the other across it, each turned towards the incoming p_refu or
+  // p_refv (whichever axis lies nearer p_refu becomes u), and their cross product as
+  // normal. Unchanged when the contour is too small or its cut fails.
+  void FindRepereProjectionLocale(t_vect3& p_refu, t_vect3& p_refv, t_vect3& p_refNorm) const;
+
 private:
   // Developed length from the first point to point p_indice.
   double longueurJusquAuPoint(int32_t p_indice) const;

@@ -56,6 +56,8 @@ t_vect3 moins(const t_vect3& a, const t_vect3& b) { return {a[0] - b[0], a[1] - 
 
 std::unique_ptr<t_polygone_3d> ArcDepuisBulge3d(const t_vect3& p_A, const t_vect3& p_B, const t_vect3& p_N,
                                                 float p_bulge) {
+  // A bulge of 0 is a straight piece: its centre would lie at infinity.
+  if (p_bulge == 0) return CreerPolySegment3d(p_A, p_B);
   const float demiAngle = 2.0f * std::atan(p_bulge);
   const float corde = distance_3d(p_A, p_B);
   const float rayon = std::fabs(corde / 2.0f / std::sin(demiAngle));

@@ -73,6 +73,10 @@ bool InputQuery(const std::string& caption, const std::string& prompt, std::stri
   return dialogs().inputQuery(caption, prompt, value);
 }
 
+void DialogService::notice(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
+
+void Notice(const std::string& text) { dialogs().notice(text); }
+
 void RecordingDialogs::showMessage(const std::string& text) {
   entries_.push_back({Kind::Message, text, {}, mtInformation, boutons(mbOK)});
   if (echo_) std::fprintf(stderr, "%s\n", text.c_str());
@@ -137,6 +141,11 @@ std::unique_ptr<t_fenetreTemporaire> RecordingDialogs::messageTemporaire(const s
   entries_.push_back({Kind::Temporary, text, caption, mtInformation, 0});
   if (echo_) std::fprintf(stderr, "%s\n", text.c_str());
   return std::make_unique<t_fenetreTemporaire>();
+}
+
+void RecordingDialogs::notice(const std::string& text) {
+  entries_.push_back({Kind::Notice, text, {}, mtInformation, 0});
+  if (echo_) std::fprintf(stderr, "%s\n", text.c_str());
 }
 
 std::vector<std::string> RecordingDialogs::texts() const {

@@ -84,6 +84,9 @@ public:
   // shows nothing.
   virtual std::unique_ptr<t_fenetreTemporaire> messageTemporaire(const std::string& caption,
                                                                  const std::string& text);
+  // A message that must not stop the caller (a fault met inside a computation that goes
+  // on, or a batch run); the default writes it to the standard error.
+  virtual void notice(const std::string& text);
 };
 
 // The service in use (a recorder until start-up installs another).
@@ -95,6 +98,8 @@ void ShowMessage(const std::string& text);
 TModalResult MessageDlg(const std::string& message, TMsgDlgType type, TMsgDlgButtons buttons,
                         int32_t helpContext = 0);
 bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value);
+// A non-blocking message through the service in use.
+void Notice(const std::string& text);
 
 // Headless service: records every dialog and answers from a script. Without a scripted
 // answer a dialog returns its default (the given default, else the first button's result)
@@ -102,7 +107,7 @@ bool InputQuery(const std::string& caption, const std::string& prompt, std::stri
 // has a value list: the value is chosen in the list, then the query confirmed.
 class RecordingDialogs : public DialogService {
 public:
-  enum class Kind { Message, Dialog, Input, Temporary };
+  enum class Kind { Message, Dialog, Input, Temporary, Notice };
   struct Entry {
     Kind kind;
     std::string text;      // message, or the prompt of an input
@@ -120,6 +125,7 @@ public:
   bool saisirTexte(const t_DemandeSaisie& request, std::string& value) override;
   std::unique_ptr<t_fenetreTemporaire> messageTemporaire(const std::string& caption,
                                                          const std::string& text) override;
+  void notice(const std::string& text) override;
 
   void scriptAnswer(TModalResult r) { answers_.push_back(r); }
   void scriptInput(const std::string& text) { inputs_.push_back(text); }

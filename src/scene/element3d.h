@@ -220,7 +220,9 @@ public:
                                      const t_SetOfGenreElt& p_listeGenreElementNotSaved,
                                      const ElementRefs* p_listeElementNotSaved,
                                      bool p_saveOnlyVisibleElements);
-  virtual void trouve_elements_QelSystem(int32_t p_Qel_System, ElementRefs& p_liste,
+  // The elements of the structural-model system named p_Qel_System (case ignored); the
+  // kinds that belong to such a system add themselves.
+  virtual void trouve_elements_QelSystem(const std::string& p_Qel_System, ElementRefs& p_liste,
                                          bool p_onlyVisible, bool p_onlyUnlocked);
   // The element whose identifier equals p_ident ignoring case, with its depth.
   virtual t_element3D* trouve_element_and_level(const std::string& p_ident, bool p_onlyInChildElems,
@@ -394,6 +396,11 @@ public:
   virtual t_element3D* parent_element(const t_element3D* p_element);
   // Whether the element is a group of elements; groups answer true.
   virtual bool IsComposite() const;
+
+  // ---- How far the polygons collected from the mesh lines for the 2D reports move
+  // (CollecterPolygonesMaillesElements): not at all, but a cube moves them by the
+  // position of its block.
+  virtual t_vect3 DecalagePolygonesMailles() const { return {0, 0, 0}; }
 
 protected:
   // Raises the error of an operation the class does not provide.

@@ -63,7 +63,7 @@ void t_element3D::trouve_elements_identContientString(const std::string& p_Strin
     p_liste.push_back(this);
 }
 
-void t_element3D::trouve_elements_QelSystem(int32_t, ElementRefs&, bool, bool) {}
+void t_element3D::trouve_elements_QelSystem(const std::string&, ElementRefs&, bool, bool) {}
 
 t_element3D* t_element3D::trouve_element_and_level(const std::string& p_ident, bool,
                                                    int32_t p_currentLevel,

@@ -4,9 +4,15 @@
 #include <string>
 
 #include "platform/dialogs.h"
+#include "scene/ancrage.h"
+#include "scene/cable.h"
 #include "scene/elt3d_complexe.h"
+#include "scene/elt_note.h"
+#include "scene/fichier3d.h"
 #include "scene/filaire3d.h"
 #include "scene/param_block.h"
+#include "scene/solides.h"
+#include "scene/tube.h"
 
 namespace {
 
@@ -71,4 +77,27 @@ void RegisterSceneElementClasses(ElementFactory& p_factory) {
   p_factory.RegisterElement(ELT_CPLX, ElementCreatorOf<t_elt3d_complexe>());
   p_factory.RegisterElement(ELT_REP_CPLX, ElementCreatorOf<t_repere_cplx>());
   p_factory.RegisterElement(ELT3DFILAIRE, ElementCreatorOf<t_3dFilaire>());
+
+  // Simple solids, tube, outside file and note.
+  p_factory.RegisterElement(CONE, ElementCreatorOf<t_Cone>());
+  p_factory.RegisterElement(DEMICONE, ElementCreatorOf<t_DemiCone>());
+  p_factory.RegisterElement(TUBE, ElementCreatorOf<t_Tube>());
+  p_factory.RegisterElement(CUBE, ElementCreatorOf<t_CUBE>());
+  p_factory.RegisterElement(FICHIER, ElementCreatorOf<t_fichier>());
+  p_factory.RegisterElement(CARRE, ElementCreatorOf<t_Carre>());
+  p_factory.RegisterElement(ELTNOTE, ElementCreatorOf<t_EltNote>());
+  p_factory.RegisterParamBlock(CONE, [] { return std::make_unique<t_pCone>(); });
+  p_factory.RegisterParamBlock(DEMICONE, [] { return std::make_unique<t_pCone>(); });
+  p_factory.RegisterParamBlock(TUBE, [] { return std::make_unique<t_pTube>(); });
+  p_factory.RegisterParamBlock(DEMITUBE, [] { return std::make_unique<t_pTube>(); });
+  p_factory.RegisterParamBlock(CUBE, [] { return std::make_unique<t_pCube>(); });
+  p_factory.RegisterParamBlock(FICHIER, [] { return std::make_unique<t_pFichier>(); });
+  p_factory.RegisterParamBlock(CARRE, [] { return std::make_unique<t_pCarre>(); });
+  p_factory.RegisterParamBlock(ELTNOTE, [] { return std::make_unique<t_pEltNote>(); });
+
+  // Anchorage and cable.
+  p_factory.RegisterElement(ANCRAGE, ElementCreatorOf<t_Ancrage>());
+  p_factory.RegisterParamBlock(ANCRAGE, [] { return std::make_unique<t_pAncrage>(); });
+  p_factory.RegisterElement(CABLE, ElementCreatorOf<t_Cable>());
+  p_factory.RegisterParamBlock(CABLE, [] { return std::make_unique<t_pCable>(); });
 }

@@ -63,6 +63,16 @@ public:
   void FillListePoints(t_liste_vect3& p_listePoints, const t_mat44& p_repere,
                        bool p_onlyVisibleElements);
 
+  // ---- Line intersection with the meshes of the tree (point projection)
+  // Only plain groups (not derived kinds) are entered; every mesh is tested on its
+  // facets with p_rep as its frame when p_takePositionAndRotationIntoAccount. With
+  // p_findInterSectionPlusProcheA the hit nearest p_A wins; without it the mesh of the
+  // previous hit (pv_3dfilaireOut) is tried first, then the first mesh hit. The hit
+  // mesh and point are written only on a hit.
+  bool intersection3dCplx(const t_vect3& p_A, const t_vect3& p_dir, t_vect3& pv_resIntersection,
+                          t_3dFilaire*& pv_3dfilaireOut, bool p_findInterSectionPlusProcheA,
+                          bool p_takePositionAndRotationIntoAccount, const t_mat44& p_rep);
+
   // ---- Virtual operations added by groups
   // "{" in a plain group; kinds with their own group keyword add it.
   virtual void Ecrire_DebutDansStringList(TStringList& p_StringList, bool p_includeHiddenMeshes);
@@ -130,8 +140,8 @@ public:
   void trouve_elements_identContientString(const std::string& p_String, ElementRefs& p_liste,
                                            bool p_onlyVisible, bool p_recherchePlusieursElements,
                                            bool p_rechercheRecursivePourElementsLocked) override;
-  void trouve_elements_QelSystem(int32_t p_Qel_System, ElementRefs& p_liste, bool p_onlyVisible,
-                                 bool p_onlyUnlocked) override;
+  void trouve_elements_QelSystem(const std::string& p_Qel_System, ElementRefs& p_liste,
+                                 bool p_onlyVisible, bool p_onlyUnlocked) override;
   t_element3D* trouve_element_and_level(const std::string& p_ident, bool p_onlyInChildElems,
                                         int32_t p_currentLevel, int32_t& pv_LevelResult) override;
   bool IsElementVisible(const t_element3D* p_elem) override;
@@ -315,8 +325,19 @@ public:
 using CSTListAsGroup = std::function<t_elt3d_complexe*(t_CST_listeObject*)>;
 void SetCSTListAsGroup(CSTListAsGroup p_conversion);
 
-// Writes a whole IGES file of the curves under the name; the file layer registers it at
-// start-up. A group asked to write an IGES file without it raises EWriteError.
-using IGESFileWriter = std::function<void(
-    TStream& p_stream, const std::vector<t_liste_vect3>& p_courbes, const std::string& p_nom)>;
-void SetIGESFileWriter(IGESFileWriter p_writer);
+// ---- Mesh lines collected for the 2D reports (elt3d_complexe_exports.cpp)
+class t_liste_liste_polygone_3d;
+class t_liste_liste_Color;
+class t_liste_liste_Boolean;
+// Walks the groups that are exactly t_elt3d_complexe; every other mesh element whose
+// identifier and kind text are not left out (case ignored; either list may be absent)
+// adds one polygon list of its drawn mesh lines in local coordinates (moved by its
+// DecalagePolygonesMailles), its identifier to p_noms and, when those lists are given, a
+// list of colours (24-bit) and a list of false flags, one per polygon.
+void CollecterPolygonesMaillesElements(t_element3D* p_element,
+                                       t_liste_liste_polygone_3d& p_listesPolygones,
+                                       t_liste_liste_Color* p_listesCouleurs,
+                                       const TStringList* p_genresExclus,
+                                       const TStringList* p_identificateursExclus,
+                                       TStringList& p_noms,
+                                       t_liste_liste_Boolean* p_listesDrapeaux);

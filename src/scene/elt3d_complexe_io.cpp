@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "files/dxf/fichierIGES.h"
 #include "foundation/number_format.h"
 #include "foundation/stream_primitives.h"
 #include "foundation/vector_lists.h"
@@ -27,11 +28,6 @@ constexpr const char* kVersionEnfantsCaches = "15062025";
 constexpr double kDxfExtentMin = -100;
 constexpr double kDxfExtentMax = 100;
 
-IGESFileWriter& ecrivainIGES() {
-  static IGESFileWriter ecrivain;
-  return ecrivain;
-}
-
 bool genreExclu(const TStringList* p_liste, const std::string& p_genre) {
   if (p_liste == nullptr) return false;
   for (const std::string& g : p_liste->Lines())
@@ -54,8 +50,6 @@ void ecrireLignesTexte(TStream& p_stream, std::initializer_list<std::string_view
 std::string nombreDxf(double p_valeur) { return FormatFixed(p_valeur, 6, 10); }
 
 }  // namespace
-
-void SetIGESFileWriter(IGESFileWriter p_writer) { ecrivainIGES() = std::move(p_writer); }
 
 // ---- Element stream
 
@@ -210,8 +204,7 @@ void t_elt3d_complexe::EcrireIGS3D(TStream& p_stream, bool p_parent,
     for (const auto& enfant : f_elements.Items())
       if (enfant) enfant->EcrireIGS3D(p_stream, false, p_listeCourbes, p_nom);
   if (p_parent) {
-    if (!ecrivainIGES()) throw EWriteError("No IGES writer");
-    ecrivainIGES()(p_stream, p_listeCourbes, p_nom);
+    EcrireFichierIGES(p_stream, p_listeCourbes, p_nom);
     p_listeCourbes.clear();
   }
 }

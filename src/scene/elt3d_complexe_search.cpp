@@ -75,8 +75,9 @@ void t_elt3d_complexe::trouve_elements_identContientString(
   }
 }
 
-void t_elt3d_complexe::trouve_elements_QelSystem(int32_t p_Qel_System, ElementRefs& p_liste,
-                                                 bool p_onlyVisible, bool p_onlyUnlocked) {
+void t_elt3d_complexe::trouve_elements_QelSystem(const std::string& p_Qel_System,
+                                                 ElementRefs& p_liste, bool p_onlyVisible,
+                                                 bool p_onlyUnlocked) {
   if (p_onlyVisible && !f_aDessiner) return;
   t_element3D::trouve_elements_QelSystem(p_Qel_System, p_liste, p_onlyVisible, p_onlyUnlocked);
   if (p_onlyUnlocked && f_locked) return;

@@ -188,6 +188,85 @@ public:
                          bool p_DessinMailles, bool p_DessinPoints, bool p_parentUnlocked,
                          bool p_UseTexture, int32_t p_TextureMode, bool p_AMD_mode) override;
 
+  // ---- Intersections (picking, rectangle selection) and exploded view
+  // The ray from p_A along p_dir against the facets and the mesh lines, in the local
+  // frame (p_rep is the element frame when p_takePositionAndRotationIntoAccount, else
+  // the ray is already local). On a hit, the hit point (local frame) and its distance
+  // from the local ray origin. Stops at the first hit unless the nearest one is asked.
+  // The lists are read as they are (no build).
+  bool intersection3dFilaire(const t_vect3& p_A, const t_vect3& p_dir, t_vect3& pv_resIntersection,
+                             float& pv_distInterPtRef, bool p_findInterSectionPlusProcheA,
+                             bool p_takePositionAndRotationIntoAccount, const t_mat44& p_rep,
+                             float p_epsilon, bool p_TestFacettes, bool p_TestMailles,
+                             bool p_modeOrtho, float p_marge, bool p_useClipPlans,
+                             float p_NearClipPlan, float p_FarClipPlan);
+  // Whether a sample of a facet edge or mesh-line segment lies inside the four planes
+  // (a point on each, the normal pointing inside) of a selection frustum. The clip
+  // planes, the discretisation distance and the debug counter are not used.
+  bool intersection3dFilaireAvecConeBaseRect(
+      const t_vect3& p_MousePos3dA, const t_vect3& p_NormPlanA, const t_vect3& p_MousePos3dB,
+      const t_vect3& p_NormPlanB, const t_vect3& p_MousePos3dC, const t_vect3& p_NormPlanC,
+      const t_vect3& p_MousePos3dD, const t_vect3& p_NormPlanD,
+      bool p_takePositionAndRotationIntoAccount, const t_mat44& p_rep, bool p_TestFacettes,
+      bool p_TestMailles, bool p_modeOrtho, bool p_useClipPlans, float p_NearClipPlan,
+      float p_FarClipPlan, float p_averageDiscretisationDistance, int32_t& pv_DebugCount);
+  // Whether the global triangle meets one of the facets placed by p_repere × position;
+  // every facet tested is appended to p_liste_polyDebug (when given) as a closed polygon.
+  bool TriangleIntersecteFacettes(const t_mat44& p_repere, const t_vect3& p_A1,
+                                  const t_vect3& p_A2, const t_vect3& p_A3,
+                                  t_liste_polygone_3d* p_liste_polyDebug);
+  // Whether one of these facets meets one of p_elem's; p_repereElem is p_elem's parent frame.
+  bool FacettesElementIntersecteFacettes(const t_mat44& p_repere, t_3dFilaire& p_elem,
+                                         const t_mat44& p_repereElem);
+  // One exploded-view step: every node moves by its entry of p_listeNormales, which is
+  // filled first (direction of the node × step) when it has not one entry per node.
+  void DecallerNoeudsPourEclatement(const t_mat44& p_repere,
+                                    const TFunctionVect3Parameter& p_FuncFindNormale,
+                                    float p_PasEclatement, t_liste_vect3& p_listeNormales);
+  // Steps away from the meshes of a lower explosion layer while the facets meet them.
+  void Eclater(const t_mat44& p_repere, t_elt3d_complexe* p_otherElements,
+               const TFunctionVect3Parameter& p_FuncFindNormale, float p_PasEclatement) override;
+  // Appends the element, its hit point (local frame) and the distance when the ray hits.
+  void FillIntersectionAvecDroite(
+      const t_mat44& p_repere, const t_vect3& p_PtDroite, const t_vect3& p_VecDroite,
+      bool p_selectionLockedElements, bool p_parentUnlocked,
+      ElementRefs& p_listeElemsAvecIntersection, t_liste_vect3& p_listeIntersections,
+      t_liste_reels& p_listeDistIntersectionsPtDroite, float p_epsilon, bool p_modeOrtho,
+      float p_marge, bool p_useClipPlans, float p_NearClipPlan, float p_FarClipPlan,
+      bool p_DessinFilaire, bool p_DessinVolume, bool p_DessinPoints, bool p_DessinMailles,
+      bool p_DessinNormales) override;
+  void FillIntersectionAvecConeBaseRect(
+      const t_mat44& p_repere, const t_vect3& p_P1, const t_vect3& p_P2, const t_vect3& p_P3,
+      const t_vect3& p_P4, const t_vect3& p_N1, const t_vect3& p_N2, const t_vect3& p_N3,
+      const t_vect3& p_N4, bool p_selectionLockedElements, bool p_parentUnlocked,
+      ElementRefs& p_listeElemsAvecIntersection, bool p_modeOrtho, bool p_useClipPlans,
+      float p_NearClipPlan, float p_FarClipPlan, bool p_DessinFilaire, bool p_DessinVolume,
+      bool p_DessinPoints, bool p_DessinMailles, bool p_DessinNormales,
+      float p_averageDiscretisationDistance, int32_t& pv_DebugCount) override;
+
+  // ---- Exports (filaire3d_exports.cpp). Node indices outside the node list are left
+  // out. The DAT, DXF and IGES files place the nodes by f_position alone (parent frames
+  // are not composed); the DXF 2005 entities and the polygons by p_repere × position.
+  // The first call of a whole export (p_parent) owns the file's header and footer.
+  // DAT line objects of the mesh lines, only when exportable.
+  void EcrireDAT3D(TStream& p_stream, bool p_parent) override;
+  // One 3D polyline per mesh line that has a node, exportable or not.
+  void EcrireDXF3D(TStream& p_stream, bool p_parent) override;
+  // Creates (or empties) the file and writes the whole DXF of this element.
+  void EcrireDXF3DDebug(const std::string& p_filename);
+  // One curve per mesh line, only when exportable; the parent call writes the file.
+  void EcrireIGS3D(TStream& p_stream, bool p_parent, std::vector<t_liste_vect3>& p_listeCourbes,
+                   const std::string& p_nom) override;
+  // One polyline per drawn mesh line, then one polyface mesh of the facets.
+  void CompleterListeElementDXF2005(const t_mat44& p_repere, t_blocDxf2005* p_liste,
+                                    bool p_onlyVisibleElems, bool p_doubleFacettes) override;
+  // ASCII PLY of the nodes and facets as stored; a facet with fewer than three existing
+  // nodes is left out. Numbers always with ".".
+  void SaveFacettesToPlyFile(const std::string& p_filename);
+  // One polygon per mesh line, draw flags ignored, with the colour as a 24-bit value.
+  void FillListePoly(t_liste_polygone_3d& p_listePoly, t_liste_Color* p_liste_couleurs,
+                     const t_mat44& p_repere, bool p_onlyVisibleElements) override;
+
 protected:
   // Rows of node indices (line strips) or of (normal, node) pairs (triangles), with
   // the element's colour rules; p_primitive is GL_LINE_STRIP or GL_TRIANGLES.

@@ -69,6 +69,11 @@ TEST(ArcDepuisBulge3d, BulgeOneIsAHalfCircleOnTheSideOfItsSign) {
   EXPECT_TRUE(VectNear(negatif->get_element(90), {1, 1, 0}, kTol));
 }
 
+TEST(ArcDepuisBulge3d, BulgeZeroIsTheStraightSegment) {
+  auto segment = ArcDepuisBulge3d({0, 0, 0}, {2, 0, 1}, kZ, 0);
+  EXPECT_EQ(segment->Items(), (std::vector<t_vect3>{{0, 0, 0}, {2, 0, 1}}));
+}
+
 TEST(ArcDepuisBulge3d, SmallBulgeGivesTheMinorArcWithItsSagitta) {
   // bulge = sagitta / half chord; the included angle is 4·atan(0.5), 106 degrees.
   auto arc = ArcDepuisBulge3d({0, 0, 0}, {2, 0, 0}, kZ, 0.5f);

@@ -103,3 +103,11 @@ TEST(Dialogs, TemporaryMessagesAreRecorded) {
   EXPECT_EQ(script.entries()[0].caption, "Trimora software shutdown process");
   EXPECT_EQ(script.entries()[0].text, "Saving software settings...");
 }
+
+TEST(Dialogs, NoticesAreRecordedApartFromMessages) {
+  ScriptedDialogs script;
+  Notice("Bezier curve error");
+  ASSERT_EQ(script.entries().size(), 1u);
+  EXPECT_EQ(script.entries()[0].kind, RecordingDialogs::Kind::Notice);
+  EXPECT_EQ(script.entries()[0].text, "Bezier curve error");
+}

@@ -225,13 +225,14 @@ TEST(CompositeStream, AChildTheFactoryCannotCreateStopsTheReading) {
   testsupport::ScriptedDialogs dialogs;
   ElementFactory sansFeuilles;
   RegisterSceneElementClasses(sansFeuilles);
+  for (int32_t i = 0; i < groupe.NbEnfants(); ++i) groupe.Enfant(i)->f_genreElt = ELLIPSOIDE;
   TMemoryStream arbre;
   groupe.WriteElt3dToStream(&arbre, kVersion, rtSingle, {}, nullptr, false);
   arbre.SetPosition(0);
   EXPECT_THROW(sansFeuilles.CreateNewElement(ELT_CPLX, &arbre, kVersion, rtSingle), EReadError);
-  EXPECT_EQ(
-      dialogs.texts(),
-      std::vector<std::string>{"t_elt3d_complexe.createFromStream for CABLE not yet implemented."});
+  EXPECT_EQ(dialogs.texts(),
+            std::vector<std::string>{
+                "t_elt3d_complexe.createFromStream for ELLIPSOID not yet implemented."});
 }
 
 TEST(CompositeStream, AChildCountBeyondTheBytesLeftFailsBeforeReading) {
@@ -404,19 +405,15 @@ TEST(CompositeExports, IgesGathersTheCurvesThenWritesOnce) {
   std::vector<t_liste_vect3> courbes(3);  // left over from before: dropped
 
   TMemoryStream s;
-  EXPECT_THROW(g.EcrireIGS3D(s, true, courbes, "RIG"), EWriteError);
-
-  std::vector<std::string> ecrits;
-  SetIGESFileWriter([&](TStream&, const std::vector<t_liste_vect3>& c, const std::string& nom) {
-    std::string ligne = nom;
-    for (const t_liste_vect3& courbe : c)
-      ligne += " " + std::to_string(int(courbe.get_element(0)[0]));
-    ecrits.push_back(ligne);
-  });
-  courbes.resize(3);
+  s.WriteBuffer("xxxx", 4);
   g.EcrireIGS3D(s, true, courbes, "RIG");
-  SetIGESFileWriter(nullptr);
-  EXPECT_EQ(ecrits, std::vector<std::string>{"RIG 1 2"});
+  const std::string iges = texte(s);
+  EXPECT_EQ(iges.substr(0, 7), "Trimora");
+  EXPECT_NE(iges.find("4H\\RIG,"), std::string::npos);
+  // One curve of one point from each leaf, in tree order.
+  EXPECT_NE(iges.find("1.0000000,0.0000000,0.0000000,"), std::string::npos);
+  EXPECT_LT(iges.find("1.0000000,0.0000000,0.0000000,"), iges.find("2.0000000,0.0000000,0.0000000,"));
+  EXPECT_NE(iges.find("S      1G     22D      4P     16"), std::string::npos);
   EXPECT_TRUE(courbes.empty());
 }
 

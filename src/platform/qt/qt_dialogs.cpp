@@ -191,6 +191,13 @@ std::unique_ptr<t_fenetreTemporaire> QtDialogs::messageTemporaire(const std::str
   return std::make_unique<FenetreQt>(std::move(window));
 }
 
+void QtDialogs::notice(const std::string& text) {
+  auto* box = new QMessageBox(QMessageBox::NoIcon, QApplication::applicationName(), q(text), QMessageBox::Ok);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setModal(false);
+  box->show();
+}
+
 QSize TailleMoyenneCaractere(const QFontMetrics& metrics) {
   static const QString lettres = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
   return QSize(metrics.horizontalAdvance(lettres) / 52, metrics.height());

@@ -26,6 +26,8 @@ public:
   bool saisirTexte(const t_DemandeSaisie& request, std::string& value) override;
   std::unique_ptr<t_fenetreTemporaire> messageTemporaire(const std::string& caption,
                                                          const std::string& text) override;
+  // A message box left open without blocking; it frees itself when closed.
+  void notice(const std::string& text) override;
 };
 
 // The average character size of a font: the extent of the 52 letters "A".."Z" and

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
@@ -160,4 +161,19 @@ TEST(QtDialogs, TemporaryMessageHeightCountsTheLineBreaks) {
   EXPECT_TRUE(visible);
   shown.reset();
   for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_NE(w->windowTitle(), QStringLiteral("Caption"));
+}
+
+TEST(QtDialogs, NoticeShowsAMessageWithoutWaiting) {
+  testApplication();
+  QtDialogs service;
+  service.notice("Bezier curve error");
+  QMessageBox* trouvee = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<QMessageBox*>(w); box && box->text() == QStringLiteral("Bezier curve error"))
+      trouvee = box;
+  ASSERT_NE(trouvee, nullptr);
+  EXPECT_TRUE(trouvee->isVisible());
+  EXPECT_FALSE(trouvee->isModal());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  trouvee->close();
 }

@@ -1,0 +1,210 @@
+// The anchorage: its parameter block (record, DES reader) and the element (diamonds,
+// DES text, scaling, Qel search, deformed-rig context).
+
+#include "scene/ancrage.h"
+
+#include "foundation/ke_rotations.h"
+#include "foundation/ke_toolsGen.h"
+#include "foundation/number_format.h"
+#include "foundation/stream_primitives.h"
+#include "platform/string_list.h"
+#include "platform/text_basics.h"
+#include "platform/text_file.h"
+#include "scene/element_rig_outils.h"
+
+// ---- t_pAncrage
+
+t_pAncrage::t_pAncrage(const t_pAncrage& p_pElt)
+    : t_pElt(p_pElt),
+      diago(p_pElt.diago),
+      f_representation(p_pElt.f_representation),
+      f_ExcludedFromTrimmingPreProcess(p_pElt.Get_ExcludedFromTrimmingPreProcess()),
+      f_StructureAttachmentMode(p_pElt.f_StructureAttachmentMode),
+      f_Qel_System(p_pElt.f_Qel_System) {}
+
+t_pAncrage::t_pAncrage(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
+    : t_pElt(p_stream, p_version, p_reelType) {
+  diago = ReadReelFromStream(p_stream, p_reelType);
+  f_representation = ReadIntegerFromStream(p_stream);
+  f_ExcludedFromTrimmingPreProcess = ReadBooleanFromStream(p_stream);
+  f_StructureAttachmentMode = ReadIntegerFromStream(p_stream);
+  f_Qel_System = ReadStringFromStream(p_stream);
+}
+
+void t_pAncrage::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
+                               t_ReelTypeEnum p_reelType) const {
+  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
+  WriteReelToStream(p_stream, p_reelType, diago);
+  WriteIntegerToStream(p_stream, f_representation);
+  WriteBooleanToStream(p_stream, f_ExcludedFromTrimmingPreProcess);
+  WriteIntegerToStream(p_stream, f_StructureAttachmentMode);
+  WriteStringToStream(p_stream, f_Qel_System);
+}
+
+std::unique_ptr<t_pElt> t_pAncrage::get_copy() const { return std::make_unique<t_pAncrage>(*this); }
+
+void t_pAncrage::DES_InitFromLigneDescription(std::string& p_ligne) {
+  CouperAvantParenthese(p_ligne);
+  f_ExcludedFromTrimmingPreProcess = LireEntierApresEgalOption(p_ligne, false, 0, false) == 1;
+  f_StructureAttachmentMode = LireEntierApresEgalOption(p_ligne, false, 0, false);
+  f_representation = LireEntierApresEgalOption(p_ligne, false, 0, false);
+  f_Qel_System = LireJetonParentheses(p_ligne);
+}
+
+bool t_pAncrage::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& p_ligne,
+                                                   bool& p_suiteSaisie) {
+  if (t_pElt::LireParamValueFromLigneFichierDES(p_param, p_ligne, p_suiteSaisie)) return true;
+  if (p_param != pa_Longueur) return false;
+  diago = LireReelApresEgalPoint(p_ligne, true, true, 0);
+  return true;
+}
+
+void t_pAncrage::Set_ExcludedFromTrimmingPreProcess(bool p_ExcludedFromTrimmingPreProcess) {
+  f_ExcludedFromTrimmingPreProcess = p_ExcludedFromTrimmingPreProcess;
+}
+
+bool t_pAncrage::Get_ExcludedFromTrimmingPreProcess() const {
+  return f_ExcludedFromTrimmingPreProcess;
+}
+
+// ---- t_Ancrage
+
+t_Ancrage::t_Ancrage() : t_Ancrage(std::make_unique<t_pAncrage>()) {}
+
+t_Ancrage::t_Ancrage(std::unique_ptr<t_pAncrage> p_pAncrage) : f_pAncrage(std::move(p_pAncrage)) {
+  if (!f_pAncrage) f_pAncrage = std::make_unique<t_pAncrage>();
+  InitialiserAncrage();
+}
+
+t_Ancrage::~t_Ancrage() = default;
+
+void t_Ancrage::InitialiserAncrage() {
+  f_genreElt = ANCRAGE;
+  f_genre = "ANCRAGE";
+  ReInitFromParams(true);
+  SetCentre_local({0, 0, 0});
+  SetRayon_Englobant(f_pAncrage->diago);
+  f_ListeObjRigDeforme = nullptr;
+  f_MatMiseEnPlaceCSTRigDeforme = mat44_identite;
+  f_modelTypeRigDeforme = MT_SINVEL;
+}
+
+void t_Ancrage::copie(const t_element3D& p_elt) {
+  t_3dFilaire::copie(p_elt);
+  f_ListeObjRigDeforme = nullptr;
+  if (const auto* source = dynamic_cast<const t_Ancrage*>(&p_elt)) {
+    f_pAncrage = std::make_unique<t_pAncrage>(*source->f_pAncrage);
+    f_MatMiseEnPlaceCSTRigDeforme = source->f_MatMiseEnPlaceCSTRigDeforme;
+    f_modelTypeRigDeforme = source->f_modelTypeRigDeforme;
+  }
+}
+
+t_pElt* t_Ancrage::GetPElt() const { return f_pAncrage.get(); }
+
+void t_Ancrage::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
+                                   t_ReelTypeEnum p_reelType,
+                                   const t_CreateNewElement& p_createElement) {
+  t_3dFilaire::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
+  f_pAncrage = std::make_unique<t_pAncrage>(p_stream, p_version, p_reelType);
+  InitialiserAncrage();
+}
+
+void t_Ancrage::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
+                                  t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
+  t_3dFilaire::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
+  f_pAncrage->WriteToStream(p_stream, p_version, p_reelType);
+}
+
+void t_Ancrage::trouve_elements_QelSystem(const std::string& p_Qel_System, ElementRefs& p_liste,
+                                          bool p_onlyVisible, bool p_onlyUnlocked) {
+  t_3dFilaire::trouve_elements_QelSystem(p_Qel_System, p_liste, p_onlyVisible, p_onlyUnlocked);
+  if (SameText(f_pAncrage->f_Qel_System, p_Qel_System) && (!p_onlyVisible || f_aDessiner))
+    p_liste.push_back(this);
+}
+
+std::unique_ptr<t_element3D> t_Ancrage::get_copy() const {
+  auto copy = std::make_unique<t_Ancrage>();
+  copy->copie(*this);
+  return copy;
+}
+
+template <class AddLine>
+void t_Ancrage::lignesDES(AddLine p_ajouter, bool p_formeFichier) const {
+  const t_pAncrage& bloc = *f_pAncrage;
+  if (p_formeFichier) {
+    std::string longueur = FormatFixed(bloc.diago, 3, 8);
+    for (char& c : longueur)
+      if (c == GetDecimalSeparator()) c = '.';
+    p_ajouter("longueur=" + longueur);
+  } else {
+    p_ajouter("longueur=" + ReelSimpleToStrPoint(bloc.diago));
+  }
+  EcrireLignesDESBloc(bloc, p_ajouter);
+  p_ajouter("description=(, " + std::string(bloc.f_ExcludedFromTrimmingPreProcess ? "1" : "0") +
+            "," + std::to_string(bloc.f_StructureAttachmentMode) + "," +
+            std::to_string(bloc.f_representation) + "," + bloc.f_Qel_System + ")");
+  p_ajouter("]");
+}
+
+void t_Ancrage::Ecrire_DansfichierDes(TTextFileWriter& p_fichier) {
+  auto ajouter = [&](const std::string& l) { p_fichier.WriteLn(l); };
+  ajouter("[" + f_genre);
+  t_element3D::Ecrire_DansfichierDes(p_fichier);
+  lignesDES(ajouter, true);
+}
+
+void t_Ancrage::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
+                                      const TStringList* p_ListeGenreNotSaved,
+                                      bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) {
+  auto ajouter = [&](const std::string& l) { p_StringList.Add(l); };
+  ajouter("[" + f_genre);
+  t_3dFilaire::Ecrire_DansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
+                                     p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
+  lignesDES(ajouter, false);
+}
+
+void t_Ancrage::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
+  t_3dFilaire::ScaleElem(p_facteur, p_elemPosFixe);
+  f_pAncrage->diago *= p_facteur;
+  if (p_elemPosFixe != this)
+    for (float& c : f_pAncrage->posi) c *= p_facteur;
+  ReInitFromParams(true);
+}
+
+bool t_Ancrage::GetExcludedFromTrimmingPreProcess() {
+  return f_pAncrage->Get_ExcludedFromTrimmingPreProcess();
+}
+
+void t_Ancrage::setListeObjRigDeforme(t_elt3d_complexe* p_ListeObjRigDeforme,
+                                      t_liste_PointsAndQuats* p_FSIPointsAndQuats_DockTuneResult,
+                                      const t_mat44& p_MatMiseEnPlaceCST,
+                                      int32_t p_modelTypeRigDeforme) {
+  t_3dFilaire::setListeObjRigDeforme(p_ListeObjRigDeforme, p_FSIPointsAndQuats_DockTuneResult,
+                                     p_MatMiseEnPlaceCST, p_modelTypeRigDeforme);
+  f_ListeObjRigDeforme = p_ListeObjRigDeforme;
+  f_MatMiseEnPlaceCSTRigDeforme = p_MatMiseEnPlaceCST;
+  f_modelTypeRigDeforme = IntToModelType(p_modelTypeRigDeforme);
+}
+
+void t_Ancrage::ConstruireMaillage() {
+  invalider3D();
+  const float d = f_pAncrage->diago;
+  struct Losange {
+    t_vect3 pointes[4];
+    t_vect3 normale;
+  };
+  const Losange losanges[3] = {
+      {{{0, 0, d}, {-d, 0, 0}, {0, 0, -d}, {d, 0, 0}}, {0, 1, 0}},
+      {{{0, d, 0}, {-d, 0, 0}, {0, -d, 0}, {d, 0, 0}}, {0, 0, 1}},
+      {{{0, 0, d}, {0, -d, 0}, {0, 0, -d}, {0, d, 0}}, {1, 0, 0}},
+  };
+  const int32_t nb = f_pAncrage->f_representation == 1 ? 3 : 1;
+  for (int32_t i = 0; i < nb; ++i) {
+    const int32_t c = Allouer_Noeud({0, 0, 0});
+    for (const t_vect3& pointe : losanges[i].pointes) Allouer_Noeud(pointe);
+    const int32_t n = Allouer_Normale(losanges[i].normale);
+    Allouer_maille({c, c + 1, c + 2, c + 3, c + 4, c + 1});
+    for (int32_t k = 1; k <= 4; ++k) Allouer_facette({n, c, n, c + k, n, c + (k % 4) + 1});
+  }
+  f_maillage_Ok = true;
+}

@@ -1,0 +1,341 @@
+// The cable's parameter block: defaults, copy, stream record, DES readers and the DES
+// texts of its own anchorages and of its description.
+
+#include <string>
+
+#include "foundation/ke_toolsGen.h"
+#include "foundation/stream_primitives.h"
+#include "platform/text_basics.h"
+#include "scene/cable.h"
+#include "scene/element_rig_outils.h"
+
+namespace {
+
+// The two margins entered the record with the format of this date.
+constexpr const char* kVersionMarges = "11062025";
+
+constexpr float kFacteurAire = 1e6f;        // area held in mm² against m² in DES text
+constexpr float kFacteurTorsion = 1e10f;    // torsional constant likewise
+
+// The DES readers' way of taking one value off the front of the text.
+int32_t lireEntier(std::string& p_texte, int32_t p_defaut = 0) {
+  return LireEntierApresEgalOption(p_texte, false, p_defaut, false);
+}
+
+float lireReel(std::string& p_texte, float p_defaut = 0) {
+  return LireReelApresEgalPoint(p_texte, false, true, p_defaut);
+}
+
+std::string lireNom(std::string& p_texte) { return UpperCase(Trim(LireJetonParentheses(p_texte))); }
+
+bool commencePar(const std::string& p_texte, char p_caractere) {
+  return !p_texte.empty() && p_texte.front() == p_caractere;
+}
+
+// A name that must stay one value of the description line.
+std::string sansSeparateurs(std::string p_texte) {
+  for (char& c : p_texte)
+    if (c == ',' || c == ';') c = '_';
+  return p_texte;
+}
+
+std::string ligneOuVide(const TStringList& p_liste, int32_t p_indice) {
+  return p_indice >= 0 && p_indice < p_liste.Count() ? p_liste[p_indice] : std::string();
+}
+
+}  // namespace
+
+t_pCable::t_pCable() {
+  teinte = {50, 50, 50};
+  for (TStringList* liste : {&f_listeRefPt, &f_listeRefInternePt}) {
+    liste->Add("");
+    liste->Add("");
+  }
+}
+
+t_pCable::t_pCable(const t_pCable& p_pElt)
+    : t_pElt(p_pElt),
+      f_listePts(p_pElt.f_listePts),
+      f_listeRefPt(p_pElt.f_listeRefPt),
+      f_listeRefInternePt(p_pElt.f_listeRefInternePt),
+      f_internalPointSize(p_pElt.f_internalPointSize),
+      listePoints(p_pElt.listePoints),
+      listeNoms(p_pElt.listeNoms),
+      listeRefPointsInverse(p_pElt.listeRefPointsInverse),
+      listeCouleurs(p_pElt.listeCouleurs),
+      listeCouleursDefault(p_pElt.listeCouleursDefault),
+      f_diametreSection(p_pElt.f_diametreSection),
+      f_ExcludedFromTrimmingPreProcess(p_pElt.Get_ExcludedFromTrimmingPreProcess()),
+      f_SubElementNumber(p_pElt.f_SubElementNumber),
+      f_GenerateTrackOnCable(p_pElt.f_GenerateTrackOnCable),
+      f_StructureSectionArea(p_pElt.f_StructureSectionArea),
+      f_StructureTorsionalConstant(p_pElt.f_StructureTorsionalConstant),
+      f_StructureYoungModulusGpa(p_pElt.f_StructureYoungModulusGpa),
+      f_StructureShearModulusGpa(p_pElt.f_StructureShearModulusGpa),
+      f_StructurePoissonRatio(p_pElt.f_StructurePoissonRatio),
+      f_StructureMassDensity(p_pElt.f_StructureMassDensity),
+      f_StructureCableStiffnessN(p_pElt.f_StructureCableStiffnessN),
+      f_StructureCableRotationStiffnessNm(p_pElt.f_StructureCableRotationStiffnessNm),
+      f_StructureCableMinBreakingLoadN(p_pElt.f_StructureCableMinBreakingLoadN),
+      f_StructureMasseLineaire(p_pElt.f_StructureMasseLineaire),
+      f_StructureCableType(p_pElt.f_StructureCableType),
+      f_StructureSolverMode(p_pElt.f_StructureSolverMode),
+      f_StructureCalculateDragCd0(p_pElt.f_StructureCalculateDragCd0),
+      f_StructureCalculateDragNGauss(p_pElt.f_StructureCalculateDragNGauss),
+      f_StructureTrimmingMode(p_pElt.f_StructureTrimmingMode),
+      f_StructureTrimmingInitialStressN(p_pElt.f_StructureTrimmingInitialStressN),
+      f_StructureTrimmingInitialDeltaL(p_pElt.f_StructureTrimmingInitialDeltaL),
+      f_StructureCableReference(p_pElt.f_StructureCableReference),
+      f_Qel_System(p_pElt.f_Qel_System),
+      f_Qel_TargetLength(p_pElt.f_Qel_TargetLength),
+      f_Qel_StartMarginForSubElems(p_pElt.f_Qel_StartMarginForSubElems),
+      f_Qel_EndMarginForSubElems(p_pElt.f_Qel_EndMarginForSubElems) {}
+
+t_pCable::t_pCable(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
+    : t_pElt(p_stream, p_version, p_reelType) {
+  f_listePts.ReadFromStream(p_stream, p_reelType, p_version);
+  LireNomsDepuisStream(p_stream, f_listeRefPt);
+  LireNomsDepuisStream(p_stream, f_listeRefInternePt);
+  f_internalPointSize = ReadReelFromStream(p_stream, p_reelType);
+  listePoints.ReadFromStream(p_stream, p_reelType, p_version);
+  LireNomsDepuisStream(p_stream, listeNoms);
+  listeRefPointsInverse.Lire_Stream(p_stream);
+  listeCouleurs.ReadFromStream(p_stream, p_reelType, p_version);
+  listeCouleursDefault.Lire_Stream(p_stream);
+  f_diametreSection = ReadReelFromStream(p_stream, p_reelType);
+  f_ExcludedFromTrimmingPreProcess = ReadBooleanFromStream(p_stream);
+  f_SubElementNumber = ReadIntegerFromStream(p_stream);
+  f_GenerateTrackOnCable = ReadBooleanFromStream(p_stream);
+  for (float* reel : {&f_StructureSectionArea, &f_StructureTorsionalConstant,
+                      &f_StructureYoungModulusGpa, &f_StructureShearModulusGpa,
+                      &f_StructurePoissonRatio, &f_StructureMassDensity,
+                      &f_StructureCableStiffnessN, &f_StructureCableRotationStiffnessNm,
+                      &f_StructureCableMinBreakingLoadN, &f_StructureMasseLineaire})
+    *reel = ReadReelFromStream(p_stream, p_reelType);
+  f_StructureCableType = ReadIntegerFromStream(p_stream);
+  f_StructureSolverMode = ReadIntegerFromStream(p_stream);
+  f_StructureCalculateDragCd0 = ReadReelFromStream(p_stream, p_reelType);
+  f_StructureCalculateDragNGauss = ReadIntegerFromStream(p_stream);
+  f_StructureTrimmingMode = ReadIntegerFromStream(p_stream);
+  f_StructureTrimmingInitialStressN = ReadReelFromStream(p_stream, p_reelType);
+  f_StructureTrimmingInitialDeltaL = ReadReelFromStream(p_stream, p_reelType);
+  f_StructureCableReference = ReadStringFromStream(p_stream);
+  f_Qel_System = ReadStringFromStream(p_stream);
+  f_Qel_TargetLength = ReadReelFromStream(p_stream, p_reelType);
+  if (VersionPosterieureA(kVersionMarges, p_version)) {
+    f_Qel_StartMarginForSubElems = ReadReelFromStream(p_stream, p_reelType);
+    f_Qel_EndMarginForSubElems = ReadReelFromStream(p_stream, p_reelType);
+  }
+}
+
+void t_pCable::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
+                             t_ReelTypeEnum p_reelType) const {
+  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
+  f_listePts.WriteToStream(p_stream, p_reelType, p_version);
+  EcrireNomsDansStream(p_stream, f_listeRefPt);
+  EcrireNomsDansStream(p_stream, f_listeRefInternePt);
+  WriteReelToStream(p_stream, p_reelType, f_internalPointSize);
+  listePoints.WriteToStream(p_stream, p_reelType, p_version);
+  EcrireNomsDansStream(p_stream, listeNoms);
+  listeRefPointsInverse.Ecrire_sur_stream(p_stream);
+  listeCouleurs.WriteToStream(p_stream, p_reelType, p_version);
+  listeCouleursDefault.Ecrire_sur_stream(p_stream);
+  WriteReelToStream(p_stream, p_reelType, f_diametreSection);
+  WriteBooleanToStream(p_stream, f_ExcludedFromTrimmingPreProcess);
+  WriteIntegerToStream(p_stream, f_SubElementNumber);
+  WriteBooleanToStream(p_stream, f_GenerateTrackOnCable);
+  for (float reel : {f_StructureSectionArea, f_StructureTorsionalConstant,
+                     f_StructureYoungModulusGpa, f_StructureShearModulusGpa,
+                     f_StructurePoissonRatio, f_StructureMassDensity, f_StructureCableStiffnessN,
+                     f_StructureCableRotationStiffnessNm, f_StructureCableMinBreakingLoadN,
+                     f_StructureMasseLineaire})
+    WriteReelToStream(p_stream, p_reelType, reel);
+  WriteIntegerToStream(p_stream, f_StructureCableType);
+  WriteIntegerToStream(p_stream, f_StructureSolverMode);
+  WriteReelToStream(p_stream, p_reelType, f_StructureCalculateDragCd0);
+  WriteIntegerToStream(p_stream, f_StructureCalculateDragNGauss);
+  WriteIntegerToStream(p_stream, f_StructureTrimmingMode);
+  WriteReelToStream(p_stream, p_reelType, f_StructureTrimmingInitialStressN);
+  WriteReelToStream(p_stream, p_reelType, f_StructureTrimmingInitialDeltaL);
+  WriteStringToStream(p_stream, f_StructureCableReference);
+  WriteStringToStream(p_stream, f_Qel_System);
+  WriteReelToStream(p_stream, p_reelType, f_Qel_TargetLength);
+  if (VersionPosterieureA(kVersionMarges, p_version)) {
+    WriteReelToStream(p_stream, p_reelType, f_Qel_StartMarginForSubElems);
+    WriteReelToStream(p_stream, p_reelType, f_Qel_EndMarginForSubElems);
+  }
+}
+
+std::unique_ptr<t_pElt> t_pCable::get_copy() const { return std::make_unique<t_pCable>(*this); }
+
+bool t_pCable::CableIsLink() const {
+  return f_listeRefPt.Count() == 2 && (f_StructureCableType == 1 || f_StructureCableType == 3);
+}
+
+bool t_pCable::CableIsWeld() const {
+  return f_listeRefPt.Count() == 2 && (f_StructureCableType == 2 || f_StructureCableType == 3);
+}
+
+bool t_pCable::AncrageCouleurElement(int32_t p_indice) const {
+  if (p_indice < 0 || p_indice >= listeCouleursDefault.Count()) return true;
+  if (listeCouleursDefault.GET_valeur(p_indice)) return true;
+  return p_indice >= listeCouleurs.Count();
+}
+
+void t_pCable::Set_ExcludedFromTrimmingPreProcess(bool p_ExcludedFromTrimmingPreProcess) {
+  f_ExcludedFromTrimmingPreProcess = p_ExcludedFromTrimmingPreProcess;
+}
+
+bool t_pCable::Get_ExcludedFromTrimmingPreProcess() const {
+  return f_ExcludedFromTrimmingPreProcess;
+}
+
+// ---- DES reading
+
+void t_pCable::DES_InitFromLigneDescription(std::string& p_ligne) {
+  f_listeRefPt.Clear();
+  f_listeRefInternePt.Clear();
+  CouperAvantParenthese(p_ligne);
+  const std::string refDebut = lireNom(p_ligne);
+  const std::string refFin = lireNom(p_ligne);
+  const std::string interneDebut = lireNom(p_ligne);
+  const std::string interneFin = lireNom(p_ligne);
+  const int32_t nbMilieu = lireEntier(p_ligne);
+  f_listeRefPt.Add(refDebut);
+  f_listeRefInternePt.Add(interneDebut);
+  // A count beyond what the line holds stops with the line instead of piling up names.
+  for (int32_t i = 0; i < nbMilieu && !p_ligne.empty(); ++i) {
+    const std::string ref = lireNom(p_ligne);
+    f_listeRefPt.Add(ref);
+    f_listeRefInternePt.Add(lireNom(p_ligne));
+  }
+  f_listeRefPt.Add(refFin);
+  f_listeRefInternePt.Add(interneFin);
+
+  f_ExcludedFromTrimmingPreProcess = lireEntier(p_ligne) == 1;
+  f_SubElementNumber = lireEntier(p_ligne);
+  if (f_SubElementNumber <= 0) f_SubElementNumber = 1;
+  f_GenerateTrackOnCable = lireEntier(p_ligne) == 1;
+  f_StructureSectionArea = lireReel(p_ligne) * kFacteurAire;
+  f_StructureTorsionalConstant = lireReel(p_ligne) * kFacteurTorsion;
+  f_StructureYoungModulusGpa = lireReel(p_ligne);
+  f_StructureShearModulusGpa = lireReel(p_ligne);
+  f_StructurePoissonRatio = lireReel(p_ligne);
+  f_StructureMassDensity = lireReel(p_ligne);
+  f_diametreSection = lireReel(p_ligne);
+  f_StructureCableStiffnessN = lireReel(p_ligne);
+  f_StructureMasseLineaire = lireReel(p_ligne);
+  f_StructureTrimmingMode = lireEntier(p_ligne);
+  f_StructureTrimmingInitialStressN = lireReel(p_ligne);
+  f_StructureTrimmingInitialDeltaL = lireReel(p_ligne);
+  f_StructureCableReference = LireJetonParentheses(p_ligne);
+  f_StructureCableType = lireEntier(p_ligne);
+  f_Qel_System = LireJetonParentheses(p_ligne);
+  f_Qel_TargetLength = lireReel(p_ligne, -1000000);
+  f_StructureSolverMode = lireEntier(p_ligne);
+  f_StructureCalculateDragCd0 = lireReel(p_ligne);
+  f_StructureCalculateDragNGauss = lireEntier(p_ligne, 5);
+  f_StructureCableMinBreakingLoadN = lireReel(p_ligne);
+  f_StructureCableRotationStiffnessNm = lireReel(p_ligne);
+  f_Qel_StartMarginForSubElems = lireReel(p_ligne);
+  f_Qel_EndMarginForSubElems = lireReel(p_ligne);
+}
+
+bool t_pCable::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& p_ligne,
+                                                 bool& p_suiteSaisie) {
+  if (t_pElt::LireParamValueFromLigneFichierDES(p_param, p_ligne, p_suiteSaisie)) return true;
+  switch (p_param) {
+    case pa_ancragesinduits: {
+      p_suiteSaisie = FinitPar('/', p_ligne);
+      const int32_t nbGroupes = CompterParentheses(p_ligne);
+      for (int32_t i = 0; i < nbGroupes; ++i) {
+        CouperAvantParenthese(p_ligne);
+        const std::string nom = lireNom(p_ligne);
+        t_vect3 point;
+        for (float& c : point) c = lireReel(p_ligne);
+        p_ligne = Trim(p_ligne);
+        bool inverse = false;
+        if (!commencePar(p_ligne, ')')) inverse = lireEntier(p_ligne) == 1;
+        p_ligne = Trim(p_ligne);
+        bool couleurDefaut = true;
+        t_coul4Byte couleur{0, 0, 0, 0};
+        if (!commencePar(p_ligne, ')')) {
+          couleurDefaut = LireBoolApresEgal(p_ligne, false, false);
+          for (uint8_t& octet : couleur) octet = uint8_t(lireEntier(p_ligne));
+        }
+        listePoints.ajouter(point);
+        listeNoms.Add(nom);
+        listeRefPointsInverse.ajouter(inverse);
+        listeCouleursDefault.ajouter(couleurDefaut);
+        listeCouleurs.ajouter(couleur);
+      }
+      return true;
+    }
+    case pa_tailleancragesinduits:
+      f_internalPointSize = LireReelApresEgalPoint(p_ligne, true, true, 0);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// ---- DES writing
+
+std::string t_pCable::TexteAncragesInduits() const {
+  if (listePoints.Count() == 0) return {};
+  std::string texte = "ancragesinduits=";
+  for (int32_t i = 0; i < listePoints.Count(); ++i) {
+    const t_vect3 p = listePoints.get_element(i);
+    const bool inverse =
+        i < listeRefPointsInverse.Count() && listeRefPointsInverse.GET_valeur(i);
+    texte += "(" + ligneOuVide(listeNoms, i) + "," + ReelSimpleToStrPoint(p[0]) + "," +
+             ReelSimpleToStrPoint(p[1]) + "," + ReelSimpleToStrPoint(p[2]) + "," +
+             (inverse ? "1" : "0");
+    if (!AncrageCouleurElement(i)) {
+      const t_coul4Byte c = listeCouleurs.get_element(i);
+      texte += ",0," + std::to_string(c[0]) + "," + std::to_string(c[1]) + "," +
+               std::to_string(c[2]) + "," + std::to_string(c[3]);
+    }
+    texte += ")";
+  }
+  return texte;
+}
+
+std::string t_pCable::TexteDescription() const {
+  const int32_t nb = f_listeRefPt.Count();
+  const int32_t dernier = nb - 1;
+  std::string texte = "description=(" + ligneOuVide(f_listeRefPt, 0) + ", " +
+                      ligneOuVide(f_listeRefPt, dernier) + ", " +
+                      ligneOuVide(f_listeRefInternePt, 0) + ", " +
+                      ligneOuVide(f_listeRefInternePt, dernier) + ", " + std::to_string(nb - 2);
+  for (int32_t i = 1; i <= nb - 2; ++i)
+    texte += ", " + ligneOuVide(f_listeRefPt, i) + ", " + ligneOuVide(f_listeRefInternePt, i);
+  texte += std::string(", ") + (f_ExcludedFromTrimmingPreProcess ? "1" : "0") + ", " +
+           std::to_string(f_SubElementNumber) + ", " + (f_GenerateTrackOnCable ? "1" : "0");
+  auto reel = [&](float v) { texte += "," + ReelSimpleToStrPoint(v); };
+  auto entier = [&](int32_t v) { texte += "," + std::to_string(v); };
+  reel(f_StructureSectionArea / kFacteurAire);
+  reel(f_StructureTorsionalConstant / kFacteurTorsion);
+  reel(f_StructureYoungModulusGpa);
+  reel(f_StructureShearModulusGpa);
+  reel(f_StructurePoissonRatio);
+  reel(f_StructureMassDensity);
+  reel(f_diametreSection);
+  reel(f_StructureCableStiffnessN);
+  reel(f_StructureMasseLineaire);
+  entier(f_StructureTrimmingMode);
+  reel(f_StructureTrimmingInitialStressN);
+  reel(f_StructureTrimmingInitialDeltaL);
+  texte += "," + sansSeparateurs(f_StructureCableReference);
+  entier(f_StructureCableType);
+  texte += "," + sansSeparateurs(f_Qel_System);
+  reel(f_Qel_TargetLength);
+  entier(f_StructureSolverMode);
+  reel(f_StructureCalculateDragCd0);
+  entier(f_StructureCalculateDragNGauss);
+  reel(f_StructureCableMinBreakingLoadN);
+  reel(f_StructureCableRotationStiffnessNm);
+  reel(f_Qel_StartMarginForSubElems);
+  reel(f_Qel_EndMarginForSubElems);
+  return texte + ")";
+}

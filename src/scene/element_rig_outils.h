@@ -1,0 +1,25 @@
+#pragma once
+// Small pieces shared by the rig elements and their parameter records: the stream form
+// of a name list inside a record, and the DES text of their parameter blocks.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class TStream;
+class TStringList;
+class t_pElt;
+
+// An Int32 count, then one long text per name. The reader replaces the list and checks
+// the count against the bytes left before reading any name.
+void EcrireNomsDansStream(TStream& p_stream, const TStringList& p_noms);
+void LireNomsDepuisStream(TStream& p_stream, TStringList& p_noms);
+
+// A single-precision field as DES text: the shortest fixed-notation text with "." that
+// reads back as the same single (0.05 stays "0.05"); "-1" for NaN and infinities.
+std::string ReelSimpleToStrPoint(float p_valeur);
+
+// "couleur=(R,G,B,alpha)", "position=(x,y,z)", the angles line, then at most one code
+// line (the first flag set), each handed to p_ajouter.
+void EcrireLignesDESBloc(const t_pElt& p_bloc,
+                         const std::function<void(const std::string&)>& p_ajouter);

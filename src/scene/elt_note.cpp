@@ -1,0 +1,105 @@
+#include "scene/elt_note.h"
+
+#include "files/dxf/html_escape.h"
+#include "files/dxf/ke_KwoReportOutput.h"
+#include "foundation/stream_primitives.h"
+#include "platform/text_basics.h"
+#include "scene/des_lignes_communes.h"
+
+// ---- t_pEltNote
+
+t_pEltNote::t_pEltNote(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
+    : t_pElt(p_stream, p_version, p_reelType) {
+  LireStringListDeStream(texte, p_stream);
+}
+
+void t_pEltNote::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
+                               t_ReelTypeEnum p_reelType) const {
+  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
+  EcrireObjetDansStream(texte, p_stream);
+}
+
+std::unique_ptr<t_pElt> t_pEltNote::get_copy() const { return std::make_unique<t_pEltNote>(*this); }
+
+void t_pEltNote::DES_InitFromLigneDescription(std::string& p_ligne) {
+  std::string reste = p_ligne;
+  const size_t parenthese = reste.find('(');
+  if (parenthese != std::string::npos) reste.erase(0, parenthese + 1);
+  const size_t ouvrante = reste.find('{');
+  const size_t fermante = reste.rfind('}');
+  // The last "}" closes the line, so that a "}" inside the text survives.
+  if (ouvrante != std::string::npos && fermante != std::string::npos && fermante > ouvrante)
+    texte.Add(reste.substr(ouvrante + 1, fermante - ouvrante - 1));
+  else
+    texte.Add("");
+}
+
+// ---- t_EltNote
+
+t_EltNote::t_EltNote() : t_EltNote(std::make_unique<t_pEltNote>()) {}
+
+t_EltNote::t_EltNote(std::unique_ptr<t_pEltNote> p_bloc) : f_pEltNote(std::move(p_bloc)) {
+  InitCommune();
+}
+
+t_EltNote::~t_EltNote() = default;
+
+void t_EltNote::InitCommune() {
+  f_genreElt = ELTNOTE;
+  ReInitFromParams(false);
+  SetCentre_local({0, 0, 0});
+  SetRayon_Englobant(0);
+  f_genre = "ELTNOTE";
+}
+
+void t_EltNote::copie(const t_element3D& p_elt) {
+  t_3dFilaire::copie(p_elt);
+  if (const auto* source = dynamic_cast<const t_EltNote*>(&p_elt))
+    f_pEltNote = std::make_unique<t_pEltNote>(source->pEltNote());
+}
+
+t_pElt* t_EltNote::GetPElt() const { return f_pEltNote.get(); }
+
+void t_EltNote::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
+                                   t_ReelTypeEnum p_reelType,
+                                   const t_CreateNewElement& p_createElement) {
+  t_3dFilaire::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
+  f_pEltNote = std::make_unique<t_pEltNote>(p_stream, p_version, p_reelType);
+  InitCommune();
+}
+
+void t_EltNote::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
+                                  t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
+  t_3dFilaire::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
+  f_pEltNote->WriteToStream(p_stream, p_version, p_reelType);
+}
+
+std::unique_ptr<t_element3D> t_EltNote::get_copy() const {
+  auto copie = std::make_unique<t_EltNote>();
+  copie->copie(*this);
+  return copie;
+}
+
+void t_EltNote::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
+                                      const TStringList* p_ListeGenreNotSaved,
+                                      bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) {
+  p_StringList.Add("[ELTNOTE");
+  t_3dFilaire::Ecrire_DansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
+                                     p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
+  for (const std::string& ligne : LignesCouleurPositionCodeDES(*f_pEltNote))
+    p_StringList.Add(ligne);
+  const TStringList& texte = f_pEltNote->texte;
+  for (int32_t i = 0; i < texte.Count(); ++i) {
+    const std::string debut = i == 0 ? "description=(0,{" : "({";
+    const std::string fin = i == texte.Count() - 1 ? ")" : ")/";
+    p_StringList.Add(debut + Trim(texte[i]) + "}" + fin);
+  }
+  p_StringList.Add("]");
+}
+
+void t_EltNote::ExportToReport(TStringList& p_stringList, bool /*p_addHeader*/) {
+  // Note texts come from project files: escaped before any markup is added.
+  AjouterTexteBaliseHTML(p_stringList, HtmlEscape(GetIdentificateur()), "b", true);
+  for (const std::string& ligne : f_pEltNote->texte.Lines())
+    AjouterTexteBaliseHTML(p_stringList, HtmlEscape(ligne), "", true);
+}

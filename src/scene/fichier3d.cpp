@@ -1,0 +1,165 @@
+#include "scene/fichier3d.h"
+
+#include "foundation/UnitConversionUnite.h"
+#include "foundation/ke_toolsGen.h"
+#include "foundation/number_format.h"
+#include "foundation/stream_primitives.h"
+#include "platform/exceptions.h"
+#include "platform/paths.h"
+#include "platform/string_list.h"
+#include "platform/text_file.h"
+#include "scene/des_lignes_communes.h"
+
+namespace {
+
+// Numbers taken from one line of the mesh-line file; the rest of the line is ignored.
+constexpr int32_t kMaxNumerosParMaille = 500;
+
+// The lines of the file the stored path names, found ignoring case; false when there is
+// no such file or it cannot be read.
+bool lireLignes(const std::string& p_chemin, TStringList& p_lignes) {
+  const std::string trouve = ResolvePathIgnoringCase(p_chemin);
+  if (trouve.empty()) return false;
+  try {
+    p_lignes.LoadFromFile(trouve);
+  } catch (const Exception&) {
+    return false;
+  }
+  return true;
+}
+
+// The next token of the line (blanks, tabs and commas separate); always shortens the line.
+std::string jetonSuivant(std::string& p_ligne) {
+  const size_t avant = p_ligne.size();
+  std::string jeton = LireJeton(p_ligne, true, false, false);
+  if (p_ligne.size() == avant && !p_ligne.empty()) p_ligne.erase(0, 1);
+  return jeton;
+}
+
+}  // namespace
+
+// ---- t_pFichier
+
+t_pFichier::t_pFichier(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
+    : t_pElt(p_stream, p_version, p_reelType) {
+  chemin = ReadStringFromStream(p_stream);
+}
+
+void t_pFichier::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
+                               t_ReelTypeEnum p_reelType) const {
+  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
+  WriteStringToStream(p_stream, chemin);
+}
+
+std::unique_ptr<t_pElt> t_pFichier::get_copy() const { return std::make_unique<t_pFichier>(*this); }
+
+// ---- t_fichier
+
+t_fichier::t_fichier() : t_fichier(std::make_unique<t_pFichier>()) {}
+
+t_fichier::t_fichier(std::unique_ptr<t_pFichier> p_bloc) : f_pFichier(std::move(p_bloc)) {
+  InitCommune();
+}
+
+t_fichier::~t_fichier() = default;
+
+void t_fichier::InitCommune() {
+  f_genreElt = FICHIER;
+  invalider3D();
+  ReInitFromParams(false);
+  SetCentre_local({0, 0, 0});
+  SetRayon_Englobant(0);
+  f_genre = "FICHIER";
+}
+
+void t_fichier::copie(const t_element3D& p_elt) {
+  t_3dFilaire::copie(p_elt);
+  if (const auto* source = dynamic_cast<const t_fichier*>(&p_elt))
+    f_pFichier = std::make_unique<t_pFichier>(source->pFichier());
+}
+
+t_pElt* t_fichier::GetPElt() const { return f_pFichier.get(); }
+
+void t_fichier::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
+                                   t_ReelTypeEnum p_reelType,
+                                   const t_CreateNewElement& p_createElement) {
+  t_3dFilaire::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
+  f_pFichier = std::make_unique<t_pFichier>(p_stream, p_version, p_reelType);
+  InitCommune();
+}
+
+void t_fichier::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
+                                  t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
+  t_3dFilaire::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
+  f_pFichier->WriteToStream(p_stream, p_version, p_reelType);
+}
+
+std::unique_ptr<t_element3D> t_fichier::get_copy() const {
+  auto copie = std::make_unique<t_fichier>();
+  copie->copie(*this);
+  return copie;
+}
+
+std::vector<std::string> t_fichier::LignesDES() const {
+  std::vector<std::string> lignes{"chemin=" + f_pFichier->chemin};
+  for (std::string& ligne : LignesCouleurPositionCodeDES(*f_pFichier))
+    lignes.push_back(std::move(ligne));
+  lignes.push_back("]");
+  return lignes;
+}
+
+void t_fichier::Ecrire_DansfichierDes(TTextFileWriter& p_fichier) {
+  p_fichier.WriteLn("[FICHIER");
+  t_element3D::Ecrire_DansfichierDes(p_fichier);
+  for (const std::string& ligne : LignesDES()) p_fichier.WriteLn(ligne);
+}
+
+void t_fichier::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
+                                      const TStringList* p_ListeGenreNotSaved,
+                                      bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) {
+  p_StringList.Add("[FICHIER");
+  t_3dFilaire::Ecrire_DansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
+                                     p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
+  for (const std::string& ligne : LignesDES()) p_StringList.Add(ligne);
+}
+
+void t_fichier::ConstruireMaillage() {
+  invalider3D();
+  const t_pFichier& p = *f_pFichier;
+  const std::string base = RemoveExtension(p.nom);
+
+  TStringList lignes;
+  if (lireLignes(JoinStoredPath(p.chemin, base + ".3DP"), lignes)) {
+    for (std::string ligne : lignes.Lines()) {
+      // A token that is not a number reads as 0.
+      t_vect3 noeud;
+      for (float& c : noeud) c = StrToReel(jetonSuivant(ligne), true, 0);
+      Allouer_Noeud(noeud);
+    }
+  }
+
+  lignes.Clear();
+  if (lireLignes(JoinStoredPath(p.chemin, base + ".3DM"), lignes)) {
+    const int32_t nbNoeuds = f_Noeuds.Count();
+    for (std::string ligne : lignes.Lines()) {
+      std::vector<int32_t> maille;
+      int32_t nbNumeros = 0;
+      while (!ligne.empty() && nbNumeros < kMaxNumerosParMaille) {
+        int32_t numero = 0;
+        if (!TryStrToInt(jetonSuivant(ligne), numero)) continue;
+        ++nbNumeros;
+        // A number naming no node read is dropped, so that no reader of the mesh line
+        // indexes past the nodes.
+        if (numero >= 1 && numero <= nbNoeuds) maille.push_back(numero - 1);
+      }
+      Allouer_maille(maille);
+    }
+  }
+
+  const t_vect3& d = p.distorsion;
+  for (int32_t i = 0; i < f_Noeuds.Count(); ++i) {
+    const t_vect3 n = f_Noeuds.get_element(i);
+    f_Noeuds.set_element(i, {n[0] * d[0], n[1] * d[1], n[2] * d[2]});
+  }
+  f_maillage_Ok = true;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// An outside file element: a mesh kept in two text files beside the rig description,
+// "<folder>/<name>.3DP" (one node per line: x y z) and "<folder>/<name>.3DM" (one mesh
+// line per line: node numbers from 1). The element stores the folder; the name is its
+// parameter name without extension.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "scene/filaire3d.h"
+#include "scene/param_block.h"
+
+class t_pFichier : public t_pElt {
+public:
+  std::string chemin;  // folder of the two files, as stored (may use "\" and any case)
+
+  t_pFichier() = default;
+  t_pFichier(const t_pFichier&) = default;
+  // The base block, then chemin as a long text.
+  t_pFichier(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
+
+  std::unique_ptr<t_pElt> get_copy() const override;
+  void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
+                     t_ReelTypeEnum p_reelType) const override;
+};
+
+class t_fichier : public t_3dFilaire {
+public:
+  t_fichier();
+  explicit t_fichier(std::unique_ptr<t_pFichier> p_bloc);
+  ~t_fichier() override;
+
+  t_pFichier& pFichier() const { return *f_pFichier; }
+
+  void copie(const t_element3D& p_elt) override;
+  t_pElt* GetPElt() const override;
+  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                          const t_CreateNewElement& p_createElement) override;
+  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                         bool p_saveOnlyVisibleElements) override;
+  std::unique_ptr<t_element3D> get_copy() const override;
+  void Ecrire_DansfichierDes(TTextFileWriter& p_fichier) override;
+  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
+                             const TStringList* p_ListeGenreNotSaved,
+                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
+  // Nodes from the node file, mesh lines from the mesh-line file, each file found in the
+  // stored folder ignoring case; a missing file is skipped. Node numbers outside the
+  // nodes read are dropped. No facet, no normal.
+  void ConstruireMaillage() override;
+
+private:
+  void InitCommune();
+  std::vector<std::string> LignesDES() const;
+
+  std::unique_ptr<t_pFichier> f_pFichier;
+};

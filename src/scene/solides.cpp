@@ -1,0 +1,315 @@
+// The simple solids: construction, copy, stream record, DES text and the marker boxes.
+// Their meshes are built in solides_maillage.cpp.
+
+#include "scene/solides.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/UnitConversionUnite.h"
+#include "foundation/ke_toolsGen.h"
+#include "foundation/number_format.h"
+#include "platform/string_list.h"
+#include "platform/text_file.h"
+#include "scene/des_lignes_communes.h"
+
+namespace {
+
+// The keyword line, the element-level lines of the list form, then the element's own.
+void ecrireListe(t_3dFilaire& p_elt, const char* p_motCle, const std::vector<std::string>& p_lignes,
+                 TStringList& p_StringList, const std::string& p_destPath,
+                 const TStringList* p_ListeGenreNotSaved, bool p_SaveOnlyVisibleElements,
+                 bool p_includeHiddenMeshes) {
+  p_StringList.Add(std::string("[") + p_motCle);
+  p_elt.t_3dFilaire::Ecrire_DansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
+                                           p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
+  for (const std::string& ligne : p_lignes) p_StringList.Add(ligne);
+}
+
+// The same in a text file, with the element base's name and visibility lines.
+void ecrireFichier(t_3dFilaire& p_elt, const char* p_motCle, const std::vector<std::string>& p_lignes,
+                   TTextFileWriter& p_fichier) {
+  p_fichier.WriteLn(std::string("[") + p_motCle);
+  p_elt.t_element3D::Ecrire_DansfichierDes(p_fichier);
+  for (const std::string& ligne : p_lignes) p_fichier.WriteLn(ligne);
+}
+
+}  // namespace
+
+// ---- t_Cone
+
+t_Cone::t_Cone() : t_Cone(std::make_unique<t_pCone>()) {}
+
+t_Cone::t_Cone(std::unique_ptr<t_pCone> p_bloc) : f_pCone(std::move(p_bloc)) { InitCommune(); }
+
+t_Cone::~t_Cone() = default;
+
+void t_Cone::InitCommune() {
+  f_genreElt = CONE;
+  f_genre = "CONE";
+  invalider3D();
+  ReInitFromParams(false);
+  // The mesh lies between Z = 0 and Z = Longueur within the larger section, both
+  // stretched by the distortion.
+  const t_pCone& p = *f_pCone;
+  const t_vect3& d = p.distorsion;
+  const float section = std::max({std::fabs(p.SectionBase[0]), std::fabs(p.SectionBase[1]),
+                                   std::fabs(p.SectionSommet[0]), std::fabs(p.SectionSommet[1])});
+  const float rayonXY = section * std::max(std::fabs(d[0]), std::fabs(d[1]));
+  const float demiZ = p.Longueur * d[2] / 2;
+  SetCentre_local({0, 0, demiZ});
+  SetRayon_Englobant(std::sqrt(rayonXY * rayonXY + demiZ * demiZ));
+}
+
+void t_Cone::copie(const t_element3D& p_elt) {
+  t_3dFilaire::copie(p_elt);
+  if (const auto* source = dynamic_cast<const t_Cone*>(&p_elt))
+    f_pCone = std::make_unique<t_pCone>(source->pCone());
+}
+
+t_pElt* t_Cone::GetPElt() const { return f_pCone.get(); }
+
+void t_Cone::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
+                                t_ReelTypeEnum p_reelType,
+                                const t_CreateNewElement& p_createElement) {
+  t_3dFilaire::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
+  f_pCone = std::make_unique<t_pCone>(p_stream, p_version, p_reelType);
+  InitCommune();
+}
+
+void t_Cone::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
+                               t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
+  t_3dFilaire::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
+  f_pCone->WriteToStream(p_stream, p_version, p_reelType);
+}
+
+std::unique_ptr<t_element3D> t_Cone::get_copy() const {
+  auto copie = std::make_unique<t_Cone>();
+  copie->copie(*this);
+  return copie;
+}
+
+std::vector<std::string> t_Cone::LignesDES() const {
+  const t_pCone& p = *f_pCone;
+  std::vector<std::string> lignes = LignesCouleurPositionCodeDES(p);
+  lignes.push_back("description=(" + ReelToStrPoint(p.Longueur) + "," +
+                   ReelToStrPoint(p.SectionBase[0]) + "," + ReelToStrPoint(p.SectionBase[1]) + "," +
+                   ReelToStrPoint(p.SectionSommet[0]) + "," + ReelToStrPoint(p.SectionSommet[1]) +
+                   "," + std::to_string(p.Npoints) + ")");
+  lignes.push_back("]");
+  return lignes;
+}
+
+void t_Cone::Ecrire_DansfichierDes(TTextFileWriter& p_fichier) {
+  ecrireFichier(*this, "CONE", LignesDES(), p_fichier);
+}
+
+void t_Cone::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
+                                   const TStringList* p_ListeGenreNotSaved,
+                                   bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) {
+  ecrireListe(*this, "CONE", LignesDES(), p_StringList, p_destPath, p_ListeGenreNotSaved,
+              p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
+}
+
+t_infosZones t_Cone::GetInfosZones() { return {2, 2}; }
+
+// ---- t_DemiCone
+
+t_DemiCone::t_DemiCone() : t_Cone() { DevenirDemiCone(); }
+
+t_DemiCone::t_DemiCone(std::unique_ptr<t_pCone> p_bloc) : t_Cone(std::move(p_bloc)) {
+  DevenirDemiCone();
+}
+
+void t_DemiCone::DevenirDemiCone() {
+  f_genreElt = DEMICONE;
+  f_genre = "DEMICONE";
+}
+
+void t_DemiCone::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
+                                    t_ReelTypeEnum p_reelType,
+                                    const t_CreateNewElement& p_createElement) {
+  t_Cone::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
+  DevenirDemiCone();
+}
+
+std::unique_ptr<t_element3D> t_DemiCone::get_copy() const {
+  auto copie = std::make_unique<t_DemiCone>();
+  copie->copie(*this);
+  return copie;
+}
+
+void t_DemiCone::Ecrire_DansfichierDes(TTextFileWriter& p_fichier) {
+  ecrireFichier(*this, "DEMICONE", LignesDES(), p_fichier);
+}
+
+void t_DemiCone::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
+                                       const TStringList* p_ListeGenreNotSaved,
+                                       bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) {
+  ecrireListe(*this, "DEMICONE", LignesDES(), p_StringList, p_destPath, p_ListeGenreNotSaved,
+              p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
+}
+
+// ---- t_CUBE
+
+t_CUBE::t_CUBE() : t_CUBE(std::make_unique<t_pCube>()) {}
+
+t_CUBE::t_CUBE(std::unique_ptr<t_pCube> p_bloc) : f_pCube(std::move(p_bloc)) { InitCommune(); }
+
+t_CUBE::~t_CUBE() = default;
+
+void t_CUBE::InitCommune() {
+  f_genreElt = CUBE;
+  f_genre = "CUBE";
+  invalider3D();
+  ReInitFromParams(false);
+  const t_pCube& p = *f_pCube;
+  const t_vect3 centre{p.arete1 / 2, p.arete2 / 2, p.arete3 / 2};
+  SetCentre_local(centre);
+  SetRayon_Englobant(
+      std::sqrt(centre[0] * centre[0] + centre[1] * centre[1] + centre[2] * centre[2]));
+}
+
+t_vect3 t_CUBE::DecalagePolygonesMailles() const { return f_pCube->posi; }
+
+void t_CUBE::copie(const t_element3D& p_elt) {
+  t_3dFilaire::copie(p_elt);
+  if (const auto* source = dynamic_cast<const t_CUBE*>(&p_elt))
+    f_pCube = std::make_unique<t_pCube>(source->pCube());
+}
+
+t_pElt* t_CUBE::GetPElt() const { return f_pCube.get(); }
+
+void t_CUBE::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
+                                t_ReelTypeEnum p_reelType,
+                                const t_CreateNewElement& p_createElement) {
+  t_3dFilaire::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
+  f_pCube = std::make_unique<t_pCube>(p_stream, p_version, p_reelType);
+  InitCommune();
+}
+
+void t_CUBE::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
+                               t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
+  t_3dFilaire::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
+  f_pCube->WriteToStream(p_stream, p_version, p_reelType);
+}
+
+std::unique_ptr<t_element3D> t_CUBE::get_copy() const {
+  auto copie = std::make_unique<t_CUBE>();
+  copie->copie(*this);
+  return copie;
+}
+
+std::vector<std::string> t_CUBE::LignesDES() const {
+  const t_pCube& p = *f_pCube;
+  std::vector<std::string> lignes = LignesCouleurPositionCodeDES(p);
+  lignes.push_back("aretes=(" + ReelToStrPoint(p.arete1) + "," + ReelToStrPoint(p.arete2) + "," +
+                   ReelToStrPoint(p.arete3) + ")");
+  lignes.push_back("]");
+  return lignes;
+}
+
+void t_CUBE::Ecrire_DansfichierDes(TTextFileWriter& p_fichier) {
+  ecrireFichier(*this, "CUBE", LignesDES(), p_fichier);
+}
+
+void t_CUBE::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
+                                   const TStringList* p_ListeGenreNotSaved,
+                                   bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) {
+  ecrireListe(*this, "CUBE", LignesDES(), p_StringList, p_destPath, p_ListeGenreNotSaved,
+              p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
+}
+
+t_infosZones t_CUBE::GetInfosZones() { return {2}; }
+
+// ---- t_Carre
+
+t_Carre::t_Carre() : t_Carre(std::make_unique<t_pCarre>()) {}
+
+t_Carre::t_Carre(std::unique_ptr<t_pCarre> p_bloc) : f_pCarre(std::move(p_bloc)) {
+  InitCommune();
+}
+
+t_Carre::~t_Carre() = default;
+
+void t_Carre::InitCommune() {
+  f_genreElt = CARRE;
+  f_genre = "CARRE";
+  invalider3D();
+  ReInitFromParams(false);
+  SetCentre_local({0, 0, 0});
+  SetRayon_Englobant(f_pCarre->largeur);
+}
+
+void t_Carre::copie(const t_element3D& p_elt) {
+  t_3dFilaire::copie(p_elt);
+  if (const auto* source = dynamic_cast<const t_Carre*>(&p_elt))
+    f_pCarre = std::make_unique<t_pCarre>(source->pCarre());
+}
+
+t_pElt* t_Carre::GetPElt() const { return f_pCarre.get(); }
+
+void t_Carre::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
+                                 t_ReelTypeEnum p_reelType,
+                                 const t_CreateNewElement& p_createElement) {
+  t_3dFilaire::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
+  f_pCarre = std::make_unique<t_pCarre>(p_stream, p_version, p_reelType);
+  InitCommune();
+}
+
+void t_Carre::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
+                                t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
+  t_3dFilaire::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
+  f_pCarre->WriteToStream(p_stream, p_version, p_reelType);
+}
+
+std::unique_ptr<t_element3D> t_Carre::get_copy() const {
+  auto copie = std::make_unique<t_Carre>();
+  copie->copie(*this);
+  return copie;
+}
+
+std::vector<std::string> t_Carre::LignesDES(bool p_formeFichier) const {
+  const t_pCarre& p = *f_pCarre;
+  std::vector<std::string> lignes;
+  lignes.push_back("longueur=" + (p_formeFichier ? FormatFixed(p.largeur, 3, 8)
+                                                 : ReelToStrPoint(p.largeur)));
+  for (std::string& ligne : LignesCouleurPositionCodeDES(p)) lignes.push_back(std::move(ligne));
+  lignes.push_back("]");
+  return lignes;
+}
+
+void t_Carre::Ecrire_DansfichierDes(TTextFileWriter& p_fichier) {
+  ecrireFichier(*this, "CARRE", LignesDES(true), p_fichier);
+}
+
+void t_Carre::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
+                                    const TStringList* p_ListeGenreNotSaved,
+                                    bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) {
+  ecrireListe(*this, "CARRE", LignesDES(false), p_StringList, p_destPath, p_ListeGenreNotSaved,
+              p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
+}
+
+// ---- Marker boxes
+
+std::unique_ptr<t_CUBE> CreerCubeCentre(const t_vect3& p_centre, const std::string& p_genre,
+                                        bool p_dessinerCentre, float p_arete, int32_t p_couleur,
+                                        const std::string& p_nom) {
+  auto bloc = std::make_unique<t_pCube>();
+  bloc->nom = p_nom.empty() ? p_genre : p_nom;
+  const float demi = p_arete / 2;
+  bloc->posi = {p_centre[0] - demi, p_centre[1] - demi, p_centre[2] - demi};
+  bloc->arete1 = p_arete;
+  bloc->arete2 = p_arete;
+  bloc->arete3 = p_arete;
+  bloc->dessinerCentre = p_dessinerCentre;
+  auto cube = std::make_unique<t_CUBE>(std::move(bloc));
+  cube->f_genre = p_genre;
+  cube->SetIdentificateur(cube->pCube().nom);
+  const t_coulRGB couleur = EntierToCoulRGB(MasqueCouleur24(p_couleur));
+  cube->SetCouleur(couleur);
+  const t_coul4 matiere{float(couleur.R) / 255.0f, float(couleur.G) / 255.0f,
+                        float(couleur.B) / 255.0f, 1};
+  cube->SetMatiere(matiere, matiere, {0, 0, 0, 1}, {0, 0, 0, 0});
+  return cube;
+}

@@ -1,0 +1,144 @@
+#pragma once
+// The simple solids that dress a rig and mark points: the cone (a frustum between two
+// elliptic sections), the half cone (the same cut lengthwise), the box and the flat
+// square. Each owns its parameter block and builds its mesh in its local frame; the
+// block's posi and angles place it. The cone and the half cone stretch their nodes by
+// the block's distortion, the box and the square do not.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "scene/filaire3d.h"
+#include "scene/solides_params.h"
+
+class t_Cone : public t_3dFilaire {
+public:
+  // A default block.
+  t_Cone();
+  // Takes the block.
+  explicit t_Cone(std::unique_ptr<t_pCone> p_bloc);
+  ~t_Cone() override;
+
+  t_pCone& pCone() const { return *f_pCone; }
+
+  void copie(const t_element3D& p_elt) override;
+  t_pElt* GetPElt() const override;
+  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                          const t_CreateNewElement& p_createElement) override;
+  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                         bool p_saveOnlyVisibleElements) override;
+  std::unique_ptr<t_element3D> get_copy() const override;
+  void Ecrire_DansfichierDes(TTextFileWriter& p_fichier) override;
+  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
+                             const TStringList* p_ListeGenreNotSaved,
+                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
+  // Two developed zones of code 2.
+  t_infosZones GetInfosZones() override;
+  // Two rings, their facet strip, a base cap and the generator lines; nothing below 3
+  // points per ring.
+  void ConstruireMaillage() override;
+
+protected:
+  // Kind, placement from the block, bounding sphere.
+  void InitCommune();
+  // The lines after the keyword line and the element-level ones, "]" included.
+  std::vector<std::string> LignesDES() const;
+
+  std::unique_ptr<t_pCone> f_pCone;
+};
+
+// Reads and writes the cone's record; only its kind, its DES keyword and its mesh differ.
+class t_DemiCone : public t_Cone {
+public:
+  t_DemiCone();
+  explicit t_DemiCone(std::unique_ptr<t_pCone> p_bloc);
+
+  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                          const t_CreateNewElement& p_createElement) override;
+  std::unique_ptr<t_element3D> get_copy() const override;
+  void Ecrire_DansfichierDes(TTextFileWriter& p_fichier) override;
+  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
+                             const TStringList* p_ListeGenreNotSaved,
+                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
+  // Half rings from angle 0 to pi, open; nothing below 2 points per full ring.
+  void ConstruireMaillage() override;
+
+private:
+  void DevenirDemiCone();
+};
+
+class t_CUBE : public t_3dFilaire {
+public:
+  t_CUBE();
+  explicit t_CUBE(std::unique_ptr<t_pCube> p_bloc);
+  ~t_CUBE() override;
+
+  t_pCube& pCube() const { return *f_pCube; }
+
+  // The shift the collected mesh-line polygons of a box get: its block's posi (the
+  // polygons are collected in the local frame, whose origin is the box's corner).
+  t_vect3 DecalagePolygonesMailles() const override;
+
+  void copie(const t_element3D& p_elt) override;
+  t_pElt* GetPElt() const override;
+  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                          const t_CreateNewElement& p_createElement) override;
+  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                         bool p_saveOnlyVisibleElements) override;
+  std::unique_ptr<t_element3D> get_copy() const override;
+  void Ecrire_DansfichierDes(TTextFileWriter& p_fichier) override;
+  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
+                             const TStringList* p_ListeGenreNotSaved,
+                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
+  // One developed zone of code 2.
+  t_infosZones GetInfosZones() override;
+  // 8 nodes, 6 lines, 6 normals, 12 facets, and the centre when asked.
+  void ConstruireMaillage() override;
+
+private:
+  void InitCommune();
+  std::vector<std::string> LignesDES() const;
+
+  std::unique_ptr<t_pCube> f_pCube;
+};
+
+class t_Carre : public t_3dFilaire {
+public:
+  t_Carre();
+  explicit t_Carre(std::unique_ptr<t_pCarre> p_bloc);
+  ~t_Carre() override;
+
+  t_pCarre& pCarre() const { return *f_pCarre; }
+
+  void copie(const t_element3D& p_elt) override;
+  t_pElt* GetPElt() const override;
+  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                          const t_CreateNewElement& p_createElement) override;
+  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                         bool p_saveOnlyVisibleElements) override;
+  std::unique_ptr<t_element3D> get_copy() const override;
+  void Ecrire_DansfichierDes(TTextFileWriter& p_fichier) override;
+  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
+                             const TStringList* p_ListeGenreNotSaved,
+                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
+  // An (n + 1) × (n + 1) grid in the XZ plane and two facets per cell unless grid only;
+  // nothing for n below 1.
+  void ConstruireMaillage() override;
+
+private:
+  void InitCommune();
+  // The lines after the element-level ones; the file form writes the side length in
+  // fixed notation.
+  std::vector<std::string> LignesDES(bool p_formeFichier) const;
+
+  std::unique_ptr<t_pCarre> f_pCarre;
+};
+
+// A small box centred on p_centre, of edge p_arete, coloured p_couleur (red in the low
+// byte, then green, then blue), named p_nom (p_genre when empty), with p_genre as its kind
+// text. The caller owns it.
+std::unique_ptr<t_CUBE> CreerCubeCentre(const t_vect3& p_centre, const std::string& p_genre,
+                                        bool p_dessinerCentre, float p_arete, int32_t p_couleur,
+                                        const std::string& p_nom = "");

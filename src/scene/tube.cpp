@@ -1,0 +1,171 @@
+#include "scene/tube.h"
+
+#include "foundation/UnitConversionUnite.h"
+#include "foundation/ke_toolsGen.h"
+#include "foundation/stream_primitives.h"
+#include "platform/string_list.h"
+#include "platform/text_file.h"
+#include "scene/des_lignes_communes.h"
+#include "scene/solides.h"
+
+// ---- t_pTube
+
+t_pTube::t_pTube(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
+    : t_pElt(p_stream, p_version, p_reelType) {
+  longueur = ReadReelFromStream(p_stream, p_reelType);
+  vaCintre = ReadReelFromStream(p_stream, p_reelType);
+  poCintre = ReadReelFromStream(p_stream, p_reelType);
+  nPoints = ReadIntegerFromStream(p_stream);
+  sections.ReadFromStream(p_stream, p_reelType, p_version);
+  DemiTube = ReadBooleanFromStream(p_stream);
+}
+
+void t_pTube::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
+                            t_ReelTypeEnum p_reelType) const {
+  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
+  WriteReelToStream(p_stream, p_reelType, longueur);
+  WriteReelToStream(p_stream, p_reelType, vaCintre);
+  WriteReelToStream(p_stream, p_reelType, poCintre);
+  WriteIntegerToStream(p_stream, nPoints);
+  sections.WriteToStream(p_stream, p_reelType, p_version);
+  WriteBooleanToStream(p_stream, DemiTube);
+}
+
+std::unique_ptr<t_pElt> t_pTube::get_copy() const { return std::make_unique<t_pTube>(*this); }
+
+bool t_pTube::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& p_ligne,
+                                                bool& p_suiteSaisie) {
+  if (t_pElt::LireParamValueFromLigneFichierDES(p_param, p_ligne, p_suiteSaisie)) return true;
+  auto lireReel = [&p_ligne] { return LireReelApresEgalPoint(p_ligne, true, true, 0); };
+  switch (p_param) {
+    case pa_Longueur:
+      longueur = lireReel();
+      return true;
+    case pa_cintre:
+      CouperAvantParenthese(p_ligne);
+      vaCintre = lireReel();
+      poCintre = lireReel();
+      return true;
+    case pa_sections: {
+      p_suiteSaisie = FinitPar('/', p_ligne);
+      // The text gives full sizes; the block keeps semi-axes.
+      const int32_t nb = CompterParentheses(p_ligne);
+      for (int32_t i = 0; i < nb; ++i) {
+        CouperAvantParenthese(p_ligne);
+        const float x = lireReel();
+        const float y = lireReel();
+        const float z = lireReel();
+        sections.ajouter({x, y / 2, z / 2});
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// ---- t_Tube
+
+t_Tube::t_Tube() : t_Tube(std::make_unique<t_pTube>()) {}
+
+t_Tube::t_Tube(std::unique_ptr<t_pTube> p_bloc) : f_pTube(std::move(p_bloc)) { InitCommune(); }
+
+t_Tube::~t_Tube() = default;
+
+void t_Tube::InitCommune() {
+  f_genreElt = TUBE;
+  f_genre = "TUBE";
+  ReInitFromParams(false);
+  SetCentre_local({0, 0, 0});
+  SetRayon_Englobant(0);
+  f_elements.vider();
+  const t_pTube& p = *f_pTube;
+  for (int32_t i = 0; i + 1 < p.sections.Count(); ++i) {
+    const t_vect3 s0 = p.sections.get_element(i);
+    const t_vect3 s1 = p.sections.get_element(i + 1);
+    auto cone = std::make_unique<t_pCone>();
+    cone->Longueur = s1[0] - s0[0];
+    cone->SectionBase = {s0[2], s0[1]};
+    cone->SectionSommet = {s1[2], s1[1]};
+    cone->Npoints = p.nPoints;
+    cone->posi = {0, 0, s0[0]};
+    if (p.DemiTube)
+      ajouter_element(std::make_unique<t_DemiCone>(std::move(cone)));
+    else
+      ajouter_element(std::make_unique<t_Cone>(std::move(cone)));
+  }
+}
+
+void t_Tube::copie(const t_element3D& p_elt) {
+  t_elt3d_complexe::copie(p_elt);
+  if (const auto* source = dynamic_cast<const t_Tube*>(&p_elt))
+    f_pTube = std::make_unique<t_pTube>(source->pTube());
+}
+
+t_pElt* t_Tube::GetPElt() const { return f_pTube.get(); }
+
+void t_Tube::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
+                                t_ReelTypeEnum p_reelType,
+                                const t_CreateNewElement& p_createElement) {
+  t_elt3d_complexe::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
+  f_pTube = std::make_unique<t_pTube>(p_stream, p_version, p_reelType);
+  InitCommune();
+}
+
+void t_Tube::ReadChildrenFromStream(TStream& p_stream, const t_chaine8& p_version,
+                                    t_ReelTypeEnum p_reelType,
+                                    const t_CreateNewElement& p_createElement) {
+  const int32_t nbReconstruits = NbEnfants();
+  t_elt3d_complexe::ReadChildrenFromStream(p_stream, p_version, p_reelType, p_createElement);
+  while (NbEnfants() > nbReconstruits) retirer_element_at_indice(NbEnfants() - 1);
+}
+
+void t_Tube::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
+                               t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
+  t_elt3d_complexe::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
+  f_pTube->WriteToStream(p_stream, p_version, p_reelType);
+}
+
+std::unique_ptr<t_element3D> t_Tube::get_copy() const {
+  auto copie = std::make_unique<t_Tube>();
+  copie->copie(*this);
+  return copie;
+}
+
+std::string t_Tube::MotCleDES() const { return f_pTube->DemiTube ? "[DEMITUBE" : "[TUBE"; }
+
+std::vector<std::string> t_Tube::LignesDES() const {
+  const t_pTube& p = *f_pTube;
+  std::vector<std::string> lignes;
+  lignes.push_back("longueur=" + ReelToStrPoint(p.longueur));
+  lignes.push_back("cintre=(" + ReelToStrPoint(p.vaCintre) + "," + ReelToStrPoint(p.poCintre) +
+                   ")");
+  for (std::string& ligne : LignesCouleurPositionCodeDES(p)) lignes.push_back(std::move(ligne));
+  if (p.sections.Count() > 0) {
+    std::string ligne = "sections=";
+    for (int32_t i = 0; i < p.sections.Count(); ++i) {
+      const t_vect3 s = p.sections.get_element(i);
+      ligne += "(" + ReelToStrPoint(s[0]) + "," + ReelToStrPoint(2 * s[1]) + "," +
+               ReelToStrPoint(2 * s[2]) + ")";
+    }
+    lignes.push_back(ligne);
+  }
+  lignes.push_back(LigneDossierDES(p.infos_dossier));
+  lignes.push_back("]");
+  return lignes;
+}
+
+void t_Tube::Ecrire_DansfichierDes(TTextFileWriter& p_fichier) {
+  p_fichier.WriteLn(MotCleDES());
+  t_elt3d_complexe::Ecrire_DansfichierDes(p_fichier);
+  for (const std::string& ligne : LignesDES()) p_fichier.WriteLn(ligne);
+}
+
+void t_Tube::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
+                                   const TStringList* p_ListeGenreNotSaved,
+                                   bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) {
+  p_StringList.Add(MotCleDES());
+  t_elt3d_complexe::Ecrire_DansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
+                                          p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
+  for (const std::string& ligne : LignesDES()) p_StringList.Add(ligne);
+}

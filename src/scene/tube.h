@@ -1,0 +1,72 @@
+#pragma once
+// A straight tube of varying elliptic section: a group of one cone (or half cone) per
+// pair of consecutive sections along its local Z axis, rebuilt from its parameter block.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "foundation/vector_lists.h"
+#include "scene/elt3d_complexe.h"
+#include "scene/param_block.h"
+
+class t_pTube : public t_pElt {
+public:
+  float longueur = 0;  // stored and written, not used by the geometry
+  float vaCintre = 0;  // stored and written, not used by the geometry
+  float poCintre = 0;  // stored and written, not used by the geometry
+  int32_t nPoints = 12;  // points per ring of every child cone
+  // x: position along local Z; y, z: the semi-axes along local Y and X.
+  t_liste_vect3 sections;
+  bool DemiTube = false;  // children are half cones
+
+  t_pTube() = default;
+  t_pTube(const t_pTube&) = default;
+  // The base block, three reals, the Int32 point count, the section list, one byte.
+  t_pTube(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
+
+  std::unique_ptr<t_pElt> get_copy() const override;
+  // "longueur=", "cintre=(va,po)" and "sections=(x,2y,2z)(…)…" (full sizes, appended,
+  // continued over the next line after a final "/"); any other parameter the base does
+  // not take is refused.
+  bool LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& p_ligne,
+                                         bool& p_suiteSaisie) override;
+  void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
+                     t_ReelTypeEnum p_reelType) const override;
+};
+
+class t_Tube : public t_elt3d_complexe {
+public:
+  t_Tube();
+  explicit t_Tube(std::unique_ptr<t_pTube> p_bloc);
+  ~t_Tube() override;
+
+  t_pTube& pTube() const { return *f_pTube; }
+
+  // The group with its children as they are, and a copy of the block.
+  void copie(const t_element3D& p_elt) override;
+  t_pElt* GetPElt() const override;
+  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                          const t_CreateNewElement& p_createElement) override;
+  // The stored children are read, to stay in step with the stream, and discarded: the
+  // tube keeps the ones it rebuilt from its sections.
+  void ReadChildrenFromStream(TStream& p_stream, const t_chaine8& p_version,
+                              t_ReelTypeEnum p_reelType,
+                              const t_CreateNewElement& p_createElement) override;
+  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                         bool p_saveOnlyVisibleElements) override;
+  std::unique_ptr<t_element3D> get_copy() const override;
+  void Ecrire_DansfichierDes(TTextFileWriter& p_fichier) override;
+  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
+                             const TStringList* p_ListeGenreNotSaved,
+                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
+
+private:
+  // Kind, placement, and one child per pair of consecutive sections.
+  void InitCommune();
+  std::string MotCleDES() const;
+  // The tube's lines after the group text, "]" included.
+  std::vector<std::string> LignesDES() const;
+
+  std::unique_ptr<t_pTube> f_pTube;
+};
