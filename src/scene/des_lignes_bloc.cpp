@@ -2,6 +2,7 @@
 
 #include "foundation/UnitConversionUnite.h"
 #include "platform/string_list.h"
+#include "scene/des_lignes_communes.h"
 #include "scene/element_kinds.h"
 #include "scene/param_block.h"
 
@@ -9,7 +10,10 @@ namespace des_bloc {
 
 namespace {
 
-std::string triplet(const t_vect3& v) {
+std::string triplet(const t_vect3& v, bool p_court = false) {
+  if (p_court)
+    return "(" + ReelSimpleToStrPoint(v[0]) + "," + ReelSimpleToStrPoint(v[1]) + "," +
+           ReelSimpleToStrPoint(v[2]) + ")";
   return "(" + ReelToStrPoint(v[0]) + "," + ReelToStrPoint(v[1]) + "," + ReelToStrPoint(v[2]) + ")";
 }
 
@@ -24,26 +28,24 @@ std::string LigneCouleur(const t_pElt& p_bloc, bool p_avecSpeculaire) {
   return ligne + ")";
 }
 
-std::vector<std::string> LignesPlacement(const t_pElt& p_bloc) {
-  return {"position=" + triplet(p_bloc.posi), AnglesToTexteDES(p_bloc.angles)};
+std::vector<std::string> LignesPlacement(const t_pElt& p_bloc, bool p_court) {
+  return {"position=" + triplet(p_bloc.posi, p_court), AnglesToTexteDES(p_bloc.angles)};
+}
+
+std::string LigneCode(const t_pElt& p_bloc, bool p_avecSymetrique) {
+  if (p_bloc.intersections) return "code=intersections";
+  if (p_bloc.Developpement) return "code=developpement";
+  if (p_bloc.Ecrire3DP) return "code=Ecrire3DP";
+  if (p_avecSymetrique && p_bloc.Symetrique) return "code=Symetrique";
+  return "";
 }
 
 void AjouterLigneCode(const t_pElt& p_bloc, bool p_avecSymetrique, TStringList& p_liste) {
-  if (p_bloc.intersections)
-    p_liste.Add("code=intersections");
-  else if (p_bloc.Developpement)
-    p_liste.Add("code=developpement");
-  else if (p_bloc.Ecrire3DP)
-    p_liste.Add("code=Ecrire3DP");
-  else if (p_avecSymetrique && p_bloc.Symetrique)
-    p_liste.Add("code=Symetrique");
+  const std::string code = LigneCode(p_bloc, p_avecSymetrique);
+  if (!code.empty()) p_liste.Add(code);
 }
 
-std::string LigneDossier(const t_pElt& p_bloc) {
-  const t_infos_dossier& d = p_bloc.infos_dossier;
-  return "dossier=(" + d.id + "," + d.id_OF + "," + d.id_client + "," + d.description_client + "," +
-         d.date + "," + d.notes + ")";
-}
+std::string LigneDossier(const t_pElt& p_bloc) { return LigneDossierDES(p_bloc.infos_dossier); }
 
 std::string LigneDistorsion(const t_pElt& p_bloc) { return "distorsion=" + triplet(p_bloc.distorsion); }
 
