@@ -41,7 +41,7 @@ float LoiProgressionQuadratique(bool p_progressif, float D1, float D0, float t);
 // offset on the left, 3 and 4 on the right; 2 and 4 take the portion the other way round
 // a closed outline; other types act as 1. The distance is p_D1 (at the portion's start,
 // or at its end for type 2) moving to p_D0 at the other end when p_progressif. The result
-// is straight-handled and cut back to where it crosses p_source. An empty source gives an
-// empty chain.
+// is straight-handled, then cut at its first and last crossings with p_source (what lies
+// beyond them is dropped). An empty source gives an empty chain.
 std::unique_ptr<t_bezier> DecalerPortionBezier(t_bezier& p_source, int32_t p_id1, int32_t p_id2, float p_D1,
                                                int32_t p_type, bool p_progressif, float p_D0);
