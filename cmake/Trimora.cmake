@@ -36,6 +36,9 @@ function(trimora_tests folder)
   set(exe test_${flat})
   add_executable(${exe} ${sources})
   target_link_libraries(${exe} PRIVATE trimora_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  # Test bodies are large macro expansions: lighter optimisation and line tables only
+  # halve their compile time, which dominates a clean build.
+  target_compile_options(${exe} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1 -g1>)
   foreach(dep IN LISTS ARG_DEPS)
     if(TARGET ${dep} OR dep MATCHES "::")
       target_link_libraries(${exe} PRIVATE ${dep})
