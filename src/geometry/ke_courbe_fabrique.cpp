@@ -6,6 +6,7 @@
 
 #include "geometry/ke_courbe.h"
 #include "geometry/ke_courbe_bezier.h"
+#include "geometry/ke_courbe_cubik.h"
 
 namespace {
 
@@ -21,12 +22,17 @@ std::unique_ptr<t_courbe> CreerBezier(TStream& p_stream, const t_vect3& p_p1, co
   return t_courbe_bezier::loadfromStream_pse(p_stream, p_p1, p_p2, p_version, p_reelType);
 }
 
+std::unique_ptr<t_courbe> CreerCubik(TStream& p_stream, const t_vect3& p_p1, const t_vect3& p_p2,
+                                     const t_chaine8& p_version, t_ReelTypeEnum p_reelType) {
+  return t_courbe_cubik::loadfromStream_pse(p_stream, p_p1, p_p2, p_version, p_reelType);
+}
+
 // Each kind of the geometry library has its line here; a tag without one creates
 // nothing until a kind is registered for it.
 std::array<CurveStreamCreator, kNbTagsCourbe>& Table() {
   static std::array<CurveStreamCreator, kNbTagsCourbe> table{
       &CreerParabolik,  // parabolik
-      nullptr,          // cubik
+      &CreerCubik,      // cubik
       &CreerBezier,     // bezier
       nullptr,          // spolaire
   };

@@ -6,12 +6,15 @@
 #include "platform/dialogs.h"
 #include "scene/ancrage.h"
 #include "scene/cable.h"
+#include "scene/camera.h"
+#include "scene/catenoide.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/elt_note.h"
 #include "scene/fichier3d.h"
 #include "scene/filaire3d.h"
 #include "scene/param_block.h"
 #include "scene/solides.h"
+#include "scene/surf4p.h"
 #include "scene/tube.h"
 
 namespace {
@@ -100,4 +103,12 @@ void RegisterSceneElementClasses(ElementFactory& p_factory) {
   p_factory.RegisterParamBlock(ANCRAGE, [] { return std::make_unique<t_pAncrage>(); });
   p_factory.RegisterElement(CABLE, ElementCreatorOf<t_Cable>());
   p_factory.RegisterParamBlock(CABLE, [] { return std::make_unique<t_pCable>(); });
+
+  // Cloth surface, catenoid membrane and camera.
+  p_factory.RegisterElement(SURF4P, ElementCreatorOf<t_Surf4P>());
+  p_factory.RegisterParamBlock(SURF4P, [] { return std::make_unique<t_pSurf4P>(); });
+  p_factory.RegisterElement(CATENOIDE, ElementCreatorOf<t_Catenoide>());
+  p_factory.RegisterParamBlock(CATENOIDE, [] { return std::make_unique<t_pCatenoide>(); });
+  p_factory.RegisterElement(CAMERA, ElementCreatorOf<t_Camera>());
+  p_factory.RegisterParamBlock(CAMERA, [] { return std::make_unique<t_pCamera>(); });
 }

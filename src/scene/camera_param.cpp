@@ -1,0 +1,122 @@
+// The camera's parameter block: record stream and DES description.
+
+#include "foundation/ke_toolsGen.h"
+#include "foundation/stream_primitives.h"
+#include "platform/text_basics.h"
+#include "scene/camera.h"
+#include "scene/des_valeurs.h"
+
+namespace {
+
+constexpr float kLargeurChampOrthoDefaut = 10;
+constexpr float kRatioNonDefini = -1;
+
+float LireReel(std::string& p_ligne, float p_defaut) {
+  return LireReelApresEgalPoint(p_ligne, false, true, p_defaut);
+}
+
+t_vect3 LireVect3(std::string& p_ligne) {
+  t_vect3 v;
+  for (float& c : v) c = LireReel(p_ligne, 0);
+  return v;
+}
+
+std::string LireNom(std::string& p_ligne) { return UpperCase(LireJetonParentheses(p_ligne)); }
+
+}  // namespace
+
+t_pCamera::t_pCamera(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
+    : t_pElt(p_stream, p_version, p_reelType) {
+  ReadVect3FromStream(p_stream, p_reelType, f_ptOeil);
+  f_RefPtOeil = ReadStringFromStream(p_stream);
+  f_RefInternePtOeil = ReadStringFromStream(p_stream);
+  ReadVect3FromStream(p_stream, p_reelType, f_ptViseeOuDir);
+  f_RefPtVisee = ReadStringFromStream(p_stream);
+  f_RefInternePtVisee = ReadStringFromStream(p_stream);
+  ReadVect3FromStream(p_stream, p_reelType, f_vectHaut);
+  f_angleVision = ReadReelFromStream(p_stream, p_reelType);
+  f_largeurChampOrtho = ReadReelFromStream(p_stream, p_reelType);
+  f_ratioLargeurHauteurImage = ReadReelFromStream(p_stream, p_reelType);
+  f_ratioLargeurHauteurImageStr = ReadStringFromStream(p_stream);
+  f_PositionnementPt1RefPt = ReadStringFromStream(p_stream);
+  f_PositionnementPt1RefInterne = ReadStringFromStream(p_stream);
+  f_PositionnementPt2RefPt = ReadStringFromStream(p_stream);
+  f_PositionnementPt2RefInterne = ReadStringFromStream(p_stream);
+  f_DirectionInsteadOfTarget = ReadBooleanFromStream(p_stream);
+  f_AutoUpdateFrom3DViewpointParams = ReadBooleanFromStream(p_stream);
+}
+
+void t_pCamera::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
+                              t_ReelTypeEnum p_reelType) const {
+  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
+  WriteVect3ToStream(p_stream, p_reelType, f_ptOeil);
+  WriteStringToStream(p_stream, f_RefPtOeil);
+  WriteStringToStream(p_stream, f_RefInternePtOeil);
+  WriteVect3ToStream(p_stream, p_reelType, f_ptViseeOuDir);
+  WriteStringToStream(p_stream, f_RefPtVisee);
+  WriteStringToStream(p_stream, f_RefInternePtVisee);
+  WriteVect3ToStream(p_stream, p_reelType, f_vectHaut);
+  WriteReelToStream(p_stream, p_reelType, f_angleVision);
+  WriteReelToStream(p_stream, p_reelType, f_largeurChampOrtho);
+  WriteReelToStream(p_stream, p_reelType, f_ratioLargeurHauteurImage);
+  WriteStringToStream(p_stream, f_ratioLargeurHauteurImageStr);
+  WriteStringToStream(p_stream, f_PositionnementPt1RefPt);
+  WriteStringToStream(p_stream, f_PositionnementPt1RefInterne);
+  WriteStringToStream(p_stream, f_PositionnementPt2RefPt);
+  WriteStringToStream(p_stream, f_PositionnementPt2RefInterne);
+  WriteBooleanToStream(p_stream, f_DirectionInsteadOfTarget);
+  WriteBooleanToStream(p_stream, f_AutoUpdateFrom3DViewpointParams);
+}
+
+std::unique_ptr<t_pElt> t_pCamera::get_copy() const { return std::make_unique<t_pCamera>(*this); }
+
+void t_pCamera::DES_InitFromLigneDescription(std::string& p_ligne) {
+  CouperAvantParenthese(p_ligne);
+  f_ptOeil = LireVect3(p_ligne);
+  f_RefPtOeil = LireNom(p_ligne);
+  f_RefInternePtOeil = LireNom(p_ligne);
+  f_ptViseeOuDir = LireVect3(p_ligne);
+  f_RefPtVisee = LireNom(p_ligne);
+  f_RefInternePtVisee = LireNom(p_ligne);
+  f_vectHaut = LireVect3(p_ligne);
+  f_angleVision = DegresEnRadiansDES(LireReel(p_ligne, 0));
+  f_DirectionInsteadOfTarget = LireBoolApresEgal(p_ligne, false, false);
+  f_largeurChampOrtho = LireReel(p_ligne, kLargeurChampOrthoDefaut);
+  f_AutoUpdateFrom3DViewpointParams = LireBoolApresEgal(p_ligne, false, false);
+  f_PositionnementPt1RefPt = LireNom(p_ligne);
+  f_PositionnementPt1RefInterne = LireNom(p_ligne);
+  f_PositionnementPt2RefPt = LireNom(p_ligne);
+  f_PositionnementPt2RefInterne = LireNom(p_ligne);
+  f_ratioLargeurHauteurImage = LireReel(p_ligne, kRatioNonDefini);
+  f_ratioLargeurHauteurImageStr = LireJetonParentheses(p_ligne);
+}
+
+std::string t_pCamera::LigneDescriptionDES() const {
+  auto reel = [](float v) { return ReelToStrPoint(v); };
+  return "description=(" +
+         JoindreDES({reel(f_ptOeil[0]),
+                     reel(f_ptOeil[1]),
+                     reel(f_ptOeil[2]),
+                     f_RefPtOeil,
+                     f_RefInternePtOeil,
+                     reel(f_ptViseeOuDir[0]),
+                     reel(f_ptViseeOuDir[1]),
+                     reel(f_ptViseeOuDir[2]),
+                     f_RefPtVisee,
+                     f_RefInternePtVisee,
+                     reel(f_vectHaut[0]),
+                     reel(f_vectHaut[1]),
+                     reel(f_vectHaut[2]),
+                     reel(RadiansEnDegresDES(f_angleVision)),
+                     BoolToStr01(f_DirectionInsteadOfTarget),
+                     reel(f_largeurChampOrtho),
+                     BoolToStr01(f_AutoUpdateFrom3DViewpointParams),
+                     f_PositionnementPt1RefPt,
+                     f_PositionnementPt1RefInterne,
+                     f_PositionnementPt2RefPt,
+                     f_PositionnementPt2RefInterne,
+                     reel(f_ratioLargeurHauteurImage),
+                     f_ratioLargeurHauteurImageStr},
+                    ",") +
+         ")";
+}

@@ -1,0 +1,203 @@
+// The catenoid membrane's parameter block: record stream and DES text.
+
+#include "foundation/ke_toolsGen.h"
+#include "foundation/stream_primitives.h"
+#include "platform/string_list.h"
+#include "scene/catenoide.h"
+#include "scene/des_valeurs.h"
+
+namespace {
+
+// A segment record holds at least its two name counts and its five reals.
+int64_t OctetsMinParSegment(t_ReelTypeEnum p_reelType) {
+  return 2 * 8 + 5 * int64_t(ReelSize(p_reelType));
+}
+
+// A value list of the DES text goes on over the next line when it ends with this mark.
+constexpr char32_t kMarqueSuite = '/';
+
+}  // namespace
+
+t_pCatenoide::t_pCatenoide()
+    : LstInputContour(std::make_unique<t_listeCourbeProSpli>()),
+      LstAnglesCout(std::make_unique<t_liste_reels>()) {}
+
+t_pCatenoide::t_pCatenoide(const t_pCatenoide& p_source)
+    : t_pElt(p_source),
+      SommetRef(p_source.SommetRef),
+      SommetRefInterne(p_source.SommetRefInterne),
+      Chargement(p_source.Chargement),
+      a(p_source.a),
+      angleU(p_source.angleU),
+      debV(p_source.debV),
+      Rsommet(p_source.Rsommet),
+      nLong(p_source.nLong),
+      NLarg(p_source.NLarg),
+      LstInputContour(t_listeCourbeProSpli::copie(*p_source.LstInputContour)),
+      LstAnglesCout(t_liste_reels::copie(*p_source.LstAnglesCout)),
+      SurfaceDev(p_source.SurfaceDev),
+      SurfaceExpo(p_source.SurfaceExpo),
+      ResultChar(p_source.ResultChar),
+      translav(p_source.translav),
+      nPtsU(p_source.nPtsU),
+      nPtsV(p_source.nPtsV) {}
+
+t_pCatenoide::t_pCatenoide(TStream& p_stream, const t_chaine8& p_version,
+                           t_ReelTypeEnum p_reelType)
+    : t_pElt(p_stream, p_version, p_reelType),
+      LstInputContour(std::make_unique<t_listeCourbeProSpli>()),
+      LstAnglesCout(std::make_unique<t_liste_reels>()) {
+  SommetRef = ReadStringFromStream(p_stream);
+  SommetRefInterne = ReadStringFromStream(p_stream);
+  ReadVect3FromStream(p_stream, p_reelType, Chargement);
+  a = ReadReelFromStream(p_stream, p_reelType);
+  angleU = ReadReelFromStream(p_stream, p_reelType);
+  debV = ReadReelFromStream(p_stream, p_reelType);
+  Rsommet = ReadReelFromStream(p_stream, p_reelType);
+  nLong = ReadIntegerFromStream(p_stream);
+  NLarg = ReadIntegerFromStream(p_stream);
+  const int64_t nbSegments = ReadInt64FromStream(p_stream);
+  CheckStreamCount(p_stream, nbSegments, OctetsMinParSegment(p_reelType));
+  for (int64_t i = 0; i < nbSegments; ++i) {
+    t_courbeProSpli segment;
+    segment.NomAncra = ReadStringFromStream(p_stream);
+    segment.NomAncraInterne = ReadStringFromStream(p_stream);
+    segment.va = ReadReelFromStream(p_stream, p_reelType);
+    segment.po = ReadReelFromStream(p_stream, p_reelType);
+    segment.angle = ReadReelFromStream(p_stream, p_reelType);
+    segment.tav = ReadReelFromStream(p_stream, p_reelType);
+    segment.tar = ReadReelFromStream(p_stream, p_reelType);
+    LstInputContour->ajouterElement(segment);
+  }
+  LstAnglesCout->Lire_Stream(p_stream, p_reelType);
+  SurfaceDev = ReadReelFromStream(p_stream, p_reelType);
+  SurfaceExpo = ReadReelFromStream(p_stream, p_reelType);
+  ResultChar = ReadReelFromStream(p_stream, p_reelType);
+  translav = ReadReelFromStream(p_stream, p_reelType);
+  nPtsU = ReadIntegerFromStream(p_stream);
+  nPtsV = ReadIntegerFromStream(p_stream);
+}
+
+t_pCatenoide::~t_pCatenoide() = default;
+
+void t_pCatenoide::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
+                                 t_ReelTypeEnum p_reelType) const {
+  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
+  WriteStringToStream(p_stream, SommetRef);
+  WriteStringToStream(p_stream, SommetRefInterne);
+  WriteVect3ToStream(p_stream, p_reelType, Chargement);
+  WriteReelToStream(p_stream, p_reelType, a);
+  WriteReelToStream(p_stream, p_reelType, angleU);
+  WriteReelToStream(p_stream, p_reelType, debV);
+  WriteReelToStream(p_stream, p_reelType, Rsommet);
+  WriteIntegerToStream(p_stream, nLong);
+  WriteIntegerToStream(p_stream, NLarg);
+  WriteInt64ToStream(p_stream, LstInputContour->Count());
+  for (const auto& segment : LstInputContour->Items()) {
+    const t_courbeProSpli s = segment ? *segment : t_courbeProSpli{};
+    WriteStringToStream(p_stream, s.NomAncra);
+    WriteStringToStream(p_stream, s.NomAncraInterne);
+    WriteReelToStream(p_stream, p_reelType, s.va);
+    WriteReelToStream(p_stream, p_reelType, s.po);
+    WriteReelToStream(p_stream, p_reelType, s.angle);
+    WriteReelToStream(p_stream, p_reelType, s.tav);
+    WriteReelToStream(p_stream, p_reelType, s.tar);
+  }
+  LstAnglesCout->Ecrire_sur_stream(p_stream, p_reelType);
+  WriteReelToStream(p_stream, p_reelType, SurfaceDev);
+  WriteReelToStream(p_stream, p_reelType, SurfaceExpo);
+  WriteReelToStream(p_stream, p_reelType, ResultChar);
+  WriteReelToStream(p_stream, p_reelType, translav);
+  WriteIntegerToStream(p_stream, nPtsU);
+  WriteIntegerToStream(p_stream, nPtsV);
+}
+
+std::unique_ptr<t_pElt> t_pCatenoide::get_copy() const {
+  return std::make_unique<t_pCatenoide>(*this);
+}
+
+void t_pCatenoide::DES_InitFromLigneDescription(std::string& p_ligne) {
+  CouperAvantParenthese(p_ligne);
+  a = LireReelApresEgal(p_ligne, false, 0);
+  angleU = DegresEnRadiansDES(LireReelApresEgal(p_ligne, false, 0));
+  debV = LireReelApresEgal(p_ligne, false, 0);
+  Rsommet = LireReelApresEgal(p_ligne, false, 0);
+  nLong = LireEntierApresEgalOption(p_ligne, false, 0, false);
+  NLarg = LireEntierApresEgalOption(p_ligne, false, 0, false);
+  SommetRef = LireMotApresEgal(p_ligne, false, true, false);
+  SommetRefInterne = LireMotApresEgal(p_ligne, false, true, false);
+}
+
+bool t_pCatenoide::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& p_ligne,
+                                                     bool& p_suiteSaisie) {
+  if (t_pElt::LireParamValueFromLigneFichierDES(p_param, p_ligne, p_suiteSaisie)) return true;
+  switch (p_param) {
+    case pa_sections: {
+      p_suiteSaisie = FinitPar(kMarqueSuite, p_ligne);
+      // A value counts while text follows it: the closing bracket or the next value.
+      bool premier = true;
+      for (;;) {
+        const float degres = LireReelApresEgal(p_ligne, premier, 0);
+        premier = false;
+        if (p_ligne.empty()) break;
+        LstAnglesCout->Ajouter(DegresEnRadiansDES(degres));
+      }
+      return true;
+    }
+    case pa_contour: {
+      p_suiteSaisie = FinitPar(kMarqueSuite, p_ligne);
+      bool premier = true;
+      for (;;) {
+        t_courbeProSpli segment;
+        segment.NomAncra = LireMotApresEgal(p_ligne, false, true, premier);
+        premier = false;
+        // The continuation mark ends the line's segments; it names no element.
+        if (segment.NomAncra.empty() || segment.NomAncra == "/") break;
+        segment.NomAncraInterne = LireMotApresEgal(p_ligne, false, true, false);
+        segment.va = LireReelApresEgal(p_ligne, false, 0);
+        segment.po = LireReelApresEgal(p_ligne, false, 0);
+        segment.angle = DegresEnRadiansDES(LireReelApresEgal(p_ligne, false, 0));
+        segment.tav = LireReelApresEgal(p_ligne, false, 0);
+        segment.tar = LireReelApresEgal(p_ligne, false, 0);
+        LstInputContour->ajouterElement(segment);
+      }
+      return true;
+    }
+    case pa_chargement:
+      CouperAvantParenthese(p_ligne);
+      for (float& c : Chargement) c = LireReelApresEgal(p_ligne, false, 0);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void t_pCatenoide::LignesDES(TStringList& p_liste) const {
+  p_liste.Add("description=(" +
+              JoindreDES({ReelToStrPoint(a), ReelToStrPoint(RadiansEnDegresDES(angleU)),
+                          ReelToStrPoint(debV), ReelToStrPoint(Rsommet), std::to_string(nLong),
+                          std::to_string(NLarg), SommetRef, SommetRefInterne},
+                         ", ") +
+              ")");
+  p_liste.Add("chargement=(" +
+              JoindreDES({ReelToStrPoint(Chargement[0]), ReelToStrPoint(Chargement[1]),
+                          ReelToStrPoint(Chargement[2])},
+                         ", ") +
+              ")");
+  if (LstAnglesCout->Count() > 0) {
+    std::vector<std::string> angles;
+    for (float angle : LstAnglesCout->Items()) angles.push_back(ReelToStrPoint(RadiansEnDegresDES(angle)));
+    p_liste.Add("sections=(" + JoindreDES(angles, ", ") + ")");
+  }
+  if (LstInputContour->Count() > 0) {
+    std::vector<std::string> valeurs;
+    for (const auto& segment : LstInputContour->Items()) {
+      const t_courbeProSpli s = segment ? *segment : t_courbeProSpli{};
+      valeurs.insert(valeurs.end(),
+                     {s.NomAncra, s.NomAncraInterne, ReelToStrPoint(s.va), ReelToStrPoint(s.po),
+                      ReelToStrPoint(RadiansEnDegresDES(s.angle)), ReelToStrPoint(s.tav),
+                      ReelToStrPoint(s.tar)});
+    }
+    p_liste.Add("Contour=(" + JoindreDES(valeurs, ", ") + ")");
+  }
+}

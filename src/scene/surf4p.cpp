@@ -1,0 +1,121 @@
+// The cloth surface element: life cycle, stream record, references and DES text.
+
+#include "scene/surf4p.h"
+
+#include "foundation/ke_rotations.h"
+#include "geometry/ke_courbe.h"
+#include "platform/string_list.h"
+#include "scene/element_rig_outils.h"
+
+t_Surf4P::t_Surf4P() : t_Surf4P(std::make_unique<t_pSurf4P>()) {}
+
+t_Surf4P::t_Surf4P(std::unique_ptr<t_pSurf4P> p_pSurf4P) {
+  t_Surf4P::InitDefaults();
+  if (p_pSurf4P) pSurf4P = std::move(p_pSurf4P);
+  InitCommune();
+}
+
+t_Surf4P::~t_Surf4P() = default;
+
+void t_Surf4P::InitDefaults() {
+  t_3dFilaire::InitDefaults();
+  pSurf4P = std::make_unique<t_pSurf4P>();
+  H1 = H2 = B1 = B2 = {0, 0, 0};
+  Haut.reset();
+  Base.reset();
+  Cote1.reset();
+  Cote2.reset();
+  Generatrice.reset();
+  f_genreElt = SURF4P;
+  f_genre = "SURF4P";
+  f_positionnementGlobal = true;
+}
+
+void t_Surf4P::InitCommune() {
+  f_genreElt = SURF4P;
+  f_genre = "SURF4P";
+  f_positionnementGlobal = true;
+  ReInitFromParams(true);
+  f_centre_local = {0, 0, 0};
+  f_rayon_Englobant = 0;
+  H1 = H2 = B1 = B2 = {0, 0, 0};
+  Haut.reset();
+  Base.reset();
+  Cote1.reset();
+  Cote2.reset();
+  Generatrice.reset();
+}
+
+void t_Surf4P::copie(const t_element3D& p_elt) {
+  t_3dFilaire::copie(p_elt);
+  if (const auto* source = dynamic_cast<const t_Surf4P*>(&p_elt))
+    pSurf4P = std::make_unique<t_pSurf4P>(*source->pSurf4P);
+}
+
+t_pElt* t_Surf4P::GetPElt() const { return pSurf4P.get(); }
+
+void t_Surf4P::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
+                                  t_ReelTypeEnum p_reelType,
+                                  const t_CreateNewElement& p_createElement) {
+  t_3dFilaire::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
+  pSurf4P = std::make_unique<t_pSurf4P>(p_stream, p_version, p_reelType);
+  InitCommune();
+}
+
+void t_Surf4P::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
+                                 t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
+  t_3dFilaire::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
+  pSurf4P->WriteToStream(p_stream, p_version, p_reelType);
+}
+
+std::unique_ptr<t_element3D> t_Surf4P::get_copy() const {
+  auto copie = std::make_unique<t_Surf4P>();
+  copie->copie(*this);
+  return copie;
+}
+
+void t_Surf4P::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
+                                     const TStringList* p_ListeGenreNotSaved,
+                                     bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) {
+  p_StringList.Add("[SURF4P");
+  t_3dFilaire::Ecrire_DansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
+                                     p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
+  EcrireLignesDESBloc(*pSurf4P, [&](const std::string& l) { p_StringList.Add(l); });
+  p_StringList.Add(pSurf4P->LigneDescriptionDES());
+  p_StringList.Add(pSurf4P->LigneInstallationDES());
+  p_StringList.Add("]");
+}
+
+void t_Surf4P::ReInitFromParams(bool p_updateMatiereRecurse) {
+  t_3dFilaire::ReInitFromParams(p_updateMatiereRecurse);
+  MatriceTransformation44(pSurf4P->angles, pSurf4P->posi, 1, f_position);
+}
+
+void t_Surf4P::GetRefElementDependants(TStringList& p_liste_refs, bool /*p_recurse*/,
+                                       bool p_onlyIfVisible,
+                                       TStringList* p_liste_nomElemsCorresp) {
+  if (p_onlyIfVisible && !f_aDessiner) return;
+  for (const std::string* nom : {&pSurf4P->NomH1, &pSurf4P->NomH2, &pSurf4P->NomB1, &pSurf4P->NomB2}) {
+    p_liste_refs.Add(*nom);
+    if (p_liste_nomElemsCorresp != nullptr) p_liste_nomElemsCorresp->Add(pSurf4P->nom);
+  }
+}
+
+void t_Surf4P::GetRefInterneElementDependants(TStringList& p_liste_refsInternes, bool /*p_recurse*/,
+                                              bool p_onlyIfVisible) {
+  if (p_onlyIfVisible && !f_aDessiner) return;
+  for (const std::string* nom : {&pSurf4P->NomH1Interne, &pSurf4P->NomH2Interne,
+                                 &pSurf4P->NomB1Interne, &pSurf4P->NomB2Interne})
+    p_liste_refsInternes.Add(*nom);
+}
+
+void t_Surf4P::SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) {
+  std::string* noms[] = {&pSurf4P->NomH1, &pSurf4P->NomH2, &pSurf4P->NomB1, &pSurf4P->NomB2};
+  if (p_index >= 0 && p_index < 4) *noms[p_index] = p_nouveauNom;
+}
+
+void t_Surf4P::SetNomRefInterneElementDependant(int32_t p_index, const std::string& p_nouveauNom) {
+  std::string* noms[] = {&pSurf4P->NomH1Interne, &pSurf4P->NomH2Interne, &pSurf4P->NomB1Interne,
+                         &pSurf4P->NomB2Interne};
+  if (p_index >= 0 && p_index < 4) *noms[p_index] = p_nouveauNom;
+}

@@ -1,0 +1,101 @@
+// The cloth surface's parameter block: record stream and DES text.
+
+#include "foundation/ke_toolsGen.h"
+#include "foundation/stream_primitives.h"
+#include "scene/des_valeurs.h"
+#include "scene/surf4p.h"
+
+namespace {
+
+// A point count the DES text cannot mean: the sheet needs at least two points.
+constexpr int32_t kNbPointMinDES = 1;
+constexpr int32_t kNbPointDefaut = 11;
+
+void LireCourbe(TStream& p_stream, t_ReelTypeEnum p_reelType, t_courbeSxP& pv_courbe) {
+  pv_courbe.va = ReadReelFromStream(p_stream, p_reelType);
+  pv_courbe.po = ReadReelFromStream(p_stream, p_reelType);
+  pv_courbe.angle = ReadReelFromStream(p_stream, p_reelType);
+}
+
+void EcrireCourbe(TStream& p_stream, t_ReelTypeEnum p_reelType, const t_courbeSxP& p_courbe) {
+  WriteReelToStream(p_stream, p_reelType, p_courbe.va);
+  WriteReelToStream(p_stream, p_reelType, p_courbe.po);
+  WriteReelToStream(p_stream, p_reelType, p_courbe.angle);
+}
+
+float LireReelDES(std::string& p_ligne) { return LireReelApresEgalPoint(p_ligne, true, true, 0); }
+
+}  // namespace
+
+t_pSurf4P::t_pSurf4P(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
+    : t_pElt(p_stream, p_version, p_reelType) {
+  nb_cout = ReadIntegerFromStream(p_stream);
+  nb_point = ReadIntegerFromStream(p_stream);
+  for (t_courbeSxP* c : {&Ha, &Ba, &C1, &C2, &Ge}) LireCourbe(p_stream, p_reelType, *c);
+  PoGeHa = ReadReelFromStream(p_stream, p_reelType);
+  PoGeBa = ReadReelFromStream(p_stream, p_reelType);
+  for (std::string* nom : {&NomH1, &NomH2, &NomB1, &NomB2, &NomH1Interne, &NomH2Interne,
+                           &NomB1Interne, &NomB2Interne})
+    *nom = ReadStringFromStream(p_stream);
+}
+
+void t_pSurf4P::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
+                              t_ReelTypeEnum p_reelType) const {
+  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
+  WriteIntegerToStream(p_stream, nb_cout);
+  WriteIntegerToStream(p_stream, nb_point);
+  for (const t_courbeSxP* c : {&Ha, &Ba, &C1, &C2, &Ge}) EcrireCourbe(p_stream, p_reelType, *c);
+  WriteReelToStream(p_stream, p_reelType, PoGeHa);
+  WriteReelToStream(p_stream, p_reelType, PoGeBa);
+  for (const std::string* nom : {&NomH1, &NomH2, &NomB1, &NomB2, &NomH1Interne, &NomH2Interne,
+                                 &NomB1Interne, &NomB2Interne})
+    WriteStringToStream(p_stream, *nom);
+}
+
+std::unique_ptr<t_pElt> t_pSurf4P::get_copy() const { return std::make_unique<t_pSurf4P>(*this); }
+
+void t_pSurf4P::DES_InitFromLigneDescription(std::string& p_ligne) {
+  for (t_courbeSxP* c : {&Ha, &Ba, &C1, &C2, &Ge}) {
+    c->va = LireReelDES(p_ligne) / 100;
+    c->po = LireReelDES(p_ligne) / 100;
+    c->angle = DegresEnRadiansDES(LireReelDES(p_ligne));
+  }
+  PoGeHa = LireReelDES(p_ligne) / 100;
+  PoGeBa = LireReelDES(p_ligne) / 100;
+  nb_cout = LireEntierApresEgalOption(p_ligne, false, 0, true);
+  nb_point = LireEntierApresEgalOption(p_ligne, false, 0, true);
+  if (nb_point <= kNbPointMinDES) nb_point = kNbPointDefaut;
+}
+
+bool t_pSurf4P::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& p_ligne,
+                                                  bool& p_suiteSaisie) {
+  if (t_pElt::LireParamValueFromLigneFichierDES(p_param, p_ligne, p_suiteSaisie)) return true;
+  if (p_param != pa_installation) return false;
+  CouperAvantParenthese(p_ligne);
+  for (std::string* nom : {&NomH1, &NomH2, &NomB1, &NomB2, &NomH1Interne, &NomH2Interne,
+                           &NomB1Interne, &NomB2Interne})
+    *nom = LireJetonParentheses(p_ligne);
+  return true;
+}
+
+std::string t_pSurf4P::LigneDescriptionDES() const {
+  std::vector<std::string> valeurs;
+  for (const t_courbeSxP* c : {&Ha, &Ba, &C1, &C2, &Ge}) {
+    valeurs.push_back(ReelToStrPoint(double(c->va) * 100));
+    valeurs.push_back(ReelToStrPoint(double(c->po) * 100));
+    valeurs.push_back(ReelToStrPoint(RadiansEnDegresDES(c->angle)));
+  }
+  valeurs.push_back(ReelToStrPoint(double(PoGeHa) * 100));
+  valeurs.push_back(ReelToStrPoint(double(PoGeBa) * 100));
+  valeurs.push_back(std::to_string(nb_cout));
+  valeurs.push_back(std::to_string(nb_point));
+  return "description=(" + JoindreDES(valeurs, ", ") + ")";
+}
+
+std::string t_pSurf4P::LigneInstallationDES() const {
+  return "installation=(" +
+         JoindreDES({NomH1, NomH2, NomB1, NomB2, NomH1Interne, NomH2Interne, NomB1Interne,
+                     NomB2Interne},
+                    ", ") +
+         ")";
+}
