@@ -11,6 +11,7 @@
 #include "app/UnitTrimoraProjectViewer.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_image_decode.h"
 #include "platform/qt/qt_screens.h"
 #include "platform/screens.h"
 #include "platform/secrets.h"
@@ -52,6 +53,8 @@ int RunViewer(int argc, char** argv) {
   setDialogService(&qtDialogs);
   QtScreens qtScreens;
   setScreenService(&qtScreens);
+  QtImageDecoder qtImages;
+  setImageDecoder(&qtImages);
 
   // The element classes of each subsystem, for the project and design readers.
   RegisterSceneElementClasses(TheElementFactory());
@@ -71,6 +74,7 @@ int RunViewer(int argc, char** argv) {
   FinishTrimoraSoftware();
 
   setSecretStore(nullptr);
+  setImageDecoder(nullptr);
   setScreenService(nullptr);
   setDialogService(nullptr);
   return status;

@@ -174,6 +174,9 @@ float StrToReel(const std::string& p_texte, bool p_point, float p_defaut);
 // which no reader would take back.
 std::string ReelToStrPointCode(int32_t& p_code, double p_valeur);
 std::string ReelToStrPoint(double p_valeur);
+// A single-precision field as text: the shortest fixed-notation text with "." that
+// reads back as the same single (0.05 stays "0.05"); "-1" for NaN and infinities.
+std::string ReelSimpleToStrPoint(float p_valeur);
 
 // 7 with width 3: "007".
 std::string IntToStrZeros(int32_t p_valeur, int32_t p_largeur);

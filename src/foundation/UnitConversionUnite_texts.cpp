@@ -2,6 +2,7 @@
 // minutes and seconds, plain numbers and flags.
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -290,6 +291,14 @@ std::string ReelToStrPointCode(int32_t& p_code, double p_valeur) {
 std::string ReelToStrPoint(double p_valeur) {
   int32_t code = 0;
   return ReelToStrPointCode(code, p_valeur);
+}
+
+std::string ReelSimpleToStrPoint(float p_valeur) {
+  if (!std::isfinite(p_valeur)) return "-1";
+  char texte[64];
+  const auto r = std::to_chars(texte, texte + sizeof texte, p_valeur, std::chars_format::fixed);
+  if (r.ec != std::errc()) return "-1";
+  return std::string(texte, r.ptr);
 }
 
 std::string IntToStrZeros(int32_t p_valeur, int32_t p_largeur) {

@@ -7,6 +7,7 @@
 #include "geometry/ke_courbe.h"
 #include "geometry/ke_courbe_bezier.h"
 #include "geometry/ke_courbe_cubik.h"
+#include "geometry/ke_courbe_spolaire.h"
 
 namespace {
 
@@ -17,14 +18,19 @@ std::unique_ptr<t_courbe> CreerParabolik(TStream& p_stream, const t_vect3& p_p1,
   return t_courbe_parabolik::loadfromStream_pse(p_stream, p_p1, p_p2, p_version, p_reelType);
 }
 
+std::unique_ptr<t_courbe> CreerCubik(TStream& p_stream, const t_vect3& p_p1, const t_vect3& p_p2,
+                                     const t_chaine8& p_version, t_ReelTypeEnum p_reelType) {
+  return t_courbe_cubik::loadfromStream_pse(p_stream, p_p1, p_p2, p_version, p_reelType);
+}
+
 std::unique_ptr<t_courbe> CreerBezier(TStream& p_stream, const t_vect3& p_p1, const t_vect3& p_p2,
                                       const t_chaine8& p_version, t_ReelTypeEnum p_reelType) {
   return t_courbe_bezier::loadfromStream_pse(p_stream, p_p1, p_p2, p_version, p_reelType);
 }
 
-std::unique_ptr<t_courbe> CreerCubik(TStream& p_stream, const t_vect3& p_p1, const t_vect3& p_p2,
-                                     const t_chaine8& p_version, t_ReelTypeEnum p_reelType) {
-  return t_courbe_cubik::loadfromStream_pse(p_stream, p_p1, p_p2, p_version, p_reelType);
+std::unique_ptr<t_courbe> CreerSpolaire(TStream& p_stream, const t_vect3& p_p1, const t_vect3& p_p2,
+                                        const t_chaine8& p_version, t_ReelTypeEnum p_reelType) {
+  return t_courbe_spolaire::loadfromStream_pse(p_stream, p_p1, p_p2, p_version, p_reelType);
 }
 
 // Each kind of the geometry library has its line here; a tag without one creates
@@ -34,7 +40,7 @@ std::array<CurveStreamCreator, kNbTagsCourbe>& Table() {
       &CreerParabolik,  // parabolik
       &CreerCubik,      // cubik
       &CreerBezier,     // bezier
-      nullptr,          // spolaire
+      &CreerSpolaire,   // spolaire
   };
   return table;
 }

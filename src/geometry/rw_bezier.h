@@ -102,6 +102,17 @@ public:
 
   void invalider();
 
+  // ---- Fit to a polyline (rw_bezier_ajustement.cpp) ----
+
+  // Least-squares cubic from p_poly's first to its last point, with the parameters
+  // reshaped by a series of powers and refined by Newton steps; the best power gets a
+  // final run of p_nbSubLoop iterations, where the horizontal end tangents are imposed.
+  // p_nbLoopPower below 2 makes that final run alone, at power 1. An empty polyline
+  // leaves the element unchanged; one of zero length takes evenly spread parameters.
+  void FitPolyMethod3(const t_polygone_2d& p_poly, int32_t p_nbLoopPower, int32_t p_nbSubLoop,
+                      bool p_simplifyPolyBefore, bool p_constrainFirstTangentHoriz,
+                      bool p_constrainLastTangentHoriz);
+
 private:
   t_vect2 P(int32_t i) const { return {f_P[size_t(2 * i)], f_P[size_t(2 * i + 1)]}; }
   void setP(int32_t i, const t_vect2& p) {

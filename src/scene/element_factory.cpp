@@ -12,7 +12,10 @@
 #include "scene/elt_note.h"
 #include "scene/fichier3d.h"
 #include "scene/filaire3d.h"
+#include "scene/maillage_dxf.h"
+#include "scene/maillage_rig.h"
 #include "scene/param_block.h"
+#include "scene/picture_mapping.h"
 #include "scene/solides.h"
 #include "scene/surf4p.h"
 #include "scene/tube.h"
@@ -111,4 +114,12 @@ void RegisterSceneElementClasses(ElementFactory& p_factory) {
   p_factory.RegisterParamBlock(CATENOIDE, [] { return std::make_unique<t_pCatenoide>(); });
   p_factory.RegisterElement(CAMERA, ElementCreatorOf<t_Camera>());
   p_factory.RegisterParamBlock(CAMERA, [] { return std::make_unique<t_pCamera>(); });
+
+  // Picture mapping, rig mesh and DXF mesh.
+  p_factory.RegisterElement(PICTUREMAPPING, ElementCreatorOf<t_PictureMapping>());
+  p_factory.RegisterParamBlock(PICTUREMAPPING, [] { return std::make_unique<t_pPictureMapping>(); });
+  p_factory.RegisterElement(MESH, ElementCreatorOf<t_Mesh>());
+  p_factory.RegisterParamBlock(MESH, [] { return std::make_unique<t_pMesh>(); });
+  p_factory.RegisterElement(DXFMESH, ElementCreatorOf<t_DXFMesh>());
+  p_factory.RegisterParamBlock(DXFMESH, [] { return std::make_unique<t_pDXFMesh>(); });
 }

@@ -7,6 +7,7 @@
 
 #include "foundation/stream_primitives.h"
 #include "platform/string_list.h"
+#include "scene/des_lignes_bloc.h"
 #include "scene/element_kinds.h"
 #include "scene/param_block.h"
 
@@ -28,28 +29,10 @@ void LireNomsDepuisStream(TStream& p_stream, TStringList& p_noms) {
   p_noms = lus;
 }
 
-std::string ReelSimpleToStrPoint(float p_valeur) {
-  if (!std::isfinite(p_valeur)) return "-1";
-  char texte[64];
-  const auto r = std::to_chars(texte, texte + sizeof texte, p_valeur, std::chars_format::fixed);
-  if (r.ec != std::errc()) return "-1";
-  return std::string(texte, r.ptr);
-}
-
 void EcrireLignesDESBloc(const t_pElt& p_bloc,
                          const std::function<void(const std::string&)>& p_ajouter) {
-  p_ajouter("couleur=(" + std::to_string(p_bloc.teinte.R) + "," + std::to_string(p_bloc.teinte.G) +
-            "," + std::to_string(p_bloc.teinte.B) + "," + std::to_string(p_bloc.alpha) + ")");
-  p_ajouter("position=(" + ReelSimpleToStrPoint(p_bloc.posi[0]) + "," +
-            ReelSimpleToStrPoint(p_bloc.posi[1]) + "," + ReelSimpleToStrPoint(p_bloc.posi[2]) +
-            ")");
-  p_ajouter(AnglesToTexteDES(p_bloc.angles));
-  if (p_bloc.intersections)
-    p_ajouter("code=intersections");
-  else if (p_bloc.Developpement)
-    p_ajouter("code=developpement");
-  else if (p_bloc.Ecrire3DP)
-    p_ajouter("code=Ecrire3DP");
-  else if (p_bloc.Symetrique)
-    p_ajouter("code=Symetrique");
+  p_ajouter(des_bloc::LigneCouleur(p_bloc, false));
+  for (const std::string& ligne : des_bloc::LignesPlacement(p_bloc, true)) p_ajouter(ligne);
+  const std::string code = des_bloc::LigneCode(p_bloc, true);
+  if (!code.empty()) p_ajouter(code);
 }

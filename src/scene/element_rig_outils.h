@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "foundation/UnitConversionUnite.h"
+
 class TStream;
 class TStringList;
 class t_pElt;
@@ -14,10 +16,6 @@ class t_pElt;
 // the count against the bytes left before reading any name.
 void EcrireNomsDansStream(TStream& p_stream, const TStringList& p_noms);
 void LireNomsDepuisStream(TStream& p_stream, TStringList& p_noms);
-
-// A single-precision field as DES text: the shortest fixed-notation text with "." that
-// reads back as the same single (0.05 stays "0.05"); "-1" for NaN and infinities.
-std::string ReelSimpleToStrPoint(float p_valeur);
 
 // "couleur=(R,G,B,alpha)", "position=(x,y,z)", the angles line, then at most one code
 // line (the first flag set), each handed to p_ajouter.

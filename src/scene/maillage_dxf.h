@@ -1,0 +1,60 @@
+#pragma once
+// The DXF mesh: the 3D polylines and faces of an outside DXF file shown in the scene.
+// Only the file's folder is stored; the file is named after the element and read again
+// at every rebuild, so that the scene follows the file.
+
+#include <memory>
+#include <string>
+
+#include "scene/filaire3d.h"
+#include "scene/param_block.h"
+
+class t_pDXFMesh : public t_pElt {
+public:
+  std::string chemin;  // folder of the file, as stored (may use "\" and any case)
+
+  t_pDXFMesh() = default;
+  t_pDXFMesh(const t_pDXFMesh&) = default;
+  // The base block, then chemin as a text.
+  t_pDXFMesh(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
+
+  std::unique_ptr<t_pElt> get_copy() const override;
+  void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
+                     t_ReelTypeEnum p_reelType) const override;
+};
+
+class t_DXFMesh : public t_3dFilaire {
+public:
+  // Points a polyline gives its mesh line at most.
+  static constexpr int32_t kMaxPointsMaille = 50000;
+
+  t_DXFMesh();
+  explicit t_DXFMesh(std::unique_ptr<t_pDXFMesh> p_pDXFMesh);
+  ~t_DXFMesh() override;
+
+  t_pDXFMesh& pDXFMesh() const { return *f_pDXFMesh; }
+  // "<chemin>/<name without extension>.dxf".
+  std::string CheminFichierDXF() const;
+
+  // ---- Overrides
+  void copie(const t_element3D& p_elt) override;
+  t_pElt* GetPElt() const override;
+  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                          const t_CreateNewElement& p_createElement) override;
+  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                         bool p_saveOnlyVisibleElements) override;
+  std::unique_ptr<t_element3D> get_copy() const override;
+  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
+                             const TStringList* p_ListeGenreNotSaved, bool p_SaveOnlyVisibleElements,
+                             bool p_includeHiddenMeshes) override;
+  // Nodes for every polyline vertex, a mesh line for each polyline that is not a polygon
+  // mesh, two triangles per face in the face's colour. A missing file gives no geometry
+  // and keeps chemin; it is reported once, until the file is found again.
+  void ConstruireMaillage() override;
+
+private:
+  void InitCommune();
+
+  std::unique_ptr<t_pDXFMesh> f_pDXFMesh;
+  bool f_absenceSignalee = false;
+};

@@ -1,0 +1,130 @@
+// The picture mapping's parameter block: defaults, record and DES readers.
+
+#include <algorithm>
+
+#include "foundation/ke_toolsGen.h"
+#include "foundation/stream_primitives.h"
+#include "scene/noms_fichiers.h"
+#include "scene/picture_mapping.h"
+
+namespace {
+
+// A count read from a text line is capped at the line's length: each value needs at
+// least a character, so a larger count only asks for zeros, and a damaged count could
+// otherwise make a huge allocation.
+int32_t compteBorne(int32_t p_nb, const std::string& p_ligne) {
+  return std::clamp<int32_t>(p_nb, 0, int32_t(std::min<size_t>(p_ligne.size(), INT32_MAX)));
+}
+
+float lireReel(std::string& p_ligne) { return LireReelApresEgalPoint(p_ligne, false, true, 0); }
+
+int32_t lireEntier(std::string& p_ligne) {
+  return LireEntierApresEgalOption(p_ligne, false, 0, false);
+}
+
+// A point count and that many (x, y) pairs.
+void lireForme(std::string& p_ligne, t_polygone_2d& pv_forme) {
+  const int32_t nb = compteBorne(lireEntier(p_ligne), p_ligne);
+  for (int32_t i = 0; i < nb; ++i) {
+    const float x = lireReel(p_ligne);
+    const float y = lireReel(p_ligne);
+    pv_forme.ajouter({x, y});
+  }
+}
+
+}  // namespace
+
+t_pPictureMapping::t_pPictureMapping() {
+  teinte = {180, 180, 180};
+  for (const t_vect2& coin : kCadreImageDefaut) CadreMappedOnPicture.ajouter(coin);
+}
+
+t_pPictureMapping::t_pPictureMapping(const t_pPictureMapping& p_source) = default;
+
+t_pPictureMapping::t_pPictureMapping(TStream& p_stream, const t_chaine8& p_version,
+                                     t_ReelTypeEnum p_reelType)
+    : t_pElt(p_stream, p_version, p_reelType) {
+  diago = ReadReelFromStream(p_stream, p_reelType);
+  ListPolyShape.Lire_Stream_Extended(p_stream, p_version);
+  CadreMappedOnPicture.Lire_Stream_Extended(p_stream, p_version);
+  PictureFilename = ReadStringFromStream(p_stream);
+  chemin = ReadStringFromStream(p_stream);
+  PressureFileGeneratorMaxColor.ReadFromStream(p_stream, p_version);
+  PressureFileGeneratorMinColor.ReadFromStream(p_stream, p_version);
+  PressureFileGeneratorMaxValue = ReadReelFromStream(p_stream, p_reelType);
+  PressureFileGeneratorMinValue = ReadReelFromStream(p_stream, p_reelType);
+  PressureFileGeneratorDefHoriz = ReadIntegerFromStream(p_stream);
+  PressureFileGeneratorDefVert = ReadIntegerFromStream(p_stream);
+}
+
+void t_pPictureMapping::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
+                                      t_ReelTypeEnum p_reelType) const {
+  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
+  WriteReelToStream(p_stream, p_reelType, diago);
+  ListPolyShape.Ecrire_sur_stream_Extended(p_stream, p_version);
+  CadreMappedOnPicture.Ecrire_sur_stream_Extended(p_stream, p_version);
+  WriteStringToStream(p_stream, PictureFilename);
+  WriteStringToStream(p_stream, chemin);
+  PressureFileGeneratorMaxColor.WriteToStream(p_stream, p_version);
+  PressureFileGeneratorMinColor.WriteToStream(p_stream, p_version);
+  WriteReelToStream(p_stream, p_reelType, PressureFileGeneratorMaxValue);
+  WriteReelToStream(p_stream, p_reelType, PressureFileGeneratorMinValue);
+  WriteIntegerToStream(p_stream, PressureFileGeneratorDefHoriz);
+  WriteIntegerToStream(p_stream, PressureFileGeneratorDefVert);
+}
+
+std::unique_ptr<t_pElt> t_pPictureMapping::get_copy() const {
+  return std::make_unique<t_pPictureMapping>(*this);
+}
+
+void t_pPictureMapping::DES_InitFromLigneDescription(std::string& p_ligne) {
+  CadreMappedOnPicture.vider();
+  CouperAvantParenthese(p_ligne);
+  lireForme(p_ligne, CadreMappedOnPicture);
+
+  const std::string nom = LireJetonParentheses(p_ligne);
+  if (nom.empty())
+    PictureFilename = chemin;
+  else if (chemin.empty())
+    PictureFilename = nom;
+  else
+    PictureFilename = AvecDelimiteurFinal(chemin) + nom;
+
+  // Colours and definitions land in a byte, as the reader gives them.
+  auto lireOctet = [&](uint8_t p_defaut) { return uint8_t(LireEntierApresEgal(p_ligne, p_defaut)); };
+  auto lireCouleur = [&](t_coulRGB& c) {
+    c.R = lireOctet(0);
+    c.G = lireOctet(0);
+    c.B = lireOctet(0);
+  };
+  lireCouleur(PressureFileGeneratorMaxColor);
+  PressureFileGeneratorMaxValue = lireReel(p_ligne);
+  lireCouleur(PressureFileGeneratorMinColor);
+  PressureFileGeneratorMinValue = lireReel(p_ligne);
+  PressureFileGeneratorDefHoriz = lireOctet(20);
+  PressureFileGeneratorDefVert = lireOctet(40);
+}
+
+bool t_pPictureMapping::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& p_ligne,
+                                                          bool& p_suiteSaisie) {
+  if (t_pElt::LireParamValueFromLigneFichierDES(p_param, p_ligne, p_suiteSaisie)) return true;
+  switch (p_param) {
+    case pa_Longueur:
+    case pa_tailleancragesinduits:
+      diago = LireReelApresEgalPoint(p_ligne, true, true, 0);
+      return true;
+    case pa_sectionsCustom: {
+      p_suiteSaisie = FinitPar('/', p_ligne);
+      const int32_t nb = CompterParentheses(p_ligne);
+      CouperAvantParenthese(p_ligne);
+      for (int32_t i = 0; i < nb; ++i) {
+        auto forme = std::make_unique<t_polygone_2d>();
+        lireForme(p_ligne, *forme);
+        ListPolyShape.Ajouter(std::move(forme));
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
