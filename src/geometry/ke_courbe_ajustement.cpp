@@ -7,6 +7,7 @@
 #include "geometry/ke_courbe_bezier.h"
 #include "geometry/ke_courbe_cubik.h"
 #include "geometry/ke_polygones_2d.h"
+#include "geometry/rw_bezier.h"
 #include "geometry/unit_natural_spline_2d.h"
 
 namespace {
@@ -30,6 +31,13 @@ constexpr float kBorneT = 50, kBorneTValeur = 49.99f;
 // The depth position scan: i/100 for i = 10 .. 90.
 constexpr int32_t kPoScanDebut = 10, kPoScanFin = 90;
 constexpr float kEcartInitial = 1e10f;
+// Mode 3: a kink next to an end is a point turning more than twice its neighbour, and
+// at least 5°.
+constexpr int32_t kMinPointsCoudes = 6;
+constexpr float kAngleCoudeMin = 0.0872665f;
+// The element fit: 200 powers of the parameters, 200 iterations for the best one.
+constexpr int32_t kNbBouclesPuissance = 200;
+constexpr int32_t kNbSousBoucles = 200;
 
 struct Options {
   bool affinerTangentes, limiterPo;
@@ -125,6 +133,71 @@ void AjusterCustomResiduel(t_courbe_cubik& c, const t_polygone_2d& p_poly) {
   c.DefineCustomData(&residu);
 }
 
+// Removes point p_teste when it turns more than twice point p_voisin (and at least 5°).
+void RetirerCoude(t_polygone_2d& p_poly, int32_t p_teste, int32_t p_voisin) {
+  float seuil = 2 * std::fabs(p_poly.AngleAuPoint(p_voisin, false, false));
+  if (seuil < kAngleCoudeMin) seuil = kAngleCoudeMin;
+  if (std::fabs(p_poly.AngleAuPoint(p_teste, false, false)) > seuil) p_poly.supprimer_element(p_teste);
+}
+
+// A flat curve with its shape points spread around mid-chord.
+void PointsBezierPlats(t_courbe_cubik& c) {
+  c.set_point_controle_adim(t_courbe_cubik::kIdPointCreux, {0.5f, 0});
+  c.set_point_controle_adim(t_courbe_cubik::kIdFormeAvant, {0.4f, 0});
+  c.set_point_controle_adim(t_courbe_cubik::kIdFormeArriere, {0.6f, 0});
+  c.set_point_controle_adim(t_courbe_cubik::kIdTangenteAvant, {0.1f, 0});
+  c.set_point_controle_adim(t_courbe_cubik::kIdTangenteArriere, {0.9f, 0});
+}
+
+// Mode 3: one Bézier element fitted to each side of the depth point; their handles
+// become the shape and tangent points. The depth point is the smoothed polyline's when
+// there is one.
+void AjusterBezierMode3(t_courbe_cubik& c, const t_polygone_2d& p_poly, const t_polygone_2d* p_lisse) {
+  if (p_poly.Count() < 3) {
+    PointsBezierPlats(c);
+    return;
+  }
+  t_polygone_2d adim(p_poly);
+  adim.SetAdim();
+  if (adim.Count() >= kMinPointsCoudes) {
+    RetirerCoude(adim, 1, 2);
+    const int32_t n = adim.Count();
+    RetirerCoude(adim, n - 2, n - 3);
+  }
+  const int32_t n = adim.Count();
+  int32_t iCreux = -1;
+  if (p_lisse) {
+    t_polygone_2d lisseAdim(*p_lisse);
+    lisseAdim.SetAdim();
+    const t_vect2 creux = lisseAdim.get_element(lisseAdim.iPointCreuxMax());
+    const int32_t i = adim.trouveIndicePointPlusProche(creux);
+    // The ends stay the chord's.
+    if (i > 0 && i < n - 1) {
+      adim.set_element(i, creux);
+      iCreux = i;
+    }
+  }
+  if (iCreux < 0) iCreux = adim.iPointCreuxMax();
+  // No interior point off the chord: either part would be a single point.
+  if (iCreux <= 0 || iCreux >= n - 1) {
+    PointsBezierPlats(c);
+    return;
+  }
+
+  t_polygone_2d avant, arriere;
+  for (int32_t i = 0; i <= iCreux; ++i) avant.ajouter(adim.get_element(i));
+  for (int32_t i = iCreux; i < n; ++i) arriere.ajouter(adim.get_element(i));
+  t_element_bezier eAvant, eArriere;
+  eAvant.FitPolyMethod3(avant, kNbBouclesPuissance, kNbSousBoucles, true, false, false);
+  eArriere.FitPolyMethod3(arriere, kNbBouclesPuissance, kNbSousBoucles, true, false, false);
+
+  c.set_point_controle_adim(t_courbe_cubik::kIdPointCreux, eAvant.point_controle(3));
+  c.set_point_controle_adim(t_courbe_cubik::kIdFormeAvant, eAvant.point_controle(2));
+  c.set_point_controle_adim(t_courbe_cubik::kIdFormeArriere, eArriere.point_controle(1));
+  c.set_point_controle_adim(t_courbe_cubik::kIdTangenteAvant, eAvant.point_controle(1));
+  c.set_point_controle_adim(t_courbe_cubik::kIdTangenteArriere, eArriere.point_controle(2));
+}
+
 }  // namespace
 
 float EcartCourbePolyligne(const t_polygone_2d& p_poly, t_courbe& p_courbe) {
@@ -170,7 +243,7 @@ void AjusterCourbeCubikSurPolyligne(t_courbe& p_courbe, const t_polygone_2d& p_p
   const Options o{p_affinerTangentes, p_limiterPo, p_ecartPoMax, p_borneC, p_borneT,
                   p_ajusterCustom,    p_fixerTav,  p_fixerTar,   p_mode};
   if (p_mode == 3) {
-    // Two Bézier elements: built with the element fit.
+    AjusterBezierMode3(c, travail, lisse.get());
   } else if (p_chercherPo && !p_ajusterCustom) {
     // Every scanned position is kept by the fit (limited to a gap of 0), so the errors
     // compare the shapes that go with each position.

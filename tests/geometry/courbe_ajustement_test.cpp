@@ -11,6 +11,7 @@
 #include "geometry/ke_courbe_ajustement.h"
 #include "geometry/ke_courbe_bezier.h"
 #include "geometry/ke_courbe_cubik.h"
+#include "geometry/rw_bezier.h"
 #include "geometry/unit_natural_spline_2d.h"
 
 namespace {
@@ -349,3 +350,114 @@ TEST(AjusterCourbeCubik, DegeneratePolylinesGiveAFlatCurve) {
 }
 
 }  // namespace
+
+// ---- Mode 3: two Bézier elements
+
+namespace {
+
+// A mode-3 law: flat at its depth 0.1 at 0.4; sampled on its own chord of 10.
+std::unique_ptr<t_courbe_cubik> ModeleBezier() {
+  auto c = Droite();
+  c->SetMode(3);
+  c->set_VaPoC1C2TavTarPotavPotar(0.1f, 0.4f, 0.5f, 0.4f, 0.8f, 0.6f, 0.5f, 0.6f);
+  return c;
+}
+
+Arguments Mode3() {
+  Arguments a = Couture();
+  a.mode = 3;
+  return a;
+}
+
+void ExpectValeursMode3(const t_courbe_cubik& c, float va, float po, float c1, float c2) {
+  EXPECT_EQ(c.Mode(), 3);
+  EXPECT_NEAR(c.Va(), va, 1e-6);
+  EXPECT_NEAR(c.Po(), po, 1e-6);
+  EXPECT_NEAR(c.C1(), c1, 1e-6);
+  EXPECT_NEAR(c.C2(), c2, 1e-6);
+}
+
+}  // namespace
+
+TEST(AjusterCourbeBezier, ElementFitsOnEachSideOfTheDepthGiveTheShapeAndSlopePoints) {
+  auto m = ModeleBezier();
+  const t_polygone_2d poly = Echantillonner(*m, 41);
+  auto c = Droite();
+  Ajuster(*c, poly, Mode3());
+
+  // The two element fits, each side of the deepest point, in the chord frame.
+  t_polygone_2d adim(poly);
+  adim.SetAdim();
+  const int32_t iCreux = adim.iPointCreuxMax();
+  ASSERT_EQ(iCreux, 16);
+  t_polygone_2d avant, arriere;
+  for (int32_t i = 0; i < adim.Count(); ++i) {
+    if (i <= iCreux) avant.ajouter(adim.get_element(i));
+    if (i >= iCreux) arriere.ajouter(adim.get_element(i));
+  }
+  t_element_bezier eAv, eAr;
+  eAv.FitPolyMethod3(avant, 200, 200, true, false, false);
+  eAr.FitPolyMethod3(arriere, 200, 200, true, false, false);
+  const t_vect2 creux = eAv.point_controle(3);
+  const float po = creux[0], va = creux[1];
+
+  EXPECT_EQ(c->Mode(), 3);
+  EXPECT_NEAR(po, 0.4f, 1e-6);
+  EXPECT_NEAR(va, 0.1f, 1e-6);
+  EXPECT_EQ(c->Po(), po);
+  EXPECT_EQ(c->Va(), va);
+  EXPECT_NEAR(c->C1(), (po - eAv.point_controle(2)[0]) / po, 1e-6);
+  EXPECT_NEAR(c->C2(), (eAr.point_controle(1)[0] - po) / (1 - po), 1e-6);
+  EXPECT_NEAR(c->Tav(), eAv.point_controle(1)[1] / va, 1e-6);
+  EXPECT_NEAR(c->PoTav(), eAv.point_controle(1)[0] / po, 1e-6);
+  EXPECT_NEAR(c->Tar(), eAr.point_controle(2)[1] / va, 1e-6);
+  EXPECT_NEAR(c->PoTar(), (1 - eAr.point_controle(2)[0]) / (1 - po), 1e-6);
+
+  // The element fit converges slowly on this law, but the curve follows the polyline.
+  for (float t : {0.1f, 0.25f, 0.55f, 0.8f}) EXPECT_NEAR(c->Creux_a(t), m->Creux_a(t), 3e-3) << t;
+  EXPECT_LE(EcartCourbePolyligne(poly, *c), EcartCourbePolyligne(poly, *Droite()) / 100);
+}
+
+TEST(AjusterCourbeBezier, AKinkNextToAnEndIsDropped) {
+  auto m = ModeleBezier();
+  const t_polygone_2d poly = Echantillonner(*m, 21);
+  t_polygone_2d coude(poly), sansCoude(poly);
+  coude.set_element(1, {0.5f, -1});
+  coude.set_element(19, {9.5f, -1});
+  sansCoude.supprimer_element(19);
+  sansCoude.supprimer_element(1);
+  auto a = Droite();
+  Ajuster(*a, coude, Mode3());
+  auto b = Droite();
+  Ajuster(*b, sansCoude, Mode3());
+  ExpectMemesValeurs(*a, *b);
+  EXPECT_EQ(a->PoTav(), b->PoTav());
+}
+
+TEST(AjusterCourbeBezier, SmoothedPolylineGivesOnlyTheDepthPoint) {
+  const t_polygone_2d grossier = Points({{0, 0}, {1.5f, 0.6f}, {3, 0.95f}, {5, 1.05f}, {7, 0.8f}, {10, 0}});
+  T_NaturalSpline2d spline(BT2_FREE);
+  spline.RemplirAvec(grossier);
+  std::unique_ptr<t_polygone_2d> lisse = spline.PolyCourbe(200);
+  lisse->SetAdim();
+  const t_vect2 creux = lisse->get_element(lisse->iPointCreuxMax());
+
+  Arguments a = Mode3();
+  a.lisser = true;
+  auto c = Droite();
+  Ajuster(*c, grossier, a);
+  EXPECT_EQ(c->Po(), creux[0]);
+  EXPECT_EQ(c->Va(), creux[1]);
+  EXPECT_NE(c->Va(), 0.105f);  // not the polyline's own deepest point
+}
+
+TEST(AjusterCourbeBezier, FlatOrShortPolylinesSpreadTheShapePointsAroundMidChord) {
+  for (const t_polygone_2d& poly : {Points({{0, 0}, {10, 0}}), Points({{0, 0}, {3, 0}, {6, 0}, {10, 0}})}) {
+    auto c = ModeleBezier();
+    Ajuster(*c, poly, Mode3());
+    // The slope points need a depth, so the slope factors stay.
+    ExpectValeursMode3(*c, 0, 0.5f, 0.2f, 0.2f);
+    EXPECT_EQ(c->Tav(), 0.8f);
+    EXPECT_EQ(c->Creux_a(0.3f), 0);
+  }
+}
