@@ -42,8 +42,7 @@ constexpr int32_t kNbSousBoucles = 200;
 struct Options {
   bool affinerTangentes, limiterPo;
   float ecartPoMax;
-  bool borneC, borneT, ajusterCustom, fixerTav, fixerTar;
-  int32_t mode;
+  bool borneC, borneT, fixerTav, fixerTar;
 };
 
 void Borner(float& p_valeur, float p_borne, float p_valeurBornee) {
@@ -240,8 +239,6 @@ void AjusterCourbeCubikSurPolyligne(t_courbe& p_courbe, const t_polygone_2d& p_p
   }
   const t_polygone_2d& travail = lisse && p_mode != 3 ? *lisse : p_poly;
 
-  const Options o{p_affinerTangentes, p_limiterPo, p_ecartPoMax, p_borneC, p_borneT,
-                  p_ajusterCustom,    p_fixerTav,  p_fixerTar,   p_mode};
   if (p_mode == 3) {
     AjusterBezierMode3(c, travail, lisse.get());
   } else if (p_chercherPo && !p_ajusterCustom) {
@@ -265,7 +262,8 @@ void AjusterCourbeCubikSurPolyligne(t_courbe& p_courbe, const t_polygone_2d& p_p
     c.SetPo(meilleurPo);
     ajusterA();
   } else {
-    AjusterValeursSection(c, travail, o);
+    AjusterValeursSection(c, travail,
+                          {p_affinerTangentes, p_limiterPo, p_ecartPoMax, p_borneC, p_borneT, p_fixerTav, p_fixerTar});
   }
 
   c.invalider_courbe();
