@@ -23,22 +23,22 @@ inline constexpr uint32_t kCyan = 0x00FFFFFFu;
 
 inline const t_mat44 kIdentite{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-// One pixel per unit over the whole frame, cleared to black, points of 3 pixels.
-inline void VuePixels() {
+// One pixel per unit over the whole frame, cleared to black, points of p_taillePoint pixels.
+inline void VuePixels(float p_taillePoint = 3) {
   glViewport(0, 0, kTaille, kTaille);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glOrtho(0, kTaille, 0, kTaille, -1, 1);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
-  glPointSize(3);
+  glPointSize(p_taillePoint);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 // The dimensionless view: (0, 0) at pixel (p_x0, p_y0), p_echelle pixels a unit.
-inline void VueAdim(float p_x0, float p_y0, float p_echelle) {
-  VuePixels();
+inline void VueAdim(float p_x0, float p_y0, float p_echelle, float p_taillePoint = 3) {
+  VuePixels(p_taillePoint);
   glTranslatef(p_x0, p_y0, 0);
   glScalef(p_echelle, p_echelle, 1);
 }
