@@ -54,6 +54,26 @@ bool t_courbe::suppression_point(int32_t) { AbstractSlot(); }
 int32_t t_courbe::diviser(float) { AbstractSlot(); }
 void t_courbe::etirer(const t_vect3&, const t_vect3&) { AbstractSlot(); }
 void t_courbe::inverser() { AbstractSlot(); }
+
+float t_courbe::FacteurEtirement(const t_vect3& p_point1, const t_vect3& p_point2) {
+  return float(double(distance_3d(p_point1, p_point2)) / GetLc());
+}
+
+void t_courbe::PlacerExtremitesEtirees(const t_vect3& p_point1, const t_vect3& p_point2,
+                                       float p_facteur) {
+  t_vect3 v;
+  multiplier_3d(f_vectdir, v, p_facteur);
+  Setvectdir(v);
+  const double dot = (double(p_point2[0]) - p_point1[0]) * (double(f_point2[0]) - f_point1[0]) +
+                     (double(p_point2[1]) - p_point1[1]) * (double(f_point2[1]) - f_point1[1]);
+  if (dot < 0) {
+    SetPoint1(p_point2);
+    SetPoint2(p_point1);
+  } else {
+    SetPoint1(p_point1);
+    SetPoint2(p_point2);
+  }
+}
 void t_courbe::InsererPoint(const t_vect2&, int32_t) {}
 
 void t_courbe::invalider_courbe() {

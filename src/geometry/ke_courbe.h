@@ -235,6 +235,11 @@ public:
   t_vect2 PlanVersAdim(float p_x, float p_y) const;
 
 protected:
+  // Stretching onto two new ends: the factor is their distance over the chord; the
+  // direction vector is scaled by it and the ends are placed on the two points, swapped
+  // when they run against the current chord.
+  float FacteurEtirement(const t_vect3& p_point1, const t_vect3& p_point2);
+  void PlacerExtremitesEtirees(const t_vect3& p_point1, const t_vect3& p_point2, float p_facteur);
   // The run time's abstract-method error for a slot this kind does not provide.
   [[noreturn]] void AbstractSlot() const;
   void calculer_corde();

@@ -161,20 +161,9 @@ bool t_courbe_parabolik::suppression_point(int32_t) { return false; }
 int32_t t_courbe_parabolik::diviser(float) { return -1; }
 
 void t_courbe_parabolik::etirer(const t_vect3& p_point1, const t_vect3& p_point2) {
-  const float a = float(double(distance_3d(p_point1, p_point2)) / GetLc());
+  const float a = FacteurEtirement(p_point1, p_point2);
   SetVa(float(double(f_Va) / a));
-  t_vect3 v;
-  multiplier_3d(f_vectdir, v, a);
-  Setvectdir(v);
-  const double dot = (double(p_point2[0]) - p_point1[0]) * (double(f_point2[0]) - f_point1[0]) +
-                     (double(p_point2[1]) - p_point1[1]) * (double(f_point2[1]) - f_point1[1]);
-  if (dot < 0) {
-    SetPoint1(p_point2);
-    SetPoint2(p_point1);
-  } else {
-    SetPoint1(p_point1);
-    SetPoint2(p_point2);
-  }
+  PlacerExtremitesEtirees(p_point1, p_point2, a);
 }
 
 void t_courbe_parabolik::inverser() {

@@ -317,19 +317,8 @@ int32_t t_courbe_spolaire::diviser(float p_Temps) {
 }
 
 void t_courbe_spolaire::etirer(const t_vect3& p_point1, const t_vect3& p_point2) {
-  const float s = float(double(distance_3d(p_point1, p_point2)) / GetLc());
-  t_vect3 v;
-  multiplier_3d(f_vectdir, v, s);
-  Setvectdir(v);
-  const double dot = (double(p_point2[0]) - p_point1[0]) * (double(f_point2[0]) - f_point1[0]) +
-                     (double(p_point2[1]) - p_point1[1]) * (double(f_point2[1]) - f_point1[1]);
-  if (dot < 0) {
-    SetPoint1(p_point2);
-    SetPoint2(p_point1);
-  } else {
-    SetPoint1(p_point1);
-    SetPoint2(p_point2);
-  }
+  const float s = FacteurEtirement(p_point1, p_point2);
+  PlacerExtremitesEtirees(p_point1, p_point2, s);
   for (const auto& pole : f_listepoles.Items())
     for (t_vect2& nd : pole->P) nd[1] = float(double(nd[1]) / s);
   invalider_courbe();
