@@ -9,17 +9,15 @@
 #include <vector>
 
 #include "bezier_fixtures.h"
+#include "courbe_points_gl.h"
 #include "foundation/ke_rotations.h"
 #include "support/gl_context.h"
 
 namespace {
 
-constexpr int kTaille = 64;
+using namespace courbe_gl;
+
 constexpr int32_t kNom = 100;
-constexpr uint32_t kFond = 0x000000FFu;
-constexpr uint32_t kBlanc = 0xFFFFFFFFu;
-constexpr uint32_t kBleu = 0x0000FFFFu;
-constexpr uint32_t kCyan = 0x00FFFFFFu;
 constexpr uint32_t kMagenta = 0xFF00FFFFu;
 
 // A node (x, y) at pixel (10.5 + 40·x, 10.5 + 40·y): start (10.5, 10.5), end (50.5,
@@ -32,30 +30,17 @@ std::unique_ptr<t_courbe_bezier> CourbePixels() {
                       {10.5f, 10.5f, 0}, {50.5f, 10.5f, 0}, {0, 40, 0});
 }
 
-void VuePixels() {
-  glViewport(0, 0, kTaille, kTaille);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(0, kTaille, 0, kTaille, -1, 1);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glPointSize(5);
+// One pixel per unit, points of 5 pixels, lines of 1.
+void VuePlan() {
+  VuePixels(5);
   glLineWidth(1);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 // The dimensionless view placed like the plan: (0, 0) at (10.5, 10.5), 40 pixels a unit.
-void VueAdim() {
-  VuePixels();
-  glTranslatef(10.5f, 10.5f, 0);
-  glScalef(40, 40, 1);
+void VueAdimCourbe() {
+  VueAdim(10.5f, 10.5f, 40, 5);
+  glLineWidth(1);
 }
-
-struct Attendu {
-  int x, y;
-  uint32_t couleur;
-};
 
 // Pixels two away from each point's centre, off the handle lines.
 std::vector<Attendu> Points(uint32_t debut, uint32_t fin, uint32_t tDebut, uint32_t tFin, uint32_t entrant,
@@ -64,46 +49,15 @@ std::vector<Attendu> Points(uint32_t debut, uint32_t fin, uint32_t tDebut, uint3
           {20, 32, entrant}, {30, 32, noeud}, {40, 32, sortant}};
 }
 
-void VerifierPixels(const testsupport::GlContext& gl, const std::vector<Attendu>& points) {
-  for (const Attendu& p : points)
-    EXPECT_EQ(gl.pixel(p.x, p.y), p.couleur) << std::hex << "at " << std::dec << p.x << ", " << p.y;
-}
-
 bool CouleurLigne(uint32_t rgba) {
   const uint32_t r = rgba >> 24, g = (rgba >> 16) & 0xFF, b = (rgba >> 8) & 0xFF;
   return (r == 0x7F || r == 0x80) && r == g && b == 0xFF;
 }
 
+// The names hit by a draw, or only those at pixel (x, y) when one is given.
 template <class Dessin>
-std::vector<GLuint> NomsTouches(Dessin dessiner, int x = -1, int y = -1) {
-  std::array<GLuint, 128> tampon{};
-  glSelectBuffer(GLsizei(tampon.size()), tampon.data());
-  glRenderMode(GL_SELECT);
-  glInitNames();
-  glPushName(0);
-  GLdouble projection[16];
-  glGetDoublev(GL_PROJECTION_MATRIX, projection);
-  if (x >= 0) {
-    GLint vue[4] = {0, 0, kTaille, kTaille};
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPickMatrix(x + 0.5, y + 0.5, 3, 3, vue);
-    glMultMatrixd(projection);
-    glMatrixMode(GL_MODELVIEW);
-  }
-  dessiner();
-  glMatrixMode(GL_PROJECTION);
-  glLoadMatrixd(projection);
-  glMatrixMode(GL_MODELVIEW);
-  const GLint hits = glRenderMode(GL_RENDER);
-  std::vector<GLuint> noms;
-  size_t i = 0;
-  for (GLint h = 0; h < hits; ++h) {
-    const GLuint n = tampon[i];
-    for (GLuint k = 0; k < n; ++k) noms.push_back(tampon[i + 3 + k]);
-    i += 3 + n;
-  }
-  return noms;
+std::vector<GLuint> NomsDessines(Dessin dessiner, int x = -1, int y = -1) {
+  return x >= 0 ? NomsAuPixel(x, y, dessiner) : NomsTouches(dessiner);
 }
 
 }  // namespace
@@ -114,7 +68,7 @@ TEST(BezierDessin, HandlesBlueKnotsMagentaSelectionCyanAndLinesUnderName9) {
   auto c = CourbePixels();
   auto dessiner = [&](int32_t select) { c->glDessinerPoints_vuePlan(mat44_identite, kNom, tout, select); };
 
-  VuePixels();
+  VuePlan();
   dessiner(-1);
   VerifierPixels(gl, Points(kBlanc, kBleu, kBleu, kBleu, kBleu, kMagenta, kBleu));
   EXPECT_TRUE(CouleurLigne(gl.pixel(15, 15))) << std::hex << gl.pixel(15, 15);  // start to its handle
@@ -126,16 +80,16 @@ TEST(BezierDessin, HandlesBlueKnotsMagentaSelectionCyanAndLinesUnderName9) {
   EXPECT_EQ((std::array<GLfloat, 3>{couleur[0], couleur[1], couleur[2]}), (std::array<GLfloat, 3>{0, 0, 1}));
 
   for (int32_t id : {10, 11, 12, 3, 4}) {
-    VuePixels();
+    VuePlan();
     dessiner(kNom + id);
     VerifierPixels(gl, Points(kBlanc, kBleu, id == 3 ? kCyan : kBleu, id == 4 ? kCyan : kBleu,
                               id == 11 ? kCyan : kBleu, id == 10 ? kCyan : kMagenta, id == 12 ? kCyan : kBleu));
   }
 
-  EXPECT_EQ(NomsTouches([&] { dessiner(-1); }),
+  EXPECT_EQ(NomsDessines([&] { dessiner(-1); }),
             (std::vector<GLuint>{kNom, kNom + 2, kNom + 3, kNom + 4, kNom + 11, kNom + 10, kNom + 12, 9}));
-  EXPECT_EQ(NomsTouches([&] { dessiner(-1); }, 40, 20), (std::vector<GLuint>{kNom + 4, 9}));
-  EXPECT_EQ(NomsTouches([&] { dessiner(-1); }, 30, 25), (std::vector<GLuint>{}));
+  EXPECT_EQ(NomsDessines([&] { dessiner(-1); }, 40, 20), (std::vector<GLuint>{kNom + 4, 9}));
+  EXPECT_EQ(NomsDessines([&] { dessiner(-1); }, 30, 25), (std::vector<GLuint>{}));
 }
 
 TEST(BezierDessin, DrawingChoiceAndTheSettingMatrix) {
@@ -143,21 +97,21 @@ TEST(BezierDessin, DrawingChoiceAndTheSettingMatrix) {
   ASSERT_TRUE(gl.ok()) << gl.error();
   auto c = CourbePixels();
 
-  VuePixels();
+  VuePlan();
   c->glDessinerPoints_vuePlan(mat44_identite, kNom, pas_points, -1);
   for (int x = 0; x < kTaille; x += 3)
     for (int y = 0; y < kTaille; y += 3) ASSERT_EQ(gl.pixel(x, y), kFond) << x << ", " << y;
 
-  VuePixels();
+  VuePlan();
   c->glDessinerPoints_vuePlan(mat44_identite, kNom, pas_ext, -1);
   VerifierPixels(gl, Points(kFond, kFond, kBleu, kBleu, kBleu, kMagenta, kBleu));
-  EXPECT_EQ(NomsTouches([&] { c->glDessinerPoints_vuePlan(mat44_identite, kNom, pas_ext_2, -1); }),
+  EXPECT_EQ(NomsDessines([&] { c->glDessinerPoints_vuePlan(mat44_identite, kNom, pas_ext_2, -1); }),
             (std::vector<GLuint>{kNom, kNom + 3, kNom + 4, kNom + 11, kNom + 10, kNom + 12, 9}));
 
   t_mat44 translation = mat44_identite;
   translation[3] = 4;
   translation[7] = 8;
-  VuePixels();
+  VuePlan();
   c->glDessinerPoints_vuePlan(translation, kNom, tout, -1);
   VerifierPixels(gl, {{14, 20, kBlanc}, {34, 40, kMagenta}, {44, 40, kBleu}, {30, 32, kFond}});
 }
@@ -168,10 +122,10 @@ TEST(BezierDessin, DimensionlessViewDrawsTheNodesThemselves) {
   auto c = CourbePixels();
   c->Setvectdir({0, -7, 0});  // the plan changes, the dimensionless view does not
 
-  VueAdim();
+  VueAdimCourbe();
   c->glDessinerPoints_vuePlan_adim(kNom, tout, kNom + 12);
   VerifierPixels(gl, Points(kBlanc, kBleu, kBleu, kBleu, kBleu, kMagenta, kCyan));
   EXPECT_TRUE(CouleurLigne(gl.pixel(25, 30))) << std::hex << gl.pixel(25, 30);
-  EXPECT_EQ(NomsTouches([&] { c->glDessinerPoints_vuePlan_adim(kNom, tout, -1); }),
+  EXPECT_EQ(NomsDessines([&] { c->glDessinerPoints_vuePlan_adim(kNom, tout, -1); }),
             (std::vector<GLuint>{kNom, kNom + 2, kNom + 3, kNom + 4, kNom + 11, kNom + 10, kNom + 12, 9}));
 }
