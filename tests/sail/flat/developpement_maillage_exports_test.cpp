@@ -228,3 +228,15 @@ TEST_F(MeshExportComposite, HiddenSeamLinesAndNamesPerZone) {
   EXPECT_EQ(f1.f_Noeuds.Count(), 10);
   EXPECT_EQ(f1.f_Mailles.Count(), 2);
 }
+
+TEST(MeshExportWire, ShorterRowAfterAZoneBoundaryGetsNoFacetsInsteadOfFailing) {
+  t_3dAdevelopper m;
+  zoneDeuxRangees(m, {Vect3(0, 0, 0), Vect3(1, 0, 0), Vect3(2, 0, 0)},
+                  {Vect3(0, 1, 0), Vect3(1, 1, 0), Vect3(2, 1, 0)});
+  zoneDeuxRangees(m, {Vect3(0, 1, 0), Vect3(2, 1, 0)}, {Vect3(0, 2, 0), Vect3(2, 2, 0)});
+  std::unique_ptr<t_3dFilaire> f;
+  ASSERT_NO_THROW(f = m.export_3dFilaire());
+  // Rows 0-1: 2 × 2 facets; rows 1-2: none; rows 2-3: 1 × 2.
+  EXPECT_EQ(f->f_facettes.Count(), 6);
+  EXPECT_EQ(f->f_Mailles.Count(), 4 + 3 + 2);
+}
