@@ -1,5 +1,6 @@
 #include "view3d/opengl_control.h"
 
+#include <EGL/egl.h>
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -200,6 +201,8 @@ TEST(TOpenGLControl, HeadlessRendersItsClearColourIntoTheSurface) {
   control.Paint();
   EXPECT_EQ(PixelControle(control, 31, 23), 0x00FF00FFu);
   EXPECT_FALSE(control.get_isCurrent());
+  // Released after the frame, so that another context (Qt's) is bound again by its owner.
+  EXPECT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT);
 }
 
 TEST(TOpenGLControl, MouseEntryPointsReachTheEvents) {
