@@ -60,6 +60,8 @@ TOpenGLWidgetHost::TOpenGLWidgetHost(TOpenGLControl& p_control, QWidget* p_paren
     : QOpenGLWidget(p_parent), f_control(p_control) {
   setFormat(formatVue());
   setMouseTracking(true);
+  // A context the control made before it was hosted (headless) gives way to the widget's.
+  f_control.freeOpenGL();
   f_control.SetContextFactory(
       [this](TOpenGLControl&) -> std::unique_ptr<GlContextBackend> {
         if (!context() || !context()->isValid()) return nullptr;  // not yet: try again later
