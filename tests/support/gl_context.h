@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class HeadlessGlContext;
+
 namespace testsupport {
 
 class GlContext {
@@ -17,10 +19,10 @@ public:
   GlContext(const GlContext&) = delete;
   GlContext& operator=(const GlContext&) = delete;
 
-  bool ok() const { return ok_; }
-  const std::string& error() const { return error_; }
-  int width() const { return width_; }
-  int height() const { return height_; }
+  bool ok() const;
+  const std::string& error() const;
+  int width() const;
+  int height() const;
 
   // RGBA bytes, bottom row first (as glReadPixels gives them).
   std::vector<uint8_t> readPixels() const;
@@ -28,11 +30,7 @@ public:
   uint32_t pixel(int x, int y) const;
 
 private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
-  int width_, height_;
-  bool ok_ = false;
-  std::string error_;
+  std::unique_ptr<HeadlessGlContext> context_;
 };
 
 }  // namespace testsupport

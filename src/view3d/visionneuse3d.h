@@ -1,0 +1,298 @@
+#pragma once
+// The OpenGL view on which every project is shown: it owns the scene root, the camera
+// (eye, target, up direction, perspective or orthographic projection) and the mouse
+// navigation (three rotation modes, pan, zoom by drag and wheel), and paints through the
+// pipeline background, projection, scene, selection window. The window system calls the
+// plain mouse methods of the base control; the camera routines bracket their GL reads with
+// makeCurrent.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/ke_decla.h"
+#include "platform/rect.h"
+#include "view3d/opengl_control.h"
+#include "view3d/outils_3d.h"
+
+class t_element3D;
+class t_elt3d_complexe;
+class t_lumiere;
+
+class TCouleurVisu {
+public:
+  TCouleurVisu() = default;
+  TCouleurVisu(float p_r, float p_g, float p_b) : Fred(p_r), Fgreen(p_g), Fblue(p_b) {}
+  float R() const { return Fred; }
+  float G() const { return Fgreen; }
+  float B() const { return Fblue; }
+  void SetR(float p_value) { Fred = p_value; }
+  void SetG(float p_value) { Fgreen = p_value; }
+  void SetB(float p_value) { Fblue = p_value; }
+  void Assign(const TCouleurVisu& p_source) { *this = p_source; }
+
+private:
+  float Fred = 0, Fgreen = 0, Fblue = 0;
+};
+
+// Stand-in: the published light collection, filled once the scene lights are drawn.
+class TLumieres {
+public:
+  int32_t Count() const { return 0; }
+};
+
+// Stand-in: the picking state, until picking arrives.
+struct TSelectionVisionneuse3D {
+  bool modeOpenGL = true;
+  bool enCours = false;
+  int32_t largeurSelection = 1;
+};
+
+// Stand-in: the textures the control creates, until background textures arrive.
+class t_liste_textureInfo {
+public:
+  int32_t Count() const { return 0; }
+};
+
+class TVisionneuse3D : public TOpenGLControl {
+public:
+  TVisionneuse3D();
+  ~TVisionneuse3D() override;
+
+  // ---- Published properties
+  const std::string& Version() const { return FVersion; }
+  void SetVersion(const std::string& p_value);
+  const TCouleurVisu& CouleurFond() const { return *FCouleurFond; }
+  void SetCouleurFond(const TCouleurVisu& p_value);
+  const TCouleurVisu& CouleurFondDegrade() const { return *FCouleurFondDegrade; }
+  void SetCouleurFondDegrade(const TCouleurVisu& p_value) { FCouleurFondDegrade->Assign(p_value); }
+  const TCouleurVisu& CouleurElementsVisu() const { return *FCouleurElementsVisu; }
+  void SetCouleurElementsVisu(const TCouleurVisu& p_value) { FCouleurElementsVisu->Assign(p_value); }
+  bool SphereVisible() const { return FSphereVisible; }
+  void SetSphereVisible(bool p_value) { stocker(FSphereVisible, p_value); }
+  bool LumiereVisible() const { return FLumiereVisible; }
+  void SetLumiereVisible(bool p_value) { stocker(FLumiereVisible, p_value); }
+  bool TriedreVisible() const { return FTriedreVisible; }
+  void SetTriedreVisible(bool p_value) { stocker(FTriedreVisible, p_value); }
+  double RayonSphere() const { return FRayonSphere; }
+  void SetRayonSphere(double p_value) { stocker(FRayonSphere, p_value); }
+  bool Antialiased() const { return FAntialiased; }
+  void SetAntialiased(bool p_value) { stocker(FAntialiased, p_value); }
+  bool DepthTest() const { return FDepthTest; }
+  void SetDepthTest(bool p_value) { stocker(FDepthTest, p_value); }
+  bool SemiDraw() const { return FSemiDraw; }
+  void SetSemiDraw(bool p_value) { stocker(FSemiDraw, p_value); }
+  double LineWidth() const { return FLineWidth; }
+  void SetLineWidth(double p_value) { stocker(FLineWidth, p_value); }
+  double PointSize() const { return FPointSize; }
+  void SetPointSize(double p_value) { stocker(FPointSize, p_value); }
+  int32_t DepthTestMode() const { return FDepthTestMode; }
+  void SetDepthTestMode(int32_t p_value) { stocker(FDepthTestMode, p_value); }
+  t_position3d& PositionOeil() { return *f_positionOeil; }
+  t_position3d& PositionVisee() { return *f_positionVisee; }
+  t_position3d& PositionHaut() { return *f_positionHaut; }
+  TLumieres& Lumieres() { return *FLumieres; }
+  bool DessinMailles() const { return FDessinMailles; }
+  void SetDessinMailles(bool p_value) { stocker(FDessinMailles, p_value); }
+  bool DessinFilaire() const { return FDessinFilaire; }
+  void SetDessinFilaire(bool p_value) { stocker(FDessinFilaire, p_value); }
+  bool DessinVolume() const { return FDessinVolume; }
+  void SetDessinVolume(bool p_value) { stocker(FDessinVolume, p_value); }
+  bool DessinNormales() const { return FDessinNormales; }
+  void SetDessinNormales(bool p_value) { stocker(FDessinNormales, p_value); }
+  bool DessinPoints() const { return FDessinPoints; }
+  void SetDessinPoints(bool p_value) { stocker(FDessinPoints, p_value); }
+  t_modeRotation ModeRotation() const { return FModeRotation; }
+  void SetModeRotation(t_modeRotation p_value) { FModeRotation = p_value; }
+  t_modeProjection ModeProjection() const { return FModeProjection; }
+  void SetModeProjection(t_modeProjection p_value);
+  bool SelectionContinue() const { return FSelectionContinue; }
+  void SetSelectionContinue(bool p_value) { FSelectionContinue = p_value; }
+  int32_t LargeurSelection() const { return f_selectionV3D.largeurSelection; }
+  void SetLargeurSelection(int32_t p_value) { f_selectionV3D.largeurSelection = p_value; }
+  bool inverserFacettes() const { return FinverserFacettes; }
+  void SetinverserFacettes(bool p_value) { stocker(FinverserFacettes, p_value); }
+  bool DoubleDessin() const { return FdoubleDessin; }
+  void SetDoubleDessin(bool p_value) { stocker(FdoubleDessin, p_value); }
+  double AnglePerspectiveY() const { return f_anglePerspectiveY; }
+  void SetAnglePerspectiveY(double p_value) { stocker(f_anglePerspectiveY, p_value); }
+  bool DessinIndiceNoeuds() const { return FDessinIndiceNoeuds; }
+  void SetDessinIndiceNoeuds(bool p_value) { stocker(FDessinIndiceNoeuds, p_value); }
+  bool DessinIndiceFacettes() const { return FDessinIndiceFacettes; }
+  void SetDessinIndiceFacettes(bool p_value) { stocker(FDessinIndiceFacettes, p_value); }
+
+  // Published events; the base control's events of the same names are the control's own
+  // handlers.
+  TNotifyEvent onChangeVersion;
+  TMouseEvent onMouseDown;
+  TMouseMoveEvent onMouseMove;
+  TMouseEvent onMouseUp;
+  TNotifyEvent onDblClick;
+  TOpenGlPaintEvent onOpenGLPaint;
+  TOpenGlPaintEvent onOpenGLInit;
+  TOpenGlPaintEvent onOpenGLFree;
+
+  // ---- Public properties
+  t_elt3d_complexe& Scene() { return *f_scene; }
+  // The elements picked last; not owned.
+  const std::vector<t_element3D*>& ElemsSelect() const { return f_ElemsSelect; }
+  std::vector<t_element3D*>& ElemsSelect() { return f_ElemsSelect; }
+  double LargeurChampOrtho() const { return f_largeurChampOrtho; }
+  void SetLargeurChampOrtho(double p_value) { stocker(f_largeurChampOrtho, p_value); }
+  bool UseTransparency() const { return FUseTransparency; }
+  void SetUseTransparency(bool p_value) { stocker(FUseTransparency, p_value); }
+  float FactMouvement() const { return FFactMouvement; }
+  void SetFactMouvement(float p_value) { FFactMouvement = p_value; }
+  float FactRotation() const { return FFactRotation; }
+  void SetFactRotation(float p_value) { FFactRotation = p_value; }
+  double NearClipPlanDist() const { return f_NearClipPlanDist; }
+  void SetNearClipPlanDist(double p_value) { stocker(f_NearClipPlanDist, p_value); }
+  double FarClipPlanDist() const { return f_FarClipPlanDist; }
+  void SetFarClipPlanDist(double p_value) { stocker(f_FarClipPlanDist, p_value); }
+  bool HideMouseOn3DViewRotation() const { return f_HideMouseOn3DViewRotation; }
+  void SetHideMouseOn3DViewRotation(bool p_value) { stocker(f_HideMouseOn3DViewRotation, p_value); }
+  bool Selection3DActive() const { return FSelection3DActive; }
+  void SetSelection3DActive(bool p_value) { FSelection3DActive = p_value; }
+  bool Selection3DOpenGL() const { return FSelection3DOpenGL; }
+  void SetSelection3DOpenGL(bool p_value) { FSelection3DOpenGL = p_value; }
+  bool HasBackGroundBitmap() const { return f_indiceTextureFond >= 0; }
+  int32_t indiceTextureFond() const { return f_indiceTextureFond; }
+  void SetindiceTextureFond(int32_t p_value) { f_indiceTextureFond = p_value; }
+  t_liste_textureInfo& ListTextures() { return *f_ListTextures; }
+  bool DrawShadows() const { return FDrawShadows; }
+  void SetDrawShadows(bool p_value) { FDrawShadows = p_value; }
+  const t_vect3& VecteurShadows() const { return FVecteurShadows; }
+  void SetVecteurShadows(const t_vect3& p_value) { FVecteurShadows = p_value; }
+  const std::string& DebugMsg() const { return f_DebugMsg; }
+  const std::string& DebugString() const { return f_debugString; }
+  bool RotationAllowed() const { return FRotationAllowed; }
+  void SetRotationAllowed(bool p_value) { FRotationAllowed = p_value; }
+  bool ColorMaterial() const { return FColorMaterial; }
+  void SetColorMaterial(bool p_value) { FColorMaterial = p_value; }
+  bool AMD_mode() const { return f_AMD_mode; }
+  void SetAMD_mode(bool p_value) { f_AMD_mode = p_value; }
+  int32_t FonteBitmapListIndex() const { return f_fonteBitmapListIndex; }
+  // The depth of the last pick, which the pick stores.
+  float ZClic() const { return f_ZClic; }
+  void SetZClic(float p_value) { f_ZClic = p_value; }
+
+  // ---- Scene and camera
+  // Frees the root's children, last first, and forgets the picked elements.
+  void vider_scene();
+  t_viewPoint GetViewPoint();
+  void SetViewPoint(const t_viewPoint& p_viewPoint);
+  // The mouse point on the near plane, and the direction of the ray through it.
+  void GetRayonSouris(TPoint p_MousePos, t_vect3& pv_MousePos3d, t_vect3& pv_vect);
+  // Window coordinates of the points, y counted from the top.
+  void GetPositionPtProj(const std::vector<t_vect3>& p_points, std::vector<t_vect2>& pv_positions);
+  // The target moves onto the line through the view centre, at the depth of the last pick.
+  void UpdatePositionViseeApresClickSouris();
+  // False, and nothing changed, for a point outside the client area.
+  bool WheelZoom(TPoint p_MousePos, int32_t p_delta);
+  bool WheelZoomIn(TPoint p_MousePos) { return WheelZoom(p_MousePos, -100); }
+  bool WheelZoomOut(TPoint p_MousePos) { return WheelZoom(p_MousePos, 100); }
+  // A step of 100 scales by 1.05⁴; centred, the point under the mouse stays under it.
+  void ZoomVue3D(double p_delta, bool p_CenterOnMousePos, int32_t p_MousePosX, int32_t p_MousePosY);
+  void StartPanScene(int32_t p_PosX, int32_t p_PosY);
+  void PanScene(int32_t p_PosX, int32_t p_PosY);
+  void StartRotationScene(int32_t p_PosX, int32_t p_PosY);
+  void RotationScene(int32_t p_PosX, int32_t p_PosY, bool p_recalleSouris, double p_sensivity);
+  void EnableGesture(bool p_enable);
+
+  // ---- Handlers installed on the base control's events
+  void surPeindreOpenGL(TOpenGLControl* Sender, void* p_dc, void* p_hrc);
+  void surInitOpenGL(TOpenGLControl* Sender, void* p_dc, void* p_hrc);
+  void surLibererOpenGL(TOpenGLControl* Sender, void* p_dc, void* p_hrc);
+  void surSourisEnfoncee(TOpenGLControl* Sender, TMouseButton Button, TShiftState Shift, int32_t X,
+                         int32_t Y);
+  void surSourisDeplacee(TOpenGLControl* Sender, TShiftState Shift, int32_t X, int32_t Y);
+  void surSourisRelachee(TOpenGLControl* Sender, TMouseButton Button, TShiftState Shift, int32_t X,
+                         int32_t Y);
+  void surDoubleClic(TOpenGLControl* Sender);
+
+protected:
+  // Steps of the paint pipeline and the picks whose bodies come with the scene drawing
+  // and picking.
+  virtual void dessinerFond();
+  void appliquerProjection();
+  virtual void dessinerScene(bool p_selection, bool p_selectionLockedElements, bool p_UseTexture,
+                             int32_t p_TextureMode);
+  virtual void dessinerAvecOmbres();
+  virtual void dessinerFenetreSelection();
+  virtual void selectionnerPoint(int32_t X, int32_t Y, bool p_selectionLockedElements,
+                                 bool p_openGL);
+  virtual void selectionnerFenetre(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, bool p_openGL);
+  virtual void selectionSurvol(int32_t X, int32_t Y, bool p_selectionLockedElements, bool p_openGL);
+
+  // ---- Fields
+  std::string FVersion;
+  std::unique_ptr<TCouleurVisu> FCouleurFond, FCouleurFondDegrade, FCouleurElementsVisu;
+  bool FSphereVisible, FLumiereVisible, FTriedreVisible;
+  double FRayonSphere;
+  bool FAntialiased, FDepthTest, FSemiDraw;
+  double FLineWidth, FPointSize;
+  int32_t FDepthTestMode;
+  bool FDessinFilaire, FDessinVolume, FDessinPoints, FDessinMailles, FDessinNormales;
+  bool FinverserFacettes, FdoubleDessin;
+  t_modeRotation FModeRotation;
+  t_modeProjection FModeProjection;
+  bool FUseTransparency;
+  bool FSelectionContinue, FSelection3DActive, FSelection3DOpenGL;
+  bool FDessinIndiceNoeuds, FDessinIndiceFacettes;
+  bool f_lumieresInitialisees, f_lumieresCrees;
+  std::unique_ptr<t_position3d> f_positionOeil, f_positionVisee, f_positionHaut;
+  std::array<std::unique_ptr<t_lumiere>, 8> f_lumiere;
+  std::unique_ptr<TLumieres> FLumieres;
+  double f_x, f_y, f_z;
+  t_resultat_contact_sphere_droite f_contacts;
+  int32_t f_xSouris, f_ySouris;
+  int32_t f_xFinFenSelect, f_yFinFenSelect;
+  bool f_DrawFenSelect;
+  bool f_deplacement_en_cours;
+  t_vect3 f_depart, f_arrivee;
+  bool f_right_enfonce, f_ctrl_enfonce, f_shift_enfonce, f_alt_enfonce;
+  bool f_desactiveMouvement;
+  double f_largeurChampOrtho;
+  double f_anglePerspectiveY;
+  double f_NearClipPlanDist, f_FarClipPlanDist;
+  std::unique_ptr<t_elt3d_complexe> f_scene;
+  int32_t f_fonteBitmapListIndex;
+  TSelectionVisionneuse3D f_selectionV3D;
+  std::vector<t_element3D*> f_ElemsSelect;
+  int32_t f_indiceTextureFond;
+  std::unique_ptr<t_liste_textureInfo> f_ListTextures;
+  float FFactMouvement, FFactRotation;
+  bool FDrawShadows;
+  t_vect3 FVecteurShadows;
+  std::string f_DebugMsg, f_debugString;
+  bool f_HideMouseOn3DViewRotation;
+  bool FRotationAllowed;
+  int32_t f_oldX, f_oldY;
+  float f_ZClic;
+  bool FColorMaterial;
+  bool f_AMD_mode;
+
+private:
+  template <typename T>
+  void stocker(T& p_field, T p_value) {
+    p_field = p_value;
+    Invalidate();
+  }
+  void installerGestionnaires();
+  // The window point unprojected on the near plane; the context must be current.
+  t_vect3 deprojeter(double x, double y);
+  // The sphere contact of the ray through the window point, nearer the eye first.
+  t_vect3 contactSphereSouris(int32_t X, int32_t Y);
+  // The pan plane's point under the window point.
+  t_vect3 pointPlanPan(int32_t X, int32_t Y);
+  void tournerCamera(const t_vect3& p_axe, const t_vect3& p_centre, double p_angle);
+  t_vect3 axeRotationSouris(int32_t X, int32_t Y);
+  void changerAngleVue(double r);
+  void rapprocherOeil(double r);
+  void roulerCamera(int32_t X, int32_t Y);
+  void glisserSphere(int32_t X, int32_t Y);
+  void glisserBougePointVise(int32_t X, int32_t Y);
+};
