@@ -31,7 +31,7 @@ t_vect2 tourner(const t_vect2& P, float a) {
 
 }  // namespace
 
-t_vect2 TournerAutourPointPolaire(const t_vect2& P, const t_vect2& p1, float p_angle) {
+t_vect2 TurnAboutPointPolar(const t_vect2& P, const t_vect2& p1, float p_angle) {
   const t_vect2 d{P[0] - p1[0], P[1] - p1[1]};
   const float r = norme_2d(d);
   const float phi = angle_signe_vecteurs_2d(t_vect2{1, 0}, d) + p_angle;
@@ -123,7 +123,7 @@ void t_liste_ecriture::Rotation3pts(const t_vect2& p1, const t_vect2& p2, const 
   const float psi = angle_signe_vecteurs_2d(t_vect2{p2[0] - p1[0], p2[1] - p1[1]},
                                             t_vect2{p3[0] - p1[0], p3[1] - p1[1]});
   for (auto& e : f_items) {
-    e->E_position = TournerAutourPointPolaire(e->E_position, p1, psi);
+    e->E_position = TurnAboutPointPolar(e->E_position, p1, psi);
     e->E_angleRad += psi;
   }
 }
@@ -134,7 +134,7 @@ void t_liste_ecriture::RotationHoriz(const t_vect2& p1, const t_vect2& p2) {
   const t_vect2 d{p2[0] - p1[0], p2[1] - p1[1]};
   const float psi = angle_signe_vecteurs_2d(d, t_vect2{norme_2d(d), 0});
   for (auto& e : f_items) {
-    e->E_position = TournerAutourPointPolaire(e->E_position, p1, psi);
+    e->E_position = TurnAboutPointPolar(e->E_position, p1, psi);
     e->E_angleRad += psi;
   }
 }

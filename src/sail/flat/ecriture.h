@@ -27,7 +27,7 @@ struct t_ecriture {
 
 // P turned about p1 by p_angle in polar form: the distance to p1 kept, the polar angle
 // about p1 (0 when P is on p1) increased by p_angle.
-t_vect2 TournerAutourPointPolaire(const t_vect2& P, const t_vect2& p1, float p_angle);
+t_vect2 TurnAboutPointPolar(const t_vect2& P, const t_vect2& p1, float p_angle);
 
 class t_liste_ecriture : public t_ownedList<t_ecriture> {
 public:

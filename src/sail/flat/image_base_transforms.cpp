@@ -59,7 +59,7 @@ void t_ImageBase::RotationHoriz(const t_vect2& p1, const t_vect2& p2) {
 void t_ImageBase::Rotation3pts(const t_vect2& p1, const t_vect2& p2, const t_vect2& p3) {
   const float a = angle_signe_vecteurs_2d(moins(p2, p1), moins(p3, p1));
   for (t_pointSordi& p : f_points) {
-    const t_vect2 q = TournerAutourPointPolaire(t_vect2{p.X, p.Y}, p1, a);
+    const t_vect2 q = TurnAboutPointPolar(t_vect2{p.X, p.Y}, p1, a);
     p.X = q[0];
     p.Y = q[1];
   }
