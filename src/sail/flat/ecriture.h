@@ -44,7 +44,8 @@ public:
   int32_t AjouterEcriture(const std::string& p_texte, const t_vect2& p_position, float p_angleRad,
                           float p_hauteur, float p_facteur_largeur, bool p_centreSurPosition,
                           const std::string& p_layer);
-  t_ecriture* element(int32_t p_indice) const { return get(p_indice); }
+  const t_ecriture* element(int32_t p_indice) const { return get(p_indice); }
+  t_ecriture* element(int32_t p_indice) { return get(p_indice); }
   void supprimer(int32_t p_indice) { remove(p_indice); }
   void vider() { clear(); }
   void transferer(const t_liste_ecriture& p_source) { assignFrom(p_source); }

@@ -61,6 +61,8 @@ void t_ImageBase::Verifi() {
       p[n - 1].Tipe = 3;
       p[n - 1].Mode = 5;
     }
+    // The types decide where the outline run ends.
+    pointsChanges();
   }
   f_NpointsContour = 0;
   f_NpointsInterne = 0;

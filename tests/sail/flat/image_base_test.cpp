@@ -182,6 +182,16 @@ TEST(t_ImageBase, EveryPointChangeClearsTheAreaCache) {
   }
 }
 
+TEST(t_ImageBase, VerifiClearsTheAreaCache) {
+  t_ImageBase p;
+  rectangle2x1(p);
+  p.set_tipe(0, 5);
+  ASSERT_FLOAT_EQ(p.Surface(), 2);
+  p.Verifi();  // the first point becomes a mark: no outline run is left
+  EXPECT_EQ(p.get_element(0).Tipe, 4);
+  EXPECT_EQ(p.Surface(), 0);
+}
+
 // ---- Normalisation ----
 
 TEST(t_ImageBase, VerifiNormalisesTypesAndModesAndCounts) {
