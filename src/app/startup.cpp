@@ -13,6 +13,7 @@
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_image_decode.h"
 #include "platform/qt/qt_screens.h"
+#include "platform/qt/qt_text_metrics.h"
 #include "platform/screens.h"
 #include "platform/secrets.h"
 #include "scene/element_factory.h"
@@ -55,6 +56,8 @@ int RunViewer(int argc, char** argv) {
   setScreenService(&qtScreens);
   QtImageDecoder qtImages;
   setImageDecoder(&qtImages);
+  QtTextMetrics qtTextMetrics;
+  setTextMetrics(&qtTextMetrics);
 
   // The element classes of each subsystem, for the project and design readers.
   RegisterSceneElementClasses(TheElementFactory());
@@ -74,6 +77,7 @@ int RunViewer(int argc, char** argv) {
   FinishTrimoraSoftware();
 
   setSecretStore(nullptr);
+  setTextMetrics(nullptr);
   setImageDecoder(nullptr);
   setScreenService(nullptr);
   setDialogService(nullptr);
