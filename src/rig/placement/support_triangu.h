@@ -61,7 +61,8 @@ public:
   std::unique_ptr<t_polygone_2d> f_polygoneArriereMat;              // aft mast line
   std::unique_ptr<t_pSupportTriangu> f_pSupportTriangu;
 
-  t_pSupportTriangu& pSupportTriangu() const { return *f_pSupportTriangu; }
+  t_pSupportTriangu& pSupportTriangu() { return *f_pSupportTriangu; }
+  const t_pSupportTriangu& pSupportTriangu() const { return *f_pSupportTriangu; }
   // Each read rebuilds the whole mesh and replaces the polyline: callers copy what
   // they keep.
   const t_polygone_2d& polygoneAvantMat();

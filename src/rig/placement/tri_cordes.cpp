@@ -155,8 +155,10 @@ t_tri_Cordes::t_tri_Cordes(std::unique_ptr<t_ptri_cordes> p_ptri_cordes) {
 
 t_tri_Cordes::~t_tri_Cordes() = default;
 
-t_ptri_cordes& t_tri_Cordes::pTriCordes() const {
-  return static_cast<t_ptri_cordes&>(*f_pTri);
+t_ptri_cordes& t_tri_Cordes::pTriCordes() { return static_cast<t_ptri_cordes&>(*f_pTri); }
+
+const t_ptri_cordes& t_tri_Cordes::pTriCordes() const {
+  return static_cast<const t_ptri_cordes&>(*f_pTri);
 }
 
 void t_tri_Cordes::Init() {
@@ -454,7 +456,7 @@ void t_tri_Cordes::calculer_triangulation() {
       }
       peak = PlacerCorne(tack, head, clew);
     }
-  } catch (const std::exception&) {
+  } catch (...) {
     f_calcul_ok = false;
     ok = false;
     messageErreurLong();

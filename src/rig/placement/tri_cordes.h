@@ -54,7 +54,8 @@ public:
   explicit t_tri_Cordes(std::unique_ptr<t_ptri_cordes> p_ptri_cordes);
   ~t_tri_Cordes() override;
 
-  t_ptri_cordes& pTriCordes() const;
+  t_ptri_cordes& pTriCordes();
+  const t_ptri_cordes& pTriCordes() const;
 
   // Kind code, keyword, display name, foot angle and the placement.
   void Init();

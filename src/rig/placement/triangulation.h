@@ -68,7 +68,8 @@ public:
   float angleBo() const { return f_angleBo; }
   void SetAngleBo(float p_value) { f_angleBo = p_value; }
   const std::string& NomTypeTriangulation() const { return f_NomTypeTriangulation; }
-  t_polygone_3d& polyCintreMat() const { return *f_polyCintreMat; }
+  t_polygone_3d& polyCintreMat() { return *f_polyCintreMat; }
+  const t_polygone_3d& polyCintreMat() const { return *f_polyCintreMat; }
   const t_vect3& basePataras() const { return f_basePataras; }
   void SetBasePataras(const t_vect3& p_value) { f_basePataras = p_value; }
   const t_mat44& repInfosMatPataras() const { return f_repInfosMatPataras; }
