@@ -16,6 +16,7 @@
 #include "platform/qt/qt_text_metrics.h"
 #include "platform/screens.h"
 #include "platform/secrets.h"
+#include "rig/placement/placement_registration.h"
 #include "scene/element_factory.h"
 
 namespace {
@@ -61,6 +62,7 @@ int RunViewer(int argc, char** argv) {
 
   // The element classes of each subsystem, for the project and design readers.
   RegisterSceneElementClasses(TheElementFactory());
+  RegisterPlacementElementClasses(TheElementFactory());
 
   std::unique_ptr<SecretStore> secretService = ConnectSecretService();
   if (secretService) setSecretStore(secretService.get());

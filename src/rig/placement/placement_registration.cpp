@@ -1,0 +1,14 @@
+#include "rig/placement/placement_registration.h"
+
+#include <memory>
+
+#include "rig/placement/support_triangu.h"
+#include "rig/placement/tri_cordes.h"
+#include "scene/element_factory.h"
+
+void RegisterPlacementElementClasses(ElementFactory& p_factory) {
+  p_factory.RegisterElement(TRICORDES, ElementCreatorOf<t_tri_Cordes>());
+  p_factory.RegisterParamBlock(TRICORDES, [] { return std::make_unique<t_ptri_cordes>(); });
+  p_factory.RegisterElement(SUPPORTTRIANGU, ElementCreatorOf<t_SupportTriangu>());
+  p_factory.RegisterParamBlock(SUPPORTTRIANGU, [] { return std::make_unique<t_pSupportTriangu>(); });
+}

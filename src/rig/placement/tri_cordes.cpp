@@ -1,0 +1,560 @@
+// The chord geometry: its parameter block (record, DES description) and the element
+// (triangle from three chords, placement on a support, wire figure).
+
+#include "rig/placement/tri_cordes.h"
+
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+#include "foundation/UnitConversionUnite.h"
+#include "foundation/ke_math.h"
+#include "foundation/ke_rotations.h"
+#include "foundation/ke_toolsGen.h"
+#include "foundation/number_format.h"
+#include "foundation/stream_primitives.h"
+#include "foundation/text_case.h"
+#include "geometry/ke_polygones_2d.h"
+#include "geometry/ke_triangle_repere.h"
+#include "platform/dialogs.h"
+#include "platform/string_list.h"
+#include "platform/text_basics.h"
+#include "rig/placement/des_description.h"
+#include "rig/placement/support_triangu.h"
+
+namespace {
+
+constexpr const char* kMessageCourt = "Geometry calculation error; invalid input.";
+constexpr const char* kMessageLong = "Chord geometry calculation error; invalid input.";
+constexpr const char* kFinLigne = "\r\n";
+
+// Below this squared offset of the head from the tack's vertical, the head stands
+// straight above the tack (a luff chord equal to the height).
+constexpr double kDecalageTeteNul = 1e-8;
+
+// The fallback corners of a failed computation, and their anchorages.
+constexpr t_triangle kTriSecours{{0, 0, 0}, {0, 20, 0}, {-20, 0, 0}, {-20, 20, 0}};
+constexpr t_triangle kAncragesSecours{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {-20, 20, 0}};
+
+constexpr double kDegres = 180.0 / std::numbers::pi;
+
+t_vect2 moins(const t_vect2& a, const t_vect2& b) { return {a[0] - b[0], a[1] - b[1]}; }
+t_vect2 plus(const t_vect2& a, const t_vect2& v, float k) {
+  return {a[0] + k * v[0], a[1] + k * v[1]};
+}
+// A null vector gives NaN on purpose: the computation then ends as invalid input.
+t_vect2 unitaire(const t_vect2& v) {
+  const float l = std::sqrt(v[0] * v[0] + v[1] * v[1]);
+  return {v[0] / l, v[1] / l};
+}
+t_vect3 en3d(const t_vect2& v) { return {v[0], v[1], 0}; }
+t_vect2 en2d(const t_vect3& v) { return {v[0], v[1]}; }
+
+t_mat44 translation(const t_vect2& p) {
+  t_mat44 m;
+  MatriceTranslation44({p[0], p[1], 0}, m);
+  return m;
+}
+
+std::string nombreMessage(float v) { return FormatFixed(v, 5); }
+
+}  // namespace
+
+// ---- t_ptri_cordes
+
+t_ptri_cordes::t_ptri_cordes() { nom = "NewChordGeometry"; }
+
+t_ptri_cordes::t_ptri_cordes(TStream& p_stream, const t_chaine8& p_version,
+                             t_ReelTypeEnum p_reelType)
+    : t_pElt(p_stream, p_version, p_reelType) {
+  float reels[12];
+  ReadReelsFromStream(p_stream, p_reelType, reels, 12);
+  f_longueur_corne = reels[0];
+  f_angle_corne = reels[1];
+  f_twist_corne = reels[2];
+  f_Gu = reels[3];
+  f_Ch = reels[4];
+  f_Bo = reels[5];
+  f_marge_Amure = reels[6];
+  f_marge_Drisse = reels[7];
+  f_marge_Ecoute = reels[8];
+  f_dirEcoute = reels[9];
+  f_twistEcoute = reels[10];
+  f_incidence = reels[11];
+  f_RefSupport = ReadStringFromStream(p_stream);
+  f_RefTypeVoile = ReadStringFromStream(p_stream);
+  f_ModeCalculCorne = ReadIntegerFromStream(p_stream);
+  f_Symmetrique = ReadBooleanFromStream(p_stream);
+}
+
+void t_ptri_cordes::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
+                                  t_ReelTypeEnum p_reelType) const {
+  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
+  const float reels[12] = {f_longueur_corne, f_angle_corne,  f_twist_corne,  f_Gu,
+                           f_Ch,             f_Bo,           f_marge_Amure,  f_marge_Drisse,
+                           f_marge_Ecoute,   f_dirEcoute,    f_twistEcoute,  f_incidence};
+  WriteReelsToStream(p_stream, p_reelType, reels, 12);
+  WriteStringToStream(p_stream, f_RefSupport);
+  WriteStringToStream(p_stream, f_RefTypeVoile);
+  WriteIntegerToStream(p_stream, f_ModeCalculCorne);
+  WriteBooleanToStream(p_stream, f_Symmetrique);
+}
+
+std::unique_ptr<t_pElt> t_ptri_cordes::get_copy() const {
+  return std::make_unique<t_ptri_cordes>(*this);
+}
+
+void t_ptri_cordes::DES_InitFromLigneDescription(std::string& p_ligne) {
+  des_description::Lecteur l(p_ligne);
+  f_Gu = l.reel();
+  f_Ch = l.reel();
+  f_Bo = l.reel();
+  f_longueur_corne = l.reel();
+  f_angle_corne = l.angle();
+  f_twist_corne = l.angle();
+  f_incidence = l.angle();
+  f_RefSupport = l.texte();
+  f_RefTypeVoile = l.texte();
+  f_marge_Amure = l.reel();
+  f_marge_Drisse = l.reel();
+  f_marge_Ecoute = l.reel();
+  f_dirEcoute = l.reel();
+  f_twistEcoute = l.angle();
+  f_ModeCalculCorne = l.entier(0);
+  f_Symmetrique = false;
+}
+
+std::string t_ptri_cordes::GetLigneDescription() const {
+  des_description::Ecrivain e;
+  e.reel(f_Gu);
+  e.reel(f_Ch);
+  e.reel(f_Bo);
+  e.reel(f_longueur_corne);
+  e.angle(f_angle_corne);
+  e.angle(f_twist_corne);
+  e.angle(f_incidence);
+  e.texte(f_RefSupport);
+  e.texte(f_RefTypeVoile);
+  e.reel(f_marge_Amure);
+  e.reel(f_marge_Drisse);
+  e.reel(f_marge_Ecoute);
+  e.reel(f_dirEcoute);
+  e.angle(f_twistEcoute);
+  e.entier(f_ModeCalculCorne);
+  return e.ligne();
+}
+
+// ---- t_tri_Cordes: construction
+
+t_tri_Cordes::t_tri_Cordes() : t_tri_Cordes(std::make_unique<t_ptri_cordes>()) {}
+
+t_tri_Cordes::t_tri_Cordes(std::unique_ptr<t_ptri_cordes> p_ptri_cordes) {
+  f_pTri = p_ptri_cordes ? std::move(p_ptri_cordes) : std::make_unique<t_ptri_cordes>();
+  Init();
+}
+
+t_tri_Cordes::~t_tri_Cordes() = default;
+
+t_ptri_cordes& t_tri_Cordes::pTriCordes() { return static_cast<t_ptri_cordes&>(*f_pTri); }
+
+const t_ptri_cordes& t_tri_Cordes::pTriCordes() const {
+  return static_cast<const t_ptri_cordes&>(*f_pTri);
+}
+
+void t_tri_Cordes::Init() {
+  f_genreElt = TRICORDES;
+  if (dynamic_cast<t_ptri_cordes*>(f_pTri.get()) == nullptr)
+    throw std::logic_error("t_tri_Cordes needs a t_ptri_cordes parameter block");
+  ReInitFromParams(true);
+  SetCentre_local({0, 0, 0});
+  SetRayon_Englobant(0);
+  f_genre = "GEOCHORD";
+  f_angleBo = pTriCordes().f_incidence;
+  f_NomTypeTriangulation = "Chord geometry";
+}
+
+std::unique_ptr<t_element3D> t_tri_Cordes::get_copy() const {
+  auto copy = std::make_unique<t_tri_Cordes>();
+  copy->copie(*this);
+  return copy;
+}
+
+void t_tri_Cordes::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
+                                      t_ReelTypeEnum p_reelType,
+                                      const t_CreateNewElement& p_createElement) {
+  auto bloc = std::make_unique<t_ptri_cordes>(p_stream, p_version, p_reelType);
+  t_triangulation::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
+  f_pTri = std::move(bloc);
+  Init();
+}
+
+// ---- Parameters
+
+void t_tri_Cordes::Adapte(const t_triangle& p_triangle) {
+  const t_vect2 angles = AnglesPointDansTriangle3d(p_triangle.amure, p_triangle.drisse,
+                                                   p_triangle.ecoute, p_triangle.corne,
+                                                   p_triangle.drisse);
+  SetParams(distance_3d(p_triangle.amure, p_triangle.drisse),
+            distance_3d(p_triangle.ecoute, p_triangle.drisse),
+            distance_3d(p_triangle.amure, p_triangle.ecoute),
+            distance_3d(p_triangle.corne, p_triangle.drisse),
+            /*p_angleCorne=*/angles[1], /*p_TwistCorne=*/angles[0], /*p_angleBordure=*/0);
+}
+
+void t_tri_Cordes::SetParams(float p_cordeGu, float p_cordeCh, float p_cordeBo, float p_longCorne,
+                             float p_angleCorne, float p_TwistCorne, float p_angleBordure) {
+  t_ptri_cordes& p = pTriCordes();
+  p.f_Gu = p_cordeGu;
+  p.f_Ch = p_cordeCh;
+  p.f_Bo = p_cordeBo;
+  p.f_longueur_corne = p_longCorne;
+  p.f_angle_corne = p_angleCorne;
+  p.f_twist_corne = p_TwistCorne;
+  p.f_incidence = p_angleBordure;
+  invalider3D();
+}
+
+float t_tri_Cordes::GetByIndex(int32_t p_index) const {
+  const t_ptri_cordes& p = pTriCordes();
+  switch (p_index) {
+    case 1: return p.f_Gu;
+    case 2: return p.f_Ch;
+    case 3: return p.f_Bo;
+    case 4: return p.f_longueur_corne;
+    case 5: return p.f_angle_corne;
+    case 6: return p.f_twist_corne;
+    case 7: return p.f_incidence;
+    default: return 0;
+  }
+}
+
+void t_tri_Cordes::SetByIndex(int32_t p_index, float p_value) {
+  t_ptri_cordes& p = pTriCordes();
+  switch (p_index) {
+    case 1: p.f_Gu = p_value; break;
+    case 2: p.f_Ch = p_value; break;
+    case 3: p.f_Bo = p_value; break;
+    case 4: p.f_longueur_corne = p_value; break;
+    case 5: p.f_angle_corne = p_value; break;
+    case 6: p.f_twist_corne = p_value; break;
+    case 7: p.f_incidence = p_value; break;
+    default: break;
+  }
+  invalider3D();
+}
+
+namespace {
+
+// The by-name keys, exact and case-sensitive, with their index.
+int32_t indiceParam(const std::string& p_param) {
+  if (p_param == "GU") return 1;
+  if (p_param == "CH") return 2;
+  if (p_param == "BO") return 3;
+  if (p_param == "LONGUEUR_CORNE") return 4;
+  if (p_param == "ANGLE_CORNE") return 5;
+  if (p_param == "TWIST_CORNE") return 6;
+  if (p_param == "INCIDENCE") return 7;
+  return 0;
+}
+
+}  // namespace
+
+float t_tri_Cordes::valeurParam(const std::string& p_param) {
+  return GetByIndex(indiceParam(p_param));
+}
+
+void t_tri_Cordes::modifParam(const std::string& p_param, float p_val) {
+  t_ptri_cordes& p = pTriCordes();
+  switch (indiceParam(p_param)) {
+    case 1: p.f_Gu = p_val; break;
+    case 2: p.f_Ch = p_val; break;
+    case 3: p.f_Bo = p_val; break;
+    case 4: p.f_longueur_corne = p_val; break;
+    case 5: p.f_angle_corne = p_val; break;
+    case 6: p.f_twist_corne = p_val; break;
+    case 7: p.f_incidence = p_val; break;
+    default: break;
+  }
+}
+
+void t_tri_Cordes::UpdateAngleTetiere(float p_AngleTetiereDegre) {
+  SetByIndex(6, float(p_AngleTetiereDegre / kDegres));
+}
+
+void t_tri_Cordes::UpdateAngleBordure(float p_AngleBordureDegre) {
+  const float angle = float(p_AngleBordureDegre / kDegres);
+  pTriCordes().f_incidence = angle;
+  invalider3D();
+  SetAngleBo(angle);
+}
+
+void t_tri_Cordes::GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
+                                    float& pv_twistCorne) {
+  const t_ptri_cordes& p = pTriCordes();
+  pv_longueurCorne = p.f_longueur_corne;
+  pv_angleCorne = p.f_angle_corne;
+  pv_twistCorne = p.f_twist_corne;
+}
+
+// ---- Element operations
+
+void t_tri_Cordes::ReInitFromParams(bool p_updateMatiereRecurse) {
+  f_angleBo = pTriCordes().f_incidence;
+  t_triangulation::ReInitFromParams(p_updateMatiereRecurse);
+}
+
+void t_tri_Cordes::invalider3D() {
+  t_triangulation::invalider3D();
+  if (!IsInUpdate()) ReInitFromParams(false);
+}
+
+void t_tri_Cordes::EndUpdate() {
+  t_triangulation::EndUpdate();
+  invalider3D();
+}
+
+void t_tri_Cordes::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
+  t_triangulation::ScaleElem(p_facteur, p_elemPosFixe);
+  t_ptri_cordes& p = pTriCordes();
+  for (float* longueur : {&p.f_longueur_corne, &p.f_Gu, &p.f_Ch, &p.f_Bo, &p.f_marge_Amure,
+                          &p.f_marge_Drisse, &p.f_marge_Ecoute})
+    *longueur *= p_facteur;
+  if (p_elemPosFixe != this)
+    for (float& c : p.posi) c *= p_facteur;
+  // The chords changed: the triangle must be computed again before the placement reads it.
+  t_triangulation::invalider3D();
+  ReInitFromParams(true);
+}
+
+void t_tri_Cordes::Ecrire_DansStringList(TStringList& p_StringList, const std::string& /*p_destPath*/,
+                                         const TStringList* /*p_ListeGenreNotSaved*/,
+                                         bool /*p_SaveOnlyVisibleElements*/,
+                                         bool /*p_includeHiddenMeshes*/) {
+  p_StringList.Add("[" + GenreEltToMotCleDES(TRICORDES, 0));
+  EcrireLignesCommunesDES(p_StringList);
+  p_StringList.Add(pTriCordes().GetLigneDescription());
+  p_StringList.Add("]");
+}
+
+void t_tri_Cordes::GetRefElementDependants(TStringList& p_liste_refs, bool /*p_recurse*/,
+                                           bool p_onlyIfVisible,
+                                           TStringList* p_liste_nomElemsCorresp) {
+  if (p_onlyIfVisible && !f_aDessiner) return;
+  p_liste_refs.Add(pTriCordes().f_RefSupport);
+  if (p_liste_nomElemsCorresp != nullptr) p_liste_nomElemsCorresp->Add(pTriCordes().nom);
+}
+
+void t_tri_Cordes::GetRefInterneElementDependants(TStringList& p_liste_refsInternes,
+                                                  bool /*p_recurse*/, bool p_onlyIfVisible) {
+  if (p_onlyIfVisible && !f_aDessiner) return;
+  p_liste_refsInternes.Add("");
+}
+
+void t_tri_Cordes::SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) {
+  if (p_index == 0) pTriCordes().f_RefSupport = p_nouveauNom;
+}
+
+// ---- The computation
+
+t_vect3 t_tri_Cordes::PlacerCorne(const t_vect3& p_amure, const t_vect3& p_drisse,
+                                  const t_vect3& p_ecoute) {
+  const t_ptri_cordes& p = pTriCordes();
+  return PointParAnglesDansTriangle3d(p_amure, p_drisse, p_ecoute, p.f_longueur_corne,
+                                      p.f_angle_corne, p.f_twist_corne, 1);
+}
+
+void t_tri_Cordes::messageErreurLong() {
+  const t_ptri_cordes& p = pTriCordes();
+  Notice(std::string(kMessageLong) + kFinLigne +
+         "(Lu=" + nombreMessage(p.f_Gu) + ", Le=" + nombreMessage(p.f_Ch) +
+         ", F=" + nombreMessage(p.f_Bo) + ")" + kFinLigne +
+         "(Tm=" + nombreMessage(p.f_marge_Amure) + ", Hm=" + nombreMessage(p.f_marge_Drisse) +
+         ", Cm=" + nombreMessage(p.f_marge_Ecoute) + ", Cd=" + nombreMessage(p.f_dirEcoute) +
+         ")" + kFinLigne +
+         "(Ha=" + nombreMessage(p.f_angle_corne) + ", Hl=" + nombreMessage(p.f_longueur_corne) +
+         ", Ht=" + nombreMessage(p.f_twist_corne) + ")");
+}
+
+namespace {
+
+// Symmetric sail: the head edge centred over the foot gives the gaff angle and the
+// leech chord. The derived values are kept only when they exist; false otherwise.
+bool deriverSymetrique(t_ptri_cordes& p) {
+  p.f_twist_corne = 0;
+  if (p.f_Gu == 0) return true;
+  const double decalage = (double(p.f_Bo) - p.f_longueur_corne) / 2;
+  const double angle = -std::asin(decalage / p.f_Gu);
+  const double ch2 = std::pow(std::cos(angle) * p.f_Gu, 2) + std::pow(p.f_Bo - decalage, 2);
+  if (ch2 < 0) return false;
+  const double ch = std::sqrt(ch2);
+  if (!std::isfinite(angle) || !std::isfinite(ch)) return false;
+  p.f_angle_corne = float(angle);
+  p.f_Ch = float(ch);
+  return true;
+}
+
+}  // namespace
+
+void t_tri_Cordes::calculer_triangulation() {
+  if (f_calcul_ok) return;
+  t_ptri_cordes& p = pTriCordes();
+  t_vect3 tack = kTriSecours.amure;
+  t_vect3 head = kTriSecours.drisse;
+  t_vect3 clew = kTriSecours.ecoute;
+  t_vect3 peak = kTriSecours.corne;
+  t_vect2 AT{0, 0};
+  t_vect2 AH{0, 0};
+  t_vect2 AC{0, 0};
+  bool ok = true;
+  try {
+    if (p.f_Symmetrique) ok = deriverSymetrique(p);
+
+    // Heron's rule; chords that break the triangle inequality give a negative square.
+    double aire2 = 0;
+    if (ok) {
+      const double s = (double(p.f_Gu) + p.f_Ch + p.f_Bo) / 2;
+      aire2 = s * (s - p.f_Gu) * (s - p.f_Ch) * (s - p.f_Bo);
+      ok = !(aire2 < 0);
+    }
+    if (ok) {
+      const double h = 2 * std::sqrt(aire2) / p.f_Bo;
+      const double d = double(p.f_Gu) * p.f_Gu - h * h;
+      const double e = d < kDecalageTeteNul ? 0 : std::sqrt(d);
+
+      t_vect2 T{0, 0};
+      t_vect2 C{-p.f_Bo, 0};
+      const t_vect2 H1{float(-e), float(h)};
+      const t_vect2 H2{float(e), float(h)};
+      t_vect2 H = std::fabs(distance_2d(C, H2) - p.f_Ch) < std::fabs(distance_2d(C, H1) - p.f_Ch)
+                      ? H2
+                      : H1;
+
+      const t_vect2 L = unitaire(moins(H, T));
+      AT = plus(T, L, -p.f_marge_Amure);
+      AH = plus(H, L, p.f_marge_Drisse);
+      const t_vect2 S = plus(T, L, p.f_dirEcoute * p.f_Gu);
+      const t_vect2 W = unitaire(moins(C, S));
+      AC = plus(C, W, p.f_marge_Ecoute);
+
+      // The tack anchorage at the origin, the clew anchorage on the negative x axis.
+      const t_vect2 decalage = moins(T, AT);
+      for (t_vect2* q : {&T, &C, &H, &AT, &AH, &AC}) *q = plus(*q, decalage, 1);
+      const float phi = angle_signe_vecteurs_2d(moins(AC, AT), {-1, 0});
+      for (t_vect2* q : {&T, &C, &H, &AH, &AC}) rotation_autour_point_2d(AT, t_vect2(*q), *q, phi);
+
+      tack = en3d(T);
+      clew = en3d(C);
+      head = en3d(H);
+
+      if (p.f_ModeCalculCorne == 0) {
+        // Older files measured the gaff angle the other way: restate it once.
+        const t_vect2 angles = AnglesPointDansTriangle3dMode0(
+            tack, head, clew, p.f_longueur_corne, p.f_angle_corne, p.f_twist_corne);
+        p.f_angle_corne = angles[1];
+        p.f_twist_corne = angles[0];
+        p.f_ModeCalculCorne = 1;
+      }
+      peak = PlacerCorne(tack, head, clew);
+    }
+  } catch (...) {
+    f_calcul_ok = false;
+    ok = false;
+    messageErreurLong();
+  }
+  SetTriangle(tack, head, peak, clew);
+  SetAncragesTri(en3d(AT), en3d(AH), peak, en3d(AC));
+  ConclureCalcul(ok, kTriSecours, kAncragesSecours, kMessageCourt);
+  f_calcul_ok = true;
+}
+
+// ---- Placement on a support
+
+bool t_tri_Cordes::PositionnerSurSupport() {
+  f_positionnementGlobal = false;
+  GetTriangle();
+  const t_ptri_cordes& p = pTriCordes();
+  if (p.f_RefSupport.empty()) return false;
+  GetTriangle();
+  t_element3D* element = GetPremierElementDependant();
+  if (element == nullptr) return false;
+  element->Recalculer3DSiNecessaire();
+  t_mat44 repereSupport;
+  if (!element->trouve_chgt_repere_elem(element, mat44_identite, repereSupport)) return false;
+  auto* support = dynamic_cast<t_SupportTriangu*>(element);
+  if (support == nullptr) return false;
+
+  f_positionnementGlobal = true;
+  const t_cotesSupportTriangu& cotes = support->pSupportTriangu().cotes;
+  if (f_scene != nullptr) f_scene->trouve_chgt_repere_elem(support, mat44_identite, repereSupport);
+  const t_vect3 ancrageAmure = AncrageAmure();
+  const t_vect3 ancrageDrisse = AncrageDrisse();
+  const t_vect3 guindant{ancrageDrisse[0] - ancrageAmure[0], ancrageDrisse[1] - ancrageAmure[1],
+                         ancrageDrisse[2] - ancrageAmure[2]};
+
+  if (AnsiSameText(p.f_RefTypeVoile, "MAINSAIL")) {
+    // The tack anchorage on the aft mast line at the developed height BAS, the luff
+    // turned onto the line where it reaches the head anchorage's distance.
+    const t_polygone_2d arriere(support->polygoneArriereMat());
+    int32_t indice = 0;
+    const t_vect2 P = arriere.PointaAbs(cotes.BAS, indice);
+    const float r = norme_3d(guindant);
+    t_vect2 Q;
+    if (!arriere.IntersectionCercle(P, Q, r)) Q = arriere.dernier();
+    const float delta = angle_signe_vecteurs_2d({0, 1}, moins(Q, P)) -
+                        angle_signe_vecteurs_2d({0, 1}, en2d(guindant));
+    t_mat44 position = Produit44(repereSupport, translation(P));
+    position = Produit44(position, RotationAutourAxe({0, 0, 1}, delta));
+    f_position = Produit44(position, RotationAutourAxe(guindant, f_angleBo));
+  } else if (p.f_RefTypeVoile == "GENOA") {
+    // The luff from the stem turned onto the front mast line, at the distance of the
+    // head anchorage from the tack anchorage.
+    const float L = p.f_Gu + p.f_marge_Amure + p.f_marge_Drisse;
+    const t_polygone_2d avant(support->polygoneAvantMat());
+    const t_vect2 centre = en2d(ancrageAmure);
+    t_vect2 Q;
+    if (!avant.IntersectionCercle(centre, Q, L)) {
+      // No crossing: the point at that distance up the raked front line, continued
+      // past the masthead.
+      const double J = cotes.J;
+      const double sq = std::sin(double(cotes.quete));
+      const double discriminant = 4 * J * J * sq * sq - 4 * (J * J - double(L) * L);
+      const double x = discriminant < 0 ? 100000.0 : (-2 * J * sq + std::sqrt(discriminant)) / 2;
+      Q = {float(-J - x * sq), float(x * std::cos(double(cotes.quete)))};
+    }
+    const float alpha = angle_signe_vecteurs_2d(en2d(guindant), moins(Q, centre));
+    const t_vect3 amure = Amure();
+    const t_vect3 drisse = Drisse();
+    t_mat44 position = Produit44(repereSupport, RotationAutourAxe({0, 0, 1}, alpha));
+    f_position = Produit44(position, RotationAutourAxe({drisse[0] - amure[0], drisse[1] - amure[1],
+                                                        drisse[2] - amure[2]},
+                                                       f_angleBo));
+  }
+  return true;
+}
+
+// ---- Wire figure
+
+void t_tri_Cordes::ConstruireMaillage() {
+  ViderMaillage();
+  f_positionnementGlobal = true;
+  const t_triangle tri = GetTriangle();
+  const t_triangle anc = f_ancragesTri;
+  const t_vect3 locaux[7] = {tri.ecoute, tri.corne, tri.drisse, tri.amure,
+                             anc.amure,  anc.drisse, anc.ecoute};
+  t_vect3 places[7];
+  for (int32_t i = 0; i < 7; ++i) {
+    TransformerPoint44(f_position, locaux[i], places[i]);
+    Allouer_Noeud(places[i]);
+  }
+  Allouer_maille({0, 1, 2, 3, 0});
+  Allouer_maille({0, 6});
+  Allouer_maille({2, 5});
+  Allouer_maille({3, 4});
+  ViderAncragesInduits();
+  if (f_trianguValide) {
+    const char* noms[7] = {"Clew", "HeadAft", "HeadFwd", "Tack", "TackAnc", "HeadFwdAnc", "ClewAnc"};
+    // Published in this order, whatever the order of the nodes.
+    for (int32_t i : {0, 3, 2, 1, 6, 4, 5}) AjouterAncrageInduit(noms[i], places[i], mat44_identite);
+  }
+  f_maillage_Ok = true;
+}

@@ -1,0 +1,127 @@
+#pragma once
+// The chord geometry: places a sail from its three chords (luff, leech, foot), a head
+// edge (gaff) given by its length, angle and twist, and margins that set where each
+// corner is made fast. Every sail of a boat owns one, fitted to the sail's own corner
+// triangle with Adapte; a rig may also declare one standing on a support element, as a
+// mainsail behind the mast or a genoa in front of it.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "rig/placement/triangulation.h"
+#include "scene/param_block.h"
+
+class t_ptri_cordes : public t_pElt {
+public:
+  float f_longueur_corne = 0.01f;  // gaff length, head to peak
+  float f_angle_corne = 0;         // gaff angle in the sail plane, radians
+  float f_twist_corne = 0;         // gaff twist about the luff, radians
+  float f_Gu = 10;                 // luff chord, tack to head
+  float f_Ch = 9.5f;               // leech chord, head to clew
+  float f_Bo = 3.4f;               // foot chord, tack to clew
+  float f_marge_Amure = 0;         // tack anchorage this far below the tack, along the luff
+  float f_marge_Drisse = 0;        // head anchorage this far above the head, along the luff
+  float f_marge_Ecoute = 0;        // clew anchorage this far beyond the clew, along the sheet
+  float f_dirEcoute = 0;           // the sheet leads from this fraction of the luff chord
+  float f_twistEcoute = 0;         // stored only
+  float f_incidence = 0;           // foot angle: the turn of the placed sail about its luff
+  std::string f_RefSupport;        // the support element stood on; empty for none
+  std::string f_RefTypeVoile;      // "MAINSAIL" or "GENOA" on a support
+  int32_t f_ModeCalculCorne = 1;   // gaff-angle convention: 1 current, 0 older
+  bool f_Symmetrique = false;      // the head edge is centred over the foot
+
+  t_ptri_cordes();
+  t_ptri_cordes(const t_ptri_cordes& p_source) = default;
+  // The base block, twelve reals, the two references, the mode (Int32) and the
+  // symmetry byte. A stream cut short raises EReadError.
+  t_ptri_cordes(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
+
+  std::unique_ptr<t_pElt> get_copy() const override;
+  // The fifteen values of the description line, angles in degrees; missing reals give
+  // 0, a missing mode 0; both texts upper-cased; never symmetric.
+  void DES_InitFromLigneDescription(std::string& p_ligne) override;
+  void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
+                     t_ReelTypeEnum p_reelType) const override;
+  // "description=(...)" as the DES block writes it.
+  std::string GetLigneDescription() const;
+};
+
+class t_tri_Cordes : public t_triangulation {
+public:
+  // A default block.
+  t_tri_Cordes();
+  explicit t_tri_Cordes(std::unique_ptr<t_ptri_cordes> p_ptri_cordes);
+  ~t_tri_Cordes() override;
+
+  t_ptri_cordes& pTriCordes();
+  const t_ptri_cordes& pTriCordes() const;
+
+  // Kind code, keyword, display name, foot angle and the placement.
+  void Init();
+  // Fits the chords, gaff length, angle and twist to a corner triangle; zero foot angle.
+  // Margins, sheet, references, mode and symmetry stay.
+  void Adapte(const t_triangle& p_triangle);
+  // The seven values into the chords, gaff and foot angle, then invalider3D.
+  void SetParams(float p_cordeGu, float p_cordeCh, float p_cordeBo, float p_longCorne,
+                 float p_angleCorne, float p_TwistCorne, float p_angleBordure);
+  // 1 CordeGu, 2 CordeCh, 3 CordeBo, 4 Longueur_corne, 5 Angle_corne, 6 Twist_corne,
+  // 7 Incidence; any other index reads 0 and stores nothing. The writer always
+  // invalidates.
+  float GetByIndex(int32_t p_index) const;
+  void SetByIndex(int32_t p_index, float p_value);
+  float CordeGu() const { return GetByIndex(1); }
+  float CordeCh() const { return GetByIndex(2); }
+  float CordeBo() const { return GetByIndex(3); }
+  float Longueur_corne() const { return GetByIndex(4); }
+  float Angle_corne() const { return GetByIndex(5); }
+  float Twist_corne() const { return GetByIndex(6); }
+  float Incidence() const { return GetByIndex(7); }
+
+  // ---- Sail geometry operations
+  void calculer_triangulation() override;
+  bool PositionnerSurSupport() override;
+  // Exact keys "LONGUEUR_CORNE", "ANGLE_CORNE", "TWIST_CORNE", "GU", "CH", "BO",
+  // "INCIDENCE"; modifParam only stores, the caller invalidates.
+  float valeurParam(const std::string& p_param) override;
+  void modifParam(const std::string& p_param, float p_val) override;
+  // The gaff twist, from degrees.
+  void UpdateAngleTetiere(float p_AngleTetiereDegre) override;
+  // The foot angle, from degrees.
+  void UpdateAngleBordure(float p_AngleBordureDegre) override;
+  void GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
+                        float& pv_twistCorne) override;
+
+  // ---- Overrides
+  std::unique_ptr<t_element3D> get_copy() const override;
+  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                          const t_CreateNewElement& p_createElement) override;
+  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
+                             const TStringList* p_ListeGenreNotSaved,
+                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
+  // The lengths and margins (not the sheet ratio nor the angles), and the position
+  // unless this is the fixed element.
+  void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
+  // The foot angle from the block first.
+  void ReInitFromParams(bool p_updateMatiereRecurse) override;
+  // Outside an update bracket the element is placed again at once.
+  void invalider3D() override;
+  void EndUpdate() override;
+  // The support, by name (even when empty).
+  void GetRefElementDependants(TStringList& p_liste_refs, bool p_recurse, bool p_onlyIfVisible,
+                               TStringList* p_liste_nomElemsCorresp) override;
+  void GetRefInterneElementDependants(TStringList& p_liste_refsInternes, bool p_recurse,
+                                      bool p_onlyIfVisible) override;
+  void SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) override;
+  // The outline clew-peak-head-tack-clew and the three corner-to-anchorage segments,
+  // placed by the element's matrix, and the seven anchorages when valid.
+  void ConstruireMaillage() override;
+
+protected:
+  // The peak from the tack, head and clew in the current gaff convention.
+  virtual t_vect3 PlacerCorne(const t_vect3& p_amure, const t_vect3& p_drisse,
+                              const t_vect3& p_ecoute);
+
+private:
+  void messageErreurLong();
+};

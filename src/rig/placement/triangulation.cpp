@@ -1,0 +1,231 @@
+// The sail geometry base: state, on-demand computation, placement, streams and the
+// checks every kind ends its computation with.
+
+#include "rig/placement/triangulation.h"
+
+#include <cmath>
+
+#include "foundation/ke_rotations.h"
+#include "geometry/ke_polygones_3d.h"
+#include "platform/dialogs.h"
+#include "platform/string_list.h"
+#include "rig/placement/des_description.h"
+#include "scene/param_block.h"
+
+namespace {
+
+bool fini(const t_vect3& p) {
+  return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
+}
+
+bool fini(const t_triangle& t) {
+  return fini(t.amure) && fini(t.drisse) && fini(t.ecoute) && fini(t.corne);
+}
+
+}  // namespace
+
+t_mat44 RotationAutourAxe(const t_vect3& p_axe, float p_angle) {
+  const double l = std::sqrt(double(p_axe[0]) * p_axe[0] + double(p_axe[1]) * p_axe[1] +
+                             double(p_axe[2]) * p_axe[2]);
+  if (!(l > 0)) return mat44_identite;
+  const t_vect3 u{float(p_axe[0] / l), float(p_axe[1] / l), float(p_axe[2] / l)};
+  t_mat44 r;
+  MatriceRotationAxe44(u, r, p_angle);
+  return r;
+}
+
+t_mat44 Produit44(const t_mat44& A, const t_mat44& B) {
+  t_mat44 r;
+  ProduitMatrices44(A, B, r);
+  return r;
+}
+
+t_triangulation::t_triangulation() {
+  t_triangulation::InitDefaults();
+}
+
+t_triangulation::~t_triangulation() = default;
+
+void t_triangulation::EtatCreation() {
+  f_genre = "Triangulation";
+  f_angleBo = 0;
+  f_NomTypeTriangulation.clear();
+  f_positionnementGlobal = true;
+  f_trianguValide = true;
+  f_calcul_ok = false;
+  f_polyCintreMat = std::make_unique<t_polygone_3d>();
+  f_basePataras = {0, 0, 0};
+  f_repInfosMatPataras = mat44_identite;
+}
+
+void t_triangulation::InitDefaults() {
+  t_ElementRig::InitDefaults();
+  EtatCreation();
+}
+
+void t_triangulation::copie(const t_element3D& p_elt) {
+  t_ElementRig::copie(p_elt);
+  if (const auto* source = dynamic_cast<const t_triangulation*>(&p_elt)) {
+    f_tri = source->f_tri;
+    f_ancragesTri = source->f_ancragesTri;
+    f_pTri = source->f_pTri ? source->f_pTri->get_copy() : nullptr;
+    f_angleBo = source->f_angleBo;
+    f_NomTypeTriangulation = source->f_NomTypeTriangulation;
+    f_trianguValide = source->f_trianguValide;
+    f_polyCintreMat = std::make_unique<t_polygone_3d>(*source->f_polyCintreMat);
+    f_basePataras = source->f_basePataras;
+    f_repInfosMatPataras = source->f_repInfosMatPataras;
+  }
+  f_positionnementGlobal = true;
+  f_calcul_ok = false;
+}
+
+t_pElt* t_triangulation::GetPElt() const { return f_pTri.get(); }
+
+void t_triangulation::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
+                                         t_ReelTypeEnum p_reelType,
+                                         const t_CreateNewElement& p_createElement) {
+  t_ElementRig::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
+  EtatCreation();
+}
+
+void t_triangulation::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
+                                        t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
+  t_ElementRig::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
+  if (f_pTri) f_pTri->WriteToStream(p_stream, p_version, p_reelType);
+}
+
+void t_triangulation::ReInitFromParams(bool p_updateMatiereRecurse) {
+  t_ElementRig::ReInitFromParams(p_updateMatiereRecurse);
+  if (!PositionnerSurSupport() && f_scene != nullptr) initPosition();
+}
+
+void t_triangulation::invalider3D() {
+  t_ElementRig::invalider3D();
+  f_calcul_ok = false;
+}
+
+// ---- Readers
+
+void t_triangulation::CalculerSiNecessaire() {
+  if (!f_calcul_ok) calculer_triangulation();
+}
+
+t_triangle t_triangulation::GetTriangle() {
+  CalculerSiNecessaire();
+  return f_tri;
+}
+
+t_vect3 t_triangulation::Amure() {
+  CalculerSiNecessaire();
+  return f_tri.amure;
+}
+
+t_vect3 t_triangulation::Drisse() {
+  CalculerSiNecessaire();
+  return f_tri.drisse;
+}
+
+t_vect3 t_triangulation::Ecoute() {
+  CalculerSiNecessaire();
+  return f_tri.ecoute;
+}
+
+t_vect3 t_triangulation::Corne() {
+  CalculerSiNecessaire();
+  return f_tri.corne;
+}
+
+t_vect3 t_triangulation::AncrageAmure() {
+  CalculerSiNecessaire();
+  return f_ancragesTri.amure;
+}
+
+t_vect3 t_triangulation::AncrageDrisse() {
+  CalculerSiNecessaire();
+  return f_ancragesTri.drisse;
+}
+
+t_vect3 t_triangulation::AncrageEcoute() {
+  CalculerSiNecessaire();
+  return f_ancragesTri.ecoute;
+}
+
+t_vect3 t_triangulation::AncrageCorne() {
+  CalculerSiNecessaire();
+  return f_ancragesTri.corne;
+}
+
+bool t_triangulation::TrianguValide() {
+  CalculerSiNecessaire();
+  return f_trianguValide;
+}
+
+// ---- Base behaviour of the new operations
+
+float t_triangulation::valeurParam(const std::string& /*p_param*/) { return 0; }
+
+void t_triangulation::modifParam(const std::string& /*p_param*/, float /*p_val*/) {}
+
+void t_triangulation::UpdateAngleBordure(float /*p_AngleBordureDegre*/) {}
+
+// ---- Placement
+
+t_mat44 t_triangulation::MatriceParametres() const {
+  t_mat44 m = mat44_identite;
+  if (const t_pElt* bloc = GetPElt()) MatriceTransformation44(bloc->angles, bloc->posi, 1, m);
+  return m;
+}
+
+void t_triangulation::initPosition() {
+  f_position = MatriceParametres();
+  if (f_scene != nullptr && f_positionnementGlobal) {
+    t_mat44 repere;
+    if (f_scene->trouve_chgt_repere_elem(this, mat44_identite, repere))
+      f_position = Produit44(f_position, repere);
+  }
+  const t_vect3 tete = Drisse();
+  const t_vect3 pied = Amure();
+  const t_vect3 axe{tete[0] - pied[0], tete[1] - pied[1], tete[2] - pied[2]};
+  f_position = Produit44(f_position, RotationAutourAxe(axe, f_angleBo));
+}
+
+// ---- Helpers of the kinds
+
+void t_triangulation::SetTriangle(const t_vect3& tack, const t_vect3& head, const t_vect3& peak,
+                                  const t_vect3& clew) {
+  f_tri.amure = tack;
+  f_tri.drisse = head;
+  f_tri.corne = peak;
+  f_tri.ecoute = clew;
+}
+
+void t_triangulation::SetAncragesTri(const t_vect3& tack, const t_vect3& head,
+                                     const t_vect3& peak, const t_vect3& clew) {
+  f_ancragesTri.amure = tack;
+  f_ancragesTri.drisse = head;
+  f_ancragesTri.corne = peak;
+  f_ancragesTri.ecoute = clew;
+}
+
+bool t_triangulation::ConclureCalcul(bool p_ok, const t_triangle& p_triSecours,
+                                     const t_triangle& p_ancragesSecours,
+                                     const std::string& p_message) {
+  // Floating-point faults are masked: input that passes a kind's own tests can still
+  // give NaN or infinite points, which must never be published or saved.
+  if (!fini(f_tri) || !fini(f_ancragesTri)) {
+    p_ok = false;
+    f_tri = p_triSecours;
+    f_ancragesTri = p_ancragesSecours;
+  }
+  f_trianguValide = p_ok;
+  if (!p_ok) Notice(p_message);
+  return p_ok;
+}
+
+void t_triangulation::EcrireLignesCommunesDES(TStringList& p_StringList) {
+  t_ElementRig::Ecrire_DansStringList(p_StringList, "", nullptr, false, false);
+  if (f_pTri) des_description::AjouterLignesBloc(*f_pTri, p_StringList);
+}
+
+void t_triangulation::ViderMaillage() { t_3dFilaire::invalider3D(); }

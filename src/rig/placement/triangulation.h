@@ -1,0 +1,145 @@
+#pragma once
+// The sail geometry: a rig element that places one sail in the rig. It computes the
+// sail's corner triangle and the anchorage of each corner from a few sail dimensions and
+// points of the rig, publishes them as named induced anchorages ("Clew", "Tack",
+// "HeadFwd", "HeadAft" and what a kind adds) and draws itself as a thin wire figure.
+//
+// Each kind is a pair: an element class derived from t_triangulation and a parameter
+// block derived from t_pElt. The triangle is computed on demand: every reader of a
+// corner, an anchorage or the validity computes first when f_calcul_ok is false, and
+// invalider3D clears it.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "foundation/ke_decla.h"
+#include "scene/element_rig.h"
+
+class t_pElt;
+class t_polygone_3d;
+
+// The corners of a sail, in this order.
+struct t_triangle {
+  t_vect3 amure{};   // tack: the lower forward corner
+  t_vect3 drisse{};  // head: the upper end of the luff
+  t_vect3 ecoute{};  // clew: the lower aft corner
+  t_vect3 corne{};   // peak: the aft end of the head edge
+
+  bool operator==(const t_triangle&) const = default;
+};
+
+class t_triangulation : public t_ElementRig {
+public:
+  t_triangulation();
+  ~t_triangulation() override;
+
+  // ---- Fields
+  t_triangle f_tri;                 // local frame
+  t_triangle f_ancragesTri;         // the anchorage of each corner, same fields, local frame
+  std::unique_ptr<t_pElt> f_pTri;   // the kind's parameter block
+  bool f_calcul_ok;                 // triangle and anchorages up to date
+  float f_angleBo;                  // foot angle, radians: the turn about the luff on placement
+  std::string f_NomTypeTriangulation;
+  bool f_trianguValide;             // the last computation succeeded
+  std::unique_ptr<t_polygone_3d> f_polyCintreMat;  // mast bend; only the measured mainsail fills it
+  t_vect3 f_basePataras;
+  t_mat44 f_repInfosMatPataras;     // frame of the mast bend and of the backstay base
+
+  // ---- Readers that compute first when the triangle is stale
+  t_triangle GetTriangle();
+  t_triangle Triangle() { return GetTriangle(); }
+  t_vect3 Amure();
+  t_vect3 Drisse();
+  t_vect3 Ecoute();
+  t_vect3 Corne();
+  t_vect3 AncrageAmure();
+  t_vect3 AncrageDrisse();
+  t_vect3 AncrageEcoute();
+  t_vect3 AncrageCorne();
+  bool TrianguValide();
+
+  // ---- Plain properties
+  // The triangle as it stands, never computed.
+  const t_triangle& tri_Avant_Calcul() const { return f_tri; }
+  bool initOk() const { return f_calcul_ok; }
+  void SetInitOk(bool p_value) { f_calcul_ok = p_value; }
+  t_pElt* pTri() const { return f_pTri.get(); }
+  float angleBo() const { return f_angleBo; }
+  void SetAngleBo(float p_value) { f_angleBo = p_value; }
+  const std::string& NomTypeTriangulation() const { return f_NomTypeTriangulation; }
+  t_polygone_3d& polyCintreMat() { return *f_polyCintreMat; }
+  const t_polygone_3d& polyCintreMat() const { return *f_polyCintreMat; }
+  const t_vect3& basePataras() const { return f_basePataras; }
+  void SetBasePataras(const t_vect3& p_value) { f_basePataras = p_value; }
+  const t_mat44& repInfosMatPataras() const { return f_repInfosMatPataras; }
+  void SetRepInfosMatPataras(const t_mat44& p_value) { f_repInfosMatPataras = p_value; }
+
+  // The generic placement: the block's angles and position, the scene's frame of this
+  // element when globally positioned, then the turn by angleBo about the luff (the axis
+  // from tack to head through the local origin).
+  void initPosition();
+
+  // ---- New virtual operations, in slot order
+  // Computes f_tri, f_ancragesTri and f_trianguValide, and sets f_calcul_ok.
+  virtual void calculer_triangulation() = 0;
+  // Places the element on its support element; true when it did, so that the generic
+  // placement is skipped.
+  virtual bool PositionnerSurSupport() = 0;
+  // By-name parameter access (angles in radians); nothing in the base.
+  virtual float valeurParam(const std::string& p_param);
+  virtual void modifParam(const std::string& p_param, float p_val);
+  virtual void UpdateAngleTetiere(float p_AngleTetiereDegre) = 0;
+  virtual void UpdateAngleBordure(float p_AngleBordureDegre);
+  // The head edge (gaff): its length, angle and twist.
+  virtual void GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
+                                float& pv_twistCorne) = 0;
+
+  // ---- Overrides
+  void InitDefaults() override;
+  // The source's triangle, anchorages, a copy of its block, foot angle, display name,
+  // validity and mast-bend data; the copy is globally positioned and stale.
+  void copie(const t_element3D& p_elt) override;
+  t_pElt* GetPElt() const override;
+  // Reads nothing of its own and puts back the state at creation; each kind reads its
+  // block first (a stream cut short changes nothing), then calls this.
+  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                          const t_CreateNewElement& p_createElement) override;
+  // The parameter block.
+  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                         bool p_saveOnlyVisibleElements) override;
+  // The block's identifier, colours, code, position and visibility, then the support
+  // placement, else (with a scene) the generic placement.
+  void ReInitFromParams(bool p_updateMatiereRecurse) override;
+  // The mesh invalidation, then the triangle is stale.
+  void invalider3D() override;
+
+protected:
+  // The points in the order tack, head, peak, clew.
+  void SetTriangle(const t_vect3& tack, const t_vect3& head, const t_vect3& peak,
+                   const t_vect3& clew);
+  void SetAncragesTri(const t_vect3& tack, const t_vect3& head, const t_vect3& peak,
+                      const t_vect3& clew);
+  // The last step of every kind's computation, once the points are stored: a corner or
+  // anchorage that is not finite makes the input invalid and puts the fallback points
+  // back; an invalid result shows p_message once. Sets f_trianguValide and returns it.
+  bool ConclureCalcul(bool p_ok, const t_triangle& p_triSecours,
+                      const t_triangle& p_ancragesSecours, const std::string& p_message);
+  // The DES block lines every kind writes after "[" and its keyword, up to the
+  // description: name and visibility, colour, position, angles, code.
+  void EcrireLignesCommunesDES(TStringList& p_StringList);
+  // Empties the wire figure without making the triangle stale.
+  void ViderMaillage();
+  // The placement of the block's angles and position.
+  t_mat44 MatriceParametres() const;
+
+private:
+  void EtatCreation();
+  void CalculerSiNecessaire();
+};
+
+// The matrix of the turn by p_angle about p_axe (normalised here) through the origin;
+// the identity for a null axis.
+t_mat44 RotationAutourAxe(const t_vect3& p_axe, float p_angle);
+// A × B.
+t_mat44 Produit44(const t_mat44& A, const t_mat44& B);

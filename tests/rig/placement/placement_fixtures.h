@@ -1,0 +1,79 @@
+#pragma once
+// Shared pieces of the placement tests: point comparisons, chord blocks and a small
+// scene holding a support and geometries.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+
+#include "foundation/ke_decla.h"
+#include "foundation/ke_rotations.h"
+#include "rig/placement/support_triangu.h"
+#include "rig/placement/tri_cordes.h"
+#include "scene/elt3d_complexe.h"
+
+namespace placementtest {
+
+inline constexpr float kDeg = float(std::numbers::pi / 180);
+
+inline ::testing::AssertionResult PointsProches(const t_vect3& a, const t_vect3& b, float tol) {
+  for (int k = 0; k < 3; ++k)
+    if (!(std::fabs(a[k] - b[k]) <= tol))
+      return ::testing::AssertionFailure()
+             << "(" << a[0] << ", " << a[1] << ", " << a[2] << ") vs (" << b[0] << ", " << b[1]
+             << ", " << b[2] << "), tolerance " << tol;
+  return ::testing::AssertionSuccess();
+}
+
+inline ::testing::AssertionResult TrianglesProches(const t_triangle& a, const t_triangle& b,
+                                                   float tol) {
+  for (auto champ : {&t_triangle::amure, &t_triangle::drisse, &t_triangle::ecoute, &t_triangle::corne})
+    if (auto r = PointsProches(a.*champ, b.*champ, tol); !r) return r;
+  return ::testing::AssertionSuccess();
+}
+
+inline float distance(const t_vect3& a, const t_vect3& b) {
+  return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+}
+
+inline t_vect3 placer(const t_mat44& m, const t_vect3& p) {
+  t_vect3 r;
+  TransformerPoint44(m, p, r);
+  return r;
+}
+
+inline std::unique_ptr<t_ptri_cordes> Cordes(float gu, float ch, float bo) {
+  auto p = std::make_unique<t_ptri_cordes>();
+  p->f_Gu = gu;
+  p->f_Ch = ch;
+  p->f_Bo = bo;
+  return p;
+}
+
+// A scene root with a support "MAT" and the geometries added to it.
+struct SceneSupport {
+  t_elt3d_complexe scene;
+  t_SupportTriangu* support = nullptr;
+
+  explicit SceneSupport(std::unique_ptr<t_pSupportTriangu> bloc = nullptr) {
+    if (!bloc) bloc = std::make_unique<t_pSupportTriangu>();
+    bloc->nom = "MAT";
+    auto s = std::make_unique<t_SupportTriangu>(std::move(bloc));
+    support = s.get();
+    scene.ajouter_element(std::move(s));
+    scene.reassigne_scene(&scene);
+  }
+
+  template <class T>
+  T* ajouter(std::unique_ptr<T> e) {
+    T* p = e.get();
+    scene.ajouter_element(std::move(e));
+    scene.reassigne_scene(&scene);
+    return p;
+  }
+};
+
+}  // namespace placementtest
