@@ -52,7 +52,10 @@ inline constexpr int32_t kNbTypesCouture = 15;
 
 // A set of kinds: kind n is bit n.
 using t_setTypeCouture = uint16_t;
-constexpr t_setTypeCouture TypeCoutureSet(t_TypeCouture p_type) { return t_setTypeCouture(1u << p_type); }
+// A value outside the kinds (from a damaged stream) is in no set.
+constexpr t_setTypeCouture TypeCoutureSet(t_TypeCouture p_type) {
+  return p_type < kNbTypesCouture ? t_setTypeCouture(1u << p_type) : 0;
+}
 constexpr bool DansSetTypeCouture(t_setTypeCouture p_set, t_TypeCouture p_type) {
   return (p_set & TypeCoutureSet(p_type)) != 0;
 }
@@ -379,7 +382,7 @@ public:
   void SetLongueurElemCalculee(float p_valeur);
   bool modeProjectionSurMaillagePanneau() const { return f_modeProjectionSurMaillagePanneau; }
   void SetmodeProjectionSurMaillagePanneau(bool p_valeur);
-  // The measured lengths as last computed (their computation comes with the real lengths).
+  // Stand-in until the real lengths are measured: the values last stored.
   float LongueurLatteOrElemMesuree() const { return f_LongueurLatteOrElemMesuree; }
   float LongueurLatteOrElemMesuree2() const { return f_LongueurLatteOrElemMesuree2; }
 

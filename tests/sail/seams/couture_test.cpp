@@ -595,3 +595,31 @@ TEST(Couture, PolarSplineEndPointsAdjustment) {
   cubique->AjusterPointsTropProchesLimites(0.2f);
   EXPECT_EQ(cubique->f_courbe->Point1(), (t_vect3{0, 0, 0}));
 }
+
+TEST(Couture, KindOutsideTheTableIsNoKnownKind) {
+  // A damaged stream can leave any byte in the kind.
+  const t_TypeCouture inconnu = t_TypeCouture(200);
+  EXPECT_FALSE(DansSetTypeCouture(kTypesLattes, inconnu));
+  EXPECT_EQ(TypeCoutureSet(inconnu), 0);
+  auto c = CoutureComplete();
+  c->SetTypeCouture(inconnu);
+  EXPECT_EQ(c->f_couleurMaillage, (t_coulRGB{255, 255, 255}));
+  c->NettoyerProprietesCoutureSelonType();
+  EXPECT_EQ(c->f_BattenMechProp, nullptr);
+  EXPECT_EQ(c->f_additionalMassSettings, nullptr);
+  EXPECT_EQ(c->f_polygoneFenetre->Count(), 0);
+}
+
+TEST(Couture, ScriptSourceIsATaggedReference) {
+  const t_refScriptSource aucune;
+  EXPECT_TRUE(aucune.Vide());
+  EXPECT_EQ(aucune.BlocScriptDecoupe(), nullptr);
+  EXPECT_EQ(aucune.ScriptStringSail(), nullptr);
+  const t_refScriptSource bloc(kBloc), script(kScript);
+  EXPECT_EQ(bloc.BlocScriptDecoupe(), kBloc);
+  EXPECT_EQ(bloc.ScriptStringSail(), nullptr);
+  EXPECT_EQ(script.ScriptStringSail(), kScript);
+  EXPECT_EQ(script.BlocScriptDecoupe(), nullptr);
+  EXPECT_TRUE(t_refScriptSource(static_cast<T_BlocScriptDecoupe*>(nullptr)).Vide());
+  EXPECT_FALSE(bloc == script);
+}
