@@ -1,0 +1,392 @@
+#pragma once
+// The seam: one line feature laid on a zone of a sail plan (an ordinary seam between
+// panels, a reef line, stripe, window, tell-tale line, batten, slide, cut-away, cosmetic
+// seam, printed text, recovery patch or webbing). It holds what defines the line (a
+// planar curve between P1 and P2 on the zone outline, the disposition that places them,
+// the overlaps and the kind-specific properties) and the geometry derived from it, each
+// cache behind its validity flag.
+//
+// Plain properties are the public fields (property X reads and writes f_X, in the
+// field's letter case); the accessors below are those that do more.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/ke_decla.h"
+#include "sail/seams/couture_proprietes.h"
+
+class t_courbe;
+class t_polygone_2d;
+class t_polygone_3d;
+class t_liste_polygone_2d;
+class t_element3D;
+class t_arbre_zones;
+class t_contour_zone;
+class t_triangleSurface;
+class t_BattenMechProp;
+class T_BlocScriptDecoupe;
+class t_ScriptStringSail;
+struct t_res_idpoly;
+
+// The kind of line feature; one byte in memory, an Integer in streams.
+enum t_TypeCouture : uint8_t {
+  H_Null = 0,
+  H_Ris = 1,
+  H_BandeVisu = 2,
+  H_Fenetre = 3,
+  H_Penon = 4,
+  H_FullBatten = 5,
+  H_Batten = 6,
+  H_Slide = 7,
+  H_CutAwayClew = 8,
+  H_CutAwayTack = 9,
+  H_CutAwayHead = 10,
+  H_KosmetikSeam = 11,
+  H_PrintedText = 12,
+  H_RecoveryPatch = 13,
+  H_Sangle = 14,
+};
+inline constexpr int32_t kNbTypesCouture = 15;
+
+// A set of kinds: kind n is bit n.
+using t_setTypeCouture = uint16_t;
+// A value outside the kinds (from a damaged stream) is in no set.
+constexpr t_setTypeCouture TypeCoutureSet(t_TypeCouture p_type) {
+  return p_type < kNbTypesCouture ? t_setTypeCouture(1u << p_type) : 0;
+}
+constexpr bool DansSetTypeCouture(t_setTypeCouture p_set, t_TypeCouture p_type) {
+  return (p_set & TypeCoutureSet(p_type)) != 0;
+}
+inline constexpr t_setTypeCouture kTypesLattes = TypeCoutureSet(H_FullBatten) | TypeCoutureSet(H_Batten);
+inline constexpr t_setTypeCouture kTypesCutAway =
+    TypeCoutureSet(H_CutAwayClew) | TypeCoutureSet(H_CutAwayTack) | TypeCoutureSet(H_CutAwayHead);
+
+// The disposition that places the two ends on the zone outline. A new record is the
+// default disposition: active, both ends at mid-edge by ratio, no reference element.
+struct t_dispoContraintes {
+  bool ContraintesActives = true;
+  uint8_t modeP1 = 0;
+  uint8_t modeP2 = 0;
+  bool AngleCstP1 = false;
+  bool AngleCstP2 = false;
+  float ratioP1 = 0.5f;
+  float ratioP2 = 0.5f;
+  float longDevToP1 = 0;
+  float longDevToP2 = 0;
+  float AngleP1 = 0;
+  float AngleP2 = 0;
+  uint8_t RefAngleP1 = 0;
+  uint8_t RefAngleP2 = 0;
+  float PatchDefP1Angle1 = 0;
+  float PatchDefP2Angle1 = 0;
+  float PatchDefP1Distance = 0;
+  float PatchDefP2Distance = 0;
+  float PatchDefP1Angle2 = 0;
+  float PatchDefP2Angle2 = 0;
+  int8_t SpreaderPatchDefSpreaderID = -1;
+  float SpreaderPatchDefFrontOffsetRelative = 0.5f;
+  float SpreaderPatchDefLowerSideAngle = 0;
+  std::string VariablePosP1;
+  std::string VariablePosP2;
+  int8_t P1_idTypeElemRef = -1;
+  int16_t P1_idElemRef = -1;
+  int8_t P1_idElemRefInterne = -1;
+  int8_t P2_idTypeElemRef = -1;
+  int16_t P2_idElemRef = -1;
+  int8_t P2_idElemRefInterne = -1;
+
+  bool operator==(const t_dispoContraintes&) const = default;
+};
+
+inline t_dispoContraintes DispoContraintesParDefaut() { return t_dispoContraintes{}; }
+
+// The tangent constraint at one end of a Bézier seam curve.
+struct t_dispoContraintesTgteBezier {
+  bool Active = false;
+  int32_t idPolySupport = 0;
+  float posPolySupportPercentLDev = 0;  // 0 to 1 of the support's developed length
+  float ratio = 0;                      // tangent length ratio
+
+  bool operator==(const t_dispoContraintesTgteBezier&) const = default;
+};
+
+// The script that laid a seam: a cutting-script block or a fibre script. Never owned.
+class t_refScriptSource {
+public:
+  t_refScriptSource() = default;
+  t_refScriptSource(T_BlocScriptDecoupe* p_bloc) : f_genre(p_bloc ? Genre::bloc : Genre::aucun), f_ptr(p_bloc) {}
+  t_refScriptSource(t_ScriptStringSail* p_script)
+      : f_genre(p_script ? Genre::scriptFibres : Genre::aucun), f_ptr(p_script) {}
+
+  bool Vide() const { return f_genre == Genre::aucun; }
+  // The block, or null when the source is none or a fibre script.
+  T_BlocScriptDecoupe* BlocScriptDecoupe() const {
+    return f_genre == Genre::bloc ? static_cast<T_BlocScriptDecoupe*>(f_ptr) : nullptr;
+  }
+  t_ScriptStringSail* ScriptStringSail() const {
+    return f_genre == Genre::scriptFibres ? static_cast<t_ScriptStringSail*>(f_ptr) : nullptr;
+  }
+  bool operator==(const t_refScriptSource&) const = default;
+
+private:
+  enum class Genre : uint8_t { aucun, bloc, scriptFibres };
+  Genre f_genre = Genre::aucun;
+  void* f_ptr = nullptr;
+};
+
+// The surface triangle of each point of the seam's 3D polyline (entries may be null).
+using t_listeRefTrianglesSurface = std::vector<t_triangleSurface*>;
+
+// The value fields of a seam, everything but what it owns, so that a copy takes them in
+// one assignment. Values are those of a new seam.
+struct t_valeursCouture {
+  bool f_CreeFromScript = false;
+  t_refScriptSource f_ScriptSource;
+  bool f_valide = false;
+  bool f_ContourNonFlatZone = false;
+  t_arbre_zones* f_parent = nullptr;
+  int32_t f_signature_Pano = -1;
+  int32_t f_ip1 = -1;
+  int32_t f_ip2 = -1;
+  // Assigned from the zone outline; -1 until then.
+  int32_t f_indiceCoinAv1 = -1;
+  int32_t f_indiceCoinAv2 = -1;
+  float f_valeur_pince = 0;
+  float f_position_pince = 0.5f;
+  float f_recouvrement = 0;
+  float f_recouvrementPourFSI = 0;
+  bool f_recouADroite = true;
+  bool f_recou2Cotes = false;
+  bool f_traceRecous = true;
+  bool f_doubleRecou = false;
+  float f_doubleRecouLongueur = 0;
+  int8_t f_doubleRecouLongueurUnit = 1;
+  float f_doubleRecouLargeur = 0;
+  int8_t f_doubleRecouLargeurUnit = 0;
+  bool f_doubleRecou2 = false;
+  float f_doubleRecou2Longueur = 0;
+  int8_t f_doubleRecou2LongueurUnit = 1;
+  float f_doubleRecou2Largeur = 0;
+  int8_t f_doubleRecou2LargeurUnit = 0;
+  bool f_DroitFilAvant = true;
+  bool f_DroitFilApres = true;
+  t_dispoContraintes f_dispoContraintes;
+  t_dispoContraintesTgteBezier f_dispoContraintesTgte1;
+  t_dispoContraintesTgteBezier f_dispoContraintesTgte2;
+  bool f_polygone3d_Ok = false;
+  bool f_polygone2d_projection_ok = false;
+  bool f_maillage_3d_ok = false;
+  bool f_AllowFibreOutsideOutline = true;
+  float f_LongueurElemCalculee = -1;
+  float f_LongueurLatteOrElemMesuree = 0;
+  float f_LongueurLatteOrElemMesuree2 = 0;
+  bool f_LongueurLatteOrElemMesuree_ok = false;
+  float f_rayonLatte = 0.0125f;
+  bool f_LatteSansModifContour = false;
+  float f_ParamLongueurElem = -1;
+  int8_t f_TypeParamLongueurElem = 0;
+  bool f_LatteCalibree = true;
+  std::string f_LatteCalibreeFournisseur;
+  // Stored and copied only; 0 is the default side.
+  int8_t f_coteTracageLatte = 0;
+  t_vect2 f_OffsetCoinModifContour{};
+  t_TypeCouture f_TypeCouture = H_Null;
+  int8_t f_modeExportTraceDecoupeCouture = 0;
+  int8_t f_destinationExportTraceDecoupeCouture = 0;
+  int16_t f_NbOeilletsRis = 0;
+  float f_OffsetOeilletRisVert = 0;
+  float f_OffsetOeilletExtremitesRisLat = 0.001f;
+  float f_OffsetOeilletExtremitesRisVert = 0;
+  float f_OffsetOeilletExtremitesRis2Lat = 0.001f;
+  float f_OffsetOeilletExtremitesRis2Vert = 0;
+  int16_t f_NbPenons = 0;
+  float f_DistPremierPenon = 0;
+  float f_espacementPenons = 0;
+  bool f_DistPremierPenonIsRatio = false;
+  bool f_espacementPenonsIsRatio = false;
+  int8_t f_attachmentIdTypeElemRef = -1;
+  int16_t f_attachmentIdElemRef = -1;
+  float f_PositionFenetre = 0;
+  float f_AngleFenetre = 0;
+  float f_LargeurFenetre = 0;
+  float f_HauteurFenetre = 0;
+  uint8_t f_projectionMethodDXFLogo = 0;
+  // Stored and copied only.
+  bool f_refendu = false;
+  int8_t f_type_couture_patch_interne = 0;
+  t_vect3 f_pointDeb{};
+  t_vect3 f_pointFin{};
+  int32_t f_precision_polygone_specifique = 0;
+  t_coulRGB f_couleurMaillage{100, 100, 100};
+  std::string f_CurveID;
+  float f_BattenOrSlideCarHeight = 0;
+  bool f_SlidePosFixed = false;
+  std::string f_ref_fuseau_maillage;
+  int8_t f_CutAwayModeTracage = 1;
+  int8_t f_CutAwayModeDefinition = 0;
+  float f_CutAwayAB = 0;
+  float f_CutAwayBC = 0;
+  float f_CutAwayAD = 0;
+  float f_CutAwayDC = 0;
+  int8_t f_CutAwayParamPositionnementPtIntermediaire = -1;
+  int8_t f_AdaptToSailEdge = -1;
+  int8_t f_UVOutlineCurveType = -1;
+  bool f_NeedCheckAngleExtremiteYarnPassGeo = false;
+  bool f_AncragePossibleSurContourEtendu = false;
+  bool f_CoutureDansPlanProjection = false;
+  bool f_PointDebAncreSurContourEtendu = false;
+  bool f_PointFinAncreSurContourEtendu = false;
+  int16_t f_InternalPatchQuantity = 1;
+  float f_DeleteIfVarNegative = 1.0f;
+  bool f_modeProjectionSurMaillagePanneau = false;
+  bool f_UseGeodesikAsReference = false;
+  bool f_UseRefPlanOriginReplacementPointForSurfaceProjection = false;
+  bool f_UseMouldMarginForSurfaceProjection = true;
+  std::string f_VariableNbOeilletsRis;
+  std::string f_VariablePrintedTextCustom;
+  std::string f_VariableLatteCalibreeFournisseur;
+  std::string f_CutAwayABVariable;
+  std::string f_CutAwayBCVariable;
+  std::string f_CutAwayADVariable;
+  std::string f_CutAwayDCVariable;
+  std::string f_VariableRecouvrement;
+  std::string f_InternalPatchQuantityVariable;
+  std::string f_DeleteIfVarNegativeVariable;
+  std::string f_DiametreLatteVariable;
+  std::string f_LongueurLatteVariable;
+  std::string f_OffsetCoinModifContourStartVariable;
+  std::string f_OffsetCoinModifContourEndVariable;
+  std::string f_VariableOffsetOeilletRisVert;
+  std::string f_VariableOffsetOeilletExtremitesRisLat;
+  std::string f_VariableOffsetOeilletExtremitesRisVert;
+  std::string f_VariableOffsetOeilletExtremitesRis2Lat;
+  std::string f_VariableOffsetOeilletExtremitesRis2Vert;
+  std::string f_VariablePosElem;
+  std::string f_VariableWidthElem;
+  std::string f_VariableHeightElem;
+  std::string f_VariableNbPenons;
+  std::string f_VariableDistPremierPenon;
+  std::string f_VariableEspacementPenons;
+  std::string f_VariableBattenOrSlideCarHeight;
+
+  bool operator==(const t_valeursCouture&) const = default;
+};
+
+class t_couture : public t_valeursCouture {
+public:
+  // Owned: the curve (never absent after construction) and the optional dart curve.
+  std::unique_ptr<t_courbe> f_courbe;
+  std::unique_ptr<t_courbe> f_courbe_pince;
+  std::unique_ptr<t_WaveParams> f_WaveParams;
+  std::unique_ptr<t_PanelTakeUpParams> f_PanelTakeUpParams;
+  std::unique_ptr<t_ListeLienPointCourbeExterne> f_ListeLienPointCourbeExterne;
+  std::unique_ptr<t_ListeVariablePointControle> f_ListeVariablePointControle;
+  std::unique_ptr<t_listeBattenInternalPoint> f_ListeBattenInternalPoints;
+  // Caches, rebuilt on demand behind their flags.
+  std::unique_ptr<t_polygone_3d> f_polygone3d;
+  std::unique_ptr<t_listeRefTrianglesSurface> f_refTrianglesSurface;
+  std::unique_ptr<t_polygone_2d> f_polygone2d_projection;
+  std::unique_ptr<t_element3D> f_maillage_3d;
+  // Optional property objects, present only while they carry something for the kind.
+  std::unique_ptr<t_BattenMechProp> f_BattenMechProp;
+  std::unique_ptr<t_battenFSISettings> f_battenFSISettings;
+  std::unique_ptr<t_additionalSeamFSISettings> f_additionalSeamFSISettings;
+  std::unique_ptr<t_additionalMassSettings> f_additionalMassSettings;
+  std::unique_ptr<t_listeReefEyeletProp> f_listeReefEyeletProp;
+  // Always present.
+  std::unique_ptr<t_polygone_2d> f_polygoneFenetre;
+  std::unique_ptr<t_liste_polygone_2d> f_listePolygoneFenetre;
+  std::unique_ptr<t_printedTextProperties> f_printedTextProperties;
+  // The zone's projected corners when the seam was last placed; none for script-laid seams.
+  std::unique_ptr<t_polygone_2d> f_polyCoinsZonePrevPourReconstructionSelonContraintes;
+  std::unique_ptr<t_couture> f_GeodesikReference;
+
+  // create: a new seam on zone p_parent between the two crossings of p_res_idpoly.
+  // p_type_courbe 1 makes a cubic curve, 2 a Bézier chain, 3 a polar spline, any other
+  // value a parabolic curve.
+  t_couture(t_arbre_zones* p_parent, const t_res_idpoly& p_res_idpoly, float p_recou, int32_t p_type_courbe,
+            const t_dispoContraintes& p_dispoContraintes, bool p_creeFromScript, bool p_ContourNonFlatZone,
+            bool p_ancragePossibleSurContourEtendu, int32_t p_precision_polygone_specifique);
+  // Destroy: frees every owned object; neither the zone nor the script source.
+  virtual ~t_couture();
+  t_couture(const t_couture&) = delete;
+  t_couture& operator=(const t_couture&) = delete;
+
+  // ---- Virtual operations, in slot order
+
+  // 0. Makes this seam a copy of p_couture: every field but the caches (empty and
+  // invalid), the dart value (0 at 0.5) and the measured lengths; deep copies of what
+  // the source owns; the zone and the script source shared.
+  virtual void copie(const t_couture& p_couture);
+  // 1, 2. The polylines on the surface and on the zone plane.
+  virtual void CalculerPolygone3d();
+  virtual void CalculerPolygone2dProjection();
+  // 3. A new seam built by copie from this one.
+  virtual std::unique_ptr<t_couture> get_copie() const;
+  // 4. Clears every cache flag and frees the polylines; the display mesh object stays
+  // until it is rebuilt.
+  virtual void invaliderCouture();
+  // 5, 6. Rebuild on a zone outline, by the curve or by the disposition.
+  virtual bool reconstruireCouture(t_contour_zone* p_contour_zone);
+  virtual bool reconstruireCoutureSelonContraintes(t_contour_zone* p_contour_zone);
+  // 7. Exchanges the start and the end, reverses the curve, then invalidates.
+  virtual void inverser();
+  // 8. Both ends placed by ratio.
+  virtual void ToutHomothetic(t_arbre_zones* p_zone);
+
+  // ---- Operations
+  // Ends in the zone plane with their outline segments; the direction is the chord
+  // turned by +90°, not normalised. The dart curve follows.
+  void set_p1_p2(const t_vect2& p_p1, const t_vect2& p_p2, int32_t p_ip1, int32_t p_ip2);
+  void invaliderRepresentation3dCouture() { f_maillage_3d_ok = false; }
+  // Frees or empties what the kind does not use; runs around every read and write.
+  void NettoyerProprietesCoutureSelonType();
+  // Sets the linear mass (kg/m): creates the settings above 1e-6; below, stores it
+  // only in existing settings, then frees them when they became empty.
+  void SetLinearMass(float p_massePerMetre);
+  void RemoveAdditionalMassSettingsIfEmpty();
+  // Frees an empty eyelet list; then creates an empty one when asked and absent.
+  void CheckListeReefEyeletProp(bool p_createMemeSiVide);
+  // For a polar-spline curve, its control points too close to the ends; else nothing.
+  void AjusterPointsTropProchesLimites(float p_facteur);
+
+  // ---- Properties that do more than read or write their field
+  float corde() const;
+  t_polygone_3d& polygone3d();
+  t_polygone_2d& polygone2d_projection();
+  t_listeRefTrianglesSurface* RefTrianglesSurface() const { return f_refTrianglesSurface.get(); }
+  const t_dispoContraintes& DispoContraintes() const { return f_dispoContraintes; }
+  void SetDispoContrainteP1(int32_t p_valeur) { f_dispoContraintes.modeP1 = uint8_t(p_valeur); }
+  void SetDispoContrainteP2(int32_t p_valeur) { f_dispoContraintes.modeP2 = uint8_t(p_valeur); }
+  void SetDispoContrainteAglCstP1(bool p_valeur) { f_dispoContraintes.AngleCstP1 = p_valeur; }
+  void SetDispoContrainteAglCstP2(bool p_valeur) { f_dispoContraintes.AngleCstP2 = p_valeur; }
+  void SetDispoContrainteRefAngleP1(int32_t p_valeur) { f_dispoContraintes.RefAngleP1 = uint8_t(p_valeur); }
+  void SetDispoContrainteRefAngleP2(int32_t p_valeur) { f_dispoContraintes.RefAngleP2 = uint8_t(p_valeur); }
+  void SetDispoContraintesTgte1Active(bool p_valeur) { f_dispoContraintesTgte1.Active = p_valeur; }
+  void SetDispoContraintesTgte2Active(bool p_valeur) { f_dispoContraintesTgte2.Active = p_valeur; }
+  t_TypeCouture TypeCouture() const { return f_TypeCouture; }
+  // Stores the kind; a change of kind, other than between the two batten kinds, sets
+  // the display colour of the new kind.
+  void SetTypeCouture(t_TypeCouture p_valeur);
+  bool AncragePossibleSurContourEtendu() const { return f_AncragePossibleSurContourEtendu; }
+  // Also the projection-plane flag, which always goes with it.
+  void SetAncragePossibleSurContourEtendu(bool p_valeur);
+  bool refendu() const { return f_refendu; }
+  void Setrefendu(bool p_valeur) { f_refendu = p_valeur; }
+  int8_t Type_Couture_Patch_Interne() const { return f_type_couture_patch_interne; }
+  void SetType_Couture_Patch_Interne(int8_t p_valeur) { f_type_couture_patch_interne = p_valeur; }
+  float LongueurElemCalculee() const { return f_LongueurElemCalculee; }
+  // Stores, then invalidates the seam.
+  void SetLongueurElemCalculee(float p_valeur);
+  bool modeProjectionSurMaillagePanneau() const { return f_modeProjectionSurMaillagePanneau; }
+  void SetmodeProjectionSurMaillagePanneau(bool p_valeur);
+  // Stand-in until the real lengths are measured: the values last stored.
+  float LongueurLatteOrElemMesuree() const { return f_LongueurLatteOrElemMesuree; }
+  float LongueurLatteOrElemMesuree2() const { return f_LongueurLatteOrElemMesuree2; }
+
+protected:
+  // An empty seam without a curve, for copie and the stream reader.
+  t_couture();
+};
