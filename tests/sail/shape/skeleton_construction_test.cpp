@@ -284,3 +284,39 @@ TEST(SkeletonSetters, ATriangleChangeMovesTheOutline) {
   EXPECT_NEAR(sk->contour().Polygone_guindant().dernier()[1], 14, 1e-5);
   EXPECT_NEAR(sk->contour().Triangu_DansLePlan().drisse_DansLePlan[1], std::hypot(0.5, 14), 1e-4);
 }
+
+TEST(SkeletonConstruction, SectionsOnTheFootStartOffTheTack) {
+  SailSpec spec = CamberedSailSpec();
+  spec.modeProfilSurBordure = true;
+  auto sk = LoadSkeleton(spec);
+  const t_vect3 debut = sk->contour().bordure().rond().Point1();
+  const t_vect3 amure = sk->GetTriangle().amure;
+  EXPECT_NEAR(std::hypot(double(debut[0]) - amure[0], double(debut[1]) - amure[1], double(debut[2]) - amure[2]),
+              0.0005, 1e-6);
+  // The leech ends of the sections run along foot then leech.
+  for (int32_t i = 0; i < sk->NbSectionsDeControle(); ++i) {
+    t_Profil& p = *sk->get_sectionDeControle(i);
+    const t_vect3 attendu = sk->contour().bordure_chute_jointe().Point_a(p.hauteurCh());
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(p.Point2()[k], attendu[k], 1e-5);
+  }
+  EXPECT_EQ(sk->splineVa().f_PDebut, (t_vect2{0, 0}));
+}
+
+TEST(SkeletonConstruction, CamberDirectionTurnsAboutTheChordByTheInclination) {
+  auto sk = LoadSkeleton(CamberedSailSpec());
+  const t_vect3 p1 = sk->Pt_Guindant_Spec(0.4f), p2 = sk->Pt_Chute_Spec(0.4f);
+  const t_vect3 d0 = sk->calculerVectDirCourbe_Orthogonal_DeversGuindant(0.4f, p1, p2, 2, 0);
+  const t_vect3 d1 = sk->calculerVectDirCourbe_Orthogonal_DeversGuindant(0.4f, p1, p2, 2, 0.3f);
+  auto dot = [](const t_vect3& a, const t_vect3& b) { return double(a[0]) * b[0] + double(a[1]) * b[1] + double(a[2]) * b[2]; };
+  const t_vect3 c{p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
+  EXPECT_NEAR(std::sqrt(dot(d0, d0)), 2, 1e-5);
+  EXPECT_NEAR(std::sqrt(dot(d1, d1)), 2, 1e-5);
+  EXPECT_NEAR(dot(d0, c), 0, 1e-4);
+  EXPECT_NEAR(dot(d1, c), 0, 1e-4);
+  EXPECT_NEAR(std::acos(dot(d0, d1) / 4), 0.3, 1e-5);
+  // Without inclination the section plane is orthogonal to the luff.
+  const t_vect3 t{sk->Pt_Guindant_Spec(0.41f)[0] - sk->Pt_Guindant_Spec(0.39f)[0],
+                  sk->Pt_Guindant_Spec(0.41f)[1] - sk->Pt_Guindant_Spec(0.39f)[1],
+                  sk->Pt_Guindant_Spec(0.41f)[2] - sk->Pt_Guindant_Spec(0.39f)[2]};
+  EXPECT_NEAR(dot(d0, t) / std::sqrt(dot(t, t)), 0, 1e-4);
+}
