@@ -320,3 +320,28 @@ TEST(SkeletonConstruction, CamberDirectionTurnsAboutTheChordByTheInclination) {
                   sk->Pt_Guindant_Spec(0.41f)[2] - sk->Pt_Guindant_Spec(0.39f)[2]};
   EXPECT_NEAR(dot(d0, t) / std::sqrt(dot(t, t)), 0, 1e-4);
 }
+
+TEST(SkeletonConstruction, SectionsBeyondFootAndHeadProlongTheLuffAndLeech) {
+  auto sk = LoadSkeleton(AvecSections({{-0.1f, -0.05f}, {0.5f, 0.5f}, {1.1f, 1.2f}}));
+  EXPECT_TRUE(sk->ProfileBasEnDessousBordure());
+  EXPECT_TRUE(sk->ProfileHautAuDessusCorne());
+  EXPECT_FALSE(sk->BordureEditable());
+  t_Contour& c = sk->contour();
+  EXPECT_NEAR(c.guindant_prolonge().FacteurProlongationDebut(), 0.1, 1e-6);
+  EXPECT_NEAR(c.chute_prolonge().FacteurProlongationDebut(), 0.05, 1e-6);
+  EXPECT_NEAR(c.guindant_prolonge().FacteurProlongationFin(), 0.1, 1e-6);
+  EXPECT_NEAR(c.chute_prolonge().FacteurProlongationFin(), 0.2, 1e-6);
+  // No anchor on foot or head: the depth curve starts and ends on the outer sections.
+  t_Profil& bas = *sk->get_sectionDeControle(0);
+  t_Profil& haut = *sk->get_sectionDeControle(2);
+  const t_vect3 p0 = bas.Point_a_pos(bas.Po()), p1 = haut.Point_a_pos(haut.Po());
+  const t_polygone_3d& creux = *sk->polySplineCreuxMax();
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(creux.premier()[k], p0[k], 1e-5);
+    EXPECT_NEAR(creux.dernier()[k], p1[k], 1e-5);
+  }
+  // The law positions run from the first section to the last.
+  EXPECT_NEAR(sk->get_sectionInduite(0)->posVa(), 0, 1e-6);
+  EXPECT_NEAR(sk->get_sectionInduite(sk->NbSectionsInduite() - 1)->posVa(), 1, 1e-6);
+  EXPECT_NEAR(haut.posVa(), 1, 1e-6);
+}
