@@ -9,7 +9,7 @@ namespace testsupport {
 
 namespace {
 
-std::unique_ptr<t_courbe> MakeCurve(const CurveSpec& c, const t_vect3& p1, const t_vect3& p2) {
+std::unique_ptr<t_courbe> MakeCurve(const CurveDesign& c, const t_vect3& p1, const t_vect3& p2) {
   const t_vect3 dir{-(p2[1] - p1[1]), p2[0] - p1[0], 0};
   if (c.kind == 0) {
     auto p = std::make_unique<t_courbe_parabolik>(p1, p2, dir);
@@ -24,7 +24,7 @@ std::unique_ptr<t_courbe> MakeCurve(const CurveSpec& c, const t_vect3& p1, const
   return k;
 }
 
-void WriteCurve(TStream& s, const CurveSpec& c, const t_vect3& p1, const t_vect3& p2, const t_chaine8& v,
+void WriteCurve(TStream& s, const CurveDesign& c, const t_vect3& p1, const t_vect3& p2, const t_chaine8& v,
                 t_ReelTypeEnum r) {
   WriteByteToStream(s, c.kind);
   MakeCurve(c, p1, p2)->ecrire_sur_stream(s, v, r);
@@ -35,44 +35,44 @@ bool After(const char* date, const t_chaine8& v) { return VersionPosterieureA(da
 
 }  // namespace
 
-std::vector<uint8_t> RawSkeletonStream(const SailSpec& spec, const t_chaine8& v, t_ReelTypeEnum r) {
+std::vector<uint8_t> RawSkeletonStream(const SailDesign& design, const t_chaine8& v, t_ReelTypeEnum r) {
   TMemoryStream s;
-  if (After("25032010", v)) WriteBooleanToStream(s, spec.modeProfilSurCorne);
-  if (After("05062012", v)) WriteBooleanToStream(s, spec.modeProfilSurBordure);
-  if (After("09052010", v)) WriteBooleanToStream(s, spec.interpolationValeursReelles);
-  if (After("29052017", v)) WriteIntegerToStream(s, spec.modeCalculChute);
+  if (After("25032010", v)) WriteBooleanToStream(s, design.modeProfilSurCorne);
+  if (After("05062012", v)) WriteBooleanToStream(s, design.modeProfilSurBordure);
+  if (After("09052010", v)) WriteBooleanToStream(s, design.interpolationValeursReelles);
+  if (After("29052017", v)) WriteIntegerToStream(s, design.modeCalculChute);
   if (After("13102020", v)) {
-    WriteReelToStream(s, r, spec.precisionChute);
-    WriteReelToStream(s, r, spec.precisionGuindant);
-    WriteReelToStream(s, r, spec.precisionBordure);
-    WriteReelToStream(s, r, spec.precisionCorne);
+    WriteReelToStream(s, r, design.precisionChute);
+    WriteReelToStream(s, r, design.precisionGuindant);
+    WriteReelToStream(s, r, design.precisionBordure);
+    WriteReelToStream(s, r, design.precisionCorne);
   }
   if (After("22122020", v)) {
-    WriteReelToStream(s, r, spec.headPennantLength);
-    WriteReelToStream(s, r, spec.recouvrementTetiere);
+    WriteReelToStream(s, r, design.headPennantLength);
+    WriteReelToStream(s, r, design.recouvrementTetiere);
   }
-  if (After("23122020", v)) WriteReelToStream(s, r, spec.recouvrementGuindant);
-  if (After("10022020", v)) WriteReelToStream(s, r, spec.recouvrementBordure);
-  if (After("23062010", v)) WriteBooleanToStream(s, spec.ajouteProfilesInduits);
-  if (After("23072020", v)) WriteReelToStream(s, r, spec.luffTapeOffset);
-  const t_triangle& t = spec.triangle;
+  if (After("23122020", v)) WriteReelToStream(s, r, design.recouvrementGuindant);
+  if (After("10022020", v)) WriteReelToStream(s, r, design.recouvrementBordure);
+  if (After("23062010", v)) WriteBooleanToStream(s, design.ajouteProfilesInduits);
+  if (After("23072020", v)) WriteReelToStream(s, r, design.luffTapeOffset);
+  const t_triangle& t = design.triangle;
   WriteVect3ToStream(s, r, t.ecoute);
   WriteVect3ToStream(s, r, t.corne);
   WriteVect3ToStream(s, r, t.drisse);
   WriteVect3ToStream(s, r, t.amure);
-  WriteCurve(s, spec.leechRound, t.ecoute, t.corne, v, r);
-  WriteCurve(s, spec.leechTwist, t.ecoute, t.corne, v, r);
-  WriteCurve(s, spec.headRound, t.drisse, t.corne, v, r);
-  WriteCurve(s, spec.headTwist, t.drisse, t.corne, v, r);
-  WriteCurve(s, spec.luffRound, t.amure, t.drisse, v, r);
-  WriteCurve(s, spec.luffTwist, t.amure, t.drisse, v, r);
-  WriteCurve(s, spec.footRound, t.amure, t.ecoute, v, r);
-  WriteCurve(s, spec.footTwist, t.amure, t.ecoute, v, r);
-  WriteIntegerToStream(s, int32_t(spec.sections.size()));
-  for (const SectionSpec& sec : spec.sections) {
+  WriteCurve(s, design.leechRound, t.ecoute, t.corne, v, r);
+  WriteCurve(s, design.leechTwist, t.ecoute, t.corne, v, r);
+  WriteCurve(s, design.headRound, t.drisse, t.corne, v, r);
+  WriteCurve(s, design.headTwist, t.drisse, t.corne, v, r);
+  WriteCurve(s, design.luffRound, t.amure, t.drisse, v, r);
+  WriteCurve(s, design.luffTwist, t.amure, t.drisse, v, r);
+  WriteCurve(s, design.footRound, t.amure, t.ecoute, v, r);
+  WriteCurve(s, design.footTwist, t.amure, t.ecoute, v, r);
+  WriteIntegerToStream(s, int32_t(design.sections.size()));
+  for (const SectionDesign& sec : design.sections) {
     const t_vect3 zero{0, 0, 0}, un{1, 0, 0};
     t_Profil p(zero, un, {0, 1, 0});
-    const CurveSpec& c = sec.curve;
+    const CurveDesign& c = sec.curve;
     p.set_VaPoC1C2TavTarPotavPotar(c.Va, c.Po, c.C1, c.C2, c.Tav, c.Tar, c.PoTav, c.PoTar);
     p.SetMode(c.mode);
     p.SetCourbeParametree(c.parametree);
@@ -81,17 +81,17 @@ std::vector<uint8_t> RawSkeletonStream(const SailSpec& spec, const t_chaine8& v,
     p.Setinclinaison(sec.inclinaison);
     p.EcrireSectionSurStream(s, v, r);
   }
-  WriteReelToStream(s, r, spec.KSCz);
-  WriteIntegerToStream(s, int32_t(spec.lawValues.size()));
-  for (float x : spec.lawValues) WriteReelToStream(s, r, x);
-  WriteIntegerToStream(s, int32_t(spec.lawNames.size()));
-  for (const std::string& n : spec.lawNames) WriteStringAsShortStringToStream(s, n);
-  WriteStringAsShortStringToStream(s, spec.mRulesFilename);
-  WriteBooleanToStream(s, spec.symetrique);
-  if (After("29012007", v)) spec.couleur.WriteToStream(s, v);
-  if (After("13032016", v)) WriteReelToStream(s, r, spec.defaultSailOrientation);
-  if (After("31082014", v)) WriteIntegerToStream(s, spec.methodNormale);
-  else if (After("23062013", v)) WriteBooleanToStream(s, spec.methodNormale != 0);
+  WriteReelToStream(s, r, design.KSCz);
+  WriteIntegerToStream(s, int32_t(design.lawValues.size()));
+  for (float x : design.lawValues) WriteReelToStream(s, r, x);
+  WriteIntegerToStream(s, int32_t(design.lawNames.size()));
+  for (const std::string& n : design.lawNames) WriteStringAsShortStringToStream(s, n);
+  WriteStringAsShortStringToStream(s, design.mRulesFilename);
+  WriteBooleanToStream(s, design.symetrique);
+  if (After("29012007", v)) design.couleur.WriteToStream(s, v);
+  if (After("13032016", v)) WriteReelToStream(s, r, design.defaultSailOrientation);
+  if (After("31082014", v)) WriteIntegerToStream(s, design.methodNormale);
+  else if (After("23062013", v)) WriteBooleanToStream(s, design.methodNormale != 0);
   return s.Bytes();
 }
 
@@ -102,8 +102,8 @@ std::unique_ptr<t_skeleton> LoadSkeleton(const std::vector<uint8_t>& bytes, cons
   return t_skeleton::loadfromStream(parent, s, version, reelType);
 }
 
-std::unique_ptr<t_skeleton> LoadSkeleton(const SailSpec& spec, const t_chaine8& version, t_ReelTypeEnum reelType) {
-  return LoadSkeleton(RawSkeletonStream(spec, version, reelType), version, reelType);
+std::unique_ptr<t_skeleton> LoadSkeleton(const SailDesign& design, const t_chaine8& version, t_ReelTypeEnum reelType) {
+  return LoadSkeleton(RawSkeletonStream(design, version, reelType), version, reelType);
 }
 
 std::vector<uint8_t> WriteSkeleton(const t_skeleton& skeleton, const t_chaine8& version, t_ReelTypeEnum reelType) {
@@ -112,19 +112,19 @@ std::vector<uint8_t> WriteSkeleton(const t_skeleton& skeleton, const t_chaine8& 
   return s.Bytes();
 }
 
-SailSpec FlatSailSpec() { return SailSpec{}; }
+SailDesign FlatSailDesign() { return SailDesign{}; }
 
-SailSpec CamberedSailSpec() {
-  SailSpec spec;
-  spec.luffRound.Va = 0.05f;
-  spec.leechRound.Va = 0.05f;
-  spec.footRound.Va = 0.02f;
-  spec.sections = {{0.3f, 0.3f, 0, {1, 0.10f, 0.45f}}, {0.6f, 0.65f, 0, {1, 0.12f, 0.42f}}};
-  return spec;
+SailDesign CamberedSailDesign() {
+  SailDesign design;
+  design.luffRound.Va = 0.05f;
+  design.leechRound.Va = 0.05f;
+  design.footRound.Va = 0.02f;
+  design.sections = {{0.3f, 0.3f, 0, {1, 0.10f, 0.45f}}, {0.6f, 0.65f, 0, {1, 0.12f, 0.42f}}};
+  return design;
 }
 
-std::vector<uint8_t> FlatSailStream() { return WriteSkeleton(*LoadSkeleton(FlatSailSpec())); }
+std::vector<uint8_t> FlatSailStream() { return WriteSkeleton(*LoadSkeleton(FlatSailDesign())); }
 
-std::vector<uint8_t> CamberedSailStream() { return WriteSkeleton(*LoadSkeleton(CamberedSailSpec())); }
+std::vector<uint8_t> CamberedSailStream() { return WriteSkeleton(*LoadSkeleton(CamberedSailDesign())); }
 
 }  // namespace testsupport

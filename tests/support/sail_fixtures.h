@@ -1,7 +1,7 @@
 #pragma once
 // Small sails for the sail tests, as skeleton streams.
 //
-// A SailSpec describes every item of a skeleton section (corners, the eight edge curves,
+// A SailDesign describes every item of a skeleton section (corners, the eight edge curves,
 // control sections, law values and names, settings). RawSkeletonStream lays it out byte
 // by byte with the stream primitives and the curves' own writers, gated for the stamp
 // given like the skeleton's writer (so corrupt corners, odd name counts or old stamps
@@ -29,7 +29,7 @@ class t_VoileSk;
 namespace testsupport {
 
 // One edge or section curve: kind 1 (cubic) or 0 (parabolic), depth Va at Po.
-struct CurveSpec {
+struct CurveDesign {
   uint8_t kind = 1;
   float Va = 0;
   float Po = 0.5f;
@@ -38,18 +38,18 @@ struct CurveSpec {
   bool parametree = false;
 };
 
-struct SectionSpec {
+struct SectionDesign {
   float hauteurGu = 0.5f;
   float hauteurCh = 0.5f;
   float inclinaison = 0;
-  CurveSpec curve{1, 0.1f, 0.45f};
+  CurveDesign curve{1, 0.1f, 0.45f};
 };
 
-struct SailSpec {
+struct SailDesign {
   t_triangle triangle{kDefautAmure, kDefautDrisse, kDefautEcoute, kDefautCorne};
   // Round and twist of leech, head, luff and foot, in that order.
-  CurveSpec leechRound, leechTwist, headRound, headTwist, luffRound, luffTwist, footRound, footTwist;
-  std::vector<SectionSpec> sections;
+  CurveDesign leechRound, leechTwist, headRound, headTwist, luffRound, luffTwist, footRound, footTwist;
+  std::vector<SectionDesign> sections;
   bool modeProfilSurCorne = false;
   bool modeProfilSurBordure = false;
   bool interpolationValeursReelles = true;
@@ -71,20 +71,20 @@ struct SailSpec {
 
 inline constexpr const char* kFarFutureStamp = "01015000";
 
-// The bytes of a skeleton section laid out from the spec.
-std::vector<uint8_t> RawSkeletonStream(const SailSpec& spec, const t_chaine8& version = kFarFutureStamp,
+// The bytes of a skeleton section laid out from the design.
+std::vector<uint8_t> RawSkeletonStream(const SailDesign& design, const t_chaine8& version = kFarFutureStamp,
                                        t_ReelTypeEnum reelType = rtSingle);
 // The skeleton read from bytes (the stream's reader errors pass through).
 std::unique_ptr<t_skeleton> LoadSkeleton(const std::vector<uint8_t>& bytes, const t_chaine8& version = kFarFutureStamp,
                                          t_ReelTypeEnum reelType = rtSingle, t_VoileSk* parent = nullptr);
-std::unique_ptr<t_skeleton> LoadSkeleton(const SailSpec& spec, const t_chaine8& version = kFarFutureStamp,
+std::unique_ptr<t_skeleton> LoadSkeleton(const SailDesign& design, const t_chaine8& version = kFarFutureStamp,
                                          t_ReelTypeEnum reelType = rtSingle);
 // The skeleton's own writer's bytes.
 std::vector<uint8_t> WriteSkeleton(const t_skeleton& skeleton, const t_chaine8& version = kFarFutureStamp,
                                    t_ReelTypeEnum reelType = rtSingle);
 
-SailSpec FlatSailSpec();
-SailSpec CamberedSailSpec();
+SailDesign FlatSailDesign();
+SailDesign CamberedSailDesign();
 std::vector<uint8_t> FlatSailStream();
 std::vector<uint8_t> CamberedSailStream();
 

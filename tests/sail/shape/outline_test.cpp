@@ -32,7 +32,7 @@ t_triangle TriangleSymetrique() { return {{0, 0, 0}, {-1.5f, 10, 0}, {-4, 0, 0},
 }  // namespace
 
 TEST(Outline, LuffPointsUseTheCurveUpToTheHeadAndALineBeyond) {
-  auto sk = LoadSkeleton(CamberedSailSpec());
+  auto sk = LoadSkeleton(CamberedSailDesign());
   t_Contour& c = sk->contour();
   t_bicourbe& luff = c.guindant();
   ExpectNear3(c.Pt_Guindant_a(1.0000000001f), luff.PointRondEtDevers(1));
@@ -57,10 +57,10 @@ TEST(Outline, LuffPointsUseTheCurveUpToTheHeadAndALineBeyond) {
 }
 
 TEST(Outline, ASymmetricSailMirrorsTheLuffOntoTheLeech) {
-  SailSpec spec = CamberedSailSpec();
-  spec.triangle = TriangleSymetrique();
-  spec.symetrique = true;
-  auto sk = LoadSkeleton(spec);
+  SailDesign design = CamberedSailDesign();
+  design.triangle = TriangleSymetrique();
+  design.symetrique = true;
+  auto sk = LoadSkeleton(design);
   ASSERT_TRUE(sk->SymRefValid());
   const t_vect3 ref = sk->SymRef(), x = sk->SymX();
   for (float h : {-0.2f, 0.0f, 0.5f, 1.0f, 1.3f}) {
@@ -73,7 +73,7 @@ TEST(Outline, ASymmetricSailMirrorsTheLuffOntoTheLeech) {
 }
 
 TEST(Outline, LeechPointsRunFromClewToAftHeadPoint) {
-  auto sk = LoadSkeleton(CamberedSailSpec());
+  auto sk = LoadSkeleton(CamberedSailDesign());
   const t_triangle t = sk->GetTriangle();
   ExpectNear3(sk->contour().Pt_Chute_a(0), t.ecoute, 1e-3f);
   ExpectNear3(sk->contour().Pt_Chute_a(1), t.corne, 1e-3f);
@@ -96,7 +96,7 @@ TEST(Outline, JoinedCurveSwitchesToTheSecondCurveAtTheLengthRatio) {
 }
 
 TEST(Outline, ProlongedCurveWithZeroFactorsIsItsSupport) {
-  auto sk = LoadSkeleton(CamberedSailSpec());
+  auto sk = LoadSkeleton(CamberedSailDesign());
   t_courbeProlongee prolongee(&sk->contour(), &sk->contour().guindant());
   for (float t : {0.0f, 0.3f, 0.77f, 1.0f}) ExpectNear3(prolongee.Point_a(t), sk->contour().Pt_Guindant_a(t), 0);
   prolongee.SetFacteurProlongationDebut(0.2f);
@@ -112,9 +112,9 @@ TEST(Outline, FlattenedCornersKeepTheirDistancesToClewAndForwardHeadPoint) {
       {{0, 0, 0}, {0.5f, 14, 0}, {-6, -1, 0.3f}, {0.2f, 13.9f, 0}},
   };
   for (const t_triangle& t : triangles) {
-    SailSpec spec = CamberedSailSpec();
-    spec.triangle = t;
-    auto sk = LoadSkeleton(spec);
+    SailDesign design = CamberedSailDesign();
+    design.triangle = t;
+    auto sk = LoadSkeleton(design);
     const t_triangu_DansLePlan p = sk->contour().Triangu_DansLePlan();
     EXPECT_EQ(p.ecoute_DansLePlan, (t_vect2{0, 0}));
     EXPECT_EQ(p.drisse_DansLePlan[0], 0);
@@ -149,7 +149,7 @@ TEST(Outline, FlattenedCornersKeepTheirDistancesToClewAndForwardHeadPoint) {
 }
 
 TEST(Outline, EdgePolygonsSampleTheEdgesAtTheirPrecision) {
-  auto sk = LoadSkeleton(CamberedSailSpec());
+  auto sk = LoadSkeleton(CamberedSailDesign());
   t_Contour& c = sk->contour();
   const int32_t n = c.bordure().rond().precisionCourbe();
   EXPECT_EQ(c.Polygone_chute().Count(), c.chute().rond().precisionCourbe() + 1);
@@ -162,7 +162,7 @@ TEST(Outline, EdgePolygonsSampleTheEdgesAtTheirPrecision) {
 }
 
 TEST(Outline, OutlineMeshHoldsTheFourEdgesInRed) {
-  auto sk = LoadSkeleton(CamberedSailSpec());
+  auto sk = LoadSkeleton(CamberedSailDesign());
   t_Contour& c = sk->contour();
   t_elt3d_complexe& m = c.Maillage_contour();
   EXPECT_EQ(m.f_identificateur, "MaillageContour");
@@ -193,7 +193,7 @@ TEST(Outline, OutlineMeshHoldsTheFourEdgesInRed) {
 }
 
 TEST(Outline, InvalidationFreesTheEdgesPolygonsOnly) {
-  auto sk = LoadSkeleton(CamberedSailSpec());
+  auto sk = LoadSkeleton(CamberedSailDesign());
   t_Contour& c = sk->contour();
   c.Polygone_chute();
   c.Polygone_guindant();
@@ -212,7 +212,7 @@ TEST(Outline, InvalidationFreesTheEdgesPolygonsOnly) {
 }
 
 TEST(Outline, EdgeSettersOwnTheirCurves) {
-  auto sk = LoadSkeleton(FlatSailSpec());
+  auto sk = LoadSkeleton(FlatSailDesign());
   t_bicourbe& luff = sk->contour().guindant();
   t_courbe* avant = &luff.rond();
   luff.Setrond(std::unique_ptr<t_courbe>(avant));  // the curve it already holds stays

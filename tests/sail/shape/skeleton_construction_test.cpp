@@ -16,11 +16,11 @@ using namespace testsupport;
 
 namespace {
 
-SailSpec AvecSections(std::vector<std::pair<float, float>> hauteurs) {
-  SailSpec spec = CamberedSailSpec();
-  spec.sections.clear();
-  for (auto [gu, ch] : hauteurs) spec.sections.push_back({gu, ch, 0, {1, 0.1f, 0.45f}});
-  return spec;
+SailDesign AvecSections(std::vector<std::pair<float, float>> hauteurs) {
+  SailDesign design = CamberedSailDesign();
+  design.sections.clear();
+  for (auto [gu, ch] : hauteurs) design.sections.push_back({gu, ch, 0, {1, 0.1f, 0.45f}});
+  return design;
 }
 
 // Index of the induced section that copies control section i (same heights).
@@ -126,7 +126,7 @@ TEST(SkeletonLookup, ReturnIdSectionControleAtHauteurGu) {
       {0.7f, false, -1},     {-0.5f, true, 0},
   };
   for (const Cas& c : cas) EXPECT_EQ(sk->ReturnIdSectionControleAtHauteurGu(c.h, c.approx), c.attendu) << c.h;
-  auto vide = LoadSkeleton(FlatSailSpec());
+  auto vide = LoadSkeleton(FlatSailDesign());
   EXPECT_EQ(vide->ReturnIdSectionControleAtHauteurGu(0.5f, true), -1);
   EXPECT_EQ(vide->ReturnIdSectionControleAtHauteurGu(0, true), -2);
 }
@@ -134,7 +134,7 @@ TEST(SkeletonLookup, ReturnIdSectionControleAtHauteurGu) {
 // ---- Construction
 
 TEST(SkeletonConstruction, ControlSectionsLieOnLuffAndLeech) {
-  auto sk = LoadSkeleton(CamberedSailSpec());
+  auto sk = LoadSkeleton(CamberedSailDesign());
   for (int32_t i = 0; i < sk->NbSectionsDeControle(); ++i) {
     t_Profil& p = *sk->get_sectionDeControle(i);
     const t_vect3 gu = sk->contour().Pt_Guindant_a(p.hauteurGu());
@@ -170,7 +170,7 @@ TEST(SkeletonConstruction, InducedSectionsFillEachTenthOfTheLargerGap) {
 }
 
 TEST(SkeletonConstruction, WithoutControlSectionsTenSectionsSitAtElevenths) {
-  auto sk = LoadSkeleton(FlatSailSpec());
+  auto sk = LoadSkeleton(FlatSailDesign());
   ASSERT_EQ(sk->NbSectionsInduite(), 10);
   for (int32_t j = 1; j <= 10; ++j) EXPECT_NEAR(sk->get_sectionInduite(j - 1)->hauteurGu(), j / 11.0, 1e-6);
   ASSERT_NE(sk->polySplineCreuxMax(), nullptr);
@@ -178,22 +178,22 @@ TEST(SkeletonConstruction, WithoutControlSectionsTenSectionsSitAtElevenths) {
 }
 
 TEST(SkeletonConstruction, WithoutInsertionOnlyTheCopiesRemain) {
-  SailSpec spec = AvecSections({{0.3f, 0.3f}, {0.55f, 0.65f}});
-  spec.ajouteProfilesInduits = false;
-  auto sk = LoadSkeleton(spec);
+  SailDesign design = AvecSections({{0.3f, 0.3f}, {0.55f, 0.65f}});
+  design.ajouteProfilesInduits = false;
+  auto sk = LoadSkeleton(design);
   ASSERT_EQ(sk->NbSectionsInduite(), 2);
   EXPECT_EQ(sk->get_sectionInduite(0)->hauteurGu(), 0.3f);
   EXPECT_EQ(sk->get_sectionInduite(1)->hauteurCh(), 0.65f);
-  auto vide = LoadSkeleton(FlatSailSpec());
+  auto vide = LoadSkeleton(FlatSailDesign());
   vide->SetAjouteProfilesInduits(false);
   EXPECT_EQ(vide->NbSectionsInduite(), 0);
 }
 
 TEST(SkeletonConstruction, SectionsOnTheHeadEndOffTheAftHeadPoint) {
-  SailSpec spec = CamberedSailSpec();
-  spec.modeProfilSurCorne = true;
-  spec.headTwist.Va = 0.1f;
-  auto sk = LoadSkeleton(spec);
+  SailDesign design = CamberedSailDesign();
+  design.modeProfilSurCorne = true;
+  design.headTwist.Va = 0.1f;
+  auto sk = LoadSkeleton(design);
   const t_vect3 fin = sk->contour().corne().rond().Point2();
   const t_vect3 corne = sk->GetTriangle().corne;
   const double d = std::hypot(double(fin[0]) - corne[0], double(fin[1]) - corne[1], double(fin[2]) - corne[2]);
@@ -207,18 +207,18 @@ TEST(SkeletonConstruction, SectionsOnTheHeadEndOffTheAftHeadPoint) {
 }
 
 TEST(SkeletonConstruction, ANonMonotoneLawIsScaledTwentyTimesAtMost) {
-  SailSpec spec = AvecSections({{0.5f, 0.5f}});
-  spec.interpolationValeursReelles = false;
-  spec.sections[0].curve.Va = -1000;
-  spec.headTwist.Va = 1000;
-  auto sk = LoadSkeleton(spec);
+  SailDesign design = AvecSections({{0.5f, 0.5f}});
+  design.interpolationValeursReelles = false;
+  design.sections[0].curve.Va = -1000;
+  design.headTwist.Va = 1000;
+  auto sk = LoadSkeleton(design);
   EXPECT_NEAR(sk->f_echelleLois, 10 * std::pow(1.1, 20), 1e-3);
-  auto sage = LoadSkeleton(CamberedSailSpec());
+  auto sage = LoadSkeleton(CamberedSailDesign());
   EXPECT_NEAR(sage->f_echelleLois, 10, 1e-6);
 }
 
 TEST(SkeletonConstruction, InducedSectionsFollowTheDepthLaw) {
-  auto sk = LoadSkeleton(CamberedSailSpec());
+  auto sk = LoadSkeleton(CamberedSailDesign());
   // Between the two control sections the induced depths lie between theirs.
   const int32_t a = IndiceCopie(*sk, 0), b = IndiceCopie(*sk, 1);
   const double va0 = sk->get_sectionDeControle(0)->Va() * sk->get_sectionDeControle(0)->Lc();
@@ -236,7 +236,7 @@ TEST(SkeletonConstruction, InducedSectionsFollowTheDepthLaw) {
 // ---- Setters
 
 TEST(SkeletonSetters, RebuildOnlyOnRealChanges) {
-  auto sk = LoadSkeleton(CamberedSailSpec());
+  auto sk = LoadSkeleton(CamberedSailDesign());
   int32_t n = sk->f_nbConstructions;
   auto reconstruit = [&](auto action) {
     action();
@@ -262,7 +262,7 @@ TEST(SkeletonSetters, RebuildOnlyOnRealChanges) {
 }
 
 TEST(SkeletonSetters, SliceSettersClearOnlyTheirFlags) {
-  auto sk = LoadSkeleton(FlatSailSpec());
+  auto sk = LoadSkeleton(FlatSailDesign());
   sk->f_coupes_ok = sk->f_coupesAffichees_ok = sk->f_maillage_Coupes_ok = true;
   sk->Set_ScaleCoupes(2);
   EXPECT_TRUE(sk->f_coupes_ok);
@@ -275,7 +275,7 @@ TEST(SkeletonSetters, SliceSettersClearOnlyTheirFlags) {
 }
 
 TEST(SkeletonSetters, ATriangleChangeMovesTheOutline) {
-  auto sk = LoadSkeleton(CamberedSailSpec());
+  auto sk = LoadSkeleton(CamberedSailDesign());
   t_triangle t = sk->GetTriangle();
   t.drisse = {-4.5f, 14, 0};
   sk->SetTriangle(t);
@@ -286,9 +286,9 @@ TEST(SkeletonSetters, ATriangleChangeMovesTheOutline) {
 }
 
 TEST(SkeletonConstruction, SectionsOnTheFootStartOffTheTack) {
-  SailSpec spec = CamberedSailSpec();
-  spec.modeProfilSurBordure = true;
-  auto sk = LoadSkeleton(spec);
+  SailDesign design = CamberedSailDesign();
+  design.modeProfilSurBordure = true;
+  auto sk = LoadSkeleton(design);
   const t_vect3 debut = sk->contour().bordure().rond().Point1();
   const t_vect3 amure = sk->GetTriangle().amure;
   EXPECT_NEAR(std::hypot(double(debut[0]) - amure[0], double(debut[1]) - amure[1], double(debut[2]) - amure[2]),
@@ -303,7 +303,7 @@ TEST(SkeletonConstruction, SectionsOnTheFootStartOffTheTack) {
 }
 
 TEST(SkeletonConstruction, CamberDirectionTurnsAboutTheChordByTheInclination) {
-  auto sk = LoadSkeleton(CamberedSailSpec());
+  auto sk = LoadSkeleton(CamberedSailDesign());
   const t_vect3 p1 = sk->Pt_Guindant_Spec(0.4f), p2 = sk->Pt_Chute_Spec(0.4f);
   const t_vect3 d0 = sk->calculerVectDirCourbe_Orthogonal_DeversGuindant(0.4f, p1, p2, 2, 0);
   const t_vect3 d1 = sk->calculerVectDirCourbe_Orthogonal_DeversGuindant(0.4f, p1, p2, 2, 0.3f);

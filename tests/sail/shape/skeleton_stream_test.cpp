@@ -19,8 +19,8 @@ namespace {
 const t_ReelTypeEnum kLargeurs[] = {rtSingle, rtDouble, rtExtended};
 
 // Every item away from its default.
-SailSpec SpecNonDefaut() {
-  SailSpec s = CamberedSailSpec();
+SailDesign DesignNonDefaut() {
+  SailDesign s = CamberedSailDesign();
   s.modeProfilSurCorne = true;
   s.modeProfilSurBordure = true;
   s.interpolationValeursReelles = false;
@@ -65,7 +65,7 @@ struct Item {
   const char* date;  // "" when always present
   bool lectureSeule;
   std::function<int64_t(t_skeleton&, const t_chaine8&, int64_t R)> taille;
-  std::function<bool(t_skeleton&)> aSaValeur;   // the value of SpecNonDefaut
+  std::function<bool(t_skeleton&)> aSaValeur;   // the value of DesignNonDefaut
   std::function<bool(t_skeleton&)> aSonDefaut;  // the reader's default
 };
 
@@ -181,7 +181,7 @@ TEST(SkeletonStream, GateTableMatchesTheReadersTable) {
 TEST(SkeletonStream, RoundTripsEveryStoredFieldAtEachRealWidth) {
   for (t_ReelTypeEnum r : kLargeurs) {
     SCOPED_TRACE(int(r));
-    auto source = LoadSkeleton(SpecNonDefaut(), kFarFutureStamp, r);
+    auto source = LoadSkeleton(DesignNonDefaut(), kFarFutureStamp, r);
     source->infos_lois().valeur_loi.SET_valeur(1, 2.5f);
     const std::vector<uint8_t> octets = WriteSkeleton(*source, kFarFutureStamp, r);
     EXPECT_EQ(int64_t(octets.size()), TailleAttendue(*source, kFarFutureStamp, r));
@@ -221,7 +221,7 @@ TEST(SkeletonStream, EachGatedItemIsAbsentAtItsDateAndPresentTheDayAfter) {
     const std::string le = it.date, apres = LendemainDe(it.date);
     for (const std::string& stamp : {le, apres}) {
       SCOPED_TRACE(stamp);
-      auto sk = LoadSkeleton(SpecNonDefaut(), kFarFutureStamp);
+      auto sk = LoadSkeleton(DesignNonDefaut(), kFarFutureStamp);
       const std::vector<uint8_t> octets = WriteSkeleton(*sk, stamp);
       // The writer omits the item exactly when the table says so.
       EXPECT_EQ(int64_t(octets.size()), TailleAttendue(*sk, stamp, rtSingle));
@@ -237,7 +237,7 @@ TEST(SkeletonStream, EachGatedItemIsAbsentAtItsDateAndPresentTheDayAfter) {
       else EXPECT_TRUE(it.aSaValeur(*relu));
     }
     // Items 16 to 18 are written whatever the stamp.
-    auto sk = LoadSkeleton(SpecNonDefaut(), kFarFutureStamp);
+    auto sk = LoadSkeleton(DesignNonDefaut(), kFarFutureStamp);
     const int64_t R = 4;
     if (it.lectureSeule) {
       EXPECT_GT(it.taille(*sk, le, R), 0);
@@ -246,7 +246,7 @@ TEST(SkeletonStream, EachGatedItemIsAbsentAtItsDateAndPresentTheDayAfter) {
 }
 
 TEST(SkeletonStream, AStreamOf2010HasNoModeField) {
-  auto sk = LoadSkeleton(SpecNonDefaut(), "01012010");
+  auto sk = LoadSkeleton(DesignNonDefaut(), "01012010");
   EXPECT_FALSE(sk->Mode_Profil_Sur_Corne());
   EXPECT_FALSE(sk->Mode_Profil_Sur_Bordure());
   EXPECT_TRUE(sk->InterpolationSectionsInduitesSurValeursReelles());
@@ -273,7 +273,7 @@ TEST(SkeletonStream, MeanNormalMethodIsABooleanBetween2013And2014) {
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(std::string(c.stamp) + " " + std::to_string(c.ecrit));
-    auto sk = LoadSkeleton(FlatSailSpec());
+    auto sk = LoadSkeleton(FlatSailDesign());
     sk->SetMethodForNormaleMoyenneZone(c.ecrit);
     const std::vector<uint8_t> octets = WriteSkeleton(*sk, c.stamp);
     const bool entier = VersionPosterieureA("31082014", c.stamp);
@@ -299,10 +299,10 @@ TEST(SkeletonStream, NonFiniteCornerCoordinatesTakeTheDefaultsWithOneMessage) {
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.liste);
     ScriptedDialogs dialogues;
-    SailSpec spec = FlatSailSpec();
-    spec.triangle.ecoute = c.ecoute;
-    spec.triangle.amure = c.amure;
-    auto sk = LoadSkeleton(spec);
+    SailDesign design = FlatSailDesign();
+    design.triangle.ecoute = c.ecoute;
+    design.triangle.amure = c.amure;
+    auto sk = LoadSkeleton(design);
     ASSERT_EQ(dialogues.texts().size(), 1u);
     EXPECT_EQ(dialogues.texts()[0], std::string("Error during geometry loading. Invalid parameters for the point(s): ") +
                                         c.liste + "\r\nPlease check the geometry parameters of the sail.");
@@ -318,20 +318,20 @@ TEST(SkeletonStream, NonFiniteCornerCoordinatesTakeTheDefaultsWithOneMessage) {
 TEST(SkeletonStream, HeadPointLabelsFollowTheCornerOrder) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   ScriptedDialogs dialogues;
-  SailSpec spec = FlatSailSpec();
-  spec.triangle.drisse[2] = nan;
-  spec.triangle.corne[0] = nan;
-  spec.triangle.ecoute[1] = nan;
-  LoadSkeleton(spec);
+  SailDesign design = FlatSailDesign();
+  design.triangle.drisse[2] = nan;
+  design.triangle.corne[0] = nan;
+  design.triangle.ecoute[1] = nan;
+  LoadSkeleton(design);
   ASSERT_EQ(dialogues.texts().size(), 1u);
   EXPECT_NE(dialogues.texts()[0].find("point(s): Clew, Head-Aft, Head-Fwd\r\n"), std::string::npos);
 }
 
 TEST(SkeletonStream, ATriangleAtTheOriginIsReplacedSilently) {
   ScriptedDialogs dialogues;
-  SailSpec spec = FlatSailSpec();
-  spec.triangle = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {3, 4, 0}};
-  auto sk = LoadSkeleton(spec);
+  SailDesign design = FlatSailDesign();
+  design.triangle = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {3, 4, 0}};
+  auto sk = LoadSkeleton(design);
   EXPECT_TRUE(dialogues.texts().empty());
   const t_triangle t = sk->GetTriangle();
   EXPECT_EQ(t.ecoute, (t_vect3{-1, 0, 0}));
@@ -356,10 +356,10 @@ TEST(SkeletonStream, LawNamesFollowTheValueCount) {
       {"21092003", {1}, {}, {}},
   };
   for (const Cas& c : cas) {
-    SailSpec spec = FlatSailSpec();
-    spec.lawValues = c.valeurs;
-    spec.lawNames = c.noms;
-    auto sk = LoadSkeleton(spec, c.stamp);
+    SailDesign design = FlatSailDesign();
+    design.lawValues = c.valeurs;
+    design.lawNames = c.noms;
+    auto sk = LoadSkeleton(design, c.stamp);
     EXPECT_EQ(sk->infos_lois().valeur_loi.Count(), int32_t(c.valeurs.size()));
     ASSERT_EQ(sk->infos_lois().nom_loi.Count(), int32_t(c.attendus.size()));
     for (size_t i = 0; i < c.attendus.size(); ++i) EXPECT_EQ(sk->infos_lois().nom_loi[int32_t(i)], c.attendus[i]);
@@ -367,7 +367,7 @@ TEST(SkeletonStream, LawNamesFollowTheValueCount) {
 }
 
 TEST(SkeletonStream, ALawNameBeyond255CharactersStopsTheWriter) {
-  auto sk = LoadSkeleton(FlatSailSpec());
+  auto sk = LoadSkeleton(FlatSailDesign());
   sk->infos_lois().valeur_loi.Ajouter(1);
   sk->infos_lois().nom_loi.Add(std::string(256, 'x'));
   TMemoryStream s;
@@ -389,7 +389,7 @@ TEST(SkeletonStream, AStreamCutAnywhereRaisesTheReadError) {
 }
 
 TEST(SkeletonStream, NegativeCountsReadAsEmptyAndHugeOnesFailBeforeAllocating) {
-  auto sk = LoadSkeleton(FlatSailSpec());
+  auto sk = LoadSkeleton(FlatSailDesign());
   const std::vector<uint8_t> octets = WriteSkeleton(*sk);
   // Offsets of the three counts in the flat sail (4-byte reals, no section, no law).
   const size_t apresCourbes = octets.size() - (4 + 4 + 4 + 4 + 256 + 1 + 3 + 4 + 4);
@@ -412,8 +412,8 @@ TEST(SkeletonStream, NegativeCountsReadAsEmptyAndHugeOnesFailBeforeAllocating) {
 }
 
 TEST(SkeletonStream, AnUnknownCurveKindIsAReadError) {
-  SailSpec spec = FlatSailSpec();
-  std::vector<uint8_t> octets = RawSkeletonStream(spec);
+  SailDesign design = FlatSailDesign();
+  std::vector<uint8_t> octets = RawSkeletonStream(design);
   // The first kind byte follows the 21-byte header... at the far-future stamp: 8 + 9·4
   // bytes of settings and 12·4 of corners.
   const size_t posGenre = 8 + 9 * 4 + 12 * 4;
