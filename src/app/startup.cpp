@@ -16,6 +16,7 @@
 #include "platform/screens.h"
 #include "platform/secrets.h"
 #include "scene/element_factory.h"
+#include "structure/model/cst_liste_objet.h"
 
 namespace {
 constexpr int kExitNoDisplay = 2;
@@ -58,6 +59,7 @@ int RunViewer(int argc, char** argv) {
 
   // The element classes of each subsystem, for the project and design readers.
   RegisterSceneElementClasses(TheElementFactory());
+  RegisterStructureModel();
 
   std::unique_ptr<SecretStore> secretService = ConnectSecretService();
   if (secretService) setSecretStore(secretService.get());
