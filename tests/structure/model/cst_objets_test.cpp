@@ -79,6 +79,10 @@ TEST(CstObjets, SectionComparison) {
   b.ES = 1e8 + 50;
   a.ES = 1e8;
   EXPECT_TRUE(SectionsCSTIdentiques(&a, &b, true));
+  a.ES = 0;
+  b.ES = 2e-6;
+  EXPECT_FALSE(SectionsCSTIdentiques(&a, &b, true));
+  b.ES = 0;
   a.Ml = 0;
   b.Ml = 2e-6f;
   EXPECT_FALSE(SectionsCSTIdentiques(&a, &b, true));
@@ -104,13 +108,16 @@ TEST(CstObjets, SectionComparison) {
 TEST(CstObjets, IsotropicStiffnessMatrix) {
   t_CST_TIS tis;
   tis.CalculerMatriceRaideurPourMatIsotrope(1000, 0.3f, 0.001f);
-  const double E = 1e9, t = 0.001, nu = 0.3;
-  EXPECT_NEAR(tis.MComp11, E * t / (1 - nu * nu), 1e-6 * 1098901);
+  const double E = 1e9, t = 0.001, nu = double(0.3f);
+  const double m11 = E * t / (1 - nu * nu), m12 = nu * m11, m33 = E * t * (1 - nu) / 2 / (1 - nu * nu);
+  EXPECT_NEAR(tis.MComp11, m11, 1e-6 * m11);
+  EXPECT_NEAR(tis.MComp12, m12, 1e-6 * m12);
+  EXPECT_NEAR(tis.MComp33, m33, 1e-6 * m33);
   EXPECT_NEAR(tis.MComp11, 1098901, 1);
-  EXPECT_FLOAT_EQ(tis.MComp22, tis.MComp11);
-  EXPECT_NEAR(tis.MComp12, 329670, 1e-6 * 329670 + 0.5);
-  EXPECT_FLOAT_EQ(tis.MComp21, tis.MComp12);
-  EXPECT_NEAR(tis.MComp33, 384615, 1e-6 * 384615 + 0.5);
+  EXPECT_NEAR(tis.MComp12, 329670, 1);
+  EXPECT_NEAR(tis.MComp33, 384615, 1);
+  EXPECT_EQ(tis.MComp22, tis.MComp11);
+  EXPECT_EQ(tis.MComp21, tis.MComp12);
   for (float m : {tis.MComp13, tis.MComp23, tis.MComp31, tis.MComp32}) EXPECT_EQ(m, 0);
 
   tis.CalculerMatriceRaideurPourMatIsotrope(1000, 0, 0.001f);
