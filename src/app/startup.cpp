@@ -18,6 +18,7 @@
 #include "platform/secrets.h"
 #include "rig/placement/placement_registration.h"
 #include "scene/element_factory.h"
+#include "structure/model/cst_liste_objet.h"
 
 namespace {
 constexpr int kExitNoDisplay = 2;
@@ -62,6 +63,7 @@ int RunViewer(int argc, char** argv) {
 
   // The element classes of each subsystem, for the project and design readers.
   RegisterSceneElementClasses(TheElementFactory());
+  RegisterStructureModel();
   RegisterPlacementElementClasses(TheElementFactory());
 
   std::unique_ptr<SecretStore> secretService = ConnectSecretService();
