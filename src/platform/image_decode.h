@@ -1,9 +1,9 @@
 #pragma once
 // Pictures turned into the program's 32-bit bitmap, and that bitmap's stream form.
 //
-// Decoding (and JPEG encoding) goes through one service installed at start-up (the windowed program and
-// the tests install Qt's picture readers, platform/qt/qt_image_decode.h); without a
-// service nothing decodes, so that model code links without Qt. The stream form is the
+// Decoding and JPEG encoding go through one service installed at start-up (the windowed
+// program and the tests install Qt's, platform/qt/qt_image_decode.h); without a service
+// nothing decodes or encodes, so that model code links without Qt. The stream form is the
 // one the 3D view loads textures from: a 32-bit BMP file image, written and read here
 // only.
 

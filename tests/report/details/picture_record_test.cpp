@@ -116,6 +116,15 @@ TEST(PictureRecord, EmptyOrMissingPicturesWriteAZeroCount) {
     LoadBitmap32FromStream(s, *kept, true);
     EXPECT_EQ(*kept, *Gradient(1, 1));
   }
+  // So does a negative count, which no bytes follow.
+  TMemoryStream negative;
+  WriteIntegerToStream(negative, 1);
+  WriteInt64ToStream(negative, -5);
+  negative.SetPosition(0);
+  auto kept = Gradient(1, 1);
+  LoadBitmap32FromStream(negative, *kept, true);
+  EXPECT_EQ(*kept, *Gradient(1, 1));
+  EXPECT_EQ(negative.Position(), 12);
 }
 
 TEST(PictureRecord, MissingFileShowsItsPathAndWritesAnEmptyPicture) {
