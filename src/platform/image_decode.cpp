@@ -49,6 +49,15 @@ bool DecodePicture(const uint8_t* p_octets, size_t p_taille, t_Bitmap32& pv_bitm
   return g_decoder->decode(p_octets, p_taille, pv_bitmap);
 }
 
+bool ImageDecoderService::encodeJpeg(const t_Bitmap32&, int32_t, std::vector<uint8_t>&) {
+  return false;
+}
+
+bool EncodePictureJpeg(const t_Bitmap32& p_bitmap, int32_t p_qualite, std::vector<uint8_t>& pv_octets) {
+  if (g_decoder == nullptr) return false;
+  return g_decoder->encodeJpeg(p_bitmap, p_qualite, pv_octets);
+}
+
 bool DecodePictureFile(const std::string& p_chemin, t_Bitmap32& pv_bitmap) {
   TMemoryStream contenu;
   try {

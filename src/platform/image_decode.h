@@ -1,9 +1,9 @@
 #pragma once
 // Pictures turned into the program's 32-bit bitmap, and that bitmap's stream form.
 //
-// Decoding goes through one service installed at start-up (the windowed program and
-// the tests install Qt's picture readers, platform/qt/qt_image_decode.h); without a
-// service nothing decodes, so that model code links without Qt. The stream form is the
+// Decoding and JPEG encoding go through one service installed at start-up (the windowed
+// program and the tests install Qt's, platform/qt/qt_image_decode.h); without a service
+// nothing decodes or encodes, so that model code links without Qt. The stream form is the
 // one the 3D view loads textures from: a 32-bit BMP file image, written and read here
 // only.
 
@@ -30,6 +30,10 @@ public:
   // The picture held in the bytes when it is a BMP, PNG, JPEG or GIF (its first frame);
   // false for any other content or a damaged picture, pv_bitmap then undefined.
   virtual bool decode(const uint8_t* p_octets, size_t p_taille, t_Bitmap32& pv_bitmap) = 0;
+  // The picture as a JPEG file image at the quality (0 to 100), its alpha dropped; false
+  // when the service cannot encode (the default) or the picture is empty.
+  virtual bool encodeJpeg(const t_Bitmap32& p_bitmap, int32_t p_qualite,
+                          std::vector<uint8_t>& pv_octets);
 };
 
 // The service in use; none until start-up installs one.
@@ -41,6 +45,8 @@ ImageDecoderService* setImageDecoder(ImageDecoderService* p_service);
 bool DecodePicture(const uint8_t* p_octets, size_t p_taille, t_Bitmap32& pv_bitmap);
 // The whole file through DecodePicture; false when it cannot be read.
 bool DecodePictureFile(const std::string& p_chemin, t_Bitmap32& pv_bitmap);
+// Through the service; false without one or when it cannot encode the picture.
+bool EncodePictureJpeg(const t_Bitmap32& p_bitmap, int32_t p_qualite, std::vector<uint8_t>& pv_octets);
 
 // The 32-bit BMP file image: a 14-byte file header, a 40-byte information header
 // (uncompressed, 32 bits per pixel, rows bottom-up) and the pixels as B, G, R, A.

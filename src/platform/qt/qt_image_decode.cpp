@@ -48,3 +48,26 @@ bool QtImageDecoder::decode(const uint8_t* p_octets, size_t p_taille, t_Bitmap32
   pv_bitmap = std::move(bitmap);
   return true;
 }
+
+bool QtImageDecoder::encodeJpeg(const t_Bitmap32& p_bitmap, int32_t p_qualite,
+                                std::vector<uint8_t>& pv_octets) {
+  const int largeur = p_bitmap.Width;
+  const int hauteur = p_bitmap.Height;
+  if (largeur <= 0 || hauteur <= 0 ||
+      p_bitmap.Pixels.size() != size_t(largeur) * size_t(hauteur) * 4)
+    return false;
+  // JPEG has no alpha: the colours are kept as they are, unblended.
+  QImage image(largeur, hauteur, QImage::Format_RGB32);
+  if (image.isNull()) return false;
+  const uint8_t* entree = p_bitmap.Pixels.data();
+  for (int y = 0; y < hauteur; ++y) {
+    auto* ligne = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < largeur; ++x, entree += 4) ligne[x] = qRgb(entree[2], entree[1], entree[0]);
+  }
+  QByteArray octets;
+  QBuffer tampon(&octets);
+  if (!tampon.open(QIODevice::WriteOnly)) return false;
+  if (!image.save(&tampon, "JPEG", p_qualite)) return false;
+  pv_octets.assign(octets.constBegin(), octets.constEnd());
+  return true;
+}
