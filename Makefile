@@ -1,9 +1,9 @@
-# Entry points: `make run`, `make test`, `make bench`.
+# Entry points: `make run`, `make test`, `make bench`, `make build-cost` (after a build).
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test bench build-cost clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -26,6 +26,10 @@ bench: configure
 	cmake -S . -B $(BUILD_DIR) -DTRIMORA_BENCH=ON
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	@for b in $(BUILD_DIR)/bench/*_bench; do [ -x "$$b" ] && "$$b" || true; done
+
+# Compile seconds of the last build per folder, and its slowest units.
+build-cost:
+	@bash scripts/build-cost.sh $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR)

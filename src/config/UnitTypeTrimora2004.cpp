@@ -12,6 +12,13 @@
 #include "platform/dialogs.h"
 #include "platform/system_folders.h"
 
+t_configRecord::t_configRecord(const t_configRecord&) = default;
+t_configRecord::t_configRecord(t_configRecord&&) noexcept = default;
+t_configRecord& t_configRecord::operator=(const t_configRecord&) = default;
+t_configRecord& t_configRecord::operator=(t_configRecord&&) noexcept = default;
+t_configRecord::~t_configRecord() = default;
+bool t_configRecord::operator==(const t_configRecord&) const = default;
+
 namespace {
 
 const char* const kWritableTestFileName = "TrmTestWrite.txt";

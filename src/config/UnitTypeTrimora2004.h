@@ -68,7 +68,15 @@ struct t_configRecord {
   t_configRecord_confVisu confVisu;
   t_configRecord_KwoOnlineServices KwoOnlineServices;
 
-  bool operator==(const t_configRecord&) const = default;
+  // Out of line: every copy or comparison of the whole record would otherwise instantiate
+  // the members of its hundreds of fields again.
+  t_configRecord() = default;
+  t_configRecord(const t_configRecord&);
+  t_configRecord(t_configRecord&&) noexcept;
+  t_configRecord& operator=(const t_configRecord&);
+  t_configRecord& operator=(t_configRecord&&) noexcept;
+  ~t_configRecord();
+  bool operator==(const t_configRecord&) const;
 };
 
 class t_configTrimora2004 {

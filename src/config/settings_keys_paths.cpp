@@ -11,7 +11,7 @@ using t_table = std::vector<t_descripteurCle<R>>;
 
 // Everything up to and including the last "/" or "\": stored names may come from the
 // original platform.
-std::string folderPart(const std::string& p_file) {
+std::string folderPartKeysPaths(const std::string& p_file) {
   size_t cut = p_file.find_last_of("/\\");
   return cut == std::string::npos ? std::string() : p_file.substr(0, cut + 1);
 }
@@ -75,7 +75,7 @@ const t_table& ClesPath() {
        [](const R& r, t_valeurCle& v) { v.texte = r.Paths.ExportPath; }},
       {"Folders", "FSITemp", t_genreCle::Texte, CHAMP_TEXTE_CLE(R, Paths.FSITempFolder), DefautTexte("")},
       {"Folders", "DXFLogos", t_genreCle::Texte, CHAMP_TEXTE_CLE(R, Paths.DXFLogosFolder), DefautTexte(""),
-       [](const R& r, t_valeurCle& v) { v.texte = folderPart(r.Paths.MaterialsFile); }},
+       [](const R& r, t_valeurCle& v) { v.texte = folderPartKeysPaths(r.Paths.MaterialsFile); }},
       {"ConfigFiles", "FSILibrary", t_genreCle::Texte, CHAMP_TEXTE_CLE(R, Paths.FSILibraryFile), DefautTexte("")},
       {"ConfigFiles", "Tapes", t_genreCle::Texte, CHAMP_TEXTE_CLE(R, Paths.TapesFile), DefautTexte("")},
       {"Folders", "PemrakPath", t_genreCle::Texte, CHAMP_TEXTE_CLE(R, Paths.PemrakPath), DefautTexte("")},

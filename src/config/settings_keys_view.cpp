@@ -6,7 +6,7 @@
 namespace {
 
 using R = t_configRecord;
-using E = t_visuViewPoint;
+using EVue = t_visuViewPoint;
 using t_table = std::vector<t_descripteurCle<R>>;
 
 // An element table with every key moved into the section p_section of the open key.
@@ -224,23 +224,23 @@ const t_table& ClesPositionnementCamAdvanced() {
   };
   return t;
 }
-const std::vector<t_descripteurCle<E>>& ClesViewPoint() {
-  static const std::vector<t_descripteurCle<E>> t = {
+const std::vector<t_descripteurCle<EVue>>& ClesViewPoint() {
+  static const std::vector<t_descripteurCle<EVue>> t = {
       {"", "modeProjection", t_genreCle::Entier,
-       [](const E& e, t_valeurCle& v) { v.nombre = e.viewPoint.modeProjection; },
-       [](E& e, const t_valeurCle& v) { e.viewPoint.modeProjection = v.nombre < 1 ? MPPerspective : MPOrtho; },
+       [](const EVue& e, t_valeurCle& v) { v.nombre = e.viewPoint.modeProjection; },
+       [](EVue& e, const t_valeurCle& v) { e.viewPoint.modeProjection = v.nombre < 1 ? MPPerspective : MPOrtho; },
        DefautNombre(0)},
-      {"", "posOeilX", t_genreCle::Reel, CHAMP_CLE(E, viewPoint.posOeil[0]), DefautNombre(0.0)},
-      {"", "posOeilY", t_genreCle::Reel, CHAMP_CLE(E, viewPoint.posOeil[1]), DefautNombre(0.0)},
-      {"", "posOeilZ", t_genreCle::Reel, CHAMP_CLE(E, viewPoint.posOeil[2]), DefautNombre(0.0)},
-      {"", "posViseeX", t_genreCle::Reel, CHAMP_CLE(E, viewPoint.posVisee[0]), DefautNombre(0.0)},
-      {"", "posViseeY", t_genreCle::Reel, CHAMP_CLE(E, viewPoint.posVisee[1]), DefautNombre(0.0)},
-      {"", "posViseeZ", t_genreCle::Reel, CHAMP_CLE(E, viewPoint.posVisee[2]), DefautNombre(0.0)},
-      {"", "posHautX", t_genreCle::Reel, CHAMP_CLE(E, viewPoint.posHaut[0]), DefautNombre(0.0)},
-      {"", "posHautY", t_genreCle::Reel, CHAMP_CLE(E, viewPoint.posHaut[1]), DefautNombre(0.0)},
-      {"", "posHautZ", t_genreCle::Reel, CHAMP_CLE(E, viewPoint.posHaut[2]), DefautNombre(0.0)},
-      {"", "largeurChampOrtho", t_genreCle::Reel, CHAMP_CLE(E, viewPoint.largeurChampOrtho), DefautNombre(0.0)},
-      {"", "anglePerspectiveY", t_genreCle::Reel, CHAMP_CLE(E, viewPoint.anglePerspectiveY), DefautNombre(0.0)},
+      {"", "posOeilX", t_genreCle::Reel, CHAMP_CLE(EVue, viewPoint.posOeil[0]), DefautNombre(0.0)},
+      {"", "posOeilY", t_genreCle::Reel, CHAMP_CLE(EVue, viewPoint.posOeil[1]), DefautNombre(0.0)},
+      {"", "posOeilZ", t_genreCle::Reel, CHAMP_CLE(EVue, viewPoint.posOeil[2]), DefautNombre(0.0)},
+      {"", "posViseeX", t_genreCle::Reel, CHAMP_CLE(EVue, viewPoint.posVisee[0]), DefautNombre(0.0)},
+      {"", "posViseeY", t_genreCle::Reel, CHAMP_CLE(EVue, viewPoint.posVisee[1]), DefautNombre(0.0)},
+      {"", "posViseeZ", t_genreCle::Reel, CHAMP_CLE(EVue, viewPoint.posVisee[2]), DefautNombre(0.0)},
+      {"", "posHautX", t_genreCle::Reel, CHAMP_CLE(EVue, viewPoint.posHaut[0]), DefautNombre(0.0)},
+      {"", "posHautY", t_genreCle::Reel, CHAMP_CLE(EVue, viewPoint.posHaut[1]), DefautNombre(0.0)},
+      {"", "posHautZ", t_genreCle::Reel, CHAMP_CLE(EVue, viewPoint.posHaut[2]), DefautNombre(0.0)},
+      {"", "largeurChampOrtho", t_genreCle::Reel, CHAMP_CLE(EVue, viewPoint.largeurChampOrtho), DefautNombre(0.0)},
+      {"", "anglePerspectiveY", t_genreCle::Reel, CHAMP_CLE(EVue, viewPoint.anglePerspectiveY), DefautNombre(0.0)},
   };
   return t;
 }

@@ -7,42 +7,42 @@
 
 namespace {
 
-using P = t_configRecord_Paths;
+using PathsRecord = t_configRecord_Paths;
 
 struct t_defautChemin {
-  std::string P::*field;
+  std::string PathsRecord::*field;
   const char* belowInstall;
 };
 
 // In the order they are filled; the templates file follows the materials file.
 const std::array<t_defautChemin, 19> kInstallDefaults = {{
-    {&P::MaterialsFile, "Elements/Materials.csv"},
-    {&P::BattenLengthsFile, "Elements/BattenLengths.dat"},
-    {&P::MRulesPath, "Measurement Rules"},
-    {&P::ERulesPath, "Evolution Rules"},
-    {&P::ModelsPath, "ShapeMoulds"},
-    {&P::ProjectsPath, "Projects"},
-    {&P::GlobalLayoutPath, "Layouts/Global"},
-    {&P::BattensLayoutPath, "Layouts/Battens"},
-    {&P::SeamsLayoutPath, "Layouts/Panels"},
-    {&P::PatchesLayoutPath, "Layouts/Patches"},
-    {&P::ThreadsLayoutPath, "Layouts/Threads"},
-    {&P::DetailsLayoutPath, "Layouts/Details"},
-    {&P::ProductionDetailsLayoutPath, "Layouts/ProductionDetails"},
-    {&P::RigGroupsPath, "RigGroups"},
-    {&P::FibresFile, "Elements/Fibres.csv"},
-    {&P::StringerHeadFibresMixFile, "Elements/StringerHeadFibresMix.csv"},
-    {&P::FSILibraryFile, "Elements/FSILibrary.xml"},
-    {&P::TapesFile, "Elements/Tapes.xls"},
-    {&P::ExportedFilesPath, "Output"},
+    {&PathsRecord::MaterialsFile, "Elements/Materials.csv"},
+    {&PathsRecord::BattenLengthsFile, "Elements/BattenLengths.dat"},
+    {&PathsRecord::MRulesPath, "Measurement Rules"},
+    {&PathsRecord::ERulesPath, "Evolution Rules"},
+    {&PathsRecord::ModelsPath, "ShapeMoulds"},
+    {&PathsRecord::ProjectsPath, "Projects"},
+    {&PathsRecord::GlobalLayoutPath, "Layouts/Global"},
+    {&PathsRecord::BattensLayoutPath, "Layouts/Battens"},
+    {&PathsRecord::SeamsLayoutPath, "Layouts/Panels"},
+    {&PathsRecord::PatchesLayoutPath, "Layouts/Patches"},
+    {&PathsRecord::ThreadsLayoutPath, "Layouts/Threads"},
+    {&PathsRecord::DetailsLayoutPath, "Layouts/Details"},
+    {&PathsRecord::ProductionDetailsLayoutPath, "Layouts/ProductionDetails"},
+    {&PathsRecord::RigGroupsPath, "RigGroups"},
+    {&PathsRecord::FibresFile, "Elements/Fibres.csv"},
+    {&PathsRecord::StringerHeadFibresMixFile, "Elements/StringerHeadFibresMix.csv"},
+    {&PathsRecord::FSILibraryFile, "Elements/FSILibrary.xml"},
+    {&PathsRecord::TapesFile, "Elements/Tapes.xls"},
+    {&PathsRecord::ExportedFilesPath, "Output"},
 }};
 
-const std::array<std::string P::*, 18> kFolderFields = {
-    &P::MRulesPath,        &P::ERulesPath,        &P::ModelsPath,         &P::ProjectsPath,
-    &P::ExportPath,        &P::GlobalLayoutPath,  &P::BattensLayoutPath,  &P::SeamsLayoutPath,
-    &P::PatchesLayoutPath, &P::ThreadsLayoutPath, &P::DetailsLayoutPath,  &P::ProductionDetailsLayoutPath,
-    &P::RigGroupsPath,     &P::ExportedFilesPath, &P::TempFolder,         &P::FSIToolsFolder,
-    &P::FSITempFolder,     &P::DXFLogosFolder,
+const std::array<std::string PathsRecord::*, 18> kFolderFields = {
+    &PathsRecord::MRulesPath,        &PathsRecord::ERulesPath,        &PathsRecord::ModelsPath,         &PathsRecord::ProjectsPath,
+    &PathsRecord::ExportPath,        &PathsRecord::GlobalLayoutPath,  &PathsRecord::BattensLayoutPath,  &PathsRecord::SeamsLayoutPath,
+    &PathsRecord::PatchesLayoutPath, &PathsRecord::ThreadsLayoutPath, &PathsRecord::DetailsLayoutPath,  &PathsRecord::ProductionDetailsLayoutPath,
+    &PathsRecord::RigGroupsPath,     &PathsRecord::ExportedFilesPath, &PathsRecord::TempFolder,         &PathsRecord::FSIToolsFolder,
+    &PathsRecord::FSITempFolder,     &PathsRecord::DXFLogosFolder,
 };
 
 const char* const kPanelEditor = "Sordi2000/Sordi2000.exe";
@@ -67,16 +67,16 @@ std::string DefaultPanelEditor(const std::string& p_programFolder) {
 }
 
 void ApplyPathDefaults(t_configTrimora2004& p_config, const std::string& p_install, bool p_isTrimoraViewer) {
-  P& paths = p_config.f_config.Paths;
+  PathsRecord& paths = p_config.f_config.Paths;
   std::string install = WithTrailingDelimiter(p_install.empty() ? DossierProgramme() : p_install);
   if (paths.PanelEditor.empty()) paths.PanelEditor = DefaultPanelEditor(WithTrailingDelimiter(DossierProgramme()));
   for (const t_defautChemin& d : kInstallDefaults) {
     std::string& value = paths.*d.field;
     if (value.empty()) value = install + d.belowInstall;
-    if (d.field == &P::MaterialsFile && paths.ProductionDetailsTemplatesFile.empty())
+    if (d.field == &PathsRecord::MaterialsFile && paths.ProductionDetailsTemplatesFile.empty())
       paths.ProductionDetailsTemplatesFile = FolderOf(paths.MaterialsFile) + kTemplatesFileName;
   }
   if (paths.TempFolder.empty() || !DossierExiste(paths.TempFolder) || !IsFolderWritable(paths.TempFolder))
     p_config.SetDefaultTempFolder(p_isTrimoraViewer);
-  for (std::string P::*field : kFolderFields) paths.*field = WithTrailingDelimiter(paths.*field);
+  for (std::string PathsRecord::*field : kFolderFields) paths.*field = WithTrailingDelimiter(paths.*field);
 }

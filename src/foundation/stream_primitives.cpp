@@ -14,12 +14,12 @@
 
 namespace {
 
-constexpr bool kLittleEndianHost = std::endian::native == std::endian::little;
+constexpr bool kHostLittleEndian = std::endian::native == std::endian::little;
 
 template <typename T>
 T loadLE(const uint8_t* p) {
   T value;
-  if constexpr (kLittleEndianHost) {
+  if constexpr (kHostLittleEndian) {
     std::memcpy(&value, p, sizeof(T));
   } else {
     using U = std::conditional_t<sizeof(T) == 8, uint64_t, std::conditional_t<sizeof(T) == 4, uint32_t, uint16_t>>;
@@ -32,7 +32,7 @@ T loadLE(const uint8_t* p) {
 
 template <typename T>
 void storeLE(T value, uint8_t* p) {
-  if constexpr (kLittleEndianHost) {
+  if constexpr (kHostLittleEndian) {
     std::memcpy(p, &value, sizeof(T));
   } else {
     using U = std::conditional_t<sizeof(T) == 8, uint64_t, std::conditional_t<sizeof(T) == 4, uint32_t, uint16_t>>;
@@ -163,7 +163,7 @@ namespace {
 void decodeReels(const uint8_t* in, t_ReelTypeEnum t, float* out, size_t n) {
   switch (t) {
     case rtSingle:
-      if constexpr (kLittleEndianHost) {
+      if constexpr (kHostLittleEndian) {
         std::memcpy(out, in, n * 4);
       } else {
         for (size_t i = 0; i < n; ++i) out[i] = loadLE<float>(in + 4 * i);
@@ -181,7 +181,7 @@ void decodeReels(const uint8_t* in, t_ReelTypeEnum t, float* out, size_t n) {
 void encodeReels(const float* in, t_ReelTypeEnum t, uint8_t* out, size_t n) {
   switch (t) {
     case rtSingle:
-      if constexpr (kLittleEndianHost) {
+      if constexpr (kHostLittleEndian) {
         std::memcpy(out, in, n * 4);
       } else {
         for (size_t i = 0; i < n; ++i) storeLE(in[i], out + 4 * i);

@@ -16,7 +16,7 @@ namespace {
 
 // A total order for sorting reals: NaN after every number, so a damaged point cannot
 // break the sort.
-bool lessNaNLast(float a, float b) {
+bool lessNaNLastVector(float a, float b) {
   if (std::isnan(a)) return false;
   if (std::isnan(b)) return true;
   return a < b;
@@ -202,13 +202,13 @@ void t_liste_vect2::SymetrieAxeY(float p_hauteurX) {
 }
 
 void t_liste_vect2::trier(int32_t, bool p_ordreCroissant) {
-  if (p_ordreCroissant) sort([](const t_vect2& a, const t_vect2& b) { return lessNaNLast(a[0], b[0]); });
-  else sort([](const t_vect2& a, const t_vect2& b) { return lessNaNLast(b[0], a[0]); });
+  if (p_ordreCroissant) sort([](const t_vect2& a, const t_vect2& b) { return lessNaNLastVector(a[0], b[0]); });
+  else sort([](const t_vect2& a, const t_vect2& b) { return lessNaNLastVector(b[0], a[0]); });
 }
 
 void t_liste_vect2::trierY(int32_t, bool p_ordreCroissant) {
-  if (p_ordreCroissant) sort([](const t_vect2& a, const t_vect2& b) { return lessNaNLast(a[1], b[1]); });
-  else sort([](const t_vect2& a, const t_vect2& b) { return lessNaNLast(b[1], a[1]); });
+  if (p_ordreCroissant) sort([](const t_vect2& a, const t_vect2& b) { return lessNaNLastVector(a[1], b[1]); });
+  else sort([](const t_vect2& a, const t_vect2& b) { return lessNaNLastVector(b[1], a[1]); });
 }
 
 void t_liste_vect2::trierPointsAlignes(t_liste_indice& p_indices) {
@@ -498,8 +498,8 @@ void t_liste_vect3::Rotate180AroundY() {
 }
 
 void t_liste_vect3::trier(bool p_ordreCroissant) {
-  if (p_ordreCroissant) sort([](const t_vect3& a, const t_vect3& b) { return lessNaNLast(a[0], b[0]); });
-  else sort([](const t_vect3& a, const t_vect3& b) { return lessNaNLast(b[0], a[0]); });
+  if (p_ordreCroissant) sort([](const t_vect3& a, const t_vect3& b) { return lessNaNLastVector(a[0], b[0]); });
+  else sort([](const t_vect3& a, const t_vect3& b) { return lessNaNLastVector(b[0], a[0]); });
   invalider();
 }
 
@@ -534,7 +534,7 @@ void t_liste_vect3::WriteToStream(TStream& p_stream, t_ReelTypeEnum p_reelType, 
 // ---- the other vector and matrix lists
 
 void t_liste_vect4::trier_Indice0() {
-  sort([](const t_vect4& a, const t_vect4& b) { return lessNaNLast(a[0], b[0]); });
+  sort([](const t_vect4& a, const t_vect4& b) { return lessNaNLastVector(a[0], b[0]); });
 }
 
 void t_liste_vect4::ReadFromStream(TStream& p_stream, t_ReelTypeEnum p_reelType, const t_chaine8&) {

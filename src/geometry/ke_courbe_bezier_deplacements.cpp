@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int32_t kPasIdPoles = 10;
+constexpr int32_t kPasIdPolesBezierDeplacements = 10;
 constexpr int32_t kNdEntrant = 0, kNdNoeud = 1, kNdSortant = 2;
 
 t_vect2 Xy(const t_vect3& p) { return {p[0], p[1]}; }
@@ -30,7 +30,7 @@ t_vect2 Miroir(const t_vect2& p) { return {1 - p[0], p[1]}; }
 
 int32_t IdNoeudSeul(int32_t k, int32_t nd) {
   static constexpr int32_t kReste[3] = {6, 5, 7};
-  return kPasIdPoles * k + kReste[nd];
+  return kPasIdPolesBezierDeplacements * k + kReste[nd];
 }
 
 }  // namespace
@@ -163,8 +163,8 @@ void t_courbe_bezier::Depl_Dep_adim(int32_t p_ind_Pole, int32_t p_ind_Nd, float 
 bool t_courbe_bezier::IsIdPointControleValide(int32_t p_idPoint) const {
   if (p_idPoint >= 0 && p_idPoint <= kIdTangenteFin) return true;
   if (p_idPoint < 0) return false;
-  const int32_t k = p_idPoint / kPasIdPoles;
-  return k < NbPoles() && NdDuReste(p_idPoint % kPasIdPoles) >= 0;
+  const int32_t k = p_idPoint / kPasIdPolesBezierDeplacements;
+  return k < NbPoles() && NdDuReste(p_idPoint % kPasIdPolesBezierDeplacements) >= 0;
 }
 
 void t_courbe_bezier::get_point_controle_valide(int32_t p_indice, bool& pv_valide, t_vect2& pv_point) {
@@ -176,7 +176,7 @@ void t_courbe_bezier::get_point_controle_valide(int32_t p_indice, bool& pv_valid
     case kIdPointFin: pv_point = Xy(f_point2); return;
     case kIdTangenteDebut: pv_point = NoeudPlan(0, kNdSortant); return;
     case kIdTangenteFin: pv_point = NoeudPlan(NbPoles() - 1, kNdEntrant); return;
-    default: pv_point = NoeudPlan(p_indice / kPasIdPoles, NdDuReste(p_indice % kPasIdPoles)); return;
+    default: pv_point = NoeudPlan(p_indice / kPasIdPolesBezierDeplacements, NdDuReste(p_indice % kPasIdPolesBezierDeplacements)); return;
   }
 }
 
@@ -188,7 +188,7 @@ t_vect2 t_courbe_bezier::get_point_controle_adim(int32_t p_indice) {
     case kIdPointFin: return {1, 0};
     case kIdTangenteDebut: return Noeud(0, kNdSortant);
     case kIdTangenteFin: return Noeud(NbPoles() - 1, kNdEntrant);
-    default: return Noeud(p_indice / kPasIdPoles, NdDuReste(p_indice % kPasIdPoles));
+    default: return Noeud(p_indice / kPasIdPolesBezierDeplacements, NdDuReste(p_indice % kPasIdPolesBezierDeplacements));
   }
 }
 
@@ -210,9 +210,9 @@ void t_courbe_bezier::set_point_controle(int32_t p_indice, const t_vect2& p_posi
     default: break;
   }
   if (p_indice < 0) return;
-  const int32_t k = p_indice / kPasIdPoles;
+  const int32_t k = p_indice / kPasIdPolesBezierDeplacements;
   if (k >= n) return;
-  switch (p_indice % kPasIdPoles) {
+  switch (p_indice % kPasIdPolesBezierDeplacements) {
     case 0: Posi_Dep(k, kNdNoeud, x, y, true); break;
     case 1: Posi_Dep(k, kNdEntrant, x, y, true); break;
     case 2: Posi_Dep(k, kNdSortant, x, y, true); break;
@@ -237,9 +237,9 @@ void t_courbe_bezier::set_point_controle_adim(int32_t p_indice, const t_vect2& p
     default: break;
   }
   if (p_indice < 0) return;
-  const int32_t k = p_indice / kPasIdPoles;
+  const int32_t k = p_indice / kPasIdPolesBezierDeplacements;
   if (k >= n) return;
-  switch (p_indice % kPasIdPoles) {
+  switch (p_indice % kPasIdPolesBezierDeplacements) {
     case 0: Posi_Dep_adim(k, kNdNoeud, x, y); break;
     case 1: Posi_Dep_adim(k, kNdEntrant, x, y); break;
     case 2: Posi_Dep_adim(k, kNdSortant, x, y); break;
@@ -260,7 +260,7 @@ void t_courbe_bezier::ConvertIdPointDeControle_idCourbe_To_idGlobal(int32_t p_id
   const int32_t n = NbPoles();
   p_idPtGlobal = -1;
   if (p_idPtCourbe < 0) return;
-  const int32_t k = p_idPtCourbe / kPasIdPoles, r = p_idPtCourbe % kPasIdPoles;
+  const int32_t k = p_idPtCourbe / kPasIdPolesBezierDeplacements, r = p_idPtCourbe % kPasIdPolesBezierDeplacements;
   if (f_IsPolyLine) {
     if (p_idPtCourbe == kIdPointFin) p_idPtGlobal = n - 1;
     else if (r == 0 && k < n) p_idPtGlobal = k;
@@ -291,7 +291,7 @@ void t_courbe_bezier::ConvertIdPointDeControle_idGlobal_To_idCourbe(int32_t p_id
     if (g > n - 1) return;
     if (g == 0) p_idPtCourbe = kIdPointDebut;
     else if (g == n - 1) p_idPtCourbe = kIdPointFin;
-    else p_idPtCourbe = kPasIdPoles * g;
+    else p_idPtCourbe = kPasIdPolesBezierDeplacements * g;
     return;
   }
   if (g > 3 * n - 3) return;
@@ -302,7 +302,7 @@ void t_courbe_bezier::ConvertIdPointDeControle_idGlobal_To_idCourbe(int32_t p_id
   else {
     const int32_t m = (g + 1) / 3;
     static constexpr int32_t kReste[3] = {1, 0, 2};
-    p_idPtCourbe = kPasIdPoles * m + kReste[(g + 1) % 3] + (p_forDeplIndep ? 5 : 0);
+    p_idPtCourbe = kPasIdPolesBezierDeplacements * m + kReste[(g + 1) % 3] + (p_forDeplIndep ? 5 : 0);
   }
 }
 
@@ -310,7 +310,7 @@ void t_courbe_bezier::FillListIdPointDeControleGlobalFromIdPoleCourbe(int32_t p_
                                                                     t_liste_indice& p_listeIdGlobal) {
   const int32_t n = NbPoles();
   if (p_idPoleCourbe < 0) return;
-  const int32_t k = p_idPoleCourbe / kPasIdPoles, r = p_idPoleCourbe % kPasIdPoles;
+  const int32_t k = p_idPoleCourbe / kPasIdPolesBezierDeplacements, r = p_idPoleCourbe % kPasIdPolesBezierDeplacements;
   if (f_IsPolyLine) {
     if (p_idPoleCourbe == kIdPointFin) p_listeIdGlobal.ajouter(n - 1);
     else if (r == 0 && k < n) p_listeIdGlobal.ajouter(k);

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int32_t kPasIdPoles = 10;
+constexpr int32_t kPasIdPolesBezierDessin = 10;
 
 }  // namespace
 
@@ -33,7 +33,7 @@ void DessinerPolesEtLignes(int32_t n, int32_t p_indice_dessin, int32_t p_pt_sele
   dessinerNoeud(p_indice_dessin + t_courbe_bezier::kIdTangenteDebut, noeud(0, 2), false, p_pt_select);
   dessinerNoeud(p_indice_dessin + t_courbe_bezier::kIdTangenteFin, noeud(n - 1, 0), false, p_pt_select);
   for (int32_t k = 1; k <= n - 2; ++k) {
-    const int32_t id = p_indice_dessin + kPasIdPoles * k;
+    const int32_t id = p_indice_dessin + kPasIdPolesBezierDessin * k;
     dessinerNoeud(id + 1, noeud(k, 0), false, p_pt_select);
     dessinerNoeud(id, noeud(k, 1), true, p_pt_select);
     dessinerNoeud(id + 2, noeud(k, 2), false, p_pt_select);

@@ -18,7 +18,7 @@ namespace {
 // parametrised flag; the custom points. Up to kVersionTangentesMode2 a mode-2 curve
 // stored its end slope factors times 4/3.
 constexpr const char* kVersionPoTangentesMode = "11102004";
-constexpr const char* kVersionCourbeParametree = "02092009";
+constexpr const char* kVersionCourbeParametreeCourbeCubik = "02092009";
 constexpr const char* kVersionTangentesMode2 = "10022011";
 constexpr const char* kVersionPointsCustom = "19012017";
 // The custom point count of a record without custom points.
@@ -64,7 +64,7 @@ void t_courbe_cubik::LireStream(TStream& p_stream, const t_chaine8& p_version, t
     mode = ReadIntegerFromStream(p_stream);
   }
   bool parametree = f_CourbeParametree;
-  if (VersionPosterieureA(kVersionCourbeParametree, p_version)) parametree = ReadBooleanFromStream(p_stream);
+  if (VersionPosterieureA(kVersionCourbeParametreeCourbeCubik, p_version)) parametree = ReadBooleanFromStream(p_stream);
   int32_t typeCustom = f_TypeCourbeCustomAjouteAdim;
   std::unique_ptr<t_polygone_2d> points;
   if (VersionPosterieureA(kVersionPointsCustom, p_version)) {
@@ -216,7 +216,7 @@ void t_courbe_cubik::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_ver
     WriteReelToStream(p_stream, p_reelType, f_PoTar);
     WriteIntegerToStream(p_stream, f_mode);
   }
-  if (VersionPosterieureA(kVersionCourbeParametree, p_version)) WriteBooleanToStream(p_stream, f_CourbeParametree);
+  if (VersionPosterieureA(kVersionCourbeParametreeCourbeCubik, p_version)) WriteBooleanToStream(p_stream, f_CourbeParametree);
   if (VersionPosterieureA(kVersionPointsCustom, p_version)) {
     WriteIntegerToStream(p_stream, f_TypeCourbeCustomAjouteAdim);
     const t_polygone_2d* pts = f_PtsControlCourbeCustomAjouteAdim.get();

@@ -19,9 +19,9 @@ constexpr double kCoefFormeNul = 1e-12;
 constexpr float kTangenteDefaut = 1.2f;
 constexpr int32_t kNbIds = 8;
 
-float Borner01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Borner01CubikPoints(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
-t_vect2 Xy(const t_vect3& p) { return {p[0], p[1]}; }
+t_vect2 XyCubikPoints(const t_vect3& p) { return {p[0], p[1]}; }
 
 // The given point P against the chord in the plane: its height h over the chord (on the
 // side of vectdir) and its advance a from Point1, both over the chord length, and the
@@ -129,7 +129,7 @@ void t_courbe_cubik::set_point_controle(int32_t p_indice, const t_vect2& p_posit
   if (p_indice == kIdPointCreux) {
     SetPo(float(m.a));
     SetVa(float(m.h));
-    SetPo(Borner01(f_Po));
+    SetPo(Borner01CubikPoints(f_Po));
     return;
   }
   if (p_indice == kIdPointActif) {
@@ -140,7 +140,7 @@ void t_courbe_cubik::set_point_controle(int32_t p_indice, const t_vect2& p_posit
   const double va = f_Va, po = f_Po;
   // The chord advance of P from the depth point, over the chord length.
   auto avanceDepuisCreux = [&] {
-    const t_vect2 D = Xy(Creux_to_point(f_Po, f_Va));
+    const t_vect2 D = XyCubikPoints(Creux_to_point(f_Po, f_Va));
     const MesurePlan md = Mesurer(f_point1, f_point2, f_vectdir, D);
     return m.a - md.a;
   };
@@ -197,7 +197,7 @@ void t_courbe_cubik::set_point_controle_adim(int32_t p_indice, const t_vect2& p_
     case kIdPointCreux:
       SetPo(t);
       SetVa(c);
-      SetPo(Borner01(f_Po));
+      SetPo(Borner01CubikPoints(f_Po));
       return;
     case kIdFormeAvant:
       if (f_mode == 3) SetC1((po - t) / po);
@@ -299,7 +299,7 @@ void t_courbe_cubik::glDessinerPoints_vuePlan(const t_mat44& p_MatMiseEnPlace, i
     if (!PointADessiner(p_dessin, id)) continue;
     const t_vect2 adim = PointControleAdimMode0(id);
     t_vect2 p;
-    TransformerPoint2dMat44(p_MatMiseEnPlace, Xy(Creux_to_point(adim[0], adim[1])), p);
+    TransformerPoint2dMat44(p_MatMiseEnPlace, XyCubikPoints(Creux_to_point(adim[0], adim[1])), p);
     glDessinerPointControle(p_indice_dessin, id, p, p_pt_select);
   }
 }

@@ -13,13 +13,13 @@
 namespace {
 
 // The stamp after which a record stores CourbeParametree.
-constexpr const char* kVersionCourbeParametree = "02092009";
+constexpr const char* kVersionCourbeParametreeCourbeParabolik = "02092009";
 // A chord shorter than this in the plane has no direction to place the depth point by.
 constexpr double kCordeNulle = 1e-12;
 
-float Borner01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Borner01CourbeParabolik(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
-t_vect2 Xy(const t_vect3& p) { return {p[0], p[1]}; }
+t_vect2 XyCourbeParabolik(const t_vect3& p) { return {p[0], p[1]}; }
 
 }  // namespace
 
@@ -36,7 +36,7 @@ std::unique_ptr<t_courbe_parabolik> t_courbe_parabolik::loadfromStream_pse(TStre
   auto courbe = std::make_unique<t_courbe_parabolik>(p_p1, p_p2, VectDirDepuisCorde(p_p1, p_p2));
   const float va = ReadReelFromStream(p_stream, p_reelType);
   const float po = ReadReelFromStream(p_stream, p_reelType);
-  if (VersionPosterieureA(kVersionCourbeParametree, p_version))
+  if (VersionPosterieureA(kVersionCourbeParametreeCourbeParabolik, p_version))
     courbe->SetCourbeParametree(ReadBooleanFromStream(p_stream));
   courbe->set_vapo(va, po);
   return courbe;
@@ -101,16 +101,16 @@ void t_courbe_parabolik::set_point_controle(int32_t p_indice, const t_vect2& p_p
   const double cote = ux * f_vectdir[1] - uy * f_vectdir[0];
   const double s = cote > 0 ? 1 : (cote < 0 ? -1 : 0);
   set_vapo(float((ux * wy - uy * wx) * s / L), float(le_long));
-  SetPo(Borner01(f_Po));
+  SetPo(Borner01CourbeParabolik(f_Po));
 }
 
 void t_courbe_parabolik::get_point_controle_valide(int32_t p_indice, bool& pv_valide, t_vect2& pv_point) {
   pv_valide = IsIdPointControleValide(p_indice);
   switch (p_indice) {
-    case kIdPointDebut: pv_point = Xy(f_point1); break;
-    case kIdPointCreux: pv_point = Xy(Creux_to_point(f_Po, f_Va)); break;
-    case kIdPointFin: pv_point = Xy(f_point2); break;
-    case kIdPointActif: pv_point = Xy(Point_a(f_temps_actif)); break;
+    case kIdPointDebut: pv_point = XyCourbeParabolik(f_point1); break;
+    case kIdPointCreux: pv_point = XyCourbeParabolik(Creux_to_point(f_Po, f_Va)); break;
+    case kIdPointFin: pv_point = XyCourbeParabolik(f_point2); break;
+    case kIdPointActif: pv_point = XyCourbeParabolik(Point_a(f_temps_actif)); break;
     default: break;
   }
 }
@@ -118,7 +118,7 @@ void t_courbe_parabolik::get_point_controle_valide(int32_t p_indice, bool& pv_va
 void t_courbe_parabolik::set_point_controle_adim(int32_t p_indice, const t_vect2& p_position) {
   if (p_indice == kIdPointCreux) {
     set_vapo(p_position[1], p_position[0]);
-    SetPo(Borner01(f_Po));
+    SetPo(Borner01CourbeParabolik(f_Po));
   } else if (p_indice == kIdPointActif) {
     f_temps_actif = p_position[0];
   }
@@ -145,7 +145,7 @@ void t_courbe_parabolik::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p
                                            t_ReelTypeEnum p_reelType) const {
   WriteReelToStream(p_stream, p_reelType, f_Va);
   WriteReelToStream(p_stream, p_reelType, f_Po);
-  if (VersionPosterieureA(kVersionCourbeParametree, p_version)) WriteBooleanToStream(p_stream, f_CourbeParametree);
+  if (VersionPosterieureA(kVersionCourbeParametreeCourbeParabolik, p_version)) WriteBooleanToStream(p_stream, f_CourbeParametree);
 }
 
 std::unique_ptr<t_courbe> t_courbe_parabolik::get_copy() const {
@@ -169,7 +169,7 @@ void t_courbe_parabolik::etirer(const t_vect3& p_point1, const t_vect3& p_point2
 void t_courbe_parabolik::inverser() {
   std::swap(f_point1, f_point2);
   f_Va = -f_Va;
-  f_Po = Borner01(1 - f_Po);
+  f_Po = Borner01CourbeParabolik(1 - f_Po);
   invalider_courbe();
 }
 
@@ -177,7 +177,7 @@ void t_courbe_parabolik::glDessinerPoints_vuePlan(const t_mat44& p_MatMiseEnPlac
                                                   t_dessin p_dessin, int32_t p_pt_select) {
   glDessinerExtremitesPlan(p_MatMiseEnPlace, p_indice_dessin, p_dessin, p_pt_select, false);
   t_vect2 creux;
-  TransformerPoint2dMat44(p_MatMiseEnPlace, Xy(Creux_to_point(f_Po, f_Va)), creux);
+  TransformerPoint2dMat44(p_MatMiseEnPlace, XyCourbeParabolik(Creux_to_point(f_Po, f_Va)), creux);
   if (PointADessiner(p_dessin, kIdPointCreux))
     glDessinerPointControle(p_indice_dessin, kIdPointCreux, creux, p_pt_select);
   glDessinerExtremitesPlan(p_MatMiseEnPlace, p_indice_dessin, p_dessin, p_pt_select, true);

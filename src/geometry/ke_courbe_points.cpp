@@ -5,9 +5,9 @@
 
 namespace {
 
-constexpr int32_t kPasIdPoles = 10;
+constexpr int32_t kPasIdPolesCourbePoints = 10;
 
-int32_t IdPole(int32_t k) { return kPasIdPoles * k; }
+int32_t IdPole(int32_t k) { return kPasIdPolesCourbePoints * k; }
 
 }  // namespace
 

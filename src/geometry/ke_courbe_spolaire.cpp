@@ -19,11 +19,11 @@ namespace {
 
 // Stamps after which the record grows: the poles; the parametrised flag; the option.
 constexpr const char* kVersionPoles = "020598";
-constexpr const char* kVersionCourbeParametree = "02092009";
-constexpr const char* kVersionOptionCourbe = "23052017";
-constexpr int32_t kReelsParPole = 6;
-constexpr int32_t kPasIdPoles = 10;
-constexpr int32_t kNdNoeud = 1;
+constexpr const char* kVersionCourbeParametreeCourbeSpolaire = "02092009";
+constexpr const char* kVersionOptionCourbeCourbeSpolaire = "23052017";
+constexpr int32_t kReelsParPoleCourbeSpolaire = 6;
+constexpr int32_t kPasIdPolesCourbeSpolaire = 10;
+constexpr int32_t kNdNoeudCourbeSpolaire = 1;
 // A Bézier curve of fewer poles gives its deepest point among this many intervals.
 constexpr int32_t kPrecisionCreuxMax = 100;
 
@@ -48,18 +48,18 @@ std::unique_ptr<t_courbe_spolaire> t_courbe_spolaire::loadfromStream_pse(TStream
   // Records of the first format hold no poles: the curve stays the straight chord.
   if (VersionPosterieureA(kVersionPoles, p_version)) {
     const int32_t n = ReadIntegerFromStream(p_stream);
-    CheckStreamCount(p_stream, n, int64_t(kReelsParPole * ReelSize(p_reelType)));
+    CheckStreamCount(p_stream, n, int64_t(kReelsParPoleCourbeSpolaire * ReelSize(p_reelType)));
     for (int32_t k = 0; k < 2; ++k)
-      ReadReelsFromStream(p_stream, p_reelType, courbe->f_listepoles.get(k)->P[0].data(), kReelsParPole);
+      ReadReelsFromStream(p_stream, p_reelType, courbe->f_listepoles.get(k)->P[0].data(), kReelsParPoleCourbeSpolaire);
     for (int32_t k = 2; k < n; ++k) {
       auto pole = std::make_unique<t_pole>();
-      ReadReelsFromStream(p_stream, p_reelType, pole->P[0].data(), kReelsParPole);
+      ReadReelsFromStream(p_stream, p_reelType, pole->P[0].data(), kReelsParPoleCourbeSpolaire);
       courbe->f_listepoles.ajouter(std::move(pole));
     }
   }
-  if (VersionPosterieureA(kVersionCourbeParametree, p_version))
+  if (VersionPosterieureA(kVersionCourbeParametreeCourbeSpolaire, p_version))
     courbe->f_CourbeParametree = ReadBooleanFromStream(p_stream);
-  if (VersionPosterieureA(kVersionOptionCourbe, p_version)) courbe->f_optionCourbe = ReadByteFromStream(p_stream);
+  if (VersionPosterieureA(kVersionOptionCourbeCourbeSpolaire, p_version)) courbe->f_optionCourbe = ReadByteFromStream(p_stream);
   courbe->invalider_courbe();
   return courbe;
 }
@@ -80,7 +80,7 @@ std::unique_ptr<t_courbe_spolaire> t_courbe_spolaire::convertir(t_courbe& p_cour
         break;
       }
       const int32_t id = courbe->diviser(po);
-      for (t_vect2& nd : courbe->f_listepoles.get(id / kPasIdPoles)->P) nd[1] = va;
+      for (t_vect2& nd : courbe->f_listepoles.get(id / kPasIdPolesCourbeSpolaire)->P) nd[1] = va;
       break;
     }
     case bezier: {
@@ -91,7 +91,7 @@ std::unique_ptr<t_courbe_spolaire> t_courbe_spolaire::convertir(t_courbe& p_cour
         courbe->InsererPoleSur(1, p_courbe.Creux_max(kPrecisionCreuxMax));
       } else {
         // Every interior pole comes along, however many there are.
-        for (int32_t k = 1; k <= nb - 2; ++k) courbe->InsererPoleSur(k, b->f_listepoles.get(k)->P[kNdNoeud]);
+        for (int32_t k = 1; k <= nb - 2; ++k) courbe->InsererPoleSur(k, b->f_listepoles.get(k)->P[kNdNoeudCourbeSpolaire]);
       }
       break;
     }
@@ -155,7 +155,7 @@ void t_courbe_spolaire::remplir(const t_courbe_spolaire& p_courbe) {
 void t_courbe_spolaire::ecrire_sur_disque(TStream& p_fichier) const {
   WriteIntegerToStream(p_fichier, NbPoles());
   for (const auto& pole : f_listepoles.Items())
-    WriteReelsToStream(p_fichier, rtSingle, pole->P[0].data(), kReelsParPole);
+    WriteReelsToStream(p_fichier, rtSingle, pole->P[0].data(), kReelsParPoleCourbeSpolaire);
 }
 
 void t_courbe_spolaire::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version,
@@ -163,10 +163,10 @@ void t_courbe_spolaire::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_
   if (VersionPosterieureA(kVersionPoles, p_version)) {
     WriteIntegerToStream(p_stream, NbPoles());
     for (const auto& pole : f_listepoles.Items())
-      WriteReelsToStream(p_stream, p_reelType, pole->P[0].data(), kReelsParPole);
+      WriteReelsToStream(p_stream, p_reelType, pole->P[0].data(), kReelsParPoleCourbeSpolaire);
   }
-  if (VersionPosterieureA(kVersionCourbeParametree, p_version)) WriteBooleanToStream(p_stream, f_CourbeParametree);
-  if (VersionPosterieureA(kVersionOptionCourbe, p_version)) WriteByteToStream(p_stream, f_optionCourbe);
+  if (VersionPosterieureA(kVersionCourbeParametreeCourbeSpolaire, p_version)) WriteBooleanToStream(p_stream, f_CourbeParametree);
+  if (VersionPosterieureA(kVersionOptionCourbeCourbeSpolaire, p_version)) WriteByteToStream(p_stream, f_optionCourbe);
 }
 
 // ---- Evaluation
@@ -176,14 +176,14 @@ void t_courbe_spolaire::Calc_Coeff_SPolaire() {
   if (!f_CourbeParametree) {
     t_liste_reels xs, ys;
     for (int32_t k = 0; k < n; ++k) {
-      xs.Ajouter(Noeud(k, kNdNoeud)[0]);
-      ys.Ajouter(Noeud(k, kNdNoeud)[1]);
+      xs.Ajouter(Noeud(k, kNdNoeudCourbeSpolaire)[0]);
+      ys.Ajouter(Noeud(k, kNdNoeudCourbeSpolaire)[1]);
     }
     f_ListeCoefs = CoeffsSplinePolaire(xs, ys, f_Rho);
     return;
   }
   t_polygone_2d q;
-  for (int32_t k = 0; k < n; ++k) q.ajouter(Noeud(k, kNdNoeud));
+  for (int32_t k = 0; k < n; ++k) q.ajouter(Noeud(k, kNdNoeudCourbeSpolaire));
   if (f_optionCourbe == 1) {
     // The second and the last but one knot give the end tangents; from four knots on
     // they only do that.
@@ -219,7 +219,7 @@ void t_courbe_spolaire::AssurerCoefficients() {
 
 float t_courbe_spolaire::SPolaire_Admin(float p_t) const {
   t_liste_reels xs;
-  for (int32_t k = 0; k < NbPoles(); ++k) xs.Ajouter(Noeud(k, kNdNoeud)[0]);
+  for (int32_t k = 0; k < NbPoles(); ++k) xs.Ajouter(Noeud(k, kNdNoeudCourbeSpolaire)[0]);
   return ValeurSplinePolaire(xs, *f_ListeCoefs, p_t);
 }
 
@@ -310,10 +310,10 @@ int32_t t_courbe_spolaire::diviser(float p_Temps) {
   const float y = Creux_a(p_Temps);
   const int32_t n = NbPoles();
   int32_t i = 1;
-  while (i < n - 1 && !(Noeud(i, kNdNoeud)[0] > p_Temps)) ++i;
+  while (i < n - 1 && !(Noeud(i, kNdNoeudCourbeSpolaire)[0] > p_Temps)) ++i;
   InsererPoleSur(i, {p_Temps, y});
   invalider_courbe();
-  return kPasIdPoles * i;
+  return kPasIdPolesCourbeSpolaire * i;
 }
 
 void t_courbe_spolaire::etirer(const t_vect3& p_point1, const t_vect3& p_point2) {
@@ -345,9 +345,9 @@ void t_courbe_spolaire::inverser() {
 void t_courbe_spolaire::InsererPoint(const t_vect2& p_point, int32_t p_indice) {
   if (p_indice <= 0) return;
   Insert_pole(p_indice);
-  set_point_controle(kPasIdPoles * p_indice, p_point);
+  set_point_controle(kPasIdPolesCourbeSpolaire * p_indice, p_point);
   t_pole& pole = *f_listepoles.get(p_indice);
-  pole = PoleSur(pole.P[kNdNoeud]);
+  pole = PoleSur(pole.P[kNdNoeudCourbeSpolaire]);
 }
 
 void t_courbe_spolaire::recopierValeurs(const t_courbe& p_courbe) {

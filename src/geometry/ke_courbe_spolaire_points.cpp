@@ -11,16 +11,16 @@
 
 namespace {
 
-constexpr int32_t kPasIdPoles = 10;
-constexpr int32_t kNdNoeud = 1;
+constexpr int32_t kPasIdPolesSpolairePoints = 10;
+constexpr int32_t kNdNoeudSpolairePoints = 1;
 
-t_vect2 Xy(const t_vect3& p) { return {p[0], p[1]}; }
+t_vect2 XySpolairePoints(const t_vect3& p) { return {p[0], p[1]}; }
 
 }  // namespace
 
 int32_t t_courbe_spolaire::PoleDeId(int32_t p_indice) const {
-  if (p_indice < 0 || p_indice % kPasIdPoles != 0) return -1;
-  const int32_t k = p_indice / kPasIdPoles;
+  if (p_indice < 0 || p_indice % kPasIdPolesSpolairePoints != 0) return -1;
+  const int32_t k = p_indice / kPasIdPolesSpolairePoints;
   return k < NbPoles() ? k : -1;
 }
 
@@ -34,7 +34,7 @@ void t_courbe_spolaire::DeplacerExtremite(bool p_fin, float p_x, float p_y) {
 
 void t_courbe_spolaire::Posi_Indep(int32_t p_ind_Pole, int32_t p_ind_Nd, float p_x, float p_y) {
   const int32_t n = NbPoles();
-  if (p_ind_Nd == kNdNoeud && (p_ind_Pole == 0 || p_ind_Pole == n - 1)) {
+  if (p_ind_Nd == kNdNoeudSpolairePoints && (p_ind_Pole == 0 || p_ind_Pole == n - 1)) {
     DeplacerExtremite(p_ind_Pole != 0, p_x, p_y);
     return;
   }
@@ -44,7 +44,7 @@ void t_courbe_spolaire::Posi_Indep(int32_t p_ind_Pole, int32_t p_ind_Nd, float p
 
 void t_courbe_spolaire::Posi_Indep_adim(int32_t p_ind_Pole, int32_t p_ind_Nd, float p_x, float p_y) {
   const int32_t n = NbPoles();
-  if (p_ind_Nd == kNdNoeud && (p_ind_Pole == 0 || p_ind_Pole == n - 1)) return;
+  if (p_ind_Nd == kNdNoeudSpolairePoints && (p_ind_Pole == 0 || p_ind_Pole == n - 1)) return;
   Noeud(p_ind_Pole, p_ind_Nd) = {p_x, p_y};
   invalider_courbe();
 }
@@ -74,18 +74,18 @@ void t_courbe_spolaire::set_point_controle(int32_t p_indice, const t_vect2& p_po
     default: break;
   }
   const int32_t k = PoleDeId(p_indice);
-  if (k >= 0) Posi_Dep(k, kNdNoeud, x, y);
+  if (k >= 0) Posi_Dep(k, kNdNoeudSpolairePoints, x, y);
 }
 
 void t_courbe_spolaire::get_point_controle_valide(int32_t p_indice, bool& pv_valide, t_vect2& pv_point) {
   pv_valide = IsIdPointControleValide(p_indice);
   if (!pv_valide) return;
   switch (p_indice) {
-    case kIdPointDebut: pv_point = Xy(f_point1); return;
-    case kIdPointActif: pv_point = Xy(Point_a(f_temps_actif)); return;
-    case kIdPointFin: pv_point = Xy(f_point2); return;
+    case kIdPointDebut: pv_point = XySpolairePoints(f_point1); return;
+    case kIdPointActif: pv_point = XySpolairePoints(Point_a(f_temps_actif)); return;
+    case kIdPointFin: pv_point = XySpolairePoints(f_point2); return;
     default: {
-      const t_vect2 q = Noeud(PoleDeId(p_indice), kNdNoeud);
+      const t_vect2 q = Noeud(PoleDeId(p_indice), kNdNoeudSpolairePoints);
       pv_point = AdimVersPlan(q[0], q[1]);
       return;
     }
@@ -100,7 +100,7 @@ void t_courbe_spolaire::set_point_controle_adim(int32_t p_indice, const t_vect2&
     default: break;
   }
   const int32_t k = PoleDeId(p_indice);
-  if (k >= 0) Posi_Dep_adim(k, kNdNoeud, p_position[0], p_position[1]);
+  if (k >= 0) Posi_Dep_adim(k, kNdNoeudSpolairePoints, p_position[0], p_position[1]);
 }
 
 t_vect2 t_courbe_spolaire::get_point_controle_adim(int32_t p_indice) {
@@ -111,7 +111,7 @@ t_vect2 t_courbe_spolaire::get_point_controle_adim(int32_t p_indice) {
     default: break;
   }
   const int32_t k = PoleDeId(p_indice);
-  return k >= 0 ? Noeud(k, kNdNoeud) : t_vect2{0, 0};
+  return k >= 0 ? Noeud(k, kNdNoeudSpolairePoints) : t_vect2{0, 0};
 }
 
 bool t_courbe_spolaire::IsIdPointControleValide(int32_t p_idPoint) const {
@@ -125,7 +125,7 @@ void t_courbe_spolaire::ConvertIdPointDeControle_idGlobal_To_idCourbe(int32_t p_
   if (p_idPtGlobal < 0 || p_idPtGlobal > n - 1) p_idPtCourbe = -1;
   else if (p_idPtGlobal == 0) p_idPtCourbe = kIdPointDebut;
   else if (p_idPtGlobal == n - 1) p_idPtCourbe = kIdPointFin;
-  else p_idPtCourbe = kPasIdPoles * p_idPtGlobal;
+  else p_idPtCourbe = kPasIdPolesSpolairePoints * p_idPtGlobal;
 }
 
 void t_courbe_spolaire::ConvertIdPointDeControle_idCourbe_To_idGlobal(int32_t p_idPtCourbe, int32_t& p_idPtGlobal) {
@@ -162,8 +162,8 @@ void t_courbe_spolaire::AjusterPointsTropProchesLimites(float p_facteur) {
 
 void t_courbe_spolaire::AjusterExtremite(int32_t p_idExtremite, int32_t p_poleA, int32_t p_poleB, float p_facteur) {
   const t_vect2 S = get_point_controle(p_idExtremite);
-  const t_vect2 A = get_point_controle(kPasIdPoles * p_poleA);
-  const t_vect2 B = get_point_controle(kPasIdPoles * p_poleB);
+  const t_vect2 A = get_point_controle(kPasIdPolesSpolairePoints * p_poleA);
+  const t_vect2 B = get_point_controle(kPasIdPolesSpolairePoints * p_poleB);
   const float d1 = distance_2d(S, A), d2 = distance_2d(A, B);
   if (!(d1 < p_facteur * (d1 + d2))) return;
   t_vect2 V, M, D;
@@ -179,7 +179,7 @@ void t_courbe_spolaire::AjusterExtremite(int32_t p_idExtremite, int32_t p_poleA,
     const float c0 = distance_carre_2d(res.point[0], M), c1 = distance_carre_2d(res.point[1], M);
     nouveau = c0 < c1 ? res.point[0] : res.point[1];
   }
-  set_point_controle(kPasIdPoles * p_poleA, nouveau);
+  set_point_controle(kPasIdPolesSpolairePoints * p_poleA, nouveau);
 }
 
 // ---- Drawing
@@ -190,10 +190,10 @@ void t_courbe_spolaire::glDessinerPoints_vuePlan(const t_mat44& p_MatMiseEnPlace
   glDessinerExtremitesPlan(p_MatMiseEnPlace, p_indice_dessin, p_dessin, p_pt_select, false);
   glDessinerExtremitesPlan(p_MatMiseEnPlace, p_indice_dessin, p_dessin, p_pt_select, true);
   for (int32_t k = 1; k <= NbPoles() - 2; ++k) {
-    const t_vect2 q = Noeud(k, kNdNoeud);
+    const t_vect2 q = Noeud(k, kNdNoeudSpolairePoints);
     t_vect2 p;
     TransformerPoint2dMat44(p_MatMiseEnPlace, AdimVersPlan(q[0], q[1]), p);
-    glDessinerPointControle(p_indice_dessin, kPasIdPoles * k, p, p_pt_select);
+    glDessinerPointControle(p_indice_dessin, kPasIdPolesSpolairePoints * k, p, p_pt_select);
   }
 }
 
@@ -203,5 +203,5 @@ void t_courbe_spolaire::glDessinerPoints_vuePlan_adim(int32_t p_indice_dessin, t
   glDessinerExtremitesAdim(p_indice_dessin, p_dessin, p_pt_select, false);
   glDessinerExtremitesAdim(p_indice_dessin, p_dessin, p_pt_select, true);
   for (int32_t k = 1; k <= NbPoles() - 2; ++k)
-    glDessinerPointControle(p_indice_dessin, kPasIdPoles * k, Noeud(k, kNdNoeud), p_pt_select);
+    glDessinerPointControle(p_indice_dessin, kPasIdPolesSpolairePoints * k, Noeud(k, kNdNoeudSpolairePoints), p_pt_select);
 }

@@ -24,7 +24,7 @@ constexpr double kFlecheExtremite = 1e10;
 // A spike is natural when its turn matches the turn of its surroundings within this.
 constexpr double kEcartPointeNaturelle = std::numbers::pi / 4;
 // Ends closer than this count as a closed outline when removing spikes.
-constexpr float kFermetureSeuil = 1e-8f;
+constexpr float kFermetureSeuil2dDiscretisation = 1e-8f;
 
 // A + (t / len)·(B − A); a zero-length segment gives A.
 t_vect2 pointSurSegment(const t_vect2& A, const t_vect2& B, double t, double len) {
@@ -155,7 +155,7 @@ bool t_polygone_2d::retirerPointes(float p_angleRadMin, bool p_conservePointesNa
     }
   }
   if (!any) return false;
-  const bool ferme = IsFerme(kFermetureSeuil);
+  const bool ferme = IsFerme(kFermetureSeuil2dDiscretisation);
   bool removed = false;
   for (int32_t i = n - 2; i >= 1; --i) {
     if (!pointe[size_t(i)]) continue;

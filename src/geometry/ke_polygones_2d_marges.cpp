@@ -36,7 +36,7 @@ constexpr double kPetitArcDistanceCarre = 1e-6;
 // Tangent arcs need a radius above this.
 constexpr double kRayonMin = 1e-6;
 // A sweep this close to a half turn has parallel end tangents.
-constexpr double kDemiTourTolerance = 1e-6;
+constexpr double kDemiTourTolerance2dMarges = 1e-6;
 // The cut of one arc is bounded so that odd precisions cannot exhaust memory.
 constexpr double kPointsArcMax = 10000;
 // A start distance below this joins the target segment by an arc about its first point.
@@ -359,7 +359,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(float p_marge,
       if (cross(of(tf), of(td)) != 0) r.push_back(IntersectionDroites(single(d), td, single(f), tf));
       r.push_back(single(f));
     };
-    if (std::fabs(std::fabs(a) - std::numbers::pi) < kDemiTourTolerance) {
+    if (std::fabs(std::fabs(a) - std::numbers::pi) < kDemiTourTolerance2dMarges) {
       const V2 milieu = centre + rotate(debut - centre, a / 2);
       tangentes(debut, milieu, avecDebut);
       tangentes(milieu, fin, false);

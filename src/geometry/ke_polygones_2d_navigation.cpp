@@ -15,7 +15,7 @@ using namespace dbl;
 namespace {
 
 // Squared distance below which two points count as the same point when walking.
-constexpr float kConfondusCarre = 1e-12f;
+constexpr float kConfondusCarre2dNavigation = 1e-12f;
 // A segment shorter than this takes the whole step in PointaRel.
 constexpr float kSegmentNulRel = 1e-10f;
 // The extension past the end follows the last segment longer than this.
@@ -57,7 +57,7 @@ int32_t t_polygone_2d::IndicePointSuivantNonConfondu(int32_t p_id, bool p_sauteF
     const int32_t next = IndiceSuivant(i, p_sauteFin, p_polyFerme);
     if (next == i) break;
     i = next;
-    if (distance_carre_2d(get_element(i), origin) >= kConfondusCarre) break;
+    if (distance_carre_2d(get_element(i), origin) >= kConfondusCarre2dNavigation) break;
   }
   return i;
 }
@@ -69,7 +69,7 @@ int32_t t_polygone_2d::IndicePointPrecedentNonConfondu(int32_t p_id, bool p_saut
     const int32_t previous = IndicePrecedent(i, p_sauteFin, p_polyFerme);
     if (previous == i) break;
     i = previous;
-    if (distance_carre_2d(get_element(i), origin) >= kConfondusCarre) break;
+    if (distance_carre_2d(get_element(i), origin) >= kConfondusCarre2dNavigation) break;
   }
   return i;
 }

@@ -13,7 +13,7 @@ using namespace dbl;
 namespace {
 
 // A chord this short has no profile.
-constexpr double kCordeNulle = 1e-15;
+constexpr double kCordeNulle2dProfil = 1e-15;
 // Below this camber the front and back ratios are 0.
 constexpr double kCreuxNulFront = 1e-8;
 // Below this camber the angles are not turned towards its side.
@@ -57,7 +57,7 @@ bool t_polygone_2d::SortirValeurPreciseComplet(float& pv_Front, float& pv_Draft,
                                                int32_t p_methode) const {
   const int32_t n = Count();
   const double L = n < 2 ? 0.0 : double(longueur_corde());
-  if (L <= kCordeNulle) {
+  if (L <= kCordeNulle2dProfil) {
     pv_Front = pv_Draft = pv_Camber = pv_Back = pv_EntryDeg = pv_ExitDeg = 0;
     pv_camber50 = pv_Front2 = pv_Back2 = 0;
     return true;

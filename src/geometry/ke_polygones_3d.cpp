@@ -14,7 +14,7 @@ using namespace dbl;
 namespace {
 
 // Squared distance below which two points count as the same point when walking.
-constexpr float kConfondusCarre = 1e-12f;
+constexpr float kConfondusCarrePolygones3d = 1e-12f;
 // A wire shorter than this is not divided by its length.
 constexpr double kLongueurFilNulle = 1e-8;
 
@@ -141,7 +141,7 @@ int32_t t_polygone_3d::IndicePointSuivantNonConfondu(int32_t p_id, bool p_sauteF
     const int32_t next = IndiceSuivant(i, p_sauteFin, p_polyFerme);
     if (next == i) break;
     i = next;
-    if (distance_carre_3d(get_element(i), origin) >= kConfondusCarre) break;
+    if (distance_carre_3d(get_element(i), origin) >= kConfondusCarrePolygones3d) break;
   }
   return i;
 }
@@ -153,7 +153,7 @@ int32_t t_polygone_3d::IndicePointPrecedentNonConfondu(int32_t p_id, bool p_saut
     const int32_t previous = IndicePrecedent(i, p_sauteFin, p_polyFerme);
     if (previous == i) break;
     i = previous;
-    if (distance_carre_3d(get_element(i), origin) >= kConfondusCarre) break;
+    if (distance_carre_3d(get_element(i), origin) >= kConfondusCarrePolygones3d) break;
   }
   return i;
 }

@@ -13,9 +13,9 @@ namespace {
 // Below this, the averaged tangent cancels out: the polyline turns back.
 constexpr double kTangentesOpposeesCarre = 1e-10;
 // A point this close (squared) to the one before it is a repeat, never a corner.
-constexpr float kDoublonCarre = 1e-12f;
+constexpr float kDoublonCarre3dAnalyse = 1e-12f;
 // A chord shorter than this has no direction to measure depths from.
-constexpr double kCordeNulle = 1e-10;
+constexpr double kCordeNulle3dAnalyse = 1e-10;
 
 t_vect3 unitaire(t_vect3 v) {
   normer_3d(v);
@@ -120,7 +120,7 @@ void t_polygone_3d::CalculerCamberDraft(float& pv_camber, float& pv_draft) const
   const t_vect3 D = f_items[size_t(iPointCreuxMax())];
   const t_vect3 c = vectCorde();
   const double L = norme_3d(c);
-  if (!(L > kCordeNulle)) return;
+  if (!(L > kCordeNulle3dAnalyse)) return;
   t_vect3 F;
   projection_point_droite_3d(D, f_items[0], c, F);
   pv_camber = float(distance_3d(D, F) / L);
@@ -154,7 +154,7 @@ void t_polygone_3d::RechercherCoinsPoly(t_liste_vect3* p_coins, t_liste_indice* 
     vecteur_2pts_3d(precedent, P, entree);
     vecteur_2pts_3d(P, suivant, sortie);
     const float angle = angle_vecteurs_3d(entree, sortie);
-    const bool doublon = i > 0 && distance_carre_3d(P, f_items[size_t(i - 1)]) < kDoublonCarre;
+    const bool doublon = i > 0 && distance_carre_3d(P, f_items[size_t(i - 1)]) < kDoublonCarre3dAnalyse;
     const bool extremite = !p_contourFerme && (i == 0 || i == n - 1);
     if (!extremite && (doublon || !(std::fabs(angle) > p_seuilAngulaire))) continue;
     if (p_coins) p_coins->ajouter(P);

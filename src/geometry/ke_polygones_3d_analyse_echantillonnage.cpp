@@ -17,7 +17,7 @@ using namespace dbl;
 namespace {
 
 // Below this developed length every point coincides.
-constexpr double kLongueurNulle = 1e-10;
+constexpr double kLongueurNulleAnalyseEchantillonnage = 1e-10;
 // A point between two vertices this close along the chord takes the farther vertex.
 constexpr double kEcartCordeMin = 1e-7;
 // The reduction keeps this many points.
@@ -45,7 +45,7 @@ void t_polygone_3d::discretiserSansTenirCompteDesCoins(int32_t p_nbSecs) {
   const t_vect3 dernierPoint = copie.back();
   const double L = longueur_dev();
   f_items.clear();
-  if (!(std::fabs(L) >= kLongueurNulle)) {
+  if (!(std::fabs(L) >= kLongueurNulleAnalyseEchantillonnage)) {
     f_items.assign(size_t(p_nbSecs), copie.front());
     f_items.push_back(dernierPoint);
     invalider();
@@ -75,7 +75,7 @@ void t_polygone_3d::ReEchantillonerSuivantCorde(const t_liste_reels& p_repartiti
   const V3 u = of(copie.back()) - P0;
   const double L = norm(u);
   f_items.clear();
-  if (!(L > kLongueurNulle)) {
+  if (!(L > kLongueurNulleAnalyseEchantillonnage)) {
     f_items.assign(p_repartition.Items().size(), copie.front());
     invalider();
     return;

@@ -32,7 +32,7 @@ constexpr int32_t kPointsCoupe = 8;
 // The triangles need 4 points (the last one, the closing point, is not used).
 constexpr int32_t kPointsTriangles = 4;
 
-t_vect3 unitaire(t_vect3 v) {
+t_vect3 unitaireAnalysePlans(t_vect3 v) {
   normer_3d(v);
   return v;
 }
@@ -64,7 +64,7 @@ void enumererTriangles(const std::vector<t_vect3>& P, bool p_nouvelleMethode, bo
     for (int32_t j = i + 1; j <= n - 3; ++j)
       for (int32_t k = j + 1; k <= n - 2; ++k) {
         const V3 A = of(P[size_t(i)]), B = of(P[size_t(j)]), C = of(P[size_t(k)]);
-        const V3 normale = of(unitaire(single(cross(B - A, C - A))));
+        const V3 normale = of(unitaireAnalysePlans(single(cross(B - A, C - A))));
         if (!p_nouvelleMethode) {
           pv_c.normales.push_back(normale);
           pv_c.poids.push_back(1);
@@ -179,7 +179,7 @@ t_vect3 t_polygone_3d::GetNormaleMoyenne(bool p_NewMethod, const t_vect3& p_vect
     enumererTriangles(P, p_NewMethod, false, candidats);
     if (p_NewMethod) retirerPlusGrands(candidats);
   }
-  if (candidats.vide()) return unitaire(p_vectRefDir);
+  if (candidats.vide()) return unitaireAnalysePlans(p_vectRefDir);
 
   const size_t iRef = size_t(std::max_element(candidats.poids.begin(), candidats.poids.end()) - candidats.poids.begin());
   const V3 reference = candidats.normales[iRef];

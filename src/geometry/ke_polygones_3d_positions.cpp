@@ -12,15 +12,15 @@ using namespace dbl;
 namespace {
 
 // PointaRel takes a segment shorter than this as a point.
-constexpr float kSegmentNulRel = 1e-20f;
+constexpr float kSegmentNulRel3dPositions = 1e-20f;
 // The extension past the end follows the last segment longer than this.
-constexpr float kSegmentProlongeable = 1e-8f;
+constexpr float kSegmentProlongeable3dPositions = 1e-8f;
 // A segment whose squared length is below this is searched as its first point.
 constexpr double kSegmentNulCarre = 1e-20;
 // Start value of the squared-distance searches: farther than any model.
-constexpr float kTresLoinCarre = 1e20f;
+constexpr float kTresLoinCarre3dPositions = 1e20f;
 // Start value of the polyline-to-polyline distance.
-constexpr float kTresLoin = 1e10f;
+constexpr float kTresLoin3dPositions = 1e10f;
 
 // A + t·(B − A), rounded once.
 t_vect3 interpoler(const t_vect3& A, const t_vect3& B, double t) { return single(of(A) + t * (of(B) - of(A))); }
@@ -90,7 +90,7 @@ t_vect3 t_polygone_3d::PointaRel(float p_pourcent, float p_longueurDevPoly, int3
     const float l = segmentLength(i);
     if (target <= covered + l) {
       pv_indicePointAvt = i;
-      const double t = l < kSegmentNulRel ? 0.0 : (target - covered) / l;
+      const double t = l < kSegmentNulRel3dPositions ? 0.0 : (target - covered) / l;
       return interpoler(f_items[size_t(i)], f_items[size_t(i + 1)], t);
     }
     covered += l;
@@ -99,7 +99,7 @@ t_vect3 t_polygone_3d::PointaRel(float p_pourcent, float p_longueurDevPoly, int3
   const t_vect3& last = f_items[size_t(n - 1)];
   if (!p_prolongeFin) return last;
   for (int32_t i = n - 2; i >= 0; --i) {
-    if (segmentLength(i) > kSegmentProlongeable) {
+    if (segmentLength(i) > kSegmentProlongeable3dPositions) {
       const V3 direction = unit(of(f_items[size_t(i + 1)]) - of(f_items[size_t(i)]));
       return single(of(last) + (double(target) - p_longueurDevPoly) * direction);
     }
@@ -185,7 +185,7 @@ float t_polygone_3d::PositionLongueurDevPoint(const t_vect3& p_point) const {
 // ---- Nearest points and distances
 
 int32_t t_polygone_3d::trouveIndicePointPlusProche(const t_vect3& p_point, float p_distCarreMin) const {
-  float best = p_distCarreMin > 0 ? p_distCarreMin : kTresLoinCarre;
+  float best = p_distCarreMin > 0 ? p_distCarreMin : kTresLoinCarre3dPositions;
   int32_t result = -1;
   for (int32_t i = 0; i < Count(); ++i) {
     const float d = distance_carre_3d(f_items[size_t(i)], p_point);
@@ -222,7 +222,7 @@ int32_t t_polygone_3d::trouveIndicePtDistantPt(int32_t p_indiceStart, const t_ve
 }
 
 int32_t t_polygone_3d::trouveIndiceDepSegmentPlusProche(const t_vect3& p_point, float& pv_distMin) const {
-  float best = kTresLoinCarre;
+  float best = kTresLoinCarre3dPositions;
   int32_t result = -1;
   auto candidate = [&](const t_vect3& Q, int32_t i) {
     const float d = distance_carre_3d(Q, p_point);
@@ -256,7 +256,7 @@ float t_polygone_3d::calculerDistanceMinPtPolyEtRetourneIndiceProche(const t_vec
                                                                      int32_t p_deb, int32_t p_fin,
                                                                      bool p_retourneDistanceCarre) const {
   pv_indice = p_deb;
-  if (Count() == 0) return p_retourneDistanceCarre ? kTresLoinCarre : std::sqrt(kTresLoinCarre);
+  if (Count() == 0) return p_retourneDistanceCarre ? kTresLoinCarre3dPositions : std::sqrt(kTresLoinCarre3dPositions);
   if (p_fin < 0) p_fin = Count() - 1;
   float best = distance_carre_3d(p_Pt, get_element(p_deb));
   if (p_fin > p_deb) checkIndex(p_fin);
@@ -295,7 +295,7 @@ float t_polygone_3d::calculerDistanceMinPolyPoly(const t_polygone_3d& p_Poly, in
                                                  t_vect3& pv_PtProcheSurPolyParam) const {
   pv_indiceDansPoly = pv_indiceDansPolyParam = -1;
   pv_PtProcheSurPoly = pv_PtProcheSurPolyParam = origine_3d;
-  float best = kTresLoin;
+  float best = kTresLoin3dPositions;
   // The points of `visited` against the segments of `other`, then the segment pairs
   // round the best pairing; the outputs are named from each side.
   auto pass = [&best](const t_polygone_3d& visited, const t_polygone_3d& other, int32_t& iVisited, int32_t& iOther,

@@ -12,7 +12,7 @@ using namespace dbl;
 namespace {
 
 // The box of an empty list: inside out, so that any point extends it.
-constexpr float kCadreVide = 1e10f;
+constexpr float kCadreVidePolygonesListes = 1e10f;
 
 // An index past the last appends; otherwise the old entry is freed.
 template <class T>
@@ -161,8 +161,8 @@ std::vector<std::unique_ptr<t_polygone_3d>> t_liste_polygone_3d::viderSansDetrui
 void t_liste_polygone_3d::transfererFrom(const t_liste_polygone_3d& p_source) { assignFrom(p_source); }
 
 void t_liste_polygone_3d::GetCadre(t_vect3& pv_min, t_vect3& pv_max) const {
-  pv_min = {kCadreVide, kCadreVide, kCadreVide};
-  pv_max = {-kCadreVide, -kCadreVide, -kCadreVide};
+  pv_min = {kCadreVidePolygonesListes, kCadreVidePolygonesListes, kCadreVidePolygonesListes};
+  pv_max = {-kCadreVidePolygonesListes, -kCadreVidePolygonesListes, -kCadreVidePolygonesListes};
   for (const auto& poly : f_items)
     if (poly) poly->GetCadre(pv_min, pv_max, false);
 }

@@ -25,7 +25,7 @@ int32_t nombrePieces(double p_balayage) {
   return int32_t(n);
 }
 
-t_vect3 unitaire(t_vect3 v) {
+t_vect3 unitaireRoutines3d(t_vect3 v) {
   normer_3d(v);
   return v;
 }
@@ -37,7 +37,7 @@ std::unique_ptr<t_polygone_3d> arcTourne(const t_vect3& p_C, const t_vect3& p_S,
   auto poly = std::make_unique<t_polygone_3d>();
   auto& points = poly->Items();
   points.reserve(size_t(p_n) + 1);
-  const t_vect3 axe = unitaire(p_N);
+  const t_vect3 axe = unitaireRoutines3d(p_N);
   const float pas = p_balayage / float(p_n);
   points.push_back(p_S);
   for (int32_t k = 1; k < p_n; ++k) {
@@ -62,7 +62,7 @@ std::unique_ptr<t_polygone_3d> ArcDepuisBulge3d(const t_vect3& p_A, const t_vect
   const float corde = distance_3d(p_A, p_B);
   const float rayon = std::fabs(corde / 2.0f / std::sin(demiAngle));
   const float fleche = std::cos(demiAngle) * rayon;
-  const t_vect3 d = unitaire(moins(p_B, p_A));
+  const t_vect3 d = unitaireRoutines3d(moins(p_B, p_A));
   t_vect3 n;
   produit_vectoriel_oriente_3d(p_N, d, p_bulge <= 0, n);
   t_vect3 centre;
@@ -89,10 +89,10 @@ std::unique_ptr<t_polygone_3d> Ellipse3dDxf(const t_vect3& p_C, const t_vect3& p
                                             float p_rapport, float p_debut, float p_fin) {
   const t_vect3 grandAxe = moins(p_P, p_C);
   const float rayon = norme_3d(grandAxe);
-  const t_vect3 u = unitaire(grandAxe);
+  const t_vect3 u = unitaireRoutines3d(grandAxe);
   t_vect3 v;
-  produit_vectoriel_3d(unitaire(p_N), u, v);
-  v = unitaire(v);
+  produit_vectoriel_3d(unitaireRoutines3d(p_N), u, v);
+  v = unitaireRoutines3d(v);
   const float balayage = p_fin - p_debut;
   const int32_t n = nombrePieces(balayage);
   auto poly = std::make_unique<t_polygone_3d>();

@@ -17,7 +17,7 @@ using namespace dbl;
 namespace {
 
 // Below this developed length a polyline is a point.
-constexpr double kLongueurNulle = 1e-10;
+constexpr double kLongueurNulle3dReduction = 1e-10;
 // A corner must lie farther than L / 10000 from the corner before it and from the ends.
 constexpr double kFractionEcartCoins = 1e-4;
 // With fusionLarge a corner near an end must lie 50 times farther from it.
@@ -134,7 +134,7 @@ void ReEchantillonnerPoly3dAvecCoins(t_polygone_3d& poly, int32_t nbPoints, bool
   if (poly.Count() == 1) return repeterPoint(poly, poly.premier(), nbPoints);
   const t_polygone_3d copie(poly);
   const double L = copie.longueur_dev();
-  if (!(L > kLongueurNulle)) return repeterPoint(poly, copie.premier(), nbPoints);
+  if (!(L > kLongueurNulle3dReduction)) return repeterPoint(poly, copie.premier(), nbPoints);
   const double dMin = L * kFractionEcartCoins;
   const double dFin = fusionLarge ? kFacteurFusionLarge * dMin : dMin;
 
@@ -156,7 +156,7 @@ void ReEchantillonnerPoly3dAvecCoins(t_polygone_3d& poly, int32_t nbPoints, bool
     const int32_t i0 = coins[h], i1 = coins[h + 1];
     const double e = copie.longueur_dev_entre(i0, i1);
     int32_t o = restants;
-    if (resteLongueur > kLongueurNulle && h + 2 < coins.size())
+    if (resteLongueur > kLongueurNulle3dReduction && h + 2 < coins.size())
       o = std::min(restants, int32_t(std::nearbyint(restants * e / resteLongueur)));
     restants -= o;
     points.push_back(P[size_t(i0)]);

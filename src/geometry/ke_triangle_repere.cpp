@@ -13,7 +13,7 @@ constexpr float kAngleParallele = 0.0174533f;
 // Length tolerance of the segment comparison, as a fraction of the first segment.
 constexpr float kFractionTolSegments = 4000;
 
-t_vect3 moins(const t_vect3& a, const t_vect3& b) {
+t_vect3 moinsTriangleRepere(const t_vect3& a, const t_vect3& b) {
   t_vect3 r;
   vecteur_2pts_3d(b, a, r);
   return r;
@@ -31,7 +31,7 @@ t_vect3 vectoriel(const t_vect3& a, const t_vect3& b) {
   return r;
 }
 
-t_vect3 unitaire(t_vect3 v) {
+t_vect3 unitaireTriangleRepere(t_vect3 v) {
   normer_3d(v);
   return v;
 }
@@ -48,10 +48,10 @@ struct RepereTriangle {
 
 RepereTriangle repere(const t_vect3& A, const t_vect3& B, const t_vect3& C) {
   RepereTriangle r;
-  r.u = unitaire(moins(B, A));
-  const t_vect3 v = unitaire(moins(C, A));
-  r.n = unitaire(vectoriel(r.u, v));
-  r.w = unitaire(vectoriel(r.n, r.u));
+  r.u = unitaireTriangleRepere(moinsTriangleRepere(B, A));
+  const t_vect3 v = unitaireTriangleRepere(moinsTriangleRepere(C, A));
+  r.n = unitaireTriangleRepere(vectoriel(r.u, v));
+  r.w = unitaireTriangleRepere(vectoriel(r.n, r.u));
   return r;
 }
 
@@ -68,9 +68,9 @@ t_vect2 AnglesPointDansTriangle3d(const t_vect3& A, const t_vect3& B, const t_ve
   const RepereTriangle f = repere(A, B, C);
   t_vect3 F;
   projeter_point_sur_plan(P, f.u, Q, F);
-  const float alpha = angle_signe_vecteurs_3d(f.w, moins(P, F), f.u);
+  const float alpha = angle_signe_vecteurs_3d(f.w, moinsTriangleRepere(P, F), f.u);
   const t_vect3 P2 = tourner(P, B, f.u, -alpha);
-  const float beta = angle_signe_vecteurs_3d(f.w, moins(P2, B), f.n);
+  const float beta = angle_signe_vecteurs_3d(f.w, moinsTriangleRepere(P2, B), f.n);
   return {alpha, beta};
 }
 
@@ -85,7 +85,7 @@ t_vect3 PointParAnglesDansTriangle3d(const t_vect3& A, const t_vect3& B, const t
   t_vect3 S = plus(B, f.w, d);
   if (mode == 0) {
     S = tourner(S, B, f.n, -gamma);
-    const t_vect3 k = unitaire(vectoriel(moins(S, B), f.n));
+    const t_vect3 k = unitaireTriangleRepere(vectoriel(moinsTriangleRepere(S, B), f.n));
     S = tourner(S, B, k, delta);
   } else {
     S = tourner(S, B, f.n, mode == 2 ? -gamma : gamma);
@@ -109,15 +109,15 @@ t_vect3 PointParAnglesDansTriangle3dRef(const t_vect3& P1, const t_vect3& P2, co
                                         const t_vect3& X) {
   if (withMidpoint) {
     const t_vect3 M = milieu(P1, P3);
-    const t_vect3 e = unitaire(moins(P2, M));
+    const t_vect3 e = unitaireTriangleRepere(moinsTriangleRepere(P2, M));
     t_vect3 X0 = plus(P3, e, b);
-    const t_vect3 d3 = unitaire(moins(P3, P1));
-    const t_vect3 m = unitaire(vectoriel(e, d3));
+    const t_vect3 d3 = unitaireTriangleRepere(moinsTriangleRepere(P3, P1));
+    const t_vect3 m = unitaireTriangleRepere(vectoriel(e, d3));
     X0 = tourner(X0, P3, d3, c);
     return tourner(X0, P3, m, a);
   }
   const t_vect3 Y = plus(X, V, distance_3d(W, X) * c);
-  const t_vect3 e = unitaire(moins(Y, P3));
+  const t_vect3 e = unitaireTriangleRepere(moinsTriangleRepere(Y, P3));
   const t_vect3 X0 = plus(P3, e, b);
   return tourner(X0, P3, V, -a);
 }
@@ -134,7 +134,7 @@ void DecalerAreteTriangle3d(const t_vect3& A, const t_vect3& B, const t_vect3& C
   t_vect3 B2;
   if (!alternative.empty()) {
     if (mode == 1) {
-      const t_vect3 w2 = unitaire(vectoriel(unitaire(vectoriel(f.u, unitaire(moins(D, B)))), f.u));
+      const t_vect3 w2 = unitaireTriangleRepere(vectoriel(unitaireTriangleRepere(vectoriel(f.u, unitaireTriangleRepere(moinsTriangleRepere(D, B)))), f.u));
       B2 = plus(B, w2, dist);
     } else {
       B2 = plus(B, f.w, dist);
@@ -154,19 +154,19 @@ void CalculerPointsTriangle3d(const t_vect3& P, const t_vect3& Q, const t_vect3&
                               t_vect3& pv_X2, t_vect3& pv_Z, t_vect3& pv_q) {
   if (withMidpoint) {
     const t_vect3 M = milieu(P, R);
-    const t_vect3 q = unitaire(moins(Q, M));
+    const t_vect3 q = unitaireTriangleRepere(moinsTriangleRepere(Q, M));
     t_vect3 X1 = plus(P, q, t);
     t_vect3 X2 = plus(Q, q, -o);
     t_vect3 Z = X2;
-    if (alternative.empty()) X2 = plus(X2, unitaire(moins(P, M)), m / 2);
-    const t_vect3 a1 = unitaire(moins(Q, M));
-    const t_vect3 r1 = unitaire(moins(R, P));
-    const t_vect3 k1 = unitaire(vectoriel(a1, r1));
+    if (alternative.empty()) X2 = plus(X2, unitaireTriangleRepere(moinsTriangleRepere(P, M)), m / 2);
+    const t_vect3 a1 = unitaireTriangleRepere(moinsTriangleRepere(Q, M));
+    const t_vect3 r1 = unitaireTriangleRepere(moinsTriangleRepere(R, P));
+    const t_vect3 k1 = unitaireTriangleRepere(vectoriel(a1, r1));
     X1 = tourner(X1, P, r1, thetaP1);
     X1 = tourner(X1, P, k1, thetaP2);
-    const t_vect3 a2 = unitaire(moins(M, Q));
-    const t_vect3 r2 = unitaire(moins(R, P));
-    const t_vect3 k2 = unitaire(vectoriel(a2, r2));
+    const t_vect3 a2 = unitaireTriangleRepere(moinsTriangleRepere(M, Q));
+    const t_vect3 r2 = unitaireTriangleRepere(moinsTriangleRepere(R, P));
+    const t_vect3 k2 = unitaireTriangleRepere(vectoriel(a2, r2));
     X2 = tourner(tourner(X2, Q, r2, thetaQ1), Q, k2, thetaQ2);
     Z = tourner(tourner(Z, Q, r2, thetaQ1), Q, k2, thetaQ2);
     pv_X1Initial = X1;
@@ -177,16 +177,16 @@ void CalculerPointsTriangle3d(const t_vect3& P, const t_vect3& Q, const t_vect3&
     pv_q = q;
     return;
   }
-  const t_vect3 q = unitaire(moins(Q, P));
+  const t_vect3 q = unitaireTriangleRepere(moinsTriangleRepere(Q, P));
   t_vect3 X1 = plus(P, q, t);
   t_vect3 X2 = plus(Q, q, -o);
-  const t_vect3 a1 = unitaire(moins(Q, P));
-  const t_vect3 r1 = unitaire(moins(R, P));
-  const t_vect3 k1 = unitaire(vectoriel(a1, r1));
+  const t_vect3 a1 = unitaireTriangleRepere(moinsTriangleRepere(Q, P));
+  const t_vect3 r1 = unitaireTriangleRepere(moinsTriangleRepere(R, P));
+  const t_vect3 k1 = unitaireTriangleRepere(vectoriel(a1, r1));
   X1 = tourner(tourner(X1, P, k1, thetaP1), P, a1, thetaP2);
-  const t_vect3 a2 = unitaire(moins(P, Q));
-  const t_vect3 r2 = unitaire(moins(R, Q));
-  const t_vect3 k2 = unitaire(vectoriel(a2, r2));
+  const t_vect3 a2 = unitaireTriangleRepere(moinsTriangleRepere(P, Q));
+  const t_vect3 r2 = unitaireTriangleRepere(moinsTriangleRepere(R, Q));
+  const t_vect3 k2 = unitaireTriangleRepere(vectoriel(a2, r2));
   X2 = tourner(tourner(X2, Q, k2, thetaQ1), Q, a2, thetaQ2);
   pv_X1Initial = X1;
   pv_X2Initial = X2;
@@ -198,13 +198,13 @@ void CalculerPointsTriangle3d(const t_vect3& P, const t_vect3& Q, const t_vect3&
 bool SegmentsConfondus3d(const t_vect3& P0, const t_vect3& P1, const t_vect3& P2, const t_vect3& P3) {
   const float tol = distance_3d(P0, P1) / kFractionTolSegments;
   if (std::fabs(distance_3d(P0, P1) - distance_3d(P2, P3)) > tol) return false;
-  const t_vect3 d1 = moins(P3, P1);
-  const float angle = angle_vecteurs_3d(moins(P2, P0), d1);
+  const t_vect3 d1 = moinsTriangleRepere(P3, P1);
+  const float angle = angle_vecteurs_3d(moinsTriangleRepere(P2, P0), d1);
   if (angle > kAngleParallele) return false;
   const float l1 = norme_3d(d1);
   if (l1 > tol && l1 * std::fabs(std::sin(angle)) > tol) return false;
   t_vect3 pied;
-  projection_point_droite_3d(milieu(P2, P0), P3, moins(P1, P3), pied);
+  projection_point_droite_3d(milieu(P2, P0), P3, moinsTriangleRepere(P1, P3), pied);
   return !(distance_3d(pied, milieu(P3, P1)) > tol);
 }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPiBezierConstructeurs = 3.14159265358979323846;
 // The handle length of a quarter circle of radius 1.
 const double kPoigneeQuartDeCercle = (4.0 / 3.0) * (std::sqrt(2.0) - 1);
 // With fine division, an arc is cut in pieces of at most 2π / kPiecesFines.
@@ -21,11 +21,11 @@ constexpr double kCordeMin = 1e-10;
 constexpr double kFlecheRelativeMin = 1e-5;
 constexpr double kPenteMin = 1e-8;
 
-t_vect2 Plus(const t_vect2& A, const t_vect2& V, double k = 1) {
+t_vect2 PlusBezierConstructeurs(const t_vect2& A, const t_vect2& V, double k = 1) {
   return {float(A[0] + k * V[0]), float(A[1] + k * V[1])};
 }
 
-t_vect2 Moins(const t_vect2& A, const t_vect2& B) { return {A[0] - B[0], A[1] - B[1]}; }
+t_vect2 MoinsBezierConstructeurs(const t_vect2& A, const t_vect2& B) { return {A[0] - B[0], A[1] - B[1]}; }
 
 t_vect2 Unitaire(t_vect2 V) {
   normer_2d(V);
@@ -35,14 +35,14 @@ t_vect2 Unitaire(t_vect2 V) {
 // The unit radius direction at Q turned a quarter turn left or right.
 t_vect2 Tangente(const t_vect2& centre, const t_vect2& Q, bool gauche) {
   t_vect2 t;
-  perpendiculaire_2d(Unitaire(Moins(Q, centre)), gauche, t);
+  perpendiculaire_2d(Unitaire(MoinsBezierConstructeurs(Q, centre)), gauche, t);
   return t;
 }
 
 t_vect2 Tourne(const t_vect2& centre, const t_vect2& P, double angle) {
   t_vect2 v;
-  rotation_2d(Moins(P, centre), v, float(angle));
-  return Plus(centre, v);
+  rotation_2d(MoinsBezierConstructeurs(P, centre), v, float(angle));
+  return PlusBezierConstructeurs(centre, v);
 }
 
 std::unique_ptr<t_element_bezier> ElementCourbe(const t_vect2& P0, const t_vect2& P1, const t_vect2& P2,
@@ -59,12 +59,12 @@ std::unique_ptr<t_element_bezier> ElementCourbe(const t_vect2& P0, const t_vect2
 int32_t NombrePiecesArc(double c, bool divisionFine) {
   if (divisionFine) {
     for (int32_t u = 1; u < kPiecesFines; ++u)
-      if (c < u * 2 * kPi / kPiecesFines) return u;
+      if (c < u * 2 * kPiBezierConstructeurs / kPiecesFines) return u;
     return kPiecesFines;
   }
-  if (c < kPi / 2) return 1;
-  if (c < kPi) return 2;
-  if (c < 3 * kPi / 2) return 3;
+  if (c < kPiBezierConstructeurs / 2) return 1;
+  if (c < kPiBezierConstructeurs) return 2;
+  if (c < 3 * kPiBezierConstructeurs / 2) return 3;
   return 4;
 }
 
@@ -92,14 +92,14 @@ void AjouterPolyligneBezier(const t_liste_vect2& p_poly, t_bezier& p_bezier) {
 
 void AjouterArcCercleBezier(const t_vect2& p_centre, const t_vect2& p_debut, const t_vect2& p_fin, bool p_antiHoraire,
                             bool p_ajouter, t_bezier& p_bezier, bool p_divisionFine) {
-  const t_vect2 rayonDebut = Moins(p_debut, p_centre), rayonFin = Moins(p_fin, p_centre);
+  const t_vect2 rayonDebut = MoinsBezierConstructeurs(p_debut, p_centre), rayonFin = MoinsBezierConstructeurs(p_fin, p_centre);
   float c = angle_signe_vecteurs_2d(rayonDebut, rayonFin);
-  if (c < 0) c = float(c + 2 * kPi);
+  if (c < 0) c = float(c + 2 * kPiBezierConstructeurs);
   const double r = norme_2d(rayonDebut);
   const int32_t v = NombrePiecesArc(c, p_divisionFine);
   const double h = double(c) / v;
   // The quarter-circle handle, scaled with the piece's angle.
-  const double lambda = kPoigneeQuartDeCercle * r * h / (kPi / 2);
+  const double lambda = kPoigneeQuartDeCercle * r * h / (kPiBezierConstructeurs / 2);
 
   for (int32_t k = 0; k < v; ++k) {
     t_vect2 Q0, Q3;
@@ -110,8 +110,8 @@ void AjouterArcCercleBezier(const t_vect2& p_centre, const t_vect2& p_debut, con
       Q0 = Tourne(p_centre, p_fin, -k * h);
       Q3 = Tourne(p_centre, p_debut, (v - k - 1) * h);
     }
-    const t_vect2 P1 = Plus(Q0, Tangente(p_centre, Q0, p_antiHoraire), lambda);
-    const t_vect2 P2 = Plus(Q3, Tangente(p_centre, Q3, !p_antiHoraire), lambda);
+    const t_vect2 P1 = PlusBezierConstructeurs(Q0, Tangente(p_centre, Q0, p_antiHoraire), lambda);
+    const t_vect2 P2 = PlusBezierConstructeurs(Q3, Tangente(p_centre, Q3, !p_antiHoraire), lambda);
     auto nouveau = std::make_unique<t_element_bezier>();
     t_element_bezier& e = *nouveau;
     if (p_ajouter) p_bezier.ajoute(std::move(nouveau));
@@ -151,16 +151,16 @@ void AjouterArcTroisPointsBezier(const t_vect2& A, const t_vect2& B, const t_vec
     AjouterSegmentDroitBezier(A, B, p_bezier, 0, 0, 0, 0);
     return;
   }
-  const t_vect2 F = Plus(A, Moins(B, A), c / a);
+  const t_vect2 F = PlusBezierConstructeurs(A, MoinsBezierConstructeurs(B, A), c / a);
   const double f = distance_2d(F, M);
   if (f / a < kFlecheRelativeMin || std::abs(beta / e) < kPenteMin) {
     AjouterSegmentDroitBezier(A, B, p_bezier, 0, 0, 0, 0);
     return;
   }
   // Both centres lie on the perpendicular to the chord through M.
-  const t_vect2 w = Unitaire(Moins(F, M));
-  const t_vect2 C1 = Plus(M, w, (c * c + f * f) / (2 * f));
-  const t_vect2 C2 = Plus(M, w, (f * f + e * e) / (2 * f));
+  const t_vect2 w = Unitaire(MoinsBezierConstructeurs(F, M));
+  const t_vect2 C1 = PlusBezierConstructeurs(M, w, (c * c + f * f) / (2 * f));
+  const t_vect2 C2 = PlusBezierConstructeurs(M, w, (f * f + e * e) / (2 * f));
   if (beta >= 0) {
     AjouterArcCercleBezier(C1, A, M, true, true, p_bezier, true);
     AjouterArcCercleBezier(C2, M, B, true, true, p_bezier, true);
@@ -173,13 +173,13 @@ void AjouterArcTroisPointsBezier(const t_vect2& A, const t_vect2& B, const t_vec
 void AjouterElementTangentBezier(const t_vect2& p_point, t_bezier& p_bezier) {
   const t_vect2 E = p_bezier.get_point_controle(1);
   const t_vect2 H = p_bezier.get_point_controle(4);
-  const t_vect2 delta = Unitaire(Moins(E, H));
-  const t_vect2 s = Moins(p_point, E);
-  const t_vect2 P1 = Plus(E, delta, double(norme_2d(s)) / 3);
+  const t_vect2 delta = Unitaire(MoinsBezierConstructeurs(E, H));
+  const t_vect2 s = MoinsBezierConstructeurs(p_point, E);
+  const t_vect2 P1 = PlusBezierConstructeurs(E, delta, double(norme_2d(s)) / 3);
   t_vect2 pied;
   projection_point_droite_pente_2d(P1, E, p_point, pied);
   // Both handles at the same distance from the chord.
-  const t_vect2 P2 = Plus(Plus(E, s, 2.0 / 3), Moins(P1, pied));
+  const t_vect2 P2 = PlusBezierConstructeurs(PlusBezierConstructeurs(E, s, 2.0 / 3), MoinsBezierConstructeurs(P1, pied));
   p_bezier.ajoute(ElementCourbe(E, P1, P2, p_point));
 }
 

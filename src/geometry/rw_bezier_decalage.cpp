@@ -18,9 +18,9 @@ constexpr float kProduitVectorielMin = 1e-5f;
 // The crossings are cut just short of themselves, on the side kept.
 constexpr float kDecalageCoupe = 0.001f;
 
-t_vect2 Moins(const t_vect2& A, const t_vect2& B) { return {A[0] - B[0], A[1] - B[1]}; }
+t_vect2 MoinsBezierDecalage(const t_vect2& A, const t_vect2& B) { return {A[0] - B[0], A[1] - B[1]}; }
 
-t_vect2 Plus(const t_vect2& A, const t_vect2& V, double k) {
+t_vect2 PlusBezierDecalage(const t_vect2& A, const t_vect2& V, double k) {
   return {float(A[0] + k * V[0]), float(A[1] + k * V[1])};
 }
 
@@ -124,22 +124,22 @@ std::unique_ptr<t_bezier> DecalerPortionBezier(t_bezier& p_source, int32_t p_id1
     const int32_t k = s / 10;
     const t_vect2 P = S.get_point_controle(10 * k);
     const t_vect2 H = S.get_point_controle(k == 0 ? 3 : 10 * k + 2);
-    R.set_point_controle(0, Plus(P, Normale(Moins(H, P), true), sigma * distance(1)));
+    R.set_point_controle(0, PlusBezierDecalage(P, Normale(MoinsBezierDecalage(H, P), true), sigma * distance(1)));
   }
   {
     const t_vect2 P = S.get_point_controle(m == n ? 1 : 10 * m);
     const t_vect2 H = S.get_point_controle(m == n ? 4 : 10 * m + 1);
-    R.set_point_controle(1, Plus(P, Normale(Moins(H, P), false), sigma * distance(0)));
+    R.set_point_controle(1, PlusBezierDecalage(P, Normale(MoinsBezierDecalage(H, P), false), sigma * distance(0)));
   }
   // Inner joints: where the two offset sides meet.
   for (int32_t F = 1; F < nR; ++F) {
     const double lambdaF = L.longueur_dev_entre(0, F);
     const double d = sigma * distance(Lambda > 0 ? 1 - lambdaF / Lambda : 1);
     const t_vect2 J = R.get_point_controle(10 * F);
-    const t_vect2 u1 = Moins(R.get_point_controle(10 * F + 1), J);
-    const t_vect2 u2 = Moins(R.get_point_controle(10 * F + 2), J);
-    const t_vect2 A = Plus(J, Normale(u1, false), d);
-    const t_vect2 B = Plus(J, Normale(u2, true), d);
+    const t_vect2 u1 = MoinsBezierDecalage(R.get_point_controle(10 * F + 1), J);
+    const t_vect2 u2 = MoinsBezierDecalage(R.get_point_controle(10 * F + 2), J);
+    const t_vect2 A = PlusBezierDecalage(J, Normale(u1, false), d);
+    const t_vect2 B = PlusBezierDecalage(J, Normale(u2, true), d);
     const t_vect2 joint = std::abs(produit_vectoriel_2d(u1, u2)) < kProduitVectorielMin
                               ? A
                               : IntersectionDroites(A, u1, B, u2);

@@ -9,7 +9,7 @@
 namespace {
 
 // Where the nearest-joint search starts: farther than any drawing.
-constexpr double kTresLoinCarre = 1e15;
+constexpr double kTresLoinCarreBezierIds = 1e15;
 
 bool RangJoint(int32_t r) { return r == 0 || r == 5; }
 bool RangEntrant(int32_t r) { return r == 1 || r == 6; }
@@ -209,7 +209,7 @@ bool t_bezier::GetSens(int32_t p_idPt1, int32_t p_idPtMid, int32_t p_idPt2) cons
 }
 
 int32_t t_bezier::indicePointLePlusProche(const t_vect2& p_point) const {
-  double meilleure = kTresLoinCarre;
+  double meilleure = kTresLoinCarreBezierIds;
   int32_t resultat = 0;
   for (int32_t k = 0; k < Count(); ++k) {
     const double d = distance_carre_2d(elem(k).get_point_controle(0), p_point);

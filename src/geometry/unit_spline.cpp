@@ -15,18 +15,18 @@ constexpr int32_t kNbCordesLDev = 30;
 constexpr int32_t kNbStationsProfil = 1000;
 constexpr int32_t kPrecisionProfilDefaut = 100;
 // Below this camber the front and back values are 0.
-constexpr float kCreuxNul = 1e-8f;
+constexpr float kCreuxNulSpline = 1e-8f;
 // Parameter steps of the end tangents of the profile values.
 constexpr float kPasTangenteDebut = 0.001f;
 constexpr float kPasTangenteFin = 0.999f;
-constexpr double kDegresParRadian = 57.29577951308232;
+constexpr double kDegresParRadianSpline = 57.29577951308232;
 // Points the DXF output samples.
 constexpr int32_t kNbPointsDXF = 100;
 // A squared distance below this gives no kernel term (the kernel vanishes at 0 anyway).
 constexpr double kDistanceCarreeNulle = 1e-10;
 
 // k / n as the single the sampling evaluates at.
-float Station(int32_t k, int32_t n) { return float(double(k) / double(n)); }
+float StationSpline(int32_t k, int32_t n) { return float(double(k) / double(n)); }
 
 // The polar spline kernel of a squared distance: c ln c.
 double Noyau(double c) { return c < kDistanceCarreeNulle ? 0.0 : c * std::log(c); }
@@ -46,7 +46,7 @@ float t_Spline::GetLDev() {
   t_vect2 precedent = nbPoles() < 1 ? t_vect2{0, 0} : ListePoints(0);
   float somme = 0;
   for (int32_t i = 1; i <= kNbCordesLDev; ++i) {
-    const t_vect2 point = SplinePoint_a(Station(i, kNbCordesLDev));
+    const t_vect2 point = SplinePoint_a(StationSpline(i, kNbCordesLDev));
     somme += distance_2d(precedent, point);
     precedent = point;
   }
@@ -65,14 +65,14 @@ void t_Spline::FillPolyCourbe(int32_t p_nbPoints, t_liste_vect2& p_poly) {
     p_poly.Ajouter(SplinePoint_a(0));
     return;
   }
-  for (int32_t k = 0; k < p_nbPoints; ++k) p_poly.Ajouter(SplinePoint_a(Station(k, p_nbPoints - 1)));
+  for (int32_t k = 0; k < p_nbPoints; ++k) p_poly.Ajouter(SplinePoint_a(StationSpline(k, p_nbPoints - 1)));
 }
 
 bool t_Spline::SortirValeur(float& pv_Front, float& pv_Draft, float& pv_Camber, float& pv_Back, float& pv_EntryDeg,
                             float& pv_ExitDeg, float& pv_camber50, int32_t p_precisionSpline) {
   const int32_t p = p_precisionSpline <= 0 ? kPrecisionProfilDefaut : p_precisionSpline;
   t_polygone_2d poly;
-  for (int32_t k = 0; k <= p; ++k) poly.Ajouter(SplinePoint_a(Station(k, p)));
+  for (int32_t k = 0; k <= p; ++k) poly.Ajouter(SplinePoint_a(StationSpline(k, p)));
   poly.SortirValeurPrecise(pv_Front, pv_Draft, pv_Camber, pv_Back, pv_EntryDeg, pv_ExitDeg, pv_camber50, 0);
   return true;
 }
@@ -82,7 +82,7 @@ bool t_Spline::SortirValeurPrecise(float& pv_Front, float& pv_Draft, float& pv_C
   if (!EstOk()) return false;
   float creuxMax = -1;
   for (int32_t k = 0; k <= kNbStationsProfil; ++k) {
-    const float t = Station(k, kNbStationsProfil);
+    const float t = StationSpline(k, kNbStationsProfil);
     const float c = SplineCreux_a_t(t);
     if (std::fabs(c) > creuxMax) {
       creuxMax = std::fabs(c);
@@ -90,7 +90,7 @@ bool t_Spline::SortirValeurPrecise(float& pv_Front, float& pv_Draft, float& pv_C
       pv_Draft = t;
     }
   }
-  if (std::fabs(pv_Camber) < kCreuxNul) {
+  if (std::fabs(pv_Camber) < kCreuxNulSpline) {
     pv_Front = 0;
     pv_Back = 0;
   } else {
@@ -107,8 +107,8 @@ bool t_Spline::SortirValeurPrecise(float& pv_Front, float& pv_Draft, float& pv_C
   vecteur_2pts_2d(p1, p0, versP0);
   vecteur_2pts_2d(p0, pDebut, tangenteDebut);
   vecteur_2pts_2d(p1, pFin, tangenteFin);
-  pv_Entry = float(angle_signe_vecteurs_2d(corde, tangenteDebut) * kDegresParRadian / s);
-  pv_Exit = float(angle_signe_vecteurs_2d(tangenteFin, versP0) * kDegresParRadian / s);
+  pv_Entry = float(angle_signe_vecteurs_2d(corde, tangenteDebut) * kDegresParRadianSpline / s);
+  pv_Exit = float(angle_signe_vecteurs_2d(tangenteFin, versP0) * kDegresParRadianSpline / s);
   pv_camber50 = SplineCreux_a_t(0.5f);
   return true;
 }

@@ -20,7 +20,7 @@
 
 namespace {
 
-const char* const kSender = "Registry";
+const char* const kRegistrySender = "Registry";
 
 char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
@@ -306,7 +306,7 @@ private:
     if (!problem.empty()) {
       top_ = Node{};
       keepAside_ = true;
-      LogPlatformWarning(kSender, "Cannot read " + loadedFrom_ + " (" + problem +
+      LogPlatformWarning(kRegistrySender, "Cannot read " + loadedFrom_ + " (" + problem +
                                       "); starting empty, the file will be kept as " + loadedFrom_ + ".bad");
     }
   }
@@ -318,7 +318,7 @@ private:
     if (keepAside_ && fs::exists(loadedFrom_, error)) {
       fs::rename(loadedFrom_, loadedFrom_ + ".bad", error);
       if (error) {
-        LogPlatformWarning(kSender, "Cannot move " + loadedFrom_ + " aside (" + error.message() +
+        LogPlatformWarning(kRegistrySender, "Cannot move " + loadedFrom_ + " aside (" + error.message() +
                                         "); registry changes are not saved");
         return;
       }
@@ -337,7 +337,7 @@ private:
       SaveBytesAtomically(loadedFrom_, text.str());
       modified_ = false;
     } catch (const Exception& e) {
-      LogPlatformWarning(kSender, "Cannot write " + loadedFrom_ + ": " + e.what());
+      LogPlatformWarning(kRegistrySender, "Cannot write " + loadedFrom_ + ": " + e.what());
     }
   }
 

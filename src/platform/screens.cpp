@@ -5,7 +5,7 @@
 
 namespace {
 
-ScreenService* current = nullptr;
+ScreenService* currentScreens = nullptr;
 
 ScreenService& builtIn() {
   static FixedScreens none;
@@ -21,11 +21,11 @@ int64_t axisGap(int32_t v, int32_t low, int32_t high) {
 
 }  // namespace
 
-ScreenService& screens() { return current ? *current : builtIn(); }
+ScreenService& screens() { return currentScreens ? *currentScreens : builtIn(); }
 
 ScreenService* setScreenService(ScreenService* p_service) {
-  ScreenService* previous = current;
-  current = p_service;
+  ScreenService* previous = currentScreens;
+  currentScreens = p_service;
   return previous;
 }
 

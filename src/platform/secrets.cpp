@@ -39,14 +39,14 @@ MemorySecretStore& memoryStore() {
   return store;
 }
 
-SecretStore* current = nullptr;
+SecretStore* currentStore = nullptr;
 
 }  // namespace
 
-SecretStore& secrets() { return current ? *current : memoryStore(); }
+SecretStore& secrets() { return currentStore ? *currentStore : memoryStore(); }
 
 SecretStore* setSecretStore(SecretStore* store) {
-  SecretStore* previous = current;
-  current = store;
+  SecretStore* previous = currentStore;
+  currentStore = store;
   return previous;
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-const char* const kSender = "Secrets";
+const char* const kSecretsSender = "Secrets";
 const char* const kApplication = "trimora-viewer";
 
 const SecretSchema* schema() {
@@ -44,7 +44,7 @@ public:
     gchar* found = secret_password_lookup_sync(schema(), nullptr, &error, "application", kApplication, "key",
                                                name.c_str(), nullptr);
     if (std::string message = takeError(error); !message.empty()) {
-      LogPlatformWarning(kSender, "cannot read the secret " + name + ": " + message);
+      LogPlatformWarning(kSecretsSender, "cannot read the secret " + name + ": " + message);
       auto it = session_.find(name);
       return it == session_.end() ? std::string() : it->second;
     }
@@ -61,7 +61,7 @@ public:
     secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(), nullptr, &error,
                                "application", kApplication, "key", name.c_str(), nullptr);
     if (std::string message = takeError(error); !message.empty())
-      LogPlatformWarning(kSender, "cannot keep the secret " + name + ": " + message);
+      LogPlatformWarning(kSecretsSender, "cannot keep the secret " + name + ": " + message);
   }
 
   void erase(const std::string& name) override {
@@ -70,7 +70,7 @@ public:
     GError* error = nullptr;
     secret_password_clear_sync(schema(), nullptr, &error, "application", kApplication, "key", name.c_str(), nullptr);
     if (std::string message = takeError(error); !message.empty())
-      LogPlatformWarning(kSender, "cannot remove the secret " + name + ": " + message);
+      LogPlatformWarning(kSecretsSender, "cannot remove the secret " + name + ": " + message);
   }
 
 private:
@@ -87,7 +87,7 @@ std::unique_ptr<SecretStore> ConnectSecretService() {
                                              "", nullptr);
   if (found) secret_password_free(found);
   if (std::string message = takeError(error); !message.empty()) {
-    LogPlatformWarning(kSender, "no Secret Service answers (" + message +
+    LogPlatformWarning(kSecretsSender, "no Secret Service answers (" + message +
                                     "): passwords are kept for this session only");
     return nullptr;
   }

@@ -39,7 +39,7 @@ std::string sansSeparateurs(std::string p_texte) {
   return p_texte;
 }
 
-std::string ligneOuVide(const TStringList& p_liste, int32_t p_indice) {
+std::string ligneOuVideCableParam(const TStringList& p_liste, int32_t p_indice) {
   return p_indice >= 0 && p_indice < p_liste.Count() ? p_liste[p_indice] : std::string();
 }
 
@@ -288,7 +288,7 @@ std::string t_pCable::TexteAncragesInduits() const {
     const t_vect3 p = listePoints.get_element(i);
     const bool inverse =
         i < listeRefPointsInverse.Count() && listeRefPointsInverse.GET_valeur(i);
-    texte += "(" + ligneOuVide(listeNoms, i) + "," + ReelSimpleToStrPoint(p[0]) + "," +
+    texte += "(" + ligneOuVideCableParam(listeNoms, i) + "," + ReelSimpleToStrPoint(p[0]) + "," +
              ReelSimpleToStrPoint(p[1]) + "," + ReelSimpleToStrPoint(p[2]) + "," +
              (inverse ? "1" : "0");
     if (!AncrageCouleurElement(i)) {
@@ -304,12 +304,12 @@ std::string t_pCable::TexteAncragesInduits() const {
 std::string t_pCable::TexteDescription() const {
   const int32_t nb = f_listeRefPt.Count();
   const int32_t dernier = nb - 1;
-  std::string texte = "description=(" + ligneOuVide(f_listeRefPt, 0) + ", " +
-                      ligneOuVide(f_listeRefPt, dernier) + ", " +
-                      ligneOuVide(f_listeRefInternePt, 0) + ", " +
-                      ligneOuVide(f_listeRefInternePt, dernier) + ", " + std::to_string(nb - 2);
+  std::string texte = "description=(" + ligneOuVideCableParam(f_listeRefPt, 0) + ", " +
+                      ligneOuVideCableParam(f_listeRefPt, dernier) + ", " +
+                      ligneOuVideCableParam(f_listeRefInternePt, 0) + ", " +
+                      ligneOuVideCableParam(f_listeRefInternePt, dernier) + ", " + std::to_string(nb - 2);
   for (int32_t i = 1; i <= nb - 2; ++i)
-    texte += ", " + ligneOuVide(f_listeRefPt, i) + ", " + ligneOuVide(f_listeRefInternePt, i);
+    texte += ", " + ligneOuVideCableParam(f_listeRefPt, i) + ", " + ligneOuVideCableParam(f_listeRefInternePt, i);
   texte += std::string(", ") + (f_ExcludedFromTrimmingPreProcess ? "1" : "0") + ", " +
            std::to_string(f_SubElementNumber) + ", " + (f_GenerateTrackOnCable ? "1" : "0");
   auto reel = [&](float v) { texte += "," + ReelSimpleToStrPoint(v); };

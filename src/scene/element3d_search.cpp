@@ -14,7 +14,7 @@
 
 namespace {
 
-std::string ligneOuVide(const TStringList& p_liste, int32_t p_index) {
+std::string ligneOuVideElement3dSearch(const TStringList& p_liste, int32_t p_index) {
   return p_index < p_liste.Count() ? p_liste[p_index] : std::string();
 }
 
@@ -160,7 +160,7 @@ void t_element3D::MAJElementDependant(const std::string& p_NouveauNom, t_element
   for (int32_t i = 0; i < int32_t(elements.size()); ++i) {
     if (elements[size_t(i)] != p_elem) continue;
     SetNomRefElementDependant(i, p_NouveauNom);
-    const std::string interne = ligneOuVide(refsInternes, i);
+    const std::string interne = ligneOuVideElement3dSearch(refsInternes, i);
     if (interne.empty() || p_listeNomAncInduitIni == nullptr || p_listeNomAncInduitModif == nullptr)
       continue;
     const int32_t k = p_listeNomAncInduitIni->IndexOf(interne);
@@ -180,7 +180,7 @@ void t_element3D::RemplacerNomElementDependant(const std::string& p_ancienNom,
     if (!SameText(refs[i], p_ancienNom)) continue;
     SetNomRefElementDependant(i, p_NouveauNom);
     if (p_listeNomAncInduitIni == nullptr || p_listeNomAncInduitModif == nullptr) continue;
-    const int32_t k = p_listeNomAncInduitIni->IndexOf(ligneOuVide(refsInternes, i));
+    const int32_t k = p_listeNomAncInduitIni->IndexOf(ligneOuVideElement3dSearch(refsInternes, i));
     if (k >= 0 && k < p_listeNomAncInduitModif->Count())
       SetNomRefInterneElementDependant(i, (*p_listeNomAncInduitModif)[k]);
   }
@@ -197,7 +197,7 @@ void t_element3D::RemplacerRefElementDependant(const std::string& p_OldRef,
   const std::string ancienInterne = Trim(p_OldRefInterne);
   for (int32_t i = 0; i < refs.Count(); ++i) {
     if (SameText(Trim(refs[i]), ancien) &&
-        SameText(Trim(ligneOuVide(refsInternes, i)), ancienInterne)) {
+        SameText(Trim(ligneOuVideElement3dSearch(refsInternes, i)), ancienInterne)) {
       SetNomRefElementDependant(i, p_NewRef);
       SetNomRefInterneElementDependant(i, p_NewRRefInterne);
     }

@@ -9,12 +9,12 @@
 namespace {
 
 // Default distance under which two strip points count as coincident.
-constexpr float kSeuilPtsConfondusDefaut = 1e-6f;
+constexpr float kSeuilPtsConfondusDefautFilaire3dBuild = 1e-6f;
 // A strip facet whose raw cross product is below this on every axis has no direction
 // of its own; it takes the nearest valid normal.
 constexpr float kSeuilNormaleNulle = 1e-6f;
 
-t_vect3 moins(const t_vect3& a, const t_vect3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+t_vect3 moinsFilaire3dBuild(const t_vect3& a, const t_vect3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
 
 // Appends the node to p_noeuds and its colours to the four lists (through their
 // getters, so that they are created on first use).
@@ -87,8 +87,8 @@ void t_3dFilaire::faireFacette(int32_t p_iNoeud1, int32_t p_iNoeud2, int32_t p_i
   for (int32_t i : {p_iNoeud1, p_iNoeud2, p_iNoeud3})
     if (i < 0 || i >= nb) return;
   const t_vect3 N1 = f_Noeuds.get_element(p_iNoeud1);
-  t_vect3 u = moins(f_Noeuds.get_element(p_iNoeud2), N1);
-  t_vect3 v = moins(f_Noeuds.get_element(p_iNoeud3), N1);
+  t_vect3 u = moinsFilaire3dBuild(f_Noeuds.get_element(p_iNoeud2), N1);
+  t_vect3 v = moinsFilaire3dBuild(f_Noeuds.get_element(p_iNoeud3), N1);
   normer_3d(u);
   normer_3d(v);
   const t_vect3 moinsV{-v[0], -v[1], -v[2]};
@@ -115,7 +115,7 @@ void t_3dFilaire::faireFacettes_entreMailles(int32_t p_i_maille1, int32_t p_i_ma
                                              bool p_maillesFermees,
                                              bool p_nePasGenererFacettesAvecPtsConfondus,
                                              float p_seuilPtsConfondus) {
-  const float s = p_seuilPtsConfondus > 0 ? p_seuilPtsConfondus : kSeuilPtsConfondusDefaut;
+  const float s = p_seuilPtsConfondus > 0 ? p_seuilPtsConfondus : kSeuilPtsConfondusDefautFilaire3dBuild;
   if (p_sensInverse) std::swap(p_i_maille1, p_i_maille2);
   const t_liste_entiers* L1 = f_Mailles.Get_liste(p_i_maille1);
   const t_liste_entiers* L2 = f_Mailles.Get_liste(p_i_maille2);
@@ -155,11 +155,11 @@ void t_3dFilaire::faireFacettes_entreMailles(int32_t p_i_maille1, int32_t p_i_ma
     const t_vect3 C = f_Noeuds.get_element(c);
     const t_vect3 D = f_Noeuds.get_element(d);
     if (p_symetrieFacettes && r > mid) {
-      creer(croix(moins(D, B), moins(A, B)), moins(D, B), moins(A, B), moins(A, D), b, a, d);
-      creer(croix(moins(A, C), moins(D, C)), moins(A, C), moins(D, C), moins(D, A), c, d, a);
+      creer(croix(moinsFilaire3dBuild(D, B), moinsFilaire3dBuild(A, B)), moinsFilaire3dBuild(D, B), moinsFilaire3dBuild(A, B), moinsFilaire3dBuild(A, D), b, a, d);
+      creer(croix(moinsFilaire3dBuild(A, C), moinsFilaire3dBuild(D, C)), moinsFilaire3dBuild(A, C), moinsFilaire3dBuild(D, C), moinsFilaire3dBuild(D, A), c, d, a);
     } else {
-      creer(croix(moins(B, A), moins(C, A)), moins(B, A), moins(C, A), moins(C, B), a, c, b);
-      creer(croix(moins(C, D), moins(B, D)), moins(C, D), moins(B, D), moins(B, C), d, b, c);
+      creer(croix(moinsFilaire3dBuild(B, A), moinsFilaire3dBuild(C, A)), moinsFilaire3dBuild(B, A), moinsFilaire3dBuild(C, A), moinsFilaire3dBuild(C, B), a, c, b);
+      creer(croix(moinsFilaire3dBuild(C, D), moinsFilaire3dBuild(B, D)), moinsFilaire3dBuild(C, D), moinsFilaire3dBuild(B, D), moinsFilaire3dBuild(B, C), d, b, c);
     }
     A = C;
     B = D;

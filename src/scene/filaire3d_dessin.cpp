@@ -15,7 +15,7 @@ constexpr float kBrillanceElement = 128;
 constexpr float kToleranceNormales = 1e-5f;  // normals closer than this per coordinate are equal
 constexpr t_coul4Byte kSansEmission{0, 0, 0, 0};
 
-bool contient(t_ensemble_a_dessiner p_ensemble, DrawKind p_genre) {
+bool contientFilaire3dDessin(t_ensemble_a_dessiner p_ensemble, DrawKind p_genre) {
   return (p_ensemble & DrawSet(p_genre)) != 0;
 }
 
@@ -374,12 +374,12 @@ void t_3dFilaire::glDessiner3d_Mailles(const t_mat44& p_repere, bool p_selection
                                        bool p_parentUnlocked,
                                        const t_arrayOfVect3* p_ptrCoordNoeudsDansRepereGlobal,
                                        bool p_AMD_mode) {
-  if (!f_aDessiner || !contient(f_ensemble_a_dessiner, DMAILLAGE)) return;
+  if (!f_aDessiner || !contientFilaire3dDessin(f_ensemble_a_dessiner, DMAILLAGE)) return;
   if (p_parentUnlocked) glLoadName(GLuint(f_numero));
   ConstruireSiNecessaire();
   glDessiner3d_ListeIndices(f_Mailles, GL_LINE_STRIP, p_selection, p_AMD_mode,
                             p_ptrCoordNoeudsDansRepereGlobal,
-                            contient(f_ensemble_a_dessiner, DFACETTESFILAIRES), false, 0, p_repere);
+                            contientFilaire3dDessin(f_ensemble_a_dessiner, DFACETTESFILAIRES), false, 0, p_repere);
 }
 
 void t_3dFilaire::glDessiner3d_Facettes(const t_mat44& p_repere, bool p_selection, bool,
@@ -387,7 +387,7 @@ void t_3dFilaire::glDessiner3d_Facettes(const t_mat44& p_repere, bool p_selectio
                                         int32_t p_TextureMode,
                                         const t_arrayOfVect3* p_ptrCoordNoeudsDansRepereGlobal,
                                         bool p_AMD_mode) {
-  if (!f_aDessiner || !contient(f_ensemble_a_dessiner, DFACETTE)) return;
+  if (!f_aDessiner || !contientFilaire3dDessin(f_ensemble_a_dessiner, DFACETTE)) return;
   if (p_parentUnlocked) glLoadName(GLuint(f_numero));
   ConstruireSiNecessaire();
   t_arrayOfVect3 calcules;
@@ -409,7 +409,7 @@ void t_3dFilaire::glDessiner3d_FacettesFilaire(const t_mat44& p_repere, bool p_s
                                                bool p_parentUnlocked,
                                                const t_arrayOfVect3* p_ptrCoordNoeudsDansRepereGlobal,
                                                bool p_AMD_mode) {
-  if (!f_aDessiner || !contient(f_ensemble_a_dessiner, DFACETTESFILAIRES)) return;
+  if (!f_aDessiner || !contientFilaire3dDessin(f_ensemble_a_dessiner, DFACETTESFILAIRES)) return;
   ConstruireSiNecessaire();
   if (f_facettes.Count() == 0) return;
   const bool couleursFacettes = longueur(f_ListeCoulAmbiantesFacettes) > 0;
@@ -474,7 +474,7 @@ void t_3dFilaire::glDessiner3d_FacettesFilaire(const t_mat44& p_repere, bool p_s
 
 void t_3dFilaire::glDessiner3d_Points(const t_mat44& p_repere, bool p_selection, bool,
                                       bool p_parentUnlocked) {
-  if (!f_aDessiner || !contient(f_ensemble_a_dessiner, DPOINTS)) return;
+  if (!f_aDessiner || !contientFilaire3dDessin(f_ensemble_a_dessiner, DPOINTS)) return;
   ConstruireSiNecessaire();
   const std::vector<t_vect3>& points = f_PointsInt.Items();
   if (points.empty()) return;
@@ -523,7 +523,7 @@ void t_3dFilaire::glDessiner3d_Points(const t_mat44& p_repere, bool p_selection,
 
 void t_3dFilaire::glDessiner3d_Normales(const t_mat44& p_repere, bool p_selection, bool,
                                         bool p_parentUnlocked) {
-  if (!f_aDessiner || !contient(f_ensemble_a_dessiner, DNORMALE)) return;
+  if (!f_aDessiner || !contientFilaire3dDessin(f_ensemble_a_dessiner, DNORMALE)) return;
   ConstruireSiNecessaire();
   if (f_facettes.Count() == 0) return;
   if (p_parentUnlocked) glLoadName(GLuint(f_numero));
@@ -584,7 +584,7 @@ void t_3dFilaire::glDessiner3d_Normales(const t_mat44& p_repere, bool p_selectio
 
 void t_3dFilaire::glDessiner3d_Shadow(const t_mat44& p_repere, const t_vect3& p_dirShadow,
                                       const t_vect3& p_dirShadowDec) {
-  if (!f_aDessiner || !contient(f_ensemble_a_dessiner, DFACETTE)) return;
+  if (!f_aDessiner || !contientFilaire3dDessin(f_ensemble_a_dessiner, DFACETTE)) return;
   ConstruireSiNecessaire();
   if (f_facettes.Count() == 0) return;
   t_arrayOfVect3 noeuds;
@@ -661,22 +661,22 @@ void t_3dFilaire::glDessiner3d_Tout(const t_mat44& p_repere, bool p_selection,
   ConstruireSiNecessaire();
   t_arrayOfVect3 noeuds;
   CalculerNoeudsGlobaux(p_repere, noeuds);
-  if (p_dessinFilaire && contient(p_ensembleADessiner, DFACETTESFILAIRES)) {
+  if (p_dessinFilaire && contientFilaire3dDessin(p_ensembleADessiner, DFACETTESFILAIRES)) {
     glDessiner3d_FacettesFilaire(p_repere, p_selection, p_selectionLockedElements,
                                  p_parentUnlocked, &noeuds, p_AMD_mode);
   }
-  if (p_DessinNormales && contient(p_ensembleADessiner, DNORMALE)) {
+  if (p_DessinNormales && contientFilaire3dDessin(p_ensembleADessiner, DNORMALE)) {
     glDessiner3d_Normales(p_repere, p_selection, p_selectionLockedElements, p_parentUnlocked);
   }
-  if (p_DessinVolume && contient(p_ensembleADessiner, DFACETTE)) {
+  if (p_DessinVolume && contientFilaire3dDessin(p_ensembleADessiner, DFACETTE)) {
     glDessiner3d_Facettes(p_repere, p_selection, p_selectionLockedElements, p_parentUnlocked,
                           p_UseTexture, p_TextureMode, &noeuds, p_AMD_mode);
   }
-  if (p_DessinMailles && contient(p_ensembleADessiner, DMAILLAGE)) {
+  if (p_DessinMailles && contientFilaire3dDessin(p_ensembleADessiner, DMAILLAGE)) {
     glDessiner3d_Mailles(p_repere, p_selection, p_selectionLockedElements, p_parentUnlocked,
                          &noeuds, p_AMD_mode);
   }
-  if (p_DessinPoints && contient(p_ensembleADessiner, DPOINTS)) {
+  if (p_DessinPoints && contientFilaire3dDessin(p_ensembleADessiner, DPOINTS)) {
     glDessiner3d_Points(p_repere, p_selection, p_selectionLockedElements, p_parentUnlocked);
   }
 }

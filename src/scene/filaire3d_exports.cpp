@@ -24,8 +24,8 @@
 namespace {
 
 // The DXF header's fixed drawing extents.
-constexpr double kDxfExtentMin = -100;
-constexpr double kDxfExtentMax = 100;
+constexpr double kDxfExtentMinFilaire3dExports = -100;
+constexpr double kDxfExtentMaxFilaire3dExports = 100;
 
 // Writes "." whatever the program's decimal separator.
 std::string avecPoint(std::string p_texte) {
@@ -53,7 +53,7 @@ private:
   std::string f_texte;
 };
 
-TColor couleur24(const t_coulRGB& p_couleur) {
+TColor couleur24Filaire3dExports(const t_coulRGB& p_couleur) {
   return TColor(uint32_t(p_couleur.R) | uint32_t(p_couleur.G) << 8 | uint32_t(p_couleur.B) << 16);
 }
 
@@ -104,8 +104,8 @@ void t_3dFilaire::EcrireDXF3D(TStream& p_stream, bool p_parent) {
   t_lignesTexte lignes;
   if (p_parent) {
     p_stream.SetPosition(0);
-    const std::string mini = fixed10(kDxfExtentMin);
-    const std::string maxi = fixed10(kDxfExtentMax);
+    const std::string mini = fixed10(kDxfExtentMinFilaire3dExports);
+    const std::string maxi = fixed10(kDxfExtentMaxFilaire3dExports);
     lignes.ajouter({"  0", "SECTION", "  2", "HEADER",                          //
                     "  9", "$EXTMIN", " 10", mini, " 20", mini, " 30", "0",  //
                     "  9", "$EXTMAX", " 10", maxi, " 20", maxi, " 30", "0",  //
@@ -267,6 +267,6 @@ void t_3dFilaire::FillListePoly(t_liste_polygone_3d& p_listePoly, t_liste_Color*
     auto poly = std::make_unique<t_polygone_3d>();
     for (const t_vect3& p : noeudsPlaces(maille.get(), f_Noeuds, T)) poly->ajouter(p);
     p_listePoly.ajouter(std::move(poly));
-    if (p_liste_couleurs != nullptr) p_liste_couleurs->ajouter(couleur24(f_couleur));
+    if (p_liste_couleurs != nullptr) p_liste_couleurs->ajouter(couleur24Filaire3dExports(f_couleur));
   }
 }

@@ -8,17 +8,17 @@
 
 namespace {
 
-int32_t lireEntier(std::string& p_ligne) { return LireEntierApresEgalOption(p_ligne, false, 0, true); }
+int32_t lireEntierRigParams(std::string& p_ligne) { return LireEntierApresEgalOption(p_ligne, false, 0, true); }
 
 // A row line: its value count, then that many integers (0 where the line runs out). The
 // count is capped at the line's length: a larger one only asks for zeros, and a damaged
 // count could otherwise make a huge allocation.
 std::vector<int32_t> lireLigneEntiers(std::string& p_ligne) {
-  const int32_t annonce = lireEntier(p_ligne);
+  const int32_t annonce = lireEntierRigParams(p_ligne);
   const int32_t nb = std::clamp<int32_t>(annonce, 0, int32_t(std::min<size_t>(p_ligne.size(), INT32_MAX)));
   std::vector<int32_t> ligne;
   ligne.reserve(size_t(nb));
-  for (int32_t i = 0; i < nb; ++i) ligne.push_back(lireEntier(p_ligne));
+  for (int32_t i = 0; i < nb; ++i) ligne.push_back(lireEntierRigParams(p_ligne));
   return ligne;
 }
 
@@ -63,11 +63,11 @@ std::unique_ptr<t_pElt> t_pMesh::get_copy() const { return std::make_unique<t_pM
 void t_pMesh::DES_InitFromLigneDescription(std::string& p_ligne) {
   if (!f_initok) {
     CouperAvantParenthese(p_ligne);
-    f_NbNoeuds = lireEntier(p_ligne);
-    f_nbMailles = lireEntier(p_ligne);
-    f_nbFacettes = lireEntier(p_ligne);
-    f_nbCouleursNoeuds = lireEntier(p_ligne);
-    f_nbCouleursFacettes = lireEntier(p_ligne);
+    f_NbNoeuds = lireEntierRigParams(p_ligne);
+    f_nbMailles = lireEntierRigParams(p_ligne);
+    f_nbFacettes = lireEntierRigParams(p_ligne);
+    f_nbCouleursNoeuds = lireEntierRigParams(p_ligne);
+    f_nbCouleursFacettes = lireEntierRigParams(p_ligne);
     f_pCreateAttachmentsOnNodes = LireBoolApresEgal(p_ligne, false, true);
     f_pIncludeInFSIModel = LireBoolApresEgal(p_ligne, false, true);
     f_initok = true;

@@ -90,7 +90,7 @@ void EcrireTableau(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum
 // The line asks for its value to go on over the next line.
 bool DemandeSuite(const std::string& p_ligne) { return FinitPar('/', p_ligne); }
 
-float LireReel(std::string& p_ligne, float p_defaut) {
+float LireReelParamBlock(std::string& p_ligne, float p_defaut) {
   return LireReelApresEgalPoint(p_ligne, true, true, p_defaut);
 }
 
@@ -100,7 +100,7 @@ int32_t LireEntier(std::string& p_ligne, int32_t p_defaut) {
 
 t_vect3 LireVect3(std::string& p_ligne, float p_defaut) {
   t_vect3 v;
-  for (float& c : v) c = LireReel(p_ligne, p_defaut);
+  for (float& c : v) c = LireReelParamBlock(p_ligne, p_defaut);
   return v;
 }
 
@@ -184,10 +184,10 @@ bool t_pElt::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string&
       teinte.G = uint8_t(LireEntier(p_ligne, 0));
       teinte.B = uint8_t(LireEntier(p_ligne, 0));
       alpha = uint8_t(LireEntier(p_ligne, 255));
-      coulSpec[0] = LireReel(p_ligne, 0.95f);
-      coulSpec[1] = LireReel(p_ligne, 0.95f);
-      coulSpec[2] = LireReel(p_ligne, 0.95f);
-      coulSpec[3] = LireReel(p_ligne, 0.99f);
+      coulSpec[0] = LireReelParamBlock(p_ligne, 0.95f);
+      coulSpec[1] = LireReelParamBlock(p_ligne, 0.95f);
+      coulSpec[2] = LireReelParamBlock(p_ligne, 0.95f);
+      coulSpec[3] = LireReelParamBlock(p_ligne, 0.99f);
       return true;
     }
     case pa_code: {
@@ -222,9 +222,9 @@ bool t_pElt::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string&
       for (int32_t i = 0; i < nb; ++i) {
         t_deplaPoint d;
         d.indice = LireEntier(p_ligne, 0);
-        d.decX = LireReel(p_ligne, 0);
-        d.decY = LireReel(p_ligne, 0);
-        d.decZ = LireReel(p_ligne, 0);
+        d.decX = LireReelParamBlock(p_ligne, 0);
+        d.decY = LireReelParamBlock(p_ligne, 0);
+        d.decZ = LireReelParamBlock(p_ligne, 0);
         deplaPoints.push_back(d);
       }
       return true;
@@ -236,10 +236,10 @@ bool t_pElt::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string&
       for (int32_t i = 0; i < nb; ++i) {
         t_panCoupe c;
         c.indiceNoeud = LireEntier(p_ligne, 0);
-        c.Dx = LireReel(p_ligne, 0);
-        c.Dy = LireReel(p_ligne, 0);
-        c.Dz = LireReel(p_ligne, 0);
-        c.rayon = LireReel(p_ligne, 0);
+        c.Dx = LireReelParamBlock(p_ligne, 0);
+        c.Dy = LireReelParamBlock(p_ligne, 0);
+        c.Dz = LireReelParamBlock(p_ligne, 0);
+        c.rayon = LireReelParamBlock(p_ligne, 0);
         c.nb_Pans = LireEntier(p_ligne, 0);
         PansCoupes.push_back(c);
       }

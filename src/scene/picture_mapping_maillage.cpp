@@ -49,7 +49,7 @@ void retirer(std::vector<const t_polygone_2d*>& p_liste, const t_polygone_2d* p_
 }
 
 // The file as it is on disk when it is a regular file; "" otherwise.
-std::string fichierExistant(const std::string& p_chemin) {
+std::string fichierExistantMappingMaillage(const std::string& p_chemin) {
   if (p_chemin.empty()) return {};
   const std::string trouve = ResolvePathIgnoringCase(p_chemin);
   std::error_code ec;
@@ -103,10 +103,10 @@ float AireMaxTriangles(const t_liste_polygone_2d& p_formes) {
 std::string t_PictureMapping::TrouverFichierImage() const {
   const t_pPictureMapping& p = *f_pPictureMapping;
   const std::string nu = NomFichierNu(p.PictureFilename);
-  std::string trouve = fichierExistant(p.PictureFilename);
+  std::string trouve = fichierExistantMappingMaillage(p.PictureFilename);
   if (trouve.empty() && f_scene != nullptr && !f_scene->f_chemin.empty() && !nu.empty())
-    trouve = fichierExistant(JoinStoredPath(f_scene->f_chemin, nu));
-  if (trouve.empty() && !nu.empty()) trouve = fichierExistant(JoinStoredPath(p.chemin, nu));
+    trouve = fichierExistantMappingMaillage(JoinStoredPath(f_scene->f_chemin, nu));
+  if (trouve.empty() && !nu.empty()) trouve = fichierExistantMappingMaillage(JoinStoredPath(p.chemin, nu));
   return trouve;
 }
 

@@ -5,7 +5,7 @@
 
 namespace {
 
-float lireReel(std::string& p_ligne) { return LireReelApresEgalPoint(p_ligne, true, true, 0); }
+float lireReelSolidesParams(std::string& p_ligne) { return LireReelApresEgalPoint(p_ligne, true, true, 0); }
 
 }  // namespace
 
@@ -35,11 +35,11 @@ void t_pCone::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
 std::unique_ptr<t_pElt> t_pCone::get_copy() const { return std::make_unique<t_pCone>(*this); }
 
 void t_pCone::DES_InitFromLigneDescription(std::string& p_ligne) {
-  Longueur = lireReel(p_ligne);
-  SectionBase[0] = lireReel(p_ligne);
-  SectionBase[1] = lireReel(p_ligne);
-  SectionSommet[0] = lireReel(p_ligne);
-  SectionSommet[1] = lireReel(p_ligne);
+  Longueur = lireReelSolidesParams(p_ligne);
+  SectionBase[0] = lireReelSolidesParams(p_ligne);
+  SectionBase[1] = lireReelSolidesParams(p_ligne);
+  SectionSommet[0] = lireReelSolidesParams(p_ligne);
+  SectionSommet[1] = lireReelSolidesParams(p_ligne);
   Npoints = LireEntierApresEgalOption(p_ligne, false, 0, true);
 }
 
@@ -69,9 +69,9 @@ bool t_pCube::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string
   if (t_pElt::LireParamValueFromLigneFichierDES(p_param, p_ligne, p_suiteSaisie)) return true;
   if (p_param != pa_aretes) return false;
   CouperAvantParenthese(p_ligne);
-  arete1 = lireReel(p_ligne);
-  arete2 = lireReel(p_ligne);
-  arete3 = lireReel(p_ligne);
+  arete1 = lireReelSolidesParams(p_ligne);
+  arete2 = lireReelSolidesParams(p_ligne);
+  arete3 = lireReelSolidesParams(p_ligne);
   return true;
 }
 
@@ -98,6 +98,6 @@ bool t_pCarre::LireParamValueFromLigneFichierDES(t_parametre p_param, std::strin
                                                  bool& p_suiteSaisie) {
   if (t_pElt::LireParamValueFromLigneFichierDES(p_param, p_ligne, p_suiteSaisie)) return true;
   if (p_param != pa_Longueur) return false;
-  largeur = lireReel(p_ligne);
+  largeur = lireReelSolidesParams(p_ligne);
   return true;
 }

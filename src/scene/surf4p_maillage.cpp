@@ -13,9 +13,9 @@
 namespace {
 
 // Strip facets take the mesh element's default threshold for coincident points.
-constexpr float kSeuilPtsConfondusDefaut = -1;
+constexpr float kSeuilPtsConfondusDefautSurf4pMaillage = -1;
 
-t_vect3 moins(const t_vect3& a, const t_vect3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+t_vect3 moinsSurf4pMaillage(const t_vect3& a, const t_vect3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
 
 t_vect3 croix(const t_vect3& a, const t_vect3& b) {
   t_vect3 r;
@@ -35,7 +35,7 @@ enum class SensW { NormaleCroixCorde, CordeCroixNormale };
 // the sheet normal n = unit(chord × ref) towards the in-sheet direction w.
 std::unique_ptr<t_courbe> CourbeDuBord(const t_vect3& S, const t_vect3& E, const t_vect3& ref,
                                       SensW sens, const t_courbeSxP& p_params) {
-  const t_vect3 corde = moins(E, S);
+  const t_vect3 corde = moinsSurf4pMaillage(E, S);
   const t_vect3 n = norme(croix(corde, ref));
   const t_vect3 w = norme(sens == SensW::NormaleCroixCorde ? croix(n, corde) : croix(corde, n));
   const float L = norme_3d(corde);
@@ -75,11 +75,11 @@ void t_Surf4P::ConstruireMaillage() {
   B2 = ResoudrePointAncrage(f_scene, element(3), p.NomB2Interne, resolus[3]);
   if (!std::all_of(std::begin(resolus), std::end(resolus), [](bool r) { return r; })) return;
 
-  Haut = CourbeDuBord(H1, H2, moins(B2, H1), SensW::NormaleCroixCorde, p.Ha);
-  Base = CourbeDuBord(B1, B2, moins(B1, H2), SensW::CordeCroixNormale, p.Ba);
-  Cote1 = CourbeDuBord(H1, B1, moins(H1, B2), SensW::CordeCroixNormale, p.C1);
-  Cote2 = CourbeDuBord(H2, B2, moins(B1, H2), SensW::NormaleCroixCorde, p.C2);
-  Generatrice = CourbeDuBord(Haut->Point_a(p.PoGeHa), Base->Point_a(p.PoGeBa), moins(H1, H2),
+  Haut = CourbeDuBord(H1, H2, moinsSurf4pMaillage(B2, H1), SensW::NormaleCroixCorde, p.Ha);
+  Base = CourbeDuBord(B1, B2, moinsSurf4pMaillage(B1, H2), SensW::CordeCroixNormale, p.Ba);
+  Cote1 = CourbeDuBord(H1, B1, moinsSurf4pMaillage(H1, B2), SensW::CordeCroixNormale, p.C1);
+  Cote2 = CourbeDuBord(H2, B2, moinsSurf4pMaillage(B1, H2), SensW::NormaleCroixCorde, p.C2);
+  Generatrice = CourbeDuBord(Haut->Point_a(p.PoGeHa), Base->Point_a(p.PoGeBa), moinsSurf4pMaillage(H1, H2),
                              SensW::NormaleCroixCorde, p.Ge);
 
   // Counts a line cannot hold build no sheet; too many points are cut to what it holds.
@@ -93,7 +93,7 @@ void t_Surf4P::ConstruireMaillage() {
 
   auto facettesAvecLaPrecedente = [&](int32_t p_ligne) {
     faireFacettes_entreMailles(p_ligne - 1, p_ligne, false, false, false, false,
-                               kSeuilPtsConfondusDefaut);
+                               kSeuilPtsConfondusDefautSurf4pMaillage);
   };
   // From the bottom edge up: u runs from H1 (0) to B1 (1) along side 1.
   const float nbIntervalles = float(int64_t(p.nb_cout) + 1);
@@ -102,15 +102,15 @@ void t_Surf4P::ConstruireMaillage() {
     const t_vect3 P = Cote1->Point_a(u);
     const t_vect3 Q = Cote2->Point_a(u);
     const t_vect3 G = Generatrice->Point_a(u);
-    const t_vect3 PQ = moins(Q, P);
-    const t_vect3 PG = moins(G, P);
+    const t_vect3 PQ = moinsSurf4pMaillage(Q, P);
+    const t_vect3 PG = moinsSurf4pMaillage(G, P);
     const float C = norme_3d(PQ);
     const t_vect3 e{PQ[0] / C, PQ[1] / C, PQ[2] / C};
     const float D = produit_scalaire_3d(e, PG);
     const float F = norme_3d(croix(e, PG));
     const float DsurC = D / C;
     const t_vect3 pied{P[0] + e[0] * C * DsurC, P[1] + e[1] * C * DsurC, P[2] + e[2] * C * DsurC};
-    const t_vect3 dir = norme(moins(G, pied));
+    const t_vect3 dir = norme(moinsSurf4pMaillage(G, pied));
     t_courbe_parabolik traverse(P, Q, {C * dir[0], C * dir[1], C * dir[2]});
     traverse.set_vapo(F / C, DsurC);
     facettesAvecLaPrecedente(EchantillonnerCourbe(traverse, N));

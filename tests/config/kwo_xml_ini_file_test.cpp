@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"Windows-1252\" standalone=\"no\"?>\r\n";
-const std::string kBase = "Software\\qlm\\Trimora2KViewer\\";
+const std::string kBaseIniFile = "Software\\qlm\\Trimora2KViewer\\";
 
 class XmlIniFileTest : public ::testing::Test {
 protected:
@@ -88,11 +88,11 @@ TEST_F(XmlIniFileTest, WritingAValueAgainReplacesItsText) {
 TEST_F(XmlIniFileTest, GroupKeysNestInCreationOrder) {
   t_KwoXMLIniFile store(path("x.xml"));
   store.CloseKey();
-  ASSERT_TRUE(store.OpenKey(kBase + "BroadseamsWindow", true));
+  ASSERT_TRUE(store.OpenKey(kBaseIniFile + "BroadseamsWindow", true));
   store.WriteInteger("SlicesNumber", "Value", 8);
   store.WriteInteger("Aaa", "Value", -2);
   store.CloseKey();
-  ASSERT_TRUE(store.OpenKey(kBase + "Alpha", true));
+  ASSERT_TRUE(store.OpenKey(kBaseIniFile + "Alpha", true));
   store.WriteString("", "Quote", "say \"hi\"");
   store.SaveData();
   EXPECT_EQ(read("x.xml"), kDeclaration +
@@ -181,7 +181,7 @@ TEST_F(XmlIniFileTest, KeyNamesAndPaths) {
 
 TEST_F(XmlIniFileTest, DeletionsAndListings) {
   t_KwoXMLIniFile store(path("x.xml"));
-  ASSERT_TRUE(store.OpenKey(kBase, true));
+  ASSERT_TRUE(store.OpenKey(kBaseIniFile, true));
   store.WriteString("PanelExport\\configs\\one", "V", "1");
   store.WriteString("PanelExport\\keep", "V", "2");
   store.WriteString("PanelExport", "Own", "3");
@@ -315,7 +315,7 @@ TEST_F(XmlIniFileTest, ZipNamesAreOneBareZlibStream) {
   // A compressed file loaded and saved under a plain name gives the same XML text.
   {
     t_KwoXMLIniFile store(path("big.ZIP"));
-    ASSERT_TRUE(store.OpenKey(kBase + "Group", true));
+    ASSERT_TRUE(store.OpenKey(kBaseIniFile + "Group", true));
     store.WriteString("A", "Value", "caf\xC3\xA9");
     store.WriteInteger("B", "Value", 12);
     store.SaveData();

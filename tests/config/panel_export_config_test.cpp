@@ -51,7 +51,7 @@ std::vector<std::string> expectedValueNames() {
   return names;
 }
 
-std::vector<std::string> valueNames(t_KwoIniFile& store, const std::string& key) {
+std::vector<std::string> valueNamesExportConfig(t_KwoIniFile& store, const std::string& key) {
   std::vector<std::string> result;
   TStringList list;
   if (!store.OpenKey(key, false)) return result;
@@ -239,7 +239,7 @@ TEST(PanelExportConfig, WritesTheValuesInOrderUnderItsName) {
   WritePanelExportConfig(store, c);
   std::vector<std::string> expected = expectedValueNames();
   ASSERT_EQ(expected.size(), 133u);
-  EXPECT_EQ(valueNames(store, "Cutter"), expected);
+  EXPECT_EQ(valueNamesExportConfig(store, "Cutter"), expected);
   EXPECT_EQ(store.ReadString("Cutter", "IncludeDetailMark", ""), "-1");
   EXPECT_EQ(store.ReadString("Cutter", "IncludeDetailMark2", ""), "2");
   EXPECT_EQ(store.ReadInteger("Cutter", "CoeffLissageYarns1", 0), 100000);

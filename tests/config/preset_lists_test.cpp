@@ -74,7 +74,7 @@ protected:
   fs::path folder_;
 };
 
-const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"Windows-1252\" standalone=\"no\"?>\r\n";
+const std::string kDeclarationPresetLists = "<?xml version=\"1.0\" encoding=\"Windows-1252\" standalone=\"no\"?>\r\n";
 
 }  // namespace
 
@@ -153,7 +153,7 @@ TEST(ListeConfigPanelExport, SupprimerViderAndIndexErrors) {
 TEST_F(PresetFileTest, AnEmptyListWritesOnlyTheThreeNestedKeys) {
   std::ofstream(path("empty.pxc"), std::ios::binary) << "not a settings file";  // never read
   EXPECT_TRUE(SavePanelExportConfigsToFile(path("empty.pxc"), {}));
-  EXPECT_EQ(read("empty.pxc"), kDeclaration +
+  EXPECT_EQ(read("empty.pxc"), kDeclarationPresetLists +
                                    "<TrmCnf>\r\n"
                                    "  <Key Name=\"TrimoraPanelExportSettings\">\r\n"
                                    "    <Key Name=\"PanelExport\">\r\n"

@@ -16,7 +16,7 @@ namespace {
 
 using ConfigTable = Table<t_configRecord>;
 
-struct GroupCase {
+struct GroupCaseKeysGeneral {
   const char* name;
   const ConfigTable& (*table)();
   size_t keys;
@@ -34,8 +34,8 @@ std::function<void(const ConfigTable&)> FieldsOf(G t_configRecord::*group, size_
   };
 }
 
-const std::vector<GroupCase>& Groups() {
-  static const std::vector<GroupCase> groups = {
+const std::vector<GroupCaseKeysGeneral>& Groups() {
+  static const std::vector<GroupCaseKeysGeneral> groups = {
       {"Misc", TableMisc, 85, LoadMisc, SaveMisc, FieldsOf(&t_configRecord::Misc, 2)},
       {"Units", TableUnits, 10, LoadUnits, SaveUnits, FieldsOf(&t_configRecord::Units)},
       {"PanelLayout", TablePanelLayout, 6, LoadPanelLayout, SavePanelLayout, FieldsOf(&t_configRecord::PanelLayout)},
@@ -78,7 +78,7 @@ protected:
   }
 };
 
-t_configRecord LoadedFrom(t_KwoIniFile& store, void (*load)(t_KwoIniFile&, t_configRecord&)) {
+t_configRecord LoadedFromKeysGeneral(t_KwoIniFile& store, void (*load)(t_KwoIniFile&, t_configRecord&)) {
   t_configRecord r;
   load(store, r);
   return r;
@@ -87,7 +87,7 @@ t_configRecord LoadedFrom(t_KwoIniFile& store, void (*load)(t_KwoIniFile&, t_con
 }  // namespace
 
 TEST_F(GeneralKeysTest, EveryGroupHasItsKeysAndFieldsInStep) {
-  for (const GroupCase& g : Groups()) {
+  for (const GroupCaseKeysGeneral& g : Groups()) {
     SCOPED_TRACE(g.name);
     const ConfigTable& table = g.table();
     EXPECT_EQ(table.size(), g.keys);
@@ -97,7 +97,7 @@ TEST_F(GeneralKeysTest, EveryGroupHasItsKeysAndFieldsInStep) {
 }
 
 TEST_F(GeneralKeysTest, EveryKeySurvivesSaveAndLoad) {
-  for (const GroupCase& g : Groups()) {
+  for (const GroupCaseKeysGeneral& g : Groups()) {
     SCOPED_TRACE(g.name);
     ExpectRoundTrip(g.table(), g.load, g.save);
     ExpectEachKeyMovesOnlyItsField(g.table(), g.load, g.save);
@@ -107,7 +107,7 @@ TEST_F(GeneralKeysTest, EveryKeySurvivesSaveAndLoad) {
 TEST_F(GeneralKeysTest, EmptyStoreGivesTheGeneralDefaults) {
   t_KwoXMLIniFile store("unused.xml");
   t_configRecord r;
-  for (const GroupCase& g : Groups()) g.load(store, r);
+  for (const GroupCaseKeysGeneral& g : Groups()) g.load(store, r);
 
   const t_configRecord_Units& u = r.Units;
   EXPECT_EQ((std::vector<int>{u.Small, u.Large, u.Angle, u.MassSmall, u.MassLarge}),
@@ -139,33 +139,33 @@ TEST_F(GeneralKeysTest, AutosaveIntervalHasAFloorOfThirtySeconds) {
   for (auto [stored, loaded] : cases) {
     t_KwoXMLIniFile store("unused.xml");
     store.WriteInteger("Autosave", "TimeInterval", stored);
-    EXPECT_EQ(LoadedFrom(store, LoadMisc).Misc.AutoSaveTimeInterval, loaded) << stored;
+    EXPECT_EQ(LoadedFromKeysGeneral(store, LoadMisc).Misc.AutoSaveTimeInterval, loaded) << stored;
   }
 }
 
 TEST_F(GeneralKeysTest, StackedProfilesFollowTheVerticalModeUnlessStored) {
   t_KwoXMLIniFile store("unused.xml");
   store.WriteBool("MouldEditor", "MouldEditorVert", true);
-  EXPECT_TRUE(LoadedFrom(store, LoadMisc).Misc.MouldEditorModeStackedProfiles);
+  EXPECT_TRUE(LoadedFromKeysGeneral(store, LoadMisc).Misc.MouldEditorModeStackedProfiles);
   store.WriteBool("MouldEditor", "MouldEditorModeStackedProfiles", false);
-  EXPECT_FALSE(LoadedFrom(store, LoadMisc).Misc.MouldEditorModeStackedProfiles);
+  EXPECT_FALSE(LoadedFromKeysGeneral(store, LoadMisc).Misc.MouldEditorModeStackedProfiles);
 }
 
 TEST_F(GeneralKeysTest, StoredRealWidthBecomesTheProgramDefault) {
   t_KwoXMLIniFile store("unused.xml");
   store.WriteInteger("ReelType", "File", rtExtended);
-  EXPECT_EQ(LoadedFrom(store, LoadMisc).Misc.ReelTypeFile, rtExtended);
+  EXPECT_EQ(LoadedFromKeysGeneral(store, LoadMisc).Misc.ReelTypeFile, rtExtended);
   EXPECT_EQ(DefaultReelType(), rtExtended);
 
   // Without the key, the program's default stands.
   t_KwoXMLIniFile empty("unused.xml");
-  EXPECT_EQ(LoadedFrom(empty, LoadMisc).Misc.ReelTypeFile, rtExtended);
+  EXPECT_EQ(LoadedFromKeysGeneral(empty, LoadMisc).Misc.ReelTypeFile, rtExtended);
 
   // A width the program does not know keeps the default rather than dropping reals.
   SetDefaultReelType(rtDouble);
   for (int32_t unknown : {3, 9, -1}) {
     store.WriteInteger("ReelType", "File", unknown);
-    EXPECT_EQ(LoadedFrom(store, LoadMisc).Misc.ReelTypeFile, rtDouble) << unknown;
+    EXPECT_EQ(LoadedFromKeysGeneral(store, LoadMisc).Misc.ReelTypeFile, rtDouble) << unknown;
     EXPECT_EQ(DefaultReelType(), rtDouble);
   }
 }
@@ -229,13 +229,13 @@ TEST_F(GeneralKeysTest, PlainPasswordOfAnOlderFileMovesToTheSecretStore) {
 
   SaveEmailSettings(store, r);
   EXPECT_EQ(store.ReadString("SMTPPassword", "Value", "?"), "");
-  EXPECT_EQ(LoadedFrom(store, LoadEmailSettings).EmailSettings.SMTPPassword, "old-plain");
+  EXPECT_EQ(LoadedFromKeysGeneral(store, LoadEmailSettings).EmailSettings.SMTPPassword, "old-plain");
 }
 
 TEST_F(GeneralKeysTest, OnlinePasswordOfAnOlderFileIsNeverTakenAndIsDroppedAtTheNextSave) {
   t_KwoXMLIniFile store("unused.xml");
   store.WriteString("Password", "Value", "8F2A77C01B");  // enciphered with another machine's keys
-  t_configRecord r = LoadedFrom(store, LoadKwoOnlineServices);
+  t_configRecord r = LoadedFromKeysGeneral(store, LoadKwoOnlineServices);
   EXPECT_EQ(r.KwoOnlineServices.Password, "");
   EXPECT_EQ(secrets().get("KwoOnlineServices/Password/Value"), "");
 
@@ -244,5 +244,5 @@ TEST_F(GeneralKeysTest, OnlinePasswordOfAnOlderFileIsNeverTakenAndIsDroppedAtThe
 
   secrets().set("KwoOnlineServices/Password/Value", "kept");
   store.WriteString("Password", "Value", "8F2A77C01B");
-  EXPECT_EQ(LoadedFrom(store, LoadKwoOnlineServices).KwoOnlineServices.Password, "kept");
+  EXPECT_EQ(LoadedFromKeysGeneral(store, LoadKwoOnlineServices).KwoOnlineServices.Password, "kept");
 }

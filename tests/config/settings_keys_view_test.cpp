@@ -15,7 +15,7 @@ namespace {
 using R = t_configRecord;
 using t_table = Table<R>;
 
-struct Groupe {
+struct GroupeKeysView {
   const char* nom;
   const t_table& (*cles)();
   void (*charger)(t_KwoIniFile&, R&);
@@ -23,8 +23,8 @@ struct Groupe {
   size_t nombreCles;
 };
 
-const std::vector<Groupe>& groupes() {
-  static const std::vector<Groupe> g = {
+const std::vector<GroupeKeysView>& groupesKeysView() {
+  static const std::vector<GroupeKeysView> g = {
       {"View3D", ClesView3D, LoadView3D, SaveView3D, 62},
       {"PresentationProperties", ClesPresentationProperties, LoadPresentationProperties,
        SavePresentationProperties, 7},
@@ -39,7 +39,7 @@ const std::vector<Groupe>& groupes() {
   return g;
 }
 
-R chargeVide(void (*charger)(t_KwoIniFile&, R&)) {
+R chargeVideKeysView(void (*charger)(t_KwoIniFile&, R&)) {
   t_KwoXMLIniFile store("unused.xml");
   R r;
   charger(store, r);
@@ -47,7 +47,7 @@ R chargeVide(void (*charger)(t_KwoIniFile&, R&)) {
 }
 
 // Saving under the group's own key, as the settings file does.
-auto sauveSousCle(const Groupe& g) {
+auto sauveSousCleKeysView(const GroupeKeysView& g) {
   return [&g](t_KwoIniFile& store, const R& r) {
     ASSERT_TRUE(store.OpenKey(g.nom, true));
     g.sauver(store, r);
@@ -65,7 +65,7 @@ void sauveVue(t_KwoIniFile& store, const t_visuViewPoint& vp) {
 }  // namespace
 
 TEST(ViewKeys, EachGroupHasItsKeyCountAndNoKeyTwice) {
-  for (const Groupe& g : groupes()) {
+  for (const GroupeKeysView& g : groupesKeysView()) {
     SCOPED_TRACE(g.nom);
     EXPECT_EQ(g.cles().size(), g.nombreCles);
     ExpectNoDuplicateKeys(g.cles());
@@ -75,7 +75,7 @@ TEST(ViewKeys, EachGroupHasItsKeyCountAndNoKeyTwice) {
 }
 
 TEST(ViewKeys, EveryKeyFillsItsOwnFieldOfItsGroup) {
-  for (const Groupe& g : groupes()) {
+  for (const GroupeKeysView& g : groupesKeysView()) {
     SCOPED_TRACE(g.nom);
     ExpectEachKeyFillsItsOwnField(g.cles());
     ExpectEachKeyMovesOnlyItsField(g.cles(), g.charger, g.sauver);
@@ -94,7 +94,7 @@ TEST(ViewKeys, EveryKeyFillsItsOwnFieldOfItsGroup) {
   EXPECT_EQ(FieldCount<t_viewPoint>(), 6u);
 
   R r;
-  for (const Groupe& g : groupes()) ChangeEveryField(r, g.cles());
+  for (const GroupeKeysView& g : groupesKeysView()) ChangeEveryField(r, g.cles());
   EXPECT_FALSE(r.View3D.TdxInputDLLRegistered);
   EXPECT_FALSE(r.PresentationProperties.ShowFabricSheet);
   r.View3D = {};
@@ -108,9 +108,9 @@ TEST(ViewKeys, EveryKeyFillsItsOwnFieldOfItsGroup) {
 }
 
 TEST(ViewKeys, SaveThenLoadGivesBackEveryField) {
-  for (const Groupe& g : groupes()) {
+  for (const GroupeKeysView& g : groupesKeysView()) {
     SCOPED_TRACE(g.nom);
-    ExpectRoundTrip(g.cles(), g.charger, sauveSousCle(g));
+    ExpectRoundTrip(g.cles(), g.charger, sauveSousCleKeysView(g));
   }
 
   t_visuViewPoint vp;
@@ -126,7 +126,7 @@ TEST(ViewKeys, SaveThenLoadGivesBackEveryField) {
 }
 
 TEST(ViewKeys, EmptyStoreGivesTheViewDefaults) {
-  R v = chargeVide(LoadView3D);
+  R v = chargeVideKeysView(LoadView3D);
   EXPECT_EQ(v.View3D.BackGroundColor, 12290133);
   EXPECT_EQ(v.View3D.BackGroundColor & 0xFF, 85);  // red in the low byte
   EXPECT_EQ((v.View3D.BackGroundColor >> 8) & 0xFF, 136);
@@ -140,25 +140,25 @@ TEST(ViewKeys, EmptyStoreGivesTheViewDefaults) {
   EXPECT_EQ(v.View3D.ModeCouleurAffichageCourburesGauss, 4);
   EXPECT_FALSE(v.View3D.AMD_Mode);
 
-  R s = chargeVide(LoadParam3DScreenShotOptions);
+  R s = chargeVideKeysView(LoadParam3DScreenShotOptions);
   EXPECT_EQ(s.Param3DScreenShotOptions.BackgroundColorR, 250);
   EXPECT_EQ(s.Param3DScreenShotOptions.BackgroundColorG, 0);
   EXPECT_EQ(s.Param3DScreenShotOptions.BackgroundColorB, 200);
   EXPECT_EQ(s.Param3DScreenShotOptions.AnimationDuration, 2000);
   EXPECT_EQ(s.Param3DScreenShotOptions.JpegQuality, 80);
 
-  EXPECT_EQ(chargeVide(LoadThumbNail).ThumbNail.View3DBackGroundColor, 12290133);
-  EXPECT_FLOAT_EQ(chargeVide(LoadImageMappingCalc).ImageMappingCalc.OutlineMargin, -1.0f);
-  EXPECT_EQ(chargeVide(LoadImageMappingCalc).ImageMappingCalc.PNGMaxWidth, -1);
-  EXPECT_FLOAT_EQ(chargeVide(LoadPositionnementCamAdvanced).PositionnementCamAdvanced.ViewScaleFactor, 0.5f);
-  EXPECT_TRUE(chargeVide(LoadPresentationProperties).PresentationProperties.ShowMeasurementTools);
-  EXPECT_EQ(chargeVide(LoadVisuConfigIndex).confVisu.visuConfigEnCours, -1);
+  EXPECT_EQ(chargeVideKeysView(LoadThumbNail).ThumbNail.View3DBackGroundColor, 12290133);
+  EXPECT_FLOAT_EQ(chargeVideKeysView(LoadImageMappingCalc).ImageMappingCalc.OutlineMargin, -1.0f);
+  EXPECT_EQ(chargeVideKeysView(LoadImageMappingCalc).ImageMappingCalc.PNGMaxWidth, -1);
+  EXPECT_FLOAT_EQ(chargeVideKeysView(LoadPositionnementCamAdvanced).PositionnementCamAdvanced.ViewScaleFactor, 0.5f);
+  EXPECT_TRUE(chargeVideKeysView(LoadPresentationProperties).PresentationProperties.ShowMeasurementTools);
+  EXPECT_EQ(chargeVideKeysView(LoadVisuConfigIndex).confVisu.visuConfigEnCours, -1);
 }
 
 TEST(ViewKeys, WritesTheStoredNamesAndForms) {
   t_KwoXMLIniFile store("unused.xml");
   ASSERT_TRUE(store.OpenKey("View3D", true));
-  R r = chargeVide(LoadView3D);
+  R r = chargeVideKeysView(LoadView3D);
   r.View3D.AMD_Mode = true;
   SaveView3D(store, r);
   EXPECT_EQ(store.ReadString("LineWidth", "Width", ""), "750000");
@@ -186,7 +186,7 @@ TEST(ViewKeys, DefaultWebNotesKeepLineBreaksAndTagsThroughTheFile) {
     int32_t trouve = -1;
     store.LoadData(trouve);
     ASSERT_TRUE(store.OpenKey("Param3DScreenShotOptions", true));
-    R r = chargeVide(LoadParam3DScreenShotOptions);
+    R r = chargeVideKeysView(LoadParam3DScreenShotOptions);
     EXPECT_EQ(r.Param3DScreenShotOptions.WebNotes, notes);
     SaveParam3DScreenShotOptions(store, r);
     store.SaveData();

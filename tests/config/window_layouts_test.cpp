@@ -41,12 +41,12 @@ std::vector<std::string> expectedKeys() {
     "confFormEditReefEyelets confFormEditColonnesFSISailData confFormTextureCompo "
     "confFormQuickFiberSwitch confFormUnitConverter confFormFSISailAeroParameters "
     "confFormCheckRigNames confFormAdditionalVariables confFormConfigCFDExport ");
-  std::vector<std::string> names;
-  for (std::string name; in >> name;) names.push_back(name);
-  return names;
+  std::vector<std::string> namesWindowLayouts;
+  for (std::string name; in >> name;) namesWindowLayouts.push_back(name);
+  return namesWindowLayouts;
 }
 
-std::vector<std::string> names(const TStringList& list) {
+std::vector<std::string> namesWindowLayouts(const TStringList& list) {
   std::vector<std::string> result;
   for (int32_t i = 0; i < list.Count(); ++i) result.push_back(list[i]);
   return result;
@@ -189,14 +189,14 @@ TEST(WriteConfWindows, WritesMiscThenEveryRecordInOrder) {
   store.GetKeyNames(keys);
   std::vector<std::string> expected = expectedKeys();
   expected.insert(expected.begin(), "Misc");
-  EXPECT_EQ(names(keys), expected);
+  EXPECT_EQ(namesWindowLayouts(keys), expected);
 
   TStringList values;
   store.GetValueNames(values);
   EXPECT_EQ(values.Count(), 0);
   ASSERT_TRUE(store.OpenKey("Misc", false));
   store.GetValueNames(values);
-  EXPECT_EQ(names(values), (std::vector<std::string>{"ResetPositions", "loadConfigFrom"}));
+  EXPECT_EQ(namesWindowLayouts(values), (std::vector<std::string>{"ResetPositions", "loadConfigFrom"}));
   store.CloseKey();
   EXPECT_TRUE(store.ReadBool("Misc", "ResetPositions", false));
   EXPECT_EQ(store.ReadString("Misc", "loadConfigFrom", ""), " kept as it is ");
@@ -206,7 +206,7 @@ TEST(WriteConfWindows, WritesMiscThenEveryRecordInOrder) {
     ASSERT_TRUE(store.OpenKey(expected[i], false));
     values.Clear();
     store.GetValueNames(values);
-    EXPECT_EQ(names(values), recordValues) << expected[i];
+    EXPECT_EQ(namesWindowLayouts(values), recordValues) << expected[i];
     store.CloseKey();
   }
   EXPECT_FALSE(store.ReadBool("confFormRig", "visible", true));

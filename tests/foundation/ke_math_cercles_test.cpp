@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+constexpr double piMathCercles = std::numbers::pi;
 const float sqrt3 = float(std::sqrt(3.0));
 
 }  // namespace
@@ -157,7 +157,7 @@ TEST(ArcPoints, TwoHalfTurnsWithTheFlagSetCloseTheCircleCounterclockwise) {
       t_vect2 X;
       point_arc_2_points_rayon(half == 0 ? P : Q, half == 0 ? Q : P, 5, 1, i, true, X);
       ++k;
-      const double a = pi + k * pi / 5;
+      const double a = piMathCercles + k * piMathCercles / 5;
       EXPECT_TRUE(VectNear(X, {float(std::cos(a)), float(std::sin(a))}, 1e-6)) << k;
     }
   }
@@ -175,13 +175,13 @@ TEST(ArcPoints, TwoHalfTurnsWithTheFlagSetCloseTheCircleCounterclockwise) {
 
 TEST(EllipsePoint, AtPolarAngle) {
   t_vect2 X;
-  point_ellipse_angle(X, 2, 1, float(pi / 2));
+  point_ellipse_angle(X, 2, 1, float(piMathCercles / 2));
   EXPECT_TRUE(VectNear(X, {0, 1}, 1e-6));
   point_ellipse_angle(X, 2, 1, 0);
   EXPECT_TRUE(VectNear(X, {2, 0}, 1e-6));
-  point_ellipse_angle(X, 0, 3, float(pi / 4));
+  point_ellipse_angle(X, 0, 3, float(piMathCercles / 4));
   EXPECT_NEAR(norme_2d(X), 3, 1e-6);
-  point_ellipse_angle(X, 4, 0, float(pi / 4));
+  point_ellipse_angle(X, 4, 0, float(piMathCercles / 4));
   EXPECT_NEAR(norme_2d(X), 4, 1e-6);
 
   EXPECT_EQ(signe_reel(-3), -1.0f);

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+constexpr double piMathTriangles = std::numbers::pi;
 
 double dist(const t_vect2& a, const t_vect2& b) { return std::hypot(double(a[0]) - b[0], double(a[1]) - b[1]); }
 double dist(const t_vect3& a, const t_vect3& b) {
@@ -107,10 +107,10 @@ TEST(TriangleSolving, HeronHeightFootAndTheThirdSide) {
   EXPECT_EQ(hauteur_triangle_cotes(3, 4, 5, 0), 0.0f);
 
   float angleB = 0, angleC = 0;
-  EXPECT_NEAR(resoudre_triangle_2_cotes_angle(angleB, angleC, 1, 1, float(pi / 3)), 1, 1e-6);
-  EXPECT_NEAR(angleB, pi / 3, 1e-6);
-  EXPECT_NEAR(angleC, pi / 3, 1e-6);
-  EXPECT_NEAR(resoudre_triangle_2_cotes_angle(angleB, angleC, 3, 4, float(pi / 2)), 5, 1e-6);
+  EXPECT_NEAR(resoudre_triangle_2_cotes_angle(angleB, angleC, 1, 1, float(piMathTriangles / 3)), 1, 1e-6);
+  EXPECT_NEAR(angleB, piMathTriangles / 3, 1e-6);
+  EXPECT_NEAR(angleC, piMathTriangles / 3, 1e-6);
+  EXPECT_NEAR(resoudre_triangle_2_cotes_angle(angleB, angleC, 3, 4, float(piMathTriangles / 2)), 5, 1e-6);
 
   EXPECT_FLOAT_EQ(cathete(3, 5), 4.0f);
   EXPECT_EQ(cathete(3, 3), 0.0f);

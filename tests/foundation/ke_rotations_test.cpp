@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr float pi = std::numbers::pi_v<float>;
+constexpr float piRotations = std::numbers::pi_v<float>;
 
 t_vect3 Applique(const t_mat44& M, const t_vect3& P) {
   t_vect3 out;
@@ -43,16 +43,16 @@ t_vect4 Conjugue(const t_vect4& q) { return {q[0], -q[1], -q[2], -q[3]}; }
 
 TEST(Rotation44, ElementaryRotationsAndTheYFlag) {
   t_mat44 m;
-  MatriceRotation44({0, pi / 2, 0}, 1, m);
+  MatriceRotation44({0, piRotations / 2, 0}, 1, m);
   EXPECT_TRUE(VectNear(Applique(m, {1, 0, 0}), {0, 0, -1}, 1e-6));
-  MatriceRotation44({0, pi / 2, 0}, 0, m);
+  MatriceRotation44({0, piRotations / 2, 0}, 0, m);
   EXPECT_TRUE(VectNear(Applique(m, {1, 0, 0}), {0, 0, 1}, 1e-6));
-  MatriceRotation44({pi / 2, 0, 0}, 1, m);
+  MatriceRotation44({piRotations / 2, 0, 0}, 1, m);
   EXPECT_TRUE(VectNear(Applique(m, {0, 1, 0}), {0, 0, 1}, 1e-6));
-  MatriceRotation44({0, 0, pi / 2}, 1, m);
+  MatriceRotation44({0, 0, piRotations / 2}, 1, m);
   EXPECT_TRUE(VectNear(Applique(m, {1, 0, 0}), {0, 1, 0}, 1e-6));
   // Rz acts first.
-  MatriceRotation44({pi / 2, 0, pi / 2}, 1, m);
+  MatriceRotation44({piRotations / 2, 0, piRotations / 2}, 1, m);
   EXPECT_TRUE(VectNear(Applique(m, {1, 0, 0}), {0, 0, 1}, 1e-6));
 
   t_mat44 axe;
@@ -65,7 +65,7 @@ TEST(Rotation44, TransformationTranslatesAfterRotating) {
   t_mat44 m;
   MatriceTransformation44({0, 0, 0}, {1, 2, 3}, 1, m);
   EXPECT_TRUE(VectNear(Applique(m, {0, 0, 0}), {1, 2, 3}, 0));
-  MatriceTransformation44({0, 0, pi / 2}, {1, 2, 3}, 1, m);
+  MatriceTransformation44({0, 0, piRotations / 2}, {1, 2, 3}, 1, m);
   EXPECT_TRUE(VectNear(Applique(m, {1, 0, 0}), {1, 3, 3}, 1e-6));
   t_vect3 t;
   TranslationDeMatrice44(m, t);
@@ -98,11 +98,11 @@ TEST(Rotation44, AnglesReadBack) {
   }
 
   t_mat44 m;
-  MatriceRotation44({0.3f, pi / 2, 0.2f}, 1, m);
+  MatriceRotation44({0.3f, piRotations / 2, 0.2f}, 1, m);
   t_vect3 back;
   AnglesDepuisMatrice44(m, true, back);
   EXPECT_EQ(back[0], 0) << "gimbal lock puts the whole turn on c";
-  EXPECT_NEAR(back[1], pi / 2, 1e-6);
+  EXPECT_NEAR(back[1], piRotations / 2, 1e-6);
   EXPECT_NEAR(back[2], 0.5, 1e-5);
 
   // A slightly non-orthogonal matrix still gives finite angles.
@@ -178,9 +178,9 @@ TEST(Quaternion, Method6AndTheMatrixAreInverse) {
   };
   const Row rows[] = {
       {{1, 2, 3}, 0.8f, "positive trace"},
-      {{1, 0, 0}, pi, "x largest"},
-      {{0, 1, 0}, pi, "y largest"},
-      {{0, 0, 1}, pi, "z largest"},
+      {{1, 0, 0}, piRotations, "x largest"},
+      {{0, 1, 0}, piRotations, "y largest"},
+      {{0, 0, 1}, piRotations, "z largest"},
       {{3, 1, 0.5f}, 2.9f, "x largest, general"},
       {{0.2f, -3, 1}, 2.8f, "y largest, general"},
       {{1, 0.5f, -4}, 3.1f, "z largest, general"},

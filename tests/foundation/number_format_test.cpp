@@ -19,7 +19,7 @@ protected:
   }
 };
 
-struct CommaPunct : std::numpunct<char> {
+struct CommaPunctNumberFormat : std::numpunct<char> {
   char do_decimal_point() const override { return ','; }
   char do_thousands_sep() const override { return ' '; }
   std::string do_grouping() const override { return "\3"; }
@@ -83,7 +83,7 @@ TEST_F(NumberFormat, DecimalSeparatorSettingIsUsed) {
 }
 
 TEST_F(NumberFormat, ProcessLocaleIsIgnored) {
-  std::locale saved = std::locale::global(std::locale(std::locale::classic(), new CommaPunct));
+  std::locale saved = std::locale::global(std::locale(std::locale::classic(), new CommaPunctNumberFormat));
   bool german = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
   EXPECT_EQ(FormatFixed(1234.5, 3), "1234.500");
   EXPECT_EQ(FormatExtendedDefault(-2.5), "-2.50000000000000E+0000");

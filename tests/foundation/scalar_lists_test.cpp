@@ -59,7 +59,7 @@ TMemoryStream streamOf(const Bytes& bytes) {
   return s;
 }
 
-struct CommaPunct : std::numpunct<char> {
+struct CommaPunctScalarLists : std::numpunct<char> {
   char do_decimal_point() const override { return ','; }
 };
 
@@ -432,7 +432,7 @@ TEST_F(RealListText, ToTextUsesTheProgramsSeparatorNotTheLocale) {
   EXPECT_EQ(l.ToText(true), "0:1.000000;1:2.500000");
   EXPECT_EQ(t_liste_reels().ToText(true), "");
 
-  std::locale saved = std::locale::global(std::locale(std::locale::classic(), new CommaPunct));
+  std::locale saved = std::locale::global(std::locale(std::locale::classic(), new CommaPunctScalarLists));
   bool german = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
   EXPECT_EQ(l.ToText(false), "1.000000;2.500000");
   EXPECT_EQ(l.ToText(true), "0:1.000000;1:2.500000");

@@ -14,7 +14,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-TMemoryStream streamOf(const Bytes& bytes) {
+TMemoryStream streamOfStreamPrimitives(const Bytes& bytes) {
   TMemoryStream s;
   if (!bytes.empty()) s.WriteBuffer(bytes.data(), int64_t(bytes.size()));
   s.SetPosition(0);
@@ -68,7 +68,7 @@ TEST(FixedWidth, BooleanIsWrittenZeroOrOneAndAnyNonZeroReadsTrue) {
   WriteBooleanToStream(s, true);
   WriteBooleanToStream(s, false);
   EXPECT_EQ(s.Bytes(), (Bytes{1, 0}));
-  TMemoryStream in = streamOf(Bytes{0x7F, 0});
+  TMemoryStream in = streamOfStreamPrimitives(Bytes{0x7F, 0});
   EXPECT_TRUE(ReadBooleanFromStream(in));
   EXPECT_FALSE(ReadBooleanFromStream(in));
 }
@@ -120,10 +120,10 @@ TEST(FixedWidth, EveryReaderRaisesOnAStreamOneByteShort) {
     readers.push_back({"Mat33", 9 * w, [t](TStream& s) { t_mat33 v; ReadMat33FromStream(s, t, v); }});
   }
   for (const Reader& r : readers) {
-    TMemoryStream exact = streamOf(Bytes(size_t(r.size), 0));
+    TMemoryStream exact = streamOfStreamPrimitives(Bytes(size_t(r.size), 0));
     EXPECT_NO_THROW(r.read(exact)) << r.name << " " << r.size;
     EXPECT_EQ(exact.Position(), r.size) << r.name;
-    TMemoryStream shortStream = streamOf(Bytes(size_t(r.size - 1), 0));
+    TMemoryStream shortStream = streamOfStreamPrimitives(Bytes(size_t(r.size - 1), 0));
     try {
       r.read(shortStream);
       ADD_FAILURE() << r.name << " " << r.size << " read past the end";
@@ -174,7 +174,7 @@ TEST(RealWidths, AWidthOutsideTheThreeWritesAndReadsNothing) {
   WriteVect3ToStream(s, bad, Vect3(1, 2, 3));
   WriteMat33ToStream(s, bad, t_mat33{});
   EXPECT_EQ(s.Size(), 0);
-  TMemoryStream in = streamOf(Bytes{1, 2, 3, 4});
+  TMemoryStream in = streamOfStreamPrimitives(Bytes{1, 2, 3, 4});
   t_vect3 v = Vect3(7, 8, 9);
   ReadVect3FromStream(in, bad, v);
   EXPECT_EQ(v, Vect3(7, 8, 9));
@@ -300,7 +300,7 @@ TEST(LongText, EmptyTextIsEightZeroBytes) {
 
 TEST(LongText, ACountOfZeroOrLessIsEmptyAndConsumesOnlyTheCount) {
   for (int64_t count : {int64_t(0), int64_t(-1), INT64_MIN}) {
-    TMemoryStream s = streamOf(concat(int64Bytes(count), "abc"));
+    TMemoryStream s = streamOfStreamPrimitives(concat(int64Bytes(count), "abc"));
     EXPECT_EQ(Lire_chaine_stream(s), "");
     EXPECT_EQ(s.Position(), 8);
   }
@@ -322,7 +322,7 @@ TEST(LongText, TextsAreWindows1252OnDisk) {
 
 TEST(LongText, UnassignedCodePageBytesSurviveARoundTrip) {
   const std::string raw = "\x81\x8D\x8F\x90\x9D";
-  TMemoryStream in = streamOf(concat(int64Bytes(5), raw));
+  TMemoryStream in = streamOfStreamPrimitives(concat(int64Bytes(5), raw));
   std::string text = ReadStringFromStream(in);
   TMemoryStream out;
   WriteStringToStream(out, text);
@@ -331,7 +331,7 @@ TEST(LongText, UnassignedCodePageBytesSurviveARoundTrip) {
 
 TEST(LongText, ACountBeyondTheStreamRaisesBeforeAllocating) {
   for (int64_t count : {int64_t(4), int64_t(1) << 62, INT64_MAX}) {
-    TMemoryStream s = streamOf(concat(int64Bytes(count), "abc"));
+    TMemoryStream s = streamOfStreamPrimitives(concat(int64Bytes(count), "abc"));
     EXPECT_THROW(ReadStringFromStream(s), EReadError) << count;
   }
 }
@@ -439,7 +439,7 @@ TEST(StringListInStream, ByteOrderMarksAndLoneCarriageReturnsReadTheSameLines) {
       "caf\xE9\rb\r",
   };
   for (const std::string& text : texts) {
-    TMemoryStream s = streamOf(concat(int64Bytes(int64_t(text.size())), text));
+    TMemoryStream s = streamOfStreamPrimitives(concat(int64Bytes(int64_t(text.size())), text));
     TStringList list;
     LireStringListDeStream(list, s);
     EXPECT_EQ(list.Lines(), (std::vector<std::string>{"café", "b"}));
@@ -450,7 +450,7 @@ TEST(StringListInStream, ByteOrderMarksAndLoneCarriageReturnsReadTheSameLines) {
 TEST(StringListInStream, ACountOfZeroKeepsTheLinesAlreadyThere) {
   TStringList list;
   list.Add("default");
-  TMemoryStream s = streamOf(int64Bytes(0));
+  TMemoryStream s = streamOfStreamPrimitives(int64Bytes(0));
   LireStringListDeStream(list, s);
   EXPECT_EQ(list.Count(), 1);
   EXPECT_EQ(list.Strings(0), "default");
@@ -459,7 +459,7 @@ TEST(StringListInStream, ACountOfZeroKeepsTheLinesAlreadyThere) {
 
 TEST(StringListInStream, ACountBeyondTheStreamRaises) {
   for (int64_t count : {int64_t(10), int64_t(1) << 62}) {
-    TMemoryStream s = streamOf(concat(int64Bytes(count), "a\r\n"));
+    TMemoryStream s = streamOfStreamPrimitives(concat(int64Bytes(count), "a\r\n"));
     TStringList list;
     list.Add("kept");
     EXPECT_THROW(LireStringListDeStream(list, s), EReadError);

@@ -15,15 +15,15 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-TMemoryStream streamOf(std::string_view bytes) {
+TMemoryStream streamOfGenFiles(std::string_view bytes) {
   TMemoryStream s;
   if (!bytes.empty()) s.WriteBuffer(bytes.data(), int64_t(bytes.size()));
   s.SetPosition(0);
   return s;
 }
 
-TMemoryStream streamOf(const Bytes& bytes) {
-  return streamOf(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+TMemoryStream streamOfGenFiles(const Bytes& bytes) {
+  return streamOfGenFiles(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 std::string rgb(const t_coulRGB& c) {
@@ -197,7 +197,7 @@ TEST(LireLigneFichierTexte, ReadsLinesEndedByCrLfOrCrLf) {
       {"Windows-1252", "caf\xe9\r\n", {"caf\xc3\xa9\r", "\n"}},
   };
   for (const Case& c : cases) {
-    TMemoryStream stream = streamOf(c.text);
+    TMemoryStream stream = streamOfGenFiles(c.text);
     std::vector<std::string> lines;
     while (stream.Remaining() > 0) {
       std::string line;
@@ -254,7 +254,7 @@ TEST(ChaineDansStream, RefusesCountsTheStreamCannotHold) {
       {0x01, 0},                                         // the count itself cut
   };
   for (const Bytes& bytes : corrupt) {
-    TMemoryStream stream = streamOf(bytes);
+    TMemoryStream stream = streamOfGenFiles(bytes);
     EXPECT_THROW(LireChaineDeStream(stream), EReadError);
   }
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-struct CommaPunct : std::numpunct<char> {
+struct CommaPunctDates : std::numpunct<char> {
   char do_decimal_point() const override { return ','; }
   char do_thousands_sep() const override { return ' '; }
   std::string do_grouping() const override { return "\3"; }
@@ -27,7 +27,7 @@ class FixedDates : public ::testing::Test {
 protected:
   void SetUp() override {
     f_saved = std::locale::global(
-        std::locale(std::locale(std::locale::classic(), new CommaPunct), new DayFirstDates));
+        std::locale(std::locale(std::locale::classic(), new CommaPunctDates), new DayFirstDates));
     for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "en_GB.UTF-8"})
       if (std::setlocale(LC_ALL, name)) break;
   }

@@ -22,7 +22,7 @@ std::unique_ptr<t_liste_bezier> Liste(std::initializer_list<std::vector<t_vect2>
   return liste;
 }
 
-std::vector<t_vect2> Joints(const t_bezier& chain) {
+std::vector<t_vect2> JointsChainList(const t_bezier& chain) {
   t_liste_vect2 poly;
   chain.FillPolyWithControlPoints(poly);
   return poly.Items();
@@ -59,8 +59,8 @@ TEST(BezierChainList, EveryChainCarriesItsOwnStampAndRoundTrips) {
   lu.ajouter_element(std::make_unique<t_bezier>());
   lu.Lire_Stream(s, kStamp, rtSingle);
   ASSERT_EQ(lu.Count(), 2);
-  EXPECT_EQ(Joints(*lu.get_element(0)), (std::vector<t_vect2>{A, B, C}));
-  EXPECT_EQ(Joints(*lu.get_element(1)), (std::vector<t_vect2>{E, F}));
+  EXPECT_EQ(JointsChainList(*lu.get_element(0)), (std::vector<t_vect2>{A, B, C}));
+  EXPECT_EQ(JointsChainList(*lu.get_element(1)), (std::vector<t_vect2>{E, F}));
   EXPECT_EQ(lu.get_element(1)->BezierLayerIdent(), "TRACE");
 }
 
@@ -114,7 +114,7 @@ TEST(BezierChainList, TouchingNeighboursJoinInOrderOrReversed) {
     SCOPED_TRACE(c.nom);
     c.liste->FusionnerElementsJointifsConsecutifs();
     ASSERT_EQ(c.liste->Count(), int32_t(c.attendu.size()));
-    for (int32_t i = 0; i < c.liste->Count(); ++i) EXPECT_EQ(Joints(*c.liste->get_element(i)), c.attendu[size_t(i)]);
+    for (int32_t i = 0; i < c.liste->Count(); ++i) EXPECT_EQ(JointsChainList(*c.liste->get_element(i)), c.attendu[size_t(i)]);
   }
 }
 
@@ -163,7 +163,7 @@ TEST(BezierChainList, ListVerbsCopiesAndCleaning) {
   EXPECT_THROW(liste->get_element(2), EListError);
   EXPECT_THROW(liste->supprimer_element(2), EListError);
   liste->supprimer_element(0);
-  EXPECT_EQ(Joints(*liste->get_element(0)), (std::vector<t_vect2>{E, F}));
+  EXPECT_EQ(JointsChainList(*liste->get_element(0)), (std::vector<t_vect2>{E, F}));
   liste->vider();
   EXPECT_EQ(liste->Count(), 0);
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-const t_chaine8 kStamp("14032023");
+const t_chaine8 kStampChainStream("14032023");
 
 // A chain with a value in every streamed field.
 std::unique_ptr<t_bezier> ChaineComplete() {
@@ -70,7 +70,7 @@ int32_t Int32At(const TMemoryStream& s, size_t offset) {
 TEST(BezierChainStream, RecordLayoutIsExact) {
   auto chain = ChaineComplete();
   TMemoryStream s;
-  chain->ecrire_sur_stream(s, kStamp, rtSingle);
+  chain->ecrire_sur_stream(s, kStampChainStream, rtSingle);
   const int k = 2, n = 2;
   ASSERT_EQ(s.Size(), 9 + 4 + 4 * k + 4 + 1 + 256 + 10 + 3 + 1 + 4 + 125 * n);
 
@@ -108,15 +108,15 @@ TEST(BezierChainStream, RecordLayoutIsExact) {
 TEST(BezierChainStream, EveryRealTypeWritesTheSameBytesAndRoundTrips) {
   auto source = ChaineComplete();
   TMemoryStream reference;
-  source->ecrire_sur_stream(reference, kStamp, rtExtended);
+  source->ecrire_sur_stream(reference, kStampChainStream, rtExtended);
   for (t_ReelTypeEnum type : {rtSingle, rtDouble, rtExtended}) {
     SCOPED_TRACE(int(type));
     TMemoryStream s;
-    source->ecrire_sur_stream(s, kStamp, type);
+    source->ecrire_sur_stream(s, kStampChainStream, type);
     EXPECT_EQ(s.Bytes(), reference.Bytes());
     s.SetPosition(0);
     auto lu = Polyligne({{5, 5}, {6, 6}});
-    lu->Lire_Stream(s, kStamp, type);
+    lu->Lire_Stream(s, kStampChainStream, type);
     EXPECT_EQ(s.Position(), s.Size());
     ExpectSameChain(*lu, *source);
     // The elements read are usable at once: their caches start invalid.
@@ -127,7 +127,7 @@ TEST(BezierChainStream, EveryRealTypeWritesTheSameBytesAndRoundTrips) {
 TEST(BezierChainStream, EmptyChainRoundTripsWithItsDefaults) {
   t_bezier vide;
   TMemoryStream s;
-  vide.ecrire_sur_stream(s, kStamp, rtDouble);
+  vide.ecrire_sur_stream(s, kStampChainStream, rtDouble);
   EXPECT_EQ(s.Size(), kTailleMinBezierStream);
   s.SetPosition(0);
   auto lu = TroisArcs();
@@ -141,20 +141,20 @@ TEST(BezierChainStream, LayerNameOfMoreThan255CharactersIsRefusedBeforeAnyByte) 
   auto chain = ChaineComplete();
   chain->SetBezierLayerIdent(std::string(256, 'L'));
   TMemoryStream s;
-  EXPECT_THROW(chain->ecrire_sur_stream(s, kStamp, rtExtended), EShortStringConvertError);
+  EXPECT_THROW(chain->ecrire_sur_stream(s, kStampChainStream, rtExtended), EShortStringConvertError);
   EXPECT_EQ(s.Size(), 0);
 
   chain->SetBezierLayerIdent(std::string(255, 'L'));
-  chain->ecrire_sur_stream(s, kStamp, rtExtended);
+  chain->ecrire_sur_stream(s, kStampChainStream, rtExtended);
   s.SetPosition(0);
   t_bezier lu;
-  lu.Lire_Stream(s, kStamp, rtExtended);
+  lu.Lire_Stream(s, kStampChainStream, rtExtended);
   EXPECT_EQ(lu.BezierLayerIdent(), std::string(255, 'L'));
 }
 
 TEST(BezierChainStream, DamagedRecordsRaiseReadErrorAndLeaveTheChainAsItWas) {
   TMemoryStream bon;
-  ChaineComplete()->ecrire_sur_stream(bon, kStamp, rtExtended);
+  ChaineComplete()->ecrire_sur_stream(bon, kStampChainStream, rtExtended);
   const std::vector<uint8_t> octets = bon.Bytes();
   const size_t positionCompte = 296, positionSelection = 9;
 
@@ -185,7 +185,7 @@ TEST(BezierChainStream, DamagedRecordsRaiseReadErrorAndLeaveTheChainAsItWas) {
     auto chain = TroisArcs();
     chain->ind_pt_select().ajouter(20);
     const t_element_bezier* premier = chain->get_element(0);
-    EXPECT_THROW(chain->Lire_Stream(s, kStamp, rtExtended), EReadError);
+    EXPECT_THROW(chain->Lire_Stream(s, kStampChainStream, rtExtended), EReadError);
     EXPECT_EQ(chain->Count(), 3);
     EXPECT_EQ(chain->get_element(0), premier);
     EXPECT_EQ(PointsControle(*chain), PointsControle(*TroisArcs()));

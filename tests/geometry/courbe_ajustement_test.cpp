@@ -37,7 +37,7 @@ t_polygone_2d Echantillonner(t_courbe& c, int32_t n) {
   return poly;
 }
 
-t_polygone_2d Points(std::initializer_list<t_vect2> pts) {
+t_polygone_2d PointsAjustement(std::initializer_list<t_vect2> pts) {
   t_polygone_2d p;
   for (const t_vect2& q : pts) p.ajouter(q);
   return p;
@@ -76,7 +76,7 @@ void ExpectMemesValeurs(const t_courbe_cubik& a, const t_courbe_cubik& b) {
 
 TEST(EcartCourbePolyligne, SumsTheSquaredDepthDifferencesAtThirtyNineStations) {
   // A roof of height 1 over a chord of 10 against a straight curve: d(t) = 2·min(t, 1 − t).
-  const t_polygone_2d toit = Points({{0, 0}, {5, 1}, {10, 0}});
+  const t_polygone_2d toit = PointsAjustement({{0, 0}, {5, 1}, {10, 0}});
   auto droite = Droite();
   double attendu = 0;
   for (int i = 1; i < 40; ++i) attendu += std::pow(2 * std::min(i / 40.0, 1 - i / 40.0), 2);
@@ -92,14 +92,14 @@ TEST(EcartCourbePolyligne, SumsTheSquaredDepthDifferencesAtThirtyNineStations) {
     contrePlat += c * c;
   }
   EXPECT_NEAR(EcartCourbePolyligne(toit, para), contreCourbe, 1e-4);
-  EXPECT_NEAR(EcartCourbePolyligne(Points({{0, 0}, {10, 0}}), para), contrePlat, 1e-4);
-  EXPECT_EQ(EcartCourbePolyligne(Points({{0, 0}, {5, 0}, {10, 0}}), *droite), 0);
+  EXPECT_NEAR(EcartCourbePolyligne(PointsAjustement({{0, 0}, {10, 0}}), para), contrePlat, 1e-4);
+  EXPECT_EQ(EcartCourbePolyligne(PointsAjustement({{0, 0}, {5, 0}, {10, 0}}), *droite), 0);
 }
 
 // ---- Section values and the depth position
 
 TEST(AjusterCourbeCubik, StraightPolylineGivesNoDepthAtMidChordOrTheFirstScannedPosition) {
-  const t_polygone_2d droit = Points({{0, 0}, {2, 0}, {5, 0}, {7, 0}, {10, 0}});
+  const t_polygone_2d droit = PointsAjustement({{0, 0}, {2, 0}, {5, 0}, {7, 0}, {10, 0}});
   auto c = Modele();
   Arguments a;
   Ajuster(*c, droit, a);
@@ -228,7 +228,7 @@ TEST(AjusterCourbeCubik, LimitedPositionStaysWithinTheGap) {
 
 TEST(AjusterCourbeCubik, BoundsCapSlopeFactorsAndShapes) {
   // The polyline leaves its start almost straight up.
-  const t_polygone_2d poly = Points({{0, 0}, {0.001f, 1}, {4, 1.5f}, {10, 0}});
+  const t_polygone_2d poly = PointsAjustement({{0, 0}, {0.001f, 1}, {4, 1.5f}, {10, 0}});
   Arguments a;
   a.affinerTangentes = false;
   auto c = Droite();
@@ -242,7 +242,7 @@ TEST(AjusterCourbeCubik, BoundsCapSlopeFactorsAndShapes) {
 
   // Held near the end, where the polyline is shallow, the depth position gives a front
   // shape far beyond 20 times the depth there.
-  const t_polygone_2d toit = Points({{0, 0}, {5, 1}, {9.9f, 0.02f}, {10, 0}});
+  const t_polygone_2d toit = PointsAjustement({{0, 0}, {5, 1}, {9.9f, 0.02f}, {10, 0}});
   Arguments tenu;
   tenu.affinerTangentes = false;
   tenu.limiterPo = true;
@@ -261,7 +261,7 @@ TEST(AjusterCourbeCubik, BoundsCapSlopeFactorsAndShapes) {
 
 TEST(AjusterCourbeCubik, BezierTargetTakesThePolylineAsItsPoles) {
   t_courbe_bezier b(kP1, kP2, kVd);
-  const t_polygone_2d poly = Points({{0, 0}, {3, 1}, {6, 1.5f}, {10, 0}});
+  const t_polygone_2d poly = PointsAjustement({{0, 0}, {3, 1}, {6, 1.5f}, {10, 0}});
   Ajuster(b, poly, Couture());
   ASSERT_EQ(b.NbPointsControle(), 4);
   EXPECT_TRUE(VectNear(b.Le_Pole(1).P[1], t_vect2{0.3f, 0.1f}, 1e-6));
@@ -309,7 +309,7 @@ TEST(AjusterCourbeCubik, CustomPointsAreRemovedOrBecomeTheResidualDepths) {
     poly.ajouter({10 * t, 10 * (0.5f * t * (1 - t) + 0.01f * std::sin(6.2831853f * 3 * t))});
   }
   auto c = Droite();
-  const t_polygone_2d quelques = Points({{0, 0}, {0.5f, 0.02f}, {1, 0}});
+  const t_polygone_2d quelques = PointsAjustement({{0, 0}, {0.5f, 0.02f}, {1, 0}});
   c->DefineCustomData(&quelques);
   c->SetTypeCourbeCustomAjouteAdim(1);
   Ajuster(*c, poly, Arguments{});
@@ -334,7 +334,7 @@ TEST(AjusterCourbeCubik, CustomPointsAreRemovedOrBecomeTheResidualDepths) {
 }
 
 TEST(AjusterCourbeCubik, DegeneratePolylinesGiveAFlatCurve) {
-  for (const t_polygone_2d& poly : {Points({}), Points({{3, 3}}), Points({{3, 3}, {3, 3}, {3, 3}})}) {
+  for (const t_polygone_2d& poly : {PointsAjustement({}), PointsAjustement({{3, 3}}), PointsAjustement({{3, 3}, {3, 3}, {3, 3}})}) {
     for (bool chercher : {false, true}) {
       auto c = Modele();
       Arguments a;
@@ -435,7 +435,7 @@ TEST(AjusterCourbeBezier, AKinkNextToAnEndIsDropped) {
 }
 
 TEST(AjusterCourbeBezier, SmoothedPolylineGivesOnlyTheDepthPoint) {
-  const t_polygone_2d grossier = Points({{0, 0}, {1.5f, 0.6f}, {3, 0.95f}, {5, 1.05f}, {7, 0.8f}, {10, 0}});
+  const t_polygone_2d grossier = PointsAjustement({{0, 0}, {1.5f, 0.6f}, {3, 0.95f}, {5, 1.05f}, {7, 0.8f}, {10, 0}});
   T_NaturalSpline2d spline(BT2_FREE);
   spline.RemplirAvec(grossier);
   std::unique_ptr<t_polygone_2d> lisse = spline.PolyCourbe(200);
@@ -452,7 +452,7 @@ TEST(AjusterCourbeBezier, SmoothedPolylineGivesOnlyTheDepthPoint) {
 }
 
 TEST(AjusterCourbeBezier, FlatOrShortPolylinesSpreadTheShapePointsAroundMidChord) {
-  for (const t_polygone_2d& poly : {Points({{0, 0}, {10, 0}}), Points({{0, 0}, {3, 0}, {6, 0}, {10, 0}})}) {
+  for (const t_polygone_2d& poly : {PointsAjustement({{0, 0}, {10, 0}}), PointsAjustement({{0, 0}, {3, 0}, {6, 0}, {10, 0}})}) {
     auto c = ModeleBezier();
     Ajuster(*c, poly, Mode3());
     // The slope points need a depth, so the slope factors stay.

@@ -20,7 +20,7 @@ float Angle(const t_vect2& a, const t_vect2& b) { return angle_signe_vecteurs_2d
 
 std::vector<int32_t> Ids(const t_liste_indice& l) { return l.Items(); }
 
-std::vector<float> Profil(t_courbe& c, int n = 40) {
+std::vector<float> ProfilBezierPoints(t_courbe& c, int n = 40) {
   std::vector<float> p;
   for (int i = 0; i <= n; ++i) p.push_back(c.Creux_a(float(i) / n));
   return p;
@@ -287,12 +287,12 @@ TEST(BezierEdits, EtirerKeepsAbsoluteDepthsAndTheOldOrientation) {
 
 TEST(BezierEdits, SymmetriesActOnNodesAndEndHandles) {
   auto c = Serpent();
-  const std::vector<float> avant = Profil(*c);
+  const std::vector<float> avant = ProfilBezierPoints(*c);
   c->SymAxis();
   EXPECT_TRUE(VectNear(Noeuds(*c, 0)[2], t_vect2{0.1f, -0.1f}, 1e-7));
   EXPECT_TRUE(VectNear(Noeuds(*c, 3)[0], t_vect2{0.9f, 0.05f}, 1e-7));
   EXPECT_TRUE(VectNear(Noeuds(*c, 1)[0], t_vect2{0.2f, -0.15f}, 1e-7));
-  std::vector<float> p = Profil(*c);
+  std::vector<float> p = ProfilBezierPoints(*c);
   for (size_t i = 0; i < p.size(); ++i) EXPECT_NEAR(p[i], -avant[i], 1e-6) << i;
 
   c = Serpent();
@@ -300,7 +300,7 @@ TEST(BezierEdits, SymmetriesActOnNodesAndEndHandles) {
   EXPECT_TRUE(VectNear(Noeuds(*c, 0)[2], t_vect2{0.1f, -0.05f}, 1e-6));
   EXPECT_TRUE(VectNear(Noeuds(*c, 1)[1], t_vect2{0.35f, -0.08f}, 1e-6));
   EXPECT_TRUE(VectNear(Noeuds(*c, 1)[0], t_vect2{0.25f, -0.11f}, 1e-6));
-  p = Profil(*c);
+  p = ProfilBezierPoints(*c);
   for (size_t i = 0; i < p.size(); ++i) EXPECT_NEAR(p[i], avant[avant.size() - 1 - i], 1e-5) << i;
 
   for (int extra : {0, 1}) {  // 4 poles, then 5
@@ -312,7 +312,7 @@ TEST(BezierEdits, SymmetriesActOnNodesAndEndHandles) {
     if (extra) {
       EXPECT_EQ(Noeuds(*c, 2)[1][0], 0.5f);
     }
-    p = Profil(*c);
+    p = ProfilBezierPoints(*c);
     for (size_t i = 0; i < p.size(); ++i) EXPECT_NEAR(p[i], p[p.size() - 1 - i], 1e-5) << extra << " " << i;
   }
 }

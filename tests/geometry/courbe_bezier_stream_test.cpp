@@ -13,7 +13,7 @@
 
 namespace {
 
-const t_vect3 kP1{1, 2, 0}, kP2{4, 6, 3};
+const t_vect3 kP1BezierStream{1, 2, 0}, kP2BezierStream{4, 6, 3};
 
 std::vector<uint8_t> Octets(int32_t n, std::initializer_list<float> reels) {
   std::vector<uint8_t> bytes(4);
@@ -81,7 +81,7 @@ TEST(BezierStream, RoundTripsAtEachWidthAndStamp) {
       TMemoryStream s;
       c->ecrire_sur_stream(s, k.version, largeur);
       s.SetPosition(0);
-      auto lue = t_courbe_bezier::loadfromStream_pse(s, kP1, kP2, k.version, largeur);
+      auto lue = t_courbe_bezier::loadfromStream_pse(s, kP1BezierStream, kP2BezierStream, k.version, largeur);
       EXPECT_EQ(s.Position(), s.Size()) << k.version;
       ASSERT_EQ(lue->NbPointsControle(), 4);
       EXPECT_EQ(lue->ListeCourbes().Count(), 3);
@@ -89,8 +89,8 @@ TEST(BezierStream, RoundTripsAtEachWidthAndStamp) {
       EXPECT_EQ(lue->IsPolyline(), k.polyline) << k.version;
       EXPECT_EQ(lue->CourbeParametree(), k.parametree) << k.version;
       EXPECT_EQ(lue->optionCourbe(), k.option) << k.version;
-      EXPECT_EQ(lue->Point1(), kP1);
-      EXPECT_EQ(lue->Point2(), kP2);
+      EXPECT_EQ(lue->Point1(), kP1BezierStream);
+      EXPECT_EQ(lue->Point2(), kP2BezierStream);
       EXPECT_EQ(lue->vectdir(), (t_vect3{-4, 3, 0}));
       EXPECT_EQ(lue->Type_courbe(), bezier);
     }

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr double kTol = 1e-5;
+constexpr double kTolCourbeBezier = 1e-5;
 
 // The Bézier point of B0..B3 at u, in Bernstein form.
 t_vect2 Bernstein(const std::array<t_vect2, 4>& B, double u) {
@@ -26,7 +26,7 @@ t_vect2 Bernstein(const std::array<t_vect2, 4>& B, double u) {
   return {float(x), float(y)};
 }
 
-std::vector<float> Profil(t_courbe& c, int n = 40) {
+std::vector<float> ProfilCourbeBezier(t_courbe& c, int n = 40) {
   std::vector<float> p;
   for (int i = 0; i <= n; ++i) p.push_back(c.Creux_a(float(i) / n));
   return p;
@@ -50,7 +50,7 @@ TEST(Bezier, NewCurveIsTheStraightChordWithTwoPoles) {
   EXPECT_EQ(c.GetNbPtsControlGlobal(), 4);
   EXPECT_FALSE(c.IsPolyline());
   EXPECT_EQ(c.optionCourbe(), 0);
-  EXPECT_TRUE(VectNear(c.Point_a(0.25f), t_vect3{2.5f, 0, 0}, kTol));
+  EXPECT_TRUE(VectNear(c.Point_a(0.25f), t_vect3{2.5f, 0, 0}, kTolCourbeBezier));
 }
 
 TEST(Bezier, DepthIsTheBezierChainReadAtChordPosition) {
@@ -59,11 +59,11 @@ TEST(Bezier, DepthIsTheBezierChainReadAtChordPosition) {
     const auto B = c->PointsControleSegment(s);
     for (double u : {0.05, 0.2, 0.5, 0.8, 0.95}) {
       const t_vect2 p = Bernstein(B, u);
-      EXPECT_NEAR(c->Creux_a(p[0]), p[1], kTol) << s << " " << u;
+      EXPECT_NEAR(c->Creux_a(p[0]), p[1], kTolCourbeBezier) << s << " " << u;
       EXPECT_TRUE(VectNear(c->Point_a(p[0]), t_vect3{10 * p[0], 10 * p[1], 0}, 1e-4));
     }
   }
-  EXPECT_NEAR(c->Creux_a(0.45f), 0.2f, kTol);
+  EXPECT_NEAR(c->Creux_a(0.45f), 0.2f, kTolCourbeBezier);
   // The ends within the rounding of the single coefficients; outside, clamped to them.
   EXPECT_NEAR(c->Creux_a(0), 0, 1e-7);
   EXPECT_NEAR(c->Creux_a(1), 0, 1e-7);
@@ -100,8 +100,8 @@ TEST(Bezier, KnotsStoredOffTheEndsFallBackToTheNearerEndSegment) {
     EXPECT_EQ(local, k.t);
   }
   // Beyond the knots the depth is the end segment's end.
-  EXPECT_NEAR(c->Creux_a(0), 0, kTol);
-  EXPECT_NEAR(c->Creux_a(1), 0.2f, kTol);
+  EXPECT_NEAR(c->Creux_a(0), 0, kTolCourbeBezier);
+  EXPECT_NEAR(c->Creux_a(1), 0.2f, kTolCourbeBezier);
   EXPECT_TRUE(std::isfinite(c->Polygone3d().get_element(25)[1]));
 }
 
@@ -122,14 +122,14 @@ TEST(BezierDiviser, SplittingTheNewCurveAtMidChord) {
 TEST(BezierDiviser, KeepsTheShapeOfACurvedChain) {
   for (bool parametree : {false, true}) {
     auto c = Bosse();
-    const std::vector<float> avant = Profil(*c);
+    const std::vector<float> avant = ProfilCourbeBezier(*c);
     c->SetCourbeParametree(parametree);
     const int32_t id = c->diviser(0.7f);
     EXPECT_EQ(id, 20) << parametree;
     ASSERT_EQ(c->NbPointsControle(), 4);
     EXPECT_NEAR(Noeuds(*c, 2)[1][0], 0.7f, 1e-5) << parametree;
     c->SetCourbeParametree(false);
-    ExpectProfilsEgaux(Profil(*c), avant, 1e-5);
+    ExpectProfilsEgaux(ProfilCourbeBezier(*c), avant, 1e-5);
   }
 }
 
@@ -261,7 +261,7 @@ TEST(BezierCopies, RecopierValeursTakesThePolesButNotTheModes) {
   // c keeps its own mode: its segments are curved, whatever the source computed.
   auto reference = Serpent();
   c->SetCourbeParametree(false);
-  ExpectProfilsEgaux(Profil(*c), Profil(*reference), 1e-6);
+  ExpectProfilsEgaux(ProfilCourbeBezier(*c), ProfilCourbeBezier(*reference), 1e-6);
 
   t_courbe_parabolik autre({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
   autre.SetCourbeParametree(true);

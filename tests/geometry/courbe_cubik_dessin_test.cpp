@@ -13,7 +13,7 @@ using namespace courbe_gl;
 
 namespace {
 
-constexpr int32_t kNom = 100;
+constexpr int32_t kNomCubikDessin = 100;
 
 // Chord from pixel (8.5, 8.5) to (56.5, 8.5), 48 pixels a unit of depth: start (8, 8),
 // end (56, 8), depth (32, 32), shape points (20, 26) and (44, 26), tangent points
@@ -36,12 +36,12 @@ TEST(CubikDessin, PointsAtTheirMode0PlacesWhateverTheMode) {
   for (int32_t mode : {0, 3}) {
     auto c = CourbePixels(mode);
     VuePixels();
-    c->glDessinerPoints_vuePlan(kIdentite, kNom, tout, -1);
+    c->glDessinerPoints_vuePlan(kIdentite, kNomCubikDessin, tout, -1);
     VerifierPixels(gl, kTousBleus);
     // Mode 3's own front shape point, (0.125, 0.5), is not drawn.
     VerifierPixels(gl, {{14, 32, kFond}, {26, 20, kFond}});
     VueAdim(8.5f, 8.5f, 48);
-    c->glDessinerPoints_vuePlan_adim(kNom, tout, -1);
+    c->glDessinerPoints_vuePlan_adim(kNomCubikDessin, tout, -1);
     VerifierPixels(gl, kTousBleus);
   }
 }
@@ -50,17 +50,17 @@ TEST(CubikDessin, NamesInDrawingOrderAndUnderEachPoint) {
   testsupport::GlContext gl(kTaille, kTaille);
   ASSERT_TRUE(gl.ok()) << gl.error();
   auto c = CourbePixels(0);
-  const std::vector<GLuint> ordre{kNom, kNom + 2, kNom + 1, kNom + 3, kNom + 4, kNom + 5, kNom + 6};
+  const std::vector<GLuint> ordre{kNomCubikDessin, kNomCubikDessin + 2, kNomCubikDessin + 1, kNomCubikDessin + 3, kNomCubikDessin + 4, kNomCubikDessin + 5, kNomCubikDessin + 6};
   VuePixels();
-  EXPECT_EQ(NomsTouches([&] { c->glDessinerPoints_vuePlan(kIdentite, kNom, tout, -1); }), ordre);
+  EXPECT_EQ(NomsTouches([&] { c->glDessinerPoints_vuePlan(kIdentite, kNomCubikDessin, tout, -1); }), ordre);
   VueAdim(8.5f, 8.5f, 48);
-  EXPECT_EQ(NomsTouches([&] { c->glDessinerPoints_vuePlan_adim(kNom, tout, -1); }), ordre);
+  EXPECT_EQ(NomsTouches([&] { c->glDessinerPoints_vuePlan_adim(kNomCubikDessin, tout, -1); }), ordre);
   VuePixels();
   const std::vector<int32_t> ids{0, 2, 1, 3, 4, 5, 6};
   for (size_t i = 0; i < ids.size(); ++i) {
     const Attendu& p = kTousBleus[i];
-    EXPECT_EQ(NomsAuPixel(p.x, p.y, [&] { c->glDessinerPoints_vuePlan(kIdentite, kNom, tout, -1); }),
-              (std::vector<GLuint>{GLuint(kNom + ids[i])}))
+    EXPECT_EQ(NomsAuPixel(p.x, p.y, [&] { c->glDessinerPoints_vuePlan(kIdentite, kNomCubikDessin, tout, -1); }),
+              (std::vector<GLuint>{GLuint(kNomCubikDessin + ids[i])}))
         << ids[i];
   }
 }
@@ -70,23 +70,23 @@ TEST(CubikDessin, SelectionAndDrawingChoice) {
   ASSERT_TRUE(gl.ok()) << gl.error();
   auto c = CourbePixels(0);
   VuePixels();
-  c->glDessinerPoints_vuePlan(kIdentite, kNom, tout, kNom + 3);
+  c->glDessinerPoints_vuePlan(kIdentite, kNomCubikDessin, tout, kNomCubikDessin + 3);
   VerifierPixels(gl, {{20, 26, kCyan}, {44, 26, kBleu}, {8, 8, kBlanc}});
 
   VuePixels();
-  c->glDessinerPoints_vuePlan(kIdentite, kNom, pas_ext, -1);
+  c->glDessinerPoints_vuePlan(kIdentite, kNomCubikDessin, pas_ext, -1);
   VerifierPixels(gl, {{8, 8, kFond}, {56, 8, kFond}, {32, 32, kBleu}, {52, 14, kBleu}});
   VuePixels();
-  c->glDessinerPoints_vuePlan(kIdentite, kNom, pas_ext_2, -1);
+  c->glDessinerPoints_vuePlan(kIdentite, kNomCubikDessin, pas_ext_2, -1);
   VerifierPixels(gl, {{8, 8, kBlanc}, {56, 8, kFond}, {32, 32, kBleu}});
   VuePixels();
-  c->glDessinerPoints_vuePlan(kIdentite, kNom, pas_points, -1);
+  c->glDessinerPoints_vuePlan(kIdentite, kNomCubikDessin, pas_points, -1);
   for (const Attendu& p : kTousBleus) VerifierPixels(gl, {{p.x, p.y, kFond}});
 
   t_mat44 translation = kIdentite;
   translation[3] = 2;
   translation[7] = 3;
   VuePixels();
-  c->glDessinerPoints_vuePlan(translation, kNom, tout, -1);
+  c->glDessinerPoints_vuePlan(translation, kNomCubikDessin, tout, -1);
   VerifierPixels(gl, {{10, 11, kBlanc}, {34, 35, kBleu}, {54, 17, kBleu}, {32, 32, kFond}});
 }

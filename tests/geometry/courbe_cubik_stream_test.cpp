@@ -15,10 +15,10 @@
 
 namespace {
 
-const t_vect3 kP1{0, 0, 0}, kP2{10, 0, 0};
+const t_vect3 kP1CubikStream{0, 0, 0}, kP2CubikStream{10, 0, 0};
 
 std::unique_ptr<t_courbe_cubik> Courbe() {
-  auto c = std::make_unique<t_courbe_cubik>(kP1, kP2, t_vect3{0, 10, 0});
+  auto c = std::make_unique<t_courbe_cubik>(kP1CubikStream, kP2CubikStream, t_vect3{0, 10, 0});
   c->set_VaPoC1C2TavTarPotavPotar(0.125f, 0.375f, 0.6f, 0.85f, 0.9f, 1.4f, 0.8f, 1.3f);
   c->SetMode(4);
   c->SetCourbeParametree(true);
@@ -108,7 +108,7 @@ TEST(CubikStream, CustomPointCountMinusOneMeansNoneAndZeroAnEmptyList) {
   std::memcpy(&n, s.Bytes().data() + s.Size() - 4, 4);
   EXPECT_EQ(n, -1);
   s.SetPosition(0);
-  EXPECT_EQ(t_courbe_cubik::loadfromStream_pse(s, kP1, kP2, "20012017", rtSingle)->PtsControlCourbeCustomAjouteAdim(),
+  EXPECT_EQ(t_courbe_cubik::loadfromStream_pse(s, kP1CubikStream, kP2CubikStream, "20012017", rtSingle)->PtsControlCourbeCustomAjouteAdim(),
             nullptr);
 
   t_polygone_2d vide;
@@ -119,7 +119,7 @@ TEST(CubikStream, CustomPointCountMinusOneMeansNoneAndZeroAnEmptyList) {
   std::memcpy(&n, z.Bytes().data() + z.Size() - 4, 4);
   EXPECT_EQ(n, 0);
   z.SetPosition(0);
-  auto lue = t_courbe_cubik::loadfromStream_pse(z, kP1, kP2, "20012017", rtSingle);
+  auto lue = t_courbe_cubik::loadfromStream_pse(z, kP1CubikStream, kP2CubikStream, "20012017", rtSingle);
   ASSERT_NE(lue->PtsControlCourbeCustomAjouteAdim(), nullptr);
   EXPECT_EQ(lue->PtsControlCourbeCustomAjouteAdim()->Count(), 0);
 }
@@ -138,7 +138,7 @@ TEST(CubikStream, Mode2SlopeFactorsOfOldRecordsAreStoredTimesFourThirds) {
     EXPECT_FLOAT_EQ(SingleAt(s, 16), ancien ? 1.2f : 0.9f) << version;
     EXPECT_FLOAT_EQ(SingleAt(s, 20), ancien ? 1.0f : 0.75f) << version;
     s.SetPosition(0);
-    auto lue = t_courbe_cubik::loadfromStream_pse(s, kP1, kP2, version, rtSingle);
+    auto lue = t_courbe_cubik::loadfromStream_pse(s, kP1CubikStream, kP2CubikStream, version, rtSingle);
     EXPECT_FLOAT_EQ(lue->Tav(), 0.9f) << version;
     EXPECT_FLOAT_EQ(lue->Tar(), 0.75f) << version;
   }
@@ -161,7 +161,7 @@ TEST(CubikStream, Tag1CreatesACubicCurve) {
   TMemoryStream s;
   Courbe()->ecrire_sur_stream(s, "20012017", rtDouble);
   s.SetPosition(0);
-  std::unique_ptr<t_courbe> c = CreerCourbeDepuisStream(1, s, kP1, kP2, "20012017", rtDouble);
+  std::unique_ptr<t_courbe> c = CreerCourbeDepuisStream(1, s, kP1CubikStream, kP2CubikStream, "20012017", rtDouble);
   auto* k = dynamic_cast<t_courbe_cubik*>(c.get());
   ASSERT_NE(k, nullptr);
   EXPECT_EQ(k->Mode(), 4);
@@ -177,7 +177,7 @@ TEST(CubikStream, DamagedRecordsRaiseReadErrorAndCreateNothing) {
     s.Write(plein.Memory(), garde);
     s.SetPosition(0);
     std::unique_ptr<t_courbe> c;
-    EXPECT_THROW(c = CreerCourbeDepuisStream(1, s, kP1, kP2, "20012017", rtDouble), EReadError) << garde;
+    EXPECT_THROW(c = CreerCourbeDepuisStream(1, s, kP1CubikStream, kP2CubikStream, "20012017", rtDouble), EReadError) << garde;
     EXPECT_EQ(c, nullptr);
   }
   // A count below -1, or beyond the bytes left.
@@ -187,6 +187,6 @@ TEST(CubikStream, DamagedRecordsRaiseReadErrorAndCreateNothing) {
     WriteIntegerToStream(s, n);
     for (int i = 0; i < 6; ++i) WriteReelToStream(s, rtDouble, 0.5f);
     s.SetPosition(0);
-    EXPECT_THROW(t_courbe_cubik::loadfromStream_pse(s, kP1, kP2, "20012017", rtDouble), EReadError) << n;
+    EXPECT_THROW(t_courbe_cubik::loadfromStream_pse(s, kP1CubikStream, kP2CubikStream, "20012017", rtDouble), EReadError) << n;
   }
 }

@@ -16,10 +16,10 @@
 namespace {
 
 // A chord of length 10 turned off the axes, vectdir the chord turned by +90°.
-const t_vect3 kP1{1, 1, 0}, kP2{7, 9, 0}, kVd{-8, 6, 0};
+const t_vect3 kP1CourbeCubik{1, 1, 0}, kP2CourbeCubik{7, 9, 0}, kVdCourbeCubik{-8, 6, 0};
 
 std::unique_ptr<t_courbe_cubik> Cubik(int32_t mode = 0) {
-  auto c = std::make_unique<t_courbe_cubik>(kP1, kP2, kVd);
+  auto c = std::make_unique<t_courbe_cubik>(kP1CourbeCubik, kP2CourbeCubik, kVdCourbeCubik);
   c->set_VaPoC1C2TavTarPotavPotar(0.1f, 0.4f, 0.75f, 0.75f, 1.2f, 1.2f, 1, 1);
   c->SetMode(mode);
   return c;
@@ -49,7 +49,7 @@ void ExpectValeurs(const t_courbe_cubik& c, const Valeurs& v, double tol) {
 
 float Pente(t_courbe& c, float t, float h = 1e-3f) { return (c.Creux_a(t + h) - c.Creux_a(t - h)) / (2 * h); }
 
-t_polygone_2d Points(std::initializer_list<t_vect2> pts) {
+t_polygone_2d PointsCourbeCubik(std::initializer_list<t_vect2> pts) {
   t_polygone_2d p;
   for (const t_vect2& q : pts) p.ajouter(q);
   return p;
@@ -60,7 +60,7 @@ t_polygone_2d Points(std::initializer_list<t_vect2> pts) {
 // ---- The law
 
 TEST(Cubik, NewCurveIsFlatWithTheDefaultShape) {
-  t_courbe_cubik c(kP1, kP2, kVd);
+  t_courbe_cubik c(kP1CourbeCubik, kP2CourbeCubik, kVdCourbeCubik);
   EXPECT_EQ(c.Type_courbe(), cubik);
   ExpectValeurs(c, {0, 0.5f, 0.75f, 0.75f, 1.2f, 1.2f, 1, 1, 0}, 0);
   EXPECT_EQ(c.f_Xsup, (t_vect5{0, 0.25f, 0.5f, 0.75f, 1}));
@@ -200,8 +200,8 @@ TEST(Cubik, ParametrisedModesFollowTheChainOrTheSampledLaw) {
   }
   auto c = Cubik(4);
   c->SetCourbeParametree(true);
-  EXPECT_TRUE(VectNear(c->Point_a(0), kP1, 1e-5));
-  EXPECT_TRUE(VectNear(c->Point_a(1), kP2, 1e-5));
+  EXPECT_TRUE(VectNear(c->Point_a(0), kP1CourbeCubik, 1e-5));
+  EXPECT_TRUE(VectNear(c->Point_a(1), kP2CourbeCubik, 1e-5));
   // Halfway along the developed length: on the law, and not at chord position 0.5.
   const t_vect2 milieu = c->f_polyHD->PointaRel(0.5f, c->f_polyHD_LDev, false);
   EXPECT_TRUE(VectNear(c->Point_a(0.5f), c->Creux_to_point(milieu[0], milieu[1]), 1e-6));
@@ -213,7 +213,7 @@ TEST(Cubik, ParametrisedModesFollowTheChainOrTheSampledLaw) {
 
 TEST(CubikCustom, EachTypeAddsACorrectionThatVanishesAtTheEnds) {
   // Heights 0.01 and 0.03 at the ends, 0.05 at mid-chord: 0.03 above the end line.
-  const t_polygone_2d pts = Points({{0, 0.01f}, {0.25f, 0.035f}, {0.5f, 0.05f}, {0.75f, 0.045f}, {1, 0.03f}});
+  const t_polygone_2d pts = PointsCourbeCubik({{0, 0.01f}, {0.25f, 0.035f}, {0.5f, 0.05f}, {0.75f, 0.045f}, {1, 0.03f}});
   struct Cas {
     int32_t type;
     double tolMilieu;
@@ -243,7 +243,7 @@ TEST(CubikCustom, EachTypeAddsACorrectionThatVanishesAtTheEnds) {
 TEST(CubikCustom, DefineCustomDataReplacesOrRemovesThePoints) {
   auto c = Cubik(0);
   const float plat = c->Creux_a(0.5f);
-  const t_polygone_2d pts = Points({{0, 0}, {0.5f, 0.02f}, {1, 0}});
+  const t_polygone_2d pts = PointsCourbeCubik({{0, 0}, {0.5f, 0.02f}, {1, 0}});
   c->DefineCustomData(&pts);
   EXPECT_NEAR(c->Creux_a(0.5f), plat + 0.02f, 1e-6);
   ASSERT_NE(c->PtsControlCourbeCustomAjouteAdim(), nullptr);
@@ -257,7 +257,7 @@ TEST(CubikCustom, DefineCustomDataReplacesOrRemovesThePoints) {
 TEST(CubikCustom, SetPoStretchesThePointsWithTheirSideOfTheDepth) {
   auto c = Cubik(0);
   c->SetPo(0.5f);
-  const t_polygone_2d pts = Points({{0.25f, 0.01f}, {0.5f, 0.02f}, {0.75f, 0.03f}});
+  const t_polygone_2d pts = PointsCourbeCubik({{0.25f, 0.01f}, {0.5f, 0.02f}, {0.75f, 0.03f}});
   c->DefineCustomData(&pts);
   c->SetPo(0.4f);
   const t_polygone_2d& p = *c->PtsControlCourbeCustomAjouteAdim();
@@ -275,7 +275,7 @@ namespace {
 
 // Shape values apart from Va and Po that differ from Cubik()'s.
 std::unique_ptr<t_courbe_cubik> Cible(int32_t mode) {
-  auto c = std::make_unique<t_courbe_cubik>(kP1, kP2, kVd);
+  auto c = std::make_unique<t_courbe_cubik>(kP1CourbeCubik, kP2CourbeCubik, kVdCourbeCubik);
   c->set_VaPoC1C2TavTarPotavPotar(0.1f, 0.4f, 0.6f, 0.85f, 0.9f, 1.4f, mode == 0 ? 1 : 0.8f, mode == 0 ? 1 : 1.3f);
   c->SetMode(mode);
   return c;
@@ -403,7 +403,7 @@ TEST(CubikPoints, GlobalIdsRunAlongTheChord) {
 // ---- Edits
 
 TEST(CubikEdits, SymmetryCheckAndSetSymmetrical) {
-  t_courbe_cubik c(kP1, kP2, kVd);
+  t_courbe_cubik c(kP1CourbeCubik, kP2CourbeCubik, kVdCourbeCubik);
   EXPECT_TRUE(c.checkSymetryOk(0.001f));
   c.SetC1(0.8f);
   EXPECT_FALSE(c.checkSymetryOk(0.001f));
@@ -417,10 +417,10 @@ TEST(CubikEdits, SymmetryCheckAndSetSymmetrical) {
   EXPECT_EQ(c.Tar(), 1.5f);
   EXPECT_EQ(c.PoTar(), 0.7f);
   // Custom points count too.
-  const t_polygone_2d lopsided = Points({{0, 0}, {0.3f, 0.02f}, {1, 0}});
+  const t_polygone_2d lopsided = PointsCourbeCubik({{0, 0}, {0.3f, 0.02f}, {1, 0}});
   c.DefineCustomData(&lopsided);
   EXPECT_FALSE(c.checkSymetryOk(0.001f));
-  const t_polygone_2d even = Points({{0, 0}, {0.5f, 0.02f}, {1, 0}});
+  const t_polygone_2d even = PointsCourbeCubik({{0, 0}, {0.5f, 0.02f}, {1, 0}});
   c.DefineCustomData(&even);
   c.Creux_a(0.5f);
   EXPECT_TRUE(c.checkSymetryOk(0.001f));
@@ -432,11 +432,11 @@ TEST(CubikEdits, InverserTwiceRestoresEveryValue) {
   const Valeurs avant = Lire(*c);
   c->inverser();
   ExpectValeurs(*c, {-0.1f, 0.625f, 0.85f, 0.6f, 1.4f, 0.9f, 1.3f, 0.8f, 2}, 1e-7);
-  EXPECT_EQ(c->Point1(), kP2);
-  EXPECT_EQ(c->vectdir(), kVd);
+  EXPECT_EQ(c->Point1(), kP2CourbeCubik);
+  EXPECT_EQ(c->vectdir(), kVdCourbeCubik);
   c->inverser();
   ExpectValeurs(*c, avant, 1e-7);
-  EXPECT_EQ(c->Point1(), kP1);
+  EXPECT_EQ(c->Point1(), kP1CourbeCubik);
 }
 
 TEST(CubikEdits, MirrorsAcrossTheChordAndItsBisector) {
@@ -464,7 +464,7 @@ TEST(CubikEdits, CopiesCarryEveryValueAndTheCustomPoints) {
   auto c = Cubik(4);
   c->set_VaPoC1C2TavTarPotavPotar(0.1f, 0.375f, 0.6f, 0.85f, 0.9f, 1.4f, 0.8f, 1.3f);
   c->SetTypeCourbeCustomAjouteAdim(1);
-  const t_polygone_2d pts = Points({{0, 0}, {0.3f, 0.02f}, {1, 0}});
+  const t_polygone_2d pts = PointsCourbeCubik({{0, 0}, {0.3f, 0.02f}, {1, 0}});
   c->DefineCustomData(&pts);
   c->SetCourbeParametree(true);
   c->SetprecisionCourbe(20);
@@ -484,13 +484,13 @@ TEST(CubikEdits, CopiesCarryEveryValueAndTheCustomPoints) {
   EXPECT_EQ(k->precisionCourbe(), 20);
   EXPECT_EQ(k->Creux_a(0.3f), creux);
 
-  t_courbe_cubik r(kP1, kP2, kVd);
+  t_courbe_cubik r(kP1CourbeCubik, kP2CourbeCubik, kVdCourbeCubik);
   r.recopierValeurs(*c);
   ExpectValeurs(r, Lire(*c), 0);
   EXPECT_TRUE(r.CourbeParametree());
   EXPECT_EQ(r.Creux_a(0.3f), creux);
   // A curve of another kind brings only its flag.
-  t_courbe_cubik s(kP1, kP2, kVd);
+  t_courbe_cubik s(kP1CourbeCubik, kP2CourbeCubik, kVdCourbeCubik);
   s.recopierValeurs(*Parabole(0.2f, 0.3f));
   ExpectValeurs(s, {0, 0.5f, 0.75f, 0.75f, 1.2f, 1.2f, 1, 1, 0}, 0);
 }

@@ -16,10 +16,10 @@ namespace {
 
 using namespace courbe_gl;
 
-constexpr int32_t kNom = 100;
+constexpr int32_t kNomCourbeDessin = 100;
 
 // Start (10.5, 10.5), depth point (30.5, 30.5), end (50.5, 10.5), in pixels.
-std::unique_ptr<t_courbe_parabolik> CourbePixels() {
+std::unique_ptr<t_courbe_parabolik> CourbePixelsCourbeDessin() {
   auto c = std::make_unique<t_courbe_parabolik>(t_vect3{10.5f, 10.5f, 0}, t_vect3{50.5f, 10.5f, 0},
                                                 t_vect3{0, 40, 0});
   c->set_vapo(0.5f, 0.5f);
@@ -27,42 +27,42 @@ std::unique_ptr<t_courbe_parabolik> CourbePixels() {
 }
 
 // One pixel per unit, points of 5 pixels.
-void VuePlan() { VuePixels(5); }
+void VuePlanCourbeDessin() { VuePixels(5); }
 
 // The dimensionless view: t across, depth up, (0, 0) at pixel (8.5, 16.5), 40 pixels a unit.
-void VueAdimCourbe() { VueAdim(8.5f, 16.5f, 40, 5); }
+void VueAdimCourbeCourbeDessin() { VueAdim(8.5f, 16.5f, 40, 5); }
 
 }  // namespace
 
 TEST(CourbeDessin, PlanViewColoursAndNamesThePoints) {
   testsupport::GlContext gl(kTaille, kTaille);
   ASSERT_TRUE(gl.ok()) << gl.error();
-  auto c = CourbePixels();
+  auto c = CourbePixelsCourbeDessin();
 
-  VuePlan();
-  c->glDessinerPoints_vuePlan(kIdentite, kNom, tout, -1);
+  VuePlanCourbeDessin();
+  c->glDessinerPoints_vuePlan(kIdentite, kNomCourbeDessin, tout, -1);
   VerifierPixels(gl, {{10, 10, kBlanc}, {30, 30, kBleu}, {50, 10, kBleu}, {30, 10, kFond}, {12, 12, kBlanc}});
 
-  EXPECT_EQ(NomsTouches([&] { c->glDessinerPoints_vuePlan(kIdentite, kNom, tout, -1); }),
-            (std::vector<GLuint>{kNom, kNom + 1, kNom + 2}));
-  EXPECT_EQ(NomsAuPixel(30, 30, [&] { c->glDessinerPoints_vuePlan(kIdentite, kNom, tout, -1); }),
-            (std::vector<GLuint>{kNom + 1}));
-  EXPECT_EQ(NomsAuPixel(50, 10, [&] { c->glDessinerPoints_vuePlan(kIdentite, kNom, tout, -1); }),
-            (std::vector<GLuint>{kNom + 2}));
+  EXPECT_EQ(NomsTouches([&] { c->glDessinerPoints_vuePlan(kIdentite, kNomCourbeDessin, tout, -1); }),
+            (std::vector<GLuint>{kNomCourbeDessin, kNomCourbeDessin + 1, kNomCourbeDessin + 2}));
+  EXPECT_EQ(NomsAuPixel(30, 30, [&] { c->glDessinerPoints_vuePlan(kIdentite, kNomCourbeDessin, tout, -1); }),
+            (std::vector<GLuint>{kNomCourbeDessin + 1}));
+  EXPECT_EQ(NomsAuPixel(50, 10, [&] { c->glDessinerPoints_vuePlan(kIdentite, kNomCourbeDessin, tout, -1); }),
+            (std::vector<GLuint>{kNomCourbeDessin + 2}));
 }
 
 TEST(CourbeDessin, SelectedPointIsCyanButTheEndsKeepTheirColours) {
   testsupport::GlContext gl(kTaille, kTaille);
   ASSERT_TRUE(gl.ok()) << gl.error();
-  auto c = CourbePixels();
+  auto c = CourbePixelsCourbeDessin();
 
-  VuePlan();
-  c->glDessinerPoints_vuePlan(kIdentite, kNom, tout, kNom + 1);
+  VuePlanCourbeDessin();
+  c->glDessinerPoints_vuePlan(kIdentite, kNomCourbeDessin, tout, kNomCourbeDessin + 1);
   VerifierPixels(gl, {{10, 10, kBlanc}, {30, 30, kCyan}, {50, 10, kBleu}});
 
-  for (int32_t select : {kNom, kNom + 2}) {
-    VuePlan();
-    c->glDessinerPoints_vuePlan(kIdentite, kNom, tout, select);
+  for (int32_t select : {kNomCourbeDessin, kNomCourbeDessin + 2}) {
+    VuePlanCourbeDessin();
+    c->glDessinerPoints_vuePlan(kIdentite, kNomCourbeDessin, tout, select);
     VerifierPixels(gl, {{10, 10, kBlanc}, {30, 30, kBleu}, {50, 10, kBleu}});
   }
 }
@@ -70,7 +70,7 @@ TEST(CourbeDessin, SelectedPointIsCyanButTheEndsKeepTheirColours) {
 TEST(CourbeDessin, DrawingChoiceLeavesOutEnds) {
   testsupport::GlContext gl(kTaille, kTaille);
   ASSERT_TRUE(gl.ok()) << gl.error();
-  auto c = CourbePixels();
+  auto c = CourbePixelsCourbeDessin();
   struct Cas {
     t_dessin dessin;
     bool debut, creux, fin;
@@ -81,44 +81,44 @@ TEST(CourbeDessin, DrawingChoiceLeavesOutEnds) {
                                        {pas_points, false, false, false},
                                        {que_les_autres, true, true, true},
                                        {pas_les_autres, true, true, true}}) {
-    VuePlan();
-    c->glDessinerPoints_vuePlan(kIdentite, kNom, k.dessin, -1);
+    VuePlanCourbeDessin();
+    c->glDessinerPoints_vuePlan(kIdentite, kNomCourbeDessin, k.dessin, -1);
     VerifierPixels(gl, {{10, 10, k.debut ? kBlanc : kFond}, {30, 30, k.creux ? kBleu : kFond},
                         {50, 10, k.fin ? kBleu : kFond}});
-    VueAdimCourbe();
-    c->glDessinerPoints_vuePlan_adim(kNom, k.dessin, -1);
+    VueAdimCourbeCourbeDessin();
+    c->glDessinerPoints_vuePlan_adim(kNomCourbeDessin, k.dessin, -1);
     VerifierPixels(gl, {{8, 16, k.debut ? kBlanc : kFond}, {28, 36, k.creux ? kBleu : kFond},
                         {48, 16, k.fin ? kBleu : kFond}});
     std::vector<GLuint> noms;
-    if (k.debut) noms.push_back(kNom);
-    if (k.creux) noms.push_back(kNom + 1);
-    if (k.fin) noms.push_back(kNom + 2);
-    EXPECT_EQ(NomsTouches([&] { c->glDessinerPoints_vuePlan_adim(kNom, k.dessin, -1); }), noms) << int(k.dessin);
+    if (k.debut) noms.push_back(kNomCourbeDessin);
+    if (k.creux) noms.push_back(kNomCourbeDessin + 1);
+    if (k.fin) noms.push_back(kNomCourbeDessin + 2);
+    EXPECT_EQ(NomsTouches([&] { c->glDessinerPoints_vuePlan_adim(kNomCourbeDessin, k.dessin, -1); }), noms) << int(k.dessin);
   }
 }
 
 TEST(CourbeDessin, DimensionlessViewDrawsDepthAgainstChordPosition) {
   testsupport::GlContext gl(kTaille, kTaille);
   ASSERT_TRUE(gl.ok()) << gl.error();
-  auto c = CourbePixels();
+  auto c = CourbePixelsCourbeDessin();
   c->set_vapo(0.25f, 0.75f);  // depth point at (0.75, 0.25): pixel (38.5, 26.5)
 
-  VueAdimCourbe();
-  c->glDessinerPoints_vuePlan_adim(kNom, tout, kNom + 1);
+  VueAdimCourbeCourbeDessin();
+  c->glDessinerPoints_vuePlan_adim(kNomCourbeDessin, tout, kNomCourbeDessin + 1);
   VerifierPixels(gl, {{8, 16, kBlanc}, {38, 26, kCyan}, {48, 16, kBleu}});
-  EXPECT_EQ(NomsTouches([&] { c->glDessinerPoints_vuePlan_adim(kNom, tout, -1); }),
-            (std::vector<GLuint>{kNom, kNom + 1, kNom + 2}));
+  EXPECT_EQ(NomsTouches([&] { c->glDessinerPoints_vuePlan_adim(kNomCourbeDessin, tout, -1); }),
+            (std::vector<GLuint>{kNomCourbeDessin, kNomCourbeDessin + 1, kNomCourbeDessin + 2}));
 }
 
 TEST(CourbeDessin, PlanViewMovesEveryPointByTheSettingMatrix) {
   testsupport::GlContext gl(kTaille, kTaille);
   ASSERT_TRUE(gl.ok()) << gl.error();
-  auto c = CourbePixels();
+  auto c = CourbePixelsCourbeDessin();
   t_mat44 translation = kIdentite;
   translation[3] = 5;   // x
   translation[7] = 20;  // y
 
-  VuePlan();
-  c->glDessinerPoints_vuePlan(translation, kNom, tout, -1);
+  VuePlanCourbeDessin();
+  c->glDessinerPoints_vuePlan(translation, kNomCourbeDessin, tout, -1);
   VerifierPixels(gl, {{15, 30, kBlanc}, {35, 50, kBleu}, {55, 30, kBleu}, {10, 10, kFond}, {30, 30, kFond}});
 }

@@ -17,7 +17,7 @@ namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 
 // Chord 10 along x, depth Va 0.1.
-std::unique_ptr<t_courbe_cubik> Cubik(int32_t mode) {
+std::unique_ptr<t_courbe_cubik> CubikCourbeMesures(int32_t mode) {
   auto c = std::make_unique<t_courbe_cubik>(t_vect3{0, 0, 0}, t_vect3{10, 0, 0}, t_vect3{0, 10, 0});
   c->set_VaPoC1C2TavTarPotavPotar(0.1f, 0.4f, 0.75f, 0.7f, 1.2f, 1.1f, 0.9f, 1.3f);
   c->SetMode(mode);
@@ -39,7 +39,7 @@ float PenteExtremite(t_courbe& c, bool debut) {
 float Degres(float radians) { return radians * 180 / kPi; }
 
 TEST(CourbeMesures, DepthPositionAndShapesRelativeOrTimesTheChord) {
-  auto c = Cubik(0);
+  auto c = CubikCourbeMesures(0);
   struct Cas {
     int32_t mesure;
     float relatif, dimensionnel;
@@ -66,7 +66,7 @@ TEST(CourbeMesures, DepthPositionAndShapesRelativeOrTimesTheChord) {
 
 TEST(CourbeMesures, EndAnglesAreTheSlopesOfTheLaw) {
   // In mode 0 the end slope factors act on the law's own end slopes.
-  auto c = Cubik(0);
+  auto c = CubikCourbeMesures(0);
   EXPECT_NEAR(Mesure(mc_AngleEntree, *c), Degres(std::atan(PenteExtremite(*c, true))), 0.02);
   EXPECT_NEAR(Mesure(mc_AngleSortie, *c), Degres(std::atan(-PenteExtremite(*c, false))), 0.02);
   for (int32_t mode = 0; mode <= 4; ++mode) {
@@ -82,14 +82,14 @@ TEST(CourbeMesures, EndAnglesAreTheSlopesOfTheLaw) {
 
 TEST(CourbeMesures, HandleLengthsReachTheTangentPoints) {
   for (int32_t mode : {0, 2, 3, 4}) {
-    auto c = Cubik(mode);
+    auto c = CubikCourbeMesures(mode);
     const t_vect2 avant = c->get_point_controle_adim(t_courbe_cubik::kIdTangenteAvant);
     const t_vect2 arriere = c->get_point_controle_adim(t_courbe_cubik::kIdTangenteArriere);
     EXPECT_NEAR(Mesure(mc_TangenteAvant, *c), norme_2d(avant), 1e-6) << mode;
     EXPECT_NEAR(Mesure(mc_TangenteArriere, *c), distance_2d(arriere, {1, 0}), 1e-6) << mode;
     EXPECT_NEAR(Mesure(mc_TangenteAvant, *c, true), 10 * norme_2d(avant), 1e-5) << mode;
   }
-  auto polaire = Cubik(1);
+  auto polaire = CubikCourbeMesures(1);
   EXPECT_EQ(Mesure(mc_TangenteAvant, *polaire), 0);
   EXPECT_EQ(Mesure(mc_TangenteArriere, *polaire), 0);
 }
@@ -99,9 +99,9 @@ TEST(CourbeMesures, ChordAngleAboutTheReferenceAxis) {
   // y. K's chord leaves the plane by 30° about that axis; K2's stays in it.
   auto ref = std::make_unique<t_courbe_cubik>(t_vect3{0, 0, 0}, t_vect3{10, 0, 0}, t_vect3{0, 10, 0});
   const t_vect3 point{0, 10, 0};
-  auto K = Cubik(0);
+  auto K = CubikCourbeMesures(0);
   K->set_p1p2vectDir({0, 5, 0}, {10 * std::cos(kPi / 6), 5, 10 * std::sin(kPi / 6)}, {0, 10, 0});
-  auto K2 = Cubik(0);
+  auto K2 = CubikCourbeMesures(0);
   K2->set_p1p2vectDir({0, 3, 0}, {4, 3, 0}, {0, 4, 0});
 
   const float corde = ValeurCaracteristiqueCourbe(mc_AngleCorde, *K, ref.get(), false, point, nullptr);
@@ -119,7 +119,7 @@ TEST(CourbeMesures, ChordAngleAboutTheReferenceAxis) {
 
 TEST(CourbeMesures, ChordAngleInAGivenFrame) {
   // The chord, transformed, is read in the XZ plane from (−1, 0, 0).
-  auto K = Cubik(0);
+  auto K = CubikCourbeMesures(0);
   K->set_p1p2vectDir({0, 0, 0}, {-1, 0, 1}, {0, 1, 0});
   const t_mat44 identite{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   const t_mat44 translation{1, 0, 0, 5, 0, 1, 0, -2, 0, 0, 1, 7, 0, 0, 0, 1};

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
-constexpr double kTol = 1e-5;
+constexpr float kPiMesuresTriangles = std::numbers::pi_v<float>;
+constexpr double kTolMesuresTriangles = 1e-5;
 
 const t_vect3 kA{0, 0, 0}, kB{1, 0, 0}, kC{0, 1, 0};
 
@@ -21,13 +21,13 @@ const t_vect3 kA{0, 0, 0}, kB{1, 0, 0}, kC{0, 1, 0};
 const t_vect3 kA2{1, 2, 3}, kB2{4, 2, 1}, kC2{2, 5, 2};
 
 TEST(TriangleRepere, PointAndAnglesOfTheUnitTriangle) {
-  EXPECT_TRUE(VectNear(PointParAnglesDansTriangle3d(kA, kB, kC, 1, 0, 0, 1), t_vect3{1, 1, 0}, kTol));
-  EXPECT_TRUE(VectNear(AnglesPointDansTriangle3d(kA, kB, kC, {1, 1, 0}, kB), t_vect2{0, 0}, kTol));
+  EXPECT_TRUE(VectNear(PointParAnglesDansTriangle3d(kA, kB, kC, 1, 0, 0, 1), t_vect3{1, 1, 0}, kTolMesuresTriangles));
+  EXPECT_TRUE(VectNear(AnglesPointDansTriangle3d(kA, kB, kC, {1, 1, 0}, kB), t_vect2{0, 0}, kTolMesuresTriangles));
   const t_vect2 dehors = AnglesPointDansTriangle3d(kA, kB, kC, {1, 0, 1}, kB);
-  EXPECT_NEAR(std::fabs(dehors[0]), kPi / 2, kTol);
-  EXPECT_NEAR(dehors[1], 0, kTol);
+  EXPECT_NEAR(std::fabs(dehors[0]), kPiMesuresTriangles / 2, kTolMesuresTriangles);
+  EXPECT_NEAR(dehors[1], 0, kTolMesuresTriangles);
   // Q anywhere on the line AB gives the same angles.
-  EXPECT_TRUE(VectNear(AnglesPointDansTriangle3d(kA, kB, kC, {1, 0, 1}, {-3, 0, 0}), dehors, kTol));
+  EXPECT_TRUE(VectNear(AnglesPointDansTriangle3d(kA, kB, kC, {1, 0, 1}, {-3, 0, 0}), dehors, kTolMesuresTriangles));
 }
 
 struct AnglesCase {
@@ -65,9 +65,9 @@ TEST(TriangleRepere, AnglePointReadsTheSwappedTriangle) {
   // leaves it by 30° about the axis R1→p3.
   const t_vect3 R1{0, 0, 0}, R2{1, 0, 0}, p3{0, 1, 0};
   const t_vect3 p4{0, 1, 0};
-  const t_vect3 p5{std::cos(kPi / 6), 1, std::sin(kPi / 6)};
-  EXPECT_NEAR(std::fabs(AnglePointDansTriangle3d(R1, R2, p3, p4, p5)), kPi / 6, kTol);
-  EXPECT_NEAR(AnglePointDansTriangle3d(R1, R2, p3, p4, {1, 1, 0}), 0, kTol);
+  const t_vect3 p5{std::cos(kPiMesuresTriangles / 6), 1, std::sin(kPiMesuresTriangles / 6)};
+  EXPECT_NEAR(std::fabs(AnglePointDansTriangle3d(R1, R2, p3, p4, p5)), kPiMesuresTriangles / 6, kTolMesuresTriangles);
+  EXPECT_NEAR(AnglePointDansTriangle3d(R1, R2, p3, p4, {1, 1, 0}), 0, kTolMesuresTriangles);
 }
 
 TEST(TriangleRepere, PointFromTheCornerWithAndWithoutMidpoint) {
@@ -75,22 +75,22 @@ TEST(TriangleRepere, PointFromTheCornerWithAndWithoutMidpoint) {
   const t_vect3 P1{0, 0, 0}, P2{1, 1, 0}, P3{2, 0, 0};
   const t_vect3 rien{0, 0, 0};
   EXPECT_TRUE(VectNear(PointParAnglesDansTriangle3dRef(P1, P2, P3, true, 0, 2, 0, rien, rien, rien),
-                       t_vect3{2, 2, 0}, kTol));
-  const t_vect3 tourne = PointParAnglesDansTriangle3dRef(P1, P2, P3, true, 0, 2, kPi / 2, rien, rien, rien);
-  EXPECT_TRUE(VectNear(tourne, t_vect3{2, 0, 2}, kTol));
+                       t_vect3{2, 2, 0}, kTolMesuresTriangles));
+  const t_vect3 tourne = PointParAnglesDansTriangle3dRef(P1, P2, P3, true, 0, 2, kPiMesuresTriangles / 2, rien, rien, rien);
+  EXPECT_TRUE(VectNear(tourne, t_vect3{2, 0, 2}, kTolMesuresTriangles));
   const t_vect3 incline = PointParAnglesDansTriangle3dRef(P1, P2, P3, true, 0.4f, 2, 0, rien, rien, rien);
-  EXPECT_NEAR(distance_3d(incline, P3), 2, kTol);
-  EXPECT_NEAR(incline[2], 0, kTol);
+  EXPECT_NEAR(distance_3d(incline, P3), 2, kTolMesuresTriangles);
+  EXPECT_NEAR(incline[2], 0, kTolMesuresTriangles);
 
   // Without: toward X + |W − X|·c·V, then turned about V, which it keeps its height along.
   const t_vect3 V{0, 1, 0}, W{2, 0, 0}, X{0, 0, 0}, Q3{1, 0, 0};
   const float b = std::sqrt(2.0f);
   EXPECT_TRUE(VectNear(PointParAnglesDansTriangle3dRef(P1, P2, Q3, false, 0, b, 0.5f, V, W, X), t_vect3{0, 1, 0},
-                       kTol));
-  const t_vect3 X0 = PointParAnglesDansTriangle3dRef(P1, P2, Q3, false, kPi / 2, b, 0.5f, V, W, X);
-  EXPECT_NEAR(X0[1], 1, kTol);
-  EXPECT_NEAR(distance_3d(X0, Q3), b, kTol);
-  EXPECT_NEAR(X0[0], 1, kTol);
+                       kTolMesuresTriangles));
+  const t_vect3 X0 = PointParAnglesDansTriangle3dRef(P1, P2, Q3, false, kPiMesuresTriangles / 2, b, 0.5f, V, W, X);
+  EXPECT_NEAR(X0[1], 1, kTolMesuresTriangles);
+  EXPECT_NEAR(distance_3d(X0, Q3), b, kTolMesuresTriangles);
+  EXPECT_NEAR(X0[0], 1, kTolMesuresTriangles);
 }
 
 TEST(TriangleRepere, EdgeOffsetMovesAlongTheFrame) {
@@ -101,40 +101,40 @@ TEST(TriangleRepere, EdgeOffsetMovesAlongTheFrame) {
   EXPECT_EQ(B2, kB);
 
   DecalerAreteTriangle3d(kA, kB, kC, D, 0, 0.5f, 0.3f, "", A2, B2);
-  EXPECT_TRUE(VectNear(A2, t_vect3{0, 0.5f, 0}, kTol));
-  EXPECT_TRUE(VectNear(B2, t_vect3{1, 0.5f, 0}, kTol));
+  EXPECT_TRUE(VectNear(A2, t_vect3{0, 0.5f, 0}, kTolMesuresTriangles));
+  EXPECT_TRUE(VectNear(B2, t_vect3{1, 0.5f, 0}, kTolMesuresTriangles));
 
   // Mode 1 tilts B's move about AB, out of the plane.
-  DecalerAreteTriangle3d(kA, kB, kC, D, 1, 0.5f, kPi / 2, "", A2, B2);
-  EXPECT_TRUE(VectNear(A2, t_vect3{0, 0.5f, 0}, kTol));
-  EXPECT_TRUE(VectNear(B2, t_vect3{1, 0, 0.5f}, kTol));
+  DecalerAreteTriangle3d(kA, kB, kC, D, 1, 0.5f, kPiMesuresTriangles / 2, "", A2, B2);
+  EXPECT_TRUE(VectNear(A2, t_vect3{0, 0.5f, 0}, kTolMesuresTriangles));
+  EXPECT_TRUE(VectNear(B2, t_vect3{1, 0, 0.5f}, kTolMesuresTriangles));
 
   // With an alternative, mode 1 moves B across AB toward D; other modes along w.
   DecalerAreteTriangle3d(kA, kB, kC, D, 1, 0.5f, 0, "alt", A2, B2);
-  EXPECT_TRUE(VectNear(A2, t_vect3{0, 0.5f, 0}, kTol));
-  EXPECT_TRUE(VectNear(B2, t_vect3{1, 0, 0.5f}, kTol));
-  DecalerAreteTriangle3d(kA, kB, kC, D, 2, 0.5f, kPi / 2, "alt", A2, B2);
-  EXPECT_TRUE(VectNear(B2, t_vect3{1, 0.5f, 0}, kTol));
+  EXPECT_TRUE(VectNear(A2, t_vect3{0, 0.5f, 0}, kTolMesuresTriangles));
+  EXPECT_TRUE(VectNear(B2, t_vect3{1, 0, 0.5f}, kTolMesuresTriangles));
+  DecalerAreteTriangle3d(kA, kB, kC, D, 2, 0.5f, kPiMesuresTriangles / 2, "alt", A2, B2);
+  EXPECT_TRUE(VectNear(B2, t_vect3{1, 0.5f, 0}, kTolMesuresTriangles));
 }
 
 TEST(TriangleRepere, CornerPointsWithoutMidpointAreLaidAlongPQThenOffset) {
   const t_vect3 P{0, 0, 0}, Q{10, 0, 0}, R{5, 4, 0}, D{0, 0, 0};
   t_vect3 X1i, X2i, X1, X2, Z, q;
   CalculerPointsTriangle3d(P, Q, R, D, false, "", 0, 0, 2, 3, 0, 0, 0, 0, 0, 0, X1i, X2i, X1, X2, Z, q);
-  EXPECT_TRUE(VectNear(q, t_vect3{1, 0, 0}, kTol));
-  EXPECT_TRUE(VectNear(X1i, t_vect3{2, 0, 0}, kTol));
-  EXPECT_TRUE(VectNear(X2i, t_vect3{7, 0, 0}, kTol));
+  EXPECT_TRUE(VectNear(q, t_vect3{1, 0, 0}, kTolMesuresTriangles));
+  EXPECT_TRUE(VectNear(X1i, t_vect3{2, 0, 0}, kTolMesuresTriangles));
+  EXPECT_TRUE(VectNear(X2i, t_vect3{7, 0, 0}, kTolMesuresTriangles));
   EXPECT_EQ(X1, X1i);
   EXPECT_EQ(Z, X2);
 
   // θP1 turns X1 in the plane PQR (about the normal), θP2 about PQ itself; then the
   // edge moves by dist toward R.
-  CalculerPointsTriangle3d(P, Q, R, D, false, "", 0, 1, 2, 3, kPi / 2, 0, 0, 0, 0, 0, X1i, X2i, X1, X2, Z, q);
-  EXPECT_NEAR(distance_3d(X1i, P), 2, kTol);
-  EXPECT_NEAR(X1i[0], 0, kTol);
-  EXPECT_NEAR(X1i[2], 0, kTol);
-  EXPECT_NEAR(distance_3d(X2, X2i), 1, kTol);
-  EXPECT_NEAR(distance_3d(X1, X1i), 1, kTol);
+  CalculerPointsTriangle3d(P, Q, R, D, false, "", 0, 1, 2, 3, kPiMesuresTriangles / 2, 0, 0, 0, 0, 0, X1i, X2i, X1, X2, Z, q);
+  EXPECT_NEAR(distance_3d(X1i, P), 2, kTolMesuresTriangles);
+  EXPECT_NEAR(X1i[0], 0, kTolMesuresTriangles);
+  EXPECT_NEAR(X1i[2], 0, kTolMesuresTriangles);
+  EXPECT_NEAR(distance_3d(X2, X2i), 1, kTolMesuresTriangles);
+  EXPECT_NEAR(distance_3d(X1, X1i), 1, kTolMesuresTriangles);
   EXPECT_EQ(Z, X2);
 }
 
@@ -142,11 +142,11 @@ TEST(TriangleRepere, CornerPointsWithMidpointSpreadTheSecondPointOnly) {
   const t_vect3 P{0, 0, 0}, Q{1, 4, 0}, R{2, 0, 0}, D{0, 0, 0};
   t_vect3 X1i, X2i, X1, X2, Z, q;
   CalculerPointsTriangle3d(P, Q, R, D, true, "", 0, 0.7f, 1, 2, 0, 0, 0, 0, 4, 0, X1i, X2i, X1, X2, Z, q);
-  EXPECT_TRUE(VectNear(q, t_vect3{0, 1, 0}, kTol));
-  EXPECT_TRUE(VectNear(X1, t_vect3{0, 1, 0}, kTol));
-  EXPECT_TRUE(VectNear(Z, t_vect3{1, 2, 0}, kTol));
+  EXPECT_TRUE(VectNear(q, t_vect3{0, 1, 0}, kTolMesuresTriangles));
+  EXPECT_TRUE(VectNear(X1, t_vect3{0, 1, 0}, kTolMesuresTriangles));
+  EXPECT_TRUE(VectNear(Z, t_vect3{1, 2, 0}, kTolMesuresTriangles));
   // Moved by m/2 toward P from the midpoint of P and R; no edge offset.
-  EXPECT_TRUE(VectNear(X2, t_vect3{-1, 2, 0}, kTol));
+  EXPECT_TRUE(VectNear(X2, t_vect3{-1, 2, 0}, kTolMesuresTriangles));
   EXPECT_EQ(X1i, X1);
   EXPECT_EQ(X2i, X2);
 

@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr double kTol = 1e-5;
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr double kTolCourbeModel = 1e-5;
+constexpr float kPiCourbeModel = std::numbers::pi_v<float>;
 
 // A law that is not zero at the ends, so the sampled points show where they come from.
 std::unique_ptr<t_courbe_loi> CourbeInclinee() {
@@ -33,7 +33,7 @@ std::unique_ptr<t_courbe_loi> CourbeInclinee() {
   return ::testing::AssertionSuccess();
 }
 
-t_vect3 Attendu(const t_vect3& p1, const t_vect3& p2, const t_vect3& v, float t, float c) {
+t_vect3 AttenduCourbeModel(const t_vect3& p1, const t_vect3& p2, const t_vect3& v, float t, float c) {
   t_vect3 r;
   for (size_t i = 0; i < 3; ++i) r[i] = p1[i] + t * (p2[i] - p1[i]) + c * v[i];
   return r;
@@ -51,18 +51,18 @@ TEST(CourbeCaches, NewCurveSamplesFiftyIntervalsFromPoint1ToTheEnd) {
   ASSERT_EQ(c->Polygone2d_adim().Count(), 51);
   ASSERT_EQ(c->Polygone3dHD().Count(), 501);
 
-  const t_vect3 debut = Attendu(c->Point1(), c->Point2(), c->vectdir(), 0, 0.2f);
-  const t_vect3 fin = Attendu(c->Point1(), c->Point2(), c->vectdir(), 1, 0.5f);
-  EXPECT_TRUE(VectNear(c->Polygone3d().premier(), debut, kTol));
-  EXPECT_TRUE(VectNear(c->Polygone3d().dernier(), fin, kTol));
-  EXPECT_TRUE(VectNear(c->Polygone3dHD().premier(), debut, kTol));
-  EXPECT_TRUE(VectNear(c->Polygone3dHD().dernier(), fin, kTol));
+  const t_vect3 debut = AttenduCourbeModel(c->Point1(), c->Point2(), c->vectdir(), 0, 0.2f);
+  const t_vect3 fin = AttenduCourbeModel(c->Point1(), c->Point2(), c->vectdir(), 1, 0.5f);
+  EXPECT_TRUE(VectNear(c->Polygone3d().premier(), debut, kTolCourbeModel));
+  EXPECT_TRUE(VectNear(c->Polygone3d().dernier(), fin, kTolCourbeModel));
+  EXPECT_TRUE(VectNear(c->Polygone3dHD().premier(), debut, kTolCourbeModel));
+  EXPECT_TRUE(VectNear(c->Polygone3dHD().dernier(), fin, kTolCourbeModel));
   EXPECT_TRUE(VectNear(c->Polygone3d().get_element(10),
-                       Attendu(c->Point1(), c->Point2(), c->vectdir(), 0.2f, 0.2f + 0.3f * 0.04f), kTol));
-  EXPECT_TRUE(VectNear(c->Polygone2d().get_element(10), t_vect2{3, 2 + 4 * 0.212f}, kTol));
-  EXPECT_TRUE(VectNear(c->Polygone2d_adim().get_element(0), t_vect2{0, 0.2f}, kTol));
-  EXPECT_TRUE(VectNear(c->Polygone2d_adim().get_element(25), t_vect2{0.5f, 0.275f}, kTol));
-  EXPECT_TRUE(VectNear(c->Polygone2d_adim().dernier(), t_vect2{1, 0.5f}, kTol));
+                       AttenduCourbeModel(c->Point1(), c->Point2(), c->vectdir(), 0.2f, 0.2f + 0.3f * 0.04f), kTolCourbeModel));
+  EXPECT_TRUE(VectNear(c->Polygone2d().get_element(10), t_vect2{3, 2 + 4 * 0.212f}, kTolCourbeModel));
+  EXPECT_TRUE(VectNear(c->Polygone2d_adim().get_element(0), t_vect2{0, 0.2f}, kTolCourbeModel));
+  EXPECT_TRUE(VectNear(c->Polygone2d_adim().get_element(25), t_vect2{0.5f, 0.275f}, kTolCourbeModel));
+  EXPECT_TRUE(VectNear(c->Polygone2d_adim().dernier(), t_vect2{1, 0.5f}, kTolCourbeModel));
 }
 
 TEST(CourbeCaches, PrecisionBelowOneGivesEmptyPolylines) {
@@ -98,15 +98,15 @@ TEST(CourbeCaches, CourbeParametreeInvalidatesOnlyWhenItChanges) {
 
 TEST(CourbeCaches, EverySetterDropsTheSampledShape) {
   auto c = CourbeInclinee();
-  EXPECT_TRUE(VectNear(c->Polygone3d().premier(), t_vect3{1, 2.8f, 3.2f}, kTol));
+  EXPECT_TRUE(VectNear(c->Polygone3d().premier(), t_vect3{1, 2.8f, 3.2f}, kTolCourbeModel));
   c->SetPoint1({0, 0, 0});
-  EXPECT_TRUE(VectNear(c->Polygone3d().premier(), t_vect3{0, 0.8f, 0.2f}, kTol));
+  EXPECT_TRUE(VectNear(c->Polygone3d().premier(), t_vect3{0, 0.8f, 0.2f}, kTolCourbeModel));
   c->SetPoint2({0, 0, 10});
-  EXPECT_TRUE(VectNear(c->Polygone3d().dernier(), t_vect3{0, 2, 10.5f}, kTol));
+  EXPECT_TRUE(VectNear(c->Polygone3d().dernier(), t_vect3{0, 2, 10.5f}, kTolCourbeModel));
   c->Setvectdir({1, 0, 0});
-  EXPECT_TRUE(VectNear(c->Polygone3d().dernier(), t_vect3{0.5f, 0, 10}, kTol));
+  EXPECT_TRUE(VectNear(c->Polygone3d().dernier(), t_vect3{0.5f, 0, 10}, kTolCourbeModel));
   c->set_p1p2vectDir({1, 1, 1}, {2, 1, 1}, {0, 0, 1});
-  EXPECT_TRUE(VectNear(c->Polygone3d().premier(), t_vect3{1, 1, 1.2f}, kTol));
+  EXPECT_TRUE(VectNear(c->Polygone3d().premier(), t_vect3{1, 1, 1.2f}, kTolCourbeModel));
   EXPECT_FLOAT_EQ(c->Lc(), 1);
   c->SetprecisionCourbe(4);
   EXPECT_EQ(c->Polygone2d().Count(), 5);
@@ -116,7 +116,7 @@ TEST(CourbeCorde, LengthAndUnitChordWithAZeroChordGivingZeros) {
   auto c = CourbeInclinee();
   c->set_p1p2vectDir({1, 1, 0}, {4, 5, 0}, {0, 1, 0});
   EXPECT_FLOAT_EQ(c->Lc(), 5);
-  EXPECT_TRUE(VectNear(c->VectCordeAdim(), t_vect3{0.6f, 0.8f, 0}, kTol));
+  EXPECT_TRUE(VectNear(c->VectCordeAdim(), t_vect3{0.6f, 0.8f, 0}, kTolCourbeModel));
   c->SetPoint2({1, 1, 0});
   EXPECT_EQ(c->Lc(), 0);
   EXPECT_EQ(c->VectCordeAdim(), (t_vect3{0, 0, 0}));
@@ -168,7 +168,7 @@ TEST(CourbePointAPos, IsPointAForAChordParametrisedCurve) {
 }
 
 TEST(CourbePointAPos, CutsThePolylineAcrossTheChordForACurveWithItsOwnParameter) {
-  t_courbe_loi c({0, 0, 0}, {10, 0, 0}, {0, 10, 0}, [](float t) { return 0.1f * std::sin(kPi * t); });
+  t_courbe_loi c({0, 0, 0}, {10, 0, 0}, {0, 10, 0}, [](float t) { return 0.1f * std::sin(kPiCourbeModel * t); });
   c.SetParametre(0, 1);
   c.SetCourbeParametree(true);
   // The plane x = 5 goes through sample 25 of the polyline.
@@ -179,7 +179,7 @@ TEST(CourbePointAPos, CutsThePolylineAcrossTheChordForACurveWithItsOwnParameter)
   c.SetParametre(0.2f, 0.8f);
   const t_vect3 p = c.Point_a_pos(0.3f);
   EXPECT_NEAR(p[0], 3, 1e-5);
-  EXPECT_NEAR(p[1], std::sin(kPi * 0.3f), 2e-3);
+  EXPECT_NEAR(p[1], std::sin(kPiCourbeModel * 0.3f), 2e-3);
   EXPECT_GT(std::fabs(c.Point_a(0.3f)[0] - 3), 0.5f);
 }
 
@@ -280,9 +280,9 @@ TEST(CourbePoles, ControlPointListReadsPoles10kAndTheEndAsId2) {
   c.FillPolyPtsControles(poly);
   EXPECT_EQ(c.idsLus, (std::vector<int32_t>{0, 10, 2}));
   ASSERT_EQ(poly.Count(), 3);
-  EXPECT_TRUE(VectNear(poly.get_element(1), t_vect2{5, 2}, kTol));
-  EXPECT_TRUE(VectNear(poly.get_element(2), t_vect2{10, 0}, kTol));
-  EXPECT_TRUE(VectNear(c.Position3DPointControle(10), t_vect3{5, 2, 0}, kTol));
+  EXPECT_TRUE(VectNear(poly.get_element(1), t_vect2{5, 2}, kTolCourbeModel));
+  EXPECT_TRUE(VectNear(poly.get_element(2), t_vect2{10, 0}, kTolCourbeModel));
+  EXPECT_TRUE(VectNear(c.Position3DPointControle(10), t_vect3{5, 2, 0}, kTolCourbeModel));
 }
 
 TEST(CourbeSlots, BaseDefaultsAndAbstractSlots) {

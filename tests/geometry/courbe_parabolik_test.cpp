@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr double kTol = 1e-5;
+constexpr double kTolCourbeParabolik = 1e-5;
 
-std::vector<int32_t> Ids(const t_liste_indice& l) { return l.Items(); }
+std::vector<int32_t> IdsCourbeParabolik(const t_liste_indice& l) { return l.Items(); }
 
 std::vector<uint8_t> FloatBytes(std::initializer_list<float> values) {
   std::vector<uint8_t> bytes;
@@ -48,7 +48,7 @@ TEST(Parabolik, DepthLawPeaksAtPoAndVanishesAtTheEnds) {
   EXPECT_FLOAT_EQ(c->Creux_a(0.4f), 0.1f);
   EXPECT_LT(c->Creux_a(0.39f), 0.1f);
   EXPECT_LT(c->Creux_a(0.41f), 0.1f);
-  EXPECT_TRUE(VectNear(c->Point_a(0.4f), t_vect3{4, 1, 0}, kTol));
+  EXPECT_TRUE(VectNear(c->Point_a(0.4f), t_vect3{4, 1, 0}, kTolCourbeParabolik));
 }
 
 TEST(Parabolik, PoOutsideTheOpenIntervalGivesAStraightCurve) {
@@ -60,8 +60,8 @@ TEST(Parabolik, PoOutsideTheOpenIntervalGivesAStraightCurve) {
 
 TEST(ParabolikPoints, DepthPointInThePlaneAndDimensionless) {
   auto c = Parabole(0.1f, 0.4f);
-  EXPECT_TRUE(VectNear(c->get_point_controle(1), t_vect2{4, 1}, kTol));
-  EXPECT_TRUE(VectNear(c->Position3DPointControle(1), t_vect3{4, 1, 0}, kTol));
+  EXPECT_TRUE(VectNear(c->get_point_controle(1), t_vect2{4, 1}, kTolCourbeParabolik));
+  EXPECT_TRUE(VectNear(c->Position3DPointControle(1), t_vect3{4, 1, 0}, kTolCourbeParabolik));
   EXPECT_EQ(c->get_point_controle(0), (t_vect2{0, 0}));
   EXPECT_EQ(c->get_point_controle(2), (t_vect2{10, 0}));
   EXPECT_EQ(c->get_point_controle_adim(0), (t_vect2{0, 0}));
@@ -169,11 +169,11 @@ TEST(ParabolikPoints, IdConversionsAndAdjustmentOrder) {
   t_liste_indice ids;
   c->FillListIdPointDeControleGlobalFromIdPoleCourbe(1, ids);
   c->FillListIdPointDeControleGlobalFromIdPoleCourbe(7, ids);
-  EXPECT_EQ(Ids(ids), (std::vector<int32_t>{1, -1}));
+  EXPECT_EQ(IdsCourbeParabolik(ids), (std::vector<int32_t>{1, -1}));
 
   t_liste_indice ordre;
   c->FillListIdPointDeControleGlobalDansOrdreAjustement(ordre);
-  EXPECT_EQ(Ids(ordre), (std::vector<int32_t>{0, 2, 1}));
+  EXPECT_EQ(IdsCourbeParabolik(ordre), (std::vector<int32_t>{0, 2, 1}));
   EXPECT_FALSE(c->suppression_point(10));
   EXPECT_EQ(c->diviser(0.5f), -1);
 }
@@ -214,7 +214,7 @@ TEST(ParabolikEdits, EtirerKeepsTheDepthSizeAndTheOldChordsOrientation) {
     EXPECT_EQ(c->vectdir(), (t_vect3{0, 20, 0}));
     EXPECT_EQ(c->Point1(), a) << contre;
     EXPECT_EQ(c->Point2(), b) << contre;
-    EXPECT_TRUE(VectNear(c->Position3DPointControle(1), t_vect3{8, 1, 0}, kTol));
+    EXPECT_TRUE(VectNear(c->Position3DPointControle(1), t_vect3{8, 1, 0}, kTolCourbeParabolik));
   }
 }
 
@@ -333,7 +333,7 @@ TEST(CourbeFabrique, Tag0MakesAParabolicCurveAndUnknownTagsNone) {
   auto* p = dynamic_cast<t_courbe_parabolik*>(c.get());
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->Va(), 0.1f);
-  EXPECT_TRUE(VectNear(p->get_point_controle(1), t_vect2{4, 1}, kTol));
+  EXPECT_TRUE(VectNear(p->get_point_controle(1), t_vect2{4, 1}, kTolCourbeParabolik));
 
   for (int32_t tag : {4, -1, 10, 255}) {
     s.SetPosition(0);

@@ -16,11 +16,11 @@
 
 namespace {
 
-const t_vect3 kP1{0, 0, 0}, kP2{10, 0, 0};
+const t_vect3 kP1SpolaireStream{0, 0, 0}, kP2SpolaireStream{10, 0, 0};
 
 // Three poles whose handle nodes differ from their knots, to see all six values travel.
-std::unique_ptr<t_courbe_spolaire> Courbe() {
-  auto c = std::make_unique<t_courbe_spolaire>(kP1, kP2, t_vect3{0, 10, 0});
+std::unique_ptr<t_courbe_spolaire> CourbeSpolaireStream() {
+  auto c = std::make_unique<t_courbe_spolaire>(kP1SpolaireStream, kP2SpolaireStream, t_vect3{0, 10, 0});
   *c->Insert_pole(1) = t_pole{{t_vect2{0.25f, 0.125f}, t_vect2{0.375f, 0.0625f}, t_vect2{0.5f, 0.25f}}};
   c->SetRho(0.5f);
   c->SetCourbeParametree(true);
@@ -59,12 +59,12 @@ TEST(SpolaireStream, RecordLengthByWidthAndGate) {
                                          {"23052017", true, 1},
                                          {"24052017", true, 2}}) {
       TMemoryStream s;
-      Courbe()->ecrire_sur_stream(s, k.version, largeur);
+      CourbeSpolaireStream()->ecrire_sur_stream(s, k.version, largeur);
       EXPECT_EQ(s.Size(), (k.poles ? 4 + 3 * 6 * r : 0) + k.octets) << k.version << " " << int(largeur);
     }
   }
   TMemoryStream s;
-  Courbe()->ecrire_sur_stream(s, "24052017", rtSingle);
+  CourbeSpolaireStream()->ecrire_sur_stream(s, "24052017", rtSingle);
   const std::vector<uint8_t>& b = s.Bytes();
   int32_t n;
   std::memcpy(&n, b.data(), 4);
@@ -81,7 +81,7 @@ TEST(SpolaireStream, RoundTripsAtEachWidthAndGateWithRhoBackToZero) {
   for (t_ReelTypeEnum largeur : {rtSingle, rtDouble, rtExtended}) {
     for (const char* version : {"030598", "03092009", "24052017"}) {
       const std::string v = version;
-      auto c = Courbe();
+      auto c = CourbeSpolaireStream();
       TMemoryStream s;
       c->ecrire_sur_stream(s, version, largeur);
       s.SetPosition(0);
@@ -103,7 +103,7 @@ TEST(SpolaireStream, FirstFormatRecordsReadAsTheStraightChord) {
   TMemoryStream s;
   WriteIntegerToStream(s, 99);
   s.SetPosition(0);
-  auto c = t_courbe_spolaire::loadfromStream_pse(s, kP1, kP2, "020598", rtSingle);
+  auto c = t_courbe_spolaire::loadfromStream_pse(s, kP1SpolaireStream, kP2SpolaireStream, "020598", rtSingle);
   EXPECT_EQ(s.Position(), 0);
   ASSERT_EQ(c->NbPointsControle(), 2);
   EXPECT_EQ(c->get_le_pole(1).P[1], (t_vect2{1, 0}));
@@ -117,7 +117,7 @@ TEST(SpolaireStream, CountBelowTwoStillReadsTwoPoles) {
     for (float v : {0.0f, 0.0f, 0.0f, 0.0f, 0.1f, 0.0f, 0.9f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f})
       WriteReelToStream(s, rtSingle, v);
     s.SetPosition(0);
-    auto c = t_courbe_spolaire::loadfromStream_pse(s, kP1, kP2, "030598", rtSingle);
+    auto c = t_courbe_spolaire::loadfromStream_pse(s, kP1SpolaireStream, kP2SpolaireStream, "030598", rtSingle);
     EXPECT_EQ(s.Position(), s.Size()) << n;
     ASSERT_EQ(c->NbPointsControle(), 2);
     EXPECT_EQ(c->get_le_pole(0).P[2], (t_vect2{0.1f, 0})) << n;
@@ -127,13 +127,13 @@ TEST(SpolaireStream, CountBelowTwoStillReadsTwoPoles) {
 
 TEST(SpolaireStream, DamagedRecordsRaiseReadErrorAndCreateNothing) {
   TMemoryStream plein;
-  Courbe()->ecrire_sur_stream(plein, "24052017", rtDouble);
+  CourbeSpolaireStream()->ecrire_sur_stream(plein, "24052017", rtDouble);
   for (int64_t garde : {int64_t(0), int64_t(3), int64_t(4), int64_t(100), plein.Size() - 2, plein.Size() - 1}) {
     TMemoryStream s;
     s.Write(plein.Memory(), garde);
     s.SetPosition(0);
     std::unique_ptr<t_courbe> c;
-    EXPECT_THROW(c = CreerCourbeDepuisStream(3, s, kP1, kP2, "24052017", rtDouble), EReadError) << garde;
+    EXPECT_THROW(c = CreerCourbeDepuisStream(3, s, kP1SpolaireStream, kP2SpolaireStream, "24052017", rtDouble), EReadError) << garde;
     EXPECT_EQ(c, nullptr);
   }
   // A negative count, or more poles than the bytes left, before any pole is read.
@@ -144,14 +144,14 @@ TEST(SpolaireStream, DamagedRecordsRaiseReadErrorAndCreateNothing) {
     WriteBooleanToStream(s, false);
     WriteByteToStream(s, 0);
     s.SetPosition(0);
-    EXPECT_THROW(t_courbe_spolaire::loadfromStream_pse(s, kP1, kP2, "24052017", rtDouble), EReadError) << n;
+    EXPECT_THROW(t_courbe_spolaire::loadfromStream_pse(s, kP1SpolaireStream, kP2SpolaireStream, "24052017", rtDouble), EReadError) << n;
     EXPECT_EQ(s.Position(), 4) << n;
   }
 }
 
 TEST(SpolaireStream, RawFileRecordIsTheCountThenSixSinglesPerPole) {
   TMemoryStream s;
-  Courbe()->ecrire_sur_disque(s);
+  CourbeSpolaireStream()->ecrire_sur_disque(s);
   ASSERT_EQ(s.Size(), 4 + 3 * 24);
   int32_t n;
   std::memcpy(&n, s.Bytes().data(), 4);
@@ -163,9 +163,9 @@ TEST(SpolaireStream, RawFileRecordIsTheCountThenSixSinglesPerPole) {
 
 TEST(SpolaireStream, Tag3CreatesAPolarSplineCurve) {
   TMemoryStream s;
-  Courbe()->ecrire_sur_stream(s, "24052017", rtExtended);
+  CourbeSpolaireStream()->ecrire_sur_stream(s, "24052017", rtExtended);
   s.SetPosition(0);
-  std::unique_ptr<t_courbe> c = CreerCourbeDepuisStream(3, s, kP1, kP2, "24052017", rtExtended);
+  std::unique_ptr<t_courbe> c = CreerCourbeDepuisStream(3, s, kP1SpolaireStream, kP2SpolaireStream, "24052017", rtExtended);
   auto* k = dynamic_cast<t_courbe_spolaire*>(c.get());
   ASSERT_NE(k, nullptr);
   EXPECT_EQ(k->NbPointsControle(), 3);

@@ -17,11 +17,11 @@
 namespace {
 
 // A chord of length 10 turned off the axes, vectdir the chord turned by +90°.
-const t_vect3 kP1{1, 1, 0}, kP2{7, 9, 0}, kVd{-8, 6, 0};
+const t_vect3 kP1CourbeSpolaire{1, 1, 0}, kP2CourbeSpolaire{7, 9, 0}, kVdCourbeSpolaire{-8, 6, 0};
 
 // A curve through the given interior knots, every node of a pole on its knot.
 std::unique_ptr<t_courbe_spolaire> Spolaire(std::initializer_list<t_vect2> interieurs) {
-  auto c = std::make_unique<t_courbe_spolaire>(kP1, kP2, kVd);
+  auto c = std::make_unique<t_courbe_spolaire>(kP1CourbeSpolaire, kP2CourbeSpolaire, kVdCourbeSpolaire);
   int32_t k = 1;
   for (const t_vect2& q : interieurs) *c->Insert_pole(k++) = t_pole{{q, q, q}};
   c->invalider_courbe();
@@ -56,7 +56,7 @@ void ExpectPolesSurLeurNoeud(const t_courbe_spolaire& c) {
 // ---- The law
 
 TEST(Spolaire, NewCurveIsTheStraightChord) {
-  t_courbe_spolaire c(kP1, kP2, kVd);
+  t_courbe_spolaire c(kP1CourbeSpolaire, kP2CourbeSpolaire, kVdCourbeSpolaire);
   EXPECT_EQ(c.Type_courbe(), spolaire);
   ExpectNoeuds(c, {{0, 0}, {1, 0}}, 0);
   ExpectPolesSurLeurNoeud(c);
@@ -125,9 +125,9 @@ TEST(Spolaire, ParametrisedClampedSplineUsesTheInnerEndKnotsAsTangents) {
 // ---- Conversion
 
 TEST(SpolaireConvertir, DepthPointOfParabolicAndCubicCurves) {
-  auto p = std::make_unique<t_courbe_parabolik>(kP1, kP2, kVd);
+  auto p = std::make_unique<t_courbe_parabolik>(kP1CourbeSpolaire, kP2CourbeSpolaire, kVdCourbeSpolaire);
   p->set_vapo(0.1f, 0.4f);
-  auto cubique = std::make_unique<t_courbe_cubik>(kP1, kP2, kVd);
+  auto cubique = std::make_unique<t_courbe_cubik>(kP1CourbeSpolaire, kP2CourbeSpolaire, kVdCourbeSpolaire);
   cubique->set_VaPoC1C2TavTarPotavPotar(0.1f, 0.4f, 0.75f, 0.75f, 1.2f, 1.2f, 1, 1);
   for (t_courbe* source : std::vector<t_courbe*>{p.get(), cubique.get()}) {
     auto c = t_courbe_spolaire::convertir(*source);
@@ -135,17 +135,17 @@ TEST(SpolaireConvertir, DepthPointOfParabolicAndCubicCurves) {
     ExpectNoeuds(*c, {{0, 0}, {0.4f, 0.1f}, {1, 0}}, 0);
     ExpectPolesSurLeurNoeud(*c);
     EXPECT_NEAR(c->Creux_a(0.4f), 0.1, 1e-6);
-    EXPECT_EQ(c->Point1(), kP1);
-    EXPECT_EQ(c->Point2(), kP2);
-    EXPECT_EQ(c->vectdir(), kVd);
+    EXPECT_EQ(c->Point1(), kP1CourbeSpolaire);
+    EXPECT_EQ(c->Point2(), kP2CourbeSpolaire);
+    EXPECT_EQ(c->vectdir(), kVdCourbeSpolaire);
   }
 }
 
 TEST(SpolaireConvertir, BezierCurvesGiveTheirDeepestPointOrTheirKnots) {
-  t_courbe_bezier droite(kP1, kP2, kVd);
+  t_courbe_bezier droite(kP1CourbeSpolaire, kP2CourbeSpolaire, kVdCourbeSpolaire);
   ExpectNoeuds(*t_courbe_spolaire::convertir(droite), {{0, 0}, {0.5f, 0}, {1, 0}}, 0);
 
-  t_courbe_bezier bosse(kP1, kP2, kVd);
+  t_courbe_bezier bosse(kP1CourbeSpolaire, kP2CourbeSpolaire, kVdCourbeSpolaire);
   bosse.set_point_controle_adim(3, {0.3f, 0.2f});
   bosse.set_point_controle_adim(4, {0.7f, 0.2f});
   const t_vect2 creux = bosse.Creux_max(100);
@@ -154,7 +154,7 @@ TEST(SpolaireConvertir, BezierCurvesGiveTheirDeepestPointOrTheirKnots) {
   ExpectNoeuds(*c, {{0, 0}, creux, {1, 0}}, 0);
   ExpectPolesSurLeurNoeud(*c);
 
-  t_courbe_bezier cinq(kP1, kP2, kVd);
+  t_courbe_bezier cinq(kP1CourbeSpolaire, kP2CourbeSpolaire, kVdCourbeSpolaire);
   for (float t : {0.2f, 0.5f, 0.8f}) cinq.diviser(t);
   ASSERT_EQ(cinq.NbPointsControle(), 5);
   cinq.set_point_controle_adim(10, {0.2f, 0.05f});
@@ -172,7 +172,7 @@ TEST(SpolaireConvertir, ManyBezierPolesAllComeAlong) {
     const float x = float(i) / (n - 1);
     poly.ajouter({x, 0.1f * x * (1 - x)});
   }
-  t_courbe_bezier b(kP1, kP2, kVd);
+  t_courbe_bezier b(kP1CourbeSpolaire, kP2CourbeSpolaire, kVdCourbeSpolaire);
   b.InitFromPolyAdim(poly);
   ASSERT_EQ(b.NbPointsControle(), n);
   auto c = t_courbe_spolaire::convertir(b);
@@ -192,16 +192,16 @@ TEST(SpolaireConvertir, PolarSplineIsCopiedAndOtherKindsGiveTheChord) {
   EXPECT_EQ(c->Rho(), 0.25f);
   EXPECT_EQ(c->optionCourbe(), 1);
 
-  t_courbe_polyline3dNonPlane autre(kP1, kP2, kVd);
+  t_courbe_polyline3dNonPlane autre(kP1CourbeSpolaire, kP2CourbeSpolaire, kVdCourbeSpolaire);
   auto d = t_courbe_spolaire::convertir(autre);
   ExpectNoeuds(*d, {{0, 0}, {1, 0}}, 0);
-  EXPECT_EQ(d->Point2(), kP2);
+  EXPECT_EQ(d->Point2(), kP2CourbeSpolaire);
 }
 
 // ---- Knots and control points
 
 TEST(SpolairePoints, DiviserInsertsAKnotOnTheCurve) {
-  t_courbe_spolaire c(kP1, kP2, kVd);
+  t_courbe_spolaire c(kP1CourbeSpolaire, kP2CourbeSpolaire, kVdCourbeSpolaire);
   EXPECT_EQ(c.diviser(0.5f), 10);
   ExpectNoeuds(c, {{0, 0}, {0.5f, 0}, {1, 0}}, 0);
   ExpectPolesSurLeurNoeud(c);
@@ -220,7 +220,7 @@ TEST(SpolairePoints, EndKnotsMoveTheEndsOnlyInThePlane) {
   c->set_point_controle_adim(5, {0.2f, 0.3f});
   c->set_point_controle_adim(20, {0.9f, 0.3f});
   ExpectNoeuds(*c, {{0, 0}, {0.3f, 0.08f}, {1, 0}}, 0);
-  EXPECT_EQ(c->Point1(), kP1);
+  EXPECT_EQ(c->Point1(), kP1CourbeSpolaire);
 
   c->set_point_controle(0, {2, 3});
   EXPECT_EQ(c->Point1(), (t_vect3{2, 3, 0}));
@@ -345,8 +345,8 @@ TEST(SpolaireEdits, InverserKeepsTheShapeInThePlane) {
   std::vector<t_vect3> avant;
   for (float t : {0.0f, 0.1f, 0.35f, 0.6f, 0.9f, 1.0f}) avant.push_back(c->Point_a(t));
   c->inverser();
-  EXPECT_EQ(c->Point1(), kP2);
-  EXPECT_EQ(c->Point2(), kP1);
+  EXPECT_EQ(c->Point1(), kP2CourbeSpolaire);
+  EXPECT_EQ(c->Point2(), kP1CourbeSpolaire);
   EXPECT_EQ(c->vectdir(), (t_vect3{8, -6, 0}));
   ExpectNoeuds(*c, {{0, 0}, {0.2f, -0.06f}, {0.55f, -0.12f}, {0.8f, -0.05f}, {1, 0}}, 1e-6);
   size_t i = 0;
@@ -391,7 +391,7 @@ TEST(SpolaireEdits, CopiesAndCopiedValues) {
   EXPECT_EQ(c->get_le_pole(1).P[1], (t_vect2{0.3f, 0.08f}));
 
   // recopierValeurs takes the poles, the flag and the option, not Rho.
-  t_courbe_spolaire r(kP1, kP2, kVd);
+  t_courbe_spolaire r(kP1CourbeSpolaire, kP2CourbeSpolaire, kVdCourbeSpolaire);
   r.recopierValeurs(*c);
   EXPECT_EQ(Noeuds(r), Noeuds(*c));
   EXPECT_EQ(r.Rho(), 0);

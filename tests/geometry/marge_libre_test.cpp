@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr double kTol = 1e-4;
-constexpr double kPi = std::numbers::pi;
+constexpr double kTolMargeLibre = 1e-4;
+constexpr double kPiMargeLibre = std::numbers::pi;
 // cos(asin(0.5)): the disc touching a point half a margin off the offset line.
 const double kCos30 = std::sqrt(0.75);
 
@@ -21,9 +21,9 @@ TEST(AngleVecteurUnitaire, CoversTheWholeTurn) {
     t_vect2 v;
     double expected;
   } cases[] = {
-      {{1, 0}, 0}, {{0, 1}, kPi / 2}, {{-1, 0}, kPi}, {{0, -1}, 3 * kPi / 2},
-      {{float(std::sqrt(0.5)), -float(std::sqrt(0.5))}, 7 * kPi / 4},
-      {{-float(std::sqrt(0.5)), -float(std::sqrt(0.5))}, 5 * kPi / 4},
+      {{1, 0}, 0}, {{0, 1}, kPiMargeLibre / 2}, {{-1, 0}, kPiMargeLibre}, {{0, -1}, 3 * kPiMargeLibre / 2},
+      {{float(std::sqrt(0.5)), -float(std::sqrt(0.5))}, 7 * kPiMargeLibre / 4},
+      {{-float(std::sqrt(0.5)), -float(std::sqrt(0.5))}, 5 * kPiMargeLibre / 4},
   };
   for (const Case& c : cases) EXPECT_NEAR(AngleVecteurUnitaire(c.v), c.expected, 1e-6) << c.v[0] << ", " << c.v[1];
 }
@@ -43,8 +43,8 @@ Libre Marge(t_vect2 T0, t_vect2 T1, float g = 0, bool correction = true, t_vect2
 TEST(DistanceLibreMarge, CrossingSegmentStopsTheDiscAtItsLine) {
   const Libre r = Marge({5, 3}, {5, -3});
   ASSERT_TRUE(r.ok);
-  EXPECT_NEAR(r.libre, 4, kTol);    // the disc about (4, 1) touches x = 5
-  EXPECT_NEAR(r.reprise, 2, kTol);  // (5, 1) lies 2 from T0
+  EXPECT_NEAR(r.libre, 4, kTolMargeLibre);    // the disc about (4, 1) touches x = 5
+  EXPECT_NEAR(r.reprise, 2, kTolMargeLibre);  // (5, 1) lies 2 from T0
   EXPECT_FALSE(Marge({20, 3}, {20, -3}).ok);  // beyond the band, which ends at x = 11
   EXPECT_FALSE(Marge({5, -1}, {5, -3}).ok);   // on the other side of S
   EXPECT_FALSE(Marge({5, 5}, {5, 5}).ok);     // a point is no obstacle
@@ -56,7 +56,7 @@ TEST(DistanceLibreMarge, JoiningSegmentCountsOnlyWhenTurningTowardsTheBand) {
   ASSERT_TRUE(towards.ok);
   // Offset line y = 1 meets T's line at x = 10 + 2/3; the disc stops 1/sin α before.
   const double alpha = std::atan2(3.0, 2.0);
-  EXPECT_NEAR(towards.libre, 10 + 2.0 / 3 - 1 / std::sin(alpha), kTol);
+  EXPECT_NEAR(towards.libre, 10 + 2.0 / 3 - 1 / std::sin(alpha), kTolMargeLibre);
   // Joined by its end the same way.
   EXPECT_FALSE(Marge({12, -3}, {10, 0}).ok);
 }
@@ -67,20 +67,20 @@ TEST(DistanceLibreMarge, EndCorrectionRollsTheDiscOnToTheEndOfAShortSegment) {
   const Libre plain = Marge({5, 3}, {5, 1.5f}, 0, false);
   const Libre corrected = Marge({5, 3}, {5, 1.5f}, 0, true);
   ASSERT_TRUE(plain.ok && corrected.ok);
-  EXPECT_NEAR(plain.libre, 4, kTol);
-  EXPECT_NEAR(corrected.libre, 5 - kCos30, kTol);
-  EXPECT_NEAR(corrected.reprise, 2, kTol);
+  EXPECT_NEAR(plain.libre, 4, kTolMargeLibre);
+  EXPECT_NEAR(corrected.libre, 5 - kCos30, kTolMargeLibre);
+  EXPECT_NEAR(corrected.reprise, 2, kTolMargeLibre);
 }
 
 TEST(DistanceLibreMarge, ParallelSegmentIsMetByItsEndFirstAlongS) {
   const Libre r = Marge({3, 1.5f}, {6, 1.5f});
   ASSERT_TRUE(r.ok);
-  EXPECT_NEAR(r.libre, 3 - kCos30, kTol);
-  EXPECT_NEAR(Marge({6, 1.5f}, {3, 1.5f}).libre, 3 - kCos30, kTol);
+  EXPECT_NEAR(r.libre, 3 - kCos30, kTolMargeLibre);
+  EXPECT_NEAR(Marge({6, 1.5f}, {3, 1.5f}).libre, 3 - kCos30, kTolMargeLibre);
   // S running towards −x, band below: the end met first has the larger x.
   const Libre back = Marge({7, -1.5f}, {4, -1.5f}, 0, true, {10, 0}, {0, 0});
   ASSERT_TRUE(back.ok);
-  EXPECT_NEAR(back.libre, 3 - kCos30, kTol);
+  EXPECT_NEAR(back.libre, 3 - kCos30, kTolMargeLibre);
 }
 
 TEST(DistanceLibreMarge, TouchBeforeTheStartDistanceIsOutside) {
@@ -90,7 +90,7 @@ TEST(DistanceLibreMarge, TouchBeforeTheStartDistanceIsOutside) {
   const Libre inside = Marge({8, 3}, {8, -3}, 5);
   EXPECT_TRUE(inside.ok);
   EXPECT_FALSE(inside.hors);
-  EXPECT_NEAR(inside.libre, 7, kTol);
+  EXPECT_NEAR(inside.libre, 7, kTolMargeLibre);
 }
 
 struct LibreV2 {
@@ -123,8 +123,8 @@ TEST(DistanceLibreMargeV2, ReportsWhichObstacleComesFirst) {
   for (const Case& c : cases) {
     const LibreV2 r = MargeV2(c.T0, c.T1, c.t);
     EXPECT_EQ(r.ok, c.ok) << c.name;
-    EXPECT_NEAR(r.libre, c.libre, kTol) << c.name;
-    EXPECT_NEAR(r.reprise, c.reprise, kTol) << c.name;
+    EXPECT_NEAR(r.libre, c.libre, kTolMargeLibre) << c.name;
+    EXPECT_NEAR(r.reprise, c.reprise, kTolMargeLibre) << c.name;
     EXPECT_EQ(r.type, c.type) << c.name;
   }
 }
@@ -164,8 +164,8 @@ TEST(CentresCercleTangentPolyligne, CircleTurningAboutTheCornerTouchesTheSegment
   EXPECT_FALSE(c.coin);
   // Centre (10.5, −√0.75), 30° round from the incoming offset normal (0, −1); the
   // sweep is minus that turn.
-  EXPECT_NEAR(c.balayage, -kPi / 6, kTol);
-  EXPECT_NEAR(c.reprise, 5 - std::sqrt(0.75), kTol);
+  EXPECT_NEAR(c.balayage, -kPiMargeLibre / 6, kTolMargeLibre);
+  EXPECT_NEAR(c.reprise, 5 - std::sqrt(0.75), kTolMargeLibre);
   EXPECT_EQ(c.angleT0, 0);
   // Turning the other way round the same corner finds nothing.
   EXPECT_FALSE(Tangent({0, 0}, {10, 0}, {10, 10}, {11.5f, -5}, {11.5f, 5}, false).ok);
@@ -179,9 +179,9 @@ TEST(CentresCercleTangentPolyligne, CircleThroughTheStartOfTheSegment) {
   EXPECT_EQ(c.reprise, 0);
   const double h = std::sqrt(1 - 0.75 * 0.75);  // centre (10.75, −h)
   // The sweep is minus the turn from the incoming offset normal (0, −1) to the centre.
-  EXPECT_NEAR(c.balayage, -std::atan2(0.75, h), kTol);
+  EXPECT_NEAR(c.balayage, -std::atan2(0.75, h), kTolMargeLibre);
   // From T's normal (0, 1) at T0 round to the centre.
-  EXPECT_NEAR(c.angleT0, kPi / 2 + std::atan2(h, 0.75), kTol);
+  EXPECT_NEAR(c.angleT0, kPiMargeLibre / 2 + std::atan2(h, 0.75), kTolMargeLibre);
 }
 
 TEST(CentresCercleTangentPolyligne, SegmentJustWithinReachStaysFinite) {

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr double kTol = 1e-5;
-constexpr double kPi = std::numbers::pi;
+constexpr double kTol2dCoins = 1e-5;
+constexpr double kPi2dCoins = std::numbers::pi;
 
 // ---- Corners
 
@@ -34,7 +34,7 @@ TEST(Polygone2dCorners, ClosedSquareHasFourCornersAndNeverItsClosingPoint) {
     t_liste_reels angles;
     square.RechercherCoinsPoly(nullptr, &indices, 1, true, doublons, &angles);
     EXPECT_EQ(indices.Items(), (std::vector<int32_t>{0, 1, 2, 3})) << doublons;
-    for (float a : angles.Items()) EXPECT_NEAR(a, kPi / 2, kTol);
+    for (float a : angles.Items()) EXPECT_NEAR(a, kPi2dCoins / 2, kTol2dCoins);
   }
   t_liste_indice indices;
   square.RechercherCoinsPoly(nullptr, &indices, 2, true, false, nullptr);
@@ -55,25 +55,25 @@ TEST(Polygone2dCorners, AngleAuPointMaxWithABisectorSkipsACornerFacingTheWrongWa
   // A left turn of 90° at 1, a right turn of 45° at 2.
   const t_polygone_2d poly = Poly({{0, 0}, {2, 0}, {2, 2}, {3, 3}});
   int32_t id = -1;
-  EXPECT_NEAR(poly.AngleAuPointMax(id, -1, -1, false, false), kPi / 2, kTol);
+  EXPECT_NEAR(poly.AngleAuPointMax(id, -1, -1, false, false), kPi2dCoins / 2, kTol2dCoins);
   EXPECT_EQ(id, 1);
   // Bisectors: (0.71, −0.71) at 1 and (0.92, −0.38) at 2; the filter looks along (1, 0.3).
-  EXPECT_NEAR(poly.AngleAuPointMax(id, -1, -1, false, false, {1, 0.3f}, 0.7853982f), -kPi / 4, kTol);
+  EXPECT_NEAR(poly.AngleAuPointMax(id, -1, -1, false, false, {1, 0.3f}, 0.7853982f), -kPi2dCoins / 4, kTol2dCoins);
   EXPECT_EQ(id, 2);
   // The reversed direction is the same axis.
-  EXPECT_NEAR(poly.AngleAuPointMax(id, -1, -1, false, false, {-1, -0.3f}, 0.7853982f), -kPi / 4, kTol);
+  EXPECT_NEAR(poly.AngleAuPointMax(id, -1, -1, false, false, {-1, -0.3f}, 0.7853982f), -kPi2dCoins / 4, kTol2dCoins);
   EXPECT_EQ(poly.AngleAuPointMax(id, -1, -1, false, false, {0, 1}, 0.1f), 0);
   EXPECT_EQ(id, 0);
-  EXPECT_NEAR(poly.AngleAuPointMax(false), kPi / 2, kTol);
+  EXPECT_NEAR(poly.AngleAuPointMax(false), kPi2dCoins / 2, kTol2dCoins);
 }
 
 TEST(Polygone2dCorners, AngleAuPointMaxLeavesOutTheEndsOfTheRange) {
   const t_polygone_2d poly = Poly({{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 3}});
   int32_t id = -1;
   // The range 1 .. 3 is narrowed to 2.
-  EXPECT_NEAR(poly.AngleAuPointMax(id, 1, 3, false, false), -kPi / 2, kTol);
+  EXPECT_NEAR(poly.AngleAuPointMax(id, 1, 3, false, false), -kPi2dCoins / 2, kTol2dCoins);
   EXPECT_EQ(id, 2);
-  EXPECT_NEAR(poly.AngleAuPointMax(id, 2, 4, false, false), kPi / 2, kTol);
+  EXPECT_NEAR(poly.AngleAuPointMax(id, 2, 4, false, false), kPi2dCoins / 2, kTol2dCoins);
   EXPECT_EQ(id, 3);
   EXPECT_EQ(Poly({}).AngleAuPointMax(id, -1, -1, false, false), 0);
 }
@@ -234,7 +234,7 @@ t_polygone_2d Turning(std::initializer_list<double> turnsDeg) {
   for (double turn : turnsDeg) {
     p = {p[0] + float(std::cos(heading)), p[1] + float(std::sin(heading))};
     poly.Ajouter(p);
-    heading += turn * kPi / 180;
+    heading += turn * kPi2dCoins / 180;
   }
   poly.Ajouter({p[0] + float(std::cos(heading)), p[1] + float(std::sin(heading))});
   return poly;

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr double kTol = 1e-5;
+constexpr double kTol2dDiscretisation = 1e-5;
 
 // ---- Resampling
 
@@ -38,7 +38,7 @@ TEST(Polygone2dResampling, StepAndCountPlaceEvenPointsAndSettleTheEnd) {
       c.poly.discretiserSansTenirCompteDesCoinsParPas(c.value);
     const std::vector<float> xs = Xs(c.poly);
     ASSERT_EQ(xs.size(), c.xs.size()) << c.name;
-    for (size_t i = 0; i < xs.size(); ++i) EXPECT_NEAR(xs[i], c.xs[i], kTol) << c.name << " point " << i;
+    for (size_t i = 0; i < xs.size(); ++i) EXPECT_NEAR(xs[i], c.xs[i], kTol2dDiscretisation) << c.name << " point " << i;
   }
 }
 
@@ -61,7 +61,7 @@ TEST(Polygone2dResampling, LawGivesOneMorePointAndEndsOnTheInputsEnd) {
   t_liste_reels loi;
   for (float v : {0.25f, 0.25f, 0.25f, 0.25f}) loi.Ajouter(v);
   poly.discretiserSansTenirCompteDesCoinsMethodeLoiRepartitionLDev(loi);
-  EXPECT_TRUE(PointsNear(poly, {{0, 0}, {2, 0}, {4, 0}, {4, 2}, {4, 4}}, kTol));
+  EXPECT_TRUE(PointsNear(poly, {{0, 0}, {2, 0}, {4, 0}, {4, 2}, {4, 4}}, kTol2dDiscretisation));
 
   // A law that falls short still ends exactly on the last point.
   t_polygone_2d shortLaw = Poly({{0, 0}, {4, 0}, {4, 4}});
@@ -69,8 +69,8 @@ TEST(Polygone2dResampling, LawGivesOneMorePointAndEndsOnTheInputsEnd) {
   for (float v : {0.3f, 0.3f, 0.3f}) partial.Ajouter(v);
   shortLaw.discretiserSansTenirCompteDesCoinsMethodeLoiRepartitionLDev(partial);
   ASSERT_EQ(shortLaw.Count(), 4);
-  EXPECT_TRUE(VectNear(shortLaw.get_element(1), {2.4f, 0}, kTol));
-  EXPECT_TRUE(VectNear(shortLaw.get_element(2), {4, 0.8f}, kTol));
+  EXPECT_TRUE(VectNear(shortLaw.get_element(1), {2.4f, 0}, kTol2dDiscretisation));
+  EXPECT_TRUE(VectNear(shortLaw.get_element(2), {4, 0.8f}, kTol2dDiscretisation));
   EXPECT_EQ(shortLaw.get_element(3), (t_vect2{4, 4}));
 
   // A law beyond the length runs on along the last segment.
@@ -79,7 +79,7 @@ TEST(Polygone2dResampling, LawGivesOneMorePointAndEndsOnTheInputsEnd) {
   for (float v : {1.0f, 0.5f}) longLaw.Ajouter(v);
   beyond.discretiserSansTenirCompteDesCoinsMethodeLoiRepartitionLDev(longLaw);
   ASSERT_EQ(beyond.Count(), 3);
-  EXPECT_TRUE(VectNear(beyond.get_element(1), {2, 0}, kTol));
+  EXPECT_TRUE(VectNear(beyond.get_element(1), {2, 0}, kTol2dDiscretisation));
   EXPECT_EQ(beyond.get_element(2), (t_vect2{2, 0}));
 }
 
@@ -97,7 +97,7 @@ TEST(Polygone2dResampling, LawStartingWithANonPositiveValueLeavesThePolygon) {
 TEST(Polygone2dResampling, SagittaSplitsTheLongestSegmentsFirst) {
   t_polygone_2d poly = Poly({{0, 0}, {4, 0}, {4, 1}});
   poly.discretiserSansTenirCompteDesCoinsMethodeFleche(4, false);
-  EXPECT_TRUE(PointsNear(poly, {{0, 0}, {1, 0}, {2, 0}, {4, 0}, {4, 1}}, kTol));
+  EXPECT_TRUE(PointsNear(poly, {{0, 0}, {1, 0}, {2, 0}, {4, 0}, {4, 1}}, kTol2dDiscretisation));
 }
 
 TEST(Polygone2dResampling, SagittaRemovesTheFlattestPointsWithTheirNeighboursRechecked) {
@@ -264,15 +264,15 @@ TEST(Polygone2dChord, DoublingBackBehindTheStartIsNotSingleValued) {
 TEST(Polygone2dChord, SetAdimMapsTheChordToTheUnitSegment) {
   t_polygone_2d poly = Poly({{2, 1}, {3, 2}, {4, 1}});
   poly.SetAdim();
-  EXPECT_TRUE(PointsNear(poly, {{0, 0}, {0.5f, 0.5f}, {1, 0}}, kTol));
+  EXPECT_TRUE(PointsNear(poly, {{0, 0}, {0.5f, 0.5f}, {1, 0}}, kTol2dDiscretisation));
 
   t_polygone_2d turned = Poly({{0, 0}, {-1, 1}, {0, 2}});  // chord upwards: left is −x
   turned.SetAdim();
-  EXPECT_TRUE(PointsNear(turned, {{0, 0}, {0.5f, 0.5f}, {1, 0}}, kTol));
+  EXPECT_TRUE(PointsNear(turned, {{0, 0}, {0.5f, 0.5f}, {1, 0}}, kTol2dDiscretisation));
 
   t_polygone_2d loop = Poly({{1, 1}, {2, 2}, {5, 0}, {1, 1}});
   loop.SetAdim();
-  EXPECT_TRUE(PointsNear(loop, {{0, 0}, {1.0f / 3, 0}, {2.0f / 3, 0}, {1, 0}}, kTol));
+  EXPECT_TRUE(PointsNear(loop, {{0, 0}, {1.0f / 3, 0}, {2.0f / 3, 0}, {1, 0}}, kTol2dDiscretisation));
 
   t_polygone_2d one = Poly({{3, 3}});
   one.SetAdim();
@@ -305,13 +305,13 @@ Profil Values(const t_polygone_2d& poly, int32_t methode, bool fixedDraft = fals
 TEST(Polygone2dProfile, SectionValuesMatchHandValues) {
   const Profil v = Values(Poly({{0, 0}, {0.4f, 0.1f}, {1, 0}}), 0);
   const double deg = 180 / std::numbers::pi;
-  EXPECT_NEAR(v.camber, 0.1, kTol);
-  EXPECT_NEAR(v.draft, 0.4, kTol);
-  EXPECT_NEAR(v.front, 0.5, kTol);   // depth 0.05 at 0.2
-  EXPECT_NEAR(v.back, 0.5, kTol);    // depth 0.05 at 0.7
-  EXPECT_NEAR(v.c50, 0.1 * 0.5 / 0.6, kTol);
-  EXPECT_NEAR(v.front2, 0.1 / 6, kTol);  // at 0.4 / 6
-  EXPECT_NEAR(v.back2, 0.1 / 6, kTol);   // at 0.9
+  EXPECT_NEAR(v.camber, 0.1, kTol2dDiscretisation);
+  EXPECT_NEAR(v.draft, 0.4, kTol2dDiscretisation);
+  EXPECT_NEAR(v.front, 0.5, kTol2dDiscretisation);   // depth 0.05 at 0.2
+  EXPECT_NEAR(v.back, 0.5, kTol2dDiscretisation);    // depth 0.05 at 0.7
+  EXPECT_NEAR(v.c50, 0.1 * 0.5 / 0.6, kTol2dDiscretisation);
+  EXPECT_NEAR(v.front2, 0.1 / 6, kTol2dDiscretisation);  // at 0.4 / 6
+  EXPECT_NEAR(v.back2, 0.1 / 6, kTol2dDiscretisation);   // at 0.9
   EXPECT_NEAR(v.entry, std::atan2(0.1, 0.4) * deg, 1e-4);
   EXPECT_NEAR(v.exit, std::atan2(0.1, 0.6) * deg, 1e-4);
 }
@@ -319,13 +319,13 @@ TEST(Polygone2dProfile, SectionValuesMatchHandValues) {
 TEST(Polygone2dProfile, MirroredSectionKeepsPositiveAngles) {
   const Profil up = Values(Poly({{0, 0}, {0.4f, 0.1f}, {1, 0}}), 0);
   const Profil down = Values(Poly({{0, 0}, {0.4f, -0.1f}, {1, 0}}), 0);
-  EXPECT_NEAR(down.camber, -0.1, kTol);
-  EXPECT_NEAR(down.draft, 0.4, kTol);
+  EXPECT_NEAR(down.camber, -0.1, kTol2dDiscretisation);
+  EXPECT_NEAR(down.draft, 0.4, kTol2dDiscretisation);
   EXPECT_NEAR(down.entry, up.entry, 1e-4);
   EXPECT_NEAR(down.exit, up.exit, 1e-4);
   EXPECT_GT(down.entry, 0);
-  EXPECT_NEAR(down.front, 0.5, kTol);  // ratios of two negative depths
-  EXPECT_NEAR(down.c50, -up.c50, kTol);
+  EXPECT_NEAR(down.front, 0.5, kTol2dDiscretisation);  // ratios of two negative depths
+  EXPECT_NEAR(down.c50, -up.c50, kTol2dDiscretisation);
 }
 
 TEST(Polygone2dProfile, ZeroChordGivesNineZeros) {
@@ -337,8 +337,8 @@ TEST(Polygone2dProfile, ZeroChordGivesNineZeros) {
 
 TEST(Polygone2dProfile, FixedDraftReadsTheCamberThere) {
   const Profil v = Values(Poly({{0, 0}, {0.4f, 0.1f}, {1, 0}}), 0, true, 0.7f);
-  EXPECT_NEAR(v.draft, 0.7, kTol);
-  EXPECT_NEAR(v.camber, 0.05, kTol);
+  EXPECT_NEAR(v.draft, 0.7, kTol2dDiscretisation);
+  EXPECT_NEAR(v.camber, 0.05, kTol2dDiscretisation);
   EXPECT_NEAR(v.front, 0.0875 / 0.05, 1e-4);  // depth at 0.35
 }
 
@@ -347,11 +347,11 @@ TEST(Polygone2dProfile, MethodOneClimbsFromMidChord) {
   const t_polygone_2d poly =
       Poly({{0, 0}, {0.2f, 0.15f}, {0.3f, 0}, {0.5f, 0.05f}, {0.6f, 0.08f}, {0.8f, 0.04f}, {1, 0}});
   const Profil deepest = Values(poly, 0);
-  EXPECT_NEAR(deepest.camber, 0.15, kTol);
-  EXPECT_NEAR(deepest.draft, 0.2, kTol);
+  EXPECT_NEAR(deepest.camber, 0.15, kTol2dDiscretisation);
+  EXPECT_NEAR(deepest.draft, 0.2, kTol2dDiscretisation);
   const Profil climbed = Values(poly, 1);
-  EXPECT_NEAR(climbed.camber, 0.08, kTol);
-  EXPECT_NEAR(climbed.draft, 0.6, kTol);
+  EXPECT_NEAR(climbed.camber, 0.08, kTol2dDiscretisation);
+  EXPECT_NEAR(climbed.draft, 0.6, kTol2dDiscretisation);
   // Two points: method 1 falls back on the deepest point.
   EXPECT_EQ(Values(Poly({{0, 0}, {1, 0}}), 1).camber, 0);
 }

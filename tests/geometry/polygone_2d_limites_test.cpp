@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double kTol = 1e-5;
+constexpr double kTol2dLimites = 1e-5;
 
 t_polygone_2d Square10() { return Poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}); }
 
@@ -19,12 +19,12 @@ t_polygone_2d Square10() { return Poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 
 TEST(Polygone2dEnds, SmallMovesOutAndIn) {
   t_polygone_2d poly = Poly({{0, 0}, {10, 0}});
   poly.prolongerLegerement();
-  EXPECT_TRUE(PointsNear(poly, {{-1, 0}, {11, 0}}, kTol));
+  EXPECT_TRUE(PointsNear(poly, {{-1, 0}, {11, 0}}, kTol2dLimites));
   t_polygone_2d shorter = Poly({{0, 0}, {10, 0}});
   shorter.racourcirLegerement(0.5f);
-  EXPECT_TRUE(PointsNear(shorter, {{0.5f, 0}, {9.5f, 0}}, kTol));
+  EXPECT_TRUE(PointsNear(shorter, {{0.5f, 0}, {9.5f, 0}}, kTol2dLimites));
   shorter.racourcirLegerement(0);
-  EXPECT_TRUE(PointsNear(shorter, {{1.4f, 0}, {8.6f, 0}}, kTol));
+  EXPECT_TRUE(PointsNear(shorter, {{1.4f, 0}, {8.6f, 0}}, kTol2dLimites));
 }
 
 TEST(Polygone2dEnds, ProlongerDeExtendsOrCutsBack) {
@@ -43,7 +43,7 @@ TEST(Polygone2dEnds, ProlongerDeExtendsOrCutsBack) {
   for (const Case& c : cases) {
     t_polygone_2d poly = Poly({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}});
     poly.prolongerDe(c.distance, c.start, c.end);
-    EXPECT_TRUE(PointsNear(poly, c.expected, kTol)) << c.name;
+    EXPECT_TRUE(PointsNear(poly, c.expected, kTol2dLimites)) << c.name;
   }
 }
 
@@ -53,7 +53,7 @@ TEST(Polygone2dEnds, ProlongerJusquAuContourAddsTheCrossingAhead) {
     t_polygone_2d seam = Poly({{2, 5}, {5, 5}});
     seam.ProlongerJusquAuContour(true, square, extremes);
     seam.ProlongerJusquAuContour(false, square, extremes);
-    EXPECT_TRUE(PointsNear(seam, {{0, 5}, {2, 5}, {5, 5}, {10, 5}}, kTol)) << extremes;
+    EXPECT_TRUE(PointsNear(seam, {{0, 5}, {2, 5}, {5, 5}, {10, 5}}, kTol2dLimites)) << extremes;
   }
   // Nothing ahead: the outline lies behind the end.
   t_polygone_2d outside = Poly({{20, 5}, {30, 5}});
@@ -69,11 +69,11 @@ TEST(Polygone2dLimit, StraightSeamInsideEndsOnTwoSides) {
     int32_t ip1 = -1, ip2 = -1;
     seam.LimiterAuContour(Square10(), ip1, ip2, extremes, false, false, true);
     ASSERT_GE(seam.Count(), 2);
-    EXPECT_TRUE(VectNear(seam.premier(), {0, 5}, kTol)) << extremes;
-    EXPECT_TRUE(VectNear(seam.dernier(), {10, 5}, kTol)) << extremes;
+    EXPECT_TRUE(VectNear(seam.premier(), {0, 5}, kTol2dLimites)) << extremes;
+    EXPECT_TRUE(VectNear(seam.dernier(), {10, 5}, kTol2dLimites)) << extremes;
     EXPECT_EQ(ip1, 3);  // the side from (0, 10) to (0, 0)
     EXPECT_EQ(ip2, 1);  // the side from (10, 0) to (10, 10)
-    for (const t_vect2& p : seam.Items()) EXPECT_NEAR(p[1], 5, kTol);
+    for (const t_vect2& p : seam.Items()) EXPECT_NEAR(p[1], 5, kTol2dLimites);
   }
 }
 
@@ -115,8 +115,8 @@ TEST(Polygone2dLimit, CurvedSeamExtendedKeepingItsCurvatureEndsOnTheOutline) {
   t_polygone_2d seam = Poly({{3, 5}, {4, 5.5f}, {5, 5.7f}, {6, 5.5f}, {7, 5}});
   int32_t ip1 = -1, ip2 = -1;
   seam.LimiterAuContour(band, ip1, ip2, false, true, true, false);
-  EXPECT_NEAR(seam.premier()[0], 1.5, kTol);
-  EXPECT_NEAR(seam.dernier()[0], 8.5, kTol);
+  EXPECT_NEAR(seam.premier()[0], 1.5, kTol2dLimites);
+  EXPECT_NEAR(seam.dernier()[0], 8.5, kTol2dLimites);
   EXPECT_EQ(ip1, 3);
   EXPECT_EQ(ip2, 1);
   // The extensions bend on: below the straight continuation of the end segments (y = 4.25).
@@ -131,7 +131,7 @@ TEST(Polygone2dLimit, SeamCrossingTheOutlineIsCutToIt) {
   t_polygone_2d seam = Poly({{-4, 5}, {5, 5}, {14, 5}});
   int32_t ip1 = -1, ip2 = -1;
   seam.LimiterAuContour(Square10(), ip1, ip2, true, false, false, false);
-  EXPECT_TRUE(PointsNear(seam, {{0, 5}, {5, 5}, {10, 5}}, kTol));
+  EXPECT_TRUE(PointsNear(seam, {{0, 5}, {5, 5}, {10, 5}}, kTol2dLimites));
   EXPECT_EQ(ip1, 3);
   EXPECT_EQ(ip2, 1);
 }
@@ -139,20 +139,20 @@ TEST(Polygone2dLimit, SeamCrossingTheOutlineIsCutToIt) {
 TEST(Polygone2dLimit, SansProlongerKeepsTheInnerPartBetweenTheCrossings) {
   t_polygone_2d seam = Poly({{-5, 5}, {5, 5}, {15, 5}});
   seam.LimiterAuContourSansProlonger(Square10(), 1e-3f, true, true);
-  EXPECT_TRUE(PointsNear(seam, {{0, 5}, {5, 5}, {10, 5}}, kTol));
+  EXPECT_TRUE(PointsNear(seam, {{0, 5}, {5, 5}, {10, 5}}, kTol2dLimites));
 
   t_polygone_2d startOnly = Poly({{-5, 5}, {-3, 5}, {5, 5}, {15, 5}});
   startOnly.LimiterAuContourSansProlonger(Square10(), 1e-3f, true, false);
-  EXPECT_TRUE(PointsNear(startOnly, {{0, 5}, {5, 5}, {15, 5}}, kTol));
+  EXPECT_TRUE(PointsNear(startOnly, {{0, 5}, {5, 5}, {15, 5}}, kTol2dLimites));
 
   t_polygone_2d endOnly = Poly({{-5, 5}, {5, 5}, {15, 5}, {16, 5}});
   endOnly.LimiterAuContourSansProlonger(Square10(), 1e-3f, false, true);
-  EXPECT_TRUE(PointsNear(endOnly, {{-5, 5}, {5, 5}, {10, 5}}, kTol));
+  EXPECT_TRUE(PointsNear(endOnly, {{-5, 5}, {5, 5}, {10, 5}}, kTol2dLimites));
 
   // A crossing within the gap of the inner point replaces nothing: the outer point goes.
   t_polygone_2d close = Poly({{-5, 5}, {0.0005f, 5}, {5, 5}});
   close.LimiterAuContourSansProlonger(Square10(), 1e-3f, true, false);
-  EXPECT_TRUE(PointsNear(close, {{0.0005f, 5}, {5, 5}}, kTol));
+  EXPECT_TRUE(PointsNear(close, {{0.0005f, 5}, {5, 5}}, kTol2dLimites));
 
   t_polygone_2d inside = Poly({{2, 5}, {5, 5}});
   inside.LimiterAuContourSansProlonger(Square10(), 1e-3f, true, false);
@@ -166,11 +166,11 @@ TEST(Polygone2dReshape, ProjetePolySurModeleSplitsAtTheMatchingCorner) {
   t_polygone_2d poly = Poly({{0, 0}, {5, 1}, {9, 1}, {9, 5}, {10, 10}});
   poly.ProjetePolySurModele(0, 4, model, 0, 4, -1);
   ASSERT_EQ(poly.Count(), 5);
-  EXPECT_TRUE(VectNear(poly.get_element(2), {10, 0}, kTol));
-  EXPECT_NEAR(poly.get_element(1)[1], 0, kTol);
-  EXPECT_NEAR(poly.get_element(3)[0], 10, kTol);
-  EXPECT_TRUE(VectNear(poly.premier(), {0, 0}, kTol));
-  EXPECT_TRUE(VectNear(poly.dernier(), {10, 10}, kTol));
+  EXPECT_TRUE(VectNear(poly.get_element(2), {10, 0}, kTol2dLimites));
+  EXPECT_NEAR(poly.get_element(1)[1], 0, kTol2dLimites);
+  EXPECT_NEAR(poly.get_element(3)[0], 10, kTol2dLimites);
+  EXPECT_TRUE(VectNear(poly.premier(), {0, 0}, kTol2dLimites));
+  EXPECT_TRUE(VectNear(poly.dernier(), {10, 10}, kTol2dLimites));
 }
 
 TEST(Polygone2dReshape, ProjetePolySurModeleMovesAcrossADeepModel) {
@@ -179,9 +179,9 @@ TEST(Polygone2dReshape, ProjetePolySurModeleMovesAcrossADeepModel) {
   for (int i = 0; i <= 10; ++i) model.Ajouter({float(i), float(2 - 0.08 * (i - 5) * (i - 5))});
   t_polygone_2d poly = Poly({{0, 0}, {2.5f, 0}, {5, 0}, {7.5f, 0}, {10, 0}});
   poly.ProjetePolySurModele(0, 4, model, 0, 10, -1);
-  EXPECT_NEAR(poly.get_element(2)[0], 5, kTol);
-  EXPECT_NEAR(poly.get_element(2)[1], 2, kTol);
-  EXPECT_NEAR(poly.get_element(1)[0], 2.5, kTol);
+  EXPECT_NEAR(poly.get_element(2)[0], 5, kTol2dLimites);
+  EXPECT_NEAR(poly.get_element(2)[1], 2, kTol2dLimites);
+  EXPECT_NEAR(poly.get_element(1)[0], 2.5, kTol2dLimites);
 }
 
 TEST(Polygone2dReshape, AccrochePolyOuvertSurPointsMapsTheEnds) {

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kTol = 1e-4;
+constexpr double kTol2dMarges = 1e-4;
 
 // ---- Point-by-point offsets
 
@@ -66,7 +66,7 @@ double DistanceToPolygon(const std::vector<t_vect2>& corners, const t_vect2& P) 
 
 bool Matched(const t_liste_vect2& points, const t_vect2& P) {
   for (const t_vect2& q : points.Items())
-    if (std::hypot(double(q[0]) - P[0], double(q[1]) - P[1]) < kTol) return true;
+    if (std::hypot(double(q[0]) - P[0], double(q[1]) - P[1]) < kTol2dMarges) return true;
   return false;
 }
 
@@ -97,7 +97,7 @@ TEST(Polygone2dMargin, MitredWalkFollowsTheOffsetOutlineOnTheAskedSide) {
       ASSERT_GE(marge->Count(), 4) << name;
       EXPECT_EQ(marge->premier(), marge->dernier()) << name;
       for (const t_vect2& p : marge->Items()) {
-        EXPECT_LT(DistanceToPolygon(expected, p), kTol) << name << " (" << p[0] << ", " << p[1] << ")";
+        EXPECT_LT(DistanceToPolygon(expected, p), kTol2dMarges) << name << " (" << p[0] << ", " << p[1] << ")";
         EXPECT_EQ(o.poly.est_interieur(p), interieur) << name;
       }
       for (const t_vect2& c : expected) EXPECT_TRUE(Matched(*marge, c)) << name << " corner " << c[0] << ", " << c[1];
@@ -114,12 +114,12 @@ TEST(Polygone2dMargin, ArcWalkStaysAtTheMarginOnTheAskedSide) {
       ASSERT_GE(marge->Count(), 4) << name;
       EXPECT_EQ(marge->premier(), marge->dernier()) << name;
       for (const t_vect2& p : marge->Items()) {
-        EXPECT_NEAR(o.poly.distanceSegmentLePlusProche(p), 1, kTol) << name << " (" << p[0] << ", " << p[1] << ")";
+        EXPECT_NEAR(o.poly.distanceSegmentLePlusProche(p), 1, kTol2dMarges) << name << " (" << p[0] << ", " << p[1] << ")";
         EXPECT_EQ(o.poly.est_interieur(p), interieur) << name;
       }
       // The corners turning towards the offset are mitred, the others rounded.
       for (const t_vect2& c : MitredOffset(o.poly, d)) {
-        if (std::abs(o.poly.distanceSegmentLePlusProche(c) - 1) < kTol) {
+        if (std::abs(o.poly.distanceSegmentLePlusProche(c) - 1) < kTol2dMarges) {
           EXPECT_TRUE(Matched(*marge, c)) << name << " corner " << c[0] << ", " << c[1];
         }
       }
@@ -151,15 +151,15 @@ TEST(Polygone2dMargin, ArcsAreCutToTheAskedPrecision) {
   // Reducing the margin keeps its corners and the ends of the walk, the last arc's end
   // included.
   const auto reduced = square.get_polygone_marge2(1, false, true, true, true, 0.01f, 0.1f, -1, 0.3f);
-  EXPECT_TRUE(PointsNear(*reduced, {{5, -1}, {11, -1}, {11, 11}, {-1, 11}, {-1, -1}, {0, -1}, {5, -1}}, kTol));
+  EXPECT_TRUE(PointsNear(*reduced, {{5, -1}, {11, -1}, {11, 11}, {-1, 11}, {-1, -1}, {0, -1}, {5, -1}}, kTol2dMarges));
 }
 
 TEST(Polygone2dMargin, OpenPolylineIsOffsetOnItsSide) {
   const t_polygone_2d corner = Poly({{0, 0}, {10, 0}, {10, 10}});
   EXPECT_TRUE(PointsNear(*corner.get_polygone_marge2(1, true, false, false, false, 0, 0, 0.5f, 0.5f),
-                         {{0, 1}, {9, 1}, {9, 10}}, kTol));
+                         {{0, 1}, {9, 1}, {9, 10}}, kTol2dMarges));
   const auto right = corner.get_polygone_marge2(1, false, false, false, false, 0, 0, -1, 0.5f);
-  EXPECT_TRUE(PointsNear(*right, {{0, -1}, {10, -1}, {11, -1}, {11, 0}, {11, 10}}, kTol));
+  EXPECT_TRUE(PointsNear(*right, {{0, -1}, {10, -1}, {11, -1}, {11, 0}, {11, 10}}, kTol2dMarges));
 }
 
 TEST(Polygone2dMargin, NoFreeStartSegmentGivesAnEmptyResult) {
@@ -175,7 +175,7 @@ TEST(Polygone2dMargin, HalfTurnArcDrawnByItsTangentsDoesNotRaise) {
   const t_polygone_2d back = Poly({{0, 0}, {10, 0}, {0, 0}});
   std::unique_ptr<t_polygone_2d> marge;
   ASSERT_NO_THROW(marge = back.get_polygone_marge2(1, false, false, false, false, 0, 0, -1, 0.3f));
-  EXPECT_TRUE(PointsNear(*marge, expected, kTol));
+  EXPECT_TRUE(PointsNear(*marge, expected, kTol2dMarges));
   ASSERT_NO_THROW(marge = back.get_polygone_marge2(1, false, true, false, false, 0, 0, -1, 0.3f));
   EXPECT_TRUE(Matched(*marge, {11, 1}));
   EXPECT_TRUE(Matched(*marge, {11, -1}));

@@ -22,7 +22,7 @@
 namespace {
 
 const t_chaine8 kVersion("01012024");
-constexpr double kTol = 1e-5;
+constexpr double kTol2dModel = 1e-5;
 
 // ---- Area and centroids
 
@@ -39,7 +39,7 @@ TEST(Polygone2dMeasures, AreaHasNoClosingTerm) {
 TEST(Polygone2dMeasures, IntegralIsTheAreaUnderThePolyline) {
   t_polygone_2d tent = Poly({{0, 0}, {1, 1}, {2, 0}});
   EXPECT_FLOAT_EQ(tent.integrale(), 1.0f);
-  EXPECT_TRUE(VectNear(tent.BaryIntegrale(), {1.0f, 1.0f / 3}, kTol));
+  EXPECT_TRUE(VectNear(tent.BaryIntegrale(), {1.0f, 1.0f / 3}, kTol2dModel));
 }
 
 TEST(Polygone2dMeasures, BaryCentreCases) {
@@ -54,11 +54,11 @@ TEST(Polygone2dMeasures, BaryCentreCases) {
       {"one point", Poly({{7, -1}}), {7, -1}},
       {"empty", Poly({}), {0, 0}},
   };
-  for (auto& c : cases) EXPECT_TRUE(VectNear(c.poly.BaryCentre(), c.expected, kTol)) << c.name;
+  for (auto& c : cases) EXPECT_TRUE(VectNear(c.poly.BaryCentre(), c.expected, kTol2dModel)) << c.name;
 }
 
 TEST(Polygone2dMeasures, BaryPointsIsTheMeanOfThePoints) {
-  EXPECT_TRUE(VectNear(Poly({{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}}).BaryPoints(), {0.8f, 0.8f}, kTol));
+  EXPECT_TRUE(VectNear(Poly({{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}}).BaryPoints(), {0.8f, 0.8f}, kTol2dModel));
   EXPECT_TRUE(VectNear(Poly({}).BaryPoints(), {0, 0}, 0));
 }
 
@@ -305,9 +305,9 @@ TEST(Polygone2dNavigation, FragmentWalksEitherWayAndReadsTheClosingIndexAsZero) 
 
 TEST(Polygone2dNavigation, AngleAuPointIsTheSignedTurn) {
   const t_polygone_2d closed = ClosedRectangle();
-  EXPECT_NEAR(closed.AngleAuPoint(1, true, true), std::numbers::pi / 2, kTol);
-  EXPECT_NEAR(closed.AngleAuPoint(0, true, true), std::numbers::pi / 2, kTol);
-  EXPECT_NEAR(Poly({{0, 0}, {1, 0}, {2, -1}}).AngleAuPoint(1, false, false), -std::numbers::pi / 4, kTol);
+  EXPECT_NEAR(closed.AngleAuPoint(1, true, true), std::numbers::pi / 2, kTol2dModel);
+  EXPECT_NEAR(closed.AngleAuPoint(0, true, true), std::numbers::pi / 2, kTol2dModel);
+  EXPECT_NEAR(Poly({{0, 0}, {1, 0}, {2, -1}}).AngleAuPoint(1, false, false), -std::numbers::pi / 4, kTol2dModel);
   EXPECT_EQ(OpenLine().AngleAuPoint(2, false, false), 0.0f);
   // The open start has no predecessor.
   EXPECT_EQ(OpenLine().AngleAuPoint(0, false, false), 0.0f);
@@ -318,7 +318,7 @@ TEST(Polygone2dNavigation, AngleAuPointIsTheSignedTurn) {
 TEST(Polygone2dPositions, ChordAndLengths) {
   const t_polygone_2d poly = Poly({{0, 0}, {3, 0}, {3, 4}});
   EXPECT_TRUE(VectNear(poly.VectCorde(), {3, 4}, 0));
-  EXPECT_TRUE(VectNear(poly.VectCordeNorme(), {0.6f, 0.8f}, kTol));
+  EXPECT_TRUE(VectNear(poly.VectCordeNorme(), {0.6f, 0.8f}, kTol2dModel));
   EXPECT_FLOAT_EQ(poly.longueur_corde(), 5.0f);
   EXPECT_FLOAT_EQ(poly.longueur_dev(), 7.0f);
   EXPECT_FLOAT_EQ(poly.longueur_dev_entre(1, 2), 4.0f);
@@ -329,10 +329,10 @@ TEST(Polygone2dPositions, ChordAndLengths) {
 
 TEST(Polygone2dPositions, PointaPosFollowsTheChordAndExtrapolates) {
   const t_polygone_2d tent = Poly({{0, 0}, {1, 1}, {2, 0}});
-  EXPECT_TRUE(VectNear(tent.PointaPos(0.25f, true), {0.5f, 0.5f}, kTol));
-  EXPECT_TRUE(VectNear(tent.PointaPos(1.5f, false), {1.5f, 0.5f}, kTol));
-  EXPECT_TRUE(VectNear(tent.PointaPos(1.5f, true), {3, -1}, kTol));
-  EXPECT_TRUE(VectNear(tent.PointaPos(-0.5f, true), {-1, -1}, kTol));
+  EXPECT_TRUE(VectNear(tent.PointaPos(0.25f, true), {0.5f, 0.5f}, kTol2dModel));
+  EXPECT_TRUE(VectNear(tent.PointaPos(1.5f, false), {1.5f, 0.5f}, kTol2dModel));
+  EXPECT_TRUE(VectNear(tent.PointaPos(1.5f, true), {3, -1}, kTol2dModel));
+  EXPECT_TRUE(VectNear(tent.PointaPos(-0.5f, true), {-1, -1}, kTol2dModel));
   EXPECT_TRUE(VectNear(Poly({{4, 2}}).PointaPos(0.5f, true), {4, 2}, 0));
   EXPECT_TRUE(VectNear(Poly({}).PointaPos(0.5f, true), {0, 0}, 0));
 }
@@ -352,20 +352,20 @@ TEST(Polygone2dPositions, PointaRelWithAndWithoutExtension) {
   for (bool cumulative : {false, true}) {
     if (cumulative) poly.CalculerLongueursDevAuxPoints();
     int32_t idx = 99;
-    EXPECT_TRUE(VectNear(poly.PointaRel(1.2f, L, idx, true), {1, 1.4f}, kTol));
+    EXPECT_TRUE(VectNear(poly.PointaRel(1.2f, L, idx, true), {1, 1.4f}, kTol2dModel));
     EXPECT_EQ(idx, 3);
     EXPECT_TRUE(VectNear(poly.PointaRel(1.2f, L, idx, false), {1, 1}, 0));
     EXPECT_EQ(idx, 3);
-    EXPECT_TRUE(VectNear(poly.PointaRel(0.25f, L, idx, false), {0.5f, 0}, kTol));
+    EXPECT_TRUE(VectNear(poly.PointaRel(0.25f, L, idx, false), {0.5f, 0}, kTol2dModel));
     EXPECT_EQ(idx, 0);
-    EXPECT_TRUE(VectNear(poly.PointaRel(0.75f, L, false), {1, 0.5f}, kTol));
+    EXPECT_TRUE(VectNear(poly.PointaRel(0.75f, L, false), {1, 0.5f}, kTol2dModel));
   }
 }
 
 TEST(Polygone2dPositions, PointaAbsStopsAtTheLastPoint) {
   const t_polygone_2d poly = Poly({{0, 0}, {1, 0}, {1, 0}, {1, 1}});
   int32_t idx = 99;
-  EXPECT_TRUE(VectNear(poly.PointaAbs(1.5f, idx), {1, 0.5f}, kTol));
+  EXPECT_TRUE(VectNear(poly.PointaAbs(1.5f, idx), {1, 0.5f}, kTol2dModel));
   EXPECT_EQ(idx, 2);
   EXPECT_TRUE(VectNear(poly.PointaAbs(10, idx), {1, 1}, 0));
   EXPECT_EQ(idx, 3);
@@ -505,19 +505,19 @@ TEST(Polygone2dTransforms, Rotation3ptsTurnsBOntoTheDirectionOfC) {
   const t_vect2 A{1, 1}, B{3, 1}, C{1, 1.5f};
   t_polygone_2d poly = Poly({A, B, {4, 2}});
   poly.Rotation3pts(A, B, C);
-  EXPECT_TRUE(VectNear(poly.get_element(0), A, kTol));
-  EXPECT_TRUE(VectNear(poly.get_element(1), {1, 3}, kTol));
-  EXPECT_TRUE(VectNear(poly.get_element(2), {0, 4}, kTol));
+  EXPECT_TRUE(VectNear(poly.get_element(0), A, kTol2dModel));
+  EXPECT_TRUE(VectNear(poly.get_element(1), {1, 3}, kTol2dModel));
+  EXPECT_TRUE(VectNear(poly.get_element(2), {0, 4}, kTol2dModel));
 }
 
 TEST(Polygone2dTransforms, RemplirEllipseClosesTheEllipse) {
   t_polygone_2d poly = Poly({{9, 9}});
   poly.RemplirEllipse(9, 2, 1);
   ASSERT_EQ(poly.Count(), 9);
-  EXPECT_TRUE(VectNear(poly.get_element(0), {2, 0}, kTol));
-  EXPECT_TRUE(VectNear(poly.dernier(), poly.get_element(0), kTol));
-  EXPECT_TRUE(VectNear(poly.get_element(2), {0, 1}, kTol));
-  EXPECT_TRUE(VectNear(poly.get_element(4), {-2, 0}, kTol));
+  EXPECT_TRUE(VectNear(poly.get_element(0), {2, 0}, kTol2dModel));
+  EXPECT_TRUE(VectNear(poly.dernier(), poly.get_element(0), kTol2dModel));
+  EXPECT_TRUE(VectNear(poly.get_element(2), {0, 1}, kTol2dModel));
+  EXPECT_TRUE(VectNear(poly.get_element(4), {-2, 0}, kTol2dModel));
   for (const t_vect2& p : poly.Items()) EXPECT_NEAR(p[0] * p[0] / 4 + p[1] * p[1], 1, 1e-5);
   poly.RemplirEllipse(1, 2, 1);
   EXPECT_EQ(PointsOf(poly), (std::vector<t_vect2>{{2, 0}}));

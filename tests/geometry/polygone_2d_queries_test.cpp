@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr double kTol = 1e-5;
-constexpr double kPi = std::numbers::pi;
+constexpr double kTol2dQueries = 1e-5;
+constexpr double kPi2dQueries = std::numbers::pi;
 
 // ---- Inside, side and overlap tests
 
@@ -97,13 +97,13 @@ TEST(Polygone2dSegments, NearestSegment) {
   const t_polygone_2d line = Poly({{0, 0}, {1, 0}, {2, 0}});
   float d = 0;
   EXPECT_EQ(line.trouveIndiceDepSegmentPlusProche({-1, 1}, d), 0);
-  EXPECT_NEAR(d, std::sqrt(2), kTol);
+  EXPECT_NEAR(d, std::sqrt(2), kTol2dQueries);
   EXPECT_EQ(line.trouveIndiceDepSegmentPlusProche({1.5f, 0.5f}, d), 1);
-  EXPECT_NEAR(d, 0.5, kTol);
+  EXPECT_NEAR(d, 0.5, kTol2dQueries);
   EXPECT_EQ(line.trouveIndiceDepSegmentPlusProche({1, 1}), 0);  // the first of equals
   EXPECT_EQ(line.trouveIndiceDepSegmentPlusProche({3, 0}, d), 1);
-  EXPECT_NEAR(d, 1, kTol);
-  EXPECT_NEAR(line.distanceSegmentLePlusProche({0.5f, -2}), 2, kTol);
+  EXPECT_NEAR(d, 1, kTol2dQueries);
+  EXPECT_NEAR(line.distanceSegmentLePlusProche({0.5f, -2}), 2, kTol2dQueries);
   EXPECT_EQ(Poly({{1, 1}}).distanceSegmentLePlusProche({0, 0}), 1e10f);
   // A segment of no length is its first point.
   EXPECT_EQ(Poly({{0, 0}, {0, 0}, {5, 0}}).trouveIndiceDepSegmentPlusProche({0, 1}), 0);
@@ -128,13 +128,13 @@ TEST(Polygone2dSegments, IntersectionCercleTakesTheFirstStraddlingSegment) {
   const t_polygone_2d u = Poly({{0, 0}, {3, 0}, {3, 3}, {0, 3}});
   t_vect2 point{9, 9};
   EXPECT_TRUE(u.IntersectionCercle({0, 0}, point, 2));
-  EXPECT_TRUE(VectNear(point, {2, 0}, kTol));
+  EXPECT_TRUE(VectNear(point, {2, 0}, kTol2dQueries));
   EXPECT_TRUE(u.IntersectionCercle({0, 0}, point, 3.5f));
-  EXPECT_TRUE(VectNear(point, {3, std::sqrt(3.5f * 3.5f - 9)}, kTol));
+  EXPECT_TRUE(VectNear(point, {3, std::sqrt(3.5f * 3.5f - 9)}, kTol2dQueries));
   // A segment with both ends outside does not straddle the circle.
   EXPECT_FALSE(Poly({{-5, 0}, {5, 0}}).IntersectionCercle({0, 0}, point, 1));
   EXPECT_TRUE(Poly({{-5, 0}, {0, 0}, {5, 0}}).IntersectionCercle({0, 0}, point, 1));
-  EXPECT_TRUE(VectNear(point, {-1, 0}, kTol));
+  EXPECT_TRUE(VectNear(point, {-1, 0}, kTol2dQueries));
   EXPECT_FALSE(u.IntersectionCercle({0, 0}, point, 10));
   EXPECT_TRUE(VectNear(point, {0, 0}, 0));
 }
@@ -143,10 +143,10 @@ TEST(Polygone2dSegments, SizeOfAClosedRectangle) {
   t_polygone_2d rectangle = Poly({{0, 0}, {4, 0}, {4, 1}, {0, 1}, {0, 0}});
   float dim1 = 0, dim2 = 0;
   rectangle.GetDimensionsMax(dim1, dim2);
-  EXPECT_NEAR(dim1, std::sqrt(17), kTol);
-  EXPECT_NEAR(dim2, 8 / std::sqrt(17), kTol);
-  EXPECT_NEAR(rectangle.LongueurDiagonaleApprox(), std::sqrt(17), kTol);
-  EXPECT_NEAR(Poly({{0, 0}, {3, 0}, {3, 4}}).LongueurDiagonaleApprox(), 4, kTol);  // the longest segment
+  EXPECT_NEAR(dim1, std::sqrt(17), kTol2dQueries);
+  EXPECT_NEAR(dim2, 8 / std::sqrt(17), kTol2dQueries);
+  EXPECT_NEAR(rectangle.LongueurDiagonaleApprox(), std::sqrt(17), kTol2dQueries);
+  EXPECT_NEAR(Poly({{0, 0}, {3, 0}, {3, 4}}).LongueurDiagonaleApprox(), 4, kTol2dQueries);  // the longest segment
   Poly({{1, 1}, {1, 1}, {1, 1}}).GetDimensionsMax(dim1, dim2);
   EXPECT_EQ(dim1, 0.0f);
   EXPECT_EQ(dim2, 0.0f);
@@ -164,27 +164,27 @@ TEST(Polygone2dOrientation, SensRotationIsTrigo) {
 }
 
 TEST(Polygone2dOrientation, GetAngleRotationTotal) {
-  EXPECT_NEAR(ClosedUnitSquare().GetAngleRotationTotal({0.5f, 0.5f}), 2 * kPi, kTol);
-  EXPECT_NEAR(Poly({{0, 0}, {0, 1}, {1, 1}, {1, 0}, {0, 0}}).GetAngleRotationTotal({0.5f, 0.5f}), -2 * kPi, kTol);
-  EXPECT_NEAR(ClosedUnitSquare().GetAngleRotationTotal({3, 0.5f}), 0, kTol);
+  EXPECT_NEAR(ClosedUnitSquare().GetAngleRotationTotal({0.5f, 0.5f}), 2 * kPi2dQueries, kTol2dQueries);
+  EXPECT_NEAR(Poly({{0, 0}, {0, 1}, {1, 1}, {1, 0}, {0, 0}}).GetAngleRotationTotal({0.5f, 0.5f}), -2 * kPi2dQueries, kTol2dQueries);
+  EXPECT_NEAR(ClosedUnitSquare().GetAngleRotationTotal({3, 0.5f}), 0, kTol2dQueries);
 }
 
 TEST(Polygone2dDepth, CreuxAIsSignedFromTheChord) {
-  EXPECT_NEAR(Poly({{0, 0}, {0.5f, 0.1f}, {1, 0}}).Creux_a(0.5f), 0.1, kTol);
-  EXPECT_NEAR(Poly({{0, 0}, {0.5f, -0.1f}, {1, 0}}).Creux_a(0.5f), -0.1, kTol);
+  EXPECT_NEAR(Poly({{0, 0}, {0.5f, 0.1f}, {1, 0}}).Creux_a(0.5f), 0.1, kTol2dQueries);
+  EXPECT_NEAR(Poly({{0, 0}, {0.5f, -0.1f}, {1, 0}}).Creux_a(0.5f), -0.1, kTol2dQueries);
   // Walked the other way the same bump lies on the right.
-  EXPECT_NEAR(Poly({{1, 0}, {0.5f, 0.1f}, {0, 0}}).Creux_a(0.5f), -0.1, kTol);
-  EXPECT_NEAR(Poly({{0, 0}, {2, 2}, {4, 0}}).Creux_a(0.25f), 1, kTol);
+  EXPECT_NEAR(Poly({{1, 0}, {0.5f, 0.1f}, {0, 0}}).Creux_a(0.5f), -0.1, kTol2dQueries);
+  EXPECT_NEAR(Poly({{0, 0}, {2, 2}, {4, 0}}).Creux_a(0.25f), 1, kTol2dQueries);
 }
 
 TEST(Polygone2dDepth, CreuxAVsAxeXGivesTheLowestCrossing) {
   // Crossed twice by the vertical x = 2, at y = 2 (segment 0) and y = 0 (segment 2).
   const t_polygone_2d hook = Poly({{-1, 2}, {4, 2}, {4, 0}, {0, 0}});
-  EXPECT_NEAR(hook.Creux_a_vs_AxeX(3), 0, kTol);
-  EXPECT_NEAR(Poly({{0, 0}, {1, 1}, {2, 0}}).Creux_a_vs_AxeX(0.25f), 0.5, kTol);
+  EXPECT_NEAR(hook.Creux_a_vs_AxeX(3), 0, kTol2dQueries);
+  EXPECT_NEAR(Poly({{0, 0}, {1, 1}, {2, 0}}).Creux_a_vs_AxeX(0.25f), 0.5, kTol2dQueries);
   // Beyond the ends: the y of the end nearer in x.
-  EXPECT_NEAR(Poly({{0, 1}, {1, 3}, {2, 5}}).Creux_a_vs_AxeX(2), 5, kTol);
-  EXPECT_NEAR(Poly({{0, 1}, {1, 3}, {2, 5}}).Creux_a_vs_AxeX(-1), 1, kTol);
+  EXPECT_NEAR(Poly({{0, 1}, {1, 3}, {2, 5}}).Creux_a_vs_AxeX(2), 5, kTol2dQueries);
+  EXPECT_NEAR(Poly({{0, 1}, {1, 3}, {2, 5}}).Creux_a_vs_AxeX(-1), 1, kTol2dQueries);
 }
 
 TEST(Polygone2dDepth, IPointCreuxMax) {
@@ -223,7 +223,7 @@ TEST(Polygone2dDirections, TangentsAndPerpendiculars) {
       {"TrouveTgteAtIndice", OpenUnitSteps().TrouveTgteAtIndice(1, 1.5f), {3, 0}},
       {"TrouveTgteAtIndice at the end", OpenUnitSteps().TrouveTgteAtIndice(3, 1.5f), {2, 0}},
   };
-  for (const Row& r : rows) EXPECT_TRUE(VectNear(r.got, r.expected, kTol)) << r.call;
+  for (const Row& r : rows) EXPECT_TRUE(VectNear(r.got, r.expected, kTol2dQueries)) << r.call;
 }
 
 TEST(Polygone2dDirections, BisectorLiesOnTheRightOfTheIncomingDirection) {
@@ -241,7 +241,7 @@ TEST(Polygone2dDirections, BisectorLiesOnTheRightOfTheIncomingDirection) {
       {"right turn", Poly({{0, 0}, {1, 0}, {1, -1}}), 1, {-h, -h}},
       {"reversal", Poly({{0, 0}, {1, 0}, {0, 0}}), 1, {1, 0}},
   };
-  for (const Row& r : rows) EXPECT_TRUE(VectNear(r.poly.GetVecteurBissectricePolyOuvert(r.index), r.expected, kTol)) << r.name;
+  for (const Row& r : rows) EXPECT_TRUE(VectNear(r.poly.GetVecteurBissectricePolyOuvert(r.index), r.expected, kTol2dQueries)) << r.name;
 }
 
 TEST(Polygone2dDirections, EndTangentsBendHalfwayToTheEndCircles) {
@@ -250,26 +250,26 @@ TEST(Polygone2dDirections, EndTangentsBendHalfwayToTheEndCircles) {
   t_vect2 start{}, end{};
   arc.CalculateExtremityTangentsWithCurvatureContinuity(start, end);
   // The first chord leaves at 120 degrees and the circle's tangent at 90: halfway is 105.
-  const double a = 105 * kPi / 180;
+  const double a = 105 * kPi2dQueries / 180;
   EXPECT_TRUE(VectNear(start, {float(std::cos(a)), float(std::sin(a))}, 1e-4));
   // At the far end, pointing back into the polyline: the chord at 0, the tangent at 30.
-  const double b = 15 * kPi / 180;
+  const double b = 15 * kPi2dQueries / 180;
   EXPECT_TRUE(VectNear(end, {float(std::cos(b)), float(std::sin(b))}, 1e-4));
 
   // Straight ends are the chords, normalised.
   Poly({{0, 0}, {2, 0}, {4, 0}}).CalculateExtremityTangentsWithCurvatureContinuity(start, end);
-  EXPECT_TRUE(VectNear(start, {1, 0}, kTol));
-  EXPECT_TRUE(VectNear(end, {-1, 0}, kTol));
+  EXPECT_TRUE(VectNear(start, {1, 0}, kTol2dQueries));
+  EXPECT_TRUE(VectNear(end, {-1, 0}, kTol2dQueries));
   Poly({{0, 0}, {0, 3}}).CalculateExtremityTangentsWithCurvatureContinuity(start, end);
-  EXPECT_TRUE(VectNear(start, {0, 1}, kTol));
-  EXPECT_TRUE(VectNear(end, {0, -1}, kTol));
+  EXPECT_TRUE(VectNear(start, {0, 1}, kTol2dQueries));
+  EXPECT_TRUE(VectNear(end, {0, -1}, kTol2dQueries));
   Poly({{5, 5}}).CalculateExtremityTangentsWithCurvatureContinuity(start, end);
   EXPECT_TRUE(VectNear(start, {1, 0}, 0));
   EXPECT_TRUE(VectNear(end, {0, -1}, 0));
 }
 
 TEST(Polygone2dDirections, DirectionPrincipale) {
-  auto axial = [](const t_vect2& v, const t_vect2& e) { return VectNear(v, e, kTol) || VectNear(v, {-e[0], -e[1]}, kTol); };
+  auto axial = [](const t_vect2& v, const t_vect2& e) { return VectNear(v, e, kTol2dQueries) || VectNear(v, {-e[0], -e[1]}, kTol2dQueries); };
   EXPECT_TRUE(axial(Poly({{1, 0}, {3, 0}}).DirectionPrincipale({0, 0}), {1, 0}));
   EXPECT_TRUE(axial(Poly({{1, 0}, {3, 0}, {4, 0}}).DirectionPrincipale({0, 0}), {1, 0}));
   EXPECT_TRUE(axial(Poly({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}).DirectionPrincipale({-1, 0}), {1, 0}));

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr double kTol = 1e-5;
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr double kTol3dAnalyse = 1e-5;
+constexpr float kPi3dAnalyse = std::numbers::pi_v<float>;
 
 float Dot(const t_vect3& a, const t_vect3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
@@ -55,14 +55,14 @@ TEST(Polygone3dTangentes, GetTangenteLocaleByMode) {
   const t_polygone_3d coin = Poly3({{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 2, 0}});
   const float r = std::sqrt(0.5f);
   // The repeated point is skipped on both sides.
-  EXPECT_TRUE(VectNear(coin.GetTangenteLocale(1, false, false, -1), {1, 0, 0}, kTol));
-  EXPECT_TRUE(VectNear(coin.GetTangenteLocale(1, false, false, 1), {0, 1, 0}, kTol));
-  EXPECT_TRUE(VectNear(coin.GetTangenteLocale(1, false, false, 0), {r, r, 0}, kTol));
+  EXPECT_TRUE(VectNear(coin.GetTangenteLocale(1, false, false, -1), {1, 0, 0}, kTol3dAnalyse));
+  EXPECT_TRUE(VectNear(coin.GetTangenteLocale(1, false, false, 1), {0, 1, 0}, kTol3dAnalyse));
+  EXPECT_TRUE(VectNear(coin.GetTangenteLocale(1, false, false, 0), {r, r, 0}, kTol3dAnalyse));
   // At an open end the one side there is.
-  EXPECT_TRUE(VectNear(coin.GetTangenteLocale(0, false, false, 0), {1, 0, 0}, kTol));
+  EXPECT_TRUE(VectNear(coin.GetTangenteLocale(0, false, false, 0), {1, 0, 0}, kTol3dAnalyse));
   // Where the polyline turns back the mean cancels: the backward tangent.
   const t_polygone_3d retour = Poly3({{0, 0, 0}, {2, 0, 0}, {0, 0, 0}});
-  EXPECT_TRUE(VectNear(retour.GetTangenteLocale(1, false, false, 0), {1, 0, 0}, kTol));
+  EXPECT_TRUE(VectNear(retour.GetTangenteLocale(1, false, false, 0), {1, 0, 0}, kTol3dAnalyse));
 }
 
 // ---- Straightness, camber and draft
@@ -97,8 +97,8 @@ TEST(Polygone3dCamber, CamberAndDraftOfASection) {
     EXPECT_EQ(c.section.iPointCreuxMax(), c.creux);
     float camber = -1, draft = -1;
     c.section.CalculerCamberDraft(camber, draft);
-    EXPECT_NEAR(camber, c.camber, kTol);
-    EXPECT_NEAR(draft, c.draft, kTol);
+    EXPECT_NEAR(camber, c.camber, kTol3dAnalyse);
+    EXPECT_NEAR(draft, c.draft, kTol3dAnalyse);
   }
 }
 
@@ -110,7 +110,7 @@ TEST(Polygone3dCoins, OpenPolylineAtAHalfTurnReportsOnlyItsEnds) {
   t_liste_indice indices;
   t_liste_reels angles;
   coins.ajouter({9, 9, 9});
-  poly.RechercherCoinsPoly(&coins, &indices, kPi, false, false, &angles);
+  poly.RechercherCoinsPoly(&coins, &indices, kPi3dAnalyse, false, false, &angles);
   EXPECT_EQ(indices.Items(), (std::vector<int32_t>{0, 3}));
   EXPECT_EQ(coins.Items(), (std::vector<t_vect3>{{0, 0, 0}, {0, 1, 1}}));
   EXPECT_EQ(angles.Count(), 2);
@@ -124,7 +124,7 @@ TEST(Polygone3dCoins, ClosedSquareReportsItsFourCornersOnce) {
   t_liste_reels angles;
   ClosedSquare3().RechercherCoinsPoly(nullptr, &indices, 1, true, false, &angles);
   EXPECT_EQ(indices.Items(), (std::vector<int32_t>{0, 1, 2, 3}));
-  for (float a : angles.Items()) EXPECT_NEAR(a, kPi / 2, kTol);
+  for (float a : angles.Items()) EXPECT_NEAR(a, kPi3dAnalyse / 2, kTol3dAnalyse);
 }
 
 TEST(Polygone3dCoins, RepeatedPointIsNeverACorner) {
@@ -174,9 +174,9 @@ TEST(Polygone3dDiscretisation, SuivantCordePlacesOnePointPerChordFraction) {
   t_polygone_3d prolonge(arc);
   prolonge.ReEchantillonerSuivantCorde(Valeurs({-0.1f, 0.35f, 1.2f}), true);
   ASSERT_EQ(prolonge.Count(), 3);
-  EXPECT_TRUE(VectNear(prolonge.get_element(0), {-1, -0.5f, 0}, kTol));
-  EXPECT_TRUE(VectNear(prolonge.get_element(1), {3.5f, 1.5f, 0}, kTol));
-  EXPECT_TRUE(VectNear(prolonge.get_element(2), {12, -1, 0}, kTol));
+  EXPECT_TRUE(VectNear(prolonge.get_element(0), {-1, -0.5f, 0}, kTol3dAnalyse));
+  EXPECT_TRUE(VectNear(prolonge.get_element(1), {3.5f, 1.5f, 0}, kTol3dAnalyse));
+  EXPECT_TRUE(VectNear(prolonge.get_element(2), {12, -1, 0}, kTol3dAnalyse));
 
   t_polygone_3d boucle = ClosedSquare3();
   boucle.ReEchantillonerSuivantCorde(Valeurs({0, 0.5f}), false);
@@ -244,7 +244,7 @@ TEST(Polygone3dReEchantilloner, DensifiesLongSegmentsFirst) {
   const float t = 2.0f / 3, d = 4.0f / 3;
   const std::vector<t_vect3> expected{{0, 0, 0}, {t, 0, 0}, {d, 0, 0}, {2, 0, 0}, {2, t, 0}, {2, d, 0}, {2, 2, 0},
                                       {d, 2, 0}, {t, 2, 0}, {0, 2, 0}, {0, d, 0}, {0, t, 0}, {0, 0, 0}};
-  for (size_t i = 0; i < expected.size(); ++i) EXPECT_TRUE(VectNear(carre.Items()[i], expected[i], kTol)) << i;
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_TRUE(VectNear(carre.Items()[i], expected[i], kTol3dAnalyse)) << i;
 }
 
 TEST(Polygone3dReduction, DouglasPeuckerInPlace) {

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr double kTol = 1e-5;
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr double kTol3dCuts = 1e-5;
+constexpr float kPi3dCuts = std::numbers::pi_v<float>;
 
 ::testing::AssertionResult PointsNear(const t_liste_vect3& list, const std::vector<t_vect3>& expected, double tol) {
   if (list.Count() != int32_t(expected.size()))
@@ -48,9 +48,9 @@ TEST(Polygone3dPlanes, ClosedContourCutThroughItsMiddle) {
   EXPECT_EQ(res.nombre, 2);
   EXPECT_TRUE(res.inter_Ok);
   // Found on segment 1 first, then ordered along x.
-  EXPECT_TRUE(VectNear(res.point[0], {0, 1, 0}, kTol));
+  EXPECT_TRUE(VectNear(res.point[0], {0, 1, 0}, kTol3dCuts));
   EXPECT_EQ(res.indice[0], 3);
-  EXPECT_TRUE(VectNear(res.point[1], {2, 1, 0}, kTol));
+  EXPECT_TRUE(VectNear(res.point[1], {2, 1, 0}, kTol3dCuts));
   EXPECT_EQ(res.indice[1], 1);
   EXPECT_EQ(res.position, 0);
 }
@@ -62,9 +62,9 @@ TEST(Polygone3dPlanes, CrossingAtAVertexCountsOnce) {
   diamond.IntersectionPlanPointNormale({1, 0, 0}, {1, 0, 0}, res, 2);
   EXPECT_EQ(res.nombre, 2);
   EXPECT_TRUE(res.inter_Ok);
-  EXPECT_TRUE(VectNear(res.point[0], {1, 2, 0}, kTol));
+  EXPECT_TRUE(VectNear(res.point[0], {1, 2, 0}, kTol3dCuts));
   EXPECT_EQ(res.indice[0], 0);
-  EXPECT_TRUE(VectNear(res.point[1], {1, 0, 0}, kTol));
+  EXPECT_TRUE(VectNear(res.point[1], {1, 0, 0}, kTol3dCuts));
   EXPECT_EQ(res.indice[1], 2);
 }
 
@@ -73,7 +73,7 @@ TEST(Polygone3dPlanes, MaximumAndNearParallelSegments) {
   ClosedSquare3().IntersectionPlanPointNormale({1, 1, 0}, {0, 1, 0}, res, 1);
   EXPECT_EQ(res.nombre, 1);
   EXPECT_FALSE(res.inter_Ok);
-  EXPECT_TRUE(VectNear(res.point[0], {2, 1, 0}, kTol));
+  EXPECT_TRUE(VectNear(res.point[0], {2, 1, 0}, kTol3dCuts));
   EXPECT_EQ(res.indice[0], 1);
 
   // The plane z = 0 against segments that rise by 8e-6 and by 2e-5.
@@ -82,7 +82,7 @@ TEST(Polygone3dPlanes, MaximumAndNearParallelSegments) {
   EXPECT_FALSE(res.inter_Ok);
   Poly3({{0, 0, -1e-5f}, {1, 0, 1e-5f}}).IntersectionPlanEquation({1, 0, 0}, res, 0, 0, 1, 0, 2);
   EXPECT_EQ(res.nombre, 1);
-  EXPECT_TRUE(VectNear(res.point[0], {0.5f, 0, 0}, kTol));
+  EXPECT_TRUE(VectNear(res.point[0], {0.5f, 0, 0}, kTol3dCuts));
 
   // A plane beside the polyline.
   Steps3().IntersectionPlanPointNormale({9, 0, 0}, {1, 0, 0}, res, 2);
@@ -94,11 +94,11 @@ TEST(Polygone3dPlanes, TwoVectorPlaneOrdersAlongU) {
   t_res_idpoly3d res;
   ClosedSquare3().IntersectionPlanPointDeuxVecteurs({1, 1, 0}, {-1, 0, 0}, {0, 0, 1}, res, 2);
   ASSERT_EQ(res.nombre, 2);
-  EXPECT_TRUE(VectNear(res.point[0], {2, 1, 0}, kTol));
+  EXPECT_TRUE(VectNear(res.point[0], {2, 1, 0}, kTol3dCuts));
   EXPECT_EQ(res.indice[0], 1);
   ClosedSquare3().IntersectionPlanPointDeuxVecteurs({1, 1, 0}, {1, 0, 0}, {0, 0, 1}, res, 2);
   ASSERT_EQ(res.nombre, 2);
-  EXPECT_TRUE(VectNear(res.point[0], {0, 1, 0}, kTol));
+  EXPECT_TRUE(VectNear(res.point[0], {0, 1, 0}, kTol3dCuts));
   EXPECT_EQ(res.indice[0], 3);
 }
 
@@ -258,9 +258,9 @@ TEST(Polygone3dFragments, ByFractionsOfTheLength) {
   EXPECT_EQ(PointsOf(*steps.fragmentPourcentage(0.25f, 0.75f, steps.longueur_dev())),
             (std::vector<t_vect3>{{1, 0, 0}, {2, 0, 0}, {3, 0, 0}}));
   EXPECT_TRUE(PointsNear(*steps.fragmentPourcentage(0.1f, 0.6f, steps.longueur_dev()),
-                         {{0.4f, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2.4f, 0, 0}}, kTol));
+                         {{0.4f, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2.4f, 0, 0}}, kTol3dCuts));
   EXPECT_TRUE(PointsNear(*steps.fragmentPourcentage(0.3f, 0.35f, steps.longueur_dev()),
-                         {{1.2f, 0, 0}, {1.4f, 0, 0}}, kTol));
+                         {{1.2f, 0, 0}, {1.4f, 0, 0}}, kTol3dCuts));
   EXPECT_EQ(Poly3({{1, 1, 1}}).fragmentPourcentage(0, 1, 0)->Count(), 0);
 }
 
@@ -280,7 +280,7 @@ TEST(Polygone3dLimits, LimiterALongueurDev) {
   for (const auto& c : cases) {
     t_polygone_3d poly = Steps3();
     poly.LimiterALongueurDev(c.length);
-    EXPECT_TRUE(PointsNear(poly, c.expected, kTol)) << c.length;
+    EXPECT_TRUE(PointsNear(poly, c.expected, kTol3dCuts)) << c.length;
   }
   t_polygone_3d single = Poly3({{1, 1, 1}});
   single.LimiterALongueurDev(0);
@@ -290,17 +290,17 @@ TEST(Polygone3dLimits, LimiterALongueurDev) {
 TEST(Polygone3dLimits, ProlongerDe) {
   t_polygone_3d poly = Poly3({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
   poly.prolongerDe(1, true, true, true);
-  EXPECT_TRUE(PointsNear(poly, {{-1, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 2, 0}}, kTol));
+  EXPECT_TRUE(PointsNear(poly, {{-1, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 2, 0}}, kTol3dCuts));
 
   poly.transfererFrom(Poly3({{0, 0, 0}, {2, 0, 0}, {4, 0, 0}}));
   poly.prolongerDe(-1, true, true, false);
-  EXPECT_TRUE(PointsNear(poly, {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, kTol));
+  EXPECT_TRUE(PointsNear(poly, {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, kTol3dCuts));
 
   // The end only, from the start already moved.
   poly.transfererFrom(Poly3({{0, 0, 0}, {0, 0, 2}}));
   poly.prolongerDe(0.5f, true, false, false);
   poly.prolongerDe(0.5f, false, true, true);
-  EXPECT_TRUE(PointsNear(poly, {{0, 0, -0.5f}, {0, 0, 2}, {0, 0, 2.5f}}, kTol));
+  EXPECT_TRUE(PointsNear(poly, {{0, 0, -0.5f}, {0, 0, 2}, {0, 0, 2.5f}}, kTol3dCuts));
 
   t_polygone_3d single = Poly3({{1, 1, 1}});
   single.prolongerDe(1, true, true, true);
@@ -310,11 +310,11 @@ TEST(Polygone3dLimits, ProlongerDe) {
 TEST(Polygone3dMoves, RotateAndTranslate) {
   t_polygone_3d poly = Poly3({{1, 0, 0}, {0, 0, 3}});
   poly.BaryCentre();
-  poly.rotate(kPi / 2, {0, 0, 2});  // the axis need not be unit
-  EXPECT_TRUE(PointsNear(poly, {{0, 1, 0}, {0, 0, 3}}, kTol));
+  poly.rotate(kPi3dCuts / 2, {0, 0, 2});  // the axis need not be unit
+  EXPECT_TRUE(PointsNear(poly, {{0, 1, 0}, {0, 0, 3}}, kTol3dCuts));
   EXPECT_FALSE(poly.f_Barycentre_ok);
   poly.translate({1, 2, 3});
-  EXPECT_TRUE(PointsNear(poly, {{1, 3, 3}, {1, 2, 6}}, kTol));
+  EXPECT_TRUE(PointsNear(poly, {{1, 3, 3}, {1, 2, 6}}, kTol3dCuts));
 }
 
 TEST(Polygone3dMoves, GetCadre) {
@@ -344,7 +344,7 @@ TEST(Polygone3dMoves, ProjectionIntoPlaneAxes) {
   EXPECT_EQ(PointsOf(*flat), (std::vector<t_vect2>{{1, 2}, {-3, 0.5f}, {4, 4}}));
   // Axes along (0, 2, 0) and normal × it = (−1, 0, 0).
   flat = poly.ProjetePoly_Ortho_Sur_Plan_Retourne2D({0, 0, 2}, {0, 0, 1}, {0, 2, 0});
-  EXPECT_TRUE(VectNear(flat->get_element(0), {2, -1}, kTol));
+  EXPECT_TRUE(VectNear(flat->get_element(0), {2, -1}, kTol3dCuts));
 }
 
 }  // namespace

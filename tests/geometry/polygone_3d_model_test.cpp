@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr double kTol = 1e-5;
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr double kTol3dModel = 1e-5;
+constexpr float kPi3dModel = std::numbers::pi_v<float>;
 
 // ---- Navigation
 
@@ -62,22 +62,22 @@ TEST(Polygone3dNavigation, PointSuivantAndPrecedentAlwaysWrap) {
 
 TEST(Polygone3dNavigation, AngleAuPointIsUnsigned) {
   const t_polygone_3d poly = Poly3({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {3, 1, 0}, {2, 1, 0}});
-  EXPECT_NEAR(poly.AngleAuPoint(1, true, false), 0, kTol);             // straight on
-  EXPECT_NEAR(poly.AngleAuPoint(2, true, false), kPi / 2, kTol);       // left turn
-  EXPECT_NEAR(poly.AngleAuPoint(3, true, false), kPi / 2, kTol);       // right turn, same sign
-  EXPECT_NEAR(poly.AngleAuPoint(4, true, false), kPi, kTol);           // turning back
+  EXPECT_NEAR(poly.AngleAuPoint(1, true, false), 0, kTol3dModel);             // straight on
+  EXPECT_NEAR(poly.AngleAuPoint(2, true, false), kPi3dModel / 2, kTol3dModel);       // left turn
+  EXPECT_NEAR(poly.AngleAuPoint(3, true, false), kPi3dModel / 2, kTol3dModel);       // right turn, same sign
+  EXPECT_NEAR(poly.AngleAuPoint(4, true, false), kPi3dModel, kTol3dModel);           // turning back
 }
 
 TEST(Polygone3dNavigation, AngleAuPointWithoutSkippingWrapsAndSeesRepeats) {
   const t_polygone_3d poly = Poly3({{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 1, 0}});
   // The first point of an open polyline takes the last point as its predecessor:
   // in (−1, −1, 0), out (1, 0, 0).
-  EXPECT_NEAR(poly.AngleAuPoint(0, false, false), 3 * kPi / 4, kTol);
+  EXPECT_NEAR(poly.AngleAuPoint(0, false, false), 3 * kPi3dModel / 4, kTol3dModel);
   // A repeated point is skipped only when asked.
-  EXPECT_NEAR(poly.AngleAuPoint(1, true, false), kPi / 2, kTol);
-  EXPECT_NEAR(poly.AngleAuPoint(2, true, false), kPi / 2, kTol);
+  EXPECT_NEAR(poly.AngleAuPoint(1, true, false), kPi3dModel / 2, kTol3dModel);
+  EXPECT_NEAR(poly.AngleAuPoint(2, true, false), kPi3dModel / 2, kTol3dModel);
   const t_polygone_3d straight = Poly3({{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {2, 0, 0}});
-  EXPECT_NEAR(straight.AngleAuPoint(1, true, false), 0, kTol);
+  EXPECT_NEAR(straight.AngleAuPoint(1, true, false), 0, kTol3dModel);
 }
 
 TEST(Polygone3dNavigation, IsFermeAndFermer) {
@@ -113,35 +113,35 @@ TEST(Polygone3dBarycentres, BaryCentreCases) {
       {"one point", Poly3({{7, -1, 2}}), {7, -1, 2}},
       {"empty", Poly3({}), {0, 0, 0}},
   };
-  for (auto& c : cases) EXPECT_TRUE(VectNear(c.poly.BaryCentre(), c.expected, kTol)) << c.name;
+  for (auto& c : cases) EXPECT_TRUE(VectNear(c.poly.BaryCentre(), c.expected, kTol3dModel)) << c.name;
 }
 
 TEST(Polygone3dBarycentres, BaryCentreFollowsChangesOfThePoints) {
   t_polygone_3d poly = ClosedSquare3();
-  EXPECT_TRUE(VectNear(poly.BaryCentre(), {1, 1, 0}, kTol));
+  EXPECT_TRUE(VectNear(poly.BaryCentre(), {1, 1, 0}, kTol3dModel));
   EXPECT_TRUE(poly.f_Barycentre_ok);
   poly.translate({1, 0, 3});
   EXPECT_FALSE(poly.f_Barycentre_ok);
-  EXPECT_TRUE(VectNear(poly.BaryCentre(), {2, 1, 3}, kTol));
+  EXPECT_TRUE(VectNear(poly.BaryCentre(), {2, 1, 3}, kTol3dModel));
   // Down to two points, the old area barycentre does not come back.
   poly.vider();
   poly.ajouter({10, 0, 0});
   poly.ajouter({12, 0, 0});
-  EXPECT_TRUE(VectNear(poly.BaryCentre(), {11, 0, 0}, kTol));
+  EXPECT_TRUE(VectNear(poly.BaryCentre(), {11, 0, 0}, kTol3dModel));
 }
 
 TEST(Polygone3dBarycentres, PointMeans) {
-  EXPECT_TRUE(VectNear(ClosedSquare3().BaryPointsSaufDernier(), {1, 1, 0}, kTol));
+  EXPECT_TRUE(VectNear(ClosedSquare3().BaryPointsSaufDernier(), {1, 1, 0}, kTol3dModel));
   // The closing point pulls the plain mean towards the first point.
-  EXPECT_TRUE(VectNear(ClosedSquare3().BaryPoints(), {0.8f, 0.8f, 0}, kTol));
-  EXPECT_TRUE(VectNear(Poly3({{0, 0, 0}, {2, 2, 2}}).BaryPointsSaufDernier(), {1, 1, 1}, kTol));
+  EXPECT_TRUE(VectNear(ClosedSquare3().BaryPoints(), {0.8f, 0.8f, 0}, kTol3dModel));
+  EXPECT_TRUE(VectNear(Poly3({{0, 0, 0}, {2, 2, 2}}).BaryPointsSaufDernier(), {1, 1, 1}, kTol3dModel));
   EXPECT_EQ(Poly3({}).BaryPoints(), origine_3d);
   EXPECT_EQ(Poly3({}).BaryPointsSaufDernier(), origine_3d);
 }
 
 TEST(Polygone3dBarycentres, WireBarycentreWeighsSegmentsByLength) {
   // Legs 1 and 3: (0.5, 0, 0)·1 + (1, 1.5, 0)·3, over 4.
-  EXPECT_TRUE(VectNear(Poly3({{0, 0, 0}, {1, 0, 0}, {1, 3, 0}}).BaryCentrePolyOuvert(), {0.875f, 1.125f, 0}, kTol));
+  EXPECT_TRUE(VectNear(Poly3({{0, 0, 0}, {1, 0, 0}, {1, 3, 0}}).BaryCentrePolyOuvert(), {0.875f, 1.125f, 0}, kTol3dModel));
   EXPECT_EQ(Poly3({}).BaryCentrePolyOuvert(), origine_3d);
   EXPECT_EQ(Poly3({{3, 4, 5}}).BaryCentrePolyOuvert(), (t_vect3{3, 4, 5}));
   // No length: the undivided sum, which is zero.
@@ -170,7 +170,7 @@ TEST(Polygone3dConversions, RoundTripThroughTwoD) {
   t_polygone_2d poly2 = Poly({{7, 7}});
   poly2.CopyFromPoly3D(poly3);
   EXPECT_EQ(PointsOf(poly2), (std::vector<t_vect2>{{1, 2}, {4, 5}, {-1, 0}}));
-  EXPECT_TRUE(VectNear(poly2.BaryPoints(), {4.0f / 3, 7.0f / 3}, kTol));
+  EXPECT_TRUE(VectNear(poly2.BaryPoints(), {4.0f / 3, 7.0f / 3}, kTol3dModel));
   t_polygone_3d back = Poly3({{9, 9, 9}});
   back.CopyFromPoly2D(poly2);
   EXPECT_EQ(PointsOf(back), (std::vector<t_vect3>{{1, 2, 0}, {4, 5, 0}, {-1, 0, 0}}));
@@ -200,7 +200,7 @@ TEST(Polygone3dPositions, PointaPosAlongTheChord) {
       {-1, false, {-1, -1, 0}},  // extrapolated along the first segment
       {5, false, {5, -1, 0}},    // and along the last
   };
-  for (const auto& c : cases) EXPECT_TRUE(VectNear(poly.PointaPos(c.pos, c.relative), c.expected, kTol)) << c.pos;
+  for (const auto& c : cases) EXPECT_TRUE(VectNear(poly.PointaPos(c.pos, c.relative), c.expected, kTol3dModel)) << c.pos;
   // No chord on a closed contour: the first point.
   EXPECT_EQ(ClosedSquare3().PointaPos(0.5f, true), (t_vect3{0, 0, 0}));
   // A segment square to the chord has no abscissa range: its first point.
@@ -211,17 +211,17 @@ TEST(Polygone3dPositions, PointaPosAlongTheChord) {
 TEST(Polygone3dPositions, PointaDevLimits) {
   const t_polygone_3d poly = Poly3({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}});
   int32_t index = -7;
-  EXPECT_TRUE(VectNear(poly.PointaDev(3, index, true, true), {2, 1, 0}, kTol));
+  EXPECT_TRUE(VectNear(poly.PointaDev(3, index, true, true), {2, 1, 0}, kTol3dModel));
   EXPECT_EQ(index, 1);
   // Before the start on the first segment's line, or held at the first point.
-  EXPECT_TRUE(VectNear(poly.PointaDev(-1, index, false, true), {-1, 0, 0}, kTol));
+  EXPECT_TRUE(VectNear(poly.PointaDev(-1, index, false, true), {-1, 0, 0}, kTol3dModel));
   EXPECT_EQ(index, 0);
   EXPECT_EQ(poly.PointaDev(-1, index, true, true), (t_vect3{0, 0, 0}));
   // Past the end: the last point with the last segment's index, or extrapolated.
   index = -7;
   EXPECT_EQ(poly.PointaDev(10, index, true, true), (t_vect3{2, 2, 0}));
   EXPECT_EQ(index, 1);
-  EXPECT_TRUE(VectNear(poly.PointaDev(10, false, false), {2, 8, 0}, kTol));
+  EXPECT_TRUE(VectNear(poly.PointaDev(10, false, false), {2, 8, 0}, kTol3dModel));
 }
 
 TEST(Polygone3dPositions, PointaRelPastTheEnd) {
@@ -229,13 +229,13 @@ TEST(Polygone3dPositions, PointaRelPastTheEnd) {
   const t_polygone_3d poly = Poly3({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {2, 2, 0}});
   const float length = poly.longueur_dev();
   int32_t index = -7;
-  EXPECT_TRUE(VectNear(poly.PointaRel(1.5f, length, index, true), {2, 4, 0}, kTol));
+  EXPECT_TRUE(VectNear(poly.PointaRel(1.5f, length, index, true), {2, 4, 0}, kTol3dModel));
   EXPECT_EQ(index, 3);
   EXPECT_EQ(poly.PointaRel(1.5f, length, index, false), (t_vect3{2, 2, 0}));
   EXPECT_EQ(index, 3);
-  EXPECT_TRUE(VectNear(poly.PointaRel(0.75f, length, index, false), {2, 1, 0}, kTol));
+  EXPECT_TRUE(VectNear(poly.PointaRel(0.75f, length, index, false), {2, 1, 0}, kTol3dModel));
   EXPECT_EQ(index, 1);
-  EXPECT_TRUE(VectNear(poly.PointaRel(-0.25f, length, false), {-1, 0, 0}, kTol));
+  EXPECT_TRUE(VectNear(poly.PointaRel(-0.25f, length, false), {-1, 0, 0}, kTol3dModel));
   EXPECT_THROW(Poly3({{1, 1, 1}}).PointaRel(0.5f, 1, false), EListError);
   EXPECT_THROW(Poly3({}).PointaRel(0.5f, 1, false), EListError);
 }
@@ -254,7 +254,7 @@ TEST(Polygone3dPositions, TrouvePointAPosClampsOrExtends) {
   };
   for (const auto& c : cases) {
     int32_t index = -7;
-    EXPECT_TRUE(VectNear(poly.TrouvePointAPos(c.pos, c.start, c.stop, index, c.extend), c.expected, kTol))
+    EXPECT_TRUE(VectNear(poly.TrouvePointAPos(c.pos, c.start, c.stop, index, c.extend), c.expected, kTol3dModel))
         << c.pos << " " << c.extend;
     EXPECT_EQ(index, c.index) << c.pos << " " << c.extend;
   }
@@ -271,12 +271,12 @@ TEST(Polygone3dPositions, ChainedWalkMatchesFreshWalks) {
       float freshDist = 0;
       const t_vect3 fresh = poly.calculerPointIntermediaireSurPoly(freshIndex, incr, d, freshDist);
       const t_vect3 chained = poly.calculerPointIntermediaireSurPoly(chainedIndex, incr, d, chainedDist);
-      EXPECT_TRUE(VectNear(chained, fresh, kTol)) << d << " " << incr;
+      EXPECT_TRUE(VectNear(chained, fresh, kTol3dModel)) << d << " " << incr;
     }
   }
   int32_t index = 0;
   float dist = 0;
-  EXPECT_TRUE(VectNear(poly.calculerPointIntermediaireSurPoly(index, 1, 2, dist), {1, 1, 0}, kTol));
+  EXPECT_TRUE(VectNear(poly.calculerPointIntermediaireSurPoly(index, 1, 2, dist), {1, 1, 0}, kTol3dModel));
   // Past the whole length: the end of the walk, the state untouched.
   EXPECT_EQ(poly.calculerPointIntermediaireSurPoly(index, 1, 100, dist), (t_vect3{4, 2, 4}));
   EXPECT_EQ(poly.calculerPointIntermediaireSurPoly(index, -1, 100, dist), (t_vect3{0, 0, 0}));
@@ -285,14 +285,14 @@ TEST(Polygone3dPositions, ChainedWalkMatchesFreshWalks) {
 
 TEST(Polygone3dPositions, DevelopedPositionOfAPoint) {
   const t_polygone_3d poly = Poly3({{0, 0, 0}, {2, 0, 0}, {2, 3, 0}, {5, 3, 0}});
-  EXPECT_NEAR(poly.Longueur_Dev_jusqua_Point(poly.dernier()), poly.longueur_dev(), kTol);
-  EXPECT_NEAR(poly.Longueur_Dev_jusqua_Point({2, 1, 0}), 3, kTol);
+  EXPECT_NEAR(poly.Longueur_Dev_jusqua_Point(poly.dernier()), poly.longueur_dev(), kTol3dModel);
+  EXPECT_NEAR(poly.Longueur_Dev_jusqua_Point({2, 1, 0}), 3, kTol3dModel);
   // Measured along the segment after the nearest vertex, even when the point lies before it.
-  EXPECT_NEAR(poly.Longueur_Dev_jusqua_Point({2, 2.5f, 0}), 5, kTol);
-  EXPECT_NEAR(poly.Longueur_Dev_jusqua_Point({0.5f, 0.1f, 0}), 0.5, kTol);
-  EXPECT_NEAR(poly.PositionLongueurDevPoint({2, 1, 0}), 3, kTol);
+  EXPECT_NEAR(poly.Longueur_Dev_jusqua_Point({2, 2.5f, 0}), 5, kTol3dModel);
+  EXPECT_NEAR(poly.Longueur_Dev_jusqua_Point({0.5f, 0.1f, 0}), 0.5, kTol3dModel);
+  EXPECT_NEAR(poly.PositionLongueurDevPoint({2, 1, 0}), 3, kTol3dModel);
   // Off the segment: the straight distance from its start.
-  EXPECT_NEAR(poly.PositionLongueurDevPoint({4, 3.5f, 0}), 5 + std::sqrt(4.25), kTol);
+  EXPECT_NEAR(poly.PositionLongueurDevPoint({4, 3.5f, 0}), 5 + std::sqrt(4.25), kTol3dModel);
   EXPECT_EQ(Poly3({{1, 1, 1}}).Longueur_Dev_jusqua_Point({1, 1, 1}), 0);
 }
 
@@ -320,11 +320,11 @@ TEST(Polygone3dNearest, NearestSegment) {
   const t_polygone_3d poly = Poly3({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}});
   float distance = 0;
   EXPECT_EQ(poly.trouveIndiceDepSegmentPlusProche({1, -0.5f, 0}, distance), 0);
-  EXPECT_NEAR(distance, 0.5, kTol);
+  EXPECT_NEAR(distance, 0.5, kTol3dModel);
   EXPECT_EQ(poly.trouveIndiceDepSegmentPlusProche({3, 1, 0}, distance), 1);
-  EXPECT_NEAR(distance, 1, kTol);
+  EXPECT_NEAR(distance, 1, kTol3dModel);
   EXPECT_EQ(poly.trouveIndiceDepSegmentPlusProche({-1, 0, 0}, distance), 0);  // before the first point
-  EXPECT_NEAR(distance, 1, kTol);
+  EXPECT_NEAR(distance, 1, kTol3dModel);
   EXPECT_EQ(Poly3({{1, 1, 1}}).trouveIndiceDepSegmentPlusProche({0, 0, 0}, distance), -1);
   EXPECT_FLOAT_EQ(distance, 1e10f);
 }
@@ -375,9 +375,9 @@ TEST(Polygone3dDistances, PointToAPartOfThePolyline) {
   int32_t index = -7;
   // Only segments 2 and 3 count.
   EXPECT_NEAR(poly.calculerDistanceMinPtPolyEtRetourneIndiceProche({0, 1, 0}, index, 2, 4, false), std::sqrt(5.0),
-              kTol);
+              kTol3dModel);
   EXPECT_EQ(index, 2);
-  EXPECT_NEAR(poly.calculerDistanceMinPtPolyEtRetourneIndiceProche({3.5f, 1, 0}, index, 2, 4, true), 1, kTol);
+  EXPECT_NEAR(poly.calculerDistanceMinPtPolyEtRetourneIndiceProche({3.5f, 1, 0}, index, 2, 4, true), 1, kTol3dModel);
   EXPECT_EQ(index, 3);
   EXPECT_FLOAT_EQ(Poly3({}).calculerDistanceMinPtPoly({0, 0, 0}, false), 1e10f);
   EXPECT_FLOAT_EQ(Poly3({{0, 0, 3}}).calculerDistanceMinPtPoly({0, 0, 0}, false), 3);
@@ -388,19 +388,19 @@ TEST(Polygone3dDistances, SkewPolylinesMeetAtTheirCommonPerpendicular) {
   const t_polygone_3d alongY = Poly3({{0.3f, -2, 1}, {0.3f, -0.5f, 1}, {0.3f, 1, 1}, {0.3f, 2, 1}});
   int32_t iSelf = -7, iOther = -7;
   t_vect3 onSelf, onOther;
-  EXPECT_NEAR(alongX.calculerDistanceMinPolyPoly(alongY, iSelf, iOther, onSelf, onOther), 1, kTol);
+  EXPECT_NEAR(alongX.calculerDistanceMinPolyPoly(alongY, iSelf, iOther, onSelf, onOther), 1, kTol3dModel);
   EXPECT_EQ(iSelf, 1);
   EXPECT_EQ(iOther, 1);
-  EXPECT_TRUE(VectNear(onSelf, {0.3f, 0, 0}, kTol));
-  EXPECT_TRUE(VectNear(onOther, {0.3f, 0, 1}, kTol));
+  EXPECT_TRUE(VectNear(onSelf, {0.3f, 0, 0}, kTol3dModel));
+  EXPECT_TRUE(VectNear(onOther, {0.3f, 0, 1}, kTol3dModel));
   // Seen from the other side the roles swap.
-  EXPECT_NEAR(alongY.calculerDistanceMinPolyPoly(alongX, iSelf, iOther, onSelf, onOther), 1, kTol);
-  EXPECT_TRUE(VectNear(onSelf, {0.3f, 0, 1}, kTol));
-  EXPECT_TRUE(VectNear(onOther, {0.3f, 0, 0}, kTol));
+  EXPECT_NEAR(alongY.calculerDistanceMinPolyPoly(alongX, iSelf, iOther, onSelf, onOther), 1, kTol3dModel);
+  EXPECT_TRUE(VectNear(onSelf, {0.3f, 0, 1}, kTol3dModel));
+  EXPECT_TRUE(VectNear(onOther, {0.3f, 0, 0}, kTol3dModel));
 
   // A vertex nearest to a segment: the vertex and the start of that segment.
   const t_polygone_3d tent = Poly3({{0, 3, 0}, {1, 1, 0}, {2, 3, 0}});
-  EXPECT_NEAR(tent.calculerDistanceMinPolyPoly(alongX, iSelf, iOther, onSelf, onOther), 1, kTol);
+  EXPECT_NEAR(tent.calculerDistanceMinPolyPoly(alongX, iSelf, iOther, onSelf, onOther), 1, kTol3dModel);
   EXPECT_EQ(iSelf, 1);
   EXPECT_EQ(onSelf, (t_vect3{1, 1, 0}));
   EXPECT_EQ(iOther, 2);

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr double kTol = 1e-5;
+constexpr double kTolPolygoneArcs = 1e-5;
 const t_vect3 kZ{0, 0, 1};
 const t_vect3 kO{0, 0, 0};
 
@@ -21,15 +21,15 @@ TEST(ArcCentreDebutFin3d, QuarterCircleHasOnePiecePerDegree) {
   EXPECT_EQ(arc->premier(), (t_vect3{1, 0, 0}));
   EXPECT_EQ(arc->dernier(), (t_vect3{0, 1, 0}));
   const float r = float(std::sqrt(0.5));
-  EXPECT_TRUE(VectNear(arc->get_element(45), {r, r, 0}, kTol));
-  for (const t_vect3& p : arc->Items()) EXPECT_NEAR(distance(p, kO), 1, kTol);
+  EXPECT_TRUE(VectNear(arc->get_element(45), {r, r, 0}, kTolPolygoneArcs));
+  for (const t_vect3& p : arc->Items()) EXPECT_NEAR(distance(p, kO), 1, kTolPolygoneArcs);
 }
 
 TEST(ArcCentreDebutFin3d, RunsCounterclockwiseAboutTheNormal) {
   // From +y to +x the short way is clockwise: the arc takes the long way round.
   auto arc = ArcCentreDebutFin3d(kO, {0, 1, 0}, {1, 0, 0}, kZ);
   ASSERT_EQ(arc->Count(), 271);
-  EXPECT_TRUE(VectNear(arc->get_element(90), {-1, 0, 0}, kTol));
+  EXPECT_TRUE(VectNear(arc->get_element(90), {-1, 0, 0}, kTolPolygoneArcs));
   // About −z the same ends give the short way.
   auto court = ArcCentreDebutFin3d(kO, {0, 1, 0}, {1, 0, 0}, {0, 0, -1});
   EXPECT_EQ(court->Count(), 91);
@@ -47,11 +47,11 @@ TEST(Cercle3dCentrePoint, IsClosedWith361PointsInThePlaneOfTheNormal) {
   EXPECT_EQ(cercle->premier(), s);
   EXPECT_EQ(cercle->dernier(), s);
   for (const t_vect3& p : cercle->Items()) {
-    EXPECT_NEAR(distance(p, c), 2, kTol);
+    EXPECT_NEAR(distance(p, c), 2, kTolPolygoneArcs);
     EXPECT_FLOAT_EQ(p[0], 1);
   }
   // A quarter turn about +x takes +z to −y.
-  EXPECT_TRUE(VectNear(cercle->get_element(90), {1, 0, 3}, kTol));
+  EXPECT_TRUE(VectNear(cercle->get_element(90), {1, 0, 3}, kTolPolygoneArcs));
 }
 
 TEST(ArcDepuisBulge3d, BulgeOneIsAHalfCircleOnTheSideOfItsSign) {
@@ -60,13 +60,13 @@ TEST(ArcDepuisBulge3d, BulgeOneIsAHalfCircleOnTheSideOfItsSign) {
   ASSERT_EQ(positif->Count(), 181);
   EXPECT_EQ(positif->premier(), a);
   EXPECT_EQ(positif->dernier(), b);
-  EXPECT_TRUE(VectNear(positif->get_element(90), {1, -1, 0}, kTol));
+  EXPECT_TRUE(VectNear(positif->get_element(90), {1, -1, 0}, kTolPolygoneArcs));
 
   auto negatif = ArcDepuisBulge3d(a, b, kZ, -1);
   ASSERT_EQ(negatif->Count(), 181);
   EXPECT_EQ(negatif->premier(), a);
   EXPECT_EQ(negatif->dernier(), b);
-  EXPECT_TRUE(VectNear(negatif->get_element(90), {1, 1, 0}, kTol));
+  EXPECT_TRUE(VectNear(negatif->get_element(90), {1, 1, 0}, kTolPolygoneArcs));
 }
 
 TEST(ArcDepuisBulge3d, BulgeZeroIsTheStraightSegment) {
@@ -78,7 +78,7 @@ TEST(ArcDepuisBulge3d, SmallBulgeGivesTheMinorArcWithItsSagitta) {
   // bulge = sagitta / half chord; the included angle is 4·atan(0.5), 106 degrees.
   auto arc = ArcDepuisBulge3d({0, 0, 0}, {2, 0, 0}, kZ, 0.5f);
   ASSERT_EQ(arc->Count(), 107);
-  EXPECT_TRUE(VectNear(arc->get_element(53), {1, -0.5f, 0}, kTol));
+  EXPECT_TRUE(VectNear(arc->get_element(53), {1, -0.5f, 0}, kTolPolygoneArcs));
 }
 
 TEST(Ellipse3dDxf, FullTurnOfRatioOneIsTheCircle) {
@@ -91,9 +91,9 @@ TEST(Ellipse3dDxf, FullTurnOfRatioOneIsTheCircle) {
 TEST(Ellipse3dDxf, MinorAxisLiesAlongNormalCrossMajor) {
   auto e = Ellipse3dDxf({1, 1, 0}, {3, 1, 0}, kZ, 0.5f, 0, 3.1415927f);
   ASSERT_EQ(e->Count(), 181);
-  EXPECT_TRUE(VectNear(e->premier(), {3, 1, 0}, kTol));
-  EXPECT_TRUE(VectNear(e->get_element(90), {1, 2, 0}, kTol));
-  EXPECT_TRUE(VectNear(e->dernier(), {-1, 1, 0}, kTol));
+  EXPECT_TRUE(VectNear(e->premier(), {3, 1, 0}, kTolPolygoneArcs));
+  EXPECT_TRUE(VectNear(e->get_element(90), {1, 2, 0}, kTolPolygoneArcs));
+  EXPECT_TRUE(VectNear(e->dernier(), {-1, 1, 0}, kTolPolygoneArcs));
   // A backward sweep keeps the minimum of four pieces.
   EXPECT_EQ(Ellipse3dDxf(kO, {1, 0, 0}, kZ, 1, 1, 0)->Count(), 5);
 }

@@ -20,7 +20,7 @@ namespace {
 
 const t_chaine8 kAvecDrapeaux("02112015");
 const t_chaine8 kSansDrapeaux("01112015");
-constexpr double kTol = 1e-6;
+constexpr double kTolPolygoneListes = 1e-6;
 
 // Polygons that count how many of them are alive, to see which ones a list frees.
 struct Counted2d : t_polygone_2d {
@@ -542,7 +542,7 @@ TEST(ListePolygone3dQueries, BoxAndMeanOfThePoints) {
   list.ajouter(nullptr);
   list.ajouter(New3d({}));
   list.ajouter(New3d({{4, 0, 0}}));
-  EXPECT_TRUE(VectNear(list.BaryPoints(), {1, 0, 0}, kTol));
+  EXPECT_TRUE(VectNear(list.BaryPoints(), {1, 0, 0}, kTolPolygoneListes));
   list.ajouter(New3d({{-1, 2, -3}}));
   list.GetCadre(lo, hi);
   EXPECT_EQ(lo, (t_vect3{-1, 0, -3}));

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double kTol = 1e-5;
+constexpr double kTolRoutines3d = 1e-5;
 
 // ---- intersections_droite_poly3d_xy
 
@@ -37,8 +37,8 @@ TEST(IntersectionsDroitePoly3dXy, GivesTwoCrossingsOrderedAlongTheDirectionWithI
   for (const Case& c : cases) {
     t_vect3 X1{9, 9, 9}, X2{9, 9, 9};
     EXPECT_EQ(intersections_droite_poly3d_xy(poly, c.D, c.P, X1, X2), 2);
-    EXPECT_TRUE(VectNear(X1, c.first, kTol)) << c.D[0] << "," << c.D[1];
-    EXPECT_TRUE(VectNear(X2, c.second, kTol)) << c.D[0] << "," << c.D[1];
+    EXPECT_TRUE(VectNear(X1, c.first, kTolRoutines3d)) << c.D[0] << "," << c.D[1];
+    EXPECT_TRUE(VectNear(X2, c.second, kTolRoutines3d)) << c.D[0] << "," << c.D[1];
   }
 }
 
@@ -48,8 +48,8 @@ TEST(IntersectionsDroitePoly3dXy, SkipsTheRepeatOfACrossingAtAVertex) {
   const t_polygone_3d poly = RisingSquare();
   t_vect3 X1{9, 9, 9}, X2{9, 9, 9};
   EXPECT_EQ(intersections_droite_poly3d_xy(poly, {1, -1}, {1, 1}, X1, X2), 2);
-  EXPECT_TRUE(VectNear(X1, {0, 2, 0}, kTol));
-  EXPECT_TRUE(VectNear(X2, {2, 0, 2}, kTol));
+  EXPECT_TRUE(VectNear(X1, {0, 2, 0}, kTolRoutines3d));
+  EXPECT_TRUE(VectNear(X2, {2, 0, 2}, kTolRoutines3d));
 }
 
 TEST(IntersectionsDroitePoly3dXy, FewerCrossingsLeaveTheUnreachedOutputsAlone) {
@@ -57,7 +57,7 @@ TEST(IntersectionsDroitePoly3dXy, FewerCrossingsLeaveTheUnreachedOutputsAlone) {
   const t_polygone_3d once = Poly3({{0, 0, 1}, {2, 0, 3}});
   t_vect3 X1{9, 9, 9}, X2{7, 7, 7};
   EXPECT_EQ(intersections_droite_poly3d_xy(once, {0, 1}, {1, 5}, X1, X2), 1);
-  EXPECT_TRUE(VectNear(X1, {1, 0, 2}, kTol));
+  EXPECT_TRUE(VectNear(X1, {1, 0, 2}, kTolRoutines3d));
   EXPECT_EQ(X2, (t_vect3{7, 7, 7}));
   // A line that misses, and a vertical segment (a point seen from above).
   X1 = {9, 9, 9};
@@ -127,7 +127,7 @@ TEST(ReEchantillonnerPoly3dAvecCoins, KeepsTheCornerAndSharesThePointsByLength) 
   const std::vector<t_vect3> expected{{0, 0, 0}, {2, 0, 0},  {4, 0, 0},  {6, 0, 0},  {8, 0, 0},  {10, 0, 0},
                                       {10, 2, 0}, {10, 4, 0}, {10, 6, 0}, {10, 8, 0}, {10, 10, 0}};
   ASSERT_EQ(poly.Count(), 11);
-  for (size_t i = 0; i < expected.size(); ++i) EXPECT_TRUE(VectNear(poly.Items()[i], expected[i], kTol)) << i;
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_TRUE(VectNear(poly.Items()[i], expected[i], kTolRoutines3d)) << i;
 }
 
 TEST(ReEchantillonnerPoly3dAvecCoins, DoublesTheThresholdUntilTheCornersFit) {
@@ -172,7 +172,7 @@ TEST(ReEchantillonnerPoly3dNbPoints, SpacesThePointsEvenlyBetweenTheEnds) {
   ReEchantillonnerPoly3dNbPoints(cinq, 5);
   const std::vector<t_vect3> expected{{0, 0, 0}, {5, 0, 0}, {10, 0, 0}, {10, 5, 0}, {10, 10, 0}};
   ASSERT_EQ(cinq.Count(), 5);
-  for (size_t i = 0; i < expected.size(); ++i) EXPECT_TRUE(VectNear(cinq.Items()[i], expected[i], kTol)) << i;
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_TRUE(VectNear(cinq.Items()[i], expected[i], kTolRoutines3d)) << i;
 
   t_polygone_3d un = Poly3({{1, 2, 3}});
   ReEchantillonnerPoly3dNbPoints(un, 3);
@@ -189,21 +189,21 @@ TEST(TransitionProgressivePoly3d, RunsFromOnePolylineToTheOther) {
   const t_polygone_3d B = Poly3({{0, 10, 0}, {10, 10, 4}});
   auto aller = TransitionProgressivePoly3d(A, B, true);
   ASSERT_EQ(aller->Count(), 3);
-  EXPECT_TRUE(VectNear(aller->get_element(0), A.premier(), kTol));
-  EXPECT_TRUE(VectNear(aller->get_element(1), {5, 5, 1}, kTol));
-  EXPECT_TRUE(VectNear(aller->get_element(2), B.dernier(), kTol));
+  EXPECT_TRUE(VectNear(aller->get_element(0), A.premier(), kTolRoutines3d));
+  EXPECT_TRUE(VectNear(aller->get_element(1), {5, 5, 1}, kTolRoutines3d));
+  EXPECT_TRUE(VectNear(aller->get_element(2), B.dernier(), kTolRoutines3d));
 
   auto retour = TransitionProgressivePoly3d(A, B, false);
   ASSERT_EQ(retour->Count(), 3);
-  EXPECT_TRUE(VectNear(retour->get_element(0), B.premier(), kTol));
-  EXPECT_TRUE(VectNear(retour->get_element(1), {5, 5, 1}, kTol));
-  EXPECT_TRUE(VectNear(retour->get_element(2), A.dernier(), kTol));
+  EXPECT_TRUE(VectNear(retour->get_element(0), B.premier(), kTolRoutines3d));
+  EXPECT_TRUE(VectNear(retour->get_element(1), {5, 5, 1}, kTolRoutines3d));
+  EXPECT_TRUE(VectNear(retour->get_element(2), A.dernier(), kTolRoutines3d));
 
   // polyA of zero length stays on its start until its last point.
   auto point = TransitionProgressivePoly3d(Poly3({{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}), B, true);
   for (const t_vect3& p : point->Items()) EXPECT_TRUE(std::isfinite(p[0]) && std::isfinite(p[1]));
-  EXPECT_TRUE(VectNear(point->get_element(1), {0, 0, 0}, kTol));
-  EXPECT_TRUE(VectNear(point->dernier(), B.dernier(), kTol));
+  EXPECT_TRUE(VectNear(point->get_element(1), {0, 0, 0}, kTolRoutines3d));
+  EXPECT_TRUE(VectNear(point->dernier(), B.dernier(), kTolRoutines3d));
 }
 
 // ---- Planes
@@ -247,8 +247,8 @@ TEST(Cercle2dCentrePoint, IsClosedWith361PointsCounterclockwise) {
   ASSERT_EQ(cercle->Count(), 361);
   EXPECT_EQ(cercle->premier(), S);
   EXPECT_EQ(cercle->dernier(), S);
-  for (const t_vect2& p : cercle->Items()) EXPECT_NEAR(distance_2d(p, C), 2, kTol);
-  EXPECT_TRUE(VectNear(cercle->get_element(90), {1, 3}, kTol));
+  for (const t_vect2& p : cercle->Items()) EXPECT_NEAR(distance_2d(p, C), 2, kTolRoutines3d);
+  EXPECT_TRUE(VectNear(cercle->get_element(90), {1, 3}, kTolRoutines3d));
 }
 
 }  // namespace

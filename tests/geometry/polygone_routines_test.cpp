@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double kTol = 1e-5;
+constexpr double kTolPolygoneRoutines = 1e-5;
 
 // A zigzag whose four segments each cross the line y = 1, at x = 0.5, 1.5, 2.5, 3.5.
 t_polygone_2d Zigzag() { return Poly({{0, 0}, {1, 2}, {2, 0}, {3, 2}, {4, 0}}); }
@@ -34,11 +34,11 @@ TEST(PolygoneRoutinesFrames, ElargirAndPointDansCadre) {
 TEST(PolygoneRoutinesFrames, CoordinatesInTheFrameOfASegment) {
   float s = 9, t = 9;
   CoordonneesPointDansRepereSegment({1, 1}, {3, 1}, {2, 2}, s, t);
-  EXPECT_NEAR(t, 0.5, kTol);
-  EXPECT_NEAR(s, 0.5, kTol);  // left of A→B
+  EXPECT_NEAR(t, 0.5, kTolPolygoneRoutines);
+  EXPECT_NEAR(s, 0.5, kTolPolygoneRoutines);  // left of A→B
   CoordonneesPointDansRepereSegment({1, 1}, {3, 1}, {5, 0}, s, t);
-  EXPECT_NEAR(t, 2, kTol);
-  EXPECT_NEAR(s, -0.5, kTol);
+  EXPECT_NEAR(t, 2, kTolPolygoneRoutines);
+  EXPECT_NEAR(s, -0.5, kTolPolygoneRoutines);
   CoordonneesPointDansRepereSegment({1, 1}, {1, 1}, {5, 0}, s, t);
   EXPECT_EQ(s, 0.0f);
   EXPECT_EQ(t, 0.0f);
@@ -121,9 +121,9 @@ TEST(PolygoneRoutinesLine, OrienteeOrdersTheTwoCrossingsAlongD) {
   IntersectionDroitePolyOrientee(ClosedUnitSquare(), {0.5f, 0.5f}, {-1, 0}, res);
   EXPECT_EQ(res.nombre, 2);
   EXPECT_TRUE(res.inter_Ok);
-  EXPECT_TRUE(VectNear(res.point[0], {1, 0.5f}, kTol));
+  EXPECT_TRUE(VectNear(res.point[0], {1, 0.5f}, kTolPolygoneRoutines));
   EXPECT_EQ(res.indice[0], 1);
-  EXPECT_TRUE(VectNear(res.point[1], {0, 0.5f}, kTol));
+  EXPECT_TRUE(VectNear(res.point[1], {0, 0.5f}, kTolPolygoneRoutines));
   EXPECT_EQ(res.indice[1], 3);
 
   IntersectionDroitePolyOrienteePt(ClosedUnitSquare(), {0.5f, 0.5f}, {1, 0}, res);
@@ -141,15 +141,15 @@ TEST(PolygoneRoutinesLine, DeuxExtremesKeepsTheOuterCrossings) {
   EXPECT_EQ(res.nombre, 2);
   EXPECT_TRUE(res.inter_Ok);
   EXPECT_EQ(res.position, 0.0f);
-  EXPECT_TRUE(VectNear(res.point[0], {0.5f, 1}, kTol));
-  EXPECT_TRUE(VectNear(res.point[1], {3.5f, 1}, kTol));
+  EXPECT_TRUE(VectNear(res.point[0], {0.5f, 1}, kTolPolygoneRoutines));
+  EXPECT_TRUE(VectNear(res.point[1], {3.5f, 1}, kTolPolygoneRoutines));
   EXPECT_EQ(res.indice, (std::array<int32_t, 2>{0, 3}));
 
   // One crossing: stored as found, not usable.
   IntersectionDroitePolyDeuxExtremes(Poly({{0, 0}, {0, 2}}), {-1, 1}, {1, 0}, res);
   EXPECT_EQ(res.nombre, 1);
   EXPECT_FALSE(res.inter_Ok);
-  EXPECT_TRUE(VectNear(res.point[0], {0, 1}, kTol));
+  EXPECT_TRUE(VectNear(res.point[0], {0, 1}, kTolPolygoneRoutines));
 
   // Below two points nothing is written.
   res.nombre = 5;
@@ -163,11 +163,11 @@ TEST(PolygoneRoutinesLine, DeuxPlusProchesKeepsTheNearestCrossingsInSegmentOrder
   EXPECT_EQ(res.nombre, 2);
   EXPECT_TRUE(res.inter_Ok);
   EXPECT_EQ(res.indice, (std::array<int32_t, 2>{2, 3}));
-  EXPECT_TRUE(VectNear(res.point[0], {2.5f, 1}, kTol));
+  EXPECT_TRUE(VectNear(res.point[0], {2.5f, 1}, kTolPolygoneRoutines));
 
   IntersectionDroitePolyProchesOrientee(Zigzag(), {3.2f, 1}, {-1, 0}, res);
   EXPECT_EQ(res.indice, (std::array<int32_t, 2>{3, 2}));
-  EXPECT_TRUE(VectNear(res.point[0], {3.5f, 1}, kTol));
+  EXPECT_TRUE(VectNear(res.point[0], {3.5f, 1}, kTolPolygoneRoutines));
 }
 
 // ---- Crossings of a segment
@@ -182,7 +182,7 @@ TEST(PolygoneRoutinesSegment, FirstCrossingWithoutMargin) {
   IntersectionSegmentPoly(line, {1, 1}, {1, 0}, indice, point, trouve, 0, 0);
   EXPECT_TRUE(trouve);
   EXPECT_EQ(indice, 0);
-  EXPECT_TRUE(VectNear(point, {1, 0}, kTol));
+  EXPECT_TRUE(VectNear(point, {1, 0}, kTolPolygoneRoutines));
   // The margin widens the search, not the segment: A and B still lie on one side.
   IntersectionSegmentPoly(line, {1, 1}, {1, 0.001f}, indice, point, trouve, 0, 0.01f);
   EXPECT_FALSE(trouve);
@@ -191,10 +191,10 @@ TEST(PolygoneRoutinesSegment, FirstCrossingWithoutMargin) {
   IntersectionSegmentPoly(line, {0.5f, -1}, {3, 1.5f}, indice, point, trouve, 0, 0);
   EXPECT_TRUE(trouve);
   EXPECT_EQ(indice, 0);
-  EXPECT_TRUE(VectNear(point, {1.5f, 0}, kTol));
+  EXPECT_TRUE(VectNear(point, {1.5f, 0}, kTolPolygoneRoutines));
   IntersectionSegmentPoly(line, {0.5f, -1}, {3, 1.5f}, indice, point, trouve, 1, 0);
   EXPECT_EQ(indice, 1);
-  EXPECT_TRUE(VectNear(point, {2, 0.5f}, kTol));
+  EXPECT_TRUE(VectNear(point, {2, 0.5f}, kTolPolygoneRoutines));
   IntersectionSegmentPolySimple(line, {0.5f, -1}, {3, 1.5f}, indice, point, trouve, true);
   EXPECT_EQ(indice, 0);
   // A segment along the polyline is parallel: no crossing.
@@ -244,7 +244,7 @@ TEST(PolygoneRoutinesPolyPoly, ListerOrdersEachSegmentsCrossingsFromItsStart) {
   const std::vector<t_vect2> expected{{3.5f, 1},    {2.5f, 1},    {1.5f, 1},    {0.5f, 1},
                                       {0.25f, 0.5f}, {1.75f, 0.5f}, {2.25f, 0.5f}, {3.75f, 0.5f}};
   ASSERT_EQ(points->Count(), 8);
-  for (size_t k = 0; k < expected.size(); ++k) EXPECT_TRUE(VectNear(points->Items()[k], expected[k], kTol)) << k;
+  for (size_t k = 0; k < expected.size(); ++k) EXPECT_TRUE(VectNear(points->Items()[k], expected[k], kTolPolygoneRoutines)) << k;
   EXPECT_EQ(ValuesOf(*indicesA), (std::vector<int32_t>{3, 2, 1, 0, 0, 1, 2, 3}));
   EXPECT_EQ(ValuesOf(*indicesB), (std::vector<int32_t>{0, 0, 0, 0, 2, 2, 2, 2}));
 }
@@ -259,7 +259,7 @@ TEST(PolygoneRoutinesPolyPoly, DetailTouchingAtOnePoint) {
     EXPECT_FALSE(r->inter_Ok);
     EXPECT_EQ(r->position, -1.0f);
     EXPECT_EQ(r->indice[1], -1);
-    EXPECT_TRUE(VectNear(r->point[0], {1, 1}, kTol));
+    EXPECT_TRUE(VectNear(r->point[0], {1, 1}, kTolPolygoneRoutines));
   }
 }
 
@@ -272,8 +272,8 @@ TEST(PolygoneRoutinesPolyPoly, DetailKeepsTheCrossingsFarthestApart) {
   EXPECT_EQ(resA.nombre, 2);
   EXPECT_TRUE(resA.inter_Ok);
   EXPECT_TRUE(resB.inter_Ok);
-  EXPECT_TRUE(VectNear(resA.point[0], {2, 1}, kTol));
-  EXPECT_TRUE(VectNear(resA.point[1], {0, 1.5f}, kTol));
+  EXPECT_TRUE(VectNear(resA.point[0], {2, 1}, kTolPolygoneRoutines));
+  EXPECT_TRUE(VectNear(resA.point[1], {0, 1.5f}, kTolPolygoneRoutines));
   EXPECT_EQ(resA.point, resB.point);
   EXPECT_EQ(resA.indice, (std::array<int32_t, 2>{1, 3}));
   EXPECT_EQ(resB.indice, (std::array<int32_t, 2>{0, 2}));
@@ -329,9 +329,9 @@ TEST(PolygoneRoutinesPolyPoly, PremiereWalksPolyABackwards) {
   PremiereIntersectionPolyPoly(u, Poly({{1, -1}, {1, 3}}), res);
   EXPECT_EQ(res.nombre, 1);
   EXPECT_TRUE(res.inter_Ok);
-  EXPECT_TRUE(VectNear(res.point[0], {1, 2}, kTol));
+  EXPECT_TRUE(VectNear(res.point[0], {1, 2}, kTolPolygoneRoutines));
   EXPECT_EQ(res.indice, (std::array<int32_t, 2>{2, 0}));
-  EXPECT_NEAR(res.position, 0.5, kTol);
+  EXPECT_NEAR(res.position, 0.5, kTolPolygoneRoutines);
 
   PremiereIntersectionPolyPoly(u, Poly({{5, -1}, {5, 3}}), res);
   EXPECT_EQ(res.nombre, 0);
@@ -369,9 +369,9 @@ TEST(PolygoneRoutinesProjection, NearestPointAndSegment) {
   EXPECT_EQ(point, (t_vect2{2, 0}));
   ProjeterPointSurPolyIndice({0.5f, -1}, line, indice, point);
   EXPECT_EQ(indice, 0);
-  EXPECT_TRUE(VectNear(point, {0.5f, 0}, kTol));
+  EXPECT_TRUE(VectNear(point, {0.5f, 0}, kTolPolygoneRoutines));
   ProjeterPointSurPoly({1.5f, 2}, line, point);
-  EXPECT_TRUE(VectNear(point, {1.5f, 0}, kTol));
+  EXPECT_TRUE(VectNear(point, {1.5f, 0}, kTolPolygoneRoutines));
   // Farther than 1e4 from every segment, or fewer than 2 points: P itself.
   ProjeterPointSurPolyIndice({0, 2e4f}, line, indice, point);
   EXPECT_EQ(indice, -1);

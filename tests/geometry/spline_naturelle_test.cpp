@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr double kTol = 1e-5;
+constexpr double kTolSplineNaturelle = 1e-5;
 
-t_liste_vect2 Points(const std::vector<t_vect2>& points) {
+t_liste_vect2 PointsSplineNaturelle(const std::vector<t_vect2>& points) {
   t_liste_vect2 liste;
   for (const t_vect2& p : points) liste.ajouter(p);
   return liste;
@@ -20,7 +20,7 @@ t_liste_vect2 Points(const std::vector<t_vect2>& points) {
 
 std::unique_ptr<T_NaturalSpline2d> Spline2d(BoundaryNaturalSplineType2 type, const std::vector<t_vect2>& points) {
   auto s = std::make_unique<T_NaturalSpline2d>(type);
-  s->RemplirAvec(Points(points));
+  s->RemplirAvec(PointsSplineNaturelle(points));
   return s;
 }
 
@@ -56,27 +56,27 @@ TEST(NaturalSpline2d, FreeThroughThreePoints) {
   EXPECT_EQ(s->m_afTime->Items(), (std::vector<float>{0, 0.5f, 1}));
   EXPECT_EQ(s->m_akC->Count(), 3);
   EXPECT_EQ(s->m_akB->Count(), 2);
-  EXPECT_TRUE(VectNear(s->m_akC->get_element(1), t_vect2{0, -6}, kTol));
-  EXPECT_TRUE(VectNear(s->m_akC->get_element(0), t_vect2{0, 0}, kTol));
-  EXPECT_TRUE(VectNear(s->m_akC->get_element(2), t_vect2{0, 0}, kTol));
-  EXPECT_TRUE(VectNear(s->m_akB->get_element(0), t_vect2{2, 3}, kTol));
-  EXPECT_TRUE(VectNear(s->m_akD->get_element(0), t_vect2{0, -4}, kTol));
-  EXPECT_TRUE(VectNear(s->SplinePoint_a(0.5f), t_vect2{1, 1}, kTol));
-  EXPECT_TRUE(VectNear(s->SplinePoint_a(0.25f), t_vect2{0.5f, 0.6875f}, kTol));
-  EXPECT_NEAR(s->SplineCreux_a_t(0.5f), 0.5, kTol);
+  EXPECT_TRUE(VectNear(s->m_akC->get_element(1), t_vect2{0, -6}, kTolSplineNaturelle));
+  EXPECT_TRUE(VectNear(s->m_akC->get_element(0), t_vect2{0, 0}, kTolSplineNaturelle));
+  EXPECT_TRUE(VectNear(s->m_akC->get_element(2), t_vect2{0, 0}, kTolSplineNaturelle));
+  EXPECT_TRUE(VectNear(s->m_akB->get_element(0), t_vect2{2, 3}, kTolSplineNaturelle));
+  EXPECT_TRUE(VectNear(s->m_akD->get_element(0), t_vect2{0, -4}, kTolSplineNaturelle));
+  EXPECT_TRUE(VectNear(s->SplinePoint_a(0.5f), t_vect2{1, 1}, kTolSplineNaturelle));
+  EXPECT_TRUE(VectNear(s->SplinePoint_a(0.25f), t_vect2{0.5f, 0.6875f}, kTolSplineNaturelle));
+  EXPECT_NEAR(s->SplineCreux_a_t(0.5f), 0.5, kTolSplineNaturelle);
   EXPECT_FLOAT_EQ(s->GetLc(), 2);
   // Beyond the range the ends hold.
-  EXPECT_TRUE(VectNear(s->SplinePoint_a(1.5f), t_vect2{2, 0}, kTol));
-  EXPECT_TRUE(VectNear(s->SplinePoint_a(-1), t_vect2{0, 0}, kTol));
+  EXPECT_TRUE(VectNear(s->SplinePoint_a(1.5f), t_vect2{2, 0}, kTolSplineNaturelle));
+  EXPECT_TRUE(VectNear(s->SplinePoint_a(-1), t_vect2{0, 0}, kTolSplineNaturelle));
 }
 
 TEST(NaturalSpline2d, TwoPointsGiveTheirSegment) {
   auto s = Spline2d(BT2_FREE, {{1, 2}, {5, 4}});
   for (const t_vect2& c : s->m_akC->Items()) EXPECT_EQ(c, (t_vect2{0, 0}));
   for (const t_vect2& d : s->m_akD->Items()) EXPECT_EQ(d, (t_vect2{0, 0}));
-  EXPECT_TRUE(VectNear(s->SplinePoint_a(0.25f), t_vect2{2, 2.5f}, kTol));
-  EXPECT_TRUE(VectNear(s->SplinePoint_a(1.5f), t_vect2{5, 4}, kTol));
-  EXPECT_TRUE(VectNear(s->SplinePoint_a(-1), t_vect2{1, 2}, kTol));
+  EXPECT_TRUE(VectNear(s->SplinePoint_a(0.25f), t_vect2{2, 2.5f}, kTolSplineNaturelle));
+  EXPECT_TRUE(VectNear(s->SplinePoint_a(1.5f), t_vect2{5, 4}, kTolSplineNaturelle));
+  EXPECT_TRUE(VectNear(s->SplinePoint_a(-1), t_vect2{1, 2}, kTolSplineNaturelle));
   EXPECT_NEAR(s->SplineCreux_a_t(0.3f), 0, 1e-6);
 }
 
@@ -102,7 +102,7 @@ TEST(NaturalSpline2d, EveryKindPassesThroughItsPoints) {
 
 TEST(NaturalSpline2d, FreeEndsHaveNoCurvature) {
   auto s = Spline2d(BT2_FREE, kQuatrePoints);
-  EXPECT_TRUE(VectNear(Derivee(*s, 0, 0, 2), t_vect2{0, 0}, kTol));
+  EXPECT_TRUE(VectNear(Derivee(*s, 0, 0, 2), t_vect2{0, 0}, kTolSplineNaturelle));
   EXPECT_TRUE(VectNear(Derivee(*s, 2, 1.0f / 3, 2), t_vect2{0, 0}, 1e-4));
 }
 
@@ -132,7 +132,7 @@ TEST(NaturalSpline2d, EmptyOnePointAndEmptiedSplines) {
   EXPECT_FALSE(neuve.EstOk());
   EXPECT_EQ(neuve.SplinePoint_a(0.5f), (t_vect2{0, 0}));
   EXPECT_EQ(neuve.ListePoints(0), (t_vect2{0, 0}));
-  neuve.RemplirAvec(Points({}));
+  neuve.RemplirAvec(PointsSplineNaturelle({}));
   EXPECT_FALSE(neuve.EstOk());
 
   for (BoundaryNaturalSplineType2 type : {BT2_FREE, BT2_CLAMPED, BT2_CLOSED}) {
@@ -163,7 +163,7 @@ TEST(NaturalSpline2d, CopiesEvaluateLikeTheirSource) {
     for (float t : {0.0f, 0.2f, 0.5f, 0.9f}) EXPECT_EQ(c->SplinePoint_a(t), s->SplinePoint_a(t));
     // The copy is its own: refilling the source leaves it as it was.
     const t_vect2 avant = c->SplinePoint_a(0.4f);
-    s->RemplirAvec(Points({{0, 0}, {1, 1}}));
+    s->RemplirAvec(PointsSplineNaturelle({{0, 0}, {1, 1}}));
     EXPECT_EQ(c->SplinePoint_a(0.4f), avant);
   }
   // A source without lists leaves none behind.
@@ -178,11 +178,11 @@ TEST(NaturalSpline2d, CopiesEvaluateLikeTheirSource) {
 TEST(NaturalSpline2d, TransferBetweenKindsDoesNothing) {
   auto s = Spline2d(BT2_FREE, kQuatrePoints);
   T_Spolaire polaire;
-  polaire.RemplirAvec(Points({{0, 0}, {5, 1}, {10, 0}}));
+  polaire.RemplirAvec(PointsSplineNaturelle({{0, 0}, {5, 1}, {10, 0}}));
   s->TransfererFrom(polaire);
   polaire.TransfererFrom(*s);
   EXPECT_EQ(s->nbPoles(), 4);
-  EXPECT_TRUE(VectNear(s->SplinePoint_a(1), t_vect2{4, 0}, kTol));
+  EXPECT_TRUE(VectNear(s->SplinePoint_a(1), t_vect2{4, 0}, kTolSplineNaturelle));
   EXPECT_EQ(polaire.nbPoles(), 3);
   EXPECT_EQ(polaire.f_PFin, (t_vect2{10, 0}));
 }
@@ -196,7 +196,7 @@ TEST(NaturalSpline2d, ProfileValuesThroughTheBase) {
   EXPECT_NEAR(entry, exit, 1e-2);
   auto poly = s->PolyCourbe(200);
   EXPECT_EQ(poly->Count(), 200);
-  EXPECT_TRUE(VectNear(poly->dernier(), t_vect2{2, 0}, kTol));
+  EXPECT_TRUE(VectNear(poly->dernier(), t_vect2{2, 0}, kTolSplineNaturelle));
 }
 
 // ---- 3D
@@ -218,7 +218,7 @@ TEST(NaturalSpline3d, OnePointEverywhereAndTwoPointsContinueStraight) {
   auto deux = Spline3d(BT_FREE, {{0, 0, 0}, {2, 4, -2}});
   const std::vector<std::pair<float, t_vect3>> cas{
       {0, {0, 0, 0}}, {0.5f, {1, 2, -1}}, {1.5f, {3, 6, -3}}, {-1, {-2, -4, 2}}};
-  for (const auto& [t, attendu] : cas) EXPECT_TRUE(VectNear(deux->Point_a(t), attendu, kTol)) << t;
+  for (const auto& [t, attendu] : cas) EXPECT_TRUE(VectNear(deux->Point_a(t), attendu, kTolSplineNaturelle)) << t;
 }
 
 TEST(NaturalSpline3d, FollowsThePlaneSplineOfTheSameKind) {
@@ -229,7 +229,7 @@ TEST(NaturalSpline3d, FollowsThePlaneSplineOfTheSameKind) {
     auto s2 = Spline2d(type2, kQuatrePoints);
     for (float t : {-0.5f, 0.0f, 0.1f, 0.45f, 0.8f, 1.0f, 1.2f}) {
       const t_vect2 p = s2->SplinePoint_a(t);
-      EXPECT_TRUE(VectNear(s3->Point_a(t), t_vect3{p[0], p[1], 0}, kTol)) << type3 << " " << t;
+      EXPECT_TRUE(VectNear(s3->Point_a(t), t_vect3{p[0], p[1], 0}, kTolSplineNaturelle)) << type3 << " " << t;
     }
   }
   // No closed solver in 3D: solved as free.
@@ -244,15 +244,15 @@ TEST(NaturalSpline3d, SampledPolylineGoesThroughThePoints) {
   s->SetprecisionCourbe(8);
   const t_polygone_3d& poly = s->Polygone3d();
   ASSERT_EQ(poly.Count(), 9);
-  for (int32_t k = 0; k < 5; ++k) EXPECT_TRUE(VectNear(poly.get_element(2 * k), points[size_t(k)], kTol)) << k;
-  EXPECT_TRUE(VectNear(poly.get_element(1), s->Point_a(0.125f), kTol));
+  for (int32_t k = 0; k < 5; ++k) EXPECT_TRUE(VectNear(poly.get_element(2 * k), points[size_t(k)], kTolSplineNaturelle)) << k;
+  EXPECT_TRUE(VectNear(poly.get_element(1), s->Point_a(0.125f), kTolSplineNaturelle));
   // Beyond the range the ends hold.
-  EXPECT_TRUE(VectNear(s->Point_a(1.5f), points.back(), kTol));
+  EXPECT_TRUE(VectNear(s->Point_a(1.5f), points.back(), kTolSplineNaturelle));
 
   // Refilled, the polyline follows the new points.
   t_liste_vect3 autres;
   for (const t_vect3& p : {t_vect3{5, 5, 5}, t_vect3{6, 5, 5}, t_vect3{7, 6, 5}}) autres.ajouter(p);
   s->RemplirAvec(autres);
-  EXPECT_TRUE(VectNear(s->Polygone3d().premier(), t_vect3{5, 5, 5}, kTol));
-  EXPECT_TRUE(VectNear(s->Polygone3d().dernier(), t_vect3{7, 6, 5}, kTol));
+  EXPECT_TRUE(VectNear(s->Polygone3d().premier(), t_vect3{5, 5, 5}, kTolSplineNaturelle));
+  EXPECT_TRUE(VectNear(s->Polygone3d().dernier(), t_vect3{7, 6, 5}, kTolSplineNaturelle));
 }

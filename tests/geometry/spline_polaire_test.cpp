@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr double kTol = 1e-5;
+constexpr double kTolSplinePolaire = 1e-5;
 
-t_liste_vect2 Points(std::initializer_list<t_vect2> points) {
+t_liste_vect2 PointsSplinePolaire(std::initializer_list<t_vect2> points) {
   t_liste_vect2 liste;
   for (const t_vect2& p : points) liste.ajouter(p);
   return liste;
@@ -29,9 +29,9 @@ t_liste_reels Reels(const std::vector<float>& valeurs) {
   return liste;
 }
 
-std::unique_ptr<T_Spolaire> Spolaire(std::initializer_list<t_vect2> points) {
+std::unique_ptr<T_Spolaire> SpolaireSplinePolaire(std::initializer_list<t_vect2> points) {
   auto spline = std::make_unique<T_Spolaire>();
-  spline->RemplirAvec(Points(points));
+  spline->RemplirAvec(PointsSplinePolaire(points));
   return spline;
 }
 
@@ -60,35 +60,35 @@ public:
 
 // ---- The polar spline
 
-TEST(Spolaire, FillsItsEndsDirectionAndPolesFromThePoints) {
-  auto s = Spolaire({{0, 0}, {5, 1}, {10, 0}});
+TEST(SpolaireSplinePolaire, FillsItsEndsDirectionAndPolesFromThePoints) {
+  auto s = SpolaireSplinePolaire({{0, 0}, {5, 1}, {10, 0}});
   EXPECT_EQ(s->f_PDebut, (t_vect2{0, 0}));
   EXPECT_EQ(s->f_PFin, (t_vect2{10, 0}));
   EXPECT_EQ(s->f_vectDir, (t_vect2{0, 10}));
   ASSERT_EQ(s->nbPoles(), 3);
-  EXPECT_TRUE(VectNear(s->f_listePoles->get_element(0), t_vect2{0, 0}, kTol));
-  EXPECT_TRUE(VectNear(s->f_listePoles->get_element(1), t_vect2{0.5f, 0.1f}, kTol));
-  EXPECT_TRUE(VectNear(s->f_listePoles->get_element(2), t_vect2{1, 0}, kTol));
+  EXPECT_TRUE(VectNear(s->f_listePoles->get_element(0), t_vect2{0, 0}, kTolSplinePolaire));
+  EXPECT_TRUE(VectNear(s->f_listePoles->get_element(1), t_vect2{0.5f, 0.1f}, kTolSplinePolaire));
+  EXPECT_TRUE(VectNear(s->f_listePoles->get_element(2), t_vect2{1, 0}, kTolSplinePolaire));
   EXPECT_TRUE(s->EstOk());
   EXPECT_FLOAT_EQ(s->GetLc(), 10);
-  EXPECT_TRUE(VectNear(s->SplinePoint_a(0.5f), t_vect2{5, 1}, kTol));
-  EXPECT_TRUE(VectNear(s->SplinePoint_a(0), t_vect2{0, 0}, kTol));
-  EXPECT_TRUE(VectNear(s->SplinePoint_a(1), t_vect2{10, 0}, kTol));
+  EXPECT_TRUE(VectNear(s->SplinePoint_a(0.5f), t_vect2{5, 1}, kTolSplinePolaire));
+  EXPECT_TRUE(VectNear(s->SplinePoint_a(0), t_vect2{0, 0}, kTolSplinePolaire));
+  EXPECT_TRUE(VectNear(s->SplinePoint_a(1), t_vect2{10, 0}, kTolSplinePolaire));
   // ListePoints gives the poles back in the plane.
-  EXPECT_TRUE(VectNear(s->ListePoints(1), t_vect2{5, 1}, kTol));
-  EXPECT_NEAR(s->SplineCreux_a_t(0.5f), 0.1, kTol);
+  EXPECT_TRUE(VectNear(s->ListePoints(1), t_vect2{5, 1}, kTolSplinePolaire));
+  EXPECT_NEAR(s->SplineCreux_a_t(0.5f), 0.1, kTolSplinePolaire);
 }
 
-TEST(Spolaire, PolesFollowATiltedChord) {
+TEST(SpolaireSplinePolaire, PolesFollowATiltedChord) {
   // Chord (1, 1) → (1, 5), point 1 to its left at a quarter.
-  auto s = Spolaire({{1, 1}, {0, 2}, {1, 5}});
+  auto s = SpolaireSplinePolaire({{1, 1}, {0, 2}, {1, 5}});
   EXPECT_EQ(s->f_vectDir, (t_vect2{-4, 0}));
-  EXPECT_TRUE(VectNear(s->f_listePoles->get_element(1), t_vect2{0.25f, 0.25f}, kTol));
+  EXPECT_TRUE(VectNear(s->f_listePoles->get_element(1), t_vect2{0.25f, 0.25f}, kTolSplinePolaire));
   EXPECT_TRUE(VectNear(s->SplinePoint_a(0.25f), t_vect2{0, 2}, 1e-4));
 }
 
-TEST(Spolaire, OnePointGivesAZeroChordAndNoDepth) {
-  auto s = Spolaire({{3, 4}});
+TEST(SpolaireSplinePolaire, OnePointGivesAZeroChordAndNoDepth) {
+  auto s = SpolaireSplinePolaire({{3, 4}});
   EXPECT_EQ(s->f_PDebut, (t_vect2{3, 4}));
   EXPECT_EQ(s->f_PFin, (t_vect2{3, 4}));
   ASSERT_EQ(s->nbPoles(), 1);
@@ -96,21 +96,21 @@ TEST(Spolaire, OnePointGivesAZeroChordAndNoDepth) {
   EXPECT_EQ(s->GetLc(), 0);
   for (float t : {0.0f, 0.4f, 1.0f}) {
     EXPECT_EQ(s->SplineCreux_a_t(t), 0);
-    EXPECT_TRUE(VectNear(s->SplinePoint_a(t), t_vect2{3, 4}, kTol));
+    EXPECT_TRUE(VectNear(s->SplinePoint_a(t), t_vect2{3, 4}, kTolSplinePolaire));
   }
 }
 
-TEST(Spolaire, FactorAndOffsetApplyToEveryY) {
-  auto s = Spolaire({{0, 0}, {5, 1}, {10, 0}});
+TEST(SpolaireSplinePolaire, FactorAndOffsetApplyToEveryY) {
+  auto s = SpolaireSplinePolaire({{0, 0}, {5, 1}, {10, 0}});
   s->SetFact0ffsetPoint_a({2, 1});
   for (float t : {0.0f, 0.25f, 0.5f, 1.0f}) {
-    auto brut = Spolaire({{0, 0}, {5, 1}, {10, 0}});
+    auto brut = SpolaireSplinePolaire({{0, 0}, {5, 1}, {10, 0}});
     const t_vect2 p = brut->SplinePoint_a(t);
-    EXPECT_TRUE(VectNear(s->SplinePoint_a(t), t_vect2{p[0], 2 * p[1] + 1}, kTol)) << t;
+    EXPECT_TRUE(VectNear(s->SplinePoint_a(t), t_vect2{p[0], 2 * p[1] + 1}, kTolSplinePolaire)) << t;
   }
 }
 
-TEST(Spolaire, NewAndEmptiedSplinesHaveNoPoles) {
+TEST(SpolaireSplinePolaire, NewAndEmptiedSplinesHaveNoPoles) {
   T_Spolaire neuve;
   EXPECT_EQ(neuve.nbPoles(), -1);
   EXPECT_FALSE(neuve.EstOk());
@@ -119,7 +119,7 @@ TEST(Spolaire, NewAndEmptiedSplinesHaveNoPoles) {
   EXPECT_EQ(neuve.Fact0ffsetPoint_a(), (t_vect2{1, 0}));
   EXPECT_EQ(neuve.f_modeAutoScaleValue, 1);
 
-  auto s = Spolaire({{0, 0}, {5, 1}, {10, 0}});
+  auto s = SpolaireSplinePolaire({{0, 0}, {5, 1}, {10, 0}});
   s->SplineCreux_a_t(0.5f);
   s->vider();
   EXPECT_EQ(s->nbPoles(), -1);
@@ -128,27 +128,27 @@ TEST(Spolaire, NewAndEmptiedSplinesHaveNoPoles) {
   ASSERT_NE(s->f_ListeCoefs, nullptr);  // the coefficients stay
   EXPECT_EQ(s->f_ListeCoefs->Count(), 5);
   // Without poles the spline lies on its chord.
-  EXPECT_TRUE(VectNear(s->SplinePoint_a(0.5f), t_vect2{5, 0}, kTol));
+  EXPECT_TRUE(VectNear(s->SplinePoint_a(0.5f), t_vect2{5, 0}, kTolSplinePolaire));
 
-  s->RemplirAvec(Points({}));
+  s->RemplirAvec(PointsSplinePolaire({}));
   EXPECT_EQ(s->nbPoles(), -1);
 }
 
-TEST(Spolaire, RhoSmoothsAndRecomputesOnTheNextEvaluation) {
-  auto s = Spolaire({{0, 0}, {2, 0.5f}, {5, 1}, {7, 0.3f}, {10, 0}});
-  EXPECT_NEAR(s->SplineCreux_a_t(0.5f), 0.1, kTol);
+TEST(SpolaireSplinePolaire, RhoSmoothsAndRecomputesOnTheNextEvaluation) {
+  auto s = SpolaireSplinePolaire({{0, 0}, {2, 0.5f}, {5, 1}, {7, 0.3f}, {10, 0}});
+  EXPECT_NEAR(s->SplineCreux_a_t(0.5f), 0.1, kTolSplinePolaire);
   s->SetRhoSpline(0.5f);
   EXPECT_FALSE(s->f_equation_calcule);
   EXPECT_GT(std::fabs(s->SplineCreux_a_t(0.5f) - 0.1), 1e-3);
   s->SetRhoSpline(0);
-  EXPECT_NEAR(s->SplineCreux_a_t(0.5f), 0.1, kTol);
+  EXPECT_NEAR(s->SplineCreux_a_t(0.5f), 0.1, kTolSplinePolaire);
   s->SetModeAutoScale(true);
   EXPECT_FALSE(s->f_equation_calcule);
   EXPECT_TRUE(s->ModeAutoScale());
 }
 
-TEST(Spolaire, CopiesEvaluateLikeTheirSource) {
-  auto s = Spolaire({{0, 0}, {3, 0.8f}, {10, 0}});
+TEST(SpolaireSplinePolaire, CopiesEvaluateLikeTheirSource) {
+  auto s = SpolaireSplinePolaire({{0, 0}, {3, 0.8f}, {10, 0}});
   s->SetRhoSpline(0.01f);
   s->SetFact0ffsetPoint_a({1.5f, -2});
   s->f_modeAutoScale = true;
@@ -171,8 +171,8 @@ TEST(Spolaire, CopiesEvaluateLikeTheirSource) {
   EXPECT_EQ(c->RhoSpline(), 0);
 }
 
-TEST(Spolaire, TransferFromAnotherKindDoesNothing) {
-  auto s = Spolaire({{0, 0}, {5, 1}, {10, 0}});
+TEST(SpolaireSplinePolaire, TransferFromAnotherKindDoesNothing) {
+  auto s = SpolaireSplinePolaire({{0, 0}, {5, 1}, {10, 0}});
   t_spline_loi autre;
   s->TransfererFrom(autre);
   EXPECT_EQ(s->nbPoles(), 3);
@@ -182,21 +182,21 @@ TEST(Spolaire, TransferFromAnotherKindDoesNothing) {
 // ---- The base operations
 
 TEST(Spline, DevelopedLengthOfAStraightSplineIsItsChord) {
-  auto s = Spolaire({{0, 0}, {10, 0}});
-  EXPECT_NEAR(s->GetLDev(), 10, kTol);
+  auto s = SpolaireSplinePolaire({{0, 0}, {10, 0}});
+  EXPECT_NEAR(s->GetLDev(), 10, kTolSplinePolaire);
   EXPECT_EQ(T_Spolaire().GetLDev(), 0);
   // A curved one is longer than its chord.
-  EXPECT_GT(Spolaire({{0, 0}, {5, 1}, {10, 0}})->LDev(), 10.2f);
+  EXPECT_GT(SpolaireSplinePolaire({{0, 0}, {5, 1}, {10, 0}})->LDev(), 10.2f);
 }
 
 TEST(Spline, SampledPolylines) {
-  auto s = Spolaire({{0, 0}, {5, 1}, {10, 0}});
+  auto s = SpolaireSplinePolaire({{0, 0}, {5, 1}, {10, 0}});
   auto poly = s->PolyCourbe(5);
   ASSERT_EQ(poly->Count(), 5);
-  EXPECT_TRUE(VectNear(poly->get_element(2), t_vect2{5, 1}, kTol));
-  EXPECT_TRUE(VectNear(poly->get_element(4), t_vect2{10, 0}, kTol));
+  EXPECT_TRUE(VectNear(poly->get_element(2), t_vect2{5, 1}, kTolSplinePolaire));
+  EXPECT_TRUE(VectNear(poly->get_element(4), t_vect2{10, 0}, kTolSplinePolaire));
   EXPECT_EQ(s->PolyCourbe(1)->Count(), 1);
-  EXPECT_TRUE(VectNear(s->PolyCourbe(1)->get_element(0), t_vect2{0, 0}, kTol));
+  EXPECT_TRUE(VectNear(s->PolyCourbe(1)->get_element(0), t_vect2{0, 0}, kTolSplinePolaire));
   EXPECT_EQ(s->PolyCourbe(0)->Count(), 0);
 
   t_polygone_2d cible;
@@ -204,7 +204,7 @@ TEST(Spline, SampledPolylines) {
   cible.GetSurface();
   s->FillPolyCourbe(3, cible);
   ASSERT_EQ(cible.Count(), 3);
-  EXPECT_TRUE(VectNear(cible.get_element(1), t_vect2{5, 1}, kTol));
+  EXPECT_TRUE(VectNear(cible.get_element(1), t_vect2{5, 1}, kTolSplinePolaire));
 }
 
 TEST(Spline, ProfileValuesFromTheSampledPolylineTakeOneHundredStepsByDefault) {
@@ -221,7 +221,7 @@ TEST(Spline, ProfileValuesFromTheSampledPolylineTakeOneHundredStepsByDefault) {
 }
 
 TEST(Spline, PreciseProfileValuesOfThePolarSpline) {
-  auto s = Spolaire({{0, 0}, {5, 1}, {10, 0}});
+  auto s = SpolaireSplinePolaire({{0, 0}, {5, 1}, {10, 0}});
   float front, draft, camber, back, entry, exit, camber50;
   ASSERT_TRUE(s->SortirValeurPrecise(front, draft, camber, back, entry, exit, camber50));
   EXPECT_NEAR(camber, 0.1, 1e-3);
@@ -235,7 +235,7 @@ TEST(Spline, PreciseProfileValuesOfThePolarSpline) {
   EXPECT_NEAR(entry, exit, 0.1);
 
   // Mirrored, the camber turns negative and the angles stay positive.
-  auto m = Spolaire({{0, 0}, {5, -1}, {10, 0}});
+  auto m = SpolaireSplinePolaire({{0, 0}, {5, -1}, {10, 0}});
   float front2, draft2, camber2, back2, entry2, exit2, camber502;
   ASSERT_TRUE(m->SortirValeurPrecise(front2, draft2, camber2, back2, entry2, exit2, camber502));
   EXPECT_NEAR(camber2, -camber, 1e-6);
@@ -245,7 +245,7 @@ TEST(Spline, PreciseProfileValuesOfThePolarSpline) {
 }
 
 TEST(Spline, PreciseProfileValuesOfAFlatSplineAndOfAnEmptyOne) {
-  auto plat = Spolaire({{0, 0}, {10, 0}});
+  auto plat = SpolaireSplinePolaire({{0, 0}, {10, 0}});
   float v[7] = {9, 9, 9, 9, 9, 9, 9};
   ASSERT_TRUE(plat->SortirValeurPrecise(v[0], v[1], v[2], v[3], v[4], v[5], v[6]));
   EXPECT_EQ(v[2], 0);  // camber
@@ -261,7 +261,7 @@ TEST(Spline, PreciseProfileValuesOfAFlatSplineAndOfAnEmptyOne) {
 
 TEST(Spline, DxfFileHoldsTheHundredSampledPoints) {
   testsupport::TempFolder folder;
-  Spolaire({{0, 0}, {5, 1}, {10, 0}})->EcrireDansFichierDXF(folder / "s.dxf");
+  SpolaireSplinePolaire({{0, 0}, {5, 1}, {10, 0}})->EcrireDansFichierDXF(folder / "s.dxf");
   const auto lines = testsupport::FileLines(folder / "s.dxf");
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "VERTEX"), 100);
 }
@@ -270,15 +270,15 @@ TEST(Spline, DxfFileHoldsTheHundredSampledPoints) {
 
 TEST(ListeSpline, SetElementAppendsAtTheCountAndReplacesBelowIt) {
   T_ListeSpline liste;
-  liste.set_element(0, Spolaire({{0, 0}, {1, 0}}));
+  liste.set_element(0, SpolaireSplinePolaire({{0, 0}, {1, 0}}));
   ASSERT_EQ(liste.Count(), 1);
-  liste.set_element(1, Spolaire({{0, 0}, {2, 0}}));
+  liste.set_element(1, SpolaireSplinePolaire({{0, 0}, {2, 0}}));
   ASSERT_EQ(liste.Count(), 2);
-  liste.set_element(0, Spolaire({{0, 0}, {3, 0}}));
+  liste.set_element(0, SpolaireSplinePolaire({{0, 0}, {3, 0}}));
   ASSERT_EQ(liste.Count(), 2);
   EXPECT_EQ(liste.get_element(0)->GetLc(), 3);
   EXPECT_EQ(liste.element(1)->GetLc(), 2);
-  EXPECT_THROW(liste.set_element(-1, Spolaire({})), EListError);
+  EXPECT_THROW(liste.set_element(-1, SpolaireSplinePolaire({})), EListError);
 
   liste.SupprimeElement(-1);
   liste.SupprimeElement(2);
@@ -287,7 +287,7 @@ TEST(ListeSpline, SetElementAppendsAtTheCountAndReplacesBelowIt) {
   ASSERT_EQ(liste.Count(), 1);
   EXPECT_EQ(liste.get_element(0)->GetLc(), 2);
 
-  liste.Ajouter(Spolaire({}));
+  liste.Ajouter(SpolaireSplinePolaire({}));
   auto rendues = liste.ViderSansDetruire();
   EXPECT_EQ(liste.Count(), 0);
   EXPECT_EQ(rendues.size(), 2u);
@@ -331,7 +331,7 @@ TEST(SplinePolaire, RepeatedAbscissaeGiveZeroCoefficients) {
   EXPECT_EQ(ValeurSplinePolaire(xs, *coefs, 0.3f), 0);
 
   // The same through the polar spline: depth 0 everywhere.
-  auto s = Spolaire({{0, 0}, {5, 1}, {5, 2}, {10, 0}});
+  auto s = SpolaireSplinePolaire({{0, 0}, {5, 1}, {5, 2}, {10, 0}});
   for (float t : {0.25f, 0.5f}) EXPECT_EQ(s->SplineCreux_a_t(t), 0);
 }
 

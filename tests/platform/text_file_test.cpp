@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string fileText(const fs::path& name) {
+std::string fileTextTextFile(const fs::path& name) {
   std::ifstream in(name, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
@@ -41,7 +41,7 @@ TEST(TextFileWriter, WritesWindows1252LinesEndedByCrLfReplacingTheFile) {
   file.WriteLn("");
   file.WriteLn(std::string(5000, 'a'));
   file.Close();
-  EXPECT_EQ(fileText(path), "Voile d\xE9j\xE0 \x80\r\n\r\n" + std::string(5000, 'a') + "\r\n");
+  EXPECT_EQ(fileTextTextFile(path), "Voile d\xE9j\xE0 \x80\r\n\r\n" + std::string(5000, 'a') + "\r\n");
 }
 
 TEST(TextFileWriter, FailuresRaiseInOutErrorsWithTheLibraryTexts) {

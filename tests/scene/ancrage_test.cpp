@@ -17,7 +17,7 @@
 
 namespace {
 
-const t_chaine8 kVersion("12062025");
+const t_chaine8 kVersionAncrage("12062025");
 
 std::vector<int32_t> rangee(const t_Mat_entiers& m, int32_t i) { return m.Get_liste(i)->Items(); }
 
@@ -214,20 +214,20 @@ TEST(AncrageStream, BlockAndElementRoundTripAtEachWidth) {
     source.ReInitFromParams(true);
 
     TMemoryStream bloc;
-    source.pAncrage().WriteToStream(bloc, kVersion, r);
+    source.pAncrage().WriteToStream(bloc, kVersionAncrage, r);
     bloc.SetPosition(0);
-    expectMemesChamps(t_pAncrage(bloc, kVersion, r), source.pAncrage());
+    expectMemesChamps(t_pAncrage(bloc, kVersionAncrage, r), source.pAncrage());
     EXPECT_EQ(bloc.Position(), bloc.Size());
 
     TMemoryStream s;
-    source.WriteElt3dToStream(&s, kVersion, r, {}, nullptr, false);
+    source.WriteElt3dToStream(&s, kVersionAncrage, r, {}, nullptr, false);
     // Class data: the mesh element's (empty), then the block.
     const std::vector<uint8_t> tout = s.Bytes(), octetsBloc = bloc.Bytes();
     ASSERT_GE(tout.size(), octetsBloc.size());
     EXPECT_TRUE(std::equal(octetsBloc.begin(), octetsBloc.end(),
                            tout.end() - std::ptrdiff_t(octetsBloc.size())));
     s.SetPosition(0);
-    std::unique_ptr<t_element3D> lu = factory.CreateNewElement(ANCRAGE, &s, kVersion, r);
+    std::unique_ptr<t_element3D> lu = factory.CreateNewElement(ANCRAGE, &s, kVersionAncrage, r);
     auto* ancrage = dynamic_cast<t_Ancrage*>(lu.get());
     ASSERT_NE(ancrage, nullptr);
     expectMemesChamps(ancrage->pAncrage(), source.pAncrage());
@@ -243,13 +243,13 @@ TEST(AncrageStream, ARecordCutShortIsAReadError) {
   t_Ancrage source;
   remplir(source.pAncrage());
   TMemoryStream complet;
-  source.WriteElt3dToStream(&complet, kVersion, rtDouble, {}, nullptr, false);
+  source.WriteElt3dToStream(&complet, kVersionAncrage, rtDouble, {}, nullptr, false);
   TMemoryStream court;
   court.Write(complet.Memory(), complet.Size() - 2);
   court.SetPosition(0);
   ElementFactory factory;
   RegisterSceneElementClasses(factory);
-  EXPECT_THROW(factory.CreateNewElement(ANCRAGE, &court, kVersion, rtDouble), EReadError);
+  EXPECT_THROW(factory.CreateNewElement(ANCRAGE, &court, kVersionAncrage, rtDouble), EReadError);
 }
 
 // ---- Scaling, copies, structural context, Qel search

@@ -17,7 +17,7 @@
 
 namespace {
 
-const t_chaine8 kVersion("12062025");
+const t_chaine8 kVersionCableDes("12062025");
 
 // Every field of the block away from its default, with one middle point.
 void remplir(t_pCable& b) {
@@ -341,9 +341,9 @@ TEST(CableStream, ElementRecordRoundTripsAtEachWidth) {
     remplir(source.pCable());
     source.ReInitFromParams(true);
     TMemoryStream s;
-    source.WriteElt3dToStream(&s, kVersion, r, {}, nullptr, false);
+    source.WriteElt3dToStream(&s, kVersionCableDes, r, {}, nullptr, false);
     s.SetPosition(0);
-    std::unique_ptr<t_element3D> lu = factory.CreateNewElement(CABLE, &s, kVersion, r);
+    std::unique_ptr<t_element3D> lu = factory.CreateNewElement(CABLE, &s, kVersionCableDes, r);
     EXPECT_EQ(s.Position(), s.Size());
     auto* cable = dynamic_cast<t_Cable*>(lu.get());
     ASSERT_NE(cable, nullptr);
@@ -364,24 +364,24 @@ TEST(CableStream, CutShortOrOversizedListsAreReadErrors) {
   t_pCable source;
   remplir(source);
   TMemoryStream complet;
-  source.WriteToStream(complet, kVersion, rtSingle);
+  source.WriteToStream(complet, kVersionCableDes, rtSingle);
   for (int64_t coupe : {int64_t(1), int64_t(9), complet.Size() / 2}) {
     TMemoryStream court;
     court.Write(complet.Memory(), complet.Size() - coupe);
     court.SetPosition(0);
-    EXPECT_THROW((t_pCable{court, kVersion, rtSingle}), EReadError) << coupe;
+    EXPECT_THROW((t_pCable{court, kVersionCableDes, rtSingle}), EReadError) << coupe;
   }
 
   // The point count right after the base block, made huge.
   TMemoryStream base;
-  source.t_pElt::WriteToStream(base, kVersion, rtSingle);
+  source.t_pElt::WriteToStream(base, kVersionCableDes, rtSingle);
   std::vector<uint8_t> octets = complet.Bytes();
   const int64_t enorme = int64_t(1) << 40;
   std::memcpy(octets.data() + base.Size(), &enorme, sizeof enorme);
   TMemoryStream faux;
   faux.Write(octets.data(), int64_t(octets.size()));
   faux.SetPosition(0);
-  EXPECT_THROW((t_pCable{faux, kVersion, rtSingle}), EReadError);
+  EXPECT_THROW((t_pCable{faux, kVersionCableDes, rtSingle}), EReadError);
 }
 
 }  // namespace

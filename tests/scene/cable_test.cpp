@@ -18,7 +18,7 @@
 
 namespace {
 
-const t_chaine8 kVersion("12062025");
+const t_chaine8 kVersionCable("12062025");
 constexpr float kTol = 1e-5f;  // on points built from unit-sized coordinates
 
 void expectProche(const t_vect3& a, const t_vect3& b, float tol = kTol) {
@@ -462,9 +462,9 @@ TEST(Cable, BothKindsAreInTheFactoryTables) {
   c.pCable().nom = "FORESTAY";
   c.ReInitFromParams(true);
   TMemoryStream s;
-  c.WriteElt3dToStream(&s, kVersion, rtSingle, {}, nullptr, false);
+  c.WriteElt3dToStream(&s, kVersionCable, rtSingle, {}, nullptr, false);
   s.SetPosition(0);
-  std::unique_ptr<t_element3D> lu = factory.CreateNewElement(CABLE, &s, kVersion, rtSingle);
+  std::unique_ptr<t_element3D> lu = factory.CreateNewElement(CABLE, &s, kVersionCable, rtSingle);
   ASSERT_NE(dynamic_cast<t_Cable*>(lu.get()), nullptr);
   EXPECT_EQ(lu->GetIdentificateur(), "FORESTAY");
   EXPECT_TRUE(lu->f_positionnementGlobal);

@@ -19,17 +19,17 @@ using testscene::t_RigAncrages;
 
 namespace {
 
-const t_chaine8 kVersion("01012025");
+const t_chaine8 kVersionCamera("01012025");
 const t_ReelTypeEnum kWidths[] = {rtSingle, rtDouble, rtExtended};
-constexpr float kTol = 1e-5f;
+constexpr float kTolCamera = 1e-5f;
 constexpr float kPi = std::numbers::pi_v<float>;
 
 void ExpectPoint(const t_vect3& attendu, const t_vect3& vu, const std::string& ou = "") {
-  for (int k = 0; k < 3; ++k) EXPECT_NEAR(vu[k], attendu[k], kTol) << ou << " axis " << k;
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(vu[k], attendu[k], kTolCamera) << ou << " axis " << k;
 }
 
 void ExpectMatrice(const t_mat44& attendu, const t_mat44& vu) {
-  for (size_t k = 0; k < 16; ++k) EXPECT_NEAR(vu[k], attendu[k], kTol) << k;
+  for (size_t k = 0; k < 16; ++k) EXPECT_NEAR(vu[k], attendu[k], kTolCamera) << k;
 }
 
 t_mat44 Translation(const t_vect3& t) {
@@ -358,9 +358,9 @@ TEST(CameraRecord, RoundTripsAtEachWidthThroughTheFactory) {
   for (t_ReelTypeEnum w : kWidths) {
     t_Camera ecrit(std::make_unique<t_pCamera>(BlocRempli()));
     TMemoryStream s;
-    ecrit.WriteElt3dToStream(&s, kVersion, w, {}, nullptr, false);
+    ecrit.WriteElt3dToStream(&s, kVersionCamera, w, {}, nullptr, false);
     s.SetPosition(0);
-    auto lu = CreateNewElement(CAMERA, &s, kVersion, w);
+    auto lu = CreateNewElement(CAMERA, &s, kVersionCamera, w);
     auto* cam = dynamic_cast<t_Camera*>(lu.get());
     ASSERT_NE(cam, nullptr);
     EXPECT_EQ(s.Position(), s.Size());
@@ -374,8 +374,8 @@ TEST(CameraRecord, RoundTripsAtEachWidthThroughTheFactory) {
 TEST(CameraRecord, BlockLayoutAndCutRecords) {
   TMemoryStream base, s;
   const t_pCamera b = BlocRempli();
-  static_cast<const t_pElt&>(b).t_pElt::WriteToStream(base, kVersion, rtSingle);
-  b.WriteToStream(s, kVersion, rtSingle);
+  static_cast<const t_pElt&>(b).t_pElt::WriteToStream(base, kVersionCamera, rtSingle);
+  b.WriteToStream(s, kVersionCamera, rtSingle);
   const int64_t textes = 9 * 8 + (1 + 2 + 1 + 2 + 3 + 1 + 1 + 1 + 1);
   EXPECT_EQ(s.Size() - base.Size(), 3 * 12 + 3 * 4 + textes + 2);
   EXPECT_EQ(s.Memory()[s.Size() - 2], 1);
@@ -383,7 +383,7 @@ TEST(CameraRecord, BlockLayoutAndCutRecords) {
     TMemoryStream court;
     court.WriteBuffer(s.Memory(), taille);
     court.SetPosition(0);
-    EXPECT_THROW(t_pCamera(court, kVersion, rtSingle), EReadError) << taille;
+    EXPECT_THROW(t_pCamera(court, kVersionCamera, rtSingle), EReadError) << taille;
   }
 }
 

@@ -20,15 +20,15 @@ using testscene::t_RigAncrages;
 
 namespace {
 
-const t_chaine8 kVersion("01012025");
-const t_ReelTypeEnum kWidths[] = {rtSingle, rtDouble, rtExtended};
-constexpr float kTol = 1e-5f;
-constexpr float kPi = std::numbers::pi_v<float>;
+const t_chaine8 kVersionCatenoide("01012025");
+const t_ReelTypeEnum kWidthsCatenoide[] = {rtSingle, rtDouble, rtExtended};
+constexpr float kTolCatenoide = 1e-5f;
+constexpr float kPiCatenoide = std::numbers::pi_v<float>;
 
-float Rad(float degres) { return degres * kPi / 180; }
+float Rad(float degres) { return degres * kPiCatenoide / 180; }
 
-void ExpectPoint(const t_vect3& attendu, const t_vect3& vu, const std::string& ou = "") {
-  for (int k = 0; k < 3; ++k) EXPECT_NEAR(vu[k], attendu[k], kTol) << ou << " axis " << k;
+void ExpectPointCatenoide(const t_vect3& attendu, const t_vect3& vu, const std::string& ou = "") {
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(vu[k], attendu[k], kTolCatenoide) << ou << " axis " << k;
 }
 
 std::vector<int32_t> ligne(t_3dFilaire& e, int32_t i) { return e.Mailles().Get_liste(i)->Items(); }
@@ -76,12 +76,12 @@ TEST(ProSpline, SupportFollowsTheChordAndTheDepthDirection) {
   for (float t : {0.0f, 0.3f, 0.5f, 1.0f}) {
     t_vect3 p;
     s.support(p, t);
-    ExpectPoint({1, 0, 4 * t}, p);
+    ExpectPointCatenoide({1, 0, 4 * t}, p);
   }
   s.Init("P", {1, 0, 0}, 4, 10, 40, 50, 50, {1, 0, 4}, {0, 4, 0}, 180);
   t_vect3 p;
   s.support(p, 0.4f);
-  ExpectPoint({1, 0.4f, 1.6f}, p);
+  ExpectPointCatenoide({1, 0.4f, 1.6f}, p);
 }
 
 TEST(ProSpline, ZeroChordGivesNonFinitePoints) {
@@ -156,7 +156,7 @@ const std::vector<float> kCarre{20, 110, 200, 290};
 
 // The angle of a node around the apex axis, in degrees, in the membrane frame.
 float AngleAutourDe(const t_vect3& apex, const t_vect3& p) {
-  return std::atan2(apex[2] - p[2], p[0] - apex[0]) * 180 / kPi;
+  return std::atan2(apex[2] - p[2], p[0] - apex[0]) * 180 / kPiCatenoide;
 }
 
 // Angles compared on the circle (180 and -180 are the same direction).
@@ -167,7 +167,7 @@ void ExpectAngle(float attendu, float vu, const std::string& ou) {
 }  // namespace
 
 TEST(CatenoideContour, FourSegmentsGiveFourTenNodeLinesAndAClosedPolygon) {
-  SceneMembrane s(kCarre, Bloc(4, 2 * kPi, 6));
+  SceneMembrane s(kCarre, Bloc(4, 2 * kPiCatenoide, 6));
   t_Catenoide& m = *s.membrane;
   ASSERT_GE(m.Mailles().Count(), 4);
   for (int32_t j = 0; j < 4; ++j) {
@@ -181,7 +181,7 @@ TEST(CatenoideContour, FourSegmentsGiveFourTenNodeLinesAndAClosedPolygon) {
       EXPECT_EQ(m.f_polygoneContour.get_element(9 * j + k), noeud(m, 10 * j + k));
   EXPECT_EQ(m.f_polygoneContour.get_element(36), m.f_polygoneContour.get_element(0));
   // Segment ends are the next segment's start, the last closing on the first.
-  ExpectPoint(noeud(m, 0), noeud(m, 39));
+  ExpectPointCatenoide(noeud(m, 0), noeud(m, 39));
 }
 
 TEST(CatenoideContour, SegmentProfileFollowsItsAngle) {
@@ -189,9 +189,9 @@ TEST(CatenoideContour, SegmentProfileFollowsItsAngle) {
     float va, angle;
     const char* nom;
   };
-  const Cas cas[] = {{0, 0.7f, "straight"}, {10, kPi / 2, "vertical"}, {10, 0, "horizontal"}};
+  const Cas cas[] = {{0, 0.7f, "straight"}, {10, kPiCatenoide / 2, "vertical"}, {10, 0, "horizontal"}};
   for (const Cas& c : cas) {
-    auto bloc = Bloc(4, 2 * kPi, 6);
+    auto bloc = Bloc(4, 2 * kPiCatenoide, 6);
     for (int i = 0; i < 4; ++i)
       bloc->LstInputContour->ajouterElement({"BASE", "C" + std::to_string(i), c.va, 40, c.angle, 50, 50});
     SceneMembrane s(kCarre, std::move(bloc));
@@ -206,13 +206,13 @@ TEST(CatenoideContour, SegmentProfileFollowsItsAngle) {
       const t_vect3 surCorde{P0[0] + t * corde[0], P0[1] + t * corde[1], P0[2] + t * corde[2]};
       const float creux = profil.Ordo(t) * L;
       t_vect3 attendu = surCorde;
-      if (c.angle == kPi / 2) attendu[1] += creux;
+      if (c.angle == kPiCatenoide / 2) attendu[1] += creux;
       if (c.angle == 0) {
         // unit(Y x chord) = (z, 0, -x) / |chord| for a level chord.
         attendu[0] += creux * corde[2] / L;
         attendu[2] -= creux * corde[0] / L;
       }
-      ExpectPoint(attendu, noeud(m, k), std::string(c.nom) + " " + std::to_string(k));
+      ExpectPointCatenoide(attendu, noeud(m, k), std::string(c.nom) + " " + std::to_string(k));
     }
     if (c.va > 0) {
       EXPECT_GT(profil.Ordo(4.0f / 9), 0.05f);
@@ -244,7 +244,7 @@ TEST(CatenoideMeridiens, SeamAnglesGiveOneMeridianEachAndStripsBetweenThem) {
 }
 
 TEST(CatenoideMeridiens, AngularIntervalsSpanAngleU) {
-  SceneMembrane s(kCarre, Bloc(4, kPi, 3));
+  SceneMembrane s(kCarre, Bloc(4, kPiCatenoide, 3));
   t_Catenoide& m = *s.membrane;
   ASSERT_EQ(m.Mailles().Count(), 4 + 5 + 1);
   EXPECT_EQ(m.facettes().Count(), 4 * 2 * 2);
@@ -255,7 +255,7 @@ TEST(CatenoideMeridiens, AngularIntervalsSpanAngleU) {
 
 TEST(CatenoideMeridiens, CatenaryFromTheApexRingToTheContour) {
   const t_vect3 apex{2, 10, -1};
-  auto bloc = Bloc(6, 2 * kPi, 9);
+  auto bloc = Bloc(6, 2 * kPiCatenoide, 9);
   bloc->Rsommet = 1.5f;
   bloc->a = 0.8f;
   SceneMembrane s(kCarre, std::move(bloc), apex);
@@ -268,12 +268,12 @@ TEST(CatenoideMeridiens, CatenaryFromTheApexRingToTheContour) {
     const std::vector<int32_t> l = ligne(m, 4 + k);
     EXPECT_EQ(anneau[size_t(k)], l[0]);
     const t_vect3 premier = noeud(m, l[0]), dernier = noeud(m, l[8]);
-    EXPECT_NEAR(std::hypot(premier[0] - apex[0], premier[2] - apex[2]), 1.5f, kTol) << k;
-    EXPECT_NEAR(premier[1], apex[1], kTol) << k;
+    EXPECT_NEAR(std::hypot(premier[0] - apex[0], premier[2] - apex[2]), 1.5f, kTolCatenoide) << k;
+    EXPECT_NEAR(premier[1], apex[1], kTolCatenoide) << k;
     // The last node lies on the contour (the square's sides at height 0).
-    EXPECT_NEAR(dernier[1], 0, kTol) << k;
+    EXPECT_NEAR(dernier[1], 0, kTolCatenoide) << k;
     const float R = std::hypot(dernier[0] - apex[0], dernier[2] - apex[2]);
-    EXPECT_GE(R, 7 * std::cos(Rad(45)) - kTol);
+    EXPECT_GE(R, 7 * std::cos(Rad(45)) - kTolCatenoide);
     // In between: h(R) = a acosh((R - translav) / a), scaled to the contour height.
     auto h = [&](double r) { return 0.8 * std::acosh((r - translav) / 0.8); };
     const t_vect3 milieu = noeud(m, l[4]);
@@ -303,7 +303,7 @@ TEST(CatenoideMeridiens, WhatBuildsNoSurface) {
       {"longest meridians", 2, 501, kCarre, {0, 10, 0}, 4 + 3 + 1},
   };
   for (const Cas& c : cas) {
-    SceneMembrane s(c.contour, Bloc(c.nLong, kPi, c.NLarg), c.apex);
+    SceneMembrane s(c.contour, Bloc(c.nLong, kPiCatenoide, c.NLarg), c.apex);
     // The apex-outside case keeps the contour where it was.
     if (c.apex[0] != 0) {
       for (int i = 0; i < 4; ++i) {
@@ -321,7 +321,7 @@ TEST(CatenoideMeridiens, WhatBuildsNoSurface) {
 
 TEST(CatenoideMeridiens, UnresolvedApexOrContourPoint) {
   {
-    SceneMembrane s(kCarre, Bloc(4, kPi, 5));
+    SceneMembrane s(kCarre, Bloc(4, kPiCatenoide, 5));
     s.membrane->pCatenoide->SommetRef = "NOWHERE";
     s.membrane->invalider3D();
     EXPECT_EQ(s.membrane->Noeuds().Count(), 0);
@@ -329,7 +329,7 @@ TEST(CatenoideMeridiens, UnresolvedApexOrContourPoint) {
   }
   {
     // The third point is missing: the first segment stays, the second cannot end.
-    SceneMembrane s(kCarre, Bloc(4, kPi, 5));
+    SceneMembrane s(kCarre, Bloc(4, kPiCatenoide, 5));
     s.membrane->SetNomRefInterneElementDependant(3, "MISSING");
     s.membrane->invalider3D();
     EXPECT_EQ(s.membrane->Mailles().Count(), 1);
@@ -341,7 +341,7 @@ TEST(CatenoideMeridiens, UnresolvedApexOrContourPoint) {
 
 TEST(CatenoideMeridiens, ZeroCatenaryHeightGivesNonFiniteNodesWithoutFailing) {
   // A catenary parameter of 0: the heights are 0 times infinity.
-  auto bloc = Bloc(4, kPi, 5);
+  auto bloc = Bloc(4, kPiCatenoide, 5);
   bloc->a = 0;
   SceneMembrane s(kCarre, std::move(bloc));
   EXPECT_NO_THROW(s.membrane->Noeuds());
@@ -349,12 +349,12 @@ TEST(CatenoideMeridiens, ZeroCatenaryHeightGivesNonFiniteNodesWithoutFailing) {
 }
 
 TEST(CatenoideMeridiens, FollowsItsAnchoragesWhenRebuilt) {
-  SceneMembrane s(kCarre, Bloc(4, kPi, 5));
+  SceneMembrane s(kCarre, Bloc(4, kPiCatenoide, 5));
   const t_vect3 avant = noeud(*s.membrane, ligne(*s.membrane, 4)[0]);
   s.mat->Deplacer({0, 12, 0});
   s.membrane->invalider3D();
   const t_vect3 apres = noeud(*s.membrane, ligne(*s.membrane, 4)[0]);
-  EXPECT_NEAR(apres[1] - avant[1], 2, kTol);
+  EXPECT_NEAR(apres[1] - avant[1], 2, kTolCatenoide);
   EXPECT_TRUE(s.membrane->f_positionnementGlobal);
 }
 
@@ -395,22 +395,22 @@ TEST(CatenoideReferences, ApexThenOnePerSegment) {
 
 namespace {
 
-t_pCatenoide BlocRempli() {
+t_pCatenoide BlocRempliCatenoide() {
   t_pCatenoide b;
   b.nom = "Tente";
   b.SommetRef = "MAT";
   b.SommetRefInterne = "TOP";
   b.Chargement = {1, -2, 3.5f};
   b.a = 1.25f;
-  b.angleU = kPi;
+  b.angleU = kPiCatenoide;
   b.debV = 0.5f;
   b.Rsommet = 0.75f;
   b.nLong = 12;
   b.NLarg = 15;
-  b.LstInputContour->ajouterElement({"P1", "", 10, 40, kPi / 2, 50, 60});
+  b.LstInputContour->ajouterElement({"P1", "", 10, 40, kPiCatenoide / 2, 50, 60});
   b.LstInputContour->ajouterElement({"P2", "IN", 0, 50, 0, 25, 75});
   b.LstAnglesCout->Ajouter(0);
-  b.LstAnglesCout->Ajouter(kPi / 2);
+  b.LstAnglesCout->Ajouter(kPiCatenoide / 2);
   b.SurfaceDev = 7;
   b.SurfaceExpo = 8;
   b.ResultChar = 9;
@@ -469,7 +469,7 @@ void LireLignes(t_pCatenoide& b, const std::vector<std::string>& p_lignes) {
 }  // namespace
 
 TEST(CatenoideTexte, WritesTheDesBlock) {
-  t_Catenoide m(std::make_unique<t_pCatenoide>(BlocRempli()));
+  t_Catenoide m(std::make_unique<t_pCatenoide>(BlocRempliCatenoide()));
   TStringList l;
   m.Ecrire_DansStringList(l, "", nullptr, false, false);
   EXPECT_EQ(l.Lines(),
@@ -482,7 +482,7 @@ TEST(CatenoideTexte, WritesTheDesBlock) {
 }
 
 TEST(CatenoideTexte, LinesReadBackIntoTheSameBlock) {
-  const t_pCatenoide source = BlocRempli();
+  const t_pCatenoide source = BlocRempliCatenoide();
   TStringList l;
   source.LignesDES(l);
   t_pCatenoide lu;
@@ -499,7 +499,7 @@ TEST(CatenoideTexte, ReaderRulesForNamesListsAndContinuations) {
                  "sections=(10, 20, /", "30)", "Contour=(c, r, 1, 2, 0, 4, 5, /",
                  "d, s, 1, 2, 0, 4, 5)", "chargement=(1,2,3)"});
   EXPECT_FLOAT_EQ(b.a, 2);
-  EXPECT_FLOAT_EQ(b.angleU, kPi / 4);
+  EXPECT_FLOAT_EQ(b.angleU, kPiCatenoide / 4);
   EXPECT_EQ(b.debV, 0);
   EXPECT_EQ(b.nLong, 0);
   EXPECT_EQ(b.NLarg, 9);
@@ -518,23 +518,23 @@ TEST(CatenoideTexte, ReaderRulesForNamesListsAndContinuations) {
 
 TEST(CatenoideRecord, RoundTripsAtEachWidthThroughTheFactory) {
   RegisterSceneElementClasses(TheElementFactory());
-  for (t_ReelTypeEnum w : kWidths) {
+  for (t_ReelTypeEnum w : kWidthsCatenoide) {
     TMemoryStream bloc;
-    BlocRempli().WriteToStream(bloc, kVersion, w);
+    BlocRempliCatenoide().WriteToStream(bloc, kVersionCatenoide, w);
     bloc.SetPosition(0);
-    ExpectBlocsEgaux(t_pCatenoide(bloc, kVersion, w), BlocRempli(), true);
+    ExpectBlocsEgaux(t_pCatenoide(bloc, kVersionCatenoide, w), BlocRempliCatenoide(), true);
     EXPECT_EQ(bloc.Position(), bloc.Size());
 
     // Through the element record: the common initialisation works the offsets out again.
-    t_Catenoide ecrit(std::make_unique<t_pCatenoide>(BlocRempli()));
+    t_Catenoide ecrit(std::make_unique<t_pCatenoide>(BlocRempliCatenoide()));
     TMemoryStream s;
-    ecrit.WriteElt3dToStream(&s, kVersion, w, {}, nullptr, false);
+    ecrit.WriteElt3dToStream(&s, kVersionCatenoide, w, {}, nullptr, false);
     s.SetPosition(0);
-    auto lu = CreateNewElement(CATENOIDE, &s, kVersion, w);
+    auto lu = CreateNewElement(CATENOIDE, &s, kVersionCatenoide, w);
     auto* m = dynamic_cast<t_Catenoide*>(lu.get());
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(s.Position(), s.Size());
-    ExpectBlocsEgaux(*m->pCatenoide, BlocRempli(), false);
+    ExpectBlocsEgaux(*m->pCatenoide, BlocRempliCatenoide(), false);
     EXPECT_FLOAT_EQ(m->pCatenoide->translav, 0.75f - 0.5f * 1.25f);
     EXPECT_EQ(m->pCatenoide->nPtsU, 12);
     EXPECT_EQ(m->pCatenoide->SurfaceDev, 0);
@@ -546,16 +546,16 @@ TEST(CatenoideRecord, RoundTripsAtEachWidthThroughTheFactory) {
 
 TEST(CatenoideRecord, CutRecordsAndImpossibleCountsRaiseTheReadError) {
   TMemoryStream s;
-  BlocRempli().WriteToStream(s, kVersion, rtSingle);
+  BlocRempliCatenoide().WriteToStream(s, kVersionCatenoide, rtSingle);
   for (int64_t taille : {s.Size() - 1, s.Size() - 30, s.Size() - 60}) {
     TMemoryStream court;
     court.WriteBuffer(s.Memory(), taille);
     court.SetPosition(0);
-    EXPECT_THROW(t_pCatenoide(court, kVersion, rtSingle), EReadError) << taille;
+    EXPECT_THROW(t_pCatenoide(court, kVersionCatenoide, rtSingle), EReadError) << taille;
   }
   // A segment count far beyond the bytes left.
   TMemoryStream base;
-  static_cast<const t_pElt&>(BlocRempli()).t_pElt::WriteToStream(base, kVersion, rtSingle);
+  static_cast<const t_pElt&>(BlocRempliCatenoide()).t_pElt::WriteToStream(base, kVersionCatenoide, rtSingle);
   const int64_t compte = base.Size() + 2 * 8 + 3 + 3 + 3 * 4 + 4 * 4 + 2 * 4;
   std::vector<uint8_t> octets(static_cast<const uint8_t*>(s.Memory()),
                               static_cast<const uint8_t*>(s.Memory()) + s.Size());
@@ -564,11 +564,11 @@ TEST(CatenoideRecord, CutRecordsAndImpossibleCountsRaiseTheReadError) {
   TMemoryStream faux;
   faux.WriteBuffer(octets.data(), int64_t(octets.size()));
   faux.SetPosition(0);
-  EXPECT_THROW(t_pCatenoide(faux, kVersion, rtSingle), EReadError);
+  EXPECT_THROW(t_pCatenoide(faux, kVersionCatenoide, rtSingle), EReadError);
 }
 
 TEST(CatenoideCopie, CopiesTheListsDeeply) {
-  t_Catenoide m(std::make_unique<t_pCatenoide>(BlocRempli()));
+  t_Catenoide m(std::make_unique<t_pCatenoide>(BlocRempliCatenoide()));
   m.f_polygoneContour.ajouter({1, 2, 3});
   auto copie = m.get_copy();
   auto* c = dynamic_cast<t_Catenoide*>(copie.get());

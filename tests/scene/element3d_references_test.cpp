@@ -20,7 +20,7 @@ T* ajouterNomme(t_GroupeTest& g, const std::string& nom, t_element3D* scene) {
 }
 
 // scene: RIG { MAST, CABLES { FORESTAY } }, annex tree: { HULL }.
-struct Scene {
+struct SceneElement3dReferences {
   t_GroupeTest racine;
   t_GroupeTest annexes;
   t_GroupeTest* cables;
@@ -28,7 +28,7 @@ struct Scene {
   t_EltTest* forestay;
   t_EltNu* hull;
 
-  Scene() {
+  SceneElement3dReferences() {
     racine.f_identificateur = "RIG";
     racine.f_elementsAnnexes = &annexes;
     mast = ajouterNomme<t_EltNu>(racine, "MAST", &racine);
@@ -40,7 +40,7 @@ struct Scene {
 };
 
 TEST(ElementDependants, OneEntryPerReferenceResolvedThroughTheTrees) {
-  Scene s;
+  SceneElement3dReferences s;
   s.forestay->f_refs = {"mast", "NOWHERE", "HULL", ""};
   s.forestay->f_refsInternes = {"TOP", "", "BOW", ""};
   ElementRefs elements{s.mast};
@@ -56,7 +56,7 @@ TEST(ElementDependants, OneEntryPerReferenceResolvedThroughTheTrees) {
 }
 
 TEST(ElementDependants, RenamingFollowsTheResolvedElement) {
-  Scene s;
+  SceneElement3dReferences s;
   s.forestay->f_refs = {"MAST", "HULL", "Mast"};
   s.forestay->f_refsInternes = {"MAST_TOP", "BOW", "MAST_FOOT"};
   TStringList ini, modif;
@@ -122,7 +122,7 @@ TEST(CheckNomsEnDouble, RenamesTheSourceReferencesWithTheInducedNames) {
 }
 
 TEST(IsVisibleRecurse, EveryGroupOnThePathMustBeDrawable) {
-  Scene s;
+  SceneElement3dReferences s;
   EXPECT_TRUE(s.forestay->IsVisibleRecurse());
   s.cables->f_aDessiner = false;
   EXPECT_FALSE(s.forestay->IsVisibleRecurse());
@@ -171,7 +171,7 @@ TEST(StructuralSelection, WhichLeavesAreTaken) {
 }
 
 TEST(StructuralSelection, DependantsAndTheirGroupsGoFirst) {
-  Scene s;
+  SceneElement3dReferences s;
   s.forestay->f_refs = {"MAST", "FORESTAY", "NOWHERE"};
   s.forestay->f_refsInternes = {"", "", ""};
   TStringList faits;
@@ -196,7 +196,7 @@ TEST(StructuralSelection, DependantsAndTheirGroupsGoFirst) {
 }
 
 TEST(StructuralSelection, ASingleElementIsReachedThroughItsGroups) {
-  Scene s;
+  SceneElement3dReferences s;
   TStringList faits;
   ASSERT_TRUE(s.racine.CompleterListeElementCSTFile(mat44_identite, mat44_identite, nullptr,
                                                     nullptr, false, nullptr, true, true, &faits,

@@ -23,7 +23,7 @@ using testscene::t_GroupeTest;
 
 namespace {
 
-const t_chaine8 kVersion("01012025");
+const t_chaine8 kVersionElement3d("01012025");
 
 std::vector<uint8_t> bytesOf(TMemoryStream& s) { return s.Bytes(); }
 
@@ -57,8 +57,8 @@ TEST(Element3D, OperationsOnlyKindsProvideRaiseALogicError) {
   EXPECT_THROW(e.EcrireDAT3D(s, true), std::logic_error);
   EXPECT_THROW(e.glDessiner3d_Points(mat44_identite, false, false, true), std::logic_error);
   t_element3D& base = e;
-  EXPECT_THROW(base.t_element3D::WriteDataToStream(s, kVersion, rtSingle, false), std::logic_error);
-  EXPECT_THROW(base.t_element3D::ReadDataFromStream(s, kVersion, rtSingle, nullptr),
+  EXPECT_THROW(base.t_element3D::WriteDataToStream(s, kVersionElement3d, rtSingle, false), std::logic_error);
+  EXPECT_THROW(base.t_element3D::ReadDataFromStream(s, kVersionElement3d, rtSingle, nullptr),
                std::logic_error);
   // The base answers of the optional operations.
   EXPECT_EQ(e.Create_CST_listeObject("x"), nullptr);
@@ -100,13 +100,13 @@ TEST(ElementRecord, KindByteThenBlockNameThenDrawableThenClassData) {
   e.f_aDessiner = false;
   e.f_extra = 77;
   TMemoryStream s;
-  e.WriteElt3dToStream(&s, kVersion, rtDouble, {}, nullptr, false);
+  e.WriteElt3dToStream(&s, kVersionElement3d, rtDouble, {}, nullptr, false);
 
   TMemoryStream attendu;
   WriteByteToStream(attendu, CABLE);
   WriteStringToStream(attendu, "Mast 1");
   WriteBooleanToStream(attendu, false);
-  e.f_bloc->WriteToStream(attendu, kVersion, rtDouble);
+  e.f_bloc->WriteToStream(attendu, kVersionElement3d, rtDouble);
   WriteIntegerToStream(attendu, 77);
   EXPECT_EQ(bytesOf(s), bytesOf(attendu));
 }
@@ -115,7 +115,7 @@ TEST(ElementRecord, WithoutBlockTheIdentifierIsTheName) {
   t_EltNu e;
   e.f_identificateur = "GROUP";
   TMemoryStream s;
-  e.WriteElt3dToStream(&s, kVersion, rtSingle, {}, nullptr, false);
+  e.WriteElt3dToStream(&s, kVersionElement3d, rtSingle, {}, nullptr, false);
   TMemoryStream attendu;
   WriteByteToStream(attendu, ELTVIDE);
   WriteStringToStream(attendu, "GROUP");
@@ -136,10 +136,10 @@ TEST(ElementRecord, ReadingTakesTheStoredKindAndAppliesTheBlock) {
   source.f_extra = -5;
   for (t_ReelTypeEnum r : {rtSingle, rtDouble, rtExtended}) {
     TMemoryStream s;
-    source.WriteElt3dToStream(&s, kVersion, r, {}, nullptr, false);
+    source.WriteElt3dToStream(&s, kVersionElement3d, r, {}, nullptr, false);
     s.SetPosition(0);
     t_EltTest lu;
-    lu.createFromStream(s, kVersion, r, nullptr);
+    lu.createFromStream(s, kVersionElement3d, r, nullptr);
     EXPECT_EQ(s.Position(), s.Size());
     EXPECT_EQ(lu.GetGenreElt(), ANCRAGE);
     EXPECT_EQ(lu.GetIdentificateur(), "FORESTAY");
@@ -158,13 +158,13 @@ TEST(ElementRecord, ARecordCutShortRaisesTheReadError) {
   t_EltTest source;
   source.f_bloc->nom = "X";
   TMemoryStream s;
-  source.WriteElt3dToStream(&s, kVersion, rtSingle, {}, nullptr, false);
+  source.WriteElt3dToStream(&s, kVersionElement3d, rtSingle, {}, nullptr, false);
   for (int64_t taille : {int64_t(0), int64_t(5), s.Size() - 1}) {
     TMemoryStream court;
     court.Write(s.Memory(), taille);
     court.SetPosition(0);
     t_EltTest lu;
-    EXPECT_THROW(lu.createFromStream(court, kVersion, rtSingle, nullptr), EReadError) << taille;
+    EXPECT_THROW(lu.createFromStream(court, kVersionElement3d, rtSingle, nullptr), EReadError) << taille;
   }
 }
 
@@ -192,7 +192,7 @@ TEST(ElementRecord, FilterWritesNothingForExcludedElements) {
   };
   for (const Case& c : cases) {
     TMemoryStream s;
-    c.element->WriteElt3dToStream(c.sansStream ? nullptr : &s, kVersion, rtSingle, c.genres,
+    c.element->WriteElt3dToStream(c.sansStream ? nullptr : &s, kVersionElement3d, rtSingle, c.genres,
                                   &liste, c.seulementVisibles);
     EXPECT_EQ(s.Size() > 0, c.ecrit) << c.quoi;
   }
@@ -201,7 +201,7 @@ TEST(ElementRecord, FilterWritesNothingForExcludedElements) {
   for (int g = 0; g < kNbGenreElt; ++g) tous.Include(uint8_t(g));
   t_EltTest etrange;
   etrange.f_genreElt = t_genreElt(200);
-  EXPECT_TRUE(etrange.PassesStreamFilter(kVersion, tous, nullptr, true));
+  EXPECT_TRUE(etrange.PassesStreamFilter(kVersionElement3d, tous, nullptr, true));
 }
 
 TEST(ElementRecord, AClassFailingToWriteIsReportedAndFailsTheSave) {
@@ -216,7 +216,7 @@ TEST(ElementRecord, AClassFailingToWriteIsReportedAndFailsTheSave) {
   e.f_genre = "CABLE";
   e.f_identificateur = "FORESTAY";
   TMemoryStream s;
-  EXPECT_THROW(e.WriteElt3dToStream(&s, kVersion, rtSingle, {}, nullptr, false), EWriteError);
+  EXPECT_THROW(e.WriteElt3dToStream(&s, kVersionElement3d, rtSingle, {}, nullptr, false), EWriteError);
   EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"CABLE | FORESTAY"});
 }
 

@@ -14,7 +14,7 @@ using testscene::t_EltTest;
 
 namespace {
 
-const t_chaine8 kVersion("01012025");
+const t_chaine8 kVersionElementFactory("01012025");
 
 TEST(ElementFactory, KindWithoutClassIsReportedByItsEnglishKeyword) {
   testsupport::ScriptedDialogs dialogs;
@@ -22,17 +22,17 @@ TEST(ElementFactory, KindWithoutClassIsReportedByItsEnglishKeyword) {
   TMemoryStream s;
   WriteByteToStream(s, ELLIPSOIDE);
   s.SetPosition(0);
-  EXPECT_EQ(factory.CreateNewElement(ELLIPSOIDE, &s, kVersion, rtSingle), nullptr);
+  EXPECT_EQ(factory.CreateNewElement(ELLIPSOIDE, &s, kVersionElementFactory, rtSingle), nullptr);
   // A kind of the class column that has no creator yet, and a code past the table.
-  EXPECT_EQ(factory.CreateNewElement(CABLE, &s, kVersion, rtSingle), nullptr);
-  EXPECT_EQ(factory.CreateNewElement(t_genreElt(150), &s, kVersion, rtSingle), nullptr);
+  EXPECT_EQ(factory.CreateNewElement(CABLE, &s, kVersionElementFactory, rtSingle), nullptr);
+  EXPECT_EQ(factory.CreateNewElement(t_genreElt(150), &s, kVersionElementFactory, rtSingle), nullptr);
   EXPECT_EQ(dialogs.texts(),
             (std::vector<std::string>{
                 "t_elt3d_complexe.createFromStream for ELLIPSOID not yet implemented.",
                 "t_elt3d_complexe.createFromStream for CABLE not yet implemented.",
                 "t_elt3d_complexe.createFromStream for EMPTY_ELEMENT not yet implemented."}));
   dialogs.clear();
-  EXPECT_EQ(factory.CreateNewElement(CABLE, nullptr, kVersion, rtSingle), nullptr);
+  EXPECT_EQ(factory.CreateNewElement(CABLE, nullptr, kVersionElementFactory, rtSingle), nullptr);
   EXPECT_TRUE(dialogs.texts().empty());
 }
 
@@ -47,23 +47,23 @@ TEST(ElementFactory, RegisteredKindReadsItsWholeRecord) {
   second.f_bloc->nom = "BACKSTAY";
   TMemoryStream s;
   for (t_EltTest* e : {&premier, &second})
-    e->WriteElt3dToStream(&s, kVersion, rtExtended, {}, nullptr, false);
+    e->WriteElt3dToStream(&s, kVersionElementFactory, rtExtended, {}, nullptr, false);
   const int64_t finPremier = [&] {
     TMemoryStream un;
-    premier.WriteElt3dToStream(&un, kVersion, rtExtended, {}, nullptr, false);
+    premier.WriteElt3dToStream(&un, kVersionElementFactory, rtExtended, {}, nullptr, false);
     return un.Size();
   }();
   s.SetPosition(0);
 
   const t_CreateNewElement creer = factory.Callback();
-  std::unique_ptr<t_element3D> lu = creer(LireGenreSansAvancer(s), &s, kVersion, rtExtended);
+  std::unique_ptr<t_element3D> lu = creer(LireGenreSansAvancer(s), &s, kVersionElementFactory, rtExtended);
   ASSERT_NE(lu, nullptr);
   EXPECT_EQ(s.Position(), finPremier);
   auto* cable = dynamic_cast<t_EltTest*>(lu.get());
   ASSERT_NE(cable, nullptr);
   EXPECT_EQ(cable->GetIdentificateur(), "FORESTAY");
   EXPECT_EQ(cable->f_extra, 12);
-  EXPECT_EQ(creer(LireGenreSansAvancer(s), &s, kVersion, rtExtended)->GetIdentificateur(),
+  EXPECT_EQ(creer(LireGenreSansAvancer(s), &s, kVersionElementFactory, rtExtended)->GetIdentificateur(),
             "BACKSTAY");
   EXPECT_EQ(s.Position(), s.Size());
   EXPECT_TRUE(dialogs.texts().empty());
@@ -75,13 +75,13 @@ TEST(ElementFactory, ARecordCutShortReachesTheCallerWithNothingBuilt) {
   t_EltTest e;
   e.f_bloc->nom = "FORESTAY";
   TMemoryStream complet;
-  e.WriteElt3dToStream(&complet, kVersion, rtDouble, {}, nullptr, false);
+  e.WriteElt3dToStream(&complet, kVersionElementFactory, rtDouble, {}, nullptr, false);
   TMemoryStream court;
   court.Write(complet.Memory(), complet.Size() - 3);
   court.SetPosition(0);
 
   std::vector<std::unique_ptr<t_element3D>> enfants;
-  EXPECT_THROW(enfants.push_back(factory.CreateNewElement(CABLE, &court, kVersion, rtDouble)),
+  EXPECT_THROW(enfants.push_back(factory.CreateNewElement(CABLE, &court, kVersionElementFactory, rtDouble)),
                EReadError);
   EXPECT_TRUE(enfants.empty());
 }
@@ -102,7 +102,7 @@ TEST(ElementFactory, TheProgramTableStartsWithTheSceneRegistration) {
   testsupport::ScriptedDialogs dialogs;
   RegisterSceneElementClasses(TheElementFactory());
   TMemoryStream s;
-  EXPECT_EQ(CreateNewElement(ELLIPSOIDE, &s, kVersion, rtSingle), nullptr);
+  EXPECT_EQ(CreateNewElement(ELLIPSOIDE, &s, kVersionElementFactory, rtSingle), nullptr);
   EXPECT_EQ(dialogs.texts().size(), 1u);
 }
 

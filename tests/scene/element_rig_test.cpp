@@ -13,12 +13,12 @@
 
 namespace {
 
-const t_chaine8 kVersion("01012025");
+const t_chaine8 kVersionElementRig("01012025");
 
-std::vector<int32_t> rangee(const t_Mat_entiers& m, int32_t i) { return m.Get_liste(i)->Items(); }
+std::vector<int32_t> rangeeElementRig(const t_Mat_entiers& m, int32_t i) { return m.Get_liste(i)->Items(); }
 
 // A rig element that induces one anchorage per named point, the way rig parts do.
-class t_RigTest : public t_ElementRig {
+class t_RigTestElementRig : public t_ElementRig {
 public:
   std::vector<std::pair<std::string, t_vect3>> f_points;
   int32_t f_constructions = 0;
@@ -47,16 +47,16 @@ TEST(ElementRigEtoile, OneStarOnAnEmptyElement) {
                                        {0, -1, 0}, {0, 0, -1}, {0, 0, 1}};
   EXPECT_EQ(e.f_Noeuds.Items(), noeuds);
   ASSERT_EQ(e.f_Mailles.Count(), 3);
-  EXPECT_EQ(rangee(e.f_Mailles, 0), (std::vector<int32_t>{1, 2, 3, 4}));
-  EXPECT_EQ(rangee(e.f_Mailles, 1), (std::vector<int32_t>{1, 5, 3, 6}));
-  EXPECT_EQ(rangee(e.f_Mailles, 2), (std::vector<int32_t>{2, 6, 4, 5}));
+  EXPECT_EQ(rangeeElementRig(e.f_Mailles, 0), (std::vector<int32_t>{1, 2, 3, 4}));
+  EXPECT_EQ(rangeeElementRig(e.f_Mailles, 1), (std::vector<int32_t>{1, 5, 3, 6}));
+  EXPECT_EQ(rangeeElementRig(e.f_Mailles, 2), (std::vector<int32_t>{2, 6, 4, 5}));
   EXPECT_EQ(e.f_Normales.Items(), (std::vector<t_vect3>{{0, 0, 1}, {0, 1, 0}, {1, 0, 0}}));
   ASSERT_EQ(e.f_facettes.Count(), 12);
   const std::vector<std::vector<int32_t>> facettes = {
       {0, 0, 0, 1, 0, 2}, {0, 0, 0, 2, 0, 3}, {0, 0, 0, 3, 0, 4}, {0, 0, 0, 4, 0, 1},
       {1, 0, 1, 1, 1, 5}, {1, 0, 1, 5, 1, 3}, {1, 0, 1, 3, 1, 6}, {1, 0, 1, 6, 1, 1},
       {2, 0, 2, 2, 2, 6}, {2, 0, 2, 6, 2, 4}, {2, 0, 2, 4, 2, 5}, {2, 0, 2, 5, 2, 2}};
-  for (int32_t f = 0; f < 12; ++f) EXPECT_EQ(rangee(e.f_facettes, f), facettes[size_t(f)]) << f;
+  for (int32_t f = 0; f < 12; ++f) EXPECT_EQ(rangeeElementRig(e.f_facettes, f), facettes[size_t(f)]) << f;
   // Without a specific colour no colour list is touched.
   EXPECT_EQ(e.f_ListeCoulAmbiantesFacettes, nullptr);
   EXPECT_EQ(e.f_ListeCoulAmbiantesMailles, nullptr);
@@ -71,11 +71,11 @@ TEST(ElementRigEtoile, SecondStarContinuesEveryIndex) {
   ASSERT_EQ(e.f_Noeuds.Count(), 14);
   EXPECT_EQ(e.f_Noeuds.get_element(7), (t_vect3{1, 2, 3}));
   EXPECT_EQ(e.f_Noeuds.get_element(12), (t_vect3{1, 2, 2.5f}));
-  EXPECT_EQ(rangee(e.f_Mailles, 3), (std::vector<int32_t>{8, 9, 10, 11}));
+  EXPECT_EQ(rangeeElementRig(e.f_Mailles, 3), (std::vector<int32_t>{8, 9, 10, 11}));
   EXPECT_EQ(e.f_Normales.Count(), 6);
   ASSERT_EQ(e.f_facettes.Count(), 24);
-  EXPECT_EQ(rangee(e.f_facettes, 12), (std::vector<int32_t>{3, 7, 3, 8, 3, 9}));
-  EXPECT_EQ(rangee(e.f_facettes, 23), (std::vector<int32_t>{5, 7, 5, 12, 5, 9}));
+  EXPECT_EQ(rangeeElementRig(e.f_facettes, 12), (std::vector<int32_t>{3, 7, 3, 8, 3, 9}));
+  EXPECT_EQ(rangeeElementRig(e.f_facettes, 23), (std::vector<int32_t>{5, 7, 5, 12, 5, 9}));
 }
 
 TEST(ElementRigEtoile, SpecificColourPadsEarlierItemsWithTheElementColour) {
@@ -111,7 +111,7 @@ TEST(ElementRigEtoile, SpecificColourPadsEarlierItemsWithTheElementColour) {
 // ---- Anchorage lists
 
 TEST(ElementRigAncrages, GettersBuildTheGeometryOnce) {
-  t_RigTest e;
+  t_RigTestElementRig e;
   e.f_points = {{"TETE", {0, 0, 10}}, {"PIED", {0, 0, 0}}};
   EXPECT_EQ(e.f_ancragesInduits.Count(), 0);
 
@@ -144,19 +144,19 @@ TEST(ElementRigAncrages, AjouterAncrageInduitAppendsToTheThreeLists) {
 }
 
 TEST(ElementRigAncrages, AnElementReadFromAStreamHasNoAnchorageUntilBuilt) {
-  t_RigTest source;
+  t_RigTestElementRig source;
   source.f_points = {{"A", {1, 0, 0}}};
   source.f_identificateur = "MAT";
   source.GetAncragesInduits();
   TMemoryStream s;
-  source.WriteElt3dToStream(&s, kVersion, rtDouble, {}, nullptr, false);
+  source.WriteElt3dToStream(&s, kVersionElementRig, rtDouble, {}, nullptr, false);
   s.SetPosition(0);
 
-  t_RigTest lu;
+  t_RigTestElementRig lu;
   lu.f_points = source.f_points;
   lu.AjouterAncrageInduit("AVANT", {0, 0, 0}, mat44_identite);
   lu.BeginUpdate();
-  lu.createFromStream(s, kVersion, rtDouble, {});
+  lu.createFromStream(s, kVersionElementRig, rtDouble, {});
   EXPECT_EQ(s.Position(), s.Size());
   EXPECT_EQ(lu.GetIdentificateur(), "MAT");
   EXPECT_FALSE(lu.IsInUpdate());
@@ -167,12 +167,12 @@ TEST(ElementRigAncrages, AnElementReadFromAStreamHasNoAnchorageUntilBuilt) {
 }
 
 TEST(ElementRigAncrages, ACopyCarriesCopiesOfTheThreeLists) {
-  t_RigTest source;
+  t_RigTestElementRig source;
   source.f_points = {{"A", {1, 0, 0}}, {"B", {0, 1, 0}}};
   source.GetAncragesInduits();
   source.BeginUpdate();
 
-  t_RigTest copie;
+  t_RigTestElementRig copie;
   copie.copie(source);
   EXPECT_FALSE(copie.IsInUpdate());
   EXPECT_EQ(copie.f_ancragesInduits.Items(), source.f_ancragesInduits.Items());
@@ -211,7 +211,7 @@ std::vector<const t_elementDxf2005*> points(const t_blocDxf2005& p_bloc) {
 }
 
 TEST(ElementRigDxf, OnePointPerAnchorageInTheElementFrame) {
-  t_RigTest e;
+  t_RigTestElementRig e;
   e.f_points = {{"A", {0, 0, 1}}, {"B", {2, 0, 0}}};
   e.SetCouleur({1, 2, 3});
   MatriceTranslation44({1, 0, 0}, e.f_position);
@@ -231,7 +231,7 @@ TEST(ElementRigDxf, OnePointPerAnchorageInTheElementFrame) {
 }
 
 TEST(ElementRigDxf, GloballyPositionedAndHiddenElements) {
-  t_RigTest e;
+  t_RigTestElementRig e;
   e.f_points = {{"A", {0, 0, 1}}};
   e.f_positionnementGlobal = true;
   MatriceTranslation44({1, 0, 0}, e.f_position);
@@ -319,12 +319,12 @@ TEST(ParamAncrageInduit, ListRoundTripsAtEachRealWidth) {
   for (t_ReelTypeEnum r : {rtSingle, rtDouble, rtExtended}) {
     SCOPED_TRACE(int(r));
     TMemoryStream s;
-    source.WriteToStream(s, r, kVersion);
+    source.WriteToStream(s, r, kVersionElementRig);
     s.SetPosition(0);
     EXPECT_EQ(ReadInt64FromStream(s), 3);
     s.SetPosition(0);
     t_liste_param_ancrage_induit lu;
-    lu.ReadFromStream(s, r, kVersion);
+    lu.ReadFromStream(s, r, kVersionElementRig);
     EXPECT_EQ(s.Position(), s.Size());
     ASSERT_EQ(lu.Count(), 3);
     for (int32_t i = 0; i < 3; ++i)
@@ -336,7 +336,7 @@ TEST(ParamAncrageInduit, ItemBytesFollowTheFieldOrder) {
   t_param_ancrage_induit p;
   remplir(p, "N", 2, 5, {1.5f}, {"T"});
   TMemoryStream s;
-  p.WriteToStream(s, kVersion, rtSingle);
+  p.WriteToStream(s, kVersionElementRig, rtSingle);
   s.SetPosition(0);
   EXPECT_EQ(ReadIntegerFromStream(s), 1);
   EXPECT_EQ(ReadReelFromStream(s, rtSingle), 1.5f);
@@ -368,13 +368,13 @@ TEST(ParamAncrageInduit, CopiesAreIndependentAndIndicesAreChecked) {
 TEST(ParamAncrageInduit, AListCutShortKeepsOnlyTheWholeItems) {
   const t_liste_param_ancrage_induit source = troisParams();
   TMemoryStream complet;
-  source.WriteToStream(complet, rtDouble, kVersion);
+  source.WriteToStream(complet, rtDouble, kVersionElementRig);
   TMemoryStream court;
   court.Write(complet.Memory(), complet.Size() - 3);
   court.SetPosition(0);
 
   t_liste_param_ancrage_induit lu;
-  EXPECT_THROW(lu.ReadFromStream(court, rtDouble, kVersion), EReadError);
+  EXPECT_THROW(lu.ReadFromStream(court, rtDouble, kVersionElementRig), EReadError);
   EXPECT_EQ(lu.Count(), 2);
 }
 
@@ -382,10 +382,10 @@ TEST(ParamAncrageInduit, ACountLargerThanTheBytesLeftFailsFirst) {
   for (int64_t nb : {int64_t(-1), int64_t(2), int64_t(1) << 40}) {
     TMemoryStream s;
     WriteInt64ToStream(s, nb);
-    t_param_ancrage_induit().WriteToStream(s, kVersion, rtSingle);  // one item only
+    t_param_ancrage_induit().WriteToStream(s, kVersionElementRig, rtSingle);  // one item only
     s.SetPosition(0);
     t_liste_param_ancrage_induit lu;
-    EXPECT_THROW(lu.ReadFromStream(s, rtSingle, kVersion), EReadError) << nb;
+    EXPECT_THROW(lu.ReadFromStream(s, rtSingle, kVersionElementRig), EReadError) << nb;
     EXPECT_EQ(lu.Count(), 0);
   }
 }

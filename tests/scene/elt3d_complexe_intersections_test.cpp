@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr float kTol = 1e-5f;  // on hit points near unit size
+constexpr float kTolComplexeIntersections = 1e-5f;  // on hit points near unit size
 const float kTiers = 1.0f / 3;
 const t_vect3 kOrigine{kTiers, kTiers, 1};
 const t_vect3 kBas{0, 0, -1};
@@ -49,8 +49,8 @@ TEST(CompositeIntersection, FindsMeshesUnderPlainGroups) {
     t_3dFilaire* trouve = nullptr;
     ASSERT_TRUE(lancer(racine, plusProche, impact, trouve));
     EXPECT_EQ(trouve, m);
-    EXPECT_NEAR(impact[0], kTiers, kTol);
-    EXPECT_NEAR(impact[2], 0, kTol);
+    EXPECT_NEAR(impact[0], kTiers, kTolComplexeIntersections);
+    EXPECT_NEAR(impact[2], 0, kTolComplexeIntersections);
   }
   // The caller's frame is every mesh's frame; hit points are in it.
   t_mat44 T;
@@ -58,7 +58,7 @@ TEST(CompositeIntersection, FindsMeshesUnderPlainGroups) {
   t_vect3 impact{};
   t_3dFilaire* trouve = nullptr;
   ASSERT_TRUE(lancer(racine, false, impact, trouve, T));
-  EXPECT_NEAR(impact[2], 0, kTol);
+  EXPECT_NEAR(impact[2], 0, kTolComplexeIntersections);
   EXPECT_FALSE(racine.intersection3dCplx({5, 5, 1}, kBas, impact, trouve, false, true, T));
 }
 
@@ -83,7 +83,7 @@ TEST(CompositeIntersection, NearestOfStackedMeshes) {
   t_3dFilaire* trouve = nullptr;
   ASSERT_TRUE(lancer(racine, true, impact, trouve));
   EXPECT_EQ(trouve, haut);
-  EXPECT_NEAR(impact[2], 0.5f, kTol);
+  EXPECT_NEAR(impact[2], 0.5f, kTolComplexeIntersections);
   // At equal distance the later mesh of the walk wins.
   t_3dFilaire* jumeau = ajouterMaillage(racine, 0.5f);
   ASSERT_TRUE(lancer(racine, true, impact, trouve));
@@ -92,7 +92,7 @@ TEST(CompositeIntersection, NearestOfStackedMeshes) {
   trouve = nullptr;
   ASSERT_TRUE(lancer(racine, false, impact, trouve));
   EXPECT_EQ(trouve, bas);
-  EXPECT_NEAR(impact[2], 0, kTol);
+  EXPECT_NEAR(impact[2], 0, kTolComplexeIntersections);
 }
 
 TEST(CompositeIntersection, PreviousHitMeshIsTriedFirst) {
@@ -103,7 +103,7 @@ TEST(CompositeIntersection, PreviousHitMeshIsTriedFirst) {
   t_3dFilaire* trouve = second;
   ASSERT_TRUE(lancer(racine, false, impact, trouve));
   EXPECT_EQ(trouve, second);
-  EXPECT_NEAR(impact[2], 0.5f, kTol);
+  EXPECT_NEAR(impact[2], 0.5f, kTolComplexeIntersections);
 
   // Missed, the previous mesh gives way to the first other mesh hit.
   second->f_Noeuds.set_element(0, {5, 5, 0.5f});
@@ -111,7 +111,7 @@ TEST(CompositeIntersection, PreviousHitMeshIsTriedFirst) {
   second->f_Noeuds.set_element(2, {5, 6, 0.5f});
   ASSERT_TRUE(lancer(racine, false, impact, trouve));
   EXPECT_EQ(trouve, premier);
-  EXPECT_NEAR(impact[2], 0, kTol);
+  EXPECT_NEAR(impact[2], 0, kTolComplexeIntersections);
 }
 
 TEST(CompositeIntersection, FacetsOnlyNoMeshLines) {

@@ -18,7 +18,7 @@ using testscene::t_FeuilleTest;
 
 namespace {
 
-const t_chaine8 kVersion("01012025");
+const t_chaine8 kVersionComplexeIo("01012025");
 
 // The scene's group classes and the test leaf for the kind CABLE.
 ElementFactory& fabrique() {
@@ -46,7 +46,7 @@ std::vector<uint8_t> octetsEnregistrement(t_element3D& e, const t_chaine8& versi
 }
 
 // One line per element, depth first: class, name, drawable and group flags.
-void decrire(t_element3D& e, std::vector<std::string>& lignes, int niveau = 0) {
+void decrireComplexeIo(t_element3D& e, std::vector<std::string>& lignes, int niveau = 0) {
   std::string ligne(size_t(niveau), ' ');
   ligne += e.ClassName() + " " + e.GetIdentificateur() + (e.f_aDessiner ? " v" : " h");
   if (auto* g = dynamic_cast<t_elt3d_complexe*>(&e)) {
@@ -55,7 +55,7 @@ void decrire(t_element3D& e, std::vector<std::string>& lignes, int niveau = 0) {
     if (auto* r = dynamic_cast<t_repere_cplx*>(g))
       ligne += " (" + std::to_string(r->f_translation[2]) + ")";
     lignes.push_back(ligne);
-    for (int32_t i = 0; i < g->NbEnfants(); ++i) decrire(*g->Enfant(i), lignes, niveau + 1);
+    for (int32_t i = 0; i < g->NbEnfants(); ++i) decrireComplexeIo(*g->Enfant(i), lignes, niveau + 1);
   } else {
     lignes.push_back(ligne);
   }
@@ -77,10 +77,10 @@ TEST(CompositeStream, EmptyGroupRecord) {
   WriteBooleanToStream(attendu, false);  // displays all its children
   WriteInt64ToStream(attendu, 0);
   TMemoryStream s;
-  groupe.WriteElt3dToStream(&s, kVersion, rtDouble, {}, nullptr, false);
+  groupe.WriteElt3dToStream(&s, kVersionComplexeIo, rtDouble, {}, nullptr, false);
   EXPECT_EQ(s.Bytes(), attendu.Bytes());
 
-  std::unique_ptr<t_element3D> lu = relire(s, kVersion, rtDouble);
+  std::unique_ptr<t_element3D> lu = relire(s, kVersionComplexeIo, rtDouble);
   auto* g = dynamic_cast<t_elt3d_complexe*>(lu.get());
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(s.Position(), s.Size());
@@ -109,10 +109,10 @@ TEST(CompositeStream, FrameGroupAddsTranslationAndRotationAtEachWidth) {
     WriteVect3ToStream(attendu, reel, repere.f_rotation);
     WriteInt64ToStream(attendu, 0);
     TMemoryStream s;
-    repere.WriteElt3dToStream(&s, kVersion, reel, {}, nullptr, false);
+    repere.WriteElt3dToStream(&s, kVersionComplexeIo, reel, {}, nullptr, false);
     EXPECT_EQ(s.Bytes(), attendu.Bytes()) << int(reel);
 
-    std::unique_ptr<t_element3D> lu = relire(s, kVersion, reel);
+    std::unique_ptr<t_element3D> lu = relire(s, kVersionComplexeIo, reel);
     auto* r = dynamic_cast<t_repere_cplx*>(lu.get());
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->f_translation, repere.f_translation);
@@ -139,8 +139,8 @@ TEST(CompositeStream, TheCountMatchesTheRecordsWritten) {
   WriteBooleanToStream(attendu, true);
   WriteInt64ToStream(attendu, 2);
   for (t_EltTest* e : {a, c})
-    e->WriteElt3dToStream(&attendu, kVersion, rtSingle, {}, nullptr, false);
-  EXPECT_EQ(octetsEnregistrement(groupe, kVersion, rtSingle, &exclus), attendu.Bytes());
+    e->WriteElt3dToStream(&attendu, kVersionComplexeIo, rtSingle, {}, nullptr, false);
+  EXPECT_EQ(octetsEnregistrement(groupe, kVersionComplexeIo, rtSingle, &exclus), attendu.Bytes());
 }
 
 TEST(CompositeStream, ChildrenWithAHiddenBlockFollowTheStamp) {
@@ -187,13 +187,13 @@ TEST(CompositeStream, ATreeReadsBackDepthFirst) {
 
   for (t_ReelTypeEnum reel : {rtSingle, rtDouble, rtExtended}) {
     TMemoryStream s;
-    racine.WriteElt3dToStream(&s, kVersion, reel, {}, nullptr, false);
-    std::unique_ptr<t_element3D> lu = relire(s, kVersion, reel);
+    racine.WriteElt3dToStream(&s, kVersionComplexeIo, reel, {}, nullptr, false);
+    std::unique_ptr<t_element3D> lu = relire(s, kVersionComplexeIo, reel);
     ASSERT_NE(lu, nullptr);
     EXPECT_EQ(s.Position(), s.Size());
     std::vector<std::string> avant, apres;
-    decrire(racine, avant);
-    decrire(*lu, apres);
+    decrireComplexeIo(racine, avant);
+    decrireComplexeIo(*lu, apres);
     EXPECT_EQ(apres, avant);
     EXPECT_EQ(apres.size(), 8u);
   }
@@ -205,7 +205,7 @@ TEST(CompositeStream, AChildTheFactoryCannotCreateStopsTheReading) {
   ajouterA<t_EltTest>(groupe, "B");
   ajouterA<t_EltTest>(groupe, "C");
   TMemoryStream s;
-  groupe.WriteChildrenToStream(s, kVersion, rtSingle, {}, nullptr, false);
+  groupe.WriteChildrenToStream(s, kVersionComplexeIo, rtSingle, {}, nullptr, false);
 
   // The factory knows the first record only.
   int appels = 0;
@@ -216,7 +216,7 @@ TEST(CompositeStream, AChildTheFactoryCannotCreateStopsTheReading) {
   };
   t_elt3d_complexe lu;
   s.SetPosition(0);
-  EXPECT_THROW(lu.ReadChildrenFromStream(s, kVersion, rtSingle, creer), EReadError);
+  EXPECT_THROW(lu.ReadChildrenFromStream(s, kVersionComplexeIo, rtSingle, creer), EReadError);
   EXPECT_EQ(appels, 2);
   ASSERT_EQ(lu.NbEnfants(), 1);
   EXPECT_EQ(lu.Enfant(0)->GetIdentificateur(), "A");
@@ -227,9 +227,9 @@ TEST(CompositeStream, AChildTheFactoryCannotCreateStopsTheReading) {
   RegisterSceneElementClasses(sansFeuilles);
   for (int32_t i = 0; i < groupe.NbEnfants(); ++i) groupe.Enfant(i)->f_genreElt = ELLIPSOIDE;
   TMemoryStream arbre;
-  groupe.WriteElt3dToStream(&arbre, kVersion, rtSingle, {}, nullptr, false);
+  groupe.WriteElt3dToStream(&arbre, kVersionComplexeIo, rtSingle, {}, nullptr, false);
   arbre.SetPosition(0);
-  EXPECT_THROW(sansFeuilles.CreateNewElement(ELT_CPLX, &arbre, kVersion, rtSingle), EReadError);
+  EXPECT_THROW(sansFeuilles.CreateNewElement(ELT_CPLX, &arbre, kVersionComplexeIo, rtSingle), EReadError);
   EXPECT_EQ(dialogs.texts(),
             std::vector<std::string>{
                 "t_elt3d_complexe.createFromStream for ELLIPSOID not yet implemented."});
@@ -247,7 +247,7 @@ TEST(CompositeStream, AChildCountBeyondTheBytesLeftFailsBeforeReading) {
       return std::unique_ptr<t_element3D>();
     };
     t_elt3d_complexe groupe;
-    EXPECT_THROW(groupe.ReadChildrenFromStream(s, kVersion, rtSingle, creer), EReadError) << nb;
+    EXPECT_THROW(groupe.ReadChildrenFromStream(s, kVersionComplexeIo, rtSingle, creer), EReadError) << nb;
     EXPECT_FALSE(appele);
   }
 }

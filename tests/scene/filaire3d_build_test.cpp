@@ -11,19 +11,19 @@
 
 namespace {
 
-constexpr float kTol = 1e-5f;  // on unit normals built from small integer coordinates
+constexpr float kTolFilaire3dBuild = 1e-5f;  // on unit normals built from small integer coordinates
 
-std::vector<int32_t> rangee(const t_Mat_entiers& m, int32_t i) { return m.Get_liste(i)->Items(); }
+std::vector<int32_t> rangeeFilaire3dBuild(const t_Mat_entiers& m, int32_t i) { return m.Get_liste(i)->Items(); }
 
 // The node indices of a facet, without its normal indices.
 std::vector<int32_t> noeudsFacette(const t_3dFilaire& m, int32_t i) {
   std::vector<int32_t> noeuds;
-  const std::vector<int32_t> r = rangee(m.f_facettes, i);
+  const std::vector<int32_t> r = rangeeFilaire3dBuild(m.f_facettes, i);
   for (size_t k = 1; k < r.size(); k += 2) noeuds.push_back(r[k]);
   return noeuds;
 }
 
-void expectVectNear(const t_vect3& a, const t_vect3& b, float tol = kTol) {
+void expectVectNear(const t_vect3& a, const t_vect3& b, float tol = kTolFilaire3dBuild) {
   for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(a[i], b[i], tol) << "component " << i;
 }
 
@@ -32,7 +32,7 @@ t_vect3 moins(const t_vect3& a, const t_vect3& b) { return {a[0] - b[0], a[1] - 
 // Every facet's first normal is the opposite of the right-hand normal of its vertices.
 void expectNormalesOpposeesAuSens(const t_3dFilaire& m) {
   for (int32_t f = 0; f < m.f_facettes.Count(); ++f) {
-    const std::vector<int32_t> r = rangee(m.f_facettes, f);
+    const std::vector<int32_t> r = rangeeFilaire3dBuild(m.f_facettes, f);
     const t_vect3 P1 = m.f_Noeuds.get_element(r[1]);
     t_vect3 rh;
     produit_vectoriel_3d(moins(m.f_Noeuds.get_element(r[3]), P1),
@@ -65,7 +65,7 @@ TEST(Filaire3DFacette, NormalIsOppositeToTheRightHandNormal) {
   ASSERT_EQ(m.f_Normales.Count(), 2);
   EXPECT_EQ(m.f_Normales.get_element(0), Vect3(7, 7, 7));
   expectVectNear(m.f_Normales.get_element(1), {0, 0, -1});
-  EXPECT_EQ(rangee(m.f_facettes, 0), (std::vector<int32_t>{1, 0, 1, 1, 1, 2}));
+  EXPECT_EQ(rangeeFilaire3dBuild(m.f_facettes, 0), (std::vector<int32_t>{1, 0, 1, 1, 1, 2}));
   EXPECT_EQ(m.f_ListeCoulAmbiantesFacettes, nullptr);
 }
 
@@ -132,7 +132,7 @@ TEST(Filaire3DBande, VertexOrdersOfTheStripOptions) {
     EXPECT_EQ(m.f_Normales.Count(), m.f_facettes.Count());
     for (int32_t f = 0; f < m.f_facettes.Count(); ++f) {
       EXPECT_EQ(noeudsFacette(m, f), c.facettes[size_t(f)]) << "facet " << f;
-      EXPECT_EQ(rangee(m.f_facettes, f)[0], f);
+      EXPECT_EQ(rangeeFilaire3dBuild(m.f_facettes, f)[0], f);
     }
     expectNormalesOpposeesAuSens(m);
     EXPECT_EQ(m.f_ListeCoulAmbiantesFacettes, nullptr);
@@ -224,7 +224,7 @@ void dieder(t_3dFilaire& m) {
 }
 
 t_vect3 normaleSommet(const t_3dFilaire& m, int32_t f, int32_t k) {
-  return m.f_Normales.get_element(rangee(m.f_facettes, f)[size_t(2 * k)]);
+  return m.f_Normales.get_element(rangeeFilaire3dBuild(m.f_facettes, f)[size_t(2 * k)]);
 }
 
 TEST(Filaire3DLissage, NegativeThresholdAveragesByAreaThroughSharedEdges) {
@@ -301,7 +301,7 @@ TEST(Filaire3DLissage, PrismSidesAreAveragedAcrossFacetsAt25Degrees) {
       SCOPED_TRACE("facet " + std::to_string(f) + " vertex " + std::to_string(k));
       const t_vect3 n = normaleSommet(lisse, f, k);
       expectVectNear(n, normaleSommet(tout, f, k));
-      EXPECT_NEAR(n[2], 0, kTol);
+      EXPECT_NEAR(n[2], 0, kTolFilaire3dBuild);
       EXPECT_GT(angle_vecteurs_3d(n, lisse.f_Normales.get_element(f)), 1 * kDegre);
       // Below the angle between sides, only the coplanar half of each quad joins.
       expectVectNear(normaleSommet(aigu, f, k), aigu.f_Normales.get_element(f));

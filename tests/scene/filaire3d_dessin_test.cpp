@@ -16,7 +16,7 @@ namespace {
 using glcapture::Primitive;
 using glcapture::Vertex;
 
-constexpr float kTol = 1e-3f;  // feedback positions go through window coordinates
+constexpr float kTolFilaire3dDessin = 1e-3f;  // feedback positions go through window coordinates
 
 // Two facets on the unit square, z = 0, one normal each; mesh lines along two edges.
 class MeshFixture : public ::testing::Test {
@@ -64,9 +64,9 @@ void expectColour(const Vertex& v, float r, float g, float b) {
 }
 
 void expectAt(const Vertex& v, const t_vect3& p) {
-  EXPECT_NEAR(v.x, p[0], kTol);
-  EXPECT_NEAR(v.y, p[1], kTol);
-  EXPECT_NEAR(v.z, p[2], kTol);
+  EXPECT_NEAR(v.x, p[0], kTolFilaire3dDessin);
+  EXPECT_NEAR(v.y, p[1], kTolFilaire3dDessin);
+  EXPECT_NEAR(v.z, p[2], kTolFilaire3dDessin);
 }
 
 TEST_F(MeshFixture, FacetsWithoutColourListsUseTheElementColour) {

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr float kTol = 1e-5f;  // on node coordinates moved by a few single-precision steps
+constexpr float kTolFilaire3dEclatement = 1e-5f;  // on node coordinates moved by a few single-precision steps
 
 void ajouterTriangle(t_3dFilaire& m, const t_vect3& a, const t_vect3& b, const t_vect3& c) {
   const int32_t i = m.Allouer_Noeud(a);
@@ -105,14 +105,14 @@ struct PousseeVerticale {
   }
 };
 
-struct Scene {
+struct SceneFilaire3dEclatement {
   t_elt3d_complexe racine;
   t_3dFilaire* base = nullptr;
   t_3dFilaire* debout = nullptr;
 
   // The base (layer 0) in a group moved by p_decalage, the standing triangle (layer 1)
   // beside it in the root, moved by the same amount itself.
-  explicit Scene(const t_vect3& p_decalage = {0, 0, 0}) {
+  explicit SceneFilaire3dEclatement(const t_vect3& p_decalage = {0, 0, 0}) {
     auto groupe = std::make_unique<t_elt3d_complexe>();
     groupe->f_position = translation(p_decalage);
     auto b = std::make_unique<t_3dFilaire>();
@@ -133,13 +133,13 @@ struct Scene {
 
 TEST(Filaire3DEclater, MovesByWholeStepsUntilTheFacetsPart) {
   for (const t_vect3& decalage : {t_vect3{0, 0, 0}, t_vect3{3, -2, 7}}) {
-    Scene s(decalage);
+    SceneFilaire3dEclatement s(decalage);
     int32_t appels = 0;
     s.debout->Eclater(mat44_identite, &s.racine, PousseeVerticale{&appels}, 0.3f);
     // From z = -1 by 0.3: -0.1 still crosses the base, 0.2 is clear.
-    EXPECT_NEAR(s.zBas(), -1 + 4 * 0.3f, kTol);
-    EXPECT_NEAR(s.debout->f_Noeuds.get_element(2)[2], 0.5f + 4 * 0.3f, kTol);
-    EXPECT_NEAR(s.debout->f_Noeuds.get_element(1)[0], 0.6f, kTol) << "only along the direction";
+    EXPECT_NEAR(s.zBas(), -1 + 4 * 0.3f, kTolFilaire3dEclatement);
+    EXPECT_NEAR(s.debout->f_Noeuds.get_element(2)[2], 0.5f + 4 * 0.3f, kTolFilaire3dEclatement);
+    EXPECT_NEAR(s.debout->f_Noeuds.get_element(1)[0], 0.6f, kTolFilaire3dEclatement) << "only along the direction";
     EXPECT_EQ(appels, 3) << "one direction per node, for the whole call";
     EXPECT_FALSE(s.debout->FacettesElementIntersecteFacettes(mat44_identite, *s.base,
                                                              translation(decalage)));
@@ -148,7 +148,7 @@ TEST(Filaire3DEclater, MovesByWholeStepsUntilTheFacetsPart) {
 }
 
 TEST(Filaire3DEclater, DirectionsOfTheFirstStepServeEveryStep) {
-  Scene s;
+  SceneFilaire3dEclatement s;
   int32_t appels = 0;
   // The direction grows with the node's height: asked again after a step it would differ.
   auto direction = [&](const t_vect3& n) {
@@ -158,13 +158,13 @@ TEST(Filaire3DEclater, DirectionsOfTheFirstStepServeEveryStep) {
   s.debout->Eclater(mat44_identite, &s.racine, direction, 0.15f);
   // Bottom nodes step 0.15 × (2 - 1) each time and clear z = 0 after 7 steps; the top
   // node steps 0.15 × (2 + 0.5).
-  EXPECT_NEAR(s.zBas(), -1 + 7 * 0.15f, kTol);
-  EXPECT_NEAR(s.debout->f_Noeuds.get_element(2)[2], 0.5f + 7 * 0.375f, kTol);
+  EXPECT_NEAR(s.zBas(), -1 + 7 * 0.15f, kTolFilaire3dEclatement);
+  EXPECT_NEAR(s.debout->f_Noeuds.get_element(2)[2], 0.5f + 7 * 0.375f, kTolFilaire3dEclatement);
   EXPECT_EQ(appels, 3);
 }
 
 TEST(Filaire3DEclater, OnlyLowerLayersPush) {
-  Scene s;
+  SceneFilaire3dEclatement s;
   s.base->f_layerEclatement = 1;
   int32_t appels = 0;
   s.debout->Eclater(mat44_identite, &s.racine, PousseeVerticale{&appels}, 0.3f);
@@ -181,20 +181,20 @@ TEST(Filaire3DEclater, NullStepEndsAtOnce) {
     float hauteur, pas;
   };
   for (const Cas& c : {Cas{0, 0.3f}, Cas{1, 0}}) {
-    Scene s;
+    SceneFilaire3dEclatement s;
     int32_t appels = 0;
     s.debout->Eclater(mat44_identite, &s.racine, PousseeVerticale{&appels, c.hauteur}, c.pas);
     EXPECT_EQ(s.zBas(), -1);
     EXPECT_EQ(appels, 3);
   }
-  Scene s;
+  SceneFilaire3dEclatement s;
   s.debout->Eclater(mat44_identite, &s.racine, nullptr, 0.3f);
   EXPECT_EQ(s.zBas(), -1);
 }
 
 TEST(Filaire3DEclater, StepsAreBounded) {
   // Steps too small to move a node in single precision: the facets never part.
-  Scene s;
+  SceneFilaire3dEclatement s;
   int32_t appels = 0;
   s.debout->Eclater(mat44_identite, &s.racine, PousseeVerticale{&appels, 1e-12f}, 1);
   EXPECT_EQ(s.zBas(), -1);
@@ -202,7 +202,7 @@ TEST(Filaire3DEclater, StepsAreBounded) {
 }
 
 TEST(Filaire3DEclater, GroupsPassItDownInTheirFrame) {
-  Scene s;
+  SceneFilaire3dEclatement s;
   s.debout->f_layerEclatement = 3;  // only the base pushes
   auto groupe = std::make_unique<t_elt3d_complexe>();
   groupe->f_position = translation({0, 0, 10});
@@ -213,7 +213,7 @@ TEST(Filaire3DEclater, GroupsPassItDownInTheirFrame) {
   groupe->ajouter_element(std::move(haut));
   int32_t appels = 0;
   groupe->Eclater(mat44_identite, &s.racine, PousseeVerticale{&appels}, 0.3f);
-  EXPECT_NEAR(h->f_Noeuds.get_element(0)[2], -11 + 4 * 0.3f, kTol);
+  EXPECT_NEAR(h->f_Noeuds.get_element(0)[2], -11 + 4 * 0.3f, kTolFilaire3dEclatement);
 }
 
 }  // namespace

@@ -12,17 +12,17 @@
 
 namespace {
 
-constexpr float kTol = 1e-5f;  // on points computed in single precision near unit size
+constexpr float kTolFilaire3dIntersections = 1e-5f;  // on points computed in single precision near unit size
 constexpr float kEpsilon = 1e-6f;
-const float kTiers = 1.0f / 3;
-const t_vect3 kBas{0, 0, -1};
+const float kTiersFilaire3dIntersections = 1.0f / 3;
+const t_vect3 kBasFilaire3dIntersections{0, 0, -1};
 
-void expectVectNear(const t_vect3& a, const t_vect3& b, float tol = kTol) {
+void expectVectNearFilaire3dIntersections(const t_vect3& a, const t_vect3& b, float tol = kTolFilaire3dIntersections) {
   for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(a[i], b[i], tol) << "component " << i;
 }
 
 // Appends the triangle (a, b, c) as one facet with its own normal.
-void ajouterTriangle(t_3dFilaire& m, const t_vect3& a, const t_vect3& b, const t_vect3& c) {
+void ajouterTriangleFilaire3dIntersections(t_3dFilaire& m, const t_vect3& a, const t_vect3& b, const t_vect3& c) {
   const int32_t i = m.Allouer_Noeud(a);
   m.Allouer_Noeud(b);
   m.Allouer_Noeud(c);
@@ -30,8 +30,8 @@ void ajouterTriangle(t_3dFilaire& m, const t_vect3& a, const t_vect3& b, const t
 }
 
 // The unit triangle of the plane z = p_z.
-void ajouterTriangleUnite(t_3dFilaire& m, float p_z = 0) {
-  ajouterTriangle(m, {0, 0, p_z}, {1, 0, p_z}, {0, 1, p_z});
+void ajouterTriangleUniteFilaire3dIntersections(t_3dFilaire& m, float p_z = 0) {
+  ajouterTriangleFilaire3dIntersections(m, {0, 0, p_z}, {1, 0, p_z}, {0, 1, p_z});
 }
 
 void ajouterSegment(t_3dFilaire& m, const t_vect3& a, const t_vect3& b) {
@@ -64,62 +64,62 @@ struct Rayon {
 
 TEST(Filaire3DRayon, HitsTheUnitTriangleThroughItsCentre) {
   t_3dFilaire m;
-  ajouterTriangleUnite(m);
+  ajouterTriangleUniteFilaire3dIntersections(m);
   t_vect3 impact{};
   float distance = -1;
-  ASSERT_TRUE((Rayon{{kTiers, kTiers, 1}, kBas}.lancer(m, impact, distance)));
-  expectVectNear(impact, {kTiers, kTiers, 0});
-  EXPECT_NEAR(distance, 1, kTol);
+  ASSERT_TRUE((Rayon{{kTiersFilaire3dIntersections, kTiersFilaire3dIntersections, 1}, kBasFilaire3dIntersections}.lancer(m, impact, distance)));
+  expectVectNearFilaire3dIntersections(impact, {kTiersFilaire3dIntersections, kTiersFilaire3dIntersections, 0});
+  EXPECT_NEAR(distance, 1, kTolFilaire3dIntersections);
 
   // The direction is normalised before use: the distance stays a length.
-  ASSERT_TRUE((Rayon{{kTiers, kTiers, 1}, {0, 0, -7}}.lancer(m, impact, distance)));
-  EXPECT_NEAR(distance, 1, kTol);
+  ASSERT_TRUE((Rayon{{kTiersFilaire3dIntersections, kTiersFilaire3dIntersections, 1}, {0, 0, -7}}.lancer(m, impact, distance)));
+  EXPECT_NEAR(distance, 1, kTolFilaire3dIntersections);
 }
 
 TEST(Filaire3DRayon, MissesParallelAndOutsideRays) {
   t_3dFilaire m;
-  ajouterTriangleUnite(m);
+  ajouterTriangleUniteFilaire3dIntersections(m);
   t_vect3 impact{9, 9, 9};
   float distance = -1;
   EXPECT_FALSE((Rayon{{-1, 0.3f, 0}, {1, 0, 0}}.lancer(m, impact, distance)));
   EXPECT_FALSE((Rayon{{-1, 0.3f, 0.5f}, {1, 0, 0}}.lancer(m, impact, distance)));
-  EXPECT_FALSE((Rayon{{0.8f, 0.8f, 1}, kBas}.lancer(m, impact, distance)));
+  EXPECT_FALSE((Rayon{{0.8f, 0.8f, 1}, kBasFilaire3dIntersections}.lancer(m, impact, distance)));
   EXPECT_EQ(impact, (t_vect3{9, 9, 9})) << "the outputs are written only on a hit";
   EXPECT_EQ(distance, -1);
 }
 
 TEST(Filaire3DRayon, NearestOfStackedFacetsOnlyWhenAsked) {
   t_3dFilaire m;
-  ajouterTriangleUnite(m, 0);     // first in facet order, farther from the origin
-  ajouterTriangleUnite(m, 0.5f);
+  ajouterTriangleUniteFilaire3dIntersections(m, 0);     // first in facet order, farther from the origin
+  ajouterTriangleUniteFilaire3dIntersections(m, 0.5f);
   t_vect3 impact;
   float distance;
-  Rayon rayon{{kTiers, kTiers, 1}, kBas};
+  Rayon rayon{{kTiersFilaire3dIntersections, kTiersFilaire3dIntersections, 1}, kBasFilaire3dIntersections};
   ASSERT_TRUE(rayon.lancer(m, impact, distance));
-  EXPECT_NEAR(impact[2], 0, kTol);
-  EXPECT_NEAR(distance, 1, kTol);
+  EXPECT_NEAR(impact[2], 0, kTolFilaire3dIntersections);
+  EXPECT_NEAR(distance, 1, kTolFilaire3dIntersections);
 
   rayon.plusProche = true;
   ASSERT_TRUE(rayon.lancer(m, impact, distance));
-  EXPECT_NEAR(impact[2], 0.5f, kTol);
-  EXPECT_NEAR(distance, 0.5f, kTol);
+  EXPECT_NEAR(impact[2], 0.5f, kTolFilaire3dIntersections);
+  EXPECT_NEAR(distance, 0.5f, kTolFilaire3dIntersections);
 }
 
 TEST(Filaire3DRayon, HitBehindTheOriginOnlyWithoutClipPlanes) {
   t_3dFilaire m;
-  ajouterTriangleUnite(m);
+  ajouterTriangleUniteFilaire3dIntersections(m);
   t_vect3 impact;
   float distance;
-  Rayon rayon{{kTiers, kTiers, -1}, kBas};
+  Rayon rayon{{kTiersFilaire3dIntersections, kTiersFilaire3dIntersections, -1}, kBasFilaire3dIntersections};
   ASSERT_TRUE(rayon.lancer(m, impact, distance));
-  expectVectNear(impact, {kTiers, kTiers, 0});
-  EXPECT_NEAR(distance, 1, kTol);
+  expectVectNearFilaire3dIntersections(impact, {kTiersFilaire3dIntersections, kTiersFilaire3dIntersections, 0});
+  EXPECT_NEAR(distance, 1, kTolFilaire3dIntersections);
 
   rayon.clip = true;
   EXPECT_FALSE(rayon.lancer(m, impact, distance));
 
   // In front, the hit must also lie before the far plane.
-  rayon.origine = {kTiers, kTiers, 1};
+  rayon.origine = {kTiersFilaire3dIntersections, kTiersFilaire3dIntersections, 1};
   EXPECT_TRUE(rayon.lancer(m, impact, distance));
   rayon.lointain = 0.9f;
   EXPECT_FALSE(rayon.lancer(m, impact, distance));
@@ -127,38 +127,38 @@ TEST(Filaire3DRayon, HitBehindTheOriginOnlyWithoutClipPlanes) {
 
 TEST(Filaire3DRayon, SkipsFacetsNamingMissingNodesOrNormals) {
   t_3dFilaire m;
-  ajouterTriangleUnite(m, 0);
-  ajouterTriangleUnite(m, 0.5f);
+  ajouterTriangleUniteFilaire3dIntersections(m, 0);
+  ajouterTriangleUniteFilaire3dIntersections(m, 0.5f);
   // The upper facet now names a node past the list (last vertex), then a missing
   // normal; a short row is skipped as well.
   m.f_facettes.Get_liste(1)->SET_valeur(5, 6);
   m.Allouer_facette({0, 0, 0, 1});
-  Rayon rayon{{kTiers, kTiers, 1}, kBas};
+  Rayon rayon{{kTiersFilaire3dIntersections, kTiersFilaire3dIntersections, 1}, kBasFilaire3dIntersections};
   rayon.plusProche = true;
   t_vect3 impact;
   float distance;
   ASSERT_TRUE(rayon.lancer(m, impact, distance));
-  EXPECT_NEAR(impact[2], 0, kTol);
+  EXPECT_NEAR(impact[2], 0, kTolFilaire3dIntersections);
 
   m.f_facettes.Get_liste(1)->SET_valeur(5, 5);
   m.f_facettes.Get_liste(1)->SET_valeur(0, 9);
   ASSERT_TRUE(rayon.lancer(m, impact, distance));
-  EXPECT_NEAR(impact[2], 0, kTol);
+  EXPECT_NEAR(impact[2], 0, kTolFilaire3dIntersections);
 }
 
 TEST(Filaire3DRayon, FrameBringsTheRayIntoTheLocalFrame) {
   t_3dFilaire m;
-  ajouterTriangleUnite(m);
+  ajouterTriangleUniteFilaire3dIntersections(m);
   t_mat44 T;
   MatriceTranslation44({10, 0, 5}, T);
   t_vect3 impact;
   float distance;
-  ASSERT_TRUE(m.intersection3dFilaire({10 + kTiers, kTiers, 7}, kBas, impact, distance, false, true,
+  ASSERT_TRUE(m.intersection3dFilaire({10 + kTiersFilaire3dIntersections, kTiersFilaire3dIntersections, 7}, kBasFilaire3dIntersections, impact, distance, false, true,
                                       T, kEpsilon, true, false, false, 0.005f, false, 0, 100));
-  expectVectNear(impact, {kTiers, kTiers, 0});
-  EXPECT_NEAR(distance, 2, kTol);
+  expectVectNearFilaire3dIntersections(impact, {kTiersFilaire3dIntersections, kTiersFilaire3dIntersections, 0});
+  EXPECT_NEAR(distance, 2, kTolFilaire3dIntersections);
   // Without the frame the same ray is taken as local and misses.
-  EXPECT_FALSE(m.intersection3dFilaire({10 + kTiers, kTiers, 7}, kBas, impact, distance, false,
+  EXPECT_FALSE(m.intersection3dFilaire({10 + kTiersFilaire3dIntersections, kTiersFilaire3dIntersections, 7}, kBasFilaire3dIntersections, impact, distance, false,
                                        false, T, kEpsilon, true, false, false, 0.005f, false, 0,
                                        100));
 }
@@ -175,7 +175,7 @@ TEST(Filaire3DRayon, OrthographicMarginIsADistance) {
     SCOPED_TRACE("offset " + std::to_string(c.ecart) + " margin " + std::to_string(c.marge));
     t_3dFilaire m;
     ajouterSegment(m, {-1, c.ecart, -3}, {1, c.ecart, -3});
-    Rayon rayon{{0, 0, 1}, kBas};
+    Rayon rayon{{0, 0, 1}, kBasFilaire3dIntersections};
     rayon.facettes = false;
     rayon.mailles = true;
     rayon.ortho = true;
@@ -184,8 +184,8 @@ TEST(Filaire3DRayon, OrthographicMarginIsADistance) {
     float distance;
     ASSERT_EQ(rayon.lancer(m, impact, distance), c.touche);
     if (c.touche) {
-      expectVectNear(impact, {0, c.ecart, -3});  // the foot on the segment
-      EXPECT_NEAR(distance, std::sqrt(16 + c.ecart * c.ecart), kTol);
+      expectVectNearFilaire3dIntersections(impact, {0, c.ecart, -3});  // the foot on the segment
+      EXPECT_NEAR(distance, std::sqrt(16 + c.ecart * c.ecart), kTolFilaire3dIntersections);
     }
   }
 }
@@ -199,7 +199,7 @@ TEST(Filaire3DRayon, PerspectiveMarginIsAnAngleSeenFromTheOrigin) {
     SCOPED_TRACE("segment at z = " + std::to_string(c.hauteur));
     t_3dFilaire m;
     ajouterSegment(m, {-1, 0.004f, c.hauteur}, {1, 0.004f, c.hauteur});
-    Rayon rayon{{0, 0, 1}, kBas};
+    Rayon rayon{{0, 0, 1}, kBasFilaire3dIntersections};
     rayon.facettes = false;
     rayon.mailles = true;
     t_vect3 impact;
@@ -211,7 +211,7 @@ TEST(Filaire3DRayon, PerspectiveMarginIsAnAngleSeenFromTheOrigin) {
 TEST(Filaire3DRayon, FootAtTheOriginIsNeverCloseInPerspective) {
   t_3dFilaire m;
   ajouterSegment(m, {-1, 0, 1}, {1, 0, 1});  // through the ray origin
-  Rayon rayon{{0, 0, 1}, kBas};
+  Rayon rayon{{0, 0, 1}, kBasFilaire3dIntersections};
   rayon.facettes = false;
   rayon.mailles = true;
   t_vect3 impact;
@@ -223,23 +223,23 @@ TEST(Filaire3DRayon, FootAtTheOriginIsNeverCloseInPerspective) {
 
 TEST(Filaire3DRayon, MeshLinesAfterFacetsUnlessTheNearestIsAsked) {
   t_3dFilaire m;
-  ajouterTriangleUnite(m, 0);
-  ajouterSegment(m, {-1, kTiers, 0.5f}, {1, kTiers, 0.5f});  // nearer than the facet
+  ajouterTriangleUniteFilaire3dIntersections(m, 0);
+  ajouterSegment(m, {-1, kTiersFilaire3dIntersections, 0.5f}, {1, kTiersFilaire3dIntersections, 0.5f});  // nearer than the facet
   m.Allouer_maille({3, 4, 99});  // a segment naming a missing node is skipped
-  Rayon rayon{{kTiers, kTiers, 1}, kBas};
+  Rayon rayon{{kTiersFilaire3dIntersections, kTiersFilaire3dIntersections, 1}, kBasFilaire3dIntersections};
   rayon.mailles = true;
   t_vect3 impact;
   float distance;
   ASSERT_TRUE(rayon.lancer(m, impact, distance));
-  EXPECT_NEAR(impact[2], 0, kTol) << "the facet hit ends the search";
+  EXPECT_NEAR(impact[2], 0, kTolFilaire3dIntersections) << "the facet hit ends the search";
   rayon.plusProche = true;
   ASSERT_TRUE(rayon.lancer(m, impact, distance));
-  EXPECT_NEAR(impact[2], 0.5f, kTol);
+  EXPECT_NEAR(impact[2], 0.5f, kTolFilaire3dIntersections);
   // A clip plane in front of the line leaves the facet.
   rayon.clip = true;
   rayon.proche = 0.6f;
   ASSERT_TRUE(rayon.lancer(m, impact, distance));
-  EXPECT_NEAR(impact[2], 0, kTol);
+  EXPECT_NEAR(impact[2], 0, kTolFilaire3dIntersections);
 }
 
 // ---- The ray pick of the element tree
@@ -261,7 +261,7 @@ struct Commutateurs {
 
 void piquer(t_3dFilaire& m, const t_mat44& repere, bool verrouillesSelectionnables,
             bool parentDeverrouille, Resultats& r, Commutateurs s = {}) {
-  m.FillIntersectionAvecDroite(repere, {kTiers, kTiers, 1}, kBas, verrouillesSelectionnables,
+  m.FillIntersectionAvecDroite(repere, {kTiersFilaire3dIntersections, kTiersFilaire3dIntersections, 1}, kBasFilaire3dIntersections, verrouillesSelectionnables,
                                parentDeverrouille, r.elements, r.points, r.distances, kEpsilon,
                                false, 0.005f, false, 0.01f, 500, s.filaire, s.volume, false,
                                s.mailles, false);
@@ -283,7 +283,7 @@ TEST(Filaire3DPick, LockAndVisibilityRules) {
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
     t_3dFilaire m;
-    ajouterTriangleUnite(m);
+    ajouterTriangleUniteFilaire3dIntersections(m);
     m.f_aDessiner = c.dessinable;
     m.f_estSelectionnable = c.selectionnable;
     Resultats r;
@@ -295,9 +295,9 @@ TEST(Filaire3DPick, LockAndVisibilityRules) {
 
 TEST(Filaire3DPick, HitPointsInTheElementFrameListsInStep) {
   t_3dFilaire haut, bas, loin;
-  ajouterTriangleUnite(haut);
-  ajouterTriangleUnite(bas);
-  ajouterTriangleUnite(loin);
+  ajouterTriangleUniteFilaire3dIntersections(haut);
+  ajouterTriangleUniteFilaire3dIntersections(bas);
+  ajouterTriangleUniteFilaire3dIntersections(loin);
   haut.f_position = [] {
     t_mat44 T;
     MatriceTranslation44({0, 0, 0.5f}, T);
@@ -319,11 +319,11 @@ TEST(Filaire3DPick, HitPointsInTheElementFrameListsInStep) {
   r.expectAlignes();
   ASSERT_EQ(r.elements.size(), 2u);
   EXPECT_EQ(r.elements[0], &haut);
-  expectVectNear(r.points.get_element(0), {kTiers, kTiers, 0});
-  EXPECT_NEAR(r.distances.GET_valeur(0), 1.5f, kTol);
+  expectVectNearFilaire3dIntersections(r.points.get_element(0), {kTiersFilaire3dIntersections, kTiersFilaire3dIntersections, 0});
+  EXPECT_NEAR(r.distances.GET_valeur(0), 1.5f, kTolFilaire3dIntersections);
   EXPECT_EQ(r.elements[1], &bas);
-  expectVectNear(r.points.get_element(1), {kTiers, kTiers, 0});
-  EXPECT_NEAR(r.distances.GET_valeur(1), 1, kTol);
+  expectVectNearFilaire3dIntersections(r.points.get_element(1), {kTiersFilaire3dIntersections, kTiersFilaire3dIntersections, 0});
+  EXPECT_NEAR(r.distances.GET_valeur(1), 1, kTolFilaire3dIntersections);
 }
 
 TEST(Filaire3DPick, KindSetAndSwitchesChooseFacetsAndLines) {
@@ -349,8 +349,8 @@ TEST(Filaire3DPick, KindSetAndSwitchesChooseFacetsAndLines) {
     const Cas& c = cas[i];
     SCOPED_TRACE("case " + std::to_string(i));
     t_3dFilaire facette, ligne;
-    ajouterTriangleUnite(facette);
-    ajouterSegment(ligne, {-1, kTiers, 0}, {1, kTiers, 0});
+    ajouterTriangleUniteFilaire3dIntersections(facette);
+    ajouterSegment(ligne, {-1, kTiersFilaire3dIntersections, 0}, {1, kTiersFilaire3dIntersections, 0});
     for (t_3dFilaire* m : {&facette, &ligne}) {
       m->f_ensemble_a_dessiner = c.ensemble;
       m->f_draw3DOutline = c.contour;
@@ -413,7 +413,7 @@ bool selectionne(t_3dFilaire& m, const Cone& c, bool ortho, bool facettes = true
 
 TEST(Filaire3DCone, SelectsWhatTheRectangleEncloses) {
   t_3dFilaire m;
-  ajouterTriangleUnite(m);
+  ajouterTriangleUniteFilaire3dIntersections(m);
   EXPECT_TRUE(selectionne(m, coneOrtho(-0.5f, 1.5f, -0.5f, 1.5f), true));
   EXPECT_TRUE(selectionne(m, coneOrtho(0.4f, 0.6f, -0.1f, 0.1f), true)) << "across one edge";
   EXPECT_FALSE(selectionne(m, coneOrtho(2, 3, 2, 3), true));
@@ -429,7 +429,7 @@ TEST(Filaire3DCone, SelectsWhatTheRectangleEncloses) {
 
 TEST(Filaire3DCone, BrokenWidthSelectsNothing) {
   t_3dFilaire m;
-  ajouterTriangleUnite(m);
+  ajouterTriangleUniteFilaire3dIntersections(m);
   EXPECT_FALSE(selectionne(m, coneOrtho(-2e10f, 2e10f, -2e10f, 2e10f), true));
   Cone c = coneOrtho(-0.5f, 1.5f, -0.5f, 1.5f);
   c.points[1][0] = NAN;
@@ -464,7 +464,7 @@ TEST(Filaire3DCone, IntervalsPerEdge) {
 
 TEST(Filaire3DCone, PickThroughTheElementFrame) {
   t_3dFilaire m;
-  ajouterTriangleUnite(m);
+  ajouterTriangleUniteFilaire3dIntersections(m);
   MatriceTranslation44({5, 0, 0}, m.f_position);
   const Cone surLElement = coneOrtho(4.5f, 6.5f, -0.5f, 1.5f);
   const Cone surLOrigine = coneOrtho(-0.5f, 1.5f, -0.5f, 1.5f);

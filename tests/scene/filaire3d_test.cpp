@@ -15,7 +15,7 @@
 
 namespace {
 
-const t_chaine8 kVersion("01012025");
+const t_chaine8 kVersionFilaire3d("01012025");
 
 // A mesh that builds one triangle with a mesh line and an interior point, and counts
 // how often it is asked to.
@@ -35,9 +35,9 @@ public:
   }
 };
 
-std::vector<int32_t> rangee(const t_Mat_entiers& m, int32_t i) { return m.Get_liste(i)->Items(); }
+std::vector<int32_t> rangeeFilaire3d(const t_Mat_entiers& m, int32_t i) { return m.Get_liste(i)->Items(); }
 
-void expectVectNear(const t_vect3& a, const t_vect3& b, float tol = 1e-5f) {
+void expectVectNearFilaire3d(const t_vect3& a, const t_vect3& b, float tol = 1e-5f) {
   for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(a[i], b[i], tol) << "component " << i;
 }
 
@@ -48,13 +48,13 @@ TEST(ListeCoul4Byte, StreamIsACountThenFourBytesPerColourAndReadingEmptiesFirst)
   liste.ajouter({1, 2, 3, 4});
   liste.ajouter({250, 251, 252, 253});
   TMemoryStream s;
-  liste.WriteToStream(s, rtDouble, kVersion);
+  liste.WriteToStream(s, rtDouble, kVersionFilaire3d);
   EXPECT_EQ(s.Bytes(), (std::vector<uint8_t>{2, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 250, 251, 252, 253}));
 
   t_liste_coul4Byte lue;
   lue.ajouter({9, 9, 9, 9});
   s.SetPosition(0);
-  lue.ReadFromStream(s, rtSingle, kVersion);
+  lue.ReadFromStream(s, rtSingle, kVersionFilaire3d);
   ASSERT_EQ(lue.Count(), 2);
   EXPECT_EQ(lue.get_element(1), (t_coul4Byte{250, 251, 252, 253}));
 }
@@ -79,7 +79,7 @@ TEST(ListeCoul4Byte, CountBeyondTheStreamIsAReadError) {
     WriteCoul4ByteToStream(s, {1, 2, 3, 4});
     s.SetPosition(0);
     t_liste_coul4Byte liste;
-    EXPECT_THROW(liste.ReadFromStream(s, rtSingle, kVersion), EReadError) << count;
+    EXPECT_THROW(liste.ReadFromStream(s, rtSingle, kVersionFilaire3d), EReadError) << count;
   }
 }
 
@@ -207,8 +207,8 @@ TEST(Filaire3D, CopyCarriesGeometryColoursAbsentListsAndTheBuiltFlag) {
   EXPECT_EQ(cible.f_identificateur, "MESH");
   EXPECT_EQ(cible.f_Noeuds.Items(), source.f_Noeuds.Items());
   EXPECT_EQ(cible.f_Normales.Items(), source.f_Normales.Items());
-  EXPECT_EQ(rangee(cible.f_facettes, 0), rangee(source.f_facettes, 0));
-  EXPECT_EQ(rangee(cible.f_Mailles, 0), (std::vector<int32_t>{0, 1, 2}));
+  EXPECT_EQ(rangeeFilaire3d(cible.f_facettes, 0), rangeeFilaire3d(source.f_facettes, 0));
+  EXPECT_EQ(rangeeFilaire3d(cible.f_Mailles, 0), (std::vector<int32_t>{0, 1, 2}));
   EXPECT_EQ(cible.f_PointsInt.Count(), 1);
   EXPECT_EQ(cible.f_Mailles_a_dessiner.Items(), std::vector<bool>{false});
   EXPECT_TRUE(cible.f_maillage_Ok);
@@ -255,7 +255,7 @@ TEST(Filaire3D, RecordHoldsNoGeometryAndReadsBackThroughTheFactory) {
   m.SetIdentificateur("WIRE");
   m.Noeuds();
   TMemoryStream s;
-  m.WriteElt3dToStream(&s, kVersion, rtDouble, {}, nullptr, false);
+  m.WriteElt3dToStream(&s, kVersionFilaire3d, rtDouble, {}, nullptr, false);
   TMemoryStream attendu;
   WriteByteToStream(attendu, ELT3DFILAIRE);
   WriteStringToStream(attendu, "WIRE");
@@ -264,7 +264,7 @@ TEST(Filaire3D, RecordHoldsNoGeometryAndReadsBackThroughTheFactory) {
 
   s.SetPosition(0);
   std::unique_ptr<t_element3D> lu =
-      factory.CreateNewElement(LireGenreSansAvancer(s), &s, kVersion, rtDouble);
+      factory.CreateNewElement(LireGenreSansAvancer(s), &s, kVersionFilaire3d, rtDouble);
   ASSERT_NE(lu, nullptr);
   EXPECT_EQ(lu->ClassName(), "t_3dFilaire");
   EXPECT_EQ(lu->f_identificateur, "WIRE");
@@ -342,12 +342,12 @@ TEST(Filaire3D, FillListePointsPlacesTheNodesInTheFrame) {
   m.FillListePoints(points, repere, true);
   EXPECT_EQ(m.f_nbConstructions, 1);
   ASSERT_EQ(points.Count(), 3);
-  expectVectNear(points.get_element(1), {11, 0, 1});
+  expectVectNearFilaire3d(points.get_element(1), {11, 0, 1});
 
   m.f_positionnementGlobal = true;
   m.FillListePoints(points, repere, true);
   ASSERT_EQ(points.Count(), 6);
-  expectVectNear(points.get_element(4), {1, 0, 0});
+  expectVectNearFilaire3d(points.get_element(4), {1, 0, 0});
 
   m.f_aDessiner = false;
   m.FillListePoints(points, repere, true);
@@ -378,15 +378,15 @@ TEST(Filaire3D, MergeOffsetsIndicesAndTurnsNormalsWithoutTranslation) {
 
   m.FusionnerDans3DFilaire(repere, &dest, true);
   ASSERT_EQ(dest.f_Noeuds.Count(), 5);
-  expectVectNear(dest.f_Noeuds.get_element(3), {0, 1, 5});
+  expectVectNearFilaire3d(dest.f_Noeuds.get_element(3), {0, 1, 5});
   ASSERT_EQ(dest.f_Normales.Count(), 3);
-  expectVectNear(dest.f_Normales.get_element(1), {0, 0, -1});
-  expectVectNear(dest.f_Normales.get_element(2), {0, 1, 0});
+  expectVectNearFilaire3d(dest.f_Normales.get_element(1), {0, 0, -1});
+  expectVectNearFilaire3d(dest.f_Normales.get_element(2), {0, 1, 0});
   ASSERT_EQ(dest.f_Mailles.Count(), 2);
-  EXPECT_EQ(rangee(dest.f_Mailles, 0), (std::vector<int32_t>{2, 3, 4}));
-  EXPECT_EQ(rangee(dest.f_Mailles, 1), (std::vector<int32_t>{2, 4}));
+  EXPECT_EQ(rangeeFilaire3d(dest.f_Mailles, 0), (std::vector<int32_t>{2, 3, 4}));
+  EXPECT_EQ(rangeeFilaire3d(dest.f_Mailles, 1), (std::vector<int32_t>{2, 4}));
   ASSERT_EQ(dest.f_facettes.Count(), 1);
-  EXPECT_EQ(rangee(dest.f_facettes, 0), (std::vector<int32_t>{1, 2, 1, 3, 1, 4}));
+  EXPECT_EQ(rangeeFilaire3d(dest.f_facettes, 0), (std::vector<int32_t>{1, 2, 1, 3, 1, 4}));
   EXPECT_EQ(dest.f_ListeCoulAmbiantesNoeuds, nullptr);
   EXPECT_EQ(dest.f_PointsInt.Count(), 0);
   EXPECT_EQ(dest.f_Mailles_a_dessiner.Count(), 0);
@@ -395,8 +395,8 @@ TEST(Filaire3D, MergeOffsetsIndicesAndTurnsNormalsWithoutTranslation) {
   t_3dFilaire global;
   m.f_positionnementGlobal = true;
   m.FusionnerDans3DFilaire(repere, &global, true);
-  expectVectNear(global.f_Noeuds.get_element(1), {1, 0, 0});
-  expectVectNear(global.f_Normales.get_element(0), {0, 0, -1});
+  expectVectNearFilaire3d(global.f_Noeuds.get_element(1), {1, 0, 0});
+  expectVectNearFilaire3d(global.f_Normales.get_element(0), {0, 0, -1});
 
   t_3dFilaire rien;
   m.f_aDessiner = false;
@@ -408,7 +408,7 @@ TEST(Filaire3D, ScaleLeavesThePlainMeshGeometryAlone) {
   t_TriangleCompte m;
   m.Noeuds();
   m.ScaleElem(2, nullptr);
-  expectVectNear(m.f_Noeuds.get_element(1), {1, 0, 0});
+  expectVectNearFilaire3d(m.f_Noeuds.get_element(1), {1, 0, 0});
 }
 
 }  // namespace

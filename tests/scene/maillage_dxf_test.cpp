@@ -20,7 +20,7 @@ using dxftest::Pairs;
 
 namespace {
 
-const t_chaine8 kVersion("01012025");
+const t_chaine8 kVersionMaillageDxf("01012025");
 
 Pairs concat(std::initializer_list<Pairs> parts) {
   Pairs all;
@@ -95,7 +95,7 @@ protected:
   testsupport::ScriptedDialogs dialogues_;
 };
 
-const std::vector<t_vect3> kCarre = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+const std::vector<t_vect3> kCarreMaillageDxf = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
 
 }  // namespace
 
@@ -121,7 +121,7 @@ TEST_F(DxfMesh, AnOrdinaryPolylineGivesNodesAndOneLine) {
 }
 
 TEST_F(DxfMesh, APolyfaceMeshGivesTwoTrianglesPerFaceInTheFacesColour) {
-  ecrireDxf(dossier_ / "m.dxf", maillage(kCarre, {{1, 2, 3, 4}}, 3));
+  ecrireDxf(dossier_ / "m.dxf", maillage(kCarreMaillageDxf, {{1, 2, 3, 4}}, 3));
   t_DXFMesh e(bloc("m", dossier_.path().string()));
   EXPECT_EQ(e.Noeuds().Count(), 4);
   EXPECT_EQ(e.f_Mailles.Count(), 0);
@@ -134,7 +134,7 @@ TEST_F(DxfMesh, APolyfaceMeshGivesTwoTrianglesPerFaceInTheFacesColour) {
 
 TEST_F(DxfMesh, TriangularFacesGiveOneFacetAndNodeNumbersRunOnAcrossPolylines) {
   ecrireDxf(dossier_ / "t.dxf",
-            concat({polyligne({{5, 5, 5}, {6, 5, 5}}), maillage(kCarre, {{1, 2, 3, 3}, {1, 3, 4, 0}}, 1)}));
+            concat({polyligne({{5, 5, 5}, {6, 5, 5}}), maillage(kCarreMaillageDxf, {{1, 2, 3, 3}, {1, 3, 4, 0}}, 1)}));
   t_DXFMesh e(bloc("t", dossier_.path().string()));
   EXPECT_EQ(e.Noeuds().Count(), 6);
   EXPECT_EQ(lignes(e.f_Mailles), (std::vector<std::vector<int32_t>>{{0, 1}}));
@@ -153,9 +153,9 @@ TEST_F(DxfMesh, TheFileIsReadAgainAtEveryBuild) {
 
   // Nothing of the file is stored in the record.
   TMemoryStream avec, sans;
-  e.WriteDataToStream(avec, kVersion, rtSingle, false);
+  e.WriteDataToStream(avec, kVersionMaillageDxf, rtSingle, false);
   t_DXFMesh vide(bloc("live", dossier_.path().string()));
-  vide.WriteDataToStream(sans, kVersion, rtSingle, false);
+  vide.WriteDataToStream(sans, kVersionMaillageDxf, rtSingle, false);
   EXPECT_EQ(avec.Bytes(), sans.Bytes());
 }
 
@@ -215,11 +215,11 @@ TEST(DxfMeshElement, RecordCopyFactoryAndText) {
 
   for (t_ReelTypeEnum r : {rtSingle, rtDouble, rtExtended}) {
     TMemoryStream s;
-    source.WriteElt3dToStream(&s, kVersion, r, {}, nullptr, false);
+    source.WriteElt3dToStream(&s, kVersionMaillageDxf, r, {}, nullptr, false);
     s.SetPosition(0);
     ElementFactory factory;
     RegisterSceneElementClasses(factory);
-    auto lu = factory.CreateNewElement(DXFMESH, &s, kVersion, r);
+    auto lu = factory.CreateNewElement(DXFMESH, &s, kVersionMaillageDxf, r);
     auto* d = dynamic_cast<t_DXFMesh*>(lu.get());
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(s.Remaining(), 0);
@@ -245,8 +245,8 @@ TEST(DxfMeshElement, RecordCopyFactoryAndText) {
                                                      "distorsion=(1,2,0.5)", "]"}));
 
   TMemoryStream coupe;
-  source.pDXFMesh().WriteToStream(coupe, kVersion, rtSingle);
+  source.pDXFMesh().WriteToStream(coupe, kVersionMaillageDxf, rtSingle);
   coupe.SetSize(coupe.Size() - 1);
   coupe.SetPosition(0);
-  EXPECT_THROW(t_pDXFMesh(coupe, kVersion, rtSingle), EReadError);
+  EXPECT_THROW(t_pDXFMesh(coupe, kVersionMaillageDxf, rtSingle), EReadError);
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-const t_chaine8 kVersion("01012025");
+const t_chaine8 kVersionMaillageRig("01012025");
 
 // Four nodes of the unit square at z = 0, one mesh line, two facets.
 std::unique_ptr<t_pMesh> blocCarre() {
@@ -31,14 +31,14 @@ std::unique_ptr<t_pMesh> blocCarre() {
   return b;
 }
 
-std::vector<std::vector<int32_t>> lignes(const t_Mat_entiers& m) {
+std::vector<std::vector<int32_t>> lignesMaillageRig(const t_Mat_entiers& m) {
   std::vector<std::vector<int32_t>> out;
   for (const auto& l : m.Items()) out.push_back(l ? l->Items() : std::vector<int32_t>{});
   return out;
 }
 
 // The node indices of each facet.
-std::vector<std::vector<int32_t>> facettesNoeuds(const t_3dFilaire& e) {
+std::vector<std::vector<int32_t>> facettesNoeudsMaillageRig(const t_3dFilaire& e) {
   std::vector<std::vector<int32_t>> out;
   for (const auto& f : e.f_facettes.Items()) {
     std::vector<int32_t> n;
@@ -72,8 +72,8 @@ TEST(RigMeshConstruction, TheMeshComesFromTheBlockAndSurvivesInvalidation) {
   EXPECT_EQ(e.GetGenreElt(), MESH);
   EXPECT_EQ(e.f_genre, "MESH");
   EXPECT_EQ(e.f_Noeuds.Items(), blocCarre()->f_pNoeuds);
-  EXPECT_EQ(lignes(e.f_Mailles), (std::vector<std::vector<int32_t>>{{0, 1, 2, 3, 0}}));
-  EXPECT_EQ(facettesNoeuds(e), (std::vector<std::vector<int32_t>>{{0, 1, 2}, {2, 3, 0}}));
+  EXPECT_EQ(lignesMaillageRig(e.f_Mailles), (std::vector<std::vector<int32_t>>{{0, 1, 2, 3, 0}}));
+  EXPECT_EQ(facettesNoeudsMaillageRig(e), (std::vector<std::vector<int32_t>>{{0, 1, 2}, {2, 3, 0}}));
   e.invalider3D();
   EXPECT_EQ(e.f_Noeuds.Count(), 4);
   EXPECT_EQ(e.facettes().Count(), 2);
@@ -102,8 +102,8 @@ TEST(RigMeshConstruction, RowsThatCannotMakeGeometryAreCutOrSkipped) {
   b->f_pMailles.f_Matrice = {{0, 7, 1, -1, 2}};  // 7 and -1 name no node
   b->f_pFacettes.f_Matrice = {{0, 1}, {0, 1, 2, 3}, {0, 0, 1}};
   t_Mesh e(std::move(b));
-  EXPECT_EQ(lignes(e.f_Mailles), (std::vector<std::vector<int32_t>>{{0, 1, 2}}));
-  EXPECT_EQ(facettesNoeuds(e), (std::vector<std::vector<int32_t>>{{0, 1, 2}}))
+  EXPECT_EQ(lignesMaillageRig(e.f_Mailles), (std::vector<std::vector<int32_t>>{{0, 1, 2}}));
+  EXPECT_EQ(facettesNoeudsMaillageRig(e), (std::vector<std::vector<int32_t>>{{0, 1, 2}}))
       << "fewer than three values, and a degenerate triangle, make no facet";
 }
 
@@ -200,9 +200,9 @@ TEST(RigMeshBlock, RecordRoundTripsAtEachRealWidth) {
   source->f_pNoeuds[2] = {1.25f, -3.5f, 1e-3f};
   for (t_ReelTypeEnum r : {rtSingle, rtDouble, rtExtended}) {
     TMemoryStream s;
-    source->WriteToStream(s, kVersion, r);
+    source->WriteToStream(s, kVersionMaillageRig, r);
     s.SetPosition(0);
-    const t_pMesh lu(s, kVersion, r);
+    const t_pMesh lu(s, kVersionMaillageRig, r);
     EXPECT_EQ(s.Remaining(), 0);
     EXPECT_EQ(lu.f_pNoeuds, source->f_pNoeuds);
     EXPECT_EQ(lu.f_pMailles.f_Matrice, source->f_pMailles.f_Matrice);
@@ -223,20 +223,20 @@ TEST(RigMeshBlock, RecordRoundTripsAtEachRealWidth) {
 
 TEST(RigMeshBlock, DamagedRecordsRaiseTheReadErrorBeforeAllocating) {
   TMemoryStream s;
-  blocCarre()->WriteToStream(s, kVersion, rtSingle);
+  blocCarre()->WriteToStream(s, kVersionMaillageRig, rtSingle);
   const std::vector<uint8_t> octets = s.Bytes();
   for (size_t longueur : {octets.size() - 1, octets.size() - 3, octets.size() - 30}) {
     TMemoryStream coupe;
     coupe.SetBytes(std::vector<uint8_t>(octets.begin(), octets.begin() + long(longueur)));
-    EXPECT_THROW(t_pMesh(coupe, kVersion, rtSingle), EReadError) << longueur;
+    EXPECT_THROW(t_pMesh(coupe, kVersionMaillageRig, rtSingle), EReadError) << longueur;
   }
   TMemoryStream base;
-  t_pElt(*blocCarre()).WriteToStream(base, kVersion, rtSingle);
+  t_pElt(*blocCarre()).WriteToStream(base, kVersionMaillageRig, rtSingle);
   std::vector<uint8_t> gonfle = octets;
   gonfle[size_t(base.Size()) + 3] = 0x70;  // node count 0x70000004
   TMemoryStream s2;
   s2.SetBytes(std::move(gonfle));
-  EXPECT_THROW(t_pMesh(s2, kVersion, rtSingle), EReadError);
+  EXPECT_THROW(t_pMesh(s2, kVersionMaillageRig, rtSingle), EReadError);
 }
 
 TEST(RigMeshElement, StreamRecordCopiesAndFactory) {
@@ -244,15 +244,15 @@ TEST(RigMeshElement, StreamRecordCopiesAndFactory) {
   b->f_pDisplacements = {{0.1f, 0, 0}};
   t_Mesh source(std::move(b));
   TMemoryStream s;
-  source.WriteElt3dToStream(&s, kVersion, rtDouble, {}, nullptr, false);
+  source.WriteElt3dToStream(&s, kVersionMaillageRig, rtDouble, {}, nullptr, false);
   s.SetPosition(0);
   ElementFactory factory;
   RegisterSceneElementClasses(factory);
-  auto lu = factory.CreateNewElement(MESH, &s, kVersion, rtDouble);
+  auto lu = factory.CreateNewElement(MESH, &s, kVersionMaillageRig, rtDouble);
   auto* m = dynamic_cast<t_Mesh*>(lu.get());
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->f_Noeuds.Items(), source.f_Noeuds.Items());
-  EXPECT_EQ(facettesNoeuds(*m), facettesNoeuds(source));
+  EXPECT_EQ(facettesNoeudsMaillageRig(*m), facettesNoeudsMaillageRig(source));
   EXPECT_FALSE(m->f_ViderContenuSiInvalidation);
   EXPECT_TRUE(m->pMesh().f_pDisplacements.empty()) << "displacements are not streamed";
   EXPECT_NE(dynamic_cast<t_pMesh*>(factory.CreateParamBlock(MESH).get()), nullptr);
@@ -351,8 +351,8 @@ TEST(RigMeshTexte, WritesEveryItemAndReadsItBackLineByLine) {
   EXPECT_TRUE(lu->f_pIncludeInFSIModel);
   t_Mesh relu(std::move(lu));
   EXPECT_EQ(relu.f_Noeuds.Items(), e.f_Noeuds.Items());
-  EXPECT_EQ(lignes(relu.f_Mailles), lignes(e.f_Mailles));
-  EXPECT_EQ(facettesNoeuds(relu), facettesNoeuds(e));
+  EXPECT_EQ(lignesMaillageRig(relu.f_Mailles), lignesMaillageRig(e.f_Mailles));
+  EXPECT_EQ(facettesNoeudsMaillageRig(relu), facettesNoeudsMaillageRig(e));
   EXPECT_EQ(couleurs(relu.f_ListeCoulAmbiantesNoeuds), couleurs(e.f_ListeCoulAmbiantesNoeuds));
   EXPECT_EQ(couleurs(relu.f_ListeCoulSpeculairesNoeuds), couleurs(e.f_ListeCoulSpeculairesNoeuds));
   EXPECT_EQ(couleurs(relu.f_ListeCoulAmbiantesFacettes), couleurs(e.f_ListeCoulAmbiantesFacettes));

@@ -14,8 +14,8 @@
 
 namespace {
 
-const t_chaine8 kVersion("01012024");
-const t_ReelTypeEnum kWidths[] = {rtSingle, rtDouble, rtExtended};
+const t_chaine8 kVersionParamBlock("01012024");
+const t_ReelTypeEnum kWidthsParamBlock[] = {rtSingle, rtDouble, rtExtended};
 
 // Reads one parameter line the way the DES text reader does.
 bool Lire(t_pElt& p_bloc, const std::string& p_ligne, bool& p_suite) {
@@ -198,7 +198,7 @@ TEST(pElt, DefaultsAndTheBaseOperations) {
 }
 
 // A block with a name, job texts, two displacements and one cut.
-t_pElt BlocRempli() {
+t_pElt BlocRempliParamBlock() {
   t_pElt b;
   b.teinte = CoulRGB(10, 20, 30);
   b.alpha = 40;
@@ -236,7 +236,7 @@ void ExpectMemesChamps(const t_pElt& a, const t_pElt& b) {
 
 std::vector<uint8_t> Ecrire(const t_pElt& b, t_ReelTypeEnum w) {
   TMemoryStream s;
-  b.WriteToStream(s, kVersion, w);
+  b.WriteToStream(s, kVersionParamBlock, w);
   return s.Bytes();
 }
 
@@ -254,7 +254,7 @@ TEST(pEltRecord, DefaultBlockSizesAtEachWidth) {
 }
 
 TEST(pEltRecord, FieldLayoutAtSingleWidth) {
-  const std::vector<uint8_t> o = Ecrire(BlocRempli(), rtSingle);
+  const std::vector<uint8_t> o = Ecrire(BlocRempliParamBlock(), rtSingle);
   auto single = [&](size_t at) {
     float f;
     std::memcpy(&f, &o[at], 4);
@@ -299,11 +299,11 @@ TEST(pEltRecord, FieldLayoutAtSingleWidth) {
 }
 
 TEST(pEltRecord, RoundTripsAtEachWidth) {
-  const t_pElt source = BlocRempli();
-  for (t_ReelTypeEnum w : kWidths) {
+  const t_pElt source = BlocRempliParamBlock();
+  for (t_ReelTypeEnum w : kWidthsParamBlock) {
     const std::vector<uint8_t> octets = Ecrire(source, w);
     TMemoryStream s = StreamDe(octets);
-    const t_pElt lu(s, kVersion, w);
+    const t_pElt lu(s, kVersionParamBlock, w);
     EXPECT_EQ(s.Position(), int64_t(octets.size())) << int(w);
     ExpectMemesChamps(lu, source);
     EXPECT_EQ(Ecrire(lu, w), octets) << int(w);
@@ -314,17 +314,17 @@ TEST(pEltRecord, EmptyListsWriteTwoZeroCounts) {
   const std::vector<uint8_t> o = Ecrire(t_pElt(), rtSingle);
   EXPECT_EQ((std::vector<uint8_t>(o.end() - 8, o.end())), std::vector<uint8_t>(8, 0));
   TMemoryStream s = StreamDe(o);
-  const t_pElt lu(s, kVersion, rtSingle);
+  const t_pElt lu(s, kVersionParamBlock, rtSingle);
   EXPECT_TRUE(lu.deplaPoints.empty());
   EXPECT_TRUE(lu.PansCoupes.empty());
 }
 
 TEST(pEltRecord, ARecordCutShortRaisesTheReadError) {
-  for (t_ReelTypeEnum w : kWidths) {
-    const std::vector<uint8_t> octets = Ecrire(BlocRempli(), w);
+  for (t_ReelTypeEnum w : kWidthsParamBlock) {
+    const std::vector<uint8_t> octets = Ecrire(BlocRempliParamBlock(), w);
     for (size_t n = 0; n < octets.size(); ++n) {
       TMemoryStream s = StreamDe(std::vector<uint8_t>(octets.begin(), octets.begin() + n));
-      EXPECT_THROW(t_pElt(s, kVersion, w), EReadError) << "width " << int(w) << " cut at " << n;
+      EXPECT_THROW(t_pElt(s, kVersionParamBlock, w), EReadError) << "width " << int(w) << " cut at " << n;
     }
   }
 }
@@ -336,13 +336,13 @@ TEST(pEltRecord, CountsBeyondTheBytesLeftFailBeforeAllocating) {
       std::vector<uint8_t> o = Ecrire(t_pElt(), rtSingle);
       std::memcpy(&o[at], &nb, 4);
       TMemoryStream s = StreamDe(o);
-      EXPECT_THROW(t_pElt(s, kVersion, rtSingle), EReadError) << at << " count " << nb;
+      EXPECT_THROW(t_pElt(s, kVersionParamBlock, rtSingle), EReadError) << at << " count " << nb;
     }
   }
 }
 
 TEST(pElt, CopieCarriesEveryFieldAndBothLists) {
-  const t_pElt source = BlocRempli();
+  const t_pElt source = BlocRempliParamBlock();
   const t_pElt copie(source);
   ExpectMemesChamps(copie, source);
   const std::unique_ptr<t_pElt> autre = source.get_copy();

@@ -17,10 +17,10 @@ using testscene::Ligne;
 namespace {
 
 // Coordinates: single-precision trigonometry.
-constexpr float kTol = 1e-6f;
+constexpr float kTolSolides = 1e-6f;
 
 void expectPoint(const t_vect3& p_lu, const t_vect3& p_attendu, const std::string& p_quoi) {
-  for (int i = 0; i < 3; ++i) EXPECT_NEAR(p_lu[i], p_attendu[i], kTol) << p_quoi << " [" << i << "]";
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(p_lu[i], p_attendu[i], kTolSolides) << p_quoi << " [" << i << "]";
 }
 
 std::unique_ptr<t_pCone> blocCone(t_vect2 p_base, t_vect2 p_sommet, int32_t p_n, float p_l = 1) {

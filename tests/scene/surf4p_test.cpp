@@ -21,15 +21,15 @@ using testscene::t_RigAncrages;
 
 namespace {
 
-const t_chaine8 kVersion("01012025");
-const t_ReelTypeEnum kWidths[] = {rtSingle, rtDouble, rtExtended};
+const t_chaine8 kVersionSurf4p("01012025");
+const t_ReelTypeEnum kWidthsSurf4p[] = {rtSingle, rtDouble, rtExtended};
 // Node positions are compared within this.
-constexpr float kTol = 1e-5f;
+constexpr float kTolSurf4p = 1e-5f;
 
-std::vector<int32_t> ligne(t_3dFilaire& e, int32_t i) { return e.Mailles().Get_liste(i)->Items(); }
+std::vector<int32_t> ligneSurf4p(t_3dFilaire& e, int32_t i) { return e.Mailles().Get_liste(i)->Items(); }
 
-void ExpectPoint(const t_vect3& attendu, const t_vect3& vu, const std::string& ou = "") {
-  for (int k = 0; k < 3; ++k) EXPECT_NEAR(vu[k], attendu[k], kTol) << ou << " axis " << k;
+void ExpectPointSurf4p(const t_vect3& attendu, const t_vect3& vu, const std::string& ou = "") {
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(vu[k], attendu[k], kTolSurf4p) << ou << " axis " << k;
 }
 
 t_vect3 Bilineaire(const t_vect3& H1, const t_vect3& H2, const t_vect3& B1, const t_vect3& B2,
@@ -84,7 +84,7 @@ std::set<int32_t> NoeudsDesFacettes(t_3dFilaire& e, int32_t de, int32_t a) {
 std::set<int32_t> NoeudsDesLignes(t_3dFilaire& e, std::initializer_list<int32_t> lignes) {
   std::set<int32_t> noeuds;
   for (int32_t l : lignes)
-    for (int32_t n : ligne(e, l)) noeuds.insert(n);
+    for (int32_t n : ligneSurf4p(e, l)) noeuds.insert(n);
   return noeuds;
 }
 
@@ -100,13 +100,13 @@ TEST(Surf4PMaillage, WithoutCrossCurvesFiveLinesAndOneStripFromBottomToTop) {
   for (int32_t l = 0; l < 5; ++l) {
     std::vector<int32_t> attendu;
     for (int32_t k = 0; k < 6; ++k) attendu.push_back(6 * l + k);
-    EXPECT_EQ(ligne(t, l), attendu) << l;
+    EXPECT_EQ(ligneSurf4p(t, l), attendu) << l;
   }
   ASSERT_EQ(t.facettes().Count(), 2 * 5);
   EXPECT_EQ(NoeudsDesFacettes(t, 0, 10), NoeudsDesLignes(t, {3, 4}));
   // Bottom edge then top edge.
-  ExpectPoint(kB1, t.Noeuds().get_element(18));
-  ExpectPoint(kH2, t.Noeuds().get_element(29));
+  ExpectPointSurf4p(kB1, t.Noeuds().get_element(18));
+  ExpectPointSurf4p(kH2, t.Noeuds().get_element(29));
 }
 
 TEST(Surf4PMaillage, DefaultsGiveThirteenLinesAndStripsOnlyFromTheBottomEdgeUp) {
@@ -119,8 +119,8 @@ TEST(Surf4PMaillage, DefaultsGiveThirteenLinesAndStripsOnlyFromTheBottomEdgeUp) 
   for (int32_t i = 0; i < 9; ++i)
     EXPECT_EQ(NoeudsDesFacettes(t, 20 * i, 20 * i + 20), NoeudsDesLignes(t, {3 + i, 4 + i})) << i;
   // Cross curves from the bottom up: line 4 at u = 8/9, line 11 at u = 1/9.
-  ExpectPoint({0, 1.0f / 9, 0}, t.Noeuds().get_element(ligne(t, 4)[0]));
-  ExpectPoint({1, 8.0f / 9, 0}, t.Noeuds().get_element(ligne(t, 11)[10]));
+  ExpectPointSurf4p({0, 1.0f / 9, 0}, t.Noeuds().get_element(ligneSurf4p(t, 4)[0]));
+  ExpectPointSurf4p({1, 8.0f / 9, 0}, t.Noeuds().get_element(ligneSurf4p(t, 11)[10]));
 }
 
 TEST(Surf4PMaillage, StraightCurvesLieOnTheBilinearPatch) {
@@ -141,14 +141,14 @@ TEST(Surf4PMaillage, StraightCurvesLieOnTheBilinearPatch) {
     auto patch = [&](float sx, float u) { return Bilineaire(c.H1, c.H2, c.B1, c.B2, sx, u); };
     for (int32_t k = 0; k < 5; ++k) {
       const float f = float(k) / 4;
-      auto noeud = [&](int32_t l) { return t.Noeuds().get_element(ligne(t, l)[size_t(k)]); };
+      auto noeud = [&](int32_t l) { return t.Noeuds().get_element(ligneSurf4p(t, l)[size_t(k)]); };
       const std::string ou = std::string(c.nom) + " node " + std::to_string(k);
-      ExpectPoint(patch(0.3f, f), noeud(0), ou + " generatrix");
-      ExpectPoint(patch(0, f), noeud(1), ou + " side 1");
-      ExpectPoint(patch(1, f), noeud(2), ou + " side 2");
-      ExpectPoint(patch(f, 1), noeud(3), ou + " bottom");
-      for (int32_t m = 3; m >= 1; --m) ExpectPoint(patch(f, float(m) / 4), noeud(4 + 3 - m), ou);
-      ExpectPoint(patch(f, 0), noeud(7), ou + " top");
+      ExpectPointSurf4p(patch(0.3f, f), noeud(0), ou + " generatrix");
+      ExpectPointSurf4p(patch(0, f), noeud(1), ou + " side 1");
+      ExpectPointSurf4p(patch(1, f), noeud(2), ou + " side 2");
+      ExpectPointSurf4p(patch(f, 1), noeud(3), ou + " bottom");
+      for (int32_t m = 3; m >= 1; --m) ExpectPointSurf4p(patch(f, float(m) / 4), noeud(4 + 3 - m), ou);
+      ExpectPointSurf4p(patch(f, 0), noeud(7), ou + " top");
     }
   }
 }
@@ -165,10 +165,10 @@ TEST(Surf4PMaillage, TopEdgeDepthBendsInsideTheSheetOrAlongItsNormal) {
     bloc->Ha = {0.1f, 0.5f, c.angle};
     SceneToile s(kH1, kH2, kB1, kB2, std::move(bloc));
     t_Surf4P& t = *s.toile;
-    const std::vector<int32_t> haut = ligne(t, 4);
-    ExpectPoint(c.milieu, t.Noeuds().get_element(haut[5]), "angle " + std::to_string(c.angle));
-    ExpectPoint(kH1, t.Noeuds().get_element(haut[0]));
-    ExpectPoint(kH2, t.Noeuds().get_element(haut[10]));
+    const std::vector<int32_t> haut = ligneSurf4p(t, 4);
+    ExpectPointSurf4p(c.milieu, t.Noeuds().get_element(haut[5]), "angle " + std::to_string(c.angle));
+    ExpectPointSurf4p(kH1, t.Noeuds().get_element(haut[0]));
+    ExpectPointSurf4p(kH2, t.Noeuds().get_element(haut[10]));
   }
 }
 
@@ -200,11 +200,11 @@ TEST(Surf4PMaillage, CoincidentCornersGiveNonFiniteNodesWithoutFailing) {
 
 TEST(Surf4PCoins, MovingACornerElementMovesTheSheetAtTheNextBuild) {
   SceneToile s(kH1, kH2, kB1, kB2, Bloc(0, 3));
-  ExpectPoint(kH2, s.toile->Noeuds().get_element(14));
+  ExpectPointSurf4p(kH2, s.toile->Noeuds().get_element(14));
   s.coins[1]->Deplacer({4, 5, 6});
   s.toile->invalider3D();
-  ExpectPoint({4, 5, 6}, s.toile->Noeuds().get_element(14));
-  ExpectPoint({4, 5, 6}, s.toile->H2);
+  ExpectPointSurf4p({4, 5, 6}, s.toile->Noeuds().get_element(14));
+  ExpectPointSurf4p({4, 5, 6}, s.toile->H2);
   EXPECT_TRUE(s.toile->f_positionnementGlobal);
 }
 
@@ -231,7 +231,7 @@ TEST(Surf4PCoins, ACornerOnTheClothItselfDoesNotLoopForever) {
   s.toile->ReInitFromParams(false);
   s.toile->invalider3D();
   EXPECT_EQ(s.toile->Noeuds().Count(), 15);
-  ExpectPoint({0, 0, 0}, s.toile->B2);
+  ExpectPointSurf4p({0, 0, 0}, s.toile->B2);
 }
 
 TEST(ResoudrePointAncrage, ResolvesAnchoragesAndOriginsInSceneCoordinates) {
@@ -251,14 +251,14 @@ TEST(ResoudrePointAncrage, ResolvesAnchoragesAndOriginsInSceneCoordinates) {
     bool resolu = !c.resolu;
     const t_vect3 p = ResoudrePointAncrage(&scene.racine, rig, c.nom, resolu);
     EXPECT_EQ(resolu, c.resolu) << '"' << c.nom << '"';
-    ExpectPoint(c.point, p, c.nom);
+    ExpectPointSurf4p(c.point, p, c.nom);
   }
   bool resolu = true;
-  ExpectPoint({0, 0, 0}, ResoudrePointAncrage(&scene.racine, nullptr, "", resolu));
+  ExpectPointSurf4p({0, 0, 0}, ResoudrePointAncrage(&scene.racine, nullptr, "", resolu));
   EXPECT_FALSE(resolu);
   // An element the scene does not place: the origin, untransformed, still resolved.
   t_RigAncrages ailleurs;
-  ExpectPoint({0, 0, 0}, ResoudrePointAncrage(&scene.racine, &ailleurs, "X", resolu));
+  ExpectPointSurf4p({0, 0, 0}, ResoudrePointAncrage(&scene.racine, &ailleurs, "X", resolu));
   EXPECT_TRUE(resolu);
 }
 
@@ -392,7 +392,7 @@ TEST(Surf4PTexte, ReaderDefaultsAndNames) {
 
 namespace {
 
-t_pSurf4P BlocRempli() {
+t_pSurf4P BlocRempliSurf4p() {
   t_pSurf4P b;
   b.nom = "Taud";
   b.posi = {1, 2, 3};
@@ -438,9 +438,9 @@ void ExpectBlocsEgaux(const t_pSurf4P& a, const t_pSurf4P& b) {
 
 TEST(Surf4PRecord, BlockLayoutAfterTheBase) {
   TMemoryStream base, bloc;
-  const t_pSurf4P b = BlocRempli();
-  static_cast<const t_pElt&>(b).t_pElt::WriteToStream(base, kVersion, rtDouble);
-  b.WriteToStream(bloc, kVersion, rtDouble);
+  const t_pSurf4P b = BlocRempliSurf4p();
+  static_cast<const t_pElt&>(b).t_pElt::WriteToStream(base, kVersionSurf4p, rtDouble);
+  b.WriteToStream(bloc, kVersionSurf4p, rtDouble);
   const int64_t noms = 8 * 8 + 4 * 2 + 4 * 3;
   EXPECT_EQ(bloc.Size() - base.Size(), 4 + 4 + 17 * 8 + noms);
   bloc.SetPosition(base.Size());
@@ -451,17 +451,17 @@ TEST(Surf4PRecord, BlockLayoutAfterTheBase) {
 
 TEST(Surf4PRecord, RoundTripsAtEachWidthThroughTheFactory) {
   RegisterSceneElementClasses(TheElementFactory());
-  for (t_ReelTypeEnum w : kWidths) {
-    t_Surf4P ecrit(std::make_unique<t_pSurf4P>(BlocRempli()));
+  for (t_ReelTypeEnum w : kWidthsSurf4p) {
+    t_Surf4P ecrit(std::make_unique<t_pSurf4P>(BlocRempliSurf4p()));
     TMemoryStream s;
-    ecrit.WriteElt3dToStream(&s, kVersion, w, {}, nullptr, false);
+    ecrit.WriteElt3dToStream(&s, kVersionSurf4p, w, {}, nullptr, false);
     s.SetPosition(0);
-    auto lu = CreateNewElement(SURF4P, &s, kVersion, w);
+    auto lu = CreateNewElement(SURF4P, &s, kVersionSurf4p, w);
     ASSERT_NE(lu, nullptr);
     EXPECT_EQ(s.Position(), s.Size());
     auto* toile = dynamic_cast<t_Surf4P*>(lu.get());
     ASSERT_NE(toile, nullptr);
-    ExpectBlocsEgaux(*toile->pSurf4P, BlocRempli());
+    ExpectBlocsEgaux(*toile->pSurf4P, BlocRempliSurf4p());
     EXPECT_EQ(toile->f_genre, "SURF4P");
     EXPECT_EQ(toile->GetGenreElt(), SURF4P);
     EXPECT_EQ(toile->GetIdentificateur(), "Taud");
@@ -472,12 +472,12 @@ TEST(Surf4PRecord, RoundTripsAtEachWidthThroughTheFactory) {
 
 TEST(Surf4PRecord, ACutRecordRaisesTheReadError) {
   TMemoryStream s;
-  BlocRempli().WriteToStream(s, kVersion, rtSingle);
+  BlocRempliSurf4p().WriteToStream(s, kVersionSurf4p, rtSingle);
   for (int64_t taille : {s.Size() - 1, s.Size() - 20, int64_t(130)}) {
     TMemoryStream court;
     court.WriteBuffer(s.Memory(), taille);
     court.SetPosition(0);
-    EXPECT_THROW(t_pSurf4P(court, kVersion, rtSingle), EReadError) << taille;
+    EXPECT_THROW(t_pSurf4P(court, kVersionSurf4p, rtSingle), EReadError) << taille;
   }
 }
 
@@ -496,7 +496,7 @@ TEST(Surf4PCopie, CopiesTheBlockAndRebuildsFromTheCorners) {
   // Rebuilt from the references, not from the copied geometry.
   s.coins[0]->Deplacer({-1, 3, 0});
   c->invalider3D();
-  ExpectPoint({-1, 3, 0}, c->Noeuds().get_element(3));
+  ExpectPointSurf4p({-1, 3, 0}, c->Noeuds().get_element(3));
 }
 
 TEST(Surf4PFabrique, KindIsRegisteredWithItsBlock) {

@@ -32,7 +32,7 @@ constexpr double kSeuilAxeArbitraire = 1.0 / 64.0;
 constexpr int64_t kOctetsParLigne = 100;
 constexpr size_t kTailleTampon = 4096;
 constexpr float kDeuxPi = 6.2831855f;
-constexpr double kRadiansParDegre = 3.14159265358979323846 / 180.0;
+constexpr double kRadiansParDegreLecture = 3.14159265358979323846 / 180.0;
 
 bool utf8Valide(std::string_view s) {
   size_t i = 0;
@@ -432,7 +432,7 @@ std::unique_ptr<t_elementDxf2005> t_lecteurDxf::lireCercleOuArc(bool p_arc, t_en
   const t_axesExtrusion M(normale);
   auto plus = [](const t_vect3& a, const t_vect3& b) { return t_vect3{a[0] + b[0], a[1] + b[1], a[2] + b[2]}; };
   auto surCercle = [&](float degres) {
-    const double a = double(degres) * kRadiansParDegre;
+    const double a = double(degres) * kRadiansParDegreLecture;
     return M.appliquer({float(rayon * std::cos(a)), float(rayon * std::sin(a)), 0});
   };
   auto e = element(p_arc ? F_ARC2005 : F_CIRCLE2005);

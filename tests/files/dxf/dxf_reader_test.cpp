@@ -135,7 +135,7 @@ Pairs Vertex(const char* x, const char* y, const char* z) {
   return {{0, "VERTEX"}, {10, x}, {20, y}, {30, z}};
 }
 
-Pairs Concat(std::initializer_list<Pairs> parts) {
+Pairs ConcatPairs(std::initializer_list<Pairs> parts) {
   Pairs all;
   for (const Pairs& p : parts) all.insert(all.end(), p.begin(), p.end());
   return all;
@@ -143,7 +143,7 @@ Pairs Concat(std::initializer_list<Pairs> parts) {
 
 TEST(DxfReader, ClosedPolylineClosesOnlyWhenItsEndsAreApart) {
   t_fichierDxf2005 d;
-  Read(d, Entities(Concat({{{0, "POLYLINE"}, {70, "1"}}, Vertex("0", "0", "0"), Vertex("1", "0", "0"),
+  Read(d, Entities(ConcatPairs({{{0, "POLYLINE"}, {70, "1"}}, Vertex("0", "0", "0"), Vertex("1", "0", "0"),
                            Vertex("0", "0", "0.00000005"), {{0, "SEQEND"}},
                            {{0, "POLYLINE"}, {70, "9"}}, Vertex("0", "0", "0"), Vertex("1", "0", "0"),
                            Vertex("1", "1", "0"), {{0, "SEQEND"}},
@@ -158,7 +158,7 @@ TEST(DxfReader, ClosedPolylineClosesOnlyWhenItsEndsAreApart) {
 
 TEST(DxfReader, PolyfaceMeshReadsItsFaceRecords) {
   t_fichierDxf2005 d;
-  Read(d, Entities(Concat({{{0, "POLYLINE"}, {8, "Mesh"}, {66, "1"}, {70, "64"}, {71, "3"}, {72, "3"}},
+  Read(d, Entities(ConcatPairs({{{0, "POLYLINE"}, {8, "Mesh"}, {66, "1"}, {70, "64"}, {71, "3"}, {72, "3"}},
                            {{0, "VERTEX"}, {70, "192"}, {10, "0"}, {20, "0"}, {30, "0"}},
                            {{0, "VERTEX"}, {70, "192"}, {10, "1"}, {20, "0"}, {30, "0"}},
                            {{0, "VERTEX"}, {70, "192"}, {10, "0"}, {20, "1"}, {30, "0"}},
@@ -242,7 +242,7 @@ std::vector<std::vector<t_vect3>> Flatten(t_fichierDxf2005& d) {
 
 TEST(DxfReader, InsertPlacesScaledRotatedTranslatedThenExtruded) {
   t_fichierDxf2005 d;
-  Read(d, Concat({Blocks({Block("B", {{0, "POINT"}, {10, "2"}, {20, "0"}, {30, "0.5"}}, "1")}),
+  Read(d, ConcatPairs({Blocks({Block("B", {{0, "POINT"}, {10, "2"}, {20, "0"}, {30, "0.5"}}, "1")}),
                   Entities({{0, "INSERT"}, {2, " b "}, {10, "10"}, {20, "0"}, {30, "0"}, {41, "2"}, {42, "2"}, {43, "2"},
                             {50, "90"},
                             {0, "INSERT"}, {2, "B"}, {10, "10"}, {41, "2"}, {42, "2"}, {43, "2"}, {50, "90"},
@@ -260,7 +260,7 @@ TEST(DxfReader, InsertPlacesScaledRotatedTranslatedThenExtruded) {
 
 TEST(DxfReader, NestedInsertOfABlockDefinedLaterIsResolvedAtTheEnd) {
   t_fichierDxf2005 d;
-  Read(d, Concat({Blocks({Block("Outer", {{0, "INSERT"}, {2, "Inner"}, {10, "5"}, {0, "LINE"}, {11, "1"}}),
+  Read(d, ConcatPairs({Blocks({Block("Outer", {{0, "INSERT"}, {2, "Inner"}, {10, "5"}, {0, "LINE"}, {11, "1"}}),
                           Block("Inner", {{0, "POINT"}, {10, "1"}, {20, "1"}})}),
                   Entities({{0, "INSERT"}, {2, "Outer"}, {20, "100"}})}));
   const t_blocDxf2005& outer = *d.f_listeBloc.FindBloc("outer");
@@ -277,7 +277,7 @@ TEST(DxfReader, NestedInsertOfABlockDefinedLaterIsResolvedAtTheEnd) {
 
 TEST(DxfReader, ABlockIsExpandedOncePerTopLevelInsertAndSelfInsertsStop) {
   t_fichierDxf2005 d;
-  Read(d, Concat({Blocks({Block("Leaf", {{0, "POINT"}}),
+  Read(d, ConcatPairs({Blocks({Block("Leaf", {{0, "POINT"}}),
                           Block("Twice", {{0, "INSERT"}, {2, "Leaf"}, {0, "INSERT"}, {2, "Leaf"}, {10, "1"}}),
                           Block("Loop", {{0, "POINT"}, {10, "7"}, {0, "INSERT"}, {2, "Loop"}})}),
                   Entities({{0, "INSERT"}, {2, "Twice"}, {0, "INSERT"}, {2, "Twice"}, {0, "INSERT"}, {2, "Loop"}})}));
@@ -320,9 +320,9 @@ TEST(DxfReader, FacetsNumberThePointsOfAllPolylinesOrEachOwn) {
 
 TEST(DxfReader, SecondReadAppendsAndRangeIgnoresTexts) {
   t_fichierDxf2005 d;
-  Read(d, Concat({Blocks({Block("B", {{0, "POINT"}, {10, "-3"}})}),
+  Read(d, ConcatPairs({Blocks({Block("B", {{0, "POINT"}, {10, "-3"}})}),
                   Entities({{0, "INSERT"}, {2, "B"}, {10, "100"}, {0, "LINE"}, {10, "1"}, {20, "2"}, {11, "4"}})}));
-  Read(d, Concat({Blocks({Block("C", {{0, "TEXT"}, {10, "1000"}})}),
+  Read(d, ConcatPairs({Blocks({Block("C", {{0, "TEXT"}, {10, "1000"}})}),
                   Entities({{0, "INSERT"}, {2, "B"}, {0, "POINT"}, {30, "9"}})}));
   EXPECT_EQ(d.f_listeBloc.Count(), 3);
   EXPECT_EQ(d.f_listeInstanceBloc.Count(), 2);

@@ -1,0 +1,19 @@
+# cmake -DCHECKER=<check_layers.cmake> -DFIXTURE=<tree> -P check_fixture.cmake
+# The include check must fail on the fixture tree and name exactly its five wrong includes.
+cmake_minimum_required(VERSION 3.25)
+execute_process(COMMAND "${CMAKE_COMMAND}" -DSOURCE_DIR=${FIXTURE} -P "${CHECKER}"
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(APPEND out "${err}")
+if(rc EQUAL 0)
+  message(FATAL_ERROR "the check passed a tree with upward and Qt includes:\n${out}")
+endif()
+set(expected
+  [[src/low/a.cpp:3: #include "ui/w.h": ui is above low in the layer order]]
+  [[src/low/a.h:4: #include "mid/m.h": mid is above low in the layer order]]
+  [[src/mid/m.h:2: #include <QString>: Qt in a header of mid, which links no Qt]]
+  [[src/mid/sub/s.cpp:2: #include "mid/m.h": mid is above mid/sub in the layer order]]
+  [[src/mid/sub/s.h:2: #include <qglobal.h>: Qt in a header of mid/sub, which links no Qt]])
+string(REGEX MATCHALL "src/[a-z_/]+\\.(h|cpp):[^\n]*" found "${out}")
+if(NOT found STREQUAL expected)
+  message(FATAL_ERROR "wrong report:\n${out}")
+endif()
