@@ -132,32 +132,33 @@ void TVisionneuse3D::appliquerEtatRendu() {
 }
 
 void TVisionneuse3D::appliquerMateriauLignes() {
+  // Colour tracking would overwrite the terms it follows as they are set.
+  glDisable(GL_COLOR_MATERIAL);
   const GLfloat ambiant[4] = {0.7f, 0.7f, 0.7f, 1}, speculaire[4] = {1, 1, 1, 1},
                 diffus[4] = {0.1f, 0.5f, 0.8f, 1}, emission[4] = {0, 0, 0, 1};
   materiau(ambiant, speculaire, 28, diffus, emission);
   if (FColorMaterial) {
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
     glEnable(GL_COLOR_MATERIAL);
-  } else {
-    glDisable(GL_COLOR_MATERIAL);
   }
 }
 
 void TVisionneuse3D::appliquerMateriauFacettes() {
+  glDisable(GL_COLOR_MATERIAL);
   const GLfloat ambiant[4] = {0.2f, 0.4f, 0.9f, 0.5f}, speculaire[4] = {1, 0.1f, 0, 0.8f},
                 diffus[4] = {0.2f, 0.4f, 0.9f, 0.5f}, emission[4] = {0, 0, 0, 1};
   materiau(ambiant, speculaire, 28, diffus, emission);
   if (FColorMaterial) {
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
     glEnable(GL_COLOR_MATERIAL);
-  } else {
-    glDisable(GL_COLOR_MATERIAL);
   }
 }
 
 void TVisionneuse3D::appliquerCouleurMateriau(uint8_t p_rouge, uint8_t p_vert, uint8_t p_bleu,
                                               float p_alpha) {
   const float r = p_rouge / 255.0f, g = p_vert / 255.0f, b = p_bleu / 255.0f;
+  // The alpha lives in the material: colour tracking would replace it.
+  glDisable(GL_COLOR_MATERIAL);
   glColor3f(r, g, b);
   const GLfloat couleur[4] = {r, g, b, p_alpha}, speculaire[4] = {r, g, b, 0},
                 emission[4] = {0, 0, 0, 0};
@@ -165,6 +166,7 @@ void TVisionneuse3D::appliquerCouleurMateriau(uint8_t p_rouge, uint8_t p_vert, u
 }
 
 void TVisionneuse3D::appliquerCouleurUnie(float p_r, float p_g, float p_b, float p_a) {
+  glDisable(GL_COLOR_MATERIAL);
   glColor4f(p_r, p_g, p_b, p_a);
   const GLfloat c[4] = {p_r, p_g, p_b, p_a};
   materiau(c, c, 128, c, c);
@@ -335,6 +337,9 @@ void TVisionneuse3D::dessinerAvecOmbres() {
   glEnable(GL_STENCIL_TEST);
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   glStencilFunc(GL_ALWAYS, 1, 0xFFFFFFFFu);
+  // The volumes face outwards with clockwise triangles, whatever winding the facets
+  // were last drawn with.
+  glFrontFace(GL_CW);
 
   glCullFace(GL_BACK);
   glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
