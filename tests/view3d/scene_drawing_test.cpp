@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Unit_Logger.h"
 #include "scene_test_support.h"
 #include "view3d_fixture.h"
 #include "view3d/collection_lumieres.h"
@@ -499,4 +500,46 @@ TEST(SceneSelectionWindow, ATranslucentFillWithAStippledOutline) {
   v.Paint();
   const RGBA f = Fond(v);
   EXPECT_EQ(Image(v).compter([&](RGBA p) { return !Egal(p, f); }), 0);
+}
+
+// ---- Frame timing -----------------------------------------------------------------------------
+
+namespace {
+
+class AppenderMemoire : public IAppender {
+public:
+  explicit AppenderMemoire(TLogLevel p_niveau) : f_niveau(p_niveau) {}
+  TLogLevel getMinLogLevel() override { return f_niveau; }
+  void setMinLogLevel(TLogLevel p_level) override { f_niveau = p_level; }
+  void append(TLogLevel p_niveau, const std::string& p_sender, const std::string& p_log) override {
+    if (p_niveau == DEBUG_LEVEL) lignes.push_back(p_sender + "|" + p_log);
+  }
+  std::vector<std::string> lignes;
+
+private:
+  TLogLevel f_niveau;
+};
+
+}  // namespace
+
+TEST(SceneTiming, EachFrameTracesItsPhasesAtDebugLevelOnly) {
+  TSingletonLogger* logger = GetSingletonLogger();
+  auto appender = std::make_shared<AppenderMemoire>(INFO_LEVEL);
+  logger->AddAppender(appender);
+  VuePublique v;
+  v.Resize(64, 48);
+  v.Paint();
+  EXPECT_TRUE(appender->lignes.empty());
+  EXPECT_FALSE(LogLevelEnabled(DEBUG_LEVEL));
+
+  appender->setMinLogLevel(DEBUG_LEVEL);
+  EXPECT_TRUE(LogLevelEnabled(DEBUG_LEVEL));
+  v.Paint();
+  ASSERT_EQ(appender->lignes.size(), 1u);
+  const std::string& l = appender->lignes[0];
+  EXPECT_EQ(l.rfind("TVisionneuse3D|", 0), 0u) << l;
+  EXPECT_NE(l.find(" : "), std::string::npos) << l;
+  EXPECT_NE(l.find(" ms / "), std::string::npos) << l;
+  EXPECT_EQ(l.substr(l.size() - 20), " /  NbElemsSelect: 0") << l;
+  logger->Free();
 }

@@ -441,3 +441,47 @@ TEST_F(Textures, AZeroSizedViewCapturesAnEmptyBitmap) {
   EXPECT_EQ(bmp.Height, 0);
   EXPECT_TRUE(bmp.Pixels.empty());
 }
+
+namespace {
+
+// A headless backend whose context outlives the control, to look at it afterwards.
+class BackendPartage : public GlContextBackend {
+public:
+  explicit BackendPartage(std::shared_ptr<HeadlessGlContext> p_context) : f_context(std::move(p_context)) {}
+  void bind() override { f_context->makeCurrent(); }
+  void release() override { f_context->doneCurrent(); }
+  bool doubleBuffered() const override { return false; }
+  void swapBuffers() override {}
+  void resize(int32_t w, int32_t h) override { f_context->resize(w, h); }
+  void* surfaceHandle() const override { return f_context.get(); }
+  void* contextHandle() const override { return f_context->nativeContext(); }
+
+private:
+  std::shared_ptr<HeadlessGlContext> f_context;
+};
+
+}  // namespace
+
+TEST(TexturesVueDestruction, TheViewDeletesEveryTextureItMade) {
+  DecodeurBmp decodeur;
+  auto contexte = std::make_shared<HeadlessGlContext>(64, 48);
+  ASSERT_TRUE(contexte->ok()) << contexte->error();
+  contexte->doneCurrent();
+  std::vector<uint32_t> noms;
+  {
+    TVisionneuse3D v;
+    v.SetContextFactory([&](TOpenGLControl&) { return std::make_unique<BackendPartage>(contexte); });
+    v.Resize(64, 48);
+    v.LoadTextureDegrade();
+    TMemoryStream s;
+    WriteBitmap32AsBmp(Uni(4, 4, 1, 2, 3), s);
+    s.SetPosition(0);
+    v.LoadTextureFromBitmap("", &s, false, false, false);
+    for (int32_t i = 0; i < v.ListTextures().Count(); ++i)
+      noms.push_back(v.ListTextures().get_Element(i).idTexture);
+  }
+  ASSERT_EQ(noms.size(), 2u);
+  ASSERT_TRUE(contexte->makeCurrent());
+  for (const uint32_t n : noms) EXPECT_FALSE(glIsTexture(n)) << n;
+  contexte->doneCurrent();
+}
