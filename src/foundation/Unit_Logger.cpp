@@ -153,6 +153,14 @@ void LogToAttachedAppenders(TLogLevel p_level, const std::string& p_sender, cons
     if (appender && appender->getMinLogLevel() <= p_level) appender->append(p_level, p_sender, p_log);
 }
 
+bool LogLevelEnabled(TLogLevel p_level) {
+  std::lock_guard lock(loggerLock());
+  if (!g_instance || !g_instance->f_appenders) return false;
+  for (const auto& appender : *g_instance->f_appenders)
+    if (appender && appender->getMinLogLevel() <= p_level) return true;
+  return false;
+}
+
 void ConnectPlatformWarningsToLogger() { SetPlatformWarningSink(platformWarning); }
 
 // ---- TThreadFileWriter ----

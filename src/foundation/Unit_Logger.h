@@ -62,6 +62,7 @@ public:
 
 private:
   friend void LogToAttachedAppenders(TLogLevel, const std::string&, const std::string&);
+  friend bool LogLevelEnabled(TLogLevel);
   TSingletonLogger() = default;
   ~TSingletonLogger() = default;
 
@@ -75,6 +76,10 @@ TSingletonLogger* GetSingletonLogger();
 // Hands a line to every appender of the shared instance whose minimum level allows it;
 // nothing when there is no instance. Safe from any thread.
 void LogToAttachedAppenders(TLogLevel p_level, const std::string& p_sender, const std::string& p_log);
+
+// Whether some appender of the shared instance takes lines of that level, so that costly
+// lines are built only when read.
+bool LogLevelEnabled(TLogLevel p_level);
 
 // Routes the platform layer's warnings to the attached appenders at WARN_LEVEL.
 void ConnectPlatformWarningsToLogger();

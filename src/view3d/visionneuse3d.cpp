@@ -5,7 +5,9 @@
 
 #include "scene/elt3d_complexe.h"
 #include "scene/gl_utils.h"
+#include "view3d/collection_lumieres.h"
 #include "view3d/lumiere.h"
+#include "view3d/textures_vue.h"
 
 namespace {
 // Fixed depth range of the orthographic projection.
@@ -48,7 +50,7 @@ TVisionneuse3D::TVisionneuse3D()
       f_positionOeil(std::make_unique<t_position3d>()),
       f_positionVisee(std::make_unique<t_position3d>()),
       f_positionHaut(std::make_unique<t_position3d>()),
-      FLumieres(std::make_unique<TLumieres>()),
+      FLumieres(std::make_unique<TLumieres>(this)),
       f_x(0),
       f_y(0),
       f_z(0),
@@ -92,6 +94,16 @@ TVisionneuse3D::TVisionneuse3D()
 }
 
 TVisionneuse3D::~TVisionneuse3D() {
+  if (hrc()) {
+    makeCurrent(true);
+    for (int32_t i = 0; i < f_ListTextures->Count(); ++i) {
+      const GLuint nom = f_ListTextures->get_Element(i).idTexture;
+      glDeleteTextures(1, &nom);
+    }
+    makeCurrent(false);
+  }
+  f_ListTextures->vider();
+  f_indiceTextureFond = -1;
   // The free handler runs while this object is still whole.
   freeOpenGL();
   f_ElemsSelect.clear();
@@ -182,6 +194,8 @@ void TVisionneuse3D::surLibererOpenGL(TOpenGLControl* Sender, void* p_dc, void* 
   if (onOpenGLFree) onOpenGLFree(Sender, p_dc, p_hrc);
   if (f_fonteBitmapListIndex > 0) glLibererPoliceBitmap(f_fonteBitmapListIndex);
   f_fonteBitmapListIndex = -1;
+  // A later context gets its lights anew.
+  detruireLumieres();
 }
 
 void TVisionneuse3D::surPeindreOpenGL(TOpenGLControl* Sender, void* p_dc, void* p_hrc) {
@@ -215,18 +229,6 @@ void TVisionneuse3D::appliquerProjection() {
   }
 }
 
-void TVisionneuse3D::dessinerFond() {}
-
-// Only the camera for now: the lights and the drawing passes come with the scene drawing.
-void TVisionneuse3D::dessinerScene(bool, bool, bool, int32_t) {
-  glLoadIdentity();
-  const t_vect3 oeil = f_positionOeil->xyz(), visee = f_positionVisee->xyz(),
-                haut = f_positionHaut->xyz();
-  gluLookAt(oeil[0], oeil[1], oeil[2], visee[0], visee[1], visee[2], haut[0], haut[1], haut[2]);
-}
-
-void TVisionneuse3D::dessinerAvecOmbres() {}
-void TVisionneuse3D::dessinerFenetreSelection() {}
 
 // Stand-ins until picking arrives.
 void TVisionneuse3D::selectionnerPoint(int32_t, int32_t, bool, bool) {}

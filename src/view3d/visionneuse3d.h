@@ -21,6 +21,10 @@
 class t_element3D;
 class t_elt3d_complexe;
 class t_lumiere;
+class TLumieres;
+class TStream;
+class t_liste_textureInfo;
+struct t_Bitmap32;
 
 class TCouleurVisu {
 public:
@@ -38,23 +42,11 @@ private:
   float Fred = 0, Fgreen = 0, Fblue = 0;
 };
 
-// Stand-in: the published light collection, filled once the scene lights are drawn.
-class TLumieres {
-public:
-  int32_t Count() const { return 0; }
-};
-
 // Stand-in: the picking state, until picking arrives.
 struct TSelectionVisionneuse3D {
   bool modeOpenGL = true;
   bool enCours = false;
   int32_t largeurSelection = 1;
-};
-
-// Stand-in: the textures the control creates, until background textures arrive.
-class t_liste_textureInfo {
-public:
-  int32_t Count() const { return 0; }
 };
 
 class TVisionneuse3D : public TOpenGLControl {
@@ -202,6 +194,50 @@ public:
   void RotationScene(int32_t p_PosX, int32_t p_PosY, bool p_recalleSouris, double p_sensivity);
   void EnableGesture(bool p_enable);
 
+  // ---- Drawing helpers (context current)
+  // The render state of a normal pass.
+  void appliquerEtatRendu();
+  // Default materials of outlines, normals and points, and of facets and meshes.
+  void appliquerMateriauLignes();
+  void appliquerMateriauFacettes();
+  // The colour (bytes) and a material of that colour with the given alpha.
+  void appliquerCouleurMateriau(uint8_t p_rouge, uint8_t p_vert, uint8_t p_bleu, float p_alpha);
+  // A line sphere of that radius about the current origin.
+  void dessinerSphere(int32_t p_tranches, double p_rayon);
+  // The four scene lights; sent to GL on the next frame.
+  void creerLumieres(bool p_disableLightOnDestroy);
+  void detruireLumieres();
+  static constexpr int32_t kNbLumieres = 4;
+  const t_lumiere* LumiereScene(int32_t p_indice) const { return f_lumiere[size_t(p_indice)].get(); }
+
+  // ---- Textures and frame capture
+  // Loads the picture (from the stream, a 32-bit BMP image, when given; else the file),
+  // fits it into a power-of-two bitmap p_Bitmap32Ok and, when p_LoadOpenGLTexture, makes a
+  // texture of it, the background when p_fond. pv_idTexture: the name or -1; pv_offset: the
+  // empty margins as fractions of the texture; pv_BitmapSize: the picture's size. Returns
+  // the texture size when p_crop, else the picture size; (1, -1) when nothing was loaded.
+  TPoint LoadTextureFromBitmapAndReturnBitmap32(const std::string& p_filename, TStream* p_stream,
+                                                bool p_fond, bool p_crop, bool p_FlipVertAxis,
+                                                int32_t& pv_idTexture, t_vect2& pv_offset,
+                                                TPoint& pv_BitmapSize, t_Bitmap32& p_Bitmap32Ok,
+                                                bool p_LoadOpenGLTexture);
+  TPoint LoadTextureFromBitmap(const std::string& p_filename, TStream* p_stream, bool p_fond,
+                               bool p_crop, bool p_FlipVertAxis, int32_t& pv_idTexture,
+                               t_vect2& pv_offset, TPoint& pv_BitmapSize);
+  TPoint LoadTextureFromBitmap(const std::string& p_filename, TStream* p_stream, bool p_fond,
+                               bool p_crop, bool p_FlipVertAxis, int32_t& pv_idTexture);
+  TPoint LoadTextureFromBitmap(const std::string& p_filename, TStream* p_stream, bool p_fond,
+                               bool p_crop, bool p_FlipVertAxis);
+  // The vertical gradient background: CouleurFondDegrade at the bottom, CouleurFond at the top.
+  void LoadTextureDegrade();
+  void RemoveTextureFond();
+  // The rendered frame (the current read buffer), top row first; empty for an empty view.
+  void RenderToBMP(t_Bitmap32& BMP);
+  // A rectangle of it in GL window coordinates (y from the bottom), moved inside the
+  // viewport and clipped to its size.
+  void RenderPortionToBMP(t_Bitmap32& BMP, int32_t p_x, int32_t p_y, int32_t p_width,
+                          int32_t p_height);
+
   // ---- Handlers installed on the base control's events
   void surPeindreOpenGL(TOpenGLControl* Sender, void* p_dc, void* p_hrc);
   void surInitOpenGL(TOpenGLControl* Sender, void* p_dc, void* p_hrc);
@@ -222,6 +258,11 @@ protected:
                              int32_t p_TextureMode);
   virtual void dessinerAvecOmbres();
   virtual void dessinerFenetreSelection();
+  virtual void dessinerVolumesOmbres();
+  // Stand-in: element numbering of the GL pick, until picking arrives.
+  virtual void numeroterElements() {}
+  // The pixel buffer of a texture; false when memory runs out.
+  virtual bool allouerTamponTexture(std::vector<uint8_t>& pv_tampon, size_t p_taille);
   virtual void selectionnerPoint(int32_t X, int32_t Y, bool p_selectionLockedElements,
                                  bool p_openGL);
   virtual void selectionnerFenetre(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, bool p_openGL);
@@ -295,4 +336,8 @@ private:
   void roulerCamera(int32_t X, int32_t Y);
   void glisserSphere(int32_t X, int32_t Y);
   void glisserBougePointVise(int32_t X, int32_t Y);
+  // The colour as colour and as every material term, shininess 128.
+  void appliquerCouleurUnie(float p_r, float p_g, float p_b, float p_a);
+  void creerTexture(const uint8_t* p_rgba, int32_t p_W, int32_t p_H, uint32_t& pv_nom);
+  void tracerTempsScene(double p_ms1, double p_ms2, double p_ms3);
 };

@@ -160,6 +160,7 @@ TEST(TVisionneuse3D, PaintRunsThePipelineInOrder) {
 
 TEST(TVisionneuse3D, HeadlessRendersTheBackgroundAndAnEmptyControlDrawsNothing) {
   ProbeVisionneuse v;
+  v.SetTriedreVisible(false);  // it would cover the centre
   v.Resize(320, 240);
   v.Paint();
   const uint32_t p = PixelControle(v, 160, 120);
