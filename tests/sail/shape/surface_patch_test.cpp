@@ -88,6 +88,29 @@ TEST(PatchGrid, InteriorPointsAndPlaneMarginsLieWhereExpected) {
   expectNear3(P->point(3, 5), {0, 3.5f, 1});    // right
 }
 
+TEST(PatchGrid, SideMarginCorrectionsKeepAPlaneMarginInThePlane) {
+  // Nine rows: the smoothing toward the top and the common orientation both run.
+  auto P = patchGenere(testsupport::PlanVertical(8, 2), 9, 3, marge(0.5f), marge(0.5f), marge(0.25f), marge(0.75f));
+  const int32_t TS = P->f_tailleMaillageForS, TT = P->f_tailleMaillageForT;
+  for (int32_t r = 1; r < TS - 1; ++r) {
+    const float z = float(r - 1);
+    expectNear3(P->point(r, 0), {0, -0.25f, z});
+    expectNear3(P->point(r, TT - 1), {0, 2.75f, z});
+  }
+  expectNear3(P->point(0, 0), {0, -0.25f, -0.5f});
+  expectNear3(P->point(TS - 1, TT - 1), {0, 2.75f, 8.5f});
+}
+
+TEST(PatchGrid, HeadMarginCanFollowAGivenDirection) {
+  t_patch_test P(0, testsupport::PlanVertical(2, 2), 0, 1, 0, 1);
+  P.genererMaillagePatchSurface(3, 3, kSans, marge(0.5f), kSans, kSans, false, {}, /*same direction*/ true,
+                                {2, 0, 0});
+  for (int32_t c = 0; c < 3; ++c) expectNear3(P.point(3, c), {0.5f, float(c), 2});
+  // A given tangent along the row leaves the outward direction in the plane.
+  P.genererMaillagePatchSurface(3, 3, kSans, marge(0.5f), kSans, kSans, true, {0, 3, 0}, false, {});
+  for (int32_t c = 0; c < 3; ++c) expectNear3(P.point(3, c), {0, float(c), 2.5f});
+}
+
 TEST(PatchGrid, CornersCompleteTheParallelogramOfTheirNeighbours) {
   auto P = patchGenere(testsupport::Paraboloide(4, 3, 0.4), 8, 7, marge(0.3f), marge(0.2f), marge(0.25f), marge(0.15f));
   const int32_t TS = P->f_tailleMaillageForS, TT = P->f_tailleMaillageForT;
@@ -208,7 +231,9 @@ TEST(PatchCopy, CopyPointsIntoItsOwnPointsAndTriangles) {
     const t_triangleSurface& T = C->f_triangles[i];
     for (auto v : T.vertex) EXPECT_TRUE(dansCopie(v));
     for (auto N : T.neighbours)
-      if (N) EXPECT_TRUE(N >= C->f_triangles.data() && N < C->f_triangles.data() + C->f_triangles.size());
+      if (N) {
+        EXPECT_TRUE(N >= C->f_triangles.data() && N < C->f_triangles.data() + C->f_triangles.size());
+      }
     EXPECT_EQ(T.isTriangleMarge, P->f_triangles[i].isTriangleMarge);
     expectNear3(T.normal, P->f_triangles[i].normal, 0);
   }

@@ -548,3 +548,20 @@ TEST(SurfaceCopy, ProjectMeshBaseRebuildsAndMarksTheSurface) {
   EXPECT_TRUE(S->f_isSurfaceProjetee);
   EXPECT_EQ(S->nbCalculs, 1);
 }
+
+TEST(SurfaceSearch, RadialLinesMeetAQuarterCylinderAtItsRadius) {
+  // 15 chords over the quarter turn: the mesh lies within 2 (1 - cos 3°) < 0.003 of the radius.
+  auto S = SurfaceTest(testsupport::Cylindre(3, 2), options(3, 2, 6, 6));
+  for (int32_t i = 0; i <= 40; ++i) {
+    const double a = (0.01 + 0.98 * i / 40) * 1.5707963267948966;
+    const t_vect3 u{float(std::cos(a)), float(std::sin(a)), 0};
+    const float z = 0.1f + 2.8f * float(i) / 40;
+    const Recherche r = chercher(*S, {0, 0, z}, u);
+    ASSERT_TRUE(r.trouve) << i;
+    EXPECT_TRUE(r.surMoule);
+    EXPECT_NEAR(std::hypot(r.point[0], r.point[1]), 2.0, 0.003);
+    EXPECT_NEAR(r.point[2], z, kTol);
+    // The triangle's normal is radial.
+    EXPECT_GT(std::fabs(r.triangle->normal[0] * u[0] + r.triangle->normal[1] * u[1]), 0.99f);
+  }
+}
