@@ -1,0 +1,498 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+
+#include "geometry/ke_polygones_3d.h"
+#include "platform/exceptions.h"
+#include "sail/shape/surface_patch.h"
+#include "scene/elt3d_complexe.h"
+#include "scene/filaire3d.h"
+#include "support/test_surface.h"
+
+using testsupport::t_patch_test;
+
+namespace {
+
+constexpr float kTol = 1e-5f;  // on coordinates of unit-size grids
+const t_info_recouvrement_patch kSans{};
+
+t_info_recouvrement_patch marge(float w) { return {true, w}; }
+
+// A patch of the whole square of f, with its grid and triangles.
+std::unique_ptr<t_patch_test> patchGenere(const testsupport::FonctionSurface& f, int32_t nS, int32_t nT,
+                                          t_info_recouvrement_patch bas = {}, t_info_recouvrement_patch haut = {},
+                                          t_info_recouvrement_patch gauche = {},
+                                          t_info_recouvrement_patch droite = {}) {
+  auto P = std::make_unique<t_patch_test>(0, f, 0, 1, 0, 1);
+  P->genererMaillagePatchSurface(nS, nT, bas, haut, gauche, droite, false, {}, false, {});
+  P->updateTrianglesList();
+  return P;
+}
+
+void expectNear3(const t_vect3& a, const t_vect3& b, float tol = kTol) {
+  EXPECT_NEAR(a[0], b[0], tol);
+  EXPECT_NEAR(a[1], b[1], tol);
+  EXPECT_NEAR(a[2], b[2], tol);
+}
+
+bool fini(const t_vect3& v) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
+
+// Neighbour m of every triangle has the triangle as its neighbour m, across the same two
+// points taken the other way round.
+void expectLiensReciproques(const std::vector<t_triangleSurface>& triangles) {
+  for (const t_triangleSurface& T : triangles) {
+    for (size_t m = 0; m < 3; ++m) {
+      const ptr_triangleSurface N = T.neighbours[m];
+      if (!N) continue;
+      ASSERT_EQ(N->neighbours[m], &T) << "triangle " << T.numero << " edge " << m;
+      EXPECT_EQ(*N->vertex[m], *T.vertex[(m + 1) % 3]);
+      EXPECT_EQ(*N->vertex[(m + 1) % 3], *T.vertex[m]);
+    }
+  }
+}
+
+}  // namespace
+
+// ---- Grid
+
+TEST(PatchGrid, LeftAndTopMarginsGiveOneMoreRowAndColumnFlaggedAsMargin) {
+  auto P = patchGenere(testsupport::PlanVertical(1, 1), 50, 20, kSans, marge(0.1f), marge(0.1f), kSans);
+  EXPECT_EQ(P->f_tailleMaillageForS, 51);
+  EXPECT_EQ(P->f_tailleMaillageForT, 21);
+  EXPECT_EQ(P->f_vertex.size(), 51u * 21u);
+  ASSERT_EQ(P->f_triangles.size(), 2000u);
+  for (int32_t j = 0; j < 50; ++j) {
+    for (int32_t k = 0; k < 20; ++k) {
+      const size_t i = size_t(2 * (j * 20 + k));
+      const bool attendu = j == 49 || k == 0;
+      EXPECT_EQ(P->f_triangles[i].isTriangleMarge, attendu) << j << "," << k;
+      EXPECT_EQ(P->f_triangles[i + 1].isTriangleMarge, attendu) << j << "," << k;
+    }
+  }
+}
+
+TEST(PatchGrid, InteriorPointsAndPlaneMarginsLieWhereExpected) {
+  // Vertical plane 2 high and 3 wide; every margin 0.5 wide continues the plane outward.
+  auto P = patchGenere(testsupport::PlanVertical(2, 3), 5, 4, marge(0.5f), marge(0.5f), marge(0.5f), marge(0.5f));
+  ASSERT_EQ(P->f_tailleMaillageForS, 7);
+  ASSERT_EQ(P->f_tailleMaillageForT, 6);
+  expectNear3(P->point(1, 1), {0, 0, 0});
+  expectNear3(P->point(3, 2), {0, 1, 1});
+  expectNear3(P->point(5, 4), {0, 3, 2});
+  expectNear3(P->point(0, 2), {0, 1, -0.5f});   // bottom
+  expectNear3(P->point(6, 2), {0, 1, 2.5f});    // top
+  expectNear3(P->point(3, 0), {0, -0.5f, 1});   // left
+  expectNear3(P->point(3, 5), {0, 3.5f, 1});    // right
+}
+
+TEST(PatchGrid, SideMarginCorrectionsKeepAPlaneMarginInThePlane) {
+  // Nine rows: the smoothing toward the top and the common orientation both run.
+  auto P = patchGenere(testsupport::PlanVertical(8, 2), 9, 3, marge(0.5f), marge(0.5f), marge(0.25f), marge(0.75f));
+  const int32_t TS = P->f_tailleMaillageForS, TT = P->f_tailleMaillageForT;
+  for (int32_t r = 1; r < TS - 1; ++r) {
+    const float z = float(r - 1);
+    expectNear3(P->point(r, 0), {0, -0.25f, z});
+    expectNear3(P->point(r, TT - 1), {0, 2.75f, z});
+  }
+  expectNear3(P->point(0, 0), {0, -0.25f, -0.5f});
+  expectNear3(P->point(TS - 1, TT - 1), {0, 2.75f, 8.5f});
+}
+
+TEST(PatchGrid, HeadMarginCanFollowAGivenDirection) {
+  t_patch_test P(0, testsupport::PlanVertical(2, 2), 0, 1, 0, 1);
+  P.genererMaillagePatchSurface(3, 3, kSans, marge(0.5f), kSans, kSans, false, {}, /*same direction*/ true,
+                                {2, 0, 0});
+  for (int32_t c = 0; c < 3; ++c) expectNear3(P.point(3, c), {0.5f, float(c), 2});
+  // A given tangent along the row leaves the outward direction in the plane.
+  P.genererMaillagePatchSurface(3, 3, kSans, marge(0.5f), kSans, kSans, true, {0, 3, 0}, false, {});
+  for (int32_t c = 0; c < 3; ++c) expectNear3(P.point(3, c), {0, float(c), 2.5f});
+}
+
+TEST(PatchGrid, CornersCompleteTheParallelogramOfTheirNeighbours) {
+  auto P = patchGenere(testsupport::Paraboloide(4, 3, 0.4), 8, 7, marge(0.3f), marge(0.2f), marge(0.25f), marge(0.15f));
+  const int32_t TS = P->f_tailleMaillageForS, TT = P->f_tailleMaillageForT;
+  struct Cas {
+    int32_t r, c, rDiag, cDiag;
+  };
+  for (const Cas& k : {Cas{0, 0, 1, 1}, Cas{0, TT - 1, 1, TT - 2}, Cas{TS - 1, 0, TS - 2, 1},
+                       Cas{TS - 1, TT - 1, TS - 2, TT - 2}}) {
+    const t_vect3 D = P->point(k.rDiag, k.cDiag), A = P->point(k.r, k.cDiag), B = P->point(k.rDiag, k.c);
+    expectNear3(P->point(k.r, k.c), {A[0] + B[0] - D[0], A[1] + B[1] - D[1], A[2] + B[2] - D[2]});
+  }
+}
+
+TEST(PatchGrid, CollapsedFirstRowStillGivesFiniteMarginPoints) {
+  // The foot row is 0.0005 long: a collapsed edge.
+  auto f = [](double S, double T) { return t_vect3{0, float(T * (S * 2 + 0.0005)), float(S * 3)}; };
+  auto P = patchGenere(f, 9, 6, marge(0.2f), marge(0.2f), marge(0.2f), marge(0.2f));
+  for (const t_vect3& v : P->f_vertex) EXPECT_TRUE(fini(v)) << v[0] << " " << v[1] << " " << v[2];
+  for (const t_triangleSurface& T : P->f_triangles) EXPECT_TRUE(fini(T.normal));
+}
+
+TEST(PatchGrid, MiddleIndicesRoundHalvesToEven) {
+  struct Cas {
+    int32_t nS, nT;
+    bool bas, haut;
+    int32_t milieuS, milieuT;
+  };
+  // TS = 21 gives 10, TS = 23 gives 12, TS = 4 gives 2, TT = 5 gives 2, TT = 7 gives 4.
+  for (const Cas& c : {Cas{21, 5, false, false, 10, 2}, Cas{21, 7, true, true, 12, 4}, Cas{3, 4, true, false, 2, 2}}) {
+    auto P = patchGenere(testsupport::PlanVertical(1, 1), c.nS, c.nT, {c.bas, 0.1f}, {c.haut, 0.1f});
+    EXPECT_EQ(P->f_indexMiddle_s, c.milieuS) << c.nS;
+    EXPECT_EQ(P->f_indexMiddle_t, c.milieuT) << c.nT;
+  }
+}
+
+TEST(PatchGrid, PointCountsBelowTwoAreACallerError) {
+  t_patch_test P(0, testsupport::PlanVertical(1, 1), 0, 1, 0, 1);
+  EXPECT_THROW(P.genererMaillagePatchSurface(1, 5, kSans, kSans, kSans, kSans, false, {}, false, {}),
+               std::logic_error);
+  EXPECT_THROW(P.genererMaillagePatchSurface(5, 0, kSans, kSans, kSans, kSans, false, {}, false, {}),
+               std::logic_error);
+  EXPECT_NO_THROW(P.genererMaillagePatchSurface(2, 2, kSans, kSans, kSans, kSans, false, {}, false, {}));
+}
+
+TEST(PatchSlots, AbstractSlotsRaiseTheAbstractError) {
+  t_patch P(3, 1);
+  EXPECT_EQ(P.f_id, 3);
+  EXPECT_EQ(P.f_modePonderation, 1);
+  EXPECT_FALSE(P.f_CoinsContour_is_ok);
+  EXPECT_EQ(P.f_Contour, nullptr);
+  try {
+    P.Surface(0, 0);
+    FAIL();
+  } catch (const EAbstractError& e) {
+    EXPECT_STREQ(e.what(), "Abstract Error");
+  }
+  EXPECT_THROW(P.calculNormale(0, 0), EAbstractError);
+  EXPECT_THROW(P.CoinsContour(), EAbstractError);
+  EXPECT_THROW(P.Contour(), EAbstractError);
+  EXPECT_THROW(P.genererMaillagePatchSurface(3, 3, kSans, kSans, kSans, kSans, false, {}, false, {}), EAbstractError);
+}
+
+// ---- Triangles
+
+TEST(PatchTriangles, NeighboursShareTheirEdgeWithTheSameIndex) {
+  auto P = patchGenere(testsupport::Paraboloide(3, 2, 0.3), 6, 5, marge(0.1f), kSans, kSans, marge(0.1f));
+  expectLiensReciproques(P->f_triangles);
+  // Inside the grid every triangle has three neighbours, at the border fewer.
+  int32_t bords = 0;
+  for (const t_triangleSurface& T : P->f_triangles)
+    for (auto N : T.neighbours) bords += N == nullptr;
+  const int32_t TS = P->f_tailleMaillageForS, TT = P->f_tailleMaillageForT;
+  EXPECT_EQ(bords, 2 * (TS - 1) + 2 * (TT - 1));
+}
+
+TEST(PatchTriangles, TrianglesCarryTheirEdgesNormalCentreAndNumbers) {
+  auto P = patchGenere(testsupport::PlanHorizontal(2, 2), 3, 3);
+  P->f_id = 7;
+  P->updateTrianglesList();
+  const t_triangleSurface& A = P->f_triangles[0];
+  expectNear3(*A.vertex[0], {0, 0, 0});
+  expectNear3(*A.vertex[1], {0, 1, 0});
+  expectNear3(*A.vertex[2], {1, 0, 0});
+  expectNear3(A.edges[0], {0, 1, 0});
+  expectNear3(A.edges[1], {1, -1, 0});
+  expectNear3(A.edges[2], {-1, 0, 0});
+  expectNear3(A.edges2inversee, {1, 0, 0});
+  expectNear3(A.normal, {0, 0, -1});
+  expectNear3(A.centreGravite, {1.0f / 3, 1.0f / 3, 0});
+  for (size_t i = 0; i < P->f_triangles.size(); ++i) {
+    EXPECT_EQ(P->f_triangles[i].numero, int32_t(i));
+    EXPECT_EQ(P->f_triangles[i].idPatch, 7);
+  }
+}
+
+TEST(PatchTriangles, DegenerateTriangleGetsTheZNormal) {
+  // Every point of the first row at the origin.
+  auto f = [](double S, double T) { return t_vect3{float(T * S), float(S), 0.5f}; };
+  auto P = patchGenere(f, 3, 3);
+  // Cell (0, 0): A has two vertices at the origin.
+  expectNear3(P->f_triangles[0].normal, {0, 0, 1});
+}
+
+TEST(PatchCopy, CopyPointsIntoItsOwnPointsAndTriangles) {
+  auto P = patchGenere(testsupport::Paraboloide(3, 2, 0.3), 5, 4, marge(0.1f));
+  P->f_currentTrianglePatch = &P->f_triangles[3];
+  P->CoinsContour();
+  const std::unique_ptr<t_patch> C = P->copie();
+  ASSERT_EQ(C->f_triangles.size(), P->f_triangles.size());
+  EXPECT_EQ(C->f_currentTrianglePatch, nullptr);
+  EXPECT_TRUE(C->f_CoinsContour_is_ok);
+  ASSERT_NE(C->f_CoinsContour, nullptr);
+  EXPECT_NE(C->f_CoinsContour.get(), P->f_CoinsContour.get());
+  const auto dansCopie = [&](const t_vect3* v) {
+    return v >= C->f_vertex.data() && v < C->f_vertex.data() + C->f_vertex.size();
+  };
+  for (size_t i = 0; i < C->f_triangles.size(); ++i) {
+    const t_triangleSurface& T = C->f_triangles[i];
+    for (auto v : T.vertex) EXPECT_TRUE(dansCopie(v));
+    for (auto N : T.neighbours)
+      if (N) {
+        EXPECT_TRUE(N >= C->f_triangles.data() && N < C->f_triangles.data() + C->f_triangles.size());
+      }
+    EXPECT_EQ(T.isTriangleMarge, P->f_triangles[i].isTriangleMarge);
+    expectNear3(T.normal, P->f_triangles[i].normal, 0);
+  }
+  expectLiensReciproques(C->f_triangles);
+}
+
+// ---- Searches
+
+TEST(PatchSearch, LineTestFindsTheFirstHitTriangle) {
+  auto P = patchGenere(testsupport::PlanVertical(4, 4), 5, 5);
+  bool erreur = true;
+  int32_t compte = 0;
+  ptr_triangleSurface T = nullptr;
+  const t_vect3 X = P->intersectWithLine2_all({3, 1.25f, 2.5f}, {-1, 0, 0}, erreur, compte, T, false);
+  EXPECT_FALSE(erreur);
+  ASSERT_NE(T, nullptr);
+  expectNear3(X, {0, 1.25f, 2.5f});
+  // Cell row 2, column 1: the A triangle holds y + z - 1 - 2 < 1 locally.
+  EXPECT_EQ(T->numero, 2 * (2 * 4 + 1));
+  EXPECT_EQ(compte, T->numero + 1);
+}
+
+TEST(PatchSearch, LineTestThatMissesCountsEveryTriangleMarginsIncluded) {
+  auto P = patchGenere(testsupport::PlanVertical(4, 4), 5, 5, marge(1), marge(1), marge(1), marge(1));
+  const int32_t nb = int32_t(P->f_triangles.size());
+  for (bool exclure : {false, true}) {
+    bool erreur = false;
+    int32_t compte = 0;
+    ptr_triangleSurface T = &P->f_triangles[0];
+    const t_vect3 X = P->intersectWithLine2_all({3, 10, 10}, {-1, 0, 0}, erreur, compte, T, exclure);
+    EXPECT_TRUE(erreur);
+    EXPECT_EQ(T, nullptr);
+    expectNear3(X, {-1, -1, -1}, 0);
+    EXPECT_EQ(compte, nb);
+  }
+  // A line through a margin only is found with the margins and missed without them.
+  for (bool exclure : {false, true}) {
+    bool erreur = false;
+    int32_t compte = 0;
+    ptr_triangleSurface T = nullptr;
+    P->intersectWithLine2_all({3, 2, -0.5f}, {-1, 0, 0}, erreur, compte, T, exclure);
+    EXPECT_EQ(erreur, exclure);
+  }
+}
+
+TEST(PatchSearch, NearestTriangleKeepsTheIncomingTriangleWhenNothingBeatsTheBound) {
+  auto P = patchGenere(testsupport::PlanHorizontal(4, 4), 5, 5);
+  t_triangleSurface sentinelle;
+  ptr_triangleSurface T = &sentinelle;
+  float borne = 0.5f;
+  // The line runs 1 above the plane.
+  P->findNearestTriangle({0, 2, 1}, {1, 0, 0}, borne, T, 0);
+  EXPECT_EQ(T, &sentinelle);
+  EXPECT_FLOAT_EQ(borne, 0.5f);
+  borne = 10;
+  P->findNearestTriangle({0, 2, 1}, {1, 0, 0}, borne, T, 0);
+  ASSERT_NE(T, &sentinelle);
+  EXPECT_FLOAT_EQ(borne, 1);
+}
+
+TEST(PatchSearch, NearestTriangleKeepsTheFirstTriangleOnTies) {
+  // Every vertex of row y = 2 and every edge crossing it lie exactly 1 from the line.
+  auto P = patchGenere(testsupport::PlanHorizontal(4, 4), 5, 5);
+  ptr_triangleSurface T = nullptr;
+  float borne = 1e10f;
+  P->findNearestTriangle({-3, 2, 1}, {1, 0, 0}, borne, T, 0);
+  ASSERT_NE(T, nullptr);
+  EXPECT_EQ(T->numero, 2 * (1 * 4 + 0));  // the A triangle of cell (1, 0)
+  EXPECT_FLOAT_EQ(borne, 1);
+}
+
+TEST(PatchSearch, NearestTriangleCentreFilterKeepsTrianglesNearThePoint) {
+  auto P = patchGenere(testsupport::PlanHorizontal(4, 4), 5, 5);
+  ptr_triangleSurface T = nullptr;
+  float borne = 1e10f;
+  // The line touches the grid at (0, 0); only centres within 1 of (3.7, 3.7, 0) count.
+  P->findNearestTriangle({3.7f, 3.7f, 0}, {0.6f, 0.8f, 0}, borne, T, 1.0f);
+  ASSERT_NE(T, nullptr);
+  EXPECT_GT(T->centreGravite[0] + T->centreGravite[1], 6.0f);
+  borne = 1e10f;
+  T = nullptr;
+  P->findNearestTriangle({30, 30, 0}, {1, 0, 0}, borne, T, 1.0f);
+  EXPECT_EQ(T, nullptr);
+}
+
+TEST(PatchSearch, CommonPerpendicularWithinTheSegment) {
+  struct Cas {
+    t_vect3 P, d, A, u;
+    bool attendu;
+  };
+  const Cas cas[] = {
+      {{0, 0, 0}, {2, 0, 0}, {1, -5, 1}, {0, 1, 0}, true},    // crosses the middle
+      {{0, 0, 0}, {2, 0, 0}, {2, -5, 1}, {0, 1, 0}, true},    // at the end
+      {{0, 0, 0}, {2, 0, 0}, {2.1f, -5, 1}, {0, 1, 0}, false},
+      {{0, 0, 0}, {2, 0, 0}, {-0.1f, 0, 3}, {0, 0, 1}, false},
+      {{0, 0, 0}, {2, 0, 0}, {0, 1, 0}, {1, 0, 0}, false},    // parallel
+  };
+  for (const Cas& c : cas) EXPECT_EQ(PerpendiculaireCommuneDansSegment(c.P, c.d, c.A, c.u), c.attendu);
+}
+
+namespace {
+
+// A patch whose outline is a single point.
+class t_patch_contour_court : public t_patch_test {
+public:
+  using t_patch_test::t_patch_test;
+  void CalculerContour() override {
+    f_Contour = std::make_unique<t_polygone_3d>();
+    f_Contour->ajouter({0, 0, 0});
+  }
+};
+
+}  // namespace
+
+TEST(PatchSearch, DistanceFromALineToTheOutline) {
+  auto P = patchGenere(testsupport::PlanVertical(2, 2), 3, 3);
+  // Segment of the outline nearest: the top edge z = 2, 1.5 below the line.
+  EXPECT_NEAR(P->findDistanceDroiteContourPatch({5, 1, 3.5f}, {1, 0, 0}), 1.5f, kTol);
+  // The line through the outline's plane crossing it.
+  EXPECT_NEAR(P->findDistanceDroiteContourPatch({3, 1, 1}, {-1, 0, 0}), 1.0f, kTol);
+  t_patch_contour_court C(0, testsupport::PlanVertical(2, 2), 0, 1, 0, 1);
+  C.genererMaillagePatchSurface(3, 3, kSans, kSans, kSans, kSans, false, {}, false, {});
+  C.updateTrianglesList();
+  EXPECT_FLOAT_EQ(C.findDistanceDroiteContourPatch({5, 1, 3.5f}, {1, 0, 0}), 100000.0f);
+}
+
+TEST(PatchSearch, RankingReadsTheMiddleTriangle) {
+  auto P = patchGenere(testsupport::PlanVertical(4, 4), 5, 5);
+  // 32 triangles: the middle is number 16, cell (2, 0), vertex 0 at (0, 0, 2).
+  ptr_triangleSurface T = nullptr;
+  float d = 1e10f;
+  EXPECT_TRUE(P->ImAmTheNearestOfLine({5, 0, 3}, {1, 0, 0}, d, T));
+  ASSERT_NE(T, nullptr);
+  EXPECT_EQ(T->numero, 16);
+  EXPECT_FLOAT_EQ(d, 1);
+  T = nullptr;
+  EXPECT_FALSE(P->ImAmTheNearestOfLine({5, 0, 4}, {1, 0, 0}, d, T));
+  EXPECT_EQ(T->numero, 16);
+  EXPECT_FLOAT_EQ(d, 1);
+  // With the point threshold: (5, 0, 3) lies 26 (squared) from the vertex.
+  d = 1e10f;
+  T = nullptr;
+  EXPECT_FALSE(P->ImAmTheNearestOfLineAndPoint({5, 0, 3}, {1, 0, 0}, d, 25, T));
+  EXPECT_EQ(T->numero, 16);
+  EXPECT_FLOAT_EQ(d, 1e10f);
+  EXPECT_TRUE(P->ImAmTheNearestOfLineAndPoint({5, 0, 3}, {1, 0, 0}, d, 27, T));
+  EXPECT_FLOAT_EQ(d, 1);
+}
+
+TEST(PatchSearch, DistanceToTheCentreOfTheCorners) {
+  auto P = patchGenere(testsupport::PlanVertical(2, 4), 3, 3);
+  EXPECT_NEAR(P->DistanceCarreCentreCoins({3, 2, 1}), 9.0f, kTol);
+  EXPECT_NEAR(P->DistanceCarreCentreCoins({0, 0, 0}), 5.0f, kTol);
+}
+
+// ---- Areas
+
+TEST(PatchArea, FlatTwoByThreePatchHasAreaSix) {
+  auto P = patchGenere(testsupport::PlanVertical(2, 3), 4, 5);
+  EXPECT_NEAR(P->superficie(true), 6.0f, 1e-5f);
+  EXPECT_NEAR(P->superficie(false), 6.0f, 1e-5f);
+  // Margins count only when asked for.
+  auto M = patchGenere(testsupport::PlanVertical(2, 3), 4, 5, marge(0.5f), marge(0.5f), marge(0.5f), marge(0.5f));
+  EXPECT_NEAR(M->superficie(false), 6.0f, 1e-5f);
+  EXPECT_NEAR(M->superficie(true), 3.0f * 4.0f, 1e-4f);
+}
+
+TEST(PatchArea, PatchWhoseOnlyCellRowIsAMarginHasNoAreaWithoutMargins) {
+  t_patch P(0, 1);
+  P.f_infoRecouvrementBas = marge(1);
+  P.f_tailleMaillageForS = 2;
+  P.f_tailleMaillageForT = 3;
+  P.f_vertex = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}};
+  P.updateTrianglesList();
+  ASSERT_EQ(P.f_triangles.size(), 4u);
+  EXPECT_NEAR(P.superficie(true), 2.0f, 1e-6f);
+  EXPECT_EQ(P.superficie(false), 0.0f);
+  EXPECT_EQ(P.superficieAuDessusEtAuDessousDe(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+            0.0f);
+}
+
+TEST(PatchArea, TrianglesBetweenFootAndHeadCount) {
+  // Vertical plane 4 high and 1 wide; the foot line at z = 1 with upward vectors, the head
+  // line at z = 3 with downward vectors: only the cells between count.
+  auto P = patchGenere(testsupport::PlanVertical(4, 1), 9, 3);
+  t_polygone_3d bordure, bordureVecteurs, corne, corneVecteurs;
+  for (float y : {0.0f, 0.5f, 1.0f}) {
+    bordure.ajouter({0, y, 1});
+    bordureVecteurs.ajouter({0, 0, -1});
+    corne.ajouter({0, y, 3});
+    corneVecteurs.ajouter({0, 0, -1});
+  }
+  // Foot: (centre - foot point) . (0, 0, -1) <= 0 means above the foot.
+  // Head: (centre - head point) . (0, 0, -1) >= 0 means below the head.
+  EXPECT_NEAR(P->superficieAuDessusEtAuDessousDe(&bordure, nullptr, nullptr, &bordureVecteurs, &corne, nullptr,
+                                                 nullptr, &corneVecteurs),
+              2.0f, 1e-5f);
+  EXPECT_NEAR(P->superficieAuDessusEtAuDessousDe(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                 nullptr),
+              4.0f, 1e-5f);
+  t_triangleSurface T = P->f_triangles[0];
+  T.centreGravite = {std::numeric_limits<float>::quiet_NaN(), 0, 0};
+  EXPECT_TRUE(TriangleAuDessousDeCorne(T, &corne, &corneVecteurs));
+}
+
+TEST(PatchArea, ZeroFirstEdgeGivesNoArea) {
+  const t_vect3 a{1, 1, 1}, c{2, 3, 4};
+  t_triangleSurface T;
+  T.vertex = {&a, &a, &c};
+  EXPECT_EQ(AireTriangleSurface(T), 0.0f);
+}
+
+// ---- Display and projection
+
+TEST(PatchDisplay, GridLinesOneRunPerRowAndColumn) {
+  auto P = patchGenere(testsupport::PlanVertical(2, 2), 4, 3, marge(0.1f), kSans, marge(0.1f), kSans);
+  // 5 x 4 points with the margins, 4 x 3 without.
+  t_3dFilaire avec, sans;
+  P->drawSurface2(avec, true);
+  P->drawSurface2(sans, false);
+  EXPECT_EQ(avec.f_Noeuds.Count(), 20);
+  EXPECT_EQ(avec.f_Mailles.Count(), 5 + 4);
+  EXPECT_EQ(sans.f_Noeuds.Count(), 12);
+  ASSERT_EQ(sans.f_Mailles.Count(), 4 + 3);
+  // The first column line runs up the luff from the foot.
+  ASSERT_EQ(sans.f_Mailles.GET_count(4), 4);
+  expectNear3(sans.f_Noeuds.get_element(sans.f_Mailles.GET_valeur(4, 0)), {0, 0, 0});
+  expectNear3(sans.f_Noeuds.get_element(sans.f_Mailles.GET_valeur(4, 3)), {0, 0, 2});
+}
+
+TEST(PatchDisplay, TrianglesAsClosedLoops) {
+  auto P = patchGenere(testsupport::PlanVertical(2, 2), 3, 3, marge(0.1f));
+  t_3dFilaire avec, sans;
+  P->drawSurface3(avec, true, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  P->drawSurface3(sans, false, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(avec.f_Mailles.Count(), 12);
+  EXPECT_EQ(sans.f_Mailles.Count(), 8);
+  EXPECT_EQ(sans.f_Noeuds.Count(), 24);
+  ASSERT_EQ(sans.f_Mailles.GET_count(0), 4);
+  EXPECT_EQ(sans.f_Mailles.GET_valeur(0, 0), 2);
+  EXPECT_EQ(sans.f_Mailles.GET_valeur(0, 1), 1);
+  EXPECT_EQ(sans.f_Mailles.GET_valeur(0, 2), 0);
+  EXPECT_EQ(sans.f_Mailles.GET_valeur(0, 3), 2);
+}
+
+TEST(PatchProjection, GridPointsMoveAlongZOntoTheMesh) {
+  auto P = patchGenere(testsupport::PlanHorizontal(1, 1), 3, 3);
+  t_elt3d_complexe groupe;
+  auto m = std::make_unique<t_3dFilaire>();
+  // One facet at z = 2 covering the lower-left half of the patch (x + y <= 1.2).
+  m->Allouer_Noeud({0, 0, 2});
+  m->Allouer_Noeud({1.2f, 0, 2});
+  m->Allouer_Noeud({0, 1.2f, 2});
+  m->faireFacette(0, 1, 2, CoulRGB(0, 0, 0), false, false);
+  groupe.ajouter_element(std::move(m));
+  P->projeterMesh(groupe);
+  expectNear3(P->point(0, 0), {0, 0, 2});
+  expectNear3(P->point(1, 1), {0.5f, 0.5f, 2});
+  expectNear3(P->point(2, 2), {1, 1, 0});  // outside the facet: stays
+  // Triangles are left for the owner to rebuild.
+  EXPECT_FLOAT_EQ(P->f_triangles[0].centreGravite[2], 0);
+}
