@@ -22,10 +22,11 @@ void DisposerPanneauxDeveloppes(std::vector<std::unique_ptr<t_ImageBase>> p_pann
   float hauteurPrecedente = 0;
   for (auto& panneau : p_panneaux) {
     if (!panneau) continue;
-    const float hauteur = panneau->cadre().hauteur;
+    // A panel without points has no extent.
+    const float hauteur = panneau->Count() > 0 ? panneau->cadre().hauteur : 0.0f;
     x += (hauteur + hauteurPrecedente) / 2 + kEcartPanneaux;
     hauteurPrecedente = hauteur;
-    panneau->Translation(x, 0);
+    panneau->Translation(-x, 0);  // Translation moves by the opposite of its arguments
     p_listePanneaux.ajouter(std::move(panneau));
   }
 }
