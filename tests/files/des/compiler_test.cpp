@@ -242,6 +242,22 @@ TEST_F(GroupesDES, AnyOtherKeywordGivesAPlainFrameGroupThatTakesItsFlagsAtOnce) 
   EXPECT_TRUE(PointsProches(x, {1, 3, 3}, 1e-6f));
 }
 
+TEST_F(GroupesDES, OtherGroupKindWithABlockDoesNotTakeTheFlagsAtOnce) {
+  ElementFactory& f = TheElementFactory();
+  f.RegisterParamBlock(DHOWRIG, [] { return std::make_unique<t_pRepereTest>(); });
+  f.RegisterBuilder(DHOWRIG, DesBuilderOf<t_repereTest, t_pRepereTest>());
+  compiler(Lignes({"{DHOWRIG", "locked=1", "DisplayAllChildElems=0", "}", "{REPEREMAT",
+                   "DisplayAllChildElems=0", "}"}));
+  f.RegisterBuilder(DHOWRIG, {});
+  f.RegisterParamBlock(DHOWRIG, {});
+  auto* dhow = dynamic_cast<t_repereTest*>(enfant(0));
+  auto* mat = dynamic_cast<t_repereTest*>(enfant(1));
+  ASSERT_TRUE(dhow && mat);
+  EXPECT_FALSE(dhow->f_locked);
+  EXPECT_TRUE(dhow->f_DisplayAllChildElems);
+  EXPECT_FALSE(mat->f_DisplayAllChildElems);
+}
+
 TEST_F(GroupesDES, FlagsInsideAnElementBlockGoToTheComplexElementNotTheGroup) {
   compiler(Lignes({"{", "[CONE", "locked=1", "]", "[BASIC_TUBE", "locked=1",
                    "DisplayAllChildElems=0", "]", "[BASIC_TUBE", "]", "}"}));
