@@ -44,6 +44,24 @@ void ElementFactory::RegisterParamBlock(t_genreElt p_genre, ParamBlockCreator p_
   f_blocs[p_genre] = std::move(p_creator);
 }
 
+void ElementFactory::RegisterBuilder(t_genreElt p_genre, DesBuilder p_builder) {
+  if (!GenreAClasseParametre(p_genre))
+    throw std::logic_error("no parameter class for kind " + GenreEltToMotCleDES(p_genre, 0));
+  f_builders[p_genre] = std::move(p_builder);
+}
+
+void ElementFactory::RegisterPostBuild(t_genreElt p_genre, DesPostBuildHook p_hook) {
+  if (!GenreAClasseParametre(p_genre))
+    throw std::logic_error("no parameter class for kind " + GenreEltToMotCleDES(p_genre, 0));
+  f_postBuild[p_genre] = std::move(p_hook);
+}
+
+void ElementFactory::RegisterPathField(t_genreElt p_genre, DesPathField p_field) {
+  if (!GenreAClasseParametre(p_genre))
+    throw std::logic_error("no parameter class for kind " + GenreEltToMotCleDES(p_genre, 0));
+  f_paths[p_genre] = std::move(p_field);
+}
+
 std::unique_ptr<t_element3D> ElementFactory::CreateNewElement(t_genreElt p_genre, TStream* p_stream,
                                                               const t_chaine8& p_version,
                                                               t_ReelTypeEnum p_reelType) const {
@@ -65,6 +83,21 @@ t_CreateNewElement ElementFactory::Callback() const {
 std::unique_ptr<t_pElt> ElementFactory::CreateParamBlock(t_genreElt p_genre) const {
   if (p_genre >= kNbGenreElt || !f_blocs[p_genre]) return nullptr;
   return f_blocs[p_genre]();
+}
+
+std::unique_ptr<t_element3D> ElementFactory::BuildFromParams(t_genreElt p_genre,
+                                                             std::unique_ptr<t_pElt> p_bloc) const {
+  if (!p_bloc || p_genre >= kNbGenreElt || !f_builders[p_genre]) return nullptr;
+  return f_builders[p_genre](std::move(p_bloc));
+}
+
+void ElementFactory::RunPostBuild(t_genreElt p_genre, t_element3D& p_element) const {
+  if (p_genre < kNbGenreElt && f_postBuild[p_genre]) f_postBuild[p_genre](p_element);
+}
+
+std::string* ElementFactory::PathField(t_genreElt p_genre, t_pElt& p_bloc) const {
+  if (p_genre >= kNbGenreElt || !f_paths[p_genre]) return nullptr;
+  return f_paths[p_genre](p_bloc);
 }
 
 ElementFactory& TheElementFactory() {
@@ -122,4 +155,29 @@ void RegisterSceneElementClasses(ElementFactory& p_factory) {
   p_factory.RegisterParamBlock(MESH, [] { return std::make_unique<t_pMesh>(); });
   p_factory.RegisterElement(DXFMESH, ElementCreatorOf<t_DXFMesh>());
   p_factory.RegisterParamBlock(DXFMESH, [] { return std::make_unique<t_pDXFMesh>(); });
+
+  // The same kinds built from DES text.
+  p_factory.RegisterBuilder(CONE, DesBuilderOf<t_Cone, t_pCone>());
+  p_factory.RegisterBuilder(DEMICONE, DesBuilderOf<t_DemiCone, t_pCone>());
+  p_factory.RegisterBuilder(TUBE, DesBuilderOf<t_Tube, t_pTube>());
+  p_factory.RegisterBuilder(DEMITUBE, [](std::unique_ptr<t_pElt> p_bloc) -> std::unique_ptr<t_element3D> {
+    // A half tube is a tube told before it builds its children that they are half cones.
+    if (auto* tube = dynamic_cast<t_pTube*>(p_bloc.get())) tube->DemiTube = true;
+    return DesBuilderOf<t_Tube, t_pTube>()(std::move(p_bloc));
+  });
+  p_factory.RegisterBuilder(ANCRAGE, DesBuilderOf<t_Ancrage, t_pAncrage>());
+  p_factory.RegisterBuilder(CUBE, DesBuilderOf<t_CUBE, t_pCube>());
+  p_factory.RegisterBuilder(FICHIER, DesBuilderOf<t_fichier, t_pFichier>());
+  p_factory.RegisterBuilder(CARRE, DesBuilderOf<t_Carre, t_pCarre>());
+  p_factory.RegisterBuilder(ELTNOTE, DesBuilderOf<t_EltNote, t_pEltNote>());
+  p_factory.RegisterBuilder(CABLE, DesBuilderOf<t_Cable, t_pCable>());
+  p_factory.RegisterBuilder(SURF4P, DesBuilderOf<t_Surf4P, t_pSurf4P>());
+  p_factory.RegisterBuilder(CATENOIDE, DesBuilderOf<t_Catenoide, t_pCatenoide>());
+  p_factory.RegisterBuilder(CAMERA, DesBuilderOf<t_Camera, t_pCamera>());
+  p_factory.RegisterBuilder(PICTUREMAPPING, DesBuilderOf<t_PictureMapping, t_pPictureMapping>());
+  p_factory.RegisterBuilder(MESH, DesBuilderOf<t_Mesh, t_pMesh>());
+  p_factory.RegisterBuilder(DXFMESH, DesBuilderOf<t_DXFMesh, t_pDXFMesh>());
+  p_factory.RegisterPathField(FICHIER, DesPathFieldOf<t_pFichier>());
+  p_factory.RegisterPathField(DXFMESH, DesPathFieldOf<t_pDXFMesh>());
+  p_factory.RegisterPathField(PICTUREMAPPING, DesPathFieldOf<t_pPictureMapping>());
 }

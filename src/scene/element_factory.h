@@ -2,12 +2,15 @@
 // Creating elements by kind: the table from each kind that has an element class to the
 // creator that reads such an element from a stream record, and the table from each
 // kind that has a parameter class to the creator of an empty parameter block (for the
-// DES text reader). Each subsystem fills the tables with one registration call made at
-// start-up; nothing relies on static initialisers.
+// DES text reader), with the DES reader's three tables: the element built from a filled
+// parameter block, the work a kind does at once after that, and where a kind keeps the
+// folder a "chemin" line names. Each subsystem fills the tables with one registration
+// call made at start-up; nothing relies on static initialisers.
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "scene/element3d.h"
 #include "scene/element_kinds.h"
@@ -20,6 +23,13 @@ using ElementCreator = std::function<std::unique_ptr<t_element3D>(
     const t_CreateNewElement& p_createElement)>;
 // A new parameter block with its defaults.
 using ParamBlockCreator = std::function<std::unique_ptr<t_pElt>()>;
+// The element of a DES block, built from its filled parameter block (which it takes);
+// none when the block is not of the class the kind expects.
+using DesBuilder = std::function<std::unique_ptr<t_element3D>(std::unique_ptr<t_pElt> p_bloc)>;
+// Work a kind does as soon as the DES reader has placed it in its group.
+using DesPostBuildHook = std::function<void(t_element3D& p_element)>;
+// The block's field that keeps the folder of its files.
+using DesPathField = std::function<std::string*(t_pElt& p_bloc)>;
 
 class ElementFactory {
 public:
@@ -28,6 +38,10 @@ public:
   void RegisterElement(t_genreElt p_genre, ElementCreator p_creator);
   // The same for the kinds of the parameter-class column.
   void RegisterParamBlock(t_genreElt p_genre, ParamBlockCreator p_creator);
+  // The DES tables take the kinds of the parameter-class column only.
+  void RegisterBuilder(t_genreElt p_genre, DesBuilder p_builder);
+  void RegisterPostBuild(t_genreElt p_genre, DesPostBuildHook p_hook);
+  void RegisterPathField(t_genreElt p_genre, DesPathField p_field);
 
   // The element read from the record at the stream's position, children created
   // through this factory. None for a missing stream; for a kind without creator,
@@ -41,10 +55,20 @@ public:
 
   // A new parameter block of the kind's class, or none.
   std::unique_ptr<t_pElt> CreateParamBlock(t_genreElt p_genre) const;
+  // The element built from the block, or none (the block freed) for a kind without
+  // builder.
+  std::unique_ptr<t_element3D> BuildFromParams(t_genreElt p_genre, std::unique_ptr<t_pElt> p_bloc) const;
+  // Nothing for a kind without hook.
+  void RunPostBuild(t_genreElt p_genre, t_element3D& p_element) const;
+  // None for a kind without such a field.
+  std::string* PathField(t_genreElt p_genre, t_pElt& p_bloc) const;
 
 private:
   std::array<ElementCreator, kNbGenreElt> f_elements{};
   std::array<ParamBlockCreator, kNbGenreElt> f_blocs{};
+  std::array<DesBuilder, kNbGenreElt> f_builders{};
+  std::array<DesPostBuildHook, kNbGenreElt> f_postBuild{};
+  std::array<DesPathField, kNbGenreElt> f_paths{};
 };
 
 // The program's tables.
@@ -61,4 +85,24 @@ void RegisterSceneElementClasses(ElementFactory& p_factory);
 template <class T>
 ElementCreator ElementCreatorOf() {
   return &CreateElementFromStream<T>;
+}
+
+// The DES builder of an element class T that takes its parameter class P.
+template <class T, class P>
+DesBuilder DesBuilderOf() {
+  return [](std::unique_ptr<t_pElt> p_bloc) -> std::unique_ptr<t_element3D> {
+    auto* bloc = dynamic_cast<P*>(p_bloc.get());
+    if (bloc == nullptr) return nullptr;
+    p_bloc.release();
+    return std::make_unique<T>(std::unique_ptr<P>(bloc));
+  };
+}
+
+// The path field of a parameter class P that keeps it in its member chemin.
+template <class P>
+DesPathField DesPathFieldOf() {
+  return [](t_pElt& p_bloc) -> std::string* {
+    auto* bloc = dynamic_cast<P*>(&p_bloc);
+    return bloc == nullptr ? nullptr : &bloc->chemin;
+  };
 }
