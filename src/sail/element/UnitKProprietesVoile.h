@@ -32,6 +32,7 @@ struct t_UninterpretedBlock {
     int64_t id = 0;
     double valeur = 0;
     int32_t entier = 0;
+    bool operator==(const Entry&) const = default;
   };
   std::vector<Entry> entries;
   bool drapeau = false;
