@@ -317,6 +317,14 @@ TEST(ProprietesVoile, VersionGatesOfTheReader) {
          EXPECT_EQ(p.f_defaultMRulesAjustementList.Count(), 0);
          EXPECT_EQ(p.f_customMRulesAjustementList.Count(), 0);
        }},
+      {"27022012",
+       [](const t_proprietesVoile& p, const t_proprietesVoile&) {
+         EXPECT_EQ(p.f_ExportSettings_PanelRot.Items(), (std::vector<float>{0, 0}));
+       }},
+      {"28022012",
+       [](const t_proprietesVoile& p, const t_proprietesVoile& s) {
+         EXPECT_EQ(p.f_ExportSettings_PanelRot.Items(), s.f_ExportSettings_PanelRot.Items());
+       }},
       {"27092010",
        [](const t_proprietesVoile& p, const t_proprietesVoile&) {
          EXPECT_EQ(p.f_defaultMRulesAjustementList.Count(), 0);
