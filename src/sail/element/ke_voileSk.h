@@ -8,6 +8,10 @@
 #include "scene/element_rig.h"
 
 class t_skeleton;
+class t_proprietesVoile;
+class t_liste_GroupeLaize;
+class t_listeGroupTissu;
+struct t_projectionTexture;
 
 class t_VoileSk : public t_ElementRig {
 public:
@@ -21,4 +25,16 @@ public:
   void Setskeleton(std::unique_ptr<t_skeleton> p_skeleton);
 
   void InitDefaults() override;
+
+  // Properties and groups: a default object and empty lists at creation, never nil.
+  std::unique_ptr<t_proprietesVoile> f_ProprietesVoile;
+  std::unique_ptr<t_liste_GroupeLaize> f_ListeGroupeLaize;
+  std::unique_ptr<t_listeGroupTissu> f_listeGroupeTissu;
+
+  t_proprietesVoile* ProprietesVoile() const { return f_ProprietesVoile.get(); }
+  t_liste_GroupeLaize* ListeGroupeLaize() const { return f_ListeGroupeLaize.get(); }
+  t_listeGroupTissu* ListeGroupeTissu() const { return f_listeGroupeTissu.get(); }
+  // Takes the texture id, ratio, offset and picture size; the sail's placement of the
+  // texture stays.
+  void SetTextureProp(const t_projectionTexture& p_Texture);
 };
