@@ -3,6 +3,7 @@
 // points (the outline first, then tracings, cuts and marks) with the panel's production
 // data and its texts; and the list of flat panels that owns them.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -168,6 +169,8 @@ public:
   void Supprime(int32_t i);
   // Empties the points (the production data stays).
   void viderPoints();
+  // Room for p_nb points, so a panel built point by point is not copied as it grows.
+  void Reserver(int32_t p_nb) { f_points.reserve(size_t(std::max(p_nb, 0))); }
 
   // ---- Properties ----
 

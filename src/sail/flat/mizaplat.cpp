@@ -276,7 +276,7 @@ void t_mizaplat::preparerEnregistrement(t_contexteDeveloppement& ctx) {
       cible(info.IndiceMaille1Ref, info.TypeNoeudMaille1Ref, ctx.posSeamToSeam[q][3]);
     }
   // Sorted once, so laying a node costs a search, not a pass over every record.
-  std::stable_sort(f_cibles.begin(), f_cibles.end(), [](const t_cible& a, const t_cible& b) { return a.cle < b.cle; });
+  std::sort(f_cibles.begin(), f_cibles.end(), [](const t_cible& a, const t_cible& b) { return a.cle < b.cle; });
 }
 
 void t_mizaplat::EnregistrerPosition(t_contexteDeveloppement& /*ctx*/, int32_t p_indice, int32_t p_type,
@@ -382,20 +382,33 @@ void t_mizaplat::AssemblerContour(t_contexteDeveloppement& ctx) {
 
   ctx.laize = t_ImageBase::create();
   t_ImageBase& laize = *ctx.laize;
+  laize.Reserver(1 + 2 * nCols + m.f_mailles_extremites.GET_count(2 * ctx.p) +
+                 m.f_mailles_extremites.GET_count(2 * ctx.p + 1));
   const t_infoPoint B0 = *rangeeB.Items()[0];
-  laize.Ajoute(1, 1, ctx.Bprime[0][0], ctx.Bprime[0][1]);
+  // Built directly: the identifiers are empty, so nothing needs cutting.
+  auto ajouter = [&](int32_t p_tipe, int32_t p_mode, const t_vect2& p) {
+    t_pointSordi point;
+    point.X = p[0];
+    point.Y = p[1];
+    point.Tipe = p_tipe;
+    point.Mode = p_mode;
+    point.Couleur = t_ImageBase::kCouleurDefaut;
+    laize.Insere(laize.Count(), std::move(point));
+  };
+  ajouter(1, 1, ctx.Bprime[0]);
   ctx.contour.vider();
+  ctx.contour.Items().reserve(size_t(1 + 2 * nCols));
   ctx.contour.Ajoute(B0.numero, kTypeNoeudCouture, m.f_Noeuds_coutures.get_element(B0.numero), origineProjete,
                      ctx.Bprime[0]);
   for (int32_t i = 0; i < nCols; ++i) {
     const t_infoPoint& info = *rangeeA.Items()[size_t(i)];
-    laize.Ajoute(info.tipePt, info.modePt, ctx.Aprime[i][0], ctx.Aprime[i][1]);
+    ajouter(info.tipePt, info.modePt, ctx.Aprime[i]);
     ctx.contour.Ajoute(info.numero, kTypeNoeudCouture, m.f_Noeuds_coutures.get_element(info.numero),
                        origineProjete, ctx.Aprime[i]);
   }
   for (int32_t i = nCols - 1; i >= 0; --i) {
     const t_infoPoint& info = *rangeeB.Items()[size_t(i)];
-    laize.Ajoute(info.tipePt, info.modePt, ctx.Bprime[i][0], ctx.Bprime[i][1]);
+    ajouter(info.tipePt, info.modePt, ctx.Bprime[i]);
     ctx.contour.Ajoute(info.numero, kTypeNoeudCouture, m.f_Noeuds_coutures.get_element(info.numero),
                        origineProjete, ctx.Bprime[i]);
   }
@@ -563,6 +576,7 @@ void t_mizaplat::OrienterEtPlacer(t_contexteDeveloppement& ctx) {
     contour2d->discretiserSansTenirCompteDesCoins(kSectionsBarycentre);
     const t_vect2 b = laize.RepereLaizeToRepereVoile(contour2d->GetBaryPoints());
     t_polygone_3d contour3d;
+    contour3d.Items().reserve(size_t(ctx.contour.Count()));
     for (const auto& pt : ctx.contour.Items()) contour3d.Ajouter(pt->coord3d);
     contour3d.discretiserSansTenirCompteDesCoins(kSectionsBarycentre);
     const t_vect3 b3 = contour3d.GetBaryPoints();
