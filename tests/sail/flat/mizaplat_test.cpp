@@ -2,6 +2,7 @@
 // recording of flat positions, and the placement in the sail's frame.
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -149,6 +150,41 @@ TEST(MizaplatGeometrie, PlanarStripKeepsEveryTriangleEdge) {
   }
 }
 
+TEST(MizaplatGeometrie, AnyStripKeepsTheEdgesOfItsTriangles) {
+  // Seeded random strips, far from developable: each triangle is still laid unchanged.
+  std::mt19937 alea(20261214);
+  std::uniform_real_distribution<float> bruit(-0.3f, 0.3f);
+  for (int32_t essai = 0; essai < 20; ++essai) {
+    Rangee A, B;
+    for (int32_t i = 0; i < 8; ++i) {
+      A.push_back({-0.5f * float(i) + bruit(alea), 1.0f + bruit(alea), bruit(alea)});
+      B.push_back({-0.5f * float(i) + bruit(alea), bruit(alea), bruit(alea)});
+    }
+    for (bool symetrique : {false, true}) {
+      auto m = maillageDeRangees({A, B}, {2});
+      m->f_info_SymmetricalPanel.Items() = {symetrique};
+      t_mizaplat miz(std::move(m));
+      t_contexteDeveloppement ctx;
+      miz.PreparerPanneau(ctx);
+      miz.DevelopperBande(ctx);
+      const auto& Ap = ctx.Aprime;
+      const auto& Bp = ctx.Bprime;
+      auto arete = [&](const t_vect2& p2, const t_vect2& q2, const t_vect3& p3, const t_vect3& q3) {
+        EXPECT_NEAR(distance_2d(p2, q2), distance_3d(p3, q3), kTol) << essai << " " << symetrique;
+      };
+      for (size_t i = 1; i < A.size(); ++i) {
+        arete(Ap[i - 1], Ap[i], A[i - 1], A[i]);
+        arete(Bp[i - 1], Bp[i], B[i - 1], B[i]);
+        arete(Ap[i], Bp[i], A[i], B[i]);
+        if (symetrique)
+          arete(Ap[i - 1], Bp[i], A[i - 1], B[i]);
+        else
+          arete(Bp[i - 1], Ap[i], B[i - 1], A[i]);
+      }
+    }
+  }
+}
+
 TEST(MizaplatGeometrie, CylinderStripGivesARectangleOfTheChordHeight) {
   const float R = 2.0f, a1 = 0.3f, a2 = 0.7f;
   const std::vector<float> z{0.0f, 0.4f, 1.1f, 1.5f, 2.6f};
@@ -283,6 +319,40 @@ TEST(MizaplatDriver, BadInputGivesNoPanelAndRaisesNothing) {
   auto m = maillageDeRangees(bandePlane(4), {2});
   m->f_Mailles_coutures.GetMaille(1)->Ajouter_element_Infopoint(99, 1, 1, 0, 0, 1);
   EXPECT_EQ(developper(std::move(m))->Nb_laizes(), 0);
+}
+
+TEST(MizaplatDriver, ShortPerZoneAndPerPanelListsGiveTheDefaults) {
+  std::vector<Rangee> rangees = bandePlane(4);
+  for (int32_t k = 0; k < 2; ++k) {
+    Rangee suivante;
+    for (const t_vect3& p : rangees.back()) suivante.push_back({p[0], p[1] - 1.0f, 0});
+    rangees.push_back(suivante);
+  }
+  auto m = maillageDeRangees(rangees, {2, 2});
+  m->f_info_Panneaux.Add("Z0");
+  m->f_info_PanneauxComp.Add("C0");
+  // Grain data for the first panel only, and no category entry at all.
+  m->f_info_indiceNoeudDroitFil.Items() = {numeroNoeud(*m, 1, 0), numeroNoeud(*m, 1, 3)};
+  m->f_info_typeNoeudDroitFil.Items() = {0, 0};
+  m->f_ZoneRefendue = true;
+  auto miz = developper(std::move(m));
+  ASSERT_EQ(miz->Nb_laizes(), 2);
+  const t_ImageBase& l0 = *miz->get_element(0);
+  const t_ImageBase& l1 = *miz->get_element(1);
+  EXPECT_EQ(l0.f_identificateur, "Z0");
+  EXPECT_EQ(l0.f_alias, "C0");
+  EXPECT_EQ(l1.f_identificateur, "");
+  EXPECT_EQ(l1.f_alias, "");
+  EXPECT_EQ(l1.f_numero, 2);
+  // B[0] and B[3] of the first panel: outline points 0 and 5.
+  EXPECT_EQ(l0.f_idDroitFil1, 0);
+  EXPECT_EQ(l0.f_idDroitFil2, 5);
+  EXPECT_EQ(l0.f_idDroitFil3, -1);
+  EXPECT_EQ(l0.f_idDroitFil4, -1);
+  EXPECT_EQ(l1.f_idDroitFil1, 0);
+  EXPECT_EQ(l1.f_idDroitFil2, 1);
+  EXPECT_TRUE(l0.f_PanneauZoneRefendue);
+  EXPECT_TRUE(l1.f_PanneauZoneRefendue);
 }
 
 TEST(MizaplatDriver, ListDevelopsCopiesOfTheCallersMeshes) {
