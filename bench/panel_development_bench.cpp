@@ -20,18 +20,17 @@
 namespace {
 
 constexpr int32_t kPanneaux = 50;
-constexpr int32_t kColonnes = 200;
 constexpr int32_t kRecords = 30;
 
 // A gently curved strip per panel, each its own zone of two rows.
-std::unique_ptr<t_3dAdevelopper> maillage() {
+std::unique_ptr<t_3dAdevelopper> maillage(int32_t colonnes) {
   auto m = std::make_unique<t_3dAdevelopper>();
   int32_t numero = 0;
   for (int32_t p = 0; p < kPanneaux; ++p) {
     for (int32_t rangee = 0; rangee < 2; ++rangee) {
       auto ligne = std::make_unique<t_liste_Infopoint>();
       const float y = float(p) + (rangee == 0 ? 1.0f : 0.0f);
-      for (int32_t i = 0; i < kColonnes; ++i) {
+      for (int32_t i = 0; i < colonnes; ++i) {
         const float x = -0.05f * float(i);
         m->Ajouter_Noeud_coutures({x, y + 0.05f * std::sin(x), 0.1f * std::cos(0.5f * x + y)});
         ligne->Ajouter_element_Infopoint(numero++, 1, 1, 0, 0, 1);
@@ -41,7 +40,7 @@ std::unique_ptr<t_3dAdevelopper> maillage() {
     m->ajout_infozones(2);
     auto recous = std::make_unique<t_liste_recouvrement>();
     auto postModifs = std::make_unique<t_liste_postModifPanneau>();
-    const int32_t premier = numero - 2 * kColonnes;
+    const int32_t premier = numero - 2 * colonnes;
     for (int32_t k = 0; k < kRecords; ++k) {
       t_recouvrement r;
       r.indiceDebut = premier + 6 * k;
@@ -49,9 +48,9 @@ std::unique_ptr<t_3dAdevelopper> maillage() {
       r.indiceFin = premier + 6 * k + 2;
       recous->ajouter(r);
       t_postModifPanneau pm;
-      pm.indiceNoeudDebut = premier + kColonnes + 6 * k;
-      pm.indiceNoeudMid = premier + kColonnes + 6 * k + 1;
-      pm.indiceNoeudFin = premier + kColonnes + 6 * k + 2;
+      pm.indiceNoeudDebut = premier + colonnes + 6 * k;
+      pm.indiceNoeudMid = premier + colonnes + 6 * k + 1;
+      pm.indiceNoeudFin = premier + colonnes + 6 * k + 2;
       pm.action = 5;  // an action that changes nothing
       postModifs->ajouter(pm);
     }
@@ -67,7 +66,7 @@ void garderMemoireLiberee() { mallopt(M_TRIM_THRESHOLD, 256 << 20); }
 
 void BM_Developpe(benchmark::State& state) {
   garderMemoireLiberee();
-  t_mizaplat miz(maillage());
+  t_mizaplat miz(maillage(int32_t(state.range(0))));
   for (auto _ : state) {
     miz.Developpe(false, 0.0349f, false);
     benchmark::DoNotOptimize(miz.Nb_laizes());
@@ -80,7 +79,8 @@ void BM_Developpe(benchmark::State& state) {
 
 void BM_BoucleNue(benchmark::State& state) {
   garderMemoireLiberee();
-  auto m = maillage();
+  const int32_t colonnes = int32_t(state.range(0));
+  auto m = maillage(colonnes);
   for (auto _ : state) {
     for (int32_t p = 0; p < kPanneaux; ++p) {
       const t_liste_Infopoint& rA = *m->f_Mailles_coutures.GetMaille(2 * p);
@@ -89,7 +89,7 @@ void BM_BoucleNue(benchmark::State& state) {
       auto B = [&](int32_t i) { return m->f_Noeuds_coutures.get_element(rB.get_element(i).numero); };
       std::vector<t_vect2> Ap{{0, distance_3d(A(0), B(0))}}, Bp{{0, 0}};
       float d;
-      for (int32_t i = 1; i < kColonnes; ++i) {
+      for (int32_t i = 1; i < colonnes; ++i) {
         t_vect2 a, b;
         developper_point_sur_arete(B(i - 1), A(i - 1), A(i), Bp.back(), Ap.back(), a, d, true);
         developper_point_sur_arete(B(i - 1), A(i), B(i), Bp.back(), a, b, d, true);
@@ -107,5 +107,6 @@ void BM_BoucleNue(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Developpe)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BoucleNue)->Unit(benchmark::kMicrosecond);
+// 200 columns is the case to compare; 400 shows that the cost per column stays.
+BENCHMARK(BM_Developpe)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoucleNue)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
