@@ -232,6 +232,9 @@ void t_mizaplat::preparerEnregistrement(t_contexteDeveloppement& ctx) {
   for (auto& pos : ctx.posSeamToSeam) pos.fill(kPositionNonDeveloppee);
   ctx.recouvrementsAPlat.clear();
   ctx.postModifsAPlat.clear();
+  if (ctx.recouvrements) ctx.recouvrementsAPlat.reserve(size_t(ctx.recouvrements->Count()));
+  if (ctx.postModifs) ctx.postModifsAPlat.reserve(size_t(ctx.postModifs->Count()));
+  f_cibles.reserve(size_t(20 + 3 * ctx.recouvrementsAPlat.capacity() + 3 * ctx.postModifsAPlat.capacity()));
   if (ctx.recouvrements)
     for (const auto& rec : ctx.recouvrements->Items()) {
       t_recouvrement copie = rec ? *rec : t_recouvrement{};
