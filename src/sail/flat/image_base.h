@@ -3,6 +3,7 @@
 // points (the outline first, then tracings, cuts and marks) with the panel's production
 // data and its texts; and the list of flat panels that owns them.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -168,6 +169,8 @@ public:
   void Supprime(int32_t i);
   // Empties the points (the production data stays).
   void viderPoints();
+  // Room for p_nb points, so a panel built point by point is not copied as it grows.
+  void Reserver(int32_t p_nb) { f_points.reserve(size_t(std::max(p_nb, 0))); }
 
   // ---- Properties ----
 
@@ -284,6 +287,13 @@ public:
   // Removes consecutive points of one type within p_seuil on both coordinates; every stored
   // point index and every entry of p_listeIndicesASuivre after a removed point drops by one.
   void SuppDoublons(t_liste_indice* p_listeIndicesASuivre, float p_seuil);
+  // Reshapes the outline stretch between the vertices nearest the two Ext points onto the
+  // model (fewer than 3 model points: nothing); the stretch before and after the change is
+  // appended to the two lists, point for point.
+  void AjustementContourSeamToSeamPlus(const t_vect2& p_PtMaille0Ext, const t_vect2& p_PtMaille1Ext,
+                                       const t_vect2& p_PtMaille0Ref, const t_vect2& p_PtMaille1Ref,
+                                       const t_polygone_2d& p_polyModele, t_liste_vect2& p_listePtsAvantAjustement,
+                                       t_liste_vect2& p_listePtsApresAjustement);
   t_vect2 GetVecDroitFil_WithIndices(int32_t p_i1, int32_t p_i2) const;
   float LargeurDroitFil_WithIndices(int32_t p_i1, int32_t p_i2) const;
   float LargeurDroitFil() const { return LargeurDroitFil_WithIndices(f_idDroitFil1, f_idDroitFil2); }

@@ -138,6 +138,7 @@ t_vect2 t_ImageBase::Barycentre() const {
 std::unique_ptr<t_polygone_2d> t_ImageBase::GetPolyContourType1Mode1(
     t_liste_indice* p_liste_indice_corresp) const {
   auto poly = std::make_unique<t_polygone_2d>();
+  poly->Items().reserve(f_points.size() + 1);
   int32_t i = 0;
   while (i < Count() && estType1Mode1(f_points[i])) {
     poly->Ajouter(xy(f_points[i]));

@@ -1,0 +1,112 @@
+// The development of 50 panels of two rows of 200 columns, each zone with 30 overlap and
+// 30 post-modification records, against a bare loop that unfolds the same triangles and
+// copies the outline. Both report their time per panel (items are panels): the
+// development should stay within three times the bare loop, which holds only while
+// laying a node finds its records by a search rather than a pass over every record,
+// and while duplicate removal stays one pass over the outline.
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "foundation/ke_math.h"
+#include "sail/flat/developpement_maillage.h"
+#include "sail/flat/mizaplat.h"
+
+namespace {
+
+constexpr int32_t kPanneaux = 50;
+constexpr int32_t kRecords = 30;
+
+// A gently curved strip per panel, each its own zone of two rows.
+std::unique_ptr<t_3dAdevelopper> maillage(int32_t colonnes) {
+  auto m = std::make_unique<t_3dAdevelopper>();
+  int32_t numero = 0;
+  for (int32_t p = 0; p < kPanneaux; ++p) {
+    for (int32_t rangee = 0; rangee < 2; ++rangee) {
+      auto ligne = std::make_unique<t_liste_Infopoint>();
+      const float y = float(p) + (rangee == 0 ? 1.0f : 0.0f);
+      for (int32_t i = 0; i < colonnes; ++i) {
+        const float x = -0.05f * float(i);
+        m->Ajouter_Noeud_coutures({x, y + 0.05f * std::sin(x), 0.1f * std::cos(0.5f * x + y)});
+        ligne->Ajouter_element_Infopoint(numero++, 1, 1, 0, 0, 1);
+      }
+      m->Ajouter_Maille_coutures(std::move(ligne));
+    }
+    m->ajout_infozones(2);
+    auto recous = std::make_unique<t_liste_recouvrement>();
+    auto postModifs = std::make_unique<t_liste_postModifPanneau>();
+    const int32_t premier = numero - 2 * colonnes;
+    for (int32_t k = 0; k < kRecords; ++k) {
+      t_recouvrement r;
+      r.indiceDebut = premier + 6 * k;
+      r.indiceMilieu = premier + 6 * k + 1;
+      r.indiceFin = premier + 6 * k + 2;
+      recous->ajouter(r);
+      t_postModifPanneau pm;
+      pm.indiceNoeudDebut = premier + colonnes + 6 * k;
+      pm.indiceNoeudMid = premier + colonnes + 6 * k + 1;
+      pm.indiceNoeudFin = premier + colonnes + 6 * k + 2;
+      pm.action = 5;  // an action that changes nothing
+      postModifs->ajouter(pm);
+    }
+    m->f_liste_liste_recouvrement.set_liste(-1, std::move(recous));
+    m->f_liste_liste_PostModifPanneau.set_element(p, std::move(postModifs));
+  }
+  return m;
+}
+
+// The panels of one run are freed between runs; kept by the allocator, their pages are
+// not faulted in again at every run, which would time the system rather than the code.
+void garderMemoireLiberee() { mallopt(M_TRIM_THRESHOLD, 256 << 20); }
+
+void BM_Developpe(benchmark::State& state) {
+  garderMemoireLiberee();
+  t_mizaplat miz(maillage(int32_t(state.range(0))));
+  for (auto _ : state) {
+    miz.Developpe(false, 0.0349f, false);
+    benchmark::DoNotOptimize(miz.Nb_laizes());
+    state.PauseTiming();
+    miz.f_Laizes.vider();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kPanneaux);
+}
+
+void BM_BoucleNue(benchmark::State& state) {
+  garderMemoireLiberee();
+  const int32_t colonnes = int32_t(state.range(0));
+  auto m = maillage(colonnes);
+  for (auto _ : state) {
+    for (int32_t p = 0; p < kPanneaux; ++p) {
+      const t_liste_Infopoint& rA = *m->f_Mailles_coutures.GetMaille(2 * p);
+      const t_liste_Infopoint& rB = *m->f_Mailles_coutures.GetMaille(2 * p + 1);
+      auto A = [&](int32_t i) { return m->f_Noeuds_coutures.get_element(rA.get_element(i).numero); };
+      auto B = [&](int32_t i) { return m->f_Noeuds_coutures.get_element(rB.get_element(i).numero); };
+      std::vector<t_vect2> Ap{{0, distance_3d(A(0), B(0))}}, Bp{{0, 0}};
+      float d;
+      for (int32_t i = 1; i < colonnes; ++i) {
+        t_vect2 a, b;
+        developper_point_sur_arete(B(i - 1), A(i - 1), A(i), Bp.back(), Ap.back(), a, d, true);
+        developper_point_sur_arete(B(i - 1), A(i), B(i), Bp.back(), a, b, d, true);
+        Ap.push_back(a);
+        Bp.push_back(b);
+      }
+      std::vector<t_vect2> contour{Bp[0]};
+      contour.insert(contour.end(), Ap.begin(), Ap.end());
+      contour.insert(contour.end(), Bp.rbegin(), Bp.rend());
+      benchmark::DoNotOptimize(contour.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kPanneaux);
+}
+
+}  // namespace
+
+// 200 columns is the case to compare; 400 shows that the cost per column stays.
+BENCHMARK(BM_Developpe)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoucleNue)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,175 @@
+#pragma once
+// The flattening of a mesh to develop: every panel between two consecutive seam rows is
+// unfolded triangle by triangle into a flat panel, carried through its stages (seam
+// ends, overlaps, broadseams, internal lines) and placed in the sail's frame.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/ke_decla.h"
+#include "foundation/list_base.h"
+#include "foundation/scalar_lists.h"
+#include "geometry/ke_polygones_listes.h"
+#include "sail/flat/developpement_maillage.h"
+#include "sail/flat/image_base.h"
+
+class t_polygone_2d;
+class t_polygone_3d;
+
+// The flat position of a node not laid flat yet.
+inline constexpr t_vect2 kPositionNonDeveloppee{-999.0f, -999.0f};
+
+// A node reference (index, node type) of the mesh.
+struct t_refNoeud {
+  int32_t indice = -1;
+  int32_t type = -1;
+};
+
+// The working state of one panel's development, shared by its steps.
+struct t_contexteDeveloppement {
+  // Options of the call.
+  bool useRepereLocalProjection = false;
+  float seuilAngleRechercheExtCoutures = 0.0349f;
+  bool forceDoubleMarquage = false;
+
+  // Counters: zone, panel in the zone, first row, ordinal over the mesh, number.
+  int32_t z = 0, k = 0, r = 0, p = 0, n = 1;
+
+  // Zone data.
+  std::string nomZone;
+  int32_t typePlan = -1;
+  int32_t typeDelimitation = 0;
+  std::string identZone;
+  std::string nomComplementaire;
+  std::string yarnPatch;
+  t_liste_recouvrement* recouvrements = nullptr;        // the mesh's, not owned
+  t_liste_postModifPanneau* postModifs = nullptr;       // the mesh's, not owned
+
+  // Panel data.
+  bool avecInfoCoutures = false;
+  t_info_coutures infoCoutures;  // all zero when absent
+  const t_info_seamToSeamPlus* seamToSeam[2] = {nullptr, nullptr};
+  bool symetrique = false;
+
+  // Grain-line data: points 1, 2 and the complementary 3, 4.
+  bool avecDroitFil = false;
+  std::array<t_refNoeud, 4> refDroitFil{};
+  int32_t categorieDroitFil = 0;
+  float offsetAngleDroitFil = 0;
+  std::array<t_vect3, 4> droitFil3d{};
+  std::array<t_vect2, 4> droitFilAPlat{};
+
+  // The flat rows: A′ (row r) and B′ (row r + 1).
+  std::vector<t_vect2> Aprime, Bprime;
+
+  // Recorded positions: start, middle and end of seam 1, then of seam 2.
+  std::array<t_vect2, 6> posCoutures{};
+  // The four nodes (0Ext, 1Ext, 0Ref, 1Ref) of each seam-to-seam info.
+  std::array<std::array<t_vect2, 4>, 2> posSeamToSeam{};
+  // Working copies of the zone's records; their laid positions are written back.
+  std::vector<t_recouvrement> recouvrementsAPlat;
+  std::vector<t_postModifPanneau> postModifsAPlat;
+
+  // iRot1, iRot2, then the four grain ids when the panel has grain-line data.
+  t_liste_indice indicesSuivis;
+  bool ajustementSeamToSeam = false;
+  t_ContourDeveloppe contour;
+
+  // Seam ends (seam 1 then seam 2: start, middle, end) and the sense flags.
+  int32_t iD1 = 0, iM1 = 0, iF1 = 0, iD2 = 0, iM2 = 0, iF2 = 0;
+  bool sensBas = true, sensHaut = true;
+
+  std::unique_ptr<t_ImageBase> laize;
+  std::unique_ptr<t_polygone_2d> contourAPlat;  // the flat outline polygon, steps 8 to 13
+  t_polygone_2d* polyDev = nullptr;             // the current developed polygons, when recorded
+  t_polygone_3d* polyDev3D = nullptr;
+
+  int32_t iRot1() const { return indicesSuivis.get_valeur(0); }
+  int32_t iRot2() const { return indicesSuivis.get_valeur(1); }
+};
+
+class t_mizaplat {
+public:
+  std::unique_ptr<t_3dAdevelopper> f_maillage;
+  t_liste_ImageBase f_Laizes;
+  t_liste_polygone_2d f_ListPolyDeveloppement;
+  t_liste_polygone_3d f_ListPolyDeveloppement3D;
+  bool f_creePolyDev = false;
+
+  // Takes the mesh over.
+  static std::unique_ptr<t_mizaplat> create(std::unique_ptr<t_3dAdevelopper> p_maillage);
+  explicit t_mizaplat(std::unique_ptr<t_3dAdevelopper> p_maillage);
+  t_mizaplat(const t_mizaplat&) = delete;
+  t_mizaplat& operator=(const t_mizaplat&) = delete;
+  ~t_mizaplat();
+  void Destroy();
+
+  // The flattening's own panel; none outside the list.
+  t_ImageBase* get_element(int32_t p_indice) const { return f_Laizes.get_element(p_indice); }
+  int32_t Nb_laizes() const { return f_Laizes.Count(); }
+  int32_t Get_Nb_laizes() const { return Nb_laizes(); }
+  t_polygone_2d* Get_PolyDev(int32_t p_indice) const { return f_ListPolyDeveloppement.get_element(p_indice); }
+  t_polygone_3d* Get_PolyDev3D(int32_t p_indice) const { return f_ListPolyDeveloppement3D.get_element(p_indice); }
+
+  // Develops every panel of the mesh and appends the flat panels.
+  void Developpe(bool p_useRepereLocalProjection, float p_seuilAngleRechercheExtCoutures,
+                 bool p_forceDoubleMarquage);
+
+  // ---- Steps on one panel's state, in the order of the development.
+  // Reads the zone, panel and grain-line data of ctx.z and ctx.p and prepares the
+  // recording of flat positions.
+  void PreparerPanneau(t_contexteDeveloppement& ctx);
+  void DevelopperBande(t_contexteDeveloppement& ctx);
+  void AssemblerContour(t_contexteDeveloppement& ctx);
+  void SupprimerDoublons(t_contexteDeveloppement& ctx);
+  void AjusterSeamToSeam(t_contexteDeveloppement& ctx);
+  void CorrectionBroadseams(t_contexteDeveloppement& ctx);
+  void PoserRecouvrements(t_contexteDeveloppement& ctx);
+  void PoserPointsDroitFil(t_contexteDeveloppement& ctx);
+  // Also run again before each broadseam operation.
+  void CalculerExtremitesCoutures(t_contexteDeveloppement& ctx);
+  void CalculerSensCoutures(t_contexteDeveloppement& ctx);
+  void PoserLignesInternes(t_contexteDeveloppement& ctx);
+  void PoserPostModifications(t_contexteDeveloppement& ctx);
+  void PoserMarquesNoeudsInternes(t_contexteDeveloppement& ctx);
+  void TransfererTakeUp(t_contexteDeveloppement& ctx);
+  void OrienterEtPlacer(t_contexteDeveloppement& ctx);
+
+  // Writes the positions this panel laid flat into the zone's overlap and
+  // post-modification records.
+  void ecrireEnregistrementsDansMaillage(t_contexteDeveloppement& ctx) const;
+  // Gives the flat point to every recorded reference of the node.
+  void EnregistrerPosition(t_contexteDeveloppement& ctx, int32_t p_indice, int32_t p_type,
+                           const t_vect2& p_position);
+
+private:
+  void lireDonneesZone(t_contexteDeveloppement& ctx) const;
+  void lireDonneesPanneau(t_contexteDeveloppement& ctx) const;
+  bool rangeesDisponibles(int32_t p_r) const;
+  void preparerEnregistrement(t_contexteDeveloppement& ctx);
+  t_vect3 noeud(int32_t p_indice, int32_t p_type) const;
+
+  // (index, type) → the recorded positions it feeds; rebuilt for each panel.
+  struct t_cible {
+    int64_t cle;
+    t_vect2* position;
+  };
+  std::vector<t_cible> f_cibles;
+};
+
+class t_liste_mizaplat : public t_ownedList<t_mizaplat> {
+public:
+  // One flattening per mesh, each on a copy, so the caller's meshes stay its own.
+  static std::unique_ptr<t_liste_mizaplat> create(const t_liste_3dAdevelopper& p_liste_3dAdevelopper);
+  void developpe(bool p_useRepereLocalProjection, float p_seuilAngleRechercheExtCoutures,
+                 bool p_forceDoubleMarquage);
+  t_mizaplat* get_valeur(int32_t p_indice) const { return get(p_indice); }
+  int32_t ajouter(std::unique_ptr<t_mizaplat> p_elt) { return add(std::move(p_elt)); }
+  void supprimerElement(int32_t p_indice) { remove(p_indice); }
+  // Last first.
+  void vider() { clear(); }
+  void Destroy() { clear(); }
+};
