@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace kvisionneuse3d_test {  // unity-local namespace
+
 TEST(t_KVisionneuse3D, StartsWithItsDefaultsAndPlaceholderCamera) {
   t_KVisionneuse3D v;
   const t_KColorF& fond = v.BackgroundColor();
@@ -57,3 +61,5 @@ TEST(t_KVector3D, SettersWriteOneCoordinateEach) {
   v.SetZ(3);
   EXPECT_EQ(v.f_data, (t_vect3{1, 2, 3}));
 }
+
+}  // namespace kvisionneuse3d_test

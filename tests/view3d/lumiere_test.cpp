@@ -9,6 +9,10 @@
 #include "support/gl_context.h"
 #include "view3d/outils_3d.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace lumiere_test {  // unity-local namespace
+
 namespace {
 
 std::array<float, 4> LireLumiere(GLenum p_lumiere, GLenum p_parametre) {
@@ -109,3 +113,5 @@ TEST_F(LumiereGL, UnprojectionThenProjectionGivesTheWindowPointBack) {
     }
   }
 }
+
+}  // namespace lumiere_test

@@ -8,6 +8,10 @@
 
 #include "view3d_fixture.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace navigation_test {  // unity-local namespace
+
 using namespace view3dtest;
 
 namespace {
@@ -314,3 +318,5 @@ TEST_F(Navigation, MouseRayRunsFromTheNearPlaneAlongTheViewInOrthographic) {
   v.GetRayonSouris({10, 10}, point, vecteur);
   EXPECT_VECT3_NEAR(vecteur, Moins(visee(), oeil()), 1e-6);
 }
+
+}  // namespace navigation_test

@@ -8,6 +8,10 @@
 
 #include "view3d_fixture.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace opengl_control_test {  // unity-local namespace
+
 using namespace view3dtest;
 
 namespace {
@@ -225,3 +229,5 @@ TEST(TOpenGLControl, MouseEntryPointsReachTheEvents) {
   control.DblClick();
   EXPECT_EQ(vus, (std::vector<std::string>{"down 1 20 3,4", "move 5,6", "up", "double"}));
 }
+
+}  // namespace opengl_control_test

@@ -3,6 +3,10 @@
 #include <QSurfaceFormat>
 #include <gtest/gtest.h>
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace opengl_widget_host_test {  // unity-local namespace
+
 TEST(TOpenGLWidgetHost, AsksForACompatibilityContextWithDepthAndStencil) {
   const QSurfaceFormat f = TOpenGLWidgetHost::formatVue();
   EXPECT_EQ(f.profile(), QSurfaceFormat::CompatibilityProfile);
@@ -11,3 +15,5 @@ TEST(TOpenGLWidgetHost, AsksForACompatibilityContextWithDepthAndStencil) {
   EXPECT_EQ(f.stencilBufferSize(), 8);
   EXPECT_EQ(f.swapBehavior(), QSurfaceFormat::DoubleBuffer);
 }
+
+}  // namespace opengl_widget_host_test

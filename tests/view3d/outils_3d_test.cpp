@@ -6,6 +6,10 @@
 
 #include "view3d_fixture.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace outils_3d_test {  // unity-local namespace
+
 using namespace view3dtest;
 
 namespace {
@@ -134,3 +138,5 @@ TEST(angle_normale_3_points, GivesTheAngleAtTheFirstPointAndTheUnitNormal) {
   EXPECT_NEAR(angle, kPi / 2, 1e-6);
   EXPECT_VECT3_NEAR(n, (t_vect3{0, -1, 0}), 1e-6);
 }
+
+}  // namespace outils_3d_test

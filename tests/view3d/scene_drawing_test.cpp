@@ -15,6 +15,10 @@
 #include "view3d/lumiere.h"
 #include "view3d/outils_3d.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace scene_drawing_test {  // unity-local namespace
+
 using namespace view3dtest;
 
 namespace {
@@ -543,3 +547,5 @@ TEST(SceneTiming, EachFrameTracesItsPhasesAtDebugLevelOnly) {
   EXPECT_EQ(l.substr(l.size() - 20), " /  NbElemsSelect: 0") << l;
   logger->Free();
 }
+
+}  // namespace scene_drawing_test

@@ -17,6 +17,10 @@
 #include "scene_test_support.h"
 #include "support/scripted_dialogs.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace textures_vue_test {  // unity-local namespace
+
 using namespace view3dtest;
 
 namespace {
@@ -485,3 +489,5 @@ TEST(TexturesVueDestruction, TheViewDeletesEveryTextureItMade) {
   for (const uint32_t n : noms) EXPECT_FALSE(glIsTexture(n)) << n;
   contexte->doneCurrent();
 }
+
+}  // namespace textures_vue_test

@@ -11,6 +11,10 @@
 #include "scene/elt3d_complexe.h"
 #include "view3d_fixture.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace visionneuse3d_test {  // unity-local namespace
+
 using namespace view3dtest;
 
 namespace {
@@ -225,3 +229,5 @@ TEST(TVisionneuse3D, ViderSceneFreesChildrenLastFirstAndForgetsThePicks) {
   }
   EXPECT_EQ(journal.size(), 3u);  // the picked element outside the scene was not freed
 }
+
+}  // namespace visionneuse3d_test

@@ -9,7 +9,7 @@
 
 namespace {
 
-t_vect2 moins(const t_vect2& a, const t_vect2& b) { return {a[0] - b[0], a[1] - b[1]}; }
+t_vect2 moinsTransforms(const t_vect2& a, const t_vect2& b) { return {a[0] - b[0], a[1] - b[1]}; }
 
 // Every point turned about the origin with the rotation of cosine c and sine s, clockwise.
 void tournerHoraire(std::vector<t_pointSordi>& p_points, float c, float s) {
@@ -44,7 +44,7 @@ void t_ImageBase::RotationAngle(float p_Angle) {
 void t_ImageBase::Rotation2pts(int32_t i1, int32_t i2) {
   // Without a direction (an index outside, or two points at one place) nothing turns.
   if (i1 < 0 || i1 >= Count() || i2 < 0 || i2 >= Count()) return;
-  t_vect2 u = moins(get_pointXY(i2), get_pointXY(i1));
+  t_vect2 u = moinsTransforms(get_pointXY(i2), get_pointXY(i1));
   if (normer_2d(u) <= 0) return;
   tournerHoraire(f_points, u[0], u[1]);
   pointsChanges();
@@ -52,12 +52,12 @@ void t_ImageBase::Rotation2pts(int32_t i1, int32_t i2) {
 }
 
 void t_ImageBase::RotationHoriz(const t_vect2& p1, const t_vect2& p2) {
-  const t_vect2 d = moins(p2, p1);
+  const t_vect2 d = moinsTransforms(p2, p1);
   Rotation3pts(p1, p2, t_vect2{p1[0] + norme_2d(d), p1[1]});
 }
 
 void t_ImageBase::Rotation3pts(const t_vect2& p1, const t_vect2& p2, const t_vect2& p3) {
-  const float a = angle_signe_vecteurs_2d(moins(p2, p1), moins(p3, p1));
+  const float a = angle_signe_vecteurs_2d(moinsTransforms(p2, p1), moinsTransforms(p3, p1));
   for (t_pointSordi& p : f_points) {
     const t_vect2 q = TurnAboutPointPolar(t_vect2{p.X, p.Y}, p1, a);
     p.X = q[0];

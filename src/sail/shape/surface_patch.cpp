@@ -29,7 +29,6 @@ constexpr float kNormaleDegeneree = 0.001f;
 constexpr float kDistanceInitiale = 1e10f;
 constexpr double kParallele = 1e-10;
 
-const t_vect3 kNonTrouve{-1, -1, -1};
 
 double angle(const V3& a, const V3& b) {
   const double n = norm(a) * norm(b);

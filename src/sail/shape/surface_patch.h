@@ -14,6 +14,9 @@
 #include "foundation/ke_decla.h"
 #include "foundation/zu_triangle3d.h"
 
+// The point the surface searches answer when they find nothing.
+inline const t_vect3 kNonTrouve{-1, -1, -1};
+
 class t_polygone_3d;
 class t_3dFilaire;
 class t_elt3d_complexe;

@@ -34,7 +34,6 @@ constexpr float kDistanceFallbackIntersection = 1e11f;
 // The threshold is the square of a hundredth of the tack-clew distance.
 constexpr float kDiviseurSeuil = 10000.0f;
 constexpr float kSeuilPolyligne = 0.01f;
-const t_vect3 kNonTrouve{-1, -1, -1};
 const t_vect3 kAxeX{1, 0, 0};
 
 bool directionNulle(const t_vect3& u) { return u[0] == 0 && u[1] == 0 && u[2] == 0; }

@@ -17,6 +17,10 @@
 #include "scene/solides.h"
 #include "scene/tube.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace compiler_test {  // unity-local namespace
+
 using namespace destest;
 
 namespace {
@@ -393,3 +397,5 @@ TEST_F(GrammaireDES, ValuesThatDoNotParseTakeTheReadersDefaultsAndUnknownKeysAre
 }
 
 }  // namespace
+
+}  // namespace compiler_test

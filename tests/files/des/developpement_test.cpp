@@ -10,6 +10,10 @@
 #include "files/des/developpement_des.h"
 #include "sail/flat/image_base.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace developpement_test {  // unity-local namespace
+
 using namespace destest;
 
 namespace {
@@ -72,3 +76,5 @@ TEST_F(DeveloppementDES, MeshAskingForDevelopmentIsBuiltWithOrWithoutAPanelList)
 }
 
 }  // namespace
+
+}  // namespace developpement_test

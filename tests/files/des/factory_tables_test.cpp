@@ -13,6 +13,10 @@
 #include "scene/solides.h"
 #include "scene/tube.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace factory_tables_test {  // unity-local namespace
+
 namespace {
 
 TEST(TablesDES, OnlyKindsWithAParameterClassTakeEntries) {
@@ -75,3 +79,5 @@ TEST(TablesDES, SceneKindsAllHaveABuilder) {
 }
 
 }  // namespace
+
+}  // namespace factory_tables_test

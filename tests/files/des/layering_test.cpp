@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace layering_test {  // unity-local namespace
+
 namespace {
 
 TEST(DesLayer, IncludesNothingAboveItsLevel) {
@@ -34,3 +38,5 @@ TEST(DesLayer, IncludesNothingAboveItsLevel) {
 }
 
 }  // namespace
+
+}  // namespace layering_test

@@ -13,6 +13,10 @@
 #include "scene/solides.h"
 #include "scene/tube.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace lister_test {  // unity-local namespace
+
 using namespace destest;
 
 namespace {
@@ -127,3 +131,5 @@ TEST_F(ListerDES, ComplexChildrenAreEnteredWhetherListedOrNot) {
 }
 
 }  // namespace
+
+}  // namespace lister_test

@@ -17,6 +17,10 @@
 #include "scene/solides.h"
 #include "support/temp_folder.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace sources_test {  // unity-local namespace
+
 using namespace destest;
 
 namespace {
@@ -210,3 +214,5 @@ TEST_F(SourcesDES, TenMegabytesOfRandomLinesCompileWithoutACrash) {
 }
 
 }  // namespace
+
+}  // namespace sources_test

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace layering_test {  // unity-local namespace
+
 namespace {
 
 const std::vector<std::string> kAllowed = {
@@ -46,3 +50,5 @@ TEST(ProductionDetailsLayering, IncludesNothingFromAbove) {
   }
   EXPECT_GE(files, 4);
 }
+
+}  // namespace layering_test

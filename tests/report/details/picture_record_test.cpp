@@ -13,6 +13,10 @@
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace picture_record_test {  // unity-local namespace
+
 using detailstest::Gradient;
 using detailstest::MeanColourDifference;
 
@@ -179,3 +183,5 @@ TEST(PictureRecord, ReaderRefusesCountsTheStreamCannotHold) {
   EXPECT_THROW(LoadBitmap32FromStream(s, b, true), EReadError);
   EXPECT_EQ(b, t_Bitmap32{});
 }
+
+}  // namespace picture_record_test

@@ -10,6 +10,10 @@
 #include "support/pictures.h"
 #include "support/temp_folder.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace production_details_model_test {  // unity-local namespace
+
 using namespace detailstest;
 
 namespace {
@@ -468,3 +472,5 @@ TEST(ProductionDetailsTemplateSet, LooksUpAndSortsTemplatesByIdent) {
   EXPECT_EQ(set.f_groupID, -1);
   EXPECT_EQ(set.f_lastUpdate, -1.0);
 }
+
+}  // namespace production_details_model_test

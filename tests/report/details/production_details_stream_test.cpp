@@ -14,6 +14,10 @@
 #include "report/details/production_details.h"
 #include "support/pictures.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace production_details_stream_test {  // unity-local namespace
+
 using namespace detailstest;
 
 namespace {
@@ -541,3 +545,5 @@ TEST(ProductionDetailsDamagedInput, TextCountsOfZeroOrLessReadEmpty) {
   EXPECT_EQ(e->f_datatype, Type::List);
   EXPECT_EQ(s.Position(), s.Size());
 }
+
+}  // namespace production_details_stream_test

@@ -12,6 +12,10 @@
 #include "placement_fixtures.h"
 #include "support/scripted_dialogs.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace placement_support_test {  // unity-local namespace
+
 using namespace placementtest;
 
 namespace {
@@ -167,3 +171,5 @@ TEST_F(PlacementSurSupport, WithoutAUsableSupportTheGenericPlacementApplies) {
 }
 
 }  // namespace
+
+}  // namespace placement_support_test

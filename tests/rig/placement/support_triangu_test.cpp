@@ -15,6 +15,10 @@
 #include "platform/streams.h"
 #include "platform/string_list.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace support_triangu_test {  // unity-local namespace
+
 using namespace placementtest;
 
 namespace {
@@ -243,3 +247,5 @@ TEST(SupportTriangu, ACopyHasItsOwnBlockAndNoLines) {
 }
 
 }  // namespace
+
+}  // namespace support_triangu_test

@@ -20,6 +20,10 @@
 #include "scene/element_kinds.h"
 #include "support/scripted_dialogs.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace tri_cordes_io_test {  // unity-local namespace
+
 using namespace placementtest;
 
 namespace {
@@ -303,3 +307,5 @@ TEST(PlacementRegistration, RegistersBothKindsForStreamsAndDESText) {
 }
 
 }  // namespace
+
+}  // namespace tri_cordes_io_test

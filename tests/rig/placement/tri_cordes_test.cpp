@@ -13,6 +13,10 @@
 #include "platform/string_list.h"
 #include "support/scripted_dialogs.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace tri_cordes_test {  // unity-local namespace
+
 using namespace placementtest;
 
 namespace {
@@ -442,3 +446,5 @@ TEST_F(TriCordes, ACopyStartsStaleAndComputesTheSameTriangle) {
 }
 
 }  // namespace
+
+}  // namespace tri_cordes_test

@@ -19,6 +19,10 @@
 #include "scene/param_block.h"
 #include "support/scripted_dialogs.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace triangulation_test {  // unity-local namespace
+
 using namespace placementtest;
 
 namespace {
@@ -327,3 +331,5 @@ TEST_F(ListeTriangu, DestroyingTheListFreesItsGeometries) {
 }
 
 }  // namespace
+
+}  // namespace triangulation_test

@@ -7,6 +7,10 @@
 #include "platform/streams.h"
 #include "sail/element/ke_groupeLaize.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace groupe_laize_test {  // unity-local namespace
+
 namespace {
 
 constexpr const char* kStamp = "01015000";
@@ -90,3 +94,5 @@ TEST(GroupeLaize, BadInput) {
     EXPECT_THROW(t_liste_GroupeLaize::LoadFromStream(s, kStamp, rtSingle), EReadError);
   }
 }
+
+}  // namespace groupe_laize_test

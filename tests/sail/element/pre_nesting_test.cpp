@@ -11,6 +11,10 @@
 #include "platform/streams.h"
 #include "sail/element/UnitPreNestingData.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace pre_nesting_test {  // unity-local namespace
+
 namespace {
 
 constexpr const char* kStamp = "01015000";
@@ -376,3 +380,5 @@ TEST(PreNestingVariables, UpdateTakesTheResolvedWidth) {
   n.UpdateVariables(table, recalc);
   EXPECT_EQ(n.f_materialWidth, 2.4f);
 }
+
+}  // namespace pre_nesting_test

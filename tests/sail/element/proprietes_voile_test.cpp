@@ -15,6 +15,10 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/zones/ke_zones_groupTissu.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace proprietes_voile_test {  // unity-local namespace
+
 namespace {
 
 constexpr const char* kStamp = "01015000";
@@ -578,3 +582,5 @@ TEST(VoileSkProprietes, ANewSailHasDefaultPropertiesAndEmptyGroups) {
   EXPECT_EQ(r.textureRef, 3);
   EXPECT_EQ(r.textureScale, 4);
 }
+
+}  // namespace proprietes_voile_test

@@ -5,6 +5,10 @@
 #include "sail/element/ke_voileSk.h"
 #include "support/sail_fixtures.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace voile_test {  // unity-local namespace
+
 using namespace testsupport;
 
 TEST(VoileSk, IsASailElementOwningItsSkeleton) {
@@ -25,3 +29,5 @@ TEST(VoileSk, IsASailElementOwningItsSkeleton) {
   voile.Setskeleton(LoadSkeleton(FlatSailStream()));
   EXPECT_EQ(voile.skeleton()->NbSectionsDeControle(), 0);
 }
+
+}  // namespace voile_test

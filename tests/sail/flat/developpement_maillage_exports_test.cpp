@@ -6,6 +6,10 @@
 #include "scene/filaire3d.h"
 #include "sail/flat/developpement_maillage.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace developpement_maillage_exports_test {  // unity-local namespace
+
 namespace {
 
 // Nodes placed by single-precision arithmetic on simple fractions.
@@ -240,3 +244,5 @@ TEST(MeshExportWire, ShorterRowAfterAZoneBoundaryGetsNoFacetsInsteadOfFailing) {
   EXPECT_EQ(f->f_facettes.Count(), 6);
   EXPECT_EQ(f->f_Mailles.Count(), 4 + 3 + 2);
 }
+
+}  // namespace developpement_maillage_exports_test

@@ -6,6 +6,10 @@
 #include "platform/exceptions.h"
 #include "sail/flat/developpement_maillage_listes.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace developpement_maillage_listes_test {  // unity-local namespace
+
 namespace {
 
 const t_infoPoint kRecordParDefaut{0, 1, 1, 0, 0, -1};
@@ -219,3 +223,5 @@ TEST(RecordLists, CopiesAreDeep) {
   EXPECT_EQ(copieInfos->get_element(0)->TypeNoeudMaille0Ext, 1);
   EXPECT_NE(copieInfos->get_element(0)->PolyAPlat.get(), infos.get_element(0)->PolyAPlat.get());
 }
+
+}  // namespace developpement_maillage_listes_test

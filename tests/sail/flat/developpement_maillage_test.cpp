@@ -11,6 +11,10 @@
 #include "platform/exceptions.h"
 #include "sail/flat/developpement_maillage.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace developpement_maillage_test {  // unity-local namespace
+
 namespace {
 
 // Exact for coordinates built from one rounding; the tick tests allow single-precision
@@ -497,3 +501,5 @@ TEST(MeshHelpers, PolygonFromARowTakesItsSeamNodesInOrder) {
   EXPECT_EQ(poly.get_element(2), Vect3(1, 0, 1));
   EXPECT_EQ(poly.get_element(3), Vect3(1, 0, 1));
 }
+
+}  // namespace developpement_maillage_test

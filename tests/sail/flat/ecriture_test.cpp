@@ -13,6 +13,10 @@
 #include "platform/streams.h"
 #include "platform/text_metrics.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace ecriture_test {  // unity-local namespace
+
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
@@ -333,3 +337,5 @@ TEST(t_liste_ecriture, CadreEcritureTurnsWithTheText) {
     EXPECT_NEAR(poly->get_element(i)[1], coins[size_t(i)][1], kTol) << i;
   }
 }
+
+}  // namespace ecriture_test

@@ -12,6 +12,10 @@
 #include "platform/streams.h"
 #include "sail/flat/image_base.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace image_base_copie_stream_test {  // unity-local namespace
+
 using flat_test::rectangle2x1;
 using flat_test::remplirToutDifferent;
 
@@ -405,3 +409,5 @@ TEST(t_liste_ImageBase, GetOutsideGivesNoneAndSetAppendsOrReplacesCopies) {
   liste.vider();
   EXPECT_EQ(liste.Count(), 0);
 }
+
+}  // namespace image_base_copie_stream_test

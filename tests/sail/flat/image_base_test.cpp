@@ -15,6 +15,10 @@
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace image_base_test {  // unity-local namespace
+
 using flat_test::PointTM;
 using flat_test::rectangle2x1;
 using flat_test::remplir;
@@ -556,3 +560,5 @@ TEST(t_ImageBase, FileSlotsOfLaterWorkRaiseALogicError) {
   p.PoserTakeUp(1, 0, 1, 0);
   EXPECT_EQ(p.Count(), 0);
 }
+
+}  // namespace image_base_test

@@ -7,6 +7,10 @@
 #include "platform/streams.h"
 #include "sail/flat/infos_panneaux_old.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace infos_panneaux_old_test {  // unity-local namespace
+
 namespace {
 
 std::vector<uint8_t> octets(std::initializer_list<int> p_valeurs) {
@@ -116,3 +120,5 @@ TEST(OldPanelInfos, CountsLargerThanTheStreamAreTheReadError) {
     EXPECT_THROW(liste.Lire_stream(s, "01032002", rtSingle), EReadError) << c.nom;
   }
 }
+
+}  // namespace infos_panneaux_old_test

@@ -10,6 +10,10 @@
 #include "sail/flat/mizaplat.h"
 #include "mizaplat_fixtures.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace mizaplat_coutures_test {  // unity-local namespace
+
 using namespace mizaplat_test;
 
 namespace {
@@ -284,3 +288,5 @@ TEST(MizaplatSeamToSeam, WithoutBothInfosOrWithFlatModelsTheFlagStaysDown) {
 }
 
 }  // namespace
+
+}  // namespace mizaplat_coutures_test

@@ -13,6 +13,10 @@
 #include "sail/flat/mizaplat.h"
 #include "mizaplat_fixtures.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace mizaplat_test {  // unity-local namespace
+
 using namespace mizaplat_test;
 
 namespace {
@@ -600,3 +604,5 @@ TEST(MizaplatTakeUp, DoubleOverlapsComeFromSeamTwoOnly) {
 }
 
 }  // namespace
+
+}  // namespace mizaplat_test

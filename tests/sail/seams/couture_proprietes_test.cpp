@@ -16,6 +16,10 @@
 #include "platform/streams.h"
 #include "sail/seams/couture_proprietes.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace couture_proprietes_test {  // unity-local namespace
+
 namespace {
 
 const t_ReelTypeEnum kLargeurs[] = {rtSingle, rtDouble, rtExtended};
@@ -466,3 +470,5 @@ TEST(PointInterneLatte, PlacedAlongAndAcrossAStraightBatten) {
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(r[size_t(c)], k.attendu[size_t(c)], kTol) << c;
   }
 }
+
+}  // namespace couture_proprietes_test

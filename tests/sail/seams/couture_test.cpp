@@ -19,6 +19,10 @@
 #include "sail/seams/couture.h"
 #include "structure/model/mechanical_properties.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace couture_test {  // unity-local namespace
+
 namespace {
 
 // Zones and script blocks are only pointed at, never read, by what is tested here.
@@ -623,3 +627,5 @@ TEST(Couture, ScriptSourceIsATaggedReference) {
   EXPECT_TRUE(t_refScriptSource(static_cast<T_BlocScriptDecoupe*>(nullptr)).Vide());
   EXPECT_FALSE(bloc == script);
 }
+
+}  // namespace couture_test

@@ -10,6 +10,10 @@
 #include "platform/exceptions.h"
 #include "sail/seams/liste_coutures.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace liste_coutures_test {  // unity-local namespace
+
 namespace {
 
 // Counts the seams destroyed, in order, through their identifiers.
@@ -192,3 +196,5 @@ TEST_F(ListeCoutures, NonBattenAtTheNumberDoesNotMatchByNumber) {
   EXPECT_EQ(liste.RechercherCoutureParID("Batten3", "Batten", false), nullptr);
   EXPECT_EQ(liste.RechercherCoutureParID("Battenc", "Batten", false), liste.get_element(2));
 }
+
+}  // namespace liste_coutures_test

@@ -11,6 +11,10 @@
 #include "sail/seams/script_decoupe.h"
 #include "script_fixtures.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace script_decoupe_test {  // unity-local namespace
+
 using namespace script_test;
 
 namespace {
@@ -870,3 +874,5 @@ TEST(CorrectionDecoupe, CreateAndCopie) {
   c.f_decallageCorrection = -0.125f;
   EXPECT_EQ(t_correction_decoupe::copie(c)->f_decallageCorrection, -0.125f);
 }
+
+}  // namespace script_decoupe_test

@@ -7,6 +7,10 @@
 #include "sail/seams/script_slides.h"
 #include "script_fixtures.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace script_slides_test {  // unity-local namespace
+
 using namespace script_test;
 
 namespace {
@@ -257,3 +261,5 @@ TEST(ScriptSlidesStream, BadInputRaisesTheReadErrorAndKeepsTheScript) {
   TMemoryStream stream = streamOf(bytes);
   EXPECT_THROW(T_ScriptSlides::LoadFromStream(stream, kProgramStamp, rtSingle), EReadError);
 }
+
+}  // namespace script_slides_test

@@ -10,6 +10,10 @@
 #include "scene/filaire3d.h"
 #include "support/sail_fixtures.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace outline_test {  // unity-local namespace
+
 using namespace testsupport;
 
 namespace {
@@ -222,3 +226,5 @@ TEST(Outline, EdgeSettersOwnTheirCurves) {
   luff.Setrond(std::move(nouvelle));
   EXPECT_EQ(&luff.rond(), brute);
 }
+
+}  // namespace outline_test

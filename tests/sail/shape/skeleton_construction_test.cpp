@@ -12,6 +12,10 @@
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace skeleton_construction_test {  // unity-local namespace
+
 using namespace testsupport;
 
 namespace {
@@ -345,3 +349,5 @@ TEST(SkeletonConstruction, SectionsBeyondFootAndHeadProlongTheLuffAndLeech) {
   EXPECT_NEAR(sk->get_sectionInduite(sk->NbSectionsInduite() - 1)->posVa(), 1, 1e-6);
   EXPECT_NEAR(haut.posVa(), 1, 1e-6);
 }
+
+}  // namespace skeleton_construction_test

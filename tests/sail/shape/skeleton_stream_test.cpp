@@ -12,6 +12,10 @@
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace skeleton_stream_test {  // unity-local namespace
+
 using namespace testsupport;
 
 namespace {
@@ -423,3 +427,5 @@ TEST(SkeletonStream, AnUnknownCurveKindIsAReadError) {
     EXPECT_THROW(LoadSkeleton(octets), EReadError);
   }
 }
+
+}  // namespace skeleton_stream_test

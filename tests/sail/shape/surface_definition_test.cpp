@@ -6,6 +6,10 @@
 #include "platform/exceptions.h"
 #include "sail/shape/surface_definition.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace surface_definition_test {  // unity-local namespace
+
 namespace {
 
 // A curve that counts its destructions.
@@ -76,3 +80,5 @@ TEST(SurfaceDefinition, AccessorsReturnTheCurvesThemselves) {
   EXPECT_THROW(d.get_valeurHoriz(2), EListError);
   EXPECT_THROW(d.get_valeurVert(-1), EListError);
 }
+
+}  // namespace surface_definition_test

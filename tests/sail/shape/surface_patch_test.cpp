@@ -12,6 +12,10 @@
 #include "scene/filaire3d.h"
 #include "support/test_surface.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace surface_patch_test {  // unity-local namespace
+
 using testsupport::t_patch_test;
 
 namespace {
@@ -496,3 +500,5 @@ TEST(PatchProjection, GridPointsMoveAlongZOntoTheMesh) {
   // Triangles are left for the owner to rebuild.
   EXPECT_FLOAT_EQ(P->f_triangles[0].centreGravite[2], 0);
 }
+
+}  // namespace surface_patch_test

@@ -17,6 +17,10 @@
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace surface_trimora_test {  // unity-local namespace
+
 using testsupport::OptionsSurfaceTest;
 using testsupport::SurfaceTest;
 using testsupport::t_surface_test;
@@ -565,3 +569,5 @@ TEST(SurfaceSearch, RadialLinesMeetAQuarterCylinderAtItsRadius) {
     EXPECT_GT(std::fabs(r.triangle->normal[0] * u[0] + r.triangle->normal[1] * u[1]), 0.99f);
   }
 }
+
+}  // namespace surface_trimora_test

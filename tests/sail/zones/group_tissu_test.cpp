@@ -8,6 +8,10 @@
 #include "platform/text_encoding.h"
 #include "sail/zones/ke_zones_groupTissu.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace group_tissu_test {  // unity-local namespace
+
 namespace {
 
 constexpr const char* kStamp = "01015000";
@@ -170,3 +174,5 @@ TEST(GroupTissu, BadInput) {
   for (size_t n : {size_t(2), size_t(100), octets.size() - 1})
     EXPECT_THROW(Lire(std::vector<uint8_t>(octets.begin(), octets.begin() + int64_t(n)), kStamp), EReadError) << n;
 }
+
+}  // namespace group_tissu_test

@@ -6,6 +6,10 @@
 #include "structure/model/cst_objets.h"
 #include "structure/model/cst_points.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace cst_objets_test {  // unity-local namespace
+
 namespace {
 
 t_CST_PTS* point(t_CST_listeObject& p_liste, const t_vect3& p_pos) {
@@ -344,3 +348,5 @@ TEST(CstAffichage, MembraneFacetsInHalfTheColour) {
   ASSERT_EQ(couleurs.Count(), 2);
   for (int32_t i = 0; i < 2; ++i) EXPECT_EQ(couleurs.get_element(i), (t_coul4Byte{128, 0, 128, 255}));
 }
+
+}  // namespace cst_objets_test

@@ -5,6 +5,10 @@
 #include "structure/model/cst_objets.h"
 #include "structure/model/cst_points.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace cst_points_test {  // unity-local namespace
+
 namespace {
 
 constexpr float kTol = 1e-5f;
@@ -287,3 +291,5 @@ TEST(CstPoints, MissingLinksAndOtherObjectsGiveTheOrigin) {
   EXPECT_FALSE(GetQuaternionRefPtCST(nullptr, q));
   expectQuat({1, 0, 0, 0}, q);
 }
+
+}  // namespace cst_points_test

@@ -13,6 +13,10 @@
 #include "platform/streams.h"
 #include "structure/model/mechanical_properties.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace mechanical_properties_test {  // unity-local namespace
+
 namespace {
 
 const t_ReelTypeEnum kLargeurs[] = {rtSingle, rtDouble, rtExtended};
@@ -262,3 +266,5 @@ TEST(BattenMechPropRecords, DamagedInputRaisesTheReadError) {
   m.SetPosition(0);
   EXPECT_THROW(t_MaterialMechProp::LoadFromStream(m, "14022025", rtExtended), EReadError);
 }
+
+}  // namespace mechanical_properties_test

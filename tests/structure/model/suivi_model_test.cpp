@@ -9,6 +9,10 @@
 #include "structure/model/cst_points.h"
 #include "structure/model/suivi_model.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace suivi_model_test {  // unity-local namespace
+
 namespace {
 
 const t_modelType kTypes[] = {MT_SINVEL, MT_NASTRAN, MT_EF, MT_QEL};
@@ -520,3 +524,5 @@ TEST(Possession, DestroyingAModelFreesEveryObjectOnce) {
   EXPECT_EQ(std::adjacent_find(gDetruitsAdresses.begin(), gDetruitsAdresses.end()),
             gDetruitsAdresses.end());
 }
+
+}  // namespace suivi_model_test
