@@ -34,7 +34,8 @@ std::unique_ptr<t_polygone_2d> poly(std::vector<t_vect2> pts) {
 bool lire(t_pMat& p_bloc, const std::string& p_ligne, bool* p_pris = nullptr) {
   std::string ligne = p_ligne;
   bool suite = false;
-  const bool pris = p_bloc.LireParamValueFromLigneFichierDES(ParametreFromMotCleDES(ligne), ligne, suite);
+  const bool pris =
+      p_bloc.LireParamValueFromLigneFichierDES(ParametreFromMotCleDES(ligne), ligne, suite);
   if (p_pris) *p_pris = pris;
   return suite;
 }
@@ -488,7 +489,8 @@ std::string ligneDescription(const std::vector<std::string>& p_avantCompte,
 TEST(MatDescription, MissingOrBadValuesTakeTheirDefaults) {
   t_pMat p;
   p.f_StructureYoungModulusGPa = 99;
-  lire(p, ligneDescription({"x", "", "", "", "1", "abc"}, {"2", "1.5", "xx", "3", "4", "5", "6", "7"}));
+  lire(p, ligneDescription({"x", "", "", "", "1", "abc"},
+                           {"2", "1.5", "xx", "3", "4", "5", "6", "7"}));
   EXPECT_FALSE(p.f_SpecificLowerConnection);
   EXPECT_TRUE(p.f_SpecificUpperConnection);
   EXPECT_EQ(p.f_UpperConnection, (t_vect3{0, 0, 0}));
@@ -512,7 +514,7 @@ TEST(MatDescription, MissingOrBadValuesTakeTheirDefaults) {
 TEST(MatDescription, RecordCountBeyondTheLineAppendsNoMoreThanItHolds) {
   t_pMat p;
   lire(p, ligneDescription({}, {"2000000000", "1", "2"}));
-  EXPECT_LE(p.f_sectionsProperties.Count(), 2);
+  EXPECT_EQ(p.f_sectionsProperties.Count(), 2);
 }
 
 // ---- Section keywords
@@ -697,8 +699,6 @@ TEST(MatStreamLayout, ListCountsAndStiffnessWidths) {
   s.Seek(3 * 4, soCurrent);
   EXPECT_EQ(ReadIntegerFromStream(s), 1);  // outlines
   // One empty outline, then the references: an Int32 count and the text.
-  const int64_t apresPolys = s.Position();
-  (void)apresPolys;
   t_liste_polygone_2d un;
   un.Ajouter(poly({}));
   TMemoryStream polys;
