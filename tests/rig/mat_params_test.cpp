@@ -18,6 +18,7 @@
 #include "rig/rig_registration.h"
 #include "scene/element_factory.h"
 #include "scene/element_kinds.h"
+#include "support/scripted_dialogs.h"
 
 namespace {
 
@@ -487,6 +488,7 @@ std::string ligneDescription(const std::vector<std::string>& p_avantCompte,
 }
 
 TEST(MatDescription, MissingOrBadValuesTakeTheirDefaults) {
+  testsupport::ScriptedDialogs dialogues;
   t_pMat p;
   p.f_StructureYoungModulusGPa = 99;
   lire(p, ligneDescription({"x", "", "", "", "1", "abc"},
@@ -509,6 +511,11 @@ TEST(MatDescription, MissingOrBadValuesTakeTheirDefaults) {
   EXPECT_EQ(p.f_StructureCalculateDragNGauss, 5);
   EXPECT_EQ(p.f_StructureEFBeamModel, -1);
   EXPECT_FALSE(p.f_StructureIntegrateMastInFlowCalculation);
+  lire(p, "sections=(a,b,c,d)(");
+  lire(p, "ancragesinduits=(,x)");
+  EXPECT_EQ(p.f_sectionsTube.get_element(0), (t_vect3{0, 0, 0}));
+  EXPECT_EQ(p.listePoints.get_element(0), (t_vect3{0, 0, 0}));
+  EXPECT_TRUE(dialogues.texts().empty());
 }
 
 TEST(MatDescription, RecordCountBeyondTheLineAppendsNoMoreThanItHolds) {
