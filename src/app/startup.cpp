@@ -17,6 +17,7 @@
 #include "platform/screens.h"
 #include "platform/secrets.h"
 #include "rig/placement/placement_registration.h"
+#include "rig/rig_registration.h"
 #include "scene/element_factory.h"
 #include "structure/model/cst_liste_objet.h"
 
@@ -65,6 +66,7 @@ int RunViewer(int argc, char** argv) {
   RegisterSceneElementClasses(TheElementFactory());
   RegisterStructureModel();
   RegisterPlacementElementClasses(TheElementFactory());
+  RegisterRigElementClasses(TheElementFactory());
 
   std::unique_ptr<SecretStore> secretService = ConnectSecretService();
   if (secretService) setSecretStore(secretService.get());

@@ -1,0 +1,10 @@
+#include "rig/rig_registration.h"
+
+#include <memory>
+
+#include "rig/mat_params.h"
+#include "scene/element_factory.h"
+
+void RegisterRigElementClasses(ElementFactory& p_factory) {
+  p_factory.RegisterParamBlock(MAT, [] { return std::make_unique<t_pMat>(); });
+}
