@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace layering_test {  // unity-local namespace
+
 namespace {
 
 TEST(RigLayer, IncludesOnlyTheFoldersBelow) {
@@ -37,3 +41,5 @@ TEST(RigLayer, IncludesOnlyTheFoldersBelow) {
 }
 
 }  // namespace
+
+}  // namespace layering_test

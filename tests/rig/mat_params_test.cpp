@@ -20,6 +20,10 @@
 #include "scene/element_kinds.h"
 #include "support/scripted_dialogs.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace mat_params_test {  // unity-local namespace
+
 namespace {
 
 const t_chaine8 kVersion("11122025");
@@ -744,3 +748,5 @@ TEST(MatStreamLayout, CutShortStreamRaises) {
 }
 
 }  // namespace
+
+}  // namespace mat_params_test

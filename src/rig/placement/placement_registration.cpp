@@ -9,6 +9,8 @@
 void RegisterPlacementElementClasses(ElementFactory& p_factory) {
   p_factory.RegisterElement(TRICORDES, ElementCreatorOf<t_tri_Cordes>());
   p_factory.RegisterParamBlock(TRICORDES, [] { return std::make_unique<t_ptri_cordes>(); });
+  p_factory.RegisterBuilder(TRICORDES, DesBuilderOf<t_tri_Cordes, t_ptri_cordes>());
   p_factory.RegisterElement(SUPPORTTRIANGU, ElementCreatorOf<t_SupportTriangu>());
   p_factory.RegisterParamBlock(SUPPORTTRIANGU, [] { return std::make_unique<t_pSupportTriangu>(); });
+  p_factory.RegisterBuilder(SUPPORTTRIANGU, DesBuilderOf<t_SupportTriangu, t_pSupportTriangu>());
 }

@@ -55,8 +55,6 @@ inline void EnregistrerGenres() {
     ElementFactory& f = TheElementFactory();
     RegisterSceneElementClasses(f);
     RegisterPlacementElementClasses(f);
-    f.RegisterBuilder(TRICORDES, DesBuilderOf<t_tri_Cordes, t_ptri_cordes>());
-    f.RegisterBuilder(SUPPORTTRIANGU, DesBuilderOf<t_SupportTriangu, t_pSupportTriangu>());
     f.RegisterParamBlock(REPEREMAT, [] { return std::make_unique<t_pRepereTest>(); });
     f.RegisterBuilder(REPEREMAT, DesBuilderOf<t_repereTest, t_pRepereTest>());
   });

@@ -9,6 +9,7 @@
 #include "foundation/stream_primitives.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
+#include "report/details/production_details.h"
 #include "sail/element/UnitKProprietesVoile.h"
 #include "sail/element/UnitPreNestingData.h"
 #include "sail/element/ke_groupeLaize.h"
@@ -483,16 +484,30 @@ TEST(ProprietesVoile, NegativeCountsReadAsEmptyLists) {
   EXPECT_THROW(Lire(grand, "01012010"), EReadError);
 }
 
-TEST(ProprietesVoile, ProductionDetailsCannotBeReadYet) {
+TEST(ProprietesVoile, ProductionDetailsRoundTripAndACutListIsRefused) {
   auto p = ProprietesRemplies();
   p->f_NestingPreviewList.reset();
-  std::vector<uint8_t> octets = Ecrire(*p, kStamp);
+  std::vector<uint8_t> sans = Ecrire(*p, kStamp);
   // The tail: production flag, nesting flag, two ids, the hoist and the measurement count.
-  const size_t drapeau = octets.size() - (1 + 1 + 8 + 4 + 4 + 2 * 12);
-  EXPECT_EQ(octets[drapeau], 0);
-  EXPECT_NO_THROW(Lire(octets, kStamp));
-  octets[drapeau] = 1;
-  EXPECT_THROW(Lire(octets, kStamp), EReadError);
+  const size_t drapeau = sans.size() - (1 + 1 + 8 + 4 + 4 + 2 * 12);
+  EXPECT_EQ(sans[drapeau], 0);
+  EXPECT_EQ(Lire(sans, kStamp)->f_SailProductionDetails, nullptr);
+
+  p->f_SailProductionDetails = NewProductionDetails();
+  auto item = std::make_unique<t_ElemSailProductionDetails>();
+  item->f_ID = "LuffTape";
+  item->f_value = "12 mm";
+  p->f_SailProductionDetails->ajouter(std::move(item));
+  const std::vector<uint8_t> avec = Ecrire(*p, kStamp);
+  EXPECT_EQ(avec[drapeau], 1);
+  const auto lues = Lire(avec, kStamp);
+  ASSERT_NE(lues->f_SailProductionDetails, nullptr);
+  ASSERT_EQ(lues->f_SailProductionDetails->FindIndexElemByID("lufftape"), 0);
+  EXPECT_EQ(lues->f_SailProductionDetails->get_ElemSailProductionDetails(0)->f_value, "12 mm");
+
+  // A flag that announces a list the stream does not hold.
+  sans[drapeau] = 1;
+  EXPECT_THROW(Lire(sans, kStamp), EReadError);
 }
 
 TEST(ProprietesVoile, VariablesComeFromTheNestingPreviews) {
@@ -513,24 +528,24 @@ TEST(ProprietesVoile, VariablesComeFromTheNestingPreviews) {
 TEST(ProprietesPartielVoile, CreateDateSurvivesTheTextForm) {
   t_proprietesPartielVoile p;
   EXPECT_EQ(p.f_FabSheet_Date, EncodeDateTime(1970, 1, 1, 0, 0, 0, 0));
-  EXPECT_EQ(p.f_SailProductionDetails, nullptr);  // no production-details list exists yet
+  ASSERT_NE(p.f_SailProductionDetails, nullptr);  // a new sheet starts with an empty list
   p.f_identificateur = "Main#1";
   p.f_FabSheet_MeasurementNotes = "a\r\nb";
   TMemoryStream s;
   p.WriteToStream(s, kStamp, rtSingle);
-  EXPECT_EQ(s.Bytes().back(), 0);  // no production details follow
   s.SetPosition(0);
   const auto lu = t_proprietesPartielVoile::CreateFromStream(s, kStamp, rtSingle);
   EXPECT_EQ(s.Position(), s.Size());
   EXPECT_EQ(lu->f_FabSheet_Date, p.f_FabSheet_Date);
   EXPECT_EQ(lu->f_identificateur, "Main#1");
   EXPECT_EQ(lu->f_FabSheet_MeasurementNotes, "a\r\nb");
-  EXPECT_EQ(lu->f_SailProductionDetails, nullptr);
+  ASSERT_NE(lu->f_SailProductionDetails, nullptr);
+  EXPECT_EQ(lu->f_SailProductionDetails->Count(), 0);
 
-  std::vector<uint8_t> avecDetails = s.Bytes();
-  avecDetails.back() = 1;
+  std::vector<uint8_t> coupe = s.Bytes();
+  coupe.pop_back();
   TMemoryStream t;
-  t.SetBytes(std::move(avecDetails));
+  t.SetBytes(std::move(coupe));
   EXPECT_THROW(t_proprietesPartielVoile::CreateFromStream(t, kStamp, rtSingle), EReadError);
 }
 

@@ -12,6 +12,10 @@
 #include "platform/streams.h"
 #include "structure/model/section_properties.h"
 
+// Each test file keeps its helpers in its own namespace: the files of a folder are
+// compiled together in batches.
+namespace section_properties_test {  // unity-local namespace
+
 namespace {
 
 const t_chaine8 kVersion("11122025");
@@ -283,3 +287,5 @@ TEST(SectionInterpolation, EndsAndFlagGiveARecordAtTheHeight) {
 }
 
 }  // namespace
+
+}  // namespace section_properties_test
