@@ -43,6 +43,26 @@ void t_ImageBase::copierDepuis(const t_ImageBase& p_source) {
   f_numero = p_source.f_numero;
   f_prefixe = p_source.f_prefixe;
   f_suffixe = p_source.f_suffixe;
+  copierMatiereEtMarquages(p_source);
+  f_IsPatch = p_source.f_IsPatch;
+  f_DoubleRecouLongueur = p_source.f_DoubleRecouLongueur;
+  f_DoubleRecouLargeur = p_source.f_DoubleRecouLargeur;
+  f_DoubleRecou2Longueur = p_source.f_DoubleRecou2Longueur;
+  f_DoubleRecou2Largeur = p_source.f_DoubleRecou2Largeur;
+  f_TakeUpValue_Bas_StartPt = p_source.f_TakeUpValue_Bas_StartPt;
+  f_TakeUpDistance_Bas_StartPt = p_source.f_TakeUpDistance_Bas_StartPt;
+  f_TakeUpValue_Haut_StartPt = p_source.f_TakeUpValue_Haut_StartPt;
+  f_TakeUpDistance_Haut_StartPt = p_source.f_TakeUpDistance_Haut_StartPt;
+  f_TakeUpValue_Bas_EndPt = p_source.f_TakeUpValue_Bas_EndPt;
+  f_TakeUpDistance_Bas_EndPt = p_source.f_TakeUpDistance_Bas_EndPt;
+  f_TakeUpValue_Haut_EndPt = p_source.f_TakeUpValue_Haut_EndPt;
+  f_TakeUpDistance_Haut_EndPt = p_source.f_TakeUpDistance_Haut_EndPt;
+  f_TakeUpRecouIni_Bas = p_source.f_TakeUpRecouIni_Bas;
+  f_TakeUpRecouIni_Haut = p_source.f_TakeUpRecouIni_Haut;
+}
+
+// The cloth, grain and marking data and the texts, which a copy and a transfer both take.
+void t_ImageBase::copierMatiereEtMarquages(const t_ImageBase& p_source) {
   f_quantiteAPlacer = p_source.f_quantiteAPlacer;
   f_quantiteSymAPlacer = p_source.f_quantiteSymAPlacer;
   f_matiere = p_source.f_matiere;
@@ -60,21 +80,6 @@ void t_ImageBase::copierDepuis(const t_ImageBase& p_source) {
   f_indiceDirMarquage2 = p_source.f_indiceDirMarquage2;
   f_Marquage2Ok = p_source.f_Marquage2Ok;
   f_liste_ecriture.transferer(p_source.f_liste_ecriture);
-  f_IsPatch = p_source.f_IsPatch;
-  f_DoubleRecouLongueur = p_source.f_DoubleRecouLongueur;
-  f_DoubleRecouLargeur = p_source.f_DoubleRecouLargeur;
-  f_DoubleRecou2Longueur = p_source.f_DoubleRecou2Longueur;
-  f_DoubleRecou2Largeur = p_source.f_DoubleRecou2Largeur;
-  f_TakeUpValue_Bas_StartPt = p_source.f_TakeUpValue_Bas_StartPt;
-  f_TakeUpDistance_Bas_StartPt = p_source.f_TakeUpDistance_Bas_StartPt;
-  f_TakeUpValue_Haut_StartPt = p_source.f_TakeUpValue_Haut_StartPt;
-  f_TakeUpDistance_Haut_StartPt = p_source.f_TakeUpDistance_Haut_StartPt;
-  f_TakeUpValue_Bas_EndPt = p_source.f_TakeUpValue_Bas_EndPt;
-  f_TakeUpDistance_Bas_EndPt = p_source.f_TakeUpDistance_Bas_EndPt;
-  f_TakeUpValue_Haut_EndPt = p_source.f_TakeUpValue_Haut_EndPt;
-  f_TakeUpDistance_Haut_EndPt = p_source.f_TakeUpDistance_Haut_EndPt;
-  f_TakeUpRecouIni_Bas = p_source.f_TakeUpRecouIni_Bas;
-  f_TakeUpRecouIni_Haut = p_source.f_TakeUpRecouIni_Haut;
 }
 
 void t_ImageBase::Transferer(const t_ImageBase& p_source) {
@@ -96,23 +101,7 @@ void t_ImageBase::Transferer(const t_ImageBase& p_source) {
   f_prefixe = p_source.f_prefixe;
   f_suffixe = p_source.f_suffixe;
   f_racine = p_source.f_racine;
-  f_quantiteAPlacer = p_source.f_quantiteAPlacer;
-  f_quantiteSymAPlacer = p_source.f_quantiteSymAPlacer;
-  f_matiere = p_source.f_matiere;
-  f_LargeurTissu = p_source.f_LargeurTissu;
-  f_RefTissu = p_source.f_RefTissu;
-  f_idDroitFil1 = p_source.f_idDroitFil1;
-  f_idDroitFil2 = p_source.f_idDroitFil2;
-  f_idDroitFil3 = p_source.f_idDroitFil3;
-  f_idDroitFil4 = p_source.f_idDroitFil4;
-  f_OffsetAngleDroitFil = p_source.f_OffsetAngleDroitFil;
-  f_indicePosMarquage = p_source.f_indicePosMarquage;
-  f_indiceDirMarquage = p_source.f_indiceDirMarquage;
-  f_MarquageOk = p_source.f_MarquageOk;
-  f_indicePosMarquage2 = p_source.f_indicePosMarquage2;
-  f_indiceDirMarquage2 = p_source.f_indiceDirMarquage2;
-  f_Marquage2Ok = p_source.f_Marquage2Ok;
-  f_liste_ecriture.transferer(p_source.f_liste_ecriture);
+  copierMatiereEtMarquages(p_source);
   f_surface_ok = false;
   f_Ldev_ok = false;
 }

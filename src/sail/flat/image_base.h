@@ -305,6 +305,7 @@ public:
 protected:
   // Fills this panel, fresh from its defaults, with what copie takes from the source.
   void copierDepuis(const t_ImageBase& p_source);
+  void copierMatiereEtMarquages(const t_ImageBase& p_source);
   // Every change of the points goes through here.
   void pointsChanges() { f_surface_ok = false; }
   void checkIndex(int32_t p_indice) const;
