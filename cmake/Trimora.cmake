@@ -200,6 +200,7 @@ function(trimora_tests folder)
   file(MAKE_DIRECTORY "${workdir}")
   target_compile_definitions(${exe} PRIVATE
     TRIMORA_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}/tests/${folder}"
+    TRIMORA_TEST_SOURCE_DIR_ROOT="${PROJECT_SOURCE_DIR}"
     TRIMORA_TEST_WORK_DIR="${workdir}")
   _trimora_automoc(${exe} ${headers} ${sources})
   _trimora_speed_up(${exe} ${sources})

@@ -1,41 +1,9 @@
 // The placement library sits below the rig and the file formats: its sources include
 // nothing above the scene.
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <vector>
-
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace layering_test {  // unity-local namespace
-
-namespace {
+#include "support/include_check.h"
 
 TEST(PlacementLayer, IncludesNothingAboveTheScene) {
-  const std::filesystem::path dossier =
-      std::filesystem::path(TRIMORA_TEST_SOURCE_DIR) / ".." / ".." / ".." / "src" / "rig" / "placement";
-  ASSERT_TRUE(std::filesystem::is_directory(dossier)) << dossier;
-  const std::vector<std::string> permis = {"foundation/", "geometry/", "platform/", "scene/",
-                                           "rig/placement/"};
-  int32_t fichiers = 0;
-  for (const auto& entree : std::filesystem::directory_iterator(dossier)) {
-    ++fichiers;
-    std::ifstream source(entree.path());
-    std::string ligne;
-    while (std::getline(source, ligne)) {
-      if (ligne.rfind("#include \"", 0) != 0) continue;
-      const std::string chemin = ligne.substr(10);
-      bool ok = false;
-      for (const std::string& p : permis) ok = ok || chemin.rfind(p, 0) == 0;
-      EXPECT_TRUE(ok) << entree.path().filename().string() << ": " << ligne;
-    }
-  }
-  EXPECT_GT(fichiers, 0);
+  testsupport::ExpectIncludesOnly("rig/placement",
+                                  {"foundation/", "geometry/", "platform/", "scene/", "rig/placement/"});
 }
-
-}  // namespace
-
-}  // namespace layering_test
