@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ke_math.h"
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_listes.h"
@@ -67,6 +68,12 @@ std::vector<t_vect2> regulier(int32_t n, float r, float phase = 0) {
     v.push_back({float(r * std::cos(a)), float(r * std::sin(a))});
   }
   return v;
+}
+
+t_polygone_2d regulierPoly(const std::vector<t_vect2>& pts) {
+  t_polygone_2d p;
+  for (const auto& v : pts) p.ajouter(v);
+  return p;
 }
 
 int32_t indiceDe(const t_polygone_2d& p, const t_vect2& v, float tol = 1e-4f) {
@@ -249,6 +256,148 @@ TEST(MatSectionsRayons, WindingOutlineSwitchesAllSectionsToRays) {
     const t_vect2 v = p.get_element(k);
     EXPECT_NEAR(std::max(std::fabs(v[0]), std::fabs(v[1])), 0.05f, kTol) << k;
   }
+}
+
+TEST(MatSectionsConserve, FortyPointsLoseTheirStraightPointsThirtyGainMidpoints) {
+  testsupport::ScriptedDialogs dialogs;
+  // A 36-gon (37 points) with three points added in the middle of edges: those turn 0.
+  std::vector<t_vect2> base = regulier(36, 0.05f);
+  std::vector<t_vect2> q;
+  for (size_t k = 0; k + 1 < base.size(); ++k) {
+    q.push_back(base[k]);
+    if (k == 3 || k == 14 || k == 25)
+      q.push_back({(base[k][0] + base[k + 1][0]) / 2, (base[k][1] + base[k + 1][1]) / 2});
+  }
+  q.push_back(q.front());
+  ASSERT_EQ(q.size(), 40u);
+  auto m = mat({{0.05f, 0.05f, 0}});
+  setContour(*m, 0, contour(q), false);
+  t_liste_polygone_2d out;
+  DiscretiserSectionsMat(*m, out, 37);
+  const t_polygone_2d& p = *out.get_element(0);
+  ASSERT_EQ(p.Count(), 37);
+  for (size_t k = 0; k + 1 < base.size(); ++k) EXPECT_GE(indiceDe(p, base[k], 1e-6f), 0) << k;
+
+  // 30 points (a 29-gon) gain seven midpoints of their longest segments.
+  std::vector<t_vect2> b29 = regulier(29, 0.05f);
+  auto m2 = mat({{0.05f, 0.05f, 0}});
+  setContour(*m2, 0, contour(b29), false);
+  t_liste_polygone_2d out2;
+  DiscretiserSectionsMat(*m2, out2, 37);
+  const t_polygone_2d& p2 = *out2.get_element(0);
+  ASSERT_EQ(p2.Count(), 37);
+  int32_t milieux = 0;
+  for (int32_t k = 1; k + 1 < p2.Count(); ++k) {
+    if (indiceDe(regulierPoly(b29), p2.get_element(k), 1e-6f) >= 0) continue;
+    const t_vect2 a = p2.get_element(k - 1), c = p2.get_element(k + 1), v = p2.get_element(k);
+    EXPECT_NEAR(v[0], (a[0] + c[0]) / 2, 1e-6f);
+    EXPECT_NEAR(v[1], (a[1] + c[1]) / 2, 1e-6f);
+    ++milieux;
+  }
+  EXPECT_EQ(milieux, 7);
+}
+
+TEST(MatSectionsRayons, CornersReplaceNearestUnlockedPointsOnTheirHalf) {
+  testsupport::ScriptedDialogs dialogs;
+  const float x = 0.05f, y = 0.08f;
+  auto m = mat({{x, y, 0}, {x, y, 1}}, {{0.5f, 0.25f}, {0, 0}});
+  setContour(*m, 0, contour(rectangle(x, y)), true);
+  std::vector<t_vect2> w;
+  for (int32_t k = 0; k <= 48; ++k) {
+    const double a = 3 * kPiD * k / 48;
+    w.push_back({float(0.05 * std::cos(a)), float(0.05 * std::sin(a))});
+  }
+  w.push_back(w.front());
+  setContour(*m, 1, contour(w), true);
+  t_liste_polygone_2d out;
+  const int32_t N = 33;
+  DiscretiserSectionsMat(*m, out, N);
+  const t_polygone_2d& p = *out.get_element(0);
+  ASSERT_EQ(p.Count(), N);
+  // Locked: point 0 on the right, point 16 on the left.
+  EXPECT_NEAR(p.get_element(0)[0], x + 0.5f, kTol);
+  EXPECT_NEAR(p.get_element(0)[1], 0.25f, kTol);
+  EXPECT_NEAR(p.get_element(16)[0], -x + 0.5f, kTol);
+  EXPECT_NEAR(p.get_element(16)[1], 0.25f, kTol);
+  // The corner at 58° replaces the ray at 56.25° (point 5), its mirror point 27; the
+  // left corners points 11 and 21.
+  const std::vector<std::pair<int32_t, t_vect2>> coins{{5, {x, y}}, {11, {-x, y}}, {21, {-x, -y}}, {27, {x, -y}}};
+  for (const auto& [k, c] : coins) {
+    EXPECT_NEAR(p.get_element(k)[0], c[0] + 0.5f, kTol) << k;
+    EXPECT_NEAR(p.get_element(k)[1], c[1] + 0.25f, kTol) << k;
+  }
+  // Other points lie on their rays.
+  for (int32_t k : {1, 2, 8, 13, 19, 30}) {
+    const t_vect2 v{p.get_element(k)[0] - 0.5f, p.get_element(k)[1] - 0.25f};
+    const double a = 2 * kPiD * k / (N - 1);
+    EXPECT_NEAR(v[0] * std::sin(a) - v[1] * std::cos(a), 0.0, 1e-5) << k;
+  }
+}
+
+TEST(MatSectionsMethodes, MethodSixUsesWholeOutlineEvenlyBetweenCorners) {
+  testsupport::ScriptedDialogs dialogs;
+  const float x = 0.05f, y = 0.05f;
+  auto m = mat({{x, y, 0}});
+  m->f_SectionDiscretizationMethod = 6;
+  setContour(*m, 0, contour({{x, 0}, {x, y}, {-x, y}, {-x, -y}, {x, -y}, {x, 0}}), true);
+  t_liste_polygone_2d out;
+  DiscretiserSectionsMat(*m, out, 17);
+  const t_polygone_2d& p = *out.get_element(0);
+  ASSERT_EQ(p.Count(), 17);
+  attendreFerme(p);
+  // No mirroring: the lower half follows the outline itself, corners included.
+  std::vector<int32_t> idx;
+  for (const t_vect2& c : std::vector<t_vect2>{{x, y}, {-x, y}, {-x, -y}, {x, -y}}) idx.push_back(indiceDe(p, c));
+  for (size_t k = 0; k < idx.size(); ++k) EXPECT_GE(idx[k], 0) << k;
+  for (size_t k = 1; k < idx.size(); ++k) EXPECT_GT(idx[k], idx[k - 1]);
+  // Equal spacing within each corner interval.
+  for (size_t k = 0; k + 1 < idx.size(); ++k) {
+    const float d0 = distance_2d(p.get_element(idx[k]), p.get_element(idx[k] + 1));
+    for (int32_t q = idx[k]; q < idx[k + 1]; ++q)
+      EXPECT_NEAR(distance_2d(p.get_element(q), p.get_element(q + 1)), d0, 1e-5f) << q;
+  }
+}
+
+TEST(MatSectionsMethodes, MethodFourReversesThreeAndFiveLeavesLastIntervalEmpty) {
+  testsupport::ScriptedDialogs dialogs;
+  const float x = 0.05f, y = 0.08f;
+  auto sortie = [&](int32_t methode) {
+    auto m = mat({{x, y, 0}});
+    m->f_SectionDiscretizationMethod = methode;
+    setContour(*m, 0, contour(rectangle(x, y)), true);
+    t_liste_polygone_2d out;
+    DiscretiserSectionsMat(*m, out, 25);
+    return t_polygone_2d(*out.get_element(0));
+  };
+  const t_polygone_2d p3 = sortie(3), p4 = sortie(4), p5 = sortie(5);
+  ASSERT_EQ(p3.Count(), 25);
+  ASSERT_EQ(p4.Count(), 25);
+  ASSERT_EQ(p5.Count(), 25);
+  const int32_t C = 13;
+  for (int32_t k = 0; k < C; ++k) {
+    EXPECT_NEAR(p4.get_element(k)[0], p3.get_element(C - 1 - k)[0], kTol) << k;
+    EXPECT_NEAR(p4.get_element(k)[1], p3.get_element(C - 1 - k)[1], kTol) << k;
+  }
+  // Method 5, reversed: the left crossing, then straight away the corner above it.
+  EXPECT_NEAR(p5.get_element(0)[0], -x, kTol);
+  EXPECT_NEAR(p5.get_element(0)[1], 0.0f, kTol);
+  EXPECT_NEAR(p5.get_element(1)[0], -x, kTol);
+  EXPECT_NEAR(p5.get_element(1)[1], y, kTol);
+  EXPECT_NEAR(p5.get_element(C - 1)[0], x, kTol);
+  EXPECT_NEAR(p5.get_element(C - 1)[1], 0.0f, kTol);
+}
+
+TEST(MatSectionsDemi, ShortHalfIsDensified) {
+  testsupport::ScriptedDialogs dialogs;
+  auto S = contour(rectangle(0.05f, 0.05f));
+  ExtraireDemiSection(*S, {0, 0});
+  // Half length 0.2 in steps of 0.004: the sides 0.05/0.004 = 12.5, rounded to 12
+  // sections each, the top 25.
+  ASSERT_EQ(S->Count(), 50);
+  for (int32_t k = 0; k < 12; ++k)
+    EXPECT_NEAR(distance_2d(S->get_element(k), S->get_element(k + 1)), 0.05f / 12, 1e-6f) << k;
+  for (int32_t k = 12; k < 37; ++k)
+    EXPECT_NEAR(distance_2d(S->get_element(k), S->get_element(k + 1)), 0.004f, 1e-6f) << k;
 }
 
 TEST(MatSectionsLoi, TenGivesThreeEqualAtEndAndGrowingBefore) {
