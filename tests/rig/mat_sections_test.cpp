@@ -400,6 +400,24 @@ TEST(MatSectionsDemi, ShortHalfIsDensified) {
     EXPECT_NEAR(distance_2d(S->get_element(k), S->get_element(k + 1)), 0.004f, 1e-6f) << k;
 }
 
+// A flat two-point section is not cut twice by its centre line: it stays whole, and its
+// corner count differs from the rectangle's below it. Both messages show once and both
+// outlines still get N points.
+TEST(MatSectionsCoins, MismatchedCornerCountShowsOptimisationMessageOnce) {
+  testsupport::ScriptedDialogs dialogs;
+  auto m = mat({{0.05f, 0.08f, 0}, {0.05f, 0.05f, 1}});
+  setContour(*m, 0, contour(rectangle(0.05f, 0.08f)), true);
+  setContour(*m, 1, contour({{0.01f, 0.02f}, {0.03f, 0.02f}}), true);
+  t_liste_polygone_2d out;
+  DiscretiserSectionsMat(*m, out, 21);
+  ASSERT_EQ(out.Count(), 2);
+  EXPECT_EQ(dialogs.texts(),
+            (std::vector<std::string>{"Problem with mast section data.", "Section optimization problem!"}));
+  EXPECT_EQ(out.get_element(0)->Count(), 21);
+  EXPECT_EQ(out.get_element(1)->Count(), 21);
+  attendreFerme(*out.get_element(0));
+}
+
 TEST(MatSectionsLoi, TenGivesThreeEqualAtEndAndGrowingBefore) {
   t_liste_reels loi;
   LoiRepartitionMat(10, loi);
