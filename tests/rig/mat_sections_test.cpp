@@ -123,10 +123,17 @@ TEST(MatSectionsCoins, SquareSectionsInHalfModeGiveNineteenThenEighteenMirrored)
     // The four corners of the upper half sit in its first 19 points.
     const int32_t i0 = indiceDe(p, {x, 0}), i1 = indiceDe(p, {x, y}), i2 = indiceDe(p, {-x, y}),
                   i3 = indiceDe(p, {-x, 0});
+    // Intervals of Round(15·Δθ/π) points: 5, 5, then the 5 that complete 19.
     EXPECT_EQ(i0, 0);
-    EXPECT_GT(i1, 0);
-    EXPECT_GT(i2, i1);
+    EXPECT_EQ(i1, 6);
+    EXPECT_EQ(i2, 12);
     EXPECT_EQ(i3, 18);
+    // The first interval's points lie on the rays at θ·q/6 along the side x = 0.05.
+    const double th = std::atan2(double(y), double(x));
+    for (int32_t q = 1; q <= 5; ++q) {
+      EXPECT_NEAR(p.get_element(q)[0], x, kTol) << q;
+      EXPECT_NEAR(p.get_element(q)[1], float(x * std::tan(th * q / 6)), kTol) << q;
+    }
     for (int32_t k = 0; k < 19; ++k) EXPECT_GE(p.get_element(k)[1], -kTol) << k;
     for (int32_t q = 1; q <= 18; ++q) {
       EXPECT_NEAR(p.get_element(18 + q)[0], p.get_element(18 - q)[0], kTol);
@@ -141,17 +148,19 @@ TEST(MatSectionsCoins, SquareSectionsInHalfModeGiveNineteenThenEighteenMirrored)
 
 TEST(MatSectionsCoins, RectanglesOfDifferentSizesShareCornerIndices) {
   testsupport::ScriptedDialogs dialogs;
-  auto m = mat({{0.06f, 0.08f, 0}, {0.03f, 0.05f, 1}}, {{0, 0}, {0.01f, 0}});
+  // Alone the narrow one would get Round(9·atan(4)/π) = 4 points in its first interval;
+  // it reuses the 3 of the section below.
+  auto m = mat({{0.06f, 0.08f, 0}, {0.02f, 0.08f, 1}}, {{0, 0}, {0.01f, 0}});
   setContour(*m, 0, contour(rectangle(0.06f, 0.08f)), true);
-  setContour(*m, 1, contour(rectangle(0.03f, 0.05f)), true);
+  setContour(*m, 1, contour(rectangle(0.02f, 0.08f)), true);
   t_liste_polygone_2d out;
   DiscretiserSectionsMat(*m, out, 25);
   ASSERT_EQ(out.Count(), 2);
   const int32_t a = indiceDe(*out.get_element(0), {0.06f, 0.08f});
-  const int32_t b = indiceDe(*out.get_element(1), {0.04f, 0.05f});
-  EXPECT_GT(a, 0);
-  EXPECT_EQ(a, b);
-  EXPECT_EQ(indiceDe(*out.get_element(0), {-0.06f, 0.08f}), indiceDe(*out.get_element(1), {-0.02f, 0.05f}));
+  const int32_t b = indiceDe(*out.get_element(1), {0.03f, 0.08f});
+  EXPECT_EQ(a, 4);
+  EXPECT_EQ(b, 4);
+  EXPECT_EQ(indiceDe(*out.get_element(0), {-0.06f, 0.08f}), indiceDe(*out.get_element(1), {-0.01f, 0.08f}));
   EXPECT_EQ(out.get_element(1)->Count(), 25);
   EXPECT_TRUE(dialogs.texts().empty());
 }
