@@ -560,7 +560,7 @@ TEST(MatSectionsSortie, RandomOutlinesEveryMethodGiveNPointsInsideTheFrame) {
     for (const auto& v : pts) ref.ajouter(v);
     const t_cadre cad = ref.Cadre(true);
     for (int32_t methode = 0; methode <= 7; ++methode) {
-      for (int32_t N : {21, 37}) {
+      for (int32_t N : {20, 21, 37}) {
         const t_vect2 off{0.01f, -0.02f};
         auto m = mat({{0.05f, 0.05f, 0}, {0.05f, 0.05f, 1}}, {off, off});
         m->f_SectionDiscretizationMethod = methode;
