@@ -484,6 +484,26 @@ TEST(MatSectionsCoins, DecalerIndicesSeparatesDownwardsThenUpwards) {
   }
 }
 
+// Two descriptors landing on one point of an upper half: the lower one moves down.
+TEST(MatSectionsCoins, CornersOnOnePointAreSeparatedDownwardsFirst) {
+  t_sectionMatTravail sec;
+  sec.f_S = std::make_unique<t_polygone_2d>();
+  for (int32_t k = 0; k < 10; ++k) {
+    const double a = kPiD * k / 9;
+    sec.f_S->ajouter({float(0.05 * std::cos(a)), float(0.05 * std::sin(a))});
+  }
+  const t_vect2 d4 = DescripteurPointSection(*sec.f_S, sec.f_centre, 4);
+  sec.f_descripteurs = {DescripteurPointSection(*sec.f_S, sec.f_centre, 0), d4, d4,
+                        DescripteurPointSection(*sec.f_S, sec.f_centre, 9)};
+  sec.f_coinDepart = 2;
+  AssocierPointsCoins(sec);
+  EXPECT_EQ(sec.f_coins, (std::vector<int32_t>{0, 3, 4, 9}));
+  ASSERT_EQ(sec.f_descripteurs.size(), 4u);
+  EXPECT_FLOAT_EQ(sec.f_descripteurs[1][0], DescripteurPointSection(*sec.f_S, sec.f_centre, 3)[0]);
+  // The start corner's point (4) is now at position 2.
+  EXPECT_EQ(sec.f_coinDepart, 2);
+}
+
 TEST(MatSectionsCoins, AnglePairsBelowQuarterTurnSortedByDistance) {
   const std::vector<t_vect2> U{{0, 0}, {1.0f, 1.0f}};
   const std::vector<t_vect2> V{{1.1f, 1.0f}, {0.2f, 0}, {3.0f, -3.0f}};
