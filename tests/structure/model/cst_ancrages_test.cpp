@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "foundation/vector_lists.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
+#include "scene/elt3d_complexe.h"
 #include "structure/model/cst_ancrages.h"
 #include "structure/model/cst_liste_objet.h"
 #include "structure/model/cst_noms.h"
@@ -221,6 +223,28 @@ TEST(CstAncragesInduits, GlobalPositioningBringsThePositionBackThroughThePlaceme
   TransformerPoint44(inverse, {4, 5, 6}, attendu);
   expectVect(attendu, pos, 1e-5f);
   expectMat(mat44_identite, mat, 1e-6f);
+}
+
+TEST(CstAncragesInduits, LocalPositioningGoesThroughTheElementsFrameInTheScene) {
+  ModeleResolu m;
+  const float s = std::sqrt(0.5f);
+  m.Resoudre(1, {4, 5, 6}, t_vect4{s, s, 0, 0});  // a quarter turn about x
+  t_elt3d_complexe scene;
+  auto enfant = std::make_unique<t_element3D>();
+  MatriceTranslation44({10, 0, 0}, enfant->f_position);
+  t_element3D* element = enfant.get();
+  scene.ajouter_element(std::move(enfant));
+  t_vect3 pos;
+  t_mat44 mat;
+  ASSERT_TRUE(AjouterAncrageInduitDepuisPtCST("Mast", "Tack", MT_EF, m.arbre.racine.get(),
+                                              &m.resolu, mat44_identite, mat44_identite, false,
+                                              &scene, element, "t_Mat", pos, mat));
+  expectVect({-6, 5, 6}, pos, 1e-5f);
+  t_mat44 R;
+  MatriceDepuisQuaternion44({s, s, 0, 0}, R);
+  t_mat44 rotation;
+  CopierRotation44(mat, rotation);
+  expectMat(R, rotation, 1e-6f);
 }
 
 TEST(CstAncragesInduits, AMissingPointOrListIsNotFoundSilently) {
