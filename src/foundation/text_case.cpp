@@ -15,6 +15,27 @@ char32_t AnsiUpperChar(char32_t c) {
   }
 }
 
+char32_t AnsiLowerChar(char32_t c) {
+  if (c >= U'A' && c <= U'Z') return c + 0x20;
+  // À..Þ except ×
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;
+  switch (c) {
+    case 0x178: return 0xFF;
+    case 0x160: return 0x161;
+    case 0x152: return 0x153;
+    case 0x17D: return 0x17E;
+    default: return c;
+  }
+}
+
+std::string AnsiLowerCase(std::string_view utf8) {
+  std::string result;
+  result.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size(); i += tools_gen::CharLength(utf8, i))
+    AppendUtf8(result, AnsiLowerChar(tools_gen::CharAt(utf8, i)));
+  return result;
+}
+
 std::u32string AnsiUpperChars(std::string_view utf8) {
   std::u32string chars;
   chars.reserve(utf8.size());

@@ -13,5 +13,8 @@ char32_t AnsiUpperChar(char32_t c);
 // The characters of a UTF-8 text, each upper-cased; a malformed byte gives U+FFFD.
 std::u32string AnsiUpperChars(std::string_view utf8);
 std::string AnsiUpperCase(std::string_view utf8);
+// The lower-case forms, the inverse of the above.
+char32_t AnsiLowerChar(char32_t c);
+std::string AnsiLowerCase(std::string_view utf8);
 // Equal once both are upper-cased.
 bool AnsiSameText(std::string_view a, std::string_view b);

@@ -32,3 +32,14 @@ TEST(AnsiUpperCase, KeepsEveryWindows1252CharacterInsideTheCodePage) {
   }
   EXPECT_EQ(AnsiUpperCase("b\xc3\xa9\xce\xb1"), "B\xc3\x89\xce\xb1");  // Greek alpha left alone
 }
+
+TEST(AnsiLowerCase, UndoesTheUpperCaseInsideTheCodePage) {
+  EXPECT_EQ("\"qel_stay\" \xc3\xa9t\xc3\xa9 \xc5\x93\xc3\xbf \xc3\x97",  // "qel_stay" été œÿ ×
+            AnsiLowerCase("\"QEL_Stay\" \xc3\x89T\xc3\x89 \xc5\x92\xc5\xb8 \xc3\x97"));
+  for (int byte = 0x20; byte < 0x100; ++byte) {
+    std::string text = Cp1252ToUtf8(std::string(1, char(byte)));
+    std::string lower = AnsiLowerCase(text);
+    EXPECT_EQ(Cp1252ToUtf8(Utf8ToCp1252(lower)), lower) << "byte " << byte;
+    EXPECT_EQ(AnsiUpperCase(text), AnsiUpperCase(lower)) << "byte " << byte;
+  }
+}
