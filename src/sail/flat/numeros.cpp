@@ -35,7 +35,7 @@ void LireSegmentsGlyphe(const char* p_texte, std::vector<int32_t>& pv_points, st
   }
 }
 
-std::string TexteCaractere(char32_t c) {
+std::string TexteCaractereNumero(char32_t c) {
   std::string s;
   if (c < 0x80) s += char(c);
   else if (c < 0x800) {
@@ -75,7 +75,7 @@ t_Numeros::~t_Numeros() = default;
 void t_Numeros::definirSymbole(int32_t p_indice, char32_t p_symbol, const std::vector<int32_t>& p_points,
                                const std::vector<bool>* p_flottants) {
   if (p_flottants && p_flottants->size() != p_points.size()) {
-    ShowMessage("erreur avec: " + TexteCaractere(p_symbol));
+    ShowMessage("erreur avec: " + TexteCaractereNumero(p_symbol));
     return;
   }
   const int32_t nb = int32_t(p_points.size() / 2);

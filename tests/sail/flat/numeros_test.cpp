@@ -181,6 +181,11 @@ TEST(ConvertirTexteTest, AdvanceAndDecimalPoint) {
     }
   EXPECT_NEAR(minX5, 2.6f, kTol);
   EXPECT_NEAR(maxX1, 0.875f, kTol);
+  // A comma sits where the point would: its stroke 39–45 starts at x 0.6 + 0.5.
+  t_liste_polygone_2d virgule;
+  ConvertirTexteEnPolygones2D(virgule, "1,5", 0, 2, 0);
+  ASSERT_EQ(virgule.Count(), 3);
+  attendreSegments(virgule.get_element(1)->Items(), {{1.1f, 0.125f}, {0.975f, 0}});
   // Alone, "." draws nothing: only the placement of the next character shows it.
   t_liste_polygone_2d point;
   ConvertirTexteEnPolygones2D(point, ".", 0, 2, 0);
