@@ -222,6 +222,56 @@ TEST(ListeDxfTest, LeftmostStart) {
   }
 }
 
+TEST(ListeDxfTest, ExtentsByKind) {
+  struct Cas {
+    const char* nom;
+    t_fonction f;
+    t_vect2 pt1, pt2, pt3;
+    float minX, maxX, minY, maxY;
+  };
+  const std::vector<Cas> cas = {
+      {"lower right quarter arc", F_ARC, {0, 0}, {0, -1}, {1, 0}, 0, 1, -1, 0},
+      {"upper right quarter arc", F_ARC, {0, 0}, {1, 0}, {0, 1}, 0, 1, 0, 1},
+      {"left half arc", F_ARC, {0, 0}, {0, 1}, {0, -1}, -1, 0, -1, 1},
+      {"right half arc", F_ARC, {0, 0}, {0, -1}, {0, 1}, 0, 1, -1, 1},
+      {"circle", F_CIRCLE, {1, 1}, {0, 1}, {2, 1}, 0, 2, 1, 1},
+      {"line", F_LINE, {3, 1}, {-1, 2}, {0, 0}, -1, 3, 1, 2},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    t_element_dxf e;
+    e.fonction = c.f;
+    e.pt1 = c.pt1;
+    e.pt2 = c.pt2;
+    e.pt3 = c.pt3;
+    t_liste_dxf l;
+    l.ajoute(e);
+    l.ajoute(texte("far", {100, 100}, 0));
+    float minX, maxX, minY, maxY;
+    l.Extremites(minX, maxX, minY, maxY);
+    EXPECT_NEAR(minX, c.minX, kTol);
+    EXPECT_NEAR(maxX, c.maxX, kTol);
+    EXPECT_NEAR(minY, c.minY, kTol);
+    EXPECT_NEAR(maxY, c.maxY, kTol);
+  }
+  // A whole ellipse of axes 2 and 1, sampled: within 1 %.
+  t_element_dxf e;
+  e.fonction = F_ELLIPSE;
+  e.pt2 = {2, 0};
+  e.elev = {0, 0, 1};
+  e.param1 = 0.5f;
+  e.param2 = 0;
+  e.param3 = 2 * std::numbers::pi_v<float>;
+  t_liste_dxf l;
+  l.ajoute(e);
+  float minX, maxX, minY, maxY;
+  l.Extremites(minX, maxX, minY, maxY);
+  EXPECT_NEAR(minX, -2, 0.02f);
+  EXPECT_NEAR(maxX, 2, 0.02f);
+  EXPECT_NEAR(minY, -1, 0.01f);
+  EXPECT_NEAR(maxY, 1, 0.01f);
+}
+
 TEST(ListeDxfTest, LoadingMode2MakesNoOutline) {
   t_liste_dxf l;
   l.ajoute(ligne({0, 0}, {1, 0}));
