@@ -170,7 +170,7 @@ int32_t t_liste_dxf::IndiceElementDepart() const {
 
 void t_liste_dxf::extraire(std::unique_ptr<t_bezier>& p_contour, std::unique_ptr<t_liste_bezier>& p_decoupes_internes,
                            std::unique_ptr<t_liste_bezier>& p_traces_internes, int32_t p_facteur_eps,
-                           t_liste_ecriture* p_liste_ecriture, int32_t p_loadingMode) const {
+                           t_liste_ecriture* p_liste_ecriture, int32_t p_loadingMode) {
   if (Count() == 0) {
     p_contour = std::make_unique<t_bezier>();
     p_decoupes_internes = std::make_unique<t_liste_bezier>();
@@ -180,7 +180,7 @@ void t_liste_dxf::extraire(std::unique_ptr<t_bezier>& p_contour, std::unique_ptr
     return;
   }
   if (p_liste_ecriture) p_liste_ecriture->vider();
-  const_cast<t_liste_dxf*>(this)->ConvertColorToLayerIfNoLayer();
+  ConvertColorToLayerIfNoLayer();
   p_contour = std::make_unique<t_bezier>();
   p_decoupes_internes = std::make_unique<t_liste_bezier>();
   p_traces_internes = std::make_unique<t_liste_bezier>();

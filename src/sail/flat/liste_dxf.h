@@ -70,8 +70,8 @@ public:
   // Joins the elements into three new chain objects stored in the caller's variables;
   // texts become panel texts in p_liste_ecriture (emptied first) when given. Loading
   // mode 0 starts the outline at the leftmost element, 1 at the first element, 2 makes
-  // no outline from the elements.
+  // no outline from the elements. The elements stay, but may take their colours as layers.
   void extraire(std::unique_ptr<t_bezier>& p_contour, std::unique_ptr<t_liste_bezier>& p_decoupes_internes,
                 std::unique_ptr<t_liste_bezier>& p_traces_internes, int32_t p_facteur_eps,
-                t_liste_ecriture* p_liste_ecriture, int32_t p_loadingMode) const;
+                t_liste_ecriture* p_liste_ecriture, int32_t p_loadingMode);
 };

@@ -54,7 +54,7 @@ struct Resultat {
   t_liste_ecriture textes;
 };
 
-Resultat extraire(const t_liste_dxf& l, int32_t mode = 0) {
+Resultat extraire(t_liste_dxf& l, int32_t mode = 0) {
   Resultat r;
   l.extraire(r.contour, r.decoupes, r.traces, 1, &r.textes, mode);
   return r;
