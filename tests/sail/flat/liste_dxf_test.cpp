@@ -330,4 +330,30 @@ TEST(ListeDxfTest, ArcsJoinLines) {
   EXPECT_TRUE(r.contour->f_ferme);
 }
 
+
+TEST(ListeDxfTest, ArcStartingAChainFollowsTheLastMatchOfEarlierChains) {
+  t_element_dxf arc;
+  arc.fonction = F_ARC;
+  arc.pt1 = {10, 0};
+  arc.pt2 = {11, 0};
+  arc.pt3 = {9, 0};
+  arc.layer = "B";
+  arc.couleur = "1";
+  struct Cas {
+    t_vect2 a, b;
+    float debutArc;
+  };
+  // The second line matched by its pt2: the arc runs from pt2; by its pt1: from pt3.
+  for (const Cas& c : {Cas{{2, 0}, {1, 0}, 11}, Cas{{1, 0}, {2, 0}, 9}}) {
+    t_liste_dxf l;
+    l.ajoute(ligne({0, 0}, {1, 0}, "A", "1"));
+    l.ajoute(ligne(c.a, c.b, "A", "1"));
+    l.ajoute(arc);
+    Resultat r = extraire(l, 1);
+    EXPECT_EQ(r.contour->Count(), 2);
+    ASSERT_EQ(r.traces->Count(), 1);
+    attendrePoint(r.traces->get_element(0)->get_element(0)->get_point_controle(0), c.debutArc, 0);
+  }
+}
+
 }  // namespace liste_dxf_test
