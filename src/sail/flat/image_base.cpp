@@ -233,8 +233,6 @@ void t_ImageBase::LireFicDXF(const std::string&, bool, int32_t, bool, bool) {
 
 void t_ImageBase::EcrireISO(const std::string&) { ShowMessage("Fonction non disponible"); }
 
-void t_ImageBase::EcrireDXF_(const std::string&) { nonDisponible("EcrireDXF_"); }
-
 void t_ImageBase::PoserRecou(float, int32_t, int32_t, bool, int32_t, bool, bool, bool,
                              const std::string&, bool) {
   nonDisponible("PoserRecou");

@@ -19,6 +19,8 @@ class TStream;
 class t_editeur_2d;
 class t_arbre_zones;
 class t_Numeros;
+class TDXFwriter;
+class t_liste_vect2;
 
 // One point of a flat panel. Tipe: 1 outline vertex, 2 outline vertex of a second kind,
 // 3 tracing point, 4 marking point, 5 outline arc point after its start, 6 tracing arc
@@ -227,6 +229,8 @@ public:
                           bool p_IgnoreElementsLayer7, bool p_VectorizeTextUsingSimplifiedFont);
   // Not available on a flat panel: says so and writes nothing.
   virtual void EcrireISO(const std::string& p_nomFic);
+  // Writes the panel as a DXF drawing (created or overwritten); a file that cannot be
+  // written raises EInOutError (image_base_dxf.cpp).
   virtual void EcrireDXF_(const std::string& p_nomFic);
   // Area of the outline run (no closing term).
   virtual float CalcSurface() const;
@@ -260,6 +264,16 @@ public:
                                    t_ReelTypeEnum p_reelType);
   virtual void remplirListePointsASuivre(t_liste_vect2& /*p_liste_points_a_suivre*/) {}
   virtual void recupererListePointsASuivre(t_liste_vect2& /*p_liste_indice_a_suivre*/) {}
+
+  // ---- DXF drawing (image_base_dxf.cpp) ----
+
+  // Creates the writer on the file with the extents (header and start of the entities).
+  void OpenDXF(const std::string& p_FileName, float p_ExtXMin, float p_ExtYMin, float p_ExtXMax,
+               float p_ExtYMax, std::unique_ptr<TDXFwriter>& pv_DXFWriter);
+  // Marks, arc tracings, straight tracings, outline arcs, outline: five passes in this order.
+  virtual void WriteDXF(TDXFwriter& pv_DXFWriter);
+  // Ends and closes the file and frees the writer.
+  void CloseDXF(std::unique_ptr<TDXFwriter>& pv_DXFWriter);
 
   // ---- Other operations (image_base_mesures.cpp, image_base_transforms.cpp) ----
 
