@@ -41,6 +41,9 @@ struct t_pointSordi {
   bool operator==(const t_pointSordi&) const = default;
 };
 
+// The points of type 1 in mode 1 are the panel outline's own points.
+inline bool estType1Mode1(const t_pointSordi& p) { return p.Tipe == 1 && p.Mode == 1; }
+
 struct t_indice_points_coutures {
   int32_t point1_bas = 0;
   int32_t point2_bas = 0;

@@ -18,7 +18,6 @@ constexpr double kEtendueParUnite = 3.276;
 constexpr float kDistanceMinRadial = 0.001f;
 
 bool estContour(const t_pointSordi& p) { return p.Tipe == 1 || p.Tipe == 2 || p.Tipe == 5; }
-bool estType1Mode1(const t_pointSordi& p) { return p.Tipe == 1 && p.Mode == 1; }
 t_vect2 xy(const t_pointSordi& p) { return {p.X, p.Y}; }
 t_vect2 moins(const t_vect2& a, const t_vect2& b) { return {a[0] - b[0], a[1] - b[1]}; }
 

@@ -10,17 +10,16 @@
 
 namespace {
 
-constexpr float kDistanceCarreeInitiale = 1e20f;
+constexpr float kDistanceCarreeAucunNoeud = 1e20f;
 // Turns below half a degree are never seam ends.
 constexpr float kAngleMinExtremite = 0.008726646f;
 
-bool estType1Mode1(const t_pointSordi& p) { return p.Tipe == 1 && p.Mode == 1; }
 
 // For each position, the point of the leading outline run nearest to it (the first of
 // equals); an empty run leaves the results as they were.
 void pointsContourPlusProches(const t_ImageBase& p_laize, const t_vect2* p_positions, int32_t* p_resultats,
                               int32_t p_nb) {
-  std::vector<float> meilleur(size_t(p_nb), kDistanceCarreeInitiale);
+  std::vector<float> meilleur(size_t(p_nb), kDistanceCarreeAucunNoeud);
   const std::vector<t_pointSordi>& points = p_laize.Points();
   for (int32_t i = 0; i < int32_t(points.size()) && estType1Mode1(points[size_t(i)]); ++i) {
     const t_vect2 xy{points[size_t(i)].X, points[size_t(i)].Y};
@@ -36,7 +35,7 @@ void pointsContourPlusProches(const t_ImageBase& p_laize, const t_vect2* p_posit
 
 // The same on the vertices of a closed polygon, its closing vertex left out.
 void sommetsPlusProches(const t_polygone_2d& C, const t_vect2* p_positions, int32_t* p_resultats, int32_t p_nb) {
-  std::vector<float> meilleur(size_t(p_nb), kDistanceCarreeInitiale);
+  std::vector<float> meilleur(size_t(p_nb), kDistanceCarreeAucunNoeud);
   for (int32_t i = 0; i + 1 < C.Count(); ++i) {
     const t_vect2 xy = C.Items()[size_t(i)];
     for (int32_t j = 0; j < p_nb; ++j) {
