@@ -20,7 +20,7 @@ constexpr double kPixelsParDegreBougePointVise = 8;
 constexpr double kPixelsParDegreRoulis = 60;
 
 t_vect3 plus(const t_vect3& a, const t_vect3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
-t_vect3 moins(const t_vect3& a, const t_vect3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+t_vect3 moinsNavigation(const t_vect3& a, const t_vect3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
 t_vect3 fois(const t_vect3& a, double k) {
   return {float(a[0] * k), float(a[1] * k), float(a[2] * k)};
 }
@@ -53,9 +53,9 @@ void TVisionneuse3D::GetRayonSouris(TPoint p_MousePos, t_vect3& pv_MousePos3d, t
   makeCurrent(false);
   const t_vect3 oeil = f_positionOeil->xyz();
   if (FModeProjection == MPPerspective)
-    pv_vect = moins(pv_MousePos3d, oeil);
+    pv_vect = moinsNavigation(pv_MousePos3d, oeil);
   else
-    pv_vect = moins(f_positionVisee->xyz(), oeil);
+    pv_vect = moinsNavigation(f_positionVisee->xyz(), oeil);
 }
 
 void TVisionneuse3D::GetPositionPtProj(const std::vector<t_vect3>& p_points,
@@ -74,7 +74,7 @@ void TVisionneuse3D::UpdatePositionViseeApresClickSouris() {
   makeCurrent(true);
   const t_vect3 C = deprojeter(Width() / 2.0, Height() / 2.0);
   makeCurrent(false);
-  const t_vect3 vue = unitaire(moins(f_positionVisee->xyz(), f_positionOeil->xyz()));
+  const t_vect3 vue = unitaire(moinsNavigation(f_positionVisee->xyz(), f_positionOeil->xyz()));
   f_positionVisee->set_xyz(plus(C, fois(vue, f_ZClic)));
   Invalidate();
 }
@@ -96,7 +96,7 @@ void TVisionneuse3D::changerAngleVue(double r) {
 
 void TVisionneuse3D::rapprocherOeil(double r) {
   const t_vect3 visee = f_positionVisee->xyz();
-  f_positionOeil->set_xyz(plus(visee, fois(moins(f_positionOeil->xyz(), visee), r)));
+  f_positionOeil->set_xyz(plus(visee, fois(moinsNavigation(f_positionOeil->xyz(), visee), r)));
 }
 
 void TVisionneuse3D::ZoomVue3D(double p_delta, bool p_CenterOnMousePos, int32_t p_MousePosX,
@@ -116,7 +116,7 @@ void TVisionneuse3D::ZoomVue3D(double p_delta, bool p_CenterOnMousePos, int32_t 
     makeCurrent(false);
     SetLargeurChampOrtho(f_largeurChampOrtho * r);
     if (FModeProjection == MPOrtho) {
-      const t_vect3 D = fois(moins(M, C), 1 - r);
+      const t_vect3 D = fois(moinsNavigation(M, C), 1 - r);
       f_positionOeil->set_xyz(plus(f_positionOeil->xyz(), D));
       f_positionVisee->set_xyz(plus(f_positionVisee->xyz(), D));
       if (bougePointVise) changerAngleVue(r);
@@ -124,7 +124,7 @@ void TVisionneuse3D::ZoomVue3D(double p_delta, bool p_CenterOnMousePos, int32_t 
       changerAngleVue(r);
     } else {
       const t_vect3 oeil = f_positionOeil->xyz(), visee = f_positionVisee->xyz();
-      const t_vect3 q = unitaire(moins(visee, oeil));
+      const t_vect3 q = unitaire(moinsNavigation(visee, oeil));
       bool parallele = false;
       t_vect3 P{};
       intersection_droite_plan_normale(oeil, M, visee, q, parallele, P);
@@ -132,7 +132,7 @@ void TVisionneuse3D::ZoomVue3D(double p_delta, bool p_CenterOnMousePos, int32_t 
         rapprocherOeil(r);
       } else {
         // The eye slides toward P along its ray; the target keeps the view direction.
-        const t_vect3 nouvelOeil = plus(P, fois(moins(oeil, P), r));
+        const t_vect3 nouvelOeil = plus(P, fois(moinsNavigation(oeil, P), r));
         f_positionOeil->set_xyz(nouvelOeil);
         t_vect3 nouvelleVisee{};
         intersection_droite_plan_normale(nouvelOeil, plus(nouvelOeil, q), P, q, parallele,
@@ -154,11 +154,11 @@ t_vect3 TVisionneuse3D::pointPlanPan(int32_t X, int32_t Y) {
   f_y = M[1];
   f_z = M[2];
   const t_vect3 oeil = f_positionOeil->xyz(), visee = f_positionVisee->xyz();
-  const t_vect3 n = moins(visee, oeil);
+  const t_vect3 n = moinsNavigation(visee, oeil);
   t_vect3 point;
   if (FModeProjection == MPPerspective) {
     point = oeil;
-    intersection_droite_plan_pn(oeil, moins(M, oeil), visee, n, point);
+    intersection_droite_plan_pn(oeil, moinsNavigation(M, oeil), visee, n, point);
   } else {
     point = visee;
     intersection_droite_plan_pn(M, n, visee, n, point);
@@ -172,7 +172,7 @@ void TVisionneuse3D::StartPanScene(int32_t p_PosX, int32_t p_PosY) {
 
 void TVisionneuse3D::PanScene(int32_t p_PosX, int32_t p_PosY) {
   f_arrivee = pointPlanPan(p_PosX, p_PosY);
-  const t_vect3 D = moins(f_depart, f_arrivee);
+  const t_vect3 D = moinsNavigation(f_depart, f_arrivee);
   f_positionOeil->set_xyz(plus(f_positionOeil->xyz(), D));
   f_positionVisee->set_xyz(plus(f_positionVisee->xyz(), D));
   Repaint();
@@ -181,7 +181,7 @@ void TVisionneuse3D::PanScene(int32_t p_PosX, int32_t p_PosY) {
 // ---- Rotations ---------------------------------------------------------------------------------
 
 t_vect3 TVisionneuse3D::axeRotationSouris(int32_t X, int32_t Y) {
-  const t_vect3 V = moins(f_positionVisee->xyz(), f_positionOeil->xyz());
+  const t_vect3 V = moinsNavigation(f_positionVisee->xyz(), f_positionOeil->xyz());
   const t_vect3 R = unitaire(vectoriel(V, f_positionHaut->xyz()));
   const t_vect3 Uc = unitaire(vectoriel(R, V));
   return plus(fois(R, Y - f_ySouris), fois(Uc, X - f_xSouris));
@@ -193,7 +193,7 @@ void TVisionneuse3D::tournerCamera(const t_vect3& p_axe, const t_vect3& p_centre
   tourner_points_axe(p_axe, p_centre, points, 3, float(-p_angle));
   f_positionOeil->set_xyz(points[0]);
   f_positionVisee->set_xyz(points[1]);
-  f_positionHaut->set_xyz(moins(points[3], points[2]));
+  f_positionHaut->set_xyz(moinsNavigation(points[3], points[2]));
 }
 
 void TVisionneuse3D::StartRotationScene(int32_t p_PosX, int32_t p_PosY) {
@@ -227,7 +227,7 @@ t_vect3 TVisionneuse3D::contactSphereSouris(int32_t X, int32_t Y) {
   f_y = M[1];
   f_z = M[2];
   const t_vect3 oeil = f_positionOeil->xyz();
-  f_contacts = contact_sphere_droite(f_positionVisee->xyz(), oeil, moins(M, oeil), float(FRayonSphere));
+  f_contacts = contact_sphere_droite(f_positionVisee->xyz(), oeil, moinsNavigation(M, oeil), float(FRayonSphere));
   if (f_contacts.nombre == 2 &&
       distance_carre_3d(oeil, f_contacts.point[0]) >= distance_carre_3d(oeil, f_contacts.point[1]))
     return f_contacts.point[1];
@@ -263,10 +263,10 @@ void TVisionneuse3D::roulerCamera(int32_t X, int32_t Y) {
   const int32_t d = plusGrandEcart(X - f_xSouris, Y - f_ySouris);
   const double angle = d / kPixelsParDegreRoulis / 180 * kPi * FFactRotation;
   const t_vect3 oeil = f_positionOeil->xyz();
-  const t_vect3 V = moins(f_positionVisee->xyz(), oeil);
+  const t_vect3 V = moinsNavigation(f_positionVisee->xyz(), oeil);
   t_vect3 U[1] = {plus(oeil, f_positionHaut->xyz())};
   tourner_points_axe(V, oeil, U, 0, float(angle));
-  f_positionHaut->set_xyz(moins(U[0], oeil));
+  f_positionHaut->set_xyz(moinsNavigation(U[0], oeil));
   Invalidate();
   f_xSouris = X;
   f_ySouris = Y;
