@@ -2,9 +2,7 @@
 
 #include "support/include_check.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace layering_test {  // unity-local namespace
+namespace layering_test {
 
 TEST(RigLayer, IncludesOnlyTheFoldersBelow) {
   testsupport::ExpectIncludesOnly("rig",

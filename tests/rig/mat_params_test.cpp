@@ -20,9 +20,7 @@
 #include "scene/element_kinds.h"
 #include "support/scripted_dialogs.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace mat_params_test {  // unity-local namespace
+namespace mat_params_test {
 
 namespace {
 

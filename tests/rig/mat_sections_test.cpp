@@ -20,7 +20,7 @@
 #include "rig/mat_sections.h"
 #include "support/scripted_dialogs.h"
 
-namespace mat_sections_test {  // unity-local namespace
+namespace mat_sections_test {
 
 namespace {
 

@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace kvisionneuse3d_test {  // unity-local namespace
+namespace kvisionneuse3d_test {
 
 TEST(t_KVisionneuse3D, StartsWithItsDefaultsAndPlaceholderCamera) {
   t_KVisionneuse3D v;

@@ -9,9 +9,7 @@
 #include "support/gl_context.h"
 #include "view3d/outils_3d.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace lumiere_test {  // unity-local namespace
+namespace lumiere_test {
 
 namespace {
 

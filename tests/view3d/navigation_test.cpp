@@ -8,9 +8,7 @@
 
 #include "view3d_fixture.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace navigation_test {  // unity-local namespace
+namespace navigation_test {
 
 using namespace view3dtest;
 

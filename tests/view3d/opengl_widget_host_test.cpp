@@ -3,9 +3,7 @@
 #include <QSurfaceFormat>
 #include <gtest/gtest.h>
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace opengl_widget_host_test {  // unity-local namespace
+namespace opengl_widget_host_test {
 
 TEST(TOpenGLWidgetHost, AsksForACompatibilityContextWithDepthAndStencil) {
   const QSurfaceFormat f = TOpenGLWidgetHost::formatVue();

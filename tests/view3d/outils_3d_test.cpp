@@ -6,9 +6,7 @@
 
 #include "view3d_fixture.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace outils_3d_test {  // unity-local namespace
+namespace outils_3d_test {
 
 using namespace view3dtest;
 

@@ -15,9 +15,7 @@
 #include "view3d/lumiere.h"
 #include "view3d/outils_3d.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace scene_drawing_test {  // unity-local namespace
+namespace scene_drawing_test {
 
 using namespace view3dtest;
 

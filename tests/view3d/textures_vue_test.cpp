@@ -17,9 +17,7 @@
 #include "scene_test_support.h"
 #include "support/scripted_dialogs.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace textures_vue_test {  // unity-local namespace
+namespace textures_vue_test {
 
 using namespace view3dtest;
 

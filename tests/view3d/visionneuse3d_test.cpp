@@ -11,9 +11,7 @@
 #include "scene/elt3d_complexe.h"
 #include "view3d_fixture.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace visionneuse3d_test {  // unity-local namespace
+namespace visionneuse3d_test {
 
 using namespace view3dtest;
 

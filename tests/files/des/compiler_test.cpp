@@ -17,9 +17,7 @@
 #include "scene/solides.h"
 #include "scene/tube.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace compiler_test {  // unity-local namespace
+namespace compiler_test {
 
 using namespace destest;
 

@@ -10,9 +10,7 @@
 #include "files/des/developpement_des.h"
 #include "sail/flat/image_base.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace developpement_test {  // unity-local namespace
+namespace developpement_test {
 
 using namespace destest;
 

@@ -13,9 +13,7 @@
 #include "scene/solides.h"
 #include "scene/tube.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace factory_tables_test {  // unity-local namespace
+namespace factory_tables_test {
 
 namespace {
 

@@ -17,9 +17,7 @@
 #include "scene/solides.h"
 #include "support/temp_folder.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace sources_test {  // unity-local namespace
+namespace sources_test {
 
 using namespace destest;
 

@@ -13,9 +13,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace picture_record_test {  // unity-local namespace
+namespace picture_record_test {
 
 using detailstest::Gradient;
 using detailstest::MeanColourDifference;

@@ -10,9 +10,7 @@
 #include "support/pictures.h"
 #include "support/temp_folder.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace production_details_model_test {  // unity-local namespace
+namespace production_details_model_test {
 
 using namespace detailstest;
 

@@ -14,9 +14,7 @@
 #include "report/details/production_details.h"
 #include "support/pictures.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace production_details_stream_test {  // unity-local namespace
+namespace production_details_stream_test {
 
 using namespace detailstest;
 

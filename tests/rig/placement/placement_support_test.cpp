@@ -12,9 +12,7 @@
 #include "placement_fixtures.h"
 #include "support/scripted_dialogs.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace placement_support_test {  // unity-local namespace
+namespace placement_support_test {
 
 using namespace placementtest;
 

@@ -15,9 +15,7 @@
 #include "platform/streams.h"
 #include "platform/string_list.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace support_triangu_test {  // unity-local namespace
+namespace support_triangu_test {
 
 using namespace placementtest;
 

@@ -13,9 +13,7 @@
 #include "platform/string_list.h"
 #include "support/scripted_dialogs.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace tri_cordes_test {  // unity-local namespace
+namespace tri_cordes_test {
 
 using namespace placementtest;
 

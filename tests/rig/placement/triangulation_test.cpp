@@ -19,9 +19,7 @@
 #include "scene/param_block.h"
 #include "support/scripted_dialogs.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace triangulation_test {  // unity-local namespace
+namespace triangulation_test {
 
 using namespace placementtest;
 

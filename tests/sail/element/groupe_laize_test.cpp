@@ -7,9 +7,7 @@
 #include "platform/streams.h"
 #include "sail/element/ke_groupeLaize.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace groupe_laize_test {  // unity-local namespace
+namespace groupe_laize_test {
 
 namespace {
 

@@ -11,9 +11,7 @@
 #include "platform/streams.h"
 #include "sail/element/UnitPreNestingData.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace pre_nesting_test {  // unity-local namespace
+namespace pre_nesting_test {
 
 namespace {
 

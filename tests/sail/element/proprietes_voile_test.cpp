@@ -16,9 +16,7 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/zones/ke_zones_groupTissu.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace proprietes_voile_test {  // unity-local namespace
+namespace proprietes_voile_test {
 
 namespace {
 

@@ -5,9 +5,7 @@
 #include "sail/element/ke_voileSk.h"
 #include "support/sail_fixtures.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace voile_test {  // unity-local namespace
+namespace voile_test {
 
 using namespace testsupport;
 

@@ -6,9 +6,7 @@
 #include "scene/filaire3d.h"
 #include "sail/flat/developpement_maillage.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace developpement_maillage_exports_test {  // unity-local namespace
+namespace developpement_maillage_exports_test {
 
 namespace {
 

@@ -6,9 +6,7 @@
 #include "platform/exceptions.h"
 #include "sail/flat/developpement_maillage_listes.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace developpement_maillage_listes_test {  // unity-local namespace
+namespace developpement_maillage_listes_test {
 
 namespace {
 

@@ -11,9 +11,7 @@
 #include "platform/exceptions.h"
 #include "sail/flat/developpement_maillage.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace developpement_maillage_test {  // unity-local namespace
+namespace developpement_maillage_test {
 
 namespace {
 

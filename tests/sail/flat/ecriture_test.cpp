@@ -13,9 +13,7 @@
 #include "platform/streams.h"
 #include "platform/text_metrics.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace ecriture_test {  // unity-local namespace
+namespace ecriture_test {
 
 namespace {
 

@@ -12,9 +12,7 @@
 #include "platform/streams.h"
 #include "sail/flat/image_base.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace image_base_copie_stream_test {  // unity-local namespace
+namespace image_base_copie_stream_test {
 
 using flat_test::rectangle2x1;
 using flat_test::remplirToutDifferent;

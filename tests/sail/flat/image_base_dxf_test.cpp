@@ -9,7 +9,7 @@
 #include "sail/flat/image_base.h"
 #include "support/temp_folder.h"
 
-namespace image_base_dxf_test {  // unity-local namespace
+namespace image_base_dxf_test {
 
 namespace {
 

@@ -15,9 +15,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace image_base_test {  // unity-local namespace
+namespace image_base_test {
 
 using flat_test::PointTM;
 using flat_test::rectangle2x1;

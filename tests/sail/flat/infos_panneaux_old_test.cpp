@@ -7,9 +7,7 @@
 #include "platform/streams.h"
 #include "sail/flat/infos_panneaux_old.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace infos_panneaux_old_test {  // unity-local namespace
+namespace infos_panneaux_old_test {
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "sail/flat/ecriture.h"
 #include "support/scripted_dialogs.h"
 
-namespace liste_dxf_test {  // unity-local namespace
+namespace liste_dxf_test {
 
 namespace {
 

@@ -10,9 +10,7 @@
 #include "sail/flat/mizaplat.h"
 #include "mizaplat_fixtures.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace mizaplat_coutures_test {  // unity-local namespace
+namespace mizaplat_coutures_test {
 
 using namespace mizaplat_test;
 

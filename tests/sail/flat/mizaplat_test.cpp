@@ -13,9 +13,7 @@
 #include "sail/flat/mizaplat.h"
 #include "mizaplat_fixtures.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace mizaplat_test {  // unity-local namespace
+namespace mizaplat_test {
 
 using namespace mizaplat_test;
 

@@ -11,7 +11,7 @@
 #include "geometry/ke_polygones_listes.h"
 #include "support/scripted_dialogs.h"
 
-namespace numeros_test {  // unity-local namespace
+namespace numeros_test {
 
 namespace {
 

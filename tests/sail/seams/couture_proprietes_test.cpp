@@ -16,9 +16,7 @@
 #include "platform/streams.h"
 #include "sail/seams/couture_proprietes.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace couture_proprietes_test {  // unity-local namespace
+namespace couture_proprietes_test {
 
 namespace {
 

@@ -19,9 +19,7 @@
 #include "sail/seams/couture.h"
 #include "structure/model/mechanical_properties.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace couture_test {  // unity-local namespace
+namespace couture_test {
 
 namespace {
 

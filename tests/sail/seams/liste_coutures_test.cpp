@@ -10,9 +10,7 @@
 #include "platform/exceptions.h"
 #include "sail/seams/liste_coutures.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace liste_coutures_test {  // unity-local namespace
+namespace liste_coutures_test {
 
 namespace {
 

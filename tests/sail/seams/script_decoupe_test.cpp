@@ -11,9 +11,7 @@
 #include "sail/seams/script_decoupe.h"
 #include "script_fixtures.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace script_decoupe_test {  // unity-local namespace
+namespace script_decoupe_test {
 
 using namespace script_test;
 

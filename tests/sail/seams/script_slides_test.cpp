@@ -7,9 +7,7 @@
 #include "sail/seams/script_slides.h"
 #include "script_fixtures.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace script_slides_test {  // unity-local namespace
+namespace script_slides_test {
 
 using namespace script_test;
 

@@ -10,9 +10,7 @@
 #include "scene/filaire3d.h"
 #include "support/sail_fixtures.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace outline_test {  // unity-local namespace
+namespace outline_test {
 
 using namespace testsupport;
 

@@ -12,9 +12,7 @@
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace skeleton_construction_test {  // unity-local namespace
+namespace skeleton_construction_test {
 
 using namespace testsupport;
 

@@ -6,9 +6,7 @@
 #include "platform/exceptions.h"
 #include "sail/shape/surface_definition.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace surface_definition_test {  // unity-local namespace
+namespace surface_definition_test {
 
 namespace {
 

@@ -12,9 +12,7 @@
 #include "scene/filaire3d.h"
 #include "support/test_surface.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace surface_patch_test {  // unity-local namespace
+namespace surface_patch_test {
 
 using testsupport::t_patch_test;
 

@@ -17,9 +17,7 @@
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace surface_trimora_test {  // unity-local namespace
+namespace surface_trimora_test {
 
 using testsupport::OptionsSurfaceTest;
 using testsupport::SurfaceTest;

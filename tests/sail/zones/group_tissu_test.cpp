@@ -8,9 +8,7 @@
 #include "platform/text_encoding.h"
 #include "sail/zones/ke_zones_groupTissu.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace group_tissu_test {  // unity-local namespace
+namespace group_tissu_test {
 
 namespace {
 
@@ -129,7 +127,7 @@ TEST(GroupTissu, VersionGates) {
     size_t octetsParGroupe;  // as written
     int32_t groupesLus;
     const char* nomCouleur;
-    uint8_t alpha, spec;
+    uint8_t alpha, speculaire;
   };
   const Cas cas[] = {
       {"13032003", 772, 0, "", 0, 0},
@@ -161,7 +159,7 @@ TEST(GroupTissu, VersionGates) {
     EXPECT_EQ(g.nomCouleur, c.nomCouleur);
     EXPECT_EQ(g.couleur, 0x00FF8040);
     EXPECT_EQ(g.couleurAlpha, c.alpha);
-    EXPECT_EQ(g.couleurSpec, c.spec);
+    EXPECT_EQ(g.couleurSpec, c.speculaire);
   }
 }
 

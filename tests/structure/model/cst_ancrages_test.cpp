@@ -20,7 +20,7 @@
 #include "support/cst_tree_fixture.h"
 #include "support/scripted_dialogs.h"
 
-namespace cst_ancrages_test {  // unity-local namespace
+namespace cst_ancrages_test {
 
 using testsupport::CSTTree;
 

@@ -4,7 +4,7 @@
 
 #include "structure/model/cst_noms.h"
 
-namespace cst_noms_test {  // unity-local namespace
+namespace cst_noms_test {
 
 struct CasNom {
   t_modelType type;

@@ -6,9 +6,7 @@
 #include "structure/model/cst_objets.h"
 #include "structure/model/cst_points.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace cst_objets_test {  // unity-local namespace
+namespace cst_objets_test {
 
 namespace {
 

@@ -5,9 +5,7 @@
 #include "structure/model/cst_objets.h"
 #include "structure/model/cst_points.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace cst_points_test {  // unity-local namespace
+namespace cst_points_test {
 
 namespace {
 

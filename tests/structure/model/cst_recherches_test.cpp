@@ -9,7 +9,7 @@
 #include "structure/model/cst_points.h"
 #include "support/cst_tree_fixture.h"
 
-namespace cst_recherches_test {  // unity-local namespace
+namespace cst_recherches_test {
 
 using testsupport::CSTTree;
 

@@ -13,9 +13,7 @@
 #include "platform/streams.h"
 #include "structure/model/mechanical_properties.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace mechanical_properties_test {  // unity-local namespace
+namespace mechanical_properties_test {
 
 namespace {
 

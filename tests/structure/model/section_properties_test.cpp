@@ -12,9 +12,7 @@
 #include "platform/streams.h"
 #include "structure/model/section_properties.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace section_properties_test {  // unity-local namespace
+namespace section_properties_test {
 
 namespace {
 

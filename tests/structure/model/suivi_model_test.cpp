@@ -9,9 +9,7 @@
 #include "structure/model/cst_points.h"
 #include "structure/model/suivi_model.h"
 
-// Each test file keeps its helpers in its own namespace: the files of a folder are
-// compiled together in batches.
-namespace suivi_model_test {  // unity-local namespace
+namespace suivi_model_test {
 
 namespace {
 
