@@ -78,6 +78,7 @@ std::unique_ptr<t_ImageBase_canvas> t_ImageBase_canvas::copie(const t_ImageBase&
   panneau->f_num_interne_select = -1;
   if (const auto* source = dynamic_cast<const t_ImageBase_canvas*>(&p_source))
     panneau->copierCanvas(*source, p_copieSelection);
+  panneau->Reserver(p_source.Count());
   panneau->copierDepuis(p_source);
   return panneau;
 }
