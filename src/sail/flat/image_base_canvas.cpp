@@ -352,6 +352,11 @@ t_ListeImageBaseCanvas::t_ListeImageBaseCanvas() : f_ind_lz_select(std::make_uni
   f_ind_lz_select->ajouter(0);
 }
 
+void t_ListeImageBaseCanvas::Destroy() {
+  f_ind_lz_select.reset();
+  while (!f_items.empty()) f_items.erase(f_items.begin());
+}
+
 t_ImageBase_canvas* t_ListeImageBaseCanvas::get_element(int32_t p_indice) const {
   if (p_indice < 0 || p_indice >= Count()) return nullptr;
   return f_items[size_t(p_indice)].get();

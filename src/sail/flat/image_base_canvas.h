@@ -167,6 +167,8 @@ public:
   t_ListeImageBaseCanvas& operator=(const t_ListeImageBaseCanvas&) = delete;
   static std::unique_ptr<t_ListeImageBaseCanvas> create() { return std::make_unique<t_ListeImageBaseCanvas>(); }
 
+  // Frees the panel selection (left absent), then every panel from the first.
+  void Destroy();
   int32_t ajoute(std::unique_ptr<t_ImageBase_canvas> p_laize) { return add(std::move(p_laize)); }
   // None outside the list.
   t_ImageBase_canvas* get_element(int32_t p_indice) const;

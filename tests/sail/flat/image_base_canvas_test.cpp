@@ -185,7 +185,8 @@ TEST(t_ImageBase_canvas, SeamIdsBecomeNearestOutlineIdsAndMarkingComesFromThePoi
 TEST(t_ImageBase_canvas, DuplicateRemovalAndMergingOnRequest) {
   for (bool demande : {false, true}) {
     t_ImageBase_canvas p;
-    ajouter(p, {{1, 1, 0, 0}, {1, 1, 1, 0}, {1, 1, 1, 0}, {1, 1, 1, 1}, {1, 1, 0, 1}, {1, 1, 0, 0},
+    // An outline element of 1e-5, below 4 / 100000.
+    ajouter(p, {{1, 1, 0, 0}, {1, 1, 1, 0}, {1, 1, 1, 1e-5f}, {1, 1, 1, 1}, {1, 1, 0, 1}, {1, 1, 0, 0},
                 {3, 1, 0.2f, 0.2f}, {3, 5, 0.5f, 0.5f}, {3, 1, 0.5f, 0.5f}, {3, 5, 0.8f, 0.2f}});
     p.LireFromTypePoint(demande, demande);
     EXPECT_EQ(p.f_contour->Count(), demande ? 4 : 5) << demande;
@@ -252,6 +253,25 @@ TEST(t_ListeImageBaseCanvas, DefaultsAndTotals) {
   EXPECT_NEAR(liste.Ldev(), 12, kTol);
   EXPECT_NE(liste.get_element(2), nullptr);
   EXPECT_EQ(liste.get_element(3), nullptr);
+  liste.Destroy();
+  EXPECT_EQ(liste.Count(), 0);
+  EXPECT_FALSE(liste.f_ind_lz_select);
+  EXPECT_FLOAT_EQ(liste.Surface(), 0);
+}
+
+TEST(t_ImageBase_canvas, VerifiIsTheFlatPanelOne) {
+  t_ImageBase plat;
+  t_ImageBase_canvas canvas;
+  for (t_ImageBase* p : {&plat, static_cast<t_ImageBase*>(&canvas)}) {
+    p->Ajoute(5, 1, 0, 0);
+    p->Ajoute(1, 5, 1, 0);
+    p->Ajoute(5, 4, 1, 1);
+    p->Ajoute(3, 1, 2, 2);
+    p->Ajoute(1, 1, 0, 0);
+    p->Verifi();
+  }
+  EXPECT_EQ(canvas.Points(), plat.Points());
+  EXPECT_NE(canvas.get_element(0).Tipe, 5);
 }
 
 TEST(t_ImageBase_canvas, InitialiseLaizeGivesTheDefaultOutline) {
