@@ -245,7 +245,8 @@ public:
   virtual void PoserTraceRecouSpeciale(float Recou, int32_t p_i1, int32_t p_i2, bool p_coinsRecou,
                                        int32_t p_param, const std::string& p_ElemIdent,
                                        bool p_adjustCornerPosition);
-  virtual void AjoutNumero(const std::string& /*p_simbol*/, const t_Numeros& /*p_Numeros*/,
+  // The numbers fill their glyph cache on first use, hence not const.
+  virtual void AjoutNumero(const std::string& /*p_simbol*/, t_Numeros& /*p_Numeros*/,
                            const t_vect2& /*p_pt1*/, const t_vect2& /*p_pt2*/, bool /*sens*/,
                            bool /*p_affinepos*/, bool /*p_isTextEntity*/,
                            const std::string& /*p_layer*/) {}
