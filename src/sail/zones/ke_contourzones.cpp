@@ -393,6 +393,7 @@ void t_contour_zone::get_ExtensionsPolyContour(t_liste_polygone_2d* p_listeExten
 
   for (int32_t k = 0; k < f_indices_coinsAvecRecou->Count(); ++k) {
     const int32_t i = f_indices_coinsAvecRecou->get_valeur(k);
+    if (i < 0 || i >= poly.Count()) continue;  // an index the outline no longer has
     if (std::fabs(poly.AngleAuPoint(i, /*p_sauteFin=*/true, /*p_polyFerme=*/true)) <= kAngleCoinVif) continue;
     const t_vect2 coin = poly.get_element(i);
     ajouterExtension(coin, poly.PointPrecedentNonConfondu(i, true, true), poly.IndicePrecedent(i, true, true));

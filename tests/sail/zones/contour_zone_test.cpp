@@ -222,6 +222,11 @@ TEST(ContourZoneFrame, DegenerateInputs) {
   EXPECT_EQ(vide.coins_projete()->Count(), 0);
   EXPECT_EQ(vide.polygone_projete()->Count(), 0);
   EXPECT_EQ(vide.coinsAvecRecou_projete()->Count(), 0);
+  // Overlap indices left over from an older outline give no extension.
+  vide.Set_indices_coinsAvecRecou(Indices({0, 3}));
+  t_liste_polygone_2d extensions;
+  vide.get_ExtensionsPolyContour(&extensions, nullptr);
+  EXPECT_EQ(extensions.Count(), 0);
 
   t_vect3 U, V;
   CalculerRepereSurTriangleVoile(nullptr, {1, 2, 3}, {1, 0, 0}, V, U);
