@@ -228,10 +228,10 @@ TEST(NoeudsModifContour, FindIndicesDifference) {
   EXPECT_EQ(i0, 1);
   EXPECT_EQ(i1, 3);
 
-  // One added node: the second index stays -1.
-  t_liste_NoeudModifContour uneDePlus = *t_liste_NoeudModifContour::copie(reference);
-  uneDePlus.set_NoeudMC(5, avecLatte.get_NoeudMC(1));  // replaces the slide: a mismatch at the end
-  uneDePlus.findIndicesDifference(reference, i0, i1);
+  // One mismatch only (the last node swapped for another seam's): the second stays -1.
+  t_liste_NoeudModifContour uneDiff = *t_liste_NoeudModifContour::copie(reference);
+  uneDiff.set_NoeudMC(5, avecLatte.get_NoeudMC(1));
+  uneDiff.findIndicesDifference(reference, i0, i1);
   EXPECT_EQ(i0, 5);
   EXPECT_EQ(i1, -1);
 }
