@@ -11,6 +11,7 @@
 #include "foundation/list_base.h"
 #include "foundation/vector_lists.h"
 #include "platform/string_list.h"
+#include "sail/zones/position_droit_fil.h"
 
 class TStream;
 class t_polygone_2d;
@@ -40,14 +41,6 @@ inline bool EstPatchDoigts(T_TypeDecoupe t) { return t >= TD_PatchDoigtsBG && t 
 inline bool EstPatchBloc(T_TypeDecoupe t) { return t >= TD_PatchBlocBG && t <= TD_PatchBlocHD; }
 // TD_CrossCut, TD_AdvancedCrossCut and TD_TovrelDkCrossCut.
 inline bool EstCrossCut(T_TypeDecoupe t) { return t >= TD_CrossCut && t <= TD_TovrelDkCrossCut; }
-
-// Where the grain line of a panel is referenced; streamed as a 4-byte ordinal.
-enum t_positionDroitFil : uint8_t {
-  PDF_DEBUT = 0, PDF_MILIEU, PDF_FIN, PDF_DEBUT_OU_EXTREMITE, PDF_FIN_OU_EXTREMITE,
-  PDF_DEBUT_OU_NOEXTREMITE, PDF_FIN_OU_NOEXTREMITE, PDF_DIRECTION, PDF_DEBUT_PUIS_FIN,
-  PDF_FIN_EXCEPT_FIRST_AND_LAST
-};
-constexpr int32_t kNombrePositionsDroitFil = 10;
 
 // The plain values of a block (initialised to the defaults a new block gets), apart
 // from the lists and the shape-curve id, so that copying and resetting cannot miss one.
