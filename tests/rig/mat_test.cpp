@@ -377,6 +377,17 @@ TEST(MatPlacement, PositionIsTheAnchorageThroughTheParentFrame) {
   EXPECT_TRUE(Proches(m2->pMat().posi, {attendu[0] - 10, attendu[1], attendu[2]}, 1e-5f));
 }
 
+TEST(MatPlacement, AMastHangsOnANamedPointOfAnother) {
+  SceneRig scene({1, 2, 0}, 0.3f);
+  auto [m1, m2] = scene.AjouterM1M2();
+  const t_vect3 spr1 = m1->f_ancragesInduits.get_element(m1->GetNomAncragesInduits().IndexOf("SPR1"));
+  EXPECT_TRUE(Proches(m2->pMat().posi, placer(m1->f_position, spr1), 1e-5f));
+  // M1 stands on HOUNDS, its height along its own y.
+  const t_vect3 hounds = placer(scene.ref->f_position, {0, 0, 5});
+  EXPECT_TRUE(Proches(m2->pMat().posi, {hounds[0], hounds[1] + 4, hounds[2]}, 1e-5f));
+  EXPECT_EQ(m2->GetNomAncragesInduits()[2], "SPR2");
+}
+
 TEST(MatPlacement, ReferenceOrientationGivesTheAngles) {
   SceneRig scene({1, 2, 0}, 0.3f);
   auto b = BlocMatDroit({0, 10});

@@ -103,6 +103,15 @@ public:
     return m;
   }
 
+  // The usual pair: "M1" on REF's "HOUNDS" with the named points "SPR1" (h 4) and
+  // "TOP" (h 9.5); "M2" on M1's "SPR1" with "SPR2" (h 3).
+  std::pair<t_Mat*, t_Mat*> AjouterM1M2() {
+    t_Mat* m1 = AjouterMat(BlocMatDroit({0, 10}, 20, "M1"), "REF", "HOUNDS",
+                           {{"SPR1", {0, 0, 4}}, {"TOP", {0, 0, 9.5f}}});
+    t_Mat* m2 = AjouterMat(BlocMatDroit({0, 6}, 20, "M2"), "M1", "SPR1", {{"SPR2", {0, 0, 3}}});
+    return {m1, m2};
+  }
+
   template <class T>
   T* Ajouter(std::unique_ptr<T> p_element, t_elt3d_complexe* p_groupe = nullptr) {
     T* e = p_element.get();
