@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -677,6 +678,34 @@ TEST(MatBadInput, OneSectionOrAPolylineWithoutLengthStillBuilds) {
   auto n = matConstruit(std::move(b));
   EXPECT_EQ(n->f_NbSecGlob, 50);
   EXPECT_NEAR(n->LongueurCintre(), 10, 1e-4f);
+}
+
+// The element frame turns the bent mast; its normals must turn with it.
+TEST(MatNormals, SkinNormalsTurnWithTheNodes) {
+  auto b = blocCintre(0.2f, 0.5f);
+  b->listeNoms.Add("HEAD");
+  b->listePoints.ajouter({1.5f, 0, 10});
+  b->f_SpecificUpperConnection = true;
+  b->f_SpecificUpperConnectionRef = "HEAD";
+  auto m = matConstruit(std::move(b));
+  const int32_t S = m->f_NbSecGlob, P = m->f_NptsPerSec;
+  float pire = 0;
+  for (const auto& f : m->f_facettes.Items()) {
+    const auto& v = f->Items();
+    for (int k = 0; k < 3; ++k) {
+      const int32_t noeud = v[size_t(2 * k + 1)];
+      const int32_t s = noeud / P;
+      if (noeud >= S * P || s == 0 || s == S - 1) continue;
+      t_vect3 d;
+      vecteur_2pts_3d(m->f_Noeuds.get_element(noeud - P), m->f_Noeuds.get_element(noeud + P), d);
+      normer_3d(d);
+      t_vect3 n = m->f_Normales.get_element(v[size_t(2 * k)]);
+      normer_3d(n);
+      pire = std::max(pire, std::fabs(produit_scalaire_3d(n, d)));
+    }
+  }
+  ASSERT_GT(std::fabs(m->f_Orientation), 0.03f);
+  EXPECT_LT(pire, 0.01f);
 }
 
 }  // namespace mat_test
