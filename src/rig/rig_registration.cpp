@@ -2,9 +2,12 @@
 
 #include <memory>
 
+#include "rig/mat.h"
 #include "rig/mat_params.h"
 #include "scene/element_factory.h"
 
 void RegisterRigElementClasses(ElementFactory& p_factory) {
   p_factory.RegisterParamBlock(MAT, [] { return std::make_unique<t_pMat>(); });
+  p_factory.RegisterElement(MAT, ElementCreatorOf<t_Mat>());
+  p_factory.RegisterBuilder(MAT, DesBuilderOf<t_Mat, t_pMat>());
 }

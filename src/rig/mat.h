@@ -1,0 +1,121 @@
+#pragma once
+// The mast element: turns its parameter block into 3D geometry. It places itself on an
+// anchorage of another element, bends along its bend curve keeping its length, lofts
+// the section outlines into a skin of rings and longitudinal lines, and offers its ends
+// and named points as anchorages for the rest of the rig.
+//
+// Frames: straight-mast coordinates (x, y, h) are the block's; the bend frame is the
+// bend curve's (the mast runs up +y, the curve's direction vector points along +x);
+// the element frame is Rz(f_Orientation)·(P_bend − f_PLowerCon). Everything the element
+// stores is in the element frame.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "foundation/ke_decla.h"
+#include "scene/element_rig.h"
+#include "scene/structure_hooks.h"
+
+class t_pMat;
+class t_courbe;
+class t_polygone_3d;
+class t_liste_polygone_3d;
+class t_liste_PointsAndQuats;
+class t_elt3d_complexe;
+
+class t_Mat : public t_ElementRig {
+public:
+  // A default block, no bend curve yet (the stream reader's starting point).
+  t_Mat();
+  // create: takes the block, then places and bends.
+  explicit t_Mat(std::unique_ptr<t_pMat> p_pMat);
+  ~t_Mat() override;
+
+  // ---- Fields, in declaration order
+  std::unique_ptr<t_pMat> f_pMat;
+  std::unique_ptr<t_courbe> f_cintre;  // none without tube sections
+  t_vect3 f_PLowerCon{0, 0, 0};        // bend frame
+  t_vect3 f_PUpperCon{0, 0, 0};
+  float f_Orientation = 0;             // radians about z, bend frame to element frame
+  t_elt3d_complexe* f_ListeObjRigDeforme = nullptr;                  // not owned
+  t_liste_PointsAndQuats* f_ListePointsAndQuatsRigDeforme = nullptr;  // not owned
+  t_mat44 f_MatMiseEnPlaceCSTRigDeforme{};
+  t_modelType f_modelTypeRigDeforme = MT_SINVEL;
+  std::unique_ptr<t_polygone_3d> f_poly3dFaceAvant;
+  std::unique_ptr<t_polygone_3d> f_poly3dFaceArriere;
+  std::unique_ptr<t_polygone_3d> f_poly3dRefLine;
+  std::unique_ptr<t_polygone_3d> f_FSI_poly3dFaceAvantPourQel;
+  std::unique_ptr<t_polygone_3d> f_FSI_poly3dFaceArrierePourQel;
+  std::unique_ptr<t_polygone_3d> f_FSI_poly3dRefLinePourQel;
+  std::unique_ptr<t_liste_polygone_3d> f_FSI_listePolysGeneratrices3DPourQel;
+  int32_t f_NbSecGlob = 0;
+  int32_t f_NptsPerSec = 0;
+
+  t_pMat& pMat() const { return *f_pMat; }
+
+  // ---- Geometry services
+  // Straight-mast point (x, y, h) to the bend frame. Heights outside 0 … p_LdevCintre
+  // continue along the end tangent when p_peutDepasserLimites, else stop at the end.
+  t_vect3 GetImagePoint(const t_vect3& p_point, bool p_peutDepasserLimites, float p_LdevCintre,
+                        float p_delta, t_mat44& p_rotationLocale, t_vect3& p_dir);
+  // Element-frame point back to straight-mast coordinates.
+  t_vect3 GetInverseImagePoint(const t_vect3& p_point3d);
+  // The three lines, one point per station, element frame; built first when absent.
+  t_polygone_3d& Getpoly3dFaceAvant();
+  t_polygone_3d& Getpoly3dFaceArriere();
+  t_polygone_3d& Getpoly3dRefLine();
+  t_vect3 VersRepereLocalMat(const t_vect3& p_point) const;
+  t_vect3 DepuisRepereLocalMat(const t_vect3& p_point) const;
+  t_mat44 TournerRotationMat(const t_mat44& p_rotation) const;
+  // Height along the mast to the bend-curve parameter, 0 … 1.
+  float HauteurVersParametreCintre(float p_hauteur);
+  // Places the mast on its reference anchorage; whether it was placed.
+  bool ResoudrePlacementMat();
+  // The developed length of the bend curve's polyline; 0 without curve.
+  float LongueurCintre();
+
+  // ---- Overrides, in slot order
+  void copie(const t_element3D& p_elt) override;
+  t_pElt* GetPElt() const override;
+  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                          const t_CreateNewElement& p_createElement) override;
+  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                         bool p_saveOnlyVisibleElements) override;
+  void trouve_elements_QelSystem(const std::string& p_Qel_System, ElementRefs& p_liste,
+                                 bool p_onlyVisible, bool p_onlyUnlocked) override;
+  std::unique_ptr<t_element3D> get_copy() const override;
+  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
+                             const TStringList* p_ListeGenreNotSaved,
+                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
+  void ReInitFromParams(bool p_updateMatiereRecurse) override;
+  void invalider3D() override;
+  void Recalculer3D() override;
+  void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
+  bool GetExcludedFromTrimmingPreProcess() override;
+  void GetRefElementDependants(TStringList& p_liste_refs, bool p_recurse, bool p_onlyIfVisible,
+                               TStringList* p_liste_nomElemsCorresp) override;
+  void GetRefInterneElementDependants(TStringList& p_liste_refsInternes, bool p_recurse,
+                                      bool p_onlyIfVisible) override;
+  void SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) override;
+  void SetNomRefInterneElementDependant(int32_t p_index, const std::string& p_nouveauNom) override;
+  void ConstruireMaillage() override;
+  // While the mast is being built it offers no anchorage: an element hanging on it
+  // inside that build (a cycle) finds none.
+  t_liste_vect3& GetAncragesInduits() override;
+  t_liste_mat44& GetRotAncragesInduits() override;
+  TStringList& GetNomAncragesInduits() override;
+
+private:
+  void InitialiserMat();
+  void ReconstruireCintre();
+  void EchelleParametresMat(float p_facteur, t_element3D* p_elemPosFixe);
+  t_vect3 PointCintre(float p_u);
+
+  bool f_enConstruction = false;  // inside ConstruireMaillage
+  bool f_placementEnCours = false;  // inside ResoudrePlacementMat
+  // What a mast being built offers.
+  t_liste_vect3 f_aucunAncrage;
+  t_liste_mat44 f_aucuneRotation;
+  TStringList f_aucunNom;
+};
