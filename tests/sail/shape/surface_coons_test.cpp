@@ -12,6 +12,7 @@
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/unit_natural_spline_3d.h"
+#include "platform/exceptions.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_coons.h"
@@ -273,6 +274,29 @@ TEST(CoonsMould, MarginsOfTheFlatSail) {
   // One row spanning the whole luff: v = 0, the widest margin.
   EXPECT_NEAR(v0, 0, 1e-3);
 
+  // With induced sections every first-column patch has its own v: widest at mid-height, a
+  // quarter of the variable part (plus the fixed part) toward the foot and the head.
+  auto rangees = voile(FlatSailDesign());
+  t_surface_coons& R = moule(*rangees);
+  R.CalculerSurface();
+  const auto& defR = *R.GetDefinitionCoons();
+  const int32_t H = R.f_nbPatchHorizontaux;
+  ASSERT_EQ(R.f_nbPatchVerticaux, 11);
+  float plusLarge = 0, plusEtroite = 1e9f;
+  for (int32_t k = 0; k < R.NbPatchs(); k += H) {
+    const t_patch_coons& P = *R.GetPatchCoons(k);
+    const double vk = std::fabs((0.5 - (P.f_sDebutGauche + P.f_sFinGauche) / 2.0) / 0.5);
+    const float marge = P.f_infoRecouvrementGauche.valeur_recouvrement;
+    EXPECT_NEAR(marge, ((1 - 0.25) * (1 - vk) + 0.25) * defR.f_ValeurRecouvrementGuindantVariable +
+                           defR.f_ValeurRecouvrementGuindantFixe, 1e-6);
+    plusLarge = std::max(plusLarge, marge);
+    plusEtroite = std::min(plusEtroite, marge);
+  }
+  EXPECT_GT(R.GetPatchCoons(5 * H)->f_infoRecouvrementGauche.valeur_recouvrement,
+            R.GetPatchCoons(0)->f_infoRecouvrementGauche.valeur_recouvrement);
+  EXPECT_EQ(plusLarge, R.GetPatchCoons(5 * H)->f_infoRecouvrementGauche.valeur_recouvrement);
+  EXPECT_LT(plusEtroite, 0.5f * plusLarge);
+
   // A foot ratio larger than 0.05 takes over; a smaller one does not.
   for (const float ratio : {0.2f, 0.01f}) {
     SailDesign d = plat();
@@ -323,6 +347,40 @@ TEST(CoonsMould, RowsAreStitchedAndALineAcrossThemHitsTheMould) {
   EXPECT_FALSE(out);
   EXPECT_TRUE(surMoule);
   expectNear3(Y, X, 2e-2f);
+}
+
+TEST(CoonsMould, LinesAcrossTheRowBoundariesOfTheFlatSailHitIt) {
+  auto v = voile(FlatSailDesign());
+  t_surface_coons& S = moule(*v);
+  S.CalculerSurface();
+  const int32_t H = S.f_nbPatchHorizontaux;
+  for (int32_t i = 1; i < S.f_nbPatchVerticaux; ++i) {
+    SCOPED_TRACE(i);
+    for (int32_t j = 0; j < H; ++j) {
+      const t_vect3 X = S.GetPatchCoons(i * H + j)->Surface(0, 0.5);
+      bool out = true, surMoule = false;
+      const t_vect3 Y = S.Point_SurfaceLePlusProche({X[0], X[1], 2}, {0, 0, -1}, out, surMoule, 1e6f, false);
+      EXPECT_FALSE(out);
+      EXPECT_TRUE(surMoule);
+      expectNear3(Y, {X[0], X[1], 0}, 1e-5f);
+    }
+  }
+  // Local points and normals by patch; none for a patch that does not exist.
+  expectNear3(S.Coord3D(H + 1, 0.5f, 0.5f), S.GetPatchCoons(H + 1)->Surface(0.5, 0.5), 0);
+  expectNear3(S.calculNormale(H + 1, 0.5f, 0.5f), {0, 0, 1}, 1e-5f);
+  expectNear3(S.Coord3D(S.NbPatchs(), 0.5f, 0.5f), kNonTrouve, 0);
+  expectNear3(S.calculNormale(-1, 0.5f, 0.5f), kNonTrouve, 0);
+}
+
+TEST(CoonsMould, SlotsOfOtherKindsRaiseTheAbstractError) {
+  auto v = voile(plat());
+  t_surface_coons& S = moule(*v);
+  t_surface_coons autre;
+  EXPECT_THROW(autre.copie(S), EAbstractError);
+  t_bicubicSurfPoint p;
+  EXPECT_THROW(S.intersectionSurfaceDroite({0, 0, 0}, {0, 0, 1}, p), EAbstractError);
+  bool out = false;
+  EXPECT_THROW(S.cote_z(0, 0, out), EAbstractError);
 }
 
 TEST(CoonsMould, OneHorizontalProfileBuildsNoPatch) {
