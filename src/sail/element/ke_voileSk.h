@@ -6,8 +6,10 @@
 #include <memory>
 
 #include "scene/element_rig.h"
+#include "sail/shape/surface_trimora.h"
 
 class t_skeleton;
+class t_definition_surface;
 class t_proprietesVoile;
 class t_liste_GroupeLaize;
 class t_listeGroupTissu;
@@ -25,6 +27,27 @@ public:
   void Setskeleton(std::unique_ptr<t_skeleton> p_skeleton);
 
   void InitDefaults() override;
+
+  // ---- Surfaces
+  t_type_surface f_type_surface = SURFACE_HERMITE;
+  std::unique_ptr<t_definition_surface> f_defSurf;  // shared by the mould and the panel surface
+  std::unique_ptr<t_surface_trimora> f_SurfaceMoule;
+  // The mould projected onto the panel mesh; its builder sets it with the flag.
+  std::unique_ptr<t_surface_trimora> f_SurfacePanneaux;
+  bool f_SurfacePanneaux_ok = false;
+  float f_LongueurRefVoile = 0;
+  bool f_LongueurRefVoileOk = false;
+
+  t_definition_surface* defSurf() const { return f_defSurf.get(); }
+  t_surface_trimora* surfaceMoule() const { return f_SurfaceMoule.get(); }
+  t_surface_trimora* surfacePanneaux() const { return f_SurfacePanneaux.get(); }
+  // 1 the panel surface (nil until built); any other value the mould.
+  t_surface_trimora* GetSurfaceSuivantType(int32_t p_TypeSurface) const;
+  // A new definition from the skeleton and a new Coons mould on it, keeping the old
+  // mould's display and weighting settings; the panel surface is freed. Without a
+  // skeleton the sail is left without surfaces.
+  void ReconstruireSurfaces();
+  void LibererSurfacePanneaux();
 
   // Properties and groups: a default object and empty lists at creation, never nil.
   std::unique_ptr<t_proprietesVoile> f_ProprietesVoile;

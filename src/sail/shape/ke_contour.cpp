@@ -9,7 +9,9 @@
 #include "foundation/ke_rotations.h"
 #include "geometry/ke_polygones_routines.h"
 #include "sail/shape/ke_elements_shape.h"
+#include "sail/element/ke_voileSk.h"
 #include "sail/shape/ke_skeleton.h"
+#include "sail/shape/surface_trimora.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
 
@@ -136,6 +138,8 @@ t_vect3 t_Contour::PointBordureOuCorne(t_bicourbe& p_edge, float p_t, bool p_bor
   t_courbe& devers = p_edge.devers();
   t_courbe& rond = p_edge.rond();
   const bool sousBordure = p_bordure && f_parent && f_parent->ProfileBasEnDessousBordure();
+  const bool surCorne = !p_bordure && f_parent && f_parent->ProfileHautAuDessusCorne();
+  t_vect3 point;
   if (devers.CourbeParametree()) {
     const V3 c = of(devers.VectCordeAdim());
     const double lc = devers.Lc();
@@ -144,11 +148,35 @@ t_vect3 t_Contour::PointBordureOuCorne(t_bicourbe& p_edge, float p_t, bool p_bor
     const double s = lc > 0 ? dot(p - t1, c) / lc : double(p_t);
     const V3 o = p - (t1 + (lc * s) * c);
     const V3 base = of(p_bordure ? rond.Point_a_pos(float(s)) : rond.Point_a(float(s)));
-    return single(base + o);
+    point = single(base + o);
+  } else {
+    point = p_edge.PointRondEtDevers(p_t);
   }
-  // The projection on the mould when a section lies beyond the edge needs the sail's
-  // mould surface; without one the point stays on the edge.
-  return p_edge.PointRondEtDevers(p_t);
+  // A section beyond the edge: the edge point is taken on the mould.
+  if (sousBordure || surCorne) point = ProjeterSurMoule(p_edge, point);
+  return point;
+}
+
+t_vect3 t_Contour::ProjeterSurMoule(t_bicourbe& p_edge, const t_vect3& p_point) {
+  if (f_projectionSurMouleEnCours || !f_parent || !f_parent->parent()) return p_point;
+  t_surface_trimora* moule = f_parent->parent()->surfaceMoule();
+  if (!moule) return p_point;
+  f_projectionSurMouleEnCours = true;
+  const t_vect3 direction = single(unit(of(p_edge.devers().vectdir())));
+  const float quart = p_edge.Lc() / 4;
+  bool out = true, surMoule = false;
+  ptr_triangleSurface triangle = nullptr, dernier = nullptr;
+  t_vect3 X{};
+  try {
+    X = moule->Point_SurfaceLePlusProche(p_point, direction, out, triangle, surMoule, quart * quart,
+                                         /*p_UseNearestTriangleIfNoInterFound=*/true,
+                                         /*p_ExcludeSurfaceMargin=*/false, /*p_modeMultiThread=*/false, dernier);
+  } catch (...) {
+    f_projectionSurMouleEnCours = false;
+    throw;
+  }
+  f_projectionSurMouleEnCours = false;
+  return out ? p_point : X;
 }
 
 t_vect3 t_Contour::Pt_Bordure_a(float p_t) { return PointBordureOuCorne(*f_bordure, p_t, true); }

@@ -218,6 +218,11 @@ private:
   template <class PointRule>
   t_vect3 Prolongation(PointRule p_point, float p_h, double p_longueur);
   t_vect3 PointBordureOuCorne(t_bicourbe& p_edge, float p_t, bool p_bordure);
+  // The point moved onto the sail's mould along the edge's twist direction; unchanged
+  // without a mould, when the line misses it, or while a projection is under way (the
+  // mould may be building itself from this very edge).
+  t_vect3 ProjeterSurMoule(t_bicourbe& p_edge, const t_vect3& p_point);
+  bool f_projectionSurMouleEnCours = false;
 };
 
 // A section of the sail: Point1 on the luff, Point2 on the leech, vectdir the camber
