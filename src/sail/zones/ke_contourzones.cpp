@@ -1,5 +1,7 @@
 #include "sail/zones/ke_contourzones.h"
 
+#include "sail/element/ke_voileSk.h"
+
 #include <cmath>
 #include <utility>
 
@@ -82,8 +84,9 @@ t_fournisseurSurfaceMoule SetFournisseurSurfaceMoule(t_fournisseurSurfaceMoule p
 }
 
 t_surface_trimora* SurfaceMouleDeVoile(t_VoileSk* p_voile) {
-  if (!p_voile || !FournisseurMoule()) return nullptr;
-  return FournisseurMoule()(p_voile);
+  if (!p_voile) return nullptr;
+  if (FournisseurMoule()) return FournisseurMoule()(p_voile);
+  return p_voile->surfaceMoule();
 }
 
 // The frame does not depend on where the plane passes: the origin cancels out.

@@ -19,9 +19,8 @@ class t_VoileSk;
 
 enum t_mode_projection : uint8_t { MP_CLASSIQUE = 0, MP_TWISTREF = 1 };
 
-// The mould a zone outline samples for its mean normal (method 2); none when the sail
-// has no mould yet. Stand-in until the sail element owns its mould: gives none unless a
-// provider is set.
+// The mould a zone outline samples for its mean normal (method 2): the sail's own mould,
+// none when it has none yet. A provider, when set, answers instead (tests use it).
 using t_fournisseurSurfaceMoule = t_surface_trimora* (*)(t_VoileSk* p_voile);
 // Returns the provider it replaces.
 t_fournisseurSurfaceMoule SetFournisseurSurfaceMoule(t_fournisseurSurfaceMoule p_fournisseur);
