@@ -52,12 +52,12 @@ float lireReelOuDefautGenois3(std::string& p_ligne, float p_defaut) {
 t_vect2 capelageSurLigneIncline3(double J, double quete, double R) {
   const double sq = std::sin(quete);
   const double discriminant = 4 * J * J * sq * sq - 4 * (J * J - R * R);
-  const double x = discriminant < 0 ? kCapelageHorsDePorteeG3 : (-2 * J * sq + std::sqrt(discriminant)) / 2;
+  const double x =
+      discriminant < 0 ? kCapelageHorsDePorteeG3 : (-2 * J * sq + std::sqrt(discriminant)) / 2;
   return {float(-J - x * sq), float(x * std::cos(quete))};
 }
 
 }  // namespace genois3_detail
-
 
 // ---- t_ptri_genois3
 
@@ -92,13 +92,22 @@ t_ptri_genois3::t_ptri_genois3(TStream& p_stream, const t_chaine8& p_version,
 void t_ptri_genois3::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                                    t_ReelTypeEnum p_reelType) const {
   t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  const float r[genois3_detail::kNbReelsGenois3] = {
-      f_longueur_corne,  f_angle_corne,       f_twist_corne,
-      f_Amure_RailAvant, f_Amure_RailArriere, f_EmerillonDrisse_RailAvant,
-      f_EmerillonDrisse_RailArriere, f_longueur_etais, f_marge_Amure,
-      f_marge_Drisse,    f_CapelageToEmerillon, f_hauteur_ecoute,
-      f_Lp,              f_Amure_BasHaubans,  f_AngleTire,
-      f_incidence};
+  const float r[genois3_detail::kNbReelsGenois3] = {f_longueur_corne,
+                                                    f_angle_corne,
+                                                    f_twist_corne,
+                                                    f_Amure_RailAvant,
+                                                    f_Amure_RailArriere,
+                                                    f_EmerillonDrisse_RailAvant,
+                                                    f_EmerillonDrisse_RailArriere,
+                                                    f_longueur_etais,
+                                                    f_marge_Amure,
+                                                    f_marge_Drisse,
+                                                    f_CapelageToEmerillon,
+                                                    f_hauteur_ecoute,
+                                                    f_Lp,
+                                                    f_Amure_BasHaubans,
+                                                    f_AngleTire,
+                                                    f_incidence};
   WriteReelsToStream(p_stream, p_reelType, r, genois3_detail::kNbReelsGenois3);
   WriteStringToStream(p_stream, f_RefSupport);
   WriteIntegerToStream(p_stream, f_angleTireMode);
@@ -127,7 +136,8 @@ void t_ptri_genois3::DES_InitFromLigneDescription(std::string& p_ligne) {
   f_incidence = l.angle();
   f_RefSupport = l.texte();
   f_ModeCalculCorne = l.entier(0);
-  f_AngleTire = genois3_detail::lireReelOuDefautGenois3(p_ligne, genois3_detail::kPourCentTireDefautG3) / 100;
+  f_AngleTire =
+      genois3_detail::lireReelOuDefautGenois3(p_ligne, genois3_detail::kPourCentTireDefautG3) / 100;
   f_angleTireMode = l.entier(0);
   f_CapelageToEmerillon = l.reel();
 }
@@ -348,8 +358,8 @@ void t_tri_genois3::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
   for (float* longueur :
        {&p.f_longueur_corne, &p.f_Amure_RailAvant, &p.f_Amure_RailArriere,
         &p.f_EmerillonDrisse_RailAvant, &p.f_EmerillonDrisse_RailArriere, &p.f_longueur_etais,
-        &p.f_marge_Amure, &p.f_marge_Drisse, &p.f_CapelageToEmerillon, &p.f_hauteur_ecoute,
-        &p.f_Lp, &p.f_Amure_BasHaubans})
+        &p.f_marge_Amure, &p.f_marge_Drisse, &p.f_CapelageToEmerillon, &p.f_hauteur_ecoute, &p.f_Lp,
+        &p.f_Amure_BasHaubans})
     *longueur *= p_facteur;
   if (p_elemPosFixe != this)
     for (float& c : p.posi) c *= p_facteur;
@@ -421,9 +431,9 @@ void t_tri_genois3::calculer_triangulation() {
     double q2 = 0;
     if (ok) {
       f_AncEtai = {0, 0};
-      f_EmerillonDrisse = {float(-std::sqrt(g)), float(h)};  // aft of the anchorage
-      u = genplan::Unitaire(genplan::Moins(f_EmerillonDrisse, f_AncEtai));     // up the stay
-      n = genplan::Plus90(u);                                          // aft of the stay
+      f_EmerillonDrisse = {float(-std::sqrt(g)), float(h)};                 // aft of the anchorage
+      u = genplan::Unitaire(genplan::Moins(f_EmerillonDrisse, f_AncEtai));  // up the stay
+      n = genplan::Plus90(u);                                               // aft of the stay
       T = genplan::PlusK(f_AncEtai, u, p.f_marge_Amure);
       H = genplan::PlusK(f_EmerillonDrisse, u, -p.f_marge_Drisse);
       lpDebut = genplan::PlusK(f_AncEtai, n, p.f_Lp);
@@ -443,14 +453,17 @@ void t_tri_genois3::calculer_triangulation() {
     }
     if (ok) {
       const t_vect2 v = genplan::Unitaire(genplan::Moins(f_rail_avant, f_EmerillonDrisse));
-      f_rail_arriere = genplan::PlusK(genplan::PlusK(f_EmerillonDrisse, v, float(std::sqrt(g2))), genplan::Moins90(v), float(h2));
+      f_rail_arriere = genplan::PlusK(genplan::PlusK(f_EmerillonDrisse, v, float(std::sqrt(g2))),
+                                      genplan::Moins90(v), float(h2));
       const float longueurRail = genplan::Norme(genplan::Moins(f_rail_arriere, f_rail_avant));
       t_vect2 w = genplan::Unitaire(genplan::Moins(f_rail_arriere, f_rail_avant));
-      if (longueurRail < genplan::kLongueurRailNulle) w = genplan::Unitaire(genplan::Moins(f_rail_arriere, f_AncEtai));
+      if (longueurRail < genplan::kLongueurRailNulle)
+        w = genplan::Unitaire(genplan::Moins(f_rail_arriere, f_AncEtai));
 
       // The clew: on the line parallel to the track at the clew height, where it meets
       // the LP line. Parallel lines leave it nowhere: invalid input.
-      const t_vect2 pointLigneEcoute = genplan::PlusK(f_rail_avant, genplan::Moins90(w), p.f_hauteur_ecoute);
+      const t_vect2 pointLigneEcoute =
+          genplan::PlusK(f_rail_avant, genplan::Moins90(w), p.f_hauteur_ecoute);
       int32_t code = 0;
       float tD = 0, tAB = 0;
       if (genplan::DirectionsParalleles(u, w)) {
@@ -468,7 +481,8 @@ void t_tri_genois3::calculer_triangulation() {
 
       // The sheet, from the sheeting point through the clew, meets the track at the car.
       t_vect2 car{};
-      if (intersection_droites_vect_2d(f_clewDirSurLuff, genplan::Moins(C, f_clewDirSurLuff), f_rail_avant, w, car))
+      if (intersection_droites_vect_2d(f_clewDirSurLuff, genplan::Moins(C, f_clewDirSurLuff),
+                                       f_rail_avant, w, car))
         f_posClewSurRail = car;
       f_PosEcouteSurRail =
           longueurRail < genplan::kLongueurRailNulle
@@ -476,9 +490,9 @@ void t_tri_genois3::calculer_triangulation() {
               : genplan::Scalaire(w, genplan::Moins(f_posClewSurRail, f_rail_avant)) / longueurRail;
 
       // Input that passes the tests above can still leave a point without value.
-      if (!genplan::EstFini(T) || !genplan::EstFini(C) || !genplan::EstFini(H) || !genplan::EstFini(f_rail_arriere) ||
-          !genplan::EstFini(f_clewDirSurLuff) || !genplan::EstFini(f_posClewSurRail) ||
-          !std::isfinite(f_PosEcouteSurRail))
+      if (!genplan::EstFini(T) || !genplan::EstFini(C) || !genplan::EstFini(H) ||
+          !genplan::EstFini(f_rail_arriere) || !genplan::EstFini(f_clewDirSurLuff) ||
+          !genplan::EstFini(f_posClewSurRail) || !std::isfinite(f_PosEcouteSurRail))
         ok = false;
     }
     if (ok) {
@@ -487,8 +501,8 @@ void t_tri_genois3::calculer_triangulation() {
       head = genplan::En3d(H);
       if (p.f_ModeCalculCorne == 0) {
         // Older files measured the gaff angle the other way: restate it once.
-        const t_vect2 angles = AnglesPointDansTriangle3dMode0(
-            tack, head, clew, p.f_longueur_corne, p.f_angle_corne, p.f_twist_corne);
+        const t_vect2 angles = AnglesPointDansTriangle3dMode0(tack, head, clew, p.f_longueur_corne,
+                                                              p.f_angle_corne, p.f_twist_corne);
         p.f_angle_corne = angles[1];
         p.f_twist_corne = angles[0];
         p.f_ModeCalculCorne = 1;
@@ -500,15 +514,19 @@ void t_tri_genois3::calculer_triangulation() {
     ok = false;
   }
   SetTriangle(tack, head, peak, clew);
-  SetAncragesTri(genplan::En3d(f_AncEtai), genplan::En3d(f_EmerillonDrisse), peak, genplan::En3d(f_posClewSurRail));
-  ok = ConclureCalcul(ok, genplan::kTriSecours, genplan::kAncragesSecours, genois3_detail::kMessageGenois3);
+  SetAncragesTri(genplan::En3d(f_AncEtai), genplan::En3d(f_EmerillonDrisse), peak,
+                 genplan::En3d(f_posClewSurRail));
+  ok = ConclureCalcul(ok, genplan::kTriSecours, genplan::kAncragesSecours,
+                      genois3_detail::kMessageGenois3);
   f_calcul_ok = true;
   f_cadenes = {-p.f_Amure_BasHaubans, 0};
 
   if (ok) {
     const t_vect2 chute = genplan::Moins(H, C);
-    f_AnglChRar = float(angle_signe_vecteurs_2d(chute, genplan::Moins(C, f_rail_arriere)) * genois3_detail::kDegresGenois3);
-    f_AnglChRav = float(angle_signe_vecteurs_2d(chute, genplan::Moins(C, f_rail_avant)) * genois3_detail::kDegresGenois3);
+    f_AnglChRar = float(angle_signe_vecteurs_2d(chute, genplan::Moins(C, f_rail_arriere)) *
+                        genois3_detail::kDegresGenois3);
+    f_AnglChRav = float(angle_signe_vecteurs_2d(chute, genplan::Moins(C, f_rail_avant)) *
+                        genois3_detail::kDegresGenois3);
   } else {
     for (t_vect2* point : {&f_rail_avant, &f_rail_arriere, &f_EmerillonDrisse, &f_AncEtai,
                            &f_cadenes, &f_posClewSurRail, &f_clewDirSurLuff})
@@ -539,8 +557,8 @@ bool t_tri_genois3::PositionnerSurSupport() {
   t_vect2 Q;
   if (!avant.IntersectionCercle(f_AncEtai, Q, float(R)))
     Q = genois3_detail::capelageSurLigneIncline3(cotes.J, cotes.quete, R);
-  const float alpha =
-      angle_signe_vecteurs_2d(genplan::Moins(f_EmerillonDrisse, f_AncEtai), genplan::Moins(Q, f_AncEtai));
+  const float alpha = angle_signe_vecteurs_2d(genplan::Moins(f_EmerillonDrisse, f_AncEtai),
+                                              genplan::Moins(Q, f_AncEtai));
 
   t_mat44 position = repereSupport;
   if (f_scene != nullptr) f_scene->trouve_chgt_repere_elem(support, f_scene->f_position, position);
@@ -548,9 +566,9 @@ bool t_tri_genois3::PositionnerSurSupport() {
   SetPosition(Produit44(f_position, RotationAutourAxe({0, 0, 1}, alpha)));
   const t_vect3 amure = Amure();
   const t_vect3 drisse = Drisse();
-  SetPosition(Produit44(
-      f_position,
-      RotationAutourAxe({drisse[0] - amure[0], drisse[1] - amure[1], drisse[2] - amure[2]}, f_angleBo)));
+  SetPosition(Produit44(f_position, RotationAutourAxe({drisse[0] - amure[0], drisse[1] - amure[1],
+                                                       drisse[2] - amure[2]},
+                                                      f_angleBo)));
   return true;
 }
 
@@ -577,24 +595,28 @@ void t_tri_genois3::ConstruireMaillage() {
   const t_vect2 arriere = rail_arriere();
   const t_vect2 avant = rail_avant();
   const t_vect2 ecoute = genplan::En2d(tri.ecoute);
-  const float d = std::min(genplan::Norme(genplan::Moins(ecoute, arriere)), genplan::Norme(genplan::Moins(ecoute, avant))) / 3;
+  const float d = std::min(genplan::Norme(genplan::Moins(ecoute, arriere)),
+                           genplan::Norme(genplan::Moins(ecoute, avant))) /
+                  3;
 
-  noeud(tri.ecoute);                                            // 0
-  noeud(tri.corne);                                             // 1
-  noeud(tri.drisse);                                            // 2
-  noeud(tri.amure);                                             // 3
-  noeud2d(emerillon);                                           // 4
-  noeud2d(ancrage);                                             // 5
-  noeud2d(arriere);                                             // 6
-  noeud2d(avant);                                               // 7
-  noeud2d(f_cadenes);                                           // 8
+  noeud(tri.ecoute);                                                                // 0
+  noeud(tri.corne);                                                                 // 1
+  noeud(tri.drisse);                                                                // 2
+  noeud(tri.amure);                                                                 // 3
+  noeud2d(emerillon);                                                               // 4
+  noeud2d(ancrage);                                                                 // 5
+  noeud2d(arriere);                                                                 // 6
+  noeud2d(avant);                                                                   // 7
+  noeud2d(f_cadenes);                                                               // 8
   noeud2d(genplan::PlusK(f_cadenes, genplan::Moins(emerillon, f_cadenes), 0.05f));  // 9
-  noeud2d(f_posClewSurRail);                                    // 10
-  noeud2d(f_clewDirSurLuff);                                    // 11
-  noeud2d(genplan::PlusK(arriere, genplan::UnitaireOuNul(genplan::Moins(ecoute, arriere)), d));  // 12
-  noeud2d(genplan::PlusK(avant, genplan::UnitaireOuNul(genplan::Moins(ecoute, avant)), d));      // 13
-  noeud2d(genplan::PlusK(ancrage, {1, 0}, -L / 10));                     // 14
-  for (const auto& ligne : {std::vector<int32_t>{2, 4}, {3, 5}, {6, 7}, {10, 0}, {6, 12}, {7, 13}, {5, 14}})
+  noeud2d(f_posClewSurRail);                                                        // 10
+  noeud2d(f_clewDirSurLuff);                                                        // 11
+  noeud2d(
+      genplan::PlusK(arriere, genplan::UnitaireOuNul(genplan::Moins(ecoute, arriere)), d));  // 12
+  noeud2d(genplan::PlusK(avant, genplan::UnitaireOuNul(genplan::Moins(ecoute, avant)), d));  // 13
+  noeud2d(genplan::PlusK(ancrage, {1, 0}, -L / 10));                                         // 14
+  for (const auto& ligne :
+       {std::vector<int32_t>{2, 4}, {3, 5}, {6, 7}, {10, 0}, {6, 12}, {7, 13}, {5, 14}})
     Allouer_maille(ligne);
 
   // The hounds up the stay, and a short bar across the stay at the swivel.
@@ -608,8 +630,10 @@ void t_tri_genois3::ConstruireMaillage() {
 
   const t_vect2 versCadenes = genplan::Moins(f_cadenes, ancrage);
   if (genplan::Scalaire(versCadenes, versCadenes) > genois3_detail::kCadenesSurAncrageG3) {
-    t_vect2 tiret = genplan::PlusK({0, 0}, genplan::Moins(emerillon, f_cadenes), genois3_detail::kPremierTiretG3);
-    const t_vect2 espace = genplan::PlusK({0, 0}, genplan::Moins(emerillon, f_cadenes), genois3_detail::kEspaceTiretG3);
+    t_vect2 tiret = genplan::PlusK({0, 0}, genplan::Moins(emerillon, f_cadenes),
+                                   genois3_detail::kPremierTiretG3);
+    const t_vect2 espace = genplan::PlusK({0, 0}, genplan::Moins(emerillon, f_cadenes),
+                                          genois3_detail::kEspaceTiretG3);
     t_vect2 point = f_cadenes;
     int32_t precedent = noeud2d(point);
     for (int32_t i = 0; i < genois3_detail::kNbTiretsG3; ++i) {
@@ -627,10 +651,11 @@ void t_tri_genois3::ConstruireMaillage() {
     const struct {
       const char* nom;
       int32_t noeud;
-    } publies[] = {{"Clew", 0},      {"Tack", 3},     {"HeadFwd", 2},  {"HeadAft", 1},
-                   {"HeadAnc", 4},   {"TackAnc", 5},  {"TrackFwd", 7}, {"TrackAft", 6},
+    } publies[] = {{"Clew", 0},           {"Tack", 3},    {"HeadFwd", 2},  {"HeadAft", 1},
+                   {"HeadAnc", 4},        {"TackAnc", 5}, {"TrackFwd", 7}, {"TrackAft", 6},
                    {"TrackTraveler", 10}, {"Hound", 15}};
-    for (const auto& a : publies) AjouterAncrageInduit(a.nom, places[size_t(a.noeud)], mat44_identite);
+    for (const auto& a : publies)
+      AjouterAncrageInduit(a.nom, places[size_t(a.noeud)], mat44_identite);
   }
   f_maillage_Ok = true;
 }

@@ -14,25 +14,26 @@
 
 class t_ptri_genois3 : public t_pElt {
 public:
-  float f_longueur_corne = 0.02f;          // gaff length
-  float f_angle_corne = 0;                 // gaff angle, radians
-  float f_twist_corne = 0;                 // gaff twist, radians
-  float f_Amure_RailAvant = 3.3f;          // stay anchorage to the front end of the track
-  float f_Amure_RailArriere = 4.25f;       // stay anchorage to the aft end of the track
-  float f_EmerillonDrisse_RailAvant = 7.2f;    // halyard swivel to the front end
-  float f_EmerillonDrisse_RailArriere = 7.42f; // halyard swivel to the aft end
-  float f_longueur_etais = 7.4f;           // stay anchorage to halyard swivel
-  float f_marge_Amure = 0.1f;              // tack this far up the stay from the anchorage
-  float f_marge_Drisse = 0.1f;             // head this far below the swivel
-  float f_CapelageToEmerillon = 0;         // swivel to hounds, up the stay
-  float f_hauteur_ecoute = 0.25f;          // clew height above the track line
-  float f_Lp = 3.43f;                      // distance of the clew from the stay line
-  float f_Amure_BasHaubans = 2.1f;         // stay anchorage to the lower-shroud chainplates
-  float f_AngleTire = 0.4f;                // sheeting point on the luff, fraction
-  float f_incidence = 0;                   // foot angle, radians
-  std::string f_RefSupport;                // the support element stood on; empty for none
-  int32_t f_angleTireMode = 1;             // 0: fraction of the whole stay; else of the luff between the margins
-  int32_t f_ModeCalculCorne = 1;           // 0: gaff values of the old convention, converted once
+  float f_longueur_corne = 0.02f;               // gaff length
+  float f_angle_corne = 0;                      // gaff angle, radians
+  float f_twist_corne = 0;                      // gaff twist, radians
+  float f_Amure_RailAvant = 3.3f;               // stay anchorage to the front end of the track
+  float f_Amure_RailArriere = 4.25f;            // stay anchorage to the aft end of the track
+  float f_EmerillonDrisse_RailAvant = 7.2f;     // halyard swivel to the front end
+  float f_EmerillonDrisse_RailArriere = 7.42f;  // halyard swivel to the aft end
+  float f_longueur_etais = 7.4f;                // stay anchorage to halyard swivel
+  float f_marge_Amure = 0.1f;                   // tack this far up the stay from the anchorage
+  float f_marge_Drisse = 0.1f;                  // head this far below the swivel
+  float f_CapelageToEmerillon = 0;              // swivel to hounds, up the stay
+  float f_hauteur_ecoute = 0.25f;               // clew height above the track line
+  float f_Lp = 3.43f;                           // distance of the clew from the stay line
+  float f_Amure_BasHaubans = 2.1f;              // stay anchorage to the lower-shroud chainplates
+  float f_AngleTire = 0.4f;                     // sheeting point on the luff, fraction
+  float f_incidence = 0;                        // foot angle, radians
+  std::string f_RefSupport;                     // the support element stood on; empty for none
+  // 0: the sheeting fraction is of the whole stay; otherwise of the luff between the margins.
+  int32_t f_angleTireMode = 1;
+  int32_t f_ModeCalculCorne = 1;  // 0: gaff values of the old convention, converted once
 
   t_ptri_genois3();
   t_ptri_genois3(const t_ptri_genois3& p_source) = default;
@@ -54,10 +55,23 @@ class t_tri_genois3 : public t_triangulation {
 public:
   // Indices of the parameter properties.
   enum : int32_t {
-    kAmure_RailAvant = 1, kAmure_RailArriere, kEmerillonDrisse_RailAvant,
-    kEmerillonDrisse_RailArriere, kLongueur_etais, kLp, kHauteur_ecoute, kMarge_amure,
-    kMarge_drisse, kAmure_BasHaubans, kLongueur_corne, kAngle_corne, kTwist_corne,
-    kIncidence, kAngleTire, kAngleTireMode, kCapelageToEmerillon
+    kAmure_RailAvant = 1,
+    kAmure_RailArriere,
+    kEmerillonDrisse_RailAvant,
+    kEmerillonDrisse_RailArriere,
+    kLongueur_etais,
+    kLp,
+    kHauteur_ecoute,
+    kMarge_amure,
+    kMarge_drisse,
+    kAmure_BasHaubans,
+    kLongueur_corne,
+    kAngle_corne,
+    kTwist_corne,
+    kIncidence,
+    kAngleTire,
+    kAngleTireMode,
+    kCapelageToEmerillon
   };
 
   // A default block.
@@ -66,16 +80,16 @@ public:
   ~t_tri_genois3() override;
 
   // ---- Fields, in the centre plane
-  t_vect2 f_rail_avant{};       // front end of the genoa track
-  t_vect2 f_rail_arriere{};     // aft end of the track
-  t_vect2 f_EmerillonDrisse{};  // halyard swivel on the stay
-  t_vect2 f_AncEtai{};          // stay anchorage (the origin)
-  t_vect2 f_cadenes{};          // lower-shroud chainplates on the deck line
-  t_vect2 f_posClewSurRail{};   // sheet car on the track line
-  t_vect2 f_clewDirSurLuff{};   // sheeting point on the luff
-  float f_AnglChRar = 0;        // degrees, leech to the line from the aft track end to the clew
-  float f_AnglChRav = 0;        // the same from the front end
-  float f_PosEcouteSurRail = 0; // car along the track: 0 front end, 1 aft end
+  t_vect2 f_rail_avant{};        // front end of the genoa track
+  t_vect2 f_rail_arriere{};      // aft end of the track
+  t_vect2 f_EmerillonDrisse{};   // halyard swivel on the stay
+  t_vect2 f_AncEtai{};           // stay anchorage (the origin)
+  t_vect2 f_cadenes{};           // lower-shroud chainplates on the deck line
+  t_vect2 f_posClewSurRail{};    // sheet car on the track line
+  t_vect2 f_clewDirSurLuff{};    // sheeting point on the luff
+  float f_AnglChRar = 0;         // degrees, leech to the line from the aft track end to the clew
+  float f_AnglChRav = 0;         // the same from the front end
+  float f_PosEcouteSurRail = 0;  // car along the track: 0 front end, 1 aft end
 
   t_ptri_genois3& pTriGenois3();
   const t_ptri_genois3& pTriGenois3() const;

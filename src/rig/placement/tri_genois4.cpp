@@ -83,12 +83,27 @@ t_ptri_genois4::t_ptri_genois4(TStream& p_stream, const t_chaine8& p_version,
 void t_ptri_genois4::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                                    t_ReelTypeEnum p_reelType) const {
   t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  const float r[genois4_detail::kNbReelsGenois4] = {
-      f_longueur_corne, f_angle_corne, f_twist_corne, f_I,       f_J,
-      f_SheerlineHeightDiff, f_LuffMax, f_MargeLuff, f_Sangle,  f_Estrope,
-      f_TackSet,        f_R1,          f_R2,          f_D1,      f_D2,
-      f_HeightClewPt,   f_LP,          f_AngleTire,   f_Quete,   f_LuffTapeOffset,
-      f_incidence};
+  const float r[genois4_detail::kNbReelsGenois4] = {f_longueur_corne,
+                                                    f_angle_corne,
+                                                    f_twist_corne,
+                                                    f_I,
+                                                    f_J,
+                                                    f_SheerlineHeightDiff,
+                                                    f_LuffMax,
+                                                    f_MargeLuff,
+                                                    f_Sangle,
+                                                    f_Estrope,
+                                                    f_TackSet,
+                                                    f_R1,
+                                                    f_R2,
+                                                    f_D1,
+                                                    f_D2,
+                                                    f_HeightClewPt,
+                                                    f_LP,
+                                                    f_AngleTire,
+                                                    f_Quete,
+                                                    f_LuffTapeOffset,
+                                                    f_incidence};
   WriteReelsToStream(p_stream, p_reelType, r, genois4_detail::kNbReelsGenois4);
   WriteStringToStream(p_stream, f_RefSupport);
   WriteIntegerToStream(p_stream, f_angleTireMode);
@@ -216,8 +231,9 @@ void t_tri_genois4::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_ver
 
 namespace genois4_detail {
 
-// The real field of each real property index, or none.
-float* champReelG4(t_ptri_genois4& p, int32_t p_index) {
+// The real field of each real property index, or none (const or not with the block).
+template <class Bloc>
+auto champReelG4(Bloc& p, int32_t p_index) -> decltype(&p.f_I) {
   switch (p_index) {
     case t_tri_genois4::kI: return &p.f_I;
     case t_tri_genois4::kJ: return &p.f_J;
@@ -245,7 +261,8 @@ float* champReelG4(t_ptri_genois4& p, int32_t p_index) {
   }
 }
 
-int32_t* champEntierG4(t_ptri_genois4& p, int32_t p_index) {
+template <class Bloc>
+auto champEntierG4(Bloc& p, int32_t p_index) -> decltype(&p.f_angleTireMode) {
   switch (p_index) {
     case t_tri_genois4::kRefMesureTrackIsDeck: return &p.f_refMesureTrackIsDeck;
     case t_tri_genois4::kAngleTireMode: return &p.f_angleTireMode;
@@ -256,8 +273,7 @@ int32_t* champEntierG4(t_ptri_genois4& p, int32_t p_index) {
 }  // namespace genois4_detail
 
 float t_tri_genois4::GetByIndex(int32_t p_index) const {
-  const float* champ =
-      genois4_detail::champReelG4(const_cast<t_ptri_genois4&>(pTriGenois4()), p_index);
+  const float* champ = genois4_detail::champReelG4(pTriGenois4(), p_index);
   return champ != nullptr ? *champ : 0;
 }
 
@@ -267,8 +283,7 @@ void t_tri_genois4::SetByIndex(int32_t p_index, float p_value) {
 }
 
 int32_t t_tri_genois4::GetIntByIndex(int32_t p_index) const {
-  const int32_t* champ =
-      genois4_detail::champEntierG4(const_cast<t_ptri_genois4&>(pTriGenois4()), p_index);
+  const int32_t* champ = genois4_detail::champEntierG4(pTriGenois4(), p_index);
   return champ != nullptr ? *champ : 0;
 }
 
@@ -324,8 +339,8 @@ void t_tri_genois4::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
   t_ptri_genois4& p = pTriGenois4();
   for (float* longueur :
        {&p.f_longueur_corne, &p.f_I, &p.f_J, &p.f_SheerlineHeightDiff, &p.f_LuffMax, &p.f_Sangle,
-        &p.f_Estrope, &p.f_TackSet, &p.f_R1, &p.f_R2, &p.f_D1, &p.f_D2, &p.f_HeightClewPt,
-        &p.f_LP, &p.f_LuffTapeOffset, &p.f_trackExt})
+        &p.f_Estrope, &p.f_TackSet, &p.f_R1, &p.f_R2, &p.f_D1, &p.f_D2, &p.f_HeightClewPt, &p.f_LP,
+        &p.f_LuffTapeOffset, &p.f_trackExt})
     *longueur *= p_facteur;
   if (p_elemPosFixe != this)
     for (float& c : p.posi) c *= p_facteur;
@@ -405,7 +420,8 @@ void t_tri_genois4::calculer_triangulation() {
     if (ok) {
       const float longueurRail = gp::Norme(gp::Moins(f_posRap, f_posRav));
       t_vect2 t = gp::Unitaire(gp::Moins(f_posRap, f_posRav));
-      if (longueurRail < gp::kLongueurRailNulle) t = gp::Unitaire(gp::Moins(f_posRap, f_amureBrute));
+      if (longueurRail < gp::kLongueurRailNulle)
+        t = gp::Unitaire(gp::Moins(f_posRap, f_amureBrute));
 
       // The clew: where the LP line meets the line parallel to the track at the clew
       // height. Parallel lines leave it nowhere: invalid input.
@@ -422,12 +438,13 @@ void t_tri_genois4::calculer_triangulation() {
       f_clewDirSurLuff = gp::PlusK(f_origine, u, k);
 
       t_vect2 car{};
-      if (intersection_droites_vect_2d(f_clewDirSurLuff, gp::Moins(C, f_clewDirSurLuff), f_posRav, t, car))
+      if (intersection_droites_vect_2d(f_clewDirSurLuff, gp::Moins(C, f_clewDirSurLuff), f_posRav,
+                                       t, car))
         f_posClewSurRail = car;
-      f_PosEcouteSurRail =
-          longueurRail < gp::kLongueurRailNulle
-              ? 0
-              : gp::Scalaire(t, gp::Moins(f_posClewSurRail, f_posRav)) / (longueurRail + p.f_trackExt);
+      f_PosEcouteSurRail = longueurRail < gp::kLongueurRailNulle
+                               ? 0
+                               : gp::Scalaire(t, gp::Moins(f_posClewSurRail, f_posRav)) /
+                                     (longueurRail + p.f_trackExt);
     }
 
     t_vect2 T1{}, H1{};
@@ -437,9 +454,9 @@ void t_tri_genois4::calculer_triangulation() {
       T1 = gp::PlusK(T0, n, p.f_LuffTapeOffset);
       H1 = gp::PlusK(H0, n, p.f_LuffTapeOffset);
       // Input that passes the tests above can still leave a point without value.
-      for (const t_vect2* point : {&f_MastFoot, &f_MastHead, &f_amureBrute, &f_DrisseBrute,
-                                   &f_DrisseNet, &f_posRav, &f_posRap, &f_posClewSurRail,
-                                   &f_clewDirSurLuff, &C, &T1, &H1})
+      for (const t_vect2* point :
+           {&f_MastFoot, &f_MastHead, &f_amureBrute, &f_DrisseBrute, &f_DrisseNet, &f_posRav,
+            &f_posRap, &f_posClewSurRail, &f_clewDirSurLuff, &C, &T1, &H1})
         if (!gp::EstFini(*point)) ok = false;
       if (!std::isfinite(f_PosEcouteSurRail)) ok = false;
     }
@@ -454,8 +471,8 @@ void t_tri_genois4::calculer_triangulation() {
 
       if (p.f_ModeCalculCorne == 0) {
         // Older files measured the gaff angle the other way: restate it once.
-        const t_vect2 angles = AnglesPointDansTriangle3dMode0(
-            tack, head, clew, p.f_longueur_corne, p.f_angle_corne, p.f_twist_corne);
+        const t_vect2 angles = AnglesPointDansTriangle3dMode0(tack, head, clew, p.f_longueur_corne,
+                                                              p.f_angle_corne, p.f_twist_corne);
         p.f_angle_corne = angles[1];
         p.f_twist_corne = angles[0];
         p.f_ModeCalculCorne = 1;
@@ -478,10 +495,10 @@ void t_tri_genois4::calculer_triangulation() {
   ok = ConclureCalcul(ok, gp::kTriSecours, gp::kAncragesSecours, genois4_detail::kMessageGenois4);
   f_calcul_ok = true;
   if (!ok) {
-    for (t_vect2* point : {&f_origine, &f_MastFoot, &f_MastHead, &f_amureBrute, &f_DrisseBrute,
-                           &f_DrisseNet, &f_posRav, &f_posRap, &f_posClewSurRail,
-                           &f_clewDirSurLuff, &f_AmureAvantLuffTapeOffset,
-                           &f_DrisseAvantLuffTapeOffset, &f_WaterLineBack, &f_WaterLineFront})
+    for (t_vect2* point :
+         {&f_origine, &f_MastFoot, &f_MastHead, &f_amureBrute, &f_DrisseBrute, &f_DrisseNet,
+          &f_posRav, &f_posRap, &f_posClewSurRail, &f_clewDirSurLuff, &f_AmureAvantLuffTapeOffset,
+          &f_DrisseAvantLuffTapeOffset, &f_WaterLineBack, &f_WaterLineFront})
       gp::OrigineSiNonFini(*point);
     if (!std::isfinite(f_PosEcouteSurRail)) f_PosEcouteSurRail = 0;
   }
@@ -504,20 +521,30 @@ void t_tri_genois4::ConstruireMaillage() {
   Allouer_Noeud(tri.corne);   // 1
   Allouer_Noeud(tri.drisse);  // 2
   Allouer_Noeud(tri.amure);   // 3
-  for (const t_vect2* point : {&f_origine, &f_MastFoot, &f_MastHead, &f_amureBrute, &f_DrisseBrute,
-                               &f_DrisseNet, &f_posRav, &f_posRap, &f_posClewSurRail,
-                               &f_clewDirSurLuff})
-    noeud2d(*point);  // 4 to 13
-  Allouer_Noeud(vers(tri.ecoute, tri.drisse, genois4_detail::kMarqueChuteG4));      // 14
-  Allouer_Noeud(vers(tri.drisse, tri.ecoute, genois4_detail::kMarqueChuteG4));      // 15
-  Allouer_Noeud(vers(tri.ecoute, tri.amure, genois4_detail::kMarqueBordureG4));     // 16
-  Allouer_Noeud(vers(tri.amure, tri.ecoute, genois4_detail::kMarqueBordureG4));     // 17
-  noeud2d(f_WaterLineBack);               // 18
-  noeud2d(f_WaterLineFront);              // 19
-  noeud2d(f_AmureAvantLuffTapeOffset);    // 20
-  noeud2d(f_DrisseAvantLuffTapeOffset);   // 21
-  for (const auto& ligne : {std::vector<int32_t>{4, 8}, {4, 5}, {5, 6}, {10, 11}, {12, 0}, {3, 17},
-                            {0, 16}, {2, 15}, {0, 14}, {18, 19}, {3, 20}, {2, 21}})
+  for (const t_vect2* point :
+       {&f_origine, &f_MastFoot, &f_MastHead, &f_amureBrute, &f_DrisseBrute, &f_DrisseNet,
+        &f_posRav, &f_posRap, &f_posClewSurRail, &f_clewDirSurLuff})
+    noeud2d(*point);                                                             // 4 to 13
+  Allouer_Noeud(vers(tri.ecoute, tri.drisse, genois4_detail::kMarqueChuteG4));   // 14
+  Allouer_Noeud(vers(tri.drisse, tri.ecoute, genois4_detail::kMarqueChuteG4));   // 15
+  Allouer_Noeud(vers(tri.ecoute, tri.amure, genois4_detail::kMarqueBordureG4));  // 16
+  Allouer_Noeud(vers(tri.amure, tri.ecoute, genois4_detail::kMarqueBordureG4));  // 17
+  noeud2d(f_WaterLineBack);                                                      // 18
+  noeud2d(f_WaterLineFront);                                                     // 19
+  noeud2d(f_AmureAvantLuffTapeOffset);                                           // 20
+  noeud2d(f_DrisseAvantLuffTapeOffset);                                          // 21
+  for (const auto& ligne : {std::vector<int32_t>{4, 8},
+                            {4, 5},
+                            {5, 6},
+                            {10, 11},
+                            {12, 0},
+                            {3, 17},
+                            {0, 16},
+                            {2, 15},
+                            {0, 14},
+                            {18, 19},
+                            {3, 20},
+                            {2, 21}})
     Allouer_maille(ligne);
 
   const t_vect2 rail = gp::Moins(f_posRap, f_posRav);
@@ -525,7 +552,7 @@ void t_tri_genois4::ConstruireMaillage() {
     const t_vect2 travers = gp::Plus90(rail);
     noeud2d(gp::PlusK(f_posRap, travers, genois4_detail::kBarreRailG4));   // 22
     noeud2d(gp::PlusK(f_posRap, travers, -genois4_detail::kBarreRailG4));  // 23
-    noeud2d(gp::PlusK(f_posRap, gp::UnitaireOuNul(rail), p.f_trackExt));  // 24
+    noeud2d(gp::PlusK(f_posRap, gp::UnitaireOuNul(rail), p.f_trackExt));   // 24
     Allouer_maille({22, 23});
     Allouer_maille({11, 24});
   }

@@ -14,32 +14,34 @@
 
 class t_ptri_genois4 : public t_pElt {
 public:
-  float f_longueur_corne = 0.02f;     // gaff length
-  float f_angle_corne = 0;            // gaff angle, radians
-  float f_twist_corne = 0;            // gaff twist, radians
-  float f_I = 11.8f;                  // forestay's top point above the mast foot
-  float f_J = 4.0f;                   // forestay's deck point to the mast foot, horizontally
+  float f_longueur_corne = 0.02f;       // gaff length
+  float f_angle_corne = 0;              // gaff angle, radians
+  float f_twist_corne = 0;              // gaff twist, radians
+  float f_I = 11.8f;                    // forestay's top point above the mast foot
+  float f_J = 4.0f;                     // forestay's deck point to the mast foot, horizontally
   float f_SheerlineHeightDiff = 0.15f;  // how much lower the mast foot lies than the deck point
-  float f_LuffMax = 12.0f;            // tack set point to the highest halyard point, along the stay
-  float f_MargeLuff = 0.012f;         // fraction of the largest luff kept free
-  float f_Sangle = 0.04f;             // strap at tack and head
-  float f_Estrope = 0;                // tack strop
-  float f_TackSet = 0.3f;             // deck point to the tack fitting, along the stay
-  float f_R1 = 5.0f;                  // front track end from the tack fitting (or the deck point)
-  float f_R2 = 7.0f;                  // aft track end, the same
-  float f_D1 = 11.3f;                 // front track end from the highest halyard point
-  float f_D2 = 11.6f;                 // aft track end, the same
-  float f_HeightClewPt = 0.4f;        // clew height above the track line
-  float f_LP = 5.6f;                  // luff perpendicular
-  float f_AngleTire = 0.4f;           // sheeting point on the luff, fraction
-  float f_Quete = 0;                  // mast rake, radians
-  float f_LuffTapeOffset = 0;         // luff tape behind the stay line
-  float f_incidence = 0;              // foot angle, radians
-  std::string f_RefSupport;           // kept as a reference; nothing is placed with it
-  int32_t f_angleTireMode = 1;        // 0: fraction of the largest luff above the tack set point; else of the finished luff
-  int32_t f_refMesureTrackIsDeck = 0; // 0: R1, R2 from the tack fitting; else from the deck point
-  float f_trackExt = 0;               // track extension beyond its aft end
-  int32_t f_ModeCalculCorne = 1;      // 0: gaff values of the old convention, converted once
+  float f_LuffMax = 12.0f;      // tack set point to the highest halyard point, along the stay
+  float f_MargeLuff = 0.012f;   // fraction of the largest luff kept free
+  float f_Sangle = 0.04f;       // strap at tack and head
+  float f_Estrope = 0;          // tack strop
+  float f_TackSet = 0.3f;       // deck point to the tack fitting, along the stay
+  float f_R1 = 5.0f;            // front track end from the tack fitting (or the deck point)
+  float f_R2 = 7.0f;            // aft track end, the same
+  float f_D1 = 11.3f;           // front track end from the highest halyard point
+  float f_D2 = 11.6f;           // aft track end, the same
+  float f_HeightClewPt = 0.4f;  // clew height above the track line
+  float f_LP = 5.6f;            // luff perpendicular
+  float f_AngleTire = 0.4f;     // sheeting point on the luff, fraction
+  float f_Quete = 0;            // mast rake, radians
+  float f_LuffTapeOffset = 0;   // luff tape behind the stay line
+  float f_incidence = 0;        // foot angle, radians
+  std::string f_RefSupport;     // kept as a reference; nothing is placed with it
+  // 0: the sheeting fraction is of the largest luff above the tack set point; otherwise of
+  // the finished luff.
+  int32_t f_angleTireMode = 1;
+  int32_t f_refMesureTrackIsDeck = 0;  // 0: R1, R2 from the tack fitting; else from the deck point
+  float f_trackExt = 0;                // track extension beyond its aft end
+  int32_t f_ModeCalculCorne = 1;       // 0: gaff values of the old convention, converted once
 
   t_ptri_genois4();
   t_ptri_genois4(const t_ptri_genois4& p_source) = default;
@@ -60,9 +62,29 @@ class t_tri_genois4 : public t_triangulation {
 public:
   // Indices of the parameter properties.
   enum : int32_t {
-    kI = 1, kJ, kLuffMax, kMargeLuff, kSangle, kEstrope, kTackSet, kR1, kR2, kD1, kD2,
-    kHeightClewPt, kLP, kAngleTire, kQuete, kLongueur_corne, kAngle_corne, kTwist_corne,
-    kIncidence, kSheerlineHeightDiff, kRefMesureTrackIsDeck, kTrackExt, kAngleTireMode,
+    kI = 1,
+    kJ,
+    kLuffMax,
+    kMargeLuff,
+    kSangle,
+    kEstrope,
+    kTackSet,
+    kR1,
+    kR2,
+    kD1,
+    kD2,
+    kHeightClewPt,
+    kLP,
+    kAngleTire,
+    kQuete,
+    kLongueur_corne,
+    kAngle_corne,
+    kTwist_corne,
+    kIncidence,
+    kSheerlineHeightDiff,
+    kRefMesureTrackIsDeck,
+    kTrackExt,
+    kAngleTireMode,
     kLuffTapeOffset
   };
 
@@ -72,19 +94,19 @@ public:
   ~t_tri_genois4() override;
 
   // ---- Fields, in the centre plane
-  t_vect2 f_origine{};        // forestay deck point
+  t_vect2 f_origine{};  // forestay deck point
   t_vect2 f_MastFoot{};
-  t_vect2 f_MastHead{};       // top of I
-  t_vect2 f_amureBrute{};     // tack fitting on the stay
-  t_vect2 f_DrisseBrute{};    // highest halyard point
-  t_vect2 f_DrisseNet{};      // top of the luff after the margin
-  t_vect2 f_posRav{};         // front track end
-  t_vect2 f_posRap{};         // aft track end
-  t_vect2 f_posClewSurRail{}; // sheet car on the track
-  t_vect2 f_clewDirSurLuff{}; // sheeting point on the luff
-  t_vect2 f_AmureAvantLuffTapeOffset{};  // tack on the stay line
-  t_vect2 f_DrisseAvantLuffTapeOffset{}; // head on the stay line
-  t_vect2 f_WaterLineBack{};  // a reference line at the mast-foot height
+  t_vect2 f_MastHead{};                   // top of I
+  t_vect2 f_amureBrute{};                 // tack fitting on the stay
+  t_vect2 f_DrisseBrute{};                // highest halyard point
+  t_vect2 f_DrisseNet{};                  // top of the luff after the margin
+  t_vect2 f_posRav{};                     // front track end
+  t_vect2 f_posRap{};                     // aft track end
+  t_vect2 f_posClewSurRail{};             // sheet car on the track
+  t_vect2 f_clewDirSurLuff{};             // sheeting point on the luff
+  t_vect2 f_AmureAvantLuffTapeOffset{};   // tack on the stay line
+  t_vect2 f_DrisseAvantLuffTapeOffset{};  // head on the stay line
+  t_vect2 f_WaterLineBack{};              // a reference line at the mast-foot height
   t_vect2 f_WaterLineFront{};
   float f_PosEcouteSurRail = 0;  // car along the track, the extension included
 

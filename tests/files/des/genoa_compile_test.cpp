@@ -37,7 +37,8 @@ TEST_F(GenoisDES, RigWithBothGenoaKindsCompilesAndPublishesTheirAnchorages) {
       "]",
       "[GEOGENOA4",
       "nom=Genois4",
-      "description=(11.8,4,12,1.2,0.04,0,0.3,5,7,11.3,11.6,0.4,5.6,40,0,0.02,0,0,0,,0.15,0,0,1,1,0)",
+      "description=(11.8,4,12,1.2,0.04,0,0.3,5,7,11.3,11.6,0.4,5.6,40,0,0.02,0,0,0,,0.15,0,0,1,1,"
+      "0)",
       "]",
       "}",
   }));
@@ -62,8 +63,8 @@ TEST_F(GenoisDES, RigWithBothGenoaKindsCompilesAndPublishesTheirAnchorages) {
   ASSERT_TRUE(g3->TrianguValide());
   ASSERT_TRUE(g4->TrianguValide());
   EXPECT_EQ(g3->GetNomAncragesInduits().Lines(),
-            (Noms{"Clew", "Tack", "HeadFwd", "HeadAft", "HeadAnc", "TackAnc", "TrackFwd", "TrackAft",
-                  "TrackTraveler", "Hound"}));
+            (Noms{"Clew", "Tack", "HeadFwd", "HeadAft", "HeadAnc", "TackAnc", "TrackFwd",
+                  "TrackAft", "TrackTraveler", "Hound"}));
   EXPECT_EQ(g4->GetNomAncragesInduits().Lines(), (Noms{"Clew", "Tack", "HeadFwd", "HeadAft"}));
   // The kind-3 hounds stand on the support's front mast line, 7.7 from the stem.
   const t_vect3 capelage = g3->GetAncragesInduits().get_element(9);
@@ -77,7 +78,7 @@ TEST_F(GenoisDES, EveryKeywordFormBuildsItsKind) {
   const struct {
     const char* mot;
     int32_t genre;
-  } formes[] = {{"[GEOGENOA", TRIGE3}, {"[geometry_genoa_3", TRIGE3}, {"[TriGe3", TRIGE3},
+  } formes[] = {{"[GEOGENOA", TRIGE3},  {"[geometry_genoa_3", TRIGE3}, {"[TriGe3", TRIGE3},
                 {"[GEOGENOA4", TRIGE4}, {"[GEOMETRY_GENOA_4", TRIGE4}, {"[trige4", TRIGE4}};
   for (const auto& f : formes) {
     SCOPED_TRACE(f.mot);

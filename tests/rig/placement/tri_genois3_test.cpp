@@ -89,7 +89,8 @@ TEST_F(TriGenois3, DefaultsGiveAValidGenoaOnTheStay) {
   EXPECT_LE(pos, 1);
   // The car lies on the track where the sheet from the sheeting point through the clew meets it.
   const t_vect2 car = geo.f_posClewSurRail;
-  EXPECT_TRUE(PointsProches(en3(car), {Rav[0] + pos * 0.95f * w[0], Rav[1] + pos * 0.95f * w[1], 0}, kTol));
+  EXPECT_TRUE(
+      PointsProches(en3(car), {Rav[0] + pos * 0.95f * w[0], Rav[1] + pos * 0.95f * w[1], 0}, kTol));
   const t_vect2 S = geo.f_clewDirSurLuff;
   EXPECT_NEAR((C[0] - S[0]) * (car[1] - S[1]) - (C[1] - S[1]) * (car[0] - S[0]), 0, 1e-3f);
   // The corners' anchorages: stay anchorage, swivel and car.
@@ -99,8 +100,14 @@ TEST_F(TriGenois3, DefaultsGiveAValidGenoaOnTheStay) {
   EXPECT_EQ(geo.f_cadenes, (t_vect2{-2.1f, 0}));
   // The sheeting angles are those of the leech with the lines from the track ends.
   const t_vect2 chute{en2(t.drisse)[0] - C[0], en2(t.drisse)[1] - C[1]};
-  EXPECT_NEAR(geo.AngleChRar(), angle_signe_vecteurs_2d(chute, {C[0] - Rar[0], C[1] - Rar[1]}) * 180 / std::numbers::pi, 1e-3);
-  EXPECT_NEAR(geo.AngleChRav(), angle_signe_vecteurs_2d(chute, {C[0] - Rav[0], C[1] - Rav[1]}) * 180 / std::numbers::pi, 1e-3);
+  EXPECT_NEAR(
+      geo.AngleChRar(),
+      angle_signe_vecteurs_2d(chute, {C[0] - Rar[0], C[1] - Rar[1]}) * 180 / std::numbers::pi,
+      1e-3);
+  EXPECT_NEAR(
+      geo.AngleChRav(),
+      angle_signe_vecteurs_2d(chute, {C[0] - Rav[0], C[1] - Rav[1]}) * 180 / std::numbers::pi,
+      1e-3);
 }
 
 TEST_F(TriGenois3, PublishesTenAnchoragesInOrder) {
@@ -112,12 +119,20 @@ TEST_F(TriGenois3, PublishesTenAnchoragesInOrder) {
   const t_liste_vect3& points = geo.GetAncragesInduits();
   ASSERT_EQ(points.Count(), 10);
   const t_vect2 E = geo.EmerillonDrisse();
-  const t_vect3 attendus[10] = {t.ecoute,         t.amure,         t.drisse,
-                                t.corne,          en3(E),          {0, 0, 0},
-                                en3(geo.rail_avant()), en3(geo.rail_arriere()), en3(geo.f_posClewSurRail),
+  const t_vect3 attendus[10] = {t.ecoute,
+                                t.amure,
+                                t.drisse,
+                                t.corne,
+                                en3(E),
+                                {0, 0, 0},
+                                en3(geo.rail_avant()),
+                                en3(geo.rail_arriere()),
+                                en3(geo.f_posClewSurRail),
                                 en3(E)};  // no hounds offset: the hounds at the swivel
-  for (int32_t i = 0; i < 10; ++i) EXPECT_TRUE(PointsProches(points.get_element(i), attendus[i], 1e-6f)) << i;
-  for (int32_t i = 0; i < 10; ++i) EXPECT_EQ(geo.GetRotAncragesInduits().get_element(i), mat44_identite);
+  for (int32_t i = 0; i < 10; ++i)
+    EXPECT_TRUE(PointsProches(points.get_element(i), attendus[i], 1e-6f)) << i;
+  for (int32_t i = 0; i < 10; ++i)
+    EXPECT_EQ(geo.GetRotAncragesInduits().get_element(i), mat44_identite);
 }
 
 TEST_F(TriGenois3, SheetingPointIsAFractionOfTheStayOrOfTheLuff) {
@@ -125,7 +140,8 @@ TEST_F(TriGenois3, SheetingPointIsAFractionOfTheStayOrOfTheLuff) {
     int32_t mode;
     float attendu;
   };
-  const Cas cas[] = {{0, 0.4f * 7.4f}, {1, 0.1f + 0.4f * (7.4f - 0.1f - 0.1f)}, {2, 0.1f + 0.4f * 7.2f}};
+  const Cas cas[] = {
+      {0, 0.4f * 7.4f}, {1, 0.1f + 0.4f * (7.4f - 0.1f - 0.1f)}, {2, 0.1f + 0.4f * 7.2f}};
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.mode);
     auto bloc = std::make_unique<t_ptri_genois3>();
@@ -154,7 +170,8 @@ TEST_F(TriGenois3, InvalidInputEndsWithTheFallbackTriangleAndOneMessage) {
   };
   const Cas cas[] = {
       {"no stay triangle", 7.4f, 3.3f, 12, 7.42f, 4.25f},
-      {"front end on the anchorage, stay as long as the swivel distance", 7.2f, 0, 7.2f, 7.42f, 4.25f},
+      {"front end on the anchorage, stay as long as the swivel distance", 7.2f, 0, 7.2f, 7.42f,
+       4.25f},
       {"swivel distances break the track triangle", 7.4f, 3.3f, 7.2f, 9, 4.25f},
       {"zero swivel distance", 7.4f, 3.3f, 0, 7.42f, 4.25f},
       {"zero swivel distance, stay on the deck", 7.4f, 7.4f, 0, 1, 8.4f},
@@ -180,7 +197,8 @@ TEST_F(TriGenois3, InvalidInputEndsWithTheFallbackTriangleAndOneMessage) {
     EXPECT_EQ(geo.GetAncragesInduits().Count(), 0);
     // The figure stays drawable and the block keeps its gaff values.
     for (int32_t i = 0; i < geo.f_Noeuds.Count(); ++i)
-      for (int32_t k = 0; k < 3; ++k) EXPECT_TRUE(std::isfinite(geo.f_Noeuds.get_element(i)[k])) << i;
+      for (int32_t k = 0; k < 3; ++k)
+        EXPECT_TRUE(std::isfinite(geo.f_Noeuds.get_element(i)[k])) << i;
     EXPECT_TRUE(std::isfinite(geo.PosEcouteSurRail()));
     EXPECT_EQ(geo.pTriGenois3().f_ModeCalculCorne, 0);
     EXPECT_EQ(geo.pTriGenois3().f_angle_corne, 0.3f);
@@ -223,7 +241,8 @@ TEST_F(TriGenois3, OlderGaffValuesAreConvertedOnceKeepingThePeak) {
   const t_triangle t = geo.Triangle();
   const t_ptri_genois3& p = geo.pTriGenois3();
   EXPECT_EQ(p.f_ModeCalculCorne, 1);
-  const t_vect3 ancien = PointParAnglesDansTriangle3d(t.amure, t.drisse, t.ecoute, 0.8f, 0.4f, 0.25f, 0);
+  const t_vect3 ancien =
+      PointParAnglesDansTriangle3d(t.amure, t.drisse, t.ecoute, 0.8f, 0.4f, 0.25f, 0);
   EXPECT_TRUE(PointsProches(t.corne, ancien, 1e-5f));
 
   // The next computation converts nothing more; the saved line carries mode 1.
@@ -262,14 +281,22 @@ TEST_F(TriGenois3, IndexedPropertiesReadAndWriteTheirFields) {
   t_tri_genois3 geo;
   t_ptri_genois3& p = geo.pTriGenois3();
   float* const champs[18] = {nullptr,
-                             &p.f_Amure_RailAvant,   &p.f_Amure_RailArriere,
-                             &p.f_EmerillonDrisse_RailAvant, &p.f_EmerillonDrisse_RailArriere,
-                             &p.f_longueur_etais,    &p.f_Lp,
-                             &p.f_hauteur_ecoute,    &p.f_marge_Amure,
-                             &p.f_marge_Drisse,      &p.f_Amure_BasHaubans,
-                             &p.f_longueur_corne,    &p.f_angle_corne,
-                             &p.f_twist_corne,       &p.f_incidence,
-                             &p.f_AngleTire,         nullptr,
+                             &p.f_Amure_RailAvant,
+                             &p.f_Amure_RailArriere,
+                             &p.f_EmerillonDrisse_RailAvant,
+                             &p.f_EmerillonDrisse_RailArriere,
+                             &p.f_longueur_etais,
+                             &p.f_Lp,
+                             &p.f_hauteur_ecoute,
+                             &p.f_marge_Amure,
+                             &p.f_marge_Drisse,
+                             &p.f_Amure_BasHaubans,
+                             &p.f_longueur_corne,
+                             &p.f_angle_corne,
+                             &p.f_twist_corne,
+                             &p.f_incidence,
+                             &p.f_AngleTire,
+                             nullptr,
                              &p.f_CapelageToEmerillon};
   geo.BeginUpdate();
   for (int32_t i = 1; i <= 17; ++i) {
@@ -314,12 +341,13 @@ TEST_F(TriGenois3, ScaleElemScalesTheLengthsAndThePositionOnly) {
 
   geo.ScaleElem(2, nullptr);
   const t_ptri_genois3& p = geo.pTriGenois3();
-  for (auto champ : {&t_ptri_genois3::f_longueur_corne, &t_ptri_genois3::f_Amure_RailAvant,
-                     &t_ptri_genois3::f_Amure_RailArriere, &t_ptri_genois3::f_EmerillonDrisse_RailAvant,
-                     &t_ptri_genois3::f_EmerillonDrisse_RailArriere, &t_ptri_genois3::f_longueur_etais,
-                     &t_ptri_genois3::f_marge_Amure, &t_ptri_genois3::f_marge_Drisse,
-                     &t_ptri_genois3::f_CapelageToEmerillon, &t_ptri_genois3::f_hauteur_ecoute,
-                     &t_ptri_genois3::f_Lp, &t_ptri_genois3::f_Amure_BasHaubans})
+  for (auto champ :
+       {&t_ptri_genois3::f_longueur_corne, &t_ptri_genois3::f_Amure_RailAvant,
+        &t_ptri_genois3::f_Amure_RailArriere, &t_ptri_genois3::f_EmerillonDrisse_RailAvant,
+        &t_ptri_genois3::f_EmerillonDrisse_RailArriere, &t_ptri_genois3::f_longueur_etais,
+        &t_ptri_genois3::f_marge_Amure, &t_ptri_genois3::f_marge_Drisse,
+        &t_ptri_genois3::f_CapelageToEmerillon, &t_ptri_genois3::f_hauteur_ecoute,
+        &t_ptri_genois3::f_Lp, &t_ptri_genois3::f_Amure_BasHaubans})
     EXPECT_EQ(p.*champ, 2 * (avant.*champ));
   for (auto champ : {&t_ptri_genois3::f_angle_corne, &t_ptri_genois3::f_twist_corne,
                      &t_ptri_genois3::f_incidence, &t_ptri_genois3::f_AngleTire})
@@ -328,7 +356,8 @@ TEST_F(TriGenois3, ScaleElemScalesTheLengthsAndThePositionOnly) {
   EXPECT_EQ(p.f_ModeCalculCorne, 1);
   EXPECT_EQ(p.posi, (t_vect3{2, 4, 6}));
   const t_triangle triApres = geo.Triangle();
-  EXPECT_TRUE(PointsProches(triApres.ecoute, {2 * triAvant.ecoute[0], 2 * triAvant.ecoute[1], 0}, 2e-4f));
+  EXPECT_TRUE(
+      PointsProches(triApres.ecoute, {2 * triAvant.ecoute[0], 2 * triAvant.ecoute[1], 0}, 2e-4f));
 
   geo.ScaleElem(0.5f, &geo);
   EXPECT_EQ(p.posi, (t_vect3{2, 4, 6}));
@@ -387,25 +416,37 @@ TEST_F(TriGenois3, WireFigureWithoutSupportIsInLocalPoints) {
   const t_vect2 E = geo.EmerillonDrisse(), A = geo.AncEtai(), Rar = geo.rail_arriere(),
                 Rav = geo.rail_avant(), K = geo.f_cadenes;
   const t_vect2 C = en2(t.ecoute);
-  const float d = std::min(norme2({C[0] - Rar[0], C[1] - Rar[1]}), norme2({C[0] - Rav[0], C[1] - Rav[1]})) / 3;
+  const float d =
+      std::min(norme2({C[0] - Rar[0], C[1] - Rar[1]}), norme2({C[0] - Rav[0], C[1] - Rav[1]})) / 3;
   auto vers = [&](const t_vect2& P, const t_vect2& Q, float k) {
     const float l = norme2({Q[0] - P[0], Q[1] - P[1]});
     return t_vect3{P[0] + k * (Q[0] - P[0]) / l, P[1] + k * (Q[1] - P[1]) / l, 0};
   };
   const t_vect2 u{E[0] / 7.4f, E[1] / 7.4f};
-  const t_vect3 attendus[18] = {
-      t.ecoute, t.corne, t.drisse, t.amure, en3(E), en3(A), en3(Rar), en3(Rav), en3(K),
-      {K[0] + 0.05f * (E[0] - K[0]), K[1] + 0.05f * (E[1] - K[1]), 0},
-      en3(geo.f_posClewSurRail), en3(geo.f_clewDirSurLuff), vers(Rar, C, d), vers(Rav, C, d),
-      {-0.74f, 0, 0},
-      {E[0] + 0.5f * u[0], E[1] + 0.5f * u[1], 0},
-      {E[0] - 0.074f * u[1], E[1] + 0.074f * u[0], 0},
-      {E[0] + 0.074f * u[1], E[1] - 0.074f * u[0], 0}};
+  const t_vect3 attendus[18] = {t.ecoute,
+                                t.corne,
+                                t.drisse,
+                                t.amure,
+                                en3(E),
+                                en3(A),
+                                en3(Rar),
+                                en3(Rav),
+                                en3(K),
+                                {K[0] + 0.05f * (E[0] - K[0]), K[1] + 0.05f * (E[1] - K[1]), 0},
+                                en3(geo.f_posClewSurRail),
+                                en3(geo.f_clewDirSurLuff),
+                                vers(Rar, C, d),
+                                vers(Rav, C, d),
+                                {-0.74f, 0, 0},
+                                {E[0] + 0.5f * u[0], E[1] + 0.5f * u[1], 0},
+                                {E[0] - 0.074f * u[1], E[1] + 0.074f * u[0], 0},
+                                {E[0] + 0.074f * u[1], E[1] - 0.074f * u[0], 0}};
   ASSERT_GE(noeuds.Count(), 18);
-  for (int32_t i = 0; i < 18; ++i) EXPECT_TRUE(PointsProches(noeuds.get_element(i), attendus[i], kTol)) << i;
+  for (int32_t i = 0; i < 18; ++i)
+    EXPECT_TRUE(PointsProches(noeuds.get_element(i), attendus[i], kTol)) << i;
   EXPECT_NEAR(distance(noeuds.get_element(16), noeuds.get_element(17)), 7.4f / 50, kTol);
 
-  const std::vector<std::vector<int32_t>> lignes = {{2, 4}, {3, 5}, {6, 7}, {10, 0}, {6, 12},
+  const std::vector<std::vector<int32_t>> lignes = {{2, 4},  {3, 5},  {6, 7},  {10, 0}, {6, 12},
                                                     {7, 13}, {5, 14}, {4, 15}, {16, 17}};
   ASSERT_GE(geo.f_Mailles.Count(), 9);
   for (int32_t i = 0; i < 9; ++i) EXPECT_EQ(rangee(geo.f_Mailles, i), lignes[size_t(i)]) << i;
@@ -429,8 +470,10 @@ TEST_F(TriGenois3, DashedChainplateLineOnlyOffTheAnchorage) {
     EXPECT_EQ(ligne[0], 18 + 2 * i);
     EXPECT_EQ(ligne[1], 19 + 2 * i);
     EXPECT_NEAR(distance(noeuds.get_element(ligne[0]), noeuds.get_element(ligne[1])), tiret, kTol);
-    if (i > 0)  // the gap before each dash
-      EXPECT_NEAR(distance(noeuds.get_element(ligne[0] - 1), noeuds.get_element(ligne[0])), 0.01f * total, kTol);
+    if (i > 0) {  // the gap before each dash
+      EXPECT_NEAR(distance(noeuds.get_element(ligne[0] - 1), noeuds.get_element(ligne[0])),
+                  0.01f * total, kTol);
+    }
     tiret *= 0.7f;
   }
 
@@ -475,7 +518,8 @@ TEST_F(TriGenois3Support, HoundsGoOntoTheFrontMastLine) {
   const t_triangle t = geo->Triangle();
   EXPECT_TRUE(PointsProches(noeuds.get_element(0), placer(*geo, t.ecoute), 1e-5f));
   EXPECT_TRUE(PointsProches(noeuds.get_element(2), placer(*geo, t.drisse), 1e-5f));
-  EXPECT_TRUE(PointsProches(geo->GetAncragesInduits().get_element(0), placer(*geo, t.ecoute), 1e-5f));
+  EXPECT_TRUE(
+      PointsProches(geo->GetAncragesInduits().get_element(0), placer(*geo, t.ecoute), 1e-5f));
   EXPECT_TRUE(PointsProches(geo->GetAncragesInduits().get_element(9), capelage, 0));
   EXPECT_TRUE(PointsProches(geo->GetAncragesInduits().get_element(5), {0, 0, 0}, kTol));
   // The foot angle turns the clew out of the centre plane about the luff.
@@ -491,7 +535,8 @@ TEST_F(TriGenois3Support, AStayBeyondTheMastTakesTheRakedLineRoot) {
   };
   const double J = 3, quete = 0.0174533;
   const double R = 40;
-  const double xLoin = -J * std::sin(quete) + std::sqrt(J * J * std::sin(quete) * std::sin(quete) - J * J + R * R);
+  const double xLoin =
+      -J * std::sin(quete) + std::sqrt(J * J * std::sin(quete) * std::sin(quete) - J * J + R * R);
   const Cas cas[] = {{"past the masthead", 40, xLoin}, {"short of the mast", 2, 100000}};
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);

@@ -79,8 +79,10 @@ TEST_F(TriGenois4, DefaultsGiveAValidGenoaOnTheForestay) {
   // The clew: LP from the stay line, its height above the track line.
   EXPECT_NEAR(std::fabs(u[0] * t.ecoute[1] - u[1] * t.ecoute[0]), 5.6f, kTol);
   const float lr = dist2(geo.f_posRap, geo.f_posRav);
-  const t_vect2 w{(geo.f_posRap[0] - geo.f_posRav[0]) / lr, (geo.f_posRap[1] - geo.f_posRav[1]) / lr};
-  EXPECT_NEAR(w[0] * (t.ecoute[1] - geo.f_posRav[1]) - w[1] * (t.ecoute[0] - geo.f_posRav[0]), -0.4f, kTol);
+  const t_vect2 w{(geo.f_posRap[0] - geo.f_posRav[0]) / lr,
+                  (geo.f_posRap[1] - geo.f_posRav[1]) / lr};
+  EXPECT_NEAR(w[0] * (t.ecoute[1] - geo.f_posRav[1]) - w[1] * (t.ecoute[0] - geo.f_posRav[0]),
+              -0.4f, kTol);
   EXPECT_NEAR(distance(t.corne, t.drisse), 0.02f, kTol);
   EXPECT_EQ(t.drisse[2], 0);
 
@@ -242,7 +244,8 @@ TEST_F(TriGenois4, InvalidInputEndsWithTheFallbackTriangleAndOneMessage) {
     EXPECT_EQ(geo.GetAncragesInduits().Count(), 0);
     EXPECT_EQ(geo.GetNomAncragesInduits().Count(), 0);
     for (int32_t i = 0; i < geo.f_Noeuds.Count(); ++i)
-      for (int32_t k = 0; k < 3; ++k) EXPECT_TRUE(std::isfinite(geo.f_Noeuds.get_element(i)[k])) << i;
+      for (int32_t k = 0; k < 3; ++k)
+        EXPECT_TRUE(std::isfinite(geo.f_Noeuds.get_element(i)[k])) << i;
     EXPECT_TRUE(std::isfinite(geo.PosEcouteSurRail()));
     EXPECT_EQ(geo.pTriGenois4().f_ModeCalculCorne, 0);
     EXPECT_EQ(geo.pTriGenois4().f_angle_corne, 0.3f);
@@ -262,7 +265,8 @@ TEST_F(TriGenois4, OlderGaffValuesAreConvertedOnceKeepingThePeak) {
   t_tri_genois4 geo(std::move(b));
   const t_triangle t = geo.Triangle();
   EXPECT_EQ(geo.pTriGenois4().f_ModeCalculCorne, 1);
-  const t_vect3 ancien = PointParAnglesDansTriangle3d(t.amure, t.drisse, t.ecoute, 0.6f, -0.3f, 0.2f, 0);
+  const t_vect3 ancien =
+      PointParAnglesDansTriangle3d(t.amure, t.drisse, t.ecoute, 0.6f, -0.3f, 0.2f, 0);
   EXPECT_TRUE(PointsProches(t.corne, ancien, 1e-5f));
   const float angle = geo.pTriGenois4().f_angle_corne;
   geo.invalider3D();
@@ -291,12 +295,30 @@ TEST_F(TriGenois4, HeadAndFootAnglesAreGivenInDegrees) {
 TEST_F(TriGenois4, IndexedPropertiesReadAndWriteTheirFields) {
   t_tri_genois4 geo;
   t_ptri_genois4& p = geo.pTriGenois4();
-  float* const reels[25] = {nullptr,         &p.f_I,          &p.f_J,          &p.f_LuffMax,
-                            &p.f_MargeLuff,  &p.f_Sangle,     &p.f_Estrope,    &p.f_TackSet,
-                            &p.f_R1,         &p.f_R2,         &p.f_D1,         &p.f_D2,
-                            &p.f_HeightClewPt, &p.f_LP,       &p.f_AngleTire,  &p.f_Quete,
-                            &p.f_longueur_corne, &p.f_angle_corne, &p.f_twist_corne, &p.f_incidence,
-                            &p.f_SheerlineHeightDiff, nullptr, &p.f_trackExt, nullptr,
+  float* const reels[25] = {nullptr,
+                            &p.f_I,
+                            &p.f_J,
+                            &p.f_LuffMax,
+                            &p.f_MargeLuff,
+                            &p.f_Sangle,
+                            &p.f_Estrope,
+                            &p.f_TackSet,
+                            &p.f_R1,
+                            &p.f_R2,
+                            &p.f_D1,
+                            &p.f_D2,
+                            &p.f_HeightClewPt,
+                            &p.f_LP,
+                            &p.f_AngleTire,
+                            &p.f_Quete,
+                            &p.f_longueur_corne,
+                            &p.f_angle_corne,
+                            &p.f_twist_corne,
+                            &p.f_incidence,
+                            &p.f_SheerlineHeightDiff,
+                            nullptr,
+                            &p.f_trackExt,
+                            nullptr,
                             &p.f_LuffTapeOffset};
   geo.BeginUpdate();
   for (int32_t i = 1; i <= 24; ++i) {
@@ -335,12 +357,13 @@ TEST_F(TriGenois4, ScaleElemScalesTheSixteenLengthsAndThePositionOnly) {
   const t_triangle triAvant = geo.Triangle();
   geo.ScaleElem(2, nullptr);
   const t_ptri_genois4& p = geo.pTriGenois4();
-  for (auto champ : {&t_ptri_genois4::f_longueur_corne, &t_ptri_genois4::f_I, &t_ptri_genois4::f_J,
-                     &t_ptri_genois4::f_SheerlineHeightDiff, &t_ptri_genois4::f_LuffMax,
-                     &t_ptri_genois4::f_Sangle, &t_ptri_genois4::f_Estrope, &t_ptri_genois4::f_TackSet,
-                     &t_ptri_genois4::f_R1, &t_ptri_genois4::f_R2, &t_ptri_genois4::f_D1,
-                     &t_ptri_genois4::f_D2, &t_ptri_genois4::f_HeightClewPt, &t_ptri_genois4::f_LP,
-                     &t_ptri_genois4::f_LuffTapeOffset, &t_ptri_genois4::f_trackExt})
+  for (auto champ :
+       {&t_ptri_genois4::f_longueur_corne, &t_ptri_genois4::f_I, &t_ptri_genois4::f_J,
+        &t_ptri_genois4::f_SheerlineHeightDiff, &t_ptri_genois4::f_LuffMax,
+        &t_ptri_genois4::f_Sangle, &t_ptri_genois4::f_Estrope, &t_ptri_genois4::f_TackSet,
+        &t_ptri_genois4::f_R1, &t_ptri_genois4::f_R2, &t_ptri_genois4::f_D1, &t_ptri_genois4::f_D2,
+        &t_ptri_genois4::f_HeightClewPt, &t_ptri_genois4::f_LP, &t_ptri_genois4::f_LuffTapeOffset,
+        &t_ptri_genois4::f_trackExt})
     EXPECT_EQ(p.*champ, 2 * (avant.*champ));
   for (auto champ : {&t_ptri_genois4::f_MargeLuff, &t_ptri_genois4::f_AngleTire,
                      &t_ptri_genois4::f_Quete, &t_ptri_genois4::f_angle_corne,
@@ -349,7 +372,8 @@ TEST_F(TriGenois4, ScaleElemScalesTheSixteenLengthsAndThePositionOnly) {
   EXPECT_EQ(p.f_refMesureTrackIsDeck, 0);
   EXPECT_EQ(p.f_angleTireMode, 1);
   EXPECT_EQ(p.posi, (t_vect3{2, 4, 6}));
-  EXPECT_TRUE(PointsProches(geo.Ecoute(), {2 * triAvant.ecoute[0], 2 * triAvant.ecoute[1], 0}, 2e-4f));
+  EXPECT_TRUE(
+      PointsProches(geo.Ecoute(), {2 * triAvant.ecoute[0], 2 * triAvant.ecoute[1], 0}, 2e-4f));
   geo.ScaleElem(0.5f, &geo);
   EXPECT_EQ(p.posi, (t_vect3{2, 4, 6}));
 }
@@ -407,15 +431,32 @@ TEST_F(TriGenois4, WireFigureNodesAndLines) {
   };
   // The reference line runs at the mast-foot height from the aft track end (aft of the
   // mast here) to the stem, pushed out by a tenth of its length at both ends.
-  const t_vect3 attendus[22] = {
-      t.ecoute, t.corne, t.drisse, t.amure, {0, 0, 0}, {0, 0, 0}, {0, 10, 0}, {0, 0, 0},
-      {0, 8, 0}, {0, 0.988f * 8, 0}, {-3, 4, 0}, {-7.5f, 4, 0}, en3(geo.f_posClewSurRail),
-      {0, 3.2f, 0}, vers(t.ecoute, t.drisse, 1 / 14.0f), vers(t.drisse, t.ecoute, 1 / 14.0f),
-      vers(t.ecoute, t.amure, 0.1f), vers(t.amure, t.ecoute, 0.1f), {-7.5f - 0.75f, 0, 0},
-      {0.75f, 0, 0}, {0, 0.04f, 0}, {0, 0.988f * 8 - 0.04f, 0}};
-  for (int32_t i = 0; i < 22; ++i) EXPECT_TRUE(PointsProches(noeuds.get_element(i), attendus[i], kTol)) << i;
-  const std::vector<std::vector<int32_t>> lignes = {{4, 8}, {4, 5},  {5, 6},   {10, 11},
-                                                    {12, 0}, {3, 17}, {0, 16}, {2, 15},
+  const t_vect3 attendus[22] = {t.ecoute,
+                                t.corne,
+                                t.drisse,
+                                t.amure,
+                                {0, 0, 0},
+                                {0, 0, 0},
+                                {0, 10, 0},
+                                {0, 0, 0},
+                                {0, 8, 0},
+                                {0, 0.988f * 8, 0},
+                                {-3, 4, 0},
+                                {-7.5f, 4, 0},
+                                en3(geo.f_posClewSurRail),
+                                {0, 3.2f, 0},
+                                vers(t.ecoute, t.drisse, 1 / 14.0f),
+                                vers(t.drisse, t.ecoute, 1 / 14.0f),
+                                vers(t.ecoute, t.amure, 0.1f),
+                                vers(t.amure, t.ecoute, 0.1f),
+                                {-7.5f - 0.75f, 0, 0},
+                                {0.75f, 0, 0},
+                                {0, 0.04f, 0},
+                                {0, 0.988f * 8 - 0.04f, 0}};
+  for (int32_t i = 0; i < 22; ++i)
+    EXPECT_TRUE(PointsProches(noeuds.get_element(i), attendus[i], kTol)) << i;
+  const std::vector<std::vector<int32_t>> lignes = {{4, 8},  {4, 5},   {5, 6},  {10, 11},
+                                                    {12, 0}, {3, 17},  {0, 16}, {2, 15},
                                                     {0, 14}, {18, 19}, {3, 20}, {2, 21}};
   ASSERT_EQ(geo.f_Mailles.Count(), 12);
   for (int32_t i = 0; i < 12; ++i) EXPECT_EQ(rangee(geo.f_Mailles, i), lignes[size_t(i)]) << i;

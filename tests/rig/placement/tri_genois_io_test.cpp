@@ -111,14 +111,15 @@ TEST_F(TriGenoisDES, Kind3BlockWritesTheCommonLinesThenNineteenValues) {
       "description=(3.25,4.5,7.125,7.5,7.375,0.3125,3.5,0.125,0.0625,2.25,0.5," +
       Deg(p.f_angle_corne) + "," + Deg(p.f_twist_corne) + "," + Deg(p.f_incidence) +
       ",Mât,1,37.5,0,0.75)";
-  const std::vector<std::string> attendu = {"[GEOGENOA",
-                                            "nom=G3",
-                                            "visible=1",
-                                            "couleur=(10,20,30,200)",
-                                            "position=(" + R(1.5) + "," + R(2) + "," + R(-0.25) + ")",
-                                            AnglesToTexteDES(p.angles),
-                                            description,
-                                            "]"};
+  const std::vector<std::string> attendu = {
+      "[GEOGENOA",
+      "nom=G3",
+      "visible=1",
+      "couleur=(10,20,30,200)",
+      "position=(" + R(1.5) + "," + R(2) + "," + R(-0.25) + ")",
+      AnglesToTexteDES(p.angles),
+      description,
+      "]"};
   EXPECT_EQ(liste.Lines(), attendu);
 }
 
@@ -127,13 +128,13 @@ TEST_F(TriGenoisDES, Kind3DescriptionReadsBack) {
   std::string ligne = source->GetLigneDescription();
   t_ptri_genois3 p;
   p.DES_InitFromLigneDescription(ligne);
-  for (auto champ : {&t_ptri_genois3::f_longueur_corne, &t_ptri_genois3::f_Amure_RailAvant,
-                     &t_ptri_genois3::f_Amure_RailArriere, &t_ptri_genois3::f_EmerillonDrisse_RailAvant,
-                     &t_ptri_genois3::f_EmerillonDrisse_RailArriere, &t_ptri_genois3::f_longueur_etais,
-                     &t_ptri_genois3::f_marge_Amure, &t_ptri_genois3::f_marge_Drisse,
-                     &t_ptri_genois3::f_CapelageToEmerillon, &t_ptri_genois3::f_hauteur_ecoute,
-                     &t_ptri_genois3::f_Lp, &t_ptri_genois3::f_Amure_BasHaubans,
-                     &t_ptri_genois3::f_AngleTire})
+  for (auto champ :
+       {&t_ptri_genois3::f_longueur_corne, &t_ptri_genois3::f_Amure_RailAvant,
+        &t_ptri_genois3::f_Amure_RailArriere, &t_ptri_genois3::f_EmerillonDrisse_RailAvant,
+        &t_ptri_genois3::f_EmerillonDrisse_RailArriere, &t_ptri_genois3::f_longueur_etais,
+        &t_ptri_genois3::f_marge_Amure, &t_ptri_genois3::f_marge_Drisse,
+        &t_ptri_genois3::f_CapelageToEmerillon, &t_ptri_genois3::f_hauteur_ecoute,
+        &t_ptri_genois3::f_Lp, &t_ptri_genois3::f_Amure_BasHaubans, &t_ptri_genois3::f_AngleTire})
     EXPECT_EQ(p.*champ, (*source).*champ);
   for (auto champ : {&t_ptri_genois3::f_angle_corne, &t_ptri_genois3::f_twist_corne,
                      &t_ptri_genois3::f_incidence})
@@ -152,11 +153,16 @@ TEST_F(TriGenoisDES, Kind3ShortAndGarbledDescriptions) {
   };
   const Cas cas[] = {
       // Fourteen values: an older text.
-      {"description=(3.3,4.25,7.2,7.42,7.4,0.25,3.43,0.1,0.1,2.1,0.02,0,0,0)", 3.3f, 0.4f, 0, 0, 0, ""},
-      {"description=(3.3,4.25,7.2,7.42,7.4,0.25,3.43,0.1,0.1,2.1,0.02,0,0,0,mat,1)", 3.3f, 0.4f, 0, 1, 0, "MAT"},
-      {"description=(3.3,4.25,7.2,7.42,7.4,0.25,3.43,0.1,0.1,2.1,0.02,0,0,0,,1,x,1,0.5)", 3.3f, 0.4f, 0.5f, 1, 1, ""},
-      {"description=(3.3,4.25,7.2,7.42,7.4,0.25,3.43,0.1,0.1,2.1,0.02,0,0,0,,1,,1,0.5)", 3.3f, 0.4f, 0.5f, 1, 1, ""},
-      {"description=(3.3,4.25,7.2,7.42,7.4,0.25,3.43,0.1,0.1,2.1,0.02,0,0,0,,1,25,1,0.5,9,9)", 3.3f, 0.25f, 0.5f, 1, 1, ""},
+      {"description=(3.3,4.25,7.2,7.42,7.4,0.25,3.43,0.1,0.1,2.1,0.02,0,0,0)", 3.3f, 0.4f, 0, 0, 0,
+       ""},
+      {"description=(3.3,4.25,7.2,7.42,7.4,0.25,3.43,0.1,0.1,2.1,0.02,0,0,0,mat,1)", 3.3f, 0.4f, 0,
+       1, 0, "MAT"},
+      {"description=(3.3,4.25,7.2,7.42,7.4,0.25,3.43,0.1,0.1,2.1,0.02,0,0,0,,1,x,1,0.5)", 3.3f,
+       0.4f, 0.5f, 1, 1, ""},
+      {"description=(3.3,4.25,7.2,7.42,7.4,0.25,3.43,0.1,0.1,2.1,0.02,0,0,0,,1,,1,0.5)", 3.3f, 0.4f,
+       0.5f, 1, 1, ""},
+      {"description=(3.3,4.25,7.2,7.42,7.4,0.25,3.43,0.1,0.1,2.1,0.02,0,0,0,,1,25,1,0.5,9,9)", 3.3f,
+       0.25f, 0.5f, 1, 1, ""},
       {"description=(abc,def;;x,)))", 0, 0.4f, 0, 0, 0, ""},
       {"garbage", 0, 0.4f, 0, 0, 0, ""},
       {"", 0, 0.4f, 0, 0, 0, ""},
@@ -201,10 +207,11 @@ TEST_F(TriGenoisDES, Kind4BlockWritesTwentySixValues) {
   EXPECT_EQ(liste[0], "[GEOGENOA4");
   EXPECT_EQ(liste[1], "nom=G4");
   EXPECT_EQ(liste[liste.Count() - 1], "]");
-  const std::string description =
-      "description=(12.5,4.25,12.75," + R(p.f_MargeLuff * 100) + "," + R(p.f_Sangle) + ",0.0625,0.375,5.5,7.25,11.5,11.75,0.5,5.75," +
-      R(p.f_AngleTire * 100) + "," + Deg(p.f_Quete) + ",0.25," + Deg(p.f_angle_corne) + "," +
-      Deg(p.f_twist_corne) + "," + Deg(p.f_incidence) + ",mat,0.125,1,0.25,0,1,0.03125)";
+  const std::string description = "description=(12.5,4.25,12.75," + R(p.f_MargeLuff * 100) + "," +
+                                  R(p.f_Sangle) + ",0.0625,0.375,5.5,7.25,11.5,11.75,0.5,5.75," +
+                                  R(p.f_AngleTire * 100) + "," + Deg(p.f_Quete) + ",0.25," +
+                                  Deg(p.f_angle_corne) + "," + Deg(p.f_twist_corne) + "," +
+                                  Deg(p.f_incidence) + ",mat,0.125,1,0.25,0,1,0.03125)";
   EXPECT_EQ(liste[liste.Count() - 2], description);
   EXPECT_EQ(R(p.f_MargeLuff * 100), "1.5");
   EXPECT_EQ(R(p.f_AngleTire * 100), "45");
@@ -215,12 +222,13 @@ TEST_F(TriGenoisDES, Kind4DescriptionReadsBack) {
   std::string ligne = source->GetLigneDescription();
   t_ptri_genois4 p;
   p.DES_InitFromLigneDescription(ligne);
-  for (auto champ : {&t_ptri_genois4::f_longueur_corne, &t_ptri_genois4::f_I, &t_ptri_genois4::f_J,
-                     &t_ptri_genois4::f_SheerlineHeightDiff, &t_ptri_genois4::f_LuffMax,
-                     &t_ptri_genois4::f_Sangle, &t_ptri_genois4::f_Estrope, &t_ptri_genois4::f_TackSet,
-                     &t_ptri_genois4::f_R1, &t_ptri_genois4::f_R2, &t_ptri_genois4::f_D1,
-                     &t_ptri_genois4::f_D2, &t_ptri_genois4::f_HeightClewPt, &t_ptri_genois4::f_LP,
-                     &t_ptri_genois4::f_LuffTapeOffset, &t_ptri_genois4::f_trackExt})
+  for (auto champ :
+       {&t_ptri_genois4::f_longueur_corne, &t_ptri_genois4::f_I, &t_ptri_genois4::f_J,
+        &t_ptri_genois4::f_SheerlineHeightDiff, &t_ptri_genois4::f_LuffMax,
+        &t_ptri_genois4::f_Sangle, &t_ptri_genois4::f_Estrope, &t_ptri_genois4::f_TackSet,
+        &t_ptri_genois4::f_R1, &t_ptri_genois4::f_R2, &t_ptri_genois4::f_D1, &t_ptri_genois4::f_D2,
+        &t_ptri_genois4::f_HeightClewPt, &t_ptri_genois4::f_LP, &t_ptri_genois4::f_LuffTapeOffset,
+        &t_ptri_genois4::f_trackExt})
     EXPECT_EQ(p.*champ, (*source).*champ);
   for (auto champ : {&t_ptri_genois4::f_MargeLuff, &t_ptri_genois4::f_AngleTire,
                      &t_ptri_genois4::f_Quete, &t_ptri_genois4::f_angle_corne,
@@ -293,14 +301,15 @@ TEST_P(TriGenoisStream, Kind3BlockHasItsExactSizeAndReadsBackEqual) {
   t_ptri_genois3 lu(s, kVersion, rt);
   EXPECT_EQ(s.Position(), s.Size());
   const t_ptri_genois3& a = *source;
-  for (auto champ : {&t_ptri_genois3::f_longueur_corne, &t_ptri_genois3::f_angle_corne,
-                     &t_ptri_genois3::f_twist_corne, &t_ptri_genois3::f_Amure_RailAvant,
-                     &t_ptri_genois3::f_Amure_RailArriere, &t_ptri_genois3::f_EmerillonDrisse_RailAvant,
-                     &t_ptri_genois3::f_EmerillonDrisse_RailArriere, &t_ptri_genois3::f_longueur_etais,
-                     &t_ptri_genois3::f_marge_Amure, &t_ptri_genois3::f_marge_Drisse,
-                     &t_ptri_genois3::f_CapelageToEmerillon, &t_ptri_genois3::f_hauteur_ecoute,
-                     &t_ptri_genois3::f_Lp, &t_ptri_genois3::f_Amure_BasHaubans,
-                     &t_ptri_genois3::f_AngleTire, &t_ptri_genois3::f_incidence})
+  for (auto champ :
+       {&t_ptri_genois3::f_longueur_corne, &t_ptri_genois3::f_angle_corne,
+        &t_ptri_genois3::f_twist_corne, &t_ptri_genois3::f_Amure_RailAvant,
+        &t_ptri_genois3::f_Amure_RailArriere, &t_ptri_genois3::f_EmerillonDrisse_RailAvant,
+        &t_ptri_genois3::f_EmerillonDrisse_RailArriere, &t_ptri_genois3::f_longueur_etais,
+        &t_ptri_genois3::f_marge_Amure, &t_ptri_genois3::f_marge_Drisse,
+        &t_ptri_genois3::f_CapelageToEmerillon, &t_ptri_genois3::f_hauteur_ecoute,
+        &t_ptri_genois3::f_Lp, &t_ptri_genois3::f_Amure_BasHaubans, &t_ptri_genois3::f_AngleTire,
+        &t_ptri_genois3::f_incidence})
     EXPECT_EQ(lu.*champ, a.*champ);
   EXPECT_EQ(lu.f_RefSupport, "Mât");
   EXPECT_EQ(lu.f_angleTireMode, 0);
@@ -328,15 +337,27 @@ TEST_P(TriGenoisStream, Kind4BlockHasItsExactSizeAndReadsBackEqual) {
   t_ptri_genois4 lu(s, kVersion, rt);
   EXPECT_EQ(s.Position(), s.Size());
   const t_ptri_genois4& a = *source;
-  for (auto champ : {&t_ptri_genois4::f_longueur_corne, &t_ptri_genois4::f_angle_corne,
-                     &t_ptri_genois4::f_twist_corne, &t_ptri_genois4::f_I, &t_ptri_genois4::f_J,
-                     &t_ptri_genois4::f_SheerlineHeightDiff, &t_ptri_genois4::f_LuffMax,
-                     &t_ptri_genois4::f_MargeLuff, &t_ptri_genois4::f_Sangle,
-                     &t_ptri_genois4::f_Estrope, &t_ptri_genois4::f_TackSet, &t_ptri_genois4::f_R1,
-                     &t_ptri_genois4::f_R2, &t_ptri_genois4::f_D1, &t_ptri_genois4::f_D2,
-                     &t_ptri_genois4::f_HeightClewPt, &t_ptri_genois4::f_LP,
-                     &t_ptri_genois4::f_AngleTire, &t_ptri_genois4::f_Quete,
-                     &t_ptri_genois4::f_LuffTapeOffset, &t_ptri_genois4::f_incidence,
+  for (auto champ : {&t_ptri_genois4::f_longueur_corne,
+                     &t_ptri_genois4::f_angle_corne,
+                     &t_ptri_genois4::f_twist_corne,
+                     &t_ptri_genois4::f_I,
+                     &t_ptri_genois4::f_J,
+                     &t_ptri_genois4::f_SheerlineHeightDiff,
+                     &t_ptri_genois4::f_LuffMax,
+                     &t_ptri_genois4::f_MargeLuff,
+                     &t_ptri_genois4::f_Sangle,
+                     &t_ptri_genois4::f_Estrope,
+                     &t_ptri_genois4::f_TackSet,
+                     &t_ptri_genois4::f_R1,
+                     &t_ptri_genois4::f_R2,
+                     &t_ptri_genois4::f_D1,
+                     &t_ptri_genois4::f_D2,
+                     &t_ptri_genois4::f_HeightClewPt,
+                     &t_ptri_genois4::f_LP,
+                     &t_ptri_genois4::f_AngleTire,
+                     &t_ptri_genois4::f_Quete,
+                     &t_ptri_genois4::f_LuffTapeOffset,
+                     &t_ptri_genois4::f_incidence,
                      &t_ptri_genois4::f_trackExt})
     EXPECT_EQ(lu.*champ, a.*champ);
   EXPECT_EQ(lu.f_RefSupport, "mat");
@@ -407,7 +428,8 @@ TEST_P(TriGenoisStream, ElementRecordsReadBackThroughTheFactory) {
   EXPECT_TRUE(lu4->TrianguValide());
 }
 
-INSTANTIATE_TEST_SUITE_P(Largeurs, TriGenoisStream, ::testing::Values(rtSingle, rtDouble, rtExtended));
+INSTANTIATE_TEST_SUITE_P(Largeurs, TriGenoisStream,
+                         ::testing::Values(rtSingle, rtDouble, rtExtended));
 
 TEST(GenoisRegistration, BothKindsInTheThreeTables) {
   testsupport::ScriptedDialogs dialogues;
@@ -419,8 +441,10 @@ TEST(GenoisRegistration, BothKindsInTheThreeTables) {
   auto b4 = fabrique.CreateParamBlock(TRIGE4);
   EXPECT_NE(dynamic_cast<t_ptri_genois3*>(b3.get()), nullptr);
   EXPECT_NE(dynamic_cast<t_ptri_genois4*>(b4.get()), nullptr);
-  EXPECT_NE(dynamic_cast<t_tri_genois3*>(fabrique.BuildFromParams(TRIGE3, std::move(b3)).get()), nullptr);
-  EXPECT_NE(dynamic_cast<t_tri_genois4*>(fabrique.BuildFromParams(TRIGE4, std::move(b4)).get()), nullptr);
+  EXPECT_NE(dynamic_cast<t_tri_genois3*>(fabrique.BuildFromParams(TRIGE3, std::move(b3)).get()),
+            nullptr);
+  EXPECT_NE(dynamic_cast<t_tri_genois4*>(fabrique.BuildFromParams(TRIGE4, std::move(b4)).get()),
+            nullptr);
   // A block of the other kind builds nothing.
   EXPECT_EQ(fabrique.BuildFromParams(TRIGE3, std::make_unique<t_ptri_genois4>()), nullptr);
   EXPECT_TRUE(dialogues.entries().empty());
