@@ -4,6 +4,8 @@
 
 #include "rig/placement/support_triangu.h"
 #include "rig/placement/tri_cordes.h"
+#include "rig/placement/tri_genois3.h"
+#include "rig/placement/tri_genois4.h"
 #include "scene/element_factory.h"
 
 void RegisterPlacementElementClasses(ElementFactory& p_factory) {
@@ -13,4 +15,10 @@ void RegisterPlacementElementClasses(ElementFactory& p_factory) {
   p_factory.RegisterElement(SUPPORTTRIANGU, ElementCreatorOf<t_SupportTriangu>());
   p_factory.RegisterParamBlock(SUPPORTTRIANGU, [] { return std::make_unique<t_pSupportTriangu>(); });
   p_factory.RegisterBuilder(SUPPORTTRIANGU, DesBuilderOf<t_SupportTriangu, t_pSupportTriangu>());
+  p_factory.RegisterElement(TRIGE3, ElementCreatorOf<t_tri_genois3>());
+  p_factory.RegisterParamBlock(TRIGE3, [] { return std::make_unique<t_ptri_genois3>(); });
+  p_factory.RegisterBuilder(TRIGE3, DesBuilderOf<t_tri_genois3, t_ptri_genois3>());
+  p_factory.RegisterElement(TRIGE4, ElementCreatorOf<t_tri_genois4>());
+  p_factory.RegisterParamBlock(TRIGE4, [] { return std::make_unique<t_ptri_genois4>(); });
+  p_factory.RegisterBuilder(TRIGE4, DesBuilderOf<t_tri_genois4, t_ptri_genois4>());
 }

@@ -1,0 +1,661 @@
+// Genoa geometry, kind 3: its parameter block (record, DES description) and the element
+// (triangle from the stay and track measures, placement on a support, wire figure).
+
+#include "rig/placement/tri_genois3.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+#include <vector>
+
+#include "foundation/ke_math.h"
+#include "foundation/ke_rotations.h"
+#include "foundation/ke_toolsGen.h"
+#include "foundation/stream_primitives.h"
+#include "geometry/ke_polygones_2d.h"
+#include "geometry/ke_triangle_repere.h"
+#include "platform/string_list.h"
+#include "rig/placement/des_description.h"
+#include "rig/placement/genois_plan.h"
+#include "rig/placement/support_triangu.h"
+
+namespace genois3_detail {
+
+constexpr const char* kMessageGenois3 = "Genoa(3) geometry calculation error; invalid input.";
+constexpr double kDegresGenois3 = 180.0 / std::numbers::pi;
+constexpr int32_t kNbReelsGenois3 = 16;
+// The sheeting point of older texts that stop before it: 40 %.
+constexpr float kPourCentTireDefautG3 = 40;
+// The hounds of a support whose raked front line never reaches the stay's length.
+constexpr double kCapelageHorsDePorteeG3 = 100000;
+// The chainplate line: nine dashes from the chainplates toward the swivel, each 0.7 of
+// the previous one, with gaps of 0.01 of that distance.
+constexpr int32_t kNbTiretsG3 = 9;
+constexpr float kPremierTiretG3 = 0.05f;
+constexpr float kEspaceTiretG3 = 0.01f;
+constexpr float kReductionTiretG3 = 0.7f;
+// Below this squared distance the chainplates stand on the stay anchorage: no line.
+constexpr float kCadenesSurAncrageG3 = 1e-10f;
+
+// The next value of a description line, or p_defaut when it is missing or unreadable.
+// The description reader works on the same text in place, so both can take turns.
+float lireReelOuDefautGenois3(std::string& p_ligne, float p_defaut) {
+  std::string jeton = LireJeton(p_ligne, /*p_couperAuBlanc=*/false, /*p_couperParenthese=*/false,
+                                /*p_sauterPointVirgule=*/false);
+  return LireReelApresEgalPoint(jeton, /*p_enleverNom=*/false, /*p_point=*/true, p_defaut);
+}
+
+// The point at the distance x up the raked front mast line from its foot, J aft of the
+// stay anchorage, that lies R from the anchorage: the larger root of
+// x² + 2 J sin(quete) x + (J² − R²) = 0, or far up the line when there is none.
+t_vect2 capelageSurLigneIncline3(double J, double quete, double R) {
+  const double sq = std::sin(quete);
+  const double discriminant = 4 * J * J * sq * sq - 4 * (J * J - R * R);
+  const double x =
+      discriminant < 0 ? kCapelageHorsDePorteeG3 : (-2 * J * sq + std::sqrt(discriminant)) / 2;
+  return {float(-J - x * sq), float(x * std::cos(quete))};
+}
+
+}  // namespace genois3_detail
+
+// ---- t_ptri_genois3
+
+t_ptri_genois3::t_ptri_genois3() { nom = "NewGenoaGeometry"; }
+
+t_ptri_genois3::t_ptri_genois3(TStream& p_stream, const t_chaine8& p_version,
+                               t_ReelTypeEnum p_reelType)
+    : t_pElt(p_stream, p_version, p_reelType) {
+  float r[genois3_detail::kNbReelsGenois3];
+  ReadReelsFromStream(p_stream, p_reelType, r, genois3_detail::kNbReelsGenois3);
+  f_longueur_corne = r[0];
+  f_angle_corne = r[1];
+  f_twist_corne = r[2];
+  f_Amure_RailAvant = r[3];
+  f_Amure_RailArriere = r[4];
+  f_EmerillonDrisse_RailAvant = r[5];
+  f_EmerillonDrisse_RailArriere = r[6];
+  f_longueur_etais = r[7];
+  f_marge_Amure = r[8];
+  f_marge_Drisse = r[9];
+  f_CapelageToEmerillon = r[10];
+  f_hauteur_ecoute = r[11];
+  f_Lp = r[12];
+  f_Amure_BasHaubans = r[13];
+  f_AngleTire = r[14];
+  f_incidence = r[15];
+  f_RefSupport = ReadStringFromStream(p_stream);
+  f_angleTireMode = ReadIntegerFromStream(p_stream);
+  f_ModeCalculCorne = ReadIntegerFromStream(p_stream);
+}
+
+void t_ptri_genois3::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
+                                   t_ReelTypeEnum p_reelType) const {
+  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
+  const float r[genois3_detail::kNbReelsGenois3] = {f_longueur_corne,
+                                                    f_angle_corne,
+                                                    f_twist_corne,
+                                                    f_Amure_RailAvant,
+                                                    f_Amure_RailArriere,
+                                                    f_EmerillonDrisse_RailAvant,
+                                                    f_EmerillonDrisse_RailArriere,
+                                                    f_longueur_etais,
+                                                    f_marge_Amure,
+                                                    f_marge_Drisse,
+                                                    f_CapelageToEmerillon,
+                                                    f_hauteur_ecoute,
+                                                    f_Lp,
+                                                    f_Amure_BasHaubans,
+                                                    f_AngleTire,
+                                                    f_incidence};
+  WriteReelsToStream(p_stream, p_reelType, r, genois3_detail::kNbReelsGenois3);
+  WriteStringToStream(p_stream, f_RefSupport);
+  WriteIntegerToStream(p_stream, f_angleTireMode);
+  WriteIntegerToStream(p_stream, f_ModeCalculCorne);
+}
+
+std::unique_ptr<t_pElt> t_ptri_genois3::get_copy() const {
+  return std::make_unique<t_ptri_genois3>(*this);
+}
+
+void t_ptri_genois3::DES_InitFromLigneDescription(std::string& p_ligne) {
+  des_description::Lecteur l(p_ligne);
+  f_Amure_RailAvant = l.reel();
+  f_Amure_RailArriere = l.reel();
+  f_EmerillonDrisse_RailAvant = l.reel();
+  f_EmerillonDrisse_RailArriere = l.reel();
+  f_longueur_etais = l.reel();
+  f_hauteur_ecoute = l.reel();
+  f_Lp = l.reel();
+  f_marge_Amure = l.reel();
+  f_marge_Drisse = l.reel();
+  f_Amure_BasHaubans = l.reel();
+  f_longueur_corne = l.reel();
+  f_angle_corne = l.angle();
+  f_twist_corne = l.angle();
+  f_incidence = l.angle();
+  f_RefSupport = l.texte();
+  f_ModeCalculCorne = l.entier(0);
+  f_AngleTire =
+      genois3_detail::lireReelOuDefautGenois3(p_ligne, genois3_detail::kPourCentTireDefautG3) / 100;
+  f_angleTireMode = l.entier(0);
+  f_CapelageToEmerillon = l.reel();
+}
+
+std::string t_ptri_genois3::GetLigneDescription() const {
+  des_description::Ecrivain e;
+  e.reel(f_Amure_RailAvant);
+  e.reel(f_Amure_RailArriere);
+  e.reel(f_EmerillonDrisse_RailAvant);
+  e.reel(f_EmerillonDrisse_RailArriere);
+  e.reel(f_longueur_etais);
+  e.reel(f_hauteur_ecoute);
+  e.reel(f_Lp);
+  e.reel(f_marge_Amure);
+  e.reel(f_marge_Drisse);
+  e.reel(f_Amure_BasHaubans);
+  e.reel(f_longueur_corne);
+  e.angle(f_angle_corne);
+  e.angle(f_twist_corne);
+  e.angle(f_incidence);
+  e.texte(f_RefSupport);
+  e.entier(f_ModeCalculCorne);
+  e.reel(f_AngleTire * 100);
+  e.entier(f_angleTireMode);
+  e.reel(f_CapelageToEmerillon);
+  return e.ligne();
+}
+
+// ---- t_tri_genois3: construction
+
+t_tri_genois3::t_tri_genois3() : t_tri_genois3(std::make_unique<t_ptri_genois3>()) {}
+
+t_tri_genois3::t_tri_genois3(std::unique_ptr<t_ptri_genois3> p_ptri_genois3) {
+  f_pTri = p_ptri_genois3 ? std::move(p_ptri_genois3) : std::make_unique<t_ptri_genois3>();
+  Init();
+}
+
+t_tri_genois3::~t_tri_genois3() = default;
+
+t_ptri_genois3& t_tri_genois3::pTriGenois3() { return static_cast<t_ptri_genois3&>(*f_pTri); }
+
+const t_ptri_genois3& t_tri_genois3::pTriGenois3() const {
+  return static_cast<const t_ptri_genois3&>(*f_pTri);
+}
+
+void t_tri_genois3::Init() {
+  f_genreElt = TRIGE3;
+  if (dynamic_cast<t_ptri_genois3*>(f_pTri.get()) == nullptr)
+    throw std::logic_error("t_tri_genois3 needs a t_ptri_genois3 parameter block");
+  f_positionnementGlobal = false;
+  ReInitFromParams(true);
+  SetCentre_local({0, 0, 0});
+  SetRayon_Englobant(0);
+  f_genre = "GEOGENOA";
+  f_angleBo = pTriGenois3().f_incidence;
+  f_NomTypeTriangulation = "Genoa geometry";
+}
+
+void t_tri_genois3::copie(const t_element3D& p_elt) {
+  t_triangulation::copie(p_elt);
+  if (const auto* source = dynamic_cast<const t_tri_genois3*>(&p_elt))
+    f_positionnementGlobal = source->f_positionnementGlobal;
+}
+
+std::unique_ptr<t_element3D> t_tri_genois3::get_copy() const {
+  auto copy = std::make_unique<t_tri_genois3>();
+  copy->copie(*this);
+  return copy;
+}
+
+void t_tri_genois3::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
+                                       t_ReelTypeEnum p_reelType,
+                                       const t_CreateNewElement& p_createElement) {
+  auto bloc = std::make_unique<t_ptri_genois3>(p_stream, p_version, p_reelType);
+  t_triangulation::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
+  f_pTri = std::move(bloc);
+  Init();
+}
+
+// ---- Parameters
+
+float t_tri_genois3::GetByIndex(int32_t p_index) const {
+  const t_ptri_genois3& p = pTriGenois3();
+  switch (p_index) {
+    case kAmure_RailAvant: return p.f_Amure_RailAvant;
+    case kAmure_RailArriere: return p.f_Amure_RailArriere;
+    case kEmerillonDrisse_RailAvant: return p.f_EmerillonDrisse_RailAvant;
+    case kEmerillonDrisse_RailArriere: return p.f_EmerillonDrisse_RailArriere;
+    case kLongueur_etais: return p.f_longueur_etais;
+    case kLp: return p.f_Lp;
+    case kHauteur_ecoute: return p.f_hauteur_ecoute;
+    case kMarge_amure: return p.f_marge_Amure;
+    case kMarge_drisse: return p.f_marge_Drisse;
+    case kAmure_BasHaubans: return p.f_Amure_BasHaubans;
+    case kLongueur_corne: return p.f_longueur_corne;
+    case kAngle_corne: return p.f_angle_corne;
+    case kTwist_corne: return p.f_twist_corne;
+    case kIncidence: return p.f_incidence;
+    case kAngleTire: return p.f_AngleTire;
+    case kCapelageToEmerillon: return p.f_CapelageToEmerillon;
+    default: return 0;
+  }
+}
+
+void t_tri_genois3::SetByIndex(int32_t p_index, float p_value) {
+  t_ptri_genois3& p = pTriGenois3();
+  switch (p_index) {
+    case kAmure_RailAvant: p.f_Amure_RailAvant = p_value; break;
+    case kAmure_RailArriere: p.f_Amure_RailArriere = p_value; break;
+    case kEmerillonDrisse_RailAvant: p.f_EmerillonDrisse_RailAvant = p_value; break;
+    case kEmerillonDrisse_RailArriere: p.f_EmerillonDrisse_RailArriere = p_value; break;
+    case kLongueur_etais: p.f_longueur_etais = p_value; break;
+    case kLp: p.f_Lp = p_value; break;
+    case kHauteur_ecoute: p.f_hauteur_ecoute = p_value; break;
+    case kMarge_amure: p.f_marge_Amure = p_value; break;
+    case kMarge_drisse: p.f_marge_Drisse = p_value; break;
+    case kAmure_BasHaubans: p.f_Amure_BasHaubans = p_value; break;
+    case kLongueur_corne: p.f_longueur_corne = p_value; break;
+    case kAngle_corne: p.f_angle_corne = p_value; break;
+    case kTwist_corne: p.f_twist_corne = p_value; break;
+    case kIncidence: p.f_incidence = p_value; break;
+    case kAngleTire: p.f_AngleTire = p_value; break;
+    case kCapelageToEmerillon: p.f_CapelageToEmerillon = p_value; break;
+    default: break;
+  }
+  invalider3D();
+}
+
+int32_t t_tri_genois3::GetIntByIndex(int32_t p_index) const {
+  return p_index == kAngleTireMode ? pTriGenois3().f_angleTireMode : 0;
+}
+
+void t_tri_genois3::SetIntByIndex(int32_t p_index, int32_t p_value) {
+  if (p_index == kAngleTireMode) pTriGenois3().f_angleTireMode = p_value;
+  invalider3D();
+}
+
+void t_tri_genois3::UpdateAngleTetiere(float p_AngleTetiereDegre) {
+  SetByIndex(kTwist_corne, float(p_AngleTetiereDegre / genois3_detail::kDegresGenois3));
+}
+
+void t_tri_genois3::UpdateAngleBordure(float p_AngleBordureDegre) {
+  const float angle = float(p_AngleBordureDegre / genois3_detail::kDegresGenois3);
+  SetByIndex(kIncidence, angle);
+  f_angleBo = angle;
+}
+
+void t_tri_genois3::GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
+                                     float& pv_twistCorne) {
+  const t_ptri_genois3& p = pTriGenois3();
+  pv_longueurCorne = p.f_longueur_corne;
+  pv_angleCorne = p.f_angle_corne;
+  pv_twistCorne = p.f_twist_corne;
+}
+
+// ---- Computed values
+
+void t_tri_genois3::CalculerSiPerime() {
+  if (!f_calcul_ok) calculer_triangulation();
+}
+
+t_vect2 t_tri_genois3::rail_avant() {
+  CalculerSiPerime();
+  return f_rail_avant;
+}
+
+t_vect2 t_tri_genois3::rail_arriere() {
+  CalculerSiPerime();
+  return f_rail_arriere;
+}
+
+t_vect2 t_tri_genois3::EmerillonDrisse() {
+  CalculerSiPerime();
+  return f_EmerillonDrisse;
+}
+
+t_vect2 t_tri_genois3::AncEtai() {
+  CalculerSiPerime();
+  return f_AncEtai;
+}
+
+float t_tri_genois3::AngleChRav() {
+  CalculerSiPerime();
+  return f_AnglChRav;
+}
+
+float t_tri_genois3::AngleChRar() {
+  CalculerSiPerime();
+  return f_AnglChRar;
+}
+
+float t_tri_genois3::PosEcouteSurRail() {
+  CalculerSiPerime();
+  return f_PosEcouteSurRail;
+}
+
+// ---- Element operations
+
+void t_tri_genois3::ReInitFromParams(bool p_updateMatiereRecurse) {
+  f_angleBo = pTriGenois3().f_incidence;
+  f_positionnementGlobal = !pTriGenois3().f_RefSupport.empty();
+  t_triangulation::ReInitFromParams(p_updateMatiereRecurse);
+}
+
+void t_tri_genois3::invalider3D() {
+  t_triangulation::invalider3D();
+  if (!IsInUpdate()) ReInitFromParams(false);
+}
+
+void t_tri_genois3::EndUpdate() {
+  t_triangulation::EndUpdate();
+  invalider3D();
+}
+
+void t_tri_genois3::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
+  t_triangulation::ScaleElem(p_facteur, p_elemPosFixe);
+  t_ptri_genois3& p = pTriGenois3();
+  for (float* longueur :
+       {&p.f_longueur_corne, &p.f_Amure_RailAvant, &p.f_Amure_RailArriere,
+        &p.f_EmerillonDrisse_RailAvant, &p.f_EmerillonDrisse_RailArriere, &p.f_longueur_etais,
+        &p.f_marge_Amure, &p.f_marge_Drisse, &p.f_CapelageToEmerillon, &p.f_hauteur_ecoute, &p.f_Lp,
+        &p.f_Amure_BasHaubans})
+    *longueur *= p_facteur;
+  if (p_elemPosFixe != this)
+    for (float& c : p.posi) c *= p_facteur;
+  // The measures changed: the triangle must be computed again before the placement reads it.
+  t_triangulation::invalider3D();
+  ReInitFromParams(true);
+}
+
+void t_tri_genois3::Ecrire_DansStringList(TStringList& p_StringList,
+                                          const std::string& /*p_destPath*/,
+                                          const TStringList* /*p_ListeGenreNotSaved*/,
+                                          bool /*p_SaveOnlyVisibleElements*/,
+                                          bool /*p_includeHiddenMeshes*/) {
+  p_StringList.Add("[" + GenreEltToMotCleDES(TRIGE3, 0));
+  EcrireLignesCommunesDES(p_StringList);
+  p_StringList.Add(pTriGenois3().GetLigneDescription());
+  p_StringList.Add("]");
+}
+
+void t_tri_genois3::GetRefElementDependants(TStringList& p_liste_refs, bool /*p_recurse*/,
+                                            bool p_onlyIfVisible,
+                                            TStringList* p_liste_nomElemsCorresp) {
+  if (p_onlyIfVisible && !f_aDessiner) return;
+  p_liste_refs.Add(pTriGenois3().f_RefSupport);
+  if (p_liste_nomElemsCorresp != nullptr) p_liste_nomElemsCorresp->Add(pTriGenois3().nom);
+}
+
+void t_tri_genois3::GetRefInterneElementDependants(TStringList& p_liste_refsInternes,
+                                                   bool /*p_recurse*/, bool p_onlyIfVisible) {
+  if (p_onlyIfVisible && !f_aDessiner) return;
+  p_liste_refsInternes.Add("");
+}
+
+void t_tri_genois3::SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) {
+  if (p_index == 0) pTriGenois3().f_RefSupport = p_nouveauNom;
+}
+
+// ---- The computation
+
+void t_tri_genois3::calculer_triangulation() {
+  if (f_calcul_ok) return;
+  t_ptri_genois3& p = pTriGenois3();
+  t_vect3 tack = genplan::kTriSecours.amure;
+  t_vect3 head = genplan::kTriSecours.drisse;
+  t_vect3 clew = genplan::kTriSecours.ecoute;
+  t_vect3 peak = genplan::kTriSecours.corne;
+  f_AncEtai = {0, 0};
+  f_EmerillonDrisse = {0, 0};
+  f_posClewSurRail = {0, 0};
+  t_vect2 T{}, H{}, C{};
+  bool ok = true;
+  try {
+    const double L = p.f_longueur_etais;
+    const double a = p.f_Amure_RailAvant;
+    const double b = p.f_EmerillonDrisse_RailAvant;
+    const double c = p.f_EmerillonDrisse_RailArriere;
+
+    // Stay triangle (anchorage, swivel, front track end) by Heron's rule.
+    const double s = (L + a + b) / 2;
+    const double q = s * (s - L) * (s - a) * (s - b);
+    ok = !(q < 0);
+    double h = 0, g = 0;
+    if (ok) {
+      h = 2 * std::sqrt(q) / a;  // the swivel's height above the deck line
+      g = L * L - h * h;
+      ok = !(g < 0);
+    }
+    t_vect2 u{}, n{}, lpDebut{}, lpFin{};
+    double q2 = 0;
+    if (ok) {
+      f_AncEtai = {0, 0};
+      f_EmerillonDrisse = {float(-std::sqrt(g)), float(h)};                 // aft of the anchorage
+      u = genplan::Unitaire(genplan::Moins(f_EmerillonDrisse, f_AncEtai));  // up the stay
+      n = genplan::Plus90(u);                                               // aft of the stay
+      T = genplan::PlusK(f_AncEtai, u, p.f_marge_Amure);
+      H = genplan::PlusK(f_EmerillonDrisse, u, -p.f_marge_Drisse);
+      lpDebut = genplan::PlusK(f_AncEtai, n, p.f_Lp);
+      lpFin = genplan::PlusK(f_EmerillonDrisse, n, p.f_Lp);
+      f_rail_avant = {float(-a), 0};
+      // Track triangle (swivel, front end, aft end); both ends measured from the anchorage.
+      const double l = double(p.f_Amure_RailArriere) - a;
+      const double s2 = (b + c + l) / 2;
+      q2 = s2 * (s2 - b) * (s2 - c) * (s2 - l);
+      ok = !(q2 < 0);
+    }
+    double h2 = 0, g2 = 0;
+    if (ok) {
+      h2 = 2 * std::sqrt(q2) / b;
+      g2 = c * c - h2 * h2;
+      ok = !(g2 < 0);
+    }
+    if (ok) {
+      const t_vect2 v = genplan::Unitaire(genplan::Moins(f_rail_avant, f_EmerillonDrisse));
+      f_rail_arriere = genplan::PlusK(genplan::PlusK(f_EmerillonDrisse, v, float(std::sqrt(g2))),
+                                      genplan::Moins90(v), float(h2));
+      const float longueurRail = genplan::Norme(genplan::Moins(f_rail_arriere, f_rail_avant));
+      t_vect2 w = genplan::Unitaire(genplan::Moins(f_rail_arriere, f_rail_avant));
+      if (longueurRail < genplan::kLongueurRailNulle)
+        w = genplan::Unitaire(genplan::Moins(f_rail_arriere, f_AncEtai));
+
+      // The clew: on the line parallel to the track at the clew height, where it meets
+      // the LP line. Parallel lines leave it nowhere: invalid input.
+      const t_vect2 pointLigneEcoute =
+          genplan::PlusK(f_rail_avant, genplan::Moins90(w), p.f_hauteur_ecoute);
+      int32_t code = 0;
+      float tD = 0, tAB = 0;
+      if (genplan::DirectionsParalleles(u, w)) {
+        ok = false;
+      } else {
+        intersection_droite_segment_2d(pointLigneEcoute, lpDebut, lpFin, w, C, code, tD, tAB);
+        ok = code != 3;
+      }
+
+      const float fractionEtai =
+          p.f_angleTireMode == 0
+              ? float(L * p.f_AngleTire)
+              : float(p.f_marge_Amure + (L - p.f_marge_Amure - p.f_marge_Drisse) * p.f_AngleTire);
+      f_clewDirSurLuff = genplan::PlusK(f_AncEtai, u, fractionEtai);
+
+      // The sheet, from the sheeting point through the clew, meets the track at the car.
+      t_vect2 car{};
+      if (intersection_droites_vect_2d(f_clewDirSurLuff, genplan::Moins(C, f_clewDirSurLuff),
+                                       f_rail_avant, w, car))
+        f_posClewSurRail = car;
+      f_PosEcouteSurRail =
+          longueurRail < genplan::kLongueurRailNulle
+              ? 0
+              : genplan::Scalaire(w, genplan::Moins(f_posClewSurRail, f_rail_avant)) / longueurRail;
+
+      // Input that passes the tests above can still leave a point without value.
+      if (!genplan::EstFini(T) || !genplan::EstFini(C) || !genplan::EstFini(H) ||
+          !genplan::EstFini(f_rail_arriere) || !genplan::EstFini(f_clewDirSurLuff) ||
+          !genplan::EstFini(f_posClewSurRail) || !std::isfinite(f_PosEcouteSurRail))
+        ok = false;
+    }
+    if (ok) {
+      tack = genplan::En3d(T);
+      clew = genplan::En3d(C);
+      head = genplan::En3d(H);
+      if (p.f_ModeCalculCorne == 0) {
+        // Older files measured the gaff angle the other way: restate it once.
+        const t_vect2 angles = AnglesPointDansTriangle3dMode0(tack, head, clew, p.f_longueur_corne,
+                                                              p.f_angle_corne, p.f_twist_corne);
+        p.f_angle_corne = angles[1];
+        p.f_twist_corne = angles[0];
+        p.f_ModeCalculCorne = 1;
+      }
+      peak = PointParAnglesDansTriangle3d(tack, head, clew, p.f_longueur_corne, p.f_angle_corne,
+                                          p.f_twist_corne, p.f_ModeCalculCorne);
+    }
+  } catch (...) {
+    ok = false;
+  }
+  SetTriangle(tack, head, peak, clew);
+  SetAncragesTri(genplan::En3d(f_AncEtai), genplan::En3d(f_EmerillonDrisse), peak,
+                 genplan::En3d(f_posClewSurRail));
+  ok = ConclureCalcul(ok, genplan::kTriSecours, genplan::kAncragesSecours,
+                      genois3_detail::kMessageGenois3);
+  f_calcul_ok = true;
+  f_cadenes = {-p.f_Amure_BasHaubans, 0};
+
+  if (ok) {
+    const t_vect2 chute = genplan::Moins(H, C);
+    f_AnglChRar = float(angle_signe_vecteurs_2d(chute, genplan::Moins(C, f_rail_arriere)) *
+                        genois3_detail::kDegresGenois3);
+    f_AnglChRav = float(angle_signe_vecteurs_2d(chute, genplan::Moins(C, f_rail_avant)) *
+                        genois3_detail::kDegresGenois3);
+  } else {
+    for (t_vect2* point : {&f_rail_avant, &f_rail_arriere, &f_EmerillonDrisse, &f_AncEtai,
+                           &f_cadenes, &f_posClewSurRail, &f_clewDirSurLuff})
+      genplan::OrigineSiNonFini(*point);
+    if (!std::isfinite(f_PosEcouteSurRail)) f_PosEcouteSurRail = 0;
+  }
+}
+
+// ---- Placement on a support
+
+bool t_tri_genois3::PositionnerSurSupport() {
+  const t_ptri_genois3& p = pTriGenois3();
+  f_positionnementGlobal = !p.f_RefSupport.empty();
+  if (!f_positionnementGlobal) return false;
+  calculer_triangulation();
+  t_element3D* element = GetPremierElementDependant();
+  if (element == nullptr) return false;
+  element->Recalculer3DSiNecessaire();
+  t_mat44 repereSupport;
+  if (!element->trouve_chgt_repere_elem(element, mat44_identite, repereSupport)) return false;
+  auto* support = dynamic_cast<t_SupportTriangu*>(element);
+  if (support == nullptr) return false;
+
+  // The hounds, R up the stay from its anchorage, go onto the support's front mast line.
+  const t_cotesSupportTriangu& cotes = support->pSupportTriangu().cotes;
+  const double R = double(p.f_longueur_etais) + p.f_CapelageToEmerillon;
+  const t_polygone_2d avant(support->polygoneAvantMat());
+  t_vect2 Q;
+  if (!avant.IntersectionCercle(f_AncEtai, Q, float(R)))
+    Q = genois3_detail::capelageSurLigneIncline3(cotes.J, cotes.quete, R);
+  const float alpha = angle_signe_vecteurs_2d(genplan::Moins(f_EmerillonDrisse, f_AncEtai),
+                                              genplan::Moins(Q, f_AncEtai));
+
+  t_mat44 position = repereSupport;
+  if (f_scene != nullptr) f_scene->trouve_chgt_repere_elem(support, f_scene->f_position, position);
+  SetPosition(position);
+  SetPosition(Produit44(f_position, RotationAutourAxe({0, 0, 1}, alpha)));
+  const t_vect3 amure = Amure();
+  const t_vect3 drisse = Drisse();
+  SetPosition(Produit44(f_position, RotationAutourAxe({drisse[0] - amure[0], drisse[1] - amure[1],
+                                                       drisse[2] - amure[2]},
+                                                      f_angleBo)));
+  return true;
+}
+
+// ---- Wire figure
+
+void t_tri_genois3::ConstruireMaillage() {
+  ViderMaillage();
+  const t_ptri_genois3& p = pTriGenois3();
+  f_positionnementGlobal = !p.f_RefSupport.empty();
+  const t_triangle tri = GetTriangle();
+  const float L = p.f_longueur_etais;
+
+  std::vector<t_vect3> places;
+  auto noeud = [&](const t_vect3& local) {
+    t_vect3 place = local;
+    if (f_positionnementGlobal) TransformerPoint44(f_position, local, place);
+    places.push_back(place);
+    return Allouer_Noeud(place);
+  };
+  auto noeud2d = [&](const t_vect2& local) { return noeud(genplan::En3d(local)); };
+
+  const t_vect2 emerillon = EmerillonDrisse();
+  const t_vect2 ancrage = AncEtai();
+  const t_vect2 arriere = rail_arriere();
+  const t_vect2 avant = rail_avant();
+  const t_vect2 ecoute = genplan::En2d(tri.ecoute);
+  const float d = std::min(genplan::Norme(genplan::Moins(ecoute, arriere)),
+                           genplan::Norme(genplan::Moins(ecoute, avant))) /
+                  3;
+
+  noeud(tri.ecoute);                                                                // 0
+  noeud(tri.corne);                                                                 // 1
+  noeud(tri.drisse);                                                                // 2
+  noeud(tri.amure);                                                                 // 3
+  noeud2d(emerillon);                                                               // 4
+  noeud2d(ancrage);                                                                 // 5
+  noeud2d(arriere);                                                                 // 6
+  noeud2d(avant);                                                                   // 7
+  noeud2d(f_cadenes);                                                               // 8
+  noeud2d(genplan::PlusK(f_cadenes, genplan::Moins(emerillon, f_cadenes), 0.05f));  // 9
+  noeud2d(f_posClewSurRail);                                                        // 10
+  noeud2d(f_clewDirSurLuff);                                                        // 11
+  noeud2d(
+      genplan::PlusK(arriere, genplan::UnitaireOuNul(genplan::Moins(ecoute, arriere)), d));  // 12
+  noeud2d(genplan::PlusK(avant, genplan::UnitaireOuNul(genplan::Moins(ecoute, avant)), d));  // 13
+  noeud2d(genplan::PlusK(ancrage, {1, 0}, -L / 10));                                         // 14
+  for (const auto& ligne :
+       {std::vector<int32_t>{2, 4}, {3, 5}, {6, 7}, {10, 0}, {6, 12}, {7, 13}, {5, 14}})
+    Allouer_maille(ligne);
+
+  // The hounds up the stay, and a short bar across the stay at the swivel.
+  const t_vect2 u = genplan::UnitaireOuNul(genplan::Moins(emerillon, ancrage));
+  const t_vect2 n = genplan::Plus90(u);
+  noeud2d(genplan::PlusK(emerillon, u, p.f_CapelageToEmerillon));  // 15
+  Allouer_maille({4, 15});
+  noeud2d(genplan::PlusK(emerillon, n, L / 100));   // 16
+  noeud2d(genplan::PlusK(emerillon, n, -L / 100));  // 17
+  Allouer_maille({16, 17});
+
+  const t_vect2 versCadenes = genplan::Moins(f_cadenes, ancrage);
+  if (genplan::Scalaire(versCadenes, versCadenes) > genois3_detail::kCadenesSurAncrageG3) {
+    t_vect2 tiret = genplan::PlusK({0, 0}, genplan::Moins(emerillon, f_cadenes),
+                                   genois3_detail::kPremierTiretG3);
+    const t_vect2 espace = genplan::PlusK({0, 0}, genplan::Moins(emerillon, f_cadenes),
+                                          genois3_detail::kEspaceTiretG3);
+    t_vect2 point = f_cadenes;
+    int32_t precedent = noeud2d(point);
+    for (int32_t i = 0; i < genois3_detail::kNbTiretsG3; ++i) {
+      point = genplan::PlusK(point, tiret, 1);
+      const int32_t fin = noeud2d(point);
+      Allouer_maille({precedent, fin});
+      point = genplan::PlusK(point, espace, 1);
+      precedent = noeud2d(point);
+      tiret = genplan::PlusK({0, 0}, tiret, genois3_detail::kReductionTiretG3);
+    }
+  }
+
+  ViderAncragesInduits();
+  if (f_trianguValide) {
+    const struct {
+      const char* nom;
+      int32_t noeud;
+    } publies[] = {{"Clew", 0},           {"Tack", 3},    {"HeadFwd", 2},  {"HeadAft", 1},
+                   {"HeadAnc", 4},        {"TackAnc", 5}, {"TrackFwd", 7}, {"TrackAft", 6},
+                   {"TrackTraveler", 10}, {"Hound", 15}};
+    for (const auto& a : publies)
+      AjouterAncrageInduit(a.nom, places[size_t(a.noeud)], mat44_identite);
+  }
+  f_maillage_Ok = true;
+}

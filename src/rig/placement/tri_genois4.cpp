@@ -1,0 +1,568 @@
+// Genoa geometry, kind 4: its parameter block (record, DES description) and the element
+// (triangle from the fore-triangle and the sail's measures, wire figure).
+
+#include "rig/placement/tri_genois4.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+#include <vector>
+
+#include "foundation/ke_math.h"
+#include "foundation/stream_primitives.h"
+#include "geometry/ke_triangle_repere.h"
+#include "platform/string_list.h"
+#include "rig/placement/des_description.h"
+#include "rig/placement/genois_plan.h"
+
+namespace genois4_detail {
+
+constexpr const char* kMessageGenois4 = "Genoa(4) geometry calculation error; invalid input.";
+constexpr double kDegresGenois4 = 180.0 / std::numbers::pi;
+constexpr int32_t kNbReelsGenois4 = 21;
+// The reference line at the mast-foot height reaches this fraction of its length beyond
+// the boat's points at both ends.
+constexpr float kDebordLigneFlottaisonG4 = 0.1f;
+// The marks on the leech and the foot, as fractions of those edges.
+constexpr float kMarqueChuteG4 = 1.0f / 14;
+constexpr float kMarqueBordureG4 = 0.1f;
+// The bar across the aft end of an extended track, each way, as a fraction of the track.
+constexpr float kBarreRailG4 = 0.05f;
+
+// A track end from its distances R to the base point B and D to the highest halyard
+// point, A along the stay from B: false when the distances cannot meet (h² < 0).
+bool placerBoutRailG4(const t_vect2& B, const t_vect2& u, const t_vect2& n, double A, double R,
+                      double D, t_vect2& pv_bout) {
+  const double d = (A * A + R * R - D * D) / (2 * A);  // along the stay from B
+  const double h2 = R * R - d * d;
+  if (h2 < 0) return false;
+  pv_bout = genplan::PlusK(genplan::PlusK(B, n, float(std::sqrt(h2))), u, float(d));
+  return true;
+}
+
+}  // namespace genois4_detail
+
+// ---- t_ptri_genois4
+
+t_ptri_genois4::t_ptri_genois4() { nom = "NewGenoaGeometry"; }
+
+t_ptri_genois4::t_ptri_genois4(TStream& p_stream, const t_chaine8& p_version,
+                               t_ReelTypeEnum p_reelType)
+    : t_pElt(p_stream, p_version, p_reelType) {
+  float r[genois4_detail::kNbReelsGenois4];
+  ReadReelsFromStream(p_stream, p_reelType, r, genois4_detail::kNbReelsGenois4);
+  f_longueur_corne = r[0];
+  f_angle_corne = r[1];
+  f_twist_corne = r[2];
+  f_I = r[3];
+  f_J = r[4];
+  f_SheerlineHeightDiff = r[5];
+  f_LuffMax = r[6];
+  f_MargeLuff = r[7];
+  f_Sangle = r[8];
+  f_Estrope = r[9];
+  f_TackSet = r[10];
+  f_R1 = r[11];
+  f_R2 = r[12];
+  f_D1 = r[13];
+  f_D2 = r[14];
+  f_HeightClewPt = r[15];
+  f_LP = r[16];
+  f_AngleTire = r[17];
+  f_Quete = r[18];
+  f_LuffTapeOffset = r[19];
+  f_incidence = r[20];
+  f_RefSupport = ReadStringFromStream(p_stream);
+  f_angleTireMode = ReadIntegerFromStream(p_stream);
+  f_refMesureTrackIsDeck = ReadIntegerFromStream(p_stream);
+  f_trackExt = ReadReelFromStream(p_stream, p_reelType);
+  f_ModeCalculCorne = ReadIntegerFromStream(p_stream);
+}
+
+void t_ptri_genois4::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
+                                   t_ReelTypeEnum p_reelType) const {
+  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
+  const float r[genois4_detail::kNbReelsGenois4] = {f_longueur_corne,
+                                                    f_angle_corne,
+                                                    f_twist_corne,
+                                                    f_I,
+                                                    f_J,
+                                                    f_SheerlineHeightDiff,
+                                                    f_LuffMax,
+                                                    f_MargeLuff,
+                                                    f_Sangle,
+                                                    f_Estrope,
+                                                    f_TackSet,
+                                                    f_R1,
+                                                    f_R2,
+                                                    f_D1,
+                                                    f_D2,
+                                                    f_HeightClewPt,
+                                                    f_LP,
+                                                    f_AngleTire,
+                                                    f_Quete,
+                                                    f_LuffTapeOffset,
+                                                    f_incidence};
+  WriteReelsToStream(p_stream, p_reelType, r, genois4_detail::kNbReelsGenois4);
+  WriteStringToStream(p_stream, f_RefSupport);
+  WriteIntegerToStream(p_stream, f_angleTireMode);
+  WriteIntegerToStream(p_stream, f_refMesureTrackIsDeck);
+  WriteReelToStream(p_stream, p_reelType, f_trackExt);
+  WriteIntegerToStream(p_stream, f_ModeCalculCorne);
+}
+
+std::unique_ptr<t_pElt> t_ptri_genois4::get_copy() const {
+  return std::make_unique<t_ptri_genois4>(*this);
+}
+
+void t_ptri_genois4::DES_InitFromLigneDescription(std::string& p_ligne) {
+  des_description::Lecteur l(p_ligne);
+  f_I = l.reel();
+  f_J = l.reel();
+  f_LuffMax = l.reel();
+  f_MargeLuff = l.reel() / 100;
+  f_Sangle = l.reel();
+  f_Estrope = l.reel();
+  f_TackSet = l.reel();
+  f_R1 = l.reel();
+  f_R2 = l.reel();
+  f_D1 = l.reel();
+  f_D2 = l.reel();
+  f_HeightClewPt = l.reel();
+  f_LP = l.reel();
+  f_AngleTire = l.reel() / 100;
+  f_Quete = l.angle();
+  f_longueur_corne = l.reel();
+  f_angle_corne = l.angle();
+  f_twist_corne = l.angle();
+  f_incidence = l.angle();
+  f_RefSupport = l.texte();
+  f_SheerlineHeightDiff = l.reel();
+  f_refMesureTrackIsDeck = l.entier(0);
+  f_trackExt = l.reel();
+  f_angleTireMode = l.entier(0);
+  f_ModeCalculCorne = l.entier(0);
+  f_LuffTapeOffset = l.reel();
+}
+
+std::string t_ptri_genois4::GetLigneDescription() const {
+  des_description::Ecrivain e;
+  e.reel(f_I);
+  e.reel(f_J);
+  e.reel(f_LuffMax);
+  e.reel(f_MargeLuff * 100);
+  e.reel(f_Sangle);
+  e.reel(f_Estrope);
+  e.reel(f_TackSet);
+  e.reel(f_R1);
+  e.reel(f_R2);
+  e.reel(f_D1);
+  e.reel(f_D2);
+  e.reel(f_HeightClewPt);
+  e.reel(f_LP);
+  e.reel(f_AngleTire * 100);
+  e.angle(f_Quete);
+  e.reel(f_longueur_corne);
+  e.angle(f_angle_corne);
+  e.angle(f_twist_corne);
+  e.angle(f_incidence);
+  e.texte(f_RefSupport);
+  e.reel(f_SheerlineHeightDiff);
+  e.entier(f_refMesureTrackIsDeck);
+  e.reel(f_trackExt);
+  e.entier(f_angleTireMode);
+  e.entier(f_ModeCalculCorne);
+  e.reel(f_LuffTapeOffset);
+  return e.ligne();
+}
+
+// ---- t_tri_genois4: construction
+
+t_tri_genois4::t_tri_genois4() : t_tri_genois4(std::make_unique<t_ptri_genois4>()) {}
+
+t_tri_genois4::t_tri_genois4(std::unique_ptr<t_ptri_genois4> p_ptri_genois4) {
+  f_pTri = p_ptri_genois4 ? std::move(p_ptri_genois4) : std::make_unique<t_ptri_genois4>();
+  Init();
+}
+
+t_tri_genois4::~t_tri_genois4() = default;
+
+t_ptri_genois4& t_tri_genois4::pTriGenois4() { return static_cast<t_ptri_genois4&>(*f_pTri); }
+
+const t_ptri_genois4& t_tri_genois4::pTriGenois4() const {
+  return static_cast<const t_ptri_genois4&>(*f_pTri);
+}
+
+void t_tri_genois4::Init() {
+  f_genreElt = TRIGE4;
+  if (dynamic_cast<t_ptri_genois4*>(f_pTri.get()) == nullptr)
+    throw std::logic_error("t_tri_genois4 needs a t_ptri_genois4 parameter block");
+  f_positionnementGlobal = false;
+  ReInitFromParams(true);
+  SetCentre_local({0, 0, 0});
+  SetRayon_Englobant(0);
+  f_genre = "GEOGENOA4";
+  f_angleBo = pTriGenois4().f_incidence;
+  f_NomTypeTriangulation = "Genoa geometry";
+}
+
+void t_tri_genois4::copie(const t_element3D& p_elt) {
+  t_triangulation::copie(p_elt);
+  f_positionnementGlobal = false;
+}
+
+std::unique_ptr<t_element3D> t_tri_genois4::get_copy() const {
+  auto copy = std::make_unique<t_tri_genois4>();
+  copy->copie(*this);
+  return copy;
+}
+
+void t_tri_genois4::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
+                                       t_ReelTypeEnum p_reelType,
+                                       const t_CreateNewElement& p_createElement) {
+  auto bloc = std::make_unique<t_ptri_genois4>(p_stream, p_version, p_reelType);
+  t_triangulation::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
+  f_pTri = std::move(bloc);
+  Init();
+}
+
+// ---- Parameters
+
+namespace genois4_detail {
+
+// The real field of each real property index, or none (const or not with the block).
+template <class Bloc>
+auto champReelG4(Bloc& p, int32_t p_index) -> decltype(&p.f_I) {
+  switch (p_index) {
+    case t_tri_genois4::kI: return &p.f_I;
+    case t_tri_genois4::kJ: return &p.f_J;
+    case t_tri_genois4::kLuffMax: return &p.f_LuffMax;
+    case t_tri_genois4::kMargeLuff: return &p.f_MargeLuff;
+    case t_tri_genois4::kSangle: return &p.f_Sangle;
+    case t_tri_genois4::kEstrope: return &p.f_Estrope;
+    case t_tri_genois4::kTackSet: return &p.f_TackSet;
+    case t_tri_genois4::kR1: return &p.f_R1;
+    case t_tri_genois4::kR2: return &p.f_R2;
+    case t_tri_genois4::kD1: return &p.f_D1;
+    case t_tri_genois4::kD2: return &p.f_D2;
+    case t_tri_genois4::kHeightClewPt: return &p.f_HeightClewPt;
+    case t_tri_genois4::kLP: return &p.f_LP;
+    case t_tri_genois4::kAngleTire: return &p.f_AngleTire;
+    case t_tri_genois4::kQuete: return &p.f_Quete;
+    case t_tri_genois4::kLongueur_corne: return &p.f_longueur_corne;
+    case t_tri_genois4::kAngle_corne: return &p.f_angle_corne;
+    case t_tri_genois4::kTwist_corne: return &p.f_twist_corne;
+    case t_tri_genois4::kIncidence: return &p.f_incidence;
+    case t_tri_genois4::kSheerlineHeightDiff: return &p.f_SheerlineHeightDiff;
+    case t_tri_genois4::kTrackExt: return &p.f_trackExt;
+    case t_tri_genois4::kLuffTapeOffset: return &p.f_LuffTapeOffset;
+    default: return nullptr;
+  }
+}
+
+template <class Bloc>
+auto champEntierG4(Bloc& p, int32_t p_index) -> decltype(&p.f_angleTireMode) {
+  switch (p_index) {
+    case t_tri_genois4::kRefMesureTrackIsDeck: return &p.f_refMesureTrackIsDeck;
+    case t_tri_genois4::kAngleTireMode: return &p.f_angleTireMode;
+    default: return nullptr;
+  }
+}
+
+}  // namespace genois4_detail
+
+float t_tri_genois4::GetByIndex(int32_t p_index) const {
+  const float* champ = genois4_detail::champReelG4(pTriGenois4(), p_index);
+  return champ != nullptr ? *champ : 0;
+}
+
+void t_tri_genois4::SetByIndex(int32_t p_index, float p_value) {
+  if (float* champ = genois4_detail::champReelG4(pTriGenois4(), p_index)) *champ = p_value;
+  invalider3D();
+}
+
+int32_t t_tri_genois4::GetIntByIndex(int32_t p_index) const {
+  const int32_t* champ = genois4_detail::champEntierG4(pTriGenois4(), p_index);
+  return champ != nullptr ? *champ : 0;
+}
+
+void t_tri_genois4::SetIntByIndex(int32_t p_index, int32_t p_value) {
+  if (int32_t* champ = genois4_detail::champEntierG4(pTriGenois4(), p_index)) *champ = p_value;
+  invalider3D();
+}
+
+void t_tri_genois4::UpdateAngleTetiere(float p_AngleTetiereDegre) {
+  SetByIndex(kTwist_corne, float(p_AngleTetiereDegre / genois4_detail::kDegresGenois4));
+}
+
+void t_tri_genois4::UpdateAngleBordure(float p_AngleBordureDegre) {
+  const float angle = float(p_AngleBordureDegre / genois4_detail::kDegresGenois4);
+  SetByIndex(kIncidence, angle);
+  f_angleBo = angle;
+}
+
+void t_tri_genois4::GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
+                                     float& pv_twistCorne) {
+  const t_ptri_genois4& p = pTriGenois4();
+  pv_longueurCorne = p.f_longueur_corne;
+  pv_angleCorne = p.f_angle_corne;
+  pv_twistCorne = p.f_twist_corne;
+}
+
+float t_tri_genois4::PosEcouteSurRail() {
+  if (!f_calcul_ok) calculer_triangulation();
+  return f_PosEcouteSurRail;
+}
+
+// ---- Element operations
+
+bool t_tri_genois4::PositionnerSurSupport() { return false; }
+
+void t_tri_genois4::ReInitFromParams(bool p_updateMatiereRecurse) {
+  f_angleBo = pTriGenois4().f_incidence;
+  t_triangulation::ReInitFromParams(p_updateMatiereRecurse);
+}
+
+void t_tri_genois4::invalider3D() {
+  t_triangulation::invalider3D();
+  if (!IsInUpdate()) ReInitFromParams(false);
+}
+
+void t_tri_genois4::EndUpdate() {
+  t_triangulation::EndUpdate();
+  invalider3D();
+}
+
+void t_tri_genois4::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
+  t_triangulation::ScaleElem(p_facteur, p_elemPosFixe);
+  t_ptri_genois4& p = pTriGenois4();
+  for (float* longueur :
+       {&p.f_longueur_corne, &p.f_I, &p.f_J, &p.f_SheerlineHeightDiff, &p.f_LuffMax, &p.f_Sangle,
+        &p.f_Estrope, &p.f_TackSet, &p.f_R1, &p.f_R2, &p.f_D1, &p.f_D2, &p.f_HeightClewPt, &p.f_LP,
+        &p.f_LuffTapeOffset, &p.f_trackExt})
+    *longueur *= p_facteur;
+  if (p_elemPosFixe != this)
+    for (float& c : p.posi) c *= p_facteur;
+  // The measures changed: the triangle must be computed again before the placement reads it.
+  t_triangulation::invalider3D();
+  ReInitFromParams(true);
+}
+
+void t_tri_genois4::Ecrire_DansStringList(TStringList& p_StringList,
+                                          const std::string& /*p_destPath*/,
+                                          const TStringList* /*p_ListeGenreNotSaved*/,
+                                          bool /*p_SaveOnlyVisibleElements*/,
+                                          bool /*p_includeHiddenMeshes*/) {
+  p_StringList.Add("[" + GenreEltToMotCleDES(TRIGE4, 0));
+  EcrireLignesCommunesDES(p_StringList);
+  p_StringList.Add(pTriGenois4().GetLigneDescription());
+  p_StringList.Add("]");
+}
+
+void t_tri_genois4::GetRefElementDependants(TStringList& p_liste_refs, bool /*p_recurse*/,
+                                            bool p_onlyIfVisible,
+                                            TStringList* p_liste_nomElemsCorresp) {
+  if (p_onlyIfVisible && !f_aDessiner) return;
+  p_liste_refs.Add(pTriGenois4().f_RefSupport);
+  if (p_liste_nomElemsCorresp != nullptr) p_liste_nomElemsCorresp->Add(pTriGenois4().nom);
+}
+
+void t_tri_genois4::GetRefInterneElementDependants(TStringList& p_liste_refsInternes,
+                                                   bool /*p_recurse*/, bool p_onlyIfVisible) {
+  if (p_onlyIfVisible && !f_aDessiner) return;
+  p_liste_refsInternes.Add("");
+}
+
+void t_tri_genois4::SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) {
+  if (p_index == 0) pTriGenois4().f_RefSupport = p_nouveauNom;
+}
+
+// ---- The computation
+
+void t_tri_genois4::calculer_triangulation() {
+  if (f_calcul_ok) return;
+  namespace gp = genplan;
+  t_ptri_genois4& p = pTriGenois4();
+  t_vect3 tack = gp::kTriSecours.amure;
+  t_vect3 head = gp::kTriSecours.drisse;
+  t_vect3 clew = gp::kTriSecours.ecoute;
+  t_vect3 peak = gp::kTriSecours.corne;
+  f_origine = {0, 0};
+  f_DrisseBrute = {0, 0};
+  f_posClewSurRail = {0, 0};
+  bool ok = true;
+  try {
+    const float M = p.f_MargeLuff, S = p.f_Sangle, E = p.f_Estrope, T = p.f_TackSet;
+    const float Lambda = p.f_LuffMax;
+
+    // The rig, and the forestay from its deck point to the top of I.
+    f_MastFoot = gp::PlusK(f_origine, {-p.f_J, -p.f_SheerlineHeightDiff}, 1);
+    f_MastHead = gp::PlusK(f_MastFoot, {-p.f_I * std::tan(p.f_Quete), p.f_I}, 1);
+    const t_vect2 u = gp::Unitaire(gp::Moins(f_MastHead, f_origine));  // up the stay
+    const t_vect2 n = gp::Plus90(u);                                   // aft of the stay
+
+    // Points on the stay.
+    f_amureBrute = gp::PlusK(f_origine, u, T);
+    const t_vect2 T0 = gp::PlusK(f_origine, u, T + S + E);
+    f_DrisseBrute = gp::PlusK(f_origine, u, T + Lambda);
+    f_DrisseNet = gp::PlusK(f_origine, u, (1 - M) * Lambda + T);
+    const t_vect2 H0 = gp::PlusK(f_origine, u, (1 - M) * Lambda + T - S);
+
+    // Track ends, from their distances to the base point and to the highest halyard point.
+    const bool depuisPont = p.f_refMesureTrackIsDeck != 0;
+    const double A = depuisPont ? double(Lambda) + T : double(Lambda);
+    const t_vect2 B = depuisPont ? f_origine : f_amureBrute;
+    ok = genois4_detail::placerBoutRailG4(B, u, n, A, p.f_R1, p.f_D1, f_posRav) &&
+         genois4_detail::placerBoutRailG4(B, u, n, A, p.f_R2, p.f_D2, f_posRap);
+
+    t_vect2 C{};
+    if (ok) {
+      const float longueurRail = gp::Norme(gp::Moins(f_posRap, f_posRav));
+      t_vect2 t = gp::Unitaire(gp::Moins(f_posRap, f_posRav));
+      if (longueurRail < gp::kLongueurRailNulle)
+        t = gp::Unitaire(gp::Moins(f_posRap, f_amureBrute));
+
+      // The clew: where the LP line meets the line parallel to the track at the clew
+      // height. Parallel lines leave it nowhere: invalid input.
+      const t_vect2 pointLP = gp::PlusK(f_origine, n, p.f_LP);
+      const t_vect2 pointLigneEcoute = gp::PlusK(f_posRav, gp::Moins90(t), p.f_HeightClewPt);
+      ok = !gp::DirectionsParalleles(u, t) &&
+           intersection_droites_vect_2d(pointLP, u, pointLigneEcoute, t, C);
+
+      // Sheeting point: a fraction of the largest luff above the tack set point, or of the
+      // finished luff from the tack to the head.
+      const float k = p.f_angleTireMode == 0
+                          ? Lambda * p.f_AngleTire + T
+                          : T + S + E + ((1 - M) * Lambda - 2 * S - E) * p.f_AngleTire;
+      f_clewDirSurLuff = gp::PlusK(f_origine, u, k);
+
+      t_vect2 car{};
+      if (intersection_droites_vect_2d(f_clewDirSurLuff, gp::Moins(C, f_clewDirSurLuff), f_posRav,
+                                       t, car))
+        f_posClewSurRail = car;
+      f_PosEcouteSurRail = longueurRail < gp::kLongueurRailNulle
+                               ? 0
+                               : gp::Scalaire(t, gp::Moins(f_posClewSurRail, f_posRav)) /
+                                     (longueurRail + p.f_trackExt);
+    }
+
+    t_vect2 T1{}, H1{};
+    if (ok) {
+      f_AmureAvantLuffTapeOffset = T0;
+      f_DrisseAvantLuffTapeOffset = H0;
+      T1 = gp::PlusK(T0, n, p.f_LuffTapeOffset);
+      H1 = gp::PlusK(H0, n, p.f_LuffTapeOffset);
+      // Input that passes the tests above can still leave a point without value.
+      for (const t_vect2* point :
+           {&f_MastFoot, &f_MastHead, &f_amureBrute, &f_DrisseBrute, &f_DrisseNet, &f_posRav,
+            &f_posRap, &f_posClewSurRail, &f_clewDirSurLuff, &C, &T1, &H1})
+        if (!gp::EstFini(*point)) ok = false;
+      if (!std::isfinite(f_PosEcouteSurRail)) ok = false;
+    }
+    if (ok) {
+      tack = gp::En3d(T1);
+      clew = gp::En3d(C);
+      // The twist turns the head about the stay: only a luff-tape offset takes it out of
+      // the centre plane.
+      const t_vect3 axePied = gp::En3d(f_amureBrute);
+      t_vect3 axe = gp::En3d(gp::Unitaire(gp::Moins(f_DrisseBrute, f_amureBrute)));
+      rotation_autour_axe_3d(axePied, axe, gp::En3d(H1), p.f_twist_corne, head);
+
+      if (p.f_ModeCalculCorne == 0) {
+        // Older files measured the gaff angle the other way: restate it once.
+        const t_vect2 angles = AnglesPointDansTriangle3dMode0(tack, head, clew, p.f_longueur_corne,
+                                                              p.f_angle_corne, p.f_twist_corne);
+        p.f_angle_corne = angles[1];
+        p.f_twist_corne = angles[0];
+        p.f_ModeCalculCorne = 1;
+      }
+      peak = PointParAnglesDansTriangle3d(tack, head, clew, p.f_longueur_corne, p.f_angle_corne,
+                                          p.f_twist_corne, p.f_ModeCalculCorne);
+
+      // The reference line at the mast-foot height, from aft of everything to the stem.
+      t_vect2 arriere{std::min({f_MastHead[0], f_posRap[0], f_MastFoot[0]}), f_MastFoot[1]};
+      t_vect2 avant{f_origine[0], f_MastFoot[1]};
+      const t_vect2 longueur = gp::Moins(avant, arriere);
+      f_WaterLineBack = gp::PlusK(arriere, longueur, -genois4_detail::kDebordLigneFlottaisonG4);
+      f_WaterLineFront = gp::PlusK(avant, longueur, genois4_detail::kDebordLigneFlottaisonG4);
+    }
+  } catch (...) {
+    ok = false;
+  }
+  SetTriangle(tack, head, peak, clew);
+  SetAncragesTri(gp::En3d(f_origine), gp::En3d(f_DrisseBrute), peak, gp::En3d(f_posClewSurRail));
+  ok = ConclureCalcul(ok, gp::kTriSecours, gp::kAncragesSecours, genois4_detail::kMessageGenois4);
+  f_calcul_ok = true;
+  if (!ok) {
+    for (t_vect2* point :
+         {&f_origine, &f_MastFoot, &f_MastHead, &f_amureBrute, &f_DrisseBrute, &f_DrisseNet,
+          &f_posRav, &f_posRap, &f_posClewSurRail, &f_clewDirSurLuff, &f_AmureAvantLuffTapeOffset,
+          &f_DrisseAvantLuffTapeOffset, &f_WaterLineBack, &f_WaterLineFront})
+      gp::OrigineSiNonFini(*point);
+    if (!std::isfinite(f_PosEcouteSurRail)) f_PosEcouteSurRail = 0;
+  }
+}
+
+// ---- Wire figure
+
+void t_tri_genois4::ConstruireMaillage() {
+  namespace gp = genplan;
+  ViderMaillage();
+  f_positionnementGlobal = false;
+  const t_triangle tri = GetTriangle();
+  const t_ptri_genois4& p = pTriGenois4();
+  auto noeud2d = [&](const t_vect2& v) { return Allouer_Noeud(gp::En3d(v)); };
+  auto vers = [](const t_vect3& a, const t_vect3& b, float k) {
+    return t_vect3{a[0] + k * (b[0] - a[0]), a[1] + k * (b[1] - a[1]), a[2] + k * (b[2] - a[2])};
+  };
+
+  Allouer_Noeud(tri.ecoute);  // 0
+  Allouer_Noeud(tri.corne);   // 1
+  Allouer_Noeud(tri.drisse);  // 2
+  Allouer_Noeud(tri.amure);   // 3
+  for (const t_vect2* point :
+       {&f_origine, &f_MastFoot, &f_MastHead, &f_amureBrute, &f_DrisseBrute, &f_DrisseNet,
+        &f_posRav, &f_posRap, &f_posClewSurRail, &f_clewDirSurLuff})
+    noeud2d(*point);                                                             // 4 to 13
+  Allouer_Noeud(vers(tri.ecoute, tri.drisse, genois4_detail::kMarqueChuteG4));   // 14
+  Allouer_Noeud(vers(tri.drisse, tri.ecoute, genois4_detail::kMarqueChuteG4));   // 15
+  Allouer_Noeud(vers(tri.ecoute, tri.amure, genois4_detail::kMarqueBordureG4));  // 16
+  Allouer_Noeud(vers(tri.amure, tri.ecoute, genois4_detail::kMarqueBordureG4));  // 17
+  noeud2d(f_WaterLineBack);                                                      // 18
+  noeud2d(f_WaterLineFront);                                                     // 19
+  noeud2d(f_AmureAvantLuffTapeOffset);                                           // 20
+  noeud2d(f_DrisseAvantLuffTapeOffset);                                          // 21
+  for (const auto& ligne : {std::vector<int32_t>{4, 8},
+                            {4, 5},
+                            {5, 6},
+                            {10, 11},
+                            {12, 0},
+                            {3, 17},
+                            {0, 16},
+                            {2, 15},
+                            {0, 14},
+                            {18, 19},
+                            {3, 20},
+                            {2, 21}})
+    Allouer_maille(ligne);
+
+  const t_vect2 rail = gp::Moins(f_posRap, f_posRav);
+  if (p.f_trackExt > 0 && gp::Norme(rail) > gp::kLongueurRailNulle) {
+    const t_vect2 travers = gp::Plus90(rail);
+    noeud2d(gp::PlusK(f_posRap, travers, genois4_detail::kBarreRailG4));   // 22
+    noeud2d(gp::PlusK(f_posRap, travers, -genois4_detail::kBarreRailG4));  // 23
+    noeud2d(gp::PlusK(f_posRap, gp::UnitaireOuNul(rail), p.f_trackExt));   // 24
+    Allouer_maille({22, 23});
+    Allouer_maille({11, 24});
+  }
+
+  ViderAncragesInduits();
+  if (f_trianguValide) {
+    AjouterAncrageInduit("Clew", tri.ecoute, mat44_identite);
+    AjouterAncrageInduit("Tack", tri.amure, mat44_identite);
+    AjouterAncrageInduit("HeadFwd", tri.drisse, mat44_identite);
+    AjouterAncrageInduit("HeadAft", tri.corne, mat44_identite);
+  }
+  f_maillage_Ok = true;
+}
