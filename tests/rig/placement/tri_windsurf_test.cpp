@@ -35,7 +35,6 @@ const char* const kMessage = "Mainsail(3) geometry calculation error; invalid in
 const t_chaine8 kVersion("11122025");
 
 std::vector<int32_t> rangee(const t_Mat_entiers& m, int32_t i) { return m.Get_liste(i)->Items(); }
-std::string R(double v) { return ReelToStrPoint(v); }
 std::string Deg(float radians) { return ReelToStrPoint(radians * (180.0 / std::numbers::pi)); }
 
 // Can make the peak placement throw.
