@@ -6,6 +6,8 @@
 #include "rig/placement/tri_cordes.h"
 #include "rig/placement/tri_genois3.h"
 #include "rig/placement/tri_genois4.h"
+#include "rig/placement/tri_gv3.h"
+#include "rig/placement/tri_windsurf.h"
 #include "scene/element_factory.h"
 
 void RegisterPlacementElementClasses(ElementFactory& p_factory) {
@@ -21,4 +23,10 @@ void RegisterPlacementElementClasses(ElementFactory& p_factory) {
   p_factory.RegisterElement(TRIGE4, ElementCreatorOf<t_tri_genois4>());
   p_factory.RegisterParamBlock(TRIGE4, [] { return std::make_unique<t_ptri_genois4>(); });
   p_factory.RegisterBuilder(TRIGE4, DesBuilderOf<t_tri_genois4, t_ptri_genois4>());
+  p_factory.RegisterElement(TRIGV3, ElementCreatorOf<t_tri_gv3>());
+  p_factory.RegisterParamBlock(TRIGV3, [] { return std::make_unique<t_ptri_gV3>(); });
+  p_factory.RegisterBuilder(TRIGV3, DesBuilderOf<t_tri_gv3, t_ptri_gV3>());
+  p_factory.RegisterElement(TRIWINDSURF, ElementCreatorOf<t_tri_windsurf>());
+  p_factory.RegisterParamBlock(TRIWINDSURF, [] { return std::make_unique<t_ptri_windsurf>(); });
+  p_factory.RegisterBuilder(TRIWINDSURF, DesBuilderOf<t_tri_windsurf, t_ptri_windsurf>());
 }

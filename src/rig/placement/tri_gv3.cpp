@@ -1,0 +1,648 @@
+// The mainsail geometry: its parameter block (record, DES description) and the element
+// (corners, crane, backstay and mast curve from the sail's edges, placement on a
+// support, wire figure).
+
+#include "rig/placement/tri_gv3.h"
+
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+#include <vector>
+
+#include "foundation/UnitConversionUnite.h"
+#include "foundation/ke_math.h"
+#include "foundation/stream_primitives.h"
+#include "geometry/ke_courbe_cubik.h"
+#include "geometry/ke_polygones_2d.h"
+#include "geometry/ke_triangle_repere.h"
+#include "platform/string_list.h"
+#include "rig/placement/des_description.h"
+#include "rig/placement/description_nommee.h"
+#include "rig/placement/support_triangu.h"
+
+namespace {
+
+constexpr const char* kGv3Message = "Mainsail(3) geometry calculation error; invalid input.";
+
+// The corners and anchorages of a computation that did not get through.
+constexpr t_triangle kGv3TriDepart{{0, 0, 0}, {0, 20, 0}, {-20, 0, 0}, {-20, 20, 0}};
+constexpr t_triangle kGv3AncragesDepart{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {-20, 20, 0}};
+
+// How far aft of the head the P mark is drawn.
+constexpr float kGv3DecalagePMark = 0.02f;
+// The mast curve is sampled at this many steps (one point more).
+constexpr int32_t kGv3PasMat = 100;
+// Below this the clearance is not drawn.
+constexpr float kGv3PourcentVisible = 1e-4f;
+
+constexpr double kGv3Degres = 180.0 / std::numbers::pi;
+
+t_vect2 gv3Plus(const t_vect2& a, const t_vect2& v, double k) {
+  return {float(a[0] + k * v[0]), float(a[1] + k * v[1])};
+}
+t_vect3 gv3Plus3(const t_vect3& a, const t_vect3& v, double k) {
+  return {float(a[0] + k * v[0]), float(a[1] + k * v[1]), float(a[2] + k * v[2])};
+}
+t_vect3 gv3Moins3(const t_vect3& a, const t_vect3& b) {
+  return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+// A null vector gives NaN on purpose: the computation then ends as invalid input.
+t_vect3 gv3Unitaire3(const t_vect3& v) {
+  const double l = std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2]);
+  return {float(v[0] / l), float(v[1] / l), float(v[2] / l)};
+}
+t_vect3 gv3En3d(const t_vect2& v) { return {v[0], v[1], 0}; }
+bool gv3Fini2(const t_vect2& p) { return std::isfinite(p[0]) && std::isfinite(p[1]); }
+bool gv3Fini3(const t_vect3& p) {
+  return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
+}
+
+t_mat44 gv3Translation(const t_vect2& p) {
+  t_mat44 m;
+  MatriceTranslation44({p[0], p[1], 0}, m);
+  return m;
+}
+
+}  // namespace
+
+// ---- t_ptri_gV3
+
+t_ptri_gV3::t_ptri_gV3() { nom = "NewMainsailGeometry"; }
+
+t_ptri_gV3::t_ptri_gV3(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
+    : t_pElt(p_stream, p_version, p_reelType) {
+  float reels[17];
+  ReadReelsFromStream(p_stream, p_reelType, reels, 17);
+  f_longueur_corne = reels[0];
+  f_angle_corne = reels[1];
+  f_twist_corne = reels[2];
+  f_P = reels[3];
+  f_E = reels[4];
+  f_Dist_Amu_Pata = reels[5];
+  f_Dist_PtoTopMast = reels[6];
+  f_Long_potence = reels[7];
+  f_haut_potence = reels[8];
+  f_long_chute = reels[9];
+  f_marge_Ecoute = reels[10];
+  f_marge_Drisse = reels[11];
+  f_quete = reels[12];
+  f_bome90deg = reels[13];
+  f_incidence = reels[14];
+  f_SlidesOffset = reels[15];
+  f_TackVertOffset = reels[16];
+  f_SlidesOffsetMode = ReadIntegerFromStream(p_stream);
+  f_NbLattes = ReadIntegerFromStream(p_stream);
+  f_RefSupport = ReadStringFromStream(p_stream);
+  f_ModeCalculCorne = ReadIntegerFromStream(p_stream);
+  float fin[4];
+  ReadReelsFromStream(p_stream, p_reelType, fin, 4);
+  f_LuffBackStayEval_LuffPercent = fin[0];
+  f_LuffBackStayEval_BackstayPercent = fin[1];
+  f_EstimatedMastBend = fin[2];
+  f_EstimatedMastBendPosRelative = fin[3];
+}
+
+void t_ptri_gV3::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
+                               t_ReelTypeEnum p_reelType) const {
+  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
+  const float reels[17] = {f_longueur_corne, f_angle_corne,   f_twist_corne,  f_P,
+                           f_E,              f_Dist_Amu_Pata, f_Dist_PtoTopMast, f_Long_potence,
+                           f_haut_potence,   f_long_chute,    f_marge_Ecoute, f_marge_Drisse,
+                           f_quete,          f_bome90deg,     f_incidence,    f_SlidesOffset,
+                           f_TackVertOffset};
+  WriteReelsToStream(p_stream, p_reelType, reels, 17);
+  WriteIntegerToStream(p_stream, f_SlidesOffsetMode);
+  WriteIntegerToStream(p_stream, f_NbLattes);
+  WriteStringToStream(p_stream, f_RefSupport);
+  WriteIntegerToStream(p_stream, f_ModeCalculCorne);
+  const float fin[4] = {f_LuffBackStayEval_LuffPercent, f_LuffBackStayEval_BackstayPercent,
+                        f_EstimatedMastBend, f_EstimatedMastBendPosRelative};
+  WriteReelsToStream(p_stream, p_reelType, fin, 4);
+}
+
+std::unique_ptr<t_pElt> t_ptri_gV3::get_copy() const { return std::make_unique<t_ptri_gV3>(*this); }
+
+void t_ptri_gV3::DES_InitFromLigneDescription(std::string& p_ligne) {
+  description_nommee::Lecteur l(p_ligne);
+  f_P = l.reel(0);
+  f_E = l.reel(0);
+  f_Dist_Amu_Pata = l.reel(0);
+  f_Long_potence = l.reel(0);
+  f_haut_potence = l.reel(0);
+  f_long_chute = l.reel(0);
+  f_marge_Ecoute = l.reel(0);
+  f_marge_Drisse = l.reel(0);
+  f_quete = l.angle(0);
+  f_NbLattes = l.entier(0, /*p_enleverNom=*/false);
+  f_longueur_corne = l.reel(0);
+  f_angle_corne = l.angle(0);
+  f_twist_corne = l.angle(0);
+  f_bome90deg = float(description_nommee::ArrondiEntier(l.reel(0)));
+  f_incidence = l.angle(0);
+  f_RefSupport = l.texte();
+  f_ModeCalculCorne = l.entier(0, false);
+  f_LuffBackStayEval_LuffPercent = l.reel(0);
+  f_LuffBackStayEval_BackstayPercent = l.reel(0);
+  f_Dist_PtoTopMast = l.reel(0);
+  f_SlidesOffset = l.reel(0);
+  f_TackVertOffset = l.reel(0);
+  f_SlidesOffsetMode = l.entier(1, false);
+  f_EstimatedMastBend = l.reel(0);
+  f_EstimatedMastBendPosRelative = l.reel(0.5f);
+}
+
+std::string t_ptri_gV3::GetLigneDescription() const {
+  des_description::Ecrivain e;
+  e.reel(f_P);
+  e.reel(f_E);
+  e.reel(f_Dist_Amu_Pata);
+  e.reel(f_Long_potence);
+  e.reel(f_haut_potence);
+  e.reel(f_long_chute);
+  e.reel(f_marge_Ecoute);
+  e.reel(f_marge_Drisse);
+  e.angle(f_quete);
+  e.entier(f_NbLattes);
+  e.reel(f_longueur_corne);
+  e.angle(f_angle_corne);
+  e.angle(f_twist_corne);
+  e.reel(f_bome90deg);
+  e.angle(f_incidence);
+  e.texte(f_RefSupport);
+  e.entier(f_ModeCalculCorne);
+  e.reel(f_LuffBackStayEval_LuffPercent);
+  e.reel(f_LuffBackStayEval_BackstayPercent);
+  e.reel(f_Dist_PtoTopMast);
+  e.reel(f_SlidesOffset);
+  e.reel(f_TackVertOffset);
+  e.entier(f_SlidesOffsetMode);
+  e.reel(f_EstimatedMastBend);
+  e.reel(f_EstimatedMastBendPosRelative);
+  return e.ligne();
+}
+
+// ---- t_tri_gv3: construction
+
+t_tri_gv3::t_tri_gv3() : t_tri_gv3(std::make_unique<t_ptri_gV3>()) {}
+
+t_tri_gv3::t_tri_gv3(std::unique_ptr<t_ptri_gV3> p_ptri_gV3) {
+  f_pTri = p_ptri_gV3 ? std::move(p_ptri_gV3) : std::make_unique<t_ptri_gV3>();
+  Init();
+}
+
+t_tri_gv3::~t_tri_gv3() = default;
+
+t_ptri_gV3& t_tri_gv3::pTriGV3() { return static_cast<t_ptri_gV3&>(*f_pTri); }
+
+const t_ptri_gV3& t_tri_gv3::pTriGV3() const { return static_cast<const t_ptri_gV3&>(*f_pTri); }
+
+void t_tri_gv3::Init() {
+  f_genreElt = TRIGV3;
+  if (dynamic_cast<t_ptri_gV3*>(f_pTri.get()) == nullptr)
+    throw std::logic_error("t_tri_gv3 needs a t_ptri_gV3 parameter block");
+  f_positionnementGlobal = false;
+  f_polyEstimatedMast = std::make_unique<t_polygone_2d>();
+  ReInitFromParams(true);
+  SetCentre_local({0, 0, 0});
+  SetRayon_Englobant(0);
+  f_genre = GenreEltToMotCleDES(TRIGV3, 0);
+  f_angleBo = pTriGV3().f_incidence;
+  f_NomTypeTriangulation = "Mainsail geometry";
+}
+
+void t_tri_gv3::copie(const t_element3D& p_elt) {
+  t_triangulation::copie(p_elt);
+  if (const auto* source = dynamic_cast<const t_tri_gv3*>(&p_elt)) {
+    f_positionnementGlobal = source->f_positionnementGlobal;
+    f_basePotence = source->f_basePotence;
+    f_extPotence = source->f_extPotence;
+    f_basePataras2d = source->f_basePataras2d;
+    f_LuffPt = source->f_LuffPt;
+    f_BackPt = source->f_BackPt;
+    f_PMark = source->f_PMark;
+    f_extBome3D = source->f_extBome3D;
+    f_AmureAvOffset = source->f_AmureAvOffset;
+    f_DrisseAvOffset = source->f_DrisseAvOffset;
+    f_polyEstimatedMast = std::make_unique<t_polygone_2d>(*source->f_polyEstimatedMast);
+  }
+}
+
+std::unique_ptr<t_element3D> t_tri_gv3::get_copy() const {
+  auto copy = std::make_unique<t_tri_gv3>();
+  copy->copie(*this);
+  return copy;
+}
+
+void t_tri_gv3::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
+                                   t_ReelTypeEnum p_reelType,
+                                   const t_CreateNewElement& p_createElement) {
+  auto bloc = std::make_unique<t_ptri_gV3>(p_stream, p_version, p_reelType);
+  t_triangulation::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
+  f_pTri = std::move(bloc);
+  Init();
+}
+
+// ---- Parameters
+
+float t_tri_gv3::GetByIndex(int32_t p_index) const {
+  const t_ptri_gV3& p = pTriGV3();
+  switch (p_index) {
+    case 1: return p.f_P;
+    case 2: return p.f_E;
+    case 3: return p.f_Dist_Amu_Pata;
+    case 4: return p.f_Long_potence;
+    case 5: return p.f_haut_potence;
+    case 6: return p.f_long_chute;
+    case 7: return p.f_marge_Ecoute;
+    case 8: return p.f_marge_Drisse;
+    case 9: return p.f_quete;
+    case 10: return p.f_longueur_corne;
+    case 11: return p.f_angle_corne;
+    case 12: return p.f_twist_corne;
+    case 13: return p.f_bome90deg;
+    case 14: return p.f_incidence;
+    case 15: return p.f_LuffBackStayEval_LuffPercent;
+    case 16: return p.f_LuffBackStayEval_BackstayPercent;
+    case 17: return p.f_Dist_PtoTopMast;
+    case 18: return p.f_SlidesOffset;
+    case 19: return p.f_TackVertOffset;
+    case 20: return float(p.f_SlidesOffsetMode);
+    case 21: return p.f_EstimatedMastBend;
+    case 22: return p.f_EstimatedMastBendPosRelative;
+    default: return 0;
+  }
+}
+
+void t_tri_gv3::SetByIndex(int32_t p_index, float p_value) {
+  t_ptri_gV3& p = pTriGV3();
+  switch (p_index) {
+    case 1: p.f_P = p_value; break;
+    case 2: p.f_E = p_value; break;
+    case 3: p.f_Dist_Amu_Pata = p_value; break;
+    case 4: p.f_Long_potence = p_value; break;
+    case 5: p.f_haut_potence = p_value; break;
+    case 6: p.f_long_chute = p_value; break;
+    case 7: p.f_marge_Ecoute = p_value; break;
+    case 8: p.f_marge_Drisse = p_value; break;
+    case 9: p.f_quete = p_value; break;
+    case 10: p.f_longueur_corne = p_value; break;
+    case 11: p.f_angle_corne = p_value; break;
+    case 12: p.f_twist_corne = p_value; break;
+    case 13: p.f_bome90deg = p_value; break;
+    case 14: p.f_incidence = p_value; break;
+    case 15: p.f_LuffBackStayEval_LuffPercent = p_value; break;
+    case 16: p.f_LuffBackStayEval_BackstayPercent = p_value; break;
+    case 17: p.f_Dist_PtoTopMast = p_value; break;
+    case 18: p.f_SlidesOffset = p_value; break;
+    case 19: p.f_TackVertOffset = p_value; break;
+    case 20: p.f_SlidesOffsetMode = description_nommee::ArrondiEntier(p_value); break;
+    case 21: p.f_EstimatedMastBend = p_value; break;
+    case 22: p.f_EstimatedMastBendPosRelative = p_value; break;
+    default: break;
+  }
+  invalider3D();
+}
+
+void t_tri_gv3::SetSlidesOffsetMode(int32_t p_value) {
+  pTriGV3().f_SlidesOffsetMode = p_value;
+  invalider3D();
+}
+
+float t_tri_gv3::DistLuffBackStay() {
+  GetTriangle();
+  return distance_2d(f_LuffPt, f_BackPt);
+}
+
+float t_tri_gv3::PosMaxCamberMast() {
+  GetTriangle();
+  return f_polyEstimatedMast->longueur_corde() * pTriGV3().f_EstimatedMastBendPosRelative;
+}
+
+t_vect3 t_tri_gv3::AmureAvSlidesOffset() {
+  GetTriangle();
+  return f_AmureAvOffset;
+}
+
+t_vect3 t_tri_gv3::DrisseAvSlidesOffset() {
+  GetTriangle();
+  return f_DrisseAvOffset;
+}
+
+void t_tri_gv3::UpdateAngleTetiere(float p_AngleTetiereDegre) {
+  SetByIndex(12, float(p_AngleTetiereDegre / kGv3Degres));
+}
+
+void t_tri_gv3::UpdateAngleBordure(float p_AngleBordureDegre) {
+  const float angle = float(p_AngleBordureDegre / kGv3Degres);
+  SetByIndex(14, angle);
+  SetAngleBo(angle);
+}
+
+void t_tri_gv3::GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
+                                 float& pv_twistCorne) {
+  const t_ptri_gV3& p = pTriGV3();
+  pv_longueurCorne = p.f_longueur_corne;
+  pv_angleCorne = p.f_angle_corne;
+  pv_twistCorne = p.f_twist_corne;
+}
+
+// ---- Element operations
+
+void t_tri_gv3::ReInitFromParams(bool p_updateMatiereRecurse) {
+  f_angleBo = 0;
+  f_positionnementGlobal = !pTriGV3().f_RefSupport.empty();
+  t_triangulation::ReInitFromParams(p_updateMatiereRecurse);
+}
+
+void t_tri_gv3::invalider3D() {
+  t_triangulation::invalider3D();
+  if (!IsInUpdate()) ReInitFromParams(false);
+}
+
+void t_tri_gv3::EndUpdate() {
+  t_triangulation::EndUpdate();
+  invalider3D();
+}
+
+void t_tri_gv3::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
+  t_triangulation::ScaleElem(p_facteur, p_elemPosFixe);
+  t_ptri_gV3& p = pTriGV3();
+  for (float* longueur : {&p.f_longueur_corne, &p.f_P, &p.f_E, &p.f_Dist_Amu_Pata,
+                          &p.f_Dist_PtoTopMast, &p.f_Long_potence, &p.f_haut_potence,
+                          &p.f_long_chute, &p.f_marge_Ecoute, &p.f_marge_Drisse,
+                          &p.f_SlidesOffset, &p.f_TackVertOffset})
+    *longueur *= p_facteur;
+  if (p_elemPosFixe != this)
+    for (float& c : p.posi) c *= p_facteur;
+  // The lengths changed: the triangle must be computed again before the placement reads it.
+  t_triangulation::invalider3D();
+  ReInitFromParams(true);
+}
+
+void t_tri_gv3::Ecrire_DansStringList(TStringList& p_StringList, const std::string& /*p_destPath*/,
+                                      const TStringList* /*p_ListeGenreNotSaved*/,
+                                      bool /*p_SaveOnlyVisibleElements*/,
+                                      bool /*p_includeHiddenMeshes*/) {
+  p_StringList.Add("[" + GenreEltToMotCleDES(TRIGV3, 0));
+  EcrireLignesCommunesDES(p_StringList);
+  p_StringList.Add(pTriGV3().GetLigneDescription());
+  p_StringList.Add("]");
+}
+
+void t_tri_gv3::GetRefElementDependants(TStringList& p_liste_refs, bool /*p_recurse*/,
+                                        bool p_onlyIfVisible, TStringList* p_liste_nomElemsCorresp) {
+  if (p_onlyIfVisible && !f_aDessiner) return;
+  p_liste_refs.Add(pTriGV3().f_RefSupport);
+  if (p_liste_nomElemsCorresp != nullptr) p_liste_nomElemsCorresp->Add(pTriGV3().nom);
+}
+
+void t_tri_gv3::GetRefInterneElementDependants(TStringList& p_liste_refsInternes,
+                                               bool /*p_recurse*/, bool p_onlyIfVisible) {
+  if (p_onlyIfVisible && !f_aDessiner) return;
+  p_liste_refsInternes.Add("");
+}
+
+void t_tri_gv3::SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) {
+  if (p_index == 0) pTriGV3().f_RefSupport = p_nouveauNom;
+}
+
+// ---- The computation
+
+t_vect3 t_tri_gv3::PlacerCorne(const t_vect3& p_amure, const t_vect3& p_drisse,
+                               const t_vect3& p_ecoute) {
+  const t_ptri_gV3& p = pTriGV3();
+  return PointParAnglesDansTriangle3d(p_amure, p_drisse, p_ecoute, p.f_longueur_corne,
+                                      p.f_angle_corne, p.f_twist_corne, p.f_ModeCalculCorne);
+}
+
+void t_tri_gv3::ViderResultats() {
+  f_basePotence = f_extPotence = f_basePataras2d = f_LuffPt = f_BackPt = f_PMark = {0, 0};
+  f_extBome3D = f_AmureAvOffset = f_DrisseAvOffset = {0, 0, 0};
+  f_polyEstimatedMast->vider();
+}
+
+bool t_tri_gv3::ResultatsFinis() const {
+  for (const t_vect2* q : {&f_basePotence, &f_extPotence, &f_basePataras2d, &f_LuffPt, &f_BackPt,
+                           &f_PMark})
+    if (!gv3Fini2(*q)) return false;
+  for (const t_vect3* q : {&f_extBome3D, &f_AmureAvOffset, &f_DrisseAvOffset})
+    if (!gv3Fini3(*q)) return false;
+  for (int32_t i = 0; i < f_polyEstimatedMast->Count(); ++i)
+    if (!gv3Fini2(f_polyEstimatedMast->get_element(i))) return false;
+  return true;
+}
+
+void t_tri_gv3::calculer_triangulation() {
+  if (f_calcul_ok) return;
+  t_ptri_gV3& p = pTriGV3();
+  t_vect3 tack = kGv3TriDepart.amure;
+  t_vect3 head = kGv3TriDepart.drisse;
+  t_vect3 clew = kGv3TriDepart.ecoute;
+  t_vect3 peak = kGv3TriDepart.corne;
+  t_vect3 AT = kGv3AncragesDepart.amure;
+  t_vect3 AH = kGv3AncragesDepart.drisse;
+  t_vect3 AC = kGv3AncragesDepart.ecoute;
+  ViderResultats();
+  bool ok = true;
+  try {
+    // Heron's rule: edges that break the triangle inequality give a negative square.
+    const double s = (double(p.f_P) + p.f_E + p.f_long_chute) / 2;
+    const double aire2 = s * (s - p.f_P) * (s - p.f_E) * (s - p.f_long_chute);
+    ok = !(aire2 < 0);
+    // A luff of no length (or less) puts no clew anywhere.
+    if (ok && !(p.f_P > 0)) ok = false;
+    double m = 0, l2 = 0;
+    if (ok) {
+      m = 2 * std::sqrt(aire2) / p.f_P;  // the clew's distance from the luff line
+      l2 = double(p.f_long_chute) * p.f_long_chute - m * m;
+      ok = !(l2 < 0);
+    }
+    if (ok) {
+      const double l = std::sqrt(l2);  // from the head down to the clew's foot on the luff
+      // Mast and aft directions; a positive rake leans the mast toward positive x.
+      const double dn = std::hypot(std::sin(double(p.f_quete)), std::cos(double(p.f_quete)));
+      const t_vect2 d{float(std::sin(double(p.f_quete)) / dn), float(std::cos(double(p.f_quete)) / dn)};
+      const t_vect2 a{-d[1], d[0]};
+
+      const t_vect2 T{0, 0};
+      const t_vect2 H = gv3Plus(T, d, p.f_P);
+      f_PMark = gv3Plus(H, a, kGv3DecalagePMark);
+      f_basePotence = gv3Plus(T, d, double(p.f_P) + p.f_Dist_PtoTopMast);
+      const t_vect2 Hd = gv3Plus(H, d, -p.f_marge_Drisse);
+      f_extPotence = gv3Plus(f_basePotence, a, p.f_Long_potence);
+      const t_vect2 C = gv3Plus(gv3Plus(H, d, -l), a, m);
+      f_basePataras2d = gv3Plus(T, {-1, 0}, p.f_Dist_Amu_Pata);
+      f_BackPt = gv3Plus(f_basePataras2d,
+                         {f_extPotence[0] - f_basePataras2d[0], f_extPotence[1] - f_basePataras2d[1]},
+                         p.f_LuffBackStayEval_BackstayPercent);
+
+      // The estimated mast, bent forward of the luff line.
+      {
+        const t_vect3 luff{H[0] - T[0], H[1] - T[1], 0};
+        t_vect3 creux{0, 0, 0};
+        rotation_axe_z(luff, creux, float(-std::numbers::pi / 2));
+        t_courbe_cubik mat(gv3En3d(T), gv3En3d(H), creux);
+        mat.SetVa(float(p.f_EstimatedMastBend / distance_2d(H, T)));
+        mat.SetPo(p.f_EstimatedMastBendPosRelative);
+        for (int32_t i = 0; i <= kGv3PasMat; ++i) {
+          const t_vect3 q = mat.Point_a(float(i) / kGv3PasMat);
+          f_polyEstimatedMast->ajouter({q[0], q[1]});
+        }
+      }
+      f_LuffPt = f_polyEstimatedMast->PointaRel(p.f_LuffBackStayEval_LuffPercent,
+                                                f_polyEstimatedMast->longueur_dev(),
+                                                /*p_prolongeFin=*/false);
+
+      // The anchorages; the boom angle turns the clew about the luff.
+      AT = gv3En3d(T);
+      AH = gv3En3d(H);
+      const t_vect3 u = gv3Unitaire3(gv3Moins3(AH, AT));
+      const auto tournerAutourGuindant = [&](const t_vect3& q, float angle) {
+        t_vect3 r;
+        rotation_autour_axe_3d(AT, u, q, angle, r);
+        return r;
+      };
+      AC = tournerAutourGuindant(gv3En3d(C), p.f_incidence);
+      f_extBome3D = AC;
+
+      tack = gv3En3d(T);
+      head = gv3En3d(Hd);
+      clew = gv3Plus3(AC, gv3Unitaire3(gv3Moins3(AC, tack)), -p.f_marge_Ecoute);
+      f_AmureAvOffset = tack;
+      f_DrisseAvOffset = head;
+
+      // The luff slides stand aft of the mast line.
+      tack = gv3En3d(gv3Plus(T, a, p.f_SlidesOffset));
+      if (p.f_SlidesOffsetMode == 1) tack = tournerAutourGuindant(tack, p.f_incidence);
+      head = gv3En3d(gv3Plus(Hd, a, p.f_SlidesOffset));
+      if (p.f_SlidesOffsetMode == 1)
+        head = tournerAutourGuindant(head, p.f_incidence + p.f_twist_corne);
+      tack = gv3Plus3(tack, gv3Unitaire3(gv3Moins3(head, tack)), p.f_TackVertOffset);
+
+      if (p.f_ModeCalculCorne == 0) {
+        // Older files measured the gaff angle the other way: restate it once.
+        const t_vect2 angles = AnglesPointDansTriangle3dMode0(
+            tack, head, clew, p.f_longueur_corne, p.f_angle_corne, p.f_twist_corne);
+        p.f_angle_corne = angles[1];
+        p.f_twist_corne = angles[0];
+        p.f_ModeCalculCorne = 1;
+      }
+      peak = PlacerCorne(tack, head, clew);
+    }
+  } catch (...) {
+    ok = false;
+  }
+  SetTriangle(tack, head, peak, clew);
+  SetAncragesTri(AT, AH, peak, AC);
+  if (!ResultatsFinis()) {
+    // The crane, backstay and mast curve are published and drawn as well: none may be
+    // NaN or infinite.
+    ok = false;
+    ViderResultats();
+    f_tri = kGv3TriDepart;
+    f_ancragesTri = kGv3AncragesDepart;
+  }
+  ConclureCalcul(ok, kGv3TriDepart, kGv3AncragesDepart, kGv3Message);
+  f_calcul_ok = true;
+}
+
+// ---- Placement on a support
+
+bool t_tri_gv3::PositionnerSurSupport() {
+  const t_ptri_gV3& p = pTriGV3();
+  f_positionnementGlobal = !p.f_RefSupport.empty();
+  if (p.f_RefSupport.empty()) return false;
+  GetTriangle();
+  t_element3D* element = GetPremierElementDependant();
+  if (element == nullptr) return false;
+  element->Recalculer3DSiNecessaire();
+  t_mat44 repereSupport;
+  if (!element->trouve_chgt_repere_elem(element, mat44_identite, repereSupport)) return false;
+  auto* support = dynamic_cast<t_SupportTriangu*>(element);
+  if (support == nullptr) return false;
+
+  if (f_scene != nullptr) f_scene->trouve_chgt_repere_elem(support, mat44_identite, repereSupport);
+  const t_vect3 ancrageAmure = AncrageAmure();
+  const t_vect3 ancrageDrisse = AncrageDrisse();
+  const t_vect3 guindant = gv3Moins3(ancrageDrisse, ancrageAmure);
+
+  // The tack anchorage on the aft mast line at the developed height BAS, the luff turned
+  // onto the line where it reaches the head anchorage's distance.
+  const t_polygone_2d arriere(support->polygoneArriereMat());
+  int32_t indice = 0;
+  const t_vect2 P = arriere.PointaAbs(support->pSupportTriangu().cotes.BAS, indice);
+  t_vect2 Q;
+  if (!arriere.IntersectionCercle(P, Q, norme_3d(guindant))) Q = arriere.dernier();
+  const float delta = angle_signe_vecteurs_2d({0, 1}, {Q[0] - P[0], Q[1] - P[1]}) -
+                      angle_signe_vecteurs_2d({0, 1}, {guindant[0], guindant[1]});
+  const t_mat44 position = Produit44(repereSupport, gv3Translation(P));
+  f_position = Produit44(position, RotationAutourAxe({0, 0, 1}, delta));
+  return true;
+}
+
+// ---- Wire figure
+
+void t_tri_gv3::ConstruireMaillage() {
+  ViderMaillage();
+  f_positionnementGlobal = !pTriGV3().f_RefSupport.empty();
+  const t_triangle tri = GetTriangle();
+  const t_vect3 av = f_AmureAvOffset;
+  const t_vect3 dv = f_DrisseAvOffset;
+  const t_vect3 points[18] = {
+      tri.ecoute,
+      tri.drisse,
+      gv3En3d(f_basePotence),
+      gv3En3d(f_extPotence),
+      gv3En3d(f_basePataras2d),
+      f_extBome3D,
+      tri.amure,
+      gv3Plus3(tri.amure, gv3Moins3(tri.ecoute, tri.amure), 0.1),
+      gv3Plus3(tri.amure, gv3Moins3(tri.drisse, tri.amure), 0.1),
+      gv3En3d(f_LuffPt),
+      gv3En3d(f_BackPt),
+      f_ancragesTri.drisse,
+      gv3En3d(f_PMark),
+      av,
+      dv,
+      gv3Plus3(av, gv3Moins3(dv, av), 0.1),
+      gv3Plus3(dv, gv3Moins3(av, dv), 0.1),
+      gv3Plus3(tri.drisse, gv3Moins3(tri.ecoute, tri.amure), 0.01),
+  };
+  const auto allouer = [this](const t_vect3& q) {
+    if (!f_positionnementGlobal) return Allouer_Noeud(q);
+    t_vect3 place;
+    TransformerPoint44(f_position, q, place);
+    return Allouer_Noeud(place);
+  };
+  for (const t_vect3& q : points) allouer(q);
+  const int32_t n = f_polyEstimatedMast->Count();
+  for (int32_t i = 0; i < n; ++i) allouer(gv3En3d(f_polyEstimatedMast->get_element(i)));
+
+  Allouer_maille({0, 5});
+  Allouer_maille({16, 14, 2, 3, 4});
+  Allouer_maille({1, 14});
+  Allouer_maille({7, 6, 8});
+  Allouer_maille({6, 13, 15});
+  Allouer_maille({11, 12});
+  Allouer_maille({1, 17});
+  const t_ptri_gV3& p = pTriGV3();
+  if (p.f_LuffBackStayEval_LuffPercent > kGv3PourcentVisible ||
+      p.f_LuffBackStayEval_BackstayPercent > kGv3PourcentVisible)
+    Allouer_maille({9, 10});
+  if (n > 0) {
+    std::vector<int32_t> mat(size_t(n), 0);
+    for (int32_t i = 0; i < n; ++i) mat[size_t(i)] = 18 + i;
+    Allouer_maille(mat);
+  }
+
+  ViderAncragesInduits();
+  if (f_trianguValide) {
+    AjouterAncrageInduit("Clew", tri.ecoute, mat44_identite);
+    AjouterAncrageInduit("Tack", tri.amure, mat44_identite);
+    AjouterAncrageInduit("HeadFwd", tri.drisse, mat44_identite);
+    AjouterAncrageInduit("HeadAft", tri.corne, mat44_identite);
+    AjouterAncrageInduit("BackStayPt", gv3En3d(f_BackPt), mat44_identite);
+    AjouterAncrageInduit("LuffPt", gv3En3d(f_LuffPt), mat44_identite);
+  }
+  f_maillage_Ok = true;
+}

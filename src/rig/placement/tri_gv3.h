@@ -1,0 +1,158 @@
+#pragma once
+// The mainsail geometry: places a mainsail on its mast from the luff P, the foot E and
+// the leech, with mast rake, masthead crane, backstay base, head and clew margins, boom
+// angle, the aft offset of the luff slides and an estimated mast bend. Besides the
+// corners it keeps the masthead crane, the backstay, the luff-to-backstay clearance and
+// a 101-point mast curve, and it can stand on a support's aft mast line.
+//
+// Sail plane: y up the unraked mast, the clew and the backstay at negative x.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "rig/placement/triangulation.h"
+#include "scene/param_block.h"
+
+class t_polygone_2d;
+
+class t_ptri_gV3 : public t_pElt {
+public:
+  float f_longueur_corne = 0.15f;  // gaff length, head to peak
+  float f_angle_corne = 0;         // gaff angle in the sail plane, radians
+  float f_twist_corne = 0;         // gaff twist about the luff; also turns the slid head
+  float f_P = 10;                  // luff length, tack to head along the mast
+  float f_E = 3.8f;                // foot length, tack to clew
+  float f_Dist_Amu_Pata = 4.3f;    // tack to backstay base, horizontally aft
+  float f_Dist_PtoTopMast = 0;     // P mark to masthead, along the mast
+  float f_Long_potence = 0.15f;    // masthead crane, aft and square to the mast
+  float f_haut_potence = 0;        // stored only
+  float f_long_chute = 10.7f;      // leech length, head to clew
+  float f_marge_Ecoute = 0.1f;     // the clew this far from the boom end toward the tack
+  float f_marge_Drisse = 0.1f;     // the head corner this far below the P mark
+  float f_quete = 0;               // mast rake, radians
+  float f_bome90deg = 0;           // a whole number; stored only
+  float f_incidence = 0;           // boom angle: the clew turns by it about the luff
+  float f_SlidesOffset = 0;        // aft offset of the luff slides from the mast line
+  float f_TackVertOffset = 0;      // tack offset up the luff
+  int32_t f_SlidesOffsetMode = 0;  // 1: the slid tack and head turn with the boom
+  int32_t f_NbLattes = 0;          // stored only
+  std::string f_RefSupport;        // the support element stood on; empty for none
+  int32_t f_ModeCalculCorne = 1;   // gaff-angle convention: 1 current, 0 older
+  float f_LuffBackStayEval_LuffPercent = 0;      // luff point, fraction of the mast curve
+  float f_LuffBackStayEval_BackstayPercent = 0;  // backstay point, fraction from its base
+  float f_EstimatedMastBend = 0;                 // greatest depth of the mast curve
+  float f_EstimatedMastBendPosRelative = 0.5f;   // its relative position up the luff
+
+  t_ptri_gV3();
+  t_ptri_gV3(const t_ptri_gV3& p_source) = default;
+  // The base block, 17 reals, two Int32, the support name, the mode (Int32), 4 reals.
+  // A stream cut short raises EReadError.
+  t_ptri_gV3(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
+
+  std::unique_ptr<t_pElt> get_copy() const override;
+  // The 25 values of the description line; see the writer for their order. Reals may
+  // come as "name=value"; missing ones read 0, the bend position 0.5; the two integers
+  // of the gaff and battens 0, the slides mode 1.
+  void DES_InitFromLigneDescription(std::string& p_ligne) override;
+  void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
+                     t_ReelTypeEnum p_reelType) const override;
+  std::string GetLigneDescription() const;
+};
+
+class t_tri_gv3 : public t_triangulation {
+public:
+  // ---- Results of the computation, local frame
+  t_vect2 f_basePotence{};    // masthead, on the mast line
+  t_vect2 f_extPotence{};     // crane end, where the backstay is made fast
+  t_vect2 f_basePataras2d{};  // backstay base on deck
+  t_vect2 f_LuffPt{};         // luff end of the clearance measurement
+  t_vect2 f_BackPt{};         // backstay end of the clearance measurement
+  t_vect2 f_PMark{};          // the head moved 0.02 aft
+  t_vect3 f_extBome3D{};      // boom end: the clew before its margin
+  t_vect3 f_AmureAvOffset{};  // tack before the slide and tack offsets
+  t_vect3 f_DrisseAvOffset{}; // head corner before the slide offset
+  std::unique_ptr<t_polygone_2d> f_polyEstimatedMast;  // 101 points, tack to head
+
+  // A default block.
+  t_tri_gv3();
+  explicit t_tri_gv3(std::unique_ptr<t_ptri_gV3> p_ptri_gV3);
+  ~t_tri_gv3() override;
+
+  t_ptri_gV3& pTriGV3();
+  const t_ptri_gV3& pTriGV3() const;
+  const t_polygone_2d& polyEstimatedMast() const { return *f_polyEstimatedMast; }
+
+  // Kind code, keyword, display name, an empty mast curve and the placement.
+  void Init();
+
+  // 1 P, 2 E, 3 Dist_Amu_Pata, 4 Long_potence, 5 haut_potence, 6 long_chute,
+  // 7 marge_Ecoute, 8 marge_Drisse, 9 quete, 10 Longueur_corne, 11 Angle_corne,
+  // 12 Twist_corne, 13 Bome90deg, 14 incidence, 15 LuffBackStayEval_LuffPercent,
+  // 16 LuffBackStayEval_BackstayPercent, 17 Dist_PtoTopMast, 18 SlidesOffset,
+  // 19 TackVertOffset, 20 SlidesOffsetMode (stored rounded, halves to even),
+  // 21 EstimatedMastBend, 22 EstimatedMastBendPosRelative. Any other index reads 0 and
+  // stores nothing. The writer always invalidates.
+  float GetByIndex(int32_t p_index) const;
+  void SetByIndex(int32_t p_index, float p_value);
+  int32_t SlidesOffsetMode() const { return pTriGV3().f_SlidesOffsetMode; }
+  void SetSlidesOffsetMode(int32_t p_value);
+
+  // ---- Read-only results, computed first when stale
+  // The clearance from the luff point to the backstay point.
+  float DistLuffBackStay();
+  // The mast curve's chord × the relative position of its depth.
+  float PosMaxCamberMast();
+  t_vect3 AmureAvSlidesOffset();
+  t_vect3 DrisseAvSlidesOffset();
+
+  // ---- Sail geometry operations
+  void calculer_triangulation() override;
+  // Stands the tack anchorage on the support's aft mast line at the developed height
+  // BAS and turns the luff onto that line.
+  bool PositionnerSurSupport() override;
+  // The gaff twist, from degrees.
+  void UpdateAngleTetiere(float p_AngleTetiereDegre) override;
+  // The boom angle, from degrees; also the foot angle until the next placement.
+  void UpdateAngleBordure(float p_AngleBordureDegre) override;
+  // As stored, without computing.
+  void GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
+                        float& pv_twistCorne) override;
+
+  // ---- Overrides
+  // The results and the mast curve too; the copy recomputes on first use.
+  void copie(const t_element3D& p_elt) override;
+  std::unique_ptr<t_element3D> get_copy() const override;
+  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                          const t_CreateNewElement& p_createElement) override;
+  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
+                             const TStringList* p_ListeGenreNotSaved,
+                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
+  // The lengths (not the bend depth nor the ratios), and the position unless this is the
+  // fixed element.
+  void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
+  // Never turned about the luff: the boom angle acts through the computation. Globally
+  // positioned only on a support.
+  void ReInitFromParams(bool p_updateMatiereRecurse) override;
+  // Outside an update bracket the element is placed again at once.
+  void invalider3D() override;
+  void EndUpdate() override;
+  // The support, by name (even when empty).
+  void GetRefElementDependants(TStringList& p_liste_refs, bool p_recurse, bool p_onlyIfVisible,
+                               TStringList* p_liste_nomElemsCorresp) override;
+  void GetRefInterneElementDependants(TStringList& p_liste_refsInternes, bool p_recurse,
+                                      bool p_onlyIfVisible) override;
+  void SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) override;
+  // Nodes 0-17 (corners, crane, backstay, marks) then the mast curve; placed by the
+  // element's matrix only on a support. The six anchorages are the computed points.
+  void ConstruireMaillage() override;
+
+protected:
+  // The peak from the tack, head and clew in the block's gaff convention.
+  virtual t_vect3 PlacerCorne(const t_vect3& p_amure, const t_vect3& p_drisse,
+                              const t_vect3& p_ecoute);
+
+private:
+  void ViderResultats();
+  bool ResultatsFinis() const;
+};

@@ -1,0 +1,317 @@
+// The windsurf sail geometry: its parameter block (record, DES description) and the
+// element (corners from the mast chord and the clew, wire figure).
+
+#include "rig/placement/tri_windsurf.h"
+
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+#include <vector>
+
+#include "foundation/UnitConversionUnite.h"
+#include "foundation/stream_primitives.h"
+#include "geometry/ke_triangle_repere.h"
+#include "platform/string_list.h"
+#include "rig/placement/des_description.h"
+#include "rig/placement/description_nommee.h"
+
+namespace {
+
+// The windsurf kind shows the mainsail's text.
+constexpr const char* kWindsurfMessage = "Mainsail(3) geometry calculation error; invalid input.";
+
+// Put back when a corner or anchorage comes out NaN or infinite.
+constexpr t_triangle kWindsurfTriSecours{{0, 0, 0}, {0, 20, 0}, {-20, 0, 0}, {-20, 20, 0}};
+constexpr t_triangle kWindsurfAncragesSecours{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {-20, 20, 0}};
+
+constexpr double kWindsurfDegres = 180.0 / std::numbers::pi;
+
+// p + k·(q − p).
+t_vect3 windsurfVers(const t_vect3& p, const t_vect3& q, float k) {
+  return {p[0] + k * (q[0] - p[0]), p[1] + k * (q[1] - p[1]), p[2] + k * (q[2] - p[2])};
+}
+
+}  // namespace
+
+// ---- t_ptri_windsurf
+
+t_ptri_windsurf::t_ptri_windsurf()
+    : f_angle_corne(float(-16 / kWindsurfDegres)), f_twist_corne(float(20 / kWindsurfDegres)) {
+  nom = "NewWindsurfGeometry";
+}
+
+t_ptri_windsurf::t_ptri_windsurf(TStream& p_stream, const t_chaine8& p_version,
+                                 t_ReelTypeEnum p_reelType)
+    : t_pElt(p_stream, p_version, p_reelType) {
+  float reels[7];
+  ReadReelsFromStream(p_stream, p_reelType, reels, 7);
+  f_longueur_corne = reels[0];
+  f_angle_corne = reels[1];
+  f_twist_corne = reels[2];
+  f_MastChordLength = reels[3];
+  f_ClewToMastChord = reels[4];
+  f_ClewHeightOnMastChord = reels[5];
+  f_incidence = reels[6];
+  f_ModeCalculCorne = ReadIntegerFromStream(p_stream);
+}
+
+void t_ptri_windsurf::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
+                                    t_ReelTypeEnum p_reelType) const {
+  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
+  const float reels[7] = {f_longueur_corne,  f_angle_corne,      f_twist_corne,
+                          f_MastChordLength, f_ClewToMastChord,  f_ClewHeightOnMastChord,
+                          f_incidence};
+  WriteReelsToStream(p_stream, p_reelType, reels, 7);
+  WriteIntegerToStream(p_stream, f_ModeCalculCorne);
+}
+
+std::unique_ptr<t_pElt> t_ptri_windsurf::get_copy() const {
+  return std::make_unique<t_ptri_windsurf>(*this);
+}
+
+void t_ptri_windsurf::DES_InitFromLigneDescription(std::string& p_ligne) {
+  description_nommee::Lecteur l(p_ligne);
+  f_longueur_corne = l.reel(0);
+  f_angle_corne = l.angle(0);
+  f_twist_corne = l.angle(0);
+  f_MastChordLength = l.reel(0);
+  f_ClewToMastChord = l.reel(0);
+  f_ClewHeightOnMastChord = l.reel(0);
+  f_incidence = l.angle(0);
+  f_ModeCalculCorne = l.entier(0, /*p_enleverNom=*/true);
+}
+
+std::string t_ptri_windsurf::GetLigneDescription() const {
+  des_description::Ecrivain e;
+  e.reel(f_longueur_corne);
+  e.angle(f_angle_corne);
+  e.angle(f_twist_corne);
+  e.reel(f_MastChordLength);
+  e.reel(f_ClewToMastChord);
+  e.reel(f_ClewHeightOnMastChord);
+  e.angle(f_incidence);
+  e.entier(f_ModeCalculCorne);
+  return e.ligne();
+}
+
+// ---- t_tri_windsurf: construction
+
+t_tri_windsurf::t_tri_windsurf() : t_tri_windsurf(std::make_unique<t_ptri_windsurf>()) {}
+
+t_tri_windsurf::t_tri_windsurf(std::unique_ptr<t_ptri_windsurf> p_ptri_windsurf) {
+  f_pTri = p_ptri_windsurf ? std::move(p_ptri_windsurf) : std::make_unique<t_ptri_windsurf>();
+  Init();
+}
+
+t_tri_windsurf::~t_tri_windsurf() = default;
+
+t_ptri_windsurf& t_tri_windsurf::pTriWindsurf() { return static_cast<t_ptri_windsurf&>(*f_pTri); }
+
+const t_ptri_windsurf& t_tri_windsurf::pTriWindsurf() const {
+  return static_cast<const t_ptri_windsurf&>(*f_pTri);
+}
+
+void t_tri_windsurf::Init() {
+  f_genreElt = TRIWINDSURF;
+  if (dynamic_cast<t_ptri_windsurf*>(f_pTri.get()) == nullptr)
+    throw std::logic_error("t_tri_windsurf needs a t_ptri_windsurf parameter block");
+  f_positionnementGlobal = false;
+  ReInitFromParams(true);
+  SetCentre_local({0, 0, 0});
+  SetRayon_Englobant(0);
+  f_genre = GenreEltToMotCleDES(TRIWINDSURF, 0);
+  f_angleBo = pTriWindsurf().f_incidence;
+  f_NomTypeTriangulation = "Windsurf geometry";
+}
+
+void t_tri_windsurf::copie(const t_element3D& p_elt) {
+  t_triangulation::copie(p_elt);
+  if (const auto* source = dynamic_cast<const t_tri_windsurf*>(&p_elt))
+    f_WishPt = source->f_WishPt;
+  f_positionnementGlobal = false;
+}
+
+std::unique_ptr<t_element3D> t_tri_windsurf::get_copy() const {
+  auto copy = std::make_unique<t_tri_windsurf>();
+  copy->copie(*this);
+  return copy;
+}
+
+void t_tri_windsurf::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
+                                        t_ReelTypeEnum p_reelType,
+                                        const t_CreateNewElement& p_createElement) {
+  auto bloc = std::make_unique<t_ptri_windsurf>(p_stream, p_version, p_reelType);
+  t_triangulation::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
+  f_pTri = std::move(bloc);
+  Init();
+}
+
+// ---- Parameters
+
+float t_tri_windsurf::GetByIndex(int32_t p_index) const {
+  const t_ptri_windsurf& p = pTriWindsurf();
+  switch (p_index) {
+    case 1: return p.f_longueur_corne;
+    case 2: return p.f_angle_corne;
+    case 3: return p.f_twist_corne;
+    case 4: return p.f_MastChordLength;
+    case 5: return p.f_ClewToMastChord;
+    case 6: return p.f_ClewHeightOnMastChord;
+    case 7: return p.f_incidence;
+    default: return 0;
+  }
+}
+
+void t_tri_windsurf::SetByIndex(int32_t p_index, float p_value) {
+  t_ptri_windsurf& p = pTriWindsurf();
+  switch (p_index) {
+    case 1: p.f_longueur_corne = p_value; break;
+    case 2: p.f_angle_corne = p_value; break;
+    case 3: p.f_twist_corne = p_value; break;
+    case 4: p.f_MastChordLength = p_value; break;
+    case 5: p.f_ClewToMastChord = p_value; break;
+    case 6: p.f_ClewHeightOnMastChord = p_value; break;
+    case 7: p.f_incidence = p_value; break;
+    default: break;
+  }
+  invalider3D();
+}
+
+void t_tri_windsurf::UpdateAngleTetiere(float p_AngleTetiereDegre) {
+  SetByIndex(2, float(p_AngleTetiereDegre / kWindsurfDegres));
+}
+
+void t_tri_windsurf::GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
+                                      float& pv_twistCorne) {
+  const t_ptri_windsurf& p = pTriWindsurf();
+  pv_longueurCorne = p.f_longueur_corne;
+  pv_angleCorne = p.f_angle_corne;
+  pv_twistCorne = p.f_twist_corne;
+}
+
+// ---- Element operations
+
+bool t_tri_windsurf::PositionnerSurSupport() {
+  f_positionnementGlobal = false;
+  return false;
+}
+
+void t_tri_windsurf::ReInitFromParams(bool p_updateMatiereRecurse) {
+  f_angleBo = 0;
+  t_triangulation::ReInitFromParams(p_updateMatiereRecurse);
+}
+
+void t_tri_windsurf::invalider3D() {
+  t_triangulation::invalider3D();
+  if (!IsInUpdate()) ReInitFromParams(false);
+}
+
+void t_tri_windsurf::EndUpdate() {
+  t_triangulation::EndUpdate();
+  invalider3D();
+}
+
+void t_tri_windsurf::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
+  t_triangulation::ScaleElem(p_facteur, p_elemPosFixe);
+  t_ptri_windsurf& p = pTriWindsurf();
+  for (float* longueur : {&p.f_longueur_corne, &p.f_MastChordLength, &p.f_ClewToMastChord,
+                          &p.f_ClewHeightOnMastChord})
+    *longueur *= p_facteur;
+  if (p_elemPosFixe != this)
+    for (float& c : p.posi) c *= p_facteur;
+  // The lengths changed: the triangle must be computed again before the placement reads it.
+  t_triangulation::invalider3D();
+  ReInitFromParams(true);
+}
+
+void t_tri_windsurf::Ecrire_DansStringList(TStringList& p_StringList,
+                                           const std::string& /*p_destPath*/,
+                                           const TStringList* /*p_ListeGenreNotSaved*/,
+                                           bool /*p_SaveOnlyVisibleElements*/,
+                                           bool /*p_includeHiddenMeshes*/) {
+  p_StringList.Add("[" + GenreEltToMotCleDES(TRIWINDSURF, 0));
+  EcrireLignesCommunesDES(p_StringList);
+  p_StringList.Add(pTriWindsurf().GetLigneDescription());
+  p_StringList.Add("]");
+}
+
+// ---- The computation
+
+t_vect3 t_tri_windsurf::PlacerCorne(const t_vect3& p_amure, const t_vect3& p_drisse,
+                                    const t_vect3& p_ecoute) {
+  const t_ptri_windsurf& p = pTriWindsurf();
+  return PointParAnglesDansTriangle3d(p_amure, p_drisse, p_ecoute, p.f_longueur_corne,
+                                      p.f_angle_corne, p.f_twist_corne, p.f_ModeCalculCorne);
+}
+
+void t_tri_windsurf::calculer_triangulation() {
+  if (f_calcul_ok) return;
+  t_ptri_windsurf& p = pTriWindsurf();
+  t_vect3 tack{0, 0, 0};
+  t_vect3 head{0, 0, 0};
+  t_vect3 clew{0, 0, 0};
+  // Until it is placed the peak is the head: a head edge of no length.
+  t_vect3 peak{0, 0, 0};
+  f_WishPt = {0, 0, 0};
+  bool ok = true;
+  try {
+    tack = {0, 0, 0};
+    head = {0, p.f_MastChordLength, 0};
+    peak = head;
+    clew = {-p.f_ClewToMastChord, p.f_ClewHeightOnMastChord, 0};
+    f_WishPt = {0, p.f_ClewHeightOnMastChord, 0};
+    if (p.f_ModeCalculCorne == 0) {
+      // Older files measured the head-edge angle the other way: restate it once.
+      const t_vect2 angles = AnglesPointDansTriangle3dMode0(
+          tack, head, clew, p.f_longueur_corne, p.f_angle_corne, p.f_twist_corne);
+      p.f_angle_corne = angles[1];
+      p.f_twist_corne = angles[0];
+      p.f_ModeCalculCorne = 1;
+    }
+    peak = PlacerCorne(tack, head, clew);
+  } catch (...) {
+    ok = false;
+  }
+  // The anchorages are the corners themselves.
+  SetTriangle(tack, head, peak, clew);
+  SetAncragesTri(tack, head, peak, clew);
+  if (!(std::isfinite(f_WishPt[0]) && std::isfinite(f_WishPt[1]) && std::isfinite(f_WishPt[2]))) {
+    ok = false;
+    f_WishPt = {0, 0, 0};
+    f_tri = kWindsurfTriSecours;
+    f_ancragesTri = kWindsurfAncragesSecours;
+  }
+  ConclureCalcul(ok, kWindsurfTriSecours, kWindsurfAncragesSecours, kWindsurfMessage);
+  f_calcul_ok = true;
+}
+
+// ---- Wire figure
+
+void t_tri_windsurf::ConstruireMaillage() {
+  ViderMaillage();
+  f_positionnementGlobal = false;
+  const t_triangle tri = GetTriangle();
+  const t_vect3& clew = tri.ecoute;
+  const t_vect3& head = tri.drisse;
+  const t_vect3& tack = tri.amure;
+  const t_vect3& wish = f_WishPt;
+  for (const t_vect3& q :
+       {clew, head, tack, windsurfVers(clew, tack, 0.1f), windsurfVers(clew, head, 0.1f),
+        windsurfVers(head, clew, 0.1f), windsurfVers(head, tack, 0.1f),
+        windsurfVers(tack, clew, 0.1f), windsurfVers(tack, head, 0.1f), wish,
+        windsurfVers(wish, tack, 0.1f), windsurfVers(wish, clew, 0.1f),
+        windsurfVers(wish, head, 0.1f)})
+    Allouer_Noeud(q);
+  for (const auto& ligne : {std::vector<int32_t>{0, 3}, {0, 4}, {1, 5}, {1, 6}, {2, 7}, {2, 8},
+                            {9, 10}, {9, 11}, {9, 12}})
+    Allouer_maille(ligne);
+  ViderAncragesInduits();
+  if (f_trianguValide) {
+    AjouterAncrageInduit("Clew", tri.ecoute, mat44_identite);
+    AjouterAncrageInduit("Tack", tri.amure, mat44_identite);
+    AjouterAncrageInduit("HeadFwd", tri.drisse, mat44_identite);
+    AjouterAncrageInduit("HeadAft", tri.corne, mat44_identite);
+    AjouterAncrageInduit("WishPt", f_WishPt, mat44_identite);
+  }
+  f_maillage_Ok = true;
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The windsurf sail geometry: the tack at the mast foot, the head up the mast chord,
+// the clew at the wishbone end and a wishbone point on the mast at the clew's height,
+// published as "WishPt". It never stands on a support.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "rig/placement/triangulation.h"
+#include "scene/param_block.h"
+
+class t_ptri_windsurf : public t_pElt {
+public:
+  float f_longueur_corne = 0.7f;       // head-edge length, head to peak
+  float f_angle_corne;                 // head-edge angle in the sail plane, radians (-16°)
+  float f_twist_corne;                 // head-edge twist about the luff, radians (20°)
+  float f_MastChordLength = 4.55f;     // tack to head, straight up
+  float f_ClewToMastChord = 1.75f;     // the clew this far aft of the mast chord
+  float f_ClewHeightOnMastChord = 1.5f;  // the clew and wishbone point this high
+  float f_incidence = 0;               // foot angle; stored, it turns nothing
+  int32_t f_ModeCalculCorne = 1;       // head-edge convention: 1 current, 0 older
+
+  t_ptri_windsurf();
+  t_ptri_windsurf(const t_ptri_windsurf& p_source) = default;
+  // The base block, seven reals and the mode (Int32). A stream cut short raises
+  // EReadError.
+  t_ptri_windsurf(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
+
+  std::unique_ptr<t_pElt> get_copy() const override;
+  // The eight values in stream order, angles in degrees, each may come as "name=value";
+  // missing ones read 0.
+  void DES_InitFromLigneDescription(std::string& p_ligne) override;
+  void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
+                     t_ReelTypeEnum p_reelType) const override;
+  std::string GetLigneDescription() const;
+};
+
+class t_tri_windsurf : public t_triangulation {
+public:
+  t_vect3 f_WishPt{};  // wishbone point on the mast chord, local frame
+
+  // A default block.
+  t_tri_windsurf();
+  explicit t_tri_windsurf(std::unique_ptr<t_ptri_windsurf> p_ptri_windsurf);
+  ~t_tri_windsurf() override;
+
+  t_ptri_windsurf& pTriWindsurf();
+  const t_ptri_windsurf& pTriWindsurf() const;
+
+  // Kind code, keyword, display name, foot angle and the placement.
+  void Init();
+
+  // 1 Longueur_corne, 2 Angle_corne, 3 Twist_corne, 4 MastChordLength,
+  // 5 ClewToMastChord, 6 ClewHeightOnMastChord, 7 incidence; any other index reads 0
+  // and stores nothing. The writer always invalidates.
+  float GetByIndex(int32_t p_index) const;
+  void SetByIndex(int32_t p_index, float p_value);
+
+  // ---- Sail geometry operations
+  void calculer_triangulation() override;
+  // Never on a support.
+  bool PositionnerSurSupport() override;
+  // The head-edge angle (not its twist), from degrees.
+  void UpdateAngleTetiere(float p_AngleTetiereDegre) override;
+  // As stored, without computing.
+  void GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
+                        float& pv_twistCorne) override;
+
+  // ---- Overrides
+  void copie(const t_element3D& p_elt) override;
+  std::unique_ptr<t_element3D> get_copy() const override;
+  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                          const t_CreateNewElement& p_createElement) override;
+  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
+                             const TStringList* p_ListeGenreNotSaved,
+                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
+  // The lengths, and the position unless this is the fixed element.
+  void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
+  // The foot angle turns nothing: it is 0 before the generic placement.
+  void ReInitFromParams(bool p_updateMatiereRecurse) override;
+  void invalider3D() override;
+  void EndUpdate() override;
+  // Thirteen nodes (corners, wishbone point and their marks) and nine lines, stored as
+  // computed; the five anchorages when valid.
+  void ConstruireMaillage() override;
+
+protected:
+  // The peak from the tack, head and clew in the block's convention.
+  virtual t_vect3 PlacerCorne(const t_vect3& p_amure, const t_vect3& p_drisse,
+                              const t_vect3& p_ecoute);
+};
