@@ -420,7 +420,9 @@ void t_tri_Asy2::ConstruireMaillage() {
   const t_triangle tri = GetTriangle();
   const t_triangle anc = f_ancragesTri;
   const float marque = std::max(distance_3d(tri.ecoute, tri.amure) / 20, kMarqueAsy2Min);
+  // Toward b from a; a itself when the two coincide (a figure never computed).
   auto versA = [marque](const t_vect3& a, const t_vect3& b) {
+    if (distance_3d(a, b) == 0) return a;
     return asy_outils::plus(a, asy_outils::unitaire(asy_outils::moins(b, a)), marque);
   };
   t_vect3 milieuMat;

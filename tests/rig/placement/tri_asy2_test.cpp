@@ -126,6 +126,18 @@ TEST_F(TriAsy2, ImpossibleMeasurementsAreInvalidOnceAndKeepThePreviousTriangle) 
   }
 }
 
+TEST_F(TriAsy2, InvalidFromTheStartDrawsAFiniteFigure) {
+  auto p = std::make_unique<t_ptri_Asy2>();
+  p->f_FrontSideOfMastToTackPoint = 0.3f;
+  t_tri_Asy2 geo(std::move(p));
+  EXPECT_FALSE(geo.TrianguValide());
+  t_liste_vect3& n = geo.Noeuds();
+  ASSERT_EQ(n.Count(), 20);
+  for (int32_t i = 0; i < n.Count(); ++i)
+    for (float c : n.get_element(i)) EXPECT_TRUE(std::isfinite(c)) << i;
+  EXPECT_EQ(dialogues_.texts(), std::vector<std::string>{kMessage});
+}
+
 // ---- Placement and published points
 
 TEST_F(TriAsy2, PlacedByItsOwnPositionWithAFootAngleOfZero) {
