@@ -1,0 +1,467 @@
+// The asymmetric spinnaker geometry: its parameter block (record, DES description) and
+// the element (profile-plane construction, corners, wire figure).
+
+#include "rig/placement/tri_asy2.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+#include "foundation/ke_math.h"
+#include "foundation/stream_primitives.h"
+#include "geometry/ke_triangle_repere.h"
+#include "platform/dialogs.h"
+#include "platform/string_list.h"
+#include "rig/placement/asy_ancrages_outils.h"
+#include "rig/placement/des_description.h"
+
+namespace {
+
+constexpr const char* kMessageAsy2 = "Asymmetrical(2) geometry calculation error; invalid input.";
+constexpr double kDegresAsy2 = 180.0 / std::numbers::pi;
+// Corner marks are a twentieth of the foot, never shorter than this.
+constexpr float kMarqueAsy2Min = 0.01f;
+
+// The fields in stream order around f_TacksTo: nine before, nineteen after.
+template <class P>
+auto reelsAvantTexteAsy2(P& p) {
+  return std::array{&p.f_MaxHoistToPoleEndOrTackPoint, &p.f_MaxHoistToCabinTop,
+                    &p.f_MaxHoistToSheetPoint,        &p.f_MeasuredJ,
+                    &p.f_FrontSideOfMastToTackPoint,  &p.f_ForestayDeckToSheetPoint,
+                    &p.f_EndProdToSheetPoint,         &p.f_BowPulpitHeight,
+                    &p.f_PoleHeightAboveStem};
+}
+
+template <class P>
+auto reelsApresTexteAsy2(P& p) {
+  return std::array{&p.f_SpinnakerPoleLength,      &p.f_CenterLineToSheetPoint,
+                    &p.f_WaterLineDistToTackPoint, &p.f_WaterLineDistToCabinTop,
+                    &p.f_WaterLineDistToForestayDeck, &p.f_P4Luff,
+                    &p.f_P4Foot,                   &p.f_P4Leech,
+                    &p.f_P4SMG,                    &p.f_P4Area,
+                    &p.f_marge_Amure,              &p.f_marge_Ecoute,
+                    &p.f_marge_Drisse,             &p.f_incidence,
+                    &p.f_longueur_corne,           &p.f_angle_corne,
+                    &p.f_twist_corne,              &p.f_dirEcoute,
+                    &p.f_twistEcoute};
+}
+
+// The real field of a published index; none for 10 (a text) and unknown indices.
+template <class P>
+auto champAsy2(P& p, int32_t p_index) -> decltype(&p.f_P4Area) {
+  if (p_index >= 1 && p_index <= 9) return reelsAvantTexteAsy2(p)[p_index - 1];
+  if (p_index >= 11 && p_index <= 20) return reelsApresTexteAsy2(p)[p_index - 11];
+  switch (p_index) {
+    case 100: return &p.f_marge_Amure;
+    case 101: return &p.f_marge_Ecoute;
+    case 102: return &p.f_marge_Drisse;
+    case 103: return &p.f_longueur_corne;
+    case 104: return &p.f_angle_corne;
+    case 105: return &p.f_twist_corne;
+    case 106: return &p.f_incidence;
+    case 107: return &p.f_dirEcoute;
+    case 108: return &p.f_twistEcoute;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+// ---- t_ptri_Asy2
+
+t_ptri_Asy2::t_ptri_Asy2() { nom = "NewAsyGeometry"; }
+
+t_ptri_Asy2::t_ptri_Asy2(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
+    : t_pElt(p_stream, p_version, p_reelType) {
+  for (float* champ : reelsAvantTexteAsy2(*this)) *champ = ReadReelFromStream(p_stream, p_reelType);
+  f_TacksTo = ReadStringFromStream(p_stream);
+  for (float* champ : reelsApresTexteAsy2(*this)) *champ = ReadReelFromStream(p_stream, p_reelType);
+}
+
+void t_ptri_Asy2::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
+                                t_ReelTypeEnum p_reelType) const {
+  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
+  for (const float* champ : reelsAvantTexteAsy2(*this)) WriteReelToStream(p_stream, p_reelType, *champ);
+  WriteStringToStream(p_stream, f_TacksTo);
+  for (const float* champ : reelsApresTexteAsy2(*this)) WriteReelToStream(p_stream, p_reelType, *champ);
+}
+
+std::unique_ptr<t_pElt> t_ptri_Asy2::get_copy() const { return std::make_unique<t_ptri_Asy2>(*this); }
+
+void t_ptri_Asy2::TransfererFrom(const t_ptri_Asy2& p_source) {
+  const auto avant = reelsAvantTexteAsy2(p_source);
+  const auto apres = reelsApresTexteAsy2(p_source);
+  const auto avantIci = reelsAvantTexteAsy2(*this);
+  const auto apresIci = reelsApresTexteAsy2(*this);
+  for (size_t i = 0; i < avant.size(); ++i) *avantIci[i] = *avant[i];
+  for (size_t i = 0; i < apres.size(); ++i) *apresIci[i] = *apres[i];
+  f_TacksTo = p_source.f_TacksTo;
+}
+
+void t_ptri_Asy2::DES_InitFromLigneDescription(std::string& p_ligne) {
+  des_description::Lecteur l(p_ligne);
+  f_MaxHoistToPoleEndOrTackPoint = l.reel();
+  f_MaxHoistToCabinTop = l.reel();
+  f_MaxHoistToSheetPoint = l.reel();
+  f_MeasuredJ = l.reel();
+  f_FrontSideOfMastToTackPoint = l.reel();
+  f_ForestayDeckToSheetPoint = l.reel();
+  f_EndProdToSheetPoint = l.reel();
+  f_BowPulpitHeight = l.reel();
+  f_PoleHeightAboveStem = l.reel();
+  f_TacksTo = l.texte();
+  f_SpinnakerPoleLength = l.reel();
+  f_marge_Amure = l.reel();
+  f_marge_Ecoute = l.reel();
+  f_marge_Drisse = l.reel();
+  f_longueur_corne = l.reel();
+  f_angle_corne = l.angle();
+  f_twist_corne = l.angle();
+  f_incidence = l.angle();
+  f_dirEcoute = l.reel();
+  f_twistEcoute = l.angle();
+  f_CenterLineToSheetPoint = l.reel();
+  f_WaterLineDistToTackPoint = l.reel();
+  f_WaterLineDistToCabinTop = l.reel();
+  f_WaterLineDistToForestayDeck = l.reel();
+  f_P4Luff = l.reel();
+  f_P4Foot = l.reel();
+  f_P4Leech = l.reel();
+  f_P4SMG = l.reel();
+  f_P4Area = l.reel();
+}
+
+std::string t_ptri_Asy2::GetLigneDescription() const {
+  des_description::Ecrivain e;
+  e.reel(f_MaxHoistToPoleEndOrTackPoint);
+  e.reel(f_MaxHoistToCabinTop);
+  e.reel(f_MaxHoistToSheetPoint);
+  e.reel(f_MeasuredJ);
+  e.reel(f_FrontSideOfMastToTackPoint);
+  e.reel(f_ForestayDeckToSheetPoint);
+  e.reel(f_EndProdToSheetPoint);
+  e.reel(f_BowPulpitHeight);
+  e.reel(f_PoleHeightAboveStem);
+  std::string tacksTo = f_TacksTo;
+  std::replace(tacksTo.begin(), tacksTo.end(), ',', '_');
+  e.texte(tacksTo);
+  e.reel(f_SpinnakerPoleLength);
+  e.reel(f_marge_Amure);
+  e.reel(f_marge_Ecoute);
+  e.reel(f_marge_Drisse);
+  e.reel(f_longueur_corne);
+  e.angle(f_angle_corne);
+  e.angle(f_twist_corne);
+  e.angle(f_incidence);
+  e.reel(f_dirEcoute);
+  e.angle(f_twistEcoute);
+  e.reel(f_CenterLineToSheetPoint);
+  e.reel(f_WaterLineDistToTackPoint);
+  e.reel(f_WaterLineDistToCabinTop);
+  e.reel(f_WaterLineDistToForestayDeck);
+  e.reel(f_P4Luff);
+  e.reel(f_P4Foot);
+  e.reel(f_P4Leech);
+  e.reel(f_P4SMG);
+  e.reel(f_P4Area);
+  return e.ligne();
+}
+
+// ---- t_tri_Asy2: construction
+
+t_tri_Asy2::t_tri_Asy2() : t_tri_Asy2(std::make_unique<t_ptri_Asy2>()) {}
+
+t_tri_Asy2::t_tri_Asy2(std::unique_ptr<t_ptri_Asy2> p_ptri_Asy2) {
+  f_pTri = p_ptri_Asy2 ? std::move(p_ptri_Asy2) : std::make_unique<t_ptri_Asy2>();
+  Init();
+}
+
+t_tri_Asy2::~t_tri_Asy2() = default;
+
+t_ptri_Asy2& t_tri_Asy2::pTriAsy2() { return static_cast<t_ptri_Asy2&>(*f_pTri); }
+
+const t_ptri_Asy2& t_tri_Asy2::pTriAsy2() const { return static_cast<const t_ptri_Asy2&>(*f_pTri); }
+
+void t_tri_Asy2::Init() {
+  f_genreElt = TRIASY2;
+  if (dynamic_cast<t_ptri_Asy2*>(f_pTri.get()) == nullptr)
+    throw std::logic_error("t_tri_Asy2 needs a t_ptri_Asy2 parameter block");
+  f_positionnementGlobal = false;
+  ReInitFromParams(true);
+  SetCentre_local({0, 0, 0});
+  SetRayon_Englobant(0);
+  f_genre = "GEOASY2";
+  f_angleBo = pTriAsy2().f_incidence;
+  f_NomTypeTriangulation = "Asymmetrical geometry";
+}
+
+void t_tri_Asy2::copie(const t_element3D& p_elt) {
+  t_triangulation::copie(p_elt);
+  if (const auto* source = dynamic_cast<const t_tri_Asy2*>(&p_elt))
+    f_positionnementGlobal = source->f_positionnementGlobal;
+}
+
+std::unique_ptr<t_element3D> t_tri_Asy2::get_copy() const {
+  auto copy = std::make_unique<t_tri_Asy2>();
+  copy->copie(*this);
+  return copy;
+}
+
+void t_tri_Asy2::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
+                                    t_ReelTypeEnum p_reelType,
+                                    const t_CreateNewElement& p_createElement) {
+  auto bloc = std::make_unique<t_ptri_Asy2>(p_stream, p_version, p_reelType);
+  t_triangulation::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
+  f_pTri = std::move(bloc);
+  Init();
+}
+
+void t_tri_Asy2::Ecrire_DansStringList(TStringList& p_StringList, const std::string& /*p_destPath*/,
+                                       const TStringList* /*p_ListeGenreNotSaved*/,
+                                       bool /*p_SaveOnlyVisibleElements*/,
+                                       bool /*p_includeHiddenMeshes*/) {
+  p_StringList.Add("[" + GenreEltToMotCleDES(TRIASY2, 0));
+  EcrireLignesCommunesDES(p_StringList);
+  p_StringList.Add(pTriAsy2().GetLigneDescription());
+  p_StringList.Add("]");
+}
+
+// ---- Parameters
+
+float t_tri_Asy2::GetByIndex(int32_t p_index) const {
+  const float* champ = champAsy2(pTriAsy2(), p_index);
+  return champ != nullptr ? *champ : 0;
+}
+
+void t_tri_Asy2::SetByIndex(int32_t p_index, float p_value) {
+  if (float* champ = champAsy2(pTriAsy2(), p_index)) *champ = p_value;
+  invalider3D();
+}
+
+std::string t_tri_Asy2::GetTexteByIndex(int32_t p_index) const {
+  return p_index == 10 ? pTriAsy2().f_TacksTo : std::string();
+}
+
+void t_tri_Asy2::SetTexteByIndex(int32_t p_index, const std::string& p_value) {
+  if (p_index == 10) pTriAsy2().f_TacksTo = p_value;
+  invalider3D();
+}
+
+void t_tri_Asy2::UpdateAngleTetiere(float p_AngleTetiereDegre) {
+  SetByIndex(105, float(p_AngleTetiereDegre / kDegresAsy2));
+}
+
+void t_tri_Asy2::UpdateAngleBordure(float p_AngleBordureDegre) {
+  const float angle = float(p_AngleBordureDegre / kDegresAsy2);
+  SetByIndex(106, angle);
+  SetAngleBo(angle);
+}
+
+void t_tri_Asy2::GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
+                                  float& pv_twistCorne) {
+  const t_ptri_Asy2& p = pTriAsy2();
+  pv_longueurCorne = p.f_longueur_corne;
+  pv_angleCorne = p.f_angle_corne;
+  pv_twistCorne = p.f_twist_corne;
+}
+
+// ---- Element operations
+
+bool t_tri_Asy2::PositionnerSurSupport() {
+  f_positionnementGlobal = false;
+  return false;
+}
+
+void t_tri_Asy2::ReInitFromParams(bool p_updateMatiereRecurse) {
+  f_angleBo = 0;
+  f_positionnementGlobal = false;
+  t_triangulation::ReInitFromParams(p_updateMatiereRecurse);
+}
+
+void t_tri_Asy2::invalider3D() {
+  t_triangulation::invalider3D();
+  if (!IsInUpdate()) ReInitFromParams(false);
+}
+
+void t_tri_Asy2::EndUpdate() {
+  t_triangulation::EndUpdate();
+  invalider3D();
+}
+
+void t_tri_Asy2::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
+  t_triangulation::ScaleElem(p_facteur, p_elemPosFixe);
+  t_ptri_Asy2& p = pTriAsy2();
+  for (float* longueur : reelsAvantTexteAsy2(p)) *longueur *= p_facteur;
+  for (float* longueur : {&p.f_SpinnakerPoleLength, &p.f_CenterLineToSheetPoint,
+                          &p.f_WaterLineDistToTackPoint, &p.f_WaterLineDistToCabinTop,
+                          &p.f_WaterLineDistToForestayDeck, &p.f_marge_Amure, &p.f_marge_Ecoute,
+                          &p.f_marge_Drisse, &p.f_longueur_corne})
+    *longueur *= p_facteur;
+  if (p_elemPosFixe != this)
+    for (float& c : p.posi) c *= p_facteur;
+  // The measurements changed: compute again before the placement reads the triangle.
+  t_triangulation::invalider3D();
+  ReInitFromParams(true);
+}
+
+void t_tri_Asy2::GetRefInterneElementDependants(TStringList& p_liste_refsInternes,
+                                                bool /*p_recurse*/, bool p_onlyIfVisible) {
+  if (p_onlyIfVisible && !f_aDessiner) return;
+  p_liste_refsInternes.Add("");
+}
+
+// ---- The computation
+
+namespace {
+
+struct FigureAsy2 {
+  t_vect2 ancForestayDeck, pulpit1, pulpit2, pulpit3, faceAvantMat;
+  t_vect3 ancAmure, ancDrisse, ancEcoute;
+  t_vect3 amure, drisse, ecoute, corne;
+};
+
+// The point whose distances from A and B (|AB| = base) are s1 and s2, on the side of
+// AB that p_cote points to.
+t_vect2 sommetParCotesAsy2(const t_vect2& A, const t_vect2& u, const t_vect2& p_cote, float base,
+                           float s1, float s2) {
+  float h = 0, pied = 0, reste = 0;
+  hauteur_et_pied_triangle(h, pied, reste, base, s1, s2);
+  return asy_outils::plus2(asy_outils::plus2(A, u, pied), p_cote, h);
+}
+
+bool figureAsy2Finie(const FigureAsy2& f) {
+  for (const t_vect2* v : {&f.ancForestayDeck, &f.pulpit1, &f.pulpit2, &f.pulpit3, &f.faceAvantMat})
+    if (!asy_outils::fini2(*v)) return false;
+  for (const t_vect3* v : {&f.ancAmure, &f.ancDrisse, &f.ancEcoute, &f.amure, &f.drisse, &f.ecoute,
+                           &f.corne})
+    if (!asy_outils::fini3(*v)) return false;
+  return true;
+}
+
+FigureAsy2 construireFigureAsy2(const t_ptri_Asy2& p) {
+  FigureAsy2 f{};
+  const t_vect2 T{0, p.f_WaterLineDistToTackPoint};
+  const float delta = p.f_WaterLineDistToCabinTop - p.f_WaterLineDistToTackPoint;
+  const float l = std::sqrt(p.f_FrontSideOfMastToTackPoint * p.f_FrontSideOfMastToTackPoint -
+                            delta * delta);
+  const t_vect2 F{-l, p.f_WaterLineDistToCabinTop};
+  f.faceAvantMat = F;
+
+  // The head: |TH| and |FH| are the two hoists, on the upper side of the tack-to-mast line.
+  const t_vect2 t = asy_outils::unitaire2(asy_outils::moins2(F, T));
+  const t_vect2 H = sommetParCotesAsy2(T, t, {t[1], -t[0]}, p.f_FrontSideOfMastToTackPoint,
+                                       p.f_MaxHoistToPoleEndOrTackPoint, p.f_MaxHoistToCabinTop);
+
+  // The sheet point, its two distances brought into the profile plane.
+  const t_vect2 u = asy_outils::unitaire2(asy_outils::moins2(H, T));
+  const float L = distance_2d(H, T);
+  const float c2 = p.f_CenterLineToSheetPoint * p.f_CenterLineToSheetPoint;
+  const float N = std::sqrt(p.f_MaxHoistToSheetPoint * p.f_MaxHoistToSheetPoint - c2);
+  const float R = std::sqrt(p.f_EndProdToSheetPoint * p.f_EndProdToSheetPoint - c2);
+  const t_vect2 S = sommetParCotesAsy2(T, u, {-u[1], u[0]}, L, R, N);
+  f.ancEcoute = asy_outils::en3d(S, p.f_CenterLineToSheetPoint);
+
+  f.ancForestayDeck = {F[0] + p.f_MeasuredJ, p.f_WaterLineDistToForestayDeck};
+  const float c = std::cos(angle_signe_vecteurs_2d(u, {0, 1}));
+  f.pulpit1 = asy_outils::plus2(f.ancForestayDeck, u, c * p.f_BowPulpitHeight);
+  f.pulpit2 = {f.pulpit1[0] - 0.8f * p.f_BowPulpitHeight, f.pulpit1[1]};
+  f.pulpit3 = {f.pulpit2[0] - 0.2f * p.f_BowPulpitHeight, f.ancForestayDeck[1]};
+
+  f.ancAmure = asy_outils::en3d(T);
+  f.ancDrisse = asy_outils::en3d(H);
+  const t_vect3 v = asy_outils::unitaire(asy_outils::moins(f.ancDrisse, f.ancAmure));
+  f.amure = asy_outils::plus(f.ancAmure, v, p.f_marge_Amure);
+  f.drisse = asy_outils::plus(f.ancDrisse, v, -p.f_marge_Drisse);
+  const t_vect3 v2 = asy_outils::unitaire(asy_outils::moins(f.drisse, f.amure));
+  f.ecoute = PointParAnglesDansTriangle3dRef(f.amure, f.drisse, f.ancEcoute, /*withMidpoint=*/false,
+                                             p.f_twistEcoute, p.f_marge_Ecoute, p.f_dirEcoute, v2,
+                                             f.drisse, f.amure);
+  f.corne = PointParAnglesDansTriangle3d(f.amure, f.drisse, f.ecoute, p.f_longueur_corne,
+                                         p.f_angle_corne, p.f_twist_corne, 1);
+  return f;
+}
+
+}  // namespace
+
+void t_tri_Asy2::calculer_triangulation() {
+  if (f_calcul_ok) return;
+  // Measurements that form no triangle give square roots of negative numbers: the
+  // geometry is then invalid and keeps its previous points.
+  const t_triangle triAvant = f_tri;
+  const t_triangle ancragesAvant = f_ancragesTri;
+  bool ok = true;
+  try {
+    const FigureAsy2 f = construireFigureAsy2(pTriAsy2());
+    if (figureAsy2Finie(f)) {
+      f_AncForestayDeck = f.ancForestayDeck;
+      f_PulpitCorner1 = f.pulpit1;
+      f_PulpitCorner2 = f.pulpit2;
+      f_PulpitCorner3 = f.pulpit3;
+      f_FaceAvantPiedMat = f.faceAvantMat;
+      SetTriangle(f.amure, f.drisse, f.corne, f.ecoute);
+      SetAncragesTri(f.ancAmure, f.ancDrisse, f.corne, f.ancEcoute);
+    } else {
+      ok = false;
+    }
+  } catch (...) {
+    ok = false;
+  }
+  ConclureCalcul(ok, triAvant, ancragesAvant, kMessageAsy2);
+  f_calcul_ok = true;
+}
+
+// ---- Wire figure
+
+void t_tri_Asy2::ConstruireMaillage() {
+  ViderMaillage();
+  f_positionnementGlobal = false;
+  const t_triangle tri = GetTriangle();
+  const t_triangle anc = f_ancragesTri;
+  const float marque = std::max(distance_3d(tri.ecoute, tri.amure) / 20, kMarqueAsy2Min);
+  // Toward b from a; a itself when the two coincide (a figure never computed).
+  auto versA = [marque](const t_vect3& a, const t_vect3& b) {
+    if (distance_3d(a, b) == 0) return a;
+    return asy_outils::plus(a, asy_outils::unitaire(asy_outils::moins(b, a)), marque);
+  };
+  t_vect3 milieuMat;
+  milieu_3d(asy_outils::en3d(f_FaceAvantPiedMat), anc.drisse, milieuMat);
+  const t_vect3 noeuds[20] = {tri.amure,
+                              tri.ecoute,
+                              tri.drisse,
+                              tri.corne,
+                              anc.amure,
+                              anc.ecoute,
+                              anc.drisse,
+                              anc.corne,
+                              asy_outils::en3d(f_AncForestayDeck),
+                              asy_outils::en3d(f_PulpitCorner1),
+                              asy_outils::en3d(f_PulpitCorner2),
+                              asy_outils::en3d(f_PulpitCorner3),
+                              versA(tri.amure, tri.ecoute),
+                              versA(tri.amure, tri.drisse),
+                              versA(tri.drisse, tri.amure),
+                              versA(tri.drisse, tri.ecoute),
+                              versA(tri.ecoute, tri.amure),
+                              versA(tri.ecoute, tri.drisse),
+                              asy_outils::en3d(f_FaceAvantPiedMat),
+                              milieuMat};
+  for (const t_vect3& n : noeuds) Allouer_Noeud(n);
+  Allouer_maille({4, 0});
+  Allouer_maille({5, 1});
+  Allouer_maille({6, 2});
+  Allouer_maille({12, 0, 13});
+  Allouer_maille({14, 2, 15});
+  Allouer_maille({16, 1, 17});
+  Allouer_maille({18, 19});
+  Allouer_maille({8, 9, 10, 11});
+  ViderAncragesInduits();
+  if (f_trianguValide) {
+    AjouterAncrageInduit("Clew", tri.ecoute, mat44_identite);
+    AjouterAncrageInduit("Tack", tri.amure, mat44_identite);
+    AjouterAncrageInduit("HeadFwd", tri.drisse, mat44_identite);
+    AjouterAncrageInduit("HeadAft", tri.corne, mat44_identite);
+  }
+  f_maillage_Ok = true;
+}

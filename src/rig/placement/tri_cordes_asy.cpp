@@ -1,0 +1,465 @@
+// The asymmetric chord geometry: its parameter block (record, DES description) and the
+// element (anchorage triangle from three chords, corners pulled in by their margins,
+// placement on a support, wire figure).
+
+#include "rig/placement/tri_cordes_asy.h"
+
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+#include "foundation/ke_math.h"
+#include "foundation/ke_rotations.h"
+#include "foundation/number_format.h"
+#include "foundation/stream_primitives.h"
+#include "foundation/text_case.h"
+#include "geometry/ke_polygones_2d.h"
+#include "geometry/ke_triangle_repere.h"
+#include "platform/dialogs.h"
+#include "platform/string_list.h"
+#include "rig/placement/asy_ancrages_outils.h"
+#include "rig/placement/des_description.h"
+#include "rig/placement/support_triangu.h"
+
+namespace {
+
+constexpr const char* kMessageCordesAsy = "Asy chord geometry calculation error; invalid input.";
+constexpr const char* kFinLigneCordesAsy = "\r\n";
+
+// Below this squared offset of the head anchorage from the tack anchorage's vertical,
+// the head anchorage stands straight above it.
+constexpr float kDecalageTeteNulCordesAsy = 1e-8f;
+
+// The corners of a failed computation, and their anchorages.
+constexpr t_triangle kTriSecoursCordesAsy{{0, 0, 0}, {0, 20, 0}, {-20, 0, 0}, {-20, 20, 0}};
+constexpr t_triangle kAncragesSecoursCordesAsy{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {-20, 20, 0}};
+
+constexpr double kDegresCordesAsy = 180.0 / std::numbers::pi;
+
+t_mat44 translationCordesAsy(const t_vect2& p) {
+  t_mat44 m;
+  MatriceTranslation44({p[0], p[1], 0}, m);
+  return m;
+}
+
+t_vect2 en2dCordesAsy(const t_vect3& v) { return {v[0], v[1]}; }
+
+}  // namespace
+
+// ---- t_ptri_cordesAsy
+
+t_ptri_cordesAsy::t_ptri_cordesAsy() { nom = "NewAsyChordGeometry"; }
+
+t_ptri_cordesAsy::t_ptri_cordesAsy(TStream& p_stream, const t_chaine8& p_version,
+                                   t_ReelTypeEnum p_reelType)
+    : t_pElt(p_stream, p_version, p_reelType) {
+  float reels[12];
+  ReadReelsFromStream(p_stream, p_reelType, reels, 12);
+  f_longueur_corne = reels[0];
+  f_angle_corne = reels[1];
+  f_twist_corne = reels[2];
+  f_Gu = reels[3];
+  f_Ch = reels[4];
+  f_Bo = reels[5];
+  f_marge_Amure = reels[6];
+  f_marge_Drisse = reels[7];
+  f_marge_Ecoute = reels[8];
+  f_dirEcoute = reels[9];
+  f_twistEcoute = reels[10];
+  f_incidence = reels[11];
+  f_RefSupport = ReadStringFromStream(p_stream);
+  f_RefTypeVoile = ReadStringFromStream(p_stream);
+  f_ModeCalculCorne = ReadIntegerFromStream(p_stream);
+}
+
+void t_ptri_cordesAsy::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
+                                     t_ReelTypeEnum p_reelType) const {
+  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
+  const float reels[12] = {f_longueur_corne, f_angle_corne,  f_twist_corne, f_Gu,
+                           f_Ch,             f_Bo,           f_marge_Amure, f_marge_Drisse,
+                           f_marge_Ecoute,   f_dirEcoute,    f_twistEcoute, f_incidence};
+  WriteReelsToStream(p_stream, p_reelType, reels, 12);
+  WriteStringToStream(p_stream, f_RefSupport);
+  WriteStringToStream(p_stream, f_RefTypeVoile);
+  WriteIntegerToStream(p_stream, f_ModeCalculCorne);
+}
+
+std::unique_ptr<t_pElt> t_ptri_cordesAsy::get_copy() const {
+  return std::make_unique<t_ptri_cordesAsy>(*this);
+}
+
+void t_ptri_cordesAsy::DES_InitFromLigneDescription(std::string& p_ligne) {
+  des_description::Lecteur l(p_ligne);
+  f_Gu = l.reel();
+  f_Ch = l.reel();
+  f_Bo = l.reel();
+  f_longueur_corne = l.reel();
+  f_angle_corne = l.angle();
+  f_twist_corne = l.angle();
+  f_incidence = l.angle();
+  f_RefSupport = l.texte();
+  f_RefTypeVoile = l.texte();
+  f_marge_Amure = l.reel();
+  f_marge_Drisse = l.reel();
+  f_marge_Ecoute = l.reel();
+  f_dirEcoute = l.reel();
+  f_twistEcoute = l.angle();
+  f_ModeCalculCorne = l.entier(0);
+}
+
+std::string t_ptri_cordesAsy::GetLigneDescription() const {
+  des_description::Ecrivain e;
+  e.reel(f_Gu);
+  e.reel(f_Ch);
+  e.reel(f_Bo);
+  e.reel(f_longueur_corne);
+  e.angle(f_angle_corne);
+  e.angle(f_twist_corne);
+  e.angle(f_incidence);
+  e.texte(f_RefSupport);
+  e.texte(f_RefTypeVoile);
+  e.reel(f_marge_Amure);
+  e.reel(f_marge_Drisse);
+  e.reel(f_marge_Ecoute);
+  e.reel(f_dirEcoute);
+  e.angle(f_twistEcoute);
+  e.entier(f_ModeCalculCorne);
+  return e.ligne();
+}
+
+// ---- t_tri_CordesAsy: construction
+
+t_tri_CordesAsy::t_tri_CordesAsy() : t_tri_CordesAsy(std::make_unique<t_ptri_cordesAsy>()) {}
+
+t_tri_CordesAsy::t_tri_CordesAsy(std::unique_ptr<t_ptri_cordesAsy> p_ptri_cordesAsy) {
+  f_pTri = p_ptri_cordesAsy ? std::move(p_ptri_cordesAsy) : std::make_unique<t_ptri_cordesAsy>();
+  Init();
+}
+
+t_tri_CordesAsy::~t_tri_CordesAsy() = default;
+
+t_ptri_cordesAsy& t_tri_CordesAsy::pTriCordesAsy() {
+  return static_cast<t_ptri_cordesAsy&>(*f_pTri);
+}
+
+const t_ptri_cordesAsy& t_tri_CordesAsy::pTriCordesAsy() const {
+  return static_cast<const t_ptri_cordesAsy&>(*f_pTri);
+}
+
+void t_tri_CordesAsy::Init() {
+  f_genreElt = TRICORDESASY;
+  if (dynamic_cast<t_ptri_cordesAsy*>(f_pTri.get()) == nullptr)
+    throw std::logic_error("t_tri_CordesAsy needs a t_ptri_cordesAsy parameter block");
+  f_positionnementGlobal = false;
+  ReInitFromParams(true);
+  SetCentre_local({0, 0, 0});
+  SetRayon_Englobant(0);
+  f_genre = "GEOCHORDASY";
+  f_angleBo = pTriCordesAsy().f_incidence;
+  f_NomTypeTriangulation = "AsyChord geometry";
+}
+
+void t_tri_CordesAsy::copie(const t_element3D& p_elt) {
+  t_triangulation::copie(p_elt);
+  if (const auto* source = dynamic_cast<const t_tri_CordesAsy*>(&p_elt))
+    f_positionnementGlobal = source->f_positionnementGlobal;
+}
+
+std::unique_ptr<t_element3D> t_tri_CordesAsy::get_copy() const {
+  auto copy = std::make_unique<t_tri_CordesAsy>();
+  copy->copie(*this);
+  return copy;
+}
+
+void t_tri_CordesAsy::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
+                                         t_ReelTypeEnum p_reelType,
+                                         const t_CreateNewElement& p_createElement) {
+  auto bloc = std::make_unique<t_ptri_cordesAsy>(p_stream, p_version, p_reelType);
+  t_triangulation::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
+  f_pTri = std::move(bloc);
+  Init();
+}
+
+void t_tri_CordesAsy::Ecrire_DansStringList(TStringList& p_StringList,
+                                            const std::string& /*p_destPath*/,
+                                            const TStringList* /*p_ListeGenreNotSaved*/,
+                                            bool /*p_SaveOnlyVisibleElements*/,
+                                            bool /*p_includeHiddenMeshes*/) {
+  p_StringList.Add("[" + GenreEltToMotCleDES(TRICORDESASY, 0));
+  EcrireLignesCommunesDES(p_StringList);
+  p_StringList.Add(pTriCordesAsy().GetLigneDescription());
+  p_StringList.Add("]");
+}
+
+// ---- Parameters
+
+float t_tri_CordesAsy::GetByIndex(int32_t p_index) const {
+  const t_ptri_cordesAsy& p = pTriCordesAsy();
+  switch (p_index) {
+    case 1: return p.f_Gu;
+    case 2: return p.f_Ch;
+    case 3: return p.f_Bo;
+    case 4: return p.f_longueur_corne;
+    case 5: return p.f_angle_corne;
+    case 6: return p.f_twist_corne;
+    case 7: return p.f_incidence;
+    case 8: return p.f_marge_Amure;
+    case 9: return p.f_marge_Drisse;
+    case 10: return p.f_marge_Ecoute;
+    case 11: return p.f_dirEcoute;
+    case 12: return p.f_twistEcoute;
+    default: return 0;
+  }
+}
+
+void t_tri_CordesAsy::SetByIndex(int32_t p_index, float p_value) {
+  t_ptri_cordesAsy& p = pTriCordesAsy();
+  switch (p_index) {
+    case 4: p.f_longueur_corne = p_value; break;
+    case 5: p.f_angle_corne = p_value; break;
+    case 6: p.f_twist_corne = p_value; break;
+    case 8: p.f_marge_Amure = p_value; break;
+    case 9: p.f_marge_Drisse = p_value; break;
+    case 10: p.f_marge_Ecoute = p_value; break;
+    case 11: p.f_dirEcoute = p_value; break;
+    case 12: p.f_twistEcoute = p_value; break;
+    default: break;
+  }
+  invalider3D();
+}
+
+void t_tri_CordesAsy::UpdateAngleTetiere(float p_AngleTetiereDegre) {
+  SetByIndex(6, float(p_AngleTetiereDegre / kDegresCordesAsy));
+}
+
+void t_tri_CordesAsy::UpdateAngleBordure(float p_AngleBordureDegre) {
+  const float angle = float(p_AngleBordureDegre / kDegresCordesAsy);
+  pTriCordesAsy().f_incidence = angle;
+  invalider3D();
+  SetAngleBo(angle);
+}
+
+void t_tri_CordesAsy::GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
+                                       float& pv_twistCorne) {
+  const t_ptri_cordesAsy& p = pTriCordesAsy();
+  pv_longueurCorne = p.f_longueur_corne;
+  pv_angleCorne = p.f_angle_corne;
+  pv_twistCorne = p.f_twist_corne;
+}
+
+// ---- Element operations
+
+void t_tri_CordesAsy::ReInitFromParams(bool p_updateMatiereRecurse) {
+  f_angleBo = pTriCordesAsy().f_incidence;
+  f_positionnementGlobal = !pTriCordesAsy().f_RefSupport.empty();
+  t_triangulation::ReInitFromParams(p_updateMatiereRecurse);
+}
+
+void t_tri_CordesAsy::invalider3D() {
+  t_triangulation::invalider3D();
+  if (!IsInUpdate()) ReInitFromParams(false);
+}
+
+void t_tri_CordesAsy::EndUpdate() {
+  t_triangulation::EndUpdate();
+  invalider3D();
+}
+
+void t_tri_CordesAsy::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
+  t_triangulation::ScaleElem(p_facteur, p_elemPosFixe);
+  t_ptri_cordesAsy& p = pTriCordesAsy();
+  for (float* longueur : {&p.f_longueur_corne, &p.f_Gu, &p.f_Ch, &p.f_Bo, &p.f_marge_Amure,
+                          &p.f_marge_Drisse, &p.f_marge_Ecoute})
+    *longueur *= p_facteur;
+  if (p_elemPosFixe != this)
+    for (float& c : p.posi) c *= p_facteur;
+  // The chords changed: the triangle must be computed again before the placement reads it.
+  t_triangulation::invalider3D();
+  ReInitFromParams(true);
+}
+
+void t_tri_CordesAsy::GetRefElementDependants(TStringList& p_liste_refs, bool /*p_recurse*/,
+                                              bool p_onlyIfVisible,
+                                              TStringList* p_liste_nomElemsCorresp) {
+  if (p_onlyIfVisible && !f_aDessiner) return;
+  p_liste_refs.Add(pTriCordesAsy().f_RefSupport);
+  if (p_liste_nomElemsCorresp != nullptr) p_liste_nomElemsCorresp->Add(pTriCordesAsy().nom);
+}
+
+void t_tri_CordesAsy::GetRefInterneElementDependants(TStringList& p_liste_refsInternes,
+                                                     bool /*p_recurse*/, bool p_onlyIfVisible) {
+  if (p_onlyIfVisible && !f_aDessiner) return;
+  p_liste_refsInternes.Add("");
+}
+
+void t_tri_CordesAsy::SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) {
+  if (p_index == 0) pTriCordesAsy().f_RefSupport = p_nouveauNom;
+}
+
+// ---- The computation
+
+t_vect3 t_tri_CordesAsy::PlacerCorne(const t_vect3& p_amure, const t_vect3& p_drisse,
+                                     const t_vect3& p_ecoute) {
+  const t_ptri_cordesAsy& p = pTriCordesAsy();
+  return PointParAnglesDansTriangle3d(p_amure, p_drisse, p_ecoute, p.f_longueur_corne,
+                                      p.f_angle_corne, p.f_twist_corne, 1);
+}
+
+void t_tri_CordesAsy::messageErreurLongAsy() {
+  const t_ptri_cordesAsy& p = pTriCordesAsy();
+  auto n = [](float v) { return FormatFixed(v, 5); };
+  Notice(std::string(kMessageCordesAsy) + kFinLigneCordesAsy + "(Lu=" + n(p.f_Gu) +
+         ", Le=" + n(p.f_Ch) + ", F=" + n(p.f_Bo) + ")" + kFinLigneCordesAsy +
+         "(Tm=" + n(p.f_marge_Amure) + ", Hm=" + n(p.f_marge_Drisse) +
+         ", Cm=" + n(p.f_marge_Ecoute) + ", Cd=" + n(p.f_dirEcoute) + ")" + kFinLigneCordesAsy +
+         "(Ha=" + n(p.f_angle_corne) + ", Hl=" + n(p.f_longueur_corne) +
+         ", Ht=" + n(p.f_twist_corne) + ")");
+}
+
+void t_tri_CordesAsy::calculer_triangulation() {
+  if (f_calcul_ok) return;
+  t_ptri_cordesAsy& p = pTriCordesAsy();
+  t_vect3 tack = kTriSecoursCordesAsy.amure;
+  t_vect3 head = kTriSecoursCordesAsy.drisse;
+  t_vect3 clew = kTriSecoursCordesAsy.ecoute;
+  t_vect3 peak = kTriSecoursCordesAsy.corne;
+  t_vect2 AT{0, 0};
+  t_vect2 AH{0, 0};
+  t_vect2 AC{0, 0};
+  bool ok = true;
+  try {
+    // Heron's rule in single precision: chords that break the triangle inequality give
+    // a negative square.
+    const float s = (p.f_Gu + p.f_Ch + p.f_Bo) / 2;
+    const float aire2 = s * (s - p.f_Gu) * (s - p.f_Ch) * (s - p.f_Bo);
+    ok = !(aire2 < 0);
+    if (ok) {
+      const float h = 2 * std::sqrt(aire2) / p.f_Bo;
+      const float d = p.f_Gu * p.f_Gu - h * h;
+      const float e = d < kDecalageTeteNulCordesAsy ? 0 : std::sqrt(d);
+
+      AC = {-p.f_Bo, 0};
+      const t_vect2 H1{e, h};
+      const t_vect2 H2{-e, h};
+      AH = std::fabs(distance_2d(AC, H1) - p.f_Ch) < std::fabs(distance_2d(AC, H2) - p.f_Ch) ? H1
+                                                                                               : H2;
+      const t_vect2 L = asy_outils::unitaire2(asy_outils::moins2(AH, AT));
+      tack = asy_outils::en3d(asy_outils::plus2(AT, L, p.f_marge_Amure));
+      head = asy_outils::en3d(asy_outils::plus2(AH, L, -p.f_marge_Drisse));
+      const t_vect3 v = asy_outils::unitaire(asy_outils::moins(head, tack));
+      clew = PointParAnglesDansTriangle3dRef(tack, head, asy_outils::en3d(AC), /*withMidpoint=*/false,
+                                             p.f_twistEcoute, p.f_marge_Ecoute, p.f_dirEcoute, v,
+                                             head, tack);
+      if (p.f_ModeCalculCorne == 0) {
+        // Older files measured the gaff angle the other way: restate it once.
+        const t_vect2 angles = AnglesPointDansTriangle3dMode0(
+            tack, head, clew, p.f_longueur_corne, p.f_angle_corne, p.f_twist_corne);
+        p.f_angle_corne = angles[1];
+        p.f_twist_corne = angles[0];
+        p.f_ModeCalculCorne = 1;
+      }
+      peak = PlacerCorne(tack, head, clew);
+    }
+  } catch (...) {
+    f_calcul_ok = false;
+    ok = false;
+    messageErreurLongAsy();
+  }
+  SetTriangle(tack, head, peak, clew);
+  SetAncragesTri(asy_outils::en3d(AT), asy_outils::en3d(AH), peak, asy_outils::en3d(AC));
+  ConclureCalcul(ok, kTriSecoursCordesAsy, kAncragesSecoursCordesAsy, kMessageCordesAsy);
+  f_calcul_ok = true;
+}
+
+// ---- Placement on a support
+
+bool t_tri_CordesAsy::PositionnerSurSupport() {
+  const t_ptri_cordesAsy& p = pTriCordesAsy();
+  f_positionnementGlobal = !p.f_RefSupport.empty();
+  GetTriangle();
+  if (p.f_RefSupport.empty()) return false;
+  t_element3D* element = GetPremierElementDependant();
+  if (element == nullptr) return false;
+  element->Recalculer3DSiNecessaire();
+  t_mat44 repereSupport;
+  if (!element->trouve_chgt_repere_elem(element, mat44_identite, repereSupport)) return false;
+  auto* support = dynamic_cast<t_SupportTriangu*>(element);
+  if (support == nullptr) return false;
+
+  f_positionnementGlobal = true;
+  const t_cotesSupportTriangu& cotes = support->pSupportTriangu().cotes;
+  if (f_scene != nullptr) f_scene->trouve_chgt_repere_elem(support, mat44_identite, repereSupport);
+  const t_vect3 ancrageAmure = AncrageAmure();
+  const t_vect3 ancrageDrisse = AncrageDrisse();
+  const t_vect3 guindant = asy_outils::moins(ancrageDrisse, ancrageAmure);
+  const std::string type = AnsiUpperCase(p.f_RefTypeVoile);
+
+  if (type.find("MAINSAIL") != std::string::npos) {
+    // The tack anchorage on the aft mast line at the developed height BAS, the luff
+    // turned onto the line where it reaches the luff chord.
+    const t_polygone_2d arriere(support->polygoneArriereMat());
+    int32_t indice = 0;
+    const t_vect2 P = arriere.PointaAbs(cotes.BAS, indice);
+    t_vect2 Q;
+    if (!arriere.IntersectionCercle(P, Q, p.f_Gu)) Q = arriere.dernier();
+    const float delta = angle_signe_vecteurs_2d({0, 1}, asy_outils::moins2(Q, P)) -
+                        angle_signe_vecteurs_2d({0, 1}, en2dCordesAsy(guindant));
+    t_mat44 position = Produit44(repereSupport, translationCordesAsy(P));
+    position = Produit44(position, RotationAutourAxe({0, 0, 1}, delta));
+    f_position = Produit44(position, RotationAutourAxe(guindant, f_angleBo));
+  } else if (type.find("GENOA") != std::string::npos || type.find("ASY") != std::string::npos) {
+    // The luff from the stem turned onto the front mast line, at the luff chord.
+    const float L = p.f_Gu;
+    const t_polygone_2d avant(support->polygoneAvantMat());
+    const t_vect2 centre = en2dCordesAsy(ancrageAmure);
+    t_vect2 Q;
+    if (!avant.IntersectionCercle(centre, Q, L)) {
+      // No crossing: the point at that distance up the raked front line, continued
+      // past the masthead.
+      const double J = cotes.J;
+      const double sq = std::sin(double(cotes.quete));
+      const double discriminant = 4 * J * J * sq * sq - 4 * (J * J - double(L) * L);
+      const double x = discriminant < 0 ? 100000.0 : (-2 * J * sq + std::sqrt(discriminant)) / 2;
+      Q = {float(-J - x * sq), float(x * std::cos(double(cotes.quete)))};
+    }
+    const float alpha =
+        angle_signe_vecteurs_2d(en2dCordesAsy(guindant), asy_outils::moins2(Q, centre));
+    const t_vect3 amure = Amure();
+    const t_vect3 drisse = Drisse();
+    t_mat44 position = Produit44(repereSupport, RotationAutourAxe({0, 0, 1}, alpha));
+    f_position =
+        Produit44(position, RotationAutourAxe(asy_outils::moins(drisse, amure), f_angleBo));
+  }
+  return true;
+}
+
+// ---- Wire figure
+
+void t_tri_CordesAsy::ConstruireMaillage() {
+  ViderMaillage();
+  f_positionnementGlobal = !pTriCordesAsy().f_RefSupport.empty();
+  const t_triangle tri = GetTriangle();
+  const t_triangle anc = f_ancragesTri;
+  const t_vect3 locaux[7] = {tri.ecoute, tri.corne,  tri.drisse, tri.amure,
+                             anc.amure,  anc.drisse, anc.ecoute};
+  t_vect3 places[7];
+  for (int32_t i = 0; i < 7; ++i) {
+    if (f_positionnementGlobal)
+      TransformerPoint44(f_position, locaux[i], places[i]);
+    else
+      places[i] = locaux[i];
+    Allouer_Noeud(places[i]);
+  }
+  Allouer_maille({0, 1, 2, 3, 0});
+  Allouer_maille({0, 6});
+  Allouer_maille({2, 5});
+  Allouer_maille({3, 4});
+  ViderAncragesInduits();
+  if (f_trianguValide) {
+    AjouterAncrageInduit("Clew", places[0], mat44_identite);
+    AjouterAncrageInduit("Tack", places[3], mat44_identite);
+    AjouterAncrageInduit("HeadFwd", places[2], mat44_identite);
+    AjouterAncrageInduit("HeadAft", places[1], mat44_identite);
+  }
+  f_maillage_Ok = true;
+}

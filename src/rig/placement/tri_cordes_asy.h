@@ -1,0 +1,104 @@
+#pragma once
+// The asymmetric chord geometry: a headsail or asymmetric sail placed from chords
+// measured between its anchorages (tack, head and clew anchorage), the corners pulled
+// in from them by their margins and the clew swung by a sheet twist. May stand on a
+// support element, as the chord geometry does.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "rig/placement/triangulation.h"
+#include "scene/param_block.h"
+
+class t_ptri_cordesAsy : public t_pElt {
+public:
+  float f_longueur_corne = 0.01f;  // gaff length, head to peak
+  float f_angle_corne = 0;
+  float f_twist_corne = 0;
+  float f_Gu = 10;                 // tack anchorage to head anchorage
+  float f_Ch = 9.5f;               // head anchorage to clew anchorage
+  float f_Bo = 3.4f;               // tack anchorage to clew anchorage
+  float f_marge_Amure = 0;         // tack this far up the luff from its anchorage
+  float f_marge_Drisse = 0;        // head this far down the luff from its anchorage
+  float f_marge_Ecoute = 0;        // clew this far from its anchorage toward the sheet point
+  float f_dirEcoute = 0;           // sheet point, as a fraction of the tack-to-head distance
+  float f_twistEcoute = 0;         // swing of the clew about the luff direction
+  float f_incidence = 0;           // foot angle
+  std::string f_RefSupport;        // the support element stood on; empty for none
+  std::string f_RefTypeVoile = "GENOA";
+  int32_t f_ModeCalculCorne = 1;   // gaff-angle convention: 1 current, 0 older
+
+  t_ptri_cordesAsy();
+  t_ptri_cordesAsy(const t_ptri_cordesAsy& p_source) = default;
+  // The base block, twelve reals, the two references and the mode (Int32); no symmetry
+  // byte. A stream cut short raises EReadError.
+  t_ptri_cordesAsy(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
+
+  std::unique_ptr<t_pElt> get_copy() const override;
+  // The fifteen values of the chord geometry's line; a missing mode reads 0.
+  void DES_InitFromLigneDescription(std::string& p_ligne) override;
+  void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
+                     t_ReelTypeEnum p_reelType) const override;
+  std::string GetLigneDescription() const;
+};
+
+class t_tri_CordesAsy : public t_triangulation {
+public:
+  t_tri_CordesAsy();
+  explicit t_tri_CordesAsy(std::unique_ptr<t_ptri_cordesAsy> p_ptri_cordesAsy);
+  ~t_tri_CordesAsy() override;
+
+  t_ptri_cordesAsy& pTriCordesAsy();
+  const t_ptri_cordesAsy& pTriCordesAsy() const;
+
+  // Kind code, keyword, display name, foot angle; not globally placed until a support
+  // is named, then the placement.
+  void Init();
+
+  // 1 CordeGu, 2 CordeCh, 3 CordeBo, 7 Incidence (read only); 4 Longueur_corne,
+  // 5 Angle_corne, 6 Twist_corne, 8 Marge_Amure, 9 Marge_Drisse, 10 Marge_Ecoute,
+  // 11 DirEcoute, 12 TwistEcoute. Any other index reads 0; a write to a read-only or
+  // unknown index stores nothing; every write invalidates.
+  float GetByIndex(int32_t p_index) const;
+  void SetByIndex(int32_t p_index, float p_value);
+
+  // ---- Sail geometry operations
+  void calculer_triangulation() override;
+  bool PositionnerSurSupport() override;
+  void UpdateAngleTetiere(float p_AngleTetiereDegre) override;
+  void UpdateAngleBordure(float p_AngleBordureDegre) override;
+  void GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
+                        float& pv_twistCorne) override;
+
+  // ---- Overrides
+  // The base copy, keeping the source's global placement flag.
+  void copie(const t_element3D& p_elt) override;
+  std::unique_ptr<t_element3D> get_copy() const override;
+  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                          const t_CreateNewElement& p_createElement) override;
+  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
+                             const TStringList* p_ListeGenreNotSaved,
+                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
+  void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
+  // Foot angle and global placement (a named support) from the block first.
+  void ReInitFromParams(bool p_updateMatiereRecurse) override;
+  void invalider3D() override;
+  void EndUpdate() override;
+  void GetRefElementDependants(TStringList& p_liste_refs, bool p_recurse, bool p_onlyIfVisible,
+                               TStringList* p_liste_nomElemsCorresp) override;
+  void GetRefInterneElementDependants(TStringList& p_liste_refsInternes, bool p_recurse,
+                                      bool p_onlyIfVisible) override;
+  void SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) override;
+  // The chord geometry's figure, placed by the element's matrix only on a support, and
+  // the four common anchorages when valid.
+  void ConstruireMaillage() override;
+
+protected:
+  // The peak from the tack, head and clew in the current gaff convention.
+  virtual t_vect3 PlacerCorne(const t_vect3& p_amure, const t_vect3& p_drisse,
+                              const t_vect3& p_ecoute);
+
+private:
+  void messageErreurLongAsy();
+};
