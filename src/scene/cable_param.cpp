@@ -205,7 +205,10 @@ void t_pCable::DES_InitFromLigneDescription(std::string& p_ligne) {
   f_listeRefInternePt.Add(interneDebut);
   // A count beyond what the line holds stops with the line instead of piling up names.
   for (int32_t i = 0; i < nbMilieu && !p_ligne.empty(); ++i) {
+    const size_t avant = p_ligne.size();
     const std::string ref = lireNom(p_ligne);
+    // Nor does a name that takes no text: the count would only pile up empty names.
+    if (p_ligne.size() == avant) break;
     f_listeRefPt.Add(ref);
     f_listeRefInternePt.Add(lireNom(p_ligne));
   }
