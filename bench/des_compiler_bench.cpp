@@ -2,6 +2,9 @@
 // anchor-name and identifier lists. Each block adds a cone and two anchorages and three
 // names, with no search of what came before, so the 8,000-cone text should take about
 // four times as long as the 2,000-cone one (at most five).
+// The mesh of one cone of 16,384 ring points, with real sections (0) and with sections of
+// zero size (1), where every normal is null and is repaired from its neighbours: the
+// second should take about as long as the first.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +15,7 @@
 #include "platform/string_list.h"
 #include "scene/element_factory.h"
 #include "scene/elt3d_complexe.h"
+#include "scene/solides.h"
 
 namespace {
 
@@ -55,3 +59,21 @@ void BM_compiler_fichier_DES(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_compiler_fichier_DES)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+namespace {
+
+void BM_maillage_cone_16384(benchmark::State& state) {
+  const bool sectionsNulles = state.range(0) == 1;
+  for (auto _ : state) {
+    auto bloc = std::make_unique<t_pCone>();
+    bloc->Npoints = 16384;
+    bloc->SectionBase = sectionsNulles ? t_vect2{0, 0} : t_vect2{0.1f, 0.1f};
+    bloc->SectionSommet = sectionsNulles ? t_vect2{0, 0} : t_vect2{0.05f, 0.05f};
+    t_Cone cone(std::move(bloc));
+    benchmark::DoNotOptimize(cone.Noeuds().Count());
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_maillage_cone_16384)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -80,6 +80,7 @@ int RunViewer(int argc, char** argv) {
     mainWindow.show();
     status = app.exec();
   }
+  FermerFenetresAvantSortie();
   FinishTrimoraSoftware();
 
   setSecretStore(nullptr);

@@ -30,6 +30,40 @@ constexpr unsigned kParseOptions = pugi::parse_declaration | pugi::parse_cdata |
 
 enum class Encoding { Ansi, Utf8, Utf16 };
 
+// Settings nest a few sections deep; the writer and the text dump recurse per level, so
+// a damaged or hostile file nested deeper than this is refused when it loads.
+constexpr int kProfondeurMaxXml = 1000;
+
+// The first element nested deeper than kProfondeurMaxXml, or an empty node; walked
+// without recursion.
+xml_node elementTropProfond(const pugi::xml_document& p_document) {
+  xml_node node = p_document.document_element();
+  int profondeur = 0;
+  while (node) {
+    if (profondeur > kProfondeurMaxXml) return node;
+    xml_node enfant = node.first_child();
+    while (enfant && enfant.type() != pugi::node_element) enfant = enfant.next_sibling();
+    if (enfant) {
+      node = enfant;
+      ++profondeur;
+      continue;
+    }
+    // The next element after this one, climbing back up as far as needed.
+    for (;;) {
+      if (profondeur == 0) return xml_node();
+      xml_node suivant = node.next_sibling();
+      while (suivant && suivant.type() != pugi::node_element) suivant = suivant.next_sibling();
+      if (suivant) {
+        node = suivant;
+        break;
+      }
+      node = node.parent();
+      --profondeur;
+    }
+  }
+  return xml_node();
+}
+
 Encoding encodingNamed(std::string name) {
   for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
   if (name == "UTF-8" || name == "UTF8") return Encoding::Utf8;
@@ -129,6 +163,10 @@ public:
         case '>': text += "&gt;"; ++p; continue;
         case '"':
           text += attribute ? "&quot;" : "\"";
+          ++p;
+          continue;
+        case '\'':
+          text += attribute ? "&apos;" : "'";
           ++p;
           continue;
         case '\r':
@@ -404,6 +442,9 @@ void t_KwoXMLIniFile::LoadData(int32_t& pv_dataFound) {
   if (!parsed)
     throw EXmlParseError(std::string(parsed.description()) + " at offset " + IntToText(int64_t(parsed.offset)) +
                          " of " + f_param);
+  if (xml_node profond = elementTropProfond(*document))
+    throw EXmlParseError("Elements nested more than " + IntToText(kProfondeurMaxXml) + " deep at offset " +
+                         IntToText(int64_t(profond.offset_debug())) + " of " + f_param);
   f_XMLDoc = std::move(document);
   f_CurrentKey = root();
   f_PreviousKey = f_PreviousValue = nullptr;

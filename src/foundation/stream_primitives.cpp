@@ -268,6 +268,12 @@ void CheckStreamCount(TStream& s, int64_t count, int64_t minBytes) {
   if (left < 0 || count > left / minBytes) throw EReadError(SReadError);
 }
 
+int32_t ReadIntegerAtMostFromStream(TStream& s, int32_t p_max) {
+  const int32_t value = ReadIntegerFromStream(s);
+  if (value > p_max) throw EReadError(SReadError);
+  return value;
+}
+
 void WriteStringToStream(TStream& s, std::string_view text) {
   std::string bytes = Utf8ToCp1252(text);
   WriteInt64ToStream(s, int64_t(bytes.size()));

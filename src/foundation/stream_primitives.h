@@ -72,6 +72,9 @@ void WriteReelsToStream(TStream& p_stream, t_ReelTypeEnum p_reelType, const floa
 // still be in the stream (a negative count never can). Readers call it before they
 // reserve room for a count they read.
 void CheckStreamCount(TStream& p_stream, int64_t count, int64_t minBytes);
+// An Integer that later sizes a sampling or a mesh: EReadError above p_max, so that a
+// damaged value never builds billions of points. Values below stay as read.
+int32_t ReadIntegerAtMostFromStream(TStream& p_stream, int32_t p_max);
 
 // Long texts: Int64 byte count, then the Windows-1252 bytes. A count of 0 or less
 // reads as the empty text.

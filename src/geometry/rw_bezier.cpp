@@ -113,7 +113,8 @@ void t_element_bezier::inverser() {
 
 std::unique_ptr<t_polygone_2d> t_element_bezier::echantillons() {
   auto poly = std::make_unique<t_polygone_2d>();
-  for (int32_t k = 0; k <= f_precision; ++k) poly->Ajouter(coordonnees(float(double(k) / f_precision)));
+  // A 64-bit counter: the loop ends even at the largest precision.
+  for (int64_t k = 0; k <= f_precision; ++k) poly->Ajouter(coordonnees(float(double(k) / f_precision)));
   return poly;
 }
 
@@ -172,7 +173,7 @@ void t_element_bezier::ecrire_sur_stream(TStream& p_stream, const t_chaine8& /*p
 void t_element_bezier::Lire_Stream(TStream& p_stream, const t_chaine8& /*p_version*/,
                                    t_ReelTypeEnum /*p_reelType*/) {
   for (float& v : f_P) v = ReadReelFromStream(p_stream, rtExtended);
-  f_precision = ReadIntegerFromStream(p_stream);
+  f_precision = ReadIntegerAtMostFromStream(p_stream, kPrecisionMaxElementBezier);
   f_segment = ReadBooleanFromStream(p_stream);
   f_DensiteP0Av = ReadReelFromStream(p_stream, rtExtended);
   f_DensiteP0Ap = ReadReelFromStream(p_stream, rtExtended);

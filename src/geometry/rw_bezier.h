@@ -34,6 +34,8 @@ using t_4_points = std::array<float, 8>;
 using t_matrice_bezier = std::array<float, 8>;
 
 inline constexpr int32_t kPrecisionElementBezier = 50;
+// Designs sample an element in tens of intervals; a stream asking for more is damaged.
+inline constexpr int32_t kPrecisionMaxElementBezier = 100000;
 
 class t_element_bezier {
 public:

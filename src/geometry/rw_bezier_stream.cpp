@@ -30,7 +30,7 @@ void t_bezier::Lire_Stream(TStream& p_stream, const t_chaine8& p_version, t_Reel
   p_stream.ReadBuffer(stamp.chars.data(), int64_t(stamp.chars.size()));  // not interpreted
   auto selection = std::make_unique<t_liste_indice>();
   selection->Lire_Stream(p_stream);
-  const int32_t precision = ReadIntegerFromStream(p_stream);
+  const int32_t precision = ReadIntegerAtMostFromStream(p_stream, kPrecisionMaxElementBezier);
   const bool ferme = ReadBooleanFromStream(p_stream);
   std::string layer = ReadShortStringAsStringFromStream(p_stream);
   const float width = ReadReelFromStream(p_stream, rtExtended);

@@ -137,7 +137,7 @@ void t_Ancrage::lignesDES(AddLine p_ajouter, bool p_formeFichier) const {
       if (c == GetDecimalSeparator()) c = '.';
     p_ajouter("longueur=" + longueur);
   } else {
-    p_ajouter("longueur=" + ReelSimpleToStrPoint(bloc.diago));
+    p_ajouter("longueur=" + ReelToStrPoint(bloc.diago));
   }
   EcrireLignesDESBloc(bloc, p_ajouter);
   p_ajouter("description=(, " + std::string(bloc.f_ExcludedFromTrimmingPreProcess ? "1" : "0") +

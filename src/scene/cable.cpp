@@ -376,7 +376,7 @@ void t_Cable::lignesDES(AddLine p_ajouter) const {
   const t_pCable& bloc = *f_pCable;
   EcrireLignesDESBloc(bloc, p_ajouter);
   if (bloc.listePoints.Count() > 0) p_ajouter(bloc.TexteAncragesInduits());
-  p_ajouter("tailleancragesinduits=" + ReelSimpleToStrPoint(bloc.f_internalPointSize));
+  p_ajouter("tailleancragesinduits=" + ReelToStrPoint(bloc.f_internalPointSize));
   p_ajouter(bloc.TexteDescription());
   p_ajouter("]");
 }

@@ -205,7 +205,10 @@ void t_pCable::DES_InitFromLigneDescription(std::string& p_ligne) {
   f_listeRefInternePt.Add(interneDebut);
   // A count beyond what the line holds stops with the line instead of piling up names.
   for (int32_t i = 0; i < nbMilieu && !p_ligne.empty(); ++i) {
+    const size_t avant = p_ligne.size();
     const std::string ref = lireNom(p_ligne);
+    // Nor does a name that takes no text: the count would only pile up empty names.
+    if (p_ligne.size() == avant) break;
     f_listeRefPt.Add(ref);
     f_listeRefInternePt.Add(lireNom(p_ligne));
   }
@@ -288,8 +291,8 @@ std::string t_pCable::TexteAncragesInduits() const {
     const t_vect3 p = listePoints.get_element(i);
     const bool inverse =
         i < listeRefPointsInverse.Count() && listeRefPointsInverse.GET_valeur(i);
-    texte += "(" + ligneOuVideCableParam(listeNoms, i) + "," + ReelSimpleToStrPoint(p[0]) + "," +
-             ReelSimpleToStrPoint(p[1]) + "," + ReelSimpleToStrPoint(p[2]) + "," +
+    texte += "(" + ligneOuVideCableParam(listeNoms, i) + "," + ReelToStrPoint(p[0]) + "," +
+             ReelToStrPoint(p[1]) + "," + ReelToStrPoint(p[2]) + "," +
              (inverse ? "1" : "0");
     if (!AncrageCouleurElement(i)) {
       const t_coul4Byte c = listeCouleurs.get_element(i);
@@ -312,10 +315,11 @@ std::string t_pCable::TexteDescription() const {
     texte += ", " + ligneOuVideCableParam(f_listeRefPt, i) + ", " + ligneOuVideCableParam(f_listeRefInternePt, i);
   texte += std::string(", ") + (f_ExcludedFromTrimmingPreProcess ? "1" : "0") + ", " +
            std::to_string(f_SubElementNumber) + ", " + (f_GenerateTrackOnCable ? "1" : "0");
-  auto reel = [&](float v) { texte += "," + ReelSimpleToStrPoint(v); };
+  // Singles widened to double; the scaled values divided in double.
+  auto reel = [&](double v) { texte += "," + ReelToStrPoint(v); };
   auto entier = [&](int32_t v) { texte += "," + std::to_string(v); };
-  reel(f_StructureSectionArea / kFacteurAire);
-  reel(f_StructureTorsionalConstant / kFacteurTorsion);
+  reel(double(f_StructureSectionArea) / kFacteurAire);
+  reel(double(f_StructureTorsionalConstant) / kFacteurTorsion);
   reel(f_StructureYoungModulusGpa);
   reel(f_StructureShearModulusGpa);
   reel(f_StructurePoissonRatio);

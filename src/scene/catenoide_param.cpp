@@ -137,9 +137,11 @@ bool t_pCatenoide::LireParamValueFromLigneFichierDES(t_parametre p_param, std::s
       // A value counts while text follows it: the closing bracket or the next value.
       bool premier = true;
       for (;;) {
+        const size_t avant = p_ligne.size();
         const float degres = LireReelApresEgal(p_ligne, premier, 0);
         premier = false;
-        if (p_ligne.empty()) break;
+        // A character no value reader takes ends the list, as the end of the text does.
+        if (p_ligne.empty() || p_ligne.size() == avant) break;
         LstAnglesCout->Ajouter(DegresEnRadiansDES(degres));
       }
       return true;
@@ -148,11 +150,12 @@ bool t_pCatenoide::LireParamValueFromLigneFichierDES(t_parametre p_param, std::s
       p_suiteSaisie = FinitPar(kMarqueSuite, p_ligne);
       bool premier = true;
       for (;;) {
+        const size_t avant = p_ligne.size();
         t_courbeProSpli segment;
         segment.NomAncra = LireMotApresEgal(p_ligne, false, true, premier);
         premier = false;
         // The continuation mark ends the line's segments; it names no element.
-        if (segment.NomAncra.empty() || segment.NomAncra == "/") break;
+        if (segment.NomAncra.empty() || segment.NomAncra == "/" || p_ligne.size() == avant) break;
         segment.NomAncraInterne = LireMotApresEgal(p_ligne, false, true, false);
         segment.va = LireReelApresEgal(p_ligne, false, 0);
         segment.po = LireReelApresEgal(p_ligne, false, 0);

@@ -10,10 +10,7 @@ namespace des_bloc {
 
 namespace {
 
-std::string triplet(const t_vect3& v, bool p_court = false) {
-  if (p_court)
-    return "(" + ReelSimpleToStrPoint(v[0]) + "," + ReelSimpleToStrPoint(v[1]) + "," +
-           ReelSimpleToStrPoint(v[2]) + ")";
+std::string triplet(const t_vect3& v) {
   return "(" + ReelToStrPoint(v[0]) + "," + ReelToStrPoint(v[1]) + "," + ReelToStrPoint(v[2]) + ")";
 }
 
@@ -28,8 +25,8 @@ std::string LigneCouleur(const t_pElt& p_bloc, bool p_avecSpeculaire) {
   return ligne + ")";
 }
 
-std::vector<std::string> LignesPlacement(const t_pElt& p_bloc, bool p_court) {
-  return {"position=" + triplet(p_bloc.posi, p_court), AnglesToTexteDES(p_bloc.angles)};
+std::vector<std::string> LignesPlacement(const t_pElt& p_bloc) {
+  return {"position=" + triplet(p_bloc.posi), AnglesToTexteDES(p_bloc.angles)};
 }
 
 std::string LigneCode(const t_pElt& p_bloc, bool p_avecSymetrique) {

@@ -12,9 +12,8 @@ namespace des_bloc {
 
 // "couleur=(R,G,B,alpha)", with the four specular components as reals when asked.
 std::string LigneCouleur(const t_pElt& p_bloc, bool p_avecSpeculaire);
-// "position=(x,y,z)" and the angles line; with p_court the coordinates take the
-// shortest text that reads back as the same single.
-std::vector<std::string> LignesPlacement(const t_pElt& p_bloc, bool p_court = false);
+// "position=(x,y,z)" and the angles line.
+std::vector<std::string> LignesPlacement(const t_pElt& p_bloc);
 // The first flag set among intersections, developpement, Ecrire3DP (and Symetrique when
 // asked) as "code=..."; "" when none is.
 std::string LigneCode(const t_pElt& p_bloc, bool p_avecSymetrique);

@@ -176,11 +176,8 @@ std::string TexteDepuis(const std::string& p_ligne, char c, bool garder) {
 }
 
 std::string AnglesEnDegres(std::string_view p_entete, const t_vect3& p_angles) {
-  // The degrees are rounded to single precision, the precision the angles are held in,
-  // so that a value read from text is written back as it was typed.
-  auto degres = [](float radians) {
-    return ReelToStrPoint(double(float(double(radians) * 180.0 / std::numbers::pi)));
-  };
+  // The degrees computed in double from the single-precision radians.
+  auto degres = [](float radians) { return ReelToStrPoint(double(radians) * 180.0 / std::numbers::pi); };
   std::string texte(p_entete);
   texte += degres(p_angles[0]);
   texte += ',';

@@ -32,7 +32,7 @@ void LireNomsDepuisStream(TStream& p_stream, TStringList& p_noms) {
 void EcrireLignesDESBloc(const t_pElt& p_bloc,
                          const std::function<void(const std::string&)>& p_ajouter) {
   p_ajouter(des_bloc::LigneCouleur(p_bloc, false));
-  for (const std::string& ligne : des_bloc::LignesPlacement(p_bloc, true)) p_ajouter(ligne);
+  for (const std::string& ligne : des_bloc::LignesPlacement(p_bloc)) p_ajouter(ligne);
   const std::string code = des_bloc::LigneCode(p_bloc, true);
   if (!code.empty()) p_ajouter(code);
 }

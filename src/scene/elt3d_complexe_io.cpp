@@ -24,6 +24,23 @@ constexpr int64_t kTailleMinEnregistrement = 1 + 8 + 1;
 // parameter block is hidden, unless the group saves them too.
 constexpr const char* kVersionEnfantsCaches = "15062025";
 
+// Real trees nest groups a few levels deep; a damaged stream could nest them until the
+// reader's recursion overflows the stack.
+constexpr int32_t kProfondeurMaxGroupes = 256;
+
+// Nesting of the groups being read on this thread.
+thread_local int32_t tl_profondeurLectureGroupes = 0;
+
+struct NiveauLectureGroupe {
+  NiveauLectureGroupe() {
+    if (tl_profondeurLectureGroupes >= kProfondeurMaxGroupes) throw EReadError(SReadError);
+    ++tl_profondeurLectureGroupes;
+  }
+  ~NiveauLectureGroupe() { --tl_profondeurLectureGroupes; }
+  NiveauLectureGroupe(const NiveauLectureGroupe&) = delete;
+  NiveauLectureGroupe& operator=(const NiveauLectureGroupe&) = delete;
+};
+
 // The DXF export's fixed drawing extents.
 constexpr double kDxfExtentMin = -100;
 constexpr double kDxfExtentMax = 100;
@@ -72,6 +89,7 @@ void t_elt3d_complexe::WriteDataToStream(TStream& p_stream, const t_chaine8& /*p
 void t_elt3d_complexe::ReadChildrenFromStream(TStream& p_stream, const t_chaine8& p_version,
                                               t_ReelTypeEnum p_reelType,
                                               const t_CreateNewElement& p_createElement) {
+  const NiveauLectureGroupe niveau;
   const int64_t nb = ReadInt64FromStream(p_stream);
   CheckStreamCount(p_stream, nb, kTailleMinEnregistrement);
   for (int64_t i = 0; i < nb; ++i) {

@@ -170,15 +170,21 @@ void t_3dFilaire::faireFacettes_entreMailles(int32_t p_i_maille1, int32_t p_i_ma
   const int32_t nbNormales = f_Normales.Count();
   std::vector<bool> estNulle(size_t(nbNormales), false);
   for (int32_t p : normalesNulles) estNulle[size_t(p)] = true;
+  // The nearest valid index on each side, found in two passes: a search per null normal
+  // would be quadratic when most normals are null.
+  std::vector<int32_t> precedente(size_t(nbNormales), -1), suivante(size_t(nbNormales), -1);
+  for (int32_t i = 0, derniere = -1; i < nbNormales; ++i) {
+    precedente[size_t(i)] = derniere;
+    if (!estNulle[size_t(i)]) derniere = i;
+  }
+  for (int32_t i = nbNormales - 1, derniere = -1; i >= 0; --i) {
+    suivante[size_t(i)] = derniere;
+    if (!estNulle[size_t(i)]) derniere = i;
+  }
   for (int32_t p : normalesNulles) {
-    for (int32_t dist = 1; p - dist >= 0 || p + dist < nbNormales; ++dist) {
-      int32_t q = p - dist;
-      if (q < 0 || estNulle[size_t(q)]) {
-        q = p + dist;
-        if (q >= nbNormales || estNulle[size_t(q)]) continue;
-      }
-      f_Normales.set_element(p, f_Normales.get_element(q));
-      break;
-    }
+    const int32_t avant = precedente[size_t(p)], apres = suivante[size_t(p)];
+    int32_t q = avant;
+    if (q < 0 || (apres >= 0 && apres - p < p - avant)) q = apres;
+    if (q >= 0) f_Normales.set_element(p, f_Normales.get_element(q));
   }
 }

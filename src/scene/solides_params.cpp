@@ -18,7 +18,7 @@ t_pCone::t_pCone(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p
   Longueur = ReadReelFromStream(p_stream, p_reelType);
   ReadVect2FromStream(p_stream, p_reelType, SectionBase);
   ReadVect2FromStream(p_stream, p_reelType, SectionSommet);
-  Npoints = ReadIntegerFromStream(p_stream);
+  Npoints = ReadIntegerAtMostFromStream(p_stream, kNpointsMaxCone);
 }
 
 void t_pCone::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
@@ -41,6 +41,8 @@ void t_pCone::DES_InitFromLigneDescription(std::string& p_ligne) {
   SectionSommet[0] = lireReelSolidesParams(p_ligne);
   SectionSommet[1] = lireReelSolidesParams(p_ligne);
   Npoints = LireEntierApresEgalOption(p_ligne, false, 0, true);
+  // Too large a count reads as an unreadable one: a cone of no points.
+  if (Npoints > kNpointsMaxCone) Npoints = 0;
 }
 
 // ---- t_pCube
@@ -80,7 +82,7 @@ bool t_pCube::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string
 t_pCarre::t_pCarre(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
     : t_pElt(p_stream, p_version, p_reelType) {
   largeur = ReadReelFromStream(p_stream, p_reelType);
-  nbCases = ReadIntegerFromStream(p_stream);
+  nbCases = ReadIntegerAtMostFromStream(p_stream, kNbCasesMaxCarre);
   GrilleSeule = ReadBooleanFromStream(p_stream);
 }
 

@@ -9,6 +9,11 @@
 
 #include "scene/param_block.h"
 
+// Real solids use tens of ring points and cells; larger counts come from damaged files
+// and would build meshes of billions of points.
+inline constexpr int32_t kNpointsMaxCone = 100000;
+inline constexpr int32_t kNbCasesMaxCarre = 1000;
+
 // A frustum between two elliptic sections along local Z.
 class t_pCone : public t_pElt {
 public:

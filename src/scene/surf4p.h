@@ -27,6 +27,9 @@ struct t_courbeSxP {
 
 class t_pSurf4P : public t_pElt {
 public:
+  // Each cross curve is a mesh line of up to 501 points; more than this many come
+  // from damaged files.
+  static constexpr int32_t kNbCoutMax = 1000;
   int32_t nb_cout = 8;    // intermediate cross curves
   int32_t nb_point = 11;  // points per curve, nodes per mesh line
   t_courbeSxP Ha;         // top edge, H1 to H2

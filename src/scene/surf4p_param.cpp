@@ -29,7 +29,7 @@ float LireReelDES(std::string& p_ligne) { return LireReelApresEgalPoint(p_ligne,
 
 t_pSurf4P::t_pSurf4P(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
     : t_pElt(p_stream, p_version, p_reelType) {
-  nb_cout = ReadIntegerFromStream(p_stream);
+  nb_cout = ReadIntegerAtMostFromStream(p_stream, kNbCoutMax);
   nb_point = ReadIntegerFromStream(p_stream);
   for (t_courbeSxP* c : {&Ha, &Ba, &C1, &C2, &Ge}) LireCourbe(p_stream, p_reelType, *c);
   PoGeHa = ReadReelFromStream(p_stream, p_reelType);
@@ -63,6 +63,8 @@ void t_pSurf4P::DES_InitFromLigneDescription(std::string& p_ligne) {
   PoGeHa = LireReelDES(p_ligne) / 100;
   PoGeBa = LireReelDES(p_ligne) / 100;
   nb_cout = LireEntierApresEgalOption(p_ligne, false, 0, true);
+  // Too large a count reads as an unreadable one.
+  if (nb_cout > kNbCoutMax) nb_cout = 0;
   nb_point = LireEntierApresEgalOption(p_ligne, false, 0, true);
   if (nb_point <= kNbPointMinDES) nb_point = kNbPointDefaut;
 }

@@ -15,7 +15,8 @@ t_pTube::t_pTube(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p
   longueur = ReadReelFromStream(p_stream, p_reelType);
   vaCintre = ReadReelFromStream(p_stream, p_reelType);
   poCintre = ReadReelFromStream(p_stream, p_reelType);
-  nPoints = ReadIntegerFromStream(p_stream);
+  // The count of every child cone's ring.
+  nPoints = ReadIntegerAtMostFromStream(p_stream, kNpointsMaxCone);
   sections.ReadFromStream(p_stream, p_reelType, p_version);
   DemiTube = ReadBooleanFromStream(p_stream);
 }

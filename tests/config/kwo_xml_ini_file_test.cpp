@@ -404,3 +404,50 @@ TEST_F(XmlIniFileTest, FailedSaveLeavesTheOldFile) {
   for (const auto& entry : fs::directory_iterator(folder_)) entries += entry.is_regular_file();
   EXPECT_EQ(entries, 1);
 }
+
+TEST_F(XmlIniFileTest, ApostrophesInValuesAreEscapedAndOldFilesReadTheSame) {
+  t_KwoXMLIniFile store(path("x.xml"));
+  store.WriteString("", "Sail's", "it's 'quoted'");
+  store.SaveData();
+  EXPECT_EQ(read("x.xml"), kDeclaration +
+                               "<TrmCnf>\r\n"
+                               "  <Value Name=\"Sail&apos;s\" Val=\"it&apos;s &apos;quoted&apos;\"/>\r\n"
+                               "</TrmCnf>\r\n");
+  auto relu = loaded(read("x.xml"), "relu.xml");
+  EXPECT_EQ(relu->ReadString("", "Sail's", ""), "it's 'quoted'");
+  // Files written with raw apostrophes, as before, read the same.
+  auto ancien = loaded(kDeclaration + "<TrmCnf>\r\n  <Value Name=\"Sail's\" Val=\"it's\"/>\r\n</TrmCnf>\r\n");
+  EXPECT_EQ(ancien->ReadString("", "Sail's", ""), "it's");
+}
+
+TEST_F(XmlIniFileTest, DeeplyNestedFilesAreRefusedAndDeepSettingsStillWrite) {
+  auto imbrique = [](int niveaux) {
+    std::string texte = kDeclaration + "<TrmCnf>";
+    for (int i = 0; i < niveaux; ++i) texte += "<Key Name=\"K\">";
+    texte += "<Value Name=\"V\" Val=\"1\"/>";
+    for (int i = 0; i < niveaux; ++i) texte += "</Key>";
+    return texte + "</TrmCnf>\r\n";
+  };
+  write("profond.xml", imbrique(20000));
+  t_KwoXMLIniFile store(path("profond.xml"));
+  store.WriteString("", "Before", "1");
+  int32_t found = 0;
+  try {
+    store.LoadData(found);
+    ADD_FAILURE() << "no error";
+  } catch (const EXmlParseError& e) {
+    EXPECT_NE(std::string(e.what()).find(" of " + path("profond.xml")), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(store.ReadString("", "Before", ""), "1");
+  store.SaveData();
+  store.WriteToTextFile(path("dump.txt"));
+
+  // Real depths load, write and dump.
+  auto moyen = loaded(imbrique(200), "moyen.xml");
+  std::string cle;
+  for (int i = 0; i < 200; ++i) cle += "K\\";
+  ASSERT_TRUE(moyen->OpenKey(cle, false));
+  EXPECT_EQ(moyen->ReadString("", "V", ""), "1");
+  moyen->SaveData();
+  moyen->WriteToTextFile(path("dump.txt"));
+}

@@ -179,7 +179,7 @@ TEST(ViewKeys, ScreenshotColourBytesWrapAStoredWideValue) {
 
 TEST(ViewKeys, DefaultWebNotesKeepLineBreaksAndTagsThroughTheFile) {
   const std::string notes = "Notes:\r\n<i>Enter some information</i>\r\n<b>Using HTML code</b>";
-  const std::string fichier = "web_notes.xml";
+  const std::string fichier = std::string(TRIMORA_TEST_WORK_DIR) + "/web_notes.xml";
   std::filesystem::remove(fichier);
   {
     t_KwoXMLIniFile store(fichier);

@@ -152,6 +152,19 @@ TEST(BezierChainStream, LayerNameOfMoreThan255CharactersIsRefusedBeforeAnyByte) 
   EXPECT_EQ(lu.BezierLayerIdent(), std::string(255, 'L'));
 }
 
+TEST(BezierChainStream, PrecisionsUpToTheLimitRead) {
+  TMemoryStream s;
+  auto chain = ChaineComplete();
+  chain->f_precision = kPrecisionMaxElementBezier;
+  chain->get_element(0)->f_precision = kPrecisionMaxElementBezier;
+  chain->ecrire_sur_stream(s, kStampChainStream, rtDouble);
+  s.SetPosition(0);
+  t_bezier lu;
+  lu.Lire_Stream(s, kStampChainStream, rtDouble);
+  EXPECT_EQ(lu.f_precision, kPrecisionMaxElementBezier);
+  EXPECT_EQ(lu.get_element(0)->f_precision, kPrecisionMaxElementBezier);
+}
+
 TEST(BezierChainStream, DamagedRecordsRaiseReadErrorAndLeaveTheChainAsItWas) {
   TMemoryStream bon;
   ChaineComplete()->ecrire_sur_stream(bon, kStampChainStream, rtExtended);
@@ -175,6 +188,10 @@ TEST(BezierChainStream, DamagedRecordsRaiseReadErrorAndLeaveTheChainAsItWas) {
       {"huge element count", [&] { return avecInt32(positionCompte, 0x7FFFFFFF); }},
       {"negative selection count", [&] { return avecInt32(positionSelection, -5); }},
       {"selection count beyond the bytes", [&] { return avecInt32(positionSelection, 1000); }},
+      // Precisions size the sampling of every element: a damaged one must not run for ever.
+      {"element precision above the limit", [&] { return avecInt32(300 + 80, kPrecisionMaxElementBezier + 1); }},
+      {"largest element precision", [&] { return avecInt32(300 + 125 + 80, 0x7FFFFFFF); }},
+      {"chain precision above the limit", [&] { return avecInt32(21, kPrecisionMaxElementBezier + 1); }},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);

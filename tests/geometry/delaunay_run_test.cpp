@@ -182,9 +182,12 @@ TEST_F(DelaunayRun, TheMesherGetsAnArgumentVectorWithTheInputByAbsolutePath) {
   d.InitialiseListePoint(Square(0, 0, 10), 0, kListeFermee, false);
   std::string error;
   options_.custom = "-p  -q30";
-  // Relative to the tests' working folder.
+  // Relative to the working folder, whichever folder the program was started from.
+  const fs::path avant = fs::current_path();
+  fs::current_path(TRIMORA_TEST_WORK_DIR);
   options_.tempPath = fs::relative(temp_, TRIMORA_TEST_WORK_DIR).string();
   Trianguler(d, options_, error);
+  fs::current_path(avant);
   EXPECT_EQ(Lines(log), (std::vector<std::string>{"[" + (dir_ / "bin" / "Meshvane").string() + "]", "[-p]", "[-q30]",
                                                   "[" + B(".poly") + "]"}));
 }

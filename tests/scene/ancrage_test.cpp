@@ -121,7 +121,7 @@ TEST(AncrageDES, LongueurDiffersBetweenTheFileAndTheListForms) {
   a.pAncrage().Ecrire3DP = true;
   a.ReInitFromParams(true);
   const std::vector<std::string> liste = lignesListe(a);
-  EXPECT_EQ(liste[3], "longueur=0.05");
+  EXPECT_EQ(liste[3], "longueur=0.0500000007450581");
 
   const std::string chemin = std::string(TRIMORA_TEST_WORK_DIR) + "/ancrage.des";
   {

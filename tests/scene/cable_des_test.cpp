@@ -260,9 +260,11 @@ TEST(CableDES, ListFormLines) {
       "position=(0,0,0)",
       AnglesToTexteDES({0, 0, 0}),
       "ancragesinduits=(T1,1.5,0,0,1,0,255,0,0,255)",
-      "tailleancragesinduits=0.01",
-      "description=(MAST, HULL, TOP, BOW, 1, SPR, , 0, 1, 0,0.000078540004,0.0000000009819999,"
-      "207,70,0.3,7910,0.005,25000000,0.1,0,0,0,,0,,-1000000,0,0,5,0,25000000,0,0)",
+      // Singles widened to double, 15 significant digits; the scaled values divided in double.
+      "tailleancragesinduits=0.00999999977648258",
+      "description=(MAST, HULL, TOP, BOW, 1, SPR, , 0, 1, 0,0.0000785400009155273,9.81999969482422E-10,"
+      "207,70,0.300000011920929,7910,0.00499999988824129,25000000,0.100000001490116,0,0,0,,0,,-1000000,0,0,5,0,"
+      "25000000,0,0)",
       "]"};
   EXPECT_EQ(l.Lines(), attendu);
 
@@ -271,7 +273,7 @@ TEST(CableDES, ListFormLines) {
   TStringList sans;
   c.Ecrire_DansStringList(sans, "", nullptr, false, false);
   EXPECT_EQ(sans.Count(), int32_t(attendu.size()) - 1);
-  EXPECT_EQ(sans[6], "tailleancragesinduits=0.01");
+  EXPECT_EQ(sans[6], "tailleancragesinduits=0.00999999977648258");
 
   const std::string chemin = std::string(TRIMORA_TEST_WORK_DIR) + "/cable.des";
   {
@@ -357,6 +359,73 @@ TEST(CableStream, ElementRecordRoundTripsAtEachWidth) {
     ASSERT_NE(c2, nullptr);
     expectMemeBloc(c2->pCable(), source.pCable());
     EXPECT_NE(&c2->pCable(), &cable->pCable());
+  }
+}
+
+// The record's bytes written field by field in the format's order, so that a writer and
+// a reader agreeing on a wrong order cannot pass.
+TEST(CableStream, ElementRecordBytesAtEachWidth) {
+  for (t_ReelTypeEnum r : {rtSingle, rtDouble, rtExtended}) {
+    SCOPED_TRACE(int(r));
+    t_Cable source;
+    remplir(source.pCable());
+    source.ReInitFromParams(true);
+    TMemoryStream ecrit;
+    source.WriteElt3dToStream(&ecrit, kVersionCableDes, r, {}, nullptr, false);
+
+    TMemoryStream attendu;
+    auto reel = [&](float v) { WriteReelToStream(attendu, r, v); };
+    auto noms = [&](std::initializer_list<const char*> l) {
+      WriteIntegerToStream(attendu, int32_t(l.size()));
+      for (const char* n : l) WriteStringToStream(attendu, n);
+    };
+    WriteByteToStream(attendu, CABLE);
+    WriteStringToStream(attendu, "V1");
+    WriteBooleanToStream(attendu, true);  // drawable
+    source.pCable().t_pElt::WriteToStream(attendu, kVersionCableDes, r);
+    WriteInt64ToStream(attendu, 2);  // f_listePts
+    for (float v : {0.0f, 0.0f, 10.0f, 0.5f, 1.0f, 5.0f}) reel(v);
+    noms({"MAST", "SPR1", "HULL"});
+    noms({"TOP", "TIP", "CHAINPLATE"});
+    reel(0.02f);                     // f_internalPointSize
+    WriteInt64ToStream(attendu, 2);  // listePoints
+    for (float v : {1.5f, 2.0f, 3.0f, 0.25f, 0.0f, 0.0f}) reel(v);
+    noms({"T1", "T2"});
+    WriteIntegerToStream(attendu, 2);  // listeRefPointsInverse
+    WriteBooleanToStream(attendu, true);
+    WriteBooleanToStream(attendu, false);
+    WriteInt64ToStream(attendu, 1);  // listeCouleurs
+    for (uint8_t o : {10, 20, 30, 40}) WriteByteToStream(attendu, o);
+    WriteIntegerToStream(attendu, 1);  // listeCouleursDefault
+    WriteBooleanToStream(attendu, false);
+    reel(0.008f);                          // f_diametreSection
+    WriteBooleanToStream(attendu, true);   // f_ExcludedFromTrimmingPreProcess
+    WriteIntegerToStream(attendu, 4);      // f_SubElementNumber
+    WriteBooleanToStream(attendu, true);   // f_GenerateTrackOnCable
+    for (float v : {50.27f, 4.02f, 190.0f, 73.0f, 0.29f, 8000.0f, 12000000.0f, 3000000.0f, 60000.0f, 0.395f}) reel(v);
+    WriteIntegerToStream(attendu, 3);  // f_StructureCableType
+    WriteIntegerToStream(attendu, 2);  // f_StructureSolverMode
+    reel(1.1f);                        // f_StructureCalculateDragCd0
+    WriteIntegerToStream(attendu, 7);  // f_StructureCalculateDragNGauss
+    WriteIntegerToStream(attendu, 1);  // f_StructureTrimmingMode
+    reel(1500);
+    reel(-0.012f);
+    WriteStringToStream(attendu, "Dyform 8");
+    WriteStringToStream(attendu, "Main");
+    reel(12.5f);
+    reel(0.1f);
+    reel(0.2f);
+    EXPECT_EQ(ecrit.Bytes(), attendu.Bytes());
+
+    // The pinned bytes read back into the same block.
+    ElementFactory factory;
+    RegisterSceneElementClasses(factory);
+    attendu.SetPosition(0);
+    std::unique_ptr<t_element3D> lu = factory.CreateNewElement(CABLE, &attendu, kVersionCableDes, r);
+    EXPECT_EQ(attendu.Position(), attendu.Size());
+    auto* cable = dynamic_cast<t_Cable*>(lu.get());
+    ASSERT_NE(cable, nullptr);
+    expectMemeBloc(cable->pCable(), source.pCable());
   }
 }
 

@@ -175,10 +175,12 @@ TEST(ParametreFromMotCleDES, EveryKeywordOfTheTableReadsBack) {
 TEST(AnglesToTexteDES, WritesDegreesWithTheSecondAngleNegated) {
   const float pi = std::numbers::pi_v<float>;
   const t_vect3 angles{pi / 2, -pi / 6, 0};
-  EXPECT_EQ(AnglesToTexteDES(angles), "angles=(90,30,0)");
-  EXPECT_EQ(RotationToTexteDES(angles), "rotation=(90,30,0)");
+  // The degrees of the single-precision radians, computed in double.
+  EXPECT_EQ(AnglesToTexteDES(angles), "angles=(90.0000025044782,30.0000008348261,0)");
+  EXPECT_EQ(RotationToTexteDES(angles), "rotation=(90.0000025044782,30.0000008348261,0)");
   EXPECT_EQ(AnglesToTexteDES({0, 0, 0}), "angles=(0,0,0)");
-  EXPECT_EQ(AnglesToTexteDES({-pi, pi / 4, 0.25f * pi / 180}), "angles=(-180,-45,0.25)");
+  EXPECT_EQ(AnglesToTexteDES({-pi, pi / 4, 0.25f * pi / 180}),
+            "angles=(-180.000005008956,-45.0000012522391,0.249999998063408)");
 }
 
 TEST(LireGenreSansAvancer, PeeksTheKindByte) {

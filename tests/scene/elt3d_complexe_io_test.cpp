@@ -275,7 +275,7 @@ TEST(CompositeDES, FrameGroupLines) {
   ajouterA<t_EltTest>(rig, "MAST");
   EXPECT_EQ(texteDES(rig, false),
             (std::vector<std::string>{"{", "nom=RIG1", "visible=1", "translation=(0,0,1.5)",
-                                      "rotation=(0,-10,0)", "nom=MAST", "visible=1", "}"}));
+                                      "rotation=(0,-9.99999970909292,0)", "nom=MAST", "visible=1", "}"}));
 
   rig.f_locked = true;
   rig.f_DisplayAllChildElems = false;

@@ -91,17 +91,26 @@ TEST(pEltDesReader, AnglesAreDegreesWithTheSecondNegatedAndWriteBack) {
   ASSERT_TRUE(Lire(bloc, "angles=(90,30,0)"));
   const float pi = std::numbers::pi_v<float>;
   ExpectVect3(bloc.angles, pi / 2, -pi / 6, 0, "angles");
-  EXPECT_EQ(AnglesToTexteDES(bloc.angles), "angles=(90,30,0)");
-  EXPECT_EQ(RotationToTexteDES(bloc.angles), "rotation=(90,30,0)");
-  for (const char* ligne : {"angles=(12.5,-7.25,359)", "angles=(-45,180,1)"}) {
+  // Degrees computed in double from the single-precision radians, 15 significant digits.
+  EXPECT_EQ(AnglesToTexteDES(bloc.angles), "angles=(90.0000025044782,30.0000008348261,0)");
+  EXPECT_EQ(RotationToTexteDES(bloc.angles), "rotation=(90.0000025044782,30.0000008348261,0)");
+  const struct {
+    const char* lu;
+    const char* ecrit;
+  } cas[] = {
+      {"angles=(12.5,-7.25,359)", "angles=(12.500000063253,-7.24999991715841,358.999988361153)"},
+      {"angles=(-45,180,1)", "angles=(-45.0000012522391,180.000005008956,0.999999992253633)"},
+      {"angles=(0.1,0.2,0.3)", "angles=(0.0999999992253633,0.199999998450727,0.300000024356516)"},
+  };
+  for (const auto& c : cas) {
     t_pElt b;
-    ASSERT_TRUE(Lire(b, ligne));
-    EXPECT_EQ(AnglesToTexteDES(b.angles), ligne);
+    ASSERT_TRUE(Lire(b, c.lu));
+    EXPECT_EQ(AnglesToTexteDES(b.angles), c.ecrit);
+    // The written text reads back as the same singles.
+    t_pElt relu;
+    ASSERT_TRUE(Lire(relu, c.ecrit));
+    EXPECT_EQ(relu.angles, b.angles) << c.lu;
   }
-  // A degree value that a single cannot hold comes back as the single nearest to it.
-  t_pElt b;
-  ASSERT_TRUE(Lire(b, "angles=(0.1,0.2,0.3)"));
-  EXPECT_EQ(AnglesToTexteDES(b.angles), "angles=(0.100000001490116,0.200000002980232,0.300000011920929)");
 }
 
 TEST(pEltDesReader, CodeLinesOnlySetFlags) {

@@ -429,6 +429,8 @@ TEST_F(Meshvane, MalformedInputFailsWritesNothingAndSaysWhy) {
       {"unknown switch", {{"B.poly", poly(square, segments)}}, {"-pk", "@/B.poly"}, "unsupported switch 'k'"},
       {"angle out of reach", {{"B.poly", poly(square, segments)}}, {"-pq61", "@/B.poly"}, "below 60"},
       {"zero area", {{"B.poly", poly(square, segments)}}, {"-pa0", "@/B.poly"}, "greater than zero"},
+      {"area limit out of reach", {{"B.poly", poly(square, segments)}}, {"-pa1e-300", "@/B.poly"}, "the area limit 1e-300 needs more than"},
+      {"regional area out of reach", {{"B.poly", poly(square, {"4 1", "0 0 1 2", "1 1 2 2", "2 2 3 2", "3 3 0 2", "0", "1", "0 5 5 0 1e-300"})}}, {"-pa", "@/B.poly"}, "the area limit 1e-300 needs more than"},
       {"two input files", {{"B.poly", poly(square, segments)}}, {"-p", "@/B.poly", "@/C.poly"}, "more than one input file"},
       {"refinement without .ele", {{"B.1.node", square}, {"B.1.poly", poly({"0 2 1 1"}, segments)}}, {"-rp", "@/B.1.poly"}, "cannot open"},
       {"refinement without .area", {{"B.1.node", square}, {"B.1.ele", ele}, {"B.1.poly", poly({"0 2 1 1"}, segments)}}, {"-rpaa", "@/B.1.poly"}, ".area"},

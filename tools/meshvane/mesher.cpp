@@ -16,6 +16,7 @@
 #include <numbers>
 #include <queue>
 #include <set>
+#include <sstream>
 #include <unordered_map>
 
 namespace meshvane {
@@ -60,6 +61,11 @@ public:
   bool Empty() const { return tris_.empty(); }
   const Corners& CornersOf(int t) const { return tris_[size_t(t)].corners; }
   double LimitOf(int t) const { return tris_[size_t(t)].limit; }
+  size_t Count() const { return tris_.size(); }
+  double AreaOf(int t) const {
+    const Tri& tri = tris_[size_t(t)];
+    return std::abs(Cross(tri.p[0], tri.p[1], tri.p[2])) / 2;
+  }
   void SetLimit(int t, double limit) { tris_[size_t(t)].limit = limit; }
 
   void Build() {
@@ -614,7 +620,31 @@ private:
     }
   }
 
+  // Meeting an area limit takes at least (area covered / limit) triangles, about half as
+  // many new vertices: a limit that needs more than the refinement may add is refused
+  // before it runs for minutes into the vertex guard.
+  void CheckAreaLimitsReachable() const {
+    double triangles = 0, smallest = std::numeric_limits<double>::infinity();
+    for (size_t k = 0; k < base_.Count(); ++k) {
+      const double area = base_.AreaOf(int(k));
+      double limit = sw_.fixedArea ? sw_.maxArea : 0;
+      if (useLimits_ && base_.LimitOf(int(k)) > 0 && (limit <= 0 || base_.LimitOf(int(k)) < limit))
+        limit = base_.LimitOf(int(k));
+      if (!(limit > 0) || area <= limit) continue;
+      triangles += area / limit;
+      smallest = std::min(smallest, limit);
+    }
+    if (triangles / 2 > double(kMaxSteinerPoints)) {
+      std::ostringstream text;
+      text.imbue(std::locale::classic());
+      text << "the area limit " << smallest << " needs more than " << kMaxSteinerPoints
+           << " new vertices (raise the area)";
+      throw std::runtime_error(text.str());
+    }
+  }
+
   void Refine() {
+    CheckAreaLimitsReachable();
     double minSine2 = 0;
     if (sw_.quality) {
       double s = std::sin(sw_.minAngle * std::numbers::pi / 180);

@@ -198,6 +198,13 @@ void QtDialogs::notice(const std::string& text) {
   box->show();
 }
 
+void FermerFenetresAvantSortie() {
+  if (QApplication::instance() == nullptr) return;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->testAttribute(Qt::WA_DeleteOnClose) && w->isVisible()) w->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 QSize TailleMoyenneCaractere(const QFontMetrics& metrics) {
   static const QString lettres = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
   return QSize(metrics.horizontalAdvance(lettres) / 52, metrics.height());

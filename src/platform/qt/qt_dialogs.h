@@ -30,6 +30,11 @@ public:
   void notice(const std::string& text) override;
 };
 
+// Before the application object goes: closes the windows that free themselves when
+// closed (notice boxes) and runs every pending deferred delete, so that no widget
+// outlives the application.
+void FermerFenetresAvantSortie();
+
 // The average character size of a font: the extent of the 52 letters "A".."Z" and
 // "a".."z", its width divided by 52, its height kept.
 QSize TailleMoyenneCaractere(const QFontMetrics& metrics);

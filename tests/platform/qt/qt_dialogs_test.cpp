@@ -177,3 +177,26 @@ TEST(QtDialogs, NoticeShowsAMessageWithoutWaiting) {
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   trouvee->close();
 }
+
+// The viewer's way out with a notice box still open, in a fresh process of its own: the
+// application goes after the box, and the process ends without a fault.
+TEST(QtDialogs, QuittingWithANoticeOpenEndsCleanly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto viewer = [] {
+    int argc = 1;
+    char name[] = "viewer";
+    char* argv[] = {name, nullptr};
+    {
+      QApplication app(argc, argv);
+      QtDialogs service;
+      service.notice("Bezier curve error");
+      QTimer::singleShot(0, &app, &QCoreApplication::quit);
+      app.exec();
+      FermerFenetresAvantSortie();
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMessageBox*>(w) != nullptr) std::exit(3);
+    }
+    std::exit(0);
+  };
+  EXPECT_EXIT(viewer(), ::testing::ExitedWithCode(0), "");
+}
