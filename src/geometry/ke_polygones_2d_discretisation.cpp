@@ -39,23 +39,26 @@ t_vect2 pointSurSegment(const t_vect2& A, const t_vect2& B, double t, double len
 void t_polygone_2d::discretiserSansTenirCompteDesCoinsParPas(float p_pas) {
   // A step that is not positive would never advance along the polyline.
   if (!(p_pas > 0) || !std::isfinite(p_pas) || f_items.empty()) return;
-  const std::vector<t_vect2> copy = f_items;
-  vider();
-  Ajouter(copy.front());
+  // The points go straight into the items, the caches are dropped once at the end.
+  std::vector<t_vect2> copy;
+  copy.swap(f_items);
+  std::vector<t_vect2>& out = f_items;
+  out.push_back(copy.front());
   double target = p_pas, running = 0;
   for (size_t i = 0; i + 1 < copy.size(); ++i) {
     const double len = distance_2d(copy[i], copy[i + 1]);
     while (running + len >= target) {
-      Ajouter(pointSurSegment(copy[i], copy[i + 1], target - running, len));
+      out.push_back(pointSurSegment(copy[i], copy[i + 1], target - running, len));
       target += p_pas;
     }
     running += len;
   }
-  if (copy.size() > 1 && Count() == 1) Ajouter(copy.back());
-  if (distance_carre_2d(copy.back(), f_items.back()) > double(p_pas) * p_pas / 4)
-    Ajouter(copy.back());
-  else if (copy.size() > 1 && Count() > 1)
-    set_element(Count() - 1, copy.back());
+  if (copy.size() > 1 && out.size() == 1) out.push_back(copy.back());
+  if (distance_carre_2d(copy.back(), out.back()) > double(p_pas) * p_pas / 4)
+    out.push_back(copy.back());
+  else if (copy.size() > 1 && out.size() > 1)
+    out.back() = copy.back();
+  invalider();
 }
 
 void t_polygone_2d::discretiserSansTenirCompteDesCoins(int32_t p_nbSecs) {

@@ -41,10 +41,10 @@ V3 pointSurSegment(const t_vect3& A, const t_vect3& B, double p_distance) {
 
 void t_polygone_3d::discretiserSansTenirCompteDesCoins(int32_t p_nbSecs) {
   if (Count() < 2 || p_nbSecs < 1) return;
-  const std::vector<t_vect3> copie = f_items;
-  const t_vect3 dernierPoint = copie.back();
   const double L = longueur_dev();
-  f_items.clear();
+  std::vector<t_vect3> copie;
+  copie.swap(f_items);
+  const t_vect3 dernierPoint = copie.back();
   if (!(std::fabs(L) >= kLongueurNulleAnalyseEchantillonnage)) {
     f_items.assign(size_t(p_nbSecs), copie.front());
     f_items.push_back(dernierPoint);

@@ -158,23 +158,17 @@ void t_liste_info_coutures::set_element(int32_t p_indice, const t_info_coutures&
   remplacerOuAjouter(f_items, p_indice, p_valeur);
 }
 
-int32_t t_ContourDeveloppe::Ajoute(int32_t p_indice, int32_t p_type, const t_vect3& p_coord3d,
-                                   const t_vect2& p_coordProjete, const t_vect2& p_coordAplat) {
-  return add(std::make_unique<t_PtContour>(
-      t_PtContour{p_indice, p_type, p_coord3d, p_coordProjete, p_coordAplat}));
-}
-
 void t_ContourDeveloppe::Insere(int32_t p_position, int32_t p_indice, int32_t p_type,
                                 const t_vect3& p_coord3d, const t_vect2& p_coordProjete,
                                 const t_vect2& p_coordAplat) {
-  if (p_position < 0 || p_position > Count()) throw EListError(ListIndexErrorText(p_position));
-  f_items.insert(f_items.begin() + p_position,
-                 std::make_unique<t_PtContour>(
-                     t_PtContour{p_indice, p_type, p_coord3d, p_coordProjete, p_coordAplat}));
+  insertAt(p_position, t_PtContour{p_indice, p_type, p_coord3d, p_coordProjete, p_coordAplat});
 }
 
 void t_ContourDeveloppe::set_PtContour(int32_t p_indice, const t_PtContour& p_valeur) {
-  remplacerOuAjouter(f_items, p_indice, p_valeur);
+  if (p_indice < 0 || p_indice >= Count())
+    add(p_valeur);
+  else
+    f_items[size_t(p_indice)] = p_valeur;
 }
 
 std::unique_ptr<t_liste_info_seamToSeamPlus> t_liste_info_seamToSeamPlus::copie(

@@ -231,14 +231,18 @@ public:
 };
 
 // The points of a developed contour.
-class t_ContourDeveloppe : public t_ownedList<t_PtContour> {
+// Held by value: a panel's outline is rebuilt point by point for every panel developed.
+class t_ContourDeveloppe : public t_valueList<t_PtContour> {
 public:
   int32_t Ajoute(int32_t p_indice, int32_t p_type, const t_vect3& p_coord3d,
-                 const t_vect2& p_coordProjete, const t_vect2& p_coordAplat);
+                 const t_vect2& p_coordProjete, const t_vect2& p_coordAplat) {
+    f_items.push_back(t_PtContour{p_indice, p_type, p_coord3d, p_coordProjete, p_coordAplat});
+    return Count() - 1;
+  }
   // Before p_position, for p_position from 0 to the count.
   void Insere(int32_t p_position, int32_t p_indice, int32_t p_type, const t_vect3& p_coord3d,
               const t_vect2& p_coordProjete, const t_vect2& p_coordAplat);
-  t_PtContour get_PtContour(int32_t p_indice) const { return *get(p_indice); }
+  t_PtContour get_PtContour(int32_t p_indice) const { return get(p_indice); }
   void set_PtContour(int32_t p_indice, const t_PtContour& p_valeur);
   void supprimer(int32_t p_indice) { remove(p_indice); }
   void vider() { clear(); }

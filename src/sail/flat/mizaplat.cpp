@@ -24,6 +24,9 @@ int64_t cleNoeud(int32_t p_indice, int32_t p_type) {
   return (int64_t(p_type) << 32) | int64_t(uint32_t(p_indice));
 }
 
+// The bit of a key in the 1024-bit target filter.
+uint32_t bitFiltreCible(int64_t p_cle) { return uint32_t(p_cle ^ (p_cle >> 29)) & 1023u; }
+
 t_vect2 deplier(const t_vect3& P, const t_vect3& Q, const t_vect3& R, const t_vect2& P2,
                 const t_vect2& Q2, bool p_gauche) {
   t_vect2 image;
@@ -280,11 +283,18 @@ void t_mizaplat::preparerEnregistrement(t_contexteDeveloppement& ctx) {
     }
   // Sorted once, so laying a node costs a search, not a pass over every record.
   std::sort(f_cibles.begin(), f_cibles.end(), [](const t_cible& a, const t_cible& b) { return a.cle < b.cle; });
+  f_filtreCibles.fill(0);
+  for (const t_cible& c : f_cibles) {
+    const uint32_t bit = bitFiltreCible(c.cle);
+    f_filtreCibles[bit >> 6] |= uint64_t(1) << (bit & 63u);
+  }
 }
 
 void t_mizaplat::EnregistrerPosition(t_contexteDeveloppement& /*ctx*/, int32_t p_indice, int32_t p_type,
                                      const t_vect2& p_position) {
   const int64_t cle = cleNoeud(p_indice, p_type);
+  const uint32_t bit = bitFiltreCible(cle);
+  if (!(f_filtreCibles[bit >> 6] & (uint64_t(1) << (bit & 63u)))) return;
   auto it = std::lower_bound(f_cibles.begin(), f_cibles.end(), cle,
                              [](const t_cible& c, int64_t v) { return c.cle < v; });
   for (; it != f_cibles.end() && it->cle == cle; ++it) *it->position = p_position;
@@ -580,7 +590,8 @@ void t_mizaplat::OrienterEtPlacer(t_contexteDeveloppement& ctx) {
     const t_vect2 b = laize.RepereLaizeToRepereVoile(contour2d->GetBaryPoints());
     t_polygone_3d contour3d;
     contour3d.Items().reserve(size_t(ctx.contour.Count()));
-    for (const auto& pt : ctx.contour.Items()) contour3d.Ajouter(pt->coord3d);
+    for (const t_PtContour& pt : ctx.contour.Items()) contour3d.Items().push_back(pt.coord3d);
+    contour3d.invalider();
     contour3d.discretiserSansTenirCompteDesCoins(kSectionsBarycentre);
     const t_vect3 b3 = contour3d.GetBaryPoints();
     origine = {b3[0] - b[0], b3[1] - b[1]};

@@ -158,6 +158,8 @@ private:
     t_vect2* position;
   };
   std::vector<t_cible> f_cibles;
+  // One bit per hashed key of f_cibles: most laid nodes are nobody's target and skip the search.
+  std::array<uint64_t, 16> f_filtreCibles{};
 };
 
 class t_liste_mizaplat : public t_ownedList<t_mizaplat> {
