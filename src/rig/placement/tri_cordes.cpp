@@ -336,24 +336,6 @@ void t_tri_Cordes::Ecrire_DansStringList(TStringList& p_StringList, const std::s
   p_StringList.Add("]");
 }
 
-void t_tri_Cordes::GetRefElementDependants(TStringList& p_liste_refs, bool /*p_recurse*/,
-                                           bool p_onlyIfVisible,
-                                           TStringList* p_liste_nomElemsCorresp) {
-  if (p_onlyIfVisible && !f_aDessiner) return;
-  p_liste_refs.Add(pTriCordes().f_RefSupport);
-  if (p_liste_nomElemsCorresp != nullptr) p_liste_nomElemsCorresp->Add(pTriCordes().nom);
-}
-
-void t_tri_Cordes::GetRefInterneElementDependants(TStringList& p_liste_refsInternes,
-                                                  bool /*p_recurse*/, bool p_onlyIfVisible) {
-  if (p_onlyIfVisible && !f_aDessiner) return;
-  p_liste_refsInternes.Add("");
-}
-
-void t_tri_Cordes::SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) {
-  if (p_index == 0) pTriCordes().f_RefSupport = p_nouveauNom;
-}
-
 // ---- The computation
 
 t_vect3 t_tri_Cordes::PlacerCorne(const t_vect3& p_amure, const t_vect3& p_drisse,

@@ -107,17 +107,12 @@ public:
   // Outside an update bracket the element is placed again at once.
   void invalider3D() override;
   void EndUpdate() override;
-  // The support, by name (even when empty).
-  void GetRefElementDependants(TStringList& p_liste_refs, bool p_recurse, bool p_onlyIfVisible,
-                               TStringList* p_liste_nomElemsCorresp) override;
-  void GetRefInterneElementDependants(TStringList& p_liste_refsInternes, bool p_recurse,
-                                      bool p_onlyIfVisible) override;
-  void SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) override;
   // The outline clew-peak-head-tack-clew and the three corner-to-anchorage segments,
   // placed by the element's matrix, and the seven anchorages when valid.
   void ConstruireMaillage() override;
 
 protected:
+  std::string* RefSupport() override { return &pTriCordes().f_RefSupport; }
   // The peak from the tack, head and clew in the current gaff convention.
   virtual t_vect3 PlacerCorne(const t_vect3& p_amure, const t_vect3& p_drisse,
                               const t_vect3& p_ecoute);

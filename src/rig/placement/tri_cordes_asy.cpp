@@ -278,24 +278,6 @@ void t_tri_CordesAsy::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
   ReInitFromParams(true);
 }
 
-void t_tri_CordesAsy::GetRefElementDependants(TStringList& p_liste_refs, bool /*p_recurse*/,
-                                              bool p_onlyIfVisible,
-                                              TStringList* p_liste_nomElemsCorresp) {
-  if (p_onlyIfVisible && !f_aDessiner) return;
-  p_liste_refs.Add(pTriCordesAsy().f_RefSupport);
-  if (p_liste_nomElemsCorresp != nullptr) p_liste_nomElemsCorresp->Add(pTriCordesAsy().nom);
-}
-
-void t_tri_CordesAsy::GetRefInterneElementDependants(TStringList& p_liste_refsInternes,
-                                                     bool /*p_recurse*/, bool p_onlyIfVisible) {
-  if (p_onlyIfVisible && !f_aDessiner) return;
-  p_liste_refsInternes.Add("");
-}
-
-void t_tri_CordesAsy::SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) {
-  if (p_index == 0) pTriCordesAsy().f_RefSupport = p_nouveauNom;
-}
-
 // ---- The computation
 
 t_vect3 t_tri_CordesAsy::PlacerCorne(const t_vect3& p_amure, const t_vect3& p_drisse,

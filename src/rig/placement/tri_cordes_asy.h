@@ -85,16 +85,12 @@ public:
   void ReInitFromParams(bool p_updateMatiereRecurse) override;
   void invalider3D() override;
   void EndUpdate() override;
-  void GetRefElementDependants(TStringList& p_liste_refs, bool p_recurse, bool p_onlyIfVisible,
-                               TStringList* p_liste_nomElemsCorresp) override;
-  void GetRefInterneElementDependants(TStringList& p_liste_refsInternes, bool p_recurse,
-                                      bool p_onlyIfVisible) override;
-  void SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) override;
   // The chord geometry's figure, placed by the element's matrix only on a support, and
   // the four common anchorages when valid.
   void ConstruireMaillage() override;
 
 protected:
+  std::string* RefSupport() override { return &pTriCordesAsy().f_RefSupport; }
   // The peak from the tack, head and clew in the current gaff convention.
   virtual t_vect3 PlacerCorne(const t_vect3& p_amure, const t_vect3& p_drisse,
                               const t_vect3& p_ecoute);

@@ -379,24 +379,6 @@ void t_tri_genois3::Ecrire_DansStringList(TStringList& p_StringList,
   p_StringList.Add("]");
 }
 
-void t_tri_genois3::GetRefElementDependants(TStringList& p_liste_refs, bool /*p_recurse*/,
-                                            bool p_onlyIfVisible,
-                                            TStringList* p_liste_nomElemsCorresp) {
-  if (p_onlyIfVisible && !f_aDessiner) return;
-  p_liste_refs.Add(pTriGenois3().f_RefSupport);
-  if (p_liste_nomElemsCorresp != nullptr) p_liste_nomElemsCorresp->Add(pTriGenois3().nom);
-}
-
-void t_tri_genois3::GetRefInterneElementDependants(TStringList& p_liste_refsInternes,
-                                                   bool /*p_recurse*/, bool p_onlyIfVisible) {
-  if (p_onlyIfVisible && !f_aDessiner) return;
-  p_liste_refsInternes.Add("");
-}
-
-void t_tri_genois3::SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) {
-  if (p_index == 0) pTriGenois3().f_RefSupport = p_nouveauNom;
-}
-
 // ---- The computation
 
 void t_tri_genois3::calculer_triangulation() {

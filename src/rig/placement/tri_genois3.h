@@ -175,16 +175,13 @@ public:
   // Outside an update bracket the element is placed again at once.
   void invalider3D() override;
   void EndUpdate() override;
-  // The support, by name (even when empty).
-  void GetRefElementDependants(TStringList& p_liste_refs, bool p_recurse, bool p_onlyIfVisible,
-                               TStringList* p_liste_nomElemsCorresp) override;
-  void GetRefInterneElementDependants(TStringList& p_liste_refsInternes, bool p_recurse,
-                                      bool p_onlyIfVisible) override;
-  void SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) override;
   // The sail, stay, track, sheet, chainplates and hounds as a wire figure, placed by the
   // element's matrix while on a support, and the ten anchorages when valid.
   void ConstruireMaillage() override;
 
 private:
   void CalculerSiPerime();
+
+protected:
+  std::string* RefSupport() override { return &pTriGenois3().f_RefSupport; }
 };

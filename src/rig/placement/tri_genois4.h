@@ -201,13 +201,10 @@ public:
   // Outside an update bracket the element is placed again at once.
   void invalider3D() override;
   void EndUpdate() override;
-  // The support, by name (even when empty).
-  void GetRefElementDependants(TStringList& p_liste_refs, bool p_recurse, bool p_onlyIfVisible,
-                               TStringList* p_liste_nomElemsCorresp) override;
-  void GetRefInterneElementDependants(TStringList& p_liste_refsInternes, bool p_recurse,
-                                      bool p_onlyIfVisible) override;
-  void SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) override;
   // The sail, stay, mast, track, sheet and reference line in local points, and the four
   // corner anchorages when valid.
   void ConstruireMaillage() override;
+
+protected:
+  std::string* RefSupport() override { return &pTriGenois4().f_RefSupport; }
 };

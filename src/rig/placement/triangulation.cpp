@@ -229,3 +229,38 @@ void t_triangulation::EcrireLignesCommunesDES(TStringList& p_StringList) {
 }
 
 void t_triangulation::ViderMaillage() { t_3dFilaire::invalider3D(); }
+
+// ---- The support dependency
+
+void t_triangulation::GetRefElementDependants(TStringList& p_liste_refs, bool p_recurse,
+                                              bool p_onlyIfVisible,
+                                              TStringList* p_liste_nomElemsCorresp) {
+  std::string* ref = RefSupport();
+  if (!ref) {
+    t_ElementRig::GetRefElementDependants(p_liste_refs, p_recurse, p_onlyIfVisible,
+                                          p_liste_nomElemsCorresp);
+    return;
+  }
+  if (p_onlyIfVisible && !f_aDessiner) return;
+  p_liste_refs.Add(*ref);
+  if (p_liste_nomElemsCorresp != nullptr) p_liste_nomElemsCorresp->Add(f_pTri->nom);
+}
+
+void t_triangulation::GetRefInterneElementDependants(TStringList& p_liste_refsInternes,
+                                                     bool p_recurse, bool p_onlyIfVisible) {
+  if (!RefSupport()) {
+    t_ElementRig::GetRefInterneElementDependants(p_liste_refsInternes, p_recurse, p_onlyIfVisible);
+    return;
+  }
+  if (p_onlyIfVisible && !f_aDessiner) return;
+  p_liste_refsInternes.Add("");
+}
+
+void t_triangulation::SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) {
+  std::string* ref = RefSupport();
+  if (!ref) {
+    t_ElementRig::SetNomRefElementDependant(p_index, p_nouveauNom);
+    return;
+  }
+  if (p_index == 0) *ref = p_nouveauNom;
+}

@@ -113,8 +113,16 @@ public:
   void ReInitFromParams(bool p_updateMatiereRecurse) override;
   // The mesh invalidation, then the triangle is stale.
   void invalider3D() override;
+  // A kind standing on a support lists it as its one dependency (index 0).
+  void GetRefElementDependants(TStringList& p_liste_refs, bool p_recurse, bool p_onlyIfVisible,
+                               TStringList* p_liste_nomElemsCorresp) override;
+  void GetRefInterneElementDependants(TStringList& p_liste_refsInternes, bool p_recurse,
+                                      bool p_onlyIfVisible) override;
+  void SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) override;
 
 protected:
+  // The name of the support element in the kind's block; none for kinds without a support.
+  virtual std::string* RefSupport() { return nullptr; }
   // The points in the order tack, head, peak, clew.
   void SetTriangle(const t_vect3& tack, const t_vect3& head, const t_vect3& peak,
                    const t_vect3& clew);
