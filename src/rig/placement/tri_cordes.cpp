@@ -64,8 +64,8 @@ std::string nombreMessage(float v) { return FormatFixed(v, 5); }
 
 t_ptri_cordes::t_ptri_cordes() { nom = "NewChordGeometry"; }
 
-t_ptri_cordes::t_ptri_cordes(TStream& p_stream, const t_chaine8& p_version,
-                             t_ReelTypeEnum p_reelType)
+t_ptri_mesuresCordes::t_ptri_mesuresCordes(TStream& p_stream, const t_chaine8& p_version,
+                                           t_ReelTypeEnum p_reelType)
     : t_pElt(p_stream, p_version, p_reelType) {
   float reels[12];
   ReadReelsFromStream(p_stream, p_reelType, reels, 12);
@@ -84,11 +84,10 @@ t_ptri_cordes::t_ptri_cordes(TStream& p_stream, const t_chaine8& p_version,
   f_RefSupport = ReadStringFromStream(p_stream);
   f_RefTypeVoile = ReadStringFromStream(p_stream);
   f_ModeCalculCorne = ReadIntegerFromStream(p_stream);
-  f_Symmetrique = ReadBooleanFromStream(p_stream);
 }
 
-void t_ptri_cordes::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                                  t_ReelTypeEnum p_reelType) const {
+void t_ptri_mesuresCordes::EcrireMesures(TStream& p_stream, const t_chaine8& p_version,
+                                         t_ReelTypeEnum p_reelType) const {
   t_pElt::WriteToStream(p_stream, p_version, p_reelType);
   const float reels[12] = {f_longueur_corne, f_angle_corne,  f_twist_corne,  f_Gu,
                            f_Ch,             f_Bo,           f_marge_Amure,  f_marge_Drisse,
@@ -97,14 +96,9 @@ void t_ptri_cordes::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
   WriteStringToStream(p_stream, f_RefSupport);
   WriteStringToStream(p_stream, f_RefTypeVoile);
   WriteIntegerToStream(p_stream, f_ModeCalculCorne);
-  WriteBooleanToStream(p_stream, f_Symmetrique);
 }
 
-std::unique_ptr<t_pElt> t_ptri_cordes::get_copy() const {
-  return std::make_unique<t_ptri_cordes>(*this);
-}
-
-void t_ptri_cordes::DES_InitFromLigneDescription(std::string& p_ligne) {
+void t_ptri_mesuresCordes::LireDescriptionMesures(std::string& p_ligne) {
   des_description::Lecteur l(p_ligne);
   f_Gu = l.reel();
   f_Ch = l.reel();
@@ -121,10 +115,9 @@ void t_ptri_cordes::DES_InitFromLigneDescription(std::string& p_ligne) {
   f_dirEcoute = l.reel();
   f_twistEcoute = l.angle();
   f_ModeCalculCorne = l.entier(0);
-  f_Symmetrique = false;
 }
 
-std::string t_ptri_cordes::GetLigneDescription() const {
+std::string t_ptri_mesuresCordes::GetLigneDescription() const {
   des_description::Ecrivain e;
   e.reel(f_Gu);
   e.reel(f_Ch);
@@ -142,6 +135,27 @@ std::string t_ptri_cordes::GetLigneDescription() const {
   e.angle(f_twistEcoute);
   e.entier(f_ModeCalculCorne);
   return e.ligne();
+}
+
+t_ptri_cordes::t_ptri_cordes(TStream& p_stream, const t_chaine8& p_version,
+                             t_ReelTypeEnum p_reelType)
+    : t_ptri_mesuresCordes(p_stream, p_version, p_reelType) {
+  f_Symmetrique = ReadBooleanFromStream(p_stream);
+}
+
+void t_ptri_cordes::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
+                                  t_ReelTypeEnum p_reelType) const {
+  EcrireMesures(p_stream, p_version, p_reelType);
+  WriteBooleanToStream(p_stream, f_Symmetrique);
+}
+
+std::unique_ptr<t_pElt> t_ptri_cordes::get_copy() const {
+  return std::make_unique<t_ptri_cordes>(*this);
+}
+
+void t_ptri_cordes::DES_InitFromLigneDescription(std::string& p_ligne) {
+  LireDescriptionMesures(p_ligne);
+  f_Symmetrique = false;
 }
 
 // ---- t_tri_Cordes: construction

@@ -12,7 +12,8 @@
 #include "rig/placement/triangulation.h"
 #include "scene/param_block.h"
 
-class t_ptri_cordes : public t_pElt {
+// The measures both chord geometries hold: chords, gaff, margins, sheet and support.
+class t_ptri_mesuresCordes : public t_pElt {
 public:
   float f_longueur_corne = 0.01f;  // gaff length, head to peak
   float f_angle_corne = 0;         // gaff angle in the sail plane, radians
@@ -24,27 +25,41 @@ public:
   float f_marge_Drisse = 0;        // head anchorage this far above the head, along the luff
   float f_marge_Ecoute = 0;        // clew anchorage this far beyond the clew, along the sheet
   float f_dirEcoute = 0;           // the sheet leads from this fraction of the luff chord
-  float f_twistEcoute = 0;         // stored only
+  float f_twistEcoute = 0;         // chord geometry: stored only; asymmetric: the clew's swing
   float f_incidence = 0;           // foot angle: the turn of the placed sail about its luff
   std::string f_RefSupport;        // the support element stood on; empty for none
   std::string f_RefTypeVoile;      // "MAINSAIL" or "GENOA" on a support
   int32_t f_ModeCalculCorne = 1;   // gaff-angle convention: 1 current, 0 older
+
+  // "description=(...)" with the fifteen values, as the DES block writes it.
+  std::string GetLigneDescription() const;
+
+protected:
+  t_ptri_mesuresCordes() = default;
+  t_ptri_mesuresCordes(const t_ptri_mesuresCordes& p_source) = default;
+  // The base block, twelve reals, the two references and the mode (Int32). A stream cut
+  // short raises EReadError.
+  t_ptri_mesuresCordes(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
+  void EcrireMesures(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const;
+  // The fifteen values of the description line, angles in degrees; missing reals give 0,
+  // a missing mode 0; both texts upper-cased.
+  void LireDescriptionMesures(std::string& p_ligne);
+};
+
+class t_ptri_cordes : public t_ptri_mesuresCordes {
+public:
   bool f_Symmetrique = false;      // the head edge is centred over the foot
 
   t_ptri_cordes();
   t_ptri_cordes(const t_ptri_cordes& p_source) = default;
-  // The base block, twelve reals, the two references, the mode (Int32) and the
-  // symmetry byte. A stream cut short raises EReadError.
+  // The shared measures, then the symmetry byte.
   t_ptri_cordes(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
 
   std::unique_ptr<t_pElt> get_copy() const override;
-  // The fifteen values of the description line, angles in degrees; missing reals give
-  // 0, a missing mode 0; both texts upper-cased; never symmetric.
+  // The shared description; never symmetric.
   void DES_InitFromLigneDescription(std::string& p_ligne) override;
   void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                      t_ReelTypeEnum p_reelType) const override;
-  // "description=(...)" as the DES block writes it.
-  std::string GetLigneDescription() const;
 };
 
 class t_tri_Cordes : public t_triangulation {

@@ -48,40 +48,18 @@ t_vect2 en2dCordesAsy(const t_vect3& v) { return {v[0], v[1]}; }
 
 // ---- t_ptri_cordesAsy
 
-t_ptri_cordesAsy::t_ptri_cordesAsy() { nom = "NewAsyChordGeometry"; }
+t_ptri_cordesAsy::t_ptri_cordesAsy() {
+  nom = "NewAsyChordGeometry";
+  f_RefTypeVoile = "GENOA";
+}
 
 t_ptri_cordesAsy::t_ptri_cordesAsy(TStream& p_stream, const t_chaine8& p_version,
                                    t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType) {
-  float reels[12];
-  ReadReelsFromStream(p_stream, p_reelType, reels, 12);
-  f_longueur_corne = reels[0];
-  f_angle_corne = reels[1];
-  f_twist_corne = reels[2];
-  f_Gu = reels[3];
-  f_Ch = reels[4];
-  f_Bo = reels[5];
-  f_marge_Amure = reels[6];
-  f_marge_Drisse = reels[7];
-  f_marge_Ecoute = reels[8];
-  f_dirEcoute = reels[9];
-  f_twistEcoute = reels[10];
-  f_incidence = reels[11];
-  f_RefSupport = ReadStringFromStream(p_stream);
-  f_RefTypeVoile = ReadStringFromStream(p_stream);
-  f_ModeCalculCorne = ReadIntegerFromStream(p_stream);
-}
+    : t_ptri_mesuresCordes(p_stream, p_version, p_reelType) {}
 
 void t_ptri_cordesAsy::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                                      t_ReelTypeEnum p_reelType) const {
-  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  const float reels[12] = {f_longueur_corne, f_angle_corne,  f_twist_corne, f_Gu,
-                           f_Ch,             f_Bo,           f_marge_Amure, f_marge_Drisse,
-                           f_marge_Ecoute,   f_dirEcoute,    f_twistEcoute, f_incidence};
-  WriteReelsToStream(p_stream, p_reelType, reels, 12);
-  WriteStringToStream(p_stream, f_RefSupport);
-  WriteStringToStream(p_stream, f_RefTypeVoile);
-  WriteIntegerToStream(p_stream, f_ModeCalculCorne);
+  EcrireMesures(p_stream, p_version, p_reelType);
 }
 
 std::unique_ptr<t_pElt> t_ptri_cordesAsy::get_copy() const {
@@ -89,42 +67,7 @@ std::unique_ptr<t_pElt> t_ptri_cordesAsy::get_copy() const {
 }
 
 void t_ptri_cordesAsy::DES_InitFromLigneDescription(std::string& p_ligne) {
-  des_description::Lecteur l(p_ligne);
-  f_Gu = l.reel();
-  f_Ch = l.reel();
-  f_Bo = l.reel();
-  f_longueur_corne = l.reel();
-  f_angle_corne = l.angle();
-  f_twist_corne = l.angle();
-  f_incidence = l.angle();
-  f_RefSupport = l.texte();
-  f_RefTypeVoile = l.texte();
-  f_marge_Amure = l.reel();
-  f_marge_Drisse = l.reel();
-  f_marge_Ecoute = l.reel();
-  f_dirEcoute = l.reel();
-  f_twistEcoute = l.angle();
-  f_ModeCalculCorne = l.entier(0);
-}
-
-std::string t_ptri_cordesAsy::GetLigneDescription() const {
-  des_description::Ecrivain e;
-  e.reel(f_Gu);
-  e.reel(f_Ch);
-  e.reel(f_Bo);
-  e.reel(f_longueur_corne);
-  e.angle(f_angle_corne);
-  e.angle(f_twist_corne);
-  e.angle(f_incidence);
-  e.texte(f_RefSupport);
-  e.texte(f_RefTypeVoile);
-  e.reel(f_marge_Amure);
-  e.reel(f_marge_Drisse);
-  e.reel(f_marge_Ecoute);
-  e.reel(f_dirEcoute);
-  e.angle(f_twistEcoute);
-  e.entier(f_ModeCalculCorne);
-  return e.ligne();
+  LireDescriptionMesures(p_ligne);
 }
 
 // ---- t_tri_CordesAsy: construction

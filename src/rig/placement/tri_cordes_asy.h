@@ -8,39 +8,24 @@
 #include <memory>
 #include <string>
 
+#include "rig/placement/tri_cordes.h"
 #include "rig/placement/triangulation.h"
 #include "scene/param_block.h"
 
-class t_ptri_cordesAsy : public t_pElt {
+// The chord geometry's measures read between anchorages: f_Gu, f_Ch, f_Bo run anchorage to
+// anchorage, the margins pull the corners in from them, the sheet point is a fraction of
+// the tack-to-head distance and f_twistEcoute swings the clew about the luff.
+class t_ptri_cordesAsy : public t_ptri_mesuresCordes {
 public:
-  float f_longueur_corne = 0.01f;  // gaff length, head to peak
-  float f_angle_corne = 0;
-  float f_twist_corne = 0;
-  float f_Gu = 10;                 // tack anchorage to head anchorage
-  float f_Ch = 9.5f;               // head anchorage to clew anchorage
-  float f_Bo = 3.4f;               // tack anchorage to clew anchorage
-  float f_marge_Amure = 0;         // tack this far up the luff from its anchorage
-  float f_marge_Drisse = 0;        // head this far down the luff from its anchorage
-  float f_marge_Ecoute = 0;        // clew this far from its anchorage toward the sheet point
-  float f_dirEcoute = 0;           // sheet point, as a fraction of the tack-to-head distance
-  float f_twistEcoute = 0;         // swing of the clew about the luff direction
-  float f_incidence = 0;           // foot angle
-  std::string f_RefSupport;        // the support element stood on; empty for none
-  std::string f_RefTypeVoile = "GENOA";
-  int32_t f_ModeCalculCorne = 1;   // gaff-angle convention: 1 current, 0 older
-
   t_ptri_cordesAsy();
   t_ptri_cordesAsy(const t_ptri_cordesAsy& p_source) = default;
-  // The base block, twelve reals, the two references and the mode (Int32); no symmetry
-  // byte. A stream cut short raises EReadError.
+  // The shared measures; no symmetry byte.
   t_ptri_cordesAsy(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
 
   std::unique_ptr<t_pElt> get_copy() const override;
-  // The fifteen values of the chord geometry's line; a missing mode reads 0.
   void DES_InitFromLigneDescription(std::string& p_ligne) override;
   void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                      t_ReelTypeEnum p_reelType) const override;
-  std::string GetLigneDescription() const;
 };
 
 class t_tri_CordesAsy : public t_triangulation {
