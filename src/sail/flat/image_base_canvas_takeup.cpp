@@ -17,7 +17,7 @@
 namespace {
 
 // Take-ups smaller than this are no take-up, and fade over no distance shorter.
-constexpr float kTakeUpMin = 1e-6f;
+constexpr float kValeurTakeUpMin = 1e-6f;
 // Double overlaps narrower or shorter than these are skipped.
 constexpr float kLargeurDoubleRecouMin = 0.001f;
 constexpr float kLongueurDoubleRecouMin = 0.01f;
@@ -215,7 +215,7 @@ void t_ImageBase_canvas::AppliquerTakeUp(bool p_limiter, float& pv_max, bool p_f
   bool parExtension = false;
   for (const t_paire& p : paires) {
     const float v = std::fabs(p.valeur);
-    if (v < kTakeUpMin) continue;
+    if (v < kValeurTakeUpMin) continue;
     if (p_forceExtension || p.valeur > 0) {
       if (AppliquerTakeUpExtension(p.fin, p.bas, v, p.distance)) {
         parExtension = true;
@@ -230,7 +230,7 @@ void t_ImageBase_canvas::AppliquerTakeUp(bool p_limiter, float& pv_max, bool p_f
 }
 
 bool t_ImageBase_canvas::AppliquerTakeUpExtension(bool p_fin, bool p_bas, float p_valeur, float p_distance) {
-  if (p_valeur < kTakeUpMin || p_distance < kTakeUpMin) return false;
+  if (p_valeur < kValeurTakeUpMin || p_distance < kValeurTakeUpMin) return false;
   if (!contourCorrigeable(*this)) return false;
   t_extremitesCoutureCanvas e;
   if (!chercherExtremitesCouture(*this, p_bas, p_fin, /*p_versCoin=*/true, e)) return false;
@@ -251,7 +251,7 @@ bool t_ImageBase_canvas::AppliquerTakeUpExtension(bool p_fin, bool p_bas, float 
 bool t_ImageBase_canvas::AppliquerTakeUpRecouInitial(bool p_fin, bool p_bas, float p_recouIni, float p_distance,
                                                      float p_valeur) {
   // A fade over no length would draw a tracing of no length.
-  if (p_distance < kTakeUpMin) return false;
+  if (p_distance < kValeurTakeUpMin) return false;
   if (!contourCorrigeable(*this)) return false;
   t_extremitesCoutureCanvas e;
   if (!chercherExtremitesCouture(*this, p_bas, p_fin, /*p_versCoin=*/false, e)) return false;
