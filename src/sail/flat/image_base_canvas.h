@@ -13,6 +13,7 @@
 class t_bezier;
 class t_liste_bezier;
 class t_editeur_2d;
+class t_polygone_2d;
 
 struct TCouleurs {
   TColor LaizeNonSelect = 0;
@@ -124,6 +125,31 @@ public:
                            t_ReelTypeEnum p_reelType) override;
   void remplirListePointsASuivre(t_liste_vect2& p_liste_points_a_suivre) override;
   void recupererListePointsASuivre(t_liste_vect2& p_liste_points_a_suivre) override;
+  // An overlap band of width Recou along the outline between the two chain point ids
+  // (image_base_canvas_recou.cpp); p_coinsRecou is not used here.
+  void PoserRecou(float Recou, int32_t p_i1, int32_t p_i2, bool p_coinsRecou, int32_t p_param,
+                  bool p_ajoutTrace, bool p_conserveAlignementCoteAdjacent,
+                  bool p_seuilConserveAlignementCoteAdjacentAugmente,
+                  const std::string& p_layerTraceRecou, bool p_retirerBoucleAuxExtremites) override;
+
+  // ---- Take-up and double overlaps (image_base_canvas_takeup.cpp) ----
+  // Run once on a panel fresh from LireFromTypePoint, take-up first. Nothing happens on a
+  // panel without an outline, nor on a seam whose two ends meet on one outline point.
+
+  // The four take-ups (start then end; lower then upper seam). pv_max is raised to every
+  // take-up applied; with p_limiter, an outline deformed by one of them has the tracings
+  // and cuttings cut back to it.
+  void AppliquerTakeUp(bool p_limiter, float& pv_max, bool p_forceExtension);
+  // Deforms the outline at one seam end; false when nothing was done.
+  bool AppliquerTakeUpExtension(bool p_fin, bool p_bas, float p_valeur, float p_distance);
+  // Draws the take-up as a tracing inside the seam; the outline stays.
+  bool AppliquerTakeUpRecouInitial(bool p_fin, bool p_bas, float p_recouIni, float p_distance,
+                                   float p_valeur);
+  // The two double overlaps of the upper seam, at its start end then at its end end.
+  void AppliquerDoublesRecous();
+  void AppliquerDoubleRecou(bool p_fin, float p_largeur, float p_longueur);
+  // Cuts the tracings and cuttings to the outline shrunk by p_marge (image_base_canvas_recou.cpp).
+  void LimiterTracesEtDecoupesAuContourFin(float p_marge, bool p_ExcludeYarnLayers);
 
   // ---- Other transforms, selection, numbers ----
 
@@ -148,6 +174,18 @@ private:
   void transformerCanvas(ChaineOp p_chaine, PointOp p_point, VecteurOp p_vecteur);
   bool membresPresents() const { return f_contour && f_decoupes_internes && f_traces_internes; }
 };
+
+// The take-up deformation of a closed outline whose corner is index 0 (or the angular
+// point nearest to it): the corner moves back by p_valeur along the side arriving at it,
+// and the points up to index p_a shift with it, fading to nothing at p_a. p_sens false
+// works the other way round the outline. The result comes in the caller's indexing.
+void DeformerPolyTakeUp(const t_polygone_2d& p_poly, int32_t p_indiceDepart, int32_t p_a,
+                        t_polygone_2d& pv_resultat, bool p_sens, float p_valeur);
+// Splits every chain where it crosses the limit polygon and keeps its inside pieces as
+// new chains with its properties; with p_ExcludeYarnLayers, chains on a layer whose name
+// holds "yarn" (any case) stay whole.
+void LimiterListeBezierAuPoly(t_liste_bezier& pv_liste, const t_polygone_2d& p_limite,
+                              bool p_ExcludeYarnLayers);
 
 // The canvas panels of a sail, owned, with the selection and display settings of the view
 // that shows them.
