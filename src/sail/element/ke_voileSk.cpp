@@ -3,6 +3,7 @@
 #include "sail/element/ke_voileSk.h"
 
 #include "sail/element/UnitKProprietesVoile.h"
+#include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_groupeLaize.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_zones_groupTissu.h"
