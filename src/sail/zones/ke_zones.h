@@ -280,6 +280,7 @@ public:
   t_liste_tape* Liste_tape() const { return f_liste_tape.get(); }
   t_listeTools* listeDPITools() const { return f_listeDPITools.get(); }
   t_couture* couture_mailleur() const { return f_couture_mailleur.get(); }
+  t_Spline* SplinePinceCoutureFille() const { return f_splinePinceCoutureFille.get(); }
   t_methode_maillage MethodeMailleur() const { return f_methodeMailleur; }
   float orientation() const { return f_orientation; }
   bool calculer_polygone3d_couture_en_multithread() const { return f_calculer_polygone3d_couture_en_multithread; }
