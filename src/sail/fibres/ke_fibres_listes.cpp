@@ -13,7 +13,7 @@ void t_listeCoquille<T>::ecrireCompte(TStream& p_stream) const {
 
 template <class T>
 void t_listeCoquille<T>::lireCompte(TStream& p_stream) {
-  if (ReadIntegerFromStream(p_stream) != 0) throw EReadError("Stream read error");
+  if (ReadIntegerFromStream(p_stream) != 0) throw EReadError(SReadError);
 }
 
 template class t_listeCoquille<t_ScriptStringSail>;

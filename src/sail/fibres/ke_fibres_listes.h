@@ -15,16 +15,23 @@ class TStream;
 // A fibre or tape script; only the switches the zone tree reads.
 class t_ScriptStringSail {
 public:
+  virtual ~t_ScriptStringSail() = default;
   bool f_IsScriptSangles = false;
   bool f_SanglesSurCoutures = false;
   bool f_PlotOnPatches = false;
 };
 
 // A tape laid on a zone.
-class t_tape {};
+class t_tape {
+public:
+  virtual ~t_tape() = default;
+};
 
 // A thread-density tool.
-class t_DPITool {};
+class t_DPITool {
+public:
+  virtual ~t_DPITool() = default;
+};
 
 // The owning list every shell shares: frees its records, or hands them back.
 template <class T>
