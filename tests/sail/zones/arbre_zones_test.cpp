@@ -49,6 +49,12 @@ public:
   ~CoutureComptee() override { ++Compteurs::detruits; }
 };
 
+// Fibre scripts that count the same way.
+struct ScriptCompte : t_ScriptStringSail {
+  ScriptCompte() { ++Compteurs::crees; }
+  ~ScriptCompte() override { ++Compteurs::detruits; }
+};
+
 std::unique_ptr<t_couture> Couture(t_TypeCouture p_type = H_Null, int8_t p_uv = -1) {
   return std::make_unique<CoutureComptee>(p_type, p_uv);
 }
@@ -801,6 +807,8 @@ TEST(ArbreZonesDestruction, ATreeFreesEveryObjectOnce) {
     t.layerA->f_branche_a = ZoneCarree(t.plan.get());
     t.layerA->f_branche_b = ZoneCarree(t.plan.get());
     t.layerA->branche_b()->ajouter_couture(Couture());
+    t.b->ListeScriptStringSail()->ajouter(std::make_unique<ScriptCompte>());
+    t.layerA->branche_a()->ListeScriptStringSail()->ajouter(std::make_unique<ScriptCompte>());
     EXPECT_GT(Compteurs::crees, 10);
     EXPECT_EQ(Compteurs::detruits, 0);
   }
