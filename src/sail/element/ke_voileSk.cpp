@@ -6,6 +6,7 @@
 
 #include "sail/element/UnitKProprietesVoile.h"
 #include "sail/element/definition_coons.h"
+#include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_groupeLaize.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_coons.h"

@@ -3,6 +3,7 @@
 // starting with its shape skeleton. A sail is read from its design stream, never from a
 // scene record, so its kind has no entry in the element factory.
 
+#include <cstdint>
 #include <memory>
 
 #include "scene/element_rig.h"
@@ -14,6 +15,8 @@ class t_proprietesVoile;
 class t_liste_GroupeLaize;
 class t_listeGroupTissu;
 struct t_projectionTexture;
+class t_plan_de_coupe;
+enum t_methode_maillage : uint8_t;
 
 class t_VoileSk : public t_ElementRig {
 public:
@@ -60,4 +63,16 @@ public:
   // Takes the texture id, ratio, offset and picture size; the sail's placement of the
   // texture stays.
   void SetTextureProp(const t_projectionTexture& p_Texture);
+
+  // The five plans (cutting 0, battens 1, patches 2, fibres 3, finishing 7); none at creation.
+  std::unique_ptr<t_plan_de_coupe> f_PlanDeCoupe, f_PlanDeLattes, f_PlanDePatches, f_PlanFibres, f_PlanHabillage;
+  t_plan_de_coupe* PlanDeCoupe() const { return f_PlanDeCoupe.get(); }
+  t_plan_de_coupe* PlanDeLattes() const { return f_PlanDeLattes.get(); }
+  t_plan_de_coupe* PlanDePatches() const { return f_PlanDePatches.get(); }
+  t_plan_de_coupe* PlanFibres() const { return f_PlanFibres.get(); }
+  t_plan_de_coupe* PlanHabillage() const { return f_PlanHabillage.get(); }
+  // The mesher a new zone takes: seam layouts (MAILLAGE_COUTURE), patch and fibre
+  // layouts (MAILLAGE_AUTO).
+  t_methode_maillage f_MethodeMailleurDefaultSeamLayout = t_methode_maillage(2);
+  t_methode_maillage f_MethodeMailleurDefaultPatchLayout = t_methode_maillage(3);
 };

@@ -1,0 +1,201 @@
+#pragma once
+// A plan of a sail (cutting, batten, patch, fibre or finishing plan): the root of its
+// zone tree, built on the sail's outline, its plotting and marking options, its flat
+// panels and the lazily built 3D display elements.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "foundation/ke_decla.h"
+
+class t_VoileSk;
+class t_arbre_zones;
+class t_elt3d_complexe;
+class t_liste_ImageBase;
+class t_liste_InfopanneauxOld;
+class t_liste_indice;
+class t_mizaplat;
+class t_polygone_3d;
+
+class t_plan_de_coupe {
+public:
+  // create: the defaults below; the root zone "A" on the sail's outline. A plan type
+  // of 0, 1, 2, 3 or 7.
+  t_plan_de_coupe(t_VoileSk* p_parent, int32_t p_type);
+  // Destroy: the zone tree, the flat panels, the old panel infos, the display elements
+  // and the outline variants.
+  ~t_plan_de_coupe();
+  t_plan_de_coupe(const t_plan_de_coupe&) = delete;
+  t_plan_de_coupe& operator=(const t_plan_de_coupe&) = delete;
+
+  // ---- Fields, in declaration order
+  t_VoileSk* f_parent = nullptr;  // not owned
+  std::unique_ptr<t_arbre_zones> f_arbre_zones;
+  int32_t f_type = 0;
+  bool f_calculs_2D = false;
+  bool f_renumerotation_ok = false;
+  bool f_liste_panneaux_3d_calculee = false;
+  bool f_liste_panneaux_3d_tri_calculee = false;
+  std::unique_ptr<t_liste_ImageBase> f_liste_panneaux_aplat;
+  bool f_liste_panneaux_aplat_ok = false;
+  std::unique_ptr<t_liste_InfopanneauxOld> f_liste_infoPanneauxOld;
+  std::unique_ptr<t_elt3d_complexe> f_maillage_panneaux, f_maillage_panneaux_tri, f_maillage_patchesInternes,
+      f_maillage_patchesInternes_tri, f_maillage_normales, f_maillage_coutures;
+  bool f_maillage_coutures_ok = false;
+  std::unique_ptr<t_elt3d_complexe> f_maillage_tapes, f_maillage_couturesFilles, f_maillage_outline,
+      f_maillage_courbesStringSail, f_maillage_lattesAPlat, f_maillage_check_panel, f_maillage_AdditionalPanels;
+  bool f_maillage_tapes_ok = false, f_maillage_couturesFilles_ok = false, f_maillage_outline_ok = false,
+       f_maillage_courbesStringSail_ok = false, f_maillage_lattesAPlat_ok = false;
+  bool f_maillage_check_panel_calcule = false, f_maillage_AdditionalPanels_calcule = false;
+  float f_distMouldPanelMax = -1;
+  float f_FactEclatementTapes = 0;
+  bool f_EclatementTapes = false;
+  bool f_poseTraceRecouvrement = true;
+  bool f_poseTraceRecouvrementZone = true;
+  bool f_MarkToCross = false;
+  bool f_UseDifferentMarks = true;
+  bool f_poseTraceSurPatch = false;
+  bool f_DoubleMarksForReefEyelets = false;
+  bool f_IntegrateBattenStripe = true;
+  bool f_IntegrateReefStripe = false;
+  bool f_IntegrateReefPatchesAlignmentMarks = false;
+  int32_t f_SeamAssemblingMarks = 0;
+  uint8_t f_IncludeDetailMark = 0;
+  int32_t f_CoteBattenStripe = 0;
+  bool f_flippedPanels = false;
+  float f_crossSize = 0.005f;
+  float f_CornersOfWindowsMaxSize = 0.02f;
+  bool f_lissageYarns = false;
+  bool f_lissageYarnsHautePrecision = false;
+  float f_coeffLissageYarns1 = 0;
+  float f_coeffLissageYarns2 = 0;
+  float f_minimumYarnLength = -1;
+  float f_maxNodeSpacingOnPasses = -1;
+  bool f_AllowFiberPathToStopInTheMiddleOfAPanel = false;
+  float f_YarnsExtFoot = 0;
+  float f_YarnsExtLeech = 0;
+  float f_YarnsExtHead = 0;
+  float f_YarnsExtLuff = 0;
+  float f_YarnsExtSeams = 0;
+  bool f_marquageLattes = true;
+  bool f_marquageFibres = true;
+  bool f_marquageDetails = true;
+  bool f_marquageContourPatchs = false;
+  bool f_marquageContourPatchsExtremites = false;
+  bool f_marquageContourAdditionalPanels = false;
+  bool f_marquageFibresPtsReference = true;
+  bool f_MarquageAssemblagePatchDoigtsOuBlock = false;
+  bool f_MarquagePatchDetails = false;
+  bool f_marquageFlatLuffMarks = false;
+  bool f_PlotOnlyFiberPassesStartAndEnd = false;
+  int32_t f_ReefStripePosition = 0;
+  bool f_PlotOnlyExtremitiesOfShapeStripes = false;
+  bool f_PlotOnlyExtremitiesOfBattens = false;
+  bool f_PlotBattenPocketMarks = false;
+  bool f_PlotOnlyCornersOfWindows = false;
+  bool f_PlotWindows = true;
+  bool f_calculPanneauSansElementsInternes = false;
+  bool f_useOutlineWithNegatives = true;
+  bool f_useOutlineWithMastSleeve = false;
+  bool f_DisplayOnTop = true;
+  float f_seuilStraightEdge = 0.0002f;
+  std::function<void(t_mizaplat*)> f_ProgressEvent;
+  std::unique_ptr<t_liste_indice> f_IndicesCoinsContourAvecNegatifLatte, f_IndicesCoinsContourSansNegatifLatte,
+      f_IndicesCoinsContourAvecFourreauSansNegatifLatte;
+  std::unique_ptr<t_polygone_3d> f_PolygoneContourAvecNegatifLatte, f_PolygoneContourSansNegatifLatte,
+      f_PolygoneContourAvecFourreauSansNegatifLatte;
+
+  // ---- Properties
+  t_VoileSk* parent() const { return f_parent; }
+  t_arbre_zones* arbre_zones() const { return f_arbre_zones.get(); }
+  int32_t Type_Plan() const { return f_type; }
+  bool panneaux_calcules_3d() const { return f_liste_panneaux_3d_calculee; }
+  bool panneaux_calcules_3d_tri() const { return f_liste_panneaux_3d_tri_calculee; }
+  bool Liste_panneaux_aplat_ok() const { return f_liste_panneaux_aplat_ok; }
+  t_liste_InfopanneauxOld* liste_infoPanneauxOld() const { return f_liste_infoPanneauxOld.get(); }
+  float SeuilStraightEdge() const { return f_seuilStraightEdge; }
+
+  // Plain stores.
+  void SetdistMouldPanelMax(float p_valeur) { f_distMouldPanelMax = p_valeur; }
+  void SetFactEclatementTapes(float p_valeur) { f_FactEclatementTapes = p_valeur; }
+  void SetEclatementTapes(bool p_valeur) { f_EclatementTapes = p_valeur; }
+  void Setcalculs_2D(bool p_valeur) { f_calculs_2D = p_valeur; }
+  void Setrenumerotation(bool p_valeur) { f_renumerotation_ok = p_valeur; }
+  void SetcalculPanneauSansElementsInternes(bool p_valeur) { f_calculPanneauSansElementsInternes = p_valeur; }
+  void SetProgressEvent(std::function<void(t_mizaplat*)> p_valeur) { f_ProgressEvent = std::move(p_valeur); }
+  void SetListe_panneaux_aplat_ok(bool p_valeur) { f_liste_panneaux_aplat_ok = p_valeur; }
+
+  // Options: a new value puts the flat panels out of date.
+  void SetPoseTraceRecouvrement(bool p_valeur) { ecrireOption(f_poseTraceRecouvrement, p_valeur); }
+  void SetPoseTraceRecouvrementZone(bool p_valeur) { ecrireOption(f_poseTraceRecouvrementZone, p_valeur); }
+  void SetMarkToCross(bool p_valeur) { ecrireOption(f_MarkToCross, p_valeur); }
+  void SetUseDifferentMarks(bool p_valeur) { ecrireOption(f_UseDifferentMarks, p_valeur); }
+  void SetPoseTraceSurPatch(bool p_valeur) { ecrireOption(f_poseTraceSurPatch, p_valeur); }
+  void SetDoubleMarksForReefEyelets(bool p_valeur) { ecrireOption(f_DoubleMarksForReefEyelets, p_valeur); }
+  void SetIntegrateBattenStripe(bool p_valeur) { ecrireOption(f_IntegrateBattenStripe, p_valeur); }
+  void SetIntegrateReefStripe(bool p_valeur) { ecrireOption(f_IntegrateReefStripe, p_valeur); }
+  void SetIntegrateReefPatchesAlignmentMarks(bool p_valeur) { ecrireOption(f_IntegrateReefPatchesAlignmentMarks, p_valeur); }
+  void SetSeamAssemblingMarks(int32_t p_valeur) { ecrireOption(f_SeamAssemblingMarks, p_valeur); }
+  void SetIncludeDetailMark(uint8_t p_valeur) { ecrireOption(f_IncludeDetailMark, p_valeur); }
+  void SetCoteBattenStripe(int32_t p_valeur) { ecrireOption(f_CoteBattenStripe, p_valeur); }
+  void SetFlippedPanels(bool p_valeur) { ecrireOption(f_flippedPanels, p_valeur); }
+  void SetCrossSize(float p_valeur) { ecrireOption(f_crossSize, p_valeur); }
+  void SetCornersOfWindowsMaxSize(float p_valeur) { ecrireOption(f_CornersOfWindowsMaxSize, p_valeur); }
+  void SetlissageYarns(bool p_valeur) { ecrireOption(f_lissageYarns, p_valeur); }
+  void SetlissageYarnsHautePrecision(bool p_valeur) { ecrireOption(f_lissageYarnsHautePrecision, p_valeur); }
+  void SetcoeffLissageYarns1(float p_valeur) { ecrireOption(f_coeffLissageYarns1, p_valeur); }
+  void SetcoeffLissageYarns2(float p_valeur) { ecrireOption(f_coeffLissageYarns2, p_valeur); }
+  void SetminimumYarnLength(float p_valeur) { ecrireOption(f_minimumYarnLength, p_valeur); }
+  void SetmaxNodeSpacingOnPasses(float p_valeur) { ecrireOption(f_maxNodeSpacingOnPasses, p_valeur); }
+  void SetAllowFiberPathToStopInTheMiddleOfAPanel(bool p_valeur) { ecrireOption(f_AllowFiberPathToStopInTheMiddleOfAPanel, p_valeur); }
+  void SetYarnsExtFoot(float p_valeur) { ecrireOption(f_YarnsExtFoot, p_valeur); }
+  void SetYarnsExtLeech(float p_valeur) { ecrireOption(f_YarnsExtLeech, p_valeur); }
+  void SetYarnsExtHead(float p_valeur) { ecrireOption(f_YarnsExtHead, p_valeur); }
+  void SetYarnsExtLuff(float p_valeur) { ecrireOption(f_YarnsExtLuff, p_valeur); }
+  void SetYarnsExtSeams(float p_valeur) { ecrireOption(f_YarnsExtSeams, p_valeur); }
+  void SetmarquageLattes(bool p_valeur) { ecrireOption(f_marquageLattes, p_valeur); }
+  void SetmarquageFibres(bool p_valeur) { ecrireOption(f_marquageFibres, p_valeur); }
+  void SetmarquageDetails(bool p_valeur) { ecrireOption(f_marquageDetails, p_valeur); }
+  void SetmarquageContourPatchs(bool p_valeur) { ecrireOption(f_marquageContourPatchs, p_valeur); }
+  void SetmarquageContourPatchsExtremites(bool p_valeur) { ecrireOption(f_marquageContourPatchsExtremites, p_valeur); }
+  void SetmarquageContourAdditionalPanels(bool p_valeur) { ecrireOption(f_marquageContourAdditionalPanels, p_valeur); }
+  void SetmarquageFibresPtsReference(bool p_valeur) { ecrireOption(f_marquageFibresPtsReference, p_valeur); }
+  void SetmarquageAssemblagePatchDoigtsOuBlock(bool p_valeur) { ecrireOption(f_MarquageAssemblagePatchDoigtsOuBlock, p_valeur); }
+  void SetmarquagePatchDetails(bool p_valeur) { ecrireOption(f_MarquagePatchDetails, p_valeur); }
+  void SetmarquageFlatLuffMarks(bool p_valeur) { ecrireOption(f_marquageFlatLuffMarks, p_valeur); }
+  void SetPlotOnlyFiberPassesStartAndEnd(bool p_valeur) { ecrireOption(f_PlotOnlyFiberPassesStartAndEnd, p_valeur); }
+  void SetReefStripePosition(int32_t p_valeur) { ecrireOption(f_ReefStripePosition, p_valeur); }
+  void SetPlotOnlyExtremitiesOfShapeStripes(bool p_valeur) { ecrireOption(f_PlotOnlyExtremitiesOfShapeStripes, p_valeur); }
+  void SetPlotOnlyExtremitiesOfBattens(bool p_valeur) { ecrireOption(f_PlotOnlyExtremitiesOfBattens, p_valeur); }
+  void SetPlotBattenPocketMarks(bool p_valeur) { ecrireOption(f_PlotBattenPocketMarks, p_valeur); }
+  void SetPlotOnlyCornersOfWindows(bool p_valeur) { ecrireOption(f_PlotOnlyCornersOfWindows, p_valeur); }
+  void SetPlotWindows(bool p_valeur) { ecrireOption(f_PlotWindows, p_valeur); }
+
+  // ---- Outline variants (each pair computed on first read of either)
+  t_polygone_3d* PolygoneContourAvecNegatifLatte();
+  t_liste_indice* IndicesCoinsContourAvecNegatifLatte();
+  t_polygone_3d* PolygoneContourSansNegatifLatte();
+  t_liste_indice* IndicesCoinsContourSansNegatifLatte();
+  t_polygone_3d* PolygoneContourAvecFourreauSansNegatifLatte();
+  t_liste_indice* IndicesCoinsContourAvecFourreauSansNegatifLatte();
+
+  // ---- Invalidation
+  // Frees the outline variants and invalidates the whole zone tree, then the 3D part.
+  void invalider();
+  void invaliderRepresentation3d(bool p_invalider_childs);
+  void invaliderCouleurMaillageCheckPanel();
+
+private:
+  template <class T, class U>
+  void ecrireOption(T& p_champ, U p_valeur) {
+    if (p_champ == T(p_valeur)) return;
+    p_champ = T(p_valeur);
+    f_liste_panneaux_aplat_ok = false;
+  }
+  // The root outline: polygon, corner indices and the five corner points.
+  void calculerContourRacine(std::unique_ptr<t_polygone_3d>& pv_coins, std::unique_ptr<t_liste_indice>& pv_indices,
+                             std::unique_ptr<t_polygone_3d>& pv_polygone);
+  void calculerContoursMoule();
+  void invaliderCommun();
+};

@@ -1,0 +1,119 @@
+// Panel counts and delimitation of a zone, and its mesh-control seam.
+
+#include <cmath>
+
+#include "foundation/scalar_lists.h"
+#include "geometry/ke_courbe.h"
+#include "geometry/ke_polygones_2d.h"
+#include "geometry/ke_polygones_routines.h"
+#include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/element/ke_voileSk.h"
+#include "sail/fibres/ke_fibres_listes.h"
+#include "sail/seams/couture.h"
+#include "sail/seams/liste_coutures.h"
+#include "sail/seams/script_decoupe.h"
+#include "sail/zones/ke_contourzones.h"
+#include "sail/zones/ke_zones.h"
+
+namespace {
+
+bool EstBlocEtoileOuDoigts(T_TypeDecoupe p_type) {
+  return (p_type >= TD_PatchEtoileBG && p_type <= TD_PatchEtoileHD) || EstPatchDoigts(p_type);
+}
+
+// A negative overlap below this makes the star or finger layout's option 1.
+constexpr float kRecouvrementNegatifDelimitation = -0.000001f;
+
+int32_t NbCouturesSangle(const t_liste_coutures& p_coutures) {
+  int32_t n = 0;
+  for (int32_t i = 0; i < p_coutures.Count(); ++i)
+    if (p_coutures.get_element(i)->TypeCouture() == H_Sangle) ++n;
+  return n;
+}
+
+// The mesh-control line qualifies when it crosses two different outline segments.
+bool DroiteMailleurCoupeContour(const t_polygone_2d& p_contour, float p_angle, t_res_idpoly& pv_res) {
+  pv_res = t_res_idpoly{};
+  IntersectionDroitePolyOrientee(p_contour, t_vect2{0, 0}, t_vect2{std::cos(p_angle), std::sin(p_angle)}, pv_res);
+  return pv_res.nombre >= 2 && pv_res.indice[0] != pv_res.indice[1];
+}
+
+constexpr float kAngleSecoursMailleur = 3.14159265358979323846f / 4;
+
+}  // namespace
+
+int32_t t_arbre_zones::Get_Type_Plan() const { return f_parent ? f_parent->Type_Plan() : -1; }
+
+int32_t t_arbre_zones::Get_TypeDelimitationPanneau() const {
+  if (Get_Type_Plan() == 3) return NbCouturesSangle(*f_coutures) > 0 ? 3 : 2;
+  if (f_scriptDecoupe->Count() == 0) return f_TypeDelimitationPanneauPourPose;
+  int32_t type = 0;
+  for (int32_t i = 0; i < f_scriptDecoupe->Count(); ++i) {
+    const T_TypeDecoupe t = f_scriptDecoupe->get_element(i)->f_typeDecoupe;
+    if (EstBlocEtoileOuDoigts(t)) type = 1;
+    else if (EstPatchBloc(t)) type = 2;
+  }
+  return type;
+}
+
+int32_t t_arbre_zones::Get_OptionDelimitationPanneau() const {
+  if (Get_Type_Plan() == 3) return 0;
+  if (f_scriptDecoupe->Count() == 0) return f_OptionDelimitationPanneauPourPose;
+  for (int32_t i = 0; i < f_scriptDecoupe->Count(); ++i) {
+    const T_BlocScriptDecoupe* bloc = f_scriptDecoupe->get_element(i);
+    if (EstBlocEtoileOuDoigts(bloc->f_typeDecoupe) && bloc->f_recouvrement < kRecouvrementNegatifDelimitation) return 1;
+  }
+  return 0;
+}
+
+int32_t t_arbre_zones::Get_NbPanneaux() const {
+  const int32_t n = NbCoutures();
+  if (Get_Type_Plan() != 3) return Get_TypeDelimitationPanneau() == 1 ? n / 2 + 1 : n + 1;
+  const int32_t sangles = NbCouturesSangle(*f_coutures);
+  if (sangles > 0) return sangles;
+  for (int32_t i = 0; i < f_ListeScriptStringSail->Count(); ++i)
+    if (f_ListeScriptStringSail->get_ScriptStringSail(i)->f_PlotOnPatches) return 1;
+  return 0;
+}
+
+// Stand-in until internal patches are cut into their sub-patches: the stored count.
+int32_t t_arbre_zones::get_NbContourPatchInterne(int32_t p_indiceCoutPatch) const {
+  return f_liste_nbInfosPatch_par_CoutPatchInterne->get_valeur(p_indiceCoutPatch);
+}
+
+void t_arbre_zones::Set_couture_mailleur(std::unique_ptr<t_couture> p_couture) {
+  f_couture_mailleur = std::move(p_couture);
+}
+
+void t_arbre_zones::creerCoutureMailleurDefaut() {
+  const int32_t typePlan = Get_Type_Plan();
+  const bool planPatchs = typePlan == 2 || typePlan == 3;
+  f_methodeMailleur = planPatchs ? MAILLAGE_AUTO : MAILLAGE_COUTURE;
+  if (f_parent && f_parent->parent()) {
+    const t_VoileSk* voile = f_parent->parent();
+    f_methodeMailleur =
+        planPatchs ? voile->f_MethodeMailleurDefaultPatchLayout : voile->f_MethodeMailleurDefaultSeamLayout;
+  }
+  creerCoutureMailleurDroite(0);
+  f_angle_decalage_generatrice = 0;
+}
+
+void t_arbre_zones::creerCoutureMailleurDroite(float p_angleRad) {
+  f_couture_mailleur.reset();
+  const t_polygone_2d* contour = f_contour_zone->Get_polygone_projete();
+  if (!contour) return;
+  t_res_idpoly res;
+  if (!DroiteMailleurCoupeContour(*contour, p_angleRad, res) &&
+      !DroiteMailleurCoupeContour(*contour, kAngleSecoursMailleur, res))
+    return;
+  t_dispoContraintes dispo = DispoContraintesParDefaut();
+  dispo.modeP1 = dispo.modeP2 = 0;
+  dispo.AngleCstP1 = dispo.AngleCstP2 = false;
+  dispo.ratioP1 = dispo.ratioP2 = 0.5f;
+  dispo.longDevToP1 = dispo.longDevToP2 = 0;
+  dispo.AngleP1 = dispo.AngleP2 = 0;
+  f_couture_mailleur = std::make_unique<t_couture>(this, res, /*p_recou=*/0.0f, cubik, dispo,
+                                                   /*p_creeFromScript=*/false, /*p_ContourNonFlatZone=*/true,
+                                                   /*p_ancragePossibleSurContourEtendu=*/false,
+                                                   /*p_precision_polygone_specifique=*/0);
+}

@@ -1,0 +1,456 @@
+#pragma once
+// A node of the zone tree of a sail plan: a zone on the sail, either cut by one zone seam
+// into branches A and B, or final, holding the seams that cut it into panels, its
+// internal patches, scripts and per-panel caches. Layers are further trees laid over the
+// same outline. Each subsystem's methods of the class live in a source file of its own
+// folder (zones here, panels in sail/panels).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/ke_decla.h"
+#include "foundation/list_base.h"
+
+class TStringList;
+class T_ListeSpline;
+class T_ScriptDecoupe;
+class T_ScriptSlides;
+class t_3dAdevelopper;
+class t_3dFilaire;
+class t_ListeLienPointsCourbes;
+class t_Mat_entiers;
+class t_Spline;
+class t_contour_zone;
+class t_couture;
+class t_elt3d_complexe;
+class t_listeInfoPanneau;
+class t_listeTools;
+class t_liste_3dAdevelopper;
+class t_liste_Boolean;
+class t_liste_Mat_entiers;
+class t_liste_NoeudModifContour;
+class t_liste_ScriptStringSail;
+class t_liste_coutures;
+class t_liste_indice;
+class t_liste_infosLatte;
+class t_liste_liste_Boolean;
+class t_liste_liste_indice;
+class t_liste_liste_polygone_2d;
+class t_liste_liste_polygone_3d;
+class t_liste_modifContour;
+class t_liste_polygone_2d;
+class t_liste_polygone_3d;
+class t_liste_tape;
+class t_plan_de_coupe;
+class t_polygone_3d;
+class t_ScriptStringSail;
+class t_Liste_arbre_zones;
+
+enum t_type_invalidation : uint8_t {
+  INVALIDE_ALL = 0,
+  INVALIDE_COUTURES = 1,
+  INVALIDE_PATCHES_INTERNES = 2,
+  INVALIDE_ALL_EXCEPT_CONTOURZONE = 3
+};
+enum t_propagation_invalidation : uint8_t { PI_LOCAL = 0, PI_RECURSE = 1, PI_ALL = 2 };
+enum t_methode_maillage : uint8_t {
+  MAILLAGE_ORTHOGONAL = 0,
+  MAILLAGE_PARALLELE = 1,
+  MAILLAGE_COUTURE = 2,
+  MAILLAGE_AUTO = 3,
+  MAILLAGE_COUTURE_PLUS = 4
+};
+// Values with the outline modifications (MODIF_CONTOUR_ENTRE_LATTES, ..._ENTRE_COUTURES_ZONE).
+enum t_mode_modif_contour : uint8_t;
+enum t_mode_reconstruction : uint8_t { MR_ALL = 0, MR_CURRENTLAYER = 1 };
+
+// The straight-edge threshold of a zone outside any plan.
+inline constexpr float kSeuilStraightEdgeSansPlan = 0.0002f;
+
+class t_arbre_zones {
+public:
+  // create: a final zone with one panel on the given outline, which takes the lists.
+  // Nil overlap corners (indices) become copies of the corners (indices). A logic error
+  // without a plan.
+  t_arbre_zones(std::unique_ptr<t_polygone_3d> p_coins, std::unique_ptr<t_liste_indice> p_indices_coins,
+                std::unique_ptr<t_polygone_3d> p_poly_contour, t_plan_de_coupe* p_parent,
+                std::unique_ptr<t_polygone_3d> p_coinsAvecRecou,
+                std::unique_ptr<t_liste_indice> p_indices_coinsAvecRecou);
+  // Destroy: frees everything the node owns, branches and layers first.
+  ~t_arbre_zones();
+  t_arbre_zones(const t_arbre_zones&) = delete;
+  t_arbre_zones& operator=(const t_arbre_zones&) = delete;
+
+  // ---- Tree structure and content
+  t_plan_de_coupe* f_parent = nullptr;  // not owned
+  std::unique_ptr<t_contour_zone> f_contour_zone;
+  std::unique_ptr<t_contour_zone> f_contour_zone_refendue;
+  std::unique_ptr<t_couture> f_couture_fille;
+  std::unique_ptr<t_arbre_zones> f_branche_a, f_branche_b;
+  std::unique_ptr<t_liste_coutures> f_coutures;
+  std::unique_ptr<t_liste_coutures> f_patchesInternes;
+  std::unique_ptr<T_ScriptDecoupe> f_scriptDecoupe;
+  std::unique_ptr<t_Liste_arbre_zones> f_layers;
+  t_arbre_zones* f_LayerReference = nullptr;  // not owned
+  std::unique_ptr<t_liste_coutures> f_courbesStringSail;
+  std::unique_ptr<t_liste_ScriptStringSail> f_ListeScriptStringSail;
+  std::unique_ptr<t_liste_modifContour> f_coutures_modifs_contour;
+  std::unique_ptr<t_polygone_3d> f_polygone_contour_modifie;
+  float f_surface_modifs_contour = 0;
+  bool f_Polygone_Contour_modifie_ok = false;
+  float f_orientation = 0;
+  std::unique_ptr<t_3dFilaire> f_visuMailles_shift;
+
+  // ---- Identification
+  std::string f_identificateurZone;
+  std::string f_alias_utilisateur;
+  int32_t f_indiceZoneDansVoile = -1;
+  int32_t f_indicePanneau0DansVoile = -1;
+  int32_t f_indicePatchInterne0DansVoile = -1;
+
+  // ---- Meshing and split-zone settings
+  std::unique_ptr<t_couture> f_couture_mailleur;
+  float f_angle_decalage_generatrice = 0;
+  t_methode_maillage f_methodeMailleur = MAILLAGE_COUTURE;
+  bool f_ZoneRefendue = false;
+  bool f_ZoneRefendueChecked = false;
+  bool f_ModeZoneRefendueEnabled = true;
+  bool f_ParentZoneRefendue = false;
+  t_arbre_zones* f_RefParentZoneRefendue = nullptr;  // not owned
+  bool f_ShowMaillageZoneRefendue = false;
+  int32_t f_SurfaceReferenceType = 0;
+  std::unique_ptr<t_polygone_3d> f_polyChuteVirtuelleZoneRefendue, f_polyCorneVirtuelleZoneRefendue,
+      f_polyGuindantVirtuelleZoneRefendue, f_polyBordureVirtuelleZoneRefendue;
+  bool f_RemoveBroadseams = false, f_RemoveNegativeBroadseams = false, f_SmoothBroadseamsStart = false,
+       f_SmoothBroadseamsEnd = false;
+  bool f_StraightEdgeOnLeftPanelOfZoneSeams = false, f_StraightEdgeOnRightPanelOfZoneSeams = false,
+       f_StraightEdgeOnTopSeam = false, f_StraightEdgeOnBottomSeam = false;
+
+  // ---- Per-panel caches (one entry per panel)
+  std::unique_ptr<t_liste_polygone_2d> f_contoursInternes, f_contoursInternesSansRecou, f_coinsInternes,
+      f_coinsInternesAvecRecou;
+  std::unique_ptr<t_liste_polygone_3d> f_contoursInternes3D, f_contoursInternes3DSansRecou, f_coinsInternes3D,
+      f_coinsInternes3DAvecRecou;
+  std::unique_ptr<t_Mat_entiers> f_indicesPositionsCoutureSurContourInterne,
+      f_indicesPositionsCoutureSurContourInterneSansRecou, f_indicesPositionCoutureVirtuelleSurContourInterne;
+  std::unique_ptr<t_liste_Boolean> f_contoursEtCoinsInternes_ok;
+  std::unique_ptr<t_listeInfoPanneau> f_liste_infosPanneaux;
+  std::unique_ptr<t_listeInfoPanneau> f_liste_infosPatchesInternes;
+  std::unique_ptr<t_liste_indice> f_liste_nbInfosPatch_par_CoutPatchInterne;
+
+  // ---- Laying settings of the panels
+  int32_t f_TypeDelimitationPanneauPourPose = 0;
+  int32_t f_OptionDelimitationPanneauPourPose = 0;
+  int32_t f_IndicePointDansContourProjetePourReferenceDroitFilPanneauPourPose = -1;
+  t_vect2 f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose{};
+  int32_t f_IndicePointDansContourProjetePourReferencePanneauPourPose2 = -1;
+  t_vect2 f_PointDansContourProjetePourReferencePanneauPourPose2{};
+
+  // ---- Per-internal-patch caches (outer: one per internal-patch seam; inner: per sub-patch)
+  std::unique_ptr<t_liste_liste_polygone_2d> f_contoursPatchesInternes, f_coinsPatchesInternes;
+  std::unique_ptr<t_liste_liste_polygone_3d> f_contoursPatchesInternes3D, f_coinsPatchesInternes3D;
+  std::unique_ptr<t_liste_liste_Boolean> f_contoursEtCoinsPatchesInternes_ok;
+  std::unique_ptr<t_liste_Mat_entiers> f_indicesPositionsCoutureSurPatchInterne,
+      f_indicesPositionCoutureVirtuelleSurPatchInterne;
+  std::unique_ptr<t_liste_liste_indice> f_indicesPanneauxSupport;
+
+  // ---- Mesh and display caches
+  std::unique_ptr<t_liste_3dAdevelopper> f_liste_3dAdevelopperCoutures;
+  bool f_liste_3dAdevelopperCoutures_ok = false;
+  std::unique_ptr<t_3dAdevelopper> f_3dAdevelopperCoutures;
+  bool f_3dAdevelopperCoutures_ok = false;
+  std::unique_ptr<t_elt3d_complexe> f_elt3d_complexe_panneaux_finaux;
+  bool f_elt3d_complexe_panneaux_finaux_ok = false;
+  std::unique_ptr<t_elt3d_complexe> f_elt3d_complexe_panneaux_finaux_tri;
+  bool f_elt3d_complexe_panneaux_finaux_tri_ok = false;
+  std::unique_ptr<t_elt3d_complexe> f_elt3d_complexe_patchesInternes_finaux;
+  bool f_elt3d_complexe_patchesInternes_finaux_ok = false;
+  std::unique_ptr<t_elt3d_complexe> f_elt3d_complexe_patchesInternes_finaux_tri;
+  bool f_elt3d_complexe_patchesInternes_finaux_tri_ok = false;
+  std::unique_ptr<t_elt3d_complexe> f_elt3d_complexe_diff_moule_panneaux_finaux;
+  bool f_elt3d_complexe_diff_moule_panneaux_finaux_ok = false;
+  float f_LastdistMouldPanelMax = -1;
+  std::vector<std::vector<float>> f_tabDistancesPanelsMould;
+  std::unique_ptr<t_elt3d_complexe> f_elt3d_complexe_AdditionalPanels_finaux;
+  bool f_elt3d_complexe_AdditionalPanels_finaux_ok = false;
+  std::unique_ptr<t_elt3d_complexe> f_elt3d_complexe_coutures;
+  bool f_elt3d_complexe_coutures_ok = false;
+  // The container is owned, its children are not: it is emptied before it is freed.
+  std::unique_ptr<t_elt3d_complexe> f_elt3d_complexe_ContoursInternes;
+  std::unique_ptr<t_elt3d_complexe> f_elt3d_complexe_ContoursInternesLoc;
+  bool f_elt3d_complexe_ContoursInternesLoc_ok = false;
+  std::unique_ptr<t_liste_3dAdevelopper> f_liste_3dAdevelopperPatchesInternes;
+  bool f_liste_3dAdevelopperPatchesInternes_ok = false;
+  std::unique_ptr<t_3dAdevelopper> f_3dAdevelopperPatchesInternes;
+  bool f_3dAdevelopperPatchesInternes_ok = false;
+
+  // ---- Outline-modification nodes
+  std::unique_ptr<t_liste_NoeudModifContour> f_ListeNoeudPourModifContour;
+  bool f_ListeNoeudPourModifContour_ok = false;
+  t_mode_modif_contour f_mode_modif_contour{};
+
+  // ---- Darts (one entry per seam)
+  std::unique_ptr<T_ListeSpline> f_listeSplinePinceAvant, f_listeSplinePinceApres, f_listeSplinePince;
+  std::unique_ptr<t_liste_Boolean> f_pince_ok;
+  int32_t f_idMaillageUtilisePourCalculPince = 0;
+  std::unique_ptr<t_Spline> f_splinePinceCoutureFille;
+  bool f_splinePinceCoutureFilleIsApprox = true;
+
+  // ---- Batten and line-feature infos
+  std::unique_ptr<t_liste_infosLatte> f_ListeInfosLatte, f_ListeInfosRis, f_ListeInfosBandeVisu, f_ListeInfosPenons,
+      f_ListeInfosSlides;
+  bool f_ListeInfosLatte_ok = false, f_ListeInfosRis_ok = false, f_ListeInfosBandeVisu_ok = false,
+       f_ListeInfosPenons_ok = false, f_ListeInfosSlides_ok = false;
+
+  // ---- Edge settings, seam adjustment and fibre caches
+  float f_LeechHemming = 0, f_HeadHemming = 0, f_LuffHemming = 0, f_FootHemming = 0;
+  bool f_MarkFootHemming = true, f_MarkLuffHemming = true, f_MarkHeadHemming = true, f_MarkLeechHemming = true;
+  float f_HemmingsMinimumPanelEdgeLength = 0.01f;
+  int32_t f_HemmingsMinimumPanelEdgeLengthUnit = 1;
+  float f_HemmingsSeamAngleThresholdLuff = 0.3926991f, f_HemmingsSeamAngleThresholdLeech = 0.3926991f,
+        f_HemmingsSeamAngleThresholdHead = 0.3926991f, f_HemmingsSeamAngleThresholdFoot = 0.3926991f;
+  bool f_adjustSeamEnd = false, f_adjustSeamStart = false;
+  float f_SeamAdjustementThreshold = 0.1f;
+  bool f_RealStringVizadPathsValid = false;
+  std::unique_ptr<t_liste_polygone_3d> f_RealStringVizadPaths, f_RealStringVizadPathsNormales;
+  std::unique_ptr<t_liste_polygone_2d> f_RealStringVizadPathsProjeteZoneMere;
+  std::unique_ptr<TStringList> f_RealStringVizadId;
+  std::unique_ptr<std::vector<t_ScriptStringSail*>> f_RealStringVizadRefScript;  // scripts not owned
+  std::unique_ptr<t_liste_indice> f_RealStringSailIdSection, f_RealStringSailIdPass;
+  bool f_RecurseRealStringVizadPathsValid = false;
+  // Gathered from the zones below: the lists are owned, what they point at is not.
+  std::unique_ptr<std::vector<t_polygone_3d*>> f_RecurseRealStringVizadPaths,
+      f_RecurseRealStringVizadPathsNormales;
+  std::unique_ptr<std::vector<const void*>> f_RecurseRealStringVizadPathsProjeteZoneMere;
+  std::unique_ptr<TStringList> f_RecurseRealStringVizadId;
+  std::unique_ptr<std::vector<t_ScriptStringSail*>> f_RecurseRealStringVizadRefScript;
+  bool f_scriptSlidesActifs = false;
+  std::unique_ptr<T_ScriptSlides> f_scriptSlidesHead, f_scriptSlidesLuff, f_scriptSlidesFoot, f_scriptSlidesLeech;
+  int32_t f_nbPanneauxProduits = 0, f_nbPatchesInternesProduits = 0;
+  float f_facteur_precision_maillage = 1;
+  float f_SeamToSeamCornerAngleThresholdRad = 0;
+  std::unique_ptr<t_listeTools> f_listeDPITools;
+  float f_LeechEdgeDrawingSize = 0, f_HeadEdgeDrawingSize = 0, f_LuffEdgeDrawingSize = 0, f_FootEdgeDrawingSize = 0;
+  bool f_couturesHautePrecision = false;
+  bool f_useOutlineWithNegatives = false;
+  bool f_useOutlineWithMastSleeve = false;
+  bool f_InvertNumberPos = false;
+  bool f_NumberPosOnSeamLineSide = true;
+  std::unique_ptr<t_liste_polygone_2d> f_listepolyProjetePourRechercheCoutureParallele;
+  bool f_IsZoneSymmetric = false;
+  t_arbre_zones* f_RefZoneSymmetricReference = nullptr;  // not owned
+  std::string f_VariableLeechHemming, f_VariableHeadHemming, f_VariableLuffHemming, f_VariableFootHemming;
+  std::string f_VariableLeechOutline, f_VariableHeadOutline, f_VariableLuffOutline, f_VariableFootOutline;
+  int32_t f_UVParamsFurlingMode = 0;
+  float f_UVParamsDiametreTubeEnroulement = 0.05f;
+  float f_UVParamsDeltaDiametrePremierTour = 0.012f;
+  float f_UVParamsDeltaDiametreMoyen = 0.01f;
+  float f_UVParamsCoeffMargeFixeLeech = 0.1f;
+  float f_UVParamsCoeffMargeFixeExtraTopLeech = 0;
+  float f_UVParamsCoeffMargeLeech = 0.5f;
+  float f_UVParamsCoeffMargeFixeFoot = 0.1f;
+  float f_UVParamsCoeffMargeFoot = 0.5f;
+  std::string f_VariableUVParamsDiametreTubeEnroulement, f_VariableUVParamsDeltaDiametrePremierTour,
+      f_VariableUVParamsDeltaDiametreMoyen, f_VariableUVParamsCoeffMargeFixeLeech,
+      f_VariableUVParamsCoeffMargeFixeExtraTopLeech, f_VariableUVParamsCoeffMargeLeech,
+      f_VariableUVParamsCoeffMargeFixeFoot, f_VariableUVParamsCoeffMargeFoot;
+  std::unique_ptr<t_liste_tape> f_liste_tape;
+  float f_LeechCordEA = 0, f_HeadCordEA = 0, f_LuffCordEA = 0, f_FootCordEA = 0;
+  std::string f_LeechCordSplitAt, f_HeadCordSplitAt, f_LuffCordSplitAt, f_FootCordSplitAt;
+  std::unique_ptr<t_ListeLienPointsCourbes> f_ListeLienPointsCourbes_NOTUSEDANYMORE;
+  float f_SlideMinDistanceFromReef = -1, f_SlideMinDistanceFromFullBatten = -1;
+  std::string f_VariableSlideMinDistanceFromReef, f_VariableSlideMinDistanceFromFullBatten;
+  // Always false: the seams use the surface's own search hint.
+  bool f_calculer_polygone3d_couture_en_multithread = false;
+
+  // ---- Plain properties
+  t_plan_de_coupe* parent() const { return f_parent; }
+  t_contour_zone* contour_Non_Flat_zone() const { return f_contour_zone.get(); }
+  t_couture* couture_fille() const { return f_couture_fille.get(); }
+  t_arbre_zones* branche_a() const { return f_branche_a.get(); }
+  t_arbre_zones* branche_b() const { return f_branche_b.get(); }
+  T_ScriptDecoupe* scriptDecoupe() const { return f_scriptDecoupe.get(); }
+  t_Liste_arbre_zones* Layers() const { return f_layers.get(); }
+  t_arbre_zones* LayerReference() const { return f_LayerReference; }
+  t_liste_ScriptStringSail* ListeScriptStringSail() const { return f_ListeScriptStringSail.get(); }
+  t_listeInfoPanneau* liste_infosPanneaux() const { return f_liste_infosPanneaux.get(); }
+  t_listeInfoPanneau* liste_infosPatchesInternes() const { return f_liste_infosPatchesInternes.get(); }
+  t_liste_tape* Liste_tape() const { return f_liste_tape.get(); }
+  t_listeTools* listeDPITools() const { return f_listeDPITools.get(); }
+  t_couture* couture_mailleur() const { return f_couture_mailleur.get(); }
+  t_Spline* SplinePinceCoutureFille() const { return f_splinePinceCoutureFille.get(); }
+  t_methode_maillage MethodeMailleur() const { return f_methodeMailleur; }
+  float orientation() const { return f_orientation; }
+  bool calculer_polygone3d_couture_en_multithread() const { return f_calculer_polygone3d_couture_en_multithread; }
+  bool CouturesHautePrecision() const { return f_couturesHautePrecision; }
+
+  // ---- Seams of a final zone
+  int32_t NbCoutures() const;
+  // The list's index error outside it.
+  t_couture* get_couture(int32_t i_couture) const;
+  int32_t GetIndiceCouture(const t_couture* p_couture) const;
+  // Takes ownership; keeps the per-panel and dart entries in step with the seams.
+  int32_t ajouter_couture(std::unique_ptr<t_couture> p_couture);
+  // A seam the zone does not hold is freed when asked (it must then be owned by
+  // nobody else) and the zone stays as it is. Without destruction the caller takes the
+  // seam over.
+  void retirer_couture(t_couture* p_couture, bool p_DestroyCouture);
+  // Without destruction the seam is handed back (nothing for a negative index).
+  std::unique_ptr<t_couture> retirer_couture(int32_t p_indexCouture, bool p_DestroyCouture);
+
+  // ---- Internal patches
+  int32_t NbPatchesInternes() const;
+  int32_t NbPatchesInternesInduits() const;
+  t_couture* get_PatchInterne(int32_t i_Patch) const;
+  int32_t get_NbContourPatchInterne(int32_t p_indiceCoutPatch) const;
+  int32_t Get_IndicePatchInterneInduit_With_IndiceCoutPatch_IndiceSousPatch(int32_t p_indiceCoutPatch,
+                                                                             int32_t p_indiceSousPatch) const;
+  void IndicesCorrespondantPatchInterneInduit(int32_t p_idPatchInterneInduit, int32_t& p_idCouturePatchInterne,
+                                              int32_t& p_idSousPatch) const;
+  int32_t ajouter_couture_patchInterne(std::unique_ptr<t_couture> p_couture);
+  // Always frees the seam; one the zone does not hold leaves the zone as it is.
+  void retirer_couture_patchInterne(t_couture* p_couture);
+  void retirer_couture_patchInterne(int32_t p_indexCouture);
+
+  // ---- Fibre-layout curves
+  int32_t NbCourbeStringSail() const;
+  t_couture* get_courbeStringSail(int32_t p_indice) const;
+  int32_t ajouter_courbeStringSail(std::unique_ptr<t_couture> p_courbeStringSail);
+  void retirer_courbeStringSail(int32_t p_indexCourbeStringSail);
+  void retirer_courbeStringSail(t_couture* p_courbeStringSail);
+
+  // ---- Invalidation
+  void invaliderZone(t_type_invalidation p_typeInvalidation, const t_couture* p_elementModifie,
+                     t_propagation_invalidation p_propagationInvalidation);
+  void invaliderRepresentation3d();
+  void invaliderPinces();
+  void InvaliderRecurseRealStringVizadPaths();
+
+  // ---- Split zones
+  // The split-zone outline for a split zone (built on first use), else the zone's own.
+  t_contour_zone* contour();
+  t_arbre_zones* GetRefZoneRefendue();
+  float GetSeuilStraightEdge() const;
+  bool ZoneRefendue() const { return f_ZoneRefendue; }
+  void SetZoneRefendue(bool p_valeur);
+  bool ZoneRefendueChecked() const { return f_ZoneRefendueChecked; }
+  void SetZoneRefendueChecked(bool p_valeur);
+  bool ModeZoneRefendueEnabled() const { return f_ModeZoneRefendueEnabled; }
+  void SetModeZoneRefendueEnabled(bool p_valeur) { f_ModeZoneRefendueEnabled = p_valeur; }
+  bool ParentZoneRefendue() const { return f_ParentZoneRefendue; }
+  void SetParentZoneRefendue(bool p_valeur);
+  t_arbre_zones* RefParentZoneRefendue() const { return f_RefParentZoneRefendue; }
+  void SetRefParentZoneRefendue(t_arbre_zones* p_valeur);
+  bool ShowMaillageZoneRefendue() const { return f_ShowMaillageZoneRefendue; }
+  void SetShowMaillageZoneRefendue(bool p_valeur);
+  void SetStraightEdgeOnLeftPanelOfZoneSeams(bool p_valeur);
+  void SetStraightEdgeOnRightPanelOfZoneSeams(bool p_valeur);
+  void SetStraightEdgeOnTopSeam(bool p_valeur);
+  void SetStraightEdgeOnBottomSeam(bool p_valeur);
+
+  // ---- Settings (each write invalidates what depends on it)
+  void SetLeechCordEA(float p_valeur);
+  void SetHeadCordEA(float p_valeur);
+  void SetLuffCordEA(float p_valeur);
+  void SetFootCordEA(float p_valeur);
+  void SetLeechCordSplitAt(const std::string& p_valeur);
+  void SetHeadCordSplitAt(const std::string& p_valeur);
+  void SetLuffCordSplitAt(const std::string& p_valeur);
+  void SetFootCordSplitAt(const std::string& p_valeur);
+  void SetLeechHemming(float p_valeur);
+  void SetHeadHemming(float p_valeur);
+  void SetLuffHemming(float p_valeur);
+  void SetFootHemming(float p_valeur);
+  void SetMarkLeechHemming(bool p_valeur);
+  void SetMarkHeadHemming(bool p_valeur);
+  void SetMarkLuffHemming(bool p_valeur);
+  void SetMarkFootHemming(bool p_valeur);
+  void SetHemmingsMinimumPanelEdgeLength(float p_valeur);
+  void SetHemmingsMinimumPanelEdgeLengthUnit(int32_t p_valeur);
+  void SetHemmingsSeamAngleThresholdLuff(float p_valeur);
+  void SetHemmingsSeamAngleThresholdLeech(float p_valeur);
+  void SetHemmingsSeamAngleThresholdHead(float p_valeur);
+  void SetHemmingsSeamAngleThresholdFoot(float p_valeur);
+  void SetSlideMinDistanceFromReef(float p_valeur);
+  void SetSlideMinDistanceFromFullBatten(float p_valeur);
+  void SetRemoveBroadseams(bool p_valeur);
+  void SetRemoveNegativeBroadseams(bool p_valeur);
+  void SetSmoothBroadseamsStart(bool p_valeur);
+  void SetSmoothBroadseamsEnd(bool p_valeur);
+  void SetMethodeMailleur(t_methode_maillage p_valeur);
+  void Setfacteur_precision_maillage(float p_valeur);
+  void SetSeamToSeamCornerAngleThresholdRad(float p_valeur);
+  void SetuseOutlineWithNegatives(bool p_valeur);
+  void SetuseOutlineWithMastSleeve(bool p_valeur);
+  void SetInvertNumberPos(bool p_valeur);
+  void SetNumberPosOnSeamLineSide(bool p_valeur);
+  void SetUVParamsFurlingMode(int32_t p_valeur);
+  void SetUVParamsDiametreTubeEnroulement(float p_valeur);
+  void SetUVParamsDeltaDiametrePremierTour(float p_valeur);
+  void SetUVParamsDeltaDiametreMoyen(float p_valeur);
+  void SetUVParamsCoeffMargeFixeLeech(float p_valeur);
+  void SetUVParamsCoeffMargeFixeExtraTopLeech(float p_valeur);
+  void SetUVParamsCoeffMargeLeech(float p_valeur);
+  void SetUVParamsCoeffMargeFixeFoot(float p_valeur);
+  void SetUVParamsCoeffMargeFoot(float p_valeur);
+  // Plain values, no invalidation.
+  void SetLeechEdgeDrawingSize(float p_valeur) { f_LeechEdgeDrawingSize = p_valeur; }
+  void SetHeadEdgeDrawingSize(float p_valeur) { f_HeadEdgeDrawingSize = p_valeur; }
+  void SetLuffEdgeDrawingSize(float p_valeur) { f_LuffEdgeDrawingSize = p_valeur; }
+  void SetFootEdgeDrawingSize(float p_valeur) { f_FootEdgeDrawingSize = p_valeur; }
+  // The nine UV values and their eight expressions, without invalidation.
+  void CopyUVParamsFrom(const t_arbre_zones& p_source);
+  bool isCurveUsingUVParamsFound() const;
+
+  // ---- Script helpers
+  void Script_PreparerPoseCoutureScript();
+  void SetGroupeTissuFromScript(bool p_value);
+
+  // ---- Panel geometry (sail/panels)
+  int32_t Get_Type_Plan() const;
+  int32_t Type_Plan() const { return Get_Type_Plan(); }
+  int32_t Get_TypeDelimitationPanneau() const;
+  int32_t TypeDelimitationPanneau() const { return Get_TypeDelimitationPanneau(); }
+  int32_t Get_OptionDelimitationPanneau() const;
+  int32_t OptionDelimitationPanneau() const { return Get_OptionDelimitationPanneau(); }
+  int32_t Get_NbPanneaux() const;
+  int32_t NbPanneaux() const { return Get_NbPanneaux(); }
+  // Frees the mesh-control seam held before.
+  void Set_couture_mailleur(std::unique_ptr<t_couture> p_couture);
+  void creerCoutureMailleurDefaut();
+  void creerCoutureMailleurDroite(float p_angleRad);
+
+private:
+  // The per-panel entries of one panel, appended or removed at k.
+  void ajouterEntreesPanneau();
+  void supprimerEntreesPanneau(int32_t p_k);
+  void ajouterEntreePince();
+  void supprimerEntreePince(int32_t p_index);
+  void invaliderTousPanneaux();
+  // The seams of the whole tree below (INVALIDE_COUTURES, PI_ALL).
+  void invaliderCouturesArbre() { invaliderZone(INVALIDE_COUTURES, nullptr, PI_ALL); }
+  void invaliderToutArbre() { invaliderZone(INVALIDE_ALL, nullptr, PI_ALL); }
+};
+
+// The layers of a zone, owned unless taken out without destruction.
+class t_Liste_arbre_zones : public t_ownedList<t_arbre_zones> {
+public:
+  t_Liste_arbre_zones() = default;
+  t_Liste_arbre_zones(const t_Liste_arbre_zones&) = delete;
+  t_Liste_arbre_zones& operator=(const t_Liste_arbre_zones&) = delete;
+
+  // The list's index error outside it.
+  t_arbre_zones* get_element(int32_t p_indice) const { return get(p_indice); }
+  // Below the count the tree held there is freed and replaced; otherwise appends.
+  void set_element(int32_t p_indice, std::unique_ptr<t_arbre_zones> p_layer);
+  int32_t ajouter(std::unique_ptr<t_arbre_zones> p_layer) { return add(std::move(p_layer)); }
+  // Before p_index, or appended when p_index is not below the count.
+  void inserer(std::unique_ptr<t_arbre_zones> p_layer, int32_t p_index);
+  void supprimer(int32_t p_indice) { remove(p_indice); }
+  [[nodiscard]] std::unique_ptr<t_arbre_zones> supprimerSansDetruire(int32_t p_indice);
+  // Frees every tree, last first.
+  void vider() { clear(); }
+  [[nodiscard]] std::vector<std::unique_ptr<t_arbre_zones>> viderSansDetruire();
+};

@@ -1,0 +1,280 @@
+// Invalidation of a zone tree, the split-zone flags and the zone settings: every write
+// ends in the invalidation of what depends on it.
+
+#include <string>
+
+#include "foundation/scalar_lists.h"
+#include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/seams/couture.h"
+#include "sail/seams/liste_coutures.h"
+#include "sail/zones/ke_contourzones.h"
+#include "sail/zones/ke_zones.h"
+#include "sail/zones/rw_modifContour.h"
+
+namespace {
+
+void EffacerDrapeauxListe(t_liste_Boolean& p_liste) {
+  for (int32_t i = 0; i < p_liste.Count(); ++i) p_liste.SET_valeur(i, false);
+}
+
+// The gathered fibre-path flag of a zone, its branches and its layers.
+void EffacerCheminsFibresArbre(t_arbre_zones* p_zone) {
+  if (!p_zone) return;
+  p_zone->f_RecurseRealStringVizadPathsValid = false;
+  EffacerCheminsFibresArbre(p_zone->branche_a());
+  EffacerCheminsFibresArbre(p_zone->branche_b());
+  for (int32_t i = 0; i < p_zone->Layers()->Count(); ++i) EffacerCheminsFibresArbre(p_zone->Layers()->get_element(i));
+}
+
+// Stores the value; with p_siChange a write of the current value does nothing. Then
+// the invalidation the caller names.
+template <class T, class U>
+bool EcrireReglageZone(T& p_champ, const U& p_valeur, bool p_siChange) {
+  if (p_siChange && p_champ == T(p_valeur)) return false;
+  p_champ = T(p_valeur);
+  return true;
+}
+
+}  // namespace
+
+// ---- Invalidation
+
+void t_arbre_zones::invaliderZone(t_type_invalidation p_typeInvalidation, const t_couture* p_elementModifie,
+                                  t_propagation_invalidation p_propagationInvalidation) {
+  const bool patchesSeuls = p_typeInvalidation == INVALIDE_PATCHES_INTERNES;
+  if (!patchesSeuls) {
+    f_liste_3dAdevelopperCoutures_ok = false;
+    f_3dAdevelopperCoutures_ok = false;
+    f_elt3d_complexe_panneaux_finaux_ok = false;
+    f_elt3d_complexe_panneaux_finaux_tri_ok = false;
+    f_elt3d_complexe_diff_moule_panneaux_finaux_ok = false;
+    f_elt3d_complexe_AdditionalPanels_finaux_ok = false;
+    f_elt3d_complexe_coutures_ok = false;
+    f_coutures->invalider(p_elementModifie);
+    f_courbesStringSail->invalider(nullptr);
+    f_RealStringVizadPathsValid = false;
+    InvaliderRecurseRealStringVizadPaths();
+  }
+
+  f_elt3d_complexe_ContoursInternesLoc_ok = false;
+  f_liste_3dAdevelopperPatchesInternes_ok = false;
+  f_3dAdevelopperPatchesInternes_ok = false;
+  f_elt3d_complexe_patchesInternes_finaux_ok = false;
+  f_elt3d_complexe_patchesInternes_finaux_tri_ok = false;
+  f_patchesInternes->invalider(nullptr);
+
+  if (p_typeInvalidation != INVALIDE_ALL_EXCEPT_CONTOURZONE) {
+    f_contour_zone->invaliderContourZone();
+    f_contour_zone_refendue.reset();
+  }
+
+  f_coutures_modifs_contour->invalider();
+  f_Polygone_Contour_modifie_ok = false;
+  f_ListeNoeudPourModifContour_ok = false;
+
+  if (!patchesSeuls) {
+    if (f_couture_mailleur) f_couture_mailleur->invaliderCouture();
+    if (f_couture_fille) f_couture_fille->invaliderCouture();
+  }
+
+  if (p_propagationInvalidation == PI_RECURSE || p_propagationInvalidation == PI_ALL) {
+    const t_type_invalidation typeBranches = patchesSeuls ? INVALIDE_PATCHES_INTERNES : INVALIDE_ALL;
+    if (f_branche_a) f_branche_a->invaliderZone(typeBranches, nullptr, PI_ALL);
+    if (f_branche_b) f_branche_b->invaliderZone(typeBranches, nullptr, PI_ALL);
+  }
+
+  if (!patchesSeuls) {
+    EffacerDrapeauxListe(*f_contoursEtCoinsInternes_ok);
+    invaliderPinces();
+  }
+
+  for (int32_t i = 0; i < f_contoursEtCoinsPatchesInternes_ok->Count(); ++i)
+    EffacerDrapeauxListe(*f_contoursEtCoinsPatchesInternes_ok->GET_valeur(i));
+
+  if (f_parent) f_parent->invaliderRepresentation3d(false);
+
+  f_ListeInfosLatte_ok = false;
+  f_ListeInfosRis_ok = false;
+  f_ListeInfosBandeVisu_ok = false;
+  f_ListeInfosPenons_ok = false;
+  f_ListeInfosSlides_ok = false;
+
+  if (p_propagationInvalidation == PI_ALL) {
+    for (int32_t i = 0; i < f_layers->Count(); ++i)
+      f_layers->get_element(i)->invaliderZone(p_typeInvalidation, nullptr, PI_ALL);
+  }
+}
+
+void t_arbre_zones::invaliderRepresentation3d() {
+  f_liste_3dAdevelopperCoutures_ok = false;
+  f_3dAdevelopperCoutures_ok = false;
+  f_elt3d_complexe_panneaux_finaux_ok = false;
+  f_elt3d_complexe_panneaux_finaux_tri_ok = false;
+  f_elt3d_complexe_patchesInternes_finaux_ok = false;
+  f_elt3d_complexe_patchesInternes_finaux_tri_ok = false;
+  f_elt3d_complexe_diff_moule_panneaux_finaux_ok = false;
+  f_elt3d_complexe_AdditionalPanels_finaux_ok = false;
+  f_elt3d_complexe_coutures_ok = false;
+  f_elt3d_complexe_ContoursInternesLoc_ok = false;
+  f_liste_3dAdevelopperPatchesInternes_ok = false;
+  f_3dAdevelopperPatchesInternes_ok = false;
+  for (int32_t i = 0; i < f_coutures->Count(); ++i) f_coutures->get_element(i)->invaliderRepresentation3dCouture();
+  if (f_couture_fille) f_couture_fille->invaliderRepresentation3dCouture();
+  if (f_branche_a) f_branche_a->invaliderRepresentation3d();
+  if (f_branche_b) f_branche_b->invaliderRepresentation3d();
+  for (int32_t i = 0; i < f_layers->Count(); ++i) f_layers->get_element(i)->invaliderRepresentation3d();
+}
+
+void t_arbre_zones::invaliderPinces() { EffacerDrapeauxListe(*f_pince_ok); }
+
+void t_arbre_zones::InvaliderRecurseRealStringVizadPaths() {
+  f_RecurseRealStringVizadPathsValid = false;
+  if (f_parent) EffacerCheminsFibresArbre(f_parent->arbre_zones());
+}
+
+// ---- Split zones
+
+t_contour_zone* t_arbre_zones::contour() {
+  if (!f_ZoneRefendue) return f_contour_zone.get();
+  if (!f_contour_zone_refendue) {
+    // Until split zones are developed flat, the development fails: the sail outline,
+    // flagged flat.
+    f_contour_zone_refendue = t_contour_zone::copie(*f_contour_zone);
+    f_contour_zone_refendue->f_is_contour_FlatZone = true;
+  }
+  return f_contour_zone_refendue.get();
+}
+
+t_arbre_zones* t_arbre_zones::GetRefZoneRefendue() { return f_ParentZoneRefendue ? f_RefParentZoneRefendue : this; }
+
+float t_arbre_zones::GetSeuilStraightEdge() const {
+  return f_parent ? f_parent->f_seuilStraightEdge : kSeuilStraightEdgeSansPlan;
+}
+
+void t_arbre_zones::SetZoneRefendue(bool p_valeur) {
+  f_ZoneRefendue = p_valeur;
+  invaliderCouturesArbre();
+}
+void t_arbre_zones::SetZoneRefendueChecked(bool p_valeur) {
+  f_ZoneRefendueChecked = p_valeur;
+  invaliderCouturesArbre();
+}
+void t_arbre_zones::SetParentZoneRefendue(bool p_valeur) {
+  f_ParentZoneRefendue = p_valeur;
+  invaliderCouturesArbre();
+}
+void t_arbre_zones::SetRefParentZoneRefendue(t_arbre_zones* p_valeur) {
+  f_RefParentZoneRefendue = p_valeur;
+  invaliderCouturesArbre();
+}
+void t_arbre_zones::SetShowMaillageZoneRefendue(bool p_valeur) {
+  f_ShowMaillageZoneRefendue = p_valeur;
+  invaliderCouturesArbre();
+}
+void t_arbre_zones::SetStraightEdgeOnLeftPanelOfZoneSeams(bool p_valeur) {
+  f_StraightEdgeOnLeftPanelOfZoneSeams = p_valeur;
+  invaliderCouturesArbre();
+}
+void t_arbre_zones::SetStraightEdgeOnRightPanelOfZoneSeams(bool p_valeur) {
+  f_StraightEdgeOnRightPanelOfZoneSeams = p_valeur;
+  invaliderCouturesArbre();
+}
+void t_arbre_zones::SetStraightEdgeOnTopSeam(bool p_valeur) {
+  f_StraightEdgeOnTopSeam = p_valeur;
+  invaliderCouturesArbre();
+}
+void t_arbre_zones::SetStraightEdgeOnBottomSeam(bool p_valeur) {
+  f_StraightEdgeOnBottomSeam = p_valeur;
+  invaliderCouturesArbre();
+}
+
+// ---- Settings: store, then the seams of the tree below
+#define TRIMORA_REGLAGE_COUTURES(Nom, Type)     \
+  void t_arbre_zones::Set##Nom(Type p_valeur) { \
+    EcrireReglageZone(f_##Nom, p_valeur, false); \
+    invaliderCouturesArbre();                   \
+  }
+// ---- Settings: when changed, store, then everything below
+#define TRIMORA_REGLAGE_TOUT(Nom, Champ, Type)                         \
+  void t_arbre_zones::Set##Nom(Type p_valeur) {                        \
+    if (EcrireReglageZone(Champ, p_valeur, true)) invaliderToutArbre(); \
+  }
+
+TRIMORA_REGLAGE_COUTURES(LeechCordEA, float)
+TRIMORA_REGLAGE_COUTURES(HeadCordEA, float)
+TRIMORA_REGLAGE_COUTURES(LuffCordEA, float)
+TRIMORA_REGLAGE_COUTURES(FootCordEA, float)
+TRIMORA_REGLAGE_COUTURES(LeechCordSplitAt, const std::string&)
+TRIMORA_REGLAGE_COUTURES(HeadCordSplitAt, const std::string&)
+TRIMORA_REGLAGE_COUTURES(LuffCordSplitAt, const std::string&)
+TRIMORA_REGLAGE_COUTURES(FootCordSplitAt, const std::string&)
+TRIMORA_REGLAGE_COUTURES(LeechHemming, float)
+TRIMORA_REGLAGE_COUTURES(HeadHemming, float)
+TRIMORA_REGLAGE_COUTURES(LuffHemming, float)
+TRIMORA_REGLAGE_COUTURES(FootHemming, float)
+TRIMORA_REGLAGE_COUTURES(MarkLeechHemming, bool)
+TRIMORA_REGLAGE_COUTURES(MarkHeadHemming, bool)
+TRIMORA_REGLAGE_COUTURES(MarkLuffHemming, bool)
+TRIMORA_REGLAGE_COUTURES(MarkFootHemming, bool)
+TRIMORA_REGLAGE_COUTURES(HemmingsMinimumPanelEdgeLength, float)
+TRIMORA_REGLAGE_COUTURES(HemmingsMinimumPanelEdgeLengthUnit, int32_t)
+TRIMORA_REGLAGE_COUTURES(HemmingsSeamAngleThresholdLuff, float)
+TRIMORA_REGLAGE_COUTURES(HemmingsSeamAngleThresholdLeech, float)
+TRIMORA_REGLAGE_COUTURES(HemmingsSeamAngleThresholdHead, float)
+TRIMORA_REGLAGE_COUTURES(HemmingsSeamAngleThresholdFoot, float)
+TRIMORA_REGLAGE_COUTURES(SlideMinDistanceFromReef, float)
+TRIMORA_REGLAGE_COUTURES(SlideMinDistanceFromFullBatten, float)
+TRIMORA_REGLAGE_COUTURES(RemoveBroadseams, bool)
+TRIMORA_REGLAGE_COUTURES(RemoveNegativeBroadseams, bool)
+TRIMORA_REGLAGE_COUTURES(SmoothBroadseamsStart, bool)
+TRIMORA_REGLAGE_COUTURES(SmoothBroadseamsEnd, bool)
+
+TRIMORA_REGLAGE_TOUT(MethodeMailleur, f_methodeMailleur, t_methode_maillage)
+TRIMORA_REGLAGE_TOUT(facteur_precision_maillage, f_facteur_precision_maillage, float)
+TRIMORA_REGLAGE_TOUT(SeamToSeamCornerAngleThresholdRad, f_SeamToSeamCornerAngleThresholdRad, float)
+TRIMORA_REGLAGE_TOUT(useOutlineWithNegatives, f_useOutlineWithNegatives, bool)
+TRIMORA_REGLAGE_TOUT(useOutlineWithMastSleeve, f_useOutlineWithMastSleeve, bool)
+TRIMORA_REGLAGE_TOUT(InvertNumberPos, f_InvertNumberPos, bool)
+TRIMORA_REGLAGE_TOUT(NumberPosOnSeamLineSide, f_NumberPosOnSeamLineSide, bool)
+TRIMORA_REGLAGE_TOUT(UVParamsFurlingMode, f_UVParamsFurlingMode, int32_t)
+TRIMORA_REGLAGE_TOUT(UVParamsDiametreTubeEnroulement, f_UVParamsDiametreTubeEnroulement, float)
+TRIMORA_REGLAGE_TOUT(UVParamsDeltaDiametrePremierTour, f_UVParamsDeltaDiametrePremierTour, float)
+TRIMORA_REGLAGE_TOUT(UVParamsDeltaDiametreMoyen, f_UVParamsDeltaDiametreMoyen, float)
+TRIMORA_REGLAGE_TOUT(UVParamsCoeffMargeFixeLeech, f_UVParamsCoeffMargeFixeLeech, float)
+TRIMORA_REGLAGE_TOUT(UVParamsCoeffMargeFixeExtraTopLeech, f_UVParamsCoeffMargeFixeExtraTopLeech, float)
+TRIMORA_REGLAGE_TOUT(UVParamsCoeffMargeLeech, f_UVParamsCoeffMargeLeech, float)
+TRIMORA_REGLAGE_TOUT(UVParamsCoeffMargeFixeFoot, f_UVParamsCoeffMargeFixeFoot, float)
+TRIMORA_REGLAGE_TOUT(UVParamsCoeffMargeFoot, f_UVParamsCoeffMargeFoot, float)
+
+#undef TRIMORA_REGLAGE_COUTURES
+#undef TRIMORA_REGLAGE_TOUT
+
+void t_arbre_zones::CopyUVParamsFrom(const t_arbre_zones& p_source) {
+  f_UVParamsFurlingMode = p_source.f_UVParamsFurlingMode;
+  f_UVParamsDiametreTubeEnroulement = p_source.f_UVParamsDiametreTubeEnroulement;
+  f_UVParamsDeltaDiametrePremierTour = p_source.f_UVParamsDeltaDiametrePremierTour;
+  f_UVParamsDeltaDiametreMoyen = p_source.f_UVParamsDeltaDiametreMoyen;
+  f_UVParamsCoeffMargeFixeLeech = p_source.f_UVParamsCoeffMargeFixeLeech;
+  f_UVParamsCoeffMargeFixeExtraTopLeech = p_source.f_UVParamsCoeffMargeFixeExtraTopLeech;
+  f_UVParamsCoeffMargeLeech = p_source.f_UVParamsCoeffMargeLeech;
+  f_UVParamsCoeffMargeFixeFoot = p_source.f_UVParamsCoeffMargeFixeFoot;
+  f_UVParamsCoeffMargeFoot = p_source.f_UVParamsCoeffMargeFoot;
+  f_VariableUVParamsDiametreTubeEnroulement = p_source.f_VariableUVParamsDiametreTubeEnroulement;
+  f_VariableUVParamsDeltaDiametrePremierTour = p_source.f_VariableUVParamsDeltaDiametrePremierTour;
+  f_VariableUVParamsDeltaDiametreMoyen = p_source.f_VariableUVParamsDeltaDiametreMoyen;
+  f_VariableUVParamsCoeffMargeFixeLeech = p_source.f_VariableUVParamsCoeffMargeFixeLeech;
+  f_VariableUVParamsCoeffMargeFixeExtraTopLeech = p_source.f_VariableUVParamsCoeffMargeFixeExtraTopLeech;
+  f_VariableUVParamsCoeffMargeLeech = p_source.f_VariableUVParamsCoeffMargeLeech;
+  f_VariableUVParamsCoeffMargeFixeFoot = p_source.f_VariableUVParamsCoeffMargeFixeFoot;
+  f_VariableUVParamsCoeffMargeFoot = p_source.f_VariableUVParamsCoeffMargeFoot;
+}
+
+bool t_arbre_zones::isCurveUsingUVParamsFound() const {
+  if (f_couture_fille && f_couture_fille->f_UVOutlineCurveType >= 0) return true;
+  for (int32_t i = 0; i < f_coutures->Count(); ++i)
+    if (f_coutures->get_element(i)->f_UVOutlineCurveType >= 0) return true;
+  for (int32_t i = 0; i < f_layers->Count(); ++i)
+    if (f_layers->get_element(i)->isCurveUsingUVParamsFound()) return true;
+  if (f_branche_a && f_branche_a->isCurveUsingUVParamsFound()) return true;
+  return f_branche_b && f_branche_b->isCurveUsingUVParamsFound();
+}

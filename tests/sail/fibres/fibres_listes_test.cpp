@@ -1,0 +1,84 @@
+// Fibre-script, tape and density-tool lists of a zone: owning shells whose streams hold
+// only a count of 0.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/exceptions.h"
+#include "platform/streams.h"
+#include "sail/fibres/ke_fibres_listes.h"
+
+namespace fibres_listes_test {
+
+struct ScriptCompte : t_ScriptStringSail {
+  static inline int detruits = 0;
+  ~ScriptCompte() override { ++detruits; }
+};
+
+const t_chaine8 kVersion = "01015000";
+
+TEST(FibresListes, OwningOperations) {
+  ScriptCompte::detruits = 0;
+  t_liste_ScriptStringSail l;
+  EXPECT_EQ(l.ajouter(std::make_unique<ScriptCompte>()), 0);
+  EXPECT_EQ(l.ajouter(std::make_unique<ScriptCompte>()), 1);
+  EXPECT_EQ(l.Count(), 2);
+  EXPECT_NE(l.get_ScriptStringSail(1), nullptr);
+  EXPECT_THROW(l.get_ScriptStringSail(2), EListError);
+  std::vector<std::unique_ptr<t_ScriptStringSail>> rendus = l.viderSansDetruire();
+  EXPECT_EQ(rendus.size(), 2u);
+  EXPECT_EQ(l.Count(), 0);
+  EXPECT_EQ(ScriptCompte::detruits, 0);
+  l.ajouter(std::move(rendus[0]));
+  l.vider();
+  EXPECT_EQ(ScriptCompte::detruits, 1);
+  EXPECT_FALSE(l.CustomMode());
+
+  t_liste_tape tapes;
+  tapes.ajouter(std::make_unique<t_tape>());
+  EXPECT_EQ(tapes.Count(), 1);
+  EXPECT_THROW(tapes.get_tape(1), EListError);
+}
+
+TEST(FibresListes, StreamsHoldACountOfZero) {
+  TMemoryStream s;
+  t_liste_ScriptStringSail().ecrire_sur_stream(s, kVersion, rtSingle);
+  t_listeTools().EcrireSurStream(s, kVersion, rtDouble);
+  EXPECT_EQ(s.Bytes(), (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0}));
+  s.Seek(0, soBeginning);
+  t_liste_ScriptStringSail lue;
+  lue.Lire_Stream(s, kVersion, rtSingle);
+  EXPECT_EQ(lue.Count(), 0);
+  EXPECT_EQ(t_listeTools::LoadFromStream(s, kVersion, rtDouble)->Count(), 0);
+}
+
+TEST(FibresListes, RecordsCannotBeStreamedYet) {
+  t_liste_ScriptStringSail scripts;
+  scripts.ajouter(std::make_unique<t_ScriptStringSail>());
+  TMemoryStream s;
+  EXPECT_THROW(scripts.ecrire_sur_stream(s, kVersion, rtSingle), std::logic_error);
+  t_listeTools outils;
+  outils.ajouter(std::make_unique<t_DPITool>());
+  EXPECT_THROW(outils.EcrireSurStream(s, kVersion, rtSingle), std::logic_error);
+  EXPECT_EQ(s.Size(), 0);
+
+  const uint8_t un[] = {1, 0, 0, 0};
+  s.Write(un, 4);
+  s.Seek(0, soBeginning);
+  EXPECT_THROW(scripts.Lire_Stream(s, kVersion, rtSingle), EReadError);
+  s.Seek(0, soBeginning);
+  try {
+    t_listeTools::LoadFromStream(s, kVersion, rtSingle);
+    FAIL();
+  } catch (const EReadError& e) {
+    EXPECT_STREQ(e.what(), "Stream read error");
+  }
+  // A stream cut short.
+  TMemoryStream court;
+  EXPECT_THROW(t_listeTools::LoadFromStream(court, kVersion, rtSingle), EReadError);
+}
+
+}  // namespace fibres_listes_test
