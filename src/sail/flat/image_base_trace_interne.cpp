@@ -56,15 +56,12 @@ void t_ImageBase::PoseTraceInterne(const t_polygone_2d& p_poly, const t_liste_re
 
   if (p_specialCorrectionForYarnTapes) internal_line::straightenYarnTape(L, C);
   if (p_factProlongation > kFactProlongationActif) {
+    // Both sharp ends go before either end is prolonged.
     float dmin = -1;
-    if (p_prolongeDebut) {
-      internal_line::removeSharpStart(L, dmin);
-      internal_line::prolongStart(L, K);
-    }
-    if (p_prolongeFin) {
-      internal_line::removeSharpEnd(L, dmin);
-      internal_line::prolongEnd(L, K);
-    }
+    if (p_prolongeDebut) internal_line::removeSharpStart(L, dmin);
+    if (p_prolongeFin) internal_line::removeSharpEnd(L, dmin);
+    if (p_prolongeDebut) internal_line::prolongStart(L, K);
+    if (p_prolongeFin) internal_line::prolongEnd(L, K);
   }
   if (p_lissage) {
     internal_line::smooth(L, p_coeffLissage1, p_LissageHautePrecision, p_MaxNodeSpacingOnPasses,

@@ -588,17 +588,24 @@ TEST(PoseTraceInterneLissage, HighPrecisionSamplingAndCornerPassesAreBounded) {
     const float x = 0.05f * float(k);
     v.Ajouter({x, 0.4f * std::fabs(x - 0.5f)});
   }
-  for (float rho : {0.0f, 0.001f, 1.0f}) {
+  const std::vector<int32_t> suite = {51, 101, 251, 501, 1001};
+  bool suiteComplete = false, passesMax = false;
+  for (float rho : {0.0f, 0.001f, 0.01f, 0.1f, 1.0f}) {
     InternalLine L(v, nullptr, nullptr);
     InternalLineSmoothingReport r;
     internal_line::smooth(L, rho, true, 0, true, &r);
     ASSERT_TRUE(r.smoothed);
-    const std::vector<int32_t> suite = {51, 101, 251, 501, 1001};
     ASSERT_GE(r.samplings.size(), 1u);
     ASSERT_LE(r.samplings.size(), suite.size());
-    for (size_t i = 0; i < r.samplings.size(); ++i) EXPECT_EQ(r.samplings[i], suite[i]);
-    EXPECT_LE(r.cornerPasses, 10);
+    for (size_t i = 0; i < r.samplings.size(); ++i) EXPECT_EQ(r.samplings[i], suite[i]) << rho;
+    EXPECT_LE(r.cornerPasses, 10) << rho;
+    suiteComplete = suiteComplete || r.samplings.size() == suite.size();
+    passesMax = passesMax || r.cornerPasses == 10;
   }
+  // The bend is sharp enough to reach both limits for some stiffness.
+  EXPECT_TRUE(suiteComplete);
+  EXPECT_TRUE(passesMax);
+
   InternalLine L(v, nullptr, nullptr);
   InternalLineSmoothingReport r;
   internal_line::smooth(L, 0, false, 0, true, &r);
