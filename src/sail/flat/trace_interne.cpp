@@ -20,8 +20,8 @@ constexpr float kAnglePointeExtremite = 0.393f;
 constexpr float kAnglePointeExtremiteForte = 0.785f;
 constexpr int32_t kPointsMinPointesExtremites = 10;
 // Padding of the spline's point list: copies of each end and the end pull factor.
-constexpr int32_t kCopiesExtremiteLissage = 20;
-constexpr float kLongueurMinExtremiteLissage = 0.001f;
+constexpr int32_t kCopiesExtremiteLissageTrace = 20;
+constexpr float kLongueurMinExtremiteLissageTrace = 0.001f;
 // Largest turn of the sampled spline: 0.7° in high precision, 1° otherwise.
 constexpr float kAngleMaxSplineHautePrecision = 0.012217305f;
 constexpr float kAngleMaxSplineStandard = 0.017453292f;
@@ -29,12 +29,12 @@ constexpr int32_t kPointsSplineHautePrecision[] = {51, 101, 251, 501, 1001};
 constexpr int32_t kPointsSplineStandard[] = {101, 251, 501, 1001};
 constexpr int32_t kPassesMaxCoinsHautePrecision = 10;
 // Below these squared gaps two points are taken as one.
-constexpr float kEcartNulCarre = 1e-12f;
-constexpr float kEcartConfonduCarre = 1e-10f;
+constexpr float kEcartNulCarreTrace = 1e-12f;
+constexpr float kEcartConfonduCarreTrace = 1e-10f;
 // A crossing this close (squared) to a segment end is that end.
-constexpr float kEcartCroisementCarre = 1e-8f;
+constexpr float kEcartCroisementCarreTrace = 1e-8f;
 // Below this segment length the crossing takes the start's densities.
-constexpr float kSegmentCourtDensites = 1e-4f;
+constexpr float kSegmentCourtDensitesTrace = 1e-4f;
 
 t_vect2 tiDiff(const t_vect2& a, const t_vect2& b) { return {a[0] - b[0], a[1] - b[1]}; }
 t_vect2 tiSomme(const t_vect2& a, const t_vect2& b) { return {a[0] + b[0], a[1] + b[1]}; }
@@ -168,18 +168,18 @@ void remplirPolyPadding(const t_polygone_2d& p, t_polygone_2d& Q) {
   const size_t n = pts.size();
   const t_vect2 A = pts[0], B = pts[1], C = pts[2];
   const t_vect2 e = tiDist2(B, C) < tiDist2(B, A) / 64 ? tiDiff(A, B) : tiEchelle(tiDiff(A, B), 1.0f / 8);
-  const float l1 = std::max(distance_2d(B, C), kLongueurMinExtremiteLissage);
+  const float l1 = std::max(distance_2d(B, C), kLongueurMinExtremiteLissageTrace);
   const t_vect2 Z = pts[n - 1], Y = pts[n - 2], X = pts[n - 3];
   const t_vect2 e2 = tiDist2(Y, X) < tiDist2(Y, Z) / 64 ? tiDiff(Z, Y) : tiEchelle(tiDiff(Z, Y), 1.0f / 8);
-  const float l2 = std::max(distance_2d(Y, X), kLongueurMinExtremiteLissage);
+  const float l2 = std::max(distance_2d(Y, X), kLongueurMinExtremiteLissageTrace);
 
   auto& q = Q.Items();
   q.clear();
-  q.reserve(n + 2 * (kCopiesExtremiteLissage + 1));
+  q.reserve(n + 2 * (kCopiesExtremiteLissageTrace + 1));
   q.push_back(tiSomme(A, tiEchelle(e, 8)));
-  q.insert(q.end(), size_t(kCopiesExtremiteLissage), A);
+  q.insert(q.end(), size_t(kCopiesExtremiteLissageTrace), A);
   q.insert(q.end(), pts.begin(), pts.end());
-  q.insert(q.end(), size_t(kCopiesExtremiteLissage), Z);
+  q.insert(q.end(), size_t(kCopiesExtremiteLissageTrace), Z);
   q.push_back(tiSomme(Z, tiEchelle(e2, 8)));
   Q.invalider();
 
@@ -502,7 +502,7 @@ void straightenEndHooks(InternalLine& L) {
     const t_vect2 A = L.P(ext), B = L.P(mil), C = L.P(suiv);
     if (tiScal(tiDiff(B, A), tiDiff(C, B)) >= 0) return;
     t_vect2 R;
-    if (tiDist2(B, A) > kEcartNulCarre && tiDist2(C, B) > kEcartNulCarre) point_proche_segment_2d(B, A, C, R);
+    if (tiDist2(B, A) > kEcartNulCarreTrace && tiDist2(C, B) > kEcartNulCarreTrace) point_proche_segment_2d(B, A, C, R);
     else R = tiMilieu(A, C);
     L.setPoint(mil, R);
   };
@@ -521,7 +521,7 @@ void removeBacktracking(InternalLine& L) {
   bool deplace = false;
   for (int32_t i = 1; i <= n - 2; ++i) {
     const t_vect2 a = nouvelle[nouvelle.size() - 2], b = nouvelle.back(), c = L.P(i + 1);
-    if (tiScal(tiDiff(b, a), tiDiff(c, b)) < 0 && tiDist2(b, a) > kEcartNulCarre && tiDist2(c, b) > kEcartNulCarre) {
+    if (tiScal(tiDiff(b, a), tiDiff(c, b)) < 0 && tiDist2(b, a) > kEcartNulCarreTrace && tiDist2(c, b) > kEcartNulCarreTrace) {
       float meilleur = 1e8f;
       size_t seg = 0;
       t_vect2 pied = c;
@@ -546,7 +546,7 @@ void removeBacktracking(InternalLine& L) {
 
 void separateCoincidentPoints(InternalLine& L) {
   for (int32_t i = 1; i <= L.Count() - 2; ++i)
-    if (tiDist2(L.P(i), L.P(i - 1)) < kEcartConfonduCarre || tiDist2(L.P(i + 1), L.P(i)) < kEcartConfonduCarre)
+    if (tiDist2(L.P(i), L.P(i - 1)) < kEcartConfonduCarreTrace || tiDist2(L.P(i + 1), L.P(i)) < kEcartConfonduCarreTrace)
       L.setPoint(i, tiMilieu(L.P(i - 1), L.P(i + 1)));
 }
 
@@ -566,9 +566,9 @@ void insertOutlineCrossings(InternalLine& L, const t_polygone_2d& K) {
     t_vect2 X{};
     bool trouve = false;
     IntersectionSegmentPoly(K, A, B, indice, X, trouve, 0, 0);
-    if (!trouve || tiDist2(X, A) <= kEcartCroisementCarre || tiDist2(X, B) <= kEcartCroisementCarre) continue;
+    if (!trouve || tiDist2(X, A) <= kEcartCroisementCarreTrace || tiDist2(X, B) <= kEcartCroisementCarreTrace) continue;
     const float ab = distance_2d(A, B);
-    const float r = ab < kSegmentCourtDensites ? 0.0f : distance_2d(A, X) / ab;
+    const float r = ab < kSegmentCourtDensitesTrace ? 0.0f : distance_2d(A, X) / ab;
     auto interpoler = [r](float vA, float vB) { return vA + (vB - vA) * r; };
     L.insert(i + 1, X, interpoler(L.densiteAv(i), L.densiteAv(i + 1)), interpoler(L.densiteAp(i), L.densiteAp(i + 1)));
   }

@@ -307,6 +307,27 @@ TEST(PoseTraceInterneProlongation, SharpEndsAreRemovedOnlyAboveTenPoints) {
   }
 }
 
+TEST(PoseTraceInterneProlongation, SharpEndsAreTestedBeforeEitherEndIsProlonged) {
+  // Ten points, sharp at both ends: prolonging the start first would make eleven.
+  t_polygone_2d poly;
+  poly.Ajouter({0.2f, 0.3f});
+  for (int32_t k = 0; k < 8; ++k) poly.Ajouter({0.2f + 0.05f * float(k), 0.5f});
+  poly.Ajouter({0.55f, 0.7f});
+  t_ImageBase p;
+  carre(p);
+  Args a;
+  a.factProlongation = -8;
+  a.prolongeDebut = a.prolongeFin = true;
+  a.noModif = true;
+  poser(p, poly, a);
+  const auto q = ajoutes(p, 4);
+  ASSERT_EQ(q.size(), 12u);
+  expectPoint(q[0], 0.2f, 0, 3, 1);
+  expectPoint(q[1], 0.2f, 0.3f, 3, 1);
+  expectPoint(q[10], 0.55f, 0.7f, 3, 1);
+  expectPoint(q[11], 0.55f, 1, 3, 5);
+}
+
 // ---- Text
 
 TEST(PoseTraceInterneTexte, TwoPointLinePlacesATextOnEachSide) {
