@@ -269,6 +269,24 @@ public:
   virtual void remplirListePointsASuivre(t_liste_vect2& /*p_liste_points_a_suivre*/) {}
   virtual void recupererListePointsASuivre(t_liste_vect2& /*p_liste_indice_a_suivre*/) {}
 
+  // ---- Internal lines (image_base_trace_interne.cpp) ----
+
+  // Lays a tracing (or an internal cut with p_cut) along a copy of p_poly, with its
+  // densities: straightened as a yarn tape, prolonged to the outline, smoothed and
+  // thinned as asked, then clipped to the outline and split into the pieces inside; with
+  // p_AssociatedText the text is placed instead. The lists given are not changed.
+  // p_CheckAngleDebutEtFin, p_indexForDebug and p_debug have no effect.
+  void PoseTraceInterne(const t_polygone_2d& p_poly, const t_liste_reels* p_densiteAv,
+                        const t_liste_reels* p_densiteAp, float p_factProlongation,
+                        const std::string& p_layerIdent, const std::string& p_ElemIdent, bool p_lissage,
+                        float p_coeffLissage1, float p_coeffLissage2, const std::string& p_AssociatedText,
+                        bool p_cut, bool p_prolongeDebut, bool p_prolongeFin, float p_width,
+                        t_coulRGB p_couleur, const t_polygone_2d* p_contourLaize,
+                        const t_polygone_2d* p_contourLaizeAugmente, bool p_noPolyModification,
+                        bool p_LissageHautePrecision, float p_MaxNodeSpacingOnPasses,
+                        bool p_CheckAngleDebutEtFin, bool p_specialCorrectionForYarnTapes,
+                        const std::string& p_indexForDebug, bool p_debug);
+
   // ---- DXF drawing (image_base_dxf.cpp) ----
 
   // Creates the writer on the file with the extents (header and start of the entities).
@@ -327,6 +345,9 @@ protected:
   // Every change of the points goes through here.
   void pointsChanges() { f_surface_ok = false; }
   void checkIndex(int32_t p_indice) const;
+  // The text of an internal line, on one or both sides of its start.
+  void poserTexteTraceInterne(const t_polygone_2d& p_ligne, const t_polygone_2d& p_contour,
+                              const std::string& p_texte, const std::string& p_layer);
 
   std::vector<t_pointSordi> f_points;
 };
