@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QByteArray>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPixmap>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
@@ -44,6 +47,7 @@ constexpr int32_t kHauteurBarreEtat = 20;
 constexpr int32_t kLargeurPanneauOptions = 64;
 constexpr int32_t kEcartAvertissements = 2;  // pixels under the quick bar and between warnings
 constexpr const char* kNomFenetreVisu = "confFormVisuSkeleton";
+constexpr int32_t kCurseurCroix = 1030, kCurseurCroixLarge = 1031;
 
 // The saved placement when none is stored.
 constexpr int32_t kGaucheDefaut = 40, kHautDefaut = 53, kTailleDefaut = 350;
@@ -503,7 +507,8 @@ void TFormVisuSkeleton::initialiserVisionneuse() {
     if (f_OnMouseMoveVue) f_OnMouseMoveVue(p_sender, p_shift, x, y);
   };
   v.onDblClick = [this](TOpenGLControl*) {
-    CadrerVue(/*p_autreCote=*/false, ConfigVisu3D().View3D.AutoScaleOnRig);
+    const bool ctrl = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+    CadrerVue(/*p_autreCote=*/ctrl, ConfigVisu3D().View3D.AutoScaleOnRig);
     f_visionneuse->Repaint();
   };
 }
@@ -572,9 +577,29 @@ std::array<QAction*, 40> TFormVisuSkeleton::SwitchesConfig() const {
 // ---------------------------------------------------------------------------------------
 // Set-up and closing
 
+void TFormVisuSkeleton::chargerCurseurs() {
+  auto charger = [](const char* p_nom) -> std::unique_ptr<QCursor> {
+    const QPixmap image(QString(":/cursors/") + p_nom + ".xpm");
+    if (image.isNull()) return nullptr;
+    return std::make_unique<QCursor>(image, image.width() / 2, image.height() / 2);
+  };
+  f_curseurCroix = charger("CURSORCROSSSPECFONDGRIS");
+  f_curseurCroixLarge = charger("CURSORCROSSSPECFONDGRISLARGE");
+  if (!f_curseurCroix) return;
+  PanelGesture->setCursor(*f_curseurCroix);
+  if (HoteVisionneuse) HoteVisionneuse->setCursor(*f_curseurCroix);
+}
+
+const QCursor* TFormVisuSkeleton::CurseurVisu(int32_t p_numero) const {
+  if (p_numero == kCurseurCroix) return f_curseurCroix.get();
+  if (p_numero == kCurseurCroixLarge) return f_curseurCroixLarge.get();
+  return nullptr;
+}
+
 void TFormVisuSkeleton::FormCreate() {
   t_configRecord& config = ConfigVisu3D();
-  // 1. The crosshair cursors come from the program's resources (numbers 1030 and 1031).
+  // 1.
+  chargerCurseurs();
   // 2.
   if (TrimoraSoftware) TrimoraSoftware->DoStatusText("Loading 3D view w.");
   f_sceneAReconstruire = true;

@@ -17,6 +17,7 @@
 #include "view3d/opengl_control.h"
 
 class QAction;
+class QCursor;
 class QActionGroup;
 class QLabel;
 class QListWidget;
@@ -146,6 +147,9 @@ public:
   int32_t HauteurBarreEtat() const;
 
   TVisionneuse3D& Visionneuse3DSkeleton() { return *f_visionneuse; }
+  // The cursors loaded at set-up: 1030 the crosshair, 1031 its large form; nullptr for
+  // another number or a cursor that did not load.
+  const QCursor* CurseurVisu(int32_t p_numero) const;
 
   // ---- Fields
   t_bateau* f_bateau = nullptr;
@@ -308,6 +312,7 @@ protected:
 
 private:
   std::unique_ptr<TVisionneuse3D> f_visionneuse;
+  std::unique_ptr<QCursor> f_curseurCroix, f_curseurCroixLarge;
   bool f_tabletMode = false;
   bool f_fermee = false;
   bool f_synchroProjection = false;  // the projection checks follow the view, nothing applied
@@ -321,6 +326,7 @@ private:
   void creerMenuOptions();
   void initialiserVisionneuse();
   void FormCreate();
+  void chargerCurseurs();
   void cocherDesign();
   void masquerDesign();
   void brancherSwitches();

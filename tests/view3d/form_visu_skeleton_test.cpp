@@ -147,6 +147,12 @@ TEST_F(FormVisuSkeleton, SetUpWithoutSavedConfigurationsKeepsTheDesignChecks) {
   EXPECT_FLOAT_EQ(v.CouleurElementsVisu().G(), 0.5f);
   EXPECT_FLOAT_EQ(v.CouleurElementsVisu().B(), 0.1f);
   EXPECT_TRUE(f.acceptDrops());
+  for (int32_t numero : {1030, 1031}) {
+    ASSERT_NE(f.CurseurVisu(numero), nullptr) << numero;
+    EXPECT_FALSE(f.CurseurVisu(numero)->pixmap().isNull());
+  }
+  EXPECT_EQ(f.CurseurVisu(1031)->pixmap().width(), 48);
+  EXPECT_EQ(f.PanelGesture->cursor().pixmap().cacheKey(), f.CurseurVisu(1030)->pixmap().cacheKey());
 }
 
 TEST_F(FormVisuSkeleton, TheFormGivesTheViewLineWidthThreeQuartersBeforeTheSettings) {
@@ -456,6 +462,8 @@ TEST_F(FormVisuSkeleton, HiddenSailWarningAndStacking) {
   f.SetVoileSk(&voile);
   f.ReconstruireScene();
   EXPECT_FALSE(f.PanelWarningActiveSailIsNotVisible->isHidden());
+  EXPECT_EQ(f.PanelWarningActiveSailIsNotVisible->findChild<QLabel*>()->text().toStdString(),
+            "Warning, the active sail is hidden!");
   f.dessinerVoile = true;
   f.ReconstruireScene();
   EXPECT_TRUE(f.PanelWarningActiveSailIsNotVisible->isHidden());
@@ -782,6 +790,28 @@ TEST_F(FormVisuSkeleton, SetVoileSkFramesOnlyWhenAskedAndNeverRebuilds) {
   EXPECT_NE(v.GetViewPoint(), depart);
   EXPECT_EQ(f.reconstructions, 0);
   f.SetVoileSk(nullptr);
+}
+
+// Until the boat class arrives a boat answers "no sail geometry and no sail", so a boat
+// set frames each new sail, and only a new one.
+TEST_F(FormVisuSkeleton, SetVoileSkWithABoatWithoutGeometryFramesANewSail) {
+  FenetreComptee& f = ouvrir();
+  f.SetTailleVue(800, 600);
+  TVisionneuse3D& v = f.Visionneuse3DSkeleton();
+  int marqueur = 0;  // the boat is only held, never read
+  f.SetBateau(reinterpret_cast<t_bateau*>(&marqueur));
+  EXPECT_EQ(f.GetBateau(), reinterpret_cast<t_bateau*>(&marqueur));
+  t_VoileSk voile;
+  voile.Setskeleton(testsupport::LoadSkeleton(testsupport::FlatSailDesign()));
+  const t_viewPoint depart = v.GetViewPoint();
+  f.SetVoileSk(&voile);
+  const t_viewPoint cadre = v.GetViewPoint();
+  EXPECT_NE(cadre, depart);
+  v.SetViewPoint(depart);
+  f.SetVoileSk(&voile);  // the same sail again
+  EXPECT_EQ(v.GetViewPoint(), depart);
+  f.SetVoileSk(nullptr);
+  f.SetBateau(nullptr);
 }
 
 // ---- Activation, keys and drops ------------------------------------------------------------
