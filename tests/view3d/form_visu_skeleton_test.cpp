@@ -26,6 +26,7 @@
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "view3d/listes_visu.h"
+#include "view3d/opengl_widget_host.h"
 #include "view3d/visionneuse3d.h"
 #include "view3d/textures_vue.h"
 #include "visu_qt_app.h"
@@ -153,6 +154,15 @@ TEST_F(FormVisuSkeleton, SetUpWithoutSavedConfigurationsKeepsTheDesignChecks) {
   }
   EXPECT_EQ(f.CurseurVisu(1031)->pixmap().width(), 48);
   EXPECT_EQ(f.PanelGesture->cursor().pixmap().cacheKey(), f.CurseurVisu(1030)->pixmap().cacheKey());
+}
+
+TEST_F(FormVisuSkeleton, OnScreenTheViewDrawsInAGlWidgetThatGoesFirst) {
+  auto f = std::make_unique<TFormVisuSkeleton>(/*p_hoteOpenGL=*/true);
+  ASSERT_NE(f->HoteVisionneuse, nullptr);
+  EXPECT_EQ(&f->HoteVisionneuse->control(), static_cast<TOpenGLControl*>(&f->Visionneuse3DSkeleton()));
+  f->SetTailleVue(640, 480);
+  EXPECT_EQ(f->HoteVisionneuse->geometry(), QRect(0, 0, 640, 480));
+  f.reset();
 }
 
 TEST_F(FormVisuSkeleton, TheFormGivesTheViewLineWidthThreeQuartersBeforeTheSettings) {
