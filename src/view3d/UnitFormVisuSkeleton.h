@@ -1,0 +1,345 @@
+#pragma once
+// The 3D view window: it hosts the view control, holds the boat and the current sail the
+// main window sets, rebuilds the scene through one entry point and offers the "Options"
+// menu of display switches, view points, configurations and tools. Every menu action is a
+// plain method, so tests drive the window without showing it.
+
+#include <QMainWindow>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/ke_decla.h"
+#include "view3d/opengl_control.h"
+
+class QAction;
+class QCursor;
+class QActionGroup;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+class QWidget;
+class TOpenGLWidgetHost;
+class TVisionneuse3D;
+class t_bateau;
+class t_VoileSk;
+class t_element3D;
+class t_elt3d_complexe;
+class t_polygone_3d;
+class t_liste_polygone_3d;
+class t_liste_indice;
+class t_listeVisuViewPoint;
+class t_listeConfigVisu;
+struct t_configVisu;
+struct t_configRecord;
+
+// The free view remembered while a camera is followed.
+struct t_vueLibreMemorisee {
+  bool memorisee = false;
+  t_modeProjection modeProjection = MPPerspective;
+  double anglePerspectiveY = 45;
+  double largeurChampOrtho = 10;
+  int32_t largeurVue = 800;
+  int32_t hauteurVue = 600;
+};
+
+using t_OnRatioChange = std::function<void(void* p_sender, double p_ratio)>;
+using t_OnNotifyVisu = std::function<void(void* p_sender)>;
+
+// The largest width and height of the window, and the range typed sizes must fall in.
+inline constexpr int32_t kTailleMaxFenetreVisu = 10000;
+
+class TFormVisuSkeleton : public QMainWindow {
+public:
+  // p_hoteOpenGL: the view draws in an on-screen GL widget; without it (tests, batch) the
+  // control stays headless and its paint requests are only counted.
+  explicit TFormVisuSkeleton(bool p_hoteOpenGL = true, QWidget* p_parent = nullptr);
+  // Writes the settings (FormDestroy) when that has not been done.
+  ~TFormVisuSkeleton() override;
+
+  // ---- Interface
+  void ReconstruireScene();
+  t_bateau* GetBateau() const { return f_bateau; }
+  void SetBateau(t_bateau* p_bateau) { f_bateau = p_bateau; }
+  t_VoileSk* GetVoileSk() const { return f_voileSk; }
+  void SetVoileSk(t_VoileSk* p_voile);
+  void AppliquerVuePredefinie(int32_t p_type, int32_t p_mode);
+  bool RemplirPanneauMRules();
+  void AppliquerConfigView3D();
+  void InitMesure(int32_t p_mode);
+  void SetTabletMode(bool p_actif) { f_tabletMode = p_actif; }
+  bool GetTabletMode() const { return f_tabletMode; }
+  void ChargerConfigsVisu();
+  void RemplirMenuConfigurations();
+  void RemplirMenuViewPoints();
+  t_configVisu GetConfigVisu() const;
+  void SetConfigVisu(const t_configVisu& p_config);
+  void RafraichirVisuSection(bool p_toutRafraichir, bool p_ouvrirParametres);
+  void RechargerFondDegrade();
+  void ChargerImageFond();
+  void AnnulerImageFond();
+  void TBXItemShowHideMRulesClick(void* p_sender);
+  void TBXItemShowQuickBarClick(void* p_sender);
+  // The view area: client width, and client height less the status bar. Sizes outside
+  // 1..10000 are ignored.
+  void SetTailleVue(int32_t p_largeur, int32_t p_hauteur);
+  void GetTailleVue(int32_t& pv_largeur, int32_t& pv_hauteur) const;
+  void SetRatioFenetre(void* p_sender, double p_ratio);
+  void SetTailleClientRatio(void* p_sender, int32_t p_largeur, int32_t p_hauteur);
+  // The saved placement moved onto the first monitor when its centre lies on none.
+  void VerifierPlacement();
+  // Frames the current sail, or the rig, or the origin when there is neither.
+  void CadrerVue(bool p_autreCote, bool p_cadrerRig);
+  void CadrerVoileVueLaterale();
+  void PasModeVeille();
+  void TournerVueVerticale(double p_angle);
+
+  // ---- Window events as plain methods
+  // Showing: background, panel-check scale, and the rebuild when one is pending.
+  void FormShow();
+  // Closing: the settings are written back in order; runs once.
+  void FormDestroy();
+  void FormActivate();
+  void FormDeactivate();
+  // A key press; every key but "+" and "-" goes to the main window.
+  void FormKeyPress(char32_t p_key);
+  // A dropped file list, handed to the main window.
+  void DeposerFichiers(const std::vector<std::string>& p_fichiers);
+  // The mouse was released in the view.
+  void SourisRelacheeVue();
+
+  // ---- Menu actions
+  void SwitchClick(QAction* p_item);
+  void TBXItemTapeSpreadingClick();
+  void TBXItemTapeSpreadingParamClick();
+  void TBXItemShowCoordinatesPanelClick();
+  void TBXItemZoomPanelClick();
+  void TBXItemRatio43Click();
+  void TBXItemRatioCustomClick();
+  void TBXItemRatioBitmapClick();
+  void TBXItemSetWidthHeightClick();
+  void TBXSubmenuWindowRatioPopup();
+  void TBXSubmenuProjectionPopup();
+  void TBXSubmenuViewModePopup();
+  void TBXItemViewModeClick(QAction* p_item);
+  void TimerToolTipGaugeTimer();
+  void TimerMRulesFileNotFoundTimer();
+  void TimerDebugMessageTimer();
+  void TimerConfirmationLoadBackgroundTimer();
+
+  // ---- Layout helpers
+  void PlacerQuickBar();
+  // Shows the camera toolbar when the scene holds a camera.
+  void MajQuickCam();
+  void MajAvertissementVoileMasquee();
+  // Stacks the visible warnings under the quick bar.
+  void PlacerAvertissements();
+  void PlacerPanneauCheck();
+  void PlacerControles();
+  int32_t HauteurBarreEtat() const;
+
+  TVisionneuse3D& Visionneuse3DSkeleton() { return *f_visionneuse; }
+  // The cursors loaded at set-up: 1030 the crosshair, 1031 its large form; nullptr for
+  // another number or a cursor that did not load.
+  const QCursor* CurseurVisu(int32_t p_numero) const;
+
+  // ---- Fields
+  t_bateau* f_bateau = nullptr;
+  t_VoileSk* f_voileSk = nullptr;
+  bool f_sceneAReconstruire = true;
+  bool f_MRulesMasquees = true;
+  bool f_sansCadrage = false;
+  std::unique_ptr<t_listeVisuViewPoint> f_listeViewPoints;
+  int32_t f_indiceViewPointCourant = -1;
+  int32_t f_indiceViewPointMenu = -1;
+  std::unique_ptr<t_listeConfigVisu> f_listeConfigsVisu;
+  int32_t f_indiceConfigCourante = -1;
+  int32_t f_indiceConfigMenu = -1;
+  std::unique_ptr<t_polygone_3d> f_pointsMesure1, f_pointsMesure2;
+  std::unique_ptr<t_liste_polygone_3d> f_polylignesMesure;
+  int32_t f_modeMesure = 0;
+  t_elt3d_complexe* f_rigAffiche = nullptr;  // owned by the scene
+  std::unique_ptr<t_elt3d_complexe> f_modeleEchelle;
+  std::string f_cameraSuivie;
+  std::array<t_vect3, 2> f_rayonClic{}, f_rayonSouris{};
+  float f_facteurEclatementTapes = 1.0f;
+  bool f_eclatementTapes = false;
+  int32_t f_seuilDistanceMm = 15;
+  std::vector<std::string> f_avertissementsMRules;
+  std::unique_ptr<t_liste_indice> f_etatsMRules;
+  std::vector<t_element3D*> f_candidatsAmbiguite, f_elementsCliques;  // elements not owned
+  bool f_menuAmbiguiteLimite = false;
+  int32_t f_hauteurItemGauge = 13;  // item height of the measurement-rules list
+  bool f_gesteRotation = true;
+  t_vueLibreMemorisee f_vueLibreMemorisee;
+  bool f_desactivee = true;
+  // Stand-in: the 3D mouse is never connected until it arrives.
+  void* f_device3D = nullptr;
+  void* f_sensor3D = nullptr;
+  t_OnRatioChange f_OnRatioChange;
+  TMouseEvent f_OnMouseUpVue;
+  TMouseMoveEvent f_OnMouseMoveVue;
+  t_OnNotifyVisu f_OnConfirmerMesures, f_OnReajusterMesures;
+
+  // ---- Controls
+  QWidget* PanelGesture = nullptr;
+  TOpenGLWidgetHost* HoteVisionneuse = nullptr;
+  QWidget* TBXAlignmentPanelPanRotate = nullptr;
+  QLabel* ImageRotate = nullptr;
+  QLabel* ImagePan = nullptr;
+  QStatusBar* StatusBarVisuSkeleton = nullptr;
+  std::array<QLabel*, 3> PanneauxStatusBar{};
+  QWidget* TBXAlignmentPanelOptions = nullptr;
+  QToolBar* TBXToolbarOptions = nullptr;
+  QWidget* TBXAlignmentPanelQuickBar = nullptr;
+  QToolBar* TBXToolbarQuick = nullptr;
+  QToolBar* TBXToolbarQuickCam = nullptr;
+  QWidget* EspaceQuickCam1 = nullptr;
+  QWidget* EspaceQuickCam2 = nullptr;
+  QWidget* TBXAlignmentPanelMRules = nullptr;
+  QLabel* TBXLabelMRules = nullptr;
+  QListWidget* ListBoxGaugeVS = nullptr;
+  QWidget* PanelCheckPanels = nullptr;
+  QWidget* PanelViewPointCoordinates = nullptr;
+  QLabel* LabelViewPointCoordinates = nullptr;
+  QWidget* TBXAlignmentPanelZoom = nullptr;
+  QLabel* ImageZoom = nullptr;
+  QWidget* PanelWarningYarnScriptHidden = nullptr;
+  QWidget* PanelWarningSailEdgeMeasurements = nullptr;
+  QPushButton* BoutonConfirmerMesures = nullptr;
+  QPushButton* BoutonReajusterMesures = nullptr;
+  QWidget* PanelWarningActiveSailIsNotVisible = nullptr;
+  QWidget* TBXAlignmentPanelMRulesFileNotFound = nullptr;
+  QLabel* LabelMRulesFileNotFound = nullptr;
+  QWidget* PanelDebugMessage = nullptr;
+  QWidget* PanelConfirmationLoadBackground = nullptr;
+  QPushButton* BoutonAnnulerFond = nullptr;
+  QWidget* PanelQFSI = nullptr;
+  QWidget* TBXAlignmentPanelLogo = nullptr;
+  QLabel* ImageLogo = nullptr;
+  QMenu* TBXPopupMenuAmbiguite = nullptr;
+  QMenu* TBXPopupMenuMRules = nullptr;
+  QMenu* PopupMenuOptions = nullptr;
+  QWidget* TBXToolWindowShortcut = nullptr;
+  std::array<QToolBar*, 7> ToolbarsShortcut{};
+
+  QTimer* TimerToolTipGauge = nullptr;
+  QTimer* TimerMRulesFileNotFound = nullptr;
+  QTimer* TimerDebugMessage = nullptr;
+  QTimer* TimerConfirmationLoadBackground = nullptr;
+
+  // ---- The "   Options" menu
+  QMenu* TBXSubmenuOptions = nullptr;
+  QMenu* TBXSubmenuViewPoint = nullptr;
+  QAction *TBXItemSideView = nullptr, *TBXItemLeech = nullptr, *TBXItemLuff = nullptr,
+          *TBXItemBottom = nullptr, *TBXItemTop = nullptr;
+  QMenu* TBXSubmenuCoordinates = nullptr;
+  QAction *TBXItemCoordEye = nullptr, *TBXItemCoordTarget = nullptr, *TBXItemCoordUp = nullptr,
+          *TBXItemCoordAngle = nullptr, *TBXItemCoordOrthoWidth = nullptr,
+          *TBXItemShowCoordinatesPanel = nullptr;
+  QMenu* TBXSubmenuSelectCamera = nullptr;
+  QAction* TBXItemSaveViewPoint = nullptr;
+  QMenu* TBXSubmenuViewPoints = nullptr;
+  QMenu* TBXSubmenuOptionsViewPoint = nullptr;
+  QMenu* TBXSubmenuViewMode = nullptr;
+  QAction *TBXItemMoveEye = nullptr, *TBXItemRotateView = nullptr;
+  QMenu* TBXSubmenuWindowRatio = nullptr;
+  QAction *TBXItemRatio43 = nullptr, *TBXItemRatioCustom = nullptr, *TBXItemRatioBitmap = nullptr,
+          *TBXItemSetWidthHeight = nullptr;
+  QMenu* TBXSubmenuProjection = nullptr;
+  QAction *TBXItemPerspective = nullptr, *TBXItemOrthographic = nullptr;
+  QMenu* TBXSubmenuDrawingOptions = nullptr;
+  QAction *TBXItemVolume = nullptr, *TBXItem3DOutline = nullptr, *TBXItemMailles = nullptr,
+          *TBXItemNet = nullptr, *TBXItemTransparency = nullptr, *TBXItemDepthTest = nullptr,
+          *TBXItemAdaptativeDT = nullptr, *TBXItemDrawTwice = nullptr, *TBXItemRigOrder = nullptr,
+          *TBXItemNodesIDs = nullptr, *TBXItemFacesIDs = nullptr, *TBXItemColorMaterial = nullptr,
+          *TBXItemProjectOnMould = nullptr, *TBXItemNormales = nullptr,
+          *TBXItemSailAsImage = nullptr;
+  QMenu* TBXSubmenuLighting = nullptr;
+  QAction *TBXItemPhong = nullptr, *TBXItemBlinnPhong = nullptr;
+  QMenu* TBXSubmenuControls = nullptr;
+  QAction *TBXItemTrihedron = nullptr, *TBXItemAxis = nullptr, *TBXItemRefPlan = nullptr,
+          *TBXItemRefScale = nullptr, *TBXItemZoomPanel = nullptr;
+  QMenu* TBXSubmenuVizad = nullptr;
+  QAction *TBXItemChords = nullptr, *TBXItemSkeleton = nullptr, *TBXItemOutline = nullptr,
+          *TBXItemMould = nullptr, *TBXItemMouldPanels = nullptr, *TBXItemBattens = nullptr,
+          *TBXItemSeams = nullptr, *TBXItemPanels = nullptr;
+  QMenu* TBXSubmenuPanels = nullptr;
+  QAction *TBXItemWithOutlines = nullptr, *TBXItemPatches = nullptr;
+  QMenu* TBXSubmenuYarns = nullptr;
+  QAction *TBXItemDisplayHideScripts = nullptr, *TBXItemDisplayYarnPasses = nullptr,
+          *TBXItemDisplayYarns = nullptr, *TBXItemDrawAllBlack = nullptr;
+  QMenu* TBXSubmenuTapeSpreading = nullptr;
+  QAction *TBXItemTapeSpreadingParam = nullptr, *TBXItemYarns = nullptr, *TBXItemDetails = nullptr,
+          *TBXItemMast = nullptr, *TBXItemSocket = nullptr, *TBXItemCamLine = nullptr,
+          *TBXItemMiscControls = nullptr;
+  QMenu* TBXSubmenuMouldControl = nullptr;
+  QMenu *TBXSubmenuVerticals = nullptr, *TBXSubmenuSections = nullptr,
+        *TBXSubmenuCurvaturesPolars = nullptr, *TBXSubmenuCurvaturesColours = nullptr;
+  QMenu* TBXSubmenuPanelControl = nullptr;
+  QAction* TBXItemPanelCheck = nullptr;
+  QAction *TBXItemAllVizad = nullptr, *TBXItemBoatMast = nullptr, *TBXItemSaveConfig = nullptr;
+  QMenu* TBXSubmenuConfigurations = nullptr;
+  QMenu* TBXSubmenuOptionsConfig = nullptr;
+  QAction *TBXItemQuickConfigMenu = nullptr, *TBXItemMRules = nullptr,
+          *TBXSeparatorDebug = nullptr, *TBXItemDebugOpenGL = nullptr;
+
+  // The forty display switches in the order of a display configuration's flags.
+  std::array<QAction*, 40> SwitchesConfig() const;
+
+protected:
+  // Fills the emptied scene from the boat and the sail; the scene assembly fills it. It
+  // sets f_voileCouranteDessinee when it draws the current sail.
+  virtual void AssemblerScene() {}
+  // The reference-scale model; the scene assembly loads it.
+  virtual void ChargerModeleEchelle() {}
+  bool f_voileCouranteDessinee = false;
+
+  void showEvent(QShowEvent* p_event) override;
+  void resizeEvent(QResizeEvent* p_event) override;
+  void changeEvent(QEvent* p_event) override;
+  void keyPressEvent(QKeyEvent* p_event) override;
+  void dragEnterEvent(QDragEnterEvent* p_event) override;
+  void dropEvent(QDropEvent* p_event) override;
+
+private:
+  std::unique_ptr<TVisionneuse3D> f_visionneuse;
+  std::unique_ptr<QCursor> f_curseurCroix, f_curseurCroixLarge;
+  bool f_tabletMode = false;
+  bool f_fermee = false;
+  bool f_synchroProjection = false;  // the projection checks follow the view, nothing applied
+  QActionGroup* f_groupeYarns = nullptr;
+  QActionGroup* f_groupeProjection = nullptr;
+  QActionGroup* f_groupeViewMode = nullptr;
+  QActionGroup* f_groupeViewPoints = nullptr;
+  QActionGroup* f_groupeConfigs = nullptr;
+
+  void creerControles();
+  void creerMenuOptions();
+  void initialiserVisionneuse();
+  void FormCreate();
+  void chargerCurseurs();
+  void cocherDesign();
+  void masquerDesign();
+  void brancherSwitches();
+  QAction* item(QMenu* p_menu, const char* p_nom, const char* p_caption, bool p_coche = false);
+  QMenu* sousMenu(QMenu* p_parent, const char* p_nom, const char* p_caption);
+  void appliquerPlacement();
+  void chargerBarresOutils();
+  void sauverBarresOutils();
+  std::string cleBarresOutils() const;
+  void rafraichirEtReconstruire();
+  void invaliderVoileEtReconstruire();
+  void afficherBarreRapide(bool p_visible);
+};
+
+// The settings record of the software object.
+t_configRecord& ConfigVisu3D();
