@@ -138,10 +138,10 @@ void t_pRailCustom::DES_InitFromLigneDescription(std::string& p_ligne) {
   idSection = LireEntierApresEgalOption(reste, true, 0, false);
   listeNomsTubes.Clear();
   listeOrientationsTubes.vider();
-  // A mast takes two values: a count cannot exceed the values left on the line.
+  const int32_t nLu = LireEntierApresEgalOption(reste, true, 0, false);
+  // A mast takes two values: the count cannot exceed the pairs left on the line.
   const int32_t valeursRestantes = int32_t(std::count(reste.begin(), reste.end(), ','));
-  const int32_t n = std::clamp(LireEntierApresEgalOption(reste, true, 0, false), 0,
-                               valeursRestantes);
+  const int32_t n = std::clamp(nLu, 0, valeursRestantes / 2);
   for (int32_t i = 0; i < n; ++i) {
     listeNomsTubes.Add(UpperCase(Trim(LireJetonParentheses(reste))));
     listeOrientationsTubes.ajouter(LireEntierApresEgalOption(reste, true, 0, false) == 1);
