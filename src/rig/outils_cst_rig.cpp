@@ -10,9 +10,9 @@
 namespace {
 
 // Each segment's linear mass is summed over this many equal parts.
-constexpr int32_t kPartiesSegmentMasse = 10;
+constexpr int32_t kPartiesSegmentMasseOutilsCst = 10;
 // Masses at or below this count as none.
-constexpr float kMasseNulle = 1e-5f;
+constexpr float kMasseNulleOutilsCst = 1e-5f;
 
 float masseLineiqueOutilsCst(const t_listeSectionProperties* p_proprietes, int32_t p_indice,
                              float p_constante) {
@@ -50,21 +50,21 @@ void MasseEtCentrePolyligne(const t_polygone_3d& p_polyligne,
     const float ml1 = masseLineiqueOutilsCst(p_proprietes, i + 1, p_masseLineique);
     float masseSegment = 0;
     float moment = 0;
-    for (int32_t b = 0; b < kPartiesSegmentMasse; ++b) {
-      const float f = float(2 * b + 1) / float(2 * kPartiesSegmentMasse);
-      const float m = a / float(kPartiesSegmentMasse) * (ml0 + f * (ml1 - ml0));
+    for (int32_t b = 0; b < kPartiesSegmentMasseOutilsCst; ++b) {
+      const float f = float(2 * b + 1) / float(2 * kPartiesSegmentMasseOutilsCst);
+      const float m = a / float(kPartiesSegmentMasseOutilsCst) * (ml0 + f * (ml1 - ml0));
       masseSegment += m;
       moment += m * f * a;
     }
     t_vect3 centre = P;
-    if (masseSegment > kMasseNulle && a > 0) {
+    if (masseSegment > kMasseNulleOutilsCst && a > 0) {
       const float t = moment / masseSegment / a;
       for (size_t c = 0; c < 3; ++c) centre[c] = P[c] + (Q[c] - P[c]) * t;
     }
     pv_masse += masseSegment;
     for (size_t c = 0; c < 3; ++c) somme[c] += double(masseSegment) * double(centre[c]);
   }
-  if (pv_masse > kMasseNulle) {
+  if (pv_masse > kMasseNulleOutilsCst) {
     for (size_t c = 0; c < 3; ++c) pv_centre[c] = float(somme[c] / double(pv_masse));
   } else {
     pv_centre = nb == 0 ? t_vect3{0, 0, 0} : p_polyligne.get_element(0);
