@@ -65,6 +65,8 @@ EchantillonRail echantillonRail(t_Mat& p_mat, const t_mat44& p_M, const t_vect3&
 // The mast's samples for outline point p_s (-2: the reference line), in mast order.
 std::vector<EchantillonRail> echantillonsMatRail(t_Mat& p_mat, const t_mat44& p_M, int32_t p_s) {
   std::vector<EchantillonRail> resultat;
+  // The mesh first: building it replaces the mast's lines.
+  const t_liste_vect3& noeuds = p_mat.Noeuds();
   t_polygone_3d& ligne = p_mat.Getpoly3dRefLine();
   if (p_s == -2) {
     for (int32_t k = 0; k < ligne.Count(); ++k)
@@ -72,7 +74,6 @@ std::vector<EchantillonRail> echantillonsMatRail(t_Mat& p_mat, const t_mat44& p_
     return resultat;
   }
   if (p_s >= p_mat.f_NptsPerSec - 1) return resultat;
-  const t_liste_vect3& noeuds = p_mat.Noeuds();
   for (int32_t f = 0; f < p_mat.f_NbSecGlob; ++f) {
     const int32_t i = f * p_mat.f_NptsPerSec + p_s;
     if (i >= noeuds.Count()) break;
