@@ -169,6 +169,23 @@ TEST_F(RailScene, NamesThatAreNotMastsAreSkipped) {
   EXPECT_EQ(noeuds(*r), noeuds(*seul));
 }
 
+TEST_F(RailScene, MastShowingADeformedRigIsSkippedUnlessItShowsItsInitialMesh) {
+  t_elt3d_complexe deforme;
+  m1->f_ListeObjRigDeforme = &deforme;
+  struct Cas {
+    bool exclu;
+    bool maillageInitial;
+    bool dessine;
+  };
+  for (const Cas& c : {Cas{false, false, false}, Cas{true, false, true}, Cas{false, true, true}}) {
+    m1->pMat().f_ExcludedFromTrimmingPreProcess = c.exclu;
+    m1->pMat().f_StructureShowInitialMesh = c.maillageInitial;
+    t_RailCustom* r = ajouterRail(blocRail({{"M1", true}}, -1));
+    EXPECT_EQ(r->Noeuds().Count() > 0, c.dessine) << c.exclu << c.maillageInitial;
+  }
+  m1->f_ListeObjRigDeforme = nullptr;
+}
+
 TEST_F(RailScene, OffsetsMoveEachPointAlongTheChordAndTheNormal) {
   t_RailCustom* base = ajouterRail(blocRail({{"M1", true}}, -1));
   auto blocY = blocRail({{"M1", true}}, -1);
