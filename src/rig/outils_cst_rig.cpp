@@ -1,0 +1,78 @@
+// Helpers of the rig elements' structural exports.
+
+#include "rig/outils_cst_rig.h"
+
+#include "foundation/ke_math.h"
+#include "geometry/ke_polygones_3d.h"
+#include "rig/repere_mat.h"
+#include "structure/model/section_properties.h"
+
+namespace {
+
+// Each segment's linear mass is summed over this many equal parts.
+constexpr int32_t kPartiesSegmentMasseOutilsCst = 10;
+// Masses at or below this count as none.
+constexpr float kMasseNulleOutilsCst = 1e-5f;
+
+float masseLineiqueOutilsCst(const t_listeSectionProperties* p_proprietes, int32_t p_indice,
+                             float p_constante) {
+  if (p_proprietes == nullptr) return p_constante;
+  const t_sectionProperties* record =
+      p_indice >= 0 && p_indice < p_proprietes->Count() ? p_proprietes->Items()[size_t(p_indice)].get()
+                                                        : nullptr;
+  return record != nullptr ? record->Sec_ML : 0.0f;
+}
+
+}  // namespace
+
+t_repere_mat* TrouverRepereMat(t_element3D* p_element) {
+  // Walks up the groups; the depth bound guards a tree that is not one.
+  t_element3D* e = p_element;
+  for (int32_t garde = 0; e != nullptr && garde < 100000; ++garde) {
+    if (auto* repere = dynamic_cast<t_repere_mat*>(e)) return repere;
+    if (e->f_scene == nullptr || !e->f_scene->IsComposite()) return nullptr;
+    e = e->f_scene->parent_element(e);
+  }
+  return nullptr;
+}
+
+void MasseEtCentrePolyligne(const t_polygone_3d& p_polyligne,
+                            const t_listeSectionProperties* p_proprietes, float p_masseLineique,
+                            float& pv_masse, t_vect3& pv_centre) {
+  pv_masse = 0;
+  double somme[3] = {0, 0, 0};
+  const int32_t nb = p_polyligne.Count();
+  for (int32_t i = 0; i + 1 < nb; ++i) {
+    const t_vect3 P = p_polyligne.get_element(i);
+    const t_vect3 Q = p_polyligne.get_element(i + 1);
+    const float a = distance_3d(P, Q);
+    const float ml0 = masseLineiqueOutilsCst(p_proprietes, i, p_masseLineique);
+    const float ml1 = masseLineiqueOutilsCst(p_proprietes, i + 1, p_masseLineique);
+    float masseSegment = 0;
+    float moment = 0;
+    for (int32_t b = 0; b < kPartiesSegmentMasseOutilsCst; ++b) {
+      const float f = float(2 * b + 1) / float(2 * kPartiesSegmentMasseOutilsCst);
+      const float m = a / float(kPartiesSegmentMasseOutilsCst) * (ml0 + f * (ml1 - ml0));
+      masseSegment += m;
+      moment += m * f * a;
+    }
+    t_vect3 centre = P;
+    if (masseSegment > kMasseNulleOutilsCst && a > 0) {
+      const float t = moment / masseSegment / a;
+      for (size_t c = 0; c < 3; ++c) centre[c] = P[c] + (Q[c] - P[c]) * t;
+    }
+    pv_masse += masseSegment;
+    for (size_t c = 0; c < 3; ++c) somme[c] += double(masseSegment) * double(centre[c]);
+  }
+  if (pv_masse > kMasseNulleOutilsCst) {
+    for (size_t c = 0; c < 3; ++c) pv_centre[c] = float(somme[c] / double(pv_masse));
+  } else {
+    pv_centre = nb == 0 ? t_vect3{0, 0, 0} : p_polyligne.get_element(0);
+  }
+}
+
+void InterpolerPoint2DParametre(const t_vect2& p_A, const t_vect2& p_B, t_vect2& pv_point,
+                                float p_t, float p_tA, float p_tB) {
+  const float r = (p_t - p_tA) / (p_tB - p_tA);
+  for (size_t c = 0; c < 2; ++c) pv_point[c] = p_A[c] + (p_B[c] - p_A[c]) * r;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Routines shared by the structural exports of the rig elements: the mast frame that
+// holds an element, the mass and centre of a polyline whose linear mass varies along
+// it, and the interpolation of a 2D point by a parameter.
+
+#include "foundation/ke_decla.h"
+
+class t_element3D;
+class t_repere_mat;
+class t_polygone_3d;
+class t_listeSectionProperties;
+
+// The element itself when it is a mast frame, else the frame of the groups that hold
+// it, nearest first; none outside any frame.
+t_repere_mat* TrouverRepereMat(t_element3D* p_element);
+
+// Each segment is cut into ten parts whose linear mass is interpolated between its
+// ends (Sec_ML of records i and i + 1, or p_masseLineique without a list). The centre
+// is the first point when the mass is (nearly) zero, the origin for an empty polyline.
+void MasseEtCentrePolyligne(const t_polygone_3d& p_polyligne,
+                            const t_listeSectionProperties* p_proprietes, float p_masseLineique,
+                            float& pv_masse, t_vect3& pv_centre);
+
+// A + (B − A)·(t − t_A)/(t_B − t_A), coordinate by coordinate; t_A must differ from t_B.
+void InterpolerPoint2DParametre(const t_vect2& p_A, const t_vect2& p_B, t_vect2& pv_point,
+                                float p_t, float p_tA, float p_tB);

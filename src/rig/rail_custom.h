@@ -1,0 +1,87 @@
+#pragma once
+// The custom rail: a track along one generatrix (an outline point, or the reference
+// line) of one or more masts joined end to end, drawn as a polyline in scene
+// coordinates.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "foundation/scalar_lists.h"
+#include "platform/string_list.h"
+#include "scene/element_rig.h"
+#include "scene/param_block.h"
+
+class t_polygone_3d;
+
+class t_pRailCustom : public t_pElt {
+public:
+  bool f_ExcludedFromTrimmingPreProcess = false;
+  float f_LinkingCoeff = 1000000.0f;  // stored and written only
+  TStringList listeNomsTubes;                 // the masts, in order along the rail
+  t_liste_Boolean listeOrientationsTubes;     // per mast: true along its own direction
+  // Outline point of the masts followed, from 1; -1 the reference line; 0 none.
+  int32_t idSection = -1;
+  float f_CustomStartOffset = -1.0f;  // length along the rail before its first point
+  float f_CustomLength = -1.0f;       // ≤ 0: to the end
+  float f_SectionOffsetY = 0;         // along the masts' chord
+  float f_SectionOffsetZ = 0;         // along the masts' normal
+
+  // create: the defaults above, in grey (50, 50, 50).
+  t_pRailCustom();
+  t_pRailCustom(const t_pRailCustom& p_source);
+  // LoadfromStream: the base block, then the rail's fields. A stream cut short, or a
+  // count larger than the bytes left, raises EReadError.
+  t_pRailCustom(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
+
+  std::unique_ptr<t_pElt> get_copy() const override;
+  // Values missing take their defaults.
+  void DES_InitFromLigneDescription(std::string& p_ligne) override;
+  void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
+                     t_ReelTypeEnum p_reelType) const override;
+  void Set_ExcludedFromTrimmingPreProcess(bool p_ExcludedFromTrimmingPreProcess) override;
+  bool Get_ExcludedFromTrimmingPreProcess() const override;
+
+  // "description=(0,idSection,n,name,orientation,...,excluded,coeff,start,length,y,z)".
+  std::string GetLigneDescription() const;
+};
+
+class t_RailCustom : public t_ElementRig {
+public:
+  // A default block (the stream reader's starting point).
+  t_RailCustom();
+  // create: takes the block.
+  explicit t_RailCustom(std::unique_ptr<t_pRailCustom> p_pRailCustom);
+  ~t_RailCustom() override;
+
+  std::unique_ptr<t_pRailCustom> f_pRailCustom;
+  std::unique_ptr<t_polygone_3d> f_pListePointsRail;  // scene coordinates, every sample
+
+  t_pRailCustom& pRailCustom() const { return *f_pRailCustom; }
+
+  // ---- Overrides, in slot order
+  void copie(const t_element3D& p_elt) override;
+  t_pElt* GetPElt() const override;
+  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                          const t_CreateNewElement& p_createElement) override;
+  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                         bool p_saveOnlyVisibleElements) override;
+  std::unique_ptr<t_element3D> get_copy() const override;
+  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
+                             const TStringList* p_ListeGenreNotSaved,
+                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
+  void ReInitFromParams(bool p_updateMatiereRecurse) override;
+  void invalider3D() override;
+  void Recalculer3D() override;
+  bool GetExcludedFromTrimmingPreProcess() override;
+  void GetRefElementDependants(TStringList& p_liste_refs, bool p_recurse, bool p_onlyIfVisible,
+                               TStringList* p_liste_nomElemsCorresp) override;
+  void GetRefInterneElementDependants(TStringList& p_liste_refsInternes, bool p_recurse,
+                                      bool p_onlyIfVisible) override;
+  void SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) override;
+  // The rail polyline.
+  void ConstruireMaillage() override;
+
+private:
+  void InitialiserRailCustom();
+};
