@@ -362,6 +362,24 @@ TEST(BdfDescription, WrittenLineReadsBackTheSameBlock) {
   EXPECT_FALSE(relu.f_UseCompressionCablesForConAxis);
 }
 
+TEST(BdfDescription, DefaultBlockLineReadsBack) {
+  // Empty references and Qel name, axes not given.
+  const t_pBdf p;
+  const t_pBdf relu = lire(p.GetLigneDescription());
+  EXPECT_TRUE(relu.f_RefPt1.empty());
+  EXPECT_TRUE(relu.f_RefInternePt1.empty());
+  EXPECT_TRUE(relu.f_Qel_System.empty());
+  EXPECT_EQ(relu.f_BDFStructureRotationMode, 1);
+  EXPECT_EQ(relu.f_FrontAxisPos, -10001.0f);
+  // An angle that is not given goes through degrees as any other (4-byte reals in
+  // the text): it stays not given, within rounding of -10001, and is stable from the
+  // first rewrite on.
+  EXPECT_NEAR(relu.f_FrontAxisAngle, -10001.0f, 2e-3f);
+  EXPECT_FALSE(BdfValeurDonnee(relu.f_AftAxisAngle));
+  const std::string une = relu.GetLigneDescription();
+  EXPECT_EQ(lire(une).GetLigneDescription(), une);
+}
+
 TEST(BdfDescription, WrittenValuesUseDegreesScaledAreasAndTheMeanLinearMass) {
   t_pBdf p;
   p.DecalageAngulaire = {float(std::numbers::pi / 2), 0, 0};

@@ -435,6 +435,65 @@ TEST(BdfDESText, BlockLinesInOrder) {
   EXPECT_EQ(lignes[8], "]");
 }
 
+TEST(BdfDESText, BlockReadsBackThroughTheKeywordReader) {
+  auto b = blocBdf();
+  b->posi = {1, 2, 3};
+  b->angles = {0.1f, 0.2f, 0.3f};
+  b->DecalageAngulaire = {0.05f, -0.1f, 0};
+  b->f_RefPt1 = "MAT1";
+  b->f_RefInternePt1 = "SPR1";
+  b->f_FrontAxisAngle = 0.2f;
+  b->f_AftAxisAngle = -0.1f;
+  b->Developpement = true;
+  t_Bdf e(std::move(b));
+  TStringList l;
+  e.Ecrire_DansStringList(l, "", nullptr, false, false);
+  t_pBdf relu;
+  for (size_t i = 1; i + 1 < l.Lines().size(); ++i) {
+    std::string ligne = l.Lines()[i];
+    bool suite = false;
+    EXPECT_TRUE(relu.LireParamValueFromLigneFichierDES(ParametreFromMotCleDES(ligne), ligne, suite)) << i;
+  }
+  t_Bdf encore(std::make_unique<t_pBdf>(relu));
+  TStringList l2;
+  encore.Ecrire_DansStringList(l2, "", nullptr, false, false);
+  EXPECT_EQ(l2.Lines(), l.Lines());
+  EXPECT_EQ(relu.f_RefPt1, "MAT1");
+}
+
+TEST(BdfReferences, QelSystemAndReferenceRenaming) {
+  SceneRig scene;
+  auto b = blocBdf();
+  b->f_Qel_System = "Rig_1";
+  t_Bdf* s = ajouterBdf(scene, std::move(b), "REF", "HOUNDS");
+  ElementRefs trouves;
+  scene.racine.trouve_elements_QelSystem("RIG_1", trouves, true, false);
+  EXPECT_EQ(trouves, (ElementRefs{s}));
+  trouves.clear();
+  s->f_aDessiner = false;
+  scene.racine.trouve_elements_QelSystem("rig_1", trouves, true, false);
+  EXPECT_TRUE(trouves.empty());
+  s->trouve_elements_QelSystem("rig_1", trouves, false, false);
+  EXPECT_EQ(trouves, (ElementRefs{s}));
+
+  s->SetNomRefElementDependant(1, "OTHER");
+  EXPECT_EQ(s->pBdf().f_RefPt1, "REF");
+  s->SetNomRefElementDependant(0, "M1");
+  s->SetNomRefInterneElementDependant(0, "SPR1");
+  TStringList refs, noms, internes;
+  s->GetRefElementDependants(refs, false, true, &noms);
+  s->GetRefInterneElementDependants(internes, false, true);
+  EXPECT_EQ(refs.Count() + internes.Count(), 0);
+  s->GetRefElementDependants(refs, false, false, &noms);
+  s->GetRefInterneElementDependants(internes, false, false);
+  EXPECT_EQ(refs.Lines(), (std::vector<std::string>{"M1"}));
+  EXPECT_EQ(noms.Lines(), (std::vector<std::string>{"S1"}));
+  EXPECT_EQ(internes.Lines(), (std::vector<std::string>{"SPR1"}));
+  EXPECT_FALSE(s->GetExcludedFromTrimmingPreProcess());
+  s->pBdf().Set_ExcludedFromTrimmingPreProcess(true);
+  EXPECT_TRUE(s->GetExcludedFromTrimmingPreProcess());
+}
+
 class BdfRecord : public ::testing::TestWithParam<t_ReelTypeEnum> {};
 
 TEST_P(BdfRecord, ElementRecordRoundTripsThroughTheFactory) {
