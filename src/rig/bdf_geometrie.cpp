@@ -214,6 +214,7 @@ t_AxesConnexionBdf t_Bdf::CalculerPointsAxesConnexion(const t_vect3& p_O, const 
 
 // ---- Display mesh
 
+// No solved rig is attached to the spreader: the anchorage is stored where it is built.
 t_vect3 t_Bdf::AjouterAncrageInduit(const std::string& p_nom, const t_vect3& p_ancrage,
                                     const t_mat44& p_rotAncrage) {
   return t_ElementRig::AjouterAncrageInduit(p_nom, p_ancrage, p_rotAncrage);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,27 @@ TEST(BdfTransform, MethodTwoCombinesBothOffsets) {
   EXPECT_NEAR(d[0] / d[2], std::tan(0.3f), 1e-5f);
   EXPECT_NEAR(-d[1] / d[2], std::tan(0.2f), 1e-5f);
   EXPECT_NEAR(d[0] * d[0] + d[1] * d[1] + d[2] * d[2], 1, 1e-5f);
+}
+
+TEST(BdfTransform, ArmsAreMirrorImagesAndRigidForAnyOffsets) {
+  // Whatever the method and offsets, side 1 is side 0 mirrored through z = 0, and
+  // without distortion an arm keeps its shape.
+  std::mt19937 alea(20251214);
+  std::uniform_real_distribution<float> angle(-1.2f, 1.2f), coord(-2, 2);
+  for (int32_t essai = 0; essai < 60; ++essai) {
+    auto bloc = blocBdf();
+    bloc->ModeCalculDecalageAngulaire = essai % 3;
+    bloc->DecalageAngulaire = {angle(alea), angle(alea), angle(alea)};
+    t_Bdf e(std::move(bloc));
+    const t_vect3 P{coord(alea), coord(alea), coord(alea)};
+    const t_vect3 Q{coord(alea), coord(alea), coord(alea)};
+    const t_vect3 p0 = e.TransformerPointBdf(P, 0);
+    const t_vect3 p1 = e.TransformerPointBdf({P[0], P[1], -P[2]}, 1);
+    EXPECT_TRUE(Proches(p1, {p0[0], p0[1], -p0[2]}, 1e-5f)) << essai;
+    const t_vect3 q0 = e.TransformerPointBdf(Q, 0);
+    const float avant = std::hypot(P[0] - Q[0], P[1] - Q[1], P[2] - Q[2]);
+    EXPECT_NEAR(std::hypot(p0[0] - q0[0], p0[1] - q0[1], p0[2] - q0[2]), avant, 1e-5f) << essai;
+  }
 }
 
 // ---- Section outline
