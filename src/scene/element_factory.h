@@ -98,6 +98,15 @@ DesBuilder DesBuilderOf() {
   };
 }
 
+// An element class T built on its parameter class P goes into the three tables: stream
+// creation, DES parameter block and DES build.
+template <class T, class P>
+void RegisterKindWithBlock(ElementFactory& p_factory, t_genreElt p_genre) {
+  p_factory.RegisterElement(p_genre, ElementCreatorOf<T>());
+  p_factory.RegisterParamBlock(p_genre, [] { return std::make_unique<P>(); });
+  p_factory.RegisterBuilder(p_genre, DesBuilderOf<T, P>());
+}
+
 // The path field of a parameter class P that keeps it in its member chemin.
 template <class P>
 DesPathField DesPathFieldOf() {

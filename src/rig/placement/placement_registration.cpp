@@ -15,12 +15,9 @@
 
 namespace {
 
-// A placement kind goes into the three tables: stream creation, DES parameter block, DES build.
 template <typename Element, typename Bloc>
 void EnregistrerGeometrieVoile(ElementFactory& p_factory, t_genreElt p_kind) {
-  p_factory.RegisterElement(p_kind, ElementCreatorOf<Element>());
-  p_factory.RegisterParamBlock(p_kind, [] { return std::make_unique<Bloc>(); });
-  p_factory.RegisterBuilder(p_kind, DesBuilderOf<Element, Bloc>());
+  RegisterKindWithBlock<Element, Bloc>(p_factory, p_kind);
 }
 
 }  // namespace

@@ -1,0 +1,124 @@
+#pragma once
+// The spreader element: two symmetric arms standing out from an anchorage of its
+// reference element (as a rule the mast). It places itself on that anchorage, meshes
+// both arms as tapered elliptic tubes with an optional parabolic bend and connection
+// axes, and offers "Anc_0" and "Anc_1" at the tips and "Anc_C" at its centre.
+//
+// Frames: an arm's own frame has its root at the origin, the arm along +z (side 0) or
+// −z (side 1), x the chord and y the thickness; TransformerPointBdf carries it into the
+// element frame, whose origin is the reference anchorage.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "foundation/ke_decla.h"
+#include "scene/element_rig.h"
+#include "scene/structure_hooks.h"
+
+class t_pBdf;
+class t_liste_polygone_3d;
+class t_liste_PointsAndQuats;
+class t_elt3d_complexe;
+class t_courbe_parabolik;
+
+// The end points of the two connection axes at one root.
+struct t_AxesConnexionBdf {
+  t_vect3 Fi{0, 0, 0};  // front axis, inner end
+  t_vect3 Ai{0, 0, 0};  // aft axis, inner end
+  t_vect3 Fe{0, 0, 0};  // front axis, outer end
+  t_vect3 Ae{0, 0, 0};  // aft axis, outer end
+};
+
+class t_Bdf : public t_ElementRig {
+public:
+  // Sections per arm of the display mesh.
+  static constexpr int32_t kNbSectionsBdf = 21;
+
+  // A default block (the stream reader's starting point).
+  t_Bdf();
+  // create: takes the block, then places the spreader.
+  explicit t_Bdf(std::unique_ptr<t_pBdf> p_pBdf);
+  ~t_Bdf() override;
+
+  // ---- Fields, in declaration order
+  std::unique_ptr<t_pBdf> f_pBdf;
+  t_elt3d_complexe* f_ListeObjRigDeforme = nullptr;                   // not owned
+  t_liste_PointsAndQuats* f_ListePointsAndQuatsRigDeforme = nullptr;  // not owned
+  t_mat44 f_MatMiseEnPlaceCSTRigDeforme{};
+  t_modelType f_modelTypeRigDeforme = MT_SINVEL;
+  std::unique_ptr<t_liste_polygone_3d> f_listePolysGeneratrices3DPourQel_0;
+  std::unique_ptr<t_liste_polygone_3d> f_listePolysGeneratrices3DPourQel_1;
+  int32_t f_NbSecGlob = 0;
+  int32_t f_NptsPerSec = 0;
+
+  t_pBdf& pBdf() const { return *f_pBdf; }
+
+  // ---- Geometry services
+  // Places the spreader on its reference anchorage; whether it was placed. A missing
+  // reference, or one without a frame in the scene, changes nothing.
+  bool PositionnerSurReference();
+  // A point of arm p_cote's own frame in the element frame: distortion, the angular
+  // offsets by the block's method, then the half mast width along the span.
+  t_vect3 TransformerPointBdf(const t_vect3& p_point, int32_t p_cote) const;
+  // Point j of an n-point section outline of the given chord and thickness semi-axes,
+  // from the unit outline cached in the block.
+  t_vect3 PointSectionBdf(int32_t p_j, int32_t p_n, float p_corde, float p_epaisseur);
+  // The connection axes at the root O of an arm of span direction Zs, chord Xa and
+  // thickness Ya (unit vectors); with p_inverser, side 1 takes the angles negated.
+  t_AxesConnexionBdf CalculerPointsAxesConnexion(const t_vect3& p_O, const t_vect3& p_Zs,
+                                                 const t_vect3& p_Xa, const t_vect3& p_Ya,
+                                                 int32_t p_cote, bool p_inverser,
+                                                 int32_t p_mode) const;
+
+  // ---- Overrides, in slot order
+  void copie(const t_element3D& p_elt) override;
+  t_pElt* GetPElt() const override;
+  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                          const t_CreateNewElement& p_createElement) override;
+  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                         bool p_saveOnlyVisibleElements) override;
+  void trouve_elements_QelSystem(const std::string& p_Qel_System, ElementRefs& p_liste,
+                                 bool p_onlyVisible, bool p_onlyUnlocked) override;
+  std::unique_ptr<t_element3D> get_copy() const override;
+  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
+                             const TStringList* p_ListeGenreNotSaved,
+                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
+  void ReInitFromParams(bool p_updateMatiereRecurse) override;
+  void invalider3D() override;
+  void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
+  bool GetExcludedFromTrimmingPreProcess() override;
+  void GetRefElementDependants(TStringList& p_liste_refs, bool p_recurse, bool p_onlyIfVisible,
+                               TStringList* p_liste_nomElemsCorresp) override;
+  void GetRefInterneElementDependants(TStringList& p_liste_refsInternes, bool p_recurse,
+                                      bool p_onlyIfVisible) override;
+  void SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) override;
+  void SetNomRefInterneElementDependant(int32_t p_index, const std::string& p_nouveauNom) override;
+  t_infosZones GetInfosZones() override;
+  // The 16 cells of the spreader's report row (and the header row when asked).
+  void ExportToReport(TStringList& p_stringList, bool p_addHeader) override;
+  void ConstruireMaillage() override;
+  t_vect3 AjouterAncrageInduit(const std::string& p_nom, const t_vect3& p_ancrage,
+                               const t_mat44& p_rotAncrage) override;
+  // While the spreader is being built it offers no anchorage: an element hanging on it
+  // inside that build (a cycle) finds none.
+  t_liste_vect3& GetAncragesInduits() override;
+  t_liste_mat44& GetRotAncragesInduits() override;
+  TStringList& GetNomAncragesInduits() override;
+
+private:
+  void InitialiserBdf();
+  void EchelleParametresBdf(float p_facteur, t_element3D* p_elemPosFixe);
+  void ConstruireBrasBdf(int32_t p_cote, t_courbe_parabolik* p_cintre);
+  // An 8-sided tube of diameter p_diametre from A to B; p_ref fixes its first side.
+  void AjouterTubeAxe(const t_vect3& p_A, const t_vect3& p_B, const t_vect3& p_ref,
+                      float p_diametre);
+
+  bool f_enConstruction = false;    // inside ConstruireMaillage
+  bool f_placementEnCours = false;  // inside PositionnerSurReference
+  // What a spreader being built offers.
+  t_liste_vect3 f_aucunAncrageBdf;
+  t_liste_mat44 f_aucuneRotationBdf;
+  TStringList f_aucunNomBdf;
+};

@@ -1,0 +1,414 @@
+// The spreader's parameter block: defaults, the element record, the description line
+// and the mean linear mass.
+
+#include "rig/bdf_params.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <vector>
+
+#include "foundation/UnitConversionUnite.h"
+#include "foundation/ke_toolsGen.h"
+#include "foundation/number_format.h"
+#include "foundation/stream_primitives.h"
+#include "platform/text_basics.h"
+
+namespace {
+
+// Section areas and inertias are written in the text scaled to mm²-like magnitudes.
+constexpr double kEchelleProprietesBdf = 1000000.0;
+// Values read when the description line stops early.
+constexpr float kMasseLineaireLueBdf = 0.1f;
+constexpr double kESLuBdf = 5e9;
+constexpr double kEILuBdf = 1e9;
+constexpr float kBarycentreLuBdf = 1e10f;
+// A mean over records whose heights span less than this is 0.
+constexpr float kEtendueHauteursMinBdf = 1e-6f;
+// Trimming values and axis stiffnesses are in streams from these stamps on.
+constexpr const char* kVersionReglageAxesBdf = "19082025";
+constexpr const char* kVersionEAAxesBdf = "26082025";
+
+double versDegresBdf(float p_radians) { return double(p_radians) * 180.0 / std::numbers::pi; }
+float versRadiansBdf(float p_degres) { return float(double(p_degres) * std::numbers::pi / 180.0); }
+
+// The values of the description line, taken off its front one after the other.
+class LecteurDescriptionBdf {
+public:
+  explicit LecteurDescriptionBdf(const std::string& p_ligne) : f_reste(p_ligne) {
+    const size_t egal = f_reste.find('=');
+    if (egal != std::string::npos) f_reste.erase(0, egal + 1);
+  }
+  float reel(float p_defaut) { return LireReelApresEgalPoint(f_reste, false, true, p_defaut); }
+  double reel8(double p_defaut) { return LireDoubleApresEgal(f_reste, false, true, p_defaut); }
+  int32_t entier(int32_t p_defaut) { return LireEntierApresEgalOption(f_reste, false, p_defaut, false); }
+  bool booleen(bool p_defaut) { return LireBoolApresEgal(f_reste, p_defaut, false); }
+  std::string texte() { return LireJetonParentheses(f_reste); }
+  // Degrees in the text; a missing value takes the default as it is (radians).
+  float angle(float p_defautRadians) {
+    const float lu = reel(std::numeric_limits<float>::quiet_NaN());
+    return std::isnan(lu) ? p_defautRadians : versRadiansBdf(lu);
+  }
+  // A record count cannot exceed the values left on the line, so that a corrupted
+  // count cannot make up records without end.
+  int32_t nombreRecords() {
+    const int32_t n = entier(0);
+    const auto valeursRestantes = int32_t(std::count(f_reste.begin(), f_reste.end(), ','));
+    return std::clamp(n, 0, valeursRestantes);
+  }
+
+private:
+  std::string f_reste;
+};
+
+class EcrivainDescriptionBdf {
+public:
+  void reel(float p_valeur) { ajouter(ReelToStrPoint(double(p_valeur))); }
+  void reel8(double p_valeur) { ajouter(ReelToStrPoint(p_valeur)); }
+  void entier(int32_t p_valeur) { ajouter(std::to_string(p_valeur)); }
+  void booleen(bool p_valeur) { ajouter(BoolToStr01(p_valeur)); }
+  void angle(float p_radians) { ajouter(ReelToStrPoint(versDegresBdf(p_radians))); }
+  void ajouter(const std::string& p_valeur) {
+    if (f_nb > 0) f_texte += ',';
+    f_texte += p_valeur;
+    ++f_nb;
+  }
+  std::string ligne() const { return "description=(" + f_texte + ")"; }
+
+private:
+  std::string f_texte;
+  int32_t f_nb = 0;
+};
+
+t_sectionProperties recordParDefautBdf(double p_ES, double p_EIy, double p_EIz, double p_GJ,
+                                       float p_ML, float p_kCisy, float p_kCisz) {
+  t_sectionProperties r;
+  r.Sec_ES = p_ES;
+  r.Sec_EIy = p_EIy;
+  r.Sec_EIz = p_EIz;
+  r.Sec_GJ = p_GJ;
+  r.Sec_ML = p_ML;
+  r.Sec_kCisy = p_kCisy;
+  r.Sec_kCisz = p_kCisz;
+  r.Sec_BarySection = {0, 0};
+  r.Sec_Thickness = -1.0f;
+  return r;
+}
+
+}  // namespace
+
+// ---- Construction
+
+t_pBdf::t_pBdf() {
+  teinte = {50, 50, 50};
+  f_sectionsProperties.ajouter(
+      recordParDefautBdf(f_ES, f_EIy, f_EIz, f_GJ, kMasseLineaireLueBdf, f_kCisy, f_kCisz));
+}
+
+t_pBdf::t_pBdf(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
+    : t_pElt(p_stream, p_version, p_reelType) {
+  const bool avecReglage = VersionPosterieureA(kVersionReglageAxesBdf, p_version);
+  const bool avecEA = VersionPosterieureA(kVersionEAAxesBdf, p_version);
+  CoeffDilaHoriz = ReadReelFromStream(p_stream, p_reelType);
+  CoeffDilaVerti = ReadReelFromStream(p_stream, p_reelType);
+  Longueur = ReadReelFromStream(p_stream, p_reelType);
+  ReadVect2FromStream(p_stream, p_reelType, SectionBase);
+  ReadVect2FromStream(p_stream, p_reelType, SectionSommet);
+  Npoints = ReadIntegerFromStream(p_stream);
+  Ecartement = ReadReelFromStream(p_stream, p_reelType);
+  ReadVect3FromStream(p_stream, p_reelType, DecalageAngulaire);
+  ModeCalculDecalageAngulaire = ReadIntegerFromStream(p_stream);
+  f_BDFStructureRotationMode = ReadIntegerFromStream(p_stream);
+  f_BDFStructureAttachmentRotationStiffnessCoeff = ReadReelFromStream(p_stream, p_reelType);
+  f_BDFStructureDeformationMode = ReadIntegerFromStream(p_stream);
+  f_BDFStructureSubElemNumber = ReadIntegerFromStream(p_stream);
+  f_ExcludedFromTrimmingPreProcess = ReadBooleanFromStream(p_stream);
+  f_FrontAxisPos = ReadReelFromStream(p_stream, p_reelType);
+  f_FrontAxisAngle = ReadReelFromStream(p_stream, p_reelType);
+  f_FrontAxisIntLength = ReadReelFromStream(p_stream, p_reelType);
+  f_FrontAxisExtLength = ReadReelFromStream(p_stream, p_reelType);
+  f_FrontAxisTrimmingDT_mode = -1;
+  f_FrontAxisTrimmingDT_value = 0;
+  if (avecReglage) {
+    f_FrontAxisTrimmingDT_mode = ReadIntegerFromStream(p_stream);
+    f_FrontAxisTrimmingDT_value = ReadReelFromStream(p_stream, p_reelType);
+  }
+  f_FrontAxisEA = avecEA ? ReadReelFromStream(p_stream, p_reelType) : 0.0f;
+  f_AftAxisPos = ReadReelFromStream(p_stream, p_reelType);
+  f_AftAxisAngle = ReadReelFromStream(p_stream, p_reelType);
+  f_AftAxisIntLength = ReadReelFromStream(p_stream, p_reelType);
+  f_AftAxisExtLength = ReadReelFromStream(p_stream, p_reelType);
+  f_AftAxisTrimmingDT_mode = -1;
+  f_AftAxisTrimmingDT_value = 0;
+  if (avecReglage) {
+    f_AftAxisTrimmingDT_mode = ReadIntegerFromStream(p_stream);
+    f_AftAxisTrimmingDT_value = ReadReelFromStream(p_stream, p_reelType);
+  }
+  f_AftAxisEA = avecEA ? ReadReelFromStream(p_stream, p_reelType) : 0.0f;
+  f_UseCompressionCablesForConAxis = ReadBooleanFromStream(p_stream);
+  f_ReleaseDOFOnAxis = ReadIntegerFromStream(p_stream);
+  f_AxisCalculationMode = ReadIntegerFromStream(p_stream);
+  f_ES = ReadDoubleFromStream(p_stream);
+  f_EIy = ReadDoubleFromStream(p_stream);
+  f_EIz = ReadDoubleFromStream(p_stream);
+  f_GJ = ReadDoubleFromStream(p_stream);
+  f_kCisy = ReadReelFromStream(p_stream, p_reelType);
+  f_kCisz = ReadReelFromStream(p_stream, p_reelType);
+  f_sectionsProperties.ReadFromStream(p_stream, p_reelType, p_version);
+  f_StructureCalculateDragCd0 = ReadReelFromStream(p_stream, p_reelType);
+  f_StructureCalculateDragNGauss = ReadIntegerFromStream(p_stream);
+  ReadVect3FromStream(p_stream, p_reelType, f_pt1);
+  f_RefPt1 = ReadStringFromStream(p_stream);
+  f_RefInternePt1 = ReadStringFromStream(p_stream);
+  f_UseRefOrientation = ReadBooleanFromStream(p_stream);
+  f_cintreMax = ReadReelFromStream(p_stream, p_reelType);
+  f_posCintreMax = ReadReelFromStream(p_stream, p_reelType);
+  f_polySection2D.Lire_Stream_Extended(p_stream, p_version);
+  f_polySection2D_ok = ReadBooleanFromStream(p_stream);
+  f_Qel_System = ReadStringFromStream(p_stream);
+}
+
+void t_pBdf::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
+                           t_ReelTypeEnum p_reelType) const {
+  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
+  const bool avecReglage = VersionPosterieureA(kVersionReglageAxesBdf, p_version);
+  const bool avecEA = VersionPosterieureA(kVersionEAAxesBdf, p_version);
+  WriteReelToStream(p_stream, p_reelType, CoeffDilaHoriz);
+  WriteReelToStream(p_stream, p_reelType, CoeffDilaVerti);
+  WriteReelToStream(p_stream, p_reelType, Longueur);
+  WriteVect2ToStream(p_stream, p_reelType, SectionBase);
+  WriteVect2ToStream(p_stream, p_reelType, SectionSommet);
+  WriteIntegerToStream(p_stream, Npoints);
+  WriteReelToStream(p_stream, p_reelType, Ecartement);
+  WriteVect3ToStream(p_stream, p_reelType, DecalageAngulaire);
+  WriteIntegerToStream(p_stream, ModeCalculDecalageAngulaire);
+  WriteIntegerToStream(p_stream, f_BDFStructureRotationMode);
+  WriteReelToStream(p_stream, p_reelType, f_BDFStructureAttachmentRotationStiffnessCoeff);
+  WriteIntegerToStream(p_stream, f_BDFStructureDeformationMode);
+  WriteIntegerToStream(p_stream, f_BDFStructureSubElemNumber);
+  WriteBooleanToStream(p_stream, f_ExcludedFromTrimmingPreProcess);
+  WriteReelToStream(p_stream, p_reelType, f_FrontAxisPos);
+  WriteReelToStream(p_stream, p_reelType, f_FrontAxisAngle);
+  WriteReelToStream(p_stream, p_reelType, f_FrontAxisIntLength);
+  WriteReelToStream(p_stream, p_reelType, f_FrontAxisExtLength);
+  if (avecReglage) {
+    WriteIntegerToStream(p_stream, f_FrontAxisTrimmingDT_mode);
+    WriteReelToStream(p_stream, p_reelType, f_FrontAxisTrimmingDT_value);
+  }
+  if (avecEA) WriteReelToStream(p_stream, p_reelType, f_FrontAxisEA);
+  WriteReelToStream(p_stream, p_reelType, f_AftAxisPos);
+  WriteReelToStream(p_stream, p_reelType, f_AftAxisAngle);
+  WriteReelToStream(p_stream, p_reelType, f_AftAxisIntLength);
+  WriteReelToStream(p_stream, p_reelType, f_AftAxisExtLength);
+  if (avecReglage) {
+    WriteIntegerToStream(p_stream, f_AftAxisTrimmingDT_mode);
+    WriteReelToStream(p_stream, p_reelType, f_AftAxisTrimmingDT_value);
+  }
+  if (avecEA) WriteReelToStream(p_stream, p_reelType, f_AftAxisEA);
+  WriteBooleanToStream(p_stream, f_UseCompressionCablesForConAxis);
+  WriteIntegerToStream(p_stream, f_ReleaseDOFOnAxis);
+  WriteIntegerToStream(p_stream, f_AxisCalculationMode);
+  WriteDoubleToStream(p_stream, f_ES);
+  WriteDoubleToStream(p_stream, f_EIy);
+  WriteDoubleToStream(p_stream, f_EIz);
+  WriteDoubleToStream(p_stream, f_GJ);
+  WriteReelToStream(p_stream, p_reelType, f_kCisy);
+  WriteReelToStream(p_stream, p_reelType, f_kCisz);
+  f_sectionsProperties.WriteToStream(p_stream, p_reelType, p_version);
+  WriteReelToStream(p_stream, p_reelType, f_StructureCalculateDragCd0);
+  WriteIntegerToStream(p_stream, f_StructureCalculateDragNGauss);
+  WriteVect3ToStream(p_stream, p_reelType, f_pt1);
+  WriteStringToStream(p_stream, f_RefPt1);
+  WriteStringToStream(p_stream, f_RefInternePt1);
+  WriteBooleanToStream(p_stream, f_UseRefOrientation);
+  WriteReelToStream(p_stream, p_reelType, f_cintreMax);
+  WriteReelToStream(p_stream, p_reelType, f_posCintreMax);
+  f_polySection2D.Ecrire_sur_stream_Extended(p_stream, p_version);
+  WriteBooleanToStream(p_stream, f_polySection2D_ok);
+  WriteStringToStream(p_stream, f_Qel_System);
+}
+
+std::unique_ptr<t_pElt> t_pBdf::get_copy() const { return std::make_unique<t_pBdf>(*this); }
+
+void t_pBdf::Set_ExcludedFromTrimmingPreProcess(bool p_ExcludedFromTrimmingPreProcess) {
+  f_ExcludedFromTrimmingPreProcess = p_ExcludedFromTrimmingPreProcess;
+}
+
+bool t_pBdf::Get_ExcludedFromTrimmingPreProcess() const { return f_ExcludedFromTrimmingPreProcess; }
+
+// ---- Mean linear mass
+
+float t_pBdf::get_MasseLineaireMoyenne() const {
+  std::vector<t_sectionProperties> records;
+  for (const auto& r : f_sectionsProperties.Items())
+    if (r) records.push_back(*r);
+  if (records.empty()) return 0;
+  if (records.size() == 1) return records[0].Sec_ML;
+  std::stable_sort(records.begin(), records.end(),
+                   [](const t_sectionProperties& a, const t_sectionProperties& b) {
+                     return a.Sec_Height < b.Sec_Height;
+                   });
+  double somme = 0;
+  for (size_t i = 1; i < records.size(); ++i)
+    somme += (double(records[i].Sec_Height) - records[i - 1].Sec_Height) *
+             (double(records[i - 1].Sec_ML) + records[i].Sec_ML) / 2;
+  const float etendue = records.back().Sec_Height - records.front().Sec_Height;
+  return etendue > kEtendueHauteursMinBdf ? float(somme / etendue) : 0.0f;
+}
+
+// ---- Description line
+
+std::string t_pBdf::GetLigneDescription() const {
+  EcrivainDescriptionBdf e;
+  e.reel(Longueur);
+  e.reel(SectionBase[0]);
+  e.reel(SectionBase[1]);
+  e.reel(SectionSommet[0]);
+  e.reel(SectionSommet[1]);
+  e.entier(Npoints);
+  e.reel(Ecartement);
+  for (float a : DecalageAngulaire) e.angle(a);
+  e.ajouter(f_RefPt1);
+  e.ajouter(f_RefInternePt1);
+  e.entier(f_BDFStructureRotationMode);
+  e.entier(f_BDFStructureDeformationMode);
+  e.booleen(f_ExcludedFromTrimmingPreProcess);
+  e.booleen(f_UseRefOrientation);
+  e.reel(f_cintreMax);
+  e.reel(f_posCintreMax);
+  e.reel(get_MasseLineaireMoyenne());
+  e.entier(ModeCalculDecalageAngulaire);
+  e.reel8(f_ES);
+  e.reel8(f_EIy);
+  e.reel8(f_EIz);
+  e.reel8(f_GJ);
+  e.reel(f_kCisy);
+  e.reel(f_kCisz);
+  e.reel(f_BDFStructureAttachmentRotationStiffnessCoeff);
+  e.ajouter(f_Qel_System);
+  e.reel(f_StructureCalculateDragCd0);
+  e.reel(f_FrontAxisPos);
+  e.reel(f_AftAxisPos);
+  e.angle(f_FrontAxisAngle);
+  e.reel(f_FrontAxisIntLength);
+  e.reel(f_FrontAxisExtLength);
+  const auto& records = f_sectionsProperties.Items();
+  e.entier(int32_t(records.size()));
+  for (const auto& r : records) {
+    e.reel(r->Sec_Height);
+    for (float v : {r->Sec_Area, r->Sec_I1, r->Sec_I2, r->Sec_I12, r->Sec_J})
+      e.reel8(double(v) * kEchelleProprietesBdf);
+    for (double v : {r->Sec_ES, r->Sec_EIy, r->Sec_EIz, r->Sec_GJ}) e.reel8(v);
+    e.reel(r->Sec_ML);
+    e.reel(r->Sec_kCisy);
+    e.reel(r->Sec_kCisz);
+    e.reel(r->Sec_BarySection[0]);
+    e.reel(r->Sec_BarySection[1]);
+  }
+  e.booleen(f_UseCompressionCablesForConAxis);
+  e.angle(f_AftAxisAngle);
+  e.reel(f_AftAxisIntLength);
+  e.reel(f_AftAxisExtLength);
+  e.entier(f_ReleaseDOFOnAxis);
+  for (const auto& r : records) e.reel(r->Sec_Thickness);
+  e.entier(f_StructureCalculateDragNGauss);
+  e.entier(f_BDFStructureSubElemNumber);
+  e.entier(f_AxisCalculationMode);
+  e.entier(f_FrontAxisTrimmingDT_mode);
+  e.reel(f_FrontAxisTrimmingDT_value);
+  e.entier(f_AftAxisTrimmingDT_mode);
+  e.reel(f_AftAxisTrimmingDT_value);
+  e.reel(f_FrontAxisEA);
+  e.reel(f_AftAxisEA);
+  return e.ligne();
+}
+
+void t_pBdf::DES_InitFromLigneDescription(std::string& p_ligne) {
+  LecteurDescriptionBdf l(p_ligne);
+  auto reference = [&l] { return UpperCase(Trim(l.texte())); };
+  Longueur = l.reel(0);
+  SectionBase = {l.reel(0), l.reel(0)};
+  SectionSommet = {l.reel(0), l.reel(0)};
+  Npoints = l.entier(0);
+  Ecartement = l.reel(0);
+  for (float& a : DecalageAngulaire) a = l.angle(0);
+  f_RefPt1 = reference();
+  f_RefInternePt1 = reference();
+  f_BDFStructureRotationMode = l.entier(0);
+  f_BDFStructureDeformationMode = l.entier(0);
+  f_ExcludedFromTrimmingPreProcess = l.entier(0) == 1;
+  f_UseRefOrientation = l.booleen(false);
+  f_cintreMax = l.reel(0);
+  f_posCintreMax = l.reel(0.5f);
+  const float masseLineaire = l.reel(kMasseLineaireLueBdf);
+  // Older lines stop before the method: they read 0, not the 1 of a new block.
+  ModeCalculDecalageAngulaire = l.entier(0);
+  f_ES = l.reel8(kESLuBdf);
+  f_EIy = l.reel8(kEILuBdf);
+  f_EIz = l.reel8(kEILuBdf);
+  f_GJ = l.reel8(kEILuBdf);
+  f_kCisy = l.reel(0.5f);
+  f_kCisz = l.reel(0.5f);
+  f_BDFStructureAttachmentRotationStiffnessCoeff = l.reel(0);
+  f_Qel_System = l.texte();
+  f_StructureCalculateDragCd0 = l.reel(0);
+  f_FrontAxisPos = l.reel(kBdfNonDonne);
+  f_AftAxisPos = l.reel(kBdfNonDonne);
+  f_FrontAxisAngle = l.angle(kBdfNonDonne);
+  f_FrontAxisIntLength = l.reel(kBdfNonDonne);
+  f_FrontAxisExtLength = l.reel(kBdfNonDonne);
+
+  f_sectionsProperties.vider();
+  const int32_t n = l.nombreRecords();
+  for (int32_t i = 0; i < n; ++i) {
+    t_sectionProperties r;
+    r.Sec_Height = l.reel(0);
+    for (float* v : {&r.Sec_Area, &r.Sec_I1, &r.Sec_I2, &r.Sec_I12, &r.Sec_J})
+      *v = float(l.reel8(0) / kEchelleProprietesBdf);
+    for (double* v : {&r.Sec_ES, &r.Sec_EIy, &r.Sec_EIz, &r.Sec_GJ}) *v = l.reel8(0);
+    r.Sec_ML = l.reel(0);
+    r.Sec_kCisy = l.reel(0.5f);
+    r.Sec_kCisz = l.reel(0.5f);
+    r.Sec_BarySection = {l.reel(kBarycentreLuBdf), l.reel(kBarycentreLuBdf)};
+    r.Sec_Thickness = -1.0f;
+    f_sectionsProperties.ajouter(r);
+  }
+  if (n > 0) {
+    const t_sectionProperties premier = f_sectionsProperties.get_element(0);
+    f_ES = premier.Sec_ES;
+    f_EIy = premier.Sec_EIy;
+    f_EIz = premier.Sec_EIz;
+    f_GJ = premier.Sec_GJ;
+    f_kCisy = premier.Sec_kCisy;
+    f_kCisz = premier.Sec_kCisz;
+  } else {
+    // The mean linear mass of the line serves only here.
+    f_sectionsProperties.ajouter(
+        recordParDefautBdf(f_ES, f_EIy, f_EIz, f_GJ, masseLineaire, f_kCisy, f_kCisz));
+  }
+
+  f_UseCompressionCablesForConAxis = l.booleen(true);
+  // The aft axis defaults to the front one just read.
+  f_AftAxisAngle = l.angle(f_FrontAxisAngle);
+  f_AftAxisIntLength = l.reel(f_FrontAxisIntLength);
+  f_AftAxisExtLength = l.reel(f_FrontAxisExtLength);
+  f_ReleaseDOFOnAxis = l.entier(2);
+  // One thickness per record read from the line (none for the made-up record).
+  for (int32_t i = 0; i < n; ++i) {
+    t_sectionProperties r = f_sectionsProperties.get_element(i);
+    r.Sec_Thickness = l.reel(-1.0f);
+    f_sectionsProperties.set_element(i, r);
+  }
+  f_StructureCalculateDragNGauss = l.entier(5);
+  f_BDFStructureSubElemNumber = l.entier(-1);
+  // Older lines read 0, not the 1 of a new block.
+  f_AxisCalculationMode = l.entier(0);
+  f_FrontAxisTrimmingDT_mode = l.entier(-1);
+  f_FrontAxisTrimmingDT_value = l.reel(0);
+  f_AftAxisTrimmingDT_mode = l.entier(-1);
+  f_AftAxisTrimmingDT_value = l.reel(0);
+  f_FrontAxisEA = l.reel(0);
+  f_AftAxisEA = l.reel(0);
+  f_polySection2D_ok = false;
+}
