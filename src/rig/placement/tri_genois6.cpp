@@ -806,7 +806,8 @@ void t_tri_genois6::ConstruireMaillage() {
     AjouterAncrageInduit("BottomFurlingShackle", f_PtBottomFurlingShackle, mat44_identite);
     AjouterAncrageInduit("BottomShackle", f_PtBottomShackle, mat44_identite);
     AjouterAncrageInduit("TopFurlingShackle", f_PtTopFurlingShackle, mat44_identite);
-    for (int32_t k = 1; k <= std::min(n, 4); ++k) {
+    // Only placed spreaders are published: another count places none.
+    for (int32_t k = 1; avecBarres && k <= n; ++k) {
       AjouterAncrageInduit("Spreader" + std::to_string(k) + "Base", *SpreaderBase(k),
                            mat44_identite);
       AjouterAncrageInduit("Spreader" + std::to_string(k) + "TipStbd", *SpreaderTip(k),
