@@ -236,6 +236,8 @@ void t_tri_genois5::UpdateAngleTetiere(float p_AngleTetiereDegre) {
 
 void t_tri_genois5::UpdateAngleBordure(float p_AngleBordureDegre) {
   f_angleBo = float(p_AngleBordureDegre / genois5_detail::kDegresGenois5);
+  // Placed again so that the turn about the luff shows at once.
+  invalider3D();
 }
 
 void t_tri_genois5::GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,

@@ -398,6 +398,8 @@ void t_tri_genois6::UpdateAngleTetiere(float p_AngleTetiereDegre) {
 
 void t_tri_genois6::UpdateAngleBordure(float p_AngleBordureDegre) {
   f_angleBo = float(p_AngleBordureDegre / genois6_detail::kDegresGenois6);
+  // Placed again so that the turn about the luff shows at once.
+  invalider3D();
 }
 
 void t_tri_genois6::GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,

@@ -268,6 +268,8 @@ TEST_F(TriGenois5, HeadAndFootAnglesTouchOnlyTheirField) {
   EXPECT_EQ(geo.pTriGenois5().c18_ClewHeightAboveDeck, c18);
   geo.UpdateAngleBordure(7);
   EXPECT_FLOAT_EQ(geo.angleBo(), 7 * kDeg);
+  geo.ReInitFromParams(true);
+  EXPECT_FLOAT_EQ(geo.angleBo(), 7 * kDeg);
   float l = 0, a = 1, tw = 0;
   geo.GetInfosTetieres(l, a, tw);
   EXPECT_EQ(l, 0.02f);

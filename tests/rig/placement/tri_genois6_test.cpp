@@ -546,6 +546,8 @@ TEST_F(TriGenois6, HeadAngleChangesOnlyTheGaffTwist) {
   EXPECT_EQ(apres.c_2DClewHeight, a.c_2DClewHeight);
   geo.UpdateAngleBordure(4);
   EXPECT_FLOAT_EQ(geo.angleBo(), 4 * kDeg);
+  geo.ReInitFromParams(true);
+  EXPECT_FLOAT_EQ(geo.angleBo(), 4 * kDeg);
   EXPECT_FALSE(geo.PositionnerSurSupport());
 }
 
