@@ -9,6 +9,8 @@
 #include "rig/placement/tri_cordes.h"
 #include "rig/placement/tri_genois3.h"
 #include "rig/placement/tri_genois4.h"
+#include "rig/placement/tri_genois5.h"
+#include "rig/placement/tri_genois6.h"
 #include "rig/placement/tri_gv3.h"
 #include "rig/placement/tri_windsurf.h"
 #include "scene/element_factory.h"
@@ -27,6 +29,8 @@ void RegisterPlacementElementClasses(ElementFactory& p_factory) {
   EnregistrerGeometrieVoile<t_SupportTriangu, t_pSupportTriangu>(p_factory, SUPPORTTRIANGU);
   EnregistrerGeometrieVoile<t_tri_genois3, t_ptri_genois3>(p_factory, TRIGE3);
   EnregistrerGeometrieVoile<t_tri_genois4, t_ptri_genois4>(p_factory, TRIGE4);
+  EnregistrerGeometrieVoile<t_tri_genois5, t_ptri_genois5>(p_factory, TRIGE5);
+  EnregistrerGeometrieVoile<t_tri_genois6, t_ptri_genois6>(p_factory, TRIGE6);
   EnregistrerGeometrieVoile<t_tri_gv3, t_ptri_gV3>(p_factory, TRIGV3);
   EnregistrerGeometrieVoile<t_tri_windsurf, t_ptri_windsurf>(p_factory, TRIWINDSURF);
   EnregistrerGeometrieVoile<t_tri_ancrages, t_ptri_ancrages>(p_factory, TRIANCRAGES);
