@@ -10,6 +10,7 @@
 #include "rig/placement/tri_genois3.h"
 #include "rig/placement/tri_genois4.h"
 #include "rig/placement/tri_gv3.h"
+#include "rig/placement/tri_gv4.h"
 #include "rig/placement/tri_windsurf.h"
 #include "scene/element_factory.h"
 
@@ -31,6 +32,7 @@ void RegisterPlacementElementClasses(ElementFactory& p_factory) {
   EnregistrerGeometrieVoile<t_tri_genois3, t_ptri_genois3>(p_factory, TRIGE3);
   EnregistrerGeometrieVoile<t_tri_genois4, t_ptri_genois4>(p_factory, TRIGE4);
   EnregistrerGeometrieVoile<t_tri_gv3, t_ptri_gV3>(p_factory, TRIGV3);
+  EnregistrerGeometrieVoile<t_tri_gv4, t_ptri_gV4>(p_factory, TRIGV4);
   EnregistrerGeometrieVoile<t_tri_windsurf, t_ptri_windsurf>(p_factory, TRIWINDSURF);
   EnregistrerGeometrieVoile<t_tri_ancrages, t_ptri_ancrages>(p_factory, TRIANCRAGES);
   EnregistrerGeometrieVoile<t_tri_CordesAsy, t_ptri_cordesAsy>(p_factory, TRICORDESASY);
