@@ -223,8 +223,10 @@ t_coul4Byte gv4Franche(const t_coul4Byte& c) {
 }
 
 std::string gv4TexteDES(std::string p_texte) {
-  // The "," separates the values of the line.
-  std::replace(p_texte.begin(), p_texte.end(), ',', '_');
+  // "," separates the values of the line; ";", a tab or a line break would end the value
+  // early and shift every value after it.
+  for (char& c : p_texte)
+    if (c == ',' || c == ';' || c == '\t' || c == '\r' || c == '\n') c = '_';
   return p_texte;
 }
 

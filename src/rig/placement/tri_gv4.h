@@ -113,7 +113,7 @@ public:
   void DES_InitFromLigneDescription(std::string& p_ligne) override;
   void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                      t_ReelTypeEnum p_reelType) const override;
-  // Angles in degrees; a "," inside a text is written "_".
+  // Angles in degrees; a "," (or ";", tab, line break) inside a text is written "_".
   std::string GetLigneDescription() const;
 };
 

@@ -190,6 +190,15 @@ TEST_F(TriGv4DES, TextsLoseTheirCommasAndComeBackUpperCased) {
   EXPECT_EQ(p.f_MastWidth, 0.1875f);
   EXPECT_EQ(p.f_LuffHardwareWidth, 0.015625f);
   EXPECT_EQ(p.f_overrideE, 4.125f);
+
+  // The other characters that end a value early go the same way.
+  source->f_Boom_ClewSlugType = "slug;s\tx\r\ny";
+  ligne = source->GetLigneDescription();
+  t_ptri_gV4 q;
+  q.DES_InitFromLigneDescription(ligne);
+  EXPECT_EQ(q.f_Boom_ClewSlugType, "SLUG_S_X__Y");
+  EXPECT_TRUE(q.f_Boom_ClewCar);
+  EXPECT_EQ(q.f_overrideE, 4.125f);
 }
 
 // A description of the first n values of blocComplet, its slides mode 0.
