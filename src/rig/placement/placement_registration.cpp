@@ -12,6 +12,7 @@
 #include "rig/placement/tri_genois5.h"
 #include "rig/placement/tri_genois6.h"
 #include "rig/placement/tri_gv3.h"
+#include "rig/placement/tri_gv4.h"
 #include "rig/placement/tri_windsurf.h"
 #include "scene/element_factory.h"
 
@@ -32,6 +33,7 @@ void RegisterPlacementElementClasses(ElementFactory& p_factory) {
   EnregistrerGeometrieVoile<t_tri_genois5, t_ptri_genois5>(p_factory, TRIGE5);
   EnregistrerGeometrieVoile<t_tri_genois6, t_ptri_genois6>(p_factory, TRIGE6);
   EnregistrerGeometrieVoile<t_tri_gv3, t_ptri_gV3>(p_factory, TRIGV3);
+  EnregistrerGeometrieVoile<t_tri_gv4, t_ptri_gV4>(p_factory, TRIGV4);
   EnregistrerGeometrieVoile<t_tri_windsurf, t_ptri_windsurf>(p_factory, TRIWINDSURF);
   EnregistrerGeometrieVoile<t_tri_ancrages, t_ptri_ancrages>(p_factory, TRIANCRAGES);
   EnregistrerGeometrieVoile<t_tri_CordesAsy, t_ptri_cordesAsy>(p_factory, TRICORDESASY);
