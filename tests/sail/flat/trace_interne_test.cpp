@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ke_math.h"
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_2d.h"
 #include "platform/text_metrics.h"
