@@ -423,6 +423,18 @@ TEST(CoqueElement, KindCopyAndRegistration) {
   EXPECT_NE(dynamic_cast<t_Coque*>(elt.get()), nullptr);
 }
 
+TEST(CoqueElement, ElementDataRoundTrips) {
+  t_Coque c(blocCompletCoque());
+  TMemoryStream s;
+  c.WriteDataToStream(s, kVersionCoque, rtDouble, false);
+  s.Seek(0, soBeginning);
+  t_Coque relu;
+  relu.ReadDataFromStream(s, kVersionCoque, rtDouble, nullptr);
+  EXPECT_EQ(s.Position(), s.Size());
+  EXPECT_EQ(relu.f_genreElt, COQUE);
+  egauxCoque(*c.f_pCoque, *relu.f_pCoque);
+}
+
 // ---- Anchorage names
 
 TEST(CoqueNoms, NamesFollowTheDefinitions) {
