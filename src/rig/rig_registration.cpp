@@ -4,6 +4,8 @@
 
 #include "rig/bdf.h"
 #include "rig/bdf_params.h"
+#include "rig/coque.h"
+#include "rig/coque_params.h"
 #include "rig/mat.h"
 #include "rig/mat_params.h"
 #include "rig/rail_custom.h"
@@ -15,4 +17,5 @@ void RegisterRigElementClasses(ElementFactory& p_factory) {
   RegisterKindWithBlock<t_repere_mat, t_pRepere_Mat>(p_factory, REPEREMAT);
   RegisterKindWithBlock<t_RailCustom, t_pRailCustom>(p_factory, RAILCUSTOM);
   RegisterKindWithBlock<t_Bdf, t_pBdf>(p_factory, BDF);
+  RegisterKindWithBlock<t_Coque, t_pCoque>(p_factory, COQUE);
 }

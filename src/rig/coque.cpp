@@ -1,0 +1,164 @@
+// The parametric hull element: construction, copies, the element record, DES text, the
+// names of its induced anchorages and scaling.
+
+#include "rig/coque.h"
+
+#include "platform/string_list.h"
+#include "platform/text_basics.h"
+#include "rig/coque_params.h"
+
+namespace {
+
+void multiplierVect3Coque(t_vect3& p_v, float p_f) {
+  for (float& c : p_v) c *= p_f;
+}
+
+void multiplierVect3ParVecteurCoque(t_vect3& p_v, const t_vect3& p_f) {
+  for (size_t i = 0; i < 3; ++i) p_v[i] *= p_f[i];
+}
+
+}  // namespace
+
+// ---- Construction and copy
+
+t_Coque::t_Coque() : f_pCoque(std::make_unique<t_pCoque>()) { InitialiserCoque(); }
+
+t_Coque::t_Coque(std::unique_ptr<t_pCoque> p_pCoque) : f_pCoque(std::move(p_pCoque)) {
+  if (!f_pCoque) f_pCoque = std::make_unique<t_pCoque>();
+  InitialiserCoque();
+}
+
+t_Coque::~t_Coque() = default;
+
+void t_Coque::InitialiserCoque() {
+  f_genreElt = COQUE;
+  f_genre = "COQUE";
+  ReInitFromParams(true);
+  SetCentre_local({0, 0, 0});
+  SetRayon_Englobant(0);
+}
+
+void t_Coque::copie(const t_element3D& p_elt) {
+  t_ElementRig::copie(p_elt);
+  const auto* source = dynamic_cast<const t_Coque*>(&p_elt);
+  if (source == nullptr) return;
+  f_pCoque = std::make_unique<t_pCoque>(*source->f_pCoque);
+}
+
+std::unique_ptr<t_element3D> t_Coque::get_copy() const {
+  auto copy = std::make_unique<t_Coque>();
+  copy->copie(*this);
+  return copy;
+}
+
+t_pElt* t_Coque::GetPElt() const { return f_pCoque.get(); }
+
+// ---- Element record and DES text
+
+void t_Coque::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
+                                 t_ReelTypeEnum p_reelType,
+                                 const t_CreateNewElement& p_createElement) {
+  t_ElementRig::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
+  f_pCoque = std::make_unique<t_pCoque>(p_stream, p_version, p_reelType);
+  InitialiserCoque();
+}
+
+void t_Coque::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
+                                t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
+  t_ElementRig::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
+  f_pCoque->WriteToStream(p_stream, p_version, p_reelType);
+}
+
+void t_Coque::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
+                                    const TStringList* p_ListeGenreNotSaved,
+                                    bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) {
+  p_StringList.Add("[" + f_genre);
+  t_ElementRig::Ecrire_DansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
+                                      p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
+  f_pCoque->EcrireLignesDES(p_StringList);
+  p_StringList.Add("]");
+}
+
+// ---- Induced anchorage names
+
+void t_Coque::FillNomsAncragesInduitsDependantNomElem(const std::string& p_nomElem,
+                                                      TStringList& p_listeNomsAncrages) {
+  for (const auto& param : f_pCoque->listeParamsAncragesInduits->Items()) {
+    if (!param) continue;
+    if (param->modeAncrageInduit == 0) {
+      p_listeNomsAncrages.Add(param->nom);
+      continue;
+    }
+    const std::string base = Trim(param->nom).empty() ? p_nomElem : param->nom;
+    for (int32_t k = 0; k < param->nb; ++k) p_listeNomsAncrages.Add(base + std::to_string(k));
+  }
+}
+
+// ---- Scaling
+
+void t_Coque::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
+  t_ElementRig::ScaleElem(p_facteur, p_elemPosFixe);
+  t_pCoque& b = *f_pCoque;
+  const float f = p_facteur;
+  b.f_Longueur *= f;
+  b.diago *= f;
+  for (auto& param : b.listeParamsAncragesInduits->Items()) {
+    if (!param) continue;
+    multiplierVect3Coque(param->PtRail1, f);
+    multiplierVect3Coque(param->PtRail2, f);
+    multiplierVect3Coque(param->PtRailInter, f);
+    param->SetTravelerPosition(param->TravelerPosition() * f);
+  }
+  b.cotesGen.InternalPointRefX *= f;
+  b.cotesGen.InternalPointRefY *= f;
+  b.cotesGen.InternalPointRefZ *= f;
+  t_cotesCoque& c = b.cotesCoque;
+  for (float* v : {&c.Long_tot, &c.Larg_bas_Tab_arr, &c.Larg_haut_Tab_arr, &c.Pos_Larg_max,
+                   &c.Larg_max, &c.Pos_Pont_max, &c.Pont_max, &c.H_bas_Tab_arr,
+                   &c.H_haut_Tab_arr, &c.H_bas_Etrave, &c.H_haut_Etrave})
+    *v *= f;
+  t_cotesRoof& r = b.cotesRoof;
+  for (float* v : {&r.Roof_pos_front, &r.Roof_pos_inter, &r.Roof_pos_back, &r.Roof_height_front,
+                   &r.Roof_height_inter, &r.Roof_height_back, &r.Roof_width_max,
+                   &r.Roof_width_back, &r.Roof_width_front, &r.Roof_width_max_pos})
+    *v *= f;
+  t_cotesCata& k = b.cotesCata;
+  for (float* v : {&k.HullMaxBeam, &k.FrontCrossBeamPos, &k.FrontCrossBeamHeight,
+                   &k.SeagullStrikerHeight})
+    *v *= f;
+  if (p_elemPosFixe != this) multiplierVect3Coque(b.posi, f);
+  ReInitFromParams(true);
+}
+
+void t_Coque::ScaleElemVect3(const t_vect3& p_facteur, bool p_scaleIntPts, bool p_scalePosition,
+                             bool& pv_res) {
+  t_ElementRig::ScaleElemVect3(p_facteur, p_scaleIntPts, p_scalePosition, pv_res);
+  t_pCoque& b = *f_pCoque;
+  t_cotesCoque& c = b.cotesCoque;
+  t_cotesRoof& r = b.cotesRoof;
+  t_cotesCata& k = b.cotesCata;
+  for (float* v : {&b.f_Longueur, &c.Long_tot, &c.Pos_Larg_max, &c.Pos_Pont_max,
+                   &r.Roof_pos_front, &r.Roof_pos_inter, &r.Roof_pos_back,
+                   &r.Roof_width_max_pos, &k.FrontCrossBeamPos})
+    *v *= p_facteur[0];
+  for (float* v : {&c.Pont_max, &c.H_bas_Tab_arr, &c.H_haut_Tab_arr, &c.H_bas_Etrave,
+                   &c.H_haut_Etrave, &r.Roof_height_front, &r.Roof_height_inter,
+                   &r.Roof_height_back, &k.FrontCrossBeamHeight, &k.SeagullStrikerHeight})
+    *v *= p_facteur[1];
+  for (float* v : {&c.Larg_bas_Tab_arr, &c.Larg_haut_Tab_arr, &c.Larg_max, &r.Roof_width_max,
+                   &r.Roof_width_back, &r.Roof_width_front, &k.HullMaxBeam})
+    *v *= p_facteur[2];
+  if (p_scaleIntPts) {
+    for (auto& param : b.listeParamsAncragesInduits->Items()) {
+      if (!param) continue;
+      multiplierVect3ParVecteurCoque(param->PtRail1, p_facteur);
+      multiplierVect3ParVecteurCoque(param->PtRail2, p_facteur);
+      multiplierVect3ParVecteurCoque(param->PtRailInter, p_facteur);
+    }
+    b.cotesGen.InternalPointRefX *= p_facteur[0];
+    b.cotesGen.InternalPointRefY *= p_facteur[1];
+    b.cotesGen.InternalPointRefZ *= p_facteur[2];
+  }
+  pv_res = true;
+  ReInitFromParams(true);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The parametric hull element: draws the simplified boat under the rig as a wireframe
+// (deck edges, centre line, stem, transom, cabin roof, catamaran crossbeam) and offers
+// the induced anchorages its block defines.
+//
+// Frames: the lines are built in the design frame (x from the stem top aft, y up, z
+// across), then scaled by the block's distortion, turned half a turn about y and shifted
+// by minus the internal reference point. The anchorage points are element-frame points.
+
+#include <memory>
+#include <string>
+
+#include "foundation/ke_decla.h"
+#include "scene/element_rig.h"
+
+class t_pCoque;
+class t_courbe;
+class t_courbe_bezier;
+
+class t_Coque : public t_ElementRig {
+public:
+  // A default block (the stream reader's starting point).
+  t_Coque();
+  // create: takes the block.
+  explicit t_Coque(std::unique_ptr<t_pCoque> p_pCoque);
+  ~t_Coque() override;
+
+  std::unique_ptr<t_pCoque> f_pCoque;
+
+  t_pCoque& pCoque() const { return *f_pCoque; }
+  void InitialiserCoque();
+
+  // ---- Overrides, in slot order
+  void copie(const t_element3D& p_elt) override;
+  t_pElt* GetPElt() const override;
+  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                          const t_CreateNewElement& p_createElement) override;
+  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                         bool p_saveOnlyVisibleElements) override;
+  std::unique_ptr<t_element3D> get_copy() const override;
+  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
+                             const TStringList* p_ListeGenreNotSaved,
+                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
+  void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
+  void ScaleElemVect3(const t_vect3& p_facteur, bool p_scaleIntPts, bool p_scalePosition,
+                      bool& pv_res) override;
+  void FillNomsAncragesInduitsDependantNomElem(const std::string& p_nomElem,
+                                               TStringList& p_listeNomsAncrages) override;
+  void ConstruireMaillage() override;
+
+  // ---- Wireframe parts; they append to the element's nodes and lines (design frame).
+  // The lines of one hull, moved across by p_decalage when it is not ~0; returns the
+  // sheer curve, owned by the caller.
+  std::unique_ptr<t_courbe> ConstruireMaillageCoque(bool p_ligneCentrale, float p_decalage,
+                                                    float p_largeurMax);
+  void ConstruireMaillageRoof(t_courbe& p_tonture);
+  void ConstruireTraverseCata(float p_demiEcart);
+};
+
+// The point of the curve's polyline at abscissa p_x; off both ends, the nearer end
+// (the first on a tie).
+t_vect3 PointCourbeAbscisse(t_courbe& p_courbe, float p_x);
+// A Bezier curve from A to B through the summit M (x, y), with its tangent along x
+// there; a summit on an end leaves the curve as created.
+std::unique_ptr<t_courbe_bezier> ConstruireBezierSommet(const t_vect3& p_A, const t_vect3& p_B,
+                                                        const t_vect3& p_dirPlan,
+                                                        const t_vect2& p_sommet);

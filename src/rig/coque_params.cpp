@@ -1,0 +1,284 @@
+// The parametric hull's parameter block: defaults, copy, element record, DES keyword
+// lines, the description line and the block's DES lines.
+
+#include "rig/coque_params.h"
+
+#include <array>
+#include <string>
+
+#include "foundation/ke_toolsGen.h"
+#include "foundation/UnitConversionUnite.h"
+#include "foundation/stream_primitives.h"
+#include "platform/string_list.h"
+#include "platform/text_basics.h"
+#include "scene/des_lignes_bloc.h"
+#include "scene/element_rig_outils.h"
+
+namespace {
+
+std::string texteReelCoque(float p_valeur) { return ReelToStrPoint(double(p_valeur)); }
+
+float lireReelCoque(std::string& p_texte) {
+  return LireReelApresEgalPoint(p_texte, false, true, 0);
+}
+
+int32_t lireEntierCoque(std::string& p_texte) {
+  return LireEntierApresEgalOption(p_texte, false, 0, false);
+}
+
+bool commenceParFermanteCoque(const std::string& p_texte) {
+  return !p_texte.empty() && p_texte.front() == ')';
+}
+
+// The thirteen main dimensions, in their declaration order.
+template <class Cotes>
+auto champsCotesCoque(Cotes& c) {
+  return std::array{&c.Long_tot,      &c.Larg_bas_Tab_arr, &c.Larg_haut_Tab_arr,
+                    &c.Pos_Larg_max,  &c.Larg_max,         &c.Pos_Pont_max,
+                    &c.Pont_max,      &c.H_bas_Tab_arr,    &c.H_haut_Tab_arr,
+                    &c.alpha_Tab,     &c.H_bas_Etrave,     &c.H_haut_Etrave,
+                    &c.alpha_Etrave};
+}
+
+template <class Cotes>
+auto champsCotesRoof(Cotes& c) {
+  return std::array{&c.Roof_pos_front,    &c.Roof_pos_inter,    &c.Roof_pos_back,
+                    &c.Roof_height_front, &c.Roof_height_inter, &c.Roof_height_back,
+                    &c.Roof_width_max,    &c.Roof_width_back,   &c.Roof_width_front,
+                    &c.Roof_width_max_pos};
+}
+
+template <class Cotes>
+auto champsCotesCata(Cotes& c) {
+  return std::array{&c.HullMaxBeam, &c.FrontCrossBeamPos, &c.FrontCrossBeamHeight,
+                    &c.SeagullStrikerHeight};
+}
+
+}  // namespace
+
+// ---- Sections
+
+void t_param_section::ReadFromStream(TStream& p_stream, const t_chaine8&,
+                                     t_ReelTypeEnum p_reelType) {
+  pos = ReadReelFromStream(p_stream, p_reelType);
+  hmax = ReadReelFromStream(p_stream, p_reelType);
+  hLmax = ReadReelFromStream(p_stream, p_reelType);
+  Lmax = ReadReelFromStream(p_stream, p_reelType);
+}
+
+void t_param_section::WriteToStream(TStream& p_stream, const t_chaine8&,
+                                    t_ReelTypeEnum p_reelType) const {
+  WriteReelToStream(p_stream, p_reelType, pos);
+  WriteReelToStream(p_stream, p_reelType, hmax);
+  WriteReelToStream(p_stream, p_reelType, hLmax);
+  WriteReelToStream(p_stream, p_reelType, Lmax);
+}
+
+void t_liste_param_section::set_param_section(int32_t p_indice, const t_param_section& p_param) {
+  if (p_indice >= Count()) {
+    add(std::make_unique<t_param_section>(p_param));
+  } else {
+    checkIndex(p_indice);
+    *f_items[size_t(p_indice)] = p_param;
+  }
+}
+
+void t_liste_param_section::ReadFromStream(TStream& p_stream, const t_chaine8& p_version,
+                                           t_ReelTypeEnum p_reelType) {
+  const int64_t nb = ReadInt64FromStream(p_stream);
+  CheckStreamCount(p_stream, nb, 4 * int64_t(ReelSize(p_reelType)));
+  for (int64_t i = 0; i < nb; ++i) {
+    t_param_section s;
+    s.ReadFromStream(p_stream, p_version, p_reelType);
+    set_param_section(int32_t(i), s);
+  }
+}
+
+void t_liste_param_section::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
+                                          t_ReelTypeEnum p_reelType) const {
+  WriteInt64ToStream(p_stream, Count());
+  for (const auto& s : f_items) (s ? *s : t_param_section()).WriteToStream(p_stream, p_version, p_reelType);
+}
+
+// ---- Construction
+
+t_pCoque::t_pCoque()
+    : f_listeParams(std::make_unique<t_liste_param_section>()),
+      listeParamsAncragesInduits(std::make_unique<t_liste_param_ancrage_induit>()) {
+  teinte = {50, 50, 50};
+}
+
+t_pCoque::t_pCoque(const t_pCoque& p_source)
+    : t_pElt(p_source),
+      f_listeParams(std::make_unique<t_liste_param_section>(*p_source.f_listeParams)),
+      f_Longueur(p_source.f_Longueur),
+      diago(p_source.diago),
+      listeParamsAncragesInduits(
+          t_liste_param_ancrage_induit::copie(*p_source.listeParamsAncragesInduits)),
+      typeBateau(p_source.typeBateau),
+      cotesGen(p_source.cotesGen),
+      cotesCoque(p_source.cotesCoque),
+      cotesRoof(p_source.cotesRoof),
+      cotesCata(p_source.cotesCata) {}
+
+t_pCoque::t_pCoque(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
+    : t_pElt(p_stream, p_version, p_reelType),
+      f_listeParams(std::make_unique<t_liste_param_section>()),
+      listeParamsAncragesInduits(std::make_unique<t_liste_param_ancrage_induit>()) {
+  f_listeParams->ReadFromStream(p_stream, p_version, p_reelType);
+  f_Longueur = ReadReelFromStream(p_stream, p_reelType);
+  diago = ReadReelFromStream(p_stream, p_reelType);
+  listeParamsAncragesInduits->ReadFromStream(p_stream, p_reelType, p_version);
+  typeBateau = ReadIntegerFromStream(p_stream);
+  cotesGen.InternalPointRefX = ReadReelFromStream(p_stream, p_reelType);
+  cotesGen.InternalPointRefY = ReadReelFromStream(p_stream, p_reelType);
+  cotesGen.InternalPointRefZ = ReadReelFromStream(p_stream, p_reelType);
+  cotesGen.NewRefMode = ReadIntegerFromStream(p_stream);
+  cotesGen.DrawCentralLine = ReadBooleanFromStream(p_stream);
+  for (float* v : champsCotesCoque(cotesCoque)) *v = ReadReelFromStream(p_stream, p_reelType);
+  for (float* v : champsCotesRoof(cotesRoof)) *v = ReadReelFromStream(p_stream, p_reelType);
+  for (float* v : champsCotesCata(cotesCata)) *v = ReadReelFromStream(p_stream, p_reelType);
+}
+
+t_pCoque::~t_pCoque() = default;
+
+std::unique_ptr<t_pElt> t_pCoque::get_copy() const { return std::make_unique<t_pCoque>(*this); }
+
+void t_pCoque::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
+                             t_ReelTypeEnum p_reelType) const {
+  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
+  f_listeParams->WriteToStream(p_stream, p_version, p_reelType);
+  WriteReelToStream(p_stream, p_reelType, f_Longueur);
+  WriteReelToStream(p_stream, p_reelType, diago);
+  listeParamsAncragesInduits->WriteToStream(p_stream, p_reelType, p_version);
+  WriteIntegerToStream(p_stream, typeBateau);
+  WriteReelToStream(p_stream, p_reelType, cotesGen.InternalPointRefX);
+  WriteReelToStream(p_stream, p_reelType, cotesGen.InternalPointRefY);
+  WriteReelToStream(p_stream, p_reelType, cotesGen.InternalPointRefZ);
+  WriteIntegerToStream(p_stream, cotesGen.NewRefMode);
+  WriteBooleanToStream(p_stream, cotesGen.DrawCentralLine);
+  for (const float* v : champsCotesCoque(cotesCoque)) WriteReelToStream(p_stream, p_reelType, *v);
+  for (const float* v : champsCotesRoof(cotesRoof)) WriteReelToStream(p_stream, p_reelType, *v);
+  for (const float* v : champsCotesCata(cotesCata)) WriteReelToStream(p_stream, p_reelType, *v);
+}
+
+// ---- DES lines
+
+bool t_pCoque::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& p_ligne,
+                                                 bool& p_suiteSaisie) {
+  if (t_pElt::LireParamValueFromLigneFichierDES(p_param, p_ligne, p_suiteSaisie)) return true;
+  switch (p_param) {
+    case pa_Longueur:
+      f_Longueur = LireReelApresEgalPoint(p_ligne, true, true, 0);
+      return true;
+    case pa_tailleancragesinduits:
+      diago = LireReelApresEgalPoint(p_ligne, true, true, 0);
+      return true;
+    case pa_sections: {
+      p_suiteSaisie = FinitPar('/', p_ligne);
+      const int32_t nbGroupes = CompterParentheses(p_ligne);
+      for (int32_t i = 0; i < nbGroupes; ++i) {
+        CouperAvantParenthese(p_ligne);
+        t_param_section s;
+        s.pos = lireReelCoque(p_ligne);
+        s.hmax = lireReelCoque(p_ligne);
+        s.hLmax = lireReelCoque(p_ligne);
+        s.Lmax = lireReelCoque(p_ligne);
+        f_listeParams->set_param_section(f_listeParams->Count(), s);
+      }
+      return true;
+    }
+    case pa_ancragesinduits: {
+      p_suiteSaisie = FinitPar('/', p_ligne);
+      const int32_t nbGroupes = CompterParentheses(p_ligne);
+      for (int32_t i = 0; i < nbGroupes; ++i) {
+        CouperAvantParenthese(p_ligne);
+        auto param = std::make_unique<t_param_ancrage_induit>();
+        param->nom = Trim(UpperCase(LireJetonParentheses(p_ligne)));
+        param->modeAncrageInduit = lireEntierCoque(p_ligne);
+        param->nb = lireEntierCoque(p_ligne);
+        for (float& c : param->PtRail1) c = lireReelCoque(p_ligne);
+        for (float& c : param->PtRail2) c = lireReelCoque(p_ligne);
+        p_ligne = Trim(p_ligne);
+        param->PtRailInter = {0, 0, 0};
+        if (!p_ligne.empty() && !commenceParFermanteCoque(p_ligne))
+          for (float& c : param->PtRailInter) c = lireReelCoque(p_ligne);
+        p_ligne = Trim(p_ligne);
+        if (!p_ligne.empty() && !commenceParFermanteCoque(p_ligne))
+          param->SetTravelerPosition(lireReelCoque(p_ligne));
+        listeParamsAncragesInduits->ajouter(std::move(param));
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void t_pCoque::DES_InitFromLigneDescription(std::string& p_ligne) {
+  CouperAvantParenthese(p_ligne);
+  for (float* v : champsCotesCoque(cotesCoque)) *v = lireReelCoque(p_ligne);
+  cotesGen.InternalPointRefX = lireReelCoque(p_ligne);
+  cotesGen.InternalPointRefY = lireReelCoque(p_ligne);
+  cotesGen.InternalPointRefZ = lireReelCoque(p_ligne);
+  cotesGen.NewRefMode = lireEntierCoque(p_ligne);
+  for (float* v : champsCotesRoof(cotesRoof)) *v = lireReelCoque(p_ligne);
+  typeBateau = lireEntierCoque(p_ligne);
+  for (float* v : champsCotesCata(cotesCata)) *v = lireReelCoque(p_ligne);
+  cotesGen.DrawCentralLine = LireBoolApresEgal(p_ligne, true, false);
+
+  if (cotesGen.NewRefMode == 0) {
+    // Older files gave the points in the design frame: the half turn brings them over.
+    for (auto& param : listeParamsAncragesInduits->Items()) {
+      if (!param) continue;
+      for (t_vect3* p : {&param->PtRail1, &param->PtRail2, &param->PtRailInter}) {
+        (*p)[0] = -(*p)[0];
+        (*p)[2] = -(*p)[2];
+      }
+    }
+    cotesGen.NewRefMode = 1;
+  }
+}
+
+void t_pCoque::EcrireLignesDES(TStringList& p_liste) const {
+  EcrireLignesDESBloc(*this, [&p_liste](const std::string& l) { p_liste.Add(l); });
+  if (f_listeParams->Count() > 0) {
+    std::string ligne = "sections=";
+    for (const auto& s : f_listeParams->Items()) {
+      const t_param_section r = s ? *s : t_param_section();
+      ligne += "(" + texteReelCoque(r.pos) + ", " + texteReelCoque(r.hmax) + ", " +
+               texteReelCoque(r.hLmax) + ", " + texteReelCoque(r.Lmax) + ")";
+    }
+    p_liste.Add(ligne);
+  }
+  p_liste.Add(des_bloc::LigneDistorsion(*this));
+  p_liste.Add("longueur=" + texteReelCoque(f_Longueur));
+  p_liste.Add("tailleancragesinduits=" + texteReelCoque(diago));
+  if (listeParamsAncragesInduits->Count() > 0) {
+    std::string ligne = "ancragesinduits=";
+    for (const auto& param : listeParamsAncragesInduits->Items()) {
+      if (!param) continue;
+      ligne += "(" + param->nom + "," + std::to_string(param->modeAncrageInduit) + "," +
+               std::to_string(param->nb);
+      for (const t_vect3* p : {&param->PtRail1, &param->PtRail2, &param->PtRailInter})
+        for (float c : *p) ligne += "," + texteReelCoque(c);
+      ligne += "," + texteReelCoque(param->TravelerPosition()) + ")";
+    }
+    p_liste.Add(ligne);
+  }
+  p_liste.Add(GetLigneDescription());
+}
+
+std::string t_pCoque::GetLigneDescription() const {
+  std::string texte = "description=(";
+  auto ajouter = [&texte](const std::string& v) { texte += v + ","; };
+  for (const float* v : champsCotesCoque(cotesCoque)) ajouter(texteReelCoque(*v));
+  ajouter(texteReelCoque(cotesGen.InternalPointRefX));
+  ajouter(texteReelCoque(cotesGen.InternalPointRefY));
+  ajouter(texteReelCoque(cotesGen.InternalPointRefZ));
+  ajouter(std::to_string(cotesGen.NewRefMode));
+  for (const float* v : champsCotesRoof(cotesRoof)) ajouter(texteReelCoque(*v));
+  ajouter(std::to_string(typeBateau));
+  for (const float* v : champsCotesCata(cotesCata)) ajouter(texteReelCoque(*v));
+  return texte + BoolToStr01(cotesGen.DrawCentralLine) + ")";
+}
