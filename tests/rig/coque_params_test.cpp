@@ -146,6 +146,7 @@ TEST(CoqueSections, SetAppendsPastTheEndOverwritesOtherwise) {
   EXPECT_FLOAT_EQ(l.get_param_section(1).Lmax, 8);
   t_param_section copie = l.get_param_section(1);
   copie.pos = 99;
+  EXPECT_FLOAT_EQ(copie.pos, 99);
   EXPECT_FLOAT_EQ(l.get_param_section(1).pos, 5);
   l.supprimer_param(0);
   ASSERT_EQ(l.Count(), 1);

@@ -169,7 +169,9 @@ void egauxPolys(const t_liste_polygone_2d& a, const t_liste_polygone_2d& b) {
     const t_polygone_2d* pa = a.get_element(i);
     const t_polygone_2d* pb = b.get_element(i);
     ASSERT_EQ(pa == nullptr, pb == nullptr) << i;
-    if (pa) EXPECT_EQ(pa->Items(), pb->Items()) << i;
+    if (pa) {
+      EXPECT_EQ(pa->Items(), pb->Items()) << i;
+    }
   }
 }
 

@@ -78,7 +78,9 @@ TEST(CstAncrages, RechercherPtCSTAncrageNamesThePointAsTheModelDoes) {
     t_CST_PTS element;
     EXPECT_EQ(c.trouve ? point : nullptr,
               RechercherPtCSTAncrage(&model, &element, c.refPt, c.refInterne));
-    if (c.refPt.empty()) EXPECT_EQ(&element, fausse.demande);
+    if (c.refPt.empty()) {
+      EXPECT_EQ(&element, fausse.demande);
+    }
   }
 }
 
