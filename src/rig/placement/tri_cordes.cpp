@@ -137,6 +137,14 @@ std::string t_ptri_mesuresCordes::GetLigneDescription() const {
   return e.ligne();
 }
 
+void t_ptri_mesuresCordes::MettreMesuresAEchelle(float p_facteur, bool p_avecPosition) {
+  for (float* longueur : {&f_longueur_corne, &f_Gu, &f_Ch, &f_Bo, &f_marge_Amure,
+                          &f_marge_Drisse, &f_marge_Ecoute})
+    *longueur *= p_facteur;
+  if (p_avecPosition)
+    for (float& c : posi) c *= p_facteur;
+}
+
 t_ptri_cordes::t_ptri_cordes(TStream& p_stream, const t_chaine8& p_version,
                              t_ReelTypeEnum p_reelType)
     : t_ptri_mesuresCordes(p_stream, p_version, p_reelType) {
@@ -329,12 +337,7 @@ void t_tri_Cordes::EndUpdate() {
 
 void t_tri_Cordes::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
   t_triangulation::ScaleElem(p_facteur, p_elemPosFixe);
-  t_ptri_cordes& p = pTriCordes();
-  for (float* longueur : {&p.f_longueur_corne, &p.f_Gu, &p.f_Ch, &p.f_Bo, &p.f_marge_Amure,
-                          &p.f_marge_Drisse, &p.f_marge_Ecoute})
-    *longueur *= p_facteur;
-  if (p_elemPosFixe != this)
-    for (float& c : p.posi) c *= p_facteur;
+  pTriCordes().MettreMesuresAEchelle(p_facteur, p_elemPosFixe != this);
   // The chords changed: the triangle must be computed again before the placement reads it.
   t_triangulation::invalider3D();
   ReInitFromParams(true);

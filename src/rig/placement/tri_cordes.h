@@ -33,6 +33,8 @@ public:
 
   // "description=(...)" with the fifteen values, as the DES block writes it.
   std::string GetLigneDescription() const;
+  // The gaff, chords and margins times p_facteur; the block's position too when asked.
+  void MettreMesuresAEchelle(float p_facteur, bool p_avecPosition);
 
 protected:
   t_ptri_mesuresCordes() = default;

@@ -210,12 +210,7 @@ void t_tri_CordesAsy::EndUpdate() {
 
 void t_tri_CordesAsy::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
   t_triangulation::ScaleElem(p_facteur, p_elemPosFixe);
-  t_ptri_cordesAsy& p = pTriCordesAsy();
-  for (float* longueur : {&p.f_longueur_corne, &p.f_Gu, &p.f_Ch, &p.f_Bo, &p.f_marge_Amure,
-                          &p.f_marge_Drisse, &p.f_marge_Ecoute})
-    *longueur *= p_facteur;
-  if (p_elemPosFixe != this)
-    for (float& c : p.posi) c *= p_facteur;
+  pTriCordesAsy().MettreMesuresAEchelle(p_facteur, p_elemPosFixe != this);
   // The chords changed: the triangle must be computed again before the placement reads it.
   t_triangulation::invalider3D();
   ReInitFromParams(true);
