@@ -24,24 +24,12 @@
 
 namespace bdf_test {
 
+using testrig::placer;
+using testrig::Proches;
 using testrig::SceneRig;
 
 const t_chaine8 kVersionBdf("11122025");
 constexpr float kPi = std::numbers::pi_v<float>;
-
-::testing::AssertionResult Proches(const t_vect3& a, const t_vect3& b, float tol) {
-  for (size_t k = 0; k < 3; ++k)
-    if (!(std::fabs(a[k] - b[k]) <= tol))
-      return ::testing::AssertionFailure() << "(" << a[0] << ", " << a[1] << ", " << a[2] << ") vs (" << b[0]
-                                           << ", " << b[1] << ", " << b[2] << "), tolerance " << tol;
-  return ::testing::AssertionSuccess();
-}
-
-t_vect3 placer(const t_mat44& p_m, const t_vect3& p_p) {
-  t_vect3 r;
-  TransformerPoint44(p_m, p_p, r);
-  return r;
-}
 
 // A spreader of arms 1.2 m long, 0.06 m from the centre, elliptic sections tapering
 // from (0.04, 0.015) to (0.02, 0.01), eight outline points.

@@ -31,30 +31,18 @@
 
 namespace mat_test {
 
+using testrig::placer;
+using testrig::Proches;
 using testrig::BlocMatDroit;
 using testrig::SceneRig;
 
 const t_chaine8 kVersionMat("11122025");
 constexpr float kDelta = 0.001f;
 
-::testing::AssertionResult Proches(const t_vect3& a, const t_vect3& b, float tol) {
-  for (int k = 0; k < 3; ++k)
-    if (!(std::fabs(a[size_t(k)] - b[size_t(k)]) <= tol))
-      return ::testing::AssertionFailure() << "(" << a[0] << ", " << a[1] << ", " << a[2] << ") vs (" << b[0]
-                                           << ", " << b[1] << ", " << b[2] << "), tolerance " << tol;
-  return ::testing::AssertionSuccess();
-}
-
 ::testing::AssertionResult MatricesProches(const t_mat44& a, const t_mat44& b, float tol) {
   for (size_t k = 0; k < 16; ++k)
     if (!(std::fabs(a[k] - b[k]) <= tol)) return ::testing::AssertionFailure() << "entry " << k << ": " << a[k] << " vs " << b[k];
   return ::testing::AssertionSuccess();
-}
-
-t_vect3 placer(const t_mat44& p_m, const t_vect3& p_p) {
-  t_vect3 r;
-  TransformerPoint44(p_m, p_p, r);
-  return r;
 }
 
 std::unique_ptr<t_Mat> matConstruit(std::unique_ptr<t_pMat> p_bloc) {

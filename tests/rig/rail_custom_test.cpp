@@ -28,26 +28,14 @@
 
 namespace rail_custom_test {
 
+using testrig::placer;
+using testrig::Proches;
 using testrig::BlocMatDroit;
 using testrig::SceneRig;
 
 const t_chaine8 kVersion("11122025");
 const t_chaine8 kVersionAncienne("01011990");
 constexpr float kTol = 1e-4f;
-
-::testing::AssertionResult Proches(const t_vect3& a, const t_vect3& b, float tol) {
-  for (size_t k = 0; k < 3; ++k)
-    if (!(std::fabs(a[k] - b[k]) <= tol))
-      return ::testing::AssertionFailure() << "(" << a[0] << ", " << a[1] << ", " << a[2] << ") vs (" << b[0]
-                                           << ", " << b[1] << ", " << b[2] << "), tolerance " << tol;
-  return ::testing::AssertionSuccess();
-}
-
-t_vect3 placer(const t_mat44& p_m, const t_vect3& p_p) {
-  t_vect3 r;
-  TransformerPoint44(p_m, p_p, r);
-  return r;
-}
 
 t_vect3 moins(const t_vect3& a, const t_vect3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
 float scalaire(const t_vect3& a, const t_vect3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }

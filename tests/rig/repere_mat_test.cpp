@@ -27,26 +27,14 @@
 
 namespace repere_mat_test {
 
+using testrig::placer;
+using testrig::Proches;
 using testrig::BlocMatDroit;
 using testrig::SceneRig;
 
 const t_chaine8 kVersion("11122025");
 const t_chaine8 kVersionAncienne("01011990");
 constexpr float kTol = 1e-5f;
-
-::testing::AssertionResult Proches(const t_vect3& a, const t_vect3& b, float tol) {
-  for (size_t k = 0; k < 3; ++k)
-    if (!(std::fabs(a[k] - b[k]) <= tol))
-      return ::testing::AssertionFailure() << "(" << a[0] << ", " << a[1] << ", " << a[2] << ") vs (" << b[0]
-                                           << ", " << b[1] << ", " << b[2] << "), tolerance " << tol;
-  return ::testing::AssertionSuccess();
-}
-
-t_vect3 placer(const t_mat44& p_m, const t_vect3& p_p) {
-  t_vect3 r;
-  TransformerPoint44(p_m, p_p, r);
-  return r;
-}
 
 // The direction p_v turned by the rotation part of p_m.
 t_vect3 tourner(const t_mat44& p_m, const t_vect3& p_v) {

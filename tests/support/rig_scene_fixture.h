@@ -4,6 +4,9 @@
 // built from straight blocks (elliptic sections at given heights), optionally inside a
 // translated group.
 
+#include <gtest/gtest.h>
+
+#include <cmath>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -19,6 +22,22 @@
 #include "scene/elt3d_complexe.h"
 
 namespace testrig {
+
+// The two points agree within tol on every coordinate; both are shown when they do not.
+inline ::testing::AssertionResult Proches(const t_vect3& a, const t_vect3& b, float tol) {
+  for (size_t k = 0; k < 3; ++k)
+    if (!(std::fabs(a[k] - b[k]) <= tol))
+      return ::testing::AssertionFailure() << "(" << a[0] << ", " << a[1] << ", " << a[2] << ") vs (" << b[0]
+                                           << ", " << b[1] << ", " << b[2] << "), tolerance " << tol;
+  return ::testing::AssertionSuccess();
+}
+
+// p_p placed by the matrix p_m.
+inline t_vect3 placer(const t_mat44& p_m, const t_vect3& p_p) {
+  t_vect3 r;
+  TransformerPoint44(p_m, p_p, r);
+  return r;
+}
 
 // A rig element whose anchorages are given points and orientations in its own frame.
 class t_RigReference : public t_ElementRig {
