@@ -338,7 +338,9 @@ TEST_F(TriGenois6, OutboardLeadReplacesTheCarAsTheClewAnchorage) {
     EXPECT_TRUE(PointsProches(geo.AncrageEcoute(), R, 0));
     EXPECT_NEAR(distance(geo.Ecoute(), R), 0.3f, kTol);
     EXPECT_TRUE(contientLigne(geo, c.ecoute));
-    if (!c.barber.empty()) EXPECT_TRUE(contientLigne(geo, c.barber));
+    if (!c.barber.empty()) {
+      EXPECT_TRUE(contientLigne(geo, c.barber));
+    }
   }
 }
 
@@ -652,7 +654,9 @@ TEST_F(TriGenois6, CapShroudRunsOverEverySpreader) {
     t_tri_genois6 geo(std::move(b));
     EXPECT_TRUE(contientLigne(geo, haubans[n]));
     EXPECT_EQ(geo.GetNomAncragesInduits().Count(), 9 + 2 * n);
-    if (n == 4) EXPECT_EQ(geo.GetNomAncragesInduits()[16], "Spreader4TipStbd");
+    if (n == 4) {
+      EXPECT_EQ(geo.GetNomAncragesInduits()[16], "Spreader4TipStbd");
+    }
   }
 }
 

@@ -750,7 +750,9 @@ TEST_F(TriGv4, OverrideMarksAreDrawnOnlyWhenSet) {
       EXPECT_TRUE(PointsProches(en3d(geo.f_overridePMark_TopFwd), {0.15f, 9.8f, 0}, kTol));
       EXPECT_NEAR(distance(en3d(geo.f_overridePMark_TopAft), en3d(geo.f_PMark_TopAft)), 0.2f, kTol);
     }
-    if (c.E > 0) EXPECT_NEAR(distance(geo.f_overrideEMarkTop3D, geo.f_EMarkTop3D), 0.3f, kTol);
+    if (c.E > 0) {
+      EXPECT_NEAR(distance(geo.f_overrideEMarkTop3D, geo.f_EMarkTop3D), 0.3f, kTol);
+    }
   }
 }
 
