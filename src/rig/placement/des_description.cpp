@@ -1,5 +1,7 @@
 #include "rig/placement/des_description.h"
 
+#include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "foundation/UnitConversionUnite.h"
@@ -24,20 +26,47 @@ void AjouterLignesBloc(const t_pElt& p_bloc, TStringList& p_liste) {
 
 Lecteur::Lecteur(std::string& p_ligne) : f_ligne(p_ligne) { CouperAvantParenthese(f_ligne); }
 
+std::string Lecteur::jeton() {
+  return LireJeton(f_ligne, /*p_couperAuBlanc=*/false, /*p_couperParenthese=*/false,
+                   /*p_sauterPointVirgule=*/false);
+}
+
 float Lecteur::reel() {
-  std::string jeton = LireJeton(f_ligne, /*p_couperAuBlanc=*/false, /*p_couperParenthese=*/false,
-                                /*p_sauterPointVirgule=*/false);
-  return LireReelApresEgalPoint(jeton, /*p_enleverNom=*/false, /*p_point=*/true, 0);
+  std::string valeur = jeton();
+  return LireReelApresEgalPoint(valeur, /*p_enleverNom=*/false, /*p_point=*/true, 0);
 }
 
 float Lecteur::angle() { return float(reel() / kDegres); }
 
+float Lecteur::reelNomme(float p_defaut) {
+  std::string valeur = jeton();
+  return LireReelApresEgalPoint(valeur, /*p_enleverNom=*/true, /*p_point=*/true, p_defaut);
+}
+
+float Lecteur::angleNomme(float p_defaut) {
+  return float(reelNomme(p_defaut) * (std::numbers::pi / 180.0));
+}
+
 std::string Lecteur::texte() { return AnsiUpperCase(LireJetonParentheses(f_ligne)); }
 
-int32_t Lecteur::entier(int32_t p_defaut) {
-  const std::string jeton = Trim(LireJeton(f_ligne, false, false, false));
-  int32_t valeur = 0;
-  return TryStrToInt(jeton, valeur) ? valeur : p_defaut;
+int32_t Lecteur::entier(int32_t p_defaut, bool p_enleverNom) {
+  std::string valeur = jeton();
+  if (p_enleverNom) {
+    const size_t egal = valeur.find('=');
+    if (egal != std::string::npos) valeur.erase(0, egal + 1);
+  }
+  int32_t resultat = 0;
+  return TryStrToInt(Trim(valeur), resultat) ? resultat : p_defaut;
+}
+
+int32_t ArrondiEntier(float p_valeur) {
+  if (std::isnan(p_valeur)) return 0;
+  const double arrondi = std::nearbyint(double(p_valeur));
+  if (arrondi <= double(std::numeric_limits<int32_t>::min()))
+    return std::numeric_limits<int32_t>::min();
+  if (arrondi >= double(std::numeric_limits<int32_t>::max()))
+    return std::numeric_limits<int32_t>::max();
+  return int32_t(arrondi);
 }
 
 void Ecrivain::ajouter(const std::string& p_valeur) {

@@ -24,12 +24,22 @@ public:
   float reel();
   // Degrees in the text, radians returned.
   float angle();
+  // As reel and angle, but a value written "name=value" reads as its value, and p_defaut
+  // stands for a value missing or unreadable.
+  float reelNomme(float p_defaut);
+  float angleNomme(float p_defaut);
   std::string texte();
-  int32_t entier(int32_t p_defaut);
+  // With p_enleverNom a "name=" before the value is dropped; otherwise it makes the value
+  // unreadable.
+  int32_t entier(int32_t p_defaut, bool p_enleverNom = false);
 
 private:
+  std::string jeton();
   std::string& f_ligne;
 };
+
+// The nearest whole number, halves to even; 0 for NaN, the int32 bounds beyond them.
+int32_t ArrondiEntier(float p_valeur);
 
 class Ecrivain {
 public:

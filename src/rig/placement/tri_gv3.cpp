@@ -17,7 +17,6 @@
 #include "geometry/ke_triangle_repere.h"
 #include "platform/string_list.h"
 #include "rig/placement/des_description.h"
-#include "rig/placement/description_nommee.h"
 #include "rig/placement/support_triangu.h"
 
 namespace {
@@ -123,32 +122,32 @@ void t_ptri_gV3::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
 std::unique_ptr<t_pElt> t_ptri_gV3::get_copy() const { return std::make_unique<t_ptri_gV3>(*this); }
 
 void t_ptri_gV3::DES_InitFromLigneDescription(std::string& p_ligne) {
-  description_nommee::Lecteur l(p_ligne);
-  f_P = l.reel(0);
-  f_E = l.reel(0);
-  f_Dist_Amu_Pata = l.reel(0);
-  f_Long_potence = l.reel(0);
-  f_haut_potence = l.reel(0);
-  f_long_chute = l.reel(0);
-  f_marge_Ecoute = l.reel(0);
-  f_marge_Drisse = l.reel(0);
-  f_quete = l.angle(0);
+  des_description::Lecteur l(p_ligne);
+  f_P = l.reelNomme(0);
+  f_E = l.reelNomme(0);
+  f_Dist_Amu_Pata = l.reelNomme(0);
+  f_Long_potence = l.reelNomme(0);
+  f_haut_potence = l.reelNomme(0);
+  f_long_chute = l.reelNomme(0);
+  f_marge_Ecoute = l.reelNomme(0);
+  f_marge_Drisse = l.reelNomme(0);
+  f_quete = l.angleNomme(0);
   f_NbLattes = l.entier(0, /*p_enleverNom=*/false);
-  f_longueur_corne = l.reel(0);
-  f_angle_corne = l.angle(0);
-  f_twist_corne = l.angle(0);
-  f_bome90deg = float(description_nommee::ArrondiEntier(l.reel(0)));
-  f_incidence = l.angle(0);
+  f_longueur_corne = l.reelNomme(0);
+  f_angle_corne = l.angleNomme(0);
+  f_twist_corne = l.angleNomme(0);
+  f_bome90deg = float(des_description::ArrondiEntier(l.reelNomme(0)));
+  f_incidence = l.angleNomme(0);
   f_RefSupport = l.texte();
   f_ModeCalculCorne = l.entier(0, false);
-  f_LuffBackStayEval_LuffPercent = l.reel(0);
-  f_LuffBackStayEval_BackstayPercent = l.reel(0);
-  f_Dist_PtoTopMast = l.reel(0);
-  f_SlidesOffset = l.reel(0);
-  f_TackVertOffset = l.reel(0);
+  f_LuffBackStayEval_LuffPercent = l.reelNomme(0);
+  f_LuffBackStayEval_BackstayPercent = l.reelNomme(0);
+  f_Dist_PtoTopMast = l.reelNomme(0);
+  f_SlidesOffset = l.reelNomme(0);
+  f_TackVertOffset = l.reelNomme(0);
   f_SlidesOffsetMode = l.entier(1, false);
-  f_EstimatedMastBend = l.reel(0);
-  f_EstimatedMastBendPosRelative = l.reel(0.5f);
+  f_EstimatedMastBend = l.reelNomme(0);
+  f_EstimatedMastBendPosRelative = l.reelNomme(0.5f);
 }
 
 std::string t_ptri_gV3::GetLigneDescription() const {
@@ -295,7 +294,7 @@ void t_tri_gv3::SetByIndex(int32_t p_index, float p_value) {
     case 17: p.f_Dist_PtoTopMast = p_value; break;
     case 18: p.f_SlidesOffset = p_value; break;
     case 19: p.f_TackVertOffset = p_value; break;
-    case 20: p.f_SlidesOffsetMode = description_nommee::ArrondiEntier(p_value); break;
+    case 20: p.f_SlidesOffsetMode = des_description::ArrondiEntier(p_value); break;
     case 21: p.f_EstimatedMastBend = p_value; break;
     case 22: p.f_EstimatedMastBendPosRelative = p_value; break;
     default: break;

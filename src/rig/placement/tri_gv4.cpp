@@ -25,7 +25,6 @@
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
 #include "rig/placement/des_description.h"
-#include "rig/placement/description_nommee.h"
 
 namespace gv4_champs {
 
@@ -315,7 +314,7 @@ void t_ptri_gV4::DES_InitFromLigneDescription(std::string& p_ligne) {
               float v = LireReelApresEgalPoint(jeton, /*p_enleverNom=*/false, /*p_point=*/true,
                                                c->defautDES);
               if (c->drapeaux & gv4_champs::kDegres) v = float(v / gv4_champs::kDegresParRadian);
-              if (c->drapeaux & gv4_champs::kArrondi) v = float(description_nommee::ArrondiEntier(v));
+              if (c->drapeaux & gv4_champs::kArrondi) v = float(des_description::ArrondiEntier(v));
               this->*membre = v;
             } else if constexpr (std::is_same_v<T, int32_t>) {
               int32_t v = 0;

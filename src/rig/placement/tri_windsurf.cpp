@@ -13,7 +13,6 @@
 #include "geometry/ke_triangle_repere.h"
 #include "platform/string_list.h"
 #include "rig/placement/des_description.h"
-#include "rig/placement/description_nommee.h"
 
 namespace {
 
@@ -70,14 +69,14 @@ std::unique_ptr<t_pElt> t_ptri_windsurf::get_copy() const {
 }
 
 void t_ptri_windsurf::DES_InitFromLigneDescription(std::string& p_ligne) {
-  description_nommee::Lecteur l(p_ligne);
-  f_longueur_corne = l.reel(0);
-  f_angle_corne = l.angle(0);
-  f_twist_corne = l.angle(0);
-  f_MastChordLength = l.reel(0);
-  f_ClewToMastChord = l.reel(0);
-  f_ClewHeightOnMastChord = l.reel(0);
-  f_incidence = l.angle(0);
+  des_description::Lecteur l(p_ligne);
+  f_longueur_corne = l.reelNomme(0);
+  f_angle_corne = l.angleNomme(0);
+  f_twist_corne = l.angleNomme(0);
+  f_MastChordLength = l.reelNomme(0);
+  f_ClewToMastChord = l.reelNomme(0);
+  f_ClewHeightOnMastChord = l.reelNomme(0);
+  f_incidence = l.angleNomme(0);
   f_ModeCalculCorne = l.entier(0, /*p_enleverNom=*/true);
 }
 
