@@ -10,22 +10,9 @@
 
 namespace asy_outils {
 
-inline t_vect3 moins(const t_vect3& a, const t_vect3& b) {
-  return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-}
-
-// a + k·v
-inline t_vect3 plus(const t_vect3& a, const t_vect3& v, float k) {
-  return {a[0] + k * v[0], a[1] + k * v[1], a[2] + k * v[2]};
-}
-
 inline t_vect3 unitaire(const t_vect3& v) {
   const float l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
   return {v[0] / l, v[1] / l, v[2] / l};
-}
-
-inline t_vect3 vectoriel(const t_vect3& a, const t_vect3& b) {
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
 
 inline t_vect3 oppose(const t_vect3& v) { return {-v[0], -v[1], -v[2]}; }
@@ -49,10 +36,6 @@ inline t_vect2 unitaire2(const t_vect2& v) {
 }
 
 inline t_vect3 en3d(const t_vect2& v, float z = 0) { return {v[0], v[1], z}; }
-
-inline bool fini3(const t_vect3& p) {
-  return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
-}
 
 inline bool fini2(const t_vect2& p) { return std::isfinite(p[0]) && std::isfinite(p[1]); }
 

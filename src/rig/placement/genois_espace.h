@@ -1,6 +1,6 @@
 #pragma once
-// Space vector steps shared by the genoa kinds rebuilt in three dimensions from tape
-// measures (x forward, y up, z across).
+// Space vector steps shared by the placement kinds built in three dimensions (for the genoa
+// kinds from tape measures: x forward, y up, z across).
 
 #include <cmath>
 

@@ -16,6 +16,7 @@
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
 #include "rig/placement/asy_ancrages_outils.h"
+#include "rig/placement/genois_espace.h"
 #include "rig/placement/des_description.h"
 
 namespace {
@@ -520,7 +521,7 @@ struct CoinsAncrages {
 bool coinsAncragesFinis(const CoinsAncrages& c) {
   for (const t_vect3* v : {&c.amure, &c.drisse, &c.ecoute, &c.corne, &c.ancrageCorne,
                            &c.amureAvantOffset, &c.drisseAvantOffset, &c.drisseSym})
-    if (!asy_outils::fini3(*v)) return false;
+    if (!genesp::EstFini(*v)) return false;
   return true;
 }
 
@@ -528,13 +529,13 @@ bool coinsAncragesFinis(const CoinsAncrages& c) {
 // the anchorage line by the luff slides.
 void amureDrisseNormales(const t_ptri_ancrages& p, const t_vect3& ec, const t_vect3& am,
                          const t_vect3& dr, const t_vect3& co, CoinsAncrages& c) {
-  const t_vect3 u = asy_outils::unitaire(asy_outils::moins(dr, am));
-  t_vect3 T = asy_outils::plus(am, u, p.f_marge_Amure);
-  t_vect3 H = asy_outils::plus(dr, u, -p.f_marge_Drisse);
-  const t_vect3 n = asy_outils::unitaire(asy_outils::vectoriel(u, asy_outils::unitaire(asy_outils::moins(ec, am))));
+  const t_vect3 u = asy_outils::unitaire(genesp::Moins(dr, am));
+  t_vect3 T = genesp::PlusK(am, u, p.f_marge_Amure);
+  t_vect3 H = genesp::PlusK(dr, u, -p.f_marge_Drisse);
+  const t_vect3 n = asy_outils::unitaire(genesp::Vectoriel(u, asy_outils::unitaire(genesp::Moins(ec, am))));
   T = asy_outils::tourner(T, am, n, p.f_ForestayBottomAngle);
   T = asy_outils::tourner(T, am, u, p.f_ForestayBottomTwist);
-  const t_vect3 n2 = asy_outils::unitaire(asy_outils::vectoriel(asy_outils::oppose(u), asy_outils::unitaire(asy_outils::moins(ec, dr))));
+  const t_vect3 n2 = asy_outils::unitaire(genesp::Vectoriel(asy_outils::oppose(u), asy_outils::unitaire(genesp::Moins(ec, dr))));
   H = asy_outils::tourner(H, dr, n2, p.f_ForestayTopAngle);
   H = asy_outils::tourner(H, dr, asy_outils::oppose(u), p.f_ForestayTopTwist);
   c.amureAvantOffset = T;
@@ -542,19 +543,19 @@ void amureDrisseNormales(const t_ptri_ancrages& p, const t_vect3& ec, const t_ve
   c.drisseSym = H;
   c.guindant = u;
 
-  const t_vect3 ul = asy_outils::unitaire(asy_outils::moins(H, T));
-  const t_vect3 nl = asy_outils::unitaire(asy_outils::vectoriel(ul, asy_outils::unitaire(asy_outils::moins(ec, T))));
-  t_vect3 w = asy_outils::unitaire(asy_outils::vectoriel(nl, ul));
+  const t_vect3 ul = asy_outils::unitaire(genesp::Moins(H, T));
+  const t_vect3 nl = asy_outils::unitaire(genesp::Vectoriel(ul, asy_outils::unitaire(genesp::Moins(ec, T))));
+  t_vect3 w = asy_outils::unitaire(genesp::Vectoriel(nl, ul));
   const t_vect3 drisseAvant = H;
-  T = asy_outils::plus(T, w, p.f_LuffSlidesOffset);
+  T = genesp::PlusK(T, w, p.f_LuffSlidesOffset);
   if (!p.f_RefCo.empty()) {
     if (p.f_LuffSlidesOffsetMode == 1) {
-      const t_vect3 nc = asy_outils::unitaire(asy_outils::vectoriel(ul, asy_outils::unitaire(asy_outils::moins(co, H))));
-      w = asy_outils::unitaire(asy_outils::vectoriel(nc, ul));
+      const t_vect3 nc = asy_outils::unitaire(genesp::Vectoriel(ul, asy_outils::unitaire(genesp::Moins(co, H))));
+      w = asy_outils::unitaire(genesp::Vectoriel(nc, ul));
     }
-    H = asy_outils::plus(H, w, p.f_LuffSlidesOffset);
+    H = genesp::PlusK(H, w, p.f_LuffSlidesOffset);
   } else {
-    H = asy_outils::plus(H, w, p.f_LuffSlidesOffset);
+    H = genesp::PlusK(H, w, p.f_LuffSlidesOffset);
     if (p.f_LuffSlidesOffsetMode == 1) H = asy_outils::tourner(H, drisseAvant, ul, p.f_twist_corne);
   }
   c.amure = T;
@@ -566,16 +567,16 @@ void amureDrisseSymetriques(const t_ptri_ancrages& p, const t_vect3& ec, const t
                             const t_vect3& dr, CoinsAncrages& c) {
   t_vect3 m;
   milieu_3d(am, ec, m);
-  const t_vect3 u = asy_outils::unitaire(asy_outils::moins(dr, m));
-  t_vect3 T = asy_outils::plus(am, u, p.f_marge_Amure);
-  t_vect3 H = asy_outils::plus(dr, u, -p.f_marge_Drisse);
+  const t_vect3 u = asy_outils::unitaire(genesp::Moins(dr, m));
+  t_vect3 T = genesp::PlusK(am, u, p.f_marge_Amure);
+  t_vect3 H = genesp::PlusK(dr, u, -p.f_marge_Drisse);
   t_vect3 Hs = H;
-  if (p.f_RefCo.empty()) H = asy_outils::plus(H, asy_outils::unitaire(asy_outils::moins(am, m)), p.f_longueur_corne / 2);
-  const t_vect3 f = asy_outils::unitaire(asy_outils::moins(ec, am));
-  const t_vect3 n = asy_outils::unitaire(asy_outils::vectoriel(u, f));
+  if (p.f_RefCo.empty()) H = genesp::PlusK(H, asy_outils::unitaire(genesp::Moins(am, m)), p.f_longueur_corne / 2);
+  const t_vect3 f = asy_outils::unitaire(genesp::Moins(ec, am));
+  const t_vect3 n = asy_outils::unitaire(genesp::Vectoriel(u, f));
   T = asy_outils::tourner(T, am, f, p.f_ForestayBottomAngle);
   T = asy_outils::tourner(T, am, n, p.f_ForestayBottomTwist);
-  const t_vect3 n2 = asy_outils::unitaire(asy_outils::vectoriel(asy_outils::unitaire(asy_outils::moins(m, dr)), f));
+  const t_vect3 n2 = asy_outils::unitaire(genesp::Vectoriel(asy_outils::unitaire(genesp::Moins(m, dr)), f));
   H = asy_outils::tourner(asy_outils::tourner(H, dr, f, p.f_ForestayTopAngle), dr, n2, p.f_ForestayTopTwist);
   Hs = asy_outils::tourner(asy_outils::tourner(Hs, dr, f, p.f_ForestayTopAngle), dr, n2, p.f_ForestayTopTwist);
   c.amure = T;
@@ -597,11 +598,11 @@ t_vect3 ecouteSymetrique(const t_ptri_ancrages& p, const t_vect3& ec, const t_ve
                          const t_vect3& dr) {
   t_vect3 m;
   milieu_3d(am, ec, m);
-  const t_vect3 u = asy_outils::unitaire(asy_outils::moins(dr, m));
-  const t_vect3 f = asy_outils::unitaire(asy_outils::moins(ec, am));
-  t_vect3 C = asy_outils::plus(ec, u, p.f_marge_Amure);
+  const t_vect3 u = asy_outils::unitaire(genesp::Moins(dr, m));
+  const t_vect3 f = asy_outils::unitaire(genesp::Moins(ec, am));
+  t_vect3 C = genesp::PlusK(ec, u, p.f_marge_Amure);
   C = asy_outils::tourner(C, ec, f, p.f_ForestayBottomAngle);
-  return asy_outils::tourner(C, ec, asy_outils::unitaire(asy_outils::vectoriel(u, f)), -p.f_ForestayBottomTwist);
+  return asy_outils::tourner(C, ec, asy_outils::unitaire(genesp::Vectoriel(u, f)), -p.f_ForestayBottomTwist);
 }
 
 t_vect3 versLocal(const t_mat44& p_inverse, const t_vect3& p) {
@@ -637,9 +638,9 @@ void t_tri_ancrages::calculer_triangulation() {
       if (p.f_longueur_corne < kLongueurCorneMin) p.f_longueur_corne = kLongueurCorneRemplacement;
       if (!p.f_RefCo.empty()) {
         co = ancrageEnScene(p.f_RefCo, p.f_RefInterneCo, f_position);
-        const t_vect3 g = asy_outils::unitaire(asy_outils::moins(co, dr));
-        const t_vect3 k = asy_outils::unitaire(asy_outils::vectoriel(g, asy_outils::unitaire(asy_outils::moins(ec, co))));
-        t_vect3 pic = asy_outils::plus(co, g, p.f_marge_Corne);
+        const t_vect3 g = asy_outils::unitaire(genesp::Moins(co, dr));
+        const t_vect3 k = asy_outils::unitaire(genesp::Vectoriel(g, asy_outils::unitaire(genesp::Moins(ec, co))));
+        t_vect3 pic = genesp::PlusK(co, g, p.f_marge_Corne);
         pic = asy_outils::tourner(pic, co, k, p.f_angle_marge_corne + float(std::numbers::pi / 2));
         c.corne = asy_outils::tourner(pic, co, g, p.f_twist_marge_corne);
         c.ancrageCorne = co;
@@ -650,14 +651,14 @@ void t_tri_ancrages::calculer_triangulation() {
       }
 
       // The corner frame: origin at the clew, x toward the tack, the head in the xy plane.
-      const t_vect3 x = asy_outils::unitaire(asy_outils::moins(c.amure, c.ecoute));
-      const t_vect3 z = asy_outils::unitaire(asy_outils::vectoriel(x, asy_outils::unitaire(asy_outils::moins(c.drisse, c.ecoute))));
-      const t_vect3 y = asy_outils::vectoriel(z, x);
+      const t_vect3 x = asy_outils::unitaire(genesp::Moins(c.amure, c.ecoute));
+      const t_vect3 z = asy_outils::unitaire(genesp::Vectoriel(x, asy_outils::unitaire(genesp::Moins(c.drisse, c.ecoute))));
+      const t_vect3 y = genesp::Vectoriel(z, x);
       t_mat44 repere;
       MatriceRepere44(c.ecoute, x, y, z, repere);
       t_mat44 inverse;
       InverserMatrice44(repere, inverse);
-      if (!coinsAncragesFinis(c) || !asy_outils::fini3(x) || !asy_outils::fini3(z)) {
+      if (!coinsAncragesFinis(c) || !genesp::EstFini(x) || !genesp::EstFini(z)) {
         f_trianguValide = false;
         throw std::domain_error("attachment corners");
       }
@@ -665,7 +666,7 @@ void t_tri_ancrages::calculer_triangulation() {
       f_position = repere;
       // Outside the generic placement nobody else turns the frame by the foot angle.
       if (!f_placementEnCours) {
-        const t_vect3 axe = asy_outils::moins(versLocal(inverse, c.drisse), versLocal(inverse, c.amure));
+        const t_vect3 axe = genesp::Moins(versLocal(inverse, c.drisse), versLocal(inverse, c.amure));
         f_position = Produit44(f_position, RotationAutourAxe(axe, f_angleBo));
       }
       SetTriangle(versLocal(inverse, c.amure), versLocal(inverse, c.drisse),
@@ -718,7 +719,7 @@ void t_tri_ancrages::ConstruireMaillage() {
     Allouer_maille({kAm, kAmAv, kAncAm});
 
     auto marque = [&](int32_t a, int32_t b, float fraction) {
-      const t_vect3 q = asy_outils::plus(places[a], asy_outils::moins(places[b], places[a]), fraction);
+      const t_vect3 q = genesp::PlusK(places[a], genesp::Moins(places[b], places[a]), fraction);
       Allouer_maille({a, Allouer_Noeud(q)});
     };
     constexpr float kFraction = 0.05f;

@@ -15,6 +15,7 @@
 #include "platform/dialogs.h"
 #include "platform/string_list.h"
 #include "rig/placement/asy_ancrages_outils.h"
+#include "rig/placement/genois_espace.h"
 #include "rig/placement/des_description.h"
 
 namespace {
@@ -336,7 +337,7 @@ bool figureAsy2Finie(const FigureAsy2& f) {
     if (!asy_outils::fini2(*v)) return false;
   for (const t_vect3* v : {&f.ancAmure, &f.ancDrisse, &f.ancEcoute, &f.amure, &f.drisse, &f.ecoute,
                            &f.corne})
-    if (!asy_outils::fini3(*v)) return false;
+    if (!genesp::EstFini(*v)) return false;
   return true;
 }
 
@@ -371,10 +372,10 @@ FigureAsy2 construireFigureAsy2(const t_ptri_Asy2& p) {
 
   f.ancAmure = asy_outils::en3d(T);
   f.ancDrisse = asy_outils::en3d(H);
-  const t_vect3 v = asy_outils::unitaire(asy_outils::moins(f.ancDrisse, f.ancAmure));
-  f.amure = asy_outils::plus(f.ancAmure, v, p.f_marge_Amure);
-  f.drisse = asy_outils::plus(f.ancDrisse, v, -p.f_marge_Drisse);
-  const t_vect3 v2 = asy_outils::unitaire(asy_outils::moins(f.drisse, f.amure));
+  const t_vect3 v = asy_outils::unitaire(genesp::Moins(f.ancDrisse, f.ancAmure));
+  f.amure = genesp::PlusK(f.ancAmure, v, p.f_marge_Amure);
+  f.drisse = genesp::PlusK(f.ancDrisse, v, -p.f_marge_Drisse);
+  const t_vect3 v2 = asy_outils::unitaire(genesp::Moins(f.drisse, f.amure));
   f.ecoute = PointParAnglesDansTriangle3dRef(f.amure, f.drisse, f.ancEcoute, /*withMidpoint=*/false,
                                              p.f_twistEcoute, p.f_marge_Ecoute, p.f_dirEcoute, v2,
                                              f.drisse, f.amure);
@@ -423,7 +424,7 @@ void t_tri_Asy2::ConstruireMaillage() {
   // Toward b from a; a itself when the two coincide (a figure never computed).
   auto versA = [marque](const t_vect3& a, const t_vect3& b) {
     if (distance_3d(a, b) == 0) return a;
-    return asy_outils::plus(a, asy_outils::unitaire(asy_outils::moins(b, a)), marque);
+    return genesp::PlusK(a, asy_outils::unitaire(genesp::Moins(b, a)), marque);
   };
   t_vect3 milieuMat;
   milieu_3d(asy_outils::en3d(f_FaceAvantPiedMat), anc.drisse, milieuMat);

@@ -18,6 +18,7 @@
 #include "platform/dialogs.h"
 #include "platform/string_list.h"
 #include "rig/placement/asy_ancrages_outils.h"
+#include "rig/placement/genois_espace.h"
 #include "rig/placement/des_description.h"
 #include "rig/placement/support_triangu.h"
 
@@ -266,7 +267,7 @@ void t_tri_CordesAsy::calculer_triangulation() {
       const t_vect2 L = asy_outils::unitaire2(asy_outils::moins2(AH, AT));
       tack = asy_outils::en3d(asy_outils::plus2(AT, L, p.f_marge_Amure));
       head = asy_outils::en3d(asy_outils::plus2(AH, L, -p.f_marge_Drisse));
-      const t_vect3 v = asy_outils::unitaire(asy_outils::moins(head, tack));
+      const t_vect3 v = asy_outils::unitaire(genesp::Moins(head, tack));
       clew = PointParAnglesDansTriangle3dRef(tack, head, asy_outils::en3d(AC), /*withMidpoint=*/false,
                                              p.f_twistEcoute, p.f_marge_Ecoute, p.f_dirEcoute, v,
                                              head, tack);
@@ -311,7 +312,7 @@ bool t_tri_CordesAsy::PositionnerSurSupport() {
   if (f_scene != nullptr) f_scene->trouve_chgt_repere_elem(support, mat44_identite, repereSupport);
   const t_vect3 ancrageAmure = AncrageAmure();
   const t_vect3 ancrageDrisse = AncrageDrisse();
-  const t_vect3 guindant = asy_outils::moins(ancrageDrisse, ancrageAmure);
+  const t_vect3 guindant = genesp::Moins(ancrageDrisse, ancrageAmure);
   const std::string type = AnsiUpperCase(p.f_RefTypeVoile);
 
   if (type.find("MAINSAIL") != std::string::npos) {
@@ -348,7 +349,7 @@ bool t_tri_CordesAsy::PositionnerSurSupport() {
     const t_vect3 drisse = Drisse();
     t_mat44 position = Produit44(repereSupport, RotationAutourAxe({0, 0, 1}, alpha));
     f_position =
-        Produit44(position, RotationAutourAxe(asy_outils::moins(drisse, amure), f_angleBo));
+        Produit44(position, RotationAutourAxe(genesp::Moins(drisse, amure), f_angleBo));
   }
   return true;
 }
