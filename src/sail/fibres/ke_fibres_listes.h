@@ -19,6 +19,11 @@ public:
   bool f_IsScriptSangles = false;
   bool f_SanglesSurCoutures = false;
   bool f_PlotOnPatches = false;
+  // 0 or less: a fibre script; 2 parallel tapes, 3 rosette, other positive values density cuts.
+  int32_t f_tapeScriptMode = -1;
+  float f_tapeScarfOverlap = 0;
+
+  bool IsTapeScript() const { return f_tapeScriptMode >= 1; }
 };
 
 // A tape laid on a zone.
