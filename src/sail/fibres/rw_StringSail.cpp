@@ -14,7 +14,7 @@
 namespace {
 
 // 2π as a single.
-constexpr float kTourComplet = 6.2831855f;
+constexpr float kTourCompletScript = 6.2831855f;
 // The spacing given for a mix head without spacings.
 constexpr float kEspacementMelangeSansEspace = 0.5f;
 constexpr int32_t kCourbesDensiteParDefaut = 3;
@@ -41,8 +41,8 @@ void ajouterMessageValidite(std::string& pv_erreur, const char* p_message) {
   pv_erreur += p_message;
 }
 
-// The tape's denier per band found by its catalogue line; no tape catalogue exists yet,
-// so no script can name one.
+// Stand-in until the tape catalogue exists: the denier per band of the entry whose
+// catalogue line is p_ligne (no catalogue can be passed yet, so none is found).
 float denierParBandeDuCatalogue(const t_CatalogueTape* /*p_catalogue*/, const std::string& /*p_ligne*/) {
   return 0;
 }
@@ -126,7 +126,7 @@ void t_ScriptStringSail::Reset() {
   f_JellyfishDiameter2 = -1;
   f_JellyfishLongueurLatteRef = 0;
   f_JellyfishAngleIni = 0;
-  f_JellyfishAngleFin = kTourComplet;
+  f_JellyfishAngleFin = kTourCompletScript;
   f_JellyfishAutoAlignOnSailOutline = false;
   f_tapeScriptMode = -1;
   f_tapeWidth = 0.1f;
@@ -153,7 +153,7 @@ void t_ScriptStringSail::Reset() {
   f_tapeRosettePositionSurCourbe = 0.5f;
   f_tapeRosettePositionSurCourbeMode = 1;
   f_tapeRosetteAngleIni = 0;
-  f_tapeRosetteAngleFin = kTourComplet;
+  f_tapeRosetteAngleFin = kTourCompletScript;
   f_tapeRosetteRadius = 0.1f;
   f_tapeRosetteExcentricity = 0;
   f_tapeRosetteOffset = 0;
