@@ -81,58 +81,70 @@ TEST(ScriptStringSailValidity, OneNegativeValueUnsetsAPoint) {
 struct ValeurReset {
   const char* champ;
   std::function<double(const t_ScriptStringSail&)> lire;
+  std::function<void(t_ScriptStringSail&, double)> ecrire;
   double attendue;
 };
+
+#define RESET_CHAMP(Nom, attendue)                                                           \
+  {                                                                                          \
+    #Nom, [](const t_ScriptStringSail& s) { return double(s.Nom()); },                       \
+        [](t_ScriptStringSail& s, double v) { s.Set##Nom(static_cast<decltype(s.Nom())>(v)); }, \
+        attendue                                                                             \
+  }
 
 // The fields that carry non-zero defaults, and a few zero ones next to them.
 const std::vector<ValeurReset>& valeursReset() {
   static const std::vector<ValeurReset> valeurs = {
-      {"Active", [](const t_ScriptStringSail& s) { return s.Active(); }, 1},
-      {"NbPassesReel", [](const t_ScriptStringSail& s) { return s.NbPassesReel(); }, 20},
-      {"NbPassesRepresentation", [](const t_ScriptStringSail& s) { return s.NbPassesRepresentation(); }, 10},
-      {"FiberColor", [](const t_ScriptStringSail& s) { return s.FiberColor(); }, 0},
-      {"FiberId", [](const t_ScriptStringSail& s) { return s.FiberId(); }, -1},
-      {"MinimumWidth", [](const t_ScriptStringSail& s) { return s.MinimumWidth(); }, -1},
-      {"AllowFibreOutsideOutline", [](const t_ScriptStringSail& s) { return s.AllowFibreOutsideOutline(); }, 0},
-      {"Head_NbFibers", [](const t_ScriptStringSail& s) { return s.Head_NbFibers(); }, 1},
-      {"Head_FixedSpaceBetweenFibers", [](const t_ScriptStringSail& s) { return s.Head_FixedSpaceBetweenFibers(); }, 1},
-      {"Head_SpaceBetweenFibers", [](const t_ScriptStringSail& s) { return s.Head_SpaceBetweenFibers(); }, 0.01f},
-      {"IncludePathAtBeginningOfGroup", [](const t_ScriptStringSail& s) { return s.IncludePathAtBeginningOfGroup(); }, 1},
-      {"IncludePathAtEndOfGroup", [](const t_ScriptStringSail& s) { return s.IncludePathAtEndOfGroup(); }, 1},
-      {"OffsetPathOnSailOutline", [](const t_ScriptStringSail& s) { return s.OffsetPathOnSailOutline(); }, 1},
-      {"LargeurSangle", [](const t_ScriptStringSail& s) { return s.LargeurSangle(); }, 0.02f},
-      {"QteExportSangle", [](const t_ScriptStringSail& s) { return s.QteExportSangle(); }, 2},
-      {"customMode", [](const t_ScriptStringSail& s) { return s.customMode(); }, 0},
-      {"JellyfishAttachToType", [](const t_ScriptStringSail& s) { return s.JellyfishAttachToType(); }, -1},
-      {"JellyfishAttachToIndex", [](const t_ScriptStringSail& s) { return s.JellyfishAttachToIndex(); }, -1},
-      {"JellyfishDiameter2", [](const t_ScriptStringSail& s) { return s.JellyfishDiameter2(); }, -1},
-      {"JellyfishAngleFin", [](const t_ScriptStringSail& s) { return s.JellyfishAngleFin(); }, 6.2831855f},
-      {"tapeScriptMode", [](const t_ScriptStringSail& s) { return s.tapeScriptMode(); }, -1},
-      {"tapeWidth", [](const t_ScriptStringSail& s) { return s.tapeWidth(); }, 0.1f},
-      {"tapeEndAngle", [](const t_ScriptStringSail& s) { return s.tapeEndAngle(); }, 0.09f},
-      {"tapeEndSeuilFlecheDouglasPeucker", [](const t_ScriptStringSail& s) { return s.tapeEndSeuilFlecheDouglasPeucker(); }, -1},
-      {"tapeMinLength", [](const t_ScriptStringSail& s) { return s.tapeMinLength(); }, 0.1f},
-      {"tapeConnexionThreshold", [](const t_ScriptStringSail& s) { return s.tapeConnexionThreshold(); }, 0.1f},
-      {"tapeNbPathMax", [](const t_ScriptStringSail& s) { return s.tapeNbPathMax(); }, -1},
-      {"tapeOptimiseCnx", [](const t_ScriptStringSail& s) { return s.tapeOptimiseCnx(); }, 1},
-      {"tapeAdjustToZoneOutline", [](const t_ScriptStringSail& s) { return s.tapeAdjustToZoneOutline(); }, 1},
-      {"tapeRosettePositionSurCourbe", [](const t_ScriptStringSail& s) { return s.tapeRosettePositionSurCourbe(); }, 0.5f},
-      {"tapeRosettePositionSurCourbeMode", [](const t_ScriptStringSail& s) { return s.tapeRosettePositionSurCourbeMode(); }, 1},
-      {"tapeRosetteAngleFin", [](const t_ScriptStringSail& s) { return s.tapeRosetteAngleFin(); }, 6.2831855f},
-      {"tapeRosetteRadius", [](const t_ScriptStringSail& s) { return s.tapeRosetteRadius(); }, 0.1f},
-      {"tapeAttachToType", [](const t_ScriptStringSail& s) { return s.tapeAttachToType(); }, -1},
-      {"tapeAttachToIndex", [](const t_ScriptStringSail& s) { return s.tapeAttachToIndex(); }, -1},
-      {"tapeAttachToPos2", [](const t_ScriptStringSail& s) { return s.tapeAttachToPos2(); }, 1},
-      {"tapeLightSkinFactor1", [](const t_ScriptStringSail& s) { return s.tapeLightSkinFactor1(); }, 0.39f},
-      {"tapeLightSkinFactor2", [](const t_ScriptStringSail& s) { return s.tapeLightSkinFactor2(); }, 0.39f},
-      {"OutputTapeQtyCote100Percent", [](const t_ScriptStringSail& s) { return s.OutputTapeQtyCote100Percent(); }, 0},
+      RESET_CHAMP(Active, 1),
+      RESET_CHAMP(NbPassesReel, 20),
+      RESET_CHAMP(NbPassesRepresentation, 10),
+      RESET_CHAMP(FiberColor, 0),
+      RESET_CHAMP(FiberId, -1),
+      RESET_CHAMP(MinimumWidth, -1),
+      RESET_CHAMP(AllowFibreOutsideOutline, 0),
+      RESET_CHAMP(Head_NbFibers, 1),
+      RESET_CHAMP(Head_FixedSpaceBetweenFibers, 1),
+      RESET_CHAMP(Head_SpaceBetweenFibers, 0.01f),
+      RESET_CHAMP(IncludePathAtBeginningOfGroup, 1),
+      RESET_CHAMP(IncludePathAtEndOfGroup, 1),
+      RESET_CHAMP(OffsetPathOnSailOutline, 1),
+      RESET_CHAMP(LargeurSangle, 0.02f),
+      RESET_CHAMP(QteExportSangle, 2),
+      RESET_CHAMP(customMode, 0),
+      RESET_CHAMP(JellyfishAttachToType, -1),
+      RESET_CHAMP(JellyfishAttachToIndex, -1),
+      RESET_CHAMP(JellyfishDiameter2, -1),
+      RESET_CHAMP(JellyfishAngleFin, 6.2831855f),
+      RESET_CHAMP(tapeScriptMode, -1),
+      RESET_CHAMP(tapeWidth, 0.1f),
+      RESET_CHAMP(tapeEndAngle, 0.09f),
+      RESET_CHAMP(tapeEndSeuilFlecheDouglasPeucker, -1),
+      RESET_CHAMP(tapeMinLength, 0.1f),
+      RESET_CHAMP(tapeConnexionThreshold, 0.1f),
+      RESET_CHAMP(tapeNbPathMax, -1),
+      RESET_CHAMP(tapeOptimiseCnx, 1),
+      RESET_CHAMP(tapeAdjustToZoneOutline, 1),
+      RESET_CHAMP(tapeRosettePositionSurCourbe, 0.5f),
+      RESET_CHAMP(tapeRosettePositionSurCourbeMode, 1),
+      RESET_CHAMP(tapeRosetteAngleFin, 6.2831855f),
+      RESET_CHAMP(tapeRosetteRadius, 0.1f),
+      RESET_CHAMP(tapeAttachToType, -1),
+      RESET_CHAMP(tapeAttachToIndex, -1),
+      RESET_CHAMP(tapeAttachToPos2, 1),
+      RESET_CHAMP(tapeLightSkinFactor1, 0.39f),
+      RESET_CHAMP(tapeLightSkinFactor2, 0.39f),
+      RESET_CHAMP(OutputTapeQtyCote100Percent, 0),
       {"OutputTapePtConvergenceCote0Percent.z",
-       [](const t_ScriptStringSail& s) { return s.OutputTapePtConvergenceCote0Percent()[2]; }, 0},
-      {"tapeMechProperties[9]", [](const t_ScriptStringSail& s) { return s.tapeMechProperties()[9]; }, 0},
-      {"scriptVisible3D", [](const t_ScriptStringSail& s) { return s.scriptVisible3D(); }, 1},
+       [](const t_ScriptStringSail& s) { return s.OutputTapePtConvergenceCote0Percent()[2]; },
+       [](t_ScriptStringSail& s, double v) { s.SetOutputTapePtConvergenceCote0Percent(Vect3(0, 0, float(v))); }, 0},
+      {"tapeMechProperties[9]", [](const t_ScriptStringSail& s) { return s.tapeMechProperties()[9]; },
+       [](t_ScriptStringSail& s, double v) { s.f_tapeMechProperties[9] = float(v); }, 0},
+      RESET_CHAMP(scriptVisible3D, 1),
   };
   return valeurs;
 }
+
+#undef RESET_CHAMP
 
 void verifierValeursReset(const t_ScriptStringSail& p_script) {
   for (const ValeurReset& v : valeursReset()) EXPECT_EQ(v.lire(p_script), v.attendue) << v.champ;
@@ -171,7 +183,10 @@ TEST(ScriptStringSailReset, NewScriptHoldsTheResetValues) {
 TEST(ScriptStringSailReset, ResetRestoresAFilledScriptButKeepsTheFibreResults) {
   t_ScriptStringSail script;
   rendreValide(script);
-  for (const ValeurReset& v : valeursReset()) ASSERT_EQ(v.lire(script), v.attendue) << v.champ;
+  for (const ValeurReset& v : valeursReset()) {
+    v.ecrire(script, v.attendue == 0 ? 7 : 0);
+    ASSERT_NE(v.lire(script), v.attendue) << v.champ;
+  }
   script.SetActive(false);
   script.SetNbPassesReel(35);
   script.SetNbPassesRepresentation(7);
