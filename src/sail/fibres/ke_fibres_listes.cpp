@@ -20,6 +20,7 @@ template class t_listeCoquille<t_ScriptStringSail>;
 template class t_listeCoquille<t_tape>;
 template class t_listeCoquille<t_DPITool>;
 
+// The script list keeps the count-only record until the script records can be streamed.
 void t_liste_ScriptStringSail::Lire_Stream(TStream& p_stream, const t_chaine8&, t_ReelTypeEnum) {
   vider();
   lireCompte(p_stream);

@@ -1,5 +1,5 @@
-// Fibre-script, tape and density-tool lists of a zone: owning shells whose streams hold
-// only a count of 0.
+// Fibre-script, tape and density-tool lists of a zone: owning lists whose streams hold
+// only a count of 0 for now.
 
 #include <gtest/gtest.h>
 
@@ -35,12 +35,38 @@ TEST(FibresListes, OwningOperations) {
   l.ajouter(std::move(rendus[0]));
   l.vider();
   EXPECT_EQ(ScriptCompte::detruits, 1);
-  EXPECT_FALSE(l.CustomMode());
 
   t_liste_tape tapes;
   tapes.ajouter(std::make_unique<t_tape>());
   EXPECT_EQ(tapes.Count(), 1);
   EXPECT_THROW(tapes.get_tape(1), EListError);
+}
+
+TEST(FibresListes, SupprimerScriptFreesOneScript) {
+  ScriptCompte::detruits = 0;
+  t_liste_ScriptStringSail l;
+  for (int i = 0; i < 3; ++i) l.ajouter(std::make_unique<ScriptCompte>());
+  for (int32_t i = 0; i < 3; ++i) l.get_ScriptStringSail(i)->f_NbPassesReel = 10 + i;
+  l.SupprimerScript(1);
+  EXPECT_EQ(ScriptCompte::detruits, 1);
+  ASSERT_EQ(l.Count(), 2);
+  EXPECT_EQ(l.get_ScriptStringSail(1)->f_NbPassesReel, 12);
+  for (int32_t mauvais : {-1, 2}) {
+    EXPECT_THROW(l.SupprimerScript(mauvais), EListError) << mauvais;
+    EXPECT_THROW(l.get_ScriptStringSail(mauvais), EListError) << mauvais;
+  }
+  EXPECT_EQ(l.Count(), 2);
+}
+
+TEST(FibresListes, CustomModeWhenOneScriptIsInCustomMode) {
+  t_liste_ScriptStringSail l;
+  EXPECT_FALSE(l.CustomMode());
+  for (int i = 0; i < 3; ++i) l.ajouter(std::make_unique<t_ScriptStringSail>());
+  EXPECT_FALSE(l.CustomMode());
+  l.get_ScriptStringSail(2)->f_customMode = 2;
+  EXPECT_FALSE(l.CustomMode());
+  l.get_ScriptStringSail(1)->f_customMode = 1;
+  EXPECT_TRUE(l.CustomMode());
 }
 
 TEST(FibresListes, StreamsHoldACountOfZero) {
