@@ -390,10 +390,7 @@ void t_WingSectionList::WriteToStream(TStream& p_stream, const t_chaine8& p_vers
 
 // ---- Parameter block: construction and records
 
-t_pWing::t_pWing() {
-  teinte = {50, 50, 50};
-  CadreParDefaut();
-}
+t_pWing::t_pWing() { CadreParDefaut(); }
 
 t_pWing::t_pWing(const t_pWing& p_source) : t_pElt(p_source) { TransfererFrom(p_source); }
 

@@ -154,7 +154,7 @@ TEST(WingParams, CopyIsDeepAndTransferLeavesTheBaseFields) {
 TEST(WingDES, BlockLinesInOrder) {
   t_pWing b;
   const std::vector<std::string> attendu{
-      "couleur=(50,50,50,255)",
+      "couleur=(255,0,0,255)",
       "position=(0,0,0)",
       "angles=(0,0,0)",
       "cintre=(0,0)",

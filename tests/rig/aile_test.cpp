@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
 #include <numbers>
 #include <memory>
 #include <string>
@@ -22,8 +25,11 @@
 #include "rig/aile_params.h"
 #include "rig/rig_registration.h"
 #include "scene/element_factory.h"
+#include "files/des/ke_compiDes.h"
 #include "scene/element_kinds.h"
 #include "support/rig_scene_fixture.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_folder.h"
 
 namespace aile_test {
 
@@ -381,6 +387,65 @@ TEST(WingRegistration, WingKindCreatesAWingAndKeepsItsFolder) {
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->GetGenreElt(), WING);
   EXPECT_NE(w->f_cintre, nullptr);
+}
+
+void enregistrerGenresAile() {
+  static std::once_flag fait;
+  std::call_once(fait, [] {
+    RegisterSceneElementClasses(TheElementFactory());
+    RegisterRigElementClasses(TheElementFactory());
+  });
+}
+
+TEST(WingCompiledDES, BlockCompilesIntoAWingWithItsPictureAndReadsBack) {
+  enregistrerGenresAile();
+  testsupport::ScriptedDialogs dialogues;
+  testsupport::TempFolder dossier;
+  std::ofstream(dossier.path() / "Skin.bmp") << "x";
+  TStringList source;
+  for (const std::string& l : std::vector<std::string>{
+           "[WING", "nom=W1", "chemin=" + dossier.path().string(), "cintre=(5,40)",
+           "sections=(0)(2.5)/", "(4)", "sectionscustom=(3,0,0,1,0,0,0,0,0,0,0,-1,,0,0,-1,,0,0)/",
+           "(3,0,0,1,0,0,0,0,0.1,1,0,-1,,0,0,-1,,0,0)", "sectionsref=(mast foot)(top)",
+           "ancragesinduits=(head,0,0,4)",
+           "description=(0,0,0,0,0,0,0,0,,,,,1,4,0,0,640,0,0,480,640,480,..\\x\\SKIN.BMP,0,1,1,36,20)",
+           "]"})
+    source.Add(l);
+  t_elt3d_complexe racine;
+  racine.reassigne_scene(&racine);
+  compiler_fichier_DES("", &source, &racine, "/rigs/boat.des", nullptr, nullptr, nullptr);
+  ASSERT_EQ(racine.NbEnfants(), 1);
+  auto* w = dynamic_cast<t_Wing*>(racine.Enfant(0));
+  ASSERT_NE(w, nullptr);
+  const t_pWing& b = w->pWing();
+  EXPECT_EQ(b.PictureFilename, (dossier.path() / "Skin.bmp").string());
+  EXPECT_TRUE(w->HasTexture());
+  EXPECT_EQ(b.f_sections.f_LevelHeights.Count(), 3);
+  ASSERT_EQ(b.f_sections.Count(), 2);
+  EXPECT_EQ(b.f_sections.get_element(0)->f_RefSection, "mast foot");
+  EXPECT_EQ(b.f_sections.get_element(1)->f_idLevel, 1);
+  EXPECT_FLOAT_EQ(b.f_sections.get_element(1)->f_inclinaison, 0.1f);
+  EXPECT_EQ(b.listeNoms.Lines(), (std::vector<std::string>{"HEAD"}));
+  EXPECT_EQ(b.f_WingNPtsPerSec, 36);
+  EXPECT_EQ(b.f_StructureRotationMode, 1);
+  ASSERT_NE(w->f_cintre, nullptr);
+  EXPECT_NEAR(w->f_cintre->Polygone3d().longueur_dev(), 4.0f, 1e-4f);
+
+  TStringList ecrit;
+  w->Ecrire_DansStringList(ecrit, "", nullptr, false, false);
+  EXPECT_NE(ecrit.Lines()[ecrit.Count() - 2].find(",Skin.bmp,"), std::string::npos);
+  // The text names the picture without its folder: the reader's folder finds it again.
+  ecrit.Insert(2, "chemin=" + dossier.path().string());
+  t_elt3d_complexe autre;
+  autre.reassigne_scene(&autre);
+  compiler_fichier_DES("", &ecrit, &autre, "/rigs/boat.des", nullptr, nullptr, nullptr);
+  auto* relu = dynamic_cast<t_Wing*>(autre.Enfant(0));
+  ASSERT_NE(relu, nullptr);
+  TStringList encore;
+  relu->Ecrire_DansStringList(encore, "", nullptr, false, false);
+  ecrit.Delete(2);
+  EXPECT_EQ(encore.Lines(), ecrit.Lines());
+  EXPECT_EQ(relu->pWing().PictureFilename, b.PictureFilename);
 }
 
 }  // namespace aile_test
