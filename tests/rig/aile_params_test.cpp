@@ -550,6 +550,12 @@ TEST_P(WingStreams, BlockListAndSectionRoundTrip) {
   TMemoryStream encore;
   lu.WriteToStream(encore, kVersionWing, r);
   EXPECT_EQ(encore.Bytes(), s.Bytes());
+  // The record ends with the frame as an extended polygon, the two texts, two flags and
+  // the rotation mode.
+  const int64_t fin = 4 * 20 + 10 + (8 + 28) + (8 + 11) + 2 + 4;
+  int32_t nbCadre = 0;
+  std::memcpy(&nbCadre, s.Memory() + s.Size() - fin - 4, 4);
+  EXPECT_EQ(nbCadre, 4);
   EXPECT_EQ(lu.chemin, "/DES/FOLDER");
   EXPECT_EQ(lu.PictureFilename, "/elsewhere/pictures/skin.bmp");
   EXPECT_FALSE(lu.PictureChanged);
