@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "rig/aile.h"
+#include "rig/aile_params.h"
 #include "rig/bdf.h"
 #include "rig/bdf_params.h"
 #include "rig/coque.h"
@@ -18,4 +20,6 @@ void RegisterRigElementClasses(ElementFactory& p_factory) {
   RegisterKindWithBlock<t_RailCustom, t_pRailCustom>(p_factory, RAILCUSTOM);
   RegisterKindWithBlock<t_Bdf, t_pBdf>(p_factory, BDF);
   RegisterKindWithBlock<t_Coque, t_pCoque>(p_factory, COQUE);
+  RegisterKindWithBlock<t_Wing, t_pWing>(p_factory, WING);
+  p_factory.RegisterPathField(WING, DesPathFieldOf<t_pWing>());
 }

@@ -1,0 +1,308 @@
+// The wing element: construction, copies, the element record, DES text, references,
+// placement on the reference anchorage, the axis curve and its heights, scaling.
+
+#include "rig/aile.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/ke_math.h"
+#include "foundation/ke_rotations.h"
+#include "geometry/ke_courbe.h"
+#include "geometry/ke_polygones_3d.h"
+#include "geometry/ke_polygones_listes.h"
+#include "platform/streams.h"
+#include "platform/string_list.h"
+#include "rig/aile_params.h"
+#include "scene/resolution_ancrage.h"
+
+namespace {
+
+// The start tangent is read between the start and this parameter.
+constexpr float kParametreTangenteWing = 0.001f;
+// Heights are walked along the axis in these parameter steps.
+constexpr int32_t kPasParametreWing = 200;
+constexpr float kPasWing = 1.0f / kPasParametreWing;
+
+t_vect3 moinsWing(const t_vect3& a, const t_vect3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+t_vect3 plusWing(const t_vect3& a, const t_vect3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
+t_vect3 foisWing(float f, const t_vect3& a) { return {f * a[0], f * a[1], f * a[2]}; }
+
+void multiplierVect3Wing(t_vect3& p_v, float p_f) {
+  for (float& c : p_v) c *= p_f;
+}
+
+std::unique_ptr<t_courbe_parabolik> arcWing(float p_longueur, float p_va, float p_po) {
+  auto arc = std::make_unique<t_courbe_parabolik>(t_vect3{0, 0, 0}, t_vect3{0, p_longueur, 0},
+                                                  t_vect3{p_longueur, 0, 0});
+  arc->set_vapo(p_va, p_po);
+  return arc;
+}
+
+}  // namespace
+
+// ---- Construction and copy
+
+t_Wing::t_Wing() : f_pWing(std::make_unique<t_pWing>()) { InitialiserWing(); }
+
+t_Wing::t_Wing(std::unique_ptr<t_pWing> p_pWing) : f_pWing(std::move(p_pWing)) {
+  if (!f_pWing) f_pWing = std::make_unique<t_pWing>();
+  InitialiserWing();
+}
+
+t_Wing::~t_Wing() = default;
+
+void t_Wing::InitialiserWing() {
+  f_genreElt = WING;
+  f_genre = "WING";
+  ReInitFromParams(true);
+  SetCentre_local({0, 0, 0});
+  SetRayon_Englobant(0);
+  f_TextureMemoryStream = std::make_unique<TMemoryStream>();
+  f_listePolySectionProjete = std::make_unique<t_liste_polygone_2d>();
+  f_ListeObjRigDeforme = nullptr;
+  f_ListePointsAndQuatsRigDeforme = nullptr;
+  f_MatMiseEnPlaceCSTRigDeforme = mat44_identite;
+  f_modelTypeRigDeforme = MT_SINVEL;
+  f_NbSecGlob = 0;
+}
+
+void t_Wing::copie(const t_element3D& p_elt) {
+  t_ElementRig::copie(p_elt);
+  const auto* source = dynamic_cast<const t_Wing*>(&p_elt);
+  if (source == nullptr) return;
+  f_pWing = std::make_unique<t_pWing>(*source->f_pWing);
+  f_cintre.reset();
+  if (source->f_cintre) {
+    f_cintre = arcWing(1, 0, 0.5f);
+    f_cintre->copie(*source->f_cintre);
+  }
+  // The copied mesh is in the source's frame: keep that frame with it.
+  f_PLowerCon = source->f_PLowerCon;
+  f_PUpperCon = source->f_PUpperCon;
+  f_Orientation = source->f_Orientation;
+  f_TextureMemoryStream = std::make_unique<TMemoryStream>();
+  if (source->f_TextureMemoryStream) {
+    std::vector<uint8_t> octets = source->f_TextureMemoryStream->Bytes();
+    f_TextureMemoryStream->SetBytes(std::move(octets));
+  }
+  f_listePolySectionProjete = source->f_listePolySectionProjete
+                                  ? t_liste_polygone_2d::copie(*source->f_listePolySectionProjete)
+                                  : std::make_unique<t_liste_polygone_2d>();
+  f_ListeObjRigDeforme = nullptr;
+  f_ListePointsAndQuatsRigDeforme = nullptr;
+  f_MatMiseEnPlaceCSTRigDeforme = source->f_MatMiseEnPlaceCSTRigDeforme;
+  f_modelTypeRigDeforme = source->f_modelTypeRigDeforme;
+  f_NbSecGlob = source->f_NbSecGlob;
+}
+
+std::unique_ptr<t_element3D> t_Wing::get_copy() const {
+  auto copy = std::make_unique<t_Wing>();
+  copy->copie(*this);
+  return copy;
+}
+
+t_pElt* t_Wing::GetPElt() const { return f_pWing.get(); }
+
+bool t_Wing::GetExcludedFromTrimmingPreProcess() {
+  return f_pWing->Get_ExcludedFromTrimmingPreProcess();
+}
+
+bool t_Wing::HasTexture() { return !f_pWing->PictureFilename.empty(); }
+
+TStream* t_Wing::GetStreamTexture() { return f_TextureMemoryStream.get(); }
+
+// ---- Element record and DES text
+
+void t_Wing::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
+                                t_ReelTypeEnum p_reelType,
+                                const t_CreateNewElement& p_createElement) {
+  t_ElementRig::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
+  f_pWing = std::make_unique<t_pWing>(p_stream, p_version, p_reelType);
+  InitialiserWing();
+}
+
+void t_Wing::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
+                               t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
+  t_ElementRig::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
+  f_pWing->WriteToStream(p_stream, p_version, p_reelType);
+}
+
+void t_Wing::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
+                                   const TStringList* p_ListeGenreNotSaved,
+                                   bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) {
+  p_StringList.Add("[" + f_genre);
+  t_ElementRig::Ecrire_DansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
+                                      p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
+  f_pWing->EcrireLignesDES(p_StringList);
+  p_StringList.Add("]");
+}
+
+// ---- References and anchorages
+
+void t_Wing::GetRefElementDependants(TStringList& p_liste_refs, bool /*p_recurse*/,
+                                     bool p_onlyIfVisible, TStringList* p_liste_nomElemsCorresp) {
+  if (p_onlyIfVisible && !f_aDessiner) return;
+  p_liste_refs.Add(f_pWing->f_RefPt1);
+  if (p_liste_nomElemsCorresp != nullptr) p_liste_nomElemsCorresp->Add(f_pWing->nom);
+}
+
+void t_Wing::GetRefInterneElementDependants(TStringList& p_liste_refsInternes, bool /*p_recurse*/,
+                                            bool p_onlyIfVisible) {
+  if (f_aDessiner || !p_onlyIfVisible) p_liste_refsInternes.Add(f_pWing->f_RefInternePt1);
+}
+
+void t_Wing::SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) {
+  if (p_index == 0) f_pWing->f_RefPt1 = p_nouveauNom;
+}
+
+void t_Wing::SetNomRefInterneElementDependant(int32_t p_index, const std::string& p_nouveauNom) {
+  if (p_index == 0) f_pWing->f_RefInternePt1 = p_nouveauNom;
+}
+
+t_vect3 t_Wing::AjouterAncrageInduit(const std::string& p_nom, const t_vect3& p_ancrage,
+                                     const t_mat44& p_rotAncrage) {
+  // Solved positions of a structural computation are not taken here yet.
+  return t_ElementRig::AjouterAncrageInduit(p_nom, p_ancrage, p_rotAncrage);
+}
+
+t_liste_vect3& t_Wing::GetAncragesInduits() {
+  return f_placementEnCours ? f_aucunAncrageWing : t_ElementRig::GetAncragesInduits();
+}
+
+t_liste_mat44& t_Wing::GetRotAncragesInduits() {
+  return f_placementEnCours ? f_aucuneRotationWing : t_ElementRig::GetRotAncragesInduits();
+}
+
+TStringList& t_Wing::GetNomAncragesInduits() {
+  return f_placementEnCours ? f_aucunNomWing : t_ElementRig::GetNomAncragesInduits();
+}
+
+// ---- Placement and axis
+
+void t_Wing::ReInitFromParams(bool p_updateMatiereRecurse) {
+  t_ElementRig::ReInitFromParams(p_updateMatiereRecurse);
+  if (f_scene != nullptr) ResoudrePlacementWing();
+  MatriceTransformation44(f_pWing->angles, f_pWing->posi, 1, f_position);
+  ReconstruireCintreWing();
+}
+
+void t_Wing::ReconstruireCintreWing() {
+  f_cintre.reset();
+  const t_liste_reels& niveaux = f_pWing->f_sections.f_LevelHeights;
+  // Without levels there is no height to give the axis.
+  if (niveaux.Count() == 0) return;
+  const float va = f_pWing->f_vaCintre;
+  const float po = f_pWing->f_poCintre;
+  const float L1 = arcWing(1, va, po)->Polygone3d().longueur_dev();
+  const float H = niveaux.GET_valeur(niveaux.Count() - 1);
+  const float b = L1 > 0 ? H * (1.0f / L1) : H;
+  f_cintre = arcWing(b, va, po);
+}
+
+bool t_Wing::ResoudrePlacementWing() {
+  // A wing that hangs on itself, directly or through others, keeps its placement.
+  ConstructionEnCours garde(f_placementEnCours);
+  if (garde.DejaEnCours()) return false;
+  t_pWing& bloc = *f_pWing;
+  if (bloc.f_RefPt1.empty()) return false;
+  t_element3D* reference = GetPremierElementDependant();
+  if (reference == nullptr || reference == this || f_scene == nullptr) return false;
+  if (auto* aile = dynamic_cast<t_Wing*>(reference); aile != nullptr && aile->PlacementEnCours())
+    return false;
+
+  reference->Recalculer3DSiNecessaire();
+  t_mat44 M;
+  if (!f_scene->trouve_chgt_repere_elem(reference, f_scene->f_position, M)) return false;
+  t_vect3 q{0, 0, 0};
+  const int32_t k = IndiceAncrageInduit(reference, bloc.f_RefInternePt1);
+  if (k >= 0) {
+    const t_liste_vect3& ancrages = static_cast<t_ElementRig*>(reference)->GetAncragesInduits();
+    if (k < ancrages.Count()) q = ancrages.get_element(k);
+  }
+
+  t_vect3 pt1;
+  TransformerPoint44(M, q, pt1);
+  if (!f_positionnementGlobal) {
+    t_element3D* parent = f_scene->parent_element(this);
+    t_mat44 N;
+    if (parent != nullptr && f_scene->trouve_chgt_repere_elem(parent, f_scene->f_position, N)) {
+      t_mat44 Ninv;
+      InverserMatrice44(N, Ninv);
+      TransformerPoint44(Ninv, pt1, pt1);
+    }
+  }
+  bloc.f_pt1 = pt1;
+  bloc.posi = pt1;
+  return true;
+}
+
+t_vect3 t_Wing::PointCintreWing(float p_t) {
+  if (!f_cintre) return {0, 0, 0};
+  if (p_t >= 0) return f_cintre->Point_a(p_t);
+  const t_vect3 debut = f_cintre->Point_a(0);
+  const t_vect3 d = moinsWing(debut, f_cintre->Point_a(kParametreTangenteWing));
+  const t_vect3 c = moinsWing(f_cintre->Point_a(1), debut);
+  const t_vect3 Q = plusWing(debut, foisWing(p_t, c));
+  // The line through the start along d crosses the plane through Q across the chord.
+  const float dc = produit_scalaire_3d(d, c);
+  if (dc == 0) return debut;
+  const float s = produit_scalaire_3d(moinsWing(Q, debut), c) / dc;
+  return plusWing(debut, foisWing(s, d));
+}
+
+float t_Wing::HauteurVersParametreCintreWing(float p_hauteur) {
+  if (!f_cintre || p_hauteur == 0) return 0;
+  if (p_hauteur < 0) {
+    const t_vect3 debut = f_cintre->Point_a(0);
+    const t_vect3 d = moinsWing(debut, f_cintre->Point_a(kParametreTangenteWing));
+    const float nd = norme_3d(d);
+    const t_vect3 c = moinsWing(f_cintre->Point_a(1), debut);
+    const float nc = norme_3d(c);
+    if (nd == 0 || nc == 0) return 0;
+    return produit_scalaire_3d(foisWing(-p_hauteur / nd, d), foisWing(1 / nc, c)) / nc;
+  }
+  double somme = 0;
+  t_vect3 precedent = f_cintre->Point_a(0);
+  for (int32_t k = 0; k < kPasParametreWing; ++k) {
+    const float t = float(k) * kPasWing;
+    const t_vect3 suivant = f_cintre->Point_a(float(k + 1) * kPasWing);
+    const double corde = distance_3d(precedent, suivant);
+    if (!(double(p_hauteur) > somme + corde)) {
+      const double reste = corde > 0 ? (double(p_hauteur) - somme) / corde : 0.0;
+      return std::min(1.0f, t + kPasWing * float(reste));
+    }
+    somme += corde;
+    precedent = suivant;
+  }
+  return 1;
+}
+
+t_vect3 t_Wing::VersRepereLocalWing(const t_vect3& p_point) const {
+  const t_vect3 d = moinsWing(p_point, f_PLowerCon);
+  t_vect3 r = d;
+  rotation_axe_z(d, r, f_Orientation);
+  return r;
+}
+
+t_mat44 t_Wing::TournerRotationWing(const t_mat44& p_rotation) const {
+  t_mat44 Rz;
+  MatriceRotationAxe44({0, 0, 1}, Rz, f_Orientation);
+  t_mat44 r;
+  ProduitMatrices44(Rz, p_rotation, r);
+  return r;
+}
+
+// ---- Scaling
+
+void t_Wing::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
+  t_ElementRig::ScaleElem(p_facteur, p_elemPosFixe);
+  t_pWing& bloc = *f_pWing;
+  bloc.f_sections.Scale(p_facteur);
+  bloc.diago *= p_facteur;
+  for (t_vect3& p : bloc.listePoints.Items()) multiplierVect3Wing(p, p_facteur);
+  if (p_elemPosFixe != this) multiplierVect3Wing(bloc.posi, p_facteur);
+  multiplierVect3Wing(bloc.f_LowerConnection, p_facteur);
+  multiplierVect3Wing(bloc.f_UpperConnection, p_facteur);
+  ReInitFromParams(true);
+}

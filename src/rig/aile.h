@@ -1,0 +1,98 @@
+#pragma once
+// The wing element: a stack of 2D cross-sections along a bent axis. In the wing's own
+// frame the axis starts at the origin, runs up +y and bends in the xy plane as a
+// parabolic arc whose developed length is the highest level height, so a level height
+// is a developed length along the axis. The wing follows an anchorage of its reference
+// element.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "foundation/ke_decla.h"
+#include "scene/element_rig.h"
+#include "scene/structure_hooks.h"
+
+class t_pWing;
+class t_courbe_parabolik;
+class TMemoryStream;
+class t_liste_polygone_2d;
+class t_liste_PointsAndQuats;
+class t_elt3d_complexe;
+
+class t_Wing : public t_ElementRig {
+public:
+  // A default block (the stream reader's starting point).
+  t_Wing();
+  // create: takes the block.
+  explicit t_Wing(std::unique_ptr<t_pWing> p_pWing);
+  ~t_Wing() override;
+
+  // ---- Fields
+  std::unique_ptr<t_pWing> f_pWing;
+  std::unique_ptr<t_courbe_parabolik> f_cintre;  // none without levels
+  t_vect3 f_PLowerCon{0, 0, 0};
+  t_vect3 f_PUpperCon{0, 0, 0};
+  float f_Orientation = 0;  // radians about z
+  t_elt3d_complexe* f_ListeObjRigDeforme = nullptr;                  // not owned
+  t_liste_PointsAndQuats* f_ListePointsAndQuatsRigDeforme = nullptr;  // not owned
+  t_mat44 f_MatMiseEnPlaceCSTRigDeforme{};
+  t_modelType f_modelTypeRigDeforme = MT_SINVEL;
+  std::unique_ptr<TMemoryStream> f_TextureMemoryStream;
+  std::unique_ptr<t_liste_polygone_2d> f_listePolySectionProjete;  // rings as (y, z)
+  int32_t f_NbSecGlob = 0;
+
+  t_pWing& pWing() const { return *f_pWing; }
+  void InitialiserWing();
+
+  // ---- Axis and frames
+  // The axis point at curve parameter t; below 0 the axis goes on along its start.
+  // (0, 0, 0) without axis.
+  t_vect3 PointCintreWing(float p_t);
+  // Developed length along the axis to curve parameter, at most 1; negative below the
+  // start, 0 without axis.
+  float HauteurVersParametreCintreWing(float p_hauteur);
+  t_vect3 VersRepereLocalWing(const t_vect3& p_point) const;
+  t_mat44 TournerRotationWing(const t_mat44& p_rotation) const;
+  // Places the wing on its reference anchorage; whether it was placed.
+  bool ResoudrePlacementWing();
+  // Inside the wing's own placement: it then offers no anchorage.
+  bool PlacementEnCours() const { return f_placementEnCours; }
+
+  // ---- Overrides, in slot order
+  void copie(const t_element3D& p_elt) override;
+  t_pElt* GetPElt() const override;
+  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                          const t_CreateNewElement& p_createElement) override;
+  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                         bool p_saveOnlyVisibleElements) override;
+  std::unique_ptr<t_element3D> get_copy() const override;
+  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
+                             const TStringList* p_ListeGenreNotSaved,
+                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
+  void ReInitFromParams(bool p_updateMatiereRecurse) override;
+  void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
+  bool GetExcludedFromTrimmingPreProcess() override;
+  void GetRefElementDependants(TStringList& p_liste_refs, bool p_recurse, bool p_onlyIfVisible,
+                               TStringList* p_liste_nomElemsCorresp) override;
+  void GetRefInterneElementDependants(TStringList& p_liste_refsInternes, bool p_recurse,
+                                      bool p_onlyIfVisible) override;
+  void SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) override;
+  void SetNomRefInterneElementDependant(int32_t p_index, const std::string& p_nouveauNom) override;
+  bool HasTexture() override;
+  TStream* GetStreamTexture() override;
+  t_vect3 AjouterAncrageInduit(const std::string& p_nom, const t_vect3& p_ancrage,
+                               const t_mat44& p_rotAncrage) override;
+  t_liste_vect3& GetAncragesInduits() override;
+  t_liste_mat44& GetRotAncragesInduits() override;
+  TStringList& GetNomAncragesInduits() override;
+
+private:
+  void ReconstruireCintreWing();
+
+  bool f_placementEnCours = false;
+  // What a wing offers while it places itself.
+  t_liste_vect3 f_aucunAncrageWing;
+  t_liste_mat44 f_aucuneRotationWing;
+  TStringList f_aucunNomWing;
+};
