@@ -180,6 +180,10 @@ public:
   t_polygone_3d* PolygoneContourAvecFourreauSansNegatifLatte();
   t_liste_indice* IndicesCoinsContourAvecFourreauSansNegatifLatte();
 
+  // ---- Sail-wide numbering: the zone tree's panels, then its internal patches, on
+  // counters that run on across the plans.
+  void Raffraichir_identification_globale(int32_t& pv_indicePanneau, int32_t& pv_indiceZone);
+
   // ---- Invalidation
   // Frees the outline variants and invalidates the whole zone tree, then the 3D part.
   void invalider();

@@ -71,6 +71,9 @@ public:
   t_plan_de_coupe* PlanDePatches() const { return f_PlanDePatches.get(); }
   t_plan_de_coupe* PlanFibres() const { return f_PlanFibres.get(); }
   t_plan_de_coupe* PlanHabillage() const { return f_PlanHabillage.get(); }
+  // Numbers the zones and panels of the cutting, patches and fibres plans, both counters
+  // starting at 1.
+  void Raffraichir_identification_globale();
   // The mesher a new zone takes: seam layouts (MAILLAGE_COUTURE), patch and fibre
   // layouts (MAILLAGE_AUTO).
   t_methode_maillage f_MethodeMailleurDefaultSeamLayout = t_methode_maillage(2);

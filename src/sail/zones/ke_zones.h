@@ -47,6 +47,7 @@ class t_plan_de_coupe;
 class t_polygone_3d;
 class t_ScriptStringSail;
 class t_Liste_arbre_zones;
+class t_infoPanneau;
 
 enum t_type_invalidation : uint8_t {
   INVALIDE_ALL = 0,
@@ -421,6 +422,66 @@ public:
   void Set_couture_mailleur(std::unique_ptr<t_couture> p_couture);
   void creerCoutureMailleurDefaut();
   void creerCoutureMailleurDroite(float p_angleRad);
+
+  // ---- Identification, layers, tree searches, fabric groups in use and script counts
+  // The zone this one is a temporary in-memory copy of (nil for every ordinary zone);
+  // never stored. The top-layer lookup of a copy goes through it.
+  t_arbre_zones* f_copieTemporaireDe = nullptr;
+
+  // Local identifiers of the subtree: "_A", "_B" and "-i" appended, depth first; the
+  // zone's own identifier is left as it is.
+  void MAJIdentificateurs();
+  // Sail-wide numbering; both counters are in/out.
+  void Raffraichir_identification_globale_Coutures(int32_t& pv_indicePanneau, int32_t& pv_indiceZone);
+  void Raffraichir_identification_globale_PatchesInternes(int32_t& pv_indicePanneau, int32_t& pv_indiceZone);
+  // "Z", "P" or "S" and the zone number; "-" for an unnumbered zone or a plan without letter.
+  std::string identificateurZoneGlobal() const;
+  int32_t GetNumeroPanneauDansVoile(int32_t p_indiceLocal) const { return f_indicePanneau0DansVoile + p_indiceLocal; }
+  int32_t GetNumeroPatchInterneDansVoile(int32_t p_indiceLocal) const {
+    return f_indicePatchInterne0DansVoile + p_indiceLocal;
+  }
+  // No index is looked up: any numbers give a text.
+  std::string GetNomPanneau(int32_t p_idPanneauInterne, int32_t p_idSousPatch, bool p_patchInterne,
+                            bool p_UseAlias) const;
+  // Letter case ignored, aliases not used; sets the info's f_zoneSource. nil (and -1) when
+  // no panel or internal patch of the subtree has that name.
+  t_infoPanneau* RechercheInfoPanneauOuPatchInterne(const std::string& p_nom, int32_t& p_idPanneau);
+
+  // A new layer: the view, and the owner when it was not added to the layer list.
+  struct t_nouveauLayer {
+    t_arbre_zones* layer = nullptr;
+    std::unique_ptr<t_arbre_zones> proprietaire;
+  };
+  // With p_AddToLayerList the layer list owns the new layer and the subtree is renumbered.
+  t_nouveauLayer CreateNewLayer(bool p_AddToLayerList);
+  // An index outside the layer list does nothing. Kept sub-layers move up right after the
+  // deleted layer; without p_keepSubLayers they are freed with it.
+  void DeleteLayer(int32_t p_idLayer, bool p_keepSubLayers);
+  t_arbre_zones* GetTopLayerReference() const;
+  bool ArbreIsChild(const t_arbre_zones* p_arbre, bool p_TestFirstLayers) const;
+  bool IsEmpty() const;
+
+  // Identifiers compare exactly; the zone matches by local identifier or sail-wide name.
+  bool rechercher_arbre_par_identificateurZone(const std::string& p_identificateur, t_arbre_zones*& pv_arbre);
+  bool rechercher_parent_arbre(const t_arbre_zones* p_arbre, t_arbre_zones*& pv_arbreParent,
+                               t_arbre_zones*& pv_Layer);
+  // p_SelfIsLayer has no effect.
+  bool rechercher_parent_arbre_par_identificateurZone(const std::string& p_identificateur,
+                                                      t_arbre_zones*& pv_arbreParent, t_arbre_zones*& pv_Layer,
+                                                      bool p_SelfIsLayer);
+
+  // Upper-case forms of the groups in use not yet listed; nothing for a nil list.
+  void RemplirListeMaterialGroups(TStringList* p_stringList) const;
+  // p_old comes upper-cased and trimmed.
+  void RemplacerMaterialGroups(const std::string& p_old, const std::string& p_new, bool p_all, bool p_Panels,
+                               bool p_InternalPatches);
+
+  int32_t ReturnStringVizadScriptCount() const;
+  int32_t ReturnTapesStringVizadScriptCount(bool p_onlyWithScarf) const;
+  int32_t ReturnSanglesScriptCount(bool p_onlySanglesSurCoutures, bool p_recurse) const;
+  // The fibre script with that running number in walk order (zone, A, B, layers), or nil.
+  t_ScriptStringSail* ReturnStringVizadScriptById(int32_t p_idScript) const;
+  t_ScriptStringSail* ReturnStringVizadScriptById(int32_t p_idScript, int32_t& l_curId) const;
 
 private:
   // The per-panel entries of one panel, appended or removed at k.

@@ -1,0 +1,11 @@
+// Sail-wide numbering of zones and panels across the plans of a sail.
+
+#include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/element/ke_voileSk.h"
+
+void t_VoileSk::Raffraichir_identification_globale() {
+  int32_t indicePanneau = 1, indiceZone = 1;
+  for (t_plan_de_coupe* plan : {f_PlanDeCoupe.get(), f_PlanDePatches.get(), f_PlanFibres.get()})
+    if (plan) plan->Raffraichir_identification_globale(indicePanneau, indiceZone);
+  // The patches plan's additional panels continue the panel count here once they exist.
+}

@@ -1,0 +1,80 @@
+// The fabric groups a zone tree uses: listed (to complete and purge the sail's material
+// groups) and renamed.
+
+#include "foundation/text_case.h"
+#include "geometry/ke_polygones_listes.h"
+#include "platform/string_list.h"
+#include "platform/text_basics.h"
+#include "sail/seams/script_decoupe.h"
+#include "sail/zones/infos_panneau.h"
+#include "sail/zones/ke_zones.h"
+
+namespace {
+
+// Panels of the cutting plan, and of the patch plan where the zone is really cut.
+bool EstZoneDecoupee(const t_arbre_zones& p_zone) {
+  const int32_t t = p_zone.Type_Plan();
+  return t == 0 || (t == 2 && (p_zone.f_contoursInternes->Count() > 1 || p_zone.scriptDecoupe()->Count() > 0));
+}
+
+void AjouterGroupeMajuscule(TStringList& p_liste, const std::string& p_groupe) {
+  const std::string majuscule = AnsiUpperCase(p_groupe);
+  for (const std::string& present : p_liste.Lines())
+    if (present == majuscule) return;
+  p_liste.Add(majuscule);
+}
+
+void AjouterGroupesInfos(TStringList& p_liste, const t_listeInfoPanneau& p_infos, int32_t p_nombre) {
+  for (int32_t i = 0; i < p_nombre && i < p_infos.Count(); ++i)
+    AjouterGroupeMajuscule(p_liste, p_infos.get_InfoPanneau(i)->f_GroupeTissu);
+}
+
+struct RemplacementGroupe {
+  const std::string& ancien;
+  const std::string& nouveau;
+  bool tous;
+  void operator()(std::string& p_groupe) const {
+    if (tous || AnsiUpperCase(Trim(p_groupe)) == ancien) p_groupe = nouveau;
+  }
+  void operator()(t_listeInfoPanneau& p_infos, int32_t p_nombre) const {
+    for (int32_t i = 0; i < p_nombre && i < p_infos.Count(); ++i) (*this)(p_infos.get_InfoPanneau(i)->f_GroupeTissu);
+  }
+};
+
+}  // namespace
+
+void t_arbre_zones::RemplirListeMaterialGroups(TStringList* p_stringList) const {
+  if (!p_stringList) return;
+  const int32_t t = Type_Plan();
+  if (EstZoneDecoupee(*this)) {
+    if (t != 0 || !f_couture_fille)
+      AjouterGroupesInfos(*p_stringList, *f_liste_infosPanneaux, f_liste_infosPanneaux->Count());
+    AjouterGroupesInfos(*p_stringList, *f_liste_infosPatchesInternes, f_liste_infosPatchesInternes->Count());
+  } else if (t == 3) {
+    AjouterGroupesInfos(*p_stringList, *f_liste_infosPanneaux, NbPanneaux());
+  }
+  for (int32_t i = 0; i < f_layers->Count(); ++i) f_layers->get_element(i)->RemplirListeMaterialGroups(p_stringList);
+  for (const t_arbre_zones* branche : {f_branche_a.get(), f_branche_b.get()})
+    if (branche) branche->RemplirListeMaterialGroups(p_stringList);
+}
+
+void t_arbre_zones::RemplacerMaterialGroups(const std::string& p_old, const std::string& p_new, bool p_all,
+                                            bool p_Panels, bool p_InternalPatches) {
+  const RemplacementGroupe remplacer{p_old, p_new, p_all};
+  if (EstZoneDecoupee(*this)) {
+    if (p_Panels) remplacer(*f_liste_infosPanneaux, f_liste_infosPanneaux->Count());
+    if (p_InternalPatches) remplacer(*f_liste_infosPatchesInternes, f_liste_infosPatchesInternes->Count());
+  }
+  if (p_Panels) {
+    for (int32_t i = 0; i < f_scriptDecoupe->Count(); ++i) {
+      T_BlocScriptDecoupe* bloc = f_scriptDecoupe->get_element(i);
+      remplacer(bloc->f_groupeTissuScript);
+      remplacer(bloc->f_groupeTissuScriptSecondaire);
+    }
+    if (Type_Plan() == 3) remplacer(*f_liste_infosPanneaux, NbPanneaux());
+  }
+  for (int32_t i = 0; i < f_layers->Count(); ++i)
+    f_layers->get_element(i)->RemplacerMaterialGroups(p_old, p_new, p_all, p_Panels, p_InternalPatches);
+  for (t_arbre_zones* branche : {f_branche_a.get(), f_branche_b.get()})
+    if (branche) branche->RemplacerMaterialGroups(p_old, p_new, p_all, p_Panels, p_InternalPatches);
+}
