@@ -116,6 +116,18 @@ void t_VoileSk::libererFourreauEtPlans() {
   f_PlanHabillage.reset();
 }
 
+void t_VoileSk::SetInfoMatEtPataras(const t_polygone_3d* p_polyCintreMat, const t_vect3& p_BasePataras,
+                                    const t_mat44& p_repInfosMatPataras) {
+  f_polyCintreMat->vider();
+  if (p_polyCintreMat) f_polyCintreMat->transfererFrom(*p_polyCintreMat);
+  f_BasePataras = p_BasePataras;
+  f_repInfosMatPataras = p_repInfosMatPataras;
+}
+
+t_mat44 t_VoileSk::GetPositionMaillage3dSansReCalcul() const {
+  return f_maillage_3D ? f_maillage_3D->f_position : mat44_identite;
+}
+
 void t_VoileSk::CopyTrmFileSetFrom(const t_TrmFileSet* p_source) {
   if (!p_source) {
     f_TrmFileSet.reset();

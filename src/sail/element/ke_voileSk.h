@@ -127,6 +127,12 @@ public:
   t_vect3 f_BasePataras{0, 0, 0};
   t_mat44 f_repInfosMatPataras = mat44_identite;
 
+  // Copies the mast bend points (empties it for nil) and stores the backstay base and frame.
+  void SetInfoMatEtPataras(const t_polygone_3d* p_polyCintreMat, const t_vect3& p_BasePataras,
+                           const t_mat44& p_repInfosMatPataras);
+  // The composite's placement, or the identity without one.
+  t_mat44 GetPositionMaillage3dSansReCalcul() const;
+
   // ---- Luff sleeve (none at creation)
   std::unique_ptr<t_fourreau> f_fourreau;
   t_fourreau* fourreau() const { return f_fourreau.get(); }

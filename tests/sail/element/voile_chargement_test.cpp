@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "config/UnitTrimoraDatabase.h"
+#include "geometry/ke_polygones_3d.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
 #include "sail/element/UnitKProprietesVoile.h"
+#include "sail/element/UnitPreNestingData.h"
 #include "sail/element/fourreau_attente.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_groupeLaize.h"
@@ -110,6 +112,17 @@ TEST_F(VoileChargement, FreshSailHoldsOnlyDefaults) {
   EXPECT_EQ(v.f_listePtsRefPanneau3d2d, nullptr);
   ASSERT_NE(v.f_maillage_3D, nullptr);
   EXPECT_TRUE(v.f_maillage_3D_actif);
+
+  EXPECT_EQ(v.GetPositionMaillage3dSansReCalcul(), mat44_identite);
+  t_polygone_3d cintre;
+  cintre.ajouter(t_vect3{0, 1, 2});
+  t_mat44 repere = mat44_identite;
+  repere[3] = 4;
+  v.SetInfoMatEtPataras(&cintre, t_vect3{1, 0, 0}, repere);
+  EXPECT_EQ(v.f_polyCintreMat->Count(), 1);
+  EXPECT_EQ(v.f_repInfosMatPataras, repere);
+  v.SetInfoMatEtPataras(nullptr, t_vect3{0, 0, 0}, mat44_identite);
+  EXPECT_EQ(v.f_polyCintreMat->Count(), 0);
 
   v.InitPlans();
   ASSERT_NE(v.fourreau(), nullptr);
@@ -351,16 +364,31 @@ TEST_F(VoileChargement, LoadingAllLayoutsKeepsTheShape) {
   auto autre = voileComplete();
   autre->f_PlanDeCoupe->f_crossSize = 0.5f;
   autre->f_listeGroupeTissu->Ajouter(groupe("Other"));
+  autre->f_ProprietesVoile->f_NestingPreviewList = std::make_unique<t_NestingPreviewList>();
+  auto nesting = std::make_unique<t_PanelInfoListForNP>();
+  nesting->f_NestingId = "Roll 1";
+  autre->f_ProprietesVoile->f_NestingPreviewList->ajouter(std::move(nesting));
   TMemoryStream m = fluxDe(ecrire(*autre));
 
   auto v = voileComplete();
+  v->f_ProprietesVoile->f_Zelt_OrderId = 3;
   t_skeleton* squelette = v->skeleton();
-  v->ViderEnfantsMaillage3D();
+  v->fourreau()->f_utilise = false;
   EXPECT_TRUE(v->Charger_plans(m, false));
   EXPECT_EQ(v->skeleton(), squelette);
   EXPECT_EQ(v->PlanDeCoupe()->f_crossSize, 0.5f);
   EXPECT_EQ(v->ListeGroupeTissu()->Count(), 2);
   EXPECT_EQ(v->incrReloadLayout(), 1);
+  EXPECT_TRUE(v->fourreau()->f_utilise);
+  EXPECT_FALSE(v->initOk());  // only a full load sets it
+  EXPECT_EQ(v->ProprietesVoile()->f_Zelt_OrderId, 3);  // the other properties stay
+  ASSERT_NE(v->ProprietesVoile()->f_NestingPreviewList, nullptr);
+  ASSERT_EQ(v->ProprietesVoile()->f_NestingPreviewList->Count(), 1);
+  EXPECT_EQ(v->ProprietesVoile()->f_NestingPreviewList->get_Nesting(0)->f_NestingId, "Roll 1");
+
+  // A stream without previews leaves none.
+  TMemoryStream m2 = fluxDe(ecrire(*voileComplete()));
+  EXPECT_TRUE(v->Charger_plans(m2, true));
   EXPECT_EQ(v->ProprietesVoile()->f_NestingPreviewList, nullptr);
 }
 
