@@ -1,26 +1,243 @@
-// The sail element: creation, kind and skeleton ownership.
+// The sail element: creation, destruction, surfaces, invalidation and the small accessors.
 
 #include "sail/element/ke_voileSk.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "sail/element/UnitKProprietesVoile.h"
 #include "sail/element/definition_coons.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_groupeLaize.h"
+#include "config/UnitTrimoraDatabase.h"
+#include "foundation/number_format.h"
+#include "foundation/scalar_lists.h"
+#include "geometry/ke_polygones_2d.h"
+#include "geometry/ke_polygones_3d.h"
+#include "geometry/ke_polygones_listes.h"
+#include "platform/string_list.h"
+#include "platform/text_basics.h"
+#include "scene/elt3d_complexe.h"
+#include "sail/element/fourreau_attente.h"
+#include "sail/element/voile_appels_arbre.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_coons.h"
 #include "sail/shape/surface_definition.h"
 #include "sail/zones/ke_zones_groupTissu.h"
 
-t_VoileSk::t_VoileSk()
-    : f_ProprietesVoile(std::make_unique<t_proprietesVoile>()),
-      f_ListeGroupeLaize(std::make_unique<t_liste_GroupeLaize>()),
-      f_listeGroupeTissu(std::make_unique<t_listeGroupTissu>()) {
+t_VoileSk::t_VoileSk() {
   t_VoileSk::InitDefaults();
+  InitDefautsVoile();
 }
 
-t_VoileSk::~t_VoileSk() = default;
+void t_VoileSk::InitDefautsVoile() {
+  f_filename.clear();
+  f_TempFolder.clear();
+  f_voileModified = true;
+  f_initOk = false;
+  f_incrReloadLayout = 0;
+  f_PointerBateau = nullptr;
+  f_LastSailEdgesMeasurements = SailEdgesMeasurementsProgramme();
+  f_type_surface = SURFACE_HERMITE;
+  f_SurfacePanneaux_ok = false;
+  f_LongueurRefVoile = 0;
+  f_LongueurRefVoileOk = false;
+  f_polyCintreMat = std::make_unique<t_polygone_3d>();
+  f_BasePataras = t_vect3{0, 0, 0};
+  f_repInfosMatPataras = mat44_identite;
+  f_ProprietesVoile = std::make_unique<t_proprietesVoile>();
+  f_ListeGroupeLaize = std::make_unique<t_liste_GroupeLaize>();
+  f_listeGroupeTissu = std::make_unique<t_listeGroupTissu>();
+  f_MethodeMailleurDefaultSeamLayout = t_methode_maillage(2);
+  f_MethodeMailleurDefaultPatchLayout = t_methode_maillage(3);
+  f_listeLongueurLatteCalibree = std::make_unique<t_liste_reels>();
+  f_listePtsRefPanneau3d2d = nullptr;
+  f_listeNomPtsRefPanneau3d2d = nullptr;
+  f_maillage_3D = std::make_unique<t_elt3d_complexe>();
+  f_maillage_3D_actif = true;
+  f_ancragesInduitsOk = false;
+  for (auto* l : {&f_listePolyCreuxChuteBefore, &f_listePolyCreuxGuindantBefore, &f_listePolyCreuxMiterBefore,
+                  &f_listePolyCreuxBordureBefore, &f_listePolyCreuxTetiereBefore, &f_liste_polyResultBeforeHoriz,
+                  &f_liste_polyResultBeforeVert, &f_liste_couturesDevBeforeHoriz, &f_liste_couturesDevBeforeVert,
+                  &f_listePolyCreuxChuteAfter, &f_listePolyCreuxGuindantAfter, &f_listePolyCreuxBordureAfter,
+                  &f_listePolyCreuxTetiereAfter, &f_listePolyCreuxChuteBeforeReel,
+                  &f_listePolyCreuxGuindantBeforeReel, &f_liste_polyResultBeforeHorizReel})
+    *l = std::make_unique<t_liste_polygone_2d>();
+}
+
+t_VoileSk::~t_VoileSk() {
+  f_skeleton.reset();
+  f_ProprietesVoile.reset();
+  f_TrmFileSet.reset();
+  f_fourreau.reset();
+  f_PlanDeLattes.reset();
+  f_PlanDeCoupe.reset();
+  f_PlanDePatches.reset();
+  f_PlanFibres.reset();
+  f_PlanHabillage.reset();
+  f_ListeGroupeLaize.reset();
+  f_listeGroupeTissu.reset();
+  LibererPlansAPlat();
+  f_maillage_axe.reset();
+  f_maillage_clew2d.reset();
+  // The composite shows the plans' meshes: they are not its to free.
+  ViderEnfantsMaillage3D();
+  f_maillage_3D.reset();
+  f_SurfaceMoule.reset();
+  f_SurfacePanneaux.reset();
+  f_defSurf.reset();
+  f_listeLongueurLatteCalibree.reset();
+  f_CopieMaillagePanneauPourModeProjectionSurMaillagePanneau.reset();
+  f_polyCintreMat.reset();
+  // f_listePtsRefPanneau3d2d and f_listeNomPtsRefPanneau3d2d belong to their owner.
+}
+
+void t_VoileSk::ViderEnfantsMaillage3D() {
+  if (!f_maillage_3D) return;
+  for (auto& enfant : f_maillage_3D->f_elements.vider_sans_detruire()) (void)enfant.release();
+}
+
+void t_VoileSk::InitPlans() {
+  libererFourreauEtPlans();
+  f_fourreau = std::make_unique<t_fourreau>(this);
+  f_PlanDeLattes = std::make_unique<t_plan_de_coupe>(this, 1);
+  f_PlanDeCoupe = std::make_unique<t_plan_de_coupe>(this, 0);
+  f_PlanDePatches = std::make_unique<t_plan_de_coupe>(this, 2);
+  f_PlanFibres = std::make_unique<t_plan_de_coupe>(this, 3);
+  f_PlanHabillage = std::make_unique<t_plan_de_coupe>(this, 7);
+}
+
+void t_VoileSk::libererFourreauEtPlans() {
+  f_fourreau.reset();
+  f_PlanDeLattes.reset();
+  f_PlanDeCoupe.reset();
+  f_PlanDePatches.reset();
+  f_PlanFibres.reset();
+  f_PlanHabillage.reset();
+}
+
+void t_VoileSk::SetInfoMatEtPataras(const t_polygone_3d* p_polyCintreMat, const t_vect3& p_BasePataras,
+                                    const t_mat44& p_repInfosMatPataras) {
+  f_polyCintreMat->vider();
+  if (p_polyCintreMat) f_polyCintreMat->transfererFrom(*p_polyCintreMat);
+  f_BasePataras = p_BasePataras;
+  f_repInfosMatPataras = p_repInfosMatPataras;
+}
+
+t_mat44 t_VoileSk::GetPositionMaillage3dSansReCalcul() const {
+  return f_maillage_3D ? f_maillage_3D->f_position : mat44_identite;
+}
+
+void t_VoileSk::CopyTrmFileSetFrom(const t_TrmFileSet* p_source) {
+  if (!p_source) {
+    f_TrmFileSet.reset();
+    return;
+  }
+  if (!f_TrmFileSet) f_TrmFileSet = std::make_unique<t_TrmFileSet>();
+  f_TrmFileSet->CopyFrom(*p_source);
+}
+
+// ---- Flat plans
+
+void t_VoileSk::LibererPlansAPlat() {
+  for (auto* p : {&f_planDePinceHorizBeforeBroadseaming, &f_planDePinceVertBeforeBroadseaming,
+                  &f_planDePinceAfterBroadseaming, &f_planDePinceBeforeBroadseamingReel,
+                  &f_planDePinceBeforeBroadseamingReelAvecRecou})
+    p->reset();
+  for (auto* p : {&f_chuteBeforeBroadseaming, &f_guindantBeforeBroadSeaming, &f_miterBeforeBroadseaming,
+                  &f_BordureBeforeBroadSeaming, &f_TetiereBeforeBroadSeaming, &f_ChuteAfterBroadseaming,
+                  &f_GuindantAfterBroadseaming, &f_BordureAfterBroadseaming, &f_TetiereAfterBroadseaming,
+                  &f_chuteBeforeBroadseamingReel, &f_guindantBeforeBroadSeamingReel})
+    p->reset();
+  for (auto* l : {&f_listePolyCreuxChuteBefore, &f_listePolyCreuxGuindantBefore, &f_listePolyCreuxMiterBefore,
+                  &f_listePolyCreuxBordureBefore, &f_listePolyCreuxTetiereBefore, &f_liste_polyResultBeforeHoriz,
+                  &f_liste_polyResultBeforeVert, &f_liste_couturesDevBeforeHoriz, &f_liste_couturesDevBeforeVert,
+                  &f_listePolyCreuxChuteAfter, &f_listePolyCreuxGuindantAfter, &f_listePolyCreuxBordureAfter,
+                  &f_listePolyCreuxTetiereAfter, &f_listePolyCreuxChuteBeforeReel,
+                  &f_listePolyCreuxGuindantBeforeReel, &f_liste_polyResultBeforeHorizReel})
+    if (*l) (*l)->vider();
+  for (auto* d : {&f_DescriptionRondChuteBeforeBroadseaming, &f_DescriptionRondGuindantBeforeBroadseaming,
+                  &f_DescriptionRondBordureBeforeBroadseaming, &f_DescriptionRondTetiereBeforeBroadseaming,
+                  &f_DescriptionMiterBeforeBroadseaming, &f_DescriptionRondChuteAfterBroadseaming,
+                  &f_DescriptionRondGuindantAfterBroadseaming, &f_DescriptionRondBordureAfterBroadseaming,
+                  &f_DescriptionRondTetiereAfterBroadseaming, &f_DescriptionRondChuteBeforeBroadseamingReel,
+                  &f_DescriptionRondGuindantBeforeBroadseamingReel})
+    d->reset();
+  f_plans_a_plat_ok = f_plans_a_plat_reel_ok = f_plans_a_plat_reelAvecRecou_ok = false;
+}
+
+// ---- Invalidation
+
+void t_VoileSk::EffacerAncragesInduits() {
+  ViderAncragesInduits();
+  f_ancragesInduitsOk = false;
+}
+
+void t_VoileSk::invaliderVSk(bool p_reconstruire, bool p_ForcerReconstructionPlanLattes) {
+  f_maillage_clew2d_ok = false;
+  EffacerAncragesInduits();
+  if (f_skeleton) f_skeleton->invalider();
+  ReconstruireSurfaces();
+  LibererPlansAPlat();
+  t_plan_de_coupe* const plans[] = {f_PlanDeLattes.get(), f_PlanDeCoupe.get(), f_PlanDePatches.get(),
+                                    f_PlanFibres.get(), f_PlanHabillage.get()};
+  if (p_reconstruire) {
+    if (f_fourreau) f_fourreau->invalider();
+    for (t_plan_de_coupe* plan : plans)
+      if (plan) plan->invalider();
+    for (t_plan_de_coupe* plan : plans)
+      if (plan) AppelReconstruirePlan(plan);
+    AppelRaffraichirIdentificationGlobale(*this);
+  } else if (p_ForcerReconstructionPlanLattes && f_PlanDeLattes) {
+    f_PlanDeLattes->invalider();
+    AppelReconstruirePlan(f_PlanDeLattes.get());
+  }
+  f_voileModified = true;
+}
+
+void t_VoileSk::invaliderRepresentation3dVSk(bool p_voileModified) {
+  f_maillage_clew2d_ok = false;
+  EffacerAncragesInduits();
+  AppelRaffraichirIdentificationGlobale(*this);
+  if (f_PlanDeLattes) f_PlanDeLattes->invaliderRepresentation3d(true);
+  if (f_PlanDeCoupe) f_PlanDeCoupe->invaliderRepresentation3d(true);
+  if (f_fourreau && f_fourreau->f_utilise) f_fourreau->invaliderCarenage();
+  for (t_plan_de_coupe* plan : {f_PlanDePatches.get(), f_PlanFibres.get(), f_PlanHabillage.get()})
+    if (plan) plan->invaliderRepresentation3d(true);
+  if (p_voileModified) f_voileModified = true;
+}
+
+void t_VoileSk::invaliderCouleurMaillageCheckPanel() {
+  if (f_PlanDeCoupe) f_PlanDeCoupe->invaliderCouleurMaillageCheckPanel();
+}
+
+// ---- Calibrated battens
+
+void t_VoileSk::InitialiseLongueurLattesCalibrees(const std::string& p_filename) {
+  TStringList lignes;
+  std::error_code erreur;
+  if (!p_filename.empty() && std::filesystem::is_regular_file(p_filename, erreur)) lignes.LoadFromFile(p_filename);
+  InitialiseLongueurLattesCalibreesFromStringList(&lignes);
+}
+
+void t_VoileSk::InitialiseLongueurLattesCalibreesFromStringList(const TStringList* p_stringList) {
+  f_listeLongueurLatteCalibree->vider();
+  f_listeLongueurLatteCalibreeFournisseurs.Clear();
+  if (!p_stringList) return;
+  std::string fournisseur;
+  for (int32_t i = 0; i < p_stringList->Count(); ++i) {
+    const std::string ligne = Trim(p_stringList->Strings(i));
+    if (ligne.empty()) continue;
+    double valeur = 0;
+    // Lengths are written with "." whatever the user's settings.
+    if (TryStrToFloat(ligne, valeur, '.')) {
+      f_listeLongueurLatteCalibree->Ajouter(float(valeur));
+      f_listeLongueurLatteCalibreeFournisseurs.Add(fournisseur);
+    } else {
+      fournisseur = ligne;
+    }
+  }
+}
 
 void t_VoileSk::InitDefaults() {
   t_ElementRig::InitDefaults();
@@ -109,8 +326,20 @@ void appliquerReglages(const ReglagesMoule& r, t_surface_trimora& S) {
 
 }  // namespace
 
-t_surface_trimora* t_VoileSk::GetSurfaceSuivantType(int32_t p_TypeSurface) const {
+t_surface_trimora* t_VoileSk::GetSurfaceSuivantType(int32_t p_TypeSurface) {
   return p_TypeSurface == 1 ? surfacePanneaux() : surfaceMoule();
+}
+
+t_surface_trimora* t_VoileSk::surfacePanneaux() {
+  if (!f_SurfacePanneaux_ok && f_type_surface == SURFACE_COONS && f_SurfaceMoule) {
+    auto panneaux = std::make_unique<t_surface_coons>();
+    panneaux->transfererFrom(*f_SurfaceMoule);
+    panneaux->toutInvalider();
+    if (f_PlanDeCoupe && f_PlanDeCoupe->f_maillage_panneaux) panneaux->projeterMesh(*f_PlanDeCoupe->f_maillage_panneaux);
+    f_SurfacePanneaux = std::move(panneaux);
+    f_SurfacePanneaux_ok = true;
+  }
+  return f_SurfacePanneaux.get();
 }
 
 void t_VoileSk::LibererSurfacePanneaux() {

@@ -4,9 +4,13 @@
 // scene record, so its kind has no entry in the element factory.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
+#include "foundation/ke_rotations.h"
 #include "scene/element_rig.h"
+#include "sail/element/sail_edges_measurements.h"
 #include "sail/shape/surface_trimora.h"
 
 class t_skeleton;
@@ -16,12 +20,62 @@ class t_liste_GroupeLaize;
 class t_listeGroupTissu;
 struct t_projectionTexture;
 class t_plan_de_coupe;
+class t_fourreau;
+class t_TrmFileSet;
+class t_polygone_2d;
+class t_polygone_3d;
+class t_liste_polygone_2d;
+class t_elt3d_complexe;
+class t_sectionsVoile;
+class t_liste_reels;
+class TStream;
 enum t_methode_maillage : uint8_t;
+
+// Parts of a sail Charger_Voile reads (a set: OCV_Skeleton | OCV_Plans ...); 15 is all.
+using t_OptionChargementVoile = uint8_t;
+constexpr t_OptionChargementVoile OCV_Skeleton = 1, OCV_Surface = 2, OCV_Plans = 4, OCV_SailProperties = 8;
+constexpr t_OptionChargementVoile OCV_Tout = 15;
+
+// The stamp of the design files this program writes and the latest it reads.
+inline constexpr const char* kVersionFichierVoile = "11122025";
+
+// Asked for the reef to display: sender, sail, in-out reef index.
+using t_OnGetIdReefSelected = std::function<void(void* Sender, t_element3D* p_voileSk, int32_t& pv_idReefSelected)>;
 
 class t_VoileSk : public t_ElementRig {
 public:
+  // create: the element, then InitDefautsVoile.
   t_VoileSk();
+  // copie: a write of p_source into memory read back, then its identity and settings.
+  static std::unique_ptr<t_VoileSk> copie(const t_VoileSk& p_source);
+  using t_ElementRig::copie;
+  // Destroy: frees in a fixed order (skeleton, properties, file set, sleeve and plans,
+  // groups, flat-plan caches, meshes, surfaces, lists); never the reference-point lists,
+  // the boat or the composite's children.
   ~t_VoileSk() override;
+  t_VoileSk(const t_VoileSk&) = delete;
+  t_VoileSk& operator=(const t_VoileSk&) = delete;
+
+  // ---- Identity, files and state
+  std::string f_filename;
+  std::unique_ptr<t_TrmFileSet> f_TrmFileSet;
+  std::string f_TempFolder;
+  bool f_voileModified = true;
+  bool f_initOk = false;
+  int32_t f_incrReloadLayout = 0;
+  void* f_PointerBateau = nullptr;  // not owned
+  t_OnGetIdReefSelected f_OnGetIdReefSelected;
+  t_sailEdgesMeasurements f_LastSailEdgesMeasurements = SailEdgesMeasurementsProgramme();
+  TStringList f_listeVariableNamesUnChecked;
+
+  const std::string& filename() const { return f_filename; }
+  t_TrmFileSet* TrmFileSet() const { return f_TrmFileSet.get(); }
+  bool VoileModified() const { return f_voileModified; }
+  void SetVoileModified(bool p_valeur) { f_voileModified = p_valeur; }
+  bool initOk() const { return f_initOk; }
+  int32_t incrReloadLayout() const { return f_incrReloadLayout; }
+  // nil frees the file set; otherwise a deep copy of p_source.
+  void CopyTrmFileSetFrom(const t_TrmFileSet* p_source);
 
   std::unique_ptr<t_skeleton> f_skeleton;
 
@@ -30,6 +84,10 @@ public:
   void Setskeleton(std::unique_ptr<t_skeleton> p_skeleton);
 
   void InitDefaults() override;
+  // Every field at its value of a new sail; runs on a freshly constructed object only.
+  void InitDefautsVoile();
+  // A new empty sleeve and five empty plans (battens, cutting, patches, fibres, finishing).
+  void InitPlans();
 
   // ---- Surfaces
   t_type_surface f_type_surface = SURFACE_HERMITE;
@@ -43,9 +101,11 @@ public:
 
   t_definition_surface* defSurf() const { return f_defSurf.get(); }
   t_surface_trimora* surfaceMoule() const { return f_SurfaceMoule.get(); }
-  t_surface_trimora* surfacePanneaux() const { return f_SurfacePanneaux.get(); }
-  // 1 the panel surface (nil until built); any other value the mould.
-  t_surface_trimora* GetSurfaceSuivantType(int32_t p_TypeSurface) const;
+  // Built on first read for a Coons sail: a copy of the mould projected onto the cutting
+  // plan's panel mesh; nil for another surface kind.
+  t_surface_trimora* surfacePanneaux();
+  // 1 the panel surface; any other value the mould.
+  t_surface_trimora* GetSurfaceSuivantType(int32_t p_TypeSurface);
   // A new definition from the skeleton and a new Coons mould on it, keeping the old
   // mould's display and weighting settings; the panel surface is freed. Without a
   // skeleton the sail is left without surfaces.
@@ -59,10 +119,23 @@ public:
 
   t_proprietesVoile* ProprietesVoile() const { return f_ProprietesVoile.get(); }
   t_liste_GroupeLaize* ListeGroupeLaize() const { return f_ListeGroupeLaize.get(); }
-  t_listeGroupTissu* ListeGroupeTissu() const { return f_listeGroupeTissu.get(); }
   // Takes the texture id, ratio, offset and picture size; the sail's placement of the
   // texture stays.
   void SetTextureProp(const t_projectionTexture& p_Texture);
+
+  std::unique_ptr<t_polygone_3d> f_polyCintreMat;
+  t_vect3 f_BasePataras{0, 0, 0};
+  t_mat44 f_repInfosMatPataras = mat44_identite;
+
+  // Copies the mast bend points (empties it for nil) and stores the backstay base and frame.
+  void SetInfoMatEtPataras(const t_polygone_3d* p_polyCintreMat, const t_vect3& p_BasePataras,
+                           const t_mat44& p_repInfosMatPataras);
+  // The composite's placement, or the identity without one.
+  t_mat44 GetPositionMaillage3dSansReCalcul() const;
+
+  // ---- Luff sleeve (none at creation)
+  std::unique_ptr<t_fourreau> f_fourreau;
+  t_fourreau* fourreau() const { return f_fourreau.get(); }
 
   // The five plans (cutting 0, battens 1, patches 2, fibres 3, finishing 7); none at creation.
   std::unique_ptr<t_plan_de_coupe> f_PlanDeCoupe, f_PlanDeLattes, f_PlanDePatches, f_PlanFibres, f_PlanHabillage;
@@ -78,4 +151,137 @@ public:
   // layouts (MAILLAGE_AUTO).
   t_methode_maillage f_MethodeMailleurDefaultSeamLayout = t_methode_maillage(2);
   t_methode_maillage f_MethodeMailleurDefaultPatchLayout = t_methode_maillage(3);
+
+  // ---- Material groups
+  // The groups, completed first with every group a panel uses ("Default" fabric, grey-blue).
+  t_listeGroupTissu* ListeGroupeTissu();
+  // -1: removes every unused group (the first stays when alone); an index: removes that
+  // group unless used (false then). An index past the end gives true.
+  bool PurgerListeGroupTissu(int32_t p_idTissuToDelete);
+  // Group names used by the plans, the sleeve and the additional panels, in walk order.
+  void RemplirGroupesTissuUtilises(TStringList& pv_noms) const;
+
+  // ---- Calibrated battens
+  std::unique_ptr<t_liste_reels> f_listeLongueurLatteCalibree;
+  TStringList f_listeLongueurLatteCalibreeFournisseurs;
+  void InitialiseLongueurLattesCalibrees(const std::string& p_filename);
+  void InitialiseLongueurLattesCalibreesFromStringList(const TStringList* p_stringList);
+
+  // Reference points between 3D and flat panels: lists owned elsewhere, never freed here.
+  t_liste_vect3* f_listePtsRefPanneau3d2d = nullptr;
+  TStringList* f_listeNomPtsRefPanneau3d2d = nullptr;
+
+  // ---- Invalidation
+  void invaliderVSk(bool p_reconstruire, bool p_ForcerReconstructionPlanLattes);
+  void invaliderRepresentation3dVSk(bool p_voileModified);
+  void invaliderCouleurMaillageCheckPanel();
+  void EffacerAncragesInduits();
+  bool f_ancragesInduitsOk = false;
+
+  // ---- Display composite and meshes
+  std::unique_ptr<t_elt3d_complexe> f_maillage_3D;  // its children belong to the plans
+  bool f_maillage_3D_actif = true;
+  std::unique_ptr<t_elt3d_complexe> f_maillage_axe, f_maillage_clew2d;
+  bool f_maillage_axe_ok = false, f_maillage_clew2d_ok = false;
+  std::unique_ptr<t_elt3d_complexe> f_CopieMaillagePanneauPourModeProjectionSurMaillagePanneau;
+  t_vect3 direction_eclatement{1, 0, 0};
+  float amplitude_ecla = 0.05f;
+  float ratio_fibreRepresentation = 100.0f;
+  int32_t maxNumberDisplayedPasses = -1;
+  int32_t couche_maillage_moule = 0, couche_maillage_triangle = 0, couche_maillage_Squelette = 0,
+          couche_maillage_verticales = 0, couche_maillage_mat = 0, couche_maillage_fourreau = 0,
+          couche_maillage_ligneCams = 0, couche_maillage_lattes = 0, couche_maillage_coutures = 0,
+          couche_maillage_panneaux = 0, couche_maillage_patches = 0;
+  // Empties the composite's child list without freeing the children.
+  void ViderEnfantsMaillage3D();
+
+  // ---- Broadseaming flat plans: caches (built by their builders) and settings
+  std::unique_ptr<t_plan_de_coupe> f_planDePinceHorizBeforeBroadseaming, f_planDePinceVertBeforeBroadseaming,
+      f_planDePinceAfterBroadseaming, f_planDePinceBeforeBroadseamingReel, f_planDePinceBeforeBroadseamingReelAvecRecou;
+  std::unique_ptr<t_polygone_2d> f_chuteBeforeBroadseaming, f_guindantBeforeBroadSeaming, f_miterBeforeBroadseaming,
+      f_BordureBeforeBroadSeaming, f_TetiereBeforeBroadSeaming, f_ChuteAfterBroadseaming, f_GuindantAfterBroadseaming,
+      f_BordureAfterBroadseaming, f_TetiereAfterBroadseaming, f_chuteBeforeBroadseamingReel,
+      f_guindantBeforeBroadSeamingReel;
+  // Exist from creation; emptied, not freed, with the caches.
+  std::unique_ptr<t_liste_polygone_2d> f_listePolyCreuxChuteBefore, f_listePolyCreuxGuindantBefore,
+      f_listePolyCreuxMiterBefore, f_listePolyCreuxBordureBefore, f_listePolyCreuxTetiereBefore,
+      f_liste_polyResultBeforeHoriz, f_liste_polyResultBeforeVert, f_liste_couturesDevBeforeHoriz,
+      f_liste_couturesDevBeforeVert, f_listePolyCreuxChuteAfter, f_listePolyCreuxGuindantAfter,
+      f_listePolyCreuxBordureAfter, f_listePolyCreuxTetiereAfter, f_listePolyCreuxChuteBeforeReel,
+      f_listePolyCreuxGuindantBeforeReel, f_liste_polyResultBeforeHorizReel;
+  std::unique_ptr<t_liste_vect2> f_DescriptionRondChuteBeforeBroadseaming, f_DescriptionRondGuindantBeforeBroadseaming,
+      f_DescriptionRondBordureBeforeBroadseaming, f_DescriptionRondTetiereBeforeBroadseaming,
+      f_DescriptionMiterBeforeBroadseaming, f_DescriptionRondChuteAfterBroadseaming,
+      f_DescriptionRondGuindantAfterBroadseaming, f_DescriptionRondBordureAfterBroadseaming,
+      f_DescriptionRondTetiereAfterBroadseaming, f_DescriptionRondChuteBeforeBroadseamingReel,
+      f_DescriptionRondGuindantBeforeBroadseamingReel;
+  bool f_plans_a_plat_ok = false, f_plans_a_plat_reel_ok = false, f_plans_a_plat_reelAvecRecou_ok = false;
+  // Discards every flat-plan cache and clears the three flags.
+  void LibererPlansAPlat();
+
+  int32_t BeforeBroadseamingPanelsNumber() const { return f_BeforeBroadseamingPanelsNumber; }
+  int32_t edgesDivisionCount() const { return f_edgesDivisionCount; }
+  int32_t edgesDivisionCountForBeforeBroadseamingReel() const { return f_edgesDivisionCountForBeforeBroadseamingReel; }
+  float scaleGu() const { return f_scaleGu; }
+  float scaleCh() const { return f_scaleCh; }
+  float scaleBo() const { return f_scaleBo; }
+  float scaleTe() const { return f_scaleTe; }
+  bool modePliBandeParallele() const { return f_modePliBandeParallele; }
+  float limiteLargeurPanneauRatioCorde() const { return f_limiteLargeurPanneauRatioCorde; }
+  bool utiliseDemiSpiPourCalculChute() const { return f_utiliseDemiSpiPourCalculChute; }
+  bool calculeMiterAvecRondBordure() const { return f_calculeMiterAvecRondBordure; }
+  bool calculeMiterAvecMoyenne() const { return f_calculeMiterAvecMoyenne; }
+  // Every write discards the flat plans, even with the value already held.
+  void SetBeforeBroadseamingPanelsNumber(int32_t p_valeur) { reglerPlat(f_BeforeBroadseamingPanelsNumber, p_valeur); }
+  void SetedgesDivisionCount(int32_t p_valeur) { reglerPlat(f_edgesDivisionCount, p_valeur); }
+  void SetedgesDivisionCountForBeforeBroadseamingReel(int32_t p_valeur) {
+    reglerPlat(f_edgesDivisionCountForBeforeBroadseamingReel, p_valeur);
+  }
+  void SetscaleGu(float p_valeur) { reglerPlat(f_scaleGu, p_valeur); }
+  void SetscaleCh(float p_valeur) { reglerPlat(f_scaleCh, p_valeur); }
+  void SetscaleBo(float p_valeur) { reglerPlat(f_scaleBo, p_valeur); }
+  void SetscaleTe(float p_valeur) { reglerPlat(f_scaleTe, p_valeur); }
+  void SetmodePliBandeParallele(bool p_valeur) { reglerPlat(f_modePliBandeParallele, p_valeur); }
+  void SetlimiteLargeurPanneauRatioCorde(float p_valeur) { reglerPlat(f_limiteLargeurPanneauRatioCorde, p_valeur); }
+  void SetutiliseDemiSpiPourCalculChute(bool p_valeur) { reglerPlat(f_utiliseDemiSpiPourCalculChute, p_valeur); }
+  void SetcalculeMiterAvecRondBordure(bool p_valeur) { reglerPlat(f_calculeMiterAvecRondBordure, p_valeur); }
+  void SetcalculeMiterAvecMoyenne(bool p_valeur) { reglerPlat(f_calculeMiterAvecMoyenne, p_valeur); }
+
+  // ---- Load and save
+  bool Charger_Voile(TStream& p_stream, t_OptionChargementVoile p_optionCV, bool p_UseTempStream,
+                     bool p_resetIdTexture, bool p_optimisation_NoYarnScriptCalculation, bool p_debugReelType);
+  bool Charger_plans(TStream& p_stream, bool p_UseTempStream);
+  bool Charger_SLplans(TStream& p_stream, int32_t p_type_plan, bool p_remplaceLayoutExistant, bool p_UseTempStream,
+                       bool p_purgerTissuInitiaux, bool p_reconstruireApresInvalidation,
+                       bool p_optimisation_NoYarnScriptCalculation, TStringList* p_listeVariablesBefore,
+                       TStringList* p_listeVariablesAjoutees);
+  bool Charger_materials(TStream& p_stream, bool p_UseTempStream, bool p_overWriteExistingMaterials);
+  void MergeListeGroupTissu(const t_listeGroupTissu& p_listeGroupeTissu, TStringList& p_oldNames,
+                            TStringList& p_newNames, bool p_overWriteExistingMaterials);
+  // p_version: at most eight characters; empty for the program's stamp.
+  void Ecrire_StreamVoile(TStream& p_stream, bool p_compressedAndCrypted, const std::string& p_version,
+                          t_ReelTypeEnum p_reelType) const;
+  // Writes nothing without a skeleton or a name; the old file stays whole when writing fails.
+  void Ecrire_Voile(const std::string& p_filename, bool p_compressedAndCrypted) const;
+
+private:
+  template <class T, class U>
+  void reglerPlat(T& p_champ, U p_valeur) {
+    p_champ = T(p_valeur);
+    LibererPlansAPlat();
+  }
+  // Every plan present, in the order battens, cutting, patches, fibres, finishing.
+  void libererFourreauEtPlans();
+  void lirePlansDe(t_sectionsVoile& p_sections);
+  void reconstruireStringSailSiBesoin();
+
+  int32_t f_BeforeBroadseamingPanelsNumber = 8;
+  int32_t f_edgesDivisionCount = 8;
+  int32_t f_edgesDivisionCountForBeforeBroadseamingReel = -1;
+  float f_scaleGu = 0.1f, f_scaleCh = 0.1f, f_scaleBo = 0.1f, f_scaleTe = 0.1f;
+  bool f_modePliBandeParallele = true;
+  float f_limiteLargeurPanneauRatioCorde = -1.0f;
+  bool f_utiliseDemiSpiPourCalculChute = false;
+  bool f_calculeMiterAvecRondBordure = false;
+  bool f_calculeMiterAvecMoyenne = true;
 };

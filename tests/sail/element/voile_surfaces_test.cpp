@@ -106,7 +106,7 @@ TEST(VoileSurfaces, SecondRebuildKeepsTheSettingsAndFreesThePanelSurface) {
   EXPECT_FALSE(S.f_AffichageCourburesGaussSmoothed);
   EXPECT_EQ(S.f_amplituteAffichageCourburesPrincipales, 7);
   EXPECT_EQ(S.f_modePonderation, -1);
-  EXPECT_EQ(v->surfacePanneaux(), nullptr);
+  EXPECT_EQ(v->f_SurfacePanneaux, nullptr);
   EXPECT_FALSE(v->f_SurfacePanneaux_ok);
   EXPECT_EQ(S.Definition_surface(), v->defSurf());
   // The new mould builds on the new definition.
@@ -118,10 +118,11 @@ TEST(VoileSurfaces, SurfaceByType) {
   auto v = voileSans(CamberedSailDesign());
   v->ReconstruireSurfaces();
   v->f_SurfacePanneaux = std::make_unique<t_surface_coons>();
+  v->f_SurfacePanneaux_ok = true;
   for (int32_t type : {0, 2, -1}) EXPECT_EQ(v->GetSurfaceSuivantType(type), v->surfaceMoule());
-  EXPECT_EQ(v->GetSurfaceSuivantType(1), v->surfacePanneaux());
+  EXPECT_EQ(v->GetSurfaceSuivantType(1), v->f_SurfacePanneaux.get());
   v->LibererSurfacePanneaux();
-  EXPECT_EQ(v->GetSurfaceSuivantType(1), nullptr);
+  EXPECT_EQ(v->f_SurfacePanneaux, nullptr);
 }
 
 }  // namespace voile_surfaces_test

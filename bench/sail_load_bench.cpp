@@ -1,0 +1,68 @@
+// Loading a whole sail from its design stream through the in-memory container: a cutting
+// plan of 10 seams, then of 40 (4 times the seams may take at most 5 times as long), and
+// the 40-seam sail read through its temporary copy (at most 1.3 times the direct load).
+// The seams are the plan section's seam records of the stand-in plan stream.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "platform/streams.h"
+#include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/element/ke_voileSk.h"
+#include "sail/element/plan_flux_attente.h"
+#include "support/conteneur_memoire.h"
+#include "support/sail_fixtures.h"
+
+namespace {
+
+constexpr double kRapportCouturesMax = 5;
+constexpr double kRapportCopieMax = 1.3;
+constexpr int32_t kPointsCouture = 400;
+
+std::vector<uint8_t> fluxVoile(int32_t p_nbCoutures) {
+  t_VoileSk v;
+  v.Setskeleton(testsupport::LoadSkeleton(testsupport::CamberedSailStream(), testsupport::kFarFutureStamp, rtSingle, &v));
+  v.InitPlans();
+  DefinirCouturesAttente(v.PlanDeCoupe(), p_nbCoutures, kPointsCouture);
+  TMemoryStream m;
+  v.Ecrire_StreamVoile(m, false, "", rtSingle);
+  DefinirCouturesAttente(v.PlanDeCoupe(), 0, 0);
+  return m.Bytes();
+}
+
+double chargement(const std::vector<uint8_t>& p_octets, bool p_copie) {
+  TMemoryStream m;
+  std::vector<uint8_t> octets = p_octets;
+  m.SetBytes(std::move(octets));
+  const auto t0 = std::chrono::steady_clock::now();
+  t_VoileSk v;
+  const bool ok = v.Charger_Voile(m, OCV_Tout, p_copie, true, false, false);
+  const auto t1 = std::chrono::steady_clock::now();
+  benchmark::DoNotOptimize(ok);
+  return std::chrono::duration<double>(t1 - t0).count();
+}
+
+void BM_ChargementVoile(benchmark::State& state) {
+  testsupport::ConteneurMemoireInstalle conteneur;
+  const std::vector<uint8_t> petit = fluxVoile(10), grand = fluxVoile(40);
+  double tPetit = 0, tGrand = 0, tCopie = 0;
+  for (auto _ : state) {
+    tPetit += chargement(petit, false);
+    tGrand += chargement(grand, false);
+    tCopie += chargement(grand, true);
+  }
+  const double rapportCoutures = tPetit > 0 ? tGrand / tPetit : 0;
+  const double rapportCopie = tGrand > 0 ? tCopie / tGrand : 0;
+  state.counters["octets_10"] = double(petit.size());
+  state.counters["octets_40"] = double(grand.size());
+  state.counters["rapport_coutures"] = rapportCoutures;
+  state.counters["rapport_copie"] = rapportCopie;
+  if (rapportCoutures > kRapportCouturesMax) state.SkipWithError("40 seams take more than 5 times as long as 10");
+  if (rapportCopie > kRapportCopieMax) state.SkipWithError("the temporary copy takes more than 1.3 times as long");
+}
+BENCHMARK(BM_ChargementVoile)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace

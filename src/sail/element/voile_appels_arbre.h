@@ -1,0 +1,32 @@
+#pragma once
+// Calls from the sail into its zone trees and its sail-wide numbering, in one place.
+// Stand-ins until the zone tree's material-group walks and the numbering land: they do
+// nothing but report to the call journal, which tests may watch.
+
+#include <functional>
+#include <string>
+
+class TStringList;
+class t_VoileSk;
+class t_arbre_zones;
+class t_plan_de_coupe;
+
+// Names the calls ("reconstruire", "numeroter", ...) with the plan concerned (or none).
+using t_journalAppelsArbre = std::function<void(const std::string& p_appel, const t_plan_de_coupe* p_plan)>;
+t_journalAppelsArbre& JournalAppelsArbre();
+// What the stand-in group walk reports as used, by plan (tests fill it).
+using t_groupesUtilisesAttente = std::function<void(const t_plan_de_coupe* p_plan, TStringList& pv_noms)>;
+t_groupesUtilisesAttente& GroupesUtilisesAttente();
+
+// Stand-in: appends the material groups the plan's zone tree uses.
+void AppelRemplirGroupesTissuArbre(const t_plan_de_coupe* p_plan, TStringList& pv_noms);
+// Stand-in: renames groups p_anciens[i] to p_nouveaux[i] in a zone tree.
+void AppelRemplacerGroupesTissuArbre(t_arbre_zones* p_arbre, const TStringList& p_anciens, const TStringList& p_nouveaux);
+// Stand-in: renumbers zones and panels across the sail.
+void AppelRaffraichirIdentificationGlobale(t_VoileSk& p_voile);
+// Stand-in: lets an existing layout read an incoming one in place (variables renamed
+// "##NewVar##" + name and recorded, layers added, empty ones dropped).
+void AppelFusionnerDisposition(t_plan_de_coupe* p_existant, t_plan_de_coupe& p_entrant, TStringList* p_listeVariablesBefore,
+                               TStringList* p_listeVariablesAjoutees);
+// Stand-in: rebuilds a plan after its invalidation.
+void AppelReconstruirePlan(t_plan_de_coupe* p_plan);
