@@ -7,6 +7,7 @@
 #include "rig/coque.h"
 #include "rig/coque_params.h"
 #include "rig/mat.h"
+#include "rig/mat_cst.h"
 #include "rig/mat_params.h"
 #include "rig/rail_custom.h"
 #include "rig/repere_mat.h"
@@ -18,4 +19,5 @@ void RegisterRigElementClasses(ElementFactory& p_factory) {
   RegisterKindWithBlock<t_RailCustom, t_pRailCustom>(p_factory, RAILCUSTOM);
   RegisterKindWithBlock<t_Bdf, t_pBdf>(p_factory, BDF);
   RegisterKindWithBlock<t_Coque, t_pCoque>(p_factory, COQUE);
+  EnregistrerRechercheRepereMatCST();
 }
