@@ -26,30 +26,30 @@ namespace {
 
 constexpr float kCoefficientMinPoints = 0.001f;     // below: the coefficient is not given
 constexpr float kPenalisationBlocageParPied = 1e6f / 30;
-constexpr float kPositionConfondue = 1e-6f;
+constexpr float kPositionConfondueTube = 1e-6f;
 constexpr double kFacteurRaideurSection = 1e-14;   // boat feet × ES / length × this
 constexpr double kSeuilSectionRaide = 0.01;
-constexpr float kDistanceCarreeInitiale = 1e10f;
+constexpr float kDistanceCarreeInitialeTube = 1e10f;
 
 const char* const kMessageTubeRaide =
     "Warning (2014/05/22): One tube has a high compression stiffness. It requires the latest "
     "Sinvel/QFSI update!";
 
-t_vect3 differencePoints(const t_vect3& a, const t_vect3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-t_vect3 normePoints(t_vect3 v) {
+t_vect3 differencePointsTube(const t_vect3& a, const t_vect3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+t_vect3 normePointsTube(t_vect3 v) {
   normer_3d(v);
   return v;
 }
-t_vect3 vectorielPoints(const t_vect3& a, const t_vect3& b) {
+t_vect3 vectorielPointsTube(const t_vect3& a, const t_vect3& b) {
   t_vect3 r;
   produit_vectoriel_3d(a, b, r);
   return r;
 }
 
-std::string numeroStation(int32_t k, int32_t n) { return std::to_string(k) + "/" + std::to_string(n); }
-std::string nomAncrageStation(int32_t k, int32_t n) { return "TubeAnchorage_(Point_" + numeroStation(k, n) + ")"; }
-std::string nomPointTube(int32_t k, int32_t n) { return "TubePoint_" + numeroStation(k, n); }
-std::string nomAncrageEF(int32_t k, int32_t n) { return "TubeAnchorage (Point " + numeroStation(k, n) + ")"; }
+std::string numeroStationTube(int32_t k, int32_t n) { return std::to_string(k) + "/" + std::to_string(n); }
+std::string nomAncrageStation(int32_t k, int32_t n) { return "TubeAnchorage_(Point_" + numeroStationTube(k, n) + ")"; }
+std::string nomPointTube(int32_t k, int32_t n) { return "TubePoint_" + numeroStationTube(k, n); }
+std::string nomAncrageEF(int32_t k, int32_t n) { return "TubeAnchorage (Point " + numeroStationTube(k, n) + ")"; }
 
 class FabriquePointsTube {
 public:
@@ -88,10 +88,10 @@ public:
   // The station's tangent: towards the anchorage station from the one below it.
   t_vect3 tangenteAncrage() const {
     if (e.n() < 2) return e.X.get_element(e.a);
-    return e.a <= 0 ? differencePoints(e.P(1), e.P(0)) : differencePoints(e.P(e.a), e.P(e.a - 1));
+    return e.a <= 0 ? differencePointsTube(e.P(1), e.P(0)) : differencePointsTube(e.P(e.a), e.P(e.a - 1));
   }
   t_vect3 cordeAncrage() const {
-    return differencePoints(e.faceAvant.get_element(e.a), e.faceArriere.get_element(e.a));
+    return differencePointsTube(e.faceAvant.get_element(e.a), e.faceArriere.get_element(e.a));
   }
   float penalisationRotation() const {
     const float coeff = e.bloc->f_StructureAttachmentRotationStiffnessCoeff;
@@ -140,7 +140,7 @@ t_CST_LSQ* AjouterBlocageRotationTubeCST(FabriquePointsTube& f, t_element3D* p_R
   } else {
     const t_vect3 t = f.tangenteAncrage();
     const t_vect3 c = f.cordeAncrage();
-    const t_vect3 ct = vectorielPoints(c, t);
+    const t_vect3 ct = vectorielPointsTube(c, t);
     struct Regle {
       int32_t type;
       t_vect3 vecteur;
@@ -149,7 +149,7 @@ t_CST_LSQ* AjouterBlocageRotationTubeCST(FabriquePointsTube& f, t_element3D* p_R
     const Regle regles[] = {{1, t, 0}, {2, ct, 2}, {2, c, 1}, {2, t, 0}, {1, c, 1}, {1, ct, 2}};
     const Regle& r = regles[m - 2];
     lien->typeBlocage = r.type;
-    lien->VecteurLiaison = normePoints(r.vecteur);
+    lien->VecteurLiaison = normePointsTube(r.vecteur);
     lien->VecteurLiaisonAxis = r.axe;
     lien->Kpenalisation = f.penalisationRotation();
   }
@@ -167,7 +167,7 @@ t_CST_PTD* CreerPTDAxesLibresEF(FabriquePointsTube& f, t_element3D* p_R) {
   const t_vect3 Ya = e.Y.get_element(e.a), Za = e.Z.get_element(e.a);
   t_vect3 tangente = e.fibreNeutre.Count() >= 2 ? e.fibreNeutre.GetTangenteLocale(e.a, false, false, 0)
                                                 : e.X.get_element(e.a);
-  tangente = normePoints(tangente);
+  tangente = normePointsTube(tangente);
   std::optional<t_vect3> axe, axeCopie;
   switch (m) {
     case 1: point->nbDegresLiberteRotation = 3; break;
@@ -201,10 +201,10 @@ void BloquerRotationPointTubeQel(FabriquePointsTube& f, t_element3D* p_A) {
                                       {false, true, false}, {false, false, true}};
   const int32_t m = f.e.bloc->f_StructureRotationMode;
   if (m < 0 || m > 7) return;
-  const t_vect3 X = normePoints(f.tangenteAncrage());
-  const t_vect3 c = normePoints(f.cordeAncrage());
-  const t_vect3 Z = normePoints(vectorielPoints(X, c));
-  const t_vect3 Y = normePoints(vectorielPoints(Z, X));
+  const t_vect3 X = normePointsTube(f.tangenteAncrage());
+  const t_vect3 c = normePointsTube(f.cordeAncrage());
+  const t_vect3 Z = normePointsTube(vectorielPointsTube(X, c));
+  const t_vect3 Y = normePointsTube(vectorielPointsTube(Z, X));
   SetBlocageRotPointQel(p_A, X, Y, Z, blocages[m][0], blocages[m][1], blocages[m][2]);
 }
 
@@ -226,7 +226,7 @@ void AjouterPointTubeCST(FabriquePointsTube& f, int32_t i, bool p_versLeBas, t_e
     e.sectionRaide = true;
     t_CST_PTS* rotation = f.PTS("", NPTS_Rot, 1, {0, 0, 0});
     auto ptd = f.PTD(nomPoint, pv_C, rotation);
-    ptd->SetPos(differencePoints(e.P(i), GetPositionAbsoluePtCST(pv_C)), true);
+    ptd->SetPos(differencePointsTube(e.P(i), GetPositionAbsoluePtCST(pv_C)), true);
     ptd->CheckLiensPTDRecurse(e.type);
     t_CST_PTD* point = f.ajouter(std::move(ptd));
     e.pointsTube[size_t(2 * i)] = point;
@@ -254,9 +254,9 @@ void ancrageTubeDeformable(FabriquePointsTube& f, t_element3D* R, t_CST_PTS* Rro
   t_CST_PTS* Trot = nullptr;
   if (m == 0) {
     const std::string nomStation = nomAncrageStation(a + 1, n);
-    const t_vect3 d = differencePoints(e.P(a), GetPositionAbsoluePtCST(R));
+    const t_vect3 d = differencePointsTube(e.P(a), GetPositionAbsoluePtCST(R));
     auto* ptR = dynamic_cast<t_CST_PT*>(R);
-    if (e.type == MT_QEL && norme_3d(d) < kPositionConfondue && ptR != nullptr) {
+    if (e.type == MT_QEL && norme_3d(d) < kPositionConfondueTube && ptR != nullptr) {
       ptR->AddNomCST(f.nom(nomStation));
       T = R;
     } else {
@@ -270,7 +270,7 @@ void ancrageTubeDeformable(FabriquePointsTube& f, t_element3D* R, t_CST_PTS* Rro
   } else if (e.type == MT_EF) {
     t_CST_PTD* Q = CreerPTDAxesLibresEF(f, R);
     auto ptd = f.PTD(nomPointTube(a + 1, n), Q, Q->lienPr);
-    ptd->SetPos(differencePoints(e.P(a), GetPositionAbsoluePtCST(Q)), true);
+    ptd->SetPos(differencePointsTube(e.P(a), GetPositionAbsoluePtCST(Q)), true);
     ptd->CheckLiensPTDRecurse(e.type);
     t_CST_PTD* point = f.ajouter(std::move(ptd));
     T = point;
@@ -280,9 +280,9 @@ void ancrageTubeDeformable(FabriquePointsTube& f, t_element3D* R, t_CST_PTS* Rro
     Trot = f.PTS("", NPTS_Rot, 1, {0, 0, 0});
     position->lienPAssoc = Trot;
     T = position;
-    const t_vect3 relative = differencePoints(GetPositionAbsoluePtCST(R), e.P(a));
+    const t_vect3 relative = differencePointsTube(GetPositionAbsoluePtCST(R), e.P(a));
     t_element3D* A = T;
-    if (!(e.type == MT_QEL && vecteur_nul_3d(relative, kPositionConfondue))) {
+    if (!(e.type == MT_QEL && vecteur_nul_3d(relative, kPositionConfondueTube))) {
       auto ptd = f.PTD(nomAncrageStation(a + 1, n), T, Trot);
       ptd->Qel_PTD_Mode = QelPTDMode_RigidCrane;
       ptd->SetPos(relative, true);
@@ -334,7 +334,7 @@ void ancrageTubeRigide(FabriquePointsTube& f, t_element3D* R, t_CST_PTS* Rrot) {
   e.pointsTube.clear();
   for (int32_t i = 0; i < e.n(); ++i) {
     auto ptd = f.PTD(nomPointTube(i + 1, e.n()), T, Trot);
-    ptd->SetPos(differencePoints(e.P(i), O), true);
+    ptd->SetPos(differencePointsTube(e.P(i), O), true);
     if (e.type == MT_QEL) ptd->Qel_PTD_Mode = QelPTDMode_RigidBody;
     ptd->CheckLiensPTDRecurse(e.type);
     e.pointsTube.push_back(f.ajouter(std::move(ptd)));
@@ -356,7 +356,7 @@ t_CST_PTS* pointTubeNomme(const ElementRefs& p_points, const std::string& p_nom)
 // The tube point nearest to p_Q and its rotation point.
 t_CST_PT* pointTubePlusProche(const ElementRefs& p_points, const t_vect3& p_Q, t_CST_PTS*& pv_rotation) {
   t_CST_PT* resultat = nullptr;
-  float d2min = kDistanceCarreeInitiale;
+  float d2min = kDistanceCarreeInitialeTube;
   for (t_element3D* objet : p_points) {
     t_CST_PT* point = nullptr;
     t_CST_PTS* rotation = nullptr;
@@ -370,7 +370,7 @@ t_CST_PT* pointTubePlusProche(const ElementRefs& p_points, const t_vect3& p_Q, t
     } else {
       continue;
     }
-    const t_vect3 d = differencePoints(GetPositionAbsoluePtCST(point), p_Q);
+    const t_vect3 d = differencePointsTube(GetPositionAbsoluePtCST(point), p_Q);
     const float d2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
     if (d2 < d2min) {
       d2min = d2;
@@ -439,8 +439,8 @@ void AjouterAncragesInduitsTubeCST(t_ExportCSTMat& p_e, t_CST_listeObject* p_res
     if (cible == nullptr) cible = pointTubePlusProche(p_e.pointsTube, Q, rotation);
     if (cible == nullptr) continue;
 
-    const t_vect3 d = differencePoints(Q, GetPositionAbsoluePtCST(cible));
-    if (qel && norme_3d(d) < kPositionConfondue) {
+    const t_vect3 d = differencePointsTube(Q, GetPositionAbsoluePtCST(cible));
+    if (qel && norme_3d(d) < kPositionConfondueTube) {
       cible->AddNomCST("qel_" + Cj);
       cible->AddNomCST("qel_" + Nj);
       continue;

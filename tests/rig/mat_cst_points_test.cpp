@@ -491,6 +491,39 @@ TEST(MatCSTAncragesInduits, ASolvedModelLeadsToTheTubePointOfItsLink) {
   EXPECT_EQ(cible->lienPAssoc, spr->lienPr);
 }
 
+TEST(MatCSTPoints, AMastInARotatingFrameHangsOnTheFrameMovingPoint) {
+  ElementFactory factory;
+  RegisterRigElementClasses(factory);
+  SceneRig scene;
+  auto blocRepere = std::make_unique<t_pRepere_Mat>();
+  blocRepere->f_StructureRotationMode = 2;
+  auto repere = std::make_unique<t_repere_mat>(std::move(blocRepere));
+  repere->f_identificateur = "Frame1";
+  t_repere_mat* r = scene.Ajouter(std::move(repere));
+  auto bloc = BlocMatDroit({0, 10}, 4);
+  t_Mat* m = scene.AjouterMat(std::move(bloc), "", "", {}, r);
+  m->f_identificateur = "M1";
+
+  t_SuiviModelFile model(MT_SINVEL, 1, false);
+  auto pts = std::make_unique<t_CST_PTS>();
+  pts->SetNomCST("FRAME1 - MOVEPT");
+  t_CST_PTS* movePt = static_cast<t_CST_PTS*>(model.f_listeObjRoot->AjouterCST(std::move(pts)));
+  TStringList deja;
+  ASSERT_TRUE(m->CompleterListeElementCSTFile(mat44_identite, mat44_identite, &model, model.f_listeObjRoot.get(),
+                                              false, nullptr, true, false, &deja, nullptr, nullptr, nullptr, false));
+  t_CST_PTD* premier = nullptr;
+  for (int32_t i = 0; i < model.f_listeObjRoot->NbEnfants() && premier == nullptr; ++i)
+    if (auto* p = dynamic_cast<t_CST_PTD*>(model.f_listeObjRoot->Enfant(i)))
+      if (p->GetNomCSTMerged() == "M1 - TUBEPOINT_1/5") premier = p;
+  ASSERT_NE(nullptr, premier);
+  EXPECT_EQ(movePt, premier->lienP);
+  // No rotation point on the frame's side: the mast makes one.
+  ASSERT_NE(nullptr, premier->lienPr);
+  EXPECT_EQ("M1 - TUBEANCHORAGEREFROT", premier->lienPr->GetNomCSTMerged());
+  EXPECT_EQ(0, premier->lienPr->Liberte);
+  SetMastFrameLookup(nullptr);
+}
+
 // ---- Start-up
 
 TEST(MatCSTDemarrage, RegisteringTheRigSetsTheMastFrameLookup) {
