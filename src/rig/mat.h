@@ -105,6 +105,17 @@ public:
   t_liste_vect3& GetAncragesInduits() override;
   t_liste_mat44& GetRotAncragesInduits() override;
   TStringList& GetNomAncragesInduits() override;
+  // Adds the tube's stations, points and anchorage to the structural model; keeps its
+  // face, reference and generatrix lines in the model frame.
+  bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
+                                    t_SuiviModelFile* p_SuiviModel,
+                                    t_CST_listeObject* p_CurrentListeObj,
+                                    bool p_forTrimmingPreProcess,
+                                    const ElementRefs* p_listeElemsToExclude, bool p_forceExport,
+                                    bool p_recurse, TStringList* p_listeElemsAlreadyExported,
+                                    t_element3D* p_root, t_element3D* p_singleElemToExport,
+                                    t_CST_listeObject* p_ListeObjResultDockTune,
+                                    bool p_ForQel) override;
 
 private:
   void InitialiserMat();

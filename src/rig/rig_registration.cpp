@@ -9,6 +9,7 @@
 #include "rig/coque.h"
 #include "rig/coque_params.h"
 #include "rig/mat.h"
+#include "rig/mat_cst.h"
 #include "rig/mat_params.h"
 #include "rig/rail_custom.h"
 #include "rig/repere_mat.h"
@@ -22,4 +23,5 @@ void RegisterRigElementClasses(ElementFactory& p_factory) {
   RegisterKindWithBlock<t_Coque, t_pCoque>(p_factory, COQUE);
   RegisterKindWithBlock<t_Wing, t_pWing>(p_factory, WING);
   p_factory.RegisterPathField(WING, DesPathFieldOf<t_pWing>());
+  EnregistrerRechercheRepereMatCST();
 }
