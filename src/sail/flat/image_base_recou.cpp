@@ -144,7 +144,7 @@ void rcCouperBoutsPointus(t_polygone_2d& L) {
     }
 }
 
-// Prolongs an end that runs on straight enough to the outline behind it.
+// Prolongs an end that runs on straight enough to the outline beyond it.
 void rcProlongerBouts(t_polygone_2d& L, const t_polygone_2d& C) {
   if (L.Count() <= 2) return;
   auto prolongement = [&](const t_vect2& A, const t_vect2& B, const t_vect2& Cc, t_vect2& pv_point) {
@@ -155,6 +155,8 @@ void rcProlongerBouts(t_polygone_2d& L, const t_polygone_2d& C) {
     const t_vect2 X = distance_carre_2d(res.point[0], A) <= distance_carre_2d(res.point[1], A) ? res.point[0]
                                                                                              : res.point[1];
     if (!(distance_2d(X, A) > kEcartProlongement)) return false;
+    // A crossing on the line's own side would send the end back across the panel.
+    if (produit_scalaire_2d(rcMoins(X, A), rcMoins(B, A)) > 0) return false;
     pv_point = X;
     return true;
   };
