@@ -237,11 +237,15 @@ public:
   virtual void EcrireDXF_(const std::string& p_nomFic);
   // Area of the outline run (no closing term).
   virtual float CalcSurface() const;
+  // Moves points p_i1..p_i2 by Recou to the left of p_i1 → p_i2, the old edge kept as a
+  // tracing (image_base_recou.cpp).
   virtual void PoserRecou(float Recou, int32_t p_i1, int32_t p_i2, bool p_coinsRecou,
                           int32_t p_param, bool p_ajoutTrace, bool p_conserveAlignementCoteAdjacent,
                           bool p_seuilConserveAlignementCoteAdjacentAugmente,
                           const std::string& p_layerTraceRecou, bool p_retirerBoucleAuxExtremites);
   virtual void PoserTakeUp(float /*Valeur*/, int32_t /*p_i1*/, int32_t /*p_i2*/, int32_t /*p_param*/) {}
+  // The seam-allowance tracing Recou inside the stretch through p_param; p_coinsRecou is
+  // not used (image_base_recou.cpp).
   virtual void PoserTraceRecouSpeciale(float Recou, int32_t p_i1, int32_t p_i2, bool p_coinsRecou,
                                        int32_t p_param, const std::string& p_ElemIdent,
                                        bool p_adjustCornerPosition);
