@@ -233,16 +233,6 @@ void t_ImageBase::LireFicDXF(const std::string&, bool, int32_t, bool, bool) {
 
 void t_ImageBase::EcrireISO(const std::string&) { ShowMessage("Fonction non disponible"); }
 
-void t_ImageBase::PoserRecou(float, int32_t, int32_t, bool, int32_t, bool, bool, bool,
-                             const std::string&, bool) {
-  nonDisponible("PoserRecou");
-}
-
-void t_ImageBase::PoserTraceRecouSpeciale(float, int32_t, int32_t, bool, int32_t,
-                                          const std::string&, bool) {
-  nonDisponible("PoserTraceRecouSpeciale");
-}
-
 // ---- List of panels ----
 
 t_ImageBase* t_liste_ImageBase::get_element(int32_t p_indice) const {

@@ -237,11 +237,15 @@ public:
   virtual void EcrireDXF_(const std::string& p_nomFic);
   // Area of the outline run (no closing term).
   virtual float CalcSurface() const;
+  // Moves points p_i1..p_i2 by Recou to the left of p_i1 → p_i2, the old edge kept as a
+  // tracing (image_base_recou.cpp).
   virtual void PoserRecou(float Recou, int32_t p_i1, int32_t p_i2, bool p_coinsRecou,
                           int32_t p_param, bool p_ajoutTrace, bool p_conserveAlignementCoteAdjacent,
                           bool p_seuilConserveAlignementCoteAdjacentAugmente,
                           const std::string& p_layerTraceRecou, bool p_retirerBoucleAuxExtremites);
   virtual void PoserTakeUp(float /*Valeur*/, int32_t /*p_i1*/, int32_t /*p_i2*/, int32_t /*p_param*/) {}
+  // The seam-allowance tracing Recou inside the stretch through p_param; p_coinsRecou is
+  // not used (image_base_recou.cpp).
   virtual void PoserTraceRecouSpeciale(float Recou, int32_t p_i1, int32_t p_i2, bool p_coinsRecou,
                                        int32_t p_param, const std::string& p_ElemIdent,
                                        bool p_adjustCornerPosition);
@@ -286,6 +290,28 @@ public:
                         bool p_LissageHautePrecision, float p_MaxNodeSpacingOnPasses,
                         bool p_CheckAngleDebutEtFin, bool p_specialCorrectionForYarnTapes,
                         const std::string& p_indexForDebug, bool p_debug);
+
+  // ---- Outline drawings, hems and seam allowances (image_base_ourlet.cpp, image_base_recou.cpp) ----
+  // The stretch indices are vertices of the outline polygon (GetPolyContourType1Mode1);
+  // an index outside it, or an outline of fewer than three points, leaves the panel as it is.
+
+  enum class t_extremiteTroncon { milieu, debut, fin };
+  // Vertex p_k of the closed outline moved by p_distance across it (negative: inside,
+  // positive: outside); a stretch end at a corner sharper than p_angleLimite (or any end
+  // with p_forcer) stays on the line of the neighbouring edge beyond the stretch.
+  static t_vect2 decaler_sommet_contour(const t_polygone_2d& p_contour, int32_t p_k, float p_distance,
+                                        float p_angleLimite, bool p_trigo, bool p_forcer,
+                                        t_extremiteTroncon p_extremite);
+  // A tracing p_distanceContour inside the stretch from p_i1 to p_i2 through p_idMid;
+  // p_suivi_indices is not used.
+  void PoserTraceContour(float p_distanceContour, int32_t p_i1, int32_t p_i2, int32_t p_idMid,
+                         t_liste_indice* p_suivi_indices, const std::string& p_ElemIdent);
+  // Pushes the stretch outward by p_taille and inserts its two new corners; every stored
+  // point index (and every entry of p_suivi_indices) keeps naming its point.
+  void PoserOurlet(float p_taille, int32_t p_i1, int32_t p_i2, int32_t p_idMid, t_liste_indice* p_suivi_indices,
+                   const std::string& p_ElemIdent, bool p_avecTrace, float p_seuilAnglePourCalculExtremiteRecou);
+  // Lays a line of these operations as a tracing clipped to the panel's own outline.
+  void layOutlineLine(const t_polygone_2d& p_ligne, const std::string& p_ElemIdent);
 
   // ---- DXF drawing (image_base_dxf.cpp) ----
 

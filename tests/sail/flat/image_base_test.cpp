@@ -552,8 +552,6 @@ TEST(t_ImageBase, FileSlotsOfLaterWorkRaiseALogicError) {
   EXPECT_THROW(p.EcrireLectraFOR("a.for"), std::logic_error);
   EXPECT_THROW(p.LireFic3DP("a.3dp"), std::logic_error);
   EXPECT_THROW(p.LireFicDXF("a.dxf", false, 0, false, false), std::logic_error);
-  EXPECT_THROW(p.PoserRecou(0.1f, 0, 1, false, 0, false, false, false, "", false), std::logic_error);
-  EXPECT_THROW(p.PoserTraceRecouSpeciale(0.1f, 0, 1, false, 0, "", false), std::logic_error);
   p.PoserTakeUp(1, 0, 1, 0);
   EXPECT_EQ(p.Count(), 0);
 }
