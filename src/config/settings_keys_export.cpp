@@ -337,3 +337,8 @@ void LoadPanelExport(t_KwoIniFile& p_store, t_configRecord& p_record) {
 void SavePanelExport(t_KwoIniFile& p_store, const t_configRecord& p_record) {
   SauverCles(p_store, p_record, TablePanelExport(), "PanelExport");
 }
+
+// The table macros end here: the folder is compiled in batches.
+#undef CLE_BOOLEEN
+#undef CLE_ENTIER
+#undef CLE_REEL

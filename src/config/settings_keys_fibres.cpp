@@ -182,3 +182,9 @@ void LoadVeloscan(t_KwoIniFile& p_store, t_configRecord& p_record) {
 void SaveVeloscan(t_KwoIniFile& p_store, const t_configRecord& p_record) {
   SauverCles(p_store, p_record, ClesVeloscan(), "Veloscan");
 }
+
+// The table macros end here: the folder is compiled in batches.
+#undef CLE_BOOLEEN
+#undef CLE_ENTIER
+#undef CLE_REEL
+#undef CLE_TEXTE

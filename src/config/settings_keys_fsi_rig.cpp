@@ -304,3 +304,10 @@ void LoadUMWVS(t_KwoIniFile& p_store, t_configRecord& p_record) {
 void SaveUMWVS(t_KwoIniFile& p_store, const t_configRecord& p_record) {
   SauverCles(p_store, p_record, ClesUMWVS(), "UMWVS");
 }
+
+// The table macros end here: the folder is compiled in batches.
+#undef CLE_BOOLEEN
+#undef CLE_ENTIER
+#undef CLE_REEL
+#undef CLE_TEXTE
+#undef CLE_ANCIENNE_ENTIER

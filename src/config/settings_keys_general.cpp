@@ -439,3 +439,11 @@ void LoadKwoOnlineServices(t_KwoIniFile& p_store, t_configRecord& p_record) {
 void SaveKwoOnlineServices(t_KwoIniFile& p_store, const t_configRecord& p_record) {
   SauverCles(p_store, p_record, TableKwoOnlineServices(), "KwoOnlineServices");
 }
+
+// The table macros end here: the folder is compiled in batches.
+#undef CLE_BOOLEEN
+#undef CLE_ENTIER
+#undef CLE_REEL
+#undef CLE_TEXTE
+#undef CLE_COULEUR
+#undef CLE_ORDINAL

@@ -10,6 +10,7 @@
 #include "config/settings_groups.h"
 #include "config/settings_keys_export.h"
 #include "config/settings_keys_fibres.h"
+#include "config/settings_keys_formats.h"
 #include "config/settings_keys_fsi_rig.h"
 #include "config/settings_keys_general.h"
 #include "config/settings_keys_paths.h"
@@ -116,6 +117,7 @@ public:
     LoadDisplayConfigs(g, c, viewer);
     c.CleanExcelSettings();
     g.Groupe("KwoOnlineServices", LoadKwoOnlineServices, r);
+    g.Groupe("FormatKeys", LoadFormatKeys, FormatKeySettings());
   }
 
 private:

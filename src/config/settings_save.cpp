@@ -3,6 +3,7 @@
 // entries stay.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/UnitKwoIniFile.h"
@@ -12,6 +13,7 @@
 #include "config/settings_groups.h"
 #include "config/settings_keys_export.h"
 #include "config/settings_keys_fibres.h"
+#include "config/settings_keys_formats.h"
 #include "config/settings_keys_fsi_rig.h"
 #include "config/settings_keys_general.h"
 #include "config/settings_keys_paths.h"
@@ -78,6 +80,7 @@ public:
     WindowLayouts();
     SaveDisplayConfigs(g, r);
     Groupe("KwoOnlineServices", SaveKwoOnlineServices);
+    g.Groupe("FormatKeys", SaveFormatKeys, std::as_const(FormatKeySettings()));
     s.SaveData();
   }
 

@@ -69,9 +69,12 @@ public:
 
 using t_fabriqueConteneur = std::unique_ptr<t_conteneurSections> (*)(const t_ouvertureConteneur&);
 
-// The container the sail opens its design streams with: the real container registers
-// itself; tests may install a double. Without one, opening raises a logic error.
+// The real container (t_streamKE, files/container/ke_stream.h).
+std::unique_ptr<t_conteneurSections> OuvrirConteneurKE(const t_ouvertureConteneur& p_ouverture);
+
+// The container the sail opens its design streams with: the real container unless a test
+// installs a double. A slot set to null makes opening raise a logic error.
 inline t_fabriqueConteneur& FabriqueConteneurSections() {
-  static t_fabriqueConteneur fabrique = nullptr;
+  static t_fabriqueConteneur fabrique = &OuvrirConteneurKE;
   return fabrique;
 }

@@ -3,6 +3,6 @@
 #include "support/include_check.h"
 
 TEST(DesLayer, IncludesNothingAboveItsLevel) {
-  testsupport::ExpectIncludesOnly("files/des", {"foundation/", "geometry/", "platform/", "scene/", "sail/",
+  testsupport::ExpectIncludesOnly("files/des", {"foundation/", "geometry/", "platform/", "config/", "scene/", "sail/",
                                                 "files/container/", "files/des/"});
 }
