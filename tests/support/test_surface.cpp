@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_3d.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/shape/ke_skeleton.h"
@@ -62,6 +63,13 @@ t_polygone_3d* t_surface_test::GetContour3D() {
   for (int32_t j = nT; j > 0; --j) f_contour->ajouter(f_f(1, double(j) / nT));
   for (int32_t i = nS; i >= 0; --i) f_contour->ajouter(f_f(double(i) / nS, 0));
   return f_contour.get();
+}
+
+t_liste_indice* t_surface_test::GetIndices_coins() {
+  const int32_t nS = f_options.nbPatchVerticaux * (f_options.nS - 1), nT = f_options.nbPatchHorizontaux * (f_options.nT - 1);
+  f_indices_coins = std::make_unique<t_liste_indice>();
+  for (int32_t i : {0, nT, nT + nS, 2 * nT + nS, 2 * nT + 2 * nS}) f_indices_coins->ajouter(i);
+  return f_indices_coins.get();
 }
 
 void t_surface_test::CalculerSurface() {

@@ -50,7 +50,9 @@ class t_surface_test : public t_surface_trimora {
 public:
   t_surface_test(FonctionSurface p_f, const OptionsSurfaceTest& p_options);
   void CalculerSurface() override;
+  // The outline of the whole square from the tack, along the foot first, and its corners.
   t_polygone_3d* GetContour3D() override;
+  t_liste_indice* GetIndices_coins() override;
 
   FonctionSurface f_f;
   std::unique_ptr<t_polygone_3d> f_contour;
