@@ -295,6 +295,22 @@ public:
                                                  const t_vect3& p_NormaleIni, bool& pv_out,
                                                  t_triangleSurface*& pv_ptr_triangleSurface);
   t_polygone_3d& Polygone_guindant_iLt();
+  // Display meshes and slices (ke_skeleton_affichage.cpp): built on first read, owned.
+  t_3dFilaire& Maillage_triangle();
+  t_elt3d_complexe& Maillage_Squelette();
+  t_elt3d_complexe& Maillage_SqueletteCMax();
+  t_elt3d_complexe& Maillage_SqueletteCMaxCurve();
+  t_elt3d_complexe& Maillage_SqueletteFrontBackCurve();
+  t_elt3d_complexe& maillage_SqueletteProfilsInduits();
+  t_elt3d_complexe& Maillage_Coupes();
+  t_elt3d_complexe& Maillage_Coupes_derivee1();
+  t_elt3d_complexe& Maillage_Coupes_derivee2();
+  t_liste_polygone_3d& Coupes();
+  t_liste_polygone_3d& Coupes_derivee1();
+  t_liste_polygone_3d& Coupes_derivee2();
+  t_liste_polygone_3d& CoupesAffichees();
+  t_liste_polygone_3d& CoupesAffichees_derivee1();
+  t_liste_polygone_3d& CoupesAffichees_derivee2();
 
 private:
   t_skeleton() = default;
