@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "foundation/zu_triangle3d.h"
+#include "geometry/ke_courbe_cubik.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/seams/couture.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/ke_contourzones.h"
@@ -235,6 +237,65 @@ TEST(Geodesic, ForcedAverageBlendsTwoShots) {
   EXPECT_EQ(g.tris.size(), size_t(g.poly->Count()));
   const double helice = std::hypot(kRayon * 0.9, 4.0);
   EXPECT_NEAR(g.poly->longueur_dev(), helice, 0.005 * helice);
+}
+
+// ---- Seam entry points
+
+// A straight seam between two points of the zone plane.
+class CoutureDroite : public t_couture {
+public:
+  CoutureDroite(t_vect2 a, t_vect2 b) {
+    f_courbe = std::make_unique<t_courbe_cubik>(t_vect3{a[0], a[1], 0}, t_vect3{b[0], b[1], 0}, t_vect3{0, 1, 0});
+  }
+};
+
+TEST(SeamGeodesic, ZoneGeodesicOfASeamRunsBetweenItsMappedEnds) {
+  SailZone z(testsupport::FlatSailDesign());
+  CoutureDroite c({-1.5f, -4}, {1, 4});
+  const t_vect3 A = c.f_courbe->Point_a(0), B = c.f_courbe->Point_a(1);
+  const t_vect3 A3 = z.C().Coord3D_PointProjete({A[0], A[1]}), B3 = z.C().Coord3D_PointProjete({B[0], B[1]});
+  std::vector<t_triangleSurface*> tris;
+  int32_t methode = 9;
+  std::string debug;
+  auto g = z.zone->geodesic(c, tris, 0.001f, 40, methode, debug, false, -1, false, false);
+  ASSERT_NE(g, nullptr);
+  EXPECT_NEAR(Dist(g->premier(), A3), 0, 1e-3);
+  EXPECT_NEAR(Dist(g->dernier(), B3), 0, 1e-3);
+  EXPECT_NEAR(g->longueur_dev(), Dist(A3, B3), 1e-3);
+  EXPECT_EQ(tris.size(), size_t(g->Count()));
+
+  z.zone->f_ZoneRefendue = true;
+  auto plat = z.zone->geodesic(c, tris, 0.001f, 40, methode, debug, false, -1, false, false);
+  ASSERT_EQ(plat->Count(), 21);
+  EXPECT_EQ(plat->premier(), A3);
+  EXPECT_EQ(plat->dernier(), B3);
+}
+
+TEST(SeamGeodesic, OverlapLineOfASeamFollowsItsPolylineAndTriangles) {
+  SailZone z(testsupport::FlatSailDesign());
+  CoutureDroite c({0, -4}, {0, 4});
+  c.f_recouvrement = 0.3f;
+  c.f_polygone3d = std::make_unique<t_polygone_3d>();
+  c.f_refTrianglesSurface = std::make_unique<t_listeRefTrianglesSurface>();
+  for (int k = 0; k <= 4; ++k) {
+    bool out = true, surMoule = false;
+    t_triangleSurface *T = nullptr, *indice = nullptr;
+    (void)surMoule;
+    (void)indice;
+    const t_vect3 X = z.zone->Point3d_To_Surface({-3.8f, 2.0f + 1.5f * k, 0.3f}, out, T);
+    ASSERT_FALSE(out);
+    c.f_polygone3d->ajouter(X);
+    c.f_refTrianglesSurface->push_back(T);
+  }
+  c.f_polygone3d_Ok = true;
+  auto l = z.sail.moule->PoserRecouvrementCouture(c, true, true);
+  ASSERT_EQ(l->Count(), 5);
+  for (int32_t k = 0; k < 5; ++k) {
+    const t_vect3 P = c.f_polygone3d->get_element(k), Q = l->get_element(k);
+    EXPECT_NEAR(std::fabs(Q[0] - P[0]), 0.15, 1e-5) << k;
+    EXPECT_NEAR(Q[1], P[1], 1e-5);
+    EXPECT_NEAR(Q[2], 0, 1e-5);
+  }
 }
 
 }  // namespace zones_surface_test
