@@ -58,7 +58,7 @@ t_vect3 pointRelatif(t_courbe& p_courbe, float p, bool p_parPolyligne) {
   return p_parPolyligne ? p_courbe.Polygone3d().PointaPos(p, true) : p_courbe.Point_a(p);
 }
 
-std::unique_ptr<t_liste_polygone_3d> copieListe(const t_liste_polygone_3d& p_source) {
+std::unique_ptr<t_liste_polygone_3d> copieListeCoupes(const t_liste_polygone_3d& p_source) {
   return t_liste_polygone_3d::copie(p_source);
 }
 
@@ -400,7 +400,7 @@ t_liste_polygone_3d& t_skeleton::Coupes_derivee2() {
 
 t_liste_polygone_3d& t_skeleton::CoupesAffichees() {
   if (!f_coupesAffichees_ok || !f_CoupesAffichees) {
-    f_CoupesAffichees = f_ScaleCoupes == 0 ? copieListe(Coupes()) : afficher(Coupes(), false, f_ScaleCoupes, 0);
+    f_CoupesAffichees = f_ScaleCoupes == 0 ? copieListeCoupes(Coupes()) : afficher(Coupes(), false, f_ScaleCoupes, 0);
     f_coupesAffichees_ok = true;
   }
   return *f_CoupesAffichees;
@@ -414,7 +414,7 @@ double longueurGuindantSquelette(const t_triangle& t) { return norm(of(t.amure) 
 
 t_liste_polygone_3d& t_skeleton::CoupesAffichees_derivee1() {
   if (!f_CoupesAffichees_derivee1_ok || !f_CoupesAffichees_derivee1) {
-    f_CoupesAffichees_derivee1 = f_ScaleCoupes == 1 ? copieListe(Coupes_derivee1())
+    f_CoupesAffichees_derivee1 = f_ScaleCoupes == 1 ? copieListeCoupes(Coupes_derivee1())
                                                     : afficher(Coupes_derivee1(), true, f_ScaleCoupes,
                                                                longueurGuindantSquelette(f_triangle));
     f_CoupesAffichees_derivee1_ok = true;
@@ -424,7 +424,7 @@ t_liste_polygone_3d& t_skeleton::CoupesAffichees_derivee1() {
 
 t_liste_polygone_3d& t_skeleton::CoupesAffichees_derivee2() {
   if (!f_CoupesAffichees_derivee2_ok || !f_CoupesAffichees_derivee2) {
-    f_CoupesAffichees_derivee2 = f_ScaleCoupes == 1 ? copieListe(Coupes_derivee2())
+    f_CoupesAffichees_derivee2 = f_ScaleCoupes == 1 ? copieListeCoupes(Coupes_derivee2())
                                                     : afficher(Coupes_derivee2(), true, f_ScaleCoupes,
                                                                longueurGuindantSquelette(f_triangle));
     f_CoupesAffichees_derivee2_ok = true;

@@ -559,7 +559,7 @@ double distanceCoinCarre(const t_triangle& t, const t_vect3& P) {
   return d;
 }
 
-bool utilisable(const Tir& t, double p) {
+bool tirUtilisable(const Tir& t, double p) {
   if (!t.poly) return false;
   const double l = longueurDev(t.poly.get());
   return (t.poly->Count() >= 2 && t.erreur < 10 * p) || (l > 0.001 && t.erreur / l < 0.1);
@@ -614,11 +614,11 @@ std::unique_ptr<t_polygone_3d> CalculerGeodesique(t_surface_trimora& S, const t_
         return e >= 4 * p || (p_ForceHautePrecisionAuxExtremites && e >= p) || p_ForceMoyenne;
       };
       if (conditionMoyenne(courant.erreur)) {
-        const bool premierUtilisable = utilisable(courant, p);
+        const bool premierUtilisable = tirUtilisable(courant, p);
         Tir second;
         std::string debug2 = p_DebugInfoCalc;
         if (tirerDans(!depuisA, second, debug2)) {
-          if (premierUtilisable && utilisable(second, p) && conditionMoyenne(second.erreur) &&
+          if (premierUtilisable && tirUtilisable(second, p) && conditionMoyenne(second.erreur) &&
               second.poly->Count() >= 2) {
             auto blend = TransitionProgressivePoly3d(*courant.poly, *second.poly, /*sens=*/!depuisA);
             std::vector<ptr_triangleSurface> tris;
