@@ -3,7 +3,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_3d.h"
+#include "sail/element/ke_voileSk.h"
+#include "sail/shape/ke_skeleton.h"
+#include "sail/shape/surface_definition.h"
 
 namespace testsupport {
 
@@ -48,6 +52,24 @@ void t_patch_test::CalculerContour() {
 t_surface_test::t_surface_test(FonctionSurface p_f, const OptionsSurfaceTest& p_options)
     : f_f(std::move(p_f)), f_options(p_options) {
   f_currentIdPatch = -1;
+}
+
+t_polygone_3d* t_surface_test::GetContour3D() {
+  // The outline of the global square, closed, sampled at the grid of the patches.
+  const int32_t nS = f_options.nbPatchVerticaux * (f_options.nS - 1), nT = f_options.nbPatchHorizontaux * (f_options.nT - 1);
+  f_contour = std::make_unique<t_polygone_3d>();
+  for (int32_t j = 0; j < nT; ++j) f_contour->ajouter(f_f(0, double(j) / nT));
+  for (int32_t i = 0; i < nS; ++i) f_contour->ajouter(f_f(double(i) / nS, 1));
+  for (int32_t j = nT; j > 0; --j) f_contour->ajouter(f_f(1, double(j) / nT));
+  for (int32_t i = nS; i >= 0; --i) f_contour->ajouter(f_f(double(i) / nS, 0));
+  return f_contour.get();
+}
+
+t_liste_indice* t_surface_test::GetIndices_coins() {
+  const int32_t nS = f_options.nbPatchVerticaux * (f_options.nS - 1), nT = f_options.nbPatchHorizontaux * (f_options.nT - 1);
+  f_indices_coins = std::make_unique<t_liste_indice>();
+  for (int32_t i : {0, nT, nT + nS, 2 * nT + nS, 2 * nT + 2 * nS}) f_indices_coins->ajouter(i);
+  return f_indices_coins.get();
 }
 
 void t_surface_test::CalculerSurface() {
@@ -102,5 +124,37 @@ FonctionSurface Cylindre(double hauteur, double rayon) {
 std::unique_ptr<t_surface_test> SurfaceTest(FonctionSurface p_f, const OptionsSurfaceTest& p_options) {
   return std::make_unique<t_surface_test>(std::move(p_f), p_options);
 }
+
+FonctionSurface QuadrilatereCoins(const t_triangle& p_coins) {
+  return [c = p_coins](double S, double T) {
+    t_vect3 P;
+    for (size_t k = 0; k < 3; ++k)
+      P[k] = float((1 - S) * ((1 - T) * c.amure[k] + T * c.ecoute[k]) + S * ((1 - T) * c.drisse[k] + T * c.corne[k]));
+    return P;
+  };
+}
+
+t_surface_test* DonnerMouleTest(t_VoileSk& p_voile, FonctionSurface p_f, const OptionsSurfaceTest& p_options) {
+  p_voile.f_defSurf = std::make_unique<t_definition_surface>();
+  p_voile.f_defSurf->Setparent(&p_voile);
+  auto S = SurfaceTest(std::move(p_f), p_options);
+  S->SetDefinition_surface(p_voile.f_defSurf.get());
+  S->Setparent(&p_voile);
+  S->CalculerSurface();
+  t_surface_test* res = S.get();
+  p_voile.f_SurfaceMoule = std::move(S);
+  return res;
+}
+
+VoileMouleTest::VoileMouleTest(const SailDesign& p_design, FonctionSurface p_f, OptionsSurfaceTest p_options)
+    : voile(std::make_unique<t_VoileSk>()) {
+  voile->Setskeleton(LoadSkeleton(p_design));
+  skeleton = voile->skeleton();
+  skeleton->f_parent = voile.get();
+  if (!p_f) p_f = QuadrilatereCoins(skeleton->GetTriangle());
+  moule = DonnerMouleTest(*voile, std::move(p_f), p_options);
+}
+
+VoileMouleTest::~VoileMouleTest() = default;
 
 }  // namespace testsupport

@@ -8,8 +8,15 @@
 #include <functional>
 #include <memory>
 
+#include "support/sail_fixtures.h"
+
+#include "geometry/ke_polygones_3d.h"
 #include "sail/shape/surface_patch.h"
 #include "sail/shape/surface_trimora.h"
+
+class t_VoileSk;
+class t_skeleton;
+struct t_triangle;
 
 namespace testsupport {
 
@@ -43,8 +50,12 @@ class t_surface_test : public t_surface_trimora {
 public:
   t_surface_test(FonctionSurface p_f, const OptionsSurfaceTest& p_options);
   void CalculerSurface() override;
+  // The outline of the whole square from the tack, along the foot first, and its corners.
+  t_polygone_3d* GetContour3D() override;
+  t_liste_indice* GetIndices_coins() override;
 
   FonctionSurface f_f;
+  std::unique_ptr<t_polygone_3d> f_contour;
   OptionsSurfaceTest f_options;
   // What the rebuilds saw.
   int32_t nbCalculs = 0;
@@ -62,5 +73,22 @@ FonctionSurface Paraboloide(double hauteur, double largeur, double profondeur);
 FonctionSurface Cylindre(double hauteur, double rayon);
 
 std::unique_ptr<t_surface_test> SurfaceTest(FonctionSurface p_f, const OptionsSurfaceTest& p_options);
+
+// ---- Test moulds of a sail
+// The bilinear surface through a skeleton's corners (S foot to head, T luff to leech).
+FonctionSurface QuadrilatereCoins(const t_triangle& p_coins);
+// Makes the test surface the sail's mould, on a definition the sail owns, so that the
+// surface reaches the sail's skeleton; the surface is built.
+t_surface_test* DonnerMouleTest(t_VoileSk& p_voile, FonctionSurface p_f, const OptionsSurfaceTest& p_options);
+
+// A sail read from the design, its skeleton linked to it, with a test mould: the given
+// shape, or the bilinear surface through the design's corners without one.
+struct VoileMouleTest {
+  explicit VoileMouleTest(const SailDesign& p_design, FonctionSurface p_f = {}, OptionsSurfaceTest p_options = {});
+  ~VoileMouleTest();
+  std::unique_ptr<t_VoileSk> voile;
+  t_skeleton* skeleton = nullptr;
+  t_surface_test* moule = nullptr;
+};
 
 }  // namespace testsupport

@@ -23,6 +23,7 @@ class t_3dFilaire;
 class t_elt3d_complexe;
 class t_liste_polygone_3d;
 class t_VoileSk;
+struct t_triangleSurface;
 
 struct t_triangle {
   t_vect3 amure{};   // tack
@@ -275,6 +276,41 @@ public:
   // p_point2, with length p_norme, turned by p_angleRad about its chord.
   t_vect3 calculerVectDirCourbe_Orthogonal_DeversGuindant(float p_hauteurGu, const t_vect3& p_point1,
                                                          const t_vect3& p_point2, float p_norme, float p_angleRad);
+
+  // ---- Surface points and the luff inside its tape (ke_skeleton_surface.cpp)
+  // |clew - tack|^2 / 4, computed once per invalider.
+  float GetSeuilPointSurfaceCarre();
+  // pv_out true: no point found. Without a surface of the type, pv_out is true.
+  // p_modeMultiThread is accepted and unused.
+  t_vect3 Point_Surface(int32_t p_SurfaceReferenceType, const t_vect3& p_point3D, const t_vect3& p_vecteurNorme,
+                        bool& pv_out, bool& pv_interOnMould, bool p_UseNearestTriangleIfNoInterFound,
+                        bool p_modeMultiThread);
+  t_vect3 Point_Surface(int32_t p_SurfaceReferenceType, const t_vect3& p_point3D, const t_vect3& p_vecteurNorme,
+                        bool& pv_out, t_triangleSurface*& pv_ptr_triangleSurface, bool& pv_interOnMould,
+                        bool p_UseNearestTriangleIfNoInterFound, bool p_ExcludeSurfaceMargin, bool p_modeMultiThread,
+                        t_triangleSurface*& pv_lastTriangleSurfaceUsedForMultiThread);
+  // Projected along p_NormaleIni, then again along the normal of the triangle hit; a hit
+  // in the margin band is moved onto the first active triangle at a vertex or edge.
+  t_vect3 Point3d_To_Surface_WithLocalNormalVect(int32_t p_SurfaceReferenceType, const t_vect3& p_Point,
+                                                 const t_vect3& p_NormaleIni, bool& pv_out,
+                                                 t_triangleSurface*& pv_ptr_triangleSurface);
+  t_polygone_3d& Polygone_guindant_iLt();
+  // Display meshes and slices (ke_skeleton_affichage.cpp): built on first read, owned.
+  t_3dFilaire& Maillage_triangle();
+  t_elt3d_complexe& Maillage_Squelette();
+  t_elt3d_complexe& Maillage_SqueletteCMax();
+  t_elt3d_complexe& Maillage_SqueletteCMaxCurve();
+  t_elt3d_complexe& Maillage_SqueletteFrontBackCurve();
+  t_elt3d_complexe& maillage_SqueletteProfilsInduits();
+  t_elt3d_complexe& Maillage_Coupes();
+  t_elt3d_complexe& Maillage_Coupes_derivee1();
+  t_elt3d_complexe& Maillage_Coupes_derivee2();
+  t_liste_polygone_3d& Coupes();
+  t_liste_polygone_3d& Coupes_derivee1();
+  t_liste_polygone_3d& Coupes_derivee2();
+  t_liste_polygone_3d& CoupesAffichees();
+  t_liste_polygone_3d& CoupesAffichees_derivee1();
+  t_liste_polygone_3d& CoupesAffichees_derivee2();
 
 private:
   t_skeleton() = default;

@@ -24,6 +24,9 @@ class t_liste_Boolean;
 class t_liste_indice;
 class t_liste_reels;
 class t_liste_vect3;
+class t_arbre_zones;
+class t_couture;
+class t_skeleton;
 
 enum t_type_surface : uint8_t { SURFACE_HERMITE = 0, SURFACE_COONS = 1 };
 enum t_type_visu_courbures : uint8_t { ELIPSE = 0, LOSANGE = 1 };
@@ -184,6 +187,61 @@ public:
   t_vect3 CalculNormaleLocaleApprox(const t_vect3& p_pointProcheSurface);
   // Each point projected along X; nil in p_refTriangles and the point kept where none.
   bool ProjeterPoly3DSurSurface(t_polygone_3d& p_poly3D, std::vector<ptr_triangleSurface>& p_refTriangles);
+
+  // ---- Plane sections, area and overlap lines (surface_sections.cpp)
+  // The section between two surface points in the plane of their chord and p_v; one
+  // triangle per point in p_trianglesList.
+  std::unique_ptr<t_polygone_3d> getSlice(const t_vect3& p_pointDeb, const t_vect3& p_pointFin, const t_vect3& p_v,
+                                          ptr_triangleSurface p_ptr_triangleDeb, ptr_triangleSurface p_ptr_triangleFin,
+                                          std::vector<ptr_triangleSurface>& p_trianglesList,
+                                          bool p_AllowSliceLimitsOutOfMould, float p_seuilAngleNettoyageRd);
+  std::unique_ptr<t_polygone_3d> getSlice(const t_vect3& p_pointDeb, const t_vect3& p_pointFin, const t_vect3& p_v,
+                                          ptr_triangleSurface p_ptr_triangleDeb, ptr_triangleSurface p_ptr_triangleFin,
+                                          float p_seuilAngleNettoyageRd);
+  std::unique_ptr<t_liste_polygone_3d> getSlices(const t_vect3& p_pointMinPlan, const t_vect3& p_pointMaxPlan,
+                                                 const t_vect3& p_normalPlan, const t_liste_reels& p_fonctionRepartion,
+                                                 int32_t p_nbTranches);
+  float superficie(bool p_avecRecouvrement);
+  // The line half the overlap width across the surface from a polyline with its
+  // triangles; points whose walk fails are left out.
+  std::unique_ptr<t_polygone_3d> PoserRecouvrementCouture(const t_polygone_3d& p_polygone,
+                                                          const std::vector<ptr_triangleSurface>& p_triangles,
+                                                          float p_recouvrement, bool p_sensNormal,
+                                                          bool p_sensNormalParcourCoutour);
+  // Walks p_h across the surface from p_depart along p_D; false on failure.
+  static bool MarcherSurSurface(ptr_triangleSurface p_triangle, const t_vect3& p_depart, const t_vect3& p_N,
+                                const t_vect3& p_D, float p_h, t_vect3& pv_fin, ptr_triangleSurface& pv_dernier);
+
+  // ---- Geodesics (surface_geodesiques.cpp); p_debugParam is unused
+  // Shot from p_dep in p_triangleStart along p_u: p_longueur >= 0 stops after that
+  // developed length, a negative one at the negative side of the plane a x + b y + c z + d.
+  std::unique_ptr<t_polygone_3d> TirGeodesic(const t_vect3& p_dep, const t_vect3& p_u,
+                                             ptr_triangleSurface p_triangleStart, float p_aPlanRef, float p_bPlanRef,
+                                             float p_cPlanRef, float p_dPlanRef, const t_vect3& p_normalContourZone,
+                                             std::vector<ptr_triangleSurface>& p_refTriangle, float p_longueur);
+  std::unique_ptr<t_polygone_3d> geodesic_M1(const t_vect3& p_pointDep, const t_vect3& p_pointArr,
+                                             t_arbre_zones& p_arbreZone, std::vector<ptr_triangleSurface>& p_refTriangle,
+                                             float p_precision, int32_t p_nbIterationMax, int32_t& p_methodUsed,
+                                             std::string& p_DebugInfoCalc, bool p_useLocalNormalVect,
+                                             int32_t p_debugParam, bool p_AllowSliceLimitsOutOfMould,
+                                             bool p_ForceHautePrecisionAuxExtremites, bool p_ForceMoyenne);
+  // Between 3D ends with their plane positions given, sections kept within the mould.
+  std::unique_ptr<t_polygone_3d> geodesic_M2(const t_vect3& p_pointDep, const t_vect3& p_pointArr,
+                                             const t_vect2& p_planDep, const t_vect2& p_planArr,
+                                             t_arbre_zones& p_arbreZone, std::vector<ptr_triangleSurface>& p_refTriangle,
+                                             float p_precision, int32_t p_nbIterationMax, int32_t& p_methodUsed,
+                                             std::string& p_DebugInfoCalc, bool p_useLocalNormalVect,
+                                             int32_t p_debugParam, bool p_ForceHautePrecisionAuxExtremites,
+                                             bool p_ForceMoyenne);
+  // The seam's geodesic (sail/seams).
+  std::unique_ptr<t_polygone_3d> geodesic_M2(t_couture& p_couture, t_arbre_zones& p_arbreZone,
+                                             std::vector<ptr_triangleSurface>& p_refTriangle, float p_precision,
+                                             int32_t p_nbIterationMax, int32_t& p_methodUsed,
+                                             std::string& p_DebugInfoCalc, bool p_useLocalNormalVect,
+                                             int32_t p_debugParam, bool p_ForceHautePrecisionAuxExtremites,
+                                             bool p_ForceMoyenne);
+  std::unique_ptr<t_polygone_3d> PoserRecouvrementCouture(t_couture& p_couture, bool p_sensNormal,
+                                                          bool p_sensNormalParcourCoutour);
 
   void resetCurrentTriangle() { f_currentTriangleSurface = nullptr; }
   void toutInvalider();

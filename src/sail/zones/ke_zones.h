@@ -46,6 +46,10 @@ class t_liste_tape;
 class t_plan_de_coupe;
 class t_polygone_3d;
 class t_ScriptStringSail;
+class t_polygone_2d;
+class t_skeleton;
+class t_surface_trimora;
+struct t_triangleSurface;
 class t_Liste_arbre_zones;
 class t_infoPanneau;
 
@@ -482,6 +486,49 @@ public:
   // The fibre script with that running number in walk order (zone, A, B, layers), or nil.
   t_ScriptStringSail* ReturnStringVizadScriptById(int32_t p_idScript) const;
   t_ScriptStringSail* ReturnStringVizadScriptById(int32_t p_idScript, int32_t& l_curId) const;
+
+  // ---- Plane-to-surface mappings and seam geodesics (ke_zones_surface.cpp, seams)
+  // pv_out true: no surface point found. A split zone, and every zone inside one, maps
+  // flat: the plane point, no triangle, the plane normal.
+  t_vect3 Point_PlanRef_To_Surface(const t_vect2& p_Point, bool& pv_out, bool& pv_interOnMould,
+                                   bool p_UseNearestTriangleIfNoInterFound, bool p_flatVoileSk,
+                                   bool p_forceCalculNonFlatZone, bool p_modeMultiThread);
+  t_vect3 Point_PlanRef_To_Surface(const t_vect2& p_Point, bool& pv_out, t_triangleSurface*& pv_ptr_triangleSurface,
+                                   bool& pv_interOnMould, t_vect3& pv_normale, bool p_UseNearestTriangleIfNoInterFound,
+                                   bool p_flatVoileSk, bool p_forceCalculNonFlatZone,
+                                   const t_vect3& p_RefPlanOriginReplacementPoint,
+                                   bool p_UseRefPlanOriginReplacementPoint, bool p_ExcludeSurfaceMargin,
+                                   bool p_modeMultiThread, t_triangleSurface*& pv_lastTriangleSurfaceUsedForMultiThread);
+  t_vect3 Point_PlanRef_To_Surface(const t_vect2& p_Point, bool& pv_out, t_triangleSurface*& pv_ptr_triangleSurface,
+                                   bool& pv_interOnMould, bool p_UseNearestTriangleIfNoInterFound, bool p_flatVoileSk,
+                                   bool p_forceCalculNonFlatZone, bool p_modeMultiThread,
+                                   t_triangleSurface*& pv_lastTriangleSurfaceUsedForMultiThread);
+  // Only the points found, in order.
+  void Polygone_PlanRef_To_Surface(const t_polygone_2d& p_poly2dSource, t_polygone_3d& p_poly3dDest);
+  t_vect3 Point3d_To_Surface(const t_vect3& p_Point, bool& p_out, t_triangleSurface*& p_ptr_triangleSurface);
+  t_vect3 Point3d_To_Surface_WithLocalNormalVect(const t_vect3& p_Point, bool& p_out,
+                                                 t_triangleSurface*& p_ptr_triangleSurface);
+  t_vect3 CalculNormaleLocaleApprox(const t_vect3& p_pointProcheSurface);
+  // The surface the zone works on (nil without a sail or surface).
+  t_surface_trimora* SurfaceDeLaZone() const;
+  t_skeleton* SkeletonDeLaZone() const;
+  // A zone that maps flat: split, or inside a split zone.
+  bool ZonePlane() const { return f_ZoneRefendue || f_ParentZoneRefendue; }
+  // The geodesic between two ends given in 3D and in the zone plane; a new polyline owned
+  // by the caller, nil when none could be made. p_debugParam is unused.
+  std::unique_ptr<t_polygone_3d> geodesic(const t_vect3& p_pointDep, const t_vect3& p_pointArr,
+                                          const t_vect2& p_planDep, const t_vect2& p_planArr,
+                                          std::vector<t_triangleSurface*>& p_refTriangle, float p_precision,
+                                          int32_t p_nbIterationMax, int32_t& p_methodUsed,
+                                          std::string& p_DebugInfoCalc, bool p_useLocalNormalVect,
+                                          int32_t p_debugParam, bool p_ForceHautePrecisionAuxExtremites,
+                                          bool p_ForceMoyenne);
+  // The seam's geodesic (sail/seams).
+  std::unique_ptr<t_polygone_3d> geodesic(t_couture& p_couture, std::vector<t_triangleSurface*>& p_refTriangle,
+                                          float p_precision, int32_t p_nbIterationMax, int32_t& p_methodUsed,
+                                          std::string& p_DebugInfoCalc, bool p_useLocalNormalVect,
+                                          int32_t p_debugParam, bool p_ForceHautePrecisionAuxExtremites,
+                                          bool p_ForceMoyenne);
 
 private:
   // The per-panel entries of one panel, appended or removed at k.
