@@ -1,15 +1,17 @@
-// Stand-in calls into the zone trees; the real walks replace these bodies.
+// Calls from the sail into its zone trees.
 
 #include "sail/element/voile_appels_arbre.h"
+
+#include "platform/string_list.h"
+#include "platform/text_basics.h"
+#include "foundation/text_case.h"
+#include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/element/ke_voileSk.h"
+#include "sail/zones/ke_zones.h"
 
 t_journalAppelsArbre& JournalAppelsArbre() {
   static t_journalAppelsArbre journal;
   return journal;
-}
-
-t_groupesUtilisesAttente& GroupesUtilisesAttente() {
-  static t_groupesUtilisesAttente groupes;
-  return groupes;
 }
 
 namespace {
@@ -22,17 +24,26 @@ void noterAppelArbre(const char* p_appel, const t_plan_de_coupe* p_plan) {
 
 void AppelRemplirGroupesTissuArbre(const t_plan_de_coupe* p_plan, TStringList& pv_noms) {
   noterAppelArbre("groupes", p_plan);
-  if (GroupesUtilisesAttente()) GroupesUtilisesAttente()(p_plan, pv_noms);
+  if (p_plan && p_plan->arbre_zones()) p_plan->arbre_zones()->RemplirListeMaterialGroups(&pv_noms);
 }
 
-void AppelRemplacerGroupesTissuArbre(t_arbre_zones*, const TStringList&, const TStringList&) {
+void AppelRemplacerGroupesTissuArbre(t_arbre_zones* p_arbre, const TStringList& p_anciens,
+                                     const TStringList& p_nouveaux) {
   noterAppelArbre("remplacerGroupes", nullptr);
+  if (!p_arbre) return;
+  for (int32_t i = 0; i < p_anciens.Count() && i < p_nouveaux.Count(); ++i)
+    p_arbre->RemplacerMaterialGroups(AnsiUpperCase(Trim(p_anciens[i])), p_nouveaux[i], false, true, true);
 }
 
-void AppelRaffraichirIdentificationGlobale(t_VoileSk&) { noterAppelArbre("numeroter", nullptr); }
+void AppelRaffraichirIdentificationGlobale(t_VoileSk& p_voile) {
+  noterAppelArbre("numeroter", nullptr);
+  p_voile.Raffraichir_identification_globale();
+}
 
+// Stand-in until the zone rebuild lands.
 void AppelReconstruirePlan(t_plan_de_coupe* p_plan) { noterAppelArbre("reconstruire", p_plan); }
 
+// Stand-in until the layout merge of the zone tree lands.
 void AppelFusionnerDisposition(t_plan_de_coupe* p_existant, t_plan_de_coupe&, TStringList*, TStringList*) {
   noterAppelArbre("fusionner", p_existant);
 }

@@ -22,6 +22,8 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/element/voile_appels_arbre.h"
 #include "sail/shape/ke_skeleton.h"
+#include "sail/zones/infos_panneau.h"
+#include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_groupTissu.h"
 #include "support/conteneur_memoire.h"
 #include "support/sail_fixtures.h"
@@ -74,7 +76,6 @@ protected:
   void TearDown() override {
     ConteneurMemoire::SectionsEndommagees().clear();
     JournalAppelsArbre() = nullptr;
-    GroupesUtilisesAttente() = nullptr;
     EXPECT_EQ(ConteneurMemoire::Ouverts(), 0);  // every loader frees its container
   }
 };
@@ -174,8 +175,8 @@ TEST_F(VoileChargement, WriteThenLoadRestoresEverySectionAndRewritesTheSameBytes
   EXPECT_TRUE(v.PlanFibres()->f_MarkToCross);
   EXPECT_EQ(v.PlanHabillage()->Type_Plan(), 7);
   EXPECT_EQ(v.ListeGroupeLaize()->get_element(0).nom, "Lower");
-  ASSERT_EQ(v.ListeGroupeTissu()->Count(), 1);
-  EXPECT_EQ(v.ListeGroupeTissu()->get_GroupTissu(0).nom, "Body");
+  ASSERT_EQ(v.f_listeGroupeTissu->Count(), 1);
+  EXPECT_EQ(v.f_listeGroupeTissu->get_GroupTissu(0).nom, "Body");
   EXPECT_EQ(v.ProprietesVoile()->f_Zelt_OrderId, 77);
   EXPECT_EQ(v.ProprietesVoile()->f_fileVersion, "11122025");
   EXPECT_TRUE(dialogues.entries().empty());
@@ -202,7 +203,7 @@ TEST_F(VoileChargement, AbsentPartsAreSkippedAndReadAsDefaults) {
   EXPECT_FALSE(v.fourreau()->f_utilise);
   EXPECT_EQ(v.PlanDeCoupe()->Type_Plan(), 0);
   EXPECT_EQ(v.PlanFibres()->Type_Plan(), 3);
-  EXPECT_EQ(v.ListeGroupeTissu()->Count(), 0);
+  EXPECT_EQ(v.f_listeGroupeTissu->Count(), 0);
   EXPECT_TRUE(dialogues.entries().empty());
 
   // Without a skeleton nothing but the groups and properties can be had.
@@ -255,7 +256,7 @@ TEST_F(VoileChargement, OptionsChooseWhatIsReplaced) {
   EXPECT_EQ(v->skeleton(), squelette);
   EXPECT_EQ(v->PlanDeCoupe(), coupe);
   EXPECT_EQ(v->ProprietesVoile()->f_Zelt_OrderId, 77);
-  EXPECT_EQ(v->ListeGroupeTissu()->Count(), 2);
+  EXPECT_EQ(v->f_listeGroupeTissu->Count(), 2);
   EXPECT_EQ(v->incrReloadLayout(), 0);
 
   TMemoryStream m2 = fluxDe(octets);
@@ -335,7 +336,7 @@ TEST_F(VoileChargement, DamagedSectionsGiveTheirMessageAndDefaults) {
     if (c.balise == k_Fourreau) EXPECT_FALSE(v.fourreau()->f_utilise);
     if (c.balise == k_PlanDeCoupe) EXPECT_EQ(v.PlanDeCoupe()->f_crossSize, 0.005f);
     if (c.balise == k_PlanFibres) EXPECT_EQ(v.PlanFibres()->Type_Plan(), 3);
-    if (c.balise == k_ListeGroupTissu) EXPECT_EQ(v.ListeGroupeTissu()->Count(), 0);
+    if (c.balise == k_ListeGroupTissu) EXPECT_EQ(v.f_listeGroupeTissu->Count(), 0);
     if (c.balise == k_proprietesVoile) EXPECT_EQ(v.ProprietesVoile()->f_Zelt_OrderId, -1);
   }
 }
@@ -377,7 +378,7 @@ TEST_F(VoileChargement, LoadingAllLayoutsKeepsTheShape) {
   EXPECT_TRUE(v->Charger_plans(m, false));
   EXPECT_EQ(v->skeleton(), squelette);
   EXPECT_EQ(v->PlanDeCoupe()->f_crossSize, 0.5f);
-  EXPECT_EQ(v->ListeGroupeTissu()->Count(), 2);
+  EXPECT_EQ(v->f_listeGroupeTissu->Count(), 2);
   EXPECT_EQ(v->incrReloadLayout(), 1);
   EXPECT_TRUE(v->fourreau()->f_utilise);
   EXPECT_FALSE(v->initOk());  // only a full load sets it
@@ -502,15 +503,14 @@ TEST_F(VoileChargement, CopyHasTheSameSectionsAndSharesTheReferenceLists) {
 TEST_F(VoileChargement, UsedGroupsCompleteTheListAndPurgeKeepsThem) {
   t_VoileSk v;
   v.InitPlans();
-  std::vector<std::string> utilises = {"Body", "Body"};
-  GroupesUtilisesAttente() = [&](const t_plan_de_coupe* p, TStringList& noms) {
-    if (p == v.PlanDeCoupe())
-      for (const auto& n : utilises) noms.Add(n);
-  };
+  // The cutting plan's root is a final zone: its panel's group is in use.
+  t_infoPanneau* info = v.PlanDeCoupe()->arbre_zones()->liste_infosPanneaux()->get_InfoPanneau(0);
+  ASSERT_NE(info, nullptr);
+  info->f_GroupeTissu = "body";
   t_listeGroupTissu* groupes = v.ListeGroupeTissu();
   ASSERT_EQ(groupes->Count(), 1);
   const t_groupTissu g = groupes->get_GroupTissu(0);
-  EXPECT_EQ(g.nom, "Body");
+  EXPECT_EQ(g.nom, "BODY");
   EXPECT_EQ(g.tissu, "Default");
   EXPECT_EQ(g.nomCouleur, "");
   EXPECT_EQ(g.couleur, 89 | 89 << 8 | 127 << 16);
@@ -522,7 +522,7 @@ TEST_F(VoileChargement, UsedGroupsCompleteTheListAndPurgeKeepsThem) {
   EXPECT_TRUE(v.PurgerListeGroupTissu(5));   // past the end
   EXPECT_EQ(v.f_listeGroupeTissu->Count(), 1);
 
-  utilises.clear();
+  info->f_GroupeTissu = "A";
   v.f_listeGroupeTissu->vider();
   for (const char* n : {"A", "B", "C"}) v.f_listeGroupeTissu->Ajouter(groupe(n));
   EXPECT_TRUE(v.PurgerListeGroupTissu(-1));
@@ -531,7 +531,7 @@ TEST_F(VoileChargement, UsedGroupsCompleteTheListAndPurgeKeepsThem) {
   EXPECT_TRUE(v.PurgerListeGroupTissu(-1));
   EXPECT_EQ(v.f_listeGroupeTissu->Count(), 1);
 
-  utilises = {"C"};
+  info->f_GroupeTissu = "c";
   v.f_listeGroupeTissu->vider();
   for (const char* n : {"A", "B", "C"}) v.f_listeGroupeTissu->Ajouter(groupe(n));
   EXPECT_TRUE(v.PurgerListeGroupTissu(-1));
@@ -626,6 +626,41 @@ TEST_F(VoileChargement, WritingAFileIsAllOrNothing) {
   EXPECT_THROW(casse->Ecrire_Voile("", false), EFCreateError);
   EXPECT_FALSE(std::filesystem::exists("C:\\NoSuchDesigns\\main.trm"));
   EXPECT_EQ(casse->filename(), "C:\\NoSuchDesigns\\main.trm");
+}
+
+
+// Without a double the sail goes through the real design container: compressed,
+// enciphered sections that read back whole and write again to the same bytes.
+TEST(VoileConteneurReel, WriteThenLoadThroughTheDesignContainer) {
+  ScriptedDialogs dialogues;
+  auto source = voileComplete();
+  auto ecrireCompresse = [](const t_VoileSk& voile) {
+    TMemoryStream flux;
+    voile.Ecrire_StreamVoile(flux, true, "", rtSingle);
+    return flux.Bytes();
+  };
+  const std::vector<uint8_t> octets = ecrireCompresse(*source);
+  ASSERT_GT(octets.size(), 20u);
+  EXPECT_EQ(std::string(octets.begin(), octets.begin() + 8), "11122025");
+  EXPECT_EQ(octets[9], uint8_t(rtSingle));  // real width
+  EXPECT_EQ(octets[10], 1);                 // sections compressed
+
+  t_VoileSk v;
+  TMemoryStream m = fluxDe(octets);
+  ASSERT_TRUE(v.Charger_Voile(m, OCV_Tout, false, false, false, false));
+  ASSERT_NE(v.skeleton(), nullptr);
+  EXPECT_EQ(v.skeleton()->NbSectionsDeControle(), source->skeleton()->NbSectionsDeControle());
+  EXPECT_TRUE(v.fourreau()->f_utilise);
+  EXPECT_EQ(v.PlanDeCoupe()->f_crossSize, 0.0125f);
+  EXPECT_TRUE(v.PlanFibres()->f_MarkToCross);
+  EXPECT_EQ(v.ListeGroupeLaize()->get_element(0).nom, "Lower");
+  ASSERT_EQ(v.f_listeGroupeTissu->Count(), 1);
+  EXPECT_EQ(v.f_listeGroupeTissu->get_GroupTissu(0).nom, "Body");
+  EXPECT_EQ(v.ProprietesVoile()->f_Zelt_OrderId, 77);
+  EXPECT_EQ(v.ProprietesVoile()->f_fileVersion, "11122025");
+  EXPECT_TRUE(dialogues.entries().empty());
+  EXPECT_EQ(ecrireCompresse(v), octets);
+  EXPECT_EQ(ecrire(v), ecrire(*source));  // and the plain form
 }
 
 }  // namespace voile_chargement_test
