@@ -6,8 +6,10 @@
 #include "rig/bdf_params.h"
 #include "rig/coque.h"
 #include "rig/coque_params.h"
+#include "rig/glissement.h"
 #include "rig/mat.h"
 #include "rig/mat_params.h"
+#include "rig/rail.h"
 #include "rig/rail_custom.h"
 #include "rig/repere_mat.h"
 #include "scene/element_factory.h"
@@ -18,4 +20,6 @@ void RegisterRigElementClasses(ElementFactory& p_factory) {
   RegisterKindWithBlock<t_RailCustom, t_pRailCustom>(p_factory, RAILCUSTOM);
   RegisterKindWithBlock<t_Bdf, t_pBdf>(p_factory, BDF);
   RegisterKindWithBlock<t_Coque, t_pCoque>(p_factory, COQUE);
+  RegisterKindWithBlock<t_Rail, t_pRail>(p_factory, RAIL);
+  RegisterKindWithBlock<t_Glissement, t_pGlissement>(p_factory, GLISSEMENT);
 }
