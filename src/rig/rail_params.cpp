@@ -128,8 +128,7 @@ bool t_pRail::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string
 }
 
 void t_pRail::DES_InitFromLigneDescription(std::string& p_ligne) {
-  CouperAvantParenthese(p_ligne);
-  f_ExcludedFromTrimmingPreProcess = lireEntierRail(p_ligne) == 1;
+  f_ExcludedFromTrimmingPreProcess = LireEntierApresEgalOption(p_ligne, true, 0, true) == 1;
   f_PositionLinkingCoeff = LireReelApresEgalPoint(p_ligne, false, true, 1000000.0f);
   f_Qel_System = LireJetonParentheses(p_ligne);
   f_RotationLinkingCoeff = LireReelApresEgalPoint(p_ligne, false, true, -1.0f);

@@ -5,9 +5,11 @@
 
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "files/des/ke_compiDes.h"
 #include "foundation/ke_rotations.h"
 #include "foundation/stream_primitives.h"
 #include "geometry/ke_polygones_3d.h"
@@ -19,7 +21,9 @@
 #include "rig/rig_registration.h"
 #include "scene/element_factory.h"
 #include "scene/element_kinds.h"
+#include "scene/elt3d_complexe.h"
 #include "support/rig_scene_fixture.h"
+#include "support/scripted_dialogs.h"
 
 namespace rail_test {
 
@@ -377,6 +381,13 @@ TEST(RailDES, KeywordsAndDescription) {
   EXPECT_EQ(d.f_PositionLinkingCoeff, 2500.0f);
   EXPECT_EQ(d.f_Qel_System, "Main Rig");
   EXPECT_EQ(d.f_RotationLinkingCoeff, 12.5f);
+  t_pRail sansNom;
+  std::string valeurs = "(1,300,S,0)";
+  sansNom.DES_InitFromLigneDescription(valeurs);
+  EXPECT_TRUE(sansNom.f_ExcludedFromTrimmingPreProcess);
+  EXPECT_EQ(sansNom.f_PositionLinkingCoeff, 300.0f);
+  EXPECT_EQ(sansNom.f_Qel_System, "S");
+  EXPECT_EQ(sansNom.f_RotationLinkingCoeff, 0.0f);
   const t_pRail courte = lireLigne("description=(2)");
   EXPECT_FALSE(courte.f_ExcludedFromTrimmingPreProcess);
   EXPECT_EQ(courte.f_PositionLinkingCoeff, 1000000.0f);
@@ -593,7 +604,36 @@ TEST(RailReport, CoefficientCells) {
   }
 }
 
-// ---- Registration
+// ---- Registration and the DES compiler
+
+TEST(RailRegistration, DesTextCompilesIntoARailAndACar) {
+  static std::once_flag fait;
+  std::call_once(fait, [] {
+    RegisterSceneElementClasses(TheElementFactory());
+    RegisterRigElementClasses(TheElementFactory());
+  });
+  testsupport::ScriptedDialogs dialogues;
+  t_elt3d_complexe racine;
+  racine.reassigne_scene(&racine);
+  TStringList source;
+  for (const char* ligne :
+       {"[RAIL", "nom=TRK", "longueur=0.5", "ancragesinduits=(t,1,3,0,0,0,0,0,2,0,0,0,0.5,0,A)/",
+        "(,0,1,1,1,1,0,0,0)", "description=(0,2000,Rig,-1)", "]", "[GLISSEMENT", "nom=C1",
+        "description=(trk, 1, m1, hounds, 0,500)", "]"})
+    source.Add(ligne);
+  compiler_fichier_DES("", &source, &racine, "/rigs/boat.des", nullptr, nullptr, nullptr);
+  ASSERT_EQ(racine.NbEnfants(), 2);
+  auto* rail = dynamic_cast<t_Rail*>(racine.Enfant(0));
+  ASSERT_NE(rail, nullptr);
+  EXPECT_EQ(rail->pRail().diago, 0.5f);
+  EXPECT_EQ(rail->pRail().f_PositionLinkingCoeff, 2000.0f);
+  EXPECT_EQ(rail->GetNomAncragesInduits().Lines(),
+            (std::vector<std::string>{"T0", "T1", "T2", "T_TravelerA", ""}));
+  auto* car = dynamic_cast<t_Glissement*>(racine.Enfant(1));
+  ASSERT_NE(car, nullptr);
+  EXPECT_EQ(car->pGlissement().GetLigneDescription(), "description=(TRK, 1, M1, HOUNDS, 0,500)");
+  EXPECT_TRUE(car->f_positionnementGlobal);
+}
 
 TEST(RailRegistration, RailAndCarKindsCreateBlocksAndElements) {
   ElementFactory fabrique;
