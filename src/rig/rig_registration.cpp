@@ -8,9 +8,11 @@
 #include "rig/bdf_params.h"
 #include "rig/coque.h"
 #include "rig/coque_params.h"
+#include "rig/glissement.h"
 #include "rig/mat.h"
 #include "rig/mat_cst.h"
 #include "rig/mat_params.h"
+#include "rig/rail.h"
 #include "rig/rail_custom.h"
 #include "rig/repere_mat.h"
 #include "scene/element_factory.h"
@@ -24,4 +26,6 @@ void RegisterRigElementClasses(ElementFactory& p_factory) {
   RegisterKindWithBlock<t_Wing, t_pWing>(p_factory, WING);
   p_factory.RegisterPathField(WING, DesPathFieldOf<t_pWing>());
   EnregistrerRechercheRepereMatCST();
+  RegisterKindWithBlock<t_Rail, t_pRail>(p_factory, RAIL);
+  RegisterKindWithBlock<t_Glissement, t_pGlissement>(p_factory, GLISSEMENT);
 }

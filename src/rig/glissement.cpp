@@ -1,0 +1,211 @@
+// The car: its parameter block (description line, element record), copies, references
+// and DES text.
+
+#include "rig/glissement.h"
+
+#include <algorithm>
+
+#include "foundation/UnitConversionUnite.h"
+#include "foundation/ke_toolsGen.h"
+#include "foundation/stream_primitives.h"
+#include "platform/text_basics.h"
+#include "scene/element_rig_outils.h"
+
+namespace {
+
+std::string lireReferenceGlissement(std::string& p_texte) {
+  return Trim(UpperCase(LireJetonParentheses(p_texte)));
+}
+
+// The entry before p_index (index 0 stands for the track) when there is one.
+void remplacerEntreeGlissement(TStringList& p_liste, int32_t p_index, const std::string& p_nom) {
+  if (p_index > 0 && p_index - 1 < p_liste.Count()) p_liste.Lines()[size_t(p_index - 1)] = p_nom;
+}
+
+}  // namespace
+
+// ---- Parameter block
+
+t_pGlissement::t_pGlissement() {
+  f_listeRefPt.Add("");
+  f_listeRefInternePt.Add("");
+}
+
+t_pGlissement::t_pGlissement(const t_pGlissement& p_source)
+    : t_pElt(p_source),
+      f_ExcludedFromTrimmingPreProcess(p_source.Get_ExcludedFromTrimmingPreProcess()),
+      f_LinkingCoeff(p_source.f_LinkingCoeff),
+      f_RefTrack(p_source.f_RefTrack),
+      f_listeRefPt(p_source.f_listeRefPt),
+      f_listeRefInternePt(p_source.f_listeRefInternePt) {}
+
+t_pGlissement::t_pGlissement(TStream& p_stream, const t_chaine8& p_version,
+                             t_ReelTypeEnum p_reelType)
+    : t_pElt(p_stream, p_version, p_reelType) {
+  f_ExcludedFromTrimmingPreProcess = ReadBooleanFromStream(p_stream);
+  f_LinkingCoeff = ReadReelFromStream(p_stream, p_reelType);
+  f_RefTrack = ReadStringFromStream(p_stream);
+  LireNomsDepuisStream(p_stream, f_listeRefPt);
+  LireNomsDepuisStream(p_stream, f_listeRefInternePt);
+}
+
+std::unique_ptr<t_pElt> t_pGlissement::get_copy() const {
+  return std::make_unique<t_pGlissement>(*this);
+}
+
+void t_pGlissement::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
+                                  t_ReelTypeEnum p_reelType) const {
+  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
+  WriteBooleanToStream(p_stream, f_ExcludedFromTrimmingPreProcess);
+  WriteReelToStream(p_stream, p_reelType, f_LinkingCoeff);
+  WriteStringToStream(p_stream, f_RefTrack);
+  EcrireNomsDansStream(p_stream, f_listeRefPt);
+  EcrireNomsDansStream(p_stream, f_listeRefInternePt);
+}
+
+void t_pGlissement::Set_ExcludedFromTrimmingPreProcess(bool p_ExcludedFromTrimmingPreProcess) {
+  f_ExcludedFromTrimmingPreProcess = p_ExcludedFromTrimmingPreProcess;
+}
+
+bool t_pGlissement::Get_ExcludedFromTrimmingPreProcess() const {
+  return f_ExcludedFromTrimmingPreProcess;
+}
+
+void t_pGlissement::DES_InitFromLigneDescription(std::string& p_ligne) {
+  f_listeRefPt.Clear();
+  f_listeRefInternePt.Clear();
+  CouperAvantParenthese(p_ligne);
+  f_RefTrack = lireReferenceGlissement(p_ligne);
+  const int32_t nLu = LireEntierApresEgalOption(p_ligne, false, 0, false);
+  // A point takes two values: the count cannot exceed the pairs left on the line.
+  const int32_t valeursRestantes = int32_t(std::count(p_ligne.begin(), p_ligne.end(), ','));
+  const int32_t n = std::clamp(nLu, 0, valeursRestantes / 2);
+  for (int32_t i = 0; i < n; ++i) {
+    f_listeRefPt.Add(lireReferenceGlissement(p_ligne));
+    f_listeRefInternePt.Add(lireReferenceGlissement(p_ligne));
+  }
+  f_ExcludedFromTrimmingPreProcess = LireEntierApresEgalOption(p_ligne, false, 0, false) == 1;
+  f_LinkingCoeff = LireReelApresEgalPoint(p_ligne, false, true, 1000000.0f);
+}
+
+std::string t_pGlissement::GetLigneDescription() const {
+  std::string ligne = "description=(" + f_RefTrack + ", " + std::to_string(f_listeRefPt.Count());
+  for (int32_t i = 0; i < f_listeRefPt.Count(); ++i) {
+    const std::string interne = i < f_listeRefInternePt.Count() ? f_listeRefInternePt[i] : std::string();
+    ligne += ", " + f_listeRefPt[i] + ", " + interne;
+  }
+  return ligne + ", " + BoolToStr01(f_ExcludedFromTrimmingPreProcess) + "," +
+         ReelToStrPoint(f_LinkingCoeff) + ")";
+}
+
+// ---- Element: construction and copy
+
+t_Glissement::t_Glissement() : f_pGlissement(std::make_unique<t_pGlissement>()) {
+  InitialiserGlissement();
+}
+
+t_Glissement::t_Glissement(std::unique_ptr<t_pGlissement> p_pGlissement)
+    : f_pGlissement(std::move(p_pGlissement)) {
+  if (!f_pGlissement) f_pGlissement = std::make_unique<t_pGlissement>();
+  InitialiserGlissement();
+}
+
+t_Glissement::~t_Glissement() = default;
+
+void t_Glissement::InitialiserGlissement() {
+  f_genreElt = GLISSEMENT;
+  f_genre = "GLISSEMENT";
+  f_positionnementGlobal = true;
+  ReInitFromParams(true);
+  SetCentre_local({0, 0, 0});
+  SetRayon_Englobant(0);
+}
+
+void t_Glissement::copie(const t_element3D& p_elt) {
+  if (&p_elt == this) return;
+  t_ElementRig::copie(p_elt);
+  f_positionnementGlobal = true;
+  const auto* source = dynamic_cast<const t_Glissement*>(&p_elt);
+  if (source == nullptr) return;
+  f_pGlissement = std::make_unique<t_pGlissement>(*source->f_pGlissement);
+}
+
+std::unique_ptr<t_element3D> t_Glissement::get_copy() const {
+  auto copy = std::make_unique<t_Glissement>();
+  copy->copie(*this);
+  return copy;
+}
+
+t_pElt* t_Glissement::GetPElt() const { return f_pGlissement.get(); }
+
+bool t_Glissement::GetExcludedFromTrimmingPreProcess() {
+  return f_pGlissement->Get_ExcludedFromTrimmingPreProcess();
+}
+
+// ---- Element record and DES text
+
+void t_Glissement::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
+                                      t_ReelTypeEnum p_reelType,
+                                      const t_CreateNewElement& p_createElement) {
+  t_ElementRig::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
+  f_pGlissement = std::make_unique<t_pGlissement>(p_stream, p_version, p_reelType);
+  InitialiserGlissement();
+}
+
+void t_Glissement::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
+                                     t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
+  t_ElementRig::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
+  f_pGlissement->WriteToStream(p_stream, p_version, p_reelType);
+}
+
+void t_Glissement::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
+                                         const TStringList* p_ListeGenreNotSaved,
+                                         bool p_SaveOnlyVisibleElements,
+                                         bool p_includeHiddenMeshes) {
+  p_StringList.Add("[GLISSEMENT");
+  t_ElementRig::Ecrire_DansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
+                                      p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
+  EcrireLignesDESBloc(*f_pGlissement, [&](const std::string& l) { p_StringList.Add(l); });
+  p_StringList.Add(f_pGlissement->GetLigneDescription());
+  p_StringList.Add("]");
+}
+
+// ---- References
+
+void t_Glissement::GetRefElementDependants(TStringList& p_liste_refs, bool /*p_recurse*/,
+                                           bool p_onlyIfVisible,
+                                           TStringList* p_liste_nomElemsCorresp) {
+  if (p_onlyIfVisible && !f_aDessiner) return;
+  const t_pGlissement& b = *f_pGlissement;
+  auto ajouter = [&](const std::string& p_ref) {
+    p_liste_refs.Add(p_ref);
+    if (p_liste_nomElemsCorresp != nullptr) p_liste_nomElemsCorresp->Add(b.nom);
+  };
+  ajouter(b.f_RefTrack);
+  for (const std::string& ref : b.f_listeRefPt.Lines()) ajouter(ref);
+}
+
+void t_Glissement::GetRefInterneElementDependants(TStringList& p_liste_refsInternes,
+                                                  bool /*p_recurse*/, bool p_onlyIfVisible) {
+  if (p_onlyIfVisible && !f_aDessiner) return;
+  p_liste_refsInternes.Add("");
+  for (const std::string& ref : f_pGlissement->f_listeRefInternePt.Lines())
+    p_liste_refsInternes.Add(ref);
+}
+
+void t_Glissement::SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) {
+  if (p_index == 0)
+    f_pGlissement->f_RefTrack = p_nouveauNom;
+  else
+    remplacerEntreeGlissement(f_pGlissement->f_listeRefPt, p_index, p_nouveauNom);
+}
+
+void t_Glissement::SetNomRefInterneElementDependant(int32_t p_index,
+                                                    const std::string& p_nouveauNom) {
+  remplacerEntreeGlissement(f_pGlissement->f_listeRefInternePt, p_index, p_nouveauNom);
+}
+
+void t_Glissement::ConstruireMaillage() {
+  t_ElementRig::invalider3D();
+  f_maillage_Ok = true;
+}

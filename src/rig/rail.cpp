@@ -1,0 +1,298 @@
+// The rail element: construction, copies, the element record, DES text, the lines of
+// its definitions, its mesh and anchorages, scaling and the report row.
+
+#include "rig/rail.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "files/dxf/html_escape.h"
+#include "files/dxf/ke_KwoReportOutput.h"
+#include "foundation/UnitConversionUnite.h"
+#include "foundation/ke_math.h"
+#include "foundation/ke_rotations.h"
+#include "geometry/ke_courbe.h"
+#include "geometry/ke_polygones_3d.h"
+#include "geometry/ke_polygones_routines_3d.h"
+#include "platform/string_list.h"
+#include "platform/text_basics.h"
+#include "scene/element_rig_outils.h"
+
+namespace {
+
+// Below this a parabola's chord or depth direction is degenerate.
+constexpr float kLongueurNulleRail = 1e-10f;
+// Three points whose turn (sine of the angle at the middle one) stays below this lie on
+// one line and give no circle.
+constexpr float kSinusAlignesRail = 1e-6f;
+// A rotation coefficient of at most this magnitude is no rotation link.
+constexpr float kRotationNulleRail = 1e-6f;
+
+t_vect3 ecartPointsRail(const t_vect3& p_a, const t_vect3& p_b) {
+  return {p_a[0] - p_b[0], p_a[1] - p_b[1], p_a[2] - p_b[2]};
+}
+
+t_polygone_3d segmentRail(const t_param_ancrage_induit& p_param) {
+  t_polygone_3d ligne;
+  ligne.ajouter(p_param.PtRail1);
+  ligne.ajouter(p_param.PtRail2);
+  return ligne;
+}
+
+t_polygone_3d arcRail(const t_param_ancrage_induit& p_param) {
+  const t_vect3 ab = ecartPointsRail(p_param.PtRailInter, p_param.PtRail1);
+  const t_vect3 bc = ecartPointsRail(p_param.PtRail2, p_param.PtRailInter);
+  t_vect3 tour;
+  produit_vectoriel_3d(ab, bc, tour);
+  // The circle routine does not see aligned points.
+  if (!(norme_3d(tour) > kSinusAlignesRail * norme_3d(ab) * norme_3d(bc))) return segmentRail(p_param);
+  t_vect3 centre, normale;
+  float rayon = 0;
+  bool echec = false;
+  cercle_3_points_3d(p_param.PtRail1, p_param.PtRailInter, p_param.PtRail2, centre, rayon, normale, echec);
+  if (echec || !std::isfinite(rayon)) return segmentRail(p_param);
+  return *ArcCentreDebutFin3d(centre, p_param.PtRail1, p_param.PtRail2, normale);
+}
+
+t_polygone_3d paraboleRail(const t_param_ancrage_induit& p_param) {
+  const t_vect3 c = ecartPointsRail(p_param.PtRail2, p_param.PtRail1);
+  const float l = norme_3d(c);
+  const t_vect3 w = ecartPointsRail(p_param.PtRailInter, p_param.PtRail1);
+  t_vect3 cw, v;
+  produit_vectoriel_3d(c, w, cw);
+  produit_vectoriel_3d(cw, c, v);
+  const float lambda = norme_3d(v);
+  if (!(lambda > kLongueurNulleRail && l > kLongueurNulleRail)) return segmentRail(p_param);
+  const t_vect3 u{c[0] / l, c[1] / l, c[2] / l};
+  const t_vect3 vChapeau{v[0] / lambda, v[1] / lambda, v[2] / lambda};
+  t_courbe_parabolik courbe(p_param.PtRail1, p_param.PtRail2,
+                            {vChapeau[0] * l, vChapeau[1] * l, vChapeau[2] * l});
+  courbe.set_point_controle_adim(1, {produit_scalaire_3d(u, w) / l, produit_scalaire_3d(vChapeau, w) / l});
+  return courbe.Polygone3d();
+}
+
+// The base of a definition's anchorage names.
+std::string baseNomsRail(const t_param_ancrage_induit& p_param, const std::string& p_nomElem) {
+  return Trim(p_param.nom).empty() ? p_nomElem : p_param.nom;
+}
+
+std::string nomTravelerRail(const std::string& p_base, const std::string& p_nomTraveler) {
+  return p_base + "_Traveler" + p_nomTraveler;
+}
+
+// A traveller without a name cannot be referred to: it gets no anchorage.
+int32_t nbTravelersNommesRail(const t_param_ancrage_induit& p_param) {
+  return std::min(p_param.f_listeTravelerPosition.Count(), p_param.f_listeTravelerNames.Count());
+}
+
+std::string nombreRapportRail(double p_valeur) {
+  return ReelToStrChiffres(6, false, 4, p_valeur, -1, -1, false, false);
+}
+
+void multiplierVect3Rail(t_vect3& p_v, float p_f) {
+  for (float& c : p_v) c *= p_f;
+}
+
+}  // namespace
+
+// ---- Lines of the definitions
+
+t_polygone_3d CalculerPolyligneAncrageInduit(const t_param_ancrage_induit& p_param) {
+  switch (p_param.modeAncrageInduit) {
+    case 0: {
+      t_polygone_3d point;
+      point.ajouter(p_param.PtRail1);
+      return point;
+    }
+    case 1:
+      return segmentRail(p_param);
+    case 3:
+      return arcRail(p_param);
+    default:
+      return paraboleRail(p_param);
+  }
+}
+
+t_polygone_3d ReechantillonnerPolyligneRail(const t_polygone_3d& p_poly, int32_t p_nb) {
+  t_polygone_3d points;
+  if (p_nb <= 0) return points;
+  const float longueur = p_poly.longueur_dev();
+  for (int32_t k = 0; k < p_nb; ++k) {
+    const float distance = p_nb < 2 ? 0.0f : float(double(longueur) * k / (p_nb - 1));
+    points.ajouter(p_poly.PointaDev(distance, /*p_limitMin=*/false, /*p_limitMax=*/true));
+  }
+  return points;
+}
+
+// ---- Construction and copy
+
+t_Rail::t_Rail() : f_pRail(std::make_unique<t_pRail>()) { InitialiserRail(); }
+
+t_Rail::t_Rail(std::unique_ptr<t_pRail> p_pRail) : f_pRail(std::move(p_pRail)) {
+  if (!f_pRail) f_pRail = std::make_unique<t_pRail>();
+  InitialiserRail();
+}
+
+t_Rail::~t_Rail() = default;
+
+void t_Rail::InitialiserRail() {
+  f_genreElt = RAIL;
+  f_genre = "RAIL";
+  ReInitFromParams(true);
+  SetCentre_local({0, 0, 0});
+  SetRayon_Englobant(0);
+}
+
+void t_Rail::copie(const t_element3D& p_elt) {
+  if (&p_elt == this) return;
+  t_ElementRig::copie(p_elt);
+  const auto* source = dynamic_cast<const t_Rail*>(&p_elt);
+  if (source == nullptr) return;
+  f_pRail = std::make_unique<t_pRail>(*source->f_pRail);
+}
+
+std::unique_ptr<t_element3D> t_Rail::get_copy() const {
+  auto copy = std::make_unique<t_Rail>();
+  copy->copie(*this);
+  return copy;
+}
+
+t_pElt* t_Rail::GetPElt() const { return f_pRail.get(); }
+
+bool t_Rail::GetExcludedFromTrimmingPreProcess() {
+  return f_pRail->Get_ExcludedFromTrimmingPreProcess();
+}
+
+void t_Rail::ReInitFromParams(bool p_updateMatiereRecurse) {
+  t_ElementRig::ReInitFromParams(p_updateMatiereRecurse);
+  t_ElementRig::invalider3D();
+}
+
+void t_Rail::trouve_elements_QelSystem(const std::string& p_Qel_System, ElementRefs& p_liste,
+                                       bool p_onlyVisible, bool p_onlyUnlocked) {
+  t_ElementRig::trouve_elements_QelSystem(p_Qel_System, p_liste, p_onlyVisible, p_onlyUnlocked);
+  if (SameText(f_pRail->f_Qel_System, p_Qel_System) && (!p_onlyVisible || f_aDessiner))
+    p_liste.push_back(this);
+}
+
+// ---- Element record and DES text
+
+void t_Rail::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
+                                t_ReelTypeEnum p_reelType, const t_CreateNewElement& p_createElement) {
+  t_ElementRig::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
+  f_pRail = std::make_unique<t_pRail>(p_stream, p_version, p_reelType);
+  InitialiserRail();
+}
+
+void t_Rail::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
+                               t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
+  t_ElementRig::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
+  f_pRail->WriteToStream(p_stream, p_version, p_reelType);
+}
+
+void t_Rail::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
+                                   const TStringList* p_ListeGenreNotSaved,
+                                   bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) {
+  p_StringList.Add("[RAIL");
+  t_ElementRig::Ecrire_DansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
+                                      p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
+  EcrireLignesDESBloc(*f_pRail, [&](const std::string& l) { p_StringList.Add(l); });
+  p_StringList.Add("longueur=" + ReelToStrPoint(f_pRail->diago));
+  if (f_pRail->listeParamsAncragesInduits->Count() > 0) {
+    p_StringList.Add(f_pRail->GetLigneAncragesInduits());
+    p_StringList.Add(f_pRail->GetLigneDescription());
+  }
+  p_StringList.Add("]");
+}
+
+// ---- Mesh and anchorages
+
+void t_Rail::ConstruireMaillage() {
+  t_ElementRig::invalider3D();
+  ViderAncragesInduits();
+  const float diago = f_pRail->diago;
+  auto ajouterAncrage = [this](const std::string& p_nom, const t_vect3& p_point, float p_taille) {
+    AjouterMaillageAncrage(p_point, p_taille, {0, 0, 0, 0}, /*p_UseSpecificColor=*/false);
+    AjouterAncrageInduit(p_nom, p_point, mat44_identite);
+  };
+  for (const auto& param : f_pRail->listeParamsAncragesInduits->Items()) {
+    if (!param) continue;
+    if (param->modeAncrageInduit == 0) {
+      ajouterAncrage(param->nom, param->PtRail1, diago);
+      continue;
+    }
+    const std::string base = baseNomsRail(*param, f_identificateur);
+    const t_polygone_3d ligne = CalculerPolyligneAncrageInduit(*param);
+    const t_polygone_3d points = ReechantillonnerPolyligneRail(ligne, param->nb);
+    for (int32_t i = 0; i < points.Count(); ++i)
+      ajouterAncrage(base + std::to_string(i), points.get_element(i), diago);
+    int32_t precedent = -1;
+    for (int32_t i = 0; i < points.Count(); ++i) {
+      const int32_t noeud = Allouer_Noeud(points.get_element(i));
+      if (i > 0) Allouer_maille({precedent, noeud});
+      precedent = noeud;
+    }
+    for (int32_t j = 0; j < nbTravelersNommesRail(*param); ++j) {
+      const float position = param->f_listeTravelerPosition.GET_valeur(j);
+      const t_vect3 point = ligne.PointaDev(position, /*p_limitMin=*/false, /*p_limitMax=*/false);
+      ajouterAncrage(nomTravelerRail(base, param->f_listeTravelerNames[j]), point, 2 * diago);
+    }
+  }
+  f_maillage_Ok = true;
+}
+
+void t_Rail::FillNomsAncragesInduitsDependantNomElem(const std::string& p_nomElem,
+                                                     TStringList& p_listeNomsAncrages) {
+  for (const auto& param : f_pRail->listeParamsAncragesInduits->Items()) {
+    if (!param) continue;
+    if (param->modeAncrageInduit == 0) {
+      p_listeNomsAncrages.Add(param->nom);
+      continue;
+    }
+    const std::string base = baseNomsRail(*param, p_nomElem);
+    for (int32_t i = 0; i < param->nb; ++i) p_listeNomsAncrages.Add(base + std::to_string(i));
+    for (int32_t j = 0; j < nbTravelersNommesRail(*param); ++j)
+      p_listeNomsAncrages.Add(nomTravelerRail(base, param->f_listeTravelerNames[j]));
+  }
+}
+
+// ---- Scaling, report
+
+void t_Rail::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
+  t_ElementRig::ScaleElem(p_facteur, p_elemPosFixe);
+  t_pRail& b = *f_pRail;
+  const float f = p_facteur;
+  b.diago *= f;
+  for (auto& param : b.listeParamsAncragesInduits->Items()) {
+    if (!param) continue;
+    multiplierVect3Rail(param->PtRail1, f);
+    multiplierVect3Rail(param->PtRail2, f);
+    multiplierVect3Rail(param->PtRailInter, f);
+    // Every traveller keeps its place along the scaled line.
+    t_liste_reels& positions = param->f_listeTravelerPosition;
+    for (int32_t j = 0; j < positions.Count(); ++j) positions.SET_valeur(j, positions.GET_valeur(j) * f);
+  }
+  if (p_elemPosFixe != this) multiplierVect3Rail(b.posi, f);
+  ReInitFromParams(true);
+}
+
+void t_Rail::ExportToReport(TStringList& p_stringList, bool p_addHeader) {
+  if (p_addHeader) {
+    TStringList entetes;
+    for (const char* titre : {"ID", "Position linking coefficient", "Rotation linking coefficient"})
+      entetes.Add(titre);
+    AjouterEnteteTableauHTML(p_stringList, &entetes, false, nullptr, true);
+  }
+  TStringList cellules;
+  cellules.Add(HtmlEscape(GetIdentificateur()));
+  cellules.Add(nombreRapportRail(f_pRail->f_PositionLinkingCoeff));
+  const float rotation = f_pRail->f_RotationLinkingCoeff;
+  if (std::fabs(rotation) <= kRotationNulleRail)
+    cellules.Add("None");
+  else if (rotation > 0)
+    cellules.Add(nombreRapportRail(rotation));
+  else
+    cellules.Add("Auto");
+  AjouterLigneTableauHTML(p_stringList, cellules, true);
+}

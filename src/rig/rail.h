@@ -1,0 +1,96 @@
+#pragma once
+// The rail: a track drawn in its own frame by induced-anchorage definitions (a segment,
+// an arc or a parabola each), with equally spaced anchorages and one anchorage per
+// traveller along it, on which other rig elements hang by (rail identifier, name).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "scene/element_rig.h"
+#include "scene/param_ancrage_induit.h"
+#include "scene/param_block.h"
+
+class t_polygone_3d;
+
+class t_pRail : public t_pElt {
+public:
+  bool f_ExcludedFromTrimmingPreProcess = false;
+  float f_PositionLinkingCoeff = 1000000.0f;  // stiffness holding the travellers on the track
+  // |c| ≤ 1e-6: none; above 0 the penalisation itself; below 0 automatic.
+  float f_RotationLinkingCoeff = -1.0f;
+  float diago = 0.01f;  // anchorage marker size, half-width of the beam section
+  std::unique_ptr<t_liste_param_ancrage_induit> listeParamsAncragesInduits;
+  std::string f_Qel_System;
+
+  // create: the defaults above.
+  t_pRail();
+  // copie: every definition copied into a new one.
+  t_pRail(const t_pRail& p_source);
+  // LoadfromStream: the base block, then the rail's fields. A stream cut short, or a
+  // count larger than the bytes left, raises EReadError.
+  t_pRail(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
+  ~t_pRail() override;
+
+  std::unique_ptr<t_pElt> get_copy() const override;
+  // "(excluded, position coefficient, Qel system, rotation coefficient)"; missing values
+  // take their defaults.
+  void DES_InitFromLigneDescription(std::string& p_ligne) override;
+  // "longueur", "tailleancragesinduits" and "ancragesinduits" (groups appended).
+  bool LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& p_ligne,
+                                         bool& p_suiteSaisie) override;
+  void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
+                     t_ReelTypeEnum p_reelType) const override;
+  void Set_ExcludedFromTrimmingPreProcess(bool p_ExcludedFromTrimmingPreProcess) override;
+  bool Get_ExcludedFromTrimmingPreProcess() const override;
+
+  // "ancragesinduits=(...)(...)"; empty when there is no definition.
+  std::string GetLigneAncragesInduits() const;
+  std::string GetLigneDescription() const;
+};
+
+class t_Rail : public t_ElementRig {
+public:
+  // A default block (the stream reader's starting point).
+  t_Rail();
+  // create: takes the block.
+  explicit t_Rail(std::unique_ptr<t_pRail> p_pRail);
+  ~t_Rail() override;
+
+  std::unique_ptr<t_pRail> f_pRail;
+
+  t_pRail& pRail() const { return *f_pRail; }
+
+  // ---- Overrides, in slot order
+  void copie(const t_element3D& p_elt) override;
+  t_pElt* GetPElt() const override;
+  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                          const t_CreateNewElement& p_createElement) override;
+  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                         bool p_saveOnlyVisibleElements) override;
+  void trouve_elements_QelSystem(const std::string& p_Qel_System, ElementRefs& p_liste,
+                                 bool p_onlyVisible, bool p_onlyUnlocked) override;
+  std::unique_ptr<t_element3D> get_copy() const override;
+  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
+                             const TStringList* p_ListeGenreNotSaved,
+                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
+  // The parameters change: the mesh and anchorages are built again when next asked.
+  void ReInitFromParams(bool p_updateMatiereRecurse) override;
+  void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
+  void FillNomsAncragesInduitsDependantNomElem(const std::string& p_nomElem,
+                                               TStringList& p_listeNomsAncrages) override;
+  bool GetExcludedFromTrimmingPreProcess() override;
+  void ExportToReport(TStringList& p_stringList, bool p_addHeader) override;
+  // Per definition: its markers and anchorages, and the rail line as nodes and lines.
+  void ConstruireMaillage() override;
+
+private:
+  void InitialiserRail();
+};
+
+// The line of a definition in the rail's frame: one point (mode 0), the segment (1), the
+// arc through PtRailInter (3) or the parabola shaped by PtRailInter (any other mode).
+t_polygone_3d CalculerPolyligneAncrageInduit(const t_param_ancrage_induit& p_param);
+// p_nb points equally spaced along the developed length; below 2 points every point is
+// the start; none for p_nb ≤ 0.
+t_polygone_3d ReechantillonnerPolyligneRail(const t_polygone_3d& p_poly, int32_t p_nb);

@@ -1,0 +1,161 @@
+// The rail's parameter block: defaults, copy, element record, DES keyword lines and the
+// description line.
+
+#include <algorithm>
+#include <string>
+
+#include "foundation/UnitConversionUnite.h"
+#include "foundation/ke_toolsGen.h"
+#include "foundation/stream_primitives.h"
+#include "platform/text_basics.h"
+#include "rig/rail.h"
+
+namespace {
+
+float lireReelRail(std::string& p_texte) { return LireReelApresEgalPoint(p_texte, false, true, 0); }
+
+int32_t lireEntierRail(std::string& p_texte) {
+  return LireEntierApresEgalOption(p_texte, false, 0, false);
+}
+
+// The group goes on while the trimmed rest holds something before its ")".
+bool resteValeurRail(std::string& p_texte) {
+  p_texte = Trim(p_texte);
+  return !p_texte.empty() && p_texte.front() != ')';
+}
+
+// One "ancragesinduits" group, the text placed at its "(".
+std::unique_ptr<t_param_ancrage_induit> lireGroupeAncrageRail(std::string& p_ligne) {
+  auto param = std::make_unique<t_param_ancrage_induit>();
+  param->nom = Trim(UpperCase(LireJetonParentheses(p_ligne)));
+  param->modeAncrageInduit = lireEntierRail(p_ligne);
+  param->nb = lireEntierRail(p_ligne);
+  for (float& c : param->PtRail1) c = lireReelRail(p_ligne);
+  for (float& c : param->PtRail2) c = lireReelRail(p_ligne);
+  param->PtRailInter = {0, 0, 0};
+  if (resteValeurRail(p_ligne))
+    for (float& c : param->PtRailInter) c = lireReelRail(p_ligne);
+  if (resteValeurRail(p_ligne)) param->SetTravelerPosition(lireReelRail(p_ligne));
+  int32_t m = 0;
+  if (resteValeurRail(p_ligne)) {
+    m = lireEntierRail(p_ligne);
+    // A count beyond the values left on the line would only append empty names.
+    const size_t fin = std::min(p_ligne.find(')'), p_ligne.size());
+    const int32_t valeursRestantes = int32_t(std::count(p_ligne.begin(), p_ligne.begin() + fin, ','));
+    m = std::clamp(m, 0, valeursRestantes);
+    for (int32_t i = 0; i < m; ++i)
+      if (resteValeurRail(p_ligne)) param->f_listeTravelerPosition.Ajouter(lireReelRail(p_ligne));
+  }
+  param->f_listeTravelerNames.Clear();
+  for (int32_t i = 0; i <= m; ++i) {
+    std::string nom;
+    if (resteValeurRail(p_ligne)) nom = LireMotApresEgal(p_ligne, false, false, false);
+    param->f_listeTravelerNames.Add(nom);
+  }
+  return param;
+}
+
+}  // namespace
+
+// ---- Construction
+
+t_pRail::t_pRail() : listeParamsAncragesInduits(std::make_unique<t_liste_param_ancrage_induit>()) {}
+
+t_pRail::t_pRail(const t_pRail& p_source)
+    : t_pElt(p_source),
+      f_ExcludedFromTrimmingPreProcess(p_source.Get_ExcludedFromTrimmingPreProcess()),
+      f_PositionLinkingCoeff(p_source.f_PositionLinkingCoeff),
+      f_RotationLinkingCoeff(p_source.f_RotationLinkingCoeff),
+      diago(p_source.diago),
+      listeParamsAncragesInduits(
+          t_liste_param_ancrage_induit::copie(*p_source.listeParamsAncragesInduits)),
+      f_Qel_System(p_source.f_Qel_System) {}
+
+t_pRail::t_pRail(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
+    : t_pElt(p_stream, p_version, p_reelType),
+      listeParamsAncragesInduits(std::make_unique<t_liste_param_ancrage_induit>()) {
+  f_ExcludedFromTrimmingPreProcess = ReadBooleanFromStream(p_stream);
+  f_PositionLinkingCoeff = ReadReelFromStream(p_stream, p_reelType);
+  f_RotationLinkingCoeff = ReadReelFromStream(p_stream, p_reelType);
+  diago = ReadReelFromStream(p_stream, p_reelType);
+  listeParamsAncragesInduits->ReadFromStream(p_stream, p_reelType, p_version);
+  f_Qel_System = ReadStringFromStream(p_stream);
+}
+
+t_pRail::~t_pRail() = default;
+
+std::unique_ptr<t_pElt> t_pRail::get_copy() const { return std::make_unique<t_pRail>(*this); }
+
+void t_pRail::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
+                            t_ReelTypeEnum p_reelType) const {
+  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
+  WriteBooleanToStream(p_stream, f_ExcludedFromTrimmingPreProcess);
+  WriteReelToStream(p_stream, p_reelType, f_PositionLinkingCoeff);
+  WriteReelToStream(p_stream, p_reelType, f_RotationLinkingCoeff);
+  WriteReelToStream(p_stream, p_reelType, diago);
+  listeParamsAncragesInduits->WriteToStream(p_stream, p_reelType, p_version);
+  WriteStringToStream(p_stream, f_Qel_System);
+}
+
+void t_pRail::Set_ExcludedFromTrimmingPreProcess(bool p_ExcludedFromTrimmingPreProcess) {
+  f_ExcludedFromTrimmingPreProcess = p_ExcludedFromTrimmingPreProcess;
+}
+
+bool t_pRail::Get_ExcludedFromTrimmingPreProcess() const { return f_ExcludedFromTrimmingPreProcess; }
+
+// ---- DES lines
+
+bool t_pRail::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& p_ligne,
+                                                bool& p_suiteSaisie) {
+  if (t_pElt::LireParamValueFromLigneFichierDES(p_param, p_ligne, p_suiteSaisie)) return true;
+  switch (p_param) {
+    case pa_Longueur:
+    case pa_tailleancragesinduits:
+      diago = LireReelApresEgalPoint(p_ligne, true, true, 0);
+      return true;
+    case pa_ancragesinduits: {
+      p_suiteSaisie = FinitPar('/', p_ligne);
+      const int32_t nbGroupes = CompterParentheses(p_ligne);
+      for (int32_t i = 0; i < nbGroupes; ++i) {
+        CouperAvantParenthese(p_ligne);
+        listeParamsAncragesInduits->ajouter(lireGroupeAncrageRail(p_ligne));
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void t_pRail::DES_InitFromLigneDescription(std::string& p_ligne) {
+  f_ExcludedFromTrimmingPreProcess = LireEntierApresEgalOption(p_ligne, true, 0, true) == 1;
+  f_PositionLinkingCoeff = LireReelApresEgalPoint(p_ligne, false, true, 1000000.0f);
+  f_Qel_System = LireJetonParentheses(p_ligne);
+  f_RotationLinkingCoeff = LireReelApresEgalPoint(p_ligne, false, true, -1.0f);
+}
+
+std::string t_pRail::GetLigneAncragesInduits() const {
+  if (listeParamsAncragesInduits->Count() == 0) return {};
+  std::string ligne = "ancragesinduits=";
+  for (const auto& source : listeParamsAncragesInduits->Items()) {
+    const t_param_ancrage_induit vide;
+    const t_param_ancrage_induit& p = source ? *source : vide;
+    ligne += "(" + p.nom + "," + std::to_string(p.modeAncrageInduit) + "," + std::to_string(p.nb);
+    for (const t_vect3* pt : {&p.PtRail1, &p.PtRail2, &p.PtRailInter})
+      for (float c : *pt) ligne += "," + ReelToStrPoint(c);
+    const int32_t nbPositions = p.f_listeTravelerPosition.Count();
+    ligne += "," + ReelToStrPoint(p.TravelerPosition()) + "," + std::to_string(std::max(nbPositions - 1, 0));
+    for (int32_t i = 1; i < nbPositions; ++i)
+      ligne += "," + ReelToStrPoint(p.f_listeTravelerPosition.GET_valeur(i));
+    for (int32_t i = 0; i < std::max(nbPositions, 1); ++i)
+      ligne += "," + (i < p.f_listeTravelerNames.Count() ? p.f_listeTravelerNames[i] : std::string());
+    ligne += ")";
+  }
+  return ligne;
+}
+
+std::string t_pRail::GetLigneDescription() const {
+  return "description=(" + BoolToStr01(f_ExcludedFromTrimmingPreProcess) + "," +
+         ReelToStrPoint(f_PositionLinkingCoeff) + "," + f_Qel_System + "," +
+         ReelToStrPoint(f_RotationLinkingCoeff) + ")";
+}

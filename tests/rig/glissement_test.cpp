@@ -1,0 +1,254 @@
+// The car: its description line and DES block, its references to the track and the
+// sliding points, copies, the element record and its empty mesh.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/stream_primitives.h"
+#include "platform/exceptions.h"
+#include "platform/streams.h"
+#include "platform/string_list.h"
+#include "rig/glissement.h"
+#include "rig/rig_registration.h"
+#include "scene/element_factory.h"
+#include "scene/element_kinds.h"
+
+namespace glissement_test {
+
+const t_chaine8 kVersionGlissement("11122025");
+
+using Noms = std::vector<std::string>;
+
+// A car on track TRK with the points (M1, A) and (M2, B).
+std::unique_ptr<t_pGlissement> blocCar() {
+  auto b = std::make_unique<t_pGlissement>();
+  b->nom = "CAR";
+  b->f_RefTrack = "TRK";
+  b->f_listeRefPt.Clear();
+  b->f_listeRefInternePt.Clear();
+  b->f_listeRefPt.Add("M1");
+  b->f_listeRefInternePt.Add("A");
+  b->f_listeRefPt.Add("M2");
+  b->f_listeRefInternePt.Add("B");
+  return b;
+}
+
+t_pGlissement lireDescription(std::string p_ligne) {
+  t_pGlissement b;
+  bool suite = false;
+  EXPECT_TRUE(b.LireParamValueFromLigneFichierDES(ParametreFromMotCleDES(p_ligne), p_ligne, suite));
+  return b;
+}
+
+TEST(CarBlock, DefaultsAndGlobalPlacement) {
+  const t_pGlissement b;
+  EXPECT_FALSE(b.f_ExcludedFromTrimmingPreProcess);
+  EXPECT_EQ(b.f_LinkingCoeff, 1000000.0f);
+  EXPECT_EQ(b.f_RefTrack, "");
+  EXPECT_EQ(b.f_listeRefPt.Lines(), Noms{""});
+  EXPECT_EQ(b.f_listeRefInternePt.Lines(), Noms{""});
+  t_Glissement g(blocCar());
+  EXPECT_TRUE(g.f_positionnementGlobal);
+  EXPECT_EQ(g.GetGenreElt(), GLISSEMENT);
+  EXPECT_EQ(g.GetIdentificateur(), "CAR");
+}
+
+// ---- DES text
+
+TEST(CarDES, BlockLinesInOrder) {
+  auto b = blocCar();
+  b->posi = {1, 2, 3};
+  b->Ecrire3DP = true;
+  t_Glissement g(std::move(b));
+  TStringList l;
+  g.Ecrire_DansStringList(l, "", nullptr, false, false);
+  const auto& lignes = l.Lines();
+  ASSERT_EQ(lignes.size(), 9u);
+  EXPECT_EQ(lignes[0], "[GLISSEMENT");
+  EXPECT_EQ(lignes[1], "nom=CAR");
+  EXPECT_EQ(lignes[2], "visible=1");
+  EXPECT_EQ(lignes[3], "couleur=(255,0,0,255)");
+  EXPECT_EQ(lignes[4], "position=(1,2,3)");
+  EXPECT_EQ(lignes[5].rfind("angles=(", 0), 0u);
+  EXPECT_EQ(lignes[6], "code=Ecrire3DP");
+  EXPECT_EQ(lignes[7], "description=(TRK, 2, M1, A, M2, B, 0,1000000)");
+  EXPECT_EQ(lignes[8], "]");
+
+  // The whole block reads back to the same text.
+  t_pGlissement relu;
+  for (size_t i = 1; i + 1 < lignes.size(); ++i) {
+    std::string ligne = lignes[i];
+    bool suite = false;
+    EXPECT_TRUE(relu.LireParamValueFromLigneFichierDES(ParametreFromMotCleDES(ligne), ligne, suite)) << ligne;
+  }
+  t_Glissement encore(std::make_unique<t_pGlissement>(relu));
+  TStringList l2;
+  encore.Ecrire_DansStringList(l2, "", nullptr, false, false);
+  EXPECT_EQ(l2.Lines(), l.Lines());
+}
+
+TEST(CarDES, NamesReadUpperCasedAndValues) {
+  const t_pGlissement b = lireDescription("description=(trk , 2, m1, a , M2, bé, 1,250.5)");
+  EXPECT_EQ(b.f_RefTrack, "TRK");
+  EXPECT_EQ(b.f_listeRefPt.Lines(), (Noms{"M1", "M2"}));
+  EXPECT_EQ(b.f_listeRefInternePt.Lines(), (Noms{"A", "Bé"}));
+  EXPECT_TRUE(b.f_ExcludedFromTrimmingPreProcess);
+  EXPECT_EQ(b.f_LinkingCoeff, 250.5f);
+}
+
+TEST(CarDES, ShortAndOversizedDescriptions) {
+  // Missing values take their defaults; the lists are emptied first.
+  const t_pGlissement court = lireDescription("description=(TRK, 0)");
+  EXPECT_EQ(court.f_listeRefPt.Count(), 0);
+  EXPECT_EQ(court.f_listeRefInternePt.Count(), 0);
+  EXPECT_FALSE(court.f_ExcludedFromTrimmingPreProcess);
+  EXPECT_EQ(court.f_LinkingCoeff, 1000000.0f);
+  // A count beyond the names on the line reads only the pairs there are.
+  const t_pGlissement enorme = lireDescription("description=(TRK, 2000000000, M1, A)");
+  EXPECT_EQ(enorme.f_listeRefPt.Lines(), Noms{"M1"});
+  EXPECT_EQ(enorme.f_listeRefInternePt.Lines(), Noms{"A"});
+  const t_pGlissement negatif = lireDescription("description=(TRK, -4, 1, 5)");
+  EXPECT_EQ(negatif.f_listeRefPt.Count(), 0);
+}
+
+// ---- References
+
+TEST(CarReferences, TrackFirstThenThePoints) {
+  t_Glissement g(blocCar());
+  TStringList refs, noms, internes;
+  g.GetRefElementDependants(refs, false, true, &noms);
+  g.GetRefInterneElementDependants(internes, false, true);
+  EXPECT_EQ(refs.Lines(), (Noms{"TRK", "M1", "M2"}));
+  EXPECT_EQ(noms.Lines(), (Noms{"CAR", "CAR", "CAR"}));
+  EXPECT_EQ(internes.Lines(), (Noms{"", "A", "B"}));
+
+  // Hidden: nothing when only visible elements are asked.
+  g.f_aDessiner = false;
+  TStringList caches, internesCaches;
+  g.GetRefElementDependants(caches, false, true, nullptr);
+  g.GetRefInterneElementDependants(internesCaches, false, true);
+  EXPECT_EQ(caches.Count() + internesCaches.Count(), 0);
+  g.GetRefElementDependants(caches, false, false, nullptr);
+  EXPECT_EQ(caches.Count(), 3);
+}
+
+TEST(CarReferences, RenamingByIndex) {
+  t_Glissement g(blocCar());
+  g.SetNomRefElementDependant(0, "TRK2");
+  g.SetNomRefElementDependant(2, "M9");
+  g.SetNomRefElementDependant(3, "OUT");
+  g.SetNomRefElementDependant(-1, "OUT");
+  g.SetNomRefInterneElementDependant(0, "X");
+  g.SetNomRefInterneElementDependant(1, "A2");
+  g.SetNomRefInterneElementDependant(5, "OUT");
+  const t_pGlissement& b = g.pGlissement();
+  EXPECT_EQ(b.f_RefTrack, "TRK2");
+  EXPECT_EQ(b.f_listeRefPt.Lines(), (Noms{"M1", "M9"}));
+  EXPECT_EQ(b.f_listeRefInternePt.Lines(), (Noms{"A2", "B"}));
+}
+
+TEST(CarMesh, EmptyAndValid) {
+  t_Glissement g(blocCar());
+  g.ConstruireMaillage();
+  EXPECT_TRUE(g.f_maillage_Ok);
+  EXPECT_EQ(g.Noeuds().Count(), 0);
+  EXPECT_EQ(g.Mailles().Count(), 0);
+  EXPECT_EQ(g.GetNomAncragesInduits().Count(), 0);
+}
+
+// ---- Copies
+
+TEST(CarCopy, CopyOwnsItsListsAndStaysGloballyPlaced) {
+  auto b = blocCar();
+  b->f_ExcludedFromTrimmingPreProcess = true;
+  t_Glissement g(std::move(b));
+  g.f_positionnementGlobal = false;
+  auto copie = g.get_copy();
+  auto* c = dynamic_cast<t_Glissement*>(copie.get());
+  ASSERT_NE(c, nullptr);
+  EXPECT_TRUE(c->f_positionnementGlobal);
+  EXPECT_TRUE(c->GetExcludedFromTrimmingPreProcess());
+  EXPECT_NE(&c->pGlissement(), &g.pGlissement());
+  c->pGlissement().f_listeRefPt.Lines()[0] = "Z";
+  c->pGlissement().f_listeRefInternePt.Add("C");
+  EXPECT_EQ(g.pGlissement().f_listeRefPt.Lines(), (Noms{"M1", "M2"}));
+  EXPECT_EQ(g.pGlissement().f_listeRefInternePt.Lines(), (Noms{"A", "B"}));
+}
+
+// ---- Streams
+
+class CarStream : public ::testing::TestWithParam<t_ReelTypeEnum> {};
+
+TEST_P(CarStream, BlockRoundTripsWithItsCounts) {
+  const t_ReelTypeEnum largeur = GetParam();
+  auto a = blocCar();
+  a->f_LinkingCoeff = 2500.25f;
+  a->f_ExcludedFromTrimmingPreProcess = true;
+  TMemoryStream s;
+  a->WriteToStream(s, kVersionGlissement, largeur);
+  TMemoryStream base;
+  a->t_pElt::WriteToStream(base, kVersionGlissement, largeur);
+  // A byte, a real, "TRK", then two lists of two one-letter or two-letter texts.
+  const int64_t attendu = 1 + ReelSize(largeur) + (8 + 3) + (4 + 2 * (8 + 2)) + (4 + 2 * (8 + 1));
+  EXPECT_EQ(s.Size() - base.Size(), attendu);
+  s.Seek(base.Size() + 1 + ReelSize(largeur) + 8 + 3, soBeginning);
+  EXPECT_EQ(ReadIntegerFromStream(s), 2);
+
+  s.Seek(0, soBeginning);
+  const t_pGlissement b(s, kVersionGlissement, largeur);
+  EXPECT_EQ(s.Position(), s.Size());
+  EXPECT_EQ(b.GetLigneDescription(), "description=(TRK, 2, M1, A, M2, B, 1,2500.25)");
+  TMemoryStream encore;
+  b.WriteToStream(encore, kVersionGlissement, largeur);
+  EXPECT_EQ(encore.Bytes(), s.Bytes());
+}
+
+TEST_P(CarStream, ElementRecordRoundTripsThroughTheFactory) {
+  ElementFactory fabrique;
+  RegisterRigElementClasses(fabrique);
+  t_Glissement g(blocCar());
+  TMemoryStream s;
+  g.WriteElt3dToStream(&s, kVersionGlissement, GetParam(), {}, nullptr, false);
+  s.Seek(0, soBeginning);
+  std::unique_ptr<t_element3D> lu = fabrique.CreateNewElement(GLISSEMENT, &s, kVersionGlissement, GetParam());
+  EXPECT_EQ(s.Position(), s.Size());
+  auto* car = dynamic_cast<t_Glissement*>(lu.get());
+  ASSERT_NE(car, nullptr);
+  EXPECT_EQ(car->GetIdentificateur(), "CAR");
+  EXPECT_EQ(car->f_genre, "GLISSEMENT");
+  EXPECT_TRUE(car->f_positionnementGlobal);
+  EXPECT_EQ(car->pGlissement().GetLigneDescription(), g.pGlissement().GetLigneDescription());
+  TMemoryStream encore;
+  car->WriteElt3dToStream(&encore, kVersionGlissement, GetParam(), {}, nullptr, false);
+  EXPECT_EQ(encore.Bytes(), s.Bytes());
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, CarStream, ::testing::Values(rtSingle, rtDouble, rtExtended));
+
+TEST(CarStreamErrors, CutShortAndOversizedCountsRaise) {
+  auto a = blocCar();
+  TMemoryStream s;
+  a->WriteToStream(s, kVersionGlissement, rtExtended);
+  TMemoryStream base;
+  a->t_pElt::WriteToStream(base, kVersionGlissement, rtExtended);
+  for (int64_t taille = base.Size(); taille < s.Size(); ++taille) {
+    TMemoryStream court;
+    court.Write(s.Memory(), taille);
+    court.Seek(0, soBeginning);
+    EXPECT_THROW(t_pGlissement(court, kVersionGlissement, rtExtended), EReadError) << taille;
+  }
+  TMemoryStream grand;
+  a->t_pElt::WriteToStream(grand, kVersionGlissement, rtSingle);
+  WriteBooleanToStream(grand, false);
+  WriteReelToStream(grand, rtSingle, 1);
+  WriteStringToStream(grand, "TRK");
+  WriteIntegerToStream(grand, 100000000);
+  for (int i = 0; i < 32; ++i) WriteByteToStream(grand, 0);
+  grand.Seek(0, soBeginning);
+  EXPECT_THROW(t_pGlissement(grand, kVersionGlissement, rtSingle), EReadError);
+}
+
+}  // namespace glissement_test
