@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -661,6 +662,49 @@ TEST(VoileConteneurReel, WriteThenLoadThroughTheDesignContainer) {
   EXPECT_TRUE(dialogues.entries().empty());
   EXPECT_EQ(ecrireCompresse(v), octets);
   EXPECT_EQ(ecrire(v), ecrire(*source));  // and the plain form
+}
+
+// Through the real container: an absent fibres plan reads as an empty plan of its type
+// without a message; a block that no longer inflates gives its message and the default.
+TEST(VoileConteneurReel, AbsentAndDamagedBlocks) {
+  ScriptedDialogs dialogues;
+  auto source = voileComplete();
+  source->f_PlanFibres.reset();
+  TMemoryStream flux;
+  source->Ecrire_StreamVoile(flux, true, "", rtSingle);
+  std::vector<uint8_t> octets = flux.Bytes();
+
+  {
+    t_VoileSk v;
+    TMemoryStream m = fluxDe(octets);
+    ASSERT_TRUE(v.Charger_Voile(m, OCV_Tout, false, false, false, false));
+    ASSERT_NE(v.PlanFibres(), nullptr);
+    EXPECT_EQ(v.PlanFibres()->Type_Plan(), 3);
+    EXPECT_TRUE(dialogues.entries().empty());
+  }
+
+  // Walk the block chain (tag byte, int64 size) to the cutting plan and spoil its data.
+  size_t p = 11;
+  bool trouve = false;
+  while (p + 9 <= octets.size() && octets[p] != k_NoBloc) {
+    int64_t taille = 0;
+    std::memcpy(&taille, &octets[p + 1], 8);
+    ASSERT_GT(taille, 9);
+    if (octets[p] == k_PlanDeCoupe) {
+      for (int64_t i = 9; i < taille; ++i) octets[p + size_t(i)] ^= 0x5A;
+      trouve = true;
+    }
+    p += size_t(taille);
+  }
+  ASSERT_TRUE(trouve);
+  t_VoileSk v;
+  TMemoryStream m = fluxDe(octets);
+  EXPECT_TRUE(v.Charger_Voile(m, OCV_Tout, false, false, false, false));
+  EXPECT_EQ(dialogues.texts(), std::vector<std::string>{"Corrupted file: Error reading file section (P-Panels)! Some "
+                                                        "design information may be missing."});
+  ASSERT_NE(v.PlanDeCoupe(), nullptr);
+  EXPECT_EQ(v.PlanDeCoupe()->f_crossSize, 0.005f);  // the default plan
+  EXPECT_EQ(v.ProprietesVoile()->f_Zelt_OrderId, 77);  // the other sections still read
 }
 
 }  // namespace voile_chargement_test
