@@ -3,6 +3,8 @@
 // of every real seam between its sharpest end corners.
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cmath>
 #include <vector>
 
@@ -23,6 +25,66 @@ enum class t_modeCotes { lissage, redressement };
 
 struct t_coteCouture {
   int32_t i1, m, i2;
+};
+
+// The first crossings along n of the lines (P, n) with the profile K. Each segment the
+// line may cross is asked on its own: the profile has hundreds of segments and the line
+// meets one or two of them, found from the segments' positions across n.
+class t_croisementsProfil {
+public:
+  t_croisementsProfil(const t_polygone_2d& K, const t_vect2& n) : f_K(K.Items()), f_n(n) {
+    f_w = {double(n[1]), -double(n[0])};
+    f_t.reserve(f_K.size());
+    for (const t_vect2& q : f_K) f_t.push_back(double(q[0]) * f_w[0] + double(q[1]) * f_w[1]);
+    if (f_t.empty()) return;
+    const auto [mini, maxi] = std::minmax_element(f_t.begin(), f_t.end());
+    f_tolerance = 1e-5 * (*maxi - *mini) + 1e-12;
+    f_croissant = std::is_sorted(f_t.begin(), f_t.end());
+  }
+
+  void premier(const t_vect2& P, t_vect2& pv_point) const {
+    if (f_K.size() < 2) return;
+    const double tP = double(P[0]) * f_w[0] + double(P[1]) * f_w[1];
+    size_t debut = 0, fin = f_K.size() - 1;  // segments debut … fin − 1
+    if (f_croissant) {
+      const auto bas = std::lower_bound(f_t.begin(), f_t.end(), tP - f_tolerance);
+      const auto haut = std::upper_bound(f_t.begin(), f_t.end(), tP + f_tolerance);
+      debut = size_t(std::max<std::ptrdiff_t>(0, (bas - f_t.begin()) - 1));
+      fin = std::min(f_K.size() - 1, size_t(haut - f_t.begin()));
+    }
+    bool trouve = false;
+    double meilleur = 0;
+    t_vect2 point{};
+    t_polygone_2d segment;
+    segment.Items().resize(2);
+    for (size_t i = debut; i < fin; ++i) {
+      const double s0 = f_t[i] - tP, s1 = f_t[i + 1] - tP;
+      if (!((s0 <= f_tolerance && s1 >= -f_tolerance) || (s0 >= -f_tolerance && s1 <= f_tolerance))) continue;
+      segment.Items()[0] = f_K[i];
+      segment.Items()[1] = f_K[i + 1];
+      segment.invalider();
+      t_res_idpoly res;
+      IntersectionDroitePolyOrientee(segment, P, f_n, res);
+      for (int32_t c = 0; c < std::min(res.nombre, 2); ++c) {
+        const t_vect2& q = res.point[size_t(c)];
+        const double leLong = double(q[0]) * f_n[0] + double(q[1]) * f_n[1];
+        if (!trouve || leLong < meilleur) {
+          trouve = true;
+          meilleur = leLong;
+          point = q;
+        }
+      }
+    }
+    if (trouve) pv_point = point;
+  }
+
+private:
+  const std::vector<t_vect2>& f_K;
+  t_vect2 f_n;
+  std::array<double, 2> f_w{};
+  std::vector<double> f_t;
+  double f_tolerance = 0;
+  bool f_croissant = false;
 };
 
 // One side replaced, reading every position from the snapshot S.
@@ -64,6 +126,7 @@ void corrigerCote(t_ImageBase& laize, const t_polygone_2d& S, const t_coteCoutur
                                         courbe.PoTar());
     const t_polygone_2d& K = courbe.Polygone2d();
     const float lc = std::sqrt(c[0] * c[0] + c[1] * c[1]);
+    const t_croisementsProfil croisements(K, n);
     for (size_t k = 1; k < L; ++k) {
       bool choisi = debut && fin;
       if (debut != fin) {
@@ -71,9 +134,7 @@ void corrigerCote(t_ImageBase& laize, const t_polygone_2d& S, const t_coteCoutur
         choisi = debut ? t < draft : t > draft;
       }
       if (!choisi) continue;
-      t_res_idpoly croisement;
-      IntersectionDroitePolyOrientee(K, q[k], n, croisement);
-      if (croisement.nombre >= 1) q[k] = croisement.point[0];
+      croisements.premier(q[k], q[k]);
     }
   }
   for (size_t k = 0; k <= L; ++k) laize.set_XY(indices[k], q[k]);
