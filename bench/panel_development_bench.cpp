@@ -3,7 +3,10 @@
 // copies the outline. Both report their time per panel (items are panels): the
 // development should stay within three times the bare loop, which holds only while
 // laying a node finds its records by a search rather than a pass over every record,
-// and while duplicate removal stays one pass over the outline.
+// while duplicate removal stays one pass over the outline, and while the overlap and
+// post-modification steps find their outline points without a pass over the outline per
+// record. A third case asks the three broadseam corrections on every panel (seam-info
+// records added): it should stay within twice the plain development.
 
 #include <benchmark/benchmark.h>
 
@@ -23,7 +26,7 @@ constexpr int32_t kPanneaux = 50;
 constexpr int32_t kRecords = 30;
 
 // A gently curved strip per panel, each its own zone of two rows.
-std::unique_ptr<t_3dAdevelopper> maillage(int32_t colonnes) {
+std::unique_ptr<t_3dAdevelopper> maillage(int32_t colonnes, bool broadseams = false) {
   auto m = std::make_unique<t_3dAdevelopper>();
   int32_t numero = 0;
   for (int32_t p = 0; p < kPanneaux; ++p) {
@@ -54,8 +57,28 @@ std::unique_ptr<t_3dAdevelopper> maillage(int32_t colonnes) {
       pm.action = 5;  // an action that changes nothing
       postModifs->ajouter(pm);
     }
+    if (broadseams) {
+      // Seam 1 along row B, seam 2 along row A, each from its first to its last node.
+      t_info_coutures ic;
+      const int32_t premierB = premier + colonnes;
+      ic.indiceNoeudDebutCouture1 = premierB + colonnes - 1;
+      ic.indiceNoeudMidCouture1 = premierB + colonnes / 2;
+      ic.indiceNoeudFinCouture1 = premierB;
+      ic.indiceNoeudDebutCouture2 = premier;
+      ic.indiceNoeudMidCouture2 = premier + colonnes / 2;
+      ic.indiceNoeudFinCouture2 = premier + colonnes - 1;
+      ic.Couture1IsCouture = ic.Couture2IsCouture = true;
+      m->f_info_coutures.ajouter(ic);
+      m->f_liste_type_couture_par_panneaux.ajouter({0, 0});
+      m->f_liste_pinces_negatives.ajouter(p);
+    }
     m->f_liste_liste_recouvrement.set_liste(-1, std::move(recous));
     m->f_liste_liste_PostModifPanneau.set_element(p, std::move(postModifs));
+  }
+  if (broadseams) {
+    m->f_SmoothBroadseamsStart = m->f_SmoothBroadseamsEnd = true;
+    m->f_RemoveNegativeBroadseams = true;
+    m->f_RemoveBroadseams = true;
   }
   return m;
 }
@@ -67,6 +90,19 @@ void garderMemoireLiberee() { mallopt(M_TRIM_THRESHOLD, 256 << 20); }
 void BM_Developpe(benchmark::State& state) {
   garderMemoireLiberee();
   t_mizaplat miz(maillage(int32_t(state.range(0))));
+  for (auto _ : state) {
+    miz.Developpe(false, 0.0349f, false);
+    benchmark::DoNotOptimize(miz.Nb_laizes());
+    state.PauseTiming();
+    miz.f_Laizes.vider();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kPanneaux);
+}
+
+void BM_DeveloppeBroadseams(benchmark::State& state) {
+  garderMemoireLiberee();
+  t_mizaplat miz(maillage(int32_t(state.range(0)), true));
   for (auto _ : state) {
     miz.Developpe(false, 0.0349f, false);
     benchmark::DoNotOptimize(miz.Nb_laizes());
@@ -109,4 +145,5 @@ void BM_BoucleNue(benchmark::State& state) {
 
 // 200 columns is the case to compare; 400 shows that the cost per column stays.
 BENCHMARK(BM_Developpe)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DeveloppeBroadseams)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoucleNue)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);

@@ -132,7 +132,10 @@ void t_mizaplat::Developpe(bool p_useRepereLocalProjection, float p_seuilAngleRe
         CalculerExtremitesCoutures(ctx);
         CalculerSensCoutures(ctx);
         ctx.contourAPlat.reset();
-        if (m.f_noeuds_internes.Count() > 0) PoserLignesInternes(ctx);
+        if (m.f_noeuds_internes.Count() > 0) {
+          PreparerContourAugmente(ctx);
+          PoserLignesInternes(ctx);
+        }
         PoserPostModifications(ctx);
         if (m.f_noeuds_internes.Count() > 0) PoserMarquesNoeudsInternes(ctx);
         TransfererTakeUp(ctx);

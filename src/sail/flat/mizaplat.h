@@ -82,6 +82,10 @@ struct t_contexteDeveloppement {
   int32_t iD1 = 0, iM1 = 0, iF1 = 0, iD2 = 0, iM2 = 0, iF2 = 0;
   bool sensBas = true, sensHaut = true;
 
+  // For the internal lines: the largest hem extension and the outline enlarged by them.
+  float marge = 0;
+  std::unique_ptr<t_polygone_2d> contourAugmente;
+
   std::unique_ptr<t_ImageBase> laize;
   std::unique_ptr<t_polygone_2d> contourAPlat;  // the flat outline polygon, steps 8 to 13
   t_polygone_2d* polyDev = nullptr;             // the current developed polygons, when recorded
@@ -132,6 +136,10 @@ public:
   // Also run again before each broadseam operation.
   void CalculerExtremitesCoutures(t_contexteDeveloppement& ctx);
   void CalculerSensCoutures(t_contexteDeveloppement& ctx);
+  // The margin and the augmented outline the internal lines are laid against.
+  void PreparerContourAugmente(t_contexteDeveloppement& ctx);
+  float CalculerMarge(const t_contexteDeveloppement& ctx) const;
+  std::unique_ptr<t_polygone_2d> CalculerContourAugmente(const t_contexteDeveloppement& ctx) const;
   void PoserLignesInternes(t_contexteDeveloppement& ctx);
   void PoserPostModifications(t_contexteDeveloppement& ctx);
   void PoserMarquesNoeudsInternes(t_contexteDeveloppement& ctx);
@@ -161,6 +169,31 @@ private:
   // One bit per hashed key of f_cibles: most laid nodes are nobody's target and skip the search.
   std::array<uint64_t, 16> f_filtreCibles{};
 };
+
+// For each position, the point of the panel's leading outline run nearest to it (the
+// first of equals); an empty run leaves the results as they were.
+void PointsContourPlusProches(const t_ImageBase& p_laize, const t_vect2* p_positions, int32_t* p_resultats,
+                              int32_t p_nb);
+
+// Whether the stretch jD → jF through jM of a closed polygon of p_nb vertices (its
+// closing copy counted) runs in increasing vertex order.
+bool TronconSensCroissant(int32_t jD, int32_t jM, int32_t jF, int32_t p_nb);
+
+// Moves the pair (pv_a, pv_b) of outline points by at most 3 points each way to the
+// candidate whose direction is nearest p_direction.
+void ReajusterPaireDroitFil(const t_ImageBase& p_laize, int32_t& pv_a, int32_t& pv_b, const t_vect2& p_direction);
+
+// The profile shape numbers a smoothed seam edge takes from its front and back values.
+struct t_formeLissage {
+  float C1, C2, Tav, Tar;
+};
+t_formeLissage FormeLissageBroadseam(float p_front, float p_back);
+
+// Whether c lies on the cyclic run from i1 to i2, bounds included.
+bool IndiceDansPlageCyclique(int32_t i1, int32_t i2, int32_t c);
+
+// A seam edge i1 → i2 (through m) straightened between the sharpest corners near its ends.
+void RedresserCoutureEntreCoins(t_ImageBase& p_laize, int32_t i1, int32_t i2, int32_t m);
 
 class t_liste_mizaplat : public t_ownedList<t_mizaplat> {
 public:

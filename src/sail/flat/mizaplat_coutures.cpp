@@ -15,24 +15,6 @@ constexpr float kDistanceCarreeAucunNoeud = 1e20f;
 constexpr float kAngleMinExtremite = 0.008726646f;
 
 
-// For each position, the point of the leading outline run nearest to it (the first of
-// equals); an empty run leaves the results as they were.
-void pointsContourPlusProches(const t_ImageBase& p_laize, const t_vect2* p_positions, int32_t* p_resultats,
-                              int32_t p_nb) {
-  std::vector<float> meilleur(size_t(p_nb), kDistanceCarreeAucunNoeud);
-  const std::vector<t_pointSordi>& points = p_laize.Points();
-  for (int32_t i = 0; i < int32_t(points.size()) && estType1Mode1(points[size_t(i)]); ++i) {
-    const t_vect2 xy{points[size_t(i)].X, points[size_t(i)].Y};
-    for (int32_t j = 0; j < p_nb; ++j) {
-      const float d = distance_carre_2d(xy, p_positions[j]);
-      if (d < meilleur[size_t(j)]) {
-        meilleur[size_t(j)] = d;
-        p_resultats[j] = i;
-      }
-    }
-  }
-}
-
 // The same on the vertices of a closed polygon, its closing vertex left out.
 void sommetsPlusProches(const t_polygone_2d& C, const t_vect2* p_positions, int32_t* p_resultats, int32_t p_nb) {
   std::vector<float> meilleur(size_t(p_nb), kDistanceCarreeAucunNoeud);
@@ -50,12 +32,28 @@ void sommetsPlusProches(const t_polygone_2d& C, const t_vect2* p_positions, int3
 
 }  // namespace
 
+void PointsContourPlusProches(const t_ImageBase& p_laize, const t_vect2* p_positions, int32_t* p_resultats,
+                              int32_t p_nb) {
+  std::vector<float> meilleur(size_t(p_nb), kDistanceCarreeAucunNoeud);
+  const std::vector<t_pointSordi>& points = p_laize.Points();
+  for (int32_t i = 0; i < int32_t(points.size()) && estType1Mode1(points[size_t(i)]); ++i) {
+    const t_vect2 xy{points[size_t(i)].X, points[size_t(i)].Y};
+    for (int32_t j = 0; j < p_nb; ++j) {
+      const float d = distance_carre_2d(xy, p_positions[j]);
+      if (d < meilleur[size_t(j)]) {
+        meilleur[size_t(j)] = d;
+        p_resultats[j] = i;
+      }
+    }
+  }
+}
+
 void t_mizaplat::PoserPointsDroitFil(t_contexteDeveloppement& ctx) {
   if (!ctx.avecDroitFil) return;
   t_ImageBase& laize = *ctx.laize;
   int32_t ids[4] = {laize.f_idDroitFil1, laize.f_idDroitFil2, -1, -1};
   const bool complementaires = ctx.refDroitFil[2].indice >= 0 && ctx.refDroitFil[3].indice >= 0;
-  pointsContourPlusProches(laize, ctx.droitFilAPlat.data(), ids, complementaires ? 4 : 2);
+  PointsContourPlusProches(laize, ctx.droitFilAPlat.data(), ids, complementaires ? 4 : 2);
   if (!complementaires) ids[2] = ids[3] = -1;
   laize.f_idDroitFil1 = ids[0];
   laize.f_idDroitFil2 = ids[1];

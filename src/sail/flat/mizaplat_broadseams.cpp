@@ -1,0 +1,265 @@
+// Broadseam corrections of a developed panel's seam edges: smoothing onto a profile
+// curve, straightening of the negative broadseams listed by the mesh, and straightening
+// of every real seam between its sharpest end corners.
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cmath>
+#include <vector>
+
+#include "foundation/ke_math.h"
+#include "geometry/ke_courbe_cubik.h"
+#include "geometry/ke_polygones_2d.h"
+#include "geometry/ke_polygones_routines.h"
+#include "platform/dialogs.h"
+#include "sail/flat/mizaplat.h"
+
+namespace {
+
+constexpr float kPiBroadseam = 3.14159265358979f;
+constexpr int32_t kPrecisionProfilBroadseam = 200;
+constexpr const char* kTexteBroadseamImpossible = "Broadseam correction impossible";
+
+enum class t_modeCotes { lissage, redressement };
+
+struct t_coteCouture {
+  int32_t i1, m, i2;
+};
+
+// The first crossings along n of the lines (P, n) with the profile K. Each segment the
+// line may cross is asked on its own: the profile has hundreds of segments and the line
+// meets one or two of them, found from the segments' positions across n.
+class t_croisementsProfil {
+public:
+  t_croisementsProfil(const t_polygone_2d& K, const t_vect2& n) : f_K(K.Items()), f_n(n) {
+    f_w = {double(n[1]), -double(n[0])};
+    f_t.reserve(f_K.size());
+    for (const t_vect2& q : f_K) f_t.push_back(double(q[0]) * f_w[0] + double(q[1]) * f_w[1]);
+    if (f_t.empty()) return;
+    const auto [mini, maxi] = std::minmax_element(f_t.begin(), f_t.end());
+    f_tolerance = 1e-5 * (*maxi - *mini) + 1e-12;
+    f_croissant = std::is_sorted(f_t.begin(), f_t.end());
+  }
+
+  void premier(const t_vect2& P, t_vect2& pv_point) const {
+    if (f_K.size() < 2) return;
+    const double tP = double(P[0]) * f_w[0] + double(P[1]) * f_w[1];
+    size_t debut = 0, fin = f_K.size() - 1;  // segments debut … fin − 1
+    if (f_croissant) {
+      const auto bas = std::lower_bound(f_t.begin(), f_t.end(), tP - f_tolerance);
+      const auto haut = std::upper_bound(f_t.begin(), f_t.end(), tP + f_tolerance);
+      debut = size_t(std::max<std::ptrdiff_t>(0, (bas - f_t.begin()) - 1));
+      fin = std::min(f_K.size() - 1, size_t(haut - f_t.begin()));
+    }
+    bool trouve = false;
+    double meilleur = 0;
+    t_vect2 point{};
+    t_polygone_2d segment;
+    segment.Items().resize(2);
+    for (size_t i = debut; i < fin; ++i) {
+      const double s0 = f_t[i] - tP, s1 = f_t[i + 1] - tP;
+      if (!((s0 <= f_tolerance && s1 >= -f_tolerance) || (s0 >= -f_tolerance && s1 <= f_tolerance))) continue;
+      segment.Items()[0] = f_K[i];
+      segment.Items()[1] = f_K[i + 1];
+      segment.invalider();
+      t_res_idpoly res;
+      IntersectionDroitePolyOrientee(segment, P, f_n, res);
+      for (int32_t c = 0; c < std::min(res.nombre, 2); ++c) {
+        const t_vect2& q = res.point[size_t(c)];
+        const double leLong = double(q[0]) * f_n[0] + double(q[1]) * f_n[1];
+        if (!trouve || leLong < meilleur) {
+          trouve = true;
+          meilleur = leLong;
+          point = q;
+        }
+      }
+    }
+    if (trouve) pv_point = point;
+  }
+
+private:
+  const std::vector<t_vect2>& f_K;
+  t_vect2 f_n;
+  std::array<double, 2> f_w{};
+  std::vector<double> f_t;
+  double f_tolerance = 0;
+  bool f_croissant = false;
+};
+
+// One side replaced, reading every position from the snapshot S.
+void corrigerCote(t_ImageBase& laize, const t_polygone_2d& S, const t_coteCouture& cote, t_modeCotes mode,
+                  bool debut, bool fin) {
+  const int32_t N = S.Count();
+  if (cote.i1 < 0 || cote.i1 >= N || cote.i2 < 0 || cote.i2 >= N || cote.m < 0 || cote.m >= N) return;
+  const t_vect2 P1 = S.get_element(cote.i1), P2 = S.get_element(cote.i2), Pm = S.get_element(cote.m);
+  const t_vect2 u{P2[0] - P1[0], P2[1] - P1[1]};
+  const t_vect2 n{-u[1], u[0]};
+  // A side without a chord has no line to correct against.
+  if (u[0] * u[0] + u[1] * u[1] < 1e-20f) return;
+  t_res_idpoly res;
+  IntersectionDroitePolyOrientee(S, Pm, n, res);
+  if (res.nombre <= 1) return;
+
+  const bool avant = IndiceDansPlageCyclique(cote.i1, cote.i2, cote.m);
+  std::vector<t_vect2> q{P1};
+  std::vector<int32_t> indices{cote.i1};
+  int32_t j = cote.i1;
+  while (j != cote.i2 && int32_t(q.size()) <= N) {
+    q.push_back(avant ? S.Point_suivant(j, false) : S.Point_precedent(j, false));
+    indices.push_back(j);
+  }
+  const size_t L = q.size() - 1;
+
+  if (mode == t_modeCotes::redressement) {
+    for (size_t k = 1; k < L; ++k) projection_point_droite_2d(q[k], P1, u, q[k]);
+  } else {
+    t_polygone_2d profil;
+    for (const t_vect2& p : q) profil.Ajouter(p);
+    float front = 0, draft = 0, camber = 0, back = 0, entree = 0, sortie = 0, c50 = 0;
+    profil.SortirValeurPrecise(front, draft, camber, back, entree, sortie, c50, 1);
+    const t_formeLissage forme = FormeLissageBroadseam(front, back);
+    const t_vect2 c{q[L][0] - q[0][0], q[L][1] - q[0][1]};
+    t_courbe_cubik courbe({q[0][0], q[0][1], 0}, {q[L][0], q[L][1], 0}, {-c[1], c[0], 0});
+    courbe.SetprecisionCourbe(kPrecisionProfilBroadseam);
+    courbe.set_VaPoC1C2TavTarPotavPotar(camber, draft, forme.C1, forme.C2, forme.Tav, forme.Tar, courbe.PoTav(),
+                                        courbe.PoTar());
+    const t_polygone_2d& K = courbe.Polygone2d();
+    const float lc = std::sqrt(c[0] * c[0] + c[1] * c[1]);
+    const t_croisementsProfil croisements(K, n);
+    for (size_t k = 1; k < L; ++k) {
+      bool choisi = debut && fin;
+      if (debut != fin) {
+        const float t = ((q[k][0] - q[0][0]) * c[0] + (q[k][1] - q[0][1]) * c[1]) / lc / lc;
+        choisi = debut ? t < draft : t > draft;
+      }
+      if (!choisi) continue;
+      croisements.premier(q[k], q[k]);
+    }
+  }
+  for (size_t k = 0; k <= L; ++k) laize.set_XY(indices[k], q[k]);
+}
+
+// The top side, then the bottom one, both read from one snapshot of the panel.
+void passeCotes(t_ImageBase& laize, bool bas, bool haut, t_modeCotes mode, bool debut, bool fin) {
+  t_polygone_2d S;
+  S.Items().reserve(size_t(laize.Count()));
+  for (int32_t i = 0; i < laize.Count(); ++i) S.Items().push_back(laize.get_pointXY(i));
+  S.invalider();
+  const t_indice_points_coutures& pc = laize.f_points_coutures;
+  const t_coteCouture coteHaut{pc.point1_haut, pc.pointmid_haut, pc.point2_haut};
+  const t_coteCouture coteBas{pc.point1_bas, pc.pointmid_bas, pc.point2_bas};
+  if (haut) corrigerCote(laize, S, coteHaut, mode, debut, fin);
+  if (bas) corrigerCote(laize, S, coteBas, mode, debut, fin);
+}
+
+}  // namespace
+
+bool IndiceDansPlageCyclique(int32_t i1, int32_t i2, int32_t c) {
+  if (i1 < i2) return i1 <= c && c <= i2;
+  return c < i2 || c > i1;
+}
+
+t_formeLissage FormeLissageBroadseam(float p_front, float p_back) {
+  t_formeLissage f{};
+  f.C1 = std::clamp(p_front, 0.65f, 0.95f);
+  f.C2 = std::clamp(p_back, 0.65f, 0.95f);
+  f.Tav = 1.1f + (f.C1 - 0.65f);
+  f.Tar = 1.1f + (f.C2 - 0.65f);
+  return f;
+}
+
+void RedresserCoutureEntreCoins(t_ImageBase& p_laize, int32_t i1, int32_t i2, int32_t m) {
+  const int32_t N = p_laize.Count();
+  if (N < 3 || i1 < 0 || i1 >= N || i2 < 0 || i2 >= N) return;
+  const bool avant = IndiceDansPlageCyclique(i1, i2, m);
+  const int32_t nbPoints = avant ? (i1 < i2 ? i2 - i1 + 1 : (N - i1) + (i2 + 1))
+                                 : (i2 < i1 ? i1 - i2 + 1 : (N - i2) + (i1 + 1));
+  const int32_t k = std::max<int32_t>(1, int32_t(partie_entiere_tolerante(double(nbPoints) / 3.0)));
+  auto suivant = [N](int32_t j) { return j + 1 < N ? j + 1 : 0; };
+  auto precedent = [N](int32_t j) { return j > 0 ? j - 1 : N - 1; };
+  auto angle = [&](int32_t j) {
+    const t_vect2 P = p_laize.get_pointXY(j), A = p_laize.get_pointXY(precedent(j)),
+                  B = p_laize.get_pointXY(suivant(j));
+    return std::fabs(angle_signe_vecteurs_2d({A[0] - P[0], A[1] - P[1]}, {B[0] - P[0], B[1] - P[1]}));
+  };
+  auto coin = [&](int32_t depart, bool versSuivant) {
+    float meilleur = kPiBroadseam;
+    int32_t c = depart, j = depart;
+    for (int32_t v = 0; v < k; ++v) {
+      const float a = angle(j);
+      if (a < meilleur) {
+        meilleur = a;
+        c = j;
+      }
+      j = versSuivant ? suivant(j) : precedent(j);
+    }
+    return c;
+  };
+  const int32_t cA = coin(i1, avant);
+  const int32_t cB = coin(i2, !avant);
+  if (cA == cB) return;
+  const t_vect2 A = p_laize.get_pointXY(cA), B = p_laize.get_pointXY(cB);
+  int32_t j = avant ? suivant(cA) : precedent(cA);
+  for (int32_t pas = 0; j != cB && pas < N; ++pas) {
+    t_vect2 projete;
+    projection_point_droite_pente_2d(p_laize.get_pointXY(j), A, B, projete);
+    p_laize.set_XY(j, projete);
+    j = avant ? suivant(j) : precedent(j);
+  }
+}
+
+void t_mizaplat::CorrectionBroadseams(t_contexteDeveloppement& ctx) {
+  const t_3dAdevelopper& m = *f_maillage;
+  t_ImageBase& laize = *ctx.laize;
+  const int32_t z = ctx.z;
+  bool modifie = false;
+  // Each correction finds the seam ends on the outline as the previous one left it.
+  auto recalculerExtremites = [&] {
+    if (modifie) ctx.contourAPlat = laize.GetPolyContourType1Mode1(nullptr);
+    CalculerExtremitesCoutures(ctx);
+    modifie = true;
+  };
+
+  if (m.f_SmoothBroadseamsStart || m.f_SmoothBroadseamsEnd) {
+    if (!ctx.avecInfoCoutures) {
+      ShowMessage(kTexteBroadseamImpossible);
+    } else {
+      const t_liste_couple_entiers& types = m.f_liste_type_couture_par_panneaux;
+      const bool entree = types.Count() > z && z >= 0;
+      const bool bas = entree && types.get_valeur(z)[0] >= 0;
+      const bool haut = entree && types.get_valeur(z)[1] >= 0;
+      if (bas || haut) {
+        recalculerExtremites();
+        passeCotes(laize, bas, haut, t_modeCotes::lissage, m.f_SmoothBroadseamsStart, m.f_SmoothBroadseamsEnd);
+      }
+    }
+  }
+
+  if (m.f_RemoveNegativeBroadseams) {
+    if (!ctx.avecInfoCoutures) {
+      ShowMessage(kTexteBroadseamImpossible);
+    } else if (m.f_liste_pinces_negatives.Count() > 0) {
+      const bool bas = m.f_liste_pinces_negatives.indice(z - 1) >= 0;
+      const bool haut = m.f_liste_pinces_negatives.indice(z) >= 0;
+      if (bas || haut) {
+        recalculerExtremites();
+        passeCotes(laize, bas, haut, t_modeCotes::redressement, false, false);
+      }
+    }
+  }
+
+  if (m.f_RemoveBroadseams) {
+    recalculerExtremites();
+    if (ctx.avecInfoCoutures) {
+      const t_indice_points_coutures pc = laize.f_points_coutures;
+      if (ctx.infoCoutures.Couture1IsCouture)
+        RedresserCoutureEntreCoins(laize, pc.point1_bas, pc.point2_bas, pc.pointmid_bas);
+      if (ctx.infoCoutures.Couture2IsCouture)
+        RedresserCoutureEntreCoins(laize, pc.point1_haut, pc.point2_haut, pc.pointmid_haut);
+    }
+  }
+
+  // The later steps work on the outline as corrected.
+  if (modifie) ctx.contourAPlat = laize.GetPolyContourType1Mode1(nullptr);
+}
