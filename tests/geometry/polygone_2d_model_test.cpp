@@ -264,6 +264,24 @@ TEST(Polygone2dNavigation, IndexTable) {
   for (const Row& r : rows) EXPECT_EQ(r.got, r.expected) << r.call;
 }
 
+// A jump of k steps lands where k single steps land, from every index (the closing
+// point and indices off the polygon included) and for increments past a whole turn.
+TEST(Polygone2dNavigation, DistantIncrementMatchesSingleSteps) {
+  for (const t_polygone_2d& poly : {ClosedRectangle(), t_polygone_2d()}) {
+    for (bool sauteFin : {true, false}) {
+      for (int32_t id = -1; id <= poly.Count(); ++id) {
+        for (int32_t incr = -11; incr <= 11; ++incr) {
+          int32_t pas = id;
+          for (int32_t k = 0; k < std::abs(incr); ++k)
+            pas = incr > 0 ? poly.IndiceSuivant(pas, sauteFin, true) : poly.IndicePrecedent(pas, sauteFin, true);
+          EXPECT_EQ(poly.IndiceDistantIncr(id, incr, sauteFin), pas)
+              << "id " << id << " incr " << incr << " sauteFin " << sauteFin << " n " << poly.Count();
+        }
+      }
+    }
+  }
+}
+
 TEST(Polygone2dNavigation, StepsWrapPastTheClosingPoint) {
   const t_polygone_2d closed = ClosedRectangle();
   int32_t i = 3;
