@@ -175,8 +175,9 @@ t_CST_PT* PointCSTExtremiteCable(const t_CableCST& p_c, t_CST_listeObject* p_lis
                                  const t_vect3& p_point) {
   const t_modelType type = p_c.model->f_modelType;
   const std::string nom = ConstruireNomCST(p_refElement, p_nomInterne, type);
+  // Element nodes may carry their name behind the Qel prefix.
   if (!nom.empty())
-    if (t_CST_PT* existant = p_liste->RecherchePTDPTSByIdent(nom, true, true, false))
+    if (t_CST_PT* existant = p_liste->RecherchePTDPTSByIdent(nom, true, true, true))
       return existant;
 
   const std::string ident = p_c.cable->GetIdentificateur();
@@ -295,7 +296,7 @@ bool ExporterCableCST(t_Cable& p_cable, const t_ArgsExportCST& p_args) {
     for (int32_t i = 0; i < n; ++i) {
       const std::string nom = ConstruireNomCST(ligneCableCST(bloc.f_listeRefPt, i),
                                                ligneCableCST(bloc.f_listeRefInternePt, i), type);
-      t_CST_PT* point = T->RecherchePTDPTSByIdent(nom, true, true, false);
+      t_CST_PT* point = T->RecherchePTDPTSByIdent(nom, true, true, true);
       if (point == nullptr) signalerPointManquantCableCST(ident, nom);
       K.push_back(point);
       const t_vect3 A = GetPositionAbsoluePtCST(point);

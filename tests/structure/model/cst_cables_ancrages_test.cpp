@@ -284,15 +284,16 @@ TEST(CstCablesAncrages, AFreeAnchorageGivesAFreePointAndAFreeQuatPoint) {
 
 TEST(CstCablesAncrages, AnAnchorageInABlockedFrameOrOutsideAnyIsFixed) {
   for (t_modelType type : {MT_SINVEL, MT_QEL}) {
-    for (bool dansRepere : {false, true}) {
-      SCOPED_TRACE(std::to_string(int(type)) + (dansRepere ? " in a blocked frame" : " no frame"));
+    for (const char* cas : {"no frame", "blocked frame", "frame point missing"}) {
+      SCOPED_TRACE(std::to_string(int(type)) + " " + cas);
       Fixture f(type);
       std::optional<t_RepereMatCST> repere;
-      if (dansRepere) {
+      if (std::string(cas) != "no frame") {
         t_CST_PTS* F = f.point(type == MT_QEL ? "Mast|Foot" : "MAST - FOOT", {0, 0, 0});
         F->Liberte = 0;
         F->lienPAssoc->Liberte = 0;
-        repere = t_RepereMatCST{"Frame", "Mast", "Foot", 0};
+        const bool manquant = std::string(cas) == "frame point missing";
+        repere = t_RepereMatCST{"Frame", "Mast", manquant ? "Nowhere" : "Foot", 0};
       }
       RepereMatFactice lookup(repere);
       const size_t avant = f.objets().size();
@@ -386,6 +387,16 @@ TEST(CstCablesAncrages, ACableBetweenExportedAnchoragesUsesTheirPoints) {
   EXPECT_EQ(2, sft.solverMode);
   EXPECT_NEAR(10, sft.longueurNaturelleInitiale, kTol);
   EXPECT_FLOAT_EQ(9.5f, sft.longueurTargetCableCompletForQel);
+}
+
+TEST(CstCablesAncrages, ACableFindsANodeNamedBehindTheQelPrefix) {
+  Fixture f(MT_QEL);
+  t_CST_PTS* K0 = f.point("qel_REF|P1", {0, 0, 0});
+  f.reference({{0, 0, 0}, {10, 0, 0}});
+  ASSERT_TRUE(f.exporter(*f.cableSurReference("Stay", 2)));
+  ASSERT_EQ(1u, f.objetsDe<t_CST_SFT>().size());
+  EXPECT_EQ(K0, f.objetsDe<t_CST_SFT>()[0]->lienP1);
+  EXPECT_EQ(4u, f.objetsDe<t_CST_PTS>().size()) << "one new end with its rotation point";
 }
 
 TEST(CstCablesAncrages, TheAnchoragesACableNamesAreExportedFirst) {
