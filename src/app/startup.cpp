@@ -19,6 +19,7 @@
 #include "rig/placement/placement_registration.h"
 #include "rig/rig_registration.h"
 #include "scene/element_factory.h"
+#include "structure/model/cst_cables_ancrages.h"
 #include "structure/model/cst_liste_objet.h"
 
 namespace {
@@ -65,6 +66,7 @@ int RunViewer(int argc, char** argv) {
   // The element classes of each subsystem, for the project and design readers.
   RegisterSceneElementClasses(TheElementFactory());
   RegisterStructureModel();
+  RegisterCSTCablesAncrages();
   RegisterPlacementElementClasses(TheElementFactory());
   RegisterRigElementClasses(TheElementFactory());
 

@@ -77,6 +77,16 @@ public:
                              const t_mat44& p_MatMiseEnPlaceCST,
                              int32_t p_modelTypeRigDeforme) override;
   void ConstruireMaillage() override;
+  // Structural model export through the exporter registered at start-up; false without it.
+  bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
+                                    t_SuiviModelFile* p_SuiviModel,
+                                    t_CST_listeObject* p_CurrentListeObj,
+                                    bool p_forTrimmingPreProcess,
+                                    const ElementRefs* p_listeElemsToExclude, bool p_forceExport,
+                                    bool p_recurse, TStringList* p_listeElemsAlreadyExported,
+                                    t_element3D* p_root, t_element3D* p_singleElemToExport,
+                                    t_CST_listeObject* p_ListeObjResultDockTune,
+                                    bool p_ForQel) override;
 
 private:
   void InitialiserAncrage();
