@@ -148,6 +148,8 @@ TEST(AjustementTriangle, EqualFixedAndOrientationCornersStillGiveAFiniteFit) {
   for (float x : F) EXPECT_TRUE(std::isfinite(x));
   // With no orientation edge the fitted clew collapses onto the fixed head.
   EXPECT_TRUE(PointsProches(placer(F, kVoile.ecoute), placer(M, kGeo.drisse), 1e-5f));
+  // Corner numbers outside 0..3 (a damaged file) read as the peak.
+  EXPECT_EQ(CalculerMatriceAjustementTriangle(M, kGeo, kVoile, 7, -2), CalculerMatriceAjustementTriangle(M, kGeo, kVoile, 3, 3));
 }
 
 TEST(AjustementTriangle, CarriedPointKeepsItsPlaceInTheFrame) {

@@ -20,7 +20,6 @@
 class t_pElt;
 class t_polygone_3d;
 
-
 class t_triangulation : public t_ElementRig {
 public:
   t_triangulation();
