@@ -1,4 +1,5 @@
-// The rig includes only the folders below it, and not the placement library.
+// The rig includes only the folders below it: the placement library and the DES text
+// compiler among them, for the boat.
 
 #include "support/include_check.h"
 
@@ -7,8 +8,8 @@ namespace layering_test {
 TEST(RigLayer, IncludesOnlyTheFoldersBelow) {
   testsupport::ExpectIncludesOnly("rig",
                                   {"foundation/", "geometry/", "platform/", "config/", "files/dxf/", "scene/",
-                                   "structure/model/", "sail/", "rig/"},
-                                  {"rig/placement/"});
+                                   "structure/model/", "sail/", "rig/", "files/des/"},
+                                  {});
 }
 
 }  // namespace layering_test

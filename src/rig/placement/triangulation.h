@@ -14,20 +14,11 @@
 #include <string>
 
 #include "foundation/ke_decla.h"
+#include "sail/shape/triangle_voile.h"
 #include "scene/element_rig.h"
 
 class t_pElt;
 class t_polygone_3d;
-
-// The corners of a sail, in this order.
-struct t_triangle {
-  t_vect3 amure{};   // tack: the lower forward corner
-  t_vect3 drisse{};  // head: the upper end of the luff
-  t_vect3 ecoute{};  // clew: the lower aft corner
-  t_vect3 corne{};   // peak: the aft end of the head edge
-
-  bool operator==(const t_triangle&) const = default;
-};
 
 class t_triangulation : public t_ElementRig {
 public:

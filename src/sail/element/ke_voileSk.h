@@ -7,10 +7,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/ke_rotations.h"
 #include "scene/element_rig.h"
 #include "sail/element/sail_edges_measurements.h"
+#include "sail/shape/triangle_voile.h"
 #include "sail/shape/surface_trimora.h"
 
 class t_skeleton;
@@ -132,6 +134,14 @@ public:
                            const t_mat44& p_repInfosMatPataras);
   // The composite's placement, or the identity without one.
   t_mat44 GetPositionMaillage3dSansReCalcul() const;
+
+  // ---- Stand-ins until the reefs and the display placement land (voile_attente_bateau.cpp)
+  // Reef corner triangles by reef index; filled by whoever builds the reefs.
+  std::vector<t_triangle> f_trianglesRisAttente;
+  // The corner triangle of reef p_idRis; the unreefed triangle for an unknown reef.
+  t_triangle GetTriangleRis(int32_t p_idRis) const;
+  // Places the display composite without rebuilding it.
+  void SetPositionMaillage_3D_sansLeCalculer(const t_mat44& p_position);
 
   // ---- Luff sleeve (none at creation)
   std::unique_ptr<t_fourreau> f_fourreau;

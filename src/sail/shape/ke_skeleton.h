@@ -15,6 +15,7 @@
 #include "foundation/scalar_lists.h"
 #include "foundation/vector_lists.h"
 #include "platform/string_list.h"
+#include "sail/shape/triangle_voile.h"
 #include "sail/shape/ke_elements_shape.h"
 
 class TStream;
@@ -25,12 +26,6 @@ class t_liste_polygone_3d;
 class t_VoileSk;
 struct t_triangleSurface;
 
-struct t_triangle {
-  t_vect3 amure{};   // tack
-  t_vect3 drisse{};  // forward head point
-  t_vect3 ecoute{};  // clew
-  t_vect3 corne{};   // aft head point
-};
 
 struct t_infos_lois {
   TStringList nom_loi;
