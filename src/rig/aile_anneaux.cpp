@@ -80,6 +80,10 @@ int32_t NPtsParSectionWing(const t_pWing& p_bloc) {
   return std::clamp(p_bloc.f_WingNPtsPerSec, 2, kWingNPtsPerSecMax);
 }
 
+int32_t NbPartsWing(const t_WingSectionList& p_sections) {
+  return std::clamp(p_sections.FindNbPart(), 0, kWingNbPartsMax);
+}
+
 int32_t NbSectionsMaillageWing(const t_pWing& p_bloc) {
   return std::clamp(p_bloc.f_WingNbMeshSections, 1, kWingNbMeshSectionsMax);
 }
@@ -152,7 +156,7 @@ void DetecterExtremiteTronquee(t_polygone_2d& pv_poly, t_vect2& pv_M, t_vect2& p
 }
 
 std::vector<bool> RemplirExtremitesTronquees(const t_pWing& p_bloc) {
-  const int32_t nbParts = p_bloc.f_sections.FindNbPart();
+  const int32_t nbParts = NbPartsWing(p_bloc.f_sections);
   std::vector<bool> tronquees(static_cast<size_t>(nbParts), false);
   if (p_bloc.SectionsSym) return tronquees;
   for (int32_t p = 0; p < nbParts; ++p) {
@@ -187,7 +191,7 @@ void CalculerLoiRepartition(int32_t p_n, t_liste_reels& pv_loi) {
 }
 
 std::vector<t_liste_reels> RemplirLoisRepartition(const t_pWing& p_bloc, const std::vector<bool>& p_tronquees) {
-  const int32_t nbParts = p_bloc.f_sections.FindNbPart();
+  const int32_t nbParts = NbPartsWing(p_bloc.f_sections);
   std::vector<t_liste_reels> lois(static_cast<size_t>(nbParts));
   if (p_bloc.SectionsSym) return lois;
   const int32_t r = NPtsParSectionWing(p_bloc) + 1;
@@ -376,7 +380,7 @@ void RediscretiserSectionSymetrique(const t_polygone_2d& p_poly, int32_t p_N, t_
 float LongueurSectionReference(const t_WingSectionList& p_sections) {
   float x = 0;
   bool precedentMat = true;
-  const int32_t nbParts = p_sections.FindNbPart();
+  const int32_t nbParts = NbPartsWing(p_sections);
   for (int32_t L = 0; L < p_sections.f_LevelHeights.Count(); ++L)
     for (int32_t p = 0; p < nbParts; ++p) {
       const t_WingSection* s = p_sections.FindWingSection(L, p);
@@ -392,7 +396,7 @@ float LongueurSectionReference(const t_WingSectionList& p_sections) {
 void PlacerSectionsNiveaux(const t_WingSectionList& p_source, t_WingSectionList& pv_liste, int32_t p_N, float p_x,
                            const std::vector<t_liste_reels>& p_lois, const std::vector<bool>& p_tronquees,
                            bool p_sym, bool p_translater, bool p_tourner) {
-  const int32_t nbParts = p_source.FindNbPart();
+  const int32_t nbParts = NbPartsWing(p_source);
   const t_liste_reels loiVide;
   for (int32_t L = 0; L < p_source.f_LevelHeights.Count(); ++L) {
     std::vector<t_WingSection*> W;

@@ -34,7 +34,10 @@ private:
 // Hard caps on the counts read from outside text, before anything is sized from them.
 constexpr int32_t kWingNPtsPerSecMax = 4000;
 constexpr int32_t kWingNbMeshSectionsMax = 5000;
+constexpr int32_t kWingNbPartsMax = 256;
 int32_t NPtsParSectionWing(const t_pWing& p_bloc);
+// The parts the skin is built for; sections of higher part numbers are left out.
+int32_t NbPartsWing(const t_WingSectionList& p_sections);
 int32_t NbSectionsMaillageWing(const t_pWing& p_bloc);
 
 // Whether the section's reference starts with "mast", case ignored.

@@ -82,7 +82,7 @@ void t_Wing::CalculerPointsSections(t_sectionPointsArrays& pv_anneaux, int32_t& 
   const t_pWing& bloc = *f_pWing;
   const t_WingSectionList& sections = bloc.f_sections;
   const int32_t nbNiveaux = sections.f_LevelHeights.Count();
-  const int32_t nbParts = sections.FindNbPart();
+  const int32_t nbParts = NbPartsWing(sections);
   pv_nbAnneaux = 0;
   pv_anneaux.vider();
   if (pv_nbAnneauxParPartie != nullptr) pv_nbAnneauxParPartie->assign(size_t(std::max(nbParts, 0)), 0);
@@ -188,7 +188,9 @@ void t_Wing::CalculerPointsSections(t_sectionPointsArrays& pv_anneaux, int32_t& 
       }
       const float dh = std::fabs(h[size_t(j + 1)] - h[size_t(j)]);
       int32_t n = 2;
-      if (dh > 0.001f && H != 0) n = std::max(2, arrondiMaillageWing(double(dh) * nbMaillage / H) + 1);
+      // Heights out of order could ask for more rings than the whole height holds.
+      if (dh > 0.001f && H != 0)
+        n = std::clamp(arrondiMaillageWing(double(dh) * nbMaillage / H) + 1, 2, nbMaillage + 1);
       if ((w0 > 2 * w1 || w1 > 2 * w0) && dh < 0.5f) {
         avant = apres = false;
         transition = true;

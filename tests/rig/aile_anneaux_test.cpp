@@ -590,6 +590,25 @@ TEST(WingBadInput, MissingSectionsAndForwardReferences) {
   EXPECT_LT(distance3(P, {A[0] + e2[0], A[1] + e2[1], A[2] + e2[2]}), 1e-4f);
 }
 
+TEST(WingBadInput, OutsideCountsAreBounded) {
+  // A part number read from outside does not size the ring array.
+  {
+    auto b = bloc({0, 1}, {profil()}, true, 2);
+    b->f_sections.ajouterSection(section(0, 1000000000, profil()));
+    t_Wing w(std::move(b));
+    const Anneaux r = anneaux(w);
+    EXPECT_EQ(int32_t(r.parPartie.size()), kWingNbPartsMax);
+    EXPECT_EQ(r.parPartie[0], 3);
+  }
+  // Heights out of order never ask for more rings per interval than the whole height.
+  {
+    t_Wing w(bloc({0, 100, 0.0001f}, {profil()}, true, 30));
+    const Anneaux r = anneaux(w);
+    EXPECT_EQ(r.R, 31 + 30);
+    verifierAnneauxFermes(r, 73, "out of order");
+  }
+}
+
 TEST(WingBadInput, OutlineNotCutTwiceByItsChordGivesARingAtTheOrigin) {
   // A circle away from the x axis: no blunt end found, and the default chord misses it.
   t_polygone_2d cercle;
@@ -661,7 +680,17 @@ TEST(WingTexture, MissingOrUndecodablePictureLeavesTheStreamEmpty) {
     std::ofstream f(abime, std::ios::binary);
     f << "\x89PNG\r\n\x1a\nnot a picture";
   }
-  for (const std::string& chemin : {(dossier.path() / "absent.png").string(), abime}) {
+  // A 50000 × 50000 picture header: beyond what the decoding layer agrees to hold.
+  const std::string enorme = (dossier.path() / "huge.png").string();
+  {
+    static const unsigned char octets[] =
+        "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\xc3\x50\x00\x00\xc3"
+        "\x50\x08\x06\x00\x00\x00\x4b\xaf\x3d\xca\x00\x00\x00\x0b\x49\x44\x41\x54\x78\x9c\x63\x60\x40"
+        "\x05\x00\x00\x10\x00\x01\x39\xbd\x8f\x65\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
+    std::ofstream f(enorme, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(octets), sizeof(octets) - 1);
+  }
+  for (const std::string& chemin : {(dossier.path() / "absent.png").string(), abime, enorme}) {
     auto b = bloc({0, 1}, {profil()}, true);
     b->PictureFilename = chemin;
     t_Wing w(std::move(b));
