@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/ke_decla.h"
 #include "scene/element_rig.h"
@@ -19,6 +20,8 @@ class TMemoryStream;
 class t_liste_polygone_2d;
 class t_liste_PointsAndQuats;
 class t_elt3d_complexe;
+class t_sectionPointsArrays;
+class t_liste_reels;
 
 class t_Wing : public t_ElementRig {
 public:
@@ -54,6 +57,22 @@ public:
   float HauteurVersParametreCintreWing(float p_hauteur);
   t_vect3 VersRepereLocalWing(const t_vect3& p_point) const;
   t_mat44 TournerRotationWing(const t_mat44& p_rotation) const;
+  // The axis point A at t and the frame there: e1 across the bend plane, e2 in it, e3
+  // along the axis; a section point (x, y) lies at A + x·e2 + y·e1.
+  void RepereLocalWing(float p_t, float p_delta, t_vect3& pv_A, t_vect3& pv_e1, t_vect3& pv_e2, t_vect3& pv_e3);
+
+  // ---- Skin
+  // The rings of every part up the axis; pv_nbAnneaux gets the last part's ring count,
+  // pv_nbAnneauxParPartie (when given) every part's own. Heights of part 0's rings are
+  // appended to p_hauteurs when given. The wing's sections are left as they are.
+  void CalculerPointsSections(t_sectionPointsArrays& pv_anneaux, int32_t& pv_nbAnneaux, float p_delta,
+                              t_liste_reels* p_hauteurs = nullptr,
+                              std::vector<int32_t>* pv_nbAnneauxParPartie = nullptr);
+  // A named point (x, y in the section plane, z a height along the axis) and its frame.
+  void CalculerPointNommeWing(const t_vect3& p_point, bool p_prolonger, float p_delta, float p_longueurAxe,
+                              t_vect3& pv_position, t_mat44& pv_rotation);
+  void ConstruireMaillage() override;
+
   // Places the wing on its reference anchorage; whether it was placed.
   bool ResoudrePlacementWing();
   // Inside the wing's own placement: it then offers no anchorage.
@@ -91,6 +110,7 @@ private:
   void ReconstruireCintreWing();
 
   bool f_placementEnCours = false;
+  bool f_maillageEnCours = false;
   // What a wing offers while it places itself.
   t_liste_vect3 f_aucunAncrageWing;
   t_liste_mat44 f_aucuneRotationWing;
