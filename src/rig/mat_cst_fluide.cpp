@@ -28,7 +28,7 @@ constexpr float kRatioCordeEntiere = 0.9999f;
 constexpr float kDecalageEspacementFluide = 1.125f;
 constexpr float kDistanceCarreeInitialeFluide = 1e10f;
 constexpr float kEpaisseurMembraneMat = 0.0001f;
-constexpr int32_t kTypePointMesure = 99;
+constexpr int32_t kTypePointMesureCintre = 99;
 constexpr int32_t kChiffresPointCourbe = 5;
 
 enum class OrientationFluideMat { Verticale, Horizontale, HorizontaleInversee };
@@ -321,15 +321,15 @@ void AjouterPointsMesureCintreCST(t_ExportCSTMat& p_e) {
       const t_vect3 cote = inverse ? moinsFluide(O, S->get_element(0)) : moinsFluide(S->get_element(0), O);
       const t_vect3 nn = unitaireFluide(vectorielFluide(vectorielFluide(e, cote), e));
       const AccrocheFluide a = accrocheVers(O);
-      ajouterPointDependantFluide(p_e, "**refPt_1", O, a, kTypePointMesure);
-      ajouterPointDependantFluide(p_e, "**refPt_2", plusFluide(O, e), a, kTypePointMesure);
-      ajouterPointDependantFluide(p_e, "**refPt_3", plusFluide(O, nn), a, kTypePointMesure);
+      ajouterPointDependantFluide(p_e, "**refPt_1", O, a, kTypePointMesureCintre);
+      ajouterPointDependantFluide(p_e, "**refPt_2", plusFluide(O, e), a, kTypePointMesureCintre);
+      ajouterPointDependantFluide(p_e, "**refPt_3", plusFluide(O, nn), a, kTypePointMesureCintre);
     }
     // 8.
     for (int32_t j = 0; j < M->Count(); ++j) {
       const t_vect3 Q = M->get_element(j);
       ajouterPointDependantFluide(p_e, "**curvePt_" + IntToStrZeros(j + 1, kChiffresPointCourbe), Q, accrocheVers(Q),
-                                  kTypePointMesure);
+                                  kTypePointMesureCintre);
     }
   }
   // 9.

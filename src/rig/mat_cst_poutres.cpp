@@ -24,8 +24,8 @@ namespace {
 constexpr double kSeuilRaideurAbsente = 0.1;
 constexpr double kESRigideDefaut = 1000000;
 constexpr double kEIRigideDefaut = 100000;
-constexpr float kSeuilCd0 = 1e-6f;
-constexpr int32_t kMethodeQuaternion = 6;
+constexpr float kSeuilCd0Mat = 1e-6f;
+constexpr int32_t kMethodeQuaternionPoutres = 6;
 
 // The jack cable type: a steel rod.
 constexpr float kVerinSection = 0.002f;
@@ -130,7 +130,7 @@ t_vect4 quaternionSegmentTube(const t_vect3& a, const t_vect3& b, const t_vect3&
   produit_vectoriel_3d(e3, e1, e2);
   normer_3d(e2);
   t_vect4 q;
-  QuaternionDepuisAxes(e1, e2, e3, kMethodeQuaternion, q);
+  QuaternionDepuisAxes(e1, e2, e3, kMethodeQuaternionPoutres, q);
   return q;
 }
 
@@ -146,7 +146,7 @@ t_vect4 quaternionRelatifNoeudTube(const t_vect4& p_q, const t_vect4& p_qNoeud) 
   for (size_t l = 0; l < 3; ++l)
     for (size_t c = 0; c < 3; ++c) m33[l * 3 + c] = relative[l * 4 + c];
   t_vect4 q;
-  QuaternionDepuisMatrice33(m33, kMethodeQuaternion, q);
+  QuaternionDepuisMatrice33(m33, kMethodeQuaternionPoutres, q);
   return q;
 }
 
@@ -272,7 +272,7 @@ void AjouterPoutresTubeCST(t_ExportCSTMat& p_e) {
     ajouterPoutresSegmentsTube(p_e, q, L, qAvant);
   // 6. Drag.
   const float cd0 = p_e.bloc->f_StructureCalculateDragCd0;
-  if (p_e.type == MT_EF && std::fabs(cd0) > kSeuilCd0) {
+  if (p_e.type == MT_EF && std::fabs(cd0) > kSeuilCd0Mat) {
     auto w = std::make_unique<t_CST_Windage>();
     w->source = p_e.ident;
     w->NomCST = p_e.ident;
