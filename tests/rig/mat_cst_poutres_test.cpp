@@ -10,6 +10,7 @@
 
 #include "foundation/ke_math.h"
 #include "foundation/ke_rotations.h"
+#include "geometry/ke_polygones_listes.h"
 #include "platform/string_list.h"
 #include "rig/mat.h"
 #include "rig/mat_cst.h"
@@ -297,6 +298,21 @@ TEST(MatCSTPoutres, NoDragBelowTheCd0Threshold) {
   x.poutres();
   EXPECT_TRUE(x.objets<t_CST_Windage>().empty());
   EXPECT_EQ(1u, x.objets<t_CST_PhysicalBeam>().size());
+}
+
+TEST(MatCSTPoutres, RigidQelMastHasNoBeamsAndGivesItsNeutralFibreMassToTheRigidBody) {
+  ExportPoutres x(MT_QEL, 0, 4);
+  fixerRecords(x.bloc(), 0, 0, 2);
+  ASSERT_TRUE(x.exporter());
+  EXPECT_TRUE(x.objets<t_CST_PRL>().empty());
+  EXPECT_TRUE(x.objets<t_CST_SCM>().empty());
+  const auto corps = x.objets<t_CST_QelRigidBody>();
+  ASSERT_EQ(1u, corps.size());
+  EXPECT_NEAR(20, corps[0]->MassKg, 1e-3);  // 10 m at 2 kg/m
+  const t_liste_polygone_3d& g = *x.m->f_FSI_listePolysGeneratrices3DPourQel;
+  const t_polygone_3d& fibre = *g.get_element(g.Count() - 1);
+  const t_vect3 a = fibre.get_element(0), b = fibre.get_element(fibre.Count() - 1);
+  EXPECT_TRUE(Proches({(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2}, corps[0]->GravityCenterPosition, 1e-3f));
 }
 
 // ---- Releases
