@@ -105,6 +105,16 @@ public:
   t_liste_vect3& GetAncragesInduits() override;
   t_liste_mat44& GetRotAncragesInduits() override;
   TStringList& GetNomAncragesInduits() override;
+  // A solved rig to show; the next build takes the anchorages from it.
+  void setListeObjRigDeforme(t_elt3d_complexe* p_ListeObjRigDeforme,
+                             t_liste_PointsAndQuats* p_FSIPointsAndQuats_DockTuneResult,
+                             const t_mat44& p_MatMiseEnPlaceCST, int32_t p_modelTypeRigDeforme) override;
+  // Through a one-element EF model of the mast's own export.
+  void CalculeMasseEtBarycentre(const t_mat44& p_repere, bool p_IncludeMode, t_element3D* p_root,
+                                float& pv_MasseKG, t_vect3& pv_BaryCentre) override;
+  // The solved position and rotation when an attached solved rig holds the anchorage.
+  t_vect3 AjouterAncrageInduit(const std::string& p_nom, const t_vect3& p_ancrage,
+                               const t_mat44& p_rotAncrage) override;
   // Adds the tube's stations, points and anchorage to the structural model; keeps its
   // face, reference and generatrix lines in the model frame.
   bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
@@ -122,6 +132,8 @@ private:
   void ReconstruireCintre();
   void EchelleParametresMat(float p_facteur, t_element3D* p_elemPosFixe);
   t_vect3 PointCintre(float p_u);
+  // A solved rig is shown: attached and the mast not excluded from it.
+  bool MontreRigDeforme();
 
   bool f_enConstruction = false;  // inside ConstruireMaillage
   bool f_placementEnCours = false;  // inside ResoudrePlacementMat

@@ -549,11 +549,14 @@ bool t_Mat::CompleterListeElementCSTFile(
   if (qel) AjouterAncragesInduitsTubeCST(e, nullptr, &e.ancragesInduitsQel);
   AjouterRailTubeCST(e);
   AjouterMaillageFluideTubeCST(e);
-  AjouterPointsMesureCintreTubeCST(e);
+  AjouterPointsMesureCintreCST(e);
   if (qel && rigide) AjouterRigidBodyTubeQel(e);
 
   // 15. The structural objects belong to the model.
   e.pointsTube.clear();
   e.ancragesInduitsQel.clear();
+  e.sections.clear();
+  e.poutres.clear();
+  e.pointsAero.clear();
   return true;
 }

@@ -22,6 +22,9 @@ class t_CST_PT;
 class t_CST_PTS;
 class t_CST_LSQ;
 class t_CST_listeObject;
+class t_CST_SCM;
+class t_CST_PRL;
+class t_CST_PhysicalBeam;
 
 // A station: a height along the tube (as the tube-section heights) and whether the
 // merging step must keep it.
@@ -79,6 +82,11 @@ struct t_ExportCSTMat {
   float masse = 0;
   t_vect3 centreMasse{0, 0, 0};
   bool sectionRaide = false;
+  // Beams: the sections used in order (reused ones again), the beams, the EF beam.
+  std::vector<t_CST_SCM*> sections;
+  std::vector<t_CST_PRL*> poutres;
+  t_CST_PhysicalBeam* poutrePhysique = nullptr;
+  ElementRefs pointsAero;  // station s, point i at s × r + i
 
   int32_t n() const { return int32_t(stations.size()); }
   t_vect3 P(int32_t i) const { return fibreNeutre.get_element(i); }
@@ -103,7 +111,7 @@ void CalculerMasseTubeCST(t_ExportCSTMat& p_e);
 void AjouterRelachementsPoutresQel(t_ExportCSTMat& p_e);
 void AjouterRailTubeCST(t_ExportCSTMat& p_e);
 void AjouterMaillageFluideTubeCST(t_ExportCSTMat& p_e);
-void AjouterPointsMesureCintreTubeCST(t_ExportCSTMat& p_e);
+void AjouterPointsMesureCintreCST(t_ExportCSTMat& p_e);
 
 // Sets the structural model's mast-frame lookup to the rig's mast frames.
 void EnregistrerRechercheRepereMatCST();

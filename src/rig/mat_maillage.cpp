@@ -356,8 +356,10 @@ void t_Mat::ConstruireMaillage() {
   f_NbSecGlob = stations;
   f_NptsPerSec = P;
 
-  // 16. Skin and neutral axis.
-  if (bloc.f_ShowSkin && stations > 0) {
+  // 16. Skin and neutral axis, unless a solved rig is shown in their place.
+  const bool rigDeforme = MontreRigDeforme();
+  const bool geometrieInitiale = !rigDeforme || bloc.f_StructureShowInitialMesh;
+  if (geometrieInitiale && bloc.f_ShowSkin && stations > 0) {
     const int32_t premierNoeud = f_Noeuds.Count();
     for (const t_vect3& p : anneaux) Allouer_Noeud(p);
     std::vector<int32_t> ligne;
@@ -379,7 +381,7 @@ void t_Mat::ConstruireMaillage() {
                                  /*p_maillesFermees=*/false, /*p_nePasGenererFacettesAvecPtsConfondus=*/false, 0);
     }
   }
-  if (bloc.f_ShowNeutralAxis && axeNeutre.Count() > 0) {
+  if (geometrieInitiale && bloc.f_ShowNeutralAxis && axeNeutre.Count() > 0) {
     std::vector<int32_t> ligne;
     for (int32_t i = 0; i < axeNeutre.Count(); ++i) ligne.push_back(Allouer_Noeud(axeNeutre.get_element(i)));
     t_liste_coul4Byte& couleurs = ListeCoulAmbiantesMailles();
@@ -388,7 +390,13 @@ void t_Mat::ConstruireMaillage() {
     const bool clair = int32_t(couleurElement[0]) + couleurElement[1] + couleurElement[2] <= kSeuilAxeNeutreClair;
     couleurs.ajouter(clair ? t_coul4Byte{255, 255, 255, 255} : t_coul4Byte{0, 0, 0, 255});
   }
-  LisserNormalesFacettes(kAngleLissageMat);
+  if (geometrieInitiale) LisserNormalesFacettes(kAngleLissageMat);
+
+  // 17. Solved positions are in the element frame: step 19 must give them back unchanged.
+  if (rigDeforme) {
+    for (t_vect3& p : f_ancragesInduits.Items()) p = DepuisRepereLocalMat(p);
+    for (PointAffichageMat& a : affichage) a.point = DepuisRepereLocalMat(a.point);
+  }
 
   // 18. Anchorage crosses.
   for (const PointAffichageMat& a : affichage) AjouterMaillageAncrage(a.point, bloc.diago, a.couleur, !a.defaut);

@@ -144,7 +144,7 @@ TEST(MatCSTPoints, RigidSinvelMastInModeZeroHangsOnTheReferencePair) {
   }
   EXPECT_TRUE(x.objets<t_CST_LSN>().empty());
   EXPECT_TRUE(x.objets<t_CST_LSQ>().empty());
-  EXPECT_EQ(1u, x.objets<t_CST_NUL>().size());
+  EXPECT_EQ(2u, x.objets<t_CST_NUL>().size());  // the export's separator and the beams' one
 }
 
 TEST(MatCSTPoints, RigidQelMastIsARigidBodyWhateverItsRotationMode) {

@@ -1,0 +1,60 @@
+// The mast with a solved (deformed) rig attached, and its mass and centre of gravity.
+
+#include <string>
+
+#include "foundation/ke_rotations.h"
+#include "rig/mat.h"
+#include "rig/mat_params.h"
+#include "structure/model/cst_ancrages.h"
+#include "structure/model/cst_liste_objet.h"
+#include "structure/model/suivi_model.h"
+
+namespace {
+
+constexpr int32_t kVersionFSIMasseMat = 1;
+
+}  // namespace
+
+void t_Mat::setListeObjRigDeforme(t_elt3d_complexe* p_ListeObjRigDeforme,
+                                  t_liste_PointsAndQuats* p_FSIPointsAndQuats_DockTuneResult,
+                                  const t_mat44& p_MatMiseEnPlaceCST, int32_t p_modelTypeRigDeforme) {
+  t_ElementRig::setListeObjRigDeforme(p_ListeObjRigDeforme, p_FSIPointsAndQuats_DockTuneResult,
+                                      p_MatMiseEnPlaceCST, p_modelTypeRigDeforme);
+  f_ListeObjRigDeforme = p_ListeObjRigDeforme;
+  f_ListePointsAndQuatsRigDeforme = p_FSIPointsAndQuats_DockTuneResult;
+  f_MatMiseEnPlaceCSTRigDeforme = p_MatMiseEnPlaceCST;
+  f_modelTypeRigDeforme = IntToModelType(p_modelTypeRigDeforme);
+}
+
+bool t_Mat::MontreRigDeforme() {
+  return f_ListeObjRigDeforme != nullptr && !GetExcludedFromTrimmingPreProcess();
+}
+
+t_vect3 t_Mat::AjouterAncrageInduit(const std::string& p_nom, const t_vect3& p_ancrage,
+                                    const t_mat44& p_rotAncrage) {
+  // An excluded mast was not solved: its points in the solved rig, if any, are stale.
+  if (MontreRigDeforme()) {
+    t_vect3 position;
+    t_mat44 rotation;
+    if (AjouterAncrageInduitDepuisPtCST(GetIdentificateur(), p_nom, f_modelTypeRigDeforme, f_ListeObjRigDeforme,
+                                        f_ListePointsAndQuatsRigDeforme, p_rotAncrage, f_MatMiseEnPlaceCSTRigDeforme,
+                                        f_positionnementGlobal, f_scene, this, "t_Mat", position, rotation))
+      return t_ElementRig::AjouterAncrageInduit(p_nom, position, rotation);
+  }
+  return t_ElementRig::AjouterAncrageInduit(p_nom, p_ancrage, p_rotAncrage);
+}
+
+void t_Mat::CalculeMasseEtBarycentre(const t_mat44& p_repere, bool p_IncludeMode, t_element3D* p_root,
+                                     float& pv_MasseKG, t_vect3& pv_BaryCentre) {
+  t_ElementRig::CalculeMasseEtBarycentre(p_repere, p_IncludeMode, p_root, pv_MasseKG, pv_BaryCentre);
+  pv_MasseKG = 0;
+  pv_BaryCentre = {0, 0, 0};
+  if (!f_aDessiner || (p_IncludeMode && GetExcludedFromTrimmingPreProcess())) return;
+  // The mast alone in a temporary EF model: only its kept polylines change.
+  t_SuiviModelFile modele(MT_EF, kVersionFSIMasseMat, false);
+  CompleterListeElementCSTFile(mat44_identite, mat44_identite, &modele, modele.f_listeObjRoot.get(),
+                               /*p_forTrimmingPreProcess=*/false, nullptr, /*p_forceExport=*/true,
+                               /*p_recurse=*/false, nullptr, nullptr, nullptr, nullptr, /*p_ForQel=*/false);
+  const t_mat44 repere = f_positionnementGlobal ? mat44_identite : p_repere;
+  MasseEtBarycentrePoutresPhysiques(modele, GetIdentificateur(), repere, pv_MasseKG, pv_BaryCentre);
+}
