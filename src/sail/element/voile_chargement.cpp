@@ -12,7 +12,7 @@
 #include "platform/string_list.h"
 #include "sail/element/UnitKProprietesVoile.h"
 #include "sail/element/UnitPreNestingData.h"
-#include "sail/element/fourreau_attente.h"
+#include "sail/element/ke_fourreau.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_groupeLaize.h"
 #include "sail/element/ke_voileSk.h"
