@@ -153,12 +153,18 @@ void t_cams::calculerPolygone3d() {
     const float h = c[0] / Lc, y = c[1];
     const t_vect3 P = ptGuindantFourreau(*sk, h);
     const V3 T = tangenteGuindantFourreau(*sk, h, 0.001f, true);
-    const t_vect3 N = moule->CalculNormaleLocaleApprox(P);
-    const V3 D = cross(of(N), T);
+    t_vect3 N = moule->CalculNormaleLocaleApprox(P);
     bool out = true, surMoule = false;
     t_triangleSurface* tri = nullptr;
     t_triangleSurface* dernier = nullptr;
     (void)sk->Point_Surface(0, P, N, out, tri, surMoule, true, false, false, dernier);
+    // A mould lying across the approximate normal's search line: the triangle under P
+    // along Z gives the normal instead.
+    if (!tri) {
+      (void)sk->Point_Surface(0, P, {0, 0, 1}, out, tri, surMoule, true, false, false, dernier);
+      if (tri) N = tri->normal;
+    }
+    const V3 D = cross(of(N), T);
     std::vector<ptr_triangleSurface> triangles;
     auto geo = moule->TirGeodesic(P, single(D), tri, 0, 0, 0, 0, N, triangles, 1.1f * y);
     const float L = geo ? geo->longueur_dev() : 0;
