@@ -27,6 +27,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "support/sail_fixtures.h"
+#include "support/test_surface.h"
 
 namespace fourreau_test {
 
@@ -178,6 +179,19 @@ TEST(Fourreau, MaterialGroupsAndPanelInfo) {
   f.RemplirListeMaterialGroups(nullptr);
   for (const char* nom : {"", "Z4_0", "autre"})
     EXPECT_EQ(f.RechercheInfoPanneauOuPatchInterne(nom), f.liste_infosPanneaux().get_InfoPanneau(0));
+}
+
+TEST(Fourreau, SailCollectsTheSleeveGroupOnlyWhenItMakesAPanel) {
+  auto v = voileAvecMoule(FlatSailDesign());
+  v->InitPlans();
+  v->fourreau()->liste_infosPanneaux().get_InfoPanneau(0)->f_GroupeTissu = "Kevlar";
+  TStringList sans;
+  v->RemplirGroupesTissuUtilises(sans);
+  EXPECT_LT(sans.IndexOf("KEVLAR"), 0);
+  v->fourreau()->carenage().contraintes().set_element(1, {5, 0.2f, 0});
+  TStringList avec;
+  v->RemplirGroupesTissuUtilises(avec);
+  EXPECT_GE(avec.IndexOf("KEVLAR"), 0);
 }
 
 // ---- Constraints
@@ -532,6 +546,20 @@ TEST(FourreauGeometrie, WithoutAMouldTheCamPolygonIsEmptyAndNotAttached) {
   EXPECT_EQ(c.f_ip1, 17);
   EXPECT_EQ(c.f_ip2, 9);
   EXPECT_EQ(c.maillage_LineCams()->Noeuds().Count(), 0);
+}
+
+TEST(FourreauGeometrie, CamSamplesMissingTheMouldGiveAnEmptyPolygon) {
+  // A vertical test mould: every vertical line through a cam sample runs beside it.
+  VoileMouleTest s(FlatSailDesign(), PlanVertical(12, 5));
+  t_fourreau f(s.voile.get());
+  t_cams& c = f.cams();
+  c.f_ip1 = 17;
+  c.f_ip2 = 9;
+  poserContraintes(c, {{1, 1, 1, 0.3f, 0}, {1, 1, 6, 0.3f, 0}, {1, 1, 11, 0.3f, 0}});
+  EXPECT_EQ(c.Polygone3d()->Count(), 0);
+  EXPECT_EQ(c.visu_contraintes().Count(), 6);
+  EXPECT_EQ(c.f_ip1, 17);
+  EXPECT_EQ(c.f_ip2, 9);
 }
 
 TEST(FourreauGeometrie, InvalidationFollowsTheSetters) {
