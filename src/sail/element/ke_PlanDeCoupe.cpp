@@ -5,6 +5,7 @@
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_3d.h"
 #include "scene/elt3d_complexe.h"
+#include "sail/element/ke_fourreau.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/flat/image_base.h"
 #include "sail/flat/infos_panneaux_old.h"
@@ -31,20 +32,128 @@ t_plan_de_coupe::~t_plan_de_coupe() {
 
 // ---- Root outline
 
-// Until the batten plan's modified outline and the luff sleeve take part, every variant
-// is the mould's outline with its corner indices (empty without a mould).
-void t_plan_de_coupe::calculerContoursMoule() {
-  t_surface_trimora* moule = SurfaceMouleDeVoile(f_parent);
+namespace {
+
+std::unique_ptr<t_polygone_3d> copieContourMoulePlan(t_VoileSk* p_voile) {
+  t_surface_trimora* moule = SurfaceMouleDeVoile(p_voile);
   t_polygone_3d* contour = moule ? moule->GetContour3D() : nullptr;
+  return contour ? t_polygone_3d::copie(*contour) : std::make_unique<t_polygone_3d>();
+}
+
+std::unique_ptr<t_liste_indice> copieCoinsMoulePlan(t_VoileSk* p_voile) {
+  t_surface_trimora* moule = SurfaceMouleDeVoile(p_voile);
   t_liste_indice* indices = moule ? moule->GetIndices_coins() : nullptr;
-  auto copiePoly = [&] { return contour ? t_polygone_3d::copie(*contour) : std::make_unique<t_polygone_3d>(); };
-  auto copieIndices = [&] { return indices ? t_liste_indice::copie(*indices) : std::make_unique<t_liste_indice>(); };
-  f_PolygoneContourAvecNegatifLatte = copiePoly();
-  f_IndicesCoinsContourAvecNegatifLatte = copieIndices();
-  f_PolygoneContourSansNegatifLatte = copiePoly();
-  f_IndicesCoinsContourSansNegatifLatte = copieIndices();
-  f_PolygoneContourAvecFourreauSansNegatifLatte = copiePoly();
-  f_IndicesCoinsContourAvecFourreauSansNegatifLatte = copieIndices();
+  return indices ? t_liste_indice::copie(*indices) : std::make_unique<t_liste_indice>();
+}
+
+// Stand-in for the battens' modified root outline until outline modifications land: the
+// modified polygon when the root holds one, else the root outline, with its corners.
+bool contourModifieLattesPlan(t_VoileSk* p_voile, std::unique_ptr<t_polygone_3d>& pv_poly,
+                              std::unique_ptr<t_liste_indice>& pv_indices) {
+  t_plan_de_coupe* lattes = p_voile ? p_voile->PlanDeLattes() : nullptr;
+  t_arbre_zones* racine = lattes ? lattes->f_arbre_zones.get() : nullptr;
+  t_contour_zone* contour = racine ? racine->f_contour_zone.get() : nullptr;
+  if (!contour || !contour->polygone() || !contour->indices_coins()) return false;
+  const t_polygone_3d* poly =
+      racine->f_polygone_contour_modifie ? racine->f_polygone_contour_modifie.get() : contour->polygone();
+  pv_poly = t_polygone_3d::copie(*poly);
+  pv_indices = t_liste_indice::copie(*contour->indices_coins());
+  return true;
+}
+
+// The corner whose point is nearest to p_point (the later of equals).
+int32_t coinLePlusProchePlan(const t_polygone_3d& p_poly, const t_liste_indice& p_indices, const t_vect3& p_point) {
+  int32_t meilleur = -1;
+  float dMin = 0;
+  for (int32_t j = 0; j < p_indices.Count(); ++j) {
+    const int32_t k = p_indices.get_valeur(j);
+    if (k < 0 || k >= p_poly.Count()) continue;
+    const t_vect3 P = p_poly.get_element(k);
+    const float d = (P[0] - p_point[0]) * (P[0] - p_point[0]) + (P[1] - p_point[1]) * (P[1] - p_point[1]) +
+                    (P[2] - p_point[2]) * (P[2] - p_point[2]);
+    if (meilleur < 0 || d <= dMin) meilleur = j, dMin = d;
+  }
+  return meilleur;
+}
+
+}  // namespace
+
+// Every variant starts as the mould's outline with its corner indices (empty without a
+// mould); the batten negatives join once the battens' modified outline exists.
+void t_plan_de_coupe::calculerContoursMoule() {
+  f_PolygoneContourAvecNegatifLatte = copieContourMoulePlan(f_parent);
+  f_IndicesCoinsContourAvecNegatifLatte = copieCoinsMoulePlan(f_parent);
+}
+
+void t_plan_de_coupe::calculerContourSansNegatif() {
+  f_PolygoneContourSansNegatifLatte = copieContourMoulePlan(f_parent);
+  f_IndicesCoinsContourSansNegatifLatte = copieCoinsMoulePlan(f_parent);
+  t_fourreau* fourreau = f_parent ? f_parent->fourreau() : nullptr;
+  if (!fourreau || !fourreau->UseCamLine()) return;
+  t_cams& cams = fourreau->cams();
+  t_polygone_3d* cam = cams.Polygone3d();
+  const t_polygone_3d F = *f_PolygoneContourSansNegatifLatte;
+  const t_liste_indice coinsMoule = *f_IndicesCoinsContourSansNegatifLatte;
+  const int32_t ip1 = cams.ip1(), ip2 = cams.ip2();
+  if (!cam || cam->Count() == 0 || F.Count() == 0 || ip2 >= F.Count() || ip1 >= F.Count()) return;
+
+  auto poly = std::make_unique<t_polygone_3d>();
+  for (int32_t i = 0; i <= ip2; ++i) poly->ajouter(F.get_element(i));
+  const int32_t premierCam = poly->Count();
+  for (int32_t i = cam->Count() - 1; i >= 0; --i) poly->ajouter(cam->get_element(i));
+  const int32_t dernierCam = poly->Count() - 1;
+  for (int32_t i = ip1 + 1; i < F.Count(); ++i) poly->ajouter(F.get_element(i));
+
+  auto indices = std::make_unique<t_liste_indice>();
+  indices->ajouter(0);
+  if (coinsMoule.Count() > 1 && coinsMoule.get_valeur(1) < ip2) indices->ajouter(coinsMoule.get_valeur(1));
+  indices->ajouter(premierCam);
+  indices->ajouter(dernierCam);
+  indices->ajouter(poly->Count() - 1);
+  f_PolygoneContourSansNegatifLatte = std::move(poly);
+  f_IndicesCoinsContourSansNegatifLatte = std::move(indices);
+}
+
+void t_plan_de_coupe::calculerContourAvecFourreau() {
+  f_PolygoneContourAvecFourreauSansNegatifLatte = copieContourMoulePlan(f_parent);
+  f_IndicesCoinsContourAvecFourreauSansNegatifLatte = copieCoinsMoulePlan(f_parent);
+  t_fourreau* fourreau = f_parent ? f_parent->fourreau() : nullptr;
+  if (!fourreau || !fourreau->carenage().est_utilise()) return;
+  std::unique_ptr<t_polygone_3d> B;
+  std::unique_ptr<t_liste_indice> K;
+  if (!contourModifieLattesPlan(f_parent, B, K)) return;
+  t_polygone_3d* marge = fourreau->carenage().Polygone3dMargeFourreauSurMoule();
+  if (!marge || marge->Count() == 0 || K->Count() == 0) return;
+  const int32_t a = coinLePlusProchePlan(*B, *K, marge->get_element(0));
+  const int32_t b = coinLePlusProchePlan(*B, *K, marge->get_element(marge->Count() - 1));
+
+  auto poly = std::make_unique<t_polygone_3d>();
+  auto indices = std::make_unique<t_liste_indice>();
+  auto ajouterCoin = [&](const t_vect3& P) {
+    indices->ajouter(poly->Count());
+    poly->ajouter(P);
+  };
+  const int32_t nK = K->Count();
+  int32_t j = 0;
+  while (j < nK - 1) {
+    if (j == b) {
+      ajouterCoin(marge->get_element(marge->Count() - 1));
+      for (int32_t i = marge->Count() - 2; i > 0; --i) poly->ajouter(marge->get_element(i));
+      if (marge->Count() > 1) ajouterCoin(marge->get_element(0));
+      ajouterCoin(B->get_element(K->get_valeur(a)));
+      // A corner a at or before b would walk the same corners again.
+      if (a <= b) break;
+      j = a;
+      continue;
+    }
+    const int32_t deb = K->get_valeur(j), fin = K->get_valeur(j + 1);
+    if (j == 0) ajouterCoin(B->get_element(deb));
+    for (int32_t i = deb + 1; i < fin; ++i) poly->ajouter(B->get_element(i));
+    ajouterCoin(B->get_element(fin));
+    ++j;
+  }
+  f_PolygoneContourAvecFourreauSansNegatifLatte = std::move(poly);
+  f_IndicesCoinsContourAvecFourreauSansNegatifLatte = std::move(indices);
 }
 
 t_polygone_3d* t_plan_de_coupe::PolygoneContourAvecNegatifLatte() {
@@ -56,21 +165,21 @@ t_liste_indice* t_plan_de_coupe::IndicesCoinsContourAvecNegatifLatte() {
   return f_IndicesCoinsContourAvecNegatifLatte.get();
 }
 t_polygone_3d* t_plan_de_coupe::PolygoneContourSansNegatifLatte() {
-  if (!f_PolygoneContourSansNegatifLatte || !f_IndicesCoinsContourSansNegatifLatte) calculerContoursMoule();
+  if (!f_PolygoneContourSansNegatifLatte || !f_IndicesCoinsContourSansNegatifLatte) calculerContourSansNegatif();
   return f_PolygoneContourSansNegatifLatte.get();
 }
 t_liste_indice* t_plan_de_coupe::IndicesCoinsContourSansNegatifLatte() {
-  if (!f_PolygoneContourSansNegatifLatte || !f_IndicesCoinsContourSansNegatifLatte) calculerContoursMoule();
+  if (!f_PolygoneContourSansNegatifLatte || !f_IndicesCoinsContourSansNegatifLatte) calculerContourSansNegatif();
   return f_IndicesCoinsContourSansNegatifLatte.get();
 }
 t_polygone_3d* t_plan_de_coupe::PolygoneContourAvecFourreauSansNegatifLatte() {
   if (!f_PolygoneContourAvecFourreauSansNegatifLatte || !f_IndicesCoinsContourAvecFourreauSansNegatifLatte)
-    calculerContoursMoule();
+    calculerContourAvecFourreau();
   return f_PolygoneContourAvecFourreauSansNegatifLatte.get();
 }
 t_liste_indice* t_plan_de_coupe::IndicesCoinsContourAvecFourreauSansNegatifLatte() {
   if (!f_PolygoneContourAvecFourreauSansNegatifLatte || !f_IndicesCoinsContourAvecFourreauSansNegatifLatte)
-    calculerContoursMoule();
+    calculerContourAvecFourreau();
   return f_IndicesCoinsContourAvecFourreauSansNegatifLatte.get();
 }
 
@@ -104,10 +213,20 @@ void t_plan_de_coupe::calculerContourRacine(std::unique_ptr<t_polygone_3d>& pv_c
   const t_skeleton* skeleton = f_parent ? f_parent->skeleton() : nullptr;
   if (!skeleton) return;
   const t_triangle t = skeleton->GetTriangle();
+  // A cam line in use takes the place of the tack and the forward head point.
+  t_vect3 amure = t.amure, drisse = t.drisse;
+  t_fourreau* fourreau = f_parent->fourreau();
+  if (fourreau && fourreau->UseCamLine()) {
+    t_polygone_3d* cam = fourreau->cams().Polygone3d();
+    if (cam && cam->Count() > 0) {
+      amure = cam->get_element(0);
+      drisse = cam->get_element(cam->Count() - 1);
+    }
+  }
   if (skeleton->Mode_Profil_Sur_Bordure()) {
-    for (const t_vect3& p : {t.amure, t.ecoute, t.corne, t.drisse, t.amure}) pv_coins->ajouter(p);
+    for (const t_vect3& p : {amure, t.ecoute, t.corne, drisse, amure}) pv_coins->ajouter(p);
   } else {
-    for (const t_vect3& p : {t.ecoute, t.corne, t.drisse, t.amure, t.ecoute}) pv_coins->ajouter(p);
+    for (const t_vect3& p : {t.ecoute, t.corne, drisse, amure, t.ecoute}) pv_coins->ajouter(p);
   }
 }
 

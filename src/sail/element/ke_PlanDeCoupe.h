@@ -201,5 +201,10 @@ private:
   void calculerContourRacine(std::unique_ptr<t_polygone_3d>& pv_coins, std::unique_ptr<t_liste_indice>& pv_indices,
                              std::unique_ptr<t_polygone_3d>& pv_polygone);
   void calculerContoursMoule();
+  // ---- Luff sleeve variants of the outline
+  // The mould outline with its luff replaced by the cam line when the sleeve uses it.
+  void calculerContourSansNegatif();
+  // The battens' root outline with the fairing margin spliced in when both exist.
+  void calculerContourAvecFourreau();
   void invaliderCommun();
 };

@@ -18,7 +18,7 @@
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
 #include "scene/elt3d_complexe.h"
-#include "sail/element/fourreau_attente.h"
+#include "sail/element/ke_fourreau.h"
 #include "sail/element/voile_appels_arbre.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_coons.h"
@@ -201,7 +201,7 @@ void t_VoileSk::invaliderRepresentation3dVSk(bool p_voileModified) {
   AppelRaffraichirIdentificationGlobale(*this);
   if (f_PlanDeLattes) f_PlanDeLattes->invaliderRepresentation3d(true);
   if (f_PlanDeCoupe) f_PlanDeCoupe->invaliderRepresentation3d(true);
-  if (f_fourreau && f_fourreau->f_utilise) f_fourreau->invaliderCarenage();
+  if (f_fourreau && f_fourreau->carenage().est_utilise()) f_fourreau->carenage().invalider();
   for (t_plan_de_coupe* plan : {f_PlanDePatches.get(), f_PlanFibres.get(), f_PlanHabillage.get()})
     if (plan) plan->invaliderRepresentation3d(true);
   if (p_voileModified) f_voileModified = true;

@@ -12,7 +12,7 @@
 #include "platform/string_list.h"
 #include "sail/element/UnitKProprietesVoile.h"
 #include "sail/element/UnitPreNestingData.h"
-#include "sail/element/fourreau_attente.h"
+#include "sail/element/ke_fourreau.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_groupeLaize.h"
 #include "sail/element/ke_voileSk.h"
@@ -348,9 +348,10 @@ std::unique_ptr<t_VoileSk> t_VoileSk::copie(const t_VoileSk& p_source) {
 // ---- Material groups
 
 void t_VoileSk::RemplirGroupesTissuUtilises(TStringList& pv_noms) const {
-  // The sleeve and the additional panels add their groups once they carry panels.
+  // The additional panels add their groups once they carry panels.
   AppelRemplirGroupesTissuArbre(f_PlanDeCoupe.get(), pv_noms);
   AppelRemplirGroupesTissuArbre(f_PlanDePatches.get(), pv_noms);
+  if (f_fourreau && f_fourreau->GeneratePanneauxFourreau()) f_fourreau->RemplirListeMaterialGroups(&pv_noms);
   AppelRemplirGroupesTissuArbre(f_PlanFibres.get(), pv_noms);
 }
 

@@ -7,7 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/streams.h"
 #include "sail/element/UnitKProprietesVoile.h"
-#include "sail/element/fourreau_attente.h"
+#include "sail/element/ke_fourreau.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_groupeLaize.h"
 #include "sail/element/plan_flux_attente.h"
@@ -91,7 +91,7 @@ std::unique_ptr<t_skeleton> t_sectionsVoile::lire_skeleton() {
 std::unique_ptr<t_fourreau> t_sectionsVoile::lire_fourreau() {
   t_conteneurSections& c = *f_conteneur;
   return lireSectionVoile<t_fourreau>(
-      c, k_Fourreau, [&](TStream& s) { return t_fourreau::LoadFromStream(f_voile, c.TypeReel(), c.VersionFichier(), s); },
+      c, k_Fourreau, [&](TStream& s) { return t_fourreau::LoadFromStream(f_voile, s, c.VersionFichier(), c.TypeReel()); },
       [&] { return std::make_unique<t_fourreau>(f_voile); }, MessageSectionCorrompue("F"));
 }
 

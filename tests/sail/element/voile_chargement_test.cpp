@@ -17,7 +17,7 @@
 #include "platform/streams.h"
 #include "sail/element/UnitKProprietesVoile.h"
 #include "sail/element/UnitPreNestingData.h"
-#include "sail/element/fourreau_attente.h"
+#include "sail/element/ke_fourreau.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_groupeLaize.h"
 #include "sail/element/ke_voileSk.h"
@@ -48,7 +48,7 @@ std::unique_ptr<t_VoileSk> voileComplete() {
   auto v = std::make_unique<t_VoileSk>();
   v->Setskeleton(LoadSkeleton(CamberedSailStream(), kFarFutureStamp, rtSingle, v.get()));
   v->InitPlans();
-  v->f_fourreau->f_utilise = true;
+  v->f_fourreau->carenage().f_carenageIsMastDiameter = true;
   v->f_PlanDeCoupe->f_crossSize = 0.0125f;
   v->f_PlanFibres->f_MarkToCross = true;
   v->f_ListeGroupeLaize->set_element(0, "Lower");
@@ -171,7 +171,7 @@ TEST_F(VoileChargement, WriteThenLoadRestoresEverySectionAndRewritesTheSameBytes
   EXPECT_EQ(v.skeleton()->NbSectionsDeControle(), 2);
   EXPECT_NE(v.surfaceMoule(), nullptr);
   ASSERT_NE(v.fourreau(), nullptr);
-  EXPECT_TRUE(v.fourreau()->f_utilise);
+  EXPECT_TRUE(v.fourreau()->carenage().f_carenageIsMastDiameter);
   EXPECT_EQ(v.PlanDeCoupe()->f_crossSize, 0.0125f);
   EXPECT_TRUE(v.PlanFibres()->f_MarkToCross);
   EXPECT_EQ(v.PlanHabillage()->Type_Plan(), 7);
@@ -201,7 +201,7 @@ TEST_F(VoileChargement, AbsentPartsAreSkippedAndReadAsDefaults) {
   TMemoryStream m = fluxDe(octets);
   EXPECT_TRUE(v.Charger_Voile(m, OCV_Tout, false, false, false, false));
   ASSERT_NE(v.fourreau(), nullptr);
-  EXPECT_FALSE(v.fourreau()->f_utilise);
+  EXPECT_FALSE(v.fourreau()->carenage().f_carenageIsMastDiameter);
   EXPECT_EQ(v.PlanDeCoupe()->Type_Plan(), 0);
   EXPECT_EQ(v.PlanFibres()->Type_Plan(), 3);
   EXPECT_EQ(v.f_listeGroupeTissu->Count(), 0);
@@ -334,7 +334,7 @@ TEST_F(VoileChargement, DamagedSectionsGiveTheirMessageAndDefaults) {
     EXPECT_EQ(dialogues.texts(), std::vector<std::string>{c.message});
     EXPECT_EQ(ok, c.balise != k_Forme);
     if (c.balise == k_Forme) EXPECT_EQ(v.skeleton(), nullptr);
-    if (c.balise == k_Fourreau) EXPECT_FALSE(v.fourreau()->f_utilise);
+    if (c.balise == k_Fourreau) EXPECT_FALSE(v.fourreau()->carenage().f_carenageIsMastDiameter);
     if (c.balise == k_PlanDeCoupe) EXPECT_EQ(v.PlanDeCoupe()->f_crossSize, 0.005f);
     if (c.balise == k_PlanFibres) EXPECT_EQ(v.PlanFibres()->Type_Plan(), 3);
     if (c.balise == k_ListeGroupTissu) EXPECT_EQ(v.f_listeGroupeTissu->Count(), 0);
@@ -375,13 +375,13 @@ TEST_F(VoileChargement, LoadingAllLayoutsKeepsTheShape) {
   auto v = voileComplete();
   v->f_ProprietesVoile->f_Zelt_OrderId = 3;
   t_skeleton* squelette = v->skeleton();
-  v->fourreau()->f_utilise = false;
+  v->fourreau()->carenage().f_carenageIsMastDiameter = false;
   EXPECT_TRUE(v->Charger_plans(m, false));
   EXPECT_EQ(v->skeleton(), squelette);
   EXPECT_EQ(v->PlanDeCoupe()->f_crossSize, 0.5f);
   EXPECT_EQ(v->f_listeGroupeTissu->Count(), 2);
   EXPECT_EQ(v->incrReloadLayout(), 1);
-  EXPECT_TRUE(v->fourreau()->f_utilise);
+  EXPECT_TRUE(v->fourreau()->carenage().f_carenageIsMastDiameter);
   EXPECT_FALSE(v->initOk());  // only a full load sets it
   EXPECT_EQ(v->ProprietesVoile()->f_Zelt_OrderId, 3);  // the other properties stay
   ASSERT_NE(v->ProprietesVoile()->f_NestingPreviewList, nullptr);
