@@ -364,13 +364,13 @@ void ProjeterPolyLocal2dSurSurface(t_arbre_zones& p_zone, bool p_ContourNonFlatZ
       const V3 dir = TournerAutourAxe(of(p_dir3d), of(p_norm3d), a);
       t_vect3 fin = p_pos3d, normaleFin = depart->normal;
       if (longueur > 0) {
-        std::vector<t_triangleSurface*> tris;
-        const t_vect3 Nz = p_zone.contour()->PlanRef_Normale();
-        std::unique_ptr<t_polygone_3d> ligne =
-            S->TirGeodesic(p_pos3d, single(dir), depart, 0, 0, 0, 0, Nz, tris, float(longueur));
+        t_polygone_3d normalesLigne;
+        std::unique_ptr<t_polygone_3d> ligne = p_zone.TirerGeodesiqueSurfaceReference(
+            p_pos3d, depart, single(dir), float(longueur), p_zone.contour()->polygone(), /*p_trim=*/false,
+            float(longueur / 10), &normalesLigne);
         if (!ligne || ligne->Count() == 0) continue;
         fin = ligne->dernier();
-        if (!tris.empty() && tris.back()) normaleFin = tris.back()->normal;
+        if (normalesLigne.Count() > 0) normaleFin = normalesLigne.dernier();
       }
       const t_vect3 X = S->Point_SurfaceLePlusProche(fin, normaleFin, out, T, surMoule, kSeuilSurfaceProche, false,
                                                      false, false, indice);

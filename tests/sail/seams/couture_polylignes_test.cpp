@@ -331,4 +331,93 @@ TEST(ListeCouturesSurVoile, BottomToTopSortAndRebuild) {
   EXPECT_FALSE(milieu->f_polygone3d_Ok);
 }
 
+// ---- Rebuild on the outline
+
+TEST(Reconstruction, EndsComeBackOntoTheOutlineAlongTheCurve) {
+  SailZone z(testsupport::FlatSailDesign());
+  auto c = z.Couture(0.5f);
+  const t_vect3 debut = c->f_pointDeb, fin = c->f_pointFin;
+  const int32_t i1 = c->f_ip1, i2 = c->f_ip2;
+  // Ends pulled inside the zone along the chord come back where they were.
+  const t_vect3 A = c->f_courbe->Point1(), B = c->f_courbe->Point2();
+  const t_vect2 a{A[0] + 0.2f * (B[0] - A[0]), A[1]}, b{B[0] - 0.2f * (B[0] - A[0]), B[1]};
+  c->set_p1_p2(a, b, i1, i2);
+  ASSERT_TRUE(c->reconstruireCouture(z.zone->contour()));
+  EXPECT_NEAR(Dist(c->f_pointDeb, debut), 0, 1e-4);
+  EXPECT_NEAR(Dist(c->f_pointFin, fin), 0, 1e-4);
+  EXPECT_EQ(c->f_ip1, i1);
+  EXPECT_EQ(c->f_ip2, i2);
+  EXPECT_FALSE(c->f_PointDebAncreSurContourEtendu);
+}
+
+TEST(Reconstruction, ASlideEndIsThePerpendicularCrossingNearestItsOldEnd) {
+  SailZone z(testsupport::FlatSailDesign());
+  auto c = z.Couture(0.5f);
+  c->f_TypeCouture = H_Slide;
+  const t_vect3 A = c->f_courbe->Point1(), B = c->f_courbe->Point2();
+  // A slanted slide: the end moves to the perpendicular to the outline at the start.
+  c->set_p1_p2({A[0], A[1]}, {B[0], B[1] + 0.3f}, c->f_ip1, c->f_ip2);
+  ASSERT_TRUE(c->reconstruireCouture(z.zone->contour()));
+  const t_vect3 p1 = c->f_courbe->Point1(), p2 = c->f_courbe->Point2();
+  const t_polygone_2d& R = z.R();
+  const t_vect2 s0 = R.Items()[size_t(c->f_ip1)], s1 = R.Items()[size_t(c->f_ip1 + 1)];
+  const double dot = (p2[0] - p1[0]) * (s1[0] - s0[0]) + (p2[1] - p1[1]) * (s1[1] - s0[1]);
+  EXPECT_NEAR(dot, 0, 1e-3);
+}
+
+TEST(Reconstruction, AnOutlineOfFewerThanTwoPointsFails) {
+  SailZone z(testsupport::FlatSailDesign());
+  auto c = z.Couture(0.5f);
+  EXPECT_FALSE(c->reconstruireCouture(nullptr));
+}
+
+// ---- Geodesic seams
+
+TEST(CoutureGeodesique, FlatSailGivesTheChordAndHighPrecisionKeepsEveryPoint) {
+  SailZone z(testsupport::FlatSailDesign());
+  const t_res_idpoly res = z.Croisements(0.5f);
+  t_couture_Geo g(z.zone, res, 0, DispoContraintesParDefaut(), false, /*hautePrecision=*/true, false, 0);
+  const t_polygone_3d& P = g.polygone3d();
+  ASSERT_GE(P.Count(), 2);
+  EXPECT_EQ(int32_t(g.RefTrianglesSurface()->size()), P.Count());
+  EXPECT_NEAR(Dist(P.premier(), g.PDebut()), 0, 1e-4);
+  EXPECT_NEAR(Dist(P.dernier(), g.PFin()), 0, 1e-4);
+  for (const t_vect3& X : P.Items()) EXPECT_NEAR(X[2], 0, 1e-4);
+  auto copie = g.get_copie();
+  auto* cg = dynamic_cast<t_couture_Geo*>(copie.get());
+  ASSERT_NE(cg, nullptr);
+  EXPECT_TRUE(cg->CoutureHautePrecision());
+
+  // Laid relative to its geodesic, a straight seam on the flat sail is its plain polyline.
+  auto plain = z.Couture(0.5f, parabolik);
+  auto geo = z.Couture(0.5f, parabolik);
+  geo->SetUseGeodesikAsReference(true);
+  const t_polygone_3d &A = plain->polygone3d(), &B = geo->polygone3d();
+  ASSERT_EQ(A.Count(), B.Count());
+  for (int32_t i = 0; i < A.Count(); ++i) EXPECT_NEAR(Dist(A.get_element(i), B.get_element(i)), 0, 1e-4) << i;
+  EXPECT_NE(geo->f_GeodesikReference, nullptr);
+}
+
+// ---- Surface lines of the fibre layout
+
+TEST(GeodesiqueSurfaceReference, StraightLineOfTheWantedLengthOnTheFlatSail) {
+  SailZone z(testsupport::FlatSailDesign());
+  bool out = true;
+  t_triangleSurface* T = nullptr;
+  const t_vect3 O = z.zone->Point3d_To_Surface_WithLocalNormalVect(z.C().Barycentre_coins(), out, T);
+  ASSERT_FALSE(out);
+  const t_vect3 U = z.C().PlanRef_U();
+  t_polygone_3d normales;
+  auto G = z.zone->TirerGeodesiqueSurfaceReference(O, T, U, 0.5f, z.C().polygone(), false, 0.05f, &normales);
+  ASSERT_NE(G, nullptr);
+  ASSERT_GE(G->Count(), 2);
+  EXPECT_NEAR(G->longueur_dev(), 0.5, 1e-5);
+  EXPECT_NEAR(G->longueur_corde(), 0.5, 1e-5);
+  EXPECT_EQ(normales.Count(), G->Count());
+  // Trimmed: a line longer than the sail ends on the outline.
+  auto L = z.zone->TirerGeodesiqueSurfaceReference(O, T, U, 100.0f, z.C().polygone(), true, 0.5f, nullptr);
+  ASSERT_NE(L, nullptr);
+  EXPECT_LT(L->longueur_dev(), 100.0f);
+}
+
 }  // namespace couture_polylignes_test
