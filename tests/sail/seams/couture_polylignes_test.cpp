@@ -420,4 +420,66 @@ TEST(GeodesiqueSurfaceReference, StraightLineOfTheWantedLengthOnTheFlatSail) {
   EXPECT_LT(L->longueur_dev(), 100.0f);
 }
 
+// ---- Local shapes by surface lines and off the sail
+
+TEST(FormesLocalesSurface, SurfaceLinesFromTheOriginAndPointsOffTheSail) {
+  SailZone z(testsupport::FlatSailDesign());
+  bool out = true, surMoule = false;
+  const t_vect3 O = z.zone->Point_PlanRef_To_Surface({0, 0}, out, surMoule, true, false, false, false);
+  ASSERT_FALSE(out);
+  const t_vect3 N = z.C().PlanRef_Normale(), U = z.C().PlanRef_U(), V = z.C().PlanRef_V();
+  t_liste_vect2 pts;
+  for (const t_vect2 p : {t_vect2{0.1f, 0}, t_vect2{0, 0.1f}, t_vect2{0, 0}}) pts.ajouter(p);
+  t_polygone_3d res;
+  ProjeterPolyLocal2dSurSurface(*z.zone, false, pts, res, nullptr, 2, 0, O, U, N, V, {0, 0}, {1, 0}, {0, 1});
+  ASSERT_EQ(res.Count(), 3);
+  const std::vector<t_vect3> attendus = {
+      {O[0] + 0.1f * U[0], O[1] + 0.1f * U[1], O[2] + 0.1f * U[2]},
+      {O[0] + 0.1f * V[0], O[1] + 0.1f * V[1], O[2] + 0.1f * V[2]},
+      O,
+  };
+  for (size_t i = 0; i < attendus.size(); ++i) EXPECT_NEAR(Dist(res.Items()[i], attendus[i]), 0, 1e-4) << i;
+
+  // Mode 1: the point far off the sail is dropped, the next one still maps.
+  t_liste_vect2 loin;
+  for (const t_vect2 p : {t_vect2{0.1f, 0}, t_vect2{1000, 0}, t_vect2{0.2f, 0}}) loin.ajouter(p);
+  t_polygone_3d res1;
+  ProjeterPolyLocal2dSurSurface(*z.zone, false, loin, res1, nullptr, 1, 0, O, U, N, V, {0, 0}, {1, 0}, {0, 1});
+  ASSERT_EQ(res1.Count(), 2);
+  EXPECT_NEAR(Dist(res1.Items()[1], {O[0] + 0.2f * U[0], O[1] + 0.2f * U[1], O[2] + 0.2f * U[2]}), 0, 1e-4);
+
+  // No surface along the plane normal: false and the outputs untouched.
+  auto c = z.Couture(0.5f);
+  t_vect3 d{9, 9, 9}, n = d, s = d;
+  const t_vect3 horsVoile{O[0] + 1000 * U[0], O[1] + 1000 * U[1], O[2] + 1000 * U[2]};
+  EXPECT_FALSE(c->CalculerRepereSurSurface(horsVoile, U, 0, d, n, s));
+  EXPECT_EQ(d, (t_vect3{9, 9, 9}));
+  EXPECT_EQ(n, (t_vect3{9, 9, 9}));
+}
+
+// ---- Rebuild fallback
+
+TEST(ReconstructionSecours, EndsThatMissTakeTheCrossingsOfTheChordLineElseStay) {
+  SailZone z(testsupport::FlatSailDesign());
+  auto c = z.Couture(0.5f);
+  // Both ends miss: the chord direction through the outline's mean point.
+  c->set_p1_p2({1000, 1000}, {1001, 1000}, 0, 1);
+  ASSERT_TRUE(c->reconstruireCouture(z.zone->contour()));
+  double ym = 0;
+  for (const t_vect2& p : z.R().Items()) ym += p[1];
+  ym /= z.R().Count();
+  EXPECT_NEAR(c->f_courbe->Point1()[1], ym, 1e-4);
+  EXPECT_NEAR(c->f_courbe->Point2()[1], ym, 1e-4);
+  EXPECT_LT(c->f_courbe->Point1()[0], c->f_courbe->Point2()[0]);
+  EXPECT_FALSE(c->f_PointDebAncreSurContourEtendu);
+  // A point seam off the zone meets the outline nowhere: it keeps its ends.
+  c->set_p1_p2({1000, 1000}, {1000, 1000}, 0, 1);
+  c->f_pointDeb = {1, 2, 3};
+  EXPECT_FALSE(c->reconstruireCouture(z.zone->contour()));
+  EXPECT_EQ(c->f_courbe->Point1(), (t_vect3{1000, 1000, 0}));
+  EXPECT_EQ(c->f_ip1, 0);
+  EXPECT_EQ(c->f_ip2, 1);
+  EXPECT_EQ(c->f_pointDeb, (t_vect3{1, 2, 3}));
+}
+
 }  // namespace couture_polylignes_test
