@@ -61,6 +61,11 @@ t_couture::t_couture(t_arbre_zones* p_parent, const t_res_idpoly& p_res_idpoly, 
   f_AncragePossibleSurContourEtendu = p_ancragePossibleSurContourEtendu;
   f_CoutureDansPlanProjection = p_ancragePossibleSurContourEtendu;
   f_precision_polygone_specifique = p_precision_polygone_specifique;
+
+  CalculerPointsExtremites3D(p_res_idpoly.point[0], p_res_idpoly.point[1]);
+  AssignerIndicesCoinsAvP1P2();
+  if (!f_CreeFromScript) MemoriserCoinsZone();
+  f_ref_fuseau_maillage.clear();
 }
 
 t_couture::~t_couture() = default;
@@ -116,19 +121,8 @@ void t_couture::copie(const t_couture& p_couture) {
   } else {
     f_printedTextProperties.reset();
   }
-}
-
-// Stand-in until the polylines on the sail surface exist: an empty polyline.
-void t_couture::CalculerPolygone3d() {
-  f_polygone3d = std::make_unique<t_polygone_3d>();
-  f_refTrianglesSurface = std::make_unique<t_listeRefTrianglesSurface>();
-  f_polygone3d_Ok = true;
-}
-
-// Stand-in until the polylines on the sail surface exist: an empty polyline.
-void t_couture::CalculerPolygone2dProjection() {
-  f_polygone2d_projection = std::make_unique<t_polygone_2d>();
-  f_polygone2d_projection_ok = true;
+  if (f_courbe) CalculerPointsExtremites3D({f_courbe->Point1()[0], f_courbe->Point1()[1]},
+                                           {f_courbe->Point2()[0], f_courbe->Point2()[1]});
 }
 
 std::unique_ptr<t_couture> t_couture::get_copie() const {
@@ -149,9 +143,6 @@ void t_couture::invaliderCouture() {
   f_maillage_3d_ok = false;
   f_LongueurLatteOrElemMesuree_ok = false;
 }
-
-// Stand-in until the rebuild on the zone outline exists: the seam stays where it is.
-bool t_couture::reconstruireCouture(t_contour_zone*) { return false; }
 
 // Stand-in until the rebuild from the disposition exists: the seam stays where it is.
 bool t_couture::reconstruireCoutureSelonContraintes(t_contour_zone*) { return false; }

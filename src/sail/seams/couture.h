@@ -386,7 +386,66 @@ public:
   float LongueurLatteOrElemMesuree() const { return f_LongueurLatteOrElemMesuree; }
   float LongueurLatteOrElemMesuree2() const { return f_LongueurLatteOrElemMesuree2; }
 
+  // ---- Polylines on the surface, ends, normals, windows and tell-tales
+  // With f_ContourNonFlatZone the zone's own outline, else its current one; nil without a zone.
+  t_contour_zone* Get_ContourParent() const;
+  // The parent zone's plan type, -1 without a zone.
+  int32_t GetTypePlanParent() const;
+  // (1, 0, 0) for an index outside the polyline.
+  t_vect3 GetNormalePt(int32_t p_indice);
+  std::unique_ptr<t_polygone_3d> GetCopyPolyNormales();
+  // The end mapped from the curve, or the stored end when they are more than 0.002 apart.
+  t_vect3 PDebut();
+  t_vect3 PFin();
+  // False, outputs untouched, when the window position lies beyond the polyline.
+  bool GetPositionEtOrientationFenetre(t_vect3& pv_pos3d, t_vect3& pv_dir3d, t_vect3& pv_norm3d,
+                                       t_vect3& pv_dirPerp3d, t_vect2& pv_pos2d, t_vect2& pv_dir2d,
+                                       t_vect2& pv_dirPerp2d, uint8_t& pv_projectionMethod);
+  // Appends the tell-tale positions along p_source (the seam's polyline when nil).
+  void FillPolyPosPenons(t_polygone_3d& p_liste, bool p_seulementPremier, const t_polygone_3d* p_source);
+  // The surface frame at p_point; false, outputs untouched, when no surface lies along the plane normal.
+  bool CalculerRepereSurSurface(const t_vect3& p_point, const t_vect3& p_direction, float p_angle, t_vect3& pv_dir,
+                                t_vect3& pv_normale, t_vect3& pv_dirPerp);
+  bool UseGeodesikAsReference() const { return f_UseGeodesikAsReference; }
+  void SetUseGeodesikAsReference(bool p_valeur) { f_UseGeodesikAsReference = p_valeur; }
+  bool UseRefPlanOriginReplacementPointForSurfaceProjection() const {
+    return f_UseRefPlanOriginReplacementPointForSurfaceProjection;
+  }
+  void SetUseRefPlanOriginReplacementPointForSurfaceProjection(bool p_valeur) {
+    f_UseRefPlanOriginReplacementPointForSurfaceProjection = p_valeur;
+  }
+  bool UseMouldMarginForSurfaceProjection() const { return f_UseMouldMarginForSurfaceProjection; }
+  void SetUseMouldMarginForSurfaceProjection(bool p_valeur) { f_UseMouldMarginForSurfaceProjection = p_valeur; }
+
+  // ---- Ends on the zone outline, corners and wave
+  // False when an end index is not a valid outline index (that end left unchanged).
+  bool CalculerPointsExtremites3D(const t_vect2& p_p1, const t_vect2& p_p2);
+  void AssignerIndicesCoinsAvP1P2();
+  void get_indiceCoinAvantEtApresPourChaqueExtremiteCouture(int32_t& pv_idCoinAvP1, int32_t& pv_idCoinAvP2,
+                                                            int32_t& pv_idCoinApP1, int32_t& pv_idCoinApP2);
+  void get_PositionExtremitesParRapportAuxCoinsDonnes(int32_t p_idCoinAvP1, int32_t p_idCoinApP1,
+                                                      int32_t p_idCoinAvP2, int32_t p_idCoinApP2,
+                                                      float& pv_ldevAvP1, float& pv_ldevP1, float& pv_ldevAvP2,
+                                                      float& pv_ldevP2);
+  void get_PositionExtremitesParRapportAuxCoinsEtRetourneIndicesCoins(float& pv_ldevAvP1, float& pv_ldevP1,
+                                                                      float& pv_ldevAvP2, float& pv_ldevP2,
+                                                                      int32_t& pv_idCoinAvP1, int32_t& pv_idCoinAvP2,
+                                                                      int32_t& pv_idCoinApP1, int32_t& pv_idCoinApP2);
+  void AppliquerVague();
+  // A copy of the zone's projected corners replaces the stored one.
+  void MemoriserCoinsZone();
+
 protected:
   // An empty seam without a curve, for copie and the stream reader.
   t_couture();
 };
+
+// Maps local 2D points (origin + x direction + y side) onto the zone's surface: mode 0
+// through the zone plane, 1 through the 3D frame, 2 by surface lines from the origin.
+// p_nbMax of 0 or less, or not below the count, maps every point.
+class t_liste_vect2;
+void ProjeterPolyLocal2dSurSurface(t_arbre_zones& p_zone, bool p_ContourNonFlatZone, const t_liste_vect2& p_points,
+                                   t_polygone_3d& pv_poly, t_polygone_3d* pv_normales, uint8_t p_mode,
+                                   int32_t p_nbMax, const t_vect3& p_pos3d, const t_vect3& p_dir3d,
+                                   const t_vect3& p_norm3d, const t_vect3& p_dirPerp3d, const t_vect2& p_pos2d,
+                                   const t_vect2& p_dir2d, const t_vect2& p_dirPerp2d);

@@ -1,6 +1,9 @@
 #include "sail/seams/liste_coutures.h"
 
+#include <algorithm>
 #include <string_view>
+
+#include "geometry/ke_polygones_2d.h"
 
 #include "foundation/text_case.h"
 #include "platform/exceptions.h"
@@ -47,4 +50,28 @@ t_couture* t_liste_coutures::RechercherCoutureParID(const std::string& p_identif
     if (AnsiSameText(id, idCouture)) return c;
   }
   return nullptr;
+}
+
+void t_liste_coutures::reconstruireListeCoutures(t_contour_zone* p_contour_zone) {
+  for (const auto& c : f_items)
+    if (c) c->reconstruireCouture(p_contour_zone);
+}
+
+void t_liste_coutures::trierParHauteurMilieuCoutureDansVoileBottomToTop() {
+  std::vector<std::pair<float, size_t>> hauteurs;
+  hauteurs.reserve(f_items.size());
+  for (size_t i = 0; i < f_items.size(); ++i) {
+    float h = 0;
+    if (f_items[i]) {
+      const t_polygone_2d& P = f_items[i]->polygone2d_projection();
+      if (P.Count() > 0) h = (P.Items().front()[1] + P.Items().back()[1]) / 2;
+    }
+    hauteurs.emplace_back(h, i);
+  }
+  std::stable_sort(hauteurs.begin(), hauteurs.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::unique_ptr<t_couture>> tries;
+  tries.reserve(f_items.size());
+  for (const auto& [h, i] : hauteurs) tries.push_back(std::move(f_items[i]));
+  f_items = std::move(tries);
 }

@@ -37,4 +37,10 @@ public:
   // is its position in the list counted from 1. Null when none matches.
   t_couture* RechercherCoutureParID(const std::string& p_identifiant, const std::string& p_prefixe,
                                     bool p_useNumeroLatte) const;
+
+  // ---- Rebuild and order on the sail
+  // Rebuilds every seam in order on the outline; the results are not used.
+  void reconstruireListeCoutures(t_contour_zone* p_contour_zone);
+  // By the height of the middle of each projected polyline's ends (0 when empty), lowest first.
+  void trierParHauteurMilieuCoutureDansVoileBottomToTop();
 };

@@ -24,8 +24,9 @@ namespace couture_test {
 namespace {
 
 // Zones and script blocks are only pointed at, never read, by what is tested here.
-alignas(8) char gZone[8], gBloc[8], gScript[8];
-t_arbre_zones* const kZone = reinterpret_cast<t_arbre_zones*>(gZone);
+alignas(8) char gBloc[8], gScript[8];
+// Seams without a zone: their ends and corners stay unset.
+t_arbre_zones* const kZone = nullptr;
 T_BlocScriptDecoupe* const kBloc = reinterpret_cast<T_BlocScriptDecoupe*>(gBloc);
 t_ScriptStringSail* const kScript = reinterpret_cast<t_ScriptStringSail*>(gScript);
 
