@@ -14,6 +14,7 @@
 #include "geometry/ke_courbe_bezier.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
+#include "geometry/ke_polygones_routines.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/shape/surface_trimora.h"

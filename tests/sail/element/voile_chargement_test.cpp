@@ -651,7 +651,7 @@ TEST(VoileConteneurReel, WriteThenLoadThroughTheDesignContainer) {
   ASSERT_TRUE(v.Charger_Voile(m, OCV_Tout, false, false, false, false));
   ASSERT_NE(v.skeleton(), nullptr);
   EXPECT_EQ(v.skeleton()->NbSectionsDeControle(), source->skeleton()->NbSectionsDeControle());
-  EXPECT_TRUE(v.fourreau()->f_utilise);
+  EXPECT_TRUE(v.fourreau()->carenage().f_carenageIsMastDiameter);
   EXPECT_EQ(v.PlanDeCoupe()->f_crossSize, 0.0125f);
   EXPECT_TRUE(v.PlanFibres()->f_MarkToCross);
   EXPECT_EQ(v.ListeGroupeLaize()->get_element(0).nom, "Lower");
