@@ -220,7 +220,21 @@ int32_t t_polygone_2d::FindPositionPointAnguleuxPlusProche_methode_comparative(
   float angleMax = p_angleSeuilMinRd;
   int32_t idFound = p_idIni;
   bool trouve = false;
-  float precedentAvant = 0, precedentApres = 0;
+  // A turn is worked out only where it is read: at a point within the distance, and at
+  // the point one step before it, whose turn raises the threshold. Far points cost none.
+  struct t_pasPrecedent {
+    int32_t indice = -1;  // none yet: its turn counts as 0
+    bool connu = false;
+    float angle = 0;
+  };
+  t_pasPrecedent precedentAvant, precedentApres;
+  auto anglePrecedent = [&](t_pasPrecedent& p) {
+    if (p.indice >= 0 && !p.connu) {
+      p.angle = angle(p.indice);
+      p.connu = true;
+    }
+    return p.angle;
+  };
   for (int32_t s = 0; s <= p_NbIncr && !trouve; ++s) {
     const int32_t k = p_SensEnSeRapprochant ? p_NbIncr - s : s;
     const bool premier = s == 0;
@@ -228,20 +242,36 @@ int32_t t_polygone_2d::FindPositionPointAnguleuxPlusProche_methode_comparative(
       trouve = TestLimitPosition(p_idIni, p_angleSeuilRd, angle(p_idIni), angleMax, idFound);
       continue;
     }
+    const int32_t iAvant = p_testAvant ? IndiceDistantIncr(p_idIni, -k, ferme) : -1;
+    const int32_t iApres = p_testApres ? IndiceDistantIncr(p_idIni, k, ferme) : -1;
+    const bool prisAvant = p_testAvant && pris(iAvant);
+    const bool prisApres = p_testApres && pris(iApres);
     float seuil = p_angleSeuilRd;
     if (p_testAvant) {
-      const int32_t i = IndiceDistantIncr(p_idIni, -k, ferme);
-      const float a = angle(i);
-      if (!premier && kFacteurComparatif * precedentAvant > seuil) seuil = float(kFacteurComparatif * precedentAvant);
-      if (pris(i)) trouve = TestLimitPosition(i, seuil, a, angleMax, idFound);
-      precedentAvant = a;
+      if (!premier && (prisAvant || prisApres)) {
+        const float a = anglePrecedent(precedentAvant);
+        if (kFacteurComparatif * a > seuil) seuil = float(kFacteurComparatif * a);
+      }
+      t_pasPrecedent courant{iAvant, false, 0};
+      if (prisAvant) {
+        courant.angle = angle(iAvant);
+        courant.connu = true;
+        trouve = TestLimitPosition(iAvant, seuil, courant.angle, angleMax, idFound);
+      }
+      precedentAvant = courant;
     }
     if (p_testApres) {
-      const int32_t i = IndiceDistantIncr(p_idIni, k, ferme);
-      const float a = angle(i);
-      if (!premier && kFacteurComparatif * precedentApres > seuil) seuil = float(kFacteurComparatif * precedentApres);
-      if (pris(i) && testerCoteApres(i, seuil, a, angleMax, idFound)) trouve = true;
-      precedentApres = a;
+      if (!premier && prisApres) {
+        const float a = anglePrecedent(precedentApres);
+        if (kFacteurComparatif * a > seuil) seuil = float(kFacteurComparatif * a);
+      }
+      t_pasPrecedent courant{iApres, false, 0};
+      if (prisApres) {
+        courant.angle = angle(iApres);
+        courant.connu = true;
+        if (testerCoteApres(iApres, seuil, courant.angle, angleMax, idFound)) trouve = true;
+      }
+      precedentApres = courant;
     }
   }
   return idFound;

@@ -177,6 +177,93 @@ TEST(Polygone2dAngularPoint, ComparativeThresholdRisesAfterATurnOnTheSameSide) {
             3);
 }
 
+// The comparative search as it read before turns were worked out only where read: every
+// visited point's turn taken, in order. The search must keep its results exactly.
+int32_t comparativeToutesLesTournures(const t_polygone_2d& poly, int32_t idIni, float seuilRd, float distMax,
+                                      int32_t nbIncr, bool rapprochant, bool testAvant, bool testApres,
+                                      float seuilMinRd) {
+  const bool ferme = poly.IsFerme(1e-8f);
+  const t_vect2 origine = poly.get_element(idIni);
+  const double seuilCarre = double(distMax) * distMax;
+  auto angle = [&](int32_t i) { return std::fabs(poly.AngleAuPoint(i, ferme, true)); };
+  auto pris = [&](int32_t i) { return distMax < 0 || distance_carre_2d(poly.get_element(i), origine) < seuilCarre; };
+  float angleMax = seuilMinRd;
+  int32_t idFound = idIni;
+  bool trouve = false;
+  float precedentAvant = 0, precedentApres = 0;
+  for (int32_t s = 0; s <= nbIncr && !trouve; ++s) {
+    const int32_t k = rapprochant ? nbIncr - s : s;
+    if (k == 0) {
+      trouve = t_polygone_2d::TestLimitPosition(idIni, seuilRd, angle(idIni), angleMax, idFound);
+      continue;
+    }
+    float seuil = seuilRd;
+    if (testAvant) {
+      const int32_t i = poly.IndiceDistantIncr(idIni, -k, ferme);
+      const float a = angle(i);
+      if (s != 0 && 5.0 * precedentAvant > seuil) seuil = float(5.0 * precedentAvant);
+      if (pris(i)) trouve = t_polygone_2d::TestLimitPosition(i, seuil, a, angleMax, idFound);
+      precedentAvant = a;
+    }
+    if (testApres) {
+      const int32_t i = poly.IndiceDistantIncr(idIni, k, ferme);
+      const float a = angle(i);
+      if (s != 0 && 5.0 * precedentApres > seuil) seuil = float(5.0 * precedentApres);
+      if (pris(i)) {
+        float copieMax = angleMax;
+        int32_t copieId = idFound;
+        const bool depasse = t_polygone_2d::TestLimitPosition(i, seuil, a, copieMax, copieId);
+        if (a > angleMax) {
+          angleMax = copieMax;
+          idFound = copieId;
+          if (depasse) trouve = true;
+        }
+      }
+      precedentApres = a;
+    }
+  }
+  return idFound;
+}
+
+TEST(Polygone2dAngularPoint, ComparativeSearchMatchesTakingEveryTurn) {
+  // Wavy closed and open outlines with a few sharp corners, searched from every vertex
+  // with distances that cut the walk short, both walking orders and each side alone.
+  uint32_t graine = 12345;
+  auto aleatoire = [&graine] {
+    graine = graine * 1664525u + 1013904223u;
+    return float(graine >> 8) / float(1u << 24);
+  };
+  int32_t cas = 0, differents = 0;
+  for (int32_t forme = 0; forme < 6; ++forme) {
+    t_polygone_2d poly;
+    const int32_t n = 24 + 7 * forme;
+    for (int32_t i = 0; i < n; ++i) {
+      const double t = 2 * kPi2dCoins * i / n;
+      const double r = 3 + 0.3 * std::sin(3 * t + forme) + (i % (5 + forme) == 0 ? 0.8 : 0) + 0.05 * aleatoire();
+      poly.Ajouter({float(r * std::cos(t)), float(r * std::sin(t))});
+    }
+    if (forme % 2 == 0) poly.fermer(-1);
+    for (int32_t id = 0; id + 1 < poly.Count(); ++id)
+      for (const float distMax : {-1.0f, 0.9f, 2.5f})
+        for (const int32_t nbIncr : {1, 4, 11})
+          for (const int32_t cotes : {1, 2, 3})
+            for (const bool rapprochant : {false, true}) {
+              const float seuil = 0.05f + 0.4f * aleatoire();
+              const float seuilMin = forme % 3 == 0 ? 0.0087f : 0.0f;
+              const bool avant = cotes & 1, apres = cotes & 2;
+              const int32_t attendu =
+                  comparativeToutesLesTournures(poly, id, seuil, distMax, nbIncr, rapprochant, avant, apres, seuilMin);
+              const int32_t obtenu = poly.FindPositionPointAnguleuxPlusProche_methode_comparative(
+                  id, seuil, distMax, nbIncr, rapprochant, avant, apres, seuilMin);
+              ++cas;
+              if (obtenu != attendu) ++differents;
+              EXPECT_EQ(obtenu, attendu) << "forme " << forme << " id " << id << " dist " << distMax;
+              if (differents > 5) return;
+            }
+  }
+  EXPECT_GT(cas, 1000);
+}
+
 TEST(Polygone2dAngularPoint, TestLimitPosition) {
   float angleMax = 0.2f;
   int32_t id = 7;

@@ -192,6 +192,10 @@ t_formeLissage FormeLissageBroadseam(float p_front, float p_back);
 // Whether c lies on the cyclic run from i1 to i2, bounds included.
 bool IndiceDansPlageCyclique(int32_t i1, int32_t i2, int32_t c);
 
+// Whether the line through P along D crosses the polyline p at least twice, counted as
+// IntersectionDroitePolyOrientee counts its crossings.
+bool DroiteCroiseDeuxFois(const std::vector<t_vect2>& p, const t_vect2& P, const t_vect2& D);
+
 // A seam edge i1 → i2 (through m) straightened between the sharpest corners near its ends.
 void RedresserCoutureEntreCoins(t_ImageBase& p_laize, int32_t i1, int32_t i2, int32_t m);
 

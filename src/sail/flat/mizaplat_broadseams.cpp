@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/ke_math.h"
+#include "foundation/ke_math_double.h"
 #include "geometry/ke_courbe_cubik.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_routines.h"
@@ -40,6 +41,7 @@ public:
     const auto [mini, maxi] = std::minmax_element(f_t.begin(), f_t.end());
     f_tolerance = 1e-5 * (*maxi - *mini) + 1e-12;
     f_croissant = std::is_sorted(f_t.begin(), f_t.end());
+    f_segment.Items().resize(2);
   }
 
   void premier(const t_vect2& P, t_vect2& pv_point) const {
@@ -55,8 +57,7 @@ public:
     bool trouve = false;
     double meilleur = 0;
     t_vect2 point{};
-    t_polygone_2d segment;
-    segment.Items().resize(2);
+    t_polygone_2d& segment = f_segment;
     for (size_t i = debut; i < fin; ++i) {
       const double s0 = f_t[i] - tP, s1 = f_t[i + 1] - tP;
       if (!((s0 <= f_tolerance && s1 >= -f_tolerance) || (s0 >= -f_tolerance && s1 <= f_tolerance))) continue;
@@ -85,6 +86,8 @@ private:
   std::vector<double> f_t;
   double f_tolerance = 0;
   bool f_croissant = false;
+  // One segment polygon for every ask, rather than one allocated per point.
+  mutable t_polygone_2d f_segment;
 };
 
 // One side replaced, reading every position from the snapshot S.
@@ -97,9 +100,7 @@ void corrigerCote(t_ImageBase& laize, const t_polygone_2d& S, const t_coteCoutur
   const t_vect2 n{-u[1], u[0]};
   // A side without a chord has no line to correct against.
   if (u[0] * u[0] + u[1] * u[1] < 1e-20f) return;
-  t_res_idpoly res;
-  IntersectionDroitePolyOrientee(S, Pm, n, res);
-  if (res.nombre <= 1) return;
+  if (S.Count() < 2 || !DroiteCroiseDeuxFois(S.Items(), Pm, n)) return;
 
   const bool avant = IndiceDansPlageCyclique(cote.i1, cote.i2, cote.m);
   std::vector<t_vect2> q{P1};
@@ -154,6 +155,34 @@ void passeCotes(t_ImageBase& laize, bool bas, bool haut, t_modeCotes mode, bool 
 }
 
 }  // namespace
+
+// By the very tests of the outline crossings, stopping at the second one rather than
+// collecting and ordering them all.
+bool DroiteCroiseDeuxFois(const std::vector<t_vect2>& p, const t_vect2& P, const t_vect2& D) {
+  // Segments shorter than this (squared) do not cross a line.
+  constexpr float kSegmentCourtCarreBroadseam = 1e-12f;
+  using dbl::cross;
+  using dbl::of;
+  using dbl::single;
+  int32_t nb = 0;
+  for (size_t k = 0; k + 1 < p.size(); ++k) {
+    const t_vect2 &A = p[k], &B = p[k + 1];
+    const t_vect2 PA = single(of(A) - of(P)), PB = single(of(B) - of(P));
+    const float u = float(cross(of(PA), of(D))), h = float(cross(of(PB), of(D)));
+    if (!((u > 0 && h <= 0) || (u < 0 && h >= 0))) continue;
+    const t_vect2 s = single(of(B) - of(A));
+    if (float(dbl::norm2(of(s))) < kSegmentCourtCarreBroadseam) continue;
+    const float K = float(cross(of(s), of(D)));
+    if (K == 0) {
+      if (u != 0) continue;
+    } else {
+      const double t = double(float(cross(of(D), of(PA)))) / K;
+      if (t < 0) continue;
+    }
+    if (++nb >= 2) return true;
+  }
+  return false;
+}
 
 bool IndiceDansPlageCyclique(int32_t i1, int32_t i2, int32_t c) {
   if (i1 < i2) return i1 <= c && c <= i2;

@@ -9,6 +9,7 @@
 
 #include "foundation/ke_math.h"
 #include "geometry/ke_polygones_2d.h"
+#include "geometry/ke_polygones_routines.h"
 #include "sail/flat/mizaplat.h"
 #include "mizaplat_fixtures.h"
 #include "support/scripted_dialogs.h"
@@ -257,6 +258,50 @@ TEST(RedresserCoutureEntreCoins, AnEdgeAcrossTheClosingPointCountsIt) {
     EXPECT_NEAR(q[1], -1 + (q[0] + 1) / 3, 1e-5f) << i;
   }
   EXPECT_EQ(l->get_pointXY(3), (t_vect2{2, 2}));
+}
+
+TEST(MizaplatBroadseams, DroiteCroiseDeuxFoisCountsAsTheOrientedCrossings) {
+  // Random outlines and lines, and a staircase whose vertices and sides lie on the
+  // lines asked (ends on the line, sides along it, repeated points): the quick answer is
+  // the oriented crossings' count of two.
+  uint32_t graine = 777;
+  auto aleatoire = [&graine](float a, float b) {
+    graine = graine * 1664525u + 1013904223u;
+    return a + (b - a) * float(graine >> 8) / float(1u << 24);
+  };
+  std::vector<t_polygone_2d> polys;
+  for (int32_t f = 0; f < 8; ++f) {
+    t_polygone_2d poly;
+    const int32_t n = 5 + 6 * f;
+    for (int32_t i = 0; i < n; ++i) poly.Ajouter({aleatoire(-3, 3), aleatoire(-3, 3)});
+    if (f % 2 == 0) poly.fermer(-1);
+    polys.push_back(poly);
+  }
+  t_polygone_2d escalier;
+  for (const t_vect2& q : std::vector<t_vect2>{{0, 0}, {1, 0}, {1, 1}, {1, 1}, {2, 1}, {2, 2}, {0, 2}, {0, 0}})
+    escalier.Ajouter(q);
+  polys.push_back(escalier);
+  int32_t cas = 0, deux = 0;
+  for (const t_polygone_2d& poly : polys)
+    for (int32_t l = 0; l < 60; ++l) {
+      t_vect2 P, D;
+      if (l < 20) {
+        // Through a vertex, along an axis or a diagonal.
+        P = poly.get_element(l % poly.Count());
+        D = l % 3 == 0 ? t_vect2{1, 0} : l % 3 == 1 ? t_vect2{0, -1} : t_vect2{1, 1};
+      } else {
+        P = {aleatoire(-3, 3), aleatoire(-3, 3)};
+        D = {aleatoire(-1, 1), aleatoire(-1, 1)};
+      }
+      t_res_idpoly res;
+      IntersectionDroitePolyOrientee(poly, P, D, res);
+      const bool attendu = poly.Count() >= 2 && res.nombre >= 2;
+      EXPECT_EQ(DroiteCroiseDeuxFois(poly.Items(), P, D), attendu) << "line " << l << " of " << poly.Count();
+      ++cas;
+      if (attendu) ++deux;
+    }
+  EXPECT_GT(deux, 50);
+  EXPECT_LT(deux, cas);
 }
 
 TEST(MizaplatBroadseams, IndiceDansPlageCycliqueWrapsPastTheEnd) {
