@@ -87,7 +87,7 @@ TEST(MatMasse, HiddenOrExcludedMastsWeighNothing) {
     t_vect3 centre{9, 9, 9};
     x.masse(mat44_identite, c.inclure, kg, centre);
     EXPECT_NEAR(c.kg, kg, kTolMasse);
-    if (c.kg == 0) EXPECT_TRUE(Proches({0, 0, 0}, centre, 0));
+    if (c.kg == 0) { EXPECT_TRUE(Proches({0, 0, 0}, centre, 0)); }
   }
 }
 

@@ -333,12 +333,12 @@ TEST_F(VoileChargement, DamagedSectionsGiveTheirMessageAndDefaults) {
     const bool ok = v.Charger_Voile(m, OCV_Tout, false, false, false, false);
     EXPECT_EQ(dialogues.texts(), std::vector<std::string>{c.message});
     EXPECT_EQ(ok, c.balise != k_Forme);
-    if (c.balise == k_Forme) EXPECT_EQ(v.skeleton(), nullptr);
-    if (c.balise == k_Fourreau) EXPECT_FALSE(v.fourreau()->carenage().f_carenageIsMastDiameter);
-    if (c.balise == k_PlanDeCoupe) EXPECT_EQ(v.PlanDeCoupe()->f_crossSize, 0.005f);
-    if (c.balise == k_PlanFibres) EXPECT_EQ(v.PlanFibres()->Type_Plan(), 3);
-    if (c.balise == k_ListeGroupTissu) EXPECT_EQ(v.f_listeGroupeTissu->Count(), 0);
-    if (c.balise == k_proprietesVoile) EXPECT_EQ(v.ProprietesVoile()->f_Zelt_OrderId, -1);
+    if (c.balise == k_Forme) { EXPECT_EQ(v.skeleton(), nullptr); }
+    if (c.balise == k_Fourreau) { EXPECT_FALSE(v.fourreau()->carenage().f_carenageIsMastDiameter); }
+    if (c.balise == k_PlanDeCoupe) { EXPECT_EQ(v.PlanDeCoupe()->f_crossSize, 0.005f); }
+    if (c.balise == k_PlanFibres) { EXPECT_EQ(v.PlanFibres()->Type_Plan(), 3); }
+    if (c.balise == k_ListeGroupTissu) { EXPECT_EQ(v.f_listeGroupeTissu->Count(), 0); }
+    if (c.balise == k_proprietesVoile) { EXPECT_EQ(v.ProprietesVoile()->f_Zelt_OrderId, -1); }
   }
 }
 

@@ -152,7 +152,9 @@ TEST(MizaplatBroadseams, SmoothingOneEndMovesOnlyThePointsOnThatSideOfTheDraft) 
       EXPECT_NEAR(q[0], avant[size_t(i)][0], 1e-5f) << i;
       const bool bouge = std::fabs(q[1] - avant[size_t(i)][1]) > 1e-4f;
       EXPECT_EQ(bouge, i < 3 ? c.debut : c.fin) << i;
-      if (bouge) EXPECT_LT(q[1], 0) << i;  // still on the bulging side
+      if (bouge) {
+        EXPECT_LT(q[1], 0) << i;  // still on the bulging side
+      }
     }
     expectInchanges(p, 7, 14);
   }
