@@ -166,17 +166,6 @@ t_vect3 t_Wing::AjouterAncrageInduit(const std::string& p_nom, const t_vect3& p_
   return t_ElementRig::AjouterAncrageInduit(p_nom, p_ancrage, p_rotAncrage);
 }
 
-t_liste_vect3& t_Wing::GetAncragesInduits() {
-  return f_placementEnCours ? f_aucunAncrageWing : t_ElementRig::GetAncragesInduits();
-}
-
-t_liste_mat44& t_Wing::GetRotAncragesInduits() {
-  return f_placementEnCours ? f_aucuneRotationWing : t_ElementRig::GetRotAncragesInduits();
-}
-
-TStringList& t_Wing::GetNomAncragesInduits() {
-  return f_placementEnCours ? f_aucunNomWing : t_ElementRig::GetNomAncragesInduits();
-}
 
 // ---- Placement and axis
 

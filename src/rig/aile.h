@@ -102,9 +102,8 @@ public:
   TStream* GetStreamTexture() override;
   t_vect3 AjouterAncrageInduit(const std::string& p_nom, const t_vect3& p_ancrage,
                                const t_mat44& p_rotAncrage) override;
-  t_liste_vect3& GetAncragesInduits() override;
-  t_liste_mat44& GetRotAncragesInduits() override;
-  TStringList& GetNomAncragesInduits() override;
+  // While the wing places itself it offers no anchorage (a reference cycle would recurse).
+  bool AncragesInduitsMasques() const override { return f_placementEnCours; }
 
 private:
   void ReconstruireCintreWing();
@@ -112,7 +111,4 @@ private:
   bool f_placementEnCours = false;
   bool f_maillageEnCours = false;
   // What a wing offers while it places itself.
-  t_liste_vect3 f_aucunAncrageWing;
-  t_liste_mat44 f_aucuneRotationWing;
-  TStringList f_aucunNomWing;
 };

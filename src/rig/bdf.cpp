@@ -153,17 +153,6 @@ void t_Bdf::SetNomRefInterneElementDependant(int32_t p_index, const std::string&
   if (p_index == 0) f_pBdf->f_RefInternePt1 = p_nouveauNom;
 }
 
-t_liste_vect3& t_Bdf::GetAncragesInduits() {
-  return f_enConstruction ? f_aucunAncrageBdf : t_ElementRig::GetAncragesInduits();
-}
-
-t_liste_mat44& t_Bdf::GetRotAncragesInduits() {
-  return f_enConstruction ? f_aucuneRotationBdf : t_ElementRig::GetRotAncragesInduits();
-}
-
-TStringList& t_Bdf::GetNomAncragesInduits() {
-  return f_enConstruction ? f_aucunNomBdf : t_ElementRig::GetNomAncragesInduits();
-}
 
 // ---- Report row
 

@@ -103,9 +103,7 @@ public:
                                const t_mat44& p_rotAncrage) override;
   // While the spreader is being built it offers no anchorage: an element hanging on it
   // inside that build (a cycle) finds none.
-  t_liste_vect3& GetAncragesInduits() override;
-  t_liste_mat44& GetRotAncragesInduits() override;
-  TStringList& GetNomAncragesInduits() override;
+  bool AncragesInduitsMasques() const override { return f_enConstruction; }
 
 private:
   void InitialiserBdf();
@@ -118,7 +116,4 @@ private:
   bool f_enConstruction = false;    // inside ConstruireMaillage
   bool f_placementEnCours = false;  // inside PositionnerSurReference
   // What a spreader being built offers.
-  t_liste_vect3 f_aucunAncrageBdf;
-  t_liste_mat44 f_aucuneRotationBdf;
-  TStringList f_aucunNomBdf;
 };

@@ -162,17 +162,6 @@ void t_Mat::SetNomRefInterneElementDependant(int32_t p_index, const std::string&
   if (p_index == 0) f_pMat->f_RefInternePt1 = p_nouveauNom;
 }
 
-t_liste_vect3& t_Mat::GetAncragesInduits() {
-  return f_enConstruction ? f_aucunAncrage : t_ElementRig::GetAncragesInduits();
-}
-
-t_liste_mat44& t_Mat::GetRotAncragesInduits() {
-  return f_enConstruction ? f_aucuneRotation : t_ElementRig::GetRotAncragesInduits();
-}
-
-TStringList& t_Mat::GetNomAncragesInduits() {
-  return f_enConstruction ? f_aucunNom : t_ElementRig::GetNomAncragesInduits();
-}
 
 // ---- Placement and bend curve
 

@@ -102,9 +102,7 @@ public:
   void ConstruireMaillage() override;
   // While the mast is being built it offers no anchorage: an element hanging on it
   // inside that build (a cycle) finds none.
-  t_liste_vect3& GetAncragesInduits() override;
-  t_liste_mat44& GetRotAncragesInduits() override;
-  TStringList& GetNomAncragesInduits() override;
+  bool AncragesInduitsMasques() const override { return f_enConstruction; }
   // A solved rig to show; the next build takes the anchorages from it.
   void setListeObjRigDeforme(t_elt3d_complexe* p_ListeObjRigDeforme,
                              t_liste_PointsAndQuats* p_FSIPointsAndQuats_DockTuneResult,
@@ -138,7 +136,4 @@ private:
   bool f_enConstruction = false;  // inside ConstruireMaillage
   bool f_placementEnCours = false;  // inside ResoudrePlacementMat
   // What a mast being built offers.
-  t_liste_vect3 f_aucunAncrage;
-  t_liste_mat44 f_aucuneRotation;
-  TStringList f_aucunNom;
 };

@@ -19,16 +19,19 @@ void t_ElementRig::ViderAncragesInduits() {
 }
 
 t_liste_vect3& t_ElementRig::GetAncragesInduits() {
+  if (AncragesInduitsMasques()) return f_aucunAncrage;
   ConstruireSiNecessaire();
   return f_ancragesInduits;
 }
 
 t_liste_mat44& t_ElementRig::GetRotAncragesInduits() {
+  if (AncragesInduitsMasques()) return f_aucuneRotation;
   ConstruireSiNecessaire();
   return f_rotAncragesInduits;
 }
 
 TStringList& t_ElementRig::GetNomAncragesInduits() {
+  if (AncragesInduitsMasques()) return f_aucunNom;
   ConstruireSiNecessaire();
   return f_NomAncragesInduits;
 }

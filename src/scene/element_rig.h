@@ -64,4 +64,14 @@ public:
   // p_repere × position (as stored when globally positioned).
   void CompleterListeElementDXF2005(const t_mat44& p_repere, t_blocDxf2005* p_liste,
                                     bool p_onlyVisibleElems, bool p_doubleFacettes) override;
+
+protected:
+  // While true the getters answer empty lists without building: an element that is
+  // building or placing itself offers no anchorage (a reference cycle would recurse).
+  virtual bool AncragesInduitsMasques() const { return false; }
+
+private:
+  t_liste_vect3 f_aucunAncrage;
+  t_liste_mat44 f_aucuneRotation;
+  TStringList f_aucunNom;
 };
