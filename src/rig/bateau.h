@@ -21,6 +21,7 @@ class t_VoileSk;
 class t_tri_Cordes;
 class t_elt3d_complexe;
 class t_bateau;
+class TStream;
 
 // An undo state of a sail; what it holds is up to the windows that keep them.
 class t_etatUndoVoile {
@@ -106,6 +107,15 @@ public:
   void supprimer(int32_t p_index);
   // Frees every boat, last first.
   void vider();
+
+  // The boat list record of a project file. p_longueursLattesCalibrees: the project's
+  // calibrated batten lengths, handed to every sail before it loads; none without a project.
+  void LoadListBoatFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                              const TStringList* p_longueursLattesCalibrees, const std::string& p_SourceFilename,
+                              bool p_AjouterAuBateauExistant, bool p_AjouterDansNouveauRepere);
+  void WriteListBoatToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                             const std::string& p_destPath, const t_chaine8& p_versionTrd,
+                             bool p_includeHiddenMeshes) const;
 
 private:
   std::vector<std::unique_ptr<t_bateau>> f_items;
