@@ -541,6 +541,16 @@ TEST(ScriptFluxOctets, SmallScriptInWidth8IsTheWrittenOutBytes) {
   attendreChampsStockesEgaux(script, lu);
 }
 
+TEST(ScriptFluxOctets, ReadingOverAFilledScriptEmptiesItsListsFirst) {
+  t_ScriptStringSail petit;
+  remplirScriptPetit(petit);
+  t_ScriptStringSail lu;
+  remplirScriptComplet(lu);
+  TMemoryStream s = fluxDe(octetsScriptPetit());
+  lu.Lire_Stream(s, kProgramme, rtDouble);
+  attendreChampsStockesEgaux(petit, lu);
+}
+
 // ---- Older stamps ----
 
 // Fields 1 to 13 as a stream of 25082010 or before holds them: no extensions, no
