@@ -118,6 +118,8 @@ void t_CoqueAdv::RecupererSectionsInduites() {
   const t_sectionCoque* derniere = utilisateur.get_section(utilisateur.Count() - 1);
   if (premiere == nullptr || derniere == nullptr) return;
   const float delta = (derniere->f_posLongitudinale - premiere->f_posLongitudinale) / float(n);
+  // Ends at one position (a single section): every target would fall on that section.
+  if (!(std::fabs(delta) > 0) || !std::isfinite(delta)) return;
   for (int32_t k = 1; k < n; ++k) {
     const float q = induites.get_section(0)->f_posLongitudinale + float(k) * delta;
     bool proche = false;

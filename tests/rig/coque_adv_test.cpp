@@ -331,11 +331,18 @@ TEST(CoqueAdvInduites, TwoEndSectionsInduceNineSmoothOnesInOrder) {
   EXPECT_TRUE(dialogues.texts().empty());
 }
 
-TEST(CoqueAdvInduites, NoSectionOrUnequalSizesInduceNothing) {
+TEST(CoqueAdvInduites, NoSectionOneSectionOrUnequalSizesInduceNothing) {
   testsupport::ScriptedDialogs dialogues;
   t_CoqueAdv vide;
   vide.RecupererSectionsInduites();
   EXPECT_EQ(vide.pCoqueAdv().f_listeSectionsCoqueInduites->Count(), 0);
+
+  // Both ends at one position: every target would land on the same place.
+  auto seule = std::make_unique<t_pCoqueAdv>();
+  seule->f_listeSectionsCoque->ajouter(sectionV(3, 1, 1));
+  t_CoqueAdv une(std::move(seule));
+  une.RecupererSectionsInduites();
+  EXPECT_EQ(positions(*une.pCoqueAdv().f_listeSectionsCoqueInduites), (std::vector<float>{3}));
 
   auto p = std::make_unique<t_pCoqueAdv>();
   p->f_listeSectionsCoque->ajouter(sectionV(0, 1, 1));
