@@ -206,6 +206,17 @@ TEST_F(CoqueAdvMaillage, DhowStemGetsNoCapAndTheTransomOne) {
   EXPECT_GT(facettesDans(c, 0, 27).size(), 0u);
   EXPECT_EQ(facettesDans(c, 6 * 27, 27).size(), 0u);
   EXPECT_TRUE(dialogues_.texts().empty());
+
+  // With induced sections: eight between the template's, each 1.8 m target kept unless
+  // it falls within 0.36 m of a section (-9 does); the interpolation never fails.
+  c.f_representeSkeleton = false;
+  c.ConstruireMaillage();
+  EXPECT_EQ(c.f_Mailles.Count(), 15);
+  EXPECT_EQ(c.pCoqueAdv().f_listeSectionsCoqueInduites->Count(), 15);
+  EXPECT_EQ(c.pCoqueAdv().f_listeSectionsCoque->Count(), 7);
+  EXPECT_GT(facettesDans(c, 0, 27).size(), 0u);
+  EXPECT_EQ(facettesDans(c, 14 * 27, 27).size(), 0u);
+  EXPECT_TRUE(dialogues_.texts().empty());
 }
 
 TEST_F(CoqueAdvMaillage, ThinOrSmallOutlinesGetNoCap) {
@@ -239,6 +250,7 @@ TEST_F(CoqueAdvMaillage, FailingMesherLeavesTheCapsOpenSilently) {
   EXPECT_EQ(facettes(*c).size(), 10u);
   EXPECT_TRUE(dialogues_.texts().empty());
   EXPECT_TRUE(c->f_maillage_Ok);
+  dossierTravailVide();
 }
 
 TEST_F(CoqueAdvMaillage, HullWithoutSectionsBuildsAnEmptyMesh) {
