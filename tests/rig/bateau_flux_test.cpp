@@ -764,13 +764,29 @@ TEST_F(FluxBateau, DamagedCountsAndLengthsRaiseTheReadErrorAndKeepWhatWasReadWho
 }
 
 TEST_F(FluxBateau, GarbageInsteadOfTheRigRecordRaisesTheReaderError) {
-  auto b = std::make_unique<t_bateau>();
-  Octets octets = ecrireBateau(std::move(b), kProjet);
-  octets.resize(8);
-  for (uint8_t v : {uint8_t(0xFF), uint8_t(0x41), uint8_t(0x00), uint8_t(0x7F)}) octets.insert(octets.end(), 40, v);
-  t_liste_bateaux lue;
-  EXPECT_THROW(lireListe(lue, octets, kProjet), Exception);
-  EXPECT_EQ(lue.Count(), 0);
+  const Octets tete = ecrireBateau(bateauTest(false), kProjet);
+  TMemoryStream lecture;
+  lecture.SetBytes(Octets(tete));
+  lecture.SetPosition(8);
+  lireEntree(lecture, true, true);
+  const size_t finEntree = size_t(lecture.Position());
+  // After the whole sail entry: runs of one byte value, then a mix (zeros would be a valid
+  // empty group).
+  std::vector<Octets> dechets;
+  for (uint8_t v : {uint8_t(0xFF), uint8_t(0x41), uint8_t(0x7F)}) dechets.push_back(Octets(300, v));
+  Octets melange(300);
+  for (size_t i = 0; i < melange.size(); ++i) melange[i] = uint8_t(i * 97 + 5);
+  dechets.push_back(melange);
+  for (const Octets& d : dechets) {
+    SCOPED_TRACE(int(d[0]));
+    Octets octets(tete.begin(), tete.begin() + long(finEntree));
+    octets.insert(octets.end(), d.begin(), d.end());
+    t_liste_bateaux lue;
+    lue.ajouter(std::make_unique<t_bateau>());
+    EXPECT_THROW(lireListe(lue, octets, kProjet), EReadError);
+    ASSERT_EQ(lue.Count(), 1);
+    EXPECT_EQ(lue.get_bateau(0)->liste_voiles().Count(), 1);
+  }
 }
 
 }  // namespace bateau_flux_test
