@@ -300,7 +300,8 @@ void t_bateau::RetrouverTrianguFromRig() {
     ElementRefs trouves;
     f_rig->trouve_elements_genre(genre, trouves, false, false);
     // The geometry classes carry their kind's DES keyword ("GEOCHORD" for "TRICORDES").
-    const std::string motCle = GenreEltToMotCleDES(GenreEltFromMotCleDES(std::string("[") + genre, kDesKeywordsFrench), 0);
+    const t_genreElt genreElt = GenreEltFromMotCleDES(std::string("[") + genre, kDesKeywordsFrench);
+    const std::string motCle = GenreEltToMotCleDES(genreElt, 0);
     if (motCle != genre) f_rig->trouve_elements_genre(motCle, trouves, false, false);
     for (t_element3D* e : trouves)
       if (auto* tri = dynamic_cast<t_triangulation*>(e))

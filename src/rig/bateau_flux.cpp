@@ -52,17 +52,17 @@ std::unique_ptr<t_tri_Cordes> compilerGeometrieNative(const TStringList& p_texte
 }
 
 // The sail loaded from its own design bytes; none (after the message) when they do not load.
-std::unique_ptr<t_VoileSk> chargerVoileFluxBateau(TMemoryStream& memoire, const std::string& p_nomFichier,
+std::unique_ptr<t_VoileSk> chargerVoileFluxBateau(TMemoryStream& p_memoire, const std::string& p_nomFichier,
                                                   const std::string& p_ident,
                                                   const TStringList* p_longueursLattesCalibrees) {
   auto voile = std::make_unique<t_VoileSk>();
   voile->f_filename = p_nomFichier;
   voile->f_identificateur = p_ident;
   if (p_longueursLattesCalibrees) voile->InitialiseLongueurLattesCalibreesFromStringList(p_longueursLattesCalibrees);
-  memoire.SetPosition(0);
+  p_memoire.SetPosition(0);
   bool ok = false;
   try {
-    ok = voile->Charger_Voile(memoire, OCV_Tout, /*p_UseTempStream=*/true, /*p_resetIdTexture=*/true,
+    ok = voile->Charger_Voile(p_memoire, OCV_Tout, /*p_UseTempStream=*/true, /*p_resetIdTexture=*/true,
                               /*p_optimisation_NoYarnScriptCalculation=*/false, /*p_debugReelType=*/false);
   } catch (const std::exception&) {
     ok = false;
