@@ -154,9 +154,10 @@ void SupprimerPointsDoublesContourInterne(t_polygone_2d& W2, t_polygone_3d* W3,
 }
 
 void SupprimerPointsRepetesCoins(t_polygone_2d& p_coins2d, t_polygone_3d& p_coins3d) {
-  for (int32_t i = 0; i < p_coins2d.Count(); ++i) {
+  // The closing point is kept: the corner polygons stay closed.
+  for (int32_t i = 0; i < p_coins2d.Count() - 1; ++i) {
     int32_t j = i + 1;
-    while (j < p_coins2d.Count()) {
+    while (j < p_coins2d.Count() - 1) {
       if (Confondus(p_coins2d.get_element(i), p_coins2d.get_element(j))) {
         p_coins2d.supprimer_element(j);
         if (j < p_coins3d.Count()) p_coins3d.supprimer_element(j);
