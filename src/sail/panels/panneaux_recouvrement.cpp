@@ -23,6 +23,13 @@ constexpr int32_t kEssaisCouturesDeuxPoints = 10;
 constexpr float kDemiPi = 1.57079632679f;
 constexpr float kAngleTestDistanceSurface = 0.08726646f;  // 5 degrees
 
+// The surface point of a plane point; the plane point itself where no surface lies under it.
+t_vect3 PointPlanSurSurface(t_arbre_zones& Z, const t_vect2& p_point) {
+  bool dehors = false, surMoule = false;
+  const t_vect3 P = Z.Point_PlanRef_To_Surface(p_point, dehors, surMoule, true, false, false, false);
+  return dehors ? Z.contour()->Coord3D_PointProjete(p_point) : P;
+}
+
 // Test points across the seam at polyline point i: T1 on the +90 degree side.
 void PointsTestCoteCouture(const t_polygone_2d& S2, int32_t i, float p_decalage, t_vect2& T1, t_vect2& T2,
                            t_vect2& pv_decalage) {
@@ -101,8 +108,7 @@ void BordBrut(t_arbre_zones& Z, t_couture& S, bool p_sens, bool p_regionCoteT1, 
         pv_E3.ajouter({p[0], p[1], 0});
         continue;
       }
-      bool dehors = false, surMoule = false;
-      pv_E3.ajouter(Z.Point_PlanRef_To_Surface(p, dehors, surMoule, true, false, false, false));
+      pv_E3.ajouter(PointPlanSurSurface(Z, p));
     }
   };
   if (Z.ZonePlane()) {
@@ -261,9 +267,8 @@ void AjusterRecouvrementAuContour(t_arbre_zones& Z, const t_liste_indice& Kc, co
     IntersectionDroitePolyOrientee(Cp, E2.premier(), d, res);
     if (res.nombre >= 2) {
       for (int32_t k = 0; k < 2; ++k) {
-        bool dehors = false, surMoule = false;
         E2.set_element(k, res.point[size_t(k)]);
-        E3.set_element(k, Z.Point_PlanRef_To_Surface(res.point[size_t(k)], dehors, surMoule, true, false, false, false));
+        E3.set_element(k, PointPlanSurSurface(Z, res.point[size_t(k)]));
       }
       debutDedans = Cp.est_interieur(E2.premier());
       finDedans = Cp.est_interieur(E2.dernier());
@@ -509,8 +514,7 @@ t_vect2 t_arbre_zones::PointADistanceSurSurface(const t_polygone_2d& p_poly, int
   };
   i = pas(i);
   for (int32_t garde = 0; garde < n && i != a; ++garde, i = pas(i)) {
-    bool dehors = false, surMoule = false;
-    const t_vect3 P = Point_PlanRef_To_Surface(p_poly.get_element(i), dehors, surMoule, true, false, false, false);
+    const t_vect3 P = PointPlanSurSurface(*this, p_poly.get_element(i));
     if (std::sqrt(DistCarree3(P, p_point)) < p_distance) continue;
     if (!p_testAngle || p_poly.AngleAuPoint(i, true, true) > kAngleTestDistanceSurface) return p_poly.get_element(i);
   }
