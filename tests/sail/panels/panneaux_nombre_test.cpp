@@ -262,4 +262,83 @@ TEST(CoutureMailleur, ZoneMissedByTheHorizontalTakesTheDiagonalElseNone) {
   EXPECT_EQ(p.racine->f_couture_mailleur, nullptr);
 }
 
+// ---- Seams with fixed polylines on the square
+
+// A seam with a fixed polyline and its outline segments.
+class CoutureFixe : public t_couture {
+public:
+  CoutureFixe(std::initializer_list<t_vect3> p_points, int32_t p_ip1, int32_t p_ip2, float p_recou = 0) {
+    f_polygone3d = Poly(p_points);
+    f_polygone3d_Ok = true;
+    f_polygone2d_projection = std::make_unique<t_polygone_2d>();
+    for (const t_vect3& q : p_points) f_polygone2d_projection->Ajouter({q[0] - 1, q[1] - 1});
+    f_polygone2d_projection_ok = true;
+    f_ip1 = p_ip1;
+    f_ip2 = p_ip2;
+    f_recouvrement = p_recou;
+  }
+};
+
+TEST(Identification, PatchBlockReferenceIndexIsRecomputedOnEveryCall) {
+  PlanCarre p(2);
+  t_arbre_zones& racine = *p.racine;
+  racine.f_couture_fille = std::make_unique<CoutureFixe>(std::initializer_list<t_vect3>{{0, 1, 0}, {2, 1, 0}}, 3, 1);
+  racine.f_branche_a = p.Zone();
+  racine.f_branche_b = p.Zone();
+  t_arbre_zones& a = *racine.branche_a();
+  a.f_TypeDelimitationPanneauPourPose = 2;
+  a.ajouter_couture(std::make_unique<CoutureFixe>(std::initializer_list<t_vect3>{{0, 1.5f, 0}, {2, 1.5f, 0}}, 3, 1));
+  ASSERT_EQ(a.TypeDelimitationPanneau(), 2);
+  // From the zone seam's middle (1, 1) toward seam 0's middle: the top side of the square.
+  const t_polygone_2d& Cp = *a.contour()->Get_polygone_projete();
+  EXPECT_NEAR(Cp.get_element(a.Get_IndicePointReferencePanneauPourPose2())[1], 1, 1e-5);
+  EXPECT_EQ(a.f_IndicePointDansContourProjetePourReferencePanneauPourPose2, -1);
+  a.retirer_couture(0, true);
+  a.ajouter_couture(std::make_unique<CoutureFixe>(std::initializer_list<t_vect3>{{0, 0.5f, 0}, {2, 0.5f, 0}}, 3, 1));
+  EXPECT_NEAR(Cp.get_element(a.Get_IndicePointReferencePanneauPourPose2())[1], -1, 1e-5);
+}
+
+TEST(DeuxPoints, TwoPointSeamTakesItsOverlapAwayFromEachPanel) {
+  PlanCarre p(0);
+  t_arbre_zones& z = *p.racine;
+  z.ajouter_couture(std::make_unique<CoutureFixe>(std::initializer_list<t_vect3>{{0, 1, 0}, {2, 1, 0}}, 3, 1, 0.2f));
+  ASSERT_EQ(z.NbPanneaux(), 2);
+  // Panel 0 (above the seam, on its left) reaches 0.1 below it; panel 1 0.1 above it.
+  const float attendu[2] = {-0.1f, 0.1f};
+  for (int32_t panneau = 0; panneau < 2; ++panneau) {
+    SCOPED_TRACE(panneau);
+    const t_polygone_2d& c = z.get_contour_interne(panneau);
+    const t_polygone_2d& sans = z.get_contour_interneSansRecou(panneau);
+    EXPECT_EQ(c.premier(), c.dernier());
+    float yMin = 1e9f, yMax = -1e9f;
+    for (const t_vect2& q : c.Items()) yMin = std::min(yMin, q[1]), yMax = std::max(yMax, q[1]);
+    if (panneau == 0) EXPECT_NEAR(yMin, attendu[0], 1e-5);
+    else EXPECT_NEAR(yMax, attendu[1], 1e-5);
+    EXPECT_NEAR(t_polygone_2d(c).surface(), t_polygone_2d(sans).surface() + 0.2f, 1e-4);
+    // The stored positions are the crossings of the overlap edge with the outline.
+    const t_liste_entiers& pos = z.Get_indicesPositionsCoutureSurContourInterne(panneau);
+    ASSERT_EQ(pos.Count(), 2);
+    EXPECT_NEAR(std::fabs(c.get_element(pos.get_valeur(0))[0]), 1, 1e-5);
+    EXPECT_NEAR(c.get_element(pos.get_valeur(0))[1], attendu[panneau], 1e-5);
+    EXPECT_NEAR(c.get_element(pos.get_valeur(1))[1], attendu[panneau], 1e-5);
+  }
+  // On the seam both outlines hold the point: the higher panel wins.
+  EXPECT_EQ(z.Get_Id_Panneau({0.3f, 0.0f}, nullptr), 1);
+  EXPECT_EQ(z.Get_Id_Panneau({0.3f, 0.5f}, nullptr), 0);
+  EXPECT_EQ(z.Get_Id_Panneau({0.3f, 0.0f}, &z), 1);
+}
+
+TEST(CouturesVirtuelles, FirstPanelMeetingOneCornerTakesTheLongerStretch) {
+  PlanCarre p(0);
+  t_arbre_zones& z = *p.racine;
+  // Seam 0 cuts the corner (2, 0) off, seam 1 runs across the square above it.
+  z.ajouter_couture(std::make_unique<CoutureFixe>(std::initializer_list<t_vect3>{{1, 0, 0}, {2, 0.5f, 0}}, 0, 1));
+  z.ajouter_couture(std::make_unique<CoutureFixe>(std::initializer_list<t_vect3>{{0, 1.5f, 0}, {2, 1.5f, 0}}, 3, 1));
+  const t_polygone_2d& c = z.get_contour_interne(0);
+  ASSERT_EQ(c.Count(), 4);  // the corner triangle, closed
+  EXPECT_EQ(c.get_element(2), (t_vect2{1, -1}));
+  // From the corner to the seam start (1.0 long) rather than from the seam end (0.5).
+  EXPECT_EQ(z.Get_indicesPositionCoutureVirtuelleSurContourInterne(0).Items(), (std::vector<int32_t>{2, 3}));
+}
+
 }  // namespace panneaux_nombre_test
