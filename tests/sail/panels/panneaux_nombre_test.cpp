@@ -341,4 +341,23 @@ TEST(CouturesVirtuelles, FirstPanelMeetingOneCornerTakesTheLongerStretch) {
   EXPECT_EQ(z.Get_indicesPositionCoutureVirtuelleSurContourInterne(0).Items(), (std::vector<int32_t>{2, 3}));
 }
 
+TEST(SensDeParcours, TwoSeamsOnTheSameOutlinePointsBoundALensAndAJoinedStartAddsNoPoint) {
+  PlanCarre p(0);
+  t_arbre_zones& z = *p.racine;
+  z.ajouter_couture(
+      std::make_unique<CoutureFixe>(std::initializer_list<t_vect3>{{0, 1, 0}, {1, 1.3f, 0}, {2, 1, 0}}, 3, 1));
+  z.ajouter_couture(
+      std::make_unique<CoutureFixe>(std::initializer_list<t_vect3>{{0, 1, 0}, {1, 0.7f, 0}, {2, 1, 0}}, 3, 1));
+  const t_polygone_2d& lentille = z.get_contour_interne(1);
+  // Seam 0 ends on the first point: the closing copy stays after it.
+  const std::vector<t_vect2> attendu{{-1, 0}, {0, -0.3f}, {1, 0}, {0, 0.3f}, {-1, 0}, {-1, 0}};
+  ASSERT_EQ(lentille.Count(), int32_t(attendu.size()));
+  for (size_t i = 0; i < attendu.size(); ++i) {
+    EXPECT_NEAR(lentille.get_element(int32_t(i))[0], attendu[i][0], 1e-5);
+    EXPECT_NEAR(lentille.get_element(int32_t(i))[1], attendu[i][1], 1e-5);
+  }
+  // Seam 0 starts where seam 1 ended: its recorded start is that point.
+  EXPECT_EQ(z.Get_indicesPositionsCoutureSurContourInterne(1).Items(), (std::vector<int32_t>{0, 2, 2, 4}));
+}
+
 }  // namespace panneaux_nombre_test
