@@ -45,10 +45,6 @@ constexpr float kSeuilTangente = 0.001f;
 
 t_vect2 Plan(const t_vect3& p) { return {p[0], p[1]}; }
 
-bool EstChaineAncres(const t_courbe* p_courbe) {
-  return dynamic_cast<const t_courbe_bezier*>(p_courbe) || dynamic_cast<const t_courbe_spolaire*>(p_courbe);
-}
-
 // The skeleton outline edge of a code (0 leech, 1 head, 2 luff, 3 foot).
 t_polygone_3d& BordSquelette(t_skeleton& p_sk, int32_t p_code) {
   t_Contour& C = p_sk.contour();
@@ -189,7 +185,7 @@ void t_couture::PositionnerCutAway(int8_t p_codePositionnement, int8_t p_modeDef
   f_CutAwayParamPositionnementPtIntermediaire = p_codePositionnement;
 
   int32_t idMilieu = 1;
-  if (EstChaineAncres(f_courbe.get())) {
+  if (couture_regles::EstChaineAncres(f_courbe.get())) {
     while (f_courbe->GetNbPointsControle() > 2 && f_courbe->suppression_point(10)) {
     }
     f_courbe->diviser(0.5f);

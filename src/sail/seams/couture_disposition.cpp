@@ -13,6 +13,7 @@
 #include "foundation/vector_lists.h"
 #include "geometry/ke_courbe.h"
 #include "geometry/ke_courbe_bezier.h"
+#include "geometry/ke_courbe_spolaire.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines.h"
@@ -31,7 +32,7 @@ using namespace dbl;
 namespace {
 
 // Positions beyond the edge by more than this go to mid-edge instead of the corner.
-constexpr double kDepassementBordToléré = 0.0001;
+constexpr double kDepassementBordTolere = 0.0001;
 constexpr float kPositionMinimale = 1e-6f;
 // How far a reference point moves into its element: reefs, then battens and slides.
 constexpr double kRetraitPointRefRis = 0.005;
@@ -105,6 +106,10 @@ std::unique_ptr<t_polygone_3d> AucuneGeodesique(t_VoileSk*, t_arbre_zones*, cons
 }
 t_fournisseurGeodesiqueCourte g_fournisseurGeodesique = &AucuneGeodesique;
 }  // namespace
+
+bool EstChaineAncres(const t_courbe* p_courbe) {
+  return dynamic_cast<const t_courbe_bezier*>(p_courbe) || dynamic_cast<const t_courbe_spolaire*>(p_courbe);
+}
 
 t_fournisseurGeodesiqueCourte SetFournisseurGeodesiqueCourte(t_fournisseurGeodesiqueCourte p_fournisseur) {
   t_fournisseurGeodesiqueCourte ancien = g_fournisseurGeodesique;
@@ -205,7 +210,7 @@ float t_couture::CalculerPositionSelonMode(int32_t p_mode, float p_ratio, float 
   if (p_limiter && !f_AncragePossibleSurContourEtendu) {
     if (x < 0) x = 0;
     if (x > L) {
-      x = x - L > kDepassementBordToléré ? L / 2 : L;
+      x = x - L > kDepassementBordTolere ? L / 2 : L;
       pv_horsBord = true;
     }
   }
@@ -468,7 +473,8 @@ static t_extremitePlacee PlacerExtremiteSelonRegle(t_couture& p_c, t_contour_zon
   p_c.GetListesPointsReference(noms, pts);
   float s = 0, e = 0;
   p_c.FindPosRefPointOnEdge(p_regle.typeRef, p_regle.elemRef, p_regle.pointRef, pts, noms, *P, a, b, s, e);
-  if (p_regle.mode > 24) return r;
+  // Applying a disposition gives no position of its own above mode 24.
+  if (p_regle.mode > 24 && !p_limiter) return r;
   bool horsBord = false;
   const float x = p_c.CalculerPositionSelonMode(p_regle.mode, p_regle.ratio, p_regle.distance, L, s, e, horsBord,
                                                 p_limiter);

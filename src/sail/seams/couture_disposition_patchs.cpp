@@ -33,10 +33,6 @@ constexpr double kDistanceCarreNulle = 1e-10;
 constexpr int32_t kIdAncreMilieu = 10;
 constexpr int32_t kIdAncre2 = 20;
 
-bool EstChaineAncres(const t_courbe* p_courbe) {
-  return dynamic_cast<const t_courbe_bezier*>(p_courbe) || dynamic_cast<const t_courbe_spolaire*>(p_courbe);
-}
-
 // The crossing of the line (P, D) with the outline, of the two extremes the one with the
 // smaller coordinate k; false without a crossing.
 bool CroisementMinimal(const t_polygone_2d& R, const t_vect2& P, const t_vect2& D, int32_t k, t_vect2& pv_point,
@@ -95,7 +91,7 @@ bool t_couture::PlacerSelonDefinitionPatch(const t_vect2& p_autreExtremite, t_ve
 
 void t_couture::AppliquerPointControlePatch(const t_vect2& p_C) {
   if (!f_courbe) return;
-  if (EstChaineAncres(f_courbe.get())) {
+  if (couture_regles::EstChaineAncres(f_courbe.get())) {
     while (f_courbe->GetNbPointsControle() > 3 && f_courbe->suppression_point(kIdAncreMilieu)) {
     }
     if (f_courbe->GetNbPointsControle() <= 2) f_courbe->diviser(0.5f);
@@ -152,7 +148,7 @@ bool t_couture::PlacerSelonSpreaderPatch(int32_t p_idSpreader, t_vect2& pv_extre
 
 void t_couture::AppliquerPointsControleSpreaderPatch(const t_vect2& p_U, const t_vect2& p_Lo) {
   if (!f_courbe) return;
-  if (EstChaineAncres(f_courbe.get())) {
+  if (couture_regles::EstChaineAncres(f_courbe.get())) {
     while (f_courbe->GetNbPointsControle() > 2 && f_courbe->suppression_point(kIdAncreMilieu)) {
     }
     f_courbe->diviser(1.0f / 3);
@@ -206,7 +202,7 @@ bool t_couture::CalculerPointTangenteBezier(const t_dispoContraintesTgteBezier& 
 
 void t_couture::GetPointControleMilieu(t_vect2& pv_point) {
   if (!f_courbe) return;
-  if (EstChaineAncres(f_courbe.get())) {
+  if (couture_regles::EstChaineAncres(f_courbe.get())) {
     if (f_courbe->GetNbPointsControle() < 3)
       pv_point = single(0.5 * (of(f_courbe->get_point_controle(0)) + of(f_courbe->get_point_controle(2))));
     else

@@ -10,6 +10,7 @@
 class t_VoileSk;
 class t_arbre_zones;
 class t_couture;
+class t_courbe;
 class t_polygone_3d;
 class t_liste_vect3;
 class t_liste_vect2;
@@ -21,6 +22,8 @@ namespace couture_regles {
 t_VoileSk* VoileDeCouture(const t_couture& p_couture);
 // A ratio that stays finite: p_defaut when the divisor is 0 or the quotient not finite.
 float QuotientFini(double p_num, double p_den, float p_defaut);
+// A Bézier chain or a polar spline: a curve of anchors with ids 0, 10, 20 ... 2.
+bool EstChaineAncres(const t_courbe* p_courbe);
 // Developed length of the 3D polyline between two of its indices (p_a <= p_b).
 double LongueurDevEntre(const t_polygone_3d& p_poly, int32_t p_a, int32_t p_b);
 

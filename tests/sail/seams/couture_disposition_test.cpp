@@ -343,6 +343,24 @@ TEST(ReconstructionSelonContraintes, RatioAndDistanceModesPlaceTheEnds) {
   ASSERT_NE(c->f_polyCoinsZonePrevPourReconstructionSelonContraintes, nullptr);
 }
 
+TEST(ReconstructionSelonContraintes, ModesAbove24StartAtTheCornerAndAListRebuildsEverySeam) {
+  SailZone z(testsupport::FlatSailDesign());
+  t_liste_coutures l;
+  for (float ratio : {0.2f, 0.6f}) {
+    auto c = z.Couture(0.5f);
+    c->f_dispoContraintes.ratioP1 = ratio;
+    c->f_dispoContraintes.modeP2 = 30;
+    l.ajouter(std::move(c));
+  }
+  l.reconstruireListeCouturesSelonContraintes(z.zone->contour());
+  for (int32_t i = 0; i < 2; ++i) {
+    t_couture* c = l.get_element(i);
+    EXPECT_NEAR(z.PositionSurBord(kCoinLeech, c->f_pointDeb), (i ? 0.6 : 0.2) * z.LongueurBord(kCoinLeech), 1e-4);
+    // The luff runs from the head.
+    EXPECT_NEAR(Dist(c->f_pointFin, {-4.5f, 12, 0}), 0, 1e-4);
+  }
+}
+
 TEST(ReconstructionSelonContraintes, WithBothHeldAnglesOnlyP1sRuleApplies) {
   SailZone z(testsupport::FlatSailDesign());
   auto c = z.Couture(0.5f);

@@ -567,4 +567,52 @@ TEST(ScriptFibres, AWebbingScriptMakesAWebbingOfItsWidthAndColour) {
   EXPECT_EQ(sans->f_TypeCouture, H_Null);
 }
 
+// ---- Bad input
+
+TEST(EntreesInvalides, ASeamWithoutZoneIsLeftAsItIsAndNothingRaises) {
+  t_res_idpoly res;
+  res.point = {t_vect2{0, 0}, t_vect2{1, 0}};
+  res.indice = {0, 2};
+  res.nombre = 2;
+  t_couture c(nullptr, res, 0, bezier, DispoContraintesParDefaut(), false, false, false, 0);
+  c.SetTypeCouture(H_CutAwayTack);
+  c.f_AdaptToSailEdge = 3;
+  c.f_UVOutlineCurveType = 0;
+  const t_vect3 p1 = c.f_courbe->Point1(), p2 = c.f_courbe->Point2();
+  EXPECT_FALSE(c.reconstruireCoutureSelonContraintes(nullptr));
+  c.SetDispoContraintes(DispoContraintesParDefaut());
+  c.MAJDispoContraintesSelonPositionCourante();
+  c.CalculerLongueurElem();
+  c.AdapterAuBordVoile();
+  c.PositionnerCutAway(0, 0, 1, 1, 1, 1, H_CutAwayTack, 1);
+  c.SetPositionForUV();
+  t_liste_vect3 pts;
+  TStringList noms;
+  c.Remplir_liste_point_marquage_reference(pts, noms, 0);
+  float bc = -1, dc = -1;
+  int8_t cote = -1;
+  c.GetPositionPtCutAway(bc, dc, cote);
+  EXPECT_EQ(bc, 0);
+  EXPECT_EQ(cote, 0);
+  t_vect3 X{};
+  EXPECT_FALSE(c.RechercherPointReference(1, 0, 0, nullptr, nullptr, X));
+  EXPECT_EQ(c.f_courbe->Point1(), p1);
+  EXPECT_EQ(c.f_courbe->Point2(), p2);
+  EXPECT_EQ(c.f_dispoContraintes, DispoContraintesParDefaut());
+  EXPECT_EQ(c.f_LongueurElemCalculee, -1);
+}
+
+TEST(EntreesInvalides, QuotientsThatFailStoreTheDefault) {
+  EXPECT_EQ(couture_regles::QuotientFini(1, 0, 0.5f), 0.5f);
+  EXPECT_EQ(couture_regles::QuotientFini(0, 0, 0.5f), 0.5f);
+  EXPECT_EQ(couture_regles::QuotientFini(1e300, 1e-300, 0.5f), 0.5f);
+  EXPECT_EQ(couture_regles::QuotientFini(std::nan(""), 1, 0.5f), 0.5f);
+  EXPECT_FLOAT_EQ(couture_regles::QuotientFini(1, 4, 0.5f), 0.25f);
+  SailZone z(testsupport::FlatSailDesign());
+  auto c = z.Horizontale(6);
+  bool hors = false;
+  for (int32_t mode = 0; mode <= 30; ++mode)
+    EXPECT_TRUE(std::isfinite(c->CalculerPositionSelonMode(mode, 0.5f, 0.3f, 0, 0, 0, hors))) << mode;
+}
+
 }  // namespace couture_regles_test
