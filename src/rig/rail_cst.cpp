@@ -71,16 +71,16 @@ t_vect4 quaternionRelatifNoeudRail(const t_vect4& p_q, const t_vect4& p_qNoeud) 
 // Up vector of every point of the line: about z, or about y when the chord runs along z.
 std::vector<t_vect3> vecteursHautRail(const t_polygone_3d& p_L) {
   t_vect3 O{0, 0, 1};
-  const t_vect3 corde = moins(p_L.get_element(p_L.Count() - 1), p_L.get_element(0));
+  const t_vect3 corde = moinsRigCST(p_L.get_element(p_L.Count() - 1), p_L.get_element(0));
   float a = angle_vecteurs_3d(O, corde);
   if (a > std::numbers::pi_v<float> / 2) a -= std::numbers::pi_v<float>;
   if (std::fabs(a) < kAngleAxeZRail) O = {0, 1, 0};
   std::vector<t_vect3> U;
   for (int32_t i = 0; i < p_L.Count(); ++i) {
-    const t_vect3 e1 = i == 0 ? unitaire(moins(p_L.get_element(1), p_L.get_element(0)))
-                              : unitaire(moins(p_L.get_element(i), p_L.get_element(i - 1)));
-    const t_vect3 e3 = unitaire(vectoriel(e1, O));
-    U.push_back(unitaire(vectoriel(e3, e1)));
+    const t_vect3 e1 = i == 0 ? unitaireRigCST(moinsRigCST(p_L.get_element(1), p_L.get_element(0)))
+                              : unitaireRigCST(moinsRigCST(p_L.get_element(i), p_L.get_element(i - 1)));
+    const t_vect3 e3 = unitaireRigCST(vectorielRigCST(e1, O));
+    U.push_back(unitaireRigCST(vectorielRigCST(e3, e1)));
   }
   return U;
 }
@@ -143,7 +143,7 @@ std::unique_ptr<t_CST_PTD> pointDependantRail(const t_ExportCSTRail& p_e, const 
   ptd->iSailSystem = p_e.s;
   ptd->lienP = p_lien;
   ptd->lienPr = p_e.Rr;
-  ptd->SetPos(moins(p_position, GetPositionAbsoluePtCST(p_lien)), true);
+  ptd->SetPos(moinsRigCST(p_position, GetPositionAbsoluePtCST(p_lien)), true);
   ptd->CheckLiensPTDRecurse(p_e.t);
   return ptd;
 }
@@ -243,11 +243,11 @@ void ajouterPoutresRail(t_ExportCSTRail& p_e) {
     p_e.poutrePhysique = ajouterObjetRail(*p_e.K, std::move(pb));
   }
   for (int32_t i = 0; i + 1 < p_e.L.Count(); ++i) {
-    const t_vect3 d = moins(p_e.L.get_element(i + 1), p_e.L.get_element(i));
+    const t_vect3 d = moinsRigCST(p_e.L.get_element(i + 1), p_e.L.get_element(i));
     const float lambda = norme_3d(d);
-    const t_vect3 e1 = unitaire(d);
-    const t_vect3 e3 = unitaire(vectoriel(e1, U[size_t(i)]));
-    const t_vect3 e2 = unitaire(vectoriel(e3, e1));
+    const t_vect3 e1 = unitaireRigCST(d);
+    const t_vect3 e3 = unitaireRigCST(vectorielRigCST(e1, U[size_t(i)]));
+    const t_vect3 e2 = unitaireRigCST(vectorielRigCST(e3, e1));
     t_vect4 q;
     QuaternionDepuisAxes(e1, e2, e3, kMethodeQuaternionRail, q);
     const size_t i2 = size_t(2 * i);

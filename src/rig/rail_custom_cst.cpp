@@ -91,10 +91,10 @@ void ajouterPointsRailCustom(t_RailCustom& p_rail, const t_pRailCustom& p_bloc, 
       const int32_t k = sens ? r : n - 1 - r;
       if (k >= avant.Count() || k >= arriere.Count() || k >= reference.Count()) continue;
       if (p_rls.listePtsRLS.Count() > 0 && r == 0) continue;
-      const t_vect3 c = unitaire(moins(avant.get_element(k), arriere.get_element(k)));
-      const t_vect3 t = unitaire(reference.TrouveTgteAtIndice(k, kSeuilTangenteRailCustom));
-      const t_vect3 nrm = unitaire(vectoriel(c, t));
-      p_rls.listePtsRLS.ajouter(plus(poly->get_element(k), plus(fois(p_rls.z, nrm), fois(p_rls.y, c))));
+      const t_vect3 c = unitaireRigCST(moinsRigCST(avant.get_element(k), arriere.get_element(k)));
+      const t_vect3 t = unitaireRigCST(reference.TrouveTgteAtIndice(k, kSeuilTangenteRailCustom));
+      const t_vect3 nrm = unitaireRigCST(vectorielRigCST(c, t));
+      p_rls.listePtsRLS.ajouter(plusRigCST(poly->get_element(k), plusRigCST(foisRigCST(p_rls.z, nrm), foisRigCST(p_rls.y, c))));
       p_rls.listePtsRLSMatSource.Add(nom);
     }
   }

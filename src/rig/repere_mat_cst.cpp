@@ -99,7 +99,7 @@ void t_repere_mat::CompleterListeElementCSTFileLocal(
   linkRot->lienPR2 = moveRot;
   linkRot->typeBlocage = bloc.f_StructureRotationMode;
   linkRot->Kpenalisation = float(double(p_SuiviModel->f_BoatLengthFeet) * kPenalisationRotationRepereMat / 30);
-  linkRot->VecteurLiaison = unitaire(moins(placer(unitaire(bloc.f_StructureAxis)), placer({0, 0, 0})));
+  linkRot->VecteurLiaison = unitaireRigCST(moinsRigCST(placer(unitaireRigCST(bloc.f_StructureAxis)), placer({0, 0, 0})));
   K.AjouterCST(std::move(linkRot));
   // 4. The content follows through the group's own export.
 }
