@@ -25,6 +25,7 @@
 #include "rig/bateau.h"
 #include "scene/elt3d_complexe.h"
 #include "support/boat_fixtures.h"
+#include "support/scripted_dialogs.h"
 #include "support/pictures.h"
 #include "view2d/chart/UnitSailChart.h"
 
@@ -216,6 +217,36 @@ Bytes Refermer(const t_Corps& c) {
 void PoserEntier(Bytes& b, size_t p_position, int32_t v) { std::memcpy(&b[p_position], &v, 4); }
 
 Bytes OctetsDe(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+
+// A boat of two small flat sails, each on a chord geometry of the rig.
+std::unique_ptr<t_tri_Cordes> CordesTest(const std::string& p_nom) {
+  auto bloc = std::make_unique<t_ptri_cordes>();
+  bloc->f_Gu = 10;
+  bloc->f_Ch = 9.5f;
+  bloc->f_Bo = 3.5f;
+  bloc->nom = p_nom;
+  auto g = std::make_unique<t_tri_Cordes>(std::move(bloc));
+  g->f_identificateur = p_nom;
+  return g;
+}
+
+std::unique_ptr<t_bateau> BateauDeuxVoiles(const std::string& p_prefixe) {
+  testboat::EnregistrerGenresBateau();
+  auto bateau = std::make_unique<t_bateau>();
+  t_elt3d_complexe& rig = *bateau->Rig();
+  for (int32_t i = 0; i < 2; ++i) rig.ajouter_element(CordesTest(p_prefixe + "GEO" + std::to_string(i)));
+  rig.reassigne_scene(&rig);
+  bateau->RetrouverTrianguFromRig();
+  for (int32_t i = 0; i < 2; ++i) {
+    auto voile = testboat::VoileTest(p_prefixe + "SAIL" + std::to_string(i));
+    voile->f_filename = p_prefixe + "sail" + std::to_string(i) + ".trm";
+    auto native = CordesTest(p_prefixe + "NAT" + std::to_string(i));
+    native->Adapte(voile->skeleton()->GetTriangle());
+    bateau->AjouterVoile(std::make_unique<t_elt_listeVoiles>(std::move(voile), std::move(native), i, "", 0, 0, 1));
+  }
+  return bateau;
+}
 
 // ---- A project with every field set
 
@@ -595,6 +626,30 @@ TEST_F(Projet, UnknownSheetClassIsKeptAndWrittenBackUnchanged) {
   EXPECT_EQ(p.GetIndiceVoileDePriseCotes(3), 1);
   EXPECT_EQ(p.GetPriseCotesGv(), PriseDe(p, 1));
   EXPECT_EQ(Ouvrir(Ecrire(p, "25112025")).corps, Ouvrir(Ecrire(source, "25112025")).corps);
+}
+
+TEST_F(Projet, TwoBoatsComeBackWithTheirSails) {
+  testsupport::ScriptedDialogs dialogues;
+  t_TrimoraViewerProject source;
+  Remplir(source);
+  source.f_bateaux->ajouter(BateauDeuxVoiles("A"));
+  source.f_bateaux->ajouter(BateauDeuxVoiles("B"));
+  t_TrimoraViewerProject p;
+  const t_Lu lu = Lire(p, Ecrire(source, "25112025", rtDouble));
+  EXPECT_EQ(lu.resultat, 0);
+  ASSERT_EQ(p.f_bateaux->Count(), 2);
+  for (int32_t b = 0; b < 2; ++b) {
+    const t_liste_voiles& voiles = p.f_bateaux->get_bateau(b)->liste_voiles();
+    ASSERT_EQ(voiles.Count(), 2) << b;
+    for (int32_t i = 0; i < 2; ++i) {
+      ASSERT_NE(voiles.get_voileSk(i), nullptr);
+      EXPECT_EQ(voiles.get_voileSk(i)->f_identificateur, std::string(b ? "B" : "A") + "SAIL" + std::to_string(i));
+    }
+  }
+  // The blocks after the boats stay aligned.
+  EXPECT_EQ(p.f_listePriseCotes->Count(), 3);
+  EXPECT_EQ(p.f_sailSpecs->Octets(), source.f_sailSpecs->Octets());
+  EXPECT_TRUE(dialogues.texts().empty());
 }
 
 // ---- Damaged files
