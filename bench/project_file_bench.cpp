@@ -15,21 +15,47 @@
 #include "files/UnitTrimoraViewerProject.h"
 #include "files/container/format_keys.h"
 #include "platform/streams.h"
+#include "platform/dialogs.h"
 #include "rig/bateau.h"
+#include "rig/placement/tri_cordes.h"
+#include "scene/elt3d_complexe.h"
 #include "support/boat_fixtures.h"
 
 namespace {
 
 constexpr const char* kVersionBench = "25112025";
 
+std::unique_ptr<t_tri_Cordes> cordesProjetBench(const std::string& p_nom) {
+  auto bloc = std::make_unique<t_ptri_cordes>();
+  bloc->f_Gu = 10;
+  bloc->f_Ch = 9.5f;
+  bloc->f_Bo = 3.5f;
+  bloc->nom = p_nom;
+  auto g = std::make_unique<t_tri_Cordes>(std::move(bloc));
+  g->f_identificateur = p_nom;
+  return g;
+}
+
+// Boats of two small flat sails, each on a chord geometry of the rig.
 std::unique_ptr<t_TrimoraViewerProject> projetDeBateaux(int32_t p_nbBateaux) {
   testboat::EnregistrerGenresBateau();
   auto projet = std::make_unique<t_TrimoraViewerProject>();
   projet->f_auteur = "bench";
   for (int32_t b = 0; b < p_nbBateaux; ++b) {
+    const std::string prefixe = "B" + std::to_string(b);
     auto bateau = std::make_unique<t_bateau>();
-    bateau->AjouterVoile(testboat::EntreeTest("MAIN" + std::to_string(b), -1));
-    bateau->AjouterVoile(testboat::EntreeTest("JIB" + std::to_string(b), -1));
+    t_elt3d_complexe& rig = *bateau->Rig();
+    for (int32_t i = 0; i < 2; ++i) rig.ajouter_element(cordesProjetBench(prefixe + "GEO" + std::to_string(i)));
+    rig.reassigne_scene(&rig);
+    bateau->RetrouverTrianguFromRig();
+    for (int32_t i = 0; i < 2; ++i) {
+      auto voile = testboat::VoileTest(prefixe + "SAIL" + std::to_string(i));
+      voile->f_filename = prefixe + "sail" + std::to_string(i) + ".trm";
+      auto native = cordesProjetBench(prefixe + "NAT" + std::to_string(i));
+      native->Adapte(voile->skeleton()->GetTriangle());
+      bateau->AjouterVoile(
+          std::make_unique<t_elt_listeVoiles>(std::move(voile), std::move(native), i, "", 0, 0, 1));
+    }
     projet->f_bateaux->ajouter(std::move(bateau));
   }
   return projet;
@@ -57,10 +83,14 @@ void BM_SaveProject(benchmark::State& state) {
 BENCHMARK(BM_SaveProject)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 
 void BM_LoadProject(benchmark::State& state) {
+  RecordingDialogs dialogues;
+  DialogService* precedent = setDialogService(&dialogues);
   auto projet = projetDeBateaux(int32_t(state.range(0)));
   const std::vector<uint8_t> octets = ecrire(*projet);
   for (auto _ : state) lire(octets);
+  setDialogService(precedent);
   state.counters["bytes"] = double(octets.size());
+  if (!dialogues.texts().empty()) state.SkipWithError("a boat did not read back");
 }
 BENCHMARK(BM_LoadProject)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 
