@@ -83,15 +83,7 @@ void t_Coque::Ecrire_DansStringList(TStringList& p_StringList, const std::string
 
 void t_Coque::FillNomsAncragesInduitsDependantNomElem(const std::string& p_nomElem,
                                                       TStringList& p_listeNomsAncrages) {
-  for (const auto& param : f_pCoque->listeParamsAncragesInduits->Items()) {
-    if (!param) continue;
-    if (param->modeAncrageInduit == 0) {
-      p_listeNomsAncrages.Add(param->nom);
-      continue;
-    }
-    const std::string base = Trim(param->nom).empty() ? p_nomElem : param->nom;
-    for (int32_t k = 0; k < param->nb; ++k) p_listeNomsAncrages.Add(base + std::to_string(k));
-  }
+  f_pCoque->listeParamsAncragesInduits->AjouterNomsAncrages(p_nomElem, p_listeNomsAncrages);
 }
 
 // ---- Scaling

@@ -3,6 +3,7 @@
 #include "scene/param_ancrage_induit.h"
 
 #include "foundation/stream_primitives.h"
+#include "platform/text_basics.h"
 #include "scene/element_rig_outils.h"
 
 t_param_ancrage_induit::t_param_ancrage_induit() { Reinitialiser(); }
@@ -98,5 +99,18 @@ void t_liste_param_ancrage_induit::WriteToStream(TStream& p_stream, t_ReelTypeEn
       param->WriteToStream(p_stream, p_version, p_reelType);
     else
       t_param_ancrage_induit().WriteToStream(p_stream, p_version, p_reelType);
+  }
+}
+
+void t_liste_param_ancrage_induit::AjouterNomsAncrages(const std::string& p_nomElem,
+                                                      TStringList& p_listeNomsAncrages) const {
+  for (const auto& param : Items()) {
+    if (!param) continue;
+    if (param->modeAncrageInduit == 0) {
+      p_listeNomsAncrages.Add(param->nom);
+      continue;
+    }
+    const std::string base = Trim(param->nom).empty() ? p_nomElem : param->nom;
+    for (int32_t k = 0; k < param->nb; ++k) p_listeNomsAncrages.Add(base + std::to_string(k));
   }
 }

@@ -68,4 +68,8 @@ public:
   void ReadFromStream(TStream& p_stream, t_ReelTypeEnum p_reelType, const t_chaine8& p_version);
   void WriteToStream(TStream& p_stream, t_ReelTypeEnum p_reelType,
                      const t_chaine8& p_version) const;
+
+  // The anchorage names these settings publish on an element named p_nomElem: a single
+  // anchorage keeps its own name, a series numbers its name (or the element's when empty).
+  void AjouterNomsAncrages(const std::string& p_nomElem, TStringList& p_listeNomsAncrages) const;
 };
