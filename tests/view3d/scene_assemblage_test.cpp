@@ -20,6 +20,7 @@
 #include "config/UnitTypeTrimora2004.h"
 #include "config/gauge_parameters.h"
 #include "files/container/container_sections.h"
+#include "foundation/Unit_Logger.h"
 #include "foundation/ke_rotations.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
@@ -30,7 +31,9 @@
 #include "sail/element/UnitKProprietesVoile.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/fibres/rw_StringSail.h"
 #include "sail/shape/ke_skeleton.h"
+#include "sail/zones/ke_zones.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/maillage_rig.h"
 #include "scene/solides.h"
@@ -317,6 +320,63 @@ TEST_F(SceneAssemblage, RecomputeBeforeDrawingRecomputesTheRigOnce) {
   EXPECT_EQ(recalculs, apres);
   EXPECT_EQ(bateau->Rig()->f_scene, bateau->Rig());
   EXPECT_EQ(bateau->Rig()->f_elementsAnnexes, bateau->f_chercheurVoileSk.get());
+}
+
+// Lines of the logger, from every level.
+class JournalTest : public IAppender {
+public:
+  std::vector<std::string> lignes;
+  TLogLevel getMinLogLevel() override { return DEBUG_LEVEL; }
+  void setMinLogLevel(TLogLevel) override {}
+  void append(TLogLevel, const std::string& p_sender, const std::string& p_log) override {
+    lignes.push_back(p_sender + "|" + p_log);
+  }
+};
+
+TEST_F(SceneAssemblage, TheRebuildTimeGoesToTheLoggerAtDebugLevel) {
+  TSingletonLogger* logger = TSingletonLogger::Create();
+  auto journal = std::make_shared<JournalTest>();
+  logger->AddAppender(journal);
+  fenetre->ReconstruireScene();
+  logger->Free();
+  std::vector<std::string> temps;
+  for (const std::string& l : journal->lignes)
+    if (l.find("Construire Scene") != std::string::npos) temps.push_back(l);
+  ASSERT_EQ(temps.size(), 1u);
+  const std::string& l = temps[0];
+  // "Construire Scene: yyyy-mm-dd hh:nn:ss : <ms> ms "
+  EXPECT_EQ(l.rfind("FormVisuSkeleton|Construire Scene: ", 0), 0u) << l;
+  EXPECT_EQ(l.size() >= 4 ? l.substr(l.size() - 4) : l, " ms ") << l;
+  EXPECT_EQ(l.substr(35 + 19, 3), " : ") << l;
+}
+
+TEST_F(SceneAssemblage, YarnScriptWarningShowsWhenAScriptOfTheFibresPlanIsHidden) {
+  construireBateau();
+  t_VoileSk* main = voile("MAIN");
+  main->InitPlans();
+  t_arbre_zones* racine = main->PlanFibres()->arbre_zones();
+  ASSERT_NE(racine, nullptr);
+  if (!racine->f_ListeScriptStringSail) racine->f_ListeScriptStringSail = std::make_unique<t_liste_ScriptStringSail>();
+  racine->f_ListeScriptStringSail->ajouter(std::make_unique<t_ScriptStringSail>());
+  auto masque = std::make_unique<t_ScriptStringSail>();
+  masque->SetscriptVisible3D(false);
+  t_ScriptStringSail* script = masque.get();
+  racine->f_ListeScriptStringSail->ajouter(std::move(masque));
+  QWidget fenetreScripts;
+  QWidget* panneau = fenetre->PanelWarningYarnScriptHidden;
+  const struct {
+    QWidget* scripts;
+    bool visible3D, avertissement;
+  } cas[] = {{nullptr, false, false}, {&fenetreScripts, true, false}, {&fenetreScripts, false, true}};
+  for (const auto& c : cas) {
+    fenetre->FormShowHideStringScripts = c.scripts;
+    script->SetscriptVisible3D(c.visible3D);
+    fenetre->ReconstruireScene();
+    EXPECT_EQ(!panneau->isHidden(), c.avertissement);
+  }
+  // Stacked first, under the quick bar.
+  const QRect barre = fenetre->TBXAlignmentPanelQuickBar->geometry();
+  EXPECT_EQ(panneau->y(), barre.y() + barre.height() + 2);
 }
 
 // ---- Sails ----------------------------------------------------------------------------
