@@ -131,7 +131,9 @@ std::unique_ptr<t_elt3d_complexe> lireModeleEchelle(const std::string& p_fichier
   if (t_desFileDescriptor::IsStreamValid(*memoire)) {
     t_desStreamReader lecteur(memoire.get());
     if (!lecteur.lire_groupeElems3D()) return nullptr;
-    for (auto& e : lecteur.ExtraireElements()) modele->ajouter_element(std::move(e));
+    // The group read, with its own placement, becomes the model's one child.
+    modele->ajouter_element(std::move(lecteur.f_groupeElems3D));
+    lecteur.f_groupeElems3D = std::make_unique<t_elt3d_complexe>();
   } else {
     TStringList lignes;
     memoire->SetPosition(0);
