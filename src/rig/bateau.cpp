@@ -10,6 +10,7 @@
 #include "rig/placement/tri_cordes.h"
 #include "rig/placement/triangulation.h"
 #include "sail/element/ke_voileSk.h"
+#include "scene/element_kinds.h"
 #include "scene/elt3d_complexe.h"
 
 namespace {
@@ -85,9 +86,11 @@ std::unique_ptr<t_elt_listeVoiles> t_elt_listeVoiles::copie(const t_elt_listeVoi
       native.reset(tri);
     }
   }
-  return std::make_unique<t_elt_listeVoiles>(std::move(voile), std::move(native), p_source.indiceTriBateau,
-                                             p_source.NomModele, p_source.AttachmentsMode,
-                                             p_source.AttachmentsFixedPoint, p_source.AttachmentsOrientationPoint);
+  auto elt = std::make_unique<t_elt_listeVoiles>(std::move(voile), std::move(native), p_source.indiceTriBateau,
+                                                 p_source.NomModele, p_source.AttachmentsMode,
+                                                 p_source.AttachmentsFixedPoint, p_source.AttachmentsOrientationPoint);
+  elt->f_conserve = p_source.f_conserve;
+  return elt;
 }
 
 t_elt_listeVoiles::~t_elt_listeVoiles() { viderUndoVieux(0); }
@@ -296,6 +299,10 @@ void t_bateau::RetrouverTrianguFromRig() {
   for (const char* genre : kOrdreRechercheTriangu) {
     ElementRefs trouves;
     f_rig->trouve_elements_genre(genre, trouves, false, false);
+    // The geometry classes carry their kind's DES keyword ("GEOCHORD" for "TRICORDES").
+    const t_genreElt genreElt = GenreEltFromMotCleDES(std::string("[") + genre, kDesKeywordsFrench);
+    const std::string motCle = GenreEltToMotCleDES(genreElt, 0);
+    if (motCle != genre) f_rig->trouve_elements_genre(motCle, trouves, false, false);
     for (t_element3D* e : trouves)
       if (auto* tri = dynamic_cast<t_triangulation*>(e))
         f_liste_triangu->ajouter(std::unique_ptr<t_triangulation>(tri));

@@ -56,9 +56,33 @@ public:
   int32_t AttachmentsFixedPoint;
   int32_t AttachmentsOrientationPoint;
   std::vector<t_ligneUndoVoile> f_listeEtatsUndo;
+  // What a read could not build (the sail or its native geometry), kept as read so that
+  // a save writes it back unchanged and no sail index shifts.
+  struct t_donneesLuesConservees {
+    bool f_voileConservee = false;
+    std::string f_nomFichier, f_identificateur;
+    std::vector<uint8_t> f_fluxVoile;
+    bool f_aDessiner = true;
+    bool f_nativeConservee = false;
+    std::string f_identNative;
+    TStringList f_texteNative;
+  };
+  t_donneesLuesConservees f_conserve;
 
   // Frees the oldest states until at most p_reste remain.
   void viderUndoVieux(int32_t p_reste);
+
+  // One sail entry record. p_version is the enclosing stream's stamp; p_Scene the boat's
+  // root, the scene of the native geometry. A sail or native geometry that cannot be
+  // built leaves the entry without it; a read error leaves nothing.
+  static std::unique_ptr<t_elt_listeVoiles> LoadELVFromStream(TStream& p_stream, const t_chaine8& p_version,
+                                                              t_ReelTypeEnum p_reelType,
+                                                              const TStringList* p_longueursLattesCalibrees,
+                                                              t_element3D* p_Scene);
+  // p_versionTrd: the stamp of the sail's own design stream. Raises EWriteError for an
+  // entry missing a sail or a native geometry that was never read.
+  void WriteToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                     const t_chaine8& p_versionTrd) const;
 };
 
 // The sails of a boat; owns its entries. Index arguments of the getters are not checked
@@ -191,6 +215,14 @@ public:
   void SetCurrentTrianguAsDefaultTriangu(const t_VoileSk* p_voile);
   void SetCurrentTrianguAsDefaultTriangu(int32_t p_indexVoile);
   void GetIdReefSelected(const t_element3D* p_voileSk, int32_t& pv_idReefSelected) const;
+
+  // ---- Boat record of a project file (arguments as for the boat list)
+  void LoadBoatFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                          const TStringList* p_longueursLattesCalibrees, const std::string& p_SourceFilename,
+                          bool p_AjouterAuBateauExistant, bool p_AjouterDansNouveauRepere);
+  void WriteBoatToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                         const std::string& p_destPath, const t_chaine8& p_versionTrd,
+                         bool p_includeHiddenMeshes) const;
 
 private:
   // The geometry at index g, none outside the list or for an emptied slot.

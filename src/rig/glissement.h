@@ -71,6 +71,16 @@ public:
   void SetNomRefInterneElementDependant(int32_t p_index, const std::string& p_nouveauNom) override;
   // No mesh: only marked valid.
   void ConstruireMaillage() override;
+  // A slide holding the named points on the track named f_RefTrack (rail_cst.cpp).
+  bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
+                                    t_SuiviModelFile* p_SuiviModel,
+                                    t_CST_listeObject* p_CurrentListeObj,
+                                    bool p_forTrimmingPreProcess,
+                                    const ElementRefs* p_listeElemsToExclude, bool p_forceExport,
+                                    bool p_recurse, TStringList* p_listeElemsAlreadyExported,
+                                    t_element3D* p_root, t_element3D* p_singleElemToExport,
+                                    t_CST_listeObject* p_ListeObjResultDockTune,
+                                    bool p_ForQel) override;
 
 private:
   void InitialiserGlissement();

@@ -12,6 +12,8 @@
 #include "scene/param_block.h"
 
 class t_polygone_3d;
+class t_CST_PT;
+class t_CST_PTS;
 
 class t_pRail : public t_pElt {
 public:
@@ -83,6 +85,17 @@ public:
   void ExportToReport(TStringList& p_stringList, bool p_addHeader) override;
   // Per definition: its markers and anchorages, and the rail line as nodes and lines.
   void ConstruireMaillage() override;
+  // The line of the first definition as a chain of points and beams on its start points,
+  // a track, and the used travellers held on it by a slide (rail_cst.cpp).
+  bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
+                                    t_SuiviModelFile* p_SuiviModel,
+                                    t_CST_listeObject* p_CurrentListeObj,
+                                    bool p_forTrimmingPreProcess,
+                                    const ElementRefs* p_listeElemsToExclude, bool p_forceExport,
+                                    bool p_recurse, TStringList* p_listeElemsAlreadyExported,
+                                    t_element3D* p_root, t_element3D* p_singleElemToExport,
+                                    t_CST_listeObject* p_ListeObjResultDockTune,
+                                    bool p_ForQel) override;
 
 private:
   void InitialiserRail();
@@ -94,3 +107,17 @@ t_polygone_3d CalculerPolyligneAncrageInduit(const t_param_ancrage_induit& p_par
 // p_nb points equally spaced along the developed length; below 2 points every point is
 // the start; none for p_nb ≤ 0.
 t_polygone_3d ReechantillonnerPolyligneRail(const t_polygone_3d& p_poly, int32_t p_nb);
+
+// ---- Structural export helpers (rail_cst.cpp)
+// The points of the mast frame holding the rail; without any, new fixed points made by
+// CreerPointsCSTRail at p_position (then reference and found point are the new point).
+void PointsCSTRail(t_Rail& p_rail, t_SuiviModelFile& p_SuiviModel, t_CST_listeObject& p_liste,
+                   int32_t p_iSailSystem, const std::string& p_suffixe, const t_vect3& p_position,
+                   t_CST_PTS*& pv_ptRotation, t_element3D*& pv_ptReference,
+                   t_CST_PT*& pv_ptTrouve);
+// A fixed position point named after p_suffixe and its fixed rotation point "quat",
+// associated, added in this order.
+void CreerPointsCSTRail(t_Rail& p_rail, t_SuiviModelFile& p_SuiviModel,
+                        t_CST_listeObject& p_liste, int32_t p_iSailSystem,
+                        const std::string& p_suffixe, const t_vect3& p_position,
+                        t_CST_PTS*& pv_ptRotation, t_CST_PTS*& pv_ptPosition);

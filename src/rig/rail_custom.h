@@ -81,6 +81,17 @@ public:
   void SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) override;
   // The rail polyline.
   void ConstruireMaillage() override;
+  // A track over the beams and generatrix points the masts kept from their own export
+  // (rail_custom_cst.cpp).
+  bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
+                                    t_SuiviModelFile* p_SuiviModel,
+                                    t_CST_listeObject* p_CurrentListeObj,
+                                    bool p_forTrimmingPreProcess,
+                                    const ElementRefs* p_listeElemsToExclude, bool p_forceExport,
+                                    bool p_recurse, TStringList* p_listeElemsAlreadyExported,
+                                    t_element3D* p_root, t_element3D* p_singleElemToExport,
+                                    t_CST_listeObject* p_ListeObjResultDockTune,
+                                    bool p_ForQel) override;
 
 private:
   void InitialiserRailCustom();

@@ -77,6 +77,14 @@ public:
                                     const TStringList* p_ListeGenreNotSaved,
                                     bool p_SaveOnlyVisibleElements,
                                     bool p_includeHiddenMeshes) override;
+  // A frame that may rotate: a moving point tied to the reference anchorage by a node
+  // link and a rotation link about the frame's axis (repere_mat_cst.cpp).
+  void CompleterListeElementCSTFileLocal(
+      const t_mat44& p_repere, const t_mat44& p_repereRoot, t_SuiviModelFile* p_SuiviModel,
+      t_CST_listeObject* p_CurrentListeObj, bool p_forTrimmingPreProcess,
+      const ElementRefs* p_listeElemsToExclude, bool p_forceExport, bool p_recurse,
+      TStringList* p_listeElemsAlreadyExported, t_element3D* p_root,
+      t_element3D* p_singleElemToExport) override;
 
 private:
   void InitialiserRepereMat();

@@ -6,6 +6,7 @@
 #include "rig/aile_params.h"
 #include "rig/bdf.h"
 #include "rig/bdf_params.h"
+#include "rig/coque_adv.h"
 #include "rig/coque.h"
 #include "rig/coque_params.h"
 #include "rig/glissement.h"
@@ -28,4 +29,6 @@ void RegisterRigElementClasses(ElementFactory& p_factory) {
   EnregistrerRechercheRepereMatCST();
   RegisterKindWithBlock<t_Rail, t_pRail>(p_factory, RAIL);
   RegisterKindWithBlock<t_Glissement, t_pGlissement>(p_factory, GLISSEMENT);
+  // Advanced hull
+  RegisterKindWithBlock<t_CoqueAdv, t_pCoqueAdv>(p_factory, COQUEADV);
 }

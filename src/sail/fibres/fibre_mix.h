@@ -6,8 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "foundation/ke_decla.h"
 #include "foundation/list_base.h"
 
+class TStream;
 class TStringList;
 class t_liste_reels;
 class t_liste_vect2;
@@ -35,6 +37,10 @@ public:
   float GetPosFibreOnHead(int32_t p_idFibre) const;
   // Grams per metre (a denier is grams per 9000 m).
   float GetFibreWeightPerM() const;
+
+  // The mix record at the tail of a fibre script; each part read replaces its field.
+  void Lire_Stream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
+  void ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const;
 
   const std::string& IdentMix() const { return f_identMix; }
   void SetIdentMix(const std::string& p_valeur) { f_identMix = p_valeur; }

@@ -16,19 +16,8 @@ void t_listeCoquille<T>::lireCompte(TStream& p_stream) {
   if (ReadIntegerFromStream(p_stream) != 0) throw EReadError(SReadError);
 }
 
-template class t_listeCoquille<t_ScriptStringSail>;
 template class t_listeCoquille<t_tape>;
 template class t_listeCoquille<t_DPITool>;
-
-// The script list keeps the count-only record until the script records can be streamed.
-void t_liste_ScriptStringSail::Lire_Stream(TStream& p_stream, const t_chaine8&, t_ReelTypeEnum) {
-  vider();
-  lireCompte(p_stream);
-}
-
-void t_liste_ScriptStringSail::ecrire_sur_stream(TStream& p_stream, const t_chaine8&, t_ReelTypeEnum) const {
-  ecrireCompte(p_stream);
-}
 
 std::unique_ptr<t_listeTools> t_listeTools::LoadFromStream(TStream& p_stream, const t_chaine8&, t_ReelTypeEnum) {
   lireCompte(p_stream);

@@ -1,6 +1,6 @@
 #pragma once
-// The owning list the fibre-layout lists of a zone share until their stream records
-// exist: it frees its records, or hands them back, and its stream holds only a count of 0.
+// The owning list the fibre-layout lists of a zone share: it frees its records, or hands
+// them back; a list whose records have no stream form yet writes only a count of 0.
 
 #include <cstdint>
 #include <memory>

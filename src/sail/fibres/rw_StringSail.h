@@ -210,6 +210,11 @@ public:
   void UpdateVariables(const t_VariableTableResolve& p_table, bool& pv_needRecalc);
   void RenameVariable(const std::string& p_oldName, const std::string& p_newName);
 
+  // The script record of the design stream, its fibre mix last. Reading starts from the
+  // script's current values; a failed read leaves it partly read.
+  void Lire_Stream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
+  void ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const;
+
   TRIMORA_SCRIPT_PROPRIETE(bool, Active)
   TRIMORA_SCRIPT_PROPRIETE(t_RefPointStringSailScript, StartPointA)
   TRIMORA_SCRIPT_PROPRIETE(t_RefPointStringSailScript, StartPointB)
@@ -336,6 +341,7 @@ public:
   void SupprimerScript(int32_t p_indice) { remove(p_indice); }
   // At least one script has f_customMode 1.
   bool CustomMode() const;
+  // The count then the scripts. A failed read keeps the scripts read before it.
   void Lire_Stream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
   void ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const;
 };

@@ -144,9 +144,6 @@ void t_couture::invaliderCouture() {
   f_LongueurLatteOrElemMesuree_ok = false;
 }
 
-// Stand-in until the rebuild from the disposition exists: the seam stays where it is.
-bool t_couture::reconstruireCoutureSelonContraintes(t_contour_zone*) { return false; }
-
 void t_couture::inverser() {
   std::swap(f_ip1, f_ip2);
   std::swap(f_indiceCoinAv1, f_indiceCoinAv2);

@@ -28,6 +28,8 @@ class t_triangleSurface;
 class t_BattenMechProp;
 class T_BlocScriptDecoupe;
 class t_ScriptStringSail;
+class t_liste_vect3;
+class TStringList;
 struct t_res_idpoly;
 
 // The kind of line feature; one byte in memory, an Integer in streams.
@@ -382,9 +384,9 @@ public:
   void SetLongueurElemCalculee(float p_valeur);
   bool modeProjectionSurMaillagePanneau() const { return f_modeProjectionSurMaillagePanneau; }
   void SetmodeProjectionSurMaillagePanneau(bool p_valeur);
-  // Stand-in until the real lengths are measured: the values last stored.
-  float LongueurLatteOrElemMesuree() const { return f_LongueurLatteOrElemMesuree; }
-  float LongueurLatteOrElemMesuree2() const { return f_LongueurLatteOrElemMesuree2; }
+  // Recomputed first when out of date.
+  float LongueurLatteOrElemMesuree();
+  float LongueurLatteOrElemMesuree2();
 
   // ---- Polylines on the surface, ends, normals, windows and tell-tales
   // With f_ContourNonFlatZone the zone's own outline, else its current one; nil without a zone.
@@ -435,6 +437,87 @@ public:
   // A copy of the zone's projected corners replaces the stored one.
   void MemoriserCoinsZone();
 
+  // ---- Placement rules: constraint disposition, patches, tangents (couture_disposition*.cpp)
+  // Stores the disposition and moves both ends to it at once.
+  void SetDispoContraintes(const t_dispoContraintes& p_dispo);
+  void SetDispoContraintesSansMAJPosition(const t_dispoContraintes& p_dispo) { f_dispoContraintes = p_dispo; }
+  // The disposition recomputed from where the ends are now.
+  void MAJDispoContraintesSelonPositionCourante();
+  void get_AnglesExtremitesParRapportAuSupport(int32_t p_refAngleP1, int32_t p_refAngleP2, float& pv_angleP1,
+                                               float& pv_angleP2);
+  // Positions of a reference element's point on the outline edge from p_idStart to p_idEnd
+  // (outline indices); both 0 without such an element.
+  void FindPosRefPointOnEdge(int32_t p_idTypeElemRef, int32_t p_idElemRef, int32_t p_idElemRefInterne,
+                             const t_liste_vect3* p_listePts, const TStringList* p_listeNoms,
+                             const t_polygone_3d& p_contour3d, int32_t p_idStart, int32_t p_idEnd,
+                             float& pv_posFromStart, float& pv_posFromEnd);
+  // Appends this element's named reference points ("#RefPt#Batten_<n>_<k>").
+  void Remplir_liste_point_marquage_reference(t_liste_vect3& p_listePts, TStringList& p_listeNoms,
+                                              int32_t p_numeroElem);
+  bool RechercherPointReference(int32_t p_idTypeElemRef, int32_t p_idElemRef, int32_t p_idElemRefInterne,
+                                const TStringList* p_listeNoms, const t_liste_vect3* p_listePts, t_vect3& pv_point);
+  // The sail's reference point lists, nil when it has none.
+  void GetListesPointsReference(const TStringList*& pv_noms, const t_liste_vect3*& pv_points) const;
+  // Position from the edge's start corner; p_limiter clamps to the edge (unless anchoring on
+  // the extensions is allowed) and raises pv_horsBord when the position lay beyond it.
+  float CalculerPositionSelonMode(int32_t p_mode, float p_ratio, float p_distance, float p_L, float p_sRef,
+                                  float p_eRef, bool& pv_horsBord, bool p_limiter = true);
+  void PointSurContourALongueurDev(const t_polygone_3d& p_contour3d, const t_polygone_2d& p_contour2d,
+                                   float p_position, int32_t p_idCoinStart, int32_t p_idCoinEnd, t_vect3& pv_point,
+                                   int32_t& pv_idSegment, t_vect3& pv_dir3d, t_vect2& pv_dir2d, bool& pv_ancre);
+  void GetDirectionReferenceAngle(int32_t p_typeRef, t_arbre_zones* p_zone, t_vect2& pv_direction,
+                                  const t_vect2& p_pointExtremite);
+  // Moves each corner index to the current corner nearest its stored corner when the
+  // zone's corner count changed.
+  void RecalerIndicesCoins();
+  // The sail's reference lengths from its skeleton (0 without one).
+  float GetLongueurRefCordeBordure() const;
+  float GetLongueurRefCordeGuindant() const;
+  float GetLongueurRefCordeChute_HeadFwd() const;
+  float GetLongueurRefCordeChute_HeadAft() const;
+  float GetLongueurRefCordeTetiere() const;
+  float GetLongueurRefBordureDev() const;
+  float GetLongueurRefGuindantDev() const;
+  float GetLongueurRefChuteDev() const;
+  float GetLongueurRefTetiereDev() const;
+
+  void GetCoinCommunAretes(int32_t p_idCoinAv1, int32_t p_idCoinAv2, const t_polygone_2d& p_coins,
+                           t_vect2& pv_O) const;
+  // False, outputs untouched, when the line from the vertex meets the outline nowhere.
+  bool PlacerSelonDefinitionPatch(const t_vect2& p_autreExtremite, t_vect2& pv_C, t_vect2& pv_extremite,
+                                  int32_t& pv_indice, float p_angle2, float p_distance, float p_angle1);
+  void AppliquerPointControlePatch(const t_vect2& p_C);
+  bool PlacerSelonSpreaderPatch(int32_t p_idSpreader, t_vect2& pv_extremiteHaut, t_vect2& pv_U, t_vect2& pv_Lo,
+                                t_vect2& pv_extremiteBas, int32_t& pv_indiceHaut, int32_t& pv_indiceBas,
+                                float p_frontOffset, float p_lowerSideAngle);
+  void AppliquerPointsControleSpreaderPatch(const t_vect2& p_U, const t_vect2& p_Lo);
+  bool CalculerPointTangenteBezier(const t_dispoContraintesTgteBezier& p_tgte, const t_polygone_3d& p_contour3d,
+                                   const t_vect2& p_extremite, t_contour_zone& p_contour,
+                                   const t_polygone_2d& p_contour2d, t_vect2& pv_point);
+  void GetPointControleMilieu(t_vect2& pv_point);
+  void MAJTangenteBezierSelonPositionCourante(t_dispoContraintesTgteBezier& p_tgte, const t_vect2& p_extremite,
+                                             t_contour_zone& p_contour, const t_vect2& p_poignee);
+
+  // ---- Real lengths, measured elements and properties from the script (couture_longueurs_reelles.cpp)
+  void CalculerLongueurElem();
+  void FillPolyLatteOrElemLongueurReelle(t_polygone_3d& p_poly, t_polygone_3d* p_normales, float p_offsetDebut,
+                                         float p_offsetFin);
+  bool FillPolysBandeDeVisuLongueursReelles(t_polygone_3d* p_poly1, t_polygone_3d* p_normales1,
+                                            t_polygone_3d* p_poly2, t_polygone_3d* p_normales2);
+  // A new polyline of the element at its real length, owned by the caller.
+  std::unique_ptr<t_polygone_3d> get_polygone_3d_latte();
+  void GetPositionPtCutAway(float& pv_BC, float& pv_DC, int8_t& pv_cote);
+  void GetDroitesBordsCutAway(t_vect3& pv_pt1, t_vect3& pv_pt2, t_vect3& pv_dir1, t_vect3& pv_dir2);
+  void ReassignPropertiesFromStringSailScriptSource(bool p_seulementSiCustomMode);
+
+  // ---- Seams placed by the sail's edges and corners (couture_bordure*.cpp)
+  void AdapterAuBordVoile();
+  void PositionnerCutAway(int8_t p_codePositionnement, int8_t p_modeDefinition, float p_AB, float p_BC, float p_AD,
+                          float p_DC, t_TypeCouture p_type, int8_t p_modeTracage);
+  void SetPositionForUV();
+  bool SetPositionForUVLeech();
+  bool SetPositionForUVFootOrHead();
+
 protected:
   // An empty seam without a curve, for copie and the stream reader.
   t_couture();
@@ -449,3 +532,14 @@ void ProjeterPolyLocal2dSurSurface(t_arbre_zones& p_zone, bool p_ContourNonFlatZ
                                    int32_t p_nbMax, const t_vect3& p_pos3d, const t_vect3& p_dir3d,
                                    const t_vect3& p_norm3d, const t_vect3& p_dirPerp3d, const t_vect2& p_pos2d,
                                    const t_vect2& p_dir2d, const t_vect2& p_dirPerp2d);
+
+// ---- Placement helpers of the seams' edge-bound rules
+// The first point, walking from the given end, at a straight distance of at least
+// p_distance from that end (the last point reached when none is); the origin when empty.
+t_vect3 PointADistanceCordeExtremite(const t_polygone_3d& p_poly, bool p_depuisDebut, float p_distance);
+// Turns of a furling roll over a geodesic of length p_L, its roll width and fixed width
+// before margins; false when the turns equation has no real root (n = 1, W = pi D).
+struct t_largeursUV {
+  double n = 1, W = 0, Wf = 0;
+};
+bool CalculerLargeursUV(double p_D, double p_d1, double p_dm, double p_L, t_largeursUV& pv_res);

@@ -227,9 +227,16 @@ bool t_couture::reconstruireCouture(t_contour_zone* p_contour_zone) {
   }
   set_p1_p2(p1, p2, i1, i2);
   if (!CalculerPointsExtremites3D(p1, p2)) return false;
-  // The edge adaptation, disposition, cut-away and length follow-ups come with the placement rules.
   AssignerIndicesCoinsAvP1P2();
+  AdapterAuBordVoile();
   AppliquerVague();
+  MAJDispoContraintesSelonPositionCourante();
+  if (DansSetTypeCouture(kTypesCutAway, f_TypeCouture)) {
+    f_CutAwayAD = f_dispoContraintes.longDevToP1;
+    f_CutAwayAB = f_dispoContraintes.longDevToP2;
+    GetPositionPtCutAway(f_CutAwayBC, f_CutAwayDC, f_CutAwayParamPositionnementPtIntermediaire);
+  }
+  CalculerLongueurElem();
   return true;
 }
 

@@ -41,6 +41,8 @@ public:
   // ---- Rebuild and order on the sail
   // Rebuilds every seam in order on the outline; the results are not used.
   void reconstruireListeCoutures(t_contour_zone* p_contour_zone);
+  // Rebuilds every seam in order from its disposition.
+  void reconstruireListeCouturesSelonContraintes(t_contour_zone* p_contour_zone);
   // By the height of the middle of each projected polyline's ends (0 when empty), lowest first.
   void trierParHauteurMilieuCoutureDansVoileBottomToTop();
 };

@@ -33,6 +33,7 @@ class t_liste_Mat_entiers;
 class t_liste_NoeudModifContour;
 class t_liste_ScriptStringSail;
 class t_liste_coutures;
+class t_liste_entiers;
 class t_liste_indice;
 class t_liste_infosLatte;
 class t_liste_liste_Boolean;
@@ -426,6 +427,56 @@ public:
   void Set_couture_mailleur(std::unique_ptr<t_couture> p_couture);
   void creerCoutureMailleurDefaut();
   void creerCoutureMailleurDroite(float p_angleRad);
+  // The identifier of the last zone visited whose outline holds p_u, "" when none.
+  // p_listeIdent and p_listeZones (both or neither) collect every carrying zone met.
+  std::string Get_Ident_Zone(const t_vect2& p_u, bool p_selectFinalChildZone, bool p_startFromTopIfNotFound,
+                             std::vector<std::string>* p_listeIdent, std::vector<t_arbre_zones*>* p_listeZones);
+  // -1 on a split zone or outside every panel; the higher index where outlines overlap.
+  int32_t Get_Id_Panneau(const t_vect2& p_u, t_arbre_zones* p_arbreProjection);
+  int32_t Get_IndicePointReferenceDroitFilPanneauPourPose();
+  int32_t Get_IndicePointReferencePanneauPourPose2();
+  // Per-panel outline caches, built on first use. The objects stay the zone's: never
+  // freed by callers nor kept across a change of the zone.
+  t_polygone_2d& get_contour_interne(int32_t p_panneau);
+  t_polygone_2d& get_contour_interneSansRecou(int32_t p_panneau);
+  t_polygone_2d& get_coins_interne(int32_t p_panneau);
+  t_polygone_2d& get_coins_interne_avec_recou(int32_t p_panneau);
+  t_polygone_3d& get_contour_interne3D(int32_t p_panneau);
+  t_polygone_3d& get_contour_interne3DSansRecou(int32_t p_panneau);
+  t_polygone_3d& get_coins_interne3D(int32_t p_panneau);
+  t_polygone_3d& get_coins_interne3D_avec_recou(int32_t p_panneau);
+  t_liste_entiers& Get_indicesPositionsCoutureSurContourInterne(int32_t p_panneau);
+  t_liste_entiers& Get_indicesPositionsCoutureSurContourInterneSansRecou(int32_t p_panneau);
+  t_liste_entiers& Get_indicesPositionCoutureVirtuelleSurContourInterne(int32_t p_panneau);
+  t_polygone_2d& contourInterne(int32_t p) { return get_contour_interne(p); }
+  t_polygone_2d& contourInterneSansRecou(int32_t p) { return get_contour_interneSansRecou(p); }
+  t_polygone_2d& coinsInterne(int32_t p) { return get_coins_interne(p); }
+  t_polygone_2d& coinsInterneAvecRecou(int32_t p) { return get_coins_interne_avec_recou(p); }
+  t_polygone_3d& contourInterne3D(int32_t p) { return get_contour_interne3D(p); }
+  t_polygone_3d& contourInterne3DSansRecou(int32_t p) { return get_contour_interne3DSansRecou(p); }
+  t_polygone_3d& coinsInterne3D(int32_t p) { return get_coins_interne3D(p); }
+  t_polygone_3d& coinsInterne3DAvecRecou(int32_t p) { return get_coins_interne3D_avec_recou(p); }
+  t_liste_entiers& indicesPositionsCoutureSurContourInterne(int32_t p) {
+    return Get_indicesPositionsCoutureSurContourInterne(p);
+  }
+  t_liste_entiers& indicesPositionsCoutureSurContourInterneSansRecou(int32_t p) {
+    return Get_indicesPositionsCoutureSurContourInterneSansRecou(p);
+  }
+  t_liste_entiers& indicesPositionCoutureVirtuelleSurContourInterne(int32_t p) {
+    return Get_indicesPositionCoutureVirtuelleSurContourInterne(p);
+  }
+  // Builds every cache entry of one panel; never fails (bad geometry gives short outlines).
+  void CalculerContoursEtCoinsInternes(int32_t p_panneau, int32_t p_typeDelimitation, int32_t p_option,
+                                       int32_t p_indiceReference);
+  void CalculerContoursEtCoinsInternesPatchBloc(int32_t p_panneau, int32_t p_indiceReference);
+  // Panel p is the strip of the p-th webbing seam of the zone.
+  void CalculerContoursEtCoinsInternesSangle(int32_t p_panneau);
+  // The outline index on the reference side of the seam.
+  int32_t PositionSurCouture2d(const t_polygone_2d& p_contour, t_couture& p_couture, int32_t p_indiceReference);
+  // Appends the zone seam to this branch's outline (see panneaux_recouvrement.cpp).
+  void DecouperContourParCouture(t_couture& p_coutureFille, float p_demiRecouvrement, t_arbre_zones& p_zoneParent);
+  t_vect2 PointADistanceSurSurface(const t_polygone_2d& p_poly, int32_t p_indiceDepart, bool p_avant,
+                                   const t_vect3& p_point, float p_distance, bool p_testAngle);
 
   // ---- Identification, layers, tree searches, fabric groups in use and script counts
   // The zone this one is a temporary in-memory copy of (nil for every ordinary zone);

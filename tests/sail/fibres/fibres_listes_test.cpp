@@ -1,5 +1,5 @@
-// Fibre-script, tape and density-tool lists of a zone: owning lists whose streams hold
-// only a count of 0 for now.
+// Fibre-script, tape and density-tool lists of a zone: owning lists; the tape and tool
+// streams hold only a count of 0 for now.
 
 #include <gtest/gtest.h>
 
@@ -81,11 +81,8 @@ TEST(FibresListes, StreamsHoldACountOfZero) {
   EXPECT_EQ(t_listeTools::LoadFromStream(s, kVersion, rtDouble)->Count(), 0);
 }
 
-TEST(FibresListes, RecordsCannotBeStreamedYet) {
-  t_liste_ScriptStringSail scripts;
-  scripts.ajouter(std::make_unique<t_ScriptStringSail>());
+TEST(FibresListes, ToolRecordsCannotBeStreamedYet) {
   TMemoryStream s;
-  EXPECT_THROW(scripts.ecrire_sur_stream(s, kVersion, rtSingle), std::logic_error);
   t_listeTools outils;
   outils.ajouter(std::make_unique<t_DPITool>());
   EXPECT_THROW(outils.EcrireSurStream(s, kVersion, rtSingle), std::logic_error);
@@ -93,8 +90,6 @@ TEST(FibresListes, RecordsCannotBeStreamedYet) {
 
   const uint8_t un[] = {1, 0, 0, 0};
   s.Write(un, 4);
-  s.Seek(0, soBeginning);
-  EXPECT_THROW(scripts.Lire_Stream(s, kVersion, rtSingle), EReadError);
   s.Seek(0, soBeginning);
   try {
     t_listeTools::LoadFromStream(s, kVersion, rtSingle);

@@ -328,7 +328,9 @@ TEST(ListeCouturesSurVoile, BottomToTopSortAndRebuild) {
   const t_vect3 debut = milieu->f_pointDeb;
   l.reconstruireListeCoutures(z.zone->contour());
   EXPECT_NEAR(Dist(milieu->f_pointDeb, debut), 0, 1e-4);
-  EXPECT_FALSE(milieu->f_polygone3d_Ok);
+  // The follow-ups of the rebuild measured the seam again on its new ends.
+  ASSERT_GT(milieu->polygone3d().Count(), 0);
+  EXPECT_NEAR(Dist(milieu->polygone3d().get_element(0), milieu->f_pointDeb), 0, 1e-3);
 }
 
 // ---- Rebuild on the outline

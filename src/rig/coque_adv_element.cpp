@@ -1,0 +1,139 @@
+// The advanced hull element: construction, copies, the element record, DES text, the
+// names of its induced anchorages and scaling.
+
+#include "platform/string_list.h"
+#include "platform/text_basics.h"
+#include "rig/coque_adv.h"
+
+namespace {
+
+void multiplierVect3CoqueAdv(t_vect3& p_v, float p_f) {
+  for (float& c : p_v) c *= p_f;
+}
+
+void multiplierVect3ParVecteurCoqueAdv(t_vect3& p_v, const t_vect3& p_f) {
+  for (size_t i = 0; i < 3; ++i) p_v[i] *= p_f[i];
+}
+
+constexpr float kTaillePointsCoqueAdv = 1.5f;
+
+}  // namespace
+
+// ---- Construction and copy
+
+t_CoqueAdv::t_CoqueAdv() : f_pCoqueAdv(std::make_unique<t_pCoqueAdv>()) { InitialiserCoqueAdv(); }
+
+t_CoqueAdv::t_CoqueAdv(std::unique_ptr<t_pCoqueAdv> p_pCoqueAdv) : f_pCoqueAdv(std::move(p_pCoqueAdv)) {
+  if (!f_pCoqueAdv) f_pCoqueAdv = std::make_unique<t_pCoqueAdv>();
+  InitialiserCoqueAdv();
+}
+
+t_CoqueAdv::~t_CoqueAdv() = default;
+
+void t_CoqueAdv::InitialiserCoqueAdv() {
+  f_ensemble_a_dessiner |= DrawSet(DPOINTS);
+  f_genreElt = COQUEADV;
+  f_genre = "COQUEADV";
+  ReInitFromParams(true);
+  SetCentre_local({0, 0, 0});
+  SetRayon_Englobant(0);
+  f_creerFacettes = true;
+  f_representeSkeleton = false;
+  f_glPointSize = kTaillePointsCoqueAdv;
+}
+
+void t_CoqueAdv::copie(const t_element3D& p_elt) {
+  t_ElementRig::copie(p_elt);
+  f_ensemble_a_dessiner |= DrawSet(DPOINTS);
+  const auto* source = dynamic_cast<const t_CoqueAdv*>(&p_elt);
+  if (source == nullptr) return;
+  f_pCoqueAdv = std::make_unique<t_pCoqueAdv>(*source->f_pCoqueAdv);
+  f_creerFacettes = source->f_creerFacettes;
+  f_representeSkeleton = source->f_representeSkeleton;
+}
+
+std::unique_ptr<t_element3D> t_CoqueAdv::get_copy() const {
+  auto copy = std::make_unique<t_CoqueAdv>();
+  copy->copie(*this);
+  return copy;
+}
+
+t_pElt* t_CoqueAdv::GetPElt() const { return f_pCoqueAdv.get(); }
+
+// ---- Element record and DES text
+
+void t_CoqueAdv::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
+                                    t_ReelTypeEnum p_reelType,
+                                    const t_CreateNewElement& p_createElement) {
+  t_ElementRig::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
+  f_pCoqueAdv = std::make_unique<t_pCoqueAdv>(p_stream, p_version, p_reelType);
+  InitialiserCoqueAdv();
+}
+
+void t_CoqueAdv::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
+                                   t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
+  t_ElementRig::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
+  f_pCoqueAdv->WriteToStream(p_stream, p_version, p_reelType);
+}
+
+void t_CoqueAdv::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
+                                       const TStringList* p_ListeGenreNotSaved,
+                                       bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) {
+  p_StringList.Add("[" + f_genre);
+  t_ElementRig::Ecrire_DansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
+                                      p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
+  f_pCoqueAdv->EcrireLignesDES(p_StringList);
+  p_StringList.Add("]");
+}
+
+// ---- Induced anchorage names
+
+void t_CoqueAdv::FillNomsAncragesInduitsDependantNomElem(const std::string& p_nomElem,
+                                                         TStringList& p_listeNomsAncrages) {
+  for (const auto& param : f_pCoqueAdv->listeParamsAncragesInduits->Items()) {
+    if (!param) continue;
+    if (param->modeAncrageInduit == 0) {
+      p_listeNomsAncrages.Add(param->nom);
+      continue;
+    }
+    const std::string base = Trim(param->nom).empty() ? p_nomElem : param->nom;
+    for (int32_t k = 0; k < param->nb; ++k) p_listeNomsAncrages.Add(base + std::to_string(k));
+  }
+}
+
+// ---- Scaling
+
+void t_CoqueAdv::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
+  t_ElementRig::ScaleElem(p_facteur, p_elemPosFixe);
+  t_pCoqueAdv& b = *f_pCoqueAdv;
+  b.diago *= p_facteur;
+  for (auto& param : b.listeParamsAncragesInduits->Items()) {
+    if (!param) continue;
+    multiplierVect3CoqueAdv(param->PtRail1, p_facteur);
+    multiplierVect3CoqueAdv(param->PtRail2, p_facteur);
+    multiplierVect3CoqueAdv(param->PtRailInter, p_facteur);
+    param->SetTravelerPosition(param->TravelerPosition() * p_facteur);
+  }
+  b.f_listeSectionsCoque->Scale(p_facteur);
+  b.f_listeSectionsCoqueInduites->Scale(p_facteur);
+  if (p_elemPosFixe != this) multiplierVect3CoqueAdv(b.posi, p_facteur);
+  ReInitFromParams(true);
+}
+
+void t_CoqueAdv::ScaleElemVect3(const t_vect3& p_facteur, bool p_scaleIntPts, bool p_scalePosition,
+                                bool& pv_res) {
+  t_ElementRig::ScaleElemVect3(p_facteur, p_scaleIntPts, p_scalePosition, pv_res);
+  t_pCoqueAdv& b = *f_pCoqueAdv;
+  if (p_scaleIntPts) {
+    for (auto& param : b.listeParamsAncragesInduits->Items()) {
+      if (!param) continue;
+      multiplierVect3ParVecteurCoqueAdv(param->PtRail1, p_facteur);
+      multiplierVect3ParVecteurCoqueAdv(param->PtRail2, p_facteur);
+      multiplierVect3ParVecteurCoqueAdv(param->PtRailInter, p_facteur);
+    }
+  }
+  b.f_listeSectionsCoque->ScaleVect3(p_facteur);
+  b.f_listeSectionsCoqueInduites->ScaleVect3(p_facteur);
+  pv_res = true;
+  ReInitFromParams(true);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Seam overlap strips: the outline along a seam replaced by the outline along its overlap
+// edge, half the seam's overlap away from the region, fitted to the zone outline.
+
+#include <cstdint>
+
+#include "foundation/ke_decla.h"
+
+class t_arbre_zones;
+class t_liste_indice;
+class t_polygone_2d;
+class t_polygone_3d;
+
+namespace panneaux {
+
+struct t_travailContour;
+
+// Applies the overlap of every bounding seam of T to W2, W3, Q, Q', B and E, on the
+// outline and surface of p_zone.
+void AppliquerRecouvrementsCoutures(t_travailContour& T, bool p_side, t_arbre_zones& p_zone);
+
+// What the fitting of one overlap edge gives back.
+struct t_ajustementRecouvrement {
+  int32_t premierCroisement = 0, dernierCroisement = 0;
+  t_liste_indice* coins = nullptr;       // receives corner positions of the fitted edge
+  t_liste_indice* coinsRecou = nullptr;  // receives corner-with-overlap positions
+  bool debutProlonge = false, finProlonge = false;
+};
+
+// Fits the raw edge (E2, E3, replaced in place) to the zone outline between the seam's
+// outline start a and end b.
+void AjusterRecouvrementAuContour(t_arbre_zones& p_zone, const t_liste_indice& Kc, const t_liste_indice& Kpc,
+                                  bool p_side, int32_t a, int32_t b, float p_longueurCouture, float h,
+                                  t_polygone_2d& E2, t_polygone_3d& E3, t_ajustementRecouvrement& pv_res);
+
+}  // namespace panneaux

@@ -1,0 +1,47 @@
+#pragma once
+// Small helpers shared by the seams' placement rules (disposition, patches, lengths and
+// edge-bound seams), and the stand-ins for the sail services they call.
+
+#include <cstdint>
+#include <memory>
+
+#include "foundation/ke_decla.h"
+
+class t_VoileSk;
+class t_arbre_zones;
+class t_couture;
+class t_courbe;
+class t_polygone_3d;
+class t_liste_vect3;
+class t_liste_vect2;
+class t_liste_reels;
+
+namespace couture_regles {
+
+// The sail of the seam's zone, nil without one.
+t_VoileSk* VoileDeCouture(const t_couture& p_couture);
+// A ratio that stays finite: p_defaut when the divisor is 0 or the quotient not finite.
+float QuotientFini(double p_num, double p_den, float p_defaut);
+// A Bézier chain or a polar spline: a curve of anchors with ids 0, 10, 20 ... 2.
+bool EstChaineAncres(const t_courbe* p_courbe);
+// Developed length of the 3D polyline between two of its indices (p_a <= p_b).
+double LongueurDevEntre(const t_polygone_3d& p_poly, int32_t p_a, int32_t p_b);
+
+// ---- Sail services (stand-ins until the sail provides them; tests may install others)
+// The shortest geodesic on the sail from a point to a polyline, nil when there is none.
+using t_fournisseurGeodesiqueCourte = std::unique_ptr<t_polygone_3d> (*)(t_VoileSk* p_voile,
+                                                                          t_arbre_zones* p_arbreRef,
+                                                                          const t_vect3& p_pointDep,
+                                                                          const t_polygone_3d& p_polygoneArr);
+// Returns the provider it replaces.
+t_fournisseurGeodesiqueCourte SetFournisseurGeodesiqueCourte(t_fournisseurGeodesiqueCourte p_fournisseur);
+std::unique_ptr<t_polygone_3d> calculShortestGeodesicDistance(t_VoileSk* p_voile, t_arbre_zones* p_arbreRef,
+                                                              const t_vect3& p_pointDep,
+                                                              const t_polygone_3d& p_polygoneArr);
+// The spreader positions and patch widths measured for a zone (none until the sail gives them).
+void GetSpreaderPosFromSpreaderPatchesMeasurements(t_VoileSk* p_voile, t_arbre_zones* p_arbre,
+                                                   t_liste_vect3& p_positions, t_liste_reels& p_largeurs);
+// The sail's final edge (0 leech, 1 head, 2 luff, 3 foot); false while the sail cannot give it.
+bool FillPolyBordFinal(t_VoileSk* p_voile, int32_t p_bord, bool p_typePlanDefaut, t_polygone_3d& pv_poly);
+
+}  // namespace couture_regles
