@@ -14,11 +14,16 @@
 
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
+#include "files/UnitTrimoraViewerProject.h"
+#include "platform/streams.h"
 #include "rig/bateau.h"
+#include "rig/placement/support_triangu.h"
+#include "rig/placement/tri_cordes.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/shape/ke_skeleton.h"
 #include "scene/elt3d_complexe.h"
 #include "support/boat_fixtures.h"
+#include "support/pictures.h"
 #include "support/registry_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "scene_test_support.h"
@@ -156,6 +161,72 @@ TEST_F(SceneRendue, TheSameBoatGivesTheSamePixelsTwice) {
   std::unique_ptr<t_bateau> a = bateauTest(), b = bateauTest();
   const Rendu r1 = rendre(*a);
   const Rendu r2 = rendre(*b);
+  ASSERT_EQ(r1.octets.size(), size_t(kLargeur) * kHauteur * 4);
+  EXPECT_TRUE(r1.octets == r2.octets);
+}
+
+// The project of the main road, written by the program at its own stamp: one boat whose
+// rig holds a support element and a chord geometry standing on it, and the flat test sail
+// associated with that geometry in mode 0.
+std::vector<uint8_t> ecrireProjetTest() {
+  t_TrimoraViewerProject source;
+  auto bateau = std::make_unique<t_bateau>();
+  t_elt3d_complexe& rig = *bateau->Rig();
+  auto support = std::make_unique<t_SupportTriangu>();
+  support->f_identificateur = "SUPPORT";
+  rig.ajouter_element(std::move(support));
+  auto bloc = std::make_unique<t_ptri_cordes>();
+  bloc->nom = "GEO1";
+  bloc->f_RefSupport = "SUPPORT";
+  bloc->f_RefTypeVoile = "MAINSAIL";
+  auto geo = std::make_unique<t_tri_Cordes>(std::move(bloc));
+  geo->f_identificateur = "GEO1";
+  rig.ajouter_element(std::move(geo));
+  rig.reassigne_scene(&rig);
+  bateau->RetrouverTrianguFromRig();
+  bateau->AjouterVoile(EntreeTest("MAIN", 0, /*p_mode=*/0));
+  source.f_bateaux->ajouter(std::move(bateau));
+  TMemoryStream flux;
+  source.SaveToStream(flux, "25112025", /*p_includeHiddenMeshes=*/true, "28082025", "", rtSingle);
+  return flux.Bytes();
+}
+
+std::unique_ptr<t_TrimoraViewerProject> lireProjet(const std::vector<uint8_t>& p_octets) {
+  TMemoryStream flux;
+  std::vector<uint8_t> octets = p_octets;
+  flux.SetBytes(std::move(octets));
+  auto projet = std::make_unique<t_TrimoraViewerProject>();
+  t_chaine8 version;
+  t_ReelTypeEnum reel = rtExtended;
+  EXPECT_EQ(projet->LoadFromStream(flux, "01012000", false, false, "projet.trja", version, reel), 0);
+  return projet;
+}
+
+TEST_F(SceneRendue, ASavedProjectReadBackIsDrawnHeadless) {
+  testsupport::QtPictureDecoder images;
+  const std::vector<uint8_t> octets = ecrireProjetTest();
+  ASSERT_FALSE(octets.empty());
+  std::unique_ptr<t_TrimoraViewerProject> projet = lireProjet(octets);
+  ASSERT_EQ(projet->f_bateaux->Count(), 1);
+  t_bateau& lu = *projet->f_bateaux->get_bateau(0);
+  ASSERT_EQ(lu.liste_voiles().Count(), 1);
+  ASSERT_NE(lu.liste_voiles().get_voileSk(0), nullptr);
+  EXPECT_EQ(lu.liste_voiles().get_voileSk(0)->f_identificateur, "MAIN");
+  ASSERT_NE(lu.Rig()->trouve_element("GEO1", false), nullptr);
+
+  const Rendu r = rendre(lu);
+  ecrirePng(r, "scene_rendu_projet.png");
+  verifierImage(r);
+}
+
+TEST_F(SceneRendue, TheSameProjectGivesTheSamePixelsTwice) {
+  testsupport::QtPictureDecoder images;
+  const std::vector<uint8_t> octets = ecrireProjetTest();
+  std::unique_ptr<t_TrimoraViewerProject> a = lireProjet(octets), b = lireProjet(octets);
+  ASSERT_EQ(a->f_bateaux->Count(), 1);
+  ASSERT_EQ(b->f_bateaux->Count(), 1);
+  const Rendu r1 = rendre(*a->f_bateaux->get_bateau(0));
+  const Rendu r2 = rendre(*b->f_bateaux->get_bateau(0));
   ASSERT_EQ(r1.octets.size(), size_t(kLargeur) * kHauteur * 4);
   EXPECT_TRUE(r1.octets == r2.octets);
 }
