@@ -28,6 +28,7 @@
 #include "config/UnitTypeTrimora2004.h"
 #include "config/window_layouts.h"
 #include "foundation/Unit_Logger.h"
+#include "foundation/date_time.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "foundation/scalar_lists.h"
@@ -84,6 +85,7 @@ TFormVisuSkeleton::TFormVisuSkeleton(bool p_hoteOpenGL, QWidget* p_parent)
   cocherDesign();
   masquerDesign();
   brancherSwitches();
+  brancherParametresSection();
   if (p_hoteOpenGL) HoteVisionneuse = new TOpenGLWidgetHost(*f_visionneuse, PanelGesture);
   FormCreate();
 }
@@ -748,16 +750,20 @@ void TFormVisuSkeleton::sauverBarresOutils() {
 // Scene
 
 void TFormVisuSkeleton::ReconstruireScene() {
-  const auto debut = std::chrono::steady_clock::now();
   f_sceneAReconstruire = false;
   f_rigAffiche = nullptr;
   f_visionneuse->vider_scene();
   f_voileCouranteDessinee = false;
+  const auto debut = std::chrono::steady_clock::now();
   AssemblerScene();
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut).count();
-  if (LogLevelEnabled(DEBUG_LEVEL))
-    LogToAttachedAppenders(DEBUG_LEVEL, "FormVisuSkeleton", "ReconstruireScene: " + std::to_string(int64_t(std::lrint(ms))) + " ms");
-  // A followed camera is found again among the scene's cameras by the view-point part.
+  const auto fin = std::chrono::steady_clock::now();
+  if (LogLevelEnabled(DEBUG_LEVEL)) {
+    const double ms = std::chrono::duration<double, std::milli>(fin - debut).count();
+    LogToAttachedAppenders(DEBUG_LEVEL, "FormVisuSkeleton",
+                           "Construire Scene: " + DateTimeToText(Now()) + " : " +
+                               std::to_string(int64_t(std::lrint(ms))) + " ms ");
+  }
+  suivreCamera();
   f_visionneuse->Invalidate();
   f_visionneuse->Repaint();
   MajAvertissementVoileMasquee();
@@ -765,7 +771,7 @@ void TFormVisuSkeleton::ReconstruireScene() {
 }
 
 void TFormVisuSkeleton::rafraichirEtReconstruire() {
-  RafraichirVisuSection(/*p_toutRafraichir=*/false, /*p_ouvrirParametres=*/false);
+  RafraichirVisuSection(/*p_toutRafraichir=*/false, /*p_ouvrirParametres=*/true);
   ReconstruireScene();
 }
 
@@ -775,8 +781,50 @@ void TFormVisuSkeleton::invaliderVoileEtReconstruire() {
   ReconstruireScene();
 }
 
-// The sections window belongs to the scene assembly; nothing to refresh yet.
-void TFormVisuSkeleton::RafraichirVisuSection(bool, bool) {}
+void TFormVisuSkeleton::RafraichirVisuSection(bool p_toutRafraichir, bool p_ouvrirParametres) {
+  if (!f_visuSection) return;
+  t_interfaceVisuSection& s = *f_visuSection;
+  s.Setinvalide(true);
+  const bool verticales = TBXSubmenuVerticals->menuAction()->isChecked();
+  const bool sections = TBXSubmenuSections->menuAction()->isChecked();
+  if (p_ouvrirParametres) {
+    if (verticales)
+      ParametresVisuSectionClick(MVS_Verticales);
+    else if (sections)
+      ParametresVisuSectionClick(MVS_Sections);
+  }
+  if (!isVisible() || !(s.Visible() || verticales || sections)) return;
+  s.SetRefreshGlobalDemande(p_toutRafraichir);
+  try {
+    s.MAJ();
+  } catch (...) {
+    s.SetRefreshGlobalDemande(false);
+    throw;
+  }
+  s.SetRefreshGlobalDemande(false);
+}
+
+void TFormVisuSkeleton::ParametresVisuSectionClick(t_modeVisuSection p_mode) {
+  if (!f_visuSection) return;
+  if (p_mode == MVS_CourburesCouleurs) f_visuSection->RendreVisibleModeCourburesCouleurs();
+  f_visuSection->CocherMode(p_mode);
+  f_visuSection->TBXItemModeClick();
+  f_visuSection->Afficher();
+}
+
+void TFormVisuSkeleton::brancherParametresSection() {
+  const std::array<std::pair<QMenu*, t_modeVisuSection>, 4> modes = {
+      {{TBXSubmenuVerticals, MVS_Verticales},
+       {TBXSubmenuSections, MVS_Sections},
+       {TBXSubmenuCurvaturesPolars, MVS_CourburesPolaires},
+       {TBXSubmenuCurvaturesColours, MVS_CourburesCouleurs}}};
+  for (const auto& [menu, mode] : modes) {
+    QAction* parametres = menu->findChild<QAction*>(menu->objectName() + "Parameters");
+    if (!parametres) continue;
+    const t_modeVisuSection m = mode;
+    QObject::connect(parametres, &QAction::triggered, this, [this, m] { ParametresVisuSectionClick(m); });
+  }
+}
 
 // ---------------------------------------------------------------------------------------
 // Window events

@@ -15,6 +15,7 @@
 
 #include "foundation/ke_decla.h"
 #include "view3d/opengl_control.h"
+#include "view3d/visu_section_interface.h"
 
 class QAction;
 class QCursor;
@@ -145,6 +146,26 @@ public:
   void PlacerPanneauCheck();
   void PlacerControles();
   int32_t HauteurBarreEtat() const;
+
+  // ---- Scene assembly (visu_skeleton_scene_assemblage.cpp, visu_mesures.cpp)
+  void ConstruireScene();
+  // Reloads the reference-scale model from the settings; no model when the file is
+  // missing or unreadable.
+  virtual void ChargerModeleEchelle();
+  void AjouterVoileAScene(t_VoileSk* p_voile, bool p_voileCourante, t_elt3d_complexe& p_conteneur);
+  // Moves the container's elements under the parent of the sail geometry's copy in the
+  // scene, or to the scene root when that copy is not there.
+  void RattacherVoileAuRig(t_VoileSk* p_voile, t_elt3d_complexe& p_scene,
+                           std::unique_ptr<t_elt3d_complexe> p_conteneur);
+  void AjouterRigAScene();
+  void AjouterReferencesAScene();
+  void AjouterMesureAScene();
+  // A "Parameters" item of the mould control: the sections window in that mode, shown.
+  void ParametresVisuSectionClick(t_modeVisuSection p_mode);
+  // Set by the main window; not owned.
+  t_interfaceVisuSection* f_visuSection = nullptr;
+  // The string-scripts window while it exists; not owned.
+  QWidget* FormShowHideStringScripts = nullptr;
 
   TVisionneuse3D& Visionneuse3DSkeleton() { return *f_visionneuse; }
   // The cursors loaded at set-up: 1030 the crosshair, 1031 its large form; nullptr for
@@ -296,11 +317,9 @@ public:
   std::array<QAction*, 40> SwitchesConfig() const;
 
 protected:
-  // Fills the emptied scene from the boat and the sail; the scene assembly fills it. It
-  // sets f_voileCouranteDessinee when it draws the current sail.
-  virtual void AssemblerScene() {}
-  // The reference-scale model; the scene assembly loads it.
-  virtual void ChargerModeleEchelle() {}
+  // Fills the emptied scene (ConstruireScene). It sets f_voileCouranteDessinee when it
+  // draws the current sail.
+  virtual void AssemblerScene();
   bool f_voileCouranteDessinee = false;
 
   void showEvent(QShowEvent* p_event) override;
@@ -339,6 +358,9 @@ private:
   void rafraichirEtReconstruire();
   void invaliderVoileEtReconstruire();
   void afficherBarreRapide(bool p_visible);
+  void brancherParametresSection();
+  void suivreCamera();
+  void majAvertissementScriptsFibres();
 };
 
 // The settings record of the software object.

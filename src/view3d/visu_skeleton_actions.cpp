@@ -421,7 +421,6 @@ void TFormVisuSkeleton::TBXItemSetWidthHeightClick() {
 
 void TFormVisuSkeleton::AppliquerVuePredefinie(int32_t, int32_t) {}
 bool TFormVisuSkeleton::RemplirPanneauMRules() { return false; }
-void TFormVisuSkeleton::InitMesure(int32_t p_mode) { f_modeMesure = p_mode; }
 void TFormVisuSkeleton::CadrerVoileVueLaterale() {}
 void TFormVisuSkeleton::PasModeVeille() {}
 void TFormVisuSkeleton::TournerVueVerticale(double) {}

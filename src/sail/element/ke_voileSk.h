@@ -143,6 +143,25 @@ public:
   // Places the display composite without rebuilding it.
   void SetPositionMaillage_3D_sansLeCalculer(const t_mat44& p_position);
 
+  // ---- Stand-ins until the sail display lands (voile_affichage_attente.cpp): the display
+  // switches the 3D view sets, and a display composite holding one mesh of the corners.
+  enum t_DisplayYarnMode : uint8_t { DisplayPasses, DisplayAllYarns };
+  bool visu_maillage_axe = false, visu_maillage_Chords = false, visu_maillage_Squelette = false,
+       visu_maillage_SqueletteCMax = false, visu_maillage_SqueletteCMaxCurve = false,
+       visu_maillage_SqueletteFrontBackCurve = false, visu_maillage_SqueletteProfilsInduits = false,
+       visu_maillage_ContourVoile = false, visu_maillage_moule = false, visu_maillage_moulePanneaux = false,
+       visu_maillage_sailControls = false, visu_maillage_mat = false, visu_maillage_fourreau = false,
+       visu_maillage_ligneCams = false, visu_maillage_lattes = false, visu_maillage_coutures = false,
+       visu_maillage_panneaux = false, visu_maillage_panneaux_with_outline = false,
+       visu_maillage_patches = false, visu_maillage_Fibres = false, visu_maillage_yarnsAllBlack = false,
+       visu_maillage_habillage = false, visu_maillage_verticales = false, visu_maillage_coupes = false,
+       visu_maillage_courbure_principales = false, visu_maillage_courbure_gauss = false,
+       visu_maillage_panel_check = false, projeteMaillagePanneauxSurMoule = false;
+  t_DisplayYarnMode visu_maillage_yarnsMode = DisplayPasses;
+  // The display composite, refilled at each read; it never owns its children.
+  t_elt3d_complexe* Maillage_3D();
+  std::unique_ptr<t_3dFilaire> f_maillageCoinsAttente;
+
   // ---- Luff sleeve (none at creation)
   std::unique_ptr<t_fourreau> f_fourreau;
   t_fourreau* fourreau() const { return f_fourreau.get(); }

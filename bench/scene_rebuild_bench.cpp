@@ -1,0 +1,116 @@
+// Rebuilding the 3D view's scene for a boat with 1 test sail, then with 4, every vizad
+// switch on: 4 times the sails may take at most 5 times as long, and each rebuild copies
+// each sail's display mesh once.
+
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "config/UnitTrimoraSoftware.h"
+#include "platform/registry.h"
+#include "rig/bateau.h"
+#include "rig/placement/placement_registration.h"
+#include "rig/placement/tri_cordes.h"
+#include "sail/element/ke_voileSk.h"
+#include "sail/shape/ke_skeleton.h"
+#include "scene/element_factory.h"
+#include "scene/elt3d_complexe.h"
+#include "support/sail_fixtures.h"
+#include "view3d/UnitFormVisuSkeleton.h"
+#include "view3d/visionneuse3d.h"
+
+namespace {
+
+constexpr double kRapportVoilesMax = 5;
+
+QApplication& applicationBanc() {
+  static int argc = 1;
+  static char nom[] = "scene_rebuild_bench";
+  static char* argv[] = {nom, nullptr};
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static QApplication app(argc, argv);
+  return app;
+}
+
+std::unique_ptr<t_bateau> bateauBanc(int32_t p_nbVoiles) {
+  auto b = std::make_unique<t_bateau>();
+  for (int32_t i = 0; i < p_nbVoiles; ++i) {
+    auto voile = std::make_unique<t_VoileSk>();
+    voile->Setskeleton(testsupport::LoadSkeleton(testsupport::FlatSailStream(), testsupport::kFarFutureStamp, rtSingle,
+                                                 voile.get()));
+    voile->f_identificateur = "SAIL" + std::to_string(i);
+    auto native = std::make_unique<t_tri_Cordes>();
+    native->Adapte(voile->skeleton()->GetTriangle());
+    b->AjouterVoile(std::make_unique<t_elt_listeVoiles>(std::move(voile), std::move(native), -1, "", 0, 0, 1));
+  }
+  return b;
+}
+
+// The sail copies in the scene: one composite per sail.
+int32_t copiesVoiles(t_elt3d_complexe& p_scene) {
+  ElementRefs tous;
+  p_scene.FillListeElementsEclates(tous, 2);
+  int32_t n = 0;
+  for (const t_element3D* e : tous)
+    if (e->f_genre == "VOILE") ++n;
+  return n;
+}
+
+double reconstructions(TFormVisuSkeleton& p_fenetre, t_bateau& p_bateau, int32_t& pv_copies) {
+  p_fenetre.SetBateau(&p_bateau);
+  p_fenetre.SetVoileSk(p_bateau.liste_voiles().get_voileSk(0));
+  const auto t0 = std::chrono::steady_clock::now();
+  p_fenetre.ReconstruireScene();
+  const auto t1 = std::chrono::steady_clock::now();
+  pv_copies = copiesVoiles(p_fenetre.Visionneuse3DSkeleton().Scene());
+  return std::chrono::duration<double>(t1 - t0).count();
+}
+
+void BM_ReconstruireScene(benchmark::State& state) {
+  applicationBanc();
+  const std::filesystem::path dossier = std::filesystem::temp_directory_path() / "trimora_scene_rebuild_bench";
+  std::filesystem::create_directories(dossier);
+  SetRegistryFileName((dossier / "registry.xml").string());
+  RegisterSceneElementClasses(TheElementFactory());
+  RegisterPlacementElementClasses(TheElementFactory());
+  CreateTrimoraSoftware();
+  {
+    TFormVisuSkeleton fenetre(/*p_hoteOpenGL=*/false);
+    fenetre.f_sansCadrage = true;
+    for (QAction* a : fenetre.TBXSubmenuVizad->actions())
+      if (a->isCheckable()) a->setChecked(true);
+    for (QMenu* m : {fenetre.TBXSubmenuPanels, fenetre.TBXSubmenuYarns, fenetre.TBXSubmenuVerticals,
+                     fenetre.TBXSubmenuSections, fenetre.TBXSubmenuCurvaturesPolars, fenetre.TBXSubmenuCurvaturesColours})
+      m->menuAction()->setChecked(true);
+    fenetre.TBXItemAllVizad->setChecked(true);
+    std::unique_ptr<t_bateau> une = bateauBanc(1), quatre = bateauBanc(4);
+    double tUne = 0, tQuatre = 0;
+    int32_t copiesUne = 0, copiesQuatre = 0;
+    for (auto _ : state) {
+      tUne += reconstructions(fenetre, *une, copiesUne);
+      tQuatre += reconstructions(fenetre, *quatre, copiesQuatre);
+    }
+    fenetre.SetBateau(nullptr);
+    fenetre.SetVoileSk(nullptr);
+    fenetre.ReconstruireScene();
+    const double rapport = tUne > 0 ? tQuatre / tUne : 0;
+    state.counters["rapport_voiles"] = rapport;
+    state.counters["copies_1"] = copiesUne;
+    state.counters["copies_4"] = copiesQuatre;
+    if (copiesUne != 1 || copiesQuatre != 4) state.SkipWithError("a sail's display mesh is not copied exactly once");
+    if (rapport > kRapportVoilesMax) state.SkipWithError("4 sails take more than 5 times as long as 1");
+  }
+  delete TrimoraSoftware;
+  TrimoraSoftware = nullptr;
+}
+BENCHMARK(BM_ReconstruireScene)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace

@@ -1,0 +1,234 @@
+// A boat's scene drawn headless into a picture: the background stays at the corners, the
+// sail covers the middle, and the same boat gives the same pixels twice.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QImage>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/UnitTrimoraSoftware.h"
+#include "config/UnitTypeTrimora2004.h"
+#include "files/UnitTrimoraViewerProject.h"
+#include "platform/streams.h"
+#include "rig/bateau.h"
+#include "rig/placement/support_triangu.h"
+#include "rig/placement/tri_cordes.h"
+#include "sail/element/ke_voileSk.h"
+#include "sail/shape/ke_skeleton.h"
+#include "scene/elt3d_complexe.h"
+#include "support/boat_fixtures.h"
+#include "support/pictures.h"
+#include "support/registry_fixture.h"
+#include "support/scripted_dialogs.h"
+#include "scene_test_support.h"
+#include "view3d/UnitFormVisuSkeleton.h"
+#include "view3d/visionneuse3d.h"
+#include "visu_qt_app.h"
+
+namespace scene_rendu_test {
+
+using namespace testboat;
+using view3dtest::Image;
+using view3dtest::RGBA;
+
+constexpr int32_t kLargeur = 320, kHauteur = 240;
+constexpr TColor kFond = 0xC0A080;  // red 0x80, green 0xA0, blue 0xC0
+constexpr RGBA kFondRGBA{0x80, 0xA0, 0xC0, 255};
+
+class SceneRendue : public testsupport::RegistryFixture {
+protected:
+  void SetUp() override {
+    RegistryFixture::SetUp();
+    visu_qt_app::visuApplication();
+    EnregistrerGenresBateau();
+    CreateTrimoraSoftware();
+    TrimoraSoftware->f_registryPath = "Software\\qlm\\Trimora2KViewer\\";
+    TrimoraSoftware->ReloadConfig(TrimoraSoftware->f_registryPath);
+    t_configRecord& c = TrimoraSoftware->Config();
+    c.confWindows.confFormVisuSkeleton.width = -1;
+    c.confVisu.visuConfigEnCours = -1;
+    c.View3D.BackGroundColor = kFond;
+    c.View3D.LineWidth = 1;
+    c.View3D.PointSize = 4;
+  }
+  void TearDown() override {
+    delete TrimoraSoftware;
+    TrimoraSoftware = nullptr;
+    RegistryFixture::TearDown();
+  }
+
+  // One boat whose rig holds the geometry GEO1 and the flat test sail MAIN on it.
+  static std::unique_ptr<t_bateau> bateauTest() {
+    auto b = std::make_unique<t_bateau>();
+    auto geo = std::make_unique<t_TriangulationTest>("TRICORDES", VoileTest("x")->skeleton()->GetTriangle());
+    geo->f_identificateur = "GEO1";
+    b->Rig()->ajouter_element(std::move(geo));
+    b->Rig()->reassigne_scene(b->Rig());
+    b->RetrouverTrianguFromRig();
+    b->AjouterVoile(EntreeTest("MAIN", 0));
+    return b;
+  }
+
+  // The boat given to a new window, its sails placed, its scene rebuilt and drawn.
+  struct Rendu {
+    std::vector<uint8_t> octets;  // RGBA, bottom row first
+    t_vect2 centreVoile{};        // the projected centre of the sail's corner box, y from the top
+    RGBA at(int x, int y) const {
+      const uint8_t* p = &octets[(size_t(y) * kLargeur + size_t(x)) * 4];
+      return {p[0], p[1], p[2], p[3]};
+    }
+  };
+  static Rendu rendre(t_bateau& p_bateau) {
+    TFormVisuSkeleton fenetre(/*p_hoteOpenGL=*/false);
+    fenetre.SetTailleVue(kLargeur, kHauteur);
+    // The sail alone over the background.
+    fenetre.TBXItemRefPlan->setChecked(false);
+    fenetre.TBXItemTrihedron->setChecked(false);
+    TVisionneuse3D& v = fenetre.Visionneuse3DSkeleton();
+    EXPECT_EQ(v.Width(), kLargeur);
+    EXPECT_EQ(v.Height(), kHauteur);
+    fenetre.SetBateau(&p_bateau);
+    t_VoileSk* voile = p_bateau.liste_voiles().get_voileSk(0);
+    fenetre.SetVoileSk(voile);
+    p_bateau.AjusterToutesVoilesSurPropreTriangu();
+    fenetre.ReconstruireScene();
+    v.Paint();
+    Rendu r;
+    r.octets = Image(v).octets;
+    // The corner box of the placed sail.
+    const t_triangle t = voile->skeleton()->GetTriangle();
+    const t_mat44 m = voile->GetPositionMaillage3dSansReCalcul();
+    t_vect3 mini{1e9f, 1e9f, 1e9f}, maxi{-1e9f, -1e9f, -1e9f};
+    for (const t_vect3& coin : {t.amure, t.drisse, t.ecoute, t.corne}) {
+      const t_vect3 p = placer(m, coin);
+      for (int k = 0; k < 3; ++k) {
+        mini[k] = std::min(mini[k], p[k]);
+        maxi[k] = std::max(maxi[k], p[k]);
+      }
+    }
+    std::vector<t_vect2> ecran;
+    v.GetPositionPtProj({{(mini[0] + maxi[0]) / 2, (mini[1] + maxi[1]) / 2, (mini[2] + maxi[2]) / 2}}, ecran);
+    if (!ecran.empty()) r.centreVoile = ecran[0];
+    return r;
+  }
+
+  // The frame as a PNG in the build tree, for a developer to look at.
+  static std::string ecrirePng(const Rendu& p_rendu, const std::string& p_nom) {
+    QImage image(kLargeur, kHauteur, QImage::Format_RGBA8888);
+    for (int y = 0; y < kHauteur; ++y)
+      for (int x = 0; x < kLargeur; ++x) {
+        const RGBA c = p_rendu.at(x, kHauteur - 1 - y);
+        image.setPixel(x, y, qRgba(c.r, c.g, c.b, 255));
+      }
+    const std::string chemin = (std::filesystem::path(TRIMORA_TEST_WORK_DIR) / p_nom).string();
+    std::filesystem::create_directories(TRIMORA_TEST_WORK_DIR);
+    EXPECT_TRUE(image.save(QString::fromStdString(chemin), "PNG")) << chemin;
+    return chemin;
+  }
+
+  static void verifierImage(const Rendu& r) {
+    for (auto [x, y] : {std::pair{0, 0}, {kLargeur - 1, 0}, {0, kHauteur - 1}, {kLargeur - 1, kHauteur - 1}})
+      EXPECT_TRUE(view3dtest::Egal(r.at(x, y), kFondRGBA, 2)) << "corner " << x << ", " << y;
+    const int cx = int(r.centreVoile[0]), cy = kHauteur - 1 - int(r.centreVoile[1]);
+    ASSERT_TRUE(cx >= 4 && cx < kLargeur - 4 && cy >= 4 && cy < kHauteur - 4) << cx << ", " << cy;
+    // The box centre lies 0.25 m inside the luff of the test sail, about 4 pixels at this
+    // framing: the block is mostly sail, its centre always.
+    EXPECT_FALSE(view3dtest::Egal(r.at(cx, cy), kFondRGBA, 2));
+    int fond = 0;
+    for (int dy = -4; dy <= 4; ++dy)
+      for (int dx = -4; dx <= 4; ++dx)
+        if (view3dtest::Egal(r.at(cx + dx, cy + dy), kFondRGBA, 2)) ++fond;
+    EXPECT_LE(fond, 81 / 4) << "background pixels in the 9 x 9 block around " << cx << ", " << cy;
+  }
+
+  testsupport::ScriptedDialogs dialogues;
+};
+
+TEST_F(SceneRendue, TheSailCoversTheMiddleAndTheBackgroundTheCorners) {
+  std::unique_ptr<t_bateau> bateau = bateauTest();
+  const Rendu r = rendre(*bateau);
+  ecrirePng(r, "scene_rendu_bateau.png");
+  verifierImage(r);
+}
+
+TEST_F(SceneRendue, TheSameBoatGivesTheSamePixelsTwice) {
+  std::unique_ptr<t_bateau> a = bateauTest(), b = bateauTest();
+  const Rendu r1 = rendre(*a);
+  const Rendu r2 = rendre(*b);
+  ASSERT_EQ(r1.octets.size(), size_t(kLargeur) * kHauteur * 4);
+  EXPECT_TRUE(r1.octets == r2.octets);
+}
+
+// The project of the main road, written by the program at its own stamp: one boat whose
+// rig holds a support element and a chord geometry standing on it, and the flat test sail
+// associated with that geometry in mode 0.
+std::vector<uint8_t> ecrireProjetTest() {
+  t_TrimoraViewerProject source;
+  auto bateau = std::make_unique<t_bateau>();
+  t_elt3d_complexe& rig = *bateau->Rig();
+  auto support = std::make_unique<t_SupportTriangu>();
+  support->f_identificateur = "SUPPORT";
+  rig.ajouter_element(std::move(support));
+  auto bloc = std::make_unique<t_ptri_cordes>();
+  bloc->nom = "GEO1";
+  bloc->f_RefSupport = "SUPPORT";
+  bloc->f_RefTypeVoile = "MAINSAIL";
+  auto geo = std::make_unique<t_tri_Cordes>(std::move(bloc));
+  geo->f_identificateur = "GEO1";
+  rig.ajouter_element(std::move(geo));
+  rig.reassigne_scene(&rig);
+  bateau->RetrouverTrianguFromRig();
+  bateau->AjouterVoile(EntreeTest("MAIN", 0, /*p_mode=*/0));
+  source.f_bateaux->ajouter(std::move(bateau));
+  TMemoryStream flux;
+  source.SaveToStream(flux, "25112025", /*p_includeHiddenMeshes=*/true, "28082025", "", rtSingle);
+  return flux.Bytes();
+}
+
+std::unique_ptr<t_TrimoraViewerProject> lireProjet(const std::vector<uint8_t>& p_octets) {
+  TMemoryStream flux;
+  std::vector<uint8_t> octets = p_octets;
+  flux.SetBytes(std::move(octets));
+  auto projet = std::make_unique<t_TrimoraViewerProject>();
+  t_chaine8 version;
+  t_ReelTypeEnum reel = rtExtended;
+  EXPECT_EQ(projet->LoadFromStream(flux, "01012000", false, false, "projet.trja", version, reel), 0);
+  return projet;
+}
+
+TEST_F(SceneRendue, ASavedProjectReadBackIsDrawnHeadless) {
+  testsupport::QtPictureDecoder images;
+  const std::vector<uint8_t> octets = ecrireProjetTest();
+  ASSERT_FALSE(octets.empty());
+  std::unique_ptr<t_TrimoraViewerProject> projet = lireProjet(octets);
+  ASSERT_EQ(projet->f_bateaux->Count(), 1);
+  t_bateau& lu = *projet->f_bateaux->get_bateau(0);
+  ASSERT_EQ(lu.liste_voiles().Count(), 1);
+  ASSERT_NE(lu.liste_voiles().get_voileSk(0), nullptr);
+  EXPECT_EQ(lu.liste_voiles().get_voileSk(0)->f_identificateur, "MAIN");
+  ASSERT_NE(lu.Rig()->trouve_element("GEO1", false), nullptr);
+
+  const Rendu r = rendre(lu);
+  ecrirePng(r, "scene_rendu_projet.png");
+  verifierImage(r);
+}
+
+TEST_F(SceneRendue, TheSameProjectGivesTheSamePixelsTwice) {
+  testsupport::QtPictureDecoder images;
+  const std::vector<uint8_t> octets = ecrireProjetTest();
+  std::unique_ptr<t_TrimoraViewerProject> a = lireProjet(octets), b = lireProjet(octets);
+  ASSERT_EQ(a->f_bateaux->Count(), 1);
+  ASSERT_EQ(b->f_bateaux->Count(), 1);
+  const Rendu r1 = rendre(*a->f_bateaux->get_bateau(0));
+  const Rendu r2 = rendre(*b->f_bateaux->get_bateau(0));
+  ASSERT_EQ(r1.octets.size(), size_t(kLargeur) * kHauteur * 4);
+  EXPECT_TRUE(r1.octets == r2.octets);
+}
+
+}  // namespace scene_rendu_test
