@@ -380,6 +380,68 @@ TEST(Ris, AreaRatioOfAMidHeightReefAndBadPolylines) {
   EXPECT_EQ(ratio, 0.0f);
 }
 
+
+TEST(Ris, DoubleMarksAroundTheFirstEyeletAreHeldInsideTheLine) {
+  SailZone z(7);
+  auto c = z.Couture(0.5f, H_Ris);
+  c->f_NbOeilletsRis = 1;
+  c->f_OffsetOeilletExtremitesRisLat = 0.005f;
+  auto P = c->get_polygone_3d_latte();
+  t_liste_vect3 l;
+  c->FillReefEyeletPosListPourMarquage(l, 0.02f, true);
+  ASSERT_EQ(l.Count(), 2);
+  EXPECT_NEAR(Dist(l.Items()[0], P->Items().front()), 0.015, 1e-4);
+  EXPECT_NEAR(Dist(l.Items()[1], P->Items().front()), 0.001, 1e-4);
+}
+
+TEST(Ris, ReefMarksHaveFivePointsFromInsideTheOutline) {
+  SailZone z(7);
+  auto c = z.Couture(0.5f, H_Ris);
+  c->f_NbOeilletsRis = 2;
+  t_liste_vect3 m1, m2;
+  c->FillReefMarksPosPourMarquage(m1, m2, 0.1f);
+  ASSERT_EQ(m1.Count(), 5);
+  ASSERT_EQ(m2.Count(), 5);
+  EXPECT_NEAR(Dist(m1.Items()[0], m1.Items()[4]), 0.1, 1e-3);
+  EXPECT_NEAR(Dist(m2.Items()[0], m2.Items()[4]), 0.1, 1e-3);
+  // An offset line far outside the sail meets no outline: no point.
+  c->f_OffsetOeilletExtremitesRisVert = 1000;
+  t_liste_vect3 m3, m4;
+  c->f_NbOeilletsRis = 1;
+  c->FillReefMarksPosPourMarquage(m3, m4, 0.1f);
+  EXPECT_EQ(m3.Count(), 0);
+}
+
+TEST(Ris, EmptyEyeletLineIsPaddedWithTheOrigin) {
+  SailZone z(7);
+  auto c = z.Couture(0.5f, H_Ris);
+  c->f_NbOeilletsRis = 3;
+  c->f_LongueurElemCalculee = 0;
+  t_liste_vect3 l;
+  c->FillReefEyeletsList(l, false);
+  EXPECT_EQ(l.Count(), 3);
+}
+
+TEST(RecoveryPatch, SelectorGivesCubeThenOutlineThenRays) {
+  for (int16_t mode : {1, 2, 3}) {
+    SailZone z(7);
+    auto c = z.Couture(0.5f, H_RecoveryPatch);
+    c->f_NbPenons = mode;
+    c->f_DistPremierPenon = 0.5f;
+    c->f_espacementPenons = 0.1f;
+    c->f_rayonLatte = 0.01f;
+    t_elt3d_complexe M;
+    c->calculer_Maillage_couture(M, 7);
+    t_elt3d_complexe& m = Dernier(M);
+    ASSERT_EQ(m.NbEnfants(), mode == 1 ? 1 : 2) << mode;
+    EXPECT_EQ(m.Enfant(0)->f_genre, "RecoveryPatch");
+    if (mode >= 2) {
+      t_3dFilaire* f = Filaire(m.Enfant(1));
+      EXPECT_EQ(f->Mailles().Count(), mode == 2 ? 1 : 65) << mode;
+    }
+  }
+}
+
 TEST(PolyDecales, ZeroWidthCopiesAndStraightLineOffsetsByHalfTheWidth) {
   t_polygone_3d P, N, O, A, B;
   for (int i = 0; i <= 10; ++i) {
