@@ -11,6 +11,7 @@
 #include "app/UnitTrimoraProjectViewer.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_date_text.h"
 #include "platform/qt/qt_image_decode.h"
 #include "platform/qt/qt_screens.h"
 #include "platform/qt/qt_text_metrics.h"
@@ -60,6 +61,8 @@ int RunViewer(int argc, char** argv) {
   setScreenService(&qtScreens);
   QtImageDecoder qtImages;
   setImageDecoder(&qtImages);
+  QtDateText qtDateText;
+  setDateTextService(&qtDateText);
   QtTextMetrics qtTextMetrics;
   setTextMetrics(&qtTextMetrics);
 
@@ -87,6 +90,7 @@ int RunViewer(int argc, char** argv) {
 
   setSecretStore(nullptr);
   setTextMetrics(nullptr);
+  setDateTextService(nullptr);
   setImageDecoder(nullptr);
   setScreenService(nullptr);
   setDialogService(nullptr);

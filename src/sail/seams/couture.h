@@ -28,6 +28,9 @@ class t_triangleSurface;
 class t_BattenMechProp;
 class T_BlocScriptDecoupe;
 class t_ScriptStringSail;
+class t_elt3d_complexe;
+class t_liste_vect2;
+class t_liste_vect3;
 class t_liste_vect3;
 class TStringList;
 struct t_res_idpoly;
@@ -518,6 +521,34 @@ public:
   bool SetPositionForUVLeech();
   bool SetPositionForUVFootOrHead();
 
+  // ---- Display mesh and reef lines (couture_affichage*.cpp)
+  // Builds the cached composite of the seam for plan type p_type when it is out of date,
+  // then appends a fresh copy of it to pv_maillage (which owns the copy).
+  void calculer_Maillage_couture(t_elt3d_complexe& pv_maillage, int32_t p_type);
+  t_element3D* MaillageEnCache() const { return f_maillage_3d_ok ? f_maillage_3d.get() : nullptr; }
+  // Reef eyelets: first, last, then the intermediate ones; padded to the eyelet count.
+  void FillReefEyeletsList(t_liste_vect3& p_liste, bool p_RisDansBattenLayout);
+  void FillReefEyeletPosListPourMarquage(t_liste_vect3& p_liste, float p_ecartDoubleMarquage,
+                                         bool p_DoubleMarksForReefEyelets);
+  void FillReefMarksPosPourMarquage(t_liste_vect3& p_mark1, t_liste_vect3& p_mark2, float p_markSize);
+  // Share of the zone beyond the reef line, away from the tack; false (and 0) when the
+  // line does not cross the outline twice at both ends.
+  bool CalculerRatioSurfacesRis(float& pv_ratio);
+  // B moved by p_offset across the segment A-C in the zone plane, mapped onto the surface.
+  void AjouterPointDecaleTransversal(const t_vect3& p_B, const t_vect3& p_A, const t_vect3& p_C, float p_offset,
+                                     t_liste_vect3& p_liste, bool p_fallBack, const t_polygone_3d& p_poly);
+  void AjouterMarqueRis(const t_polygone_3d& p_poly, const t_vect3& p_base, const t_vect3& p_A, const t_vect3& p_C,
+                        float p_offset, bool p_enAvant, float p_markSize, t_liste_vect3& p_mark);
+  void PlacerPenonsSurGeodesiqueAttache(t_polygone_3d& pv_poly);
+  float TailleMarqueurOeillet();
+  void AjouterMarqueursOeilletsRis(t_elt3d_complexe& pv_maillage, bool p_RisDansBattenLayout);
+  void AjouterBandeDecalee(t_elt3d_complexe& pv_maillage, const t_polygone_3d& p_poly,
+                           const t_polygone_3d& p_normales);
+  void AjouterPolylignePlanSurSurface(t_elt3d_complexe& pv_maillage, const std::string& p_genre,
+                                      const t_liste_vect2& p_points, uint8_t p_mode, const t_vect3& p_pos3d,
+                                      const t_vect3& p_dir3d, const t_vect3& p_norm3d, const t_vect3& p_dirPerp3d,
+                                      const t_vect2& p_pos2d, const t_vect2& p_dir2d, const t_vect2& p_dirPerp2d);
+
 protected:
   // An empty seam without a curve, for copie and the stream reader.
   t_couture();
@@ -543,3 +574,13 @@ struct t_largeursUV {
   double n = 1, W = 0, Wf = 0;
 };
 bool CalculerLargeursUV(double p_D, double p_d1, double p_dm, double p_L, t_largeursUV& pv_res);
+
+// ---- Reef lines and display helpers (couture_affichage*.cpp)
+// The two polylines half the width on each side (copies for a zero width), their ends
+// slid onto p_contourPourAjustement.
+void CalculerPolyDecales(const t_polygone_3d& p_poly, const t_polygone_3d& p_polyNormales,
+                         const t_polygone_3d& p_contourPourAjustement, t_polygone_3d& p_polyA, t_polygone_3d& p_polyB,
+                         float p_largeur);
+// p_nb surface lines of length p_longueur shot around p_point on the zone's surface.
+void TirerGeodesiquesEnEtoile(t_arbre_zones& p_zone, const t_vect3& p_point, int32_t p_nb, float p_longueur,
+                              bool p_trim, std::vector<std::unique_ptr<t_polygone_3d>>& pv_lignes);

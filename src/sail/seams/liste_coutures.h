@@ -45,4 +45,6 @@ public:
   void reconstruireListeCouturesSelonContraintes(t_contour_zone* p_contour_zone);
   // By the height of the middle of each projected polyline's ends (0 when empty), lowest first.
   void trierParHauteurMilieuCoutureDansVoileBottomToTop();
+  // Every seam's display mesh, in order, into the same composite (couture_affichage.cpp).
+  void calculer_Maillage_coutures(t_elt3d_complexe& pv_maillage, int32_t p_type);
 };
