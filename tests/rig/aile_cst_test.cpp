@@ -54,11 +54,12 @@ t_polygone_2d profilAile(float p_corde = 1, float p_epaisseur = 0.12f) {
   return p;
 }
 
-std::unique_ptr<t_WingSection> sectionAile(int32_t p_niveau, int32_t p_part, t_vect2 p_offset) {
+std::unique_ptr<t_WingSection> sectionAile(int32_t p_niveau, int32_t p_part, t_vect2 p_offset,
+                                           float p_corde = 1) {
   auto s = std::make_unique<t_WingSection>();
   s->f_idLevel = p_niveau;
   s->f_idPart = p_part;
-  s->f_PolySection.transfererFrom(profilAile());
+  s->f_PolySection.transfererFrom(profilAile(p_corde));
   s->f_Offset = p_offset;
   s->f_listeConnexions.ajouter({0.5f, 0});
   s->f_listeConnexionsNames.Add("C");
@@ -441,6 +442,36 @@ TEST(WingCSTGrid, EachPartUsesItsOwnRingsAndIsolation) {
     EXPECT_EQ(0, x.model.f_WingsInfos.get_element(0)->f_WingElementIsolated);
     EXPECT_EQ(1, x.model.f_WingsInfos.get_element(1)->f_WingElementIsolated);
   }
+}
+
+TEST(WingCSTGrid, PartsWithDifferentRingCountsKeepTheirOwn) {
+  // Part 1 triples its width between close levels: 5 transition rings, while part 0
+  // gets Round(30) + 1.
+  auto b = blocAile({{-0.5f, 0}}, {0, 0.3f});
+  b->f_WingNbMeshSections = 30;
+  for (int32_t j = 0; j < 2; ++j) {
+    auto s1 = sectionAile(j, 1, {2, 0}, j == 0 ? 0.4f : 1.3f);
+    s1->f_ConnectedToPart = 0;
+    s1->f_ConnectedToConnexion = "C";
+    b->f_sections.ajouterSection(std::move(s1));
+  }
+  ExportAile x(std::move(b));
+  ASSERT_TRUE(x.exporter());
+  const Anneaux r = anneauxDe(*x.w);
+  ASSERT_EQ(r.parPartie, (std::vector<int32_t>{31, 5}));
+  const std::vector<t_CST_PTD*> aero = x.aero();
+  ASSERT_EQ(aero.size(), 21u * (31u + 5u));
+  EXPECT_EQ(x.objets<t_CST_T3L>().size(), 2u * 20u * (30u + 4u));
+  // Part 1's last ring is its fifth, with the last-ring codes.
+  EXPECT_EQ("W1 - AEROPT_5_1_TYPE-2", aero[21 * 31 + 4 * 21]->GetNomCSTMerged());
+  EXPECT_EQ("W1 - AEROPT_31_21_TYPE-3", aero[21 * 31 - 1]->GetNomCSTMerged());
+  const t_mat44& G = x.model.f_MatMiseEnPlaceCST;
+  EXPECT_TRUE(Proches(GetPositionAbsoluePtCST(aero[21 * 31 + 4 * 21 + 20]),
+                      placer(G, x.w->VersRepereLocalWing(r.a.Anneau(4, 1)[36])), kTol));
+  const std::vector<t_CST_VOI*> panneaux = x.objets<t_CST_VOI>();
+  ASSERT_EQ(panneaux.size(), 2u);
+  EXPECT_EQ(panneaux[0]->listePTSPTD.size(), 21u * 31u);
+  EXPECT_EQ(panneaux[1]->listePTSPTD.size(), 21u * 5u);
 }
 
 // ---- Induced anchorages
