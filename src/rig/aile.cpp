@@ -160,12 +160,6 @@ void t_Wing::SetNomRefInterneElementDependant(int32_t p_index, const std::string
   if (p_index == 0) f_pWing->f_RefInternePt1 = p_nouveauNom;
 }
 
-t_vect3 t_Wing::AjouterAncrageInduit(const std::string& p_nom, const t_vect3& p_ancrage,
-                                     const t_mat44& p_rotAncrage) {
-  // Solved positions of a structural computation are not taken here yet.
-  return t_ElementRig::AjouterAncrageInduit(p_nom, p_ancrage, p_rotAncrage);
-}
-
 
 // ---- Placement and axis
 

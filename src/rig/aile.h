@@ -100,8 +100,22 @@ public:
   void SetNomRefInterneElementDependant(int32_t p_index, const std::string& p_nouveauNom) override;
   bool HasTexture() override;
   TStream* GetStreamTexture() override;
+  // ---- Structural model (aile_cst.cpp)
+  // With a solved rig attached, an anchorage found there takes its solved position.
   t_vect3 AjouterAncrageInduit(const std::string& p_nom, const t_vect3& p_ancrage,
                                const t_mat44& p_rotAncrage) override;
+  void setListeObjRigDeforme(t_elt3d_complexe* p_ListeObjRigDeforme,
+                             t_liste_PointsAndQuats* p_FSIPointsAndQuats_DockTuneResult,
+                             const t_mat44& p_MatMiseEnPlaceCST, int32_t p_modelTypeRigDeforme) override;
+  // The reference pair, the tube link, the membrane grid of every part with its panel
+  // and wing record, and the induced anchorages; false without a structural model.
+  bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
+                                    t_SuiviModelFile* p_SuiviModel, t_CST_listeObject* p_CurrentListeObj,
+                                    bool p_forTrimmingPreProcess, const ElementRefs* p_listeElemsToExclude,
+                                    bool p_forceExport, bool p_recurse,
+                                    TStringList* p_listeElemsAlreadyExported, t_element3D* p_root,
+                                    t_element3D* p_singleElemToExport,
+                                    t_CST_listeObject* p_ListeObjResultDockTune, bool p_ForQel) override;
   // While the wing places itself it offers no anchorage (a reference cycle would recurse).
   bool AncragesInduitsMasques() const override { return f_placementEnCours; }
 

@@ -47,6 +47,15 @@ public:
   void FillNomsAncragesInduitsDependantNomElem(const std::string& p_nomElem,
                                                TStringList& p_listeNomsAncrages) override;
   void ConstruireMaillage() override;
+  // ---- Structural model (coque_cst.cpp)
+  // One point per induced anchorage; false when already exported or without a model.
+  bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
+                                    t_SuiviModelFile* p_SuiviModel, t_CST_listeObject* p_CurrentListeObj,
+                                    bool p_forTrimmingPreProcess, const ElementRefs* p_listeElemsToExclude,
+                                    bool p_forceExport, bool p_recurse,
+                                    TStringList* p_listeElemsAlreadyExported, t_element3D* p_root,
+                                    t_element3D* p_singleElemToExport,
+                                    t_CST_listeObject* p_ListeObjResultDockTune, bool p_ForQel) override;
 
   // ---- Wireframe parts; they append to the element's nodes and lines (design frame).
   // The lines of one hull, moved across by p_decalage when it is not ~0; returns the

@@ -1,0 +1,88 @@
+// The hulls in the structural model: their induced anchorages as points on the mast
+// frame that carries them, or fixed points with a fixed rotation point.
+
+#include "rig/coque_cst.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "foundation/ke_rotations.h"
+#include "platform/string_list.h"
+#include "rig/coque.h"
+#include "scene/element_rig.h"
+#include "structure/model/cst_liste_objet.h"
+#include "structure/model/cst_noms.h"
+#include "structure/model/cst_points.h"
+#include "structure/model/cst_repere_mat.h"
+#include "structure/model/suivi_model.h"
+
+void AjouterAncragesInduitsCoqueCST(t_ElementRig& p_coque, const t_mat44& p_repere,
+                                    t_SuiviModelFile& p_SuiviModel, t_CST_listeObject& p_liste) {
+  const std::string ident = p_coque.GetIdentificateur();
+  const t_modelType type = p_SuiviModel.f_modelType;
+  t_mat44 placement = p_SuiviModel.f_MatMiseEnPlaceCST;
+  if (!p_coque.f_positionnementGlobal) {
+    t_mat44 repere;
+    ProduitMatrices44(p_repere, p_coque.f_position, repere);
+    ProduitMatrices44(p_SuiviModel.f_MatMiseEnPlaceCST, repere, placement);
+  }
+  t_CST_PTS* R = nullptr;
+  t_element3D* F = nullptr;
+  t_CST_PT* P = nullptr;
+  RechercherPointsCSTRepereMat(&p_coque, &p_SuiviModel, &p_liste, R, F, P);
+  const bool mobile = !EstPointCSTBloque(P, F, R);
+
+  const t_liste_vect3& ancrages = p_coque.GetAncragesInduits();
+  const TStringList& noms = p_coque.GetNomAncragesInduits();
+  const int32_t n = std::min(ancrages.Count(), noms.Count());
+  for (int32_t k = 0; k < n; ++k) {
+    t_vect3 Q;
+    TransformerPoint44(placement, ancrages.get_element(k), Q);
+    const std::string nom = noms[k];
+    if (mobile) {
+      auto ptd = std::make_unique<t_CST_PTD>();
+      ptd->source = ident;
+      ptd->SetNomCST(ConstruireNomCST(ident, nom, type));
+      ptd->lienP = F;
+      ptd->lienPr = R;
+      const t_vect3 origine = GetPositionAbsoluePtCST(F);
+      ptd->SetPos({Q[0] - origine[0], Q[1] - origine[1], Q[2] - origine[2]}, true);
+      ptd->CheckLiensPTDRecurse(type);
+      p_liste.AjouterCST(std::move(ptd));
+      continue;
+    }
+    auto pts = std::make_unique<t_CST_PTS>();
+    pts->source = ident;
+    pts->SetNomCST(ConstruireNomCST(ident, nom, type));
+    pts->Nature = NPTS_Pos;
+    pts->Liberte = 0;
+    pts->Pos = Q;
+    auto* position = static_cast<t_CST_PTS*>(p_liste.AjouterCST(std::move(pts)));
+    auto rot = std::make_unique<t_CST_PTS>();
+    rot->source = ident;
+    rot->SetNomCST(ConstruireNomCST(ident, nom + "_quat", type));
+    rot->Nature = NPTS_Rot;
+    rot->Liberte = 0;
+    rot->Pos = {0, 0, 0};
+    position->lienPAssoc = static_cast<t_CST_PTS*>(p_liste.AjouterCST(std::move(rot)));
+  }
+}
+
+bool t_Coque::CompleterListeElementCSTFile(
+    const t_mat44& p_repere, const t_mat44& p_repereRoot, t_SuiviModelFile* p_SuiviModel,
+    t_CST_listeObject* p_CurrentListeObj, bool p_forTrimmingPreProcess,
+    const ElementRefs* p_listeElemsToExclude, bool p_forceExport, bool p_recurse,
+    TStringList* p_listeElemsAlreadyExported, t_element3D* p_root,
+    t_element3D* p_singleElemToExport, t_CST_listeObject* p_ListeObjResultDockTune, bool p_ForQel) {
+  if (p_listeElemsAlreadyExported != nullptr && p_listeElemsAlreadyExported->IndexOf(GetIdentificateur()) >= 0)
+    return false;
+  if (!t_ElementRig::CompleterListeElementCSTFile(p_repere, p_repereRoot, p_SuiviModel, p_CurrentListeObj,
+                                                  p_forTrimmingPreProcess, p_listeElemsToExclude, p_forceExport,
+                                                  p_recurse, p_listeElemsAlreadyExported, p_root,
+                                                  p_singleElemToExport, p_ListeObjResultDockTune, p_ForQel))
+    return false;
+  if (p_SuiviModel == nullptr || p_CurrentListeObj == nullptr) return false;
+  AjouterAncragesInduitsCoqueCST(*this, p_repere, *p_SuiviModel, *p_CurrentListeObj);
+  return true;
+}
