@@ -333,8 +333,11 @@ t_AncrageBrasBdfCST ancrageReferenceBdfCST(t_ExportCSTBdf& e) {
       r.Ra = pts->lienPAssoc;
       r.Pa = pts;
     }
-    if (r.Ra == nullptr && !e.ef())
+    if (r.Ra == nullptr && !e.ef()) {
+      // Given to an anchorage found without one: it stays outside the Qel system.
       r.Ra = nouveauPTSBdfCST(e, ConstruireNomCST(e.ident, "SpreaderAnchorageRefRot", e.type), NPTS_Rot, {0, 0, 0}, 0);
+      r.Ra->iSailSystem = -1;
+    }
   } else {
     const t_PaireBdfCST paire =
         nouvellePairePTSBdfCST(e, ConstruireNomCST(e.ident, "SpreaderAnchorageRef", e.type),

@@ -632,6 +632,29 @@ TEST(BdfCSTAncrages, WithoutReferenceTheArmHasItsOwnAnchorage) {
   EXPECT_EQ(x.point<t_CST_PTD>("Spreader1_0[**SPREADER_BASE]")->lienP, ref);
 }
 
+TEST(BdfCSTAncrages, AnchorageWithoutRotationGetsOneOutsideEF) {
+  for (t_modelType type : {MT_SINVEL, MT_EF}) {
+    auto b = blocBdfCST();
+    b->f_Qel_System = "Sail_1_";
+    ExportBdf x(type, std::move(b));
+    x.ancrage->lienPAssoc = nullptr;
+    ASSERT_TRUE(x.exporter());
+    auto* rot = x.point<t_CST_PTS>(ConstruireNomCST("Spreader1", "SpreaderAnchorageRefRot", type));
+    auto* base = x.point<t_CST_PTD>("Spreader1_0[**SPREADER_BASE]");
+    ASSERT_NE(base, nullptr);
+    if (type == MT_EF) {
+      EXPECT_EQ(rot, nullptr);
+      EXPECT_EQ(base->lienPr, nullptr);
+      continue;
+    }
+    ASSERT_NE(rot, nullptr);
+    EXPECT_EQ(rot->Nature, NPTS_Rot);
+    EXPECT_EQ(rot->iSailSystem, -1);
+    EXPECT_EQ(base->lienPr, rot);
+    EXPECT_EQ(base->iSailSystem, 0);  // "Sail_1_" is the first sail system
+  }
+}
+
 // ---- Mass and solved rig
 
 TEST(BdfMasse, TwoStraightArmsOfOneMetre) {
