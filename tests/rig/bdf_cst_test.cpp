@@ -239,6 +239,23 @@ TEST(BdfCSTStations, BendedStationsFollowTheDisplayParabola) {
   }
 }
 
+TEST(BdfCSTStations, StationsAreCarriedIntoTheModelFrame) {
+  auto b = blocBdfCST();
+  b->Ecartement = 0.2f;
+  b->DecalageAngulaire = {0, 0.5f, 0};
+  b->ModeCalculDecalageAngulaire = 0;
+  ExportBdf x(MT_SINVEL, std::move(b));
+  MatriceTranslation44({0, 0, 10}, x.model.f_MatMiseEnPlaceCST);
+  ASSERT_TRUE(x.exporter());
+  for (int32_t cote = 0; cote < 2; ++cote) {
+    const t_vect3 local = x.bdf->TransformerPointBdf({0, 0, cote == 0 ? 1.0f : -1.0f}, cote);
+    auto* pointe = x.point<t_CST_PTS>("Spreader1_" + std::to_string(cote) + "[**SPREADER_TIP]");
+    ASSERT_NE(pointe, nullptr);
+    EXPECT_TRUE(Proches(pointe->Pos, {kHounds[0] + local[0], kHounds[1] + local[1], kHounds[2] + local[2] + 10}, kTol))
+        << cote;
+  }
+}
+
 // ---- Bad input and the Nastran model
 
 TEST(BdfCSTAdmission, NoModelOrAlreadyExportedExportsNothing) {
