@@ -23,6 +23,10 @@ class t_liste_PointsAndQuats;
 class t_elt3d_complexe;
 class t_courbe_parabolik;
 
+// "Spreader2" with "SB" gives "SpreaderSB2": the suffix goes before the last digit of a
+// name of three or more characters starting with "spreader" (any case); else it is appended.
+std::string InsererSuffixeNomSpreader(const std::string& p_nom, const std::string& p_suffixe);
+
 // The end points of the two connection axes at one root.
 struct t_AxesConnexionBdf {
   t_vect3 Fi{0, 0, 0};  // front axis, inner end
@@ -101,6 +105,25 @@ public:
   void ConstruireMaillage() override;
   t_vect3 AjouterAncrageInduit(const std::string& p_nom, const t_vect3& p_ancrage,
                                const t_mat44& p_rotAncrage) override;
+  // ---- Structural export, mass and solved rig (bdf_cst.cpp)
+  // Adds both arms' point chains, root connections, sections, beams, windage and Qel
+  // objects, and points for the induced anchorages; refills the two generatrix lists.
+  bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
+                                    t_SuiviModelFile* p_SuiviModel,
+                                    t_CST_listeObject* p_CurrentListeObj,
+                                    bool p_forTrimmingPreProcess,
+                                    const ElementRefs* p_listeElemsToExclude, bool p_forceExport,
+                                    bool p_recurse, TStringList* p_listeElemsAlreadyExported,
+                                    t_element3D* p_root, t_element3D* p_singleElemToExport,
+                                    t_CST_listeObject* p_ListeObjResultDockTune,
+                                    bool p_ForQel) override;
+  // Through a one-element EF model of the spreader's own export.
+  void CalculeMasseEtBarycentre(const t_mat44& p_repere, bool p_IncludeMode, t_element3D* p_root,
+                                float& pv_MasseKG, t_vect3& pv_BaryCentre) override;
+  // A solved rig to show; the next build takes the anchorages from it.
+  void setListeObjRigDeforme(t_elt3d_complexe* p_ListeObjRigDeforme,
+                             t_liste_PointsAndQuats* p_FSIPointsAndQuats_DockTuneResult,
+                             const t_mat44& p_MatMiseEnPlaceCST, int32_t p_modelTypeRigDeforme) override;
   // While the spreader is being built it offers no anchorage: an element hanging on it
   // inside that build (a cycle) finds none.
   bool AncragesInduitsMasques() const override { return f_enConstruction; }
