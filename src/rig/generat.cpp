@@ -34,7 +34,9 @@ VecteurGenerat moinsGenerat(const VecteurGenerat& a, const VecteurGenerat& b) {
   return {a.x - b.x, a.y - b.y, a.z - b.z};
 }
 
-double normeGenerat(const VecteurGenerat& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+double normeGenerat(const VecteurGenerat& v) {
+  return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
 
 // A zero vector stays zero rather than turning into NaN (two equal spine points).
 VecteurGenerat normaliserGenerat(const VecteurGenerat& v) {

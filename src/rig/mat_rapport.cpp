@@ -107,8 +107,9 @@ void tableSectionsRapportMat(TStringList& p_sortie, const t_pMat& p_bloc) {
   for (int32_t i = 0; i < p_bloc.f_sectionsTube.Count(); ++i) {
     const t_vect3 s = p_bloc.f_sectionsTube.get_element(i);
     // The parallel lists may be shorter in a damaged record; missing entries read as 0.
-    const t_vect2 decalage =
-        i < p_bloc.f_OffsetSectionsTube.Count() ? p_bloc.f_OffsetSectionsTube.get_element(i) : t_vect2{0, 0};
+    const t_vect2 decalage = i < p_bloc.f_OffsetSectionsTube.Count()
+                                 ? p_bloc.f_OffsetSectionsTube.get_element(i)
+                                 : t_vect2{0, 0};
     const t_sectionProperties prop = i < p_bloc.f_sectionsProperties.Count()
                                          ? p_bloc.f_sectionsProperties.get_element(i)
                                          : t_sectionProperties{};

@@ -1,6 +1,5 @@
 #include "scene/fichier3d.h"
 
-#include "foundation/UnitConversionUnite.h"
 #include "foundation/ke_toolsGen.h"
 #include "foundation/number_format.h"
 #include "foundation/stream_primitives.h"

@@ -50,7 +50,8 @@ bool LireFichierPoints3DP(const std::string& p_chemin, const t_optionsLecture3DP
       continue;
     }
     // A token that is not a number reads as 0.
-    for (float& c : point) c = StrToReel(jetonSuivant3DP(ligne, p_options.pointVirguleSepare), true, 0);
+    for (float& c : point)
+      c = StrToReel(jetonSuivant3DP(ligne, p_options.pointVirguleSepare), true, 0);
     pv_points.push_back(point);
   }
   return true;
