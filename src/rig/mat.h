@@ -100,6 +100,8 @@ public:
   void SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) override;
   void SetNomRefInterneElementDependant(int32_t p_index, const std::string& p_nouveauNom) override;
   void ConstruireMaillage() override;
+  // Attributes, tube-section table and named points as HTML fragments.
+  void ExportToReport(TStringList& p_stringList, bool p_addHeader) override;
   // While the mast is being built it offers no anchorage: an element hanging on it
   // inside that build (a cycle) finds none.
   bool AncragesInduitsMasques() const override { return f_enConstruction; }

@@ -9,6 +9,7 @@
 #include "rig/coque_adv.h"
 #include "rig/coque.h"
 #include "rig/coque_params.h"
+#include "rig/generat.h"
 #include "rig/glissement.h"
 #include "rig/mat.h"
 #include "rig/mat_cst.h"
@@ -16,6 +17,7 @@
 #include "rig/rail.h"
 #include "rig/rail_custom.h"
 #include "rig/repere_mat.h"
+#include "rig/rig_conteneur.h"
 #include "scene/element_factory.h"
 
 void RegisterRigElementClasses(ElementFactory& p_factory) {
@@ -31,4 +33,8 @@ void RegisterRigElementClasses(ElementFactory& p_factory) {
   RegisterKindWithBlock<t_Glissement, t_pGlissement>(p_factory, GLISSEMENT);
   // Advanced hull
   RegisterKindWithBlock<t_CoqueAdv, t_pCoqueAdv>(p_factory, COQUEADV);
+  // Rig container and generated element
+  RegisterKindWithBlock<t_Rig, t_pRig>(p_factory, RIG);
+  RegisterKindWithBlock<t_Generat, t_pGenerat>(p_factory, GENERAT);
+  p_factory.RegisterPathField(GENERAT, DesPathFieldOf<t_pGenerat>());
 }

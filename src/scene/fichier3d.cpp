@@ -1,6 +1,5 @@
 #include "scene/fichier3d.h"
 
-#include "foundation/UnitConversionUnite.h"
 #include "foundation/ke_toolsGen.h"
 #include "foundation/number_format.h"
 #include "foundation/stream_primitives.h"
@@ -9,6 +8,7 @@
 #include "platform/string_list.h"
 #include "platform/text_file.h"
 #include "scene/des_lignes_communes.h"
+#include "scene/fichier_points_3dp.h"
 
 namespace {
 
@@ -128,17 +128,11 @@ void t_fichier::ConstruireMaillage() {
   const t_pFichier& p = *f_pFichier;
   const std::string base = RemoveExtension(p.nom);
 
-  TStringList lignes;
-  if (lireLignes(JoinStoredPath(p.chemin, base + ".3DP"), lignes)) {
-    for (std::string ligne : lignes.Lines()) {
-      // A token that is not a number reads as 0.
-      t_vect3 noeud;
-      for (float& c : noeud) c = StrToReel(jetonSuivant(ligne), true, 0);
-      Allouer_Noeud(noeud);
-    }
-  }
+  std::vector<t_vect3> points;
+  LireFichierPoints3DP(JoinStoredPath(p.chemin, base + ".3DP"), t_optionsLecture3DP{}, points);
+  for (const t_vect3& point : points) Allouer_Noeud(point);
 
-  lignes.Clear();
+  TStringList lignes;
   if (lireLignes(JoinStoredPath(p.chemin, base + ".3DM"), lignes)) {
     const int32_t nbNoeuds = f_Noeuds.Count();
     for (std::string ligne : lignes.Lines()) {
