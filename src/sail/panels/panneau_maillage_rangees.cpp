@@ -510,6 +510,8 @@ bool t_arbre_zones::CalculerRangeesCouturesPanneau(t_3dAdevelopper& p_maillage, 
     c.rangeesDepuisLignes();
   }
   resultat = c.insererCoins(coinsCopie, p_extremitesLattes, couture) && resultat;
+  // A panel that got no mesh line is a failed panel, not an empty success.
+  if (c.A.count() < 2) resultat = false;
   p_maillage.Ajouter_Maille_coutures(std::move(c.A.infos));
   p_maillage.Ajouter_Maille_coutures(std::move(c.B.infos));
   p_maillage.ajout_infozones(2);
