@@ -212,6 +212,45 @@ TEST(RangeesOrthogonales, ZoneWithoutControlSeamLaysNothingAndFails) {
   }
 }
 
+bool SegmentsSeCoupent(const t_vect2& a, const t_vect2& b, const t_vect2& c, const t_vect2& d) {
+  auto orient = [](const t_vect2& p, const t_vect2& q, const t_vect2& r) {
+    return (q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0]);
+  };
+  const float o1 = orient(a, b, c), o2 = orient(a, b, d), o3 = orient(c, d, a), o4 = orient(c, d, b);
+  const float e = 1e-7f;
+  return ((o1 > e && o2 < -e) || (o1 < -e && o2 > e)) && ((o3 > e && o4 < -e) || (o3 < -e && o4 > e));
+}
+
+TEST(RangeesOrthogonales, StationLinesAcrossTheControlSeamNeverCrossEachOther) {
+  for (const float angle : {0.0f, 0.3f}) {
+    SCOPED_TRACE(angle);
+    ZoneVoile z(testsupport::CamberedSailDesign(), 0.5f);
+    z.AjouterCouture(0.3f);
+    z.AjouterCouture(0.6f);
+    z.zone->f_methodeMailleur = MAILLAGE_ORTHOGONAL;
+    z.zone->creerCoutureMailleurDroite(angle);
+    ASSERT_NE(z.zone->couture_mailleur(), nullptr);
+    t_3dAdevelopper m;
+    t_planMaillage plan;
+    plan.contour = z.zone->contour();
+    int32_t iNoeud = 0;
+    ASSERT_TRUE(z.zone->CalculerRangeesCouturesPanneau(
+        m, iNoeud, plan, z.zone->get_contour_interne(1), z.zone->get_coins_interne_avec_recou(1),
+        z.zone->get_contour_interne3D(1), z.zone->get_coins_interne3D_avec_recou(1),
+        z.zone->Get_indicesPositionsCoutureSurContourInterne(1),
+        z.zone->Get_indicesPositionCoutureVirtuelleSurContourInterne(1), nullptr));
+    const int32_t n = m.f_Mailles_coutures.GET_count(0);
+    // 41 stations on a control seam that spans the panel, most of them crossing it.
+    EXPECT_GE(n, 30);
+    EXPECT_EQ(m.f_Mailles_coutures.GET_count(1), n);
+    for (int32_t k = 0; k + 1 < n; ++k) {
+      const t_vect2 a = plan.projeter(Noeud(m, 0, k)), b = plan.projeter(Noeud(m, 1, k));
+      const t_vect2 c = plan.projeter(Noeud(m, 0, k + 1)), d = plan.projeter(Noeud(m, 1, k + 1));
+      EXPECT_FALSE(SegmentsSeCoupent(a, b, c, d)) << k;
+    }
+  }
+}
+
 TEST(RangeesMauvaises, ShortOutlinesGiveEmptyRowsAndFalse) {
   for (t_methode_maillage methode : {MAILLAGE_AUTO, MAILLAGE_COUTURE, MAILLAGE_COUTURE_PLUS}) {
     SCOPED_TRACE(int(methode));
