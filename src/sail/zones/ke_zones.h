@@ -502,6 +502,9 @@ public:
                                         int32_t p_iExtAvant, int32_t p_iNoeudAvant, const t_planMaillage& p_plan,
                                         const t_polygone_3d& p_contour3d, t_polygone_2d& p_coins2d,
                                         t_polygone_3d& p_coins3d, const t_polygone_3d* p_extremitesLattes);
+  // The batten ends lying on the panel's 3D internal outline (the zone outline for a
+  // negative index), in outline order; a new polygon owned by the caller.
+  std::unique_ptr<t_polygone_3d> ExtremitesLattesSurContourPanneau(int32_t p_panneau);
 
   // ---- Identification, layers, tree searches, fabric groups in use and script counts
   // The zone this one is a temporary in-memory copy of (nil for every ordinary zone);

@@ -21,6 +21,7 @@
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/rw_modifContour.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
 
@@ -486,6 +487,45 @@ TEST(Sangle, WebbingSeamGivesTwoRowsOfThreeNodesAcrossItsOverlap) {
   }
   EXPECT_EQ(m.f_info_zones.get_valeur(0), 2);
   EXPECT_EQ(m.f_info_recouvrement.f_nbLignes, 1);
+}
+
+TEST(ExtremitesLattes, EndsMovedByAnOutlineChangeComeFromTheirNodeAndOthersMustLieOnTheOutline) {
+  ZoneVoile z(testsupport::FlatSailDesign());
+  if (z.sail.voile->PlanDeLattes() == nullptr)
+    z.sail.voile->f_PlanDeLattes = std::make_unique<t_plan_de_coupe>(z.sail.voile.get(), 1);
+  t_plan_de_coupe* planLattes = z.sail.voile->PlanDeLattes();
+  ASSERT_NE(planLattes, nullptr);
+  t_arbre_zones* zl = planLattes->arbre_zones();
+  const t_polygone_2d& R = *zl->contour()->Get_polygone_projete();
+  const t_polygone_3d& c3 = *z.zone->contour()->polygone();
+  ASSERT_GE(c3.Count(), 4);
+  // Two battens across the batten zone; their own ends lie on no outline point.
+  std::vector<t_couture*> lattes;
+  for (const float y : {2.0f, 6.0f}) {
+    t_res_idpoly res;
+    IntersectionDroitePolyOrientee(R, {R.GetBaryPoints()[0], R.GetBaryPoints()[1] + y - 4}, {1, 0}, res);
+    auto c = std::make_unique<t_couture>(zl, res, 0, cubik, DispoContraintesParDefaut(), false, false, false, 0);
+    lattes.push_back(c.get());
+    zl->ajouter_couture(std::move(c));
+  }
+  EXPECT_EQ(z.zone->ExtremitesLattesSurContourPanneau(-1)->Count(), 0);
+  // Both starts moved onto outline point 1: one result point.
+  const int32_t k = 1;
+  const t_vect2 cible = z.zone->contour()->Get_polygone_projete()->get_element(k);
+  for (t_couture* l : lattes) {
+    l->f_OffsetCoinModifContour = {0.1f, 0};
+    t_NoeudModifContour nd;
+    nd.ElemMC = l;
+    nd.indiceExtremiteElemMC = 0;
+    nd.Point2dMC = {cible[0] + 0.001f, cible[1]};
+    zl->f_ListeNoeudPourModifContour->set_NoeudMC(zl->f_ListeNoeudPourModifContour->Count(), nd);
+  }
+  auto r = z.zone->ExtremitesLattesSurContourPanneau(-1);
+  ASSERT_EQ(r->Count(), 1);
+  EXPECT_EQ(r->get_element(0), c3.get_element(k));
+  // An end with an offset but no node gives nothing.
+  lattes[0]->f_OffsetCoinModifContour = {0.1f, 0.1f};
+  EXPECT_EQ(z.zone->ExtremitesLattesSurContourPanneau(-1)->Count(), 1);
 }
 
 }  // namespace panneau_maillage_test
