@@ -50,6 +50,7 @@ class t_ScriptStringSail;
 class t_polygone_2d;
 class t_skeleton;
 class t_surface_trimora;
+struct t_planMaillage;
 struct t_triangleSurface;
 class t_Liste_arbre_zones;
 class t_infoPanneau;
@@ -477,6 +478,33 @@ public:
   void DecouperContourParCouture(t_couture& p_coutureFille, float p_demiRecouvrement, t_arbre_zones& p_zoneParent);
   t_vect2 PointADistanceSurSurface(const t_polygone_2d& p_poly, int32_t p_indiceDepart, bool p_avant,
                                    const t_vect3& p_point, float p_distance, bool p_testAngle);
+
+  // ---- Panel mesh to develop (sail/panels/panneau_maillage*.cpp)
+  // Rows, end meshes and counters of one panel or internal patch appended to the mesh.
+  // The corner polygons may gain points while the rows are built; they are as given on
+  // return. Taken batten ends leave p_extremitesLattes. False when a point ordering
+  // failed, or when the method needs a mesh-control seam the zone lacks.
+  bool MaillerPanneauADevelopper(t_3dAdevelopper& p_maillage, int32_t& pv_iExt, int32_t& pv_iNoeud,
+                                 const t_polygone_2d& p_contour2d, t_polygone_2d& p_coins2d,
+                                 const t_polygone_3d& p_contour3d, t_polygone_3d& p_coins3d,
+                                 const t_liste_entiers& p_positions, const t_liste_entiers& p_positionsVirtuelles,
+                                 t_polygone_3d* p_extremitesLattes, int32_t p_panneau, bool p_option);
+  // Nothing unless the method is MAILLAGE_COUTURE or MAILLAGE_COUTURE_PLUS.
+  void CalculerPlanMoyenPanneau(t_methode_maillage p_methode, const t_polygone_3d& p_contour3d, t_vect3& pv_P0,
+                                t_vect3& pv_N0, t_vect3& pv_U, t_vect3& pv_V);
+  bool CalculerRangeesCouturesPanneau(t_3dAdevelopper& p_maillage, int32_t& pv_iNoeud, const t_planMaillage& p_plan,
+                                      const t_polygone_2d& p_contour2d, t_polygone_2d& p_coins2d,
+                                      const t_polygone_3d& p_contour3d, t_polygone_3d& p_coins3d,
+                                      const t_liste_entiers& p_positions,
+                                      const t_liste_entiers& p_positionsVirtuelles,
+                                      t_polygone_3d* p_extremitesLattes);
+  bool CalculerMaillesExtremitesPanneau(t_3dAdevelopper& p_maillage, int32_t& pv_iExt, int32_t& pv_iNoeud,
+                                        int32_t p_iExtAvant, int32_t p_iNoeudAvant, const t_planMaillage& p_plan,
+                                        const t_polygone_3d& p_contour3d, t_polygone_2d& p_coins2d,
+                                        t_polygone_3d& p_coins3d, const t_polygone_3d* p_extremitesLattes);
+  // The batten ends lying on the panel's 3D internal outline (the zone outline for a
+  // negative index), in outline order; a new polygon owned by the caller.
+  std::unique_ptr<t_polygone_3d> ExtremitesLattesSurContourPanneau(int32_t p_panneau);
 
   // ---- Identification, layers, tree searches, fabric groups in use and script counts
   // The zone this one is a temporary in-memory copy of (nil for every ordinary zone);
