@@ -694,7 +694,7 @@ void t_couture::ecrire_sur_stream(TStream& S, const t_chaine8& V, t_ReelTypeEnum
     if (mode == 1) reel(x - s);
     else if (mode == 2) reel((L - x) - e);
     else if (mode <= 24) reel(ratio);
-    if (angleCst) reel(angle);
+    if (angleCst && Apres(iAngleCst, V)) reel(angle);
   };
   ecrireValeurExtremite(d.modeP1, x1, L1, s1, e1, d.ratioP1, d.AngleCstP1, angle1);
   ecrireValeurExtremite(d.modeP2, x2, L2, s2, e2, d.ratioP2, d.AngleCstP2, angle2);

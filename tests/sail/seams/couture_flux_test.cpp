@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -257,6 +259,357 @@ TEST(RecordRoundTrip, GeodesicRecordReadsBackAsGeodesicSeam) {
   auto r = Lire(z.zone, bytes, kStampProgramme, rtSingle, true);
   EXPECT_NE(dynamic_cast<t_couture_Geo*>(r.get()), nullptr);
   EXPECT_EQ(dynamic_cast<t_couture_Geo*>(Lire(z.zone, bytes, kStampProgramme).get()), nullptr);
+}
+
+// ---- Gates
+
+TEST(RecordGates, TableOfStamps) {
+  SailZone z;
+  testsupport::ScriptedDialogs dialogs;
+  // 31022002 counts as 31 February: 15 March 2002 holds modeP2 but not the held-angle flags.
+  {
+    auto c = z.Couture();
+    c->f_dispoContraintes.modeP2 = 3;
+    c->f_dispoContraintes.AngleCstP1 = true;
+    int32_t reste = -1;
+    auto r = Lire(z.zone, Ecrire(*c, "15032002"), "15032002", rtSingle, false, &reste);
+    EXPECT_EQ(reste, 0);
+    EXPECT_EQ(r->f_dispoContraintes.modeP2, 3);
+    EXPECT_FALSE(r->f_dispoContraintes.AngleCstP1);
+    r = Lire(z.zone, Ecrire(*c, "28022002"), "28022002", rtSingle, false, &reste);
+    EXPECT_EQ(reste, 0);
+    EXPECT_EQ(r->f_dispoContraintes.modeP2, 0);
+  }
+  // No kind block up to 16042003.
+  {
+    auto c = z.Couture();
+    Remplir(*c, H_Ris);
+    int32_t reste = -1;
+    auto r = Lire(z.zone, Ecrire(*c, "16042003"), "16042003", rtSingle, false, &reste);
+    EXPECT_EQ(reste, 0);
+    EXPECT_EQ(r->f_TypeCouture, H_Null);
+    EXPECT_EQ(r->f_NbOeilletsRis, 0);
+    EXPECT_EQ(r->f_NbPenons, 0);
+    EXPECT_EQ(r->f_OffsetOeilletRisVert, 0);
+    EXPECT_FLOAT_EQ(r->f_OffsetOeilletExtremitesRisLat, 0.001f);
+    EXPECT_EQ(r->f_OffsetOeilletExtremitesRisVert, 0);
+    EXPECT_FLOAT_EQ(r->f_OffsetOeilletExtremitesRis2Lat, 0.001f);
+    EXPECT_EQ(r->f_OffsetOeilletExtremitesRis2Vert, 0);
+    EXPECT_EQ(r->f_attachmentIdTypeElemRef, -1);
+    EXPECT_EQ(r->f_attachmentIdElemRef, -1);
+    EXPECT_EQ(r->f_projectionMethodDXFLogo, 0);
+    EXPECT_FALSE(r->f_listeReefEyeletProp);
+    EXPECT_EQ(r->f_listePolygoneFenetre->Count(), 0);
+    EXPECT_EQ(r->f_couleurMaillage, (t_coulRGB{0, 0, 0}));
+  }
+  EXPECT_TRUE(dialogs.entries().empty());
+}
+
+TEST(RecordGates, RecordsUpTo30112001AreRefused) {
+  SailZone z;
+  auto c = z.Couture();
+  const auto bytes = Ecrire(*c, kStampProgramme);
+  // A six-character stamp is 19yy.
+  for (const char* stamp : {"311299", "30112001"}) {
+    testsupport::ScriptedDialogs dialogs;
+    EXPECT_THROW(Lire(z.zone, bytes, stamp), EReadError) << stamp;
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Too old!"}) << stamp;
+  }
+}
+
+TEST(RecordGates, BattenSettingsOfOlderRecordsKeptWhenNotDefault) {
+  SailZone z;
+  struct Cas {
+    const char* stamp;
+    float raideur, extension;
+    int32_t noeuds;
+    bool garde;
+    float raideurLue, extensionLue;
+    int32_t noeudsLus;
+  };
+  for (const Cas& k : {Cas{"15122019", 5, 2, 7, true, 5, 2, 7}, Cas{"05062019", 5, 2, 7, true, 5, -1, -1},
+                       Cas{"15122019", -1, -1, -1, false, 0, 0, 0}, Cas{"04062019", 5, 2, 7, false, 0, 0, 0}}) {
+    auto c = z.Couture();
+    c->SetTypeCouture(H_Batten);
+    c->f_battenFSISettings = std::make_unique<t_battenFSISettings>();
+    c->f_battenFSISettings->f_BattenTrimmingCableStiffness = k.raideur;
+    c->f_battenFSISettings->f_ExtendBattenForStayAttachment = k.extension;
+    c->f_battenFSISettings->f_MinNumberOfNodesPerBattenTubeForFSI = k.noeuds;
+    int32_t reste = -1;
+    auto r = Lire(z.zone, Ecrire(*c, k.stamp), k.stamp, rtSingle, false, &reste);
+    EXPECT_EQ(reste, 0);
+    ASSERT_EQ(bool(r->f_battenFSISettings), k.garde) << k.stamp;
+    if (!k.garde) continue;
+    EXPECT_EQ(r->f_battenFSISettings->f_BattenTrimmingCableStiffness, k.raideurLue);
+    EXPECT_EQ(r->f_battenFSISettings->f_ExtendBattenForStayAttachment, k.extensionLue);
+    EXPECT_EQ(r->f_battenFSISettings->f_MinNumberOfNodesPerBattenTubeForFSI, k.noeudsLus);
+  }
+}
+
+TEST(RecordGates, DatesTableIsOrderedLikeTheItems) {
+  // Every entry is a date the stamp test can read.
+  for (const char* d : couture_flux::kDatesItems) {
+    ASSERT_NE(d, nullptr);
+    EXPECT_NO_THROW(VersionPosterieureA(d, t_chaine8(kStampProgramme))) << d;
+  }
+  EXPECT_STREQ(couture_flux::kDatesItems[couture_flux::iModeP2], "31022002");
+  EXPECT_STREQ(couture_flux::kDatesItems[couture_flux::iBlocType], "16042003");
+}
+
+// ---- Texts
+
+TEST(RecordTexts, VariableTextsLongAfter13022025) {
+  SailZone z;
+  auto c = z.Couture();
+  c->f_VariableRecouvrement = std::string(300, 'x');
+  auto r = Lire(z.zone, Ecrire(*c, "14022025"), "14022025");
+  EXPECT_EQ(r->f_VariableRecouvrement, std::string(300, 'x'));
+  EXPECT_THROW(Ecrire(*c, "13022025"), EShortStringConvertError);
+  // An empty text is 8 bytes after the date and 256 up to it.
+  c->f_VariableRecouvrement = "abc";
+  const size_t avec = Ecrire(*c, "14022025").size(), avecCourt = Ecrire(*c, "13022025").size();
+  c->f_VariableRecouvrement.clear();
+  EXPECT_EQ(avec - Ecrire(*c, "14022025").size(), 3u);
+  EXPECT_EQ(avecCourt, Ecrire(*c, "13022025").size());
+}
+
+TEST(RecordTexts, PositionVariablesUtf16After12092019) {
+  SailZone z;
+  auto c = z.Couture();
+  const size_t videApres = Ecrire(*c, "13092019").size(), videAvant = Ecrire(*c, "12092019").size();
+  c->f_dispoContraintes.VariablePosP1 = "abé";
+  EXPECT_EQ(Ecrire(*c, "13092019").size() - videApres, 6u);
+  EXPECT_EQ(Ecrire(*c, "12092019").size(), videAvant);
+  for (const char* stamp : {"13092019", "12092019"})
+    EXPECT_EQ(Lire(z.zone, Ecrire(*c, stamp), stamp)->f_dispoContraintes.VariablePosP1, "abé") << stamp;
+}
+
+TEST(RecordTexts, CurveIdAndPrintedTextAreShortStringsAtEveryStamp) {
+  SailZone z;
+  auto c = z.Couture();
+  c->SetTypeCouture(H_PrintedText);
+  c->f_printedTextProperties = std::make_unique<t_printedTextProperties>();
+  const size_t vide = Ecrire(*c, kStampProgramme).size();
+  c->f_CurveID = "abc";
+  c->f_printedTextProperties->f_PrintedTextCustom = "text";
+  EXPECT_EQ(Ecrire(*c, kStampProgramme).size(), vide);
+  c->f_CurveID = std::string(256, 'c');
+  try {
+    Ecrire(*c, kStampProgramme);
+    ADD_FAILURE() << "no error";
+  } catch (const EShortStringConvertError& e) {
+    EXPECT_STREQ(e.what(), "Strings longer than 255 characters cannot be converted");
+  }
+}
+
+// ---- Legacy rules
+
+TEST(RecordLegacy, DoubleOverlapCosmeticStripeAndColour) {
+  SailZone z;
+  auto c = z.Couture();
+  c->f_doubleRecou = true, c->f_doubleRecouLargeur = 0.4f, c->f_doubleRecouLargeurUnit = 3;
+  auto r = Lire(z.zone, Ecrire(*c, "26012016"), "26012016");
+  EXPECT_FLOAT_EQ(r->f_doubleRecouLargeur, 0.75f);
+  EXPECT_EQ(r->f_doubleRecouLargeurUnit, 1);
+  r = Lire(z.zone, Ecrire(*c, "27012016"), "27012016");
+  EXPECT_FLOAT_EQ(r->f_doubleRecouLargeur, 0.4f);
+  EXPECT_EQ(r->f_doubleRecouLargeurUnit, 3);
+
+  c->SetTypeCouture(H_KosmetikSeam);
+  c->f_DistPremierPenon = 0.2f, c->f_espacementPenons = 0.3f;
+  r = Lire(z.zone, Ecrire(*c, "01092015"), "01092015");
+  EXPECT_TRUE(r->f_DistPremierPenonIsRatio && r->f_espacementPenonsIsRatio);
+  EXPECT_EQ(r->f_DistPremierPenon, 0);
+  EXPECT_FLOAT_EQ(r->f_espacementPenons, 1.0f);
+  c->SetTypeCouture(H_BandeVisu);
+  EXPECT_EQ(Lire(z.zone, Ecrire(*c, "13022020"), "13022020")->f_DistPremierPenon, 0);
+  EXPECT_FLOAT_EQ(Lire(z.zone, Ecrire(*c, "14022020"), "14022020")->f_DistPremierPenon, 0.2f);
+
+  // No colour up to 21052008: black for a plain seam, the kind's colour otherwise.
+  c->SetTypeCouture(H_Null);
+  EXPECT_EQ(Lire(z.zone, Ecrire(*c, "21052008"), "21052008")->f_couleurMaillage, (t_coulRGB{0, 0, 0}));
+  c->SetTypeCouture(H_Slide);
+  EXPECT_EQ(Lire(z.zone, Ecrire(*c, "21052008"), "21052008")->f_couleurMaillage, (t_coulRGB{26, 26, 26}));
+}
+
+TEST(RecordLegacy, BattensOfOldBattenPlans) {
+  SailZone z(1);
+  struct Cas {
+    float param;
+    t_TypeCouture attendu;
+  };
+  for (const Cas& k : {Cas{-1, H_FullBatten}, Cas{2, H_Batten}}) {
+    auto c = z.Couture();
+    c->f_LongueurElemCalculee = k.param;
+    c->f_ParamLongueurElem = k.param;
+    EXPECT_EQ(Lire(z.zone, Ecrire(*c, "15062006"), "15062006")->f_TypeCouture, k.attendu) << k.param;
+    EXPECT_EQ(Lire(z.zone, Ecrire(*c, "16062006"), "16062006")->f_TypeCouture, H_Null) << k.param;
+  }
+}
+
+// ---- Dart curve
+
+TEST(RecordDart, ParabolicStandInUpTo28122015) {
+  SailZone z;
+  auto c = z.Couture();
+  EXPECT_FALSE(Lire(z.zone, Ecrire(*c, "29122015"), "29122015")->f_courbe_pince);
+  auto r = Lire(z.zone, Ecrire(*c, "28122015"), "28122015");
+  ASSERT_TRUE(r->f_courbe_pince);
+  EXPECT_EQ(r->f_courbe_pince->Type_courbe(), parabolik);
+  for (int e = 0; e < 2; ++e) {
+    const t_vect3 a = e ? r->f_courbe->Point2() : r->f_courbe->Point1();
+    const t_vect3 b = e ? r->f_courbe_pince->Point2() : r->f_courbe_pince->Point1();
+    EXPECT_NEAR(std::hypot(a[0] - b[0], a[1] - b[1]), 0, 1e-5);
+  }
+  // A dart curve is written and read with its own kind.
+  r->f_courbe_pince = std::make_unique<t_courbe_cubik>(r->f_courbe->Point1(), r->f_courbe->Point2(), t_vect3{0, 1, 0});
+  EXPECT_EQ(Lire(z.zone, Ecrire(*r, kStampProgramme), kStampProgramme)->f_courbe_pince->Type_courbe(), cubik);
+}
+
+// ---- Optional objects
+
+TEST(RecordOptionalObjects, WaveTakeUpMassAndPrintedText) {
+  SailZone z;
+  auto c = z.Couture();
+  c->f_WaveParams = std::make_unique<t_WaveParams>();  // mode -1
+  c->f_PanelTakeUpParams = std::make_unique<t_PanelTakeUpParams>();
+  c->f_PanelTakeUpParams->f_takeUpDistanceStartPt = 0.5f;
+  c->f_additionalMassSettings = std::make_unique<t_additionalMassSettings>();
+  int32_t reste = -1;
+  auto r = Lire(z.zone, Ecrire(*c, kStampProgramme), kStampProgramme, rtSingle, false, &reste);
+  EXPECT_EQ(reste, 0);
+  EXPECT_FALSE(r->f_WaveParams);
+  EXPECT_FALSE(r->f_PanelTakeUpParams);
+  EXPECT_TRUE(r->f_additionalMassSettings);
+  r->RemoveAdditionalMassSettingsIfEmpty();
+  EXPECT_FALSE(Lire(z.zone, Ecrire(*r, kStampProgramme), kStampProgramme)->f_additionalMassSettings);
+
+  c->SetTypeCouture(H_PrintedText);
+  c->f_printedTextProperties = std::make_unique<t_printedTextProperties>();
+  c->f_printedTextProperties->f_PrintedTextCustom = "X";
+  EXPECT_FALSE(Lire(z.zone, Ecrire(*c, "15032012"), "15032012")->f_printedTextProperties);
+  EXPECT_TRUE(Lire(z.zone, Ecrire(*c, "16032012"), "16032012")->f_printedTextProperties);
+  // Without properties the defaults are written: they read back as a default text.
+  c->f_printedTextProperties.reset();
+  r = Lire(z.zone, Ecrire(*c, kStampProgramme), kStampProgramme);
+  ASSERT_TRUE(r->f_printedTextProperties);
+  EXPECT_FLOAT_EQ(r->f_printedTextProperties->f_PrintedTextHeight, 0.01f);
+  EXPECT_EQ(r->f_printedTextProperties->f_PrintedTextCustom, "");
+  EXPECT_EQ(r->f_printedTextProperties->f_PrintedTextAlign, 0);
+}
+
+// ---- Warnings when the stored corners do not fit
+
+// Where the two corner indices lie in a single-width record stamped 01012020.
+constexpr size_t kPositionCoins01012020 = 44;
+
+std::vector<uint8_t> AvecCoins(std::vector<uint8_t> bytes, int32_t coin1, int32_t coin2) {
+  for (int k = 0; k < 4; ++k) {
+    bytes[kPositionCoins01012020 + size_t(k)] = uint8_t(uint32_t(coin1) >> (8 * k));
+    bytes[kPositionCoins01012020 + 4 + size_t(k)] = uint8_t(uint32_t(coin2) >> (8 * k));
+  }
+  return bytes;
+}
+
+TEST(RecordWarnings, CornerIndicesOutsideTheOutline) {
+  SailZone z;
+  auto c = z.Couture();
+  const auto bytes = Ecrire(*c, "01012020");
+  ASSERT_EQ(bytes[kPositionCoins01012020], uint8_t(c->f_indiceCoinAv1));
+  ASSERT_EQ(bytes[kPositionCoins01012020 + 4], uint8_t(c->f_indiceCoinAv2));
+  const std::string debut = kMsgDebut, fin = kMsgFin;
+  struct Cas {
+    int32_t coin1, coin2;
+    std::string curveId, description, attendu;
+  };
+  for (const Cas& k : {Cas{99, 99, "C7", "Seam", debut + "\r\n\r\n" + fin + "[Zone: Z1][CurveID: C7][Seam]"},
+                       Cas{-3, 1, "", "", debut + "[Zone: Z1]"},
+                       Cas{1, 99, "", "Mesh control curve", fin + "[Zone: Z1][Mesh control curve]"}}) {
+    c->f_CurveID = k.curveId;
+    auto octets = Ecrire(*c, "01012020");
+    testsupport::ScriptedDialogs dialogs;
+    auto r = Lire(z.zone, AvecCoins(octets, k.coin1, k.coin2), "01012020", rtSingle, false, nullptr, k.description);
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{k.attendu});
+    const int32_t n = z.C().indices_coins()->Count();
+    EXPECT_GE(r->f_indiceCoinAv1, 0);
+    EXPECT_LE(r->f_indiceCoinAv1, n - 2);
+  }
+  testsupport::ScriptedDialogs dialogs;
+  Lire(z.zone, bytes, "01012020");
+  EXPECT_TRUE(dialogs.texts().empty());
+}
+
+// ---- Writer
+
+TEST(RecordWriter, DistancesAnglesAndCornerCopy) {
+  SailZone z;
+  auto c = z.Couture(0.4f);
+  float x1 = 0, L1 = 0, x2 = 0, L2 = 0;
+  int32_t av1 = -1, av2 = -1, ap1 = -1, ap2 = -1;
+  c->get_PositionExtremitesParRapportAuxCoinsEtRetourneIndicesCoins(x1, L1, x2, L2, av1, av2, ap1, ap2);
+  ASSERT_GT(L1, 0);
+  c->f_dispoContraintes.modeP1 = 1;
+  c->f_dispoContraintes.modeP2 = 2;
+  c->f_dispoContraintes.longDevToP1 = c->f_dispoContraintes.longDevToP2 = 123;
+  c->f_indiceCoinAv1 = c->f_indiceCoinAv2 = -7;
+  c->f_polyCoinsZonePrevPourReconstructionSelonContraintes.reset();
+  const t_vect3 p1 = c->f_courbe->Point1(), p2 = c->f_courbe->Point2();
+  const auto bytes = Ecrire(*c, kStampProgramme);
+  EXPECT_EQ(c->f_indiceCoinAv1, av1);
+  EXPECT_EQ(c->f_indiceCoinAv2, av2);
+  ASSERT_TRUE(c->f_polyCoinsZonePrevPourReconstructionSelonContraintes);
+  EXPECT_EQ(c->f_polyCoinsZonePrevPourReconstructionSelonContraintes->Count(), z.C().Get_coins_projete()->Count());
+  EXPECT_EQ(c->f_courbe->Point1(), p1);
+  EXPECT_EQ(c->f_courbe->Point2(), p2);
+  auto r = Lire(z.zone, bytes, kStampProgramme);
+  EXPECT_NEAR(r->f_dispoContraintes.longDevToP1, x1, 1e-4);
+  EXPECT_NEAR(r->f_dispoContraintes.longDevToP2, L2 - x2, 1e-4);
+  EXPECT_NEAR(std::hypot(r->f_courbe->Point1()[0] - p1[0], r->f_courbe->Point1()[1] - p1[1]), 0, 1e-4);
+
+  // Modes above 24 write no value.
+  c->f_dispoContraintes.modeP1 = 30;
+  EXPECT_EQ(bytes.size() - Ecrire(*c, kStampProgramme).size(), 4u);
+  c->f_dispoContraintes.modeP1 = 0;
+
+  // A held angle writes the angle the seam has now.
+  float angle1 = 0, angle2 = 0;
+  c->get_AnglesExtremitesParRapportAuSupport(0, 0, angle1, angle2);
+  c->f_dispoContraintes.AngleCstP1 = true;
+  c->f_dispoContraintes.AngleP1 = 1.5f;
+  r = Lire(z.zone, Ecrire(*c, kStampProgramme), kStampProgramme);
+  EXPECT_NEAR(r->f_dispoContraintes.AngleP1, angle1, 1e-5);
+}
+
+// ---- Damaged records
+
+TEST(RecordDamaged, CutShortAnywhere) {
+  SailZone z;
+  testsupport::ScriptedDialogs dialogs;
+  auto c = z.Couture();
+  Remplir(*c, H_Fenetre);
+  const auto bytes = Ecrire(*c, kStampProgramme);
+  for (size_t n = 0; n < bytes.size(); ++n) {
+    std::vector<uint8_t> debut(bytes.begin(), bytes.begin() + std::ptrdiff_t(n));
+    EXPECT_THROW(Lire(z.zone, debut, kStampProgramme), EReadError) << n;
+  }
+}
+
+TEST(RecordDamaged, WindowCountsNegativeOrBeyondTheStream) {
+  SailZone z;
+  testsupport::ScriptedDialogs dialogs;
+  auto c = z.Couture();
+  Remplir(*c, H_Fenetre);
+  const auto bytes = Ecrire(*c, kStampProgramme);
+  // The window list: one polygon of three points (0, 0), (1, 0), (1, 1).
+  const std::vector<uint8_t> motif = {1, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x3f};
+  const auto it = std::search(bytes.begin(), bytes.end(), motif.begin(), motif.end());
+  ASSERT_NE(it, bytes.end());
+  const size_t pos = size_t(it - bytes.begin());
+  for (const auto& [decalage, valeur] : std::vector<std::pair<size_t, int32_t>>{{0, -1}, {0, 1 << 30}, {4, -2}, {4, 1 << 28}}) {
+    auto octets = bytes;
+    for (int k = 0; k < 4; ++k) octets[pos + decalage + size_t(k)] = uint8_t(uint32_t(valeur) >> (8 * k));
+    EXPECT_THROW(Lire(z.zone, octets, kStampProgramme), EReadError) << decalage << " " << valeur;
+  }
 }
 
 }  // namespace couture_flux_test
