@@ -146,6 +146,8 @@ void PlacerApresLecture(t_couture& c, const t_chaine8& V, int32_t coin1, int32_t
                         bool pointsStockes, bool p_useCornerIdsFromFile, const std::string& p_description,
                         int32_t& pv_ErrorCode) {
   t_contour_zone* contour = c.Get_ContourParent();
+  // The ends as stored; placing the seam overwrites them.
+  const t_vect3 debStocke = c.f_pointDeb, finStocke = c.f_pointFin;
   bool alerteDebut = false, alerteFin = false;
   int32_t coinsActuels = -1;
   const bool contourComplet = contour && contour->indices_coins() && contour->polygone() &&
@@ -165,7 +167,7 @@ void PlacerApresLecture(t_couture& c, const t_chaine8& V, int32_t coin1, int32_t
       borner(coin1, alerteDebut);
       borner(coin2, alerteFin);
     } else {
-      const t_croisementsStockes cr = CroiserDroiteStockee(*contour, c.f_pointDeb, c.f_pointFin);
+      const t_croisementsStockes cr = CroiserDroiteStockee(*contour, debStocke, finStocke);
       if (cr.ok) coin1 = idCoins.indiceValInferieure(cr.i1), coin2 = idCoins.indiceValInferieure(cr.i2);
       borner(coin1, alerteDebut);
       borner(coin2, alerteFin);
@@ -185,7 +187,7 @@ void PlacerApresLecture(t_couture& c, const t_chaine8& V, int32_t coin1, int32_t
 
   bool deplace = false;
   if (contourComplet && (alerteDebut || alerteFin) && pointsStockes) {
-    const t_croisementsStockes cr = CroiserDroiteStockee(*contour, c.f_pointDeb, c.f_pointFin);
+    const t_croisementsStockes cr = CroiserDroiteStockee(*contour, debStocke, finStocke);
     if (cr.ok) {
       c.set_p1_p2(cr.P1, cr.P2, cr.i1, cr.i2);
       c.CalculerPointsExtremites3D(cr.P1, cr.P2);
@@ -211,8 +213,8 @@ void PlacerApresLecture(t_couture& c, const t_chaine8& V, int32_t coin1, int32_t
     c.GetPositionPtCutAway(c.f_CutAwayBC, c.f_CutAwayDC, c.f_CutAwayParamPositionnementPtIntermediaire);
   }
   if (contourComplet && pointsStockes && coinsFichier > 0 && coinsFichier != coinsActuels && c.f_courbe) {
-    const V2 q1 = of(contour->Projeter_Point3d_Sur_PlanRef(c.f_pointDeb));
-    const V2 q2 = of(contour->Projeter_Point3d_Sur_PlanRef(c.f_pointFin));
+    const V2 q1 = of(contour->Projeter_Point3d_Sur_PlanRef(debStocke));
+    const V2 q2 = of(contour->Projeter_Point3d_Sur_PlanRef(finStocke));
     const V2 sens = of(c.f_courbe->get_point_controle(2)) - of(c.f_courbe->get_point_controle(0));
     if (dot(q2 - q1, sens) < 0) c.inverser(), deplace = true;
   }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 #include <memory>
 #include <string>
@@ -610,6 +611,124 @@ TEST(RecordDamaged, WindowCountsNegativeOrBeyondTheStream) {
     for (int k = 0; k < 4; ++k) octets[pos + decalage + size_t(k)] = uint8_t(uint32_t(valeur) >> (8 * k));
     EXPECT_THROW(Lire(z.zone, octets, kStampProgramme), EReadError) << decalage << " " << valeur;
   }
+}
+
+void PoserEntier(std::vector<uint8_t>& bytes, size_t pos, int32_t valeur) {
+  for (int k = 0; k < 4; ++k) bytes[pos + size_t(k)] = uint8_t(uint32_t(valeur) >> (8 * k));
+}
+int32_t LireEntier(const std::vector<uint8_t>& bytes, size_t pos) {
+  uint32_t v = 0;
+  for (int k = 0; k < 4; ++k) v |= uint32_t(bytes[pos + size_t(k)]) << (8 * k);
+  return int32_t(v);
+}
+float LireSingle(const std::vector<uint8_t>& bytes, size_t pos) {
+  const int32_t v = LireEntier(bytes, pos);
+  float f;
+  std::memcpy(&f, &v, 4);
+  return f;
+}
+
+TEST(RecordDamaged, UnknownCurveKindsAndSeamKinds) {
+  SailZone z;
+  testsupport::ScriptedDialogs dialogs;
+  auto c = z.Couture();
+  c->SetTypeCouture(H_Slide);
+  c->f_NbOeilletsRis = 0x2345;
+  const auto bytes = Ecrire(*c, "01012020");
+  // Curve kind and dart kind of a single-width record stamped 01012020.
+  constexpr size_t kPositionCourbe = 423;
+  ASSERT_EQ(LireEntier(bytes, kPositionCourbe), int32_t(cubik));
+  ASSERT_EQ(LireEntier(bytes, kPositionCourbe + 4), -1);
+  for (const auto& [decalage, valeur] : std::vector<std::pair<size_t, int32_t>>{{0, 4}, {0, 9}, {4, 7}}) {
+    auto octets = bytes;
+    PoserEntier(octets, kPositionCourbe + decalage, valeur);
+    EXPECT_THROW(Lire(z.zone, octets, "01012020"), EReadError) << decalage << " " << valeur;
+  }
+  // A seam kind outside the tables reads as a plain seam, and reading goes on.
+  const std::vector<uint8_t> motif = {7, 0, 0, 0, 0x45, 0x23, 0, 0};
+  const auto it = std::search(bytes.begin(), bytes.end(), motif.begin(), motif.end());
+  ASSERT_NE(it, bytes.end());
+  auto octets = bytes;
+  PoserEntier(octets, size_t(it - bytes.begin()), 200);
+  int32_t reste = -1;
+  auto r = Lire(z.zone, octets, "01012020", rtSingle, false, &reste);
+  EXPECT_EQ(reste, 0);
+  EXPECT_EQ(r->f_TypeCouture, H_Null);
+  EXPECT_EQ(r->f_NbOeilletsRis, 0x2345);
+}
+
+// ---- Placement on the outline
+
+// Where the corner indices and the stored ends lie in a single-width record at the
+// program's stamp of a seam without optional objects.
+constexpr size_t kPositionCoinsProgramme = 299;
+constexpr size_t kPositionPointsProgramme = 339;
+
+TEST(RecordPlacement, ChangedCornerCountFindsCornersFromTheStoredEnds) {
+  SailZone z;
+  testsupport::ScriptedDialogs dialogs;
+  auto c = z.Couture(0.4f);
+  const auto bytes = Ecrire(*c, kStampProgramme);
+  ASSERT_EQ(LireEntier(bytes, kPositionCoinsProgramme), c->f_indiceCoinAv1);
+  ASSERT_FLOAT_EQ(LireSingle(bytes, kPositionPointsProgramme), c->f_pointDeb[0]);
+  ASSERT_EQ(LireEntier(bytes, kPositionPointsProgramme + 24), z.C().Get_coins_projete()->Count());
+  const t_vect3 p1 = c->f_courbe->Point1(), p2 = c->f_courbe->Point2();
+  auto proche = [](const t_vect3& a, const t_vect3& b) { return std::hypot(a[0] - b[0], a[1] - b[1]) < 1e-3; };
+
+  // Wrong stored corners, another corner count: the stored ends give the edges again.
+  auto octets = bytes;
+  PoserEntier(octets, kPositionCoinsProgramme, 2);
+  PoserEntier(octets, kPositionCoinsProgramme + 4, 2);
+  PoserEntier(octets, kPositionPointsProgramme + 24, 9);
+  auto r = Lire(z.zone, octets, kStampProgramme);
+  EXPECT_EQ(r->f_indiceCoinAv1, c->f_indiceCoinAv1);
+  EXPECT_EQ(r->f_indiceCoinAv2, c->f_indiceCoinAv2);
+  EXPECT_TRUE(proche(r->f_courbe->Point1(), p1));
+  EXPECT_TRUE(proche(r->f_courbe->Point2(), p2));
+
+  // Stored ends the other way round: the start is found on the edge of the stored start.
+  for (size_t k = 0; k < 12; ++k) std::swap(octets[kPositionPointsProgramme + k], octets[kPositionPointsProgramme + 12 + k]);
+  r = Lire(z.zone, octets, kStampProgramme);
+  EXPECT_EQ(r->f_indiceCoinAv1, c->f_indiceCoinAv2);
+  EXPECT_EQ(r->f_indiceCoinAv2, c->f_indiceCoinAv1);
+
+  // The same corner count keeps the stored corners (clamped, with a warning, and put
+  // back on the stored line since the record holds its ends).
+  octets = bytes;
+  PoserEntier(octets, kPositionCoinsProgramme, 99);
+  r = Lire(z.zone, octets, kStampProgramme);
+  EXPECT_TRUE(proche(r->f_courbe->Point1(), p1));
+  EXPECT_TRUE(proche(r->f_courbe->Point2(), p2));
+  EXPECT_TRUE(dialogs.texts().empty());
+}
+
+TEST(RecordPlacement, StoredCornersPlaceTheEndsByModeAndValue) {
+  SailZone z;
+  auto c = z.Couture(0.4f);
+  const auto bytes = Ecrire(*c, "01012020");
+  // The seam's ends are on the leech and the luff; move P1 to the foot's middle.
+  auto octets = bytes;
+  PoserEntier(octets, kPositionCoins01012020, 0);
+  int32_t reste = -1;
+  auto r = Lire(z.zone, octets, "01012020", rtSingle, false, &reste);
+  EXPECT_EQ(reste, 0);
+  EXPECT_EQ(r->f_indiceCoinAv1, 0);
+  const float ratio = r->f_dispoContraintes.ratioP1;
+  // The foot runs from the tack (0, 0) to the clew (-5, 0).
+  EXPECT_NEAR(r->f_pointDeb[0], -5 * ratio, 1e-3);
+  EXPECT_NEAR(r->f_pointDeb[1], 0, 1e-3);
+}
+
+TEST(RecordPlacement, HeldAngleMovesTheOtherEndOnly) {
+  SailZone z;
+  auto c = z.Couture(0.4f);
+  c->f_dispoContraintes.AngleCstP1 = true;
+  const t_vect3 p1 = c->f_courbe->Point1();
+  auto r = Lire(z.zone, Ecrire(*c, kStampProgramme), kStampProgramme);
+  EXPECT_NEAR(std::hypot(r->f_courbe->Point1()[0] - p1[0], r->f_courbe->Point1()[1] - p1[1]), 0, 1e-3);
+  // The angle written is the seam's own, so the far crossing is its other end again.
+  EXPECT_NEAR(std::hypot(r->f_courbe->Point2()[0] - c->f_courbe->Point2()[0],
+                         r->f_courbe->Point2()[1] - c->f_courbe->Point2()[1]), 0, 1e-3);
 }
 
 }  // namespace couture_flux_test
