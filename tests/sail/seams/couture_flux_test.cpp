@@ -731,4 +731,51 @@ TEST(RecordPlacement, HeldAngleMovesTheOtherEndOnly) {
                          r->f_courbe->Point2()[1] - c->f_courbe->Point2()[1]), 0, 1e-3);
 }
 
+TEST(RecordPlacement, CoincidentEndsMoveTheEndToTheSegmentBefore) {
+  SailZone z;
+  auto c = z.Couture(0.4f);
+  c->f_dispoContraintes.modeP1 = c->f_dispoContraintes.modeP2 = 1;
+  auto octets = Ecrire(*c, "01012020");
+  // Both ends at the start of the leech edge: corner 1, distance 0.
+  PoserEntier(octets, kPositionCoins01012020, 1);
+  PoserEntier(octets, kPositionCoins01012020 + 4, 1);
+  constexpr size_t kPositionDistances = 84;
+  PoserEntier(octets, kPositionDistances, 0);
+  PoserEntier(octets, kPositionDistances + 4, 0);
+  int32_t reste = -1;
+  auto r = Lire(z.zone, octets, "01012020", rtSingle, false, &reste);
+  EXPECT_EQ(reste, 0);
+  const int32_t coin1 = z.C().indices_coins()->Items()[1];
+  EXPECT_EQ(r->f_ip1, coin1);
+  EXPECT_EQ(r->f_ip2, coin1 - 1);
+  const t_vect2 attendu = z.R().Items()[size_t(coin1 - 1)];
+  EXPECT_NEAR(std::hypot(r->f_courbe->Point2()[0] - attendu[0], r->f_courbe->Point2()[1] - attendu[1]), 0, 1e-5);
+}
+
+TEST(RecordCutAway, OldRecordsMeasureTheCutAwayFromTheLine) {
+  SailZone z;
+  auto c = z.Couture(0.2f);
+  c->SetTypeCouture(H_CutAwayClew);
+  c->f_dispoContraintes.modeP1 = 1;
+  c->f_dispoContraintes.modeP2 = 2;
+  auto r = Lire(z.zone, Ecrire(*c, "15032012"), "15032012");
+  EXPECT_EQ(r->f_CutAwayAD, r->f_dispoContraintes.longDevToP1);
+  EXPECT_EQ(r->f_CutAwayAB, r->f_dispoContraintes.longDevToP2);
+  EXPECT_GT(r->f_CutAwayAD, 0);
+  float BC = -1, DC = -1;
+  int8_t code = -5;
+  r->GetPositionPtCutAway(BC, DC, code);
+  EXPECT_FLOAT_EQ(r->f_CutAwayBC, BC);
+  EXPECT_FLOAT_EQ(r->f_CutAwayDC, DC);
+  EXPECT_EQ(r->f_CutAwayParamPositionnementPtIntermediaire, code);
+
+  // Later records carry the four dimensions, which place the cut-away.
+  r->f_CutAwayAB = 0.5f, r->f_CutAwayAD = 0.4f, r->f_CutAwayBC = 0.3f, r->f_CutAwayDC = 0.2f;
+  auto r2 = Lire(z.zone, Ecrire(*r, "16032012"), "16032012");
+  EXPECT_FLOAT_EQ(r2->f_CutAwayAB, 0.5f);
+  EXPECT_FLOAT_EQ(r2->f_CutAwayAD, 0.4f);
+  EXPECT_FLOAT_EQ(r2->f_CutAwayBC, 0.3f);
+  EXPECT_FLOAT_EQ(r2->f_CutAwayDC, 0.2f);
+}
+
 }  // namespace couture_flux_test
