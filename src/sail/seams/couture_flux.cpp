@@ -29,9 +29,7 @@
 #include "sail/zones/ke_zones.h"
 
 using namespace dbl;
-using namespace couture_flux;
-
-static_assert(kDatesItems[iNbItemsFlux - 1] != nullptr, "one date per item");
+static_assert(couture_flux::kDatesItems[couture_flux::iNbItemsFlux - 1] != nullptr, "one date per item");
 
 namespace {
 
@@ -43,25 +41,33 @@ constexpr float kTakeUpNulFlux = 1e-6f;
 constexpr double kExtremitesConfonduesFlux = 1e-10;
 constexpr float kRatioEcritParDefaut = 0.5f;
 
-bool Apres(t_itemFlux p_item, const t_chaine8& p_version) { return VersionPosterieureA(kDatesItems[p_item], p_version); }
-bool JusquA(t_itemFlux p_item, const t_chaine8& p_version) { return !Apres(p_item, p_version); }
+bool ItemPresentFlux(couture_flux::t_itemFlux p_item, const t_chaine8& p_version) {
+  return VersionPosterieureA(couture_flux::kDatesItems[p_item], p_version);
+}
+bool ItemAbsentFlux(couture_flux::t_itemFlux p_item, const t_chaine8& p_version) {
+  return !ItemPresentFlux(p_item, p_version);
+}
 
 // Small codes are Integers in the stream; the reader keeps their low byte.
 uint8_t LireOctetBasFlux(TStream& p_stream) { return uint8_t(ReadIntegerFromStream(p_stream) & 0xFF); }
 int8_t LireCodeSigneFlux(TStream& p_stream) { return int8_t(ReadIntegerFromStream(p_stream) & 0xFF); }
 int16_t LireSmallIntFlux(TStream& p_stream) { return int16_t(ReadIntegerFromStream(p_stream) & 0xFFFF); }
 
-std::string LireTexteFlux(TStream& p_stream, const t_chaine8& p_version) { return LireTexteSelonVersion(p_stream, p_version); }
+std::string LireTexteFlux(TStream& p_stream, const t_chaine8& p_version) {
+  return LireTexteSelonVersion(p_stream, p_version);
+}
 void EcrireTexteFlux(TStream& p_stream, const t_chaine8& p_version, const std::string& p_texte) {
   EcrireTexteSelonVersion(p_stream, p_version, p_texte);
 }
 
 std::string LireVariablePosFlux(TStream& p_stream, const t_chaine8& p_version) {
-  if (Apres(iVariablePosUtf16, p_version)) return LireChaineDeStream(p_stream);
+  using namespace couture_flux;
+  if (ItemPresentFlux(iVariablePosUtf16, p_version)) return LireChaineDeStream(p_stream);
   return ReadShortStringAsStringFromStream(p_stream);
 }
 void EcrireVariablePosFlux(TStream& p_stream, const t_chaine8& p_version, const std::string& p_texte) {
-  if (Apres(iVariablePosUtf16, p_version)) EcrireChaineDansStream(p_stream, p_texte);
+  using namespace couture_flux;
+  if (ItemPresentFlux(iVariablePosUtf16, p_version)) EcrireChaineDansStream(p_stream, p_texte);
   else WriteStringAsShortStringToStream(p_stream, p_texte);
 }
 
@@ -127,7 +133,8 @@ t_croisementsStockes CroiserDroiteStockee(t_contour_zone& p_contour, const t_vec
   t_croisementsStockes r;
   const t_polygone_2d* R = p_contour.Get_polygone_projete();
   if (!R) return r;
-  const V2 q1 = of(p_contour.Projeter_Point3d_Sur_PlanRef(p_deb)), q2 = of(p_contour.Projeter_Point3d_Sur_PlanRef(p_fin));
+  const V2 q1 = of(p_contour.Projeter_Point3d_Sur_PlanRef(p_deb));
+  const V2 q2 = of(p_contour.Projeter_Point3d_Sur_PlanRef(p_fin));
   if (norm(q2 - q1) <= 0) return r;
   const V2 u = unit(q2 - q1);
   t_res_idpoly res;
@@ -145,6 +152,7 @@ t_croisementsStockes CroiserDroiteStockee(t_contour_zone& p_contour, const t_vec
 void PlacerApresLecture(t_couture& c, const t_chaine8& V, int32_t coin1, int32_t coin2, int32_t coinsFichier,
                         bool pointsStockes, bool p_useCornerIdsFromFile, const std::string& p_description,
                         int32_t& pv_ErrorCode) {
+  using namespace couture_flux;
   t_contour_zone* contour = c.Get_ContourParent();
   // The ends as stored; placing the seam overwrites them.
   const t_vect3 debStocke = c.f_pointDeb, finStocke = c.f_pointFin;
@@ -179,7 +187,7 @@ void PlacerApresLecture(t_couture& c, const t_chaine8& V, int32_t coin1, int32_t
 
   const t_TypeCouture type = c.f_TypeCouture;
   // Cut-aways of old records carry no dimensions: they are measured from the placed line below.
-  const bool cutAwayAncien = DansSetTypeCouture(kTypesCutAway, type) && JusquA(iCutAwayLegacy, V);
+  const bool cutAwayAncien = DansSetTypeCouture(kTypesCutAway, type) && ItemAbsentFlux(iCutAwayLegacy, V);
   if (cutAwayAncien) c.f_TypeCouture = H_Null;
   bool ok = true;
   if (contourComplet) ok = c.reconstruireCoutureSelonContraintes(contour);
@@ -271,11 +279,12 @@ std::unique_ptr<t_couture_Geo> t_couture_Geo::loadCouturefromStream(
 
 void t_couture::LireDepuisStream(TStream& S, const t_chaine8& V, t_ReelTypeEnum rt, bool p_useCornerIdsFromFile,
                                  const std::string& p_description, int32_t& pv_ErrorCode) {
+  using namespace couture_flux;
   pv_ErrorCode = 0;
   const int32_t precisionAppelant = f_precision_polygone_specifique;
   f_couleurMaillage = {0, 0, 0};
   f_LatteCalibree = false;
-  if (JusquA(iRecord, V)) {
+  if (ItemAbsentFlux(iRecord, V)) {
     ShowMessage("Too old!");
     throw EReadError(SReadError);
   }
@@ -283,57 +292,58 @@ void t_couture::LireDepuisStream(TStream& S, const t_chaine8& V, t_ReelTypeEnum 
   auto booleen = [&] { return ReadBooleanFromStream(S); };
 
   // Items 1 to 12: lengths, batten and structural settings.
-  if (Apres(iLongueurElemCalculee, V)) f_LongueurElemCalculee = reel();
-  if (Apres(iParamLongueurElem, V)) {
+  if (ItemPresentFlux(iLongueurElemCalculee, V)) f_LongueurElemCalculee = reel();
+  if (ItemPresentFlux(iParamLongueurElem, V)) {
     f_ParamLongueurElem = reel();
     f_TypeParamLongueurElem = LireCodeSigneFlux(S);
     f_LatteCalibree = booleen();
   } else {
     f_ParamLongueurElem = f_LongueurElemCalculee;
   }
-  if (Apres(iLatteCalibreeFournisseur, V)) f_LatteCalibreeFournisseur = ReadShortStringAsStringFromStream(S);
-  if (Apres(iVariableLatteCalibreeFournisseur, V)) f_VariableLatteCalibreeFournisseur = LireTexteFlux(S, V);
-  if (Apres(iRayonLatte, V)) f_rayonLatte = reel();
-  if (Apres(iLatteSansModifContour, V)) f_LatteSansModifContour = booleen();
-  if (Apres(iBattenMechProp, V) && booleen()) f_BattenMechProp = t_BattenMechProp::LoadFromStream(S, V, rt);
-  if (Apres(iOffsetCoinModifContour, V)) ReadVect2FromStream(S, rt, f_OffsetCoinModifContour);
-  if (Apres(iBattenFSISettings, V)) {
+  if (ItemPresentFlux(iLatteCalibreeFournisseur, V)) f_LatteCalibreeFournisseur = ReadShortStringAsStringFromStream(S);
+  if (ItemPresentFlux(iVariableLatteCalibreeFournisseur, V)) f_VariableLatteCalibreeFournisseur = LireTexteFlux(S, V);
+  if (ItemPresentFlux(iRayonLatte, V)) f_rayonLatte = reel();
+  if (ItemPresentFlux(iLatteSansModifContour, V)) f_LatteSansModifContour = booleen();
+  if (ItemPresentFlux(iBattenMechProp, V) && booleen()) f_BattenMechProp = t_BattenMechProp::LoadFromStream(S, V, rt);
+  if (ItemPresentFlux(iOffsetCoinModifContour, V)) ReadVect2FromStream(S, rt, f_OffsetCoinModifContour);
+  if (ItemPresentFlux(iBattenFSISettings, V)) {
     if (booleen()) {
       f_battenFSISettings = std::make_unique<t_battenFSISettings>();
       f_battenFSISettings->LoadFromStream(S, V, rt);
     }
   } else {
     auto s = std::make_unique<t_battenFSISettings>();
-    if (Apres(iBattenTrimmingCableStiffness, V)) s->f_BattenTrimmingCableStiffness = reel();
-    if (Apres(iExtendBattenForStayAttachment, V)) s->f_ExtendBattenForStayAttachment = reel();
-    if (Apres(iMinNumberOfNodesPerBattenTube, V)) s->f_MinNumberOfNodesPerBattenTubeForFSI = ReadIntegerFromStream(S);
+    if (ItemPresentFlux(iBattenTrimmingCableStiffness, V)) s->f_BattenTrimmingCableStiffness = reel();
+    if (ItemPresentFlux(iExtendBattenForStayAttachment, V)) s->f_ExtendBattenForStayAttachment = reel();
+    if (ItemPresentFlux(iMinNumberOfNodesPerBattenTube, V))
+      s->f_MinNumberOfNodesPerBattenTubeForFSI = ReadIntegerFromStream(S);
     if (!s->IsSameAs(t_battenFSISettings())) f_battenFSISettings = std::move(s);
   }
-  if (Apres(iSeamFSISettings, V) && booleen()) {
+  if (ItemPresentFlux(iSeamFSISettings, V) && booleen()) {
     f_additionalSeamFSISettings = std::make_unique<t_additionalSeamFSISettings>();
     f_additionalSeamFSISettings->LoadFromStream(S, V, rt);
   }
-  if (Apres(iAdditionalMass, V) && booleen()) {
+  if (ItemPresentFlux(iAdditionalMass, V) && booleen()) {
     f_additionalMassSettings = std::make_unique<t_additionalMassSettings>();
     f_additionalMassSettings->LoadFromStream(S, V, rt);
   }
-  if (Apres(iAllowFibreOutsideOutline, V)) f_AllowFibreOutsideOutline = booleen();
+  if (ItemPresentFlux(iAllowFibreOutsideOutline, V)) f_AllowFibreOutsideOutline = booleen();
 
   // Items 13 to 23: the disposition.
   t_dispoContraintes& d = f_dispoContraintes;
   d.modeP1 = ReadByteFromStream(S);
-  if (Apres(iModeP2, V)) d.modeP2 = ReadByteFromStream(S);
-  if (Apres(iAngleCst, V)) {
+  if (ItemPresentFlux(iModeP2, V)) d.modeP2 = ReadByteFromStream(S);
+  if (ItemPresentFlux(iAngleCst, V)) {
     d.AngleCstP1 = booleen();
     d.AngleCstP2 = booleen();
   }
   int32_t coin1 = ReadIntegerFromStream(S);
   int32_t coin2 = ReadIntegerFromStream(S);
-  if (Apres(iRefAngle, V)) {
+  if (ItemPresentFlux(iRefAngle, V)) {
     d.RefAngleP1 = LireOctetBasFlux(S);
     d.RefAngleP2 = LireOctetBasFlux(S);
   }
-  if (Apres(iElemRef, V)) {
+  if (ItemPresentFlux(iElemRef, V)) {
     d.P1_idTypeElemRef = LireCodeSigneFlux(S);
     d.P1_idElemRef = LireSmallIntFlux(S);
     d.P1_idElemRefInterne = LireCodeSigneFlux(S);
@@ -341,7 +351,7 @@ void t_couture::LireDepuisStream(TStream& S, const t_chaine8& V, t_ReelTypeEnum 
     d.P2_idElemRef = LireSmallIntFlux(S);
     d.P2_idElemRefInterne = LireCodeSigneFlux(S);
   }
-  const bool pointsStockes = Apres(iPointsStockes, V);
+  const bool pointsStockes = ItemPresentFlux(iPointsStockes, V);
   int32_t coinsFichier = -1;
   if (pointsStockes) {
     ReadVect3FromStream(S, rt, f_pointDeb);
@@ -357,29 +367,29 @@ void t_couture::LireDepuisStream(TStream& S, const t_chaine8& V, t_ReelTypeEnum 
   lireValeurExtremite(d.modeP2, d.longDevToP2, d.ratioP2, d.AngleCstP2, d.AngleP2);
 
   // Items 24 to 34: patches, position variables, overlaps.
-  if (Apres(iPatchDef, V)) {
+  if (ItemPresentFlux(iPatchDef, V)) {
     d.PatchDefP1Angle1 = reel();
     d.PatchDefP2Angle1 = reel();
     d.PatchDefP1Distance = reel();
     d.PatchDefP2Distance = reel();
     d.PatchDefP1Angle2 = reel();
     d.PatchDefP2Angle2 = reel();
-    if (Apres(iSpreaderID, V)) d.SpreaderPatchDefSpreaderID = ReadShortIntFromStream(S);
-    if (Apres(iSpreaderOffsets, V)) {
+    if (ItemPresentFlux(iSpreaderID, V)) d.SpreaderPatchDefSpreaderID = ReadShortIntFromStream(S);
+    if (ItemPresentFlux(iSpreaderOffsets, V)) {
       d.SpreaderPatchDefFrontOffsetRelative = reel();
       d.SpreaderPatchDefLowerSideAngle = reel();
     }
   }
-  if (Apres(iVariablePos, V)) {
+  if (ItemPresentFlux(iVariablePos, V)) {
     d.VariablePosP1 = LireVariablePosFlux(S, V);
     d.VariablePosP2 = LireVariablePosFlux(S, V);
   }
   f_recouvrement = f_recouvrementPourFSI = reel();
-  if (Apres(iVariableRecouvrement, V)) f_VariableRecouvrement = LireTexteFlux(S, V);
-  if (Apres(iRecouADroite, V)) f_recouADroite = booleen();
-  if (Apres(iRecou2Cotes, V)) f_recou2Cotes = booleen();
-  if (Apres(iTraceRecous, V)) f_traceRecous = booleen();
-  if (Apres(iDoubleRecou, V)) {
+  if (ItemPresentFlux(iVariableRecouvrement, V)) f_VariableRecouvrement = LireTexteFlux(S, V);
+  if (ItemPresentFlux(iRecouADroite, V)) f_recouADroite = booleen();
+  if (ItemPresentFlux(iRecou2Cotes, V)) f_recou2Cotes = booleen();
+  if (ItemPresentFlux(iTraceRecous, V)) f_traceRecous = booleen();
+  if (ItemPresentFlux(iDoubleRecou, V)) {
     f_doubleRecou = booleen();
     booleen(), booleen();
     f_doubleRecouLongueur = reel();
@@ -387,14 +397,14 @@ void t_couture::LireDepuisStream(TStream& S, const t_chaine8& V, t_ReelTypeEnum 
     f_doubleRecouLargeur = reel();
     f_doubleRecouLargeurUnit = LireCodeSigneFlux(S);
     booleen();
-    if (Apres(iDoubleRecou2, V)) {
+    if (ItemPresentFlux(iDoubleRecou2, V)) {
       f_doubleRecou2 = booleen();
       f_doubleRecou2Longueur = reel();
       f_doubleRecou2LongueurUnit = LireCodeSigneFlux(S);
       f_doubleRecou2Largeur = reel();
       f_doubleRecou2LargeurUnit = LireCodeSigneFlux(S);
     }
-    if (JusquA(iDoubleRecouLegacy, V) && f_doubleRecou) {
+    if (ItemAbsentFlux(iDoubleRecouLegacy, V) && f_doubleRecou) {
       f_doubleRecouLargeur = 0.75f;
       f_doubleRecouLargeurUnit = 1;
     }
@@ -414,20 +424,20 @@ void t_couture::LireDepuisStream(TStream& S, const t_chaine8& V, t_ReelTypeEnum 
   f_listePolygoneFenetre = std::make_unique<t_liste_polygone_2d>();
 
   // Item 38: the kind block.
-  if (Apres(iBlocType, V)) {
+  if (ItemPresentFlux(iBlocType, V)) {
     const int32_t type = ReadIntegerFromStream(S) & 0xFF;
     // A kind outside the tables comes from a damaged record; the layout does not depend on it.
     SetTypeCouture(type < kNbTypesCouture ? t_TypeCouture(type) : H_Null);
-    if (Apres(iUseGeodesik, V)) f_UseGeodesikAsReference = booleen();
-    if (Apres(iModeExportTrace, V)) f_modeExportTraceDecoupeCouture = LireCodeSigneFlux(S);
+    if (ItemPresentFlux(iUseGeodesik, V)) f_UseGeodesikAsReference = booleen();
+    if (ItemPresentFlux(iModeExportTrace, V)) f_modeExportTraceDecoupeCouture = LireCodeSigneFlux(S);
     else f_modeExportTraceDecoupeCouture = f_TypeCouture == H_KosmetikSeam ? 1 : 0;
     f_NbOeilletsRis = LireSmallIntFlux(S);
-    if (Apres(iVariableNbOeillets, V)) f_VariableNbOeilletsRis = LireTexteFlux(S, V);
+    if (ItemPresentFlux(iVariableNbOeillets, V)) f_VariableNbOeilletsRis = LireTexteFlux(S, V);
     f_OffsetOeilletRisVert = reel();
-    if (Apres(iOffsetsOeilletsExtremites, V)) {
+    if (ItemPresentFlux(iOffsetsOeilletsExtremites, V)) {
       f_OffsetOeilletExtremitesRisLat = reel();
       f_OffsetOeilletExtremitesRisVert = reel();
-      if (Apres(iOffsetsOeilletsExtremites2, V)) {
+      if (ItemPresentFlux(iOffsetsOeilletsExtremites2, V)) {
         f_OffsetOeilletExtremitesRis2Lat = reel();
         f_OffsetOeilletExtremitesRis2Vert = reel();
       } else {
@@ -435,14 +445,14 @@ void t_couture::LireDepuisStream(TStream& S, const t_chaine8& V, t_ReelTypeEnum 
         f_OffsetOeilletExtremitesRis2Vert = f_OffsetOeilletExtremitesRisVert;
       }
     }
-    if (Apres(iVariablesOeillets, V)) {
+    if (ItemPresentFlux(iVariablesOeillets, V)) {
       f_VariableOffsetOeilletRisVert = LireTexteFlux(S, V);
       f_VariableOffsetOeilletExtremitesRisLat = LireTexteFlux(S, V);
       f_VariableOffsetOeilletExtremitesRisVert = LireTexteFlux(S, V);
       f_VariableOffsetOeilletExtremitesRis2Lat = LireTexteFlux(S, V);
       f_VariableOffsetOeilletExtremitesRis2Vert = LireTexteFlux(S, V);
     }
-    if (Apres(iListeOeillets, V)) {
+    if (ItemPresentFlux(iListeOeillets, V)) {
       CheckListeReefEyeletProp(true);
       f_listeReefEyeletProp->LoadFromStream(S, V, rt);
       CheckListeReefEyeletProp(false);
@@ -450,21 +460,21 @@ void t_couture::LireDepuisStream(TStream& S, const t_chaine8& V, t_ReelTypeEnum 
     f_NbPenons = LireSmallIntFlux(S);
     f_DistPremierPenon = reel();
     f_espacementPenons = reel();
-    if (Apres(iPenonsRatio, V)) {
+    if (ItemPresentFlux(iPenonsRatio, V)) {
       f_DistPremierPenonIsRatio = booleen();
       f_espacementPenonsIsRatio = booleen();
     }
-    if (f_TypeCouture == H_KosmetikSeam && JusquA(iKosmetikLegacy, V)) {
+    if (f_TypeCouture == H_KosmetikSeam && ItemAbsentFlux(iKosmetikLegacy, V)) {
       f_DistPremierPenonIsRatio = f_espacementPenonsIsRatio = true;
       f_DistPremierPenon = 0;
       f_espacementPenons = 1.0f;
     }
-    if (f_TypeCouture == H_BandeVisu && JusquA(iBandeVisuLegacy, V)) f_DistPremierPenon = 0;
-    if (Apres(iAttachment, V)) {
+    if (f_TypeCouture == H_BandeVisu && ItemAbsentFlux(iBandeVisuLegacy, V)) f_DistPremierPenon = 0;
+    if (ItemPresentFlux(iAttachment, V)) {
       f_attachmentIdTypeElemRef = LireCodeSigneFlux(S);
       f_attachmentIdElemRef = LireSmallIntFlux(S);
     }
-    if (Apres(iVariablesPenons, V)) {
+    if (ItemPresentFlux(iVariablesPenons, V)) {
       f_VariableNbPenons = LireTexteFlux(S, V);
       f_VariableDistPremierPenon = LireTexteFlux(S, V);
       f_VariableEspacementPenons = LireTexteFlux(S, V);
@@ -473,21 +483,21 @@ void t_couture::LireDepuisStream(TStream& S, const t_chaine8& V, t_ReelTypeEnum 
     f_AngleFenetre = reel();
     f_LargeurFenetre = reel();
     f_HauteurFenetre = reel();
-    if (Apres(iLogoProjete, V)) f_projectionMethodDXFLogo = booleen() ? 1 : 0;
-    if (Apres(iMethodeLogo, V)) f_projectionMethodDXFLogo = ReadByteFromStream(S);
-    if (Apres(iPolygonesFenetre, V)) {
+    if (ItemPresentFlux(iLogoProjete, V)) f_projectionMethodDXFLogo = booleen() ? 1 : 0;
+    if (ItemPresentFlux(iMethodeLogo, V)) f_projectionMethodDXFLogo = ReadByteFromStream(S);
+    if (ItemPresentFlux(iPolygonesFenetre, V)) {
       const int32_t n = ReadIntegerFromStream(S);
       CheckStreamCount(S, n, 4);
       for (int32_t k = 0; k < n; ++k) f_listePolygoneFenetre->Ajouter(LirePolygoneFenetreFlux(S, rt));
-    } else if (Apres(iPolygoneFenetreUnique, V)) {
+    } else if (ItemPresentFlux(iPolygoneFenetreUnique, V)) {
       f_listePolygoneFenetre->Ajouter(LirePolygoneFenetreFlux(S, rt));
     }
-    if (Apres(iVariablePosElem, V)) f_VariablePosElem = LireTexteFlux(S, V);
-    if (Apres(iVariablesTailleElem, V)) {
+    if (ItemPresentFlux(iVariablePosElem, V)) f_VariablePosElem = LireTexteFlux(S, V);
+    if (ItemPresentFlux(iVariablesTailleElem, V)) {
       f_VariableWidthElem = LireTexteFlux(S, V);
       f_VariableHeightElem = LireTexteFlux(S, V);
     }
-    if (Apres(iTexteImprime, V)) {
+    if (ItemPresentFlux(iTexteImprime, V)) {
       auto t = std::make_unique<t_printedTextProperties>();
       t->f_PrintedTextContentType = LireCodeSigneFlux(S);
       t->f_PrintedTextAlign = LireCodeSigneFlux(S);
@@ -498,49 +508,49 @@ void t_couture::LireDepuisStream(TStream& S, const t_chaine8& V, t_ReelTypeEnum 
       f_VariablePrintedTextCustom = LireTexteFlux(S, V);
       if (f_TypeCouture == H_PrintedText) f_printedTextProperties = std::move(t);
     }
-    if (Apres(iCutAwayModeTracage, V)) f_CutAwayModeTracage = LireCodeSigneFlux(S);
-    if (Apres(iCutAwayModeDefinition, V)) f_CutAwayModeDefinition = LireCodeSigneFlux(S);
-    if (Apres(iCutAwayDimensions, V)) {
+    if (ItemPresentFlux(iCutAwayModeTracage, V)) f_CutAwayModeTracage = LireCodeSigneFlux(S);
+    if (ItemPresentFlux(iCutAwayModeDefinition, V)) f_CutAwayModeDefinition = LireCodeSigneFlux(S);
+    if (ItemPresentFlux(iCutAwayDimensions, V)) {
       f_CutAwayAB = reel();
       f_CutAwayBC = reel();
       f_CutAwayAD = reel();
       f_CutAwayDC = reel();
       f_CutAwayParamPositionnementPtIntermediaire = LireCodeSigneFlux(S);
     }
-    if (Apres(iCutAwayVariables, V)) {
+    if (ItemPresentFlux(iCutAwayVariables, V)) {
       f_CutAwayABVariable = LireTexteFlux(S, V);
       f_CutAwayBCVariable = LireTexteFlux(S, V);
       f_CutAwayADVariable = LireTexteFlux(S, V);
       f_CutAwayDCVariable = LireTexteFlux(S, V);
     }
-    if (Apres(iAdaptToSailEdge, V)) f_AdaptToSailEdge = LireCodeSigneFlux(S);
-    if (Apres(iUVOutlineCurveType, V)) f_UVOutlineCurveType = LireCodeSigneFlux(S);
-    if (Apres(iInternalPatchQuantity, V)) {
+    if (ItemPresentFlux(iAdaptToSailEdge, V)) f_AdaptToSailEdge = LireCodeSigneFlux(S);
+    if (ItemPresentFlux(iUVOutlineCurveType, V)) f_UVOutlineCurveType = LireCodeSigneFlux(S);
+    if (ItemPresentFlux(iInternalPatchQuantity, V)) {
       f_InternalPatchQuantity = LireSmallIntFlux(S);
       f_InternalPatchQuantityVariable = LireTexteFlux(S, V);
     }
-    if (Apres(iDeleteIfVarNegative, V)) f_DeleteIfVarNegativeVariable = LireTexteFlux(S, V);
-    if (Apres(iDiametreLatteVariable, V)) f_DiametreLatteVariable = LireTexteFlux(S, V);
-    if (Apres(iDestinationExportTrace, V)) f_destinationExportTraceDecoupeCouture = LireCodeSigneFlux(S);
-    if (Apres(iLongueurLatteVariable, V)) f_LongueurLatteVariable = LireTexteFlux(S, V);
-    if (Apres(iOffsetCoinVariables, V)) {
+    if (ItemPresentFlux(iDeleteIfVarNegative, V)) f_DeleteIfVarNegativeVariable = LireTexteFlux(S, V);
+    if (ItemPresentFlux(iDiametreLatteVariable, V)) f_DiametreLatteVariable = LireTexteFlux(S, V);
+    if (ItemPresentFlux(iDestinationExportTrace, V)) f_destinationExportTraceDecoupeCouture = LireCodeSigneFlux(S);
+    if (ItemPresentFlux(iLongueurLatteVariable, V)) f_LongueurLatteVariable = LireTexteFlux(S, V);
+    if (ItemPresentFlux(iOffsetCoinVariables, V)) {
       f_OffsetCoinModifContourStartVariable = LireTexteFlux(S, V);
       f_OffsetCoinModifContourEndVariable = LireTexteFlux(S, V);
     }
-    if (Apres(iBattenOrSlideCarHeight, V)) {
+    if (ItemPresentFlux(iBattenOrSlideCarHeight, V)) {
       f_BattenOrSlideCarHeight = reel();
       f_VariableBattenOrSlideCarHeight = LireTexteFlux(S, V);
     }
-    if (Apres(iSlidePosFixed, V)) f_SlidePosFixed = booleen();
+    if (ItemPresentFlux(iSlidePosFixed, V)) f_SlidePosFixed = booleen();
   }
-  if (Apres(iTypePatchInterne, V)) f_type_couture_patch_interne = LireCodeSigneFlux(S);
-  if (JusquA(iLatteLegacy, V) && GetTypePlanParent() == 1) {
+  if (ItemPresentFlux(iTypePatchInterne, V)) f_type_couture_patch_interne = LireCodeSigneFlux(S);
+  if (ItemAbsentFlux(iLatteLegacy, V) && GetTypePlanParent() == 1) {
     if (f_ParamLongueurElem < 0) SetTypeCouture(H_FullBatten);
     if (f_TypeCouture == H_Null) SetTypeCouture(H_Batten);
   }
 
   // Items 40 to 48.
-  if (Apres(iTangentes, V)) {
+  if (ItemPresentFlux(iTangentes, V)) {
     for (t_dispoContraintesTgteBezier* t : {&f_dispoContraintesTgte1, &f_dispoContraintesTgte2}) {
       t->Active = booleen();
       t->idPolySupport = ReadIntegerFromStream(S);
@@ -548,7 +558,7 @@ void t_couture::LireDepuisStream(TStream& S, const t_chaine8& V, t_ReelTypeEnum 
       t->ratio = reel();
     }
   }
-  if (Apres(iVague, V)) {
+  if (ItemPresentFlux(iVague, V)) {
     const int32_t mode = ReadIntegerFromStream(S);
     if (mode >= 0) {
       auto w = std::make_unique<t_WaveParams>();
@@ -560,9 +570,9 @@ void t_couture::LireDepuisStream(TStream& S, const t_chaine8& V, t_ReelTypeEnum 
       f_WaveParams = std::move(w);
     }
   }
-  if (Apres(iTakeUpFin, V)) {
+  if (ItemPresentFlux(iTakeUpFin, V)) {
     auto t = std::make_unique<t_PanelTakeUpParams>();
-    if (Apres(iTakeUpDebut, V)) {
+    if (ItemPresentFlux(iTakeUpDebut, V)) {
       t->f_takeUpValueStartPt = reel();
       t->f_takeUpDistanceStartPt = reel();
     }
@@ -571,25 +581,25 @@ void t_couture::LireDepuisStream(TStream& S, const t_chaine8& V, t_ReelTypeEnum 
     if (std::fabs(t->f_takeUpValueStartPt) >= kTakeUpNulFlux || std::fabs(t->f_takeUpValueEndPt) >= kTakeUpNulFlux)
       f_PanelTakeUpParams = std::move(t);
   }
-  if (Apres(iCouleur, V)) {
+  if (ItemPresentFlux(iCouleur, V)) {
     f_couleurMaillage.R = ReadByteFromStream(S);
     f_couleurMaillage.G = ReadByteFromStream(S);
     f_couleurMaillage.B = ReadByteFromStream(S);
   }
-  if (Apres(iCurveID, V)) f_CurveID = ReadShortStringAsStringFromStream(S);
-  if (Apres(iLiensExternes, V) && booleen()) {
+  if (ItemPresentFlux(iCurveID, V)) f_CurveID = ReadShortStringAsStringFromStream(S);
+  if (ItemPresentFlux(iLiensExternes, V) && booleen()) {
     f_ListeLienPointCourbeExterne = std::make_unique<t_ListeLienPointCourbeExterne>();
     f_ListeLienPointCourbeExterne->LoadFromStream(S, V, rt);
   }
-  if (Apres(iVariablesPointsControle, V) && booleen()) {
+  if (ItemPresentFlux(iVariablesPointsControle, V) && booleen()) {
     f_ListeVariablePointControle = std::make_unique<t_ListeVariablePointControle>();
     f_ListeVariablePointControle->LoadFromStream(S, V, rt);
   }
-  if (Apres(iPointsInternesLatte, V) && booleen()) {
+  if (ItemPresentFlux(iPointsInternesLatte, V) && booleen()) {
     f_ListeBattenInternalPoints = std::make_unique<t_listeBattenInternalPoint>();
     f_ListeBattenInternalPoints->LoadFromStream(S, V, rt);
   }
-  if (Apres(iPrecisionPolygone, V)) {
+  if (ItemPresentFlux(iPrecisionPolygone, V)) {
     const int32_t precision = ReadIntegerFromStream(S);
     f_precision_polygone_specifique = precisionAppelant != 0 ? precisionAppelant : precision;
   }
@@ -603,6 +613,7 @@ void t_couture::LireDepuisStream(TStream& S, const t_chaine8& V, t_ReelTypeEnum 
 void t_couture::ecrire_sur_stream(TStream& S, const t_chaine8& V, t_ReelTypeEnum rt,
                                   const t_liste_vect3* p_listePtsReferenceSource,
                                   const TStringList* p_listePtsReferenceIDSource) {
+  using namespace couture_flux;
   NettoyerProprietesCoutureSelonType();
   t_contour_zone* contour = Get_ContourParent();
   const int32_t nbCoins = contour && contour->Get_coins_projete() ? contour->Get_coins_projete()->Count() : -1;
@@ -610,48 +621,49 @@ void t_couture::ecrire_sur_stream(TStream& S, const t_chaine8& V, t_ReelTypeEnum
   auto booleen = [&](bool v) { WriteBooleanToStream(S, v); };
 
   // Items 1 to 12.
-  if (Apres(iLongueurElemCalculee, V)) reel(f_LongueurElemCalculee);
-  if (Apres(iParamLongueurElem, V)) {
+  if (ItemPresentFlux(iLongueurElemCalculee, V)) reel(f_LongueurElemCalculee);
+  if (ItemPresentFlux(iParamLongueurElem, V)) {
     reel(f_ParamLongueurElem);
     WriteIntegerToStream(S, f_TypeParamLongueurElem);
     booleen(f_LatteCalibree);
   }
-  if (Apres(iLatteCalibreeFournisseur, V)) WriteStringAsShortStringToStream(S, f_LatteCalibreeFournisseur);
-  if (Apres(iVariableLatteCalibreeFournisseur, V)) EcrireTexteFlux(S, V, f_VariableLatteCalibreeFournisseur);
-  if (Apres(iRayonLatte, V)) reel(f_rayonLatte);
-  if (Apres(iLatteSansModifContour, V)) booleen(f_LatteSansModifContour);
-  if (Apres(iBattenMechProp, V)) {
+  if (ItemPresentFlux(iLatteCalibreeFournisseur, V)) WriteStringAsShortStringToStream(S, f_LatteCalibreeFournisseur);
+  if (ItemPresentFlux(iVariableLatteCalibreeFournisseur, V)) EcrireTexteFlux(S, V, f_VariableLatteCalibreeFournisseur);
+  if (ItemPresentFlux(iRayonLatte, V)) reel(f_rayonLatte);
+  if (ItemPresentFlux(iLatteSansModifContour, V)) booleen(f_LatteSansModifContour);
+  if (ItemPresentFlux(iBattenMechProp, V)) {
     booleen(f_BattenMechProp != nullptr);
     if (f_BattenMechProp) f_BattenMechProp->ecrire_sur_stream(S, V, rt);
   }
-  if (Apres(iOffsetCoinModifContour, V)) WriteVect2ToStream(S, rt, f_OffsetCoinModifContour);
-  if (Apres(iBattenFSISettings, V)) {
+  if (ItemPresentFlux(iOffsetCoinModifContour, V)) WriteVect2ToStream(S, rt, f_OffsetCoinModifContour);
+  if (ItemPresentFlux(iBattenFSISettings, V)) {
     booleen(f_battenFSISettings != nullptr);
     if (f_battenFSISettings) f_battenFSISettings->EcrireSurStream(S, V, rt);
   } else {
     const t_battenFSISettings defaut;
     const t_battenFSISettings& s = f_battenFSISettings ? *f_battenFSISettings : defaut;
-    if (Apres(iBattenTrimmingCableStiffness, V)) reel(s.f_BattenTrimmingCableStiffness);
-    if (Apres(iExtendBattenForStayAttachment, V)) reel(s.f_ExtendBattenForStayAttachment);
-    if (Apres(iMinNumberOfNodesPerBattenTube, V)) WriteIntegerToStream(S, s.f_MinNumberOfNodesPerBattenTubeForFSI);
+    if (ItemPresentFlux(iBattenTrimmingCableStiffness, V)) reel(s.f_BattenTrimmingCableStiffness);
+    if (ItemPresentFlux(iExtendBattenForStayAttachment, V)) reel(s.f_ExtendBattenForStayAttachment);
+    if (ItemPresentFlux(iMinNumberOfNodesPerBattenTube, V))
+      WriteIntegerToStream(S, s.f_MinNumberOfNodesPerBattenTubeForFSI);
   }
-  if (Apres(iSeamFSISettings, V)) {
+  if (ItemPresentFlux(iSeamFSISettings, V)) {
     const bool utile =
         f_additionalSeamFSISettings && !f_additionalSeamFSISettings->IsSameAs(t_additionalSeamFSISettings());
     booleen(utile);
     if (utile) f_additionalSeamFSISettings->EcrireSurStream(S, V, rt);
   }
-  if (Apres(iAdditionalMass, V)) {
+  if (ItemPresentFlux(iAdditionalMass, V)) {
     booleen(f_additionalMassSettings != nullptr);
     if (f_additionalMassSettings) f_additionalMassSettings->EcrireSurStream(S, V, rt);
   }
-  if (Apres(iAllowFibreOutsideOutline, V)) booleen(f_AllowFibreOutsideOutline);
+  if (ItemPresentFlux(iAllowFibreOutsideOutline, V)) booleen(f_AllowFibreOutsideOutline);
 
   // Items 13 to 23: the disposition measured from where the seam lies.
   t_dispoContraintes& d = f_dispoContraintes;
   WriteByteToStream(S, d.modeP1);
-  if (Apres(iModeP2, V)) WriteByteToStream(S, d.modeP2);
-  if (Apres(iAngleCst, V)) {
+  if (ItemPresentFlux(iModeP2, V)) WriteByteToStream(S, d.modeP2);
+  if (ItemPresentFlux(iAngleCst, V)) {
     booleen(d.AngleCstP1);
     booleen(d.AngleCstP2);
   }
@@ -677,16 +689,16 @@ void t_couture::ecrire_sur_stream(TStream& S, const t_chaine8& V, t_ReelTypeEnum
   }
   WriteIntegerToStream(S, f_indiceCoinAv1);
   WriteIntegerToStream(S, f_indiceCoinAv2);
-  if (Apres(iRefAngle, V)) {
+  if (ItemPresentFlux(iRefAngle, V)) {
     WriteIntegerToStream(S, d.RefAngleP1);
     WriteIntegerToStream(S, d.RefAngleP2);
   }
-  if (Apres(iElemRef, V)) {
+  if (ItemPresentFlux(iElemRef, V)) {
     for (int32_t v : {int32_t(d.P1_idTypeElemRef), int32_t(d.P1_idElemRef), int32_t(d.P1_idElemRefInterne),
                       int32_t(d.P2_idTypeElemRef), int32_t(d.P2_idElemRef), int32_t(d.P2_idElemRefInterne)})
       WriteIntegerToStream(S, v);
   }
-  if (Apres(iPointsStockes, V)) {
+  if (ItemPresentFlux(iPointsStockes, V)) {
     WriteVect3ToStream(S, rt, f_pointDeb);
     WriteVect3ToStream(S, rt, f_pointFin);
     WriteIntegerToStream(S, nbCoins);
@@ -696,32 +708,32 @@ void t_couture::ecrire_sur_stream(TStream& S, const t_chaine8& V, t_ReelTypeEnum
     if (mode == 1) reel(x - s);
     else if (mode == 2) reel((L - x) - e);
     else if (mode <= 24) reel(ratio);
-    if (angleCst && Apres(iAngleCst, V)) reel(angle);
+    if (angleCst && ItemPresentFlux(iAngleCst, V)) reel(angle);
   };
   ecrireValeurExtremite(d.modeP1, x1, L1, s1, e1, d.ratioP1, d.AngleCstP1, angle1);
   ecrireValeurExtremite(d.modeP2, x2, L2, s2, e2, d.ratioP2, d.AngleCstP2, angle2);
 
   // Items 24 to 34.
-  if (Apres(iPatchDef, V)) {
+  if (ItemPresentFlux(iPatchDef, V)) {
     for (float v : {d.PatchDefP1Angle1, d.PatchDefP2Angle1, d.PatchDefP1Distance, d.PatchDefP2Distance,
                     d.PatchDefP1Angle2, d.PatchDefP2Angle2})
       reel(v);
-    if (Apres(iSpreaderID, V)) WriteShortIntToStream(S, d.SpreaderPatchDefSpreaderID);
-    if (Apres(iSpreaderOffsets, V)) {
+    if (ItemPresentFlux(iSpreaderID, V)) WriteShortIntToStream(S, d.SpreaderPatchDefSpreaderID);
+    if (ItemPresentFlux(iSpreaderOffsets, V)) {
       reel(d.SpreaderPatchDefFrontOffsetRelative);
       reel(d.SpreaderPatchDefLowerSideAngle);
     }
   }
-  if (Apres(iVariablePos, V)) {
+  if (ItemPresentFlux(iVariablePos, V)) {
     EcrireVariablePosFlux(S, V, d.VariablePosP1);
     EcrireVariablePosFlux(S, V, d.VariablePosP2);
   }
   reel(f_recouvrement);
-  if (Apres(iVariableRecouvrement, V)) EcrireTexteFlux(S, V, f_VariableRecouvrement);
-  if (Apres(iRecouADroite, V)) booleen(f_recouADroite);
-  if (Apres(iRecou2Cotes, V)) booleen(f_recou2Cotes);
-  if (Apres(iTraceRecous, V)) booleen(f_traceRecous);
-  if (Apres(iDoubleRecou, V)) {
+  if (ItemPresentFlux(iVariableRecouvrement, V)) EcrireTexteFlux(S, V, f_VariableRecouvrement);
+  if (ItemPresentFlux(iRecouADroite, V)) booleen(f_recouADroite);
+  if (ItemPresentFlux(iRecou2Cotes, V)) booleen(f_recou2Cotes);
+  if (ItemPresentFlux(iTraceRecous, V)) booleen(f_traceRecous);
+  if (ItemPresentFlux(iDoubleRecou, V)) {
     booleen(f_doubleRecou);
     booleen(false), booleen(false);
     reel(f_doubleRecouLongueur);
@@ -729,7 +741,7 @@ void t_couture::ecrire_sur_stream(TStream& S, const t_chaine8& V, t_ReelTypeEnum
     reel(f_doubleRecouLargeur);
     WriteIntegerToStream(S, f_doubleRecouLargeurUnit);
     booleen(true);
-    if (Apres(iDoubleRecou2, V)) {
+    if (ItemPresentFlux(iDoubleRecou2, V)) {
       booleen(f_doubleRecou2);
       reel(f_doubleRecou2Longueur);
       WriteIntegerToStream(S, f_doubleRecou2LongueurUnit);
@@ -740,7 +752,7 @@ void t_couture::ecrire_sur_stream(TStream& S, const t_chaine8& V, t_ReelTypeEnum
 
   // Items 35 to 37.
   WriteIntegerToStream(S, f_courbe ? int32_t(f_courbe->Type_courbe()) : 0);
-  const bool pinceRemplacee = !f_courbe_pince && JusquA(iPinceAbsente, V);
+  const bool pinceRemplacee = !f_courbe_pince && ItemAbsentFlux(iPinceAbsente, V);
   if (f_courbe_pince) WriteIntegerToStream(S, int32_t(f_courbe_pince->Type_courbe()) & 0x7FFFFFFF);
   else WriteIntegerToStream(S, pinceRemplacee ? 0 : -1);
   if (f_courbe) f_courbe->ecrire_sur_stream(S, V, rt);
@@ -751,63 +763,63 @@ void t_couture::ecrire_sur_stream(TStream& S, const t_chaine8& V, t_ReelTypeEnum
   }
 
   // Item 38: the kind block.
-  if (Apres(iBlocType, V)) {
+  if (ItemPresentFlux(iBlocType, V)) {
     WriteIntegerToStream(S, f_TypeCouture);
-    if (Apres(iUseGeodesik, V)) booleen(f_UseGeodesikAsReference);
-    if (Apres(iModeExportTrace, V)) WriteIntegerToStream(S, f_modeExportTraceDecoupeCouture);
+    if (ItemPresentFlux(iUseGeodesik, V)) booleen(f_UseGeodesikAsReference);
+    if (ItemPresentFlux(iModeExportTrace, V)) WriteIntegerToStream(S, f_modeExportTraceDecoupeCouture);
     WriteIntegerToStream(S, f_NbOeilletsRis);
-    if (Apres(iVariableNbOeillets, V)) EcrireTexteFlux(S, V, f_VariableNbOeilletsRis);
+    if (ItemPresentFlux(iVariableNbOeillets, V)) EcrireTexteFlux(S, V, f_VariableNbOeilletsRis);
     reel(f_OffsetOeilletRisVert);
-    if (Apres(iOffsetsOeilletsExtremites, V)) {
+    if (ItemPresentFlux(iOffsetsOeilletsExtremites, V)) {
       reel(f_OffsetOeilletExtremitesRisLat);
       reel(f_OffsetOeilletExtremitesRisVert);
-      if (Apres(iOffsetsOeilletsExtremites2, V)) {
+      if (ItemPresentFlux(iOffsetsOeilletsExtremites2, V)) {
         reel(f_OffsetOeilletExtremitesRis2Lat);
         reel(f_OffsetOeilletExtremitesRis2Vert);
       }
     }
-    if (Apres(iVariablesOeillets, V)) {
+    if (ItemPresentFlux(iVariablesOeillets, V)) {
       for (const std::string* t : {&f_VariableOffsetOeilletRisVert, &f_VariableOffsetOeilletExtremitesRisLat,
                                    &f_VariableOffsetOeilletExtremitesRisVert, &f_VariableOffsetOeilletExtremitesRis2Lat,
                                    &f_VariableOffsetOeilletExtremitesRis2Vert})
         EcrireTexteFlux(S, V, *t);
     }
-    if (Apres(iListeOeillets, V)) {
+    if (ItemPresentFlux(iListeOeillets, V)) {
       if (f_listeReefEyeletProp) f_listeReefEyeletProp->EcrireSurStream(S, V, rt);
       else t_listeReefEyeletProp().EcrireSurStream(S, V, rt);
     }
     WriteIntegerToStream(S, f_NbPenons);
     reel(f_DistPremierPenon);
     reel(f_espacementPenons);
-    if (Apres(iPenonsRatio, V)) {
+    if (ItemPresentFlux(iPenonsRatio, V)) {
       booleen(f_DistPremierPenonIsRatio);
       booleen(f_espacementPenonsIsRatio);
     }
-    if (Apres(iAttachment, V)) {
+    if (ItemPresentFlux(iAttachment, V)) {
       WriteIntegerToStream(S, f_attachmentIdTypeElemRef);
       WriteIntegerToStream(S, f_attachmentIdElemRef);
     }
-    if (Apres(iVariablesPenons, V)) {
+    if (ItemPresentFlux(iVariablesPenons, V)) {
       EcrireTexteFlux(S, V, f_VariableNbPenons);
       EcrireTexteFlux(S, V, f_VariableDistPremierPenon);
       EcrireTexteFlux(S, V, f_VariableEspacementPenons);
     }
     for (float v : {f_PositionFenetre, f_AngleFenetre, f_LargeurFenetre, f_HauteurFenetre}) reel(v);
-    if (Apres(iLogoProjete, V)) booleen(f_projectionMethodDXFLogo > 0);
-    if (Apres(iMethodeLogo, V)) WriteByteToStream(S, f_projectionMethodDXFLogo);
+    if (ItemPresentFlux(iLogoProjete, V)) booleen(f_projectionMethodDXFLogo > 0);
+    if (ItemPresentFlux(iMethodeLogo, V)) WriteByteToStream(S, f_projectionMethodDXFLogo);
     const int32_t nbFenetres = f_listePolygoneFenetre ? f_listePolygoneFenetre->Count() : 0;
-    if (Apres(iPolygonesFenetre, V)) {
+    if (ItemPresentFlux(iPolygonesFenetre, V)) {
       WriteIntegerToStream(S, nbFenetres);
       for (int32_t k = 0; k < nbFenetres; ++k) EcrirePolygoneFenetreFlux(S, rt, f_listePolygoneFenetre->get_element(k));
-    } else if (Apres(iPolygoneFenetreUnique, V)) {
+    } else if (ItemPresentFlux(iPolygoneFenetreUnique, V)) {
       EcrirePolygoneFenetreFlux(S, rt, nbFenetres > 0 ? f_listePolygoneFenetre->get_element(0) : nullptr);
     }
-    if (Apres(iVariablePosElem, V)) EcrireTexteFlux(S, V, f_VariablePosElem);
-    if (Apres(iVariablesTailleElem, V)) {
+    if (ItemPresentFlux(iVariablePosElem, V)) EcrireTexteFlux(S, V, f_VariablePosElem);
+    if (ItemPresentFlux(iVariablesTailleElem, V)) {
       EcrireTexteFlux(S, V, f_VariableWidthElem);
       EcrireTexteFlux(S, V, f_VariableHeightElem);
     }
-    if (Apres(iTexteImprime, V)) {
+    if (ItemPresentFlux(iTexteImprime, V)) {
       const t_printedTextProperties vide;
       const t_printedTextProperties& t =
           f_TypeCouture == H_PrintedText && f_printedTextProperties ? *f_printedTextProperties : vide;
@@ -819,40 +831,41 @@ void t_couture::ecrire_sur_stream(TStream& S, const t_chaine8& V, t_ReelTypeEnum
       WriteStringAsShortStringToStream(S, t.f_PrintedTextCustom);
       EcrireTexteFlux(S, V, &t == &vide ? std::string() : f_VariablePrintedTextCustom);
     }
-    if (Apres(iCutAwayModeTracage, V)) WriteIntegerToStream(S, f_CutAwayModeTracage);
-    if (Apres(iCutAwayModeDefinition, V)) WriteIntegerToStream(S, f_CutAwayModeDefinition);
-    if (Apres(iCutAwayDimensions, V)) {
+    if (ItemPresentFlux(iCutAwayModeTracage, V)) WriteIntegerToStream(S, f_CutAwayModeTracage);
+    if (ItemPresentFlux(iCutAwayModeDefinition, V)) WriteIntegerToStream(S, f_CutAwayModeDefinition);
+    if (ItemPresentFlux(iCutAwayDimensions, V)) {
       for (float v : {f_CutAwayAB, f_CutAwayBC, f_CutAwayAD, f_CutAwayDC}) reel(v);
       WriteIntegerToStream(S, f_CutAwayParamPositionnementPtIntermediaire);
     }
-    if (Apres(iCutAwayVariables, V)) {
-      for (const std::string* t : {&f_CutAwayABVariable, &f_CutAwayBCVariable, &f_CutAwayADVariable, &f_CutAwayDCVariable})
+    if (ItemPresentFlux(iCutAwayVariables, V)) {
+      for (const std::string* t :
+           {&f_CutAwayABVariable, &f_CutAwayBCVariable, &f_CutAwayADVariable, &f_CutAwayDCVariable})
         EcrireTexteFlux(S, V, *t);
     }
-    if (Apres(iAdaptToSailEdge, V)) WriteIntegerToStream(S, f_AdaptToSailEdge);
-    if (Apres(iUVOutlineCurveType, V)) WriteIntegerToStream(S, f_UVOutlineCurveType);
-    if (Apres(iInternalPatchQuantity, V)) {
+    if (ItemPresentFlux(iAdaptToSailEdge, V)) WriteIntegerToStream(S, f_AdaptToSailEdge);
+    if (ItemPresentFlux(iUVOutlineCurveType, V)) WriteIntegerToStream(S, f_UVOutlineCurveType);
+    if (ItemPresentFlux(iInternalPatchQuantity, V)) {
       WriteIntegerToStream(S, f_InternalPatchQuantity);
       EcrireTexteFlux(S, V, f_InternalPatchQuantityVariable);
     }
-    if (Apres(iDeleteIfVarNegative, V)) EcrireTexteFlux(S, V, f_DeleteIfVarNegativeVariable);
-    if (Apres(iDiametreLatteVariable, V)) EcrireTexteFlux(S, V, f_DiametreLatteVariable);
-    if (Apres(iDestinationExportTrace, V)) WriteIntegerToStream(S, f_destinationExportTraceDecoupeCouture);
-    if (Apres(iLongueurLatteVariable, V)) EcrireTexteFlux(S, V, f_LongueurLatteVariable);
-    if (Apres(iOffsetCoinVariables, V)) {
+    if (ItemPresentFlux(iDeleteIfVarNegative, V)) EcrireTexteFlux(S, V, f_DeleteIfVarNegativeVariable);
+    if (ItemPresentFlux(iDiametreLatteVariable, V)) EcrireTexteFlux(S, V, f_DiametreLatteVariable);
+    if (ItemPresentFlux(iDestinationExportTrace, V)) WriteIntegerToStream(S, f_destinationExportTraceDecoupeCouture);
+    if (ItemPresentFlux(iLongueurLatteVariable, V)) EcrireTexteFlux(S, V, f_LongueurLatteVariable);
+    if (ItemPresentFlux(iOffsetCoinVariables, V)) {
       EcrireTexteFlux(S, V, f_OffsetCoinModifContourStartVariable);
       EcrireTexteFlux(S, V, f_OffsetCoinModifContourEndVariable);
     }
-    if (Apres(iBattenOrSlideCarHeight, V)) {
+    if (ItemPresentFlux(iBattenOrSlideCarHeight, V)) {
       reel(f_BattenOrSlideCarHeight);
       EcrireTexteFlux(S, V, f_VariableBattenOrSlideCarHeight);
     }
-    if (Apres(iSlidePosFixed, V)) booleen(f_SlidePosFixed);
+    if (ItemPresentFlux(iSlidePosFixed, V)) booleen(f_SlidePosFixed);
   }
-  if (Apres(iTypePatchInterne, V)) WriteIntegerToStream(S, f_type_couture_patch_interne);
+  if (ItemPresentFlux(iTypePatchInterne, V)) WriteIntegerToStream(S, f_type_couture_patch_interne);
 
   // Items 40 to 48.
-  if (Apres(iTangentes, V)) {
+  if (ItemPresentFlux(iTangentes, V)) {
     for (const t_dispoContraintesTgteBezier* t : {&f_dispoContraintesTgte1, &f_dispoContraintesTgte2}) {
       booleen(t->Active);
       WriteIntegerToStream(S, t->idPolySupport);
@@ -860,7 +873,7 @@ void t_couture::ecrire_sur_stream(TStream& S, const t_chaine8& V, t_ReelTypeEnum
       reel(t->ratio);
     }
   }
-  if (Apres(iVague, V)) {
+  if (ItemPresentFlux(iVague, V)) {
     WriteIntegerToStream(S, f_WaveParams ? f_WaveParams->f_waveMode : -1);
     if (f_WaveParams && f_WaveParams->f_waveMode >= 0) {
       for (float v : {f_WaveParams->f_wavePeriod, f_WaveParams->f_waveAmp, f_WaveParams->f_waveStartOffset,
@@ -868,33 +881,33 @@ void t_couture::ecrire_sur_stream(TStream& S, const t_chaine8& V, t_ReelTypeEnum
         reel(v);
     }
   }
-  if (Apres(iTakeUpFin, V)) {
+  if (ItemPresentFlux(iTakeUpFin, V)) {
     const t_PanelTakeUpParams aucun;
     const t_PanelTakeUpParams& t = f_PanelTakeUpParams ? *f_PanelTakeUpParams : aucun;
-    if (Apres(iTakeUpDebut, V)) {
+    if (ItemPresentFlux(iTakeUpDebut, V)) {
       reel(t.f_takeUpValueStartPt);
       reel(t.f_takeUpDistanceStartPt);
     }
     reel(t.f_takeUpValueEndPt);
     reel(t.f_takeUpDistanceEndPt);
   }
-  if (Apres(iCouleur, V)) {
+  if (ItemPresentFlux(iCouleur, V)) {
     WriteByteToStream(S, f_couleurMaillage.R);
     WriteByteToStream(S, f_couleurMaillage.G);
     WriteByteToStream(S, f_couleurMaillage.B);
   }
-  if (Apres(iCurveID, V)) WriteStringAsShortStringToStream(S, f_CurveID);
-  if (Apres(iLiensExternes, V)) {
+  if (ItemPresentFlux(iCurveID, V)) WriteStringAsShortStringToStream(S, f_CurveID);
+  if (ItemPresentFlux(iLiensExternes, V)) {
     booleen(f_ListeLienPointCourbeExterne != nullptr);
     if (f_ListeLienPointCourbeExterne) f_ListeLienPointCourbeExterne->EcrireSurStream(S, V, rt);
   }
-  if (Apres(iVariablesPointsControle, V)) {
+  if (ItemPresentFlux(iVariablesPointsControle, V)) {
     booleen(f_ListeVariablePointControle != nullptr);
     if (f_ListeVariablePointControle) f_ListeVariablePointControle->EcrireSurStream(S, V, rt);
   }
-  if (Apres(iPointsInternesLatte, V)) {
+  if (ItemPresentFlux(iPointsInternesLatte, V)) {
     booleen(f_ListeBattenInternalPoints != nullptr);
     if (f_ListeBattenInternalPoints) f_ListeBattenInternalPoints->EcrireSurStream(S, V, rt);
   }
-  if (Apres(iPrecisionPolygone, V)) WriteIntegerToStream(S, f_precision_polygone_specifique);
+  if (ItemPresentFlux(iPrecisionPolygone, V)) WriteIntegerToStream(S, f_precision_polygone_specifique);
 }

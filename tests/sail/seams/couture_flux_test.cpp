@@ -39,7 +39,8 @@ namespace couture_flux_test {
 constexpr const char* kStampProgramme = "11122025";
 constexpr const char* kMsgDebut =
     "Warning! Possible problem with seam/curve start position due to zone corner count change.";
-constexpr const char* kMsgFin = "Warning! Possible problem with seam/curve end position due to zone corner count change.";
+constexpr const char* kMsgFin =
+    "Warning! Possible problem with seam/curve end position due to zone corner count change.";
 
 testsupport::OptionsSurfaceTest Grille() {
   testsupport::OptionsSurfaceTest o;
@@ -88,7 +89,8 @@ std::unique_ptr<t_couture> Lire(t_arbre_zones* zone, std::vector<uint8_t> bytes,
   int32_t err = -1;
   std::unique_ptr<t_couture> c;
   if (geo)
-    c = t_couture_Geo::loadCouturefromStream(zone, s, t_chaine8(stamp), rt, false, err, false, 0, true, true, description);
+    c = t_couture_Geo::loadCouturefromStream(zone, s, t_chaine8(stamp), rt, false, err, false, 0, true, true,
+                                             description);
   else
     c = t_couture::loadCouturefromStream(zone, s, t_chaine8(stamp), rt, false, err, false, 0, true, true, description);
   if (reste) *reste = int32_t(s.Remaining());
@@ -132,7 +134,8 @@ void Remplir(t_couture& c, t_TypeCouture type) {
   c.f_UseGeodesikAsReference = true;
   c.f_modeExportTraceDecoupeCouture = 2;
   c.f_NbOeilletsRis = 7, c.f_VariableNbOeilletsRis = "vNb";
-  c.f_OffsetOeilletRisVert = 0.05f, c.f_OffsetOeilletExtremitesRisLat = 0.06f, c.f_OffsetOeilletExtremitesRisVert = 0.07f;
+  c.f_OffsetOeilletRisVert = 0.05f, c.f_OffsetOeilletExtremitesRisLat = 0.06f;
+  c.f_OffsetOeilletExtremitesRisVert = 0.07f;
   c.f_OffsetOeilletExtremitesRis2Lat = 0.08f, c.f_OffsetOeilletExtremitesRis2Vert = 0.09f;
   c.f_VariableOffsetOeilletRisVert = "a", c.f_VariableOffsetOeilletExtremitesRisLat = "b";
   c.f_VariableOffsetOeilletExtremitesRisVert = "c", c.f_VariableOffsetOeilletExtremitesRis2Lat = "d";
@@ -156,7 +159,8 @@ void Remplir(t_couture& c, t_TypeCouture type) {
   c.f_printedTextProperties->f_PrintedTextHeight = 0.05f;
   c.f_VariablePrintedTextCustom = "vTxt";
   c.f_CutAwayModeTracage = 0, c.f_CutAwayModeDefinition = 1;
-  c.f_CutAwayABVariable = "ab", c.f_CutAwayBCVariable = "bc", c.f_CutAwayADVariable = "ad", c.f_CutAwayDCVariable = "dc";
+  c.f_CutAwayABVariable = "ab", c.f_CutAwayBCVariable = "bc";
+  c.f_CutAwayADVariable = "ad", c.f_CutAwayDCVariable = "dc";
   c.f_InternalPatchQuantity = 4, c.f_InternalPatchQuantityVariable = "q";
   c.f_DeleteIfVarNegativeVariable = "del", c.f_DiametreLatteVariable = "dia";
   c.f_destinationExportTraceDecoupeCouture = 3, c.f_LongueurLatteVariable = "len";
@@ -606,7 +610,8 @@ TEST(RecordDamaged, WindowCountsNegativeOrBeyondTheStream) {
   const auto it = std::search(bytes.begin(), bytes.end(), motif.begin(), motif.end());
   ASSERT_NE(it, bytes.end());
   const size_t pos = size_t(it - bytes.begin());
-  for (const auto& [decalage, valeur] : std::vector<std::pair<size_t, int32_t>>{{0, -1}, {0, 1 << 30}, {4, -2}, {4, 1 << 28}}) {
+  const std::vector<std::pair<size_t, int32_t>> cas = {{0, -1}, {0, 1 << 30}, {4, -2}, {4, 1 << 28}};
+  for (const auto& [decalage, valeur] : cas) {
     auto octets = bytes;
     for (int k = 0; k < 4; ++k) octets[pos + decalage + size_t(k)] = uint8_t(uint32_t(valeur) >> (8 * k));
     EXPECT_THROW(Lire(z.zone, octets, kStampProgramme), EReadError) << decalage << " " << valeur;
@@ -687,7 +692,8 @@ TEST(RecordPlacement, ChangedCornerCountFindsCornersFromTheStoredEnds) {
   EXPECT_TRUE(proche(r->f_courbe->Point2(), p2));
 
   // Stored ends the other way round: the start is found on the edge of the stored start.
-  for (size_t k = 0; k < 12; ++k) std::swap(octets[kPositionPointsProgramme + k], octets[kPositionPointsProgramme + 12 + k]);
+  for (size_t k = 0; k < 12; ++k)
+    std::swap(octets[kPositionPointsProgramme + k], octets[kPositionPointsProgramme + 12 + k]);
   r = Lire(z.zone, octets, kStampProgramme);
   EXPECT_EQ(r->f_indiceCoinAv1, c->f_indiceCoinAv2);
   EXPECT_EQ(r->f_indiceCoinAv2, c->f_indiceCoinAv1);
