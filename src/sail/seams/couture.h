@@ -33,6 +33,7 @@ class t_liste_vect2;
 class t_liste_vect3;
 class t_liste_vect3;
 class TStringList;
+class TStream;
 struct t_res_idpoly;
 
 // The kind of line feature; one byte in memory, an Integer in streams.
@@ -549,9 +550,25 @@ public:
                                       const t_vect3& p_dir3d, const t_vect3& p_norm3d, const t_vect3& p_dirPerp3d,
                                       const t_vect2& p_pos2d, const t_vect2& p_dir2d, const t_vect2& p_dirPerp2d);
 
+  // ---- Seam record of the zone stream (couture_flux.cpp)
+  // Reads one record and places the seam again on the zone's current outline. Raises
+  // EReadError for a damaged record (nothing is built); pv_ErrorCode is 1 when an end
+  // could not be placed, else 0. The rotation flag is not used.
+  static std::unique_ptr<t_couture> loadCouturefromStream(
+      t_arbre_zones* p_parent, TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+      bool p_ContourNonFlatZone, int32_t& pv_ErrorCode, bool p_ancragePossibleSurContourEtendu,
+      int32_t p_precision_polygone_specifique, bool p_useCornerIdsFromFile,
+      bool p_sensRotationContourFromFileIsTrigo_UnUsedForTheMoment, const std::string& p_descriptionCouturePourMsgErreur);
+  // Writes the record for stamp p_version; updates the ratios, the corner indices and
+  // the stored zone corners from where the seam lies.
+  void ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                         const t_liste_vect3* p_listePtsReferenceSource, const TStringList* p_listePtsReferenceIDSource);
+
 protected:
   // An empty seam without a curve, for copie and the stream reader.
   t_couture();
+  void LireDepuisStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                        bool p_useCornerIdsFromFile, const std::string& p_description, int32_t& pv_ErrorCode);
 };
 
 // Maps local 2D points (origin + x direction + y side) onto the zone's surface: mode 0

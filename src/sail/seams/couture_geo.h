@@ -14,6 +14,12 @@ public:
                 const t_dispoContraintes& p_dispoContraintes, bool p_creeFromScript, bool p_hautePrecision,
                 bool p_ancragePossibleSurContourEtendu, int32_t p_precision_polygone_specifique);
   ~t_couture_Geo() override = default;
+  // The seam record read as a geodesic seam (couture_flux.cpp).
+  static std::unique_ptr<t_couture_Geo> loadCouturefromStream(
+      t_arbre_zones* p_parent, TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+      bool p_ContourNonFlatZone, int32_t& pv_ErrorCode, bool p_ancragePossibleSurContourEtendu,
+      int32_t p_precision_polygone_specifique, bool p_useCornerIdsFromFile,
+      bool p_sensRotationContourFromFileIsTrigo_UnUsedForTheMoment, const std::string& p_descriptionCouturePourMsgErreur);
 
   void copie(const t_couture& p_couture) override;
   void CalculerPolygone3d() override;
