@@ -71,10 +71,6 @@ public:
   TStringList f_listeVariableNamesUnChecked;
 
   const std::string& filename() const { return f_filename; }
-  // Yarn display of the fibre seam meshes.
-  enum t_DisplayYarnMode : uint8_t { DisplayPasses, DisplayAllYarns };
-  t_DisplayYarnMode f_visu_maillage_yarnsMode = DisplayPasses;
-  bool f_visu_maillage_yarnsAllBlack = false;
   t_TrmFileSet* TrmFileSet() const { return f_TrmFileSet.get(); }
   bool VoileModified() const { return f_voileModified; }
   void SetVoileModified(bool p_valeur) { f_voileModified = p_valeur; }

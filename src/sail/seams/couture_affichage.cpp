@@ -459,8 +459,8 @@ void AjouterPassesFibres(t_couture& c, t_elt3d_complexe& M) {
   t_ScriptStringSail* script = c.f_ScriptSource.ScriptStringSail();
   if (script && !script->f_scriptVisible3D) return;
   t_VoileSk* voile = VoileDeZone(c.f_parent);
-  const bool tousFils = voile && script && voile->f_visu_maillage_yarnsMode == t_VoileSk::DisplayAllYarns;
-  const t_coulRGB couleur = voile && voile->f_visu_maillage_yarnsAllBlack ? t_coulRGB{0, 0, 0} : c.f_couleurMaillage;
+  const bool tousFils = voile && script && voile->visu_maillage_yarnsMode == t_VoileSk::DisplayAllYarns;
+  const t_coulRGB couleur = voile && voile->visu_maillage_yarnsAllBlack ? t_coulRGB{0, 0, 0} : c.f_couleurMaillage;
   const t_polygone_3d& S = c.polygone3d();
   std::vector<t_polygone_3d> fils;
   if (tousFils) {
