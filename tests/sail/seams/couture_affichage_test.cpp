@@ -343,7 +343,9 @@ TEST(Ris, EyeletsWithoutRecordsFirstLastThenIntermediate) {
     c->FillReefEyeletsList(l, false);
     ASSERT_EQ(l.Count(), N);
     EXPECT_LT(Dist(l.Items()[0], P->Items().front()), 1e-3);
-    if (N >= 2) EXPECT_LT(Dist(l.Items()[1], P->Items().back()), 1e-3);
+    if (N >= 2) {
+      EXPECT_LT(Dist(l.Items()[1], P->Items().back()), 1e-3);
+    }
     if (N == 4) {
       EXPECT_NEAR(Dist(l.Items()[2], P->Items().front()), D / 3, 5e-3);
       EXPECT_NEAR(Dist(l.Items()[3], P->Items().front()), 2 * D / 3, 5e-3);
