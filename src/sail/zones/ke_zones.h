@@ -24,6 +24,8 @@ class t_Mat_entiers;
 class t_Spline;
 class t_contour_zone;
 class t_couture;
+struct t_dispoContraintes;
+enum t_type_courbe : uint8_t;
 class t_elt3d_complexe;
 class t_listeInfoPanneau;
 class t_listeTools;
@@ -592,6 +594,23 @@ public:
                                                                  const t_vect3& p_direction, float p_longueur,
                                                                  const t_polygone_3d* p_contour, bool p_trim,
                                                                  float p_pas, t_polygone_3d* pv_normales);
+
+  // ---- Seam layout: slides, seam limits, mid-sail split (sail/seams) and the general
+  // seam constructor (sail/fibres)
+  // A new seam on the line through p_point along p_dir cut at the projected outline, owned
+  // by the caller; nil when the line does not cross the outline twice.
+  std::unique_ptr<t_couture> CreerCouture(float p_recou, t_type_courbe p_type_courbe, const t_vect2& p_point,
+                                          const t_vect2& p_dir, const t_couture* p_coutureReference,
+                                          bool p_adapteOrientationPourEviterIntersection,
+                                          bool p_coutureReferenceSymAxis, int32_t p_precision_polygone_specifique,
+                                          bool p_UseGeodesikAsReference);
+  void AdjustSeamLimits(bool p_checkNonCroisement, int32_t p_forced, float p_forcedThreshold,
+                        t_arbre_zones* p_arbreRef);
+  void AdjustSeamLimitsRecurse(bool p_checkNonCroisement, int32_t p_forced, float p_forcedThreshold,
+                               t_arbre_zones* p_arbreRef);
+  // A new seam, not added to the zone; nil without an outline crossing or a skeleton.
+  std::unique_ptr<t_couture> FindVerticalCurveAtMidSail(float p_recou, const t_dispoContraintes& p_dispoContraintes,
+                                                        bool p_modeAvecRondBordure);
 
 private:
   // The per-panel entries of one panel, appended or removed at k.
