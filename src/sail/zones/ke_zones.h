@@ -608,6 +608,24 @@ public:
                         t_arbre_zones* p_arbreRef);
   void AdjustSeamLimitsRecurse(bool p_checkNonCroisement, int32_t p_forced, float p_forcedThreshold,
                                t_arbre_zones* p_arbreRef);
+  // Lays the slides of every non-empty edge script, reusing the slide seams already there.
+  void Script_reconstruire_Slides();
+  void Script_reconstruire_Slides_OneSide(const T_ScriptSlides& p_ScriptSlides, const t_vect3& p_start3d,
+                                          const t_vect3& p_end3d, int32_t& p_iSlide, int32_t p_nbSlidesIni,
+                                          const t_liste_indice& p_listeIndicesSlides,
+                                          const t_liste_NoeudModifContour& p_listeNoeudBattensCorners,
+                                          const t_vect2& p_dirsupport, bool p_ParamUpperIsStart,
+                                          bool p_ListeFinaleSensIndicesCroissants);
+  // The slide laid (or the reused one moved); nil when its across line does not cross the
+  // outline twice.
+  t_couture* NouvelleCoutureSlide(const t_vect3& p_point3d, const t_vect3& p_tgte3d, int32_t& p_iSlide,
+                                  int32_t p_nbSlidesIni, const t_liste_indice& p_listeIndicesSlides, float p_offSet,
+                                  int32_t p_OffsetMode, bool p_SansModifContour, bool p_SlidePosFixed,
+                                  float p_carHeight, const std::string& p_carHeightVariable);
+  t_couture* NouvelleCoutureSlide(const t_vect2& p_point2d1, const t_vect2& p_point2d2, int32_t& p_iSlide,
+                                  int32_t p_nbSlidesIni, const t_liste_indice& p_listeIndicesSlides, float p_offSet,
+                                  int32_t p_OffsetMode, bool p_SansModifContour, bool p_SlidePosFixed,
+                                  float p_carHeight, const std::string& p_carHeightVariable);
   // A new seam, not added to the zone; nil without an outline crossing or a skeleton.
   std::unique_ptr<t_couture> FindVerticalCurveAtMidSail(float p_recou, const t_dispoContraintes& p_dispoContraintes,
                                                         bool p_modeAvecRondBordure);
