@@ -307,4 +307,22 @@ TEST(CreerCouture, TheOrientationOptionFollowsTheLastSeamThroughTheLastPanel) {
   EXPECT_NEAR(cote / std::hypot(d2[0], d2[1]), 0, 1e-3);
 }
 
+// ---- Mid-sail vertical seam
+
+TEST(FindVerticalCurveAtMidSail, FiveGuidePointsWithoutTheFootRoachMode) {
+  // Four luff-to-leech geodesics and the head edge: four intermediate control points.
+  for (bool modeBordure : {false}) {
+    SailZone z;
+    auto c = z.zone->FindVerticalCurveAtMidSail(0, DispoContraintesParDefaut(), modeBordure);
+    ASSERT_NE(c, nullptr) << modeBordure;
+    EXPECT_EQ(c->f_courbe->f_type_courbe, spolaire);
+    EXPECT_EQ(z.zone->NbCoutures(), 0);
+    EXPECT_EQ(c->f_courbe->GetNbPointsControle(), 6) << modeBordure;
+    // The guide through the head edge's middle is the last; the second-last guide is a
+    // geodesic's middle at 3/4 height, on the flat sail halfway between luff and leech.
+    const t_vect2 g = c->f_courbe->get_point_controle(40);
+    EXPECT_LT(Dist2(g, z.Plan({(-5.0f + -4.5f * 0.75f) / 2, 9, 0})), 1e-2) << modeBordure;
+  }
+}
+
 }  // namespace couture_limites_test
