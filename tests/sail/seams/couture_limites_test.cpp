@@ -17,6 +17,8 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/liste_coutures.h"
+#include "sail/shape/ke_elements_shape.h"
+#include "sail/shape/ke_skeleton.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
@@ -309,19 +311,24 @@ TEST(CreerCouture, TheOrientationOptionFollowsTheLastSeamThroughTheLastPanel) {
 
 // ---- Mid-sail vertical seam
 
-TEST(FindVerticalCurveAtMidSail, FiveGuidePointsWithoutTheFootRoachMode) {
-  // Four luff-to-leech geodesics and the head edge: four intermediate control points.
-  for (bool modeBordure : {false}) {
+TEST(FindVerticalCurveAtMidSail, GuidePointsWithAndWithoutTheFootRoachMode) {
+  // Five guide points either way (four geodesics and the head edge; or the foot, three
+  // geodesics and the head edge): three intermediate control points, the last one the
+  // middle of the geodesic at 3/4, on the flat sail the middle of its chord.
+  for (bool modeBordure : {false, true}) {
     SailZone z;
     auto c = z.zone->FindVerticalCurveAtMidSail(0, DispoContraintesParDefaut(), modeBordure);
     ASSERT_NE(c, nullptr) << modeBordure;
     EXPECT_EQ(c->f_courbe->f_type_courbe, spolaire);
     EXPECT_EQ(z.zone->NbCoutures(), 0);
-    EXPECT_EQ(c->f_courbe->GetNbPointsControle(), 6) << modeBordure;
-    // The guide through the head edge's middle is the last; the second-last guide is a
-    // geodesic's middle at 3/4 height, on the flat sail halfway between luff and leech.
-    const t_vect2 g = c->f_courbe->get_point_controle(40);
-    EXPECT_LT(Dist2(g, z.Plan({(-5.0f + -4.5f * 0.75f) / 2, 9, 0})), 1e-2) << modeBordure;
+    EXPECT_EQ(c->f_courbe->GetNbPointsControle(), 5) << modeBordure;
+    const t_polygone_3d& luff = z.sail.skeleton->contour().f_guindant->Polygone3d();
+    const t_polygone_3d& leech = z.sail.skeleton->contour().f_chute->Polygone3d();
+    const t_vect3 a = luff.PointaRel(0.75f, luff.longueur_dev(), false);
+    const t_vect3 b = leech.PointaRel(0.75f, leech.longueur_dev(), false);
+    const t_vect2 g = c->f_courbe->get_point_controle(30);
+    // Tolerance 1e-2 m (geodesic precision 1e-3 over a 5 m chord).
+    EXPECT_LT(Dist2(g, z.Plan({(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2})), 1e-2) << modeBordure;
   }
 }
 
