@@ -24,6 +24,8 @@ class t_Mat_entiers;
 class t_Spline;
 class t_contour_zone;
 class t_couture;
+struct t_dispoContraintes;
+enum t_type_courbe : uint8_t;
 class t_elt3d_complexe;
 class t_listeInfoPanneau;
 class t_listeTools;
@@ -620,6 +622,41 @@ public:
                                                                  const t_vect3& p_direction, float p_longueur,
                                                                  const t_polygone_3d* p_contour, bool p_trim,
                                                                  float p_pas, t_polygone_3d* pv_normales);
+
+  // ---- Seam layout: slides, seam limits, mid-sail split (sail/seams) and the general
+  // seam constructor (sail/fibres)
+  // A new seam on the line through p_point along p_dir cut at the projected outline, owned
+  // by the caller; nil when the line does not cross the outline twice.
+  std::unique_ptr<t_couture> CreerCouture(float p_recou, t_type_courbe p_type_courbe, const t_vect2& p_point,
+                                          const t_vect2& p_dir, const t_couture* p_coutureReference,
+                                          bool p_adapteOrientationPourEviterIntersection,
+                                          bool p_coutureReferenceSymAxis, int32_t p_precision_polygone_specifique,
+                                          bool p_UseGeodesikAsReference);
+  void AdjustSeamLimits(bool p_checkNonCroisement, int32_t p_forced, float p_forcedThreshold,
+                        t_arbre_zones* p_arbreRef);
+  void AdjustSeamLimitsRecurse(bool p_checkNonCroisement, int32_t p_forced, float p_forcedThreshold,
+                               t_arbre_zones* p_arbreRef);
+  // Lays the slides of every non-empty edge script, reusing the slide seams already there.
+  void Script_reconstruire_Slides();
+  void Script_reconstruire_Slides_OneSide(const T_ScriptSlides& p_ScriptSlides, const t_vect3& p_start3d,
+                                          const t_vect3& p_end3d, int32_t& p_iSlide, int32_t p_nbSlidesIni,
+                                          const t_liste_indice& p_listeIndicesSlides,
+                                          const t_liste_NoeudModifContour& p_listeNoeudBattensCorners,
+                                          const t_vect2& p_dirsupport, bool p_ParamUpperIsStart,
+                                          bool p_ListeFinaleSensIndicesCroissants);
+  // The slide laid (or the reused one moved); nil when its across line does not cross the
+  // outline twice.
+  t_couture* NouvelleCoutureSlide(const t_vect3& p_point3d, const t_vect3& p_tgte3d, int32_t& p_iSlide,
+                                  int32_t p_nbSlidesIni, const t_liste_indice& p_listeIndicesSlides, float p_offSet,
+                                  int32_t p_OffsetMode, bool p_SansModifContour, bool p_SlidePosFixed,
+                                  float p_carHeight, const std::string& p_carHeightVariable);
+  t_couture* NouvelleCoutureSlide(const t_vect2& p_point2d1, const t_vect2& p_point2d2, int32_t& p_iSlide,
+                                  int32_t p_nbSlidesIni, const t_liste_indice& p_listeIndicesSlides, float p_offSet,
+                                  int32_t p_OffsetMode, bool p_SansModifContour, bool p_SlidePosFixed,
+                                  float p_carHeight, const std::string& p_carHeightVariable);
+  // A new seam, not added to the zone; nil without an outline crossing or a skeleton.
+  std::unique_ptr<t_couture> FindVerticalCurveAtMidSail(float p_recou, const t_dispoContraintes& p_dispoContraintes,
+                                                        bool p_modeAvecRondBordure);
 
 private:
   // The per-panel entries of one panel, appended or removed at k.

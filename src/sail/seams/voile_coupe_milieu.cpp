@@ -1,0 +1,83 @@
+// The vertical seam through the middle of a sail that prepares its split into halves.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/ke_math_double.h"
+#include "geometry/ke_courbe.h"
+#include "geometry/ke_polygones_2d.h"
+#include "geometry/ke_polygones_3d.h"
+#include "geometry/ke_polygones_routines.h"
+#include "sail/seams/couture.h"
+#include "sail/shape/ke_elements_shape.h"
+#include "sail/shape/ke_skeleton.h"
+#include "sail/shape/surface_trimora.h"
+#include "sail/zones/ke_contourzones.h"
+#include "sail/zones/ke_zones.h"
+
+namespace {
+
+constexpr float kPrecisionGeodesiqueMilieu = 0.001f;
+constexpr int32_t kIterationsGeodesiqueMilieu = 30;
+
+// The point at fraction p of the developed length of an edge's polyline; false when the
+// edge has no polyline.
+bool PointBordMilieu(t_courbe* p_bord, float p, t_vect3& pv_point) {
+  if (!p_bord) return false;
+  const t_polygone_3d& P = p_bord->Polygone3d();
+  if (P.Count() < 2) return false;
+  pv_point = P.PointaRel(p, P.longueur_dev(), false);
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<t_couture> t_arbre_zones::FindVerticalCurveAtMidSail(float /*p_recou*/,
+                                                                     const t_dispoContraintes& p_dispoContraintes,
+                                                                     bool p_modeAvecRondBordure) {
+  t_skeleton* skeleton = SkeletonDeLaZone();
+  t_contour_zone* contourZone = contour_Non_Flat_zone();
+  if (!skeleton || !skeleton->f_Contour || !contourZone || !contourZone->polygone_projete()) return nullptr;
+  t_Contour& bords = skeleton->contour();
+  t_surface_trimora* surface = SurfaceDeLaZone();
+
+  std::vector<t_vect3> guides;
+  t_vect3 p{};
+  if (p_modeAvecRondBordure && PointBordMilieu(bords.f_bordure.get(), 0.5f, p)) guides.push_back(p);
+  for (int32_t i = p_modeAvecRondBordure ? 1 : 0; i <= 3; ++i) {
+    t_vect3 a{}, b{};
+    if (!surface || !PointBordMilieu(bords.f_guindant.get(), i / 4.0f, a) ||
+        !PointBordMilieu(bords.f_chute.get(), i / 4.0f, b))
+      continue;
+    std::vector<ptr_triangleSurface> triangles;
+    int32_t methode = 0;
+    std::string info;
+    std::unique_ptr<t_polygone_3d> geo;
+    try {
+      geo = surface->geodesic_M1(a, b, *this, triangles, kPrecisionGeodesiqueMilieu, kIterationsGeodesiqueMilieu,
+                                 methode, info, /*p_useLocalNormalVect=*/true, -1, false, false, false);
+    } catch (const std::exception&) {
+      geo.reset();
+    }
+    // A geodesic that cannot be traced gives no guide point.
+    if (geo && geo->Count() >= 2) guides.push_back(geo->PointaRel(0.5f, geo->longueur_dev(), false));
+  }
+  if (PointBordMilieu(bords.f_corne.get(), 0.5f, p)) guides.push_back(p);
+  if (guides.size() < 2) return nullptr;
+
+  std::vector<t_vect2> q;
+  for (const t_vect3& g : guides) q.push_back(contourZone->Projeter_Point3d_Sur_PlanRef(g));
+  const size_t k = q.size() - 1;
+  t_res_idpoly res;
+  IntersectionDroitePolyOrientee(*contourZone->polygone_projete(), q[0],
+                                 dbl::single(dbl::of(q[k]) - dbl::of(q[0])), res);
+  if (!res.inter_Ok) return nullptr;
+  auto couture = std::make_unique<t_couture>(this, res, 0.0f, spolaire, p_dispoContraintes, /*p_creeFromScript=*/false,
+                                             /*p_ContourNonFlatZone=*/false, /*p_ancrage=*/false, 0);
+  if (!couture->f_courbe) return couture;
+  for (size_t j = 1; j < k; ++j) couture->f_courbe->diviser(float(j) / float(k));
+  for (size_t j = 1; j < k; ++j) couture->f_courbe->set_point_controle(int32_t(10 * j), q[j]);
+  couture->invaliderCouture();
+  return couture;
+}

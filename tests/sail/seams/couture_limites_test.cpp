@@ -1,0 +1,335 @@
+// Snapping seam ends onto corners of the plan, undoing crossings of consecutive seams,
+// dropping doubled script seams; and the general seam constructor of a zone.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "geometry/ke_courbe.h"
+#include "geometry/ke_courbe_bezier.h"
+#include "geometry/ke_courbe_spolaire.h"
+#include "geometry/ke_polygones_2d.h"
+#include "geometry/ke_polygones_3d.h"
+#include "geometry/ke_polygones_routines.h"
+#include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/element/ke_voileSk.h"
+#include "sail/seams/couture.h"
+#include "sail/seams/couture_geo.h"
+#include "sail/seams/liste_coutures.h"
+#include "sail/shape/ke_elements_shape.h"
+#include "sail/shape/ke_skeleton.h"
+#include "sail/zones/infos_panneau.h"
+#include "sail/zones/ke_contourzones.h"
+#include "sail/zones/ke_zones.h"
+#include "support/sail_fixtures.h"
+#include "support/test_surface.h"
+
+namespace couture_limites_test {
+
+testsupport::OptionsSurfaceTest Grille() {
+  testsupport::OptionsSurfaceTest o;
+  o.nbPatchHorizontaux = o.nbPatchVerticaux = 3;
+  o.nS = o.nT = 11;
+  return o;
+}
+
+double Dist2(const t_vect2& a, const t_vect2& b) { return std::hypot(a[0] - b[0], a[1] - b[1]); }
+
+// The flat fixture sail (tack (0, 0), clew (-5, 0), peak (-5, 12), head (-4.5, 12)) and
+// the root zone of its cutting plan, cornered at tack, clew, peak and head.
+struct SailZone {
+  testsupport::VoileMouleTest sail;
+  std::unique_ptr<t_plan_de_coupe> plan;
+  t_arbre_zones* zone = nullptr;
+  explicit SailZone(const testsupport::SailDesign& design = testsupport::FlatSailDesign())
+      : sail(design, {}, Grille()) {
+    plan = std::make_unique<t_plan_de_coupe>(sail.voile.get(), 0);
+    zone = plan->f_arbre_zones.get();
+    auto coins = std::make_unique<t_polygone_3d>();
+    for (int32_t i : C().indices_coins()->Items()) coins->ajouter(C().polygone()->get_element(i));
+    C().Set_coins(std::move(coins));
+    C().invaliderContourZone();
+  }
+  t_contour_zone& C() { return *zone->contour(); }
+  const t_polygone_2d& R() { return *C().Get_polygone_projete(); }
+  t_vect2 Plan(const t_vect3& p) { return C().Projeter_Point3d_Sur_PlanRef(p); }
+  t_vect2 Dir(const t_vect3& A, const t_vect3& B) {
+    const t_vect2 a = Plan(A), b = Plan(B);
+    return {b[0] - a[0], b[1] - a[1]};
+  }
+  t_res_idpoly Ligne(const t_vect3& A, const t_vect3& B) {
+    t_res_idpoly res;
+    IntersectionDroitePolyOrientee(R(), Plan(A), Dir(A, B), res);
+    return res;
+  }
+  // A seam of the zone on the line A-B, from its crossing nearer A.
+  t_couture* Ajouter(const t_vect3& A, const t_vect3& B, bool script = false) {
+    auto c = std::make_unique<t_couture>(zone, Ligne(A, B), 0.0f, cubik, DispoContraintesParDefaut(), script, false,
+                                         false, 0);
+    t_couture* vue = c.get();
+    zone->ajouter_couture(std::move(c));
+    return vue;
+  }
+  static t_vect2 P0(t_couture* c) { return c->f_courbe->get_point_controle(kIdPointDebut); }
+  static t_vect2 P2(t_couture* c) { return c->f_courbe->get_point_controle(kIdPointFin); }
+};
+
+// The luff point at height y (the luff runs from the tack to (-4.5, 12)).
+t_vect3 Guindant(float y) { return {-4.5f * y / 12, y, 0}; }
+
+// ---- Snapping onto corners
+
+TEST(AdjustSeamLimits, BothFlagsFalseLeavesEverySeam) {
+  SailZone z;
+  t_couture* c = z.Ajouter(Guindant(0.05f), {-5, 2, 0});
+  const t_vect2 a = SailZone::P0(c), b = SailZone::P2(c);
+  z.zone->AdjustSeamLimitsRecurse(true, -1, 0.0001f, nullptr);
+  EXPECT_EQ(SailZone::P0(c), a);
+  EXPECT_EQ(SailZone::P2(c), b);
+}
+
+TEST(AdjustSeamLimits, AnEndInsideTheThresholdBoxSnapsOntoTheCorner) {
+  // Tolerance 1e-4 m on plane points.
+  struct Cas {
+    float hauteur;  // luff height of the start; the tack is the corner
+    bool snappe;
+  };
+  for (const Cas& cas : {Cas{0.05f, true}, Cas{0.15f, false}}) {
+    SailZone z;
+    z.zone->f_adjustSeamStart = true;
+    t_couture* c = z.Ajouter(Guindant(cas.hauteur), {-5, 3, 0});
+    const t_vect2 avant = SailZone::P0(c);
+    z.zone->AdjustSeamLimits(true, -1, 0.0001f, nullptr);
+    if (cas.snappe)
+      EXPECT_LT(Dist2(SailZone::P0(c), z.Plan({0, 0, 0})), 1e-4) << cas.hauteur;
+    else
+      EXPECT_LT(Dist2(SailZone::P0(c), avant), 1e-4) << cas.hauteur;
+  }
+}
+
+TEST(AdjustSeamLimits, OnlyTheFlaggedEndMoves) {
+  SailZone z;
+  z.zone->f_adjustSeamEnd = true;
+  // Starts near the tack, ends near the clew.
+  t_couture* c = z.Ajouter(Guindant(0.05f), {-5, 0.05f, 0});
+  const t_vect2 debut = SailZone::P0(c);
+  z.zone->AdjustSeamLimits(true, -1, 0.0001f, nullptr);
+  EXPECT_LT(Dist2(SailZone::P0(c), debut), 1e-4);
+  EXPECT_LT(Dist2(SailZone::P2(c), z.Plan({-5, 0, 0})), 1e-4);
+}
+
+TEST(AdjustSeamLimits, ACandidateTurningTheSeamBy45DegreesIsSkipped) {
+  // Both seams start on the foot 0.15 from the tack. Snapped to the tack, the long one
+  // turns by a few degrees, the short one across the corner by about 68 degrees.
+  struct Cas {
+    float hauteurFin;  // luff height of the end
+    bool snappe;
+  };
+  for (const Cas& cas : {Cas{3, true}, Cas{0.1f, false}}) {
+    SailZone z;
+    z.zone->f_adjustSeamStart = true;
+    z.zone->f_SeamAdjustementThreshold = 0.2f;
+    t_couture* c = z.Ajouter({-0.15f, 0, 0}, Guindant(cas.hauteurFin));
+    const t_vect2 avant = SailZone::P0(c);
+    ASSERT_LT(Dist2(avant, z.Plan({-0.15f, 0, 0})), 1e-4);
+    z.zone->AdjustSeamLimits(true, -1, 0.0001f, nullptr);
+    if (cas.snappe)
+      EXPECT_LT(Dist2(SailZone::P0(c), z.Plan({0, 0, 0})), 1e-4) << cas.hauteurFin;
+    else
+      EXPECT_LT(Dist2(SailZone::P0(c), avant), 1e-4) << cas.hauteurFin;
+  }
+}
+
+TEST(AdjustSeamLimits, TwoScriptSeamsOnOneCornerKeepOnlyTheFirstAndThePanelSettings) {
+  for (bool script : {true, false}) {
+    SailZone z;
+    z.zone->f_adjustSeamStart = true;
+    z.Ajouter(Guindant(0.04f), {-5, 2, 0}, script);
+    z.Ajouter(Guindant(0.06f), {-5, 4, 0}, script);
+    ASSERT_EQ(z.zone->NbPanneaux(), 3);
+    for (int32_t p = 0; p < 3; ++p) z.zone->liste_infosPanneaux()->get_InfoPanneau(p)->f_RotatePanel = 10.0f * (p + 1);
+    z.zone->AdjustSeamLimits(/*p_checkNonCroisement=*/false, -1, 0.0001f, nullptr);
+    if (script) {
+      ASSERT_EQ(z.zone->NbCoutures(), 1);
+      ASSERT_EQ(z.zone->NbPanneaux(), 2);
+      EXPECT_FLOAT_EQ(z.zone->liste_infosPanneaux()->get_InfoPanneau(0)->f_RotatePanel, 10);
+      EXPECT_FLOAT_EQ(z.zone->liste_infosPanneaux()->get_InfoPanneau(1)->f_RotatePanel, 20);
+    } else {
+      EXPECT_EQ(z.zone->NbCoutures(), 2);
+    }
+  }
+}
+
+TEST(AdjustSeamLimits, ConsecutiveSeamsThatCrossShareTheEndNearestTheCrossing) {
+  // Seam 0 runs from the luff at 3 to the leech at 3.5; seam 1 crosses it near the leech
+  // (its far end takes seam 0's end) or near the luff (its near end takes seam 0's start).
+  struct Cas {
+    float luff, leech;
+    bool presDeLaChute;
+  };
+  for (const Cas& cas : {Cas{3.4f, 3.45f, true}, Cas{3.05f, 3.1f, false}}) {
+    SailZone z;
+    t_couture* a = z.Ajouter(Guindant(3), {-5, 3.5f, 0});
+    t_couture* b = z.Ajouter(Guindant(cas.luff), {-5, cas.leech, 0});
+    z.zone->f_adjustSeamStart = true;
+    z.zone->f_SeamAdjustementThreshold = 0.001f;
+    z.zone->AdjustSeamLimits(true, -1, 0.0001f, nullptr);
+    // Tolerance 1e-3 m: the seam is rebuilt on the outline afterwards.
+    if (cas.presDeLaChute) {
+      EXPECT_LT(Dist2(SailZone::P2(b), SailZone::P2(a)), 1e-3);
+      EXPECT_LT(Dist2(SailZone::P0(b), z.Plan(Guindant(cas.luff))), 1e-3);
+    } else {
+      EXPECT_LT(Dist2(SailZone::P0(b), SailZone::P0(a)), 1e-3);
+      EXPECT_LT(Dist2(SailZone::P2(b), z.Plan({-5, cas.leech, 0})), 1e-3);
+    }
+  }
+}
+
+TEST(AdjustSeamLimits, WithAReferenceTreeTheSeamsAreNotRebuilt) {
+  SailZone z, reference;
+  z.zone->f_adjustSeamStart = true;
+  t_couture* c = z.Ajouter(Guindant(0.05f), {-5, 3, 0});
+  c->polygone3d();
+  z.zone->AdjustSeamLimits(true, -1, 0.0001f, reference.zone);
+  EXPECT_LT(Dist2(SailZone::P0(c), reference.Plan({0, 0, 0})), 1e-4);
+  EXPECT_FALSE(c->f_polygone3d_Ok);
+}
+
+TEST(AdjustSeamLimits, ForcedModeUsesItsThresholdWithoutTheFlags) {
+  SailZone z;
+  t_couture* c = z.Ajouter(Guindant(0.05f), {-5, 3, 0});
+  z.zone->AdjustSeamLimits(true, 0, 0.2f, nullptr);
+  EXPECT_LT(Dist2(SailZone::P0(c), z.Plan({0, 0, 0})), 1e-4);
+}
+
+TEST(AdjustSeamLimits, AZoneWithoutSeamsOrOutlineStaysQuiet) {
+  SailZone z;
+  z.zone->f_adjustSeamStart = z.zone->f_adjustSeamEnd = true;
+  EXPECT_NO_THROW(z.zone->AdjustSeamLimitsRecurse(true, -1, 0.0001f, nullptr));
+  EXPECT_EQ(z.zone->NbCoutures(), 0);
+}
+
+// ---- The general seam constructor
+
+TEST(CreerCouture, ALineMissingOrTouchingTheOutlineGivesNil) {
+  SailZone z;
+  // Below the foot; and across the clew from outside, meeting the outline there only.
+  EXPECT_EQ(z.zone->CreerCouture(0, cubik, z.Plan({0, -1, 0}), z.Dir({0, 0, 0}, {1, 0, 0}), nullptr, false, false, 0,
+                                 false),
+            nullptr);
+  EXPECT_EQ(z.zone->CreerCouture(0, cubik, z.Plan({-6, 1, 0}), z.Dir({-6, 1, 0}, {-5, 0, 0}), nullptr, false, false,
+                                 0, false),
+            nullptr);
+}
+
+TEST(CreerCouture, CurveKindTable) {
+  struct Cas {
+    t_type_courbe demande;
+    t_type_courbe cree;
+    bool polyline;
+    bool parametree;
+    int option;
+  };
+  const Cas table[] = {
+      {polyline, bezier, true, false, 0},       {bezier2, bezier, false, true, 0},
+      {spolaire2, spolaire, false, true, 0},    {polyline2, bezier, true, true, 0},
+      {bezierMultiDir, bezier, false, false, 1}, {clampedSpline, spolaire, false, true, 1},
+      {cubik, cubik, false, false, 0},          {parabolik, parabolik, false, false, 0},
+  };
+  SailZone z;
+  for (const Cas& cas : table) {
+    auto c = z.zone->CreerCouture(0.02f, cas.demande, z.Plan({-2, 5, 0}), z.Dir({0, 5, 0}, {-1, 5, 0}), nullptr, false,
+                                  false, 7, true);
+    ASSERT_NE(c, nullptr) << int(cas.demande);
+    EXPECT_EQ(c->f_courbe->f_type_courbe, cas.cree) << int(cas.demande);
+    EXPECT_EQ(c->f_courbe->CourbeParametree(), cas.parametree) << int(cas.demande);
+    if (auto* b = dynamic_cast<t_courbe_bezier*>(c->f_courbe.get())) {
+      EXPECT_EQ(b->f_IsPolyLine, cas.polyline) << int(cas.demande);
+      EXPECT_EQ(int(b->f_optionCourbe), cas.option) << int(cas.demande);
+    }
+    if (auto* s = dynamic_cast<t_courbe_spolaire*>(c->f_courbe.get()))
+      EXPECT_EQ(int(s->f_optionCourbe), cas.option) << int(cas.demande);
+    EXPECT_FLOAT_EQ(c->f_recouvrement, 0.02f);
+    EXPECT_EQ(c->f_precision_polygone_specifique, 7);
+    EXPECT_TRUE(c->UseGeodesikAsReference());
+    EXPECT_EQ(c->f_parent, z.zone);
+  }
+  auto geo = z.zone->CreerCouture(0, geodesique, z.Plan({-2, 5, 0}), z.Dir({0, 5, 0}, {-1, 5, 0}), nullptr, false,
+                                  false, 0, false);
+  ASSERT_NE(geo, nullptr);
+  EXPECT_NE(dynamic_cast<t_couture_Geo*>(geo.get()), nullptr);
+}
+
+TEST(CreerCouture, TheEndsAreTheTwoCrossingsAlongTheDirection) {
+  SailZone z;
+  auto c = z.zone->CreerCouture(0, cubik, z.Plan({-2, 6, 0}), z.Dir({0, 6, 0}, {-1, 6, 0}), nullptr, false, false, 0,
+                                false);
+  ASSERT_NE(c, nullptr);
+  // Leaving towards the leech: luff first.
+  EXPECT_LT(Dist2(SailZone::P0(c.get()), z.Plan(Guindant(6))), 1e-4);
+  EXPECT_LT(Dist2(SailZone::P2(c.get()), z.Plan({-5, 6, 0})), 1e-4);
+}
+
+TEST(CreerCouture, AReferenceSeamIsCopiedMirroredAndPutOnTheCrossings) {
+  SailZone z;
+  auto reference = z.zone->CreerCouture(0.03f, bezier, z.Plan({-2, 2, 0}), z.Dir({0, 2, 0}, {-1, 2, 0}), nullptr,
+                                        false, false, 0, false);
+  ASSERT_NE(reference, nullptr);
+  reference->f_recouADroite = true;
+  for (bool sym : {false, true}) {
+    auto c = z.zone->CreerCouture(0, cubik, z.Plan({-2, 7, 0}), z.Dir({0, 7, 0}, {-1, 7, 0}), reference.get(), false,
+                                  sym, 0, false);
+    ASSERT_NE(c, nullptr);
+    EXPECT_NE(c.get(), reference.get());
+    EXPECT_EQ(c->f_courbe->f_type_courbe, bezier);
+    EXPECT_FLOAT_EQ(c->f_recouvrement, 0.03f);
+    EXPECT_EQ(c->f_recouADroite, !sym);
+    EXPECT_LT(Dist2(SailZone::P0(c.get()), z.Plan(Guindant(7))), 1e-4);
+    EXPECT_LT(Dist2(SailZone::P2(c.get()), z.Plan({-5, 7, 0})), 1e-4);
+  }
+}
+
+TEST(CreerCouture, TheOrientationOptionFollowsTheLastSeamThroughTheLastPanel) {
+  SailZone z;
+  z.Ajouter(Guindant(2), {-5, 3, 0});
+  // The given point and direction (vertical) are replaced.
+  auto c = z.zone->CreerCouture(0, cubik, z.Plan({-2, 1, 0}), z.Dir({0, 0, 0}, {0, 1, 0}), nullptr, true, false, 0,
+                                false);
+  ASSERT_NE(c, nullptr);
+  const t_polygone_2d& derniere = z.zone->get_couture(0)->polygone2d_projection();
+  const t_vect2 d1{derniere.get_element(derniere.Count() - 1)[0] - derniere.get_element(0)[0],
+                   derniere.get_element(derniere.Count() - 1)[1] - derniere.get_element(0)[1]};
+  const t_vect2 a = SailZone::P0(c.get()), b = SailZone::P2(c.get());
+  const t_vect2 d2{b[0] - a[0], b[1] - a[1]};
+  // Parallel within 1e-4 rad, and through the barycentre of the last panel.
+  EXPECT_NEAR(std::atan2(d1[0] * d2[1] - d1[1] * d2[0], d1[0] * d2[0] + d1[1] * d2[1]), 0, 1e-4);
+  const t_vect2 g = z.zone->get_contour_interne(1).GetBaryCentre();
+  const double cote = (g[0] - a[0]) * d2[1] - (g[1] - a[1]) * d2[0];
+  EXPECT_NEAR(cote / std::hypot(d2[0], d2[1]), 0, 1e-3);
+}
+
+// ---- Mid-sail vertical seam
+
+TEST(FindVerticalCurveAtMidSail, GuidePointsWithAndWithoutTheFootRoachMode) {
+  // Five guide points either way (four geodesics and the head edge; or the foot, three
+  // geodesics and the head edge): three intermediate control points, the last one the
+  // middle of the geodesic at 3/4, on the flat sail the middle of its chord.
+  for (bool modeBordure : {false, true}) {
+    SailZone z;
+    auto c = z.zone->FindVerticalCurveAtMidSail(0, DispoContraintesParDefaut(), modeBordure);
+    ASSERT_NE(c, nullptr) << modeBordure;
+    EXPECT_EQ(c->f_courbe->f_type_courbe, spolaire);
+    EXPECT_EQ(z.zone->NbCoutures(), 0);
+    EXPECT_EQ(c->f_courbe->GetNbPointsControle(), 5) << modeBordure;
+    const t_polygone_3d& luff = z.sail.skeleton->contour().f_guindant->Polygone3d();
+    const t_polygone_3d& leech = z.sail.skeleton->contour().f_chute->Polygone3d();
+    const t_vect3 a = luff.PointaRel(0.75f, luff.longueur_dev(), false);
+    const t_vect3 b = leech.PointaRel(0.75f, leech.longueur_dev(), false);
+    const t_vect2 g = c->f_courbe->get_point_controle(30);
+    // Tolerance 1e-2 m (geodesic precision 1e-3 over a 5 m chord).
+    EXPECT_LT(Dist2(g, z.Plan({(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2})), 1e-2) << modeBordure;
+  }
+}
+
+}  // namespace couture_limites_test
