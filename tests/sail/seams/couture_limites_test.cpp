@@ -248,8 +248,9 @@ TEST(CreerCouture, CurveKindTable) {
       EXPECT_EQ(b->f_IsPolyLine, cas.polyline) << int(cas.demande);
       EXPECT_EQ(int(b->f_optionCourbe), cas.option) << int(cas.demande);
     }
-    if (auto* s = dynamic_cast<t_courbe_spolaire*>(c->f_courbe.get()))
+    if (auto* s = dynamic_cast<t_courbe_spolaire*>(c->f_courbe.get())) {
       EXPECT_EQ(int(s->f_optionCourbe), cas.option) << int(cas.demande);
+    }
     EXPECT_FLOAT_EQ(c->f_recouvrement, 0.02f);
     EXPECT_EQ(c->f_precision_polygone_specifique, 7);
     EXPECT_TRUE(c->UseGeodesikAsReference());
