@@ -1,6 +1,6 @@
 #pragma once
 // The viewer project: everything a ".trj" / ".trja" file holds (boats, measurement sheets
-// bound to their sails, sail specifications, the sail chart and the presentation settings
+// bound to their sails, sail-spec sheets, the sail chart and the presentation settings
 // the designer chose), and that file's reader and writer. The file is a 9-byte stamp, a
 // real-width byte, then a zlib body of date-gated blocks; the whole file is enciphered.
 // The password is kept only to be stored: nothing here logs or shows it.
@@ -25,7 +25,7 @@ class t_SailChart;
 
 // The program's own project stamp: later files are not read.
 inline constexpr const char* kVersionProjetProgramme = "25112025";
-// The sail specification stamp the project writes its library record with.
+// The SailSpec stamp the project writes its library record with.
 inline constexpr const char* kVersionSailSpecProjet = "06112024";
 inline constexpr int32_t kNbOptionsProjet = 101;
 
@@ -44,7 +44,7 @@ public:
   std::string f_auteur;
   std::string f_texteReserve2;      // kept, not interpreted
   std::string f_commentaire;
-  int32_t f_entierReserve1 = 0;     // handed to the sail specification writer
+  int32_t f_entierReserve1 = 0;     // handed to the SailSpec writer
   uint8_t f_flagReserve2 = 0;       // kept, not interpreted
   int32_t f_entierReserve2 = -1;    // kept, not interpreted
   bool f_protegeParMotDePasse = false;

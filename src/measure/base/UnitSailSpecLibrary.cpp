@@ -54,7 +54,7 @@ void t_ListeSailSpec::SaveToStream(TStream& p_stream, const t_chaine8& p_version
   if (apres(kVersionSpecGroupe)) WriteIntegerToStream(p_stream, p_groupNumber);
   if (apres(kVersionSpecNom)) WriteStringAsShortStringToStream(p_stream, "");
   if (apres(kVersionSpecOptions)) WriteIntegerToStream(p_stream, 0);
-  WriteIntegerToStream(p_stream, 0);  // no specification
+  WriteIntegerToStream(p_stream, 0);  // no SailSpec entry
   if (apres(kVersionSpecImages)) {
     // Logo, then background: name, picture, user-changeable flag (cleared library: false).
     for (int i = 0; i < 2; ++i) {

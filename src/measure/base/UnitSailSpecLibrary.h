@@ -1,5 +1,5 @@
 #pragma once
-// Stand-in for the sail specification library until its classes come: the library record
+// Stand-in for the SailSpec library until its classes come: the library record
 // kept as the bytes a project file held, written back as they were. A library that never
 // read a record writes the record of an empty library.
 
