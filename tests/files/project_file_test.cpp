@@ -658,7 +658,7 @@ TEST_F(Projet, TruncatedBodyEndsWithTheReadErrorAndKeepsWhatWasRead) {
   t_TrimoraViewerProject source;
   Remplir(source);
   t_Corps c = Ouvrir(Ecrire(source, "25112025"));
-  c.corps.resize(c.corps.size() - 10);  // inside the sail specifications
+  c.corps.resize(c.corps.size() - 10);  // inside the SailSpec block
   t_TrimoraViewerProject p;
   EXPECT_THROW(Lire(p, Refermer(c)), EReadError);
   EXPECT_EQ(p.f_auteur, "Ann Designer");

@@ -74,7 +74,7 @@ TEST(SailSpecLibrary, EmptyLibraryRecordAtTheProjectStamp) {
 }
 
 TEST(SailSpecLibrary, EmptyLibraryRecordFollowsTheStamp) {
-  // "01012011": stamp and the specification count only.
+  // "01012011": stamp and the SailSpec entry count only.
   t_ListeSailSpec specs;
   TMemoryStream flux;
   specs.SaveToStream(flux, "01012011", 7, "", true, rtExtended);
