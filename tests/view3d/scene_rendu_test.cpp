@@ -213,6 +213,10 @@ TEST_F(SceneRendue, ASavedProjectReadBackIsDrawnHeadless) {
   ASSERT_NE(lu.liste_voiles().get_voileSk(0), nullptr);
   EXPECT_EQ(lu.liste_voiles().get_voileSk(0)->f_identificateur, "MAIN");
   ASSERT_NE(lu.Rig()->trouve_element("GEO1", false), nullptr);
+  // The sail stands on the chord geometry it was saved with.
+  ASSERT_EQ(lu.liste_triangu().Count(), 1);
+  EXPECT_EQ(lu.liste_voiles().get_indiceTriBateau(0), 0);
+  EXPECT_EQ(static_cast<t_element3D*>(lu.liste_triangu().get_element(0)), lu.Rig()->trouve_element("GEO1", false));
 
   const Rendu r = rendre(lu);
   ecrirePng(r, "scene_rendu_projet.png");
