@@ -76,6 +76,8 @@ t_contourBranche ParcourirContourBranche(const t_vect3& p_S, int32_t p_s, const 
     if (--e < 0) e = n - 2;
   }
   if (!points_confondus_3d(p_E, p_V.get_element(dernier), kToleranceExtremiteBranche)) Q.ajouter(p_E);
+  // Both ends on one outline point: the branch keeps that point rather than none.
+  if (Q.Count() == 0) Q.ajouter(p_S);
   CompleterCoinsBranche(*res.indices_coins, Q.Count() - 1);
   CompleterCoinsBranche(*res.indices_coinsAvecRecou, Q.Count() - 1);
   Q.fermer();
@@ -90,13 +92,15 @@ t_contourBranche ParcourirContourBranche(const t_vect3& p_S, int32_t p_s, const 
 
 void t_arbre_zones::Couper_Zone(std::unique_ptr<t_couture> p_couture, float p_recou,
                                 bool p_rebuildChildElemsInZoneRefendueRecurse) {
-  if (p_couture) f_couture_fille = std::move(p_couture);
-  if (!f_couture_fille) throw std::logic_error("A zone is cut by a zone seam");
-  t_couture& couture = *f_couture_fille;
+  const t_couture* candidate = p_couture ? p_couture.get() : f_couture_fille.get();
+  if (!candidate) throw std::logic_error("A zone is cut by a zone seam");
   t_contour_zone& C = *contour();
-  if (!C.polygone() || !C.indices_coins() || !ExtremiteSurContour(couture.f_ip1, C.polygone()->Count()) ||
-      !ExtremiteSurContour(couture.f_ip2, C.polygone()->Count()))
+  // Checked before the zone takes the seam, so that a refused seam leaves the zone as it was.
+  if (!C.polygone() || !C.indices_coins() || !ExtremiteSurContour(candidate->f_ip1, C.polygone()->Count()) ||
+      !ExtremiteSurContour(candidate->f_ip2, C.polygone()->Count()))
     throw std::logic_error("Zone seam ends off the zone outline");
+  if (p_couture) f_couture_fille = std::move(p_couture);
+  t_couture& couture = *f_couture_fille;
   f_contour_zone->f_recou_zone = p_recou;
   couture.f_recouvrement = p_recou;
 

@@ -125,6 +125,7 @@ TEST(CouperZone, SeamEndsOffTheOutlineAreALogicError) {
     c->Poser({1, 0, 0}, ip1, {1, 2, 0}, ip2, {{1, 0, 0}, {1, 2, 0}});
     EXPECT_THROW(p.racine->Couper_Zone(std::move(c), 0, true), std::logic_error) << ip1 << " " << ip2;
     EXPECT_EQ(p.racine->branche_a(), nullptr);
+    EXPECT_EQ(p.racine->couture_fille(), nullptr);
   }
 }
 
@@ -156,6 +157,13 @@ TEST(ParcoursBranche, ASinglePointWalkTakesTheFartherSegmentPoint) {
   const auto C = Indices({0, 1, 2, 3, 4});
   const t_contourBranche w = ParcourirContourBranche({2, 0, 0}, 1, {2 - 5e-6f, 0, 0}, 0, *kCarre, *C, nullptr);
   EXPECT_EQ(Points(*w.polygone), (std::vector<t_vect3>{{2, 0, 0}, {0, 0, 0}}));
+  EXPECT_EQ(Valeurs(*w.indices_coins), (std::vector<int32_t>{0, 1}));
+}
+
+TEST(ParcoursBranche, BothEndsOnTheStartPointStillGiveATwoPointOutline) {
+  const auto C = Indices({0, 1, 2, 3, 4});
+  const t_contourBranche w = ParcourirContourBranche({2, 0, 0}, 1, {2, 0, 0}, 1, *kCarre, *C, nullptr);
+  EXPECT_EQ(Points(*w.polygone), (std::vector<t_vect3>{{2, 0, 0}, {2, 0, 0}}));
   EXPECT_EQ(Valeurs(*w.indices_coins), (std::vector<int32_t>{0, 1}));
 }
 

@@ -233,4 +233,5 @@ TEST(CouturesHautePrecision, AGeodesicZoneSeamTakesTheSetting) {
   EXPECT_TRUE(vue->CoutureHautePrecision());
 }
 
+
 }  // namespace zones_reconstruire_test
