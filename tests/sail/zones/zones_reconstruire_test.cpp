@@ -233,5 +233,4 @@ TEST(CouturesHautePrecision, AGeodesicZoneSeamTakesTheSetting) {
   EXPECT_TRUE(vue->CoutureHautePrecision());
 }
 
-
 }  // namespace zones_reconstruire_test
