@@ -56,6 +56,8 @@ struct t_planMaillage;
 struct t_triangleSurface;
 class t_Liste_arbre_zones;
 class t_infoPanneau;
+class t_coutureOrvane;
+class t_liste_couturesOrvane;
 
 enum t_type_invalidation : uint8_t {
   INVALIDE_ALL = 0,
@@ -74,6 +76,11 @@ enum t_methode_maillage : uint8_t {
 // Values with the outline modifications (MODIF_CONTOUR_ENTRE_LATTES, ..._ENTRE_COUTURES_ZONE).
 enum t_mode_modif_contour : uint8_t;
 enum t_mode_reconstruction : uint8_t { MR_ALL = 0, MR_CURRENTLAYER = 1 };
+
+// Frees a zone's Orvane pair list where the pair classes are known.
+struct t_liberateurCouturesOrvane {
+  void operator()(t_liste_couturesOrvane* p_liste) const;
+};
 
 // The straight-edge threshold of a zone outside any plan.
 inline constexpr float kSeuilStraightEdgeSansPlan = 0.0002f;
@@ -657,6 +664,42 @@ public:
   // A new seam, not added to the zone; nil without an outline crossing or a skeleton.
   std::unique_ptr<t_couture> FindVerticalCurveAtMidSail(float p_recou, const t_dispoContraintes& p_dispoContraintes,
                                                         bool p_modeAvecRondBordure);
+
+  // ---- Cutting, joining and rebuilding; linked curves; Orvane pairs; high precision
+  // (ke_zones_couper.cpp, ke_zones_reconstruire.cpp, ke_zones_courbes_liees.cpp,
+  // ke_zones_orvane.cpp)
+  // Made on first use: a zone without pairs may hold none.
+  std::unique_ptr<t_liste_couturesOrvane, t_liberateurCouturesOrvane> f_couturesOrvane;
+  // The zone takes p_couture as its zone seam (nil re-cuts along the one it holds) and
+  // cuts its outline into branches A and B, keeping branches already there. A logic
+  // error when the seam's ends do not lie on the outline.
+  void Couper_Zone(std::unique_ptr<t_couture> p_couture, float p_recou, bool p_rebuildChildElemsInZoneRefendueRecurse);
+  void Coller_Zones();
+  // p_elementModifie is not used; a zone without a sail is left as it is.
+  void reconstruireZone(t_type_invalidation p_typeInvalidation, bool p_IsZoneModified,
+                        t_mode_reconstruction p_ModeReconstruction, const t_couture* p_elementModifie,
+                        bool p_rebuildChildElemsInZoneRefendueRecurse, bool p_moveUpperSlides,
+                        t_couture* p_slideModifieForUpperSlidesMove);
+  void RecopierContourDepuisZone(t_arbre_zones& p_source);
+  // Only for a top-level layer of the plan that is not its root.
+  void ReinitialiserContourLayer();
+  void SetCouturesHautePrecision(bool p_valeur);
+  void AjusterShapeCurvesAvecLienCourbes(bool p_reconstruireSelonContrainte, t_contour_zone* p_contour_zone,
+                                         bool p_SeulementCoutureFille);
+  // Does nothing: no control point follows a variable yet.
+  void AjusterShapeCurvesControlPointsWithVariables(bool p_reconstruireSelonContrainte,
+                                                    t_contour_zone* p_contour_zone);
+  // The links resolved, in the order they are applied.
+  void RemplirLiensCourbesOrdonnes(t_ListeLienPointsCourbes& p_liste, bool p_SeulementCoutureFille);
+  int32_t NbCouturesOrvane() const;
+  t_coutureOrvane* get_coutureOrvane(int32_t p_indice) const;
+  void ajouter_coutureOrvane(std::unique_ptr<t_coutureOrvane> p_coutureOrvane);
+  // A negative index does nothing.
+  void retirer_coutureOrvane(int32_t p_indexCoutureOrvane);
+  // Replaces every seam by the seams laid between the guides of each pair.
+  void OLD_reconstruire_Orvane();
+  // The fibre layout of the zone (sail/fibres).
+  void Reconstruire_StringSail(bool p_recurse);
 
 private:
   // The per-panel entries of one panel, appended or removed at k.

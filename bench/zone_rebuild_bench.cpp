@@ -1,0 +1,87 @@
+// Rebuilding the root zone of a cutting plan of the cambered test sail (every seam from
+// its constraints, then its polyline on the surface) with 10 and 40 seams across it.
+// BM_Rapport rebuilds both in one run and reports an error when 40 seams take more than
+// five times as long as 10.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <memory>
+
+#include "geometry/ke_polygones_2d.h"
+#include "geometry/ke_polygones_3d.h"
+#include "geometry/ke_polygones_routines.h"
+#include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/element/ke_voileSk.h"
+#include "sail/seams/couture.h"
+#include "sail/zones/ke_contourzones.h"
+#include "sail/zones/ke_zones.h"
+#include "support/sail_fixtures.h"
+#include "support/test_surface.h"
+
+namespace {
+
+constexpr double kRapportMax = 5;
+
+struct Plan {
+  testsupport::VoileMouleTest sail;
+  std::unique_ptr<t_plan_de_coupe> plan;
+  t_arbre_zones* zone = nullptr;
+
+  explicit Plan(int32_t p_nbCoutures) : sail(testsupport::CamberedSailDesign(), {}, Options()) {
+    plan = std::make_unique<t_plan_de_coupe>(sail.voile.get(), 0);
+    zone = plan->f_arbre_zones.get();
+    const t_polygone_2d& R = *zone->contour()->Get_polygone_projete();
+    float ymin = 1e9f, ymax = -1e9f, xm = 0;
+    for (const t_vect2& p : R.Items()) ymin = std::min(ymin, p[1]), ymax = std::max(ymax, p[1]), xm += p[0];
+    xm /= float(R.Count());
+    for (int32_t k = 0; k < p_nbCoutures; ++k) {
+      t_res_idpoly res;
+      const float h = (float(k) + 0.5f) / float(p_nbCoutures);
+      IntersectionDroitePolyOrientee(R, {xm, ymin + h * (ymax - ymin)}, {1, 0}, res);
+      zone->ajouter_couture(std::make_unique<t_couture>(zone, res, 0.0f, cubik, DispoContraintesParDefaut(), false,
+                                                        false, false, 0));
+    }
+  }
+  static testsupport::OptionsSurfaceTest Options() {
+    testsupport::OptionsSurfaceTest o;
+    o.nbPatchHorizontaux = o.nbPatchVerticaux = 4;
+    o.nS = o.nT = 21;
+    return o;
+  }
+  int32_t Reconstruire() {
+    zone->invaliderZone(INVALIDE_ALL, nullptr, PI_ALL);
+    zone->reconstruireZone(INVALIDE_ALL, false, MR_ALL, nullptr, true, false, nullptr);
+    int32_t n = 0;
+    for (int32_t i = 0; i < zone->NbCoutures(); ++i) n += zone->get_couture(i)->polygone3d().Count();
+    return n;
+  }
+};
+
+void BM_ReconstruireZone(benchmark::State& state) {
+  Plan p(int32_t(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(p.Reconstruire());
+}
+BENCHMARK(BM_ReconstruireZone)->Arg(10)->Arg(40)->Unit(benchmark::kMillisecond);
+
+void BM_Rapport(benchmark::State& state) {
+  Plan p10(10), p40(40);
+  double t10 = 0, t40 = 0;
+  for (auto _ : state) {
+    const std::clock_t t0 = std::clock();
+    const int32_t a = p10.Reconstruire();
+    const std::clock_t t1 = std::clock();
+    const int32_t b = p40.Reconstruire();
+    const std::clock_t t2 = std::clock();
+    if (a == 0 || b == 0) state.SkipWithError("a rebuilt seam has no polyline");
+    t10 += double(t1 - t0);
+    t40 += double(t2 - t1);
+  }
+  const double rapport = t10 > 0 ? t40 / t10 : 0;
+  state.counters["rapport"] = rapport;
+  if (rapport > kRapportMax) state.SkipWithError("40 seams take more than five times as long as 10");
+}
+BENCHMARK(BM_Rapport)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace

@@ -1,0 +1,133 @@
+// Rebuilding a zone after a change of geometry, seam or setting: its seams, curves and
+// scripts go back on its outline, then it is cut again and its branches and layers follow.
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "foundation/scalar_lists.h"
+#include "geometry/ke_polygones_3d.h"
+#include "platform/dialogs.h"
+#include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/element/ke_voileSk.h"
+#include "sail/fibres/ke_fibres_listes.h"
+#include "sail/fibres/rw_StringSail.h"
+#include "sail/seams/couture.h"
+#include "sail/seams/couture_geo.h"
+#include "sail/seams/liste_coutures.h"
+#include "sail/seams/script_decoupe.h"
+#include "sail/zones/ke_contourzones.h"
+#include "sail/zones/ke_coutureOrvane.h"
+#include "sail/zones/ke_zones.h"
+
+namespace {
+
+void ReconstruireListeSelonModif(t_liste_coutures& p_liste, bool p_modifiee, t_contour_zone* p_contour) {
+  if (p_modifiee) p_liste.reconstruireListeCoutures(p_contour);
+  else p_liste.reconstruireListeCouturesSelonContraintes(p_contour);
+}
+
+void HautePrecisionSiGeodesique(t_couture* p_couture, bool p_valeur) {
+  if (auto* geo = dynamic_cast<t_couture_Geo*>(p_couture)) geo->SetCoutureHautePrecision(p_valeur);
+}
+
+}  // namespace
+
+void t_arbre_zones::reconstruireZone(t_type_invalidation p_typeInvalidation, bool p_IsZoneModified,
+                                     t_mode_reconstruction p_ModeReconstruction,
+                                     const t_couture* /*p_elementModifie*/,
+                                     bool p_rebuildChildElemsInZoneRefendueRecurse, bool p_moveUpperSlides,
+                                     t_couture* p_slideModifieForUpperSlidesMove) {
+  // Without a sail there is no surface to put anything back on.
+  if (!f_parent || !f_parent->parent()) return;
+  const bool modifiee = p_IsZoneModified;
+  ReinitialiserContourLayer();
+
+  if (!f_couture_mailleur) creerCoutureMailleurDefaut();
+  if (f_ListeScriptStringSail->Count() > 0 && !f_ListeScriptStringSail->CustomMode())
+    while (NbCoutures() > 0) retirer_couture(NbCoutures() - 1, /*p_DestroyCouture=*/true);
+  if (p_typeInvalidation != INVALIDE_PATCHES_INTERNES) {
+    if (f_couture_mailleur) {
+      if (!modifiee) f_couture_mailleur->reconstruireCoutureSelonContraintes(f_contour_zone.get());
+      else if (Get_Type_Plan() >= 0 && Get_Type_Plan() <= 3) f_couture_mailleur->reconstruireCouture(f_contour_zone.get());
+    } else {
+      ShowMessage("Be careful, can not create mesh seam (Err code: MSE_Z " + f_identificateurZone + ")");
+    }
+    if (p_rebuildChildElemsInZoneRefendueRecurse || (!f_ZoneRefendue && !f_ParentZoneRefendue)) {
+      if (f_scriptDecoupe->Count() == 0) ReconstruireListeSelonModif(*f_coutures, modifiee, contour());
+      // A cutting script with blocks lays the seams again itself (Script_reconstruire_selon_script, with its issue).
+    }
+  }
+  ReconstruireListeSelonModif(*f_patchesInternes, modifiee, contour());
+  if (f_couturesOrvane) f_couturesOrvane->reconstruire(contour());
+  if (NbCouturesOrvane() > 0) OLD_reconstruire_Orvane();
+  ReconstruireListeSelonModif(*f_courbesStringSail, modifiee, contour());
+  // Moving the upper slides (AjusterPositionSlidesSuperieurs, with its issue) goes here.
+  (void)p_moveUpperSlides;
+  (void)p_slideModifieForUpperSlidesMove;
+  AjusterShapeCurvesControlPointsWithVariables(!modifiee, contour());
+  AjusterShapeCurvesAvecLienCourbes(!modifiee, contour(), /*p_SeulementCoutureFille=*/false);
+  if (f_ListeScriptStringSail->Count() == 0) f_liste_tape->vider();
+  else Reconstruire_StringSail(false);
+  if (f_scriptSlidesActifs) Script_reconstruire_Slides();
+
+  if (f_couture_fille && p_typeInvalidation != INVALIDE_PATCHES_INTERNES) {
+    if (modifiee) {
+      f_couture_fille->reconstruireCouture(contour());
+      f_couture_fille->SetPositionForUV();
+    } else {
+      f_couture_fille->reconstruireCoutureSelonContraintes(contour());
+    }
+    Couper_Zone(nullptr, f_couture_fille->f_recouvrement, p_rebuildChildElemsInZoneRefendueRecurse);
+  }
+  if (p_ModeReconstruction == MR_CURRENTLAYER) return;
+
+  for (int32_t i = 0; i < f_layers->Count(); ++i) {
+    t_arbre_zones& layer = *f_layers->get_element(i);
+    layer.SetParentZoneRefendue(f_ParentZoneRefendue || f_ZoneRefendue);
+    if (f_ParentZoneRefendue) layer.SetRefParentZoneRefendue(f_RefParentZoneRefendue);
+    else if (f_ZoneRefendue) layer.SetRefParentZoneRefendue(this);
+    layer.RecopierContourDepuisZone(*this);
+  }
+  for (int32_t i = 0; i < f_layers->Count(); ++i)
+    f_layers->get_element(i)->reconstruireZone(p_typeInvalidation, modifiee, MR_ALL, nullptr, true, false, nullptr);
+}
+
+void t_arbre_zones::ReinitialiserContourLayer() {
+  if (!f_parent || GetTopLayerReference() != this || f_parent->arbre_zones() == this) return;
+  t_plan_de_coupe& plan = *f_parent;
+  const bool manchon = f_useOutlineWithMastSleeve;
+  const t_polygone_3d* polygone = manchon                    ? plan.PolygoneContourAvecFourreauSansNegatifLatte()
+                                  : f_useOutlineWithNegatives ? plan.PolygoneContourAvecNegatifLatte()
+                                                              : plan.PolygoneContourSansNegatifLatte();
+  const t_liste_indice* indices = manchon                    ? plan.IndicesCoinsContourAvecFourreauSansNegatifLatte()
+                                  : f_useOutlineWithNegatives ? plan.IndicesCoinsContourAvecNegatifLatte()
+                                                              : plan.IndicesCoinsContourSansNegatifLatte();
+  // A plan whose outline cannot be built leaves the layer's own.
+  if (!polygone || !indices) return;
+  t_contour_zone& C = *f_contour_zone;
+  C.FreeAndNilPolyAndIndices();
+  C.f_polygone = std::make_unique<t_polygone_3d>(*polygone);
+  C.f_indices_coins = t_liste_indice::copie(*indices);
+  C.f_coins = std::make_unique<t_polygone_3d>();
+  if (manchon) {
+    for (int32_t i = 0; i < indices->Count(); ++i) C.f_coins->ajouter(polygone->get_element(indices->get_valeur(i)));
+  } else if (const t_arbre_zones* racine = plan.arbre_zones(); racine && racine->f_contour_zone->coins()) {
+    C.f_coins->transfererFrom(*racine->f_contour_zone->coins());
+  }
+  C.f_coinsAvecRecou = std::make_unique<t_polygone_3d>(*C.f_coins);
+  C.f_indices_coinsAvecRecou = t_liste_indice::copie(*C.f_indices_coins);
+  invaliderZone(INVALIDE_ALL, nullptr, PI_ALL);
+}
+
+void t_arbre_zones::SetCouturesHautePrecision(bool p_valeur) {
+  f_couturesHautePrecision = p_valeur;
+  if (f_couture_fille) {
+    HautePrecisionSiGeodesique(f_couture_fille.get(), p_valeur);
+    for (t_arbre_zones* branche : {f_branche_a.get(), f_branche_b.get()})
+      if (branche) branche->SetCouturesHautePrecision(p_valeur);
+  }
+  for (int32_t i = 0; i < NbCoutures(); ++i) HautePrecisionSiGeodesique(get_couture(i), p_valeur);
+  for (int32_t i = 0; i < f_layers->Count(); ++i) f_layers->get_element(i)->SetCouturesHautePrecision(p_valeur);
+  invaliderZone(INVALIDE_ALL, nullptr, PI_ALL);
+}
