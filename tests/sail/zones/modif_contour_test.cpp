@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "foundation/ke_math.h"
 #include "foundation/stream_primitives.h"
 #include "foundation/vector_lists.h"
 #include "geometry/ke_courbe.h"
