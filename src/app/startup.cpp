@@ -10,6 +10,7 @@
 
 #include "app/UnitTrimoraProjectViewer.h"
 #include "config/UnitTrimoraSoftware.h"
+#include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_date_text.h"
 #include "platform/qt/qt_image_decode.h"
@@ -61,6 +62,8 @@ int RunViewer(int argc, char** argv) {
   setScreenService(&qtScreens);
   QtImageDecoder qtImages;
   setImageDecoder(&qtImages);
+  QtBitmapService qtBitmaps;
+  setBitmapService(&qtBitmaps);
   QtDateText qtDateText;
   setDateTextService(&qtDateText);
   QtTextMetrics qtTextMetrics;
@@ -91,6 +94,7 @@ int RunViewer(int argc, char** argv) {
   setSecretStore(nullptr);
   setTextMetrics(nullptr);
   setDateTextService(nullptr);
+  setBitmapService(nullptr);
   setImageDecoder(nullptr);
   setScreenService(nullptr);
   setDialogService(nullptr);

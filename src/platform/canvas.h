@@ -3,6 +3,7 @@
 // paints through QPainter (platform/qt/qt_canvas.h); tests record the lines.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/rect.h"
@@ -11,11 +12,20 @@
 // How the pen combines with what is already drawn.
 enum TPenMode { pmCopy, pmXor, pmNotXor };
 
+enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear };
+
 struct TPen {
   TColor Color = clBlack;
   TPenMode Mode = pmCopy;
   int32_t Width = 1;
+  TPenStyle Style = psSolid;
 };
+
+struct TBrush {
+  TColor Color = clWhite;
+};
+
+class TBitmap;
 
 class TCanvas {
 public:
@@ -29,8 +39,17 @@ public:
   // Draws from the pen position to (x, y) and moves the pen there.
   void LineTo(int32_t x, int32_t y);
 
+  // Read by FillRect.
+  TBrush Brush;
+  // Fills the rectangle (right and bottom excluded) with the brush colour.
+  void FillRect(const TRect& rect) { DrawFilledRect(rect); }
+  // Copies the bitmap with its top left corner at (x, y).
+  void Draw(int32_t x, int32_t y, TBitmap& bitmap) { DrawBitmap(TPoint{x, y}, bitmap); }
+
 protected:
   virtual void DrawLine(const TPoint& from, const TPoint& to) = 0;
+  virtual void DrawFilledRect(const TRect& rect) = 0;
+  virtual void DrawBitmap(const TPoint& at, TBitmap& bitmap) = 0;
 
 private:
   TPoint penPos_{};
@@ -47,12 +66,76 @@ public:
     friend bool operator==(const Line&, const Line&) = default;
   };
 
+  struct Fill {
+    TRect rect;
+    TColor color = clBlack;
+    friend bool operator==(const Fill&, const Fill&) = default;
+  };
+  struct BitmapDraw {
+    TPoint at;
+    const TBitmap* bitmap = nullptr;
+    friend bool operator==(const BitmapDraw&, const BitmapDraw&) = default;
+  };
+
   const std::vector<Line>& Lines() const { return lines_; }
-  void Clear() { lines_.clear(); }
+  // The pen style of each line, in the order of Lines().
+  const std::vector<TPenStyle>& LineStyles() const { return lineStyles_; }
+  const std::vector<Fill>& Fills() const { return fills_; }
+  const std::vector<BitmapDraw>& BitmapDraws() const { return bitmapDraws_; }
+  void Clear();
 
 protected:
   void DrawLine(const TPoint& from, const TPoint& to) override;
+  void DrawFilledRect(const TRect& rect) override;
+  void DrawBitmap(const TPoint& at, TBitmap& bitmap) override;
 
 private:
   std::vector<Line> lines_;
+  std::vector<TPenStyle> lineStyles_;
+  std::vector<Fill> fills_;
+  std::vector<BitmapDraw> bitmapDraws_;
 };
+
+// An off-screen picture with a canvas of its own.
+class TBitmap {
+public:
+  virtual ~TBitmap() = default;
+  int32_t Width() const { return width_; }
+  int32_t Height() const { return height_; }
+  // A new size clears the picture.
+  void SetSize(int32_t width, int32_t height);
+  virtual TCanvas& Canvas() = 0;
+
+protected:
+  virtual void Resized() {}
+
+private:
+  int32_t width_ = 0;
+  int32_t height_ = 0;
+};
+
+// Its canvas records what is drawn on it.
+class TRecordingBitmap : public TBitmap {
+public:
+  TRecordingCanvas& Canvas() override { return canvas_; }
+
+protected:
+  void Resized() override { canvas_.Clear(); }
+
+private:
+  TRecordingCanvas canvas_;
+};
+
+// Makes the bitmaps of the program; the windowed program installs Qt's at start-up
+// (platform/qt/qt_canvas.h), without one bitmaps record.
+class BitmapService {
+public:
+  virtual ~BitmapService() = default;
+  virtual std::unique_ptr<TBitmap> CreateBitmap() = 0;
+};
+
+BitmapService* bitmapService();
+// Installs a service (nullptr: none), returns the previous one.
+BitmapService* setBitmapService(BitmapService* service);
+// Through the service; a recording bitmap without one.
+std::unique_ptr<TBitmap> CreateBitmap();

@@ -1,6 +1,7 @@
 #include "platform/qt/qt_canvas.h"
 
 #include <QColor>
+#include <QImage>
 #include <QPainter>
 #include <QPen>
 
@@ -15,17 +16,61 @@ QPainter::CompositionMode compositionFor(TPenMode mode) {
   return QPainter::CompositionMode_SourceOver;
 }
 
+Qt::PenStyle qtPenStyle(TPenStyle style) {
+  switch (style) {
+    case psDash: return Qt::DashLine;
+    case psDot: return Qt::DotLine;
+    case psDashDot: return Qt::DashDotLine;
+    case psDashDotDot: return Qt::DashDotDotLine;
+    case psClear: return Qt::NoPen;
+    case psSolid: break;
+  }
+  return Qt::SolidLine;
+}
+
+QColor qtColour(TColor colour) {
+  const TColor rgb = ColorToRGB(colour);
+  // TColor keeps red in the low byte.
+  return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
 }  // namespace
 
 void TQtCanvas::DrawLine(const TPoint& from, const TPoint& to) {
-  const TColor rgb = ColorToRGB(Pen.Color);
-  // TColor keeps red in the low byte.
-  QColor colour(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-  QPen pen(colour);
+  QPen pen(qtColour(Pen.Color));
   pen.setWidth(Pen.Width < 1 ? 1 : Pen.Width);
+  pen.setStyle(qtPenStyle(Pen.Style));
   painter_.save();
   painter_.setPen(pen);
   painter_.setCompositionMode(compositionFor(Pen.Mode));
   painter_.drawLine(from.X, from.Y, to.X, to.Y);
   painter_.restore();
+}
+
+void TQtCanvas::DrawFilledRect(const TRect& rect) {
+  painter_.fillRect(rect.Left, rect.Top, rect.Width(), rect.Height(), qtColour(Brush.Color));
+}
+
+void TQtCanvas::DrawBitmap(const TPoint& at, TBitmap& bitmap) {
+  if (auto* qtBitmap = dynamic_cast<TQtBitmap*>(&bitmap)) painter_.drawImage(at.X, at.Y, qtBitmap->Image());
+}
+
+TQtBitmap::TQtBitmap() { Resized(); }
+
+TQtBitmap::~TQtBitmap() {
+  canvas_.reset();
+  painter_.reset();
+}
+
+const QImage& TQtBitmap::Image() { return *image_; }
+
+void TQtBitmap::Resized() {
+  canvas_.reset();
+  painter_.reset();
+  image_ = std::make_unique<QImage>(Width(), Height(), QImage::Format_RGB32);
+  image_->fill(Qt::white);
+  painter_ = std::make_unique<QPainter>();
+  // A picture of no pixels cannot be painted on; its canvas then draws nothing.
+  if (!image_->isNull()) painter_->begin(image_.get());
+  canvas_ = std::make_unique<TQtCanvas>(*painter_);
 }

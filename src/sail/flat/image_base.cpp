@@ -219,12 +219,6 @@ void t_ImageBase::lire_Laizes_ntv(TStream&, int32_t, bool, bool&, bool, bool) {
   nonDisponible("lire_Laizes_ntv");
 }
 
-void t_ImageBase::LireLectra(const std::string&, const std::string&) { nonDisponible("LireLectra"); }
-
-void t_ImageBase::EcrireLectraFLI(const std::string&) { nonDisponible("EcrireLectraFLI"); }
-
-void t_ImageBase::EcrireLectraFOR(const std::string&) { nonDisponible("EcrireLectraFOR"); }
-
 void t_ImageBase::LireFic3DP(const std::string&) { nonDisponible("LireFic3DP"); }
 
 void t_ImageBase::LireFicDXF(const std::string&, bool, int32_t, bool, bool) {

@@ -224,6 +224,11 @@ public:
                                float& pv_x, float& pv_y);
   virtual void lire_Laizes_ntv(TStream& p_fichier, int32_t p_nonLu, bool p_croix, bool& pv_vide,
                                bool p_vectoriser, bool p_ajuster);
+  // The compact cutter files: ".FLI" (any case) reads the FLI layout, any other extension
+  // the FOR one; the points are appended, then cleaned and checked. A file that cannot be
+  // read or is cut short raises EInOutError, the points read before staying. The writers
+  // replace the file whole or not at all (EInOutError) and leave the panel's points as
+  // they are (image_base_fli.cpp, image_base_for.cpp).
   virtual void LireLectra(const std::string& p_nomFic, const std::string& p_Ext);
   virtual void EcrireLectraFLI(const std::string& p_nomFic);
   virtual void EcrireLectraFOR(const std::string& p_nomFic);

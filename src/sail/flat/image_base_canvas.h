@@ -109,6 +109,8 @@ public:
   void Verifi() override { t_ImageBase::Verifi(); }
   // Never meant to be reached: says so and writes nothing.
   void EcrireISO(const std::string& p_nomFic) override;
+  // The flat panel's reader, then the chains rebuilt from the points (lectra_mots.cpp).
+  void LireLectra(const std::string& p_nomFic, const std::string& p_Ext) override;
   float CalcSurface() const override { return Get_Surface(); }
   void PoserTakeUp(float Valeur, int32_t p_i1, int32_t p_i2, int32_t p_param) override {
     t_ImageBase::PoserTakeUp(Valeur, p_i1, p_i2, p_param);

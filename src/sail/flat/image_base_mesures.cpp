@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "foundation/ke_math.h"
+#include "sail/flat/editeur_2d.h"
 #include "sail/flat/image_base.h"
 
 namespace {
@@ -208,8 +209,11 @@ void t_ImageBase::CadreVue(float& pv_minX, float& pv_maxX, float& pv_minY, float
 void t_ImageBase::InitCadreVue() {
   float minX, maxX, minY, maxY;
   CadreVue(minX, maxX, minY, maxY);
-  if (!f_editeur) return;
-  // Stand-in: the editor's view takes the frame once the 2D views exist.
+  if (!f_editeur || !f_editeur->vue()) return;
+  t_vue_RW& vue = *f_editeur->vue();
+  vue.set_cadre({minX, maxX, minY, maxY});
+  vue.definir_vue();
+  vue.ajouter_vue();
 }
 
 void t_ImageBase::initialiseLaize() {
