@@ -77,16 +77,17 @@ void t_couture::CouperBandeLatteAuContour(t_polygone_3d& pv_bande, t_polygone_3d
   const int32_t m = p_contour.Count();
   const double r = norm(of(O[size_t(k0)]) - of(O[size_t(kLoin)])) / 50;
   // The outline piece around k0, both ways while within r of it.
+  // The first point beyond r closes each side, so that a coarse outline still gives a piece.
   std::vector<int32_t> arriere, avant;
   for (int32_t s = 1; s < m; ++s) {
     const int32_t k = (k0 + s) % m;
-    if (norm(of(O[size_t(k)]) - of(O[size_t(k0)])) > r) break;
     avant.push_back(k);
+    if (norm(of(O[size_t(k)]) - of(O[size_t(k0)])) > r) break;
   }
   for (int32_t s = 1; s < m - int32_t(avant.size()); ++s) {
     const int32_t k = ((k0 - s) % m + m) % m;
-    if (norm(of(O[size_t(k)]) - of(O[size_t(k0)])) > r) break;
     arriere.push_back(k);
+    if (norm(of(O[size_t(k)]) - of(O[size_t(k0)])) > r) break;
   }
   t_liste_vect2 morceau, bande2d;
   for (auto it = arriere.rbegin(); it != arriere.rend(); ++it)
