@@ -35,6 +35,9 @@ class t_liste_vect3;
 class TStringList;
 class TStream;
 struct t_res_idpoly;
+class t_liste_3dAdevelopper;
+struct t_optionsMarquageCouture;
+struct t_repereFenetreMarquage;
 
 // The kind of line feature; one byte in memory, an Integer in streams.
 enum t_TypeCouture : uint8_t {
@@ -549,6 +552,41 @@ public:
                                       const t_liste_vect2& p_points, uint8_t p_mode, const t_vect3& p_pos3d,
                                       const t_vect3& p_dir3d, const t_vect3& p_norm3d, const t_vect3& p_dirPerp3d,
                                       const t_vect2& p_pos2d, const t_vect2& p_dir2d, const t_vect2& p_dirPerp2d);
+
+  // ---- Marks on the meshes to develop (couture_marquage*.cpp)
+  // Every mark but the assembling notches, under the export settings of the plan.
+  void Ajouter_points_marquage_couture(t_liste_3dAdevelopper& p_liste_maillage, const t_optionsMarquageCouture& p_options);
+  // p_SeamAssemblingMarks notches across the seam, evenly along its real length.
+  void Ajouter_points_marquage_crans_montage_couture(t_liste_3dAdevelopper& p_liste_maillage,
+                                                     int32_t p_SeamAssemblingMarks);
+  // One line along p_poly, forwards from its start or backwards from its end, cut at
+  // p_longueurMax (negative: whole); normals from p_normales while it has them, else the
+  // seam's. With p_ecarts, the gaps to p_polyAv and p_polyAp go in the point records.
+  void AjouterLigneMarquage(t_liste_3dAdevelopper& p_liste_maillage, const t_polygone_3d& p_poly,
+                            const t_polygone_3d* p_normales, bool p_depuisDebut, float p_longueurMax, bool p_typePt8,
+                            bool p_ecarts, const t_polygone_3d* p_polyAv, const t_polygone_3d* p_polyAp,
+                            const std::string& p_layer, float p_prolongation, float p_largeur,
+                            const std::string& p_filtre);
+  void AjouterLigneCranMontage(t_liste_3dAdevelopper& p_liste_maillage, const t_polygone_3d& p_poly,
+                               const t_polygone_3d& p_normales);
+  // The batten stripe moved by p_decalage across the batten, its ends clipped at the
+  // plan outline p_contour; pv_cote is the stripe's side vector (zero without offset).
+  void CalculerBandeLatte(float p_decalage, const t_polygone_3d& p_contour, t_polygone_3d& pv_bande,
+                          t_polygone_3d& pv_normales, t_vect3& pv_cote);
+  // Clips the start (or the end) of a stripe at the outline; no crossing keeps the end.
+  void CouperBandeLatteAuContour(t_polygone_3d& pv_bande, t_polygone_3d& pv_normales, const t_polygone_3d& p_contour,
+                                 bool p_debut);
+  void ChercherPositionMarquePoche(t_liste_3dAdevelopper& p_liste_maillage, const t_polygone_3d& p_bande,
+                                   const t_polygone_3d& p_normales, bool p_debut, int32_t p_cote, float p_largeur,
+                                   const std::string& p_layer);
+  // The pocket mark at p_ratio of the stripe's length; false below 2 stripe points.
+  bool CalculerMarquePoche(const t_polygone_3d& p_bande, const t_polygone_3d& p_normales, float p_ratio,
+                           int32_t p_cote, float p_largeur, t_vect3& pv_A, t_vect3& pv_B, t_vect3& pv_normale);
+  void AjouterMarquesFenetre(t_liste_3dAdevelopper& p_liste_maillage, const std::string& p_filtre, bool p_typePt8,
+                             bool p_PlotOnlyCornersOfWindows, float p_CornersOfWindowsMaxSize);
+  void AjouterFormeFenetreMarquage(t_liste_3dAdevelopper& p_liste_maillage, const t_liste_vect2& p_points,
+                                   const t_repereFenetreMarquage& p_repere, const std::string& p_filtre,
+                                   bool p_typePt8);
 
   // ---- Seam record of the zone stream (couture_flux.cpp)
   // Reads one record and places the seam again on the zone's current outline. Raises
