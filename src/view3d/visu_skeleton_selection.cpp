@@ -232,7 +232,6 @@ void TFormVisuSkeleton::Visionneuse3DMouseMove(TOpenGLControl* p_sender, TShiftS
     // A click may drift while Alt is held.
     if (!(p_shift & ssAlt)) f_clicEnAttente = false;
   }
-  suivreCamera();
   f_xDernier = x;
   f_yDernier = y;
   if (v.Width() > 0 && v.Height() > 0 && v.hrc())
@@ -257,6 +256,9 @@ void TFormVisuSkeleton::Visionneuse3DMouseUp(TOpenGLControl* p_sender, TMouseBut
     QWidget* zone = HoteVisionneuse ? static_cast<QWidget*>(HoteVisionneuse) : PanelGesture;
     const QPoint ecran = zone ? zone->mapToGlobal(QPoint(x, y)) : QPoint(x, y);
     f_candidatsAmbiguite.clear();
+    // The sub-menus of the anchorages are the menu's children, not its actions.
+    for (QMenu* sousMenu : TBXPopupMenuAmbiguite->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+      delete sousMenu;
     TBXPopupMenuAmbiguite->clear();
 
     std::vector<t_element3D*> choisissables;

@@ -274,6 +274,12 @@ TEST_F(VisuSelection, NearAnchoragesBecomeSubItemsNearestFirst) {
   horsListe.setData(5);
   fenetre->ActionAmbiguite(&horsListe);
   EXPECT_EQ(popups.size(), 2u);
+
+  // The next release frees the previous menu, sub-menus included.
+  clic(160, 120, mbRight);
+  fenetre->TBXPopupMenuAmbiguite->hide();
+  EXPECT_EQ(items().size(), 1u);
+  EXPECT_EQ(fenetre->TBXPopupMenuAmbiguite->findChildren<QMenu*>(Qt::FindDirectChildrenOnly).size(), 1);
 }
 
 TEST_F(VisuSelection, RebuildEmptiesTheListsThatPointIntoTheScene) {
