@@ -297,6 +297,7 @@ TEST_F(VisuSelection, RebuildEmptiesTheListsThatPointIntoTheScene) {
 // ---- Icons -----------------------------------------------------------------------------------
 
 TEST(VisuSelectionIcones, IconFollowsTheElementClassAndParameters) {
+  visu_qt_app::visuApplication();  // the pictures are pixmaps
   struct Cas {
     std::string nom;
     std::function<std::unique_ptr<t_element3D>()> creer;
