@@ -501,12 +501,14 @@ void TFormVisuSkeleton::initialiserVisionneuse() {
   v.SetAnglePerspectiveY(45);
   v.SetDessinIndiceNoeuds(false);
   v.SetDessinIndiceFacettes(false);
+  v.onMouseDown = [this](TOpenGLControl* p_sender, TMouseButton p_bouton, TShiftState p_shift, int32_t x, int32_t y) {
+    Visionneuse3DMouseDown(p_sender, p_bouton, p_shift, x, y);
+  };
   v.onMouseUp = [this](TOpenGLControl* p_sender, TMouseButton p_bouton, TShiftState p_shift, int32_t x, int32_t y) {
-    SourisRelacheeVue();
-    if (f_OnMouseUpVue) f_OnMouseUpVue(p_sender, p_bouton, p_shift, x, y);
+    Visionneuse3DMouseUp(p_sender, p_bouton, p_shift, x, y);
   };
   v.onMouseMove = [this](TOpenGLControl* p_sender, TShiftState p_shift, int32_t x, int32_t y) {
-    if (f_OnMouseMoveVue) f_OnMouseMoveVue(p_sender, p_shift, x, y);
+    Visionneuse3DMouseMove(p_sender, p_shift, x, y);
   };
   v.onDblClick = [this](TOpenGLControl*) {
     const bool ctrl = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
@@ -752,6 +754,9 @@ void TFormVisuSkeleton::sauverBarresOutils() {
 void TFormVisuSkeleton::ReconstruireScene() {
   f_sceneAReconstruire = false;
   f_rigAffiche = nullptr;
+  // They point into the scene about to be freed.
+  f_elementsCliques.clear();
+  f_candidatsAmbiguite.clear();
   f_visionneuse->vider_scene();
   f_voileCouranteDessinee = false;
   const auto debut = std::chrono::steady_clock::now();
@@ -865,9 +870,11 @@ void TFormVisuSkeleton::changeEvent(QEvent* p_event) {
 }
 
 void TFormVisuSkeleton::SourisRelacheeVue() {
-  // The string-scripts window comes to the front with its own part; the view takes the
-  // focus back.
+  // After a deactivation the string-scripts window comes back and the view takes the focus.
   if (!f_desactivee) return;
+  if (FormShowHideStringScripts && FormShowHideStringScripts->isVisible() &&
+      !FormShowHideStringScripts->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+    FormShowHideStringScripts->raise();
   if (PanelGesture) PanelGesture->setFocus();
   f_desactivee = false;
 }

@@ -19,6 +19,7 @@
 
 class QAction;
 class QCursor;
+class QIcon;
 class QActionGroup;
 class QLabel;
 class QListWidget;
@@ -166,6 +167,31 @@ public:
   t_interfaceVisuSection* f_visuSection = nullptr;
   // The string-scripts window while it exists; not owned.
   QWidget* FormShowHideStringScripts = nullptr;
+
+  // ---- Picking and mouse feedback (visu_skeleton_selection.cpp)
+  void Visionneuse3DMouseDown(TOpenGLControl* p_sender, TMouseButton p_bouton, TShiftState p_shift,
+                              int32_t x, int32_t y);
+  void Visionneuse3DMouseMove(TOpenGLControl* p_sender, TShiftState p_shift, int32_t x, int32_t y);
+  // Hands the view's selection to the main window: one element, or the ambiguity menu.
+  void Visionneuse3DMouseUp(TOpenGLControl* p_sender, TMouseButton p_bouton, TShiftState p_shift,
+                            int32_t x, int32_t y);
+  // Panels 0 to 2 and the view's cursor for the mouse at (x, y).
+  void MajBarreEtat(int32_t x, int32_t y);
+  // The magnifier around (x, y), when its panel is shown.
+  void MajLoupe(int32_t x, int32_t y);
+  // An item or sub-item of the ambiguity menu was clicked.
+  void ActionAmbiguite(QAction* p_item);
+  // The element's picture in TBImageListRig; -1 for none.
+  static int32_t IconeAmbiguite(const t_element3D& p_element);
+  // The picture at that index of TBImageListRig; a null icon outside it.
+  static QIcon IconeListeRig(int32_t p_indice);
+  // The view's cursor: 0 the arrow, else 1030 or 1031.
+  int32_t CurseurVue() const { return f_curseurVue; }
+  bool f_clicEnAttente = false;
+  TShiftState f_shiftEnfonce = 0;
+  int32_t f_xEnfonce = 0, f_yEnfonce = 0, f_xDernier = -1, f_yDernier = -1;
+  int32_t f_xMenuAmbiguite = 0, f_yMenuAmbiguite = 0;  // screen position of the last pop-up
+  int32_t f_curseurVue = 1030;
 
   TVisionneuse3D& Visionneuse3DSkeleton() { return *f_visionneuse; }
   // The cursors loaded at set-up: 1030 the crosshair, 1031 its large form; nullptr for

@@ -229,8 +229,3 @@ void TVisionneuse3D::appliquerProjection() {
   }
 }
 
-
-// Stand-ins until picking arrives.
-void TVisionneuse3D::selectionnerPoint(int32_t, int32_t, bool, bool) {}
-void TVisionneuse3D::selectionnerFenetre(int32_t, int32_t, int32_t, int32_t, bool) {}
-void TVisionneuse3D::selectionSurvol(int32_t, int32_t, bool, bool) {}

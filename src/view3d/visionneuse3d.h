@@ -42,11 +42,24 @@ private:
   float Fred = 0, Fgreen = 0, Fblue = 0;
 };
 
-// Stand-in: the picking state, until picking arrives.
+// The state of a pick: the GL select buffer and where its named hit records start.
 struct TSelectionVisionneuse3D {
+  static constexpr int32_t kTailleBuffer = 1000;
+  static constexpr int32_t kNbMaxHits = 200;
+  bool en_cours = false;
+  int32_t largeur = 1;                             // side of the pick box, pixels
+  std::array<int32_t, kNbMaxHits> element{};       // buffer index of each named hit
+  std::array<uint32_t, kTailleBuffer> buffer{};
+  int32_t nombre = 0;                              // hits of the last pick
+  int32_t x = 0, y = 0;                            // pick box centre, y from the top
   bool modeOpenGL = true;
-  bool enCours = false;
-  int32_t largeurSelection = 1;
+};
+
+// One named hit record of the select buffer.
+struct TEnregistrementSelection {
+  uint32_t zMin = 0, zMax = 0;
+  int32_t nbNoms = 0;
+  std::vector<uint32_t> noms;
 };
 
 class TVisionneuse3D : public TOpenGLControl {
@@ -103,8 +116,8 @@ public:
   void SetModeProjection(t_modeProjection p_value);
   bool SelectionContinue() const { return FSelectionContinue; }
   void SetSelectionContinue(bool p_value) { FSelectionContinue = p_value; }
-  int32_t LargeurSelection() const { return f_selectionV3D.largeurSelection; }
-  void SetLargeurSelection(int32_t p_value) { f_selectionV3D.largeurSelection = p_value; }
+  int32_t LargeurSelection() const { return f_selectionV3D.largeur; }
+  void SetLargeurSelection(int32_t p_value) { f_selectionV3D.largeur = p_value; }
   bool inverserFacettes() const { return FinverserFacettes; }
   void SetinverserFacettes(bool p_value) { stocker(FinverserFacettes, p_value); }
   bool DoubleDessin() const { return FdoubleDessin; }
@@ -194,6 +207,29 @@ public:
   void RotationScene(int32_t p_PosX, int32_t p_PosY, bool p_recalleSouris, double p_sensivity);
   void EnableGesture(bool p_enable);
 
+  // ---- Picking (visionneuse3d_selection.cpp). Each fills ElemsSelect with the selectable
+  // elements hit; a point pick that hits also stores the click depth.
+  void selectionnerPointOpenGL(int32_t X, int32_t Y, bool p_selectionLockedElements);
+  void selectionnerRectangleOpenGL(int32_t X, int32_t Y, int32_t p_grabX, int32_t p_grabY);
+  void selectionnerParRayon(int32_t X, int32_t Y, bool p_selectionLockedElements);
+  void selectionnerRectangleParRayons(int32_t X, int32_t Y, int32_t p_grabX, int32_t p_grabY);
+  // The two halves of a GL pick; the context must be current.
+  void debuterSelectionPoint(int32_t X, int32_t Y);
+  void debuterSelectionRectangle(int32_t X, int32_t Y, int32_t p_grabX, int32_t p_grabY);
+  void terminerSelectionOpenGL();
+  // 1 for the scene root, then depth-first pre-order.
+  void numeroterElements();
+  // None when no element carries the number.
+  t_element3D* trouverElementParNumero(int32_t p_numero);
+  // False for i outside the named hits of the last GL pick.
+  bool lireEnregistrementSelection(int32_t i, TEnregistrementSelection& pv_enregistrement) const;
+  const TSelectionVisionneuse3D& SelectionV3D() const { return f_selectionV3D; }
+  // The intersection points and distances of the elements kept by the last ray pick.
+  const std::vector<t_vect3>& PointsSelectionRayon() const { return f_pointsSelectionRayon; }
+  const std::vector<float>& DistancesSelectionRayon() const { return f_distancesSelectionRayon; }
+  // The counter the element model returns from a rectangle ray pick.
+  int32_t DebugCountSelection() const { return f_debugCountSelection; }
+
   // ---- Drawing helpers (context current)
   // The render state of a normal pass.
   void appliquerEtatRendu();
@@ -259,8 +295,6 @@ protected:
   virtual void dessinerAvecOmbres();
   virtual void dessinerFenetreSelection();
   virtual void dessinerVolumesOmbres();
-  // Stand-in: element numbering of the GL pick, until picking arrives.
-  virtual void numeroterElements() {}
   // The pixel buffer of a texture; false when memory runs out.
   virtual bool allouerTamponTexture(std::vector<uint8_t>& pv_tampon, size_t p_taille);
   virtual void selectionnerPoint(int32_t X, int32_t Y, bool p_selectionLockedElements,
@@ -315,6 +349,9 @@ protected:
   float f_ZClic;
   bool FColorMaterial;
   bool f_AMD_mode;
+  std::vector<t_vect3> f_pointsSelectionRayon;
+  std::vector<float> f_distancesSelectionRayon;
+  int32_t f_debugCountSelection = 0;
 
 private:
   template <typename T>
