@@ -34,7 +34,10 @@ class t_liste_vect3;
 class t_liste_vect3;
 class TStringList;
 class TStream;
+class t_liste_reels;
 struct t_res_idpoly;
+struct t_VariableTableCollect;
+struct t_VariableTableResolve;
 
 // The kind of line feature; one byte in memory, an Integer in streams.
 enum t_TypeCouture : uint8_t {
@@ -549,6 +552,19 @@ public:
                                       const t_liste_vect2& p_points, uint8_t p_mode, const t_vect3& p_pos3d,
                                       const t_vect3& p_dir3d, const t_vect3& p_norm3d, const t_vect3& p_dirPerp3d,
                                       const t_vect2& p_pos2d, const t_vect2& p_dir2d, const t_vect2& p_dirPerp2d);
+
+  // ---- Parametric values (couture_variables.cpp)
+  // Publishes every bound property, labelled p_reference + a suffix per property; a seam
+  // laid by a script publishes with empty labels.
+  void FillVariableList(const t_VariableTableCollect& p_table, const std::string& p_reference) const;
+  // Fills the context variables, then reads every bound property back; a text that gives
+  // no value leaves its property. A negative delete value stops it before the others.
+  void UpdateVariables(const t_VariableTableResolve& p_table, bool& pv_needRecalc);
+  // Sets the seam's context variables ("CurveLength" ...) that the list holds and clears
+  // their value texts.
+  void CalculateSeamPropVariables(const TStringList* p_variableList, t_liste_reels* p_variableValues,
+                                  TStringList* p_variableValuesText);
+  void RenameVariable(const std::string& p_oldName, const std::string& p_newName);
 
   // ---- Seam record of the zone stream (couture_flux.cpp)
   // Reads one record and places the seam again on the zone's current outline. Raises
