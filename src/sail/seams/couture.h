@@ -34,10 +34,13 @@ class t_liste_vect3;
 class t_liste_vect3;
 class TStringList;
 class TStream;
+class t_liste_reels;
 struct t_res_idpoly;
 class t_liste_3dAdevelopper;
 struct t_optionsMarquageCouture;
 struct t_repereFenetreMarquage;
+struct t_VariableTableCollect;
+struct t_VariableTableResolve;
 
 // The kind of line feature; one byte in memory, an Integer in streams.
 enum t_TypeCouture : uint8_t {
@@ -587,6 +590,19 @@ public:
   void AjouterFormeFenetreMarquage(t_liste_3dAdevelopper& p_liste_maillage, const t_liste_vect2& p_points,
                                    const t_repereFenetreMarquage& p_repere, const std::string& p_filtre,
                                    bool p_typePt8);
+
+  // ---- Parametric values (couture_variables.cpp)
+  // Publishes every bound property, labelled p_reference + a suffix per property; a seam
+  // laid by a script publishes with empty labels.
+  void FillVariableList(const t_VariableTableCollect& p_table, const std::string& p_reference) const;
+  // Fills the context variables, then reads every bound property back; a text that gives
+  // no value leaves its property. A negative delete value stops it before the others.
+  void UpdateVariables(const t_VariableTableResolve& p_table, bool& pv_needRecalc);
+  // Sets the seam's context variables ("CurveLength" ...) that the list holds and clears
+  // their value texts.
+  void CalculateSeamPropVariables(const TStringList* p_variableList, t_liste_reels* p_variableValues,
+                                  TStringList* p_variableValuesText);
+  void RenameVariable(const std::string& p_oldName, const std::string& p_newName);
 
   // ---- Seam record of the zone stream (couture_flux.cpp)
   // Reads one record and places the seam again on the zone's current outline. Raises

@@ -9,6 +9,8 @@
 #include "foundation/ke_decla.h"
 
 class TStream;
+struct t_VariableTableCollect;
+struct t_VariableTableResolve;
 
 class T_ScriptSlides {
 public:
@@ -57,6 +59,12 @@ public:
   void LireDepuisStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
   // Every row under the gate it is read under.
   void ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const;
+
+  // Parametric values (script_slides_variables.cpp): each non-empty text published as
+  // p_reference + its suffix, read back (counts rounded, spacings in millimetres) and renamed.
+  void FillVariableList(const t_VariableTableCollect& p_table, const std::string& p_reference) const;
+  void UpdateVariables(const t_VariableTableResolve& p_table, bool& pv_needRecalc);
+  void RenameVariable(const std::string& p_oldName, const std::string& p_newName);
 
   bool operator==(const T_ScriptSlides&) const = default;
 };
