@@ -211,25 +211,11 @@ void t_ImageBase::viderPoints() {
 
 // ---- Slots of the file readers and writers ----
 
-void t_ImageBase::LireLaizeDelvar(TStream&, int32_t, float&, float&, float&) {
-  nonDisponible("LireLaizeDelvar");
-}
-
-void t_ImageBase::lire_Laizes_ntv(TStream&, int32_t, bool, bool&, bool, bool) {
-  nonDisponible("lire_Laizes_ntv");
-}
-
 void t_ImageBase::LireLectra(const std::string&, const std::string&) { nonDisponible("LireLectra"); }
 
 void t_ImageBase::EcrireLectraFLI(const std::string&) { nonDisponible("EcrireLectraFLI"); }
 
 void t_ImageBase::EcrireLectraFOR(const std::string&) { nonDisponible("EcrireLectraFOR"); }
-
-void t_ImageBase::LireFic3DP(const std::string&) { nonDisponible("LireFic3DP"); }
-
-void t_ImageBase::LireFicDXF(const std::string&, bool, int32_t, bool, bool) {
-  nonDisponible("LireFicDXF");
-}
 
 void t_ImageBase::EcrireISO(const std::string&) { ShowMessage("Fonction non disponible"); }
 

@@ -542,16 +542,9 @@ TEST(t_ImageBase, EcrireISOSaysItIsNotAvailableAndWritesNothing) {
 
 TEST(t_ImageBase, FileSlotsOfLaterWorkRaiseALogicError) {
   t_ImageBase p;
-  TMemoryStream s;
-  float a, x, y;
-  bool vide;
-  EXPECT_THROW(p.LireLaizeDelvar(s, 0, a, x, y), std::logic_error);
-  EXPECT_THROW(p.lire_Laizes_ntv(s, 0, false, vide, false, false), std::logic_error);
   EXPECT_THROW(p.LireLectra("a.fli", ".FLI"), std::logic_error);
   EXPECT_THROW(p.EcrireLectraFLI("a.fli"), std::logic_error);
   EXPECT_THROW(p.EcrireLectraFOR("a.for"), std::logic_error);
-  EXPECT_THROW(p.LireFic3DP("a.3dp"), std::logic_error);
-  EXPECT_THROW(p.LireFicDXF("a.dxf", false, 0, false, false), std::logic_error);
   p.PoserTakeUp(1, 0, 1, 0);
   EXPECT_EQ(p.Count(), 0);
 }
