@@ -134,6 +134,18 @@ TEST(LireLaizeDelvar, AppendsMarksAndKeepsThePointsAlreadyThere) {
   EXPECT_FLOAT_EQ(p.Points()[4].X, 6 * kDelvar);
 }
 
+TEST(LireLaizeDelvar, TheCanvasTurnsThePointsReadIntoItsChains) {
+  testsupport::TempFolder dossier;
+  t_ImageBase_canvas c;
+  TFileStream f(ecrire(dossier, "c.dlv", delvar("1 0 5 (0,0) (1000,0) (1000,1000) (0,1000) (0,0)", "")),
+                fmOpenRead);
+  float a, x, y;
+  c.LireLaizeDelvar(f, 0, a, x, y);
+  ASSERT_NE(c.contour(), nullptr);
+  EXPECT_GT(c.contour()->Count(), 0);
+  EXPECT_EQ(c.Count(), 0);
+}
+
 TEST(LireLaizeDelvar, ANegativeModeReadsTheSectionsButAddsOnlyTheLastLinesOutline) {
   testsupport::TempFolder dossier;
   const std::string texte =
