@@ -2,9 +2,11 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/exceptions.h"
+#include "platform/streams.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -94,4 +96,22 @@ void TTextFileWriter::flush() {
     done += size_t(n);
   }
   buffer_.clear();
+}
+
+std::unique_ptr<TFileStream> OpenTextFileForReading(const std::string& fileName) {
+  try {
+    return std::make_unique<TFileStream>(fileName, fmOpenRead);
+  } catch (const EFOpenError&) {
+    // The stream's error carries no code: one more attempt tells why it failed.
+    int code = EIO;
+    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      code = errno;
+    } else {
+      struct stat info {};
+      if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) code = EISDIR;
+      ::close(fd);
+    }
+    raiseInOutError(code);
+  }
 }

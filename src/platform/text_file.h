@@ -3,8 +3,11 @@
 // with CR LF, texts go out in Windows-1252, and every failure is an EInOutError with the
 // library's text. Whatever was written before a failure stays in the file.
 
+#include <memory>
 #include <string>
 #include <string_view>
+
+class TFileStream;
 
 class TTextFileWriter {
 public:
@@ -30,3 +33,7 @@ private:
 // The library's text for a failed file operation of errno `code`: "File access denied",
 // "Invalid filename", "Too many open files", "Disk full", else "I/O error <code>".
 std::string InOutErrorText(int code);
+
+// Opens a file for reading as the library's text files are opened: a file that cannot
+// be opened raises EInOutError with the text of InOutErrorText, not EFOpenError.
+std::unique_ptr<TFileStream> OpenTextFileForReading(const std::string& fileName);

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/exceptions.h"
+#include "platform/streams.h"
 #include "platform/text_file.h"
 
 namespace fs = std::filesystem;
@@ -57,4 +58,22 @@ TEST(TextFileWriter, FailuresRaiseInOutErrorsWithTheLibraryTexts) {
       {ENOENT, "Invalid filename"}, {EACCES, "File access denied"}, {EROFS, "File access denied"},
       {EMFILE, "Too many open files"}, {ENOSPC, "Disk full"}, {EIO, "I/O error 5"}};
   for (const auto& [code, text] : texts) EXPECT_EQ(InOutErrorText(code), text) << code;
+}
+
+TEST(OpenTextFileForReading, OpensAFileAndRaisesOpenFailuresAsInOutErrors) {
+  fs::path work(TRIMORA_TEST_WORK_DIR);
+  fs::path path = work / "text_file_read.txt";
+  { std::ofstream(path) << "abc"; }
+  EXPECT_EQ(OpenTextFileForReading(path.string())->Size(), 3);
+  auto errorOf = [](const std::string& name) -> std::string {
+    try {
+      OpenTextFileForReading(name);
+    } catch (const EInOutError& e) {
+      return e.what();
+    }
+    return "no error";
+  };
+  EXPECT_EQ(errorOf((work / "missing.txt").string()), "Invalid filename");
+  EXPECT_EQ(errorOf(""), "Invalid filename");
+  EXPECT_EQ(errorOf(work.string()), "File access denied");
 }

@@ -6,15 +6,6 @@
 #include "platform/exceptions.h"
 #include "platform/text_encoding.h"
 
-namespace {
-
-// Stand-in for the slots whose readers and writers are not built yet.
-[[noreturn]] void nonDisponible(const char* p_operation) {
-  throw std::logic_error(std::string("t_ImageBase::") + p_operation + " is not available yet");
-}
-
-}  // namespace
-
 // ---- Construction and copy ----
 
 std::unique_ptr<t_ImageBase> t_ImageBase::copie(const t_ImageBase& p_source, bool) {
@@ -211,19 +202,6 @@ void t_ImageBase::viderPoints() {
 
 // ---- Slots of the file readers and writers ----
 
-void t_ImageBase::LireLaizeDelvar(TStream&, int32_t, float&, float&, float&) {
-  nonDisponible("LireLaizeDelvar");
-}
-
-void t_ImageBase::lire_Laizes_ntv(TStream&, int32_t, bool, bool&, bool, bool) {
-  nonDisponible("lire_Laizes_ntv");
-}
-
-void t_ImageBase::LireFic3DP(const std::string&) { nonDisponible("LireFic3DP"); }
-
-void t_ImageBase::LireFicDXF(const std::string&, bool, int32_t, bool, bool) {
-  nonDisponible("LireFicDXF");
-}
 
 void t_ImageBase::EcrireISO(const std::string&) { ShowMessage("Fonction non disponible"); }
 

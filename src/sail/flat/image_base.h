@@ -220,8 +220,13 @@ public:
   virtual void UtiliserPtSelectedCommePtDeDepartDeCourbe() {}
   virtual void UtiliserPtSelectedPourCouperCourbe() {}
   virtual void Verifi();
+  // The cutter and plotter readers append to the points already there; a file that
+  // cannot be opened or ends inside a record raises EInOutError, the points read before
+  // it staying (lecture_delvar.cpp, lecture_traceur.cpp, lecture_points3d.cpp,
+  // image_base_dxf_lecture.cpp). A negative Delvar mode reads the outline alone.
   virtual void LireLaizeDelvar(TStream& p_fichier, int32_t p_mode, float& pv_angleDeg,
                                float& pv_x, float& pv_y);
+  // p_vectoriser and p_ajuster are for the canvas.
   virtual void lire_Laizes_ntv(TStream& p_fichier, int32_t p_nonLu, bool p_croix, bool& pv_vide,
                                bool p_vectoriser, bool p_ajuster);
   // The compact cutter files: ".FLI" (any case) reads the FLI layout, any other extension

@@ -107,6 +107,15 @@ public:
   void UtiliserPtSelectedCommePtDeDepartDeCourbe() override;
   void UtiliserPtSelectedPourCouperCourbe() override;
   void Verifi() override { t_ImageBase::Verifi(); }
+  // The flat-panel readers, then the chains built from the points read
+  // (image_base_canvas_fichiers.cpp); the DXF drawing goes straight to the chains.
+  void LireLaizeDelvar(TStream& p_fichier, int32_t p_mode, float& pv_angleDeg, float& pv_x,
+                       float& pv_y) override;
+  void lire_Laizes_ntv(TStream& p_fichier, int32_t p_nonLu, bool p_croix, bool& pv_vide,
+                       bool p_vectoriser, bool p_ajuster) override;
+  void LireFic3DP(const std::string& p_nomFic) override;
+  void LireFicDXF(const std::string& p_nomFic, bool p_vectorizeText, int32_t p_loadingMode,
+                  bool p_IgnoreElementsLayer7, bool p_VectorizeTextUsingSimplifiedFont) override;
   // Never meant to be reached: says so and writes nothing.
   void EcrireISO(const std::string& p_nomFic) override;
   // The flat panel's reader, then the chains rebuilt from the points (lectra_mots.cpp).

@@ -75,3 +75,7 @@ public:
                 std::unique_ptr<t_liste_bezier>& p_traces_internes, int32_t p_facteur_eps,
                 t_liste_ecriture* p_liste_ecriture, int32_t p_loadingMode);
 };
+
+// Reads a DXF drawing into a new element list; a file that cannot be opened, or that
+// ends inside a group, raises EInOutError.
+std::unique_ptr<t_liste_dxf> LireFichierDXF(const std::string& p_nomFic);

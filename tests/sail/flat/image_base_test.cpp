@@ -540,15 +540,8 @@ TEST(t_ImageBase, EcrireISOSaysItIsNotAvailableAndWritesNothing) {
   EXPECT_FALSE(std::ifstream(fichier).good());
 }
 
-TEST(t_ImageBase, FileSlotsOfLaterWorkRaiseALogicError) {
+TEST(t_ImageBase, TakeUpOnThePlainPanelAddsNothing) {
   t_ImageBase p;
-  TMemoryStream s;
-  float a, x, y;
-  bool vide;
-  EXPECT_THROW(p.LireLaizeDelvar(s, 0, a, x, y), std::logic_error);
-  EXPECT_THROW(p.lire_Laizes_ntv(s, 0, false, vide, false, false), std::logic_error);
-  EXPECT_THROW(p.LireFic3DP("a.3dp"), std::logic_error);
-  EXPECT_THROW(p.LireFicDXF("a.dxf", false, 0, false, false), std::logic_error);
   p.PoserTakeUp(1, 0, 1, 0);
   EXPECT_EQ(p.Count(), 0);
 }
