@@ -14,7 +14,7 @@
 #include "foundation/stream_primitives.h"
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
-#include "scene/element_rig_outils.h"
+#include "scene/des_lignes_bloc.h"
 #include "scene/resolution_ancrage.h"
 
 namespace {
@@ -282,7 +282,10 @@ void t_WindSensor::Ecrire_DansStringList(TStringList& p_StringList, const std::s
   p_StringList.Add("[WINDSENSOR");
   t_ElementRig::Ecrire_DansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
                                       p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
-  EcrireLignesDESBloc(*f_pWindSensor, [&](const std::string& l) { p_StringList.Add(l); });
+  // No symmetry line: these elements have no mirror image.
+  p_StringList.Add(des_bloc::LigneCouleur(*f_pWindSensor, /*p_avecSpeculaire=*/false));
+  for (const std::string& l : des_bloc::LignesPlacement(*f_pWindSensor)) p_StringList.Add(l);
+  des_bloc::AjouterLigneCode(*f_pWindSensor, /*p_avecSymetrique=*/false, p_StringList);
   p_StringList.Add(f_pWindSensor->GetLigneDescription());
   p_StringList.Add("]");
 }

@@ -8,7 +8,7 @@
 #include "foundation/stream_primitives.h"
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
-#include "scene/element_rig_outils.h"
+#include "scene/des_lignes_bloc.h"
 
 namespace {
 
@@ -179,9 +179,12 @@ void t_ElemQelContactLineToPolyline::Ecrire_DansStringList(TStringList& p_String
   p_StringList.Add("[ELEMQELCONTACTLINETOPOLYLINE");
   t_ElementRig::Ecrire_DansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
                                       p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
-  EcrireLignesDESBloc(*f_pElemQelContactLineToPolyline,
-                      [&](const std::string& l) { p_StringList.Add(l); });
-  p_StringList.Add(f_pElemQelContactLineToPolyline->GetLigneDescription());
+  // No symmetry line: these elements have no mirror image.
+  const t_pElemQelContactLineToPolyline& bloc = *f_pElemQelContactLineToPolyline;
+  p_StringList.Add(des_bloc::LigneCouleur(bloc, /*p_avecSpeculaire=*/false));
+  for (const std::string& l : des_bloc::LignesPlacement(bloc)) p_StringList.Add(l);
+  des_bloc::AjouterLigneCode(bloc, /*p_avecSymetrique=*/false, p_StringList);
+  p_StringList.Add(bloc.GetLigneDescription());
   p_StringList.Add("]");
 }
 
