@@ -227,6 +227,10 @@ void t_WindSensor::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
 // ---- Sphere
 
 void t_WindSensor::ConstruireMaillage() {
+  // Reached again through a reference cycle while placing itself: the outer build
+  // makes the sphere once.
+  ConstructionEnCours garde(f_maillageEnCours);
+  if (garde.DejaEnCours()) return;
   t_ElementRig::invalider3D();
   if (PositionnerSurReference()) {
     const t_pWindSensor& b = *f_pWindSensor;

@@ -105,5 +105,6 @@ public:
 
 private:
   bool f_placementEnCours = false;  // a reference cycle must not place it again
+  bool f_maillageEnCours = false;   // nor build it again
   void Initialiser();
 };

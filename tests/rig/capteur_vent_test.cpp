@@ -208,6 +208,10 @@ TEST(SensorPlacement, SensorsReferringToEachOtherDoNotLoop) {
   b->invalider3D();
   a->ConstruireMaillage();
   EXPECT_TRUE(a->f_maillage_Ok);
+  EXPECT_TRUE(b->f_maillage_Ok);
+  // Each sphere is built once.
+  EXPECT_EQ(a->f_Noeuds.Count(), 7 * 13);
+  EXPECT_EQ(b->f_Noeuds.Count(), 7 * 13);
   b->pWindSensor().f_RefPt = "B";  // itself
   EXPECT_FALSE(b->PositionnerSurReference());
 }

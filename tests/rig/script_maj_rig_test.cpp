@@ -17,6 +17,7 @@
 #include "rig/script_maj_rig.h"
 #include "scene/element_factory.h"
 #include "scene/element_kinds.h"
+#include "support/rig_scene_fixture.h"
 
 namespace script_maj_rig_test {
 
@@ -287,6 +288,20 @@ TEST(ScriptReferences, RenamingByPosition) {
   s.SetNomRefInterneElementDependant(5, "OUT");
   EXPECT_EQ(lignesTexte(s.pScript().f_UpdateElemFromPtElemList),
             "2,P1,MAST2,Update position,1,P2B,BOOM,CLEW,-1,1,0");
+}
+
+TEST(ScriptReferences, RenamingAnElementRenamesItsAnchorageInTheParameter) {
+  testrig::SceneRig scene;  // REF offers "HOUNDS"
+  auto b = std::make_unique<t_pRigUpdateFromPointsScript>();
+  b->nom = "SCRIPT";
+  b->f_UpdateElemFromPtElemList.AjouterElement(ligne("P1", "REF", "HOUNDS", 0, false));
+  b->f_UpdateElemFromPtElemList.AjouterElement(ligne("P2", "REF", "REF[Start]", 0, false));
+  t_RigUpdateFromPointsScript* s = scene.Ajouter(std::make_unique<t_RigUpdateFromPointsScript>(std::move(b)));
+  TStringList avant, apres;
+  avant.Add("HOUNDS");
+  apres.Add("SPREADER");
+  s->MAJElementDependant("REF2", scene.ref, &avant, &apres);
+  EXPECT_EQ(lignesTexte(s->pScript().f_UpdateElemFromPtElemList), "2,P1,REF2,SPREADER,0,P2,REF2,REF[Start],0,0,0");
 }
 
 // ---- Copies, mesh and structural model
