@@ -6,11 +6,13 @@
 #include "rig/aile_params.h"
 #include "rig/bdf.h"
 #include "rig/bdf_params.h"
+#include "rig/capteur_vent.h"
 #include "rig/coque_adv.h"
 #include "rig/coque.h"
 #include "rig/coque_params.h"
 #include "rig/generat.h"
 #include "rig/glissement.h"
+#include "rig/ligne_contact.h"
 #include "rig/mat.h"
 #include "rig/mat_cst.h"
 #include "rig/mat_params.h"
@@ -18,6 +20,7 @@
 #include "rig/rail_custom.h"
 #include "rig/repere_mat.h"
 #include "rig/rig_conteneur.h"
+#include "rig/script_maj_rig.h"
 #include "scene/element_factory.h"
 
 void RegisterRigElementClasses(ElementFactory& p_factory) {
@@ -37,4 +40,10 @@ void RegisterRigElementClasses(ElementFactory& p_factory) {
   RegisterKindWithBlock<t_Rig, t_pRig>(p_factory, RIG);
   RegisterKindWithBlock<t_Generat, t_pGenerat>(p_factory, GENERAT);
   p_factory.RegisterPathField(GENERAT, DesPathFieldOf<t_pGenerat>());
+  // Update script, wind sensor and contact line
+  RegisterKindWithBlock<t_RigUpdateFromPointsScript, t_pRigUpdateFromPointsScript>(
+      p_factory, RIGUPDATEFROMPOINTSSCRIPT);
+  RegisterKindWithBlock<t_WindSensor, t_pWindSensor>(p_factory, WINDSENSOR);
+  RegisterKindWithBlock<t_ElemQelContactLineToPolyline, t_pElemQelContactLineToPolyline>(
+      p_factory, ELEMQELCONTACTLINETOPOLYLINE);
 }

@@ -1,0 +1,328 @@
+// The wind sensor: its parameter block (description line, element record), copies,
+// placement on its reference, sphere, references, DES text and report row.
+
+#include "rig/capteur_vent.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "files/dxf/html_escape.h"
+#include "files/dxf/ke_KwoReportOutput.h"
+#include "foundation/UnitConversionUnite.h"
+#include "foundation/ke_rotations.h"
+#include "foundation/ke_toolsGen.h"
+#include "foundation/stream_primitives.h"
+#include "platform/string_list.h"
+#include "platform/text_basics.h"
+#include "scene/des_lignes_bloc.h"
+#include "scene/resolution_ancrage.h"
+
+namespace {
+
+constexpr float kCoreRadiusDefautCapteur = 0.005f;
+// The sphere: 7 rings from pole to pole, 13 nodes each (the last one closes the ring).
+constexpr int32_t kNbAnneauxCapteur = 7;
+constexpr int32_t kNbNoeudsAnneauCapteur = 13;
+
+std::string lireReferenceCapteur(std::string& p_texte) {
+  return UpperCase(LireJetonParentheses(p_texte));
+}
+
+}  // namespace
+
+// ---- Parameter block
+
+t_pWindSensor::t_pWindSensor() { teinte = {50, 50, 50}; }
+
+t_pWindSensor::t_pWindSensor(const t_pWindSensor& p_source)
+    : t_pElt(p_source),
+      Longueur(p_source.Longueur),
+      CoreRadius(p_source.CoreRadius),
+      f_ExcludedFromTrimmingPreProcess(p_source.Get_ExcludedFromTrimmingPreProcess()),
+      f_pt(p_source.f_pt),
+      f_RefPt(p_source.f_RefPt),
+      f_RefInternePt(p_source.f_RefInternePt),
+      f_UseRefOrientation(p_source.f_UseRefOrientation),
+      f_UseFixedPositionDesignState_ForQel(p_source.f_UseFixedPositionDesignState_ForQel) {}
+
+t_pWindSensor::t_pWindSensor(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
+    : t_pElt(p_stream, p_version, p_reelType) {
+  Longueur = ReadReelFromStream(p_stream, p_reelType);
+  CoreRadius = ReadReelFromStream(p_stream, p_reelType);
+  f_ExcludedFromTrimmingPreProcess = ReadBooleanFromStream(p_stream);
+  ReadVect3FromStream(p_stream, p_reelType, f_pt);
+  f_RefPt = ReadStringFromStream(p_stream);
+  f_RefInternePt = ReadStringFromStream(p_stream);
+  f_UseRefOrientation = ReadBooleanFromStream(p_stream);
+  f_UseFixedPositionDesignState_ForQel = ReadBooleanFromStream(p_stream);
+}
+
+std::unique_ptr<t_pElt> t_pWindSensor::get_copy() const {
+  return std::make_unique<t_pWindSensor>(*this);
+}
+
+void t_pWindSensor::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
+                                  t_ReelTypeEnum p_reelType) const {
+  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
+  WriteReelToStream(p_stream, p_reelType, Longueur);
+  WriteReelToStream(p_stream, p_reelType, CoreRadius);
+  WriteBooleanToStream(p_stream, f_ExcludedFromTrimmingPreProcess);
+  WriteVect3ToStream(p_stream, p_reelType, f_pt);
+  WriteStringToStream(p_stream, f_RefPt);
+  WriteStringToStream(p_stream, f_RefInternePt);
+  WriteBooleanToStream(p_stream, f_UseRefOrientation);
+  WriteBooleanToStream(p_stream, f_UseFixedPositionDesignState_ForQel);
+}
+
+void t_pWindSensor::Set_ExcludedFromTrimmingPreProcess(bool p_ExcludedFromTrimmingPreProcess) {
+  f_ExcludedFromTrimmingPreProcess = p_ExcludedFromTrimmingPreProcess;
+}
+
+bool t_pWindSensor::Get_ExcludedFromTrimmingPreProcess() const {
+  return f_ExcludedFromTrimmingPreProcess;
+}
+
+void t_pWindSensor::DES_InitFromLigneDescription(std::string& p_ligne) {
+  Longueur = LireReelApresEgalPoint(p_ligne, true, true, 0);
+  f_RefPt = lireReferenceCapteur(p_ligne);
+  f_RefInternePt = lireReferenceCapteur(p_ligne);
+  f_ExcludedFromTrimmingPreProcess = LireEntierApresEgalOption(p_ligne, false, 0, false) == 1;
+  f_UseRefOrientation = LireBoolApresEgal(p_ligne, false, false);
+  CoreRadius = LireReelApresEgalPoint(p_ligne, false, true, kCoreRadiusDefautCapteur);
+  f_UseFixedPositionDesignState_ForQel = LireBoolApresEgal(p_ligne, false, false);
+}
+
+std::string t_pWindSensor::GetLigneDescription() const {
+  return "description=(" + ReelToStrPoint(Longueur) + "," + f_RefPt + "," + f_RefInternePt + "," +
+         BoolToStr01(f_ExcludedFromTrimmingPreProcess) + "," + BoolToStr01(f_UseRefOrientation) +
+         "," + ReelToStrPoint(CoreRadius) + "," + BoolToStr01(f_UseFixedPositionDesignState_ForQel) +
+         ")";
+}
+
+// ---- Element: construction and copy
+
+t_WindSensor::t_WindSensor() : f_pWindSensor(std::make_unique<t_pWindSensor>()) { Initialiser(); }
+
+t_WindSensor::t_WindSensor(std::unique_ptr<t_pWindSensor> p_pWindSensor)
+    : f_pWindSensor(std::move(p_pWindSensor)) {
+  if (!f_pWindSensor) f_pWindSensor = std::make_unique<t_pWindSensor>();
+  Initialiser();
+}
+
+t_WindSensor::~t_WindSensor() = default;
+
+void t_WindSensor::Initialiser() {
+  f_genreElt = WINDSENSOR;
+  f_genre = "WINDSENSOR";
+  ReInitFromParams(true);
+  SetCentre_local({0, 0, 0});
+  SetRayon_Englobant(0);
+  f_ListeObjRigDeforme = nullptr;
+  f_ListePointsAndQuatsRigDeforme = nullptr;
+  f_MatMiseEnPlaceCSTRigDeforme = mat44_identite;
+  f_modelTypeRigDeforme = MT_SINVEL;
+}
+
+void t_WindSensor::copie(const t_element3D& p_elt) {
+  if (&p_elt == this) return;
+  t_ElementRig::copie(p_elt);
+  const auto* source = dynamic_cast<const t_WindSensor*>(&p_elt);
+  if (source == nullptr) return;
+  f_pWindSensor = std::make_unique<t_pWindSensor>(*source->f_pWindSensor);
+  f_ListeObjRigDeforme = nullptr;
+  f_ListePointsAndQuatsRigDeforme = nullptr;
+  f_MatMiseEnPlaceCSTRigDeforme = source->f_MatMiseEnPlaceCSTRigDeforme;
+  f_modelTypeRigDeforme = source->f_modelTypeRigDeforme;
+}
+
+std::unique_ptr<t_element3D> t_WindSensor::get_copy() const {
+  auto copy = std::make_unique<t_WindSensor>();
+  copy->copie(*this);
+  return copy;
+}
+
+t_pElt* t_WindSensor::GetPElt() const { return f_pWindSensor.get(); }
+
+bool t_WindSensor::GetExcludedFromTrimmingPreProcess() {
+  return f_pWindSensor->Get_ExcludedFromTrimmingPreProcess();
+}
+
+t_infosZones t_WindSensor::GetInfosZones() { return {2, 2}; }
+
+void t_WindSensor::setListeObjRigDeforme(t_elt3d_complexe* p_ListeObjRigDeforme,
+                                         t_liste_PointsAndQuats* p_FSIPointsAndQuats_DockTuneResult,
+                                         const t_mat44& p_MatMiseEnPlaceCST,
+                                         int32_t p_modelTypeRigDeforme) {
+  t_ElementRig::setListeObjRigDeforme(p_ListeObjRigDeforme, p_FSIPointsAndQuats_DockTuneResult,
+                                      p_MatMiseEnPlaceCST, p_modelTypeRigDeforme);
+  f_ListeObjRigDeforme = p_ListeObjRigDeforme;
+  f_ListePointsAndQuatsRigDeforme = p_FSIPointsAndQuats_DockTuneResult;
+  f_MatMiseEnPlaceCSTRigDeforme = p_MatMiseEnPlaceCST;
+  f_modelTypeRigDeforme = IntToModelType(p_modelTypeRigDeforme);
+}
+
+// ---- Placement
+
+void t_WindSensor::ReInitFromParams(bool p_updateMatiereRecurse) {
+  t_ElementRig::ReInitFromParams(p_updateMatiereRecurse);
+  if (f_scene != nullptr) PositionnerSurReference();
+  const t_pWindSensor& b = *f_pWindSensor;
+  MatriceTransformation44(b.angles, b.posi, 1, f_position);
+}
+
+bool t_WindSensor::PositionnerSurReference() {
+  t_pWindSensor& b = *f_pWindSensor;
+  if (b.f_RefPt.empty()) return false;
+  // A sensor reached again through a reference cycle keeps its placement.
+  ConstructionEnCours garde(f_placementEnCours);
+  if (garde.DejaEnCours()) return false;
+  t_element3D* reference = GetPremierElementDependant();
+  if (reference == nullptr || reference == this) return false;
+
+  reference->Recalculer3DSiNecessaire();
+  t_mat44 F = mat44_identite;
+  if (f_scene == nullptr || !f_scene->trouve_chgt_repere_elem(reference, f_scene->f_position, F))
+    F = mat44_identite;
+
+  t_vect3 P{0, 0, 0};
+  t_mat44 R = mat44_identite;
+  if (auto* rig = dynamic_cast<t_ElementRig*>(reference)) {
+    const int32_t k = IndiceAncrageInduit(rig, b.f_RefInternePt);
+    if (k >= 0) {
+      if (k < rig->f_ancragesInduits.Count()) P = rig->f_ancragesInduits.get_element(k);
+      if (k < rig->f_rotAncragesInduits.Count()) R = rig->f_rotAncragesInduits.get_element(k);
+    }
+  }
+  TransformerPoint44(F, P, b.f_pt);
+  t_mat44 RF;
+  ProduitMatrices44(F, R, RF);
+  R = RF;
+
+  if (!f_positionnementGlobal && f_scene != nullptr) {
+    t_element3D* parent = f_scene->parent_element(this);
+    t_mat44 G;
+    if (parent != nullptr && f_scene->trouve_chgt_repere_elem(parent, f_scene->f_position, G)) {
+      t_mat44 Ginv;
+      InverserMatrice44(G, Ginv);
+      const t_vect3 pt = b.f_pt;
+      TransformerPoint44(Ginv, pt, b.f_pt);
+      ProduitMatrices44(Ginv, RF, R);
+    }
+  }
+  b.posi = b.f_pt;
+  if (b.f_UseRefOrientation) AnglesDepuisMatrice44(R, true, b.angles);
+  return true;
+}
+
+void t_WindSensor::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
+  t_ElementRig::ScaleElem(p_facteur, p_elemPosFixe);
+  t_pWindSensor& b = *f_pWindSensor;
+  b.Longueur *= p_facteur;
+  for (float& c : b.f_pt) c *= p_facteur;
+  if (p_elemPosFixe != this)
+    for (float& c : b.posi) c *= p_facteur;
+  ReInitFromParams(true);
+}
+
+// ---- Sphere
+
+void t_WindSensor::ConstruireMaillage() {
+  // Reached again through a reference cycle while placing itself: the outer build
+  // makes the sphere once.
+  ConstructionEnCours garde(f_maillageEnCours);
+  if (garde.DejaEnCours()) return;
+  t_ElementRig::invalider3D();
+  if (PositionnerSurReference()) {
+    const t_pWindSensor& b = *f_pWindSensor;
+    MatriceTransformation44(b.angles, b.posi, 1, f_position);
+  }
+  ViderAncragesInduits();
+
+  const double r = double(f_pWindSensor->Longueur) / 2;
+  int32_t anneauPrecedent = -1;
+  std::vector<int32_t> indices;
+  for (int32_t i = 0; i < kNbAnneauxCapteur; ++i) {
+    const double a = i * std::numbers::pi / (kNbAnneauxCapteur - 1) - std::numbers::pi / 2;
+    // (r, 0, 0) turned by a about z.
+    const double x = r * std::cos(a);
+    const double y = r * std::sin(a);
+    indices.clear();
+    for (int32_t j = 0; j < kNbNoeudsAnneauCapteur; ++j) {
+      // Then turned about y.
+      const double t = j * 2 * std::numbers::pi / (kNbNoeudsAnneauCapteur - 1);
+      indices.push_back(Allouer_Noeud({float(x * std::cos(t)), float(y), float(-x * std::sin(t))}));
+    }
+    const int32_t anneau = Allouer_maille(indices);
+    if (anneauPrecedent >= 0)
+      faireFacettes_entreMailles(anneauPrecedent, anneau, /*p_sensInverse=*/false,
+                                 /*p_symetrieFacettes=*/false, /*p_maillesFermees=*/false,
+                                 /*p_nePasGenererFacettesAvecPtsConfondus=*/false,
+                                 /*p_seuilPtsConfondus=*/-1.0f);
+    anneauPrecedent = anneau;
+  }
+  f_maillage_Ok = true;
+}
+
+// ---- Element record and DES text
+
+void t_WindSensor::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
+                                      t_ReelTypeEnum p_reelType,
+                                      const t_CreateNewElement& p_createElement) {
+  t_ElementRig::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
+  f_pWindSensor = std::make_unique<t_pWindSensor>(p_stream, p_version, p_reelType);
+  Initialiser();
+}
+
+void t_WindSensor::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
+                                     t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
+  t_ElementRig::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
+  f_pWindSensor->WriteToStream(p_stream, p_version, p_reelType);
+}
+
+void t_WindSensor::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
+                                         const TStringList* p_ListeGenreNotSaved,
+                                         bool p_SaveOnlyVisibleElements,
+                                         bool p_includeHiddenMeshes) {
+  p_StringList.Add("[WINDSENSOR");
+  t_ElementRig::Ecrire_DansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
+                                      p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
+  // No symmetry line: these elements have no mirror image.
+  p_StringList.Add(des_bloc::LigneCouleur(*f_pWindSensor, /*p_avecSpeculaire=*/false));
+  for (const std::string& l : des_bloc::LignesPlacement(*f_pWindSensor)) p_StringList.Add(l);
+  des_bloc::AjouterLigneCode(*f_pWindSensor, /*p_avecSymetrique=*/false, p_StringList);
+  p_StringList.Add(f_pWindSensor->GetLigneDescription());
+  p_StringList.Add("]");
+}
+
+void t_WindSensor::ExportToReport(TStringList& p_stringList, bool /*p_addHeader*/) {
+  TStringList cellules;
+  AjouterLigneRapportHTML(cellules, HtmlEscape(GetIdentificateur()));
+  AjouterLigneRapportHTML(cellules,
+                          ReelToStrChiffres(6, false, 4, f_pWindSensor->Longueur, -1, -1, false, false));
+  AjouterLigneRapportHTML(cellules, "");
+  AjouterLigneTableauHTML(p_stringList, cellules, true);
+}
+
+// ---- References
+
+void t_WindSensor::GetRefElementDependants(TStringList& p_liste_refs, bool /*p_recurse*/,
+                                           bool p_onlyIfVisible,
+                                           TStringList* p_liste_nomElemsCorresp) {
+  if (p_onlyIfVisible && !f_aDessiner) return;
+  p_liste_refs.Add(f_pWindSensor->f_RefPt);
+  if (p_liste_nomElemsCorresp != nullptr) p_liste_nomElemsCorresp->Add(f_pWindSensor->nom);
+}
+
+void t_WindSensor::GetRefInterneElementDependants(TStringList& p_liste_refsInternes,
+                                                  bool /*p_recurse*/, bool p_onlyIfVisible) {
+  if (p_onlyIfVisible && !f_aDessiner) return;
+  p_liste_refsInternes.Add(f_pWindSensor->f_RefInternePt);
+}
+
+void t_WindSensor::SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) {
+  if (p_index == 0) f_pWindSensor->f_RefPt = p_nouveauNom;
+}
+
+void t_WindSensor::SetNomRefInterneElementDependant(int32_t p_index, const std::string& p_nouveauNom) {
+  if (p_index == 0) f_pWindSensor->f_RefInternePt = p_nouveauNom;
+}

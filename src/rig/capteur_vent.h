@@ -1,0 +1,110 @@
+#pragma once
+// The wind sensor: a small sphere that stands where its block says or on a named
+// anchorage of another rig element, and becomes a sensor on a point of the structural
+// model.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "scene/element_rig.h"
+#include "scene/param_block.h"
+#include "scene/structure_hooks.h"
+
+class t_pWindSensor : public t_pElt {
+public:
+  float Longueur = 0.2f;      // sphere diameter, also the sensor size of the model
+  float CoreRadius = 0.005f;
+  bool f_ExcludedFromTrimmingPreProcess = false;
+  t_vect3 f_pt{0, 0, 0};      // the position worked out from the reference
+  std::string f_RefPt;        // element carrying the sensor; empty: the sensor stands at posi
+  std::string f_RefInternePt; // its induced anchorage
+  bool f_UseRefOrientation = false;
+  bool f_UseFixedPositionDesignState_ForQel = false;
+
+  t_pWindSensor();
+  t_pWindSensor(const t_pWindSensor& p_source);
+  // LoadfromStream: the base block, then the sensor's fields; no field depends on the stamp.
+  t_pWindSensor(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
+
+  std::unique_ptr<t_pElt> get_copy() const override;
+  // "(length, element, anchorage, excluded, orientation, core radius, fixed)", the two
+  // names upper-cased; missing values take their defaults.
+  void DES_InitFromLigneDescription(std::string& p_ligne) override;
+  void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
+                     t_ReelTypeEnum p_reelType) const override;
+  void Set_ExcludedFromTrimmingPreProcess(bool p_ExcludedFromTrimmingPreProcess) override;
+  bool Get_ExcludedFromTrimmingPreProcess() const override;
+
+  std::string GetLigneDescription() const;
+};
+
+class t_WindSensor : public t_ElementRig {
+public:
+  t_WindSensor();
+  explicit t_WindSensor(std::unique_ptr<t_pWindSensor> p_pWindSensor);
+  ~t_WindSensor() override;
+
+  std::unique_ptr<t_pWindSensor> f_pWindSensor;
+  // The deformed rig last handed in; only kept and copied here.
+  t_elt3d_complexe* f_ListeObjRigDeforme = nullptr;                  // not owned
+  t_liste_PointsAndQuats* f_ListePointsAndQuatsRigDeforme = nullptr;  // not owned
+  t_mat44 f_MatMiseEnPlaceCSTRigDeforme{};
+  t_modelType f_modelTypeRigDeforme = MT_SINVEL;
+
+  t_pWindSensor& pWindSensor() const { return *f_pWindSensor; }
+
+  // Places the sensor on its reference's anchorage (posi, and angles when it takes the
+  // anchorage's orientation); false when it has no reference to stand on.
+  bool PositionnerSurReference();
+
+  // ---- Overrides, in slot order
+  void copie(const t_element3D& p_elt) override;
+  t_pElt* GetPElt() const override;
+  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                          const t_CreateNewElement& p_createElement) override;
+  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                         bool p_saveOnlyVisibleElements) override;
+  std::unique_ptr<t_element3D> get_copy() const override;
+  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
+                             const TStringList* p_ListeGenreNotSaved,
+                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
+  void ReInitFromParams(bool p_updateMatiereRecurse) override;
+  // Length, reference position and posi (unless the sensor is the fixed element); the
+  // core radius keeps its size.
+  void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
+  // NUL, the anchorage point (and its rotation point) when missing, the sensor, NUL
+  // (capteur_vent_cst.cpp).
+  bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
+                                    t_SuiviModelFile* p_SuiviModel,
+                                    t_CST_listeObject* p_CurrentListeObj,
+                                    bool p_forTrimmingPreProcess,
+                                    const ElementRefs* p_listeElemsToExclude, bool p_forceExport,
+                                    bool p_recurse, TStringList* p_listeElemsAlreadyExported,
+                                    t_element3D* p_root, t_element3D* p_singleElemToExport,
+                                    t_CST_listeObject* p_ListeObjResultDockTune,
+                                    bool p_ForQel) override;
+  bool GetExcludedFromTrimmingPreProcess() override;
+  // One reference of each kind, at position 0.
+  void GetRefElementDependants(TStringList& p_liste_refs, bool p_recurse, bool p_onlyIfVisible,
+                               TStringList* p_liste_nomElemsCorresp) override;
+  void GetRefInterneElementDependants(TStringList& p_liste_refsInternes, bool p_recurse,
+                                      bool p_onlyIfVisible) override;
+  void SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) override;
+  void SetNomRefInterneElementDependant(int32_t p_index, const std::string& p_nouveauNom) override;
+  // {2, 2}.
+  t_infosZones GetInfosZones() override;
+  void setListeObjRigDeforme(t_elt3d_complexe* p_ListeObjRigDeforme,
+                             t_liste_PointsAndQuats* p_FSIPointsAndQuats_DockTuneResult,
+                             const t_mat44& p_MatMiseEnPlaceCST,
+                             int32_t p_modelTypeRigDeforme) override;
+  // One row: the identifier, the length and an empty cell.
+  void ExportToReport(TStringList& p_stringList, bool p_addHeader) override;
+  // The sphere of diameter Longueur about the local origin, poles on y.
+  void ConstruireMaillage() override;
+
+private:
+  bool f_placementEnCours = false;  // a reference cycle must not place it again
+  bool f_maillageEnCours = false;   // nor build it again
+  void Initialiser();
+};

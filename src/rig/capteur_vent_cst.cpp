@@ -1,0 +1,104 @@
+// The wind sensor in the structural model: a sensor linked to the point of its
+// reference anchorage, or to a point of its own where the model has none.
+
+#include <memory>
+#include <string>
+
+#include "foundation/ke_rotations.h"
+#include "platform/string_list.h"
+#include "rig/capteur_vent.h"
+#include "structure/model/cst_ancrages.h"
+#include "structure/model/cst_liste_objet.h"
+#include "structure/model/cst_noms.h"
+#include "structure/model/cst_objets.h"
+#include "structure/model/cst_points.h"
+#include "structure/model/suivi_model.h"
+
+namespace {
+
+template <class T>
+T* ajouterObjetCapteur(t_CST_listeObject& p_liste, std::unique_ptr<T> p_objet) {
+  return static_cast<T*>(p_liste.AjouterCST(std::move(p_objet)));
+}
+
+std::unique_ptr<t_CST_PTS> pointCapteur(const std::string& p_source, const std::string& p_nom,
+                                        t_NaturePTS p_nature, const t_vect3& p_pos) {
+  auto pts = std::make_unique<t_CST_PTS>();
+  pts->source = p_source;
+  pts->SetNomCST(p_nom);
+  pts->Nature = p_nature;
+  pts->Liberte = 0;
+  pts->Pos = p_pos;
+  return pts;
+}
+
+// Whether the point already has its rotation point.
+bool aPointAssocieCapteur(const t_CST_PT* p_point) {
+  if (const auto* ptd = dynamic_cast<const t_CST_PTD*>(p_point)) return ptd->lienPr != nullptr;
+  if (const auto* pts = dynamic_cast<const t_CST_PTS*>(p_point)) return pts->lienPAssoc != nullptr;
+  return false;
+}
+
+}  // namespace
+
+bool t_WindSensor::CompleterListeElementCSTFile(
+    const t_mat44& p_repere, const t_mat44& p_repereRoot, t_SuiviModelFile* p_SuiviModel,
+    t_CST_listeObject* p_CurrentListeObj, bool p_forTrimmingPreProcess,
+    const ElementRefs* p_listeElemsToExclude, bool p_forceExport, bool p_recurse,
+    TStringList* p_listeElemsAlreadyExported, t_element3D* p_root,
+    t_element3D* p_singleElemToExport, t_CST_listeObject* p_ListeObjResultDockTune, bool p_ForQel) {
+  const std::string ident = GetIdentificateur();
+  if (p_listeElemsAlreadyExported != nullptr && p_listeElemsAlreadyExported->IndexOf(ident) >= 0)
+    return false;
+  if (!t_ElementRig::CompleterListeElementCSTFile(p_repere, p_repereRoot, p_SuiviModel, p_CurrentListeObj,
+                                                  p_forTrimmingPreProcess, p_listeElemsToExclude,
+                                                  p_forceExport, p_recurse, p_listeElemsAlreadyExported,
+                                                  p_root, p_singleElemToExport,
+                                                  p_ListeObjResultDockTune, p_ForQel))
+    return false;
+  // Without a model there is nowhere to put the objects.
+  if (p_SuiviModel == nullptr || p_CurrentListeObj == nullptr) return false;
+  const t_pWindSensor& bloc = *f_pWindSensor;
+  const t_modelType type = p_SuiviModel->f_modelType;
+  t_CST_listeObject& liste = *p_CurrentListeObj;
+
+  // A globally placed sensor's position is already in the scene frame.
+  t_mat44 M;
+  if (f_positionnementGlobal) {
+    ProduitMatrices44(p_SuiviModel->f_MatMiseEnPlaceCST, f_position, M);
+  } else {
+    t_mat44 scene;
+    ProduitMatrices44(p_repere, f_position, scene);
+    ProduitMatrices44(p_SuiviModel->f_MatMiseEnPlaceCST, scene, M);
+  }
+  t_vect3 S;
+  TransformerPoint44(M, {0, 0, 0}, S);
+
+  ajouterObjetCapteur(liste, std::make_unique<t_CST_NUL>());
+  t_CST_PT* A = RechercherPtCSTAncrage(p_SuiviModel, this, bloc.f_RefPt, bloc.f_RefInternePt);
+  if (A != nullptr) {
+    if (!aPointAssocieCapteur(A) && type != MT_EF)
+      ajouterObjetCapteur(liste, pointCapteur(ident, ConstruireNomCST(ident, "WindSensorAnchorageRefRot", type),
+                                              NPTS_Rot, {0, 0, 0}));
+  } else {
+    t_CST_PTS* position = ajouterObjetCapteur(
+        liste, pointCapteur(ident, ConstruireNomCST(ident, "WindSensorAnchorageRef", type), NPTS_Pos, S));
+    t_CST_PTS* rotation = ajouterObjetCapteur(
+        liste, pointCapteur(ident, ConstruireNomCST(ident, "WindSensorAnchorageRefRot", type), NPTS_Rot,
+                            {0, 0, 0}));
+    position->lienPAssoc = rotation;
+    A = position;
+  }
+
+  auto capteur = std::make_unique<t_CST_Sensor>();
+  capteur->source = ident;
+  capteur->nomCST = ident;
+  capteur->SensorType = 0;
+  capteur->SensorSize = bloc.Longueur;
+  capteur->SensorCoreRadius = bloc.CoreRadius;
+  capteur->UseFixedPositionDesignState_ForQel = bloc.f_UseFixedPositionDesignState_ForQel;
+  capteur->lienP = A;
+  ajouterObjetCapteur(liste, std::move(capteur));
+  ajouterObjetCapteur(liste, std::make_unique<t_CST_NUL>());
+  return true;
+}

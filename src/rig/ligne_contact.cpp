@@ -1,0 +1,227 @@
+// The contact line element: its parameter block (description line, element record),
+// copies, references and DES text.
+
+#include "rig/ligne_contact.h"
+
+#include "foundation/UnitConversionUnite.h"
+#include "foundation/ke_toolsGen.h"
+#include "foundation/stream_primitives.h"
+#include "platform/string_list.h"
+#include "platform/text_basics.h"
+#include "scene/des_lignes_bloc.h"
+
+namespace {
+
+constexpr float kBulkModulusDefautContact = 1000000.0f;
+
+std::string lireNomContact(std::string& p_texte) {
+  return Trim(UpperCase(LireJetonParentheses(p_texte)));
+}
+
+}  // namespace
+
+// ---- Parameter block
+
+t_pElemQelContactLineToPolyline::t_pElemQelContactLineToPolyline(
+    const t_pElemQelContactLineToPolyline& p_source)
+    : t_pElt(p_source),
+      f_ExcludedFromTrimmingPreProcess(p_source.Get_ExcludedFromTrimmingPreProcess()),
+      f_ContactLineID(p_source.f_ContactLineID),
+      f_PolyLine_ParentType(p_source.f_PolyLine_ParentType),
+      f_Polyline_ParentID(p_source.f_Polyline_ParentID),
+      f_Polyline_ElemType(p_source.f_Polyline_ElemType),
+      f_Polyline_ElemID(p_source.f_Polyline_ElemID),
+      f_RefRig2PtsCable(p_source.f_RefRig2PtsCable),
+      f_RefRigTrackOrCableInContact(p_source.f_RefRigTrackOrCableInContact),
+      f_CSRadius(p_source.f_CSRadius),
+      f_CSBulkModulus(p_source.f_CSBulkModulus) {}
+
+t_pElemQelContactLineToPolyline::t_pElemQelContactLineToPolyline(TStream& p_stream,
+                                                                 const t_chaine8& p_version,
+                                                                 t_ReelTypeEnum p_reelType)
+    : t_pElt(p_stream, p_version, p_reelType) {
+  f_ExcludedFromTrimmingPreProcess = ReadBooleanFromStream(p_stream);
+  f_ContactLineID = ReadIntegerFromStream(p_stream);
+  f_PolyLine_ParentType = ReadIntegerFromStream(p_stream);
+  f_Polyline_ParentID = ReadStringFromStream(p_stream);
+  f_Polyline_ElemType = ReadIntegerFromStream(p_stream);
+  f_Polyline_ElemID = ReadStringFromStream(p_stream);
+  f_RefRig2PtsCable = ReadStringFromStream(p_stream);
+  f_RefRigTrackOrCableInContact = ReadStringFromStream(p_stream);
+  f_CSRadius = ReadReelFromStream(p_stream, p_reelType);
+  f_CSBulkModulus = ReadReelFromStream(p_stream, p_reelType);
+}
+
+std::unique_ptr<t_pElt> t_pElemQelContactLineToPolyline::get_copy() const {
+  return std::make_unique<t_pElemQelContactLineToPolyline>(*this);
+}
+
+void t_pElemQelContactLineToPolyline::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
+                                                    t_ReelTypeEnum p_reelType) const {
+  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
+  WriteBooleanToStream(p_stream, f_ExcludedFromTrimmingPreProcess);
+  WriteIntegerToStream(p_stream, f_ContactLineID);
+  WriteIntegerToStream(p_stream, f_PolyLine_ParentType);
+  WriteStringToStream(p_stream, f_Polyline_ParentID);
+  WriteIntegerToStream(p_stream, f_Polyline_ElemType);
+  WriteStringToStream(p_stream, f_Polyline_ElemID);
+  WriteStringToStream(p_stream, f_RefRig2PtsCable);
+  WriteStringToStream(p_stream, f_RefRigTrackOrCableInContact);
+  WriteReelToStream(p_stream, p_reelType, f_CSRadius);
+  WriteReelToStream(p_stream, p_reelType, f_CSBulkModulus);
+}
+
+void t_pElemQelContactLineToPolyline::Set_ExcludedFromTrimmingPreProcess(
+    bool p_ExcludedFromTrimmingPreProcess) {
+  f_ExcludedFromTrimmingPreProcess = p_ExcludedFromTrimmingPreProcess;
+}
+
+bool t_pElemQelContactLineToPolyline::Get_ExcludedFromTrimmingPreProcess() const {
+  return f_ExcludedFromTrimmingPreProcess;
+}
+
+void t_pElemQelContactLineToPolyline::DES_InitFromLigneDescription(std::string& p_ligne) {
+  CouperAvantParenthese(p_ligne);
+  f_ExcludedFromTrimmingPreProcess = LireEntierApresEgalOption(p_ligne, false, 0, false) == 1;
+  f_ContactLineID = LireEntierApresEgalOption(p_ligne, false, 0, false);
+  f_PolyLine_ParentType = LireEntierApresEgalOption(p_ligne, false, 0, false);
+  f_Polyline_ParentID = lireNomContact(p_ligne);
+  f_Polyline_ElemType = LireEntierApresEgalOption(p_ligne, false, 0, false);
+  f_Polyline_ElemID = lireNomContact(p_ligne);
+  f_RefRig2PtsCable = lireNomContact(p_ligne);
+  f_RefRigTrackOrCableInContact = lireNomContact(p_ligne);
+  f_CSRadius = LireReelApresEgalPoint(p_ligne, false, true, 0);
+  f_CSBulkModulus = LireReelApresEgalPoint(p_ligne, false, true, kBulkModulusDefautContact);
+}
+
+std::string t_pElemQelContactLineToPolyline::GetLigneDescription() const {
+  const std::string sep = ", ";
+  return "description=(" + BoolToStr01(f_ExcludedFromTrimmingPreProcess) + sep +
+         std::to_string(f_ContactLineID) + sep + std::to_string(f_PolyLine_ParentType) + sep +
+         f_Polyline_ParentID + sep + std::to_string(f_Polyline_ElemType) + sep + f_Polyline_ElemID +
+         sep + f_RefRig2PtsCable + sep + f_RefRigTrackOrCableInContact + sep +
+         ReelToStrPoint(f_CSRadius) + sep + ReelToStrPoint(f_CSBulkModulus) + ")";
+}
+
+// ---- Element: construction and copy
+
+t_ElemQelContactLineToPolyline::t_ElemQelContactLineToPolyline()
+    : f_pElemQelContactLineToPolyline(std::make_unique<t_pElemQelContactLineToPolyline>()) {
+  Initialiser();
+}
+
+t_ElemQelContactLineToPolyline::t_ElemQelContactLineToPolyline(
+    std::unique_ptr<t_pElemQelContactLineToPolyline> p_bloc)
+    : f_pElemQelContactLineToPolyline(std::move(p_bloc)) {
+  if (!f_pElemQelContactLineToPolyline)
+    f_pElemQelContactLineToPolyline = std::make_unique<t_pElemQelContactLineToPolyline>();
+  Initialiser();
+}
+
+t_ElemQelContactLineToPolyline::~t_ElemQelContactLineToPolyline() = default;
+
+void t_ElemQelContactLineToPolyline::Initialiser() {
+  f_genreElt = ELEMQELCONTACTLINETOPOLYLINE;
+  f_genre = "ELEMQELCONTACTLINETOPOLYLINE";
+  f_positionnementGlobal = true;
+  ReInitFromParams(true);
+  SetCentre_local({0, 0, 0});
+  SetRayon_Englobant(0);
+}
+
+void t_ElemQelContactLineToPolyline::copie(const t_element3D& p_elt) {
+  if (&p_elt == this) return;
+  t_ElementRig::copie(p_elt);
+  f_positionnementGlobal = true;
+  const auto* source = dynamic_cast<const t_ElemQelContactLineToPolyline*>(&p_elt);
+  if (source == nullptr) return;
+  f_pElemQelContactLineToPolyline =
+      std::make_unique<t_pElemQelContactLineToPolyline>(*source->f_pElemQelContactLineToPolyline);
+}
+
+std::unique_ptr<t_element3D> t_ElemQelContactLineToPolyline::get_copy() const {
+  auto copy = std::make_unique<t_ElemQelContactLineToPolyline>();
+  copy->copie(*this);
+  return copy;
+}
+
+t_pElt* t_ElemQelContactLineToPolyline::GetPElt() const {
+  return f_pElemQelContactLineToPolyline.get();
+}
+
+bool t_ElemQelContactLineToPolyline::GetExcludedFromTrimmingPreProcess() {
+  return f_pElemQelContactLineToPolyline->Get_ExcludedFromTrimmingPreProcess();
+}
+
+// ---- Element record and DES text
+
+void t_ElemQelContactLineToPolyline::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
+                                                        t_ReelTypeEnum p_reelType,
+                                                        const t_CreateNewElement& p_createElement) {
+  t_ElementRig::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
+  f_pElemQelContactLineToPolyline =
+      std::make_unique<t_pElemQelContactLineToPolyline>(p_stream, p_version, p_reelType);
+  Initialiser();
+}
+
+void t_ElemQelContactLineToPolyline::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
+                                                       t_ReelTypeEnum p_reelType,
+                                                       bool p_saveOnlyVisibleElements) {
+  t_ElementRig::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
+  f_pElemQelContactLineToPolyline->WriteToStream(p_stream, p_version, p_reelType);
+}
+
+void t_ElemQelContactLineToPolyline::Ecrire_DansStringList(TStringList& p_StringList,
+                                                           const std::string& p_destPath,
+                                                           const TStringList* p_ListeGenreNotSaved,
+                                                           bool p_SaveOnlyVisibleElements,
+                                                           bool p_includeHiddenMeshes) {
+  p_StringList.Add("[ELEMQELCONTACTLINETOPOLYLINE");
+  t_ElementRig::Ecrire_DansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
+                                      p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
+  // No symmetry line: these elements have no mirror image.
+  const t_pElemQelContactLineToPolyline& bloc = *f_pElemQelContactLineToPolyline;
+  p_StringList.Add(des_bloc::LigneCouleur(bloc, /*p_avecSpeculaire=*/false));
+  for (const std::string& l : des_bloc::LignesPlacement(bloc)) p_StringList.Add(l);
+  des_bloc::AjouterLigneCode(bloc, /*p_avecSymetrique=*/false, p_StringList);
+  p_StringList.Add(bloc.GetLigneDescription());
+  p_StringList.Add("]");
+}
+
+// ---- References
+
+void t_ElemQelContactLineToPolyline::GetRefElementDependants(TStringList& p_liste_refs,
+                                                             bool /*p_recurse*/, bool p_onlyIfVisible,
+                                                             TStringList* p_liste_nomElemsCorresp) {
+  if (p_onlyIfVisible && !f_aDessiner) return;
+  const t_pElemQelContactLineToPolyline& b = *f_pElemQelContactLineToPolyline;
+  p_liste_refs.Add(b.f_Polyline_ParentID);
+  p_liste_refs.Add(b.f_Polyline_ElemID == "-1" ? std::string() : b.f_Polyline_ElemID);
+  if (p_liste_nomElemsCorresp != nullptr) {
+    p_liste_nomElemsCorresp->Add(b.nom);
+    p_liste_nomElemsCorresp->Add(b.nom);
+  }
+}
+
+void t_ElemQelContactLineToPolyline::GetRefInterneElementDependants(TStringList& p_liste_refsInternes,
+                                                                    bool /*p_recurse*/,
+                                                                    bool p_onlyIfVisible) {
+  if (p_onlyIfVisible && !f_aDessiner) return;
+  p_liste_refsInternes.Add("");
+  p_liste_refsInternes.Add("");
+}
+
+void t_ElemQelContactLineToPolyline::SetNomRefElementDependant(int32_t p_index,
+                                                               const std::string& p_nouveauNom) {
+  if (p_index == 0)
+    f_pElemQelContactLineToPolyline->f_Polyline_ParentID = p_nouveauNom;
+  else
+    f_pElemQelContactLineToPolyline->f_Polyline_ElemID = p_nouveauNom;
+}
+
+void t_ElemQelContactLineToPolyline::SetNomRefInterneElementDependant(int32_t, const std::string&) {}
+
+void t_ElemQelContactLineToPolyline::ConstruireMaillage() {
+  t_ElementRig::invalider3D();
+  f_maillage_Ok = true;
+}

@@ -1,0 +1,90 @@
+#pragma once
+// The contact line element: tells the Qel solver that a contact line (one it numbers,
+// or a straight two-point cable of the rig) touches a polyline, a sail batten or a rig
+// track or cable. It draws nothing and only exists in the structural model.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "scene/element_rig.h"
+#include "scene/param_block.h"
+
+class t_pElemQelContactLineToPolyline : public t_pElt {
+public:
+  bool f_ExcludedFromTrimmingPreProcess = false;
+  int32_t f_ContactLineID = -1;       // number in the solver's data
+  int32_t f_PolyLine_ParentType = 0;  // kept and written, not interpreted
+  std::string f_Polyline_ParentID;    // owner of the polyline: a sail for a batten
+  int32_t f_Polyline_ElemType = 0;    // kept and written, not interpreted
+  std::string f_Polyline_ElemID;      // batten number as a decimal integer; "-1" for none
+  std::string f_RefRig2PtsCable;      // CST name of the cable that becomes a contact segment
+  std::string f_RefRigTrackOrCableInContact;  // CST name of the polyline when the owner is no sail
+  float f_CSRadius = 0;
+  float f_CSBulkModulus = 1000000.0f;
+
+  t_pElemQelContactLineToPolyline() = default;
+  t_pElemQelContactLineToPolyline(const t_pElemQelContactLineToPolyline& p_source);
+  // LoadfromStream: the base block, then the fields; no field depends on the stamp.
+  t_pElemQelContactLineToPolyline(TStream& p_stream, const t_chaine8& p_version,
+                                  t_ReelTypeEnum p_reelType);
+
+  std::unique_ptr<t_pElt> get_copy() const override;
+  // The values in the order written, the four names upper-cased and trimmed; missing
+  // values read 0, the bulk modulus 1000000.
+  void DES_InitFromLigneDescription(std::string& p_ligne) override;
+  void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
+                     t_ReelTypeEnum p_reelType) const override;
+  void Set_ExcludedFromTrimmingPreProcess(bool p_ExcludedFromTrimmingPreProcess) override;
+  bool Get_ExcludedFromTrimmingPreProcess() const override;
+
+  std::string GetLigneDescription() const;
+};
+
+class t_ElemQelContactLineToPolyline : public t_ElementRig {
+public:
+  t_ElemQelContactLineToPolyline();
+  explicit t_ElemQelContactLineToPolyline(std::unique_ptr<t_pElemQelContactLineToPolyline> p_bloc);
+  ~t_ElemQelContactLineToPolyline() override;
+
+  std::unique_ptr<t_pElemQelContactLineToPolyline> f_pElemQelContactLineToPolyline;
+
+  t_pElemQelContactLineToPolyline& pContact() const { return *f_pElemQelContactLineToPolyline; }
+
+  // ---- Overrides, in slot order
+  void copie(const t_element3D& p_elt) override;
+  t_pElt* GetPElt() const override;
+  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                          const t_CreateNewElement& p_createElement) override;
+  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                         bool p_saveOnlyVisibleElements) override;
+  std::unique_ptr<t_element3D> get_copy() const override;
+  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
+                             const TStringList* p_ListeGenreNotSaved,
+                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
+  // The contact segment (when the cable qualifies), then the contact line
+  // (ligne_contact_cst.cpp).
+  bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
+                                    t_SuiviModelFile* p_SuiviModel,
+                                    t_CST_listeObject* p_CurrentListeObj,
+                                    bool p_forTrimmingPreProcess,
+                                    const ElementRefs* p_listeElemsToExclude, bool p_forceExport,
+                                    bool p_recurse, TStringList* p_listeElemsAlreadyExported,
+                                    t_element3D* p_root, t_element3D* p_singleElemToExport,
+                                    t_CST_listeObject* p_ListeObjResultDockTune,
+                                    bool p_ForQel) override;
+  bool GetExcludedFromTrimmingPreProcess() override;
+  // Position 0 the owner, 1 the polyline ("" for "-1"); the CST names are no references.
+  void GetRefElementDependants(TStringList& p_liste_refs, bool p_recurse, bool p_onlyIfVisible,
+                               TStringList* p_liste_nomElemsCorresp) override;
+  // Two empty texts.
+  void GetRefInterneElementDependants(TStringList& p_liste_refsInternes, bool p_recurse,
+                                      bool p_onlyIfVisible) override;
+  void SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) override;
+  void SetNomRefInterneElementDependant(int32_t p_index, const std::string& p_nouveauNom) override;
+  // No mesh: only marked valid.
+  void ConstruireMaillage() override;
+
+private:
+  void Initialiser();
+};

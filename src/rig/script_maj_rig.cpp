@@ -1,0 +1,281 @@
+// The rig update from points script: its lines, their stream and description forms,
+// the element's copies, references and DES text.
+
+#include "rig/script_maj_rig.h"
+
+#include <algorithm>
+#include <array>
+
+#include "foundation/UnitConversionUnite.h"
+#include "foundation/ke_toolsGen.h"
+#include "foundation/stream_primitives.h"
+#include "platform/string_list.h"
+#include "platform/text_basics.h"
+#include "scene/des_lignes_bloc.h"
+
+namespace {
+
+// Streams stamped after this day hold the mirror flag of each line.
+constexpr std::string_view kVersionMiroirScript = "22102025";
+
+// Three empty long texts and the scale mode: the least a line takes in a stream.
+constexpr int64_t kOctetsMinLigneScript = 3 * 8 + 4;
+
+// A line of the description takes four values behind four separators.
+constexpr int32_t kValeursParLigneScript = 4;
+
+constexpr std::array<std::string_view, 7> kOperationsScript = {
+    "Start", "End", "Inter", "Update tube start", "Update tube end", "Update position",
+    "Update tip position"};
+
+bool finitParOperationCrochetsScript(const std::string& p_texte) {
+  if (p_texte.size() <= 3) return false;
+  const size_t crochet = p_texte.rfind('[');
+  if (crochet == std::string::npos) return false;
+  const std::string_view fin = std::string_view(p_texte).substr(crochet);
+  return SameText(fin, "[Start]") || SameText(fin, "[End]");
+}
+
+// The line of position p_index / 2, or none.
+t_UpdateElemFromPtElem* ligneDeReferenceScript(const t_UpdateElemFromPtElemList& p_liste,
+                                               int32_t p_index) {
+  if (p_index < 0 || p_index / 2 >= p_liste.Count()) return nullptr;
+  return p_liste.get_element(p_index / 2);
+}
+
+}  // namespace
+
+// ---- One line
+
+t_UpdateElemFromPtElem::t_UpdateElemFromPtElem(TStream& p_stream, t_ReelTypeEnum /*p_reelType*/,
+                                               const t_chaine8& p_version) {
+  f_nameSourceAttachmentPt = ReadStringFromStream(p_stream);
+  f_nameElemToModify = ReadStringFromStream(p_stream);
+  f_paramToModify = ReadStringFromStream(p_stream);
+  f_scaleMode = ReadIntegerFromStream(p_stream);
+  f_PtCoordSymZ = VersionPosterieureA(kVersionMiroirScript, p_version) && ReadBooleanFromStream(p_stream);
+}
+
+void t_UpdateElemFromPtElem::WriteToStream(TStream& p_stream, t_ReelTypeEnum /*p_reelType*/,
+                                           const t_chaine8& p_version) const {
+  WriteStringToStream(p_stream, f_nameSourceAttachmentPt);
+  WriteStringToStream(p_stream, f_nameElemToModify);
+  WriteStringToStream(p_stream, f_paramToModify);
+  WriteIntegerToStream(p_stream, f_scaleMode);
+  if (VersionPosterieureA(kVersionMiroirScript, p_version)) WriteBooleanToStream(p_stream, f_PtCoordSymZ);
+}
+
+// ---- The list of lines
+
+void t_UpdateElemFromPtElemList::ReadFromStream(TStream& p_stream, t_ReelTypeEnum p_reelType,
+                                                const t_chaine8& p_version) {
+  Vider();
+  const int64_t n = ReadInt64FromStream(p_stream);
+  CheckStreamCount(p_stream, n, kOctetsMinLigneScript);
+  for (int64_t i = 0; i < n; ++i)
+    AjouterElement(std::make_unique<t_UpdateElemFromPtElem>(p_stream, p_reelType, p_version));
+}
+
+void t_UpdateElemFromPtElemList::WriteToStream(TStream& p_stream, t_ReelTypeEnum p_reelType,
+                                               const t_chaine8& p_version) const {
+  WriteInt64ToStream(p_stream, Count());
+  for (const auto& ligne : Items()) ligne->WriteToStream(p_stream, p_reelType, p_version);
+}
+
+void t_UpdateElemFromPtElemList::CompleteLigneDescription(std::string& pv_LigneDescription) const {
+  pv_LigneDescription += std::to_string(Count());
+  for (const auto& l : Items())
+    pv_LigneDescription += "," + l->f_nameSourceAttachmentPt + "," + l->f_nameElemToModify + "," +
+                           l->f_paramToModify + "," + std::to_string(l->f_scaleMode);
+  for (const auto& l : Items()) pv_LigneDescription += "," + BoolToStr01(l->f_PtCoordSymZ);
+}
+
+void t_UpdateElemFromPtElemList::RemplirDepuisLigneDescription(std::string& pv_LigneDescription) {
+  const int32_t nLu = LireEntierApresEgalOption(pv_LigneDescription, false, 0, false);
+  // A damaged count cannot make more lines than the values the text still holds.
+  const int32_t valeurs = int32_t(std::count(pv_LigneDescription.begin(), pv_LigneDescription.end(), ','));
+  const int32_t n = std::clamp(nLu, 0, valeurs / kValeursParLigneScript);
+  const int32_t premiere = Count();
+  for (int32_t i = 0; i < n; ++i) {
+    auto ligne = std::make_unique<t_UpdateElemFromPtElem>();
+    ligne->f_nameSourceAttachmentPt = LireJetonParentheses(pv_LigneDescription);
+    ligne->f_nameElemToModify = LireJetonParentheses(pv_LigneDescription);
+    ligne->f_paramToModify = LireJetonParentheses(pv_LigneDescription);
+    ligne->f_scaleMode = LireEntierApresEgalOption(pv_LigneDescription, false, 0, false);
+    AjouterElement(std::move(ligne));
+  }
+  for (int32_t i = 0; i < n; ++i)
+    get_element(premiere + i)->f_PtCoordSymZ = LireBoolApresEgal(pv_LigneDescription, false, false);
+}
+
+// ---- Parameter block
+
+t_pRigUpdateFromPointsScript::t_pRigUpdateFromPointsScript(TStream& p_stream,
+                                                           const t_chaine8& p_version,
+                                                           t_ReelTypeEnum p_reelType)
+    : t_pElt(p_stream, p_version, p_reelType) {
+  f_UpdateElemFromPtElemList.ReadFromStream(p_stream, p_reelType, p_version);
+}
+
+std::unique_ptr<t_pElt> t_pRigUpdateFromPointsScript::get_copy() const {
+  return std::make_unique<t_pRigUpdateFromPointsScript>(*this);
+}
+
+void t_pRigUpdateFromPointsScript::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
+                                                 t_ReelTypeEnum p_reelType) const {
+  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
+  f_UpdateElemFromPtElemList.WriteToStream(p_stream, p_reelType, p_version);
+}
+
+void t_pRigUpdateFromPointsScript::DES_InitFromLigneDescription(std::string& p_ligne) {
+  CouperAvantParenthese(p_ligne);
+  f_UpdateElemFromPtElemList.RemplirDepuisLigneDescription(p_ligne);
+}
+
+std::string t_pRigUpdateFromPointsScript::GetLigneDescription() const {
+  std::string ligne = "description=(";
+  f_UpdateElemFromPtElemList.CompleteLigneDescription(ligne);
+  return ligne + ")";
+}
+
+std::string RefInterneParamScript(const std::string& p_paramToModify) {
+  const std::string texte = Trim(p_paramToModify);
+  if (finitParOperationCrochetsScript(texte)) return "";
+  for (std::string_view operation : kOperationsScript)
+    if (SameText(texte, operation)) return "";
+  return texte;
+}
+
+// ---- Element: construction and copy
+
+t_RigUpdateFromPointsScript::t_RigUpdateFromPointsScript()
+    : f_pRigUpdateFromPointsScript(std::make_unique<t_pRigUpdateFromPointsScript>()) {
+  InitialiserScript();
+}
+
+t_RigUpdateFromPointsScript::t_RigUpdateFromPointsScript(
+    std::unique_ptr<t_pRigUpdateFromPointsScript> p_bloc)
+    : f_pRigUpdateFromPointsScript(std::move(p_bloc)) {
+  if (!f_pRigUpdateFromPointsScript)
+    f_pRigUpdateFromPointsScript = std::make_unique<t_pRigUpdateFromPointsScript>();
+  InitialiserScript();
+}
+
+t_RigUpdateFromPointsScript::~t_RigUpdateFromPointsScript() = default;
+
+void t_RigUpdateFromPointsScript::InitialiserScript() {
+  f_genreElt = RIGUPDATEFROMPOINTSSCRIPT;
+  f_genre = "RIGUPDATEFROMPOINTSSCRIPT";
+  ReInitFromParams(true);
+  SetCentre_local({0, 0, 0});
+  SetRayon_Englobant(0);
+}
+
+void t_RigUpdateFromPointsScript::copie(const t_element3D& p_elt) {
+  if (&p_elt == this) return;
+  t_ElementRig::copie(p_elt);
+  const auto* source = dynamic_cast<const t_RigUpdateFromPointsScript*>(&p_elt);
+  if (source == nullptr) return;
+  f_pRigUpdateFromPointsScript =
+      std::make_unique<t_pRigUpdateFromPointsScript>(*source->f_pRigUpdateFromPointsScript);
+}
+
+std::unique_ptr<t_element3D> t_RigUpdateFromPointsScript::get_copy() const {
+  auto copy = std::make_unique<t_RigUpdateFromPointsScript>();
+  copy->copie(*this);
+  return copy;
+}
+
+t_pElt* t_RigUpdateFromPointsScript::GetPElt() const { return f_pRigUpdateFromPointsScript.get(); }
+
+// ---- Element record and DES text
+
+void t_RigUpdateFromPointsScript::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
+                                                     t_ReelTypeEnum p_reelType,
+                                                     const t_CreateNewElement& p_createElement) {
+  t_ElementRig::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
+  f_pRigUpdateFromPointsScript =
+      std::make_unique<t_pRigUpdateFromPointsScript>(p_stream, p_version, p_reelType);
+  InitialiserScript();
+}
+
+void t_RigUpdateFromPointsScript::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
+                                                    t_ReelTypeEnum p_reelType,
+                                                    bool p_saveOnlyVisibleElements) {
+  t_ElementRig::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
+  f_pRigUpdateFromPointsScript->WriteToStream(p_stream, p_version, p_reelType);
+}
+
+void t_RigUpdateFromPointsScript::Ecrire_DansStringList(TStringList& p_StringList,
+                                                        const std::string& p_destPath,
+                                                        const TStringList* p_ListeGenreNotSaved,
+                                                        bool p_SaveOnlyVisibleElements,
+                                                        bool p_includeHiddenMeshes) {
+  p_StringList.Add("[RIGUPDATEFROMPOINTSSCRIPT");
+  t_ElementRig::Ecrire_DansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
+                                      p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
+  // No symmetry line: these elements have no mirror image.
+  const t_pRigUpdateFromPointsScript& bloc = *f_pRigUpdateFromPointsScript;
+  p_StringList.Add(des_bloc::LigneCouleur(bloc, /*p_avecSpeculaire=*/false));
+  for (const std::string& l : des_bloc::LignesPlacement(bloc)) p_StringList.Add(l);
+  des_bloc::AjouterLigneCode(bloc, /*p_avecSymetrique=*/false, p_StringList);
+  p_StringList.Add(bloc.GetLigneDescription());
+  p_StringList.Add("]");
+}
+
+bool t_RigUpdateFromPointsScript::CompleterListeElementCSTFile(
+    const t_mat44&, const t_mat44&, t_SuiviModelFile*, t_CST_listeObject*, bool,
+    const ElementRefs*, bool, bool, TStringList*, t_element3D*, t_element3D*, t_CST_listeObject*,
+    bool) {
+  return false;
+}
+
+// ---- References
+
+void t_RigUpdateFromPointsScript::GetRefElementDependants(TStringList& p_liste_refs,
+                                                          bool /*p_recurse*/, bool p_onlyIfVisible,
+                                                          TStringList* p_liste_nomElemsCorresp) {
+  if (p_onlyIfVisible && !f_aDessiner) return;
+  const t_pRigUpdateFromPointsScript& b = *f_pRigUpdateFromPointsScript;
+  auto ajouter = [&](const std::string& p_ref) {
+    p_liste_refs.Add(p_ref);
+    if (p_liste_nomElemsCorresp != nullptr) p_liste_nomElemsCorresp->Add(b.nom);
+  };
+  for (const auto& l : b.f_UpdateElemFromPtElemList.Items()) {
+    ajouter(l->f_nameSourceAttachmentPt);
+    ajouter(l->f_nameElemToModify);
+  }
+}
+
+void t_RigUpdateFromPointsScript::GetRefInterneElementDependants(TStringList& p_liste_refsInternes,
+                                                                 bool /*p_recurse*/,
+                                                                 bool p_onlyIfVisible) {
+  if (p_onlyIfVisible && !f_aDessiner) return;
+  for (const auto& l : f_pRigUpdateFromPointsScript->f_UpdateElemFromPtElemList.Items()) {
+    p_liste_refsInternes.Add("");
+    p_liste_refsInternes.Add(RefInterneParamScript(l->f_paramToModify));
+  }
+}
+
+void t_RigUpdateFromPointsScript::SetNomRefElementDependant(int32_t p_index,
+                                                            const std::string& p_nouveauNom) {
+  t_UpdateElemFromPtElem* ligne =
+      ligneDeReferenceScript(f_pRigUpdateFromPointsScript->f_UpdateElemFromPtElemList, p_index);
+  if (ligne == nullptr) return;
+  if (p_index % 2 == 0)
+    ligne->f_nameSourceAttachmentPt = p_nouveauNom;
+  else
+    ligne->f_nameElemToModify = p_nouveauNom;
+}
+
+void t_RigUpdateFromPointsScript::SetNomRefInterneElementDependant(int32_t p_index,
+                                                                   const std::string& p_nouveauNom) {
+  t_UpdateElemFromPtElem* ligne =
+      ligneDeReferenceScript(f_pRigUpdateFromPointsScript->f_UpdateElemFromPtElemList, p_index);
+  if (ligne != nullptr && p_index % 2 == 1) ligne->f_paramToModify = p_nouveauNom;
+}
+
+void t_RigUpdateFromPointsScript::ConstruireMaillage() {
+  t_ElementRig::invalider3D();
+  f_maillage_Ok = true;
+}
