@@ -18,6 +18,7 @@
 #include "geometry/ke_polygones_listes.h"
 #include "geometry/ke_polygones_routines.h"
 #include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/element/ke_fourreau.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/flat/developpement_maillage.h"
 #include "sail/panels/panneaux_bords.h"
@@ -106,6 +107,10 @@ TEST(BordsVoile, TheFourEdgesComeLeechHeadLuffFootFromCornerToCorner) {
     EXPECT_LT(Dist(b.premier(), C.Projeter_Point3d_Sur_PlanRef(coins[e])), kTol);
     EXPECT_LT(Dist(b.dernier(), C.Projeter_Point3d_Sur_PlanRef(coins[e + 1])), kTol);
   }
+  // Every outline point but the closing copy once, the four corners twice.
+  int32_t total = 0;
+  for (int32_t e = 0; e < 4; ++e) total += bords.get_element(e)->Count();
+  EXPECT_EQ(total, v.R().Count() - 1 + 4);
   t_liste_polygone_3d bords3d;
   v.zone->ContourZoneRefendue3d(bords3d);
   ASSERT_EQ(bords3d.Count(), 4);
@@ -126,6 +131,43 @@ TEST(BordsVoile, ASplitZoneTakesItsReferencesVirtualEdges) {
   for (int32_t e = 0; e < 4; ++e) EXPECT_EQ(bords.get_element(e)->Count(), attendus[e]);
   EXPECT_LT(Dist(bords.get_element(1)->get_element(1),
                  v.zone->contour()->Projeter_Point3d_Sur_PlanRef({-4.75f, 12, 0})), kTol);
+}
+
+TEST(BordsVoile, WithTheMastSleeveHeadAndTackAreTheSleeveMarginsEnds) {
+  auto voile = std::make_unique<t_VoileSk>();
+  voile->Setskeleton(testsupport::LoadSkeleton(testsupport::RawSkeletonStream(testsupport::FlatSailDesign()),
+                                               testsupport::kFarFutureStamp, rtSingle, voile.get()));
+  voile->ReconstruireSurfaces();
+  voile->InitPlans();
+  t_cams& c = voile->fourreau()->carenage();
+  c.CamAuto().vider();
+  c.contraintes().vider();
+  const std::vector<t_CamContraintes> recs{{1, 1, 0.5f, 0.3f, 0.1f}, {1, 1, 12, 0.3f, 0.1f}};
+  for (size_t i = 0; i < recs.size(); ++i) {
+    c.CamAuto().set_element(int32_t(i), recs[i]);
+    c.contraintes().ajouter({recs[i].ratioHauteur, recs[i].ratioValeur, recs[i].MargeLargeur});
+  }
+  c.invalider();
+  t_polygone_3d* marge = c.Polygone3dMargeFourreauSurMoule();
+  ASSERT_GT(marge->Count(), 2);
+  t_plan_de_coupe& plan = *voile->PlanDeCoupe();
+  t_arbre_zones& zone = *plan.arbre_zones();
+  t_liste_polygone_3d sans, avec;
+  zone.ContourZoneRefendue3d(sans);
+  plan.f_useOutlineWithMastSleeve = true;
+  zone.ContourZoneRefendue3d(avec);
+  ASSERT_EQ(avec.Count(), 4);
+  ASSERT_EQ(sans.Count(), 4);
+  const t_triangle T = voile->skeleton()->GetTriangle();
+  EXPECT_EQ(sans.get_element(2)->premier(), sans.get_element(1)->dernier());
+  EXPECT_LT(DistCarree3(sans.get_element(2)->dernier(), T.amure), 1e-6f);
+  // The luff runs along the sleeve margin, from its last point down to its first.
+  EXPECT_EQ(avec.get_element(1)->dernier(), marge->dernier());
+  EXPECT_EQ(avec.get_element(2)->premier(), marge->dernier());
+  EXPECT_EQ(avec.get_element(2)->dernier(), marge->premier());
+  EXPECT_EQ(avec.get_element(2)->Count(), marge->Count());
+  EXPECT_EQ(avec.get_element(3)->premier(), marge->premier());
+  EXPECT_LT(DistCarree3(avec.get_element(0)->premier(), T.ecoute), 1e-6f);
 }
 
 TEST(BordsVoile, NoSkeletonGivesNoEdges) {
