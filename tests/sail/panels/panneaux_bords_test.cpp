@@ -961,4 +961,55 @@ TEST(InfosPanneau, NameTypesIdentifierAliasAndFibrePatchZone) {
   }
 }
 
+// ---- Bad input
+
+TEST(EntreesInvalides, EmptyMeshesShortSeamsAndMissingCornersGiveInitialRecordsOrNone) {
+  VoileTroisPanneaux v;
+  // A seam reduced to one point.
+  v.s0->f_polygone3d = Poly({{-2, 3.6f, 0}});
+  v.s0->f_polygone3d_Ok = true;
+  t_liste_polygone_2d polys;
+  t_liste_reels recous;
+  t_liste_Boolean deux;
+  v.zone->RemplirCouturesBordsPanneau(1, polys, recous, nullptr, &deux, nullptr, false);
+  ASSERT_EQ(polys.Count(), 2);
+  EXPECT_EQ(polys.get_element(0)->Count(), 1);
+  deux.SET_valeur(0, true);
+  t_liste_recouvrement l;
+  v.zone->CalculerRecouvrementsPanneau(1, polys, recous, nullptr, &deux, nullptr, l, -1, false);
+  v.plan->f_YarnsExtSeams = 0.05f;
+  t_liste_postModifPanneau pm;
+  v.zone->AppliquerPostModifPanneaux(1, polys, recous, pm, 3);
+  for (int32_t k = 0; k < l.Count(); ++k) EXPECT_FLOAT_EQ(l.get_recouvrement(k).Valeur, 0.03f);
+  // A mesh without nodes: the record keeps its initial nodes.
+  t_3dAdevelopper vide;
+  v.zone->RechercherNoeudsExtremitesCouturesPanneau(vide, 1, 0, 0, nullptr, nullptr);
+  v.zone->RechercherNoeudsExtremitesCouturesPanneau(vide, 2, 0, 0, nullptr, nullptr);
+  ASSERT_EQ(vide.f_info_coutures.Count(), 2);
+  EXPECT_EQ(vide.f_info_coutures.get_element(1).indiceNoeudDebutCouture2, 0);
+  // Records whose outline indices fall outside the outline stay unpinned.
+  t_liste_postModifPanneau hors;
+  t_postModifPanneau r;
+  r.indiceNoeudDebut = -3, r.indiceNoeudFin = 100000;
+  hors.ajouter(r);
+  v.zone->AjouterPostModifsPanneauMaillage(vide, 7, hors, 0, 0, false, true);
+  ASSERT_EQ(vide.f_liste_liste_PostModifPanneau.Count(), 8);
+  EXPECT_EQ(vide.f_liste_liste_PostModifPanneau.get_element(7)->get_element(0).indiceNoeudDebut, -1);
+  // A zone without skeleton: no corner to fall back on.
+  arbre_zones_fixture::PlanCarre p;
+  arbre_zones_fixture::DonnerPanneaux(*p.racine, 2);
+  p.racine->f_coutures->get_element(0)->f_polygone3d = Poly({{0, 1, 0}, {2, 1, 0}});
+  p.racine->f_coutures->get_element(0)->f_polygone3d_Ok = true;
+  t_3dAdevelopper m;
+  m.Ajouter_Noeud_coutures({0, 1, 0});
+  m.Ajouter_Noeud_coutures({2, 1, 0});
+  p.racine->RechercherNoeudsExtremitesCouturesPanneau(m, 1, 0, 0, nullptr, nullptr);
+  const t_info_coutures c = m.f_info_coutures.get_element(0);
+  EXPECT_TRUE(c.Couture1IsCouture);
+  EXPECT_EQ(c.indiceNoeudFinCouture1, 1);
+  EXPECT_EQ(c.indiceNoeudDebutCouture2, 0);
+  EXPECT_EQ(c.TypeNoeudDebutCouture2, 0);
+  EXPECT_FALSE(c.Couture2IsCouture);
+}
+
 }  // namespace panneaux_bords_test
