@@ -45,6 +45,9 @@ class t_liste_liste_polygone_3d;
 class t_liste_modifContour;
 class t_liste_polygone_2d;
 class t_liste_polygone_3d;
+class t_liste_postModifPanneau;
+class t_liste_recouvrement;
+class t_liste_reels;
 class t_liste_tape;
 class t_plan_de_coupe;
 class t_polygone_3d;
@@ -514,6 +517,49 @@ public:
   // The batten ends lying on the panel's 3D internal outline (the zone outline for a
   // negative index), in outline order; a new polygon owned by the caller.
   std::unique_ptr<t_polygone_3d> ExtremitesLattesSurContourPanneau(int32_t p_panneau);
+
+  // ---- Panel edge seams, overlaps, hems, seam end nodes and panel infos
+  // (sail/panels/panneaux_bords.cpp, panneaux_postmodifs.cpp, panneaux_infos_coutures.cpp)
+  // The four sail edges (leech, head, luff, foot) on the zone's plane, or in 3D.
+  void ContourProjeteSurPlanRef(t_liste_polygone_2d& pv_bords);
+  void ContourZoneRefendue3d(t_liste_polygone_3d& pv_bords);
+  // The seams below and above panel i, projected and slightly extended; the flag lists
+  // are filled when given.
+  void RemplirCouturesBordsPanneau(int32_t p_panneau, t_liste_polygone_2d& pv_polys, t_liste_reels& pv_recous,
+                                   t_liste_Boolean* pv_recouADroite, t_liste_Boolean* pv_recou2Cotes,
+                                   t_liste_Boolean* pv_traceRecous, bool p_sansCoutureDessous);
+  // The zone seams of the tree from p_depart (the plan's root when nil), pre-order.
+  void CollecterCouturesZonesArbre(t_liste_polygone_2d& pv_polys, t_liste_reels& pv_recous,
+                                   t_liste_Boolean* pv_recouADroite, t_liste_Boolean* pv_recou2Cotes,
+                                   t_liste_Boolean* pv_traceRecous, t_contour_zone& p_contour,
+                                   t_arbre_zones* p_depart, t_arbre_zones* p_exclue);
+  // Kinds 0 (hems), 1 (outline drawings) and 2 (edge yarn extensions).
+  void CalculerPostModifsOurletsPanneau(int32_t p_panneau, const t_liste_polygone_2d& p_bords,
+                                        t_liste_postModifPanneau& pv_liste, int32_t p_type,
+                                        bool p_seulementBordsLongs);
+  // Kind 3: yarn extensions over the seam overlaps.
+  void AppliquerPostModifPanneaux(int32_t p_panneau, const t_liste_polygone_2d& p_coutures,
+                                  const t_liste_reels& p_recous, t_liste_postModifPanneau& pv_liste, int32_t p_type);
+  void CalculerRecouvrementsPanneau(int32_t p_panneau, const t_liste_polygone_2d& p_coutures,
+                                    const t_liste_reels& p_recous, const t_liste_Boolean* p_recouADroite,
+                                    const t_liste_Boolean* p_recou2Cotes, const t_liste_Boolean* p_traceRecous,
+                                    t_liste_recouvrement& pv_liste, int32_t p_indicePatch,
+                                    bool p_pourRecouCouturesZone);
+  void AjouterPostModifsPanneauMaillage(t_3dAdevelopper& p_maillage, int32_t p_panneau,
+                                        const t_liste_postModifPanneau& p_liste, int32_t p_premierNoeudCouture,
+                                        int32_t p_premierNoeudExtremite, bool p_nouvelleListe, bool p_vider);
+  void AjouterRecouvrementsPanneauMaillage(t_3dAdevelopper& p_maillage, int32_t p_panneau,
+                                           const t_liste_recouvrement& p_liste, int32_t p_premierNoeudCouture,
+                                           int32_t p_premierNoeudExtremite, bool p_nouvelleListe,
+                                           int32_t p_indiceCouturePatch, int32_t p_indiceSousPatch);
+  // Appends panel i's seam info record; the polylines stand for a side without seam.
+  void RechercherNoeudsExtremitesCouturesPanneau(t_3dAdevelopper& p_maillage, int32_t p_panneau,
+                                                 int32_t p_premierNoeudCouture, int32_t p_premierNoeudExtremite,
+                                                 const t_polygone_3d* p_polyCote1, const t_polygone_3d* p_polyCote2);
+  void InfosCouturesPatchInterne(t_3dAdevelopper& p_maillage, int32_t p_indiceCouturePatch, int32_t p_indiceSousPatch,
+                                 int32_t p_premierNoeudCouture, int32_t p_premierNoeudExtremite);
+  void AjouterInfosPanneauMaillage(t_3dAdevelopper& p_maillage, int32_t p_panneau, int32_t p_indiceSousPatch,
+                                   bool p_patchInterne);
 
   // ---- Identification, layers, tree searches, fabric groups in use and script counts
   // The zone this one is a temporary in-memory copy of (nil for every ordinary zone);
