@@ -536,7 +536,7 @@ TEST(SlidesMarquage, CrossKindByPosition) {
     EXPECT_EQ(m.NbAttribut(1), k.noeuds) << k.pos;
     EXPECT_NEAR(Dist(m.a.f_noeuds_internes.Items()[0], R.Items()[0]), k.distPremierNoeud, 1e-4) << k.pos;
     for (int32_t i = 0; i < m.NbLignes(); ++i) EXPECT_EQ(m.Layer(i), "Slide");
-    if (k.lignes == 2) EXPECT_NEAR(Longueur(m.Points(1)), 0.01, 1e-5) << "bar of half-size 0.005";
+    if (k.lignes == 2) { EXPECT_NEAR(Longueur(m.Points(1)), 0.01, 1e-5) << "bar of half-size 0.005"; }
   }
   Meshes m;
   t_optionsMarquageCouture o = Options(1, 1);
@@ -712,7 +712,7 @@ TEST(FinitionMarquage, CutAwayInsertsItsMiddleControlPointBetweenTheBracketingPo
     ASSERT_EQ(m.NbLignes(), 1);
     EXPECT_EQ(m.Layer(0), "CutAway");
     EXPECT_EQ(m.Record(0, 0).tipePt, 8);
-    if (poles.ListePoles().Count() <= 2) EXPECT_EQ(m.Points(0), c->polygone3d().Items()) << "two poles: no insertion";
+    if (poles.ListePoles().Count() <= 2) { EXPECT_EQ(m.Points(0), c->polygone3d().Items()) << "two poles: no insertion"; }
   }
   // A third pole: its knot is inserted where it falls along the chord.
   poles.diviser(0.37f);
@@ -886,7 +886,7 @@ TEST(CransMontageMarquage, EvenlyAlongTheRealLengthAcrossTheOverlap) {
       EXPECT_NEAR(DistPoly(P[1], R), 0.015, 1e-4);
       EXPECT_NEAR(R.PositionLongueurDevPoint(P[0]), (i + 1) * L / 4, 1e-3);
       const t_vect3 cote{P[1][0] - P[0][0], P[1][1] - P[0][1], P[1][2] - P[0][2]};
-      if (i > 0) EXPECT_GT(cote[0] * cotePrecedent[0] + cote[1] * cotePrecedent[1], 0) << "same side";
+      if (i > 0) { EXPECT_GT(cote[0] * cotePrecedent[0] + cote[1] * cotePrecedent[1], 0) << "same side"; }
       cotePrecedent = cote;
     }
   }

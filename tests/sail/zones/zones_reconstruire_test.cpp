@@ -187,7 +187,7 @@ TEST(ReinitialiserContourLayer, ATopLevelLayerTakesThePlanVariantItsOptionsChoos
     EXPECT_EQ(C.indices_coins()->Items(), indices->Items());
     EXPECT_EQ(C.indices_coinsAvecRecou()->Items(), indices->Items());
     EXPECT_EQ(C.coinsAvecRecou()->Items(), C.coins()->Items());
-    if (!cas.manchon) EXPECT_EQ(C.coins()->Items(), racine->contour_Non_Flat_zone()->coins()->Items());
+    if (!cas.manchon) { EXPECT_EQ(C.coins()->Items(), racine->contour_Non_Flat_zone()->coins()->Items()); }
   }
   racine->ReinitialiserContourLayer();
   imbrique->ReinitialiserContourLayer();
