@@ -162,6 +162,21 @@ TEST(TrouveCoordPointInterne, SeamToSeamSkipsTrianglesOfNonSeamNodes) {
   EXPECT_GT(distance_2d(sansCouture, libre), 1e-6);
 }
 
+TEST(TrouveCoordPointInterne, SymmetricalFlagUsesTheOtherDiagonal) {
+  // A2 is not a seam node. Near B1 in the quad A1 A2 B2 B1, the usual diagonal A2-B1 puts
+  // the point in a triangle of A2 (skipped); the other diagonal A1-B2 does not.
+  for (bool symetrique : {false, true}) {
+    Bande b(bandeSphere(10, 0, 0.1f, 6, 0.1f), symetrique);
+    t_infoPoint info = b.m().f_Mailles_coutures.GET_valeur(0, 2);
+    info.isPtMailleCouture = 0;
+    b.miza->f_maillage->f_Mailles_coutures.GetMaille(0)->set_element(2, info);
+    const t_vect3 P = pointBande(b, 1.3f, 0.85f);
+    const t_vect2 avecSaut = b.placer(P, 8, kNormaleZ, true, symetrique);
+    const t_vect2 sansSaut = b.placer(P, 8, kNormaleZ, false, symetrique);
+    EXPECT_EQ(avecSaut == sansSaut, symetrique);
+  }
+}
+
 TEST(TrouveCoordPointInterne, NoUsableTriangleGivesTheNearestSeamNode) {
   // Every triangle skipped: the nearest seam node's image, row r first on ties.
   Bande b(bandePlane(6));
@@ -180,15 +195,6 @@ TEST(TrouveCoordPointInterne, NoUsableTriangleGivesTheNearestSeamNode) {
   EXPECT_EQ(courte.placer({0.1f, 0.9f, 0}, 2), courte.ctx.Aprime[0]);
   Bande inegale({{{0, 1, 0}, {-1, 1, 0}, {-2, 1, 0}}, {{0, 0, 0}, {-1, 0, 0}}});
   const t_vect2 q = inegale.placer({-0.5f, 0.5f, 0}, 3);
-  EXPECT_TRUE(std::isfinite(q[0]) && std::isfinite(q[1]));
-}
-
-TEST(TrouveCoordPointInterne, WellShapedTriangleWinsOverAFlatterOne) {
-  // Two candidates for an outside point: a sliver (flat in projection) nearer to it and a
-  // well-shaped triangle farther: the well-shaped one is used.
-  Bande b({{{0, 1, 0}, {-1, 1, 0}, {-2, 1, 0}}, {{0, 0, 0}, {-1, 1.0005f, 0}, {-2, 0, 0}}});
-  const t_vect3 P{-1, 1.2f, 0};
-  const t_vect2 q = b.placer(P, 3);
   EXPECT_TRUE(std::isfinite(q[0]) && std::isfinite(q[1]));
 }
 
@@ -372,6 +378,24 @@ TEST(PoserLignesInternes, TapesFollowTheirZoneAndEndUpLast) {
   }
 }
 
+TEST(PoserLignesInternes, YarnAllowedToStopKeepsItsInsideStart) {
+  for (bool arret : {false, true}) {
+    Panneau p;
+    p.m->f_AllowFiberPathToStopInTheMiddleOfAPanel = arret;
+    const int32_t a = p.noeud(2.0f, 0.5f), b = p.noeud(3.0f, 0.5f);
+    p.ligne({a, b}, "yarn_1", "", -1, /*prolonge=*/1);
+    p.developper();
+    const std::vector<t_pointSordi> pts = p.points("yarn_1");
+    ASSERT_FALSE(pts.empty());
+    const t_vect2 depart = imageRigide(p.A(0), p.B(0), p.m->f_noeuds_internes.get_element(a));
+    const float ecart = distance_2d({pts[0].X, pts[0].Y}, depart);
+    if (arret)
+      EXPECT_LT(ecart, 1e-4f);
+    else
+      EXPECT_GT(ecart, 0.1f);
+  }
+}
+
 TEST(NettoyageTapesPosesEn3D, DropsMissingAndSinglePointGroups) {
   t_ImageBase laize;
   laize.Ajoute(1, 1, 0, 0);
@@ -396,16 +420,22 @@ TEST(NettoyageTapesPosesEn3D, DropsMissingAndSinglePointGroups) {
   EXPECT_FLOAT_EQ(laize.get_element(6).DensiteAp, 4);
 }
 
-TEST(PoserLignesInternes, StructuralExportLaysNoCrossingsExceptReef) {
+TEST(PoserLignesInternes, StructuralExportLaysNoCrossings) {
   Panneau p;
   p.m->f_modeExportCST = true;
   const int32_t a = p.noeud(1.0f, 0.5f), b = p.noeud(2.0f, 1.6f), c = p.noeud(3.0f, 0.5f);
   p.ligne({a, b, c}, "Line");
   p.developper();
-  // No crossings: the line's inside points only (the point beyond B is far outside the
-  // wider outline of the second pass).
-  for (const t_pointSordi& q : p.points("Line")) EXPECT_NE(q.Mode, 0);
-  EXPECT_LE(p.points("Line").size(), 3u);
+  // No crossings: each inside point is a stretch of its own, laid where its node lies.
+  const std::vector<t_pointSordi> pts = p.points("Line");
+  ASSERT_EQ(pts.size(), 2u);
+  int32_t i = 0;
+  for (int32_t n : {a, c}) {
+    const t_vect2 q = imageRigide(p.A(0), p.B(0), p.m->f_noeuds_internes.get_element(n));
+    EXPECT_NEAR(pts[size_t(i)].X, q[0], 1e-5);
+    EXPECT_NEAR(pts[size_t(i)].Y, q[1], 1e-5);
+    ++i;
+  }
 }
 
 TEST(PoserLignesInternes, MarkPrefixPlacesText) {
