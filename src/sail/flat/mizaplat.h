@@ -22,6 +22,28 @@ class t_polygone_3d;
 // The flat position of a node not laid flat yet.
 inline constexpr t_vect2 kPositionNonDeveloppee{-999.0f, -999.0f};
 
+// ---- Internal points, lines and marks (mizaplat_internes*.cpp)
+// A local frame at a point of the surface: its normal and two axes.
+struct t_repereLocal {
+  t_vect3 N{};
+  t_vect3 U{};
+  t_vect3 V{};
+};
+// The frame of a normal: V := unit(N × (1, 0, 0)), U := V × N; a normal along (1, 0, 0)
+// gives null axes.
+t_repereLocal RepereDeNormale(const t_vect3& p_normale);
+// P projected on the plane (O, N), as coordinates along U and V.
+t_vect2 ProjectionDansRepere(const t_vect3& p_point, const t_vect3& p_orig, const t_vect3& p_refNorm,
+                             const t_vect3& p_refU, const t_vect3& p_refV);
+
+// What the internal-line step of a panel leaves to its mark step.
+struct t_donneesInternes {
+  std::vector<uint8_t> noeudUtilise;  // by internal node: taken by a line, so never a mark
+  t_vect3 O{}, U{1, 0, 0}, V{0, 1, 0}, N{0, 0, 1};
+  float T = 0;  // the panel's size
+  bool nettoyerTapes = false;
+};
+
 // A node reference (index, node type) of the mesh.
 struct t_refNoeud {
   int32_t indice = -1;
@@ -90,6 +112,7 @@ struct t_contexteDeveloppement {
   std::unique_ptr<t_polygone_2d> contourAPlat;  // the flat outline polygon, steps 8 to 13
   t_polygone_2d* polyDev = nullptr;             // the current developed polygons, when recorded
   t_polygone_3d* polyDev3D = nullptr;
+  t_donneesInternes internes;
 
   int32_t iRot1() const { return indicesSuivis.get_valeur(0); }
   int32_t iRot2() const { return indicesSuivis.get_valeur(1); }
@@ -141,6 +164,18 @@ public:
   float CalculerMarge(const t_contexteDeveloppement& ctx) const;
   std::unique_ptr<t_polygone_2d> CalculerContourAugmente(const t_contexteDeveloppement& ctx) const;
   void PoserLignesInternes(t_contexteDeveloppement& ctx);
+  // The flat position of an internal point from the strip's own triangles (rows
+  // p_iMaille and p_iMaille + 1, flat images p_pinceHaut and p_pinceBas).
+  t_vect2 trouve_coord_point_interne(const t_vect3& p_point, const t_vect2& p_Pproj, int32_t p_iMaille,
+                                     const std::vector<t_vect2>& p_pinceHaut,
+                                     const std::vector<t_vect2>& p_pinceBas, const t_vect3& p_orig,
+                                     const t_vect3& p_refNorm, const t_vect3& p_refU, const t_vect3& p_refV,
+                                     float p_tailleMoyennePanneau, bool p_CheckSensDevTriangle,
+                                     bool p_sensDevTriangle, bool p_seamToSeamPlus,
+                                     bool p_utiliseAutreDiagonalePourMiseAPlat) const;
+  // Gathers the yarn tapes of the panel at its end, one line per group, dropping the
+  // groups that miss the outline.
+  static void NettoyageTapesPosesEn3D(t_ImageBase& p_ima_Base, const t_polygone_2d& p_polyContourLaizeCourante);
   void PoserPostModifications(t_contexteDeveloppement& ctx);
   void PoserMarquesNoeudsInternes(t_contexteDeveloppement& ctx);
   void TransfererTakeUp(t_contexteDeveloppement& ctx);
