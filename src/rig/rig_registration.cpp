@@ -9,6 +9,7 @@
 #include "rig/coque_adv.h"
 #include "rig/coque.h"
 #include "rig/coque_params.h"
+#include "rig/dhow_rig.h"
 #include "rig/generat.h"
 #include "rig/glissement.h"
 #include "rig/mat.h"
@@ -18,6 +19,7 @@
 #include "rig/rail_custom.h"
 #include "rig/repere_mat.h"
 #include "rig/rig_conteneur.h"
+#include "rig/rig_configurateur.h"
 #include "scene/element_factory.h"
 
 void RegisterRigElementClasses(ElementFactory& p_factory) {
@@ -37,4 +39,7 @@ void RegisterRigElementClasses(ElementFactory& p_factory) {
   RegisterKindWithBlock<t_Rig, t_pRig>(p_factory, RIG);
   RegisterKindWithBlock<t_Generat, t_pGenerat>(p_factory, GENERAT);
   p_factory.RegisterPathField(GENERAT, DesPathFieldOf<t_pGenerat>());
+  // Dhow rig (also the "{DHOWRIG" group) and rig configurator
+  RegisterKindWithBlock<t_DhowRig, t_pDhowRig>(p_factory, DHOWRIG);
+  RegisterKindWithBlock<t_RigConfigurator, t_pRigConfigurator>(p_factory, RIGCONFIGURATOR);
 }
