@@ -252,6 +252,10 @@ void t_DhowRig::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
 }
 
 void t_DhowRig::ReInitFromParams(bool p_updateMatiereRecurse) {
+  // The block places the rig: the frame follows it, so that a rig read back from a
+  // stream or DES text stays where it was.
+  f_translation = f_pDhowRig->posi;
+  f_rotation = f_pDhowRig->angles;
   t_repere_cplx::ReInitFromParams(p_updateMatiereRecurse);
   while (NbEnfants() > 0) retirer_element_at_indice(NbEnfants() - 1);
   ConstruireParties();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "files/des/ke_compiDes.h"
+#include "foundation/ke_rotations.h"
 #include "foundation/ke_toolsGen.h"
 #include "foundation/stream_primitives.h"
 #include "platform/exceptions.h"
@@ -514,6 +515,36 @@ TEST(DhowDes, CompiledTextRebuildsTheRigFromItsDescription) {
   EXPECT_EQ(r->pDhowRig().LigneDescriptionDES(), a->pDhowRig().LigneDescriptionDES());
   EXPECT_EQ(nomsEnfants(*r), nomsEnfants(*a));
   EXPECT_TRUE(r->f_locked);
+}
+
+TEST(DhowPlacement, BlockPlacementSurvivesStreamAndDesRoundTrips) {
+  RegisterRigElementClasses(TheElementFactory());
+  auto a = dhow(1, "P", [](t_pDhowRig& b) {
+    b.posi = {1, 2, 3};
+    b.angles = {0, 0.3f, 0};
+  });
+  t_mat44 attendue;
+  MatriceTransformation44({0, 0.3f, 0}, {1, 2, 3}, 1, attendue);
+  const auto memePlacement = [&](const t_element3D& e) {
+    for (size_t k = 0; k < 16; ++k)
+      if (!(std::fabs(e.f_position[k] - attendue[k]) <= 1e-6f)) return false;
+    return true;
+  };
+  EXPECT_TRUE(memePlacement(*a));
+
+  TMemoryStream s;
+  a->WriteElt3dToStream(&s, kVersionDhow, rtDouble, {}, nullptr, false);
+  s.Seek(0, soBeginning);
+  auto lu = TheElementFactory().CreateNewElement(DHOWRIG, &s, kVersionDhow, rtDouble);
+  ASSERT_NE(lu, nullptr);
+  EXPECT_TRUE(memePlacement(*lu));
+
+  TStringList l;
+  a->Ecrire_DansStringList(l, "", nullptr, false, false);
+  t_elt3d_complexe racine;
+  compiler_lignes_DES(l, "", &racine, nullptr);
+  ASSERT_EQ(racine.NbEnfants(), 1);
+  EXPECT_TRUE(memePlacement(*racine.Enfant(0)));
 }
 
 }  // namespace dhow_rig_test
