@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "files/des/ke_compiDes.h"
 #include "foundation/stream_primitives.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
@@ -182,6 +183,22 @@ TEST(ConfiguratorDes, FactoryBuildsTheElementFromItsBlock) {
   EXPECT_EQ(c->GetGenreElt(), RIGCONFIGURATOR);
   EXPECT_EQ(c->f_genre, "RIGCONFIGURATOR");
   EXPECT_EQ(c->pRigConfigurator().f_texte.Count(), 2);
+}
+
+TEST(ConfiguratorDes, CompiledBlockWithContinuationLinesRestoresEverything) {
+  RegisterRigElementClasses(TheElementFactory());
+  t_RigConfigurator a(blocConfig());
+  TStringList l;
+  a.Ecrire_DansStringList(l, "", nullptr, false, false);
+  t_elt3d_complexe racine;
+  compiler_lignes_DES(l, "", &racine, nullptr);
+  ASSERT_EQ(racine.NbEnfants(), 1);
+  auto* c = dynamic_cast<t_RigConfigurator*>(racine.Enfant(0));
+  ASSERT_NE(c, nullptr);
+  attendreMemeBloc(a.pRigConfigurator(), c->pRigConfigurator());
+  EXPECT_EQ(c->pRigConfigurator().f_texte.Lines(), (Lignes{"Light wind", "Reef {1}"}));
+  EXPECT_EQ(c->GetIdentificateur(), "CFG");
+  EXPECT_EQ(lignesDES(*c), lignesDES(a));
 }
 
 // ---- Stream
