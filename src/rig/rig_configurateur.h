@@ -58,8 +58,10 @@ public:
   void TransfererFrom(const t_listeEntreesConfigurateur& p_source) {
     if (&p_source == this) return;
     Vider();
-    for (int32_t i = 0; i < p_source.Count(); ++i)
-      AjouterElement(std::make_unique<T>(*p_source.get_element(i)));
+    for (int32_t i = 0; i < p_source.Count(); ++i) {
+      const T* e = p_source.get_element(i);
+      AjouterElement(e != nullptr ? std::make_unique<T>(*e) : nullptr);
+    }
   }
   // Int64 count, then the entries. The reader appends, after checking the count against
   // the bytes left.

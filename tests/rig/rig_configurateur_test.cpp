@@ -280,6 +280,16 @@ TEST(ConfiguratorCopy, CopiesOwnDeepListsAndText) {
   EXPECT_EQ(c.pRigConfigurator().f_RigConfiguratorElemList.get_element(0)->f_nameElemToModify, "MAST");
   EXPECT_EQ(c.pRigConfigurator().f_SailAssignationElemList.Count(), 1);
   EXPECT_EQ(c.pRigConfigurator().f_texte.Count(), 2);
+  t_RigConfiguratorElemList transfert;
+  transfert.AjouterElement(nullptr);
+  transfert.TransfererFrom(c.pRigConfigurator().f_RigConfiguratorElemList);
+  ASSERT_EQ(transfert.Count(), 2);
+  EXPECT_EQ(transfert.get_element(1)->f_nameElemToModify, "JIB");
+  transfert.AjouterElement(nullptr);
+  t_RigConfiguratorElemList avecVide;
+  avecVide.TransfererFrom(transfert);
+  EXPECT_EQ(avecVide.Count(), 3);
+  EXPECT_EQ(avecVide.GetIndiceByNameElem("JIB"), 1);
   auto bloc = c.pRigConfigurator().get_copy();
   auto* b = dynamic_cast<t_pRigConfigurator*>(bloc.get());
   ASSERT_NE(b, nullptr);
