@@ -10,6 +10,7 @@
 #include "rig/coque_adv.h"
 #include "rig/coque.h"
 #include "rig/coque_params.h"
+#include "rig/dhow_rig.h"
 #include "rig/generat.h"
 #include "rig/glissement.h"
 #include "rig/ligne_contact.h"
@@ -20,6 +21,7 @@
 #include "rig/rail_custom.h"
 #include "rig/repere_mat.h"
 #include "rig/rig_conteneur.h"
+#include "rig/rig_configurateur.h"
 #include "rig/script_maj_rig.h"
 #include "scene/element_factory.h"
 
@@ -46,4 +48,7 @@ void RegisterRigElementClasses(ElementFactory& p_factory) {
   RegisterKindWithBlock<t_WindSensor, t_pWindSensor>(p_factory, WINDSENSOR);
   RegisterKindWithBlock<t_ElemQelContactLineToPolyline, t_pElemQelContactLineToPolyline>(
       p_factory, ELEMQELCONTACTLINETOPOLYLINE);
+  // Dhow rig (also the "{DHOWRIG" group) and rig configurator
+  RegisterKindWithBlock<t_DhowRig, t_pDhowRig>(p_factory, DHOWRIG);
+  RegisterKindWithBlock<t_RigConfigurator, t_pRigConfigurator>(p_factory, RIGCONFIGURATOR);
 }
