@@ -38,6 +38,7 @@
 #include "platform/window_message.h"
 #include "sail/element/ke_voileSk.h"
 #include "scene/elt3d_complexe.h"
+#include "platform/mouse3d.h"
 #include "view3d/listes_visu.h"
 #include "view3d/opengl_widget_host.h"
 #include "view3d/visionneuse3d.h"
@@ -448,6 +449,12 @@ void TFormVisuSkeleton::creerMenuOptions() {
   QObject::connect(TBXSubmenuWindowRatio, &QMenu::aboutToShow, this, [this] { TBXSubmenuWindowRatioPopup(); });
   QObject::connect(TBXSubmenuProjection, &QMenu::aboutToShow, this, [this] { TBXSubmenuProjectionPopup(); });
   QObject::connect(TBXSubmenuViewMode, &QMenu::aboutToShow, this, [this] { TBXSubmenuViewModePopup(); });
+  QObject::connect(TBXSubmenuSelectCamera, &QMenu::aboutToShow, this, [this] { TBXSubmenuSelectCameraPopup(); });
+  QObject::connect(TBXSubmenuCoordinates, &QMenu::aboutToShow, this, [this] { TBXSubmenuCoordinatesPopup(); });
+  const std::array<QAction*, 5> coordonnees = {TBXItemCoordEye, TBXItemCoordTarget, TBXItemCoordUp,
+                                               TBXItemCoordAngle, TBXItemCoordOrthoWidth};
+  for (int32_t i = 0; i < 5; ++i)
+    QObject::connect(coordonnees[size_t(i)], &QAction::triggered, this, [this, i] { CoordonneeClick(i); });
   QObject::connect(TBXItemRatio43, &QAction::triggered, this, [this] { TBXItemRatio43Click(); });
   QObject::connect(TBXItemRatioCustom, &QAction::triggered, this, [this] { TBXItemRatioCustomClick(); });
   QObject::connect(TBXItemRatioBitmap, &QAction::triggered, this, [this] { TBXItemRatioBitmapClick(); });
@@ -648,7 +655,10 @@ void TFormVisuSkeleton::FormCreate() {
     a->setVisible(false);
   // 14.
   ChargerModeleEchelle();
-  // 15. The 3D mouse connects through its own window part; nothing to connect yet.
+  // 15.
+  DessinerBoutonsPanRotate();
+  InstallerGestes();
+  if (config.View3D.Use3DConnexionDevice) ConnecterSouris3D();
   // 16.
   setAcceptDrops(true);
   PlacerControles();
@@ -669,6 +679,7 @@ void TFormVisuSkeleton::ChargerConfigsVisu() {
 void TFormVisuSkeleton::FormDestroy() {
   if (f_fermee) return;
   f_fermee = true;
+  DeconnecterSouris3D();
   setAcceptDrops(false);
   sauverBarresOutils();
   t_configRecord& config = ConfigVisu3D();
@@ -880,7 +891,7 @@ void TFormVisuSkeleton::SourisRelacheeVue() {
 }
 
 void TFormVisuSkeleton::FormKeyPress(char32_t p_key) {
-  if (p_key == U'+' || p_key == U'-') return;  // the navigation's own keys
+  if (ToucheNavigation(p_key)) return;
   if (TrimoraSoftware) TrimoraSoftware->DoKeyPress(this, p_key);
 }
 

@@ -39,6 +39,12 @@ class t_polygone_3d;
 class t_liste_polygone_3d;
 class t_liste_indice;
 class t_listeVisuViewPoint;
+class t_Camera;
+class t_peripheriqueSouris3D;
+class t_capteurSouris3D;
+struct t_entreeSouris3D;
+struct t_visuViewPoint;
+struct TPoint;
 class t_listeConfigVisu;
 struct t_configVisu;
 struct t_configRecord;
@@ -77,8 +83,8 @@ public:
   bool RemplirPanneauMRules();
   void AppliquerConfigView3D();
   void InitMesure(int32_t p_mode);
-  void SetTabletMode(bool p_actif) { f_tabletMode = p_actif; }
-  bool GetTabletMode() const { return f_tabletMode; }
+  void SetTabletMode(bool p_actif);
+  bool GetTabletMode() const;
   void ChargerConfigsVisu();
   void RemplirMenuConfigurations();
   void RemplirMenuViewPoints();
@@ -193,6 +199,59 @@ public:
   int32_t f_xMenuAmbiguite = 0, f_yMenuAmbiguite = 0;  // screen position of the last pop-up
   int32_t f_curseurVue = 1030;
 
+  // ---- View points, cameras and coordinates (visu_skeleton_vues.cpp)
+  t_visuViewPoint CalculerViewPointVoile(int32_t p_type, int32_t p_mode);
+  t_visuViewPoint CalculerViewPointScene(int32_t p_type);
+  using t_RappelPasVue = std::function<void()>;
+  // p_nbPas <= 0: from the settings. A move already running ignores the request.
+  void DeplacerVueProgressivement(const t_viewPoint& p_cible, int32_t p_nbPas, const t_RappelPasVue& p_rappel);
+  bool DeplacementEnCours() const { return f_deplacementEnCours; }
+  void VoirParCamera(t_Camera* p_camera);
+  void QuitterCamera();
+  void MajVueCamera();
+  void SynchroniserCamera();
+  void TBXSubmenuSelectCameraPopup();
+  // An item of "Select camera": "No cam." or a camera's identifier.
+  void SelectCameraClick(const std::string& p_caption);
+  void ViewPointClick(int32_t p_indice);
+  void TBXSubmenuCoordinatesPopup();
+  // "Eye" 0, "Target" 1, "Up dir." 2, "Camera angle" 3, "Orthographic field of view width" 4.
+  void CoordonneeClick(int32_t p_quoi);
+  // The five captions of "Coordinates".
+  std::array<std::string, 5> TextesCoordonnees();
+  void MajPanneauCoordonnees();
+  // The three-coordinate entry: which vector (0 eye, 1 target, 2 up); false when cancelled.
+  // Tests replace it; by default a modal dialog.
+  std::function<bool(int32_t p_quel, t_vect3& pv_vecteur)> f_saisieVecteur;
+  bool f_deplacementEnCours = false;
+
+  // ---- Navigation input (visu_skeleton_navigation.cpp)
+  // Wheel handlers; the mouse position is in screen coordinates.
+  void FormMouseWheel(TShiftState p_shift, int32_t p_wheelDelta, TPoint p_mousePos, bool& pv_handled);
+  void FormMouseWheelDown(TShiftState p_shift, TPoint p_mousePos, bool& pv_handled);
+  void FormMouseWheelUp(TShiftState p_shift, TPoint p_mousePos, bool& pv_handled);
+  // p_point in view coordinates, p_angle in radians.
+  void TournerAutourAxe(bool p_rayonSouris, TPoint p_point, double p_angle);
+  // "+" and "-": false for any other key.
+  bool ToucheNavigation(char32_t p_key);
+  // One gesture event: id 259 zoom, 260 pan, 261 rotate; location in view coordinates,
+  // finger distance in pixels, angle in radians. False when not handled.
+  bool GesteVue(int32_t p_geste, bool p_debut, TPoint p_position, double p_distance, double p_angle);
+  void ImageRotateClick();
+  void ImagePanClick();
+  // The pictures of ImageListRotatePan on the two buttons.
+  void DessinerBoutonsPanRotate();
+  int32_t f_imageBoutonRotate = 2, f_imageBoutonPan = 1;
+  int32_t f_gesteX = 0, f_gesteY = 0;
+  double f_gesteDistance = 0, f_gesteAngle = 0;
+  void ConnecterSouris3D();
+  void DeconnecterSouris3D();
+  void SurEntreeSouris3D(const t_entreeSouris3D& p_entree);
+  // After a move: a followed camera, the status bar and the coordinates strip.
+  void ApresMouvementVue();
+  // Pan, pinch and its rotation on PanelGesture go to GesteVue.
+  void InstallerGestes();
+
   TVisionneuse3D& Visionneuse3DSkeleton() { return *f_visionneuse; }
   // The cursors loaded at set-up: 1030 the crosshair, 1031 its large form; nullptr for
   // another number or a cursor that did not load.
@@ -228,9 +287,8 @@ public:
   bool f_gesteRotation = true;
   t_vueLibreMemorisee f_vueLibreMemorisee;
   bool f_desactivee = true;
-  // Stand-in: the 3D mouse is never connected until it arrives.
-  void* f_device3D = nullptr;
-  void* f_sensor3D = nullptr;
+  std::unique_ptr<t_peripheriqueSouris3D> f_device3D;
+  t_capteurSouris3D* f_sensor3D = nullptr;  // owned by the device
   t_OnRatioChange f_OnRatioChange;
   TMouseEvent f_OnMouseUpVue;
   TMouseMoveEvent f_OnMouseMoveVue;
@@ -358,7 +416,6 @@ protected:
 private:
   std::unique_ptr<TVisionneuse3D> f_visionneuse;
   std::unique_ptr<QCursor> f_curseurCroix, f_curseurCroixLarge;
-  bool f_tabletMode = false;
   bool f_fermee = false;
   bool f_synchroProjection = false;  // the projection checks follow the view, nothing applied
   QActionGroup* f_groupeYarns = nullptr;

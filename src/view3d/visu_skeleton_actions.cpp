@@ -151,6 +151,7 @@ void TFormVisuSkeleton::TBXItemTapeSpreadingParamClick() {
 
 void TFormVisuSkeleton::TBXItemShowCoordinatesPanelClick() {
   PanelViewPointCoordinates->setVisible(TBXItemShowCoordinatesPanel->isChecked());
+  MajPanneauCoordonnees();
 }
 
 void TFormVisuSkeleton::TBXItemZoomPanelClick() {
@@ -221,16 +222,7 @@ void TFormVisuSkeleton::RemplirMenuViewPoints() {
     f_groupeViewPoints->addAction(a);
     for (QAction* option : TBXSubmenuOptionsViewPoint->actions()) m->addAction(option);
     QObject::connect(m, &QMenu::aboutToShow, this, [this, i] { f_indiceViewPointMenu = i; });
-    QObject::connect(a, &QAction::triggered, this, [this, i] {
-      if (i >= f_listeViewPoints->Count()) return;
-      const t_viewPoint vp2 = f_listeViewPoints->get_element(i).viewPoint;
-      f_visionneuse->SetViewPoint(vp2);
-      TBXItemOrthographic->setChecked(vp2.modeProjection == MPOrtho);
-      TBXItemPerspective->setChecked(vp2.modeProjection != MPOrtho);
-      f_indiceViewPointCourant = i;
-      RemplirMenuViewPoints();
-      ReconstruireScene();
-    });
+    QObject::connect(a, &QAction::triggered, this, [this, i] { ViewPointClick(i); });
   }
 }
 
@@ -419,8 +411,4 @@ void TFormVisuSkeleton::TBXItemSetWidthHeightClick() {
 // ---------------------------------------------------------------------------------------
 // Entry points that the view-point, picking, measurement-rules and navigation parts fill
 
-void TFormVisuSkeleton::AppliquerVuePredefinie(int32_t, int32_t) {}
 bool TFormVisuSkeleton::RemplirPanneauMRules() { return false; }
-void TFormVisuSkeleton::CadrerVoileVueLaterale() {}
-void TFormVisuSkeleton::PasModeVeille() {}
-void TFormVisuSkeleton::TournerVueVerticale(double) {}

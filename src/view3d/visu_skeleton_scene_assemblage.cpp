@@ -248,20 +248,7 @@ void TFormVisuSkeleton::majAvertissementScriptsFibres() {
 }
 
 // A followed camera gives the view point again, now that its copy is in the new scene.
-void TFormVisuSkeleton::suivreCamera() {
-  if (f_cameraSuivie.empty()) return;
-  TVisionneuse3D& v = Visionneuse3DSkeleton();
-  auto* camera = dynamic_cast<t_Camera*>(v.Scene().trouve_element(f_cameraSuivie, /*p_onlyInChildElems=*/false));
-  if (!camera) return;
-  t_viewPoint vp = v.GetViewPoint();
-  t_mat44 repereOeil = mat44_identite;
-  const t_vect3 oeil = camera->GetPosOeil(repereOeil);
-  TransformerPoint44(repereOeil, oeil, vp.posOeil);
-  bool refTrouvee = false;
-  vp.posVisee = camera->GetPosVisee(refTrouvee);
-  vp.posHaut = camera->GetVectHaut();
-  v.SetViewPoint(vp);
-}
+void TFormVisuSkeleton::suivreCamera() { MajVueCamera(); }
 
 // ---------------------------------------------------------------------------------------
 // Sails
