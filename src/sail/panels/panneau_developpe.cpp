@@ -80,6 +80,27 @@ void RangeeSurPolylignePD(const t_polygone_3d& p_poly, std::vector<t_vect3>& pv_
 
 }  // namespace
 
+void AjouterPolylignesSupplementaires(t_3dAdevelopper& m, const t_optionsPanneauDeveloppe& o) {
+  if (!(o.p_listePoly && o.p_listeTypePoly && o.p_listeIndicePremierPtPoly && o.p_listePolyNormales)) return;
+  int32_t numero = m.f_noeuds_internes.Count();
+  for (int32_t ip = 0; ip < o.p_listePoly->Count(); ++ip) {
+    const t_polygone_3d& poly = *o.p_listePoly->get_element(ip);
+    const t_polygone_3d& normales = *o.p_listePolyNormales->get_element(ip);
+    const float type = o.p_listeTypePoly->GET_valeur(ip);
+    const float premier = o.p_listeIndicePremierPtPoly->GET_valeur(ip);
+    auto ligne = std::make_unique<t_liste_Infopoint>();
+    for (int32_t k = 0; k < poly.Count(); ++k) {
+      m.Ajouter_Noeud_interne(poly.get_element(k), normales.get_element(k), 0);
+      ligne->Ajouter_element_Infopoint(numero++, 3, 1, type, float(k) + premier, 0);
+    }
+    const bool ris = std::fabs(type - 11.0f) <= 1e-6f;
+    m.Ajouter_Maille_Interne(std::move(ligne), 0, ris ? "REEF" : "OUTLINE", 0, t_coulRGB{255, 0, 0}, -1, "");
+  }
+  m.f_forceUtilisationContourAvecMarge = true;
+  m.f_modeExportCST = true;
+  m.f_ForceInterSectionElemInterneContour = o.p_ForceInterSectionElemInterneContour;
+}
+
 std::unique_ptr<t_ImageBase> t_arbre_zones::PanneauDeveloppe(const t_optionsPanneauDeveloppe& o,
                                                              std::unique_ptr<t_polygone_2d>* pv_polyDev,
                                                              std::unique_ptr<t_polygone_3d>* pv_polyDev3D) {
@@ -160,25 +181,7 @@ std::unique_ptr<t_ImageBase> t_arbre_zones::PanneauDeveloppe(const t_optionsPann
       CalculerPostModifsOurletsPanneau(p, bords, modifs, 0, false);
       AjouterPostModifsPanneauMaillage(*m, p, modifs, 0, 0, true, false);
     }
-    if (o.p_listePoly && o.p_listeTypePoly && o.p_listeIndicePremierPtPoly && o.p_listePolyNormales) {
-      int32_t numero = m->f_noeuds_internes.Count();
-      for (int32_t ip = 0; ip < o.p_listePoly->Count(); ++ip) {
-        const t_polygone_3d& poly = *o.p_listePoly->get_element(ip);
-        const t_polygone_3d& normales = *o.p_listePolyNormales->get_element(ip);
-        const float type = o.p_listeTypePoly->GET_valeur(ip);
-        const float premier = o.p_listeIndicePremierPtPoly->GET_valeur(ip);
-        auto ligne = std::make_unique<t_liste_Infopoint>();
-        for (int32_t k = 0; k < poly.Count(); ++k) {
-          m->Ajouter_Noeud_interne(poly.get_element(k), normales.get_element(k), 0);
-          ligne->Ajouter_element_Infopoint(numero++, 3, 1, type, float(k) + premier, 0);
-        }
-        const bool ris = std::fabs(type - 11.0f) <= 1e-6f;
-        m->Ajouter_Maille_Interne(std::move(ligne), 0, ris ? "REEF" : "OUTLINE", 0, t_coulRGB{255, 0, 0}, -1, "");
-      }
-      m->f_forceUtilisationContourAvecMarge = true;
-      m->f_modeExportCST = true;
-      m->f_ForceInterSectionElemInterneContour = o.p_ForceInterSectionElemInterneContour;
-    }
+    AjouterPolylignesSupplementaires(*m, o);
     m->f_ZoneRefendue = f_ZoneRefendue;
     m->f_RemoveBroadseams = f_RemoveBroadseams;
     m->f_RemoveNegativeBroadseams = false;

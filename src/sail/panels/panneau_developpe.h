@@ -7,6 +7,7 @@ class t_reference_decoupe;
 class t_liste_polygone_3d;
 class t_liste_reels;
 class t_couture;
+class t_3dAdevelopper;
 
 struct t_optionsPanneauDeveloppe {
   int32_t p_indicePanneau = 0;
@@ -40,3 +41,7 @@ struct t_optionsPanneauDeveloppe {
   bool p_avecLissagePince = false;
   bool p_pourCalculerPanneauZoneRefendue = false;
 };
+
+// Each extra polyline's points as internal nodes and the polyline as a red internal line
+// in the layer "REEF" (kind 11) or "OUTLINE"; nothing unless all four lists are given.
+void AjouterPolylignesSupplementaires(t_3dAdevelopper& p_maillage, const t_optionsPanneauDeveloppe& p_options);

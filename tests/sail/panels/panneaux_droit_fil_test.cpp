@@ -236,4 +236,92 @@ TEST(PanneauDeveloppeSelonCoutures, ZoneWithoutSeamsDevelopsFromFootAndHead) {
   EXPECT_TRUE(dialogs.texts().empty());
 }
 
+TEST(DroitFilDirection, TackToClewFollowsTheFootAndComplementaryEqualsGrain) {
+  ZoneDF z{testsupport::FlatSailDesign()};
+  z.Position(0, PDF_DIRECTION);
+  z.zone->f_liste_infosPanneaux->get_InfoPanneau(0)->f_directionDroitFil = 6;
+  t_vect3 G1, G2, C1, C2;
+  z.zone->CalculerPointsDroitFil(0, nullptr, G1, G2, C1, C2);
+  const t_triangle T = z.sail.voile->skeleton()->GetTriangle();
+  // The grain side runs along the foot, from near the tack to near the clew.
+  const float pied = Dist(T.amure, T.ecoute);
+  EXPECT_LT(Dist(G1, T.amure) + Dist(G2, T.ecoute), 0.05f * pied);
+  EXPECT_LT(Dist(G1, C1) + Dist(G2, C2), 1e-6f);
+}
+
+TEST(DroitFilReference, SidesAlongTheReferenceByPosition) {
+  ZoneDF z{testsupport::FlatSailDesign()};
+  t_reference_decoupe ref;
+  ref.f_polygone->Ajouter({0, 0});
+  ref.f_polygone->Ajouter({1, 0});
+  struct Cas {
+    t_positionDroitFil pos;
+    bool coteA;
+  };
+  t_vect3 A1, A2, B1, B2, X1, X2;
+  z.Position(0, PDF_DEBUT);
+  z.zone->CalculerPointsDroitFil(0, &ref, A1, A2, X1, X2);
+  z.Position(0, PDF_FIN);
+  z.zone->CalculerPointsDroitFil(0, &ref, B1, B2, X1, X2);
+  EXPECT_GT(Dist(A1, B1) + Dist(A2, B2), 0.01f);
+  for (const Cas& c : {Cas{PDF_DEBUT_OU_EXTREMITE, true}, Cas{PDF_DEBUT_OU_NOEXTREMITE, true},
+                       Cas{PDF_DEBUT_PUIS_FIN, true}, Cas{PDF_FIN_OU_EXTREMITE, false},
+                       Cas{PDF_FIN_OU_NOEXTREMITE, false}, Cas{PDF_FIN_EXCEPT_FIRST_AND_LAST, false}}) {
+    z.Position(0, c.pos);
+    t_vect3 G1, G2, C1, C2;
+    z.zone->CalculerPointsDroitFil(0, &ref, G1, G2, C1, C2);
+    const t_vect3& e1 = c.coteA ? A1 : B1;
+    const t_vect3& e2 = c.coteA ? A2 : B2;
+    EXPECT_LT(Dist(G1, e1) + Dist(G2, e2), 1e-5f) << int(c.pos);
+    EXPECT_LT(Dist(G1, C1) + Dist(G2, C2), 1e-6f);
+    // Both sides point along the reference direction.
+    EXPECT_GE(G2[0] - G1[0], -1e-5f);
+  }
+  z.Position(0, PDF_MILIEU);
+  t_vect3 M1, M2;
+  z.zone->CalculerPointsDroitFil(0, &ref, M1, M2, X1, X2);
+  EXPECT_GT(Dist(M1, M2), 0.01f);
+}
+
+TEST(PanneauDeveloppe, ExtraPolylinesBecomeRedInternalLinesByKind) {
+  t_liste_polygone_3d polys, normales;
+  t_liste_reels types, premiers;
+  for (float type : {11.0f + 5e-7f, 3.0f}) {
+    auto p = std::make_unique<t_polygone_3d>();
+    auto n = std::make_unique<t_polygone_3d>();
+    for (int32_t i = 0; i < 3; ++i) p->ajouter({float(i), type, 0}), n->ajouter({0, 0, 1});
+    polys.ajouter(std::move(p));
+    normales.ajouter(std::move(n));
+    types.Ajouter(type);
+    premiers.Ajouter(10);
+  }
+  t_optionsPanneauDeveloppe o;
+  o.p_listePoly = &polys;
+  o.p_listePolyNormales = &normales;
+  o.p_listeTypePoly = &types;
+  t_3dAdevelopper m;
+  m.Ajouter_Noeud_interne({9, 9, 9}, {0, 0, 1}, 0);
+  AjouterPolylignesSupplementaires(m, o);  // one list missing: nothing
+  EXPECT_EQ(m.f_noeuds_internes.Count(), 1);
+  o.p_listeIndicePremierPtPoly = &premiers;
+  o.p_ForceInterSectionElemInterneContour = true;
+  AjouterPolylignesSupplementaires(m, o);
+  ASSERT_EQ(m.f_noeuds_internes.Count(), 7);
+  ASSERT_EQ(m.f_mailles_internes.Count(), 2);
+  EXPECT_EQ(m.f_Ident_Mailles_internes.Strings(0), "REEF");
+  EXPECT_EQ(m.f_Ident_Mailles_internes.Strings(1), "OUTLINE");
+  EXPECT_EQ(m.f_couleur_mailles_internes.GET_valeur(1).R, 255);
+  EXPECT_EQ(m.f_couleur_mailles_internes.GET_valeur(1).G, 0);
+  const t_infoPoint r = m.f_mailles_internes.GET_valeur(1, 2);
+  EXPECT_EQ(r.numero, 6);
+  EXPECT_EQ(r.tipePt, 3);
+  EXPECT_EQ(r.modePt, 1);
+  EXPECT_EQ(r.ecartFibreAv, 3.0f);
+  EXPECT_EQ(r.ecartFibreAp, 12.0f);
+  EXPECT_EQ(r.isPtMailleCouture, 0);
+  EXPECT_TRUE(m.f_forceUtilisationContourAvecMarge);
+  EXPECT_TRUE(m.f_modeExportCST);
+  EXPECT_TRUE(m.f_ForceInterSectionElemInterneContour);
+}
+
 }  // namespace panneaux_droit_fil_test
