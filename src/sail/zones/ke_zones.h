@@ -18,6 +18,9 @@ class T_ListeSpline;
 class T_ScriptDecoupe;
 class T_ScriptSlides;
 class t_3dAdevelopper;
+class t_ImageBase;
+class t_reference_decoupe;
+struct t_optionsPanneauDeveloppe;
 class t_3dFilaire;
 class t_ListeLienPointsCourbes;
 class t_Mat_entiers;
@@ -560,6 +563,27 @@ public:
                                  int32_t p_premierNoeudCouture, int32_t p_premierNoeudExtremite);
   void AjouterInfosPanneauMaillage(t_3dAdevelopper& p_maillage, int32_t p_panneau, int32_t p_indiceSousPatch,
                                    bool p_patchInterne);
+
+  // ---- Grain line, single-panel flattening and panel width
+  // (sail/panels/panneaux_droit_fil.cpp, panneau_developpe.cpp)
+  void AjouterDroitFilMaillage(t_3dAdevelopper& p_maillage, int32_t p_panneau, int32_t p_premierNoeudCouture,
+                               int32_t p_premierNoeudExtremite, t_reference_decoupe* p_reference);
+  // Grain (G1, G2) and complementary (C1, C2) lines on the sail surface.
+  void CalculerPointsDroitFil(int32_t p_panneau, t_reference_decoupe* p_reference, t_vect3& pv_G1, t_vect3& pv_G2,
+                              t_vect3& pv_C1, t_vect3& pv_C2);
+  void IndicesCoinsPatchInterne(t_3dAdevelopper& p_maillage, int32_t p_indiceCouturePatch, int32_t p_indiceSousPatch,
+                                int32_t p_premierNoeudCouture, int32_t p_premierNoeudExtremite);
+  // The zone or one of its parents is marked symmetric.
+  bool isParentSymmetricRecurse() const;
+  // New flat panels owned by the caller, or nil after a message.
+  std::unique_ptr<t_ImageBase> PanneauDeveloppe(const t_optionsPanneauDeveloppe& p_options,
+                                                std::unique_ptr<t_polygone_2d>* pv_polyDev,
+                                                std::unique_ptr<t_polygone_3d>* pv_polyDev3D);
+  std::unique_ptr<t_ImageBase> PanneauDeveloppeSelonCoutures(int32_t p_indicePanneau, bool p_suiviExtremitesCoutures,
+                                                             const t_polygone_3d* p_polyAv,
+                                                             const t_polygone_3d* p_polyAp);
+  float LargeurPanneau(int32_t p_indicePanneau, t_reference_decoupe* p_reference, int32_t p_mode,
+                       const std::string& p_debugOutputFile);
 
   // ---- Identification, layers, tree searches, fabric groups in use and script counts
   // The zone this one is a temporary in-memory copy of (nil for every ordinary zone);

@@ -1,0 +1,287 @@
+// One panel of a zone flattened on demand: the full panel with its data, the quick panel
+// of two rows along its bounding seams, and the panel's width.
+
+#include "sail/panels/panneau_developpe.h"
+
+#include <cmath>
+#include <memory>
+#include <type_traits>
+#include <string>
+#include <vector>
+
+#include "foundation/scalar_lists.h"
+#include "geometry/ke_polygones_2d.h"
+#include "geometry/ke_polygones_3d.h"
+#include "geometry/ke_polygones_listes.h"
+#include "platform/dialogs.h"
+#include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/flat/developpement_maillage.h"
+#include "sail/flat/image_base.h"
+#include "sail/flat/mizaplat.h"
+#include "sail/panels/panneau_maillage.h"
+#include "sail/panels/panneaux_bords.h"
+#include "sail/panels/panneaux_droit_fil.h"
+#include "sail/seams/couture.h"
+#include "sail/seams/couture_proprietes.h"
+#include "sail/seams/liste_coutures.h"
+#include "sail/shape/ke_elements_shape.h"
+#include "sail/shape/ke_skeleton.h"
+#include "sail/shape/surface_trimora.h"
+#include "sail/zones/infos_panneau.h"
+#include "sail/zones/ke_zones.h"
+
+namespace {
+
+constexpr const char* kMessageSansPanneauDeveloppe = "Error : no developed panel";
+constexpr const char* kMessageSansPanneauDeveloppeCoutures = "Error : no developped panel";
+constexpr int32_t kPointsRangeeSelonCoutures = 50;
+
+template <class P>
+void CopierPolygonePD(const P& p_source, P& pv_dest) {
+  for (int32_t i = 0; i < p_source.Count(); ++i) {
+    if constexpr (std::is_same_v<P, t_polygone_2d>) pv_dest.Ajouter(p_source.get_element(i));
+    else pv_dest.ajouter(p_source.get_element(i));
+  }
+}
+
+// The panel's flat shape when the development gives exactly one, with copies of its
+// developed outlines when asked; the flattening is freed with the mesh.
+std::unique_ptr<t_ImageBase> DevelopperMaillagePD(std::unique_ptr<t_3dAdevelopper> p_maillage, bool p_creePolyDev,
+                                                  bool p_useRepereLocal, bool p_doubleMarquage, float p_seuilAngle,
+                                                  std::unique_ptr<t_polygone_2d>* pv_polyDev,
+                                                  std::unique_ptr<t_polygone_3d>* pv_polyDev3D) {
+  std::unique_ptr<t_mizaplat> plat = t_mizaplat::create(std::move(p_maillage));
+  plat->f_creePolyDev = p_creePolyDev;
+  plat->Developpe(p_useRepereLocal, p_seuilAngle, p_doubleMarquage);
+  if (plat->Get_Nb_laizes() != 1) return nullptr;
+  std::unique_ptr<t_ImageBase> resultat = t_ImageBase::copie(*plat->get_element(0), false);
+  if (p_creePolyDev) {
+    if (pv_polyDev && plat->Get_PolyDev(0)) {
+      *pv_polyDev = std::make_unique<t_polygone_2d>();
+      CopierPolygonePD(*plat->Get_PolyDev(0), **pv_polyDev);
+    }
+    if (pv_polyDev3D && plat->Get_PolyDev3D(0)) {
+      *pv_polyDev3D = std::make_unique<t_polygone_3d>();
+      CopierPolygonePD(*plat->Get_PolyDev3D(0), **pv_polyDev3D);
+    }
+  }
+  return resultat;
+}
+
+// A row of points at equal developed length along a 3D polyline.
+void RangeeSurPolylignePD(const t_polygone_3d& p_poly, std::vector<t_vect3>& pv_points) {
+  const float L = p_poly.longueur_dev();
+  for (int32_t k = 0; k < kPointsRangeeSelonCoutures; ++k) {
+    if (k == 0) pv_points.push_back(p_poly.premier());
+    else if (k == kPointsRangeeSelonCoutures - 1) pv_points.push_back(p_poly.dernier());
+    else pv_points.push_back(p_poly.PointaRel(float(k) / float(kPointsRangeeSelonCoutures - 1), L, false));
+  }
+}
+
+}  // namespace
+
+void AjouterPolylignesSupplementaires(t_3dAdevelopper& m, const t_optionsPanneauDeveloppe& o) {
+  if (!(o.p_listePoly && o.p_listeTypePoly && o.p_listeIndicePremierPtPoly && o.p_listePolyNormales)) return;
+  int32_t numero = m.f_noeuds_internes.Count();
+  for (int32_t ip = 0; ip < o.p_listePoly->Count(); ++ip) {
+    const t_polygone_3d& poly = *o.p_listePoly->get_element(ip);
+    const t_polygone_3d& normales = *o.p_listePolyNormales->get_element(ip);
+    const float type = o.p_listeTypePoly->GET_valeur(ip);
+    const float premier = o.p_listeIndicePremierPtPoly->GET_valeur(ip);
+    auto ligne = std::make_unique<t_liste_Infopoint>();
+    for (int32_t k = 0; k < poly.Count(); ++k) {
+      m.Ajouter_Noeud_interne(poly.get_element(k), normales.get_element(k), 0);
+      ligne->Ajouter_element_Infopoint(numero++, 3, 1, type, float(k) + premier, 0);
+    }
+    const bool ris = std::fabs(type - 11.0f) <= 1e-6f;
+    m.Ajouter_Maille_Interne(std::move(ligne), 0, ris ? "REEF" : "OUTLINE", 0, t_coulRGB{255, 0, 0}, -1, "");
+  }
+  m.f_forceUtilisationContourAvecMarge = true;
+  m.f_modeExportCST = true;
+  m.f_ForceInterSectionElemInterneContour = o.p_ForceInterSectionElemInterneContour;
+}
+
+std::unique_ptr<t_ImageBase> t_arbre_zones::PanneauDeveloppe(const t_optionsPanneauDeveloppe& o,
+                                                             std::unique_ptr<t_polygone_2d>* pv_polyDev,
+                                                             std::unique_ptr<t_polygone_3d>* pv_polyDev3D) {
+  const int32_t p = o.p_indicePanneau;
+  if (pv_polyDev) pv_polyDev->reset();
+  if (pv_polyDev3D) pv_polyDev3D->reset();
+  auto m = std::make_unique<t_3dAdevelopper>();
+  int32_t iNoeud = 0, iExt = 0;
+  bool ok = true;
+
+  std::vector<t_couture*> sangles;
+  for (int32_t i = 0; f_coutures && i < f_coutures->Count(); ++i)
+    if (f_coutures->get_element(i)->TypeCouture() == H_Sangle) sangles.push_back(f_coutures->get_element(i));
+
+  if (!sangles.empty()) {
+    if (p >= 0 && p < int32_t(sangles.size())) {
+      ok = AjouterMailleCoutureADevelopper(*m, iNoeud, *sangles[size_t(p)]);
+      RenseignerDroitFilBande(*m, 0);
+      if (o.p_suiviExtremitesCoutures) RenseignerInfosCoutures(*m, 0);
+    }
+    AjouterInfosPanneauMaillage(*m, p, -1, false);
+    m->f_ZoneRefendue = f_ZoneRefendue;
+    m->f_RefZoneRefendue = GetRefZoneRefendue();
+    m->f_RemoveBroadseams = f_RemoveBroadseams;
+    m->f_RemoveNegativeBroadseams = m->f_SmoothBroadseamsStart = m->f_SmoothBroadseamsEnd = false;
+  } else {
+    if (o.p_avecLissagePince && (f_SmoothBroadseamsStart || f_SmoothBroadseamsEnd)) {
+      const int32_t n = Get_NbPanneaux();
+      const int32_t avant = p == 0 ? -1 : 0, apres = p == n - 1 ? -1 : 0;
+      m->f_liste_type_couture_par_panneaux.ajouter({avant, apres});
+    }
+    std::unique_ptr<t_polygone_3d> lattes = ExtremitesLattesSurContourPanneau(p);
+    t_polygone_2d coins2d;
+    t_polygone_3d coins3d;
+    CopierPolygonePD(get_coins_interne_avec_recou(p), coins2d);
+    CopierPolygonePD(get_coins_interne3D_avec_recou(p), coins3d);
+    ok = MaillerPanneauADevelopper(*m, iExt, iNoeud, get_contour_interne(p), coins2d, get_contour_interne3D(p), coins3d,
+                                   Get_indicesPositionsCoutureSurContourInterne(p),
+                                   Get_indicesPositionCoutureVirtuelleSurContourInterne(p), lattes.get(), p, false);
+    lattes.reset();
+    AjouterDroitFilMaillage(*m, p, 0, 0, o.p_reference);
+    if (o.p_suiviExtremitesCoutures) {
+      if (o.p_coutureRef)
+        InfosCoutureSeule(*m, 0, 0, o.p_coutureRef->f_recouvrement, o.p_coutureRef->polygone3d(),
+                          o.p_coutureRef->f_PanelTakeUpParams.get());
+      else
+        RechercherNoeudsExtremitesCouturesPanneau(*m, p, 0, 0, nullptr, nullptr);
+    }
+    AjouterInfosPanneauMaillage(*m, p, -1, false);
+    if (o.p_AvecTracesRecouvrements && contour()) {
+      t_liste_recouvrement recouvrements;
+      t_arbre_zones* reference = nullptr;
+      if (!o.p_pourCalculerPanneauZoneRefendue) {
+        if (f_ParentZoneRefendue) reference = f_RefParentZoneRefendue;
+        else if (f_ZoneRefendue) reference = this;
+      }
+      {
+        t_liste_polygone_2d polys;
+        t_liste_reels recous;
+        t_liste_Boolean droite, deux, trace;
+        CollecterCouturesZonesArbre(polys, recous, &droite, &deux, &trace, *contour(), this, reference);
+        CalculerRecouvrementsPanneau(p, polys, recous, &droite, &deux, &trace, recouvrements, -1, true);
+      }
+      {
+        t_liste_polygone_2d polys;
+        t_liste_reels recous;
+        t_liste_Boolean droite, deux, trace;
+        RemplirCouturesBordsPanneau(p, polys, recous, &droite, &deux, &trace, false);
+        CalculerRecouvrementsPanneau(p, polys, recous, &droite, &deux, &trace, recouvrements, -1, false);
+      }
+      AjouterRecouvrementsPanneauMaillage(*m, p, recouvrements, 0, 0, true, -1, -1);
+    }
+    const int32_t typePlan = Get_Type_Plan();
+    if ((typePlan == 0 || typePlan == 2) && o.p_avecOurlets) {
+      t_liste_polygone_2d bords;
+      ContourProjeteSurPlanRef(bords);
+      t_liste_postModifPanneau modifs;
+      CalculerPostModifsOurletsPanneau(p, bords, modifs, 0, false);
+      AjouterPostModifsPanneauMaillage(*m, p, modifs, 0, 0, true, false);
+    }
+    AjouterPolylignesSupplementaires(*m, o);
+    m->f_ZoneRefendue = f_ZoneRefendue;
+    m->f_RemoveBroadseams = f_RemoveBroadseams;
+    m->f_RemoveNegativeBroadseams = false;
+    m->f_SmoothBroadseamsStart = f_SmoothBroadseamsStart && o.p_avecLissagePince;
+    m->f_SmoothBroadseamsEnd = f_SmoothBroadseamsEnd && o.p_avecLissagePince;
+    // The plan's internal tracings are not configured for a single panel yet.
+  }
+
+  std::unique_ptr<t_ImageBase> resultat;
+  if (iNoeud <= 0) {
+    ShowMessage(kMessageSansPanneauDeveloppe);
+  } else {
+    resultat = DevelopperMaillagePD(std::move(m), o.p_exportePolyDev, o.p_useRepereLocalProjection, true,
+                                    o.p_seuilAngleRechercheExtCoutures, o.p_exportePolyDev ? pv_polyDev : nullptr,
+                                    o.p_exportePolyDev ? pv_polyDev3D : nullptr);
+    if (!resultat) ShowMessage(kMessageSansPanneauDeveloppe);
+  }
+  if (!ok)
+    ShowMessage("Panel calc. error. (-13) - " + f_identificateurZone + " / " + identificateurZoneGlobal() + " / " +
+                std::to_string(p));
+  return resultat;
+}
+
+std::unique_ptr<t_ImageBase> t_arbre_zones::PanneauDeveloppeSelonCoutures(int32_t p_indicePanneau,
+                                                                          bool p_suiviExtremitesCoutures,
+                                                                          const t_polygone_3d* p_polyAv,
+                                                                          const t_polygone_3d* p_polyAp) {
+  const int32_t S = f_coutures ? f_coutures->Count() : 0;
+  t_couture* avant = nullptr;
+  t_couture* apres = nullptr;
+  if (S > 0) {
+    if (p_indicePanneau > 0) avant = f_coutures->get_element(std::min(p_indicePanneau, S) - 1);
+    if (p_indicePanneau < S) apres = f_coutures->get_element(std::max(p_indicePanneau, 0));
+  }
+  if (t_surface_trimora* surface = SurfaceDeLaZone()) surface->resetCurrentTriangle();
+  t_skeleton* sk = SkeletonDeLaZone();
+
+  auto rangee = [&](t_couture* c, const t_polygone_3d* poly, bool bordure) {
+    std::vector<t_vect3> points;
+    if (c && c->polygone3d().Count() >= 2) {
+      RangeeSurPolylignePD(c->polygone3d(), points);
+    } else if (!c && poly && poly->Count() >= 2) {
+      const float L = poly->longueur_dev();
+      for (int32_t k = 0; k < kPointsRangeeSelonCoutures; ++k)
+        points.push_back(poly->PointaRel(float(k) / float(kPointsRangeeSelonCoutures - 1), L, false));
+    } else if (!c && sk) {
+      for (int32_t k = 0; k < kPointsRangeeSelonCoutures; ++k) {
+        const float t = float(k) / float(kPointsRangeeSelonCoutures - 1);
+        points.push_back(bordure ? sk->contour().Pt_Bordure_a(t) : sk->contour().Pt_Corne_a(t));
+      }
+    }
+    return points;
+  };
+  auto m = std::make_unique<t_3dAdevelopper>();
+  int32_t compteur = 0;
+  for (int32_t r = 0; r < 2; ++r) {
+    const std::vector<t_vect3> points = r == 0 ? rangee(avant, p_polyAv, true) : rangee(apres, p_polyAp, false);
+    auto ligne = std::make_unique<t_liste_Infopoint>();
+    for (const t_vect3& P : points) {
+      m->Ajouter_Noeud_coutures(P);
+      ligne->Ajouter_element_Infopoint(compteur++, 1, 1, 0, 0, 1);
+    }
+    m->f_info_indiceNoeudDroitFil.ajouter(r == 0 ? compteur : compteur - 1);
+    m->f_info_typeNoeudDroitFil.ajouter(0);
+    m->Ajouter_Maille_coutures(std::move(ligne));
+  }
+  m->f_info_categorieDroitFil.ajouter(0);
+  m->f_info_OffsetAngleDroitFil.Ajouter(0);
+  m->ajout_infozones(2);
+  if (p_suiviExtremitesCoutures) RechercherNoeudsExtremitesCouturesPanneau(*m, p_indicePanneau, 0, 0, p_polyAv, p_polyAp);
+  const t_infoPanneau* info = f_liste_infosPanneaux && p_indicePanneau >= 0 &&
+                                      p_indicePanneau < f_liste_infosPanneaux->Count()
+                                  ? f_liste_infosPanneaux->get_InfoPanneau(p_indicePanneau)
+                                  : nullptr;
+  m->f_info_flipPanel.ajouter(info ? info->f_FlipPanel : false);
+  m->f_info_SymmetricalPanel.ajouter(f_IsZoneSymmetric || isParentSymmetricRecurse());
+
+  std::unique_ptr<t_ImageBase> resultat =
+      DevelopperMaillagePD(std::move(m), false, false, false, 0.0349f, nullptr, nullptr);
+  if (!resultat) ShowMessage(kMessageSansPanneauDeveloppeCoutures);
+  return resultat;
+}
+
+float t_arbre_zones::LargeurPanneau(int32_t p_indicePanneau, t_reference_decoupe* p_reference, int32_t p_mode,
+                                    const std::string& p_debugOutputFile) {
+  t_optionsPanneauDeveloppe o;
+  o.p_indicePanneau = p_indicePanneau;
+  o.p_reference = p_reference;
+  std::unique_ptr<t_ImageBase> panneau = PanneauDeveloppe(o, nullptr, nullptr);
+  if (!panneau) {
+    ShowMessage(kMessageSansPanneauDeveloppe);
+    return 0;
+  }
+  float largeur = 0;
+  switch (p_mode) {
+    case 0: largeur = panneau->LargeurDroitFil(); break;
+    case 1: largeur = panneau->MaxLargeur(); break;
+    case 2: largeur = panneau->LargeurPourRadial(); break;
+    default: break;
+  }
+  if (!p_debugOutputFile.empty()) panneau->EcrireDXF_(p_debugOutputFile);
+  return largeur;
+}
