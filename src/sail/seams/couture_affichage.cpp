@@ -13,6 +13,7 @@
 #include "foundation/vector_lists.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
+#include "geometry/ke_polygones_listes.h"
 #include "geometry/ke_polygones_routines.h"
 #include "geometry/ke_polygones_routines_3d.h"
 #include "platform/date_text.h"
