@@ -342,6 +342,26 @@ TEST(MaillesExtremites, ThreeCornersBeyondAnEndGoToRowARowBAndTheEndNode) {
   EXPECT_EQ(e.k2.Count(), 4);
 }
 
+TEST(MaillesExtremites, CornerBeyondTheStartChordButNearerTheFarChordGoesToTheFarEnd) {
+  // The far chord (1, 0) -> (-0.5, 3) leans back over the start chord x = 0.
+  Extremites e({{0, 0, 0}, {1, 0, 0}}, {{0, 1, 0}, {-0.5f, 3, 0}});
+  const t_vect3 coin{-0.4f, 3.2f, 0};
+  e.Coins({{coin[0], coin[1]}});
+  ASSERT_TRUE(e.Calculer());
+  // The start gets no corner: both rows open on the midpoint of their start nodes.
+  ProcheDe(e.N(0, 0), {0, 0.5f, 0});
+  ProcheDe(e.N(1, 0), {0, 0.5f, 0});
+  // The far end takes it, as a row end or as an end node.
+  auto pres = [&](const t_vect3& p) { return distance_carre_3d(p, coin) < kTol * kTol; };
+  bool pris = false;
+  for (int32_t r = 0; r < 2; ++r) {
+    const int32_t n = e.m.f_Mailles_coutures.GET_count(r);
+    for (int32_t k = 1; k < n; ++k) pris = pris || pres(e.N(r, k));
+  }
+  for (int32_t k = 0; k < e.m.f_noeuds_extremites.Count(); ++k) pris = pris || pres(e.m.f_noeuds_extremites.get_element(k));
+  EXPECT_TRUE(pris);
+}
+
 TEST(MaillesExtremites, CornerAtNinetyDegreesOrLessIsNotHandedOutAndTheRowRepeatsItsNode) {
   Extremites e({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {{1, 1, 0}, {2, 1, 0}, {3, 1, 0}});
   e.Coins({{0.2f, 0.8f}, {0.3f, 1.5f}});
