@@ -76,11 +76,6 @@ int32_t t_arbre_zones::Get_NbPanneaux() const {
   return 0;
 }
 
-// Stand-in until internal patches are cut into their sub-patches: the stored count.
-int32_t t_arbre_zones::get_NbContourPatchInterne(int32_t p_indiceCoutPatch) const {
-  return f_liste_nbInfosPatch_par_CoutPatchInterne->get_valeur(p_indiceCoutPatch);
-}
-
 void t_arbre_zones::Set_couture_mailleur(std::unique_ptr<t_couture> p_couture) {
   f_couture_mailleur = std::move(p_couture);
 }

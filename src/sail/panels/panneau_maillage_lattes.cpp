@@ -42,16 +42,14 @@ bool ExtremiteLatteDecalee(t_arbre_zones& p_zoneLattes, t_arbre_zones& p_zoneCon
   return false;
 }
 
-}  // namespace
-
-std::unique_ptr<t_polygone_3d> t_arbre_zones::ExtremitesLattesSurContourPanneau(int32_t p_panneau) {
-  auto resultat = std::make_unique<t_polygone_3d>();
-  t_VoileSk* voile = f_parent != nullptr ? f_parent->parent() : nullptr;
+// The batten ends of the sail's batten plan, each seam's start then its end.
+std::vector<t_vect3> CandidatsExtremitesLattes(t_arbre_zones& p_zone) {
+  std::vector<t_vect3> candidats;
+  t_VoileSk* voile = p_zone.f_parent != nullptr ? p_zone.f_parent->parent() : nullptr;
   t_plan_de_coupe* planLattes = voile != nullptr ? voile->PlanDeLattes() : nullptr;
   t_arbre_zones* zoneLattes = planLattes != nullptr ? planLattes->arbre_zones() : nullptr;
-  t_arbre_zones* zoneContour = f_parent != nullptr ? f_parent->arbre_zones() : nullptr;
-  if (zoneLattes == nullptr || zoneContour == nullptr) return resultat;
-  std::vector<t_vect3> candidats;
+  t_arbre_zones* zoneContour = p_zone.f_parent != nullptr ? p_zone.f_parent->arbre_zones() : nullptr;
+  if (zoneLattes == nullptr || zoneContour == nullptr) return candidats;
   for (int32_t i = 0; i < zoneLattes->NbCoutures(); ++i) {
     t_couture* latte = zoneLattes->get_couture(i);
     if (latte == nullptr) continue;
@@ -65,19 +63,41 @@ std::unique_ptr<t_polygone_3d> t_arbre_zones::ExtremitesLattesSurContourPanneau(
       }
     }
   }
-  const t_polygone_3d* contourPanneau =
-      p_panneau >= 0 ? &get_contour_interne3D(p_panneau) : (contour() != nullptr ? contour()->polygone() : nullptr);
-  if (contourPanneau == nullptr) return resultat;
-  for (int32_t k = 0; k + 1 < contourPanneau->Count(); ++k) {
-    const t_vect3 q = contourPanneau->get_element(k);
-    for (size_t c = 0; c < candidats.size(); ++c) {
-      const t_vect3& p = candidats[c];
+  return candidats;
+}
+
+// The candidates met walking the closed outline (its closing point left out), in order;
+// each candidate is taken once.
+std::unique_ptr<t_polygone_3d> ExtremitesSurContour(std::vector<t_vect3> p_candidats, const t_polygone_3d* p_contour) {
+  auto resultat = std::make_unique<t_polygone_3d>();
+  if (p_contour == nullptr) return resultat;
+  for (int32_t k = 0; k + 1 < p_contour->Count() && !p_candidats.empty(); ++k) {
+    const t_vect3 q = p_contour->get_element(k);
+    for (size_t c = 0; c < p_candidats.size(); ++c) {
+      const t_vect3& p = p_candidats[c];
       if (std::fabs(p[0] - q[0]) <= 1e-5f && std::fabs(p[1] - q[1]) <= 1e-5f && std::fabs(p[2] - q[2]) <= 1e-5f) {
         resultat->ajouter(p);
-        candidats.erase(candidats.begin() + long(c));
+        p_candidats.erase(p_candidats.begin() + long(c));
         break;
       }
     }
   }
   return resultat;
+}
+
+}  // namespace
+
+std::unique_ptr<t_polygone_3d> t_arbre_zones::ExtremitesLattesSurContourPanneau(int32_t p_panneau) {
+  std::vector<t_vect3> candidats = CandidatsExtremitesLattes(*this);
+  if (candidats.empty()) return std::make_unique<t_polygone_3d>();
+  const t_polygone_3d* contourPanneau =
+      p_panneau >= 0 ? &get_contour_interne3D(p_panneau) : (contour() != nullptr ? contour()->polygone() : nullptr);
+  return ExtremitesSurContour(std::move(candidats), contourPanneau);
+}
+
+std::unique_ptr<t_polygone_3d> t_arbre_zones::PointsExtremitesCouturesPatchInterne(int32_t p_indiceCoutPatch,
+                                                                                  int32_t p_sousPatch) {
+  std::vector<t_vect3> candidats = CandidatsExtremitesLattes(*this);
+  if (candidats.empty()) return std::make_unique<t_polygone_3d>();
+  return ExtremitesSurContour(std::move(candidats), &get_contour_patchInterne3D(p_indiceCoutPatch, p_sousPatch));
 }

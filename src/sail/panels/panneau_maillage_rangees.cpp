@@ -159,20 +159,147 @@ void t_constructeurRangees::lignesAuto(const t_liste_entiers& pos, t_polygone_2d
   lignesRegle(copie.GetBaryCentre(), D, fractions);
 }
 
-bool t_constructeurRangees::directionParallele(t_couture& p_controle, t_vect2& pv_D) {
-  // The control curve's polyline in the plane, its crossings with the outline giving
-  // the direction where there are any.
-  const t_polygone_2d& Q = p_controle.polygone2d_projection();
-  if (Q.Count() < 2) return false;
-  const t_vect2 Aq = Q.premier(), Bq = Q.dernier();
-  std::unique_ptr<t_liste_indice> iA, iB;
-  std::unique_ptr<t_liste_vect2> points;
-  ListerIntersectionsPolyPoly(contour2d, Q, iA, iB, points);
-  t_vect2 D = MoinsRangee(Bq, Aq);
-  if (points && points->Count() >= 2) {
-    const t_vect2 d = MoinsRangee(points->dernier(), points->premier());
-    if (Dist2Rangee(d, {0, 0}) >= 1e-12f) D = d;
+namespace {
+
+// The tangent of a Bezier control curve at its control point nearest to the outline's
+// centroid, preferring the points inside the outline.
+bool DirectionBezierParallele(t_courbe& C, t_polygone_2d& p_contour, t_vect2& pv_D) {
+  auto point = [&](int32_t id, bool& ok) {
+    t_vect2 p{};
+    C.get_point_controle_valide(id, ok, p);
+    return p;
+  };
+  std::vector<t_vect2> points, tangentes;
+  bool ok0 = false, ok2 = false, ok3 = false, ok4 = false;
+  const t_vect2 P0 = point(0, ok0), P3 = point(3, ok3);
+  if (ok0 && ok3) points.push_back(P0), tangentes.push_back(MoinsRangee(P3, P0));
+  for (int32_t i = 1; i < 1000; ++i) {
+    bool ok = false, okA = false, okB = false;
+    const t_vect2 P = point(10 * i, ok), A = point(10 * i + 1, okA), B = point(10 * i + 2, okB);
+    if (!ok) break;
+    if (okA && okB) points.push_back(P), tangentes.push_back(MoinsRangee(B, A));
   }
+  const t_vect2 P2 = point(2, ok2), P4 = point(4, ok4);
+  if (ok2 && ok4) points.push_back(P2), tangentes.push_back(MoinsRangee(P4, P2));
+  if (points.empty()) return false;
+  const t_vect2 G = p_contour.GetBaryCentre();
+  auto plusProche = [&](bool p_dedansSeulement) {
+    int32_t best = -1;
+    for (size_t k = 0; k < points.size(); ++k) {
+      if (p_dedansSeulement && !p_contour.est_interieur_eps(points[k], 0.001f)) continue;
+      if (best < 0 || Dist2Rangee(points[k], G) < Dist2Rangee(points[size_t(best)], G)) best = int32_t(k);
+    }
+    return best;
+  };
+  int32_t k = plusProche(false);
+  const int32_t dedans = plusProche(true);
+  if (dedans >= 0) k = dedans;
+  pv_D = tangentes[size_t(k)];
+  return true;
+}
+
+// The first crossing of the line through P along d with the outline, when it has two.
+bool PremierCroisementDeDeux(const t_polygone_2d& p_contour, const t_vect2& P, const t_vect2& d, t_vect2& pv_X) {
+  if (Dist2Rangee(d, {0, 0}) <= 0) return false;
+  t_res_idpoly res;
+  IntersectionDroitePolyOrientee(p_contour, P, d, res);
+  if (res.nombre < 2) return false;
+  pv_X = res.point[0];
+  return true;
+}
+
+void TranslaterPoly(t_polygone_2d& Q, const t_vect2& v) {
+  std::vector<t_vect2> pts(Q.Items().begin(), Q.Items().end());
+  Q.vider();
+  for (const t_vect2& p : pts) Q.Ajouter(PlusRangee(p, v));
+}
+
+}  // namespace
+
+bool t_constructeurRangees::directionParallele(t_couture& p_controle, t_vect2& pv_D) {
+  t_polygone_2d copieContour(contour2d);
+  if (p_controle.f_courbe && p_controle.f_courbe->Type_courbe() == bezier && p_controle.f_courbe->optionCourbe() == 1 &&
+      DirectionBezierParallele(*p_controle.f_courbe, copieContour, pv_D)) {
+    if (Dist2Rangee(pv_D, {0, 0}) < 1e-12f) pv_D = {1, 0};
+    return true;
+  }
+  // The control curve's polyline in the plane: its crossings with the outline give the
+  // direction; a curve off the panel is brought over it once.
+  t_polygone_2d Q(p_controle.polygone2d_projection());
+  if (Q.Count() < 2) return false;
+  t_vect2 moyen{0, 0};
+  const int32_t nc = contour2d.Count();
+  for (int32_t k = 0; k < nc; ++k) moyen = PlusRangee(moyen, contour2d.get_element(k));
+  if (nc > 0) moyen = FoisRangee(moyen, 1.0f / float(nc));
+  const t_vect2 A0 = Q.premier(), B0 = Q.dernier();
+  t_vect2 D = MoinsRangee(B0, A0);
+  bool trouvee = false;
+  for (int32_t essai = 0; essai < 2 && !trouvee; ++essai) {
+    const int32_t last = Q.Count() - 1;
+    const t_vect2 A = Q.premier(), B = Q.dernier();
+    const t_vect2 T{-(B[1] - A[1]), B[0] - A[0]};
+    std::unique_ptr<t_liste_indice> iA, iB;
+    std::unique_ptr<t_liste_vect2> croisements;
+    ListerIntersectionsPolyPoly(contour2d, Q, iA, iB, croisements);
+    std::vector<t_vect2> pts;
+    if (croisements) pts.assign(croisements->Items().begin(), croisements->Items().end());
+    if (!pts.empty()) {
+      if (pts.size() == 1) {
+        t_vect2 X{};
+        if (contour2d.est_interieur(A) && PremierCroisementDeDeux(contour2d, A, MoinsRangee(Q.get_element(1), Q.get_element(0)), X))
+          pts.insert(pts.begin(), X);
+        if (contour2d.est_interieur(B) &&
+            PremierCroisementDeDeux(contour2d, B, MoinsRangee(Q.get_element(last - 1), Q.get_element(last)), X))
+          pts.push_back(X);
+        if (pts.size() == 1) pts.push_back(Dist2Rangee(A, pts[0]) > Dist2Rangee(B, pts[0]) ? A : B);
+      }
+      D = MoinsRangee(pts.back(), pts.front());
+      if (Dist2Rangee(D, {0, 0}) < 1e-12f) D = MoinsRangee(B, A);
+      trouvee = true;
+    } else if (essai == 0) {
+      t_res_idpoly rA, rB;
+      IntersectionDroitePolyOrientee(contour2d, A, T, rA);
+      IntersectionDroitePolyOrientee(contour2d, B, T, rB);
+      const t_vect2 premier = nc > 0 ? contour2d.get_element(0) : moyen;
+      const float cA = distance_signee_point_droite_2d(premier, A, PlusRangee(A, T));
+      const float cB = distance_signee_point_droite_2d(premier, B, PlusRangee(B, T));
+      auto pointPlusProche = [&](const t_vect2& M) {
+        t_vect2 best = Q.get_element(0);
+        for (const t_vect2& q : Q.Items())
+          if (Dist2Rangee(q, M) < Dist2Rangee(best, M)) best = q;
+        return best;
+      };
+      if (rA.nombre > 0 || rB.nombre > 0) {
+        TranslaterPoly(Q, MoinsRangee(moyen, pointPlusProche(moyen)));
+      } else if ((cA > 0) != (cB > 0)) {
+        t_vect2 pied{};
+        t_vect2 u = MoinsRangee(B, A);
+        normer_2d(u);
+        projection_point_droite_2d(moyen, A, u, pied);
+        t_liste_vect2 xs;
+        t_liste_indice is;
+        t_vect2 X = pointPlusProche(moyen);
+        if (Dist2Rangee(pied, moyen) > 0) {
+          IntersectionDroitePolyTous(Q, moyen, MoinsRangee(pied, moyen), xs, is);
+          if (xs.Count() > 0) X = xs.get_element(0);
+        }
+        TranslaterPoly(Q, MoinsRangee(moyen, X));
+      } else {
+        D = cA >= 0 ? MoinsRangee(Q.get_element(last), Q.get_element(last - 1))
+                    : MoinsRangee(Q.get_element(1), Q.get_element(0));
+        trouvee = true;
+      }
+    } else if (contour2d.est_interieur(A)) {
+      t_vect2 X1{}, X2{};
+      if (PremierCroisementDeDeux(contour2d, A, MoinsRangee(Q.get_element(1), A), X1) &&
+          PremierCroisementDeDeux(contour2d, B, MoinsRangee(Q.get_element(last - 1), B), X2))
+        D = MoinsRangee(X2, X1);
+      else
+        D = MoinsRangee(B, A);
+      trouvee = true;
+    }
+  }
+  if (!trouvee) D = MoinsRangee(B0, A0);
   if (Dist2Rangee(D, {0, 0}) < 1e-12f) D = {1, 0};
   pv_D = D;
   return true;

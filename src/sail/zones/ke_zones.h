@@ -520,6 +520,22 @@ public:
   // The batten ends lying on the panel's 3D internal outline (the zone outline for a
   // negative index), in outline order; a new polygon owned by the caller.
   std::unique_ptr<t_polygone_3d> ExtremitesLattesSurContourPanneau(int32_t p_panneau);
+  // The same on sub-patch j of internal-patch seam i.
+  std::unique_ptr<t_polygone_3d> PointsExtremitesCouturesPatchInterne(int32_t p_indiceCoutPatch, int32_t p_sousPatch);
+
+  // ---- Internal patches (sail/panels/panneau_patch_interne.cpp)
+  // Sub-patch j of patch seam i, rebuilt first when it is not valid. The objects stay
+  // the zone's.
+  t_polygone_2d& get_contour_patchInterne(int32_t i, int32_t j);
+  t_polygone_2d& get_coins_patchInterne(int32_t i, int32_t j);
+  t_polygone_3d& get_contour_patchInterne3D(int32_t i, int32_t j);
+  t_polygone_3d& get_coins_patchInterne3D(int32_t i, int32_t j);
+  t_liste_entiers& get_indicesPositionCoutureSurPatchInterne(int32_t i, int32_t j);
+  t_liste_entiers& get_indicesPositionCoutureVirtuelleSurPatchInterne(int32_t i, int32_t j);
+  // The panel carrying sub-patch j; -1 for a patch of kind 0.
+  int32_t get_indicesPanneauxSupport(int32_t i, int32_t j);
+  // Rebuilds every sub-patch of patch seam i and keeps its panel infos in step.
+  void CalculerContourPatchInterne(int32_t i);
 
   // ---- Panel edge seams, overlaps, hems, seam end nodes and panel infos
   // (sail/panels/panneaux_bords.cpp, panneaux_postmodifs.cpp, panneaux_infos_coutures.cpp)

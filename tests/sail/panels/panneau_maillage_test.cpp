@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -342,6 +344,26 @@ TEST(MaillesExtremites, ThreeCornersBeyondAnEndGoToRowARowBAndTheEndNode) {
   EXPECT_EQ(e.k2.Count(), 4);
 }
 
+TEST(MaillesExtremites, CornerBeyondTheStartChordButNearerTheFarChordGoesToTheFarEnd) {
+  // The far chord (1, 0) -> (-0.5, 3) leans back over the start chord x = 0.
+  Extremites e({{0, 0, 0}, {1, 0, 0}}, {{0, 1, 0}, {-0.5f, 3, 0}});
+  const t_vect3 coin{-0.4f, 3.2f, 0};
+  e.Coins({{coin[0], coin[1]}});
+  ASSERT_TRUE(e.Calculer());
+  // The start gets no corner: both rows open on the midpoint of their start nodes.
+  ProcheDe(e.N(0, 0), {0, 0.5f, 0});
+  ProcheDe(e.N(1, 0), {0, 0.5f, 0});
+  // The far end takes it, as a row end or as an end node.
+  auto pres = [&](const t_vect3& p) { return distance_carre_3d(p, coin) < kTol * kTol; };
+  bool pris = false;
+  for (int32_t r = 0; r < 2; ++r) {
+    const int32_t n = e.m.f_Mailles_coutures.GET_count(r);
+    for (int32_t k = 1; k < n; ++k) pris = pris || pres(e.N(r, k));
+  }
+  for (int32_t k = 0; k < e.m.f_noeuds_extremites.Count(); ++k) pris = pris || pres(e.m.f_noeuds_extremites.get_element(k));
+  EXPECT_TRUE(pris);
+}
+
 TEST(MaillesExtremites, CornerAtNinetyDegreesOrLessIsNotHandedOutAndTheRowRepeatsItsNode) {
   Extremites e({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {{1, 1, 0}, {2, 1, 0}, {3, 1, 0}});
   e.Coins({{0.2f, 0.8f}, {0.3f, 1.5f}});
@@ -456,6 +478,43 @@ TEST(Pilote, EveryMethodMeshesAPanelAndLeavesTheCornerCachesAsBuilt) {
       }
     }
   }
+}
+
+TEST(CouturePlus, EndInfosHoldTheNodesNearestTheRowEndsAndAFlatStripOnEachSide) {
+  ZoneVoile z(testsupport::CamberedSailDesign(), 0.5f);
+  z.AjouterCouture(0.3f);
+  z.AjouterCouture(0.6f);
+  z.zone->f_methodeMailleur = MAILLAGE_COUTURE_PLUS;
+  t_3dAdevelopper m;
+  ASSERT_TRUE(z.Mailler(1, m));
+  ASSERT_EQ(m.f_info_SeamToSeamPlus.Count(), 2);
+  // Both rows hold 40 resampled seam nodes numbered A, B in turn from 0, then the
+  // handed-out end points.
+  const int32_t nSeam = 80;
+  float yMoyen[2] = {0, 0};
+  for (int32_t e = 0; e < 2; ++e) {
+    SCOPED_TRACE(e);
+    const t_info_seamToSeamPlus& info = *m.f_info_SeamToSeamPlus.get_element(e);
+    // The row ends: the first pair for the start, the last pair for the far end.
+    const int32_t base = e == 0 ? 0 : nSeam - 2;
+    EXPECT_EQ(std::min(info.IndiceMaille0Ext, info.IndiceMaille1Ext), base);
+    EXPECT_EQ(std::max(info.IndiceMaille0Ext, info.IndiceMaille1Ext), base + 1);
+    for (int32_t t : {info.TypeNoeudMaille0Ext, info.TypeNoeudMaille1Ext, info.TypeNoeudMaille0Ref, info.TypeNoeudMaille1Ref})
+      EXPECT_EQ(t, 0);
+    // The reference points lie within 0.6 of the seams from their end, off the end nodes.
+    for (int32_t r : {info.IndiceMaille0Ref, info.IndiceMaille1Ref}) {
+      const int32_t depuisLeBout = e == 0 ? r / 2 : (nSeam - 1 - r) / 2;
+      EXPECT_GE(depuisLeBout, 1);
+      EXPECT_LE(depuisLeBout, 0.6f * 40);
+    }
+    EXPECT_EQ(std::abs(info.IndiceMaille0Ref - info.IndiceMaille1Ref), 1);
+    ASSERT_NE(info.PolyAPlat, nullptr);
+    ASSERT_GE(info.PolyAPlat->Count(), 3);
+    for (const t_vect2& p : info.PolyAPlat->Items()) yMoyen[e] += p[1];
+  }
+  // The far end's strip is mirrored: the two ends of this panel bulge the same way on the
+  // sail and opposite ways once flat.
+  EXPECT_LT(yMoyen[0] * yMoyen[1], 0.0f);
 }
 
 TEST(Sangle, WebbingSeamGivesTwoRowsOfThreeNodesAcrossItsOverlap) {

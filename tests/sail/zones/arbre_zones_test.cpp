@@ -377,7 +377,6 @@ TEST(ArbreZonesPatchesInternes, AddingAppendsOneEntryToEveryList) {
   auto z = ZoneCarree(plan.get());
   for (int32_t n = 1; n <= 2; ++n) EXPECT_EQ(z->ajouter_couture_patchInterne(Couture()), n - 1);
   EXPECT_EQ(z->NbPatchesInternes(), 2);
-  EXPECT_EQ(z->NbPatchesInternesInduits(), 2);
   EXPECT_EQ(z->f_contoursEtCoinsPatchesInternes_ok->Count(), 2);
   EXPECT_EQ(z->f_contoursEtCoinsPatchesInternes_ok->GET_valeur(1)->Count(), 1);
   EXPECT_FALSE(z->f_contoursEtCoinsPatchesInternes_ok->Get_boolean(1, 0));
@@ -398,6 +397,8 @@ TEST(ArbreZonesPatchesInternes, AddingAppendsOneEntryToEveryList) {
   EXPECT_EQ(z->f_indicesPanneauxSupport->get_liste(1)->Count(), 1);
   EXPECT_EQ(z->f_indicesPanneauxSupport->get_liste(1)->get_valeur(0), -1);
   EXPECT_EQ(z->liste_infosPatchesInternes()->Count(), 2);
+  // Counting builds each kind-0 curve's single patch.
+  EXPECT_EQ(z->NbPatchesInternesInduits(), 2);
   EXPECT_EQ(z->f_liste_nbInfosPatch_par_CoutPatchInterne->get_valeur(1), 1);
   ExpectPanneaux(*z, 1);
 }
@@ -413,6 +414,8 @@ struct ZoneAvecSousPatchs {
     for (int32_t i = 0; i < 3; ++i) {
       z->ajouter_couture_patchInterne(Couture());
       z->f_liste_nbInfosPatch_par_CoutPatchInterne->SET_valeur(i, sousPatchs[i]);
+      // Built as they are: counting them must not rebuild them from the curve.
+      for (int32_t k = 0; k < sousPatchs[i]; ++k) z->f_contoursEtCoinsPatchesInternes_ok->Set_boolean(i, k, true);
       z->liste_infosPatchesInternes()->get_InfoPanneau(z->liste_infosPatchesInternes()->Count() - 1)->f_GroupeTissu =
           std::to_string(induit++);
       for (int32_t k = 1; k < sousPatchs[i]; ++k) {
