@@ -282,4 +282,59 @@ TEST(ResetDispoContraintes, EverySeamButInternalPatchesRecursingWhenAsked) {
   }
 }
 
+// ---- The zone seam constructor used by the mirroring
+
+TEST(CreerCoutureZone, MirroredReferenceFlipsTheOverlapSideAndEndsOnTheCrossings) {
+  VoilePlate v;
+  t_arbre_zones& R = *v.racine;
+  auto reference = VoilePlate::Ligne(R, Guindant(3), Chute(3));
+  ASSERT_NE(reference, nullptr);
+  reference->f_recouADroite = true;
+  reference->f_recouvrement = 0.02f;
+  t_contour_zone& C = *R.contour();
+  const t_vect2 a = C.Projeter_Point3d_Sur_PlanRef(Guindant(8)), b = C.Projeter_Point3d_Sur_PlanRef(Chute(8));
+  const t_vect2 d{b[0] - a[0], b[1] - a[1]};
+  auto c = R.CreerCouture(0.02f, polyline, a, d, reference.get(), false, true, 0, false);
+  ASSERT_NE(c, nullptr);
+  t_res_idpoly res;
+  IntersectionDroitePolyOrientee(*C.polygone_projete(), a, d, res);
+  ASSERT_TRUE(res.inter_Ok);
+  EXPECT_FALSE(c->f_recouADroite);
+  EXPECT_EQ(c->f_ip1, res.indice[0]);
+  EXPECT_EQ(c->f_ip2, res.indice[1]);
+  const t_vect2 p1 = c->f_courbe->get_point_controle(kIdPointDebut);
+  const t_vect2 p2 = c->f_courbe->get_point_controle(kIdPointFin);
+  EXPECT_NEAR(p1[0], res.point[0][0], 1e-5);
+  EXPECT_NEAR(p1[1], res.point[0][1], 1e-5);
+  EXPECT_NEAR(p2[0], res.point[1][0], 1e-5);
+  EXPECT_NEAR(p2[1], res.point[1][1], 1e-5);
+  EXPECT_EQ(c->f_parent, &R);
+  // Without the mirror flag the side is kept.
+  auto droite = R.CreerCouture(0.02f, polyline, a, d, reference.get(), false, false, 0, false);
+  ASSERT_NE(droite, nullptr);
+  EXPECT_TRUE(droite->f_recouADroite);
+}
+
+TEST(CreerCoutureZone, AdaptedOrientationRunsParallelToTheLastSeamThroughTheLastPanel) {
+  VoilePlate v;
+  t_arbre_zones& R = *v.racine;
+  VoilePlate::AjouterHorizontale(R, 3);
+  ASSERT_EQ(R.NbPanneaux(), 2);
+  const t_vect2 centre = R.get_contour_interne(1).GetBaryCentre();
+  t_contour_zone& C = *R.contour();
+  // Asked along the luff direction, from a point of the first panel.
+  const t_vect2 a = C.Projeter_Point3d_Sur_PlanRef({-2, 1, 0});
+  auto c = R.CreerCouture(0, cubik, a, {0, 1}, nullptr, true, false, 0, false);
+  ASSERT_NE(c, nullptr);
+  const t_vect2 p1 = c->f_courbe->get_point_controle(kIdPointDebut);
+  const t_vect2 p2 = c->f_courbe->get_point_controle(kIdPointFin);
+  const t_polygone_2d& derniere = R.get_couture(0)->polygone2d_projection();
+  const t_vect2 q1 = derniere.get_element(0), q2 = derniere.get_element(derniere.Count() - 1);
+  const double ux = p2[0] - p1[0], uy = p2[1] - p1[1], vx = q2[0] - q1[0], vy = q2[1] - q1[1];
+  EXPECT_NEAR((ux * vy - uy * vx) / (std::hypot(ux, uy) * std::hypot(vx, vy)), 0, 1e-5);
+  // The barycentre lies on the new seam's line.
+  const double wx = centre[0] - p1[0], wy = centre[1] - p1[1];
+  EXPECT_NEAR((ux * wy - uy * wx) / std::hypot(ux, uy), 0, 1e-4);
+}
+
 }  // namespace zones_symetrie_test
