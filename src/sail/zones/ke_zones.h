@@ -787,6 +787,46 @@ public:
   // The fibre layout of the zone (sail/fibres).
   void Reconstruire_StringSail(bool p_recurse);
 
+  // ---- Symmetric zones, split-zone straightening and layout helpers
+  // (ke_zones_symetrie.cpp, ke_zones_redressement.cpp, ke_zones_aides_disposition.cpp)
+  bool IsZoneSymmetric() const { return f_IsZoneSymmetric; }
+  // Refused silently under a symmetric ancestor; setting it clears the flags below.
+  void SetIsZoneSymmetric(bool p_valeur);
+  t_arbre_zones* RefZoneSymmetricReference() const { return f_RefZoneSymmetricReference; }
+  bool isParentSymmetricRecurse();
+  void SetChildsNotSymmetricRecurse();
+  // p_forced and p_arbreRef are only passed down. The zone rebuilt, else nil.
+  t_arbre_zones* RebuildZoneSymmetric(bool p_forced, t_arbre_zones* p_arbreRef);
+  t_arbre_zones* RebuildZoneSymmetricRecurse(bool p_forced, t_arbre_zones* p_arbreRef);
+  // Rebuilds this zone as the mirror of p_brancheOpposee across the plane through
+  // p_PtAxeSym with normal p_normalePlanSym.
+  void ReproduireSymetriquement(t_arbre_zones& p_brancheOpposee, const t_vect3& p_PtAxeSym,
+                                const t_vect3& p_normalePlanSym);
+  // Internal-patch seams keep their dispositions.
+  void ResetDispoContraintesAllSeamsSansReconstruire(bool p_recurse, const t_dispoContraintes& p_dispoContraintes,
+                                                     bool p_MAJDispoContraintesSelonPositionCourante);
+  // Sides: 0 left panel, 1 right panel, 2 top, 3 bottom, -1 none.
+  void RebuildZoneRefendue(bool p_forced, int32_t p_useSide, bool& pv_coutureFilleModifiee,
+                           bool& pv_coutureRedresseOk);
+  void RebuildZoneRefendueRecurse(bool p_forced, int32_t p_useSide, bool& pv_coutureFilleModifiee, bool p_root,
+                                  bool& pv_coutureRedresseOk);
+  bool IsCoutureFilleFlatZoneSeparation(bool p_testBrancheA, bool p_testBrancheB);
+  t_arbre_zones* FindZoneRefendueAdjacente(t_couture& p_coutureFille);
+  // Called at the start of RebuildZoneRefendue with the zone, the side asked and the panel
+  // side (0 left, 1 right, -1 without zone seam) it would straighten (tests only).
+  inline static void (*s_observateurRedressement)(t_arbre_zones*, int32_t, int32_t) = nullptr;
+  void SetAllScriptsToManual(bool p_recurse, bool p_root, bool p_invalideEtReconstruit, bool p_AlsoForBlocPatches,
+                             bool p_alsoForOtherPatchesWithNoSeams);
+  void SetSeamWidthTo0(bool p_recurse, bool p_root, bool p_invalideEtReconstruit, bool p_SaveRecouvrementPourFSI,
+                       bool p_fromChilToParent);
+  void CreateSeamsForPlanBeforeBroadseaming(bool p_planHoriz, int32_t p_NbSeams);
+  void supprimerCouturesFillesNonXCut();
+  bool IsZoneCompatiblePatchQuarnel() const;
+  void LimitShapeCurvePolyToZoneOutline(t_polygone_2d& p_poly);
+  // A fibre-script reference: a shape curve (p_refCourbe) or a corner, and its indices.
+  // Without any curve or corner the zone's plane origin.
+  void PointReferenceFibre(bool p_refCourbe, int32_t p_indiceCourbe, int32_t p_indice, t_vect2& pv_point);
+
 private:
   // The per-panel entries of one panel, appended or removed at k.
   void ajouterEntreesPanneau();

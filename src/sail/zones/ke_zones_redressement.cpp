@@ -1,0 +1,129 @@
+// Straightening the zone seams that separate split zones, and the search for the split
+// zone next to a zone seam.
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/ke_math_double.h"
+#include "geometry/ke_polygones_2d.h"
+#include "geometry/ke_polygones_3d.h"
+#include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/seams/couture.h"
+#include "sail/zones/ke_contourzones.h"
+#include "sail/zones/ke_zones.h"
+#include "sail/zones/ke_zones_attente_redressement.h"
+
+namespace {
+
+bool ADesBordsDroits(const t_arbre_zones& p_zone) {
+  return p_zone.f_StraightEdgeOnLeftPanelOfZoneSeams || p_zone.f_StraightEdgeOnRightPanelOfZoneSeams ||
+         p_zone.f_StraightEdgeOnTopSeam || p_zone.f_StraightEdgeOnBottomSeam;
+}
+
+// The first straight-edge flag set: left 0, right 1, top 2, bottom 3, none -1.
+int32_t CoteBordDroitDeLaZone(const t_arbre_zones& p_zone) {
+  if (p_zone.f_StraightEdgeOnLeftPanelOfZoneSeams) return 0;
+  if (p_zone.f_StraightEdgeOnRightPanelOfZoneSeams) return 1;
+  if (p_zone.f_StraightEdgeOnTopSeam) return 2;
+  if (p_zone.f_StraightEdgeOnBottomSeam) return 3;
+  return -1;
+}
+
+// The x component of the chord of the seam's projected polyline.
+float CordeProjeteeX(t_couture& p_couture) {
+  const t_polygone_2d& p = p_couture.polygone2d_projection();
+  if (p.Count() < 2) return 0;
+  return p.get_element(p.Count() - 1)[0] - p.get_element(0)[0];
+}
+
+}  // namespace
+
+t_arbre_zones* t_arbre_zones::FindZoneRefendueAdjacente(t_couture& p_coutureFille) {
+  if (f_ZoneRefendue) return this;
+  if (!couture_fille() || !branche_a() || !branche_b()) return nullptr;
+  t_couture& fille = *couture_fille();
+  const t_polygone_3d& polyFille = fille.polygone3d();
+  if (polyFille.Count() >= 2) {
+    t_polygone_3d extremites;
+    ZoneExtremitesCouturesFilles(*this, extremites);
+    const float tol = std::max(p_coutureFille.f_recouvrement, 0.005f * polyFille.longueur_corde());
+    const dbl::V3 debut = dbl::of(polyFille.get_element(0));
+    const dbl::V3 fin = dbl::of(polyFille.get_element(polyFille.Count() - 1));
+    for (int32_t i = 0; i < extremites.Count(); ++i) {
+      const t_vect3 P = extremites.get_element(i);
+      if (polyFille.calculerDistanceMinPtPoly(P, false) > tol) continue;
+      // A seam ending inside this zone seam, away from its ends: no single zone beside it.
+      if (dbl::norm(dbl::of(P) - debut) > tol && dbl::norm(dbl::of(P) - fin) > tol) return nullptr;
+    }
+  }
+  const t_polygone_3d& poly = p_coutureFille.polygone3d();
+  const t_vect3 milieu = poly.PointaRel(0.5f, poly.longueur_dev(), false);
+  const double dA = dbl::norm(dbl::of(milieu) - dbl::of(branche_a()->contour_Non_Flat_zone()->Barycentre_coins()));
+  const double dB = dbl::norm(dbl::of(milieu) - dbl::of(branche_b()->contour_Non_Flat_zone()->Barycentre_coins()));
+  t_arbre_zones* suivante = dA < dB ? branche_a() : branche_b();
+  return suivante->FindZoneRefendueAdjacente(p_coutureFille);
+}
+
+bool t_arbre_zones::IsCoutureFilleFlatZoneSeparation(bool p_testBrancheA, bool p_testBrancheB) {
+  if (!couture_fille()) return false;
+  bool trouveeA = true, trouveeB = true;
+  if (p_testBrancheA) trouveeA = branche_a() && branche_a()->FindZoneRefendueAdjacente(*couture_fille());
+  if (p_testBrancheB) trouveeB = branche_b() && branche_b()->FindZoneRefendueAdjacente(*couture_fille());
+  return trouveeA && trouveeB;
+}
+
+void t_arbre_zones::RebuildZoneRefendue(bool p_forced, int32_t p_useSide, bool& pv_coutureFilleModifiee,
+                                        bool& pv_coutureRedresseOk) {
+  pv_coutureRedresseOk = true;
+  int32_t cote = -1;
+  if (couture_fille()) {
+    switch (p_useSide) {
+      case 1: cote = 1; break;
+      case 2: cote = CordeProjeteeX(*couture_fille()) > 0 ? 1 : 0; break;
+      case 3: cote = CordeProjeteeX(*couture_fille()) > 0 ? 0 : 1; break;
+      default: cote = 0; break;
+    }
+  }
+  if (s_observateurRedressement) s_observateurRedressement(this, p_useSide, cote);
+  if (!(p_forced || ADesBordsDroits(*this))) return;
+  if (!IsCoutureFilleFlatZoneSeparation(true, true)) return;
+  t_couture& fille = *couture_fille();
+  ZoneConvertirCoutureEnSPolaire(*this, fille);
+  bool modifiee = false;
+  pv_coutureRedresseOk = ZoneRedresserCoutureSPolaire(*this, fille, -1, cote, GetSeuilStraightEdge(), false, modifiee);
+  if (modifiee) pv_coutureFilleModifiee = true;
+}
+
+void t_arbre_zones::RebuildZoneRefendueRecurse(bool p_forced, int32_t p_useSide, bool& pv_coutureFilleModifiee,
+                                               bool p_root, bool& pv_coutureRedresseOk) {
+  if (p_root) pv_coutureFilleModifiee = false;
+  const bool force = p_forced || ADesBordsDroits(*this);
+  int32_t cote = -1;
+  if (p_forced && p_useSide >= 0) {
+    cote = p_useSide;
+  } else {
+    t_arbre_zones* racine = parent() ? parent()->arbre_zones() : nullptr;
+    cote = racine ? CoteBordDroitDeLaZone(*racine) : -1;
+    if (cote < 0) cote = CoteBordDroitDeLaZone(*this);
+  }
+  bool ok = true;
+  RebuildZoneRefendue(force, cote, pv_coutureFilleModifiee, ok);
+  if (!ok) pv_coutureRedresseOk = false;
+
+  if (couture_fille() && branche_a() && branche_b()) {
+    bool aDabord = true;
+    if (cote == 2 || cote == 3) {
+      const bool k = CordeProjeteeX(*couture_fille()) > 0;
+      t_polygone_2d* projete = contour_Non_Flat_zone() ? contour_Non_Flat_zone()->polygone_projete() : nullptr;
+      const bool r = projete && projete->SensRotationIsTrigo();
+      aDabord = cote == 2 ? r != k : r == k;
+    }
+    t_arbre_zones* premiere = aDabord ? branche_a() : branche_b();
+    t_arbre_zones* seconde = aDabord ? branche_b() : branche_a();
+    premiere->RebuildZoneRefendueRecurse(force, cote, pv_coutureFilleModifiee, false, pv_coutureRedresseOk);
+    seconde->RebuildZoneRefendueRecurse(force, cote, pv_coutureFilleModifiee, false, pv_coutureRedresseOk);
+  }
+  for (int32_t i = 0; i < Layers()->Count(); ++i)
+    Layers()->get_element(i)->RebuildZoneRefendueRecurse(force, cote, pv_coutureFilleModifiee, false,
+                                                         pv_coutureRedresseOk);
+}

@@ -1,0 +1,227 @@
+// Symmetric zones: the flag and its rule, the mirror plane between sibling branches, the
+// mirror reproduction of a branch and the constraint reset of every seam of a tree.
+
+#include <algorithm>
+#include <memory>
+
+#include "foundation/ke_math_double.h"
+#include "geometry/ke_courbe.h"
+#include "geometry/ke_polygones_2d.h"
+#include "geometry/ke_polygones_routines.h"
+#include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/seams/couture.h"
+#include "sail/seams/script_decoupe.h"
+#include "sail/zones/infos_panneau.h"
+#include "sail/zones/ke_contourzones.h"
+#include "sail/zones/ke_zones.h"
+#include "sail/zones/ke_zones_attente_redressement.h"
+
+namespace {
+
+t_arbre_zones* RacineDuPlanSymetrie(const t_arbre_zones& p_zone) {
+  return p_zone.parent() ? p_zone.parent()->arbre_zones() : nullptr;
+}
+
+// The mirror image of X across the plane through O with normal n.
+t_vect3 ImageMiroir(const t_vect3& p_X, const t_vect3& p_O, const t_vect3& p_n) {
+  const dbl::V3 n = dbl::unit(dbl::of(p_n));
+  const dbl::V3 X = dbl::of(p_X);
+  const double d = dbl::dot(X - dbl::of(p_O), n);
+  return dbl::single(X - (2 * d) * n);
+}
+
+}  // namespace
+
+void t_arbre_zones::SetIsZoneSymmetric(bool p_valeur) {
+  if (p_valeur == f_IsZoneSymmetric) return;
+  if (p_valeur) {
+    if (isParentSymmetricRecurse()) return;
+    SetChildsNotSymmetricRecurse();
+  }
+  f_IsZoneSymmetric = p_valeur;
+  invaliderZone(INVALIDE_ALL, nullptr, PI_ALL);
+}
+
+bool t_arbre_zones::isParentSymmetricRecurse() {
+  t_arbre_zones* racine = RacineDuPlanSymetrie(*this);
+  if (!racine) return false;
+  t_arbre_zones *parent = nullptr, *layer = nullptr;
+  if (!racine->rechercher_parent_arbre(this, parent, layer) || !parent) return false;
+  if (parent->IsZoneSymmetric()) return true;
+  if (parent == racine) return false;
+  return parent->isParentSymmetricRecurse();
+}
+
+void t_arbre_zones::SetChildsNotSymmetricRecurse() {
+  for (t_arbre_zones* branche : {branche_a(), branche_b()}) {
+    if (!branche) continue;
+    branche->SetIsZoneSymmetric(false);
+    branche->SetChildsNotSymmetricRecurse();
+  }
+}
+
+t_arbre_zones* t_arbre_zones::RebuildZoneSymmetric(bool /*p_forced*/, t_arbre_zones* /*p_arbreRef*/) {
+  if (!f_IsZoneSymmetric) return nullptr;
+  t_arbre_zones* racine = RacineDuPlanSymetrie(*this);
+  if (!racine) return nullptr;
+  t_arbre_zones *parent = nullptr, *layer = nullptr;
+  if (!racine->rechercher_parent_arbre(this, parent, layer) || !parent || !parent->couture_fille()) return nullptr;
+  t_arbre_zones* opposee = parent->branche_a() == this ? parent->branche_b() : parent->branche_a();
+  if (!opposee || opposee == this) return nullptr;
+  t_couture& coutureFille = *parent->couture_fille();
+  const t_vect3 O = coutureFille.PDebut();
+  const dbl::V3 d = dbl::unit(dbl::of(coutureFille.PFin()) - dbl::of(O));
+  const dbl::V3 n = dbl::unit(dbl::of(parent->contour()->Normale_Moyenne()));
+  ReproduireSymetriquement(*opposee, O, dbl::single(dbl::unit(dbl::cross(d, n))));
+  return this;
+}
+
+t_arbre_zones* t_arbre_zones::RebuildZoneSymmetricRecurse(bool p_forced, t_arbre_zones* p_arbreRef) {
+  t_arbre_zones* premier = RebuildZoneSymmetric(p_forced, p_arbreRef);
+  auto retenir = [&premier](t_arbre_zones* p_resultat) {
+    if (!premier) premier = p_resultat;
+  };
+  if (couture_fille()) {
+    if (branche_a()) retenir(branche_a()->RebuildZoneSymmetricRecurse(p_forced, p_arbreRef));
+    if (branche_b()) retenir(branche_b()->RebuildZoneSymmetricRecurse(p_forced, p_arbreRef));
+  }
+  for (int32_t i = 0; i < Layers()->Count(); ++i)
+    retenir(Layers()->get_element(i)->RebuildZoneSymmetricRecurse(p_forced, p_arbreRef));
+  return premier;
+}
+
+void t_arbre_zones::ReproduireSymetriquement(t_arbre_zones& p_brancheOpposee, const t_vect3& p_PtAxeSym,
+                                             const t_vect3& p_normalePlanSym) {
+  t_arbre_zones& B = p_brancheOpposee;
+  auto miroir = [&](const t_vect3& X) { return ImageMiroir(X, p_PtAxeSym, p_normalePlanSym); };
+
+  // 1. Clear the zone.
+  for (int32_t i = NbCoutures() - 1; i >= 0; --i) retirer_couture(i, true);
+  for (int32_t i = NbPatchesInternes() - 1; i >= 0; --i) retirer_couture_patchInterne(i);
+  if (f_scriptDecoupe) f_scriptDecoupe->Vider();
+  f_TypeDelimitationPanneauPourPose = 0;
+  f_OptionDelimitationPanneauPourPose = 0;
+  Coller_Zones();
+
+  // 2. Settings of the opposite branch.
+  SetZoneRefendueChecked(B.ZoneRefendueChecked());
+  SetZoneRefendue(B.ZoneRefendue());
+  SetShowMaillageZoneRefendue(B.ShowMaillageZoneRefendue());
+  SetRemoveNegativeBroadseams(B.f_RemoveNegativeBroadseams);
+  SetSmoothBroadseamsStart(B.f_SmoothBroadseamsStart);
+  SetSmoothBroadseamsEnd(B.f_SmoothBroadseamsEnd);
+  SetMethodeMailleur(B.MethodeMailleur());
+  Setfacteur_precision_maillage(B.f_facteur_precision_maillage);
+  SetSeamToSeamCornerAngleThresholdRad(B.f_SeamToSeamCornerAngleThresholdRad);
+
+  // 3. Mesh-control seam, kept only when it still crosses this zone once mirrored.
+  if (t_couture* mailleurB = B.couture_mailleur(); mailleurB && f_contour_zone) {
+    t_contour_zone& propre = *f_contour_zone;
+    const t_vect2 P1 = propre.Projeter_Point3d_Sur_PlanRef(miroir(mailleurB->PDebut()));
+    const t_vect2 P2 = propre.Projeter_Point3d_Sur_PlanRef(miroir(mailleurB->PFin()));
+    t_res_idpoly res;
+    if (t_polygone_2d* projete = propre.polygone_projete())
+      IntersectionDroitePolyOrientee(*projete, P1, {P2[0] - P1[0], P2[1] - P1[1]}, res);
+    if (res.inter_Ok && res.point[0] != res.point[1]) {
+      std::unique_ptr<t_couture> copie = mailleurB->get_copie();
+      if (copie->f_courbe) copie->f_courbe->SymAxis();
+      copie->f_parent = this;
+      copie->SetDispoContraintesSansMAJPosition(DispoContraintesParDefaut());
+      copie->set_p1_p2(res.point[0], res.point[1], res.indice[0], res.indice[1]);
+      t_couture* vue = copie.get();
+      Set_couture_mailleur(std::move(copie));
+      vue->reconstruireCouture(contour());
+    }
+  }
+
+  // 4.
+  SetInvertNumberPos(B.f_InvertNumberPos);
+  SetNumberPosOnSeamLineSide(B.f_NumberPosOnSeamLineSide);
+
+  // 5. One mirrored seam of B, laid on this zone's outline.
+  auto copieMiroir = [&](t_couture& S) -> std::unique_ptr<t_couture> {
+    t_contour_zone* c = contour();
+    if (!c) return nullptr;
+    const t_vect2 P1 = c->Projeter_Point3d_Sur_PlanRef(miroir(S.PDebut()));
+    const t_vect2 P2 = c->Projeter_Point3d_Sur_PlanRef(miroir(S.PFin()));
+    return CreerCouture(S.f_recouvrement, polyline, P1, {P2[0] - P1[0], P2[1] - P1[1]}, &S, false, true, 0, false);
+  };
+
+  if (B.couture_fille() && B.branche_a() && B.branche_b()) {
+    // 6. Split like B, the branches swapped.
+    std::unique_ptr<t_couture> fille = copieMiroir(*B.couture_fille());
+    if (fille) {
+      const float recou = fille->f_recouvrement;
+      Couper_Zone(std::move(fille), recou, true);
+      invaliderZone(INVALIDE_ALL, couture_fille(), PI_ALL);
+      reconstruireZone(INVALIDE_ALL, true, MR_CURRENTLAYER, couture_fille(), true, false, nullptr);
+      if (branche_a() && branche_b()) {
+        branche_a()->ReproduireSymetriquement(*B.branche_b(), p_PtAxeSym, p_normalePlanSym);
+        branche_b()->ReproduireSymetriquement(*B.branche_a(), p_PtAxeSym, p_normalePlanSym);
+      }
+    }
+  } else {
+    // 7. Final: its seams and panel infos.
+    for (int32_t i = 0; i < B.NbCoutures(); ++i) {
+      std::unique_ptr<t_couture> c = copieMiroir(*B.get_couture(i));
+      if (!c) continue;
+      t_couture* vue = c.get();
+      ajouter_couture(std::move(c));
+      vue->reconstruireCouture(contour());
+    }
+    if (liste_infosPanneaux() && B.liste_infosPanneaux()) {
+      const int32_t n = std::min(liste_infosPanneaux()->Count(), B.liste_infosPanneaux()->Count());
+      for (int32_t i = 0; i < n; ++i)
+        liste_infosPanneaux()->get_InfoPanneau(i)->CopyFromPartiel(*B.liste_infosPanneaux()->get_InfoPanneau(i), true);
+    }
+  }
+
+  // 8. Internal patches, reversed by the mirror.
+  for (int32_t i = 0; i < B.NbPatchesInternes(); ++i) {
+    t_couture& S = *B.get_PatchInterne(i);
+    std::unique_ptr<t_couture> c = copieMiroir(S);
+    if (!c) continue;
+    c->SetType_Couture_Patch_Interne(S.Type_Couture_Patch_Interne());
+    t_couture* vue = c.get();
+    const int32_t indice = ajouter_couture_patchInterne(std::move(c));
+    vue->reconstruireCouture(contour());
+    vue->inverser();
+    vue->reconstruireCouture(contour());
+    ZoneCalculerContourPatchInterne(*this, indice);
+  }
+  if (liste_infosPatchesInternes() && B.liste_infosPatchesInternes()) {
+    const int32_t n = std::min(liste_infosPatchesInternes()->Count(), B.liste_infosPatchesInternes()->Count());
+    for (int32_t i = 0; i < n; ++i)
+      liste_infosPatchesInternes()->get_InfoPanneau(i)->CopyFromPartiel(*B.liste_infosPatchesInternes()->get_InfoPanneau(i), true);
+  }
+
+  // 9.
+  f_adjustSeamStart = B.f_adjustSeamStart;
+  f_adjustSeamEnd = B.f_adjustSeamEnd;
+  f_SeamAdjustementThreshold = B.f_SeamAdjustementThreshold;
+  f_RefZoneSymmetricReference = &B;
+}
+
+void t_arbre_zones::ResetDispoContraintesAllSeamsSansReconstruire(bool p_recurse,
+                                                                  const t_dispoContraintes& p_dispoContraintes,
+                                                                  bool p_MAJDispoContraintesSelonPositionCourante) {
+  auto donner = [&](t_couture* c) {
+    if (!c) return;
+    c->SetDispoContraintesSansMAJPosition(p_dispoContraintes);
+    if (p_MAJDispoContraintesSelonPositionCourante) c->MAJDispoContraintesSelonPositionCourante();
+  };
+  donner(couture_mailleur());
+  for (int32_t i = 0; i < NbCoutures(); ++i) donner(get_couture(i));
+  for (int32_t i = 0; i < NbCourbeStringSail(); ++i) donner(get_courbeStringSail(i));
+  donner(couture_fille());
+  if (!p_recurse) return;
+  if (couture_fille()) {
+    for (t_arbre_zones* branche : {branche_a(), branche_b()})
+      if (branche)
+        branche->ResetDispoContraintesAllSeamsSansReconstruire(true, p_dispoContraintes,
+                                                               p_MAJDispoContraintesSelonPositionCourante);
+  }
+  for (int32_t i = 0; i < Layers()->Count(); ++i)
+    Layers()->get_element(i)->ResetDispoContraintesAllSeamsSansReconstruire(
+        true, p_dispoContraintes, p_MAJDispoContraintesSelonPositionCourante);
+}
