@@ -793,7 +793,6 @@ public:
   // Refused silently under a symmetric ancestor; setting it clears the flags below.
   void SetIsZoneSymmetric(bool p_valeur);
   t_arbre_zones* RefZoneSymmetricReference() const { return f_RefZoneSymmetricReference; }
-  bool isParentSymmetricRecurse();
   void SetChildsNotSymmetricRecurse();
   // p_forced and p_arbreRef are only passed down. The zone rebuilt, else nil.
   t_arbre_zones* RebuildZoneSymmetric(bool p_forced, t_arbre_zones* p_arbreRef);

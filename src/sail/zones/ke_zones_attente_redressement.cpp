@@ -23,6 +23,3 @@ void ZoneExtremitesCouturesFilles(t_arbre_zones& p_zone, t_polygone_3d& pv_point
     pv_points.ajouter(branche->couture_fille()->PFin());
   }
 }
-
-// Stand-in: the patch outlines are left to their cache.
-void ZoneCalculerContourPatchInterne(t_arbre_zones&, int32_t) {}

@@ -1,5 +1,5 @@
 #pragma once
-// Seam straightening, seam end collection and internal-patch outlines used by the
+// Seam straightening and seam end collection used by the
 // split-zone and symmetric walks, until the panel layer provides them.
 
 #include <cstdint>
@@ -19,5 +19,3 @@ bool ZoneRedresserCoutureSPolaire(t_arbre_zones& p_zone, t_couture& p_couture, i
                                   bool& pv_modifiee);
 // The end points of the zone seams inside the zone (not recursive).
 void ZoneExtremitesCouturesFilles(t_arbre_zones& p_zone, t_polygone_3d& pv_points);
-// The patch outlines of internal-patch seam p_indice.
-void ZoneCalculerContourPatchInterne(t_arbre_zones& p_zone, int32_t p_indice);

@@ -42,16 +42,6 @@ void t_arbre_zones::SetIsZoneSymmetric(bool p_valeur) {
   invaliderZone(INVALIDE_ALL, nullptr, PI_ALL);
 }
 
-bool t_arbre_zones::isParentSymmetricRecurse() {
-  t_arbre_zones* racine = RacineDuPlanSymetrie(*this);
-  if (!racine) return false;
-  t_arbre_zones *parent = nullptr, *layer = nullptr;
-  if (!racine->rechercher_parent_arbre(this, parent, layer) || !parent) return false;
-  if (parent->IsZoneSymmetric()) return true;
-  if (parent == racine) return false;
-  return parent->isParentSymmetricRecurse();
-}
-
 void t_arbre_zones::SetChildsNotSymmetricRecurse() {
   for (t_arbre_zones* branche : {branche_a(), branche_b()}) {
     if (!branche) continue;
@@ -187,7 +177,7 @@ void t_arbre_zones::ReproduireSymetriquement(t_arbre_zones& p_brancheOpposee, co
     vue->reconstruireCouture(contour());
     vue->inverser();
     vue->reconstruireCouture(contour());
-    ZoneCalculerContourPatchInterne(*this, indice);
+    CalculerContourPatchInterne(indice);
   }
   if (liste_infosPatchesInternes() && B.liste_infosPatchesInternes()) {
     const int32_t n = std::min(liste_infosPatchesInternes()->Count(), B.liste_infosPatchesInternes()->Count());
