@@ -46,16 +46,16 @@ std::unique_ptr<t_liste_indice> copieCoinsMoulePlan(t_VoileSk* p_voile) {
   return indices ? t_liste_indice::copie(*indices) : std::make_unique<t_liste_indice>();
 }
 
-// Stand-in for the battens' modified root outline until outline modifications land: the
-// modified polygon when the root holds one, else the root outline, with its corners.
+// The battens' modified root outline (the plain outline without modifications), with the
+// root's corners.
 bool contourModifieLattesPlan(t_VoileSk* p_voile, std::unique_ptr<t_polygone_3d>& pv_poly,
                               std::unique_ptr<t_liste_indice>& pv_indices) {
   t_plan_de_coupe* lattes = p_voile ? p_voile->PlanDeLattes() : nullptr;
   t_arbre_zones* racine = lattes ? lattes->f_arbre_zones.get() : nullptr;
   t_contour_zone* contour = racine ? racine->f_contour_zone.get() : nullptr;
   if (!contour || !contour->polygone() || !contour->indices_coins()) return false;
-  const t_polygone_3d* poly =
-      racine->f_polygone_contour_modifie ? racine->f_polygone_contour_modifie.get() : contour->polygone();
+  const t_polygone_3d* poly = racine->Get_Polygone_Contour_modifie();
+  if (!poly || poly->Count() == 0) poly = contour->polygone();
   pv_poly = t_polygone_3d::copie(*poly);
   pv_indices = t_liste_indice::copie(*contour->indices_coins());
   return true;

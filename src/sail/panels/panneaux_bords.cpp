@@ -18,11 +18,11 @@
 
 namespace {
 
-// The zone's modified outline stand-in: the modified polygon when the zone holds one,
-// else its outline.
+// The zone's modified outline, else its outline.
 const t_polygone_3d* contourModifieBords(t_arbre_zones* p_zone) {
   if (!p_zone) return nullptr;
-  if (p_zone->f_polygone_contour_modifie) return p_zone->f_polygone_contour_modifie.get();
+  const t_polygone_3d* modifie = p_zone->Get_Polygone_Contour_modifie();
+  if (modifie && modifie->Count() > 0) return modifie;
   t_contour_zone* contour = p_zone->contour();
   return contour ? contour->polygone() : nullptr;
 }

@@ -46,6 +46,8 @@ class t_liste_liste_indice;
 class t_liste_liste_polygone_2d;
 class t_liste_liste_polygone_3d;
 class t_liste_modifContour;
+class t_modifContour;
+struct t_NoeudModifContour;
 class t_liste_polygone_2d;
 class t_liste_polygone_3d;
 class t_liste_postModifPanneau;
@@ -660,6 +662,28 @@ public:
   // The fibre script with that running number in walk order (zone, A, B, layers), or nil.
   t_ScriptStringSail* ReturnStringVizadScriptById(int32_t p_idScript) const;
   t_ScriptStringSail* ReturnStringVizadScriptById(int32_t p_idScript, int32_t& l_curId) const;
+
+  // ---- Outline modifications of a batten plan (ke_zones_modif_contour_arbre.cpp)
+  t_modifContour* get_modifContour(int32_t i_modif) const;
+  // 0 outside the batten plan; else 4 plus one per node-making seam (two per full batten).
+  int32_t Get_NbModifsContour() const;
+  bool IsAtLeastOneModifContourActive() const;
+  // Built once, with battens, slides and corners.
+  t_liste_NoeudModifContour* ListeNoeudPourModifContour();
+  void RemplirNoeudsModifContour(t_liste_NoeudModifContour& p_liste, bool p_battens, bool p_slides, bool p_corners);
+  void GetElementsCalculContourProjeteModifie(const t_vect2& p_pointSource, const t_NoeudModifContour& p_NoeudA,
+                                              const t_NoeudModifContour& p_NoeudB, t_modifContour& p_ModifContour,
+                                              std::unique_ptr<t_polygone_2d>& pv_geoProjetee,
+                                              t_vect2& pv_PointRefCalcule, t_vect2& pv_PointModifieCalcule);
+  void Get_Polygone_Contour_projete_modifie(t_polygone_2d& p_Polygone_Contour_projete_modifie,
+                                            t_liste_polygone_2d* p_listePolysModifes);
+  void calc_Polygone_Contour_modifie_et_surface_modifs_contour(t_polygone_3d& p_polyContourModifie,
+                                                               float& pv_surfaceModContour);
+  // Cached until the zone's invalidation.
+  t_polygone_3d* Get_Polygone_Contour_modifie();
+  float Get_surface_modifs_contour();
+  float SurfaceNegatifLattes() { return Get_surface_modifs_contour(); }
+  float GetValueModifContour(int32_t p_idModifContour);
 
   // ---- Plane-to-surface mappings and seam geodesics (ke_zones_surface.cpp, seams)
   // pv_out true: no surface point found. A split zone, and every zone inside one, maps

@@ -1,0 +1,427 @@
+// Outline modifications of a batten plan on the zone tree: the node list cutting the
+// outline into intervals, the modified outline (projected and on the surface), the area
+// between the plain and the modified outline, and each modification's value.
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "foundation/scalar_lists.h"
+#include "foundation/zu_triangle3d.h"
+#include "geometry/ke_courbe.h"
+#include "geometry/ke_polygones_2d.h"
+#include "geometry/ke_polygones_3d.h"
+#include "geometry/ke_polygones_listes.h"
+#include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/seams/couture.h"
+#include "sail/zones/ke_contourzones.h"
+#include "sail/zones/ke_zones.h"
+#include "sail/zones/rw_modifContour.h"
+
+namespace {
+
+constexpr int32_t kTypePlanLattesModif = 1;
+constexpr int32_t kNoeudModifSeam = 0;
+constexpr int32_t kNoeudModifCoin = 1;
+constexpr double kSeuilSnapModif = 1e-5;
+constexpr double kAngleCoinModif = 0.034906585;  // 2 degrees
+constexpr float kHalfPiModif = 1.5707963267948966f;
+
+bool coutureFaitNoeudModif(const t_couture* c) {
+  if (!c || c->f_LatteSansModifContour) return false;
+  return c->f_TypeCouture == H_FullBatten || c->f_TypeCouture == H_Batten || c->f_TypeCouture == H_Slide;
+}
+
+double distModif2(const t_vect2& a, const t_vect2& b) { return std::hypot(double(a[0]) - b[0], double(a[1]) - b[1]); }
+
+float angleNonSigneModif(const t_vect3& a, const t_vect3& b) {
+  const double na = std::sqrt(double(a[0]) * a[0] + double(a[1]) * a[1] + double(a[2]) * a[2]);
+  const double nb = std::sqrt(double(b[0]) * b[0] + double(b[1]) * b[1] + double(b[2]) * b[2]);
+  if (na <= 0 || nb <= 0) return kHalfPiModif;
+  const double c = (double(a[0]) * b[0] + double(a[1]) * b[1] + double(a[2]) * b[2]) / (na * nb);
+  return float(std::acos(std::clamp(c, -1.0, 1.0)));
+}
+
+float posRelativeSegModif(const t_polygone_2d& S, int32_t p_index, const t_vect2& P) {
+  if (S.Count() < 2 || p_index < 0 || p_index >= S.Count()) return 0;
+  const t_vect2 A = S.get_element(p_index);
+  const t_vect2 B = S.get_element(p_index + 1 < S.Count() ? p_index + 1 : 1);
+  const double dx = double(B[0]) - A[0], dy = double(B[1]) - A[1];
+  const double l2 = dx * dx + dy * dy;
+  if (l2 <= 0) return 0;
+  return float(((double(P[0]) - A[0]) * dx + (double(P[1]) - A[1]) * dy) / l2);
+}
+
+// Area of the triangle, counted negative when the normal and the given cross product disagree.
+double aireSigneeModif(const t_vect3& a, const t_vect3& b, const t_vect3& c, const t_vect3& p_normale,
+                       const t_vect3& p_u, const t_vect3& p_v) {
+  const double ux = double(b[0]) - a[0], uy = double(b[1]) - a[1], uz = double(b[2]) - a[2];
+  const double vx = double(c[0]) - a[0], vy = double(c[1]) - a[1], vz = double(c[2]) - a[2];
+  const double cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
+  const double aire = 0.5 * std::sqrt(cx * cx + cy * cy + cz * cz);
+  const double wx = double(p_u[1]) * p_v[2] - double(p_u[2]) * p_v[1];
+  const double wy = double(p_u[2]) * p_v[0] - double(p_u[0]) * p_v[2];
+  const double wz = double(p_u[0]) * p_v[1] - double(p_u[1]) * p_v[0];
+  const double s = wx * p_normale[0] + wy * p_normale[1] + wz * p_normale[2];
+  return s < 0 ? -aire : aire;
+}
+
+t_vect3 moinsModif(const t_vect3& a, const t_vect3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+
+// Corner restoring of a Bezier piece: pairs of sharp turns are replaced by the meeting
+// point of their neighbouring segments.
+void restaurerCoinsModif(std::vector<t_vect2>& p) {
+  const int32_t n = int32_t(p.size());
+  if (n <= 20) return;
+  std::vector<double> ang(size_t(n), 0.0);
+  for (int32_t i = 1; i + 1 < n; ++i) {
+    const double ax = double(p[i][0]) - p[i - 1][0], ay = double(p[i][1]) - p[i - 1][1];
+    const double bx = double(p[i + 1][0]) - p[i][0], by = double(p[i + 1][1]) - p[i][1];
+    ang[size_t(i)] = std::fabs(std::atan2(ax * by - ay * bx, ax * bx + ay * by));
+  }
+  std::vector<t_vect2> out = p;
+  int32_t i = 0;
+  while (i < n - 1) {
+    if (i >= 1 && i + 2 < n && ang[size_t(i)] >= kAngleCoinModif && ang[size_t(i + 1)] >= kAngleCoinModif) {
+      const double d1x = double(p[i][0]) - p[i - 1][0], d1y = double(p[i][1]) - p[i - 1][1];
+      const double d2x = double(p[i + 1][0]) - p[i + 2][0], d2y = double(p[i + 1][1]) - p[i + 2][1];
+      const double det = d1x * (-d2y) + d2x * d1y;
+      if (std::fabs(det) > 1e-30) {
+        const double rx = double(p[i + 1][0]) - p[i][0], ry = double(p[i + 1][1]) - p[i][1];
+        const double t = (rx * (-d2y) + d2x * ry) / det;
+        const t_vect2 X{float(p[i][0] + t * d1x), float(p[i][1] + t * d1y)};
+        const double lim = 2 * distModif2(p[i], p[i + 1]);
+        const double di = distModif2(X, p[i]), dj = distModif2(X, p[i + 1]);
+        if (di < lim && dj < lim) {
+          if (di < dj) out[size_t(i)] = X;
+          else out[size_t(i + 1)] = X;
+          i += 2;
+          continue;
+        }
+      }
+    }
+    ++i;
+  }
+  p = out;
+}
+
+}  // namespace
+
+t_modifContour* t_arbre_zones::get_modifContour(int32_t i_modif) const {
+  if (!f_coutures_modifs_contour || i_modif < 0 || i_modif >= f_coutures_modifs_contour->Count()) return nullptr;
+  return f_coutures_modifs_contour->get_element(i_modif);
+}
+
+int32_t t_arbre_zones::Get_NbModifsContour() const {
+  if (!f_parent || f_parent->Type_Plan() != kTypePlanLattesModif) return 0;
+  int32_t n = 4;
+  for (int32_t s = 0; s < NbCoutures(); ++s) {
+    const t_couture* c = get_couture(s);
+    if (!coutureFaitNoeudModif(c)) continue;
+    n += c->f_TypeCouture == H_FullBatten ? 2 : 1;
+  }
+  return n;
+}
+
+bool t_arbre_zones::IsAtLeastOneModifContourActive() const {
+  const int32_t n = Get_NbModifsContour();
+  for (int32_t i = 0; i < n; ++i) {
+    const t_modifContour* m = get_modifContour(i);
+    if (m && m->Active()) return true;
+  }
+  return false;
+}
+
+t_liste_NoeudModifContour* t_arbre_zones::ListeNoeudPourModifContour() {
+  if (!f_ListeNoeudPourModifContour) f_ListeNoeudPourModifContour = std::make_unique<t_liste_NoeudModifContour>();
+  if (!f_ListeNoeudPourModifContour_ok) {
+    RemplirNoeudsModifContour(*f_ListeNoeudPourModifContour, true, true, true);
+    f_ListeNoeudPourModifContour_ok = true;
+  }
+  return f_ListeNoeudPourModifContour.get();
+}
+
+void t_arbre_zones::RemplirNoeudsModifContour(t_liste_NoeudModifContour& p_liste, bool p_battens, bool p_slides,
+                                              bool p_corners) {
+  p_liste.vider();
+  t_contour_zone* contour = this->contour();
+  t_polygone_2d* Sp = contour ? contour->polygone_projete() : nullptr;
+  if (!Sp || Sp->Count() < 2) return;
+  const t_polygone_2d& S = *Sp;
+  const float T = S.longueur_dev();
+  const t_polygone_3d* contour3d = contour->polygone();
+
+  auto ajouterNoeudSeam = [&](t_couture* c, int32_t s, int32_t extremite) {
+    const bool debut = extremite == 0;
+    int32_t index = debut ? c->f_ip1 : c->f_ip2;
+    float angle = kHalfPiModif;
+    if (c->f_TypeCouture != H_Slide && contour3d && index >= 0 && index < contour3d->Count()) {
+      const t_polygone_3d& pc = c->polygone3d();
+      if (pc.Count() >= 2)
+        angle = angleNonSigneModif(contour3d->TrouveTgteAtIndice(index, 0.001f),
+                                   pc.TrouveTgteAtIndice(debut ? 0 : pc.Count() - 1, 0.001f));
+    }
+    t_vect2 P = c->f_courbe ? c->f_courbe->get_point_controle(debut ? kIdPointDebut : kIdPointFin) : S.get_element(0);
+    const float offset = debut ? c->f_OffsetCoinModifContour[0] : c->f_OffsetCoinModifContour[1];
+    if (std::fabs(offset) > kSeuilSnapModif && T > 0) {
+      const float sa = std::sin(angle);
+      float pos = S.PositionLongueurDevPoint(P) + (std::fabs(sa) > 1e-9f ? offset / sa : offset);
+      if (pos < 0) pos = std::fmod(pos, T) + T;
+      int32_t indiceAv = index;
+      P = S.PointaRel(pos / T, T, indiceAv, false);
+      index = indiceAv;
+    }
+    p_liste.AjouterNoeudModifContour(index, s, extremite, kNoeudModifSeam, P, P, c, angle,
+                                     debut ? c->f_rayonLatte : 0.0f, posRelativeSegModif(S, index, P));
+  };
+
+  for (int32_t s = 0; s < NbCoutures(); ++s) {
+    t_couture* c = get_couture(s);
+    if (!c || c->f_LatteSansModifContour) continue;
+    const bool latte = c->f_TypeCouture == H_Batten || c->f_TypeCouture == H_FullBatten;
+    if ((latte && p_battens) || (c->f_TypeCouture == H_Slide && p_slides)) ajouterNoeudSeam(c, s, 0);
+  }
+  if (p_battens) {
+    for (int32_t s = 0; s < NbCoutures(); ++s) {
+      t_couture* c = get_couture(s);
+      if (c && !c->f_LatteSansModifContour && c->f_TypeCouture == H_FullBatten) ajouterNoeudSeam(c, s, 1);
+    }
+  }
+  if (p_corners && contour->indices_coins()) {
+    const t_liste_indice& coins = *contour->indices_coins();
+    t_polygone_2d* cp = contour->coins_projete();
+    for (int32_t k = 0; k < coins.Count(); ++k) {
+      const int32_t i = coins.get_valeur(k);
+      const t_vect2 P = cp && k < cp->Count() ? cp->get_element(k)
+                                              : S.get_element(std::clamp(i, 0, S.Count() - 1));
+      p_liste.AjouterNoeudModifContour(i, k, -1, kNoeudModifCoin, P, P, nullptr, kHalfPiModif, 0, 0);
+    }
+  }
+
+  std::vector<t_NoeudModifContour> v;
+  for (int32_t i = 0; i < p_liste.Count(); ++i) v.push_back(p_liste.get_NoeudMC(i));
+  std::stable_sort(v.begin(), v.end(), [](const t_NoeudModifContour& a, const t_NoeudModifContour& b) {
+    if (a.indicePointAv != b.indicePointAv) return a.indicePointAv < b.indicePointAv;
+    if (a.typeElemMC != b.typeElemMC) return a.typeElemMC == kNoeudModifCoin;
+    if (a.typeElemMC == kNoeudModifSeam) return a.posRelativeSurSegContour < b.posRelativeSurSegContour;
+    return false;
+  });
+
+  // A seam node on a corner, or on the point next to it, becomes that corner.
+  const int32_t n = S.Count();
+  for (size_t i = 0; i + 1 < v.size(); ++i) {
+    t_NoeudModifContour& ni = v[i];
+    t_NoeudModifContour& nj = v[i + 1];
+    if ((ni.typeElemMC == kNoeudModifCoin) == (nj.typeElemMC == kNoeudModifCoin)) continue;
+    int32_t a = ni.indicePointAv, b = nj.indicePointAv;
+    if (a != b) {
+      if (a == n - 2 && b == 0) a = -1;
+      else if (b == n - 2 && a == 0) b = -1;
+      else if (a == n - 1 && b == 0) a = 0;
+      else if (b == n - 1 && a == 0) b = 0;
+    }
+    const double d = distModif2(ni.Point2dMC, nj.Point2dMC);
+    if (ni.typeElemMC == kNoeudModifSeam) {
+      if (std::abs(a - b) <= 1 && d < kSeuilSnapModif) {
+        ni.Point2dMC = nj.Point2dMC;
+        ni.Point2dMCDecale = nj.Point2dMCDecale;
+        ni.indicePointAv = nj.indicePointAv;
+      }
+    } else if (a == b && d < kSeuilSnapModif) {
+      nj.Point2dMC = ni.Point2dMC;
+      nj.Point2dMCDecale = ni.Point2dMCDecale;
+      nj.indicePointAv = ni.indicePointAv;
+    }
+  }
+  p_liste.vider();
+  for (const t_NoeudModifContour& nm : v) p_liste.AjouterNMC(nm);
+}
+
+void t_arbre_zones::GetElementsCalculContourProjeteModifie(const t_vect2& p_pointSource,
+                                                           const t_NoeudModifContour& p_NoeudA,
+                                                           const t_NoeudModifContour& p_NoeudB,
+                                                           t_modifContour& p_ModifContour,
+                                                           std::unique_ptr<t_polygone_2d>& pv_geoProjetee,
+                                                           t_vect2& pv_PointRefCalcule,
+                                                           t_vect2& pv_PointModifieCalcule) {
+  (void)pv_geoProjetee;
+  pv_PointRefCalcule = p_pointSource;
+  pv_PointModifieCalcule = p_pointSource;
+  const t_vect2 A = p_NoeudA.Point2dMCDecale, B = p_NoeudB.Point2dMC;
+  const double L = distModif2(A, B);
+  if (L <= 0 || !p_ModifContour.courbe()) return;
+  const double ux = (double(B[0]) - A[0]) / L, uy = (double(B[1]) - A[1]) / L;
+  const double nx = uy, ny = -ux;
+  const double c = (double(p_pointSource[0]) - A[0]) * ux + (double(p_pointSource[1]) - A[1]) * uy;
+  const double d = c > 0 ? p_ModifContour.courbe()->Creux_a(float(c / L)) / 2.0 : 0.0;
+  // Stand-in: the geodesic reference line of mode 1 is not laid yet; the outline is the reference.
+  if (p_ModifContour.ModeModifContour() != MODIF_CONTOUR_ENTRE_LATTES) return;
+  pv_PointModifieCalcule = {float(p_pointSource[0] + nx * d * L), float(p_pointSource[1] + ny * d * L)};
+}
+
+void t_arbre_zones::Get_Polygone_Contour_projete_modifie(t_polygone_2d& p_out, t_liste_polygone_2d* p_listePolysModifes) {
+  p_out.vider();
+  t_contour_zone* contour = this->contour();
+  t_polygone_2d* Sp = contour ? contour->polygone_projete() : nullptr;
+  if (!Sp) return;
+  const t_polygone_2d& S = *Sp;
+  for (int32_t i = 0; i < S.Count(); ++i) p_out.ajouter(S.get_element(i));
+  if (NbCoutures() == 0 || S.Count() < 2) return;
+  t_liste_NoeudModifContour* noeuds = ListeNoeudPourModifContour();
+  std::vector<bool> modifie(size_t(S.Count()), false);
+  std::vector<bool> estBezier(size_t(S.Count()), false);
+  std::unique_ptr<t_polygone_2d> geo;
+  int32_t modifCache = -1;
+  for (int32_t i = 0; i < S.Count(); ++i) {
+    int32_t j = -1;
+    for (int32_t k = 0; k < noeuds->Count(); ++k)
+      if (noeuds->get_NoeudMC(k).indicePointAv >= i) {
+        j = k;
+        break;
+      }
+    if (j <= 0) continue;
+    const t_NoeudModifContour nj = noeuds->get_NoeudMC(j);
+    if (i == nj.indicePointAv) {
+      p_out.set_element(i, nj.Point2dMC);
+      continue;
+    }
+    const t_NoeudModifContour A = noeuds->get_NoeudMC(j - 1);
+    t_modifContour* m = get_modifContour(j - 1);
+    if (i == A.indicePointAv || !m || !m->Active()) continue;
+    if (modifCache != j - 1) geo.reset(), modifCache = j - 1;
+    t_vect2 R, M;
+    GetElementsCalculContourProjeteModifie(S.get_element(i), A, nj, *m, geo, R, M);
+    p_out.set_element(i, M);
+    modifie[size_t(i)] = true;
+    estBezier[size_t(i)] = m->courbe() && m->courbe()->Type_courbe() == bezier;
+  }
+  for (int32_t i = 0; i < S.Count();) {
+    if (!modifie[size_t(i)]) {
+      ++i;
+      continue;
+    }
+    const int32_t debut = i;
+    while (i < S.Count() && modifie[size_t(i)]) ++i;
+    std::vector<int32_t> indices;
+    if (debut > 0) indices.push_back(debut - 1);
+    for (int32_t k = debut; k < i; ++k) indices.push_back(k);
+    if (i < S.Count()) indices.push_back(i);
+    std::vector<t_vect2> piece;
+    for (int32_t k : indices) piece.push_back(p_out.get_element(k));
+    if (estBezier[size_t(debut)] && piece.size() > 20) {
+      restaurerCoinsModif(piece);
+      for (size_t k = 1; k + 1 < piece.size(); ++k) p_out.set_element(indices[k], piece[k]);
+    }
+    if (p_listePolysModifes) {
+      auto poly = std::make_unique<t_polygone_2d>();
+      for (const t_vect2& q : piece) poly->ajouter(q);
+      p_listePolysModifes->Ajouter(std::move(poly));
+    }
+  }
+  p_out.set_element(p_out.Count() - 1, p_out.get_element(0));
+}
+
+void t_arbre_zones::calc_Polygone_Contour_modifie_et_surface_modifs_contour(t_polygone_3d& p_poly,
+                                                                           float& pv_surfaceModContour) {
+  p_poly.vider();
+  pv_surfaceModContour = 0;
+  t_contour_zone* contour = this->contour();
+  const t_polygone_3d* O = contour ? contour->polygone() : nullptr;
+  if (!O) return;
+  t_polygone_2d* S = contour->polygone_projete();
+  if (NbCoutures() == 0 || !IsAtLeastOneModifContourActive() || !S || S->Count() != O->Count()) {
+    for (int32_t i = 0; i < O->Count(); ++i) p_poly.ajouter(O->get_element(i));
+    return;
+  }
+  t_polygone_2d P;
+  Get_Polygone_Contour_projete_modifie(P, nullptr);
+  std::vector<t_vect3> normales;
+  for (int32_t i = 0; i < P.Count(); ++i) {
+    bool out = false, surMoule = false;
+    t_triangleSurface* tri = nullptr;
+    t_triangleSurface* dernier = nullptr;
+    t_vect3 M = Point_PlanRef_To_Surface(P.get_element(i), out, tri, surMoule, true, false, false, false, dernier);
+    if (out) {
+      tri = nullptr;
+      M = Point_PlanRef_To_Surface(S->get_element(i), out, tri, surMoule, true, false, false, false, dernier);
+      if (out) M = O->get_element(i), tri = nullptr;
+    }
+    p_poly.ajouter(M);
+    normales.push_back(tri ? tri->normal : t_vect3{0, 0, 1});
+  }
+  double aire = 0;
+  for (int32_t i = 1; i < p_poly.Count(); ++i) {
+    const t_vect3 O0 = O->get_element(i - 1), O1 = O->get_element(i);
+    const t_vect3 M0 = p_poly.get_element(i - 1), M1 = p_poly.get_element(i);
+    const t_vect3 dO = moinsModif(O1, O0);
+    aire += aireSigneeModif(O0, O1, M0, normales[size_t(i)], moinsModif(M0, O0), dO);
+    aire += aireSigneeModif(M0, O1, M1, normales[size_t(i)], moinsModif(M1, O1), dO);
+  }
+  pv_surfaceModContour = float(aire);
+}
+
+t_polygone_3d* t_arbre_zones::Get_Polygone_Contour_modifie() {
+  if (!f_Polygone_Contour_modifie_ok || !f_polygone_contour_modifie) {
+    auto poly = std::make_unique<t_polygone_3d>();
+    float aire = 0;
+    calc_Polygone_Contour_modifie_et_surface_modifs_contour(*poly, aire);
+    f_polygone_contour_modifie = std::move(poly);
+    f_surface_modifs_contour = aire;
+    f_Polygone_Contour_modifie_ok = true;
+  }
+  return f_polygone_contour_modifie.get();
+}
+
+float t_arbre_zones::Get_surface_modifs_contour() {
+  Get_Polygone_Contour_modifie();
+  return f_surface_modifs_contour;
+}
+
+float t_arbre_zones::GetValueModifContour(int32_t p_id) {
+  t_modifContour* m = get_modifContour(p_id);
+  t_liste_NoeudModifContour* noeuds = ListeNoeudPourModifContour();
+  t_contour_zone* contour = this->contour();
+  t_polygone_2d* S = contour ? contour->polygone_projete() : nullptr;
+  if (!m || !m->courbe() || !S || p_id < 0 || p_id + 1 >= noeuds->Count()) return 0;
+  const t_NoeudModifContour A = noeuds->get_NoeudMC(p_id), B = noeuds->get_NoeudMC(p_id + 1);
+  const t_vect2 xy = m->courbe()->Type_courbe() == bezier ? m->courbe()->Creux_max(1000)
+                                                          : m->courbe()->get_point_controle_adim(1);
+  const double L = distModif2(A.Point2dMCDecale, B.Point2dMC);
+  if (L <= 0) return 0;
+  const double ux = (double(B.Point2dMC[0]) - A.Point2dMCDecale[0]) / L;
+  const double uy = (double(B.Point2dMC[1]) - A.Point2dMCDecale[1]) / L;
+  const double qx = A.Point2dMCDecale[0] + ux * L * xy[0], qy = A.Point2dMCDecale[1] + uy * L * xy[0];
+  const double nx = uy, ny = -ux;
+  // Nearest crossing of the line through Q along n with the outline.
+  bool trouve = false;
+  double meilleur = 0;
+  t_vect2 source{};
+  for (int32_t i = 0; i + 1 < S->Count(); ++i) {
+    const t_vect2 P0 = S->get_element(i), P1 = S->get_element(i + 1);
+    const double ex = double(P1[0]) - P0[0], ey = double(P1[1]) - P0[1];
+    const double det = nx * (-ey) + ex * ny;
+    if (std::fabs(det) < 1e-30) continue;
+    const double rx = double(P0[0]) - qx, ry = double(P0[1]) - qy;
+    const double t = (rx * (-ey) + ex * ry) / det;
+    const double s = (nx * ry - ny * rx) / det;
+    if (s < 0 || s > 1) continue;
+    if (!trouve || std::fabs(t) < std::fabs(meilleur)) {
+      trouve = true, meilleur = t;
+      source = {float(qx + nx * t), float(qy + ny * t)};
+    }
+  }
+  if (!trouve) return 0;
+  std::unique_ptr<t_polygone_2d> geo;
+  t_vect2 R, M;
+  GetElementsCalculContourProjeteModifie(source, A, B, *m, geo, R, M);
+  bool outR = false, outM = false, surMoule = false;
+  t_triangleSurface* tri = nullptr;
+  t_triangleSurface* dernier = nullptr;
+  const t_vect3 R3 = Point_PlanRef_To_Surface(R, outR, tri, surMoule, true, false, false, false, dernier);
+  const t_vect3 M3 = Point_PlanRef_To_Surface(M, outM, tri, surMoule, true, false, false, false, dernier);
+  if (outR || outM) return 0;
+  const t_vect3 d = moinsModif(M3, R3);
+  const float v = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+  return xy[1] < 0 ? -v : v;
+}
