@@ -232,12 +232,14 @@ void TFormVisuSkeleton::Visionneuse3DMouseMove(TOpenGLControl* p_sender, TShiftS
     // A click may drift while Alt is held.
     if (!(p_shift & ssAlt)) f_clicEnAttente = false;
   }
+  SynchroniserCamera();
   f_xDernier = x;
   f_yDernier = y;
   if (v.Width() > 0 && v.Height() > 0 && v.hrc())
     v.GetRayonSouris(TPoint{x, y}, f_rayonSouris[0], f_rayonSouris[1]);
   MajLoupe(x, y);
   if (f_OnMouseMoveVue) f_OnMouseMoveVue(p_sender, p_shift, x, y);
+  MajPanneauCoordonnees();
 }
 
 void TFormVisuSkeleton::Visionneuse3DMouseUp(TOpenGLControl* p_sender, TMouseButton p_bouton,

@@ -363,6 +363,10 @@ TEST_F(VuesNavigation, CoordinatesCaptionsAndStrip) {
   EXPECT_EQ(fenetre->LabelViewPointCoordinates->text().toStdString(),
             "Eye: 1.000 ; 2.500 ; -3.000 | Target: 0.000 ; 0.000 ; 0.000 | Up dir.: 0.000 ; 1.000 ; 0.000 | "
             "Camera angle: 45.000\u00B0 | Orthographic field of view width: 10.000m");
+  // A mouse move refreshes the strip after the view changed.
+  placer({4, 5, 6}, {0, 0, 0}, {0, 1, 0});
+  fenetre->Visionneuse3DMouseMove(nullptr, 0, 10, 10);
+  EXPECT_EQ(fenetre->LabelViewPointCoordinates->text().toStdString().rfind("Eye: 4.000 ; 5.000 ; 6.000 | ", 0), 0u);
 }
 
 TEST_F(VuesNavigation, CoordinateEntriesIgnoreCancelAndBadNumbers) {
