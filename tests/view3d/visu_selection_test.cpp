@@ -15,6 +15,7 @@
 #include "config/UnitTypeTrimora2004.h"
 #include "platform/image_decode.h"
 #include "platform/string_list.h"
+#include "rig/capteur_vent.h"
 #include "rig/placement/tri_genois3.h"
 #include "rig/placement/tri_genois4.h"
 #include "rig/placement/tri_genois5.h"
@@ -330,6 +331,7 @@ TEST(VisuSelectionIcones, IconFollowsTheElementClassAndParameters) {
       {"genoa 5", [] { return std::unique_ptr<t_element3D>(std::make_unique<t_tri_genois5>()); }, 19},
       {"genoa 6", [] { return std::unique_ptr<t_element3D>(std::make_unique<t_tri_genois6>()); }, 27},
       {"mainsail 3", [] { return std::unique_ptr<t_element3D>(std::make_unique<t_tri_gv3>()); }, 20},
+      {"wind sensor", [] { return std::unique_ptr<t_element3D>(std::make_unique<t_WindSensor>()); }, 32},
       {"mesh", [] { return std::unique_ptr<t_element3D>(std::make_unique<t_3dFilaire>()); }, -1},
       {"group", [] { return std::unique_ptr<t_element3D>(std::make_unique<t_elt3d_complexe>()); }, -1},
   };
