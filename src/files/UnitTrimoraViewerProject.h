@@ -1,7 +1,7 @@
 #pragma once
 // The viewer project: everything a ".trj" / ".trja" file holds (boats, measurement sheets
-// bound to their sails, sail-spec sheets, the sail chart and the presentation settings
-// the designer chose), and that file's reader and writer. The file is a 9-byte stamp, a
+// bound to their sails, sail measurement-target sheets, the sail chart and the
+// presentation settings the designer chose), and that file's reader and writer. The file is a 9-byte stamp, a
 // real-width byte, then a zlib body of date-gated blocks; the whole file is enciphered.
 // The password is kept only to be stored: nothing here logs or shows it.
 

@@ -44,7 +44,7 @@ public:
   virtual void LoadFromStream(TStream& p_stream) = 0;
   virtual void SaveToStream(TStream& p_stream) const = 0;
   virtual std::unique_ptr<t_PriseCotesOD> GetCopie() const = 0;
-  // Binds the sheet to the project's sail-spec sheets.
+  // Binds the sheet to the project's sail measurement-target sheets.
   virtual void InitWithListeSailSpec(t_ListeSailSpec* /*p_specs*/) {}
 
   // Boat sheet only: its references to the project's mainsail and genoa sheets.
