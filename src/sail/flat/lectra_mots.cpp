@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "platform/atomic_write.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
+#include "platform/text_file.h"
 #include "sail/flat/image_base.h"
 #include "sail/flat/image_base_canvas.h"
 
@@ -38,10 +40,10 @@ int32_t versMot(double p_valeur, double p_unite) {
 
 std::vector<uint16_t> lireMots(const std::string& p_nomFic) {
   std::vector<uint8_t> octets;
+  std::unique_ptr<TFileStream> f = OpenTextFileForReading(p_nomFic);
   try {
-    TFileStream f(p_nomFic, fmOpenRead | fmShareDenyWrite);
-    octets.resize(size_t(f.Size()));
-    if (!octets.empty()) f.ReadBuffer(octets.data(), int64_t(octets.size()));
+    octets.resize(size_t(f->Size()));
+    if (!octets.empty()) f->ReadBuffer(octets.data(), int64_t(octets.size()));
   } catch (const EStreamError& e) {
     throw EInOutError(e.what());
   }

@@ -26,42 +26,11 @@
 #include "sail/zones/ke_zones.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
+#include "sail/seams/zone_plate_fixture.h"
 
 namespace couture_affichage_test {
 
-using testsupport::OptionsSurfaceTest;
-
-OptionsSurfaceTest Grille() {
-  OptionsSurfaceTest o;
-  o.nbPatchHorizontaux = o.nbPatchVerticaux = 3;
-  o.nS = o.nT = 11;
-  return o;
-}
-
-struct SailZone {
-  testsupport::VoileMouleTest sail;
-  std::unique_ptr<t_plan_de_coupe> plan;
-  t_arbre_zones* zone = nullptr;
-  explicit SailZone(int32_t type = 0) : sail(testsupport::FlatSailDesign(), {}, Grille()) {
-    plan = std::make_unique<t_plan_de_coupe>(sail.voile.get(), type);
-    zone = plan->f_arbre_zones.get();
-  }
-  const t_polygone_2d& R() { return *zone->contour()->Get_polygone_projete(); }
-  t_res_idpoly Croisements(float h) {
-    float ymin = 1e9f, ymax = -1e9f, xm = 0;
-    for (const t_vect2& p : R().Items()) ymin = std::min(ymin, p[1]), ymax = std::max(ymax, p[1]), xm += p[0];
-    xm /= float(R().Count());
-    t_res_idpoly res;
-    IntersectionDroitePolyOrientee(R(), {xm, ymin + h * (ymax - ymin)}, {1, 0}, res);
-    return res;
-  }
-  std::unique_ptr<t_couture> Couture(float h, t_TypeCouture type = H_Null) {
-    auto c = std::make_unique<t_couture>(zone, Croisements(h), 0.0f, cubik, DispoContraintesParDefaut(), false, false,
-                                         false, 0);
-    c->f_TypeCouture = type;
-    return c;
-  }
-};
+using SailZone = zone_plate_fixture::ZonePlate;
 
 double Dist(const t_vect3& a, const t_vect3& b) { return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]); }
 

@@ -29,41 +29,16 @@
 #include "sail/zones/ke_zones.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
+#include "sail/seams/zone_plate_fixture.h"
 
 namespace couture_marquage_test {
 
-using testsupport::OptionsSurfaceTest;
-
-OptionsSurfaceTest GrilleMarquage() {
-  OptionsSurfaceTest o;
-  o.nbPatchHorizontaux = o.nbPatchVerticaux = 3;
-  o.nS = o.nT = 11;
-  return o;
-}
-
-struct SailZone {
-  testsupport::VoileMouleTest sail;
-  std::unique_ptr<t_plan_de_coupe> plan;
-  t_arbre_zones* zone = nullptr;
-  explicit SailZone(int32_t type = 0) : sail(testsupport::FlatSailDesign(), {}, GrilleMarquage()) {
-    plan = std::make_unique<t_plan_de_coupe>(sail.voile.get(), type);
-    zone = plan->f_arbre_zones.get();
-  }
-  const t_polygone_2d& R() { return *zone->contour()->Get_polygone_projete(); }
-  // The two crossings of the horizontal line at height h of the outline (0 foot, 1 head).
-  t_res_idpoly Croisements(float h) {
-    float ymin = 1e9f, ymax = -1e9f, xm = 0;
-    for (const t_vect2& p : R().Items()) ymin = std::min(ymin, p[1]), ymax = std::max(ymax, p[1]), xm += p[0];
-    xm /= float(R().Count());
-    t_res_idpoly res;
-    IntersectionDroitePolyOrientee(R(), {xm, ymin + h * (ymax - ymin)}, {1, 0}, res);
-    return res;
-  }
+// Seams laid on every development.
+struct SailZone : zone_plate_fixture::ZonePlate {
+  using ZonePlate::ZonePlate;
   std::unique_ptr<t_couture> Couture(float h, t_TypeCouture type = H_Null) {
-    auto c = std::make_unique<t_couture>(zone, Croisements(h), 0.0f, cubik, DispoContraintesParDefaut(), false, false,
-                                         false, 0);
-    c->f_TypeCouture = type;
-    c->f_destinationExportTraceDecoupeCouture = 9;  // laid on every development
+    auto c = ZonePlate::Couture(h, type);
+    c->f_destinationExportTraceDecoupeCouture = 9;
     return c;
   }
 };
