@@ -1,5 +1,7 @@
 // A polygon of the zone's plane triangulated and laid onto the zone's surface.
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -8,12 +10,26 @@
 #include "geometry/ke_polygones_2d.h"
 #include "platform/exceptions.h"
 #include "scene/filaire3d.h"
+#include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 
 namespace {
 
 constexpr const char* kIdentFichiersTriangulationSurface = "TempMTri";
 constexpr t_coulRGB kCouleurTriangulationSurface{63, 63, 63};
+
+// Outline points lie on the sail's edge, where the search along the normal may just miss:
+// the nearest triangle takes them when they lie on the zone's outline, within p_tolerance.
+t_vect3 PointSurSurfaceTriangulation(t_arbre_zones& p_zone, const t_vect2& p_point, float p_tolerance) {
+  bool out = true, surMoule = false;
+  t_vect3 P = p_zone.Point_PlanRef_To_Surface(p_point, out, surMoule, false, false, false, false);
+  if (!out) return P;
+  const t_polygone_2d* contour = p_zone.contour() ? p_zone.contour()->Get_polygone_projete() : nullptr;
+  if (contour && contour->est_interieur_eps(p_point, p_tolerance))
+    P = p_zone.Point_PlanRef_To_Surface(p_point, out, surMoule, true, false, false, false);
+  if (out) throw Exception("Error: Projection out of surface.");
+  return P;
+}
 
 }  // namespace
 
@@ -32,6 +48,12 @@ std::unique_ptr<t_3dFilaire> t_arbre_zones::TriangulerPolygoneSurSurface(const t
                              false, kIdentFichiersTriangulationSurface, false, true, erreur))
     return nullptr;
 
+  float xmin = 1e30f, xmax = -1e30f, ymin = 1e30f, ymax = -1e30f;
+  for (int32_t i = 0; i < nb; ++i) {
+    const t_vect2 p = p_polygone.get_element(i);
+    xmin = std::min(xmin, p[0]), xmax = std::max(xmax, p[0]), ymin = std::min(ymin, p[1]), ymax = std::max(ymax, p[1]);
+  }
+  const float tolerance = 1e-3f * std::hypot(xmax - xmin, ymax - ymin);
   auto maillage = std::make_unique<t_3dFilaire>();
   delaunay.ListeListePoints.ResetIndices();
   for (TNoeudTriang* t = delaunay.ListeTriang.LireTete(); t != nullptr; t = t->LireSuivant()) {
@@ -40,9 +62,7 @@ std::unique_ptr<t_3dFilaire> t_arbre_zones::TriangulerPolygoneSurSurface(const t
     for (int32_t k = 0; k < 3; ++k) {
       TNoeudPoint* s = sommets[k];
       if (s->indice < 0) {
-        bool out = true, surMoule = false;
-        const t_vect3 P = Point_PlanRef_To_Surface(*s->PPoint, out, surMoule, false, false, false, false);
-        if (out) throw Exception("Error: Projection out of surface.");
+        const t_vect3 P = PointSurSurfaceTriangulation(*this, *s->PPoint, tolerance);
         s->indice = maillage->Allouer_Noeud(P);
       }
       noeuds[k] = s->indice;

@@ -33,8 +33,9 @@ t_VoileSk* VoileAffichage(const t_arbre_zones& p_zone) {
 }
 
 t_listeGroupTissu* GroupesTissuAffichage(const t_arbre_zones& p_zone) {
+  // The list as stored: its getter would rescan every zone of the sail on each build.
   t_VoileSk* voile = VoileAffichage(p_zone);
-  return voile ? voile->ListeGroupeTissu() : nullptr;
+  return voile ? voile->f_listeGroupeTissu.get() : nullptr;
 }
 
 void AppliquerMatiereAffichage(t_element3D& p_elt, const t_coulRGB& p_couleur, uint8_t p_alpha, uint8_t p_spec) {

@@ -21,11 +21,9 @@ void CopierPolygoneCaches(const P& p_source, P& pv_dest) {
 }
 
 // Stand-in for the zone tree's panel computation: mesh, grain line, seam-end nodes and
-// infos of each panel of a final cutting, batten or finishing zone.
+// infos of each panel of a final zone, whatever its plan.
 void MaillerPanneauxZoneCaches(t_arbre_zones& p_zone, t_3dAdevelopper& p_maillage) {
   if (p_zone.f_couture_fille || (p_zone.f_ZoneRefendue && p_zone.f_ShowMaillageZoneRefendue)) return;
-  const int32_t typePlan = p_zone.Get_Type_Plan();
-  if (typePlan == 3 || typePlan == 2) return;
   int32_t iNoeud = 0, iExt = 0;
   bool ok = true;
   for (int32_t p = 0; p < p_zone.Get_NbPanneaux(); ++p) {
