@@ -653,6 +653,17 @@ public:
   t_liste_3dAdevelopper* Get_liste_3dAdevelopperPatchesInternes();
   t_elt3d_complexe* Get_elt3d_complexe_coutures() const { return f_elt3d_complexe_coutures.get(); }
   void Calculer_elt3d_complexe_coutures() { f_elt3d_complexe_coutures_ok = true; }
+  // ---- Seam ends, seam replacement and small zone queries (sail/panels/panneaux_ajustement_angle.cpp)
+  // Appends the first and last points of the seams' 3D polylines.
+  void FillListeExtremitesCoutures(t_polygone_3d& p_liste, bool p_testCouturesFilles, bool p_testCoutures,
+                                   bool p_recurse);
+  // A seam end of p_branche's subtree lies on the zone seam, away from its two ends.
+  bool CoutureFilleAvecExtremitesInternes(t_arbre_zones& p_branche);
+  // A seam of the list is replaced at its index and handed back untouched; the zone seam
+  // is replaced by cutting the zone again (nil back); otherwise the new seam comes back.
+  std::unique_ptr<t_couture> RemplacerCouture(t_couture* p_OldCouture, std::unique_ptr<t_couture> p_NewCouture);
+  bool ContainsZoneRefendueChecked() const;
+  int32_t Get_NbCouturesOrvane() const { return NbCouturesOrvane(); }
   // The polygon of the zone's plane triangulated onto the surface; a new mesh owned by the
   // caller, nil when the mesher fails. Raises Exception "Error: Projection out of
   // surface." when a node falls off it.
