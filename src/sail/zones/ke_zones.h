@@ -33,6 +33,9 @@ class t_elt3d_complexe;
 class t_listeInfoPanneau;
 class t_listeTools;
 class t_liste_3dAdevelopper;
+class t_listeGroupTissu;
+class t_element3D;
+struct t_decoupagesAretes;
 class t_liste_Boolean;
 class t_liste_Mat_entiers;
 class t_liste_NoeudModifContour;
@@ -602,6 +605,69 @@ public:
                                                              const t_polygone_3d* p_polyAp);
   float LargeurPanneau(int32_t p_indicePanneau, t_reference_decoupe* p_reference, int32_t p_mode,
                        const std::string& p_debugOutputFile);
+
+  // ---- Panel display elements and cached meshes to develop
+  // (sail/panels/panneaux_affichage.cpp, panneaux_caches_developper.cpp; sail/fibres)
+  // Cached elements owned by the zone, rebuilt when their flag is clear.
+  t_elt3d_complexe* Get_elt3d_complexe_panneaux_finaux();
+  t_elt3d_complexe* Get_elt3d_complexe_panneaux_finaux_tri();
+  t_elt3d_complexe* Get_elt3d_complexe_patchesInternes_finaux();
+  t_elt3d_complexe* Get_elt3d_complexe_patchesInternes_finaux_tri();
+  void Calculer_elt3d_complexe_panneaux_finaux();
+  // A panel whose triangulation fails gets no element; the others are still built.
+  void Calculer_elt3d_complexe_panneaux_finaux_tri();
+  void Calculer_elt3d_complexe_patchesInternes_finaux();
+  void Calculer_elt3d_complexe_patchesInternes_finaux_tri();
+  // The subtree's elements as copies owned by the composite.
+  void Fill_elt3d_complexe_with_panneaux(t_elt3d_complexe& p_elt3d_complexe);
+  void Fill_elt3d_complexe_with_panneaux_tri(t_elt3d_complexe& p_elt3d_complexe);
+  void Fill_elt3d_complexe_with_patchesInternes(t_elt3d_complexe& p_elt3d_complexe);
+  void Fill_elt3d_complexe_with_patchesInternes_tri(t_elt3d_complexe& p_elt3d_complexe);
+  // The check display of the panels' internal outlines, owned by this zone; its children
+  // are the visited zones' cached parts, not owned.
+  t_elt3d_complexe* TestContoursInternes(t_arbre_zones& p_arbreZone, bool p_recursivite, int32_t p_numPanneau,
+                                         bool p_dessinerContoursInternes, bool p_dessinerCoinsInternes);
+  // False (and the default colours) when the group is not in the list.
+  bool CouleurPanneauSelonGroupeTissu(int32_t p_panneau, const t_listeGroupTissu* p_liste, t_coulRGB& pv_couleur,
+                                      uint8_t& pv_alpha, uint8_t& pv_spec) const;
+  static bool CouleurSelonGroupeTissu(const std::string& p_nomGroupe, const t_listeGroupTissu* p_liste,
+                                      t_coulRGB& pv_couleur, uint8_t& pv_alpha, uint8_t& pv_spec);
+  // Mould refinement of every mesh below p_element, pieces not shorter than sqrt(p_x).
+  void ProjeterElementSurMoule(t_element3D& p_element, float p_x);
+  void ProjeterMaillageSurMoule(t_3dFilaire& p_maillage, float p_x);
+  // The inner nodes of a cut already made on the edge (either direction), in the
+  // direction p_n1 to p_n2; false when the edge was not cut.
+  static bool RechercherDecoupageArete(const t_decoupagesAretes& p_decoupages, int32_t p_n1, int32_t p_n2,
+                                       std::vector<int32_t>& pv_noeuds);
+  // Cuts the edge into p_m parts put on the surface; the cut is remembered.
+  void DecouperAreteSurSurface(t_3dFilaire& p_maillage, int32_t p_n1, int32_t p_n2, int32_t p_m,
+                               t_decoupagesAretes& pv_decoupages, std::vector<int32_t>& pv_noeuds);
+  // The mesh to develop of the zone's own panels, owned by the zone.
+  t_3dAdevelopper* Get_3dAdevelopperCoutures();
+  void Calculer3dAdevelopperCoutures();
+  // A new list owned by the caller, built on every call; the meshes stay the zones'.
+  std::unique_ptr<t_liste_3dAdevelopper> Get_liste_3dAdevelopperCoutures();
+  std::unique_ptr<t_liste_3dAdevelopper> CalculerListe3dAdevelopperCoutures();
+  t_3dAdevelopper* Get_M3dAdevelopperPatchesInternes();
+  // The zone's list (zone, then branches A and B), owned by the zone; meshes shared.
+  t_liste_3dAdevelopper* Get_liste_3dAdevelopperPatchesInternes();
+  t_elt3d_complexe* Get_elt3d_complexe_coutures() const { return f_elt3d_complexe_coutures.get(); }
+  void Calculer_elt3d_complexe_coutures() { f_elt3d_complexe_coutures_ok = true; }
+  // ---- Seam ends, seam replacement and small zone queries (sail/panels/panneaux_ajustement_angle.cpp)
+  // Appends the first and last points of the seams' 3D polylines.
+  void FillListeExtremitesCoutures(t_polygone_3d& p_liste, bool p_testCouturesFilles, bool p_testCoutures,
+                                   bool p_recurse);
+  // A seam end of p_branche's subtree lies on the zone seam, away from its two ends.
+  bool CoutureFilleAvecExtremitesInternes(t_arbre_zones& p_branche);
+  // A seam of the list is replaced at its index and handed back untouched; the zone seam
+  // is replaced by cutting the zone again (nil back); otherwise the new seam comes back.
+  std::unique_ptr<t_couture> RemplacerCouture(t_couture* p_OldCouture, std::unique_ptr<t_couture> p_NewCouture);
+  bool ContainsZoneRefendueChecked() const;
+  int32_t Get_NbCouturesOrvane() const { return NbCouturesOrvane(); }
+  // The polygon of the zone's plane triangulated onto the surface; a new mesh owned by the
+  // caller, nil when the mesher fails. Raises Exception "Error: Projection out of
+  // surface." when a node falls off it.
+  std::unique_ptr<t_3dFilaire> TriangulerPolygoneSurSurface(const t_polygone_2d& p_polygone);
 
   // ---- Identification, layers, tree searches, fabric groups in use and script counts
   // The zone this one is a temporary in-memory copy of (nil for every ordinary zone);

@@ -1,0 +1,101 @@
+// The panel display elements (panel meshes and panels triangulated on the surface) of a
+// cutting-plan zone of the cambered test sail cut by 10 and by 40 seams. BM_Rapport builds
+// both in one run and reports an error when four times the panels take more than five
+// times as long.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <chrono>
+#include <memory>
+
+#include "geometry/ke_polygones_2d.h"
+#include "geometry/ke_polygones_routines.h"
+#include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/element/ke_voileSk.h"
+#include "sail/seams/couture.h"
+#include "sail/zones/ke_contourzones.h"
+#include "sail/zones/ke_zones.h"
+#include "scene/elt3d_complexe.h"
+#include "support/sail_fixtures.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_surface.h"
+
+namespace {
+
+constexpr double kRapportMaxAffichage = 5;
+
+testsupport::OptionsSurfaceTest OptionsAffichage() {
+  testsupport::OptionsSurfaceTest o;
+  o.nbPatchHorizontaux = o.nbPatchVerticaux = 4;
+  o.nS = o.nT = 21;
+  return o;
+}
+
+testsupport::FonctionSurface MouleAffichage() {
+  const testsupport::FonctionSurface base = testsupport::QuadrilatereCoins(testsupport::CamberedSailDesign().triangle);
+  return [base](double S, double T) {
+    t_vect3 p = base(S, T);
+    p[2] += float(0.5 * std::sin(3.14159265358979 * S) * std::sin(3.14159265358979 * T));
+    return p;
+  };
+}
+
+// The root zone of a cutting plan cut by n horizontal seams at equal heights.
+struct ZoneAffichee {
+  testsupport::VoileMouleTest sail;
+  std::unique_ptr<t_plan_de_coupe> plan;
+  t_arbre_zones* zone = nullptr;
+
+  explicit ZoneAffichee(int32_t n) : sail(testsupport::CamberedSailDesign(), MouleAffichage(), OptionsAffichage()) {
+    plan = std::make_unique<t_plan_de_coupe>(sail.voile.get(), 0);
+    zone = plan->f_arbre_zones.get();
+    const t_polygone_2d& R = *zone->contour()->Get_polygone_projete();
+    float ymin = 1e9f, ymax = -1e9f, xm = 0;
+    for (const t_vect2& p : R.Items()) ymin = std::min(ymin, p[1]), ymax = std::max(ymax, p[1]), xm += p[0];
+    xm /= float(R.Count());
+    for (int32_t i = 1; i <= n; ++i) {
+      t_res_idpoly res;
+      IntersectionDroitePolyOrientee(R, {xm, ymin + float(i) / float(n + 1) * (ymax - ymin)}, {1, 0}, res);
+      zone->ajouter_couture(
+          std::make_unique<t_couture>(zone, res, 0, cubik, DispoContraintesParDefaut(), false, false, false, 0));
+    }
+    for (int32_t p = 0; p < zone->Get_NbPanneaux(); ++p) zone->get_contour_interne(p);
+  }
+  // The display caches dropped, the outlines kept.
+  void Construire() {
+    zone->invaliderRepresentation3d();
+    benchmark::DoNotOptimize(zone->Get_elt3d_complexe_panneaux_finaux());
+    benchmark::DoNotOptimize(zone->Get_elt3d_complexe_panneaux_finaux_tri());
+  }
+};
+
+void BM_ElementsPanneaux(benchmark::State& state) {
+  testsupport::ScriptedDialogs dialogs;
+  ZoneAffichee z(int32_t(state.range(0)));
+  for (auto _ : state) z.Construire();
+  state.counters["panels"] = z.zone->Get_NbPanneaux();
+  state.counters["triangulated"] = z.zone->Get_elt3d_complexe_panneaux_finaux_tri()->NbEnfants();
+}
+BENCHMARK(BM_ElementsPanneaux)->Arg(10)->Arg(40)->Unit(benchmark::kMillisecond);
+
+void BM_Rapport(benchmark::State& state) {
+  testsupport::ScriptedDialogs dialogs;
+  ZoneAffichee z10(10), z40(40);
+  double rapport = 0;
+  for (auto _ : state) {
+    // Wall time: the mesher runs in a child process.
+    const auto a = std::chrono::steady_clock::now();
+    z10.Construire();
+    const auto b = std::chrono::steady_clock::now();
+    z40.Construire();
+    const auto c = std::chrono::steady_clock::now();
+    rapport = std::chrono::duration<double>(c - b).count() / std::max(1e-9, std::chrono::duration<double>(b - a).count());
+  }
+  state.counters["ratio"] = rapport;
+  if (rapport > kRapportMaxAffichage) state.SkipWithError("four times the panels take more than five times as long");
+}
+BENCHMARK(BM_Rapport)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
