@@ -13,7 +13,10 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
+#include "geometry/ke_polygones_routines.h"
 #include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/element/ke_voileSk.h"
+#include "sail/shape/surface_trimora.h"
 #include "sail/seams/couture.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
@@ -238,6 +241,39 @@ void t_arbre_zones::RemplirNoeudsModifContour(t_liste_NoeudModifContour& p_liste
   for (const t_NoeudModifContour& nm : v) p_liste.AjouterNMC(nm);
 }
 
+namespace {
+
+// Geodesic reference line of mode 1.
+constexpr float kPrecisionGeodesiqueModif = 0.0001f;
+constexpr int32_t kIterationsGeodesiqueModif = 30;
+
+// The geodesic between the two chord ends on the zone's reference surface, projected on
+// the zone's plane; nil when an end misses the surface or no geodesic is found.
+std::unique_ptr<t_polygone_2d> GeodesiqueReferenceModifProjetee(t_arbre_zones& p_zone, const t_vect2& p_A,
+                                                                const t_vect2& p_B) {
+  t_VoileSk* voile = p_zone.parent() ? p_zone.parent()->parent() : nullptr;
+  t_contour_zone* contour = p_zone.contour();
+  if (!voile || !contour) return nullptr;
+  t_surface_trimora* surface = voile->GetSurfaceSuivantType(p_zone.f_SurfaceReferenceType);
+  if (!surface) return nullptr;
+  bool outA = true, outB = true, surMoule = false;
+  const t_vect3 A3 = p_zone.Point_PlanRef_To_Surface(p_A, outA, surMoule, /*p_UseNearestTriangleIfNoInterFound=*/true,
+                                                     false, false, false);
+  const t_vect3 B3 = p_zone.Point_PlanRef_To_Surface(p_B, outB, surMoule, true, false, false, false);
+  if (outA || outB) return nullptr;
+  std::vector<ptr_triangleSurface> triangles;
+  int32_t methode = 0;
+  std::string debug;
+  std::unique_ptr<t_polygone_3d> geo = surface->geodesic_M1(
+      A3, B3, p_zone, triangles, kPrecisionGeodesiqueModif, kIterationsGeodesiqueModif, methode, debug,
+      /*p_useLocalNormalVect=*/false, 0, /*p_AllowSliceLimitsOutOfMould=*/false,
+      /*p_ForceHautePrecisionAuxExtremites=*/true, /*p_ForceMoyenne=*/true);
+  if (!geo || geo->Count() < 2) return nullptr;
+  return contour->Projeter_Poly3d_Sur_PlanRef(*geo);
+}
+
+}  // namespace
+
 void t_arbre_zones::GetElementsCalculContourProjeteModifie(const t_vect2& p_pointSource,
                                                            const t_NoeudModifContour& p_NoeudA,
                                                            const t_NoeudModifContour& p_NoeudB,
@@ -245,7 +281,6 @@ void t_arbre_zones::GetElementsCalculContourProjeteModifie(const t_vect2& p_poin
                                                            std::unique_ptr<t_polygone_2d>& pv_geoProjetee,
                                                            t_vect2& pv_PointRefCalcule,
                                                            t_vect2& pv_PointModifieCalcule) {
-  (void)pv_geoProjetee;
   pv_PointRefCalcule = p_pointSource;
   pv_PointModifieCalcule = p_pointSource;
   const t_vect2 A = p_NoeudA.Point2dMCDecale, B = p_NoeudB.Point2dMC;
@@ -255,9 +290,17 @@ void t_arbre_zones::GetElementsCalculContourProjeteModifie(const t_vect2& p_poin
   const double nx = uy, ny = -ux;
   const double c = (double(p_pointSource[0]) - A[0]) * ux + (double(p_pointSource[1]) - A[1]) * uy;
   const double d = c > 0 ? p_ModifContour.courbe()->Creux_a(float(c / L)) / 2.0 : 0.0;
-  // Stand-in: the geodesic reference line of mode 1 is not laid yet; the outline is the reference.
-  if (p_ModifContour.ModeModifContour() != MODIF_CONTOUR_ENTRE_LATTES) return;
-  pv_PointModifieCalcule = {float(p_pointSource[0] + nx * d * L), float(p_pointSource[1] + ny * d * L)};
+  t_vect2 R = p_pointSource;
+  if (p_ModifContour.ModeModifContour() != MODIF_CONTOUR_ENTRE_LATTES) {
+    if (!pv_geoProjetee) pv_geoProjetee = GeodesiqueReferenceModifProjetee(*this, A, B);
+    if (!pv_geoProjetee) return;
+    const t_vect2 Q{float(A[0] + ux * c), float(A[1] + uy * c)};
+    t_res_idpoly res;
+    IntersectionDroitePolyOrientee(*pv_geoProjetee, Q, {float(nx), float(ny)}, res);
+    if (res.nombre > 0) R = res.point[0];
+    pv_PointRefCalcule = R;
+  }
+  pv_PointModifieCalcule = {float(R[0] + nx * d * L), float(R[1] + ny * d * L)};
 }
 
 void t_arbre_zones::Get_Polygone_Contour_projete_modifie(t_polygone_2d& p_out, t_liste_polygone_2d* p_listePolysModifes) {
