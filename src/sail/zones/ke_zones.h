@@ -690,6 +690,12 @@ public:
   float Get_surface_modifs_contour();
   float SurfaceNegatifLattes() { return Get_surface_modifs_contour(); }
   float GetValueModifContour(int32_t p_idModifContour);
+  // The batten plan's modifications kept one per node interval as seams come and go: a
+  // copy of the node list before a seam is added, then the new intervals' modifications
+  // (copies of their neighbours); after a removal, the removed seam's intervals.
+  std::unique_ptr<t_liste_NoeudModifContour> ReferenceNoeudsModifContourAvantAjout();
+  void InsererModifsContourApresAjout(const t_liste_NoeudModifContour& p_reference);
+  void RetirerModifsContourApresRetrait(int32_t p_indexCouture);
 
   // ---- Plane-to-surface mappings and seam geodesics (ke_zones_surface.cpp, seams)
   // pv_out true: no surface point found. A split zone, and every zone inside one, maps

@@ -468,3 +468,52 @@ float t_arbre_zones::GetValueModifContour(int32_t p_id) {
   const float v = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
   return xy[1] < 0 ? -v : v;
 }
+
+// ---- Batten-plan bookkeeping of the seams
+
+std::unique_ptr<t_liste_NoeudModifContour> t_arbre_zones::ReferenceNoeudsModifContourAvantAjout() {
+  if (!f_parent || f_parent->Type_Plan() != kTypePlanLattesModif) return nullptr;
+  return t_liste_NoeudModifContour::copie(*ListeNoeudPourModifContour());
+}
+
+// Only as many modifications as the node intervals gained or lost are inserted or removed,
+// so that a seam making no node (a batten keeping the outline) changes none.
+void t_arbre_zones::InsererModifsContourApresAjout(const t_liste_NoeudModifContour& p_reference) {
+  if (!f_coutures_modifs_contour) return;
+  t_liste_modifContour& L = *f_coutures_modifs_contour;
+  int32_t i0 = -1, i1 = -1;
+  ListeNoeudPourModifContour()->findIndicesDifference(p_reference, i0, i1);
+  const int32_t cible = Get_NbModifsContour();
+  const auto inserer = [&](int32_t i) {
+    std::unique_ptr<t_modifContour> m;
+    if (L.Count() == 0) m = std::make_unique<t_modifContour>(f_parent, parabolik);
+    else m = L.get_element(i > 0 && i - 1 < L.Count() ? i - 1 : L.Count() - 1)->get_copie();
+    if (i < 0) L.ajouter(std::move(m));
+    else L.inserer(i, std::move(m));
+  };
+  if (L.Count() < cible) {
+    inserer(i0);
+    if (i0 >= 0 && i1 >= 0) ++i1;
+  }
+  if (L.Count() < cible) inserer(i1);
+}
+
+void t_arbre_zones::RetirerModifsContourApresRetrait(int32_t p_indexCouture) {
+  if (!f_coutures_modifs_contour) return;
+  t_liste_modifContour& L = *f_coutures_modifs_contour;
+  const t_liste_NoeudModifContour& noeuds = *ListeNoeudPourModifContour();
+  int32_t i0 = noeuds.RetourneIndiceNoeudModifContour(p_indexCouture, 0, kNoeudModifSeam);
+  int32_t i1 = noeuds.RetourneIndiceNoeudModifContour(p_indexCouture, 1, kNoeudModifSeam);
+  if (i0 > i1) std::swap(i0, i1);
+  const int32_t cible = Get_NbModifsContour();
+  const auto retirer = [&](int32_t i) {
+    if (L.Count() == 0) return;
+    L.supprimer(i >= 0 && i < L.Count() ? i : L.Count() - 1);
+  };
+  if (L.Count() > cible) {
+    retirer(i0);
+    if (i0 >= 0 && i1 >= 0) --i1;
+  }
+  if (L.Count() > cible) retirer(i1);
+  f_ListeNoeudPourModifContour_ok = false;
+}
