@@ -611,6 +611,47 @@ TEST(AdditionalPanelLaying, FindsBattensByIndexOrTrimmedIdentifier) {
   EXPECT_FALSE(p->FindAttachToElem(*v.lattes, a, c));
 }
 
+// A plan of the same sail holding seams at the given heights.
+t_arbre_zones* AjouterPlanAvecCoutures(VoilePlateAP& v, int32_t p_type,
+                                       std::initializer_list<std::pair<float, t_TypeCouture>> p_coutures,
+                                       const std::string& p_id = "") {
+  std::unique_ptr<t_plan_de_coupe>& emplacement = p_type == 0 ? v.sail.voile->f_PlanDeCoupe : v.sail.voile->f_PlanHabillage;
+  emplacement = std::make_unique<t_plan_de_coupe>(v.sail.voile.get(), p_type);
+  t_arbre_zones* racine = emplacement->arbre_zones();
+  for (const auto& [h, type] : p_coutures) {
+    auto c = std::make_unique<t_couture>(racine, v.Croisements(h), 0.0f, cubik, DispoContraintesParDefaut(), false,
+                                         false, false, 0);
+    c->f_TypeCouture = type;
+    c->f_CurveID = p_id;
+    racine->ajouter_couture(std::move(c));
+  }
+  return racine;
+}
+
+TEST(AdditionalPanelLaying, ReefsGoOnCountingInTheFinishingPlanAndSeamsAreFoundByIdentifier) {
+  VoilePlateAP v;
+  t_arbre_zones* habillage = AjouterPlanAvecCoutures(v, 7, {{0.2f, H_Ris}, {0.8f, H_Ris}, {0.5f, H_Penon}}, "tt");
+  const t_additionalPanel p;
+  t_additionalPanelAttachmentInfo a;
+  a.f_AttachToType = 2;
+  a.f_AttachToIndex = 2;  // one reef in the batten plan, so the second of the finishing plan
+  t_couture* c = nullptr;
+  ASSERT_TRUE(p.FindAttachToElem(*v.lattes, a, c));
+  EXPECT_EQ(c, habillage->get_couture(1));
+  a.f_AttachToType = 4;
+  a.f_AttachToIndex = -1;
+  a.f_AttachToCurveID = "TT";
+  ASSERT_TRUE(p.FindAttachToElem(*v.lattes, a, c));
+  EXPECT_EQ(c, habillage->get_couture(2));
+  t_arbre_zones* coupe = AjouterPlanAvecCoutures(v, 0, {{0.4f, H_Null}}, "Seam7");
+  a.f_AttachToType = 5;
+  a.f_AttachToCurveID = "seam7";
+  ASSERT_TRUE(p.FindAttachToElem(*v.lattes, a, c));
+  EXPECT_EQ(c, coupe->get_couture(0));
+  a.f_AttachToCurveID = "none";
+  EXPECT_FALSE(p.FindAttachToElem(*v.lattes, a, c));
+}
+
 TEST(AdditionalPanelLaying, FrameIsOrthonormalAndFollowsTheElement) {
   VoilePlateAP v;
   for (float r : {0.2f, 0.8f}) {

@@ -222,4 +222,22 @@ TEST(ModifContourModes, GeodesicReferenceMatchesTheOutlineOnStraightEdges) {
   EXPECT_EQ(R2, P);
 }
 
+TEST(ModifContourValeur, IsTheSignedSurfaceDistanceAtTheDeepestPoint) {
+  zone_plate_fixture::ZonePlate z(1);
+  ASSERT_GE(z.zone->f_coutures_modifs_contour->Count(), 1);
+  t_modifContour& m = *z.zone->get_modifContour(0);
+  m.f_active = true;
+  m.f_modeModifContour = MODIF_CONTOUR_ENTRE_LATTES;
+  m.courbe()->set_point_controle_adim(1, {0.5f, 0.05f});
+  const float creux = z.zone->GetValueModifContour(0);
+  m.courbe()->set_point_controle_adim(1, {0.5f, -0.05f});
+  const float bosse = z.zone->GetValueModifContour(0);
+  EXPECT_GT(creux, 0.0f);
+  EXPECT_NEAR(bosse, -creux, 1e-4 * std::fabs(creux));
+  m.courbe()->set_point_controle_adim(1, {0.5f, 0});
+  EXPECT_NEAR(z.zone->GetValueModifContour(0), 0, 1e-6);
+  EXPECT_EQ(z.zone->GetValueModifContour(-1), 0.0f);
+  EXPECT_EQ(z.zone->GetValueModifContour(99), 0.0f);
+}
+
 }  // namespace modif_contour_arbre_test
