@@ -2,10 +2,14 @@
 
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/zones/UnitAdditionalPanels.h"
+#include "sail/zones/ke_zones.h"
 
 void t_VoileSk::Raffraichir_identification_globale() {
   int32_t indicePanneau = 1, indiceZone = 1;
   for (t_plan_de_coupe* plan : {f_PlanDeCoupe.get(), f_PlanDePatches.get(), f_PlanFibres.get()})
     if (plan) plan->Raffraichir_identification_globale(indicePanneau, indiceZone);
-  // The patches plan's additional panels continue the panel count here once they exist.
+  if (f_PlanDePatches && f_PlanDePatches->arbre_zones())
+    if (t_additionalPanelList* liste = f_PlanDePatches->arbre_zones()->AdditionalPanelList())
+      liste->Raffraichir_identification_globale(indicePanneau);
 }

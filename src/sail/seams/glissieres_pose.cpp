@@ -27,41 +27,14 @@
 namespace {
 
 constexpr int32_t kNoeudCoin = 1;
-constexpr int32_t kNoeudElement = 0;
 // The parallel lines tried when the across line only touches the outline.
 constexpr double kDecalageLigneSlide = 0.001;
 // A spacing quotient this far above its integer part gets one more slide.
 constexpr double kEcartQuotientSlides = 0.01;
 
-// Stand-in for the outline nodes of the zone: its corners and the ends of the full battens
-// and reefs lying on the outline.
+// The outline nodes the slides are spaced between: the corners and the battens' ends.
 void RemplirNoeudsCoinsEtLattesSlides(t_arbre_zones& p_zone, t_liste_NoeudModifContour& p_noeuds) {
-  p_noeuds.vider();
-  t_contour_zone* contour = p_zone.contour_Non_Flat_zone();
-  if (!contour || !contour->indices_coins() || !contour->polygone_projete()) return;
-  const t_polygone_2d& R = *contour->polygone_projete();
-  const int32_t dernier = R.Count() - 1;
-  if (dernier < 1) return;
-  const t_liste_indice& coins = *contour->indices_coins();
-  for (int32_t k = 0; k < coins.Count(); ++k) {
-    const int32_t i = coins.get_valeur(k);
-    if (i < 0 || i > dernier) continue;
-    if (k > 0 && k == coins.Count() - 1 && i == coins.get_valeur(0)) continue;
-    p_noeuds.AjouterNoeudModifContour(i, k, -1, kNoeudCoin, R.get_element(i), R.get_element(i), nullptr, 0, 0, 0);
-  }
-  for (int32_t s = 0; s < p_zone.NbCoutures(); ++s) {
-    t_couture* c = p_zone.get_couture(s);
-    if (!c || !c->f_courbe || (c->f_TypeCouture != H_FullBatten && c->f_TypeCouture != H_Ris)) continue;
-    for (int32_t extremite = 0; extremite < 2; ++extremite) {
-      const int32_t i = extremite == 0 ? c->f_ip1 : c->f_ip2;
-      if (i < 0 || i >= dernier) continue;
-      const t_vect2 P = c->f_courbe->get_point_controle(extremite == 0 ? kIdPointDebut : kIdPointFin);
-      const dbl::V2 seg = dbl::of(R.get_element(i + 1)) - dbl::of(R.get_element(i));
-      const double l2 = dbl::norm2(seg);
-      const float pos = l2 > 0 ? float(dbl::dot(dbl::of(P) - dbl::of(R.get_element(i)), seg) / l2) : 0.0f;
-      p_noeuds.AjouterNoeudModifContour(i, s, extremite, kNoeudElement, P, P, c, 0, 0, pos);
-    }
-  }
+  p_zone.RemplirNoeudsModifContour(p_noeuds, /*p_battens=*/true, /*p_slides=*/false, /*p_corners=*/true);
 }
 
 // By outline point, a corner before an element node, element nodes by their position.

@@ -278,6 +278,7 @@ int32_t t_arbre_zones::GetIndiceCouture(const t_couture* p_couture) const {
 }
 
 int32_t t_arbre_zones::ajouter_couture(std::unique_ptr<t_couture> p_couture) {
+  const std::unique_ptr<t_liste_NoeudModifContour> referenceNoeuds = ReferenceNoeudsModifContourAvantAjout();
   f_ListeNoeudPourModifContour_ok = false;
   const int32_t indice = f_coutures->ajouter(std::move(p_couture));
   const int32_t typePlan = Get_Type_Plan();
@@ -294,6 +295,7 @@ int32_t t_arbre_zones::ajouter_couture(std::unique_ptr<t_couture> p_couture) {
       ajouterEntreePince();
     }
   }
+  if (referenceNoeuds) InsererModifsContourApresAjout(*referenceNoeuds);
   return indice;
 }
 
@@ -334,6 +336,7 @@ std::unique_ptr<t_couture> t_arbre_zones::retirer_couture(int32_t p_indexCouture
       if (p_indexCouture < f_pince_ok->Count()) supprimerEntreePince(p_indexCouture);
     }
   }
+  if (typePlan == 1) RetirerModifsContourApresRetrait(p_indexCouture);
   return retiree;
 }
 

@@ -69,6 +69,7 @@ class t_Liste_arbre_zones;
 class t_infoPanneau;
 class t_coutureOrvane;
 class t_liste_couturesOrvane;
+class t_additionalPanelList;
 
 enum t_type_invalidation : uint8_t {
   INVALIDE_ALL = 0,
@@ -91,6 +92,11 @@ enum t_mode_reconstruction : uint8_t { MR_ALL = 0, MR_CURRENTLAYER = 1 };
 // Frees a zone's Orvane pair list where the pair classes are known.
 struct t_liberateurCouturesOrvane {
   void operator()(t_liste_couturesOrvane* p_liste) const;
+};
+
+// Frees a zone's additional-panel list where the panel classes are known.
+struct t_liberateurAdditionalPanelList {
+  void operator()(t_additionalPanelList* p_liste) const;
 };
 
 // The straight-edge threshold of a zone outside any plan.
@@ -750,6 +756,12 @@ public:
   float Get_surface_modifs_contour();
   float SurfaceNegatifLattes() { return Get_surface_modifs_contour(); }
   float GetValueModifContour(int32_t p_idModifContour);
+  // The batten plan's modifications kept one per node interval as seams come and go: a
+  // copy of the node list before a seam is added, then the new intervals' modifications
+  // (copies of their neighbours); after a removal, the removed seam's intervals.
+  std::unique_ptr<t_liste_NoeudModifContour> ReferenceNoeudsModifContourAvantAjout();
+  void InsererModifsContourApresAjout(const t_liste_NoeudModifContour& p_reference);
+  void RetirerModifsContourApresRetrait(int32_t p_indexCouture);
 
   // ---- Plane-to-surface mappings and seam geodesics (ke_zones_surface.cpp, seams)
   // pv_out true: no surface point found. A split zone, and every zone inside one, maps
@@ -876,6 +888,20 @@ public:
   void OLD_reconstruire_Orvane();
   // The fibre layout of the zone (sail/fibres).
   void Reconstruire_StringSail(bool p_recurse);
+
+  // ---- Additional panels (UnitAdditionalPanels*.cpp, ke_zones_additionalPanels.cpp)
+  // Held by the patch plan's root; nil when there is none.
+  std::unique_ptr<t_additionalPanelList, t_liberateurAdditionalPanelList> f_AdditionalPanelList;
+  t_additionalPanelList* AdditionalPanelList() const { return f_AdditionalPanelList.get(); }
+  void SetAdditionalPanelList(std::unique_ptr<t_additionalPanelList> p_liste);
+  // The panels of this zone, A, B and the layers (depth first) copied into one new list
+  // of this zone; every visited list is freed. nil when none was found.
+  void MergeAndCleanAdditionalPanelList();
+  // A new composite owned by the caller: a copy of the cached display, then the same of
+  // branches A and B when the zone is split.
+  std::unique_ptr<t_elt3d_complexe> Get_elt3d_complexe_AdditionalPanels();
+  t_elt3d_complexe* Get_elt3d_complexe_AdditionalPanels_finaux();
+  void Calculer_elt3d_complexe_AdditionalPanels_finaux();
 
   // ---- Symmetric zones, split-zone straightening and layout helpers
   // (ke_zones_symetrie.cpp, ke_zones_redressement.cpp, ke_zones_aides_disposition.cpp)

@@ -13,7 +13,10 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
+#include "geometry/ke_polygones_routines.h"
 #include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/element/ke_voileSk.h"
+#include "sail/shape/surface_trimora.h"
 #include "sail/seams/couture.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
@@ -238,6 +241,39 @@ void t_arbre_zones::RemplirNoeudsModifContour(t_liste_NoeudModifContour& p_liste
   for (const t_NoeudModifContour& nm : v) p_liste.AjouterNMC(nm);
 }
 
+namespace {
+
+// Geodesic reference line of mode 1.
+constexpr float kPrecisionGeodesiqueModif = 0.0001f;
+constexpr int32_t kIterationsGeodesiqueModif = 30;
+
+// The geodesic between the two chord ends on the zone's reference surface, projected on
+// the zone's plane; nil when an end misses the surface or no geodesic is found.
+std::unique_ptr<t_polygone_2d> GeodesiqueReferenceModifProjetee(t_arbre_zones& p_zone, const t_vect2& p_A,
+                                                                const t_vect2& p_B) {
+  t_VoileSk* voile = p_zone.parent() ? p_zone.parent()->parent() : nullptr;
+  t_contour_zone* contour = p_zone.contour();
+  if (!voile || !contour) return nullptr;
+  t_surface_trimora* surface = voile->GetSurfaceSuivantType(p_zone.f_SurfaceReferenceType);
+  if (!surface) return nullptr;
+  bool outA = true, outB = true, surMoule = false;
+  const t_vect3 A3 = p_zone.Point_PlanRef_To_Surface(p_A, outA, surMoule, /*p_UseNearestTriangleIfNoInterFound=*/true,
+                                                     false, false, false);
+  const t_vect3 B3 = p_zone.Point_PlanRef_To_Surface(p_B, outB, surMoule, true, false, false, false);
+  if (outA || outB) return nullptr;
+  std::vector<ptr_triangleSurface> triangles;
+  int32_t methode = 0;
+  std::string debug;
+  std::unique_ptr<t_polygone_3d> geo = surface->geodesic_M1(
+      A3, B3, p_zone, triangles, kPrecisionGeodesiqueModif, kIterationsGeodesiqueModif, methode, debug,
+      /*p_useLocalNormalVect=*/false, 0, /*p_AllowSliceLimitsOutOfMould=*/false,
+      /*p_ForceHautePrecisionAuxExtremites=*/true, /*p_ForceMoyenne=*/true);
+  if (!geo || geo->Count() < 2) return nullptr;
+  return contour->Projeter_Poly3d_Sur_PlanRef(*geo);
+}
+
+}  // namespace
+
 void t_arbre_zones::GetElementsCalculContourProjeteModifie(const t_vect2& p_pointSource,
                                                            const t_NoeudModifContour& p_NoeudA,
                                                            const t_NoeudModifContour& p_NoeudB,
@@ -245,7 +281,6 @@ void t_arbre_zones::GetElementsCalculContourProjeteModifie(const t_vect2& p_poin
                                                            std::unique_ptr<t_polygone_2d>& pv_geoProjetee,
                                                            t_vect2& pv_PointRefCalcule,
                                                            t_vect2& pv_PointModifieCalcule) {
-  (void)pv_geoProjetee;
   pv_PointRefCalcule = p_pointSource;
   pv_PointModifieCalcule = p_pointSource;
   const t_vect2 A = p_NoeudA.Point2dMCDecale, B = p_NoeudB.Point2dMC;
@@ -255,9 +290,17 @@ void t_arbre_zones::GetElementsCalculContourProjeteModifie(const t_vect2& p_poin
   const double nx = uy, ny = -ux;
   const double c = (double(p_pointSource[0]) - A[0]) * ux + (double(p_pointSource[1]) - A[1]) * uy;
   const double d = c > 0 ? p_ModifContour.courbe()->Creux_a(float(c / L)) / 2.0 : 0.0;
-  // Stand-in: the geodesic reference line of mode 1 is not laid yet; the outline is the reference.
-  if (p_ModifContour.ModeModifContour() != MODIF_CONTOUR_ENTRE_LATTES) return;
-  pv_PointModifieCalcule = {float(p_pointSource[0] + nx * d * L), float(p_pointSource[1] + ny * d * L)};
+  t_vect2 R = p_pointSource;
+  if (p_ModifContour.ModeModifContour() != MODIF_CONTOUR_ENTRE_LATTES) {
+    if (!pv_geoProjetee) pv_geoProjetee = GeodesiqueReferenceModifProjetee(*this, A, B);
+    if (!pv_geoProjetee) return;
+    const t_vect2 Q{float(A[0] + ux * c), float(A[1] + uy * c)};
+    t_res_idpoly res;
+    IntersectionDroitePolyOrientee(*pv_geoProjetee, Q, {float(nx), float(ny)}, res);
+    if (res.nombre > 0) R = res.point[0];
+    pv_PointRefCalcule = R;
+  }
+  pv_PointModifieCalcule = {float(R[0] + nx * d * L), float(R[1] + ny * d * L)};
 }
 
 void t_arbre_zones::Get_Polygone_Contour_projete_modifie(t_polygone_2d& p_out, t_liste_polygone_2d* p_listePolysModifes) {
@@ -424,4 +467,53 @@ float t_arbre_zones::GetValueModifContour(int32_t p_id) {
   const t_vect3 d = moinsModif(M3, R3);
   const float v = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
   return xy[1] < 0 ? -v : v;
+}
+
+// ---- Batten-plan bookkeeping of the seams
+
+std::unique_ptr<t_liste_NoeudModifContour> t_arbre_zones::ReferenceNoeudsModifContourAvantAjout() {
+  if (!f_parent || f_parent->Type_Plan() != kTypePlanLattesModif) return nullptr;
+  return t_liste_NoeudModifContour::copie(*ListeNoeudPourModifContour());
+}
+
+// Only as many modifications as the node intervals gained or lost are inserted or removed,
+// so that a seam making no node (a batten keeping the outline) changes none.
+void t_arbre_zones::InsererModifsContourApresAjout(const t_liste_NoeudModifContour& p_reference) {
+  if (!f_coutures_modifs_contour) return;
+  t_liste_modifContour& L = *f_coutures_modifs_contour;
+  int32_t i0 = -1, i1 = -1;
+  ListeNoeudPourModifContour()->findIndicesDifference(p_reference, i0, i1);
+  const int32_t cible = Get_NbModifsContour();
+  const auto inserer = [&](int32_t i) {
+    std::unique_ptr<t_modifContour> m;
+    if (L.Count() == 0) m = std::make_unique<t_modifContour>(f_parent, parabolik);
+    else m = L.get_element(i > 0 && i - 1 < L.Count() ? i - 1 : L.Count() - 1)->get_copie();
+    if (i < 0) L.ajouter(std::move(m));
+    else L.inserer(i, std::move(m));
+  };
+  if (L.Count() < cible) {
+    inserer(i0);
+    if (i0 >= 0 && i1 >= 0) ++i1;
+  }
+  if (L.Count() < cible) inserer(i1);
+}
+
+void t_arbre_zones::RetirerModifsContourApresRetrait(int32_t p_indexCouture) {
+  if (!f_coutures_modifs_contour) return;
+  t_liste_modifContour& L = *f_coutures_modifs_contour;
+  const t_liste_NoeudModifContour& noeuds = *ListeNoeudPourModifContour();
+  int32_t i0 = noeuds.RetourneIndiceNoeudModifContour(p_indexCouture, 0, kNoeudModifSeam);
+  int32_t i1 = noeuds.RetourneIndiceNoeudModifContour(p_indexCouture, 1, kNoeudModifSeam);
+  if (i0 > i1) std::swap(i0, i1);
+  const int32_t cible = Get_NbModifsContour();
+  const auto retirer = [&](int32_t i) {
+    if (L.Count() == 0) return;
+    L.supprimer(i >= 0 && i < L.Count() ? i : L.Count() - 1);
+  };
+  if (L.Count() > cible) {
+    retirer(i0);
+    if (i0 >= 0 && i1 >= 0) --i1;
+  }
+  if (L.Count() > cible) retirer(i1);
+  f_ListeNoeudPourModifContour_ok = false;
 }
