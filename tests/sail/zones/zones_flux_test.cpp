@@ -26,6 +26,7 @@
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_slides.h"
 #include "sail/seams/zone_plate_fixture.h"
+#include "sail/fibres/rw_StringSail.h"
 #include "sail/zones/formula_intermediate_var.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
@@ -596,6 +597,76 @@ TEST(ZoneRecordContent, MethodOrdinalOutsideTheEnumerationReadsOrthogonal) {
     Lire(*r.zone, modifie, kCopie);
     EXPECT_EQ(r.zone->MethodeMailleur(), MAILLAGE_ORTHOGONAL) << valeur;
   }
+}
+
+TEST(ZoneRecordContent, InternalPatchInfosSpreadOverTheSubPatches) {
+  ZonePlate p;
+  t_arbre_zones& z = *p.zone;
+  // Two internal-patch curves: the first cuts three sub-patches, the second one.
+  for (float h : {0.3f, 0.7f}) {
+    auto c = CoutureZone(z, h);
+    c->SetType_Couture_Patch_Interne(h < 0.5f ? 1 : 0);
+    z.ajouter_couture_patchInterne(std::move(c));
+  }
+  z.f_liste_nbInfosPatch_par_CoutPatchInterne->SET_valeur(0, 3);
+  for (int32_t i = 0; i < 2; ++i) z.liste_infosPatchesInternes()->Items().insert(
+      z.liste_infosPatchesInternes()->Items().begin() + 1, std::make_unique<t_infoPanneau>());
+  for (int32_t k = 0; k < 4; ++k) {
+    t_infoPanneau& info = *z.liste_infosPatchesInternes()->get_InfoPanneau(k);
+    info.f_GroupeTissu = "P" + std::to_string(k);
+    info.f_QtyPanel = 10 + k;
+    info.f_FlipPanel = k % 2 == 1;
+    info.f_ThreadPatch = true;
+  }
+  ZonePlate q;
+  int64_t reste = -1;
+  Lire(*q.zone, Ecrire(z, kCopie), kCopie, rtSingle, true, &reste);
+  EXPECT_EQ(reste, 0);
+  ASSERT_EQ(q.zone->NbPatchesInternes(), 2);
+  EXPECT_EQ(q.zone->f_liste_nbInfosPatch_par_CoutPatchInterne->get_valeur(0), 3);
+  ASSERT_EQ(q.zone->liste_infosPatchesInternes()->Count(), 4);
+  for (int32_t k = 0; k < 4; ++k) {
+    const t_infoPanneau& info = *q.zone->liste_infosPatchesInternes()->get_InfoPanneau(k);
+    EXPECT_EQ(info.f_GroupeTissu, "P" + std::to_string(k));
+    EXPECT_EQ(info.f_QtyPanel, 10 + k);
+    EXPECT_EQ(info.f_FlipPanel, k % 2 == 1);
+    // Not one of the copied settings.
+    EXPECT_FALSE(info.f_ThreadPatch);
+  }
+}
+
+TEST(ZoneRecordContent, ScriptedZoneKeepsOnlyTheGroupsAndFlagsThoseTheScriptSet) {
+  ZonePlate p;
+  t_arbre_zones& z = *p.zone;
+  z.scriptDecoupe()->Ajouter(std::make_unique<T_BlocScriptDecoupe>());
+  z.liste_infosPanneaux()->get_InfoPanneau(0)->f_FlipPanel = true;
+  for (const char* groupe : {"", "G"}) {
+    z.liste_infosPanneaux()->get_InfoPanneau(0)->f_GroupeTissu = groupe;
+    ZonePlate q;
+    Lire(*q.zone, Ecrire(z, kCopie), kCopie);
+    const t_infoPanneau& info = *q.zone->liste_infosPanneaux()->get_InfoPanneau(0);
+    EXPECT_EQ(info.f_GroupeTissu, groupe);
+    // The zone's own record (empty group) matches the stored one only for "".
+    EXPECT_EQ(info.f_GroupeTissuFromScript, std::string(groupe).empty());
+    EXPECT_FALSE(info.f_FlipPanel);
+  }
+}
+
+TEST(ZoneRecordContent, SeamsLaidByFibreScriptsAreNotWritten) {
+  ZonePlate p;
+  t_arbre_zones& z = *p.zone;
+  z.ajouter_couture(CoutureZone(z, 0.5f));
+  z.ListeScriptStringSail()->ajouter(std::make_unique<t_ScriptStringSail>());
+  ZonePlate q;
+  int64_t reste = -1;
+  Lire(*q.zone, Ecrire(z, kCopie), kCopie, rtSingle, true, &reste);
+  EXPECT_EQ(reste, 0);
+  EXPECT_EQ(q.zone->NbCoutures(), 0);
+  EXPECT_EQ(q.zone->ListeScriptStringSail()->Count(), 1);
+  z.ListeScriptStringSail()->get_ScriptStringSail(0)->f_customMode = 1;
+  ZonePlate r;
+  Lire(*r.zone, Ecrire(z, kCopie), kCopie);
+  EXPECT_EQ(r.zone->NbCoutures(), 1);
 }
 
 // ---- Damaged and refused records
