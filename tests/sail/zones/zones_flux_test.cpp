@@ -678,7 +678,34 @@ TEST(ZoneRecordDamaged, CutShortAnywhereRaisesTheReadError) {
     ZonePlate q;
     std::vector<uint8_t> coupe(octets.begin(), octets.begin() + std::ptrdiff_t(longueur));
     EXPECT_THROW(Lire(*q.zone, coupe, kCopie), EReadError) << longueur;
+    // What came before the cut stays read.
+    if (longueur >= 300) EXPECT_EQ(q.zone->f_alias_utilisateur, "Zone1") << longueur;
   }
+}
+
+TEST(ZoneRecordGates, StreamsUpTo29122002HoldTheOldSeamListAndNoScript) {
+  ZonePlate p;
+  const char* stamp = "01012002";
+  TMemoryStream s;
+  WriteReelToStream(s, rtSingle, 9);  // not used any more
+  WriteVect2ToStream(s, rtSingle, {1, 2});
+  WriteReelToStream(s, rtSingle, 0.05f);  // overlap of the zone
+  WriteReelToStream(s, rtSingle, 0.3f);   // orientation
+  WriteBooleanToStream(s, false);         // not split
+  WriteIntegerToStream(s, 1);
+  CoutureZone(*p.zone, 0.5f)->ecrire_sur_stream(s, t_chaine8(stamp), rtSingle, nullptr, nullptr);
+  s.SetPosition(0);
+  ZonePlate q;
+  q.zone->f_alias_utilisateur = "kept";
+  q.zone->scriptDecoupe()->Ajouter(std::make_unique<T_BlocScriptDecoupe>());
+  q.zone->LireZoneFromStream(s, t_chaine8(stamp), rtSingle, nullptr, true, true, true, false);
+  EXPECT_EQ(s.Remaining(), 0);
+  EXPECT_EQ(q.zone->NbCoutures(), 1);
+  EXPECT_EQ(q.zone->f_alias_utilisateur, "kept");
+  EXPECT_FLOAT_EQ(q.zone->contour_Non_Flat_zone()->f_recou_zone, 0.05f);
+  EXPECT_FLOAT_EQ(q.zone->orientation(), 0.3f);
+  EXPECT_FALSE(q.zone->f_scriptSlidesActifs);
+  EXPECT_EQ(q.zone->Layers()->Count(), 0);
 }
 
 TEST(ZoneRecordDamaged, HugeLayerCountFailsBeforeBuilding) {
