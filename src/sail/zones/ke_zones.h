@@ -70,6 +70,12 @@ class t_infoPanneau;
 class t_coutureOrvane;
 class t_liste_couturesOrvane;
 class t_additionalPanelList;
+// Zone record stream and zone variables
+class TStream;
+class t_liste_vect3;
+class t_FormulaIntermediateVarList;
+struct t_VariableTableCollect;
+struct t_VariableTableResolve;
 
 enum t_type_invalidation : uint8_t {
   INVALIDE_ALL = 0,
@@ -97,6 +103,11 @@ struct t_liberateurCouturesOrvane {
 // Frees a zone's additional-panel list where the panel classes are known.
 struct t_liberateurAdditionalPanelList {
   void operator()(t_additionalPanelList* p_liste) const;
+};
+
+// Frees a zone's intermediate variables where their class is known.
+struct t_liberateurFormulaIntermediateVarList {
+  void operator()(t_FormulaIntermediateVarList* p_liste) const;
 };
 
 // The straight-edge threshold of a zone outside any plan.
@@ -942,7 +953,71 @@ public:
   // Without any curve or corner the zone's plane origin.
   void PointReferenceFibre(bool p_refCourbe, int32_t p_indiceCourbe, int32_t p_indice, t_vect2& pv_point);
 
+  // ---- Zone record of the design stream; zone variables
+  // (ke_zones_flux.cpp, ke_zones_flux_contenu.cpp, ke_zones_variables.cpp)
+  // nil while the zone has no intermediate variable.
+  std::unique_ptr<t_FormulaIntermediateVarList, t_liberateurFormulaIntermediateVarList> f_FormulaIntermediateVarList;
+  t_FormulaIntermediateVarList* FormulaIntermediateVarList() const { return f_FormulaIntermediateVarList.get(); }
+  void SetFormulaIntermediateVarList(std::unique_ptr<t_FormulaIntermediateVarList> p_liste);
+  // Reads one zone record into this zone, cutting it and reading its branches and layers
+  // as they come. p_arbreParentPourAjoutLayers, when given, receives the layers read;
+  // without p_LireLayers the layer records are read and dropped. Errors of the embedded
+  // readers pass through, leaving the zone as far as it was read.
+  void LireZoneFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                          t_arbre_zones* p_arbreParentPourAjoutLayers, bool p_LireLayers,
+                          bool p_optimisation_NoYarnScriptCalculation, bool p_useSeamCornerIdsFromFile,
+                          bool p_AddElementsToExistingZone);
+  // A logic error for a stamp not later than "21062006", before anything is written.
+  // With p_allManual this zone (not its branches or layers) is written as manual.
+  void EcrireZoneToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType, bool p_allManual,
+                          const t_liste_vect3* p_listePtsReferenceSource,
+                          const TStringList* p_listePtsReferenceIDSource);
+  // Called before each closing walk of a plan root's read ("straightening", "seam limits",
+  // "symmetric"), tests only.
+  inline static void (*s_observateurFinLectureRacine)(t_arbre_zones*, const char*) = nullptr;
+  void FillVariableList(const t_VariableTableCollect& p_table, bool p_isZoneRoot, const std::string& p_reference);
+  bool UpdateVariables(const t_VariableTableResolve& p_table, bool p_isZoneRoot, bool& pv_needRecalc,
+                       bool p_updateOnlyFormulaIntermediateVarList);
+  void RenameVariable(const std::string& p_oldName, const std::string& p_newName);
+  // The eighteen expression properties: a different text is stored and invalidates the
+  // whole tree below.
+  const std::string& VariableLeechHemming() const { return f_VariableLeechHemming; }
+  const std::string& VariableHeadHemming() const { return f_VariableHeadHemming; }
+  const std::string& VariableLuffHemming() const { return f_VariableLuffHemming; }
+  const std::string& VariableFootHemming() const { return f_VariableFootHemming; }
+  const std::string& VariableLeechOutline() const { return f_VariableLeechOutline; }
+  const std::string& VariableHeadOutline() const { return f_VariableHeadOutline; }
+  const std::string& VariableLuffOutline() const { return f_VariableLuffOutline; }
+  const std::string& VariableFootOutline() const { return f_VariableFootOutline; }
+  void SetVariableLeechHemming(const std::string& p_valeur);
+  void SetVariableHeadHemming(const std::string& p_valeur);
+  void SetVariableLuffHemming(const std::string& p_valeur);
+  void SetVariableFootHemming(const std::string& p_valeur);
+  void SetVariableLeechOutline(const std::string& p_valeur);
+  void SetVariableHeadOutline(const std::string& p_valeur);
+  void SetVariableLuffOutline(const std::string& p_valeur);
+  void SetVariableFootOutline(const std::string& p_valeur);
+  void SetVariableUVParamsDiametreTubeEnroulement(const std::string& p_valeur);
+  void SetVariableUVParamsDeltaDiametrePremierTour(const std::string& p_valeur);
+  void SetVariableUVParamsDeltaDiametreMoyen(const std::string& p_valeur);
+  void SetVariableUVParamsCoeffMargeFixeLeech(const std::string& p_valeur);
+  void SetVariableUVParamsCoeffMargeFixeExtraTopLeech(const std::string& p_valeur);
+  void SetVariableUVParamsCoeffMargeLeech(const std::string& p_valeur);
+  void SetVariableUVParamsCoeffMargeFixeFoot(const std::string& p_valeur);
+  void SetVariableUVParamsCoeffMargeFoot(const std::string& p_valeur);
+  void SetVariableSlideMinDistanceFromReef(const std::string& p_valeur);
+  void SetVariableSlideMinDistanceFromFullBatten(const std::string& p_valeur);
+
 private:
+  // The content block of a zone record (ke_zones_flux_contenu.cpp).
+  void LireContenuZoneFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                                 bool p_optimisation_NoYarnScriptCalculation, bool p_useSeamCornerIdsFromFile);
+  void EcrireContenuZoneToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                                 bool p_allManual, const t_liste_vect3* p_listePtsReferenceSource,
+                                 const TStringList* p_listePtsReferenceIDSource);
+  void FusionnerInfosPanneauxLues(const t_listeInfoPanneau& p_panneaux, const t_listeInfoPanneau& p_patchs);
+  void EcrireVariableZone(std::string& p_champ, const std::string& p_valeur);
+
   // The per-panel entries of one panel, appended or removed at k.
   void ajouterEntreesPanneau();
   void supprimerEntreesPanneau(int32_t p_k);

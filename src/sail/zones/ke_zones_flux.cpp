@@ -1,0 +1,362 @@
+// The zone record of the design stream: a zone's settings, its content or, for a split
+// zone, its content, zone seam and both branches, then its layers. Reading rebuilds the
+// tree as it goes: the zone seam cuts the zone and the branch records go into the new
+// branches. The same pair copies zones in memory.
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "foundation/stream_primitives.h"
+#include "platform/dialogs.h"
+#include "platform/exceptions.h"
+#include "platform/string_list.h"
+#include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/fibres/ke_fibres_listes.h"
+#include "sail/seams/couture.h"
+#include "sail/seams/couture_geo.h"
+#include "sail/seams/script_stream_io.h"
+#include "sail/zones/formula_intermediate_var.h"
+#include "sail/zones/ke_contourzones.h"
+#include "sail/zones/ke_zones.h"
+#include "sail/zones/ke_zones_stamps.h"
+#include "sail/zones/liens_points_courbes.h"
+
+void t_liberateurFormulaIntermediateVarList::operator()(t_FormulaIntermediateVarList* p_liste) const {
+  delete p_liste;
+}
+
+void t_arbre_zones::SetFormulaIntermediateVarList(std::unique_ptr<t_FormulaIntermediateVarList> p_liste) {
+  f_FormulaIntermediateVarList.reset(p_liste.release());
+}
+
+namespace {
+
+// Settings items 1 to 34 of the zone record, in stream order. The writer refuses stamps
+// old enough to close the gates of the always-written items, so one walk with every gate
+// serves both directions.
+template <class IO>
+void FluxReglagesZoneDebut(IO& io, t_arbre_zones& z) {
+  if (io.present("02052004")) io.S(z.f_alias_utilisateur);
+  if (io.present("170799")) {
+    // Not used any more: zeros on writing, skipped on reading.
+    float inutile = 0;
+    t_vect2 inutile2{};
+    io.R(inutile);
+    io.P(inutile2);
+  }
+  if (io.present("30112005")) {
+    io.R(z.f_LeechHemming);
+    io.R(z.f_HeadHemming);
+    io.R(z.f_LuffHemming);
+    io.R(z.f_FootHemming);
+  }
+  if (io.present("26042011")) {
+    io.B(z.f_MarkLeechHemming);
+    io.B(z.f_MarkHeadHemming);
+    io.B(z.f_MarkLuffHemming);
+    io.B(z.f_MarkFootHemming);
+  }
+  for (std::string* v : {&z.f_VariableLeechHemming, &z.f_VariableHeadHemming, &z.f_VariableLuffHemming,
+                         &z.f_VariableFootHemming}) {
+    if (io.present("07042014")) io.T(*v);
+    else io.absent(*v, "");
+  }
+  if (io.present("22032010")) {
+    io.R(z.f_HemmingsMinimumPanelEdgeLength);
+    io.I(z.f_HemmingsMinimumPanelEdgeLengthUnit);
+  }
+  if (io.present("15022015")) {
+    io.R(z.f_HemmingsSeamAngleThresholdLuff);
+    io.absent(z.f_HemmingsSeamAngleThresholdLeech, z.f_HemmingsSeamAngleThresholdLuff);
+    io.absent(z.f_HemmingsSeamAngleThresholdHead, z.f_HemmingsSeamAngleThresholdLuff);
+    io.absent(z.f_HemmingsSeamAngleThresholdFoot, z.f_HemmingsSeamAngleThresholdLuff);
+  }
+  if (io.present("22122021")) {
+    io.R(z.f_HemmingsSeamAngleThresholdLeech);
+    io.R(z.f_HemmingsSeamAngleThresholdHead);
+    io.R(z.f_HemmingsSeamAngleThresholdFoot);
+  }
+  if (io.present("23052016")) {
+    io.R(z.f_LeechCordEA);
+    io.R(z.f_HeadCordEA);
+    io.R(z.f_LuffCordEA);
+    io.R(z.f_FootCordEA);
+  }
+  if (io.present("02082020")) {
+    io.S(z.f_LeechCordSplitAt);
+    io.S(z.f_HeadCordSplitAt);
+    io.S(z.f_LuffCordSplitAt);
+    io.S(z.f_FootCordSplitAt);
+  }
+  if (io.present("26072007")) {
+    io.R(z.f_LeechEdgeDrawingSize);
+    io.R(z.f_HeadEdgeDrawingSize);
+    io.R(z.f_LuffEdgeDrawingSize);
+    io.R(z.f_FootEdgeDrawingSize);
+  }
+  for (std::string* v : {&z.f_VariableLeechOutline, &z.f_VariableHeadOutline, &z.f_VariableLuffOutline,
+                         &z.f_VariableFootOutline}) {
+    if (io.present("07042014")) io.T(*v);
+    else io.absent(*v, "");
+  }
+  if (io.present("15092022")) io.I(z.f_UVParamsFurlingMode);
+  else io.absent(z.f_UVParamsFurlingMode, 0);
+  if (io.present("24102014")) {
+    io.R(z.f_UVParamsDiametreTubeEnroulement);
+    io.R(z.f_UVParamsDeltaDiametrePremierTour);
+    io.R(z.f_UVParamsDeltaDiametreMoyen);
+    io.R(z.f_UVParamsCoeffMargeLeech);
+  } else {
+    io.absent(z.f_UVParamsDiametreTubeEnroulement, 0.05f);
+    io.absent(z.f_UVParamsDeltaDiametrePremierTour, 0.012f);
+    io.absent(z.f_UVParamsDeltaDiametreMoyen, 0.01f);
+    io.absent(z.f_UVParamsCoeffMargeLeech, 0.0f);
+  }
+  if (io.present("12112014")) io.R(z.f_UVParamsCoeffMargeFixeLeech);
+  else io.absent(z.f_UVParamsCoeffMargeFixeLeech, 0.1f);
+  if (io.present("10042023")) io.R(z.f_UVParamsCoeffMargeFixeExtraTopLeech);
+  else io.absent(z.f_UVParamsCoeffMargeFixeExtraTopLeech, 0.0f);
+  if (io.present("16022015")) {
+    io.R(z.f_UVParamsCoeffMargeFixeFoot);
+    io.R(z.f_UVParamsCoeffMargeFoot);
+  } else {
+    io.absent(z.f_UVParamsCoeffMargeFixeFoot, z.f_UVParamsCoeffMargeFixeLeech);
+    io.absent(z.f_UVParamsCoeffMargeFoot, z.f_UVParamsCoeffMargeLeech);
+  }
+  for (std::string* v : {&z.f_VariableUVParamsDiametreTubeEnroulement, &z.f_VariableUVParamsDeltaDiametrePremierTour,
+                         &z.f_VariableUVParamsDeltaDiametreMoyen, &z.f_VariableUVParamsCoeffMargeLeech}) {
+    if (io.present("27102014")) io.T(*v);
+    else io.absent(*v, "");
+  }
+  if (io.present("12112014")) io.T(z.f_VariableUVParamsCoeffMargeFixeLeech);
+  else io.absent(z.f_VariableUVParamsCoeffMargeFixeLeech, "");
+  if (io.present("10042023")) io.T(z.f_VariableUVParamsCoeffMargeFixeExtraTopLeech);
+  else io.absent(z.f_VariableUVParamsCoeffMargeFixeExtraTopLeech, "");
+  if (io.present("16022015")) {
+    io.T(z.f_VariableUVParamsCoeffMargeFixeFoot);
+    io.T(z.f_VariableUVParamsCoeffMargeFoot);
+  } else {
+    io.absent(z.f_VariableUVParamsCoeffMargeFixeFoot, z.f_VariableUVParamsCoeffMargeFixeLeech);
+    io.absent(z.f_VariableUVParamsCoeffMargeFoot, z.f_VariableUVParamsCoeffMargeLeech);
+  }
+  if (io.present("12112019")) {
+    io.R(z.f_SlideMinDistanceFromReef);
+    io.T(z.f_VariableSlideMinDistanceFromReef);
+    io.R(z.f_SlideMinDistanceFromFullBatten);
+    io.T(z.f_VariableSlideMinDistanceFromFullBatten);
+  } else {
+    io.absent(z.f_SlideMinDistanceFromReef, -1.0f);
+    io.absent(z.f_VariableSlideMinDistanceFromReef, "");
+    io.absent(z.f_SlideMinDistanceFromFullBatten, -1.0f);
+    io.absent(z.f_VariableSlideMinDistanceFromFullBatten, "");
+  }
+  if (io.present("28012014")) io.B(z.f_IsZoneSymmetric);
+  if (io.present("12082021")) io.I(z.f_SurfaceReferenceType);
+  else io.absent(z.f_SurfaceReferenceType, 0);
+  io.R(z.contour_Non_Flat_zone()->f_recou_zone);
+  io.R(z.f_orientation);
+  if (io.present("01052005")) io.B(z.f_RemoveBroadseams);
+  if (io.present("20102014")) io.B(z.f_RemoveNegativeBroadseams);
+  if (io.present("07082018")) io.B(z.f_SmoothBroadseamsStart);
+  if (io.present("19082019")) io.B(z.f_SmoothBroadseamsEnd);
+  else io.absent(z.f_SmoothBroadseamsEnd, z.f_SmoothBroadseamsStart);
+  if (io.present("29042008")) io.B(z.f_ZoneRefendue);
+  if (io.present("28062015")) {
+    io.B(z.f_ZoneRefendueChecked);
+    io.B(z.f_ModeZoneRefendueEnabled);
+    io.B(z.f_StraightEdgeOnRightPanelOfZoneSeams);
+  } else {
+    io.absent(z.f_ZoneRefendueChecked, z.f_ZoneRefendue);
+    io.absent(z.f_ModeZoneRefendueEnabled, true);
+    io.absent(z.f_StraightEdgeOnRightPanelOfZoneSeams, false);
+  }
+  if (io.present("25112014")) io.B(z.f_StraightEdgeOnLeftPanelOfZoneSeams);
+  else io.absent(z.f_StraightEdgeOnLeftPanelOfZoneSeams, false);
+  if (io.present("13092016")) {
+    io.B(z.f_StraightEdgeOnTopSeam);
+    io.B(z.f_StraightEdgeOnBottomSeam);
+  } else {
+    io.absent(z.f_StraightEdgeOnTopSeam, false);
+    io.absent(z.f_StraightEdgeOnBottomSeam, false);
+  }
+}
+
+// Items 37 to 41.
+template <class IO>
+void FluxReglagesZoneFin(IO& io, t_arbre_zones& z) {
+  if (io.present("08062009")) io.B(z.f_InvertNumberPos);
+  if (io.present("19052020")) io.B(z.f_NumberPosOnSeamLineSide);
+  else io.absent(z.f_NumberPosOnSeamLineSide, true);
+  if (io.present("31052006")) {
+    io.B(z.f_adjustSeamEnd);
+    io.B(z.f_adjustSeamStart);
+    io.R(z.f_SeamAdjustementThreshold);
+  }
+  if (io.present("05062007")) io.R(z.f_facteur_precision_maillage);
+  else io.absent(z.f_facteur_precision_maillage, 1.0f);
+  if (io.present("30012018")) io.R(z.f_SeamToSeamCornerAngleThresholdRad);
+  else io.absent(z.f_SeamToSeamCornerAngleThresholdRad, 0.0f);
+}
+
+// Stand-in until the additional-panel list is wired: nothing is written as present.
+void EcrireAdditionalPanelsZoneFlux(TStream& p_stream) { WriteBooleanToStream(p_stream, false); }
+
+// Stand-in until the additional-panel list is wired: a stored list cannot be read yet.
+void LireAdditionalPanelsZoneFlux(TStream& p_stream) {
+  if (ReadBooleanFromStream(p_stream)) throw EReadError(SReadError);
+}
+
+std::string MessageCoutureFilleZone(const t_arbre_zones& p_zone) {
+  return std::string("The constraints used in your layout are may be incompatible with the size of the sail.") +
+         "\r\n" + "Please check the seams or zone-seams constraints (edit pos)." + "\r\n" + "(See zone seam in zone \"" +
+         p_zone.f_alias_utilisateur + "\" [" + p_zone.f_identificateurZone + "])";
+}
+
+}  // namespace
+
+void t_arbre_zones::LireZoneFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                                       t_arbre_zones* p_arbreParentPourAjoutLayers, bool p_LireLayers,
+                                       bool p_optimisation_NoYarnScriptCalculation, bool p_useSeamCornerIdsFromFile,
+                                       bool p_AddElementsToExistingZone) {
+  invaliderZone(INVALIDE_ALL, nullptr, PI_ALL);
+  ScriptStreamReader lecteur{p_stream, p_version, p_reelType};
+  FluxReglagesZoneDebut(lecteur, *this);
+
+  bool optionContourChangee = false;
+  if (VersionPosterieureA("13082008", p_version)) {
+    const bool valeur = ReadBooleanFromStream(p_stream);
+    if (valeur != f_useOutlineWithNegatives) {
+      SetuseOutlineWithNegatives(valeur);
+      optionContourChangee = true;
+    }
+  }
+  if (VersionPosterieureA("26112020", p_version)) {
+    const bool valeur = ReadBooleanFromStream(p_stream);
+    if (valeur != f_useOutlineWithMastSleeve) {
+      SetuseOutlineWithMastSleeve(valeur);
+      optionContourChangee = true;
+    }
+  }
+  if (optionContourChangee) ReinitialiserContourLayer();
+
+  FluxReglagesZoneFin(lecteur, *this);
+  if (VersionPosterieureA("30052012", p_version))
+    f_listeDPITools = t_listeTools::LoadFromStream(p_stream, p_version, p_reelType);
+  if (VersionPosterieureA("13042017", p_version)) {
+    if (!f_ListeLienPointsCourbes_NOTUSEDANYMORE)
+      f_ListeLienPointsCourbes_NOTUSEDANYMORE = std::make_unique<t_ListeLienPointsCourbes>();
+    f_ListeLienPointsCourbes_NOTUSEDANYMORE->LoadFromStream(p_stream, p_version, p_reelType);
+  }
+  if (VersionPosterieureA("28102019", p_version)) LireAdditionalPanelsZoneFlux(p_stream);
+  f_FormulaIntermediateVarList.reset();
+  if (VersionPosterieureA("19032025", p_version) && ReadBooleanFromStream(p_stream)) {
+    auto liste = std::make_unique<t_FormulaIntermediateVarList>();
+    liste->LoadFromStream(p_stream, p_version, p_reelType);
+    SetFormulaIntermediateVarList(std::move(liste));
+  }
+
+  const bool scindee = ReadBooleanFromStream(p_stream);
+  if (scindee) {
+    if (VersionPosterieureA("09012003", p_version))
+      LireContenuZoneFromStream(p_stream, p_version, p_reelType, p_optimisation_NoYarnScriptCalculation,
+                                p_useSeamCornerIdsFromFile);
+    const int32_t type = VersionPosterieureA("03022003", p_version) ? ReadIntegerFromStream(p_stream) : 0;
+    int32_t erreur = 0;
+    std::unique_ptr<t_couture> coutureFille;
+    if (type == 1)
+      coutureFille = t_couture_Geo::loadCouturefromStream(this, p_stream, p_version, p_reelType, false, erreur, false, 0,
+                                                          p_useSeamCornerIdsFromFile, true, "Zone seam/curve");
+    else
+      coutureFille = t_couture::loadCouturefromStream(this, p_stream, p_version, p_reelType, false, erreur, false, 0,
+                                                      p_useSeamCornerIdsFromFile, true, "Zone seam/curve");
+    if (erreur != 0) ShowMessage(MessageCoutureFilleZone(*this));
+    f_couture_fille = std::move(coutureFille);
+    AjusterShapeCurvesAvecLienCourbes(true, contour(), true);
+    const float recou = f_couture_fille->f_recouvrement;
+    Couper_Zone(std::move(f_couture_fille), recou, true);
+    for (t_arbre_zones* branche : {f_branche_a.get(), f_branche_b.get()})
+      branche->LireZoneFromStream(p_stream, p_version, p_reelType, nullptr, true,
+                                  p_optimisation_NoYarnScriptCalculation, p_useSeamCornerIdsFromFile,
+                                  p_AddElementsToExistingZone);
+  } else {
+    LireContenuZoneFromStream(p_stream, p_version, p_reelType, p_optimisation_NoYarnScriptCalculation,
+                              p_useSeamCornerIdsFromFile);
+  }
+
+  if (VersionPosterieureA("14042003", p_version)) {
+    const int32_t n = ReadIntegerFromStream(p_stream);
+    // A layer record holds at least its split flag and its layer count.
+    CheckStreamCount(p_stream, n, 5);
+    t_arbre_zones* porteur = p_arbreParentPourAjoutLayers ? p_arbreParentPourAjoutLayers : this;
+    for (int32_t i = 0; i < n; ++i) {
+      t_arbre_zones* layer = porteur->CreateNewLayer(true).layer;
+      layer->LireZoneFromStream(p_stream, p_version, p_reelType, nullptr, true, p_optimisation_NoYarnScriptCalculation,
+                                p_useSeamCornerIdsFromFile, p_AddElementsToExistingZone);
+      if (!p_LireLayers) {
+        t_Liste_arbre_zones& layers = *porteur->Layers();
+        for (int32_t j = layers.Count() - 1; j >= 0; --j)
+          if (layers.get_element(j) == layer) {
+            layers.supprimer(j);
+            break;
+          }
+      }
+    }
+  }
+
+  if (f_parent && f_parent->arbre_zones() == this) {
+    bool coutureFilleModifiee = false, redresseOk = false;
+    if (s_observateurFinLectureRacine) s_observateurFinLectureRacine(this, "straightening");
+    RebuildZoneRefendueRecurse(false, -1, coutureFilleModifiee, true, redresseOk);
+    if (s_observateurFinLectureRacine) s_observateurFinLectureRacine(this, "seam limits");
+    AdjustSeamLimitsRecurse(true, -1, 0.0001f, nullptr);
+    if (s_observateurFinLectureRacine) s_observateurFinLectureRacine(this, "symmetric");
+    RebuildZoneSymmetricRecurse(false, nullptr);
+  }
+}
+
+void t_arbre_zones::EcrireZoneToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                                       bool p_allManual, const t_liste_vect3* p_listePtsReferenceSource,
+                                       const TStringList* p_listePtsReferenceIDSource) {
+  if (!VersionPosterieureA(zones_stamps::kStampEcritureRefusee, p_version))
+    throw std::logic_error("A zone record cannot be written at a stamp up to " +
+                           std::string(zones_stamps::kStampEcritureRefusee));
+  ScriptStreamWriter ecrivain{p_stream, p_version, p_reelType};
+  FluxReglagesZoneDebut(ecrivain, *this);
+  if (VersionPosterieureA("13082008", p_version)) WriteBooleanToStream(p_stream, f_useOutlineWithNegatives);
+  if (VersionPosterieureA("26112020", p_version)) WriteBooleanToStream(p_stream, f_useOutlineWithMastSleeve);
+  FluxReglagesZoneFin(ecrivain, *this);
+  if (VersionPosterieureA("30052012", p_version)) {
+    if (f_listeDPITools) f_listeDPITools->EcrireSurStream(p_stream, p_version, p_reelType);
+    else t_listeTools().EcrireSurStream(p_stream, p_version, p_reelType);
+  }
+  if (VersionPosterieureA("13042017", p_version)) {
+    if (f_ListeLienPointsCourbes_NOTUSEDANYMORE)
+      f_ListeLienPointsCourbes_NOTUSEDANYMORE->EcrireSurStream(p_stream, p_version, p_reelType);
+    else t_ListeLienPointsCourbes().EcrireSurStream(p_stream, p_version, p_reelType);
+  }
+  if (VersionPosterieureA("28102019", p_version)) EcrireAdditionalPanelsZoneFlux(p_stream);
+  if (VersionPosterieureA("19032025", p_version)) {
+    const bool present = f_FormulaIntermediateVarList && f_FormulaIntermediateVarList->Count() > 0;
+    WriteBooleanToStream(p_stream, present);
+    if (present) f_FormulaIntermediateVarList->EcrireSurStream(p_stream, p_version, p_reelType);
+  }
+
+  const bool scindee = f_couture_fille != nullptr;
+  WriteBooleanToStream(p_stream, scindee);
+  EcrireContenuZoneToStream(p_stream, p_version, p_reelType, p_allManual, p_listePtsReferenceSource,
+                            p_listePtsReferenceIDSource);
+  if (scindee) {
+    WriteIntegerToStream(p_stream, dynamic_cast<t_couture_Geo*>(f_couture_fille.get()) ? 1 : 0);
+    f_couture_fille->ecrire_sur_stream(p_stream, p_version, p_reelType, p_listePtsReferenceSource,
+                                       p_listePtsReferenceIDSource);
+    for (t_arbre_zones* branche : {f_branche_a.get(), f_branche_b.get()})
+      if (branche)
+        branche->EcrireZoneToStream(p_stream, p_version, p_reelType, false, p_listePtsReferenceSource,
+                                    p_listePtsReferenceIDSource);
+  }
+  WriteIntegerToStream(p_stream, f_layers->Count());
+  for (int32_t i = 0; i < f_layers->Count(); ++i)
+    f_layers->get_element(i)->EcrireZoneToStream(p_stream, p_version, p_reelType, false, p_listePtsReferenceSource,
+                                                 p_listePtsReferenceIDSource);
+}

@@ -1,0 +1,322 @@
+// The content block of a zone record: slide scripts, mesh-control seam, laying settings,
+// cutting script and its seams, outline modifications, Orvane pairs, fibre curves and
+// scripts, internal patches, and the stored panel settings merged into the lists that
+// adding the seams rebuilt.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/scalar_lists.h"
+#include "foundation/stream_primitives.h"
+#include "platform/dialogs.h"
+#include "platform/string_list.h"
+#include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/fibres/rw_StringSail.h"
+#include "sail/seams/couture.h"
+#include "sail/seams/couture_geo.h"
+#include "sail/seams/liste_coutures.h"
+#include "sail/seams/script_decoupe.h"
+#include "sail/seams/script_slides.h"
+#include "sail/zones/infos_panneau.h"
+#include "sail/zones/ke_coutureOrvane.h"
+#include "sail/zones/ke_zones.h"
+#include "sail/zones/rw_modifContour.h"
+
+namespace {
+
+// How one seam kind of the content block is read.
+struct t_lectureCoutureContenu {
+  const char* description;
+  bool contourNonFlatZone;
+  int32_t precisionPolygone;
+  bool ancrageContourEtendu;
+};
+
+std::unique_ptr<t_couture> LireCoutureContenuZone(t_arbre_zones& p_zone, TStream& p_stream,
+                                                  const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                                                  int32_t p_type, const t_lectureCoutureContenu& p_args,
+                                                  bool p_useCornerIds) {
+  int32_t erreur = 0;
+  if (p_type == 1)
+    return t_couture_Geo::loadCouturefromStream(&p_zone, p_stream, p_version, p_reelType, p_args.contourNonFlatZone,
+                                                erreur, p_args.ancrageContourEtendu, p_args.precisionPolygone,
+                                                p_useCornerIds, true, p_args.description);
+  return t_couture::loadCouturefromStream(&p_zone, p_stream, p_version, p_reelType, p_args.contourNonFlatZone, erreur,
+                                          p_args.ancrageContourEtendu, p_args.precisionPolygone, p_useCornerIds, true,
+                                          p_args.description);
+}
+
+constexpr t_lectureCoutureContenu kLectureMailleur{"Mesh control curve", true, 0, false};
+constexpr t_lectureCoutureContenu kLectureCouture{"Seam", false, 0, false};
+constexpr t_lectureCoutureContenu kLecturePatchInterne{"Internal patch curve", false, 150, false};
+
+// The smallest seam record: its version item and its curve kind.
+constexpr int64_t kOctetsMinCoutureFlux = 8;
+// Sub-patches of one internal-patch seam; a larger stored count is a damaged stream.
+constexpr int32_t kMaxSousPatchsFlux = 10000;
+
+int32_t TypeCoutureFlux(const t_couture& p_couture) {
+  return dynamic_cast<const t_couture_Geo*>(&p_couture) ? 1 : 0;
+}
+
+void EcrireCoutureTypeeFlux(TStream& p_stream, t_couture& p_couture, const t_chaine8& p_version,
+                            t_ReelTypeEnum p_reelType, const t_liste_vect3* p_refs, const TStringList* p_refIds) {
+  WriteIntegerToStream(p_stream, TypeCoutureFlux(p_couture));
+  p_couture.ecrire_sur_stream(p_stream, p_version, p_reelType, p_refs, p_refIds);
+}
+
+// Stand-in until the cutting-script driver lands: the seams of a scripted zone are not
+// laid again yet.
+void Script_reconstruire_selon_script_zoneFlux(t_arbre_zones&, bool, const TStringList&) {}
+
+}  // namespace
+
+void t_arbre_zones::LireContenuZoneFromStream(TStream& p_stream, const t_chaine8& p_version,
+                                              t_ReelTypeEnum p_reelType, bool p_optimisation_NoYarnScriptCalculation,
+                                              bool p_useSeamCornerIdsFromFile) {
+  // C1, C2: slide scripts.
+  f_scriptSlidesHead.reset();
+  f_scriptSlidesLuff.reset();
+  f_scriptSlidesFoot.reset();
+  f_scriptSlidesLeech.reset();
+  f_scriptSlidesActifs = VersionPosterieureA("21062006", p_version) ? ReadBooleanFromStream(p_stream) : false;
+  if (VersionPosterieureA("21062006", p_version) &&
+      (!VersionPosterieureA("22012013", p_version) || f_scriptSlidesActifs)) {
+    f_scriptSlidesHead = T_ScriptSlides::LoadFromStream(p_stream, p_version, p_reelType);
+    f_scriptSlidesLuff = T_ScriptSlides::LoadFromStream(p_stream, p_version, p_reelType);
+    f_scriptSlidesFoot = T_ScriptSlides::LoadFromStream(p_stream, p_version, p_reelType);
+    if (VersionPosterieureA("17012016", p_version))
+      f_scriptSlidesLeech = T_ScriptSlides::LoadFromStream(p_stream, p_version, p_reelType);
+  }
+  for (auto* script : {&f_scriptSlidesHead, &f_scriptSlidesLuff, &f_scriptSlidesFoot, &f_scriptSlidesLeech})
+    if (!*script) *script = std::make_unique<T_ScriptSlides>();
+
+  if (!VersionPosterieureA("29122002", p_version)) {
+    // C3': the old seam list.
+    const int32_t n = ReadIntegerFromStream(p_stream);
+    CheckStreamCount(p_stream, n, kOctetsMinCoutureFlux);
+    for (int32_t i = 0; i < n; ++i)
+      ajouter_couture(LireCoutureContenuZone(*this, p_stream, p_version, p_reelType, 0, kLectureCouture,
+                                             p_useSeamCornerIdsFromFile));
+    if (f_scriptSlidesActifs) Script_reconstruire_Slides();
+    return;
+  }
+
+  // C3 to C9.
+  Set_couture_mailleur(nullptr);
+  Set_couture_mailleur(LireCoutureContenuZone(*this, p_stream, p_version, p_reelType, 0, kLectureMailleur,
+                                              p_useSeamCornerIdsFromFile));
+  f_angle_decalage_generatrice = ReadReelFromStream(p_stream, p_reelType);
+  if (VersionPosterieureA("24032003", p_version)) {
+    const int32_t methode = ReadIntegerFromStream(p_stream);
+    f_methodeMailleur = methode >= MAILLAGE_ORTHOGONAL && methode <= MAILLAGE_COUTURE_PLUS
+                            ? t_methode_maillage(methode)
+                            : MAILLAGE_ORTHOGONAL;
+  } else {
+    f_methodeMailleur = MAILLAGE_ORTHOGONAL;
+  }
+  f_TypeDelimitationPanneauPourPose = VersionPosterieureA("18032003", p_version) ? ReadIntegerFromStream(p_stream) : 0;
+  f_OptionDelimitationPanneauPourPose = 0;
+  f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose = t_vect2{};
+  if (VersionPosterieureA("06052012", p_version))
+    ReadVect2FromStream(p_stream, p_reelType, f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose);
+  f_IndicePointDansContourProjetePourReferenceDroitFilPanneauPourPose = -1;
+  f_PointDansContourProjetePourReferencePanneauPourPose2 = t_vect2{};
+  if (VersionPosterieureA("29122016", p_version))
+    ReadVect2FromStream(p_stream, p_reelType, f_PointDansContourProjetePourReferencePanneauPourPose2);
+  f_IndicePointDansContourProjetePourReferencePanneauPourPose2 = -1;
+  TStringList identifiants;
+  if (VersionPosterieureA("02052024", p_version)) {
+    const int32_t n = ReadIntegerFromStream(p_stream);
+    CheckStreamCount(p_stream, n, 256);
+    for (int32_t i = 0; i < n; ++i) identifiants.Add(ReadShortStringAsStringFromStream(p_stream));
+  }
+
+  // C10, C11: the cutting script, and the seams when it has no block.
+  f_scriptDecoupe.reset();
+  f_scriptDecoupe = T_ScriptDecoupe::LoadFromStream(p_stream, p_version, p_reelType);
+  if (f_scriptDecoupe->Count() > 0) {
+    Script_reconstruire_selon_script_zoneFlux(*this, false, identifiants);
+  } else {
+    const int32_t n = ReadIntegerFromStream(p_stream);
+    CheckStreamCount(p_stream, n, kOctetsMinCoutureFlux);
+    for (int32_t i = 0; i < n; ++i) {
+      const int32_t type = VersionPosterieureA("03022003", p_version) ? ReadIntegerFromStream(p_stream) : 0;
+      ajouter_couture(LireCoutureContenuZone(*this, p_stream, p_version, p_reelType, type, kLectureCouture,
+                                             p_useSeamCornerIdsFromFile));
+    }
+  }
+
+  // C12, C13.
+  if (VersionPosterieureA("07012003", p_version)) {
+    f_coutures_modifs_contour->vider();
+    const int32_t n = ReadIntegerFromStream(p_stream);
+    CheckStreamCount(p_stream, n, 4);
+    for (int32_t i = 0; i < n; ++i)
+      f_coutures_modifs_contour->ajouter(t_modifContour::loadfromStream(f_parent, p_stream, p_version, p_reelType));
+    f_ListeNoeudPourModifContour_ok = false;
+    f_Polygone_Contour_modifie_ok = false;
+  }
+  if (VersionPosterieureA("23022003", p_version)) {
+    while (NbCouturesOrvane() > 0) retirer_coutureOrvane(NbCouturesOrvane() - 1);
+    const int32_t n = ReadIntegerFromStream(p_stream);
+    CheckStreamCount(p_stream, n, 2 * kOctetsMinCoutureFlux);
+    for (int32_t i = 0; i < n; ++i)
+      ajouter_coutureOrvane(t_coutureOrvane::loadfromStream(this, p_stream, p_version, p_reelType, false));
+  }
+
+  // C14: fibre-layout curves, then the fibre scripts.
+  if (VersionPosterieureA("16052004", p_version)) {
+    const bool planPatchs = Type_Plan() == 2;
+    const t_lectureCoutureContenu lectureCourbe{"Shape curve", false, planPatchs ? 0 : 150, !planPatchs};
+    const int32_t n = ReadIntegerFromStream(p_stream);
+    CheckStreamCount(p_stream, n, kOctetsMinCoutureFlux);
+    for (int32_t i = 0; i < n; ++i) {
+      const int32_t type = VersionPosterieureA("08122005", p_version) ? ReadIntegerFromStream(p_stream) : 0;
+      ajouter_courbeStringSail(LireCoutureContenuZone(*this, p_stream, p_version, p_reelType, type, lectureCourbe,
+                                                      p_useSeamCornerIdsFromFile));
+    }
+    AjusterShapeCurvesControlPointsWithVariables(true, contour());
+    AjusterShapeCurvesAvecLienCourbes(true, contour(), false);
+    f_ListeScriptStringSail->Lire_Stream(p_stream, p_version, p_reelType);
+    if (f_ListeScriptStringSail->Count() > 0 && !p_optimisation_NoYarnScriptCalculation)
+      Reconstruire_StringSail(false);
+  }
+
+  // C15, C16: internal patches and their sub-patch counts.
+  if (VersionPosterieureA("18032003", p_version)) {
+    const int32_t n = ReadIntegerFromStream(p_stream);
+    CheckStreamCount(p_stream, n, 4 + kOctetsMinCoutureFlux);
+    bool avertir = false;
+    for (int32_t i = 0; i < n; ++i) {
+      const int32_t type = ReadIntegerFromStream(p_stream);
+      auto couture = LireCoutureContenuZone(*this, p_stream, p_version, p_reelType, type, kLecturePatchInterne,
+                                            p_useSeamCornerIdsFromFile);
+      if (!VersionPosterieureA("26062003", p_version) && couture->f_type_couture_patch_interne != 0) avertir = true;
+      ajouter_couture_patchInterne(std::move(couture));
+    }
+    if (avertir) ShowMessage("This sail is damaged and must not be used any more.");
+  }
+  if (VersionPosterieureA("26062003", p_version)) {
+    const int32_t n = ReadIntegerFromStream(p_stream);
+    CheckStreamCount(p_stream, n, 4);
+    for (int32_t i = 0; i < n; ++i) {
+      const int32_t valeur = ReadIntegerAtMostFromStream(p_stream, kMaxSousPatchsFlux);
+      // Values beyond the internal-patch seams have no entry to go to.
+      if (i < f_liste_nbInfosPatch_par_CoutPatchInterne->Count())
+        f_liste_nbInfosPatch_par_CoutPatchInterne->SET_valeur(i, valeur);
+    }
+  }
+
+  // C17.
+  if (VersionPosterieureA("17032003", p_version)) {
+    auto panneaux = t_listeInfoPanneau::LoadFromStream(p_stream, p_version, p_reelType);
+    auto patchs = t_listeInfoPanneau::LoadFromStream(p_stream, p_version, p_reelType);
+    FusionnerInfosPanneauxLues(*panneaux, *patchs);
+  }
+
+  if (f_scriptSlidesActifs) Script_reconstruire_Slides();
+}
+
+void t_arbre_zones::FusionnerInfosPanneauxLues(const t_listeInfoPanneau& p_panneaux,
+                                               const t_listeInfoPanneau& p_patchs) {
+  const bool scriptAvecBlocs = f_scriptDecoupe && f_scriptDecoupe->Count() > 0;
+  const bool memeNombre = p_panneaux.Count() == f_liste_infosPanneaux->Count();
+  for (int32_t i = 0; i < f_liste_infosPanneaux->Count() && i < p_panneaux.Count(); ++i) {
+    t_infoPanneau& info = *f_liste_infosPanneaux->get_InfoPanneau(i);
+    const t_infoPanneau& lue = *p_panneaux.get_InfoPanneau(i);
+    info.f_GroupeTissuFromScript = scriptAvecBlocs && info.f_GroupeTissu == lue.f_GroupeTissu;
+    info.f_GroupeTissu = lue.f_GroupeTissu;
+    if (memeNombre && !scriptAvecBlocs) {
+      info.f_positionDroitFil = lue.f_positionDroitFil;
+      info.f_directionDroitFil = lue.f_directionDroitFil;
+      info.f_offsetAngleDroitFil = lue.f_offsetAngleDroitFil;
+      info.f_FlipPanel = lue.f_FlipPanel;
+      info.f_RotatePanel = lue.f_RotatePanel;
+      info.f_ThreadPatch = lue.f_ThreadPatch;
+      info.f_QtyPanel = lue.f_QtyPanel;
+    }
+  }
+
+  // Sub-patch 0 of each internal-patch seam got its record when the seam was added.
+  std::vector<std::unique_ptr<t_infoPanneau>>& infosPatchs = f_liste_infosPatchesInternes->Items();
+  int32_t k = 0;
+  for (int32_t j = 0; j < NbPatchesInternes(); ++j) {
+    const int32_t c =
+        j < f_liste_nbInfosPatch_par_CoutPatchInterne->Count() ? f_liste_nbInfosPatch_par_CoutPatchInterne->get_valeur(j) : 1;
+    for (int32_t m = 0; m < c; ++m, ++k) {
+      if (m > 0) {
+        const size_t position = std::min(size_t(k), infosPatchs.size());
+        infosPatchs.insert(infosPatchs.begin() + std::ptrdiff_t(position), std::make_unique<t_infoPanneau>());
+      }
+      if (k < p_patchs.Count() && k < int32_t(infosPatchs.size())) {
+        t_infoPanneau& info = *infosPatchs[size_t(k)];
+        const t_infoPanneau& lue = *p_patchs.get_InfoPanneau(k);
+        info.f_GroupeTissu = lue.f_GroupeTissu;
+        info.f_FlipPanel = lue.f_FlipPanel;
+        info.f_RotatePanel = lue.f_RotatePanel;
+        info.f_QtyPanel = lue.f_QtyPanel;
+      }
+    }
+  }
+}
+
+void t_arbre_zones::EcrireContenuZoneToStream(TStream& p_stream, const t_chaine8& p_version,
+                                              t_ReelTypeEnum p_reelType, bool p_allManual,
+                                              const t_liste_vect3* p_refs, const TStringList* p_refIds) {
+  const bool actifs = f_scriptSlidesActifs && !p_allManual;
+  WriteBooleanToStream(p_stream, actifs);
+  if (!VersionPosterieureA("22012013", p_version) || actifs) {
+    T_ScriptSlides vide;
+    for (const T_ScriptSlides* script : {f_scriptSlidesHead.get(), f_scriptSlidesLuff.get(), f_scriptSlidesFoot.get()})
+      (script ? *script : vide).ecrire_sur_stream(p_stream, p_version, p_reelType);
+    if (VersionPosterieureA("17012016", p_version))
+      (f_scriptSlidesLeech ? *f_scriptSlidesLeech : vide).ecrire_sur_stream(p_stream, p_version, p_reelType);
+  }
+
+  f_couture_mailleur->ecrire_sur_stream(p_stream, p_version, p_reelType, p_refs, p_refIds);
+  WriteReelToStream(p_stream, p_reelType, f_angle_decalage_generatrice);
+  WriteIntegerToStream(p_stream, int32_t(f_methodeMailleur));
+  WriteIntegerToStream(p_stream, TypeDelimitationPanneau());
+  if (VersionPosterieureA("06052012", p_version))
+    WriteVect2ToStream(p_stream, p_reelType, f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose);
+  if (VersionPosterieureA("29122016", p_version))
+    WriteVect2ToStream(p_stream, p_reelType, f_PointDansContourProjetePourReferencePanneauPourPose2);
+  if (VersionPosterieureA("02052024", p_version)) {
+    WriteIntegerToStream(p_stream, NbCoutures());
+    for (int32_t i = 0; i < NbCoutures(); ++i) WriteStringAsShortStringToStream(p_stream, get_couture(i)->f_CurveID);
+  }
+
+  f_scriptDecoupe->ecrire_sur_stream(p_stream, p_version, p_reelType, p_allManual);
+  if (f_scriptDecoupe->Count() == 0 || p_allManual) {
+    // Seams that the fibre scripts lay are laid again from them.
+    const bool depuisFibres = f_ListeScriptStringSail->Count() > 0 && !f_ListeScriptStringSail->CustomMode();
+    const int32_t n = depuisFibres ? 0 : NbCoutures();
+    WriteIntegerToStream(p_stream, n);
+    for (int32_t i = 0; i < n; ++i)
+      EcrireCoutureTypeeFlux(p_stream, *get_couture(i), p_version, p_reelType, p_refs, p_refIds);
+  }
+
+  WriteIntegerToStream(p_stream, f_coutures_modifs_contour->Count());
+  for (int32_t i = 0; i < f_coutures_modifs_contour->Count(); ++i)
+    f_coutures_modifs_contour->get_element(i)->ecrire_sur_stream(p_stream, p_version, p_reelType);
+  WriteIntegerToStream(p_stream, NbCouturesOrvane());
+  for (int32_t i = 0; i < NbCouturesOrvane(); ++i)
+    get_coutureOrvane(i)->ecrire_sur_stream(p_stream, p_version, p_reelType);
+
+  WriteIntegerToStream(p_stream, NbCourbeStringSail());
+  for (int32_t i = 0; i < NbCourbeStringSail(); ++i)
+    EcrireCoutureTypeeFlux(p_stream, *get_courbeStringSail(i), p_version, p_reelType, p_refs, p_refIds);
+  f_ListeScriptStringSail->ecrire_sur_stream(p_stream, p_version, p_reelType);
+
+  WriteIntegerToStream(p_stream, NbPatchesInternes());
+  for (int32_t i = 0; i < NbPatchesInternes(); ++i)
+    EcrireCoutureTypeeFlux(p_stream, *get_PatchInterne(i), p_version, p_reelType, p_refs, p_refIds);
+  WriteIntegerToStream(p_stream, f_liste_nbInfosPatch_par_CoutPatchInterne->Count());
+  for (int32_t i = 0; i < f_liste_nbInfosPatch_par_CoutPatchInterne->Count(); ++i)
+    WriteIntegerToStream(p_stream, f_liste_nbInfosPatch_par_CoutPatchInterne->get_valeur(i));
+
+  f_liste_infosPanneaux->EcrireSurStream(p_stream, p_version, p_reelType);
+  f_liste_infosPatchesInternes->EcrireSurStream(p_stream, p_version, p_reelType);
+}
