@@ -23,7 +23,10 @@
 #include "sail/seams/script_decoupe.h"
 #include "sail/zones/arbre_zones_fixture.h"
 #include "sail/zones/ke_contourzones.h"
+#include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/position_droit_fil.h"
+#include "sail/shape/ke_skeleton.h"
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_surface.h"
@@ -60,7 +63,86 @@ struct ZonePD {
     zone->ajouter_couture(std::move(c));
     return vue;
   }
+  void Position(int32_t p, t_positionDroitFil pos) {
+    ASSERT_TRUE(zone->f_liste_infosPanneaux);
+    while (zone->f_liste_infosPanneaux->Count() <= p) zone->f_liste_infosPanneaux->ajouter(std::make_unique<t_infoPanneau>());
+    zone->f_liste_infosPanneaux->get_InfoPanneau(p)->f_positionDroitFil = pos;
+  }
+  // A patch-block zone whose grain reference point is the outline point nearest the tack.
+  t_vect3 BlocDepuisAmure() {
+    zone->f_TypeDelimitationPanneauPourPose = 2;
+    t_contour_zone& C = *zone->contour();
+    const t_vect3 amure = sail.skeleton->GetTriangle().amure;
+    zone->f_IndicePointDansContourProjetePourReferenceDroitFilPanneauPourPose =
+        C.Get_polygone_projete()->Rechercher_indice_point_le_plus_proche(C.Projeter_Point3d_Sur_PlanRef(amure), true);
+    return C.polygone()->get_element(zone->f_IndicePointDansContourProjetePourReferenceDroitFilPanneauPourPose);
+  }
 };
+
+float Dist3(const t_vect3& a, const t_vect3& b) {
+  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+// ---- Patch blocks
+
+TEST(DroitFilBlocs, ASinglePanelWalksToTheFirstSharpCornerOrKeepsTheFarthestPoint) {
+  ZonePD z;
+  const t_vect3 S = z.BlocDepuisAmure();
+  const t_triangle T = z.sail.skeleton->GetTriangle();
+  ASSERT_LT(Dist3(S, T.amure), 0.05f);
+  auto fin = [&](t_positionDroitFil pos) {
+    z.Position(0, pos);
+    t_vect3 G1, G2, C1, C2;
+    z.zone->CalculerPointsDroitFil(0, nullptr, G1, G2, C1, C2);
+    EXPECT_EQ(G1, S);
+    EXPECT_EQ(C1, G1);
+    EXPECT_EQ(C2, G2);
+    return G2;
+  };
+  // Forward and backward reach the two corners next to the tack, one each.
+  const t_vect3 avant = fin(PDF_DEBUT), arriere = fin(PDF_FIN);
+  const bool avantEcoute = Dist3(avant, T.ecoute) < 0.05f;
+  EXPECT_TRUE(avantEcoute || Dist3(avant, T.drisse) < 0.05f);
+  EXPECT_LT(Dist3(arriere, avantEcoute ? T.drisse : T.ecoute), 0.05f);
+  for (t_positionDroitFil pos : {PDF_DEBUT_OU_EXTREMITE, PDF_DEBUT_OU_NOEXTREMITE}) EXPECT_EQ(fin(pos), avant);
+  for (t_positionDroitFil pos : {PDF_FIN_OU_EXTREMITE, PDF_FIN_OU_NOEXTREMITE}) EXPECT_EQ(fin(pos), arriere);
+  // The others keep the outline point farthest from the tack: the peak.
+  for (t_positionDroitFil pos : {PDF_MILIEU, PDF_DIRECTION, PDF_DEBUT_PUIS_FIN, PDF_FIN_EXCEPT_FIRST_AND_LAST})
+    if (pos != PDF_DIRECTION) EXPECT_LT(Dist3(fin(pos), T.corne), 0.05f) << int(pos);
+}
+
+TEST(DroitFilBlocs, PanelsEndAtTheSeamBelowOrAtTheCornerNearerTheFirstSeam) {
+  const t_vect3 amure = ZonePD().sail.skeleton->GetTriangle().amure;
+  struct Cas {
+    float hauteur;
+    bool versDrisse;
+  };
+  for (const Cas& c : {Cas{0.3f, false}, Cas{0.8f, true}}) {
+    SCOPED_TRACE(c.hauteur);
+    ZonePD z;
+    t_couture* s = z.AjouterCouture(c.hauteur, 0);
+    z.AjouterCouture(0.9f, 0);
+    const t_vect3 S = z.BlocDepuisAmure();
+    const t_triangle T = z.sail.skeleton->GetTriangle();
+    EXPECT_LT(Dist3(S, amure), 0.05f);
+    t_vect3 G1, G2, C1, C2;
+    // Panel 0: the corner next to the tack that is nearer the first seam's end.
+    z.Position(0, PDF_DEBUT);
+    z.zone->CalculerPointsDroitFil(0, nullptr, G1, G2, C1, C2);
+    EXPECT_EQ(G1, S);
+    EXPECT_LT(Dist3(G2, c.versDrisse ? T.drisse : T.ecoute), 0.05f);
+    // Panel 1: the first seam's start, or its end for the "end" positions.
+    for (const auto& [pos, bout] : {std::pair{PDF_DEBUT, 0}, std::pair{PDF_MILIEU, 0}, std::pair{PDF_FIN, 1},
+                                    std::pair{PDF_FIN_OU_EXTREMITE, 1}, std::pair{PDF_FIN_OU_NOEXTREMITE, 1}}) {
+      z.Position(1, pos);
+      z.zone->CalculerPointsDroitFil(1, nullptr, G1, G2, C1, C2);
+      const t_vect3 attendu = bout == 0 ? s->polygone3d().premier() : s->polygone3d().dernier();
+      EXPECT_LT(Dist3(G2, attendu), 0.02f) << int(pos);
+      EXPECT_EQ(G1, S);
+      EXPECT_EQ(C2, G2);
+    }
+  }
+}
 
 TEST(PanneauDeveloppeSangles, PanelIIsTheStripOfTheIthWebbingSeam) {
   ZonePD z;
