@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "geometry/ke_courbe.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines.h"
@@ -252,6 +253,71 @@ TEST(DroitFilSymetrie, TheFlagFollowsTheZoneOrASymmetricParent) {
     t_3dAdevelopper mb;
     p.racine->f_branche_b->AjouterDroitFilMaillage(mb, 0, 0, 0, nullptr);
     EXPECT_EQ(mb.f_info_SymmetricalPanel.GET_valeur(0), c.racine);
+  }
+}
+
+// ---- Open side of a first panel
+
+TEST(DroitFilCoteOuvert, TheLongestSideUnlessItTouchesTheSeamThenTheSecondOrThirdAboveAFifthOfR) {
+  // Panel 0's corners replaced by a pentagon A, B, P1, P2, P3 hanging from seam 0 (A and B
+  // its curve ends), given in the seam's frame: x from A to B (w long), y into the panel.
+  // Sides: B-P1 and P3-A touch the seam's ends, P1-P2 and P2-P3 do not; lengths squared.
+  enum Sommet { kA, kB, kP1, kP2, kP3 };
+  // A point's x counts from B (w + x) when it says so.
+  struct Point {
+    bool depuisB;
+    float x, y;
+  };
+  struct Forme {
+    const char* nom;
+    Point p1, p2, p3;
+    Sommet debut, fin;
+  };
+  const Forme formes[] = {
+      // Longest B-P1 touches; second P2-P3 and third P1-P2 do not: the longer of them.
+      {"neither touching, the longer", {true, 0, 3}, {false, 1.5f, 3}, {false, 0, 0.5f}, kP3, kP2},
+      // Longest P3-A; second B-P1 touches, third P1-P2 does not but is short: the longest.
+      {"second touching, third short", {true, 0, 0.3f}, {true, -0.25f, 0.3f}, {true, -0.25f, 0.5f}, kA, kP3},
+      // Longest B-P1, second P3-A touching, third P1-P2 long enough.
+      {"second touching, third long", {true, 0, 3}, {false, 1.0f, 3}, {false, 0, 2.9f}, kP2, kP1},
+      // Longest B-P1, second P1-P2 not touching and long, third P3-A touching.
+      {"third touching, second long", {true, 0, 3.3f}, {false, 0.6f, 3.3f}, {false, 0, 2.0f}, kP2, kP1},
+      // Longest P3-A, second P1-P2 short, third B-P1 touching.
+      {"third touching, second short", {true, 0, 0.3f}, {true, -0.35f, 0.3f}, {true, -0.35f, 0.5f}, kA, kP3},
+      // Longest P3-A, second and third not touching, both short.
+      {"neither touching, both short", {true, 0, 0.1f}, {true, -0.4f, 0.1f}, {true, -0.4f, 0.4f}, kA, kP3},
+  };
+  for (const Forme& f : formes) {
+    SCOPED_TRACE(f.nom);
+    ZonePD z;
+    t_couture* s = z.AjouterCouture(0.3f, 0);
+    z.AjouterCouture(0.6f, 0);
+    const t_vect3 a3 = s->f_courbe->Point_a(0), b3 = s->f_courbe->Point_a(1);
+    const t_vect2 A{a3[0], a3[1]}, B{b3[0], b3[1]};
+    const float w = std::hypot(B[0] - A[0], B[1] - A[1]);
+    const t_vect2 ex{(B[0] - A[0]) / w, (B[1] - A[1]) / w};
+    t_vect2 ey{-ex[1], ex[0]};
+    // Into panel 0, below the seam.
+    const t_polygone_2d& vrai = z.zone->get_coins_interne(0);
+    const t_vect2 g = vrai.GetBaryPoints();
+    if ((g[0] - A[0]) * ey[0] + (g[1] - A[1]) * ey[1] < 0) ey = {-ey[0], -ey[1]};
+    auto plan = [&](const Point& p) {
+      const float x = p.depuisB ? w + p.x : p.x;
+      return t_vect2{A[0] + x * ex[0] + p.y * ey[0], A[1] + x * ex[1] + p.y * ey[1]};
+    };
+    const t_vect2 sommets[] = {A, B, plan(f.p1), plan(f.p2), plan(f.p3)};
+    t_polygone_2d& K = z.zone->get_coins_interne(0);
+    K.vider();
+    for (const t_vect2& p : sommets) K.Ajouter(p);
+    K.Ajouter(A);
+    z.Position(0, PDF_DEBUT);
+    t_vect3 G1, G2, C1, C2;
+    z.zone->CalculerPointsDroitFil(0, nullptr, G1, G2, C1, C2);
+    t_contour_zone& C = *z.zone->contour();
+    const t_vect2 g1 = C.Projeter_Point3d_Sur_PlanRef(G1), g2 = C.Projeter_Point3d_Sur_PlanRef(G2);
+    const t_vect2 d = sommets[f.debut], e = sommets[f.fin];
+    EXPECT_LT(std::hypot(g1[0] - d[0], g1[1] - d[1]), 2e-3f);
+    EXPECT_LT(std::hypot(g2[0] - e[0], g2[1] - e[1]), 2e-3f);
   }
 }
 
