@@ -97,6 +97,10 @@ std::unique_ptr<t_polygone_3d> t_arbre_zones::ExtremitesLattesSurContourPanneau(
 
 std::unique_ptr<t_polygone_3d> t_arbre_zones::PointsExtremitesCouturesPatchInterne(int32_t p_indiceCoutPatch,
                                                                                   int32_t p_sousPatch) {
+  // An unknown patch or sub-patch has no outline to hold batten ends.
+  if (p_indiceCoutPatch < 0 || p_indiceCoutPatch >= NbPatchesInternes() || p_sousPatch < 0 ||
+      p_sousPatch >= get_NbContourPatchInterne(p_indiceCoutPatch))
+    return std::make_unique<t_polygone_3d>();
   std::vector<t_vect3> candidats = CandidatsExtremitesLattes(*this);
   if (candidats.empty()) return std::make_unique<t_polygone_3d>();
   return ExtremitesSurContour(std::move(candidats), &get_contour_patchInterne3D(p_indiceCoutPatch, p_sousPatch));

@@ -496,14 +496,27 @@ void t_arbre_zones::CalculerPointsDroitFil(int32_t p_panneau, t_reference_decoup
   if (k2 >= 0) C1 = K3.get_element(k2), C2 = K3.get_element((k2 + 1) % n);
 }
 
-// Stand-in until internal patches are cut into their sub-patches: the patch seam's own
-// polyline as the sub-patch outline, without a supporting panel.
+// A sub-patch of a split patch follows its supporting panel's grain; a single patch, or a
+// sub-patch without a panel, its longest side.
 void t_arbre_zones::IndicesCoinsPatchInterne(t_3dAdevelopper& p_maillage, int32_t p_indiceCouturePatch,
-                                             int32_t /*p_indiceSousPatch*/, int32_t pC, int32_t pE) {
+                                             int32_t p_indiceSousPatch, int32_t pC, int32_t pE) {
   t_polygone_3d coins;
-  if (f_coutures && p_indiceCouturePatch >= 0 && p_indiceCouturePatch < f_coutures->Count()) {
-    const t_polygone_3d& p = f_coutures->get_element(p_indiceCouturePatch)->polygone3d();
-    for (int32_t i = 0; i < p.Count(); ++i) coins.ajouter(p.get_element(i));
+  t_vect3 direction{};
+  bool avecDirection = false;
+  const bool existe = p_indiceCouturePatch >= 0 && p_indiceCouturePatch < NbPatchesInternes() &&
+                      p_indiceSousPatch >= 0 && p_indiceSousPatch < get_NbContourPatchInterne(p_indiceCouturePatch);
+  if (existe) {
+    const t_polygone_3d& c = get_coins_patchInterne3D(p_indiceCouturePatch, p_indiceSousPatch);
+    for (int32_t k = 0; k < c.Count(); ++k) coins.ajouter(c.get_element(k));
+    const t_couture* patch = get_PatchInterne(p_indiceCouturePatch);
+    const int32_t support = get_indicesPanneauxSupport(p_indiceCouturePatch, p_indiceSousPatch);
+    if (patch && patch->Type_Couture_Patch_Interne() != 0 && support >= 0 && support < Get_NbPanneaux()) {
+      t_vect3 G1{}, G2{}, C1{}, C2{};
+      CalculerPointsDroitFil(support, nullptr, G1, G2, C1, C2);
+      direction = Moins3(G2, G1);
+      avecDirection = true;
+    }
   }
-  DroitFilSousPatchMaillage(p_maillage, coins, nullptr, pC, pE, f_IsZoneSymmetric || isParentSymmetricRecurse());
+  DroitFilSousPatchMaillage(p_maillage, coins, avecDirection ? &direction : nullptr, pC, pE,
+                            f_IsZoneSymmetric || isParentSymmetricRecurse());
 }

@@ -313,6 +313,80 @@ void CotesZoneSansCouture(t_arbre_zones& p_zone, t_3dAdevelopper& m, int32_t pC,
   }
 }
 
+// The seams below and above panel i: pairs of seams for patch blocks, else consecutive seams.
+void CouturesDessousDessusPanneau(t_arbre_zones& p_zone, int32_t p_panneau, bool p_parPaires, t_couture*& pv_dessous,
+                            t_couture*& pv_dessus) {
+  pv_dessous = pv_dessus = nullptr;
+  const int32_t nbCoutures = p_zone.f_coutures ? p_zone.f_coutures->Count() : 0;
+  auto couture = [&](int32_t k) { return k >= 0 && k < nbCoutures ? p_zone.f_coutures->get_element(k) : nullptr; };
+  if (p_parPaires) {
+    if (p_panneau == 0) {
+      pv_dessus = couture(0);
+    } else {
+      pv_dessous = couture(2 * p_panneau - 1);
+      if (p_panneau < p_zone.Get_NbPanneaux() - 1) pv_dessus = couture(2 * p_panneau);
+    }
+  } else if (nbCoutures > 0) {
+    if (p_panneau == 0) {
+      pv_dessus = couture(0);
+    } else if (p_panneau == nbCoutures) {
+      pv_dessous = couture(p_panneau - 1);
+    } else {
+      pv_dessous = couture(p_panneau - 1);
+      pv_dessus = couture(p_panneau);
+    }
+  }
+}
+
+t_vect3 PositionNoeudIC(const t_3dAdevelopper& m, int32_t p_indice, int32_t p_type, const t_vect3& p_defaut) {
+  const auto& noeuds = p_type == 1 ? m.f_noeuds_extremites : m.f_Noeuds_coutures;
+  if (p_type < 0 || p_indice < 0 || p_indice >= noeuds.Count()) return p_defaut;
+  return noeuds.get_element(p_indice);
+}
+
+// A side of a sub-patch along a seam: as for a panel, but its middle is the seam vertex
+// nearest the midpoint of its end nodes.
+void CotePatchDepuisCouture(t_arbre_zones& p_zone, t_3dAdevelopper& m, t_couture& S, int32_t p_cote, int32_t pC,
+                            int32_t pE, CoteInfosCoutures& c) {
+  CoteDepuisCouture(p_zone, m, S, p_cote, pC, pE, c);
+  const t_polygone_3d& poly = S.polygone3d();
+  if (poly.Count() == 0) return;
+  const t_vect3 d = PositionNoeudIC(m, c.iDeb, c.tDeb, poly.premier());
+  const t_vect3 f = PositionNoeudIC(m, c.iFin, c.tFin, poly.dernier());
+  const t_vect3 cible = Milieu3IC(d, f);
+  int32_t plusProche = 0;
+  for (int32_t k = 1; k < poly.Count(); ++k)
+    if (Dist3CarreeIC(poly.get_element(k), cible) < Dist3CarreeIC(poly.get_element(plusProche), cible)) plusProche = k;
+  t_liste_indice cC, cE;
+  RechercherNoeudsPresPolyligne(m, cC, cE, S.f_recouvrement, poly, pC, pE);
+  t_vect3 X;
+  RechercherNoeudCandidatPlusProche(poly.get_element(plusProche), m, cC, cE, c.iMid, c.tMid, X);
+}
+
+// The open side of a sub-patch: its own pair of sail corners only, else the longest
+// straight side of the supporting panel opposite seam S; no zone seam is looked up.
+void CotePatchOuvert(t_arbre_zones& p_zone, t_3dAdevelopper& m, int32_t p_support, t_couture& S, int32_t p_cote,
+                     int32_t pC, int32_t pE, CoteInfosCoutures& c) {
+  t_skeleton* sk = p_zone.SkeletonDeLaZone();
+  if (!sk) return;
+  const t_triangle T = sk->GetTriangle();
+  t_vect3 a = p_cote == 2 ? T.corne : T.ecoute, b = p_cote == 2 ? T.drisse : T.amure;
+  const t_vect3 Xa = NoeudPanneauPlusProche(m, a, pC, pE, c.iDeb, c.tDeb);
+  const t_vect3 Xb = NoeudPanneauPlusProche(m, b, pC, pE, c.iFin, c.tFin);
+  t_contour_zone* plan = p_zone.contour();
+  if ((Dist3CarreeIC(Xa, a) > kDistanceCarreeCoinNoeud || Dist3CarreeIC(Xb, b) > kDistanceCarreeCoinNoeud) && plan &&
+      p_support >= 0 && p_support < p_zone.Get_NbPanneaux()) {
+    t_vect2 A, B, cd, cf;
+    panneaux::ExtremitesCouture2d(*plan, S, A, B);
+    if (RechercherPlusLongCoteEntrePoints(p_zone.get_coins_interne_avec_recou(p_support), A, B, cd, cf)) {
+      a = VersSurface(p_zone, cd), b = VersSurface(p_zone, cf);
+      NoeudPanneauPlusProche(m, a, pC, pE, c.iDeb, c.tDeb);
+      NoeudPanneauPlusProche(m, b, pC, pE, c.iFin, c.tFin);
+    }
+  }
+  NoeudPanneauPlusProche(m, Milieu3IC(a, b), pC, pE, c.iMid, c.tMid);
+}
+
 }  // namespace
 
 void t_arbre_zones::RechercherNoeudsExtremitesCouturesPanneau(t_3dAdevelopper& p_maillage, int32_t p_panneau,
@@ -320,27 +394,9 @@ void t_arbre_zones::RechercherNoeudsExtremitesCouturesPanneau(t_3dAdevelopper& p
                                                               int32_t p_premierNoeudExtremite,
                                                               const t_polygone_3d* p_polyCote1,
                                                               const t_polygone_3d* p_polyCote2) {
-  const int32_t nbCoutures = f_coutures ? f_coutures->Count() : 0;
-  auto couture = [&](int32_t k) { return k >= 0 && k < nbCoutures ? f_coutures->get_element(k) : nullptr; };
   t_couture* dessous = nullptr;
   t_couture* dessus = nullptr;
-  if (Get_TypeDelimitationPanneau() == 1) {
-    if (p_panneau == 0) {
-      dessus = couture(0);
-    } else {
-      dessous = couture(2 * p_panneau - 1);
-      if (p_panneau < Get_NbPanneaux() - 1) dessus = couture(2 * p_panneau);
-    }
-  } else if (nbCoutures > 0) {
-    if (p_panneau == 0) {
-      dessus = couture(0);
-    } else if (p_panneau == nbCoutures) {
-      dessous = couture(p_panneau - 1);
-    } else {
-      dessous = couture(p_panneau - 1);
-      dessus = couture(p_panneau);
-    }
-  }
+  CouturesDessousDessusPanneau(*this, p_panneau, Get_TypeDelimitationPanneau() == 1, dessous, dessus);
 
   CoteInfosCoutures c1, c2;
   const int32_t pC = p_premierNoeudCouture, pE = p_premierNoeudExtremite;
@@ -356,12 +412,68 @@ void t_arbre_zones::RechercherNoeudsExtremitesCouturesPanneau(t_3dAdevelopper& p
   p_maillage.f_info_coutures.ajouter(r);
 }
 
-void t_arbre_zones::InfosCouturesPatchInterne(t_3dAdevelopper& p_maillage, int32_t /*p_indiceCouturePatch*/,
-                                              int32_t /*p_indiceSousPatch*/, int32_t /*p_premierNoeudCouture*/,
-                                              int32_t /*p_premierNoeudExtremite*/) {
-  // Sub-patch outlines of internal patches are not built yet: the record keeps its
-  // initial nodes so that the per-panel lists stay aligned.
-  p_maillage.f_info_coutures.ajouter(InfosInitiales());
+void t_arbre_zones::InfosCouturesPatchInterne(t_3dAdevelopper& p_maillage, int32_t p_indiceCouturePatch,
+                                              int32_t p_indiceSousPatch, int32_t p_premierNoeudCouture,
+                                              int32_t p_premierNoeudExtremite) {
+  t_info_coutures r = InfosInitiales();
+  const bool existe = p_indiceCouturePatch >= 0 && p_indiceCouturePatch < NbPatchesInternes() &&
+                      p_indiceSousPatch >= 0 && p_indiceSousPatch < get_NbContourPatchInterne(p_indiceCouturePatch);
+  if (!existe) {
+    p_maillage.f_info_coutures.ajouter(r);
+    return;
+  }
+  const int32_t pC = p_premierNoeudCouture, pE = p_premierNoeudExtremite;
+  CoteInfosCoutures c1, c2;
+
+  // The longest side of the corner polygon, and the one that was longest before it.
+  struct CotePatch {
+    t_vect3 debut{}, fin{}, milieu{};
+  } plusLong, precedent;
+  const t_polygone_3d& coins = get_coins_patchInterne3D(p_indiceCouturePatch, p_indiceSousPatch);
+  float longueurMax = 0;
+  for (int32_t k = 0; k + 1 < coins.Count(); ++k) {
+    const t_vect3 a = coins.get_element(k), b = coins.get_element(k + 1);
+    const float l = std::sqrt(Dist3CarreeIC(a, b));
+    if (l > longueurMax) {
+      longueurMax = l;
+      precedent = plusLong;
+      plusLong = {a, b, Milieu3IC(a, b)};
+    }
+  }
+
+  t_couture* patch = get_PatchInterne(p_indiceCouturePatch);
+  if (patch && patch->Type_Couture_Patch_Interne() != 0) {
+    const int32_t support = get_indicesPanneauxSupport(p_indiceCouturePatch, p_indiceSousPatch);
+    t_couture* dessous = nullptr;
+    t_couture* dessus = nullptr;
+    CouturesDessousDessusPanneau(*this, support, false, dessous, dessus);
+    if (dessous) CotePatchDepuisCouture(*this, p_maillage, *dessous, 1, pC, pE, c1);
+    if (dessus) CotePatchDepuisCouture(*this, p_maillage, *dessus, 2, pC, pE, c2);
+    if (dessous && !dessus) CotePatchOuvert(*this, p_maillage, support, *dessous, 2, pC, pE, c2);
+    if (dessus && !dessous) CotePatchOuvert(*this, p_maillage, support, *dessus, 1, pC, pE, c1);
+    if (!dessus && !dessous) {
+      if (t_skeleton* sk = SkeletonDeLaZone()) {
+        const t_triangle T = sk->GetTriangle();
+        for (int32_t j = 0; j < 2; ++j) {
+          CoteInfosCoutures& c = j == 0 ? c1 : c2;
+          const t_vect3 d = NoeudPanneauPlusProche(p_maillage, j == 0 ? T.ecoute : T.corne, pC, pE, c.iDeb, c.tDeb);
+          const t_vect3 f = NoeudPanneauPlusProche(p_maillage, j == 0 ? T.amure : T.drisse, pC, pE, c.iFin, c.tFin);
+          NoeudPanneauPlusProche(p_maillage, Milieu3IC(d, f), pC, pE, c.iMid, c.tMid);
+        }
+      }
+    }
+  } else {
+    for (int32_t j = 0; j < 2; ++j) {
+      CoteInfosCoutures& c = j == 0 ? c1 : c2;
+      const CotePatch& cote = j == 0 ? plusLong : precedent;
+      NoeudPanneauPlusProche(p_maillage, cote.debut, pC, pE, c.iDeb, c.tDeb);
+      NoeudPanneauPlusProche(p_maillage, cote.fin, pC, pE, c.iFin, c.tFin);
+      NoeudPanneauPlusProche(p_maillage, cote.milieu, pC, pE, c.iMid, c.tMid);
+    }
+  }
+  EcrireCote(r, 1, c1);
+  EcrireCote(r, 2, c2);
+  p_maillage.f_info_coutures.ajouter(r);
 }
 
 void t_arbre_zones::AjouterInfosPanneauMaillage(t_3dAdevelopper& p_maillage, int32_t p_panneau,

@@ -267,6 +267,10 @@ void t_arbre_zones::AppliquerPostModifPanneaux(int32_t p_panneau, const t_liste_
 
 namespace {
 
+bool SousPatchExistePM(t_arbre_zones& Z, int32_t i, int32_t j) {
+  return i >= 0 && i < Z.NbPatchesInternes() && j >= 0 && j < Z.get_NbContourPatchInterne(i);
+}
+
 // A point of the panel well inside it, from which the side of a seam is judged.
 t_vect2 PointInterieurRecou(const t_polygone_2d& P, float ov) {
   t_vect2 R{0, 0};
@@ -289,11 +293,15 @@ void t_arbre_zones::CalculerRecouvrementsPanneau(int32_t p_panneau, const t_list
                                                  const t_liste_Boolean* p_recou2Cotes,
                                                  const t_liste_Boolean* p_traceRecous, t_liste_recouvrement& pv_liste,
                                                  int32_t p_indicePatch, bool p_pourRecouCouturesZone) {
-  // Sub-patch outlines of internal patches are not built yet: they give no overlap.
-  if (p_indicePatch >= 0) return;
-  if (p_panneau < 0 || p_panneau >= Get_NbPanneaux()) return;
   t_polygone_2d P;
-  P.transfererFrom(get_contour_interne(p_panneau));
+  if (p_indicePatch >= 0) {
+    // Sub-patch p_indicePatch of internal-patch seam p_panneau.
+    if (!SousPatchExistePM(*this, p_panneau, p_indicePatch)) return;
+    P.transfererFrom(get_contour_patchInterne(p_panneau, p_indicePatch));
+  } else {
+    if (p_panneau < 0 || p_panneau >= Get_NbPanneaux()) return;
+    P.transfererFrom(get_contour_interne(p_panneau));
+  }
   if (P.Count() < 3) return;
   for (int32_t s = 0; s < p_coutures.Count() && s < p_recous.Count(); ++s) {
     const float ov = p_recous.GET_valeur(s);
@@ -513,14 +521,17 @@ void t_arbre_zones::AjouterRecouvrementsPanneauMaillage(t_3dAdevelopper& p_maill
                                                         const t_liste_recouvrement& p_liste,
                                                         int32_t p_premierNoeudCouture, int32_t p_premierNoeudExtremite,
                                                         bool p_nouvelleListe, int32_t p_indiceCouturePatch,
-                                                        int32_t /*p_indiceSousPatch*/) {
+                                                        int32_t p_indiceSousPatch) {
   t_liste_recouvrement& cible = ListeCiblePanneau<t_liste_liste_recouvrement, t_liste_recouvrement>(
       p_maillage.f_liste_liste_recouvrement, p_panneau, p_nouvelleListe);
   cible.vider();
-  // Sub-patch outlines of internal patches are not built yet: their records stay unpinned.
   t_polygone_3d O;
-  if (p_indiceCouturePatch < 0 && p_panneau >= 0 && p_panneau < Get_NbPanneaux())
+  if (p_indiceCouturePatch >= 0) {
+    if (SousPatchExistePM(*this, p_indiceCouturePatch, p_indiceSousPatch))
+      O.transfererFrom(get_contour_patchInterne3D(p_indiceCouturePatch, p_indiceSousPatch));
+  } else if (p_panneau >= 0 && p_panneau < Get_NbPanneaux()) {
     O.transfererFrom(get_contour_interne3D(p_panneau));
+  }
   for (int32_t r = 0; r < p_liste.Count(); ++r) {
     const t_recouvrement source = p_liste.get_recouvrement(r);
     t_recouvrement c = source;
