@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_routines.h"
@@ -12,6 +14,7 @@
 #include "scene/filaire3d.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/fibres/rw_StringSail.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_proprietes.h"
 #include "sail/zones/infos_panneau.h"
@@ -133,6 +136,42 @@ TEST(RisRatio, AZoneBelowAThousandthOfASquareMetreDividesByAThousandth) {
   float ratio = -1;
   ASSERT_TRUE(c->CalculerRatioSurfacesRis(ratio));
   EXPECT_NEAR(ratio, 0.75f * 0.0005f / 0.001f, 2e-3);
+}
+
+// ---- All yarns of a fibre pass
+
+TEST(PlanFibresTousLesFils, YarnsLieBesideThePassAndOnesOutsideTheOutlineDrawNothing) {
+  // Three yarns spaced 0.1: three pieces, each 0.1 from its neighbour across the pass;
+  // spaced 100, the two side yarns lie wholly off the zone and draw nothing.
+  struct Cas {
+    float espacement;
+    int32_t pieces;
+  };
+  for (const Cas& cas : {Cas{0.1f, 3}, Cas{100, 1}}) {
+    SailZone z(3);
+    t_ScriptStringSail script;
+    script.f_Head_NbFibers = 3;
+    script.f_Head_SpaceBetweenFibers = cas.espacement;
+    z.sail.voile->visu_maillage_yarnsMode = t_VoileSk::DisplayAllYarns;
+    auto c = z.Couture(0.5f);
+    c->f_ScriptSource = t_refScriptSource(&script);
+    t_elt3d_complexe M;
+    c->calculer_Maillage_couture(M, 3);
+    auto& m = *dynamic_cast<t_elt3d_complexe*>(M.Enfant(M.NbEnfants() - 1));
+    ASSERT_EQ(m.NbEnfants(), cas.pieces) << cas.espacement;
+    if (cas.pieces != 3) continue;
+    // The middle node of each yarn, sorted across the pass (tolerance 1e-3 m).
+    std::vector<float> y;
+    for (int32_t k = 0; k < 3; ++k) {
+      auto* f = dynamic_cast<t_3dFilaire*>(m.Enfant(k));
+      ASSERT_NE(f, nullptr);
+      ASSERT_GE(f->Noeuds().Count(), 2);
+      y.push_back(f->Noeuds().get_element(0)[1]);
+    }
+    std::sort(y.begin(), y.end());
+    EXPECT_NEAR(y[1] - y[0], 0.1f, 1e-3);
+    EXPECT_NEAR(y[2] - y[1], 0.1f, 1e-3);
+  }
 }
 
 }  // namespace couture_affichage_sangle_ris_test
