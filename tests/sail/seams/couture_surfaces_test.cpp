@@ -17,6 +17,7 @@
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/couture_proprietes.h"
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
@@ -170,6 +171,48 @@ TEST(ModeMaillagePanneau, PointsMoveOntoAPanelMeshRaisedByOneCentimetre) {
   for (int32_t i = 0; i < P.Count(); ++i) {
     EXPECT_NEAR(P.get_element(i)[2], surSurface.get_element(i)[2] + 0.01f, 1e-5) << i;
     EXPECT_NEAR(P.get_element(i)[0], surSurface.get_element(i)[0], 1e-5) << i;
+  }
+}
+
+TEST(GeodesiqueSurfaceReference, AnUntrimmedLineStoppingAtTheSailsEdgeIsStretchedToItsLength) {
+  SailZone z;
+  bool out = true;
+  t_triangleSurface* T = nullptr;
+  t_contour_zone& C = *z.zone->contour();
+  const t_vect3 O = z.zone->Point3d_To_Surface_WithLocalNormalVect(C.Barycentre_coins(), out, T);
+  ASSERT_FALSE(out);
+  auto G = z.zone->TirerGeodesiqueSurfaceReference(O, T, C.PlanRef_U(), 100.0f, C.polygone(), false, 0.05f, nullptr);
+  ASSERT_NE(G, nullptr);
+  ASSERT_GE(G->Count(), 2);
+  // Relative 1e-6 in float: 1e-4 m on 100 m; the stretch continues the last segment.
+  EXPECT_NEAR(G->longueur_dev(), 100.0, 1e-4);
+  EXPECT_NEAR(G->longueur_corde(), 100.0, 1e-3);
+}
+
+// ---- Wave on a Bézier seam
+
+TEST(Vague, ABezierSeamWithAnEdgeCodeTakesTheWaveOverItsDepth) {
+  for (int8_t code : {int8_t(-1), int8_t(0)}) {
+    SailZone z;
+    auto c = std::make_unique<t_couture>(z.zone, z.Croisements(0.5f), 0.0f, bezier, DispoContraintesParDefaut(),
+                                         false, false, false, 0);
+    auto* bez = dynamic_cast<t_courbe_bezier*>(c->f_courbe.get());
+    ASSERT_NE(bez, nullptr);
+    const int32_t avant = bez->GetNbPointsControle();
+    c->f_AdaptToSailEdge = code;
+    c->f_WaveParams = std::make_unique<t_WaveParams>();
+    c->f_WaveParams->f_waveMode = 0;
+    c->f_WaveParams->f_wavePeriod = 0.5f;
+    c->f_WaveParams->f_waveAmp = 0.05f;
+    c->AppliquerVague();
+    if (code < 0) {
+      EXPECT_EQ(bez->GetNbPointsControle(), avant);
+      continue;
+    }
+    // Re-initialised through the wave points: the crest of the first half wave (x 0.125)
+    // lies the amplitude off the straight chord (tolerance 5e-3 chord lengths).
+    EXPECT_GT(bez->GetNbPointsControle(), avant);
+    EXPECT_NEAR(std::fabs(bez->Creux_a(0.125f)), 0.05f, 5e-3);
   }
 }
 
