@@ -20,6 +20,7 @@
 #include "scene/elt3d_complexe.h"
 #include "sail/element/ke_fourreau.h"
 #include "sail/element/voile_appels_arbre.h"
+#include "sail/seams/couture.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_coons.h"
 #include "sail/shape/surface_definition.h"
@@ -343,6 +344,8 @@ t_surface_trimora* t_VoileSk::surfacePanneaux() {
 }
 
 void t_VoileSk::LibererSurfacePanneaux() {
+  // Seam polylines keep pointers into the surfaces' search meshes.
+  InvaliderCouturesSurfacesVoile(*this);
   f_SurfacePanneaux.reset();
   f_SurfacePanneaux_ok = false;
 }

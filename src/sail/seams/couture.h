@@ -635,6 +635,14 @@ void ProjeterPolyLocal2dSurSurface(t_arbre_zones& p_zone, bool p_ContourNonFlatZ
                                    const t_vect3& p_norm3d, const t_vect3& p_dirPerp3d, const t_vect2& p_pos2d,
                                    const t_vect2& p_dir2d, const t_vect2& p_dirPerp2d);
 
+// The seams of every plan of the sail drop their polylines and the surface triangles under
+// them: the sail calls this when it frees or rebuilds its surfaces.
+class t_VoileSk;
+void InvaliderCouturesSurfacesVoile(t_VoileSk& p_voile);
+// Moves the polyline's points onto the sail's panel mesh in the panel-mesh mode, along the
+// normals of their surface triangles; nothing moves while the sail has no such mesh.
+void ProjeterPolygone3dSurMaillagePanneau(t_couture& p_couture);
+
 // ---- Placement helpers of the seams' edge-bound rules
 // The first point, walking from the given end, at a straight distance of at least
 // p_distance from that end (the last point reached when none is); the origin when empty.

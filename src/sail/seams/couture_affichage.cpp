@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/date_time.h"
+#include "foundation/ke_toolsGen.h"
 #include "foundation/ke_math_double.h"
 #include "foundation/vector_lists.h"
 #include "geometry/ke_polygones_2d.h"
@@ -24,13 +25,16 @@
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/fibres/rw_StringSail.h"
+#include "sail/flat/numeros.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_affichage.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
+#include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/ke_zones_groupTissu.h"
 
 using namespace dbl;
 
@@ -145,17 +149,24 @@ t_VoileSk* VoileDeZone(t_arbre_zones* p_zone) {
   return p_zone && p_zone->parent() ? p_zone->parent()->parent() : nullptr;
 }
 
-// Stand-in stroke font until the panel-number glyphs land: one stroke across each
-// character cell, so that a text still shows where and how long it is.
-void TexteEnTraitsProvisoire(const std::string& p_texte, int32_t p_alignement, float p_hauteur,
-                             std::vector<std::vector<t_vect2>>& pv_traits) {
-  const float pas = p_hauteur * 0.8f;
-  const float largeur = pas * float(p_texte.size());
-  const float x0 = p_alignement == 1 ? -largeur / 2 : p_alignement == 2 ? -largeur : 0.0f;
-  for (size_t i = 0; i < p_texte.size(); ++i) {
-    if (p_texte[i] == ' ') continue;
-    const float x = x0 + pas * float(i);
-    pv_traits.push_back({{x, 0}, {x + pas * 0.7f, p_hauteur}});
+void ColorerSangleSelonGroupeTissu(t_couture& p_couture, t_elt3d_complexe& M) {
+  t_arbre_zones* Z = p_couture.f_parent;
+  t_VoileSk* voile = VoileDeZone(Z);
+  if (!Z || !voile || !Z->liste_infosPanneaux()) return;
+  const int32_t i = Z->GetIndiceCouture(&p_couture);
+  if (i < 0 || i >= Z->Get_NbPanneaux()) return;
+  const t_infoPanneau* info = Z->liste_infosPanneaux()->get_InfoPanneau(i);
+  t_listeGroupTissu* groupes = voile->ListeGroupeTissu();
+  if (!info || !groupes) return;
+  const int32_t g = groupes->indexGroupe(info->f_GroupeTissu);
+  if (g < 0) return;
+  const t_groupTissu groupe = groupes->get_GroupTissu(g);
+  const t_coulRGB couleur = EntierToCoulRGB(groupe.couleur);
+  ColorerElementCouture(M, couleur, groupe.couleurAlpha, true);
+  if (M.NbEnfants() != 2) return;
+  if (auto* contour = dynamic_cast<t_3dFilaire*>(M.Enfant(1))) {
+    const bool clair = (int32_t(couleur.R) + couleur.G + couleur.B) / 3 >= 128;
+    ColorerElementCouture(*contour, clair ? kGrisFonceSangle : kGrisClairSangle, 255, false);
   }
 }
 
@@ -381,13 +392,11 @@ void AjouterTexteImprime(t_couture& c, t_elt3d_complexe& M) {
   t_vect3 dir3d{}, norm3d{}, perp3d{};
   const uint8_t mode =
       c.CalculerRepereSurSurface(single(ancre), single(d), -pt.f_PrintedTextAngle, dir3d, norm3d, perp3d) ? 1 : 0;
-  std::vector<std::vector<t_vect2>> traits;
-  TexteEnTraitsProvisoire(TexteImprimeCouture(c), pt.f_PrintedTextAlign, pt.f_PrintedTextHeight, traits);
-  for (const auto& trait : traits) {
-    t_liste_vect2 pts;
-    pts.Items() = trait;
+  t_liste_polygone_2d traits;
+  ConvertirTexteEnPolygones2D(traits, TexteImprimeCouture(c), pt.f_PrintedTextAlign, pt.f_PrintedTextHeight, 0);
+  for (int32_t t = 0; t < traits.Count(); ++t) {
     t_polygone_3d poly;
-    ProjeterPolyLocal2dSurSurface(*c.f_parent, c.f_ContourNonFlatZone, pts, poly, nullptr, mode,
+    ProjeterPolyLocal2dSurSurface(*c.f_parent, c.f_ContourNonFlatZone, *traits.get_element(t), poly, nullptr, mode,
                                   kNbMaxPointsProjection, single(ancre), dir3d, norm3d, perp3d, pos2d, single(dir2d),
                                   single(perp2d));
     auto f = NouveauFilaireCouture("", "");
@@ -681,9 +690,10 @@ void t_couture::calculer_Maillage_couture(t_elt3d_complexe& pv_maillage, int32_t
     } else {
       AjouterLigneEtDoublesRecous(*this, *M);
     }
-    // Final colouring. Webbings take their fabric group's colour once the sail's fabric
-    // groups are there; until then they keep their element colours.
-    if (k != H_Sangle && p_type != 3) ColorerElementCouture(*M, f_couleurMaillage, 255, false);
+    // Final colouring: a webbing takes its panel's fabric group colour, with an outline
+    // that stands out from it; without such a group it keeps its element colours.
+    if (k == H_Sangle) ColorerSangleSelonGroupeTissu(*this, *M);
+    else if (p_type != 3) ColorerElementCouture(*M, f_couleurMaillage, 255, false);
     f_maillage_3d = std::move(M);
     f_maillage_3d_ok = true;
   }

@@ -118,6 +118,7 @@ void t_couture_Geo::CalculerPolygone3d() {
   }
   limiterAuContour();
   verifierExtremites();
+  ProjeterPolygone3dSurMaillagePanneau(*this);
   f_polygone3d_Ok = true;
 }
 

@@ -284,8 +284,12 @@ void t_arbre_zones::AdjustSeamLimits(bool p_checkNonCroisement, int32_t p_forced
     int32_t kDebut = -1, kFin = -1;
     SnapperExtremites(*f_couture_fille, snapFille, seuil, /*p_debut=*/true, /*p_fin=*/true, contour2d, kDebut,
                       kFin);
-    f_couture_fille->reconstruireCouture(contourZone);
-    invaliderZone(INVALIDE_COUTURES, f_couture_fille.get(), PI_ALL);
+    if (!p_arbreRef) {
+      f_couture_fille->reconstruireCouture(contourZone);
+      invaliderZone(INVALIDE_COUTURES, f_couture_fille.get(), PI_ALL);
+      // The branches follow the moved splitting seam.
+      reconstruireZone(INVALIDE_COUTURES, true, MR_ALL, f_couture_fille.get(), true, false, nullptr);
+    }
   }
 
   bool unemarquee = false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/ke_math_double.h"
+#include "foundation/ke_rotations.h"
 #include "foundation/vector_lists.h"
 #include "foundation/zu_triangle3d.h"
 #include "geometry/ke_courbe.h"
@@ -15,6 +16,10 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines.h"
+#include "scene/elt3d_complexe.h"
+#include "scene/filaire3d.h"
+#include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/element/ke_voileSk.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/shape/surface_trimora.h"
@@ -179,8 +184,28 @@ void t_couture::CalculerPolygone3d() {
     f_polygone3d->inserer(e.point, 0);
     f_refTrianglesSurface->insert(f_refTrianglesSurface->begin(), e.triangle);
   }
-  // The panel-mesh projection mode moves nothing while the sail gives no panel mesh.
+  ProjeterPolygone3dSurMaillagePanneau(*this);
   f_polygone3d_Ok = true;
+}
+
+void ProjeterPolygone3dSurMaillagePanneau(t_couture& p_couture) {
+  if (!p_couture.f_modeProjectionSurMaillagePanneau || !p_couture.f_polygone3d || !p_couture.f_refTrianglesSurface)
+    return;
+  t_plan_de_coupe* plan = p_couture.f_parent ? p_couture.f_parent->parent() : nullptr;
+  t_VoileSk* voile = plan ? plan->parent() : nullptr;
+  // Without the sail's panel mesh the points stay on the surface.
+  t_elt3d_complexe* M = voile ? voile->f_CopieMaillagePanneauPourModeProjectionSurMaillagePanneau.get() : nullptr;
+  if (!M) return;
+  auto& P = p_couture.f_polygone3d->Items();
+  const auto& T = *p_couture.f_refTrianglesSurface;
+  for (size_t i = 0; i < P.size() && i < T.size(); ++i) {
+    if (!T[i]) continue;
+    t_vect3 impact{};
+    t_3dFilaire* touche = nullptr;
+    if (M->intersection3dCplx(P[i], T[i]->normal, impact, touche, /*p_findInterSectionPlusProcheA=*/true,
+                              /*p_takePositionAndRotationIntoAccount=*/false, mat44_identite))
+      P[i] = impact;
+  }
 }
 
 // ---- Slot 2: the projection on the zone plane
@@ -378,4 +403,29 @@ void ProjeterPolyLocal2dSurSurface(t_arbre_zones& p_zone, bool p_ContourNonFlatZ
       if (!out && T) ajouter(X, T->normal);
     }
   }
+}
+
+// ---- Surfaces rebuilt by the sail
+
+namespace {
+
+void InvaliderCouturesSurfacesArbre(t_arbre_zones* p_noeud) {
+  if (!p_noeud) return;
+  for (int32_t i = 0; i < p_noeud->NbCoutures(); ++i)
+    if (t_couture* c = p_noeud->get_couture(i)) c->invaliderCouture();
+  if (t_couture* c = p_noeud->couture_fille()) c->invaliderCouture();
+  if (t_couture* c = p_noeud->couture_mailleur()) c->invaliderCouture();
+  InvaliderCouturesSurfacesArbre(p_noeud->branche_a());
+  InvaliderCouturesSurfacesArbre(p_noeud->branche_b());
+  if (t_Liste_arbre_zones* layers = p_noeud->Layers())
+    for (int32_t i = 0; i < layers->Count(); ++i) InvaliderCouturesSurfacesArbre(layers->get_element(i));
+}
+
+}  // namespace
+
+void InvaliderCouturesSurfacesVoile(t_VoileSk& p_voile) {
+  for (t_plan_de_coupe* plan : {p_voile.f_PlanDeCoupe.get(), p_voile.f_PlanDeLattes.get(),
+                                p_voile.f_PlanDePatches.get(), p_voile.f_PlanFibres.get(),
+                                p_voile.f_PlanHabillage.get()})
+    if (plan) InvaliderCouturesSurfacesArbre(plan->arbre_zones());
 }

@@ -1,5 +1,8 @@
 // The vertical seam through the middle of a sail that prepares its split into halves.
 
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,4 +83,42 @@ std::unique_ptr<t_couture> t_arbre_zones::FindVerticalCurveAtMidSail(float /*p_r
   for (size_t j = 1; j < k; ++j) couture->f_courbe->set_point_controle(int32_t(10 * j), q[j]);
   couture->invaliderCouture();
   return couture;
+}
+
+t_arbre_zones* t_arbre_zones::CreateZoneSansRondBordure() {
+  t_skeleton* skeleton = SkeletonDeLaZone();
+  t_contour_zone* contourZone = contour_Non_Flat_zone();
+  if (!skeleton || !skeleton->f_Contour || !contourZone || !contourZone->polygone_projete()) return this;
+  t_Contour& bords = skeleton->contour();
+  if (!bords.f_guindant || !bords.f_chute) return this;
+  const t_polygone_3d& luff = bords.f_guindant->Polygone3d();
+  const t_polygone_3d& leech = bords.f_chute->Polygone3d();
+  if (luff.Count() < 2 || leech.Count() < 2) return this;
+  const float Ll = luff.longueur_dev(), Lc = leech.longueur_dev();
+  if (Ll <= 0 || Lc <= 0) return this;
+  // Just above the tack and the clew, so the seam stays inside the outline.
+  const t_vect3 A = luff.PointaRel(std::min(Ll / 10000.0f, 0.001f) / Ll, Ll, false);
+  const t_vect3 B = leech.PointaRel(std::min(Lc / 10000.0f, 0.001f) / Lc, Lc, false);
+  const t_vect2 a = contourZone->Projeter_Point3d_Sur_PlanRef(A);
+  const t_vect2 b = contourZone->Projeter_Point3d_Sur_PlanRef(B);
+  const dbl::V2 d = dbl::of(b) - dbl::of(a);
+  if (dbl::norm(d) <= 0) return this;
+  std::unique_ptr<t_couture> couture;
+  try {
+    couture = CreerCouture(0.0f, geodesique, a, dbl::single(dbl::unit(d)), nullptr, false, false, 0, false);
+  } catch (const std::exception&) {
+    couture.reset();
+  }
+  if (!couture) return this;
+  const float recou = couture->f_recouvrement;
+  const t_couture* coupe = couture.get();
+  try {
+    Couper_Zone(std::move(couture), recou, true);
+  } catch (const std::logic_error&) {
+    // A refused seam leaves the zone as it was.
+    return this;
+  }
+  invaliderZone(INVALIDE_COUTURES, nullptr, PI_ALL);
+  reconstruireZone(INVALIDE_COUTURES, true, MR_ALL, coupe, true, false, nullptr);
+  return f_branche_a ? f_branche_a.get() : this;
 }

@@ -863,6 +863,9 @@ public:
   // A new seam, not added to the zone; nil without an outline crossing or a skeleton.
   std::unique_ptr<t_couture> FindVerticalCurveAtMidSail(float p_recou, const t_dispoContraintes& p_dispoContraintes,
                                                         bool p_modeAvecRondBordure);
+  // Cuts the foot roach away and returns branch A; the zone itself when no cutting seam
+  // can be built.
+  t_arbre_zones* CreateZoneSansRondBordure();
 
   // ---- Cutting, joining and rebuilding; linked curves; Orvane pairs; high precision
   // (ke_zones_couper.cpp, ke_zones_reconstruire.cpp, ke_zones_courbes_liees.cpp,

@@ -12,12 +12,14 @@
 #include "foundation/vector_lists.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
+#include "geometry/ke_polygones_listes.h"
 #include "geometry/ke_polygones_routines.h"
 #include "platform/date_text.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/flat/numeros.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_affichage.h"
 #include "sail/seams/couture_geo.h"
@@ -258,7 +260,14 @@ TEST(TexteImprime, ContentCodesAndPositionBeyondTheSeam) {
   c->f_printedTextProperties->f_PrintedTextPosition = 0.1f;
   t_elt3d_complexe M;
   c->calculer_Maillage_couture(M, 7);
-  EXPECT_EQ(Dernier(M).NbEnfants(), 3);
+  // One wire element per stroke of the text's stroke font.
+  t_liste_polygone_2d traits;
+  ConvertirTexteEnPolygones2D(traits, "ABC", c->f_printedTextProperties->f_PrintedTextAlign,
+                              c->f_printedTextProperties->f_PrintedTextHeight, 0);
+  ASSERT_GT(traits.Count(), 0);
+  ASSERT_EQ(Dernier(M).NbEnfants(), traits.Count());
+  for (int32_t t = 0; t < traits.Count(); ++t)
+    EXPECT_EQ(Filaire(Dernier(M).Enfant(t))->Noeuds().Count(), traits.get_element(t)->Count()) << t;
   c->invaliderRepresentation3dCouture();
   c->f_printedTextProperties->f_PrintedTextPosition = 1000;
   c->calculer_Maillage_couture(M, 7);

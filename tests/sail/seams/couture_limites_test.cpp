@@ -210,6 +210,66 @@ TEST(AdjustSeamLimits, AZoneWithoutSeamsOrOutlineStaysQuiet) {
   EXPECT_EQ(z.zone->NbCoutures(), 0);
 }
 
+TEST(AdjustSeamLimits, ASplitZonesSplittingSeamSnapsAndItsBranchesAreRebuilt) {
+  // The zone seam starts on the luff 0.05 above the tack: it snaps onto the tack and
+  // branch A's outline starts there afterwards (tolerance 1e-3 m, rebuilt on the outline).
+  SailZone z;
+  z.zone->Couper_Zone(std::make_unique<t_couture>(z.zone, z.Ligne(Guindant(0.05f), {-5, 3, 0}), 0.0f, cubik,
+                                                  DispoContraintesParDefaut(), false, false, false, 0),
+                      0, true);
+  ASSERT_NE(z.zone->branche_a(), nullptr);
+  z.zone->f_adjustSeamStart = true;
+  z.zone->AdjustSeamLimits(true, -1, 0.0001f, nullptr);
+  t_couture* fille = z.zone->couture_fille();
+  ASSERT_NE(fille, nullptr);
+  EXPECT_LT(Dist2(SailZone::P0(fille), z.Plan({0, 0, 0})), 1e-3);
+  const t_polygone_3d* a = z.zone->branche_a()->contour_Non_Flat_zone()->polygone();
+  const t_polygone_3d* b = z.zone->branche_b()->contour_Non_Flat_zone()->polygone();
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  const t_vect3 S = fille->PDebut();
+  bool aSurS = false, bSurS = false;
+  for (int32_t i = 0; i < a->Count(); ++i) aSurS = aSurS || std::hypot(a->get_element(i)[0] - S[0], a->get_element(i)[1] - S[1]) < 1e-3;
+  for (int32_t i = 0; i < b->Count(); ++i) bSurS = bSurS || std::hypot(b->get_element(i)[0] - S[0], b->get_element(i)[1] - S[1]) < 1e-3;
+  EXPECT_TRUE(aSurS);
+  EXPECT_TRUE(bSurS);
+  EXPECT_LT(std::hypot(S[0], S[1]), 1e-3);
+}
+
+TEST(AdjustSeamLimits, ASeamEndSnapsHalfWayToAnotherZonesSeamEnd) {
+  // The reference zone holds a seam ending on the luff at 2 m, leaving along the luff
+  // line's normal; this zone's seam starts 0.05 above it and snaps to the midpoint of that
+  // end and where its leaving line meets this zone's outline: the end itself (1e-3 m).
+  SailZone z, reference;
+  reference.Ajouter({-5, 2, 0}, Guindant(2));
+  z.zone->f_adjustSeamStart = true;
+  t_couture* c = z.Ajouter(Guindant(2.05f), {-5, 4, 0});
+  z.zone->AdjustSeamLimits(true, -1, 0.0001f, reference.zone);
+  EXPECT_LT(Dist2(SailZone::P0(c), z.Plan(Guindant(2))), 1e-3);
+}
+
+TEST(AdjustSeamLimitsRecurse, TheParentIsAdjustedBeforeItsBranches) {
+  // Branch A's seam starts near where the zone seam starts; the zone seam snaps first onto
+  // the tack, so the branch seam then finds the tack corner of its rebuilt outline.
+  SailZone z;
+  z.zone->Couper_Zone(std::make_unique<t_couture>(z.zone, z.Ligne(Guindant(0.05f), {-5, 3, 0}), 0.0f, cubik,
+                                                  DispoContraintesParDefaut(), false, false, false, 0),
+                      0, true);
+  z.zone->f_adjustSeamStart = true;
+  t_arbre_zones* a = z.zone->branche_a();
+  ASSERT_NE(a, nullptr);
+  a->f_adjustSeamStart = true;
+  z.zone->AdjustSeamLimitsRecurse(true, -1, 0.0001f, nullptr);
+  ASSERT_NE(z.zone->couture_fille(), nullptr);
+  EXPECT_LT(Dist2(SailZone::P0(z.zone->couture_fille()), z.Plan({0, 0, 0})), 1e-3);
+  // The branch's outline now starts on the tack.
+  const t_polygone_3d* pa = a->contour_Non_Flat_zone()->polygone();
+  ASSERT_NE(pa, nullptr);
+  double dmin = 1e9;
+  for (int32_t i = 0; i < pa->Count(); ++i) dmin = std::min(dmin, std::hypot(double(pa->get_element(i)[0]), double(pa->get_element(i)[1])));
+  EXPECT_LT(dmin, 1e-3);
+}
+
 // ---- The general seam constructor
 
 TEST(CreerCouture, ALineMissingOrTouchingTheOutlineGivesNil) {
@@ -331,6 +391,58 @@ TEST(FindVerticalCurveAtMidSail, GuidePointsWithAndWithoutTheFootRoachMode) {
     // Tolerance 1e-2 m (geodesic precision 1e-3 over a 5 m chord).
     EXPECT_LT(Dist2(g, z.Plan({(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2})), 1e-2) << modeBordure;
   }
+}
+
+TEST(FindVerticalCurveAtMidSail, ControlPointsTakeTheGuidePoints) {
+  // Without the foot-roach mode on the flat sail: control points 10 and 30 are the middles
+  // of the geodesics at 1/4 and 3/4, their chords' middles (1e-2 m). The one at mid-height
+  // runs along a row of mesh edges, where the surface geodesic wanders; it is left out.
+  SailZone z;
+  auto c = z.zone->FindVerticalCurveAtMidSail(0, DispoContraintesParDefaut(), false);
+  ASSERT_NE(c, nullptr);
+  const t_polygone_3d& luff = z.sail.skeleton->contour().f_guindant->Polygone3d();
+  const t_polygone_3d& leech = z.sail.skeleton->contour().f_chute->Polygone3d();
+  for (int32_t j : {1, 3}) {
+    const t_vect3 a = luff.PointaRel(j / 4.0f, luff.longueur_dev(), false);
+    const t_vect3 b = leech.PointaRel(j / 4.0f, leech.longueur_dev(), false);
+    EXPECT_LT(Dist2(c->f_courbe->get_point_controle(10 * j),
+                    z.Plan({(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2})),
+              1e-2)
+        << j;
+  }
+}
+
+TEST(FindVerticalCurveAtMidSail, AZoneWithoutASailGivesNil) {
+  t_plan_de_coupe plan(nullptr, 0);
+  EXPECT_EQ(plan.f_arbre_zones->FindVerticalCurveAtMidSail(0, DispoContraintesParDefaut(), false), nullptr);
+}
+
+// ---- The zone above the foot roach
+
+TEST(CreateZoneSansRondBordure, CutsJustAboveTackAndClewAndReturnsBranchA) {
+  SailZone z;
+  t_arbre_zones* a = z.zone->CreateZoneSansRondBordure();
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a, z.zone->branche_a());
+  t_couture* fille = z.zone->couture_fille();
+  ASSERT_NE(fille, nullptr);
+  EXPECT_NE(dynamic_cast<t_couture_Geo*>(fille), nullptr);
+  // min(L / 10000, 0.001) = 0.001 along the luff and the leech (tolerance 1e-4 m).
+  const t_polygone_3d& luff = z.sail.skeleton->contour().f_guindant->Polygone3d();
+  const t_polygone_3d& leech = z.sail.skeleton->contour().f_chute->Polygone3d();
+  const t_vect3 A = luff.PointaRel(0.001f / luff.longueur_dev(), luff.longueur_dev(), false);
+  const t_vect3 B = leech.PointaRel(0.001f / leech.longueur_dev(), leech.longueur_dev(), false);
+  const t_vect2 p0 = SailZone::P0(fille), p2 = SailZone::P2(fille);
+  const double d = std::min(Dist2(p0, z.Plan(A)) + Dist2(p2, z.Plan(B)), Dist2(p0, z.Plan(B)) + Dist2(p2, z.Plan(A)));
+  EXPECT_LT(d, 2e-4);
+  EXPECT_NE(z.zone->branche_b(), nullptr);
+}
+
+TEST(CreateZoneSansRondBordure, AZoneWhereNoSeamCanBeBuiltIsReturnedUnchanged) {
+  t_plan_de_coupe plan(nullptr, 0);
+  t_arbre_zones* zone = plan.f_arbre_zones.get();
+  EXPECT_EQ(zone->CreateZoneSansRondBordure(), zone);
+  EXPECT_EQ(zone->couture_fille(), nullptr);
 }
 
 }  // namespace couture_limites_test
