@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "foundation/file_numbers.h"
 #include "foundation/number_format.h"
 #include "platform/atomic_write.h"
 #include "platform/dialogs.h"
@@ -217,9 +218,9 @@ void EcrireDXFPolylignes(const std::vector<const t_valueList<t_vect2>*>& p_polyl
         lignes({"  0", "VERTEX", "  8"});
         ligne(calque);
         ligne(" 10");
-        ligne(FormatFixed(p[0], 6, 10));
+        ligne(FormatFixedFile(p[0], 6, 10));
         ligne(" 20");
-        ligne(FormatFixed(p[1], 6, 10));
+        ligne(FormatFixedFile(p[1], 6, 10));
         ligne(" 30");
         ligne(z);
       }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "foundation/file_numbers.h"
 #include "foundation/number_format.h"
 #include "foundation/vector_lists.h"
 #include "platform/string_list.h"
@@ -10,17 +11,13 @@
 
 namespace {
 
-// DXF coordinates: fixed notation, "." whatever the program's separator, at least 10
-// characters wide.
+// DXF coordinates: fixed notation, at least 10 characters wide.
 constexpr int kDxfWidth = 10;
 constexpr int kDxfDecimals = 6;
 constexpr int kDxfDecimalsHigh = 12;
 
 std::string dxfReal(float value, bool highAccuracy) {
-  std::string text = FormatFixed(value, highAccuracy ? kDxfDecimalsHigh : kDxfDecimals, kDxfWidth);
-  const char separator = GetDecimalSeparator();
-  if (separator != '.') std::replace(text.begin(), text.end(), separator, '.');
-  return text;
+  return FormatFixedFile(value, highAccuracy ? kDxfDecimalsHigh : kDxfDecimals, kDxfWidth);
 }
 
 void writeLines(TTextFileWriter& file, std::initializer_list<std::string_view> lines) {

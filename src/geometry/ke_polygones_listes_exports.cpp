@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "foundation/dxf_colours.h"
+#include "foundation/file_numbers.h"
 #include "foundation/number_format.h"
 #include "foundation/scalar_lists.h"
 #include "foundation/vector_lists.h"
@@ -20,12 +21,8 @@ namespace {
 // DXF coordinates are right-aligned in at least this many characters.
 constexpr int kLargeurDxf = 10;
 
-// Fixed notation with "." whatever the program's separator.
 std::string fixe(double p_valeur, int32_t p_decimales, int p_largeur = 0) {
-  std::string texte = FormatFixed(p_valeur, p_decimales, p_largeur);
-  const char separateur = GetDecimalSeparator();
-  if (separateur != '.') std::replace(texte.begin(), texte.end(), separateur, '.');
-  return texte;
+  return FormatFixedFile(p_valeur, p_decimales, p_largeur);
 }
 
 // The lines of a file, each ended by CR LF when the file is written.

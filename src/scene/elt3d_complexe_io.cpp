@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "files/dxf/fichierIGES.h"
+#include "foundation/file_numbers.h"
 #include "foundation/number_format.h"
 #include "foundation/stream_primitives.h"
 #include "foundation/vector_lists.h"
@@ -64,7 +65,7 @@ void ecrireLignesTexte(TStream& p_stream, std::initializer_list<std::string_view
   }
 }
 
-std::string nombreDxf(double p_valeur) { return FormatFixed(p_valeur, 6, 10); }
+std::string nombreDxf(double p_valeur) { return FormatFixedFile(p_valeur, 6, 10); }
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 
 #include "files/dxf/fichierIGES.h"
 #include "files/dxf/rw_dxf2005.h"
+#include "foundation/file_numbers.h"
 #include "foundation/ke_rotations.h"
 #include "foundation/number_format.h"
 #include "geometry/ke_polygones_3d.h"
@@ -27,15 +28,8 @@ namespace {
 constexpr double kDxfExtentMinFilaire3dExports = -100;
 constexpr double kDxfExtentMaxFilaire3dExports = 100;
 
-// Writes "." whatever the program's decimal separator.
-std::string avecPoint(std::string p_texte) {
-  const char separateur = GetDecimalSeparator();
-  if (separateur != '.') std::replace(p_texte.begin(), p_texte.end(), separateur, '.');
-  return p_texte;
-}
-
 // Six decimals, right-aligned in at least ten characters.
-std::string fixed10(double p_valeur) { return avecPoint(FormatFixed(p_valeur, 6, 10)); }
+std::string fixed10(double p_valeur) { return FormatFixedFile(p_valeur, 6, 10); }
 
 class t_lignesTexte {
 public:
@@ -245,8 +239,8 @@ void t_3dFilaire::SaveFacettesToPlyFile(const std::string& p_filename) {
         std::string("end_header")})
     fichier.WriteLn(ligne);
   for (const t_vect3& p : f_Noeuds.Items())
-    fichier.WriteLn(avecPoint(FormatFixed(p[0], 8)) + " " + avecPoint(FormatFixed(p[1], 8)) + " " +
-                    avecPoint(FormatFixed(p[2], 8)));
+    fichier.WriteLn(FormatFixedFile(p[0], 8) + " " + FormatFixedFile(p[1], 8) + " " +
+                    FormatFixedFile(p[2], 8));
   for (const std::vector<int32_t>& face : faces) {
     std::string ligne = std::to_string(face.size());
     for (int32_t noeud : face) ligne += " " + std::to_string(noeud);

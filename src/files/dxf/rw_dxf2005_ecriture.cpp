@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "files/dxf/rw_dxf2005.h"
+#include "foundation/file_numbers.h"
 #include "foundation/number_format.h"
 #include "platform/atomic_write.h"
 #include "platform/exceptions.h"
@@ -28,10 +29,7 @@ void lignes(TStringList& p_liste, std::initializer_list<std::string_view> p_lign
 // Fixed notation with "."; unless forced, the decimals drop as the magnitude grows.
 std::string reel(float p_valeur, int32_t p_decimales, bool p_forcer) {
   const int32_t d = p_forcer ? p_decimales : DecimalsForMagnitude(std::fabs(double(p_valeur)), p_decimales, false);
-  std::string texte = FormatFixed(p_valeur, d);
-  const char separateur = GetDecimalSeparator();
-  if (separateur != '.') std::replace(texte.begin(), texte.end(), separateur, '.');
-  return texte;
+  return FormatFixedFile(p_valeur, d);
 }
 
 void point(TStringList& p_liste, const char* p_codeX, const char* p_codeY, const char* p_codeZ, const t_vect3& p,
