@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "foundation/dxf_groups.h"
 #include "foundation/file_numbers.h"
 #include "foundation/number_format.h"
 #include "foundation/vector_lists.h"
@@ -17,7 +18,9 @@ namespace {
 std::string nombre(double p_valeur) { return FormatFixedFile(p_valeur, 6, 10); }
 
 void lignes(TTextFileWriter& p_fichier, std::initializer_list<std::string_view> p_lignes) {
-  for (std::string_view l : p_lignes) p_fichier.WriteLn(l);
+  DxfGroupWriter dxf;
+  dxf.lines(p_lignes);
+  p_fichier.Write(dxf.text());
 }
 
 }  // namespace
