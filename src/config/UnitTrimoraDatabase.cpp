@@ -45,7 +45,7 @@ void T_Tag::CopyFrom(const T_Tag& p_source) {
   if (&p_source != this) *this = p_source;
 }
 
-void T_ListeTag::ajouter(T_Tag* p_Tag) { f_liste.emplace_back(p_Tag); }
+void T_ListeTag::ajouter(std::unique_ptr<T_Tag> p_Tag) { f_liste.push_back(std::move(p_Tag)); }
 
 T_Tag* T_ListeTag::get_element(int32_t p_indice) const {
   if (p_indice < 0 || p_indice >= Count()) return nullptr;
@@ -79,9 +79,10 @@ T_Tag* T_ListeTag::SetTag(const std::string& p_tagName, const std::string& p_val
                           bool p_hidden) {
   T_Tag* tag = get_element(getIndice(p_tagName));
   if (!tag) {
-    tag = new T_Tag();
-    tag->f_NomTypeTag = p_tagName;
-    ajouter(tag);
+    auto nouveau = std::make_unique<T_Tag>();
+    nouveau->f_NomTypeTag = p_tagName;
+    tag = nouveau.get();
+    ajouter(std::move(nouveau));
   }
   tag->f_Valeur = p_valeur;
   tag->f_hidden = p_hidden;

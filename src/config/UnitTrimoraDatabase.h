@@ -51,7 +51,7 @@ public:
 
 class T_ListeTag {
 public:
-  void ajouter(T_Tag* p_Tag);
+  void ajouter(std::unique_ptr<T_Tag> p_Tag);
   T_Tag* get_element(int32_t p_indice) const;
   void supprimer(int32_t p_indice);
   void vider();

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <thread>
 
+#include "foundation/dxf_groups.h"
+#include "foundation/file_numbers.h"
 #include "foundation/number_format.h"
 #include "platform/atomic_write.h"
 #include "platform/dialogs.h"
@@ -192,14 +194,9 @@ std::string IdentiteWindows() { return OperatingSystemIdentity(); }
 void EcrireDXFPolylignes(const std::vector<const t_valueList<t_vect2>*>& p_polylignes, const TStringList* p_noms,
                          const std::string& p_nomFichier) {
   // Built whole before the file is touched, so a failure leaves no half file.
-  std::string texte;
-  auto ligne = [&texte](const std::string& s) {
-    texte += s;
-    texte += "\r\n";
-  };
-  auto lignes = [&ligne](std::initializer_list<const char*> items) {
-    for (const char* s : items) ligne(s);
-  };
+  DxfGroupWriter dxf;
+  auto ligne = [&dxf](const std::string& s) { dxf.lines({s}); };
+  auto lignes = [&dxf](std::initializer_list<std::string_view> items) { dxf.lines(items); };
   const std::string z = FormatExtendedDefault(0.0);
 
   lignes({"  0", "SECTION", "  2", "HEADER", "  0", "ENDSEC"});
@@ -217,9 +214,9 @@ void EcrireDXFPolylignes(const std::vector<const t_valueList<t_vect2>*>& p_polyl
         lignes({"  0", "VERTEX", "  8"});
         ligne(calque);
         ligne(" 10");
-        ligne(FormatFixed(p[0], 6, 10));
+        ligne(FormatFixedFile(p[0], 6, 10));
         ligne(" 20");
-        ligne(FormatFixed(p[1], 6, 10));
+        ligne(FormatFixedFile(p[1], 6, 10));
         ligne(" 30");
         ligne(z);
       }
@@ -229,7 +226,7 @@ void EcrireDXFPolylignes(const std::vector<const t_valueList<t_vect2>*>& p_polyl
   lignes({"  0", "ENDSEC", "  0", "EOF"});
 
   try {
-    SaveBytesAtomically(p_nomFichier, Utf8ToCp1252(texte));
+    SaveBytesAtomically(p_nomFichier, Utf8ToCp1252(dxf.text()));
   } catch (const EStreamError& e) {
     throw EInOutError(e.what());
   }

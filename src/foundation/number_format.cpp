@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "foundation/file_numbers.h"
 #include "platform/exceptions.h"
 #include "platform/text_encoding.h"
 
@@ -142,7 +143,9 @@ std::string PadLeft(std::string_view text, int width) {
   return out;
 }
 
-std::string FormatFixed(double value, int decimals, int width) {
+namespace {
+
+std::string formatFixedWith(double value, int decimals, int width, char separator) {
   if (std::isnan(value)) return PadLeft("NAN", width);
   if (std::isinf(value)) return PadLeft(value > 0 ? "INF" : "-INF", width);
   if (decimals < 0) decimals = 0;
@@ -160,12 +163,22 @@ std::string FormatFixed(double value, int decimals, int width) {
     body += '0';
   }
   if (decimals > 0) {
-    body += GetDecimalSeparator();
+    body += separator;
     for (int j = 1; j <= decimals; ++j) body += digitAt(d, d.exp10 + j);
   }
   bool anyDigit = d.digits.find_first_not_of('0') != std::string::npos;
   if (value < 0 && anyDigit) body.insert(body.begin(), '-');
   return PadLeft(body, width);
+}
+
+}  // namespace
+
+std::string FormatFixed(double value, int decimals, int width) {
+  return formatFixedWith(value, decimals, width, GetDecimalSeparator());
+}
+
+std::string FormatFixedFile(double value, int decimals, int width) {
+  return formatFixedWith(value, decimals, width, '.');
 }
 
 std::string FormatInt(int64_t value, int width, int minDigits) {

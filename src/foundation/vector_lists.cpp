@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <typeinfo>
 
 #include "foundation/ke_math.h"
@@ -109,16 +110,73 @@ void invaliderPerPoint(List& list, int32_t points) {
 
 float absDifference(float a, float b) { return float(std::fabs(double(a) - double(b))); }
 
+// ---- Bodies shared by the 2D and 3D point lists
+
+template <typename List>
+void transferPointsFrom(List& list, const List& source) {
+  if (&source == &list) return;
+  list.vider();
+  auto& items = list.Items();
+  items.reserve(source.Items().size());
+  items.insert(items.end(), source.Items().begin(), source.Items().end());
+}
+
+// Swaps through set_element, so the hook runs per point, then once more.
+template <typename List>
+void reversePoints(List& list) {
+  const int32_t n = list.Count();
+  if (n < 2) return;
+  for (int32_t i = 0; i < n / 2; ++i) {
+    const auto a = list.Items()[size_t(i)];
+    const auto b = list.Items()[size_t(n - 1 - i)];
+    list.set_element(i, b);
+    list.set_element(n - 1 - i, a);
+  }
+  list.invalider();
+}
+
+template <typename List, typename Point, typename Midpoint>
+Point middlePoint(const List& list, const Point& origin, Midpoint midpoint) {
+  const auto& items = list.Items();
+  const int32_t n = int32_t(items.size());
+  if (n == 0) return origin;
+  if (n % 2 == 1) return items[size_t((n - 1) / 2)];
+  Point middle;
+  midpoint(items[size_t(n / 2 - 1)], items[size_t(n / 2)], middle);
+  return middle;
+}
+
+template <typename List, typename Point, typename SquaredDistance>
+int32_t nearestPointIndex(const List& list, const Point& point, bool compareLast, SquaredDistance squaredDistance) {
+  const auto& items = list.Items();
+  const int32_t n = int32_t(items.size());
+  if (n == 0) return -1;
+  if (n == 1) return 0;
+  return nearestDownFrom(compareLast ? n - 1 : n - 2,
+                         [&](int32_t i) { return squaredDistance(items[size_t(i)], point); });
+}
+
+// Empties through vider, reads, and calls the hook once per point appended as the
+// list's append verb does.
+template <typename List>
+void readPointList(List& list, TStream& stream, t_ReelTypeEnum width) {
+  using Point = typename std::remove_reference_t<decltype(list.Items())>::value_type;
+  int32_t count = readVectorCount<Point>(stream, width, [&] { list.vider(); });
+  const int32_t before = list.Count();
+  try {
+    appendVectors(stream, width, count, list.Items());
+  } catch (...) {
+    list.vider();
+    throw;
+  }
+  invaliderPerPoint(list, list.Count() - before);
+}
+
 }  // namespace
 
 // ---- t_liste_vect2
 
-void t_liste_vect2::transfererFrom(const t_liste_vect2& p_source) {
-  if (&p_source == this) return;
-  vider();
-  f_items.reserve(p_source.f_items.size());
-  f_items.insert(f_items.end(), p_source.f_items.begin(), p_source.f_items.end());
-}
+void t_liste_vect2::transfererFrom(const t_liste_vect2& p_source) { transferPointsFrom(*this, p_source); }
 
 void t_liste_vect2::vider() {
   for (int32_t i = Count() - 1; i >= 0; --i) supprimer_element(i);
@@ -146,17 +204,7 @@ void t_liste_vect2::supprimer_element(int32_t p_indice) {
   invalider();
 }
 
-void t_liste_vect2::inverser() {
-  const int32_t n = Count();
-  if (n < 2) return;
-  for (int32_t i = 0; i < n / 2; ++i) {
-    t_vect2 a = f_items[size_t(i)];
-    t_vect2 b = f_items[size_t(n - 1 - i)];
-    set_element(i, b);
-    set_element(n - 1 - i, a);
-  }
-  invalider();
-}
+void t_liste_vect2::inverser() { reversePoints(*this); }
 
 void t_liste_vect2::Scale(const t_vect2& p_scaleFactor) {
   for (int32_t i = 0; i < Count(); ++i) {
@@ -265,12 +313,7 @@ bool t_liste_vect2::IsSimilar(const t_liste_vect2& p_listeCompare, float p_seuil
 }
 
 t_vect2 t_liste_vect2::PointIndiceMilieu() const {
-  const int32_t n = Count();
-  if (n == 0) return origine_2d;
-  if (n % 2 == 1) return f_items[size_t((n - 1) / 2)];
-  t_vect2 middle;
-  milieu_2d(f_items[size_t(n / 2 - 1)], f_items[size_t(n / 2)], middle);
-  return middle;
+  return middlePoint(*this, origine_2d, [](const t_vect2& a, const t_vect2& b, t_vect2& m) { milieu_2d(a, b, m); });
 }
 
 int32_t t_liste_vect2::IndiceMilieu() const {
@@ -286,11 +329,8 @@ int32_t t_liste_vect2::Rechercher_indice_coordX_la_plus_proche(float p_cible) co
 
 int32_t t_liste_vect2::Rechercher_indice_point_le_plus_proche(const t_vect2& p_point,
                                                               bool p_compareDernierPoint) const {
-  const int32_t n = Count();
-  if (n == 0) return -1;
-  if (n == 1) return 0;
-  return nearestDownFrom(p_compareDernierPoint ? n - 1 : n - 2,
-                         [&](int32_t i) { return distance_carre_2d(f_items[size_t(i)], p_point); });
+  return nearestPointIndex(*this, p_point, p_compareDernierPoint,
+                           [](const t_vect2& a, const t_vect2& b) { return distance_carre_2d(a, b); });
 }
 
 namespace {
@@ -340,16 +380,7 @@ t_vect2 t_liste_vect2::CoordPointLePlusProcheProjete(const t_vect2& p_point) con
 }
 
 void t_liste_vect2::ReadFromStream(TStream& p_stream, t_ReelTypeEnum p_reelType, const t_chaine8&) {
-  int32_t count = readVectorCount<t_vect2>(p_stream, p_reelType, [&] { vider(); });
-  const int32_t before = Count();
-  try {
-    appendVectors(p_stream, p_reelType, count, f_items);
-  } catch (...) {
-    vider();
-    throw;
-  }
-  // One call per point appended, as Ajouter makes.
-  invaliderPerPoint(*this, Count() - before);
+  readPointList(*this, p_stream, p_reelType);
 }
 
 void t_liste_vect2::WriteToStream(TStream& p_stream, t_ReelTypeEnum p_reelType, const t_chaine8&) const {
@@ -358,12 +389,7 @@ void t_liste_vect2::WriteToStream(TStream& p_stream, t_ReelTypeEnum p_reelType, 
 
 // ---- t_liste_vect3
 
-void t_liste_vect3::transfererFrom(const t_liste_vect3& p_source) {
-  if (&p_source == this) return;
-  vider();
-  f_items.reserve(p_source.f_items.size());
-  f_items.insert(f_items.end(), p_source.f_items.begin(), p_source.f_items.end());
-}
+void t_liste_vect3::transfererFrom(const t_liste_vect3& p_source) { transferPointsFrom(*this, p_source); }
 
 void t_liste_vect3::vider() {
   clear();
@@ -391,17 +417,7 @@ void t_liste_vect3::supprimer_element(int32_t p_indice) {
   invalider();
 }
 
-void t_liste_vect3::inverser() {
-  const int32_t n = Count();
-  if (n < 2) return;
-  for (int32_t i = 0; i < n / 2; ++i) {
-    t_vect3 a = f_items[size_t(i)];
-    t_vect3 b = f_items[size_t(n - 1 - i)];
-    set_element(i, b);
-    set_element(n - 1 - i, a);
-  }
-  invalider();
-}
+void t_liste_vect3::inverser() { reversePoints(*this); }
 
 void t_liste_vect3::sousEchantilloner(int32_t p_nbPointsSouhaites) {
   const int32_t n = Count();
@@ -430,21 +446,13 @@ void t_liste_vect3::sousEchantilloner(int32_t p_nbPointsSouhaites) {
 }
 
 t_vect3 t_liste_vect3::PointIndiceMilieu() const {
-  const int32_t n = Count();
-  if (n == 0) return origine_3d;
-  if (n % 2 == 1) return f_items[size_t((n - 1) / 2)];
-  t_vect3 middle;
-  milieu_3d(f_items[size_t(n / 2 - 1)], f_items[size_t(n / 2)], middle);
-  return middle;
+  return middlePoint(*this, origine_3d, [](const t_vect3& a, const t_vect3& b, t_vect3& m) { milieu_3d(a, b, m); });
 }
 
 int32_t t_liste_vect3::Rechercher_indice_point_le_plus_proche(const t_vect3& p_point,
                                                               bool p_compareDernierPoint) const {
-  const int32_t n = Count();
-  if (n == 0) return -1;
-  if (n == 1) return 0;
-  return nearestDownFrom(p_compareDernierPoint ? n - 1 : n - 2,
-                         [&](int32_t i) { return distance_carre_3d(f_items[size_t(i)], p_point); });
+  return nearestPointIndex(*this, p_point, p_compareDernierPoint,
+                           [](const t_vect3& a, const t_vect3& b) { return distance_carre_3d(a, b); });
 }
 
 int32_t t_liste_vect3::Rechercher_indice_point_le_plus_proche_Coord(int32_t p_indexCood, float p_valCoord) const {
@@ -515,16 +523,7 @@ std::unique_ptr<t_liste_vect2> t_liste_vect3::CreerListe2d(int32_t p_mode) const
 }
 
 void t_liste_vect3::ReadFromStream(TStream& p_stream, t_ReelTypeEnum p_reelType, const t_chaine8&) {
-  int32_t count = readVectorCount<t_vect3>(p_stream, p_reelType, [&] { vider(); });
-  const int32_t before = Count();
-  try {
-    appendVectors(p_stream, p_reelType, count, f_items);
-  } catch (...) {
-    vider();
-    throw;
-  }
-  // One call per point appended, as ajouter makes.
-  invaliderPerPoint(*this, Count() - before);
+  readPointList(*this, p_stream, p_reelType);
 }
 
 void t_liste_vect3::WriteToStream(TStream& p_stream, t_ReelTypeEnum p_reelType, const t_chaine8&) const {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "foundation/dxf_groups.h"
+#include "foundation/file_numbers.h"
 #include "foundation/number_format.h"
 #include "foundation/vector_lists.h"
 #include "platform/string_list.h"
@@ -10,21 +12,19 @@
 
 namespace {
 
-// DXF coordinates: fixed notation, "." whatever the program's separator, at least 10
-// characters wide.
+// DXF coordinates: fixed notation, at least 10 characters wide.
 constexpr int kDxfWidth = 10;
 constexpr int kDxfDecimals = 6;
 constexpr int kDxfDecimalsHigh = 12;
 
 std::string dxfReal(float value, bool highAccuracy) {
-  std::string text = FormatFixed(value, highAccuracy ? kDxfDecimalsHigh : kDxfDecimals, kDxfWidth);
-  const char separator = GetDecimalSeparator();
-  if (separator != '.') std::replace(text.begin(), text.end(), separator, '.');
-  return text;
+  return FormatFixedFile(value, highAccuracy ? kDxfDecimalsHigh : kDxfDecimals, kDxfWidth);
 }
 
 void writeLines(TTextFileWriter& file, std::initializer_list<std::string_view> lines) {
-  for (std::string_view line : lines) file.WriteLn(line);
+  DxfGroupWriter dxf;
+  dxf.lines(lines);
+  file.Write(dxf.text());
 }
 
 void writeHeader(TTextFileWriter& file) {
@@ -49,12 +49,8 @@ void t_liste_vect2::EcrireDansFichierDXF(const std::string& p_nomFichier, bool p
   writePolylineStart(file, "     0");
   const std::string zero = FormatExtendedDefault(0);
   for (const t_vect2& p : f_items) {
-    writeLines(file, {"  0", "VERTEX", "  8", "test", " 10"});
-    file.WriteLn(dxfReal(p[0], p_highAccuracy));
-    file.WriteLn(" 20");
-    file.WriteLn(dxfReal(p[1], p_highAccuracy));
-    file.WriteLn(" 30");
-    file.WriteLn(zero);
+    writeLines(file, {"  0", "VERTEX", "  8", "test", " 10", dxfReal(p[0], p_highAccuracy), " 20",
+                      dxfReal(p[1], p_highAccuracy), " 30", zero});
   }
   writeFooter(file);
   file.Close();
@@ -71,12 +67,9 @@ void t_liste_vect3::EcrireDansFichierDXF(const std::string& p_nomFichier, int32_
   writeLines(file, {"100", "AcDb3dPolyline"});
   writePolylineStart(file, "     8");
   for (const t_vect3& p : f_items) {
-    writeLines(file, {"  0", "VERTEX", "  8", "test", "100", "AcDb3dPolylineVertex", " 10"});
-    file.WriteLn(dxfReal(p[0], p_highAccuracy));
-    file.WriteLn(" 20");
-    file.WriteLn(dxfReal(p[1], p_highAccuracy));
-    file.WriteLn(" 30");
-    file.WriteLn(dxfReal(p[2], p_highAccuracy));
+    writeLines(file, {"  0", "VERTEX", "  8", "test", "100", "AcDb3dPolylineVertex", " 10",
+                      dxfReal(p[0], p_highAccuracy), " 20", dxfReal(p[1], p_highAccuracy), " 30",
+                      dxfReal(p[2], p_highAccuracy)});
   }
   writeFooter(file);
   file.Close();
@@ -84,7 +77,7 @@ void t_liste_vect3::EcrireDansFichierDXF(const std::string& p_nomFichier, int32_
 
 void t_liste_vect3::AddToXYZStringList(TStringList& p_strings) const {
   for (const t_vect3& p : f_items)
-    p_strings.Add(FormatFixed(p[0], 8) + "\t" + FormatFixed(p[1], 8) + "\t" + FormatFixed(p[2], 8));
+    p_strings.Add(FormatFixedFile(p[0], 8) + "\t" + FormatFixedFile(p[1], 8) + "\t" + FormatFixedFile(p[2], 8));
   p_strings.Add("");
 }
 

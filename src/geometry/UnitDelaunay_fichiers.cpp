@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "foundation/file_numbers.h"
 #include "foundation/ke_math.h"
 #include "foundation/number_format.h"
 #include "geometry/UnitDelaunay.h"
@@ -16,13 +17,7 @@ namespace {
 // number and it lies where that point lies, both within this.
 constexpr double kToleranceSommet = 1e-6;
 
-// The mesher reads "." whatever separator the program shows numbers with.
-std::string reel(double v, int decimales) {
-  std::string s = FormatFixed(v, decimales);
-  const char sep = GetDecimalSeparator();
-  if (sep != '.') std::replace(s.begin(), s.end(), sep, '.');
-  return s;
-}
+std::string reel(double v, int decimales) { return FormatFixedFile(v, decimales); }
 
 const char* commentaireListe(int32_t type) {
   switch (type) {

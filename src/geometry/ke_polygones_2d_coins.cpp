@@ -11,6 +11,7 @@
 #include "foundation/ke_math_double.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_listes.h"
+#include "geometry/polygon_corners_detail.h"
 
 using namespace dbl;
 
@@ -36,30 +37,13 @@ constexpr double kFacteurComparatif = 5;
 void t_polygone_2d::RechercherCoinsPoly(t_liste_vect2* p_coins, t_liste_indice* p_liste_indice_coins,
                                         float p_seuilAngulaire, bool p_contourFerme, bool p_doublonsPossibles,
                                         t_liste_reels* p_liste_angles) const {
-  if (p_coins) p_coins->vider();
-  if (p_liste_indice_coins) p_liste_indice_coins->vider();
-  if (p_liste_angles) p_liste_angles->vider();
-  const int32_t n = Count();
-  const int32_t dernierExamine = p_contourFerme ? n - 2 : n - 1;
-  for (int32_t i = 0; i <= dernierExamine; ++i) {
-    const t_vect2 P = f_items[size_t(i)];
-    t_vect2 precedent, suivant;
-    if (i == 0)
-      precedent = f_items[size_t(dernierExamine)];
-    else
-      precedent = p_doublonsPossibles ? PointPrecedentNonConfondu(i, p_contourFerme, p_contourFerme) : f_items[size_t(i - 1)];
-    if (i == n - 1)
-      suivant = f_items[0];
-    else
-      suivant = p_doublonsPossibles ? PointSuivantNonConfondu(i, p_contourFerme, p_contourFerme) : f_items[size_t(i + 1)];
-    const float angle = angle_signe_vecteurs_2d(single(of(P) - of(precedent)), single(of(suivant) - of(P)));
-    const bool doublon = i > 0 && distance_carre_2d(P, f_items[size_t(i - 1)]) < kDoublonCarre;
-    const bool extremite = !p_contourFerme && (i == 0 || i == n - 1);
-    if (!extremite && (doublon || !(std::fabs(angle) > p_seuilAngulaire))) continue;
-    if (p_coins) p_coins->Ajouter(P);
-    if (p_liste_indice_coins) p_liste_indice_coins->ajouter(i);
-    if (p_liste_angles) p_liste_angles->Ajouter(angle);
-  }
+  // The plane turn is signed.
+  auto virage = [](const t_vect2& p_avant, const t_vect2& P, const t_vect2& p_apres) -> float {
+    return angle_signe_vecteurs_2d(single(of(P) - of(p_avant)), single(of(p_apres) - of(P)));
+  };
+  auto doublon = [](const t_vect2& P, const t_vect2& p_avant) { return distance_carre_2d(P, p_avant) < kDoublonCarre; };
+  polygon_corners_detail::searchCorners(*this, p_coins, p_liste_indice_coins, p_seuilAngulaire, p_contourFerme,
+                                        p_doublonsPossibles, p_liste_angles, virage, doublon);
 }
 
 float t_polygone_2d::AngleAuPointMax(int32_t& p_idPt, int32_t p_idStart, int32_t p_idEnd, bool p_polyFerme, bool,

@@ -22,7 +22,7 @@ namespace {
 constexpr float kPointsConfondus = 1e-5f;
 // The inside test of a closed outline looks this far left of its first segment.
 constexpr double kDecalageTestInterieur = 1e-5;
-// The slack of the free-start test of the mitred walk.
+// The slack of the free-start test of the mitred walk (the rounded walk allows none).
 constexpr float kJeuDepart = 0.001f;
 // A walk step looks at this many segments ahead at most.
 constexpr int32_t kSegmentsTestes = 51;
@@ -113,6 +113,54 @@ private:
 // The index after i, wrapping past the last point (no closing point skipped).
 int32_t suivant(int32_t i, int32_t n) { return i + 1 < n ? i + 1 : 0; }
 
+// How the two walks test a start candidate: the mitred walk allows kJeuDepart of slack
+// and stops before the segment that comes back to the candidate; the rounded walk allows
+// none and tests that last segment too. Both kept as the walks were first written.
+struct t_testDepart {
+  float jeu = 0;
+  bool testerSegmentRetour = false;
+};
+
+// Whether the disc of radius p_rayon centred at p_centre, off segment p_j, is reached by
+// no other segment of the polyline, followed from p_j + 1 round to p_j.
+bool disqueDepartLibre(const t_polygone_2d& p_poly, int32_t p_j, const t_vect2& p_centre, float p_rayon,
+                       const t_testDepart& p_test) {
+  const int32_t n = p_poly.Count();
+  int32_t idx = p_j + 1;
+  t_vect2 prev = p_poly.Items()[size_t(idx)];
+  for (int32_t step = 0; step < n; ++step) {
+    const t_vect2 P = p_poly.Point_suivant(idx, false);
+    if (!p_test.testerSegmentRetour && idx == p_j) break;
+    if (!points_confondus_2d(P, prev, kPointsConfondus)) {
+      if (cercle_atteint_segment_2d(p_centre, prev, P, p_rayon, p_test.jeu)) return false;
+      prev = P;
+    }
+    if (idx == p_j) break;
+  }
+  return true;
+}
+
+// The free starting segment of both walks: the first segment (0 to n − 3, null ones
+// skipped) whose offset disc no other segment reaches; -1 when none. p_milieu is its
+// midpoint, where the walk starts.
+template <class Normale>
+int32_t chercherSegmentDepart(const t_polygone_2d& p_poly, Normale p_normale, float p_rayon,
+                              const t_testDepart& p_test, t_vect2& p_milieu) {
+  const auto& w = p_poly.Items();
+  const int32_t n = p_poly.Count();
+  for (int32_t j = 0; j <= n - 3; ++j) {
+    const t_vect2 &a = w[size_t(j)], &b = w[size_t(j + 1)];
+    if (vecteur_nul_2d(single(of(b) - of(a)), kPointsConfondus)) continue;
+    const V2 mid = 0.5 * (of(a) + of(b));
+    const t_vect2 centre = single(mid + p_normale(unit(of(b) - of(a))));
+    if (disqueDepartLibre(p_poly, j, centre, p_rayon, p_test)) {
+      p_milieu = single(mid);
+      return j;
+    }
+  }
+  return -1;
+}
+
 }  // namespace
 
 // ---- Offset with mitred corners
@@ -145,28 +193,12 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
   // The start: the midpoint of the first segment whose offset disc no other segment reaches.
   t_polygone_2d W(*this);
   auto& w = W.f_items;
-  int32_t depart = -1;
-  for (int32_t j = 0; j <= n - 3 && depart < 0; ++j) {
-    const t_vect2 &a = w[size_t(j)], &b = w[size_t(j + 1)];
-    if (nul(a, b)) continue;
-    const V2 mid = 0.5 * (of(a) + of(b));
-    const t_vect2 centre = single(mid + normale(unit(of(b) - of(a))));
-    bool libre = true;
-    int32_t idx = j + 1;
-    t_vect2 prev = w[size_t(idx)];
-    for (int32_t step = 0; step < n && libre; ++step) {
-      const t_vect2 P = W.Point_suivant(idx, false);
-      if (idx == j) break;
-      if (points_confondus_2d(P, prev, kPointsConfondus)) continue;
-      if (cercle_atteint_segment_2d(centre, prev, P, float(am), kJeuDepart)) libre = false;
-      prev = P;
-    }
-    if (libre) {
-      W.inserer(single(mid), j + 1);
-      depart = j + 1;
-    }
-  }
-  if (depart < 0) return result;
+  t_vect2 milieu;
+  const int32_t segmentDepart =
+      chercherSegmentDepart(W, normale, float(am), {kJeuDepart, /*testerSegmentRetour=*/false}, milieu);
+  if (segmentDepart < 0) return result;
+  W.inserer(milieu, segmentDepart + 1);
+  const int32_t depart = segmentDepart + 1;
 
   const int32_t nw = W.Count();
   auto& r = result->f_items;
@@ -302,29 +334,12 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(float p_marge,
   auto normale = [&](const V2& u) { return m * perpendicular(u, gauche); };
 
   if (p_polyFerme) {
-    const auto& w = W.Items();
-    const int32_t n = W.Count();
-    for (int32_t j = 0; j <= n - 3; ++j) {
-      const t_vect2 &a = w[size_t(j)], &b = w[size_t(j + 1)];
-      if (vecteur_nul_2d(single(of(b) - of(a)), kPointsConfondus)) continue;
-      const V2 mid = 0.5 * (of(a) + of(b));
-      const t_vect2 centre = single(mid + normale(unit(of(b) - of(a))));
-      bool libre = true;
-      int32_t idx = j + 1;
-      t_vect2 prev = w[size_t(idx)];
-      for (int32_t step = 0; step < n && libre; ++step) {
-        const t_vect2 P = W.Point_suivant(idx, false);
-        if (!points_confondus_2d(P, prev, kPointsConfondus)) {
-          if (cercle_atteint_segment_2d(centre, prev, P, float(m), 0)) libre = false;
-          prev = P;
-        }
-        if (idx == j) break;
-      }
-      if (libre) {
-        W.inserer(single(mid), j + 1);
-        W.StartPolyFermeAtIndice(j + 1);
-        break;
-      }
+    t_vect2 milieu;
+    const int32_t segmentDepart =
+        chercherSegmentDepart(W, normale, float(m), {/*jeu=*/0, /*testerSegmentRetour=*/true}, milieu);
+    if (segmentDepart >= 0) {
+      W.inserer(milieu, segmentDepart + 1);
+      W.StartPolyFermeAtIndice(segmentDepart + 1);
     }
   }
 

@@ -5,6 +5,7 @@
 #include "foundation/ke_math.h"
 #include "foundation/ke_math_double.h"
 #include "geometry/ke_polygones_3d.h"
+#include "geometry/polygon_corners_detail.h"
 
 using namespace dbl;
 
@@ -132,33 +133,16 @@ void t_polygone_3d::CalculerCamberDraft(float& pv_camber, float& pv_draft) const
 void t_polygone_3d::RechercherCoinsPoly(t_liste_vect3* p_coins, t_liste_indice* p_liste_indice_coins,
                                         float p_seuilAngulaire, bool p_contourFerme, bool p_doublonsPossibles,
                                         t_liste_reels* p_liste_angles) const {
-  if (p_coins) p_coins->vider();
-  if (p_liste_indice_coins) p_liste_indice_coins->vider();
-  if (p_liste_angles) p_liste_angles->vider();
-  const int32_t n = Count();
-  const int32_t dernierExamine = p_contourFerme ? n - 2 : n - 1;
-  for (int32_t i = 0; i <= dernierExamine; ++i) {
-    const t_vect3 P = f_items[size_t(i)];
-    t_vect3 precedent, suivant;
-    if (i == 0)
-      precedent = f_items[size_t(dernierExamine)];
-    else
-      precedent =
-          p_doublonsPossibles ? PointPrecedentNonConfondu(i, p_contourFerme, p_contourFerme) : f_items[size_t(i - 1)];
-    if (i == n - 1)
-      suivant = f_items[0];
-    else
-      suivant =
-          p_doublonsPossibles ? PointSuivantNonConfondu(i, p_contourFerme, p_contourFerme) : f_items[size_t(i + 1)];
+  // In space the turn has no sign.
+  auto virage = [](const t_vect3& p_avant, const t_vect3& P, const t_vect3& p_apres) -> float {
     t_vect3 entree, sortie;
-    vecteur_2pts_3d(precedent, P, entree);
-    vecteur_2pts_3d(P, suivant, sortie);
-    const float angle = angle_vecteurs_3d(entree, sortie);
-    const bool doublon = i > 0 && distance_carre_3d(P, f_items[size_t(i - 1)]) < kDoublonCarre3dAnalyse;
-    const bool extremite = !p_contourFerme && (i == 0 || i == n - 1);
-    if (!extremite && (doublon || !(std::fabs(angle) > p_seuilAngulaire))) continue;
-    if (p_coins) p_coins->ajouter(P);
-    if (p_liste_indice_coins) p_liste_indice_coins->ajouter(i);
-    if (p_liste_angles) p_liste_angles->Ajouter(angle);
-  }
+    vecteur_2pts_3d(p_avant, P, entree);
+    vecteur_2pts_3d(P, p_apres, sortie);
+    return angle_vecteurs_3d(entree, sortie);
+  };
+  auto doublon = [](const t_vect3& P, const t_vect3& p_avant) {
+    return distance_carre_3d(P, p_avant) < kDoublonCarre3dAnalyse;
+  };
+  polygon_corners_detail::searchCorners(*this, p_coins, p_liste_indice_coins, p_seuilAngulaire, p_contourFerme,
+                                        p_doublonsPossibles, p_liste_angles, virage, doublon);
 }

@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "foundation/dxf_colours.h"
+#include "foundation/dxf_groups.h"
+#include "foundation/file_numbers.h"
 #include "foundation/number_format.h"
 #include "foundation/scalar_lists.h"
 #include "foundation/vector_lists.h"
@@ -20,23 +22,16 @@ namespace {
 // DXF coordinates are right-aligned in at least this many characters.
 constexpr int kLargeurDxf = 10;
 
-// Fixed notation with "." whatever the program's separator.
 std::string fixe(double p_valeur, int32_t p_decimales, int p_largeur = 0) {
-  std::string texte = FormatFixed(p_valeur, p_decimales, p_largeur);
-  const char separateur = GetDecimalSeparator();
-  if (separateur != '.') std::replace(texte.begin(), texte.end(), separateur, '.');
-  return texte;
+  return FormatFixedFile(p_valeur, p_decimales, p_largeur);
 }
 
-// The lines of a file, each ended by CR LF when the file is written.
+// The Tecplot file's lines, each ended by CR LF when the file is written.
 class t_lignes {
 public:
   void operator()(std::string_view p_ligne) {
     f_texte += p_ligne;
     f_texte += "\r\n";
-  }
-  void operator()(std::initializer_list<std::string_view> p_lignes) {
-    for (std::string_view l : p_lignes) (*this)(l);
   }
   const std::string& texte() const { return f_texte; }
 
@@ -46,9 +41,9 @@ private:
 
 // Written only once every line is built; the platform's file errors become the
 // input/output error of text files.
-void enregistrerTexte(const std::string& p_nomFichier, const t_lignes& p_lignes) {
+void enregistrerTexte(const std::string& p_nomFichier, const std::string& p_texte) {
   try {
-    SaveBytesAtomically(p_nomFichier, Utf8ToCp1252(p_lignes.texte()));
+    SaveBytesAtomically(p_nomFichier, Utf8ToCp1252(p_texte));
   } catch (const EStreamError& e) {
     throw EInOutError(e.what());
   }
@@ -60,23 +55,23 @@ bool aLaLigne(const TStringList* p_liste, int32_t p_indice) { return p_liste && 
 
 void t_liste_polygone_2d::EcrireDansFichierDXF(const std::string& p_nomFichier, int32_t p_precision,
                                                const TStringList* p_listePolyIdentSuffix) const {
-  t_lignes lignes;
+  DxfGroupWriter dxf;
   const std::string z = FormatExtendedDefault(0);
-  lignes({"  0", "SECTION", "  2", "HEADER", "  0", "ENDSEC", "  0", "SECTION", "  2", "ENTITIES"});
+  dxf.lines({"  0", "SECTION", "  2", "HEADER", "  0", "ENDSEC", "  0", "SECTION", "  2", "ENTITIES"});
   for (int32_t i = 0; i < Count(); ++i) {
     std::string calque = "test" + std::to_string(i);
     if (aLaLigne(p_listePolyIdentSuffix, i)) calque += p_listePolyIdentSuffix->Strings(i);
-    lignes({"  0", "POLYLINE", "  8", calque});
-    lignes({" 66", "     1", " 10", "0.0", " 20", "0.0", " 30", "0.0", " 70", "     0"});
+    dxf.lines({"  0", "POLYLINE", "  8", calque});
+    dxf.lines({" 66", "     1", " 10", "0.0", " 20", "0.0", " 30", "0.0", " 70", "     0"});
     if (const t_polygone_2d* poly = get_element(i)) {
       for (const t_vect2& p : poly->Items())
-        lignes({"  0", "VERTEX", "  8", "test", " 10", fixe(p[0], p_precision, kLargeurDxf), " 20",
-                fixe(p[1], p_precision, kLargeurDxf), " 30", z});
+        dxf.lines({"  0", "VERTEX", "  8", "test", " 10", fixe(p[0], p_precision, kLargeurDxf), " 20",
+                   fixe(p[1], p_precision, kLargeurDxf), " 30", z});
     }
-    lignes({"  0", "SEQEND"});
+    dxf.lines({"  0", "SEQEND"});
   }
-  lignes({"  0", "ENDSEC", "  0", "EOF"});
-  enregistrerTexte(p_nomFichier, lignes);
+  dxf.lines({"  0", "ENDSEC", "  0", "EOF"});
+  enregistrerTexte(p_nomFichier, dxf.text());
 }
 
 void t_liste_polygone_2d::EcrireListeTrianglesDansFichierTecplot(const std::string& p_nomFichier,
@@ -121,54 +116,54 @@ void t_liste_polygone_3d::EcrireDansFichierDXF(const std::string& p_nomFichier, 
                                                const t_liste_CoulRGB* p_listeColors) const {
   auto coord = [p_precision](float v) { return fixe(v, p_precision, kLargeurDxf); };
 
-  auto entites = [&](t_lignes& lignes) {
+  auto entites = [&](DxfGroupWriter& dxf) {
     for (int32_t i = 0; i < Count(); ++i) {
       std::string calque = p_layerName;
       if (aLaLigne(p_listeLayers, i)) calque = p_listeLayers->Strings(i);
       else if (p_addLayerIndex) calque += std::to_string(i);
       // The colour pair follows every layer pair of the polygon's records.
       auto calqueEtCouleur = [&]() {
-        lignes({"  8", calque});
+        dxf.lines({"  8", calque});
         if (p_listeColors && i < p_listeColors->Count()) {
           const t_coulRGB c = p_listeColors->GET_valeur(i);
-          lignes({" 62", std::to_string(IndiceCouleurDXFProche(false, c))});
+          dxf.lines({" 62", std::to_string(IndiceCouleurDXFProche(false, c))});
         }
       };
       const t_polygone_3d* poly = get_element(i);
       const int32_t nbPoints = poly ? poly->Count() : 0;
       if (nbPoints == 1) {
         const t_vect3 p = poly->premier();
-        lignes({"  0", "POINT"});
+        dxf.lines({"  0", "POINT"});
         calqueEtCouleur();
-        lignes({" 10", coord(p[0]), " 20", coord(p[1]), " 30", coord(p[2])});
+        dxf.lines({" 10", coord(p[0]), " 20", coord(p[1]), " 30", coord(p[2])});
         continue;
       }
-      lignes({"  0", "POLYLINE"});
+      dxf.lines({"  0", "POLYLINE"});
       calqueEtCouleur();
-      lignes({"100", "AcDb3dPolyline", " 66", "     1", " 10", "0.0", " 20", "0.0", " 30", "0.0", " 70", "     8"});
+      dxf.lines({"100", "AcDb3dPolyline", " 66", "     1", " 10", "0.0", " 20", "0.0", " 30", "0.0", " 70", "     8"});
       for (int32_t k = 0; k < nbPoints; ++k) {
         const t_vect3 p = poly->get_element(k);
-        lignes({"  0", "VERTEX"});
+        dxf.lines({"  0", "VERTEX"});
         calqueEtCouleur();
-        lignes({"100", "AcDb3dPolylineVertex", " 10", coord(p[0]), " 20", coord(p[1]), " 30", coord(p[2]), " 70",
-                "    32"});
+        dxf.lines({"100", "AcDb3dPolylineVertex", " 10", coord(p[0]), " 20", coord(p[1]), " 30", coord(p[2]), " 70",
+                   "    32"});
       }
-      lignes({"  0", "SEQEND"});
+      dxf.lines({"  0", "SEQEND"});
     }
   };
 
-  t_lignes lignes;
+  DxfGroupWriter dxf;
   const std::string nomBloc = "polys_" + p_layerName;
-  lignes({"  0", "SECTION", "  2", "HEADER", "  0", "ENDSEC"});
+  dxf.lines({"  0", "SECTION", "  2", "HEADER", "  0", "ENDSEC"});
   if (p_useBlock) {
-    lignes({"  0", "SECTION", "  2", "BLOCKS", "  0", "BLOCK", "  2", nomBloc, " 10", "0", " 20", "0", " 30", "0",
-            " 70", "0"});
-    entites(lignes);
-    lignes({"  0", "ENDBLK", "  0", "ENDSEC"});
+    dxf.lines({"  0", "SECTION", "  2", "BLOCKS", "  0", "BLOCK", "  2", nomBloc, " 10", "0", " 20", "0", " 30", "0",
+               " 70", "0"});
+    entites(dxf);
+    dxf.lines({"  0", "ENDBLK", "  0", "ENDSEC"});
   }
-  lignes({"  0", "SECTION", "  2", "ENTITIES"});
-  if (p_useBlock) lignes({"  0", "INSERT", "  2", nomBloc, " 10", "0", " 20", "0", " 30", "0"});
-  else entites(lignes);
-  lignes({"  0", "ENDSEC", "  0", "EOF"});
-  enregistrerTexte(p_nomFichier, lignes);
+  dxf.lines({"  0", "SECTION", "  2", "ENTITIES"});
+  if (p_useBlock) dxf.lines({"  0", "INSERT", "  2", nomBloc, " 10", "0", " 20", "0", " 30", "0"});
+  else entites(dxf);
+  dxf.lines({"  0", "ENDSEC", "  0", "EOF"});
+  enregistrerTexte(p_nomFichier, dxf.text());
 }

@@ -5,7 +5,7 @@
 
 #include <numbers>
 
-#include "files/dxf/html_escape.h"
+#include "foundation/html_escape.h"
 #include "files/dxf/ke_KwoReportOutput.h"
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/ke_rotations.h"

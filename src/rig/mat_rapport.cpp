@@ -5,7 +5,7 @@
 #include <numeric>
 #include <vector>
 
-#include "files/dxf/html_escape.h"
+#include "foundation/html_escape.h"
 #include "files/dxf/ke_KwoReportOutput.h"
 #include "foundation/UnitConversionUnite.h"
 #include "platform/string_list.h"

@@ -3,6 +3,7 @@
 
 #include "scene/ancrage.h"
 
+#include "foundation/file_numbers.h"
 #include "foundation/ke_rotations.h"
 #include "foundation/ke_toolsGen.h"
 #include "foundation/number_format.h"
@@ -132,10 +133,7 @@ template <class AddLine>
 void t_Ancrage::lignesDES(AddLine p_ajouter, bool p_formeFichier) const {
   const t_pAncrage& bloc = *f_pAncrage;
   if (p_formeFichier) {
-    std::string longueur = FormatFixed(bloc.diago, 3, 8);
-    for (char& c : longueur)
-      if (c == GetDecimalSeparator()) c = '.';
-    p_ajouter("longueur=" + longueur);
+    p_ajouter("longueur=" + FormatFixedFile(bloc.diago, 3, 8));
   } else {
     p_ajouter("longueur=" + ReelToStrPoint(bloc.diago));
   }

@@ -3,7 +3,7 @@
 
 #include <exception>
 
-#include "files/dxf/html_escape.h"
+#include "foundation/html_escape.h"
 #include "files/dxf/ke_KwoReportOutput.h"
 #include "foundation/stream_primitives.h"
 #include "platform/dialogs.h"

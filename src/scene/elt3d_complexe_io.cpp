@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "files/dxf/fichierIGES.h"
+#include "foundation/dxf_groups.h"
+#include "foundation/file_numbers.h"
 #include "foundation/number_format.h"
 #include "foundation/stream_primitives.h"
 #include "foundation/vector_lists.h"
@@ -57,14 +59,13 @@ bool blocVisibleOuAbsent(const t_element3D& p_elt) {
   return bloc == nullptr || bloc->visible;
 }
 
-void ecrireLignesTexte(TStream& p_stream, std::initializer_list<std::string_view> p_lignes) {
-  for (std::string_view ligne : p_lignes) {
-    p_stream.WriteBuffer(ligne.data(), int64_t(ligne.size()));
-    p_stream.WriteBuffer("\r\n", 2);
-  }
+void ecrireGroupesDxf(TStream& p_stream, std::initializer_list<std::string_view> p_lignes) {
+  DxfGroupWriter dxf;
+  dxf.lines(p_lignes);
+  p_stream.WriteBuffer(dxf.text().data(), int64_t(dxf.text().size()));
 }
 
-std::string nombreDxf(double p_valeur) { return FormatFixed(p_valeur, 6, 10); }
+std::string nombreDxf(double p_valeur) { return FormatFixedFile(p_valeur, 6, 10); }
 
 }  // namespace
 
@@ -198,7 +199,7 @@ void t_elt3d_complexe::EcrireDXF3D(TStream& p_stream, bool p_parent) {
     p_stream.SetPosition(0);
     const std::string mini = nombreDxf(kDxfExtentMin);
     const std::string maxi = nombreDxf(kDxfExtentMax);
-    ecrireLignesTexte(p_stream,
+    ecrireGroupesDxf(p_stream,
                       {"  0", "SECTION", "  2", "HEADER",                                  //
                        "  9", "$EXTMIN", " 10", mini,      " 20", mini,      " 30", mini,  //
                        "  9", "$EXTMAX", " 10", maxi,      " 20", maxi,      " 30", maxi,  //
@@ -208,7 +209,7 @@ void t_elt3d_complexe::EcrireDXF3D(TStream& p_stream, bool p_parent) {
   }
   for (const auto& enfant : f_elements.Items())
     if (enfant) enfant->EcrireDXF3D(p_stream, false);
-  if (p_parent) ecrireLignesTexte(p_stream, {"  0", "ENDSEC", "  0", "EOF"});
+  if (p_parent) ecrireGroupesDxf(p_stream, {"  0", "ENDSEC", "  0", "EOF"});
 }
 
 void t_elt3d_complexe::EcrireIGS3D(TStream& p_stream, bool p_parent,

@@ -1,6 +1,6 @@
 #include "scene/elt_note.h"
 
-#include "files/dxf/html_escape.h"
+#include "foundation/html_escape.h"
 #include "files/dxf/ke_KwoReportOutput.h"
 #include "foundation/stream_primitives.h"
 #include "platform/text_basics.h"

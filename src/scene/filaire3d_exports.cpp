@@ -13,6 +13,8 @@
 
 #include "files/dxf/fichierIGES.h"
 #include "files/dxf/rw_dxf2005.h"
+#include "foundation/dxf_groups.h"
+#include "foundation/file_numbers.h"
 #include "foundation/ke_rotations.h"
 #include "foundation/number_format.h"
 #include "geometry/ke_polygones_3d.h"
@@ -27,31 +29,13 @@ namespace {
 constexpr double kDxfExtentMinFilaire3dExports = -100;
 constexpr double kDxfExtentMaxFilaire3dExports = 100;
 
-// Writes "." whatever the program's decimal separator.
-std::string avecPoint(std::string p_texte) {
-  const char separateur = GetDecimalSeparator();
-  if (separateur != '.') std::replace(p_texte.begin(), p_texte.end(), separateur, '.');
-  return p_texte;
-}
-
 // Six decimals, right-aligned in at least ten characters.
-std::string fixed10(double p_valeur) { return avecPoint(FormatFixed(p_valeur, 6, 10)); }
+std::string fixed10(double p_valeur) { return FormatFixedFile(p_valeur, 6, 10); }
 
-class t_lignesTexte {
-public:
-  void ajouter(std::initializer_list<std::string_view> p_lignes) {
-    for (std::string_view ligne : p_lignes) {
-      f_texte += ligne;
-      f_texte += "\r\n";
-    }
-  }
-  void ecrire(TStream& p_stream) const {
-    p_stream.WriteBuffer(f_texte.data(), int64_t(f_texte.size()));
-  }
-
-private:
-  std::string f_texte;
-};
+// The DAT file's name and value lines are laid out as DXF groups.
+void ecrireGroupes(TStream& p_stream, const DxfGroupWriter& p_groupes) {
+  p_stream.WriteBuffer(p_groupes.text().data(), int64_t(p_groupes.text().size()));
+}
 
 TColor couleur24Filaire3dExports(const t_coulRGB& p_couleur) {
   return TColor(uint32_t(p_couleur.R) | uint32_t(p_couleur.G) << 8 | uint32_t(p_couleur.B) << 16);
@@ -82,49 +66,49 @@ std::vector<t_vect3> noeudsPlaces(const t_liste_entiers* p_ligne, const t_liste_
 void t_3dFilaire::EcrireDAT3D(TStream& p_stream, bool p_parent) {
   if (p_parent) p_stream.SetPosition(0);
   if (!f_exportable) return;
-  t_lignesTexte lignes;
-  lignes.ajouter({"NewElem"});
+  DxfGroupWriter lignes;
+  lignes.lines({"NewElem"});
   for (const auto& maille : f_Mailles.Items()) {
-    lignes.ajouter({"NewGroup"});
+    lignes.lines({"NewGroup"});
     const std::vector<t_vect3> points = noeudsPlaces(maille.get(), f_Noeuds, f_position);
     for (size_t k = 0; k + 1 < points.size(); ++k) {
       const t_vect3& a = points[k];
       const t_vect3& b = points[k + 1];
-      lignes.ajouter({"Object", "LINE", "Layer", "0",                                     //
-                      "X1", fixed10(a[0]), "Y1", fixed10(a[1]), "Z1", fixed10(a[2]),  //
-                      "X2", fixed10(b[0]), "Y2", fixed10(b[1]), "Z2", fixed10(b[2])});
+      lignes.lines({"Object", "LINE", "Layer", "0",                                     //
+                    "X1", fixed10(a[0]), "Y1", fixed10(a[1]), "Z1", fixed10(a[2]),  //
+                    "X2", fixed10(b[0]), "Y2", fixed10(b[1]), "Z2", fixed10(b[2])});
     }
   }
-  lignes.ecrire(p_stream);
+  ecrireGroupes(p_stream, lignes);
 }
 
 // ---- ASCII DXF
 
 void t_3dFilaire::EcrireDXF3D(TStream& p_stream, bool p_parent) {
-  t_lignesTexte lignes;
+  DxfGroupWriter lignes;
   if (p_parent) {
     p_stream.SetPosition(0);
     const std::string mini = fixed10(kDxfExtentMinFilaire3dExports);
     const std::string maxi = fixed10(kDxfExtentMaxFilaire3dExports);
-    lignes.ajouter({"  0", "SECTION", "  2", "HEADER",                          //
-                    "  9", "$EXTMIN", " 10", mini, " 20", mini, " 30", "0",  //
-                    "  9", "$EXTMAX", " 10", maxi, " 20", maxi, " 30", "0",  //
-                    "  9", "$LIMMIN", " 10", mini, " 20", mini, " 30", "0",  //
-                    "  9", "$LIMMAX", " 10", maxi, " 20", maxi, " 30", "0",  //
-                    "  0", "ENDSEC", "  0", "SECTION", "  2", "ENTITIES"});
+    lignes.lines({"  0", "SECTION", "  2", "HEADER",                          //
+                  "  9", "$EXTMIN", " 10", mini, " 20", mini, " 30", "0",  //
+                  "  9", "$EXTMAX", " 10", maxi, " 20", maxi, " 30", "0",  //
+                  "  9", "$LIMMIN", " 10", mini, " 20", mini, " 30", "0",  //
+                  "  9", "$LIMMAX", " 10", maxi, " 20", maxi, " 30", "0",  //
+                  "  0", "ENDSEC", "  0", "SECTION", "  2", "ENTITIES"});
   }
   for (const auto& maille : f_Mailles.Items()) {
     const std::vector<t_vect3> points = noeudsPlaces(maille.get(), f_Noeuds, f_position);
     if (points.empty()) continue;
-    lignes.ajouter({"  0", "POLYLINE", "  8", "0", " 66", "     1", " 10", "0.0", " 20", "0.0",
-                    " 30", "0.0", " 70", "     8"});
+    lignes.lines({"  0", "POLYLINE", "  8", "0", " 66", "     1", " 10", "0.0", " 20", "0.0",
+                  " 30", "0.0", " 70", "     8"});
     for (const t_vect3& p : points)
-      lignes.ajouter({"  0", "VERTEX", "  8", "0", " 10", fixed10(p[0]), " 20", fixed10(p[1]),
-                      " 30", fixed10(p[2]), " 70", "32"});
-    lignes.ajouter({"  0", "SEQEND"});
+      lignes.lines({"  0", "VERTEX", "  8", "0", " 10", fixed10(p[0]), " 20", fixed10(p[1]),
+                    " 30", fixed10(p[2]), " 70", "32"});
+    lignes.lines({"  0", "SEQEND"});
   }
-  if (p_parent) lignes.ajouter({"  0", "ENDSEC", "  0", "EOF"});
-  lignes.ecrire(p_stream);
+  if (p_parent) lignes.lines({"  0", "ENDSEC", "  0", "EOF"});
+  ecrireGroupes(p_stream, lignes);
 }
 
 void t_3dFilaire::EcrireDXF3DDebug(const std::string& p_filename) {
@@ -245,8 +229,8 @@ void t_3dFilaire::SaveFacettesToPlyFile(const std::string& p_filename) {
         std::string("end_header")})
     fichier.WriteLn(ligne);
   for (const t_vect3& p : f_Noeuds.Items())
-    fichier.WriteLn(avecPoint(FormatFixed(p[0], 8)) + " " + avecPoint(FormatFixed(p[1], 8)) + " " +
-                    avecPoint(FormatFixed(p[2], 8)));
+    fichier.WriteLn(FormatFixedFile(p[0], 8) + " " + FormatFixedFile(p[1], 8) + " " +
+                    FormatFixedFile(p[2], 8));
   for (const std::vector<int32_t>& face : faces) {
     std::string ligne = std::to_string(face.size());
     for (int32_t noeud : face) ligne += " " + std::to_string(noeud);

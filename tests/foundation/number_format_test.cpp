@@ -5,6 +5,7 @@
 #include <limits>
 #include <locale>
 
+#include "foundation/file_numbers.h"
 #include "foundation/number_format.h"
 #include "platform/exceptions.h"
 
@@ -80,6 +81,16 @@ TEST_F(NumberFormat, DecimalSeparatorSettingIsUsed) {
   EXPECT_EQ(FormatFixed(1234567.5, 2), "1234567,50");  // never a thousands separator
   SetThousandSeparator(' ');
   EXPECT_EQ(FormatFixed(1234567.5, 2), "1234567,50");
+}
+
+TEST_F(NumberFormat, FileNumbersAlwaysUseAPoint) {
+  SetDecimalSeparator(',');
+  EXPECT_EQ(FormatFixed(-100, 6, 10), "-100,000000");
+  EXPECT_EQ(FormatFixedFile(-100, 6, 10), "-100.000000");
+  EXPECT_EQ(FormatFixedFile(1.5, 3, 8), "   1.500");
+  EXPECT_EQ(FormatFixedFile(-0.0004, 3), "0.000");
+  EXPECT_EQ(FormatFixedFile(2, 0), "2");
+  EXPECT_EQ(FormatFixedFile(std::numeric_limits<double>::quiet_NaN(), 2, 5), "  NAN");
 }
 
 TEST_F(NumberFormat, ProcessLocaleIsIgnored) {

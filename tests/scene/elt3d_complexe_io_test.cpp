@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "composite_fixtures.h"
+#include "foundation/number_format.h"
 #include "foundation/stream_primitives.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
@@ -10,6 +11,7 @@
 #include "platform/text_file.h"
 #include "scene/element_factory.h"
 #include "scene/elt3d_complexe.h"
+#include "scene/filaire3d.h"
 #include "support/scripted_dialogs.h"
 
 using testscene::ajouterA;
@@ -382,6 +384,27 @@ TEST(CompositeExports, DxfHeaderChildrenAndEnd) {
       "MAST\r\nBOOM\r\n"
       "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
   EXPECT_EQ(texte(s), attendu);
+}
+
+// The header's extents and the mesh's coordinates are file numbers: "." under ",".
+TEST(CompositeExports, DxfNumbersUseAPointWhateverTheDisplaySeparator) {
+  t_elt3d_complexe g;
+  auto* m = ajouterA<t_3dFilaire>(g, "MESH");
+  m->Allouer_Noeud({0.5f, -1.25f, 2});
+  m->Allouer_Noeud({3, 4, -5.5f});
+  m->Allouer_Normale({0, 0, 1});
+  m->Allouer_maille({0, 1});
+  m->f_maillage_Ok = true;
+  TMemoryStream s;
+  SetDecimalSeparator(',');
+  g.EcrireDXF3D(s, true);
+  SetDecimalSeparator('.');
+  const std::string ecrit = texte(s);
+  EXPECT_EQ(ecrit.find(','), std::string::npos) << ecrit;
+  EXPECT_NE(ecrit.find(" 10\r\n-100.000000\r\n"), std::string::npos);
+  EXPECT_NE(ecrit.find(" 10\r\n100.000000\r\n"), std::string::npos);
+  EXPECT_NE(ecrit.find("-1.250000"), std::string::npos);
+  EXPECT_NE(ecrit.find("-5.500000"), std::string::npos);
 }
 
 TEST(CompositeExports, DatTakesExportableGroupsOnly) {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "foundation/file_numbers.h"
 #include "foundation/number_format.h"
 #include "foundation/vector_lists.h"
 #include "platform/streams.h"
@@ -56,10 +57,7 @@ std::string nombreIGES(double p_valeur) {
                              std::chars_format::scientific, kChiffresSignificatifs - 1);
     std::from_chars(tampon, fin.ptr, arrondi);
   }
-  std::string texte = FormatFixed(arrondi, kDecimales);
-  const char separateur = GetDecimalSeparator();
-  if (separateur != '.') std::replace(texte.begin(), texte.end(), separateur, '.');
-  return texte;
+  return FormatFixedFile(arrondi, kDecimales);
 }
 
 std::string champ(const std::string& p_valeur) { return PadLeft(p_valeur, kLargeurChampDirectory); }

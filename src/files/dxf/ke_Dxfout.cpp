@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "foundation/dxf_groups.h"
+#include "foundation/file_numbers.h"
 #include "foundation/number_format.h"
 #include "foundation/vector_lists.h"
 #include "platform/exceptions.h"
@@ -12,16 +14,13 @@
 
 namespace {
 
-// Reals: 6 decimals, "." as separator, right-aligned in at least 10 characters.
-std::string nombre(double p_valeur) {
-  std::string texte = FormatFixed(p_valeur, 6, 10);
-  const char separateur = GetDecimalSeparator();
-  if (separateur != '.') std::replace(texte.begin(), texte.end(), separateur, '.');
-  return texte;
-}
+// Reals: 6 decimals, right-aligned in at least 10 characters.
+std::string nombre(double p_valeur) { return FormatFixedFile(p_valeur, 6, 10); }
 
 void lignes(TTextFileWriter& p_fichier, std::initializer_list<std::string_view> p_lignes) {
-  for (std::string_view l : p_lignes) p_fichier.WriteLn(l);
+  DxfGroupWriter dxf;
+  dxf.lines(p_lignes);
+  p_fichier.Write(dxf.text());
 }
 
 }  // namespace

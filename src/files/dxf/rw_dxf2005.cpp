@@ -155,12 +155,13 @@ bool t_blocDxf2005::GetRange(t_vect3& pv_min, t_vect3& pv_max) const {
 }
 
 t_instanceBloc::t_instanceBloc(bool p_isBlocOriginal) : f_isBlocOriginal(p_isBlocOriginal) {
-  if (f_isBlocOriginal) f_bloc = new t_blocDxf2005();
+  if (f_isBlocOriginal) {
+    f_blocPossede = std::make_unique<t_blocDxf2005>();
+    f_bloc = f_blocPossede.get();
+  }
 }
 
-t_instanceBloc::~t_instanceBloc() {
-  if (f_isBlocOriginal) delete f_bloc;
-}
+t_instanceBloc::~t_instanceBloc() = default;
 
 bool t_instanceBloc::GetRange(t_vect3& pv_min, t_vect3& pv_max) const {
   return f_bloc && f_bloc->GetRange(pv_min, pv_max);

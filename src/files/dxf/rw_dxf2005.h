@@ -145,6 +145,8 @@ public:
   std::string f_identificateur;
   std::string f_tag;
   std::string f_layer = "0";
+  // The block drawn: the instance's own block when it is the original, else a block of
+  // the drawing's list (or none when its name was not found).
   t_blocDxf2005* f_bloc = nullptr;
   t_vect3 f_translation{};
   float f_rotation = 0;  // degrees about Z
@@ -158,6 +160,9 @@ public:
 
   // The block's box, placement not applied.
   bool GetRange(t_vect3& pv_min, t_vect3& pv_max) const;
+
+private:
+  std::unique_ptr<t_blocDxf2005> f_blocPossede;
 };
 
 class t_listeInstanceBloc : public t_ownedList<t_instanceBloc> {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "files/dxf/html_escape.h"
+#include "foundation/html_escape.h"
 #include "files/dxf/ke_KwoReportOutput.h"
 #include "foundation/scalar_lists.h"
 #include "platform/string_list.h"

@@ -1,4 +1,4 @@
-#include "files/dxf/html_escape.h"
+#include "foundation/html_escape.h"
 
 std::string HtmlEscape(std::string_view p_texte) {
   std::string out;
