@@ -344,8 +344,6 @@ void TFormVisuSection::FormDestroy() {
   s.VerticalsStart = float(TrackBarOffsetVerticales->value());
   s.VerticalsEnd = float(TrackBarVerticalInterval->value());
   s.VerticalsScale = float(TrackBarAmplificationVerticales->value());
-  // The skeleton must not keep the lines freed with the window.
-  if (f_skeleton) f_skeleton->Set_PointeurListeDroites(nullptr);
   f_listeDroitesSections.clear();
   f_droitesSections.clear();
 }

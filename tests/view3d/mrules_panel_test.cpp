@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
@@ -358,6 +360,20 @@ TEST_F(PanneauMRules, PressShowsTheTooltipAfterItsTimerAndReleaseHidesIt) {
   f.f_toolTipGauge = nullptr;
 }
 
+TEST_F(PanneauMRules, DoubleClickOnEitherLabelRunsTheAction) {
+  TFormVisuSkeleton& f = ouvrir();
+  QLabel* titreNonTrouve = f.TBXAlignmentPanelMRulesFileNotFound->findChild<QLabel*>(
+      "TBXAlignmentPanelMRulesFileNotFoundLabel");
+  ASSERT_NE(titreNonTrouve, nullptr);
+  for (QLabel* l : {f.TBXLabelMRules, f.LabelMRulesFileNotFound, titreNonTrouve}) {
+    const bool avant = f.f_MRulesMasquees;
+    QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(l, &e);
+    EXPECT_EQ(f.f_MRulesMasquees, !avant) << l->objectName().toStdString();
+  }
+}
+
 TEST_F(PanneauMRules, EditItemOnlyUpdatesTheRulesWithTheCurrentSail) {
   TFormVisuSkeleton& f = ouvrirAvecRegles();
   f.TBXItemEditMRules->trigger();
@@ -414,6 +430,9 @@ TEST_F(PanneauMRules, ColourMapRunsFromRedToBlue) {
 
 TEST_F(PanneauMRules, PanelCheckSitsAtTheBottomAboveTheAttributionStrip) {
   TFormVisuSkeleton& f = ouvrir();
+  f.TBXItemPanelCheck->setChecked(true);
+  f.ConstruireScene();
+  EXPECT_FALSE(f.PanelCheckPanels->isHidden());
   int32_t largeur = 0, hauteur = 0;
   f.PlacerPanneauCheck();
   f.GetTailleVue(largeur, hauteur);
