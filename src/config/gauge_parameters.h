@@ -8,6 +8,9 @@
 #include "foundation/ke_decla.h"
 #include "platform/string_list.h"
 
+class t_VoileSk;
+enum t_TypeMesure : uint8_t;
+
 class t_gaugeParameters {
 public:
   virtual ~t_gaugeParameters() = default;
@@ -18,4 +21,21 @@ public:
 
   // The point of that name; pv_erreur is set when the rule set cannot return it.
   virtual t_vect3 RetournePoint(const std::string& p_nom, bool& pv_erreur) = 0;
+
+  // ---- Rule values for the measurement-rules panel; the rules subsystem overrides them.
+  // Attaches the sail and rebuilds the marking points and curves.
+  virtual void updateWithVoileSk(t_VoileSk* /*p_voile*/) {}
+  // False when the rule cannot be evaluated. The number is in the standard unit of its kind.
+  virtual bool RetourneValeurGauge(const std::string& /*p_nom*/, std::string& /*pv_valeurTexte*/,
+                                   std::string& /*pv_commentaire*/, std::string& /*pv_avertissement*/,
+                                   std::string& /*pv_uniteFormule*/, t_TypeMesure& /*pv_type*/,
+                                   double& /*pv_valeur*/) {
+    return false;
+  }
+  // The in-bounds state; pv_avertissement begins "Value out of range [" when outside.
+  virtual int32_t CheckIfMRuleInBounds(const std::string& /*p_nom*/, t_TypeMesure /*p_type*/, double /*p_valeur*/,
+                                       std::string& pv_avertissement) {
+    pv_avertissement.clear();
+    return 0;
+  }
 };

@@ -36,6 +36,7 @@
 #include "platform/registry.h"
 #include "platform/screens.h"
 #include "platform/window_message.h"
+#include "rig/bateau.h"
 #include "sail/element/ke_voileSk.h"
 #include "scene/elt3d_complexe.h"
 #include "platform/mouse3d.h"
@@ -81,6 +82,7 @@ TFormVisuSkeleton::TFormVisuSkeleton(bool p_hoteOpenGL, QWidget* p_parent)
   f_etatsMRules = std::make_unique<t_liste_indice>();
 
   creerControles();
+  creerPanneauxMRulesEtCheck();
   creerMenuOptions();
   initialiserVisionneuse();
   cocherDesign();
@@ -800,6 +802,7 @@ void TFormVisuSkeleton::invaliderVoileEtReconstruire() {
 void TFormVisuSkeleton::RafraichirVisuSection(bool p_toutRafraichir, bool p_ouvrirParametres) {
   if (!f_visuSection) return;
   t_interfaceVisuSection& s = *f_visuSection;
+  s.SetlisteVoileSk(f_bateau ? &f_bateau->liste_voiles() : nullptr);
   s.Setinvalide(true);
   const bool verticales = TBXSubmenuVerticals->menuAction()->isChecked();
   const bool sections = TBXSubmenuSections->menuAction()->isChecked();
@@ -992,14 +995,6 @@ void TFormVisuSkeleton::PlacerAvertissements() {
     w->move(w->x(), haut);
     haut += w->height() + kEcartAvertissements;
   }
-}
-
-void TFormVisuSkeleton::PlacerPanneauCheck() {
-  int32_t largeur = 0, hauteur = 0;
-  GetTailleVue(largeur, hauteur);
-  int32_t bas = hauteur - 4;
-  if (!PanelQFSI->isHidden()) bas -= PanelQFSI->height();
-  PanelCheckPanels->move(4, bas - PanelCheckPanels->height());
 }
 
 void TFormVisuSkeleton::afficherBarreRapide(bool p_visible) {

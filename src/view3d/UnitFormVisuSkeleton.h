@@ -25,6 +25,8 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QPushButton;
+class QSlider;
+class TFormToolTipGauge;
 class QStatusBar;
 class QTimer;
 class QToolBar;
@@ -76,7 +78,8 @@ public:
   // ---- Interface
   void ReconstruireScene();
   t_bateau* GetBateau() const { return f_bateau; }
-  void SetBateau(t_bateau* p_bateau) { f_bateau = p_bateau; }
+  // Also hands the boat's sails to the sections window.
+  void SetBateau(t_bateau* p_bateau);
   t_VoileSk* GetVoileSk() const { return f_voileSk; }
   void SetVoileSk(t_VoileSk* p_voile);
   void AppliquerVuePredefinie(int32_t p_type, int32_t p_mode);
@@ -251,6 +254,34 @@ public:
   void ApresMouvementVue();
   // Pan, pinch and its rotation on PanelGesture go to GesteVue.
   void InstallerGestes();
+
+  // ---- Measurement-rules panel and panel check (visu_skeleton_mrules.cpp,
+  // visu_skeleton_controle_panneaux.cpp)
+  void MajVisibilitePanneauMRules();
+  void MajSeuilControlePanneaux();
+  // The unit label of the panel-check scale (each rebuild).
+  void MajUniteControlePanneaux();
+  // A press on the list at that screen position, and its release.
+  void ListBoxGaugeVSMouseDown(int32_t p_xEcran, int32_t p_yEcran);
+  void ListBoxGaugeVSMouseUp();
+  // "Edit measurement rules" of the label's pop-up menu.
+  void TBXItemEditMRulesClick();
+  // The "Measurement rules file(s) not found:" notice, hidden again by its timer.
+  void AfficherMRulesFichierNonTrouve(const std::string& p_fichiers);
+  // The text colour of a line: -1 for the list's font colour, else a colour value.
+  int32_t CouleurTexteMRules(int32_t p_ligne) const;
+  static constexpr int32_t kCouleurRegleHorsBornes = 255, kCouleurRegleDansBornes = 32768,
+                           kCouleurFondRegleSelectionnee = 16444360;
+  // The floating rules window; set by the main window, not owned.
+  TFormToolTipGauge* f_toolTipGauge = nullptr;
+  QListWidget* f_listeToolTipGauge = nullptr;  // the list pressed last
+  QSlider* JvTrackBarMaxDistThreshold = nullptr;
+  QLabel *ImageColorMap = nullptr, *LabelValueDistThreshold = nullptr, *LabelMax = nullptr,
+         *LabelMiddle = nullptr, *LabelMin = nullptr, *LabelUnitDistThreshold = nullptr;
+  QAction* TBXItemEditMRules = nullptr;
+  // Children, images and handlers of both panels (creation).
+  void creerPanneauxMRulesEtCheck();
+  void creerPanneauControlePanneaux();
 
   TVisionneuse3D& Visionneuse3DSkeleton() { return *f_visionneuse; }
   // The cursors loaded at set-up: 1030 the crosshair, 1031 its large form; nullptr for

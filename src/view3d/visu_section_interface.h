@@ -2,6 +2,8 @@
 // What the 3D view window asks of the sections window; the sections window implements it
 // and the main window hands it to the 3D view window.
 
+class t_liste_voiles;
+
 // The sections window's modes, in the order of its mode toolbar.
 enum t_modeVisuSection : int {
   MVS_Sections = 0,
@@ -28,4 +30,7 @@ public:
   virtual void RendreVisibleModeCourburesCouleurs() = 0;
   // Shows the panel of each checked mode.
   virtual void TBXItemModeClick() = 0;
+
+  // The sails whose surfaces take the verticals and curvature settings; not owned.
+  virtual void SetlisteVoileSk(t_liste_voiles* /*p_liste*/) {}
 };

@@ -160,9 +160,6 @@ void TFormVisuSkeleton::TBXItemZoomPanelClick() {
 
 void TFormVisuSkeleton::TBXItemShowQuickBarClick(void*) { afficherBarreRapide(TBXItemQuickConfigMenu->isChecked()); }
 
-// The measurement-rules panel itself comes with its own part.
-void TFormVisuSkeleton::TBXItemShowHideMRulesClick(void*) { f_MRulesMasquees = TBXItemMRules->isChecked(); }
-
 void TFormVisuSkeleton::TBXSubmenuProjectionPopup() {
   f_synchroProjection = true;
   const bool ortho = f_visionneuse->ModeProjection() == MPOrtho;
@@ -313,8 +310,6 @@ void TFormVisuSkeleton::AnnulerImageFond() {
   RechargerFondDegrade();
 }
 
-void TFormVisuSkeleton::TimerToolTipGaugeTimer() { TimerToolTipGauge->stop(); }
-
 void TFormVisuSkeleton::TimerMRulesFileNotFoundTimer() {
   TimerMRulesFileNotFound->stop();
   TBXAlignmentPanelMRulesFileNotFound->hide();
@@ -407,8 +402,3 @@ void TFormVisuSkeleton::TBXItemSetWidthHeightClick() {
   if (!dansTailleFenetre(l) || !dansTailleFenetre(h)) return;
   SetTailleClientRatio(TBXItemSetWidthHeight, int32_t(l), int32_t(h));
 }
-
-// ---------------------------------------------------------------------------------------
-// Entry points that the view-point, picking, measurement-rules and navigation parts fill
-
-bool TFormVisuSkeleton::RemplirPanneauMRules() { return false; }

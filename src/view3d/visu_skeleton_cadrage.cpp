@@ -146,5 +146,5 @@ void TFormVisuSkeleton::SetVoileSk(t_VoileSk* p_voile) {
     }
     if (cadrer) CadrerVue(/*p_autreCote=*/false, /*p_cadrerRig=*/false);
   }
-  // The measurement-rules panel follows the sail with its own part.
+  MajVisibilitePanneauMRules();
 }

@@ -119,6 +119,31 @@ public:
   float seuilDistanceCarre() const { return f_seuilDistanceCarre; }
   void SetHeadPennantLength(float p_valeur) { f_headPennantLength = p_valeur; }
   void SetdistanceMaxPourDiffPanelMoule(float p_valeur) { f_distanceMaxPourDiffPanelMoule = p_valeur; }
+  // Display settings of the sections window; each invalidates the mesh it changes.
+  // p_repartition is kept by reference.
+  void SetProprietesVerticales(t_liste_reels* p_repartition, bool p_volume, float p_factAmpl) {
+    f_ptr_repartition = p_repartition;
+    f_WithVolume = p_volume;
+    f_factAmpl = p_factAmpl;
+    f_maillageVerticales_is_Ok = false;
+  }
+  void Set_AmplituteAffichageCourburesPrincipales(float p_valeur) {
+    f_amplituteAffichageCourburesPrincipales = p_valeur;
+    f_courbures_principales_affichees_is_Ok = false;
+    f_maillage_courbures_principales_is_Ok = false;
+  }
+  void Set_MinAffichageCourburesGauss(float p_valeur) {
+    f_minAffichageCourburesGauss = p_valeur;
+    f_maillage_courbures_gauss_is_Ok = false;
+  }
+  void Set_MaxAffichageCourburesGauss(float p_valeur) {
+    f_maxAffichageCourburesGauss = p_valeur;
+    f_maillage_courbures_gauss_is_Ok = false;
+  }
+  void Set_AffichageCourburesGaussSmoothed(bool p_valeur) {
+    f_AffichageCourburesGaussSmoothed = p_valeur;
+    f_maillage_courbures_gauss_is_Ok = false;
+  }
 
   // ---- Virtual operations, in slot order (abstract ones raise EAbstractError)
   virtual void copie(const t_surface_trimora& p_source);  // 0
