@@ -19,6 +19,7 @@
 #include "scene/camera.h"
 #include "scene/elt3d_complexe.h"
 #include "scene_test_support.h"
+#include "view3d_fixture.h"
 #include "support/registry_fixture.h"
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"
