@@ -115,7 +115,7 @@ TEST_F(OptionsCaptures, LoadsTheSettingsAndStacksTheGroupsAboveTheToolBar) {
   EXPECT_TRUE(fenetre->TBXRadioButtonMultipleScreenshots->isChecked());
   EXPECT_FALSE(fenetre->TBXRadioButtonSingleScreenshot->isChecked());
   EXPECT_EQ(fenetre->EditAnimationDuration->text().toStdString(), "3000");
-  EXPECT_EQ(fenetre->EditRotationStep->text().toStdString().substr(0, 4), "7.50");
+  EXPECT_EQ(fenetre->EditRotationStep->text().toStdString(), "7.50");
   EXPECT_EQ(fenetre->EditNbFramesPerViewPointSwitch->text().toStdString(), "6");
   EXPECT_TRUE(fenetre->TBXCheckBoxExportJPG->isChecked());
   EXPECT_FALSE(fenetre->TBXCheckBoxExportGIF->isChecked());
@@ -133,6 +133,25 @@ TEST_F(OptionsCaptures, LoadsTheSettingsAndStacksTheGroupsAboveTheToolBar) {
     bas = g->y();
   }
   EXPECT_GE(fenetre->GroupBoxAnimation->y(), fenetre->PanelCustomViewPointsOptions->geometry().bottom());
+}
+
+TEST_F(OptionsCaptures, TheRotationStepGoesOutWithTheAngleDecimalsAndComesBackInDegrees) {
+  struct Cas {
+    int32_t decimales;
+    float pas;
+    const char* texte;
+    float relu;
+  };
+  const Cas cas[] = {{2, 7.125f, "7.13", 7.13f}, {0, 10.4f, "10", 10.0f}, {3, 0.25f, "0.250", 0.25f}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.texte);
+    TrimoraSoftware->Config().Units.DigitsAngle = c.decimales;
+    params().RotationStepDegree = c.pas;
+    fenetre->InitFromTrmSettings();
+    EXPECT_EQ(fenetre->EditRotationStep->text().toStdString(), c.texte);
+    fenetre->TBXItemOKClick();
+    EXPECT_FLOAT_EQ(params().RotationStepDegree, c.relu);
+  }
 }
 
 TEST_F(OptionsCaptures, OkCopiesTheRecordBackAndFiresTheEvent) {
