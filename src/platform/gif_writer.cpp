@@ -14,7 +14,7 @@ constexpr int32_t kCodeMaxGif = 4095;  // the last code a 12-bit table holds
 constexpr size_t kTailleSousBlocGif = 255;
 constexpr int32_t kCouleursMaxGif = 256;
 
-uint32_t rgbPixel(const t_Bitmap32& p_image, size_t p_indice) {
+uint32_t rgbPixelGif(const t_Bitmap32& p_image, size_t p_indice) {
   const uint8_t* p = &p_image.Pixels[p_indice * 4];  // blue, green, red, alpha
   return uint32_t(p[2]) | (uint32_t(p[1]) << 8) | (uint32_t(p[0]) << 16);
 }
@@ -48,19 +48,19 @@ private:
 
 // ---- Palette by median cut
 
-struct CouleurComptee {
+struct CouleurCompteeGif {
   uint32_t rgb;
   uint32_t nombre;
 };
 
-struct BoiteCouleurs {
+struct BoiteCouleursGif {
   size_t debut, fin;  // range in the colour array
   int canalLarge = 0;
   int etendue = 0;
   uint64_t poids = 0;
 };
 
-void mesurerBoite(const std::vector<CouleurComptee>& p_couleurs, BoiteCouleurs& pv_boite) {
+void mesurerBoiteGif(const std::vector<CouleurCompteeGif>& p_couleurs, BoiteCouleursGif& pv_boite) {
   int mini[3] = {255, 255, 255}, maxi[3] = {0, 0, 0};
   pv_boite.poids = 0;
   for (size_t i = pv_boite.debut; i < pv_boite.fin; ++i) {
@@ -80,9 +80,9 @@ void mesurerBoite(const std::vector<CouleurComptee>& p_couleurs, BoiteCouleurs& 
 }
 
 // Up to p_nbMax representative colours, each the weighted mean of its box.
-std::vector<uint32_t> medianCut(std::vector<CouleurComptee> p_couleurs, int32_t p_nbMax) {
-  std::vector<BoiteCouleurs> boites{{0, p_couleurs.size()}};
-  mesurerBoite(p_couleurs, boites[0]);
+std::vector<uint32_t> medianCutGif(std::vector<CouleurCompteeGif> p_couleurs, int32_t p_nbMax) {
+  std::vector<BoiteCouleursGif> boites{{0, p_couleurs.size()}};
+  mesurerBoiteGif(p_couleurs, boites[0]);
   while (int32_t(boites.size()) < p_nbMax) {
     // The box to split: the widest among those holding more than one colour.
     int32_t choisie = -1;
@@ -91,10 +91,10 @@ std::vector<uint32_t> medianCut(std::vector<CouleurComptee> p_couleurs, int32_t 
       if (choisie < 0 || boites[b].etendue > boites[size_t(choisie)].etendue) choisie = int32_t(b);
     }
     if (choisie < 0) break;
-    BoiteCouleurs& boite = boites[size_t(choisie)];
+    BoiteCouleursGif& boite = boites[size_t(choisie)];
     const int c = boite.canalLarge;
     std::sort(p_couleurs.begin() + std::ptrdiff_t(boite.debut), p_couleurs.begin() + std::ptrdiff_t(boite.fin),
-              [c](const CouleurComptee& a, const CouleurComptee& b) { return canalGif(a.rgb, c) < canalGif(b.rgb, c); });
+              [c](const CouleurCompteeGif& a, const CouleurCompteeGif& b) { return canalGif(a.rgb, c) < canalGif(b.rgb, c); });
     // The weighted median, keeping at least one colour on each side.
     uint64_t cumul = 0;
     size_t coupe = boite.debut + 1;
@@ -103,14 +103,14 @@ std::vector<uint32_t> medianCut(std::vector<CouleurComptee> p_couleurs, int32_t 
       coupe = i + 1;
       if (cumul * 2 >= boite.poids) break;
     }
-    BoiteCouleurs haute{coupe, boite.fin};
+    BoiteCouleursGif haute{coupe, boite.fin};
     boite.fin = coupe;
-    mesurerBoite(p_couleurs, boite);
-    mesurerBoite(p_couleurs, haute);
+    mesurerBoiteGif(p_couleurs, boite);
+    mesurerBoiteGif(p_couleurs, haute);
     boites.push_back(haute);
   }
   std::vector<uint32_t> palette;
-  for (const BoiteCouleurs& b : boites) {
+  for (const BoiteCouleursGif& b : boites) {
     uint64_t somme[3] = {0, 0, 0}, poids = 0;
     for (size_t i = b.debut; i < b.fin; ++i) {
       for (int c = 0; c < 3; ++c) somme[c] += uint64_t(canalGif(p_couleurs[i].rgb, c)) * p_couleurs[i].nombre;
@@ -123,7 +123,7 @@ std::vector<uint32_t> medianCut(std::vector<CouleurComptee> p_couleurs, int32_t 
   return palette;
 }
 
-int32_t indiceLePlusProche(const std::vector<uint32_t>& p_palette, size_t p_premier, uint32_t p_rgb) {
+int32_t indiceLePlusProcheGif(const std::vector<uint32_t>& p_palette, size_t p_premier, uint32_t p_rgb) {
   int32_t meilleur = int32_t(p_premier);
   int64_t distMin = std::numeric_limits<int64_t>::max();
   for (size_t i = p_premier; i < p_palette.size(); ++i) {
@@ -140,7 +140,7 @@ int32_t indiceLePlusProche(const std::vector<uint32_t>& p_palette, size_t p_prem
   return meilleur;
 }
 
-void ecrireMot(std::vector<uint8_t>& p_octets, int32_t p_valeur) {
+void ecrireMotGif(std::vector<uint8_t>& p_octets, int32_t p_valeur) {
   p_octets.push_back(uint8_t(p_valeur & 0xFF));
   p_octets.push_back(uint8_t((p_valeur >> 8) & 0xFF));
 }
@@ -205,13 +205,13 @@ bool t_imageGif::AjouterTrame(const t_Bitmap32& p_image, const t_optionsTrameGif
   trame.options = p_options;
   trame.options.delaiCs = std::clamp(p_options.delaiCs, 0, 0xFFFF);
   const size_t nbPixels = size_t(p_image.Width) * size_t(p_image.Height);
-  const uint32_t fond = rgbPixel(p_image, 0);
+  const uint32_t fond = rgbPixelGif(p_image, 0);
 
   // Exact colours in order of appearance, with their counts.
   std::unordered_map<uint32_t, uint32_t> rangs;
-  std::vector<CouleurComptee> couleurs;
+  std::vector<CouleurCompteeGif> couleurs;
   for (size_t i = 0; i < nbPixels; ++i) {
-    const auto [it, nouveau] = rangs.try_emplace(rgbPixel(p_image, i), uint32_t(couleurs.size()));
+    const auto [it, nouveau] = rangs.try_emplace(rgbPixelGif(p_image, i), uint32_t(couleurs.size()));
     if (nouveau) couleurs.push_back({it->first, 0});
     ++couleurs[it->second].nombre;
   }
@@ -219,22 +219,22 @@ bool t_imageGif::AjouterTrame(const t_Bitmap32& p_image, const t_optionsTrameGif
   std::vector<uint32_t> palette;
   std::unordered_map<uint32_t, uint8_t> indiceCouleur;
   if (couleurs.size() <= size_t(kCouleursMaxGif)) {
-    for (const CouleurComptee& c : couleurs) {
+    for (const CouleurCompteeGif& c : couleurs) {
       indiceCouleur[c.rgb] = uint8_t(palette.size());
       palette.push_back(c.rgb);
     }
   } else {
     // Entry 0 keeps the background exact; the others come from the remaining colours.
-    std::vector<CouleurComptee> autres;
+    std::vector<CouleurCompteeGif> autres;
     autres.reserve(couleurs.size());
-    for (const CouleurComptee& c : couleurs)
+    for (const CouleurCompteeGif& c : couleurs)
       if (c.rgb != fond) autres.push_back(c);
     palette.push_back(fond);
-    const std::vector<uint32_t> coupe = medianCut(std::move(autres), kCouleursMaxGif - 1);
+    const std::vector<uint32_t> coupe = medianCutGif(std::move(autres), kCouleursMaxGif - 1);
     palette.insert(palette.end(), coupe.begin(), coupe.end());
     indiceCouleur[fond] = 0;
-    for (const CouleurComptee& c : couleurs)
-      if (c.rgb != fond) indiceCouleur[c.rgb] = uint8_t(indiceLePlusProche(palette, 1, c.rgb));
+    for (const CouleurCompteeGif& c : couleurs)
+      if (c.rgb != fond) indiceCouleur[c.rgb] = uint8_t(indiceLePlusProcheGif(palette, 1, c.rgb));
   }
 
   trame.bitsPalette = 1;
@@ -243,7 +243,7 @@ bool t_imageGif::AjouterTrame(const t_Bitmap32& p_image, const t_optionsTrameGif
   for (size_t i = 0; i < palette.size(); ++i)
     for (int c = 0; c < 3; ++c) trame.palette[i * 3 + size_t(c)] = canalGif(palette[i], c);
   trame.indices.resize(nbPixels);
-  for (size_t i = 0; i < nbPixels; ++i) trame.indices[i] = indiceCouleur[rgbPixel(p_image, i)];
+  for (size_t i = 0; i < nbPixels; ++i) trame.indices[i] = indiceCouleur[rgbPixelGif(p_image, i)];
   if (p_options.transparent) trame.indiceTransparent = trame.indices[0];
   f_trames.push_back(std::move(trame));
   return true;
@@ -259,8 +259,8 @@ std::vector<uint8_t> t_imageGif::Octets() const {
   }
   const std::string_view entete = "GIF89a";
   o.insert(o.end(), entete.begin(), entete.end());
-  ecrireMot(o, std::min(largeur, 0xFFFF));
-  ecrireMot(o, std::min(hauteur, 0xFFFF));
+  ecrireMotGif(o, std::min(largeur, 0xFFFF));
+  ecrireMotGif(o, std::min(hauteur, 0xFFFF));
   o.push_back(0x00);  // no global colour table: every frame has its own
   o.push_back(0);     // background colour index
   o.push_back(0);     // pixel aspect ratio
@@ -275,15 +275,15 @@ std::vector<uint8_t> t_imageGif::Octets() const {
     // Graphic control extension.
     o.insert(o.end(), {0x21, 0xF9, 4});
     o.push_back(uint8_t(((t.options.disposal & 0x07) << 2) | (t.indiceTransparent >= 0 ? 1 : 0)));
-    ecrireMot(o, t.options.delaiCs);
+    ecrireMotGif(o, t.options.delaiCs);
     o.push_back(uint8_t(std::max(t.indiceTransparent, 0)));
     o.push_back(0);
     // Image descriptor with its local colour table.
     o.push_back(0x2C);
-    ecrireMot(o, 0);
-    ecrireMot(o, 0);
-    ecrireMot(o, std::min(t.largeur, 0xFFFF));
-    ecrireMot(o, std::min(t.hauteur, 0xFFFF));
+    ecrireMotGif(o, 0);
+    ecrireMotGif(o, 0);
+    ecrireMotGif(o, std::min(t.largeur, 0xFFFF));
+    ecrireMotGif(o, std::min(t.hauteur, 0xFFFF));
     o.push_back(uint8_t(0x80 | (t.bitsPalette - 1)));
     o.insert(o.end(), t.palette.begin(), t.palette.end());
     const int32_t tailleCodeMin = std::max(t.bitsPalette, 2);

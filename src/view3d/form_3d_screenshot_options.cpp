@@ -351,7 +351,6 @@ void TForm3DScreenshotOptions::TBXItemDeleteViewPointClick() {
   // Ends any cell editing first.
   if (QWidget* editeur = BKStringGridViewPoints->focusWidget(); editeur && editeur != BKStringGridViewPoints)
     editeur->clearFocus();
-  BKStringGridViewPoints->setCurrentItem(BKStringGridViewPoints->currentItem());
   const int32_t indice = BKStringGridViewPoints->currentRow() - 1;
   if (indice >= 0 && indice < f_listeViewPoints->Count()) f_listeViewPoints->supprimer_element(indice);
   RemplirGrilleViewPoints();

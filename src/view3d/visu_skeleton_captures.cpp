@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QStatusBar>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -81,6 +82,12 @@ QImage qimageCapture(const t_Bitmap32& p_image) {
 TCouleurVisu couleurCapture(TColor p_couleur) {
   return TCouleurVisu(float(p_couleur & 0xFF) / 255.0f, float((p_couleur >> 8) & 0xFF) / 255.0f,
                       float((p_couleur >> 16) & 0xFF) / 255.0f);
+}
+
+// A frame delay in centiseconds, within what a GIF holds.
+int32_t delaiCapture(double p_centisecondes) {
+  if (!std::isfinite(p_centisecondes)) return 0;
+  return int32_t(std::nearbyint(std::clamp(p_centisecondes, 0.0, 65535.0)));
 }
 
 }  // namespace
@@ -163,6 +170,13 @@ int32_t TFormVisuSkeleton::SaveScreenShots(const std::string& p_filename, const 
     bool mrules, quickBar, options, logo;
     bool auPremierPlan;
     ~t_etatFenetreCapture() {
+      try {
+        remettre();
+      } catch (...) {
+        f.f_captureEnCours = false;
+      }
+    }
+    void remettre() {
       QGuiApplication::restoreOverrideCursor();
       f.f_captureEnCours = false;
       if (bool(f.windowFlags() & Qt::WindowStaysOnTopHint) != auPremierPlan) {
@@ -237,7 +251,7 @@ int32_t TFormVisuSkeleton::SaveScreenShots(const std::string& p_filename, const 
     contexte.Action();
     pv_singleDone = true;
   } else if (p_mode == 1) {
-    contexte.delai = int32_t(std::nearbyint((p_duration / 10.0) / (360.0 / p_rotationStep)));
+    contexte.delai = delaiCapture((p_duration / 10.0) / (360.0 / p_rotationStep));
     double angle = 0;
     while (std::fabs(angle) < 360) {
       contexte.Action();
@@ -248,7 +262,7 @@ int32_t TFormVisuSkeleton::SaveScreenShots(const std::string& p_filename, const 
     }
   } else if (p_mode == 2) {
     const int32_t nbFrames = std::max(p_framesPerSwitch, 1);
-    contexte.delai = int32_t(std::nearbyint(double(p_duration) / nbFrames / vues.Count()));
+    contexte.delai = delaiCapture(double(p_duration) / nbFrames / vues.Count());
     const t_viewPoint premier = vues.get_element(0).viewPoint;
     v.SetViewPoint(premier);
     v.Repaint();

@@ -10,11 +10,13 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "gif_blocs_test.h"
+#include "platform/process_messages.h"
 #include "support/registry_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "view3d/UnitFormVisuSkeleton.h"
@@ -260,12 +262,23 @@ TEST_F(Captures, CustomViewPointsAreVisitedAndTheMoveComesBack) {
   ajouterViewPoint({0, 0, 20}, "A");
   ajouterViewPoint({20, 0, 0}, "B");
   ajouterViewPoint({0, 0, -20}, "C");
+  // The eye as each frame is taken: the events are processed just before.
+  std::vector<t_vect3> yeux;
+  const auto ancien = SetProcessMessagesHook([&] { yeux.push_back(vue().GetViewPoint().posOeil); });
   Serie s;
   s.mode = 2;
   s.duree = 1200;
   s.framesParTransition = 4;
   s.jpg = false;
   const Resultat r = lancer(s);
+  SetProcessMessagesHook(ancien);
+  // One call before the first frame and one after the series.
+  ASSERT_EQ(yeux.size(), 13u + 2);
+  const std::vector<std::pair<size_t, t_vect3>> arrets = {{1, {0, 0, 20}}, {5, {20, 0, 0}}, {9, {0, 0, -20}},
+                                                          {13, {0, 0, 20}}};
+  for (const auto& [i, oeil] : arrets)
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(yeux[i][size_t(k)], oeil[size_t(k)], 1e-4) << i;
+  EXPECT_GT(std::fabs(yeux[3][0]), 1);  // half-way to B
   EXPECT_EQ(r.nbFrames, 1 + 4 + 4 + 4);
   EXPECT_FALSE(r.simple);
   const FichierGif f = AnalyserGif(LireOctets((dossier / "boat_loop.gif").string()));
