@@ -765,6 +765,11 @@ void TFormVisuSkeleton::sauverBarresOutils() {
 // Scene
 
 void TFormVisuSkeleton::ReconstruireScene() {
+  // The series captures the scene: the rebuild follows it.
+  if (f_captureEnCours) {
+    f_reconstructionDifferee = true;
+    return;
+  }
   f_sceneAReconstruire = false;
   f_rigAffiche = nullptr;
   // They point into the scene about to be freed.

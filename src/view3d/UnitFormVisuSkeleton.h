@@ -50,6 +50,8 @@ struct TPoint;
 class t_listeConfigVisu;
 struct t_configVisu;
 struct t_configRecord;
+struct t_Bitmap32;
+class t_imageGif;
 
 // The free view remembered while a camera is followed.
 struct t_vueLibreMemorisee {
@@ -282,6 +284,29 @@ public:
   // Children, images and handlers of both panels (creation).
   void creerPanneauxMRulesEtCheck();
   void creerPanneauControlePanneaux();
+
+  // ---- Screenshots and screenshot series (visu_skeleton_captures.cpp)
+  // The smallest rotation step of a turning series, degrees: a smaller one never ends.
+  static constexpr float kPasRotationCaptureMin = 0.1f;
+  // Mode 0 one picture, 1 a full turn about the vertical axis, 2 the options window's
+  // view points. Returns the frame count; a second series during one is refused (0).
+  int32_t SaveScreenShots(const std::string& p_filename, const std::string& p_ext, bool p_setSize,
+                          int32_t p_width, int32_t p_height, uint8_t p_red, uint8_t p_green, uint8_t p_blue,
+                          float p_rotationStep, int32_t p_duration, int32_t p_framesPerSwitch, int32_t p_mode,
+                          bool p_jpg, bool p_gif, bool p_animatedGif, int32_t p_jpegQuality,
+                          int32_t& pv_frameCount, int32_t& pv_viewWidth, int32_t& pv_viewHeight,
+                          bool& pv_singleDone);
+  // Writes frame p_n; false when a file could not be written (the message is shown).
+  bool SauverCapture(int32_t p_n, const std::string& p_filename, const std::string& p_ext, int32_t p_jpegQuality,
+                     bool p_gif, bool p_jpg, int32_t p_mode, int32_t p_delay, t_imageGif* p_animatedGif);
+  static void AjouterImageGIF(t_imageGif& p_gif, const t_Bitmap32& p_image, bool p_transparent, int32_t p_delay);
+  // The settling pauses before the first frame (milliseconds); tests replace them.
+  std::function<void(int32_t p_ms)> f_pauseCapture;
+  bool CaptureEnCours() const { return f_captureEnCours; }
+  bool f_captureEnCours = false;
+  bool f_reconstructionDifferee = false;  // a rebuild asked during a series
+  // How the main window docks the window; a series undocks it for its frames.
+  TAlign Align = alNone;
 
   TVisionneuse3D& Visionneuse3DSkeleton() { return *f_visionneuse; }
   // The cursors loaded at set-up: 1030 the crosshair, 1031 its large form; nullptr for

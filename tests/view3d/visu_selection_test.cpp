@@ -27,6 +27,7 @@
 #include "scene/elt3d_complexe.h"
 #include "scene/liste_elements_3d.h"
 #include "scene_test_support.h"
+#include "view3d_fixture.h"
 #include "support/registry_fixture.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "view3d/visionneuse3d.h"
