@@ -62,7 +62,9 @@ TEST(GifWriterBytes, LongStreamsAreCutIntoSubBlocksOf255) {
   const std::vector<uint8_t> blocs = EncoderLzwGif(indices, 8);
   size_t i = 0, nbBlocs = 0;
   while (i < blocs.size() && blocs[i] != 0) {
-    if (i + blocs[i] + 1 < blocs.size() && blocs[i + blocs[i] + 1] != 0) EXPECT_EQ(blocs[i], 255);
+    if (i + blocs[i] + 1 < blocs.size() && blocs[i + blocs[i] + 1] != 0) {
+      EXPECT_EQ(blocs[i], 255);
+    }
     i += size_t(blocs[i]) + 1;
     ++nbBlocs;
   }

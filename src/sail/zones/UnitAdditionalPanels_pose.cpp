@@ -24,6 +24,8 @@
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_groupTissu.h"
 
+using namespace dbl;
+
 namespace {
 
 // Squared-distance threshold of the outline's projection onto the mould.

@@ -16,6 +16,7 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/script_stream_io.h"
+#include "sail/zones/UnitAdditionalPanels.h"
 #include "sail/zones/formula_intermediate_var.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
@@ -199,12 +200,24 @@ void FluxReglagesZoneFin(IO& io, t_arbre_zones& z) {
   else io.absent(z.f_SeamToSeamCornerAngleThresholdRad, 0.0f);
 }
 
-// Stand-in until the additional-panel list is wired: nothing is written as present.
-void EcrireAdditionalPanelsZoneFlux(TStream& p_stream) { WriteBooleanToStream(p_stream, false); }
+// An empty or absent list is written as absent and read back nil.
+void EcrireAdditionalPanelsZoneFlux(const t_arbre_zones& p_zone, TStream& p_stream, const t_chaine8& p_version,
+                                    t_ReelTypeEnum p_reelType) {
+  const t_additionalPanelList* liste = p_zone.AdditionalPanelList();
+  const bool present = liste && liste->Count() > 0;
+  WriteBooleanToStream(p_stream, present);
+  if (present) liste->EcrireAPLToStream(p_stream, p_version, p_reelType);
+}
 
-// Stand-in until the additional-panel list is wired: a stored list cannot be read yet.
-void LireAdditionalPanelsZoneFlux(TStream& p_stream) {
-  if (ReadBooleanFromStream(p_stream)) throw EReadError(SReadError);
+void LireAdditionalPanelsZoneFlux(t_arbre_zones& p_zone, TStream& p_stream, const t_chaine8& p_version,
+                                  t_ReelTypeEnum p_reelType) {
+  if (!ReadBooleanFromStream(p_stream)) {
+    p_zone.SetAdditionalPanelList(nullptr);
+    return;
+  }
+  auto liste = std::make_unique<t_additionalPanelList>();
+  liste->LireAPLFromStream(p_stream, p_version, p_reelType);
+  p_zone.SetAdditionalPanelList(std::move(liste));
 }
 
 std::string MessageCoutureFilleZone(const t_arbre_zones& p_zone) {
@@ -248,7 +261,7 @@ void t_arbre_zones::LireZoneFromStream(TStream& p_stream, const t_chaine8& p_ver
       f_ListeLienPointsCourbes_NOTUSEDANYMORE = std::make_unique<t_ListeLienPointsCourbes>();
     f_ListeLienPointsCourbes_NOTUSEDANYMORE->LoadFromStream(p_stream, p_version, p_reelType);
   }
-  if (VersionPosterieureA("28102019", p_version)) LireAdditionalPanelsZoneFlux(p_stream);
+  if (VersionPosterieureA("28102019", p_version)) LireAdditionalPanelsZoneFlux(*this, p_stream, p_version, p_reelType);
   f_FormulaIntermediateVarList.reset();
   if (VersionPosterieureA("19032025", p_version) && ReadBooleanFromStream(p_stream)) {
     auto liste = std::make_unique<t_FormulaIntermediateVarList>();
@@ -335,7 +348,7 @@ void t_arbre_zones::EcrireZoneToStream(TStream& p_stream, const t_chaine8& p_ver
       f_ListeLienPointsCourbes_NOTUSEDANYMORE->EcrireSurStream(p_stream, p_version, p_reelType);
     else t_ListeLienPointsCourbes().EcrireSurStream(p_stream, p_version, p_reelType);
   }
-  if (VersionPosterieureA("28102019", p_version)) EcrireAdditionalPanelsZoneFlux(p_stream);
+  if (VersionPosterieureA("28102019", p_version)) EcrireAdditionalPanelsZoneFlux(*this, p_stream, p_version, p_reelType);
   if (VersionPosterieureA("19032025", p_version)) {
     const bool present = f_FormulaIntermediateVarList && f_FormulaIntermediateVarList->Count() > 0;
     WriteBooleanToStream(p_stream, present);

@@ -15,6 +15,7 @@
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_slides.h"
+#include "sail/zones/UnitAdditionalPanels.h"
 #include "sail/zones/formula_intermediate_var.h"
 #include "sail/zones/ke_zones.h"
 
@@ -239,10 +240,16 @@ void EvaluerBlocScript(T_BlocScriptDecoupe& p_bloc, const t_VariableTableResolve
   }
 }
 
-// Stand-ins until the additional-panel list is wired: it publishes, takes and renames nothing.
-void PublierAdditionalPanelsZone(t_arbre_zones&, const t_VariableTableCollect&, const std::string&) {}
-void EvaluerAdditionalPanelsZone(t_arbre_zones&, const t_VariableTableResolve&, bool&) {}
-void RenommerAdditionalPanelsZone(t_arbre_zones&, const std::string&, const std::string&) {}
+void PublierAdditionalPanelsZone(t_arbre_zones& p_zone, const t_VariableTableCollect& p_table,
+                                 const std::string& p_reference) {
+  if (const t_additionalPanelList* liste = p_zone.AdditionalPanelList()) liste->FillVariableList(p_table, p_reference);
+}
+void EvaluerAdditionalPanelsZone(t_arbre_zones& p_zone, const t_VariableTableResolve& p_table, bool& pv_needRecalc) {
+  if (t_additionalPanelList* liste = p_zone.AdditionalPanelList()) liste->UpdateVariables(p_table, pv_needRecalc, &p_zone);
+}
+void RenommerAdditionalPanelsZone(t_arbre_zones& p_zone, const std::string& p_oldName, const std::string& p_newName) {
+  if (t_additionalPanelList* liste = p_zone.AdditionalPanelList()) liste->RenameVariable(p_oldName, p_newName);
+}
 
 std::string IndiceLabelZone(int32_t p_k) { return std::to_string(p_k); }
 

@@ -69,18 +69,24 @@ TEST(ExtremitesLattesPatch, OnlyTheBattenEndsOnTheSubPatchOutlineInItsOrder) {
   // reverse outline order), one off it; their own ends lie on no outline point.
   const t_polygone_2d& RL = *zl->contour()->Get_polygone_projete();
   const int32_t cibles[] = {dedans.back(), dehors.front(), dedans.front()};
+  std::vector<t_couture*> lattes;
   for (int32_t b = 0; b < 3; ++b) {
     t_res_idpoly r;
     IntersectionDroitePolyOrientee(RL, {RL.GetBaryPoints()[0], RL.GetBaryPoints()[1] + 2.0f * float(b) - 2},
                                    {1, 0}, r);
     auto c = std::make_unique<t_couture>(zl, r, 0, cubik, DispoContraintesParDefaut(), false, false, false, 0);
     c->f_OffsetCoinModifContour = {0.1f, 0};
+    lattes.push_back(c.get());
+    zl->ajouter_couture(std::move(c));
+  }
+  // Adding a batten rebuilds the node list: the moved starts are placed afterwards.
+  zl->f_ListeNoeudPourModifContour->vider();
+  for (int32_t b = 0; b < 3; ++b) {
     t_NoeudModifContour nd;
-    nd.ElemMC = c.get();
+    nd.ElemMC = lattes[size_t(b)];
     nd.indiceExtremiteElemMC = 0;
     nd.Point2dMC = R.get_element(cibles[b]);
     zl->f_ListeNoeudPourModifContour->set_NoeudMC(zl->f_ListeNoeudPourModifContour->Count(), nd);
-    zl->ajouter_couture(std::move(c));
   }
   const std::unique_ptr<t_polygone_3d> r = zone->PointsExtremitesCouturesPatchInterne(i, 0);
   ASSERT_EQ(r->Count(), 2);

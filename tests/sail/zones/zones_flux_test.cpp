@@ -27,6 +27,7 @@
 #include "sail/seams/script_slides.h"
 #include "sail/seams/zone_plate_fixture.h"
 #include "sail/fibres/rw_StringSail.h"
+#include "sail/zones/UnitAdditionalPanels.h"
 #include "sail/zones/formula_intermediate_var.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
@@ -726,22 +727,32 @@ TEST(ZoneRecordDamaged, AliasBeyond255CharactersFailsTheWrite) {
   EXPECT_NO_THROW(Ecrire(*p.zone, kCopie));
 }
 
-TEST(ZoneRecordDamaged, StoredAdditionalPanelsCannotBeReadYet) {
-  ArbreComplet a;
-  const std::vector<uint8_t> sans = Ecrire(*a.p.zone, "27102019");
-  const std::vector<uint8_t> avec = Ecrire(*a.p.zone, "29102019");
-  // The root's flag (false) comes right before its split flag (true): the first byte
-  // that differs.
-  size_t i = 0;
-  while (i < sans.size() && sans[i] == avec[i]) ++i;
-  ASSERT_LT(i, sans.size());
-  ASSERT_EQ(avec[i], 0);
+TEST(ZoneRecordRoundTrip, AdditionalPanelsTravelWithTheZoneAndAnEmptyListReadsNil) {
+  ZonePlate p;
+  auto liste = std::make_unique<t_additionalPanelList>();
+  for (const char* ident : {"AP1", "AP2"}) {
+    auto panel = std::make_unique<t_additionalPanel>();
+    panel->f_ident = ident;
+    panel->f_sizeX = 0.4f;
+    panel->f_sizeY = 0.2f;
+    liste->ajouter(std::move(panel));
+  }
+  p.zone->SetAdditionalPanelList(std::move(liste));
+  const std::vector<uint8_t> octets = Ecrire(*p.zone, kCopie);
   ZonePlate q;
-  Lire(*q.zone, avec, "29102019");
-  std::vector<uint8_t> modifie = avec;
-  modifie[i] = 1;
-  ZonePlate r;
-  EXPECT_THROW(Lire(*r.zone, modifie, "29102019"), EReadError);
+  Lire(*q.zone, octets, kCopie);
+  ASSERT_NE(q.zone->AdditionalPanelList(), nullptr);
+  ASSERT_EQ(q.zone->AdditionalPanelList()->Count(), 2);
+  EXPECT_EQ(q.zone->AdditionalPanelList()->get_element(1)->Ident(), "AP2");
+  EXPECT_FLOAT_EQ(q.zone->AdditionalPanelList()->get_element(0)->f_sizeX, 0.4f);
+
+  // An empty list is written as absent, and reading that gives no list.
+  p.zone->SetAdditionalPanelList(std::make_unique<t_additionalPanelList>());
+  const std::vector<uint8_t> vide = Ecrire(*p.zone, kCopie);
+  p.zone->SetAdditionalPanelList(nullptr);
+  EXPECT_EQ(Ecrire(*p.zone, kCopie), vide);
+  Lire(*q.zone, vide, kCopie);
+  EXPECT_EQ(q.zone->AdditionalPanelList(), nullptr);
 }
 
 }  // namespace zones_flux_test
