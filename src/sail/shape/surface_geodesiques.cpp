@@ -157,7 +157,9 @@ std::unique_ptr<t_polygone_3d> t_surface_trimora::TirGeodesic(const t_vect3& p_d
     } else {
       X = cr.c[0].point;
       const VoisinsSommet autour = TrianglesAutourDuSommet(*T, SommetDuCroisement(cr.c[0]));
-      double meilleur = -1;
+      // A triangle that takes the shot no further on (a border vertex) does not lead on:
+      // turning back there bounced between two vertices until the step limit.
+      double meilleur = kPointsConfondusTir;
       V3 dSuivant = d;
       for (int32_t i = 0; i < autour.nombre; ++i) {
         const Voisin& W = autour.v[size_t(i)];

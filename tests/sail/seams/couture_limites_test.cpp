@@ -394,15 +394,15 @@ TEST(FindVerticalCurveAtMidSail, GuidePointsWithAndWithoutTheFootRoachMode) {
 }
 
 TEST(FindVerticalCurveAtMidSail, ControlPointsTakeTheGuidePoints) {
-  // Without the foot-roach mode on the flat sail: control points 10 and 30 are the middles
-  // of the geodesics at 1/4 and 3/4, their chords' middles (1e-2 m). The one at mid-height
-  // runs along a row of mesh edges, where the surface geodesic wanders; it is left out.
+  // Without the foot-roach mode on the flat sail: control points 10, 20 and 30 are the
+  // middles of the geodesics at 1/4, 1/2 and 3/4, their chords' middles (1e-2 m). The one
+  // at mid-height runs along a row of mesh edges and ends on a border vertex.
   SailZone z;
   auto c = z.zone->FindVerticalCurveAtMidSail(0, DispoContraintesParDefaut(), false);
   ASSERT_NE(c, nullptr);
   const t_polygone_3d& luff = z.sail.skeleton->contour().f_guindant->Polygone3d();
   const t_polygone_3d& leech = z.sail.skeleton->contour().f_chute->Polygone3d();
-  for (int32_t j : {1, 3}) {
+  for (int32_t j : {1, 2, 3}) {
     const t_vect3 a = luff.PointaRel(j / 4.0f, luff.longueur_dev(), false);
     const t_vect3 b = leech.PointaRel(j / 4.0f, leech.longueur_dev(), false);
     EXPECT_LT(Dist2(c->f_courbe->get_point_controle(10 * j),

@@ -179,6 +179,17 @@ TEST(Geodesic, FlatSailGivesTheChord) {
   EXPECT_NE(g.methode, 123);
 }
 
+TEST(Geodesic, FlatSailChordAlongARowOfMeshEdges) {
+  // At half height the chord runs along mesh edges and ends on a border vertex.
+  SailZone z(testsupport::FlatSailDesign());
+  for (const float h : {3.0f, 6.0f, 9.0f}) {
+    const t_vect3 D{-4.5f * h / 12, h, 0}, A{-5, h, 0};
+    Geodesique g = M1(z, D, A, 0.001f);
+    ASSERT_NE(g.poly, nullptr);
+    EXPECT_NEAR(g.poly->longueur_dev(), Dist(D, A), 0.001) << h << " " << g.poly->Count();
+  }
+}
+
 TEST(Geodesic, CylinderGeodesicIsTheHelix) {
   SailZone z(CylindreDesign(), testsupport::Cylindre(kHauteur, kRayon), Grille(13, 4));
   const double a1 = 0.2, z1 = 1, a2 = 1.3, z2 = 6.5;
