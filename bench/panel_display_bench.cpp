@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "zone_bombee_fixture.h"
+
 #include <algorithm>
 #include <cmath>
 #include <chrono>
@@ -26,41 +28,9 @@ namespace {
 
 constexpr double kRapportMaxAffichage = 5;
 
-testsupport::OptionsSurfaceTest OptionsAffichage() {
-  testsupport::OptionsSurfaceTest o;
-  o.nbPatchHorizontaux = o.nbPatchVerticaux = 4;
-  o.nS = o.nT = 21;
-  return o;
-}
-
-testsupport::FonctionSurface MouleAffichage() {
-  const testsupport::FonctionSurface base = testsupport::QuadrilatereCoins(testsupport::CamberedSailDesign().triangle);
-  return [base](double S, double T) {
-    t_vect3 p = base(S, T);
-    p[2] += float(0.5 * std::sin(3.14159265358979 * S) * std::sin(3.14159265358979 * T));
-    return p;
-  };
-}
-
 // The root zone of a cutting plan cut by n horizontal seams at equal heights.
-struct ZoneAffichee {
-  testsupport::VoileMouleTest sail;
-  std::unique_ptr<t_plan_de_coupe> plan;
-  t_arbre_zones* zone = nullptr;
-
-  explicit ZoneAffichee(int32_t n) : sail(testsupport::CamberedSailDesign(), MouleAffichage(), OptionsAffichage()) {
-    plan = std::make_unique<t_plan_de_coupe>(sail.voile.get(), 0);
-    zone = plan->f_arbre_zones.get();
-    const t_polygone_2d& R = *zone->contour()->Get_polygone_projete();
-    float ymin = 1e9f, ymax = -1e9f, xm = 0;
-    for (const t_vect2& p : R.Items()) ymin = std::min(ymin, p[1]), ymax = std::max(ymax, p[1]), xm += p[0];
-    xm /= float(R.Count());
-    for (int32_t i = 1; i <= n; ++i) {
-      t_res_idpoly res;
-      IntersectionDroitePolyOrientee(R, {xm, ymin + float(i) / float(n + 1) * (ymax - ymin)}, {1, 0}, res);
-      zone->ajouter_couture(
-          std::make_unique<t_couture>(zone, res, 0, cubik, DispoContraintesParDefaut(), false, false, false, 0));
-    }
+struct ZoneAffichee : benchzone::ZoneBombeeCoupee {
+  explicit ZoneAffichee(int32_t n) : ZoneBombeeCoupee(benchzone::HauteursEgales(n)) {
     for (int32_t p = 0; p < zone->Get_NbPanneaux(); ++p) zone->get_contour_interne(p);
   }
   // The display caches dropped, the outlines kept.

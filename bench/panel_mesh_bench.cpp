@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "zone_bombee_fixture.h"
+
 #include <cmath>
 #include <ctime>
 #include <memory>
@@ -27,44 +29,13 @@ namespace {
 
 constexpr double kRapportMaxMaillage = 5;
 
-testsupport::OptionsSurfaceTest OptionsMaillage() {
-  testsupport::OptionsSurfaceTest o;
-  o.nbPatchHorizontaux = o.nbPatchVerticaux = 4;
-  o.nS = o.nT = 21;
-  return o;
-}
-
-testsupport::FonctionSurface MouleMaillage() {
-  const testsupport::FonctionSurface base = testsupport::QuadrilatereCoins(testsupport::CamberedSailDesign().triangle);
-  return [base](double S, double T) {
-    t_vect3 p = base(S, T);
-    p[2] += float(0.5 * std::sin(3.14159265358979 * S) * std::sin(3.14159265358979 * T));
-    return p;
-  };
-}
-
 // Panel 1 of the zone cut by two seams, its outline with every segment cut in s parts.
-struct PanneauEchantillonne {
-  testsupport::VoileMouleTest sail;
-  std::unique_ptr<t_plan_de_coupe> plan;
-  t_arbre_zones* zone = nullptr;
+struct PanneauEchantillonne : benchzone::ZoneBombeeCoupee {
   t_polygone_2d c2, k2;
   t_polygone_3d c3, k3;
   t_liste_entiers pos, virt;
 
-  explicit PanneauEchantillonne(int32_t s) : sail(testsupport::CamberedSailDesign(), MouleMaillage(), OptionsMaillage()) {
-    plan = std::make_unique<t_plan_de_coupe>(sail.voile.get(), 0);
-    zone = plan->f_arbre_zones.get();
-    const t_polygone_2d& R = *zone->contour()->Get_polygone_projete();
-    float ymin = 1e9f, ymax = -1e9f, xm = 0;
-    for (const t_vect2& p : R.Items()) ymin = std::min(ymin, p[1]), ymax = std::max(ymax, p[1]), xm += p[0];
-    xm /= float(R.Count());
-    for (const float h : {0.3f, 0.6f}) {
-      t_res_idpoly res;
-      IntersectionDroitePolyOrientee(R, {xm, ymin + h * (ymax - ymin)}, {1, 0}, res);
-      zone->ajouter_couture(std::make_unique<t_couture>(zone, res, 0, cubik, DispoContraintesParDefaut(), false,
-                                                        false, false, 0));
-    }
+  explicit PanneauEchantillonne(int32_t s) : ZoneBombeeCoupee({0.3f, 0.6f}) {
     const t_polygone_2d& a2 = zone->get_contour_interne(1);
     const t_polygone_3d& a3 = zone->get_contour_interne3D(1);
     for (int32_t i = 0; i + 1 < a2.Count(); ++i)

@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "zone_bombee_fixture.h"
+
 #include <cmath>
 #include <ctime>
 #include <memory>
@@ -24,41 +26,8 @@ namespace {
 
 constexpr double kRapportMax = 5;
 
-testsupport::OptionsSurfaceTest Options() {
-  testsupport::OptionsSurfaceTest o;
-  o.nbPatchHorizontaux = o.nbPatchVerticaux = 4;
-  o.nS = o.nT = 21;
-  return o;
-}
-
-testsupport::FonctionSurface Moule() {
-  const testsupport::FonctionSurface base = testsupport::QuadrilatereCoins(testsupport::CamberedSailDesign().triangle);
-  return [base](double S, double T) {
-    t_vect3 p = base(S, T);
-    p[2] += float(0.5 * std::sin(3.14159265358979 * S) * std::sin(3.14159265358979 * T));
-    return p;
-  };
-}
-
-struct ZoneCoupee {
-  testsupport::VoileMouleTest sail;
-  std::unique_ptr<t_plan_de_coupe> plan;
-  t_arbre_zones* zone = nullptr;
-
-  explicit ZoneCoupee(int32_t p_nbCoutures) : sail(testsupport::CamberedSailDesign(), Moule(), Options()) {
-    plan = std::make_unique<t_plan_de_coupe>(sail.voile.get(), 0);
-    zone = plan->f_arbre_zones.get();
-    const t_polygone_2d& R = *zone->contour()->Get_polygone_projete();
-    float ymin = 1e9f, ymax = -1e9f, xm = 0;
-    for (const t_vect2& p : R.Items()) ymin = std::min(ymin, p[1]), ymax = std::max(ymax, p[1]), xm += p[0];
-    xm /= float(R.Count());
-    for (int32_t i = 0; i < p_nbCoutures; ++i) {
-      const float h = ymin + (ymax - ymin) * float(i + 1) / float(p_nbCoutures + 1);
-      t_res_idpoly res;
-      IntersectionDroitePolyOrientee(R, {xm, h}, {1, 0}, res);
-      zone->ajouter_couture(std::make_unique<t_couture>(zone, res, 0.02f, cubik, DispoContraintesParDefaut(), false,
-                                                        false, false, 0));
-    }
+struct ZoneCoupee : benchzone::ZoneBombeeCoupee {
+  explicit ZoneCoupee(int32_t p_nbCoutures) : ZoneBombeeCoupee(benchzone::HauteursEgales(p_nbCoutures), 0.02f) {
     Construire();  // seam polylines computed once, outside the timing
   }
   // Every panel built again; returns the outline points.
