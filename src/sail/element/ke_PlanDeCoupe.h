@@ -9,6 +9,7 @@
 
 #include "foundation/ke_decla.h"
 
+class TStream;
 class t_VoileSk;
 class t_arbre_zones;
 class t_elt3d_complexe;
@@ -184,6 +185,48 @@ public:
   // counters that run on across the plans.
   void Raffraichir_identification_globale(int32_t& pv_indicePanneau, int32_t& pv_indiceZone);
 
+  // ---- Design stream, rebuild, outline property writes and display elements
+  // (plan_flux.cpp, plan_reconstruire.cpp, plan_affichage.cpp)
+  // A plan of type p_type read from its section; a short or corrupt section raises the
+  // read error.
+  static std::unique_ptr<t_plan_de_coupe> LoadPlanFromStream(t_VoileSk* p_parent, int32_t p_type, TStream& p_stream,
+                                                             const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                                                             bool p_optimisation_NoYarnScriptCalculation);
+  void EcrirePlanToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                          bool p_allManual) const;
+  // The root outline again, then the zone rebuild, the split-zone straightening, the seam
+  // limits and the symmetric zones.
+  void reconstruire();
+  // Each stores, invalidates and rebuilds (the outline switches even with the same value).
+  void Setparent(t_VoileSk* p_valeur);
+  bool useOutlineWithNegatives() const { return f_useOutlineWithNegatives; }
+  void SetuseOutlineWithNegatives(bool p_valeur);
+  bool useOutlineWithMastSleeve() const { return f_useOutlineWithMastSleeve; }
+  void SetuseOutlineWithMastSleeve(bool p_valeur);
+  bool DisplayOnTop() const { return f_DisplayOnTop; }
+  void SetDisplayOnTop(bool p_valeur);
+  // A change of 1e-6 or less is ignored.
+  void SetSeuilStraightEdge(float p_valeur);
+  // Display elements, owned by the plan. The line elements are refilled in place on every
+  // read (a holder of the element never dangles); the panel ones are built when out of
+  // date and are nil for the batten and finishing plans.
+  t_elt3d_complexe* maillage_panneaux();
+  t_elt3d_complexe* maillage_patchesInternes();
+  t_elt3d_complexe* maillage_panneaux_tri();
+  t_elt3d_complexe* maillage_patchesInternes_tri();
+  t_elt3d_complexe* maillage_coutures();
+  t_elt3d_complexe* maillage_tapes();
+  t_elt3d_complexe* maillage_courbesStringSail();
+  t_elt3d_complexe* Maillage_lattesAPlat();
+  t_elt3d_complexe* maillage_couturesFilles();
+  t_elt3d_complexe* maillage_outline();
+  t_elt3d_complexe* maillage_normales();
+  t_elt3d_complexe* Maillage_AdditionalPanels();
+  // Called with the plan and the step name before each rebuild step ("contour", "zones",
+  // "redressement", "limites", "symetrie") and inside each guarded display step
+  // ("MaillagePanneaux", "MaillagePanneauxTri", "MaillageAdditionalPanels"); tests only.
+  inline static void (*s_observateurEtape)(t_plan_de_coupe*, const char*) = nullptr;
+
   // ---- Invalidation
   // Frees the outline variants and invalidates the whole zone tree, then the 3D part.
   void invalider();
@@ -207,4 +250,6 @@ private:
   // The battens' root outline with the fairing margin spliced in when both exist.
   void calculerContourAvecFourreau();
   void invaliderCommun();
+  // A guarded display step failed: logged, its flag stays clear.
+  void noterEchecAffichage(const char* p_etape, const char* p_message) const;
 };

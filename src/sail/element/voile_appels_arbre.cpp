@@ -40,8 +40,10 @@ void AppelRaffraichirIdentificationGlobale(t_VoileSk& p_voile) {
   p_voile.Raffraichir_identification_globale();
 }
 
-// Stand-in until the zone rebuild lands.
-void AppelReconstruirePlan(t_plan_de_coupe* p_plan) { noterAppelArbre("reconstruire", p_plan); }
+void AppelReconstruirePlan(t_plan_de_coupe* p_plan) {
+  noterAppelArbre("reconstruire", p_plan);
+  if (p_plan) p_plan->reconstruire();
+}
 
 // Stand-in until the layout merge of the zone tree lands.
 void AppelFusionnerDisposition(t_plan_de_coupe* p_existant, t_plan_de_coupe&, TStringList*, TStringList*) {

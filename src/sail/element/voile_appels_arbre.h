@@ -24,5 +24,5 @@ void AppelRaffraichirIdentificationGlobale(t_VoileSk& p_voile);
 // "##NewVar##" + name and recorded, layers added, empty ones dropped).
 void AppelFusionnerDisposition(t_plan_de_coupe* p_existant, t_plan_de_coupe& p_entrant, TStringList* p_listeVariablesBefore,
                                TStringList* p_listeVariablesAjoutees);
-// Stand-in: rebuilds a plan after its invalidation.
+// Rebuilds a plan after its invalidation.
 void AppelReconstruirePlan(t_plan_de_coupe* p_plan);

@@ -956,6 +956,33 @@ public:
   // Without any curve or corner the zone's plane origin.
   void PointReferenceFibre(bool p_refCourbe, int32_t p_indiceCourbe, int32_t p_indice, t_vect2& pv_point);
 
+  // ---- Display meshes of the plan's lines; seam polyline collection
+  // (ke_zones_maillages.cpp, ke_zones_polys_coutures.cpp)
+  // Each walk appends to pv_maillage: the zone, branch A, branch B, then the layers.
+  void calculer_maillage_coutures(t_elt3d_complexe& pv_maillage, int32_t p_type);
+  void calculer_maillage_couturesFilles(t_elt3d_complexe& pv_maillage, int32_t p_type);
+  void calculer_maillage_courbesStringSail(t_elt3d_complexe& pv_maillage, int32_t p_type);
+  void calculer_maillage_tapes(t_elt3d_complexe& pv_maillage, int32_t p_type, bool p_explode,
+                               const t_vect3& p_explodeVect);
+  // One "NORMALVECT" element per final zone; layers are not visited.
+  void calculer_maillage_normales(t_elt3d_complexe& pv_maillage);
+  void calculer_maillage_outline(t_elt3d_complexe& pv_maillage);
+  // The full battens laid flat from the mast; nothing without a mast bend of two points.
+  void calculer_maillage_lattesAPlat(t_elt3d_complexe& pv_maillage, int32_t p_type);
+  // Called for each zone whose tapes go to the tape mesh (tests only).
+  inline static void (*s_observateurMaillageTapes)(t_arbre_zones*, bool, const t_vect3&) = nullptr;
+  // Every output is optional. An empty kind set collects seams (one text line per seam),
+  // otherwise the elements of those kinds at real length (names). With a filter, only the
+  // zones whose delimitation type it holds give their seams. Polylines appended are owned
+  // by the lists, the seams are not.
+  void RemplirListePolysCoutures(t_liste_polygone_3d* p_liste_PolyCouturesFilles,
+                                 t_liste_polygone_3d* p_liste_PolyCoutures, TStringList* p_stringListinfoPanneau,
+                                 t_liste_polygone_3d* p_liste_PolyCouturesFillesNormales,
+                                 t_liste_polygone_3d* p_liste_PolyCouturesNormales, uint16_t p_typeCouture,
+                                 std::vector<t_couture*>* p_liste_ElemCouturesFillesOut,
+                                 std::vector<t_couture*>* p_liste_ElemCouturesOut,
+                                 const std::vector<int32_t>* p_filtreTypeDelimitationPanneauPourCouturesNormales);
+
   // ---- Zone record of the design stream; zone variables
   // (ke_zones_flux.cpp, ke_zones_flux_contenu.cpp, ke_zones_variables.cpp)
   // nil while the zone has no intermediate variable.

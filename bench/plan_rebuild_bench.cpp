@@ -1,0 +1,84 @@
+// Rebuilding the cutting plan of the cambered test sail (root outline, zone rebuild,
+// straightening, seam limits, symmetric zones) with 10 and 40 seams across it, then reading
+// its seam display. BM_Rapport runs both in one run and reports an error when 40 seams take
+// more than five times as long as 10.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <memory>
+
+#include "geometry/ke_polygones_2d.h"
+#include "geometry/ke_polygones_routines.h"
+#include "scene/elt3d_complexe.h"
+#include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/element/ke_voileSk.h"
+#include "sail/seams/couture.h"
+#include "sail/zones/ke_contourzones.h"
+#include "sail/zones/ke_zones.h"
+#include "support/sail_fixtures.h"
+#include "support/test_surface.h"
+
+namespace {
+
+constexpr double kRapportMax = 5;
+
+struct PlanCoutures {
+  testsupport::VoileMouleTest sail;
+  std::unique_ptr<t_plan_de_coupe> plan;
+
+  explicit PlanCoutures(int32_t p_nbCoutures) : sail(testsupport::CamberedSailDesign(), {}, Options()) {
+    plan = std::make_unique<t_plan_de_coupe>(sail.voile.get(), 0);
+    t_arbre_zones& zone = *plan->arbre_zones();
+    const t_polygone_2d& R = *zone.contour()->Get_polygone_projete();
+    float ymin = 1e9f, ymax = -1e9f, xm = 0;
+    for (const t_vect2& p : R.Items()) ymin = std::min(ymin, p[1]), ymax = std::max(ymax, p[1]), xm += p[0];
+    xm /= float(R.Count());
+    for (int32_t k = 0; k < p_nbCoutures; ++k) {
+      t_res_idpoly res;
+      const float h = (float(k) + 0.5f) / float(p_nbCoutures);
+      IntersectionDroitePolyOrientee(R, {xm, ymin + h * (ymax - ymin)}, {1, 0}, res);
+      zone.ajouter_couture(std::make_unique<t_couture>(&zone, res, 0.0f, cubik, DispoContraintesParDefaut(), false,
+                                                       false, false, 0));
+    }
+  }
+  static testsupport::OptionsSurfaceTest Options() {
+    testsupport::OptionsSurfaceTest o;
+    o.nbPatchHorizontaux = o.nbPatchVerticaux = 4;
+    o.nS = o.nT = 21;
+    return o;
+  }
+  int32_t Reconstruire() {
+    plan->invalider();
+    plan->reconstruire();
+    return plan->maillage_coutures()->NbEnfants();
+  }
+};
+
+void BM_ReconstruirePlan(benchmark::State& state) {
+  PlanCoutures p(int32_t(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(p.Reconstruire());
+}
+BENCHMARK(BM_ReconstruirePlan)->Arg(10)->Arg(40)->Unit(benchmark::kMillisecond);
+
+void BM_Rapport(benchmark::State& state) {
+  PlanCoutures p10(10), p40(40);
+  double t10 = 0, t40 = 0;
+  for (auto _ : state) {
+    const std::clock_t t0 = std::clock();
+    const int32_t a = p10.Reconstruire();
+    const std::clock_t t1 = std::clock();
+    const int32_t b = p40.Reconstruire();
+    const std::clock_t t2 = std::clock();
+    if (a == 0 || b == 0) state.SkipWithError("the seam display is empty");
+    t10 += double(t1 - t0);
+    t40 += double(t2 - t1);
+  }
+  const double rapport = t10 > 0 ? t40 / t10 : 0;
+  state.counters["rapport"] = rapport;
+  if (rapport > kRapportMax) state.SkipWithError("40 seams take more than five times as long as 10");
+}
+BENCHMARK(BM_Rapport)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace

@@ -1,0 +1,189 @@
+// The plan's display elements: panels and internal patches, built when out of date, and the
+// line elements (seams, tapes, shape curves, flat battens, zone seams, outline, normals),
+// refilled in place on every read so that the sail's display group never holds a freed child.
+
+#include <cmath>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "foundation/Unit_Logger.h"
+#include "foundation/ke_decla.h"
+#include "scene/elt3d_complexe.h"
+#include "scene/liste_elements_3d.h"
+#include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/zones/ke_contourzones.h"
+#include "sail/zones/ke_zones.h"
+
+namespace {
+
+// The element kept, emptied and named, or a new one.
+t_elt3d_complexe& affichageElementVide(std::unique_ptr<t_elt3d_complexe>& pv_element, const char* p_identificateur) {
+  if (!pv_element) pv_element = std::make_unique<t_elt3d_complexe>();
+  pv_element->f_elements.vider();
+  if (p_identificateur) pv_element->SetIdentificateur(p_identificateur);
+  return *pv_element;
+}
+
+void affichageLayer(t_elt3d_complexe& p_element, uint8_t p_layer) {
+  p_element.SetLayerEclatement(p_layer);
+  p_element.f_dessinGroupeIsElemSecondaire = 0;
+}
+
+void affichageNoterEtape(t_plan_de_coupe* p_plan, const char* p_etape) {
+  if (t_plan_de_coupe::s_observateurEtape) t_plan_de_coupe::s_observateurEtape(p_plan, p_etape);
+}
+
+bool affichageAvecPanneaux(int32_t p_type) { return p_type == 0 || p_type == 2 || p_type == 3; }
+
+}  // namespace
+
+void t_plan_de_coupe::noterEchecAffichage(const char* p_etape, const char* p_message) const {
+  LogToAttachedAppenders(ERROR_LEVEL, "t_plan_de_coupe",
+                         "Plan type " + std::to_string(f_type) + ": " + p_etape + " failed: " + p_message);
+}
+
+// ---- Panels and internal patches
+
+t_elt3d_complexe* t_plan_de_coupe::maillage_panneaux() {
+  if (!f_liste_panneaux_3d_calculee) {
+    f_maillage_panneaux.reset();
+    f_maillage_patchesInternes.reset();
+    if (affichageAvecPanneaux(f_type)) {
+      try {
+        affichageNoterEtape(this, "MaillagePanneaux");
+        auto panneaux = std::make_unique<t_elt3d_complexe>();
+        panneaux->SetIdentificateur("MaillagePanneaux");
+        f_arbre_zones->Fill_elt3d_complexe_with_panneaux(*panneaux);
+        if (f_type == 2 || f_type == 3) affichageLayer(*panneaux, 1);
+        auto patches = std::make_unique<t_elt3d_complexe>();
+        patches->SetIdentificateur("MaillagePatchesInternes");
+        f_arbre_zones->Fill_elt3d_complexe_with_patchesInternes(*patches);
+        f_maillage_panneaux = std::move(panneaux);
+        f_maillage_patchesInternes = std::move(patches);
+      } catch (const std::exception& e) {
+        noterEchecAffichage("MaillagePanneaux", e.what());
+        return nullptr;
+      }
+    }
+    f_liste_panneaux_3d_calculee = true;
+  }
+  return f_maillage_panneaux.get();
+}
+
+t_elt3d_complexe* t_plan_de_coupe::maillage_patchesInternes() {
+  maillage_panneaux();
+  if (f_maillage_patchesInternes) affichageLayer(*f_maillage_patchesInternes, 1);
+  return f_maillage_patchesInternes.get();
+}
+
+t_elt3d_complexe* t_plan_de_coupe::maillage_panneaux_tri() {
+  if (!f_liste_panneaux_3d_tri_calculee) {
+    f_maillage_panneaux_tri.reset();
+    f_maillage_patchesInternes_tri.reset();
+    if (affichageAvecPanneaux(f_type)) {
+      try {
+        affichageNoterEtape(this, "MaillagePanneauxTri");
+        auto panneaux = std::make_unique<t_elt3d_complexe>();
+        panneaux->SetIdentificateur("MaillagePanneauxTri");
+        f_arbre_zones->Fill_elt3d_complexe_with_panneaux_tri(*panneaux);
+        if (f_type == 2 || f_type == 3) affichageLayer(*panneaux, 1);
+        auto patches = std::make_unique<t_elt3d_complexe>();
+        patches->SetIdentificateur("MaillagePatchesInternesTri");
+        f_arbre_zones->Fill_elt3d_complexe_with_patchesInternes_tri(*patches);
+        f_maillage_panneaux_tri = std::move(panneaux);
+        f_maillage_patchesInternes_tri = std::move(patches);
+      } catch (const std::exception& e) {
+        noterEchecAffichage("MaillagePanneauxTri", e.what());
+        return nullptr;
+      }
+    }
+    f_liste_panneaux_3d_tri_calculee = true;
+  }
+  return f_maillage_panneaux_tri.get();
+}
+
+t_elt3d_complexe* t_plan_de_coupe::maillage_patchesInternes_tri() {
+  maillage_panneaux_tri();
+  if (f_maillage_patchesInternes_tri) affichageLayer(*f_maillage_patchesInternes_tri, 1);
+  return f_maillage_patchesInternes_tri.get();
+}
+
+t_elt3d_complexe* t_plan_de_coupe::Maillage_AdditionalPanels() {
+  if (!f_maillage_AdditionalPanels_calcule) {
+    try {
+      affichageNoterEtape(this, "MaillageAdditionalPanels");
+      f_maillage_AdditionalPanels = f_arbre_zones->Get_elt3d_complexe_AdditionalPanels();
+    } catch (const std::exception& e) {
+      f_maillage_AdditionalPanels.reset();
+      noterEchecAffichage("MaillageAdditionalPanels", e.what());
+      return nullptr;
+    }
+    f_maillage_AdditionalPanels_calcule = true;
+  }
+  return f_maillage_AdditionalPanels.get();
+}
+
+// ---- Lines, refilled on every read
+
+t_elt3d_complexe* t_plan_de_coupe::maillage_coutures() {
+  t_elt3d_complexe& m = affichageElementVide(f_maillage_coutures, f_type == 1 ? "MaillageLattes" : "MaillageCoutures");
+  m.f_estSelectionnable = false;
+  f_arbre_zones->calculer_maillage_coutures(m, f_type);
+  affichageLayer(m, f_type == 3 || f_type == 7 ? 1 : 0);
+  f_maillage_coutures_ok = true;
+  return &m;
+}
+
+t_elt3d_complexe* t_plan_de_coupe::maillage_tapes() {
+  t_elt3d_complexe& m = affichageElementVide(f_maillage_tapes, f_type == 1 ? "MaillageLattes" : "MaillageCoutures");
+  m.f_estSelectionnable = false;
+  const bool eclater = f_EclatementTapes && std::fabs(f_FactEclatementTapes) > 1e-5f;
+  t_vect3 vecteur{0, 0, 0};
+  if (eclater) {
+    t_contour_zone* contour = f_arbre_zones->contour();
+    const t_vect3 n = contour ? contour->Normale_Moyenne() : t_vect3{0, 0, 0};
+    vecteur = {n[0] * f_FactEclatementTapes, n[1] * f_FactEclatementTapes, n[2] * f_FactEclatementTapes};
+  }
+  f_arbre_zones->calculer_maillage_tapes(m, f_type, eclater, vecteur);
+  affichageLayer(m, f_type == 3 || f_type == 7 ? 1 : 0);
+  f_maillage_tapes_ok = true;
+  return &m;
+}
+
+t_elt3d_complexe* t_plan_de_coupe::maillage_courbesStringSail() {
+  t_elt3d_complexe& m = affichageElementVide(f_maillage_courbesStringSail, "MaillageCourbes");
+  f_arbre_zones->calculer_maillage_courbesStringSail(m, f_type);
+  affichageLayer(m, f_type == 3 || f_type == 7 ? 1 : 0);
+  f_maillage_courbesStringSail_ok = true;
+  return &m;
+}
+
+t_elt3d_complexe* t_plan_de_coupe::Maillage_lattesAPlat() {
+  t_elt3d_complexe& m = affichageElementVide(f_maillage_lattesAPlat, "MaillageLattesAPlat");
+  f_arbre_zones->calculer_maillage_lattesAPlat(m, f_type);
+  affichageLayer(m, 0);
+  f_maillage_lattesAPlat_ok = true;
+  return &m;
+}
+
+t_elt3d_complexe* t_plan_de_coupe::maillage_couturesFilles() {
+  t_elt3d_complexe& m = affichageElementVide(f_maillage_couturesFilles, "MaillageCouturesFilles");
+  f_arbre_zones->calculer_maillage_couturesFilles(m, f_type);
+  affichageLayer(m, 0);
+  f_maillage_couturesFilles_ok = true;
+  return &m;
+}
+
+t_elt3d_complexe* t_plan_de_coupe::maillage_outline() {
+  t_elt3d_complexe& m = affichageElementVide(f_maillage_outline, "MaillageOutline");
+  f_arbre_zones->calculer_maillage_outline(m);
+  f_maillage_outline_ok = true;
+  return &m;
+}
+
+t_elt3d_complexe* t_plan_de_coupe::maillage_normales() {
+  t_elt3d_complexe& m = affichageElementVide(f_maillage_normales, nullptr);
+  f_arbre_zones->calculer_maillage_normales(m);
+  return &m;
+}

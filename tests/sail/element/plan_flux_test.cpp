@@ -1,0 +1,286 @@
+// A plan's design-stream section, its rebuild and outline property writes, and its display
+// elements (refilled in place, explode layers, guarded panel steps).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "foundation/Unit_Logger.h"
+#include "foundation/ke_decla.h"
+#include "foundation/stream_primitives.h"
+#include "geometry/ke_polygones_3d.h"
+#include "platform/exceptions.h"
+#include "platform/streams.h"
+#include "scene/elt3d_complexe.h"
+#include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/element/ke_voileSk.h"
+#include "sail/flat/infos_panneaux_old.h"
+#include "sail/seams/couture.h"
+#include "sail/seams/zone_plate_fixture.h"
+#include "sail/zones/ke_contourzones.h"
+#include "sail/zones/ke_zones.h"
+#include "support/scripted_dialogs.h"
+
+namespace plan_flux_test {
+
+using zone_plate_fixture::ZonePlate;
+
+const char* const kStamp = "01015000";
+
+std::vector<std::string>& Etapes() {
+  static std::vector<std::string> etapes;
+  return etapes;
+}
+
+// Records the plan's steps and the zone reader's closing walks for one test.
+struct EtapesEnregistrees {
+  EtapesEnregistrees() {
+    Etapes().clear();
+    t_plan_de_coupe::s_observateurEtape = [](t_plan_de_coupe*, const char* e) { Etapes().push_back(e); };
+    t_arbre_zones::s_observateurFinLectureRacine = [](t_arbre_zones*, const char* e) {
+      Etapes().push_back(std::string("lecture:") + e);
+    };
+  }
+  ~EtapesEnregistrees() {
+    t_plan_de_coupe::s_observateurEtape = nullptr;
+    t_arbre_zones::s_observateurFinLectureRacine = nullptr;
+  }
+  static int32_t Compter(const std::string& e) {
+    int32_t n = 0;
+    for (const std::string& x : Etapes()) n += x == e;
+    return n;
+  }
+};
+
+std::vector<uint8_t> Ecrire(const t_plan_de_coupe& p_plan, const char* p_stamp, t_ReelTypeEnum p_rt) {
+  TMemoryStream m;
+  p_plan.EcrirePlanToStream(m, p_stamp, p_rt, false);
+  return m.Bytes();
+}
+
+std::unique_ptr<t_plan_de_coupe> Lire(t_VoileSk* p_voile, int32_t p_type, std::vector<uint8_t> p_octets,
+                                      const char* p_stamp, t_ReelTypeEnum p_rt) {
+  TMemoryStream m;
+  m.SetBytes(std::move(p_octets));
+  m.SetPosition(0);
+  return t_plan_de_coupe::LoadPlanFromStream(p_voile, p_type, m, p_stamp, p_rt, false);
+}
+
+TEST(PlanFlux, AllerRetourParTypeEtLargeur) {
+  for (int32_t type : {0, 1, 2, 3, 7})
+    for (t_ReelTypeEnum rt : {rtSingle, rtDouble, rtExtended}) {
+      ZonePlate p(type);
+      p.zone->ajouter_couture(p.Couture(0.3f));
+      p.zone->ajouter_couture(p.Couture(0.6f));
+      p.plan->f_DisplayOnTop = false;
+      p.plan->f_seuilStraightEdge = 0.0005f;
+      p.plan->liste_infoPanneauxOld()->Ajouter_element(3, 7, "Voile \xF0\x9D\x84\x9E");
+      auto lu = Lire(p.sail.voile.get(), type, Ecrire(*p.plan, kStamp, rt), kStamp, rt);
+      // A tree read back is written back to the same bytes.
+      const std::vector<uint8_t> octets = Ecrire(*lu, kStamp, rt);
+      lu = Lire(p.sail.voile.get(), type, octets, kStamp, rt);
+      EXPECT_EQ(lu->Type_Plan(), type);
+      EXPECT_FALSE(lu->DisplayOnTop());
+      EXPECT_FLOAT_EQ(lu->SeuilStraightEdge(), 0.0005f);
+      EXPECT_EQ(lu->arbre_zones()->NbCoutures(), 2);
+      ASSERT_EQ(lu->liste_infoPanneauxOld()->Count(), 1);
+      EXPECT_EQ(lu->liste_infoPanneauxOld()->get_element(0).name, "Voile \xF0\x9D\x84\x9E");
+      EXPECT_EQ(lu->liste_infoPanneauxOld()->get_element(0).idGroup, 7);
+      EXPECT_EQ(Ecrire(*lu, kStamp, rt), octets) << "type " << type << " width " << int(rt);
+    }
+}
+
+TEST(PlanFlux, AncienTamponSansOptionsNiReconstruction) {
+  ZonePlate p;
+  p.plan->f_DisplayOnTop = false;
+  p.plan->f_useOutlineWithNegatives = false;
+  p.plan->f_seuilStraightEdge = 0.001f;
+  const char* ancien = "09042007";
+  const std::vector<uint8_t> octets = Ecrire(*p.plan, ancien, rtSingle);
+  // Nothing but the zone tree and the old panel infos.
+  TMemoryStream arbre;
+  p.plan->arbre_zones()->EcrireZoneToStream(arbre, ancien, rtSingle, false, nullptr, nullptr);
+  p.plan->liste_infoPanneauxOld()->ecrire_sur_stream(arbre, ancien, rtSingle);
+  EXPECT_EQ(arbre.Bytes(), octets);
+  EtapesEnregistrees e;
+  auto lu = Lire(p.sail.voile.get(), 0, octets, ancien, rtSingle);
+  EXPECT_TRUE(lu->DisplayOnTop());
+  EXPECT_TRUE(lu->useOutlineWithNegatives());
+  EXPECT_FLOAT_EQ(lu->SeuilStraightEdge(), 0.0002f);
+  EXPECT_EQ(e.Compter("contour"), 0);
+}
+
+TEST(PlanFlux, OptionsDeContourDifferentesReconstruisentUneFoisAvantLArbre) {
+  for (int cas = 0; cas < 2; ++cas) {
+    ZonePlate p;
+    if (cas == 0) p.plan->f_useOutlineWithNegatives = false;
+    else p.plan->f_useOutlineWithMastSleeve = true;
+    const std::vector<uint8_t> octets = Ecrire(*p.plan, kStamp, rtSingle);
+    EtapesEnregistrees e;
+    auto lu = Lire(p.sail.voile.get(), 0, octets, kStamp, rtSingle);
+    EXPECT_EQ(e.Compter("contour"), 1) << cas;
+    ASSERT_FALSE(Etapes().empty());
+    EXPECT_EQ(Etapes().front(), "contour");
+    // The plan's rebuild ends before the tree's own closing walks.
+    const std::vector<std::string> debut(Etapes().begin(), Etapes().begin() + std::min<size_t>(5, Etapes().size()));
+    EXPECT_EQ(debut, (std::vector<std::string>{"contour", "zones", "redressement", "limites", "symetrie"}));
+    EXPECT_EQ(lu->useOutlineWithNegatives(), cas != 0);
+    EXPECT_EQ(lu->useOutlineWithMastSleeve(), cas == 1);
+  }
+}
+
+TEST(PlanFlux, SectionTronqueeEtComptesTropGrands) {
+  ZonePlate p;
+  p.zone->ajouter_couture(p.Couture(0.5f));
+  p.plan->liste_infoPanneauxOld()->Ajouter_element(1, 2, "P");
+  const std::vector<uint8_t> octets = Ecrire(*p.plan, kStamp, rtSingle);
+  for (size_t coupe : {size_t(2), octets.size() / 2, octets.size() - 1}) {
+    std::vector<uint8_t> court(octets.begin(), octets.begin() + std::ptrdiff_t(coupe));
+    EXPECT_THROW(Lire(p.sail.voile.get(), 0, court, kStamp, rtSingle), EReadError) << coupe;
+  }
+  // An old panel info count far beyond the bytes left.
+  ZonePlate q;
+  std::vector<uint8_t> faux = Ecrire(*q.plan, kStamp, rtSingle);
+  faux.resize(faux.size() - 4);
+  for (uint8_t b : {0xFF, 0xFF, 0xFF, 0x7F}) faux.push_back(b);
+  EXPECT_THROW(Lire(q.sail.voile.get(), 0, faux, kStamp, rtSingle), EReadError);
+}
+
+TEST(PlanFlux, InfoAncienneAvecLongueurDeNomNegative) {
+  ZonePlate p;
+  std::vector<uint8_t> octets = Ecrire(*p.plan, kStamp, rtSingle);
+  octets.resize(octets.size() - 4);
+  for (int32_t v : {1, -1, 5, 6})
+    for (int k = 0; k < 4; ++k) octets.push_back(uint8_t(uint32_t(v) >> (8 * k)));
+  auto lu = Lire(p.sail.voile.get(), 0, octets, kStamp, rtSingle);
+  ASSERT_EQ(lu->liste_infoPanneauxOld()->Count(), 1);
+  EXPECT_EQ(lu->liste_infoPanneauxOld()->get_element(0), (t_infoPanneauOld{"", 5, 6}));
+}
+
+TEST(PlanProprietes, EcrituresDuContour) {
+  ZonePlate p;
+  EtapesEnregistrees e;
+  p.plan->SetSeuilStraightEdge(0.0002f + 5e-7f);
+  EXPECT_EQ(e.Compter("contour"), 0);
+  EXPECT_FLOAT_EQ(p.plan->SeuilStraightEdge(), 0.0002f);
+  p.plan->SetSeuilStraightEdge(0.0004f);
+  EXPECT_EQ(e.Compter("contour"), 1);
+  EXPECT_FLOAT_EQ(p.plan->SeuilStraightEdge(), 0.0004f);
+
+  p.plan->maillage_panneaux();
+  ASSERT_TRUE(p.plan->panneaux_calcules_3d());
+  Etapes().clear();
+  p.plan->SetuseOutlineWithNegatives(true);  // unchanged value
+  EXPECT_FALSE(p.plan->panneaux_calcules_3d());
+  EXPECT_EQ(Etapes(), (std::vector<std::string>{"contour", "zones", "redressement", "limites", "symetrie"}));
+  Etapes().clear();
+  p.plan->SetDisplayOnTop(true);
+  EXPECT_EQ(e.Compter("contour"), 1);
+}
+
+TEST(PlanProprietes, LePlanDeLattesNUtiliseJamaisLesNegatifs) {
+  ZonePlate p(1);
+  p.plan->SetuseOutlineWithNegatives(true);
+  const t_polygone_3d& racine = *p.zone->contour()->polygone();
+  const t_polygone_3d& sans = *p.plan->PolygoneContourSansNegatifLatte();
+  ASSERT_EQ(racine.Count(), sans.Count());
+  for (int32_t i = 0; i < racine.Count(); ++i)
+    for (int k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(racine.get_element(i)[k], sans.get_element(i)[k]);
+}
+
+TEST(PlanAffichage, CouturesRempliesSurPlace) {
+  for (int32_t type : {0, 1, 2, 3, 7}) {
+    ZonePlate p(type);
+    p.zone->ajouter_couture(p.Couture(0.3f));
+    p.zone->ajouter_couture(p.Couture(0.6f));
+    t_elt3d_complexe* m1 = p.plan->maillage_coutures();
+    const int32_t n1 = m1->NbEnfants();
+    t_elt3d_complexe* m2 = p.plan->maillage_coutures();
+    EXPECT_EQ(m1, m2) << type;
+    EXPECT_EQ(m2->NbEnfants(), n1) << type;
+    EXPECT_GT(n1, 0) << type;
+    EXPECT_EQ(m2->f_identificateur, type == 1 ? "MaillageLattes" : "MaillageCoutures");
+    EXPECT_FALSE(m2->f_estSelectionnable);
+    const uint8_t layer = type == 3 || type == 7 ? 1 : 0;
+    EXPECT_EQ(m2->f_layerEclatement, layer) << type;
+    EXPECT_EQ(m2->f_dessinGroupeIsElemSecondaire, 0);
+    EXPECT_EQ(p.plan->maillage_courbesStringSail()->f_layerEclatement, layer);
+    EXPECT_EQ(p.plan->maillage_couturesFilles()->f_layerEclatement, 0);
+    EXPECT_EQ(p.plan->maillage_outline()->f_identificateur, "MaillageOutline");
+    EXPECT_EQ(p.plan->maillage_normales()->NbEnfants(), 1);
+  }
+}
+
+TEST(PlanAffichage, PanneauxSelonLeType) {
+  for (int32_t type : {0, 1, 2, 3, 7}) {
+    ZonePlate p(type);
+    p.zone->ajouter_couture(p.Couture(0.5f));
+    const bool avec = type == 0 || type == 2 || type == 3;
+    t_elt3d_complexe* panneaux = p.plan->maillage_panneaux();
+    EXPECT_TRUE(p.plan->panneaux_calcules_3d()) << type;
+    EXPECT_EQ(panneaux != nullptr, avec) << type;
+    EXPECT_EQ(p.plan->maillage_patchesInternes() != nullptr, avec) << type;
+    if (panneaux) {
+      EXPECT_EQ(panneaux->f_identificateur, "MaillagePanneaux");
+      EXPECT_EQ(panneaux->f_layerEclatement, type == 0 ? 0 : 1) << type;
+      EXPECT_EQ(p.plan->maillage_patchesInternes()->f_layerEclatement, 1);
+      EXPECT_EQ(p.plan->maillage_patchesInternes()->f_dessinGroupeIsElemSecondaire, 0);
+    }
+  }
+}
+
+struct JournalPlan : IAppender {
+  TLogLevel getMinLogLevel() override { return DEBUG_LEVEL; }
+  void setMinLogLevel(TLogLevel) override {}
+  void append(TLogLevel, const std::string&, const std::string& p_log) override { lignes.push_back(p_log); }
+  std::vector<std::string> lignes;
+};
+
+TEST(PlanAffichage, EchecDUneEtapeDePanneauxJournaliseSansMessage) {
+  ZonePlate p(2);
+  testsupport::ScriptedDialogs dialogues;
+  TSingletonLogger* logger = GetSingletonLogger();
+  auto journal = std::make_shared<JournalPlan>();
+  logger->AddAppender(journal);
+  t_plan_de_coupe::s_observateurEtape = [](t_plan_de_coupe*, const char* e) {
+    if (std::string(e) == "MaillagePanneaux") throw std::runtime_error("maille perdue");
+  };
+  EXPECT_EQ(p.plan->maillage_panneaux(), nullptr);
+  EXPECT_FALSE(p.plan->panneaux_calcules_3d());
+  t_plan_de_coupe::s_observateurEtape = nullptr;
+  logger->Free();
+  EXPECT_TRUE(dialogues.entries().empty());
+  ASSERT_EQ(journal->lignes.size(), 1u);
+  EXPECT_EQ(journal->lignes[0], "Plan type 2: MaillagePanneaux failed: maille perdue");
+  EXPECT_NE(p.plan->maillage_panneaux(), nullptr) << "the next read tries again";
+}
+
+TEST(PlanAffichage, EclatementDesTapes) {
+  struct Cas {
+    bool eclatement;
+    float facteur;
+    bool attendu;
+  };
+  for (const Cas& c : {Cas{true, 2.0f, true}, Cas{true, 5e-6f, false}, Cas{false, 2.0f, false}, Cas{true, -3.0f, true}}) {
+    ZonePlate p(3);
+    p.plan->SetEclatementTapes(c.eclatement);
+    p.plan->SetFactEclatementTapes(c.facteur);
+    static std::vector<std::pair<bool, t_vect3>> visites;
+    visites.clear();
+    t_arbre_zones::s_observateurMaillageTapes = [](t_arbre_zones*, bool e, const t_vect3& v) {
+      visites.push_back({e, v});
+    };
+    p.plan->maillage_tapes();
+    t_arbre_zones::s_observateurMaillageTapes = nullptr;
+    ASSERT_EQ(visites.size(), 1u);
+    EXPECT_EQ(visites[0].first, c.attendu);
+    const t_vect3 n = p.zone->contour()->Normale_Moyenne();
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(visites[0].second[k], c.attendu ? n[k] * c.facteur : 0.0f, 1e-5);
+  }
+}
+
+}  // namespace plan_flux_test
