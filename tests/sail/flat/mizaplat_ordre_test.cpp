@@ -79,7 +79,8 @@ std::vector<std::string> messagesPanneau(int32_t z) {
                     fin = std::to_string(noeudBase(z) + 3);
   const std::string refs = " - deb=" + deb + " - mid=" + mid + " - fin=" + fin;
   const std::string postModif = "Dev. error - start=" + std::to_string(noeudBase(z) + 4) +
-                                " - mid=" + std::to_string(noeudBase(z) + 5) + " - end=" + std::to_string(noeudBase(z) + 6);
+                                " - mid=" + std::to_string(noeudBase(z) + 5) +
+                                " - end=" + std::to_string(noeudBase(z) + 6);
   return {"Broadseam correction impossible",
           "erreur debut" + refs,
           "erreur milieu" + refs,
