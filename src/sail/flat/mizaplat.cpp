@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "foundation/ke_math.h"
+#include "foundation/ke_math_double.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 
@@ -52,6 +54,114 @@ void tournerPoly(t_polygone_2d* p_poly, float c, float s) {
   p_poly->invalider();
 }
 
+
+// The running mean of the points of a resampling, the last point kept apart because the
+// resampling may still replace it; summed in the order of the points, like GetBaryPoints.
+template <typename V>
+struct t_moyennePoints {
+  V somme{};
+  size_t nb = 0;
+  template <typename P>
+  void ajouter(const P& p) {
+    if (nb > 0) somme = somme + dbl::of(dernier_);
+    dernier_ = p;
+    ++nb;
+  }
+  template <typename P>
+  void remplacerDernier(const P& p) { dernier_ = p; }
+  template <typename P>
+  P moyenne(const P& p_origine) const {
+    if (nb == 0) return p_origine;
+    return dbl::single((1.0 / double(nb)) * (somme + dbl::of(dernier_)));
+  }
+  decltype(dbl::single(V{})) dernier_{};
+};
+
+// The mean of the outline resampled in p_nbSecs even steps, the same as resampling it
+// with discretiserSansTenirCompteDesCoins and taking GetBaryPoints, without building the
+// resampled polygon and with each segment's length worked out once.
+t_vect2 baryContourRediscretise2d(const std::vector<t_vect2>& p, int32_t p_nbSecs,
+                                  std::vector<float>& p_longueurs) {
+  using namespace dbl;
+  t_moyennePoints<V2> m;
+  auto moyenneDesPoints = [&] {
+    t_moyennePoints<V2> tous;
+    for (const t_vect2& q : p) tous.ajouter(q);
+    return tous.moyenne(origine_2d);
+  };
+  if (p.size() < 2) return moyenneDesPoints();
+  p_longueurs.resize(p.size() - 1);
+  float L = 0;
+  for (size_t i = 0; i + 1 < p.size(); ++i) {
+    p_longueurs[i] = distance_2d(p[i], p[i + 1]);
+    L += p_longueurs[i];
+  }
+  if (!(std::fabs(L) >= 1e-10)) {
+    const t_vect2 first = p.front(), last = p.back();
+    m.ajouter(first);
+    for (int32_t k = 1; k < p_nbSecs; ++k)
+      m.ajouter(single(of(first) + (double(k) / p_nbSecs) * (of(last) - of(first))));
+    m.ajouter(last);
+    return m.moyenne(origine_2d);
+  }
+  const float pas = L / float(p_nbSecs);
+  if (!(pas > 0) || !std::isfinite(pas)) return moyenneDesPoints();
+  m.ajouter(p.front());
+  double target = pas, running = 0;
+  for (size_t i = 0; i + 1 < p.size(); ++i) {
+    const double len = p_longueurs[i];
+    while (running + len >= target) {
+      const double t = target - running;
+      m.ajouter(len <= 0 ? p[i] : single(of(p[i]) + (t / len) * (of(p[i + 1]) - of(p[i]))));
+      target += pas;
+    }
+    running += len;
+  }
+  if (m.nb == 1) m.ajouter(p.back());
+  if (distance_carre_2d(p.back(), m.dernier_) > double(pas) * pas / 4)
+    m.ajouter(p.back());
+  else if (m.nb > 1)
+    m.remplacerDernier(p.back());
+  return m.moyenne(origine_2d);
+}
+
+// The same for the contour's 3D points, as t_polygone_3d resamples them.
+t_vect3 baryContourRediscretise3d(const std::vector<t_PtContour>& p, int32_t p_nbSecs) {
+  using namespace dbl;
+  t_moyennePoints<V3> m;
+  const size_t n = p.size();
+  if (n < 2 || p_nbSecs < 1) {
+    for (const t_PtContour& q : p) m.ajouter(q.coord3d);
+    return m.moyenne(origine_3d);
+  }
+  double longueur = 0;
+  for (size_t i = 0; i + 1 < n; ++i) longueur += distance_3d(p[i].coord3d, p[i + 1].coord3d);
+  const double L = float(longueur);
+  const t_vect3 dernierPoint = p.back().coord3d;
+  if (!(std::fabs(L) >= 1e-10)) {
+    for (int32_t k = 0; k < p_nbSecs; ++k) m.ajouter(p.front().coord3d);
+    m.ajouter(dernierPoint);
+    return m.moyenne(origine_3d);
+  }
+  const double pas = L / p_nbSecs;
+  m.ajouter(p.front().coord3d);
+  double parcouru = 0, cible = pas;
+  for (size_t i = 0; i + 1 < n; ++i) {
+    const V3 a = of(p[i].coord3d);
+    const V3 d = of(p[i + 1].coord3d) - a;
+    const double l = norm(d);
+    if (cible <= parcouru + l) {
+      const V3 u = l > 0 ? (1.0 / l) * d : d;
+      while (cible <= parcouru + l) {
+        m.ajouter(single(a + (cible - parcouru) * u));
+        cible += pas;
+      }
+    }
+    parcouru += l;
+  }
+  if (norm2(of(m.dernier_) - of(dernierPoint)) > pas * pas / 4) m.ajouter(dernierPoint);
+  return m.moyenne(origine_3d);
+}
 }  // namespace
 
 // ---- Creation ------------------------------------------------------------------------
@@ -588,15 +698,17 @@ void t_mizaplat::OrienterEtPlacer(t_contexteDeveloppement& ctx) {
   if (!f_maillage->f_ZoneRefendue) {
     laize.f_origine_RepVoile = {0, 0};
     laize.f_angle_RepVoile = angB + angA;
-    auto contour2d = laize.GetPolyContourType1Mode1(nullptr);
-    contour2d->discretiserSansTenirCompteDesCoins(kSectionsBarycentre);
-    const t_vect2 b = laize.RepereLaizeToRepereVoile(contour2d->GetBaryPoints());
-    t_polygone_3d contour3d;
-    contour3d.Items().reserve(size_t(ctx.contour.Count()));
-    for (const t_PtContour& pt : ctx.contour.Items()) contour3d.Items().push_back(pt.coord3d);
-    contour3d.invalider();
-    contour3d.discretiserSansTenirCompteDesCoins(kSectionsBarycentre);
-    const t_vect3 b3 = contour3d.GetBaryPoints();
+    // The outline as GetPolyContourType1Mode1 gives it: its leading run and the closing copy.
+    std::vector<t_vect2> contour2d;
+    std::vector<float> longueurs;
+    const std::vector<t_pointSordi>& points = laize.Points();
+    contour2d.reserve(points.size() + 1);
+    for (size_t i = 0; i < points.size() && estType1Mode1(points[i]); ++i)
+      contour2d.push_back({points[i].X, points[i].Y});
+    if (!contour2d.empty()) contour2d.push_back(contour2d.front());
+    const t_vect2 b =
+        laize.RepereLaizeToRepereVoile(baryContourRediscretise2d(contour2d, kSectionsBarycentre, longueurs));
+    const t_vect3 b3 = baryContourRediscretise3d(ctx.contour.Items(), kSectionsBarycentre);
     origine = {b3[0] - b[0], b3[1] - b[1]};
   } else {
     const t_liste_Infopoint& rangeeB = *f_maillage->f_Mailles_coutures.GetMaille(ctx.r + 1);

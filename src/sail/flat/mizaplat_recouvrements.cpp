@@ -33,20 +33,54 @@ void signalerPostModifNonPosee(const t_postModifPanneau& rec) {
     if (positionNonPosee(*p)) ShowMessage(texte);
 }
 
+// Sorts distinct keys. An outline's x run up and down in a few long stretches: those are
+// merged rather than sorted, and a list without such stretches is sorted outright.
+void trierClesParSequences(std::vector<uint64_t>& p_cles) {
+  const size_t n = p_cles.size();
+  std::vector<size_t> bornes{0};
+  for (size_t i = 0; i < n;) {
+    size_t j = i + 1;
+    if (j < n && p_cles[j] < p_cles[i]) {
+      while (j < n && p_cles[j] < p_cles[j - 1]) ++j;
+      std::reverse(p_cles.begin() + std::ptrdiff_t(i), p_cles.begin() + std::ptrdiff_t(j));
+    } else {
+      while (j < n && p_cles[j] > p_cles[j - 1]) ++j;
+    }
+    bornes.push_back(j);
+    i = j;
+    if (bornes.size() > 16) {
+      std::sort(p_cles.begin(), p_cles.end());
+      return;
+    }
+  }
+  while (bornes.size() > 2) {
+    std::vector<size_t> suivantes{0};
+    for (size_t k = 0; k + 2 < bornes.size(); k += 2) {
+      std::inplace_merge(p_cles.begin() + std::ptrdiff_t(bornes[k]), p_cles.begin() + std::ptrdiff_t(bornes[k + 1]),
+                         p_cles.begin() + std::ptrdiff_t(bornes[k + 2]));
+      suivantes.push_back(bornes[k + 2]);
+    }
+    if (bornes.size() % 2 == 0) suivantes.push_back(bornes.back());
+    bornes.swap(suivantes);
+  }
+}
+
 // The nearest points of the leading outline run, the same as a pass over the run (first
 // of equal distances kept), found from the points sorted by x: a panel carries tens of
 // records against hundreds of outline points.
 class t_chercheurPointsContour {
 public:
-  explicit t_chercheurPointsContour(const t_ImageBase& p_laize) : f_laize(p_laize) { construire(); }
+  // Built at the first search: a panel whose records ask none sorts nothing.
+  explicit t_chercheurPointsContour(const t_ImageBase& p_laize) : f_laize(p_laize) {}
 
   // Rebuilt when an operation added points; after one that may move them, rebuilt outright.
   void suivre() {
-    if (f_laize.Count() != f_nbPoints) construire();
+    if (f_construit && f_laize.Count() != f_nbPoints) construire();
   }
-  void reconstruire() { construire(); }
+  void reconstruire() { f_construit = false; }
 
-  void chercher(const t_vect2* p_positions, int32_t* p_resultats, int32_t p_nb) const {
+  void chercher(const t_vect2* p_positions, int32_t* p_resultats, int32_t p_nb) {
+    if (!f_construit) construire();
     for (int32_t q = 0; q < p_nb; ++q) chercherUn(p_positions[q], p_resultats[q]);
   }
 
@@ -59,6 +93,7 @@ private:
   // Sorted on one integer key (x's bits made orderable, then the index): far cheaper to
   // sort than records, and equal x keep the index order.
   void construire() {
+    f_construit = true;
     f_nbPoints = f_laize.Count();
     const std::vector<t_pointSordi>& points = f_laize.Points();
     f_cles.clear();
@@ -68,7 +103,7 @@ private:
       bits = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
       f_cles.push_back((uint64_t(bits) << 32) | uint32_t(i));
     }
-    std::sort(f_cles.begin(), f_cles.end());
+    trierClesParSequences(f_cles);
     f_tries.resize(f_cles.size());
     for (size_t k = 0; k < f_cles.size(); ++k) {
       const int32_t i = int32_t(f_cles[k] & 0xffffffffu);
@@ -105,6 +140,7 @@ private:
   }
 
   const t_ImageBase& f_laize;
+  bool f_construit = false;
   int32_t f_nbPoints = 0;
   std::vector<uint64_t> f_cles;
   std::vector<t_entree> f_tries;
@@ -212,6 +248,9 @@ void t_mizaplat::PoserPostModifications(t_contexteDeveloppement& ctx) {
   t_chercheurPointsContour chercheur(laize);
   for (const t_postModifPanneau& rec : ctx.postModifsAPlat) {
     signalerPostModifNonPosee(rec);
+    // Only the actions below read the points: the outline does not change between the
+    // others, so the next search finds what theirs would have.
+    if (rec.action != 0 && rec.action != 1 && rec.action != 4) continue;
     const t_vect2 positions[3] = {rec.vect2Debut, rec.vect2Mid, rec.vect2Fin};
     chercheur.chercher(positions, ind, 3);
     switch (rec.action) {
