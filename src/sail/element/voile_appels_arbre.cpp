@@ -42,8 +42,3 @@ void AppelRaffraichirIdentificationGlobale(t_VoileSk& p_voile) {
 
 // Stand-in until the zone rebuild lands.
 void AppelReconstruirePlan(t_plan_de_coupe* p_plan) { noterAppelArbre("reconstruire", p_plan); }
-
-// Stand-in until the layout merge of the zone tree lands.
-void AppelFusionnerDisposition(t_plan_de_coupe* p_existant, t_plan_de_coupe&, TStringList*, TStringList*) {
-  noterAppelArbre("fusionner", p_existant);
-}
