@@ -44,8 +44,3 @@ void AppelReconstruirePlan(t_plan_de_coupe* p_plan) {
   noterAppelArbre("reconstruire", p_plan);
   if (p_plan) p_plan->reconstruire();
 }
-
-// Stand-in until the layout merge of the zone tree lands.
-void AppelFusionnerDisposition(t_plan_de_coupe* p_existant, t_plan_de_coupe&, TStringList*, TStringList*) {
-  noterAppelArbre("fusionner", p_existant);
-}

@@ -179,17 +179,21 @@ bool t_VoileSk::Charger_SLplans(TStream& p_stream, int32_t p_type_plan, bool p_r
   auto purger = [&] {
     if (p_purgerTissuInitiaux) PurgerListeGroupTissu(-1);
   };
-  // The incoming groups joined to the sail's; clashing names renamed in p_arbre.
-  auto fusionnerGroupes = [&](t_arbre_zones* p_arbre) {
+  // The incoming groups joined to the sail's; clashing names renamed in p_arbre, or only in
+  // its incoming part (layers and additional panels) when p_fusion is given.
+  auto fusionnerGroupes = [&](t_arbre_zones* p_arbre, const t_fusionDisposition* p_fusion = nullptr) {
     std::unique_ptr<t_listeGroupTissu> entrants = sections.lire_groupesTissus();
     TStringList anciens, nouveaux;
     MergeListeGroupTissu(*entrants, anciens, nouveaux, false);
-    if (anciens.Count() > 0) AppelRemplacerGroupesTissuArbre(p_arbre, anciens, nouveaux);
+    if (anciens.Count() == 0) return;
+    if (p_fusion) AppelRemplacerGroupesTissuFusion(p_arbre, *p_fusion, anciens, nouveaux);
+    else AppelRemplacerGroupesTissuArbre(p_arbre, anciens, nouveaux);
   };
   // Merging into an existing layout goes through the zone tree.
   auto fusionnerEnPlace = [&](std::unique_ptr<t_plan_de_coupe>& pv_plan, t_balise p_balise) {
     std::unique_ptr<t_plan_de_coupe> entrant = sections.lire_plan_de_coupe(p_balise);
-    AppelFusionnerDisposition(pv_plan.get(), *entrant, p_listeVariablesBefore, p_listeVariablesAjoutees);
+    if (!entrant) return t_fusionDisposition{};
+    return AppelFusionnerDisposition(pv_plan.get(), *entrant, p_listeVariablesBefore, p_listeVariablesAjoutees);
   };
 
   switch (p_type_plan) {
@@ -209,18 +213,20 @@ bool t_VoileSk::Charger_SLplans(TStream& p_stream, int32_t p_type_plan, bool p_r
         fusionnerEnPlace(f_PlanDeLattes, k_PlanDeLattes);
       }
       break;
-    case 2:
+    case 2: {
+      t_fusionDisposition fusion;  // replacing: the whole tree is incoming
       if (p_remplaceLayoutExistant || !f_PlanDePatches) {
         f_PlanDePatches.reset();
         purger();
         f_PlanDePatches = sections.lire_plan_de_coupe(k_PlanDePatches);
       } else {
         purger();
-        fusionnerEnPlace(f_PlanDePatches, k_PlanDePatches);
+        fusion = fusionnerEnPlace(f_PlanDePatches, k_PlanDePatches);
       }
-      fusionnerGroupes(f_PlanDePatches->arbre_zones());
+      fusionnerGroupes(f_PlanDePatches->arbre_zones(), &fusion);
       purger();
       break;
+    }
     case 3:
       if (p_remplaceLayoutExistant || !f_PlanFibres) {
         f_PlanFibres.reset();

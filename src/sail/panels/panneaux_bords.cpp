@@ -12,6 +12,7 @@
 #include "sail/element/ke_fourreau.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/liste_coutures.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
