@@ -14,7 +14,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 
-using namespace script_recherche;
+namespace sr = script_recherche;
 
 namespace {
 
@@ -40,37 +40,37 @@ void t_arbre_zones::Script_RechercherCouturesEtoiles_old(t_reference_decoupe& p_
   if (p_reference.f_polygone->Count() == 0) return;
   const float w = b.GetLargeurEvolutivePanneau(p_NbCouturesPoseesDansBloc);
   const float h = (w + p_correction.f_decallageCorrection) / 2;
-  const t_vect2 P = p_reference.f_point, ud = Unit(p_reference.f_direction);
+  const t_vect2 P = p_reference.f_point, ud = sr::Unit(p_reference.f_direction);
   const t_vect2 R = p_reference.f_polygone->dernier();
   auto plusProche = [&](const t_res_idpoly& r, const t_vect2& X) {
-    return Dist2(r.point[0], X) < Dist2(r.point[1], X) ? r.point[0] : r.point[1];
+    return sr::Dist2(r.point[0], X) < sr::Dist2(r.point[1], X) ? r.point[0] : r.point[1];
   };
 
   if (NbCoutures() == 0) {
     const t_vect2 R0 = p_reference.f_polygone->premier();
     t_res_idpoly r1;
-    IntersectionDroitePolyOrientee(E, Add(P, Mul(ud, h)), Sub(R, R0), r1);
+    IntersectionDroitePolyOrientee(E, sr::Add(P, sr::Mul(ud, h)), sr::Sub(R, R0), r1);
     if (!r1.inter_Ok) return;
     const t_vect2 G = plusProche(r1, P);
     t_res_idpoly r2;
-    IntersectionDroitePolyOrientee(E, G, Sub(R, G), r2);
+    IntersectionDroitePolyOrientee(E, G, sr::Sub(R, G), r2);
     if (r2.inter_Ok) pv_cout2 = CoutureEtoile(*this, r2, b);
     return;
   }
 
-  t_vect2 X = Add(P, Rot(Sub(R, P), 0.3926991f));
-  if (Dot(Sub(X, P), p_reference.f_direction) < 0) X = Add(P, Rot(Sub(R, P), -0.3926991f));
+  t_vect2 X = sr::Add(P, sr::Rot(sr::Sub(R, P), 0.3926991f));
+  if (sr::Dot(sr::Sub(X, P), p_reference.f_direction) < 0) X = sr::Add(P, sr::Rot(sr::Sub(R, P), -0.3926991f));
   t_res_idpoly rayon;
-  IntersectionDroitePolyOrientee(E, P, Sub(X, P), rayon);
+  IntersectionDroitePolyOrientee(E, P, sr::Sub(X, P), rayon);
   if (!rayon.inter_Ok) return;
-  X = Dist2(rayon.point[0], P) > Dist2(rayon.point[1], P) ? rayon.point[0] : rayon.point[1];
+  X = sr::Dist2(rayon.point[0], P) > sr::Dist2(rayon.point[1], P) ? rayon.point[0] : rayon.point[1];
   auto cote = [&](float signe) -> std::unique_ptr<t_couture> {
     t_res_idpoly r1;
-    IntersectionDroitePolyOrientee(E, Add(P, Mul(ud, signe * h)), Sub(X, P), r1);
+    IntersectionDroitePolyOrientee(E, sr::Add(P, sr::Mul(ud, signe * h)), sr::Sub(X, P), r1);
     if (!r1.inter_Ok) return nullptr;
     const t_vect2 G = plusProche(r1, P);
     t_res_idpoly r2;
-    IntersectionDroitePolyOrientee(E, G, Sub(X, G), r2);
+    IntersectionDroitePolyOrientee(E, G, sr::Sub(X, G), r2);
     if (!r2.inter_Ok) return nullptr;
     return CoutureEtoile(*this, r2, b);
   };

@@ -22,7 +22,7 @@
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_attente_redressement.h"
 
-using namespace script_recherche;
+namespace sr = script_recherche;
 
 namespace {
 
@@ -58,7 +58,7 @@ std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureParallele(
   const int32_t n = p_NbCouturesPoseesDansBloc;
   if (p_reference.f_polygone->Count() == 0) return nullptr;
   const t_vect2 R0 = p_reference.f_polygone->premier(), R1 = p_reference.f_polygone->dernier();
-  const t_vect2 ud = Unit(p_reference.f_direction);
+  const t_vect2 ud = sr::Unit(p_reference.f_direction);
   const float e = b.f_panelWidthEvolution;
 
   float w = b.f_largeurPanneau;
@@ -105,29 +105,29 @@ std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureParallele(
     }
     couture.reset();
     if (r == 1) break;
-    t_vect2 u = Sub(R1, R0);
-    t_vect2 m = Mul(ud, w + p_correction.f_decallageCorrection);
+    t_vect2 u = sr::Sub(R1, R0);
+    t_vect2 m = sr::Mul(ud, w + p_correction.f_decallageCorrection);
     t_vect2 a{};
     if (b.f_listeScriptStringVizadUsed.Count() == 0) {
       const float angle = n > 0 ? -b.f_decallageAngulaireEntreCoutures : -b.f_decallageScript;
-      m = Rot(m, angle);
-      u = Rot(u, angle);
-      a = Add(p_reference.f_point, m);
+      m = sr::Rot(m, angle);
+      u = sr::Rot(u, angle);
+      a = sr::Add(p_reference.f_point, m);
       if (n == 0) {
-        const float c0 = Cross(u, Sub(R0, a)), c1 = Cross(u, Sub(R1, a));
-        if (c0 * c1 > 0 && std::fabs(c1) > std::fabs(c0)) a = Add(R1, m);
+        const float c0 = sr::Cross(u, sr::Sub(R0, a)), c1 = sr::Cross(u, sr::Sub(R1, a));
+        if (c0 * c1 > 0 && std::fabs(c1) > std::fabs(c0)) a = sr::Add(R1, m);
       }
     } else {
       // Steered between fibre paths; without real paths the reference direction stays.
-      a = Add(Mul(Add(R0, R1), 0.5f), m);
+      a = sr::Add(sr::Mul(sr::Add(R0, R1), 0.5f), m);
     }
     t_res_idpoly resRestant;
     IntersectionDroitePolyOrientee(*contourRestant, a, u, resRestant);
     if (!resRestant.inter_Ok) continue;
-    if (Dot({u[1], -u[0]}, p_reference.f_direction) < 0) u = Mul(u, -1);
+    if (sr::Dot({u[1], -u[0]}, p_reference.f_direction) < 0) u = sr::Mul(u, -1);
     t_res_idpoly res;
     IntersectionDroitePolyOrientee(*contour()->Get_polygone_projete(), a, u, res);
-    if (!res.inter_Ok || Dist2(res.point[0], res.point[1]) < 1e-6f) continue;
+    if (!res.inter_Ok || sr::Dist2(res.point[0], res.point[1]) < 1e-6f) continue;
     if (b.f_OneStraightEdge < 1) {
       couture = Script_CreerCoutureScript(*this, res, b, b.f_recouvrement);
     } else {

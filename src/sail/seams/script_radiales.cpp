@@ -19,7 +19,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 
-using namespace script_recherche;
+namespace sr = script_recherche;
 
 namespace {
 
@@ -30,7 +30,7 @@ int32_t VoisinDifferentRadial(const t_polygone_2d& S, int32_t j, bool suivant) {
   int32_t i = j;
   for (int32_t k = 0; k < n; ++k) {
     i = suivant ? (i + 1) % n : (i - 1 + n) % n;
-    if (Dist2(S.get_element(i), S.get_element(j)) > 0) return i;
+    if (sr::Dist2(S.get_element(i), S.get_element(j)) > 0) return i;
   }
   return j;
 }
@@ -41,7 +41,7 @@ int32_t VoisinDifferentFermeRadial(const t_polygone_2d& S, int32_t j, bool suiva
   int32_t i = j >= m ? 0 : j;
   for (int32_t k = 0; k < m; ++k) {
     i = suivant ? (i + 1) % m : (i - 1 + m) % m;
-    if (Dist2(S.get_element(i), S.get_element(j)) > 0) return i;
+    if (sr::Dist2(S.get_element(i), S.get_element(j)) > 0) return i;
   }
   return j;
 }
@@ -73,15 +73,15 @@ static t_vect2 PointConvergenceRadial(t_arbre_zones& z, const T_BlocScriptDecoup
   const float H = b.f_CenterHorizontalOffset, V = b.f_CenterVerticalOffset;
   if (z.NbCoutures() != 0 || (std::fabs(V) <= 1e-5f && std::fabs(H) <= 1e-5f) || E.Count() < 3) return x;
   int32_t j = std::max(E.Rechercher_indice_point_le_plus_proche(x, false), 0);
-  j = E.FindPositionPointAnguleuxPlusProche_methode_comparative(j, kPi / 16, 2 * std::max(std::fabs(V), std::fabs(H)),
+  j = E.FindPositionPointAnguleuxPlusProche_methode_comparative(j, sr::kPi / 16, 2 * std::max(std::fabs(V), std::fabs(H)),
                                                                 3, false, true, true, 0);
   if (j < 0 || j >= E.Count()) return x;
   const t_vect2 K = E.get_element(j);
-  const t_vect2 a = Unit(Sub(E.get_element(VoisinDifferentFermeRadial(E, j, true)), K));
-  const t_vect2 bb = Unit(Sub(E.get_element(VoisinDifferentFermeRadial(E, j, false)), K));
+  const t_vect2 a = sr::Unit(sr::Sub(E.get_element(VoisinDifferentFermeRadial(E, j, true)), K));
+  const t_vect2 bb = sr::Unit(sr::Sub(E.get_element(VoisinDifferentFermeRadial(E, j, false)), K));
   const bool aHoriz = std::fabs(a[0]) > std::fabs(bb[0]);
   const t_vect2 horiz = aHoriz ? a : bb, vert = aHoriz ? bb : a;
-  return Add(K, Add(Mul(horiz, H), Mul(vert, V)));
+  return sr::Add(K, sr::Add(sr::Mul(horiz, H), sr::Mul(vert, V)));
 }
 
 std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureRadiale(
@@ -91,7 +91,7 @@ std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureRadiale(
   T_BlocScriptDecoupe& b = p_BlocScript;
   const int32_t N = NbCoutures(), n = p_NbCouturesPoseesDansBloc;
   if (p_reference.f_polygone->Count() == 0) return nullptr;
-  const t_vect2 d = p_reference.f_direction, ud = Unit(d), P = p_reference.f_point;
+  const t_vect2 d = p_reference.f_direction, ud = sr::Unit(d), P = p_reference.f_point;
   const t_vect2 R = p_reference.f_polygone->dernier();
   const t_polygone_2d& E = p_contourInterneRestant;
   const t_polygone_2d& C = p_coinsInterneRestant;
@@ -106,7 +106,7 @@ std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureRadiale(
     case 2: {
       r = b.f_nombrePanneauDansZone - n;
       if (r <= 1) break;
-      const t_vect2 q = N > 0 ? P : Add(P, {b.f_CenterHorizontalOffset, b.f_CenterVerticalOffset});
+      const t_vect2 q = N > 0 ? P : sr::Add(P, {b.f_CenterHorizontalOffset, b.f_CenterVerticalOffset});
       const bool surContour = C.Count() < 4 || b.f_ScriptRadialAvecMethodeDivisionAngulaireAlternative;
       const t_polygone_2d* S = surContour ? &E : &C;
       int32_t A = 0, B = 0;
@@ -114,16 +114,16 @@ std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureRadiale(
       if (S->Count() == 0) return nullptr;
       ExtremitesSecteurRadial(*S, q, surContour ? 2.0f : 5.0f, b.f_ScriptRadialAvecMethodeDivisionAngulaireAlternative,
                               A, B, pivot);
-      if (!surContour && Dist2(S->get_element(A), S->get_element(B)) == 0 && E.Count() > 0) {
+      if (!surContour && sr::Dist2(S->get_element(A), S->get_element(B)) == 0 && E.Count() > 0) {
         S = &E;
         ExtremitesSecteurRadial(*S, q, 2.0f, b.f_ScriptRadialAvecMethodeDivisionAngulaireAlternative, A, B, pivot);
       }
-      t_vect2 u = Sub(S->get_element(A), pivot), v = Sub(S->get_element(B), pivot);
+      t_vect2 u = sr::Sub(S->get_element(A), pivot), v = sr::Sub(S->get_element(B), pivot);
       if (N > 0) {
-        v = Dot(u, d) > Dot(v, d) ? u : v;
-        u = Sub(R, P);
+        v = sr::Dot(u, d) > sr::Dot(v, d) ? u : v;
+        u = sr::Sub(R, P);
       }
-      const float theta = std::fabs(AngleSigne(u, v));
+      const float theta = std::fabs(sr::AngleSigne(u, v));
       phi = std::fabs(e - 1) > 0.0001f ? theta * (1 - e) / (1 - std::pow(e, float(r))) : theta / float(r);
       break;
     }
@@ -146,17 +146,17 @@ std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureRadiale(
 
   t_vect2 O{}, D{}, p{};
   if (b.f_typeSeparationZone == 3) {
-    O = Add(P, Mul(ud, 0.0001f));
-    D = Sub(T, P);
+    O = sr::Add(P, sr::Mul(ud, 0.0001f));
+    D = sr::Sub(T, P);
     p = P;
   } else if (b.f_typeSeparationZone == 2) {
     p = PointConvergenceRadial(*this, b, E, P);
-    const float sens = AngleSigne(Sub(R, p), d) > 0 ? phi : -phi;
-    D = Rot(Sub(R, p), sens);
-    O = Add(p, Mul(ud, 0.0001f));
+    const float sens = sr::AngleSigne(sr::Sub(R, p), d) > 0 ? phi : -phi;
+    D = sr::Rot(sr::Sub(R, p), sens);
+    O = sr::Add(p, sr::Mul(ud, 0.0001f));
   } else {
     p = PointConvergenceRadial(*this, b, E, P);
-    D = Sub(Add(R, Mul(ud, w + p_correction.f_decallageCorrection)), p);
+    D = sr::Sub(sr::Add(R, sr::Mul(ud, w + p_correction.f_decallageCorrection)), p);
     O = p;
   }
   t_res_idpoly res;
@@ -167,18 +167,18 @@ std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureRadiale(
 
   const t_polygone_2d& Z = *contour()->Get_polygone_projete();
   if (N > 0 && std::fabs(b.f_decallageScript) >= 1e-8f) {
-    const t_vect2 q = Add(p, Mul(ud, b.f_decallageScript));
+    const t_vect2 q = sr::Add(p, sr::Mul(ud, b.f_decallageScript));
     t_res_idpoly rq;
-    IntersectionDroitePolyOrientee(Z, q, Sub(F, q), rq);
+    IntersectionDroitePolyOrientee(Z, q, sr::Sub(F, q), rq);
     if (rq.inter_Ok) {
-      const t_vect2 proche = Dist2(rq.point[0], q) < Dist2(rq.point[1], q) ? rq.point[0] : rq.point[1];
-      p = Add(p, Mul(Unit(Sub(proche, p)), b.f_decallageScript));
+      const t_vect2 proche = sr::Dist2(rq.point[0], q) < sr::Dist2(rq.point[1], q) ? rq.point[0] : rq.point[1];
+      p = sr::Add(p, sr::Mul(sr::Unit(sr::Sub(proche, p)), b.f_decallageScript));
     } else {
       p = q;
     }
   }
-  D = Sub(F, p);
-  if (Dot({D[1], -D[0]}, d) < 0) D = Mul(D, -1);
+  D = sr::Sub(F, p);
+  if (sr::Dot({D[1], -D[0]}, d) < 0) D = sr::Mul(D, -1);
   t_res_idpoly fin;
   IntersectionDroitePolyOrientee(Z, p, D, fin);
   if (!fin.inter_Ok) return nullptr;
@@ -197,23 +197,23 @@ void t_arbre_zones::FindPtsExtremitesCouturesModeEdgeDivision(t_reference_decoup
   const int32_t m = p_contour.Count() - 1;  // closed, closing point skipped
   if (!liste || p_reference.f_polygone->Count() < 2 || m < 2) return;
   const t_vect2 P0 = p_reference.f_polygone->get_element(0), P1 = p_reference.f_polygone->get_element(1);
-  const float distRecherche = std::max(Norm(Sub(P1, P0)) / 10, 0.05f);
+  const float distRecherche = std::max(sr::Norm(sr::Sub(P1, P0)) / 10, 0.05f);
   auto proche = [&](const t_vect2& X) {
     int32_t i = std::max(p_contour.Rechercher_indice_point_le_plus_proche(X, false), 0);
     return i >= m ? 0 : i;
   };
-  const int32_t i0 = proche(P0), i1 = proche(P1), im = proche(Mul(Add(P0, P1), 0.5f));
+  const int32_t i0 = proche(P0), i1 = proche(P1), im = proche(sr::Mul(sr::Add(P0, P1), 0.5f));
   const bool croissant = p_contour.SensParcoursIsIndicesCroissant(i0, im, i1);
   const bool sens = p_cote == 2 ? croissant : !croissant;
   int32_t depart = p_cote == 2 ? i1 : i0;
-  depart = p_contour.FindPositionPointAnguleuxPlusProche_methode_comparative(depart, kPi / 6, distRecherche, 6, false,
+  depart = p_contour.FindPositionPointAnguleuxPlusProche_methode_comparative(depart, sr::kPi / 6, distRecherche, 6, false,
                                                                               true, true, 0);
   if (depart < 0 || depart >= m) depart = 0;
 
   float longueurMin = 0.001f;
   if (t_skeleton* sk = SkeletonDeLaZone()) {
     const t_triangle Tr = sk->GetTriangle();
-    longueurMin = std::max({Dist3(Tr.amure, Tr.corne), Dist3(Tr.ecoute, Tr.drisse), Dist3(Tr.ecoute, Tr.amure)}) / 10000;
+    longueurMin = std::max({sr::Dist3(Tr.amure, Tr.corne), sr::Dist3(Tr.ecoute, Tr.drisse), sr::Dist3(Tr.ecoute, Tr.amure)}) / 10000;
   }
   // The edge: from the start until a turn above 30 degrees, at most one full turn.
   t_polygone_2d bord;
@@ -222,7 +222,7 @@ void t_arbre_zones::FindPtsExtremitesCouturesModeEdgeDivision(t_reference_decoup
   int32_t i = depart;
   for (int32_t k = 0; k < m; ++k) {
     const int32_t j = sens ? (i + 1) % m : (i - 1 + m) % m;
-    longueur += Norm(Sub(p_contour.get_element(j), p_contour.get_element(i)));
+    longueur += sr::Norm(sr::Sub(p_contour.get_element(j), p_contour.get_element(i)));
     bord.Ajouter(p_contour.get_element(j));
     i = j;
     if (std::fabs(p_contour.AngleAuPoint(j, true, true)) > 0.5235988f && longueur >= longueurMin) break;
@@ -230,7 +230,7 @@ void t_arbre_zones::FindPtsExtremitesCouturesModeEdgeDivision(t_reference_decoup
   t_polygone_3d bord3;
   for (const t_vect2& v : bord.Items()) bord3.Ajouter(Script_PointSurSurface(*this, v));
   float Lt = 0;
-  for (int32_t k = 1; k < bord3.Count(); ++k) Lt += Dist3(bord3.get_element(k - 1), bord3.get_element(k));
+  for (int32_t k = 1; k < bord3.Count(); ++k) Lt += sr::Dist3(bord3.get_element(k - 1), bord3.get_element(k));
   const int32_t nb = b.f_nombreDivisionEdge;
   const float e = b.f_panelWidthEvolution;
   // The 3D point at developed length s along the edge.
@@ -238,7 +238,7 @@ void t_arbre_zones::FindPtsExtremitesCouturesModeEdgeDivision(t_reference_decoup
     float cumul = 0;
     for (int32_t k = 1; k < bord3.Count(); ++k) {
       const t_vect3 A = bord3.get_element(k - 1), B = bord3.get_element(k);
-      const float l = Dist3(A, B);
+      const float l = sr::Dist3(A, B);
       if (cumul + l >= s && l > 0) {
         const float t = (s - cumul) / l;
         return t_vect3{A[0] + t * (B[0] - A[0]), A[1] + t * (B[1] - A[1]), A[2] + t * (B[2] - A[2])};

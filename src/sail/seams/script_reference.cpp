@@ -27,7 +27,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 
-using namespace script_recherche;
+namespace sr = script_recherche;
 
 namespace {
 
@@ -69,7 +69,7 @@ int32_t PlusProcheRef(const t_polygone_2d& C, const t_vect2& X) {
 }
 
 float AngleEntreRef(const t_vect2& a, const t_vect2& b) {
-  const float c = std::clamp(Dot(Unit(a), Unit(b)), -1.0f, 1.0f);
+  const float c = std::clamp(sr::Dot(sr::Unit(a), sr::Unit(b)), -1.0f, 1.0f);
   return std::acos(c);
 }
 
@@ -80,8 +80,8 @@ float LargeurDoigtsRef(t_arbre_zones& z, T_BlocScriptDecoupe& b, const t_vect2& 
   r.f_point = depart;
   r.f_polygone->Ajouter(depart);
   r.f_polygone->Ajouter(precedent);
-  t_vect2 nrm = Unit(Rot(Sub(precedent, depart), kPi / 2));
-  if (Dot(nrm, Sub({0, 0}, depart)) < 0) nrm = Mul(nrm, -1);
+  t_vect2 nrm = sr::Unit(sr::Rot(sr::Sub(precedent, depart), sr::kPi / 2));
+  if (sr::Dot(nrm, sr::Sub({0, 0}, depart)) < 0) nrm = sr::Mul(nrm, -1);
   r.f_direction = nrm;
   r.f_initialisee = true;
   r.f_blocScriptCorresp = &b;
@@ -195,12 +195,12 @@ void t_arbre_zones::Script_RechercherReference(t_reference_decoupe& p_reference,
       b.f_oldReferenceDefined = true;
     }
     t_vect2 s = depart;
-    if (doigts) s = Add(s, {b.f_CenterHorizontalOffset, b.f_CenterVerticalOffset});
-    const t_vect2 ds = Sub(second, s);
+    if (doigts) s = sr::Add(s, {b.f_CenterHorizontalOffset, b.f_CenterVerticalOffset});
+    const t_vect2 ds = sr::Sub(second, s);
     t_vect2 v{-ds[1], ds[0]};
-    const t_vect2 vers = p_reference.f_initialisee ? p_reference.f_direction : Sub(c, depart);
-    if (Dot(v, vers) < 0) v = Mul(v, -1);
-    p_reference.f_direction = Unit(v);
+    const t_vect2 vers = p_reference.f_initialisee ? p_reference.f_direction : sr::Sub(c, depart);
+    if (sr::Dot(v, vers) < 0) v = sr::Mul(v, -1);
+    p_reference.f_direction = sr::Unit(v);
     p_reference.f_initialisee = true;
     p_reference.f_nouveauBloc = false;
     p_reference.f_blocScriptCorresp = &b;
@@ -215,7 +215,7 @@ void t_arbre_zones::Script_RechercherReference(t_reference_decoupe& p_reference,
       t_vect2 pt = idx >= 0 && idx < R.Count() ? R.get_element(idx) : depart;
       if (std::fabs(b.f_CenterVerticalOffset) > 1e-6f || std::fabs(b.f_CenterHorizontalOffset) > 1e-6f) {
         idx = std::max(R.Rechercher_indice_point_le_plus_proche(
-                           Add(p_reference.f_point, {b.f_CenterHorizontalOffset, b.f_CenterVerticalOffset}), true),
+                           sr::Add(p_reference.f_point, {b.f_CenterHorizontalOffset, b.f_CenterVerticalOffset}), true),
                        0);
         pt = R.Count() > 0 ? R.get_element(idx) : depart;
       }
@@ -255,7 +255,7 @@ void t_arbre_zones::Script_RechercherReference(t_reference_decoupe& p_reference,
     return;
   }
 
-  // 6. Cross-cut blocks.
+  // 6. sr::Cross-cut blocks.
   if (type == TD_CrossCut || type == TD_AdvancedCrossCut) {
     if (premiereRecherche || !suiteCoutures()) {
       int32_t d = b.f_indiceDirectionCrossCut;
@@ -275,16 +275,16 @@ void t_arbre_zones::Script_RechercherReference(t_reference_decoupe& p_reference,
         TriangleCrossCutRef(sk->GetTriangle(), d, A3, B3);
       }
       const t_vect2 A = contour_zone.Projeter_Point3d_Sur_PlanRef(A3), B = contour_zone.Projeter_Point3d_Sur_PlanRef(B3);
-      const t_vect2 u = Sub(B, A);
-      const float uu = Dot(u, u);
+      const t_vect2 u = sr::Sub(B, A);
+      const float uu = sr::Dot(u, u);
       float meilleur = 1e8f;
       depart = A;
       for (int32_t i = 0; i < C->Count() && uu > 0; ++i) {
-        const t_vect2 X = Add(A, Mul(u, Dot(Sub(C->get_element(i), A), u) / uu));
-        const float mesure = std::fabs(Dot(u, Sub(X, A)));
+        const t_vect2 X = sr::Add(A, sr::Mul(u, sr::Dot(sr::Sub(C->get_element(i), A), u) / uu));
+        const float mesure = std::fabs(sr::Dot(u, sr::Sub(X, A)));
         if (mesure < meilleur) meilleur = mesure, depart = X;
       }
-      second = Add(depart, {u[1], -u[0]});
+      second = sr::Add(depart, {u[1], -u[0]});
       if (d >= 12) {
         // The edge the seams fan along, lengthened so that the fan covers the zone.
         auto fan = std::make_unique<t_polygone_2d>();
@@ -296,9 +296,9 @@ void t_arbre_zones::Script_RechercherReference(t_reference_decoupe& p_reference,
         }
         if (fan->Count() > 1) {
           const int32_t k = fan->Count();
-          fan->set_element(0, Add(fan->get_element(0), Mul(Unit(Sub(fan->get_element(0), fan->get_element(1))), 5)));
-          fan->set_element(k - 1, Add(fan->get_element(k - 1),
-                                      Mul(Unit(Sub(fan->get_element(k - 1), fan->get_element(k - 2))), 5)));
+          fan->set_element(0, sr::Add(fan->get_element(0), sr::Mul(sr::Unit(sr::Sub(fan->get_element(0), fan->get_element(1))), 5)));
+          fan->set_element(k - 1, sr::Add(fan->get_element(k - 1),
+                                      sr::Mul(sr::Unit(sr::Sub(fan->get_element(k - 1), fan->get_element(k - 2))), 5)));
         }
         p_reference.f_PolygoneFanProjete = std::move(fan);
       }
@@ -314,7 +314,7 @@ void t_arbre_zones::Script_RechercherReference(t_reference_decoupe& p_reference,
   const bool aDerniere = derniereCouture(S, T);
   if (o.eventail && p_reference.f_initialisee && !p_reference.f_nouveauBloc && aDerniere) {
     if (type <= 3 || (type >= 8 && type <= 11)) {
-      const bool sPlusProche = Dist2(S, p_reference.f_point) <= Dist2(T, p_reference.f_point);
+      const bool sPlusProche = sr::Dist2(S, p_reference.f_point) <= sr::Dist2(T, p_reference.f_point);
       iDepart = PlusProcheRef(*C, sPlusProche ? S : T);
       iSecond = PlusProcheRef(*C, sPlusProche ? T : S);
     } else {
@@ -325,7 +325,7 @@ void t_arbre_zones::Script_RechercherReference(t_reference_decoupe& p_reference,
                             (p_reference.f_initialisee && p_reference.f_blocScriptCorresp &&
                              p_reference.f_blocScriptCorresp->f_typeDecoupe == b.f_typeDecoupe);
     if (n == 0 || !aDerniere || (p_reference.f_nouveauBloc && !compatible)) {
-      const float cible = o.haut ? (o.droite ? kPi / 4 : 3 * kPi / 4) : (o.droite ? 7 * kPi / 4 : 5 * kPi / 4);
+      const float cible = o.haut ? (o.droite ? sr::kPi / 4 : 3 * sr::kPi / 4) : (o.droite ? 7 * sr::kPi / 4 : 5 * sr::kPi / 4);
       std::vector<int32_t> candidats;
       for (int32_t i = 0; i < m; ++i) {
         const t_vect2 K = coin(i);
@@ -342,19 +342,19 @@ void t_arbre_zones::Script_RechercherReference(t_reference_decoupe& p_reference,
         const t_vect2 K = coin(i), P = coin(i == 0 ? m - 1 : i - 1), Q = coin(i + 1 >= m ? 0 : i + 1);
         float score;
         if (C->Count() > 3) {
-          const float aP = Angle0_2Pi(Sub(P, K)), aQ = Angle0_2Pi(Sub(Q, K));
+          const float aP = sr::Angle0_2Pi(sr::Sub(P, K)), aQ = sr::Angle0_2Pi(sr::Sub(Q, K));
           const float bis = (aP + aQ) / 2;
-          float oppose = bis - kPi;
-          if (oppose < 0) oppose += 2 * kPi;
-          const float L = std::max(Norm(Sub(P, K)), Norm(Sub(Q, K)));
-          const t_vect2 sonde = Sub(K, Mul({std::cos(bis), std::sin(bis)}, 0.001f * L));
+          float oppose = bis - sr::kPi;
+          if (oppose < 0) oppose += 2 * sr::kPi;
+          const float L = std::max(sr::Norm(sr::Sub(P, K)), sr::Norm(sr::Sub(Q, K)));
+          const t_vect2 sonde = sr::Sub(K, sr::Mul({std::cos(bis), std::sin(bis)}, 0.001f * L));
           const bool dedans = (regleDixPoints ? *E : *C).est_interieur(sonde);
           score = dedans ? std::fabs(bis - cible) : std::fabs(oppose - cible);
           float ouverture = aQ - aP;
-          if (ouverture < 0) ouverture += 2 * kPi;
-          if (std::fabs(ouverture - kPi) < 0.0349f) score = 1e10f;
+          if (ouverture < 0) ouverture += 2 * sr::kPi;
+          if (std::fabs(ouverture - sr::kPi) < 0.0349f) score = 1e10f;
         } else {
-          score = std::fabs(Angle0_2Pi(Sub(K, P)) - cible);
+          score = std::fabs(sr::Angle0_2Pi(sr::Sub(K, P)) - cible);
         }
         if (!trouve || score < meilleur) meilleur = score, iDepart = i, trouve = true;
       }
@@ -362,9 +362,9 @@ void t_arbre_zones::Script_RechercherReference(t_reference_decoupe& p_reference,
       iDepart = PlusProcheRef(*C, p_reference.f_point);
     } else {
       const t_vect2 ref = p_reference.f_polygone->Count() > 1
-                              ? Sub(p_reference.f_polygone->dernier(), p_reference.f_polygone->premier())
+                              ? sr::Sub(p_reference.f_polygone->dernier(), p_reference.f_polygone->premier())
                               : t_vect2{0, 0};
-      const bool contre = Dot(Unit(Sub(T, S)), ref) < 0;
+      const bool contre = sr::Dot(sr::Unit(sr::Sub(T, S)), ref) < 0;
       iDepart = PlusProcheRef(*C, contre ? T : S);
       iSecond = PlusProcheRef(*C, contre ? S : T);
     }
@@ -375,7 +375,7 @@ void t_arbre_zones::Script_RechercherReference(t_reference_decoupe& p_reference,
   if (!p_reference.f_initialisee && b.f_oldReferenceDefined && m > 0) {
     const t_vect2 ancien = b.f_oldReferenceDirection;
     float angle = AngleEntreRef(coin(iDepart), ancien);
-    if (angle > kPi / 2) {
+    if (angle > sr::kPi / 2) {
       const int32_t base = iDepart;
       for (int32_t j : {base + 1 >= m ? 0 : base + 1, base == 0 ? m - 1 : base - 1}) {
         const float a = AngleEntreRef(coin(j), ancien);
@@ -397,10 +397,10 @@ void t_arbre_zones::Script_RechercherReference(t_reference_decoupe& p_reference,
   if (doigts && !modeContour && m > 0) {
     const float W = LargeurDoigtsRef(z, b, coinDepart, coin(iPrec));
     const t_vect3 d3 = Script_PointSurSurface(z, coinDepart);
-    if (W > Dist3(d3, Script_PointSurSurface(z, coin(iPrec))))
-      depart = Mul(Add(coinDepart, coin(iPrec)), 0.5f);
-    else if (W > Dist3(d3, Script_PointSurSurface(z, coin(iSuiv))))
-      depart = Mul(Add(coinDepart, coin(iSuiv)), 0.5f);
+    if (W > sr::Dist3(d3, Script_PointSurSurface(z, coin(iPrec))))
+      depart = sr::Mul(sr::Add(coinDepart, coin(iPrec)), 0.5f);
+    else if (W > sr::Dist3(d3, Script_PointSurSurface(z, coin(iSuiv))))
+      depart = sr::Mul(sr::Add(coinDepart, coin(iSuiv)), 0.5f);
   }
 
   // 11. Reference polyline and second point.
@@ -415,8 +415,8 @@ void t_arbre_zones::Script_RechercherReference(t_reference_decoupe& p_reference,
   const bool autreBloc = p_reference.f_nouveauBloc && p_reference.f_blocScriptCorresp &&
                          p_reference.f_blocScriptCorresp->f_typeDecoupe != b.f_typeDecoupe;
   if (EstEtoileOuDoigtsRef(type) && n > 0 && aDerniere && !autreBloc) {
-    const t_vect2 g = Add(depart, {b.f_CenterHorizontalOffset, b.f_CenterVerticalOffset});
-    second = Dist2(S, g) > Dist2(T, g) ? S : T;
+    const t_vect2 g = sr::Add(depart, {b.f_CenterHorizontalOffset, b.f_CenterVerticalOffset});
+    second = sr::Dist2(S, g) > sr::Dist2(T, g) ? S : T;
   } else if (iSecond >= 0) {
     second = coin(iSecond);
   } else {
@@ -429,7 +429,7 @@ void t_arbre_zones::Script_RechercherReference(t_reference_decoupe& p_reference,
         W = b.f_largeurPanneau;
       } else {
         float dmax = 0;
-        for (int32_t i = 0; i < C->Count(); ++i) dmax = std::max(dmax, Norm(Sub(C->get_element(i), depart)));
+        for (int32_t i = 0; i < C->Count(); ++i) dmax = std::max(dmax, sr::Norm(sr::Sub(C->get_element(i), depart)));
         W = dmax / 5;
       }
     }
@@ -438,15 +438,15 @@ void t_arbre_zones::Script_RechercherReference(t_reference_decoupe& p_reference,
       P = PointADistanceSurSurface(*C, iDepart, false, d3, W, modeContour);
       Q = PointADistanceSurSurface(*C, iDepart, true, d3, W, modeContour);
     }
-    const t_vect2 eP = Sub(P, depart), eQ = Sub(Q, depart);
+    const t_vect2 eP = sr::Sub(P, depart), eQ = sr::Sub(Q, depart);
     if (p_reference.f_initialisee) {
       auto normale = [&](const t_vect2& e) {
-        t_vect2 v = Unit({-e[1], e[0]});
-        return Dot(v, p_reference.f_direction) < 0 ? Mul(v, -1) : v;
+        t_vect2 v = sr::Unit({-e[1], e[0]});
+        return sr::Dot(v, p_reference.f_direction) < 0 ? sr::Mul(v, -1) : v;
       };
-      second = Dot(normale(eP), p_reference.f_direction) > Dot(normale(eQ), p_reference.f_direction) ? P : Q;
+      second = sr::Dot(normale(eP), p_reference.f_direction) > sr::Dot(normale(eQ), p_reference.f_direction) ? P : Q;
     } else {
-      const float a = AngleSigne(eP, eQ);
+      const float a = sr::AngleSigne(eP, eQ);
       second = (o.inverse && a > 0) || (!o.inverse && a < 0) ? P : Q;
     }
   }
@@ -454,13 +454,13 @@ void t_arbre_zones::Script_RechercherReference(t_reference_decoupe& p_reference,
   if (type >= 8 && type <= 11 && !p_reference.f_initialisee &&
       (std::fabs(b.f_CenterVerticalOffset) > 1e-6f || std::fabs(b.f_CenterHorizontalOffset) > 1e-6f) && m > 0) {
     // Slide the second point along the straight run of the outline it stands on.
-    t_vect2 p = Unit(Sub(second, p_reference.f_point));
-    p = Mul(p, std::fabs(p[0]) < std::fabs(p[1]) ? b.f_CenterVerticalOffset : b.f_CenterHorizontalOffset);
+    t_vect2 p = sr::Unit(sr::Sub(second, p_reference.f_point));
+    p = sr::Mul(p, std::fabs(p[0]) < std::fabs(p[1]) ? b.f_CenterVerticalOffset : b.f_CenterHorizontalOffset);
     int32_t j = PlusProcheRef(*C, second);
     if (j >= m) j = 0;
     for (int32_t garde = 0; garde < m && std::fabs(C->AngleAuPoint(j, true, true)) < 0.0872665f; ++garde) {
       const int32_t jn = j + 1 >= m ? 0 : j + 1, jp = j == 0 ? m - 1 : j - 1;
-      const float an = Dot(Sub(coin(jn), coin(j)), p), ap = Dot(Sub(coin(jp), coin(j)), p);
+      const float an = sr::Dot(sr::Sub(coin(jn), coin(j)), p), ap = sr::Dot(sr::Sub(coin(jp), coin(j)), p);
       if (an <= 0 && ap <= 0) break;
       j = an >= ap ? jn : jp;
       second = coin(j);
@@ -552,7 +552,7 @@ void InitialiserInfoPanneauSelonBlocScript(t_infoPanneau& p_info, T_BlocScriptDe
   auto partie = [&](int32_t de, int32_t a) {
     auto p = std::make_unique<t_polygone_2d>();
     auto ajouter = [&](const t_vect2& v) {
-      if (p->Count() == 0 || Dist2(p->dernier(), v) > 1e-10f) p->Ajouter(v);
+      if (p->Count() == 0 || sr::Dist2(p->dernier(), v) > 1e-10f) p->Ajouter(v);
     };
     ajouter(seam->dernier());
     for (int32_t k = 0, i = de; k <= nR && i != a; ++k, i = (i + 1) % nR) ajouter(R.get_element(i));
