@@ -36,13 +36,17 @@ void InfoPanneauParallele(t_arbre_zones& z, T_BlocScriptDecoupe& b, int32_t pann
 // The panel width, or the fallback after the message with that code.
 float LargeurParallele(t_arbre_zones& z, int32_t panneau, t_reference_decoupe* ref, float secours,
                        const char* code) {
+  float largeur = 0;
   try {
-    return z.LargeurPanneau(panneau, ref, 0, "");
+    largeur = z.LargeurPanneau(panneau, ref, 0, "");
   } catch (const std::exception&) {
-    ShowMessage(std::string("Panel calc. error. (") + code + ") - " + z.f_identificateurZone + " / " +
-                z.identificateurZoneGlobal());
-    return secours;
+    largeur = 0;
   }
+  // A flattening that failed measures nothing: go on with the fallback width.
+  if (largeur > 0) return largeur;
+  ShowMessage(std::string("Panel calc. error. (") + code + ") - " + z.f_identificateurZone + " / " +
+              z.identificateurZoneGlobal());
+  return secours;
 }
 
 }  // namespace
@@ -99,7 +103,7 @@ std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureParallele(
         invaliderZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, nullptr, PI_ALL);
       }
       const float A = LargeurParallele(*this, N - 1, &p_reference, w, "-9.SRCP");
-      if (A != 0) w = w * w / A;
+      w = w * w / A;
       retirer_couture(essai, true);
       invaliderZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, nullptr, PI_ALL);
     }

@@ -491,6 +491,10 @@ bool t_arbre_zones::Script_RechercheCoutureNecessaire(t_reference_decoupe& p_ref
   try {
     w = LargeurPanneau(n, &p_reference, 0, "");
   } catch (const std::exception&) {
+    w = 0;
+  }
+  // A flattening that failed measures nothing: compare with the target itself.
+  if (!(w > 0)) {
     w = t;
     ShowMessage("Panel calc. error. (-11.SPCSRS) - " + f_identificateurZone + " / " + identificateurZoneGlobal());
   }

@@ -251,6 +251,16 @@ TEST(ScriptParallele, NoCrossingOrNoReferenceGivesNoSeam) {
   EXPECT_FALSE(q.Parallele(redresse));  // empty reference
   Pose r(TD_RadialBG);
   EXPECT_FALSE(r.Radiale());
+  // Degenerate outlines give no seam.
+  Pose d(TD_RadialBG);
+  d.Reference();
+  t_polygone_2d segment;
+  segment.Ajouter({0, 0});
+  segment.Ajouter({1, 0});
+  EXPECT_FALSE(d.z.zone->Script_RechercherCoutureRadiale(d.ref, d.corr, *d.b, 0, segment, segment));
+  Pose e(TD_HorizontalHB);
+  e.Reference();
+  EXPECT_FALSE(e.z.zone->Script_RechercherCoutureParallele(e.ref, e.corr, *e.b, 0, segment, segment, redresse));
 }
 
 }  // namespace script_recherches_test

@@ -322,4 +322,45 @@ TEST(ScriptDroitFil, ASeamlessZoneWithAScriptTakesTheReferenceOfItsLastBlock) {
   EXPECT_NE(G1, G2);
 }
 
+TEST(ScriptReferenceDoigts, AWideFingerStartsAtTheMiddleOfThePreviousEdge) {
+  ZonePlate z;
+  const t_polygone_2d& C = *z.zone->contour()->Get_coins_projete();
+  const int32_t m = C.Count() - 1;
+  auto etroit = Bloc(TD_PatchDoigtsBG);
+  etroit->f_largeurPanneau = 0.01f;
+  t_reference_decoupe r1;
+  z.zone->Script_RechercherReference(r1, *etroit);
+  int32_t k = -1;
+  for (int32_t i = 0; i < m; ++i)
+    if (C.get_element(i) == r1.f_point) k = i;
+  ASSERT_GE(k, 0);  // a narrow finger starts at the corner itself
+  auto large = Bloc(TD_PatchDoigtsBG);
+  large->f_largeurPanneau = 100;
+  t_reference_decoupe r2;
+  z.zone->Script_RechercherReference(r2, *large);
+  const t_vect2 P = C.get_element(k == 0 ? m - 1 : k - 1), K = C.get_element(k);
+  EXPECT_NEAR(r2.f_point[0], 0.5f * (P[0] + K[0]), 1e-5f);
+  EXPECT_NEAR(r2.f_point[1], 0.5f * (P[1] + K[1]), 1e-5f);
+}
+
+TEST(ScriptReferenceDepart, WithoutACornerInTheQuadrantTheHalfMatchingCornersCompete) {
+  ZonePlate z;
+  t_polygone_2d& C = *z.zone->contour()->Get_coins_projete();
+  ASSERT_EQ(C.Count(), 5);
+  // Drop the upper right corner: the quadrant above right is empty.
+  int32_t hautDroite = 0;
+  for (int32_t i = 0; i < 4; ++i)
+    if (C.get_element(i)[0] + C.get_element(i)[1] > C.get_element(hautDroite)[0] + C.get_element(hautDroite)[1])
+      hautDroite = i;
+  const t_vect2 coinRetire = C.get_element(hautDroite);
+  C.supprimer_element(hautDroite);
+  if (hautDroite == 0) C.set_element(C.Count() - 1, C.get_element(0));
+  auto b = Bloc(TD_PatchEtoileHD);
+  t_reference_decoupe ref;
+  z.zone->Script_RechercherReference(ref, *b);
+  const t_vect2 c = z.zone->contour()->Get_polygone_projete()->GetBaryCentre();
+  EXPECT_NE(ref.f_point, coinRetire);
+  EXPECT_TRUE(ref.f_point[0] > c[0] || ref.f_point[1] > c[1]) << ref.f_point[0] << " " << ref.f_point[1];
+}
+
 }  // namespace script_reference_test
