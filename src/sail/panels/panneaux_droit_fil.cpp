@@ -425,6 +425,13 @@ void t_arbre_zones::CalculerPointsDroitFil(int32_t p_panneau, t_reference_decoup
   const t_polygone_2d& K2 = get_coins_interne(p_panneau);
   const t_polygone_3d& K3 = get_coins_interne3D(p_panneau);
   const int32_t n = std::min(NbSommetsFermeDF(K2), NbSommetsFermeDF(K3));
+  // A zone with a cutting script takes the reference of its last block.
+  std::unique_ptr<t_reference_decoupe> referenceScript;
+  if (!(p_reference && p_reference->f_polygone->Count() > 1) && f_scriptDecoupe && f_scriptDecoupe->Count() > 0) {
+    referenceScript = std::make_unique<t_reference_decoupe>();
+    Script_RechercherReference(*referenceScript, *f_scriptDecoupe->get_element(f_scriptDecoupe->Count() - 1));
+    p_reference = referenceScript.get();
+  }
   t_reference_decoupe* ref = p_reference && p_reference->f_polygone->Count() > 1 ? p_reference : nullptr;
   if (ref) {
     const t_vect2 d = Moins(ref->f_polygone->get_element(1), ref->f_polygone->get_element(0));

@@ -20,6 +20,8 @@ class T_ScriptSlides;
 class t_3dAdevelopper;
 class t_ImageBase;
 class t_reference_decoupe;
+class T_BlocScriptDecoupe;
+class t_correction_decoupe;
 struct t_optionsPanneauDeveloppe;
 class t_3dFilaire;
 class t_ListeLienPointsCourbes;
@@ -451,6 +453,37 @@ public:
   // ---- Script helpers
   void Script_PreparerPoseCoutureScript();
   void SetGroupeTissuFromScript(bool p_value);
+
+  // ---- Cutting-script reference and radial, star and parallel seam searches
+  // (sail/seams/script_reference.cpp, script_radiales.cpp, script_etoiles.cpp,
+  // script_paralleles.cpp). The searches return new seams not yet in the zone.
+  void Script_RechercherReference(t_reference_decoupe& p_reference, T_BlocScriptDecoupe& p_BlocScript);
+  bool Script_RechercheCoutureNecessaire(t_reference_decoupe& p_reference, T_BlocScriptDecoupe& p_BlocScript,
+                                         int32_t p_NbCouturesPoseesDansBloc, bool& pv_tailleDernierPanneau_calculee);
+  // Leaves the corrections as they were created.
+  void Script_InitialiserCorrection(const T_BlocScriptDecoupe& p_BlocScript, t_correction_decoupe& p_correction,
+                                    t_correction_decoupe& p_correctionFirstPanel,
+                                    t_correction_decoupe& p_correctionPrevPanel, int32_t p_nbCouturesPoseesDansBloc);
+  std::unique_ptr<t_couture> Script_RechercherCoutureRadiale(t_reference_decoupe& p_reference,
+                                                             t_correction_decoupe& p_correction,
+                                                             T_BlocScriptDecoupe& p_BlocScript,
+                                                             int32_t p_NbCouturesPoseesDansBloc,
+                                                             const t_polygone_2d& p_contourInterneRestant,
+                                                             const t_polygone_2d& p_coinsInterneRestant);
+  void Script_RechercherCouturesEtoiles_old(t_reference_decoupe& p_reference, t_correction_decoupe& p_correction,
+                                            T_BlocScriptDecoupe& p_BlocScript, int32_t p_NbCouturesPoseesDansBloc,
+                                            std::unique_ptr<t_couture>& pv_cout1,
+                                            std::unique_ptr<t_couture>& pv_cout2);
+  void FindPtsExtremitesCouturesModeEdgeDivision(t_reference_decoupe& p_reference, T_BlocScriptDecoupe& p_BlocScript,
+                                                 const t_polygone_2d& p_contour, int32_t p_NbCouturesPoseesDansBloc,
+                                                 int32_t p_cote);
+  std::unique_ptr<t_couture> Script_RechercherCoutureParallele(t_reference_decoupe& p_reference,
+                                                               t_correction_decoupe& p_correction,
+                                                               T_BlocScriptDecoupe& p_BlocScript,
+                                                               int32_t p_NbCouturesPoseesDansBloc,
+                                                               const t_polygone_2d& p_contourInterneRestant,
+                                                               const t_polygone_2d& p_coinsInterneRestant,
+                                                               bool& pv_coutureRedresseOk);
 
   // ---- Panel geometry (sail/panels)
   int32_t Get_Type_Plan() const;

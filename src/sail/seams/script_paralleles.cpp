@@ -1,0 +1,147 @@
+// Parallel seams one target width beyond the reference, with angle turns, a count mode
+// with a measured second pass and straightened edges.
+
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "foundation/ke_decla.h"
+#include "foundation/vector_lists.h"
+#include "geometry/ke_courbe.h"
+#include "geometry/ke_polygones_2d.h"
+#include "geometry/ke_polygones_routines.h"
+#include "platform/dialogs.h"
+#include "sail/seams/couture.h"
+#include "sail/seams/couture_geo.h"
+#include "sail/seams/script_decoupe.h"
+#include "sail/seams/script_recherche.h"
+#include "sail/zones/infos_panneau.h"
+#include "sail/zones/ke_contourzones.h"
+#include "sail/zones/ke_zones.h"
+#include "sail/zones/ke_zones_attente_redressement.h"
+
+namespace sr = script_recherche;
+
+namespace {
+
+void InfoPanneauParallele(t_arbre_zones& z, T_BlocScriptDecoupe& b, int32_t panneau, int32_t indiceCouture) {
+  if (!z.f_liste_infosPanneaux) z.f_liste_infosPanneaux = std::make_unique<t_listeInfoPanneau>();
+  while (z.f_liste_infosPanneaux->Count() <= panneau)
+    z.f_liste_infosPanneaux->ajouter(std::make_unique<t_infoPanneau>());
+  InitialiserInfoPanneauSelonBlocScript(*z.f_liste_infosPanneaux->get_InfoPanneau(panneau), b, indiceCouture, z);
+}
+
+// The panel width, or the fallback after the message with that code.
+float LargeurParallele(t_arbre_zones& z, int32_t panneau, t_reference_decoupe* ref, float secours,
+                       const char* code) {
+  float largeur = 0;
+  try {
+    largeur = z.LargeurPanneau(panneau, ref, 0, "");
+  } catch (const std::exception&) {
+    largeur = 0;
+  }
+  // A flattening that failed measures nothing: go on with the fallback width.
+  if (largeur > 0) return largeur;
+  ShowMessage(std::string("Panel calc. error. (") + code + ") - " + z.f_identificateurZone + " / " +
+              z.identificateurZoneGlobal());
+  return secours;
+}
+
+}  // namespace
+
+std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureParallele(
+    t_reference_decoupe& p_reference, t_correction_decoupe& p_correction, T_BlocScriptDecoupe& p_BlocScript,
+    int32_t p_NbCouturesPoseesDansBloc, const t_polygone_2d& p_contourInterneRestant, const t_polygone_2d&,
+    bool& pv_coutureRedresseOk) {
+  // The trial seam changes the zone, and with it the zone's own outline caches.
+  const auto contourRestant = t_liste_vect2::copie<t_polygone_2d>(p_contourInterneRestant);
+  T_BlocScriptDecoupe& b = p_BlocScript;
+  pv_coutureRedresseOk = true;
+  const int32_t n = p_NbCouturesPoseesDansBloc;
+  if (p_reference.f_polygone->Count() == 0) return nullptr;
+  const t_vect2 R0 = p_reference.f_polygone->premier(), R1 = p_reference.f_polygone->dernier();
+  const t_vect2 ud = sr::Unit(p_reference.f_direction);
+  const float e = b.f_panelWidthEvolution;
+
+  float w = b.f_largeurPanneau;
+  int32_t r = -1, passes = 1;
+  if (b.f_typeSeparationZone == 1) {
+    w = b.GetLargeurEvolutivePanneau(n);
+  } else if (b.f_typeSeparationZone == 2) {
+    w = 1000;
+    r = b.f_nombrePanneauDansZone - n;
+    if (r > 1) {
+      const float W = LargeurParallele(*this, NbCoutures(), &p_reference, b.f_largeurPanneau, "-7.SRCP");
+      w = std::fabs(e - 1) > 0.0001f ? W * (1 - e) / (1 - std::pow(e, float(r))) : W / float(r);
+      passes = 2;
+    }
+  }
+
+  std::unique_ptr<t_couture> couture;
+  for (int32_t passe = 0; passe < passes && (passe == 0 || couture); ++passe) {
+    if (passe == 1) {
+      // Measure the trial seam and correct the width.
+      t_couture* essai = couture.get();
+      essai->f_couleurMaillage = b.f_CouleurMaillageCouture;
+      essai->f_recouADroite = b.f_recouADroite;
+      essai->f_recou2Cotes = b.f_recou2Cotes;
+      essai->f_traceRecous = b.f_traceRecous;
+      essai->SetLinearMass(b.f_SeamsLinearMassKGpM);
+      ajouter_couture(std::move(couture));
+      const int32_t N = NbCoutures();
+      InfoPanneauParallele(*this, b, N - 1, N - 2);
+      InfoPanneauParallele(*this, b, N, N - 1);
+      invaliderZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, nullptr, PI_ALL);
+      if (b.f_OneStraightEdge > 0) {
+        ZoneConvertirCoutureEnSPolaire(*this, *essai);
+        bool modifiee = false;
+        if (!ZoneRedresserCoutureSPolaire(*this, *essai, N - 1, b.f_OneStraightEdge == 1 ? 0 : 1,
+                                          GetSeuilStraightEdge(), false, modifiee))
+          pv_coutureRedresseOk = false;
+        invaliderZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, nullptr, PI_ALL);
+      }
+      const float A = LargeurParallele(*this, N - 1, &p_reference, w, "-9.SRCP");
+      w = w * w / A;
+      retirer_couture(essai, true);
+      invaliderZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, nullptr, PI_ALL);
+    }
+    couture.reset();
+    if (r == 1) break;
+    t_vect2 u = sr::Sub(R1, R0);
+    t_vect2 m = sr::Mul(ud, w + p_correction.f_decallageCorrection);
+    t_vect2 a{};
+    if (b.f_listeScriptStringVizadUsed.Count() == 0) {
+      const float angle = n > 0 ? -b.f_decallageAngulaireEntreCoutures : -b.f_decallageScript;
+      m = sr::Rot(m, angle);
+      u = sr::Rot(u, angle);
+      a = sr::Add(p_reference.f_point, m);
+      if (n == 0) {
+        const float c0 = sr::Cross(u, sr::Sub(R0, a)), c1 = sr::Cross(u, sr::Sub(R1, a));
+        if (c0 * c1 > 0 && std::fabs(c1) > std::fabs(c0)) a = sr::Add(R1, m);
+      }
+    } else {
+      // Steered between fibre paths; without real paths the reference direction stays.
+      a = sr::Add(sr::Mul(sr::Add(R0, R1), 0.5f), m);
+    }
+    t_res_idpoly resRestant;
+    IntersectionDroitePolyOrientee(*contourRestant, a, u, resRestant);
+    if (!resRestant.inter_Ok) continue;
+    if (sr::Dot({u[1], -u[0]}, p_reference.f_direction) < 0) u = sr::Mul(u, -1);
+    t_res_idpoly res;
+    IntersectionDroitePolyOrientee(*contour()->Get_polygone_projete(), a, u, res);
+    if (!res.inter_Ok || sr::Dist2(res.point[0], res.point[1]) < 1e-6f) continue;
+    if (b.f_OneStraightEdge < 1) {
+      couture = Script_CreerCoutureScript(*this, res, b, b.f_recouvrement);
+    } else {
+      couture = std::make_unique<t_couture>(this, res, b.f_recouvrement, cubik, DispoContraintesParDefaut(), true,
+                                            false, false, 0);
+      couture->f_DroitFilAvant = b.f_DroitFilAvantCouture;
+      couture->f_DroitFilApres = b.f_DroitFilApresCouture;
+      couture->f_VariableRecouvrement = b.f_VariableRecouvrement;
+      couture->SetLinearMass(b.f_SeamsLinearMassKGpM);
+    }
+  }
+  return couture;
+}

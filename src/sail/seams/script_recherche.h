@@ -1,0 +1,61 @@
+#pragma once
+// Shared pieces of the cutting-script searches: panel settings from a block, the seam
+// a search creates, and the small plane-vector helpers the searches share.
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+#include "foundation/ke_decla.h"
+
+class t_arbre_zones;
+class t_couture;
+class t_infoPanneau;
+class t_polygone_2d;
+class T_BlocScriptDecoupe;
+struct t_res_idpoly;
+
+// Fills the settings of the panel opened by seam p_indiceCouture (-1 for panel 0).
+void InitialiserInfoPanneauSelonBlocScript(t_infoPanneau& p_info, T_BlocScriptDecoupe& p_BlocScript,
+                                           int32_t p_indiceCouture, t_arbre_zones& p_zone);
+// A geodesic script seam through the two crossings, with the block's grain flags, overlap
+// variable and linear mass; not added to the zone.
+std::unique_ptr<t_couture> Script_CreerCoutureScript(t_arbre_zones& p_zone, const t_res_idpoly& p_res,
+                                                     const T_BlocScriptDecoupe& p_BlocScript, float p_recouvrement);
+// Seam end on the zone plane (t = 0 start, 1 end).
+t_vect2 Script_ExtremiteCouture(t_couture& p_couture, float p_t);
+// The zone-plane point carried to the sail surface (nearest triangle when it misses).
+t_vect3 Script_PointSurSurface(t_arbre_zones& p_zone, const t_vect2& p_point);
+
+namespace script_recherche {
+
+constexpr float kPi = 3.14159265358979f;
+
+inline t_vect2 Sub(const t_vect2& a, const t_vect2& b) { return {a[0] - b[0], a[1] - b[1]}; }
+inline t_vect2 Add(const t_vect2& a, const t_vect2& b) { return {a[0] + b[0], a[1] + b[1]}; }
+inline t_vect2 Mul(const t_vect2& a, float k) { return {a[0] * k, a[1] * k}; }
+inline float Dot(const t_vect2& a, const t_vect2& b) { return a[0] * b[0] + a[1] * b[1]; }
+inline float Cross(const t_vect2& a, const t_vect2& b) { return a[0] * b[1] - a[1] * b[0]; }
+inline float Norm(const t_vect2& a) { return std::sqrt(Dot(a, a)); }
+inline float Dist2(const t_vect2& a, const t_vect2& b) { return Dot(Sub(a, b), Sub(a, b)); }
+inline t_vect2 Unit(const t_vect2& a) {
+  const float n = Norm(a);
+  return n > 0 ? Mul(a, 1.0f / n) : t_vect2{0, 0};
+}
+inline t_vect2 Rot(const t_vect2& a, float ang) {
+  const float c = std::cos(ang), s = std::sin(ang);
+  return {a[0] * c - a[1] * s, a[0] * s + a[1] * c};
+}
+// Angle from the U axis in [0, 2pi).
+inline float Angle0_2Pi(const t_vect2& a) {
+  float t = std::atan2(a[1], a[0]);
+  if (t < 0) t += 2 * kPi;
+  return t;
+}
+// Signed angle from a to b in (-pi, pi].
+inline float AngleSigne(const t_vect2& a, const t_vect2& b) { return std::atan2(Cross(a, b), Dot(a, b)); }
+inline float Dist3(const t_vect3& a, const t_vect3& b) {
+  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+}  // namespace script_recherche
