@@ -706,6 +706,15 @@ public:
   void AjusterAngleCouture(int32_t p_indiceCouture, t_couture& p_couture, const T_BlocScriptDecoupe& p_BlocScript,
                            t_reference_decoupe* p_reference, int32_t p_NbCouturesPoseesDansBloc,
                            int32_t& pv_nbTours);
+  // Spreads the slides above a moved slide on each sail edge (waits for the sail's edge
+  // listing: nothing moves until it exists).
+  void AjusterPositionSlidesSuperieurs(t_couture* p_coutureSlideModifiee, t_contour_zone* p_contour_zone);
+  // One edge's listing (points, seams, kinds 0 corner, 1 full batten, 2 reef, 3 slide):
+  // the slides after the moved one are spread evenly up to the batten or reef that
+  // follows them. The lists are reversed on the first edge. False when nothing moved.
+  bool RepartirSlidesSuperieursSurBord(std::vector<t_vect3> p_points, std::vector<t_couture*> p_coutures,
+                                       std::vector<int32_t> p_types, bool p_premierBord,
+                                       const t_couture* p_coutureSlideModifiee, t_contour_zone* p_contour_zone);
   // Counts the flat panels built by the straightening (tests only).
   inline static int32_t s_compteurDeveloppementsRedressement = 0;
 

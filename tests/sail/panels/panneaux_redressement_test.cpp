@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "geometry/ke_courbe.h"
 #include "geometry/ke_courbe_spolaire.h"
@@ -213,6 +215,94 @@ TEST(AjusterAngleCouture, PassesFollowTheBlockAndTheOpening) {
       EXPECT_NEAR(std::fabs(tourne), 0.05f, 0.02f);
     }
   }
+}
+
+// Seams standing for slides across the zone; the listing points are their first ends on
+// the outline (a straight edge of the test sail). The spreading moves their first control point.
+struct BordSlides {
+  ZoneRD z;
+  std::vector<t_couture*> coutures;
+  std::vector<t_vect3> points;
+  std::vector<int32_t> types;
+  explicit BordSlides(const std::vector<int32_t>& p_types) {
+    float h = 0.1f;
+    for (int32_t t : p_types) {
+      t_couture* c = z.AjouterCouture(h);
+      c->f_TypeCouture = t == 3 ? H_Slide : H_Null;
+      coutures.push_back(c);
+      types.push_back(t);
+      points.push_back(c->polygone3d().premier());
+      h += 0.8f / float(p_types.size());
+    }
+  }
+  t_vect2 Debut(size_t i) {
+    bool v = false;
+    t_vect2 P{};
+    coutures[i]->f_courbe->get_point_controle_valide(0, v, P);
+    return P;
+  }
+  // The plane point a of the way from listing point i to listing point j.
+  t_vect2 Entre(size_t i, size_t j, float a) {
+    const t_vect3 A = points[i], B = points[j];
+    return z.zone->contour()->Projeter_Point3d_Sur_PlanRef(
+        {A[0] + a * (B[0] - A[0]), A[1] + a * (B[1] - A[1]), A[2] + a * (B[2] - A[2])});
+  }
+  float Longueur(size_t i, size_t j) {
+    const t_vect3 A = points[i], B = points[j];
+    return std::hypot(B[0] - A[0], B[1] - A[1], B[2] - A[2]);
+  }
+};
+
+float Dist2(const t_vect2& a, const t_vect2& b) { return std::hypot(a[0] - b[0], a[1] - b[1]); }
+
+TEST(RepartirSlidesSuperieurs, SlidesAfterTheMovedOneAreSpreadUpToTheBattenOrReef) {
+  testsupport::ScriptedDialogs dialogs;
+  {
+    // Corner, moved slide, three slides, full batten without margin: quarters of the way.
+    BordSlides b({0, 3, 3, 3, 3, 1});
+    b.z.zone->f_SlideMinDistanceFromFullBatten = -1e-4f;
+    ASSERT_TRUE(b.z.zone->RepartirSlidesSuperieursSurBord(b.points, b.coutures, b.types, false, b.coutures[1],
+                                                          b.z.zone->contour()));
+    for (size_t g = 1; g <= 3; ++g) EXPECT_LT(Dist2(b.Debut(1 + g), b.Entre(1, 5, 0.25f * float(g))), 2e-3f) << g;
+  }
+  {
+    // A reef margin of a third of the way keeps the last slide that far below it.
+    BordSlides b({3, 3, 3, 3, 2});
+    const float L = b.Longueur(0, 4), marge = L / 3;
+    b.z.zone->f_SlideMinDistanceFromReef = marge;
+    ASSERT_TRUE(b.z.zone->RepartirSlidesSuperieursSurBord(b.points, b.coutures, b.types, false, b.coutures[0],
+                                                          b.z.zone->contour()));
+    const float pas = (L - marge - 1e-4f) / 3;
+    for (size_t g = 1; g <= 3; ++g) EXPECT_LT(Dist2(b.Debut(g), b.Entre(0, 4, pas * float(g) / L)), 2e-3f) << g;
+  }
+}
+
+TEST(RepartirSlidesSuperieurs, NothingMovesWithoutSlidesBetweenOrWithoutAStop) {
+  testsupport::ScriptedDialogs dialogs;
+  struct Cas {
+    std::vector<int32_t> types;
+    size_t deplace;
+    bool premierBord;
+  };
+  for (const Cas& cas : {Cas{{0, 3, 1, 3}, 1, false},   // followed directly by a batten
+                         Cas{{0, 3, 3, 3}, 1, false},   // the listing ends on slides
+                         Cas{{0, 1, 3, 3}, 3, false},   // the last element
+                         Cas{{3, 3, 3, 2}, 0, true}}) {  // reversed: the moved slide ends up last
+    SCOPED_TRACE(cas.deplace);
+    BordSlides b(cas.types);
+    std::vector<t_vect2> avant;
+    for (size_t i = 0; i < b.coutures.size(); ++i) avant.push_back(b.Debut(i));
+    EXPECT_FALSE(b.z.zone->RepartirSlidesSuperieursSurBord(b.points, b.coutures, b.types, cas.premierBord,
+                                                           b.coutures[cas.deplace], b.z.zone->contour()));
+    for (size_t i = 0; i < b.coutures.size(); ++i) EXPECT_EQ(b.Debut(i), avant[i]);
+  }
+  // On the first edge the lists are reversed: from the slide listed last towards the reef listed first.
+  BordSlides b({2, 3, 3, 3});
+  b.z.zone->f_SlideMinDistanceFromReef = -1e-4f;
+  ASSERT_TRUE(b.z.zone->RepartirSlidesSuperieursSurBord(b.points, b.coutures, b.types, true, b.coutures[3],
+                                                        b.z.zone->contour()));
+  EXPECT_LT(Dist2(b.Debut(2), b.Entre(3, 0, 1.f / 3)), 2e-3f);
+  EXPECT_LT(Dist2(b.Debut(1), b.Entre(3, 0, 2.f / 3)), 2e-3f);
 }
 
 }  // namespace panneaux_redressement_test
