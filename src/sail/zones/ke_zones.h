@@ -715,6 +715,16 @@ public:
   bool RepartirSlidesSuperieursSurBord(std::vector<t_vect3> p_points, std::vector<t_couture*> p_coutures,
                                        std::vector<int32_t> p_types, bool p_premierBord,
                                        const t_couture* p_coutureSlideModifiee, t_contour_zone* p_contour_zone);
+  // Seam darts (sail/panels/panneaux_pinces_couture.cpp). The getters compute every
+  // seam's once when the entry is not valid; a zone whose panels are delimited by pairs of
+  // seams has none and gets an empty spline.
+  t_Spline* get_SplinePince(int32_t p_indice);
+  t_Spline* get_SplinePinceAvant(int32_t p_indice);
+  t_Spline* get_SplinePinceApres(int32_t p_indice);
+  void CalculerSplinesPince();
+  std::unique_ptr<t_Spline> f_splinePinceVide;
+  // Counts the flat panels built for the darts (tests only).
+  inline static int32_t s_compteurDeveloppementsPince = 0;
   // Counts the flat panels built by the straightening (tests only).
   inline static int32_t s_compteurDeveloppementsRedressement = 0;
 

@@ -305,4 +305,52 @@ TEST(RepartirSlidesSuperieurs, NothingMovesWithoutSlidesBetweenOrWithoutAStop) {
   EXPECT_LT(Dist2(b.Debut(1), b.Entre(3, 0, 2.f / 3)), 2e-3f);
 }
 
+TEST(SplinesPince, OneRequestComputesEverySeamOnceUntilTheZoneIsInvalidated) {
+  testsupport::ScriptedDialogs dialogs;
+  ZoneRD z;
+  z.AjouterCouture(0.3f);
+  z.AjouterCouture(0.6f, 0.05f);
+  const int32_t avant = t_arbre_zones::s_compteurDeveloppementsPince;
+  t_Spline* pince = z.zone->get_SplinePince(1);
+  ASSERT_TRUE(pince);
+  // Three panels flattened for two seams.
+  EXPECT_EQ(t_arbre_zones::s_compteurDeveloppementsPince - avant, 3);
+  EXPECT_EQ(pince->nbPoles(), 20);
+  for (int32_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    t_Spline* p = z.zone->get_SplinePince(i);
+    ASSERT_EQ(p->nbPoles(), 20);
+    EXPECT_EQ(p->ListePoints(0)[1], 0);
+    EXPECT_EQ(p->ListePoints(19)[1], 0);
+    // The two sides of a seam of a flat sail are the same curve: no dart.
+    for (int32_t k = 0; k < 20; ++k) EXPECT_NEAR(p->ListePoints(k)[1], 0, 2e-3f) << k;
+    EXPECT_GE(z.zone->get_SplinePinceAvant(i)->nbPoles(), 2);
+    EXPECT_GE(z.zone->get_SplinePinceApres(i)->nbPoles(), 2);
+  }
+  EXPECT_EQ(t_arbre_zones::s_compteurDeveloppementsPince - avant, 3);
+  z.zone->invaliderZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, nullptr, PI_ALL);
+  z.zone->get_SplinePinceAvant(0);
+  EXPECT_EQ(t_arbre_zones::s_compteurDeveloppementsPince - avant, 6);
+  // Outside the seams: an empty spline, nothing flattened.
+  EXPECT_LE(z.zone->get_SplinePince(2)->nbPoles(), 0);
+  EXPECT_LE(z.zone->get_SplinePince(-1)->nbPoles(), 0);
+  EXPECT_EQ(t_arbre_zones::s_compteurDeveloppementsPince - avant, 6);
+}
+
+TEST(SplinesPince, PanelsDelimitedByPairsOfSeamsHaveNoDarts) {
+  testsupport::ScriptedDialogs dialogs;
+  ZoneRD z;
+  z.AjouterCouture(0.3f);
+  z.AjouterCouture(0.6f);
+  z.zone->f_TypeDelimitationPanneauPourPose = 1;
+  if (z.zone->TypeDelimitationPanneau() != 1) GTEST_SKIP() << "delimitation not settable here";
+  const int32_t avant = t_arbre_zones::s_compteurDeveloppementsPince;
+  for (int32_t i = 0; i < 2; ++i) {
+    EXPECT_LE(z.zone->get_SplinePince(i)->nbPoles(), 0);
+    EXPECT_LE(z.zone->get_SplinePinceAvant(i)->nbPoles(), 0);
+    EXPECT_LE(z.zone->get_SplinePinceApres(i)->nbPoles(), 0);
+  }
+  EXPECT_EQ(t_arbre_zones::s_compteurDeveloppementsPince, avant);
+}
+
 }  // namespace panneaux_redressement_test
