@@ -16,6 +16,7 @@
 class TStringList;
 class T_ListeSpline;
 class T_ScriptDecoupe;
+class T_BlocScriptDecoupe;
 class T_ScriptSlides;
 class t_3dAdevelopper;
 class t_ImageBase;
@@ -29,6 +30,7 @@ class t_Mat_entiers;
 class t_Spline;
 class t_contour_zone;
 class t_couture;
+class t_courbe;
 struct t_dispoContraintes;
 enum t_type_courbe : uint8_t;
 class t_elt3d_complexe;
@@ -718,6 +720,46 @@ public:
   // caller, nil when the mesher fails. Raises Exception "Error: Projection out of
   // surface." when a node falls off it.
   std::unique_ptr<t_3dFilaire> TriangulerPolygoneSurSurface(const t_polygone_2d& p_polygone);
+  // ---- Polar-spline straightening and seam angle adjustment
+  // (sail/panels/panneaux_redressement.cpp, panneaux_ajustement_angle.cpp)
+  // The seam's curve becomes a polar spline; a geodesic seam is replaced in the zone by a
+  // plain copy (the old one freed) and pv_couture is updated.
+  void ConvertSeamTypeToSPolaire(t_couture*& pv_couture);
+  // Moves the polar spline's control points until the flat edge on the chosen side is
+  // straight within p_seuil; index -1 is the zone seam.
+  void RedresserSPolaire(int32_t p_indiceCouture, t_courbe* p_courbe, t_couture* p_couture,
+                         bool p_panneauAvantPourCoutSimple_Ou_ADroitePourCoutFille, bool& pv_ok, float p_seuil,
+                         int32_t& pv_nbTours, bool p_rebuildChildElemsInZoneRefendueRecurseIfCoutureFille,
+                         bool& pv_coutureModifiee);
+  // The flat edge along the seam in its chord frame; false (both emptied) without one.
+  bool CalcSplinePincePourRedressementCouture(int32_t p_indiceCouture, t_Spline& p_spline,
+                                              t_polygone_2d& p_polyPolesSpline,
+                                              bool p_panneauAvantPourCoutSimple_Ou_ADroitePourCoutFille, bool p_debug);
+  // Turns the seam just laid until panel p_indiceCouture opens by the block's angle.
+  void AjusterAngleCouture(int32_t p_indiceCouture, t_couture& p_couture, const T_BlocScriptDecoupe& p_BlocScript,
+                           t_reference_decoupe* p_reference, int32_t p_NbCouturesPoseesDansBloc,
+                           int32_t& pv_nbTours);
+  // Spreads the slides above a moved slide on each sail edge (waits for the sail's edge
+  // listing: nothing moves until it exists).
+  void AjusterPositionSlidesSuperieurs(t_couture* p_coutureSlideModifiee, t_contour_zone* p_contour_zone);
+  // One edge's listing (points, seams, kinds 0 corner, 1 full batten, 2 reef, 3 slide):
+  // the slides after the moved one are spread evenly up to the batten or reef that
+  // follows them. The lists are reversed on the first edge. False when nothing moved.
+  bool RepartirSlidesSuperieursSurBord(std::vector<t_vect3> p_points, std::vector<t_couture*> p_coutures,
+                                       std::vector<int32_t> p_types, bool p_premierBord,
+                                       const t_couture* p_coutureSlideModifiee, t_contour_zone* p_contour_zone);
+  // Seam darts (sail/panels/panneaux_pinces_couture.cpp). The getters compute every
+  // seam's once when the entry is not valid; a zone whose panels are delimited by pairs of
+  // seams has none and gets an empty spline.
+  t_Spline* get_SplinePince(int32_t p_indice);
+  t_Spline* get_SplinePinceAvant(int32_t p_indice);
+  t_Spline* get_SplinePinceApres(int32_t p_indice);
+  void CalculerSplinesPince();
+  std::unique_ptr<t_Spline> f_splinePinceVide;
+  // Counts the flat panels built for the darts (tests only).
+  inline static int32_t s_compteurDeveloppementsPince = 0;
+  // Counts the flat panels built by the straightening (tests only).
+  inline static int32_t s_compteurDeveloppementsRedressement = 0;
 
   // ---- Identification, layers, tree searches, fabric groups in use and script counts
   // The zone this one is a temporary in-memory copy of (nil for every ordinary zone);

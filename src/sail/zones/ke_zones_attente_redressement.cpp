@@ -1,4 +1,5 @@
-// Stand-ins for the seam straightening and the internal-patch outlines of the panel layer.
+// Seam straightening and seam end collection for the split-zone and symmetric walks,
+// forwarded to the panel layer's routines.
 
 #include "sail/zones/ke_zones_attente_redressement.h"
 
@@ -6,20 +7,25 @@
 #include "sail/seams/couture.h"
 #include "sail/zones/ke_zones.h"
 
-// Stand-in: the seam keeps its curve kind.
-void ZoneConvertirCoutureEnSPolaire(t_arbre_zones&, t_couture&) {}
-
-// Stand-in: no straightening, reported as done without change.
-bool ZoneRedresserCoutureSPolaire(t_arbre_zones&, t_couture&, int32_t, int32_t, float, bool, bool& pv_modifiee) {
-  pv_modifiee = false;
-  return true;
+void ZoneConvertirCoutureEnSPolaire(t_arbre_zones& p_zone, t_couture& p_couture) {
+  t_couture* couture = &p_couture;
+  p_zone.ConvertSeamTypeToSPolaire(couture);
 }
 
-// Stand-in: the ends of the zone seams of the two branches.
+bool ZoneRedresserCoutureSPolaire(t_arbre_zones& p_zone, t_couture& p_couture, int32_t p_indiceCouture,
+                                  int32_t p_cote, float p_seuil, bool p_reconstruireElementsFils,
+                                  bool& pv_modifiee) {
+  pv_modifiee = false;
+  // Stand-in for the zone seam: its flat edge needs the split-zone panel, not built yet.
+  if (p_indiceCouture < 0) return true;
+  bool ok = false;
+  int32_t nbTours = 0;
+  p_zone.RedresserSPolaire(p_indiceCouture, p_couture.f_courbe.get(), &p_couture, p_cote == 1, ok, p_seuil, nbTours,
+                           p_reconstruireElementsFils, pv_modifiee);
+  return ok;
+}
+
 void ZoneExtremitesCouturesFilles(t_arbre_zones& p_zone, t_polygone_3d& pv_points) {
-  for (t_arbre_zones* branche : {p_zone.branche_a(), p_zone.branche_b()}) {
-    if (!branche || !branche->couture_fille()) continue;
-    pv_points.ajouter(branche->couture_fille()->PDebut());
-    pv_points.ajouter(branche->couture_fille()->PFin());
-  }
+  for (t_arbre_zones* branche : {p_zone.branche_a(), p_zone.branche_b()})
+    if (branche) branche->FillListeExtremitesCoutures(pv_points, true, false, false);
 }
