@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -156,7 +158,7 @@ TEST_F(WebPresentation, IndexWithoutConfigurationsHasAnEmptyFrame) {
   ouvrir();
   fenetre->f_projectName = "Regatta";
   auto l = debutIndex("Regatta", "https://web.example.com");
-  for (const std::string& s : {"      <b>Regatta</b><br />", "      <br />", "      <br />"}) l.push_back(s);
+  for (std::string s : {"      <b>Regatta</b><br />", "      <br />", "      <br />"}) l.push_back(s);
   const auto fin = finIndex({}, "");
   l.insert(l.end(), fin.begin(), fin.end());
   EXPECT_EQ(fenetre->TexteIndex(), lignes(l));
@@ -169,7 +171,7 @@ TEST_F(WebPresentation, IndexWithLogoAndConfigurations) {
   ajouter("My boat 2.0");
   ajouter("Génois");
   auto l = debutIndex("Boats &amp; &lt;Co&gt;", "https://web.example.com");
-  for (const std::string& s :
+  for (std::string s :
        {"      <img src=\"my%20logo.png\" border=\"0\" style=\"max-width:100%; max-height:100%;\"><br />",
         "      <br />", "      <b>Boats &amp; &lt;Co&gt;</b><br />", "      <br />", "      <br />"})
     l.push_back(s);
@@ -200,7 +202,7 @@ std::vector<std::string> pageConfiguration(const std::vector<std::string>& p_blo
   l.push_back("    <div style=\"background-color:#FFFFFF; border:0px solid #000; text-align:left; padding:10px; "
               "position:fixed; width:170px; top:0px; bottom:0px; right:0px; \">");
   l.insert(l.end(), p_droite.begin(), p_droite.end());
-  for (const std::string& s : {"    </div>", "  </body>", "", "</html>"}) l.push_back(s);
+  for (std::string s : {"    </div>", "  </body>", "", "</html>"}) l.push_back(s);
   return l;
 }
 
@@ -302,7 +304,9 @@ TEST_F(WebPresentation, BadDescriptionsLeaveTheModelEmpty) {
     EXPECT_FALSE(fenetre->LireConfigurationWeb(site));
     EXPECT_EQ(fenetre->NbConfigurations(), 0);
     ASSERT_EQ(dialogues.texts().size(), 1u);
-    if (!c.message.empty()) EXPECT_EQ(dialogues.texts()[0], c.message);
+    if (!c.message.empty()) {
+      EXPECT_EQ(dialogues.texts()[0], c.message);
+    }
   }
   // Missing values stay empty; numbers default to 0; any SingleScreenShot but "0" is true.
   dossier.write("Site.wcfg",
@@ -319,7 +323,7 @@ TEST_F(WebPresentation, BadDescriptionsLeaveTheModelEmpty) {
 
 TEST_F(WebPresentation, StoredPagesOutsideThePresentationFolderAreRebuilt) {
   const std::string site = dossier / "site/Site.htm";
-  for (const std::string& page : {"..\\config.htm", "/etc\\config.htm", "..\\..\\x\\config.htm", "A\\other.htm",
+  for (std::string page : {"..\\config.htm", "/etc\\config.htm", "..\\..\\x\\config.htm", "A\\other.htm",
                                   "a.b\\config.htm"}) {
     dossier.write("site/Site.wcfg", "<wcfg><general/><configurations><Key Name=\"id\" Val=\"0\">"
                                     "<Key Name=\"configName\" Val=\"My boat\"/><Key Name=\"configFilename\" Val=\"" +
@@ -573,13 +577,38 @@ TEST_F(WebPresentation, PreviewIsAtMostNinetyPixelsAndHiddenOnLeave) {
 TEST_F(WebPresentation, GoToUrlOpensOnlyWebAddresses) {
   std::vector<std::string> ouverts;
   fenetre->f_ouvrirUrl = [&](const std::string& u) { ouverts.push_back(u); };
-  for (const std::string& u : {"javascript:alert(1)", "file:///etc/passwd", "", "https://"}) {
+  for (std::string u : {"javascript:alert(1)", "file:///etc/passwd", "", "https://"}) {
     fenetre->EditWebLink->setText(QString::fromStdString(u));
     EXPECT_FALSE(fenetre->BitBtnGoToUrlClick()) << u;
   }
   fenetre->EditWebLink->setText("https://web.example.com/upload/a/Site.htm");
   EXPECT_TRUE(fenetre->BitBtnGoToUrlClick());
   EXPECT_EQ(ouverts, std::vector<std::string>{"https://web.example.com/upload/a/Site.htm"});
+}
+
+TEST_F(WebPresentation, AccessorWindowRecordAndClipboard) {
+  TFormWebPresentation* w = GetFormWebPresentation();
+  EXPECT_EQ(GetFormWebPresentation(), w);
+  EXPECT_EQ(w->windowTitle().toStdString(), "Web presentation");
+  LibererFormWebPresentation();
+
+  t_configWindow& record = ConfigVisu3D().confWindows.confFormWebPresentation;
+  record = {};
+  record.width = -1;
+  {
+    TFormWebPresentation placee;
+    EXPECT_EQ(placee.pos(), QPoint(400, 100));
+    placee.setGeometry(30, 40, 500, 420);
+  }
+  EXPECT_EQ(record.width, 500);
+  EXPECT_EQ(record.height, 420);
+  EXPECT_FALSE(record.visible);
+
+  fenetre->f_urlPublish = "https://web.example.com/upload/a/60 m\xC2\xB2.htm";
+  fenetre->RemplirInterfaceWeb();
+  EXPECT_EQ(fenetre->EditWebLink->text().toStdString(), "https://web.example.com/upload/a/60%20m%B2.htm");
+  fenetre->BitBtnCopyLinkClick();
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "https://web.example.com/upload/a/60%20m%B2.htm");
 }
 
 }  // namespace form_web_presentation_test

@@ -183,7 +183,9 @@ TEST_F(Publication, FolderRefusedOrUnansweredStopsBeforeUploading) {
     EXPECT_TRUE(std::all_of(paths.begin(), paths.end(), [](const std::string& p) { return p == "/CreateRF.php"; }));
     ASSERT_EQ(dialogues.texts().size(), 1u);
     EXPECT_EQ(dialogues.texts()[0].rfind("Error: Impossible to connect to", 0), 0u);
-    if (c.answers[0].status == 200 && !c.answers[0].silent) EXPECT_EQ(dialogues.texts()[0], kErreurConnexion);
+    if (c.answers[0].status == 200 && !c.answers[0].silent) {
+      EXPECT_EQ(dialogues.texts()[0], kErreurConnexion);
+    }
     EXPECT_EQ(fenetre->f_urlPublish, "");
     EXPECT_EQ(fenetre->f_remoteRootFolder, "");
   }
