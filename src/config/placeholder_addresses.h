@@ -6,3 +6,6 @@
 inline constexpr const char* kDefaultSupportEmail = "support@example.com";
 // The online content service.
 inline constexpr const char* kDefaultOnlineServicesHost = "https://example.com";
+// The web presentation server (host, no scheme) and the name its messages give it.
+inline constexpr const char* kDefaultWebPresentationHost = "presentations.example.com";
+inline constexpr const char* kDefaultWebPresentationService = "Trimora Web Presentation";

@@ -1,6 +1,7 @@
 #include "config/settings_keys_view.h"
 
 #include "config/UnitTypeTrimora2004.h"
+#include "config/placeholder_addresses.h"
 #include "config/settings_keys.h"
 
 namespace {
@@ -179,6 +180,14 @@ const t_table& ClesParam3DScreenShotOptions() {
        DefautTexte("Notes:\r\n<i>Enter some information</i>\r\n<b>Using HTML code</b>")},
       {"Options", "JpegQuality", t_genreCle::Entier, CHAMP_CLE(R, Param3DScreenShotOptions.JpegQuality),
        DefautNombre(80)},
+      {"Options", "WebServerHost", t_genreCle::Texte, CHAMP_TEXTE_CLE(R, Param3DScreenShotOptions.WebServerHost),
+       DefautTexte(kDefaultWebPresentationHost)},
+      {"Options", "WebServiceName", t_genreCle::Texte, CHAMP_TEXTE_CLE(R, Param3DScreenShotOptions.WebServiceName),
+       DefautTexte(kDefaultWebPresentationService)},
+      {"Options", "WebUseSSL", t_genreCle::Booleen, CHAMP_CLE(R, Param3DScreenShotOptions.WebUseSSL),
+       DefautNombre(true)},
+      {"Options", "WebInstallationId", t_genreCle::Texte,
+       CHAMP_TEXTE_CLE(R, Param3DScreenShotOptions.WebInstallationId), DefautTexte("")},
   };
   return t;
 }

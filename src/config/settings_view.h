@@ -71,6 +71,13 @@ struct t_configRecord_Param3DScreenShotOptions {
   std::string WebLogoFilename;
   std::string WebNotes;
   int32_t JpegQuality = 0;
+  // The web presentation's server: host (and port), the name its messages give it,
+  // whether addresses use "https://", and this installation's random identifier (made on
+  // the first publication) from which remote folder names are derived.
+  std::string WebServerHost;
+  std::string WebServiceName;
+  bool WebUseSSL = false;
+  std::string WebInstallationId;
 
   bool operator==(const t_configRecord_Param3DScreenShotOptions&) const = default;
 };

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "foundation/ke_math.h"
+#include "foundation/ke_rotations.h"
 #include "foundation/number_format.h"
 #include "foundation/scalar_lists.h"
 #include "foundation/vector_lists.h"

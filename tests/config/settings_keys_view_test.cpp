@@ -30,7 +30,7 @@ const std::vector<GroupeKeysView>& groupesKeysView() {
        SavePresentationProperties, 7},
       {"ThumbNail", ClesThumbNail, LoadThumbNail, SaveThumbNail, 2},
       {"Param3DScreenShotOptions", ClesParam3DScreenShotOptions, LoadParam3DScreenShotOptions,
-       SaveParam3DScreenShotOptions, 20},
+       SaveParam3DScreenShotOptions, 24},
       {"ImageMappingCalc", ClesImageMappingCalc, LoadImageMappingCalc, SaveImageMappingCalc, 17},
       {"PositionnementCamAdvanced", ClesPositionnementCamAdvanced, LoadPositionnementCamAdvanced,
        SavePositionnementCamAdvanced, 2},
@@ -146,6 +146,10 @@ TEST(ViewKeys, EmptyStoreGivesTheViewDefaults) {
   EXPECT_EQ(s.Param3DScreenShotOptions.BackgroundColorB, 200);
   EXPECT_EQ(s.Param3DScreenShotOptions.AnimationDuration, 2000);
   EXPECT_EQ(s.Param3DScreenShotOptions.JpegQuality, 80);
+  EXPECT_EQ(s.Param3DScreenShotOptions.WebServerHost, "presentations.example.com");
+  EXPECT_EQ(s.Param3DScreenShotOptions.WebServiceName, "Trimora Web Presentation");
+  EXPECT_TRUE(s.Param3DScreenShotOptions.WebUseSSL);
+  EXPECT_EQ(s.Param3DScreenShotOptions.WebInstallationId, "");
 
   EXPECT_EQ(chargeVideKeysView(LoadThumbNail).ThumbNail.View3DBackGroundColor, 12290133);
   EXPECT_FLOAT_EQ(chargeVideKeysView(LoadImageMappingCalc).ImageMappingCalc.OutlineMargin, -1.0f);

@@ -1,0 +1,118 @@
+#include "platform/http_client.h"
+
+#include <curl/curl.h>
+
+#include <cctype>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+void initialiserCurlUneFois() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool adresseHttpAcceptee(const std::string& p_url) {
+  auto commencePar = [&](const char* p) {
+    const std::string s(p);
+    if (p_url.size() < s.size()) return false;
+    for (size_t i = 0; i < s.size(); ++i)
+      if (char(std::tolower(static_cast<unsigned char>(p_url[i]))) != s[i]) return false;
+    return true;
+  };
+  return commencePar("http://") || commencePar("https://");
+}
+
+size_t ecrireReponseHttp(char* p_data, size_t p_size, size_t p_nb, void* p_user) {
+  static_cast<std::string*>(p_user)->append(p_data, p_size * p_nb);
+  return p_size * p_nb;
+}
+
+int progressionHttp(void* p_user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto* options = static_cast<const HttpOptions*>(p_user);
+  return (options->cancelled && options->cancelled()) ? 1 : 0;
+}
+
+struct LibererCurl {
+  void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+struct LibererMime {
+  void operator()(curl_mime* m) const { curl_mime_free(m); }
+};
+struct LibererListe {
+  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+
+// Runs the prepared request with the settings every request shares; the handle, body and
+// header list are freed by their owners, also when the request fails.
+HttpResponse executerRequeteHttp(CURL* p_curl, const std::string& p_url, const HttpOptions& p_options) {
+  if (!adresseHttpAcceptee(p_url)) throw EHttpError("Unsupported address: " + p_url, 0);
+  std::unique_ptr<curl_slist, LibererListe> entetes;
+  entetes.reset(curl_slist_append(entetes.release(), ("Accept: " + p_options.accept).c_str()));
+  // No "Expect: 100-continue" round trip: the body follows the headers at once.
+  entetes.reset(curl_slist_append(entetes.release(), "Expect:"));
+  HttpResponse reponse;
+  char erreur[CURL_ERROR_SIZE] = {0};
+  curl_easy_setopt(p_curl, CURLOPT_URL, p_url.c_str());
+  curl_easy_setopt(p_curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(p_curl, CURLOPT_HTTPHEADER, entetes.get());
+  curl_easy_setopt(p_curl, CURLOPT_USERAGENT, p_options.userAgent.c_str());
+  curl_easy_setopt(p_curl, CURLOPT_COOKIEFILE, "");  // cookies kept for the request's redirects
+  curl_easy_setopt(p_curl, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(p_curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(p_curl, CURLOPT_TIMEOUT_MS, long(p_options.timeoutMs));
+  curl_easy_setopt(p_curl, CURLOPT_CONNECTTIMEOUT_MS, long(p_options.connectTimeoutMs));
+  curl_easy_setopt(p_curl, CURLOPT_SSL_VERIFYPEER, p_options.verifyTls ? 1L : 0L);
+  curl_easy_setopt(p_curl, CURLOPT_SSL_VERIFYHOST, p_options.verifyTls ? 2L : 0L);
+  curl_easy_setopt(p_curl, CURLOPT_WRITEFUNCTION, ecrireReponseHttp);
+  curl_easy_setopt(p_curl, CURLOPT_WRITEDATA, &reponse.body);
+  curl_easy_setopt(p_curl, CURLOPT_ERRORBUFFER, erreur);
+  if (p_options.cancelled) {
+    curl_easy_setopt(p_curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(p_curl, CURLOPT_XFERINFOFUNCTION, progressionHttp);
+    curl_easy_setopt(p_curl, CURLOPT_XFERINFODATA, &p_options);
+  }
+  const CURLcode code = curl_easy_perform(p_curl);
+  if (code != CURLE_OK)
+    throw EHttpError(erreur[0] ? std::string(erreur) : std::string(curl_easy_strerror(code)), 0);
+  long statut = 0;
+  curl_easy_getinfo(p_curl, CURLINFO_RESPONSE_CODE, &statut);
+  reponse.status = int32_t(statut);
+  if (statut < 200 || statut > 299) throw EHttpError("HTTP error " + std::to_string(statut), int32_t(statut));
+  return reponse;
+}
+
+std::unique_ptr<CURL, LibererCurl> nouveauClientHttp() {
+  initialiserCurlUneFois();
+  std::unique_ptr<CURL, LibererCurl> curl(curl_easy_init());
+  if (!curl) throw EHttpError("Cannot create an HTTP client", 0);
+  return curl;
+}
+
+}  // namespace
+
+HttpResponse HttpPostMultipart(const std::string& p_url, const std::vector<HttpFormField>& p_fields,
+                               const HttpOptions& p_options) {
+  auto curl = nouveauClientHttp();
+  std::unique_ptr<curl_mime, LibererMime> corps(curl_mime_init(curl.get()));
+  for (const HttpFormField& champ : p_fields) {
+    curl_mimepart* partie = curl_mime_addpart(corps.get());
+    curl_mime_name(partie, champ.name.c_str());
+    curl_mime_data(partie, champ.value.data(), champ.value.size());
+    if (!champ.fileName.empty()) {
+      curl_mime_filename(partie, champ.fileName.c_str());
+      if (!champ.contentType.empty()) curl_mime_type(partie, champ.contentType.c_str());
+    }
+  }
+  curl_easy_setopt(curl.get(), CURLOPT_MIMEPOST, corps.get());
+  return executerRequeteHttp(curl.get(), p_url, p_options);
+}
+
+HttpResponse HttpGet(const std::string& p_url, const HttpOptions& p_options) {
+  auto curl = nouveauClientHttp();
+  curl_easy_setopt(curl.get(), CURLOPT_HTTPGET, 1L);
+  return executerRequeteHttp(curl.get(), p_url, p_options);
+}

@@ -1,0 +1,49 @@
+#pragma once
+// A small synchronous HTTP client: one fresh connection per request, multipart/form-data
+// POST and plain GET, with a time-out, TLS verification and a cancel hook. A transport
+// failure or an HTTP status other than 2xx is raised to the caller as EHttpError.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/exceptions.h"
+
+class EHttpError : public Exception {
+public:
+  EHttpError(const std::string& p_message, int32_t p_status) : Exception(p_message), f_status(p_status) {}
+  // The HTTP status of the answer; 0 for a transport failure (no connection, time-out, cancel).
+  int32_t Status() const { return f_status; }
+
+private:
+  int32_t f_status;
+};
+
+// One part of a multipart/form-data body: a text field, or a file field when fileName is set.
+struct HttpFormField {
+  std::string name;
+  std::string value;        // the text, or the file's bytes
+  std::string fileName;     // empty for a text field
+  std::string contentType;  // file fields only; empty lets the client choose
+};
+
+struct HttpOptions {
+  int32_t timeoutMs = 60000;         // the whole request
+  int32_t connectTimeoutMs = 15000;
+  bool verifyTls = true;             // peer certificate and host name
+  std::string accept = "text/html, */*";
+  std::string userAgent = "Mozilla/3.0 (compatible; Indy Library)";
+  // Asked while the request runs; true aborts it (EHttpError, status 0).
+  std::function<bool()> cancelled;
+};
+
+struct HttpResponse {
+  int32_t status = 0;
+  std::string body;
+};
+
+// Only "http://" and "https://" addresses are accepted; any other raises EHttpError.
+HttpResponse HttpPostMultipart(const std::string& p_url, const std::vector<HttpFormField>& p_fields,
+                               const HttpOptions& p_options = {});
+HttpResponse HttpGet(const std::string& p_url, const HttpOptions& p_options = {});
