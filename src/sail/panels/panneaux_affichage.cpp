@@ -14,6 +14,7 @@
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
+#include "geometry/ke_polygones_listes.h"
 #include "platform/exceptions.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"

@@ -109,7 +109,9 @@ TEST(DroitFilBlocs, ASinglePanelWalksToTheFirstSharpCornerOrKeepsTheFarthestPoin
   for (t_positionDroitFil pos : {PDF_FIN_OU_EXTREMITE, PDF_FIN_OU_NOEXTREMITE}) EXPECT_EQ(fin(pos), arriere);
   // The others keep the outline point farthest from the tack: the peak.
   for (t_positionDroitFil pos : {PDF_MILIEU, PDF_DIRECTION, PDF_DEBUT_PUIS_FIN, PDF_FIN_EXCEPT_FIRST_AND_LAST})
-    if (pos != PDF_DIRECTION) EXPECT_LT(Dist3(fin(pos), T.corne), 0.05f) << int(pos);
+    if (pos != PDF_DIRECTION) {
+      EXPECT_LT(Dist3(fin(pos), T.corne), 0.05f) << int(pos);
+    }
 }
 
 TEST(DroitFilBlocs, PanelsEndAtTheSeamBelowOrAtTheCornerNearerTheFirstSeam) {

@@ -194,8 +194,9 @@ void ComparerZones(t_arbre_zones& a, t_arbre_zones& b, t_ReelTypeEnum rt) {
     EXPECT_EQ(a.get_couture(i)->f_CurveID, b.get_couture(i)->f_CurveID);
     EXPECT_EQ(a.get_couture(i)->f_recouvrement, b.get_couture(i)->f_recouvrement);
   }
-  if (a.couture_fille() && b.couture_fille())
+  if (a.couture_fille() && b.couture_fille()) {
     EXPECT_EQ(a.couture_fille()->f_recouvrement, b.couture_fille()->f_recouvrement);
+  }
   for (auto [sa, sb] : {std::pair{a.f_scriptSlidesHead.get(), b.f_scriptSlidesHead.get()},
                         std::pair{a.f_scriptSlidesLuff.get(), b.f_scriptSlidesLuff.get()},
                         std::pair{a.f_scriptSlidesFoot.get(), b.f_scriptSlidesFoot.get()},
@@ -680,7 +681,9 @@ TEST(ZoneRecordDamaged, CutShortAnywhereRaisesTheReadError) {
     std::vector<uint8_t> coupe(octets.begin(), octets.begin() + std::ptrdiff_t(longueur));
     EXPECT_THROW(Lire(*q.zone, coupe, kCopie), EReadError) << longueur;
     // What came before the cut stays read.
-    if (longueur >= 300) EXPECT_EQ(q.zone->f_alias_utilisateur, "Zone1") << longueur;
+    if (longueur >= 300) {
+      EXPECT_EQ(q.zone->f_alias_utilisateur, "Zone1") << longueur;
+    }
   }
 }
 
