@@ -795,8 +795,8 @@ void TFormWebPresentation::BitBtnSelectPresentationFilenameClick() {
   LireConfigurationWeb(fichier);
 }
 
-void TFormWebPresentation::ButtonSelectProjectLogoFilenameClick() {
-  std::string f = EditProjectLogoFilename->text().toStdString();
+void TFormWebPresentation::choisirLogo(QLineEdit* p_champ) {
+  std::string f = p_champ->text().toStdString();
   auto choisir = f_choisirImage;
   if (!choisir) {
     choisir = [this](const std::string& p_titre, const std::string&, std::string& pv_fichier) {
@@ -807,23 +807,12 @@ void TFormWebPresentation::ButtonSelectProjectLogoFilenameClick() {
       return true;
     };
   }
-  if (choisir("Select logo file", kFiltreImagesWeb, f)) EditProjectLogoFilename->setText(QString::fromStdString(f));
+  if (choisir("Select logo file", kFiltreImagesWeb, f)) p_champ->setText(QString::fromStdString(f));
 }
 
-void TFormWebPresentation::ButtonSelectLogoFilenameClick() {
-  std::string f = EditHTMLLogoFilename->text().toStdString();
-  auto choisir = f_choisirImage;
-  if (!choisir) {
-    choisir = [this](const std::string& p_titre, const std::string&, std::string& pv_fichier) {
-      const QString r = QFileDialog::getOpenFileName(this, QString::fromStdString(p_titre), QString(),
-                                                     "All (*.png *.gif *.jpg *.jpeg *.bmp)");
-      if (r.isEmpty()) return false;
-      pv_fichier = r.toStdString();
-      return true;
-    };
-  }
-  if (choisir("Select logo file", kFiltreImagesWeb, f)) EditHTMLLogoFilename->setText(QString::fromStdString(f));
-}
+void TFormWebPresentation::ButtonSelectProjectLogoFilenameClick() { choisirLogo(EditProjectLogoFilename); }
+
+void TFormWebPresentation::ButtonSelectLogoFilenameClick() { choisirLogo(EditHTMLLogoFilename); }
 
 void TFormWebPresentation::afficherApercu(const std::string& p_fichier, QWidget* p_boite) {
   if (!fichierWebExiste(p_fichier)) return;

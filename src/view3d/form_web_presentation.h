@@ -185,6 +185,8 @@ private:
                             int32_t p_hauteur, int32_t p_nbFrames, bool p_single, int32_t p_type, int32_t p_duree);
   void supprimerConfiguration(int32_t p_indice);
   void afficherApercu(const std::string& p_fichier, QWidget* p_boite);
+  // The picture dialog (or its test hook) for one of the two logo fields.
+  void choisirLogo(QLineEdit* p_champ);
   // The remote folder of this publication; empty when publishing stops.
   std::string dossierDistantPublication();
   bool envoyerFichiers(const std::string& p_dossierDistant);

@@ -56,12 +56,6 @@ void RepereCordeImageRedressement(t_ImageBase& pv_image, int32_t p_i1, int32_t p
   pv_image.RotationHoriz({0, 0}, pv_image.get_pointXY(p_i2));
 }
 
-float LongueurCordeRedressement(const t_polygone_2d& p_poly) {
-  if (p_poly.Count() < 2) return 0;
-  const t_vect2 a = p_poly.get_element(0), b = p_poly.get_element(p_poly.Count() - 1);
-  return std::hypot(b[0] - a[0], b[1] - a[1]);
-}
-
 // The largest relative perpendicular offset of the edge's interior points from its chord.
 float EcartMaxRelatifRedressement(const t_polygone_2d& p_bord) {
   float ecart = 0;
