@@ -138,8 +138,9 @@ TEST(CalcSplinePincePourRedressementCouture, EdgeInTheSeamChordFrameOrNothing) {
   EXPECT_FALSE(z.zone->CalcSplinePincePourRedressementCouture(-1, spline, bord, true, false));
   // Panels delimited by pairs of seams.
   z.zone->f_TypeDelimitationPanneauPourPose = 1;
-  if (z.zone->TypeDelimitationPanneau() == 1)
+  if (z.zone->TypeDelimitationPanneau() == 1) {
     EXPECT_FALSE(z.zone->CalcSplinePincePourRedressementCouture(0, spline, bord, true, false));
+  }
 }
 
 TEST(RedresserSPolaire, StraightSeamGetsFortyPolesOnceThenIsLeftAlone) {
