@@ -39,11 +39,11 @@ t_listeGroupTissu* GroupesTissuAffichage(const t_arbre_zones& p_zone) {
   return voile ? voile->f_listeGroupeTissu.get() : nullptr;
 }
 
-void AppliquerMatiereAffichage(t_element3D& p_elt, const t_coulRGB& p_couleur, uint8_t p_alpha, uint8_t p_spec) {
+void AppliquerMatiereAffichage(t_element3D& p_elt, const t_coulRGB& p_couleur, uint8_t p_alpha, uint8_t p_speculaire) {
   p_elt.SetCouleur(p_couleur);
   const t_coul4 couleur{p_couleur.R / 255.f, p_couleur.G / 255.f, p_couleur.B / 255.f, p_alpha / 255.f};
-  const float spec = p_spec / 255.f;
-  p_elt.SetMatiere(couleur, couleur, {spec, spec, spec, 0.99f}, {0, 0, 0, 0});
+  const float speculaire = p_speculaire / 255.f;
+  p_elt.SetMatiere(couleur, couleur, {speculaire, speculaire, speculaire, 0.99f}, {0, 0, 0, 0});
 }
 
 // Child k takes the colour of panel (or patch) info k.
@@ -55,8 +55,8 @@ void ColorerEnfantsAffichage(const t_arbre_zones& p_zone, t_elt3d_complexe& p_el
     const std::string groupe =
         infos && k < infos->Count() && infos->get_InfoPanneau(k) ? infos->get_InfoPanneau(k)->f_GroupeTissu : "";
     t_coulRGB couleur;
-    uint8_t alpha = 0, spec = 0;
-    const bool trouve = t_arbre_zones::CouleurSelonGroupeTissu(groupe, groupes, couleur, alpha, spec);
+    uint8_t alpha = 0, speculaire = 0;
+    const bool trouve = t_arbre_zones::CouleurSelonGroupeTissu(groupe, groupes, couleur, alpha, speculaire);
     t_element3D& enfant = *p_elt.Enfant(k);
     if (!trouve && p_patches) {
       enfant.SetCouleur(kCouleurPatchSansGroupe);
@@ -64,7 +64,7 @@ void ColorerEnfantsAffichage(const t_arbre_zones& p_zone, t_elt3d_complexe& p_el
                         {0, 0, 0, 0});
       continue;
     }
-    AppliquerMatiereAffichage(enfant, couleur, alpha, spec);
+    AppliquerMatiereAffichage(enfant, couleur, alpha, speculaire);
   }
 }
 
@@ -306,16 +306,16 @@ void VisiterContoursInternesAffichage(t_arbre_zones& p_zone, t_elt3d_complexe& p
     for (int32_t p = 0; p < nb; ++p) {
       if (p_numPanneau != -1 && p != p_numPanneau) continue;
       t_coulRGB couleur;
-      uint8_t alpha = 0, spec = 0;
-      p_zone.CouleurPanneauSelonGroupeTissu(p, groupes, couleur, alpha, spec);
+      uint8_t alpha = 0, speculaire = 0;
+      p_zone.CouleurPanneauSelonGroupeTissu(p, groupes, couleur, alpha, speculaire);
       if (p_contours) {
         std::unique_ptr<t_3dFilaire> f = FilaireContourAffichage(p_zone.get_contour_interne3D(p));
-        AppliquerMatiereAffichage(*f, couleur, alpha, spec);
+        AppliquerMatiereAffichage(*f, couleur, alpha, speculaire);
         loc->ajouter_element(std::move(f));
       }
       if (p_coins) {
         std::unique_ptr<t_3dFilaire> f = FilaireContourAffichage(p_zone.get_coins_interne3D(p));
-        AppliquerMatiereAffichage(*f, couleur, alpha, spec);
+        AppliquerMatiereAffichage(*f, couleur, alpha, speculaire);
         loc->ajouter_element(std::move(f));
       }
     }

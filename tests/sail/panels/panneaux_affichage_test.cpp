@@ -149,18 +149,18 @@ TEST(CouleursAffichage, MissingInfoOrGroupGivesTheDefaultsAndAFoundGroupItsOwnBy
     const t_listeGroupTissu* liste;
     bool trouve;
     t_coulRGB couleur;
-    uint8_t alpha, spec;
+    uint8_t alpha, speculaire;
   };
   for (const Cas& c : {Cas{"", &groupes, false, {89, 89, 127}, 204, 242},
                        Cas{"Mylar", &groupes, false, {89, 89, 127}, 204, 242},
                        Cas{"dACRON", &groupes, true, {10, 20, 30}, 100, 50},
                        Cas{"Dacron", nullptr, false, {89, 89, 127}, 204, 242}}) {
     t_coulRGB couleur;
-    uint8_t alpha = 0, spec = 0;
-    EXPECT_EQ(t_arbre_zones::CouleurSelonGroupeTissu(c.nom, c.liste, couleur, alpha, spec), c.trouve) << c.nom;
+    uint8_t alpha = 0, speculaire = 0;
+    EXPECT_EQ(t_arbre_zones::CouleurSelonGroupeTissu(c.nom, c.liste, couleur, alpha, speculaire), c.trouve) << c.nom;
     EXPECT_EQ(couleur, c.couleur) << c.nom;
     EXPECT_EQ(alpha, c.alpha) << c.nom;
-    EXPECT_EQ(spec, c.spec) << c.nom;
+    EXPECT_EQ(speculaire, c.speculaire) << c.nom;
   }
 }
 
