@@ -10,7 +10,6 @@
 #include "sail/element/ke_fourreau.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_groupeLaize.h"
-#include "sail/element/plan_flux_attente.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_zones_groupTissu.h"
 
@@ -101,8 +100,8 @@ std::unique_ptr<t_plan_de_coupe> t_sectionsVoile::lire_plan_de_coupe(t_balise p_
   return lireSectionVoile<t_plan_de_coupe>(
       c, p_balise,
       [&](TStream& s) {
-        return LoadPlanFromStreamAttente(f_voile, c.f_optimisation_NoYarnScriptCalculation, c.TypeReel(),
-                                         c.VersionFichier(), s, type);
+        return t_plan_de_coupe::LoadPlanFromStream(f_voile, type, s, c.VersionFichier(), c.TypeReel(),
+                                                   c.f_optimisation_NoYarnScriptCalculation);
       },
       [&] { return std::make_unique<t_plan_de_coupe>(f_voile, type); },
       MessageSectionCorrompue("P-" + NomPlanDeBalise(p_balise)));
@@ -158,7 +157,7 @@ void t_sectionsVoile::ecrire_plan(const t_plan_de_coupe* p_plan) {
   if (!p_plan) return;
   t_conteneurSections& c = *f_conteneur;
   ecrireSectionVoile(c, BaliseDeTypePlan(p_plan->Type_Plan()),
-                     [&](TStream& s) { EcrirePlanToStreamAttente(*p_plan, s, c.VersionFichier(), c.TypeReel()); });
+                     [&](TStream& s) { p_plan->EcrirePlanToStream(s, c.VersionFichier(), c.TypeReel(), false); });
 }
 
 void t_sectionsVoile::ecrire_groupesLaizes(const t_liste_GroupeLaize* p_liste) {
