@@ -721,4 +721,24 @@ TEST(VoileConteneurReel, AbsentAndDamagedBlocks) {
 }
 
 
+// Plans the stream does not hold come as their sections would read back: the sail writes
+// what a copy loaded from it writes, every root with its mesher seam.
+TEST_F(VoileChargement, AbsentPlansWriteWhatALoadedCopyWrites) {
+  t_VoileSk nu;
+  nu.Setskeleton(LoadSkeleton(CamberedSailStream(), kFarFutureStamp, rtSingle, &nu));
+  TMemoryStream m = fluxDe(ecrire(nu));
+  t_VoileSk v;
+  ASSERT_TRUE(v.Charger_Voile(m, OCV_Tout, false, false, false, false));
+  for (t_plan_de_coupe* p : {v.PlanDeCoupe(), v.PlanDeLattes(), v.PlanDePatches(), v.PlanFibres(), v.PlanHabillage()}) {
+    ASSERT_NE(p, nullptr);
+    EXPECT_NE(p->arbre_zones()->couture_mailleur(), nullptr) << p->Type_Plan();
+  }
+  const std::vector<uint8_t> octets = ecrire(v);
+  t_VoileSk copie;
+  TMemoryStream m2 = fluxDe(octets);
+  ASSERT_TRUE(copie.Charger_Voile(m2, OCV_Tout, false, false, false, false));
+  EXPECT_EQ(ecrire(copie), octets);
+  EXPECT_TRUE(dialogues.entries().empty());
+}
+
 }  // namespace voile_chargement_test
