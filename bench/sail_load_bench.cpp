@@ -1,18 +1,24 @@
 // Loading a whole sail from its design stream through the in-memory container: a cutting
 // plan of 10 seams, then of 40 (4 times the seams may take at most 5 times as long), and
 // the 40-seam sail read through its temporary copy (at most 1.3 times the direct load).
-// The seams are the plan section's seam records of the stand-in plan stream.
+// The seams are laid across the cutting plan's root zone on the sail's mould and go
+// through the plan section's zone record.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
 
+#include "geometry/ke_polygones_2d.h"
+#include "geometry/ke_polygones_routines.h"
 #include "platform/streams.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
-#include "sail/element/plan_flux_attente.h"
+#include "sail/seams/couture.h"
+#include "sail/zones/ke_contourzones.h"
+#include "sail/zones/ke_zones.h"
 #include "support/conteneur_memoire.h"
 #include "support/sail_fixtures.h"
 
@@ -20,20 +26,35 @@ namespace {
 
 constexpr double kRapportCouturesMax = 5;
 constexpr double kRapportCopieMax = 1.3;
-constexpr int32_t kPointsCouture = 400;
+
+// Horizontal seams evenly spread over the height of the zone's outline.
+void poserCouturesChargement(t_arbre_zones& p_zone, int32_t p_nbCoutures) {
+  const t_polygone_2d& R = *p_zone.contour()->Get_polygone_projete();
+  float ymin = 1e9f, ymax = -1e9f, xm = 0;
+  for (const t_vect2& p : R.Items()) ymin = std::min(ymin, p[1]), ymax = std::max(ymax, p[1]), xm += p[0];
+  xm /= float(R.Count());
+  for (int32_t k = 0; k < p_nbCoutures; ++k) {
+    t_res_idpoly res;
+    const float h = (float(k) + 0.5f) / float(p_nbCoutures);
+    IntersectionDroitePolyOrientee(R, {xm, ymin + h * (ymax - ymin)}, {1, 0}, res);
+    p_zone.ajouter_couture(std::make_unique<t_couture>(&p_zone, res, 0.0f, cubik, DispoContraintesParDefaut(), false,
+                                                       false, false, 0));
+  }
+}
 
 std::vector<uint8_t> fluxVoile(int32_t p_nbCoutures) {
   t_VoileSk v;
   v.Setskeleton(testsupport::LoadSkeleton(testsupport::CamberedSailStream(), testsupport::kFarFutureStamp, rtSingle, &v));
+  v.ReconstruireSurfaces();
   v.InitPlans();
-  DefinirCouturesAttente(v.PlanDeCoupe(), p_nbCoutures, kPointsCouture);
+  poserCouturesChargement(*v.PlanDeCoupe()->arbre_zones(), p_nbCoutures);
   TMemoryStream m;
   v.Ecrire_StreamVoile(m, false, "", rtSingle);
-  DefinirCouturesAttente(v.PlanDeCoupe(), 0, 0);
   return m.Bytes();
 }
 
-double chargement(const std::vector<uint8_t>& p_octets, bool p_copie) {
+// The load time; pv_coutures gets the seams the loaded cutting plan holds.
+double chargement(const std::vector<uint8_t>& p_octets, bool p_copie, int32_t& pv_coutures) {
   TMemoryStream m;
   std::vector<uint8_t> octets = p_octets;
   m.SetBytes(std::move(octets));
@@ -42,6 +63,7 @@ double chargement(const std::vector<uint8_t>& p_octets, bool p_copie) {
   const bool ok = v.Charger_Voile(m, OCV_Tout, p_copie, true, false, false);
   const auto t1 = std::chrono::steady_clock::now();
   benchmark::DoNotOptimize(ok);
+  pv_coutures = ok && v.PlanDeCoupe() ? v.PlanDeCoupe()->arbre_zones()->NbCoutures() : -1;
   return std::chrono::duration<double>(t1 - t0).count();
 }
 
@@ -49,11 +71,13 @@ void BM_ChargementVoile(benchmark::State& state) {
   testsupport::ConteneurMemoireInstalle conteneur;
   const std::vector<uint8_t> petit = fluxVoile(10), grand = fluxVoile(40);
   double tPetit = 0, tGrand = 0, tCopie = 0;
+  int32_t nPetit = 0, nGrand = 0, nCopie = 0;
   for (auto _ : state) {
-    tPetit += chargement(petit, false);
-    tGrand += chargement(grand, false);
-    tCopie += chargement(grand, true);
+    tPetit += chargement(petit, false, nPetit);
+    tGrand += chargement(grand, false, nGrand);
+    tCopie += chargement(grand, true, nCopie);
   }
+  if (nPetit != 10 || nGrand != 40 || nCopie != 40) state.SkipWithError("the loaded cutting plan lost its seams");
   const double rapportCoutures = tPetit > 0 ? tGrand / tPetit : 0;
   const double rapportCopie = tGrand > 0 ? tCopie / tGrand : 0;
   state.counters["octets_10"] = double(petit.size());

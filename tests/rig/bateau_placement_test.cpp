@@ -259,8 +259,9 @@ TEST_F(BateauPlacement, ReefedModeFitsTheReefGivenByTheMode) {
 TEST_F(BateauPlacement, NativePathReloadsLayoutsOnlyWhenTheTriangleChanged) {
   t_elt_listeVoiles& e = ajouterVoile(-1, 0);
   t_VoileSk& S = *e.VoileSk;
+  S.ReconstruireSurfaces();  // the plans' zones are written with their mesher seams, laid on the mould
   S.InitPlans();
-  S.f_PlanDeCoupe->f_crossSize = 0.0125f;
+  S.f_PlanDeCoupe->f_seuilStraightEdge = 0.0125f;
   MatriceTranslation44({0, 0, 7}, e.TriNative->f_position);
   t_polygone_3d cintre;
   cintre.ajouter(t_vect3{0, 1, 2});
@@ -282,13 +283,13 @@ TEST_F(BateauPlacement, NativePathReloadsLayoutsOnlyWhenTheTriangleChanged) {
   // come from the stream written before the change.
   S.skeleton()->SetTriangle(kVoile);
   S.f_maillage_clew2d_ok = true;
-  S.PlanDeCoupe()->f_crossSize = 0.5f;
+  S.PlanDeCoupe()->f_seuilStraightEdge = 0.5f;
   bateau_.AjusterVoileSurTriangu(0, false, false, false, true);
   EXPECT_TRUE(TrianglesProches(S.skeleton()->GetTriangle(), e.TriNative->GetTriangle(), 0));
   EXPECT_FALSE(S.f_maillage_clew2d_ok);
   EXPECT_EQ(S.incrReloadLayout(), avant + 2);
   ASSERT_NE(S.PlanDeCoupe(), nullptr);
-  EXPECT_EQ(S.PlanDeCoupe()->f_crossSize, 0.5f);
+  EXPECT_EQ(S.PlanDeCoupe()->SeuilStraightEdge(), 0.5f);
   EXPECT_TRUE(dialogues_.entries().empty());
 }
 

@@ -114,7 +114,8 @@ public:
   bool panneaux_calcules_3d() const { return f_liste_panneaux_3d_calculee; }
   bool panneaux_calcules_3d_tri() const { return f_liste_panneaux_3d_tri_calculee; }
   bool Liste_panneaux_aplat_ok() const { return f_liste_panneaux_aplat_ok; }
-  t_liste_InfopanneauxOld* liste_infoPanneauxOld() const { return f_liste_infoPanneauxOld.get(); }
+  // Brings the panel display elements up to date first (plan_flux.cpp).
+  t_liste_InfopanneauxOld* liste_infoPanneauxOld();
   float SeuilStraightEdge() const { return f_seuilStraightEdge; }
 
   // Plain stores.

@@ -60,3 +60,10 @@ void t_plan_de_coupe::EcrirePlanToStream(TStream& p_stream, const t_chaine8& p_v
   f_arbre_zones->EcrireZoneToStream(p_stream, p_version, p_reelType, p_allManual, nullptr, nullptr);
   f_liste_infoPanneauxOld->ecrire_sur_stream(p_stream, p_version, p_reelType);
 }
+
+t_liste_InfopanneauxOld* t_plan_de_coupe::liste_infoPanneauxOld() {
+  // The old infos are read against the panels as they now are. The flat panels come first
+  // once the plans develop them.
+  maillage_panneaux();
+  return f_liste_infoPanneauxOld.get();
+}

@@ -10,7 +10,7 @@
 #include "sail/element/ke_fourreau.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_groupeLaize.h"
-#include "sail/element/plan_flux_attente.h"
+#include "sail/element/ke_voileSk.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_zones_groupTissu.h"
 
@@ -78,6 +78,23 @@ std::unique_ptr<T> lireSectionVoile(t_conteneurSections& p_conteneur, t_balise p
   }
 }
 
+// A plan the stream does not give, as its section would read back: the default zones'
+// mesher seams laid on the mould move on their first trip through a stream, so a plan
+// taken straight from creation would not write what a loaded copy of the sail writes.
+// Without a mould to lay them on, the bare default plan.
+std::unique_ptr<t_plan_de_coupe> planParDefautRelu(t_VoileSk* p_voile, int32_t p_type, t_ReelTypeEnum p_reelType) {
+  auto plan = std::make_unique<t_plan_de_coupe>(p_voile, p_type);
+  try {
+    const t_chaine8 version(kVersionFichierVoile);
+    TMemoryStream flux;
+    plan->EcrirePlanToStream(flux, version, p_reelType, false);
+    flux.SetPosition(0);
+    return t_plan_de_coupe::LoadPlanFromStream(p_voile, p_type, flux, version, p_reelType, true);
+  } catch (const std::exception&) {
+    return plan;
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<t_skeleton> t_sectionsVoile::lire_skeleton() {
@@ -101,10 +118,10 @@ std::unique_ptr<t_plan_de_coupe> t_sectionsVoile::lire_plan_de_coupe(t_balise p_
   return lireSectionVoile<t_plan_de_coupe>(
       c, p_balise,
       [&](TStream& s) {
-        return LoadPlanFromStreamAttente(f_voile, c.f_optimisation_NoYarnScriptCalculation, c.TypeReel(),
-                                         c.VersionFichier(), s, type);
+        return t_plan_de_coupe::LoadPlanFromStream(f_voile, type, s, c.VersionFichier(), c.TypeReel(),
+                                                   c.f_optimisation_NoYarnScriptCalculation);
       },
-      [&] { return std::make_unique<t_plan_de_coupe>(f_voile, type); },
+      [&] { return planParDefautRelu(f_voile, type, c.TypeReel()); },
       MessageSectionCorrompue("P-" + NomPlanDeBalise(p_balise)));
 }
 
@@ -158,7 +175,7 @@ void t_sectionsVoile::ecrire_plan(const t_plan_de_coupe* p_plan) {
   if (!p_plan) return;
   t_conteneurSections& c = *f_conteneur;
   ecrireSectionVoile(c, BaliseDeTypePlan(p_plan->Type_Plan()),
-                     [&](TStream& s) { EcrirePlanToStreamAttente(*p_plan, s, c.VersionFichier(), c.TypeReel()); });
+                     [&](TStream& s) { p_plan->EcrirePlanToStream(s, c.VersionFichier(), c.TypeReel(), false); });
 }
 
 void t_sectionsVoile::ecrire_groupesLaizes(const t_liste_GroupeLaize* p_liste) {

@@ -10,6 +10,7 @@
 #include "foundation/scalar_lists.h"
 #include "foundation/stream_primitives.h"
 #include "platform/dialogs.h"
+#include "platform/exceptions.h"
 #include "platform/string_list.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/fibres/rw_StringSail.h"
@@ -275,6 +276,11 @@ void t_arbre_zones::EcrireContenuZoneToStream(TStream& p_stream, const t_chaine8
       (f_scriptSlidesLeech ? *f_scriptSlidesLeech : vide).ecrire_sur_stream(p_stream, p_version, p_reelType);
   }
 
+  // A zone never rebuilt has no mesher seam yet: it gets the default one its rebuild would
+  // give, so that what is read back is what the zone holds. Without an outline to lay it
+  // on there is nothing the reader could take.
+  if (!f_couture_mailleur && f_contour_zone) creerCoutureMailleurDefaut();
+  if (!f_couture_mailleur) throw EWriteError("Zone " + f_identificateurZone + " without a mesher seam");
   f_couture_mailleur->ecrire_sur_stream(p_stream, p_version, p_reelType, p_refs, p_refIds);
   WriteReelToStream(p_stream, p_reelType, f_angle_decalage_generatrice);
   WriteIntegerToStream(p_stream, int32_t(f_methodeMailleur));

@@ -161,6 +161,76 @@ TEST(PlanFlux, InfoAncienneAvecLongueurDeNomNegative) {
   EXPECT_EQ(lu->liste_infoPanneauxOld()->get_element(0), (t_infoPanneauOld{"", 5, 6}));
 }
 
+// A plan section of a file up to 29122002: the old zone record (no seam) and, after
+// 31022002 only, the old panel infos.
+TEST(PlanFlux, InfosAnciennesSeulementApres31022002) {
+  ZonePlate p;
+  for (const char* stamp : {"31022002", "01032002"}) {
+    const bool bloc = std::string(stamp) == "01032002";
+    TMemoryStream s;
+    WriteReelToStream(s, rtSingle, 9);  // not used any more
+    WriteVect2ToStream(s, rtSingle, {1, 2});
+    WriteReelToStream(s, rtSingle, 0.05f);  // overlap of the zone
+    WriteReelToStream(s, rtSingle, 0.3f);   // orientation
+    WriteBooleanToStream(s, false);         // not split
+    WriteIntegerToStream(s, 0);             // no seam
+    if (bloc) {
+      t_liste_InfopanneauxOld infos;
+      infos.Ajouter_element(4, 9, "Old");
+      infos.ecrire_sur_stream(s, stamp, rtSingle);
+    }
+    s.SetPosition(0);
+    auto lu = t_plan_de_coupe::LoadPlanFromStream(p.sail.voile.get(), 0, s, stamp, rtSingle, false);
+    EXPECT_EQ(s.Remaining(), 0) << stamp;
+    EXPECT_TRUE(lu->DisplayOnTop());
+    ASSERT_EQ(lu->f_liste_infoPanneauxOld->Count(), bloc ? 1 : 0) << stamp;
+    if (bloc) { EXPECT_EQ(lu->f_liste_infoPanneauxOld->get_element(0), (t_infoPanneauOld{"Old", 4, 9})); }
+  }
+}
+
+// Reading the old panel infos first brings the panel elements up to date; the batten and
+// finishing plans only set the flag.
+TEST(PlanFlux, InfosAnciennesApresLesPanneaux) {
+  for (int32_t type : {0, 1, 2, 7}) {
+    ZonePlate p(type);
+    p.zone->ajouter_couture(p.Couture(0.5f));
+    ASSERT_FALSE(p.plan->panneaux_calcules_3d());
+    EXPECT_NE(p.plan->liste_infoPanneauxOld(), nullptr);
+    EXPECT_TRUE(p.plan->panneaux_calcules_3d()) << type;
+    EXPECT_EQ(p.plan->f_maillage_panneaux != nullptr, type != 1 && type != 7) << type;
+  }
+}
+
+// A zone never rebuilt is written with the default mesher seam its rebuild would lay (it
+// keeps it, so the record matches the zone); without an outline to lay one on, the write
+// raises the write error instead of crashing.
+TEST(PlanFlux, ZoneSansCoutureMailleur) {
+  ZonePlate p;
+  t_arbre_zones* layer = p.zone->CreateNewLayer(true).layer;
+  p.zone->Set_couture_mailleur(nullptr);
+  layer->Set_couture_mailleur(nullptr);
+  TMemoryStream m;
+  p.zone->EcrireZoneToStream(m, kStamp, rtSingle, false, nullptr, nullptr);
+  ASSERT_NE(p.zone->couture_mailleur(), nullptr);
+  EXPECT_NE(layer->couture_mailleur(), nullptr);
+  TMemoryStream encore;
+  p.zone->EcrireZoneToStream(encore, kStamp, rtSingle, false, nullptr, nullptr);
+  EXPECT_EQ(encore.Bytes(), m.Bytes());
+  ZonePlate q;
+  m.SetPosition(0);
+  q.zone->LireZoneFromStream(m, kStamp, rtSingle, nullptr, true, false, true, false);
+  EXPECT_EQ(m.Remaining(), 0);
+  ASSERT_NE(q.zone->couture_mailleur(), nullptr);
+  ASSERT_EQ(q.zone->Layers()->Count(), 1);
+  EXPECT_NE(q.zone->Layers()->get_element(0)->couture_mailleur(), nullptr);
+
+  t_VoileSk sansMoule;
+  t_plan_de_coupe plan(&sansMoule, 0);
+  TMemoryStream rien;
+  EXPECT_THROW(plan.arbre_zones()->EcrireZoneToStream(rien, kStamp, rtSingle, false, nullptr, nullptr), EWriteError);
+  EXPECT_THROW(plan.EcrirePlanToStream(rien, kStamp, rtSingle, false), EWriteError);
+}
+
 TEST(PlanProprietes, EcrituresDuContour) {
   ZonePlate p;
   EtapesEnregistrees e;

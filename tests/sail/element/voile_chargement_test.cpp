@@ -47,10 +47,12 @@ t_groupTissu groupe(const std::string& nom, int32_t couleur = 0x112233) {
 std::unique_ptr<t_VoileSk> voileComplete() {
   auto v = std::make_unique<t_VoileSk>();
   v->Setskeleton(LoadSkeleton(CamberedSailStream(), kFarFutureStamp, rtSingle, v.get()));
+  // Its mould, as a loaded sail has: the plans' zones lay their mesher seams on it.
+  v->ReconstruireSurfaces();
   v->InitPlans();
   v->f_fourreau->carenage().f_carenageIsMastDiameter = true;
-  v->f_PlanDeCoupe->f_crossSize = 0.0125f;
-  v->f_PlanFibres->f_MarkToCross = true;
+  v->f_PlanDeCoupe->f_seuilStraightEdge = 0.0125f;
+  v->f_PlanFibres->f_DisplayOnTop = false;
   v->f_ListeGroupeLaize->set_element(0, "Lower");
   v->f_listeGroupeTissu->Ajouter(groupe("Body"));
   v->f_ProprietesVoile->f_Zelt_OrderId = 77;
@@ -68,6 +70,17 @@ TMemoryStream fluxDe(const std::vector<uint8_t>& octets) {
   std::vector<uint8_t> copie = octets;
   m.SetBytes(std::move(copie));
   return m;
+}
+
+// The complete sail as a design file gives it: written and read back once, so that its
+// seams lie where the reader places them on the mould (a sail built in memory sits up to
+// an ulp away and only settles after its first trip).
+std::unique_ptr<t_VoileSk> voileCompleteRelue() {
+  const std::vector<uint8_t> octets = ecrire(*voileComplete());
+  auto v = std::make_unique<t_VoileSk>();
+  TMemoryStream m = fluxDe(octets);
+  if (!v->Charger_Voile(m, OCV_Tout, false, false, false, false)) ADD_FAILURE() << "the complete sail does not load";
+  return v;
 }
 
 class VoileChargement : public ::testing::Test {
@@ -154,7 +167,7 @@ TEST_F(VoileChargement, PanelSurfaceIsBuiltOnceAndReusedUntilFreed) {
 }
 
 TEST_F(VoileChargement, WriteThenLoadRestoresEverySectionAndRewritesTheSameBytes) {
-  auto source = voileComplete();
+  auto source = voileCompleteRelue();
   const std::vector<uint8_t> octets = ecrire(*source);
   // The skeleton is the first block and is stored under tag 0.
   ASSERT_GT(octets.size(), 11u);
@@ -172,8 +185,8 @@ TEST_F(VoileChargement, WriteThenLoadRestoresEverySectionAndRewritesTheSameBytes
   EXPECT_NE(v.surfaceMoule(), nullptr);
   ASSERT_NE(v.fourreau(), nullptr);
   EXPECT_TRUE(v.fourreau()->carenage().f_carenageIsMastDiameter);
-  EXPECT_EQ(v.PlanDeCoupe()->f_crossSize, 0.0125f);
-  EXPECT_TRUE(v.PlanFibres()->f_MarkToCross);
+  EXPECT_EQ(v.PlanDeCoupe()->SeuilStraightEdge(), 0.0125f);
+  EXPECT_FALSE(v.PlanFibres()->DisplayOnTop());
   EXPECT_EQ(v.PlanHabillage()->Type_Plan(), 7);
   EXPECT_EQ(v.ListeGroupeLaize()->get_element(0).nom, "Lower");
   ASSERT_EQ(v.f_listeGroupeTissu->Count(), 1);
@@ -301,7 +314,7 @@ TEST_F(VoileChargement, TemporaryCopyIsMadeInMebibyteBlocks) {
   t_VoileSk v;
   ASSERT_TRUE(v.Charger_Voile(flux, OCV_Tout, true, false, false, false));
   EXPECT_EQ(flux.lectures, (std::vector<int64_t>{1048576, 1048576, 1048576}));
-  EXPECT_EQ(v.PlanDeCoupe()->f_crossSize, 0.0125f);
+  EXPECT_EQ(v.PlanDeCoupe()->SeuilStraightEdge(), 0.0125f);
 }
 
 TEST_F(VoileChargement, DamagedSectionsGiveTheirMessageAndDefaults) {
@@ -335,7 +348,7 @@ TEST_F(VoileChargement, DamagedSectionsGiveTheirMessageAndDefaults) {
     EXPECT_EQ(ok, c.balise != k_Forme);
     if (c.balise == k_Forme) { EXPECT_EQ(v.skeleton(), nullptr); }
     if (c.balise == k_Fourreau) { EXPECT_FALSE(v.fourreau()->carenage().f_carenageIsMastDiameter); }
-    if (c.balise == k_PlanDeCoupe) { EXPECT_EQ(v.PlanDeCoupe()->f_crossSize, 0.005f); }
+    if (c.balise == k_PlanDeCoupe) { EXPECT_EQ(v.PlanDeCoupe()->SeuilStraightEdge(), 0.0002f); }
     if (c.balise == k_PlanFibres) { EXPECT_EQ(v.PlanFibres()->Type_Plan(), 3); }
     if (c.balise == k_ListeGroupTissu) { EXPECT_EQ(v.f_listeGroupeTissu->Count(), 0); }
     if (c.balise == k_proprietesVoile) { EXPECT_EQ(v.ProprietesVoile()->f_Zelt_OrderId, -1); }
@@ -364,7 +377,7 @@ TEST_F(VoileChargement, GarbageOrEmptyStreamsNeverCrash) {
 
 TEST_F(VoileChargement, LoadingAllLayoutsKeepsTheShape) {
   auto autre = voileComplete();
-  autre->f_PlanDeCoupe->f_crossSize = 0.5f;
+  autre->f_PlanDeCoupe->f_seuilStraightEdge = 0.5f;
   autre->f_listeGroupeTissu->Ajouter(groupe("Other"));
   autre->f_ProprietesVoile->f_NestingPreviewList = std::make_unique<t_NestingPreviewList>();
   auto nesting = std::make_unique<t_PanelInfoListForNP>();
@@ -378,7 +391,7 @@ TEST_F(VoileChargement, LoadingAllLayoutsKeepsTheShape) {
   v->fourreau()->carenage().f_carenageIsMastDiameter = false;
   EXPECT_TRUE(v->Charger_plans(m, false));
   EXPECT_EQ(v->skeleton(), squelette);
-  EXPECT_EQ(v->PlanDeCoupe()->f_crossSize, 0.5f);
+  EXPECT_EQ(v->PlanDeCoupe()->SeuilStraightEdge(), 0.5f);
   EXPECT_EQ(v->f_listeGroupeTissu->Count(), 2);
   EXPECT_EQ(v->incrReloadLayout(), 1);
   EXPECT_TRUE(v->fourreau()->carenage().f_carenageIsMastDiameter);
@@ -413,7 +426,7 @@ TEST_F(VoileChargement, OneLayoutTypeFiveReadsNoLayoutButReplacesPanelGroups) {
 
 TEST_F(VoileChargement, OneCuttingLayoutMergesTheIncomingGroups) {
   auto autre = voileComplete();
-  autre->f_PlanDeCoupe->f_crossSize = 0.25f;
+  autre->f_PlanDeCoupe->f_seuilStraightEdge = 0.25f;
   autre->f_listeGroupeTissu->vider();
   autre->f_listeGroupeTissu->Ajouter(groupe("Body", 0x445566));
   TMemoryStream m = fluxDe(ecrire(*autre));
@@ -421,7 +434,7 @@ TEST_F(VoileChargement, OneCuttingLayoutMergesTheIncomingGroups) {
   std::vector<std::string> appels;
   JournalAppelsArbre() = [&](const std::string& a, const t_plan_de_coupe*) { appels.push_back(a); };
   EXPECT_TRUE(v->Charger_SLplans(m, 0, false, false, false, false, false, nullptr, nullptr));
-  EXPECT_EQ(v->PlanDeCoupe()->f_crossSize, 0.25f);
+  EXPECT_EQ(v->PlanDeCoupe()->SeuilStraightEdge(), 0.25f);
   ASSERT_EQ(v->f_listeGroupeTissu->Count(), 2);
   EXPECT_EQ(v->f_listeGroupeTissu->get_GroupTissu(1).nom, "Body_");
   EXPECT_NE(std::find(appels.begin(), appels.end(), "remplacerGroupes"), appels.end());
@@ -464,7 +477,7 @@ TEST_F(VoileChargement, MergeOfMaterialGroups) {
 }
 
 TEST_F(VoileChargement, CopyHasTheSameSectionsAndSharesTheReferenceLists) {
-  auto source = voileComplete();
+  auto source = voileCompleteRelue();
   source->f_identificateur = "Main";
   source->f_filename = "main.trm";
   source->SetVoileModified(false);
@@ -634,7 +647,7 @@ TEST_F(VoileChargement, WritingAFileIsAllOrNothing) {
 // enciphered sections that read back whole and write again to the same bytes.
 TEST(VoileConteneurReel, WriteThenLoadThroughTheDesignContainer) {
   ScriptedDialogs dialogues;
-  auto source = voileComplete();
+  auto source = voileCompleteRelue();
   auto ecrireCompresse = [](const t_VoileSk& voile) {
     TMemoryStream flux;
     voile.Ecrire_StreamVoile(flux, true, "", rtSingle);
@@ -652,8 +665,8 @@ TEST(VoileConteneurReel, WriteThenLoadThroughTheDesignContainer) {
   ASSERT_NE(v.skeleton(), nullptr);
   EXPECT_EQ(v.skeleton()->NbSectionsDeControle(), source->skeleton()->NbSectionsDeControle());
   EXPECT_TRUE(v.fourreau()->carenage().f_carenageIsMastDiameter);
-  EXPECT_EQ(v.PlanDeCoupe()->f_crossSize, 0.0125f);
-  EXPECT_TRUE(v.PlanFibres()->f_MarkToCross);
+  EXPECT_EQ(v.PlanDeCoupe()->SeuilStraightEdge(), 0.0125f);
+  EXPECT_FALSE(v.PlanFibres()->DisplayOnTop());
   EXPECT_EQ(v.ListeGroupeLaize()->get_element(0).nom, "Lower");
   ASSERT_EQ(v.f_listeGroupeTissu->Count(), 1);
   EXPECT_EQ(v.f_listeGroupeTissu->get_GroupTissu(0).nom, "Body");
@@ -703,8 +716,29 @@ TEST(VoileConteneurReel, AbsentAndDamagedBlocks) {
   EXPECT_EQ(dialogues.texts(), std::vector<std::string>{"Corrupted file: Error reading file section (P-Panels)! Some "
                                                         "design information may be missing."});
   ASSERT_NE(v.PlanDeCoupe(), nullptr);
-  EXPECT_EQ(v.PlanDeCoupe()->f_crossSize, 0.005f);  // the default plan
+  EXPECT_EQ(v.PlanDeCoupe()->SeuilStraightEdge(), 0.0002f);  // the default plan
   EXPECT_EQ(v.ProprietesVoile()->f_Zelt_OrderId, 77);  // the other sections still read
+}
+
+
+// Plans the stream does not hold come as their sections would read back: the sail writes
+// what a copy loaded from it writes, every root with its mesher seam.
+TEST_F(VoileChargement, AbsentPlansWriteWhatALoadedCopyWrites) {
+  t_VoileSk nu;
+  nu.Setskeleton(LoadSkeleton(CamberedSailStream(), kFarFutureStamp, rtSingle, &nu));
+  TMemoryStream m = fluxDe(ecrire(nu));
+  t_VoileSk v;
+  ASSERT_TRUE(v.Charger_Voile(m, OCV_Tout, false, false, false, false));
+  for (t_plan_de_coupe* p : {v.PlanDeCoupe(), v.PlanDeLattes(), v.PlanDePatches(), v.PlanFibres(), v.PlanHabillage()}) {
+    ASSERT_NE(p, nullptr);
+    EXPECT_NE(p->arbre_zones()->couture_mailleur(), nullptr) << p->Type_Plan();
+  }
+  const std::vector<uint8_t> octets = ecrire(v);
+  t_VoileSk copie;
+  TMemoryStream m2 = fluxDe(octets);
+  ASSERT_TRUE(copie.Charger_Voile(m2, OCV_Tout, false, false, false, false));
+  EXPECT_EQ(ecrire(copie), octets);
+  EXPECT_TRUE(dialogues.entries().empty());
 }
 
 }  // namespace voile_chargement_test

@@ -1,13 +1,17 @@
 // Merging an incoming layout into a sail's existing one: incoming variables renamed and
 // reported, patch and fibre layers appended with the empty ones dropped, clashing groups
-// renamed only in the incoming part, and the wiring through Charger_SLplans.
+// renamed only in the incoming part, and the wiring through Charger_SLplans, down to a
+// layout written by the real plan sections.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "geometry/ke_polygones_2d.h"
+#include "geometry/ke_polygones_routines.h"
 #include "platform/streams.h"
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
@@ -16,13 +20,16 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/element/voile_appels_arbre.h"
 #include "sail/parametric_service.h"
+#include "sail/seams/couture.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/zone_plate_fixture.h"
 #include "sail/zones/UnitAdditionalPanels.h"
+#include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_groupTissu.h"
 #include "support/conteneur_memoire.h"
 #include "support/sail_fixtures.h"
+#include "support/test_surface.h"
 #include "support/scripted_dialogs.h"
 
 namespace voile_fusion_disposition_test {
@@ -220,6 +227,7 @@ std::unique_ptr<t_VoileSk> voileAvecPlans(int32_t p_couleurBody) {
   auto v = std::make_unique<t_VoileSk>();
   v->Setskeleton(testsupport::LoadSkeleton(testsupport::CamberedSailStream(), testsupport::kFarFutureStamp, rtSingle,
                                            v.get()));
+  v->ReconstruireSurfaces();  // the plans' zones lay their mesher seams on the mould
   v->InitPlans();
   v->f_listeGroupeTissu->Ajouter(groupeFusion("Body", p_couleurBody));
   return v;
@@ -256,6 +264,91 @@ TEST(FusionDispositionVoile, MergingPatchesKeepsTheLayoutAndRenamesTheClashingGr
   EXPECT_EQ(patches->arbre_zones()->AdditionalPanelList()->get_element(0)->f_materialID, "Body");
   EXPECT_EQ(layer->scriptDecoupe()->get_element(0)->f_groupeTissuScript, "Body");
   EXPECT_EQ(v->f_incrReloadLayout, rechargements + 1);
+  EXPECT_EQ(testsupport::ConteneurMemoire::Ouverts(), 0);
+}
+
+// ---- End to end: the incoming layout written by the real plan sections of another sail
+// on a mould, then merged into a sail on the same mould.
+struct VoileMouleeFusion {
+  testsupport::VoileMouleTest sail{testsupport::FlatSailDesign(), {}, zone_plate_fixture::GrilleZonePlate()};
+  t_VoileSk& v;
+  explicit VoileMouleeFusion(int32_t p_couleurBody) : v(*sail.voile) {
+    v.InitPlans();
+    v.f_listeGroupeTissu->Ajouter(groupeFusion("Body", p_couleurBody));
+  }
+  // A seam across the zone at relative height p_h of its outline.
+  static void couture(t_arbre_zones& p_zone, float p_h, t_TypeCouture p_type) {
+    const t_polygone_2d& R = *p_zone.contour()->Get_polygone_projete();
+    float ymin = 1e9f, ymax = -1e9f, xm = 0;
+    for (const t_vect2& p : R.Items()) ymin = std::min(ymin, p[1]), ymax = std::max(ymax, p[1]), xm += p[0];
+    xm /= float(R.Count());
+    t_res_idpoly res;
+    IntersectionDroitePolyOrientee(R, {xm, ymin + p_h * (ymax - ymin)}, {1, 0}, res);
+    auto c = std::make_unique<t_couture>(&p_zone, res, 0.0f, cubik, DispoContraintesParDefaut(), false, false, false, 0);
+    c->f_TypeCouture = p_type;
+    p_zone.ajouter_couture(std::move(c));
+  }
+};
+
+TEST(FusionDispositionVoile, RealPlanSectionsMergeThroughTheLoader) {
+  testsupport::ConteneurMemoireInstalle conteneur;
+  testsupport::ScriptedDialogs dialogues;
+  ServiceVariablesFusion service;
+  VoileMouleeFusion autre(0x445566);
+  {
+    t_arbre_zones& r = *autre.v.f_PlanDePatches->arbre_zones();
+    ajouterPanneau(r, "P2", "Body");
+    t_arbre_zones* layer = r.CreateNewLayer(true).layer;
+    ajouterBloc(*layer, "Body");
+    r.CreateNewLayer(true);  // empty: dropped by the merge
+    t_arbre_zones& lattes = *autre.v.f_PlanDeLattes->arbre_zones();
+    lattes.SetVariableHeadHemming("hh|1");
+    VoileMouleeFusion::couture(lattes, 0.3f, H_FullBatten);
+    VoileMouleeFusion::couture(lattes, 0.6f, H_FullBatten);
+  }
+  TMemoryStream flux;
+  autre.v.Ecrire_StreamVoile(flux, false, "", rtSingle);
+
+  VoileMouleeFusion v(0x112233);
+  t_plan_de_coupe* patches = v.v.f_PlanDePatches.get();
+  t_arbre_zones& racine = *patches->arbre_zones();
+  t_arbre_zones* ancien = racine.CreateNewLayer(true).layer;
+  ajouterBloc(*ancien, "Body");
+  ajouterPanneau(racine, "P1", "Body");
+  const int32_t rechargements = v.v.f_incrReloadLayout;
+
+  flux.SetPosition(0);
+  EXPECT_TRUE(v.v.Charger_SLplans(flux, 2, false, false, false, false, false, nullptr, nullptr));
+  EXPECT_EQ(v.v.f_PlanDePatches.get(), patches);
+  t_Liste_arbre_zones& layers = *racine.Layers();
+  ASSERT_EQ(layers.Count(), 2);
+  EXPECT_EQ(layers.get_element(0), ancien);
+  EXPECT_EQ(layers.get_element(0)->scriptDecoupe()->get_element(0)->f_groupeTissuScript, "Body");
+  // The incoming layer, read from the section: its block, its group renamed.
+  t_arbre_zones& entrant = *layers.get_element(1);
+  ASSERT_EQ(entrant.scriptDecoupe()->Count(), 1);
+  EXPECT_EQ(entrant.scriptDecoupe()->get_element(0)->f_groupeTissuScript, "Body_");
+  ASSERT_NE(racine.AdditionalPanelList(), nullptr);
+  ASSERT_EQ(racine.AdditionalPanelList()->Count(), 2);
+  EXPECT_EQ(racine.AdditionalPanelList()->get_element(0)->f_materialID, "Body");
+  EXPECT_EQ(racine.AdditionalPanelList()->get_element(1)->Ident(), "P2");
+  EXPECT_EQ(racine.AdditionalPanelList()->get_element(1)->f_materialID, "Body_");
+  ASSERT_EQ(v.v.f_listeGroupeTissu->Count(), 2);
+  EXPECT_EQ(v.v.f_listeGroupeTissu->get_GroupTissu(1).nom, "Body_");
+  EXPECT_EQ(v.v.f_incrReloadLayout, rechargements + 1);
+
+  // Battens from the same stream: the incoming seams and renamed variable come in place.
+  t_plan_de_coupe* lattes = v.v.f_PlanDeLattes.get();
+  v.v.f_PlanDeLattes->arbre_zones()->SetVariableLeechHemming("lh");
+  TStringList before, added;
+  flux.SetPosition(0);
+  EXPECT_TRUE(v.v.Charger_SLplans(flux, 1, false, false, false, false, false, &before, &added));
+  EXPECT_EQ(v.v.f_PlanDeLattes.get(), lattes);
+  EXPECT_EQ(lignes(before), std::vector<std::string>{"lh"});
+  EXPECT_EQ(lignes(added), std::vector<std::string>{"##NewVar##hh"});
+  EXPECT_EQ(lattes->arbre_zones()->VariableHeadHemming(), "##NewVar##hh|1");
+  EXPECT_EQ(lattes->arbre_zones()->NbCoutures(), 2);
+  EXPECT_TRUE(dialogues.entries().empty());
   EXPECT_EQ(testsupport::ConteneurMemoire::Ouverts(), 0);
 }
 
