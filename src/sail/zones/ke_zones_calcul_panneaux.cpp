@@ -246,7 +246,7 @@ void t_arbre_zones::CalculerPanneauxPlanPatchs(t_3dAdevelopper& pv_maillage, int
 }
 
 void t_arbre_zones::calculer_patchInterne(t_3dAdevelopper& pv_maillage, int32_t& pv_inoeud, int32_t& pv_iExt,
-                                          int32_t& pv_NumPano, bool /*p_calculs2d*/) {
+                                          int32_t& /*pv_NumPano*/, bool /*p_calculs2d*/) {
   bool tousOk = true;
   int32_t sousPatchs = 0;
   const int32_t nbPatchs = f_contoursPatchesInternes ? f_contoursPatchesInternes->Count() : 0;
@@ -274,7 +274,6 @@ void t_arbre_zones::calculer_patchInterne(t_3dAdevelopper& pv_maillage, int32_t&
       ++sousPatchs;
     }
   }
-  (void)pv_NumPano;
   if (!tousOk) ShowMessage("Internal patch calc. error. (-1) - " + SuffixeMessageCalculZone(*this));
 }
 

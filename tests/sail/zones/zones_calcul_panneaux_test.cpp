@@ -21,8 +21,11 @@
 #include "sail/flat/developpement_maillage.h"
 #include "sail/flat/image_base.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/script_decoupe.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/ke_zones_stamps.h"
+#include "platform/streams.h"
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_surface.h"
@@ -196,6 +199,11 @@ TEST(PanneauxPatchs, OnePanelAddsNothingUnlessForced) {
   Resultat force = Panneaux(*z.zone, true);
   EXPECT_EQ(force.m->f_info_Panneaux.Count(), 1);
   EXPECT_GT(force.iNoeud, 0);
+  // A cutting-script block of a delimitation type below 3 has its one panel meshed.
+  z.zone->f_scriptDecoupe->Ajouter(std::make_unique<T_BlocScriptDecoupe>());
+  ASSERT_LT(z.zone->TypeDelimitationPanneau(), 3);
+  EXPECT_EQ(Panneaux(*z.zone).m->f_info_Panneaux.Count(), 1);
+  z.zone->f_scriptDecoupe->Vider();
   // Two panels are meshed without forcing.
   z.Couper({0.5f});
   EXPECT_EQ(Panneaux(*z.zone).m->f_info_Panneaux.Count(), 2);
@@ -254,7 +262,15 @@ TEST(ZoneRefendueUnePiece, AStrippedCopyGivesOnePanelAndTheZoneIsLeftAsItWas) {
   z.zone->SetShowMaillageZoneRefendue(true);
   // The seams are laid on the flat outline.
   z.Couper({0.3f, 0.6f});
+  auto enregistrement = [&] {
+    TMemoryStream s;
+    z.zone->EcrireZoneToStream(s, t_chaine8(zones_stamps::kStampCopieMemoire), rtSingle, false, nullptr, nullptr);
+    return s.Bytes();
+  };
+  const std::vector<uint8_t> avant = enregistrement();
   Resultat r = Panneaux(*z.zone);
+  // The zone's record, its alias included, is as it was.
+  EXPECT_EQ(enregistrement(), avant);
   ASSERT_EQ(r.m->f_info_Panneaux.Count(), 1);
   EXPECT_GT(r.iNoeud, 0);
   EXPECT_EQ(r.iNoeud, r.m->f_Noeuds_coutures.Count());
