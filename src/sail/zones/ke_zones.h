@@ -1058,6 +1058,38 @@ public:
                                  std::vector<t_couture*>* p_liste_ElemCouturesOut,
                                  const std::vector<int32_t>* p_filtreTypeDelimitationPanneauPourCouturesNormales);
 
+  // ---- Meshes to develop of a final zone; the split zone developed flat
+  // (ke_zones_calcul_panneaux.cpp, ke_zones_refendue_developpee.cpp)
+  // Appends the meshes of the zone's panels; the two counters run on. After a panel whose
+  // mesh fails no later one is meshed (their other data still are), and one message is
+  // shown at the end. p_calculs2d and pv_NumPano are only passed on.
+  void calculer_panneaux(t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud, int32_t& pv_iExt, int32_t& pv_NumPano,
+                         bool p_calculs2d, bool p_forceCreationPanneauPourAffichageMaillageZoneRefenduePatch);
+  void calculer_patchInterne(t_3dAdevelopper& pv_maillage, int32_t& pv_inoeud, int32_t& pv_iExt,
+                             int32_t& pv_NumPano, bool p_calculs2d);
+  void CalculerPanneauxPlanFibres(t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud, int32_t& pv_iExt,
+                                  const t_liste_polygone_2d& p_bords);
+  void CalculerPanneauxPlanPatchs(t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud, int32_t& pv_iExt,
+                                  const t_liste_polygone_2d& p_bords, bool p_force);
+  void AjouterRecouvrementsSousPatch(t_3dAdevelopper& pv_maillage, int32_t p_patch, int32_t p_sousPatch,
+                                     int32_t p_numeroPanneau, int32_t p_noeudAvant, int32_t p_extAvant);
+  // The split zone as one panel: a stripped temporary copy read back from the zone's
+  // record, meshed into pv_maillage and freed. The user's alias is never touched.
+  void CalculerPanneauxZoneRefendueUnePiece(t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud, int32_t& pv_iExt,
+                                            int32_t& pv_NumPano, bool p_calculs2d);
+  // A new flat panel of the whole split zone owned by the caller, nil when the
+  // development fails.
+  std::unique_ptr<t_ImageBase> CalculerPanneauZoneRefendue(bool p_AddElementsInternes, bool p_suiviCouture,
+                                                           t_couture* p_coutureRef,
+                                                           bool p_nouvelleMethodePourOurletsZoneRefendue);
+  // Builds f_contour_zone_refendue and the four virtual sail edges from the development;
+  // a copy of the sail outline flagged flat when it fails.
+  void ConstruireContourZoneRefendue();
+  // The flat outline and the sail edges laid from a development of the zone.
+  void PoserContourZoneRefendue(const t_ImageBase& p_image);
+  // Counts the flat outlines built (tests only).
+  inline static int32_t s_compteurContoursZoneRefendue = 0;
+
   // ---- Zone record of the design stream; zone variables
   // (ke_zones_flux.cpp, ke_zones_flux_contenu.cpp, ke_zones_variables.cpp)
   // nil while the zone has no intermediate variable.

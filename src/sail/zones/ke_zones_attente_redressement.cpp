@@ -16,7 +16,8 @@ bool ZoneRedresserCoutureSPolaire(t_arbre_zones& p_zone, t_couture& p_couture, i
                                   int32_t p_cote, float p_seuil, bool p_reconstruireElementsFils,
                                   bool& pv_modifiee) {
   pv_modifiee = false;
-  // Stand-in for the zone seam: its flat edge needs the split-zone panel, not built yet.
+  // Stand-in for the zone seam: the straightening does not read its edge from the
+  // split-zone panel yet.
   if (p_indiceCouture < 0) return true;
   bool ok = false;
   int32_t nbTours = 0;

@@ -136,12 +136,7 @@ void t_arbre_zones::InvaliderRecurseRealStringVizadPaths() {
 
 t_contour_zone* t_arbre_zones::contour() {
   if (!f_ZoneRefendue) return f_contour_zone.get();
-  if (!f_contour_zone_refendue) {
-    // Until split zones are developed flat, the development fails: the sail outline,
-    // flagged flat.
-    f_contour_zone_refendue = t_contour_zone::copie(*f_contour_zone);
-    f_contour_zone_refendue->f_is_contour_FlatZone = true;
-  }
+  if (!f_contour_zone_refendue) ConstruireContourZoneRefendue();
   return f_contour_zone_refendue.get();
 }
 

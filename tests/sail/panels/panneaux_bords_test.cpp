@@ -120,6 +120,8 @@ TEST(BordsVoile, TheFourEdgesComeLeechHeadLuffFootFromCornerToCorner) {
 TEST(BordsVoile, ASplitZoneTakesItsReferencesVirtualEdges) {
   VoilePlate v;
   v.zone->f_ZoneRefendue = true;
+  // The flat outline is built first: building it lays the edges anew.
+  v.zone->contour();
   v.zone->f_polyChuteVirtuelleZoneRefendue = Poly({{-5, 0, 0}, {-5, 12, 0}});
   v.zone->f_polyCorneVirtuelleZoneRefendue = Poly({{-5, 12, 0}, {-4.75f, 12, 0}, {-4.5f, 12, 0}});
   v.zone->f_polyGuindantVirtuelleZoneRefendue = Poly({{-4.5f, 12, 0}, {0, 0, 0}});

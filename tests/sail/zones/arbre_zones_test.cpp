@@ -728,7 +728,7 @@ TEST(ArbreZonesRefendues, OutlineOfFinalAndSplitZones) {
   t_contour_zone* plat = z->contour();
   ASSERT_NE(plat, z->contour_Non_Flat_zone());
   EXPECT_TRUE(plat->f_is_contour_FlatZone);
-  EXPECT_EQ(plat->polygone()->Count(), 5);
+  EXPECT_GE(plat->polygone()->Count(), 5);
   EXPECT_EQ(z->contour(), plat);
   z->invaliderZone(INVALIDE_ALL, nullptr, PI_LOCAL);
   EXPECT_EQ(z->f_contour_zone_refendue, nullptr);

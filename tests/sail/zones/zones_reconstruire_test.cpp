@@ -117,7 +117,8 @@ TEST(ReconstruireZone, CurrentLayerModeRebuildsTheBranchesButNotTheLayers) {
     // Branches are rebuilt through the cut (their own layers always follow).
     EXPECT_EQ(dansA->nbSelonContraintes, 1);
     EXPECT_EQ(dansLayer->nbSelonContraintes, 1);
-    EXPECT_EQ(L->contour_Non_Flat_zone()->polygone()->Items(), B->contour_Non_Flat_zone()->polygone()->Items());
+    // A split zone's layers take its flat outline.
+    EXPECT_EQ(L->contour_Non_Flat_zone()->polygone()->Items(), B->contour()->polygone()->Items());
     EXPECT_TRUE(L->ParentZoneRefendue());
     EXPECT_EQ(L->RefParentZoneRefendue(), B);
   }
@@ -141,8 +142,7 @@ TEST(ReconstruireZone, LayersTakeTheOutlineAndSplitMarksOnlyWithAllLayers) {
       EXPECT_FALSE(L->ParentZoneRefendue());
     } else {
       EXPECT_EQ(dansLayer->nbSelonContraintes, 1);
-      EXPECT_EQ(L->contour_Non_Flat_zone()->polygone()->Items(),
-                branche->contour_Non_Flat_zone()->polygone()->Items());
+      EXPECT_EQ(L->contour_Non_Flat_zone()->polygone()->Items(), branche->contour()->polygone()->Items());
       EXPECT_TRUE(L->ParentZoneRefendue());
       EXPECT_EQ(L->RefParentZoneRefendue(), branche);
     }

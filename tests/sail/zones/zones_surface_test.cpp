@@ -278,8 +278,9 @@ TEST(SeamGeodesic, ZoneGeodesicOfASeamRunsBetweenItsMappedEnds) {
   z.zone->f_ZoneRefendue = true;
   auto plat = z.zone->geodesic(c, tris, 0.001f, 40, methode, debug, false, -1, false, false);
   ASSERT_EQ(plat->Count(), 21);
-  EXPECT_EQ(plat->premier(), A3);
-  EXPECT_EQ(plat->dernier(), B3);
+  // The flat outline of the flat sail is its development: equal within 1e-4.
+  EXPECT_NEAR(Dist(plat->premier(), A3), 0, 1e-4);
+  EXPECT_NEAR(Dist(plat->dernier(), B3), 0, 1e-4);
 }
 
 TEST(SeamGeodesic, OverlapLineOfASeamFollowsItsPolylineAndTriangles) {

@@ -1,0 +1,306 @@
+// The meshes to develop a plan asks of a final zone: its panels (cutting, fibre and patch
+// plans) and its internal patches, each panel with its grain line, seam ends, infos,
+// overlaps and hems.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "foundation/scalar_lists.h"
+#include "geometry/ke_polygones_2d.h"
+#include "geometry/ke_polygones_3d.h"
+#include "geometry/ke_polygones_listes.h"
+#include "geometry/unit_spline.h"
+#include "platform/dialogs.h"
+#include "sail/fibres/rw_StringSail.h"
+#include "sail/flat/developpement_maillage.h"
+#include "sail/flat/developpement_maillage_listes.h"
+#include "sail/panels/panneau_maillage.h"
+#include "sail/panels/panneaux_bords.h"
+#include "sail/panels/panneaux_droit_fil.h"
+#include "sail/seams/couture.h"
+#include "sail/seams/liste_coutures.h"
+#include "sail/seams/script_decoupe.h"
+#include "sail/zones/ke_contourzones.h"
+#include "sail/zones/ke_zones.h"
+
+namespace {
+
+// Below this width a seam gives no overlap on an internal patch.
+constexpr float kRecouvrementMinPatch = 1e-4f;
+// Seams clipped to a sub-patch are trimmed with this tolerance, then run on by as much.
+constexpr float kToleranceDecoupePatch = 0.001f;
+
+// The hem and edge passes of a cutting-plan panel, in their order: long edges only
+// (outline drawings, then hems), then every edge (hems, then yarn extensions).
+struct t_passeOurletPanneau {
+  bool seulementBordsLongs;
+  int32_t type;
+};
+constexpr t_passeOurletPanneau kPassesOurletsPanneau[] = {{true, 1}, {true, 0}, {false, 0}, {false, 2}};
+// Yarn extensions over the seam overlaps.
+constexpr int32_t kTypePostModifRecouvrements = 3;
+
+// Seam polylines with the overlap flags that go with them.
+struct t_bordsCoutures {
+  t_liste_polygone_2d polys;
+  t_liste_reels recous;
+  t_liste_Boolean recouADroite, recou2Cotes, traceRecous;
+};
+
+// Meshes panel i while every panel before it succeeded, then adds its grain line, seam-end
+// nodes and infos with the counters saved before it. False when its mesh failed.
+bool MaillerPanneauEtInfosZone(t_arbre_zones& p_zone, t_3dAdevelopper& pv_maillage, int32_t p_panneau,
+                               int32_t& pv_iNoeud, int32_t& pv_iExt, bool p_mailler) {
+  const int32_t noeudAvant = pv_iNoeud, extAvant = pv_iExt;
+  bool ok = true;
+  if (p_mailler) {
+    std::unique_ptr<t_polygone_3d> lattes = p_zone.ExtremitesLattesSurContourPanneau(p_panneau);
+    // The mesher may add corners: it works on copies.
+    t_polygone_2d coins2d;
+    t_polygone_3d coins3d;
+    coins2d.transfererFrom(p_zone.get_coins_interne_avec_recou(p_panneau));
+    coins3d.transfererFrom(p_zone.get_coins_interne3D_avec_recou(p_panneau));
+    ok = p_zone.MaillerPanneauADevelopper(pv_maillage, pv_iExt, pv_iNoeud, p_zone.get_contour_interne(p_panneau),
+                                          coins2d, p_zone.get_contour_interne3D(p_panneau), coins3d,
+                                          p_zone.Get_indicesPositionsCoutureSurContourInterne(p_panneau),
+                                          p_zone.Get_indicesPositionCoutureVirtuelleSurContourInterne(p_panneau),
+                                          lattes.get(), p_panneau, false);
+  }
+  p_zone.AjouterDroitFilMaillage(pv_maillage, p_panneau, noeudAvant, extAvant, nullptr);
+  p_zone.RechercherNoeudsExtremitesCouturesPanneau(pv_maillage, p_panneau, noeudAvant, extAvant, nullptr, nullptr);
+  p_zone.AjouterInfosPanneauMaillage(pv_maillage, p_panneau, -1, false);
+  return ok;
+}
+
+// The overlaps of panel i: against the zone seams F when given, then against its own
+// bounding seams (returned in pv_propres), all in one list added to the mesh.
+void AjouterRecouvrementsPanneauZone(t_arbre_zones& p_zone, t_3dAdevelopper& pv_maillage, int32_t p_panneau,
+                                     int32_t p_noeudAvant, int32_t p_extAvant, const t_bordsCoutures* p_F,
+                                     t_bordsCoutures& pv_propres) {
+  t_liste_recouvrement recouvrements;
+  if (p_F)
+    p_zone.CalculerRecouvrementsPanneau(p_panneau, p_F->polys, p_F->recous, &p_F->recouADroite, &p_F->recou2Cotes,
+                                        &p_F->traceRecous, recouvrements, -1, true);
+  p_zone.RemplirCouturesBordsPanneau(p_panneau, pv_propres.polys, pv_propres.recous, &pv_propres.recouADroite,
+                                     &pv_propres.recou2Cotes, &pv_propres.traceRecous, false);
+  p_zone.CalculerRecouvrementsPanneau(p_panneau, pv_propres.polys, pv_propres.recous, &pv_propres.recouADroite,
+                                      &pv_propres.recou2Cotes, &pv_propres.traceRecous, recouvrements, -1, false);
+  p_zone.AjouterRecouvrementsPanneauMaillage(pv_maillage, p_panneau, recouvrements, p_noeudAvant, p_extAvant, false,
+                                             -1, -1);
+}
+
+// One hem pass of panel i on the sail edges, added to the mesh at once.
+void PasseOurletsPanneauZone(t_arbre_zones& p_zone, t_3dAdevelopper& pv_maillage, int32_t p_panneau,
+                             const t_liste_polygone_2d& p_bords, const t_passeOurletPanneau& p_passe,
+                             int32_t p_noeudAvant, int32_t p_extAvant, bool p_vider) {
+  t_liste_postModifPanneau modifs;
+  p_zone.CalculerPostModifsOurletsPanneau(p_panneau, p_bords, modifs, p_passe.type, p_passe.seulementBordsLongs);
+  p_zone.AjouterPostModifsPanneauMaillage(pv_maillage, p_panneau, modifs, p_noeudAvant, p_extAvant, false, p_vider);
+}
+
+void PasseRecouvrementsPostModifZone(t_arbre_zones& p_zone, t_3dAdevelopper& pv_maillage, int32_t p_panneau,
+                                     const t_bordsCoutures& p_coutures, int32_t p_noeudAvant, int32_t p_extAvant) {
+  t_liste_postModifPanneau modifs;
+  p_zone.AppliquerPostModifPanneaux(p_panneau, p_coutures.polys, p_coutures.recous, modifs,
+                                    kTypePostModifRecouvrements);
+  p_zone.AjouterPostModifsPanneauMaillage(pv_maillage, p_panneau, modifs, p_noeudAvant, p_extAvant, false, false);
+}
+
+void CopierChampsZoneRefendueMaillage(t_arbre_zones& p_zone, t_3dAdevelopper& pv_maillage) {
+  pv_maillage.f_ZoneRefendue = p_zone.f_ZoneRefendue || p_zone.f_ParentZoneRefendue;
+  pv_maillage.f_RefZoneRefendue = p_zone.GetRefZoneRefendue();
+  pv_maillage.f_RemoveBroadseams = p_zone.f_RemoveBroadseams;
+  pv_maillage.f_RemoveNegativeBroadseams = p_zone.f_RemoveNegativeBroadseams;
+  pv_maillage.f_SmoothBroadseamsStart = p_zone.f_SmoothBroadseamsStart;
+  pv_maillage.f_SmoothBroadseamsEnd = p_zone.f_SmoothBroadseamsEnd;
+}
+
+std::string SuffixeMessageCalculZone(const t_arbre_zones& p_zone) {
+  return p_zone.f_identificateurZone + " / " + p_zone.identificateurZoneGlobal();
+}
+
+// A panel of a patch plan, or the panel of a fibre plan plotted on patches: its own
+// bounding seams only, and the long-edge hems.
+bool MaillerPanneauPatchsZone(t_arbre_zones& p_zone, t_3dAdevelopper& pv_maillage, int32_t p_panneau,
+                              const t_liste_polygone_2d& p_bords, int32_t& pv_iNoeud, int32_t& pv_iExt,
+                              bool p_mailler) {
+  const int32_t noeudAvant = pv_iNoeud, extAvant = pv_iExt;
+  const bool ok = MaillerPanneauEtInfosZone(p_zone, pv_maillage, p_panneau, pv_iNoeud, pv_iExt, p_mailler);
+  t_bordsCoutures propres;
+  AjouterRecouvrementsPanneauZone(p_zone, pv_maillage, p_panneau, noeudAvant, extAvant, nullptr, propres);
+  PasseOurletsPanneauZone(p_zone, pv_maillage, p_panneau, p_bords, {true, 0}, noeudAvant, extAvant, true);
+  return ok;
+}
+
+bool ZoneTraceSurPatchs(const t_arbre_zones& p_zone) {
+  const t_liste_ScriptStringSail* scripts = p_zone.ListeScriptStringSail();
+  for (int32_t i = 0; scripts && i < scripts->Count(); ++i)
+    if (scripts->get_ScriptStringSail(i)->f_PlotOnPatches) return true;
+  return false;
+}
+
+}  // namespace
+
+void t_arbre_zones::calculer_panneaux(t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud, int32_t& pv_iExt,
+                                      int32_t& pv_NumPano, bool p_calculs2d,
+                                      bool p_forceCreationPanneauPourAffichageMaillageZoneRefenduePatch) {
+  pv_maillage.f_liste_pinces_negatives.vider();
+  if (!contour()) return;
+  t_liste_polygone_2d L;
+  ContourProjeteSurPlanRef(L);
+
+  if (f_ZoneRefendue && f_ShowMaillageZoneRefendue) {
+    CalculerPanneauxZoneRefendueUnePiece(pv_maillage, pv_iNoeud, pv_iExt, pv_NumPano, p_calculs2d);
+    return;
+  }
+  const int32_t typePlan = Get_Type_Plan();
+  if (typePlan == 3) {
+    CalculerPanneauxPlanFibres(pv_maillage, pv_iNoeud, pv_iExt, L);
+    return;
+  }
+  if (typePlan == 2) {
+    CalculerPanneauxPlanPatchs(pv_maillage, pv_iNoeud, pv_iExt, L,
+                               p_forceCreationPanneauPourAffichageMaillageZoneRefenduePatch);
+    return;
+  }
+  if (f_couture_fille) return;
+
+  const int32_t n = Get_NbPanneaux();
+  if (f_SmoothBroadseamsStart || f_SmoothBroadseamsEnd) {
+    pv_maillage.f_liste_type_couture_par_panneaux.vider();
+    for (int32_t i = 0; i < n; ++i) {
+      t_couple_entier paire{-1, -1};
+      if (n > 1) {
+        if (i > 0) paire[0] = 0;
+        if (i < n - 1) paire[1] = 0;
+      }
+      pv_maillage.f_liste_type_couture_par_panneaux.ajouter(paire);
+    }
+  }
+  if (f_RemoveNegativeBroadseams) {
+    for (int32_t i = 0; i < NbCoutures(); ++i) {
+      t_Spline* pince = get_SplinePince(i);
+      float front = 0, draft = 0, camber = 0, back = 0, entree = 0, sortie = 0, c50 = 0;
+      if (pince && pince->SortirValeur(front, draft, camber, back, entree, sortie, c50, 0) && camber < 0)
+        pv_maillage.f_liste_pinces_negatives.ajouter(i);
+    }
+  }
+
+  t_bordsCoutures F;
+  t_arbre_zones* refendue = f_ParentZoneRefendue ? f_RefParentZoneRefendue : (f_ZoneRefendue ? this : nullptr);
+  CollecterCouturesZonesArbre(F.polys, F.recous, &F.recouADroite, &F.recou2Cotes, &F.traceRecous, *contour(),
+                              refendue, nullptr);
+
+  bool tousOk = true;
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t noeudAvant = pv_iNoeud, extAvant = pv_iExt;
+    if (!MaillerPanneauEtInfosZone(*this, pv_maillage, i, pv_iNoeud, pv_iExt, tousOk)) tousOk = false;
+    t_bordsCoutures propres;
+    AjouterRecouvrementsPanneauZone(*this, pv_maillage, i, noeudAvant, extAvant, &F, propres);
+    bool vider = true;
+    for (const t_passeOurletPanneau& passe : kPassesOurletsPanneau) {
+      PasseOurletsPanneauZone(*this, pv_maillage, i, L, passe, noeudAvant, extAvant, vider);
+      vider = false;
+    }
+    PasseRecouvrementsPostModifZone(*this, pv_maillage, i, F, noeudAvant, extAvant);
+    PasseRecouvrementsPostModifZone(*this, pv_maillage, i, propres, noeudAvant, extAvant);
+  }
+  CopierChampsZoneRefendueMaillage(*this, pv_maillage);
+  if (!tousOk) ShowMessage("Panel/Patch calc. error. (-0) - " + SuffixeMessageCalculZone(*this));
+}
+
+void t_arbre_zones::CalculerPanneauxPlanFibres(t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud, int32_t& pv_iExt,
+                                               const t_liste_polygone_2d& p_bords) {
+  const int32_t nbScripts = f_ListeScriptStringSail ? f_ListeScriptStringSail->Count() : 0;
+  if (nbScripts == 0 && NbCoutures() == 0) return;
+  bool tousOk = true;
+  if (ZoneTraceSurPatchs(*this)) {
+    tousOk = MaillerPanneauPatchsZone(*this, pv_maillage, 0, p_bords, pv_iNoeud, pv_iExt, true);
+    CopierChampsZoneRefendueMaillage(*this, pv_maillage);
+  }
+  int32_t panneau = 0;
+  for (int32_t i = 0; i < NbCoutures(); ++i) {
+    t_couture* sangle = get_couture(i);
+    if (sangle->TypeCouture() != H_Sangle) continue;
+    const int32_t noeudAvant = pv_iNoeud;
+    if (tousOk) tousOk = AjouterMailleCoutureADevelopper(pv_maillage, pv_iNoeud, *sangle);
+    RenseignerDroitFilBande(pv_maillage, noeudAvant);
+    RenseignerInfosCoutures(pv_maillage, noeudAvant);
+    AjouterInfosPanneauMaillage(pv_maillage, panneau++, -1, false);
+    CopierChampsZoneRefendueMaillage(*this, pv_maillage);
+  }
+  if (!tousOk) ShowMessage("Panel/Patch calc. error. (-0) - " + SuffixeMessageCalculZone(*this));
+}
+
+void t_arbre_zones::CalculerPanneauxPlanPatchs(t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud, int32_t& pv_iExt,
+                                               const t_liste_polygone_2d& p_bords, bool p_force) {
+  const int32_t n = Get_NbPanneaux();
+  const bool blocDecoupe = Get_TypeDelimitationPanneau() < 3 && f_scriptDecoupe && f_scriptDecoupe->Count() > 0;
+  if (n <= 1 && !blocDecoupe && !p_force) return;
+  bool tousOk = true;
+  for (int32_t i = 0; i < n; ++i)
+    if (!MaillerPanneauPatchsZone(*this, pv_maillage, i, p_bords, pv_iNoeud, pv_iExt, tousOk)) tousOk = false;
+  CopierChampsZoneRefendueMaillage(*this, pv_maillage);
+  if (!tousOk) ShowMessage("Panel/Patch calc. error. (-0) - " + SuffixeMessageCalculZone(*this));
+}
+
+void t_arbre_zones::calculer_patchInterne(t_3dAdevelopper& pv_maillage, int32_t& pv_inoeud, int32_t& pv_iExt,
+                                          int32_t& /*pv_NumPano*/, bool /*p_calculs2d*/) {
+  bool tousOk = true;
+  int32_t sousPatchs = 0;
+  const int32_t nbPatchs = f_contoursPatchesInternes ? f_contoursPatchesInternes->Count() : 0;
+  for (int32_t j = 0; j < nbPatchs && j < NbPatchesInternes(); ++j) {
+    t_couture* patch = get_PatchInterne(j);
+    const bool typePatch = patch && patch->f_type_couture_patch_interne != 0;
+    for (int32_t m = 0; m < get_NbContourPatchInterne(j); ++m) {
+      const int32_t noeudAvant = pv_inoeud, extAvant = pv_iExt;
+      if (tousOk) {
+        std::unique_ptr<t_polygone_3d> extremites = PointsExtremitesCouturesPatchInterne(j, m);
+        t_polygone_2d coins2d;
+        t_polygone_3d coins3d;
+        coins2d.transfererFrom(get_coins_patchInterne(j, m));
+        coins3d.transfererFrom(get_coins_patchInterne3D(j, m));
+        tousOk = MaillerPanneauADevelopper(pv_maillage, pv_iExt, pv_inoeud, get_contour_patchInterne(j, m), coins2d,
+                                           get_contour_patchInterne3D(j, m), coins3d,
+                                           get_indicesPositionCoutureSurPatchInterne(j, m),
+                                           get_indicesPositionCoutureVirtuelleSurPatchInterne(j, m), extremites.get(),
+                                           j, typePatch);
+      }
+      IndicesCoinsPatchInterne(pv_maillage, j, m, noeudAvant, extAvant);
+      InfosCouturesPatchInterne(pv_maillage, j, m, noeudAvant, extAvant);
+      AjouterInfosPanneauMaillage(pv_maillage, j, typePatch ? m : -1, true);
+      if (typePatch) AjouterRecouvrementsSousPatch(pv_maillage, j, m, sousPatchs, noeudAvant, extAvant);
+      ++sousPatchs;
+    }
+  }
+  if (!tousOk) ShowMessage("Internal patch calc. error. (-1) - " + SuffixeMessageCalculZone(*this));
+}
+
+void t_arbre_zones::AjouterRecouvrementsSousPatch(t_3dAdevelopper& pv_maillage, int32_t p_patch, int32_t p_sousPatch,
+                                                  int32_t p_numeroPanneau, int32_t p_noeudAvant, int32_t p_extAvant) {
+  t_bordsCoutures toutes;
+  for (int32_t k = 0; k < NbCoutures(); ++k)
+    RemplirCouturesBordsPanneau(k, toutes.polys, toutes.recous, &toutes.recouADroite, &toutes.recou2Cotes,
+                                &toutes.traceRecous, true);
+  const t_polygone_2d& contourPatch = get_contour_patchInterne(p_patch, p_sousPatch);
+  t_bordsCoutures gardees;
+  for (int32_t s = 0; s < toutes.polys.Count() && s < toutes.recous.Count(); ++s) {
+    if (toutes.recous.GET_valeur(s) < kRecouvrementMinPatch) continue;
+    auto poly = std::make_unique<t_polygone_2d>();
+    poly->transfererFrom(*toutes.polys.get_element(s));
+    poly->LimiterAuContourSansProlonger(contourPatch, kToleranceDecoupePatch, true, true);
+    if (poly->Count() == 0) continue;
+    poly->prolongerDe(kToleranceDecoupePatch, true, true);
+    gardees.polys.Ajouter(std::move(poly));
+    gardees.recous.Ajouter(toutes.recous.GET_valeur(s));
+    gardees.recouADroite.ajouter(toutes.recouADroite.GET_valeur(s));
+    gardees.recou2Cotes.ajouter(toutes.recou2Cotes.GET_valeur(s));
+    gardees.traceRecous.ajouter(toutes.traceRecous.GET_valeur(s));
+  }
+  t_liste_recouvrement recouvrements;
+  CalculerRecouvrementsPanneau(p_patch, gardees.polys, gardees.recous, &gardees.recouADroite, &gardees.recou2Cotes,
+                               &gardees.traceRecous, recouvrements, p_sousPatch, false);
+  AjouterRecouvrementsPanneauMaillage(pv_maillage, p_numeroPanneau, recouvrements, p_noeudAvant, p_extAvant, false,
+                                      p_patch, p_sousPatch);
+}
