@@ -36,15 +36,20 @@ void t_additionalPanel::Ajouter_points_marquage_contour(t_liste_3dAdevelopper& p
     if (!FindAttachToRefPtAndVec(p_pointeurZone, *a, P, U, V, N)) continue;
     t_liste_vect2 local;
     FillPolyLocal(*f_polyContour, *a, local);
-    t_polygone_3d poses, normales;
-    ProjeterPolyLocal2dSurSurface(p_pointeurZone, false, local, poses, &normales, 2, 0, P, U, N, V, {}, {}, {});
-    if (poses.Count() == 0) continue;
+    // Each point laid from the frame on its own, as the panel's display lays them; a point
+    // that cannot be placed is skipped.
     auto ligne = std::make_unique<t_liste_Infopoint>();
-    for (int32_t k = 0; k < poses.Count(); ++k) {
-      const t_vect3 n = k < normales.Count() ? normales.get_element(k) : N;
-      p_liste_maillage.Ajouter_Noeud_interne(poses.get_element(k), n, 0);
-      ligne->Ajouter_element_Infopoint(k, kTypePtContourAP, 1, 0, 0, 0);
+    int32_t k = 0;
+    for (const t_vect2& q : local.Items()) {
+      t_liste_vect2 un;
+      un.ajouter(q);
+      t_polygone_3d pose, normale;
+      ProjeterPolyLocal2dSurSurface(p_pointeurZone, false, un, pose, &normale, 2, 0, P, U, N, V, {}, {}, {});
+      if (pose.Count() == 0) continue;
+      p_liste_maillage.Ajouter_Noeud_interne(pose.get_element(0), normale.Count() > 0 ? normale.get_element(0) : N, 0);
+      ligne->Ajouter_element_Infopoint(k++, kTypePtContourAP, 1, 0, 0, 0);
     }
+    if (k == 0) continue;
     p_liste_maillage.Ajouter_Maille_interne(std::move(ligne), kProlongationContourAP, "AdditionalPanel", 0,
                                             kNoirContourAP, -1, "");
   }
