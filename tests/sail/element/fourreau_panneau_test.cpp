@@ -97,7 +97,7 @@ TEST(FourreauPanneau, SocketIsTheStripDevelopedMirroredAndTurned) {
   ASSERT_GE(plat->Get_Nb_laizes(), 1);
   const t_ImageBase& brut = *plat->get_element(0);
   ASSERT_EQ(p->Count(), brut.Count());
-  // Mirror in x, then a turn of -pi/2 about the origin: (x, y) -> (y, x)... checked point by point.
+  // Mirrored in x, then turned by -pi/2 about the origin.
   auto attendu = t_ImageBase::copie(brut, false);
   attendu->SymetrieY();
   attendu->RotationAngle(-1.5707964f);
