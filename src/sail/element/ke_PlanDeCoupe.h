@@ -16,6 +16,8 @@ class t_elt3d_complexe;
 class t_liste_ImageBase;
 class t_liste_InfopanneauxOld;
 class t_liste_indice;
+class t_liste_3dAdevelopper;
+struct t_optionsMarquageZone;
 class t_mizaplat;
 class t_polygone_3d;
 
@@ -227,6 +229,28 @@ public:
   // "redressement", "limites", "symetrie") and inside each guarded display step
   // ("MaillagePanneaux", "MaillagePanneauxTri", "MaillageAdditionalPanels"); tests only.
   inline static void (*s_observateurEtape)(t_plan_de_coupe*, const char*) = nullptr;
+
+  // ---- Marks of the sail's plans on this plan's meshes to develop (plan_traces_internes.cpp)
+  // Empties the meshes' internal elements; with p_ajoutElemInternes each marking is on
+  // for a forcing value 1, off for -1, else as the plan's option, and the marks of the
+  // plans it names are added. Every mesh then takes the plan's overlap, cross and yarn
+  // settings.
+  void ConfigurerListeMaillagePourTracesInternes(t_liste_3dAdevelopper& p_liste_maillage, bool p_ajoutElemInternes,
+                                                 int32_t p_ForceAjoutElemInternesLattes,
+                                                 int32_t p_ForceAjoutElemInternesFibres,
+                                                 int32_t p_ForceAjoutElemInternesDetails,
+                                                 int32_t p_ForceAjoutElemInternesContourPatchs,
+                                                 int32_t p_ForceAjoutElemInternesContourPatchsExtremites,
+                                                 int32_t p_ForceAjoutElemInternesContourAdditionalPanels,
+                                                 int32_t p_ForceAjoutElemInternesFibresPtsReference,
+                                                 int32_t p_ForceAjoutElemInternesMarquageAssemblagePatchDoigtsOuBlock,
+                                                 int32_t p_ForceAjoutElemInternesMarquagePatchDetails,
+                                                 int32_t p_ForceAjoutElemInternesFlatLuffMarks);
+  // Called before each marking call with the operation ("zone", "PtsReference",
+  // "trace_contour", "Guindant", "fourreau", "additionalPanels", "crans"), the source
+  // plan type (-1 for the sleeve) and the options of a "zone" call (nil otherwise); tests only.
+  inline static void (*s_observateurTracesInternes)(t_plan_de_coupe*, const char*, int32_t,
+                                                    const t_optionsMarquageZone*) = nullptr;
 
   // ---- Invalidation
   // Frees the outline variants and invalidates the whole zone tree, then the 3D part.

@@ -23,6 +23,12 @@ class t_liste_vect2;
 class t_liste_vect3;
 class t_infoPanneau;
 class t_listeInfoPanneau;
+class t_liste_3dAdevelopper;
+
+// Re-lays a flat panel so that the edge from p[0] through p[n-1], p[n-2], … is straight
+// with its segment lengths kept, each opposite point following its partner; a panel of
+// fewer than four points is left as it is.
+void RedresserBordPanneauFourreau(t_ImageBase& p_panneau);
 class t_skeleton;
 class t_surface_trimora;
 
@@ -93,7 +99,15 @@ public:
   t_polygone_3d* Polygone3dMargeFourreauSurMoule();
   int32_t ip1();
   int32_t ip2();
-  t_ImageBase* panneau() const { return f_panneau.get(); }
+  // ---- Sleeve panel and marks (ke_fourreau_panneau.cpp)
+  // The flat panel "Socket" and its 3D mesh, built when not computed; both nil while
+  // the object is not in use or its polygon has fewer than two points.
+  t_ImageBase* panneau();
+  t_3dFilaire* maillage_panneau();
+  // The polygon as the internal line "SocketLine" and the marking polyline "Mark_Sk" on
+  // every mesh; p_calculs2d is not used.
+  void Ajouter_points_marquage(t_liste_3dAdevelopper& pv_liste_maillage, bool p_calculs2d,
+                               uint8_t p_IncludeDetailMark);
   t_3dFilaire* maillage_LineCams();
 
   // At least one depth above 0.00101 and the user's switch on.
@@ -160,7 +174,7 @@ public:
   int32_t NbPanneauxFourreau() const { return GeneratePanneauxFourreau() ? 1 : 0; }
   bool UseCamLine() const;
   t_3dFilaire* Maillage_mast();
-  t_3dFilaire* Maillage_fourreau() const { return f_carenage->f_maillage_panneau.get(); }
+  t_3dFilaire* Maillage_fourreau() { return f_carenage->maillage_panneau(); }
   t_3dFilaire* Maillage_ligneCams();
   // The mould outline from the fairing's ip2 to its ip1, then the fairing's cam polygon.
   t_polygone_3d* Get_Contour3D(int32_t p_index);

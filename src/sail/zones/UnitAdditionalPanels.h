@@ -16,6 +16,8 @@ class TStringList;
 class t_arbre_zones;
 class t_couture;
 class t_elt3d_complexe;
+class t_liste_3dAdevelopper;
+class t_liste_polygone_3d;
 class t_liste_ecriture;
 class t_liste_polygone_2d;
 class t_liste_triplet_entiers;
@@ -133,6 +135,13 @@ public:
                          t_polygone_3d& p_polyContour3d) const;
   // One wire element per attachment found, with the triangulated surface when it exists.
   void calculer_maillage(t_elt3d_complexe& p_elt3d_cplx, t_arbre_zones& p_pointeurZone);
+  // With PlotOutlineOnPanels: each attachment's outline laid on the surface, as internal
+  // nodes and one line on layer "AdditionalPanel" of every mesh (UnitAdditionalPanels_marquage.cpp).
+  // The plan types, layer, colour, flip and export settings do not change the marks.
+  void Ajouter_points_marquage_contour(t_liste_3dAdevelopper& p_liste_maillage, t_arbre_zones& p_pointeurZone,
+                                       bool p_exportSettingsPoseMarquage, bool p_flipped, const t_coulRGB& p_couleur,
+                                       t_liste_polygone_3d* p_listeExtra, int32_t p_typePlanSource,
+                                       int32_t p_typePlanDest);
 
   // ---- Stream record
   void EcrireAPToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const;

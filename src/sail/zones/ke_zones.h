@@ -74,6 +74,7 @@ class t_infoPanneau;
 class t_coutureOrvane;
 class t_liste_couturesOrvane;
 class t_additionalPanelList;
+struct t_optionsMarquageZone;
 // Zone record stream and zone variables
 class TStream;
 class t_liste_vect3;
@@ -991,6 +992,30 @@ public:
   std::unique_ptr<t_elt3d_complexe> Get_elt3d_complexe_AdditionalPanels();
   t_elt3d_complexe* Get_elt3d_complexe_AdditionalPanels_finaux();
   void Calculer_elt3d_complexe_AdditionalPanels_finaux();
+
+  // ---- Marks of this tree on the meshes to develop of a plan (ke_zones_marquage.cpp)
+  // The seams, fibre passes, tapes and zone seams: the zone, branches A and B, then the
+  // layers.
+  void Ajouter_points_marquage_zone(t_liste_3dAdevelopper& pv_liste_maillage, const t_optionsMarquageZone& p_options);
+  // The notches of every final zone's seams; layers are not visited.
+  void Ajouter_points_marquage_crans_montage_coutures(t_liste_3dAdevelopper& pv_liste_maillage,
+                                                      int32_t p_SeamAssemblingMarks);
+  // The named points of the zone's battens, reefs and slides (this zone only).
+  void Ajouter_points_marquage_PtsReference_zone(t_liste_3dAdevelopper& pv_liste_maillage, bool p_calculs2d,
+                                                 int32_t p_typePlanSource, int32_t p_typePlanDest);
+  // The outlines of the zone's additional panels, for a patch source plan only.
+  void Ajouter_points_marquage_additionalPanels(t_liste_3dAdevelopper& pv_liste_maillage, bool p_calculs2d,
+                                                int32_t p_typePlanSource, int32_t p_typePlanDest, bool p_flipped,
+                                                bool p_exportSettingsPoseMarquage);
+  // Short "Mark_FL" lines across the luff at its eighths, placed from the luff flattened
+  // before broadseaming; nothing without a sail, a surface or that luff.
+  void Ajouter_marques_Guindant_Before_Broadseaming(t_liste_3dAdevelopper& pv_liste_maillage);
+  // Nothing is traced from the sail outline.
+  void Ajouter_trace_contour_voile(t_liste_3dAdevelopper& pv_liste_maillage);
+  // Called where the zone lays its fibre passes ("passes") and its tapes ("tapes") on the
+  // meshes; the fibre layout's marks are not here yet (tests only).
+  inline static void (*s_observateurMarquageStringSail)(t_arbre_zones*, const char*, const t_optionsMarquageZone&) =
+      nullptr;
 
   // ---- Symmetric zones, split-zone straightening and layout helpers
   // (ke_zones_symetrie.cpp, ke_zones_redressement.cpp, ke_zones_aides_disposition.cpp)

@@ -1,0 +1,322 @@
+// The zone tree's marks on the meshes to develop of a plan: the seams, fibre passes,
+// tapes and zone seams of the tree, the seams' assembling notches, the named reference
+// points of battens, reefs and slides, the outlines of additional panels and the luff
+// marks taken before broadseaming.
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/ke_decla.h"
+#include "foundation/ke_math_double.h"
+#include "foundation/vector_lists.h"
+#include "foundation/zu_triangle3d.h"
+#include "geometry/ke_polygones_2d.h"
+#include "geometry/ke_polygones_3d.h"
+#include "platform/string_list.h"
+#include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/element/ke_voileSk.h"
+#include "sail/fibres/rw_StringSail.h"
+#include "sail/flat/developpement_maillage.h"
+#include "sail/flat/developpement_maillage_listes.h"
+#include "sail/seams/couture.h"
+#include "sail/seams/couture_marquage.h"
+#include "sail/seams/liste_coutures.h"
+#include "sail/seams/script_decoupe.h"
+#include "sail/shape/ke_elements_shape.h"
+#include "sail/shape/ke_skeleton.h"
+#include "sail/shape/surface_trimora.h"
+#include "sail/zones/UnitAdditionalPanels.h"
+#include "sail/zones/ke_contourzones.h"
+#include "sail/zones/ke_zones.h"
+#include "sail/zones/ke_zones_marquage.h"
+
+using namespace dbl;
+
+namespace {
+
+const t_coulRGB kGrisMarquageZone{100, 100, 100};
+const t_coulRGB kNoirNoeudReference{0, 0, 0};
+constexpr float kProlongationMarquageZone = -10;
+constexpr int32_t kTypePtMarquageZone = 3;
+
+// Luff marks: the geodesics' settings, the fractions of the luff and the mark's reach
+// behind and ahead of its point.
+constexpr float kPrecisionGeodesiqueGuindant = 0.0001f;
+constexpr int32_t kIterationsGeodesiqueGuindant = 30;
+constexpr int32_t kNbMarquesGuindant = 7;
+constexpr double kReculMarqueGuindant = 0.0075;
+constexpr double kAvanceMarqueGuindant = 0.0025;
+
+t_optionsMarquageCouture OptionsCoutureDeZone(const t_optionsMarquageZone& o) {
+  t_optionsMarquageCouture c;
+  c.calculs2d = o.calculs2d;
+  c.typePlanSource = o.typePlanSource;
+  c.typePlanDest = o.typePlanDest;
+  c.IntegrateBattenStripe = o.IntegrateBattenStripe;
+  c.IntegrateReefStripe = o.IntegrateReefStripe;
+  c.IntegrateReefPatchesAlignmentMarks = o.IntegrateReefPatchesAlignmentMarks;
+  c.ReefStripePosition = o.ReefStripePosition;
+  c.DoubleMarksForReefEyelets = o.DoubleMarksForReefEyelets;
+  c.PlotOnlyExtremitiesOfShapeStripes = o.PlotOnlyExtremitiesOfShapeStripes;
+  c.PlotOnlyExtremitiesOfBattens = o.PlotOnlyExtremitiesOfBattens;
+  c.PlotOnlyCornersOfWindows = o.PlotOnlyCornersOfWindows;
+  c.MarkToCross = o.MarkToCross;
+  c.UseDifferentMarks = o.UseDifferentMarks;
+  c.IncludeDetailMark = o.IncludeDetailMark;
+  c.CoteBattenStripe = o.CoteBattenStripe;
+  c.CrossSize = o.CrossSize;
+  c.CornersOfWindowsMaxSize = o.CornersOfWindowsMaxSize;
+  c.PlotOnlyFiberPassesStartAndEnd = o.PlotOnlyFiberPassesStartAndEnd;
+  c.flipped = o.flipped;
+  c.PlotBattenPocketMarks = o.PlotBattenPocketMarks;
+  c.PlotWindows = o.PlotWindows;
+  c.exportSettingsPoseMarquage = o.exportSettingsPoseMarquage;
+  c.couleur = kGrisMarquageZone;
+  return c;
+}
+
+bool BrancheADesCoutures(const t_arbre_zones* p_branche) {
+  if (!p_branche) return false;
+  const bool blocs = p_branche->scriptDecoupe() && p_branche->scriptDecoupe()->Count() > 0;
+  return blocs || p_branche->NbCoutures() > 0;
+}
+
+// The last block of the cutting script asks for alignment lines.
+bool DernierBlocTraceAlignement(const T_ScriptDecoupe* p_script) {
+  if (!p_script || p_script->Count() == 0) return false;
+  const T_BlocScriptDecoupe* dernier = p_script->get_element(p_script->Count() - 1);
+  return dernier && dernier->f_PatchDoigtsOuBlockTracerLignesAlignement > 0;
+}
+
+// Stand-in until the tape layout lands: the named point on the zone's surface (or where
+// it is, with the reference plane's normal, off the surface) as an internal node and a
+// one-node line carrying the name.
+void AjouterNoeudMarquageSurfaceZone(t_arbre_zones& p_zone, t_liste_3dAdevelopper& pv_liste,
+                                     const std::string& p_nom, const t_vect3& p_point) {
+  bool out = true;
+  t_triangleSurface* tri = nullptr;
+  const t_vect3 S = p_zone.Point3d_To_Surface_WithLocalNormalVect(p_point, out, tri);
+  t_vect3 X = p_point;
+  t_vect3 n = p_zone.contour()->PlanRef_Normale();
+  if (!out) {
+    X = S;
+    if (tri) n = tri->normal;
+  }
+  pv_liste.Ajouter_Noeud_interne(X, n, 0);
+  auto ligne = std::make_unique<t_liste_Infopoint>();
+  ligne->Ajouter_element_Infopoint(0, kTypePtMarquageZone, 0, 0, 0, 0);
+  pv_liste.Ajouter_Maille_interne(std::move(ligne), kProlongationMarquageZone, p_nom, 0, kNoirNoeudReference, -1, "");
+}
+
+// The crossings of the 2D polyline with the line through p_point along p_dir; a vertex
+// on the line counts once.
+std::vector<V2> CroisementsLigneGuindant(const t_polygone_2d& p_poly, const V2& p_point, const V2& p_dir) {
+  std::vector<V2> res;
+  const auto& P = p_poly.Items();
+  const V2 n{-p_dir.y, p_dir.x};
+  std::vector<double> s;
+  for (const t_vect2& p : P) s.push_back(dot(of(p) - p_point, n));
+  for (size_t i = 0; i < P.size(); ++i) {
+    if (s[i] == 0) res.push_back(of(P[i]));
+    if (i + 1 < P.size() && s[i] * s[i + 1] < 0) {
+      const double t = s[i] / (s[i] - s[i + 1]);
+      res.push_back(of(P[i]) + t * (of(P[i + 1]) - of(P[i])));
+    }
+  }
+  return res;
+}
+
+// For k = 1 … 7 the offset of the luff from its chord at k / 8 (0 without exactly one
+// crossing), the luff first turned by 90 degrees.
+std::vector<double> DecalagesGuindantAPlat(const t_polygone_2d& p_guindant) {
+  t_polygone_2d tourne;
+  for (const t_vect2& p : p_guindant.Items()) tourne.Ajouter(t_vect2{-p[1], p[0]});
+  const V2 premier = of(tourne.Items().front());
+  const V2 c = of(tourne.Items().back()) - premier;
+  const double lc = norm(c);
+  std::vector<double> decalages;
+  for (int32_t k = 1; k <= kNbMarquesGuindant; ++k) {
+    if (lc <= 0) {
+      decalages.push_back(0);
+      continue;
+    }
+    const V2 d{-c.y / lc, c.x / lc};
+    const V2 L = premier + (double(k) / double(kNbMarquesGuindant + 1)) * c;
+    const std::vector<V2> x = CroisementsLigneGuindant(tourne, L, d);
+    decalages.push_back(x.size() == 1 ? norm(x[0] - L) : 0.0);
+  }
+  return decalages;
+}
+
+std::unique_ptr<t_polygone_3d> GeodesiqueGuindant(t_surface_trimora& p_S, t_arbre_zones& p_zone, const t_vect3& p_a,
+                                                  const t_vect3& p_b, std::vector<ptr_triangleSurface>& pv_triangles) {
+  int32_t methode = 0;
+  std::string info;
+  std::unique_ptr<t_polygone_3d> g;
+  try {
+    g = p_S.geodesic_M1(p_a, p_b, p_zone, pv_triangles, kPrecisionGeodesiqueGuindant, kIterationsGeodesiqueGuindant,
+                        methode, info, /*p_useLocalNormalVect=*/true, -1, false, false, false);
+  } catch (const std::exception&) {
+    g.reset();
+  }
+  if (g && g->Count() < 2) g.reset();
+  return g;
+}
+
+}  // namespace
+
+void t_arbre_zones::Ajouter_points_marquage_zone(t_liste_3dAdevelopper& pv_liste_maillage,
+                                                 const t_optionsMarquageZone& o) {
+  const int32_t src = o.typePlanSource, dest = o.typePlanDest;
+  const bool seulementReferences = o.plotOnlyPtsReferences;
+  const t_optionsMarquageCouture oc = OptionsCoutureDeZone(o);
+
+  if (src == 8 && !seulementReferences && f_patchesInternes)
+    f_patchesInternes->Ajouter_points_marquage_listecouture(pv_liste_maillage, oc);
+
+  const bool scriptsFibres = f_ListeScriptStringSail && f_ListeScriptStringSail->Count() > 0;
+  if (!scriptsFibres) {
+    if (src != 2 && src != 8 && !seulementReferences && f_coutures)
+      f_coutures->Ajouter_points_marquage_listecouture(pv_liste_maillage, oc);
+    if (src == 2 && dest == 2) {
+      const int32_t delimitation = Get_TypeDelimitationPanneau();
+      if (o.marquageAssemblagePatchDoigtsOuBlock && (delimitation == 1 || delimitation == 2) &&
+          DernierBlocTraceAlignement(f_scriptDecoupe.get()) && f_coutures)
+        f_coutures->Ajouter_points_marquage_listecouture(pv_liste_maillage, oc);
+      if (o.marquagePatchDetails && f_courbesStringSail) {
+        t_optionsMarquageCouture details = oc;
+        details.PatchDetails = true;
+        f_courbesStringSail->Ajouter_points_marquage_listecouture(pv_liste_maillage, details);
+      }
+    }
+  } else {
+    // The fibre layout lays its own marks; until it is here the walk reports the calls.
+    if (!seulementReferences && s_observateurMarquageStringSail) s_observateurMarquageStringSail(this, "passes", o);
+    if (s_observateurMarquageStringSail) s_observateurMarquageStringSail(this, "tapes", o);
+  }
+
+  if (f_couture_fille && f_branche_a && f_branche_b) {
+    if (!seulementReferences) {
+      bool marquer = true;
+      if (src == 2)
+        marquer = (BrancheADesCoutures(f_branche_a.get()) || BrancheADesCoutures(f_branche_b.get())) &&
+                  !o.excludeCouturesFilles;
+      else if (src == 3 || src == 8)
+        marquer = false;
+      if (marquer) {
+        t_optionsMarquageCouture fille = oc;
+        fille.plotOnlyExtremities = o.plotOnlyExtremitiesOfZoneSeams;
+        f_couture_fille->Ajouter_points_marquage_couture(pv_liste_maillage, fille);
+      }
+    }
+    f_branche_a->Ajouter_points_marquage_zone(pv_liste_maillage, o);
+    f_branche_b->Ajouter_points_marquage_zone(pv_liste_maillage, o);
+  }
+
+  for (int32_t i = 0; f_layers && i < f_layers->Count(); ++i)
+    f_layers->get_element(i)->Ajouter_points_marquage_zone(pv_liste_maillage, o);
+}
+
+void t_arbre_zones::Ajouter_points_marquage_crans_montage_coutures(t_liste_3dAdevelopper& pv_liste_maillage,
+                                                                   int32_t p_SeamAssemblingMarks) {
+  if (f_couture_fille && f_branche_a && f_branche_b) {
+    f_branche_a->Ajouter_points_marquage_crans_montage_coutures(pv_liste_maillage, p_SeamAssemblingMarks);
+    f_branche_b->Ajouter_points_marquage_crans_montage_coutures(pv_liste_maillage, p_SeamAssemblingMarks);
+    return;
+  }
+  if (f_coutures) f_coutures->Ajouter_points_marquage_crans_montage_coutures(pv_liste_maillage, p_SeamAssemblingMarks);
+}
+
+void t_arbre_zones::Ajouter_points_marquage_PtsReference_zone(t_liste_3dAdevelopper& pv_liste_maillage,
+                                                              bool /*p_calculs2d*/, int32_t /*p_typePlanSource*/,
+                                                              int32_t /*p_typePlanDest*/) {
+  if (!f_coutures) return;
+  const t_setTypeCouture passes[] = {kTypesLattes, TypeCoutureSet(H_Ris), TypeCoutureSet(H_Slide)};
+  for (const t_setTypeCouture types : passes) {
+    int32_t compteur = -1;
+    for (int32_t i = 0; i < f_coutures->Count(); ++i) {
+      t_couture* c = f_coutures->get_element(i);
+      if (!DansSetTypeCouture(types, c->TypeCouture())) continue;
+      ++compteur;
+      t_liste_vect3 points;
+      TStringList noms;
+      c->Remplir_liste_point_marquage_reference(points, noms, compteur);
+      for (int32_t k = 0; k < points.Count() && k < noms.Count(); ++k)
+        AjouterNoeudMarquageSurfaceZone(*this, pv_liste_maillage, noms[k], points.get_element(k));
+    }
+  }
+}
+
+void t_arbre_zones::Ajouter_points_marquage_additionalPanels(t_liste_3dAdevelopper& pv_liste_maillage,
+                                                             bool /*p_calculs2d*/, int32_t p_typePlanSource,
+                                                             int32_t p_typePlanDest, bool p_flipped,
+                                                             bool p_exportSettingsPoseMarquage) {
+  if (p_typePlanSource != 2 || !f_AdditionalPanelList) return;
+  for (int32_t i = 0; i < f_AdditionalPanelList->Count(); ++i)
+    if (t_additionalPanel* panneau = f_AdditionalPanelList->get_element(i))
+      panneau->Ajouter_points_marquage_contour(pv_liste_maillage, *this, p_exportSettingsPoseMarquage, p_flipped,
+                                               kGrisMarquageZone, nullptr, p_typePlanSource, p_typePlanDest);
+}
+
+void t_arbre_zones::Ajouter_marques_Guindant_Before_Broadseaming(t_liste_3dAdevelopper& pv_liste_maillage) {
+  t_VoileSk* voile = f_parent ? f_parent->parent() : nullptr;
+  if (!voile || !voile->skeleton() || !contour() || !contour()->polygone()) return;
+  t_surface_trimora* S = voile->GetSurfaceSuivantType(f_SurfaceReferenceType);
+  const t_polygone_2d* guindantAPlat = voile->f_guindantBeforeBroadSeamingReel.get();
+  if (!S || !guindantAPlat || guindantAPlat->Count() < 2) return;
+  t_skeleton& sk = *voile->skeleton();
+  const t_polygone_3d& L3 = sk.contour().Polygone_guindant();
+  const t_polygone_3d& Z = *contour()->polygone();
+  const t_triangle coins = sk.GetTriangle();
+
+  std::vector<ptr_triangleSurface> trianglesG;
+  std::unique_ptr<t_polygone_3d> G = GeodesiqueGuindant(*S, *this, coins.amure, coins.drisse, trianglesG);
+  if (!G) return;
+  const float LG = G->longueur_dev();
+  const std::vector<double> decalages = DecalagesGuindantAPlat(*guindantAPlat);
+
+  for (int32_t k = 0; k < kNbMarquesGuindant; ++k) {
+    const double o = decalages[size_t(k)];
+    const float f = float(k + 1) / float(kNbMarquesGuindant + 1);
+    const t_vect3 P = G->PointaRel(f, LG, false);
+    const int32_t iT = std::max(0, G->trouveIndicePointPlusProche(P, 0));
+    const t_vect3 T = G->GetTangenteLocale(iT, false, false, 0);
+    t_res_idpoly3d surLuff;
+    L3.IntersectionPlanPointNormale(P, T, surLuff, 2);
+    if (surLuff.nombre != 1) continue;
+    const V3 A = of(surLuff.point[0]);
+    t_res_idpoly3d surContour;
+    Z.IntersectionPlanPointNormale(P, T, surContour, 2);
+    if (surContour.nombre != 2) continue;
+    const V3 B = norm2(of(surContour.point[0]) - A) >= norm2(of(surContour.point[1]) - A) ? of(surContour.point[0])
+                                                                                          : of(surContour.point[1]);
+    std::vector<ptr_triangleSurface> trianglesH;
+    std::unique_ptr<t_polygone_3d> H = GeodesiqueGuindant(*S, *this, single(A), single(B), trianglesH);
+    if (!H) continue;
+    const V3 N = of(H->PointaDev(float(o), true, true));
+    const int32_t iN = std::max(0, H->trouveIndicePointPlusProche(single(N), 0));
+    const t_vect3 n = size_t(iN) < trianglesH.size() && trianglesH[size_t(iN)] ? trianglesH[size_t(iN)]->normal
+                                                                                 : CalculNormaleLocaleApprox(single(N));
+    // At offset 0 the mark's point is the luff point itself: it then runs along H.
+    V3 u = N - A;
+    if (norm(u) <= 1e-9) {
+      const int32_t iSuivant = H->trouveIndicePtDistantPt(0, single(A), 1e-6f, true);
+      u = iSuivant > 0 ? of(H->get_element(iSuivant)) - A : V3{0, 0, 0};
+    }
+    if (norm(u) <= 0) continue;
+    u = unit(u);
+    pv_liste_maillage.Ajouter_Noeud_interne(single(N - kReculMarqueGuindant * u), n, 0);
+    pv_liste_maillage.Ajouter_Noeud_interne(single(N + kAvanceMarqueGuindant * u), n, 0);
+    auto ligne = std::make_unique<t_liste_Infopoint>();
+    ligne->Ajouter_element_Infopoint(0, kTypePtMarquageZone, 1, 0, 0, 0);
+    ligne->Ajouter_element_Infopoint(1, kTypePtMarquageZone, 1, 0, 0, 0);
+    pv_liste_maillage.Ajouter_Maille_interne(std::move(ligne), kProlongationMarquageZone, "Mark_FL", 0,
+                                             kGrisMarquageZone, -1, "");
+    pv_liste_maillage.Ajouter_Noeud_interne(single(N), n, 0);
+  }
+}
+
+void t_arbre_zones::Ajouter_trace_contour_voile(t_liste_3dAdevelopper& /*pv_liste_maillage*/) {}
