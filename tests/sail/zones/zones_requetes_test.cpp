@@ -3,19 +3,26 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
 
 #include "foundation/scalar_lists.h"
+#include "geometry/ke_courbe.h"
+#include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
+#include "geometry/ke_polygones_routines.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/flat/image_base.h"
 #include "sail/seams/couture.h"
 #include "sail/shape/ke_skeleton.h"
+#include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "support/couture_comptage.h"
 #include "support/sail_fixtures.h"
+#include "support/test_surface.h"
 #include "arbre_zones_fixture.h"
 
 namespace zones_requetes_test {
@@ -243,6 +250,47 @@ TEST(ZonesRequetes, FibreTotalsWithoutScriptsAreZeroAndMinusOne) {
   EXPECT_EQ(fibres, 0);
   EXPECT_EQ(poids, 0);
   EXPECT_EQ(resine, -1);
+}
+
+// The cutting plan of the flat test sail, its root cut by horizontal seams.
+struct PlanPlat {
+  testsupport::VoileMouleTest sail;
+  std::unique_ptr<t_plan_de_coupe> plan;
+  t_arbre_zones* zone = nullptr;
+  PlanPlat()
+      : sail(testsupport::FlatSailDesign(), testsupport::QuadrilatereCoins(testsupport::FlatSailDesign().triangle),
+             Grille()) {
+    plan = std::make_unique<t_plan_de_coupe>(sail.voile.get(), 0);
+    zone = plan->f_arbre_zones.get();
+  }
+  static testsupport::OptionsSurfaceTest Grille() {
+    testsupport::OptionsSurfaceTest o;
+    o.nbPatchHorizontaux = o.nbPatchVerticaux = 3;
+    o.nS = o.nT = 11;
+    return o;
+  }
+  void AjouterCoutureA(float h) {
+    const t_polygone_2d& R = *zone->contour()->Get_polygone_projete();
+    float ymin = 1e9f, ymax = -1e9f, xm = 0;
+    for (const t_vect2& p : R.Items()) ymin = std::min(ymin, p[1]), ymax = std::max(ymax, p[1]), xm += p[0];
+    xm /= float(R.Count());
+    t_res_idpoly res;
+    IntersectionDroitePolyOrientee(R, {xm, ymin + h * (ymax - ymin)}, {1, 0}, res);
+    zone->ajouter_couture(
+        std::make_unique<t_couture>(zone, res, 0.01f, cubik, DispoContraintesParDefaut(), false, false, false, 0));
+  }
+};
+
+TEST(ZonesRequetes, FlatPanelsOfEveryPanelOfTheFinalZonesLayersSkipped) {
+  PlanPlat p;
+  p.AjouterCoutureA(0.3f);
+  p.AjouterCoutureA(0.6f);
+  ASSERT_EQ(p.zone->NbPanneaux(), 3);
+  AjouterLayer(*p.zone);
+  std::vector<std::unique_ptr<t_ImageBase>> panneaux;
+  p.zone->FillListePanneauxRecurse(panneaux);
+  ASSERT_EQ(panneaux.size(), 3u);
+  for (const auto& panneau : panneaux) EXPECT_NE(panneau, nullptr);
 }
 
 }  // namespace zones_requetes_test
