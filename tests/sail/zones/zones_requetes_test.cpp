@@ -15,6 +15,8 @@
 #include "geometry/ke_polygones_routines.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/fibres/ke_fibres_listes.h"
+#include "sail/fibres/rw_StringSail.h"
 #include "sail/flat/image_base.h"
 #include "sail/seams/couture.h"
 #include "sail/shape/ke_skeleton.h"
@@ -239,6 +241,33 @@ TEST(ZonesRequetes, TopCallTakesTheBattensPlanLuffAndGivesSortedDistancesFromThe
   PlanCarre coupe(0);
   CouperLe(*coupe.racine, {{0, 1, 0}, {2, 1, 0}});
   EXPECT_EQ(coupe.racine->RetourneNbZoneSeamsOnLuff(&positions, nullptr), 0);
+}
+
+TEST(ZonesRequetes, FibreTotalsSumTheGatheredPathsOfEachScript) {
+  PlanCarre p(3);
+  Couper(*p.racine);
+  auto* s1 = p.racine->branche_a()->ListeScriptStringSail()->get_ScriptStringSail(
+      p.racine->branche_a()->ListeScriptStringSail()->ajouter(std::make_unique<t_ScriptStringSail>()));
+  s1->f_Head_NbFibers = 2;
+  s1->f_FiberDenier = 900;
+  s1->f_ResinWeightRatio = 0.5f;
+  // The gathered paths as the fibre layer leaves them on the root (not owned there).
+  auto a = Poly({{0, 0, 0}, {3, 0, 0}}), b = Poly({{0, 0, 0}, {0, 1, 0}});
+  p.racine->f_RecurseRealStringVizadPaths = std::make_unique<std::vector<t_polygone_3d*>>(
+      std::vector<t_polygone_3d*>{a.get(), b.get()});
+  p.racine->f_RecurseRealStringVizadRefScript = std::make_unique<std::vector<t_ScriptStringSail*>>(
+      std::vector<t_ScriptStringSail*>{s1, s1});
+  float passes = 0, fibres = 0, poids = 0, resine = 0;
+  p.racine->GetTotalFibreInfo(passes, fibres, poids, resine);
+  EXPECT_NEAR(passes, 4, 1e-5);
+  EXPECT_NEAR(fibres, 8, 1e-5);
+  EXPECT_NEAR(poids, 4 * 2 * 900 / 9000.0, 1e-5);
+  EXPECT_NEAR(resine, 0.8 * 1.5, 1e-5);
+  // A script without paths weighs nothing: the fibre-and-resin total falls to 0.
+  p.racine->branche_b()->ListeScriptStringSail()->ajouter(std::make_unique<t_ScriptStringSail>());
+  p.racine->GetTotalFibreInfo(passes, fibres, poids, resine);
+  EXPECT_NEAR(poids, 0.8, 1e-5);
+  EXPECT_EQ(resine, 0);
 }
 
 TEST(ZonesRequetes, FibreTotalsWithoutScriptsAreZeroAndMinusOne) {
