@@ -69,10 +69,8 @@ bool placementEgal(const t_elt_listeVoiles& p_E, const t_placementVoileVoulu& p_
 
 }  // namespace
 
-// Stand-in until the sails' reef lists land: the reef triangles the placement knows.
-int32_t NbModesAttachementVoile(const t_VoileSk& p_voile) {
-  return 2 + int32_t(p_voile.f_trianglesRisAttente.size());
-}
+// Two fixed modes, then one per reef of the sail.
+int32_t NbModesAttachementVoile(const t_VoileSk& p_voile) { return 2 + p_voile.NbRisPourTriangle(); }
 
 void AppliquerConfigurationBateau(t_bateau& p_bateau, const t_RigConfigurator& p_config) {
   parcourirEntreesVisibilite(p_bateau, p_config, [](t_element3D& p_e, bool p_visible) {

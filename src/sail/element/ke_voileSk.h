@@ -30,6 +30,10 @@ class t_liste_polygone_2d;
 class t_elt3d_complexe;
 class t_sectionsVoile;
 class t_liste_reels;
+class t_liste_indice;
+class t_arbre_zones;
+class t_couture;
+class t_blocDxf2005;
 class TStream;
 enum t_methode_maillage : uint8_t;
 
@@ -135,13 +139,43 @@ public:
   // The composite's placement, or the identity without one.
   t_mat44 GetPositionMaillage3dSansReCalcul() const;
 
-  // ---- Stand-ins until the reefs and the display placement land (voile_attente_bateau.cpp)
-  // Reef corner triangles by reef index; filled by whoever builds the reefs.
-  std::vector<t_triangle> f_trianglesRisAttente;
-  // The corner triangle of reef p_idRis; the unreefed triangle for an unknown reef.
-  t_triangle GetTriangleRis(int32_t p_idRis) const;
+  // ---- Stand-in until the display placement lands (voile_attente_bateau.cpp)
   // Places the display composite without rebuilding it.
   void SetPositionMaillage_3D_sansLeCalculer(const t_mat44& p_position);
+
+  // ---- Reefs, corner points and spreader positions (voile_ris.cpp); named attachment
+  // points (voile_ancrages_induits.cpp)
+  // Test hook of the boat placement: when not empty, the reef triangles by reef index
+  // instead of the sail's own reefs.
+  std::vector<t_triangle> f_trianglesRisAttente;
+  // The reef seams of the battens plan's root, or of the finishing plan's when the
+  // battens plan has none, lowest first.
+  std::vector<t_couture*> ListeRisPourTriangle() const;
+  // The number of reefs GetTriangleRis knows.
+  int32_t NbRisPourTriangle() const;
+  // The corner triangle of reef p_idRis; the unreefed triangle for an unknown reef.
+  t_triangle GetTriangleRis(int32_t p_idRis) const;
+  // -1 without a handler, else what the handler sets.
+  void GetIdReefSelectedPourAffichage(int32_t& pv_IdReefSelected);
+  // The displayed reef line (new polylines owned by the caller, nil without a reef).
+  void GetInfosPriseRis(const t_mat44& p_rep, bool p_useRep, int32_t& pv_idReef,
+                        std::unique_ptr<t_polygone_3d>& pv_polyReef, std::unique_ptr<t_polygone_3d>& pv_polyReef_prolonge,
+                        bool& pv_PriseRisSurGuindant, t_vect3& pv_axeRefRis, t_vect3& pv_minReef, t_vect3& pv_maxReef);
+  // The corners of the sail as displayed, reefed or not.
+  void GetCornerPointsFctRis(t_vect3& pv_Tack3D, t_vect3& pv_Clew3D, t_vect3& pv_HeadFwd3D, t_vect3& pv_HeadAft3D);
+  // Where the clew lies once the triangle tack, head, clew is laid flat with its surface lengths.
+  t_vect3 CalculerClew2D(const t_vect3& p_Tack3D, const t_vect3& p_HeadFwd3D, const t_vect3& p_Clew3D);
+  // Appends the spreader positions of the measurements whose circle meets the leech once.
+  void GetSpreaderPosFromSpreaderPatchesMeasurements(t_arbre_zones* p_arbre, t_liste_vect3& p_listeSpreaderPos,
+                                                     t_liste_vect2& p_listeSpreaderPosProj,
+                                                     TStringList& p_listeSpreaderInfo, t_liste_indice& p_listeIdRis,
+                                                     t_liste_reels& p_listeSpreaderPatchWidth);
+  // Both attachment lists refilled, placed by the display composite's position.
+  void CalculerAncragesInduits();
+  t_liste_vect3& GetAncragesInduits() override;
+  TStringList& GetNomAncragesInduits() override;
+  void CompleterListeElementDXF2005(const t_mat44& p_repere, t_blocDxf2005* p_liste, bool p_onlyVisibleElems,
+                                    bool p_doubleFacettes) override;
 
   // ---- Stand-ins until the sail display lands (voile_affichage_attente.cpp): the display
   // switches the 3D view sets, and a display composite holding one mesh of the corners.

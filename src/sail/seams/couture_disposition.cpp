@@ -17,6 +17,7 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines.h"
+#include "platform/string_list.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/seams/couture.h"
@@ -124,8 +125,14 @@ std::unique_ptr<t_polygone_3d> calculShortestGeodesicDistance(t_VoileSk* p_voile
   return g_fournisseurGeodesique(p_voile, p_arbreRef, p_pointDep, p_polygoneArr);
 }
 
-// Stand-in: no spreader measurements until the sail's element lists give them.
-void GetSpreaderPosFromSpreaderPatchesMeasurements(t_VoileSk*, t_arbre_zones*, t_liste_vect3&, t_liste_reels&) {}
+void GetSpreaderPosFromSpreaderPatchesMeasurements(t_VoileSk* p_voile, t_arbre_zones* p_arbre,
+                                                   t_liste_vect3& p_positions, t_liste_reels& p_largeurs) {
+  if (!p_voile) return;
+  t_liste_vect2 projections;
+  TStringList noms;
+  t_liste_indice idRis;
+  p_voile->GetSpreaderPosFromSpreaderPatchesMeasurements(p_arbre, p_positions, projections, noms, idRis, p_largeurs);
+}
 
 // Stand-in: the sail's final edges are not available yet.
 bool FillPolyBordFinal(t_VoileSk*, int32_t, bool, t_polygone_3d&) { return false; }

@@ -38,7 +38,7 @@ t_fournisseurGeodesiqueCourte SetFournisseurGeodesiqueCourte(t_fournisseurGeodes
 std::unique_ptr<t_polygone_3d> calculShortestGeodesicDistance(t_VoileSk* p_voile, t_arbre_zones* p_arbreRef,
                                                               const t_vect3& p_pointDep,
                                                               const t_polygone_3d& p_polygoneArr);
-// The spreader positions and patch widths measured for a zone (none until the sail gives them).
+// The spreader positions and patch widths the sail's measurements give for a zone.
 void GetSpreaderPosFromSpreaderPatchesMeasurements(t_VoileSk* p_voile, t_arbre_zones* p_arbre,
                                                    t_liste_vect3& p_positions, t_liste_reels& p_largeurs);
 // The sail's final edge (0 leech, 1 head, 2 luff, 3 foot); false while the sail cannot give it.

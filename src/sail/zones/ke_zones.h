@@ -1115,6 +1115,41 @@ public:
   // Counts the flat outlines built (tests only).
   inline static int32_t s_compteurContoursZoneRefendue = 0;
 
+  // ---- Tree queries, totals and line-element info lists
+  // (ke_zones_requetes.cpp, ke_zones_listes_infos.cpp). The walk is the zone, branch A,
+  // branch B, then the layers, unless said otherwise; the seams listed are not owned.
+  void RemplirListZoneSeams(std::vector<t_couture*>& p_listeZoneSeams) const;
+  void RemplirListFinalSeams(std::vector<t_couture*>& p_listeSeams) const;
+  // The zone's own reefs; sorted by the height of their middle, lowest first, with the flag.
+  void RemplirReefList(std::vector<t_couture*>& p_listeReef, bool p_listeTrieeBottomToTop) const;
+  // The zone's own slides on an edge of a sail outline: 0 luff, 1 head, 2 foot, 3 leech.
+  void RemplirListeSlideOnEdge(std::vector<t_couture*>& p_listeSlide, int32_t p_edge);
+  // Seams with their dart splines; a split zone stops the walk; layers are not visited.
+  void RemplirListCouturesAvecPince(std::vector<t_couture*>& p_listeCoutures, std::vector<t_Spline*>& p_listeSpinePinces,
+                                    std::vector<t_Spline*>* p_listeSpinePincesAv,
+                                    std::vector<t_Spline*>* p_listeSpinePincesAp);
+  // The zone's own seams whose kind is in the set (a t_setTypeCouture).
+  int32_t RetourneNbElems(uint16_t p_typeElem) const;
+  t_couture* RetourneElem(int32_t p_idElem, uint16_t p_typeElem) const;
+  float GetTotalSeamLength(bool p_seams, bool p_zoneseams, bool p_recurse);
+  // Every panel of the final zones laid flat (branches A then B, no layers); owned by the caller.
+  void FillListePanneauxRecurse(std::vector<std::unique_ptr<t_ImageBase>>& p_listePanneaux);
+  // Zone-seam ends on the luff. The top call passes no luff: it is then taken from the
+  // battens plan's modified outline, and the positions become distances from the head, sorted.
+  int32_t RetourneNbZoneSeamsOnLuff(t_liste_reels* p_listePosOnLuff, const t_polygone_3d* p_poly3dLuff);
+  // The fibre-and-resin weight stays -1 without fibre scripts and falls to 0 as soon as
+  // one script weighs nothing.
+  void GetTotalFibreInfo(float& p_totalPassLength, float& p_totalFibreLength, float& p_totalFibreWeightGr,
+                         float& p_totalFibreAndResinWeightGr) const;
+  // Built on first read, kept until the zone is invalidated; owned by the zone.
+  t_liste_infosLatte* ListeInfosLatte();
+  t_liste_infosLatte* ListeInfosRis();
+  t_liste_infosLatte* ListeInfosBandeVisu();
+  t_liste_infosLatte* ListeInfosPenons();
+  t_liste_infosLatte* ListeInfosSlides();
+  // Rebuilds the list of kind p_type: 0 battens, 1 reefs, 2 stripes, 3 tell-tales, 4 slides.
+  void CalculerListeInfosLatte(int32_t p_type);
+
   // ---- Zone record of the design stream; zone variables
   // (ke_zones_flux.cpp, ke_zones_flux_contenu.cpp, ke_zones_variables.cpp)
   // nil while the zone has no intermediate variable.
