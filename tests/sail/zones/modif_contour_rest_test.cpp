@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "foundation/scalar_lists.h"
@@ -24,6 +25,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/rw_modifContour.h"
+#include "support/sail_fixtures.h"
 #include "support/test_surface.h"
 
 namespace modif_contour_rest_test {
