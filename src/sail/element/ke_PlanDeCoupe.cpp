@@ -78,9 +78,11 @@ int32_t coinLePlusProchePlan(const t_polygone_3d& p_poly, const t_liste_indice& 
 
 }  // namespace
 
-// Every variant starts as the mould's outline with its corner indices (empty without a
-// mould); the batten negatives join once the battens' modified outline exists.
+// The battens' modified root outline with the root's corners; without a batten plan the
+// mould's outline with its corner indices (empty without a mould).
 void t_plan_de_coupe::calculerContoursMoule() {
+  if (contourModifieLattesPlan(f_parent, f_PolygoneContourAvecNegatifLatte, f_IndicesCoinsContourAvecNegatifLatte))
+    return;
   f_PolygoneContourAvecNegatifLatte = copieContourMoulePlan(f_parent);
   f_IndicesCoinsContourAvecNegatifLatte = copieCoinsMoulePlan(f_parent);
 }

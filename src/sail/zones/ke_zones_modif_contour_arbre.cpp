@@ -337,7 +337,9 @@ void t_arbre_zones::Get_Polygone_Contour_projete_modifie(t_polygone_2d& p_out, t
     GetElementsCalculContourProjeteModifie(S.get_element(i), A, nj, *m, geo, R, M);
     p_out.set_element(i, M);
     modifie[size_t(i)] = true;
-    estBezier[size_t(i)] = m->courbe() && m->courbe()->Type_courbe() == bezier;
+    // A two-pole Bezier is one smooth segment: it has no corner to restore.
+    estBezier[size_t(i)] =
+        m->courbe() && m->courbe()->Type_courbe() == bezier && m->courbe()->NbPointsControle() > 2;
   }
   for (int32_t i = 0; i < S.Count();) {
     if (!modifie[size_t(i)]) {
