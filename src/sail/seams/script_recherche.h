@@ -27,6 +27,14 @@ t_vect2 Script_ExtremiteCouture(t_couture& p_couture, float p_t);
 // The zone-plane point carried to the sail surface (nearest triangle when it misses).
 t_vect3 Script_PointSurSurface(t_arbre_zones& p_zone, const t_vect2& p_point);
 
+// ---- Outline runs of the distributed search (script_repartie.cpp)
+// Appends the run of the closed p_contour from index p_c forward to p_a, a and c swapped
+// first so that the run avoids p_e (or p_b); the last index counts as 0.
+void ExtrairePortionContour(t_polygone_2d& p_poly, const t_polygone_2d& p_contour, int32_t p_a, int32_t p_b,
+                            int32_t p_c, int32_t p_e);
+// Lengthens both ends of the polyline by the larger of p_longueur and its chord.
+void ProlongerExtremitesPolyligne(t_polygone_2d& p_poly, float p_longueur);
+
 namespace script_recherche {
 
 constexpr float kPi = 3.14159265358979f;

@@ -488,6 +488,30 @@ public:
                                                                const t_polygone_2d& p_coinsInterneRestant,
                                                                bool& pv_coutureRedresseOk);
 
+  // ---- Cross-cut and distributed seam searches (sail/seams/script_crosscut.cpp,
+  // script_repartie.cpp). New seams, not left in the zone.
+  std::unique_ptr<t_couture> Script_RechercherCoutureCrossCut(t_reference_decoupe& p_reference,
+                                                              t_correction_decoupe& p_correction,
+                                                              T_BlocScriptDecoupe& p_BlocScript,
+                                                              int32_t p_NbCouturesPoseesDansBloc,
+                                                              const t_polygone_2d& p_contourInterneRestant,
+                                                              const t_polygone_2d& p_coinsInterneRestant);
+  // The first two seams of an advanced cross-cut, nested into one cloth width when the
+  // block's width coefficient is negative.
+  void Script_RechercherPremieresCouturesAdvancedCrossCut(t_reference_decoupe& p_reference,
+                                                          t_correction_decoupe& p_correction,
+                                                          T_BlocScriptDecoupe& p_BlocScript,
+                                                          int32_t p_NbCouturesPoseesDansBloc,
+                                                          std::unique_ptr<t_couture>& pv_cout1,
+                                                          std::unique_ptr<t_couture>& pv_cout2,
+                                                          bool& pv_coutureRedresseOk);
+  std::unique_ptr<t_couture> Script_RechercherCoutureRepartie(t_reference_decoupe& p_reference,
+                                                              t_correction_decoupe& p_correction,
+                                                              T_BlocScriptDecoupe& p_BlocScript,
+                                                              int32_t p_NbCouturesPoseesDansBloc,
+                                                              const t_polygone_2d& p_contourInterneRestant,
+                                                              const t_polygone_2d& p_coinsInterneRestant);
+
   // ---- Panel geometry (sail/panels)
   int32_t Get_Type_Plan() const;
   int32_t Type_Plan() const { return Get_Type_Plan(); }
