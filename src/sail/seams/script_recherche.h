@@ -27,6 +27,11 @@ t_vect2 Script_ExtremiteCouture(t_couture& p_couture, float p_t);
 // The zone-plane point carried to the sail surface (nearest triangle when it misses).
 t_vect3 Script_PointSurSurface(t_arbre_zones& p_zone, const t_vect2& p_point);
 
+// Patch-block ends: each line (start or end point along its direction) crossed with the
+// outline, the single crossing or the farther of two along the direction; inter_Ok with both.
+t_res_idpoly CroisementsExtremitesPatch(const t_polygone_2d& p_contour, const t_vect2& p_debut, const t_vect2& p_fin,
+                                        const t_vect2& p_dirDebut, const t_vect2& p_dirFin);
+
 namespace script_recherche {
 
 constexpr float kPi = 3.14159265358979f;
