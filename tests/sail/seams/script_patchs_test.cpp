@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "geometry/ke_courbe.h"
 #include "geometry/ke_courbe_bezier.h"
@@ -17,6 +18,7 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_recherche.h"
+#include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "support/scripted_dialogs.h"
@@ -358,6 +360,241 @@ TEST(ScriptCustom, CountModeSharesTheRemainingWidth) {
   ASSERT_GT(W, 0.0f);
   for (float t : {0.0f, 1.0f}) EXPECT_NEAR(Extremite(*s, t)[1], kAmure[1] + W / 4, 2e-3f);
   EXPECT_TRUE(dialogs.texts().empty());
+}
+
+// ---- Fingers
+
+struct Doigts {
+  std::unique_ptr<t_couture> c1, c2;
+  float largeur = 0;
+};
+
+Doigts Doigt(Pose& p, int32_t n) {
+  Doigts d;
+  p.z.zone->Script_RechercherCouturesDoigts(p.ref, p.corr, *p.b, n, d.c1, d.c2, d.largeur);
+  return d;
+}
+
+// Signed distance of X from the line of the seam.
+float DistanceSigneeCouture(t_couture& c, const t_vect2& X) {
+  const t_vect2 A = Extremite(c, 0), u = Unit(Sub(Extremite(c, 1), A));
+  return Cross(u, Sub(X, A));
+}
+
+TEST(ScriptDoigts, TheFirstStepGivesOneSeamInTheSecondSlot) {
+  Pose p(TD_PatchDoigtsBG);
+  p.b->f_largeurPanneau = 1.0f;
+  p.b->f_PatchDoigtsRatio = 0.5f;
+  p.b->f_VariableRecouvrement = "recou";
+  p.Reference();
+  const Doigts d = Doigt(p, 0);
+  EXPECT_FALSE(d.c1);
+  ASSERT_TRUE(d.c2);
+  EXPECT_FLOAT_EQ(d.largeur, 1.0f);
+  EXPECT_FLOAT_EQ(d.c2->f_recouvrement, 0.0f);
+  EXPECT_TRUE(d.c2->f_VariableRecouvrement.empty());
+  EXPECT_EQ(p.b->f_PtConvergenceScript, p.ref.f_point);
+  EXPECT_EQ(p.b->f_PtConvergenceScript2, p.ref.f_point);
+  // From a quarter width (half of the half width) along the foot, towards the far
+  // crossing of the line one width out.
+  const t_vect2 a = Add(p.ref.f_point, Mul(Unit(p.ref.f_direction), 0.25f));
+  EXPECT_LT(std::fabs(DistanceSigneeCouture(*d.c2, a)), 2e-3f);
+}
+
+// A finger centred inside the sail, its previous end higher up.
+void ReferenceDoigt(Pose& p, float largeur) {
+  p.b->f_largeurPanneau = largeur;
+  p.PoserReference({{0.0f, -4.0f}, {0.5f, 3.0f}}, {0.0f, -4.0f}, {1, 0});
+  p.z.zone->ajouter_couture(p.z.Couture(0.02f));
+}
+
+TEST(ScriptDoigts, LaterStepsGiveTheTangentSeamAndItsMirror) {
+  Pose p(TD_PatchDoigtsBG);
+  ReferenceDoigt(p, 0.5f);
+  p.b->f_recouvrement = 0.0f;
+  const Doigts d = Doigt(p, 1);
+  ASSERT_TRUE(d.c1);
+  ASSERT_TRUE(d.c2);
+  const t_vect2 e{0.0f, -4.0f};
+  // Both tangent to the circle of the half width around the centre, one on each side,
+  // parallel, the first one behind the centre.
+  const float d1 = DistanceSigneeCouture(*d.c1, e), d2 = DistanceSigneeCouture(*d.c2, e);
+  EXPECT_NEAR(std::fabs(d1), 0.25f, 2e-3f);
+  EXPECT_NEAR(std::fabs(d2), 0.25f, 2e-3f);
+  EXPECT_LT(d1 * d2, 0.0f);
+  const t_vect2 u1 = Unit(Sub(Extremite(*d.c1, 1), Extremite(*d.c1, 0)));
+  const t_vect2 u2 = Unit(Sub(Extremite(*d.c2, 1), Extremite(*d.c2, 0)));
+  EXPECT_NEAR(std::fabs(Cross(u1, u2)), 0.0f, 1e-3f);
+  // The first seam runs through the previous finger's end.
+  EXPECT_LT(std::fabs(DistanceSigneeCouture(*d.c1, {0.5f, 3.0f})), 2e-3f);
+  // At the centre's height the first seam passes behind it, against the direction.
+  const t_vect2 X0 = Extremite(*d.c1, 0), X1 = Extremite(*d.c1, 1);
+  EXPECT_LT(X0[0] + (X1[0] - X0[0]) * (e[1] - X0[1]) / (X1[1] - X0[1]), e[0]);
+}
+
+TEST(ScriptDoigts, AHalfWidthReachingThePreviousEndGivesNoFinger) {
+  const float l = std::sqrt(0.5f * 0.5f + 7.0f * 7.0f);
+  for (float largeur : {2 * l, 2 * l + 1}) {
+    SCOPED_TRACE(largeur);
+    Pose p(TD_PatchDoigtsBG);
+    ReferenceDoigt(p, largeur);
+    const Doigts d = Doigt(p, 1);
+    EXPECT_FALSE(d.c1);
+    EXPECT_FALSE(d.c2);
+  }
+  Pose vide(TD_PatchDoigtsBG);
+  const Doigts d = Doigt(vide, 0);
+  EXPECT_FALSE(d.c1 || d.c2);
+}
+
+TEST(ScriptDoigts, TwoKindsRunTheirSeamsTheOtherWay) {
+  Pose g(TD_PatchDoigtsBG);
+  ReferenceDoigt(g, 0.5f);
+  const Doigts dg = Doigt(g, 1);
+  ASSERT_TRUE(dg.c1 && dg.c2);
+  for (T_TypeDecoupe type : {TD_PatchDoigtsBD, TD_PatchDoigtsHG, TD_PatchDoigtsHD}) {
+    SCOPED_TRACE(int(type));
+    Pose p(type);
+    ReferenceDoigt(p, 0.5f);
+    const Doigts d = Doigt(p, 1);
+    ASSERT_TRUE(d.c1 && d.c2);
+    const bool inverse = type != TD_PatchDoigtsHD;
+    for (auto [c, r] : {std::pair{d.c1.get(), dg.c1.get()}, std::pair{d.c2.get(), dg.c2.get()}}) {
+      EXPECT_LT(Norm(Sub(Extremite(*c, 0), Extremite(*r, inverse ? 1 : 0))), 1e-4f);
+      EXPECT_LT(Norm(Sub(Extremite(*c, 1), Extremite(*r, inverse ? 0 : 1))), 1e-4f);
+    }
+  }
+}
+
+TEST(ScriptDoigts, CountModeStoresTheWidthFound) {
+  Pose p(TD_PatchDoigtsBG);
+  testsupport::ScriptedDialogs dialogs;
+  p.b->f_typeSeparationZone = 2;
+  p.b->f_nombrePanneauDansZone = 4;
+  p.b->f_recouvrement = 0.02f;
+  p.Reference();
+  const float W = p.z.zone->LargeurPanneau(0, &p.ref, 0, "");
+  ASSERT_GT(W, 0.0f);
+  const Doigts d = Doigt(p, 0);
+  EXPECT_NEAR(d.largeur, W / 4 + 0.02f, 1e-5f);
+  EXPECT_FLOAT_EQ(p.b->f_largeurPanneau, d.largeur);
+  // Later steps measure a trial seam, then take it away.
+  ASSERT_TRUE(d.c2);
+  p.z.zone->ajouter_couture(p.z.Couture(0.1f));
+  const int32_t N = p.z.zone->NbCoutures();
+  p.PoserReference({{0.0f, -5.1094f}, {0.5f, 6.0f}}, {0.0f, -5.1094f}, {1, 0});
+  p.b->f_largeurPanneau = 0;
+  const Doigts e = Doigt(p, 1);
+  EXPECT_EQ(p.z.zone->NbCoutures(), N);
+  EXPECT_GT(e.largeur, 0.0f);
+  EXPECT_FLOAT_EQ(p.b->f_largeurPanneau, e.largeur);
+  // A trial line that misses the zone keeps the block's width.
+  p.PoserReference({{-5.0f, -5.1094f}, {-5.0f, 6.0f}}, {-5.0f, -5.1094f}, {1, 0});
+  p.b->f_largeurPanneau = 0.7f;
+  EXPECT_FLOAT_EQ(Doigt(p, 1).largeur, 0.7f);
+  EXPECT_TRUE(dialogs.texts().empty());
+}
+
+// ---- Distributed fingers
+
+TEST(ScriptDoigtsRepartis, OnePanelAskedLaysNothingAndKeepsTheWholeWidth) {
+  Pose p(TD_PatchDoigtsBG);
+  p.b->f_typeSeparationZone = 2;
+  p.b->f_nombrePanneauDansZone = 1;
+  p.b->f_recouvrement = 0.02f;
+  p.Reference();
+  const float W = p.z.zone->LargeurPanneau(0, &p.ref, 0, "");
+  EXPECT_EQ(p.z.zone->Script_PoserCouturesDoigtsReparties(p.ref, *p.b, 0), 0);
+  EXPECT_EQ(p.z.zone->NbCoutures(), 0);
+  EXPECT_NEAR(p.b->f_largeurPanneau, W + 0.02f, 1e-4f);
+  EXPECT_EQ(p.b->f_typeSeparationZone, 2);
+}
+
+TEST(ScriptDoigtsRepartis, ReachesThePanelCountAndRestoresTheBlock) {
+  for (int32_t M : {2, 3}) {
+    SCOPED_TRACE(M);
+    Pose p(TD_PatchDoigtsBG);
+    p.b->f_typeSeparationZone = 2;
+    p.b->f_nombrePanneauDansZone = M;
+    p.b->f_recouvrement = 0.0f;
+    p.b->f_positionDroitFil = PDF_FIN;
+    p.b->f_directionDroitFil = 1;
+    p.b->f_offsetAngleDroitFil = 0.1f;
+    p.b->f_CouleurMaillageCouture = {1, 2, 3};
+    p.Reference();
+    p.z.zone->Script_PoserCouturesDoigtsReparties(p.ref, *p.b, 0);
+    EXPECT_EQ(p.z.zone->Get_NbPanneaux(), M);
+    // Two panels: the first finger keeps only its first seam.
+    if (M == 2) EXPECT_EQ(p.z.zone->NbCoutures(), 2);
+    EXPECT_EQ(p.b->f_typeSeparationZone, 2);
+    EXPECT_EQ(p.b->f_positionDroitFil, PDF_FIN);
+    EXPECT_EQ(p.b->f_directionDroitFil, 1);
+    EXPECT_FLOAT_EQ(p.b->f_offsetAngleDroitFil, 0.1f);
+    EXPECT_GT(p.b->f_largeurPanneau, 0.0f);
+    ASSERT_TRUE(p.z.zone->f_liste_infosPanneaux);
+    for (int32_t i = 0; i < std::min(p.z.zone->Get_NbPanneaux(), p.z.zone->f_liste_infosPanneaux->Count()); ++i) {
+      const t_infoPanneau* info = p.z.zone->f_liste_infosPanneaux->get_InfoPanneau(i);
+      EXPECT_EQ(info->f_positionDroitFil, PDF_FIN);
+      EXPECT_EQ(info->f_directionDroitFil, 1);
+      EXPECT_FLOAT_EQ(info->f_offsetAngleDroitFil, 0.1f);
+    }
+    for (int32_t i = 0; i < p.z.zone->NbCoutures(); ++i)
+      EXPECT_EQ(p.z.zone->get_couture(i)->f_couleurMaillage, p.b->f_CouleurMaillageCouture);
+  }
+}
+
+TEST(ScriptDoigtsRepartis, AnUnreachableCountStopsAndStillRestoresTheBlock) {
+  Pose p(TD_PatchDoigtsBG);
+  p.b->f_typeSeparationZone = 2;
+  p.b->f_nombrePanneauDansZone = 60;
+  p.b->f_recouvrement = 0.0f;
+  p.Reference();
+  p.z.zone->Script_PoserCouturesDoigtsReparties(p.ref, *p.b, 0);
+  EXPECT_EQ(p.b->f_typeSeparationZone, 2);
+  EXPECT_GT(p.b->f_largeurPanneau, 0.0f);
+}
+
+// ---- Width failures: a webbing seam leaves no panel but its own strip to measure.
+
+std::string MessageLargeur(Pose& p, const std::string& code) {
+  return "Panel calc. error. (" + code + ") - " + p.z.zone->f_identificateurZone + " / " +
+         p.z.zone->identificateurZoneGlobal();
+}
+
+TEST(ScriptLargeursEnEchec, AreReportedAndReplacedByTheBlockWidth) {
+  {
+    Pose p(TD_Custom);
+    BandeGuindantChute(p);
+    p.b->f_typeSeparationZone = 2;
+    p.b->f_nombrePanneauDansZone = 4;
+    p.z.zone->ajouter_couture(p.z.Couture(0.9f, H_Sangle));
+    testsupport::ScriptedDialogs dialogs;
+    bool hors = true;
+    auto s = p.Custom(hors, 0);
+    const auto& textes = dialogs.texts();
+    ASSERT_FALSE(textes.empty());
+    EXPECT_EQ(textes.back(), MessageLargeur(p, "-5.SRCC"));
+    ASSERT_TRUE(s);
+    // The block's 2 m stand for the remaining width: a quarter of it per panel.
+    for (float t : {0.0f, 1.0f}) EXPECT_NEAR(Extremite(*s, t)[1], kAmure[1] + 0.5f, 2e-3f);
+  }
+  {
+    Pose p(TD_PatchDoigtsBG);
+    p.b->f_typeSeparationZone = 2;
+    p.b->f_nombrePanneauDansZone = 4;
+    p.b->f_largeurPanneau = 0.6f;
+    p.b->f_recouvrement = 0.0f;
+    p.z.zone->ajouter_couture(p.z.Couture(0.9f, H_Sangle));
+    p.PoserReference({{0.0f, -5.1094f}, {0.5f, 6.0f}}, {0.0f, -5.1094f}, {1, 0});
+    testsupport::ScriptedDialogs dialogs;
+    const Doigts d = Doigt(p, 1);
+    const auto& textes = dialogs.texts();
+    ASSERT_FALSE(textes.empty());
+    EXPECT_EQ(textes.back(), MessageLargeur(p, "-3.SRCD"));
+    // Three panels with the trial seam: the fallback shared by the two left, widened.
+    EXPECT_NEAR(d.largeur, 0.6f / 2 * 1.2f, 1e-5f);
+    EXPECT_EQ(p.z.zone->NbCoutures(), 1);
+  }
 }
 
 }  // namespace script_patchs_test
