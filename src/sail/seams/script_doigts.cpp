@@ -188,6 +188,8 @@ int32_t t_arbre_zones::Script_PoserCouturesDoigtsReparties(t_reference_decoupe& 
                                                            int32_t p_NbCouturesPoseesDansBloc) {
   T_BlocScriptDecoupe& b = p_BlocScript;
   const int32_t M = b.f_nombrePanneauDansZone;
+  // No panel asked: nothing to lay, and no width to search.
+  if (M < 1) return 0;
   const int32_t separation = b.f_typeSeparationZone;
   const t_positionDroitFil position = b.f_positionDroitFil;
   const int32_t direction = b.f_directionDroitFil;
@@ -200,8 +202,8 @@ int32_t t_arbre_zones::Script_PoserCouturesDoigtsReparties(t_reference_decoupe& 
   b.f_offsetAngleDroitFil = 0;
   InfoPanneauDoigts(*this, b, 0, NbCoutures());
   InvaliderZoneDoigts(*this);
-  const float W0 = LargeurPanneauDoigts(*this, 0, &p_reference, b.f_largeurPanneau * float(std::max(M, 1)), nullptr);
-  b.f_largeurPanneau = W0 / float(std::max(M, 1)) + b.f_recouvrement;
+  const float W0 = LargeurPanneauDoigts(*this, 0, &p_reference, b.f_largeurPanneau * float(M), nullptr);
+  b.f_largeurPanneau = W0 / float(M) + b.f_recouvrement;
   b.f_typeSeparationZone = 1;
 
   // Bisection bounds on the width, each unset until a trial gives it.

@@ -508,6 +508,12 @@ TEST(ScriptDoigtsRepartis, OnePanelAskedLaysNothingAndKeepsTheWholeWidth) {
   EXPECT_EQ(p.z.zone->NbCoutures(), 0);
   EXPECT_NEAR(p.b->f_largeurPanneau, W + 0.02f, 1e-4f);
   EXPECT_EQ(p.b->f_typeSeparationZone, 2);
+  // No panel asked: the block stays as it was.
+  p.b->f_nombrePanneauDansZone = 0;
+  p.b->f_largeurPanneau = 0.7f;
+  EXPECT_EQ(p.z.zone->Script_PoserCouturesDoigtsReparties(p.ref, *p.b, 0), 0);
+  EXPECT_EQ(p.z.zone->NbCoutures(), 0);
+  EXPECT_FLOAT_EQ(p.b->f_largeurPanneau, 0.7f);
 }
 
 TEST(ScriptDoigtsRepartis, ReachesThePanelCountAndRestoresTheBlock) {
