@@ -531,7 +531,9 @@ TEST(ScriptDoigtsRepartis, ReachesThePanelCountAndRestoresTheBlock) {
     p.z.zone->Script_PoserCouturesDoigtsReparties(p.ref, *p.b, 0);
     EXPECT_EQ(p.z.zone->Get_NbPanneaux(), M);
     // Two panels: the first finger keeps only its first seam.
-    if (M == 2) EXPECT_EQ(p.z.zone->NbCoutures(), 2);
+    if (M == 2) {
+      EXPECT_EQ(p.z.zone->NbCoutures(), 2);
+    }
     EXPECT_EQ(p.b->f_typeSeparationZone, 2);
     EXPECT_EQ(p.b->f_positionDroitFil, PDF_FIN);
     EXPECT_EQ(p.b->f_directionDroitFil, 1);
