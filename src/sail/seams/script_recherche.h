@@ -35,6 +35,11 @@ void ExtrairePortionContour(t_polygone_2d& p_poly, const t_polygone_2d& p_contou
 // Lengthens both ends of the polyline by the larger of p_longueur and its chord.
 void ProlongerExtremitesPolyligne(t_polygone_2d& p_poly, float p_longueur);
 
+// Patch-block ends: each line (start or end point along its direction) crossed with the
+// outline, the single crossing or the farther of two along the direction; inter_Ok with both.
+t_res_idpoly CroisementsExtremitesPatch(const t_polygone_2d& p_contour, const t_vect2& p_debut, const t_vect2& p_fin,
+                                        const t_vect2& p_dirDebut, const t_vect2& p_dirFin);
+
 namespace script_recherche {
 
 constexpr float kPi = 3.14159265358979f;

@@ -512,6 +512,33 @@ public:
                                                               const t_polygone_2d& p_contourInterneRestant,
                                                               const t_polygone_2d& p_coinsInterneRestant);
 
+  // ---- Cutting-script patch-block, custom and finger seam searches
+  // (sail/seams/script_patchbloc.cpp, script_custom.cpp, script_doigts.cpp). The searches
+  // return new seams not yet in the zone; the distributed fingers add their own.
+  std::unique_ptr<t_couture> Script_RechercherCouturePatchBloc(t_reference_decoupe& p_reference,
+                                                               t_correction_decoupe& p_correction,
+                                                               T_BlocScriptDecoupe& p_BlocScript,
+                                                               int32_t p_NbCouturesPoseesDansBloc);
+  // The thickness offset of the current patch; with a polygon, also the offset stretch.
+  void Script_GetInfosOffsetPatchBloc(t_reference_decoupe& p_reference, T_BlocScriptDecoupe& p_BlocScript,
+                                      int32_t p_NbCouturesPoseesDansBloc, bool& pv_PRefDebIsOnReef,
+                                      t_vect2& pv_directionOffset, t_polygone_2d* p_polyPortionContourReefAvecOffset);
+  std::unique_ptr<t_couture> Script_RechercherCoutureCustom(t_reference_decoupe& p_reference,
+                                                            t_correction_decoupe& p_correction,
+                                                            T_BlocScriptDecoupe& p_BlocScript,
+                                                            int32_t p_NbCouturesPoseesDansBloc,
+                                                            const t_polygone_2d& p_contourInterneRestant,
+                                                            const t_polygone_2d& p_coinsInterneRestant,
+                                                            bool p_poseDerniereCouture, bool p_testLimiteRangeParams,
+                                                            bool& p_outOfParamsRange);
+  void Script_RechercherCouturesDoigts(t_reference_decoupe& p_reference, t_correction_decoupe& p_correction,
+                                       T_BlocScriptDecoupe& p_BlocScript, int32_t p_NbCouturesPoseesDansBloc,
+                                       std::unique_ptr<t_couture>& pv_cout1, std::unique_ptr<t_couture>& pv_cout2,
+                                       float& pv_largeurPanneauCible);
+  // 1 when the last finger step gave no second seam, else 0.
+  int32_t Script_PoserCouturesDoigtsReparties(t_reference_decoupe& p_reference, T_BlocScriptDecoupe& p_BlocScript,
+                                              int32_t p_NbCouturesPoseesDansBloc);
+
   // ---- Panel geometry (sail/panels)
   int32_t Get_Type_Plan() const;
   int32_t Type_Plan() const { return Get_Type_Plan(); }
