@@ -496,6 +496,19 @@ TEST_F(FormSunPosParams, FailedOrTimedOutRequestsChangeNothing) {
   EXPECT_EQ(statut(), "");
 }
 
+TEST_F(FormSunPosParams, ClosingDuringARequestCancelsItAtOnce) {
+  testsupport::LoopbackHttpServer serveur({{200, "", true}});
+  config().SunPosParams.TimeZoneServiceHost = serveur.url("");
+  TFormSunPosParams& f = ouvrir();
+  ASSERT_TRUE(f.ButtonGetTimeZoneClick());
+  EXPECT_FALSE(f.ButtonGetTimeZoneClick());  // one request at a time
+  const auto debut = std::chrono::steady_clock::now();
+  fenetre.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(5));
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogues.entries().empty());
+}
+
 TEST_F(FormSunPosParams, LookupStartsOnlyForAnAcceptedAddress) {
   config().SunPosParams.TimeZoneServiceHost = "http://timezone.example.com";
   TFormSunPosParams& f = ouvrir();
