@@ -13,6 +13,7 @@ PACKAGES=(
   libsecret-1-dev
   unixodbc-dev
   fonts-dejavu-core
+  libhowardhinnant-date-dev tzdata xplanet-images
 )
 
 missing=()

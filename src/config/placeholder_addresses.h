@@ -9,3 +9,5 @@ inline constexpr const char* kDefaultOnlineServicesHost = "https://example.com";
 // The web presentation server (host, no scheme) and the name its messages give it.
 inline constexpr const char* kDefaultWebPresentationHost = "presentations.example.com";
 inline constexpr const char* kDefaultWebPresentationService = "Trimora Web Presentation";
+// The time-zone web service of the sun position window.
+inline constexpr const char* kDefaultTimeZoneServiceHost = "https://timezone.example.com";

@@ -184,6 +184,9 @@ struct t_configRecord_SunPosParams {
   std::string ObsLongitude;
   std::string ObsDateTime;
   int32_t ObsUTCOffsetIndex = 0;
+  // The time-zone web service: its address ("https://" when none is given) and account name.
+  std::string TimeZoneServiceHost;
+  std::string TimeZoneServiceUsername;
 
   bool operator==(const t_configRecord_SunPosParams&) const = default;
 };

@@ -211,6 +211,8 @@ const t_tableCles& TableSunPosParams() {
       CLE_TEXTE("ObsLongitude", "Value", SunPosParams.ObsLongitude, ""),
       CLE_TEXTE("ObsDateTime", "Value", SunPosParams.ObsDateTime, ""),
       CLE_ENTIER("ObsUTCOffsetIndex", "Value", SunPosParams.ObsUTCOffsetIndex, -1),
+      CLE_TEXTE("TimeZoneServiceHost", "Value", SunPosParams.TimeZoneServiceHost, kDefaultTimeZoneServiceHost),
+      CLE_TEXTE("TimeZoneServiceUsername", "Value", SunPosParams.TimeZoneServiceUsername, ""),
   };
   return t;
 }

@@ -46,7 +46,7 @@ const std::vector<GroupCaseKeysGeneral>& Groups() {
        FieldsOf(&t_configRecord::EmailSettings)},
       {"TrmBatch3", TableTrmWizard, 2, LoadTrmWizard, SaveTrmWizard, FieldsOf(&t_configRecord::TrmWizard)},
       {"GPSScene", TableGPSScene, 10, LoadGPSScene, SaveGPSScene, FieldsOf(&t_configRecord::GPSScene)},
-      {"SunPosParams", TableSunPosParams, 4, LoadSunPosParams, SaveSunPosParams,
+      {"SunPosParams", TableSunPosParams, 6, LoadSunPosParams, SaveSunPosParams,
        FieldsOf(&t_configRecord::SunPosParams)},
       {"PersonalInformation", TablePersonalInformation, 4, LoadPersonalInformation, SavePersonalInformation,
        FieldsOf(&t_configRecord::PersonalInformation)},
@@ -125,6 +125,8 @@ TEST_F(GeneralKeysTest, EmptyStoreGivesTheGeneralDefaults) {
   EXPECT_EQ(r.EmailSettings.SMTPPort, "25");
   EXPECT_EQ(r.GPSScene.BoatTimeOffset, "00:00:00");
   EXPECT_EQ(r.SunPosParams.ObsUTCOffsetIndex, -1);
+  EXPECT_EQ(r.SunPosParams.TimeZoneServiceHost, "https://timezone.example.com");
+  EXPECT_EQ(r.SunPosParams.TimeZoneServiceUsername, "");
   EXPECT_EQ(r.BrevixDefaultValues.GenoaTackRef, -1);
   EXPECT_TRUE(r.TrmWizard.ShowIntro);
   EXPECT_TRUE(r.Zelt.SavePdfFile);
