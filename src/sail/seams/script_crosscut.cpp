@@ -41,16 +41,8 @@ constexpr int32_t kPasGlissementMaxCrossCut = 2000;
 // The remaining panel's width shared among the panels left, or the block width after
 // the message when the flattening fails.
 float LargeurCibleCrossCut(t_arbre_zones& z, t_reference_decoupe& ref, const T_BlocScriptDecoupe& b, int32_t restants) {
-  float largeur = 0;
-  try {
-    largeur = z.LargeurPanneau(z.NbCoutures(), &ref, 0, "");
-  } catch (const std::exception&) {
-    largeur = 0;
-  }
-  // A flattening that failed measures nothing.
-  if (largeur > 0) return largeur / float(restants);
-  ShowMessage("Panel calc. error. (-6.SRCCC) - " + z.f_identificateurZone + " / " + z.identificateurZoneGlobal());
-  return b.f_largeurPanneau;
+  const float largeur = Script_LargeurPanneauOuSecours(z, z.NbCoutures(), &ref, 0, "-6.SRCCC");
+  return largeur > 0 ? largeur / float(restants) : b.f_largeurPanneau;
 }
 
 // Geodesic seam, or a plain cubic one that can be straightened later.

@@ -31,16 +31,7 @@ constexpr float kResteMinCustom = 1e-6f;
 constexpr float kMargeSegmentCustom = 0.00001f;
 
 float LargeurRestanteCustom(t_arbre_zones& z, t_reference_decoupe& ref, const T_BlocScriptDecoupe& b) {
-  float largeur = 0;
-  try {
-    largeur = z.LargeurPanneau(z.NbCoutures(), &ref, 0, "");
-  } catch (const std::exception&) {
-    largeur = 0;
-  }
-  // A flattening that failed measures nothing: go on with the block's width.
-  if (largeur > 0) return largeur;
-  ShowMessage("Panel calc. error. (-5.SRCC) - " + z.f_identificateurZone + " / " + z.identificateurZoneGlobal());
-  return b.f_largeurPanneau;
+  return Script_LargeurPanneauOuSecours(z, z.NbCoutures(), &ref, b.f_largeurPanneau, "-5.SRCC");
 }
 
 // The corner X slid along the outline by a fraction of the side length; the slide turns

@@ -34,31 +34,6 @@ constexpr int32_t kEtapesMaxDoigts = 101;
 // These two kinds run their seams the other way.
 bool InverserCouturesDoigts(T_TypeDecoupe t) { return t == TD_PatchDoigtsBD || t == TD_PatchDoigtsHG; }
 
-// The panel width, or the block's width after the message with that code; with no code
-// a failure gives the fallback silently.
-float LargeurPanneauDoigts(t_arbre_zones& z, int32_t panneau, t_reference_decoupe* ref, float secours,
-                           const char* code) {
-  float largeur = 0;
-  try {
-    largeur = z.LargeurPanneau(panneau, ref, 0, "");
-  } catch (const std::exception&) {
-    largeur = 0;
-  }
-  // A flattening that failed measures nothing: go on with the fallback width.
-  if (largeur > 0) return largeur;
-  if (code)
-    ShowMessage(std::string("Panel calc. error. (") + code + ") - " + z.f_identificateurZone + " / " +
-                z.identificateurZoneGlobal());
-  return secours;
-}
-
-void InfoPanneauDoigts(t_arbre_zones& z, T_BlocScriptDecoupe& b, int32_t panneau, int32_t indiceCouture) {
-  if (panneau < 0) return;
-  if (!z.f_liste_infosPanneaux) z.f_liste_infosPanneaux = std::make_unique<t_listeInfoPanneau>();
-  while (z.f_liste_infosPanneaux->Count() <= panneau) z.f_liste_infosPanneaux->ajouter(std::make_unique<t_infoPanneau>());
-  InitialiserInfoPanneauSelonBlocScript(*z.f_liste_infosPanneaux->get_InfoPanneau(panneau), b, indiceCouture, z);
-}
-
 void InvaliderZoneDoigts(t_arbre_zones& z) { z.invaliderZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, nullptr, PI_ALL); }
 
 // A finger seam: no overlap and no overlap variable; swapped for the reversed kinds.
@@ -98,9 +73,9 @@ float LargeurEssaiDoigts(t_arbre_zones& z, t_reference_decoupe& ref, T_BlocScrip
   t_couture* pEssai = essai.get();
   z.ajouter_couture(std::move(essai));
   const int32_t P = z.Get_NbPanneaux();
-  InfoPanneauDoigts(z, b, P - 1, z.NbCoutures() - 1);
+  Script_InfoPanneauSelonBloc(z, b, P - 1, z.NbCoutures() - 1);
   InvaliderZoneDoigts(z);
-  const float W = LargeurPanneauDoigts(z, P - 1, &ref, b.f_largeurPanneau, "-3.SRCD");
+  const float W = Script_LargeurPanneauOuSecours(z, P - 1, &ref, b.f_largeurPanneau, "-3.SRCD");
   // A panel count already reached leaves the whole width to one finger.
   const float s = (W / float(std::max(b.f_nombrePanneauDansZone - P + 1, 1)) + b.f_recouvrement) *
                   kMargeLargeurEssaiDoigts;
@@ -132,7 +107,7 @@ void t_arbre_zones::Script_RechercherCouturesDoigts(t_reference_decoupe& p_refer
     if (n > 0) {
       s = LargeurEssaiDoigts(*this, p_reference, b);
     } else {
-      const float W = LargeurPanneauDoigts(*this, 0, &p_reference, b.f_largeurPanneau, "-2.SRCD");
+      const float W = Script_LargeurPanneauOuSecours(*this, 0, &p_reference, b.f_largeurPanneau, "-2.SRCD");
       s = W / float(std::max(b.f_nombrePanneauDansZone - Get_NbPanneaux() + 1, 1)) + b.f_recouvrement;
       b.f_largeurPanneau = s;
     }
@@ -200,9 +175,9 @@ int32_t t_arbre_zones::Script_PoserCouturesDoigtsReparties(t_reference_decoupe& 
   b.f_positionDroitFil = PDF_DEBUT;
   b.f_directionDroitFil = 0;
   b.f_offsetAngleDroitFil = 0;
-  InfoPanneauDoigts(*this, b, 0, NbCoutures());
+  Script_InfoPanneauSelonBloc(*this, b, 0, NbCoutures());
   InvaliderZoneDoigts(*this);
-  const float W0 = LargeurPanneauDoigts(*this, 0, &p_reference, b.f_largeurPanneau * float(M), nullptr);
+  const float W0 = Script_LargeurPanneauOuSecours(*this, 0, &p_reference, b.f_largeurPanneau * float(M), nullptr);
   b.f_largeurPanneau = W0 / float(M) + b.f_recouvrement;
   b.f_typeSeparationZone = 1;
 
@@ -230,11 +205,7 @@ int32_t t_arbre_zones::Script_PoserCouturesDoigtsReparties(t_reference_decoupe& 
       Script_RechercherCouturesDoigts(*travail, correction, b, compte, c1s, c2s, largeur);
       bool ajoute = false;
       auto ajouter = [&](std::unique_ptr<t_couture> c) {
-        c->f_couleurMaillage = b.f_CouleurMaillageCouture;
-        c->f_recouADroite = b.f_recouADroite;
-        c->f_recou2Cotes = b.f_recou2Cotes;
-        c->f_traceRecous = b.f_traceRecous;
-        c->SetLinearMass(b.f_SeamsLinearMassKGpM);
+        Script_AppliquerReglagesCouture(*c, b);
         ajouter_couture(std::move(c));
         InvaliderZoneDoigts(*this);
         ++compte;
@@ -245,7 +216,7 @@ int32_t t_arbre_zones::Script_PoserCouturesDoigtsReparties(t_reference_decoupe& 
       if (c2s && compte == 2 && M == 2) c2s.reset();
       const bool seconde = c2s != nullptr;
       if (c2s) ajouter(std::move(c2s));
-      if (ajoute) InfoPanneauDoigts(*this, b, NbCoutures() / 2, NbCoutures() - 1);
+      if (ajoute) Script_InfoPanneauSelonBloc(*this, b, NbCoutures() / 2, NbCoutures() - 1);
       sansSecondeCouture = !seconde;
       if (!seconde) break;
       precedente = t_reference_decoupe::copie(*travail);
@@ -262,7 +233,7 @@ int32_t t_arbre_zones::Script_PoserCouturesDoigtsReparties(t_reference_decoupe& 
         fin2 = true;
       } else {
         // A measure that fails counts as on target.
-        const float Wl = LargeurPanneauDoigts(*this, P - 1, travail.get(), w, nullptr);
+        const float Wl = Script_LargeurPanneauOuSecours(*this, P - 1, travail.get(), w, nullptr);
         if (Wl > 1.1f * w) {
           L = w, Lpose = true;
           w = Hpose ? (L + H) / 2 : (1 + 0.1f / float(M)) * w;
@@ -287,7 +258,7 @@ int32_t t_arbre_zones::Script_PoserCouturesDoigtsReparties(t_reference_decoupe& 
         if (!fin2 && P == M + 1 && precedente && NbCoutures() >= 3) {
           // One panel too many: measure the panel before the last finger once it is trimmed.
           retirerDernieres(2);
-          const float Wp = LargeurPanneauDoigts(*this, P - 2, precedente.get(), w, nullptr);
+          const float Wp = Script_LargeurPanneauOuSecours(*this, P - 2, precedente.get(), w, nullptr);
           if (w / 10 > Wp - w) {
             w = w / 10 / float(M) + w;
             elargi = true;

@@ -12,12 +12,23 @@ class t_arbre_zones;
 class t_couture;
 class t_infoPanneau;
 class t_polygone_2d;
+class t_reference_decoupe;
 class T_BlocScriptDecoupe;
 struct t_res_idpoly;
 
 // Fills the settings of the panel opened by seam p_indiceCouture (-1 for panel 0).
 void InitialiserInfoPanneauSelonBlocScript(t_infoPanneau& p_info, T_BlocScriptDecoupe& p_BlocScript,
                                            int32_t p_indiceCouture, t_arbre_zones& p_zone);
+// Fills the settings of panel p_panneau of the zone, its info list grown as needed;
+// nothing for a negative panel.
+void Script_InfoPanneauSelonBloc(t_arbre_zones& p_zone, T_BlocScriptDecoupe& p_BlocScript, int32_t p_panneau,
+                                 int32_t p_indiceCouture);
+// The width of panel p_panneau; when its flattening fails (it then measures nothing), the
+// fallback, after the message "Panel calc. error. (<code>) - …" unless p_code is null.
+float Script_LargeurPanneauOuSecours(t_arbre_zones& p_zone, int32_t p_panneau, t_reference_decoupe* p_reference,
+                                     float p_secours, const char* p_code);
+// The block's mesh colour, overlap flags and linear mass, given to a seam a search adds.
+void Script_AppliquerReglagesCouture(t_couture& p_couture, const T_BlocScriptDecoupe& p_BlocScript);
 // A geodesic script seam through the two crossings, with the block's grain flags, overlap
 // variable and linear mass; not added to the zone.
 std::unique_ptr<t_couture> Script_CreerCoutureScript(t_arbre_zones& p_zone, const t_res_idpoly& p_res,

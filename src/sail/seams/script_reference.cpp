@@ -576,3 +576,36 @@ void InitialiserInfoPanneauSelonBlocScript(t_infoPanneau& p_info, T_BlocScriptDe
   const float r = aire > 1e-5f ? choisie->GetSurface() / aire : 0.0f;
   p_info.f_positionDroitFil = b.f_switchDroitFil > r ? PDF_DEBUT : PDF_FIN;
 }
+
+void Script_InfoPanneauSelonBloc(t_arbre_zones& p_zone, T_BlocScriptDecoupe& p_BlocScript, int32_t p_panneau,
+                                 int32_t p_indiceCouture) {
+  if (p_panneau < 0) return;
+  if (!p_zone.f_liste_infosPanneaux) p_zone.f_liste_infosPanneaux = std::make_unique<t_listeInfoPanneau>();
+  while (p_zone.f_liste_infosPanneaux->Count() <= p_panneau)
+    p_zone.f_liste_infosPanneaux->ajouter(std::make_unique<t_infoPanneau>());
+  InitialiserInfoPanneauSelonBlocScript(*p_zone.f_liste_infosPanneaux->get_InfoPanneau(p_panneau), p_BlocScript,
+                                        p_indiceCouture, p_zone);
+}
+
+float Script_LargeurPanneauOuSecours(t_arbre_zones& p_zone, int32_t p_panneau, t_reference_decoupe* p_reference,
+                                     float p_secours, const char* p_code) {
+  float largeur = 0;
+  try {
+    largeur = p_zone.LargeurPanneau(p_panneau, p_reference, 0, "");
+  } catch (const std::exception&) {
+    largeur = 0;
+  }
+  if (largeur > 0) return largeur;
+  if (p_code)
+    ShowMessage(std::string("Panel calc. error. (") + p_code + ") - " + p_zone.f_identificateurZone + " / " +
+                p_zone.identificateurZoneGlobal());
+  return p_secours;
+}
+
+void Script_AppliquerReglagesCouture(t_couture& p_couture, const T_BlocScriptDecoupe& p_BlocScript) {
+  p_couture.f_couleurMaillage = p_BlocScript.f_CouleurMaillageCouture;
+  p_couture.f_recouADroite = p_BlocScript.f_recouADroite;
+  p_couture.f_recou2Cotes = p_BlocScript.f_recou2Cotes;
+  p_couture.f_traceRecous = p_BlocScript.f_traceRecous;
+  p_couture.SetLinearMass(p_BlocScript.f_SeamsLinearMassKGpM);
+}

@@ -30,27 +30,6 @@ constexpr float kAngleCoinRepartie = 0.6283185f;
 // Points tried before and after a side end when moving it to a corner.
 constexpr int32_t kIncrementsCoinRepartie = 5;
 
-void InfoPanneauRepartie(t_arbre_zones& z, T_BlocScriptDecoupe& b, int32_t panneau, int32_t indiceCouture) {
-  if (!z.f_liste_infosPanneaux) z.f_liste_infosPanneaux = std::make_unique<t_listeInfoPanneau>();
-  while (z.f_liste_infosPanneaux->Count() <= panneau)
-    z.f_liste_infosPanneaux->ajouter(std::make_unique<t_infoPanneau>());
-  InitialiserInfoPanneauSelonBlocScript(*z.f_liste_infosPanneaux->get_InfoPanneau(panneau), b, indiceCouture, z);
-}
-
-// The panel width, or the fallback after the message with that code.
-float LargeurRepartie(t_arbre_zones& z, int32_t panneau, t_reference_decoupe* ref, float secours, const char* code) {
-  float largeur = 0;
-  try {
-    largeur = z.LargeurPanneau(panneau, ref, 0, "");
-  } catch (const std::exception&) {
-    largeur = 0;
-  }
-  // A flattening that failed measures nothing: go on with the fallback width.
-  if (largeur > 0) return largeur;
-  ShowMessage(std::string("Panel calc. error. (") + code + ") - " + z.f_identificateurZone + " / " +
-              z.identificateurZoneGlobal());
-  return secours;
-}
 
 int32_t PlusProcheRepartie(const t_polygone_2d& P, const t_vect2& X) {
   return std::max(P.Rechercher_indice_point_le_plus_proche(X, false), 0);
@@ -225,7 +204,7 @@ std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureRepartie(
       w = 1000;
       r = b.f_nombrePanneauDansZone - n;
       if (r > 1) {
-        const float W = LargeurRepartie(*this, NbCoutures(), &p_reference, b.f_largeurPanneau, "-4.SRCR");
+        const float W = Script_LargeurPanneauOuSecours(*this, NbCoutures(), &p_reference, b.f_largeurPanneau, "-4.SRCR");
         w = std::fabs(e - 1) > 0.0001f ? W * (1 - e) / (1 - std::pow(e, float(r))) : W / float(r);
         passes = 2;
       }
@@ -259,17 +238,13 @@ std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureRepartie(
     if (passe == 1) {
       // Measure the panel the trial seam closes and correct the width.
       t_couture* essai = couture.get();
-      essai->f_couleurMaillage = b.f_CouleurMaillageCouture;
-      essai->f_recouADroite = b.f_recouADroite;
-      essai->f_recou2Cotes = b.f_recou2Cotes;
-      essai->f_traceRecous = b.f_traceRecous;
-      essai->SetLinearMass(b.f_SeamsLinearMassKGpM);
+      Script_AppliquerReglagesCouture(*essai, b);
       ajouter_couture(std::move(couture));
       const int32_t N = NbCoutures();
-      InfoPanneauRepartie(*this, b, N - 1, N - 2);
-      InfoPanneauRepartie(*this, b, N, N - 1);
+      Script_InfoPanneauSelonBloc(*this, b, N - 1, N - 2);
+      Script_InfoPanneauSelonBloc(*this, b, N, N - 1);
       invaliderZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, nullptr, PI_ALL);
-      const float A = LargeurRepartie(*this, N - 1, &p_reference, w, "-9.SRCR");
+      const float A = Script_LargeurPanneauOuSecours(*this, N - 1, &p_reference, w, "-9.SRCR");
       w = w * w / A;
       retirer_couture(essai, true);
       invaliderZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, nullptr, PI_ALL);
