@@ -21,6 +21,7 @@
 #include "sail/zones/ke_zones.h"
 #include "support/conteneur_memoire.h"
 #include "support/sail_fixtures.h"
+#include "zone_bombee_fixture.h"
 
 namespace {
 
@@ -29,17 +30,7 @@ constexpr double kRapportCopieMax = 1.3;
 
 // Horizontal seams evenly spread over the height of the zone's outline.
 void poserCouturesChargement(t_arbre_zones& p_zone, int32_t p_nbCoutures) {
-  const t_polygone_2d& R = *p_zone.contour()->Get_polygone_projete();
-  float ymin = 1e9f, ymax = -1e9f, xm = 0;
-  for (const t_vect2& p : R.Items()) ymin = std::min(ymin, p[1]), ymax = std::max(ymax, p[1]), xm += p[0];
-  xm /= float(R.Count());
-  for (int32_t k = 0; k < p_nbCoutures; ++k) {
-    t_res_idpoly res;
-    const float h = (float(k) + 0.5f) / float(p_nbCoutures);
-    IntersectionDroitePolyOrientee(R, {xm, ymin + h * (ymax - ymin)}, {1, 0}, res);
-    p_zone.ajouter_couture(std::make_unique<t_couture>(&p_zone, res, 0.0f, cubik, DispoContraintesParDefaut(), false,
-                                                       false, false, 0));
-  }
+  benchzone::PoserCouturesHorizontales(p_zone, benchzone::HauteursCentrees(p_nbCoutures));
 }
 
 std::vector<uint8_t> fluxVoile(int32_t p_nbCoutures) {

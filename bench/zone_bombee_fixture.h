@@ -44,6 +44,29 @@ inline std::vector<float> HauteursEgales(int32_t n) {
   return h;
 }
 
+// n heights at the middles of n equal bands.
+inline std::vector<float> HauteursCentrees(int32_t n) {
+  std::vector<float> h;
+  for (int32_t k = 0; k < n; ++k) h.push_back((float(k) + 0.5f) / float(n));
+  return h;
+}
+
+// Horizontal seams across the zone at the given relative heights (0 at the outline's
+// lowest point, 1 at its highest), each with the given overlap.
+inline void PoserCouturesHorizontales(t_arbre_zones& p_zone, const std::vector<float>& p_hauteurs,
+                                      float p_recouvrement = 0) {
+  const t_polygone_2d& R = *p_zone.contour()->Get_polygone_projete();
+  float ymin = 1e9f, ymax = -1e9f, xm = 0;
+  for (const t_vect2& p : R.Items()) ymin = std::min(ymin, p[1]), ymax = std::max(ymax, p[1]), xm += p[0];
+  xm /= float(R.Count());
+  for (const float h : p_hauteurs) {
+    t_res_idpoly res;
+    IntersectionDroitePolyOrientee(R, {xm, ymin + h * (ymax - ymin)}, {1, 0}, res);
+    p_zone.ajouter_couture(std::make_unique<t_couture>(&p_zone, res, p_recouvrement, cubik,
+                                                       DispoContraintesParDefaut(), false, false, false, 0));
+  }
+}
+
 // The cutting plan's root zone cut by horizontal seams at the given relative heights
 // (0 at the outline's lowest point, 1 at its highest), each with the given overlap.
 struct ZoneBombeeCoupee {
@@ -55,16 +78,7 @@ struct ZoneBombeeCoupee {
       : sail(testsupport::CamberedSailDesign(), MouleBombe(), OptionsMouleBombe()) {
     plan = std::make_unique<t_plan_de_coupe>(sail.voile.get(), 0);
     zone = plan->f_arbre_zones.get();
-    const t_polygone_2d& R = *zone->contour()->Get_polygone_projete();
-    float ymin = 1e9f, ymax = -1e9f, xm = 0;
-    for (const t_vect2& p : R.Items()) ymin = std::min(ymin, p[1]), ymax = std::max(ymax, p[1]), xm += p[0];
-    xm /= float(R.Count());
-    for (const float h : p_hauteurs) {
-      t_res_idpoly res;
-      IntersectionDroitePolyOrientee(R, {xm, ymin + h * (ymax - ymin)}, {1, 0}, res);
-      zone->ajouter_couture(std::make_unique<t_couture>(zone, res, p_recouvrement, cubik, DispoContraintesParDefaut(),
-                                                        false, false, false, 0));
-    }
+    PoserCouturesHorizontales(*zone, p_hauteurs, p_recouvrement);
   }
 };
 

@@ -18,6 +18,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "support/sail_fixtures.h"
+#include "zone_bombee_fixture.h"
 #include "support/test_surface.h"
 
 namespace {
@@ -32,17 +33,7 @@ struct Plan {
   explicit Plan(int32_t p_nbCoutures) : sail(testsupport::CamberedSailDesign(), {}, Options()) {
     plan = std::make_unique<t_plan_de_coupe>(sail.voile.get(), 0);
     zone = plan->f_arbre_zones.get();
-    const t_polygone_2d& R = *zone->contour()->Get_polygone_projete();
-    float ymin = 1e9f, ymax = -1e9f, xm = 0;
-    for (const t_vect2& p : R.Items()) ymin = std::min(ymin, p[1]), ymax = std::max(ymax, p[1]), xm += p[0];
-    xm /= float(R.Count());
-    for (int32_t k = 0; k < p_nbCoutures; ++k) {
-      t_res_idpoly res;
-      const float h = (float(k) + 0.5f) / float(p_nbCoutures);
-      IntersectionDroitePolyOrientee(R, {xm, ymin + h * (ymax - ymin)}, {1, 0}, res);
-      zone->ajouter_couture(std::make_unique<t_couture>(zone, res, 0.0f, cubik, DispoContraintesParDefaut(), false,
-                                                        false, false, 0));
-    }
+    benchzone::PoserCouturesHorizontales(*zone, benchzone::HauteursCentrees(p_nbCoutures));
   }
   static testsupport::OptionsSurfaceTest Options() {
     testsupport::OptionsSurfaceTest o;
