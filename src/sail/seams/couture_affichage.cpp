@@ -28,6 +28,7 @@
 #include "sail/flat/numeros.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_affichage.h"
+#include "sail/seams/couture_proprietes.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
@@ -245,9 +246,39 @@ void t_couture::AjouterPolylignePlanSurSurface(t_elt3d_complexe& pv_maillage, co
 
 namespace {
 
+// The zone's battens in the order the zone lists its element polylines: the branches' first
+// (each with its own layers), then the zone's own seams; counted without building polylines.
+void ListerLattesAffichage(const t_arbre_zones& z, std::vector<const t_couture*>& pv_lattes) {
+  if (z.couture_fille() && z.branche_a() && z.branche_b()) {
+    ListerLattesAffichage(*z.branche_a(), pv_lattes);
+    ListerLattesAffichage(*z.branche_b(), pv_lattes);
+  }
+  for (int32_t i = 0; i < z.NbCoutures(); ++i)
+    if (const t_couture* s = z.get_couture(i); s && DansSetTypeCouture(kTypesLattes, s->TypeCouture()))
+      pv_lattes.push_back(s);
+  if (const t_Liste_arbre_zones* layers = z.Layers())
+    for (int32_t k = 0; k < layers->Count(); ++k) ListerLattesAffichage(*layers->get_element(k), pv_lattes);
+}
+
+int32_t IndiceLatteAffichage(const t_couture& c) {
+  if (!c.f_parent) return -1;
+  std::vector<const t_couture*> lattes;
+  ListerLattesAffichage(*c.f_parent, lattes);
+  const auto it = std::find(lattes.begin(), lattes.end(), &c);
+  return it == lattes.end() ? -1 : int32_t(it - lattes.begin());
+}
+
+// The seam's place in one of its zone's info lists (slides, tell-tales); -1 when not listed.
+int32_t IndiceInfoAffichage(const t_couture& c, t_liste_infosLatte* (t_arbre_zones::*p_liste)()) {
+  if (!c.f_parent) return -1;
+  const int32_t indice = c.f_parent->GetIndiceCouture(&c);
+  if (indice < 0) return -1;
+  const t_liste_infosLatte* liste = (c.f_parent->*p_liste)();
+  return liste ? liste->RetourneIndiceInfoPanneauFromIndiceElem(indice) : -1;
+}
+
 void AjouterTubeLatte(t_couture& c, t_elt3d_complexe& M) {
-  // The batten's place among the zone's battens is not listed yet: no number.
-  const int32_t l = -1;
+  const int32_t l = IndiceLatteAffichage(c);
   auto tube = NouveauFilaireCouture("Batten", l >= 0 ? "Batten_" + std::to_string(l + 1) : "");
   t_polygone_3d P, N;
   c.FillPolyLatteOrElemLongueurReelle(P, &N, 0, 0);
@@ -305,8 +336,7 @@ void AjouterTubeLatte(t_couture& c, t_elt3d_complexe& M) {
 }
 
 void AjouterSlide(t_couture& c, t_elt3d_complexe& M) {
-  // The zone's slide list is not there yet: the slide is unlisted.
-  const int32_t l = -1;
+  const int32_t l = IndiceInfoAffichage(c, &t_arbre_zones::ListeInfosSlides);
   t_polygone_3d P;
   c.FillPolyLatteOrElemLongueurReelle(P, nullptr, 0, 0);
   if (P.Count() == 0) return;
@@ -406,8 +436,7 @@ void AjouterTexteImprime(t_couture& c, t_elt3d_complexe& M) {
 }
 
 void AjouterPenons(t_couture& c, t_elt3d_complexe& M) {
-  // The zone's tell-tale list is not there yet: the line is unlisted.
-  const int32_t l = -1;
+  const int32_t l = IndiceInfoAffichage(c, &t_arbre_zones::ListeInfosPenons);
   t_polygone_3d positions;
   c.FillPolyPosPenons(positions, false, nullptr);
   for (int32_t i = 0; i < positions.Count(); ++i)
