@@ -367,6 +367,29 @@ TEST(VoileRis, SpreadersSkipMeasurementsThatDoNotMeetAndKeepTheirNumbers) {
   EXPECT_EQ(largeursCouture.Count(), 2);
 }
 
+TEST(VoileRis, ALeechOfOnePointGivesNoSpreader) {
+  VoileRis s;
+  t_arbre_zones& racine = s.Plan(0 + 1);
+  t_proprietesVoile& P = *s.voile->ProprietesVoile();
+  P.f_SpreaderPatchesInfos_MaxHoist = 10;
+  P.f_SpreaderPatchesMeasurements.ajouter(MesureVers(s, s.Chute(4), 10, 0.3f));
+  // The cached leech polyline cut down to its first point.
+  t_polygone_3d& chute = s.voile->skeleton()->contour().Polygone_chute();
+  ASSERT_GE(chute.Count(), 2);
+  while (chute.Count() > 1) chute.supprimer_element(chute.Count() - 1);
+  t_liste_vect3 positions;
+  t_liste_vect2 projections;
+  TStringList noms;
+  t_liste_indice idRis;
+  t_liste_reels largeurs;
+  s.voile->GetSpreaderPosFromSpreaderPatchesMeasurements(&racine, positions, projections, noms, idRis, largeurs);
+  EXPECT_EQ(positions.Count(), 0);
+  EXPECT_EQ(projections.Count(), 0);
+  EXPECT_EQ(noms.Count(), 0);
+  EXPECT_EQ(idRis.Count(), 0);
+  EXPECT_EQ(largeurs.Count(), 0);
+}
+
 TEST(VoileRis, NoMeasurementGivesNoSpreader) {
   VoileRis s;
   t_liste_vect3 positions;
