@@ -21,6 +21,7 @@
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_recherche.h"
+#include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/triangle_voile.h"
 #include "sail/zones/infos_panneau.h"
@@ -288,8 +289,16 @@ void t_arbre_zones::Script_RechercherReference(t_reference_decoupe& p_reference,
       if (d >= 12) {
         // The edge the seams fan along, lengthened so that the fan covers the zone.
         auto fan = std::make_unique<t_polygone_2d>();
-        if (fibre3d) {
-          for (const t_vect3& p : fibre3d->Items()) fan->Ajouter(contour_zone.Projeter_Point3d_Sur_PlanRef(p));
+        const t_polygone_3d* bord = fibre3d;
+        if (!bord) {
+          if (t_skeleton* sk = SkeletonDeLaZone()) {
+            t_Contour& c = sk->contour();
+            bord = d == 12 ? &c.Polygone_chute() : d == 13 ? &c.Polygone_guindant()
+                 : d == 14 ? &c.Polygone_bordure() : &c.Polygone_corne();
+          }
+        }
+        if (bord && bord->Count() > 1) {
+          for (const t_vect3& p : bord->Items()) fan->Ajouter(contour_zone.Projeter_Point3d_Sur_PlanRef(p));
         } else {
           fan->Ajouter(A);
           fan->Ajouter(B);

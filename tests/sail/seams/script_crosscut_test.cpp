@@ -17,6 +17,8 @@
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_recherche.h"
+#include "sail/shape/ke_elements_shape.h"
+#include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "support/scripted_dialogs.h"
@@ -140,7 +142,8 @@ TEST(ScriptCrossCut, FanDirectionLaysEachSeamNormalToTheEdgeWhereTheGuideCrosses
     p.b->f_decallageScript = 0.05f;
     p.b->f_decallageAngulaireEntreCoutures = 0.1f;
     p.Reference();
-    ASSERT_EQ(p.ref.f_PolygoneFanProjete->Count(), 2);
+    // The reference carries the skeleton's leech, projected.
+    ASSERT_EQ(p.ref.f_PolygoneFanProjete->Count(), p.z.zone->SkeletonDeLaZone()->contour().Polygone_chute().Count());
     // A slanted edge in place of the projected one.
     const float tour = k.n > 0 ? -0.1f : -0.05f;
     const t_vect2 a = Add(p.ref.f_point, Rot(Mul(Unit(p.ref.f_direction), 3), tour));

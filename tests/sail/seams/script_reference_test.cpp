@@ -143,7 +143,7 @@ TEST(ScriptReferenceCrossCut, PerpendicularToTheDirectionAndAsLongAsIt) {
                     ref.f_polygone->get_element(1)[1] - ref.f_polygone->get_element(0)[1]};
     EXPECT_GT(Norme(v), 0.1f);
     if (d >= 12) {
-      // Fan edge: the direction's segment lengthened by 5 at both ends.
+      // Fan edge: the leech (straight on the flat sail) lengthened by 5 at both ends.
       ASSERT_GE(ref.f_PolygoneFanProjete->Count(), 2);
       const t_polygone_2d& F = *ref.f_PolygoneFanProjete;
       const t_vect2 f{F.dernier()[0] - F.premier()[0], F.dernier()[1] - F.premier()[1]};
