@@ -154,11 +154,13 @@ bool t_couture::reconstruireCouture(t_contour_zone* p_contour_zone) {
     const t_vect2 t1 = Pc.Count() >= 2 ? single(of(PointDansPlan(Pc.get_element(1))) - of(p1)) : single(of(p2) - of(p1));
     t_croisementExtremite r = ChercherCroisementExtremite(*this, R, *p_contour_zone, p1, t1, f_indiceCoinAv1,
                                                           ext.get(), extremes);
+    // The nearest crossing may be missing once the extensions are left out: the start
+    // then fails like one that meets nothing.
+    if (r.trouve && extremes && norm2(of(r.c) - of(p1)) > h2) {
+      r = ChercherCroisementExtremite(*this, R, *p_contour_zone, p1, t1, f_indiceCoinAv1, nullptr, false);
+      r.ancre = false;
+    }
     if (r.trouve) {
-      if (extremes && norm2(of(r.c) - of(p1)) > h2) {
-        r = ChercherCroisementExtremite(*this, R, *p_contour_zone, p1, t1, f_indiceCoinAv1, nullptr, false);
-        r.ancre = false;
-      }
       p1 = r.c;
       i1 = r.idC;
       f_PointDebAncreSurContourEtendu = r.ancre;
