@@ -61,13 +61,8 @@ std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureParallele(
   for (int32_t passe = 0; passe < passes && (passe == 0 || couture); ++passe) {
     if (passe == 1) {
       // Measure the trial seam and correct the width.
-      t_couture* essai = couture.get();
-      Script_AppliquerReglagesCouture(*essai, b);
-      ajouter_couture(std::move(couture));
+      t_couture* essai = Script_AjouterCoutureEssai(*this, b, std::move(couture));
       const int32_t N = NbCoutures();
-      Script_InfoPanneauSelonBloc(*this, b, N - 1, N - 2);
-      Script_InfoPanneauSelonBloc(*this, b, N, N - 1);
-      invaliderZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, nullptr, PI_ALL);
       if (b.f_OneStraightEdge > 0) {
         ZoneConvertirCoutureEnSPolaire(*this, *essai);
         bool modifiee = false;

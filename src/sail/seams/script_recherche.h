@@ -29,6 +29,10 @@ float Script_LargeurPanneauOuSecours(t_arbre_zones& p_zone, int32_t p_panneau, t
                                      float p_secours, const char* p_code);
 // The block's mesh colour, overlap flags and linear mass, given to a seam a search adds.
 void Script_AppliquerReglagesCouture(t_couture& p_couture, const T_BlocScriptDecoupe& p_BlocScript);
+// Adds a trial seam with the block's settings, fills the two panels it separates and
+// invalidates the zone; the seam returned belongs to the zone.
+t_couture* Script_AjouterCoutureEssai(t_arbre_zones& p_zone, T_BlocScriptDecoupe& p_BlocScript,
+                                      std::unique_ptr<t_couture> p_couture);
 // A geodesic script seam through the two crossings, with the block's grain flags, overlap
 // variable and linear mass; not added to the zone.
 std::unique_ptr<t_couture> Script_CreerCoutureScript(t_arbre_zones& p_zone, const t_res_idpoly& p_res,

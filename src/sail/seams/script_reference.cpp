@@ -618,3 +618,15 @@ void Script_AppliquerReglagesCouture(t_couture& p_couture, const T_BlocScriptDec
   p_couture.f_traceRecous = p_BlocScript.f_traceRecous;
   p_couture.SetLinearMass(p_BlocScript.f_SeamsLinearMassKGpM);
 }
+
+t_couture* Script_AjouterCoutureEssai(t_arbre_zones& p_zone, T_BlocScriptDecoupe& p_BlocScript,
+                                      std::unique_ptr<t_couture> p_couture) {
+  t_couture* essai = p_couture.get();
+  Script_AppliquerReglagesCouture(*essai, p_BlocScript);
+  p_zone.ajouter_couture(std::move(p_couture));
+  const int32_t N = p_zone.NbCoutures();
+  Script_InfoPanneauSelonBloc(p_zone, p_BlocScript, N - 1, N - 2);
+  Script_InfoPanneauSelonBloc(p_zone, p_BlocScript, N, N - 1);
+  p_zone.invaliderZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, nullptr, PI_ALL);
+  return essai;
+}

@@ -237,13 +237,8 @@ std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureRepartie(
   for (int32_t passe = 0; passe < passes && (passe == 0 || couture); ++passe) {
     if (passe == 1) {
       // Measure the panel the trial seam closes and correct the width.
-      t_couture* essai = couture.get();
-      Script_AppliquerReglagesCouture(*essai, b);
-      ajouter_couture(std::move(couture));
+      t_couture* essai = Script_AjouterCoutureEssai(*this, b, std::move(couture));
       const int32_t N = NbCoutures();
-      Script_InfoPanneauSelonBloc(*this, b, N - 1, N - 2);
-      Script_InfoPanneauSelonBloc(*this, b, N, N - 1);
-      invaliderZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, nullptr, PI_ALL);
       const float A = Script_LargeurPanneauOuSecours(*this, N - 1, &p_reference, w, "-9.SRCR");
       w = w * w / A;
       retirer_couture(essai, true);
