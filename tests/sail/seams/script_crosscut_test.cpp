@@ -22,6 +22,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "support/scripted_dialogs.h"
+#include "script_pose_fixture.h"
 #include "zone_plate_fixture.h"
 
 namespace script_crosscut_test {
@@ -29,18 +30,12 @@ namespace script_crosscut_test {
 using namespace script_recherche;
 using zone_plate_fixture::ZonePlate;
 
-struct PoseXCut {
-  ZonePlate z;
-  std::unique_ptr<T_BlocScriptDecoupe> b = std::make_unique<T_BlocScriptDecoupe>();
-  t_reference_decoupe ref;
-  t_correction_decoupe corr;
-  explicit PoseXCut(T_TypeDecoupe type = TD_CrossCut, int32_t direction = 0) {
-    b->f_typeDecoupe = type;
+struct PoseXCut : script_pose_fixture::PoseScript {
+  explicit PoseXCut(T_TypeDecoupe type = TD_CrossCut, int32_t direction = 0) : PoseScript(type) {
     b->f_indiceDirectionCrossCut = direction;
     b->f_typeSeparationZone = 1;
     b->f_largeurPanneau = 1.5f;
   }
-  void Reference() { z.zone->Script_RechercherReference(ref, *b); }
   std::unique_ptr<t_couture> CrossCut(int32_t n = 0) {
     const int32_t N = z.zone->NbCoutures();
     return z.zone->Script_RechercherCoutureCrossCut(ref, corr, *b, n, z.zone->get_contour_interne(N),

@@ -22,6 +22,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "support/scripted_dialogs.h"
+#include "script_pose_fixture.h"
 #include "zone_plate_fixture.h"
 
 namespace script_patchs_test {
@@ -32,13 +33,8 @@ using namespace script_recherche;
 const t_vect2 kAmure{-1.579f, -5.1094f}, kTeteGuindant{-1.579f, 6.8906f}, kTeteChute{-1.079f, 6.8906f},
     kPointEcoute{3.421f, -5.1094f};
 
-struct Pose {
-  ZonePlate z;
-  std::unique_ptr<T_BlocScriptDecoupe> b = std::make_unique<T_BlocScriptDecoupe>();
-  t_reference_decoupe ref;
-  t_correction_decoupe corr;
-  explicit Pose(T_TypeDecoupe type) { b->f_typeDecoupe = type; }
-  void Reference() { z.zone->Script_RechercherReference(ref, *b); }
+struct Pose : script_pose_fixture::PoseScript {
+  using PoseScript::PoseScript;
   void PoserReference(std::initializer_list<t_vect2> points, const t_vect2& point, const t_vect2& direction) {
     ref.f_polygone->vider();
     for (const t_vect2& p : points) ref.f_polygone->Ajouter(p);

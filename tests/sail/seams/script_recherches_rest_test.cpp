@@ -19,19 +19,15 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "support/scripted_dialogs.h"
+#include "script_pose_fixture.h"
 #include "zone_plate_fixture.h"
 
 namespace script_recherches_rest_test {
 
 using zone_plate_fixture::ZonePlate;
 
-struct Pose {
-  ZonePlate z;
-  std::unique_ptr<T_BlocScriptDecoupe> b = std::make_unique<T_BlocScriptDecoupe>();
-  t_reference_decoupe ref;
-  t_correction_decoupe corr;
-  explicit Pose(T_TypeDecoupe type) { b->f_typeDecoupe = type; }
-  void Reference() { z.zone->Script_RechercherReference(ref, *b); }
+struct Pose : script_pose_fixture::PoseScript {
+  using PoseScript::PoseScript;
   std::unique_ptr<t_couture> Parallele(bool& redresse, int32_t n = 0) {
     const int32_t N = z.zone->NbCoutures();
     return z.zone->Script_RechercherCoutureParallele(ref, corr, *b, n, z.zone->get_contour_interne(N),

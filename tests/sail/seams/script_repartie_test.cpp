@@ -19,6 +19,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "support/scripted_dialogs.h"
+#include "script_pose_fixture.h"
 #include "zone_plate_fixture.h"
 
 namespace script_repartie_test {
@@ -114,16 +115,10 @@ t_vect2 Vers(const t_vect2& A, const t_vect2& B, float f) {
 }
 float Ecart(const t_vect2& A, const t_vect2& B) { return std::hypot(A[0] - B[0], A[1] - B[1]); }
 
-struct PoseRepartie {
-  ZonePlate z;
-  std::unique_ptr<T_BlocScriptDecoupe> b = std::make_unique<T_BlocScriptDecoupe>();
-  t_reference_decoupe ref;
-  t_correction_decoupe corr;
-  explicit PoseRepartie(T_TypeDecoupe type) {
-    b->f_typeDecoupe = type;
+struct PoseRepartie : script_pose_fixture::PoseScript {
+  explicit PoseRepartie(T_TypeDecoupe type) : PoseScript(type) {
     b->f_largeurPanneau = 2;
   }
-  void Reference() { z.zone->Script_RechercherReference(ref, *b); }
   std::unique_ptr<t_couture> Repartie(int32_t n = 0) {
     const int32_t N = z.zone->NbCoutures();
     return z.zone->Script_RechercherCoutureRepartie(ref, corr, *b, n, z.zone->get_contour_interne(N),
