@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "rapport_temps.h"
 #include "zone_bombee_fixture.h"
 
 #include <cmath>
@@ -48,18 +49,8 @@ BENCHMARK(BM_ContoursPanneaux)->Arg(10)->Arg(40)->Unit(benchmark::kMillisecond);
 
 void BM_Rapport(benchmark::State& state) {
   ZoneCoupee dix(10), quarante(40);
-  double t10 = 0, t40 = 0;
-  for (auto _ : state) {
-    const std::clock_t t0 = std::clock();
-    benchmark::DoNotOptimize(dix.Construire());
-    const std::clock_t t1 = std::clock();
-    benchmark::DoNotOptimize(quarante.Construire());
-    const std::clock_t t2 = std::clock();
-    t10 += double(t1 - t0);
-    t40 += double(t2 - t1);
-  }
-  const double rapport = t10 > 0 ? t40 / t10 : 0;
-  state.counters["rapport"] = rapport;
+  const double rapport =
+      benchrapport::RapportTemps(state, [&] { return dix.Construire(); }, [&] { return quarante.Construire(); });
   if (rapport > kRapportMax) state.SkipWithError("four times the panels take more than five times as long");
 }
 BENCHMARK(BM_Rapport)->Unit(benchmark::kMillisecond)->Iterations(5);

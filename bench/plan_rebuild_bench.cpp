@@ -18,6 +18,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "support/sail_fixtures.h"
+#include "rapport_temps.h"
 #include "zone_bombee_fixture.h"
 #include "support/test_surface.h"
 
@@ -55,19 +56,8 @@ BENCHMARK(BM_ReconstruirePlan)->Arg(10)->Arg(40)->Unit(benchmark::kMillisecond);
 
 void BM_Rapport(benchmark::State& state) {
   PlanCoutures p10(10), p40(40);
-  double t10 = 0, t40 = 0;
-  for (auto _ : state) {
-    const std::clock_t t0 = std::clock();
-    const int32_t a = p10.Reconstruire();
-    const std::clock_t t1 = std::clock();
-    const int32_t b = p40.Reconstruire();
-    const std::clock_t t2 = std::clock();
-    if (a == 0 || b == 0) state.SkipWithError("the seam display is empty");
-    t10 += double(t1 - t0);
-    t40 += double(t2 - t1);
-  }
-  const double rapport = t10 > 0 ? t40 / t10 : 0;
-  state.counters["rapport"] = rapport;
+  const double rapport = benchrapport::RapportTemps(
+      state, [&] { return p10.Reconstruire(); }, [&] { return p40.Reconstruire(); }, "the seam display is empty");
   if (rapport > kRapportMax) state.SkipWithError("40 seams take more than five times as long as 10");
 }
 BENCHMARK(BM_Rapport)->Unit(benchmark::kMillisecond)->Iterations(10);
