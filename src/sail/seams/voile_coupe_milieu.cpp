@@ -13,6 +13,7 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/voile_coupe_milieu.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
@@ -23,6 +24,17 @@ namespace {
 
 constexpr float kPrecisionGeodesiqueMilieu = 0.001f;
 constexpr int32_t kIterationsGeodesiqueMilieu = 30;
+
+std::unique_ptr<t_polygone_3d> TracerGeodesiqueMilieuSurface(t_surface_trimora& p_surface, const t_vect3& p_a,
+                                                             const t_vect3& p_b, t_arbre_zones& p_zone) {
+  std::vector<ptr_triangleSurface> triangles;
+  int32_t methode = 0;
+  std::string info;
+  return p_surface.geodesic_M1(p_a, p_b, p_zone, triangles, kPrecisionGeodesiqueMilieu, kIterationsGeodesiqueMilieu,
+                               methode, info, /*p_useLocalNormalVect=*/true, -1, false, false, false);
+}
+
+t_traceurGeodesiqueMilieu g_traceurGeodesiqueMilieu = &TracerGeodesiqueMilieuSurface;
 
 // The point at fraction p of the developed length of an edge's polyline; false when the
 // edge has no polyline.
@@ -35,6 +47,12 @@ bool PointBordMilieu(t_courbe* p_bord, float p, t_vect3& pv_point) {
 }
 
 }  // namespace
+
+t_traceurGeodesiqueMilieu SetTraceurGeodesiqueMilieu(t_traceurGeodesiqueMilieu p_traceur) {
+  const t_traceurGeodesiqueMilieu ancien = g_traceurGeodesiqueMilieu;
+  g_traceurGeodesiqueMilieu = p_traceur ? p_traceur : &TracerGeodesiqueMilieuSurface;
+  return ancien;
+}
 
 std::unique_ptr<t_couture> t_arbre_zones::FindVerticalCurveAtMidSail(float /*p_recou*/,
                                                                      const t_dispoContraintes& p_dispoContraintes,
@@ -53,13 +71,9 @@ std::unique_ptr<t_couture> t_arbre_zones::FindVerticalCurveAtMidSail(float /*p_r
     if (!surface || !PointBordMilieu(bords.f_guindant.get(), i / 4.0f, a) ||
         !PointBordMilieu(bords.f_chute.get(), i / 4.0f, b))
       continue;
-    std::vector<ptr_triangleSurface> triangles;
-    int32_t methode = 0;
-    std::string info;
     std::unique_ptr<t_polygone_3d> geo;
     try {
-      geo = surface->geodesic_M1(a, b, *this, triangles, kPrecisionGeodesiqueMilieu, kIterationsGeodesiqueMilieu,
-                                 methode, info, /*p_useLocalNormalVect=*/true, -1, false, false, false);
+      geo = g_traceurGeodesiqueMilieu(*surface, a, b, *this);
     } catch (const std::exception&) {
       geo.reset();
     }

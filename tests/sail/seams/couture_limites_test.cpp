@@ -17,6 +17,7 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/liste_coutures.h"
+#include "sail/seams/voile_coupe_milieu.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/infos_panneau.h"
@@ -409,6 +410,40 @@ TEST(FindVerticalCurveAtMidSail, ControlPointsTakeTheGuidePoints) {
                     z.Plan({(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2})),
               1e-2)
         << j;
+  }
+}
+
+// The surface's own tracer, with the third guide geodesic (the one at mid-height) failing.
+t_traceurGeodesiqueMilieu g_traceurSurface = nullptr;
+int g_tracesMilieu = 0;
+std::unique_ptr<t_polygone_3d> TraceurEchouantAuTroisieme(t_surface_trimora& p_surface, const t_vect3& p_a,
+                                                          const t_vect3& p_b, t_arbre_zones& p_zone) {
+  if (++g_tracesMilieu == 3) return nullptr;
+  return g_traceurSurface(p_surface, p_a, p_b, p_zone);
+}
+
+TEST(FindVerticalCurveAtMidSail, AnUntraceableGeodesicGivesNoGuidePoint) {
+  SailZone z;
+  g_tracesMilieu = 0;
+  g_traceurSurface = SetTraceurGeodesiqueMilieu(&TraceurEchouantAuTroisieme);
+  auto c = z.zone->FindVerticalCurveAtMidSail(0, DispoContraintesParDefaut(), false);
+  SetTraceurGeodesiqueMilieu(g_traceurSurface);
+  EXPECT_EQ(g_tracesMilieu, 4);
+  ASSERT_NE(c, nullptr);
+  // Four guides (geodesics at 0, 1/4 and 3/4, the head edge): control points 10 and 20 are
+  // the middles of the geodesics at 1/4 and 3/4 (1e-2 m, as above).
+  EXPECT_EQ(c->f_courbe->GetNbPointsControle(), 4);
+  const t_polygone_3d& luff = z.sail.skeleton->contour().f_guindant->Polygone3d();
+  const t_polygone_3d& leech = z.sail.skeleton->contour().f_chute->Polygone3d();
+  int32_t id = 10;
+  for (float h : {0.25f, 0.75f}) {
+    const t_vect3 a = luff.PointaRel(h, luff.longueur_dev(), false);
+    const t_vect3 b = leech.PointaRel(h, leech.longueur_dev(), false);
+    EXPECT_LT(Dist2(c->f_courbe->get_point_controle(id),
+                    z.Plan({(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2})),
+              1e-2)
+        << h;
+    id += 10;
   }
 }
 
