@@ -93,7 +93,9 @@ std::array<PrincipalesDirection, kPrincipalesDirections> principalesFlexions(ptr
                                                                               double r, bool& pv_inverse) {
   std::array<PrincipalesDirection, kPrincipalesDirections> res{};
   const V3 N = unit(of(T->normal));
-  const V3 base = of(*T->vertex[0]) - of(T->centreGravite);
+  // From the centre toward vertex 0, or the next vertex on a collapsed triangle.
+  V3 base{};
+  for (size_t k = 0; k < 3 && norm2(base) == 0; ++k) base = of(*T->vertex[k]) - of(T->centreGravite);
   pv_inverse = false;
   for (int32_t i = 0; i < kPrincipalesDirections; ++i) {
     const V3 d = principalesTourner(base, N, i * pi / kPrincipalesDirections);
@@ -161,11 +163,12 @@ void t_surface_trimora::CalculerCourburesPrincipales() {
     if (Q[1] < bas[1]) bas = Q;
     if (Q[1] > haut[1]) haut = Q;
   }
+  const double pas = (double(haut[1]) - double(bas[1])) / kPrincipalesDivisionsHauteur;
+  if (!(pas > 0)) return;
   t_liste_reels repartition;
   for (int32_t i = 0; i < kPrincipalesPointsSection; ++i)
     repartition.Ajouter(float(i) / (kPrincipalesPointsSection - 1));
   const auto sections = getSlices(bas, haut, {0, 1, 0}, repartition, kPrincipalesSections);
-  const double pas = (double(haut[1]) - double(bas[1])) / kPrincipalesDivisionsHauteur;
   const std::vector<t_vect3> points = principalesPointsEchantillon(*sections, pas);
   const int32_t nombre = int32_t(points.size());
   if (nombre == 0) return;

@@ -278,16 +278,16 @@ TEST(CourburesPrincipales, ProgressFollowsTheSamplePoints) {
 }
 
 TEST(CourburesPrincipales, PointsWhoseProjectionMissesGetNoGlyph) {
-  // A vertical plane x = 0; the corners set the sail's normal along it or across it.
+  // The plane z = 0; the corners set the sail's normal along it or across it.
   struct Cas {
     const char* nom;
     t_vect3 ecoute, drisse;
     bool touche;
   };
-  for (const Cas& c : {Cas{"normal in the plane", {1, 0, 0}, {0, 1, 0}, false},
-                       Cas{"normal across the plane", {0, 1, 0}, {0, 0, 1}, true}}) {
+  for (const Cas& c : {Cas{"normal in the plane", {0, 0, 1}, {1, 0, 0}, false},
+                       Cas{"normal across the plane", {1, 0, 0}, {0, 1, 0}, true}}) {
     SCOPED_TRACE(c.nom);
-    auto S = Surface(testsupport::PlanVertical(10, 5), Options(2, 6));
+    auto S = Surface(testsupport::PlanHorizontal(10, 5), Options(2, 6));
     S->f_AmMoule = {0, 0, 0};
     S->f_EcMoule = c.ecoute;
     S->f_DrMoule = c.drisse;
@@ -328,16 +328,20 @@ TEST(CourburesPrincipales, SphereBendsAlikeInEveryDirection) {
 }
 
 TEST(CourburesPrincipales, MirroredSurfaceFlipsTheInvertedFlag) {
-  bool drapeaux[2] = {};
+  // The bend turns toward the centre of the sphere, on the side of the triangle normals or
+  // away from it; reflecting the cap reverses the triangles. Walks cut short by the border
+  // are left out.
+  std::vector<bool> drapeaux[2];
   for (bool miroir : {false, true}) {
     auto S = SphereGlyphes(miroir);
     S->CalculerCourburesPrincipales();
     const t_liste_Boolean& inverses = *S->f_courburePrincipalesInverses;
-    ASSERT_GT(inverses.Count(), 0);
-    drapeaux[miroir] = inverses.GET_valeur(0);
-    for (int32_t i = 0; i < inverses.Count(); ++i) ASSERT_EQ(inverses.GET_valeur(i), drapeaux[miroir]);
+    for (int32_t i = 0; i < inverses.Count(); ++i)
+      if (LoinDuBord(S->f_courburePrincipalesCentres[size_t(i)])) drapeaux[miroir].push_back(inverses.GET_valeur(i));
+    ASSERT_GT(drapeaux[miroir].size(), 10u);
+    EXPECT_EQ(drapeaux[miroir], std::vector<bool>(drapeaux[miroir].size(), drapeaux[miroir].front()));
   }
-  EXPECT_NE(drapeaux[0], drapeaux[1]);
+  EXPECT_NE(drapeaux[0].front(), drapeaux[1].front());
 }
 
 TEST(CourburesPrincipales, DiamondGlyphSpansTheWalkAcrossItsLargestBend) {
