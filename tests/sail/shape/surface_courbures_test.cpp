@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/ke_toolsGen.h"
+#include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "platform/progress.h"
@@ -16,6 +17,9 @@
 #include "sail/shape/surface_trimora.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
+#include "sail/element/ke_voileSk.h"
+#include "sail/shape/ke_skeleton.h"
+#include "support/sail_fixtures.h"
 #include "support/test_surface.h"
 
 namespace surface_courbures_test {
@@ -404,6 +408,60 @@ TEST(CourburesPrincipales, AmplitudeRescalesAboutTheSamplePointsWithoutANewWalk)
       }
     }
   }
+}
+
+// ---- On a sail's own mould
+
+TEST(CourburesMoule, CamberedSailGivesBothMapsWithFiniteValues) {
+  auto v = std::make_unique<t_VoileSk>();
+  v->Setskeleton(testsupport::LoadSkeleton(testsupport::RawSkeletonStream(testsupport::CamberedSailDesign()),
+                                           testsupport::kFarFutureStamp, rtSingle, v.get()));
+  v->ReconstruireSurfaces();
+  t_surface_trimora& S = *v->surfaceMoule();
+  RecordingProgress enregistreur;
+  ScopedProgressService service(enregistreur);
+
+  t_elt3d_complexe& carte = *S.GetmaillageCourburesGauss();
+  ASSERT_EQ(carte.NbEnfants(), S.NbPatchs());
+  int32_t facettes = 0;
+  for (int32_t p = 0; p < carte.NbEnfants(); ++p) facettes += MaillageEnfant(carte, p).facettes().Count();
+  EXPECT_GT(facettes, 0);
+  for (int32_t p = 0; p < S.NbPatchs(); ++p)
+    for (int32_t r = 0; r < S.GetPatch(p)->f_tailleMaillageForS; ++r)
+      for (int32_t c = 0; c < S.GetPatch(p)->f_tailleMaillageForT; ++c)
+        ASSERT_TRUE(std::isfinite(S.CourbureGaussienneSommet(p, r, c))) << p << " " << r << " " << c;
+
+  S.GetMaillageCourburesPrincipales();
+  ASSERT_GT(S.f_courburePrincipales->Count(), 50);
+  EXPECT_EQ(enregistreur.count(RecordingProgress::Kind::Close), 1);
+  for (int32_t i = 0; i < S.f_courburePrincipales->Count(); ++i) {
+    const t_polygone_3d& g = *S.f_courburePrincipales->get_element(i);
+    ASSERT_EQ(g.Count(), 72);
+    for (int32_t k = 0; k < g.Count(); ++k)
+      for (int32_t a = 0; a < 3; ++a) ASSERT_TRUE(std::isfinite(g.get_element(k)[a]));
+  }
+}
+
+// ---- Vertical lines
+
+TEST(ReglagesVerticales, StoredByReferenceAndInvalidateTheirMesh) {
+  auto S = Surface(Sphere(), Options(1, 5));
+  t_liste_reels repartition;
+  repartition.Ajouter(0.25f);
+  S->f_maillageVerticales_is_Ok = true;
+  S->SetProprietesVerticales(&repartition, /*p_volume=*/true, /*p_factAmpl=*/2.5f);
+  EXPECT_FALSE(S->f_maillageVerticales_is_Ok);
+  t_liste_reels* lue = nullptr;
+  bool volume = false;
+  float facteur = 0;
+  S->GetProprietesVerticales(lue, volume, facteur);
+  EXPECT_EQ(lue, &repartition);
+  EXPECT_TRUE(volume);
+  EXPECT_EQ(facteur, 2.5f);
+  // Nothing else is touched.
+  EXPECT_TRUE(S->GetmaillageCourburesGauss() != nullptr);
+  S->SetProprietesVerticales(nullptr, false, 1);
+  EXPECT_TRUE(S->f_maillage_courbures_gauss_is_Ok);
 }
 
 }  // namespace surface_courbures_test
