@@ -119,32 +119,6 @@ public:
   float seuilDistanceCarre() const { return f_seuilDistanceCarre; }
   void SetHeadPennantLength(float p_valeur) { f_headPennantLength = p_valeur; }
   void SetdistanceMaxPourDiffPanelMoule(float p_valeur) { f_distanceMaxPourDiffPanelMoule = p_valeur; }
-  // Display settings of the sections window; each invalidates the mesh it changes.
-  // p_repartition is kept by reference.
-  void SetProprietesVerticales(t_liste_reels* p_repartition, bool p_volume, float p_factAmpl) {
-    f_ptr_repartition = p_repartition;
-    f_WithVolume = p_volume;
-    f_factAmpl = p_factAmpl;
-    f_maillageVerticales_is_Ok = false;
-  }
-  void Set_AmplituteAffichageCourburesPrincipales(float p_valeur) {
-    f_amplituteAffichageCourburesPrincipales = p_valeur;
-    f_courbures_principales_affichees_is_Ok = false;
-    f_maillage_courbures_principales_is_Ok = false;
-  }
-  void Set_MinAffichageCourburesGauss(float p_valeur) {
-    f_minAffichageCourburesGauss = p_valeur;
-    f_maillage_courbures_gauss_is_Ok = false;
-  }
-  void Set_MaxAffichageCourburesGauss(float p_valeur) {
-    f_maxAffichageCourburesGauss = p_valeur;
-    f_maillage_courbures_gauss_is_Ok = false;
-  }
-  void Set_AffichageCourburesGaussSmoothed(bool p_valeur) {
-    f_AffichageCourburesGaussSmoothed = p_valeur;
-    f_maillage_courbures_gauss_is_Ok = false;
-  }
-
   // ---- Virtual operations, in slot order (abstract ones raise EAbstractError)
   virtual void copie(const t_surface_trimora& p_source);  // 0
   virtual t_polygone_3d* GetContour3D();                  // 1
@@ -267,6 +241,45 @@ public:
                                              bool p_ForceMoyenne);
   std::unique_ptr<t_polygone_3d> PoserRecouvrementCouture(t_couture& p_couture, bool p_sensNormal,
                                                           bool p_sensNormalParcourCoutour);
+
+  // ---- Curvature maps and vertical-line settings (surface_courbures*.cpp)
+  // The display settings of the sections window; each setter invalidates only the mesh
+  // it changes, and only when the value changes.
+  //
+  // The Gaussian curvature map: one coloured facet mesh per patch, built on read.
+  t_elt3d_complexe* GetmaillageCourburesGauss();
+  // The principal-curvature glyphs as closed polylines, built on read; the glyphs are
+  // computed once per surface, the amplitude only rescales them.
+  t_elt3d_complexe* GetMaillageCourburesPrincipales();
+  // Reals move the map only beyond this much, so that a slider's rounding does not rebuild.
+  static constexpr float kEcartReglageCourbures = 1e-6f;
+  void Set_MaxAffichageCourburesGauss(float p_valeur);
+  void Set_MinAffichageCourburesGauss(float p_valeur);
+  void Set_OffsetAffichageCourburesGauss(float p_valeur);
+  void Set_ScaleAffichageCourburesGauss(float p_valeur);
+  void Set_ModeCouleurAffichageCourburesGauss(int32_t p_valeur);
+  void Set_AffichageCourburesGaussSmoothed(bool p_valeur);
+  float Get_MaxAffichageCourburesGauss() const { return f_maxAffichageCourburesGauss; }
+  float Get_MinAffichageCourburesGauss() const { return f_minAffichageCourburesGauss; }
+  float Get_OffsetAffichageCourburesGauss() const { return f_OffsetAffichageCourburesGauss; }
+  float Get_ScaleAffichageCourburesGauss() const { return f_ScaleAffichageCourburesGauss; }
+  int32_t Get_ModeCouleurAffichageCourburesGauss() const { return f_modeCouleurAffichageCourburesGauss; }
+  bool Get_AffichageCourburesGaussSmoothed() const { return f_AffichageCourburesGaussSmoothed; }
+  void Set_AmplituteAffichageCourburesPrincipales(float p_valeur);
+  float Get_AmplituteAffichageCourburesPrincipales() const { return f_amplituteAffichageCourburesPrincipales; }
+  // p_repartition is kept by reference (relative positions of the lines).
+  void SetProprietesVerticales(t_liste_reels* p_repartition, bool p_volume, float p_factAmpl);
+  void GetProprietesVerticales(t_liste_reels*& pv_repartition, bool& pv_volume, float& pv_factAmpl) const;
+  // K at a grid vertex of a patch, from the angle deficit of the triangles around it:
+  // 0 at the border, the value one step inward where margin triangles surround it.
+  float CourbureGaussienneSommet(int32_t p_idPatch, int32_t p_ligne, int32_t p_colonne);
+  // The three levels of the glyph display, each rebuilt from the one before.
+  void CalculerCourburesPrincipales();
+  void CalculerCourburesPrincipalesAffichees();
+  void ConstruireMaillageCourburesPrincipales();
+  // The sample point of each glyph of f_courburePrincipales: the centre its display
+  // scales about.
+  std::vector<t_vect3> f_courburePrincipalesCentres;
 
   void resetCurrentTriangle() { f_currentTriangleSurface = nullptr; }
   void toutInvalider();
