@@ -168,11 +168,11 @@ TEST(RedresserSPolaire, StraightSeamGetsFortyPolesOnceThenIsLeftAlone) {
   EXPECT_EQ(tours, 0);
   EXPECT_EQ(t_arbre_zones::s_compteurDeveloppementsRedressement - avant, 1);
 
-  // The wrapper forwards for a seam of the zone and leaves the zone seam alone.
+  // The wrapper forwards for a seam of the zone.
   EXPECT_TRUE(ZoneRedresserCoutureSPolaire(*z.zone, *c, 0, 1, seuil, false, modifiee));
   EXPECT_FALSE(modifiee);
-  EXPECT_TRUE(ZoneRedresserCoutureSPolaire(*z.zone, *c, -1, 1, seuil, false, modifiee));
-  EXPECT_FALSE(modifiee);
+  // As the zone seam of a zone that has none: no flat edge, so not acceptable.
+  EXPECT_FALSE(ZoneRedresserCoutureSPolaire(*z.zone, *c, -1, 1, seuil, false, modifiee));
 }
 
 TEST(RedresserSPolaire, NotAPolarSplineOrNoEdgeChangesNothing) {
