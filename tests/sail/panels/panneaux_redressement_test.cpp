@@ -132,7 +132,7 @@ TEST(CalcSplinePincePourRedressementCouture, EdgeInTheSeamChordFrameOrNothing) {
     // A straight seam on a flat sail: its flat edge has the seam's length.
     EXPECT_NEAR(b[0], c->polygone3d().longueur_dev(), 0.01f * c->polygone3d().longueur_dev());
   }
-  // No seam there, and the zone seam's edge is not computed here.
+  // No seam there, and no zone seam.
   EXPECT_FALSE(z.zone->CalcSplinePincePourRedressementCouture(3, spline, bord, true, false));
   EXPECT_EQ(bord.Count(), 0);
   EXPECT_FALSE(z.zone->CalcSplinePincePourRedressementCouture(-1, spline, bord, true, false));

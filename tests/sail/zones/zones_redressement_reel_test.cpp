@@ -17,6 +17,7 @@
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/couture_geo.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "support/sail_fixtures.h"
@@ -149,6 +150,31 @@ TEST(RebuildZoneRefendueReel, WithoutFlagsOrForcingNothingIsStraightened) {
   EXPECT_EQ(z.zone->couture_fille(), fille);
   EXPECT_EQ(PointControle(*fille, 1), milieu);
   EXPECT_EQ(dynamic_cast<t_courbe_spolaire*>(fille->f_courbe.get()), nullptr);
+}
+
+TEST(RebuildZoneRefendueReel, AGeodesicZoneSeamIsReplacedThenStraightened) {
+  testsupport::ScriptedDialogs dialogs;
+  ZoneRR z(true);
+  z.plan->f_seuilStraightEdge = 0.002f;
+  z.zone->Couper_Zone(std::make_unique<t_couture_Geo>(z.zone, z.Coupe(*z.zone, 0.5f, 0.1f), 0,
+                                                      DispoContraintesParDefaut(), false, false, false, 0),
+                      0, true);
+  z.zone->branche_a()->SetZoneRefendue(true);
+  z.zone->branche_b()->SetZoneRefendue(true);
+  ASSERT_NE(dynamic_cast<t_couture_Geo*>(z.zone->couture_fille()), nullptr);
+  bool modifiee = false, ok = false;
+  z.zone->RebuildZoneRefendue(true, 1, modifiee, ok);
+  // The zone was cut again with a plain copy: the straightening works on that one.
+  t_couture* fille = z.zone->couture_fille();
+  ASSERT_NE(fille, nullptr);
+  EXPECT_EQ(dynamic_cast<t_couture_Geo*>(fille), nullptr);
+  auto* courbe = dynamic_cast<t_courbe_spolaire*>(fille->f_courbe.get());
+  ASSERT_NE(courbe, nullptr);
+  EXPECT_EQ(courbe->ListePoles().Count(), 40);
+  EXPECT_TRUE(modifiee);
+  EXPECT_TRUE(ok);
+  ASSERT_TRUE(z.zone->branche_a()->ZoneRefendue());
+  EXPECT_LT(z.FlecheCote(true), z.zone->GetSeuilStraightEdge());
 }
 
 std::vector<t_arbre_zones*> g_visitesReel;
