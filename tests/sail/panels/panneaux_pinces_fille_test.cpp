@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
@@ -121,6 +122,19 @@ TEST(SplinePinceCoutureFille, ExactMethodOnSplitZonesDevelopsThemWhole) {
   EXPECT_FALSE(z.zone->Get_SplinePinceCoutureFilleIsApprox());
   ASSERT_EQ(pince->nbPoles(), 20);
   for (int32_t k = 0; k < 20; ++k) EXPECT_NEAR(pince->ListePoints(k)[1], 0, 1e-3f) << k;
+}
+
+TEST(SplinePinceCoutureFille, TheSeamListWithDartsCarriesTheZoneSeamsComputedDart) {
+  testsupport::ScriptedDialogs dialogs;
+  ZonePF z;
+  z.CouperZone();
+  std::vector<t_couture*> coutures;
+  std::vector<t_Spline*> pinces;
+  z.zone->RemplirListCouturesAvecPince(coutures, pinces, nullptr, nullptr);
+  ASSERT_EQ(coutures.size(), 1u);
+  EXPECT_EQ(coutures[0], z.zone->couture_fille());
+  ASSERT_EQ(pinces.size(), 1u);
+  EXPECT_EQ(pinces[0]->nbPoles(), 20);
 }
 
 struct CasApprox {
