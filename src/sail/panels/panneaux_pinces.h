@@ -3,6 +3,7 @@
 
 #include "foundation/ke_decla.h"
 
+class t_ImageBase;
 class t_polygone_2d;
 class t_liste_vect2;
 
@@ -20,3 +21,9 @@ void NettoyerExtremitesPolyRecouvrement(t_polygone_2d& pv_poly, const t_polygone
 void CalculerCourbePince(const t_polygone_2d& p_bordA, const t_polygone_2d& p_contourA, const t_polygone_2d& p_bordB,
                          const t_polygone_2d& p_contourB, const t_vect2& p_R, float p_recouvrement,
                          t_liste_vect2& pv_courbe);
+
+// The flat panel moved into the chord frame of its points p_i1, p_i2 (p_i1 at the origin,
+// p_i2 on +x); the outline from p_i1 to p_i2 through p_iMid (repeated points within 1e-5
+// dropped), the whole outline closed and the panel's barycentre. Empty with bad indices.
+void BordPanneauDansRepereCorde(t_ImageBase& pv_image, int32_t p_i1, int32_t p_i2, int32_t p_iMid,
+                                t_polygone_2d& pv_bord, t_polygone_2d& pv_contour, t_vect2& pv_barycentre);

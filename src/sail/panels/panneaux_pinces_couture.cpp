@@ -43,9 +43,10 @@ void BordEntreBornesPince(const t_ImageBase& p_image, int32_t p_i1, int32_t p_i2
   }
 }
 
-// The flat panel turned into the chord frame of (p_i1, p_i2); its edge, outline and barycentre.
-void BordDansRepereCordePince(t_ImageBase& pv_image, int32_t p_i1, int32_t p_i2, int32_t p_iMid,
-                              t_polygone_2d& pv_bord, t_polygone_2d& pv_contour, t_vect2& pv_barycentre) {
+}  // namespace
+
+void BordPanneauDansRepereCorde(t_ImageBase& pv_image, int32_t p_i1, int32_t p_i2, int32_t p_iMid,
+                                t_polygone_2d& pv_bord, t_polygone_2d& pv_contour, t_vect2& pv_barycentre) {
   pv_bord.vider();
   pv_contour.vider();
   pv_barycentre = {0, 0};
@@ -59,8 +60,6 @@ void BordDansRepereCordePince(t_ImageBase& pv_image, int32_t p_i1, int32_t p_i2,
   if (n > 0) pv_contour.Ajouter(pv_image.get_pointXY(0));
   pv_barycentre = pv_image.Barycentre();
 }
-
-}  // namespace
 
 void t_arbre_zones::CalculerSplinesPince() {
   if (TypeDelimitationPanneau() == 1) return;
@@ -90,7 +89,7 @@ void t_arbre_zones::CalculerSplinesPince() {
       bordB.vider();
       if (image) {
         const t_indice_points_coutures pc = image->f_points_coutures;
-        BordDansRepereCordePince(*image, pc.point1_bas, pc.point2_bas, pc.pointmid_bas, bordB, contourB, baryB);
+        BordPanneauDansRepereCorde(*image, pc.point1_bas, pc.point2_bas, pc.pointmid_bas, bordB, contourB, baryB);
       }
       f_listeSplinePinceApres->get_element(p - 1)->RemplirAvec(bordB);
       t_liste_vect2 courbe;
@@ -104,7 +103,7 @@ void t_arbre_zones::CalculerSplinesPince() {
       bordA.vider();
       if (image) {
         const t_indice_points_coutures pc = image->f_points_coutures;
-        BordDansRepereCordePince(*image, pc.point1_haut, pc.point2_haut, pc.pointmid_haut, bordA, contourA, baryA);
+        BordPanneauDansRepereCorde(*image, pc.point1_haut, pc.point2_haut, pc.pointmid_haut, bordA, contourA, baryA);
       }
       f_listeSplinePinceAvant->get_element(p)->RemplirAvec(bordA);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -85,6 +86,46 @@ void ReinitialiserPolesRedressement(t_courbe_spolaire& pv_courbe) {
     pv_courbe.diviser(float(k) / float(kNbPolesRedressement - 1));
 }
 
+// The zone seam's edge on the split zone of the chosen side, developed whole: branch A
+// when its corners lie on the chosen side of the zone seam (right for p_aDroite).
+bool BordZoneRefendueRedressement(t_arbre_zones& p_zone, bool p_aDroite, t_Spline& pv_spline,
+                                  t_polygone_2d& pv_bord) {
+  t_couture* fille = p_zone.couture_fille();
+  t_contour_zone* plan = p_zone.contour();
+  if (!fille || !plan || !p_zone.branche_a() || !p_zone.branche_b()) return false;
+  t_contour_zone* contourA = p_zone.branche_a()->contour_Non_Flat_zone();
+  if (!contourA || !contourA->coins() || contourA->coins()->Count() == 0) return false;
+  t_vect2 G{0, 0};
+  const t_polygone_3d& coins = *contourA->coins();
+  for (int32_t i = 0; i < coins.Count(); ++i) {
+    const t_vect2 q = plan->Projeter_Point3d_Sur_PlanRef(coins.get_element(i));
+    G = {G[0] + q[0], G[1] + q[1]};
+  }
+  G = {G[0] / float(coins.Count()), G[1] / float(coins.Count())};
+  const bool brancheA = fille->polygone2d_projection().est_a_droite(G) == p_aDroite;
+  t_arbre_zones* branche = brancheA ? p_zone.branche_a() : p_zone.branche_b();
+  t_arbre_zones* refendue = branche->FindZoneRefendueAdjacente(*fille);
+  if (!refendue) return false;
+  ++t_arbre_zones::s_compteurDeveloppementsRedressement;
+  std::unique_ptr<t_ImageBase> image;
+  try {
+    image = refendue->CalculerPanneauZoneRefendue(/*p_AddElementsInternes=*/false, /*p_suiviCouture=*/true, fille,
+                                                  /*p_nouvelleMethodePourOurletsZoneRefendue=*/true);
+  } catch (const std::exception&) {
+    image.reset();
+  }
+  if (!image || image->Count() == 0) return false;
+  const t_indice_points_coutures& pc = image->f_points_coutures;
+  if (pc.point1_haut < 0 || pc.point2_haut < 0 || pc.point1_haut >= image->Count() ||
+      pc.point2_haut >= image->Count())
+    return false;
+  RepereCordeImageRedressement(*image, pc.point1_haut, pc.point2_haut);
+  BordEntreBornesRedressement(*image, pc.point1_haut, pc.point2_haut, pc.pointmid_haut, pv_bord);
+  if (pv_bord.Count() == 0) return false;
+  pv_spline.RemplirAvec(pv_bord);
+  return true;
+}
+
 }  // namespace
 
 void t_arbre_zones::ConvertSeamTypeToSPolaire(t_couture*& pv_couture) {
@@ -114,8 +155,8 @@ bool t_arbre_zones::CalcSplinePincePourRedressementCouture(int32_t p_indiceCoutu
   p_spline.vider();
   p_polyPolesSpline.vider();
   if (TypeDelimitationPanneau() == 1) return false;
-  // The zone seam's edge comes from the split-zone panel, built by the zone tree.
-  if (p_indiceCouture < 0 || p_indiceCouture >= NbCoutures()) return false;
+  if (p_indiceCouture < 0) return BordZoneRefendueRedressement(*this, p_avantOuADroite, p_spline, p_polyPolesSpline);
+  if (p_indiceCouture >= NbCoutures()) return false;
   t_optionsPanneauDeveloppe options;
   options.p_indicePanneau = p_avantOuADroite ? p_indiceCouture : p_indiceCouture + 1;
   options.p_suiviExtremitesCoutures = true;

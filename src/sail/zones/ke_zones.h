@@ -65,6 +65,7 @@ class t_plan_de_coupe;
 class t_polygone_3d;
 class t_ScriptStringSail;
 class t_polygone_2d;
+class t_liste_vect2;
 class t_skeleton;
 class t_surface_trimora;
 struct t_planMaillage;
@@ -808,6 +809,23 @@ public:
   t_Spline* get_SplinePinceApres(int32_t p_indice);
   void CalculerSplinesPince();
   std::unique_ptr<t_Spline> f_splinePinceVide;
+  // The zone seam's dart (sail/panels/panneaux_pince_couture_fille.cpp), recomputed on
+  // every call: empty without a zone seam; the approximate strip method when a seam of a
+  // branch ends on the zone seam away from its ends, else the exact method.
+  t_Spline* Get_SplinePinceCoutureFille();
+  bool Get_SplinePinceCoutureFilleIsApprox() const { return f_splinePinceCoutureFilleIsApprox; }
+  // The flat edge, outline and barycentre of the panel of p_branche's side that touches
+  // the zone seam, in the seam's chord frame; false when it cannot be flattened.
+  bool BordPanneauDeveloppeCoteCouture(t_arbre_zones& p_branche, t_polygone_2d& pv_bord, t_polygone_2d& pv_contour,
+                                       t_vect2& pv_barycentre);
+  // The same from the split zone next to the zone seam on p_branche's side, developed whole.
+  bool BordZoneRefendueCoteCouture(t_arbre_zones& p_branche, t_polygone_2d& pv_bord, t_polygone_2d& pv_contour,
+                                   t_vect2& pv_barycentre);
+  // The exact dart of the zone seam from the two flat edges; p_separationA/B: that side
+  // is a split zone developed whole. False when an edge failed.
+  bool CalculerSplinePinceCoutureFille(bool p_separationA, bool p_separationB, t_liste_vect2& pv_courbe);
+  // The approximate dart from two strips on either side of the zone seam's chord.
+  bool CalculerSplinePinceCoutureFilleApprox(t_liste_vect2& pv_courbe);
   // Counts the flat panels built for the darts (tests only).
   inline static int32_t s_compteurDeveloppementsPince = 0;
   // Counts the flat panels built by the straightening (tests only).

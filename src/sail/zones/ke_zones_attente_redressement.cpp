@@ -1,5 +1,5 @@
-// Seam straightening and seam end collection for the split-zone and symmetric walks,
-// forwarded to the panel layer's routines.
+// Seam straightening and seam end collection for the split-zone and symmetric walks and
+// the cutting scripts, forwarded to the panel layer's routines.
 
 #include "sail/zones/ke_zones_attente_redressement.h"
 
@@ -16,9 +16,6 @@ bool ZoneRedresserCoutureSPolaire(t_arbre_zones& p_zone, t_couture& p_couture, i
                                   int32_t p_cote, float p_seuil, bool p_reconstruireElementsFils,
                                   bool& pv_modifiee) {
   pv_modifiee = false;
-  // Stand-in for the zone seam: the straightening does not read its edge from the
-  // split-zone panel yet.
-  if (p_indiceCouture < 0) return true;
   bool ok = false;
   int32_t nbTours = 0;
   p_zone.RedresserSPolaire(p_indiceCouture, p_couture.f_courbe.get(), &p_couture, p_cote == 1, ok, p_seuil, nbTours,

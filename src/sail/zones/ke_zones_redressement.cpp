@@ -87,10 +87,13 @@ void t_arbre_zones::RebuildZoneRefendue(bool p_forced, int32_t p_useSide, bool& 
   if (s_observateurRedressement) s_observateurRedressement(this, p_useSide, cote);
   if (!(p_forced || ADesBordsDroits(*this))) return;
   if (!IsCoutureFilleFlatZoneSeparation(true, true)) return;
-  t_couture& fille = *couture_fille();
-  ZoneConvertirCoutureEnSPolaire(*this, fille);
+  // A geodesic zone seam is replaced by cutting the zone again: read it back afterwards.
+  t_couture* fille = couture_fille();
+  ConvertSeamTypeToSPolaire(fille);
+  fille = couture_fille();
+  if (!fille) return;
   bool modifiee = false;
-  pv_coutureRedresseOk = ZoneRedresserCoutureSPolaire(*this, fille, -1, cote, GetSeuilStraightEdge(), false, modifiee);
+  pv_coutureRedresseOk = ZoneRedresserCoutureSPolaire(*this, *fille, -1, cote, GetSeuilStraightEdge(), false, modifiee);
   if (modifiee) pv_coutureFilleModifiee = true;
 }
 

@@ -97,7 +97,7 @@ void t_arbre_zones::RemplirListCouturesAvecPince(std::vector<t_couture*>& p_list
   }
   if (f_couture_fille && f_branche_a && f_branche_b) {
     p_listeCoutures.push_back(f_couture_fille.get());
-    p_listeSpinePinces.push_back(SplinePinceCoutureFille());
+    p_listeSpinePinces.push_back(Get_SplinePinceCoutureFille());
     if (p_listeSpinePincesAv) p_listeSpinePincesAv->push_back(nullptr);
     if (p_listeSpinePincesAp) p_listeSpinePincesAp->push_back(nullptr);
     f_branche_a->RemplirListCouturesAvecPince(p_listeCoutures, p_listeSpinePinces, p_listeSpinePincesAv,

@@ -132,7 +132,7 @@ TEST(CalcSplinePincePourRedressementCouture, EdgeInTheSeamChordFrameOrNothing) {
     // A straight seam on a flat sail: its flat edge has the seam's length.
     EXPECT_NEAR(b[0], c->polygone3d().longueur_dev(), 0.01f * c->polygone3d().longueur_dev());
   }
-  // No seam there, and the zone seam's edge is not computed here.
+  // No seam there, and no zone seam.
   EXPECT_FALSE(z.zone->CalcSplinePincePourRedressementCouture(3, spline, bord, true, false));
   EXPECT_EQ(bord.Count(), 0);
   EXPECT_FALSE(z.zone->CalcSplinePincePourRedressementCouture(-1, spline, bord, true, false));
@@ -168,11 +168,11 @@ TEST(RedresserSPolaire, StraightSeamGetsFortyPolesOnceThenIsLeftAlone) {
   EXPECT_EQ(tours, 0);
   EXPECT_EQ(t_arbre_zones::s_compteurDeveloppementsRedressement - avant, 1);
 
-  // The wrapper forwards for a seam of the zone and leaves the zone seam alone.
+  // The wrapper forwards for a seam of the zone.
   EXPECT_TRUE(ZoneRedresserCoutureSPolaire(*z.zone, *c, 0, 1, seuil, false, modifiee));
   EXPECT_FALSE(modifiee);
-  EXPECT_TRUE(ZoneRedresserCoutureSPolaire(*z.zone, *c, -1, 1, seuil, false, modifiee));
-  EXPECT_FALSE(modifiee);
+  // As the zone seam of a zone that has none: no flat edge, so not acceptable.
+  EXPECT_FALSE(ZoneRedresserCoutureSPolaire(*z.zone, *c, -1, 1, seuil, false, modifiee));
 }
 
 TEST(RedresserSPolaire, NotAPolarSplineOrNoEdgeChangesNothing) {
