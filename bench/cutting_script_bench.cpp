@@ -1,8 +1,9 @@
 // The cutting-script driver re-laying one block on the root zone of the cambered test
 // sail: a parallel block of about ten seams, a radial block and a cross-cut block. Each
-// run counts the panel flattenings it makes and compares the time per flattening with one
-// panel width of the same zone measured alone: the driver's and the searches' own work
-// beyond the flattenings must stay small (at most 1.5 times).
+// run counts the panel flattenings it makes and compares the time per flattening with the
+// panel width of the same zone measured alone, each panel in turn after the invalidation
+// that every seam of the run causes: the driver's and the searches' own work beyond the
+// flattenings must stay small (at most 1.5 times).
 
 #include <benchmark/benchmark.h>
 
@@ -58,12 +59,15 @@ void BM_PoseScript(benchmark::State& state) {
     const int64_t avant = developpements;
     tPose += Secondes([&] { z.zone->Script_reconstruire_selon_script(false, nullptr); });
     const int64_t faits = developpements - avant;
-    // One panel width of the laid zone, alone, as many times as the run flattened.
-    const int32_t panneau = std::max(z.zone->Get_NbPanneaux() / 2, 0);
+    // Panel widths of the laid zone alone, each panel in turn, as many as the run made.
+    const int32_t panneaux = std::max(z.zone->Get_NbPanneaux(), 1);
     const int64_t avantLargeur = developpements;
     tLargeur += Secondes([&] {
-      for (int64_t k = 0; k < std::max<int64_t>(faits, 1); ++k)
-        benchmark::DoNotOptimize(z.zone->LargeurPanneau(panneau, nullptr, 0, ""));
+      for (int64_t k = 0; k < std::max<int64_t>(faits, 1); ++k) {
+        // As in the run, where every seam added or removed invalidates the zone first.
+        z.zone->invaliderZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, nullptr, PI_ALL);
+        benchmark::DoNotOptimize(z.zone->LargeurPanneau(int32_t(k % panneaux), nullptr, 0, ""));
+      }
     });
     largeurs += developpements - avantLargeur;
   }
