@@ -272,7 +272,7 @@ TEST(ScriptEpaisseur, FingerSeamsFollowTheFootOffsetByTheirLayer) {
   }
 }
 
-TEST(ScriptEpaisseur, ThinPatchesAndOtherBlocksLeaveTheSeams) {
+TEST(ScriptEpaisseur, ThinPatchesOtherBlocksAndSeamsMissingTheOffsetStay) {
   for (float epaisseur : {0.0f, 0.0001f}) {
     testsupport::ScriptedDialogs dialogs;
     ZoneDoigts s({-1.0f, 1.0f}, epaisseur, -1);
@@ -280,6 +280,18 @@ TEST(ScriptEpaisseur, ThinPatchesAndOtherBlocksLeaveTheSeams) {
     derniere.f_point = {3.421f, -5.1094f};
     s.Z().Script_ReAjusterCouturesApresPoseScripts(derniere);
     EXPECT_EQ(s.Z().get_couture(0), s.coutures[0]);
+  }
+  {
+    // A seam that never meets the offset foot stays as it is.
+    testsupport::ScriptedDialogs dialogs;
+    ZoneDoigts s({}, 0.05f, -1);
+    s.Z().ajouter_couture(s.z.Couture(0.5f));
+    t_couture* horizontale = s.Z().get_couture(0);
+    s.Z().ajouter_couture(s.z.Couture(0.7f));
+    t_reference_decoupe derniere;
+    derniere.f_point = {3.421f, -5.1094f};
+    s.Z().Script_ReAjusterCouturesApresPoseScripts(derniere);
+    EXPECT_EQ(s.Z().get_couture(0), horizontale);
   }
   testsupport::ScriptedDialogs dialogs;
   ZoneDoigts s({-1.0f, 1.0f}, 0.05f, -1);
