@@ -190,7 +190,7 @@ std::unique_ptr<t_couture> RechercherCoutureLargeurPilote(t_arbre_zones& z, Fami
       return z.Script_RechercherCoutureCustom(ref, corr, b, n, contour, coins, it.D, it.F, horsLimites);
     }
     case FamillePilote::ShapeCurve:
-      // The fibre-path search is not available: the block has no path left.
+      // Stand-in until the fibre-path search exists: the block has no path left.
       b.f_idLastShapeCurve = -1;
       return nullptr;
     case FamillePilote::NonGeree: break;
