@@ -11,6 +11,7 @@
 #include "app/UnitTrimoraProjectViewer.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "platform/qt/qt_canvas.h"
+#include "platform/qt/qt_curseur_attente.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_date_text.h"
 #include "platform/qt/qt_image_decode.h"
@@ -62,6 +63,8 @@ int RunViewer(int argc, char** argv) {
   setScreenService(&qtScreens);
   QtImageDecoder qtImages;
   setImageDecoder(&qtImages);
+  QtBusyCursor qtBusyCursor;
+  setBusyCursorService(&qtBusyCursor);
   QtBitmapService qtBitmaps;
   setBitmapService(&qtBitmaps);
   QtDateText qtDateText;
@@ -95,6 +98,7 @@ int RunViewer(int argc, char** argv) {
   setTextMetrics(nullptr);
   setDateTextService(nullptr);
   setBitmapService(nullptr);
+  setBusyCursorService(nullptr);
   setImageDecoder(nullptr);
   setScreenService(nullptr);
   setDialogService(nullptr);

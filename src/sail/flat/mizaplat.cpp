@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "foundation/ke_math.h"
@@ -200,8 +201,22 @@ void t_liste_mizaplat::developpe(bool p_useRepereLocalProjection, float p_seuilA
 
 // ---- Driver ----------------------------------------------------------------------------
 
+namespace {
+t_observateurDeveloppement& ObservateurDeveloppementMizaplat() {
+  static t_observateurDeveloppement observateur;
+  return observateur;
+}
+}  // namespace
+
+t_observateurDeveloppement SetFlatteningObserver(t_observateurDeveloppement p_observateur) {
+  t_observateurDeveloppement precedent = std::move(ObservateurDeveloppementMizaplat());
+  ObservateurDeveloppementMizaplat() = std::move(p_observateur);
+  return precedent;
+}
+
 void t_mizaplat::Developpe(bool p_useRepereLocalProjection, float p_seuilAngleRechercheExtCoutures,
                            bool p_forceDoubleMarquage) {
+  if (const t_observateurDeveloppement& observateur = ObservateurDeveloppementMizaplat()) observateur();
   f_ListPolyDeveloppement.vider();
   f_ListPolyDeveloppement3D.vider();
   if (!f_maillage) return;

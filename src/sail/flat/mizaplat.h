@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -247,3 +248,8 @@ public:
   void vider() { clear(); }
   void Destroy() { clear(); }
 };
+
+// Called at the start of every development (tests and benchmarks count flattenings, or
+// make one raise). Returns the observer it replaces; an empty one observes nothing.
+using t_observateurDeveloppement = std::function<void()>;
+t_observateurDeveloppement SetFlatteningObserver(t_observateurDeveloppement p_observateur);

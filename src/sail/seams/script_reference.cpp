@@ -20,6 +20,7 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/script_decoupe.h"
+#include "sail/seams/script_pilote.h"
 #include "sail/seams/script_recherche.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
@@ -88,7 +89,7 @@ float LargeurDoigtsRef(t_arbre_zones& z, T_BlocScriptDecoupe& b, const t_vect2& 
   r.f_blocScriptCorresp = &b;
   float w = 0;
   try {
-    w = z.LargeurPanneau(0, &r, 0, "");
+    w = Script_LargeurPanneau(z, 0, &r);
   } catch (const std::exception&) {
     w = 0;
   }
@@ -498,7 +499,7 @@ bool t_arbre_zones::Script_RechercheCoutureNecessaire(t_reference_decoupe& p_ref
   const float t = p_BlocScript.GetLargeurEvolutivePanneau(p_NbCouturesPoseesDansBloc);
   float w = t;
   try {
-    w = LargeurPanneau(n, &p_reference, 0, "");
+    w = Script_LargeurPanneau(*this, n, &p_reference);
   } catch (const std::exception&) {
     w = 0;
   }
@@ -600,7 +601,7 @@ float Script_LargeurPanneauOuSecours(t_arbre_zones& p_zone, int32_t p_panneau, t
                                      float p_secours, const char* p_code) {
   float largeur = 0;
   try {
-    largeur = p_zone.LargeurPanneau(p_panneau, p_reference, 0, "");
+    largeur = Script_LargeurPanneau(p_zone, p_panneau, p_reference);
   } catch (const std::exception&) {
     largeur = 0;
   }

@@ -540,6 +540,28 @@ public:
   int32_t Script_PoserCouturesDoigtsReparties(t_reference_decoupe& p_reference, T_BlocScriptDecoupe& p_BlocScript,
                                               int32_t p_NbCouturesPoseesDansBloc);
 
+  // ---- Cutting-script driver and refinements (sail/seams/script_pilote.cpp, script_raffinements.cpp)
+  // Removes the zone's seams and lays them again from a script with blocks; the given
+  // identifiers (else the removed seams') go back to the new seams in order.
+  void Script_reconstruire_selon_script(bool p_recupManual_GroupTissu, const TStringList* p_stringListCurveIdsBackup);
+  // One step of a block: one seam (two for stars, fingers and the first advanced
+  // cross-cut step) or none left. pv_out 0 laid, 1 none kept, 3 last custom panel.
+  bool Script_PoserCoutureSuivantReferenceEtScript(t_reference_decoupe& p_reference, T_BlocScriptDecoupe& p_BlocScript,
+                                                   int32_t& pv_NbCouturesPoseesDansBloc, int32_t& pv_out,
+                                                   int32_t& pv_NbIterations, bool& pv_coutureRedresseOk,
+                                                   t_correction_decoupe& p_correction);
+  bool Script_ConditionArretBlocScriptRemplie(T_BlocScriptDecoupe& p_BlocScript, int32_t p_NbCouturesPoseesDansBloc,
+                                              int32_t p_outputPoseCouture, int32_t p_NbIterationsPoseCouture);
+  // True when the block was laid again to spread a narrow last panel.
+  bool Script_ReaffinerLargeurDernierBloc(int32_t& p_NbCouturesPoseesDansDernierBloc,
+                                          const t_reference_decoupe& p_ReferenceDebutBloc,
+                                          const t_reference_decoupe& p_LastReferenceUsed,
+                                          T_BlocScriptDecoupe& p_DernierBloc, bool p_EnCours,
+                                          bool& pv_coutureRedresseOk);
+  void Script_MoveSeamsToGetSymmetricalPatchDoigts(T_BlocScriptDecoupe& p_Bloc);
+  void Script_ReAjusterCouturesApresPoseScripts(const t_reference_decoupe& p_LastReferenceUsed);
+  void Script_ReAjusterRotationPanneauxApresPoseScripts();
+
   // ---- Panel geometry (sail/panels)
   int32_t Get_Type_Plan() const;
   int32_t Type_Plan() const { return Get_Type_Plan(); }

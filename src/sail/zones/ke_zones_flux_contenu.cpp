@@ -67,10 +67,6 @@ void EcrireCoutureTypeeFlux(TStream& p_stream, t_couture& p_couture, const t_cha
   p_couture.ecrire_sur_stream(p_stream, p_version, p_reelType, p_refs, p_refIds);
 }
 
-// Stand-in until the cutting-script driver lands: the seams of a scripted zone are not
-// laid again yet.
-void Script_reconstruire_selon_script_zoneFlux(t_arbre_zones&, bool, const TStringList&) {}
-
 }  // namespace
 
 void t_arbre_zones::LireContenuZoneFromStream(TStream& p_stream, const t_chaine8& p_version,
@@ -138,7 +134,7 @@ void t_arbre_zones::LireContenuZoneFromStream(TStream& p_stream, const t_chaine8
   f_scriptDecoupe.reset();
   f_scriptDecoupe = T_ScriptDecoupe::LoadFromStream(p_stream, p_version, p_reelType);
   if (f_scriptDecoupe->Count() > 0) {
-    Script_reconstruire_selon_script_zoneFlux(*this, false, identifiants);
+    Script_reconstruire_selon_script(false, &identifiants);
   } else {
     const int32_t n = ReadIntegerFromStream(p_stream);
     CheckStreamCount(p_stream, n, kOctetsMinCoutureFlux);

@@ -55,7 +55,7 @@ void t_arbre_zones::reconstruireZone(t_type_invalidation p_typeInvalidation, boo
     }
     if (p_rebuildChildElemsInZoneRefendueRecurse || (!f_ZoneRefendue && !f_ParentZoneRefendue)) {
       if (f_scriptDecoupe->Count() == 0) ReconstruireListeSelonModif(*f_coutures, modifiee, contour());
-      // A cutting script with blocks lays the seams again itself (Script_reconstruire_selon_script, with its issue).
+      else Script_reconstruire_selon_script(/*p_recupManual_GroupTissu=*/true, nullptr);
     }
   }
   ReconstruireListeSelonModif(*f_patchesInternes, modifiee, contour());

@@ -523,12 +523,12 @@ TEST(ZoneRecordContent, AllManualWritesTheSeamsOfAScriptedZoneAndNoActiveSlides)
     EXPECT_FALSE(q.zone->f_scriptSlidesActifs);
   }
   {
-    // Without it the seams are left to the script.
+    // Without it the seams are not written: the script lays them again.
     ZonePlate q;
     int64_t reste = -1;
     Lire(*q.zone, Ecrire(z, kCopie), kCopie, rtSingle, true, &reste);
     EXPECT_EQ(reste, 0);
-    EXPECT_EQ(q.zone->NbCoutures(), 0);
+    EXPECT_GT(q.zone->NbCoutures(), 0);
     EXPECT_EQ(q.zone->scriptDecoupe()->Count(), 1);
   }
 }
