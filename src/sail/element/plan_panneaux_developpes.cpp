@@ -94,6 +94,7 @@ t_liste_ImageBase* t_plan_de_coupe::liste_panneaux_developpes() {
       if (coutures) L.AjouterElementsListe(*coutures);
       if (patchs) L.AjouterElementsListe(*patchs);
       configurer(L);
+      L.ViderElementsInternesPanneauxDansZoneRefendue();
       developperListeDeveloppes(L, /*p_patch=*/true, decalagePanneauxDeveloppes(*f_arbre_zones), *panneaux);
     }
     f_liste_panneaux_aplat = std::move(panneaux);

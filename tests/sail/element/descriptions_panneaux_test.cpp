@@ -13,6 +13,7 @@
 #include "sail/element/ke_fourreau.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/flat/image_base.h"
+#include "sail/seams/script_decoupe.h"
 #include "sail/zones/UnitAdditionalPanels.h"
 #include "sail/zones/description_panneau.h"
 #include "sail/zones/infos_panneau.h"
@@ -74,8 +75,15 @@ TEST(DescriptionsPanneaux, OnePerFlatPanelWithItsPanelInfoAndSize) {
   info.f_RotatePanel = 0.5f;
   s.Coupe().f_alias_utilisateur = "Body";
   s.Patchs().liste_infosPanneaux()->get_InfoPanneau(0)->f_GroupeTissu = "PATCH";
+  T_BlocScriptDecoupe bloc;
+  bloc.f_RecutParamsRecouvrement = 0.012f;
+  bloc.f_RecutParamsLargeurPanneau = 1.37f;
+  bloc.f_RecutParamsRef = 2;
+
+  info.f_scriptSource = &bloc;  // not owned
 
   const t_ListeDescriptionsPanneaux& l = *s.voile->ListeDescriptionsPanneaux();
+  info.f_scriptSource = nullptr;
   const t_liste_ImageBase& coupe = *s.voile->PlanDeCoupe()->liste_panneaux_developpes();
   const t_liste_ImageBase& patchs = *s.voile->PlanDePatches()->liste_panneaux_developpes();
   ASSERT_EQ(coupe.Count(), 3);
@@ -96,6 +104,10 @@ TEST(DescriptionsPanneaux, OnePerFlatPanelWithItsPanelInfoAndSize) {
   EXPECT_EQ(d1.quantitePanneau, 2);
   EXPECT_TRUE(d1.flipPanneau);
   EXPECT_FLOAT_EQ(d1.rotationPanneau, 0.5f);
+  EXPECT_FLOAT_EQ(d1.postProcessInfo_RecutParamsRecouvrement, 0.012f);
+  EXPECT_FLOAT_EQ(d1.postProcessInfo_RecutParamsLargeurPanneau, 1.37f);
+  EXPECT_EQ(d1.postProcessInfo_RecutParamsRef, 2);
+  EXPECT_EQ(l.get_descriptionPanneau(0)->postProcessInfo_RecutParamsRef, 0);
   EXPECT_EQ(l.get_descriptionPanneau(0)->groupTissu, "");
   EXPECT_EQ(l.get_descriptionPanneau(3)->groupTissu, "PATCH");
 }
