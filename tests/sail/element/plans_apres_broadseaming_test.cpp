@@ -16,6 +16,9 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/element/plans_a_plat.h"
 #include "sail/seams/couture.h"
+#include "sail/shape/ke_elements_shape.h"
+#include "sail/shape/ke_skeleton.h"
+#include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"
@@ -145,6 +148,49 @@ std::vector<t_vect2> PointsLigneGuindant(t_plan_de_coupe& plan) {
     if (ok) r.push_back(p);
   }
   return r;
+}
+
+TEST(PlanApresBroadseaming, SymmetricSailMeasuresTheLuffStripFromTheMiddleOfEachCrossSeam) {
+  SailDesign d = FlatSailDesign();
+  d.symetrique = true;
+  auto v = Voile(d);
+  Apres a;
+  a.Construire(v.get());
+  ASSERT_NE(a.plan, nullptr);
+  t_arbre_zones& Z = *a.plan->arbre_zones();
+  ASSERT_EQ(Z.NbCoutures(), 5);
+  // The middle line (the second strip seam) passes through the middle of each cross seam
+  // of the flat sail: luff at x = -4.5 h, leech at x = -5, both at y = 12 h.
+  t_courbe& milieu = *Z.get_couture(1)->f_courbe;
+  for (int32_t j = 1; j <= 7; ++j) {
+    const float h = float(j) / 8;
+    const t_vect2 attendu = Z.contour()->Projeter_Point3d_Sur_PlanRef({(-4.5f * h - 5) / 2, 12 * h, 0});
+    bool ok = false;
+    t_vect2 p{};
+    milieu.get_point_controle_valide(j * 10, ok, p);
+    ASSERT_TRUE(ok) << j;
+    EXPECT_NEAR(std::hypot(p[0] - attendu[0], p[1] - attendu[1]), 0, 1e-3) << j;
+  }
+}
+
+double LongueurPoly(const t_polygone_2d& p) {
+  double l = 0;
+  for (int32_t i = 1; i < p.Count(); ++i)
+    l += std::hypot(double(p.get_element(i)[0]) - p.get_element(i - 1)[0],
+                    double(p.get_element(i)[1]) - p.get_element(i - 1)[1]);
+  return l;
+}
+
+TEST(PlanApresBroadseaming, DevelopedEdgesKeepTheirLengthOnTheSail) {
+  auto v = Voile(CamberedSailDesign());
+  Apres a;
+  a.Construire(v.get());
+  t_Contour& C = v->skeleton()->contour();
+  const auto longueur3d = [](t_polygone_3d& p) { return double(p.longueur_dev()); };
+  // Flattening a narrow strip stretches its free side by well under 1 %.
+  EXPECT_NEAR(LongueurPoly(*a.guindant) / longueur3d(C.Polygone_guindant()), 1, 0.01);
+  EXPECT_NEAR(LongueurPoly(*a.chute) / longueur3d(C.Polygone_chute()), 1, 0.01);
+  EXPECT_NEAR(LongueurPoly(*a.corne) / longueur3d(C.Polygone_corne()), 1, 0.01);
 }
 
 TEST(PlanApresBroadseaming, WidthCapNarrowsOnlyTheShortCrossSeams) {
