@@ -116,8 +116,14 @@ public:
   bool panneaux_calcules_3d() const { return f_liste_panneaux_3d_calculee; }
   bool panneaux_calcules_3d_tri() const { return f_liste_panneaux_3d_tri_calculee; }
   bool Liste_panneaux_aplat_ok() const { return f_liste_panneaux_aplat_ok; }
-  // Brings the panel display elements up to date first (plan_flux.cpp).
+  // Brings the flat panels (with internal elements) and the panel display elements up to
+  // date first (plan_flux.cpp).
   t_liste_InfopanneauxOld* liste_infoPanneauxOld();
+  // The flat panels, developed again when out of date (plan_panneaux_developpes.cpp):
+  // the cutting plan's seam panels, the fairing's panel and its internal patches; the
+  // patch and fibre plans' panels shifted aside; none for the batten and finishing plans.
+  // A development that fails leaves an empty list and the flag clear. Owned by the plan.
+  t_liste_ImageBase* liste_panneaux_developpes();
   float SeuilStraightEdge() const { return f_seuilStraightEdge; }
 
   // Plain stores.

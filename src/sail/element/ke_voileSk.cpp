@@ -24,6 +24,7 @@
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_coons.h"
 #include "sail/shape/surface_definition.h"
+#include "sail/zones/description_panneau.h"
 #include "sail/zones/ke_zones_groupTissu.h"
 
 t_VoileSk::t_VoileSk() {
@@ -79,6 +80,7 @@ t_VoileSk::~t_VoileSk() {
   f_ListeGroupeLaize.reset();
   f_listeGroupeTissu.reset();
   LibererPlansAPlat();
+  f_listeDescriptionsPanneaux.reset();
   f_maillage_axe.reset();
   f_maillage_clew2d.reset();
   // The composite shows the plans' meshes: they are not its to free.

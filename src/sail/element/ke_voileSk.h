@@ -34,6 +34,7 @@ class t_liste_indice;
 class t_arbre_zones;
 class t_couture;
 class t_blocDxf2005;
+class t_ListeDescriptionsPanneaux;
 class TStream;
 enum t_methode_maillage : uint8_t;
 
@@ -281,6 +282,72 @@ public:
   bool f_plans_a_plat_ok = false, f_plans_a_plat_reel_ok = false, f_plans_a_plat_reelAvecRecou_ok = false;
   // Discards every flat-plan cache and clears the three flags.
   void LibererPlansAPlat();
+
+  // Readers of the caches (voile_plans_a_plat.cpp): any reader of the before or after
+  // groups computes both (after first) when out of date; the true-size group and the
+  // plan with overlaps each on their own. Owned by the sail; nil (or empty) when the
+  // builder could not give them.
+  t_plan_de_coupe* planDePinceHorizBeforeBroadseaming();
+  t_plan_de_coupe* planDePinceVertBeforeBroadseaming();
+  t_polygone_2d* chuteBeforeBroadseaming();
+  t_polygone_2d* guindantBeforeBroadSeaming();
+  t_polygone_2d* miterBeforeBroadseaming();
+  t_polygone_2d* BordureBeforeBroadSeaming();
+  t_polygone_2d* TetiereBeforeBroadSeaming();
+  t_liste_polygone_2d* listePolyCreuxChuteBefore();
+  t_liste_polygone_2d* listePolyCreuxGuindantBefore();
+  t_liste_polygone_2d* listePolyCreuxMiterBefore();
+  t_liste_polygone_2d* listePolyCreuxBordureBefore();
+  t_liste_polygone_2d* listePolyCreuxTetiereBefore();
+  t_liste_polygone_2d* liste_polyResultBeforeHoriz();
+  t_liste_polygone_2d* liste_polyResultBeforeVert();
+  t_liste_polygone_2d* liste_couturesDevBeforeHoriz();
+  t_liste_polygone_2d* liste_couturesDevBeforeVert();
+  t_liste_vect2* DescriptionRondChuteBeforeBroadseaming();
+  t_liste_vect2* DescriptionRondGuindantBeforeBroadseaming();
+  t_liste_vect2* DescriptionRondBordureBeforeBroadseaming();
+  t_liste_vect2* DescriptionRondTetiereBeforeBroadseaming();
+  t_liste_vect2* DescriptionMiterBeforeBroadseaming();
+  t_plan_de_coupe* planDePinceAfterBroadseaming();
+  t_polygone_2d* ChuteAfterBroadseaming();
+  t_polygone_2d* GuindantAfterBroadseaming();
+  t_polygone_2d* BordureAfterBroadseaming();
+  t_polygone_2d* TetiereAfterBroadseaming();
+  t_liste_polygone_2d* listePolyCreuxChuteAfter();
+  t_liste_polygone_2d* listePolyCreuxGuindantAfter();
+  t_liste_polygone_2d* listePolyCreuxBordureAfter();
+  t_liste_polygone_2d* listePolyCreuxTetiereAfter();
+  t_liste_vect2* DescriptionRondChuteAfterBroadseaming();
+  t_liste_vect2* DescriptionRondGuindantAfterBroadseaming();
+  t_liste_vect2* DescriptionRondBordureAfterBroadseaming();
+  t_liste_vect2* DescriptionRondTetiereAfterBroadseaming();
+  t_plan_de_coupe* planDePinceBeforeBroadseamingReel();
+  t_polygone_2d* chuteBeforeBroadseamingReel();
+  t_polygone_2d* guindantBeforeBroadSeamingReel();
+  t_liste_polygone_2d* listePolyCreuxChuteBeforeReel();
+  t_liste_polygone_2d* listePolyCreuxGuindantBeforeReel();
+  t_liste_polygone_2d* liste_polyResultBeforeHorizReel();
+  t_liste_vect2* DescriptionRondChuteBeforeBroadseamingReel();
+  t_liste_vect2* DescriptionRondGuindantBeforeBroadseamingReel();
+  t_plan_de_coupe* planDePinceBeforeBroadseamingReelAvecRecou();
+  // The builders' runs and the round descriptions derived from them.
+  void CalculerPlansAPlatApresBroadseaming();
+  void CalculerPlansAPlatAvantBroadseaming();
+  void CalculerPlansAPlatReels();
+  void CalculerPlansAPlatReelsAvecRecou();
+  // Appends, per hollow of p_listeCreux, (depth as a percentage of p_bord's chord, signed
+  // depth); p_signe (+1 or -1) says which side of the chord counts as positive. A nil or
+  // closed edge gives percentages of 0.
+  static void CalculerDescriptionRond(const t_liste_polygone_2d* p_listeCreux, const t_polygone_2d* p_bord,
+                                      int32_t p_signe, t_liste_vect2& pv_description);
+  // Called with the sail and the name of each Calculer step as it starts; tests only.
+  inline static void (*s_observateurPlansAPlat)(t_VoileSk*, const char*) = nullptr;
+
+  // ---- Panel descriptions (voile_descriptions_panneaux.cpp)
+  // Rebuilt whole on every read; the list read before is freed. One description per flat
+  // panel of the cutting, patches and fibres plans, then one per additional panel.
+  t_ListeDescriptionsPanneaux* ListeDescriptionsPanneaux();
+  std::unique_ptr<t_ListeDescriptionsPanneaux> f_listeDescriptionsPanneaux;
 
   int32_t BeforeBroadseamingPanelsNumber() const { return f_BeforeBroadseamingPanelsNumber; }
   int32_t edgesDivisionCount() const { return f_edgesDivisionCount; }

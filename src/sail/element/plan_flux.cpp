@@ -62,8 +62,14 @@ void t_plan_de_coupe::EcrirePlanToStream(TStream& p_stream, const t_chaine8& p_v
 }
 
 t_liste_InfopanneauxOld* t_plan_de_coupe::liste_infoPanneauxOld() {
-  // The old infos are read against the panels as they now are. The flat panels come first
-  // once the plans develop them.
+  // The old infos are read against the panels as they now are, developed with their
+  // internal elements.
+  if (!f_liste_panneaux_aplat_ok) {
+    const bool sansInternes = f_calculPanneauSansElementsInternes;
+    f_calculPanneauSansElementsInternes = false;
+    liste_panneaux_developpes();
+    f_calculPanneauSansElementsInternes = sansInternes;
+  }
   maillage_panneaux();
   return f_liste_infoPanneauxOld.get();
 }
