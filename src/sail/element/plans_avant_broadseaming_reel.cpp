@@ -66,7 +66,7 @@ std::unique_ptr<t_plan_de_coupe> CopierPlanDeCoupeReel(t_VoileSk& p_voile, const
   t_arbre_zones* racine = copie ? copie->arbre_zones() : nullptr;
   if (!racine) return copie;
   racine->SetAllScriptsToManual(true, true, true, false, false);
-  racine->ResetDispoContraintesAllSeamsSansReconstruire(true, DispoContraintesParDefaut(), false);
+  racine->ResetDispoContraintesAllSeamsSansReconstruire(true, DispoContraintesParDefaut(), true);
   if (!p_avecRecouvrement) racine->SetSeamWidthTo0(true, true, true, true, false);
   racine->supprimerCouturesFillesNonXCut();
   return copie;
