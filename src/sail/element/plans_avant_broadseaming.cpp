@@ -308,7 +308,7 @@ bool DevelopperDemiZoneAvant(const t_contexteAvant& p_ctx, t_arbre_zones& p_zone
   return true;
 }
 
-t_vect2 Corde(const t_polygone_2d& p) {
+t_vect2 CordeAvant(const t_polygone_2d& p) {
   return p.Count() > 0 ? dbl::single(dbl::of(p.dernier()) - dbl::of(p.premier())) : t_vect2{0, 0};
 }
 
@@ -316,10 +316,10 @@ t_vect2 Corde(const t_polygone_2d& p) {
 void AjusterSurCordeAvant(t_polygone_2d& pv_Q, const t_polygone_2d& p_Mi) {
   if (pv_Q.Count() < 2 || p_Mi.Count() < 2) return;
   AlignerSurAxe(pv_Q, {1, 0});
-  const double lQ = dbl::norm(dbl::of(Corde(pv_Q))), lMi = dbl::norm(dbl::of(Corde(p_Mi)));
+  const double lQ = dbl::norm(dbl::of(CordeAvant(pv_Q))), lMi = dbl::norm(dbl::of(CordeAvant(p_Mi)));
   if (lQ > 0) pv_Q.Scale({float(lMi / lQ), 1});
   pv_Q.TranslaterDe(p_Mi.premier());
-  const t_vect2 q0 = pv_Q.premier(), cQ = Corde(pv_Q), cMi = Corde(p_Mi);
+  const t_vect2 q0 = pv_Q.premier(), cQ = CordeAvant(pv_Q), cMi = CordeAvant(p_Mi);
   pv_Q.Rotation3pts(q0, {q0[0] + cQ[0], q0[1] + cQ[1]}, {q0[0] + cMi[0], q0[1] + cMi[1]});
   pv_Q.invalider();
 }
@@ -417,16 +417,16 @@ bool CalculerMiterAvant(const t_contexteAvant& p_ctx, bool p_demiSpi, bool p_mit
   return true;
 }
 
-void ViderSiPresente(t_liste_polygone_2d* p_liste) {
+void ViderSiPresenteAvant(t_liste_polygone_2d* p_liste) {
   if (p_liste) p_liste->vider();
 }
 
-void MiroirX(t_polygone_2d& pv_poly) {
+void MiroirXAvant(t_polygone_2d& pv_poly) {
   pv_poly.Scale({-1, 1});
   pv_poly.invalider();
 }
 
-void MiroirY(t_polygone_2d& pv_poly) {
+void MiroirYAvant(t_polygone_2d& pv_poly) {
   pv_poly.Scale({1, -1});
   pv_poly.invalider();
 }
@@ -445,9 +445,9 @@ void ConstruirePlansPinceAvantBroadseaming(t_VoileSk* p_voile, std::unique_ptr<t
                                            int32_t p_edgesDivisionCount, bool p_horizontal, bool p_demiSpi,
                                            bool p_miterAvecRondBordure, bool p_modeMoyenne) {
   p_plan.reset();
-  ViderSiPresente(p_listeCreuxDroit);
-  ViderSiPresente(p_listeCreuxMiter);
-  ViderSiPresente(p_listeCreuxGauche);
+  ViderSiPresenteAvant(p_listeCreuxDroit);
+  ViderSiPresenteAvant(p_listeCreuxMiter);
+  ViderSiPresenteAvant(p_listeCreuxGauche);
   if (!p_voile) return;
 
   t_contexteAvant ctx;
@@ -461,8 +461,8 @@ void ConstruirePlansPinceAvantBroadseaming(t_VoileSk* p_voile, std::unique_ptr<t
     p_bordDroit.reset();
     p_miter.reset();
     p_bordGauche.reset();
-    ViderSiPresente(p_listePolyResult);
-    ViderSiPresente(p_listeCouturesDev);
+    ViderSiPresenteAvant(p_listePolyResult);
+    ViderSiPresenteAvant(p_listeCouturesDev);
     LogToAttachedAppenders(WARN_LEVEL, kLoggerAvantBroadseaming,
                            std::string(p_horizontal ? "Horizontal" : "Vertical") +
                                " flat plan before broadseaming not available: " + p_raison);
@@ -474,8 +474,8 @@ void ConstruirePlansPinceAvantBroadseaming(t_VoileSk* p_voile, std::unique_ptr<t
     Z->f_idMaillageUtilisePourCalculPince = 1;
     Z->CreateSeamsForPlanBeforeBroadseaming(p_horizontal, ctx.S);
   }
-  ViderSiPresente(p_listePolyResult);
-  ViderSiPresente(p_listeCouturesDev);
+  ViderSiPresenteAvant(p_listePolyResult);
+  ViderSiPresenteAvant(p_listeCouturesDev);
   if (!Z || !ctx.sk) {
     echec("the sail has no outline");
     return;
@@ -535,7 +535,7 @@ void ConstruirePlansPinceAvantBroadseaming(t_VoileSk* p_voile, std::unique_ptr<t
       p_listePolyResult->Ajouter(std::make_unique<t_polygone_2d>(*cote));
   const bool miroir = p_horizontal ? R[0] < 0 : -double(R[0]) < 0;
   for (t_polygone_2d* bord : {droit.get(), miter.get(), gauche.get()})
-    if (miroir) p_horizontal ? MiroirX(*bord) : MiroirY(*bord);
+    if (miroir) p_horizontal ? MiroirXAvant(*bord) : MiroirYAvant(*bord);
 
   const t_vect2 directionCreux = p_horizontal ? t_vect2{1, 0} : t_vect2{0, 1};
   const std::pair<const t_polygone_2d*, t_liste_polygone_2d*> mesures[] = {
