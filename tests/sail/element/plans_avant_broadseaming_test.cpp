@@ -308,26 +308,38 @@ TEST(PlansAvantBroadseaming, HalfSpinnakerTakesBothEdgesFromTheHalfDevelopment) 
 
 // ---- Bad input
 
-TEST(PlansAvantBroadseaming, SailWithoutOutlineGivesNilEdgesEmptyListsAndALogLine) {
-  testsupport::ScriptedDialogs dialogues;
-  TSingletonLogger* logger = GetSingletonLogger();
-  auto journal = std::make_shared<Journal>();
-  logger->AddAppender(journal);
-  t_VoileSk voile;
-  Resultat r;
-  r.droit = std::make_unique<t_polygone_2d>();
-  r.miter = std::make_unique<t_polygone_2d>();
-  r.gauche = std::make_unique<t_polygone_2d>();
-  for (t_liste_polygone_2d* l : {&r.creuxDroit, &r.creuxMiter, &r.creuxGauche, &r.result, &r.coutures})
-    l->Ajouter(std::make_unique<t_polygone_2d>());
-  Construire(&voile, r, Options{});
-  logger->Free();
-  EXPECT_EQ(r.plan, nullptr);
-  for (const t_polygone_2d* bord : r.Bords()) EXPECT_EQ(bord, nullptr);
-  for (const t_liste_polygone_2d* l : {&r.creuxDroit, &r.creuxMiter, &r.creuxGauche, &r.result, &r.coutures})
-    EXPECT_EQ(l->Count(), 0);
-  ASSERT_EQ(journal->lignes.size(), 1u);
-  EXPECT_NE(journal->lignes[0].find("Horizontal flat plan before broadseaming not available"), std::string::npos);
+// A sail without outline stops at once; one without a mould chains its panels (filling the
+// lists) but cannot split its middle for the mitre: both give nothing half-built.
+TEST(PlansAvantBroadseaming, AFailedDevelopmentGivesNilEdgesEmptyListsAndALogLine) {
+  struct Cas {
+    bool squelette;
+    const char* raison;
+  };
+  for (const Cas& c : {Cas{false, "the sail has no outline"}, Cas{true, "the mitre could not be developed"}}) {
+    SCOPED_TRACE(c.raison);
+    testsupport::ScriptedDialogs dialogues;
+    TSingletonLogger* logger = GetSingletonLogger();
+    auto journal = std::make_shared<Journal>();
+    logger->AddAppender(journal);
+    t_VoileSk voile;
+    if (c.squelette)
+      voile.Setskeleton(testsupport::LoadSkeleton(testsupport::CamberedSailStream(), testsupport::kFarFutureStamp,
+                                                  rtSingle, &voile));
+    Resultat r;
+    r.droit = std::make_unique<t_polygone_2d>();
+    r.miter = std::make_unique<t_polygone_2d>();
+    r.gauche = std::make_unique<t_polygone_2d>();
+    for (t_liste_polygone_2d* l : {&r.creuxDroit, &r.creuxMiter, &r.creuxGauche, &r.result, &r.coutures})
+      l->Ajouter(std::make_unique<t_polygone_2d>());
+    Construire(&voile, r, Options{});
+    logger->Free();
+    EXPECT_EQ(r.plan, nullptr);
+    for (const t_polygone_2d* bord : r.Bords()) EXPECT_EQ(bord, nullptr);
+    for (const t_liste_polygone_2d* l : {&r.creuxDroit, &r.creuxMiter, &r.creuxGauche, &r.result, &r.coutures})
+      EXPECT_EQ(l->Count(), 0);
+    ASSERT_EQ(journal->lignes.size(), 1u);
+    EXPECT_EQ(journal->lignes[0], std::string("Horizontal flat plan before broadseaming not available: ") + c.raison);
+  }
 }
 
 TEST(PlansAvantBroadseaming, NilSailOnlyFreesThePlanAndEmptiesTheHollowLists) {
@@ -342,6 +354,24 @@ TEST(PlansAvantBroadseaming, NilSailOnlyFreesThePlanAndEmptiesTheHollowLists) {
   EXPECT_NE(r.droit, nullptr);
   for (const t_liste_polygone_2d* l : r.Creux()) EXPECT_EQ(l->Count(), 0);
   EXPECT_EQ(r.result.Count(), 1);
+}
+
+// ---- Half developments
+
+TEST(PlansAvantBroadseaming, EachHalfPanelIsBoundedByItsOwnHalfOfTheFoot) {
+  testsupport::ScriptedDialogs dialogues;
+  testsupport::VoileMouleTest sail(testsupport::FlatSailDesign(), {}, Grille());
+  Resultat r;
+  Construire(sail.voile.get(), r, Options{});
+  ASSERT_EQ(r.result.Count(), 4 + 8 + 3);
+  // The lowest panel of each half spans half of the 5 m foot (the luff half a little more,
+  // its side being slanted), not the whole foot.
+  EXPECT_NEAR(r.result.get_element(4)->Cadre(true).largeur, 2.5f, 0.01f);
+  const float luffHalf = r.result.get_element(8)->Cadre(true).largeur;
+  EXPECT_GT(luffHalf, 2.5f);
+  EXPECT_LT(luffHalf, 3.5f);
+  // Heights: each of the four panels of a half is 3 m high.
+  for (int32_t i = 4; i < 12; ++i) EXPECT_NEAR(r.result.get_element(i)->Cadre(true).hauteur, 3.0f, 0.01f) << i;
 }
 
 }  // namespace plans_avant_broadseaming_test
