@@ -213,7 +213,7 @@ TEST(PlansAvantBroadseaming, ResultListHoldsFirstPlanThenHalvesThenTheUnmovedSid
   for (const Cas& c : {Cas{false, 2}, Cas{true, 1}}) {
     SCOPED_TRACE(c.symetrique);
     auto v = VoileCambree(c.symetrique);
-    const float D = std::hypot(5.0f, 0.0f);
+    const float D = 5.0f;  // tack (0, 0) to clew (-5, 0)
     Resultat r;
     Construire(v.get(), r, Options{});
     ASSERT_TRUE(r.droit && r.miter && r.gauche);
@@ -223,7 +223,9 @@ TEST(PlansAvantBroadseaming, ResultListHoldsFirstPlanThenHalvesThenTheUnmovedSid
     // The first plan's panels lie about the sail, the halves D and 2D to the right of them.
     auto milieuX = [&](int32_t i) { return r.result.get_element(i)->BaryPoints()[0]; };
     EXPECT_GT(milieuX(4), milieuX(0) + 0.5f * D);
-    if (c.moities == 2) EXPECT_GT(milieuX(8), milieuX(4) + 0.5f * D);
+    if (c.moities == 2) {
+      EXPECT_GT(milieuX(8), milieuX(4) + 0.5f * D);
+    }
     // The sides C, Mi, F as chained: the edges before being laid on the axis.
     const t_polygone_2d* bords[] = {r.droit.get(), r.miter.get(), r.gauche.get()};
     for (int32_t k = 0; k < 3; ++k) {
