@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -293,6 +294,28 @@ TEST(PlansAvantBroadseaming, MitreLiesBetweenLuffAndLeechAndItsListIsOptional) {
   EXPECT_NE(miter, nullptr);
   EXPECT_EQ(creuxTete.Count(), 7);
   EXPECT_EQ(creuxBordure.Count(), 7);
+}
+
+TEST(PlansAvantBroadseaming, MeanModeHalvesTheMitreOffsets) {
+  testsupport::ScriptedDialogs dialogues;
+  auto v = VoileCambree();
+  Resultat moyenne, ecart;
+  Options o;
+  Construire(v.get(), moyenne, o);
+  o.modeMoyenne = false;
+  Construire(v.get(), ecart, o);
+  ASSERT_TRUE(moyenne.miter && ecart.miter);
+  EXPECT_NEAR(Longueur(*moyenne.miter), Longueur(*ecart.miter), 1e-4);
+  ASSERT_EQ(moyenne.creuxMiter.Count(), 7);
+  ASSERT_EQ(ecart.creuxMiter.Count(), 7);
+  float plusGrand = 0;
+  for (int32_t k = 0; k < 7; ++k) {
+    const float m = moyenne.creuxMiter.get_element(k)->get_element(1)[0];
+    const float e = ecart.creuxMiter.get_element(k)->get_element(1)[0];
+    EXPECT_NEAR(m, e / 2, 1e-4) << k;
+    plusGrand = std::max(plusGrand, std::fabs(e));
+  }
+  EXPECT_GT(plusGrand, 0.01f);
 }
 
 TEST(PlansAvantBroadseaming, HalfSpinnakerTakesBothEdgesFromTheHalfDevelopment) {
