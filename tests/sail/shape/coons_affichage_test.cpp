@@ -255,6 +255,45 @@ TEST(CoonsDisplay, CutLinesMeshOfTheGrid) {
   EXPECT_EQ(m.f_facettes.Count(), (nbRangees - 1) * (nbColonnes - 1) * 2);
 }
 
+TEST(CoonsDisplay, EveryModeOfTheCamberedSailLiesOnItsMould) {
+  auto v = std::make_unique<t_VoileSk>();
+  v->Setskeleton(testsupport::LoadSkeleton(testsupport::RawSkeletonStream(testsupport::CamberedSailDesign()),
+                                           testsupport::kFarFutureStamp, rtSingle, v.get()));
+  v->ReconstruireSurfaces();
+  auto& S = static_cast<t_surface_coons&>(*v->surfaceMoule());
+  for (int32_t mode : {0, 1, 3, 4, 7}) {
+    SCOPED_TRACE(mode);
+    S.f_SurfaceMode = mode;
+    S.f_maillage3D_is_Ok = false;
+    t_3dFilaire& m = seulFilaire(*S.GetMaillage3D());
+    ASSERT_GT(m.f_Mailles.Count(), 10);
+    if (mode == 0 || mode == 7) {
+      // Rows of 43 cuts, then the 43 columns; the foot row, the 3 extra rows, at least
+      // most of the 28 cuts and the head row.
+      const int32_t nbRangees = m.f_Mailles.Count() - 43;
+      EXPECT_GE(nbRangees, 1 + 3 + 20 + 1);
+      EXPECT_EQ(m.f_Mailles.GET_count(0), 43);
+      EXPECT_EQ(m.f_Mailles.GET_count(nbRangees), nbRangees);
+    }
+    // Nodes on the mould (the lifted mode a third of a unit off it): a vertical line
+    // through a node meets the mould at that node.
+    int32_t testes = 0;
+    for (int32_t i = 0; i < m.f_Noeuds.Count(); i += 97) {
+      const t_vect3 P = m.f_Noeuds.get_element(i);
+      bool out = true, surMoule = false;
+      const t_vect3 X = S.Point_SurfaceLePlusProche(P, {0, 0, 1}, out, surMoule, 1e6f, false);
+      if (out) continue;
+      ++testes;
+      // The 101 lifted verticals come before the horizontals.
+      if (mode == 4 && i < 101 * m.f_Mailles.GET_count(0))
+        EXPECT_NEAR(norm(of(X) - of(P)), 1.0 / 3, 0.05) << i;
+      else
+        EXPECT_NEAR(norm(of(X) - of(P)), 0, 2e-3) << i;
+    }
+    EXPECT_GT(testes, 5);
+  }
+}
+
 TEST(CoonsDisplay, ModesGiveTheirMeshes) {
   struct Cas {
     int32_t mode;
