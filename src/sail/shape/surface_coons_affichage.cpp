@@ -84,11 +84,11 @@ bool affCouperSegment(const V3& n, const V3& P, const V3& A, const V3& B, V3& pv
 }
 
 // Every column cut by the plane, each search starting at its own index (which stays on
-// the crossed segment); false, and the indices of the crossed columns moved, when one
-// column is missed.
+// the crossed segment); false when a column is missed (the others still move on).
 bool affCouperColonnes(const std::vector<t_polygone_3d>& p_colonnes, std::vector<int32_t>& pv_index, const V3& n,
                        const V3& P, std::vector<V3>& pv_rangee) {
   pv_rangee.clear();
+  bool toutes = true;
   for (size_t c = 0; c < p_colonnes.size(); ++c) {
     const t_polygone_3d& col = p_colonnes[c];
     bool coupe = false;
@@ -101,9 +101,9 @@ bool affCouperColonnes(const std::vector<t_polygone_3d>& p_colonnes, std::vector
         break;
       }
     }
-    if (!coupe) return false;
+    toutes = toutes && coupe;
   }
-  return true;
+  return toutes;
 }
 
 V3 affPiedPerpendiculaire(const V3& Q, const V3& A, const V3& B) {
