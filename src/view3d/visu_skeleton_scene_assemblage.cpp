@@ -278,14 +278,15 @@ void TFormVisuSkeleton::AjouterVoileAScene(t_VoileSk* p_voile, bool p_voileCoura
   s.visu_maillage_lattes = TBXItemBattens->isChecked();
   s.visu_maillage_coutures = TBXItemSeams->isChecked();
   s.visu_maillage_panneaux = TBXSubmenuPanels->menuAction()->isChecked();
-  s.visu_maillage_panneaux_with_outline = TBXItemWithOutlines->isChecked();
+  s.Setvisu_maillage_panneaux_with_outline(TBXItemWithOutlines->isChecked());
   s.visu_maillage_patches = TBXItemPatches->isChecked();
   const bool fils = TBXSubmenuYarns->menuAction()->isChecked();
   s.visu_maillage_Fibres = fils;
   if (fils)
-    s.visu_maillage_yarnsMode = TBXItemDisplayYarns->isChecked() ? t_VoileSk::DisplayAllYarns : t_VoileSk::DisplayPasses;
-  s.visu_maillage_yarnsAllBlack = TBXItemDrawAllBlack->isChecked();
-  s.projeteMaillagePanneauxSurMoule = TBXItemProjectOnMould->isChecked();
+    s.Setvisu_maillage_yarnsMode(TBXItemDisplayYarns->isChecked() ? t_VoileSk::DisplayAllYarns
+                                                                   : t_VoileSk::DisplayPasses);
+  s.Setvisu_maillage_yarnsAllBlack(TBXItemDrawAllBlack->isChecked());
+  s.SetprojeteMaillagePanneauxSurMoule(TBXItemProjectOnMould->isChecked());
   s.visu_maillage_habillage = TBXItemDetails->isChecked();
   s.visu_maillage_verticales = TBXSubmenuVerticals->menuAction()->isChecked();
   s.visu_maillage_coupes = TBXSubmenuSections->menuAction()->isChecked();

@@ -263,7 +263,9 @@ TEST_F(SceneAssemblage, BoatRigAndSailsNeverEnterTheScene) {
     for (const char* nom : {"MAIN", "JIB"}) {
       interdits.push_back(voile(nom));
       interdits.push_back(voile(nom)->f_maillage_3D.get());
-      interdits.push_back(voile(nom)->f_maillageCoinsAttente.get());
+      // The parts' own meshes shown by the composite stay out too: the scene holds copies.
+      t_elt3d_complexe* composite = voile(nom)->f_maillage_3D.get();
+      for (int32_t i = 0; composite && i < composite->NbEnfants(); ++i) interdits.push_back(composite->Enfant(i));
     }
     ElementRefs dansScene;
     scene().FillListeElementsEclates(dansScene, 2);

@@ -279,6 +279,14 @@ void t_plan_de_coupe::invaliderCommun() {
   f_maillage_lattesAPlat_ok = false;
 }
 
+t_elt3d_complexe* t_plan_de_coupe::maillage_check_panel() {
+  if (!f_maillage_check_panel_calcule) {
+    f_maillage_check_panel = f_arbre_zones ? f_arbre_zones->elt3d_complexe_diff_moule_panneaux() : nullptr;
+    f_maillage_check_panel_calcule = true;
+  }
+  return f_maillage_check_panel.get();
+}
+
 void t_plan_de_coupe::invaliderCouleurMaillageCheckPanel() {
   f_maillage_check_panel.reset();
   f_maillage_check_panel_calcule = false;

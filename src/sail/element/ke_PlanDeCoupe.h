@@ -231,6 +231,8 @@ public:
   t_elt3d_complexe* maillage_outline();
   t_elt3d_complexe* maillage_normales();
   t_elt3d_complexe* Maillage_AdditionalPanels();
+  // The zone tree's panel-to-mould deviation, taken again when its flag is clear.
+  t_elt3d_complexe* maillage_check_panel();
   // Called with the plan and the step name before each rebuild step ("contour", "zones",
   // "redressement", "limites", "symetrie") and inside each guarded display step
   // ("MaillagePanneaux", "MaillagePanneauxTri", "MaillageAdditionalPanels"); tests only.

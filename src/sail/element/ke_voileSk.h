@@ -140,8 +140,8 @@ public:
   // The composite's placement, or the identity without one.
   t_mat44 GetPositionMaillage3dSansReCalcul() const;
 
-  // ---- Stand-in until the display placement lands (voile_attente_bateau.cpp)
-  // Places the display composite without rebuilding it.
+  // Places the display composite: read without its parts (it stays without children),
+  // then given p_position.
   void SetPositionMaillage_3D_sansLeCalculer(const t_mat44& p_position);
 
   // ---- Reefs, corner points and spreader positions (voile_ris.cpp); named attachment
@@ -178,24 +178,45 @@ public:
   void CompleterListeElementDXF2005(const t_mat44& p_repere, t_blocDxf2005* p_liste, bool p_onlyVisibleElems,
                                     bool p_doubleFacettes) override;
 
-  // ---- Stand-ins until the sail display lands (voile_affichage_attente.cpp): the display
-  // switches the 3D view sets, and a display composite holding one mesh of the corners.
+  // ---- Display switches and display mesh (voile_affichage.cpp). The 3D view sets the
+  // switches; those that the parts' own meshes read have writers that invalidate the
+  // display, and only on a change.
   enum t_DisplayYarnMode : uint8_t { DisplayPasses, DisplayAllYarns };
   bool visu_maillage_axe = false, visu_maillage_Chords = false, visu_maillage_Squelette = false,
        visu_maillage_SqueletteCMax = false, visu_maillage_SqueletteCMaxCurve = false,
        visu_maillage_SqueletteFrontBackCurve = false, visu_maillage_SqueletteProfilsInduits = false,
        visu_maillage_ContourVoile = false, visu_maillage_moule = false, visu_maillage_moulePanneaux = false,
        visu_maillage_sailControls = false, visu_maillage_mat = false, visu_maillage_fourreau = false,
-       visu_maillage_ligneCams = false, visu_maillage_lattes = false, visu_maillage_coutures = false,
-       visu_maillage_panneaux = false, visu_maillage_panneaux_with_outline = false,
+       visu_maillage_ligneCams = false, visu_maillage_contour_aPlat = false, visu_maillage_lattes = false,
+       visu_maillage_coutures = false, visu_maillage_panneaux = false, visu_maillage_panneaux_with_outline = false,
        visu_maillage_patches = false, visu_maillage_Fibres = false, visu_maillage_yarnsAllBlack = false,
        visu_maillage_habillage = false, visu_maillage_verticales = false, visu_maillage_coupes = false,
        visu_maillage_courbure_principales = false, visu_maillage_courbure_gauss = false,
        visu_maillage_panel_check = false, projeteMaillagePanneauxSurMoule = false;
   t_DisplayYarnMode visu_maillage_yarnsMode = DisplayPasses;
-  // The display composite, refilled at each read; it never owns its children.
+  void Setvisu_maillage_panneaux_with_outline(bool p_valeur);
+  void Setvisu_maillage_yarnsAllBlack(bool p_valeur);
+  void SetprojeteMaillagePanneauxSurMoule(bool p_valeur);
+  void Setvisu_maillage_yarnsMode(t_DisplayYarnMode p_valeur);
+  // Stored normalised.
+  void Setdirection_eclatement(const t_vect3& p_valeur);
+  bool maillage_3D_actif() const { return f_maillage_3D_actif; }
+  void Setmaillage_3D_actif(bool p_valeur) { f_maillage_3D_actif = p_valeur; }
+
+  // The display composite, refilled from the parts' meshes at each read; it never owns
+  // its children. With a reef displayed, the trimmed parts are copies the sail keeps
+  // until the next read, so that no cached mesh is cut.
   t_elt3d_complexe* Maillage_3D();
-  std::unique_ptr<t_3dFilaire> f_maillageCoinsAttente;
+  // The line under the sail from the tack's x to the clew's x; nil without a skeleton.
+  t_elt3d_complexe* Maillage_axe();
+  // The line from the flat clew to the displayed clew; nil without a skeleton.
+  t_elt3d_complexe* Maillage_clew2d();
+  // The reference plane of the cutting plan's root outline, centred on its corners'
+  // barycentre (reference 0) or on the tack (1); untouched without a cutting plan.
+  void FillProjectionTexture3DInfos(t_projectionTexture& pv_projTexture, int32_t p_projTextureRef);
+  // A deep copy of the cutting plan's panel mesh, kept by the sail; p_reset makes it again.
+  t_elt3d_complexe* GetCopieMaillagePanneauPourModeProjectionSurMaillagePanneau(bool p_reset);
+  std::vector<std::unique_ptr<t_element3D>> f_copiesDecoupeesRis;
 
   // ---- Luff sleeve (none at creation)
   std::unique_ptr<t_fourreau> f_fourreau;

@@ -9,7 +9,9 @@
 // gives no patch: searches report not found and the outline stays empty.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "sail/shape/surface_patch.h"
 #include "sail/shape/surface_trimora.h"
@@ -17,6 +19,10 @@
 class t_courbe;
 class t_definition_surface_coons;
 class t_skeleton;
+class t_3dFilaire;
+class t_liste_reels;
+class t_liste_vect3;
+class t_liste_polygone_3d;
 
 class t_patch_coons : public t_patch {
 public:
@@ -118,7 +124,58 @@ public:
   // The parameter of p_courbe nearest to p_point, four passes of refining samples.
   static float ParametreLePlusProche(t_courbe& p_courbe, const t_vect3& p_point);
 
+  // ---- Iso-lines, distributions, display meshes and point grids
+  // (surface_coons_affichage.cpp); exports (surface_coons_exports.cpp)
+  // The line of whole-profile t from the foot to the head: p_nbPoint / (rows) steps per
+  // row, then the head point. p_idPatch1ereRangee is where the search of the first row
+  // starts and where it ends, so a sweep of increasing t scans each patch once. With
+  // p_normales, one unit normal per point. Empty without patches.
+  std::unique_ptr<t_polygone_3d> calculerUneVerticale(int32_t p_nbPoint, float p_t, int32_t& p_idPatch1ereRangee,
+                                                      t_polygone_3d* p_normales, t_liste_reels* p_out_repartition);
+  // The line from the luff to the leech through the luff parameter p_s; the two lists
+  // are only emptied.
+  std::unique_ptr<t_polygone_3d> calculerUneHorizontale(int32_t p_nbPoint, float p_s, int32_t& p_idPatch1ereColonne,
+                                                        t_polygone_3d* p_normales, t_liste_reels* p_out_repartition);
+  // The three distribution lists, built once per surface.
+  t_liste_reels& GetRepartitionHorizontale();
+  t_liste_reels& GetRepartitionHorizontaleReg();
+  t_liste_reels& GetRepartitionVerticale();
+  void calculerRepartitions();
+
+  t_elt3d_complexe* GetMaillage_skelette() override;    // 3
+  t_elt3d_complexe* GetMaillage3D() override;           // 4
+  t_elt3d_complexe* get_maillageVerticales() override;  // 6
+  // 15, 16. Text files written whole or not at all (EFCreateError when the file cannot be
+  // made).
+  void ExportSurfaceTriangle(const std::string& p_filename) override;
+  void ExportSurfaceTriangle2(const std::string& p_filename) override;
+  // 18, 19. Point grids; pv_nbRow (pv_nbCol) ends as the point count of the last line.
+  void FillListPointSurfaceUsingVerticals(int32_t& pv_nbCol, int32_t& pv_nbRow, t_liste_vect3* p_destListePoints,
+                                          t_liste_polygone_3d* p_destListeListePoints, bool p_progressif) override;
+  void FillListPointSurfaceUsingHorizontals(int32_t& pv_nbCol, int32_t& pv_nbRow, t_liste_vect3* p_destListePoints,
+                                            t_liste_polygone_3d* p_destListeListePoints, bool p_progressif) override;
+  // The patches drawn with their margins into one mesh element, as the exports see them.
+  std::unique_ptr<t_3dFilaire> MaillageExport();
+
 private:
   t_skeleton* squelette() const;
   void viderPatches();
+  // Patches built for the display meshes and exports.
+  void construirePourAffichage();
 };
+
+// The texts of the mould exports for a mesh element, lines ending with CR LF and numbers
+// with "." whatever the locale: "x<TAB>y<TAB>z" per node ("%0.10f"), and the Tecplot
+// finite-element file (nodes "%0.6f", one line per mesh line of at least one index).
+std::string TexteNoeudsMaillage(const t_3dFilaire& p_maillage);
+std::string TexteTecplotMaillage(const t_3dFilaire& p_maillage);
+
+// The point grid of a family of lines: line i of p_nb at parameter i / (p_nb - 1), or
+// its progressive form (sin((u - 0.5) pi) + 1) / 2; the points are appended and each
+// line moved into the lists given. p_avertissement is shown to the user each time a
+// line's point count differs from the previous one, and the work goes on. Returns the
+// point count of the last line (p_nbPointsDefaut without a line).
+using t_ligneGrille = std::function<std::unique_ptr<t_polygone_3d>(float p_parametre)>;
+int32_t RemplirGrillePoints(int32_t p_nb, bool p_progressif, const t_ligneGrille& p_ligne,
+                            t_liste_vect3* p_destListePoints, t_liste_polygone_3d* p_destListeListePoints,
+                            const char* p_avertissement, int32_t p_nbPointsDefaut);

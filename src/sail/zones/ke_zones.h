@@ -1081,6 +1081,17 @@ public:
   // A new composite owned by the caller: a copy of the cached display, then the same of
   // branches A and B when the zone is split.
   std::unique_ptr<t_elt3d_complexe> Get_elt3d_complexe_AdditionalPanels();
+  // ---- Panel-to-mould deviation display (ke_zones_ecart_moule.cpp)
+  // A new composite owned by the caller: a copy of the zone's own deviation element for
+  // a final zone (or a split zone shown as one piece), else branch A's then branch B's.
+  std::unique_ptr<t_elt3d_complexe> elt3d_complexe_diff_moule_panneaux();
+  // The zone's deviation element: the final panels re-meshed into strips, each facet
+  // coloured by its distance to the mould. Built once; every later read recolours it
+  // with the plan's current maximum from the kept distances, with no new search.
+  t_elt3d_complexe* elt3d_complexe_diff_moule_panneaux_finaux();
+  // Blue on the mould to red at p_distanceMax or beyond, alpha 178; transparent white
+  // for a facet without a distance (negative). A maximum not above 0 shows every facet red.
+  static t_coul4Byte CouleurEcartMoule(float p_distance, float p_distanceMax);
   t_elt3d_complexe* Get_elt3d_complexe_AdditionalPanels_finaux();
   void Calculer_elt3d_complexe_AdditionalPanels_finaux();
 

@@ -12,6 +12,7 @@
 #include "foundation/scalar_lists.h"
 #include "foundation/stream_primitives.h"
 #include "foundation/vector_lists.h"
+#include "geometry/ke_polygones_listes.h"
 #include "geometry/ke_polygones_3d.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"

@@ -9,6 +9,7 @@
 
 #include "geometry/ke_polygones_3d.h"
 #include "platform/string_list.h"
+#include "geometry/ke_courbe.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/zones/ke_contourzones.h"

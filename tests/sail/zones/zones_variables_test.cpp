@@ -12,6 +12,7 @@
 #include "foundation/scalar_lists.h"
 #include "foundation/stream_primitives.h"
 #include "geometry/ke_polygones_2d.h"
+#include "sail/zones/infos_panneau.h"
 #include "geometry/ke_polygones_routines.h"
 #include "platform/streams.h"
 #include "platform/string_list.h"
