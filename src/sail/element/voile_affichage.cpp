@@ -279,6 +279,14 @@ void t_voileAffRemplissage::remplir() {
   if (v.visu_maillage_lattes && lattes)
     ajouterType(lattes->maillage_coutures(), kVoileAffTypeLattes, kVoileAffOffsetPatches, nullptr);
   if (v.visu_maillage_axe) ajouter(v.Maillage_axe());
+  // The curvature maps are built on the first read with their switch on.
+  if (v.visu_maillage_courbure_principales && v.surfaceMoule())
+    if (t_elt3d_complexe* principales = v.surfaceMoule()->GetMaillageCourburesPrincipales()) {
+      voileAffMatiereSquelette(*principales, sk, kVoileAffAlphaVerticales);
+      ajouter(principales);
+    }
+  if (v.visu_maillage_courbure_gauss && v.surfaceMoule())
+    if (t_elt3d_complexe* gauss = v.surfaceMoule()->GetmaillageCourburesGauss()) ajouter(gauss);
 }
 
 }  // namespace

@@ -215,13 +215,17 @@ TEST(VoileAffichage, ChildrenComeInTheirDisplayOrder) {
 
 // The curvature maps join the composite last (principal, then Gaussian) once the surface
 // builds them.
-TEST(VoileAffichage, DISABLED_CurvatureMapsComeLastWhenTheirSwitchesAreOn) {
+TEST(VoileAffichage, CurvatureMapsComeLastWhenTheirSwitchesAreOn) {
   VoileAffichee s;
   s.voile->visu_maillage_axe = true;
   s.voile->visu_maillage_courbure_principales = true;
   EXPECT_EQ(s.Enfants().size(), 2u);
   s.voile->visu_maillage_courbure_gauss = true;
-  EXPECT_EQ(s.Enfants().size(), 3u);
+  const std::vector<t_element3D*> enfants = s.Enfants();
+  ASSERT_EQ(enfants.size(), 3u);
+  EXPECT_EQ(enfants[0], s.voile->Maillage_axe());
+  EXPECT_EQ(enfants[1], s.voile->surfaceMoule()->GetMaillageCourburesPrincipales());
+  EXPECT_EQ(enfants[2], s.voile->surfaceMoule()->GetmaillageCourburesGauss());
 }
 
 TEST(VoileAffichage, AReefTrimsCopiesOfThePanelsSeamsAndMouldButNotTheSkeletonChordsOrAxis) {
