@@ -354,8 +354,7 @@ void TFormVisuSkeleton::VoirParCamera(t_Camera* p_camera) {
   }
   t_viewPoint vp = v.GetViewPoint();
   t_mat44 repereOeil = mat44_identite;
-  const t_vect3 oeil = p_camera->GetPosOeil(repereOeil);
-  TransformerPoint44(repereOeil, oeil, vp.posOeil);
+  vp.posOeil = p_camera->GetPosOeil(repereOeil);  // already in scene coordinates
   bool refTrouvee = false;
   vp.posVisee = p_camera->GetPosVisee(refTrouvee);
   vp.posHaut = p_camera->GetVectHaut();
@@ -389,8 +388,7 @@ void TFormVisuSkeleton::MajVueCamera() {
   if (!camera) return;
   t_viewPoint vp = v.GetViewPoint();
   t_mat44 repereOeil = mat44_identite;
-  const t_vect3 oeil = camera->GetPosOeil(repereOeil);
-  TransformerPoint44(repereOeil, oeil, vp.posOeil);
+  vp.posOeil = camera->GetPosOeil(repereOeil);  // already in scene coordinates
   bool refTrouvee = false;
   vp.posVisee = camera->GetPosVisee(refTrouvee);
   vp.posHaut = camera->GetVectHaut();
