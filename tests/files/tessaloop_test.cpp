@@ -189,6 +189,12 @@ TEST(BooleanSigns, SignAndNonNegative) {
 
 // ---- The writer's bytes ----
 
+uint64_t LireU64(const std::string& p_octets, size_t p_position) {
+  uint64_t v = 0;
+  for (int i = 7; i >= 0; --i) v = (v << 8) | uint8_t(p_octets[p_position + size_t(i)]);
+  return v;
+}
+
 std::string Lire(const std::filesystem::path& p_chemin) {
   std::ifstream f(p_chemin, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(f), {});
@@ -202,12 +208,10 @@ TEST(Writer3dm, HeaderAndEndMarkLength) {
   const std::string octets = Lire(fichier);
   ASSERT_GT(octets.size(), 44u);
   EXPECT_EQ(octets.substr(0, 32), "3D Geometry File Format       50");
-  // The end mark: its code, then the 8-byte length of the whole file.
-  const std::string fin = octets.substr(octets.size() - 12);
-  EXPECT_EQ(fin.substr(0, 4), std::string("\xFF\x7F\x00\x00", 4));
-  uint64_t longueur = 0;
-  for (int i = 7; i >= 0; --i) longueur = (longueur << 8) | uint8_t(fin[size_t(4 + i)]);
-  EXPECT_EQ(longueur, octets.size());
+  // The end mark: its code, its 8-byte chunk length 8, then the 8-byte length of the whole file.
+  const std::string fin = octets.substr(octets.size() - 20);
+  EXPECT_EQ(fin.substr(0, 12), std::string("\xFF\x7F\x00\x00\x08\x00\x00\x00\x00\x00\x00\x00", 12));
+  EXPECT_EQ(LireU64(fin, 12), octets.size());
   // Names are stored as UTF-16.
   EXPECT_NE(octets.find(std::string("T\0\xEA\0t\0e\0\0\0", 10)), std::string::npos);
   EXPECT_NE(octets.find(std::string("S\0e\0a\0m\0s\0", 10)), std::string::npos);
