@@ -246,8 +246,10 @@ void ecrirePolyligne3dm(t_archive3dm& a, int32_t p_nbPoints, const double* p_xyz
   a.versionEnregistrement(2, 0);
   a.uuid(p_id.data());
   a.i32(p_calque);
-  a.u8(1);
-  a.texte(p_nom);
+  if (p_nom[0] != '\0') {
+    a.u8(1);  // the name
+    a.texte(p_nom);
+  }
   a.u8(0);
   a.fermer();
   a.court(TCODE_OBJECT_RECORD_END, 0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -289,16 +290,109 @@ std::string LireAvecReference(const std::filesystem::path& p_fichier, const std:
   return Lire(p_sortie);
 }
 
-// Off until the reference reader reads the writer's file in full (it reports it unreadable today).
-TEST(Writer3dmReadBack, DISABLED_LayersAndPolylinesAsWritten) {
+// The reader prints numbers the shortest way that reads back to the same double.
+std::string JsonNombre(double p_valeur) {
+  char tampon[64];
+  const auto fin = std::to_chars(tampon, tampon + sizeof tampon, p_valeur);
+  return std::string(tampon, fin.ptr);
+}
+
+struct PolyligneAttendue {
+  std::string nom;  // UTF-8
+  int calque = 0;
+  std::vector<double> coords;
+};
+
+// The reader's summary of a file holding these layers and polylines, as read3dm.js prints it.
+std::string ResumeAttendu(const std::vector<std::string>& p_calques, const std::vector<PolyligneAttendue>& p_polys) {
+  std::string json = "{\"archiveVersion\":50,\"application\":\"Trimora-Viewer\",\"unit\":\"Meters\",\"layers\":[";
+  for (size_t i = 0; i < p_calques.size(); ++i) json += (i ? ",\"" : "\"") + p_calques[i] + "\"";
+  json += "],\"objects\":[";
+  for (size_t i = 0; i < p_polys.size(); ++i) {
+    const PolyligneAttendue& p = p_polys[i];
+    json += std::string(i ? "," : "") + "{\"type\":\"PolylineCurve\",\"name\":\"" + p.nom +
+            "\",\"layerIndex\":" + std::to_string(p.calque) + ",\"points\":[";
+    for (size_t k = 0; k + 2 < p.coords.size(); k += 3)
+      json += std::string(k ? "," : "") + "[" + JsonNombre(p.coords[k]) + "," + JsonNombre(p.coords[k + 1]) + "," +
+              JsonNombre(p.coords[k + 2]) + "]";
+    json += "]}";
+  }
+  return json + "]}\n";
+}
+
+// The points Poly() makes, widened to doubles.
+std::vector<double> CoordsPoly(int p_n, float p_z) {
+  std::vector<double> c;
+  for (int i = 0; i < p_n; ++i) {
+    c.push_back(double(float(i) * 0.1f));
+    c.push_back(double(float(i) + 0.5f));
+    c.push_back(double(p_z));
+  }
+  return c;
+}
+
+TEST(Writer3dmReadBack, LayersAndPolylinesAsWritten) {
   testsupport::TempFolder dossier;
+  LibererTessaloop();
   Donnees d;
   const std::filesystem::path fichier = dossier.path() / "sails.3dm";
   ASSERT_TRUE(ExporterListePolygones3dm(fichier.string(), 0, d.polys, d.indices, d.calques, d.noms));
   const std::string json = LireAvecReference(fichier, dossier.path() / "summary.json");
   if (json.empty()) GTEST_SKIP() << kSkipReadBack;
-  EXPECT_NE(json.find("\"layers\":[\"Seams\",\"Outline\"]"), std::string::npos) << json;
-  EXPECT_NE(json.find("\"name\":\"T\xC3\xAAte\",\"layerIndex\":1"), std::string::npos) << json;
+  EXPECT_EQ(json, ResumeAttendu({"Seams", "Outline"}, {{"a", 0, CoordsPoly(3, 1.25f)},
+                                                        {"b", 1, CoordsPoly(2, -2.0f)},
+                                                        {"T\xC3\xAAte", 1, CoordsPoly(50, 0.3f)}}));
+}
+
+// Edge cases the reader must still read in full: a layer no polyline uses, a polyline of one
+// point (left out), no polyline at all, non-ASCII names and empty names.
+TEST(Writer3dmReadBack, EdgeCasesReadInFull) {
+  struct Cas {
+    const char* titre;
+    std::vector<std::string> calques;  // Windows-1252
+    std::vector<std::string> noms;     // Windows-1252
+    std::vector<int32_t> nbPoints;
+    std::vector<int32_t> indices;
+    std::vector<std::string> calquesUtf8;
+    std::vector<PolyligneAttendue> attendues;
+  };
+  std::vector<double> xyz;
+  for (int i = 0; i < 12; ++i) xyz.push_back(0.25 * i - 1.0);
+  const std::vector<double> premiers6(xyz.begin(), xyz.begin() + 6);
+  const std::vector<double> apres1(xyz.begin() + 3, xyz.begin() + 9);
+  const std::vector<double> suivants6(xyz.begin() + 6, xyz.end());
+  const std::vector<Cas> cas = {
+      {"unused layer and single point", {"Empty", "Used"}, {"one", "two"}, {1, 2}, {1, 1},
+       {"Empty", "Used"}, {{"two", 1, apres1}}},
+      {"no polyline", {"Only"}, {}, {}, {}, {"Only"}, {}},
+      {"accents and empty name", {"Voil\xE9", "\x80"}, {"", "\xE9t\xE9"}, {2, 2}, {1, 0},
+       {"Voil\xC3\xA9", "\xE2\x82\xAC"}, {{"", 1, premiers6}, {"\xC3\xA9t\xC3\xA9", 0, suivants6}}},
+  };
+  testsupport::TempFolder dossier;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.titre);
+    std::vector<const char*> calques, noms;
+    for (const std::string& s : c.calques) calques.push_back(s.c_str());
+    for (const std::string& s : c.noms) noms.push_back(s.c_str());
+    const std::filesystem::path fichier = dossier.path() / "edge.3dm";
+    ASSERT_EQ(fichier3dm::exportListePolygonesTo3dmFile(fichier.c_str(), 0, int32_t(calques.size()), calques.data(),
+                                                        int32_t(noms.size()), c.nbPoints.data(), c.indices.data(),
+                                                        noms.data(), xyz.data()),
+              0);
+    const std::string json = LireAvecReference(fichier, dossier.path() / "edge.json");
+    if (json.empty()) GTEST_SKIP() << kSkipReadBack;
+    EXPECT_EQ(json, ResumeAttendu(c.calquesUtf8, c.attendues));
+  }
+}
+
+TEST(Writer3dmReadBack, OnePolygonFormNamedAfterTheFile) {
+  testsupport::TempFolder dossier;
+  LibererTessaloop();
+  const std::filesystem::path fichier = dossier.path() / "My Sail.v2.3dm";
+  ASSERT_TRUE(ExporterPolygone3dVers3dm(fichier.string(), *Poly(4, -0.75f)));
+  const std::string json = LireAvecReference(fichier, dossier.path() / "summary.json");
+  if (json.empty()) GTEST_SKIP() << kSkipReadBack;
+  EXPECT_EQ(json, ResumeAttendu({"My Sail.v2"}, {{"My Sail.v2", 0, CoordsPoly(4, -0.75f)}}));
 }
 
 }  // namespace tessaloop_test
