@@ -255,6 +255,135 @@ TEST(Writer3dm, UnwritableFolderGivesOneAndTheMessage) {
   LibererTessaloop();
 }
 
+// One chunk of the archive: its code, and its value (short chunks) or its data.
+struct Morceau {
+  uint32_t code = 0;
+  uint64_t valeur = 0;
+  std::string donnees;
+};
+
+// The chunks one after another in p_octets[p_debut, p_fin); false when a length runs past the end.
+bool Morceaux(const std::string& p_octets, size_t p_debut, size_t p_fin, std::vector<Morceau>& p_sortie) {
+  size_t p = p_debut;
+  while (p < p_fin) {
+    if (p_fin - p < 12) return false;
+    Morceau m;
+    for (int i = 3; i >= 0; --i) m.code = (m.code << 8) | uint8_t(p_octets[p + size_t(i)]);
+    m.valeur = LireU64(p_octets, p + 4);
+    p += 12;
+    if ((m.code & 0x80000000u) == 0) {
+      if (m.valeur > p_fin - p) return false;
+      m.donnees = p_octets.substr(p, size_t(m.valeur));
+      p += size_t(m.valeur);
+    }
+    p_sortie.push_back(m);
+  }
+  return true;
+}
+
+// CRC-32 (the zlib one), written out here so that the test does not share the writer's code.
+uint32_t Crc32(const std::string& p_octets) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (char c : p_octets) {
+    crc ^= uint8_t(c);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+uint32_t CrcFinal(const Morceau& p_m) {
+  uint32_t crc = 0;
+  for (int i = 3; i >= 0; --i) crc = (crc << 8) | uint8_t(p_m.donnees[p_m.donnees.size() - 4 + size_t(i)]);
+  return crc;
+}
+
+// A chunk whose code asks for a CRC ends with the CRC of its own bytes.
+void AttendreCrc(const Morceau& p_m) {
+  ASSERT_GE(p_m.donnees.size(), 4u);
+  EXPECT_EQ(CrcFinal(p_m), Crc32(p_m.donnees.substr(0, p_m.donnees.size() - 4))) << std::hex << p_m.code;
+}
+
+// A record made only of nested chunks: they do not count in its CRC, which is the CRC of
+// nothing; returns the nested chunks.
+std::vector<Morceau> AttendreCrcConteneur(const Morceau& p_m) {
+  std::vector<Morceau> contenu;
+  EXPECT_GE(p_m.donnees.size(), 4u);
+  if (p_m.donnees.size() < 4) return contenu;
+  EXPECT_TRUE(Morceaux(p_m.donnees, 0, p_m.donnees.size() - 4, contenu)) << std::hex << p_m.code;
+  EXPECT_EQ(CrcFinal(p_m), 0u) << std::hex << p_m.code;
+  return contenu;
+}
+
+TEST(Writer3dm, TablesInOrderAndRecordsWithTheirCrcs) {
+  Donnees d;
+  testsupport::TempFolder dossier;
+  const std::string fichier = (dossier.path() / "tables.3dm").string();
+  ASSERT_TRUE(ExporterListePolygones3dm(fichier, 0, d.polys, d.indices, d.calques, d.noms));
+  const std::string octets = Lire(fichier);
+  std::vector<Morceau> haut;
+  ASSERT_TRUE(Morceaux(octets, 32, octets.size(), haut));
+  std::vector<uint32_t> codes;
+  for (const Morceau& m : haut) codes.push_back(m.code);
+  // Start section, properties, settings, then every table in the archive's order, the end mark.
+  EXPECT_EQ(codes, (std::vector<uint32_t>{0x00000001, 0x10000014, 0x10000015, 0x10000016, 0x10000025, 0x10000010,
+                                          0x10000023, 0x10000011, 0x10000018, 0x10000019, 0x10000020, 0x10000012,
+                                          0x10000022, 0x10000021, 0x10000013, 0x10000026, 0x00007FFF}));
+  ASSERT_EQ(haut.size(), codes.size());
+
+  // Properties: the toolkit version as a short chunk, the application record, the table's end.
+  std::vector<Morceau> proprietes;
+  ASSERT_TRUE(Morceaux(haut[1].donnees, 0, haut[1].donnees.size(), proprietes));
+  ASSERT_EQ(proprietes.size(), 3u);
+  EXPECT_EQ(proprietes[0].code, 0xA0000026u);
+  EXPECT_EQ(proprietes[1].code, 0x20008024u);
+  AttendreCrc(proprietes[1]);
+  EXPECT_EQ(proprietes[1].donnees.substr(0, 9), std::string("\x10\x0F\0\0\0T\0r\0", 9));
+  EXPECT_EQ(proprietes[2].code, 0xFFFFFFFFu);
+
+  // Settings: units and tolerances, metres.
+  std::vector<Morceau> reglages;
+  ASSERT_TRUE(Morceaux(haut[2].donnees, 0, haut[2].donnees.size(), reglages));
+  ASSERT_EQ(reglages.size(), 2u);
+  EXPECT_EQ(reglages[0].code, 0x20008031u);
+  AttendreCrc(reglages[0]);
+  EXPECT_EQ(reglages[0].donnees.substr(0, 8), std::string("\x64\0\0\0\x04\0\0\0", 8));
+
+  // One layer record per layer: the layer object alone.
+  std::vector<Morceau> calques;
+  ASSERT_TRUE(Morceaux(haut[7].donnees, 0, haut[7].donnees.size(), calques));
+  ASSERT_EQ(calques.size(), 3u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(calques[i].code, 0x20008050u);
+    const std::vector<Morceau> contenu = AttendreCrcConteneur(calques[i]);
+    ASSERT_EQ(contenu.size(), 1u);
+    EXPECT_EQ(contenu[0].code, 0x00027FFAu);
+  }
+  EXPECT_EQ(calques.back().code, 0xFFFFFFFFu);
+  // One object record per polyline: its kind (curve), the object, its attributes, its end.
+  std::vector<Morceau> objets;
+  ASSERT_TRUE(Morceaux(haut[14].donnees, 0, haut[14].donnees.size(), objets));
+  ASSERT_EQ(objets.size(), 4u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(objets[i].code, 0x20008070u);
+    const std::vector<Morceau> contenu = AttendreCrcConteneur(objets[i]);
+    ASSERT_EQ(contenu.size(), 4u);
+    EXPECT_EQ(contenu[0].code, 0x82000071u);
+    EXPECT_EQ(contenu[0].valeur, 4u);
+    EXPECT_EQ(contenu[1].code, 0x00027FFAu);
+    EXPECT_EQ(contenu[2].code, 0x02008072u);
+    AttendreCrc(contenu[2]);
+    EXPECT_EQ(contenu[3].code, 0x8200007Fu);
+  }
+  EXPECT_EQ(objets.back().code, 0xFFFFFFFFu);
+  // Every other table is empty: only its end.
+  for (size_t i : {3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 15}) {
+    std::vector<Morceau> vide;
+    ASSERT_TRUE(Morceaux(haut[i].donnees, 0, haut[i].donnees.size(), vide));
+    ASSERT_EQ(vide.size(), 1u);
+    EXPECT_EQ(vide[0].code, 0xFFFFFFFFu);
+  }
+}
+
 TEST(Writer3dm, ShortPolylineIsLeftOut) {
   const char* calques[] = {"L"};
   const char* noms[] = {"one", "two"};
