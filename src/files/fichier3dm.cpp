@@ -134,9 +134,7 @@ public:
   }
 
   // A chunk holding only a value.
-  void court(uint32_t p_code, int64_t p_valeur) {
-    entete(p_code, p_valeur);
-  }
+  void court(uint32_t p_code, int64_t p_valeur) { entete(p_code, p_valeur); }
   void ouvrir(uint32_t p_code) {
     entete(p_code, 0);
     ouverts_.push_back({p_code, octets_.size() - 8, crc32(0L, Z_NULL, 0)});
@@ -235,7 +233,7 @@ void ecrirePolyligne3dm(t_archive3dm& a, int32_t p_nbPoints, const double* p_xyz
   a.objetClasse(kUuidPolyligne3dm);
   a.versionEnregistrement(1, 0);
   a.i32(p_nbPoints);
-  for (int32_t k = 0; k < 3 * p_nbPoints; ++k) a.f64(p_xyz[k]);
+  for (int64_t k = 0; k < 3 * int64_t(p_nbPoints); ++k) a.f64(p_xyz[k]);
   a.i32(p_nbPoints);  // parameters 0, 1, 2, ... at the points
   for (int32_t k = 0; k < p_nbPoints; ++k) a.f64(double(k));
   a.i32(3);  // dimension
