@@ -18,8 +18,8 @@ namespace {
 // Archive version 50: chunk lengths and short-chunk values take 8 bytes.
 constexpr const char* kEntete3dm = "3D Geometry File Format       50";
 // The toolkit version written in the properties (dated form yyyymmddn): it tells readers which
-// record layouts to expect (the attributes' item list needs a late-2007 one or later), and
-// readers take only dated versions of the version-5 era with this archive version.
+// record layouts to expect (the attributes' item list needs a late-2007 one or later); the
+// reference reader refuses a version-50 archive dated from March 2012 on.
 constexpr int64_t kVersionBibliotheque3dm = 201101010;
 
 constexpr uint32_t TCODE_SHORT = 0x80000000u;
