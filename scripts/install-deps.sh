@@ -16,6 +16,21 @@ PACKAGES=(
   libhowardhinnant-date-dev tzdata xplanet-images
 )
 
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+if [ "$(id -u)" -ne 0 ]; then
+  SUDO=sudo
+else
+  SUDO=
+fi
+export DEBIAN_FRONTEND=noninteractive
+
+apt_install() {
+  $SUDO apt-get install -y -q --no-install-recommends "$@" || {
+    $SUDO apt-get update -q && $SUDO apt-get install -y -q --no-install-recommends "$@"
+  }
+}
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -23,19 +38,27 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+if [ ${#missing[@]} -ne 0 ]; then
+  echo "Installing: ${missing[*]}"
+  apt_install "${missing[@]}"
 fi
 
-if [ "$(id -u)" -ne 0 ]; then
-  SUDO=sudo
-else
-  SUDO=
+# The 3DM read-back tests read files with Node.js and the npm package pinned in
+# tools/check3dm; without them those tests are skipped, so nothing here stops the script.
+CHECK3DM="$ROOT/tools/check3dm"
+warn_check3dm() {
+  echo "warning: $1; the 3DM read-back tests will be skipped" >&2
+}
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  echo "Installing: nodejs npm"
+  apt_install nodejs npm || warn_check3dm "could not install nodejs and npm"
 fi
-
-echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-if ! $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"; then
-  $SUDO apt-get update -q
-  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+if command -v node >/dev/null 2>&1 && command -v npm >/dev/null 2>&1; then
+  wanted="$(node -p "require(process.argv[1]).packages['node_modules/rhino3dm'].version" \
+    "$CHECK3DM/package-lock.json" 2>/dev/null || true)"
+  have="$(node -p "require(process.argv[1]).version" "$CHECK3DM/node_modules/rhino3dm/package.json" 2>/dev/null || true)"
+  if [ -z "$wanted" ] || [ "$wanted" != "$have" ]; then
+    npm ci --prefix "$CHECK3DM" --no-audit --no-fund --prefer-offline --fetch-retries=1 --fetch-timeout=60000 \
+      || warn_check3dm "npm could not install the rhino3dm package (registry unreachable?)"
+  fi
 fi

@@ -1,5 +1,6 @@
-// Prints a JSON summary of a 3DM file as the reference reader sees it: the model unit,
-// the layers in order, and each object's kind, name, layer index and points.
+// Prints a one-line JSON summary of a 3DM file as the reference reader sees it: the archive
+// version, the application, the model unit, the layers in order, and each object's kind, name,
+// layer index and points.
 'use strict';
 const fs = require('fs');
 const rhino3dm = require('rhino3dm');
@@ -18,12 +19,20 @@ rhino3dm().then((rhino) => {
     const o = doc.objects().get(i);
     const g = o.geometry();
     const a = o.attributes();
-    const entry = { type: g.constructor.name, name: a.name, layerIndex: a.layerIndex, points: [] };
-    if (typeof g.pointCount === 'number' && typeof g.point === 'function') {
+    const type = g instanceof rhino.PolylineCurve ? 'PolylineCurve' : g.constructor.name;
+    const entry = { type, name: a.name, layerIndex: a.layerIndex, points: [] };
+    if (g instanceof rhino.PolylineCurve) {
       for (let k = 0; k < g.pointCount; k++) entry.points.push(Array.from(g.point(k)));
     }
     objects.push(entry);
   }
-  const unit = doc.settings().modelUnitSystem;
-  console.log(JSON.stringify({ unit: unit && unit.constructor ? String(unit.value ?? unit) : String(unit), layers, objects }));
+  const value = doc.settings().modelUnitSystem.value;
+  const unit = Object.keys(rhino.UnitSystem).find((k) => rhino.UnitSystem[k] && rhino.UnitSystem[k].value === value) ?? String(value);
+  console.log(JSON.stringify({
+    archiveVersion: doc.archiveVersion,
+    application: doc.applicationName,
+    unit,
+    layers,
+    objects,
+  }));
 });
