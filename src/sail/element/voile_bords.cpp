@@ -326,7 +326,9 @@ void t_VoileSk::FillListSlicesMoule(const t_liste_reels& p_listeHauteursProfiles
                                           /*p_UseNearestTriangleIfNoInterFound=*/true,
                                           /*p_ExcludeSurfaceMargin=*/false, /*p_modeMultiThread=*/false,
                                           dernierTriangle);
-    P2 = moule->Point_SurfaceLePlusProche(P2, d, out, tri2, surMoule, kSlicesSeuilDistanceCarre, true, false, false,
+    P2 = moule->Point_SurfaceLePlusProche(P2, d, out, tri2, surMoule, kSlicesSeuilDistanceCarre,
+                                          /*p_UseNearestTriangleIfNoInterFound=*/true,
+                                          /*p_ExcludeSurfaceMargin=*/false, /*p_modeMultiThread=*/false,
                                           dernierTriangle);
     auto slice = moule->getSlice(P1, P2, d, tri1, tri2, kSlicesSeuilAngleNettoyage);
     p_listeSlices.ajouter(slice ? std::move(slice) : std::make_unique<t_polygone_3d>());

@@ -173,7 +173,7 @@ namespace {
 
 enum mesures_Bord { kMesBordure, kMesGuindant, kMesChute, kMesCorne };
 
-t_polygone_3d& mesures_Bord(t_Contour& C, mesures_Bord p_bord) {
+t_polygone_3d& mesures_Polygone(t_Contour& C, mesures_Bord p_bord) {
   switch (p_bord) {
     case kMesBordure: return C.Polygone_bordure();
     case kMesGuindant: return C.Polygone_guindant();
@@ -188,7 +188,7 @@ t_polygone_3d& mesures_Bord(t_Contour& C, mesures_Bord p_bord) {
   float t_VoileSk::nom() {                                                                                  \
     if (!f_skeleton) return kMesuresAngleInvalide;                                                          \
     t_Contour& C = f_skeleton->contour();                                                                   \
-    return calculerAngleAPlat(mesures_Bord(C, b1), mesures_Bord(C, b2), s1, s2, nullptr, true,             \
+    return calculerAngleAPlat(mesures_Polygone(C, b1), mesures_Polygone(C, b2), s1, s2, nullptr, true,     \
                               kMesuresDistanceAngleAPlat, true);                                            \
   }
 MESURES_ANGLE_A_PLAT(GetTackAngle, kMesBordure, true, kMesGuindant, true)
@@ -208,7 +208,7 @@ float t_VoileSk::GetHeadAngle() {
   float t_VoileSk::nom() {                                                                  \
     if (!f_skeleton) return 0;                                                              \
     t_Contour& C = f_skeleton->contour();                                                   \
-    return calculerAngleCorde(mesures_Bord(C, b1), mesures_Bord(C, b2), s1, s2);            \
+    return calculerAngleCorde(mesures_Polygone(C, b1), mesures_Polygone(C, b2), s1, s2);    \
   }
 MESURES_ANGLE_CORDE(GetGeometryTackAngle, kMesBordure, true, kMesGuindant, true)
 MESURES_ANGLE_CORDE(GetGeometryClewAngle, kMesBordure, false, kMesChute, true)

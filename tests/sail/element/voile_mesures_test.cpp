@@ -28,10 +28,12 @@ double Angle(const t_vect3& a, const t_vect3& b) {
 }
 t_vect3 Moins(const t_vect3& a, const t_vect3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
 
+// With margins, as a sail's mould has: points of the outline lie over the surface.
 testsupport::OptionsSurfaceTest Grille() {
   testsupport::OptionsSurfaceTest o;
   o.nbPatchHorizontaux = o.nbPatchVerticaux = 3;
   o.nS = o.nT = 11;
+  o.margeBas = o.margeHaut = o.margeGauche = o.margeDroite = 0.05f;
   return o;
 }
 
@@ -179,8 +181,7 @@ TEST(GeodesiqueCourte, FromTheClewToTheLuffItIsThePerpendicularDistance) {
   const t_polygone_3d& guindant = m.s.skeleton->contour().Polygone_guindant();
   const t_triangle& T = m.T;
   int32_t indice = -1;
-  // From inside the sail, near the clew.
-  const t_vect3 depart{-4.8f, 0.2f, 0};
+  const t_vect3 depart = T.ecoute;
   auto g = m.v.calculShortestGeodesicDistance(coupe.arbre_zones(), depart, &guindant, false, indice);
   ASSERT_NE(g, nullptr);
   const t_vect3 u = Moins(T.drisse, T.amure), w = Moins(depart, T.amure);

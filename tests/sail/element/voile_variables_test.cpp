@@ -30,10 +30,12 @@ namespace voile_variables_test {
 
 double Dist(const t_vect3& a, const t_vect3& b) { return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]); }
 
+// With margins, as a sail's mould has: points of the outline lie over the surface.
 testsupport::OptionsSurfaceTest Grille() {
   testsupport::OptionsSurfaceTest o;
   o.nbPatchHorizontaux = o.nbPatchVerticaux = 3;
   o.nS = o.nT = 11;
+  o.margeBas = o.margeHaut = o.margeGauche = o.margeDroite = 0.05f;
   return o;
 }
 
@@ -145,6 +147,9 @@ TEST(VariablesGenerees, FlatSailLengthsAreaAnglesAndContextVariables) {
   EXPECT_NEAR(g.Valeur("TackAngle"), tack, 1e-3);
   EXPECT_NEAR(g.Valeur("GeometryTackAngle"), tack, 1e-3);
   EXPECT_EQ(g.Valeur("SailOrientation"), s.skeleton->defaultSailOrientation());
+  // LP: the clew's distance to the luff line.
+  const double lp = 5 * 12 / Dist(T.amure, T.drisse);
+  EXPECT_NEAR(g.Valeur("LP"), lp, 1e-3);
   // SHW: between mid-luff and mid-leech.
   const t_vect3 mGu{-2.25f, 6, 0}, mCh{-5, 6, 0};
   EXPECT_NEAR(g.Valeur("SHW"), Dist(mGu, mCh), 1e-3);
