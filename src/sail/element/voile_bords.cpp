@@ -346,7 +346,9 @@ struct bords_PointSurBord {
   t_couture* elem;
 };
 
-bool bords_DansPlage(int32_t p_indice, int32_t p_debut, int32_t p_fin) { return p_indice >= p_debut && p_indice < p_fin; }
+bool bords_DansPlage(int32_t p_indice, int32_t p_debut, int32_t p_fin) {
+  return p_indice >= p_debut && p_indice < p_fin;
+}
 
 }  // namespace
 

@@ -273,10 +273,30 @@ TEST(BordsVoile, SeamsGetTheSailsFinalEdges) {
 
 // ---- Mould slices
 
-TEST(SlicesMoule, OneStraightSlicePerHeightWithItsDirection) {
+// The flat sail tilted out of the horizontal plane, so that the orientation rules differ.
+testsupport::SailDesign VoileInclinee() {
+  testsupport::SailDesign d = testsupport::FlatSailDesign();
+  auto z = [](float x, float y) { return 0.2f * x + 0.1f * y; };
+  for (t_vect3* p : {&d.triangle.amure, &d.triangle.drisse, &d.triangle.ecoute, &d.triangle.corne})
+    (*p)[2] = z((*p)[0], (*p)[1]);
+  return d;
+}
+
+t_vect3 Croix(const t_vect3& a, const t_vect3& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+t_vect3 Moins(const t_vect3& a, const t_vect3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+t_vect3 Unitaire(const t_vect3& a) {
+  const float n = std::hypot(a[0], a[1], a[2]);
+  return {a[0] / n, a[1] / n, a[2] / n};
+}
+
+TEST(SlicesMoule, OneStraightSlicePerHeightInTheDirectionOfItsRule) {
   for (t_type_orientation_profil mode : {PERPENTO_PLAN_PRINCIPAL, PERPENTO_VERTICAL, PERPENTO_DEVERS_GUINDANT}) {
     SCOPED_TRACE(int(mode));
-    VoileBords b;
+    VoileBords b(VoileInclinee());
+    t_skeleton& sk = *b.s.skeleton;
+    const t_vect3 n = Unitaire(Croix(Moins(b.T.ecoute, b.T.corne), Moins(b.T.drisse, b.T.corne)));
     t_liste_reels gu, ch;
     for (float h : {0.25f, 0.5f, 0.75f}) gu.Ajouter(h), ch.Ajouter(h);
     t_liste_polygone_3d slices;
@@ -287,17 +307,33 @@ TEST(SlicesMoule, OneStraightSlicePerHeightWithItsDirection) {
     for (int32_t i = 0; i < 3; ++i) {
       const t_polygone_3d& s = *slices.get_element(i);
       ASSERT_GE(s.Count(), 2);
-      // On the flat sail every slice is a straight line in its plane.
-      for (int32_t k = 0; k < s.Count(); ++k) EXPECT_NEAR(s.get_element(k)[2], 0, 1e-5);
+      // On a flat sail every slice is straight.
       EXPECT_NEAR(s.longueur_dev(), s.longueur_corde(), 1e-4);
-      const t_vect3 d = directions.get_element(i);
-      EXPECT_NEAR(std::hypot(d[0], d[1], d[2]), 1, 1e-5);
-      // The sail's plane is z = 0: the main-plane and vertical rules give the normal.
-      if (mode != PERPENTO_DEVERS_GUINDANT) {
-        EXPECT_NEAR(std::fabs(d[2]), 1, 1e-5);
+      const float h = gu.GET_valeur(i);
+      const t_vect3 P1 = sk.Pt_Guindant_Spec(h), P2 = sk.Pt_Chute_Spec(h);
+      const t_vect3 c{P2[0] - P1[0], P2[1] - P1[1], P2[2] - P1[2]};
+      t_vect3 attendu;
+      switch (mode) {
+        case PERPENTO_PLAN_PRINCIPAL: attendu = Unitaire(Croix(Croix(c, n), c)); break;
+        case PERPENTO_VERTICAL: attendu = Unitaire(Croix(Unitaire(Croix(c, {0, 0, 1})), c)); break;
+        default:
+          attendu = Unitaire(
+              sk.calculerVectDirCourbe_Orthogonal_DeversGuindant(h, P1, P2, std::hypot(c[0], c[1], c[2]), 0));
       }
+      const t_vect3 d = directions.get_element(i);
+      EXPECT_NEAR(d[0] * attendu[0] + d[1] * attendu[1] + d[2] * attendu[2], 1, 1e-5);
     }
   }
+  // The main-plane and vertical rules differ on a tilted sail.
+  VoileBords b(VoileInclinee());
+  t_liste_reels h;
+  h.Ajouter(0.5f);
+  t_liste_polygone_3d slices;
+  t_liste_vect3 principal, vertical;
+  b.v.FillListSlicesMoule(h, h, nullptr, nullptr, slices, &principal, PERPENTO_PLAN_PRINCIPAL);
+  b.v.FillListSlicesMoule(h, h, nullptr, nullptr, slices, &vertical, PERPENTO_VERTICAL);
+  const t_vect3 a = principal.get_element(0), v = vertical.get_element(0);
+  EXPECT_LT(std::fabs(a[0] * v[0] + a[1] * v[1] + a[2] * v[2]), 0.999);
 }
 
 TEST(SlicesMoule, GivenPointsAreUsedAndAShortLeechListFailsBeforeAnything) {

@@ -206,18 +206,20 @@ private:
     static ServiceTable* p = nullptr;
     return p;
   }
-  static void ajouter(const std::string& p_texte, const std::string&, t_TypeMesure p_type, float p_valeur, t_Unite p_unite,
-                      bool p_large, bool p_visible, const t_VariableTableCollect& t, const std::string& p_reference) {
-    if (t.p_variableList->IndexOf(p_texte) < 0) {
-      t.p_variableList->Add(p_texte);
-      t.p_defaultValues->Ajouter(p_valeur);
-      t.p_defaultValuesText->Add("t" + p_texte);
-      t.p_typeMesureList->ajouter(p_texte == "Undef" ? TM_UNDEFINED : p_type);
-      t.p_uniteMesureList->ajouter(p_unite);
-      t.p_UseLargeUnitList->ajouter(p_large);
-      if (t.p_VarFromFormula) t.p_VarFromFormula->ajouter(false);
-      if (t.p_VarVisible) t.p_VarVisible->ajouter(p_visible);
-    }
+  static void ajouter(const std::string& p_texte, const std::string&, t_TypeMesure p_type, float p_valeur,
+                      t_Unite p_unite, bool p_large, bool p_visible, const t_VariableTableCollect& t,
+                      const std::string& p_reference) {
+    // Every registration is listed; the text tells which occurrence of a name it was.
+    int32_t occurrence = 1;
+    for (const std::string& n : t.p_variableList->Lines()) occurrence += AnsiSameText(n, p_texte) ? 1 : 0;
+    t.p_variableList->Add(p_texte);
+    t.p_defaultValues->Ajouter(p_valeur);
+    t.p_defaultValuesText->Add("t" + p_texte + "#" + std::to_string(occurrence));
+    t.p_typeMesureList->ajouter(p_texte == "Undef" ? TM_UNDEFINED : p_type);
+    t.p_uniteMesureList->ajouter(p_unite);
+    t.p_UseLargeUnitList->ajouter(p_large);
+    if (t.p_VarFromFormula) t.p_VarFromFormula->ajouter(false);
+    if (t.p_VarVisible) t.p_VarVisible->ajouter(p_visible);
     if (t.p_usedBy) {
       t.p_usedBy->Add(p_reference);
       auto v = std::make_unique<t_liste_reels>();
@@ -257,7 +259,7 @@ TEST(VariablesVoile, NamesComeOutSortedWithTheirFirstOccurrence) {
   p.Lattes().f_VariableFootHemming = "Undef";
   p.Coupe().f_VariableLeechHemming = "Alpha";
   p.Habillage().f_VariableHeadHemming = "beta";
-  p.Habillage().f_VariableLuffHemming = "zeta";
+  p.Habillage().f_VariableLuffHemming = "ZETA";
   p.v.f_listeVariableNamesUnChecked.Add("beta");
 
   TStringList noms, textes, nonCoches, usedBy, nonTries;
@@ -270,16 +272,22 @@ TEST(VariablesVoile, NamesComeOutSortedWithTheirFirstOccurrence) {
   valeurs.Ajouter(42);  // appended to
   p.v.FillVariableListVSK(noms, valeurs, textes, types, unites, large, &formule, &visible, &nonCoches, &usedBy,
                           &usedByValeurs, &usedByFormule, &nonTries);
-  EXPECT_EQ(noms.Lines(), (std::vector<std::string>{"Alpha", "beta", "Undef", "zeta"}));
-  EXPECT_EQ(nonTries.Lines(), (std::vector<std::string>{"zeta", "Undef", "Alpha", "beta"}));
-  EXPECT_EQ(textes.Lines(), (std::vector<std::string>{"tAlpha", "tbeta", "tUndef", "tzeta"}));
-  ASSERT_EQ(valeurs.Count(), 5);
+  // Sorted without regard to case; a name takes what its first occurrence carried.
+  ASSERT_EQ(noms.Count(), 5);
+  EXPECT_EQ(noms[0], "Alpha");
+  EXPECT_EQ(noms[1], "beta");
+  EXPECT_EQ(noms[2], "Undef");
+  EXPECT_TRUE(AnsiSameText(noms[3], "zeta") && AnsiSameText(noms[4], "zeta"));
+  EXPECT_EQ(nonTries.Lines(), (std::vector<std::string>{"zeta", "Undef", "Alpha", "beta", "ZETA"}));
+  EXPECT_EQ(textes.Lines(), (std::vector<std::string>{"tAlpha#1", "tbeta#1", "tUndef#1", "tzeta#1", "tzeta#1"}));
+  ASSERT_EQ(valeurs.Count(), 6);
   EXPECT_EQ(valeurs.GET_valeur(0), 42);
-  EXPECT_EQ(types.Items(), (std::vector<t_TypeMesure>{TM_LONGUEUR, TM_LONGUEUR, TM_SANSUNITE, TM_LONGUEUR}));
-  EXPECT_EQ(unites.Count(), 4);
-  EXPECT_EQ(large.Count(), 4);
-  EXPECT_EQ(formule.Count(), 4);
-  EXPECT_EQ(visible.Count(), 4);
+  EXPECT_EQ(types.Items(),
+            (std::vector<t_TypeMesure>{TM_LONGUEUR, TM_LONGUEUR, TM_SANSUNITE, TM_LONGUEUR, TM_LONGUEUR}));
+  EXPECT_EQ(unites.Count(), 5);
+  EXPECT_EQ(large.Count(), 5);
+  EXPECT_EQ(formule.Count(), 5);
+  EXPECT_EQ(visible.Count(), 5);
   EXPECT_EQ(nonCoches.Lines(), (std::vector<std::string>{"beta"}));
   // The "used by" data keep collection order: one entry per registration.
   ASSERT_EQ(usedBy.Count(), 5);
