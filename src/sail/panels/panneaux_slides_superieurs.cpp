@@ -4,14 +4,28 @@
 #include <cmath>
 #include <vector>
 
+#include "foundation/scalar_lists.h"
 #include "geometry/ke_courbe.h"
+#include "geometry/ke_polygones_3d.h"
+#include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/element/ke_voileSk.h"
 #include "sail/seams/couture.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 
-void t_arbre_zones::AjusterPositionSlidesSuperieurs(t_couture* p_coutureSlideModifiee, t_contour_zone*) {
+void t_arbre_zones::AjusterPositionSlidesSuperieurs(t_couture* p_coutureSlideModifiee,
+                                                    t_contour_zone* p_contour_zone) {
   if (!p_coutureSlideModifiee || p_coutureSlideModifiee->TypeCouture() != H_Slide) return;
-  // Stand-in: the sail does not list the slides, battens and reefs met on its edges yet.
+  t_VoileSk* voile = f_parent ? f_parent->parent() : nullptr;
+  if (!voile) return;
+  for (int32_t bord = 0; bord < 4; ++bord) {
+    t_polygone_3d points;
+    t_liste_indice types;
+    std::vector<t_couture*> coutures;
+    voile->FillListeSlidesBattensReefsOnEdge(bord, points, types, &coutures);
+    RepartirSlidesSuperieursSurBord(points.Items(), coutures, types.Items(), /*p_premierBord=*/bord == 0,
+                                    p_coutureSlideModifiee, p_contour_zone);
+  }
 }
 
 bool t_arbre_zones::RepartirSlidesSuperieursSurBord(std::vector<t_vect3> p_points, std::vector<t_couture*> p_coutures,

@@ -78,7 +78,7 @@ std::string NomPointReference(int32_t p_type, int32_t p_elem, int32_t p_point) {
 
 }  // namespace
 
-// ---- Shared helpers and the sail services' stand-ins
+// ---- Shared helpers and the sail services
 
 namespace couture_regles {
 
@@ -102,10 +102,14 @@ double LongueurDevEntre(const t_polygone_3d& p_poly, int32_t p_a, int32_t p_b) {
 }
 
 namespace {
-std::unique_ptr<t_polygone_3d> AucuneGeodesique(t_VoileSk*, t_arbre_zones*, const t_vect3&, const t_polygone_3d&) {
-  return nullptr;
+std::unique_ptr<t_polygone_3d> GeodesiqueDeLaVoile(t_VoileSk* p_voile, t_arbre_zones* p_arbreRef,
+                                                   const t_vect3& p_pointDep, const t_polygone_3d& p_polygoneArr) {
+  if (!p_voile) return nullptr;
+  int32_t indice = 0;
+  return p_voile->calculShortestGeodesicDistance(p_arbreRef, p_pointDep, &p_polygoneArr, /*p_HighAccuracy=*/false,
+                                                 indice);
 }
-t_fournisseurGeodesiqueCourte g_fournisseurGeodesique = &AucuneGeodesique;
+t_fournisseurGeodesiqueCourte g_fournisseurGeodesique = &GeodesiqueDeLaVoile;
 }  // namespace
 
 bool EstChaineAncres(const t_courbe* p_courbe) {
@@ -114,11 +118,10 @@ bool EstChaineAncres(const t_courbe* p_courbe) {
 
 t_fournisseurGeodesiqueCourte SetFournisseurGeodesiqueCourte(t_fournisseurGeodesiqueCourte p_fournisseur) {
   t_fournisseurGeodesiqueCourte ancien = g_fournisseurGeodesique;
-  g_fournisseurGeodesique = p_fournisseur ? p_fournisseur : &AucuneGeodesique;
+  g_fournisseurGeodesique = p_fournisseur ? p_fournisseur : &GeodesiqueDeLaVoile;
   return ancien;
 }
 
-// Stand-in: the sail's shortest-geodesic service answers through the installed provider.
 std::unique_ptr<t_polygone_3d> calculShortestGeodesicDistance(t_VoileSk* p_voile, t_arbre_zones* p_arbreRef,
                                                               const t_vect3& p_pointDep,
                                                               const t_polygone_3d& p_polygoneArr) {
@@ -134,8 +137,19 @@ void GetSpreaderPosFromSpreaderPatchesMeasurements(t_VoileSk* p_voile, t_arbre_z
   p_voile->GetSpreaderPosFromSpreaderPatchesMeasurements(p_arbre, p_positions, projections, noms, idRis, p_largeurs);
 }
 
-// Stand-in: the sail's final edges are not available yet.
-bool FillPolyBordFinal(t_VoileSk*, int32_t, bool, t_polygone_3d&) { return false; }
+bool FillPolyBordFinal(t_VoileSk* p_voile, int32_t p_bord, bool p_typePlanDefaut, t_polygone_3d& pv_poly) {
+  pv_poly.vider();
+  if (!p_voile || !p_voile->skeleton()) return false;
+  const int32_t typePlan = p_typePlanDefaut ? 1 : 0;
+  switch (p_bord) {
+    case 0: p_voile->FillPolysChute(nullptr, nullptr, &pv_poly, nullptr, typePlan); break;
+    case 1: p_voile->FillPolysCorne(nullptr, &pv_poly, nullptr, typePlan); break;
+    case 2: p_voile->FillPolysGuindant(nullptr, &pv_poly, nullptr, typePlan); break;
+    case 3: p_voile->FillPolysBordure(nullptr, nullptr, &pv_poly, nullptr, nullptr, typePlan); break;
+    default: return false;
+  }
+  return pv_poly.Count() > 0;
+}
 
 }  // namespace couture_regles
 

@@ -1,6 +1,6 @@
 #pragma once
 // Small helpers shared by the seams' placement rules (disposition, patches, lengths and
-// edge-bound seams), and the stand-ins for the sail services they call.
+// edge-bound seams), and the sail services they call.
 
 #include <cstdint>
 #include <memory>
@@ -27,13 +27,14 @@ bool EstChaineAncres(const t_courbe* p_courbe);
 // Developed length of the 3D polyline between two of its indices (p_a <= p_b).
 double LongueurDevEntre(const t_polygone_3d& p_poly, int32_t p_a, int32_t p_b);
 
-// ---- Sail services (stand-ins until the sail provides them; tests may install others)
-// The shortest geodesic on the sail from a point to a polyline, nil when there is none.
+// ---- Sail services
+// The shortest geodesic on the sail from a point to a polyline (not high accuracy), nil
+// when there is none. The sail answers unless a test installs another provider.
 using t_fournisseurGeodesiqueCourte = std::unique_ptr<t_polygone_3d> (*)(t_VoileSk* p_voile,
                                                                           t_arbre_zones* p_arbreRef,
                                                                           const t_vect3& p_pointDep,
                                                                           const t_polygone_3d& p_polygoneArr);
-// Returns the provider it replaces.
+// Returns the provider it replaces; nil restores the sail's service.
 t_fournisseurGeodesiqueCourte SetFournisseurGeodesiqueCourte(t_fournisseurGeodesiqueCourte p_fournisseur);
 std::unique_ptr<t_polygone_3d> calculShortestGeodesicDistance(t_VoileSk* p_voile, t_arbre_zones* p_arbreRef,
                                                               const t_vect3& p_pointDep,
@@ -41,7 +42,8 @@ std::unique_ptr<t_polygone_3d> calculShortestGeodesicDistance(t_VoileSk* p_voile
 // The spreader positions and patch widths the sail's measurements give for a zone.
 void GetSpreaderPosFromSpreaderPatchesMeasurements(t_VoileSk* p_voile, t_arbre_zones* p_arbre,
                                                    t_liste_vect3& p_positions, t_liste_reels& p_largeurs);
-// The sail's final edge (0 leech, 1 head, 2 luff, 3 foot); false while the sail cannot give it.
+// The sail's final edge (0 leech, 1 head, 2 luff, 3 foot), from a temporary plan of type 1
+// with p_typePlanDefaut, else 0; false without a sail or when the edge comes out empty.
 bool FillPolyBordFinal(t_VoileSk* p_voile, int32_t p_bord, bool p_typePlanDefaut, t_polygone_3d& pv_poly);
 
 }  // namespace couture_regles

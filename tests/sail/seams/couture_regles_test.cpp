@@ -471,6 +471,19 @@ TEST(BordVoile, WithoutACodeTheCurveStaysAndCode3FitsTheFoot) {
               2e-3);
 }
 
+TEST(BordVoile, TheFinalFootCodeFollowsTheSailsFinalFoot) {
+  // Without a battens plan the sail's final foot is its mould foot: codes 3 and 7 agree.
+  SailZone z(testsupport::CamberedSailDesign());
+  auto moule = z.Horizontale(0.4f), finale = z.Horizontale(0.4f), libre = z.Horizontale(0.4f);
+  moule->f_AdaptToSailEdge = 3;
+  finale->f_AdaptToSailEdge = 7;
+  moule->AdapterAuBordVoile();
+  finale->AdapterAuBordVoile();
+  for (int32_t k = 0; k <= 10; ++k)
+    EXPECT_LT(Dist(moule->f_courbe->Point_a(k / 10.0f), finale->f_courbe->Point_a(k / 10.0f)), 1e-5) << k;
+  EXPECT_GT(Dist(libre->f_courbe->Point_a(0.5f), finale->f_courbe->Point_a(0.5f)), 1e-3);
+}
+
 // ---- UV strips
 
 TEST(BandeUV, TurnsAndWidthsFromTheRollGeometry) {
