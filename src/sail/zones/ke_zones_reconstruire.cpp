@@ -62,9 +62,7 @@ void t_arbre_zones::reconstruireZone(t_type_invalidation p_typeInvalidation, boo
   if (f_couturesOrvane) f_couturesOrvane->reconstruire(contour());
   if (NbCouturesOrvane() > 0) OLD_reconstruire_Orvane();
   ReconstruireListeSelonModif(*f_courbesStringSail, modifiee, contour());
-  // Moving the upper slides (AjusterPositionSlidesSuperieurs, with its issue) goes here.
-  (void)p_moveUpperSlides;
-  (void)p_slideModifieForUpperSlidesMove;
+  if (p_moveUpperSlides) AjusterPositionSlidesSuperieurs(p_slideModifieForUpperSlidesMove, contour());
   AjusterShapeCurvesControlPointsWithVariables(!modifiee, contour());
   AjusterShapeCurvesAvecLienCourbes(!modifiee, contour(), /*p_SeulementCoutureFille=*/false);
   if (f_ListeScriptStringSail->Count() == 0) f_liste_tape->vider();

@@ -110,6 +110,25 @@ TEST(SlidesSuperieurs, SlidesAfterTheMovedOneAreSpreadEvenlyUpToTheBatten) {
   }
 }
 
+TEST(SlidesSuperieurs, TheZoneRebuildSpreadsThemWhenAsked) {
+  testsupport::ScriptedDialogs dialogs;
+  for (bool deplacer : {false, true}) {
+    SCOPED_TRACE(deplacer);
+    EntreDeuxLattes b;
+    ASSERT_EQ(b.marche.size(), 6u);
+    const t_vect3 P0 = b.points[1], P1 = b.points[5];
+    // The seams keep their places through the rebuild.
+    for (int32_t i = 0; i < b.zone->NbCoutures(); ++i) b.zone->get_couture(i)->MAJDispoContraintesSelonPositionCourante();
+    const t_vect2 avant = b.Debut(b.marche[2]);
+    b.zone->reconstruireZone(INVALIDE_ALL, false, MR_ALL, nullptr, true, deplacer, b.marche[1]);
+    // Moved: the first slide after the moved one sits a quarter of the way to the batten.
+    const t_vect2 quart = b.Plan({P0[0] + 0.25f * (P1[0] - P0[0]), P0[1] + 0.25f * (P1[1] - P0[1]),
+                                  P0[2] + 0.25f * (P1[2] - P0[2])});
+    if (deplacer) EXPECT_LT(Dist2(b.Debut(b.marche[2]), quart), 2e-3f);
+    else EXPECT_LT(Dist2(b.Debut(b.marche[2]), avant), 1e-5f);
+  }
+}
+
 TEST(SlidesSuperieurs, NothingMovesForANonSlideTheLastSlideOrWithoutABattensPlan) {
   testsupport::ScriptedDialogs dialogs;
   EntreDeuxLattes b;
