@@ -64,14 +64,12 @@ struct ZonePaires : PoseScript {
 // Drives the relaying through the measure: the first call is the last panel of the block
 // (narrow, so that the block is refined); then every laid seam is kept at once and the
 // remaining panel asks for seams until the zone has as many as p_nbCoutures says for the
-// block's current width. The width of every relaying (the zone back to p_avant seams) is
-// recorded.
+// block's current width. The width of every relaying is recorded.
 struct MesureRelais {
-  MesureRelais(T_BlocScriptDecoupe* p_bloc, std::function<int32_t(float)> p_nbCoutures, int32_t p_avant = 0)
-      : bloc(p_bloc), nbCoutures(std::move(p_nbCoutures)), avant(p_avant) {}
+  MesureRelais(T_BlocScriptDecoupe* p_bloc, std::function<int32_t(float)> p_nbCoutures)
+      : bloc(p_bloc), nbCoutures(std::move(p_nbCoutures)) {}
   T_BlocScriptDecoupe* bloc;
   std::function<int32_t(float)> nbCoutures;
-  int32_t avant;
   bool premiere = true;
   std::vector<float> largeurs;
   float operator()(t_arbre_zones& z, int32_t p_panneau, t_reference_decoupe*) {
@@ -81,7 +79,7 @@ struct MesureRelais {
     }
     const float w = bloc->f_largeurPanneau;
     if (p_panneau != z.NbCoutures()) return w - 0.0005f;
-    if (z.NbCoutures() == avant) largeurs.push_back(w);
+    if (z.NbCoutures() == 0) largeurs.push_back(w);
     return z.NbCoutures() < nbCoutures(w) ? 10.0f : 0.0001f;
   }
 };
