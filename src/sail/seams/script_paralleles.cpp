@@ -24,11 +24,6 @@
 
 namespace sr = script_recherche;
 
-namespace {
-
-
-}  // namespace
-
 std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureParallele(
     t_reference_decoupe& p_reference, t_correction_decoupe& p_correction, T_BlocScriptDecoupe& p_BlocScript,
     int32_t p_NbCouturesPoseesDansBloc, const t_polygone_2d& p_contourInterneRestant, const t_polygone_2d&,
@@ -64,7 +59,9 @@ std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureParallele(
       t_couture* essai = Script_AjouterCoutureEssai(*this, b, std::move(couture));
       const int32_t N = NbCoutures();
       if (b.f_OneStraightEdge > 0) {
+        // A geodesic seam is replaced in the zone and freed: read the trial seam again.
         ZoneConvertirCoutureEnSPolaire(*this, *essai);
+        essai = get_couture(N - 1);
         bool modifiee = false;
         if (!ZoneRedresserCoutureSPolaire(*this, *essai, N - 1, b.f_OneStraightEdge == 1 ? 0 : 1,
                                           GetSeuilStraightEdge(), false, modifiee))
