@@ -1,7 +1,8 @@
 #pragma once
 // Builders of the sail's flat plans: after broadseaming (edge strips), before broadseaming
 // (plain horizontal or vertical panels) and at true size (the cutting plan's own panels).
-// Each frees and replaces its outputs; nil lists are skipped.
+// Each frees and replaces its outputs; nil lists are skipped. Also the finishing step of
+// the canvas panels behind the sail's panel descriptions.
 
 #include <cstdint>
 #include <memory>
@@ -10,6 +11,7 @@ class t_VoileSk;
 class t_plan_de_coupe;
 class t_polygone_2d;
 class t_liste_polygone_2d;
+class t_ListeImageBaseCanvas;
 
 void ConstruirePlanPinceApresBroadseaming(t_VoileSk* p_voile, std::unique_ptr<t_plan_de_coupe>& p_plan,
                                           std::unique_ptr<t_polygone_2d>& p_chute,
@@ -42,3 +44,7 @@ void ConstruirePlanPinceAvantBroadseamingReel(t_VoileSk* p_voile, std::unique_pt
                                               t_liste_polygone_2d* p_listePolyResult,
                                               t_liste_polygone_2d* p_listeCoutures, int32_t p_edgesDivisionCount,
                                               bool p_avecRecouvrement);
+
+// The seam take-up of every panel in order, with one counter running from 0 over the whole
+// list, then the double overlaps of every panel. Returns the counter's last value.
+float AppliquerTakeUpEtDoublesRecousDescriptions(t_ListeImageBaseCanvas& pv_panneaux);

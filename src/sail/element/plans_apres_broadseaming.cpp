@@ -305,6 +305,8 @@ void ConstruirePlanPinceApresBroadseaming(t_VoileSk* p_voile, std::unique_ptr<t_
       t_couture* c2 = p_bord == 0 && symetrique ? cMilieu : nullptr;
       if (!c1 || (p_bord == 0 && symetrique && !c2)) return nullptr;
       const t_polygone_3d* poly1 = p_bord >= 2 ? &c1->polygone3d() : nullptr;
+      // A seam that could not be laid on the surface bounds no strip.
+      if (poly1 && poly1->Count() < 2) return nullptr;
       const float L1 = poly1 ? poly1->longueur_dev() : 0;
       t_polygone_3d ligne1, ligne2;
       for (int32_t i = 0; i <= kNbSubdivisionsBande; ++i) {

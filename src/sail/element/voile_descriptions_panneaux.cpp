@@ -10,6 +10,7 @@
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_fourreau.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/element/plans_a_plat.h"
 #include "sail/flat/developpement_aides.h"
 #include "sail/flat/image_base.h"
 #include "sail/flat/image_base_canvas.h"
@@ -82,17 +83,24 @@ t_polygone_2d contourFermeDescription(const t_polygone_2d& p_poly) {
 
 }  // namespace
 
+float AppliquerTakeUpEtDoublesRecousDescriptions(t_ListeImageBaseCanvas& pv_panneaux) {
+  // One take-up counter runs over every panel, from 0.
+  float compteurTakeUp = 0;
+  for (int32_t i = 0; i < pv_panneaux.Count(); ++i)
+    if (t_ImageBase_canvas* p = pv_panneaux.get_element(i))
+      p->AppliquerTakeUp(/*p_limiter=*/false, compteurTakeUp, /*p_forceExtension=*/false);
+  for (int32_t i = 0; i < pv_panneaux.Count(); ++i)
+    if (t_ImageBase_canvas* p = pv_panneaux.get_element(i)) p->AppliquerDoublesRecous();
+  return compteurTakeUp;
+}
+
 t_ListeDescriptionsPanneaux* t_VoileSk::ListeDescriptionsPanneaux() {
   f_listeDescriptionsPanneaux = std::make_unique<t_ListeDescriptionsPanneaux>();
   t_liste_ImageBase panneaux;
   for (t_plan_de_coupe* plan : {PlanDeCoupe(), PlanDePatches(), PlanFibres()}) ajouterPanneauxDescriptions(plan, panneaux);
 
   std::unique_ptr<t_ListeImageBaseCanvas> canvas = ConvertirListeLaizesEnCanvas(panneaux);
-  // One take-up counter runs over every panel, from 0.
-  float compteurTakeUp = 0;
-  for (int32_t i = 0; i < canvas->Count(); ++i)
-    canvas->get_element(i)->AppliquerTakeUp(/*p_limiter=*/false, compteurTakeUp, /*p_forceExtension=*/false);
-  for (int32_t i = 0; i < canvas->Count(); ++i) canvas->get_element(i)->AppliquerDoublesRecous();
+  AppliquerTakeUpEtDoublesRecousDescriptions(*canvas);
 
   for (int32_t i = 0; i < panneaux.Count(); ++i) {
     const t_ImageBase& p = *panneaux.get_element(i);
