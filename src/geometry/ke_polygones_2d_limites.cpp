@@ -225,12 +225,31 @@ public:
     inserer(ajout, debut);
   }
 
-  // The first crossing of a segment of the polyline with the outline.
-  bool croiser(int32_t a, int32_t b, t_vect2& X, int32_t& idContour) const {
+  // The crossing of the polyline's segment a→b with the outline met first when the segment
+  // is walked from its point `depuis` (a or b). A segment across a narrow part of the
+  // outline crosses it twice: the walk from each side takes its own side's crossing
+  // rather than the one that comes first in the outline.
+  bool croiser(int32_t a, int32_t b, int32_t depuis, t_vect2& X, int32_t& idContour) const {
+    const t_vect2 A = f_poly.Items()[size_t(a)], B = f_poly.Items()[size_t(b)];
+    const t_vect2 origine = f_poly.Items()[size_t(depuis)];
     bool trouve = false;
-    IntersectionSegmentPoly(f_contour, f_poly.Items()[size_t(a)], f_poly.Items()[size_t(b)], idContour, X, trouve, 0,
-                            kMargeIntersection);
-    return trouve;
+    IntersectionSegmentPoly(f_contour, A, B, idContour, X, trouve, 0, kMargeIntersection);
+    if (!trouve) return false;
+    for (int32_t depart = idContour + 1; depart + 1 < f_contour.Count();) {
+      int32_t id = 0;
+      t_vect2 Y;
+      bool autre = false;
+      IntersectionSegmentPoly(f_contour, A, B, id, Y, autre, depart, kMargeIntersection);
+      if (!autre) break;
+      // A crossing on an outline vertex is found on both its segments: that is one crossing.
+      if (distance_carre_2d(Y, X) >= kCroisementsConfondusCarre &&
+          distance_carre_2d(Y, origine) < distance_carre_2d(X, origine)) {
+        X = Y;
+        idContour = id;
+      }
+      depart = id + 1;
+    }
+    return true;
   }
 
   // An end already on an outline vertex stays where it is; ip takes that vertex.
@@ -272,20 +291,20 @@ public:
       c.X1 = p.front();
     } else if (depuisExtremites) {
       for (int32_t i = 0; i < n - 1 && c.i1 < 0; ++i)
-        if (croiser(i, i + 1, c.X1, c.ip1)) c.i1 = i;
+        if (croiser(i, i + 1, i, c.X1, c.ip1)) c.i1 = i;
     } else {
       for (int32_t k = b; k > 0 && c.i1 < 0; --k)
-        if (croiser(k - 1, k, c.X1, c.ip1)) c.i1 = k - 1;
+        if (croiser(k - 1, k, k, c.X1, c.ip1)) c.i1 = k - 1;
     }
     if (c.surFin) {
       c.i2 = n - 1;
       c.X2 = p.back();
     } else if (depuisExtremites) {
       for (int32_t k = n - 1; k > 0 && c.i2 < 0; --k)
-        if (croiser(k, k - 1, c.X2, c.ip2)) c.i2 = k - 1;
+        if (croiser(k, k - 1, k, c.X2, c.ip2)) c.i2 = k - 1;
     } else {
       for (int32_t k = b; k < n - 1 && c.i2 < 0; ++k)
-        if (croiser(k, k + 1, c.X2, c.ip2)) c.i2 = k;
+        if (croiser(k, k + 1, k, c.X2, c.ip2)) c.i2 = k;
     }
   }
 
@@ -330,6 +349,14 @@ void couperFin(std::vector<t_vect2>& p, int32_t i2, const t_vect2& X2) {
 // Keeps the polyline between its crossings; one crossing cuts the shorter side.
 void couperAuxCroisements(std::vector<t_vect2>& p, t_croisementsLimite& c) {
   const int32_t n = int32_t(p.size());
+  if (c.i1 == c.i2 && !c.surDebut && !c.surFin && c.X1 != c.X2) {
+    // One segment across a narrow part of the outline, crossing it twice (the start's
+    // crossing nearer its start): the piece between them, not one side with the other
+    // side's extension left on.
+    couperFin(p, c.i2, c.X2);
+    couperDebut(p, c.i1, c.X1);
+    return;
+  }
   if (c.i1 == c.i2) {
     if (n - 1 - c.i1 > c.i1) {
       if (!c.surDebut) couperDebut(p, c.i1, c.X1);

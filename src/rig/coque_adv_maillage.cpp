@@ -6,6 +6,7 @@
 #include <string>
 
 #include "geometry/UnitDelaunay.h"
+#include "foundation/ke_rotations.h"
 #include "platform/exceptions.h"
 #include "platform/system_folders.h"
 #include "platform/text_basics.h"
