@@ -108,8 +108,7 @@ void BM_ReconstruireScene(benchmark::State& state) {
     if (copiesUne != 1 || copiesQuatre != 4) state.SkipWithError("a sail's display mesh is not copied exactly once");
     if (rapport > kRapportVoilesMax) state.SkipWithError("4 sails take more than 5 times as long as 1");
   }
-  delete TrimoraSoftware;
-  TrimoraSoftware = nullptr;
+  DiscardTrimoraSoftware();
 }
 BENCHMARK(BM_ReconstruireScene)->Unit(benchmark::kMillisecond)->Iterations(20);
 

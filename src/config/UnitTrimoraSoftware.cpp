@@ -26,6 +26,12 @@ t_TrimoraSoftware* TrimoraSoftware = nullptr;
 
 namespace {
 
+// The owner of the instance TrimoraSoftware points to.
+std::unique_ptr<t_TrimoraSoftware>& instanceTrimoraSoftware() {
+  static std::unique_ptr<t_TrimoraSoftware> instance;
+  return instance;
+}
+
 const char* const kLogSender = "TrimoraSoftware";
 
 // The last format version whose streams hold single-precision reals whatever the settings say.
@@ -393,7 +399,14 @@ void DeleteFilesWithExtension(const std::string& p_folder, const std::string& p_
 // ---- The instance ----
 
 void CreateTrimoraSoftware() {
-  if (!TrimoraSoftware) TrimoraSoftware = t_TrimoraSoftware::Create().release();
+  std::unique_ptr<t_TrimoraSoftware>& instance = instanceTrimoraSoftware();
+  if (!instance) instance = t_TrimoraSoftware::Create();
+  TrimoraSoftware = instance.get();
+}
+
+void DiscardTrimoraSoftware() {
+  TrimoraSoftware = nullptr;
+  instanceTrimoraSoftware().reset();
 }
 
 void FinishTrimoraSoftware() {
@@ -406,7 +419,6 @@ void FinishTrimoraSoftware() {
       Log(ERROR_LEVEL, "Saving the settings at exit failed: " + ErrorText(std::current_exception()));
     }
   }
-  delete TrimoraSoftware;
-  TrimoraSoftware = nullptr;
+  DiscardTrimoraSoftware();
   window.reset();
 }

@@ -188,10 +188,12 @@ private:
 };
 
 // The single instance, from CreateTrimoraSoftware to FinishTrimoraSoftware; nullptr
-// outside.
+// outside. A view: the instance is owned inside this unit, never delete it.
 extern t_TrimoraSoftware* TrimoraSoftware;
-// Called first by the program (and by tests).
+// Called first by the program (and by tests); keeps an instance that already exists.
 void CreateTrimoraSoftware();
+// Frees the instance without any exit save (tests, and the end of FinishTrimoraSoftware).
+void DiscardTrimoraSoftware();
 // Called last: shows the exit-save window, saves the settings when the registry path is
 // set and saving on exit is on, frees the instance and closes the window. A failing save
 // never stops the program from ending.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "config/settings_path_defaults.h"
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/date_time.h"
 #include "platform/dialogs.h"
@@ -28,13 +29,6 @@ const char* const kMakerName = "qlm";
 std::string withTrailingSlash(const std::string& p_folder) {
   if (!p_folder.empty() && p_folder.back() == '/') return p_folder;
   return p_folder + "/";
-}
-
-// Everything up to and including the last "/" or "\": stored names may come from the
-// original platform.
-std::string folderPart(const std::string& p_file) {
-  size_t cut = p_file.find_last_of("/\\");
-  return cut == std::string::npos ? std::string() : p_file.substr(0, cut + 1);
 }
 
 bool writeAll(int p_fd, const std::string& p_bytes) {
@@ -88,7 +82,7 @@ void t_configTrimora2004::SetConfigFabrikSheet(const std::vector<t_configFabrikS
 }
 
 std::string t_configTrimora2004::ExtractOpenedOrSavedFilePath() const {
-  std::string folder = folderPart(f_config.Paths.LastOpenedOrSavedFile);
+  std::string folder = FolderOf(f_config.Paths.LastOpenedOrSavedFile);
   if (folder.empty() || !DossierExiste(folder)) folder = DossierProgramme();
   return withTrailingSlash(folder);
 }

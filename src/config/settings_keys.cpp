@@ -50,6 +50,11 @@ void EcrireValeur(t_KwoIniFile& p_store, const char* p_section, const char* p_id
   }
 }
 
+std::string SectionSousPrefixe(const std::string& p_prefixe, const char* p_section) {
+  if (p_prefixe.empty()) return p_section;
+  return *p_section ? p_prefixe + "\\" + p_section : p_prefixe;
+}
+
 std::string NomSecret(const std::string& p_groupe, const char* p_section, const char* p_ident) {
   std::string nom = p_groupe;
   if (*p_section) nom += std::string("/") + p_section;

@@ -90,16 +90,20 @@ inline t_valeurCle DefautNombre(double n) { return {n, {}}; }
 inline t_valeurCle DefautTexte(std::string t) { return {0, std::move(t)}; }
 
 // Loads every key of the table from the key the caller opened. p_groupe names the group
-// in secret-store names ("<groupe>/<ident>").
+// in secret-store names ("<groupe>/<ident>"). A non-empty p_prefixeSection puts every key
+// below that section (a named record's own section): "<prefixe>\<section>", or the prefix
+// alone for a value of the open key.
 template <class R>
 void ChargerCles(t_KwoIniFile& p_store, R& p_record, const std::vector<t_descripteurCle<R>>& p_table,
-                 const std::string& p_groupe);
+                 const std::string& p_groupe, const std::string& p_prefixeSection = std::string());
 template <class R>
 void SauverCles(t_KwoIniFile& p_store, const R& p_record, const std::vector<t_descripteurCle<R>>& p_table,
-                const std::string& p_groupe);
+                const std::string& p_groupe, const std::string& p_prefixeSection = std::string());
 
 // Untyped core the templates forward to.
 namespace settings_keys_detail {
+// The section a key is read from and written to, below the prefix when there is one.
+std::string SectionSousPrefixe(const std::string& p_prefixe, const char* p_section);
 // Reads one value with the store call of its kind; p_defaut is what a missing value gives.
 t_valeurCle LireValeur(t_KwoIniFile& p_store, const char* p_section, const char* p_ident, t_genreCle p_genre,
                        const t_valeurCle& p_defaut);
@@ -116,19 +120,21 @@ void SauverSecret(t_KwoIniFile& p_store, const std::string& p_nom, const char* p
 
 template <class R>
 void ChargerCles(t_KwoIniFile& p_store, R& p_record, const std::vector<t_descripteurCle<R>>& p_table,
-                 const std::string& p_groupe) {
+                 const std::string& p_groupe, const std::string& p_prefixeSection) {
   using namespace settings_keys_detail;
   bool ancienneLue = false;
   t_valeurCle ancienne;
   for (const t_descripteurCle<R>& d : p_table) {
     if (d.options & cleEcritureSeule) continue;
+    const std::string sectionCle = SectionSousPrefixe(p_prefixeSection, d.section);
+    const char* const section = sectionCle.c_str();
     t_valeurCle defaut = ancienneLue ? ancienne : d.defaut;
     ancienneLue = false;
     if (d.defautCalcule) d.defautCalcule(p_record, defaut);
     t_valeurCle valeur = (d.options & cleSecret)
-                             ? ChargerSecret(p_store, NomSecret(p_groupe, d.section, d.ident), d.section, d.ident,
+                             ? ChargerSecret(p_store, NomSecret(p_groupe, section, d.ident), section, d.ident,
                                              !(d.options & cleSecretIllisible))
-                             : LireValeur(p_store, d.section, d.ident, d.genre, defaut);
+                             : LireValeur(p_store, section, d.ident, d.genre, defaut);
     if (d.options & cleAncienne) {
       ancienne = valeur;
       ancienneLue = true;
@@ -141,16 +147,18 @@ void ChargerCles(t_KwoIniFile& p_store, R& p_record, const std::vector<t_descrip
 
 template <class R>
 void SauverCles(t_KwoIniFile& p_store, const R& p_record, const std::vector<t_descripteurCle<R>>& p_table,
-                const std::string& p_groupe) {
+                const std::string& p_groupe, const std::string& p_prefixeSection) {
   using namespace settings_keys_detail;
   for (const t_descripteurCle<R>& d : p_table) {
     if (d.options & cleLectureSeule) continue;
     if ((d.options & cleAncienne) && !d.lire) continue;
+    const std::string sectionCle = SectionSousPrefixe(p_prefixeSection, d.section);
+    const char* const section = sectionCle.c_str();
     t_valeurCle valeur = d.defaut;
     if (!(d.options & cleConstante) && d.lire) d.lire(p_record, valeur);
     if (d.options & cleSecret)
-      SauverSecret(p_store, NomSecret(p_groupe, d.section, d.ident), d.section, d.ident, valeur);
+      SauverSecret(p_store, NomSecret(p_groupe, section, d.ident), section, d.ident, valeur);
     else
-      EcrireValeur(p_store, d.section, d.ident, d.genre, valeur);
+      EcrireValeur(p_store, section, d.ident, d.genre, valeur);
   }
 }

@@ -2,35 +2,13 @@
 
 #include "config/UnitTypeTrimora2004.h"
 #include "config/settings_keys.h"
+#include "config/settings_path_defaults.h"
 
 namespace {
 
 using R = t_configRecord;
 using E = t_configFabrikSheet;
 using t_table = std::vector<t_descripteurCle<R>>;
-
-// Everything up to and including the last "/" or "\": stored names may come from the
-// original platform.
-std::string folderPartKeysPaths(const std::string& p_file) {
-  size_t cut = p_file.find_last_of("/\\");
-  return cut == std::string::npos ? std::string() : p_file.substr(0, cut + 1);
-}
-
-// An element table with every key moved below the section p_section of the open key.
-// pv_sections keeps the joined section names alive while the copy is used.
-template <class T>
-std::vector<t_descripteurCle<T>> dansSection(const std::vector<t_descripteurCle<T>>& p_table,
-                                             const std::string& p_section, std::vector<std::string>& pv_sections) {
-  std::vector<t_descripteurCle<T>> t = p_table;
-  pv_sections.clear();
-  pv_sections.reserve(t.size());  // no reallocation: the copy points into these strings
-  for (t_descripteurCle<T>& d : t) {
-    if (p_section.empty()) continue;
-    pv_sections.push_back(*d.section ? p_section + "\\" + d.section : p_section);
-    d.section = pv_sections.back().c_str();
-  }
-  return t;
-}
 
 }  // namespace
 
@@ -75,7 +53,7 @@ const t_table& ClesPath() {
        [](const R& r, t_valeurCle& v) { v.texte = r.Paths.ExportPath; }},
       {"Folders", "FSITemp", t_genreCle::Texte, CHAMP_TEXTE_CLE(R, Paths.FSITempFolder), DefautTexte("")},
       {"Folders", "DXFLogos", t_genreCle::Texte, CHAMP_TEXTE_CLE(R, Paths.DXFLogosFolder), DefautTexte(""),
-       [](const R& r, t_valeurCle& v) { v.texte = folderPartKeysPaths(r.Paths.MaterialsFile); }},
+       [](const R& r, t_valeurCle& v) { v.texte = FolderOf(r.Paths.MaterialsFile); }},
       {"ConfigFiles", "FSILibrary", t_genreCle::Texte, CHAMP_TEXTE_CLE(R, Paths.FSILibraryFile), DefautTexte("")},
       {"ConfigFiles", "Tapes", t_genreCle::Texte, CHAMP_TEXTE_CLE(R, Paths.TapesFile), DefautTexte("")},
       {"Folders", "PemrakPath", t_genreCle::Texte, CHAMP_TEXTE_CLE(R, Paths.PemrakPath), DefautTexte("")},
@@ -300,15 +278,11 @@ void SaveFabrikSheetConfigIndex(t_KwoIniFile& p_store, const t_configRecord& p_r
   SauverCles(p_store, p_record, ClesFabrikSheetConfigIndex(), "FabrikSheet");
 }
 void LoadConfigFabrikSheet(t_KwoIniFile& p_store, const std::string& p_section, t_configFabrikSheet& p_config) {
-  std::vector<std::string> sections;
-  ChargerCles(p_store, p_config, dansSection(ClesConfigFabrikSheet(), p_section, sections),
-              "FabrikSheet/FabrikSheetConfig");
+  ChargerCles(p_store, p_config, ClesConfigFabrikSheet(), "FabrikSheet/FabrikSheetConfig", p_section);
   p_config.nom = p_section;
 }
 void SaveConfigFabrikSheet(t_KwoIniFile& p_store, const t_configFabrikSheet& p_config) {
-  std::vector<std::string> sections;
-  SauverCles(p_store, p_config, dansSection(ClesConfigFabrikSheet(), p_config.nom, sections),
-             "FabrikSheet/FabrikSheetConfig");
+  SauverCles(p_store, p_config, ClesConfigFabrikSheet(), "FabrikSheet/FabrikSheetConfig", p_config.nom);
 }
 void LoadExcelSettings(t_KwoIniFile& p_store, t_configRecord& p_record) {
   ChargerCles(p_store, p_record, ClesExcelSettings(), "ExcelSettings");
@@ -317,13 +291,11 @@ void SaveExcelSettings(t_KwoIniFile& p_store, const t_configRecord& p_record) {
   SauverCles(p_store, p_record, ClesExcelSettings(), "ExcelSettings");
 }
 void LoadExcelSetting(t_KwoIniFile& p_store, const std::string& p_section, t_ExcelSetting& p_setting) {
-  std::vector<std::string> sections;
-  ChargerCles(p_store, p_setting, dansSection(ClesExcelSetting(), p_section, sections), "ExcelSettings/Settings");
+  ChargerCles(p_store, p_setting, ClesExcelSetting(), "ExcelSettings/Settings", p_section);
   p_setting.nom = p_section;
 }
 void SaveExcelSetting(t_KwoIniFile& p_store, const t_ExcelSetting& p_setting) {
-  std::vector<std::string> sections;
-  SauverCles(p_store, p_setting, dansSection(ClesExcelSetting(), p_setting.nom, sections), "ExcelSettings/Settings");
+  SauverCles(p_store, p_setting, ClesExcelSetting(), "ExcelSettings/Settings", p_setting.nom);
 }
 void LoadFormMaterialLibrary(t_KwoIniFile& p_store, t_configRecord& p_record) {
   ChargerCles(p_store, p_record, ClesFormMaterialLibrary(), "FormMaterialLibrary");

@@ -10,15 +10,6 @@ using R = t_configRecord;
 using EVue = t_visuViewPoint;
 using t_table = std::vector<t_descripteurCle<R>>;
 
-// An element table with every key moved into the section p_section of the open key.
-template <class T>
-std::vector<t_descripteurCle<T>> dansSection(const std::vector<t_descripteurCle<T>>& p_table,
-                                             const std::string& p_section) {
-  std::vector<t_descripteurCle<T>> t = p_table;
-  for (t_descripteurCle<T>& d : t) d.section = p_section.c_str();
-  return t;
-}
-
 }  // namespace
 
 const t_table& ClesView3D() {
@@ -300,11 +291,11 @@ void SavePositionnementCamAdvanced(t_KwoIniFile& p_store, const t_configRecord& 
 }
 
 void LoadViewPoint(t_KwoIniFile& p_store, const std::string& p_section, t_visuViewPoint& p_viewPoint) {
-  ChargerCles(p_store, p_viewPoint, dansSection(ClesViewPoint(), p_section), "View3D/ViewPoints");
+  ChargerCles(p_store, p_viewPoint, ClesViewPoint(), "View3D/ViewPoints", p_section);
   p_viewPoint.nom = p_section;
 }
 void SaveViewPoint(t_KwoIniFile& p_store, const t_visuViewPoint& p_viewPoint) {
-  SauverCles(p_store, p_viewPoint, dansSection(ClesViewPoint(), p_viewPoint.nom), "View3D/ViewPoints");
+  SauverCles(p_store, p_viewPoint, ClesViewPoint(), "View3D/ViewPoints", p_viewPoint.nom);
 }
 
 void LoadVisuConfigIndex(t_KwoIniFile& p_store, t_configRecord& p_record) {

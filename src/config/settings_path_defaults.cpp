@@ -48,13 +48,12 @@ const std::array<std::string PathsRecord::*, 18> kFolderFields = {
 const char* const kPanelEditor = "Sordi2000/Sordi2000.exe";
 const char* const kTemplatesFileName = "ProdDetailsTemplate.kvt";
 
-// Up to and including the last "/" or "\".
+}  // namespace
+
 std::string FolderOf(const std::string& p_file) {
   size_t cut = p_file.find_last_of("/\\");
   return cut == std::string::npos ? std::string() : p_file.substr(0, cut + 1);
 }
-
-}  // namespace
 
 std::string WithTrailingDelimiter(const std::string& p_folder) {
   if (p_folder.empty() || p_folder.back() == '/' || p_folder.back() == '\\') return p_folder;

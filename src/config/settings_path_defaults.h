@@ -17,3 +17,7 @@ std::string DefaultPanelEditor(const std::string& p_programFolder);
 // The folder with a delimiter at its end ("/" unless it already ends with "/" or "\",
 // as a stored path of the original platform does); "" stays "".
 std::string WithTrailingDelimiter(const std::string& p_folder);
+
+// Everything up to and including the last "/" or "\" (stored names may come from the
+// original platform); "" when there is none.
+std::string FolderOf(const std::string& p_file);

@@ -151,6 +151,16 @@ void t_polygone_2d::ProlongerJusquAuContour(bool p_debut, const t_polygone_2d& p
 
 namespace {
 
+// The crossings found by one search of LimiterAuContour: segment index (-1: none),
+// crossing point and outline segment of each end, and whether an end already lay on an
+// outline vertex.
+struct t_croisementsLimite {
+  int32_t i1 = -1, i2 = -1;
+  t_vect2 X1{}, X2{};
+  int32_t ip1 = 0, ip2 = 0;
+  bool surDebut = false, surFin = false;
+};
+
 // The work of one LimiterAuContour call on a polyline.
 class Limiteur {
 public:
@@ -215,12 +225,87 @@ public:
     inserer(ajout, debut);
   }
 
-  // The first crossing of a segment of the polyline with the outline.
-  bool croiser(int32_t a, int32_t b, t_vect2& X, int32_t& idContour) const {
+  // The crossing of the polyline's segment a→b with the outline met first when the segment
+  // is walked from its point `depuis` (a or b). A segment across a narrow part of the
+  // outline crosses it twice: the walk from each side takes its own side's crossing
+  // rather than the one that comes first in the outline.
+  bool croiser(int32_t a, int32_t b, int32_t depuis, t_vect2& X, int32_t& idContour) const {
+    const t_vect2 A = f_poly.Items()[size_t(a)], B = f_poly.Items()[size_t(b)];
+    const t_vect2 origine = f_poly.Items()[size_t(depuis)];
     bool trouve = false;
-    IntersectionSegmentPoly(f_contour, f_poly.Items()[size_t(a)], f_poly.Items()[size_t(b)], idContour, X, trouve, 0,
-                            kMargeIntersection);
-    return trouve;
+    IntersectionSegmentPoly(f_contour, A, B, idContour, X, trouve, 0, kMargeIntersection);
+    if (!trouve) return false;
+    for (int32_t depart = idContour + 1; depart + 1 < f_contour.Count();) {
+      int32_t id = 0;
+      t_vect2 Y;
+      bool autre = false;
+      IntersectionSegmentPoly(f_contour, A, B, id, Y, autre, depart, kMargeIntersection);
+      if (!autre) break;
+      // A crossing on an outline vertex is found on both its segments: that is one crossing.
+      if (distance_carre_2d(Y, X) >= kCroisementsConfondusCarre &&
+          distance_carre_2d(Y, origine) < distance_carre_2d(X, origine)) {
+        X = Y;
+        idContour = id;
+      }
+      depart = id + 1;
+    }
+    return true;
+  }
+
+  // An end already on an outline vertex stays where it is; ip takes that vertex.
+  bool extremiteSurSommet(const t_vect2& E, int32_t& ip) const {
+    const int32_t j = f_contour.trouveIndicePointPlusProche(E);
+    if (j >= 0 && distance_carre_2d(f_contour.get_element(j), E) < kConfondusCarre) {
+      ip = j;
+      return true;
+    }
+    return false;
+  }
+
+  // A point of the polyline inside the outline, from which the crossings can be searched:
+  // the middle one, else the one at a quarter, else the one at three quarters.
+  t_vect2 pointDeReference() const {
+    const auto& p = f_poly.Items();
+    const int32_t n = int32_t(p.size());
+    int32_t iRef = n / 2;
+    if (!f_contour.est_interieur(p[size_t(iRef)])) {
+      iRef = std::min(int32_t(std::lrint(n / 4.0)), n - 1);
+      if (!f_contour.est_interieur(p[size_t(iRef)])) iRef = std::min(int32_t(std::lrint(3 * n / 4.0)), n - 1);
+    }
+    return p[size_t(iRef)];
+  }
+
+  // The first crossing of each end's side: walking from the ends inwards, or from the
+  // polyline point nearest the reference outwards. A reference that has left the outline
+  // switches to the walk from the ends for good.
+  void chercherCroisements(const t_vect2& reference, bool& depuisExtremites, t_croisementsLimite& c) const {
+    const auto& p = f_poly.Items();
+    const int32_t n = int32_t(p.size());
+    int32_t b = 0;
+    if (!depuisExtremites) {
+      b = f_poly.trouveIndicePointPlusProche(reference);
+      if (!f_contour.est_interieur(p[size_t(b)])) depuisExtremites = true;
+    }
+    if (c.surDebut) {
+      c.i1 = 0;
+      c.X1 = p.front();
+    } else if (depuisExtremites) {
+      for (int32_t i = 0; i < n - 1 && c.i1 < 0; ++i)
+        if (croiser(i, i + 1, i, c.X1, c.ip1)) c.i1 = i;
+    } else {
+      for (int32_t k = b; k > 0 && c.i1 < 0; --k)
+        if (croiser(k - 1, k, k, c.X1, c.ip1)) c.i1 = k - 1;
+    }
+    if (c.surFin) {
+      c.i2 = n - 1;
+      c.X2 = p.back();
+    } else if (depuisExtremites) {
+      for (int32_t k = n - 1; k > 0 && c.i2 < 0; --k)
+        if (croiser(k, k - 1, k, c.X2, c.ip2)) c.i2 = k - 1;
+    } else {
+      for (int32_t k = b; k < n - 1 && c.i2 < 0; ++k)
+        if (croiser(k, k + 1, k, c.X2, c.ip2)) c.i2 = k;
+    }
   }
 
 private:
@@ -239,6 +324,79 @@ private:
   const t_polygone_2d& f_contour;
 };
 
+// Two crossings on one point are one: the one nearer its own initial end is kept.
+void garderUnSeulCroisement(t_croisementsLimite& c, const t_vect2& P0, const t_vect2& Pn) {
+  if (c.i1 >= 0 && c.i2 >= 0 && distance_carre_2d(c.X1, c.X2) < kCroisementsConfondusCarre) {
+    if (distance_carre_2d(c.X1, P0) < distance_carre_2d(c.X2, Pn))
+      c.i2 = -1;
+    else
+      c.i1 = -1;
+  }
+}
+
+// Cuts the points before the crossing X1 on segment i1 (X1 becomes the start).
+void couperDebut(std::vector<t_vect2>& p, int32_t i1, const t_vect2& X1) {
+  p.erase(p.begin(), p.begin() + i1);
+  p.front() = X1;
+}
+
+// Cuts the points after the crossing X2 on segment i2 (X2 becomes the end).
+void couperFin(std::vector<t_vect2>& p, int32_t i2, const t_vect2& X2) {
+  p.resize(size_t(i2 + 2));
+  p.back() = X2;
+}
+
+// Keeps the polyline between its crossings; one crossing cuts the shorter side.
+void couperAuxCroisements(std::vector<t_vect2>& p, t_croisementsLimite& c) {
+  const int32_t n = int32_t(p.size());
+  if (c.i1 == c.i2 && !c.surDebut && !c.surFin && c.X1 != c.X2) {
+    // One segment across a narrow part of the outline, crossing it twice (the start's
+    // crossing nearer its start): the piece between them, not one side with the other
+    // side's extension left on.
+    couperFin(p, c.i2, c.X2);
+    couperDebut(p, c.i1, c.X1);
+    return;
+  }
+  if (c.i1 == c.i2) {
+    if (n - 1 - c.i1 > c.i1) {
+      if (!c.surDebut) couperDebut(p, c.i1, c.X1);
+      c.ip2 = 0;
+    } else {
+      if (!c.surFin) couperFin(p, c.i2, c.X2);
+      c.ip1 = 0;
+    }
+    return;
+  }
+  if (c.i1 > c.i2) {
+    std::swap(c.X1, c.X2);
+    std::swap(c.i1, c.i2);
+    std::swap(c.ip1, c.ip2);
+  }
+  // The end first, so that the start's indices still hold.
+  if (!c.surFin) couperFin(p, c.i2, c.X2);
+  if (!c.surDebut) couperDebut(p, c.i1, c.X1);
+}
+
+// No crossing: back to the polyline's own points, the nearest to each initial end, the
+// end one searched from the start one on and from the end, so that a closed seam survives.
+void revenirAuxPointsInitiaux(const t_polygone_2d& poly, std::vector<t_vect2>& p, const t_vect2& P0,
+                              const t_vect2& Pn) {
+  const int32_t n = int32_t(p.size());
+  const int32_t a = poly.trouveIndicePointPlusProche(P0);
+  int32_t b = n - 1;
+  for (int32_t i = n - 1; i >= a; --i)
+    if (distance_carre_2d(p[size_t(i)], Pn) < distance_carre_2d(p[size_t(b)], Pn)) b = i;
+  p.resize(size_t(b + 1));
+  p.erase(p.begin(), p.begin() + a);
+}
+
+// Removes an old end left inside the polyline after the extension and the cut.
+void supprimerAncienneExtremite(t_polygone_2d& poly, const t_vect2& E) {
+  const int32_t k = poly.trouveIndicePointPlusProche(E);
+  if (k > 0 && k < poly.Count() - 1 && distance_carre_2d(poly.get_element(k), E) < kConfondusCarre)
+    poly.supprimer_element(k);
+}
+
 }  // namespace
 
 void t_polygone_2d::LimiterAuContour(const t_polygone_2d& p_contour, int32_t& p_ip1, int32_t& p_ip2,
@@ -250,35 +408,17 @@ void t_polygone_2d::LimiterAuContour(const t_polygone_2d& p_contour, int32_t& p_
   }
   Limiteur limiteur(*this, p_contour);
   const t_vect2 P0 = f_items.front(), Pn = f_items.back();
-
-  // Ends already on an outline vertex stay where they are.
-  int32_t ip1 = 0, ip2 = 0;
-  auto surContour = [&](const t_vect2& E, int32_t& ip) {
-    const int32_t j = p_contour.trouveIndicePointPlusProche(E);
-    if (j >= 0 && distance_carre_2d(p_contour.get_element(j), E) < kConfondusCarre) {
-      ip = j;
-      return true;
-    }
-    return false;
-  };
-  const bool surDebut = surContour(P0, ip1);
-  const bool surFin = surContour(Pn, ip2);
+  t_croisementsLimite c;
+  c.surDebut = limiteur.extremiteSurSommet(P0, c.ip1);
+  c.surFin = limiteur.extremiteSurSommet(Pn, c.ip2);
 
   const double premiereLongueur = 0.5 * distance_2d(Pn, P0);
-  const bool courbeDebut = p_prolongerDebutPolyEnConservantCourbure && Count() >= 4 && !surDebut;
-  const bool courbeFin = p_prolongerFinPolyEnConservantCourbure && Count() >= 4 && !surFin;
-
-  // A reference point inside the outline, from which the crossings can be searched.
-  const int32_t n0 = Count();
-  int32_t iRef = n0 / 2;
-  if (!p_contour.est_interieur(f_items[size_t(iRef)])) {
-    iRef = std::min(int32_t(std::lrint(n0 / 4.0)), n0 - 1);
-    if (!p_contour.est_interieur(f_items[size_t(iRef)])) iRef = std::min(int32_t(std::lrint(3 * n0 / 4.0)), n0 - 1);
-  }
-  const t_vect2 reference = f_items[size_t(iRef)];
-
-  const double virageTotal = angle_signe_vecteurs_2d(single(of(PointSuivantNonConfondu(0, false, true)) - of(P0)),
-                                                     single(of(Pn) - of(PointPrecedentNonConfondu(n0 - 1, false, true))));
+  const bool courbeDebut = p_prolongerDebutPolyEnConservantCourbure && Count() >= 4 && !c.surDebut;
+  const bool courbeFin = p_prolongerFinPolyEnConservantCourbure && Count() >= 4 && !c.surFin;
+  const t_vect2 reference = limiteur.pointDeReference();
+  const double virageTotal =
+      angle_signe_vecteurs_2d(single(of(PointSuivantNonConfondu(0, false, true)) - of(P0)),
+                              single(of(Pn) - of(PointPrecedentNonConfondu(Count() - 1, false, true))));
 
   auto prolonger = [&](bool debut, bool courbe, double longueur) {
     if (courbe)
@@ -286,117 +426,35 @@ void t_polygone_2d::LimiterAuContour(const t_polygone_2d& p_contour, int32_t& p_
     else
       limiteur.prolongerDroit(debut, longueur);
   };
-  if (!surDebut) prolonger(true, courbeDebut, premiereLongueur);
-  if (!surFin) prolonger(false, courbeFin, premiereLongueur);
+  if (!c.surDebut) prolonger(true, courbeDebut, premiereLongueur);
+  if (!c.surFin) prolonger(false, courbeFin, premiereLongueur);
 
   bool depuisExtremites = p_intersectionsExtremes;
-  int32_t i1 = -1, i2 = -1;
-  t_vect2 X1{}, X2{};
-  auto chercher = [&](bool debut, bool fin) {
-    const int32_t n = Count();
-    int32_t b = 0;
-    if (!depuisExtremites) {
-      b = trouveIndicePointPlusProche(reference);
-      if (!p_contour.est_interieur(f_items[size_t(b)])) depuisExtremites = true;
-    }
-    if (debut) {
-      if (surDebut) {
-        i1 = 0;
-        X1 = f_items.front();
-      } else if (depuisExtremites) {
-        for (int32_t i = 0; i < n - 1 && i1 < 0; ++i)
-          if (limiteur.croiser(i, i + 1, X1, ip1)) i1 = i;
-      } else {
-        for (int32_t k = b; k > 0 && i1 < 0; --k)
-          if (limiteur.croiser(k - 1, k, X1, ip1)) i1 = k - 1;
-      }
-    }
-    if (fin) {
-      if (surFin) {
-        i2 = n - 1;
-        X2 = f_items.back();
-      } else if (depuisExtremites) {
-        for (int32_t k = n - 1; k > 0 && i2 < 0; --k)
-          if (limiteur.croiser(k, k - 1, X2, ip2)) i2 = k - 1;
-      } else {
-        for (int32_t k = b; k < n - 1 && i2 < 0; ++k)
-          if (limiteur.croiser(k, k + 1, X2, ip2)) i2 = k;
-      }
-    }
-  };
-  chercher(true, true);
-  auto gardeUnSeul = [&] {
-    if (i1 >= 0 && i2 >= 0 && distance_carre_2d(X1, X2) < kCroisementsConfondusCarre) {
-      if (distance_carre_2d(X1, P0) < distance_carre_2d(X2, Pn))
-        i2 = -1;
-      else
-        i1 = -1;
-    }
-  };
-  gardeUnSeul();
-
-  if (i1 < 0 || i2 < 0) {
-    if (!surDebut && i1 < 0) limiteur.prolongerDroit(true, kSecondeLongueur);
-    if (!surFin && i2 < 0) limiteur.prolongerDroit(false, kSecondeLongueur);
+  limiteur.chercherCroisements(reference, depuisExtremites, c);
+  garderUnSeulCroisement(c, P0, Pn);
+  if (c.i1 < 0 || c.i2 < 0) {
+    // A second, longer straight extension of the ends without a crossing.
+    if (!c.surDebut && c.i1 < 0) limiteur.prolongerDroit(true, kSecondeLongueur);
+    if (!c.surFin && c.i2 < 0) limiteur.prolongerDroit(false, kSecondeLongueur);
     // Searched again from scratch: an end on the outline only gets its index shifted by
     // the points added before it.
-    i1 = i2 = -1;
-    chercher(true, true);
-    gardeUnSeul();
+    c.i1 = c.i2 = -1;
+    limiteur.chercherCroisements(reference, depuisExtremites, c);
+    garderUnSeulCroisement(c, P0, Pn);
   }
 
-  const int32_t n = Count();
-  if (i1 >= 0 && i1 == i2) {
-    if (n - 1 - i1 > i1) {
-      if (!surDebut) {
-        f_items.erase(f_items.begin(), f_items.begin() + i1);
-        f_items.front() = X1;
-      }
-      ip2 = 0;
-    } else {
-      if (!surFin) {
-        f_items.resize(size_t(i2 + 2));
-        f_items.back() = X2;
-      }
-      ip1 = 0;
-    }
-  } else if (i1 >= 0 && i2 >= 0) {
-    if (i1 > i2) {
-      std::swap(X1, X2);
-      std::swap(i1, i2);
-      std::swap(ip1, ip2);
-    }
-    // The end first, so that the start's indices still hold.
-    if (!surFin) {
-      f_items.resize(size_t(i2 + 2));
-      f_items.back() = X2;
-    }
-    if (!surDebut) {
-      f_items.erase(f_items.begin(), f_items.begin() + i1);
-      f_items.front() = X1;
-    }
-  } else if (i1 < 0 && i2 < 0) {
-    // Back to the polyline's own points: the nearest to each initial end, the end one
-    // searched from the start one on and from the end, so that a closed seam survives.
-    const int32_t a = trouveIndicePointPlusProche(P0);
-    int32_t b = n - 1;
-    for (int32_t i = n - 1; i >= a; --i)
-      if (distance_carre_2d(f_items[size_t(i)], Pn) < distance_carre_2d(f_items[size_t(b)], Pn)) b = i;
-    f_items.resize(size_t(b + 1));
-    f_items.erase(f_items.begin(), f_items.begin() + a);
-  }
+  if (c.i1 >= 0 && c.i2 >= 0)
+    couperAuxCroisements(f_items, c);
+  else if (c.i1 < 0 && c.i2 < 0)
+    revenirAuxPointsInitiaux(*this, f_items, P0, Pn);
   invalider();
 
-  if ((i1 >= 0 || i2 >= 0) && p_supprimeAnciennesExtremites) {
-    auto supprimerAncienne = [&](const t_vect2& E) {
-      const int32_t k = trouveIndicePointPlusProche(E);
-      if (k > 0 && k < Count() - 1 && distance_carre_2d(f_items[size_t(k)], E) < kConfondusCarre) supprimer_element(k);
-    };
-    if (!surDebut) supprimerAncienne(P0);
-    if (!surFin) supprimerAncienne(Pn);
+  if ((c.i1 >= 0 || c.i2 >= 0) && p_supprimeAnciennesExtremites) {
+    if (!c.surDebut) supprimerAncienneExtremite(*this, P0);
+    if (!c.surFin) supprimerAncienneExtremite(*this, Pn);
   }
-  p_ip1 = ip1;
-  p_ip2 = ip2;
+  p_ip1 = c.ip1;
+  p_ip2 = c.ip2;
 }
 
 void t_polygone_2d::LimiterAuContourSansProlonger(const t_polygone_2d& p_contour, float p_seuil, bool p_debut,

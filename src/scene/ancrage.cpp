@@ -91,16 +91,13 @@ void t_Ancrage::InitialiserAncrage() {
 }
 
 void t_Ancrage::copie(const t_element3D& p_elt) {
-  t_3dFilaire::copie(p_elt);
+  t_elementABloc::copie(p_elt);
   f_ListeObjRigDeforme = nullptr;
   if (const auto* source = dynamic_cast<const t_Ancrage*>(&p_elt)) {
-    f_pAncrage = std::make_unique<t_pAncrage>(*source->f_pAncrage);
     f_MatMiseEnPlaceCSTRigDeforme = source->f_MatMiseEnPlaceCSTRigDeforme;
     f_modelTypeRigDeforme = source->f_modelTypeRigDeforme;
   }
 }
-
-t_pElt* t_Ancrage::GetPElt() const { return f_pAncrage.get(); }
 
 void t_Ancrage::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
                                    t_ReelTypeEnum p_reelType,
@@ -121,12 +118,6 @@ void t_Ancrage::trouve_elements_QelSystem(const std::string& p_Qel_System, Eleme
   t_3dFilaire::trouve_elements_QelSystem(p_Qel_System, p_liste, p_onlyVisible, p_onlyUnlocked);
   if (SameText(f_pAncrage->f_Qel_System, p_Qel_System) && (!p_onlyVisible || f_aDessiner))
     p_liste.push_back(this);
-}
-
-std::unique_ptr<t_element3D> t_Ancrage::get_copy() const {
-  auto copy = std::make_unique<t_Ancrage>();
-  copy->copie(*this);
-  return copy;
 }
 
 template <class AddLine>

@@ -10,6 +10,7 @@
 #include "scene/filaire3d.h"
 #include "scene/param_block.h"
 #include "scene/structure_hooks.h"
+#include "scene/detail/element_a_bloc.h"
 
 class t_pAncrage : public t_pElt {
 public:
@@ -38,7 +39,7 @@ public:
   bool Get_ExcludedFromTrimmingPreProcess() const override;
 };
 
-class t_Ancrage : public t_3dFilaire {
+class t_Ancrage : public scene_detail::t_elementABloc<t_Ancrage, t_3dFilaire, t_pAncrage> {
 public:
   // A default block.
   t_Ancrage();
@@ -52,19 +53,18 @@ public:
   t_mat44 f_MatMiseEnPlaceCSTRigDeforme;
   t_modelType f_modelTypeRigDeforme;
 
-  t_pAncrage& pAncrage() const { return *f_pAncrage; }
+  const t_pAncrage& pAncrage() const { return *f_pAncrage; }
+  t_pAncrage& pAncrage() { return *f_pAncrage; }
 
   // ---- Overrides, in slot order
   // The block is a copy of the source's; the deformed-rig list is not taken over.
   void copie(const t_element3D& p_elt) override;
-  t_pElt* GetPElt() const override;
   void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                           const t_CreateNewElement& p_createElement) override;
   void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                          bool p_saveOnlyVisibleElements) override;
   void trouve_elements_QelSystem(const std::string& p_Qel_System, ElementRefs& p_liste,
                                  bool p_onlyVisible, bool p_onlyUnlocked) override;
-  std::unique_ptr<t_element3D> get_copy() const override;
   void Ecrire_DansfichierDes(TTextFileWriter& p_fichier) override;
   void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
                              const TStringList* p_ListeGenreNotSaved,
@@ -94,4 +94,7 @@ private:
   // "longueur=" number differs.
   template <class AddLine>
   void lignesDES(AddLine p_ajouter, bool p_formeFichier) const;
+
+public:
+  static constexpr auto kBloc = &t_Ancrage::f_pAncrage;
 };

@@ -70,19 +70,9 @@ void t_Cable::InitialiserCable() {
 }
 
 void t_Cable::copie(const t_element3D& p_elt) {
-  t_ElementRig::copie(p_elt);
+  t_elementABloc::copie(p_elt);
   f_positionnementGlobal = true;
-  if (const auto* source = dynamic_cast<const t_Cable*>(&p_elt))
-    f_pCable = std::make_unique<t_pCable>(*source->f_pCable);
 }
-
-std::unique_ptr<t_element3D> t_Cable::get_copy() const {
-  auto copy = std::make_unique<t_Cable>();
-  copy->copie(*this);
-  return copy;
-}
-
-t_pElt* t_Cable::GetPElt() const { return f_pCable.get(); }
 
 bool t_Cable::GetExcludedFromTrimmingPreProcess() {
   return f_pCable->Get_ExcludedFromTrimmingPreProcess();

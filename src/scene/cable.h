@@ -16,6 +16,7 @@
 #include "scene/element_rig.h"
 #include "scene/liste_coul4byte.h"
 #include "scene/param_block.h"
+#include "scene/detail/element_a_bloc.h"
 
 class t_pCable : public t_pElt {
 public:
@@ -89,7 +90,7 @@ public:
   std::string TexteAncragesInduits() const;
 };
 
-class t_Cable : public t_ElementRig {
+class t_Cable : public scene_detail::t_elementABloc<t_Cable, t_ElementRig, t_pCable> {
 public:
   // A default block.
   t_Cable();
@@ -97,7 +98,8 @@ public:
   ~t_Cable() override;
 
   std::unique_ptr<t_pCable> f_pCable;
-  t_pCable& pCable() const { return *f_pCable; }
+  const t_pCable& pCable() const { return *f_pCable; }
+  t_pCable& pCable() { return *f_pCable; }
 
   // invalider3D, then ConstruireMaillage.
   void Recalculer();
@@ -108,14 +110,12 @@ public:
 
   // ---- Overrides, in slot order
   void copie(const t_element3D& p_elt) override;
-  t_pElt* GetPElt() const override;
   void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                           const t_CreateNewElement& p_createElement) override;
   void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                          bool p_saveOnlyVisibleElements) override;
   void trouve_elements_QelSystem(const std::string& p_Qel_System, ElementRefs& p_liste,
                                  bool p_onlyVisible, bool p_onlyUnlocked) override;
-  std::unique_ptr<t_element3D> get_copy() const override;
   void Ecrire_DansfichierDes(TTextFileWriter& p_fichier) override;
   void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
                              const TStringList* p_ListeGenreNotSaved,
@@ -157,4 +157,7 @@ private:
   void lignesDES(AddLine p_ajouter) const;
 
   bool f_enConstruction = false;  // a cable that names itself, directly or not
+
+public:
+  static constexpr auto kBloc = &t_Cable::f_pCable;
 };

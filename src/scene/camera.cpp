@@ -59,14 +59,6 @@ void t_Camera::InitCommune() {
   f_rayon_Englobant = 0;
 }
 
-void t_Camera::copie(const t_element3D& p_elt) {
-  t_ElementRig::copie(p_elt);
-  if (const auto* source = dynamic_cast<const t_Camera*>(&p_elt))
-    f_pCamera = std::make_unique<t_pCamera>(*source->f_pCamera);
-}
-
-t_pElt* t_Camera::GetPElt() const { return f_pCamera.get(); }
-
 void t_Camera::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
                                   t_ReelTypeEnum p_reelType,
                                   const t_CreateNewElement& p_createElement) {
@@ -79,12 +71,6 @@ void t_Camera::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
                                  t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
   t_ElementRig::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
   f_pCamera->WriteToStream(p_stream, p_version, p_reelType);
-}
-
-std::unique_ptr<t_element3D> t_Camera::get_copy() const {
-  auto copie = std::make_unique<t_Camera>();
-  copie->copie(*this);
-  return copie;
 }
 
 void t_Camera::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,

@@ -11,6 +11,7 @@
 #include "foundation/ke_decla.h"
 #include "scene/element_rig.h"
 #include "scene/param_block.h"
+#include "scene/detail/element_a_bloc.h"
 
 class t_pCamera : public t_pElt {
 public:
@@ -46,7 +47,7 @@ public:
   std::string LigneDescriptionDES() const;
 };
 
-class t_Camera : public t_ElementRig {
+class t_Camera : public scene_detail::t_elementABloc<t_Camera, t_ElementRig, t_pCamera> {
 public:
   t_Camera();
   explicit t_Camera(std::unique_ptr<t_pCamera> p_pCamera);
@@ -68,15 +69,11 @@ public:
   bool GetPosEtRefOeil(const std::string& p_ref, const std::string& p_refInterne,
                        t_vect3& p_pos, t_mat44& p_repOeil);
 
-  // ---- Overrides, in slot order
-  void copie(const t_element3D& p_elt) override;
-  t_pElt* GetPElt() const override;
   void InitDefaults() override;
   void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                           const t_CreateNewElement& p_createElement) override;
   void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                          bool p_saveOnlyVisibleElements) override;
-  std::unique_ptr<t_element3D> get_copy() const override;
   void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
                              const TStringList* p_ListeGenreNotSaved,
                              bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
@@ -102,4 +99,7 @@ private:
   // The element of reference p_index and its frame in the scene; none when either is
   // not found.
   t_element3D* ElementReference(int32_t p_index, t_mat44& pv_repere);
+
+public:
+  static constexpr auto kBloc = &t_Camera::f_pCamera;
 };

@@ -42,14 +42,6 @@ void t_Catenoide::InitCommune() {
   p.ResultChar = 0;
 }
 
-void t_Catenoide::copie(const t_element3D& p_elt) {
-  t_3dFilaire::copie(p_elt);
-  if (const auto* source = dynamic_cast<const t_Catenoide*>(&p_elt))
-    pCatenoide = std::make_unique<t_pCatenoide>(*source->pCatenoide);
-}
-
-t_pElt* t_Catenoide::GetPElt() const { return pCatenoide.get(); }
-
 void t_Catenoide::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
                                      t_ReelTypeEnum p_reelType,
                                      const t_CreateNewElement& p_createElement) {
@@ -62,12 +54,6 @@ void t_Catenoide::WriteDataToStream(TStream& p_stream, const t_chaine8& p_versio
                                     t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
   t_3dFilaire::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
   pCatenoide->WriteToStream(p_stream, p_version, p_reelType);
-}
-
-std::unique_ptr<t_element3D> t_Catenoide::get_copy() const {
-  auto copie = std::make_unique<t_Catenoide>();
-  copie->copie(*this);
-  return copie;
 }
 
 void t_Catenoide::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,

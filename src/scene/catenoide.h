@@ -15,6 +15,7 @@
 #include "scene/catenoide_prospline.h"
 #include "scene/filaire3d.h"
 #include "scene/param_block.h"
+#include "scene/detail/element_a_bloc.h"
 
 class t_pCatenoide : public t_pElt {
 public:
@@ -56,7 +57,7 @@ public:
   void LignesDES(TStringList& p_liste) const;
 };
 
-class t_Catenoide : public t_3dFilaire {
+class t_Catenoide : public scene_detail::t_elementABloc<t_Catenoide, t_3dFilaire, t_pCatenoide> {
 public:
   t_Catenoide();
   explicit t_Catenoide(std::unique_ptr<t_pCatenoide> p_pCatenoide);
@@ -67,15 +68,11 @@ public:
   // every segment, then the first point again; empty while the contour is incomplete.
   t_liste_vect3 f_polygoneContour;
 
-  // ---- Overrides, in slot order
-  void copie(const t_element3D& p_elt) override;
-  t_pElt* GetPElt() const override;
   void InitDefaults() override;
   void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                           const t_CreateNewElement& p_createElement) override;
   void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                          bool p_saveOnlyVisibleElements) override;
-  std::unique_ptr<t_element3D> get_copy() const override;
   void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
                              const TStringList* p_ListeGenreNotSaved,
                              bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
@@ -101,4 +98,7 @@ public:
 private:
   bool f_enConstruction = false;
   void InitCommune();
+
+public:
+  static constexpr auto kBloc = &t_Catenoide::pCatenoide;
 };

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <typeinfo>
+#include <utility>
 
 #include "foundation/ke_math.h"
 #include "foundation/ke_rotations.h"
@@ -192,7 +193,8 @@ void t_element3D::SetLayerEclatement(uint8_t p_value) { f_layerEclatement = p_va
 void t_element3D::SetUseLighting(bool p_value) { f_useLighting = p_value; }
 t_genreElt t_element3D::GetGenreElt() const { return f_genreElt; }
 std::string t_element3D::GetIdentificateur() const { return f_identificateur; }
-t_pElt* t_element3D::GetPElt() const { return nullptr; }
+const t_pElt* t_element3D::GetPElt() const { return nullptr; }
+t_pElt* t_element3D::GetPElt() { return const_cast<t_pElt*>(std::as_const(*this).GetPElt()); }
 void t_element3D::add_meshType(uint32_t p_value) { f_meshType |= p_value; }
 void t_element3D::set_layoutOffset(float p_value) { f_layoutOffset = p_value; }
 void t_element3D::reassigne_scene(t_element3D* p_scene) { f_scene = p_scene; }

@@ -200,7 +200,9 @@ public:
   virtual t_genreElt GetGenreElt() const;
   virtual std::string GetIdentificateur() const;
   // The element's parameter block, owned by the element; none in the base.
-  virtual t_pElt* GetPElt() const;
+  virtual const t_pElt* GetPElt() const;
+  // The same block, to change it.
+  t_pElt* GetPElt();
   virtual void InitDefaults();
   // Whether the element record is written: its kind is not excluded, it is drawable
   // when only visible elements are saved, and it is not in the excluded list.

@@ -52,14 +52,6 @@ void t_EltNote::InitCommune() {
   f_genre = "ELTNOTE";
 }
 
-void t_EltNote::copie(const t_element3D& p_elt) {
-  t_3dFilaire::copie(p_elt);
-  if (const auto* source = dynamic_cast<const t_EltNote*>(&p_elt))
-    f_pEltNote = std::make_unique<t_pEltNote>(source->pEltNote());
-}
-
-t_pElt* t_EltNote::GetPElt() const { return f_pEltNote.get(); }
-
 void t_EltNote::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
                                    t_ReelTypeEnum p_reelType,
                                    const t_CreateNewElement& p_createElement) {
@@ -72,12 +64,6 @@ void t_EltNote::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
                                   t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
   t_3dFilaire::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
   f_pEltNote->WriteToStream(p_stream, p_version, p_reelType);
-}
-
-std::unique_ptr<t_element3D> t_EltNote::get_copy() const {
-  auto copie = std::make_unique<t_EltNote>();
-  copie->copie(*this);
-  return copie;
 }
 
 void t_EltNote::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,

@@ -8,6 +8,7 @@
 #include "platform/string_list.h"
 #include "scene/filaire3d.h"
 #include "scene/param_block.h"
+#include "scene/detail/element_a_bloc.h"
 
 class t_pEltNote : public t_pElt {
 public:
@@ -26,21 +27,19 @@ public:
                      t_ReelTypeEnum p_reelType) const override;
 };
 
-class t_EltNote : public t_3dFilaire {
+class t_EltNote : public scene_detail::t_elementABloc<t_EltNote, t_3dFilaire, t_pEltNote> {
 public:
   t_EltNote();
   explicit t_EltNote(std::unique_ptr<t_pEltNote> p_bloc);
   ~t_EltNote() override;
 
-  t_pEltNote& pEltNote() const { return *f_pEltNote; }
+  const t_pEltNote& pEltNote() const { return *f_pEltNote; }
+  t_pEltNote& pEltNote() { return *f_pEltNote; }
 
-  void copie(const t_element3D& p_elt) override;
-  t_pElt* GetPElt() const override;
   void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                           const t_CreateNewElement& p_createElement) override;
   void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                          bool p_saveOnlyVisibleElements) override;
-  std::unique_ptr<t_element3D> get_copy() const override;
   // The lines trimmed, "description=(0,{first}" then "({next}", each closed by ")" on the
   // last line and ")/" before the next.
   void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
@@ -53,4 +52,7 @@ private:
   void InitCommune();
 
   std::unique_ptr<t_pEltNote> f_pEltNote;
+
+public:
+  static constexpr auto kBloc = &t_EltNote::f_pEltNote;
 };

@@ -72,14 +72,6 @@ void t_fichier::InitCommune() {
   f_genre = "FICHIER";
 }
 
-void t_fichier::copie(const t_element3D& p_elt) {
-  t_3dFilaire::copie(p_elt);
-  if (const auto* source = dynamic_cast<const t_fichier*>(&p_elt))
-    f_pFichier = std::make_unique<t_pFichier>(source->pFichier());
-}
-
-t_pElt* t_fichier::GetPElt() const { return f_pFichier.get(); }
-
 void t_fichier::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
                                    t_ReelTypeEnum p_reelType,
                                    const t_CreateNewElement& p_createElement) {
@@ -92,12 +84,6 @@ void t_fichier::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
                                   t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
   t_3dFilaire::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
   f_pFichier->WriteToStream(p_stream, p_version, p_reelType);
-}
-
-std::unique_ptr<t_element3D> t_fichier::get_copy() const {
-  auto copie = std::make_unique<t_fichier>();
-  copie->copie(*this);
-  return copie;
 }
 
 std::vector<std::string> t_fichier::LignesDES() const {

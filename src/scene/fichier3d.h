@@ -10,6 +10,7 @@
 
 #include "scene/filaire3d.h"
 #include "scene/param_block.h"
+#include "scene/detail/element_a_bloc.h"
 
 class t_pFichier : public t_pElt {
 public:
@@ -25,21 +26,19 @@ public:
                      t_ReelTypeEnum p_reelType) const override;
 };
 
-class t_fichier : public t_3dFilaire {
+class t_fichier : public scene_detail::t_elementABloc<t_fichier, t_3dFilaire, t_pFichier> {
 public:
   t_fichier();
   explicit t_fichier(std::unique_ptr<t_pFichier> p_bloc);
   ~t_fichier() override;
 
-  t_pFichier& pFichier() const { return *f_pFichier; }
+  const t_pFichier& pFichier() const { return *f_pFichier; }
+  t_pFichier& pFichier() { return *f_pFichier; }
 
-  void copie(const t_element3D& p_elt) override;
-  t_pElt* GetPElt() const override;
   void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                           const t_CreateNewElement& p_createElement) override;
   void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                          bool p_saveOnlyVisibleElements) override;
-  std::unique_ptr<t_element3D> get_copy() const override;
   void Ecrire_DansfichierDes(TTextFileWriter& p_fichier) override;
   void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
                              const TStringList* p_ListeGenreNotSaved,
@@ -54,4 +53,7 @@ private:
   std::vector<std::string> LignesDES() const;
 
   std::unique_ptr<t_pFichier> f_pFichier;
+
+public:
+  static constexpr auto kBloc = &t_fichier::f_pFichier;
 };

@@ -214,12 +214,158 @@ void t_3dFilaire::AppliquerMateriauElement(bool p_diviserAlpha, bool p_ambianteS
   materiau(amb, specul, diff, emis, kBrillanceElement);
 }
 
+namespace {
+
+// One drawing pass over rows of node indices: the nodes to draw, the element's normals
+// and colour lists, and the colours last sent to OpenGL.
+struct PasseIndices {
+  const t_3dFilaire& elt;
+  const t_Mat_entiers& lignes;
+  const t_arrayOfVect3& noeuds;     // in the frame of the drawing
+  const t_mat44& rotation;          // turns the stored normals into that frame
+  bool tournerNormales;             // false: normals stored in the global frame
+  EtatCouleurs& etat;
+  t_coul4Byte defAmb, defSpec, defEmis;
+
+  bool tousNoeudsColores() const {
+    return elt.f_Noeuds.Count() > 0 && elt.f_Noeuds.Count() == longueur(elt.f_ListeCoulAmbiantesNoeuds);
+  }
+
+  void couleursNoeud(int32_t n) {
+    etat.amb = elt.f_ListeCoulAmbiantesNoeuds->get_element(n);
+    etat.specul = couleurOu(elt.f_ListeCoulSpeculairesNoeuds, n, defSpec);
+    etat.diff = couleurOu(elt.f_ListeCoulDiffusesNoeuds, n, etat.amb);
+    etat.emis = couleurOu(elt.f_ListeCoulEmissionsNoeuds, n, kSansEmission);
+    etat.appliquer();
+  }
+
+  void normale(int32_t i) const {
+    const std::vector<t_vect3>& normales = elt.f_Normales.Items();
+    if (!indiceValide(i, normales.size())) return;
+    t_vect3 n = normales[size_t(i)];
+    if (tournerNormales) TransformerPoint44(rotation, normales[size_t(i)], n);
+    glNormal3f(n[0], n[1], n[2]);
+  }
+
+  void sommetSiValide(int32_t n) const {
+    if (indiceValide(n, noeuds.size())) sommet(noeuds[size_t(n)]);
+  }
+
+  const std::vector<int32_t>& ligne(int32_t i) const { return lignes.Get_liste(i)->Items(); }
+};
+
+// Facets in the current colour, textured by the element's projection when asked.
+void dessinerFacettesUnies(const PasseIndices& p_passe, bool p_texture, int32_t p_TextureMode) {
+  const t_projectionTexture& proj = p_passe.elt.f_projectionTexture;
+  const bool texture = proj.idTexture >= 0 && p_texture && glIsTexture(GLuint(proj.idTexture));
+  if (texture) {
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, GLuint(proj.idTexture));
+    environnementTexture(p_TextureMode);
+  }
+  const std::vector<t_vect3>& noeudsLocaux = p_passe.elt.f_Noeuds.Items();
+  glBegin(GL_TRIANGLES);
+  for (int32_t f = 0; f < p_passe.lignes.Count(); ++f) {
+    const std::vector<int32_t>& row = p_passe.ligne(f);
+    for (size_t k = 0; k + 1 < row.size(); k += 2) {
+      p_passe.normale(row[k]);
+      const int32_t n = row[k + 1];
+      if (!indiceValide(n, p_passe.noeuds.size())) continue;
+      if (texture && indiceValide(n, noeudsLocaux.size())) {
+        const t_vect2 t = CoordonneeTexture(proj, noeudsLocaux[size_t(n)]);
+        glTexCoord2f(t[0], t[1]);
+      }
+      sommet(p_passe.noeuds[size_t(n)]);
+    }
+  }
+  glEnd();
+  if (texture) glDisable(GL_TEXTURE_2D);
+}
+
+// Facets taking the colours of their nodes.
+void dessinerFacettesCouleursNoeuds(PasseIndices& p_passe, bool p_AMD_mode) {
+  ModeCouleurMateriau cm;
+  if (p_AMD_mode) cm.activer(p_passe.etat);
+  p_passe.etat.ouvrir();
+  for (int32_t f = 0; f < p_passe.lignes.Count(); ++f) {
+    const std::vector<int32_t>& row = p_passe.ligne(f);
+    for (size_t k = 0; k + 1 < row.size(); k += 2) {
+      const int32_t n = row[k + 1];
+      if (!indiceValide(n, p_passe.noeuds.size())) continue;
+      p_passe.couleursNoeud(n);
+      p_passe.normale(row[k]);
+      sommet(p_passe.noeuds[size_t(n)]);
+    }
+  }
+  p_passe.etat.fermer();
+  cm.restaurer(p_passe.etat);
+}
+
+// Facets taking the colours of their own lists, the element's where a list is short.
+void dessinerFacettesCouleursFacettes(PasseIndices& p_passe, bool p_AMD_mode) {
+  const t_3dFilaire& e = p_passe.elt;
+  EtatCouleurs& etat = p_passe.etat;
+  if (!p_AMD_mode) etat.ouvrir();
+  for (int32_t f = 0; f < p_passe.lignes.Count(); ++f) {
+    etat.amb = couleurOu(e.f_ListeCoulAmbiantesFacettes, f, p_passe.defAmb);
+    etat.specul = couleurOu(e.f_ListeCoulSpeculairesFacettes, f, p_passe.defSpec);
+    etat.diff = couleurOu(e.f_ListeCoulDiffusesFacettes, f, etat.amb);
+    etat.emis = couleurOu(e.f_ListeCoulEmissionsFacettes, f, kSansEmission);
+    etat.appliquer();
+    const std::vector<int32_t>& row = p_passe.ligne(f);
+    for (size_t k = 0; k + 1 < row.size(); k += 2) {
+      p_passe.normale(row[k]);
+      p_passe.sommetSiValide(row[k + 1]);
+    }
+  }
+  etat.fermer();
+}
+
+// One mesh line in the current colour.
+void dessinerMailleUnie(const PasseIndices& p_passe, const std::vector<int32_t>& p_row) {
+  glBegin(GL_LINE_STRIP);
+  glNormal3f(0, 0, -1);
+  for (int32_t n : p_row) p_passe.sommetSiValide(n);
+  glEnd();
+}
+
+// One mesh line taking the colours of its nodes.
+void dessinerMailleCouleursNoeuds(PasseIndices& p_passe, const std::vector<int32_t>& p_row, bool p_AMD_mode) {
+  ModeCouleurMateriau cm;
+  if (p_AMD_mode) cm.activer(p_passe.etat);
+  p_passe.etat.ouvrir();
+  for (int32_t n : p_row) {
+    if (!indiceValide(n, p_passe.noeuds.size())) continue;
+    p_passe.couleursNoeud(n);
+    sommet(p_passe.noeuds[size_t(n)]);
+  }
+  p_passe.etat.fermer();
+  cm.restaurer(p_passe.etat);
+}
+
+// Mesh line m in its own ambient colour (the element's when the list is short).
+void dessinerMailleCouleurMaille(PasseIndices& p_passe, int32_t m, const std::vector<int32_t>& p_row,
+                                 bool p_AMD_mode) {
+  EtatCouleurs& etat = p_passe.etat;
+  if (!p_AMD_mode) etat.ouvrir();
+  etat.amb = couleurOu(p_passe.elt.f_ListeCoulAmbiantesMailles, m, p_passe.defAmb);
+  etat.diff = etat.amb;
+  etat.specul = p_passe.defSpec;
+  etat.emis = p_passe.defEmis;
+  etat.appliquer();
+  for (int32_t n : p_row) p_passe.sommetSiValide(n);
+  etat.fermer();
+}
+
+}  // namespace
+
 void t_3dFilaire::glDessiner3d_ListeIndices(const t_Mat_entiers& p_lignes, uint32_t p_primitive,
                                             bool p_selection, bool p_AMD_mode,
                                             const t_arrayOfVect3* p_noeudsGlobaux,
                                             bool p_ambianteSeule, bool p_UseTexture,
                                             int32_t p_TextureMode, const t_mat44& p_repere) {
   EclairageCoupe eclairage(f_useLighting);
+  // Counted before the geometry is built, which may fill the lists.
   const int32_t nbCoulAmbFacettes = longueur(f_ListeCoulAmbiantesFacettes);
   const int32_t nbCoulMailles = longueur(f_ListeCoulAmbiantesMailles);
   Tailles tailles(f_glPointSize, f_glLineWidth, true);
@@ -236,11 +382,6 @@ void t_3dFilaire::glDessiner3d_ListeIndices(const t_Mat_entiers& p_lignes, uint3
     CalculerNoeudsGlobaux(p_repere, calcules);
     p_noeudsGlobaux = &calcules;
   }
-  const t_arrayOfVect3& noeuds = *p_noeudsGlobaux;
-  const std::vector<t_vect3>& noeudsLocaux = f_Noeuds.Items();
-  const std::vector<t_vect3>& normales = f_Normales.Items();
-  const bool tousNoeudsColores =
-      f_Noeuds.Count() > 0 && f_Noeuds.Count() == longueur(f_ListeCoulAmbiantesNoeuds);
 
   EtatCouleurs etat;
   etat.primitive = GLenum(p_primitive);
@@ -248,121 +389,34 @@ void t_3dFilaire::glDessiner3d_ListeIndices(const t_Mat_entiers& p_lignes, uint3
   etat.ambianteSeule = p_ambianteSeule;
   etat.transparence = f_useTransparency;
   const t_coul4Byte defAmb = Coul4ToCoul4Byte(f_couleurAmbiante);
-  const t_coul4Byte defSpec = p_ambianteSeule ? defAmb : Coul4ToCoul4Byte(f_couleurSpeculaire);
-  const t_coul4Byte defEmis = Coul4ToCoul4Byte(f_couleurEmission);
-
-  auto couleursNoeud = [&](int32_t n) {
-    etat.amb = f_ListeCoulAmbiantesNoeuds->get_element(n);
-    etat.specul = couleurOu(f_ListeCoulSpeculairesNoeuds, n, defSpec);
-    etat.diff = couleurOu(f_ListeCoulDiffusesNoeuds, n, etat.amb);
-    etat.emis = couleurOu(f_ListeCoulEmissionsNoeuds, n, kSansEmission);
-    etat.appliquer();
-  };
-  auto normale = [&](int32_t i) {
-    if (!indiceValide(i, normales.size())) return;
-    t_vect3 n = normales[size_t(i)];
-    if (!f_positionnementGlobal) TransformerPoint44(rotation, normales[size_t(i)], n);
-    glNormal3f(n[0], n[1], n[2]);
-  };
+  PasseIndices passe{*this,  p_lignes, *p_noeudsGlobaux, rotation, !f_positionnementGlobal, etat, defAmb,
+                     p_ambianteSeule ? defAmb : Coul4ToCoul4Byte(f_couleurSpeculaire),
+                     Coul4ToCoul4Byte(f_couleurEmission)};
+  const bool tousNoeudsColores = passe.tousNoeudsColores();
+  // Selection draws every item in one colour, the picking name.
+  const bool couleursPropres = f_dessinerCouleurs && !p_selection;
 
   glPushMatrix();
   glTranslatef(f_vecteur_eclatement[0], f_vecteur_eclatement[1], f_vecteur_eclatement[2]);
-  const int32_t nbLignes = p_lignes.Count();
   if (p_primitive == GL_TRIANGLES) {
-    if ((nbCoulAmbFacettes == 0 && !tousNoeudsColores) || !f_dessinerCouleurs || p_selection) {
-      const t_projectionTexture& proj = f_projectionTexture;
-      const bool texture = proj.idTexture >= 0 && p_UseTexture && !p_selection &&
-                           glIsTexture(GLuint(proj.idTexture));
-      if (texture) {
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, GLuint(proj.idTexture));
-        environnementTexture(p_TextureMode);
-      }
-      glBegin(GL_TRIANGLES);
-      for (int32_t f = 0; f < nbLignes; ++f) {
-        const std::vector<int32_t>& row = p_lignes.Get_liste(f)->Items();
-        for (size_t k = 0; k + 1 < row.size(); k += 2) {
-          normale(row[k]);
-          const int32_t n = row[k + 1];
-          if (!indiceValide(n, noeuds.size())) continue;
-          if (texture && indiceValide(n, noeudsLocaux.size())) {
-            const t_vect2 t = CoordonneeTexture(proj, noeudsLocaux[size_t(n)]);
-            glTexCoord2f(t[0], t[1]);
-          }
-          sommet(noeuds[size_t(n)]);
-        }
-      }
-      glEnd();
-      if (texture) glDisable(GL_TEXTURE_2D);
-    } else if (tousNoeudsColores) {
-      ModeCouleurMateriau cm;
-      if (p_AMD_mode) cm.activer(etat);
-      etat.ouvrir();
-      for (int32_t f = 0; f < nbLignes; ++f) {
-        const std::vector<int32_t>& row = p_lignes.Get_liste(f)->Items();
-        for (size_t k = 0; k + 1 < row.size(); k += 2) {
-          const int32_t n = row[k + 1];
-          if (!indiceValide(n, noeuds.size())) continue;
-          couleursNoeud(n);
-          normale(row[k]);
-          sommet(noeuds[size_t(n)]);
-        }
-      }
-      etat.fermer();
-      cm.restaurer(etat);
-    } else {
-      if (!p_AMD_mode) etat.ouvrir();
-      for (int32_t f = 0; f < nbLignes; ++f) {
-        etat.amb = couleurOu(f_ListeCoulAmbiantesFacettes, f, defAmb);
-        etat.specul = couleurOu(f_ListeCoulSpeculairesFacettes, f, defSpec);
-        etat.diff = couleurOu(f_ListeCoulDiffusesFacettes, f, etat.amb);
-        etat.emis = couleurOu(f_ListeCoulEmissionsFacettes, f, kSansEmission);
-        etat.appliquer();
-        const std::vector<int32_t>& row = p_lignes.Get_liste(f)->Items();
-        for (size_t k = 0; k + 1 < row.size(); k += 2) {
-          normale(row[k]);
-          if (indiceValide(row[k + 1], noeuds.size())) sommet(noeuds[size_t(row[k + 1])]);
-        }
-      }
-      etat.fermer();
-    }
+    if ((nbCoulAmbFacettes == 0 && !tousNoeudsColores) || !couleursPropres)
+      dessinerFacettesUnies(passe, p_UseTexture && !p_selection, p_TextureMode);
+    else if (tousNoeudsColores)
+      dessinerFacettesCouleursNoeuds(passe, p_AMD_mode);
+    else
+      dessinerFacettesCouleursFacettes(passe, p_AMD_mode);
   } else {
-    const bool uniforme =
-        (nbCoulMailles == 0 && !tousNoeudsColores) || !f_dessinerCouleurs || p_selection;
+    const bool uniforme = (nbCoulMailles == 0 && !tousNoeudsColores) || !couleursPropres;
     const int32_t nbDrapeaux = f_Mailles_a_dessiner.Count();
-    for (int32_t m = 0; m < nbLignes; ++m) {
+    for (int32_t m = 0; m < p_lignes.Count(); ++m) {
       if (m < nbDrapeaux && !f_Mailles_a_dessiner.GET_valeur(m)) continue;
-      const std::vector<int32_t>& row = p_lignes.Get_liste(m)->Items();
-      if (uniforme) {
-        glBegin(GL_LINE_STRIP);
-        glNormal3f(0, 0, -1);
-        for (int32_t n : row) {
-          if (indiceValide(n, noeuds.size())) sommet(noeuds[size_t(n)]);
-        }
-        glEnd();
-      } else if (nbCoulMailles == 0) {
-        ModeCouleurMateriau cm;
-        if (p_AMD_mode) cm.activer(etat);
-        etat.ouvrir();
-        for (int32_t n : row) {
-          if (!indiceValide(n, noeuds.size())) continue;
-          couleursNoeud(n);
-          sommet(noeuds[size_t(n)]);
-        }
-        etat.fermer();
-        cm.restaurer(etat);
-      } else {
-        if (!p_AMD_mode) etat.ouvrir();
-        etat.amb = couleurOu(f_ListeCoulAmbiantesMailles, m, defAmb);
-        etat.diff = etat.amb;
-        etat.specul = defSpec;
-        etat.emis = defEmis;
-        etat.appliquer();
-        for (int32_t n : row) {
-          if (indiceValide(n, noeuds.size())) sommet(noeuds[size_t(n)]);
-        }
-        etat.fermer();
-      }
+      const std::vector<int32_t>& row = passe.ligne(m);
+      if (uniforme)
+        dessinerMailleUnie(passe, row);
+      else if (nbCoulMailles == 0)
+        dessinerMailleCouleursNoeuds(passe, row, p_AMD_mode);
+      else
+        dessinerMailleCouleurMaille(passe, m, row, p_AMD_mode);
     }
   }
   glPopMatrix();

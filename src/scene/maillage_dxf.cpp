@@ -62,14 +62,6 @@ void t_DXFMesh::InitCommune() {
   SetRayon_Englobant(0);
 }
 
-void t_DXFMesh::copie(const t_element3D& p_elt) {
-  t_3dFilaire::copie(p_elt);
-  if (const auto* source = dynamic_cast<const t_DXFMesh*>(&p_elt))
-    f_pDXFMesh = std::make_unique<t_pDXFMesh>(source->pDXFMesh());
-}
-
-t_pElt* t_DXFMesh::GetPElt() const { return f_pDXFMesh.get(); }
-
 void t_DXFMesh::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
                                    t_ReelTypeEnum p_reelType,
                                    const t_CreateNewElement& p_createElement) {
@@ -82,12 +74,6 @@ void t_DXFMesh::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
                                   t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
   t_3dFilaire::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
   f_pDXFMesh->WriteToStream(p_stream, p_version, p_reelType);
-}
-
-std::unique_ptr<t_element3D> t_DXFMesh::get_copy() const {
-  auto copie = std::make_unique<t_DXFMesh>();
-  copie->copie(*this);
-  return copie;
 }
 
 void t_DXFMesh::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,

@@ -8,6 +8,7 @@
 
 #include "scene/filaire3d.h"
 #include "scene/param_block.h"
+#include "scene/detail/element_a_bloc.h"
 
 class t_pDXFMesh : public t_pElt {
 public:
@@ -23,7 +24,7 @@ public:
                      t_ReelTypeEnum p_reelType) const override;
 };
 
-class t_DXFMesh : public t_3dFilaire {
+class t_DXFMesh : public scene_detail::t_elementABloc<t_DXFMesh, t_3dFilaire, t_pDXFMesh> {
 public:
   // Points a polyline gives its mesh line at most.
   static constexpr int32_t kMaxPointsMaille = 50000;
@@ -32,18 +33,15 @@ public:
   explicit t_DXFMesh(std::unique_ptr<t_pDXFMesh> p_pDXFMesh);
   ~t_DXFMesh() override;
 
-  t_pDXFMesh& pDXFMesh() const { return *f_pDXFMesh; }
+  const t_pDXFMesh& pDXFMesh() const { return *f_pDXFMesh; }
+  t_pDXFMesh& pDXFMesh() { return *f_pDXFMesh; }
   // "<chemin>/<name without extension>.dxf".
   std::string CheminFichierDXF() const;
 
-  // ---- Overrides
-  void copie(const t_element3D& p_elt) override;
-  t_pElt* GetPElt() const override;
   void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                           const t_CreateNewElement& p_createElement) override;
   void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                          bool p_saveOnlyVisibleElements) override;
-  std::unique_ptr<t_element3D> get_copy() const override;
   void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
                              const TStringList* p_ListeGenreNotSaved, bool p_SaveOnlyVisibleElements,
                              bool p_includeHiddenMeshes) override;
@@ -57,4 +55,7 @@ private:
 
   std::unique_ptr<t_pDXFMesh> f_pDXFMesh;
   bool f_absenceSignalee = false;
+
+public:
+  static constexpr auto kBloc = &t_DXFMesh::f_pDXFMesh;
 };

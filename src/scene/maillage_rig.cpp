@@ -162,14 +162,6 @@ void t_Mesh::ConstruireMaillage() {
   f_maillage_Ok = true;
 }
 
-void t_Mesh::copie(const t_element3D& p_elt) {
-  t_ElementRig::copie(p_elt);
-  if (const auto* source = dynamic_cast<const t_Mesh*>(&p_elt))
-    f_pMesh = std::make_unique<t_pMesh>(source->pMesh());
-}
-
-t_pElt* t_Mesh::GetPElt() const { return f_pMesh.get(); }
-
 void t_Mesh::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
                                 t_ReelTypeEnum p_reelType, const t_CreateNewElement& p_createElement) {
   t_ElementRig::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
@@ -181,12 +173,6 @@ void t_Mesh::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
                                t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
   t_ElementRig::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
   f_pMesh->WriteToStream(p_stream, p_version, p_reelType);
-}
-
-std::unique_ptr<t_element3D> t_Mesh::get_copy() const {
-  auto copie = std::make_unique<t_Mesh>();
-  copie->copie(*this);
-  return copie;
 }
 
 void t_Mesh::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,

@@ -11,6 +11,7 @@
 #include "foundation/scalar_lists.h"
 #include "scene/element_rig.h"
 #include "scene/param_block.h"
+#include "scene/detail/element_a_bloc.h"
 
 class t_pMesh : public t_pElt {
 public:
@@ -50,7 +51,7 @@ public:
                      t_ReelTypeEnum p_reelType) const override;
 };
 
-class t_Mesh : public t_ElementRig {
+class t_Mesh : public scene_detail::t_elementABloc<t_Mesh, t_ElementRig, t_pMesh> {
 public:
   // Node indices a mesh line takes at most when the mesh is rebuilt.
   static constexpr int32_t kMaxIndicesMaille = 9999;
@@ -59,21 +60,18 @@ public:
   explicit t_Mesh(std::unique_ptr<t_pMesh> p_pMesh);
   ~t_Mesh() override;
 
-  t_pMesh& pMesh() const { return *f_pMesh; }
+  const t_pMesh& pMesh() const { return *f_pMesh; }
+  t_pMesh& pMesh() { return *f_pMesh; }
 
   // Rebuilds nodes, lines, facets (normals smoothed at 25°) and colours from the block.
   void RecalculerMaillage();
   // Copies the element's current mesh and colours into the block, so that it is saved.
   void UpdateNoeudsMaillesFacettesPMesh();
 
-  // ---- Overrides
-  void copie(const t_element3D& p_elt) override;
-  t_pElt* GetPElt() const override;
   void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                           const t_CreateNewElement& p_createElement) override;
   void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                          bool p_saveOnlyVisibleElements) override;
-  std::unique_ptr<t_element3D> get_copy() const override;
   void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
                              const TStringList* p_ListeGenreNotSaved, bool p_SaveOnlyVisibleElements,
                              bool p_includeHiddenMeshes) override;
@@ -89,4 +87,7 @@ private:
   void InitCommune();
 
   std::unique_ptr<t_pMesh> f_pMesh;
+
+public:
+  static constexpr auto kBloc = &t_Mesh::f_pMesh;
 };

@@ -30,17 +30,14 @@ void t_PictureMapping::InitCommune() {
 }
 
 void t_PictureMapping::copie(const t_element3D& p_elt) {
-  t_ElementRig::copie(p_elt);
+  t_elementABloc::copie(p_elt);
   const auto* source = dynamic_cast<const t_PictureMapping*>(&p_elt);
   if (source == nullptr) return;
-  f_pPictureMapping = std::make_unique<t_pPictureMapping>(source->pPictureMapping());
   f_TextureMemoryStream = std::make_unique<TMemoryStream>();
   std::vector<uint8_t> octets = source->f_TextureMemoryStream->Bytes();
   f_TextureMemoryStream->SetBytes(std::move(octets));
   f_pictureChanged = source->f_pictureChanged;
 }
-
-t_pElt* t_PictureMapping::GetPElt() const { return f_pPictureMapping.get(); }
 
 TStream* t_PictureMapping::GetStreamTexture() { return f_TextureMemoryStream.get(); }
 
@@ -57,12 +54,6 @@ void t_PictureMapping::WriteDataToStream(TStream& p_stream, const t_chaine8& p_v
                                          bool p_saveOnlyVisibleElements) {
   t_ElementRig::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
   f_pPictureMapping->WriteToStream(p_stream, p_version, p_reelType);
-}
-
-std::unique_ptr<t_element3D> t_PictureMapping::get_copy() const {
-  auto copie = std::make_unique<t_PictureMapping>();
-  copie->copie(*this);
-  return copie;
 }
 
 void t_PictureMapping::Ecrire_DansStringList(TStringList& p_StringList,

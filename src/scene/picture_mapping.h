@@ -11,6 +11,7 @@
 #include "geometry/ke_polygones_listes.h"
 #include "scene/element_rig.h"
 #include "scene/param_block.h"
+#include "scene/detail/element_a_bloc.h"
 
 class TMemoryStream;
 
@@ -67,13 +68,14 @@ int32_t TypeListeInterieure(const t_polygone_2d& p_forme);
 // Largest triangle area: the shapes' bounding box, height × width / 500.
 float AireMaxTriangles(const t_liste_polygone_2d& p_formes);
 
-class t_PictureMapping : public t_ElementRig {
+class t_PictureMapping : public scene_detail::t_elementABloc<t_PictureMapping, t_ElementRig, t_pPictureMapping> {
 public:
   t_PictureMapping();
   explicit t_PictureMapping(std::unique_ptr<t_pPictureMapping> p_pPictureMapping);
   ~t_PictureMapping() override;
 
-  t_pPictureMapping& pPictureMapping() const { return *f_pPictureMapping; }
+  const t_pPictureMapping& pPictureMapping() const { return *f_pPictureMapping; }
+  t_pPictureMapping& pPictureMapping() { return *f_pPictureMapping; }
 
   // The picture as a 32-bit BMP image (platform/image_decode.h), position 0 after loading;
   // empty when no picture could be loaded.
@@ -83,12 +85,10 @@ public:
 
   // ---- Overrides
   void copie(const t_element3D& p_elt) override;
-  t_pElt* GetPElt() const override;
   void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                           const t_CreateNewElement& p_createElement) override;
   void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                          bool p_saveOnlyVisibleElements) override;
-  std::unique_ptr<t_element3D> get_copy() const override;
   void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
                              const TStringList* p_ListeGenreNotSaved, bool p_SaveOnlyVisibleElements,
                              bool p_includeHiddenMeshes) override;
@@ -112,4 +112,7 @@ private:
   void Trianguler(const t_groupeTriangulation& p_groupe, float p_aireMax);
 
   std::unique_ptr<t_pPictureMapping> f_pPictureMapping;
+
+public:
+  static constexpr auto kBloc = &t_PictureMapping::f_pPictureMapping;
 };

@@ -61,14 +61,6 @@ void t_Cone::InitCommune() {
   SetRayon_Englobant(std::sqrt(rayonXY * rayonXY + demiZ * demiZ));
 }
 
-void t_Cone::copie(const t_element3D& p_elt) {
-  t_3dFilaire::copie(p_elt);
-  if (const auto* source = dynamic_cast<const t_Cone*>(&p_elt))
-    f_pCone = std::make_unique<t_pCone>(source->pCone());
-}
-
-t_pElt* t_Cone::GetPElt() const { return f_pCone.get(); }
-
 void t_Cone::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
                                 t_ReelTypeEnum p_reelType,
                                 const t_CreateNewElement& p_createElement) {
@@ -81,12 +73,6 @@ void t_Cone::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
                                t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
   t_3dFilaire::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
   f_pCone->WriteToStream(p_stream, p_version, p_reelType);
-}
-
-std::unique_ptr<t_element3D> t_Cone::get_copy() const {
-  auto copie = std::make_unique<t_Cone>();
-  copie->copie(*this);
-  return copie;
 }
 
 std::vector<std::string> t_Cone::LignesDES() const {
@@ -172,14 +158,6 @@ void t_CUBE::InitCommune() {
 
 t_vect3 t_CUBE::DecalagePolygonesMailles() const { return f_pCube->posi; }
 
-void t_CUBE::copie(const t_element3D& p_elt) {
-  t_3dFilaire::copie(p_elt);
-  if (const auto* source = dynamic_cast<const t_CUBE*>(&p_elt))
-    f_pCube = std::make_unique<t_pCube>(source->pCube());
-}
-
-t_pElt* t_CUBE::GetPElt() const { return f_pCube.get(); }
-
 void t_CUBE::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
                                 t_ReelTypeEnum p_reelType,
                                 const t_CreateNewElement& p_createElement) {
@@ -192,12 +170,6 @@ void t_CUBE::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
                                t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
   t_3dFilaire::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
   f_pCube->WriteToStream(p_stream, p_version, p_reelType);
-}
-
-std::unique_ptr<t_element3D> t_CUBE::get_copy() const {
-  auto copie = std::make_unique<t_CUBE>();
-  copie->copie(*this);
-  return copie;
 }
 
 std::vector<std::string> t_CUBE::LignesDES() const {
@@ -241,14 +213,6 @@ void t_Carre::InitCommune() {
   SetRayon_Englobant(f_pCarre->largeur);
 }
 
-void t_Carre::copie(const t_element3D& p_elt) {
-  t_3dFilaire::copie(p_elt);
-  if (const auto* source = dynamic_cast<const t_Carre*>(&p_elt))
-    f_pCarre = std::make_unique<t_pCarre>(source->pCarre());
-}
-
-t_pElt* t_Carre::GetPElt() const { return f_pCarre.get(); }
-
 void t_Carre::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
                                  t_ReelTypeEnum p_reelType,
                                  const t_CreateNewElement& p_createElement) {
@@ -261,12 +225,6 @@ void t_Carre::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
                                 t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
   t_3dFilaire::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
   f_pCarre->WriteToStream(p_stream, p_version, p_reelType);
-}
-
-std::unique_ptr<t_element3D> t_Carre::get_copy() const {
-  auto copie = std::make_unique<t_Carre>();
-  copie->copie(*this);
-  return copie;
 }
 
 std::vector<std::string> t_Carre::LignesDES(bool p_formeFichier) const {

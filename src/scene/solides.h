@@ -12,8 +12,9 @@
 
 #include "scene/filaire3d.h"
 #include "scene/solides_params.h"
+#include "scene/detail/element_a_bloc.h"
 
-class t_Cone : public t_3dFilaire {
+class t_Cone : public scene_detail::t_elementABloc<t_Cone, t_3dFilaire, t_pCone> {
 public:
   // A default block.
   t_Cone();
@@ -21,15 +22,13 @@ public:
   explicit t_Cone(std::unique_ptr<t_pCone> p_bloc);
   ~t_Cone() override;
 
-  t_pCone& pCone() const { return *f_pCone; }
+  const t_pCone& pCone() const { return *f_pCone; }
+  t_pCone& pCone() { return *f_pCone; }
 
-  void copie(const t_element3D& p_elt) override;
-  t_pElt* GetPElt() const override;
   void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                           const t_CreateNewElement& p_createElement) override;
   void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                          bool p_saveOnlyVisibleElements) override;
-  std::unique_ptr<t_element3D> get_copy() const override;
   void Ecrire_DansfichierDes(TTextFileWriter& p_fichier) override;
   void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
                              const TStringList* p_ListeGenreNotSaved,
@@ -47,6 +46,9 @@ protected:
   std::vector<std::string> LignesDES() const;
 
   std::unique_ptr<t_pCone> f_pCone;
+
+public:
+  static constexpr auto kBloc = &t_Cone::f_pCone;
 };
 
 // Reads and writes the cone's record; only its kind, its DES keyword and its mesh differ.
@@ -69,25 +71,23 @@ private:
   void DevenirDemiCone();
 };
 
-class t_CUBE : public t_3dFilaire {
+class t_CUBE : public scene_detail::t_elementABloc<t_CUBE, t_3dFilaire, t_pCube> {
 public:
   t_CUBE();
   explicit t_CUBE(std::unique_ptr<t_pCube> p_bloc);
   ~t_CUBE() override;
 
-  t_pCube& pCube() const { return *f_pCube; }
+  const t_pCube& pCube() const { return *f_pCube; }
+  t_pCube& pCube() { return *f_pCube; }
 
   // The shift the collected mesh-line polygons of a box get: its block's posi (the
   // polygons are collected in the local frame, whose origin is the box's corner).
   t_vect3 DecalagePolygonesMailles() const override;
 
-  void copie(const t_element3D& p_elt) override;
-  t_pElt* GetPElt() const override;
   void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                           const t_CreateNewElement& p_createElement) override;
   void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                          bool p_saveOnlyVisibleElements) override;
-  std::unique_ptr<t_element3D> get_copy() const override;
   void Ecrire_DansfichierDes(TTextFileWriter& p_fichier) override;
   void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
                              const TStringList* p_ListeGenreNotSaved,
@@ -102,23 +102,24 @@ private:
   std::vector<std::string> LignesDES() const;
 
   std::unique_ptr<t_pCube> f_pCube;
+
+public:
+  static constexpr auto kBloc = &t_CUBE::f_pCube;
 };
 
-class t_Carre : public t_3dFilaire {
+class t_Carre : public scene_detail::t_elementABloc<t_Carre, t_3dFilaire, t_pCarre> {
 public:
   t_Carre();
   explicit t_Carre(std::unique_ptr<t_pCarre> p_bloc);
   ~t_Carre() override;
 
-  t_pCarre& pCarre() const { return *f_pCarre; }
+  const t_pCarre& pCarre() const { return *f_pCarre; }
+  t_pCarre& pCarre() { return *f_pCarre; }
 
-  void copie(const t_element3D& p_elt) override;
-  t_pElt* GetPElt() const override;
   void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                           const t_CreateNewElement& p_createElement) override;
   void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                          bool p_saveOnlyVisibleElements) override;
-  std::unique_ptr<t_element3D> get_copy() const override;
   void Ecrire_DansfichierDes(TTextFileWriter& p_fichier) override;
   void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
                              const TStringList* p_ListeGenreNotSaved,
@@ -134,6 +135,9 @@ private:
   std::vector<std::string> LignesDES(bool p_formeFichier) const;
 
   std::unique_ptr<t_pCarre> f_pCarre;
+
+public:
+  static constexpr auto kBloc = &t_Carre::f_pCarre;
 };
 
 // A small box centred on p_centre, of edge p_arete, coloured p_couleur (red in the low

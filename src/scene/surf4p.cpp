@@ -46,14 +46,6 @@ void t_Surf4P::InitCommune() {
   Generatrice.reset();
 }
 
-void t_Surf4P::copie(const t_element3D& p_elt) {
-  t_3dFilaire::copie(p_elt);
-  if (const auto* source = dynamic_cast<const t_Surf4P*>(&p_elt))
-    pSurf4P = std::make_unique<t_pSurf4P>(*source->pSurf4P);
-}
-
-t_pElt* t_Surf4P::GetPElt() const { return pSurf4P.get(); }
-
 void t_Surf4P::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
                                   t_ReelTypeEnum p_reelType,
                                   const t_CreateNewElement& p_createElement) {
@@ -66,12 +58,6 @@ void t_Surf4P::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
                                  t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
   t_3dFilaire::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
   pSurf4P->WriteToStream(p_stream, p_version, p_reelType);
-}
-
-std::unique_ptr<t_element3D> t_Surf4P::get_copy() const {
-  auto copie = std::make_unique<t_Surf4P>();
-  copie->copie(*this);
-  return copie;
 }
 
 void t_Surf4P::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,

@@ -13,6 +13,7 @@
 #include "foundation/ke_decla.h"
 #include "scene/filaire3d.h"
 #include "scene/param_block.h"
+#include "scene/detail/element_a_bloc.h"
 
 class t_courbe;
 
@@ -63,7 +64,7 @@ public:
   std::string LigneInstallationDES() const;
 };
 
-class t_Surf4P : public t_3dFilaire {
+class t_Surf4P : public scene_detail::t_elementABloc<t_Surf4P, t_3dFilaire, t_pSurf4P> {
 public:
   t_Surf4P();
   // Takes the block over.
@@ -75,15 +76,11 @@ public:
   // The curves of the last build, replaced at each one.
   std::unique_ptr<t_courbe> Haut, Base, Cote1, Cote2, Generatrice;
 
-  // ---- Overrides, in slot order
-  void copie(const t_element3D& p_elt) override;
-  t_pElt* GetPElt() const override;
   void InitDefaults() override;
   void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                           const t_CreateNewElement& p_createElement) override;
   void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                          bool p_saveOnlyVisibleElements) override;
-  std::unique_ptr<t_element3D> get_copy() const override;
   void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
                              const TStringList* p_ListeGenreNotSaved,
                              bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
@@ -107,4 +104,7 @@ private:
   void InitCommune();
   // Samples the curve into new nodes and one mesh line; returns the line's index.
   int32_t EchantillonnerCourbe(t_courbe& p_courbe, int32_t p_nbPoints);
+
+public:
+  static constexpr auto kBloc = &t_Surf4P::pSurf4P;
 };

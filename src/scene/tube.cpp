@@ -97,14 +97,6 @@ void t_Tube::InitCommune() {
   }
 }
 
-void t_Tube::copie(const t_element3D& p_elt) {
-  t_elt3d_complexe::copie(p_elt);
-  if (const auto* source = dynamic_cast<const t_Tube*>(&p_elt))
-    f_pTube = std::make_unique<t_pTube>(source->pTube());
-}
-
-t_pElt* t_Tube::GetPElt() const { return f_pTube.get(); }
-
 void t_Tube::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
                                 t_ReelTypeEnum p_reelType,
                                 const t_CreateNewElement& p_createElement) {
@@ -125,12 +117,6 @@ void t_Tube::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
                                t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
   t_elt3d_complexe::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
   f_pTube->WriteToStream(p_stream, p_version, p_reelType);
-}
-
-std::unique_ptr<t_element3D> t_Tube::get_copy() const {
-  auto copie = std::make_unique<t_Tube>();
-  copie->copie(*this);
-  return copie;
 }
 
 std::string t_Tube::MotCleDES() const { return f_pTube->DemiTube ? "[DEMITUBE" : "[TUBE"; }

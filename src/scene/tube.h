@@ -9,6 +9,7 @@
 #include "foundation/vector_lists.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/param_block.h"
+#include "scene/detail/element_a_bloc.h"
 
 class t_pTube : public t_pElt {
 public:
@@ -35,17 +36,15 @@ public:
                      t_ReelTypeEnum p_reelType) const override;
 };
 
-class t_Tube : public t_elt3d_complexe {
+class t_Tube : public scene_detail::t_elementABloc<t_Tube, t_elt3d_complexe, t_pTube> {
 public:
   t_Tube();
   explicit t_Tube(std::unique_ptr<t_pTube> p_bloc);
   ~t_Tube() override;
 
-  t_pTube& pTube() const { return *f_pTube; }
+  const t_pTube& pTube() const { return *f_pTube; }
+  t_pTube& pTube() { return *f_pTube; }
 
-  // The group with its children as they are, and a copy of the block.
-  void copie(const t_element3D& p_elt) override;
-  t_pElt* GetPElt() const override;
   void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                           const t_CreateNewElement& p_createElement) override;
   // The stored children are read, to stay in step with the stream, and discarded: the
@@ -55,7 +54,6 @@ public:
                               const t_CreateNewElement& p_createElement) override;
   void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                          bool p_saveOnlyVisibleElements) override;
-  std::unique_ptr<t_element3D> get_copy() const override;
   void Ecrire_DansfichierDes(TTextFileWriter& p_fichier) override;
   void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
                              const TStringList* p_ListeGenreNotSaved,
@@ -69,4 +67,7 @@ private:
   std::vector<std::string> LignesDES() const;
 
   std::unique_ptr<t_pTube> f_pTube;
+
+public:
+  static constexpr auto kBloc = &t_Tube::f_pTube;
 };

@@ -185,6 +185,44 @@ R LoadedFromEmptyStore(Load load) {
   load(store, r);
   return r;
 }
+template <class R>
+R LoadedFromEmptyStore(void (*load)(t_KwoIniFile&, R&)) {
+  return LoadedFromEmptyStore<R, void (*)(t_KwoIniFile&, R&)>(load);
+}
+
+// The record the store gives through the group's own load.
+template <class R>
+R LoadedFrom(t_KwoIniFile& store, void (*load)(t_KwoIniFile&, R&)) {
+  R r{};
+  load(store, r);
+  return r;
+}
+
+// A group of keys: its group key's name, its table, its number of keys and the group's
+// own load and save (null where a test drives the table alone).
+template <class R>
+struct KeyGroup {
+  const char* name;
+  const Table<R>& (*table)();
+  size_t keys;
+  void (*load)(t_KwoIniFile&, R&) = nullptr;
+  void (*save)(t_KwoIniFile&, const R&) = nullptr;
+};
+
+// Saving under the group's own key, as the settings file does.
+template <class R>
+auto SaveUnderGroupKey(const KeyGroup<R>& g) {
+  return [&g](t_KwoIniFile& store, const R& r) {
+    ASSERT_TRUE(store.OpenKey(g.name, true));
+    g.save(store, r);
+  };
+}
+
+// A store with the group key of a settings file open.
+struct GroupStore {
+  explicit GroupStore(const std::string& group) { store.OpenKey("Software\\qlm\\Trimora2KViewer\\" + group, true); }
+  t_KwoXMLIniFile store{"unused.xml"};
+};
 
 // The table's own loading and saving, for tables no group function wraps.
 template <class R>

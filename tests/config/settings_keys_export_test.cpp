@@ -9,16 +9,6 @@
 
 using namespace key_table_checks;
 
-namespace {
-
-t_configRecord LoadedFrom(t_KwoIniFile& store, void (*load)(t_KwoIniFile&, t_configRecord&)) {
-  t_configRecord r;
-  load(store, r);
-  return r;
-}
-
-}  // namespace
-
 TEST(ExportKeys, TablesHoldTheirKeysAndFieldsInStep) {
   EXPECT_EQ(TableBroadseamsWindow().size(), 40u);
   EXPECT_EQ(TablePanelExportParams().size(), 2u);

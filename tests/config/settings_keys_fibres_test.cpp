@@ -10,42 +10,31 @@ using namespace key_table_checks;
 
 namespace {
 
-struct GroupCase {
-  const char* name;
-  const Table<t_configRecord>& table;
-  size_t keys;
-};
-
-std::vector<GroupCase> groups() {
+std::vector<KeyGroup<t_configRecord>> groups() {
   return {
-      {"FormCoupe", ClesFormCoupe(), 13},
-      {"EvolutionRulesCreator", ClesEvolutionRulesCreator(), 30},
-      {"StringVizad", ClesStringVizad(), 10},
-      {"StringVizad2D", ClesStringVizad2D(), 16},
-      {"Veloscan", ClesVeloscan(), 22},
+      {"FormCoupe", ClesFormCoupe, 13},
+      {"EvolutionRulesCreator", ClesEvolutionRulesCreator, 30},
+      {"StringVizad", ClesStringVizad, 10},
+      {"StringVizad2D", ClesStringVizad2D, 16},
+      {"Veloscan", ClesVeloscan, 22},
   };
 }
-
-struct GroupStore {
-  explicit GroupStore(const std::string& group) { store.OpenKey("Software\\qlm\\Trimora2KViewer\\" + group, true); }
-  t_KwoXMLIniFile store{"unused.xml"};
-};
 
 }  // namespace
 
 TEST(FibreKeys, GroupsHoldTheirKeysOnceEach) {
-  for (const GroupCase& g : groups()) {
+  for (const KeyGroup<t_configRecord>& g : groups()) {
     SCOPED_TRACE(g.name);
-    EXPECT_EQ(KeyCount(g.table), g.keys);
-    ExpectNoDuplicateKeys(g.table);
+    EXPECT_EQ(KeyCount(g.table()), g.keys);
+    ExpectNoDuplicateKeys(g.table());
   }
 }
 
 TEST(FibreKeys, EveryFieldSurvivesSaveAndLoad) {
-  for (const GroupCase& g : groups()) {
+  for (const KeyGroup<t_configRecord>& g : groups()) {
     SCOPED_TRACE(g.name);
-    ExpectRoundTrip(g.table);
-    ExpectEachKeyMovesOnlyItsField(g.table);
+    ExpectRoundTrip(g.table());
+    ExpectEachKeyMovesOnlyItsField(g.table());
   }
 }
 

@@ -10,37 +10,25 @@ using namespace key_table_checks;
 
 namespace {
 
-struct GroupCaseFsiRig {
-  const char* name;
-  const Table<t_configRecord>& table;
-  size_t keys;
-};
-
-std::vector<GroupCaseFsiRig> groupsFsiRig() {
+std::vector<KeyGroup<t_configRecord>> groupsFsiRig() {
   return {
-      {"FSI", ClesFSI(), 57},
-      {"ZFSI", ClesZFSI(), 5},
-      {"FormRig", ClesFormRig(), 31},
-      {"FormRig CFD index", ClesFormRigCFDExportConfigEnCours(), 1},
-      {"FormRig column set index", ClesFormRigConfigColonnesFSISailDataId(), 1},
-      {"FSIResultReportSettings", ClesFSIResultReportSettings(), 5},
-      {"UMWVS", ClesUMWVS(), 43},
+      {"FSI", ClesFSI, 57},
+      {"ZFSI", ClesZFSI, 5},
+      {"FormRig", ClesFormRig, 31},
+      {"FormRig CFD index", ClesFormRigCFDExportConfigEnCours, 1},
+      {"FormRig column set index", ClesFormRigConfigColonnesFSISailDataId, 1},
+      {"FSIResultReportSettings", ClesFSIResultReportSettings, 5},
+      {"UMWVS", ClesUMWVS, 43},
   };
 }
-
-// A store with the group key of a settings file open.
-struct GroupStoreFsiRig {
-  explicit GroupStoreFsiRig(const std::string& group) { store.OpenKey("Software\\qlm\\Trimora2KViewer\\" + group, true); }
-  t_KwoXMLIniFile store{"unused.xml"};
-};
 
 }  // namespace
 
 TEST(FsiRigKeys, GroupsHoldTheirKeysOnceEach) {
-  for (const GroupCaseFsiRig& g : groupsFsiRig()) {
+  for (const KeyGroup<t_configRecord>& g : groupsFsiRig()) {
     SCOPED_TRACE(g.name);
-    EXPECT_EQ(KeyCount(g.table), g.keys);
-    ExpectNoDuplicateKeys(g.table);
+    EXPECT_EQ(KeyCount(g.table()), g.keys);
+    ExpectNoDuplicateKeys(g.table());
   }
   EXPECT_EQ(KeyCount(ClesCFDExportConfig()), 15u);
   ExpectNoDuplicateKeys(ClesCFDExportConfig());
@@ -49,10 +37,10 @@ TEST(FsiRigKeys, GroupsHoldTheirKeysOnceEach) {
 }
 
 TEST(FsiRigKeys, EveryFieldSurvivesSaveAndLoad) {
-  for (const GroupCaseFsiRig& g : groupsFsiRig()) {
+  for (const KeyGroup<t_configRecord>& g : groupsFsiRig()) {
     SCOPED_TRACE(g.name);
-    ExpectRoundTrip(g.table);
-    ExpectEachKeyMovesOnlyItsField(g.table);
+    ExpectRoundTrip(g.table());
+    ExpectEachKeyMovesOnlyItsField(g.table());
   }
   ExpectRoundTrip(ClesCFDExportConfig());
   ExpectEachKeyMovesOnlyItsField(ClesCFDExportConfig());
@@ -86,7 +74,7 @@ TEST(FsiRigKeys, SubRecordsHaveNoFieldTheKeysForget) {
 TEST(FsiRigKeys, EmptyStoreGivesTheDefaults) {
   t_configRecord r;
   {
-    GroupStoreFsiRig g("FSI");
+    GroupStore g("FSI");
     LoadFSI(g.store, r);
   }
   EXPECT_EQ(r.FSI.Sail1LuffTrack, "CABLE_FORESTAY");
@@ -102,7 +90,7 @@ TEST(FsiRigKeys, EmptyStoreGivesTheDefaults) {
   EXPECT_EQ(r.FSI.FSIVersionQFSI, 1);
   EXPECT_EQ(r.FSI.FSIResultsSaveDialogColumnToSort, -1);
   {
-    GroupStoreFsiRig g("ZFSI");
+    GroupStore g("ZFSI");
     LoadZFSI(g.store, r);
   }
   EXPECT_EQ(r.ZFSI.DBODBC, "zfsiserver");
@@ -111,7 +99,7 @@ TEST(FsiRigKeys, EmptyStoreGivesTheDefaults) {
   EXPECT_EQ(r.ZFSI.TCPHost, "127.0.0.1");
   EXPECT_EQ(r.ZFSI.TCPPort, "61291");
   {
-    GroupStoreFsiRig g("FormRig");
+    GroupStore g("FormRig");
     LoadFormRig(g.store, r);
     LoadFormRigCFDExportConfigEnCours(g.store, r);
     LoadFormRigConfigColonnesFSISailDataId(g.store, r);
@@ -120,7 +108,7 @@ TEST(FsiRigKeys, EmptyStoreGivesTheDefaults) {
   EXPECT_EQ(r.FormRig.CFDExportConfigEnCours, -1);
   EXPECT_EQ(r.FormRig.ConfigColonnesFSISailDataId, -1);
   {
-    GroupStoreFsiRig g("UMWVS");
+    GroupStore g("UMWVS");
     LoadUMWVS(g.store, r);
   }
   EXPECT_EQ(r.UMWVS.Tack, -1);
@@ -139,7 +127,7 @@ TEST(FsiRigKeys, OldWindowKeysGiveTheNewOnesTheirDefaults) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    GroupStoreFsiRig g("FSI");
+    GroupStore g("FSI");
     if (c.oldStored) g.store.WriteInteger("SinvelWindowPosWidth", "Value", 800);
     if (c.newStored) g.store.WriteInteger("FSIWindowPosWidth", "Value", 640);
     t_configRecord r;
@@ -148,7 +136,7 @@ TEST(FsiRigKeys, OldWindowKeysGiveTheNewOnesTheirDefaults) {
   }
 
   // A file of an older version keeps its whole placement.
-  GroupStoreFsiRig g("FSI");
+  GroupStore g("FSI");
   g.store.WriteInteger("SinvelWindowPosLeft", "Value", 10);
   g.store.WriteInteger("SinvelWindowPosTop", "Value", 20);
   g.store.WriteInteger("SinvelWindowPosWidth", "Value", 700);
@@ -162,7 +150,7 @@ TEST(FsiRigKeys, OldWindowKeysGiveTheNewOnesTheirDefaults) {
 }
 
 TEST(FsiRigKeys, OldSolverVersionBecomesTheQfsiDefault) {
-  GroupStoreFsiRig g("FSI");
+  GroupStore g("FSI");
   g.store.WriteInteger("FSIVersion", "Value", 3);
   t_configRecord r;
   LoadFSI(g.store, r);
@@ -181,7 +169,7 @@ TEST(FsiRigKeys, SavingWritesTheOldVersionKeyFromEfAndNoOldWindowKey) {
   r.FSI.FSIVersionEF = 4;
   r.FSI.FSIVersionQel = 6;
   r.FSI.FSIWindowPosWidth = 900;
-  GroupStoreFsiRig g("FSI");
+  GroupStore g("FSI");
   SaveFSI(g.store, r);
   EXPECT_EQ(g.store.ReadInteger("FSIVersion", "Value", 0), 4);
   EXPECT_EQ(g.store.ReadInteger("FSIVersionK", "Value", 0), 2);
@@ -199,7 +187,7 @@ TEST(FsiRigKeys, SavingWritesTheOldVersionKeyFromEfAndNoOldWindowKey) {
 
 TEST(FsiRigKeys, StoredFormOfTheKeys) {
   t_configRecord r;
-  GroupStoreFsiRig g("FSI");
+  GroupStore g("FSI");
   LoadFSI(g.store, r);
   SaveFSI(g.store, r);
   std::string xml = CompactXml(g.store);
@@ -225,7 +213,7 @@ TEST(FsiRigKeys, ACfdConfigurationStoredWithOnlyItsNameGetsTheDefaults) {
 }
 
 TEST(FsiRigKeys, BadInputIsTheStoresBusiness) {
-  GroupStoreFsiRig g("FSI");
+  GroupStore g("FSI");
   g.store.WriteString("FSIWindowPosWidth", "Value", "wide");  // not an integer: the XML store gives -1
   g.store.WriteString("NonLinearFabric", "Value", "maybe");
   g.store.WriteInteger("NotAKey", "Value", 12);
@@ -234,7 +222,7 @@ TEST(FsiRigKeys, BadInputIsTheStoresBusiness) {
   EXPECT_EQ(r.FSI.FSIWindowPosWidth, -1);
   EXPECT_EQ(r.FSI.NonLinearFabric, g.store.ReadBool("NonLinearFabric", "Value", true));
 
-  GroupStoreFsiRig out("FSI");
+  GroupStore out("FSI");
   SaveFSI(out.store, r);
   EXPECT_FALSE(out.store.KeyExists("NotAKey"));
 }

@@ -16,12 +16,9 @@ namespace {
 
 using ConfigTable = Table<t_configRecord>;
 
+// A group and the checks of its sub-record's fields.
 struct GroupCaseKeysGeneral {
-  const char* name;
-  const ConfigTable& (*table)();
-  size_t keys;
-  void (*load)(t_KwoIniFile&, t_configRecord&);
-  void (*save)(t_KwoIniFile&, const t_configRecord&);
+  KeyGroup<t_configRecord> group;
   std::function<void(const ConfigTable&)> fieldChecks;
 };
 
@@ -36,32 +33,32 @@ std::function<void(const ConfigTable&)> FieldsOf(G t_configRecord::*group, size_
 
 const std::vector<GroupCaseKeysGeneral>& Groups() {
   static const std::vector<GroupCaseKeysGeneral> groups = {
-      {"Misc", TableMisc, 85, LoadMisc, SaveMisc, FieldsOf(&t_configRecord::Misc, 2)},
-      {"Units", TableUnits, 10, LoadUnits, SaveUnits, FieldsOf(&t_configRecord::Units)},
-      {"PanelLayout", TablePanelLayout, 6, LoadPanelLayout, SavePanelLayout, FieldsOf(&t_configRecord::PanelLayout)},
-      {"Admin", TableAdmin, 2, LoadAdmin, SaveAdmin, FieldsOf(&t_configRecord::Admin)},
-      {"TrimoraRemoteDataBase", TableTrimoraRemoteDataBase, 3, LoadTrimoraRemoteDataBase, SaveTrimoraRemoteDataBase,
+      {{"Misc", TableMisc, 85, LoadMisc, SaveMisc}, FieldsOf(&t_configRecord::Misc, 2)},
+      {{"Units", TableUnits, 10, LoadUnits, SaveUnits}, FieldsOf(&t_configRecord::Units)},
+      {{"PanelLayout", TablePanelLayout, 6, LoadPanelLayout, SavePanelLayout}, FieldsOf(&t_configRecord::PanelLayout)},
+      {{"Admin", TableAdmin, 2, LoadAdmin, SaveAdmin}, FieldsOf(&t_configRecord::Admin)},
+      {{"TrimoraRemoteDataBase", TableTrimoraRemoteDataBase, 3, LoadTrimoraRemoteDataBase, SaveTrimoraRemoteDataBase},
        FieldsOf(&t_configRecord::TrimoraRemoteDataBase)},
-      {"EmailSettings", TableEmailSettings, 7, LoadEmailSettings, SaveEmailSettings,
+      {{"EmailSettings", TableEmailSettings, 7, LoadEmailSettings, SaveEmailSettings},
        FieldsOf(&t_configRecord::EmailSettings)},
-      {"TrmBatch3", TableTrmWizard, 2, LoadTrmWizard, SaveTrmWizard, FieldsOf(&t_configRecord::TrmWizard)},
-      {"GPSScene", TableGPSScene, 10, LoadGPSScene, SaveGPSScene, FieldsOf(&t_configRecord::GPSScene)},
-      {"SunPosParams", TableSunPosParams, 6, LoadSunPosParams, SaveSunPosParams,
+      {{"TrmBatch3", TableTrmWizard, 2, LoadTrmWizard, SaveTrmWizard}, FieldsOf(&t_configRecord::TrmWizard)},
+      {{"GPSScene", TableGPSScene, 10, LoadGPSScene, SaveGPSScene}, FieldsOf(&t_configRecord::GPSScene)},
+      {{"SunPosParams", TableSunPosParams, 6, LoadSunPosParams, SaveSunPosParams},
        FieldsOf(&t_configRecord::SunPosParams)},
-      {"PersonalInformation", TablePersonalInformation, 4, LoadPersonalInformation, SavePersonalInformation,
+      {{"PersonalInformation", TablePersonalInformation, 4, LoadPersonalInformation, SavePersonalInformation},
        FieldsOf(&t_configRecord::PersonalInformation)},
-      {"BrevixConnection", TableBrevixConnection, 2, LoadBrevixConnection, SaveBrevixConnection,
+      {{"BrevixConnection", TableBrevixConnection, 2, LoadBrevixConnection, SaveBrevixConnection},
        FieldsOf(&t_configRecord::BrevixConnection)},
-      {"BrevixDefaultValues", TableBrevixDefaultValues, 1, LoadBrevixDefaultValues, SaveBrevixDefaultValues,
+      {{"BrevixDefaultValues", TableBrevixDefaultValues, 1, LoadBrevixDefaultValues, SaveBrevixDefaultValues},
        FieldsOf(&t_configRecord::BrevixDefaultValues)},
-      {"BrevixMobile", TableBrevixMobile, 1, LoadBrevixMobile, SaveBrevixMobile,
+      {{"BrevixMobile", TableBrevixMobile, 1, LoadBrevixMobile, SaveBrevixMobile},
        FieldsOf(&t_configRecord::BrevixMobile)},
-      {"TrmActions", TableTrmActions, 2, LoadTrmActions, SaveTrmActions, FieldsOf(&t_configRecord::TrmActions)},
-      {"DQ", TableDQ, 4, LoadDQ, SaveDQ, FieldsOf(&t_configRecord::DQ)},
-      {"ZL", TableZelt, 4, LoadZelt, SaveZelt, FieldsOf(&t_configRecord::Zelt)},
-      {"ThirdPartiesModules", TableThirdPartiesModules, 2, LoadThirdPartiesModules, SaveThirdPartiesModules,
+      {{"TrmActions", TableTrmActions, 2, LoadTrmActions, SaveTrmActions}, FieldsOf(&t_configRecord::TrmActions)},
+      {{"DQ", TableDQ, 4, LoadDQ, SaveDQ}, FieldsOf(&t_configRecord::DQ)},
+      {{"ZL", TableZelt, 4, LoadZelt, SaveZelt}, FieldsOf(&t_configRecord::Zelt)},
+      {{"ThirdPartiesModules", TableThirdPartiesModules, 2, LoadThirdPartiesModules, SaveThirdPartiesModules},
        FieldsOf(&t_configRecord::ThirdPartiesModules)},
-      {"KwoOnlineServices", TableKwoOnlineServices, 5, LoadKwoOnlineServices, SaveKwoOnlineServices,
+      {{"KwoOnlineServices", TableKwoOnlineServices, 5, LoadKwoOnlineServices, SaveKwoOnlineServices},
        FieldsOf(&t_configRecord::KwoOnlineServices)},
   };
   return groups;
@@ -88,9 +85,9 @@ t_configRecord LoadedFromKeysGeneral(t_KwoIniFile& store, void (*load)(t_KwoIniF
 
 TEST_F(GeneralKeysTest, EveryGroupHasItsKeysAndFieldsInStep) {
   for (const GroupCaseKeysGeneral& g : Groups()) {
-    SCOPED_TRACE(g.name);
-    const ConfigTable& table = g.table();
-    EXPECT_EQ(table.size(), g.keys);
+    SCOPED_TRACE(g.group.name);
+    const ConfigTable& table = g.group.table();
+    EXPECT_EQ(table.size(), g.group.keys);
     ExpectNoDuplicateKeys(table);
     g.fieldChecks(table);
   }
@@ -98,16 +95,16 @@ TEST_F(GeneralKeysTest, EveryGroupHasItsKeysAndFieldsInStep) {
 
 TEST_F(GeneralKeysTest, EveryKeySurvivesSaveAndLoad) {
   for (const GroupCaseKeysGeneral& g : Groups()) {
-    SCOPED_TRACE(g.name);
-    ExpectRoundTrip(g.table(), g.load, g.save);
-    ExpectEachKeyMovesOnlyItsField(g.table(), g.load, g.save);
+    SCOPED_TRACE(g.group.name);
+    ExpectRoundTrip(g.group.table(), g.group.load, g.group.save);
+    ExpectEachKeyMovesOnlyItsField(g.group.table(), g.group.load, g.group.save);
   }
 }
 
 TEST_F(GeneralKeysTest, EmptyStoreGivesTheGeneralDefaults) {
   t_KwoXMLIniFile store("unused.xml");
   t_configRecord r;
-  for (const GroupCaseKeysGeneral& g : Groups()) g.load(store, r);
+  for (const GroupCaseKeysGeneral& g : Groups()) g.group.load(store, r);
 
   const t_configRecord_Units& u = r.Units;
   EXPECT_EQ((std::vector<int>{u.Small, u.Large, u.Angle, u.MassSmall, u.MassLarge}),

@@ -12,49 +12,22 @@ namespace {
 using R = t_configRecord;
 using t_table = Table<R>;
 
-struct Groupe {
-  const char* nom;
-  const t_table& (*cles)();
-  void (*charger)(t_KwoIniFile&, R&);
-  void (*sauver)(t_KwoIniFile&, const R&);
-  size_t nombreCles;
-};
-
-const std::vector<Groupe>& groupes() {
-  static const std::vector<Groupe> g = {
-      {"Path", ClesPath, LoadPath, SavePath, 38},
-      {"FabrikSheet", ClesFabrikSheet, LoadFabrikSheet, SaveFabrikSheet, 28},
-      {"FabrikSheetConfigIndex", ClesFabrikSheetConfigIndex, LoadFabrikSheetConfigIndex,
-       SaveFabrikSheetConfigIndex, 1},
-      {"ExcelSettings", ClesExcelSettings, LoadExcelSettings, SaveExcelSettings, 1},
-      {"FormMaterialLibrary", ClesFormMaterialLibrary, LoadFormMaterialLibrary, SaveFormMaterialLibrary, 11},
+const std::vector<KeyGroup<R>>& groupes() {
+  static const std::vector<KeyGroup<R>> g = {
+      {"Path", ClesPath, 38, LoadPath, SavePath},
+      {"FabrikSheet", ClesFabrikSheet, 28, LoadFabrikSheet, SaveFabrikSheet},
+      {"FabrikSheetConfigIndex", ClesFabrikSheetConfigIndex, 1, LoadFabrikSheetConfigIndex,
+       SaveFabrikSheetConfigIndex},
+      {"ExcelSettings", ClesExcelSettings, 1, LoadExcelSettings, SaveExcelSettings},
+      {"FormMaterialLibrary", ClesFormMaterialLibrary, 11, LoadFormMaterialLibrary, SaveFormMaterialLibrary},
   };
   return g;
-}
-
-R charge(t_KwoXMLIniFile& store, void (*charger)(t_KwoIniFile&, R&)) {
-  R r;
-  charger(store, r);
-  return r;
-}
-
-R chargeVide(void (*charger)(t_KwoIniFile&, R&)) {
-  t_KwoXMLIniFile store("unused.xml");
-  return charge(store, charger);
 }
 
 t_configFabrikSheet configurationChargee(t_KwoXMLIniFile& store, const std::string& nom) {
   t_configFabrikSheet c;
   LoadConfigFabrikSheet(store, nom, c);
   return c;
-}
-
-// Saving under the group's own key, as the settings file does.
-auto sauveSousCle(const Groupe& g) {
-  return [&g](t_KwoIniFile& store, const R& r) {
-    ASSERT_TRUE(store.OpenKey(g.nom, true));
-    g.sauver(store, r);
-  };
 }
 
 // Named records saved and loaded under one name.
@@ -74,10 +47,10 @@ void sauveExcel(t_KwoIniFile& store, const t_ExcelSetting& e) {
 }  // namespace
 
 TEST(PathKeys, EachGroupHasItsKeyCountAndNoKeyTwice) {
-  for (const Groupe& g : groupes()) {
-    SCOPED_TRACE(g.nom);
-    EXPECT_EQ(g.cles().size(), g.nombreCles);
-    ExpectNoDuplicateKeys(g.cles());
+  for (const KeyGroup<R>& g : groupes()) {
+    SCOPED_TRACE(g.name);
+    EXPECT_EQ(g.table().size(), g.keys);
+    ExpectNoDuplicateKeys(g.table());
   }
   EXPECT_EQ(ClesStarterPack().size(), 1u);
   // The named configuration: 50 fields and the old BlackAndWhite.
@@ -88,10 +61,10 @@ TEST(PathKeys, EachGroupHasItsKeyCountAndNoKeyTwice) {
 }
 
 TEST(PathKeys, EveryKeyFillsItsOwnFieldOfItsGroup) {
-  for (const Groupe& g : groupes()) {
-    SCOPED_TRACE(g.nom);
-    ExpectEachKeyFillsItsOwnField(g.cles());
-    ExpectEachKeyMovesOnlyItsField(g.cles(), g.charger, g.sauver);
+  for (const KeyGroup<R>& g : groupes()) {
+    SCOPED_TRACE(g.name);
+    ExpectEachKeyFillsItsOwnField(g.table());
+    ExpectEachKeyMovesOnlyItsField(g.table(), g.load, g.save);
   }
   ExpectEachKeyFillsItsOwnField(ClesConfigFabrikSheet());
   ExpectEachKeyMovesOnlyItsField(ClesConfigFabrikSheet(), chargeConfiguration, sauveConfiguration);
@@ -106,7 +79,7 @@ TEST(PathKeys, EveryKeyFillsItsOwnFieldOfItsGroup) {
   EXPECT_EQ(FieldCount<t_configRecord_FormMaterialLibrary>(), OwnedFieldCount(ClesFormMaterialLibrary()));
 
   R r;
-  for (const Groupe& g : groupes()) ChangeEveryField(r, g.cles());
+  for (const KeyGroup<R>& g : groupes()) ChangeEveryField(r, g.table());
   r.FabrikSheet.RegistrySaveValid = true;  // the one key a plain round trip leaves out
   EXPECT_TRUE(r.Paths.LastExportedPDFReportFile.empty());
   EXPECT_FALSE(r.Paths.UseProjectLibraryFiles);
@@ -118,9 +91,9 @@ TEST(PathKeys, EveryKeyFillsItsOwnFieldOfItsGroup) {
 }
 
 TEST(PathKeys, SaveThenLoadGivesBackEveryField) {
-  for (const Groupe& g : groupes()) {
-    SCOPED_TRACE(g.nom);
-    ExpectRoundTrip(g.cles(), g.charger, sauveSousCle(g));
+  for (const KeyGroup<R>& g : groupes()) {
+    SCOPED_TRACE(g.name);
+    ExpectRoundTrip(g.table(), g.load, SaveUnderGroupKey(g));
   }
 
   t_KwoXMLIniFile store("unused.xml");
@@ -162,10 +135,10 @@ TEST(PathKeys, KeysKeepTheirStoredNames) {
 }
 
 TEST(PathKeys, EmptyStoreGivesTheDefaults) {
-  R p = chargeVide(LoadPath);
+  R p = LoadedFromEmptyStore(LoadPath);
   EXPECT_TRUE(p.Paths == t_configRecord_Paths{});  // every path empty until the first-run defaults
 
-  R f = chargeVide(LoadFabrikSheet);
+  R f = LoadedFromEmptyStore(LoadFabrikSheet);
   EXPECT_FALSE(f.FabrikSheet.RegistrySaveValid);
   EXPECT_EQ(f.FabrikSheet.DesignersName, "");
   EXPECT_TRUE(f.FabrikSheet.OneLineForOnePatchGroup);
@@ -174,7 +147,7 @@ TEST(PathKeys, EmptyStoreGivesTheDefaults) {
   EXPECT_TRUE(f.FabrikSheet.DispPatchMat);
   EXPECT_TRUE(f.FabrikSheet.PanelsNumbering_UseGlobalID);
   EXPECT_FALSE(f.FabrikSheet.PatchesNumbering_UseZoneID);
-  EXPECT_EQ(chargeVide(LoadFabrikSheetConfigIndex).FabrikSheet.FabrikSheetConfigEnCours, -1);
+  EXPECT_EQ(LoadedFromEmptyStore(LoadFabrikSheetConfigIndex).FabrikSheet.FabrikSheetConfigEnCours, -1);
 
   t_KwoXMLIniFile store("unused.xml");
   t_configFabrikSheet c = configurationChargee(store, "Empty");
@@ -195,7 +168,7 @@ TEST(PathKeys, EmptyStoreGivesTheDefaults) {
   LoadExcelSetting(store, "Empty", e);
   EXPECT_EQ(e.ExportFileFormat, -1);
 
-  R m = chargeVide(LoadFormMaterialLibrary);
+  R m = LoadedFromEmptyStore(LoadFormMaterialLibrary);
   EXPECT_EQ(m.FormMaterialLibrary.ColSize_Fullname, -10);
   EXPECT_EQ(m.FormMaterialLibrary.ColSize_Archive, -10);
 }
@@ -210,7 +183,7 @@ TEST(PathKeys, FolderDefaultsFollowTheValuesJustRead) {
     t_KwoXMLIniFile store("unused.xml");
     store.WriteString("ConfigFiles", "Materials", c.materiaux);
     store.WriteString("Folders", "Export", "/x/");
-    R r = charge(store, LoadPath);
+    R r = LoadedFrom(store, LoadPath);
     EXPECT_EQ(r.Paths.DXFLogosFolder, c.dxfLogos) << c.materiaux;
     EXPECT_EQ(r.Paths.FSIToolsFolder, "/x/");
   }
@@ -220,7 +193,7 @@ TEST(PathKeys, FolderDefaultsFollowTheValuesJustRead) {
   store.WriteString("Folders", "Export", "/x/");
   store.WriteString("Folders", "FSITools", "/fsi/");
   store.WriteString("Folders", "DXFLogos", "");
-  R r = charge(store, LoadPath);
+  R r = LoadedFrom(store, LoadPath);
   EXPECT_EQ(r.Paths.FSIToolsFolder, "/fsi/");
   EXPECT_EQ(r.Paths.DXFLogosFolder, "");
 }
@@ -234,7 +207,7 @@ TEST(PathKeys, ZoneNumberingGivesTheNumberingDefaults) {
     SCOPED_TRACE(c.zones);
     t_KwoXMLIniFile store("unused.xml");
     store.WriteBool("UseZoneNumbering", "Value", c.zones);
-    R r = charge(store, LoadFabrikSheet);
+    R r = LoadedFrom(store, LoadFabrikSheet);
     EXPECT_EQ(r.FabrikSheet.PanelsNumbering_UseGlobalID, c.globalAttendu);
     EXPECT_EQ(r.FabrikSheet.PatchesNumbering_UseGlobalID, c.globalAttendu);
     EXPECT_EQ(r.FabrikSheet.PanelsNumbering_UseZoneID, c.zones);
@@ -252,7 +225,7 @@ TEST(PathKeys, ZoneNumberingGivesTheNumberingDefaults) {
   t_KwoXMLIniFile store("unused.xml");
   store.WriteBool("UseZoneNumbering", "Value", true);
   store.WriteBool("PanelsNumbering_UseGlobalID", "Value", true);
-  EXPECT_TRUE(charge(store, LoadFabrikSheet).FabrikSheet.PanelsNumbering_UseGlobalID);
+  EXPECT_TRUE(LoadedFrom(store, LoadFabrikSheet).FabrikSheet.PanelsNumbering_UseGlobalID);
 }
 
 TEST(PathKeys, OldBlackAndWhiteGivesTheColourModeDefault) {
@@ -283,7 +256,7 @@ TEST(PathKeys, SavingMarksTheFabricationSheetGroupValid) {
   r.FabrikSheet.RegistrySaveValid = false;
   SaveFabrikSheet(store, r);
   EXPECT_TRUE(store.ReadBool("RegistrySaveValid", "Value", false));
-  EXPECT_TRUE(charge(store, LoadFabrikSheet).FabrikSheet.RegistrySaveValid);
+  EXPECT_TRUE(LoadedFrom(store, LoadFabrikSheet).FabrikSheet.RegistrySaveValid);
 }
 
 TEST(PathKeys, InstallationFolderIsReadButNeverWritten) {

@@ -80,6 +80,25 @@ TEST(SettingsKeys, SaveThenLoadRoundTripsEveryField) {
   EXPECT_EQ(store.ReadString("Old", "Width", "none"), "none");  // old keys are never written
 }
 
+TEST(SettingsKeys, SectionPrefixPutsEveryKeyBelowTheNamedRecordsSection) {
+  t_KwoXMLIniFile store("unused.xml");
+  Rec out{false, 12, 1.25f, "x", modeB, 7, 9, 800, "", 45};
+  SauverCles(store, out, table(), "G", "Loft");
+  // A value of the open key goes into the prefix itself, a section below it.
+  EXPECT_FALSE(store.ReadBool("Loft", "Flag", true));
+  EXPECT_EQ(store.ReadInteger("Loft\\Sec", "Count", 0), 12);
+  EXPECT_EQ(store.ReadInteger("Loft\\New", "Width", 0), 800);
+  EXPECT_EQ(store.ReadInteger("Sec", "Count", -1), -1);
+  Rec in;
+  ChargerCles(store, in, table(), "G", "Loft");
+  EXPECT_EQ(in.nombre, 12);
+  EXPECT_EQ(in.largeur, 800);
+  // Without the prefix the same store gives the defaults.
+  Rec autre;
+  ChargerCles(store, autre, table(), "G");
+  EXPECT_EQ(autre.nombre, 5);
+}
+
 TEST(SettingsKeys, OldKeyFeedsTheNextDefaultAndOneByteFieldsWrap) {
   t_KwoXMLIniFile store("unused.xml");
   store.WriteInteger("Old", "Width", 800);

@@ -15,43 +15,20 @@ namespace {
 using R = t_configRecord;
 using t_table = Table<R>;
 
-struct GroupeKeysView {
-  const char* nom;
-  const t_table& (*cles)();
-  void (*charger)(t_KwoIniFile&, R&);
-  void (*sauver)(t_KwoIniFile&, const R&);
-  size_t nombreCles;
-};
-
-const std::vector<GroupeKeysView>& groupesKeysView() {
-  static const std::vector<GroupeKeysView> g = {
-      {"View3D", ClesView3D, LoadView3D, SaveView3D, 62},
-      {"PresentationProperties", ClesPresentationProperties, LoadPresentationProperties,
-       SavePresentationProperties, 7},
-      {"ThumbNail", ClesThumbNail, LoadThumbNail, SaveThumbNail, 2},
-      {"Param3DScreenShotOptions", ClesParam3DScreenShotOptions, LoadParam3DScreenShotOptions,
-       SaveParam3DScreenShotOptions, 24},
-      {"ImageMappingCalc", ClesImageMappingCalc, LoadImageMappingCalc, SaveImageMappingCalc, 17},
-      {"PositionnementCamAdvanced", ClesPositionnementCamAdvanced, LoadPositionnementCamAdvanced,
-       SavePositionnementCamAdvanced, 2},
-      {"VisuConfig", ClesVisuConfigIndex, LoadVisuConfigIndex, SaveVisuConfigIndex, 1},
+const std::vector<KeyGroup<R>>& groupesKeysView() {
+  static const std::vector<KeyGroup<R>> g = {
+      {"View3D", ClesView3D, 62, LoadView3D, SaveView3D},
+      {"PresentationProperties", ClesPresentationProperties, 7, LoadPresentationProperties,
+       SavePresentationProperties},
+      {"ThumbNail", ClesThumbNail, 2, LoadThumbNail, SaveThumbNail},
+      {"Param3DScreenShotOptions", ClesParam3DScreenShotOptions, 24, LoadParam3DScreenShotOptions,
+       SaveParam3DScreenShotOptions},
+      {"ImageMappingCalc", ClesImageMappingCalc, 17, LoadImageMappingCalc, SaveImageMappingCalc},
+      {"PositionnementCamAdvanced", ClesPositionnementCamAdvanced, 2, LoadPositionnementCamAdvanced,
+       SavePositionnementCamAdvanced},
+      {"VisuConfig", ClesVisuConfigIndex, 1, LoadVisuConfigIndex, SaveVisuConfigIndex},
   };
   return g;
-}
-
-R chargeVideKeysView(void (*charger)(t_KwoIniFile&, R&)) {
-  t_KwoXMLIniFile store("unused.xml");
-  R r;
-  charger(store, r);
-  return r;
-}
-
-// Saving under the group's own key, as the settings file does.
-auto sauveSousCleKeysView(const GroupeKeysView& g) {
-  return [&g](t_KwoIniFile& store, const R& r) {
-    ASSERT_TRUE(store.OpenKey(g.nom, true));
-    g.sauver(store, r);
-  };
 }
 
 // A view point saved and loaded under its name.
@@ -65,20 +42,20 @@ void sauveVue(t_KwoIniFile& store, const t_visuViewPoint& vp) {
 }  // namespace
 
 TEST(ViewKeys, EachGroupHasItsKeyCountAndNoKeyTwice) {
-  for (const GroupeKeysView& g : groupesKeysView()) {
-    SCOPED_TRACE(g.nom);
-    EXPECT_EQ(g.cles().size(), g.nombreCles);
-    ExpectNoDuplicateKeys(g.cles());
+  for (const KeyGroup<R>& g : groupesKeysView()) {
+    SCOPED_TRACE(g.name);
+    EXPECT_EQ(g.table().size(), g.keys);
+    ExpectNoDuplicateKeys(g.table());
   }
   EXPECT_EQ(ClesViewPoint().size(), 12u);
   ExpectNoDuplicateKeys(ClesViewPoint());
 }
 
 TEST(ViewKeys, EveryKeyFillsItsOwnFieldOfItsGroup) {
-  for (const GroupeKeysView& g : groupesKeysView()) {
-    SCOPED_TRACE(g.nom);
-    ExpectEachKeyFillsItsOwnField(g.cles());
-    ExpectEachKeyMovesOnlyItsField(g.cles(), g.charger, g.sauver);
+  for (const KeyGroup<R>& g : groupesKeysView()) {
+    SCOPED_TRACE(g.name);
+    ExpectEachKeyFillsItsOwnField(g.table());
+    ExpectEachKeyMovesOnlyItsField(g.table(), g.load, g.save);
   }
   ExpectEachKeyFillsItsOwnField(ClesViewPoint());
   ExpectEachKeyMovesOnlyItsField(ClesViewPoint(), chargeVue, sauveVue);
@@ -94,7 +71,7 @@ TEST(ViewKeys, EveryKeyFillsItsOwnFieldOfItsGroup) {
   EXPECT_EQ(FieldCount<t_viewPoint>(), 6u);
 
   R r;
-  for (const GroupeKeysView& g : groupesKeysView()) ChangeEveryField(r, g.cles());
+  for (const KeyGroup<R>& g : groupesKeysView()) ChangeEveryField(r, g.table());
   EXPECT_FALSE(r.View3D.TdxInputDLLRegistered);
   EXPECT_FALSE(r.PresentationProperties.ShowFabricSheet);
   r.View3D = {};
@@ -108,9 +85,9 @@ TEST(ViewKeys, EveryKeyFillsItsOwnFieldOfItsGroup) {
 }
 
 TEST(ViewKeys, SaveThenLoadGivesBackEveryField) {
-  for (const GroupeKeysView& g : groupesKeysView()) {
-    SCOPED_TRACE(g.nom);
-    ExpectRoundTrip(g.cles(), g.charger, sauveSousCleKeysView(g));
+  for (const KeyGroup<R>& g : groupesKeysView()) {
+    SCOPED_TRACE(g.name);
+    ExpectRoundTrip(g.table(), g.load, SaveUnderGroupKey(g));
   }
 
   t_visuViewPoint vp;
@@ -126,7 +103,7 @@ TEST(ViewKeys, SaveThenLoadGivesBackEveryField) {
 }
 
 TEST(ViewKeys, EmptyStoreGivesTheViewDefaults) {
-  R v = chargeVideKeysView(LoadView3D);
+  R v = LoadedFromEmptyStore(LoadView3D);
   EXPECT_EQ(v.View3D.BackGroundColor, 12290133);
   EXPECT_EQ(v.View3D.BackGroundColor & 0xFF, 85);  // red in the low byte
   EXPECT_EQ((v.View3D.BackGroundColor >> 8) & 0xFF, 136);
@@ -140,7 +117,7 @@ TEST(ViewKeys, EmptyStoreGivesTheViewDefaults) {
   EXPECT_EQ(v.View3D.ModeCouleurAffichageCourburesGauss, 4);
   EXPECT_FALSE(v.View3D.AMD_Mode);
 
-  R s = chargeVideKeysView(LoadParam3DScreenShotOptions);
+  R s = LoadedFromEmptyStore(LoadParam3DScreenShotOptions);
   EXPECT_EQ(s.Param3DScreenShotOptions.BackgroundColorR, 250);
   EXPECT_EQ(s.Param3DScreenShotOptions.BackgroundColorG, 0);
   EXPECT_EQ(s.Param3DScreenShotOptions.BackgroundColorB, 200);
@@ -151,18 +128,18 @@ TEST(ViewKeys, EmptyStoreGivesTheViewDefaults) {
   EXPECT_TRUE(s.Param3DScreenShotOptions.WebUseSSL);
   EXPECT_EQ(s.Param3DScreenShotOptions.WebInstallationId, "");
 
-  EXPECT_EQ(chargeVideKeysView(LoadThumbNail).ThumbNail.View3DBackGroundColor, 12290133);
-  EXPECT_FLOAT_EQ(chargeVideKeysView(LoadImageMappingCalc).ImageMappingCalc.OutlineMargin, -1.0f);
-  EXPECT_EQ(chargeVideKeysView(LoadImageMappingCalc).ImageMappingCalc.PNGMaxWidth, -1);
-  EXPECT_FLOAT_EQ(chargeVideKeysView(LoadPositionnementCamAdvanced).PositionnementCamAdvanced.ViewScaleFactor, 0.5f);
-  EXPECT_TRUE(chargeVideKeysView(LoadPresentationProperties).PresentationProperties.ShowMeasurementTools);
-  EXPECT_EQ(chargeVideKeysView(LoadVisuConfigIndex).confVisu.visuConfigEnCours, -1);
+  EXPECT_EQ(LoadedFromEmptyStore(LoadThumbNail).ThumbNail.View3DBackGroundColor, 12290133);
+  EXPECT_FLOAT_EQ(LoadedFromEmptyStore(LoadImageMappingCalc).ImageMappingCalc.OutlineMargin, -1.0f);
+  EXPECT_EQ(LoadedFromEmptyStore(LoadImageMappingCalc).ImageMappingCalc.PNGMaxWidth, -1);
+  EXPECT_FLOAT_EQ(LoadedFromEmptyStore(LoadPositionnementCamAdvanced).PositionnementCamAdvanced.ViewScaleFactor, 0.5f);
+  EXPECT_TRUE(LoadedFromEmptyStore(LoadPresentationProperties).PresentationProperties.ShowMeasurementTools);
+  EXPECT_EQ(LoadedFromEmptyStore(LoadVisuConfigIndex).confVisu.visuConfigEnCours, -1);
 }
 
 TEST(ViewKeys, WritesTheStoredNamesAndForms) {
   t_KwoXMLIniFile store("unused.xml");
   ASSERT_TRUE(store.OpenKey("View3D", true));
-  R r = chargeVideKeysView(LoadView3D);
+  R r = LoadedFromEmptyStore(LoadView3D);
   r.View3D.AMD_Mode = true;
   SaveView3D(store, r);
   EXPECT_EQ(store.ReadString("LineWidth", "Width", ""), "750000");
@@ -190,7 +167,7 @@ TEST(ViewKeys, DefaultWebNotesKeepLineBreaksAndTagsThroughTheFile) {
     int32_t trouve = -1;
     store.LoadData(trouve);
     ASSERT_TRUE(store.OpenKey("Param3DScreenShotOptions", true));
-    R r = chargeVideKeysView(LoadParam3DScreenShotOptions);
+    R r = LoadedFromEmptyStore(LoadParam3DScreenShotOptions);
     EXPECT_EQ(r.Param3DScreenShotOptions.WebNotes, notes);
     SaveParam3DScreenShotOptions(store, r);
     store.SaveData();

@@ -18,15 +18,13 @@ namespace {
 class SoftwareTest : public SettingsFilesTest {
 protected:
   void TearDown() override {
-    delete TrimoraSoftware;  // without the exit save
-    TrimoraSoftware = nullptr;
+    DiscardTrimoraSoftware();  // without the exit save
     SettingsFilesTest::TearDown();
   }
 
   // The program's start-up.
   t_TrimoraSoftware& StartUp() {
-    delete TrimoraSoftware;
-    TrimoraSoftware = nullptr;
+    DiscardTrimoraSoftware();
     CreateTrimoraSoftware();
     TrimoraSoftware->f_isViewer = true;
     TrimoraSoftware->LoadConfiguration(kBase);
@@ -445,3 +443,14 @@ TEST_F(SoftwareTest, RegisteredHandlersReceiveTheirArgumentsUnchanged) {
 }
 
 }  // namespace
+
+TEST_F(SoftwareTest, CreatingAgainKeepsTheOneInstanceUntilDiscarded) {
+  t_TrimoraSoftware& first = StartUp();
+  CreateTrimoraSoftware();
+  EXPECT_EQ(TrimoraSoftware, &first);
+  DiscardTrimoraSoftware();
+  EXPECT_EQ(TrimoraSoftware, nullptr);
+  CreateTrimoraSoftware();
+  ASSERT_NE(TrimoraSoftware, nullptr);
+  EXPECT_FALSE(TrimoraSoftware->f_isViewer);  // a fresh instance, not the one discarded
+}

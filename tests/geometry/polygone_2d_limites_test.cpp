@@ -136,6 +136,28 @@ TEST(Polygone2dLimit, SeamCrossingTheOutlineIsCutToIt) {
   EXPECT_EQ(ip2, 1);
 }
 
+// One seam segment across a narrow outline crosses it twice: each end is cut at its own
+// side's crossing (once both walks took the crossing that comes first in the outline,
+// merged them into one and left the seam extended some hundred metres beyond).
+TEST(Polygone2dLimit, SegmentAcrossANarrowOutlineIsCutAtBothItsCrossings) {
+  const t_polygone_2d needle = Poly({{0, 0}, {6, 0.02f}, {0, 0.06f}, {0, 0}});
+  for (bool extremes : {false, true}) {
+    SCOPED_TRACE(extremes);
+    t_polygone_2d seam = Poly({{2.9f, -1}, {3.1f, 1}});
+    int32_t ip1 = -1, ip2 = -1;
+    seam.LimiterAuContour(needle, ip1, ip2, extremes, false, false, true);
+    ASSERT_EQ(seam.Count(), 2);
+    // The foot side y = x / 300 and the upper side y = 0.06 - x / 150.
+    const double xBas = 2.9 + 0.2 * (1 + seam.premier()[1]) / 2, xHaut = 2.9 + 0.2 * (1 + seam.dernier()[1]) / 2;
+    EXPECT_NEAR(seam.premier()[0], xBas, kTol2dLimites);
+    EXPECT_NEAR(seam.premier()[1], xBas / 300, kTol2dLimites);
+    EXPECT_NEAR(seam.dernier()[0], xHaut, kTol2dLimites);
+    EXPECT_NEAR(seam.dernier()[1], 0.06 - xHaut / 150, kTol2dLimites);
+    EXPECT_EQ(ip1, 0);
+    EXPECT_EQ(ip2, 1);
+  }
+}
+
 TEST(Polygone2dLimit, SansProlongerKeepsTheInnerPartBetweenTheCrossings) {
   t_polygone_2d seam = Poly({{-5, 5}, {5, 5}, {15, 5}});
   seam.LimiterAuContourSansProlonger(Square10(), 1e-3f, true, true);

@@ -77,8 +77,7 @@ protected:
   void TearDown() override {
     fenetre.reset();
     LibererForm3DScreenshotOptions();
-    delete TrimoraSoftware;
-    TrimoraSoftware = nullptr;
+    DiscardTrimoraSoftware();
     RegistryFixture::TearDown();
   }
   TVisionneuse3D& vue() { return fenetre->Visionneuse3DSkeleton(); }

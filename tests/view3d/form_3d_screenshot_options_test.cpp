@@ -79,8 +79,7 @@ protected:
   void TearDown() override {
     LibererForm3DScreenshotOptions();
     visu.reset();
-    delete TrimoraSoftware;
-    TrimoraSoftware = nullptr;
+    DiscardTrimoraSoftware();
     RegistryFixture::TearDown();
   }
   static t_configRecord_Param3DScreenShotOptions& params() {

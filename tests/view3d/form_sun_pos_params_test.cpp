@@ -79,8 +79,7 @@ protected:
   void TearDown() override {
     fenetre.reset();
     visu.reset();
-    delete TrimoraSoftware;
-    TrimoraSoftware = nullptr;
+    DiscardTrimoraSoftware();
     RegistryFixture::TearDown();
   }
   static t_configRecord& config() { return TrimoraSoftware->Config(); }

@@ -83,8 +83,7 @@ protected:
   }
   void TearDown() override {
     fenetre.reset();
-    delete TrimoraSoftware;
-    TrimoraSoftware = nullptr;
+    DiscardTrimoraSoftware();
     RegistryFixture::TearDown();
   }
   TFormVisuSection& ouvrir() {

@@ -88,8 +88,7 @@ protected:
   void TearDown() override {
     fenetre.reset();
     setScreenService(previousScreens);
-    delete TrimoraSoftware;
-    TrimoraSoftware = nullptr;
+    DiscardTrimoraSoftware();
     RegistryFixture::TearDown();
   }
   t_configRecord& config() { return TrimoraSoftware->Config(); }

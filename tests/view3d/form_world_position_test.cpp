@@ -57,8 +57,7 @@ protected:
   }
   void TearDown() override {
     fenetre.reset();
-    delete TrimoraSoftware;
-    TrimoraSoftware = nullptr;
+    DiscardTrimoraSoftware();
     RegistryFixture::TearDown();
   }
   static t_configRecord& config() { return TrimoraSoftware->Config(); }

@@ -120,8 +120,7 @@ protected:
   void TearDown() override {
     fenetre.reset();
     setScreenService(previousScreens);
-    delete TrimoraSoftware;
-    TrimoraSoftware = nullptr;
+    DiscardTrimoraSoftware();
     RegistryFixture::TearDown();
   }
   TFormVisuSkeleton& ouvrir() {

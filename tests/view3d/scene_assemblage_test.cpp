@@ -120,8 +120,7 @@ protected:
   void TearDown() override {
     fenetre.reset();
     bateau.reset();
-    delete TrimoraSoftware;
-    TrimoraSoftware = nullptr;
+    DiscardTrimoraSoftware();
     RegistryFixture::TearDown();
   }
   t_configRecord& config() { return TrimoraSoftware->Config(); }

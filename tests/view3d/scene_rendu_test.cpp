@@ -58,8 +58,7 @@ protected:
     c.View3D.PointSize = 4;
   }
   void TearDown() override {
-    delete TrimoraSoftware;
-    TrimoraSoftware = nullptr;
+    DiscardTrimoraSoftware();
     RegistryFixture::TearDown();
   }
 

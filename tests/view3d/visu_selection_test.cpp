@@ -117,8 +117,7 @@ protected:
   }
   void TearDown() override {
     fenetre.reset();
-    delete TrimoraSoftware;
-    TrimoraSoftware = nullptr;
+    DiscardTrimoraSoftware();
     RegistryFixture::TearDown();
   }
   TVisionneuse3D& vue() { return fenetre->Visionneuse3DSkeleton(); }

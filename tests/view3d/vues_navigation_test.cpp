@@ -76,8 +76,7 @@ protected:
   void TearDown() override {
     fenetre.reset();
     SetFabriqueSouris3D(nullptr);
-    delete TrimoraSoftware;
-    TrimoraSoftware = nullptr;
+    DiscardTrimoraSoftware();
     RegistryFixture::TearDown();
   }
   t_configRecord& config() { return TrimoraSoftware->Config(); }
