@@ -98,8 +98,7 @@ protected:
   void TearDown() override {
     fenetre.reset();
     bateau.reset();
-    delete TrimoraSoftware;
-    TrimoraSoftware = nullptr;
+    DiscardTrimoraSoftware();
     RegistryFixture::TearDown();
   }
   TVisionneuse3D& vue() { return fenetre->Visionneuse3DSkeleton(); }
