@@ -28,6 +28,32 @@ struct t_coteCouture {
   int32_t i1, m, i2;
 };
 
+// The crossing of the line (P, D) with the segment AB, worked out as the crossings of a
+// line with a polyline are (an end on the line counts, a segment along it gives its
+// middle), without a polyline and its lists for each ask.
+bool croisementSegmentBroadseam(const t_vect2& A, const t_vect2& B, const t_vect2& P, const t_vect2& D,
+                                t_vect2& pv_X) {
+  constexpr float kSegmentCourtCarreCroisement = 1e-12f;
+  using dbl::of;
+  using dbl::single;
+  const t_vect2 PA = single(of(A) - of(P)), PB = single(of(B) - of(P));
+  const float u = produit_vectoriel_2d(PA, D), h = produit_vectoriel_2d(PB, D);
+  if (!((u > 0 && h <= 0) || (u < 0 && h >= 0))) return false;
+  t_vect2 s;
+  vecteur_2pts_2d(A, B, s);
+  if (norme_carre_2d(s) < kSegmentCourtCarreCroisement) return false;
+  const float K = produit_vectoriel_2d(s, D);
+  if (K == 0) {
+    if (u != 0) return false;
+    milieu_2d(A, B, pv_X);
+    return true;
+  }
+  const double t = double(produit_vectoriel_2d(D, single(of(A) - of(P)))) / K;
+  if (t < 0) return false;
+  pv_X = t > 1 ? B : single(of(A) + t * of(s));
+  return true;
+}
+
 // The first crossings along n of the lines (P, n) with the profile K. Each segment the
 // line may cross is asked on its own: the profile has hundreds of segments and the line
 // meets one or two of them, found from the segments' positions across n.
@@ -41,7 +67,7 @@ public:
     const auto [mini, maxi] = std::minmax_element(f_t.begin(), f_t.end());
     f_tolerance = 1e-5 * (*maxi - *mini) + 1e-12;
     f_croissant = std::is_sorted(f_t.begin(), f_t.end());
-    f_segment.Items().resize(2);
+    f_fini = std::all_of(f_t.begin(), f_t.end(), [](double t) { return std::isfinite(t); });
   }
 
   void premier(const t_vect2& P, t_vect2& pv_point) const {
@@ -49,45 +75,81 @@ public:
     const double tP = double(P[0]) * f_w[0] + double(P[1]) * f_w[1];
     size_t debut = 0, fin = f_K.size() - 1;  // segments debut … fin − 1
     if (f_croissant) {
-      const auto bas = std::lower_bound(f_t.begin(), f_t.end(), tP - f_tolerance);
-      const auto haut = std::upper_bound(f_t.begin(), f_t.end(), tP + f_tolerance);
-      debut = size_t(std::max<std::ptrdiff_t>(0, (bas - f_t.begin()) - 1));
-      fin = std::min(f_K.size() - 1, size_t(haut - f_t.begin()));
+      const double vBas = tP - f_tolerance, vHaut = tP + f_tolerance;
+      size_t bas, haut;
+      if (f_fini) {
+        // The points of a side move along its chord: each bound is sought from the last.
+        bas = f_indiceBas = bornePartition(f_indiceBas, [&](size_t i) { return f_t[i] < vBas; });
+        haut = f_indiceHaut = bornePartition(f_indiceHaut, [&](size_t i) { return !(vHaut < f_t[i]); });
+      } else {
+        bas = size_t(std::lower_bound(f_t.begin(), f_t.end(), vBas) - f_t.begin());
+        haut = size_t(std::upper_bound(f_t.begin(), f_t.end(), vHaut) - f_t.begin());
+      }
+      debut = size_t(std::max<std::ptrdiff_t>(0, std::ptrdiff_t(bas) - 1));
+      fin = std::min(f_K.size() - 1, haut);
     }
     bool trouve = false;
     double meilleur = 0;
     t_vect2 point{};
-    t_polygone_2d& segment = f_segment;
     for (size_t i = debut; i < fin; ++i) {
       const double s0 = f_t[i] - tP, s1 = f_t[i + 1] - tP;
       if (!((s0 <= f_tolerance && s1 >= -f_tolerance) || (s0 >= -f_tolerance && s1 <= f_tolerance))) continue;
-      segment.Items()[0] = f_K[i];
-      segment.Items()[1] = f_K[i + 1];
-      segment.invalider();
-      t_res_idpoly res;
-      IntersectionDroitePolyOrientee(segment, P, f_n, res);
-      for (int32_t c = 0; c < std::min(res.nombre, 2); ++c) {
-        const t_vect2& q = res.point[size_t(c)];
-        const double leLong = double(q[0]) * f_n[0] + double(q[1]) * f_n[1];
-        if (!trouve || leLong < meilleur) {
-          trouve = true;
-          meilleur = leLong;
-          point = q;
-        }
+      t_vect2 q;
+      if (!croisementSegmentBroadseam(f_K[i], f_K[i + 1], P, f_n, q)) continue;
+      const double leLong = double(q[0]) * f_n[0] + double(q[1]) * f_n[1];
+      if (!trouve || leLong < meilleur) {
+        trouve = true;
+        meilleur = leLong;
+        point = q;
       }
     }
     if (trouve) pv_point = point;
   }
 
 private:
+  // The first index where p_avant turns false (it holds on a leading run of f_t), sought
+  // outwards from p_indice then halved: the same index as a search over the whole list.
+  template <class Avant>
+  size_t bornePartition(size_t p_indice, Avant&& p_avant) const {
+    const size_t n = f_t.size();
+    size_t bas = 0, haut = n;  // p_avant holds below bas, fails from haut on
+    if (p_indice < n && p_avant(p_indice)) {
+      bas = p_indice + 1;
+      for (size_t pas = 1; bas < n; pas *= 2) {
+        const size_t essai = std::min(n - 1, bas - 1 + pas);
+        if (!p_avant(essai)) {
+          haut = essai;
+          break;
+        }
+        bas = essai + 1;
+      }
+    } else {
+      haut = std::min(p_indice, n);
+      for (size_t pas = 1; haut > 0; pas *= 2) {
+        const size_t essai = haut > pas ? haut - pas : 0;
+        if (p_avant(essai)) {
+          bas = essai + 1;
+          break;
+        }
+        haut = essai;
+      }
+    }
+    while (bas < haut) {
+      const size_t milieu = bas + (haut - bas) / 2;
+      if (p_avant(milieu)) bas = milieu + 1;
+      else haut = milieu;
+    }
+    return bas;
+  }
+
   const std::vector<t_vect2>& f_K;
   t_vect2 f_n;
   std::array<double, 2> f_w{};
   std::vector<double> f_t;
   double f_tolerance = 0;
   bool f_croissant = false;
-  // One segment polygon for every ask, rather than one allocated per point.
-  mutable t_polygone_2d f_segment;
+  bool f_fini = false;
+  mutable size_t f_indiceBas = 0, f_indiceHaut = 0;
 };
 
 // One side replaced, reading every position from the snapshot S.
