@@ -395,7 +395,9 @@ void t_mizaplat::preparerEnregistrement(t_contexteDeveloppement& ctx) {
       cible(info.IndiceMaille1Ref, info.TypeNoeudMaille1Ref, ctx.posSeamToSeam[q][3]);
     }
   // Sorted once, so laying a node costs a search, not a pass over every record.
-  std::sort(f_cibles.begin(), f_cibles.end(), [](const t_cible& a, const t_cible& b) { return a.cle < b.cle; });
+  // Records usually come in node order already.
+  auto avant = [](const t_cible& a, const t_cible& b) { return a.cle < b.cle; };
+  if (!std::is_sorted(f_cibles.begin(), f_cibles.end(), avant)) std::sort(f_cibles.begin(), f_cibles.end(), avant);
   f_filtreCibles.fill(0);
   for (const t_cible& c : f_cibles) {
     const uint32_t bit = bitFiltreCible(c.cle);

@@ -178,7 +178,8 @@ void corrigerCote(t_ImageBase& laize, const t_polygone_2d& S, const t_coteCoutur
     for (size_t k = 1; k < L; ++k) projection_point_droite_2d(q[k], P1, u, q[k]);
   } else {
     t_polygone_2d profil;
-    for (const t_vect2& p : q) profil.Ajouter(p);
+    profil.Items() = q;
+    profil.invalider();
     float front = 0, draft = 0, camber = 0, back = 0, entree = 0, sortie = 0, c50 = 0;
     profil.SortirValeurPrecise(front, draft, camber, back, entree, sortie, c50, 1);
     const t_formeLissage forme = FormeLissageBroadseam(front, back);
