@@ -513,15 +513,16 @@ void t_mizaplat::AssemblerContour(t_contexteDeveloppement& ctx) {
   laize.Reserver(1 + 2 * nCols + m.f_mailles_extremites.GET_count(2 * ctx.p) +
                  m.f_mailles_extremites.GET_count(2 * ctx.p + 1));
   const t_infoPoint B0 = *rangeeB.Items()[0];
-  // Built directly: the identifiers are empty, so nothing needs cutting.
+  // Built directly: the identifiers are empty, so nothing needs cutting. One record is
+  // filled in and appended for every point, rather than a new one made and moved twice.
+  t_pointSordi point;
+  point.Couleur = t_ImageBase::kCouleurDefaut;
   auto ajouter = [&](int32_t p_tipe, int32_t p_mode, const t_vect2& p) {
-    t_pointSordi point;
     point.X = p[0];
     point.Y = p[1];
     point.Tipe = p_tipe;
     point.Mode = p_mode;
-    point.Couleur = t_ImageBase::kCouleurDefaut;
-    laize.Insere(laize.Count(), std::move(point));
+    laize.set_element(laize.Count(), point);
   };
   ajouter(1, 1, ctx.Bprime[0]);
   ctx.contour.vider();
