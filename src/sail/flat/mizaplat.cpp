@@ -93,7 +93,7 @@ t_vect2 baryContourRediscretise2d(const std::vector<t_vect2>& p, int32_t p_nbSec
   p_longueurs.resize(p.size() - 1);
   float L = 0;
   for (size_t i = 0; i + 1 < p.size(); ++i) {
-    p_longueurs[i] = distance_2d(p[i], p[i + 1]);
+    p_longueurs[i] = float(norm(of(p[i + 1]) - of(p[i])));  // distance_2d, in place
     L += p_longueurs[i];
   }
   if (!(std::fabs(L) >= 1e-10)) {
@@ -125,8 +125,9 @@ t_vect2 baryContourRediscretise2d(const std::vector<t_vect2>& p, int32_t p_nbSec
   return m.moyenne(origine_2d);
 }
 
-// The same for the contour's 3D points, as t_polygone_3d resamples them.
-t_vect3 baryContourRediscretise3d(const std::vector<t_PtContour>& p, int32_t p_nbSecs) {
+// The same for the contour's 3D points, as t_polygone_3d resamples them. Each segment's
+// length is worked out once: distance_3d is the same norm, rounded to float.
+t_vect3 baryContourRediscretise3d(const std::vector<t_PtContour>& p, int32_t p_nbSecs, std::vector<double>& p_normes) {
   using namespace dbl;
   t_moyennePoints<V3> m;
   const size_t n = p.size();
@@ -135,7 +136,11 @@ t_vect3 baryContourRediscretise3d(const std::vector<t_PtContour>& p, int32_t p_n
     return m.moyenne(origine_3d);
   }
   double longueur = 0;
-  for (size_t i = 0; i + 1 < n; ++i) longueur += distance_3d(p[i].coord3d, p[i + 1].coord3d);
+  p_normes.resize(n - 1);
+  for (size_t i = 0; i + 1 < n; ++i) {
+    p_normes[i] = norm(of(p[i + 1].coord3d) - of(p[i].coord3d));
+    longueur += float(p_normes[i]);
+  }
   const double L = float(longueur);
   const t_vect3 dernierPoint = p.back().coord3d;
   if (!(std::fabs(L) >= 1e-10)) {
@@ -147,10 +152,10 @@ t_vect3 baryContourRediscretise3d(const std::vector<t_PtContour>& p, int32_t p_n
   m.ajouter(p.front().coord3d);
   double parcouru = 0, cible = pas;
   for (size_t i = 0; i + 1 < n; ++i) {
-    const V3 a = of(p[i].coord3d);
-    const V3 d = of(p[i + 1].coord3d) - a;
-    const double l = norm(d);
+    const double l = p_normes[i];
     if (cible <= parcouru + l) {
+      const V3 a = of(p[i].coord3d);
+      const V3 d = of(p[i + 1].coord3d) - a;
       const V3 u = l > 0 ? (1.0 / l) * d : d;
       while (cible <= parcouru + l) {
         m.ajouter(single(a + (cible - parcouru) * u));
@@ -711,7 +716,8 @@ void t_mizaplat::OrienterEtPlacer(t_contexteDeveloppement& ctx) {
     if (!contour2d.empty()) contour2d.push_back(contour2d.front());
     const t_vect2 b =
         laize.RepereLaizeToRepereVoile(baryContourRediscretise2d(contour2d, kSectionsBarycentre, longueurs));
-    const t_vect3 b3 = baryContourRediscretise3d(ctx.contour.Items(), kSectionsBarycentre);
+    std::vector<double> normes;
+    const t_vect3 b3 = baryContourRediscretise3d(ctx.contour.Items(), kSectionsBarycentre, normes);
     origine = {b3[0] - b[0], b3[1] - b[1]};
   } else {
     const t_liste_Infopoint& rangeeB = *f_maillage->f_Mailles_coutures.GetMaille(ctx.r + 1);
