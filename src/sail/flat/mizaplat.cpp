@@ -370,6 +370,17 @@ void t_mizaplat::preparerEnregistrement(t_contexteDeveloppement& ctx) {
     }
 
   auto cible = [&](int32_t indice, int32_t type, t_vect2& pos) { f_cibles.push_back({cleNoeud(indice, type), &pos}); };
+  // The records first: they usually come in node order, the few other targets after them.
+  for (t_recouvrement& rec : ctx.recouvrementsAPlat) {
+    cible(rec.indiceDebut, rec.TypeNoeudDebut, rec.Vect2Debut);
+    cible(rec.indiceMilieu, rec.TypeNoeudMilieu, rec.Vect2Milieu);
+    cible(rec.indiceFin, rec.TypeNoeudFin, rec.Vect2Fin);
+  }
+  for (t_postModifPanneau& rec : ctx.postModifsAPlat) {
+    cible(rec.indiceNoeudDebut, rec.TypeNoeudDebut, rec.vect2Debut);
+    cible(rec.indiceNoeudMid, rec.TypeNoeudMid, rec.vect2Mid);
+    cible(rec.indiceNoeudFin, rec.TypeNoeudFin, rec.vect2Fin);
+  }
   if (ctx.avecDroitFil)
     for (int32_t j = 0; j < 4; ++j) cible(ctx.refDroitFil[j].indice, ctx.refDroitFil[j].type, ctx.droitFilAPlat[j]);
   if (ctx.avecInfoCoutures) {
@@ -381,16 +392,6 @@ void t_mizaplat::preparerEnregistrement(t_contexteDeveloppement& ctx) {
     cible(ic.indiceNoeudMidCouture2, ic.TypeNoeudMidCouture2, ctx.posCoutures[4]);
     cible(ic.indiceNoeudFinCouture2, ic.TypeNoeudFinCouture2, ctx.posCoutures[5]);
   }
-  for (t_recouvrement& rec : ctx.recouvrementsAPlat) {
-    cible(rec.indiceDebut, rec.TypeNoeudDebut, rec.Vect2Debut);
-    cible(rec.indiceMilieu, rec.TypeNoeudMilieu, rec.Vect2Milieu);
-    cible(rec.indiceFin, rec.TypeNoeudFin, rec.Vect2Fin);
-  }
-  for (t_postModifPanneau& rec : ctx.postModifsAPlat) {
-    cible(rec.indiceNoeudDebut, rec.TypeNoeudDebut, rec.vect2Debut);
-    cible(rec.indiceNoeudMid, rec.TypeNoeudMid, rec.vect2Mid);
-    cible(rec.indiceNoeudFin, rec.TypeNoeudFin, rec.vect2Fin);
-  }
   if (ctx.seamToSeam[0] && ctx.seamToSeam[1])
     for (int32_t q = 0; q < 2; ++q) {
       const t_info_seamToSeamPlus& info = *ctx.seamToSeam[q];
@@ -399,10 +400,15 @@ void t_mizaplat::preparerEnregistrement(t_contexteDeveloppement& ctx) {
       cible(info.IndiceMaille0Ref, info.TypeNoeudMaille0Ref, ctx.posSeamToSeam[q][2]);
       cible(info.IndiceMaille1Ref, info.TypeNoeudMaille1Ref, ctx.posSeamToSeam[q][3]);
     }
-  // Sorted once, so laying a node costs a search, not a pass over every record.
-  // Records usually come in node order already.
+  // Sorted once, so laying a node costs a search, not a pass over every record: the
+  // ordered lead kept, the rest sorted and merged into it. Targets of one key may come in
+  // any order: they all get the same point.
   auto avant = [](const t_cible& a, const t_cible& b) { return a.cle < b.cle; };
-  if (!std::is_sorted(f_cibles.begin(), f_cibles.end(), avant)) std::sort(f_cibles.begin(), f_cibles.end(), avant);
+  const auto finTries = std::is_sorted_until(f_cibles.begin(), f_cibles.end(), avant);
+  if (finTries != f_cibles.end()) {
+    std::sort(finTries, f_cibles.end(), avant);
+    std::inplace_merge(f_cibles.begin(), finTries, f_cibles.end(), avant);
+  }
   f_filtreCibles.fill(0);
   for (const t_cible& c : f_cibles) {
     const uint32_t bit = bitFiltreCible(c.cle);

@@ -228,11 +228,15 @@ bool DroiteCroiseDeuxFois(const std::vector<t_vect2>& p, const t_vect2& P, const
   using dbl::of;
   using dbl::single;
   int32_t nb = 0;
+  // The side of the line of each point, worked out once for the two segments it ends.
+  auto cote = [&](const t_vect2& Q) { return float(cross(of(single(of(Q) - of(P))), of(D))); };
+  float h = p.empty() ? 0.0f : cote(p[0]);
   for (size_t k = 0; k + 1 < p.size(); ++k) {
     const t_vect2 &A = p[k], &B = p[k + 1];
-    const t_vect2 PA = single(of(A) - of(P)), PB = single(of(B) - of(P));
-    const float u = float(cross(of(PA), of(D))), h = float(cross(of(PB), of(D)));
+    const float u = h;
+    h = cote(B);
     if (!((u > 0 && h <= 0) || (u < 0 && h >= 0))) continue;
+    const t_vect2 PA = single(of(A) - of(P));
     const t_vect2 s = single(of(B) - of(A));
     if (float(dbl::norm2(of(s))) < kSegmentCourtCarreBroadseam) continue;
     const float K = float(cross(of(s), of(D)));
