@@ -208,7 +208,7 @@ void corrigerCote(t_ImageBase& laize, const t_polygone_2d& S, const t_coteCoutur
 void passeCotes(t_ImageBase& laize, bool bas, bool haut, t_modeCotes mode, bool debut, bool fin) {
   t_polygone_2d S;
   S.Items().reserve(size_t(laize.Count()));
-  for (int32_t i = 0; i < laize.Count(); ++i) S.Items().push_back(laize.get_pointXY(i));
+  for (const t_pointSordi& q : laize.Points()) S.Items().push_back({q.X, q.Y});
   S.invalider();
   const t_indice_points_coutures& pc = laize.f_points_coutures;
   const t_coteCouture coteHaut{pc.point1_haut, pc.pointmid_haut, pc.point2_haut};
@@ -274,9 +274,11 @@ void RedresserCoutureEntreCoins(t_ImageBase& p_laize, int32_t i1, int32_t i2, in
   const int32_t k = std::max<int32_t>(1, int32_t(partie_entiere_tolerante(double(nbPoints) / 3.0)));
   auto suivant = [N](int32_t j) { return j + 1 < N ? j + 1 : 0; };
   auto precedent = [N](int32_t j) { return j > 0 ? j - 1 : N - 1; };
+  // Every index below stays within the points.
+  const std::vector<t_pointSordi>& points = p_laize.Points();
+  auto xy = [&](int32_t j) { return t_vect2{points[size_t(j)].X, points[size_t(j)].Y}; };
   auto angle = [&](int32_t j) {
-    const t_vect2 P = p_laize.get_pointXY(j), A = p_laize.get_pointXY(precedent(j)),
-                  B = p_laize.get_pointXY(suivant(j));
+    const t_vect2 P = xy(j), A = xy(precedent(j)), B = xy(suivant(j));
     return std::fabs(angle_signe_vecteurs_2d({A[0] - P[0], A[1] - P[1]}, {B[0] - P[0], B[1] - P[1]}));
   };
   auto coin = [&](int32_t depart, bool versSuivant) {
