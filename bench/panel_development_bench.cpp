@@ -6,7 +6,9 @@
 // while duplicate removal stays one pass over the outline, and while the overlap and
 // post-modification steps find their outline points without a pass over the outline per
 // record. A third case asks the three broadseam corrections on every panel (seam-info
-// records added): it should stay within twice the plain development.
+// records added): it should stay within twice the plain development. BM_Rapports times
+// the three in turn on each round and reports both ratios, marking the run failed when
+// either goal is missed.
 
 #include <benchmark/benchmark.h>
 
