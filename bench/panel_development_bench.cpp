@@ -6,13 +6,17 @@
 // while duplicate removal stays one pass over the outline, and while the overlap and
 // post-modification steps find their outline points without a pass over the outline per
 // record. A third case asks the three broadseam corrections on every panel (seam-info
-// records added): it should stay within twice the plain development.
+// records added): it should stay within twice the plain development. BM_Rapports times
+// the three in turn on each round and reports both ratios, marking the run failed when
+// either goal is missed.
 
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 
 #include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -113,32 +117,82 @@ void BM_DeveloppeBroadseams(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kPanneaux);
 }
 
+// The bare loop over the panels: their triangles unfolded and their outlines copied.
+int32_t boucleNue(const t_3dAdevelopper& m, int32_t colonnes) {
+  int32_t n = 0;
+  for (int32_t p = 0; p < kPanneaux; ++p) {
+    const t_liste_Infopoint& rA = *m.f_Mailles_coutures.GetMaille(2 * p);
+    const t_liste_Infopoint& rB = *m.f_Mailles_coutures.GetMaille(2 * p + 1);
+    auto A = [&](int32_t i) { return m.f_Noeuds_coutures.get_element(rA.get_element(i).numero); };
+    auto B = [&](int32_t i) { return m.f_Noeuds_coutures.get_element(rB.get_element(i).numero); };
+    std::vector<t_vect2> Ap{{0, distance_3d(A(0), B(0))}}, Bp{{0, 0}};
+    float d;
+    for (int32_t i = 1; i < colonnes; ++i) {
+      t_vect2 a, b;
+      developper_point_sur_arete(B(i - 1), A(i - 1), A(i), Bp.back(), Ap.back(), a, d, true);
+      developper_point_sur_arete(B(i - 1), A(i), B(i), Bp.back(), a, b, d, true);
+      Ap.push_back(a);
+      Bp.push_back(b);
+    }
+    std::vector<t_vect2> contour{Bp[0]};
+    contour.insert(contour.end(), Ap.begin(), Ap.end());
+    contour.insert(contour.end(), Bp.rbegin(), Bp.rend());
+    benchmark::DoNotOptimize(contour.data());
+    n += int32_t(contour.size());
+  }
+  return n;
+}
+
 void BM_BoucleNue(benchmark::State& state) {
   garderMemoireLiberee();
   const int32_t colonnes = int32_t(state.range(0));
   auto m = maillage(colonnes);
-  for (auto _ : state) {
-    for (int32_t p = 0; p < kPanneaux; ++p) {
-      const t_liste_Infopoint& rA = *m->f_Mailles_coutures.GetMaille(2 * p);
-      const t_liste_Infopoint& rB = *m->f_Mailles_coutures.GetMaille(2 * p + 1);
-      auto A = [&](int32_t i) { return m->f_Noeuds_coutures.get_element(rA.get_element(i).numero); };
-      auto B = [&](int32_t i) { return m->f_Noeuds_coutures.get_element(rB.get_element(i).numero); };
-      std::vector<t_vect2> Ap{{0, distance_3d(A(0), B(0))}}, Bp{{0, 0}};
-      float d;
-      for (int32_t i = 1; i < colonnes; ++i) {
-        t_vect2 a, b;
-        developper_point_sur_arete(B(i - 1), A(i - 1), A(i), Bp.back(), Ap.back(), a, d, true);
-        developper_point_sur_arete(B(i - 1), A(i), B(i), Bp.back(), a, b, d, true);
-        Ap.push_back(a);
-        Bp.push_back(b);
-      }
-      std::vector<t_vect2> contour{Bp[0]};
-      contour.insert(contour.end(), Ap.begin(), Ap.end());
-      contour.insert(contour.end(), Bp.rbegin(), Bp.rend());
-      benchmark::DoNotOptimize(contour.data());
-    }
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(boucleNue(*m, colonnes));
   state.SetItemsProcessed(state.iterations() * kPanneaux);
+}
+
+// Both goals in one run: each round times the bare loop, the development and the
+// development with broadseams one after the other (processor time, the panels freed
+// outside it), so a loaded machine slows the three alike. The counters are the ratios of
+// the summed times.
+constexpr double kRapportDeveloppementMax = 3.0;
+constexpr double kRapportBroadseamsMax = 2.0;
+
+void BM_Rapports(benchmark::State& state) {
+  garderMemoireLiberee();
+  const int32_t colonnes = int32_t(state.range(0));
+  const auto nue = maillage(colonnes);
+  t_mizaplat miz(maillage(colonnes));
+  t_mizaplat mizBroadseams(maillage(colonnes, true));
+  double tNue = 0, tDeveloppe = 0, tBroadseams = 0;
+  for (auto _ : state) {
+    const std::clock_t t0 = std::clock();
+    benchmark::DoNotOptimize(boucleNue(*nue, colonnes));
+    const std::clock_t t1 = std::clock();
+    miz.Developpe(false, 0.0349f, false);
+    const std::clock_t t2 = std::clock();
+    mizBroadseams.Developpe(false, 0.0349f, false);
+    const std::clock_t t3 = std::clock();
+    if (miz.Nb_laizes() != kPanneaux || mizBroadseams.Nb_laizes() != kPanneaux)
+      state.SkipWithError("a development did not give every panel");
+    state.PauseTiming();
+    miz.f_Laizes.vider();
+    mizBroadseams.f_Laizes.vider();
+    state.ResumeTiming();
+    tNue += double(t1 - t0);
+    tDeveloppe += double(t2 - t1);
+    tBroadseams += double(t3 - t2);
+  }
+  const double rapportDeveloppement = tNue > 0 ? tDeveloppe / tNue : 0;
+  const double rapportBroadseams = tDeveloppe > 0 ? tBroadseams / tDeveloppe : 0;
+  state.counters["developpe/nue"] = rapportDeveloppement;
+  state.counters["broadseams/developpe"] = rapportBroadseams;
+  char texte[160];
+  std::snprintf(texte, sizeof texte, "development / bare loop %.2f (at most %.1f), broadseams / development %.2f (at most %.1f)",
+                rapportDeveloppement, kRapportDeveloppementMax, rapportBroadseams, kRapportBroadseamsMax);
+  state.SetLabel(texte);
+  if (rapportDeveloppement > kRapportDeveloppementMax || rapportBroadseams > kRapportBroadseamsMax)
+    state.SkipWithError(texte);
 }
 
 }  // namespace
@@ -147,3 +201,4 @@ void BM_BoucleNue(benchmark::State& state) {
 BENCHMARK(BM_Developpe)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DeveloppeBroadseams)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoucleNue)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rapports)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(40);

@@ -197,8 +197,11 @@ int32_t t_polygone_2d::FindPositionPointAnguleuxPlusProche_methode_comparative(
   const t_vect2 origine = get_element(p_idIni);
   const double seuilCarre = double(p_SeuilDistanceMax) * p_SeuilDistanceMax;
   auto angle = [&](int32_t i) { return std::fabs(AngleAuPoint(i, ferme, true)); };
+  // distance_carre_2d worked out in place: most steps of a long search only test this.
   auto pris = [&](int32_t i) {
-    return p_SeuilDistanceMax < 0 || distance_carre_2d(get_element(i), origine) < seuilCarre;
+    if (p_SeuilDistanceMax < 0) return true;
+    const t_vect2 P = i >= 0 && i < Count() ? f_items[size_t(i)] : get_element(i);
+    return double(float(norm2(of(origine) - of(P)))) < seuilCarre;
   };
 
   float angleMax = p_angleSeuilMinRd;

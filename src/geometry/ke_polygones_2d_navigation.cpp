@@ -86,7 +86,11 @@ int32_t t_polygone_2d::IndiceDistantIncr(int32_t p_id, int32_t p_Incr, bool p_sa
   // On the cycle of indices the walk is one modulo; corner searches call this for every
   // step of a widening search.
   const int64_t cycle = p_sauteFin ? Count() - 1 : Count();
-  if (cycle >= 1 && p_id >= 0 && p_id < cycle) return int32_t(((int64_t(p_id) + p_Incr) % cycle + cycle) % cycle);
+  if (cycle >= 1 && p_id >= 0 && p_id < cycle) {
+    const int64_t j = int64_t(p_id) + p_Incr;
+    if (j >= 0 && j < cycle) return int32_t(j);  // no wrap: spares the divisions
+    return int32_t((j % cycle + cycle) % cycle);
+  }
   int32_t i = p_id;
   for (int32_t step = 0; step < std::abs(p_Incr); ++step)
     i = p_Incr > 0 ? IndiceSuivant(i, p_sauteFin, true) : IndicePrecedent(i, p_sauteFin, true);

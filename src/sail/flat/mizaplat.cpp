@@ -94,7 +94,7 @@ t_vect2 baryContourRediscretise2d(const std::vector<t_vect2>& p, int32_t p_nbSec
   p_longueurs.resize(p.size() - 1);
   float L = 0;
   for (size_t i = 0; i + 1 < p.size(); ++i) {
-    p_longueurs[i] = distance_2d(p[i], p[i + 1]);
+    p_longueurs[i] = float(norm(of(p[i + 1]) - of(p[i])));  // distance_2d, in place
     L += p_longueurs[i];
   }
   if (!(std::fabs(L) >= 1e-10)) {
@@ -126,8 +126,9 @@ t_vect2 baryContourRediscretise2d(const std::vector<t_vect2>& p, int32_t p_nbSec
   return m.moyenne(origine_2d);
 }
 
-// The same for the contour's 3D points, as t_polygone_3d resamples them.
-t_vect3 baryContourRediscretise3d(const std::vector<t_PtContour>& p, int32_t p_nbSecs) {
+// The same for the contour's 3D points, as t_polygone_3d resamples them. Each segment's
+// length is worked out once: distance_3d is the same norm, rounded to float.
+t_vect3 baryContourRediscretise3d(const std::vector<t_PtContour>& p, int32_t p_nbSecs, std::vector<double>& p_normes) {
   using namespace dbl;
   t_moyennePoints<V3> m;
   const size_t n = p.size();
@@ -136,7 +137,11 @@ t_vect3 baryContourRediscretise3d(const std::vector<t_PtContour>& p, int32_t p_n
     return m.moyenne(origine_3d);
   }
   double longueur = 0;
-  for (size_t i = 0; i + 1 < n; ++i) longueur += distance_3d(p[i].coord3d, p[i + 1].coord3d);
+  p_normes.resize(n - 1);
+  for (size_t i = 0; i + 1 < n; ++i) {
+    p_normes[i] = norm(of(p[i + 1].coord3d) - of(p[i].coord3d));
+    longueur += float(p_normes[i]);
+  }
   const double L = float(longueur);
   const t_vect3 dernierPoint = p.back().coord3d;
   if (!(std::fabs(L) >= 1e-10)) {
@@ -148,10 +153,10 @@ t_vect3 baryContourRediscretise3d(const std::vector<t_PtContour>& p, int32_t p_n
   m.ajouter(p.front().coord3d);
   double parcouru = 0, cible = pas;
   for (size_t i = 0; i + 1 < n; ++i) {
-    const V3 a = of(p[i].coord3d);
-    const V3 d = of(p[i + 1].coord3d) - a;
-    const double l = norm(d);
+    const double l = p_normes[i];
     if (cible <= parcouru + l) {
+      const V3 a = of(p[i].coord3d);
+      const V3 d = of(p[i + 1].coord3d) - a;
       const V3 u = l > 0 ? (1.0 / l) * d : d;
       while (cible <= parcouru + l) {
         m.ajouter(single(a + (cible - parcouru) * u));
@@ -380,6 +385,17 @@ void t_mizaplat::preparerEnregistrement(t_contexteDeveloppement& ctx) {
     }
 
   auto cible = [&](int32_t indice, int32_t type, t_vect2& pos) { f_cibles.push_back({cleNoeud(indice, type), &pos}); };
+  // The records first: they usually come in node order, the few other targets after them.
+  for (t_recouvrement& rec : ctx.recouvrementsAPlat) {
+    cible(rec.indiceDebut, rec.TypeNoeudDebut, rec.Vect2Debut);
+    cible(rec.indiceMilieu, rec.TypeNoeudMilieu, rec.Vect2Milieu);
+    cible(rec.indiceFin, rec.TypeNoeudFin, rec.Vect2Fin);
+  }
+  for (t_postModifPanneau& rec : ctx.postModifsAPlat) {
+    cible(rec.indiceNoeudDebut, rec.TypeNoeudDebut, rec.vect2Debut);
+    cible(rec.indiceNoeudMid, rec.TypeNoeudMid, rec.vect2Mid);
+    cible(rec.indiceNoeudFin, rec.TypeNoeudFin, rec.vect2Fin);
+  }
   if (ctx.avecDroitFil)
     for (int32_t j = 0; j < 4; ++j) cible(ctx.refDroitFil[j].indice, ctx.refDroitFil[j].type, ctx.droitFilAPlat[j]);
   if (ctx.avecInfoCoutures) {
@@ -391,16 +407,6 @@ void t_mizaplat::preparerEnregistrement(t_contexteDeveloppement& ctx) {
     cible(ic.indiceNoeudMidCouture2, ic.TypeNoeudMidCouture2, ctx.posCoutures[4]);
     cible(ic.indiceNoeudFinCouture2, ic.TypeNoeudFinCouture2, ctx.posCoutures[5]);
   }
-  for (t_recouvrement& rec : ctx.recouvrementsAPlat) {
-    cible(rec.indiceDebut, rec.TypeNoeudDebut, rec.Vect2Debut);
-    cible(rec.indiceMilieu, rec.TypeNoeudMilieu, rec.Vect2Milieu);
-    cible(rec.indiceFin, rec.TypeNoeudFin, rec.Vect2Fin);
-  }
-  for (t_postModifPanneau& rec : ctx.postModifsAPlat) {
-    cible(rec.indiceNoeudDebut, rec.TypeNoeudDebut, rec.vect2Debut);
-    cible(rec.indiceNoeudMid, rec.TypeNoeudMid, rec.vect2Mid);
-    cible(rec.indiceNoeudFin, rec.TypeNoeudFin, rec.vect2Fin);
-  }
   if (ctx.seamToSeam[0] && ctx.seamToSeam[1])
     for (int32_t q = 0; q < 2; ++q) {
       const t_info_seamToSeamPlus& info = *ctx.seamToSeam[q];
@@ -409,8 +415,15 @@ void t_mizaplat::preparerEnregistrement(t_contexteDeveloppement& ctx) {
       cible(info.IndiceMaille0Ref, info.TypeNoeudMaille0Ref, ctx.posSeamToSeam[q][2]);
       cible(info.IndiceMaille1Ref, info.TypeNoeudMaille1Ref, ctx.posSeamToSeam[q][3]);
     }
-  // Sorted once, so laying a node costs a search, not a pass over every record.
-  std::sort(f_cibles.begin(), f_cibles.end(), [](const t_cible& a, const t_cible& b) { return a.cle < b.cle; });
+  // Sorted once, so laying a node costs a search, not a pass over every record: the
+  // ordered lead kept, the rest sorted and merged into it. Targets of one key may come in
+  // any order: they all get the same point.
+  auto avant = [](const t_cible& a, const t_cible& b) { return a.cle < b.cle; };
+  const auto finTries = std::is_sorted_until(f_cibles.begin(), f_cibles.end(), avant);
+  if (finTries != f_cibles.end()) {
+    std::sort(finTries, f_cibles.end(), avant);
+    std::inplace_merge(f_cibles.begin(), finTries, f_cibles.end(), avant);
+  }
   f_filtreCibles.fill(0);
   for (const t_cible& c : f_cibles) {
     const uint32_t bit = bitFiltreCible(c.cle);
@@ -526,15 +539,16 @@ void t_mizaplat::AssemblerContour(t_contexteDeveloppement& ctx) {
   laize.Reserver(1 + 2 * nCols + m.f_mailles_extremites.GET_count(2 * ctx.p) +
                  m.f_mailles_extremites.GET_count(2 * ctx.p + 1));
   const t_infoPoint B0 = *rangeeB.Items()[0];
-  // Built directly: the identifiers are empty, so nothing needs cutting.
+  // Built directly: the identifiers are empty, so nothing needs cutting. One record is
+  // filled in and appended for every point, rather than a new one made and moved twice.
+  t_pointSordi point;
+  point.Couleur = t_ImageBase::kCouleurDefaut;
   auto ajouter = [&](int32_t p_tipe, int32_t p_mode, const t_vect2& p) {
-    t_pointSordi point;
     point.X = p[0];
     point.Y = p[1];
     point.Tipe = p_tipe;
     point.Mode = p_mode;
-    point.Couleur = t_ImageBase::kCouleurDefaut;
-    laize.Insere(laize.Count(), std::move(point));
+    laize.set_element(laize.Count(), point);
   };
   ajouter(1, 1, ctx.Bprime[0]);
   ctx.contour.vider();
@@ -723,7 +737,8 @@ void t_mizaplat::OrienterEtPlacer(t_contexteDeveloppement& ctx) {
     if (!contour2d.empty()) contour2d.push_back(contour2d.front());
     const t_vect2 b =
         laize.RepereLaizeToRepereVoile(baryContourRediscretise2d(contour2d, kSectionsBarycentre, longueurs));
-    const t_vect3 b3 = baryContourRediscretise3d(ctx.contour.Items(), kSectionsBarycentre);
+    std::vector<double> normes;
+    const t_vect3 b3 = baryContourRediscretise3d(ctx.contour.Items(), kSectionsBarycentre, normes);
     origine = {b3[0] - b[0], b3[1] - b[1]};
   } else {
     const t_liste_Infopoint& rangeeB = *f_maillage->f_Mailles_coutures.GetMaille(ctx.r + 1);

@@ -28,6 +28,32 @@ struct t_coteCouture {
   int32_t i1, m, i2;
 };
 
+// The crossing of the line (P, D) with the segment AB, worked out as the crossings of a
+// line with a polyline are (an end on the line counts, a segment along it gives its
+// middle), without a polyline and its lists for each ask.
+bool croisementSegmentBroadseam(const t_vect2& A, const t_vect2& B, const t_vect2& P, const t_vect2& D,
+                                t_vect2& pv_X) {
+  constexpr float kSegmentCourtCarreCroisement = 1e-12f;
+  using dbl::of;
+  using dbl::single;
+  const t_vect2 PA = single(of(A) - of(P)), PB = single(of(B) - of(P));
+  const float u = produit_vectoriel_2d(PA, D), h = produit_vectoriel_2d(PB, D);
+  if (!((u > 0 && h <= 0) || (u < 0 && h >= 0))) return false;
+  t_vect2 s;
+  vecteur_2pts_2d(A, B, s);
+  if (norme_carre_2d(s) < kSegmentCourtCarreCroisement) return false;
+  const float K = produit_vectoriel_2d(s, D);
+  if (K == 0) {
+    if (u != 0) return false;
+    milieu_2d(A, B, pv_X);
+    return true;
+  }
+  const double t = double(produit_vectoriel_2d(D, single(of(A) - of(P)))) / K;
+  if (t < 0) return false;
+  pv_X = t > 1 ? B : single(of(A) + t * of(s));
+  return true;
+}
+
 // The first crossings along n of the lines (P, n) with the profile K. Each segment the
 // line may cross is asked on its own: the profile has hundreds of segments and the line
 // meets one or two of them, found from the segments' positions across n.
@@ -41,7 +67,7 @@ public:
     const auto [mini, maxi] = std::minmax_element(f_t.begin(), f_t.end());
     f_tolerance = 1e-5 * (*maxi - *mini) + 1e-12;
     f_croissant = std::is_sorted(f_t.begin(), f_t.end());
-    f_segment.Items().resize(2);
+    f_fini = std::all_of(f_t.begin(), f_t.end(), [](double t) { return std::isfinite(t); });
   }
 
   void premier(const t_vect2& P, t_vect2& pv_point) const {
@@ -49,45 +75,81 @@ public:
     const double tP = double(P[0]) * f_w[0] + double(P[1]) * f_w[1];
     size_t debut = 0, fin = f_K.size() - 1;  // segments debut … fin − 1
     if (f_croissant) {
-      const auto bas = std::lower_bound(f_t.begin(), f_t.end(), tP - f_tolerance);
-      const auto haut = std::upper_bound(f_t.begin(), f_t.end(), tP + f_tolerance);
-      debut = size_t(std::max<std::ptrdiff_t>(0, (bas - f_t.begin()) - 1));
-      fin = std::min(f_K.size() - 1, size_t(haut - f_t.begin()));
+      const double vBas = tP - f_tolerance, vHaut = tP + f_tolerance;
+      size_t bas, haut;
+      if (f_fini) {
+        // The points of a side move along its chord: each bound is sought from the last.
+        bas = f_indiceBas = bornePartition(f_indiceBas, [&](size_t i) { return f_t[i] < vBas; });
+        haut = f_indiceHaut = bornePartition(f_indiceHaut, [&](size_t i) { return !(vHaut < f_t[i]); });
+      } else {
+        bas = size_t(std::lower_bound(f_t.begin(), f_t.end(), vBas) - f_t.begin());
+        haut = size_t(std::upper_bound(f_t.begin(), f_t.end(), vHaut) - f_t.begin());
+      }
+      debut = size_t(std::max<std::ptrdiff_t>(0, std::ptrdiff_t(bas) - 1));
+      fin = std::min(f_K.size() - 1, haut);
     }
     bool trouve = false;
     double meilleur = 0;
     t_vect2 point{};
-    t_polygone_2d& segment = f_segment;
     for (size_t i = debut; i < fin; ++i) {
       const double s0 = f_t[i] - tP, s1 = f_t[i + 1] - tP;
       if (!((s0 <= f_tolerance && s1 >= -f_tolerance) || (s0 >= -f_tolerance && s1 <= f_tolerance))) continue;
-      segment.Items()[0] = f_K[i];
-      segment.Items()[1] = f_K[i + 1];
-      segment.invalider();
-      t_res_idpoly res;
-      IntersectionDroitePolyOrientee(segment, P, f_n, res);
-      for (int32_t c = 0; c < std::min(res.nombre, 2); ++c) {
-        const t_vect2& q = res.point[size_t(c)];
-        const double leLong = double(q[0]) * f_n[0] + double(q[1]) * f_n[1];
-        if (!trouve || leLong < meilleur) {
-          trouve = true;
-          meilleur = leLong;
-          point = q;
-        }
+      t_vect2 q;
+      if (!croisementSegmentBroadseam(f_K[i], f_K[i + 1], P, f_n, q)) continue;
+      const double leLong = double(q[0]) * f_n[0] + double(q[1]) * f_n[1];
+      if (!trouve || leLong < meilleur) {
+        trouve = true;
+        meilleur = leLong;
+        point = q;
       }
     }
     if (trouve) pv_point = point;
   }
 
 private:
+  // The first index where p_avant turns false (it holds on a leading run of f_t), sought
+  // outwards from p_indice then halved: the same index as a search over the whole list.
+  template <class Avant>
+  size_t bornePartition(size_t p_indice, Avant&& p_avant) const {
+    const size_t n = f_t.size();
+    size_t bas = 0, haut = n;  // p_avant holds below bas, fails from haut on
+    if (p_indice < n && p_avant(p_indice)) {
+      bas = p_indice + 1;
+      for (size_t pas = 1; bas < n; pas *= 2) {
+        const size_t essai = std::min(n - 1, bas - 1 + pas);
+        if (!p_avant(essai)) {
+          haut = essai;
+          break;
+        }
+        bas = essai + 1;
+      }
+    } else {
+      haut = std::min(p_indice, n);
+      for (size_t pas = 1; haut > 0; pas *= 2) {
+        const size_t essai = haut > pas ? haut - pas : 0;
+        if (p_avant(essai)) {
+          bas = essai + 1;
+          break;
+        }
+        haut = essai;
+      }
+    }
+    while (bas < haut) {
+      const size_t milieu = bas + (haut - bas) / 2;
+      if (p_avant(milieu)) bas = milieu + 1;
+      else haut = milieu;
+    }
+    return bas;
+  }
+
   const std::vector<t_vect2>& f_K;
   t_vect2 f_n;
   std::array<double, 2> f_w{};
   std::vector<double> f_t;
   double f_tolerance = 0;
   bool f_croissant = false;
-  // One segment polygon for every ask, rather than one allocated per point.
-  mutable t_polygone_2d f_segment;
+  bool f_fini = false;
+  mutable size_t f_indiceBas = 0, f_indiceHaut = 0;
 };
 
 // One side replaced, reading every position from the snapshot S.
@@ -116,7 +178,8 @@ void corrigerCote(t_ImageBase& laize, const t_polygone_2d& S, const t_coteCoutur
     for (size_t k = 1; k < L; ++k) projection_point_droite_2d(q[k], P1, u, q[k]);
   } else {
     t_polygone_2d profil;
-    for (const t_vect2& p : q) profil.Ajouter(p);
+    profil.Items() = q;
+    profil.invalider();
     float front = 0, draft = 0, camber = 0, back = 0, entree = 0, sortie = 0, c50 = 0;
     profil.SortirValeurPrecise(front, draft, camber, back, entree, sortie, c50, 1);
     const t_formeLissage forme = FormeLissageBroadseam(front, back);
@@ -145,7 +208,7 @@ void corrigerCote(t_ImageBase& laize, const t_polygone_2d& S, const t_coteCoutur
 void passeCotes(t_ImageBase& laize, bool bas, bool haut, t_modeCotes mode, bool debut, bool fin) {
   t_polygone_2d S;
   S.Items().reserve(size_t(laize.Count()));
-  for (int32_t i = 0; i < laize.Count(); ++i) S.Items().push_back(laize.get_pointXY(i));
+  for (const t_pointSordi& q : laize.Points()) S.Items().push_back({q.X, q.Y});
   S.invalider();
   const t_indice_points_coutures& pc = laize.f_points_coutures;
   const t_coteCouture coteHaut{pc.point1_haut, pc.pointmid_haut, pc.point2_haut};
@@ -165,11 +228,15 @@ bool DroiteCroiseDeuxFois(const std::vector<t_vect2>& p, const t_vect2& P, const
   using dbl::of;
   using dbl::single;
   int32_t nb = 0;
+  // The side of the line of each point, worked out once for the two segments it ends.
+  auto cote = [&](const t_vect2& Q) { return float(cross(of(single(of(Q) - of(P))), of(D))); };
+  float h = p.empty() ? 0.0f : cote(p[0]);
   for (size_t k = 0; k + 1 < p.size(); ++k) {
     const t_vect2 &A = p[k], &B = p[k + 1];
-    const t_vect2 PA = single(of(A) - of(P)), PB = single(of(B) - of(P));
-    const float u = float(cross(of(PA), of(D))), h = float(cross(of(PB), of(D)));
+    const float u = h;
+    h = cote(B);
     if (!((u > 0 && h <= 0) || (u < 0 && h >= 0))) continue;
+    const t_vect2 PA = single(of(A) - of(P));
     const t_vect2 s = single(of(B) - of(A));
     if (float(dbl::norm2(of(s))) < kSegmentCourtCarreBroadseam) continue;
     const float K = float(cross(of(s), of(D)));
@@ -207,9 +274,11 @@ void RedresserCoutureEntreCoins(t_ImageBase& p_laize, int32_t i1, int32_t i2, in
   const int32_t k = std::max<int32_t>(1, int32_t(partie_entiere_tolerante(double(nbPoints) / 3.0)));
   auto suivant = [N](int32_t j) { return j + 1 < N ? j + 1 : 0; };
   auto precedent = [N](int32_t j) { return j > 0 ? j - 1 : N - 1; };
+  // Every index below stays within the points.
+  const std::vector<t_pointSordi>& points = p_laize.Points();
+  auto xy = [&](int32_t j) { return t_vect2{points[size_t(j)].X, points[size_t(j)].Y}; };
   auto angle = [&](int32_t j) {
-    const t_vect2 P = p_laize.get_pointXY(j), A = p_laize.get_pointXY(precedent(j)),
-                  B = p_laize.get_pointXY(suivant(j));
+    const t_vect2 P = xy(j), A = xy(precedent(j)), B = xy(suivant(j));
     return std::fabs(angle_signe_vecteurs_2d({A[0] - P[0], A[1] - P[1]}, {B[0] - P[0], B[1] - P[1]}));
   };
   auto coin = [&](int32_t depart, bool versSuivant) {

@@ -15,20 +15,23 @@ constexpr float kDistanceCarreeAucunNoeud = 1e20f;
 constexpr float kAngleMinExtremite = 0.008726646f;
 
 
-// The same on the vertices of a closed polygon, its closing vertex left out.
+// The same on the vertices of a closed polygon, its closing vertex left out. A position
+// laid exactly on a vertex stops its pass there: nothing later is strictly nearer.
 void sommetsPlusProches(const t_polygone_2d& C, const t_vect2* p_positions, int32_t* p_resultats, int32_t p_nb) {
-  std::vector<float> meilleur(size_t(p_nb), kDistanceCarreeAucunNoeud);
   const std::vector<t_vect2>& sommets = C.Items();
-  for (int32_t i = 0; i + 1 < C.Count(); ++i) {
-    const t_vect2 xy = sommets[size_t(i)];
-    for (int32_t j = 0; j < p_nb; ++j) {
+  const int32_t nb = C.Count() - 1;
+  for (int32_t j = 0; j < p_nb; ++j) {
+    float meilleur = kDistanceCarreeAucunNoeud;
+    const double px = double(p_positions[j][0]), py = double(p_positions[j][1]);
+    for (int32_t i = 0; i < nb; ++i) {
       // The squared distance of distance_carre_2d, worked out here: this runs again after
       // every broadseam correction.
-      const double dx = double(p_positions[j][0]) - double(xy[0]), dy = double(p_positions[j][1]) - double(xy[1]);
+      const double dx = px - double(sommets[size_t(i)][0]), dy = py - double(sommets[size_t(i)][1]);
       const float d = float(dx * dx + dy * dy);
-      if (d < meilleur[size_t(j)]) {
-        meilleur[size_t(j)] = d;
+      if (d < meilleur) {
+        meilleur = d;
         p_resultats[j] = i;
+        if (d == 0) break;
       }
     }
   }

@@ -213,6 +213,9 @@ void t_mizaplat::PoserRecouvrements(t_contexteDeveloppement& ctx) {
     signaler(rec.Vect2Fin, "fin");
     const bool applique = rec.PourRecouCouturesZone ? m.f_poseRecouvrementZone : m.f_poseRecouvrement;
     if (!applique) continue;
+    // A null allowance lays no line: its points would not be read. (A search leaves the
+    // results of the one before only on an outline without points, where every search does.)
+    if (rec.Valeur == 0) continue;
     const t_vect2 positions[3] = {rec.Vect2Debut, rec.Vect2Milieu, rec.Vect2Fin};
     chercheur.suivre();
     chercheur.chercher(positions, ind, 3);

@@ -118,6 +118,25 @@ TEST(MizaplatRecouvrements, TheAllowanceLineLiesItsWidthInsideTheStretch) {
   EXPECT_NEAR(ligne.back().X, 4, 1e-5f);
 }
 
+TEST(MizaplatRecouvrements, ANullAllowanceLaysNothingAndLeavesTheNextRecordAsItWas) {
+  Panneau seul;
+  seul.recou(recouBas(0.02f, false));
+  seul.miz.PoserRecouvrements(seul.ctx);
+  Panneau apresNul;
+  t_recouvrement nul = recouBas(0, false);
+  nul.Vect2Debut = {4, 1};  // other points than the next record's
+  nul.Vect2Fin = {0, 1};
+  apresNul.recou(nul);
+  apresNul.recou(recouBas(0.02f, false));
+  apresNul.miz.PoserRecouvrements(apresNul.ctx);
+  EXPECT_EQ(apresNul.ctx.laize->Points(), seul.ctx.laize->Points());
+
+  Panneau nulSeul;
+  nulSeul.recou(nul);
+  nulSeul.miz.PoserRecouvrements(nulSeul.ctx);
+  EXPECT_EQ(nulSeul.ctx.laize->Count(), 19);
+}
+
 // ---- Post-modifications ----
 
 TEST(MizaplatPostModifs, EachUndefinedPositionShowsTheSameMessage) {
