@@ -21,6 +21,7 @@
 #include "sail/element/UnitKProprietesVoile.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/element/voile_appels_arbre.h"
 #include "sail/element/voile_bords_communs.h"
 #include "sail/parametric_service.h"
 #include "sail/shape/ke_elements_shape.h"
@@ -163,19 +164,21 @@ void t_VoileSk::UpdateVariables(TStringList& p_variableList, t_liste_reels& p_va
     bool recalcul = false;
     f_ProprietesVoile->UpdateVariables(table, recalcul);
   }
+  // A full zone update always reports a change: the script-block values it stores do not
+  // invalidate anything, so this rebuild is what brings them into the plan.
   for (const variables_Plan& p : variables_Plans(*this)) {
     if (!p.plan || !p.plan->arbre_zones()) continue;
     auto passe = [&] {
       bool recalcul = false;
       if (p.plan->arbre_zones()->UpdateVariables(table, true, recalcul, false)) {
         p.plan->invalider();
-        p.plan->reconstruire();
+        AppelReconstruirePlan(p.plan);
       }
       return recalcul;
     };
     if (passe()) passe();
   }
-  Raffraichir_identification_globale();
+  AppelRaffraichirIdentificationGlobale(*this);
   SetVoileModified(true);
 }
 
