@@ -121,6 +121,8 @@ TEST(ReconstruireZoneUV, AModifiedRebuildPlacesTheZoneSeamAlongTheLeechAndCutsAl
     float D, kL, kT;
     bool inversee;
   };
+  // Tubes wider than the default, so that the first end's target width is more than the
+  // 0.5 m head and its search walks down the leech.
   for (const Cas& cas : {Cas{0.2f, 0.1f, 0, false}, Cas{0.2f, 0.1f, 0.05f, false}, Cas{0.25f, 0, 0, false},
                          Cas{0.2f, 0.1f, 0, true}}) {
     SCOPED_TRACE(testing::Message() << "D " << cas.D << " kL " << cas.kL << " kT " << cas.kT << " reversed "
