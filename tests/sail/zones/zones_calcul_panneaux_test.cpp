@@ -403,7 +403,8 @@ TEST(ContourZoneRefendue, EdgeTracingsAreSnappedOntoTheOutlineWithinTheLocalTole
   const t_cadre cadre = t_polygone_2d(Q).Cadre(true);
   const float T = std::max(cadre.largeur, cadre.hauteur) / 200;
   // Along the outline's first stretch (between its first two corners), T / 2 inside it.
-  const t_polygone_2d& coins = *surVoile.coins_projete();
+  // A copy: marking the zone split below frees its projected corners.
+  const t_polygone_2d coins = *surVoile.coins_projete();
   const t_vect2 A = coins.get_element(0), B = coins.get_element(1);
   const float L = std::hypot(B[0] - A[0], B[1] - A[1]);
   const t_vect2 n{-(B[1] - A[1]) / L, (B[0] - A[0]) / L};
