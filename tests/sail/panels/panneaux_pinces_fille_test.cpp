@@ -22,50 +22,16 @@
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_surface.h"
+#include "support/zone_moule_fixture.h"
 
 namespace panneaux_pinces_fille_test {
 
-testsupport::OptionsSurfaceTest GrillePF() {
-  testsupport::OptionsSurfaceTest o;
-  o.nbPatchHorizontaux = o.nbPatchVerticaux = 3;
-  o.nS = o.nT = 11;
-  return o;
-}
-
-testsupport::FonctionSurface MoulePF(const testsupport::SailDesign& design, float creux) {
-  const testsupport::FonctionSurface base = testsupport::QuadrilatereCoins(design.triangle);
-  return [base, creux](double S, double T) {
-    t_vect3 p = base(S, T);
-    p[2] += float(creux * std::sin(3.14159265358979 * S) * std::sin(3.14159265358979 * T));
-    return p;
-  };
-}
-
 // The root zone of a cutting plan of the flat or cambered test sail.
-struct ZonePF {
-  testsupport::VoileMouleTest sail;
-  std::unique_ptr<t_plan_de_coupe> plan;
-  t_arbre_zones* zone = nullptr;
-  explicit ZonePF(bool cambre = false)
-      : sail(cambre ? testsupport::CamberedSailDesign() : testsupport::FlatSailDesign(),
-             MoulePF(cambre ? testsupport::CamberedSailDesign() : testsupport::FlatSailDesign(), cambre ? 0.5f : 0),
-             GrillePF()) {
-    plan = std::make_unique<t_plan_de_coupe>(sail.voile.get(), 0);
-    zone = plan->f_arbre_zones.get();
-  }
-  // The line through the middle of z's outline at relative height h, along p_dir.
-  static t_res_idpoly Coupe(t_arbre_zones& z, float h, const t_vect2& p_dir) {
-    const t_polygone_2d& R = *z.contour()->Get_polygone_projete();
-    float ymin = 1e9f, ymax = -1e9f, xm = 0;
-    for (const t_vect2& p : R.Items()) ymin = std::min(ymin, p[1]), ymax = std::max(ymax, p[1]), xm += p[0];
-    xm /= float(R.Count());
-    t_res_idpoly res;
-    IntersectionDroitePolyOrientee(R, {xm, ymin + h * (ymax - ymin)}, p_dir, res);
-    return res;
-  }
+struct ZonePF : testsupport::ZoneMouleTest {
+  using ZoneMouleTest::ZoneMouleTest;
   static std::unique_ptr<t_couture> Couture(t_arbre_zones& z, float h, const t_vect2& p_dir, float recou = 0) {
-    return std::make_unique<t_couture>(&z, Coupe(z, h, p_dir), recou, cubik, DispoContraintesParDefaut(), false,
-                                       false, false, 0);
+    return std::make_unique<t_couture>(&z, CoupeAuMilieu(z, h, p_dir), recou, cubik, DispoContraintesParDefaut(),
+                                       false, false, false, 0);
   }
   void CouperZone(float recou = 0) { zone->Couper_Zone(Couture(*zone, 0.5f, {1, 0.05f}, recou), recou, true); }
 };
