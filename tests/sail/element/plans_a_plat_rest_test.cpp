@@ -22,19 +22,13 @@
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/description_panneau.h"
 #include "sail/zones/ke_zones.h"
+#include "support/moule_fixtures.h"
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"
 
 namespace plans_a_plat_rest_test {
 
 using namespace testsupport;
-
-std::unique_ptr<t_VoileSk> Voile(const SailDesign& d) {
-  auto v = std::make_unique<t_VoileSk>();
-  v->Setskeleton(LoadSkeleton(RawSkeletonStream(d), kFarFutureStamp, rtSingle, v.get()));
-  v->ReconstruireSurfaces();
-  return v;
-}
 
 // ---- Seam points off the surface
 
@@ -57,7 +51,7 @@ TEST(PlanApresBroadseamingHorsSurface, EachSeamPointOffTheSurfaceIsSaidOnceAndTh
     SCOPED_TRACE(c.symetrique);
     SailDesign d = FlatSailDesign();
     d.symetrique = c.symetrique;
-    auto v = Voile(d);
+    auto v = VoileAvecMoule(d);
     ViderMoule(*v);
     ScriptedDialogs dialogs;
     std::unique_ptr<t_plan_de_coupe> plan;
@@ -83,7 +77,7 @@ TEST(PlanApresBroadseamingHorsSurface, EachSeamPointOffTheSurfaceIsSaidOnceAndTh
 
 TEST(PlanApresBroadseamingHorsSurface, ASailOnItsMouldSaysNothing) {
   for (const SailDesign& d : {FlatSailDesign(), CamberedSailDesign()}) {
-    auto v = Voile(d);
+    auto v = VoileAvecMoule(d);
     ScriptedDialogs dialogs;
     std::unique_ptr<t_plan_de_coupe> plan;
     std::unique_ptr<t_polygone_2d> chute, guindant, bordure, corne;
@@ -167,7 +161,7 @@ TEST(TakeUpDescriptions, PanelsWithoutTakeUpLeaveTheCounterAtZero) {
 // The cambered sail whose cutting plan is cut into three panels.
 struct VoileTroisPanneaux {
   ScriptedDialogs dialogs;
-  std::unique_ptr<t_VoileSk> voile = Voile(CamberedSailDesign());
+  std::unique_ptr<t_VoileSk> voile = VoileAvecMoule(CamberedSailDesign());
   VoileTroisPanneaux() {
     voile->InitPlans();
     for (t_plan_de_coupe* p : {voile->PlanDeCoupe(), voile->PlanDePatches(), voile->PlanFibres()}) {
@@ -216,7 +210,7 @@ TEST(TakeUpDescriptions, DescriptionsMeasureTheFinishedCanvasPanels) {
 
 TEST(CachesPlatAvant, ReadingTheAfterLeechFillsTheBeforeGroupAndLibererEmptiesIt) {
   ScriptedDialogs dialogs;
-  auto v = Voile(FlatSailDesign());
+  auto v = VoileAvecMoule(FlatSailDesign());
   ASSERT_NE(v->ChuteAfterBroadseaming(), nullptr);
   // Read through the fields: the getters would compute again.
   ASSERT_TRUE(v->f_plans_a_plat_ok);
