@@ -1,15 +1,18 @@
 #pragma once
 // The root zone of a cutting plan of the flat or cambered test sail, on a mould raised by
-// a bump, and the straight cut across its outline that the zone-seam tests split it by.
+// a bump, the straight cut across its outline that the zone-seam tests split it by, and
+// the seam along that cut.
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
+#include "geometry/ke_courbe.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_routines.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/seams/couture.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "support/moule_fixtures.h"
@@ -52,6 +55,26 @@ struct ZoneMouleTest {
     IntersectionDroitePolyOrientee(R, {xm, ymin + h * (ymax - ymin)}, p_dir, res);
     return res;
   }
+  // A plain cubic seam of z along that line, not added to z.
+  static std::unique_ptr<t_couture> CoutureAuMilieu(t_arbre_zones& z, float h, const t_vect2& p_dir,
+                                                    float p_recouvrement = 0) {
+    return std::make_unique<t_couture>(&z, CoupeAuMilieu(z, h, p_dir), p_recouvrement, cubik,
+                                       DispoContraintesParDefaut(), false, false, false, 0);
+  }
+  // The root cut by p_couture as a zone seam, both branches split zones.
+  void CouperEnZonesRefendues(std::unique_ptr<t_couture> p_couture) {
+    zone->Couper_Zone(std::move(p_couture), 0, true);
+    zone->branche_a()->SetZoneRefendue(true);
+    zone->branche_b()->SetZoneRefendue(true);
+  }
 };
+
+// Control point i of the seam's curve in the zone plane.
+inline t_vect2 PointControle(t_couture& c, int32_t i) {
+  bool valide = false;
+  t_vect2 P{};
+  c.f_courbe->get_point_controle_valide(i, valide, P);
+  return P;
+}
 
 }  // namespace testsupport

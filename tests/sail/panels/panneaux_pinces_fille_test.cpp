@@ -29,17 +29,15 @@ namespace panneaux_pinces_fille_test {
 // The root zone of a cutting plan of the flat or cambered test sail.
 struct ZonePF : testsupport::ZoneMouleTest {
   using ZoneMouleTest::ZoneMouleTest;
-  static std::unique_ptr<t_couture> Couture(t_arbre_zones& z, float h, const t_vect2& p_dir, float recou = 0) {
-    return std::make_unique<t_couture>(&z, CoupeAuMilieu(z, h, p_dir), recou, cubik, DispoContraintesParDefaut(),
-                                       false, false, false, 0);
+  void CouperZone(float recou = 0) {
+    zone->Couper_Zone(CoutureAuMilieu(*zone, 0.5f, {1, 0.05f}, recou), recou, true);
   }
-  void CouperZone(float recou = 0) { zone->Couper_Zone(Couture(*zone, 0.5f, {1, 0.05f}, recou), recou, true); }
 };
 
 TEST(SplinePinceCoutureFille, NoZoneSeamGivesAnEmptySpline) {
   testsupport::ScriptedDialogs dialogs;
   ZonePF z;
-  z.zone->ajouter_couture(ZonePF::Couture(*z.zone, 0.5f, {1, 0}));
+  z.zone->ajouter_couture(ZonePF::CoutureAuMilieu(*z.zone, 0.5f, {1, 0}));
   t_Spline* pince = z.zone->Get_SplinePinceCoutureFille();
   ASSERT_NE(pince, nullptr);
   EXPECT_LE(pince->nbPoles(), 0);
@@ -54,7 +52,7 @@ TEST(SplinePinceCoutureFille, ExactMethodFromThePanelsOnBothSides) {
     z.CouperZone();
     // A seam across branch A that keeps clear of the zone seam.
     t_arbre_zones& A = *z.zone->branche_a();
-    A.ajouter_couture(ZonePF::Couture(A, 0.5f, {1, 0}));
+    A.ajouter_couture(ZonePF::CoutureAuMilieu(A, 0.5f, {1, 0}));
     EXPECT_FALSE(z.zone->CoutureFilleAvecExtremitesInternes(A));
     t_Spline* pince = z.zone->Get_SplinePinceCoutureFille();
     EXPECT_FALSE(z.zone->Get_SplinePinceCoutureFilleIsApprox());
@@ -116,7 +114,7 @@ TEST(SplinePinceCoutureFille, ASeamEndingOnTheZoneSeamSelectsTheApproximateMetho
     z.CouperZone(cas.recouvrement);
     // A steep seam of branch B from the zone seam's middle to the far edge.
     t_arbre_zones& B = *z.zone->branche_b();
-    B.ajouter_couture(ZonePF::Couture(B, 0.5f, {0.2f, 1}));
+    B.ajouter_couture(ZonePF::CoutureAuMilieu(B, 0.5f, {0.2f, 1}));
     ASSERT_TRUE(z.zone->CoutureFilleAvecExtremitesInternes(B));
     EXPECT_FALSE(z.zone->CoutureFilleAvecExtremitesInternes(*z.zone->branche_a()));
     t_Spline* pince = z.zone->Get_SplinePinceCoutureFille();
