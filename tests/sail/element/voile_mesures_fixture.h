@@ -1,12 +1,13 @@
 #pragma once
-// What the tests of the sail's edges, measurements and generated variables share: the
-// mould grid with margins, the 26 generated names in table order and a stand-in for the
-// mould's geodesics.
+// What the tests of the sail's edges, measurements and variables share: the mould grid
+// with margins, the 26 generated names in table order, a stand-in for the mould's
+// geodesics and the installation of a parametric service of the test's own.
 
 #include <string>
 #include <vector>
 
 #include "sail/element/voile_bords_communs.h"
+#include "sail/parametric_service.h"
 #include "support/moule_fixtures.h"
 
 namespace voile_mesures_fixture {
@@ -47,6 +48,32 @@ struct GeodesiqueInstallee {
   ~GeodesiqueInstallee() { voile_bords::s_geodesiqueMouleDeTest = nullptr; }
   GeodesiqueInstallee(const GeodesiqueInstallee&) = delete;
   GeodesiqueInstallee& operator=(const GeodesiqueInstallee&) = delete;
+};
+
+// The service S (with static ajouter and resoudre) installed for the life of the object;
+// S's callbacks reach it through instance().
+template <class S>
+class ServiceInstalle {
+public:
+  ServiceInstalle(const ServiceInstalle&) = delete;
+  ServiceInstalle& operator=(const ServiceInstalle&) = delete;
+
+protected:
+  ServiceInstalle() {
+    instance() = static_cast<S*>(this);
+    t_ParametricService s{};
+    s.AddParamToVariableList = &S::ajouter;
+    s.UpdateParamFromVariableList = &S::resoudre;
+    InstallParametricService(s);
+  }
+  ~ServiceInstalle() {
+    ResetParametricService();
+    instance() = nullptr;
+  }
+  static S*& instance() {
+    static S* p = nullptr;
+    return p;
+  }
 };
 
 }  // namespace voile_mesures_fixture

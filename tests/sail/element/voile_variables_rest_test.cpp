@@ -130,27 +130,11 @@ std::vector<std::string>& Deroulement() {
 // A service that lists every registration in the collecting table (with its used-by
 // label), resolves the texts it was given values for, and asks for a recalculation
 // whenever a text starting with "r" is resolved.
-class ServiceDeroulement {
+class ServiceDeroulement : public voile_mesures_fixture::ServiceInstalle<ServiceDeroulement> {
 public:
-  ServiceDeroulement() {
-    instance() = this;
-    Deroulement().clear();
-    t_ParametricService s{};
-    s.AddParamToVariableList = &ajouter;
-    s.UpdateParamFromVariableList = &resoudre;
-    InstallParametricService(s);
-  }
-  ~ServiceDeroulement() {
-    ResetParametricService();
-    instance() = nullptr;
-  }
+  ServiceDeroulement() { Deroulement().clear(); }
   std::map<std::string, float> valeurs;
 
-private:
-  static ServiceDeroulement*& instance() {
-    static ServiceDeroulement* p = nullptr;
-    return p;
-  }
   static void ajouter(const std::string& p_texte, const std::string&, t_TypeMesure p_type, float p_valeur,
                       t_Unite p_unite, bool p_large, bool p_visible, const t_VariableTableCollect& t,
                       const std::string& p_reference) {

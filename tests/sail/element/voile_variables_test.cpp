@@ -149,27 +149,11 @@ TEST(VariablesGenerees, SentinelsWhenMeasurementsFail) {
 
 // A service whose registrations fill the collecting table, each under the kind its
 // name asks for ("Undef" leaves it undefined), and whose resolutions are recorded.
-class ServiceTable {
+class ServiceTable : public voile_mesures_fixture::ServiceInstalle<ServiceTable> {
 public:
-  ServiceTable() {
-    instance() = this;
-    t_ParametricService s{};
-    s.AddParamToVariableList = &ajouter;
-    s.UpdateParamFromVariableList = &resoudre;
-    InstallParametricService(s);
-  }
-  ~ServiceTable() {
-    ResetParametricService();
-    instance() = nullptr;
-  }
   std::vector<std::string> resolus;
   std::map<std::string, float> valeurs;
 
-private:
-  static ServiceTable*& instance() {
-    static ServiceTable* p = nullptr;
-    return p;
-  }
   static void ajouter(const std::string& p_texte, const std::string&, t_TypeMesure p_type, float p_valeur,
                       t_Unite p_unite, bool p_large, bool p_visible, const t_VariableTableCollect& t,
                       const std::string& p_reference) {
