@@ -3,6 +3,7 @@
 // with margins, the 26 generated names in table order, a stand-in for the mould's
 // geodesics and the installation of a parametric service of the test's own.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,8 @@ class ServiceInstalle {
 public:
   ServiceInstalle(const ServiceInstalle&) = delete;
   ServiceInstalle& operator=(const ServiceInstalle&) = delete;
+  // The values the texts resolve to.
+  std::map<std::string, float> valeurs;
 
 protected:
   ServiceInstalle() {
@@ -73,6 +76,12 @@ protected:
   static S*& instance() {
     static S* p = nullptr;
     return p;
+  }
+  static bool valeurDonnee(const std::string& p_texte, float& pv_valeur) {
+    auto it = instance()->valeurs.find(p_texte);
+    if (it == instance()->valeurs.end()) return false;
+    pv_valeur = it->second;
+    return true;
   }
 };
 

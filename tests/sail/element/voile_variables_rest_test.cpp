@@ -133,7 +133,6 @@ std::vector<std::string>& Deroulement() {
 class ServiceDeroulement : public voile_mesures_fixture::ServiceInstalle<ServiceDeroulement> {
 public:
   ServiceDeroulement() { Deroulement().clear(); }
-  std::map<std::string, float> valeurs;
 
   static void ajouter(const std::string& p_texte, const std::string&, t_TypeMesure p_type, float p_valeur,
                       t_Unite p_unite, bool p_large, bool p_visible, const t_VariableTableCollect& t,
@@ -156,10 +155,7 @@ public:
                        bool& pv_needRecalc) {
     Deroulement().push_back("?" + pv_texte);
     if (!pv_texte.empty() && pv_texte[0] == 'r') pv_needRecalc = true;
-    auto it = instance()->valeurs.find(pv_texte);
-    if (it == instance()->valeurs.end()) return false;
-    pv_valeur = it->second;
-    return true;
+    return valeurDonnee(pv_texte, pv_valeur);
   }
 };
 

@@ -152,7 +152,6 @@ TEST(VariablesGenerees, SentinelsWhenMeasurementsFail) {
 class ServiceTable : public voile_mesures_fixture::ServiceInstalle<ServiceTable> {
 public:
   std::vector<std::string> resolus;
-  std::map<std::string, float> valeurs;
 
   static void ajouter(const std::string& p_texte, const std::string&, t_TypeMesure p_type, float p_valeur,
                       t_Unite p_unite, bool p_large, bool p_visible, const t_VariableTableCollect& t,
@@ -180,10 +179,7 @@ public:
   }
   static bool resoudre(std::string& pv_texte, const t_VariableTableResolve&, float& pv_valeur, std::string&, bool&) {
     instance()->resolus.push_back(pv_texte);
-    auto it = instance()->valeurs.find(pv_texte);
-    if (it == instance()->valeurs.end()) return false;
-    pv_valeur = it->second;
-    return true;
+    return valeurDonnee(pv_texte, pv_valeur);
   }
 };
 
