@@ -1,5 +1,5 @@
 #pragma once
-// The small pieces most sail tests lay their sail on: the test mould's usual grid, a
+// The small helpers most sail tests lay their sail on: the test mould's usual grid, a
 // sail loaded with a fresh mould, and the distance of two points.
 
 #include <cmath>
