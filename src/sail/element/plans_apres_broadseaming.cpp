@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <exception>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -215,6 +216,17 @@ void mesurerCreuxApres(const t_polygone_2d* p_bord, t_liste_polygone_2d* p_liste
   }
 }
 
+// Every output freed and every given list emptied: the start of a build, and its end when
+// it fails.
+void viderSortiesApres(std::unique_ptr<t_plan_de_coupe>& p_plan,
+                       std::initializer_list<std::unique_ptr<t_polygone_2d>*> p_bords,
+                       std::initializer_list<t_liste_polygone_2d*> p_listesCreux) {
+  p_plan.reset();
+  for (std::unique_ptr<t_polygone_2d>* b : p_bords) b->reset();
+  for (t_liste_polygone_2d* l : p_listesCreux)
+    if (l) l->vider();
+}
+
 }  // namespace
 
 void ConstruirePlanPinceApresBroadseaming(t_VoileSk* p_voile, std::unique_ptr<t_plan_de_coupe>& p_plan,
@@ -227,13 +239,8 @@ void ConstruirePlanPinceApresBroadseaming(t_VoileSk* p_voile, std::unique_ptr<t_
                                           t_liste_polygone_2d* p_listeCreuxCorne, int32_t p_edgesDivisionCount,
                                           float p_scaleGu, float p_scaleCh, float p_scaleBo, float p_scaleTe,
                                           bool p_modePliBandeParallele, float p_limiteLargeurPanneauRatioCorde) {
-  p_plan.reset();
-  p_chute.reset();
-  p_guindant.reset();
-  p_bordure.reset();
-  p_corne.reset();
-  for (t_liste_polygone_2d* l : {p_listeCreuxChute, p_listeCreuxGuindant, p_listeCreuxBordure, p_listeCreuxCorne})
-    if (l) l->vider();
+  viderSortiesApres(p_plan, {&p_chute, &p_guindant, &p_bordure, &p_corne},
+                    {p_listeCreuxChute, p_listeCreuxGuindant, p_listeCreuxBordure, p_listeCreuxCorne});
   t_skeleton* sk = p_voile ? p_voile->skeleton() : nullptr;
   if (!sk || !p_voile->surfaceMoule()) return;
 
@@ -354,12 +361,7 @@ void ConstruirePlanPinceApresBroadseaming(t_VoileSk* p_voile, std::unique_ptr<t_
   } catch (const std::exception& e) {
     // Every edge is then "not available".
     LogToAttachedAppenders(ERROR_LEVEL, "ConstruirePlanPinceApresBroadseaming", e.what());
-    p_plan.reset();
-    p_chute.reset();
-    p_guindant.reset();
-    p_bordure.reset();
-    p_corne.reset();
-    for (t_liste_polygone_2d* l : {p_listeCreuxChute, p_listeCreuxGuindant, p_listeCreuxBordure, p_listeCreuxCorne})
-      if (l) l->vider();
+    viderSortiesApres(p_plan, {&p_chute, &p_guindant, &p_bordure, &p_corne},
+                      {p_listeCreuxChute, p_listeCreuxGuindant, p_listeCreuxBordure, p_listeCreuxCorne});
   }
 }

@@ -215,6 +215,23 @@ void bords_ViderSiDonne(std::initializer_list<t_polygone_3d*> p_polys) {
     if (p) p->vider();
 }
 
+// The luff and the head have no modified form: the mould's edge and the final one.
+void bords_RemplirBordSansModifie(t_VoileSk& p_voile, bords_Final p_bord, t_polygone_3d* p_moule,
+                                  t_polygone_3d* p_final, t_plan_de_coupe* p_planDeCoupeTempRef,
+                                  int32_t p_typePlanParDefaut) {
+  t_skeleton* sk = p_voile.skeleton();
+  if (!sk) {
+    bords_ViderSiDonne({p_moule, p_final});
+    return;
+  }
+  if (p_moule)
+    p_moule->transfererFrom(p_bord == bords_Final::Guindant ? sk->contour().Polygone_guindant()
+                                                            : sk->contour().Polygone_corne());
+  if (!p_final) return;
+  PlanReference ref(p_voile, p_planDeCoupeTempRef, p_typePlanParDefaut);
+  bords_RemplirBordFinal(p_voile, ref, p_bord, *p_final);
+}
+
 }  // namespace
 
 void t_VoileSk::FillPolysBordure(t_polygone_3d* p_bordureInitiale, t_polygone_3d* p_bordureModifie,
@@ -247,26 +264,14 @@ void t_VoileSk::FillPolysChute(t_polygone_3d* p_chuteInitiale, t_polygone_3d* p_
 
 void t_VoileSk::FillPolysGuindant(t_polygone_3d* p_guindantMoule, t_polygone_3d* p_guindantFinal,
                                   t_plan_de_coupe* p_planDeCoupeTempRef, int32_t p_typePlanParDefaut) {
-  if (!f_skeleton) {
-    bords_ViderSiDonne({p_guindantMoule, p_guindantFinal});
-    return;
-  }
-  if (p_guindantMoule) p_guindantMoule->transfererFrom(f_skeleton->contour().Polygone_guindant());
-  if (!p_guindantFinal) return;
-  PlanReference ref(*this, p_planDeCoupeTempRef, p_typePlanParDefaut);
-  bords_RemplirBordFinal(*this, ref, bords_Final::Guindant, *p_guindantFinal);
+  bords_RemplirBordSansModifie(*this, bords_Final::Guindant, p_guindantMoule, p_guindantFinal, p_planDeCoupeTempRef,
+                               p_typePlanParDefaut);
 }
 
 void t_VoileSk::FillPolysCorne(t_polygone_3d* p_corneMoule, t_polygone_3d* p_corneFinale,
                                t_plan_de_coupe* p_planDeCoupeTempRef, int32_t p_typePlanParDefaut) {
-  if (!f_skeleton) {
-    bords_ViderSiDonne({p_corneMoule, p_corneFinale});
-    return;
-  }
-  if (p_corneMoule) p_corneMoule->transfererFrom(f_skeleton->contour().Polygone_corne());
-  if (!p_corneFinale) return;
-  PlanReference ref(*this, p_planDeCoupeTempRef, p_typePlanParDefaut);
-  bords_RemplirBordFinal(*this, ref, bords_Final::Corne, *p_corneFinale);
+  bords_RemplirBordSansModifie(*this, bords_Final::Corne, p_corneMoule, p_corneFinale, p_planDeCoupeTempRef,
+                               p_typePlanParDefaut);
 }
 
 // ---- Mould slices

@@ -88,14 +88,7 @@ void InfoPanneauCrossCut(t_arbre_zones& z, T_BlocScriptDecoupe& b, int32_t panne
   if (!z.f_liste_infosPanneaux) z.f_liste_infosPanneaux = std::make_unique<t_listeInfoPanneau>();
   while (z.f_liste_infosPanneaux->Count() <= panneau)
     z.f_liste_infosPanneaux->ajouter(std::make_unique<t_infoPanneau>());
-  t_infoPanneau& info = *z.f_liste_infosPanneaux->get_InfoPanneau(panneau);
-  info.f_positionDroitFil = b.f_positionDroitFil;
-  info.f_directionDroitFil = b.f_directionDroitFil;
-  info.f_offsetAngleDroitFil = b.f_offsetAngleDroitFil;
-  info.f_GroupeTissu = b.f_groupeTissuScript;
-  info.f_GroupeTissuFromScript = true;
-  info.Set_NotInTovrelScript();
-  info.f_scriptSource = &b;
+  Script_ReglagesBlocTelsQuels(*z.f_liste_infosPanneaux->get_InfoPanneau(panneau), b);
 }
 
 // The flat outline of a panel, or nil when the flattening failed.

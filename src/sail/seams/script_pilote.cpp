@@ -160,13 +160,7 @@ void PoserPremieresAdvancedCrossCutPilote(t_arbre_zones& z, t_reference_decoupe&
   const int32_t P = z.NbCoutures();
   Script_InfoPanneauSelonBloc(z, b, P, P - 1);
   t_infoPanneau& info = *z.f_liste_infosPanneaux->get_InfoPanneau(P);
-  info.f_positionDroitFil = b.f_positionDroitFil;
-  info.f_directionDroitFil = b.f_directionDroitFil;
-  info.f_offsetAngleDroitFil = b.f_offsetAngleDroitFil;
-  info.f_GroupeTissu = b.f_groupeTissuScript;
-  info.f_GroupeTissuFromScript = true;
-  info.Set_NotInTovrelScript();
-  info.f_scriptSource = &b;
+  Script_ReglagesBlocTelsQuels(info, b);
   info.f_QtyPanel = b.f_QtyDecoupe;
   info.f_ThreadPatch = b.f_ThreadPatches;
   info.f_FlipPanel = b.f_flipPanels;

@@ -19,6 +19,9 @@ struct t_res_idpoly;
 // Fills the settings of the panel opened by seam p_indiceCouture (-1 for panel 0).
 void InitialiserInfoPanneauSelonBlocScript(t_infoPanneau& p_info, T_BlocScriptDecoupe& p_BlocScript,
                                            int32_t p_indiceCouture, t_arbre_zones& p_zone);
+// The block's grain, cloth group and source given to a panel as they are, outside any
+// Tovrel script; nothing else of the panel changes.
+void Script_ReglagesBlocTelsQuels(t_infoPanneau& p_info, T_BlocScriptDecoupe& p_BlocScript);
 // Fills the settings of panel p_panneau of the zone, its info list grown as needed;
 // nothing for a negative panel.
 void Script_InfoPanneauSelonBloc(t_arbre_zones& p_zone, T_BlocScriptDecoupe& p_BlocScript, int32_t p_panneau,

@@ -515,6 +515,16 @@ bool t_arbre_zones::Script_RechercheCoutureNecessaire(t_reference_decoupe& p_ref
 void t_arbre_zones::Script_InitialiserCorrection(const T_BlocScriptDecoupe&, t_correction_decoupe&,
                                                  t_correction_decoupe&, t_correction_decoupe&, int32_t) {}
 
+void Script_ReglagesBlocTelsQuels(t_infoPanneau& p_info, T_BlocScriptDecoupe& p_BlocScript) {
+  p_info.f_positionDroitFil = p_BlocScript.f_positionDroitFil;
+  p_info.f_directionDroitFil = p_BlocScript.f_directionDroitFil;
+  p_info.f_offsetAngleDroitFil = p_BlocScript.f_offsetAngleDroitFil;
+  p_info.f_GroupeTissu = p_BlocScript.f_groupeTissuScript;
+  p_info.f_GroupeTissuFromScript = true;
+  p_info.Set_NotInTovrelScript();
+  p_info.f_scriptSource = &p_BlocScript;
+}
+
 void InitialiserInfoPanneauSelonBlocScript(t_infoPanneau& p_info, T_BlocScriptDecoupe& p_BlocScript,
                                            int32_t p_indiceCouture, t_arbre_zones& p_zone) {
   const T_BlocScriptDecoupe& b = p_BlocScript;

@@ -184,32 +184,31 @@ std::unique_ptr<t_3dFilaire> gaussMaillagePatch(t_patch& P, const GaussReglages&
   return m;
 }
 
+// A display setting moved by no more than the settings' slack keeps the mesh.
+void gaussRegler(float& pv_reglage, float p_valeur, bool& pv_maillageOk) {
+  if (std::fabs(p_valeur - pv_reglage) <= t_surface_trimora::kEcartReglageCourbures) return;
+  pv_reglage = p_valeur;
+  pv_maillageOk = false;
+}
+
 }  // namespace
 
 // ---- Settings
 
 void t_surface_trimora::Set_MaxAffichageCourburesGauss(float p_valeur) {
-  if (std::fabs(p_valeur - f_maxAffichageCourburesGauss) <= kEcartReglageCourbures) return;
-  f_maxAffichageCourburesGauss = p_valeur;
-  f_maillage_courbures_gauss_is_Ok = false;
+  gaussRegler(f_maxAffichageCourburesGauss, p_valeur, f_maillage_courbures_gauss_is_Ok);
 }
 
 void t_surface_trimora::Set_MinAffichageCourburesGauss(float p_valeur) {
-  if (std::fabs(p_valeur - f_minAffichageCourburesGauss) <= kEcartReglageCourbures) return;
-  f_minAffichageCourburesGauss = p_valeur;
-  f_maillage_courbures_gauss_is_Ok = false;
+  gaussRegler(f_minAffichageCourburesGauss, p_valeur, f_maillage_courbures_gauss_is_Ok);
 }
 
 void t_surface_trimora::Set_OffsetAffichageCourburesGauss(float p_valeur) {
-  if (std::fabs(p_valeur - f_OffsetAffichageCourburesGauss) <= kEcartReglageCourbures) return;
-  f_OffsetAffichageCourburesGauss = p_valeur;
-  f_maillage_courbures_gauss_is_Ok = false;
+  gaussRegler(f_OffsetAffichageCourburesGauss, p_valeur, f_maillage_courbures_gauss_is_Ok);
 }
 
 void t_surface_trimora::Set_ScaleAffichageCourburesGauss(float p_valeur) {
-  if (std::fabs(p_valeur - f_ScaleAffichageCourburesGauss) <= kEcartReglageCourbures) return;
-  f_ScaleAffichageCourburesGauss = p_valeur;
-  f_maillage_courbures_gauss_is_Ok = false;
+  gaussRegler(f_ScaleAffichageCourburesGauss, p_valeur, f_maillage_courbures_gauss_is_Ok);
 }
 
 void t_surface_trimora::Set_ModeCouleurAffichageCourburesGauss(int32_t p_valeur) {

@@ -18,23 +18,18 @@
 #include "sail/flat/developpement_aides.h"
 #include "sail/flat/image_base.h"
 #include "sail/flat/image_base_canvas.h"
+#include "sail/flat/image_base_canvas_fixtures.h"
 #include "sail/shape/surface_patch.h"
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/description_panneau.h"
 #include "sail/zones/ke_zones.h"
+#include "support/moule_fixtures.h"
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"
 
 namespace plans_a_plat_rest_test {
 
 using namespace testsupport;
-
-std::unique_ptr<t_VoileSk> Voile(const SailDesign& d) {
-  auto v = std::make_unique<t_VoileSk>();
-  v->Setskeleton(LoadSkeleton(RawSkeletonStream(d), kFarFutureStamp, rtSingle, v.get()));
-  v->ReconstruireSurfaces();
-  return v;
-}
 
 // ---- Seam points off the surface
 
@@ -57,7 +52,7 @@ TEST(PlanApresBroadseamingHorsSurface, EachSeamPointOffTheSurfaceIsSaidOnceAndTh
     SCOPED_TRACE(c.symetrique);
     SailDesign d = FlatSailDesign();
     d.symetrique = c.symetrique;
-    auto v = Voile(d);
+    auto v = VoileAvecMoule(d);
     ViderMoule(*v);
     ScriptedDialogs dialogs;
     std::unique_ptr<t_plan_de_coupe> plan;
@@ -83,7 +78,7 @@ TEST(PlanApresBroadseamingHorsSurface, EachSeamPointOffTheSurfaceIsSaidOnceAndTh
 
 TEST(PlanApresBroadseamingHorsSurface, ASailOnItsMouldSaysNothing) {
   for (const SailDesign& d : {FlatSailDesign(), CamberedSailDesign()}) {
-    auto v = Voile(d);
+    auto v = VoileAvecMoule(d);
     ScriptedDialogs dialogs;
     std::unique_ptr<t_plan_de_coupe> plan;
     std::unique_ptr<t_polygone_2d> chute, guindant, bordure, corne;
@@ -96,16 +91,7 @@ TEST(PlanApresBroadseamingHorsSurface, ASailOnItsMouldSaysNothing) {
 
 // ---- Take-up and double overlaps of the descriptions' canvas panels
 
-// The 2 x 1 rectangle, counter-clockwise: lower seam (0, 0) -> (2, 0) and upper seam
-// (2, 1) -> (0, 1), a vertex every 0.1.
-std::unique_ptr<t_ImageBase_canvas> Rectangle() {
-  auto p = std::make_unique<t_ImageBase_canvas>();
-  for (int32_t i = 0; i <= 20; ++i) p->Ajoute(1, 1, 0.1f * float(i), 0);
-  for (int32_t i = 0; i <= 20; ++i) p->Ajoute(1, 1, 2 - 0.1f * float(i), 1);
-  p->f_points_coutures = {0, 20, 41, 21, 10, 31};
-  p->LireFromTypePoint(false, false);
-  return p;
-}
+using canvas_test::rectangle;
 
 std::vector<t_vect2> Joints(const t_ImageBase_canvas& p) {
   std::vector<t_vect2> r;
@@ -127,14 +113,14 @@ void DonnerTakeUps(t_ImageBase& a, t_ImageBase& b) {
 
 TEST(TakeUpDescriptions, OneCounterRunsOverEveryPanelThenTheDoubleOverlapsFollow) {
   t_ListeImageBaseCanvas liste;
-  liste.ajoute(Rectangle());
-  liste.ajoute(Rectangle());
+  liste.ajoute(rectangle());
+  liste.ajoute(rectangle());
   DonnerTakeUps(*liste.get_element(0), *liste.get_element(1));
   // The counter is not reset for the second, smaller take-up.
   EXPECT_FLOAT_EQ(AppliquerTakeUpEtDoublesRecousDescriptions(liste), 0.02f);
 
   // Each panel as if finished alone, take-up first.
-  auto a = Rectangle(), b = Rectangle();
+  auto a = rectangle(), b = rectangle();
   DonnerTakeUps(*a, *b);
   float compteur = 0;
   a->AppliquerTakeUp(false, compteur, false);
@@ -143,10 +129,10 @@ TEST(TakeUpDescriptions, OneCounterRunsOverEveryPanelThenTheDoubleOverlapsFollow
   b->AppliquerDoublesRecous();
   EXPECT_EQ(Joints(*liste.get_element(0)), Joints(*a));
   EXPECT_EQ(Joints(*liste.get_element(1)), Joints(*b));
-  EXPECT_NE(Joints(*a), Joints(*Rectangle()));
+  EXPECT_NE(Joints(*a), Joints(*rectangle()));
 
   // The other order gives another outline: the double overlap is laid on the taken-up seam.
-  auto inverse = Rectangle(), rien = Rectangle();
+  auto inverse = rectangle(), rien = rectangle();
   DonnerTakeUps(*rien, *inverse);
   inverse->AppliquerDoublesRecous();
   compteur = 0;
@@ -156,7 +142,7 @@ TEST(TakeUpDescriptions, OneCounterRunsOverEveryPanelThenTheDoubleOverlapsFollow
 
 TEST(TakeUpDescriptions, PanelsWithoutTakeUpLeaveTheCounterAtZero) {
   t_ListeImageBaseCanvas liste;
-  liste.ajoute(Rectangle());
+  liste.ajoute(rectangle());
   const std::vector<t_vect2> avant = Joints(*liste.get_element(0));
   EXPECT_EQ(AppliquerTakeUpEtDoublesRecousDescriptions(liste), 0.0f);
   EXPECT_EQ(Joints(*liste.get_element(0)), avant);
@@ -167,7 +153,7 @@ TEST(TakeUpDescriptions, PanelsWithoutTakeUpLeaveTheCounterAtZero) {
 // The cambered sail whose cutting plan is cut into three panels.
 struct VoileTroisPanneaux {
   ScriptedDialogs dialogs;
-  std::unique_ptr<t_VoileSk> voile = Voile(CamberedSailDesign());
+  std::unique_ptr<t_VoileSk> voile = VoileAvecMoule(CamberedSailDesign());
   VoileTroisPanneaux() {
     voile->InitPlans();
     for (t_plan_de_coupe* p : {voile->PlanDeCoupe(), voile->PlanDePatches(), voile->PlanFibres()}) {
@@ -216,7 +202,7 @@ TEST(TakeUpDescriptions, DescriptionsMeasureTheFinishedCanvasPanels) {
 
 TEST(CachesPlatAvant, ReadingTheAfterLeechFillsTheBeforeGroupAndLibererEmptiesIt) {
   ScriptedDialogs dialogs;
-  auto v = Voile(FlatSailDesign());
+  auto v = VoileAvecMoule(FlatSailDesign());
   ASSERT_NE(v->ChuteAfterBroadseaming(), nullptr);
   // Read through the fields: the getters would compute again.
   ASSERT_TRUE(v->f_plans_a_plat_ok);

@@ -20,19 +20,13 @@
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "support/moule_fixtures.h"
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"
 
 namespace plans_apres_broadseaming_test {
 
 using namespace testsupport;
-
-std::unique_ptr<t_VoileSk> Voile(const SailDesign& d) {
-  auto v = std::make_unique<t_VoileSk>();
-  v->Setskeleton(LoadSkeleton(RawSkeletonStream(d), kFarFutureStamp, rtSingle, v.get()));
-  v->ReconstruireSurfaces();
-  return v;
-}
 
 // One run of the builder with its outputs.
 struct Apres {
@@ -51,7 +45,7 @@ constexpr float kTol = 1e-4f;  // laid-out ends, metres
 
 TEST(PlanApresBroadseaming, EveryEdgeStartsAtTheOriginOnItsAxis) {
   for (const SailDesign& d : {FlatSailDesign(), CamberedSailDesign()}) {
-    auto v = Voile(d);
+    auto v = VoileAvecMoule(d);
     Apres a;
     a.Construire(v.get());
     ASSERT_NE(a.plan, nullptr);
@@ -75,7 +69,7 @@ TEST(PlanApresBroadseaming, EveryEdgeStartsAtTheOriginOnItsAxis) {
 }
 
 TEST(PlanApresBroadseaming, DivisionCountSetsTheStations) {
-  auto v = Voile(CamberedSailDesign());
+  auto v = VoileAvecMoule(CamberedSailDesign());
   for (const int32_t n : {1, 10}) {
     Apres a;
     a.Construire(v.get(), n);
@@ -103,13 +97,13 @@ double PlusGrandCreux(const t_liste_polygone_2d& l) {
 }
 
 TEST(PlanApresBroadseaming, StraightEdgesHaveNoHollowRoundedOnesDo) {
-  auto plat = Voile(FlatSailDesign());
+  auto plat = VoileAvecMoule(FlatSailDesign());
   Apres a;
   a.Construire(plat.get());
   EXPECT_LT(PlusGrandCreux(a.creuxGuindant), 0.01);
   EXPECT_LT(PlusGrandCreux(a.creuxChute), 0.01);
 
-  auto rond = Voile(CamberedSailDesign());
+  auto rond = VoileAvecMoule(CamberedSailDesign());
   Apres b;
   b.Construire(rond.get());
   // Rounds of 5 % of about 12 m.
@@ -127,7 +121,7 @@ TEST(PlanApresBroadseaming, PlanKeepsTheStripSeams) {
   for (const bool sym : {false, true}) {
     SailDesign d = CamberedSailDesign();
     d.symetrique = sym;
-    auto v = Voile(d);
+    auto v = VoileAvecMoule(d);
     Apres a;
     a.Construire(v.get());
     ASSERT_NE(a.plan, nullptr);
@@ -153,7 +147,7 @@ std::vector<t_vect2> PointsLigneGuindant(t_plan_de_coupe& plan) {
 TEST(PlanApresBroadseaming, SymmetricSailMeasuresTheLuffStripFromTheMiddleOfEachCrossSeam) {
   SailDesign d = FlatSailDesign();
   d.symetrique = true;
-  auto v = Voile(d);
+  auto v = VoileAvecMoule(d);
   Apres a;
   a.Construire(v.get());
   ASSERT_NE(a.plan, nullptr);
@@ -182,7 +176,7 @@ double LongueurPoly(const t_polygone_2d& p) {
 }
 
 TEST(PlanApresBroadseaming, DevelopedEdgesKeepTheirLengthOnTheSail) {
-  auto v = Voile(CamberedSailDesign());
+  auto v = VoileAvecMoule(CamberedSailDesign());
   Apres a;
   a.Construire(v.get());
   t_Contour& C = v->skeleton()->contour();
@@ -194,7 +188,7 @@ TEST(PlanApresBroadseaming, DevelopedEdgesKeepTheirLengthOnTheSail) {
 }
 
 TEST(PlanApresBroadseaming, WidthCapNarrowsOnlyTheShortCrossSeams) {
-  auto v = Voile(FlatSailDesign());
+  auto v = VoileAvecMoule(FlatSailDesign());
   Apres libre, cape;
   libre.Construire(v.get());
   // The sail narrows from 5 m at the foot to 0.5 m at the head: a cap of 20 % of a cross
@@ -210,7 +204,7 @@ TEST(PlanApresBroadseaming, WidthCapNarrowsOnlyTheShortCrossSeams) {
 }
 
 TEST(PlanApresBroadseaming, StripLineMissingTheSailLeavesItsEdgeNil) {
-  auto v = Voile(FlatSailDesign());
+  auto v = VoileAvecMoule(FlatSailDesign());
   Apres a;
   // The foot line far below the sail crosses nothing.
   a.Construire(v.get(), 8, -1.0f);

@@ -22,21 +22,18 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "support/couture_comptage.h"
+#include "support/moule_fixtures.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
+#include "voile_mesures_fixture.h"
 
 namespace voile_bords_test {
 
 using testsupport::CoutureComptage;
 
-double Dist(const t_vect3& a, const t_vect3& b) { return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]); }
-
-testsupport::OptionsSurfaceTest Grille() {
-  testsupport::OptionsSurfaceTest o;
-  o.nbPatchHorizontaux = o.nbPatchVerticaux = 3;
-  o.nS = o.nT = 11;
-  return o;
-}
+using testsupport::Dist;
+using voile_mesures_fixture::GeodesiqueInstallee;
+using testsupport::GrilleTroisPatches;
 
 // Segments per edge of the test mould's outline (3 patches of 10 segments).
 constexpr int32_t kSegmentsParBord = 30;
@@ -47,7 +44,7 @@ struct VoileBords {
   t_VoileSk& v;
   t_triangle T;
   explicit VoileBords(const testsupport::SailDesign& p_design = testsupport::FlatSailDesign())
-      : s(p_design, {}, Grille()), v(*s.voile), T(s.skeleton->GetTriangle()) {}
+      : s(p_design, {}, GrilleTroisPatches()), v(*s.voile), T(s.skeleton->GetTriangle()) {}
 
   t_arbre_zones& Lattes() {
     if (!v.f_PlanDeLattes) v.f_PlanDeLattes = std::make_unique<t_plan_de_coupe>(&v, 1);
@@ -93,11 +90,6 @@ std::unique_ptr<t_polygone_3d> GeodesiqueDroite(const t_vect3& a, const t_vect3&
   return g;
 }
 std::unique_ptr<t_polygone_3d> GeodesiqueEchouee(const t_vect3&, const t_vect3&) { return nullptr; }
-
-struct GeodesiqueInstallee {
-  explicit GeodesiqueInstallee(voile_bords::t_geodesiqueMouleDeTest p_g) { voile_bords::s_geodesiqueMouleDeTest = p_g; }
-  ~GeodesiqueInstallee() { voile_bords::s_geodesiqueMouleDeTest = nullptr; }
-};
 
 // ---- Modified and final edges
 

@@ -15,12 +15,16 @@
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_zones.h"
+#include "support/moule_fixtures.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
+#include "voile_mesures_fixture.h"
 
 namespace voile_mesures_test {
 
-double Dist(const t_vect3& a, const t_vect3& b) { return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]); }
+using testsupport::Dist;
+using voile_mesures_fixture::GeodesiqueInstallee;
+using voile_mesures_fixture::GrilleAvecMarges;
 
 double Angle(const t_vect3& a, const t_vect3& b) {
   const double d = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
@@ -28,26 +32,12 @@ double Angle(const t_vect3& a, const t_vect3& b) {
 }
 t_vect3 Moins(const t_vect3& a, const t_vect3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
 
-// With margins, as a sail's mould has: points of the outline lie over the surface.
-testsupport::OptionsSurfaceTest Grille() {
-  testsupport::OptionsSurfaceTest o;
-  o.nbPatchHorizontaux = o.nbPatchVerticaux = 3;
-  o.nS = o.nT = 11;
-  o.margeBas = o.margeHaut = o.margeGauche = o.margeDroite = 0.05f;
-  return o;
-}
-
 struct VoileMesures {
   testsupport::VoileMouleTest s;
   t_VoileSk& v;
   t_triangle T;
   explicit VoileMesures(const testsupport::SailDesign& p_design = testsupport::FlatSailDesign())
-      : s(p_design, {}, Grille()), v(*s.voile), T(s.skeleton->GetTriangle()) {}
-};
-
-struct GeodesiqueInstallee {
-  explicit GeodesiqueInstallee(voile_bords::t_geodesiqueMouleDeTest p_g) { voile_bords::s_geodesiqueMouleDeTest = p_g; }
-  ~GeodesiqueInstallee() { voile_bords::s_geodesiqueMouleDeTest = nullptr; }
+      : s(p_design, {}, GrilleAvecMarges()), v(*s.voile), T(s.skeleton->GetTriangle()) {}
 };
 
 std::unique_ptr<t_polygone_3d> Segment(const t_vect3& a, const t_vect3& b, int32_t n = 10) {

@@ -27,48 +27,16 @@
 #include "sail/zones/formula_intermediate_var.h"
 #include "sail/zones/ke_zones.h"
 #include "support/couture_comptage.h"
+#include "support/moule_fixtures.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
+#include "voile_mesures_fixture.h"
 
 namespace voile_variables_rest_test {
 
-double Dist(const t_vect3& a, const t_vect3& b) { return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]); }
-
-// With margins, as a sail's mould has: points of the outline lie over the surface.
-testsupport::OptionsSurfaceTest Grille() {
-  testsupport::OptionsSurfaceTest o;
-  o.nbPatchHorizontaux = o.nbPatchVerticaux = 3;
-  o.nS = o.nT = 11;
-  o.margeBas = o.margeHaut = o.margeGauche = o.margeDroite = 0.05f;
-  return o;
-}
-
-const std::vector<std::string> kNomsGeneres = {"Luff",
-                                               "Leech",
-                                               "Foot",
-                                               "FootGeo",
-                                               "Head",
-                                               "SHW",
-                                               "LP",
-                                               "MouldArea",
-                                               "TackAngle",
-                                               "ClewAngle",
-                                               "HeadFwdAngle",
-                                               "HeadAftAngle",
-                                               "HeadAngle",
-                                               "GeometryTackAngle",
-                                               "GeometryClewAngle",
-                                               "GeometryHeadFwdAngle",
-                                               "GeometryHeadAftAngle",
-                                               "GeometryHeadAngle",
-                                               "CurveLength",
-                                               "CurveChordLength",
-                                               "ElementLength",
-                                               "SailOrientation",
-                                               "BluePtEdgeDevLength",
-                                               "RedPtEdgeDevLength",
-                                               "CurveAngleVsOutlineAtBluePt",
-                                               "CurveAngleVsOutlineAtRedPt"};
+using testsupport::Dist;
+using voile_mesures_fixture::kNomsGeneres;
+using voile_mesures_fixture::GrilleAvecMarges;
 
 // ---- Shared intermediate results of the measured variables
 
@@ -85,18 +53,14 @@ std::unique_ptr<t_polygone_3d> GeodesiqueComptee(const t_vect3& a, const t_vect3
   return g;
 }
 
-struct GeodesiqueComptageInstallee {
-  GeodesiqueComptageInstallee() {
-    GeodesiquesDemandees().clear();
-    voile_bords::s_geodesiqueMouleDeTest = &GeodesiqueComptee;
-  }
-  ~GeodesiqueComptageInstallee() { voile_bords::s_geodesiqueMouleDeTest = nullptr; }
+struct GeodesiqueComptageInstallee : voile_mesures_fixture::GeodesiqueInstallee {
+  GeodesiqueComptageInstallee() : GeodesiqueInstallee(&GeodesiqueComptee) { GeodesiquesDemandees().clear(); }
 };
 
 // The flat sail with a batten ending on the leech at 3: its modified leech is a chain of
 // two geodesics, which the counter sees.
 struct VoileLatteSurChute {
-  testsupport::VoileMouleTest s{testsupport::FlatSailDesign(), {}, Grille()};
+  testsupport::VoileMouleTest s{testsupport::FlatSailDesign(), {}, GrilleAvecMarges()};
   t_VoileSk& v = *s.voile;
   VoileLatteSurChute() {
     v.f_PlanDeLattes = std::make_unique<t_plan_de_coupe>(&v, 1);
@@ -166,27 +130,10 @@ std::vector<std::string>& Deroulement() {
 // A service that lists every registration in the collecting table (with its used-by
 // label), resolves the texts it was given values for, and asks for a recalculation
 // whenever a text starting with "r" is resolved.
-class ServiceDeroulement {
+class ServiceDeroulement : public voile_mesures_fixture::ServiceInstalle<ServiceDeroulement> {
 public:
-  ServiceDeroulement() {
-    instance() = this;
-    Deroulement().clear();
-    t_ParametricService s{};
-    s.AddParamToVariableList = &ajouter;
-    s.UpdateParamFromVariableList = &resoudre;
-    InstallParametricService(s);
-  }
-  ~ServiceDeroulement() {
-    ResetParametricService();
-    instance() = nullptr;
-  }
-  std::map<std::string, float> valeurs;
+  ServiceDeroulement() { Deroulement().clear(); }
 
-private:
-  static ServiceDeroulement*& instance() {
-    static ServiceDeroulement* p = nullptr;
-    return p;
-  }
   static void ajouter(const std::string& p_texte, const std::string&, t_TypeMesure p_type, float p_valeur,
                       t_Unite p_unite, bool p_large, bool p_visible, const t_VariableTableCollect& t,
                       const std::string& p_reference) {
@@ -208,16 +155,13 @@ private:
                        bool& pv_needRecalc) {
     Deroulement().push_back("?" + pv_texte);
     if (!pv_texte.empty() && pv_texte[0] == 'r') pv_needRecalc = true;
-    auto it = instance()->valeurs.find(pv_texte);
-    if (it == instance()->valeurs.end()) return false;
-    pv_valeur = it->second;
-    return true;
+    return valeurDonnee(pv_texte, pv_valeur);
   }
 };
 
 // The flat sail with every plan and a nesting in its properties.
 struct VoileToutesSources {
-  testsupport::VoileMouleTest s{testsupport::FlatSailDesign(), {}, Grille()};
+  testsupport::VoileMouleTest s{testsupport::FlatSailDesign(), {}, GrilleAvecMarges()};
   t_VoileSk& v = *s.voile;
   t_PanelInfoListForNP* nesting = nullptr;
   VoileToutesSources() {

@@ -1,9 +1,10 @@
 #pragma once
-// Small canvas panels for the tests of this folder.
+// Small canvas panels for the tests of canvas panels.
 
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "foundation/vector_lists.h"
 #include "geometry/rw_bezier.h"
@@ -31,6 +32,18 @@ inline void avecMembres(t_ImageBase_canvas& p, std::unique_ptr<t_bezier> contour
 
 inline std::unique_ptr<t_bezier> carreUnite() {
   return polyligne({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});
+}
+
+// The 2 × 1 rectangle, counter-clockwise: the lower seam (0, 0) → (2, 0) and the upper
+// seam (2, 1) → (0, 1) carry a vertex every 0.1 (typed points 0 to 20 and 21 to 41); both
+// seams start at x = 0.
+inline std::unique_ptr<t_ImageBase_canvas> rectangle() {
+  auto p = std::make_unique<t_ImageBase_canvas>();
+  for (int32_t i = 0; i <= 20; ++i) p->Ajoute(1, 1, 0.1f * float(i), 0);
+  for (int32_t i = 0; i <= 20; ++i) p->Ajoute(1, 1, 2 - 0.1f * float(i), 1);
+  p->f_points_coutures = {0, 20, 41, 21, 10, 31};
+  p->LireFromTypePoint(false, false);
+  return p;
 }
 
 // Joints then the end of a chain.

@@ -17,6 +17,7 @@ namespace image_base_canvas_takeup_test {
 
 using canvas_test::joints;
 using canvas_test::polyligne;
+using canvas_test::rectangle;
 
 // Geometry tolerance: the outline is held in 4-byte reals.
 constexpr float kTol = 1e-5f;
@@ -29,18 +30,6 @@ bool contientJoint(const t_bezier& b, const t_vect2& p, float tol = kTol) {
   for (const t_vect2& q : joints(b))
     if (memePoint(q, p, tol)) return true;
   return false;
-}
-
-// The 2 × 1 rectangle, counter-clockwise: the lower seam (0, 0) → (2, 0) and the upper
-// seam (2, 1) → (0, 1) carry a vertex every 0.1 (typed points 0 to 20 and 21 to 41); both
-// seams start at x = 0.
-std::unique_ptr<t_ImageBase_canvas> rectangle() {
-  auto p = std::make_unique<t_ImageBase_canvas>();
-  for (int32_t i = 0; i <= 20; ++i) p->Ajoute(1, 1, 0.1f * float(i), 0);
-  for (int32_t i = 0; i <= 20; ++i) p->Ajoute(1, 1, 2 - 0.1f * float(i), 1);
-  p->f_points_coutures = {0, 20, 41, 21, 10, 31};
-  p->LireFromTypePoint(false, false);
-  return p;
 }
 
 bool toutDroit(const t_bezier& b) {

@@ -22,58 +22,22 @@
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_surface.h"
+#include "support/zone_moule_fixture.h"
 
 namespace panneaux_pinces_fille_test {
 
-testsupport::OptionsSurfaceTest GrillePF() {
-  testsupport::OptionsSurfaceTest o;
-  o.nbPatchHorizontaux = o.nbPatchVerticaux = 3;
-  o.nS = o.nT = 11;
-  return o;
-}
-
-testsupport::FonctionSurface MoulePF(const testsupport::SailDesign& design, float creux) {
-  const testsupport::FonctionSurface base = testsupport::QuadrilatereCoins(design.triangle);
-  return [base, creux](double S, double T) {
-    t_vect3 p = base(S, T);
-    p[2] += float(creux * std::sin(3.14159265358979 * S) * std::sin(3.14159265358979 * T));
-    return p;
-  };
-}
-
 // The root zone of a cutting plan of the flat or cambered test sail.
-struct ZonePF {
-  testsupport::VoileMouleTest sail;
-  std::unique_ptr<t_plan_de_coupe> plan;
-  t_arbre_zones* zone = nullptr;
-  explicit ZonePF(bool cambre = false)
-      : sail(cambre ? testsupport::CamberedSailDesign() : testsupport::FlatSailDesign(),
-             MoulePF(cambre ? testsupport::CamberedSailDesign() : testsupport::FlatSailDesign(), cambre ? 0.5f : 0),
-             GrillePF()) {
-    plan = std::make_unique<t_plan_de_coupe>(sail.voile.get(), 0);
-    zone = plan->f_arbre_zones.get();
+struct ZonePF : testsupport::ZoneMouleTest {
+  using ZoneMouleTest::ZoneMouleTest;
+  void CouperZone(float recou = 0) {
+    zone->Couper_Zone(CoutureAuMilieu(*zone, 0.5f, {1, 0.05f}, recou), recou, true);
   }
-  // The line through the middle of z's outline at relative height h, along p_dir.
-  static t_res_idpoly Coupe(t_arbre_zones& z, float h, const t_vect2& p_dir) {
-    const t_polygone_2d& R = *z.contour()->Get_polygone_projete();
-    float ymin = 1e9f, ymax = -1e9f, xm = 0;
-    for (const t_vect2& p : R.Items()) ymin = std::min(ymin, p[1]), ymax = std::max(ymax, p[1]), xm += p[0];
-    xm /= float(R.Count());
-    t_res_idpoly res;
-    IntersectionDroitePolyOrientee(R, {xm, ymin + h * (ymax - ymin)}, p_dir, res);
-    return res;
-  }
-  static std::unique_ptr<t_couture> Couture(t_arbre_zones& z, float h, const t_vect2& p_dir, float recou = 0) {
-    return std::make_unique<t_couture>(&z, Coupe(z, h, p_dir), recou, cubik, DispoContraintesParDefaut(), false,
-                                       false, false, 0);
-  }
-  void CouperZone(float recou = 0) { zone->Couper_Zone(Couture(*zone, 0.5f, {1, 0.05f}, recou), recou, true); }
 };
 
 TEST(SplinePinceCoutureFille, NoZoneSeamGivesAnEmptySpline) {
   testsupport::ScriptedDialogs dialogs;
   ZonePF z;
-  z.zone->ajouter_couture(ZonePF::Couture(*z.zone, 0.5f, {1, 0}));
+  z.zone->ajouter_couture(ZonePF::CoutureAuMilieu(*z.zone, 0.5f, {1, 0}));
   t_Spline* pince = z.zone->Get_SplinePinceCoutureFille();
   ASSERT_NE(pince, nullptr);
   EXPECT_LE(pince->nbPoles(), 0);
@@ -88,7 +52,7 @@ TEST(SplinePinceCoutureFille, ExactMethodFromThePanelsOnBothSides) {
     z.CouperZone();
     // A seam across branch A that keeps clear of the zone seam.
     t_arbre_zones& A = *z.zone->branche_a();
-    A.ajouter_couture(ZonePF::Couture(A, 0.5f, {1, 0}));
+    A.ajouter_couture(ZonePF::CoutureAuMilieu(A, 0.5f, {1, 0}));
     EXPECT_FALSE(z.zone->CoutureFilleAvecExtremitesInternes(A));
     t_Spline* pince = z.zone->Get_SplinePinceCoutureFille();
     EXPECT_FALSE(z.zone->Get_SplinePinceCoutureFilleIsApprox());
@@ -150,7 +114,7 @@ TEST(SplinePinceCoutureFille, ASeamEndingOnTheZoneSeamSelectsTheApproximateMetho
     z.CouperZone(cas.recouvrement);
     // A steep seam of branch B from the zone seam's middle to the far edge.
     t_arbre_zones& B = *z.zone->branche_b();
-    B.ajouter_couture(ZonePF::Couture(B, 0.5f, {0.2f, 1}));
+    B.ajouter_couture(ZonePF::CoutureAuMilieu(B, 0.5f, {0.2f, 1}));
     ASSERT_TRUE(z.zone->CoutureFilleAvecExtremitesInternes(B));
     EXPECT_FALSE(z.zone->CoutureFilleAvecExtremitesInternes(*z.zone->branche_a()));
     t_Spline* pince = z.zone->Get_SplinePinceCoutureFille();

@@ -23,49 +23,16 @@
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_surface.h"
+#include "support/zone_moule_fixture.h"
 
 namespace panneaux_redressement_rest_test {
 
-testsupport::OptionsSurfaceTest GrilleRR() {
-  testsupport::OptionsSurfaceTest o;
-  o.nbPatchHorizontaux = o.nbPatchVerticaux = 3;
-  o.nS = o.nT = 11;
-  return o;
-}
-
-testsupport::FonctionSurface MouleRR(const testsupport::SailDesign& design, float creux) {
-  const testsupport::FonctionSurface base = testsupport::QuadrilatereCoins(design.triangle);
-  return [base, creux](double S, double T) {
-    t_vect3 p = base(S, T);
-    p[2] += float(creux * std::sin(3.14159265358979 * S) * std::sin(3.14159265358979 * T));
-    return p;
-  };
-}
-
 // The root zone of a cutting plan of the flat or cambered test sail.
-struct ZoneRR {
-  testsupport::VoileMouleTest sail;
-  std::unique_ptr<t_plan_de_coupe> plan;
-  t_arbre_zones* zone = nullptr;
-  explicit ZoneRR(bool cambre = false)
-      : sail(cambre ? testsupport::CamberedSailDesign() : testsupport::FlatSailDesign(),
-             MouleRR(cambre ? testsupport::CamberedSailDesign() : testsupport::FlatSailDesign(), cambre ? 0.5f : 0),
-             GrilleRR()) {
-    plan = std::make_unique<t_plan_de_coupe>(sail.voile.get(), 0);
-    zone = plan->f_arbre_zones.get();
-  }
+struct ZoneRR : testsupport::ZoneMouleTest {
+  using ZoneMouleTest::ZoneMouleTest;
   const t_polygone_2d& R() { return *zone->contour()->Get_polygone_projete(); }
-  t_res_idpoly Coupe(float h, const t_vect2& p_dir) {
-    float ymin = 1e9f, ymax = -1e9f, xm = 0;
-    for (const t_vect2& p : R().Items()) ymin = std::min(ymin, p[1]), ymax = std::max(ymax, p[1]), xm += p[0];
-    xm /= float(R().Count());
-    t_res_idpoly res;
-    IntersectionDroitePolyOrientee(R(), {xm, ymin + h * (ymax - ymin)}, p_dir, res);
-    return res;
-  }
   t_couture* AjouterCouture(float h, const t_vect2& p_dir) {
-    auto c = std::make_unique<t_couture>(zone, Coupe(h, p_dir), 0, cubik, DispoContraintesParDefaut(), false, false,
-                                         false, 0);
+    auto c = CoutureAuMilieu(*zone, h, p_dir);
     t_couture* vue = c.get();
     zone->ajouter_couture(std::move(c));
     return vue;
@@ -116,11 +83,7 @@ TEST(RedresserSPolaire, StopsAtIteration350AndKeepsTheBestControlPoints) {
 // A zone seam across the root with both branches split.
 struct ZoneRefendueRR : ZoneRR {
   explicit ZoneRefendueRR(bool cambre) : ZoneRR(cambre) {
-    zone->Couper_Zone(std::make_unique<t_couture>(zone, Coupe(0.5f, {1, 0.1f}), 0, cubik, DispoContraintesParDefaut(),
-                                                  false, false, false, 0),
-                      0, true);
-    zone->branche_a()->SetZoneRefendue(true);
-    zone->branche_b()->SetZoneRefendue(true);
+    CouperEnZonesRefendues(CoutureAuMilieu(*zone, 0.5f, {1, 0.1f}));
   }
   // The branch whose corner barycentre lies right of the zone seam.
   t_arbre_zones* BrancheADroite() {
@@ -169,13 +132,6 @@ TEST(CalcSplinePincePourRedressementCouture, ZoneSeamEdgeComesFromTheSplitZoneOn
   EXPECT_EQ(bord.Count(), 0);
 }
 
-t_vect2 PointControleRR(t_couture& c, int32_t i) {
-  bool v = false;
-  t_vect2 P{};
-  c.f_courbe->get_point_controle_valide(i, v, P);
-  return P;
-}
-
 struct CasLigneTournee {
   float angle;     // the block's angle, radians
   bool seamTurns;  // the turned line cuts the outline twice
@@ -200,7 +156,7 @@ TEST(AjusterAngleCouture, ATurnedLineThatOnlyTouchesTheOutlineLeavesTheSeam) {
     };
     poser({xmin + 2, ymin});
     t_couture* c = poser({xmin, ymin});
-    const t_vect2 A = PointControleRR(*c, 0), B = PointControleRR(*c, 2);
+    const t_vect2 A = testsupport::PointControle(*c, 0), B = testsupport::PointControle(*c, 2);
     ASSERT_NEAR(A[0], xmin, 1e-4);
     ASSERT_NEAR(A[1], ymin, 1e-4);
     T_BlocScriptDecoupe bloc;
@@ -209,7 +165,7 @@ TEST(AjusterAngleCouture, ATurnedLineThatOnlyTouchesTheOutlineLeavesTheSeam) {
     z.zone->AjusterAngleCouture(1, *c, bloc, nullptr, 2, tours);
     EXPECT_GE(tours, 1);
     EXPECT_LE(tours, 5);
-    const t_vect2 A2 = PointControleRR(*c, 0), B2 = PointControleRR(*c, 2);
+    const t_vect2 A2 = testsupport::PointControle(*c, 0), B2 = testsupport::PointControle(*c, 2);
     const float bouge = std::hypot(A2[0] - A[0], A2[1] - A[1]) + std::hypot(B2[0] - B[0], B2[1] - B[1]);
     if (cas.seamTurns) {
       EXPECT_GT(bouge, 1e-3f);

@@ -29,19 +29,8 @@
 
 namespace script_pilote_test {
 
+using script_pose_fixture::LargeurImposee;
 using script_pose_fixture::PoseScript;
-
-// A measure of our own for the life of a test.
-class LargeurImposee {
-public:
-  explicit LargeurImposee(ScriptPanelWidthHook p_hook) : precedent_(SetScriptPanelWidthHook(std::move(p_hook))) {}
-  ~LargeurImposee() { SetScriptPanelWidthHook(std::move(precedent_)); }
-  LargeurImposee(const LargeurImposee&) = delete;
-  LargeurImposee& operator=(const LargeurImposee&) = delete;
-
-private:
-  ScriptPanelWidthHook precedent_;
-};
 
 // The zone of a PoseScript with its block moved into the zone's script.
 struct ZoneScript : PoseScript {

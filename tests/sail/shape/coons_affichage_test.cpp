@@ -24,6 +24,8 @@
 #include "sail/shape/surface_definition.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
+#include "coons_fixture.h"
+#include "support/moule_fixtures.h"
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
@@ -32,14 +34,8 @@ namespace coons_affichage_test {
 
 using dbl::norm;
 using dbl::of;
-
-std::unique_ptr<T_NaturalSpline3d> spline(const std::vector<t_vect3>& points) {
-  auto s = std::make_unique<T_NaturalSpline3d>(BT_FREE);
-  t_liste_vect3 l;
-  for (const t_vect3& p : points) l.ajouter(p);
-  s->RemplirAvec(l);
-  return s;
-}
+using coons_fixture::expectNear3;
+using coons_fixture::spline;
 
 // A planar grid: horizontals y = 0 … 7 from the luff (x = 0) to the leech (x = 5), the
 // given number of straight verticals, two-point splines (uniform parameters), so that
@@ -68,12 +64,6 @@ struct Grille {
     S.SetDefinition_surface(&def);
   }
 };
-
-void expectNear3(const t_vect3& a, const t_vect3& b, float tol) {
-  EXPECT_NEAR(a[0], b[0], tol);
-  EXPECT_NEAR(a[1], b[1], tol);
-  EXPECT_NEAR(a[2], b[2], tol);
-}
 
 t_3dFilaire& seulFilaire(t_elt3d_complexe& e) {
   EXPECT_EQ(e.NbEnfants(), 1);
@@ -256,10 +246,7 @@ TEST(CoonsDisplay, CutLinesMeshOfTheGrid) {
 }
 
 TEST(CoonsDisplay, EveryModeOfTheCamberedSailLiesOnItsMould) {
-  auto v = std::make_unique<t_VoileSk>();
-  v->Setskeleton(testsupport::LoadSkeleton(testsupport::RawSkeletonStream(testsupport::CamberedSailDesign()),
-                                           testsupport::kFarFutureStamp, rtSingle, v.get()));
-  v->ReconstruireSurfaces();
+  auto v = testsupport::VoileAvecMoule(testsupport::CamberedSailDesign());
   auto& S = static_cast<t_surface_coons&>(*v->surfaceMoule());
   for (int32_t mode : {0, 1, 3, 4, 7}) {
     SCOPED_TRACE(mode);

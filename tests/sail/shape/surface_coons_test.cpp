@@ -19,6 +19,8 @@
 #include "sail/shape/surface_definition.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
+#include "coons_fixture.h"
+#include "support/moule_fixtures.h"
 #include "support/sail_fixtures.h"
 
 namespace surface_coons_test {
@@ -26,22 +28,10 @@ namespace surface_coons_test {
 using namespace testsupport;
 using dbl::norm;
 using dbl::of;
+using coons_fixture::expectNear3;
+using coons_fixture::spline;
 
 constexpr float kTolBord = 1e-5f;
-
-void expectNear3(const t_vect3& a, const t_vect3& b, float tol) {
-  EXPECT_NEAR(a[0], b[0], tol);
-  EXPECT_NEAR(a[1], b[1], tol);
-  EXPECT_NEAR(a[2], b[2], tol);
-}
-
-std::unique_ptr<T_NaturalSpline3d> spline(const std::vector<t_vect3>& points) {
-  auto s = std::make_unique<T_NaturalSpline3d>(BT_FREE);
-  t_liste_vect3 l;
-  for (const t_vect3& p : points) l.ajouter(p);
-  s->RemplirAvec(l);
-  return s;
-}
 
 // Four boundary curves meeting at the corners of a warped quad.
 struct Bords {
@@ -64,14 +54,6 @@ std::unique_ptr<t_patch_coons> patchSur(Bords& b, int32_t mode) {
   P->setCourbes(b.gauche.get(), b.droite.get(), b.bas.get(), b.haut.get());
   P->setBorne(0, 1, 0, 1, 0, 1, 0, 1);
   return P;
-}
-
-// A sail with its skeleton and a fresh mould.
-std::unique_ptr<t_VoileSk> voile(const SailDesign& d) {
-  auto v = std::make_unique<t_VoileSk>();
-  v->Setskeleton(LoadSkeleton(RawSkeletonStream(d), kFarFutureStamp, rtSingle, v.get()));
-  v->ReconstruireSurfaces();
-  return v;
 }
 
 SailDesign plat() {
@@ -223,7 +205,7 @@ TEST(CoonsPatch, NearestParameterStaysInTheUnitRange) {
 // ---- The mould of a sail
 
 TEST(CoonsMould, FlatSailMeshIsFlatAndSearchable) {
-  auto v = voile(plat());
+  auto v = VoileAvecMoule(plat());
   t_surface_coons& S = moule(*v);
   S.CalculerSurface();
   // Foot and head across, luff, five inner curves and leech along.
@@ -251,7 +233,7 @@ TEST(CoonsMould, FlatSailMeshIsFlatAndSearchable) {
 }
 
 TEST(CoonsMould, MarginsOfTheFlatSail) {
-  auto v = voile(plat());
+  auto v = VoileAvecMoule(plat());
   t_surface_coons& S = moule(*v);
   S.CalculerSurface();
   const auto& def = *S.GetDefinitionCoons();
@@ -276,7 +258,7 @@ TEST(CoonsMould, MarginsOfTheFlatSail) {
 
   // With induced sections every first-column patch has its own v: widest at mid-height, a
   // quarter of the variable part (plus the fixed part) toward the foot and the head.
-  auto rangees = voile(FlatSailDesign());
+  auto rangees = VoileAvecMoule(FlatSailDesign());
   t_surface_coons& R = moule(*rangees);
   R.CalculerSurface();
   const auto& defR = *R.GetDefinitionCoons();
@@ -301,7 +283,7 @@ TEST(CoonsMould, MarginsOfTheFlatSail) {
   for (const float ratio : {0.2f, 0.01f}) {
     SailDesign d = plat();
     d.recouvrementBordure = ratio;
-    auto w = voile(d);
+    auto w = VoileAvecMoule(d);
     moule(*w).CalculerSurface();
     EXPECT_NEAR(moule(*w).GetPatchCoons(0)->f_infoRecouvrementBas.valeur_recouvrement,
                 std::max(ratio, 0.05f) * cordeBordure, 1e-5);
@@ -309,13 +291,13 @@ TEST(CoonsMould, MarginsOfTheFlatSail) {
   // A head pennant adds to the head's own value.
   SailDesign d = plat();
   d.headPennantLength = 0.5f;
-  auto w = voile(d);
+  auto w = VoileAvecMoule(d);
   moule(*w).CalculerSurface();
   EXPECT_NEAR(moule(*w).GetPatchCoons(0)->f_infoRecouvrementHaut.valeur_recouvrement, 0.55f, 1e-5);
 }
 
 TEST(CoonsMould, RowsAreStitchedAndALineAcrossThemHitsTheMould) {
-  auto v = voile(CamberedSailDesign());
+  auto v = VoileAvecMoule(CamberedSailDesign());
   t_surface_coons& S = moule(*v);
   S.CalculerSurface();
   const int32_t H = S.f_nbPatchHorizontaux, R = S.f_nbPatchVerticaux;
@@ -350,7 +332,7 @@ TEST(CoonsMould, RowsAreStitchedAndALineAcrossThemHitsTheMould) {
 }
 
 TEST(CoonsMould, LinesAcrossTheRowBoundariesOfTheFlatSailHitIt) {
-  auto v = voile(FlatSailDesign());
+  auto v = VoileAvecMoule(FlatSailDesign());
   t_surface_coons& S = moule(*v);
   S.CalculerSurface();
   const int32_t H = S.f_nbPatchHorizontaux;
@@ -373,7 +355,7 @@ TEST(CoonsMould, LinesAcrossTheRowBoundariesOfTheFlatSailHitIt) {
 }
 
 TEST(CoonsMould, SlotsOfOtherKindsRaiseTheAbstractError) {
-  auto v = voile(plat());
+  auto v = VoileAvecMoule(plat());
   t_surface_coons& S = moule(*v);
   t_surface_coons autre;
   EXPECT_THROW(autre.copie(S), EAbstractError);
@@ -447,7 +429,7 @@ TEST(CoonsMould, CurvesGivingNaNNeverCrash) {
 // ---- Luff queries
 
 TEST(CoonsLuff, PointOfTheLuffAndItsPatch) {
-  auto v = voile(CamberedSailDesign());
+  auto v = VoileAvecMoule(CamberedSailDesign());
   t_surface_coons& S = moule(*v);
   for (float t : {1.2f, -0.1f}) {
     float s = 0;
@@ -476,7 +458,7 @@ TEST(CoonsLuff, PointOfTheLuffAndItsPatch) {
 }
 
 TEST(CoonsLuff, PointAtADistanceAlongTheRow) {
-  auto v = voile(plat());
+  auto v = VoileAvecMoule(plat());
   t_surface_coons& S = moule(*v);
   const t_bicubicSurfPoint depart = S.Surf_Pt_Guindant_a(0.5f);
   ASSERT_EQ(depart.indice, 0);
@@ -507,7 +489,7 @@ TEST(CoonsOutline, CornersAndPointCounts) {
     SailDesign d = plat();
     d.modeProfilSurBordure = c.pied;
     d.precisionChute = d.precisionGuindant = d.precisionBordure = d.precisionCorne = c.facteur;
-    auto v = voile(d);
+    auto v = VoileAvecMoule(d);
     t_surface_coons& S = moule(*v);
     const t_polygone_3d& poly = *S.GetContour3D();
     const t_liste_indice& coins = *S.GetIndices_coins();
@@ -541,7 +523,7 @@ TEST(CoonsMould, FootPointsOfASectionBelowTheFootLieOnTheMould) {
   SailDesign d = CamberedSailDesign();
   d.sections.insert(d.sections.begin(), SectionDesign{-0.1f, -0.1f, 0, CurveDesign{1, 0.08f, 0.45f}});
   d.footTwist.Va = 0.05f;
-  auto v = voile(d);
+  auto v = VoileAvecMoule(d);
   t_skeleton& sk = *v->skeleton();
   ASSERT_TRUE(sk.ProfileBasEnDessousBordure());
   t_surface_coons& S = moule(*v);
@@ -564,7 +546,7 @@ TEST(CoonsMould, FootPointsOfASectionBelowTheFootLieOnTheMould) {
 // ---- Copies and projection
 
 TEST(CoonsCopy, TransferSharesCurvesAndCopiesPatchesNotTheOutline) {
-  auto v = voile(CamberedSailDesign());
+  auto v = VoileAvecMoule(CamberedSailDesign());
   t_surface_coons& S = moule(*v);
   (void)S.GetContour3D();
   S.f_n = 33;
@@ -601,7 +583,7 @@ TEST(CoonsCopy, TransferSharesCurvesAndCopiesPatchesNotTheOutline) {
 }
 
 TEST(CoonsCopy, ProjectingOntoARaisedMeshRaisesTheFlatMould) {
-  auto v = voile(plat());
+  auto v = VoileAvecMoule(plat());
   t_surface_coons& S = moule(*v);
   S.CalculerSurface();
   // A mesh covering the sail and its margins, 0.1 above it.

@@ -18,6 +18,7 @@
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "support/moule_fixtures.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
 
@@ -33,21 +34,15 @@ constexpr double kToleranceFinLuff = 3e-3;
 // The second end follows from the sail's own geodesic: float rounding only.
 constexpr double kToleranceFinBordure = 1e-4;
 
-double Dist(const t_vect3& a, const t_vect3& b) { return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]); }
-
-testsupport::OptionsSurfaceTest Grille() {
-  testsupport::OptionsSurfaceTest o;
-  o.nbPatchHorizontaux = o.nbPatchVerticaux = 3;
-  o.nS = o.nT = 11;
-  return o;
-}
+using testsupport::Dist;
+using testsupport::GrilleTroisPatches;
 
 // The flat sail with a cutting plan whose root zone is the whole sail.
 struct VoileCoupee {
   testsupport::VoileMouleTest sail;
   t_arbre_zones* racine = nullptr;
 
-  VoileCoupee() : sail(testsupport::FlatSailDesign(), {}, Grille()) {
+  VoileCoupee() : sail(testsupport::FlatSailDesign(), {}, GrilleTroisPatches()) {
     sail.voile->f_PlanDeCoupe = std::make_unique<t_plan_de_coupe>(sail.voile.get(), 0);
     racine = sail.voile->f_PlanDeCoupe->f_arbre_zones.get();
     // Corners at the mould outline's corner indices, so that corner k starts edge k.

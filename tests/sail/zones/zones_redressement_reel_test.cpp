@@ -23,63 +23,25 @@
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_surface.h"
+#include "support/zone_moule_fixture.h"
 
 namespace zones_redressement_reel_test {
 
-testsupport::OptionsSurfaceTest GrilleRR() {
-  testsupport::OptionsSurfaceTest o;
-  o.nbPatchHorizontaux = o.nbPatchVerticaux = 3;
-  o.nS = o.nT = 11;
-  return o;
-}
-
-testsupport::FonctionSurface MouleRR(const testsupport::SailDesign& design, float creux) {
-  const testsupport::FonctionSurface base = testsupport::QuadrilatereCoins(design.triangle);
-  return [base, creux](double S, double T) {
-    t_vect3 p = base(S, T);
-    p[2] += float(creux * std::sin(3.14159265358979 * S) * std::sin(3.14159265358979 * T));
-    return p;
-  };
-}
-
 // The root zone of a cutting plan of the flat or cambered test sail, cut by a zone seam
 // into two split zones.
-struct ZoneRR {
-  testsupport::VoileMouleTest sail;
-  std::unique_ptr<t_plan_de_coupe> plan;
-  t_arbre_zones* zone = nullptr;
-  explicit ZoneRR(bool cambre)
-      : sail(cambre ? testsupport::CamberedSailDesign() : testsupport::FlatSailDesign(),
-             MouleRR(cambre ? testsupport::CamberedSailDesign() : testsupport::FlatSailDesign(), cambre ? 0.5f : 0),
-             GrilleRR()) {
-    plan = std::make_unique<t_plan_de_coupe>(sail.voile.get(), 0);
-    zone = plan->f_arbre_zones.get();
-  }
-  static t_res_idpoly Coupe(t_arbre_zones& z, float h, float pente) {
-    const t_polygone_2d& R = *z.contour()->Get_polygone_projete();
-    float ymin = 1e9f, ymax = -1e9f, xm = 0;
-    for (const t_vect2& p : R.Items()) ymin = std::min(ymin, p[1]), ymax = std::max(ymax, p[1]), xm += p[0];
-    xm /= float(R.Count());
-    t_res_idpoly res;
-    IntersectionDroitePolyOrientee(R, {xm, ymin + h * (ymax - ymin)}, {1, pente}, res);
-    return res;
-  }
+struct ZoneRR : testsupport::ZoneMouleTest {
+  using ZoneMouleTest::ZoneMouleTest;
+  static t_res_idpoly Coupe(t_arbre_zones& z, float h, float pente) { return CoupeAuMilieu(z, h, {1, pente}); }
   // A zone seam across the middle, bowed by p_creux of its chord, both branches split.
   void Refendre(float p_creux) {
-    auto c = std::make_unique<t_couture>(zone, Coupe(*zone, 0.5f, 0.1f), 0, cubik, DispoContraintesParDefaut(), false,
-                                         false, false, 0);
+    auto c = CoutureAuMilieu(*zone, 0.5f, {1, 0.1f});
     if (p_creux != 0) {
-      bool v0 = false, v2 = false;
-      t_vect2 A{}, B{};
-      c->f_courbe->get_point_controle_valide(0, v0, A);
-      c->f_courbe->get_point_controle_valide(2, v2, B);
+      const t_vect2 A = testsupport::PointControle(*c, 0), B = testsupport::PointControle(*c, 2);
       c->f_courbe->set_point_controle(1, {(A[0] + B[0]) / 2 - p_creux * (B[1] - A[1]),
                                           (A[1] + B[1]) / 2 + p_creux * (B[0] - A[0])});
       c->invaliderCouture();
     }
-    zone->Couper_Zone(std::move(c), 0, true);
-    zone->branche_a()->SetZoneRefendue(true);
-    zone->branche_b()->SetZoneRefendue(true);
+    CouperEnZonesRefendues(std::move(c));
   }
   // The flat edge of the zone seam on the split zone of a side (right: p_droite).
   float FlecheCote(bool p_droite) {
@@ -92,12 +54,7 @@ struct ZoneRR {
   }
 };
 
-t_vect2 PointControle(t_couture& c, int32_t i) {
-  bool v = false;
-  t_vect2 P{};
-  c.f_courbe->get_point_controle_valide(i, v, P);
-  return P;
-}
+using testsupport::PointControle;
 
 struct CasRedressement {
   bool cambre;
@@ -187,9 +144,7 @@ TEST(RebuildZoneRefendueReel, TheWalkStraightensTheSeparatingSeamOnlyAndKeepsIts
   z.Refendre(0);
   // Branch B carries a zone seam of its own between zones that are not split.
   t_arbre_zones& B = *z.zone->branche_b();
-  B.Couper_Zone(std::make_unique<t_couture>(&B, z.Coupe(B, 0.5f, -0.2f), 0, cubik, DispoContraintesParDefaut(), false,
-                                            false, false, 0),
-                0, true);
+  B.Couper_Zone(ZoneRR::CoutureAuMilieu(B, 0.5f, {1, -0.2f}), 0, true);
   ASSERT_NE(B.couture_fille(), nullptr);
   EXPECT_FALSE(B.IsCoutureFilleFlatZoneSeparation(true, true));
   t_couture* autre = B.couture_fille();
