@@ -64,7 +64,9 @@ TEST(SplinePinceCoutureFille, ExactMethodFromThePanelsOnBothSides) {
     float maxi = 0;
     for (int32_t k = 0; k < 20; ++k) maxi = std::max(maxi, std::fabs(pince->ListePoints(k)[1]));
     // Both sides of a seam of the flat sail are the same curve: no dart (1 mm).
-    if (!cambre) EXPECT_LT(maxi, 1e-3f);
+    if (!cambre) {
+      EXPECT_LT(maxi, 1e-3f);
+    }
   }
 }
 
@@ -124,7 +126,9 @@ TEST(SplinePinceCoutureFille, ASeamEndingOnTheZoneSeamSelectsTheApproximateMetho
     for (int32_t k = 0; k <= 10; ++k) {
       // Tenths of the flat chord seam; on the flat sail both strips keep its edge straight.
       EXPECT_NEAR(pince->ListePoints(k)[0], k * pince->ListePoints(10)[0] / 10, 1e-4f) << k;
-      if (!cas.cambre) EXPECT_NEAR(pince->ListePoints(k)[1], 0, 1e-3f) << k;
+      if (!cas.cambre) {
+        EXPECT_NEAR(pince->ListePoints(k)[1], 0, 1e-3f) << k;
+      }
     }
     EXPECT_NEAR(pince->ListePoints(10)[0], Lc, 0.05f * Lc);
     // Each request computes again.

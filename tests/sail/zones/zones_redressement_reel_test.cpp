@@ -84,7 +84,9 @@ TEST(RebuildZoneRefendueReel, TheChosenSidesPanelGetsAStraightEdge) {
     EXPECT_EQ(courbe->ListePoles().Count(), 40);
     EXPECT_LT(z.FlecheCote(droite), t);
     // On the cambered sail the other side does not come straight with it.
-    if (cas.cambre) EXPECT_GT(z.FlecheCote(!droite), std::min(autreAvant, avant) / 2);
+    if (cas.cambre) {
+      EXPECT_GT(z.FlecheCote(!droite), std::min(autreAvant, avant) / 2);
+    }
 
     // Straightened: a second pass leaves the seam.
     modifiee = false;
