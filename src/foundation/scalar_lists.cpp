@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/file_numbers.h"
 #include "foundation/number_format.h"
 #include "foundation/stream_primitives.h"
 #include "platform/streams.h"
@@ -331,7 +332,7 @@ std::string t_liste_reels::ToText(bool p_withId) const {
 void t_liste_reels::ToFile(const std::string& p_filename, bool p_withId) const {
   TStringList lines;
   for (int32_t i = 0; i < Count(); ++i) {
-    std::string value = FormatFixed(f_items[size_t(i)], 6);
+    std::string value = FormatFixedFile(f_items[size_t(i)], 6);
     lines.Add(p_withId ? FormatInt(i) + ";" + value : value);
   }
   lines.SaveToFile(p_filename);

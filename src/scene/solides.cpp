@@ -8,6 +8,7 @@
 
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/ke_toolsGen.h"
+#include "foundation/file_numbers.h"
 #include "foundation/number_format.h"
 #include "platform/string_list.h"
 #include "platform/text_file.h"
@@ -230,7 +231,7 @@ void t_Carre::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
 std::vector<std::string> t_Carre::LignesDES(bool p_formeFichier) const {
   const t_pCarre& p = *f_pCarre;
   std::vector<std::string> lignes;
-  lignes.push_back("longueur=" + (p_formeFichier ? FormatFixed(p.largeur, 3, 8)
+  lignes.push_back("longueur=" + (p_formeFichier ? FormatFixedFile(p.largeur, 3, 8)
                                                  : ReelToStrPoint(p.largeur)));
   for (std::string& ligne : LignesCouleurPositionCodeDES(p)) lignes.push_back(std::move(ligne));
   lignes.push_back("]");

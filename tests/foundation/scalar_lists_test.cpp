@@ -13,6 +13,7 @@
 #include "foundation/stream_primitives.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -443,14 +444,13 @@ TEST_F(RealListText, ToTextUsesTheProgramsSeparatorNotTheLocale) {
   EXPECT_EQ(l.ToText(false), "1,000000;2,500000");
 }
 
-TEST_F(RealListText, ToFileWritesCrLfLines) {
+TEST_F(RealListText, ToFileWritesCrLfLinesWithAPointWhateverTheSeparator) {
+  testsupport::TempFolder dossier;
+  const std::string fichier = dossier / "reels.txt";
   auto l = reels({1, -0.25f});
-  l.ToFile("reels.txt", true);
-  std::ifstream in("reels.txt", std::ios::binary);
-  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(content, "0;1.000000\r\n1;-0.250000\r\n");
-  l.ToFile("reels.txt", false);
-  std::ifstream in2("reels.txt", std::ios::binary);
-  std::string plain((std::istreambuf_iterator<char>(in2)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(plain, "1.000000\r\n-0.250000\r\n");
+  SetDecimalSeparator(',');
+  l.ToFile(fichier, true);
+  EXPECT_EQ(testsupport::TempFolder::read(fichier), "0;1.000000\r\n1;-0.250000\r\n");
+  l.ToFile(fichier, false);
+  EXPECT_EQ(testsupport::TempFolder::read(fichier), "1.000000\r\n-0.250000\r\n");
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/number_format.h"
 #include "foundation/stream_primitives.h"
 #include "platform/exceptions.h"
 #include "platform/text_file.h"
@@ -106,6 +107,10 @@ TEST(SolidesDES, CubeAndSquareLines) {
   EXPECT_EQ(texteFichier(plaque, "carre.des"),
             (Lignes{"[CARRE", "nom=PONT", "visible=1", "longueur=   2.000", "couleur=(255,0,0,255)",
                     "position=(0,0,0)", "angles=(0,0,0)", "]"}));
+  // The file form writes a point whatever the display separator, as the anchor's does.
+  SetDecimalSeparator(',');
+  EXPECT_EQ(texteFichier(plaque, "carre.des")[3], "longueur=   2.000");
+  SetDecimalSeparator('.');
 }
 
 TEST(SolidesDES, ReadersTakeTheirKeywordAndRefuseOthers) {
