@@ -229,9 +229,14 @@ public:
   // slack) is p_tangente, negative for none (false says nothing).
   bool auPlus(int32_t i, double p_tangente) const {
     if (p_tangente < 0) return false;
+    const int32_t jp = i > 0 ? i - 1 : std::max(0, f_sauteFin ? f_n - 2 : f_n - 1);
+    const int32_t js = i < (f_sauteFin ? f_n - 2 : f_n - 1) ? i + 1 : 0;
+    if (jp == i || js == i) return false;
     const V2 Q = of(f_items[size_t(i)]);
-    const V2 a = Q - of(f_items[size_t(precedent(i))]);
-    const V2 c = of(f_items[size_t(suivant(i))]) - Q;
+    const V2 a = Q - of(f_items[size_t(jp)]);
+    const V2 c = of(f_items[size_t(js)]) - Q;
+    // A repeated neighbour is skipped by the walk: left to the exact turn.
+    if (!(float(norm2(a)) >= kConfondusCarreCoins && float(norm2(c)) >= kConfondusCarreCoins)) return false;
     const double d = dot(a, c);
     if (!(d > 0 && d < HUGE_VAL)) return false;
     return std::fabs(cross(a, c)) <= d * p_tangente;
@@ -281,6 +286,7 @@ int32_t t_polygone_2d::FindPositionPointAnguleuxPlusProche_methode_comparative(
     if (cycle >= 1 && p_idIni >= 0 && p_idIni < cycle) {
       const int64_t j = int64_t(p_idIni) + k;
       if (j >= 0 && j < cycle) return int32_t(j);
+      return int32_t((j % cycle + cycle) % cycle);
     }
     return IndiceDistantIncr(p_idIni, k, ferme);
   };
@@ -323,6 +329,12 @@ int32_t t_polygone_2d::FindPositionPointAnguleuxPlusProche_methode_comparative(
     const int32_t iApres = p_testApres ? distant(k) : -1;
     const bool prisAvant = p_testAvant && pris(iAvant);
     const bool prisApres = p_testApres && pris(iApres);
+    if (!prisAvant && !prisApres) {
+      // Far on both sides: nothing tested, only the points one step before kept.
+      precedentAvant = {iAvant, false, 0};
+      precedentApres = {iApres, false, 0};
+      continue;
+    }
     // The threshold raised by the turn one step before, worked out only when a turn may
     // pass it. The after side's threshold takes the raise of both sides.
     auto relever = [&](t_pasPrecedent& p, float seuil) {

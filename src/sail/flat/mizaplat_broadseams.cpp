@@ -21,6 +21,17 @@ namespace {
 constexpr float kPiBroadseam = 3.14159265358979f;
 constexpr int32_t kPrecisionProfilBroadseam = 200;
 constexpr const char* kTexteBroadseamImpossible = "Broadseam correction impossible";
+// The components under which a vector has no direction for the angles between vectors.
+constexpr double kSansDirectionCoin = 1e-12;
+// Relative slack between a ratio of products and a tangent: far above the rounding of the
+// products and of the arc tangent, so an angle told not sharper is not once worked out.
+constexpr double kMargeTangenteCoin = 1e-9;
+// Slack on an angle near pi, far above the rounding of pi minus an arc tangent.
+constexpr double kMargeAngleCoin = 1e-13;
+// Below this an angle is surely sharper than any obtuse one.
+constexpr float kAngleSousDroitCoin = 1.5707f;
+// Above this supplement the tangent test is not used.
+constexpr double kSupplementMaxCoin = 1.5;
 
 enum class t_modeCotes { lissage, redressement };
 
@@ -281,14 +292,41 @@ void RedresserCoutureEntreCoins(t_ImageBase& p_laize, int32_t i1, int32_t i2, in
     const t_vect2 P = xy(j), A = xy(precedent(j)), B = xy(suivant(j));
     return std::fabs(angle_signe_vecteurs_2d({A[0] - P[0], A[1] - P[1]}, {B[0] - P[0], B[1] - P[1]}));
   };
+  // True when the angle at j is surely not below p_angle, whose supplement has the
+  // tangent p_tangente (with its slack): the vectors' products tell it without the arc
+  // tangent on a flat stretch, where the angles are obtuse.
+  auto pasPlusAigu = [&](int32_t j, float p_angle, double p_tangente) {
+    if (p_tangente < 0 && !(p_angle < kAngleSousDroitCoin)) return false;
+    const t_vect2 P = xy(j), A = xy(precedent(j)), B = xy(suivant(j));
+    const dbl::V2 a = dbl::of(t_vect2{A[0] - P[0], A[1] - P[1]}), b = dbl::of(t_vect2{B[0] - P[0], B[1] - P[1]});
+    // Vectors without direction give an angle of 0: left to the exact angle.
+    if (std::fabs(a.x) < kSansDirectionCoin && std::fabs(a.y) < kSansDirectionCoin) return false;
+    if (std::fabs(b.x) < kSansDirectionCoin && std::fabs(b.y) < kSansDirectionCoin) return false;
+    const double d = dbl::dot(a, b);
+    if (!(d < 0 && d > -HUGE_VAL)) return false;
+    // An obtuse angle is never below a sharp one.
+    if (p_angle < kAngleSousDroitCoin) return true;
+    return std::fabs(dbl::cross(a, b)) <= -d * p_tangente;
+  };
+  // The tangent, with its slack, of the supplement of the smallest angle that rounds to
+  // p_angle (halfway from the float below); negative when unusable.
+  auto tangenteSupplement = [](float p_angle) {
+    const double plusPetit = (double(std::nextafter(p_angle, -HUGE_VALF)) + double(p_angle)) / 2;
+    const double supplement = dbl::pi - plusPetit - kMargeAngleCoin;
+    return supplement > 0 && supplement < kSupplementMaxCoin ? std::tan(supplement) * (1 - kMargeTangenteCoin) : -1.0;
+  };
   auto coin = [&](int32_t depart, bool versSuivant) {
     float meilleur = kPiBroadseam;
+    double tangente = tangenteSupplement(meilleur);
     int32_t c = depart, j = depart;
     for (int32_t v = 0; v < k; ++v) {
-      const float a = angle(j);
-      if (a < meilleur) {
-        meilleur = a;
-        c = j;
+      if (!pasPlusAigu(j, meilleur, tangente)) {
+        const float a = angle(j);
+        if (a < meilleur) {
+          meilleur = a;
+          c = j;
+          tangente = tangenteSupplement(meilleur);
+        }
       }
       j = versSuivant ? suivant(j) : precedent(j);
     }
