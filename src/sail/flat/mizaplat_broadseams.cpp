@@ -45,21 +45,24 @@ struct t_coteCouture {
 bool croisementSegmentBroadseam(const t_vect2& A, const t_vect2& B, const t_vect2& P, const t_vect2& D,
                                 t_vect2& pv_X) {
   constexpr float kSegmentCourtCarreCroisement = 1e-12f;
+  using dbl::cross;
   using dbl::of;
   using dbl::single;
+  // produit_vectoriel_2d, vecteur_2pts_2d and norme_carre_2d, in place: this runs for
+  // every point of a smoothed side.
+  const dbl::V2 d = of(D);
   const t_vect2 PA = single(of(A) - of(P)), PB = single(of(B) - of(P));
-  const float u = produit_vectoriel_2d(PA, D), h = produit_vectoriel_2d(PB, D);
+  const float u = float(cross(of(PA), d)), h = float(cross(of(PB), d));
   if (!((u > 0 && h <= 0) || (u < 0 && h >= 0))) return false;
-  t_vect2 s;
-  vecteur_2pts_2d(A, B, s);
-  if (norme_carre_2d(s) < kSegmentCourtCarreCroisement) return false;
-  const float K = produit_vectoriel_2d(s, D);
+  const t_vect2 s = single(of(B) - of(A));
+  if (float(dbl::norm2(of(s))) < kSegmentCourtCarreCroisement) return false;
+  const float K = float(cross(of(s), d));
   if (K == 0) {
     if (u != 0) return false;
     milieu_2d(A, B, pv_X);
     return true;
   }
-  const double t = double(produit_vectoriel_2d(D, single(of(A) - of(P)))) / K;
+  const double t = double(float(cross(d, of(PA)))) / K;
   if (t < 0) return false;
   pv_X = t > 1 ? B : single(of(A) + t * of(s));
   return true;
@@ -176,17 +179,26 @@ void corrigerCote(t_ImageBase& laize, const t_polygone_2d& S, const t_coteCoutur
   if (S.Count() < 2 || !DroiteCroiseDeuxFois(S.Items(), Pm, n)) return;
 
   const bool avant = IndiceDansPlageCyclique(cote.i1, cote.i2, cote.m);
-  std::vector<t_vect2> q{P1};
-  std::vector<int32_t> indices{cote.i1};
+  // The walk of Point_suivant or Point_precedent round every point of the snapshot.
+  const std::vector<t_vect2>& sommets = S.Items();
+  std::vector<t_vect2> q;
+  std::vector<int32_t> indices;
+  q.reserve(size_t(N) + 1);
+  indices.reserve(size_t(N) + 1);
+  q.push_back(P1);
+  indices.push_back(cote.i1);
   int32_t j = cote.i1;
   while (j != cote.i2 && int32_t(q.size()) <= N) {
-    q.push_back(avant ? S.Point_suivant(j, false) : S.Point_precedent(j, false));
+    j = avant ? (j + 1 > N - 1 ? 0 : j + 1) : (j - 1 < 0 ? N - 1 : j - 1);
+    q.push_back(sommets[size_t(j)]);
     indices.push_back(j);
   }
   const size_t L = q.size() - 1;
 
   if (mode == t_modeCotes::redressement) {
-    for (size_t k = 1; k < L; ++k) projection_point_droite_2d(q[k], P1, u, q[k]);
+    // projection_point_droite_2d, in place.
+    const dbl::V2 a = dbl::of(P1), d = dbl::of(u);
+    for (size_t k = 1; k < L; ++k) q[k] = dbl::single(dbl::project_on_line(dbl::of(q[k]), a, d));
   } else {
     t_polygone_2d profil;
     profil.Items() = q;
