@@ -349,13 +349,40 @@ void RedresserCoutureEntreCoins(t_ImageBase& p_laize, int32_t i1, int32_t i2, in
   if (cA == cB) return;
   const t_vect2 A = p_laize.get_pointXY(cA), B = p_laize.get_pointXY(cB);
   int32_t j = avant ? suivant(cA) : precedent(cA);
+  // projection_point_droite_pente_2d, its slope worked out once for the whole stretch.
+  const bool verticale = B[0] == A[0];
+  const double ax = A[0], ay = A[1];
+  const double g = verticale ? 0.0 : (double(B[1]) - ay) / (double(B[0]) - ax), h = g * g + 1;
   for (int32_t pas = 0; j != cB && pas < N; ++pas) {
-    t_vect2 projete;
-    projection_point_droite_pente_2d(p_laize.get_pointXY(j), A, B, projete);
+    const double px = points[size_t(j)].X, py = points[size_t(j)].Y;
+    const t_vect2 projete = verticale ? t_vect2{A[0], float(py)}
+                                      : dbl::single(dbl::V2{(g * (py - ay + ax * g) + px) / h,
+                                                            (ay - g * (ax - px - g * py)) / h});
     p_laize.set_XY(j, projete);
     j = avant ? suivant(j) : precedent(j);
   }
 }
+
+namespace {
+
+// GetPolyContourType1Mode1 written into the polygon already held, whose buffer is kept:
+// the outline is taken again after every correction.
+void reprendreContour(const t_ImageBase& laize, std::unique_ptr<t_polygone_2d>& contour) {
+  if (!contour) {
+    contour = laize.GetPolyContourType1Mode1(nullptr);
+    return;
+  }
+  std::vector<t_vect2>& sommets = contour->Items();
+  sommets.clear();
+  const std::vector<t_pointSordi>& points = laize.Points();
+  size_t i = 0;
+  for (; i < points.size() && estType1Mode1(points[i]); ++i) sommets.push_back({points[i].X, points[i].Y});
+  if (i > 0) sommets.push_back({points[0].X, points[0].Y});
+  contour->SetCritereTri(0);
+  contour->invalider();
+}
+
+}  // namespace
 
 void t_mizaplat::CorrectionBroadseams(t_contexteDeveloppement& ctx) {
   const t_3dAdevelopper& m = *f_maillage;
@@ -364,7 +391,7 @@ void t_mizaplat::CorrectionBroadseams(t_contexteDeveloppement& ctx) {
   bool modifie = false;
   // Each correction finds the seam ends on the outline as the previous one left it.
   auto recalculerExtremites = [&] {
-    if (modifie) ctx.contourAPlat = laize.GetPolyContourType1Mode1(nullptr);
+    if (modifie) reprendreContour(laize, ctx.contourAPlat);
     CalculerExtremitesCoutures(ctx);
     modifie = true;
   };
@@ -409,5 +436,5 @@ void t_mizaplat::CorrectionBroadseams(t_contexteDeveloppement& ctx) {
   }
 
   // The later steps work on the outline as corrected.
-  if (modifie) ctx.contourAPlat = laize.GetPolyContourType1Mode1(nullptr);
+  if (modifie) reprendreContour(laize, ctx.contourAPlat);
 }
