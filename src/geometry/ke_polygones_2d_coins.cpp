@@ -291,6 +291,18 @@ int32_t t_polygone_2d::FindPositionPointAnguleuxPlusProche_methode_comparative(
     return IndiceDistantIncr(p_idIni, k, ferme);
   };
 
+  // With the start inside the cycle, each side's index moves by one round it from a step
+  // to the next: runs of far steps are walked by a short loop testing only the distance.
+  const bool parcoursDirect = !(p_SeuilDistanceMax < 0) && cycle >= 1 && p_idIni >= 0 && p_idIni < cycle;
+  const int32_t sensK = p_SensEnSeRapprochant ? -1 : 1;
+  auto loin = [&](int32_t i) {
+    return !(double(float(norm2(of(origine) - of(f_items[size_t(i)])))) < seuilCarre);
+  };
+  auto deplacer = [&](int32_t i, int32_t d) {
+    i += d;
+    return i < 0 ? int32_t(cycle - 1) : i >= cycle ? 0 : i;
+  };
+
   float angleMax = p_angleSeuilMinRd;
   int32_t idFound = p_idIni;
   bool trouve = false;
@@ -331,8 +343,19 @@ int32_t t_polygone_2d::FindPositionPointAnguleuxPlusProche_methode_comparative(
     const bool prisApres = p_testApres && pris(iApres);
     if (!prisAvant && !prisApres) {
       // Far on both sides: nothing tested, only the points one step before kept.
-      precedentAvant = {iAvant, false, 0};
-      precedentApres = {iApres, false, 0};
+      int32_t iA = iAvant, iP = iApres;
+      if (parcoursDirect) {
+        while (s + 1 <= p_NbIncr && (p_SensEnSeRapprochant ? p_NbIncr - s - 1 : s + 1) != 0) {
+          const int32_t a = p_testAvant ? deplacer(iA, -sensK) : -1;
+          const int32_t b = p_testApres ? deplacer(iP, sensK) : -1;
+          if ((p_testAvant && !loin(a)) || (p_testApres && !loin(b))) break;
+          ++s;
+          iA = a;
+          iP = b;
+        }
+      }
+      precedentAvant = {iA, false, 0};
+      precedentApres = {iP, false, 0};
       continue;
     }
     // The threshold raised by the turn one step before, worked out only when a turn may
