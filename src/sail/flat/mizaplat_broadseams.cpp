@@ -181,19 +181,15 @@ void corrigerCote(t_ImageBase& laize, const t_polygone_2d& S, const t_coteCoutur
   const bool avant = IndiceDansPlageCyclique(cote.i1, cote.i2, cote.m);
   // The walk of Point_suivant or Point_precedent round every point of the snapshot.
   const std::vector<t_vect2>& sommets = S.Items();
-  std::vector<t_vect2> q;
-  std::vector<int32_t> indices;
-  q.reserve(size_t(N) + 1);
-  indices.reserve(size_t(N) + 1);
-  q.push_back(P1);
-  indices.push_back(cote.i1);
-  int32_t j = cote.i1;
-  while (j != cote.i2 && int32_t(q.size()) <= N) {
-    j = avant ? (j + 1 > N - 1 ? 0 : j + 1) : (j - 1 < 0 ? N - 1 : j - 1);
-    q.push_back(sommets[size_t(j)]);
-    indices.push_back(j);
+  const int32_t pas = avant ? cote.i2 - cote.i1 : cote.i1 - cote.i2;
+  const size_t L = size_t(pas < 0 ? pas + N : pas);
+  std::vector<t_vect2> q(L + 1);
+  std::vector<int32_t> indices(L + 1);
+  for (size_t k = 0, j = size_t(cote.i1); k <= L; ++k) {
+    q[k] = sommets[j];
+    indices[k] = int32_t(j);
+    j = avant ? (j + 1 == size_t(N) ? 0 : j + 1) : (j == 0 ? size_t(N) - 1 : j - 1);
   }
-  const size_t L = q.size() - 1;
 
   if (mode == t_modeCotes::redressement) {
     // projection_point_droite_2d, in place.
