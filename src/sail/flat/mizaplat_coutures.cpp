@@ -39,11 +39,13 @@ void sommetsPlusProches(const t_polygone_2d& C, const t_vect2* p_positions, int3
   boites.reserve(size_t((nb + kSommetsParBoite - 1) / kSommetsParBoite));
   for (int32_t debut = 0; debut < nb; debut += kSommetsParBoite) {
     t_boite b{sommets[size_t(debut)][0], sommets[size_t(debut)][0], sommets[size_t(debut)][1], sommets[size_t(debut)][1]};
-    for (int32_t i = debut + 1; i < std::min(nb, debut + kSommetsParBoite); ++i) {
-      b.xMin = std::min(b.xMin, sommets[size_t(i)][0]);
-      b.xMax = std::max(b.xMax, sommets[size_t(i)][0]);
-      b.yMin = std::min(b.yMin, sommets[size_t(i)][1]);
-      b.yMax = std::max(b.yMax, sommets[size_t(i)][1]);
+    const int32_t fin = std::min(nb, debut + kSommetsParBoite);
+    for (int32_t i = debut + 1; i < fin; ++i) {
+      const float x = sommets[size_t(i)][0], y = sommets[size_t(i)][1];
+      if (x < b.xMin) b.xMin = x;
+      if (x > b.xMax) b.xMax = x;
+      if (y < b.yMin) b.yMin = y;
+      if (y > b.yMax) b.yMax = y;
     }
     boites.push_back(b);
   }
@@ -62,8 +64,8 @@ void sommetsPlusProches(const t_polygone_2d& C, const t_vect2* p_positions, int3
     bool fini = false;
     for (size_t k = 0; k < boites.size() && !fini; ++k) {
       const t_boite& b = boites[k];
-      const double gx = std::max({0.0, double(b.xMin) - px, px - double(b.xMax)});
-      const double gy = std::max({0.0, double(b.yMin) - py, py - double(b.yMax)});
+      const double gx = double(b.xMin) - px > 0 ? double(b.xMin) - px : px - double(b.xMax) > 0 ? px - double(b.xMax) : 0;
+      const double gy = double(b.yMin) - py > 0 ? double(b.yMin) - py : py - double(b.yMax) > 0 ? py - double(b.yMax) : 0;
       // NaN bounds or coordinates keep the box.
       if (gx * gx + gy * gy > std::min(borne, double(meilleur) * (1 + kMargeBoite))) continue;
       const int32_t fin = std::min(nb, int32_t(k) * kSommetsParBoite + kSommetsParBoite);
