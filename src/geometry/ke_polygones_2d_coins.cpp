@@ -197,9 +197,9 @@ constexpr float kConfondusCarreCoins = 1e-12f;
 // Relative slack kept between a ratio and the tangent of a threshold: far above the
 // rounding of the products and of the arc tangent, so a turn said to be below the
 // threshold is below it once worked out.
-constexpr double kMargeTangente = 1e-9;
+constexpr double kMargeTangenteCoins2d = 1e-9;
 // Above this threshold the tangent test is not used.
-constexpr float kSeuilTangenteMax = 1.5f;
+constexpr float kSeuilTangenteMaxCoins2d = 1.5f;
 
 // A threshold on a turn with its tangent, to tell most turns below it without their arc
 // tangent.
@@ -209,7 +209,7 @@ struct t_borneVirage {
 
   void fixer(float p_seuil) {
     seuil = p_seuil;
-    tangente = p_seuil > 0 && p_seuil < kSeuilTangenteMax ? std::tan(double(p_seuil)) * (1 - kMargeTangente) : -1;
+    tangente = p_seuil > 0 && p_seuil < kSeuilTangenteMaxCoins2d ? std::tan(double(p_seuil)) * (1 - kMargeTangenteCoins2d) : -1;
   }
 };
 

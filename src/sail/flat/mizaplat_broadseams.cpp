@@ -363,7 +363,7 @@ namespace {
 
 // GetPolyContourType1Mode1 written into the polygon already held, whose buffer is kept:
 // the outline is taken again after every correction.
-void reprendreContour(const t_ImageBase& laize, std::unique_ptr<t_polygone_2d>& contour) {
+void reprendreContourBroadseams(const t_ImageBase& laize, std::unique_ptr<t_polygone_2d>& contour) {
   if (!contour) {
     contour = laize.GetPolyContourType1Mode1(nullptr);
     return;
@@ -387,7 +387,7 @@ void t_mizaplat::CorrectionBroadseams(t_contexteDeveloppement& ctx) {
   bool modifie = false;
   // Each correction finds the seam ends on the outline as the previous one left it.
   auto recalculerExtremites = [&] {
-    if (modifie) reprendreContour(laize, ctx.contourAPlat);
+    if (modifie) reprendreContourBroadseams(laize, ctx.contourAPlat);
     CalculerExtremitesCoutures(ctx);
     modifie = true;
   };
@@ -432,5 +432,5 @@ void t_mizaplat::CorrectionBroadseams(t_contexteDeveloppement& ctx) {
   }
 
   // The later steps work on the outline as corrected.
-  if (modifie) reprendreContour(laize, ctx.contourAPlat);
+  if (modifie) reprendreContourBroadseams(laize, ctx.contourAPlat);
 }

@@ -17,10 +17,10 @@ constexpr float kAngleMinExtremite = 0.008726646f;
 
 
 // Vertices per box of the nearest-vertex search.
-constexpr int32_t kSommetsParBoite = 16;
+constexpr int32_t kSommetsParBoiteCoutures = 16;
 // A box is passed over only when its distance exceeds the bound by this much: far above
 // the rounding of the squared distances to float.
-constexpr double kMargeBoite = 1e-5;
+constexpr double kMargeBoiteCoutures = 1e-5;
 
 // The nearest vertex of a closed polygon to each position, its closing vertex left out:
 // the first one at the smallest squared distance (as distance_carre_2d gives it), the
@@ -36,10 +36,10 @@ void sommetsPlusProches(const t_polygone_2d& C, const t_vect2* p_positions, int3
     float xMin, xMax, yMin, yMax;
   };
   std::vector<t_boite> boites;
-  boites.reserve(size_t((nb + kSommetsParBoite - 1) / kSommetsParBoite));
-  for (int32_t debut = 0; debut < nb; debut += kSommetsParBoite) {
+  boites.reserve(size_t((nb + kSommetsParBoiteCoutures - 1) / kSommetsParBoiteCoutures));
+  for (int32_t debut = 0; debut < nb; debut += kSommetsParBoiteCoutures) {
     t_boite b{sommets[size_t(debut)][0], sommets[size_t(debut)][0], sommets[size_t(debut)][1], sommets[size_t(debut)][1]};
-    const int32_t fin = std::min(nb, debut + kSommetsParBoite);
+    const int32_t fin = std::min(nb, debut + kSommetsParBoiteCoutures);
     for (int32_t i = debut + 1; i < fin; ++i) {
       const float x = sommets[size_t(i)][0], y = sommets[size_t(i)][1];
       if (x < b.xMin) b.xMin = x;
@@ -59,7 +59,7 @@ void sommetsPlusProches(const t_polygone_2d& C, const t_vect2* p_positions, int3
     // No vertex farther than the one found before can be the nearest.
     double borne = HUGE_VAL;
     const int32_t avant = p_resultats[j];
-    if (avant >= 0 && avant < nb) borne = double(distanceCarree(avant)) * (1 + kMargeBoite);
+    if (avant >= 0 && avant < nb) borne = double(distanceCarree(avant)) * (1 + kMargeBoiteCoutures);
     float meilleur = kDistanceCarreeAucunNoeud;
     bool fini = false;
     for (size_t k = 0; k < boites.size() && !fini; ++k) {
@@ -67,9 +67,9 @@ void sommetsPlusProches(const t_polygone_2d& C, const t_vect2* p_positions, int3
       const double gx = double(b.xMin) - px > 0 ? double(b.xMin) - px : px - double(b.xMax) > 0 ? px - double(b.xMax) : 0;
       const double gy = double(b.yMin) - py > 0 ? double(b.yMin) - py : py - double(b.yMax) > 0 ? py - double(b.yMax) : 0;
       // NaN bounds or coordinates keep the box.
-      if (gx * gx + gy * gy > std::min(borne, double(meilleur) * (1 + kMargeBoite))) continue;
-      const int32_t fin = std::min(nb, int32_t(k) * kSommetsParBoite + kSommetsParBoite);
-      for (int32_t i = int32_t(k) * kSommetsParBoite; i < fin; ++i) {
+      if (gx * gx + gy * gy > std::min(borne, double(meilleur) * (1 + kMargeBoiteCoutures))) continue;
+      const int32_t fin = std::min(nb, int32_t(k) * kSommetsParBoiteCoutures + kSommetsParBoiteCoutures);
+      for (int32_t i = int32_t(k) * kSommetsParBoiteCoutures; i < fin; ++i) {
         const float d = distanceCarree(i);
         if (d < meilleur) {
           meilleur = d;
