@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "foundation/ke_math.h"
@@ -75,8 +76,8 @@ class t_croisementsProfil {
 public:
   t_croisementsProfil(const t_polygone_2d& K, const t_vect2& n) : f_K(K.Items()), f_n(n) {
     f_w = {double(n[1]), -double(n[0])};
-    f_t.reserve(f_K.size());
-    for (const t_vect2& q : f_K) f_t.push_back(double(q[0]) * f_w[0] + double(q[1]) * f_w[1]);
+    f_t.resize(f_K.size());
+    for (size_t i = 0; i < f_K.size(); ++i) f_t[i] = double(f_K[i][0]) * f_w[0] + double(f_K[i][1]) * f_w[1];
     if (f_t.empty()) return;
     const auto [mini, maxi] = std::minmax_element(f_t.begin(), f_t.end());
     f_tolerance = 1e-5 * (*maxi - *mini) + 1e-12;
@@ -166,6 +167,43 @@ private:
   mutable size_t f_indiceBas = 0, f_indiceHaut = 0;
 };
 
+// DroiteCroiseDeuxFois with the segments taken from `debut` on, then round from the first
+// one: whether two of them cross does not depend on the order, and a side's own middle
+// crosses at once.
+bool croiseDeuxFoisDepuis(const std::vector<t_vect2>& p, const t_vect2& P, const t_vect2& D, size_t debut) {
+  // Segments shorter than this (squared) do not cross a line.
+  constexpr float kSegmentCourtCarreBroadseam = 1e-12f;
+  using dbl::cross;
+  using dbl::of;
+  using dbl::single;
+  int32_t nb = 0;
+  // The side of the line of each point, worked out once for the two segments it ends.
+  auto cote = [&](const t_vect2& Q) { return float(cross(of(single(of(Q) - of(P))), of(D))); };
+  const size_t nbSegments = p.size() < 2 ? 0 : p.size() - 1;
+  if (debut >= nbSegments) debut = 0;
+  for (const auto& [premier, fin] : {std::pair{debut, nbSegments}, std::pair{size_t(0), debut}}) {
+    float h = premier < fin ? cote(p[premier]) : 0.0f;
+    for (size_t k = premier; k < fin; ++k) {
+      const t_vect2 &A = p[k], &B = p[k + 1];
+      const float u = h;
+      h = cote(B);
+      if (!((u > 0 && h <= 0) || (u < 0 && h >= 0))) continue;
+      const t_vect2 PA = single(of(A) - of(P));
+      const t_vect2 s = single(of(B) - of(A));
+      if (float(dbl::norm2(of(s))) < kSegmentCourtCarreBroadseam) continue;
+      const float K = float(cross(of(s), of(D)));
+      if (K == 0) {
+        if (u != 0) continue;
+      } else {
+        const double t = double(float(cross(of(D), of(PA)))) / K;
+        if (t < 0) continue;
+      }
+      if (++nb >= 2) return true;
+    }
+  }
+  return false;
+}
+
 // One side replaced, reading every position from the snapshot S.
 void corrigerCote(t_ImageBase& laize, const t_polygone_2d& S, const t_coteCouture& cote, t_modeCotes mode,
                   bool debut, bool fin) {
@@ -176,7 +214,7 @@ void corrigerCote(t_ImageBase& laize, const t_polygone_2d& S, const t_coteCoutur
   const t_vect2 n{-u[1], u[0]};
   // A side without a chord has no line to correct against.
   if (u[0] * u[0] + u[1] * u[1] < 1e-20f) return;
-  if (S.Count() < 2 || !DroiteCroiseDeuxFois(S.Items(), Pm, n)) return;
+  if (S.Count() < 2 || !croiseDeuxFoisDepuis(S.Items(), Pm, n, size_t(cote.m > 0 ? cote.m - 1 : 0))) return;
 
   const bool avant = IndiceDansPlageCyclique(cote.i1, cote.i2, cote.m);
   // The walk of Point_suivant or Point_precedent round every point of the snapshot.
@@ -241,33 +279,7 @@ void passeCotes(t_ImageBase& laize, bool bas, bool haut, t_modeCotes mode, bool 
 // By the very tests of the outline crossings, stopping at the second one rather than
 // collecting and ordering them all.
 bool DroiteCroiseDeuxFois(const std::vector<t_vect2>& p, const t_vect2& P, const t_vect2& D) {
-  // Segments shorter than this (squared) do not cross a line.
-  constexpr float kSegmentCourtCarreBroadseam = 1e-12f;
-  using dbl::cross;
-  using dbl::of;
-  using dbl::single;
-  int32_t nb = 0;
-  // The side of the line of each point, worked out once for the two segments it ends.
-  auto cote = [&](const t_vect2& Q) { return float(cross(of(single(of(Q) - of(P))), of(D))); };
-  float h = p.empty() ? 0.0f : cote(p[0]);
-  for (size_t k = 0; k + 1 < p.size(); ++k) {
-    const t_vect2 &A = p[k], &B = p[k + 1];
-    const float u = h;
-    h = cote(B);
-    if (!((u > 0 && h <= 0) || (u < 0 && h >= 0))) continue;
-    const t_vect2 PA = single(of(A) - of(P));
-    const t_vect2 s = single(of(B) - of(A));
-    if (float(dbl::norm2(of(s))) < kSegmentCourtCarreBroadseam) continue;
-    const float K = float(cross(of(s), of(D)));
-    if (K == 0) {
-      if (u != 0) continue;
-    } else {
-      const double t = double(float(cross(of(D), of(PA)))) / K;
-      if (t < 0) continue;
-    }
-    if (++nb >= 2) return true;
-  }
-  return false;
+  return croiseDeuxFoisDepuis(p, P, D, 0);
 }
 
 bool IndiceDansPlageCyclique(int32_t i1, int32_t i2, int32_t c) {
