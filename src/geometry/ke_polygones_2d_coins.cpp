@@ -345,13 +345,29 @@ int32_t t_polygone_2d::FindPositionPointAnguleuxPlusProche_methode_comparative(
       // Far on both sides: nothing tested, only the points one step before kept.
       int32_t iA = iAvant, iP = iApres;
       if (parcoursDirect) {
-        while (s + 1 <= p_NbIncr && (p_SensEnSeRapprochant ? p_NbIncr - s - 1 : s + 1) != 0) {
-          const int32_t a = p_testAvant ? deplacer(iA, -sensK) : -1;
-          const int32_t b = p_testApres ? deplacer(iP, sensK) : -1;
-          if ((p_testAvant && !loin(a)) || (p_testApres && !loin(b))) break;
-          ++s;
-          iA = a;
-          iP = b;
+        // The last step to walk: the one before the start (k = 0) or the last one.
+        const int32_t sDernier = p_SensEnSeRapprochant ? p_NbIncr - 1 : p_NbIncr;
+        if (p_testAvant && p_testApres) {
+          for (; s < sDernier; ++s) {
+            const int32_t a = deplacer(iA, -sensK), b = deplacer(iP, sensK);
+            if (!loin(a) || !loin(b)) break;
+            iA = a;
+            iP = b;
+          }
+        } else if (p_testAvant) {
+          for (; s < sDernier; ++s) {
+            const int32_t a = deplacer(iA, -sensK);
+            if (!loin(a)) break;
+            iA = a;
+          }
+        } else if (p_testApres) {
+          for (; s < sDernier; ++s) {
+            const int32_t b = deplacer(iP, sensK);
+            if (!loin(b)) break;
+            iP = b;
+          }
+        } else {
+          s = std::max(s, sDernier);  // no side: every step is far
         }
       }
       precedentAvant = {iA, false, 0};
