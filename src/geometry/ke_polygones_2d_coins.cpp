@@ -189,6 +189,83 @@ int32_t t_polygone_2d::FindPositionPointAnguleuxPlusProche(int32_t p_idIni, floa
   return idFound;
 }
 
+namespace {
+
+// Squared distance under which a neighbour repeats a point, as the walks round the
+// outline count it.
+constexpr float kConfondusCarreCoins = 1e-12f;
+// Relative slack kept between a ratio and the tangent of a threshold: far above the
+// rounding of the products and of the arc tangent, so a turn said to be below the
+// threshold is below it once worked out.
+constexpr double kMargeTangenteCoins2d = 1e-9;
+// Above this threshold the tangent test is not used.
+constexpr float kSeuilTangenteMaxCoins2d = 1.5f;
+
+// A threshold on a turn with its tangent, to tell most turns below it without their arc
+// tangent.
+struct t_borneVirage {
+  float seuil = 0;
+  double tangente = -1;  // negative: no quick test
+
+  void fixer(float p_seuil) {
+    seuil = p_seuil;
+    tangente = p_seuil > 0 && p_seuil < kSeuilTangenteMaxCoins2d ? std::tan(double(p_seuil)) * (1 - kMargeTangenteCoins2d) : -1;
+  }
+};
+
+// The turns at the points of a polygon as |AngleAuPoint(i, sauteFin, true)| gives them,
+// with a test that tells a turn surely not above a threshold from its cross and dot
+// products: the arc tangent is worked out only where a decision needs its value.
+class t_viragesCoins {
+public:
+  t_viragesCoins(const t_polygone_2d& p, bool p_sauteFin)
+      : f_poly(p), f_items(p.Items()), f_n(p.Count()), f_sauteFin(p_sauteFin) {}
+
+  float exact(int32_t i) const {
+    return std::fabs(angle_deviation_2d(f_items[size_t(precedent(i))], f_items[size_t(i)], f_items[size_t(suivant(i))]));
+  }
+
+  // True when the turn at i is surely not above the threshold whose tangent (with its
+  // slack) is p_tangente, negative for none (false says nothing).
+  bool auPlus(int32_t i, double p_tangente) const {
+    if (p_tangente < 0) return false;
+    const int32_t jp = i > 0 ? i - 1 : std::max(0, f_sauteFin ? f_n - 2 : f_n - 1);
+    const int32_t js = i < (f_sauteFin ? f_n - 2 : f_n - 1) ? i + 1 : 0;
+    if (jp == i || js == i) return false;
+    const V2 Q = of(f_items[size_t(i)]);
+    const V2 a = Q - of(f_items[size_t(jp)]);
+    const V2 c = of(f_items[size_t(js)]) - Q;
+    // A repeated neighbour is skipped by the walk: left to the exact turn.
+    if (!(float(norm2(a)) >= kConfondusCarreCoins && float(norm2(c)) >= kConfondusCarreCoins)) return false;
+    const double d = dot(a, c);
+    if (!(d > 0 && d < HUGE_VAL)) return false;
+    return std::fabs(cross(a, c)) <= d * p_tangente;
+  }
+
+private:
+  // distance_carre_2d, in place.
+  static bool distincts(const t_vect2& A, const t_vect2& B) {
+    return float(norm2(of(B) - of(A))) >= kConfondusCarreCoins;
+  }
+  int32_t suivant(int32_t i) const {
+    const int32_t j = i < (f_sauteFin ? f_n - 2 : f_n - 1) ? i + 1 : 0;
+    if (j != i && distincts(f_items[size_t(j)], f_items[size_t(i)])) return j;
+    return f_poly.IndicePointSuivantNonConfondu(i, f_sauteFin, true);
+  }
+  int32_t precedent(int32_t i) const {
+    const int32_t j = i > 0 ? i - 1 : std::max(0, f_sauteFin ? f_n - 2 : f_n - 1);
+    if (j != i && distincts(f_items[size_t(j)], f_items[size_t(i)])) return j;
+    return f_poly.IndicePointPrecedentNonConfondu(i, f_sauteFin, true);
+  }
+
+  const t_polygone_2d& f_poly;
+  const std::vector<t_vect2>& f_items;
+  int32_t f_n;
+  bool f_sauteFin;
+};
+
+}  // namespace
+
 int32_t t_polygone_2d::FindPositionPointAnguleuxPlusProche_methode_comparative(
     int32_t p_idIni, float p_angleSeuilRd, float p_SeuilDistanceMax, int32_t p_NbIncr, bool p_SensEnSeRapprochant,
     bool p_testAvant, bool p_testApres, float p_angleSeuilMinRd) const {
@@ -196,17 +273,47 @@ int32_t t_polygone_2d::FindPositionPointAnguleuxPlusProche_methode_comparative(
   const bool ferme = IsFerme(kFermetureSeuil);
   const t_vect2 origine = get_element(p_idIni);
   const double seuilCarre = double(p_SeuilDistanceMax) * p_SeuilDistanceMax;
-  auto angle = [&](int32_t i) { return std::fabs(AngleAuPoint(i, ferme, true)); };
+  const t_viragesCoins virages(*this, ferme);
   // distance_carre_2d worked out in place: most steps of a long search only test this.
   auto pris = [&](int32_t i) {
     if (p_SeuilDistanceMax < 0) return true;
     const t_vect2 P = i >= 0 && i < Count() ? f_items[size_t(i)] : get_element(i);
     return double(float(norm2(of(origine) - of(P)))) < seuilCarre;
   };
+  // IndiceDistantIncr, its common case in place.
+  const int64_t cycle = ferme ? Count() - 1 : Count();
+  auto distant = [&](int32_t k) {
+    if (cycle >= 1 && p_idIni >= 0 && p_idIni < cycle) {
+      const int64_t j = int64_t(p_idIni) + k;
+      if (j >= 0 && j < cycle) return int32_t(j);
+      return int32_t((j % cycle + cycle) % cycle);
+    }
+    return IndiceDistantIncr(p_idIni, k, ferme);
+  };
+
+  // With the start inside the cycle, each side's index moves by one round it from a step
+  // to the next: runs of far steps are walked by a short loop testing only the distance.
+  const bool parcoursDirect = !(p_SeuilDistanceMax < 0) && cycle >= 1 && p_idIni >= 0 && p_idIni < cycle;
+  const int32_t sensK = p_SensEnSeRapprochant ? -1 : 1;
+  auto loin = [&](int32_t i) {
+    return !(double(float(norm2(of(origine) - of(f_items[size_t(i)])))) < seuilCarre);
+  };
+  auto deplacer = [&](int32_t i, int32_t d) {
+    i += d;
+    return i < 0 ? int32_t(cycle - 1) : i >= cycle ? 0 : i;
+  };
 
   float angleMax = p_angleSeuilMinRd;
   int32_t idFound = p_idIni;
   bool trouve = false;
+  // Only a turn above the threshold or the running maximum changes anything: those
+  // surely below both are never worked out.
+  t_borneVirage borneSeuil, borneMax;
+  borneSeuil.fixer(p_angleSeuilRd);
+  borneMax.fixer(angleMax);
+  auto noterMax = [&] {
+    if (angleMax != borneMax.seuil) borneMax.fixer(angleMax);
+  };
   // A turn is worked out only where it is read: at a point within the distance, and at
   // the point one step before it, whose turn raises the threshold. Far points cost none.
   struct t_pasPrecedent {
@@ -217,7 +324,7 @@ int32_t t_polygone_2d::FindPositionPointAnguleuxPlusProche_methode_comparative(
   t_pasPrecedent precedentAvant, precedentApres;
   auto anglePrecedent = [&](t_pasPrecedent& p) {
     if (p.indice >= 0 && !p.connu) {
-      p.angle = angle(p.indice);
+      p.angle = virages.exact(p.indice);
       p.connu = true;
     }
     return p.angle;
@@ -226,37 +333,79 @@ int32_t t_polygone_2d::FindPositionPointAnguleuxPlusProche_methode_comparative(
     const int32_t k = p_SensEnSeRapprochant ? p_NbIncr - s : s;
     const bool premier = s == 0;
     if (k == 0) {
-      trouve = TestLimitPosition(p_idIni, p_angleSeuilRd, angle(p_idIni), angleMax, idFound);
+      trouve = TestLimitPosition(p_idIni, p_angleSeuilRd, virages.exact(p_idIni), angleMax, idFound);
+      noterMax();
       continue;
     }
-    const int32_t iAvant = p_testAvant ? IndiceDistantIncr(p_idIni, -k, ferme) : -1;
-    const int32_t iApres = p_testApres ? IndiceDistantIncr(p_idIni, k, ferme) : -1;
+    const int32_t iAvant = p_testAvant ? distant(-k) : -1;
+    const int32_t iApres = p_testApres ? distant(k) : -1;
     const bool prisAvant = p_testAvant && pris(iAvant);
     const bool prisApres = p_testApres && pris(iApres);
-    float seuil = p_angleSeuilRd;
-    if (p_testAvant) {
-      if (!premier && (prisAvant || prisApres)) {
-        const float a = anglePrecedent(precedentAvant);
-        if (kFacteurComparatif * a > seuil) seuil = float(kFacteurComparatif * a);
+    if (!prisAvant && !prisApres) {
+      // Far on both sides: nothing tested, only the points one step before kept.
+      int32_t iA = iAvant, iP = iApres;
+      if (parcoursDirect) {
+        // The last step to walk: the one before the start (k = 0) or the last one.
+        const int32_t sDernier = p_SensEnSeRapprochant ? p_NbIncr - 1 : p_NbIncr;
+        if (p_testAvant && p_testApres) {
+          for (; s < sDernier; ++s) {
+            const int32_t a = deplacer(iA, -sensK), b = deplacer(iP, sensK);
+            if (!loin(a) || !loin(b)) break;
+            iA = a;
+            iP = b;
+          }
+        } else if (p_testAvant) {
+          for (; s < sDernier; ++s) {
+            const int32_t a = deplacer(iA, -sensK);
+            if (!loin(a)) break;
+            iA = a;
+          }
+        } else if (p_testApres) {
+          for (; s < sDernier; ++s) {
+            const int32_t b = deplacer(iP, sensK);
+            if (!loin(b)) break;
+            iP = b;
+          }
+        } else {
+          s = std::max(s, sDernier);  // no side: every step is far
+        }
       }
+      precedentAvant = {iA, false, 0};
+      precedentApres = {iP, false, 0};
+      continue;
+    }
+    // The threshold raised by the turn one step before, worked out only when a turn may
+    // pass it. The after side's threshold takes the raise of both sides.
+    auto relever = [&](t_pasPrecedent& p, float seuil) {
+      const float a = anglePrecedent(p);
+      return kFacteurComparatif * a > seuil ? float(kFacteurComparatif * a) : seuil;
+    };
+    t_pasPrecedent ancienAvant = precedentAvant;
+    if (p_testAvant) {
       t_pasPrecedent courant{iAvant, false, 0};
-      if (prisAvant) {
-        courant.angle = angle(iAvant);
+      // The threshold never falls below p_angleSeuilRd; a negative tangent stays none.
+      if (prisAvant && !virages.auPlus(iAvant, std::min(borneSeuil.tangente, borneMax.tangente))) {
+        courant.angle = virages.exact(iAvant);
         courant.connu = true;
+        const float seuil = premier ? p_angleSeuilRd : relever(ancienAvant, p_angleSeuilRd);
         trouve = TestLimitPosition(iAvant, seuil, courant.angle, angleMax, idFound);
+        noterMax();
       }
       precedentAvant = courant;
     }
     if (p_testApres) {
-      if (!premier && prisApres) {
-        const float a = anglePrecedent(precedentApres);
-        if (kFacteurComparatif * a > seuil) seuil = float(kFacteurComparatif * a);
-      }
       t_pasPrecedent courant{iApres, false, 0};
-      if (prisApres) {
-        courant.angle = angle(iApres);
+      // The after side changes the result only with a turn above the running maximum.
+      if (prisApres && !virages.auPlus(iApres, borneMax.tangente)) {
+        courant.angle = virages.exact(iApres);
         courant.connu = true;
+        float seuil = p_angleSeuilRd;
+        if (!premier) {
+          if (p_testAvant) seuil = relever(ancienAvant, seuil);
+          seuil = relever(precedentApres, seuil);
+        }
         if (testerCoteApres(iApres, seuil, courant.angle, angleMax, idFound)) trouve = true;
+        noterMax();
       }
       precedentApres = courant;
     }

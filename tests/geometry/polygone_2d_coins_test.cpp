@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "geometry/ke_polygones_listes.h"
 #include "polyline_processing_fixtures.h"
@@ -262,6 +263,56 @@ TEST(Polygone2dAngularPoint, ComparativeSearchMatchesTakingEveryTurn) {
             }
   }
   EXPECT_GT(cas, 1000);
+}
+
+TEST(Polygone2dAngularPoint, ComparativeSearchMatchesTakingEveryTurnAtThresholdTies) {
+  // Turns told below a threshold without their arc tangent must agree with the worked-out
+  // turns where they tie with it: gently curved outlines (tiny turns, a few repeated
+  // points, one sharp corner), thresholds and running minimums set to a turn of the
+  // outline itself or the float next to it, and searches long enough to wrap round.
+  uint32_t graine = 777;
+  auto aleatoire = [&graine] {
+    graine = graine * 1664525u + 1013904223u;
+    return float(graine >> 8) / float(1u << 24);
+  };
+  int32_t cas = 0, differents = 0;
+  for (int32_t forme = 0; forme < 4; ++forme) {
+    t_polygone_2d poly;
+    const int32_t n = 40 + 9 * forme;
+    for (int32_t i = 0; i < n; ++i) {
+      const double t = 0.5 * kPi2dCoins * i / n;
+      const double r = 10 + 0.02 * aleatoire() * forme;
+      const t_vect2 p{float(r * std::cos(t)), float(r * std::sin(t) + (i == n / 2 ? 0.5 : 0))};
+      poly.Ajouter(p);
+      if (i % 11 == 3) poly.Ajouter(p);  // a repeated point
+    }
+    if (forme % 2 == 0) poly.fermer(-1);
+    const bool ferme = poly.IsFerme(1e-8f);
+    std::vector<float> tournures;
+    for (int32_t i = 0; i < poly.Count(); i += 3) tournures.push_back(std::fabs(poly.AngleAuPoint(i, ferme, true)));
+    for (int32_t id = 0; id + 1 < poly.Count(); id += 2)
+      for (const float tournure : tournures)
+        for (const float seuil : {tournure, std::nextafter(tournure, 0.0f), std::nextafter(tournure, 1.0f)})
+          for (const bool surMinimum : {false, true}) {
+            const int32_t nbIncr = 3 + int32_t(aleatoire() * float(poly.Count()));
+            const float distMax = aleatoire() < 0.3f ? -1.0f : 2 + 10 * aleatoire();
+            const int32_t cotes = 1 + int32_t(aleatoire() * 3);
+            const bool rapprochant = aleatoire() < 0.5f;
+            // The threshold or the running minimum on the tie, the other one off it.
+            const float seuilRd = surMinimum ? 0.3f : seuil;
+            const float seuilMin = surMinimum ? seuil : 0.0087f;
+            const bool avant = cotes & 1, apres = cotes & 2;
+            const int32_t attendu = comparativeToutesLesTournures(poly, id, seuilRd, distMax, nbIncr, rapprochant,
+                                                                  avant, apres, seuilMin);
+            const int32_t obtenu = poly.FindPositionPointAnguleuxPlusProche_methode_comparative(
+                id, seuilRd, distMax, nbIncr, rapprochant, avant, apres, seuilMin);
+            ++cas;
+            if (obtenu != attendu) ++differents;
+            EXPECT_EQ(obtenu, attendu) << "forme " << forme << " id " << id << " seuil " << seuil;
+            if (differents > 5) return;
+          }
+  }
+  EXPECT_GT(cas, 5000);
 }
 
 TEST(Polygone2dAngularPoint, TestLimitPosition) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "foundation/ke_math.h"
@@ -21,6 +22,17 @@ namespace {
 constexpr float kPiBroadseam = 3.14159265358979f;
 constexpr int32_t kPrecisionProfilBroadseam = 200;
 constexpr const char* kTexteBroadseamImpossible = "Broadseam correction impossible";
+// The components under which a vector has no direction for the angles between vectors.
+constexpr double kSansDirectionCoin = 1e-12;
+// Relative slack between a ratio of products and a tangent: far above the rounding of the
+// products and of the arc tangent, so an angle told not sharper is not once worked out.
+constexpr double kMargeTangenteCoin = 1e-9;
+// Slack on an angle near pi, far above the rounding of pi minus an arc tangent.
+constexpr double kMargeAngleCoin = 1e-13;
+// Below this an angle is surely sharper than any obtuse one.
+constexpr float kAngleSousDroitCoin = 1.5707f;
+// Above this supplement the tangent test is not used.
+constexpr double kSupplementMaxCoin = 1.5;
 
 enum class t_modeCotes { lissage, redressement };
 
@@ -34,21 +46,24 @@ struct t_coteCouture {
 bool croisementSegmentBroadseam(const t_vect2& A, const t_vect2& B, const t_vect2& P, const t_vect2& D,
                                 t_vect2& pv_X) {
   constexpr float kSegmentCourtCarreCroisement = 1e-12f;
+  using dbl::cross;
   using dbl::of;
   using dbl::single;
+  // produit_vectoriel_2d, vecteur_2pts_2d and norme_carre_2d, in place: this runs for
+  // every point of a smoothed side.
+  const dbl::V2 d = of(D);
   const t_vect2 PA = single(of(A) - of(P)), PB = single(of(B) - of(P));
-  const float u = produit_vectoriel_2d(PA, D), h = produit_vectoriel_2d(PB, D);
+  const float u = float(cross(of(PA), d)), h = float(cross(of(PB), d));
   if (!((u > 0 && h <= 0) || (u < 0 && h >= 0))) return false;
-  t_vect2 s;
-  vecteur_2pts_2d(A, B, s);
-  if (norme_carre_2d(s) < kSegmentCourtCarreCroisement) return false;
-  const float K = produit_vectoriel_2d(s, D);
+  const t_vect2 s = single(of(B) - of(A));
+  if (float(dbl::norm2(of(s))) < kSegmentCourtCarreCroisement) return false;
+  const float K = float(cross(of(s), d));
   if (K == 0) {
     if (u != 0) return false;
     milieu_2d(A, B, pv_X);
     return true;
   }
-  const double t = double(produit_vectoriel_2d(D, single(of(A) - of(P)))) / K;
+  const double t = double(float(cross(d, of(PA)))) / K;
   if (t < 0) return false;
   pv_X = t > 1 ? B : single(of(A) + t * of(s));
   return true;
@@ -61,8 +76,8 @@ class t_croisementsProfil {
 public:
   t_croisementsProfil(const t_polygone_2d& K, const t_vect2& n) : f_K(K.Items()), f_n(n) {
     f_w = {double(n[1]), -double(n[0])};
-    f_t.reserve(f_K.size());
-    for (const t_vect2& q : f_K) f_t.push_back(double(q[0]) * f_w[0] + double(q[1]) * f_w[1]);
+    f_t.resize(f_K.size());
+    for (size_t i = 0; i < f_K.size(); ++i) f_t[i] = double(f_K[i][0]) * f_w[0] + double(f_K[i][1]) * f_w[1];
     if (f_t.empty()) return;
     const auto [mini, maxi] = std::minmax_element(f_t.begin(), f_t.end());
     f_tolerance = 1e-5 * (*maxi - *mini) + 1e-12;
@@ -152,6 +167,43 @@ private:
   mutable size_t f_indiceBas = 0, f_indiceHaut = 0;
 };
 
+// DroiteCroiseDeuxFois with the segments taken from `debut` on, then round from the first
+// one: whether two of them cross does not depend on the order, and a side's own middle
+// crosses at once.
+bool croiseDeuxFoisDepuis(const std::vector<t_vect2>& p, const t_vect2& P, const t_vect2& D, size_t debut) {
+  // Segments shorter than this (squared) do not cross a line.
+  constexpr float kSegmentCourtCarreBroadseam = 1e-12f;
+  using dbl::cross;
+  using dbl::of;
+  using dbl::single;
+  int32_t nb = 0;
+  // The side of the line of each point, worked out once for the two segments it ends.
+  auto cote = [&](const t_vect2& Q) { return float(cross(of(single(of(Q) - of(P))), of(D))); };
+  const size_t nbSegments = p.size() < 2 ? 0 : p.size() - 1;
+  if (debut >= nbSegments) debut = 0;
+  for (const auto& [premier, fin] : {std::pair{debut, nbSegments}, std::pair{size_t(0), debut}}) {
+    float h = premier < fin ? cote(p[premier]) : 0.0f;
+    for (size_t k = premier; k < fin; ++k) {
+      const t_vect2 &A = p[k], &B = p[k + 1];
+      const float u = h;
+      h = cote(B);
+      if (!((u > 0 && h <= 0) || (u < 0 && h >= 0))) continue;
+      const t_vect2 PA = single(of(A) - of(P));
+      const t_vect2 s = single(of(B) - of(A));
+      if (float(dbl::norm2(of(s))) < kSegmentCourtCarreBroadseam) continue;
+      const float K = float(cross(of(s), of(D)));
+      if (K == 0) {
+        if (u != 0) continue;
+      } else {
+        const double t = double(float(cross(of(D), of(PA)))) / K;
+        if (t < 0) continue;
+      }
+      if (++nb >= 2) return true;
+    }
+  }
+  return false;
+}
+
 // One side replaced, reading every position from the snapshot S.
 void corrigerCote(t_ImageBase& laize, const t_polygone_2d& S, const t_coteCouture& cote, t_modeCotes mode,
                   bool debut, bool fin) {
@@ -162,20 +214,25 @@ void corrigerCote(t_ImageBase& laize, const t_polygone_2d& S, const t_coteCoutur
   const t_vect2 n{-u[1], u[0]};
   // A side without a chord has no line to correct against.
   if (u[0] * u[0] + u[1] * u[1] < 1e-20f) return;
-  if (S.Count() < 2 || !DroiteCroiseDeuxFois(S.Items(), Pm, n)) return;
+  if (S.Count() < 2 || !croiseDeuxFoisDepuis(S.Items(), Pm, n, size_t(cote.m > 0 ? cote.m - 1 : 0))) return;
 
   const bool avant = IndiceDansPlageCyclique(cote.i1, cote.i2, cote.m);
-  std::vector<t_vect2> q{P1};
-  std::vector<int32_t> indices{cote.i1};
-  int32_t j = cote.i1;
-  while (j != cote.i2 && int32_t(q.size()) <= N) {
-    q.push_back(avant ? S.Point_suivant(j, false) : S.Point_precedent(j, false));
-    indices.push_back(j);
+  // The walk of Point_suivant or Point_precedent round every point of the snapshot.
+  const std::vector<t_vect2>& sommets = S.Items();
+  const int32_t pas = avant ? cote.i2 - cote.i1 : cote.i1 - cote.i2;
+  const size_t L = size_t(pas < 0 ? pas + N : pas);
+  std::vector<t_vect2> q(L + 1);
+  std::vector<int32_t> indices(L + 1);
+  for (size_t k = 0, j = size_t(cote.i1); k <= L; ++k) {
+    q[k] = sommets[j];
+    indices[k] = int32_t(j);
+    j = avant ? (j + 1 == size_t(N) ? 0 : j + 1) : (j == 0 ? size_t(N) - 1 : j - 1);
   }
-  const size_t L = q.size() - 1;
 
   if (mode == t_modeCotes::redressement) {
-    for (size_t k = 1; k < L; ++k) projection_point_droite_2d(q[k], P1, u, q[k]);
+    // projection_point_droite_2d, in place.
+    const dbl::V2 a = dbl::of(P1), d = dbl::of(u);
+    for (size_t k = 1; k < L; ++k) q[k] = dbl::single(dbl::project_on_line(dbl::of(q[k]), a, d));
   } else {
     t_polygone_2d profil;
     profil.Items() = q;
@@ -222,33 +279,7 @@ void passeCotes(t_ImageBase& laize, bool bas, bool haut, t_modeCotes mode, bool 
 // By the very tests of the outline crossings, stopping at the second one rather than
 // collecting and ordering them all.
 bool DroiteCroiseDeuxFois(const std::vector<t_vect2>& p, const t_vect2& P, const t_vect2& D) {
-  // Segments shorter than this (squared) do not cross a line.
-  constexpr float kSegmentCourtCarreBroadseam = 1e-12f;
-  using dbl::cross;
-  using dbl::of;
-  using dbl::single;
-  int32_t nb = 0;
-  // The side of the line of each point, worked out once for the two segments it ends.
-  auto cote = [&](const t_vect2& Q) { return float(cross(of(single(of(Q) - of(P))), of(D))); };
-  float h = p.empty() ? 0.0f : cote(p[0]);
-  for (size_t k = 0; k + 1 < p.size(); ++k) {
-    const t_vect2 &A = p[k], &B = p[k + 1];
-    const float u = h;
-    h = cote(B);
-    if (!((u > 0 && h <= 0) || (u < 0 && h >= 0))) continue;
-    const t_vect2 PA = single(of(A) - of(P));
-    const t_vect2 s = single(of(B) - of(A));
-    if (float(dbl::norm2(of(s))) < kSegmentCourtCarreBroadseam) continue;
-    const float K = float(cross(of(s), of(D)));
-    if (K == 0) {
-      if (u != 0) continue;
-    } else {
-      const double t = double(float(cross(of(D), of(PA)))) / K;
-      if (t < 0) continue;
-    }
-    if (++nb >= 2) return true;
-  }
-  return false;
+  return croiseDeuxFoisDepuis(p, P, D, 0);
 }
 
 bool IndiceDansPlageCyclique(int32_t i1, int32_t i2, int32_t c) {
@@ -281,14 +312,41 @@ void RedresserCoutureEntreCoins(t_ImageBase& p_laize, int32_t i1, int32_t i2, in
     const t_vect2 P = xy(j), A = xy(precedent(j)), B = xy(suivant(j));
     return std::fabs(angle_signe_vecteurs_2d({A[0] - P[0], A[1] - P[1]}, {B[0] - P[0], B[1] - P[1]}));
   };
+  // True when the angle at j is surely not below p_angle, whose supplement has the
+  // tangent p_tangente (with its slack): the vectors' products tell it without the arc
+  // tangent on a flat stretch, where the angles are obtuse.
+  auto pasPlusAigu = [&](int32_t j, float p_angle, double p_tangente) {
+    if (p_tangente < 0 && !(p_angle < kAngleSousDroitCoin)) return false;
+    const t_vect2 P = xy(j), A = xy(precedent(j)), B = xy(suivant(j));
+    const dbl::V2 a = dbl::of(t_vect2{A[0] - P[0], A[1] - P[1]}), b = dbl::of(t_vect2{B[0] - P[0], B[1] - P[1]});
+    // Vectors without direction give an angle of 0: left to the exact angle.
+    if (std::fabs(a.x) < kSansDirectionCoin && std::fabs(a.y) < kSansDirectionCoin) return false;
+    if (std::fabs(b.x) < kSansDirectionCoin && std::fabs(b.y) < kSansDirectionCoin) return false;
+    const double d = dbl::dot(a, b);
+    if (!(d < 0 && d > -HUGE_VAL)) return false;
+    // An obtuse angle is never below a sharp one.
+    if (p_angle < kAngleSousDroitCoin) return true;
+    return std::fabs(dbl::cross(a, b)) <= -d * p_tangente;
+  };
+  // The tangent, with its slack, of the supplement of the smallest angle that rounds to
+  // p_angle (halfway from the float below); negative when unusable.
+  auto tangenteSupplement = [](float p_angle) {
+    const double plusPetit = (double(std::nextafter(p_angle, -HUGE_VALF)) + double(p_angle)) / 2;
+    const double supplement = dbl::pi - plusPetit - kMargeAngleCoin;
+    return supplement > 0 && supplement < kSupplementMaxCoin ? std::tan(supplement) * (1 - kMargeTangenteCoin) : -1.0;
+  };
   auto coin = [&](int32_t depart, bool versSuivant) {
     float meilleur = kPiBroadseam;
+    double tangente = tangenteSupplement(meilleur);
     int32_t c = depart, j = depart;
     for (int32_t v = 0; v < k; ++v) {
-      const float a = angle(j);
-      if (a < meilleur) {
-        meilleur = a;
-        c = j;
+      if (!pasPlusAigu(j, meilleur, tangente)) {
+        const float a = angle(j);
+        if (a < meilleur) {
+          meilleur = a;
+          c = j;
+          tangente = tangenteSupplement(meilleur);
+        }
       }
       j = versSuivant ? suivant(j) : precedent(j);
     }
@@ -299,13 +357,40 @@ void RedresserCoutureEntreCoins(t_ImageBase& p_laize, int32_t i1, int32_t i2, in
   if (cA == cB) return;
   const t_vect2 A = p_laize.get_pointXY(cA), B = p_laize.get_pointXY(cB);
   int32_t j = avant ? suivant(cA) : precedent(cA);
+  // projection_point_droite_pente_2d, its slope worked out once for the whole stretch.
+  const bool verticale = B[0] == A[0];
+  const double ax = A[0], ay = A[1];
+  const double g = verticale ? 0.0 : (double(B[1]) - ay) / (double(B[0]) - ax), h = g * g + 1;
   for (int32_t pas = 0; j != cB && pas < N; ++pas) {
-    t_vect2 projete;
-    projection_point_droite_pente_2d(p_laize.get_pointXY(j), A, B, projete);
+    const double px = points[size_t(j)].X, py = points[size_t(j)].Y;
+    const t_vect2 projete = verticale ? t_vect2{A[0], float(py)}
+                                      : dbl::single(dbl::V2{(g * (py - ay + ax * g) + px) / h,
+                                                            (ay - g * (ax - px - g * py)) / h});
     p_laize.set_XY(j, projete);
     j = avant ? suivant(j) : precedent(j);
   }
 }
+
+namespace {
+
+// GetPolyContourType1Mode1 written into the polygon already held, whose buffer is kept:
+// the outline is taken again after every correction.
+void reprendreContourBroadseams(const t_ImageBase& laize, std::unique_ptr<t_polygone_2d>& contour) {
+  if (!contour) {
+    contour = laize.GetPolyContourType1Mode1(nullptr);
+    return;
+  }
+  std::vector<t_vect2>& sommets = contour->Items();
+  sommets.clear();
+  const std::vector<t_pointSordi>& points = laize.Points();
+  size_t i = 0;
+  for (; i < points.size() && estType1Mode1(points[i]); ++i) sommets.push_back({points[i].X, points[i].Y});
+  if (i > 0) sommets.push_back({points[0].X, points[0].Y});
+  contour->SetCritereTri(0);
+  contour->invalider();
+}
+
+}  // namespace
 
 void t_mizaplat::CorrectionBroadseams(t_contexteDeveloppement& ctx) {
   const t_3dAdevelopper& m = *f_maillage;
@@ -314,7 +399,7 @@ void t_mizaplat::CorrectionBroadseams(t_contexteDeveloppement& ctx) {
   bool modifie = false;
   // Each correction finds the seam ends on the outline as the previous one left it.
   auto recalculerExtremites = [&] {
-    if (modifie) ctx.contourAPlat = laize.GetPolyContourType1Mode1(nullptr);
+    if (modifie) reprendreContourBroadseams(laize, ctx.contourAPlat);
     CalculerExtremitesCoutures(ctx);
     modifie = true;
   };
@@ -359,5 +444,5 @@ void t_mizaplat::CorrectionBroadseams(t_contexteDeveloppement& ctx) {
   }
 
   // The later steps work on the outline as corrected.
-  if (modifie) ctx.contourAPlat = laize.GetPolyContourType1Mode1(nullptr);
+  if (modifie) reprendreContourBroadseams(laize, ctx.contourAPlat);
 }

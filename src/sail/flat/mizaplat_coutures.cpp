@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "foundation/ke_math.h"
 #include "geometry/ke_polygones_2d.h"
@@ -15,23 +16,70 @@ constexpr float kDistanceCarreeAucunNoeud = 1e20f;
 constexpr float kAngleMinExtremite = 0.008726646f;
 
 
-// The same on the vertices of a closed polygon, its closing vertex left out. A position
-// laid exactly on a vertex stops its pass there: nothing later is strictly nearer.
+// Vertices per box of the nearest-vertex search.
+constexpr int32_t kSommetsParBoiteCoutures = 16;
+// A box is passed over only when its distance exceeds the bound by this much: far above
+// the rounding of the squared distances to float.
+constexpr double kMargeBoiteCoutures = 1e-5;
+
+// The nearest vertex of a closed polygon to each position, its closing vertex left out:
+// the first one at the smallest squared distance (as distance_carre_2d gives it), the
+// result left as it was when none is nearer than kDistanceCarreAucunNoeud. The vertices
+// are taken by boxes of consecutive ones; a box surely farther than the vertex found
+// before for the position (its result on entry) holds no vertex that could be the answer
+// and is passed over. This runs again after every broadseam correction.
 void sommetsPlusProches(const t_polygone_2d& C, const t_vect2* p_positions, int32_t* p_resultats, int32_t p_nb) {
   const std::vector<t_vect2>& sommets = C.Items();
   const int32_t nb = C.Count() - 1;
+  if (nb <= 0) return;
+  struct t_boite {
+    float xMin, xMax, yMin, yMax;
+  };
+  std::vector<t_boite> boites;
+  boites.reserve(size_t((nb + kSommetsParBoiteCoutures - 1) / kSommetsParBoiteCoutures));
+  for (int32_t debut = 0; debut < nb; debut += kSommetsParBoiteCoutures) {
+    t_boite b{sommets[size_t(debut)][0], sommets[size_t(debut)][0], sommets[size_t(debut)][1], sommets[size_t(debut)][1]};
+    const int32_t fin = std::min(nb, debut + kSommetsParBoiteCoutures);
+    for (int32_t i = debut + 1; i < fin; ++i) {
+      const float x = sommets[size_t(i)][0], y = sommets[size_t(i)][1];
+      if (x < b.xMin) b.xMin = x;
+      if (x > b.xMax) b.xMax = x;
+      if (y < b.yMin) b.yMin = y;
+      if (y > b.yMax) b.yMax = y;
+    }
+    boites.push_back(b);
+  }
   for (int32_t j = 0; j < p_nb; ++j) {
-    float meilleur = kDistanceCarreeAucunNoeud;
     const double px = double(p_positions[j][0]), py = double(p_positions[j][1]);
-    for (int32_t i = 0; i < nb; ++i) {
-      // The squared distance of distance_carre_2d, worked out here: this runs again after
-      // every broadseam correction.
+    // The squared distance of distance_carre_2d, worked out here.
+    auto distanceCarree = [&](int32_t i) {
       const double dx = px - double(sommets[size_t(i)][0]), dy = py - double(sommets[size_t(i)][1]);
-      const float d = float(dx * dx + dy * dy);
-      if (d < meilleur) {
-        meilleur = d;
-        p_resultats[j] = i;
-        if (d == 0) break;
+      return float(dx * dx + dy * dy);
+    };
+    // No vertex farther than the one found before can be the nearest.
+    double borne = HUGE_VAL;
+    const int32_t avant = p_resultats[j];
+    if (avant >= 0 && avant < nb) borne = double(distanceCarree(avant)) * (1 + kMargeBoiteCoutures);
+    float meilleur = kDistanceCarreeAucunNoeud;
+    bool fini = false;
+    for (size_t k = 0; k < boites.size() && !fini; ++k) {
+      const t_boite& b = boites[k];
+      const double gx = double(b.xMin) - px > 0 ? double(b.xMin) - px : px - double(b.xMax) > 0 ? px - double(b.xMax) : 0;
+      const double gy = double(b.yMin) - py > 0 ? double(b.yMin) - py : py - double(b.yMax) > 0 ? py - double(b.yMax) : 0;
+      // NaN bounds or coordinates keep the box.
+      if (gx * gx + gy * gy > std::min(borne, double(meilleur) * (1 + kMargeBoiteCoutures))) continue;
+      const int32_t fin = std::min(nb, int32_t(k) * kSommetsParBoiteCoutures + kSommetsParBoiteCoutures);
+      for (int32_t i = int32_t(k) * kSommetsParBoiteCoutures; i < fin; ++i) {
+        const float d = distanceCarree(i);
+        if (d < meilleur) {
+          meilleur = d;
+          p_resultats[j] = i;
+          // A vertex on the position: nothing later is strictly nearer.
+          if (d == 0) {
+            fini = true;
+            break;
+          }
+        }
       }
     }
   }

@@ -1,6 +1,7 @@
 // Broadseam corrections of a developed panel's seam edges: smoothing, removal of
 // negative broadseams and straightening between the end corners.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -198,6 +199,113 @@ TEST(MizaplatBroadseams, RemovalStraightensOnlyRealSeamsAndNeedsTheSeamInfo) {
     else expectInchanges(p, 0, 6);
     if (c.info && c.couture2) expectSurY(p, 7, 13, 2);
     else expectInchanges(p, 7, 13);
+  }
+}
+
+// The corner straightening as it reads with every angle worked out: the straightening
+// must keep its results exactly where it tells an angle not sharper without working it out.
+void redresserEnCalculantTout(t_ImageBase& l, int32_t i1, int32_t i2, int32_t m) {
+  const int32_t N = l.Count();
+  if (N < 3 || i1 < 0 || i1 >= N || i2 < 0 || i2 >= N) return;
+  const bool avant = IndiceDansPlageCyclique(i1, i2, m);
+  const int32_t nbPoints = avant ? (i1 < i2 ? i2 - i1 + 1 : (N - i1) + (i2 + 1))
+                                 : (i2 < i1 ? i1 - i2 + 1 : (N - i2) + (i1 + 1));
+  const int32_t k = std::max<int32_t>(1, int32_t(partie_entiere_tolerante(double(nbPoints) / 3.0)));
+  auto suivant = [N](int32_t j) { return j + 1 < N ? j + 1 : 0; };
+  auto precedent = [N](int32_t j) { return j > 0 ? j - 1 : N - 1; };
+  auto angle = [&](int32_t j) {
+    const t_vect2 P = l.get_pointXY(j), A = l.get_pointXY(precedent(j)), B = l.get_pointXY(suivant(j));
+    return std::fabs(angle_signe_vecteurs_2d({A[0] - P[0], A[1] - P[1]}, {B[0] - P[0], B[1] - P[1]}));
+  };
+  auto coin = [&](int32_t depart, bool versSuivant) {
+    float meilleur = 3.14159265358979f;
+    int32_t c = depart, j = depart;
+    for (int32_t v = 0; v < k; ++v) {
+      const float a = angle(j);
+      if (a < meilleur) {
+        meilleur = a;
+        c = j;
+      }
+      j = versSuivant ? suivant(j) : precedent(j);
+    }
+    return c;
+  };
+  const int32_t cA = coin(i1, avant), cB = coin(i2, !avant);
+  if (cA == cB) return;
+  const t_vect2 A = l.get_pointXY(cA), B = l.get_pointXY(cB);
+  int32_t j = avant ? suivant(cA) : precedent(cA);
+  for (int32_t pas = 0; j != cB && pas < N; ++pas) {
+    t_vect2 projete;
+    projection_point_droite_pente_2d(l.get_pointXY(j), A, B, projete);
+    l.set_XY(j, projete);
+    j = avant ? suivant(j) : precedent(j);
+  }
+}
+
+TEST(RedresserCoutureEntreCoins, KeepsTheResultsOfWorkingOutEveryAngle) {
+  // Seeded outlines: a long bottom edge that is straight (angles of exactly pi), already
+  // straightened once, gently bowed or noisy (down to angles a float apart), with repeated
+  // points, ends turning at right
+  // angles or less, one vertical edge; straightened forward and backward.
+  uint32_t graine = 4242;
+  auto aleatoire = [&graine] {
+    graine = graine * 1664525u + 1013904223u;
+    return float(graine >> 8) / float(1u << 24);
+  };
+  for (int32_t forme = 0; forme < 98; ++forme) {
+    const int32_t n = 6 + forme % 11 * 9;
+    const int32_t genre = forme % 7;
+    std::vector<t_vect2> bas;
+    for (int32_t i = 0; i <= n; ++i) {
+      const float x = 10 * float(i) / float(n);
+      float y = 0;
+      if (genre == 1) y = 0.2f * std::sin(kPiTest * x / 10);
+      if (genre == 2) y = 0.001f * (aleatoire() - 0.5f);
+      if (genre == 3) y = 0.5f * x / 10 + 1e-6f * aleatoire();
+      // Angles a few floats apart near pi, where rounding decides which is sharper.
+      if (genre == 5) y = 4e-8f * (aleatoire() - 0.5f);
+      if (genre == 6) y = 3e-7f * (aleatoire() - 0.5f);
+      bas.push_back(genre == 4 ? t_vect2{0.3f * float(i % 3 == 0), x} : t_vect2{x, y});
+      if (i % 13 == 5) bas.push_back(bas.back());  // a repeated point
+    }
+    // Half the outlines turn at right angles past the edge's ends, the others run on
+    // nearly straight, so the ends' angles are obtuse too.
+    const bool prolonge = forme % 2 == 1;
+    const float dx = bas.back()[0] - bas.front()[0], dy = bas.back()[1] - bas.front()[1];
+    const float ecart = 1e-4f * float(forme % 3);
+    auto construire = [&] {
+      auto l = t_ImageBase::create();
+      for (const t_vect2& q : bas) l->Ajoute(1, 1, q[0], q[1]);
+      if (prolonge) {
+        l->Ajoute(1, 1, bas.back()[0] + 0.3f * dx - ecart * dy, bas.back()[1] + 0.3f * dy + ecart * dx);
+        l->Ajoute(1, 1, bas.front()[0] + 0.5f * dx - dy, bas.front()[1] + 0.5f * dy + dx);
+        l->Ajoute(1, 1, bas.front()[0] - 0.3f * dx - ecart * dy, bas.front()[1] - 0.3f * dy + ecart * dx);
+      } else {
+        const float haut = 1 + aleatoire();
+        l->Ajoute(1, 1, bas.back()[0] + (genre == 4 ? 1 : 0), bas.back()[1] + (genre == 4 ? 0 : haut));
+        l->Ajoute(1, 1, bas.front()[0] + (genre == 4 ? 1 : 0), bas.front()[1] + (genre == 4 ? 0 : haut));
+      }
+      l->Ajoute(1, 1, bas.front()[0], bas.front()[1]);
+      return l;
+    };
+    const int32_t fin = int32_t(bas.size()) - 1;
+    for (const bool avant : {true, false}) {
+      auto attendu = construire();
+      auto obtenu = t_ImageBase::create();
+      for (const t_pointSordi& q : attendu->Points()) obtenu->Ajoute(1, 1, q.X, q.Y);
+      for (int32_t passe = 0; passe < 2; ++passe) {  // the second pass on an edge already straightened
+        if (avant) {
+          redresserEnCalculantTout(*attendu, 0, fin, fin / 2);
+          RedresserCoutureEntreCoins(*obtenu, 0, fin, fin / 2);
+        } else {
+          redresserEnCalculantTout(*attendu, fin, 0, fin / 2);
+          RedresserCoutureEntreCoins(*obtenu, fin, 0, fin / 2);
+        }
+        ASSERT_EQ(obtenu->Count(), attendu->Count());
+        for (int32_t i = 0; i < attendu->Count(); ++i)
+          ASSERT_EQ(obtenu->get_pointXY(i), attendu->get_pointXY(i)) << "forme " << forme << " point " << i;
+      }
+    }
   }
 }
 
