@@ -102,7 +102,7 @@ std::unique_ptr<t_element3D> t_Wing::get_copy() const {
   return copy;
 }
 
-t_pElt* t_Wing::GetPElt() const { return f_pWing.get(); }
+const t_pElt* t_Wing::GetPElt() const { return f_pWing.get(); }
 
 bool t_Wing::GetExcludedFromTrimmingPreProcess() {
   return f_pWing->Get_ExcludedFromTrimmingPreProcess();

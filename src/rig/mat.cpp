@@ -102,7 +102,7 @@ std::unique_ptr<t_element3D> t_Mat::get_copy() const {
   return copy;
 }
 
-t_pElt* t_Mat::GetPElt() const { return f_pMat.get(); }
+const t_pElt* t_Mat::GetPElt() const { return f_pMat.get(); }
 
 bool t_Mat::GetExcludedFromTrimmingPreProcess() {
   return f_pMat->Get_ExcludedFromTrimmingPreProcess();

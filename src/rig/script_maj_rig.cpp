@@ -186,7 +186,7 @@ std::unique_ptr<t_element3D> t_RigUpdateFromPointsScript::get_copy() const {
   return copy;
 }
 
-t_pElt* t_RigUpdateFromPointsScript::GetPElt() const { return f_pRigUpdateFromPointsScript.get(); }
+const t_pElt* t_RigUpdateFromPointsScript::GetPElt() const { return f_pRigUpdateFromPointsScript.get(); }
 
 // ---- Element record and DES text
 
