@@ -348,7 +348,7 @@ private:
   std::vector<int32_t> f_sourcesNouveauxNoeuds;
 };
 
-void parcourirElementsRis(const t_elt3d_complexe& p_complexe, const t_mat44& p_position,
+void parcourirElementsRis(t_elt3d_complexe& p_complexe, const t_mat44& p_position,
                           const t_ligneRisDecoupe& p_ligne) {
   for (int32_t i = 0; i < p_complexe.NbEnfants(); ++i) {
     t_element3D* e = p_complexe.Enfant(i);
@@ -369,9 +369,10 @@ void parcourirElementsRis(const t_elt3d_complexe& p_complexe, const t_mat44& p_p
 void TraiterElementsSelonPolyligne(t_element3D* p_element, const t_mat44& p_position,
                                    const t_polygone_3d& p_polyligne, const t_vect3& p_axeRef,
                                    bool p_PriseRisSurGuindant, const t_vect3& p_max, const t_vect3& p_min) {
-  const auto* complexe = dynamic_cast<const t_elt3d_complexe*>(p_element);
+  auto* complexe = dynamic_cast<t_elt3d_complexe*>(p_element);
   if (complexe == nullptr || complexe->NbEnfants() == 0) return;
   t_polygone_3d L(p_polyligne);
+
   L.prolongerDe(p_polyligne.longueur_corde(), /*p_start=*/true, /*p_end=*/true, /*p_addExtremities=*/false);
   t_ligneRisDecoupe ligne;
   ligne.L2.CopyFromPoly3D(L);
