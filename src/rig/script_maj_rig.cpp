@@ -36,8 +36,9 @@ bool finitParOperationCrochetsScript(const std::string& p_texte) {
   return SameText(fin, "[Start]") || SameText(fin, "[End]");
 }
 
-// The line of position p_index / 2, or none.
-t_UpdateElemFromPtElem* ligneDeReferenceScript(const t_UpdateElemFromPtElemList& p_liste,
+// The line of position p_index / 2, or none; the caller renames in it.
+t_UpdateElemFromPtElem* ligneDeReferenceScript(t_UpdateElemFromPtElemList& p_liste,
+
                                                int32_t p_index) {
   if (p_index < 0 || p_index / 2 >= p_liste.Count()) return nullptr;
   return p_liste.get_element(p_index / 2);

@@ -33,7 +33,8 @@ public:
 class t_UpdateElemFromPtElemList : public t_ownedList<t_UpdateElemFromPtElem> {
 public:
   int32_t AjouterElement(std::unique_ptr<t_UpdateElemFromPtElem> p_elem) { return add(std::move(p_elem)); }
-  t_UpdateElemFromPtElem* get_element(int32_t p_indice) const { return get(p_indice); }
+  const t_UpdateElemFromPtElem* get_element(int32_t p_indice) const { return get(p_indice); }
+  t_UpdateElemFromPtElem* get_element(int32_t p_indice) { return get(p_indice); }
   void SupprimerElement(int32_t p_indice) { remove(p_indice); }
   void Vider() { clear(); }
   void copie(const t_UpdateElemFromPtElemList& p_source) { assignFrom(p_source); }
