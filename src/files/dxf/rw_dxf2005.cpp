@@ -1,6 +1,7 @@
 // The drawing model: facet lists, entities, blocks, instances, colours and boxes.
 
 #include "files/dxf/rw_dxf2005.h"
+#include <utility>
 
 #include <algorithm>
 #include <cmath>
@@ -57,9 +58,13 @@ void t_liste_facette::supprimer(int32_t p_indice) {
   if (p_indice >= 0 && p_indice < Count()) remove(p_indice);
 }
 
-t_liste_facette* t_liste_liste_facette::get_element(int32_t p_indice) const {
+const t_liste_facette* t_liste_liste_facette::get_element(int32_t p_indice) const {
   if (p_indice < 0 || p_indice >= Count()) return nullptr;
   return f_items[size_t(p_indice)].get();
+}
+
+t_liste_facette* t_liste_liste_facette::get_element(int32_t p_indice) {
+  return const_cast<t_liste_facette*>(std::as_const(*this).get_element(p_indice));
 }
 
 void t_liste_liste_facette::supprimer(int32_t p_indice) {
