@@ -1,7 +1,7 @@
 #include "config/UnitTrimoraDatabase.h"
-#include <utility>
 
 #include <cmath>
+#include <utility>
 
 #include "config/UnitDroitFichier.h"
 #include "foundation/date_time.h"
@@ -100,9 +100,13 @@ t_liste_TrmFileSet::~t_liste_TrmFileSet() = default;
 
 void t_liste_TrmFileSet::ajouter(t_TrmFileSet* p_fileSet) { f_liste.emplace_back(p_fileSet); }
 
-t_TrmFileSet* t_liste_TrmFileSet::get_element(int32_t p_indice) const {
+const t_TrmFileSet* t_liste_TrmFileSet::get_element(int32_t p_indice) const {
   if (p_indice < 0 || p_indice >= Count()) return nullptr;
   return f_liste[static_cast<size_t>(p_indice)].get();
+}
+
+t_TrmFileSet* t_liste_TrmFileSet::get_element(int32_t p_indice) {
+  return const_cast<t_TrmFileSet*>(std::as_const(*this).get_element(p_indice));
 }
 
 void t_liste_TrmFileSet::supprimer(int32_t p_indice) {

@@ -75,7 +75,8 @@ public:
   t_liste_TrmFileSet();
   ~t_liste_TrmFileSet();
   void ajouter(t_TrmFileSet* p_fileSet);
-  t_TrmFileSet* get_element(int32_t p_indice) const;
+  const t_TrmFileSet* get_element(int32_t p_indice) const;
+  t_TrmFileSet* get_element(int32_t p_indice);
   void supprimer(int32_t p_indice);
   void vider();
   // Empties the list, then appends a deep copy of each source file set.

@@ -49,7 +49,8 @@ template <class T>
 class t_listeEntreesConfigurateur : public t_ownedList<T> {
 public:
   int32_t AjouterElement(std::unique_ptr<T> p_elem) { return this->add(std::move(p_elem)); }
-  T* get_element(int32_t p_indice) const { return this->get(p_indice); }
+  const T* get_element(int32_t p_indice) const { return this->get(p_indice); }
+  T* get_element(int32_t p_indice) { return this->get(p_indice); }
   void SupprimerElement(int32_t p_indice) { this->remove(p_indice); }
   // Frees every entry, last first.
   void Vider() {

@@ -1,11 +1,11 @@
 // The drawing model: facet lists, entities, blocks, instances, colours and boxes.
 
 #include "files/dxf/rw_dxf2005.h"
-#include <utility>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "foundation/text_case.h"
 #include "geometry/ke_polygones_3d.h"

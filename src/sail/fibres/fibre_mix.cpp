@@ -1,7 +1,7 @@
 #include "sail/fibres/fibre_mix.h"
-#include <utility>
 
 #include <algorithm>
+#include <utility>
 
 #include "foundation/number_format.h"
 #include "foundation/scalar_lists.h"
