@@ -170,7 +170,7 @@ template <typename List>
 void BM_ListWriteVect3(benchmark::State& state) {
   const auto width = t_ReelTypeEnum(state.range(0));
   List list;
-  list.Items() = points();
+  list.AssignValues(points());
   std::vector<uint8_t> buffer(layoutBytes(width));
   TMemoryStream stream;
   list.WriteToStream(stream, width, kVersion);

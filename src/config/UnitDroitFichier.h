@@ -17,7 +17,8 @@ class T_ListDroitsFichier {
 public:
   void ajouter(T_DroitFichier* p_droit);
   // nullptr out of range.
-  T_DroitFichier* get_element(int32_t p_indice) const;
+  const T_DroitFichier* get_element(int32_t p_indice) const;
+  T_DroitFichier* get_element(int32_t p_indice);
   // Frees the right; out of range does nothing.
   void supprimer(int32_t p_indice);
   void vider();

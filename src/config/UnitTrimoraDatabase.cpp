@@ -1,6 +1,7 @@
 #include "config/UnitTrimoraDatabase.h"
 
 #include <cmath>
+#include <utility>
 
 #include "config/UnitDroitFichier.h"
 #include "foundation/date_time.h"
@@ -47,9 +48,13 @@ void T_Tag::CopyFrom(const T_Tag& p_source) {
 
 void T_ListeTag::ajouter(std::unique_ptr<T_Tag> p_Tag) { f_liste.push_back(std::move(p_Tag)); }
 
-T_Tag* T_ListeTag::get_element(int32_t p_indice) const {
+const T_Tag* T_ListeTag::get_element(int32_t p_indice) const {
   if (p_indice < 0 || p_indice >= Count()) return nullptr;
   return f_liste[static_cast<size_t>(p_indice)].get();
+}
+
+T_Tag* T_ListeTag::get_element(int32_t p_indice) {
+  return const_cast<T_Tag*>(std::as_const(*this).get_element(p_indice));
 }
 
 void T_ListeTag::supprimer(int32_t p_indice) {
@@ -95,9 +100,13 @@ t_liste_TrmFileSet::~t_liste_TrmFileSet() = default;
 
 void t_liste_TrmFileSet::ajouter(t_TrmFileSet* p_fileSet) { f_liste.emplace_back(p_fileSet); }
 
-t_TrmFileSet* t_liste_TrmFileSet::get_element(int32_t p_indice) const {
+const t_TrmFileSet* t_liste_TrmFileSet::get_element(int32_t p_indice) const {
   if (p_indice < 0 || p_indice >= Count()) return nullptr;
   return f_liste[static_cast<size_t>(p_indice)].get();
+}
+
+t_TrmFileSet* t_liste_TrmFileSet::get_element(int32_t p_indice) {
+  return const_cast<t_TrmFileSet*>(std::as_const(*this).get_element(p_indice));
 }
 
 void t_liste_TrmFileSet::supprimer(int32_t p_indice) {

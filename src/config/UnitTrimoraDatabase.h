@@ -52,7 +52,8 @@ public:
 class T_ListeTag {
 public:
   void ajouter(std::unique_ptr<T_Tag> p_Tag);
-  T_Tag* get_element(int32_t p_indice) const;
+  const T_Tag* get_element(int32_t p_indice) const;
+  T_Tag* get_element(int32_t p_indice);
   void supprimer(int32_t p_indice);
   void vider();
   void CopyFrom(const T_ListeTag& p_source);
@@ -74,7 +75,8 @@ public:
   t_liste_TrmFileSet();
   ~t_liste_TrmFileSet();
   void ajouter(t_TrmFileSet* p_fileSet);
-  t_TrmFileSet* get_element(int32_t p_indice) const;
+  const t_TrmFileSet* get_element(int32_t p_indice) const;
+  t_TrmFileSet* get_element(int32_t p_indice);
   void supprimer(int32_t p_indice);
   void vider();
   // Empties the list, then appends a deep copy of each source file set.

@@ -20,6 +20,17 @@ class t_valueList {
 public:
   using value_type = T;
 
+  t_valueList() = default;
+  t_valueList(const t_valueList&) = default;
+  t_valueList(t_valueList&&) noexcept = default;
+  t_valueList& operator=(const t_valueList&) = default;
+  t_valueList& operator=(t_valueList&&) noexcept = default;
+  virtual ~t_valueList() = default;
+
+  // The change hook, run by the bulk verbs below and by the point lists' own verbs; a list
+  // that caches what it derives from its values (a polygon) drops it here.
+  virtual void invalider() {}
+
   int32_t Count() const { return int32_t(f_items.size()); }
   int32_t Capacity() const { return int32_t(f_items.capacity()); }
   // A capacity below the count is the list's capacity error.
@@ -27,8 +38,21 @@ public:
     if (p_capacity < Count()) throw EListError(ListCapacityErrorText(p_capacity));
     f_items.reserve(size_t(p_capacity));
   }
-  std::vector<T>& Items() { return f_items; }
   const std::vector<T>& Items() const { return f_items; }
+  // Replaces every value, then runs the hook once.
+  void AssignValues(std::vector<T> p_values) {
+    f_items = std::move(p_values);
+    invalider();
+  }
+  // Lets p_edit change the values in place (std::vector<T>&), then runs the hook once.
+  template <typename Edit>
+  void EditValues(Edit&& p_edit) {
+    p_edit(f_items);
+    invalider();
+  }
+
+  template <typename List>
+  friend void InverserTList(List& p_liste);
 
 protected:
   void checkIndex(int32_t i) const {
@@ -134,8 +158,9 @@ protected:
   std::vector<std::unique_ptr<T>> f_items;
 };
 
-// Reverses any list in place.
+// Reverses any list in place, without a list's change hook.
 template <typename List>
 void InverserTList(List& p_liste) {
-  std::reverse(p_liste.Items().begin(), p_liste.Items().end());
+  if constexpr (requires { typename List::value_type; }) p_liste.reverse();
+  else std::reverse(p_liste.Items().begin(), p_liste.Items().end());
 }

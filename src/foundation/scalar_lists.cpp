@@ -108,13 +108,14 @@ void t_liste_indice::trierEtRetirerDoublon() {
 void TrierListeIndiceAPartirDe(t_liste_indice& p_liste, int32_t p_val, bool p_ordreCroissant) {
   if (p_liste.Count() == 0) return;
   p_liste.trier(p_ordreCroissant);
-  std::vector<int32_t>& v = p_liste.Items();
   // After the sort the qualifying values form the tail; rotating the others behind them
   // is the same as moving the first value to the end while it does not qualify.
-  auto start = p_ordreCroissant
-                   ? std::find_if(v.begin(), v.end(), [&](int32_t x) { return x >= p_val; })
-                   : std::find_if(v.begin(), v.end(), [&](int32_t x) { return x <= p_val; });
-  if (start != v.end()) std::rotate(v.begin(), start, v.end());
+  p_liste.EditValues([&](std::vector<int32_t>& v) {
+    auto start = p_ordreCroissant
+                     ? std::find_if(v.begin(), v.end(), [&](int32_t x) { return x >= p_val; })
+                     : std::find_if(v.begin(), v.end(), [&](int32_t x) { return x <= p_val; });
+    if (start != v.end()) std::rotate(v.begin(), start, v.end());
+  });
 }
 
 // ---- lists of index lists and integer matrices

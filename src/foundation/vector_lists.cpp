@@ -112,11 +112,11 @@ float absDifference(float a, float b) { return float(std::fabs(double(a) - doubl
 
 // ---- Bodies shared by the 2D and 3D point lists
 
-template <typename List>
-void transferPointsFrom(List& list, const List& source) {
+// items is the list's own storage: the copy runs no hook beyond vider's.
+template <typename List, typename Point>
+void transferPointsFrom(List& list, std::vector<Point>& items, const List& source) {
   if (&source == &list) return;
   list.vider();
-  auto& items = list.Items();
   items.reserve(source.Items().size());
   items.insert(items.end(), source.Items().begin(), source.Items().end());
 }
@@ -158,13 +158,12 @@ int32_t nearestPointIndex(const List& list, const Point& point, bool compareLast
 
 // Empties through vider, reads, and calls the hook once per point appended as the
 // list's append verb does.
-template <typename List>
-void readPointList(List& list, TStream& stream, t_ReelTypeEnum width) {
-  using Point = typename std::remove_reference_t<decltype(list.Items())>::value_type;
+template <typename List, typename Point>
+void readPointList(List& list, std::vector<Point>& items, TStream& stream, t_ReelTypeEnum width) {
   int32_t count = readVectorCount<Point>(stream, width, [&] { list.vider(); });
   const int32_t before = list.Count();
   try {
-    appendVectors(stream, width, count, list.Items());
+    appendVectors(stream, width, count, items);
   } catch (...) {
     list.vider();
     throw;
@@ -176,7 +175,7 @@ void readPointList(List& list, TStream& stream, t_ReelTypeEnum width) {
 
 // ---- t_liste_vect2
 
-void t_liste_vect2::transfererFrom(const t_liste_vect2& p_source) { transferPointsFrom(*this, p_source); }
+void t_liste_vect2::transfererFrom(const t_liste_vect2& p_source) { transferPointsFrom(*this, f_items, p_source); }
 
 void t_liste_vect2::vider() {
   for (int32_t i = Count() - 1; i >= 0; --i) supprimer_element(i);
@@ -380,7 +379,7 @@ t_vect2 t_liste_vect2::CoordPointLePlusProcheProjete(const t_vect2& p_point) con
 }
 
 void t_liste_vect2::ReadFromStream(TStream& p_stream, t_ReelTypeEnum p_reelType, const t_chaine8&) {
-  readPointList(*this, p_stream, p_reelType);
+  readPointList(*this, f_items, p_stream, p_reelType);
 }
 
 void t_liste_vect2::WriteToStream(TStream& p_stream, t_ReelTypeEnum p_reelType, const t_chaine8&) const {
@@ -389,7 +388,7 @@ void t_liste_vect2::WriteToStream(TStream& p_stream, t_ReelTypeEnum p_reelType, 
 
 // ---- t_liste_vect3
 
-void t_liste_vect3::transfererFrom(const t_liste_vect3& p_source) { transferPointsFrom(*this, p_source); }
+void t_liste_vect3::transfererFrom(const t_liste_vect3& p_source) { transferPointsFrom(*this, f_items, p_source); }
 
 void t_liste_vect3::vider() {
   clear();
@@ -523,7 +522,7 @@ std::unique_ptr<t_liste_vect2> t_liste_vect3::CreerListe2d(int32_t p_mode) const
 }
 
 void t_liste_vect3::ReadFromStream(TStream& p_stream, t_ReelTypeEnum p_reelType, const t_chaine8&) {
-  readPointList(*this, p_stream, p_reelType);
+  readPointList(*this, f_items, p_stream, p_reelType);
 }
 
 void t_liste_vect3::WriteToStream(TStream& p_stream, t_ReelTypeEnum p_reelType, const t_chaine8&) const {

@@ -438,7 +438,8 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::enveloppeGraham() {
     }
     h.push_back(f_items[i]);
   }
-  hull->Items() = h;
+  hull->AssignValues(std::move(h));
+
   hull->fermer(-1);
   return hull;
 }

@@ -12,8 +12,7 @@ void t_polygone_2d::RecupererPolyRecouvrement(float p_dist, bool p_onLeft, t_pol
   p_destPoly->vider();
   const int32_t n = Count();
   if (n < 2) {
-    p_destPoly->Items() = f_items;
-    p_destPoly->invalider();
+    p_destPoly->AssignValues(f_items);
     return;
   }
   std::vector<t_vect2> points(f_items.size());
@@ -23,8 +22,7 @@ void t_polygone_2d::RecupererPolyRecouvrement(float p_dist, bool p_onLeft, t_pol
     const t_vect2 C = PointSuivantNonConfondu(i, false, false);
     decaler_sommet_polyligne_2d(A, B, C, p_onLeft, i == 0, i == n - 1, p_dist, points[size_t(i)]);
   }
-  p_destPoly->Items() = points;
-  p_destPoly->invalider();
+  p_destPoly->AssignValues(std::move(points));
 }
 
 std::unique_ptr<t_polygone_2d> t_polygone_2d::CalcContourPolyOuvertAvecEpaisseur(float p_epaisseur) const {
@@ -34,12 +32,13 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::CalcContourPolyOuvertAvecEpaisseur
   const double h = double(p_epaisseur) / 2;
   std::vector<V2> normales(f_items.size());
   for (int32_t i = 0; i < n; ++i) normales[size_t(i)] = unit(of(GetPerpLocale(i, false, false)));
-  auto& c = contour->Items();
+  std::vector<t_vect2> c;
   c.push_back(f_items.front());
   for (int32_t i = 0; i < n; ++i) c.push_back(single(of(f_items[size_t(i)]) + h * normales[size_t(i)]));
   c.push_back(f_items.back());
   for (int32_t i = n - 1; i >= 0; --i) c.push_back(single(of(f_items[size_t(i)]) - h * normales[size_t(i)]));
   c.push_back(f_items.front());
-  contour->invalider();
+  contour->AssignValues(std::move(c));
+
   return contour;
 }

@@ -169,7 +169,7 @@ public:
   // Extends one end straight: the end first moves a little along its end segment, then
   // points follow at doubling steps until the step reaches the length.
   void prolongerDroit(bool debut, double longueur) {
-    auto& p = f_poly.Items();
+    const auto& p = f_poly.Items();
     const int32_t n = int32_t(p.size());
     const int32_t iE = debut ? 0 : n - 1;
     const int32_t iN = voisinVersInterieur(f_poly, iE, debut);
@@ -177,7 +177,7 @@ public:
     double d = norm(v);
     if (!(d > 0)) return;  // every point on the end: no direction to go
     V2 E = of(p[size_t(iE)]) + std::min(d / 100, kPremierDeplacementMax) * unit(v);
-    p[size_t(iE)] = single(E);
+    f_poly.set_element(iE, single(E));
     std::vector<t_vect2> ajout;
     for (int32_t k = 0; d < longueur && k < kExtensionsMax; ++k) {
       E = E + v;
@@ -312,12 +312,13 @@ private:
   // Adds points beyond the start (in the order given, the first nearest the old end) or
   // after the end.
   void inserer(const std::vector<t_vect2>& ajout, bool debut) {
-    auto& p = f_poly.Items();
-    if (debut)
-      p.insert(p.begin(), ajout.rbegin(), ajout.rend());
-    else
-      p.insert(p.end(), ajout.begin(), ajout.end());
-    f_poly.invalider();
+    f_poly.EditValues([&](std::vector<t_vect2>& p) {
+      if (debut)
+        p.insert(p.begin(), ajout.rbegin(), ajout.rend());
+      else
+        p.insert(p.end(), ajout.begin(), ajout.end());
+    });
+
   }
 
   t_polygone_2d& f_poly;

@@ -89,7 +89,8 @@ void retirerPlusGrands(t_candidats& pv_c) {
   const int32_t n = pv_c.nombre();
   if (n <= kCandidatsAvantTri) return;
   t_liste_reels tries;
-  tries.Items() = pv_c.poids;
+  tries.AssignValues(pv_c.poids);
+
   tries.trier(true);
   t_liste_reels exces;
   double cumul = 0;

@@ -68,10 +68,11 @@ void combiner(const t_polygone_2d& p_polyA, const t_polygone_2d& p_polyB, t_poly
   if (arbre.Total() <= 0 || arbre.Childs.empty()) return;
 
   const ClipperLib::Path& contour = arbre.Childs.front()->Contour;
-  auto& points = pv_resultat.Items();
+  std::vector<t_vect2> points;
   points.reserve(contour.size() + 1);
   for (const ClipperLib::IntPoint& q : contour) points.push_back({float(q.X / echelle), float(q.Y / echelle)});
-  pv_resultat.invalider();
+  pv_resultat.AssignValues(std::move(points));
+
   if (!contour.empty() && !(contour.back() == contour.front())) pv_resultat.fermer(-1);
 }
 

@@ -35,7 +35,7 @@ t_vect3 unitaireRoutines3d(t_vect3 v) {
 std::unique_ptr<t_polygone_3d> arcTourne(const t_vect3& p_C, const t_vect3& p_S, const t_vect3& p_fin,
                                          const t_vect3& p_N, float p_balayage, int32_t p_n) {
   auto poly = std::make_unique<t_polygone_3d>();
-  auto& points = poly->Items();
+  std::vector<t_vect3> points;
   points.reserve(size_t(p_n) + 1);
   const t_vect3 axe = unitaireRoutines3d(p_N);
   const float pas = p_balayage / float(p_n);
@@ -46,7 +46,7 @@ std::unique_ptr<t_polygone_3d> arcTourne(const t_vect3& p_C, const t_vect3& p_S,
     points.push_back(p);
   }
   points.push_back(p_fin);
-  poly->invalider();
+  poly->AssignValues(std::move(points));
   return poly;
 }
 
@@ -96,7 +96,7 @@ std::unique_ptr<t_polygone_3d> Ellipse3dDxf(const t_vect3& p_C, const t_vect3& p
   const float balayage = p_fin - p_debut;
   const int32_t n = nombrePieces(balayage);
   auto poly = std::make_unique<t_polygone_3d>();
-  auto& points = poly->Items();
+  std::vector<t_vect3> points;
   points.reserve(size_t(n) + 1);
   for (int32_t k = 0; k <= n; ++k) {
     const double t = double(p_debut) + double(k) * double(balayage) / double(n);
@@ -104,6 +104,7 @@ std::unique_ptr<t_polygone_3d> Ellipse3dDxf(const t_vect3& p_C, const t_vect3& p
     points.push_back({float(p_C[0] + a * u[0] + b * v[0]), float(p_C[1] + a * u[1] + b * v[1]),
                       float(p_C[2] + a * u[2] + b * v[2])});
   }
-  poly->invalider();
+  poly->AssignValues(std::move(points));
+
   return poly;
 }

@@ -60,15 +60,15 @@ void DistancesExtremesPointsPlan(const t_liste_vect3& points, t_vect3& ptMin, t_
 
 void ProjeterListeVect3SurPlan2d(const t_vect3& P0, const t_vect3& U, const t_vect3& V, const t_vect3& N,
                                  const t_liste_vect3& source, t_liste_vect2& dest) {
-  auto& out = dest.Items();
-  out.reserve(out.size() + source.Items().size());
-  for (const t_vect3& p : source.Items()) {
-    t_vect3 Q, rel;
-    projeter_point_sur_plan(P0, N, p, Q);
-    vecteur_2pts_3d(P0, Q, rel);
-    out.push_back({produit_scalaire_3d(rel, U), produit_scalaire_3d(rel, V)});
-  }
-  dest.invalider();
+  dest.EditValues([&](std::vector<t_vect2>& out) {
+    out.reserve(out.size() + source.Items().size());
+    for (const t_vect3& p : source.Items()) {
+      t_vect3 Q, rel;
+      projeter_point_sur_plan(P0, N, p, Q);
+      vecteur_2pts_3d(P0, Q, rel);
+      out.push_back({produit_scalaire_3d(rel, U), produit_scalaire_3d(rel, V)});
+    }
+  });
 }
 
 std::unique_ptr<t_polygone_2d> ProjeterPoly3dSurPlan2d(const t_liste_vect3& poly, const t_vect3& P0,
@@ -80,8 +80,7 @@ std::unique_ptr<t_polygone_2d> ProjeterPoly3dSurPlan2d(const t_liste_vect3& poly
 
 std::unique_ptr<t_polygone_3d> CreerPolySegment3d(const t_vect3& A, const t_vect3& B) {
   auto result = std::make_unique<t_polygone_3d>();
-  result->Items() = {A, B};
-  result->invalider();
+  result->AssignValues({A, B});
   return result;
 }
 
@@ -90,7 +89,7 @@ std::unique_ptr<t_polygone_2d> Cercle2dCentrePoint(const t_vect2& C, const t_vec
   constexpr float kPas = 6.2831855f / kPieces;
   const t_vect2 v{S[0] - C[0], S[1] - C[1]};
   auto result = std::make_unique<t_polygone_2d>();
-  auto& points = result->Items();
+  std::vector<t_vect2> points;
   points.reserve(kPieces + 1);
   points.push_back(S);
   for (int32_t k = 1; k < kPieces; ++k) {
@@ -99,6 +98,7 @@ std::unique_ptr<t_polygone_2d> Cercle2dCentrePoint(const t_vect2& C, const t_vec
     points.push_back({C[0] + r[0], C[1] + r[1]});
   }
   points.push_back(S);
-  result->invalider();
+  result->AssignValues(std::move(points));
+
   return result;
 }

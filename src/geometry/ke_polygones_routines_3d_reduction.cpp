@@ -60,10 +60,7 @@ private:
 };
 
 void repeterPoint(t_polygone_3d& p_poly, const t_vect3& p_point, int32_t p_nbPoints) {
-  auto& points = p_poly.Items();
-  points.clear();
-  points.insert(points.end(), size_t(std::max(p_nbPoints, 1)), p_point);
-  p_poly.invalider();
+  p_poly.AssignValues(std::vector<t_vect3>(size_t(std::max(p_nbPoints, 1)), p_point));
 }
 
 // The corners of the polyline for one threshold: always 0 first and the last index last.
@@ -113,19 +110,20 @@ int32_t DouglasPeuckerPoly3d(const t_polygone_3d& source, t_polygone_3d& dest, t
     return 0;
   }
   t_liste_Boolean garder;
-  garder.Items().assign(size_t(n), false);
-  garder.Items().front() = garder.Items().back() = true;
+  garder.AssignValues(std::vector<bool>(size_t(n), false));
+  garder.SET_valeur(0, true);
+  garder.SET_valeur(n - 1, true);
   if (garderCoins)
     for (int32_t i = 1; i + 1 < n; ++i)
-      if (std::fabs(src.AngleAuPoint(i, false, true)) > seuilAngle) garder.Items()[size_t(i)] = true;
+      if (std::fabs(src.AngleAuPoint(i, false, true)) > seuilAngle) garder.SET_valeur(i, true);
   MarquerPointsDouglasPeucker3d(src, garder, 0, n - 1, seuilDistance * seuilDistance);
-  auto& kept = dest.Items();
+  std::vector<t_vect3> kept;
   for (int32_t i = 0; i < n; ++i) {
     if (!garder.Items()[size_t(i)]) continue;
     kept.push_back(src.Items()[size_t(i)]);
     if (indices) indices->ajouter(i);
   }
-  dest.invalider();
+  dest.AssignValues(std::move(kept));
   return dest.Count();
 }
 
@@ -147,8 +145,7 @@ void ReEchantillonnerPoly3dAvecCoins(t_polygone_3d& poly, int32_t nbPoints, bool
   }
 
   const auto& P = copie.Items();
-  auto& points = poly.Items();
-  points.clear();
+  std::vector<t_vect3> points;
   points.reserve(size_t(nbPoints));
   int32_t restants = nbPoints - int32_t(coins.size());
   double resteLongueur = L;
@@ -169,7 +166,7 @@ void ReEchantillonnerPoly3dAvecCoins(t_polygone_3d& poly, int32_t nbPoints, bool
     resteLongueur -= e;
   }
   points.push_back(P.back());
-  poly.invalider();
+  poly.AssignValues(std::move(points));
 }
 
 void ReEchantillonnerPoly3dNbPoints(t_polygone_3d& poly, int32_t nbPoints) {
@@ -178,8 +175,7 @@ void ReEchantillonnerPoly3dNbPoints(t_polygone_3d& poly, int32_t nbPoints) {
   const t_polygone_3d copie(poly);
   const auto& P = copie.Items();
   const double L = copie.longueur_dev();
-  auto& points = poly.Items();
-  points.clear();
+  std::vector<t_vect3> points;
   points.push_back(P.front());
   t_marche marche(P, 0, copie.Count() - 1);
   for (int32_t k = 1; k <= nbPoints - 2; ++k) {
@@ -187,7 +183,7 @@ void ReEchantillonnerPoly3dNbPoints(t_polygone_3d& poly, int32_t nbPoints) {
     if (marche.point(L * k / (nbPoints - 1), Q)) points.push_back(Q);
   }
   points.push_back(P.back());
-  poly.invalider();
+  poly.AssignValues(std::move(points));
 }
 
 std::unique_ptr<t_polygone_3d> TransitionProgressivePoly3d(const t_polygone_3d& polyA, const t_polygone_3d& polyB,
@@ -196,7 +192,7 @@ std::unique_ptr<t_polygone_3d> TransitionProgressivePoly3d(const t_polygone_3d& 
   const double LA = polyA.longueur_dev();
   const float LB = polyB.longueur_dev();
   auto result = std::make_unique<t_polygone_3d>();
-  auto& points = result->Items();
+  std::vector<t_vect3> points;
   points.reserve(A.size());
   double parcouru = 0;
   for (size_t i = 0; i < A.size(); ++i) {
@@ -210,6 +206,7 @@ std::unique_ptr<t_polygone_3d> TransitionProgressivePoly3d(const t_polygone_3d& 
     const V3 a = of(A[i]);
     points.push_back(single(a + w * (of(Q) - a)));
   }
-  result->invalider();
+  result->AssignValues(std::move(points));
+
   return result;
 }

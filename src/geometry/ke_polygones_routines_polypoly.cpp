@@ -51,8 +51,8 @@ void ListerIntersectionsPolyPoly(const t_liste_vect2& polyA, const t_liste_vect2
   if (points) points->vider();
   else points = std::make_unique<t_liste_vect2>();
 
-  auto& pts = points->Items();
-  auto& idsA = indicesA->Items();
+  const auto& pts = points->Items();
+  const auto& idsA = indicesA->Items();
   const auto& idsB = indicesB->Items();
   const auto& b = polyB.Items();
   for (size_t j = 0; j + 1 < b.size(); ++j) {
@@ -71,8 +71,13 @@ void ListerIntersectionsPolyPoly(const t_liste_vect2& polyA, const t_liste_vect2
       for (size_t m = pts.size() - 1;
            m > 0 && idsB[m - 1] == int32_t(j) && distance_carre_2d(pts[m], B0) < distance_carre_2d(pts[m - 1], B0);
            --m) {
-        std::swap(pts[m], pts[m - 1]);
-        std::swap(idsA[m], idsA[m - 1]);
+        const t_vect2 pointM = pts[m];
+        points->set_element(int32_t(m), pts[m - 1]);
+        points->set_element(int32_t(m - 1), pointM);
+        const int32_t idM = idsA[m];
+        indicesA->SET_valeur(int32_t(m), idsA[m - 1]);
+        indicesA->SET_valeur(int32_t(m - 1), idM);
+
       }
       start = k + 1;
     }

@@ -26,7 +26,8 @@ V2 normaleDecalage(const V2& u, bool gauche) { return perpendicular(u, gauche); 
 // The closed rectangle of corners a, b, c, d.
 t_polygone_2d rectangle(const V2& a, const V2& b, const V2& c, const V2& d) {
   t_polygone_2d r;
-  r.Items() = {single(a), single(b), single(c), single(d), single(a)};
+  r.AssignValues({single(a), single(b), single(c), single(d), single(a)});
+
   return r;
 }
 

@@ -50,7 +50,8 @@ void t_bezier::Lire_Stream(TStream& p_stream, const t_chaine8& p_version, t_Reel
   }
 
   // Same list object: editors may hold on to it.
-  f_ind_pt_select->Items().swap(selection->Items());
+  f_ind_pt_select->AssignValues(selection->Items());
+
   f_precision = precision;
   f_ferme = ferme;
   f_BezierLayerIdent = std::move(layer);

@@ -19,7 +19,7 @@ Coefficients2 Depuis(const t_liste_vect2& p_A, const t_liste_reels& p_times) {
 
 void VersListe(const std::vector<t_vect2>& p_valeurs, std::unique_ptr<t_liste_vect2>& pv_liste) {
   pv_liste = std::make_unique<t_liste_vect2>();
-  pv_liste->Items() = p_valeurs;
+  pv_liste->AssignValues(p_valeurs);
 }
 
 // A list copied into this spline's own (created when absent), or freed when the source has none.
@@ -42,7 +42,7 @@ void T_NaturalSpline2d::RemplirAvec(const t_liste_vect2& p_listePoints) {
   const int32_t n = p_listePoints.Count();
   if (n == 0) return;
   auto times = std::make_unique<t_liste_reels>();
-  times->Items() = natural_spline::UniformTimes(n);
+  times->AssignValues(natural_spline::UniformTimes(n));
   InitTemps(n - 1, std::move(times));
   m_akA = t_liste_vect2::copie(p_listePoints);
   switch (f_boundaryType) {

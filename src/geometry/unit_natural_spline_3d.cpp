@@ -10,7 +10,7 @@ using Coefficients3 = natural_spline::Coefficients<3>;
 
 void VersListe(const std::vector<t_vect3>& p_valeurs, std::unique_ptr<t_liste_vect3>& pv_liste) {
   pv_liste = std::make_unique<t_liste_vect3>();
-  pv_liste->Items() = p_valeurs;
+  pv_liste->AssignValues(p_valeurs);
 }
 
 }  // namespace
@@ -27,7 +27,7 @@ void T_NaturalSpline3d::RemplirAvec(const t_liste_vect3& p_listePoints) {
   const int32_t n = p_listePoints.Count();
   if (n == 0) return;
   auto times = std::make_unique<t_liste_reels>();
-  times->Items() = natural_spline::UniformTimes(n);
+  times->AssignValues(natural_spline::UniformTimes(n));
   InitTemps(n - 1, std::move(times));
   m_akA = t_liste_vect3::copie(p_listePoints);
   if (f_boundaryType == BT_CLAMPED) Calc_Coeff_Clamped();

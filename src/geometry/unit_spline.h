@@ -133,7 +133,8 @@ public:
   T_ListeSpline(const T_ListeSpline&) = delete;
   T_ListeSpline& operator=(const T_ListeSpline&) = delete;
 
-  t_Spline* get_element(int32_t p_indice) const { return get(p_indice); }
+  const t_Spline* get_element(int32_t p_indice) const { return get(p_indice); }
+  t_Spline* get_element(int32_t p_indice) { return get(p_indice); }
   t_Spline* element(int32_t p_indice) const { return get(p_indice); }
   // An index past the last appends; otherwise the spline there is freed and replaced.
   void set_element(int32_t p_indice, std::unique_ptr<t_Spline> p_valeur);

@@ -102,7 +102,7 @@ std::unique_ptr<t_element3D> t_Wing::get_copy() const {
   return copy;
 }
 
-t_pElt* t_Wing::GetPElt() const { return f_pWing.get(); }
+const t_pElt* t_Wing::GetPElt() const { return f_pWing.get(); }
 
 bool t_Wing::GetExcludedFromTrimmingPreProcess() {
   return f_pWing->Get_ExcludedFromTrimmingPreProcess();
@@ -283,7 +283,9 @@ void t_Wing::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
   t_pWing& bloc = *f_pWing;
   bloc.f_sections.Scale(p_facteur);
   bloc.diago *= p_facteur;
-  for (t_vect3& p : bloc.listePoints.Items()) multiplierVect3Wing(p, p_facteur);
+  bloc.listePoints.EditValues([&](std::vector<t_vect3>& valeurs) {
+    for (t_vect3& p : valeurs) multiplierVect3Wing(p, p_facteur);
+  });
   if (p_elemPosFixe != this) multiplierVect3Wing(bloc.posi, p_facteur);
   multiplierVect3Wing(bloc.f_LowerConnection, p_facteur);
   multiplierVect3Wing(bloc.f_UpperConnection, p_facteur);

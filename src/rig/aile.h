@@ -45,7 +45,8 @@ public:
   std::unique_ptr<t_liste_polygone_2d> f_listePolySectionProjete;  // rings as (y, z)
   int32_t f_NbSecGlob = 0;
 
-  t_pWing& pWing() const { return *f_pWing; }
+  const t_pWing& pWing() const { return *f_pWing; }
+  t_pWing& pWing() { return *f_pWing; }
   void InitialiserWing();
 
   // ---- Axis and frames
@@ -80,7 +81,8 @@ public:
 
   // ---- Overrides, in slot order
   void copie(const t_element3D& p_elt) override;
-  t_pElt* GetPElt() const override;
+  const t_pElt* GetPElt() const override;
+  using t_element3D::GetPElt;  // the non-const twin, to change the block
   void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                           const t_CreateNewElement& p_createElement) override;
   void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,

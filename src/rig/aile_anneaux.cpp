@@ -323,8 +323,9 @@ void RediscretiserSectionSymetrique(const t_polygone_2d& p_poly, int32_t p_N, t_
     i = i + 1 < n ? i + 1 : 0;
   }
   if (U.premier()[0] < U.dernier()[0]) U.inverser();
-  for (t_vect2& p : U.Items()) p[1] -= mid;
-  U.invalider();
+  U.EditValues([&](std::vector<t_vect2>& valeurs) {
+    for (t_vect2& p : valeurs) p[1] -= mid;
+  });
 
   const float c = distance_2d(U.premier(), U.dernier());
   if (std::fabs(U.premier()[0] - cadre.MaxX) > c / 1000) U.inserer({cadre.MaxX, 0}, 0);

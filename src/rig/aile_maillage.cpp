@@ -362,10 +362,18 @@ void t_Wing::ConstruireMaillage() {
 
   for (const t_vect3& m : marques) AjouterMaillageAncrage(m, bloc.diago, {0, 0, 0, 0}, false);
 
-  for (t_vect3& p : f_Noeuds.Items()) p = VersRepereLocalWing(p);
-  for (t_vect3& p : f_PointsInt.Items()) p = VersRepereLocalWing(p);
-  for (t_vect3& p : f_ancragesInduits.Items()) p = VersRepereLocalWing(p);
-  for (t_mat44& m : f_rotAncragesInduits.Items()) m = TournerRotationWing(m);
+  f_Noeuds.EditValues([&](std::vector<t_vect3>& valeurs) {
+    for (t_vect3& p : valeurs) p = VersRepereLocalWing(p);
+  });
+  f_PointsInt.EditValues([&](std::vector<t_vect3>& valeurs) {
+    for (t_vect3& p : valeurs) p = VersRepereLocalWing(p);
+  });
+  f_ancragesInduits.EditValues([&](std::vector<t_vect3>& valeurs) {
+    for (t_vect3& p : valeurs) p = VersRepereLocalWing(p);
+  });
+  f_rotAncragesInduits.EditValues([&](std::vector<t_mat44>& valeurs) {
+    for (t_mat44& m : valeurs) m = TournerRotationWing(m);
+  });
 
   // The mesh lines seen along x, as (y, z).
   f_listePolySectionProjete->vider();

@@ -41,9 +41,11 @@ void ecrireNomsWing(TStream& p_stream, const TStringList& p_noms) {
 }
 
 void multiplierPolygone2dWing(t_polygone_2d& p_poly, float p_f) {
-  for (t_vect2& p : p_poly.Items())
-    for (float& c : p) c *= p_f;
-  p_poly.invalider();
+  p_poly.EditValues([&](std::vector<t_vect2>& points) {
+    for (t_vect2& p : points)
+      for (float& c : p) c *= p_f;
+  });
+
 }
 
 // The contents of the outer "(...)" groups of a line's value; what lies between groups

@@ -74,7 +74,8 @@ public:
 
   // The list owns the section from then on.
   int32_t ajouterSection(std::unique_ptr<t_WingSection> p_section) { return add(std::move(p_section)); }
-  t_WingSection* get_element(int32_t p_indice) const { return get(p_indice); }
+  const t_WingSection* get_element(int32_t p_indice) const { return get(p_indice); }
+  t_WingSection* get_element(int32_t p_indice) { return get(p_indice); }
   void supprimerSection(int32_t p_indice) { remove(p_indice); }
   // Frees the sections from the last; the heights too with p_viderNiveaux.
   void Vider(bool p_viderNiveaux);

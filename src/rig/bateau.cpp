@@ -110,23 +110,27 @@ int32_t t_liste_voiles::ajouter(std::unique_ptr<t_elt_listeVoiles> p_elt) {
   return Count() - 1;
 }
 
-t_elt_listeVoiles* t_liste_voiles::get_element(int32_t p_indice) const {
+const t_elt_listeVoiles* t_liste_voiles::get_element(int32_t p_indice) const {
   verifierIndiceListeBateau(f_items, p_indice);
   return f_items[size_t(p_indice)].get();
 }
 
+t_elt_listeVoiles* t_liste_voiles::get_element(int32_t p_indice) {
+  return const_cast<t_elt_listeVoiles*>(std::as_const(*this).get_element(p_indice));
+}
+
 t_VoileSk* t_liste_voiles::get_voileSk(int32_t p_indice) const {
-  t_elt_listeVoiles* elt = get_element(p_indice);
+  const t_elt_listeVoiles* elt = get_element(p_indice);
   return elt ? elt->VoileSk.get() : nullptr;
 }
 
 t_tri_Cordes* t_liste_voiles::get_triCordes(int32_t p_indice) const {
-  t_elt_listeVoiles* elt = get_element(p_indice);
+  const t_elt_listeVoiles* elt = get_element(p_indice);
   return elt ? elt->TriNative.get() : nullptr;
 }
 
 int32_t t_liste_voiles::get_indiceTriBateau(int32_t p_indice) const {
-  t_elt_listeVoiles* elt = get_element(p_indice);
+  const t_elt_listeVoiles* elt = get_element(p_indice);
   return elt ? elt->indiceTriBateau : -1;
 }
 

@@ -96,7 +96,8 @@ public:
 
   int32_t Count() const { return int32_t(f_items.size()); }
   int32_t ajouter(std::unique_ptr<t_elt_listeVoiles> p_elt);
-  t_elt_listeVoiles* get_element(int32_t p_indice) const;
+  const t_elt_listeVoiles* get_element(int32_t p_indice) const;
+  t_elt_listeVoiles* get_element(int32_t p_indice);
   t_VoileSk* get_voileSk(int32_t p_indice) const;
   t_tri_Cordes* get_triCordes(int32_t p_indice) const;
   int32_t get_indiceTriBateau(int32_t p_indice) const;

@@ -89,7 +89,7 @@ std::unique_ptr<t_element3D> t_Bdf::get_copy() const {
   return copy;
 }
 
-t_pElt* t_Bdf::GetPElt() const { return f_pBdf.get(); }
+const t_pElt* t_Bdf::GetPElt() const { return f_pBdf.get(); }
 
 bool t_Bdf::GetExcludedFromTrimmingPreProcess() {
   return f_pBdf->Get_ExcludedFromTrimmingPreProcess();

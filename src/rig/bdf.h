@@ -57,7 +57,8 @@ public:
   int32_t f_NbSecGlob = 0;
   int32_t f_NptsPerSec = 0;
 
-  t_pBdf& pBdf() const { return *f_pBdf; }
+  const t_pBdf& pBdf() const { return *f_pBdf; }
+  t_pBdf& pBdf() { return *f_pBdf; }
 
   // ---- Geometry services
   // Places the spreader on its reference anchorage; whether it was placed. A missing
@@ -78,7 +79,8 @@ public:
 
   // ---- Overrides, in slot order
   void copie(const t_element3D& p_elt) override;
-  t_pElt* GetPElt() const override;
+  const t_pElt* GetPElt() const override;
+  using t_element3D::GetPElt;  // the non-const twin, to change the block
   void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                           const t_CreateNewElement& p_createElement) override;
   void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,

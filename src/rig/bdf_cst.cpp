@@ -309,7 +309,9 @@ void construireStationsBdfCST(t_ExportCSTBdf& e, t_courbe_parabolik* p_cintre) {
   }
   if (e.generatrices != nullptr)
     for (int32_t j = 0; j < e.generatrices->Count(); ++j)
-      for (t_vect3& p : e.generatrices->get_element(j)->Items()) p = versModele(p);
+      e.generatrices->get_element(j)->EditValues([&](std::vector<t_vect3>& valeurs) {
+        for (t_vect3& p : valeurs) p = versModele(p);
+      });
 }
 
 // ---- Reference anchorage

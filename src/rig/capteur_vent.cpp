@@ -141,7 +141,7 @@ std::unique_ptr<t_element3D> t_WindSensor::get_copy() const {
   return copy;
 }
 
-t_pElt* t_WindSensor::GetPElt() const { return f_pWindSensor.get(); }
+const t_pElt* t_WindSensor::GetPElt() const { return f_pWindSensor.get(); }
 
 bool t_WindSensor::GetExcludedFromTrimmingPreProcess() {
   return f_pWindSensor->Get_ExcludedFromTrimmingPreProcess();

@@ -52,7 +52,8 @@ public:
   t_mat44 f_MatMiseEnPlaceCSTRigDeforme{};
   t_modelType f_modelTypeRigDeforme = MT_SINVEL;
 
-  t_pWindSensor& pWindSensor() const { return *f_pWindSensor; }
+  const t_pWindSensor& pWindSensor() const { return *f_pWindSensor; }
+  t_pWindSensor& pWindSensor() { return *f_pWindSensor; }
 
   // Places the sensor on its reference's anchorage (posi, and angles when it takes the
   // anchorage's orientation); false when it has no reference to stand on.
@@ -60,7 +61,8 @@ public:
 
   // ---- Overrides, in slot order
   void copie(const t_element3D& p_elt) override;
-  t_pElt* GetPElt() const override;
+  const t_pElt* GetPElt() const override;
+  using t_element3D::GetPElt;  // the non-const twin, to change the block
   void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                           const t_CreateNewElement& p_createElement) override;
   void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,

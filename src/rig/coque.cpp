@@ -51,7 +51,7 @@ std::unique_ptr<t_element3D> t_Coque::get_copy() const {
   return copy;
 }
 
-t_pElt* t_Coque::GetPElt() const { return f_pCoque.get(); }
+const t_pElt* t_Coque::GetPElt() const { return f_pCoque.get(); }
 
 // ---- Element record and DES text
 

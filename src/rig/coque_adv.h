@@ -125,14 +125,16 @@ public:
   bool f_creerFacettes = true;         // facets between consecutive sections
   bool f_representeSkeleton = false;   // mesh through the user's sections only
 
-  t_pCoqueAdv& pCoqueAdv() const { return *f_pCoqueAdv; }
+  const t_pCoqueAdv& pCoqueAdv() const { return *f_pCoqueAdv; }
+  t_pCoqueAdv& pCoqueAdv() { return *f_pCoqueAdv; }
   void InitialiserCoqueAdv();
   // Rebuilds the induced list from the user's sections.
   void RecupererSectionsInduites();
 
   // ---- Overrides, in slot order
   void copie(const t_element3D& p_elt) override;
-  t_pElt* GetPElt() const override;
+  const t_pElt* GetPElt() const override;
+  using t_element3D::GetPElt;  // the non-const twin, to change the block
   void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                           const t_CreateNewElement& p_createElement) override;
   void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,

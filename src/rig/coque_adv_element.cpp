@@ -58,7 +58,7 @@ std::unique_ptr<t_element3D> t_CoqueAdv::get_copy() const {
   return copy;
 }
 
-t_pElt* t_CoqueAdv::GetPElt() const { return f_pCoqueAdv.get(); }
+const t_pElt* t_CoqueAdv::GetPElt() const { return f_pCoqueAdv.get(); }
 
 // ---- Element record and DES text
 

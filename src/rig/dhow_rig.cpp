@@ -209,7 +209,7 @@ void t_DhowRig::InitialiserDhowRig() {
   f_enableSelectIfLocked = true;
 }
 
-t_pElt* t_DhowRig::GetPElt() const { return f_pDhowRig.get(); }
+const t_pElt* t_DhowRig::GetPElt() const { return f_pDhowRig.get(); }
 t_genreElt t_DhowRig::GetGenreElt() const { return DHOWRIG; }
 
 void t_DhowRig::copie(const t_element3D& p_elt) {

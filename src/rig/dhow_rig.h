@@ -114,11 +114,13 @@ public:
   std::string f_nomAncSecondSailHeadAft;
   std::string f_nomAncSecondSailClew;
 
-  t_pDhowRig& pDhowRig() const { return *f_pDhowRig; }
+  const t_pDhowRig& pDhowRig() const { return *f_pDhowRig; }
+  t_pDhowRig& pDhowRig() { return *f_pDhowRig; }
 
   // ---- Overrides, in slot order
   void copie(const t_element3D& p_elt) override;
-  t_pElt* GetPElt() const override;
+  const t_pElt* GetPElt() const override;
+  using t_element3D::GetPElt;  // the non-const twin, to change the block
   t_genreElt GetGenreElt() const override;
   void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                           const t_CreateNewElement& p_createElement) override;

@@ -172,7 +172,7 @@ void t_Generat::copie(const t_element3D& p_elt) {
     f_pGenerat = std::make_unique<t_pGenerat>(source->pGenerat());
 }
 
-t_pElt* t_Generat::GetPElt() const { return f_pGenerat.get(); }
+const t_pElt* t_Generat::GetPElt() const { return f_pGenerat.get(); }
 
 void t_Generat::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
                                    t_ReelTypeEnum p_reelType,

@@ -136,7 +136,7 @@ std::unique_ptr<t_element3D> t_Glissement::get_copy() const {
   return copy;
 }
 
-t_pElt* t_Glissement::GetPElt() const { return f_pGlissement.get(); }
+const t_pElt* t_Glissement::GetPElt() const { return f_pGlissement.get(); }
 
 bool t_Glissement::GetExcludedFromTrimmingPreProcess() {
   return f_pGlissement->Get_ExcludedFromTrimmingPreProcess();

@@ -145,7 +145,7 @@ std::unique_ptr<t_element3D> t_ElemQelContactLineToPolyline::get_copy() const {
   return copy;
 }
 
-t_pElt* t_ElemQelContactLineToPolyline::GetPElt() const {
+const t_pElt* t_ElemQelContactLineToPolyline::GetPElt() const {
   return f_pElemQelContactLineToPolyline.get();
 }
 

@@ -49,11 +49,13 @@ public:
 
   std::unique_ptr<t_pElemQelContactLineToPolyline> f_pElemQelContactLineToPolyline;
 
-  t_pElemQelContactLineToPolyline& pContact() const { return *f_pElemQelContactLineToPolyline; }
+  const t_pElemQelContactLineToPolyline& pContact() const { return *f_pElemQelContactLineToPolyline; }
+  t_pElemQelContactLineToPolyline& pContact() { return *f_pElemQelContactLineToPolyline; }
 
   // ---- Overrides, in slot order
   void copie(const t_element3D& p_elt) override;
-  t_pElt* GetPElt() const override;
+  const t_pElt* GetPElt() const override;
+  using t_element3D::GetPElt;  // the non-const twin, to change the block
   void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                           const t_CreateNewElement& p_createElement) override;
   void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,

@@ -16,9 +16,10 @@
 
 namespace {
 
-// The points of a list object, in order.
-void ajouterPointsListeContact(const t_element3D* p_liste, ElementRefs& pv_points) {
-  const auto* liste = dynamic_cast<const t_elt3d_complexe*>(p_liste);
+// The points of a list object, in order; the references handed out let the points change.
+void ajouterPointsListeContact(t_element3D* p_liste, ElementRefs& pv_points) {
+  auto* liste = dynamic_cast<t_elt3d_complexe*>(p_liste);
+
   if (liste == nullptr) return;
   for (int32_t i = 0; i < liste->NbEnfants(); ++i) pv_points.push_back(liste->Enfant(i));
 }

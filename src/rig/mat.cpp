@@ -25,9 +25,10 @@ void multiplierVect3Mat(t_vect3& p_v, float p_f) {
 
 void multiplierPolygone2dMat(t_polygone_2d* p_poly, float p_f) {
   if (p_poly == nullptr) return;
-  for (t_vect2& p : p_poly->Items())
-    for (float& c : p) c *= p_f;
-  p_poly->invalider();
+  p_poly->EditValues([&](std::vector<t_vect2>& points) {
+    for (t_vect2& p : points)
+      for (float& c : p) c *= p_f;
+  });
 }
 
 
@@ -101,7 +102,7 @@ std::unique_ptr<t_element3D> t_Mat::get_copy() const {
   return copy;
 }
 
-t_pElt* t_Mat::GetPElt() const { return f_pMat.get(); }
+const t_pElt* t_Mat::GetPElt() const { return f_pMat.get(); }
 
 bool t_Mat::GetExcludedFromTrimmingPreProcess() {
   return f_pMat->Get_ExcludedFromTrimmingPreProcess();
@@ -194,13 +195,14 @@ void t_Mat::ReconstruireCintre() {
     courbe->SetCourbeParametree(true);
     courbe->SetIsPolyline(true);
     const float echelle = zN / devPolyligne;
-    for (t_vect3& p : Q.Items()) {
-      multiplierVect3Mat(p, echelle);
-      t_vect3 tourne = p;
-      rotation_axe_z(p, tourne, float(std::numbers::pi / 2));
-      p = tourne;
-    }
-    Q.invalider();
+    Q.EditValues([&](std::vector<t_vect3>& points) {
+      for (t_vect3& p : points) {
+        multiplierVect3Mat(p, echelle);
+        t_vect3 tourne = p;
+        rotation_axe_z(p, tourne, float(std::numbers::pi / 2));
+        p = tourne;
+      }
+    });
     courbe->InitListePts3d(Q);
     f_cintre = std::move(courbe);
     return;
@@ -286,10 +288,17 @@ void t_Mat::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
 void t_Mat::EchelleParametresMat(float p_facteur, t_element3D* p_elemPosFixe) {
   t_pMat& bloc = *f_pMat;
   const float f = p_facteur;
-  for (t_vect3& s : bloc.f_sectionsTube.Items()) multiplierVect3Mat(s, f);
-  for (t_vect2& o : bloc.f_OffsetSectionsTube.Items())
-    for (float& c : o) c *= f;
-  for (t_vect3& p : bloc.listePoints.Items()) multiplierVect3Mat(p, f);
+  bloc.f_sectionsTube.EditValues([&](std::vector<t_vect3>& valeurs) {
+    for (t_vect3& s : valeurs) multiplierVect3Mat(s, f);
+  });
+  bloc.f_OffsetSectionsTube.EditValues([&](std::vector<t_vect2>& valeurs) {
+    for (t_vect2& o : valeurs)
+      for (float& c : o) c *= f;
+  });
+
+  bloc.listePoints.EditValues([&](std::vector<t_vect3>& valeurs) {
+    for (t_vect3& p : valeurs) multiplierVect3Mat(p, f);
+  });
   multiplierVect3Mat(bloc.f_LowerConnection, f);
   multiplierVect3Mat(bloc.f_UpperConnection, f);
   multiplierVect3Mat(bloc.f_pt1, f);
@@ -297,8 +306,9 @@ void t_Mat::EchelleParametresMat(float p_facteur, t_element3D* p_elemPosFixe) {
   for (auto& liste : bloc.f_listePolySectionsInternes.Items())
     if (liste)
       for (auto& poly : liste->Items()) multiplierPolygone2dMat(poly.get(), f);
-  for (t_vect3& p : bloc.f_polylineCintre3d.Items()) multiplierVect3Mat(p, f);
-  bloc.f_polylineCintre3d.invalider();
+  bloc.f_polylineCintre3d.EditValues([&](std::vector<t_vect3>& valeurs) {
+    for (t_vect3& p : valeurs) multiplierVect3Mat(p, f);
+  });
   bloc.diago *= f;
   for (auto& record : bloc.f_sectionsProperties.Items()) {
     if (!record) continue;

@@ -52,7 +52,8 @@ public:
   int32_t f_NbSecGlob = 0;
   int32_t f_NptsPerSec = 0;
 
-  t_pMat& pMat() const { return *f_pMat; }
+  const t_pMat& pMat() const { return *f_pMat; }
+  t_pMat& pMat() { return *f_pMat; }
 
   // ---- Geometry services
   // Straight-mast point (x, y, h) to the bend frame. Heights outside 0 … p_LdevCintre
@@ -77,7 +78,8 @@ public:
 
   // ---- Overrides, in slot order
   void copie(const t_element3D& p_elt) override;
-  t_pElt* GetPElt() const override;
+  const t_pElt* GetPElt() const override;
+  using t_element3D::GetPElt;  // the non-const twin, to change the block
   void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                           const t_CreateNewElement& p_createElement) override;
   void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,

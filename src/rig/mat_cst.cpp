@@ -406,8 +406,9 @@ void calculerGeometrieStationsCST(t_Mat& p_mat, t_ExportCSTMat& p_e, const t_vec
     proprietes.Sec_BarySection = N;
     // 11.10-11.11
     const t_vect3 Pnf = plusCST(Pref, plusCST(foisCST(N[0], Y), foisCST(N[1], Z)));
-    for (t_vect2& p : contour->Items()) p = {p[0] - N[0], p[1] - N[1]};
-    contour->invalider();
+    contour->EditValues([&](std::vector<t_vect2>& valeurs) {
+      for (t_vect2& p : valeurs) p = {p[0] - N[0], p[1] - N[1]};
+    });
     auto versEspace = [&](int32_t k) {
       const t_vect2 p = contour->get_element(k);
       return plusCST(Pnf, plusCST(foisCST(p[0], Y), foisCST(p[1], Z)));
@@ -442,12 +443,14 @@ void calculerGeometrieStationsCST(t_Mat& p_mat, t_ExportCSTMat& p_e, const t_vec
 // Step 12: everything into the model frame.
 void versRepereModeleCST(t_Mat& p_mat, t_ExportCSTMat& p_e) {
   auto points = [&](t_liste_vect3& l) {
-    for (t_vect3& p : l.Items()) p = p_e.VersModelePoint(p);
-    l.invalider();
+    l.EditValues([&](std::vector<t_vect3>& valeurs) {
+      for (t_vect3& p : valeurs) p = p_e.VersModelePoint(p);
+    });
   };
   auto directions = [&](t_liste_vect3& l) {
-    for (t_vect3& p : l.Items()) p = p_e.VersModeleDirection(p);
-    l.invalider();
+    l.EditValues([&](std::vector<t_vect3>& valeurs) {
+      for (t_vect3& p : valeurs) p = p_e.VersModeleDirection(p);
+    });
   };
   points(p_e.ligneReference);
   points(p_e.fibreNeutre);

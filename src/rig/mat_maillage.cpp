@@ -394,7 +394,9 @@ void t_Mat::ConstruireMaillage() {
 
   // 17. Solved positions are in the element frame: step 19 must give them back unchanged.
   if (rigDeforme) {
-    for (t_vect3& p : f_ancragesInduits.Items()) p = DepuisRepereLocalMat(p);
+    f_ancragesInduits.EditValues([&](std::vector<t_vect3>& valeurs) {
+      for (t_vect3& p : valeurs) p = DepuisRepereLocalMat(p);
+    });
     for (PointAffichageMat& a : affichage) a.point = DepuisRepereLocalMat(a.point);
   }
 
@@ -402,15 +404,27 @@ void t_Mat::ConstruireMaillage() {
   for (const PointAffichageMat& a : affichage) AjouterMaillageAncrage(a.point, bloc.diago, a.couleur, !a.defaut);
 
   // 19. Everything into the element frame. The normals turn with the nodes.
-  for (t_vect3& p : f_Noeuds.Items()) p = VersRepereLocalMat(p);
-  for (t_vect3& n : f_Normales.Items()) n = VersRepereLocalMat(plusMat(n, f_PLowerCon));
+  f_Noeuds.EditValues([&](std::vector<t_vect3>& valeurs) {
+    for (t_vect3& p : valeurs) p = VersRepereLocalMat(p);
+  });
+  f_Normales.EditValues([&](std::vector<t_vect3>& valeurs) {
+    for (t_vect3& n : valeurs) n = VersRepereLocalMat(plusMat(n, f_PLowerCon));
+  });
   for (t_polygone_3d* ligneFace : {f_poly3dFaceAvant.get(), f_poly3dFaceArriere.get(), f_poly3dRefLine.get()}) {
-    for (t_vect3& p : ligneFace->Items()) p = VersRepereLocalMat(p);
-    ligneFace->invalider();
+    ligneFace->EditValues([&](std::vector<t_vect3>& valeurs) {
+      for (t_vect3& p : valeurs) p = VersRepereLocalMat(p);
+    });
+
   }
-  for (t_vect3& p : f_PointsInt.Items()) p = VersRepereLocalMat(p);
-  for (t_vect3& p : f_ancragesInduits.Items()) p = VersRepereLocalMat(p);
-  for (t_mat44& r : f_rotAncragesInduits.Items()) r = TournerRotationMat(r);
+  f_PointsInt.EditValues([&](std::vector<t_vect3>& valeurs) {
+    for (t_vect3& p : valeurs) p = VersRepereLocalMat(p);
+  });
+  f_ancragesInduits.EditValues([&](std::vector<t_vect3>& valeurs) {
+    for (t_vect3& p : valeurs) p = VersRepereLocalMat(p);
+  });
+  f_rotAncragesInduits.EditValues([&](std::vector<t_mat44>& valeurs) {
+    for (t_mat44& r : valeurs) r = TournerRotationMat(r);
+  });
 
   // 20.
   f_maillage_Ok = true;

@@ -158,7 +158,7 @@ std::unique_ptr<t_element3D> t_Rail::get_copy() const {
   return copy;
 }
 
-t_pElt* t_Rail::GetPElt() const { return f_pRail.get(); }
+const t_pElt* t_Rail::GetPElt() const { return f_pRail.get(); }
 
 bool t_Rail::GetExcludedFromTrimmingPreProcess() {
   return f_pRail->Get_ExcludedFromTrimmingPreProcess();

@@ -61,11 +61,13 @@ public:
 
   std::unique_ptr<t_pRail> f_pRail;
 
-  t_pRail& pRail() const { return *f_pRail; }
+  const t_pRail& pRail() const { return *f_pRail; }
+  t_pRail& pRail() { return *f_pRail; }
 
   // ---- Overrides, in slot order
   void copie(const t_element3D& p_elt) override;
-  t_pElt* GetPElt() const override;
+  const t_pElt* GetPElt() const override;
+  using t_element3D::GetPElt;  // the non-const twin, to change the block
   void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                           const t_CreateNewElement& p_createElement) override;
   void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,

@@ -209,7 +209,7 @@ std::unique_ptr<t_element3D> t_RailCustom::get_copy() const {
   return copy;
 }
 
-t_pElt* t_RailCustom::GetPElt() const { return f_pRailCustom.get(); }
+const t_pElt* t_RailCustom::GetPElt() const { return f_pRailCustom.get(); }
 
 bool t_RailCustom::GetExcludedFromTrimmingPreProcess() {
   return f_pRailCustom->Get_ExcludedFromTrimmingPreProcess();

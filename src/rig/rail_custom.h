@@ -57,11 +57,13 @@ public:
   std::unique_ptr<t_pRailCustom> f_pRailCustom;
   std::unique_ptr<t_polygone_3d> f_pListePointsRail;  // scene coordinates, every sample
 
-  t_pRailCustom& pRailCustom() const { return *f_pRailCustom; }
+  const t_pRailCustom& pRailCustom() const { return *f_pRailCustom; }
+  t_pRailCustom& pRailCustom() { return *f_pRailCustom; }
 
   // ---- Overrides, in slot order
   void copie(const t_element3D& p_elt) override;
-  t_pElt* GetPElt() const override;
+  const t_pElt* GetPElt() const override;
+  using t_element3D::GetPElt;  // the non-const twin, to change the block
   void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                           const t_CreateNewElement& p_createElement) override;
   void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,

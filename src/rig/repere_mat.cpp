@@ -114,7 +114,7 @@ std::unique_ptr<t_element3D> t_repere_mat::get_copy() const {
 
 t_genreElt t_repere_mat::GetGenreElt() const { return REPEREMAT; }
 
-t_pElt* t_repere_mat::GetPElt() const { return f_pRepere_Mat.get(); }
+const t_pElt* t_repere_mat::GetPElt() const { return f_pRepere_Mat.get(); }
 
 // ---- Element record
 

@@ -48,7 +48,8 @@ public:
 
   std::unique_ptr<t_pRepere_Mat> f_pRepere_Mat;
 
-  t_pRepere_Mat& pRepere_Mat() const { return *f_pRepere_Mat; }
+  const t_pRepere_Mat& pRepere_Mat() const { return *f_pRepere_Mat; }
+  t_pRepere_Mat& pRepere_Mat() { return *f_pRepere_Mat; }
   // Places the frame on its reference anchorage; false (placement unchanged) when the
   // reference, its element or the frame's parent cannot be found.
   bool ResoudrePlacementRepereMat();
@@ -56,7 +57,8 @@ public:
   // ---- Overrides, in slot order
   void copie(const t_element3D& p_elt) override;
   t_genreElt GetGenreElt() const override;
-  t_pElt* GetPElt() const override;
+  const t_pElt* GetPElt() const override;
+  using t_element3D::GetPElt;  // the non-const twin, to change the block
   void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                           const t_CreateNewElement& p_createElement) override;
   void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,

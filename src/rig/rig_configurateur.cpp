@@ -239,7 +239,7 @@ void t_RigConfigurator::copie(const t_element3D& p_elt) {
     f_pRigConfigurator = std::make_unique<t_pRigConfigurator>(*source->f_pRigConfigurator);
 }
 
-t_pElt* t_RigConfigurator::GetPElt() const { return f_pRigConfigurator.get(); }
+const t_pElt* t_RigConfigurator::GetPElt() const { return f_pRigConfigurator.get(); }
 
 std::unique_ptr<t_element3D> t_RigConfigurator::get_copy() const {
   auto copie = std::make_unique<t_RigConfigurator>();

@@ -49,7 +49,8 @@ template <class T>
 class t_listeEntreesConfigurateur : public t_ownedList<T> {
 public:
   int32_t AjouterElement(std::unique_ptr<T> p_elem) { return this->add(std::move(p_elem)); }
-  T* get_element(int32_t p_indice) const { return this->get(p_indice); }
+  const T* get_element(int32_t p_indice) const { return this->get(p_indice); }
+  T* get_element(int32_t p_indice) { return this->get(p_indice); }
   void SupprimerElement(int32_t p_indice) { this->remove(p_indice); }
   // Frees every entry, last first.
   void Vider() {
@@ -118,11 +119,13 @@ public:
 
   std::unique_ptr<t_pRigConfigurator> f_pRigConfigurator;
 
-  t_pRigConfigurator& pRigConfigurator() const { return *f_pRigConfigurator; }
+  const t_pRigConfigurator& pRigConfigurator() const { return *f_pRigConfigurator; }
+  t_pRigConfigurator& pRigConfigurator() { return *f_pRigConfigurator; }
 
   // ---- Overrides, in slot order
   void copie(const t_element3D& p_elt) override;
-  t_pElt* GetPElt() const override;
+  const t_pElt* GetPElt() const override;
+  using t_element3D::GetPElt;  // the non-const twin, to change the block
   void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                           const t_CreateNewElement& p_createElement) override;
   void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,

@@ -42,7 +42,8 @@ public:
   explicit t_Rig(std::unique_ptr<t_pRig> p_pRig);
   ~t_Rig() override;
 
-  t_pRig& pRig() const { return *f_pRig; }
+  const t_pRig& pRig() const { return *f_pRig; }
+  t_pRig& pRig() { return *f_pRig; }
   void SetpRig(std::unique_ptr<t_pRig> p_pRig) { f_pRig = std::move(p_pRig); }
   const t_liste_triangu* liste_triangu() const { return f_liste_triangu.get(); }
 

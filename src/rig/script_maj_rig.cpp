@@ -36,8 +36,9 @@ bool finitParOperationCrochetsScript(const std::string& p_texte) {
   return SameText(fin, "[Start]") || SameText(fin, "[End]");
 }
 
-// The line of position p_index / 2, or none.
-t_UpdateElemFromPtElem* ligneDeReferenceScript(const t_UpdateElemFromPtElemList& p_liste,
+// The line of position p_index / 2, or none; the caller renames in it.
+t_UpdateElemFromPtElem* ligneDeReferenceScript(t_UpdateElemFromPtElemList& p_liste,
+
                                                int32_t p_index) {
   if (p_index < 0 || p_index / 2 >= p_liste.Count()) return nullptr;
   return p_liste.get_element(p_index / 2);
@@ -186,7 +187,7 @@ std::unique_ptr<t_element3D> t_RigUpdateFromPointsScript::get_copy() const {
   return copy;
 }
 
-t_pElt* t_RigUpdateFromPointsScript::GetPElt() const { return f_pRigUpdateFromPointsScript.get(); }
+const t_pElt* t_RigUpdateFromPointsScript::GetPElt() const { return f_pRigUpdateFromPointsScript.get(); }
 
 // ---- Element record and DES text
 

@@ -33,7 +33,8 @@ public:
 class t_UpdateElemFromPtElemList : public t_ownedList<t_UpdateElemFromPtElem> {
 public:
   int32_t AjouterElement(std::unique_ptr<t_UpdateElemFromPtElem> p_elem) { return add(std::move(p_elem)); }
-  t_UpdateElemFromPtElem* get_element(int32_t p_indice) const { return get(p_indice); }
+  const t_UpdateElemFromPtElem* get_element(int32_t p_indice) const { return get(p_indice); }
+  t_UpdateElemFromPtElem* get_element(int32_t p_indice) { return get(p_indice); }
   void SupprimerElement(int32_t p_indice) { remove(p_indice); }
   void Vider() { clear(); }
   void copie(const t_UpdateElemFromPtElemList& p_source) { assignFrom(p_source); }
@@ -80,11 +81,13 @@ public:
 
   std::unique_ptr<t_pRigUpdateFromPointsScript> f_pRigUpdateFromPointsScript;
 
-  t_pRigUpdateFromPointsScript& pScript() const { return *f_pRigUpdateFromPointsScript; }
+  const t_pRigUpdateFromPointsScript& pScript() const { return *f_pRigUpdateFromPointsScript; }
+  t_pRigUpdateFromPointsScript& pScript() { return *f_pRigUpdateFromPointsScript; }
 
   // ---- Overrides, in slot order
   void copie(const t_element3D& p_elt) override;
-  t_pElt* GetPElt() const override;
+  const t_pElt* GetPElt() const override;
+  using t_element3D::GetPElt;  // the non-const twin, to change the block
   void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                           const t_CreateNewElement& p_createElement) override;
   void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,

@@ -392,8 +392,11 @@ void t_Cable::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
   t_ElementRig::ScaleElem(p_facteur, p_elemPosFixe);
   t_pCable& bloc = *f_pCable;
   bloc.f_internalPointSize *= p_facteur;
-  for (t_vect3& p : bloc.listePoints.Items())
-    for (float& c : p) c *= p_facteur;
+  bloc.listePoints.EditValues([&](std::vector<t_vect3>& points) {
+    for (t_vect3& p : points)
+      for (float& c : p) c *= p_facteur;
+  });
+
   bloc.f_diametreSection *= p_facteur;
   ReInitFromParams(true);
 }

@@ -90,7 +90,9 @@ void t_Catenoide::ConstruireMaillage() {
   if (nU < 0 || nU >= kNbNoeudsMaxParLigne || NV < 2 || NV > kNbNoeudsMaxParLigne) return;
 
   // The membrane frame: origin at the apex, third axis along the scene's Y axis.
-  for (t_vect3& c : polygone.Items()) c = {c[0] - A[0], A[2] - c[2], c[1] - A[1]};
+  polygone.EditValues([&](std::vector<t_vect3>& valeurs) {
+    for (t_vect3& c : valeurs) c = {c[0] - A[0], A[2] - c[2], c[1] - A[1]};
+  });
 
   const float rho0 = p.a * cosh_reel(p.debV) + p.translav;
   std::vector<t_meridien> meridiens(size_t(nU) + 1);

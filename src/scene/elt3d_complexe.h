@@ -33,7 +33,9 @@ public:
 
   const t_liste_elements_3d& elements() const { return f_elements; }
   int32_t NbEnfants() const { return f_elements.Count(); }
-  t_element3D* Enfant(int32_t p_indice) const { return f_elements.get_element(p_indice); }
+  const t_element3D* Enfant(int32_t p_indice) const { return f_elements.get_element(p_indice); }
+  t_element3D* Enfant(int32_t p_indice) { return f_elements.get_element(p_indice); }
+
   void SetLocked(bool p_value) { f_locked = p_value; }
   void SetDisplayAllChildElems(bool p_value) { f_DisplayAllChildElems = p_value; }
 

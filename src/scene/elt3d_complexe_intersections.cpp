@@ -35,8 +35,9 @@ bool estGroupeSimple(const t_element3D& p_element) {
   return typeid(p_element) == typeid(t_elt3d_complexe);
 }
 
-// Stops at the first mesh hit other than p_dejaTrouve.
-bool premierImpact(const t_elt3d_complexe& p_groupe, const Rayon& p_rayon,
+// Stops at the first mesh hit other than p_dejaTrouve. The group is not const: the hit
+// mesh is handed back to be changed.
+bool premierImpact(t_elt3d_complexe& p_groupe, const Rayon& p_rayon,
                    const t_3dFilaire* p_dejaTrouve, t_3dFilaire*& pv_trouve,
                    t_vect3& pv_impact) {
   for (int32_t i = 0; i < p_groupe.NbEnfants(); ++i) {
@@ -59,7 +60,8 @@ bool premierImpact(const t_elt3d_complexe& p_groupe, const Rayon& p_rayon,
 }
 
 // Keeps the hit nearest the ray origin; a later hit at the same distance wins.
-void plusProcheImpact(const t_elt3d_complexe& p_groupe, const Rayon& p_rayon, bool& pv_trouve,
+void plusProcheImpact(t_elt3d_complexe& p_groupe,
+ const Rayon& p_rayon, bool& pv_trouve,
                       t_3dFilaire*& pv_maillage, t_vect3& pv_impact, float& pv_distance2) {
   for (int32_t i = 0; i < p_groupe.NbEnfants(); ++i) {
     t_element3D* e = p_groupe.Enfant(i);

@@ -70,13 +70,13 @@ int32_t t_3dFilaire::Allouer_Normale(const t_vect3& p_vect3) { return f_Normales
 
 int32_t t_3dFilaire::Allouer_maille(const std::vector<int32_t>& p_indices) {
   auto ligne = std::make_unique<t_liste_entiers>();
-  ligne->Items() = p_indices;
+  ligne->AssignValues(p_indices);
   return f_Mailles.Ajouter_liste(std::move(ligne));
 }
 
 void t_3dFilaire::Allouer_facette(const std::vector<int32_t>& p_indices) {
   auto ligne = std::make_unique<t_liste_entiers>();
-  ligne->Items() = p_indices;
+  ligne->AssignValues(p_indices);
   f_facettes.Ajouter_liste(std::move(ligne));
 }
 

@@ -74,7 +74,7 @@ void t_3dFilaire::DecallerNoeudsPourEclatement(const t_mat44&,
                                                const TFunctionVect3Parameter& p_FuncFindNormale,
                                                float p_PasEclatement,
                                                t_liste_vect3& p_listeNormales) {
-  std::vector<t_vect3>& noeuds = f_Noeuds.Items();
+  const std::vector<t_vect3>& noeuds = f_Noeuds.Items();
   if (p_listeNormales.Count() != int32_t(noeuds.size())) {
     p_listeNormales.vider();
     for (const t_vect3& n : noeuds) {
@@ -85,8 +85,11 @@ void t_3dFilaire::DecallerNoeudsPourEclatement(const t_mat44&,
     }
   }
   const std::vector<t_vect3>& pas = p_listeNormales.Items();
-  for (size_t i = 0; i < noeuds.size(); ++i)
-    for (size_t c = 0; c < 3; ++c) noeuds[i][c] += pas[i][c];
+  f_Noeuds.EditValues([&](std::vector<t_vect3>& points) {
+    for (size_t i = 0; i < points.size(); ++i)
+      for (size_t c = 0; c < 3; ++c) points[i][c] += pas[i][c];
+  });
+
 }
 
 void t_3dFilaire::Eclater(const t_mat44& p_repere, t_elt3d_complexe* p_otherElements,

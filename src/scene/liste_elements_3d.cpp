@@ -1,6 +1,7 @@
 #include "scene/liste_elements_3d.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/exceptions.h"
 #include "scene/element3d.h"
@@ -38,10 +39,15 @@ std::vector<std::unique_ptr<t_element3D>> t_liste_elements_3d::vider_sans_detrui
 
 void t_liste_elements_3d::inverser() { std::reverse(f_items.begin(), f_items.end()); }
 
-t_element3D* t_liste_elements_3d::get_element(int32_t p_indice) const {
+const t_element3D* t_liste_elements_3d::get_element(int32_t p_indice) const {
   if (p_indice < 0 || p_indice >= Count()) throw EListError(ListIndexErrorText(p_indice));
   return f_items[size_t(p_indice)].get();
 }
+
+t_element3D* t_liste_elements_3d::get_element(int32_t p_indice) {
+  return const_cast<t_element3D*>(std::as_const(*this).get_element(p_indice));
+}
+
 
 void t_liste_elements_3d::set_element(int32_t p_indice, std::unique_ptr<t_element3D> p_element) {
   if (p_indice < 0) throw EListError(ListIndexErrorText(p_indice));

@@ -29,7 +29,9 @@ public:
   std::vector<std::unique_ptr<t_element3D>> vider_sans_detruire();
   void inverser();
   // The index error of lists for an index outside the list.
-  t_element3D* get_element(int32_t p_indice) const;
+  const t_element3D* get_element(int32_t p_indice) const;
+  t_element3D* get_element(int32_t p_indice);
+
   // An index past the last appends; otherwise the element there is freed and replaced.
   void set_element(int32_t p_indice, std::unique_ptr<t_element3D> p_element);
   // -1 when absent.

@@ -120,7 +120,7 @@ std::string lignesDXF(std::initializer_list<std::string> lignes) {
 
 t_valueList<t_vect2> polyligne(std::vector<t_vect2> points) {
   t_valueList<t_vect2> l;
-  l.Items() = std::move(points);
+  l.AssignValues(std::move(points));
   return l;
 }
 

@@ -28,8 +28,9 @@ Values valuesOf(const List& list) {
 template <typename List, typename T>
 List listOf(std::initializer_list<T> values) {
   List list;
-  for (T v : values) list.Items().push_back(v);
+  list.AssignValues(std::vector<T>(values));
   return list;
+
 }
 
 t_liste_indice indices(std::initializer_list<int32_t> v) { return listOf<t_liste_indice>(v); }

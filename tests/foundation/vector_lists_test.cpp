@@ -32,7 +32,7 @@ struct Counting3 : t_liste_vect3 {
 
 template <typename List, typename V>
 void fill(List& list, std::initializer_list<V> points) {
-  for (const V& p : points) list.Items().push_back(p);
+  for (const V& p : points) list.ajouter(p);
 }
 
 t_liste_vect2 points2(std::initializer_list<t_vect2> points) {
@@ -46,12 +46,12 @@ std::vector<t_vect3> pointsOf(const t_liste_vect3& list) { return list.Items(); 
 
 // Ten points whose x is their index.
 void fillTen(t_liste_vect3& list) {
-  for (int i = 0; i < 10; ++i) list.Items().push_back({float(i), float(-i), 0.5f});
+  for (int i = 0; i < 10; ++i) list.ajouter({float(i), float(-i), 0.5f});
 }
 
 TMemoryStream streamOfPoints(int count) {
   t_liste_vect3 source;
-  for (int i = 0; i < count; ++i) source.Items().push_back({float(i), 0, 0});
+  for (int i = 0; i < count; ++i) source.ajouter({float(i), 0, 0});
   TMemoryStream stream;
   source.WriteToStream(stream, rtSingle, kVersion);
   stream.SetPosition(0);
@@ -107,6 +107,8 @@ TEST(PointLists, ChangeHookCallsOfThe2dList) {
       {"trier", [](Counting2& l) { l.trier(0, false); }, 0},
       {"trierY", [](Counting2& l) { l.trierY(0, false); }, 0},
       {"viderSansDetruire", [](Counting2& l) { l.viderSansDetruire(); }, 0},
+      {"AssignValues, once", [](Counting2& l) { l.AssignValues({{1, 1}, {2, 2}}); }, 1},
+      {"EditValues, once", [](Counting2& l) { l.EditValues([](std::vector<t_vect2>& p) { p.pop_back(); }); }, 1},
       {"transfererFrom empties through vider", [](Counting2& l) { l.transfererFrom(points2({{1, 1}, {2, 2}})); }, 4},
       {"ReadFromStream: vider, then one per point",
        [](Counting2& l) {
@@ -120,6 +122,7 @@ TEST(PointLists, ChangeHookCallsOfThe2dList) {
   for (const Case& c : cases) {
     Counting2 list;
     fill(list, {t_vect2{1, 2}, t_vect2{3, 4}, t_vect2{5, 6}});
+    list.calls = 0;  // only the case's own calls count
     c.run(list);
     EXPECT_EQ(list.calls, c.expected) << c.what;
   }
@@ -150,6 +153,9 @@ TEST(PointLists, ChangeHookCallsOfThe3dList) {
       {"sousEchantilloner thinning", [](Counting3& l) { l.sousEchantilloner(4); }, 1},
       {"sousEchantilloner with nothing to do", [](Counting3& l) { l.sousEchantilloner(9); }, 0},
       {"viderSansDetruire", [](Counting3& l) { l.viderSansDetruire(); }, 0},
+      {"AssignValues, once", [](Counting3& l) { l.AssignValues({{1, 1, 1}}); }, 1},
+      {"EditValues, once", [](Counting3& l) { l.EditValues([](std::vector<t_vect3>& p) { p[0][2] = 7; }); }, 1},
+
       {"inverser writes ten points, then once", [](Counting3& l) { l.inverser(); }, 11},
       {"transfererFrom", [](Counting3& l) { l.transfererFrom(t_liste_vect3()); }, 1},
       {"ReadFromStream: vider, then one per point",
@@ -162,6 +168,7 @@ TEST(PointLists, ChangeHookCallsOfThe3dList) {
   for (const Case& c : cases) {
     Counting3 list;
     fillTen(list);
+    list.calls = 0;  // only the case's own calls count
     c.run(list);
     EXPECT_EQ(list.calls, c.expected) << c.what;
   }
@@ -521,6 +528,7 @@ TEST(PointLists, BadStreamCountsRaiseReadErrors) {
     s.SetPosition(0);
     Counting3 list;
     fillTen(list);
+    list.calls = 0;  // only the case's own calls count
     EXPECT_THROW(list.ReadFromStream(s, rtSingle, kVersion), EReadError) << c.what;
     EXPECT_EQ(list.Count(), 0) << c.what << ": emptied before the count is refused";
     s.SetPosition(0);

@@ -7,10 +7,10 @@
 #include "foundation/vect_expect.h"
 #include "geometry/ke_polygones.h"
 
-// A polygon holding the points, built without the change hook.
+// A polygon holding the points.
 inline t_polygone_2d Poly(std::initializer_list<t_vect2> points) {
   t_polygone_2d poly;
-  poly.Items().assign(points.begin(), points.end());
+  poly.AssignValues(points);
   return poly;
 }
 
@@ -25,10 +25,10 @@ inline t_polygone_2d ClosedUnitSquare() { return Poly({{0, 0}, {1, 0}, {1, 1}, {
 // Four points one apart along the x axis.
 inline t_polygone_2d OpenUnitSteps() { return Poly({{0, 0}, {1, 0}, {2, 0}, {3, 0}}); }
 
-// A 3D polygon holding the points, built without the change hook.
+// A 3D polygon holding the points.
 inline t_polygone_3d Poly3(std::initializer_list<t_vect3> points) {
   t_polygone_3d poly;
-  poly.Items().assign(points.begin(), points.end());
+  poly.AssignValues(points);
   return poly;
 }
 

@@ -250,7 +250,7 @@ TEST(Polygone2dLimitBadInput, DegeneratePolylinesStayFinite) {
   for (size_t k = 0; k < inputs.size(); ++k) {
     auto make = [&] {
       t_polygone_2d p;
-      p.Items() = inputs[k];
+      p.AssignValues(inputs[k]);
       return p;
     };
     int32_t ip1 = -1, ip2 = -1;

@@ -59,8 +59,8 @@ std::vector<t_vect2> MitredOffset(const t_polygone_2d& outline, double d) {
 
 double DistanceToPolygon(const std::vector<t_vect2>& corners, const t_vect2& P) {
   t_polygone_2d ring;
-  ring.Items() = corners;
-  ring.Items().push_back(corners.front());
+  ring.AssignValues(corners);
+  ring.ajouter(corners.front());
   return ring.distanceSegmentLePlusProche(P);
 }
 
@@ -196,7 +196,7 @@ TEST(Polygone2dMarginBadInput, DegenerateOutlinesGiveFiniteResults) {
   };
   for (const auto& [name, points] : cases) {
     t_polygone_2d poly;
-    poly.Items() = points;
+    poly.AssignValues(points);
     for (bool interieur : {true, false}) {
       for (bool ferme : {true, false}) {
         EXPECT_NO_THROW({

@@ -97,7 +97,17 @@ TEST(Polygone2dCaches, AChangeOfThePointsIsSeenOnTheNextRead) {
   EXPECT_FLOAT_EQ(poly.surface(), 4.0f);
   poly.Translate({1, 0});
   EXPECT_FLOAT_EQ(poly.Cadre(false).minX, 1.0f);
+  // The bulk verbs as well: the points are only reachable read-only otherwise.
+  poly.EditValues([](std::vector<t_vect2>& points) {
+    for (t_vect2& p : points) p[0] *= 2;
+  });
+  EXPECT_FLOAT_EQ(poly.surface(), 9.0f);
+  EXPECT_FLOAT_EQ(poly.Cadre(false).minX, 2.0f);
+  poly.AssignValues({{0, 0}, {1, 0}, {1, 1}});
+  EXPECT_FLOAT_EQ(poly.surface(), 0.5f);
+  EXPECT_FLOAT_EQ(poly.Cadre(false).minX, 0.0f);
 }
+
 
 TEST(Polygone2dCaches, SortsAndViderSansDetruireLeaveCachedValuesStale) {
   using Change = std::function<void(t_polygone_2d&)>;
@@ -191,7 +201,7 @@ TEST(Polygone2dCaches, TransferFromAPolygonBringsTheCachedValues) {
 
 TEST(Polygone2dCaches, TransferFromAPlainListCopiesPointsOnly) {
   t_liste_vect2 plain;
-  plain.Items() = {{0, 0}, {1, 0}, {1, 1}};
+  plain.AssignValues({{0, 0}, {1, 0}, {1, 1}});
   t_polygone_2d target = Poly({{0, 0}, {4, 0}, {4, 4}, {0, 0}});
   target.f_critereTri = 2;
   ASSERT_FLOAT_EQ(target.surface(), 8.0f);

@@ -26,7 +26,7 @@ constexpr double kTolPolygoneListes = 1e-6;
 struct Counted2d : t_polygone_2d {
   static inline int alive = 0;
   explicit Counted2d(std::initializer_list<t_vect2> points = {}) {
-    Items().assign(points.begin(), points.end());
+    AssignValues(points);
     ++alive;
   }
   ~Counted2d() override { --alive; }

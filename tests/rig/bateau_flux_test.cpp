@@ -341,7 +341,7 @@ TEST_F(FluxBateau, AnEmptyRootIsWrittenAsTwoBraceLinesInTheOldForm) {
   // The two lines read back as one empty group.
   const t_elt3d_complexe& rig = *lue.get_bateau(0)->Rig();
   ASSERT_EQ(rig.NbEnfants(), 1);
-  auto* groupe = dynamic_cast<t_elt3d_complexe*>(rig.Enfant(0));
+  auto* groupe = dynamic_cast<const t_elt3d_complexe*>(rig.Enfant(0));
   ASSERT_NE(groupe, nullptr);
   EXPECT_EQ(groupe->NbEnfants(), 0);
 }

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "files/des/ke_compiDes.h"
@@ -53,22 +54,27 @@ Lignes nomsEnfants(const t_elt3d_complexe& p_groupe) {
   return noms;
 }
 
-t_CoqueAdv& coque(const t_DhowRig& p_rig) { return dynamic_cast<t_CoqueAdv&>(*p_rig.Enfant(0)); }
+const t_CoqueAdv& coque(const t_DhowRig& p_rig) { return dynamic_cast<const t_CoqueAdv&>(*p_rig.Enfant(0)); }
 
-t_element3D* chercherPartie(const t_elt3d_complexe& p_groupe, const std::string& p_nom) {
+const t_element3D* chercherPartie(const t_elt3d_complexe& p_groupe, const std::string& p_nom) {
   for (int32_t i = 0; i < p_groupe.NbEnfants(); ++i) {
-    t_element3D* e = p_groupe.Enfant(i);
+    const t_element3D* e = p_groupe.Enfant(i);
     if (e->GetIdentificateur() == p_nom) return e;
-    if (auto* g = dynamic_cast<t_elt3d_complexe*>(e))
-      if (t_element3D* trouve = chercherPartie(*g, p_nom)) return trouve;
+    if (auto* g = dynamic_cast<const t_elt3d_complexe*>(e))
+      if (const t_element3D* trouve = chercherPartie(*g, p_nom)) return trouve;
   }
   return nullptr;
 }
 
-t_pMat& esparNomme(const t_elt3d_complexe& p_groupe, const std::string& p_nom) {
-  t_element3D* e = chercherPartie(p_groupe, p_nom);
+// The same search in a group the caller may change.
+t_element3D* chercherPartie(t_elt3d_complexe& p_groupe, const std::string& p_nom) {
+  return const_cast<t_element3D*>(chercherPartie(std::as_const(p_groupe), p_nom));
+}
+
+const t_pMat& esparNomme(const t_elt3d_complexe& p_groupe, const std::string& p_nom) {
+  const t_element3D* e = chercherPartie(p_groupe, p_nom);
   if (e == nullptr) throw std::runtime_error("no part " + p_nom);
-  return dynamic_cast<t_Mat&>(*e).pMat();
+  return dynamic_cast<const t_Mat&>(*e).pMat();
 }
 
 t_vect3 pointNomme(const t_pMat& p_bloc, const std::string& p_nom) {

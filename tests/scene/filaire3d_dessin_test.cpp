@@ -189,7 +189,7 @@ TEST_F(MeshFixture, SelectionPassChangesNoColourAndLoadsTheElementNumber) {
 
 TEST_F(MeshFixture, LineDrawFlagsAndWireFacetOrder) {
   m.Allouer_maille({1, 3});
-  m.f_Mailles_a_dessiner.Items() = {true, false};
+  m.f_Mailles_a_dessiner.AssignValues({true, false});
   auto lignes = mailles();
   // Line 0 (2 segments) and line 2, past the flags (1 segment).
   ASSERT_EQ(lignes.size(), 3u);

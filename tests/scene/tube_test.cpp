@@ -21,7 +21,7 @@ std::unique_ptr<t_pTube> blocTube(const std::vector<t_vect3>& p_sections, bool p
   return bloc;
 }
 
-t_Cone& enfant(const t_Tube& p_tube, int32_t p_i) {
+t_Cone& enfant(t_Tube& p_tube, int32_t p_i) {
   return dynamic_cast<t_Cone&>(*p_tube.Enfant(p_i));
 }
 

@@ -169,8 +169,8 @@ protected:
     return r;
   }
   // The sail copies of a group, by sail.
-  std::vector<t_element3D*> copiesVoile(const t_elt3d_complexe& p_groupe, const std::string& p_voile) const {
-    std::vector<t_element3D*> r;
+  std::vector<const t_element3D*> copiesVoile(const t_elt3d_complexe& p_groupe, const std::string& p_voile) const {
+    std::vector<const t_element3D*> r;
     for (int32_t i = 0; i < p_groupe.NbEnfants(); ++i)
       if (etiquette(p_groupe.Enfant(i)) == "voile:" + p_voile) r.push_back(p_groupe.Enfant(i));
     return r;
@@ -211,8 +211,8 @@ TEST_F(SceneAssemblage, ElementOrderFollowsDepthTestAndRigOrder) {
     if (c.depthTest && c.rigOrder) {
       // Both vizad hang in the rig copy, the current sail first.
       const t_elt3d_complexe& rig = *fenetre->f_rigAffiche;
-      auto* groupe1 = dynamic_cast<t_elt3d_complexe*>(rig.Enfant(rig.NbEnfants() - 2));
-      auto* groupe2 = dynamic_cast<t_elt3d_complexe*>(rig.Enfant(rig.NbEnfants() - 1));
+      auto* groupe1 = dynamic_cast<const t_elt3d_complexe*>(rig.Enfant(rig.NbEnfants() - 2));
+      auto* groupe2 = dynamic_cast<const t_elt3d_complexe*>(rig.Enfant(rig.NbEnfants() - 1));
       ASSERT_TRUE(groupe1 && groupe2);
       EXPECT_TRUE(groupe1->f_positionnementGlobal);
       EXPECT_EQ(etiquettes(*groupe1), std::vector<std::string>{"voile:MAIN"});
@@ -465,7 +465,7 @@ TEST_F(SceneAssemblage, YarnsModeFollowsDisplayYarnsOnlyWhenYarnsAreShown) {
 TEST_F(SceneAssemblage, SailCopiesAreDrawnInEveryPass) {
   construireBateau();
   fenetre->ReconstruireScene();
-  const std::vector<t_element3D*> copies = copiesVoile(scene(), "MAIN");
+  const std::vector<const t_element3D*> copies = copiesVoile(scene(), "MAIN");
   ASSERT_EQ(copies.size(), 1u);
   EXPECT_EQ(copies[0]->f_ensemble_a_dessiner, 31);
   EXPECT_TRUE(copies[0]->f_aDessiner);
@@ -478,7 +478,7 @@ TEST_F(SceneAssemblage, ASailOnAHiddenGeometryIsNotDrawnAndShowsNoRulePoints) {
   fenetre->TBXItemDepthTest->setChecked(false);
   config().View3D.HideVizadAssociatedToHiddenGeometries = true;
   fenetre->ReconstruireScene();
-  std::vector<t_element3D*> copies = copiesVoile(scene(), "MAIN");
+  std::vector<const t_element3D*> copies = copiesVoile(scene(), "MAIN");
   ASSERT_EQ(copies.size(), 1u);
   EXPECT_FALSE(copies[0]->f_aDessiner);
   EXPECT_EQ(etiquettes(scene()), (std::vector<std::string>{"rig", "voile:JIB", "voile:MAIN"}));
@@ -857,7 +857,7 @@ TEST_F(SceneAssemblage, ViewSwitchesReachTheViewAfterTheElements) {
     EXPECT_EQ(v.ColorMaterial(), coche);
     EXPECT_EQ(v.ModeProjection(), coche ? MPPerspective : MPOrtho);
     // The scene's switches reach the copies added before them.
-    const std::vector<t_element3D*> copies = copiesVoile(scene(), "MAIN");
+    const std::vector<const t_element3D*> copies = copiesVoile(scene(), "MAIN");
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(copies[0]->f_useTransparency, coche);
     EXPECT_EQ(copies[0]->f_draw3DOutline, coche);

@@ -49,9 +49,11 @@ void AjouterLigneRapportHTML(TStringList& p_ligne, const std::string& p_texte,
   p_ligne.Add(p_texte);
   const int32_t n = p_ligne.Count();
   if (p_colspan != 1 && p_colspans != nullptr) {
-    auto& spans = p_colspans->Items();
-    spans.resize(size_t(n), 1);
-    spans.back() = p_colspan;
+    p_colspans->EditValues([&](std::vector<int32_t>& spans) {
+      spans.resize(size_t(n), 1);
+      spans.back() = p_colspan;
+    });
+
   }
   if (p_texteExtra != nullptr && p_extras != nullptr) {
     auto& extras = p_extras->Lines();

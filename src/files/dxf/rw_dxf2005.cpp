@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "foundation/text_case.h"
 #include "geometry/ke_polygones_3d.h"
@@ -57,9 +58,13 @@ void t_liste_facette::supprimer(int32_t p_indice) {
   if (p_indice >= 0 && p_indice < Count()) remove(p_indice);
 }
 
-t_liste_facette* t_liste_liste_facette::get_element(int32_t p_indice) const {
+const t_liste_facette* t_liste_liste_facette::get_element(int32_t p_indice) const {
   if (p_indice < 0 || p_indice >= Count()) return nullptr;
   return f_items[size_t(p_indice)].get();
+}
+
+t_liste_facette* t_liste_liste_facette::get_element(int32_t p_indice) {
+  return const_cast<t_liste_facette*>(std::as_const(*this).get_element(p_indice));
 }
 
 void t_liste_liste_facette::supprimer(int32_t p_indice) {
@@ -104,44 +109,46 @@ bool t_elementDxf2005::GetRange(t_vect3& pv_min, t_vect3& pv_max) const {
 
 void t_elementDxf2005::supprimerDoublons() {
   if (f_fonction != F_POLYLINE2005 || !f_listePoint) return;
-  std::vector<t_vect3>& points = f_listePoint->Items();
-  auto doublon = [](const t_vect3& a, const t_vect3& b) {
-    float d2 = 0;
-    for (size_t c = 0; c < 3; ++c) {
-      const float e = a[c] - b[c];
-      if (!(std::fabs(e) < kDoublonEcart)) return false;
-      d2 += e * e;
-    }
-    return d2 < kDoublonDistanceCarre;
-  };
-  for (int32_t i = 0; i + 1 < int32_t(points.size()); ++i) {
-    int32_t j = i + 1;
-    while (j < int32_t(points.size())) {
-      if (!doublon(points[size_t(i)], points[size_t(j)])) {
-        ++j;
-        continue;
+  f_listePoint->EditValues([&](std::vector<t_vect3>& points) {
+    auto doublon = [](const t_vect3& a, const t_vect3& b) {
+      float d2 = 0;
+      for (size_t c = 0; c < 3; ++c) {
+        const float e = a[c] - b[c];
+        if (!(std::fabs(e) < kDoublonEcart)) return false;
+        d2 += e * e;
       }
-      points.erase(points.begin() + j);
-      if (!f_listeFacette) continue;
-      auto renumeroter = [i, j](int32_t& id) {
-        if (id == j) id = i;
-        else if (id > j) --id;
-      };
-      std::vector<t_facette>& facettes = f_listeFacette->Items();
-      for (size_t k = 0; k < facettes.size();) {
-        t_facette& f = facettes[k];
-        renumeroter(f.id1);
-        renumeroter(f.id2);
-        renumeroter(f.id3);
-        renumeroter(f.id4);
-        const bool triangleAplati = f.id4 == -1 && (f.id1 == f.id2 || f.id2 == f.id3 || f.id1 == f.id3);
-        if (triangleAplati) facettes.erase(facettes.begin() + std::ptrdiff_t(k));
-        else ++k;
+      return d2 < kDoublonDistanceCarre;
+    };
+    for (int32_t i = 0; i + 1 < int32_t(points.size()); ++i) {
+      int32_t j = i + 1;
+      while (j < int32_t(points.size())) {
+        if (!doublon(points[size_t(i)], points[size_t(j)])) {
+          ++j;
+          continue;
+        }
+        points.erase(points.begin() + j);
+        if (!f_listeFacette) continue;
+        auto renumeroter = [i, j](int32_t& id) {
+          if (id == j) id = i;
+          else if (id > j) --id;
+        };
+        f_listeFacette->EditValues([&](std::vector<t_facette>& facettes) {
+          for (size_t k = 0; k < facettes.size();) {
+            t_facette& f = facettes[k];
+            renumeroter(f.id1);
+            renumeroter(f.id2);
+            renumeroter(f.id3);
+            renumeroter(f.id4);
+            const bool triangleAplati = f.id4 == -1 && (f.id1 == f.id2 || f.id2 == f.id3 || f.id1 == f.id3);
+            if (triangleAplati) facettes.erase(facettes.begin() + std::ptrdiff_t(k));
+            else ++k;
+          }
+        });
       }
     }
-  }
-  f_listePoint->invalider();
+  });
 }
+
 
 // ---- Blocks and instances
 

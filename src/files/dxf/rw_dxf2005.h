@@ -56,7 +56,8 @@ class t_liste_liste_facette : public t_ownedList<t_liste_facette> {
 public:
   int32_t ajouter(std::unique_ptr<t_liste_facette> p_liste) { return add(std::move(p_liste)); }
   // Null outside the list.
-  t_liste_facette* get_element(int32_t p_indice) const;
+  const t_liste_facette* get_element(int32_t p_indice) const;
+  t_liste_facette* get_element(int32_t p_indice);
   // An index outside the list is ignored.
   void supprimer(int32_t p_indice);
   void vider() { clear(); }

@@ -21,15 +21,17 @@ void placer(const t_instanceBloc& p_instance, t_polygone_3d& pv_poly) {
   const double c = std::cos(theta), sn = std::sin(theta);
   std::optional<t_axesExtrusion> M;
   if (p_instance.f_instanceExtrusionDirDefined) M.emplace(p_instance.f_instanceExtrusionDir);
-  for (t_vect3& p : pv_poly.Items()) {
-    const double x = double(s[0]) * (double(p[0]) - base[0]);
-    const double y = double(s[1]) * (double(p[1]) - base[1]);
-    const double z = double(s[2]) * (double(p[2]) - base[2]);
-    p = {float(t[0] + (c * x - sn * y)), float(t[1] + (sn * x + c * y)), float(t[2] + z)};
-    if (M) p = M->appliquer(p);
-  }
-  pv_poly.invalider();
+  pv_poly.EditValues([&](std::vector<t_vect3>& points) {
+    for (t_vect3& p : points) {
+      const double x = double(s[0]) * (double(p[0]) - base[0]);
+      const double y = double(s[1]) * (double(p[1]) - base[1]);
+      const double z = double(s[2]) * (double(p[2]) - base[2]);
+      p = {float(t[0] + (c * x - sn * y)), float(t[1] + (sn * x + c * y)), float(t[2] + z)};
+      if (M) p = M->appliquer(p);
+    }
+  });
 }
+
 
 }  // namespace
 
@@ -65,7 +67,7 @@ void t_fichierDxf2005::AjouterInstance(t_instanceBloc* p_instanceBloc, int32_t& 
   };
   auto polyDe = [](std::initializer_list<t_vect3> p_points) {
     auto poly = std::make_unique<t_polygone_3d>();
-    poly->Items().assign(p_points.begin(), p_points.end());
+    poly->AssignValues(std::vector<t_vect3>(p_points));
     return poly;
   };
 
@@ -88,7 +90,7 @@ void t_fichierDxf2005::AjouterInstance(t_instanceBloc* p_instanceBloc, int32_t& 
         case F_POLYLINE2005: {
           if (p_liste_liste_facettes) {
             auto copie = std::make_unique<t_liste_facette>();
-            if (e.f_listeFacette) copie->Items() = e.f_listeFacette->Items();
+            if (e.f_listeFacette) copie->AssignValues(e.f_listeFacette->Items());
             p_liste_liste_facettes->ajouter(std::move(copie));
           } else if (e.f_listeFacette) {
             for (t_facette f : e.f_listeFacette->Items()) {
@@ -99,7 +101,8 @@ void t_fichierDxf2005::AjouterInstance(t_instanceBloc* p_instanceBloc, int32_t& 
             }
           }
           auto poly = std::make_unique<t_polygone_3d>();
-          if (e.f_listePoint) poly->Items() = e.f_listePoint->Items();
+          if (e.f_listePoint) poly->AssignValues(e.f_listePoint->Items());
+
           emettre(std::move(poly), e, e.NbFacettes() > 0, false);
           break;
         }

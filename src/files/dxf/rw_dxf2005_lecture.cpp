@@ -510,7 +510,7 @@ std::unique_ptr<t_elementDxf2005> t_lecteurDxf::lireFace3d(t_entete& pv_entete) 
   }
   auto e = element(F_POLYLINE2005);
   e->f_listePoint = std::make_unique<t_polygone_3d>();
-  e->f_listePoint->Items().assign(coins.begin(), coins.end());
+  e->f_listePoint->AssignValues(std::vector<t_vect3>(coins.begin(), coins.end()));
   e->f_listeFacette = std::make_unique<t_liste_facette>();
   e->f_listeFacette->ajouter({0, 1, 2, 3});
   return e;
@@ -567,13 +567,13 @@ std::unique_ptr<t_elementDxf2005> t_lecteurDxf::lireLwPolyligne(t_entete& pv_ent
       default: break;
     }
   }
-  auto poly = std::make_unique<t_polygone_3d>();
-  std::vector<t_vect3>& points = poly->Items();
+  std::vector<t_vect3> points;
   points.push_back(sommets.front().point);
   for (size_t k = 1; k < sommets.size(); ++k)
     ajouterSegment(points, sommets[k - 1].point, sommets[k].point, normale, sommets[k - 1].bulge);
   if (ferme) ajouterSegment(points, sommets.back().point, sommets.front().point, normale, sommets.back().bulge);
-  poly->invalider();
+  auto poly = std::make_unique<t_polygone_3d>();
+  poly->AssignValues(std::move(points));
   auto e = element(F_POLYLINE2005);
   e->f_listePoint = std::move(poly);
   return e;
@@ -583,8 +583,7 @@ std::unique_ptr<t_elementDxf2005> t_lecteurDxf::lirePolyligne(t_entete& pv_entet
   bool ferme = false;
   t_vect3 normale{0, 0, 1};
   std::optional<t_axesExtrusion> M;
-  auto poly = std::make_unique<t_polygone_3d>();
-  std::vector<t_vect3>& points = poly->Items();
+  std::vector<t_vect3> points;
   auto facettes = std::make_unique<t_liste_facette>();
   float bulgePrecedent = 0;
 
@@ -660,10 +659,14 @@ std::unique_ptr<t_elementDxf2005> t_lecteurDxf::lirePolyligne(t_entete& pv_entet
   }
   // A corner naming no point of this polyline would index past its points.
   const int32_t nbPoints = int32_t(points.size());
-  for (t_facette& f : facettes->Items())
-    for (int32_t* id : {&f.id1, &f.id2, &f.id3, &f.id4})
-      if (*id >= nbPoints) *id = -1;
-  poly->invalider();
+  facettes->EditValues([&](std::vector<t_facette>& liste) {
+    for (t_facette& f : liste)
+      for (int32_t* id : {&f.id1, &f.id2, &f.id3, &f.id4})
+        if (*id >= nbPoints) *id = -1;
+  });
+  auto poly = std::make_unique<t_polygone_3d>();
+  poly->AssignValues(std::move(points));
+
   auto e = element(F_POLYLINE2005);
   e->f_listePoint = std::move(poly);
   if (facettes->Count() > 0) e->f_listeFacette = std::move(facettes);

@@ -1,5 +1,7 @@
 #include "rig/placement/liste_triangu.h"
 
+#include <utility>
+
 #include "foundation/text_case.h"
 #include "platform/exceptions.h"
 #include "rig/placement/triangulation.h"
@@ -21,9 +23,13 @@ int32_t t_liste_triangu::ajouter(std::unique_ptr<t_triangulation> p_triangu) {
   return Count() - 1;
 }
 
-t_triangulation* t_liste_triangu::get_element(int32_t i) const {
+const t_triangulation* t_liste_triangu::get_element(int32_t i) const {
   verifierIndice(i, Count());
   return f_items[size_t(i)].get();
+}
+
+t_triangulation* t_liste_triangu::get_element(int32_t i) {
+  return const_cast<t_triangulation*>(std::as_const(*this).get_element(i));
 }
 
 void t_liste_triangu::set_element(int32_t i, std::unique_ptr<t_triangulation> p_triangu) {

@@ -23,7 +23,8 @@ public:
   int32_t ajouter(std::unique_ptr<t_triangulation> p_triangu);
 
   // The geometry at i (none for an emptied slot); EListError outside the list.
-  t_triangulation* get_element(int32_t i) const;
+  const t_triangulation* get_element(int32_t i) const;
+  t_triangulation* get_element(int32_t i);
   // Appends past the last index, else frees the geometry at i and stores the new one.
   void set_element(int32_t i, std::unique_ptr<t_triangulation> p_triangu);
   // Frees the geometry at i and removes the slot; EListError outside the list.

@@ -125,7 +125,7 @@ void t_SupportTriangu::copie(const t_element3D& p_elt) {
   f_polygoneArriereMat.reset();
 }
 
-t_pElt* t_SupportTriangu::GetPElt() const { return f_pSupportTriangu.get(); }
+const t_pElt* t_SupportTriangu::GetPElt() const { return f_pSupportTriangu.get(); }
 
 void t_SupportTriangu::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
                                           t_ReelTypeEnum p_reelType,

@@ -80,7 +80,7 @@ void t_triangulation::copie(const t_element3D& p_elt) {
   f_calcul_ok = false;
 }
 
-t_pElt* t_triangulation::GetPElt() const { return f_pTri.get(); }
+const t_pElt* t_triangulation::GetPElt() const { return f_pTri.get(); }
 
 void t_triangulation::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
                                          t_ReelTypeEnum p_reelType,

@@ -55,7 +55,8 @@ public:
   const t_triangle& tri_Avant_Calcul() const { return f_tri; }
   bool initOk() const { return f_calcul_ok; }
   void SetInitOk(bool p_value) { f_calcul_ok = p_value; }
-  t_pElt* pTri() const { return f_pTri.get(); }
+  const t_pElt* pTri() const { return f_pTri.get(); }
+  t_pElt* pTri() { return f_pTri.get(); }
   float angleBo() const { return f_angleBo; }
   void SetAngleBo(float p_value) { f_angleBo = p_value; }
   const std::string& NomTypeTriangulation() const { return f_NomTypeTriangulation; }
@@ -91,7 +92,8 @@ public:
   // The source's triangle, anchorages, a copy of its block, foot angle, display name,
   // validity and mast-bend data; the copy is globally positioned and stale.
   void copie(const t_element3D& p_elt) override;
-  t_pElt* GetPElt() const override;
+  const t_pElt* GetPElt() const override;
+  using t_element3D::GetPElt;  // the non-const twin, to change the block
   // Reads nothing of its own and puts back the state at creation; each kind reads its
   // block first (a stream cut short changes nothing), then calls this.
   void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,

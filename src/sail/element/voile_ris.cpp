@@ -136,8 +136,9 @@ void t_VoileSk::GetInfosPriseRis(const t_mat44& p_rep, bool p_useRep, int32_t& p
     if (poly && poly->Count() > 0) {
       t_triangle T = f_skeleton->GetTriangle();
       if (p_useRep) {
-        for (t_vect3& p : poly->Items()) TransformerPoint44(p_rep, t_vect3(p), p);
-        poly->invalider();
+        poly->EditValues([&](std::vector<t_vect3>& valeurs) {
+          for (t_vect3& p : valeurs) TransformerPoint44(p_rep, t_vect3(p), p);
+        });
         for (t_vect3* coin : {&T.amure, &T.drisse, &T.ecoute}) TransformerPoint44(p_rep, t_vect3(*coin), *coin);
       }
       const V3 c = of(poly->dernier()) - of(poly->premier());

@@ -110,8 +110,11 @@ void t_VoileSk::FillVariableListVSK(TStringList& p_variableList, t_liste_reels& 
   for (const variables_Plan& p : variables_Plans(*this))
     if (p.plan && p.plan->arbre_zones()) p.plan->arbre_zones()->FillVariableList(table, true, p.reference);
 
-  for (t_TypeMesure& t : types.Items())
-    if (t == TM_UNDEFINED) t = TM_SANSUNITE;
+  types.EditValues([](std::vector<t_TypeMesure>& valeurs) {
+    for (t_TypeMesure& t : valeurs)
+      if (t == TM_UNDEFINED) t = TM_SANSUNITE;
+  });
+
 
   p_variableList.Lines() = noms.Lines();
   if (p_variableListNotSorted) p_variableListNotSorted->Lines() = noms.Lines();

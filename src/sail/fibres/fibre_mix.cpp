@@ -1,6 +1,7 @@
 #include "sail/fibres/fibre_mix.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "foundation/number_format.h"
 #include "foundation/scalar_lists.h"
@@ -77,9 +78,13 @@ t_CatalogueFibre::t_CatalogueFibre() : f_listeFibreAffichage(std::make_unique<TS
 
 t_CatalogueFibre::~t_CatalogueFibre() { clear(); }
 
-t_itemCatalogueFibre* t_CatalogueFibre::get_element(int32_t p_indice) const {
+const t_itemCatalogueFibre* t_CatalogueFibre::get_element(int32_t p_indice) const {
   if (p_indice < 0 || p_indice >= Count()) return nullptr;
   return f_items[size_t(p_indice)].get();
+}
+
+t_itemCatalogueFibre* t_CatalogueFibre::get_element(int32_t p_indice) {
+  return const_cast<t_itemCatalogueFibre*>(std::as_const(*this).get_element(p_indice));
 }
 
 void t_CatalogueFibre::supprimer(int32_t p_indice) {

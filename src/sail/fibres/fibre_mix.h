@@ -104,7 +104,8 @@ public:
 
   int32_t ajouter(std::unique_ptr<t_itemCatalogueFibre> p_item) { return add(std::move(p_item)); }
   // None for an index out of range.
-  t_itemCatalogueFibre* get_element(int32_t p_indice) const;
+  const t_itemCatalogueFibre* get_element(int32_t p_indice) const;
+  t_itemCatalogueFibre* get_element(int32_t p_indice);
   // An index out of range does nothing.
   void supprimer(int32_t p_indice);
   void vider() { clear(); }

@@ -54,7 +54,7 @@ void t_3dAdevelopper::copie(const t_3dAdevelopper& p_elt) {
   f_prolonge_mailles_internes.transfererFrom(p_elt.f_prolonge_mailles_internes);
   f_width_mailles_internes.transfererFrom(p_elt.f_width_mailles_internes);
   f_Ident_Mailles_internes = p_elt.f_Ident_Mailles_internes;
-  f_couleur_mailles_internes.Items() = p_elt.f_couleur_mailles_internes.Items();
+  f_couleur_mailles_internes.AssignValues(p_elt.f_couleur_mailles_internes.Items());
   f_idSection_mailles_internes.transfererFrom(p_elt.f_idSection_mailles_internes);
   f_FiltrePanneauPourAjoutMarquage_mailles_internes = p_elt.f_FiltrePanneauPourAjoutMarquage_mailles_internes;
   f_liste_liste_recouvrement = p_elt.f_liste_liste_recouvrement;

@@ -136,7 +136,8 @@ public:
 
 class t_liste_zoom : public t_ownedList<t_zoom> {
 public:
-  t_zoom* get_element(int32_t p_indice) const { return get(p_indice); }
+  const t_zoom* get_element(int32_t p_indice) const { return get(p_indice); }
+  t_zoom* get_element(int32_t p_indice) { return get(p_indice); }
   int32_t ajouter(std::unique_ptr<t_zoom> p_zoom) { return add(std::move(p_zoom)); }
 };
 

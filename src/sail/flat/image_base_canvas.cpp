@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "foundation/ke_math.h"
 #include "foundation/stream_primitives.h"
@@ -357,9 +358,13 @@ void t_ListeImageBaseCanvas::Destroy() {
   while (!f_items.empty()) f_items.erase(f_items.begin());
 }
 
-t_ImageBase_canvas* t_ListeImageBaseCanvas::get_element(int32_t p_indice) const {
+const t_ImageBase_canvas* t_ListeImageBaseCanvas::get_element(int32_t p_indice) const {
   if (p_indice < 0 || p_indice >= Count()) return nullptr;
   return f_items[size_t(p_indice)].get();
+}
+
+t_ImageBase_canvas* t_ListeImageBaseCanvas::get_element(int32_t p_indice) {
+  return const_cast<t_ImageBase_canvas*>(std::as_const(*this).get_element(p_indice));
 }
 
 float t_ListeImageBaseCanvas::Get_Surface() const {

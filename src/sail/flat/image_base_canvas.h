@@ -220,7 +220,8 @@ public:
   void Destroy();
   int32_t ajoute(std::unique_ptr<t_ImageBase_canvas> p_laize) { return add(std::move(p_laize)); }
   // None outside the list.
-  t_ImageBase_canvas* get_element(int32_t p_indice) const;
+  const t_ImageBase_canvas* get_element(int32_t p_indice) const;
+  t_ImageBase_canvas* get_element(int32_t p_indice);
   void Set_miniature(t_editeur_2d* Value) { f_miniature = Value; }
   t_liste_indice& ind_lz_select() { return *f_ind_lz_select; }
   t_editeur_2d* editeur() const { return f_editeur; }

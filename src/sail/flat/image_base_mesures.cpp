@@ -138,18 +138,20 @@ t_vect2 t_ImageBase::Barycentre() const {
 std::unique_ptr<t_polygone_2d> t_ImageBase::GetPolyContourType1Mode1(
     t_liste_indice* p_liste_indice_corresp) const {
   auto poly = std::make_unique<t_polygone_2d>();
-  poly->Items().reserve(f_points.size() + 1);
+  std::vector<t_vect2> points;
+  points.reserve(f_points.size() + 1);
   int32_t i = 0;
-  // Filled in place: a new polygon has nothing cached to invalidate point by point.
   while (i < Count() && estType1Mode1(f_points[i])) {
-    poly->Items().push_back(xy(f_points[i]));
+    points.push_back(xy(f_points[i]));
     if (p_liste_indice_corresp) p_liste_indice_corresp->ajouter(i);
     ++i;
   }
   if (i > 0) {
-    poly->Items().push_back(xy(f_points[0]));
+    points.push_back(xy(f_points[0]));
     if (p_liste_indice_corresp) p_liste_indice_corresp->ajouter(0);
   }
+  poly->AssignValues(std::move(points));
+
   return poly;
 }
 

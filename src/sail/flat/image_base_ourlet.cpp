@@ -85,7 +85,9 @@ public:
 
   void ecrire() {
     size_t k = 0;
-    for (int32_t& v : f_panneau.f_ind_pt_select.Items()) v = f_valeurs[k++];
+    f_panneau.f_ind_pt_select.EditValues([&](std::vector<int32_t>& valeurs) {
+      for (int32_t& v : valeurs) v = f_valeurs[k++];
+    });
     t_indice_points_coutures& c = f_panneau.f_points_coutures;
     for (int32_t* v : {&c.point1_bas, &c.point2_bas, &c.point1_haut, &c.point2_haut, &c.pointmid_bas,
                        &c.pointmid_haut, &f_panneau.f_idDroitFil1, &f_panneau.f_idDroitFil2, &f_panneau.f_idDroitFil3,
@@ -93,7 +95,9 @@ public:
                        &f_panneau.f_indicePosMarquage2, &f_panneau.f_indiceDirMarquage2})
       *v = f_valeurs[k++];
     if (f_suivi)
-      for (int32_t& v : f_suivi->Items()) v = f_valeurs[k++];
+      f_suivi->EditValues([&](std::vector<int32_t>& valeurs) {
+        for (int32_t& v : valeurs) v = f_valeurs[k++];
+      });
   }
 
 private:

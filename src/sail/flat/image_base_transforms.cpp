@@ -121,7 +121,9 @@ void t_ImageBase::SuppDoublons(t_liste_indice* p_listeIndicesASuivre, float p_se
             &f_indiceDirMarquage2, &f_idDroitFil1, &f_idDroitFil2, &f_idDroitFil3, &f_idDroitFil4})
         decrementerSiAuMoins(*indice, j);
       if (p_listeIndicesASuivre)
-        for (int32_t& v : p_listeIndicesASuivre->Items()) decrementerSiAuMoins(v, j);
+        p_listeIndicesASuivre->EditValues([&](std::vector<int32_t>& valeurs) {
+          for (int32_t& v : valeurs) decrementerSiAuMoins(v, j);
+        });
     }
   }
 }
@@ -129,7 +131,8 @@ void t_ImageBase::SuppDoublons(t_liste_indice* p_listeIndicesASuivre, float p_se
 void t_ImageBase::Supprimer_Pt_Select() {
   // A panel keeps at least three points.
   if (Count() - f_ind_pt_select.Count() < 3) return;
-  std::vector<int32_t>& selection = f_ind_pt_select.Items();
+  std::vector<int32_t> selection = f_ind_pt_select.Items();
+
   for (size_t k = 0; k < selection.size(); ++k) {
     const int32_t a = selection[k];
     for (size_t m = k; m < selection.size(); ++m)

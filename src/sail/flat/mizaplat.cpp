@@ -51,8 +51,9 @@ std::string texte_ou_vide(const TStringList& p_liste, int32_t p_indice) {
 
 void tournerPoly(t_polygone_2d* p_poly, float c, float s) {
   if (!p_poly) return;
-  for (t_vect2& q : p_poly->Items()) q = {q[0] * c + q[1] * s, -q[0] * s + q[1] * c};
-  p_poly->invalider();
+  p_poly->EditValues([&](std::vector<t_vect2>& valeurs) {
+    for (t_vect2& q : valeurs) q = {q[0] * c + q[1] * s, -q[0] * s + q[1] * c};
+  });
 }
 
 
@@ -552,7 +553,8 @@ void t_mizaplat::AssemblerContour(t_contexteDeveloppement& ctx) {
   };
   ajouter(1, 1, ctx.Bprime[0]);
   ctx.contour.vider();
-  ctx.contour.Items().reserve(size_t(1 + 2 * nCols));
+  ctx.contour.SetCapacity(1 + 2 * nCols);
+
   ctx.contour.Ajoute(B0.numero, kTypeNoeudCouture, m.f_Noeuds_coutures.get_element(B0.numero), origineProjete,
                      ctx.Bprime[0]);
   for (int32_t i = 0; i < nCols; ++i) {

@@ -235,8 +235,7 @@ void corrigerCote(t_ImageBase& laize, const t_polygone_2d& S, const t_coteCoutur
     for (size_t k = 1; k < L; ++k) q[k] = dbl::single(dbl::project_on_line(dbl::of(q[k]), a, d));
   } else {
     t_polygone_2d profil;
-    profil.Items() = q;
-    profil.invalider();
+    profil.AssignValues(q);
     float front = 0, draft = 0, camber = 0, back = 0, entree = 0, sortie = 0, c50 = 0;
     profil.SortirValeurPrecise(front, draft, camber, back, entree, sortie, c50, 1);
     const t_formeLissage forme = FormeLissageBroadseam(front, back);
@@ -264,9 +263,11 @@ void corrigerCote(t_ImageBase& laize, const t_polygone_2d& S, const t_coteCoutur
 // The top side, then the bottom one, both read from one snapshot of the panel.
 void passeCotes(t_ImageBase& laize, bool bas, bool haut, t_modeCotes mode, bool debut, bool fin) {
   t_polygone_2d S;
-  S.Items().reserve(size_t(laize.Count()));
-  for (const t_pointSordi& q : laize.Points()) S.Items().push_back({q.X, q.Y});
-  S.invalider();
+  S.EditValues([&](std::vector<t_vect2>& points) {
+    points.reserve(size_t(laize.Count()));
+    for (const t_pointSordi& q : laize.Points()) points.push_back({q.X, q.Y});
+  });
+
   const t_indice_points_coutures& pc = laize.f_points_coutures;
   const t_coteCouture coteHaut{pc.point1_haut, pc.pointmid_haut, pc.point2_haut};
   const t_coteCouture coteBas{pc.point1_bas, pc.pointmid_bas, pc.point2_bas};
@@ -380,14 +381,14 @@ void reprendreContourBroadseams(const t_ImageBase& laize, std::unique_ptr<t_poly
     contour = laize.GetPolyContourType1Mode1(nullptr);
     return;
   }
-  std::vector<t_vect2>& sommets = contour->Items();
-  sommets.clear();
   const std::vector<t_pointSordi>& points = laize.Points();
-  size_t i = 0;
-  for (; i < points.size() && estType1Mode1(points[i]); ++i) sommets.push_back({points[i].X, points[i].Y});
-  if (i > 0) sommets.push_back({points[0].X, points[0].Y});
+  contour->EditValues([&points](std::vector<t_vect2>& sommets) {
+    sommets.clear();
+    size_t i = 0;
+    for (; i < points.size() && estType1Mode1(points[i]); ++i) sommets.push_back({points[i].X, points[i].Y});
+    if (i > 0) sommets.push_back({points[0].X, points[0].Y});
+  });
   contour->SetCritereTri(0);
-  contour->invalider();
 }
 
 }  // namespace

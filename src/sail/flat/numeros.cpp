@@ -200,11 +200,14 @@ void ConvertirTexteEnPolygones2D(t_liste_polygone_2d& polygones, const std::stri
     maxX += decalage;
     const float cx = (minX + maxX) / 2, cy = (minY + maxY) / 2;
     for (auto& l : lignes)
-      for (t_vect2& p : l->Items()) {
-        p[0] += decalage;
-        if (symetrie == 1) p[1] = 2 * cy - p[1];
-        else if (symetrie == 2) p[0] = 2 * cx - p[0];
-      }
+      l->EditValues([&](std::vector<t_vect2>& points) {
+        for (t_vect2& p : points) {
+          p[0] += decalage;
+          if (symetrie == 1) p[1] = 2 * cy - p[1];
+          else if (symetrie == 2) p[0] = 2 * cx - p[0];
+        }
+      });
+
   }
   for (auto& l : lignes) {
     l->invalider();

@@ -173,15 +173,15 @@ void remplirPolyPadding(const t_polygone_2d& p, t_polygone_2d& Q) {
   const t_vect2 e2 = tiDist2(Y, X) < tiDist2(Y, Z) / 64 ? tiDiff(Z, Y) : tiEchelle(tiDiff(Z, Y), 1.0f / 8);
   const float l2 = std::max(distance_2d(Y, X), kLongueurMinExtremiteLissageTrace);
 
-  auto& q = Q.Items();
-  q.clear();
-  q.reserve(n + 2 * (kCopiesExtremiteLissageTrace + 1));
-  q.push_back(tiSomme(A, tiEchelle(e, 8)));
-  q.insert(q.end(), size_t(kCopiesExtremiteLissageTrace), A);
-  q.insert(q.end(), pts.begin(), pts.end());
-  q.insert(q.end(), size_t(kCopiesExtremiteLissageTrace), Z);
-  q.push_back(tiSomme(Z, tiEchelle(e2, 8)));
-  Q.invalider();
+  std::vector<t_vect2> padded;
+  padded.reserve(n + 2 * (kCopiesExtremiteLissageTrace + 1));
+  padded.push_back(tiSomme(A, tiEchelle(e, 8)));
+  padded.insert(padded.end(), size_t(kCopiesExtremiteLissageTrace), A);
+  padded.insert(padded.end(), pts.begin(), pts.end());
+  padded.insert(padded.end(), size_t(kCopiesExtremiteLissageTrace), Z);
+  padded.push_back(tiSomme(Z, tiEchelle(e2, 8)));
+  Q.AssignValues(std::move(padded));
+  const auto& q = Q.Items();
 
   float t1 = distance_2d(q[0], q[1]), t2 = distance_2d(q[q.size() - 1], q[q.size() - 2]);
   const t_vect2 u1 = tiUnitaire(tiDiff(q[0], A)), u2 = tiUnitaire(tiDiff(q[q.size() - 1], Z));
@@ -369,8 +369,7 @@ int32_t raffinerCoinsHautePrecision(InternalLine& L, const t_polygone_2d& S, flo
 InternalLine::InternalLine(const t_polygone_2d& p_poly, const t_liste_reels* p_densiteAv,
                            const t_liste_reels* p_densiteAp)
     : f_hasAv(p_densiteAv != nullptr), f_hasAp(p_densiteAp != nullptr) {
-  f_poly.Items() = p_poly.Items();
-  f_poly.invalider();
+  f_poly.AssignValues(p_poly.Items());
   const size_t n = size_t(p_poly.Count());
   auto copier = [n](const t_liste_reels* src, std::vector<float>& dst) {
     if (!src) return;
@@ -415,14 +414,11 @@ void InternalLine::keepOnly(const std::vector<int32_t>& p_indices, const std::ve
   };
   if (f_hasAv) garder(f_av);
   if (f_hasAp) garder(f_ap);
-  f_poly.Items() = p_points;
-  f_poly.invalider();
+  f_poly.AssignValues(p_points);
 }
 
-void InternalLine::replacePoints(const std::vector<t_vect2>& p_points) {
-  f_poly.Items() = p_points;
-  f_poly.invalider();
-}
+void InternalLine::replacePoints(const std::vector<t_vect2>& p_points) { f_poly.AssignValues(p_points); }
+
 
 namespace internal_line {
 

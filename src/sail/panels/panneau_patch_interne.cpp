@@ -342,8 +342,9 @@ bool SousPatchSurPanneau(t_arbre_zones& Z, int32_t j, const t_polygone_2d& S2, c
   const t_vect2 fP = points->get_element(0), lP = points->get_element(nb - 1);
   for (int32_t k = fS + 1; k <= lS && k < S2.Count() && k < S3.Count(); ++k) P.ajouterPoint(S2.get_element(k), S3.get_element(k));
   if (P.W2.Count() == 0 || !Confondus(fP, P.W2.premier())) {
-    P.W2.Items().insert(P.W2.Items().begin(), fP);
-    P.W3.Items().insert(P.W3.Items().begin(), PointCroisement3d(S2, S3, fS, fP));
+    P.W2.inserer(fP, 0);
+    P.W3.inserer(PointCroisement3d(S2, S3, fS, fP), 0);
+
   }
   if (!Confondus(lP, P.W2.dernier())) P.ajouterPoint(lP, PointCroisement3d(S2, S3, lS, lP));
   P.Q.ajouter(0);

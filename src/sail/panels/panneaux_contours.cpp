@@ -148,8 +148,10 @@ void SupprimerPointsDoublesContourInterne(t_polygone_2d& W2, t_polygone_3d* W3,
     W2.supprimer_element(i);
     if (W3 && i < W3->Count()) W3->supprimer_element(i);
     for (t_liste_indice* l : p_positions)
-      for (int32_t& v : l->Items())
-        if (v >= i) --v;
+      l->EditValues([&](std::vector<int32_t>& valeurs) {
+        for (int32_t& v : valeurs)
+          if (v >= i) --v;
+      });
   }
 }
 
@@ -357,7 +359,8 @@ void AccrocherCouturesVirtuelles(t_arbre_zones& Z, t_contour_zone& C, t_travailC
   }
   const float t0 = ToleranceCoinsAncetres(Z);
   const int32_t n = T.W2.Count();
-  for (int32_t& v : T.V.Items()) {
+  for (int32_t k = 0; k < T.V.Count(); ++k) {
+    const int32_t v = T.V.get_valeur(k);
     if (v < 0 || v >= n) continue;
     t_liste_indice exclus;
     for (int32_t w : T.V.Items())
@@ -371,11 +374,12 @@ void AccrocherCouturesVirtuelles(t_arbre_zones& Z, t_contour_zone& C, t_travailC
         if (demi > 0 && demi < t) t = demi;
       }
     }
-    v = T.W2.FindPositionPointAnguleuxPlusProche(v, kAngleCoinVirtuel, t, n, n, /*p_SensEnSeRapprochant=*/false,
-                                                  /*p_testAvant=*/true, /*p_testApres=*/true,
-                                                  /*p_StopSiRencontreIndice=*/-1, &exclus,
-                                                  /*p_testSiRencontreIndice=*/true,
-                                                  /*p_stopSiDistanceMaxAtteinte=*/true);
+    T.V.SET_valeur(k, T.W2.FindPositionPointAnguleuxPlusProche(v, kAngleCoinVirtuel, t, n, n,
+                                                               /*p_SensEnSeRapprochant=*/false,
+                                                               /*p_testAvant=*/true, /*p_testApres=*/true,
+                                                               /*p_StopSiRencontreIndice=*/-1, &exclus,
+                                                               /*p_testSiRencontreIndice=*/true,
+                                                               /*p_stopSiDistanceMaxAtteinte=*/true));
   }
 }
 
@@ -584,7 +588,8 @@ void t_arbre_zones::CalculerContoursEtCoinsInternes(int32_t p, int32_t p_type, i
       const int32_t sortie = dirN ? N.f_ip2 : N.f_ip1;
       AjouterPortionContourZone(T, Cp, C3, A.f_ip2, entree, side, nullptr);
       T.B.ajouter(T.W2.Count());
-      if (AjouterCoutureAuContourInterne(T, C, N, dirN)) T.B.Items().back() -= 1;
+      if (AjouterCoutureAuContourInterne(T, C, N, dirN)) T.B.SET_valeur(T.B.Count() - 1, T.B.dernier() - 1);
+
       T.E.ajouter(T.dernier());
       AjouterPortionContourZone(T, Cp, C3, sortie, A.f_ip1, side, nullptr);
       if (T.W2.Count() > 0) T.ajouterPoint(T.W2.premier(), T.W3.premier());
@@ -605,7 +610,9 @@ void t_arbre_zones::CalculerContoursEtCoinsInternes(int32_t p, int32_t p_type, i
   if (T.W2.Count() > 0) T.W2.set_element(T.W2.Count() - 1, T.W2.premier());
   const int32_t delta = T.W2.Count() - nbAvant;
   if (delta != 0)
-    for (int32_t& v : T.V.Items()) v += delta;
+    T.V.EditValues([&](std::vector<int32_t>& valeurs) {
+      for (int32_t& v : valeurs) v += delta;
+    });
   AccrocherCouturesVirtuelles(*this, C, T);
   T.Q.trierEtRetirerDoublon();
   T.Qp.trierEtRetirerDoublon();

@@ -381,8 +381,12 @@ void AppliquerRecouvrementsCoutures(t_travailContour& T, bool p_side, t_arbre_zo
       E3.inserer(T.W3.get_element(Bk), 0);
       if (R.premierCroisement == R.dernierCroisement) ++R.dernierCroisement;
       else ++R.premierCroisement, ++R.dernierCroisement;
-      for (int32_t& v : coinsBord.Items()) ++v;
-      for (int32_t& v : coinsRecouBord.Items()) ++v;
+      coinsBord.EditValues([&](std::vector<int32_t>& valeurs) {
+        for (int32_t& v : valeurs) ++v;
+      });
+      coinsRecouBord.EditValues([&](std::vector<int32_t>& valeurs) {
+        for (int32_t& v : valeurs) ++v;
+      });
     }
     if (!Confondus(E2.dernier(), T.W2.get_element(Ek))) {
       E2.Ajouter(T.W2.get_element(Ek));
@@ -399,20 +403,25 @@ void AppliquerRecouvrementsCoutures(t_travailContour& T, bool p_side, t_arbre_zo
       T.W3.inserer(E3.get_element(i), Bk + i);
     }
     const int32_t delta = E2.Count() - retires;
-    for (int32_t& q : T.Q.Items())
-      if (q > Bk && !(k == 1 && std::abs(q - Bk) < 2)) q = std::max(0, q + delta);
-    for (int32_t& q : T.Qp.Items())
-      if (q > Bk) q = std::max(0, q + delta);
+    T.Q.EditValues([&](std::vector<int32_t>& valeurs) {
+      for (int32_t& q : valeurs)
+        if (q > Bk && !(k == 1 && std::abs(q - Bk) < 2)) q = std::max(0, q + delta);
+    });
+    T.Qp.EditValues([&](std::vector<int32_t>& valeurs) {
+      for (int32_t& q : valeurs)
+        if (q > Bk) q = std::max(0, q + delta);
+    });
     for (int32_t v : coinsBord.Items()) T.Q.ajouter(v + Bk);
     T.Q.ajouter(Bk);
     for (int32_t v : coinsRecouBord.Items()) T.Qp.ajouter(v + Bk);
     T.Qp.ajouter(Bk);
     T.B.SET_valeur(int32_t(k), Bk + std::max(0, R.premierCroisement));
     T.E.SET_valeur(int32_t(k), Bk + std::max(0, R.dernierCroisement));
-    for (size_t j = k + 1; j < size_t(T.B.Count()); ++j) {
-      T.B.Items()[j] += delta;
-      if (j < size_t(T.E.Count())) T.E.Items()[j] += delta;
+    for (int32_t j = int32_t(k) + 1; j < T.B.Count(); ++j) {
+      T.B.SET_valeur(j, T.B.get_valeur(j) + delta);
+      if (j < T.E.Count()) T.E.SET_valeur(j, T.E.get_valeur(j) + delta);
     }
+
   }
 }
 

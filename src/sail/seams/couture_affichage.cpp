@@ -370,8 +370,8 @@ void AjouterFenetre(t_couture& c, t_elt3d_complexe& M) {
   if (c.f_NbPenons <= 1) {
     t_liste_vect2 bas, haut;
     for (int i = 0; i <= 10; ++i) {
-      bas.Items().push_back({i * W / 10, 0});
-      haut.Items().push_back({i * W / 10, H});
+      bas.Ajouter({i * W / 10, 0});
+      haut.Ajouter({i * W / 10, H});
     }
     t_polygone_3d r1, r2;
     if (!c.f_parent) return;
@@ -379,8 +379,8 @@ void AjouterFenetre(t_couture& c, t_elt3d_complexe& M) {
                                   perp3d, pos2d, dir2d, perp2d);
     ProjeterPolyLocal2dSurSurface(*c.f_parent, c.f_ContourNonFlatZone, haut, r2, nullptr, mode, 0, pos3d, dir3d,
                                   norm3d, perp3d, pos2d, dir2d, perp2d);
-    auto& a = r1.Items();
-    auto& b = r2.Items();
+    std::vector<t_vect3> a = r1.Items();
+    std::vector<t_vect3> b = r2.Items();
     if (a.empty() && !b.empty()) a.push_back(b.back());
     if (b.empty() && !a.empty()) b.push_back(a.back());
     while (!a.empty() && a.size() < b.size()) a.push_back(a.back());
@@ -398,8 +398,8 @@ void AjouterFenetre(t_couture& c, t_elt3d_complexe& M) {
     dessiner(e);
   } else if (c.f_NbPenons == 3) {
     t_liste_vect2 h, v;
-    h.Items() = {{-W / 2, 0}, {W / 2, 0}};
-    v.Items() = {{0, -H / 2}, {0, H / 2}};
+    h.AssignValues({{-W / 2, 0}, {W / 2, 0}});
+    v.AssignValues({{0, -H / 2}, {0, H / 2}});
     dessiner(h);
     dessiner(v);
   }
@@ -459,7 +459,7 @@ void AjouterRecoveryPatch(t_couture& c, t_elt3d_complexe& M) {
   for (const auto& r : rayons) {
     if (r->Count() == 0) continue;
     if (c.f_NbPenons > 2) AjouterLigneNoeuds(*f, r->Items());
-    bout.Items().push_back(r->Items().back());
+    bout.ajouter(r->Items().back());
   }
   if (bout.Count() > 2) {
     bout.fermer();
@@ -510,12 +510,12 @@ void AjouterPassesFibres(t_couture& c, t_elt3d_complexe& M) {
       const V3 T = unit(of(S.TrouveTgteAtIndice(i, float(L / 100))));
       const V3 cote = unit(cross(of(c.GetNormalePt(i)), T));
       for (int32_t j = 0; j < m; ++j)
-        fils[size_t(j)].Items().push_back(single(of(S.Items()[size_t(i)]) + double(script->GetPosFibreOnHead(j)) * cote));
+        fils[size_t(j)].ajouter(single(of(S.Items()[size_t(i)]) + double(script->GetPosFibreOnHead(j)) * cote));
     }
     for (auto& f : fils) f.prolongerDe(float(L / 5), true, true, false);
   } else {
     fils.emplace_back();
-    fils.back().Items() = S.Items();
+    fils.back().AssignValues(S.Items());
   }
   float tol = 0;
   if (t_skeleton* sk = c.f_parent ? c.f_parent->SkeletonDeLaZone() : nullptr) {
@@ -560,7 +560,7 @@ void AjouterPassesFibres(t_couture& c, t_elt3d_complexe& M) {
         bool out = true, surMoule = false;
         const t_vect3 X =
             c.f_parent->Point_PlanRef_To_Surface(p, out, surMoule, true, false, c.f_ContourNonFlatZone, false);
-        if (!out) p3.Items().push_back(X);
+        if (!out) p3.ajouter(X);
       }
       garder(p3);
     }
@@ -628,7 +628,8 @@ void AjouterLigneEtDoublesRecous(t_couture& c, t_elt3d_complexe& M) {
         j == 0 ? S.fragmentPourcentage(0, float(longueur / L), float(L))
                : S.fragmentPourcentage(float(1 - longueur / L), 1, float(L));
     if (!piece || piece->Count() < 2) continue;
-    if (j == 0) std::reverse(piece->Items().begin(), piece->Items().end());
+    if (j == 0) piece->EditValues([](std::vector<t_vect3>& points) { std::reverse(points.begin(), points.end()); });
+
     std::vector<V3> ext, extN;
     for (int32_t i = 0; i < piece->Count(); ++i) {
       const V3 p = of(piece->Items()[size_t(i)]);

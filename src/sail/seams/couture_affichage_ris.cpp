@@ -103,9 +103,9 @@ void t_couture::AjouterPointDecaleTransversal(const t_vect3& p_B, const t_vect3&
                                            /*p_flatVoileSk=*/false, f_ContourNonFlatZone, /*p_modeMultiThread=*/false);
   }
   if (!out) {
-    p_liste.Items().push_back(X);
+    p_liste.ajouter(X);
   } else if (p_fallBack && p_poly.Count() > 0) {
-    p_liste.Items().push_back(p_poly.Items()[0]);
+    p_liste.ajouter(p_poly.Items()[0]);
   }
 }
 
@@ -147,7 +147,7 @@ void t_couture::FillReefEyeletsList(t_liste_vect3& p_liste, bool /*p_RisDansBatt
       }
     }
   }
-  while (p_liste.Count() - depart < N) p_liste.Items().push_back(n > 0 ? it[0] : t_vect3{0, 0, 0});
+  while (p_liste.Count() - depart < N) p_liste.ajouter(n > 0 ? it[0] : t_vect3{0, 0, 0});
 }
 
 void t_couture::FillReefEyeletPosListPourMarquage(t_liste_vect3& p_liste, float p_ecartDoubleMarquage,
@@ -234,7 +234,7 @@ void t_couture::AjouterMarqueRis(const t_polygone_3d& /*p_poly*/, const t_vect3&
     bool out = true, surMoule = false;
     const t_vect3 X = f_parent->Point_PlanRef_To_Surface(single(p), out, surMoule, true, false, f_ContourNonFlatZone,
                                                          false);
-    if (!out) p_mark.Items().push_back(X);
+    if (!out) p_mark.ajouter(X);
   }
 }
 
@@ -320,9 +320,9 @@ bool t_couture::CalculerRatioSurfacesRis(float& pv_ratio) {
     // The seam extended at both ends by its chord, then which side the tack's outline point lies.
     t_polygone_2d etendu;
     const V2 corde = of(s[size_t(ns - 1)]) - of(s[0]);
-    etendu.Items().push_back(single(of(s[0]) - corde));
-    for (const t_vect2& p : s) etendu.Items().push_back(p);
-    etendu.Items().push_back(single(of(s[size_t(ns - 1)]) + corde));
+    etendu.Ajouter(single(of(s[0]) - corde));
+    for (const t_vect2& p : s) etendu.Ajouter(p);
+    etendu.Ajouter(single(of(s[size_t(ns - 1)]) + corde));
     const bool droite = etendu.est_a_droite(o[iProche]);
     if ((droite && trigo) || (!droite && !trigo)) avant(R, s2 + 1, s1);
     else arriere(R, s2, s1 + 1);
@@ -350,15 +350,16 @@ void CalculerPolyDecales(const t_polygone_3d& p_poly, const t_polygone_3d& p_pol
                          const t_polygone_3d& p_contourPourAjustement, t_polygone_3d& p_polyA, t_polygone_3d& p_polyB,
                          float p_largeur) {
   if (std::fabs(p_largeur) < 1e-8f) {
-    p_polyA.Items() = p_poly.Items();
-    p_polyB.Items() = p_poly.Items();
+    p_polyA.AssignValues(p_poly.Items());
+    p_polyB.AssignValues(p_poly.Items());
     return;
   }
   const double h = p_largeur / 2.0;
   const int32_t n = p_poly.Count();
   if (n == 0) return;
-  auto& A = p_polyA.Items();
-  auto& B = p_polyB.Items();
+  // Both sides are appended to what the polylines already hold.
+  std::vector<t_vect3> A = p_polyA.Items();
+  std::vector<t_vect3> B = p_polyB.Items();
   const size_t a0 = A.size();
   const size_t nv = static_cast<size_t>(n);
   std::vector<V3> T(nv), N(nv), d(nv);
@@ -428,6 +429,8 @@ void CalculerPolyDecales(const t_polygone_3d& p_poly, const t_polygone_3d& p_pol
     A.erase(A.begin() + long(a0 + i));
     B.erase(B.begin() + long(a0 + i));
   }
+  p_polyA.AssignValues(std::move(A));
+  p_polyB.AssignValues(std::move(B));
 }
 
 // ---- Surface lines and attached tell-tales
@@ -468,7 +471,7 @@ void t_couture::PlacerPenonsSurGeodesiqueAttache(t_polygone_3d& pv_poly) {
   if (!RechercherPointReference(f_attachmentIdTypeElemRef, f_attachmentIdElemRef, i1, noms, points, A)) return;
   if (!RechercherPointReference(f_attachmentIdTypeElemRef, f_attachmentIdElemRef, i2, noms, points, B)) return;
   if (norm2(of(A) - of(B)) < 1e-6) {
-    if (pv_poly.Count() > 0) pv_poly.Items()[0] = A;
+    if (pv_poly.Count() > 0) pv_poly.set_element(0, A);
     return;
   }
   t_contour_zone* contour = Get_ContourParent();
@@ -482,5 +485,6 @@ void t_couture::PlacerPenonsSurGeodesiqueAttache(t_polygone_3d& pv_poly) {
   if (!geo || geo->Count() < 2) return;
   t_polygone_3d positions;
   FillPolyPosPenons(positions, /*p_seulementPremier=*/true, geo.get());
-  pv_poly.Items() = positions.Items();
+  pv_poly.AssignValues(positions.Items());
+
 }

@@ -89,13 +89,13 @@ void t_couture::AdapterAuBordVoile() {
   if (E.Count() < 2) return;
   const V2 a = of(Plan(f_courbe->Point1())), b = of(Plan(f_courbe->Point2()));
   std::unique_ptr<t_polygone_2d> Q = contour->Projeter_Poly3d_Sur_PlanRef(E);
-  auto& q = Q->Items();
-  if (dot(of(q.back()) - of(q.front()), b - a) < 0) std::reverse(q.begin(), q.end());
-  const double prolongement = norm(of(q.back()) - of(q.front())) / kFractionProlongementBord;
-  const V2 dDebut = unit(of(q[0]) - of(q[1])), dFin = unit(of(q[q.size() - 1]) - of(q[q.size() - 2]));
-  q.insert(q.begin(), single(of(q.front()) + prolongement * dDebut));
-  q.push_back(single(of(q.back()) + prolongement * dFin));
-  Q->invalider();
+  Q->EditValues([&](std::vector<t_vect2>& q) {
+    if (dot(of(q.back()) - of(q.front()), b - a) < 0) std::reverse(q.begin(), q.end());
+    const double prolongement = norm(of(q.back()) - of(q.front())) / kFractionProlongementBord;
+    const V2 dDebut = unit(of(q[0]) - of(q[1])), dFin = unit(of(q[q.size() - 1]) - of(q[q.size() - 2]));
+    q.insert(q.begin(), single(of(q.front()) + prolongement * dDebut));
+    q.push_back(single(of(q.back()) + prolongement * dFin));
+  });
   int32_t ia = -1, ib = -1;
   t_vect2 pa{}, pb{};
   ProjeterPointSurPolyIndice(single(a), *Q, ia, pa);
@@ -103,7 +103,7 @@ void t_couture::AdapterAuBordVoile() {
   if (ia < 0 || ib < 0) return;
   t_polygone_2d R;
   R.ajouter(pa);
-  for (int32_t i = ia + 1; i <= ib && i < Q->Count(); ++i) R.ajouter(q[size_t(i)]);
+  for (int32_t i = ia + 1; i <= ib && i < Q->Count(); ++i) R.ajouter(Q->Items()[size_t(i)]);
   R.ajouter(pb);
   R.RetirerPointsTropProchesLimitesMethode2(kFacteurRetraitExtremitesBord);
   if (R.Count() < 2) return;
@@ -399,7 +399,8 @@ bool t_couture::SetPositionForUVLeech() {
   }
   const bool m1 = x.mode == 1;
   t_polygone_3d E = x.chute;
-  if (!m1) std::reverse(E.Items().begin(), E.Items().end()), E.invalider();
+  if (!m1) E.EditValues([](std::vector<t_vect3>& points) { std::reverse(points.begin(), points.end()); });
+
   const t_polygone_3d& H = m1 ? x.bordure : x.guindant;
   t_vect3 surE{}, fin1{};
   if (!RechercheDistance(E, H, x.largeurs.Wf * (1 + x.cL), surE, fin1)) return false;

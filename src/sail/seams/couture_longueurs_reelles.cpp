@@ -177,21 +177,22 @@ static void CouperAuContourCompletVoile(t_couture& p_c, t_polygone_3d& P, t_poly
   };
   if (iFin >= 0 && iFin + 1 < P.Count()) {
     const double f = fraction(iFin, cFin);
-    if (f >= 0 && f < 1) {
-      P.Items()[size_t(iFin + 1)] =
-          single(of(P.Items()[size_t(iFin)]) + f * (of(P.Items()[size_t(iFin + 1)]) - of(P.Items()[size_t(iFin)])));
-    }
-    P.Items().resize(size_t(iFin + 2));
-    if (N.Count() > iFin + 2) N.Items().resize(size_t(iFin + 2));
+    P.EditValues([&](std::vector<t_vect3>& p) {
+      if (f >= 0 && f < 1)
+        p[size_t(iFin + 1)] = single(of(p[size_t(iFin)]) + f * (of(p[size_t(iFin + 1)]) - of(p[size_t(iFin)])));
+      p.resize(size_t(iFin + 2));
+    });
+    if (N.Count() > iFin + 2) N.EditValues([&](std::vector<t_vect3>& n) { n.resize(size_t(iFin + 2)); });
   }
   if (iDebut >= 0 && iDebut + 1 < P.Count()) {
     const double f = fraction(iDebut, cDebut);
-    if (f >= 0) {
-      P.Items()[size_t(iDebut)] = single(of(P.Items()[size_t(iDebut)]) +
-                                         f * (of(P.Items()[size_t(iDebut + 1)]) - of(P.Items()[size_t(iDebut)])));
-    }
-    P.Items().erase(P.Items().begin(), P.Items().begin() + iDebut);
-    if (N.Count() > iDebut) N.Items().erase(N.Items().begin(), N.Items().begin() + iDebut);
+    P.EditValues([&](std::vector<t_vect3>& p) {
+      if (f >= 0)
+        p[size_t(iDebut)] = single(of(p[size_t(iDebut)]) + f * (of(p[size_t(iDebut + 1)]) - of(p[size_t(iDebut)])));
+      p.erase(p.begin(), p.begin() + iDebut);
+    });
+    if (N.Count() > iDebut) N.EditValues([&](std::vector<t_vect3>& n) { n.erase(n.begin(), n.begin() + iDebut); });
+
   }
   P.invalider();
 }

@@ -129,8 +129,9 @@ void t_couture::Ajouter_points_marquage_crans_montage_couture(t_liste_3dAdevelop
     const V3 T = of(R.GetTangenteLocale(k, false, false, 0));
     const V3 cote = (f_recouADroite ? 1.0 : -1.0) * unit(cross(T, Nk));
     t_polygone_3d cran, normales;
-    cran.Items() = {single(X + q * cote), single(X + (q + h) * cote)};
-    normales.Items() = {single(Nk), single(Nk)};
+    cran.AssignValues({single(X + q * cote), single(X + (q + h) * cote)});
+    normales.AssignValues({single(Nk), single(Nk)});
+
     AjouterLigneCranMontage(p_liste_maillage, cran, normales);
   }
 }
@@ -179,8 +180,8 @@ struct t_travailMarquage {
   void LigneNormalesApprox(const t_liste_vect3& p_points, const std::string& p_layer) {
     t_polygone_3d poly, normales;
     for (const t_vect3& p : p_points.Items()) {
-      poly.Items().push_back(p);
-      normales.Items().push_back(c.f_parent->CalculNormaleLocaleApprox(p));
+      poly.ajouter(p);
+      normales.ajouter(c.f_parent->CalculNormaleLocaleApprox(p));
     }
     Ligne(poly, &normales, true, -1, false, false, p_layer);
   }
@@ -212,8 +213,8 @@ void MarquerRisMarquage(t_travailMarquage& w) {
                                                                c.f_ContourNonFlatZone, t_vect3{}, false, false, false,
                                                                dernier);
         if (out) continue;
-        bande.Items().push_back(Y);
-        normales.Items().push_back(normale);
+        bande.ajouter(Y);
+        normales.ajouter(normale);
       }
       w.Ligne(bande, &normales, true, -1, false, false, "Reef");
     } else {
@@ -330,12 +331,12 @@ void MarquerCutAwayMarquage(t_travailMarquage& w) {
     if (i > 0) {
       const double t1 = dot(of(S.Items()[size_t(i - 1)]) - P0, u), t2 = dot(of(S.Items()[size_t(i)]) - P0, u);
       if (t1 < tC && tC < t2) {
-        poly.Items().push_back(single(C));
-        normales.Items().push_back(nC);
+        poly.ajouter(single(C));
+        normales.ajouter(nC);
       }
     }
-    poly.Items().push_back(S.Items()[size_t(i)]);
-    normales.Items().push_back(c.GetNormalePt(i));
+    poly.ajouter(S.Items()[size_t(i)]);
+    normales.ajouter(c.GetNormalePt(i));
   }
   w.Ligne(poly, &normales, true, -1, c.f_CutAwayModeTracage == 2, false, "CutAway");
 }

@@ -68,7 +68,7 @@ void t_couture::CouperBandeLatteAuContour(t_polygone_3d& pv_bande, t_polygone_3d
   const int32_t n = pv_bande.Count();
   t_contour_zone* contour = Get_ContourParent();
   if (n <= 2 || p_contour.Count() < 2 || !contour) return;
-  auto& B = pv_bande.Items();
+  const auto& B = pv_bande.Items();
   const t_vect3 E = p_debut ? B.front() : B.back();
   const int32_t k0 = p_contour.trouveIndicePointPlusProche(E, 0);
   const int32_t kLoin = p_contour.trouveIndicePointPlusLoin(E);
@@ -91,11 +91,11 @@ void t_couture::CouperBandeLatteAuContour(t_polygone_3d& pv_bande, t_polygone_3d
   }
   t_liste_vect2 morceau, bande2d;
   for (auto it = arriere.rbegin(); it != arriere.rend(); ++it)
-    morceau.Items().push_back(contour->Projeter_Point3d_Sur_PlanRef(O[size_t(*it)]));
-  morceau.Items().push_back(contour->Projeter_Point3d_Sur_PlanRef(O[size_t(k0)]));
-  for (int32_t k : avant) morceau.Items().push_back(contour->Projeter_Point3d_Sur_PlanRef(O[size_t(k)]));
+    morceau.ajouter(contour->Projeter_Point3d_Sur_PlanRef(O[size_t(*it)]));
+  morceau.ajouter(contour->Projeter_Point3d_Sur_PlanRef(O[size_t(k0)]));
+  for (int32_t k : avant) morceau.ajouter(contour->Projeter_Point3d_Sur_PlanRef(O[size_t(k)]));
   if (morceau.Count() < 2) return;
-  for (const t_vect3& p : B) bande2d.Items().push_back(contour->Projeter_Point3d_Sur_PlanRef(p));
+  for (const t_vect3& p : B) bande2d.ajouter(contour->Projeter_Point3d_Sur_PlanRef(p));
   t_res_idpoly res;
   PremiereIntersectionPolyPoly(bande2d, morceau, res);
   if (res.nombre <= 0 || res.indice[0] < 0) return;
@@ -112,29 +112,33 @@ void t_couture::CouperBandeLatteAuContour(t_polygone_3d& pv_bande, t_polygone_3d
   const V3 A = of(B[size_t(k)]), C = of(B[size_t(k + 1)]);
   if (norm(C - A) < 1e-6) return;
   const t_vect3 Y = single(A + tK * (C - A));
-  auto& N = pv_normales.Items();
   if (p_debut) {
     if (k >= n - 4) return;
-    B.erase(B.begin(), B.begin() + k);
-    if (int32_t(N.size()) > k) N.erase(N.begin(), N.begin() + k);
-    B.front() = Y;
+    pv_bande.EditValues([&](std::vector<t_vect3>& b) {
+      b.erase(b.begin(), b.begin() + k);
+      b.front() = Y;
+    });
+    if (pv_normales.Count() > k)
+      pv_normales.EditValues([&](std::vector<t_vect3>& N) { N.erase(N.begin(), N.begin() + k); });
   } else {
     if (k <= 3) return;
-    B.resize(size_t(k + 2));
-    if (N.size() > B.size()) N.resize(B.size());
-    B.back() = Y;
+    pv_bande.EditValues([&](std::vector<t_vect3>& b) {
+      b.resize(size_t(k + 2));
+      b.back() = Y;
+    });
+    if (pv_normales.Count() > pv_bande.Count())
+      pv_normales.EditValues([&](std::vector<t_vect3>& N) { N.resize(B.size()); });
   }
-  pv_bande.invalider();
 }
 
 void t_couture::CalculerBandeLatte(float p_decalage, const t_polygone_3d& p_contour, t_polygone_3d& pv_bande,
                                    t_polygone_3d& pv_normales, t_vect3& pv_cote) {
-  pv_bande.Items().clear();
-  pv_normales.Items().clear();
+  pv_bande.vider();
+  pv_normales.vider();
   FillPolyLatteOrElemLongueurReelle(pv_bande, &pv_normales, 0, 0);
   pv_cote = {0, 0, 0};
   const int32_t n = pv_bande.Count();
-  auto& P = pv_bande.Items();
+  const auto& P = pv_bande.Items();
   if (std::fabs(p_decalage) >= kSeuilDecalageLatte && n >= 2 && pv_bande.longueur_corde() > 1e-6f) {
     std::vector<t_vect3> decales(P.size());
     for (int32_t i = 0; i < n; ++i) {
@@ -144,8 +148,7 @@ void t_couture::CalculerBandeLatte(float p_decalage, const t_polygone_3d& p_cont
       if (i == 0) pv_cote = single(-double(p_decalage) * s);
       decales[size_t(i)] = single(of(P[size_t(i)]) + double(p_decalage) * s);
     }
-    P = decales;
-    pv_bande.invalider();
+    pv_bande.AssignValues(std::move(decales));
   }
   CouperBandeLatteAuContour(pv_bande, pv_normales, p_contour, true);
   CouperBandeLatteAuContour(pv_bande, pv_normales, p_contour, false);
@@ -191,8 +194,8 @@ void t_couture::ChercherPositionMarquePoche(t_liste_3dAdevelopper& p_liste_maill
   }
   if (!trouve) return;
   t_polygone_3d marque, normales;
-  marque.Items() = {A, B};
-  normales.Items() = {N, N};
+  marque.AssignValues({A, B});
+  normales.AssignValues({N, N});
   AjouterLigneMarquage(p_liste_maillage, marque, &normales, true, -1, false, false, nullptr, nullptr, p_layer, -10, 0,
                        "");
 }
@@ -260,7 +263,8 @@ void t_couture::AjouterMarquesFenetre(t_liste_3dAdevelopper& p_liste_maillage, c
     return;
   auto forme = [&](const std::vector<t_vect2>& pts) {
     t_liste_vect2 l;
-    l.Items() = pts;
+    l.AssignValues(pts);
+
     AjouterFormeFenetreMarquage(p_liste_maillage, l, R, p_filtre, p_typePt8);
   };
   if (f_listePolygoneFenetre && f_listePolygoneFenetre->Count() > 0 &&
@@ -274,7 +278,7 @@ void t_couture::AjouterMarquesFenetre(t_liste_3dAdevelopper& p_liste_maillage, c
       const bool ferme = poly.IsFerme(1e-8f);
       t_polygone_2d coins;
       poly.RechercherCoinsPoly(&coins, nullptr, kAngleCoinsFenetreMarquage, ferme, false, nullptr);
-      if (ferme && coins.Count() > 0) coins.Items().push_back(coins.Items().front());
+      if (ferme && coins.Count() > 0) coins.ajouter(coins.Items().front());
       const float s = std::min(p_CornersOfWindowsMaxSize, coins.LongueurDiagonaleApprox() / 20);
       if (coins.Count() <= 1 || s <= 0.001f) continue;
       const auto& C = coins.Items();

@@ -196,16 +196,18 @@ void ProjeterPolygone3dSurMaillagePanneau(t_couture& p_couture) {
   // Without the sail's panel mesh the points stay on the surface.
   t_elt3d_complexe* M = voile ? voile->f_CopieMaillagePanneauPourModeProjectionSurMaillagePanneau.get() : nullptr;
   if (!M) return;
-  auto& P = p_couture.f_polygone3d->Items();
+  t_polygone_3d& P = *p_couture.f_polygone3d;
   const auto& T = *p_couture.f_refTrianglesSurface;
-  for (size_t i = 0; i < P.size() && i < T.size(); ++i) {
-    if (!T[i]) continue;
+  for (int32_t i = 0; i < P.Count() && size_t(i) < T.size(); ++i) {
+    if (!T[size_t(i)]) continue;
     t_vect3 impact{};
     t_3dFilaire* touche = nullptr;
-    if (M->intersection3dCplx(P[i], T[i]->normal, impact, touche, /*p_findInterSectionPlusProcheA=*/true,
+    if (M->intersection3dCplx(P.Items()[size_t(i)], T[size_t(i)]->normal, impact, touche,
+                              /*p_findInterSectionPlusProcheA=*/true,
                               /*p_takePositionAndRotationIntoAccount=*/false, mat44_identite))
-      P[i] = impact;
+      P.set_element(i, impact);
   }
+
 }
 
 // ---- Slot 2: the projection on the zone plane

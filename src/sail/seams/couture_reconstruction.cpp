@@ -346,7 +346,9 @@ void t_couture::AppliquerVague() {
     }
   } else if (auto* bez = dynamic_cast<t_courbe_bezier*>(f_courbe.get())) {
     if (f_AdaptToSailEdge >= 0 && points.Count() > 0) {
-      for (t_vect2& p : points.Items()) p[1] += bez->Creux_a(p[0]);
+      points.EditValues([&](std::vector<t_vect2>& valeurs) {
+        for (t_vect2& p : valeurs) p[1] += bez->Creux_a(p[0]);
+      });
       bez->InitFromPolyAdim(points);
     }
   }

@@ -57,28 +57,30 @@ void couperExtremiteLuffTape(t_polygone_3d& p_poly, const t_vect3& p_origine, co
   if (p_poly.Count() < 2) return;
   const V3 O = of(p_origine), n = of(p_normale);
   int32_t seg = -1;
-  auto& pts = p_poly.Items();
-  if (compterTraversees(p_poly, O, n, seg) == 1) {
-    t_vect3 X;
-    droitePlan(pts[size_t(seg)], pts[size_t(seg) + 1], O, n, X);
-    if (p_debut) {
-      pts.erase(pts.begin(), pts.begin() + seg + 1);
-      pts.insert(pts.begin(), X);
+  const bool uneTraversee = compterTraversees(p_poly, O, n, seg) == 1;
+  p_poly.EditValues([&](std::vector<t_vect3>& pts) {
+    if (uneTraversee) {
+      t_vect3 X;
+      droitePlan(pts[size_t(seg)], pts[size_t(seg) + 1], O, n, X);
+      if (p_debut) {
+        pts.erase(pts.begin(), pts.begin() + seg + 1);
+        pts.insert(pts.begin(), X);
+      } else {
+        pts.erase(pts.begin() + seg + 1, pts.end());
+        pts.push_back(X);
+      }
     } else {
-      pts.erase(pts.begin() + seg + 1, pts.end());
-      pts.push_back(X);
+      t_vect3 X;
+      const size_t n0 = pts.size();
+      if (p_debut) {
+        if (droitePlan(pts[0], pts[1], O, n, X)) pts.insert(pts.begin(), X);
+      } else if (droitePlan(pts[n0 - 2], pts[n0 - 1], O, n, X)) {
+        pts.push_back(X);
+      }
     }
-  } else {
-    t_vect3 X;
-    const size_t n0 = pts.size();
-    if (p_debut) {
-      if (droitePlan(pts[0], pts[1], O, n, X)) pts.insert(pts.begin(), X);
-    } else if (droitePlan(pts[n0 - 2], pts[n0 - 1], O, n, X)) {
-      pts.push_back(X);
-    }
-  }
-  p_poly.invalider();
+  });
 }
+
 
 // unit(unit(tl x tf) x tf): the normal of the plane that ends the luff at a corner.
 t_vect3 normaleCoupeCoin(const t_vect3& tl, const t_vect3& tf) {

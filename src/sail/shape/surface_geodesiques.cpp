@@ -113,12 +113,15 @@ std::unique_ptr<t_polygone_3d> t_surface_trimora::TirGeodesic(const t_vect3& p_d
                                                               std::vector<ptr_triangleSurface>& p_refTriangle,
                                                               float p_longueur) {
   auto res = std::make_unique<t_polygone_3d>();
-  auto& pts = res->Items();
+  std::vector<t_vect3> pts;
   const size_t debutListe = p_refTriangle.size();
   pts.push_back(p_dep);
   p_refTriangle.push_back(p_triangleStart);
   V3 d = unit(of(p_u));
-  if (!p_triangleStart || norm2(d) == 0 || f_patch_liste.empty()) return res;
+  if (!p_triangleStart || norm2(d) == 0 || f_patch_liste.empty()) {
+    res->AssignValues(std::move(pts));
+    return res;
+  }
 
   const bool modeLongueur = p_longueur >= 0;
   const V3 planN{p_aPlanRef, p_bPlanRef, p_cPlanRef};
@@ -226,9 +229,10 @@ std::unique_ptr<t_polygone_3d> t_surface_trimora::TirGeodesic(const t_vect3& p_d
   p_refTriangle.resize(debutListe + pts.size());
   if (sortiMaillage && pts.size() >= 2 && !p_refTriangle.back())
     p_refTriangle.back() = p_refTriangle[p_refTriangle.size() - 2];
-  res->invalider();
+  res->AssignValues(std::move(pts));
   return res;
 }
+
 
 // ---- Two-point geodesics
 

@@ -99,15 +99,17 @@ void nettoyerPointsConfondus(std::vector<t_vect3>& pts, std::vector<ptr_triangle
 }
 
 void nettoyerAngles(t_polygone_3d& poly, std::vector<ptr_triangleSurface>& tris, bool p_debut, float p_seuil) {
-  auto& pts = poly.Items();
-  while (pts.size() >= 3) {
-    const int32_t voisin = p_debut ? 1 : int32_t(pts.size()) - 2;
-    const float angle = poly.AngleAuPoint(voisin, /*p_sautePointsConfondus=*/false, /*p_polyFerme=*/false);
-    if (!(std::fabs(angle - std::numbers::pi_v<float>) < p_seuil)) break;
-    pts.erase(pts.begin() + voisin);
-    if (size_t(voisin) < tris.size()) tris.erase(tris.begin() + voisin);
-    nettoyerPointsConfondus(pts, tris, p_debut);
-  }
+  // The angle is read from the polygon as its points are taken out.
+  poly.EditValues([&](std::vector<t_vect3>& pts) {
+    while (pts.size() >= 3) {
+      const int32_t voisin = p_debut ? 1 : int32_t(pts.size()) - 2;
+      const float angle = poly.AngleAuPoint(voisin, /*p_sautePointsConfondus=*/false, /*p_polyFerme=*/false);
+      if (!(std::fabs(angle - std::numbers::pi_v<float>) < p_seuil)) break;
+      pts.erase(pts.begin() + voisin);
+      if (size_t(voisin) < tris.size()) tris.erase(tris.begin() + voisin);
+      nettoyerPointsConfondus(pts, tris, p_debut);
+    }
+  });
 }
 
 }  // namespace
@@ -125,7 +127,7 @@ std::unique_ptr<t_polygone_3d> t_surface_trimora::getSlice(const t_vect3& p_poin
   const V3 m = cross(corde, of(p_v));
   const double k = -dot(m, D);
   auto res = std::make_unique<t_polygone_3d>();
-  auto& pts = res->Items();
+  std::vector<t_vect3> pts;
   p_trianglesList.clear();
   pts.push_back(p_pointDeb);
   p_trianglesList.push_back(p_ptr_triangleDeb);
@@ -217,9 +219,9 @@ std::unique_ptr<t_polygone_3d> t_surface_trimora::getSlice(const t_vect3& p_poin
 
   nettoyerPointsConfondus(pts, p_trianglesList, true);
   nettoyerPointsConfondus(pts, p_trianglesList, false);
+  res->AssignValues(std::move(pts));
   nettoyerAngles(*res, p_trianglesList, true, p_seuilAngleNettoyageRd);
   nettoyerAngles(*res, p_trianglesList, false, p_seuilAngleNettoyageRd);
-  res->invalider();
   return res;
 }
 
@@ -269,8 +271,9 @@ std::unique_ptr<t_liste_polygone_3d> t_surface_trimora::getSlices(const t_vect3&
           intersectionSurfaceDroite(P2, single(dir), S2, T2, 0, false)) {
         section = getSlice(S1, S2, single(dir), T1, T2, kSeuilAngleTranches);
         if (section->Count() > 0) {
-          section->Items().front() = P1;
-          section->Items().back() = P2;
+          section->set_element(0, P1);
+          section->set_element(section->Count() - 1, P2);
+
         }
       }
     }

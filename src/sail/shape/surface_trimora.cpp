@@ -558,20 +558,23 @@ bool t_surface_trimora::ProjeterPoly3DSurSurface(t_polygone_3d& p_poly3D,
                                                  std::vector<ptr_triangleSurface>& p_refTriangles) {
   p_refTriangles.clear();
   bool tous = true;
-  for (t_vect3& P : p_poly3D.Items()) {
-    bool out = true, surMoule = false;
-    ptr_triangleSurface triangle = nullptr, dernier = nullptr;
-    const t_vect3 X = Point_SurfaceLePlusProche(P, kAxeX, out, triangle, surMoule, kSeuilPolyligne,
-                                                /*p_UseNearestTriangleIfNoInterFound=*/true,
-                                                /*p_ExcludeSurfaceMargin=*/false, /*p_modeMultiThread=*/false, dernier);
-    if (out) {
-      p_refTriangles.push_back(nullptr);
-      tous = false;
-    } else {
-      P = X;
-      p_refTriangles.push_back(triangle);
+  p_poly3D.EditValues([&](std::vector<t_vect3>& points) {
+    for (t_vect3& P : points) {
+      bool out = true, surMoule = false;
+      ptr_triangleSurface triangle = nullptr, dernier = nullptr;
+      const t_vect3 X = Point_SurfaceLePlusProche(P, kAxeX, out, triangle, surMoule, kSeuilPolyligne,
+                                                  /*p_UseNearestTriangleIfNoInterFound=*/true,
+                                                  /*p_ExcludeSurfaceMargin=*/false, /*p_modeMultiThread=*/false,
+                                                  dernier);
+      if (out) {
+        p_refTriangles.push_back(nullptr);
+        tous = false;
+      } else {
+        P = X;
+        p_refTriangles.push_back(triangle);
+      }
     }
-  }
-  p_poly3D.invalider();
+  });
   return tous;
+
 }

@@ -52,7 +52,8 @@ public:
 
   int32_t ajouter(std::unique_ptr<t_coutureOrvane> p_paire) { return add(std::move(p_paire)); }
   // The list's index error outside it.
-  t_coutureOrvane* get_element(int32_t p_indice) const { return get(p_indice); }
+  const t_coutureOrvane* get_element(int32_t p_indice) const { return get(p_indice); }
+  t_coutureOrvane* get_element(int32_t p_indice) { return get(p_indice); }
   // Frees and removes.
   void Supprimer(int32_t p_indice) { remove(p_indice); }
   // Frees the pairs from the last to the first.

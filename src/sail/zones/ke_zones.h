@@ -1336,7 +1336,8 @@ public:
   t_Liste_arbre_zones& operator=(const t_Liste_arbre_zones&) = delete;
 
   // The list's index error outside it.
-  t_arbre_zones* get_element(int32_t p_indice) const { return get(p_indice); }
+  const t_arbre_zones* get_element(int32_t p_indice) const { return get(p_indice); }
+  t_arbre_zones* get_element(int32_t p_indice) { return get(p_indice); }
   // Below the count the tree held there is freed and replaced; otherwise appends.
   void set_element(int32_t p_indice, std::unique_ptr<t_arbre_zones> p_layer);
   int32_t ajouter(std::unique_ptr<t_arbre_zones> p_layer) { return add(std::move(p_layer)); }

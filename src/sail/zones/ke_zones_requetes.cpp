@@ -189,8 +189,11 @@ int32_t t_arbre_zones::RetourneNbZoneSeamsOnLuff(t_liste_reels* p_listePosOnLuff
   }
   if (appelHaut && p_listePosOnLuff) {
     const float L = p_poly3dLuff->longueur_dev();
-    for (float& p : p_listePosOnLuff->Items()) p = L - p;
-    std::sort(p_listePosOnLuff->Items().begin(), p_listePosOnLuff->Items().end());
+    p_listePosOnLuff->EditValues([&](std::vector<float>& valeurs) {
+      for (float& p : valeurs) p = L - p;
+      std::sort(valeurs.begin(), valeurs.end());
+    });
+
   }
   return n;
 }

@@ -75,11 +75,11 @@ t_noeudRis situerNoeudRis(const t_ligneRisDecoupe& p_ligne, const t_vect3& p_P) 
 template <typename List>
 void suivreListeParallele(List* p_liste, int32_t p_ancienNombre, const std::vector<int32_t>& p_sources) {
   if (p_liste == nullptr || p_liste->Count() != p_ancienNombre) return;
-  auto& items = p_liste->Items();
+  const auto& items = p_liste->Items();
   std::vector<typename List::value_type> suite;
   suite.reserve(p_sources.size());
   for (int32_t s : p_sources) suite.push_back(items[size_t(s)]);
-  items.assign(suite.begin(), suite.end());
+  p_liste->AssignValues(std::move(suite));
 }
 
 // One wire element being trimmed: its nodes placed in the sail's frame, and the nodes
@@ -215,7 +215,7 @@ private:
     }
     for (const std::vector<int32_t>& n : nouvelles) {
       auto ligne = std::make_unique<t_liste_entiers>();
-      ligne->Items() = n;
+      ligne->AssignValues(n);
       gardees.push_back(std::move(ligne));
     }
     lignes = std::move(gardees);
@@ -321,8 +321,8 @@ private:
       sources.push_back(i);
     }
     if (int32_t(gardes.size()) == ancienNombre) return;
-    f_filaire.f_PointsInt.Items() = std::move(gardes);
-    f_filaire.f_PointsInt.invalider();
+    f_filaire.f_PointsInt.AssignValues(std::move(gardes));
+
     for (auto* l : {f_filaire.f_ListeCoulAmbiantesPointsInt.get(), f_filaire.f_ListeCoulDiffusesPointsInt.get(),
                     f_filaire.f_ListeCoulSpeculairesPointsInt.get(), f_filaire.f_ListeCoulEmissionsPointsInt.get()})
       suivreListeParallele(l, ancienNombre, sources);
@@ -348,7 +348,7 @@ private:
   std::vector<int32_t> f_sourcesNouveauxNoeuds;
 };
 
-void parcourirElementsRis(const t_elt3d_complexe& p_complexe, const t_mat44& p_position,
+void parcourirElementsRis(t_elt3d_complexe& p_complexe, const t_mat44& p_position,
                           const t_ligneRisDecoupe& p_ligne) {
   for (int32_t i = 0; i < p_complexe.NbEnfants(); ++i) {
     t_element3D* e = p_complexe.Enfant(i);
@@ -369,9 +369,10 @@ void parcourirElementsRis(const t_elt3d_complexe& p_complexe, const t_mat44& p_p
 void TraiterElementsSelonPolyligne(t_element3D* p_element, const t_mat44& p_position,
                                    const t_polygone_3d& p_polyligne, const t_vect3& p_axeRef,
                                    bool p_PriseRisSurGuindant, const t_vect3& p_max, const t_vect3& p_min) {
-  const auto* complexe = dynamic_cast<const t_elt3d_complexe*>(p_element);
+  auto* complexe = dynamic_cast<t_elt3d_complexe*>(p_element);
   if (complexe == nullptr || complexe->NbEnfants() == 0) return;
   t_polygone_3d L(p_polyligne);
+
   L.prolongerDe(p_polyligne.longueur_corde(), /*p_start=*/true, /*p_end=*/true, /*p_addExtremities=*/false);
   t_ligneRisDecoupe ligne;
   ligne.L2.CopyFromPoly3D(L);

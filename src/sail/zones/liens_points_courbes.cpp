@@ -1,5 +1,7 @@
 #include "sail/zones/liens_points_courbes.h"
 
+#include <utility>
+
 #include "foundation/stream_primitives.h"
 #include "platform/streams.h"
 
@@ -38,9 +40,13 @@ void t_LienPointsCourbes::EcrireSurStream(TStream& p_stream, const t_chaine8&, t
   WriteIntegerToStream(p_stream, f_PointIdRef);
 }
 
-t_LienPointsCourbes* t_ListeLienPointsCourbes::get_element(int32_t p_indice) const {
+const t_LienPointsCourbes* t_ListeLienPointsCourbes::get_element(int32_t p_indice) const {
   if (p_indice < 0 || p_indice >= Count()) return nullptr;
   return get(p_indice);
+}
+
+t_LienPointsCourbes* t_ListeLienPointsCourbes::get_element(int32_t p_indice) {
+  return const_cast<t_LienPointsCourbes*>(std::as_const(*this).get_element(p_indice));
 }
 
 void t_ListeLienPointsCourbes::supprimer(int32_t p_indice) {

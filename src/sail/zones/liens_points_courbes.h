@@ -40,7 +40,8 @@ public:
 class t_ListeLienPointsCourbes : public t_ownedList<t_LienPointsCourbes> {
 public:
   // Nil outside the list.
-  t_LienPointsCourbes* get_element(int32_t p_indice) const;
+  const t_LienPointsCourbes* get_element(int32_t p_indice) const;
+  t_LienPointsCourbes* get_element(int32_t p_indice);
   int32_t ajouter(std::unique_ptr<t_LienPointsCourbes> p_lien) { return add(std::move(p_lien)); }
   // An index outside the list does nothing.
   void supprimer(int32_t p_indice);

@@ -285,7 +285,8 @@ public:
 class t_listeFibreDansTriangle : public t_ownedList<t_FibreDansTriangle> {
 public:
   int32_t ajouter(std::unique_ptr<t_FibreDansTriangle> p_fibre) { return add(std::move(p_fibre)); }
-  t_FibreDansTriangle* get_element(int32_t p_indice) const { return get(p_indice); }
+  const t_FibreDansTriangle* get_element(int32_t p_indice) const { return get(p_indice); }
+  t_FibreDansTriangle* get_element(int32_t p_indice) { return get(p_indice); }
   void supprimer(int32_t p_indice) { remove(p_indice); }
   void vider() { clear(); }
   // Empties the list, then appends a copy of each source entry.

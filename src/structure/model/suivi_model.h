@@ -61,7 +61,8 @@ public:
 class t_SuiviModelSailList : public t_ownedList<t_SuiviModelSail> {
 public:
   int32_t ajouter(std::unique_ptr<t_SuiviModelSail> p_info) { return add(std::move(p_info)); }
-  t_SuiviModelSail* get_element(int32_t p_indice) const { return get(p_indice); }
+  const t_SuiviModelSail* get_element(int32_t p_indice) const { return get(p_indice); }
+  t_SuiviModelSail* get_element(int32_t p_indice) { return get(p_indice); }
   void supprimerElement(int32_t p_indice) { remove(p_indice); }
   void vider() { clear(); }
   // The first record with a sail whose identifier equals p_ident (case ignored); -1.
@@ -71,7 +72,8 @@ public:
 class t_SuiviModelWingList : public t_ownedList<t_SuiviModelWing> {
 public:
   int32_t ajouter(std::unique_ptr<t_SuiviModelWing> p_info) { return add(std::move(p_info)); }
-  t_SuiviModelWing* get_element(int32_t p_indice) const { return get(p_indice); }
+  const t_SuiviModelWing* get_element(int32_t p_indice) const { return get(p_indice); }
+  t_SuiviModelWing* get_element(int32_t p_indice) { return get(p_indice); }
   void supprimerElement(int32_t p_indice) { remove(p_indice); }
   void vider() { clear(); }
 };

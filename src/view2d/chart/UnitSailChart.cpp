@@ -139,9 +139,13 @@ std::unique_ptr<t_SailChart> t_SailChart::copie(const t_SailChart& p_source) {
   return chart;
 }
 
-t_ZoneSailChart* t_SailChart::get_element(int32_t p_indice) const {
+const t_ZoneSailChart* t_SailChart::get_element(int32_t p_indice) const {
   if (p_indice < 0 || p_indice >= Count()) return nullptr;
   return f_zones[size_t(p_indice)].get();
+}
+
+t_ZoneSailChart* t_SailChart::get_element(int32_t p_indice) {
+  return const_cast<t_ZoneSailChart*>(std::as_const(*this).get_element(p_indice));
 }
 
 int32_t t_SailChart::ajouter(std::unique_ptr<t_ZoneSailChart> p_zone) {

@@ -66,7 +66,8 @@ public:
 
   int32_t Count() const { return int32_t(f_zones.size()); }
   // None outside the list.
-  t_ZoneSailChart* get_element(int32_t p_indice) const;
+  const t_ZoneSailChart* get_element(int32_t p_indice) const;
+  t_ZoneSailChart* get_element(int32_t p_indice);
   int32_t ajouter(std::unique_ptr<t_ZoneSailChart> p_zone);
   // Nothing outside the list.
   void supprimer(int32_t p_indice);

@@ -79,8 +79,8 @@ protected:
                          nullptr);
   }
 
-  t_element3D* enfant(int32_t i) const { return racine_.Enfant(i); }
-  t_elt3d_complexe* groupe(int32_t i) const {
+  t_element3D* enfant(int32_t i) { return racine_.Enfant(i); }
+  t_elt3d_complexe* groupe(int32_t i) {
     return dynamic_cast<t_elt3d_complexe*>(racine_.Enfant(i));
   }
 

@@ -344,9 +344,9 @@ TEST(DxfReader, RepeatedPointsAreRemovedAndFacetsRenumbered) {
   t_elementDxf2005 e;
   e.f_fonction = F_POLYLINE2005;
   e.f_listePoint = std::make_unique<t_polygone_3d>();
-  e.f_listePoint->Items() = {{0, 0, 0}, {1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {1, 0, 0}};
+  e.f_listePoint->AssignValues({{0, 0, 0}, {1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {1, 0, 0}});
   e.f_listeFacette = std::make_unique<t_liste_facette>();
-  e.f_listeFacette->Items() = {{0, 1, 3, -1}, {0, 2, 1, -1}, {2, 3, 4, -1}, {0, 1, 2, 3}};
+  e.f_listeFacette->AssignValues({{0, 1, 3, -1}, {0, 2, 1, -1}, {2, 3, 4, -1}, {0, 1, 2, 3}});
   e.supprimerDoublons();
   EXPECT_EQ(Points(e), (std::vector<t_vect3>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}));
   // The triangle that lost a corner is gone; the quadrilateral stays.

@@ -46,9 +46,9 @@ std::unique_ptr<t_elementDxf2005> Element(t_fonction2005 kind, const std::string
 std::unique_ptr<t_elementDxf2005> Mesh(int32_t points, int32_t facets) {
   auto e = Element(F_POLYLINE2005);
   e->f_listePoint = std::make_unique<t_polygone_3d>();
-  e->f_listePoint->Items().assign(size_t(points), t_vect3{1, 2, 3});
+  e->f_listePoint->AssignValues(std::vector<t_vect3>(size_t(points), t_vect3{1, 2, 3}));
   e->f_listeFacette = std::make_unique<t_liste_facette>();
-  e->f_listeFacette->Items().assign(size_t(facets), t_facette{0, 1, 2, -1});
+  e->f_listeFacette->AssignValues(std::vector<t_facette>(size_t(facets), t_facette{0, 1, 2, -1}));
   return e;
 }
 

@@ -16,7 +16,7 @@ using testsupport::TempFolder;
 t_liste_polygone_3d TwoPolygons() {
   t_liste_polygone_3d list;
   auto a = std::make_unique<t_polygone_3d>();
-  a->Items() = {{1, 2, 3}, {4, 5, -6}};
+  a->AssignValues({{1, 2, 3}, {4, 5, -6}});
   list.ajouter(std::move(a));
   list.ajouter(std::make_unique<t_polygone_3d>());
   return list;

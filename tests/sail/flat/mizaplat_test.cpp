@@ -146,7 +146,7 @@ TEST(MizaplatGeometrie, PlanarStripKeepsEveryTriangleEdge) {
     for (Rangee& r : rangees)
       for (t_vect3& p : r) p = {p[0], p[1] * 0.8f, p[1] * 0.6f + 0.2f * p[0]};
     auto m = maillageDeRangees(rangees, {2});
-    m->f_info_SymmetricalPanel.Items() = {symetrique};
+    m->f_info_SymmetricalPanel.AssignValues({symetrique});
     auto miz = developper(std::move(m), true);
     verifierLongueursAretes(*miz, 0);
   }
@@ -164,7 +164,7 @@ TEST(MizaplatGeometrie, AnyStripKeepsTheEdgesOfItsTriangles) {
     }
     for (bool symetrique : {false, true}) {
       auto m = maillageDeRangees({A, B}, {2});
-      m->f_info_SymmetricalPanel.Items() = {symetrique};
+      m->f_info_SymmetricalPanel.AssignValues({symetrique});
       t_mizaplat miz(std::move(m));
       t_contexteDeveloppement ctx;
       miz.PreparerPanneau(ctx);
@@ -193,7 +193,7 @@ TEST(MizaplatGeometrie, CylinderStripGivesARectangleOfTheChordHeight) {
   const float corde = 2 * R * std::sin((a2 - a1) / 2);
   for (bool symetrique : {false, true}) {
     auto m = maillageDeRangees(bandeCylindre(R, a1, a2, z), {2});
-    m->f_info_SymmetricalPanel.Items() = {symetrique};
+    m->f_info_SymmetricalPanel.AssignValues({symetrique});
     t_mizaplat miz(std::move(m));
     t_contexteDeveloppement ctx;
     miz.PreparerPanneau(ctx);
@@ -213,7 +213,7 @@ TEST(MizaplatGeometrie, SphereStripDependsOnTheTriangleOrder) {
   std::vector<t_vect2> ordres[2];
   for (bool symetrique : {false, true}) {
     auto m = maillageDeRangees(bandeSphere(3.0f, 0.6f, 0.2f, 6, 0.25f), {2});
-    m->f_info_SymmetricalPanel.Items() = {symetrique};
+    m->f_info_SymmetricalPanel.AssignValues({symetrique});
     t_mizaplat miz(std::move(m));
     t_contexteDeveloppement ctx;
     miz.PreparerPanneau(ctx);
@@ -334,8 +334,8 @@ TEST(MizaplatDriver, ShortPerZoneAndPerPanelListsGiveTheDefaults) {
   m->f_info_Panneaux.Add("Z0");
   m->f_info_PanneauxComp.Add("C0");
   // Grain data for the first panel only, and no category entry at all.
-  m->f_info_indiceNoeudDroitFil.Items() = {numeroNoeud(*m, 1, 0), numeroNoeud(*m, 1, 3)};
-  m->f_info_typeNoeudDroitFil.Items() = {0, 0};
+  m->f_info_indiceNoeudDroitFil.AssignValues({numeroNoeud(*m, 1, 0), numeroNoeud(*m, 1, 3)});
+  m->f_info_typeNoeudDroitFil.AssignValues({0, 0});
   m->f_ZoneRefendue = true;
   auto miz = developper(std::move(m));
   ASSERT_EQ(miz->Nb_laizes(), 2);
@@ -471,9 +471,9 @@ TEST_P(MizaplatPlacementGrain, MapsEveryOutlinePointOntoItsNode) {
   const CasGrain cas = GetParam();
   auto m = maillageDeRangees(bandePlane(5), {2});
   const t_3dAdevelopper& mm = *m;
-  m->f_info_indiceNoeudDroitFil.Items() = {numeroNoeud(mm, cas.g1r, cas.g1i), numeroNoeud(mm, cas.g2r, cas.g2i)};
-  m->f_info_typeNoeudDroitFil.Items() = {0, 0};
-  m->f_info_OffsetAngleDroitFil.Items() = {cas.offset};
+  m->f_info_indiceNoeudDroitFil.AssignValues({numeroNoeud(mm, cas.g1r, cas.g1i), numeroNoeud(mm, cas.g2r, cas.g2i)});
+  m->f_info_typeNoeudDroitFil.AssignValues({0, 0});
+  m->f_info_OffsetAngleDroitFil.AssignValues({cas.offset});
   m->f_ZoneRefendue = cas.refendue;
   std::vector<t_vect3> noeuds;  // outline order: B0, A0 … A4, B4 … B0
   noeuds.push_back(mm.f_Noeuds_coutures.get_element(numeroNoeud(mm, 1, 0)));
@@ -520,11 +520,11 @@ TEST(MizaplatPlacement, CategoryOneWithComplementaryPointsUsesTheMidpoints) {
   const t_3dAdevelopper& mm = *m;
   // Grain from B[4] to B[0], complementary from A[3] to A[1]: the plain pair is not the
   // midpoint direction.
-  m->f_info_indiceNoeudDroitFil.Items() = {numeroNoeud(mm, 1, 4), numeroNoeud(mm, 1, 0)};
-  m->f_info_typeNoeudDroitFil.Items() = {0, 0};
-  m->f_info_indiceNoeudDroitFilComplementaire.Items() = {numeroNoeud(mm, 0, 3), numeroNoeud(mm, 0, 1)};
-  m->f_info_typeNoeudDroitFilComplementaire.Items() = {0, 0};
-  m->f_info_categorieDroitFil.Items() = {1};
+  m->f_info_indiceNoeudDroitFil.AssignValues({numeroNoeud(mm, 1, 4), numeroNoeud(mm, 1, 0)});
+  m->f_info_typeNoeudDroitFil.AssignValues({0, 0});
+  m->f_info_indiceNoeudDroitFilComplementaire.AssignValues({numeroNoeud(mm, 0, 3), numeroNoeud(mm, 0, 1)});
+  m->f_info_typeNoeudDroitFilComplementaire.AssignValues({0, 0});
+  m->f_info_categorieDroitFil.AssignValues({1});
   auto miz = developper(std::move(m));
   const t_ImageBase& laize = *miz->get_element(0);
   ASSERT_GE(laize.f_idDroitFil3, 0);

@@ -355,7 +355,7 @@ TEST(Ris, AreaRatioOfAMidHeightReefAndBadPolylines) {
   ASSERT_TRUE(c->CalculerRatioSurfacesRis(ratio));
   EXPECT_GT(ratio, 0.05f);
   EXPECT_LT(ratio, 0.95f);
-  c->polygone2d_projection().Items().resize(1);
+  c->polygone2d_projection().EditValues([](std::vector<t_vect2>& points) { points.resize(1); });
   EXPECT_FALSE(c->CalculerRatioSurfacesRis(ratio));
   EXPECT_EQ(ratio, 0.0f);
 }
@@ -425,10 +425,10 @@ TEST(RecoveryPatch, SelectorGivesCubeThenOutlineThenRays) {
 TEST(PolyDecales, ZeroWidthCopiesAndStraightLineOffsetsByHalfTheWidth) {
   t_polygone_3d P, N, O, A, B;
   for (int i = 0; i <= 10; ++i) {
-    P.Items().push_back({0.1f * i, 0, 0});
-    N.Items().push_back({0, 0, 1});
+    P.ajouter({0.1f * i, 0, 0});
+    N.ajouter({0, 0, 1});
   }
-  O.Items() = {{-1, -1, 0}, {2, -1, 0}, {2, 1, 0}, {-1, 1, 0}};
+  O.AssignValues({{-1, -1, 0}, {2, -1, 0}, {2, 1, 0}, {-1, 1, 0}});
   CalculerPolyDecales(P, N, O, A, B, 0);
   EXPECT_EQ(A.Items(), P.Items());
   EXPECT_EQ(B.Items(), P.Items());
@@ -444,11 +444,11 @@ TEST(PolyDecales, ZeroWidthCopiesAndStraightLineOffsetsByHalfTheWidth) {
 TEST(PolyDecales, EndsSlideOntoAnObliqueOutlineEdge) {
   t_polygone_3d P, N, O, A, B;
   for (int i = 0; i <= 10; ++i) {
-    P.Items().push_back({0.1f * i, 0, 0});
-    N.Items().push_back({0, 0, 1});
+    P.ajouter({0.1f * i, 0, 0});
+    N.ajouter({0, 0, 1});
   }
   // An edge through the first point at 45 degrees.
-  O.Items() = {{-1, -1, 0}, {1, 1, 0}, {3, 1, 0}, {3, -1, 0}};
+  O.AssignValues({{-1, -1, 0}, {1, 1, 0}, {3, 1, 0}, {3, -1, 0}});
   CalculerPolyDecales(P, N, O, A, B, 0.05f);
   ASSERT_GE(A.Count(), 2);
   // Both offset ends lie on the line y = x.

@@ -179,9 +179,9 @@ TEST(LigneMarquage, GapsAreTheDistanceAcrossTheLineToThePanelOutlines) {
   t_polygone_3d av, ap;
   for (int32_t i = 0; i < S.Count(); ++i) {
     const t_vect3 p = S.Items()[size_t(i)];
-    av.Items().push_back({p[0] + 0.5f, p[1] + 0.03f, p[2]});
+    av.ajouter({p[0] + 0.5f, p[1] + 0.03f, p[2]});
   }
-  ap.Items().push_back(S.Items()[0]);  // only the first point has a partner
+  ap.ajouter(S.Items()[0]);  // only the first point has a partner
   Meshes m;
   c->AjouterLigneMarquage(m.L, S, nullptr, true, -1, false, true, &av, &ap, "L", -10, 0, "");
   ASSERT_EQ(m.NbLignes(), 1);
@@ -365,7 +365,7 @@ TEST_F(LatteMarquage, SideCodeGivesStripesOneRadiusAcross) {
   ASSERT_EQ(bandes.size(), 2u);
   const auto& A = bandes[0];
   t_polygone_3d B;
-  B.Items() = bandes[1];
+  B.AssignValues(bandes[1]);
   EXPECT_NEAR(DistPoly(A[A.size() / 2], B), 0.04, 2e-3);
 }
 
@@ -392,14 +392,14 @@ TEST_F(LatteMarquage, PocketMarksOnTheFirstStripeOnlyAndDetailMarkOneSidedWhenOf
   const auto P = m2.Points(1);
   ASSERT_EQ(P.size(), 2u);
   t_polygone_3d bande;
-  bande.Items() = S;
+  bande.AssignValues(S);
   const t_vect3 milieu{(P[0][0] + P[1][0]) / 2, (P[0][1] + P[1][1]) / 2, (P[0][2] + P[1][2]) / 2};
   EXPECT_LT(DistPoly(milieu, bande), 1e-4);
   // One side: the mark starts on the stripe.
   Meshes m3;
   o.CoteBattenStripe = 1;
   c->Ajouter_points_marquage_couture(m3.L, o);
-  bande.Items() = m3.Points(0);
+  bande.AssignValues(m3.Points(0));
   const auto Q = m3.Points(1);
   EXPECT_LT(DistPoly(Q[0], bande), 1e-4);
   EXPECT_NEAR(DistPoly(Q[1], bande), 0.04, 1e-3);
@@ -424,8 +424,8 @@ TEST_F(LatteMarquage, StripeEndsClipAtThePlanOutline) {
   // Points at -0.125, -0.075 … 1.025 of the line: the outline crosses segments 2 and n − 2.
   for (int k = -3; k <= 20; ++k) {
     const float t = (float(k) + 0.5f) / 20;
-    bande.Items().push_back({A[0] + t * u[0], A[1] + t * u[1], A[2] + t * u[2]});
-    normales.Items().push_back({0, 0, 1});
+    bande.ajouter({A[0] + t * u[0], A[1] + t * u[1], A[2] + t * u[2]});
+    normales.ajouter({0, 0, 1});
   }
   const int32_t n = bande.Count();
   c->CouperBandeLatteAuContour(bande, normales, O, true);
@@ -438,8 +438,8 @@ TEST_F(LatteMarquage, StripeEndsClipAtThePlanOutline) {
   t_polygone_3d courte, nc;
   for (int k = -1; k <= 2; ++k) {
     const float t = float(k) / 20;
-    courte.Items().push_back({A[0] + t * u[0], A[1] + t * u[1], A[2] + t * u[2]});
-    nc.Items().push_back({0, 0, 1});
+    courte.ajouter({A[0] + t * u[0], A[1] + t * u[1], A[2] + t * u[2]});
+    nc.ajouter({0, 0, 1});
   }
   const auto avant = courte.Items();
   c->CouperBandeLatteAuContour(courte, nc, O, true);
@@ -448,8 +448,8 @@ TEST_F(LatteMarquage, StripeEndsClipAtThePlanOutline) {
   t_polygone_3d dedans, nd;
   for (int k = 5; k <= 15; ++k) {
     const float t = float(k) / 20;
-    dedans.Items().push_back({A[0] + t * u[0], A[1] + t * u[1], A[2] + t * u[2]});
-    nd.Items().push_back({0, 0, 1});
+    dedans.ajouter({A[0] + t * u[0], A[1] + t * u[1], A[2] + t * u[2]});
+    nd.ajouter({0, 0, 1});
   }
   const auto avant2 = dedans.Items();
   c->CouperBandeLatteAuContour(dedans, nd, O, true);
@@ -466,8 +466,8 @@ TEST_F(LatteMarquage, PocketMarkStepsInwardUntilInsideAndStaysAtItsLastTry) {
   t_polygone_3d bande, normales;
   for (int k = -2; k <= 20; ++k) {
     const float t = float(k) / 20;
-    bande.Items().push_back({A[0] + t * u[0], A[1] + t * u[1], A[2] + t * u[2]});
-    normales.Items().push_back({0, 0, 1});
+    bande.ajouter({A[0] + t * u[0], A[1] + t * u[1], A[2] + t * u[2]});
+    normales.ajouter({0, 0, 1});
   }
   Meshes m;
   c->ChercherPositionMarquePoche(m.L, bande, normales, true, 0, 0.001f, "P");
@@ -479,7 +479,7 @@ TEST_F(LatteMarquage, PocketMarkStepsInwardUntilInsideAndStaysAtItsLastTry) {
   EXPECT_LT(d, 0.1 + 0.011);
   // A stripe wholly outside: 52 tries, the last at a ratio of 0.51.
   t_polygone_3d dehors;
-  for (const t_vect3& p : bande.Items()) dehors.Items().push_back({p[0] + 100, p[1], p[2]});
+  for (const t_vect3& p : bande.Items()) dehors.ajouter({p[0] + 100, p[1], p[2]});
   Meshes m2;
   c->ChercherPositionMarquePoche(m2.L, dehors, normales, true, 0, 0.001f, "P");
   ASSERT_EQ(m2.NbLignes(), 1);
@@ -547,7 +547,7 @@ TEST(YarnsMarquage, FibrePlanLayerAndEndsOnly) {
   auto courte = z.Couture(0.4f);
   t_polygone_3d& S = courte->polygone3d();
   const t_vect3 p0 = S.Items()[0];
-  S.Items() = {p0, {p0[0] - 0.005f, p0[1], p0[2]}, {p0[0] - 0.01f, p0[1], p0[2]}};
+  S.AssignValues({p0, {p0[0] - 0.005f, p0[1], p0[2]}, {p0[0] - 0.01f, p0[1], p0[2]}});
   Meshes m;
   courte->Ajouter_points_marquage_couture(m.L, o);
   ASSERT_EQ(m.NbLignes(), 2);
@@ -697,7 +697,7 @@ TEST(FinitionMarquage, CutAwayInsertsItsMiddleControlPointBetweenTheBracketingPo
   // A coarse polyline, so that the knot falls between two of its points.
   t_polygone_3d& S = c->polygone3d();
   const t_vect3 a = S.Items().front(), b = S.Items().back();
-  S.Items() = {a, {a[0] + 0.1f * (b[0] - a[0]), a[1] + 0.1f * (b[1] - a[1]), a[2]}, b};
+  S.AssignValues({a, {a[0] + 0.1f * (b[0] - a[0]), a[1] + 0.1f * (b[1] - a[1]), a[2]}, b});
   Meshes m;
   c->f_CutAwayModeTracage = 1;
   c->Ajouter_points_marquage_couture(m.L, Options(7, 0));
@@ -781,7 +781,7 @@ TEST_F(FenetreMarquage, ModeOneTracesAndWindowBeyondTheSeamAddsNothing) {
 TEST_F(FenetreMarquage, CustomPolygonCornersSharperThan20Degrees) {
   // A closed triangle and an open L.
   auto tri = std::make_unique<t_polygone_2d>();
-  tri->Items() = {{0, 0}, {0.5f, 0}, {0.25f, 0.4f}, {0, 0}};
+  tri->AssignValues({{0, 0}, {0.5f, 0}, {0.25f, 0.4f}, {0, 0}});
   c->f_listePolygoneFenetre->Items().push_back(std::move(tri));
   Meshes m;
   c->Ajouter_points_marquage_couture(m.L, o);
@@ -797,11 +797,11 @@ TEST_F(FenetreMarquage, CustomPolygonCornersSharperThan20Degrees) {
   EXPECT_EQ(m2.Points(2).size(), 3u);
   EXPECT_EQ(m2.Points(3).size(), 2u);
   t_polygone_2d coins;
-  coins.Items() = {{0, 0}, {0.5f, 0}, {0.25f, 0.4f}, {0, 0}};
+  coins.AssignValues({{0, 0}, {0.5f, 0}, {0.25f, 0.4f}, {0, 0}});
   const float s = std::min(0.05f, coins.LongueurDiagonaleApprox() / 20);
   EXPECT_NEAR(Dist(m2.Points(1)[0], m2.Points(1)[1]), s, 1e-4);
   // A tiny shape: s below 1 mm, nothing.
-  c->f_listePolygoneFenetre->Items()[0]->Items() = {{0, 0}, {0.005f, 0}, {0.0025f, 0.004f}, {0, 0}};
+  c->f_listePolygoneFenetre->Items()[0]->AssignValues({{0, 0}, {0.005f, 0}, {0.0025f, 0.004f}, {0, 0}});
   Meshes m3;
   c->Ajouter_points_marquage_couture(m3.L, o);
   EXPECT_EQ(m3.NbLignes(), 0);

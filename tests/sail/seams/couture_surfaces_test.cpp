@@ -130,7 +130,9 @@ TEST(Fenetre, WithoutASurfaceBelowTheFlatFrameStaysAndTheMethodIsZero) {
   auto c = z.Couture(0.5f);
   c->polygone3d();
   // The polyline moved off the sail: the surface frame cannot be found.
-  for (t_vect3& p : c->f_polygone3d->Items()) p[0] += 100;
+  c->f_polygone3d->EditValues([](std::vector<t_vect3>& points) {
+    for (t_vect3& p : points) p[0] += 100;
+  });
   c->f_PositionFenetre = 0.5f;
   c->f_DistPremierPenonIsRatio = true;
   c->f_projectionMethodDXFLogo = 1;
