@@ -212,10 +212,14 @@ void t_courbe::calculer_polygone3dHD() {
 
 void t_courbe::calculer_polygone2d() {
   auto poly = std::make_unique<t_polygone_2d>();
+  // Laid out in one buffer, the polygon told once: profiles are sampled by the hundred.
+  std::vector<t_vect2>& points = poly->Items();
+  if (f_precisionCourbe >= 1) points.reserve(size_t(f_precisionCourbe) + 1);
   Echantillonner(f_precisionCourbe, [&](float t) {
-    t_vect3 p = Point_a(t);
-    poly->ajouter({p[0], p[1]});
+    const t_vect3 p = Point_a(t);
+    points.push_back({p[0], p[1]});
   });
+  poly->invalider();
   f_Polygone2d = std::move(poly);
   f_Polygone2d_ok = true;
 }
