@@ -127,6 +127,15 @@ private:
   template <class Avant>
   size_t bornePartition(size_t p_indice, Avant&& p_avant) const {
     const size_t n = f_t.size();
+    // The bound seldom moves by more than one from a point to the next: one or two asks
+    // tell it then.
+    if (p_indice < n) {
+      if (p_avant(p_indice)) {
+        if (p_indice + 1 == n || !p_avant(p_indice + 1)) return p_indice + 1;
+      } else if (p_indice == 0 || p_avant(p_indice - 1)) {
+        return p_indice;
+      }
+    }
     size_t bas = 0, haut = n;  // p_avant holds below bas, fails from haut on
     if (p_indice < n && p_avant(p_indice)) {
       bas = p_indice + 1;
@@ -264,8 +273,10 @@ void corrigerCote(t_ImageBase& laize, const t_polygone_2d& S, const t_coteCoutur
 // The top side, then the bottom one, both read from one snapshot of the panel.
 void passeCotes(t_ImageBase& laize, bool bas, bool haut, t_modeCotes mode, bool debut, bool fin) {
   t_polygone_2d S;
-  S.Items().reserve(size_t(laize.Count()));
-  for (const t_pointSordi& q : laize.Points()) S.Items().push_back({q.X, q.Y});
+  const std::vector<t_pointSordi>& points = laize.Points();
+  std::vector<t_vect2>& sommets = S.Items();
+  sommets.resize(points.size());
+  for (size_t i = 0; i < points.size(); ++i) sommets[i] = {points[i].X, points[i].Y};
   S.invalider();
   const t_indice_points_coutures& pc = laize.f_points_coutures;
   const t_coteCouture coteHaut{pc.point1_haut, pc.pointmid_haut, pc.point2_haut};
@@ -381,11 +392,13 @@ void reprendreContourBroadseams(const t_ImageBase& laize, std::unique_ptr<t_poly
     return;
   }
   std::vector<t_vect2>& sommets = contour->Items();
-  sommets.clear();
   const std::vector<t_pointSordi>& points = laize.Points();
-  size_t i = 0;
-  for (; i < points.size() && estType1Mode1(points[i]); ++i) sommets.push_back({points[i].X, points[i].Y});
-  if (i > 0) sommets.push_back({points[0].X, points[0].Y});
+  // The leading run measured first, then written in place.
+  size_t nb = 0;
+  while (nb < points.size() && estType1Mode1(points[nb])) ++nb;
+  sommets.resize(nb > 0 ? nb + 1 : 0);
+  for (size_t i = 0; i < nb; ++i) sommets[i] = {points[i].X, points[i].Y};
+  if (nb > 0) sommets[nb] = {points[0].X, points[0].Y};
   contour->SetCritereTri(0);
   contour->invalider();
 }
