@@ -77,6 +77,23 @@ private:
   std::vector<double> f_abscisses, f_maxima;
 };
 
+// trouveIndicePointPlusProche with distance_carre_2d worked out in place: the first
+// point at the smallest squared distance, -1 when none is nearer than 1e20.
+int32_t plusProcheProfil(const std::vector<t_vect2>& p, const t_vect2& P) {
+  constexpr float kTresLoinProfil = 1e20f;
+  int32_t best = -1;
+  float bestDistance = kTresLoinProfil;
+  const V2 cible = of(P);
+  for (size_t i = 0; i < p.size(); ++i) {
+    const float d = float(norm2(cible - of(p[i])));
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = int32_t(i);
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
 // ---- Chord tests
@@ -124,7 +141,7 @@ bool t_polygone_2d::SortirValeurPreciseComplet(float& pv_Front, float& pv_Draft,
     draft = pv_Draft;
     camber = depthAt(draft);
   } else if (p_methode == 1 && n > 2) {
-    const int32_t k = trouveIndicePointPlusProche(positions.point(0.5f));
+    const int32_t k = plusProcheProfil(f_items, positions.point(0.5f));
     const double dk = depth(f_items[size_t(k)]);
     int32_t best = k;
     camber = dk;
