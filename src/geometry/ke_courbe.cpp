@@ -281,11 +281,12 @@ void t_courbe::set_p1p2vectDir(const t_vect3& p_p1, const t_vect3& p_p2, const t
 }
 
 t_vect3 t_courbe::Creux_to_point(float p_t, float p_c) const {
-  t_vect3 r;
-  for (size_t i = 0; i < 3; ++i)
-    r[i] = float(double(f_point1[i]) + double(p_t) * (double(f_point2[i]) - double(f_point1[i])) +
-                 double(p_c) * double(f_vectdir[i]));
-  return r;
+  // Each component on its own line: every sampled point of a curve comes through here.
+  const double t = p_t, c = p_c;
+  auto composante = [&](size_t i) {
+    return float(double(f_point1[i]) + t * (double(f_point2[i]) - double(f_point1[i])) + c * double(f_vectdir[i]));
+  };
+  return {composante(0), composante(1), composante(2)};
 }
 
 t_vect3 t_courbe::Point_a_pos(float p_pos) {
