@@ -243,11 +243,15 @@ void corrigerCote(t_ImageBase& laize, const t_polygone_2d& S, const t_coteCoutur
     const dbl::V2 a = dbl::of(P1), d = dbl::of(u);
     for (size_t k = 1; k < L; ++k) q[k] = dbl::single(dbl::project_on_line(dbl::of(q[k]), a, d));
   } else {
-    t_polygone_2d profil;
-    profil.Items() = q;
-    profil.invalider();
     float front = 0, draft = 0, camber = 0, back = 0, entree = 0, sortie = 0, c50 = 0;
-    profil.SortirValeurPrecise(front, draft, camber, back, entree, sortie, c50, 1);
+    {
+      // The side's points lent to the profile for its values, then taken back.
+      t_polygone_2d profil;
+      profil.Items().swap(q);
+      profil.invalider();
+      profil.SortirValeurPrecise(front, draft, camber, back, entree, sortie, c50, 1);
+      q.swap(profil.Items());
+    }
     const t_formeLissage forme = FormeLissageBroadseam(front, back);
     const t_vect2 c{q[L][0] - q[0][0], q[L][1] - q[0][1]};
     t_courbe_cubik courbe({q[0][0], q[0][1], 0}, {q[L][0], q[L][1], 0}, {-c[1], c[0], 0});
