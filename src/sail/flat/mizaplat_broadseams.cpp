@@ -259,15 +259,11 @@ void corrigerCote(t_ImageBase& laize, const t_polygone_2d& S, const t_coteCoutur
     const dbl::V2 a = dbl::of(P1), d = dbl::of(u);
     for (size_t k = 1; k < L; ++k) q[k] = dbl::single(dbl::project_on_line(dbl::of(q[k]), a, d));
   } else {
+    t_polygone_2d profil;
+    profil.Items() = q;
+    profil.invalider();
     float front = 0, draft = 0, camber = 0, back = 0, entree = 0, sortie = 0, c50 = 0;
-    {
-      // The side's points lent to the profile for its values, then taken back.
-      t_polygone_2d profil;
-      profil.Items().swap(q);
-      profil.invalider();
-      profil.SortirValeurPrecise(front, draft, camber, back, entree, sortie, c50, 1);
-      q.swap(profil.Items());
-    }
+    profil.SortirValeurPrecise(front, draft, camber, back, entree, sortie, c50, 1);
     const t_formeLissage forme = FormeLissageBroadseam(front, back);
     const t_vect2 c{q[L][0] - q[0][0], q[L][1] - q[0][1]};
     t_courbe_cubik courbe({q[0][0], q[0][1], 0}, {q[L][0], q[L][1], 0}, {-c[1], c[0], 0});
@@ -293,10 +289,8 @@ void corrigerCote(t_ImageBase& laize, const t_polygone_2d& S, const t_coteCoutur
 // The top side, then the bottom one, both read from one snapshot of the panel.
 void passeCotes(t_ImageBase& laize, bool bas, bool haut, t_modeCotes mode, bool debut, bool fin) {
   t_polygone_2d S;
-  const std::vector<t_pointSordi>& points = laize.Points();
-  std::vector<t_vect2>& sommets = S.Items();
-  sommets.resize(points.size());
-  for (size_t i = 0; i < points.size(); ++i) sommets[i] = {points[i].X, points[i].Y};
+  S.Items().reserve(size_t(laize.Count()));
+  for (const t_pointSordi& q : laize.Points()) S.Items().push_back({q.X, q.Y});
   S.invalider();
   const t_indice_points_coutures& pc = laize.f_points_coutures;
   const t_coteCouture coteHaut{pc.point1_haut, pc.pointmid_haut, pc.point2_haut};
@@ -412,13 +406,11 @@ void reprendreContourBroadseams(const t_ImageBase& laize, std::unique_ptr<t_poly
     return;
   }
   std::vector<t_vect2>& sommets = contour->Items();
+  sommets.clear();
   const std::vector<t_pointSordi>& points = laize.Points();
-  // The leading run measured first, then written in place.
-  size_t nb = 0;
-  while (nb < points.size() && estType1Mode1(points[nb])) ++nb;
-  sommets.resize(nb > 0 ? nb + 1 : 0);
-  for (size_t i = 0; i < nb; ++i) sommets[i] = {points[i].X, points[i].Y};
-  if (nb > 0) sommets[nb] = {points[0].X, points[0].Y};
+  size_t i = 0;
+  for (; i < points.size() && estType1Mode1(points[i]); ++i) sommets.push_back({points[i].X, points[i].Y});
+  if (i > 0) sommets.push_back({points[0].X, points[0].Y});
   contour->SetCritereTri(0);
   contour->invalider();
 }
