@@ -4,6 +4,7 @@
 #include "geometry/ke_courbe.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "foundation/ke_math.h"
@@ -185,6 +186,18 @@ void t_courbe::calculer_corde() {
 
 namespace {
 
+// The list's whole buffer replaced, its change hook run once: through AssignValues where
+// the list offers it, else through its buffer.
+template <class Liste>
+void remplirPolygoneCourbe(Liste& p_liste, std::vector<t_vect2>&& p_points) {
+  if constexpr (requires { p_liste.AssignValues(std::move(p_points)); }) {
+    p_liste.AssignValues(std::move(p_points));
+  } else {
+    p_liste.Items() = std::move(p_points);
+    p_liste.invalider();
+  }
+}
+
 // Point_a at n + 1 chord positions; nothing below one interval.
 template <class Add>
 void Echantillonner(int32_t n, Add add) {
@@ -212,10 +225,15 @@ void t_courbe::calculer_polygone3dHD() {
 
 void t_courbe::calculer_polygone2d() {
   auto poly = std::make_unique<t_polygone_2d>();
+  // Laid out in one buffer handed over whole, the polygon told once: profiles are sampled
+  // by the hundred.
+  std::vector<t_vect2> points;
+  if (f_precisionCourbe >= 1) points.reserve(size_t(f_precisionCourbe) + 1);
   Echantillonner(f_precisionCourbe, [&](float t) {
-    t_vect3 p = Point_a(t);
-    poly->ajouter({p[0], p[1]});
+    const t_vect3 p = Point_a(t);
+    points.push_back({p[0], p[1]});
   });
+  remplirPolygoneCourbe(*poly, std::move(points));
   f_Polygone2d = std::move(poly);
   f_Polygone2d_ok = true;
 }
@@ -277,11 +295,12 @@ void t_courbe::set_p1p2vectDir(const t_vect3& p_p1, const t_vect3& p_p2, const t
 }
 
 t_vect3 t_courbe::Creux_to_point(float p_t, float p_c) const {
-  t_vect3 r;
-  for (size_t i = 0; i < 3; ++i)
-    r[i] = float(double(f_point1[i]) + double(p_t) * (double(f_point2[i]) - double(f_point1[i])) +
-                 double(p_c) * double(f_vectdir[i]));
-  return r;
+  // Each component on its own line: every sampled point of a curve comes through here.
+  const double t = p_t, c = p_c;
+  auto composante = [&](size_t i) {
+    return float(double(f_point1[i]) + t * (double(f_point2[i]) - double(f_point1[i])) + c * double(f_vectdir[i]));
+  };
+  return {composante(0), composante(1), composante(2)};
 }
 
 t_vect3 t_courbe::Point_a_pos(float p_pos) {

@@ -82,7 +82,11 @@ void t_courbe_cubik::AssurerEquation() {
 float t_courbe_cubik::Creux_a(float t) {
   AssurerEquation();
   switch (f_mode) {
-    case 0: return float(double(Creux_a_Spline7(t)) + CorrectionCustom(t));
+    case 0: {
+      // Without custom points the correction is 0, added all the same (it turns −0 into 0).
+      const double creux = Creux_a_Spline7(t);
+      return float(f_polyCustomAjouteAdim ? creux + CorrectionCustom(t) : creux + 0.0);
+    }
     case 1: return Creux_a_SplinePolaire(t);
     case 2:
     case 3: return f_bezier->Creux_at(t);
@@ -103,7 +107,8 @@ t_vect3 t_courbe_cubik::Point_a(float t) {
       return Point_a_PolyHD(t);
     }
   }
-  return t_courbe::Point_a(t);
+  // t_courbe::Point_a, without the extra call.
+  return Creux_to_point(t, Creux_a(t));
 }
 
 // ---- Custom correction

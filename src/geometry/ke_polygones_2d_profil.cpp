@@ -27,6 +27,73 @@ bool dansLaCorde(const t_vect2& P, const t_vect2& A, const t_vect2& B) {
   return dot(of(P) - of(A), of(B) - of(A)) >= 0 && dot(of(P) - of(B), of(A) - of(B)) >= 0;
 }
 
+// PointaPos(p, true) for many positions on one polygon: the abscissae along the chord
+// are worked out once, and with their running maxima the first one beyond a position is
+// found by halving instead of walking from the start.
+class t_positionsCordeProfil {
+public:
+  explicit t_positionsCordeProfil(const std::vector<t_vect2>& p) : f_p(p) {
+    const size_t n = p.size();
+    if (n < 2) return;
+    f_origine = of(p[0]);
+    f_u = of(p.back()) - f_origine;
+    f_corde = norm(f_u);
+    f_u = unit(f_u);
+    f_abscisses.resize(n);
+    f_maxima.resize(n);
+    double maxi = -HUGE_VAL;
+    for (size_t i = 1; i < n; ++i) {
+      const double a = dot(f_u, of(p[i]) - f_origine);
+      f_abscisses[i] = a;
+      // A NaN abscissa is never beyond a position: it never raises the maximum.
+      if (a > maxi) maxi = a;
+      f_maxima[i] = maxi;
+    }
+  }
+
+  t_vect2 point(float p_pos) const {
+    const size_t n = f_p.size();
+    if (n == 0) return origine_2d;
+    if (n == 1) return f_p[0];
+    const double position = double(p_pos) * f_corde;
+    // The first i in 1 … n − 2 whose abscissa passes the position, else n − 1.
+    size_t bas = 1, haut = n - 1;
+    while (bas < haut) {
+      const size_t milieu = bas + (haut - bas) / 2;
+      if (f_maxima[milieu] > position) haut = milieu;
+      else bas = milieu + 1;
+    }
+    const size_t i = bas;
+    const double avant = i > 1 ? f_abscisses[i - 1] : 0.0, apres = f_abscisses[i];
+    const double den = apres - avant;
+    const double t = den != 0 ? (position - avant) / den : 0.0;
+    return single(of(f_p[i - 1]) + t * (of(f_p[i]) - of(f_p[i - 1])));
+  }
+
+private:
+  const std::vector<t_vect2>& f_p;
+  V2 f_origine{}, f_u{};
+  double f_corde = 0;
+  std::vector<double> f_abscisses, f_maxima;
+};
+
+// trouveIndicePointPlusProche with distance_carre_2d worked out in place: the first
+// point at the smallest squared distance, -1 when none is nearer than 1e20.
+int32_t plusProcheProfil(const std::vector<t_vect2>& p, const t_vect2& P) {
+  constexpr float kTresLoinProfil = 1e20f;
+  int32_t best = -1;
+  float bestDistance = kTresLoinProfil;
+  const V2 cible = of(P);
+  for (size_t i = 0; i < p.size(); ++i) {
+    const float d = float(norm2(cible - of(p[i])));
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = int32_t(i);
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
 // ---- Chord tests
@@ -66,14 +133,15 @@ bool t_polygone_2d::SortirValeurPreciseComplet(float& pv_Front, float& pv_Draft,
   const V2 u = unit(of(f_items.back()) - A);
   auto depth = [&](const t_vect2& P) { return cross(u, of(P) - A) / L; };
   auto abscissa = [&](const t_vect2& P) { return dot(u, of(P) - A) / L; };
-  auto depthAt = [&](double position) { return depth(PointaPos(float(position), true)); };
+  const t_positionsCordeProfil positions(f_items);
+  auto depthAt = [&](double position) { return depth(positions.point(float(position))); };
 
   double camber = 0, draft = 0;
   if (p_FixedDraft) {
     draft = pv_Draft;
     camber = depthAt(draft);
   } else if (p_methode == 1 && n > 2) {
-    const int32_t k = trouveIndicePointPlusProche(PointaPos(0.5f, true));
+    const int32_t k = plusProcheProfil(f_items, positions.point(0.5f));
     const double dk = depth(f_items[size_t(k)]);
     int32_t best = k;
     camber = dk;

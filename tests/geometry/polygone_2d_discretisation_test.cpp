@@ -6,7 +6,9 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
+#include "foundation/ke_math_double.h"
 #include "geometry/ke_polygones_routines.h"
 #include "polyline_processing_fixtures.h"
 
@@ -340,6 +342,29 @@ TEST(Polygone2dProfile, FixedDraftReadsTheCamberThere) {
   EXPECT_NEAR(v.draft, 0.7, kTol2dDiscretisation);
   EXPECT_NEAR(v.camber, 0.05, kTol2dDiscretisation);
   EXPECT_NEAR(v.front, 0.0875 / 0.05, 1e-4);  // depth at 0.35
+}
+
+// The depths are read where PointaPos puts each chord position, even on sections whose
+// points go back along the chord, pass its end or stand over one another.
+TEST(Polygone2dProfile, DepthsAreReadWherePointaPosPutsThePosition) {
+  const std::vector<std::vector<t_vect2>> sections = {
+      {{0, 0}, {0.5f, 0.1f}, {0.3f, 0.15f}, {0.7f, 0.12f}, {1, 0}},
+      {{0, 0}, {0.4f, 0.1f}, {1.2f, 0.05f}, {1, 0}},
+      {{0, 0}, {0.5f, 0.1f}, {0.5f, 0.2f}, {1, 0}},
+      {{0, 0}, {-0.1f, 0.05f}, {0.5f, 0.1f}, {1, 0}},
+      {{2, 1}, {2.3f, 1.4f}, {2.2f, 1.6f}, {3.1f, 1.9f}, {3, 1.2f}},
+  };
+  for (size_t k = 0; k < sections.size(); ++k) {
+    t_polygone_2d poly;
+    for (const t_vect2& q : sections[k]) poly.ajouter(q);
+    const dbl::V2 A = dbl::of(poly.premier());
+    const dbl::V2 u = dbl::unit(dbl::of(poly.dernier()) - A);
+    const double L = double(poly.longueur_corde());
+    for (float position : {-0.2f, 0.0f, 0.1f, 0.25f, 0.4f, 0.5f, 0.8f, 1.0f, 1.3f}) {
+      const float attendu = float(dbl::cross(u, dbl::of(poly.PointaPos(position, true)) - A) / L);
+      EXPECT_EQ(Values(poly, 0, true, position).camber, attendu) << "section " << k << " at " << position;
+    }
+  }
 }
 
 TEST(Polygone2dProfile, MethodOneClimbsFromMidChord) {

@@ -127,6 +127,15 @@ private:
   template <class Avant>
   size_t bornePartition(size_t p_indice, Avant&& p_avant) const {
     const size_t n = f_t.size();
+    // The bound seldom moves by more than one from a point to the next: one or two asks
+    // tell it then.
+    if (p_indice < n) {
+      if (p_avant(p_indice)) {
+        if (p_indice + 1 == n || !p_avant(p_indice + 1)) return p_indice + 1;
+      } else if (p_indice == 0 || p_avant(p_indice - 1)) {
+        return p_indice;
+      }
+    }
     size_t bas = 0, haut = n;  // p_avant holds below bas, fails from haut on
     if (p_indice < n && p_avant(p_indice)) {
       bas = p_indice + 1;
@@ -167,9 +176,9 @@ private:
   mutable size_t f_indiceBas = 0, f_indiceHaut = 0;
 };
 
-// DroiteCroiseDeuxFois with the segments taken from `debut` on, then round from the first
-// one: whether two of them cross does not depend on the order, and a side's own middle
-// crosses at once.
+// DroiteCroiseDeuxFois with the segment at `debut` taken first, then the others from
+// halfway round the outline: whether two of them cross does not depend on the order, a
+// side's own middle crosses at once and the opposite side lies about halfway round.
 bool croiseDeuxFoisDepuis(const std::vector<t_vect2>& p, const t_vect2& P, const t_vect2& D, size_t debut) {
   // Segments shorter than this (squared) do not cross a line.
   constexpr float kSegmentCourtCarreBroadseam = 1e-12f;
@@ -181,7 +190,23 @@ bool croiseDeuxFoisDepuis(const std::vector<t_vect2>& p, const t_vect2& P, const
   auto cote = [&](const t_vect2& Q) { return float(cross(of(single(of(Q) - of(P))), of(D))); };
   const size_t nbSegments = p.size() < 2 ? 0 : p.size() - 1;
   if (debut >= nbSegments) debut = 0;
-  for (const auto& [premier, fin] : {std::pair{debut, nbSegments}, std::pair{size_t(0), debut}}) {
+  const size_t loin = nbSegments > 0 ? (debut + nbSegments / 2) % nbSegments : 0;
+  std::array<std::pair<size_t, size_t>, 5> plages{};
+  size_t nbPlages = 0;
+  auto ajouterPlage = [&](size_t a, size_t b) {
+    if (a >= b) return;
+    if (debut < a || debut >= b) {
+      plages[nbPlages++] = {a, b};
+    } else {
+      if (a < debut) plages[nbPlages++] = {a, debut};
+      if (debut + 1 < b) plages[nbPlages++] = {debut + 1, b};
+    }
+  };
+  plages[nbPlages++] = {debut, std::min(debut + 1, nbSegments)};
+  ajouterPlage(loin, nbSegments);
+  ajouterPlage(0, loin);
+  for (size_t r = 0; r < nbPlages; ++r) {
+    const auto [premier, fin] = plages[r];
     float h = premier < fin ? cote(p[premier]) : 0.0f;
     for (size_t k = premier; k < fin; ++k) {
       const t_vect2 &A = p[k], &B = p[k + 1];

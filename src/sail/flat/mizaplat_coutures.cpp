@@ -38,16 +38,17 @@ void sommetsPlusProches(const t_polygone_2d& C, const t_vect2* p_positions, int3
   std::vector<t_boite> boites;
   boites.reserve(size_t((nb + kSommetsParBoiteCoutures - 1) / kSommetsParBoiteCoutures));
   for (int32_t debut = 0; debut < nb; debut += kSommetsParBoiteCoutures) {
-    t_boite b{sommets[size_t(debut)][0], sommets[size_t(debut)][0], sommets[size_t(debut)][1], sommets[size_t(debut)][1]};
+    float xMin = sommets[size_t(debut)][0], xMax = xMin, yMin = sommets[size_t(debut)][1], yMax = yMin;
     const int32_t fin = std::min(nb, debut + kSommetsParBoiteCoutures);
     for (int32_t i = debut + 1; i < fin; ++i) {
       const float x = sommets[size_t(i)][0], y = sommets[size_t(i)][1];
-      if (x < b.xMin) b.xMin = x;
-      if (x > b.xMax) b.xMax = x;
-      if (y < b.yMin) b.yMin = y;
-      if (y > b.yMax) b.yMax = y;
+      // Selections on locals, which compile to min and max in registers.
+      xMin = x < xMin ? x : xMin;
+      xMax = x > xMax ? x : xMax;
+      yMin = y < yMin ? y : yMin;
+      yMax = y > yMax ? y : yMax;
     }
-    boites.push_back(b);
+    boites.push_back({xMin, xMax, yMin, yMax});
   }
   for (int32_t j = 0; j < p_nb; ++j) {
     const double px = double(p_positions[j][0]), py = double(p_positions[j][1]);
