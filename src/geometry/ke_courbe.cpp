@@ -186,18 +186,6 @@ void t_courbe::calculer_corde() {
 
 namespace {
 
-// The list's whole buffer replaced, its change hook run once: through AssignValues where
-// the list offers it, else through its buffer.
-template <class Liste>
-void remplirPolygoneCourbe(Liste& p_liste, std::vector<t_vect2>&& p_points) {
-  if constexpr (requires { p_liste.AssignValues(std::move(p_points)); }) {
-    p_liste.AssignValues(std::move(p_points));
-  } else {
-    p_liste.Items() = std::move(p_points);
-    p_liste.invalider();
-  }
-}
-
 // Point_a at n + 1 chord positions; nothing below one interval.
 template <class Add>
 void Echantillonner(int32_t n, Add add) {
@@ -233,7 +221,7 @@ void t_courbe::calculer_polygone2d() {
     const t_vect3 p = Point_a(t);
     points.push_back({p[0], p[1]});
   });
-  remplirPolygoneCourbe(*poly, std::move(points));
+  poly->AssignValues(std::move(points));
   f_Polygone2d = std::move(poly);
   f_Polygone2d_ok = true;
 }
