@@ -445,8 +445,8 @@ std::unique_ptr<t_3dFilaire> affFilaireProfils(t_definition_surface_coons& def, 
     m->SetMatiere(blanc, blanc, blanc, kAffZero);
     m->SetUseTransparency(false);
   } else {
-    const t_coul4 gris{0.2f, 0.2f, 0.2f, 1}, spec{0.4f, 0.4f, 0.4f, 1};
-    m->SetMatiere(gris, gris, spec, kAffZero);
+    const t_coul4 gris{0.2f, 0.2f, 0.2f, 1}, speculaire{0.4f, 0.4f, 0.4f, 1};
+    m->SetMatiere(gris, gris, speculaire, kAffZero);
   }
   m->f_maillage_Ok = true;
   return m;
@@ -521,8 +521,8 @@ t_elt3d_complexe* t_surface_coons::GetMaillage3D() {
         for (const auto& P : f_patch_liste)
           P->drawSurface3(*m, /*p_afficherRecouvrement=*/true, pied.get(), piedT.get(), piedN.get(), piedT2.get(),
                           tete.get(), teteT.get(), teteN.get(), teteT2.get());
-        const t_coul4 mauve{0.4f, 0.2f, 0.4f, 0.5f}, spec{0.6f, 0.8f, 0.6f, 0.8f};
-        m->SetMatiere(mauve, mauve, spec, kAffZero);
+        const t_coul4 mauve{0.4f, 0.2f, 0.4f, 0.5f}, speculaire{0.6f, 0.8f, 0.6f, 0.8f};
+        m->SetMatiere(mauve, mauve, speculaire, kAffZero);
         m->f_maillage_Ok = true;
         e->ajouter_element(std::move(m));
         if (!f_isSurfaceProjetee) e->ajouter_element(affFilaireProfils(*def, /*p_surligne=*/true));
