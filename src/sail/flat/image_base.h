@@ -160,6 +160,13 @@ public:
   void set_X(int32_t p_indice, float p_valeur);
   void set_Y(int32_t p_indice, float p_valeur);
   void set_XY(int32_t p_indice, const t_vect2& p_valeur);
+  // Many points moved at once, without a call per point: p_edit receives the points and
+  // changes only their X and Y.
+  template <class Edit>
+  void ModifierXY(Edit&& p_edit) {
+    p_edit(f_points);
+    pointsChanges();
+  }
   void set_tipe(int32_t p_indice, int32_t p_valeur);
   void set_mode(int32_t p_indice, int32_t p_valeur);
   // The identifiers are cut to 255 characters.

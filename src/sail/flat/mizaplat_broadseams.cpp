@@ -33,6 +33,8 @@ constexpr double kMargeAngleCoin = 1e-13;
 constexpr float kAngleSousDroitCoin = 1.5707f;
 // Above this supplement the tangent test is not used.
 constexpr double kSupplementMaxCoin = 1.5;
+// Far above the error of the cosine test and of the arc tangent (about 1e-15 rad).
+constexpr double kMargeCosinusCoin = 1e-9;
 
 enum class t_modeCotes { lissage, redressement };
 
@@ -282,15 +284,23 @@ void corrigerCote(t_ImageBase& laize, const t_polygone_2d& S, const t_coteCoutur
       croisements.premier(q[k], q[k]);
     }
   }
-  for (size_t k = 0; k <= L; ++k) laize.set_XY(indices[k], q[k]);
+  // The indices come from the snapshot, which has the panel's points.
+  laize.ModifierXY([&](std::vector<t_pointSordi>& points) {
+    for (size_t k = 0; k <= L; ++k) {
+      t_pointSordi& point = points[size_t(indices[k])];
+      point.X = q[k][0];
+      point.Y = q[k][1];
+    }
+  });
 }
 
 // The top side, then the bottom one, both read from one snapshot of the panel.
 void passeCotes(t_ImageBase& laize, bool bas, bool haut, t_modeCotes mode, bool debut, bool fin) {
   t_polygone_2d S;
   S.EditValues([&](std::vector<t_vect2>& points) {
-    points.reserve(size_t(laize.Count()));
-    for (const t_pointSordi& q : laize.Points()) points.push_back({q.X, q.Y});
+    const std::vector<t_pointSordi>& source = laize.Points();
+    points.resize(source.size());
+    for (size_t i = 0; i < source.size(); ++i) points[i] = {source[i].X, source[i].Y};
   });
 
   const t_indice_points_coutures& pc = laize.f_points_coutures;
@@ -338,11 +348,33 @@ void RedresserCoutureEntreCoins(t_ImageBase& p_laize, int32_t i1, int32_t i2, in
     const t_vect2 P = xy(j), A = xy(precedent(j)), B = xy(suivant(j));
     return std::fabs(angle_signe_vecteurs_2d({A[0] - P[0], A[1] - P[1]}, {B[0] - P[0], B[1] - P[1]}));
   };
-  // True when the angle at j is surely not below p_angle, whose supplement has the
-  // tangent p_tangente (with its slack): the vectors' products tell it without the arc
-  // tangent on a flat stretch, where the angles are obtuse.
-  auto pasPlusAigu = [&](int32_t j, float p_angle, double p_tangente) {
-    if (p_tangente < 0 && !(p_angle < kAngleSousDroitCoin)) return false;
+  // What tells, without the arc tangent, that an angle is surely not below p_angle: the
+  // tangent of its supplement (with its slack) where that is well conditioned, otherwise
+  // the cosine of an angle just above it; neither when unusable (negative, above 1).
+  struct t_borneCoin {
+    float angle;
+    double tangente, cosinus;
+  };
+  auto borneCoin = [](float p_angle) {
+    t_borneCoin b{p_angle, -1.0, 2.0};
+    // The supplement of the smallest angle that rounds to p_angle (halfway from the
+    // float below).
+    const double plusPetit = (double(std::nextafter(p_angle, -HUGE_VALF)) + double(p_angle)) / 2;
+    const double supplement = dbl::pi - plusPetit - kMargeAngleCoin;
+    if (supplement > 0 && supplement < kSupplementMaxCoin) {
+      b.tangente = std::tan(supplement) * (1 - kMargeTangenteCoin);
+    } else {
+      // An angle above p_angle by the slack gives an arc tangent that rounds to no less.
+      const double audessus = double(p_angle) + kMargeCosinusCoin;
+      if (audessus < dbl::pi) b.cosinus = std::cos(audessus);
+    }
+    return b;
+  };
+  // True when the angle at j is surely not below the bound's angle: the vectors' products
+  // tell it on a flat stretch, where the angles are obtuse.
+  auto pasPlusAigu = [&](int32_t j, const t_borneCoin& p_borne) {
+    const bool sousDroit = p_borne.angle < kAngleSousDroitCoin;
+    if (!sousDroit && p_borne.tangente < 0 && !(p_borne.cosinus < 0)) return false;
     const t_vect2 P = xy(j), A = xy(precedent(j)), B = xy(suivant(j));
     const dbl::V2 a = dbl::of(t_vect2{A[0] - P[0], A[1] - P[1]}), b = dbl::of(t_vect2{B[0] - P[0], B[1] - P[1]});
     // Vectors without direction give an angle of 0: left to the exact angle.
@@ -351,27 +383,19 @@ void RedresserCoutureEntreCoins(t_ImageBase& p_laize, int32_t i1, int32_t i2, in
     const double d = dbl::dot(a, b);
     if (!(d < 0 && d > -HUGE_VAL)) return false;
     // An obtuse angle is never below a sharp one.
-    if (p_angle < kAngleSousDroitCoin) return true;
-    return std::fabs(dbl::cross(a, b)) <= -d * p_tangente;
-  };
-  // The tangent, with its slack, of the supplement of the smallest angle that rounds to
-  // p_angle (halfway from the float below); negative when unusable.
-  auto tangenteSupplement = [](float p_angle) {
-    const double plusPetit = (double(std::nextafter(p_angle, -HUGE_VALF)) + double(p_angle)) / 2;
-    const double supplement = dbl::pi - plusPetit - kMargeAngleCoin;
-    return supplement > 0 && supplement < kSupplementMaxCoin ? std::tan(supplement) * (1 - kMargeTangenteCoin) : -1.0;
+    if (sousDroit) return true;
+    if (p_borne.tangente >= 0) return std::fabs(dbl::cross(a, b)) <= -d * p_borne.tangente;
+    return d <= p_borne.cosinus * std::sqrt(dbl::norm2(a) * dbl::norm2(b)) * (1 + kMargeTangenteCoin);
   };
   auto coin = [&](int32_t depart, bool versSuivant) {
-    float meilleur = kPiBroadseam;
-    double tangente = tangenteSupplement(meilleur);
+    t_borneCoin borne = borneCoin(kPiBroadseam);
     int32_t c = depart, j = depart;
     for (int32_t v = 0; v < k; ++v) {
-      if (!pasPlusAigu(j, meilleur, tangente)) {
+      if (!pasPlusAigu(j, borne)) {
         const float a = angle(j);
-        if (a < meilleur) {
-          meilleur = a;
+        if (a < borne.angle) {
           c = j;
-          tangente = tangenteSupplement(meilleur);
+          borne = borneCoin(a);
         }
       }
       j = versSuivant ? suivant(j) : precedent(j);
@@ -387,14 +411,18 @@ void RedresserCoutureEntreCoins(t_ImageBase& p_laize, int32_t i1, int32_t i2, in
   const bool verticale = B[0] == A[0];
   const double ax = A[0], ay = A[1];
   const double g = verticale ? 0.0 : (double(B[1]) - ay) / (double(B[0]) - ax), h = g * g + 1;
-  for (int32_t pas = 0; j != cB && pas < N; ++pas) {
-    const double px = points[size_t(j)].X, py = points[size_t(j)].Y;
-    const t_vect2 projete = verticale ? t_vect2{A[0], float(py)}
-                                      : dbl::single(dbl::V2{(g * (py - ay + ax * g) + px) / h,
-                                                            (ay - g * (ax - px - g * py)) / h});
-    p_laize.set_XY(j, projete);
-    j = avant ? suivant(j) : precedent(j);
-  }
+  p_laize.ModifierXY([&](std::vector<t_pointSordi>& pointsModifies) {
+    for (int32_t pas = 0; j != cB && pas < N; ++pas) {
+      t_pointSordi& point = pointsModifies[size_t(j)];
+      const double px = point.X, py = point.Y;
+      const t_vect2 projete = verticale ? t_vect2{A[0], float(py)}
+                                        : dbl::single(dbl::V2{(g * (py - ay + ax * g) + px) / h,
+                                                              (ay - g * (ax - px - g * py)) / h});
+      point.X = projete[0];
+      point.Y = projete[1];
+      j = avant ? suivant(j) : precedent(j);
+    }
+  });
 }
 
 namespace {
@@ -408,10 +436,11 @@ void reprendreContourBroadseams(const t_ImageBase& laize, std::unique_ptr<t_poly
   }
   const std::vector<t_pointSordi>& points = laize.Points();
   contour->EditValues([&points](std::vector<t_vect2>& sommets) {
-    sommets.clear();
-    size_t i = 0;
-    for (; i < points.size() && estType1Mode1(points[i]); ++i) sommets.push_back({points[i].X, points[i].Y});
-    if (i > 0) sommets.push_back({points[0].X, points[0].Y});
+    size_t n = 0;
+    while (n < points.size() && estType1Mode1(points[n])) ++n;
+    sommets.resize(n > 0 ? n + 1 : 0);
+    for (size_t i = 0; i < n; ++i) sommets[i] = {points[i].X, points[i].Y};
+    if (n > 0) sommets[n] = sommets[0];
   });
   contour->SetCritereTri(0);
 }
