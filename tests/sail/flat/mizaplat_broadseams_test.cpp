@@ -246,15 +246,16 @@ TEST(RedresserCoutureEntreCoins, KeepsTheResultsOfWorkingOutEveryAngle) {
   // Seeded outlines: a long bottom edge that is straight (angles of exactly pi), already
   // straightened once, gently bowed or noisy (down to angles a float apart), with repeated
   // points, ends turning at right
-  // angles or less, one vertical edge; straightened forward and backward.
+  // angles or less, one vertical edge, a zigzag whose angles lie just above a right angle
+  // and differ by little; straightened forward and backward.
   uint32_t graine = 4242;
   auto aleatoire = [&graine] {
     graine = graine * 1664525u + 1013904223u;
     return float(graine >> 8) / float(1u << 24);
   };
-  for (int32_t forme = 0; forme < 98; ++forme) {
+  for (int32_t forme = 0; forme < 112; ++forme) {
     const int32_t n = 6 + forme % 11 * 9;
-    const int32_t genre = forme % 7;
+    const int32_t genre = forme % 8;
     std::vector<t_vect2> bas;
     for (int32_t i = 0; i <= n; ++i) {
       const float x = 10 * float(i) / float(n);
@@ -265,8 +266,10 @@ TEST(RedresserCoutureEntreCoins, KeepsTheResultsOfWorkingOutEveryAngle) {
       // Angles a few floats apart near pi, where rounding decides which is sharper.
       if (genre == 5) y = 4e-8f * (aleatoire() - 0.5f);
       if (genre == 6) y = 3e-7f * (aleatoire() - 0.5f);
+      // Turns of 88 to 94 degrees, the sharpest by a hair.
+      if (genre == 7) y = (i % 2 == 0 ? 1.0f : -1.0f) * (4.6f + 0.2f * float(forme % 3)) / float(n) * (1 + 1e-5f * aleatoire());
       bas.push_back(genre == 4 ? t_vect2{0.3f * float(i % 3 == 0), x} : t_vect2{x, y});
-      if (i % 13 == 5) bas.push_back(bas.back());  // a repeated point
+      if (genre != 7 && i % 13 == 5) bas.push_back(bas.back());  // a repeated point
     }
     // Half the outlines turn at right angles past the edge's ends, the others run on
     // nearly straight, so the ends' angles are obtuse too.
