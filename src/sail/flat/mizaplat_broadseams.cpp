@@ -97,7 +97,10 @@ public:
       if (f_fini) {
         // The points of a side move along its chord: each bound is sought from the last.
         bas = f_indiceBas = bornePartition(f_indiceBas, [&](size_t i) { return f_t[i] < vBas; });
-        haut = f_indiceHaut = bornePartition(f_indiceHaut, [&](size_t i) { return !(vHaut < f_t[i]); });
+        // Every value below bas is below vBas, so below vHaut too: the upper bound lies at
+        // or past bas, most often at bas itself, the window being narrow.
+        haut = bas;
+        while (haut < f_t.size() && !(vHaut < f_t[haut])) ++haut;
       } else {
         bas = size_t(std::lower_bound(f_t.begin(), f_t.end(), vBas) - f_t.begin());
         haut = size_t(std::upper_bound(f_t.begin(), f_t.end(), vHaut) - f_t.begin());
@@ -175,7 +178,7 @@ private:
   double f_tolerance = 0;
   bool f_croissant = false;
   bool f_fini = false;
-  mutable size_t f_indiceBas = 0, f_indiceHaut = 0;
+  mutable size_t f_indiceBas = 0;
 };
 
 // DroiteCroiseDeuxFois with the segment at `debut` taken first, then the others from
