@@ -242,6 +242,54 @@ public:
     return std::fabs(cross(a, c)) <= d * p_tangente;
   }
 
+  // Walks a side over quiet points, from i (inside the cycle) by p_pas (±1 round it), at
+  // most p_max steps: a point is quiet when its squared distance to O, as the search works
+  // it out, is not below p_seuilCarre, or when auPlus(j, p_tangente) holds. Returns the
+  // steps made; i ends on the last point passed. A side shared by two neighbours is
+  // worked out once, in the same operations as auPlus.
+  int32_t marcheCalme(int32_t& i, int32_t p_pas, int32_t p_max, const V2& O, double p_seuilCarre,
+                      double p_tangente) const {
+    const int32_t cycle = f_sauteFin ? f_n - 1 : f_n;
+    auto avancer = [&](int32_t j) {
+      j += p_pas;
+      return j < 0 ? cycle - 1 : j >= cycle ? 0 : j;
+    };
+    // The side from the last point passed to the current one, as `a` or `c` of auPlus.
+    V2 arriere{0, 0};
+    bool arriereConnu = false, arriereDistinct = false;
+    int32_t n = 0;
+    for (; n < p_max; ++n) {
+      const int32_t j = avancer(i);
+      const V2 P = of(f_items[size_t(j)]);
+      if (!(double(float(norm2(O - P))) < p_seuilCarre)) {
+        i = j;
+        arriereConnu = false;
+        continue;
+      }
+      // A single point is its own neighbour: auPlus says nothing.
+      if (p_tangente < 0 || cycle < 2) break;
+      if (!arriereConnu) {
+        const V2 Pi = of(f_items[size_t(i)]);
+        arriere = p_pas > 0 ? P - Pi : Pi - P;
+        arriereDistinct = float(norm2(arriere)) >= kConfondusCarreCoins;
+      }
+      const V2 Pn = of(f_items[size_t(avancer(j))]);
+      const V2 avant = p_pas > 0 ? Pn - P : P - Pn;
+      const bool avantDistinct = float(norm2(avant)) >= kConfondusCarreCoins;
+      if (!(arriereDistinct && avantDistinct)) break;
+      const V2& a = p_pas > 0 ? arriere : avant;
+      const V2& c = p_pas > 0 ? avant : arriere;
+      const double d = dot(a, c);
+      if (!(d > 0 && d < HUGE_VAL)) break;
+      if (!(std::fabs(cross(a, c)) <= d * p_tangente)) break;
+      i = j;
+      arriere = avant;
+      arriereDistinct = avantDistinct;
+      arriereConnu = true;
+    }
+    return n;
+  }
+
 private:
   // distance_carre_2d, in place.
   static bool distincts(const t_vect2& A, const t_vect2& B) {
@@ -292,16 +340,9 @@ int32_t t_polygone_2d::FindPositionPointAnguleuxPlusProche_methode_comparative(
   };
 
   // With the start inside the cycle, each side's index moves by one round it from a step
-  // to the next: runs of far steps are walked by a short loop testing only the distance.
+  // to the next: runs of quiet steps are walked by a short loop.
   const bool parcoursDirect = !(p_SeuilDistanceMax < 0) && cycle >= 1 && p_idIni >= 0 && p_idIni < cycle;
   const int32_t sensK = p_SensEnSeRapprochant ? -1 : 1;
-  auto loin = [&](int32_t i) {
-    return !(double(float(norm2(of(origine) - of(f_items[size_t(i)])))) < seuilCarre);
-  };
-  auto deplacer = [&](int32_t i, int32_t d) {
-    i += d;
-    return i < 0 ? int32_t(cycle - 1) : i >= cycle ? 0 : i;
-  };
 
   float angleMax = p_angleSeuilMinRd;
   int32_t idFound = p_idIni;
@@ -341,34 +382,28 @@ int32_t t_polygone_2d::FindPositionPointAnguleuxPlusProche_methode_comparative(
     const int32_t iApres = p_testApres ? distant(k) : -1;
     const bool prisAvant = p_testAvant && pris(iAvant);
     const bool prisApres = p_testApres && pris(iApres);
-    if (!prisAvant && !prisApres) {
-      // Far on both sides: nothing tested, only the points one step before kept.
+    // The threshold never falls below p_angleSeuilRd; a negative tangent stays none. The
+    // after side changes the result only with a turn above the running maximum.
+    const double tangenteAvant = std::min(borneSeuil.tangente, borneMax.tangente);
+    const double tangenteApres = borneMax.tangente;
+    const bool calculAvant = prisAvant && !virages.auPlus(iAvant, tangenteAvant);
+    const bool calculApres = prisApres && !virages.auPlus(iApres, tangenteApres);
+    if (!calculAvant && !calculApres) {
+      // A quiet step, far or surely below the bounds on each side: nothing is worked out
+      // and only the points one step before are kept, so the bounds hold on the next steps.
       int32_t iA = iAvant, iP = iApres;
       if (parcoursDirect) {
-        // The last step to walk: the one before the start (k = 0) or the last one.
+        // The last step to walk: the one before the start (k = 0) or the last one. Both
+        // sides move together: the walk ends at the first step not quiet on either.
         const int32_t sDernier = p_SensEnSeRapprochant ? p_NbIncr - 1 : p_NbIncr;
-        if (p_testAvant && p_testApres) {
-          for (; s < sDernier; ++s) {
-            const int32_t a = deplacer(iA, -sensK), b = deplacer(iP, sensK);
-            if (!loin(a) || !loin(b)) break;
-            iA = a;
-            iP = b;
-          }
-        } else if (p_testAvant) {
-          for (; s < sDernier; ++s) {
-            const int32_t a = deplacer(iA, -sensK);
-            if (!loin(a)) break;
-            iA = a;
-          }
-        } else if (p_testApres) {
-          for (; s < sDernier; ++s) {
-            const int32_t b = deplacer(iP, sensK);
-            if (!loin(b)) break;
-            iP = b;
-          }
-        } else {
-          s = std::max(s, sDernier);  // no side: every step is far
-        }
+        int32_t pas = std::max(0, sDernier - s);
+        int32_t j = iA;
+        if (p_testAvant) pas = virages.marcheCalme(j, -sensK, pas, of(origine), seuilCarre, tangenteAvant);
+        j = iP;
+        if (p_testApres) pas = virages.marcheCalme(j, sensK, pas, of(origine), seuilCarre, tangenteApres);
+        if (p_testAvant) iA = int32_t(((int64_t(iA) - int64_t(sensK) * pas) % cycle + cycle) % cycle);
+        if (p_testApres) iP = int32_t(((int64_t(iP) + int64_t(sensK) * pas) % cycle + cycle) % cycle);
+        s += pas;
       }
       precedentAvant = {iA, false, 0};
       precedentApres = {iP, false, 0};
@@ -383,8 +418,7 @@ int32_t t_polygone_2d::FindPositionPointAnguleuxPlusProche_methode_comparative(
     t_pasPrecedent ancienAvant = precedentAvant;
     if (p_testAvant) {
       t_pasPrecedent courant{iAvant, false, 0};
-      // The threshold never falls below p_angleSeuilRd; a negative tangent stays none.
-      if (prisAvant && !virages.auPlus(iAvant, std::min(borneSeuil.tangente, borneMax.tangente))) {
+      if (calculAvant) {
         courant.angle = virages.exact(iAvant);
         courant.connu = true;
         const float seuil = premier ? p_angleSeuilRd : relever(ancienAvant, p_angleSeuilRd);
@@ -395,8 +429,7 @@ int32_t t_polygone_2d::FindPositionPointAnguleuxPlusProche_methode_comparative(
     }
     if (p_testApres) {
       t_pasPrecedent courant{iApres, false, 0};
-      // The after side changes the result only with a turn above the running maximum.
-      if (prisApres && !virages.auPlus(iApres, borneMax.tangente)) {
+      if (calculApres) {
         courant.angle = virages.exact(iApres);
         courant.connu = true;
         float seuil = p_angleSeuilRd;
