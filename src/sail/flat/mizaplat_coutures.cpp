@@ -5,6 +5,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/ke_math.h"
 #include "geometry/ke_polygones_2d.h"
 #include "sail/flat/mizaplat.h"
@@ -38,8 +42,33 @@ void sommetsPlusProches(const t_polygone_2d& C, const t_vect2* p_positions, int3
   std::vector<t_boite> boites;
   boites.reserve(size_t((nb + kSommetsParBoiteCoutures - 1) / kSommetsParBoiteCoutures));
   for (int32_t debut = 0; debut < nb; debut += kSommetsParBoiteCoutures) {
-    float xMin = sommets[size_t(debut)][0], xMax = xMin, yMin = sommets[size_t(debut)][1], yMax = yMin;
     const int32_t fin = std::min(nb, debut + kSommetsParBoiteCoutures);
+#if defined(__SSE2__)
+    // Two vertices a register, (x, y, x, y), min and max taken as the selections below
+    // (the first vertex's value kept on ties and NaN). Both halves start from the first
+    // vertex: a NaN there gives NaN bounds, which keep the box.
+    const float* xy = sommets[size_t(debut)].data();
+    __m128 mini = _mm_castpd_ps(_mm_load1_pd(reinterpret_cast<const double*>(xy)));
+    __m128 maxi = mini;
+    int32_t i = debut + 1;
+    for (; i + 1 < fin; i += 2) {
+      const __m128 v = _mm_loadu_ps(sommets[size_t(i)].data());
+      mini = _mm_min_ps(v, mini);
+      maxi = _mm_max_ps(v, maxi);
+    }
+    if (i < fin) {
+      const __m128 v = _mm_castpd_ps(_mm_load1_pd(reinterpret_cast<const double*>(sommets[size_t(i)].data())));
+      mini = _mm_min_ps(v, mini);
+      maxi = _mm_max_ps(v, maxi);
+    }
+    mini = _mm_min_ps(_mm_movehl_ps(mini, mini), mini);
+    maxi = _mm_max_ps(_mm_movehl_ps(maxi, maxi), maxi);
+    alignas(16) float bas[4], haut[4];
+    _mm_store_ps(bas, mini);
+    _mm_store_ps(haut, maxi);
+    boites.push_back({bas[0], haut[0], bas[1], haut[1]});
+#else
+    float xMin = sommets[size_t(debut)][0], xMax = xMin, yMin = sommets[size_t(debut)][1], yMax = yMin;
     for (int32_t i = debut + 1; i < fin; ++i) {
       const float x = sommets[size_t(i)][0], y = sommets[size_t(i)][1];
       // Selections on locals, which compile to min and max in registers.
@@ -49,6 +78,7 @@ void sommetsPlusProches(const t_polygone_2d& C, const t_vect2* p_positions, int3
       yMax = y > yMax ? y : yMax;
     }
     boites.push_back({xMin, xMax, yMin, yMax});
+#endif
   }
   for (int32_t j = 0; j < p_nb; ++j) {
     const double px = double(p_positions[j][0]), py = double(p_positions[j][1]);
