@@ -254,39 +254,48 @@ public:
       j += p_pas;
       return j < 0 ? cycle - 1 : j >= cycle ? 0 : j;
     };
+    // The operations of dbl's norm2, dot and cross, on coordinates kept in registers.
+    auto norme2 = [](double x, double y) { return x * x + y * y; };
+    // The index in a local: carried through memory, it would delay every step.
+    int32_t courant = i, n = 0;
     // The side from the last point passed to the current one, as `a` or `c` of auPlus.
-    V2 arriere{0, 0};
+    double arriereX = 0, arriereY = 0;
     bool arriereConnu = false, arriereDistinct = false;
-    int32_t n = 0;
-    for (; n < p_max; ++n) {
-      const int32_t j = avancer(i);
-      const V2 P = of(f_items[size_t(j)]);
-      if (!(double(float(norm2(O - P))) < p_seuilCarre)) {
-        i = j;
+    while (n < p_max) {
+      const int32_t j = avancer(courant);
+      const double x = double(f_items[size_t(j)][0]), y = double(f_items[size_t(j)][1]);
+      if (!(double(float(norme2(O.x - x, O.y - y))) < p_seuilCarre)) {
+        courant = j;
+        ++n;
         arriereConnu = false;
         continue;
       }
       // A single point is its own neighbour: auPlus says nothing.
       if (p_tangente < 0 || cycle < 2) break;
       if (!arriereConnu) {
-        const V2 Pi = of(f_items[size_t(i)]);
-        arriere = p_pas > 0 ? P - Pi : Pi - P;
-        arriereDistinct = float(norm2(arriere)) >= kConfondusCarreCoins;
+        const double xi = double(f_items[size_t(courant)][0]), yi = double(f_items[size_t(courant)][1]);
+        arriereX = p_pas > 0 ? x - xi : xi - x;
+        arriereY = p_pas > 0 ? y - yi : yi - y;
+        arriereDistinct = float(norme2(arriereX, arriereY)) >= kConfondusCarreCoins;
       }
-      const V2 Pn = of(f_items[size_t(avancer(j))]);
-      const V2 avant = p_pas > 0 ? Pn - P : P - Pn;
-      const bool avantDistinct = float(norm2(avant)) >= kConfondusCarreCoins;
+      const int32_t js = avancer(j);
+      const double xn = double(f_items[size_t(js)][0]), yn = double(f_items[size_t(js)][1]);
+      const double avantX = p_pas > 0 ? xn - x : x - xn, avantY = p_pas > 0 ? yn - y : y - yn;
+      const bool avantDistinct = float(norme2(avantX, avantY)) >= kConfondusCarreCoins;
       if (!(arriereDistinct && avantDistinct)) break;
-      const V2& a = p_pas > 0 ? arriere : avant;
-      const V2& c = p_pas > 0 ? avant : arriere;
-      const double d = dot(a, c);
+      const double ax = p_pas > 0 ? arriereX : avantX, ay = p_pas > 0 ? arriereY : avantY;
+      const double cx = p_pas > 0 ? avantX : arriereX, cy = p_pas > 0 ? avantY : arriereY;
+      const double d = ax * cx + ay * cy;
       if (!(d > 0 && d < HUGE_VAL)) break;
-      if (!(std::fabs(cross(a, c)) <= d * p_tangente)) break;
-      i = j;
-      arriere = avant;
+      if (!(std::fabs(ax * cy - ay * cx) <= d * p_tangente)) break;
+      courant = j;
+      ++n;
+      arriereX = avantX;
+      arriereY = avantY;
       arriereDistinct = avantDistinct;
       arriereConnu = true;
     }
+    i = courant;
     return n;
   }
 
