@@ -10,6 +10,7 @@
 #include "foundation/ke_math.h"
 #include "foundation/ke_math_double.h"
 #include "geometry/ke_polygones_2d.h"
+#include "geometry/ke_polygones_2d_boites.h"
 #include "geometry/ke_polygones_listes.h"
 #include "geometry/polygon_corners_detail.h"
 
@@ -245,49 +246,94 @@ public:
   // Walks a side over quiet points, from i (inside the cycle) by p_pas (±1 round it), at
   // most p_max steps: a point is quiet when its squared distance to O, as the search works
   // it out, is not below p_seuilCarre, or when auPlus(j, p_tangente) holds. Returns the
-  // steps made; i ends on the last point passed. A side shared by two neighbours is
-  // worked out once, in the same operations as auPlus.
-  int32_t marcheCalme(int32_t& i, int32_t p_pas, int32_t p_max, const V2& O, double p_seuilCarre,
-                      double p_tangente) const {
+  // steps made; i ends on the last point passed. With p_boites (of vertices inside the
+  // cycle), a box whose every vertex is far is passed over whole.
+  int32_t marcheCalme(int32_t& i, int32_t p_pas, int32_t p_max, const V2& O, double p_seuilCarre, double p_tangente,
+                      const t_boitesSommets2d* p_boites) const {
+    return p_pas > 0 ? marcheCalmeSens<1>(i, p_max, O, p_seuilCarre, p_tangente, p_boites)
+                     : marcheCalmeSens<-1>(i, p_max, O, p_seuilCarre, p_tangente, p_boites);
+  }
+
+private:
+  // marcheCalme one way round. A side shared by two neighbours is worked out once, in the
+  // same operations as auPlus; past a point within the distance the turn is tested first,
+  // the distance only when the turn tells nothing.
+  template <int32_t Pas>
+  int32_t marcheCalmeSens(int32_t& i, int32_t p_max, const V2& O, double p_seuilCarre, double p_tangente,
+                          const t_boitesSommets2d* p_boites) const {
     const int32_t cycle = f_sauteFin ? f_n - 1 : f_n;
-    auto avancer = [&](int32_t j) {
-      j += p_pas;
-      return j < 0 ? cycle - 1 : j >= cycle ? 0 : j;
+    auto avancer = [cycle](int32_t j) {
+      if constexpr (Pas > 0) return j + 1 >= cycle ? 0 : j + 1;
+      else return j > 0 ? j - 1 : cycle - 1;
     };
     // The operations of dbl's norm2, dot and cross, on coordinates kept in registers.
     auto norme2 = [](double x, double y) { return x * x + y * y; };
+    auto loin = [&](double x, double y) { return !(double(float(norme2(O.x - x, O.y - y))) < p_seuilCarre); };
+    // auPlus says nothing with no tangent, or where a point is its own neighbour.
+    const bool virages = !(p_tangente < 0) && cycle >= 2;
+    const int32_t nbEnBoites = p_boites ? p_boites->nbSommets() : 0;
+    int32_t boiteVue = -1;
     // The index in a local: carried through memory, it would delay every step.
     int32_t courant = i, n = 0;
-    // The side from the last point passed to the current one, as `a` or `c` of auPlus.
-    double arriereX = 0, arriereY = 0;
-    bool arriereConnu = false, arriereDistinct = false;
-    while (n < p_max) {
-      const int32_t j = avancer(courant);
-      const double x = double(f_items[size_t(j)][0]), y = double(f_items[size_t(j)][1]);
-      if (!(double(float(norme2(O.x - x, O.y - y))) < p_seuilCarre)) {
-        courant = j;
-        ++n;
-        arriereConnu = false;
-        continue;
-      }
-      // A single point is its own neighbour: auPlus says nothing.
-      if (p_tangente < 0 || cycle < 2) break;
-      if (!arriereConnu) {
-        const double xi = double(f_items[size_t(courant)][0]), yi = double(f_items[size_t(courant)][1]);
-        arriereX = p_pas > 0 ? x - xi : xi - x;
-        arriereY = p_pas > 0 ? y - yi : yi - y;
-        arriereDistinct = float(norme2(arriereX, arriereY)) >= kConfondusCarreCoins;
-      }
+    // The side from the last point passed to the current one (`a` of auPlus walking up,
+    // `c` walking down), and the side from the current one to the next.
+    double arriereX = 0, arriereY = 0, avantX = 0, avantY = 0;
+    bool arriereConnu = false, arriereDistinct = false, avantDistinct = false;
+    // The turn at j surely not above the tangent, as auPlus tells it; fills the side ahead.
+    auto viragePetit = [&](int32_t j, double x, double y) {
       const int32_t js = avancer(j);
       const double xn = double(f_items[size_t(js)][0]), yn = double(f_items[size_t(js)][1]);
-      const double avantX = p_pas > 0 ? xn - x : x - xn, avantY = p_pas > 0 ? yn - y : y - yn;
-      const bool avantDistinct = float(norme2(avantX, avantY)) >= kConfondusCarreCoins;
-      if (!(arriereDistinct && avantDistinct)) break;
-      const double ax = p_pas > 0 ? arriereX : avantX, ay = p_pas > 0 ? arriereY : avantY;
-      const double cx = p_pas > 0 ? avantX : arriereX, cy = p_pas > 0 ? avantY : arriereY;
+      if constexpr (Pas > 0) {
+        avantX = xn - x;
+        avantY = yn - y;
+      } else {
+        avantX = x - xn;
+        avantY = y - yn;
+      }
+      avantDistinct = float(norme2(avantX, avantY)) >= kConfondusCarreCoins;
+      if (!(arriereDistinct && avantDistinct)) return false;
+      const double ax = Pas > 0 ? arriereX : avantX, ay = Pas > 0 ? arriereY : avantY;
+      const double cx = Pas > 0 ? avantX : arriereX, cy = Pas > 0 ? avantY : arriereY;
       const double d = ax * cx + ay * cy;
-      if (!(d > 0 && d < HUGE_VAL)) break;
-      if (!(std::fabs(ax * cy - ay * cx) <= d * p_tangente)) break;
+      if (!(d > 0 && d < HUGE_VAL)) return false;
+      return std::fabs(ax * cy - ay * cx) <= d * p_tangente;
+    };
+    while (n < p_max) {
+      const int32_t j = avancer(courant);
+      if (j < nbEnBoites && j / t_boitesSommets2d::kTaille != boiteVue) {
+        boiteVue = j / t_boitesSommets2d::kTaille;
+        if (boiteLoin(p_boites->boites()[size_t(boiteVue)], O, p_seuilCarre)) {
+          // From j to the box's end in the walk's direction, within the box: no wrap.
+          const int32_t bout = Pas > 0 ? std::min(nbEnBoites, (boiteVue + 1) * t_boitesSommets2d::kTaille) - 1
+                                       : boiteVue * t_boitesSommets2d::kTaille;
+          const int32_t pas = std::min(p_max - n, (bout - j) * Pas + 1);
+          courant = j + (pas - 1) * Pas;
+          n += pas;
+          arriereConnu = false;
+          continue;
+        }
+      }
+      const double x = double(f_items[size_t(j)][0]), y = double(f_items[size_t(j)][1]);
+      if (arriereConnu) {
+        if (!viragePetit(j, x, y) && !loin(x, y)) break;
+      } else {
+        if (loin(x, y)) {
+          courant = j;
+          ++n;
+          continue;
+        }
+        if (!virages) break;
+        const double xi = double(f_items[size_t(courant)][0]), yi = double(f_items[size_t(courant)][1]);
+        if constexpr (Pas > 0) {
+          arriereX = x - xi;
+          arriereY = y - yi;
+        } else {
+          arriereX = xi - x;
+          arriereY = yi - y;
+        }
+        arriereDistinct = float(norme2(arriereX, arriereY)) >= kConfondusCarreCoins;
+        if (!viragePetit(j, x, y)) break;
+      }
       courant = j;
       ++n;
       arriereX = avantX;
@@ -299,7 +345,15 @@ public:
     return n;
   }
 
-private:
+  // True when every vertex of the box is far from O as the walk tells it: the gaps to the
+  // box are no larger than the coordinate differences of its vertices, and each rounding
+  // on the way to the squared distance keeps the order. NaN bounds or positions keep it.
+  static bool boiteLoin(const t_boitesSommets2d::t_boite& b, const V2& O, double p_seuilCarre) {
+    const double gx = double(b.xMin) - O.x > 0 ? double(b.xMin) - O.x : O.x - double(b.xMax) > 0 ? O.x - double(b.xMax) : 0;
+    const double gy = double(b.yMin) - O.y > 0 ? double(b.yMin) - O.y : O.y - double(b.yMax) > 0 ? O.y - double(b.yMax) : 0;
+    return double(float(gx * gx + gy * gy)) >= p_seuilCarre;
+  }
+
   // distance_carre_2d, in place.
   static bool distincts(const t_vect2& A, const t_vect2& B) {
     return float(norm2(of(B) - of(A))) >= kConfondusCarreCoins;
@@ -323,34 +377,37 @@ private:
 
 }  // namespace
 
-int32_t t_polygone_2d::FindPositionPointAnguleuxPlusProche_methode_comparative(
-    int32_t p_idIni, float p_angleSeuilRd, float p_SeuilDistanceMax, int32_t p_NbIncr, bool p_SensEnSeRapprochant,
-    bool p_testAvant, bool p_testApres, float p_angleSeuilMinRd) const {
-  if (Count() == 0) return p_idIni;
-  const bool ferme = IsFerme(kFermetureSeuil);
-  const t_vect2 origine = get_element(p_idIni);
+int32_t PointAnguleuxComparatifBoites(const t_polygone_2d& P, const t_boitesSommets2d* p_boites, int32_t p_idIni,
+                                      float p_angleSeuilRd, float p_SeuilDistanceMax, int32_t p_NbIncr,
+                                      bool p_SensEnSeRapprochant, bool p_testAvant, bool p_testApres,
+                                      float p_angleSeuilMinRd) {
+  const std::vector<t_vect2>& items = P.Items();
+  if (P.Count() == 0) return p_idIni;
+  const bool ferme = P.IsFerme(kFermetureSeuil);
+  const t_vect2 origine = P.get_element(p_idIni);
   const double seuilCarre = double(p_SeuilDistanceMax) * p_SeuilDistanceMax;
-  const t_viragesCoins virages(*this, ferme);
+  const t_viragesCoins virages(P, ferme);
   // distance_carre_2d worked out in place: most steps of a long search only test this.
   auto pris = [&](int32_t i) {
     if (p_SeuilDistanceMax < 0) return true;
-    const t_vect2 P = i >= 0 && i < Count() ? f_items[size_t(i)] : get_element(i);
-    return double(float(norm2(of(origine) - of(P)))) < seuilCarre;
+    const t_vect2 Q = i >= 0 && i < P.Count() ? items[size_t(i)] : P.get_element(i);
+    return double(float(norm2(of(origine) - of(Q)))) < seuilCarre;
   };
   // IndiceDistantIncr, its common case in place.
-  const int64_t cycle = ferme ? Count() - 1 : Count();
+  const int64_t cycle = ferme ? P.Count() - 1 : P.Count();
   auto distant = [&](int32_t k) {
     if (cycle >= 1 && p_idIni >= 0 && p_idIni < cycle) {
       const int64_t j = int64_t(p_idIni) + k;
       if (j >= 0 && j < cycle) return int32_t(j);
       return int32_t((j % cycle + cycle) % cycle);
     }
-    return IndiceDistantIncr(p_idIni, k, ferme);
+    return P.IndiceDistantIncr(p_idIni, k, ferme);
   };
 
   // With the start inside the cycle, each side's index moves by one round it from a step
   // to the next: runs of quiet steps are walked by a short loop.
   const bool parcoursDirect = !(p_SeuilDistanceMax < 0) && cycle >= 1 && p_idIni >= 0 && p_idIni < cycle;
+  const t_boitesSommets2d* boites = p_boites && p_boites->nbSommets() <= cycle ? p_boites : nullptr;
   const int32_t sensK = p_SensEnSeRapprochant ? -1 : 1;
 
   float angleMax = p_angleSeuilMinRd;
@@ -383,7 +440,7 @@ int32_t t_polygone_2d::FindPositionPointAnguleuxPlusProche_methode_comparative(
     const int32_t k = p_SensEnSeRapprochant ? p_NbIncr - s : s;
     const bool premier = s == 0;
     if (k == 0) {
-      trouve = TestLimitPosition(p_idIni, p_angleSeuilRd, virages.exact(p_idIni), angleMax, idFound);
+      trouve = t_polygone_2d::TestLimitPosition(p_idIni, p_angleSeuilRd, virages.exact(p_idIni), angleMax, idFound);
       noterMax();
       continue;
     }
@@ -407,9 +464,9 @@ int32_t t_polygone_2d::FindPositionPointAnguleuxPlusProche_methode_comparative(
         const int32_t sDernier = p_SensEnSeRapprochant ? p_NbIncr - 1 : p_NbIncr;
         int32_t pas = std::max(0, sDernier - s);
         int32_t j = iA;
-        if (p_testAvant) pas = virages.marcheCalme(j, -sensK, pas, of(origine), seuilCarre, tangenteAvant);
+        if (p_testAvant) pas = virages.marcheCalme(j, -sensK, pas, of(origine), seuilCarre, tangenteAvant, boites);
         j = iP;
-        if (p_testApres) pas = virages.marcheCalme(j, sensK, pas, of(origine), seuilCarre, tangenteApres);
+        if (p_testApres) pas = virages.marcheCalme(j, sensK, pas, of(origine), seuilCarre, tangenteApres, boites);
         if (p_testAvant) iA = int32_t(((int64_t(iA) - int64_t(sensK) * pas) % cycle + cycle) % cycle);
         if (p_testApres) iP = int32_t(((int64_t(iP) + int64_t(sensK) * pas) % cycle + cycle) % cycle);
         s += pas;
@@ -431,7 +488,7 @@ int32_t t_polygone_2d::FindPositionPointAnguleuxPlusProche_methode_comparative(
         courant.angle = virages.exact(iAvant);
         courant.connu = true;
         const float seuil = premier ? p_angleSeuilRd : relever(ancienAvant, p_angleSeuilRd);
-        trouve = TestLimitPosition(iAvant, seuil, courant.angle, angleMax, idFound);
+        trouve = t_polygone_2d::TestLimitPosition(iAvant, seuil, courant.angle, angleMax, idFound);
         noterMax();
       }
       precedentAvant = courant;
@@ -453,6 +510,13 @@ int32_t t_polygone_2d::FindPositionPointAnguleuxPlusProche_methode_comparative(
     }
   }
   return idFound;
+}
+
+int32_t t_polygone_2d::FindPositionPointAnguleuxPlusProche_methode_comparative(
+    int32_t p_idIni, float p_angleSeuilRd, float p_SeuilDistanceMax, int32_t p_NbIncr, bool p_SensEnSeRapprochant,
+    bool p_testAvant, bool p_testApres, float p_angleSeuilMinRd) const {
+  return PointAnguleuxComparatifBoites(*this, nullptr, p_idIni, p_angleSeuilRd, p_SeuilDistanceMax, p_NbIncr,
+                                       p_SensEnSeRapprochant, p_testAvant, p_testApres, p_angleSeuilMinRd);
 }
 
 // ---- Hull and parallel side

@@ -5,9 +5,14 @@
 #include <cmath>
 #include <cstdlib>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/ke_math.h"
 #include "foundation/ke_math_double.h"
 #include "geometry/ke_polygones_2d.h"
+#include "geometry/ke_polygones_2d_boites.h"
 #include "platform/exceptions.h"
 
 using namespace dbl;
@@ -308,6 +313,51 @@ float t_polygone_2d::PositionLongueurDevPoint(const t_vect2& p_point) const {
   const int32_t i = trouveIndiceDepSegmentPlusProche(p_point);
   if (i < 0) return 0;
   return longueurDevAuPoint(i) + distance_2d(f_items[size_t(i)], p_point);
+}
+
+void t_boitesSommets2d::construire(const t_polygone_2d& p, int32_t p_nb) {
+  const std::vector<t_vect2>& sommets = p.Items();
+  f_nbSommets = std::clamp(p_nb, 0, p.Count());
+  f_boites.clear();
+  f_boites.reserve(size_t((f_nbSommets + kTaille - 1) / kTaille));
+  for (int32_t debut = 0; debut < f_nbSommets; debut += kTaille) {
+    const int32_t fin = std::min(f_nbSommets, debut + kTaille);
+#if defined(__SSE2__)
+    // Two vertices a register, (x, y, x, y), min and max taken as the selections below
+    // (the first vertex's value kept on ties and NaN). Both halves start from the first
+    // vertex.
+    const float* xy = sommets[size_t(debut)].data();
+    __m128 mini = _mm_castpd_ps(_mm_load1_pd(reinterpret_cast<const double*>(xy)));
+    __m128 maxi = mini;
+    int32_t i = debut + 1;
+    for (; i + 1 < fin; i += 2) {
+      const __m128 v = _mm_loadu_ps(sommets[size_t(i)].data());
+      mini = _mm_min_ps(v, mini);
+      maxi = _mm_max_ps(v, maxi);
+    }
+    if (i < fin) {
+      const __m128 v = _mm_castpd_ps(_mm_load1_pd(reinterpret_cast<const double*>(sommets[size_t(i)].data())));
+      mini = _mm_min_ps(v, mini);
+      maxi = _mm_max_ps(v, maxi);
+    }
+    mini = _mm_min_ps(_mm_movehl_ps(mini, mini), mini);
+    maxi = _mm_max_ps(_mm_movehl_ps(maxi, maxi), maxi);
+    alignas(16) float bas[4], haut[4];
+    _mm_store_ps(bas, mini);
+    _mm_store_ps(haut, maxi);
+    f_boites.push_back({bas[0], haut[0], bas[1], haut[1]});
+#else
+    float xMin = sommets[size_t(debut)][0], xMax = xMin, yMin = sommets[size_t(debut)][1], yMax = yMin;
+    for (int32_t i = debut + 1; i < fin; ++i) {
+      const float x = sommets[size_t(i)][0], y = sommets[size_t(i)][1];
+      xMin = x < xMin ? x : xMin;
+      xMax = x > xMax ? x : xMax;
+      yMin = y < yMin ? y : yMin;
+      yMax = y > yMax ? y : yMax;
+    }
+    f_boites.push_back({xMin, xMax, yMin, yMax});
+#endif
+  }
 }
 
 int32_t t_polygone_2d::trouveIndicePointPlusProche(const t_vect2& p_point) const {

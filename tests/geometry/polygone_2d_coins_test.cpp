@@ -7,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "geometry/ke_polygones_2d_boites.h"
 #include "geometry/ke_polygones_listes.h"
 #include "polyline_processing_fixtures.h"
 
@@ -244,6 +245,9 @@ TEST(Polygone2dAngularPoint, ComparativeSearchMatchesTakingEveryTurn) {
       poly.Ajouter({float(r * std::cos(t)), float(r * std::sin(t))});
     }
     if (forme % 2 == 0) poly.fermer(-1);
+    // Boxes without the closing point, or over every point of an open outline.
+    t_boitesSommets2d boites;
+    boites.construire(poly, forme % 2 == 0 ? poly.Count() - 1 : poly.Count());
     for (int32_t id = 0; id + 1 < poly.Count(); ++id)
       for (const float distMax : {-1.0f, 0.9f, 2.5f})
         for (const int32_t nbIncr : {1, 4, 11})
@@ -256,9 +260,12 @@ TEST(Polygone2dAngularPoint, ComparativeSearchMatchesTakingEveryTurn) {
                   comparativeToutesLesTournures(poly, id, seuil, distMax, nbIncr, rapprochant, avant, apres, seuilMin);
               const int32_t obtenu = poly.FindPositionPointAnguleuxPlusProche_methode_comparative(
                   id, seuil, distMax, nbIncr, rapprochant, avant, apres, seuilMin);
+              const int32_t parBoites = PointAnguleuxComparatifBoites(poly, &boites, id, seuil, distMax, nbIncr,
+                                                                      rapprochant, avant, apres, seuilMin);
               ++cas;
-              if (obtenu != attendu) ++differents;
+              if (obtenu != attendu || parBoites != attendu) ++differents;
               EXPECT_EQ(obtenu, attendu) << "forme " << forme << " id " << id << " dist " << distMax;
+              EXPECT_EQ(parBoites, attendu) << "boxes: forme " << forme << " id " << id << " dist " << distMax;
               if (differents > 5) return;
             }
   }
@@ -288,6 +295,8 @@ TEST(Polygone2dAngularPoint, ComparativeSearchMatchesTakingEveryTurnAtThresholdT
     }
     if (forme % 2 == 0) poly.fermer(-1);
     const bool ferme = poly.IsFerme(1e-8f);
+    t_boitesSommets2d boites;
+    boites.construire(poly, poly.Count() - 1);
     std::vector<float> tournures;
     for (int32_t i = 0; i < poly.Count(); i += 3) tournures.push_back(std::fabs(poly.AngleAuPoint(i, ferme, true)));
     for (int32_t id = 0; id + 1 < poly.Count(); id += 2)
@@ -306,9 +315,12 @@ TEST(Polygone2dAngularPoint, ComparativeSearchMatchesTakingEveryTurnAtThresholdT
                                                                   avant, apres, seuilMin);
             const int32_t obtenu = poly.FindPositionPointAnguleuxPlusProche_methode_comparative(
                 id, seuilRd, distMax, nbIncr, rapprochant, avant, apres, seuilMin);
+            const int32_t parBoites = PointAnguleuxComparatifBoites(poly, &boites, id, seuilRd, distMax, nbIncr,
+                                                                    rapprochant, avant, apres, seuilMin);
             ++cas;
-            if (obtenu != attendu) ++differents;
+            if (obtenu != attendu || parBoites != attendu) ++differents;
             EXPECT_EQ(obtenu, attendu) << "forme " << forme << " id " << id << " seuil " << seuil;
+            EXPECT_EQ(parBoites, attendu) << "boxes: forme " << forme << " id " << id << " seuil " << seuil;
             if (differents > 5) return;
           }
   }
