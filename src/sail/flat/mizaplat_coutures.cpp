@@ -34,6 +34,7 @@ void sommetsPlusProches(const t_polygone_2d& C, const t_boitesSommets2d& p_boite
   if (nb <= 0) return;
   const std::vector<t_boitesSommets2d::t_boite>& boites = p_boites.boites();
   constexpr int32_t kSommetsParBoiteCoutures = t_boitesSommets2d::kTaille;
+  std::vector<double> ecarts(boites.size());
   for (int32_t j = 0; j < p_nb; ++j) {
     const double px = double(p_positions[j][0]), py = double(p_positions[j][1]);
     // The squared distance of distance_carre_2d, worked out here.
@@ -45,14 +46,38 @@ void sommetsPlusProches(const t_polygone_2d& C, const t_boitesSommets2d& p_boite
     double borne = HUGE_VAL;
     const int32_t avant = p_resultats[j];
     if (avant >= 0 && avant < nb) borne = double(distanceCarree(avant)) * (1 + kMargeBoiteCoutures);
+    auto ecart = [&](const t_boitesSommets2d::t_boite& b) {
+      const double gx = double(b.xMin) - px > 0 ? double(b.xMin) - px : px - double(b.xMax) > 0 ? px - double(b.xMax) : 0;
+      const double gy = double(b.yMin) - py > 0 ? double(b.yMin) - py : py - double(b.yMax) > 0 ? py - double(b.yMax) : 0;
+      return gx * gx + gy * gy;
+    };
+    // Unless the vertex found before lies on the position, the nearest vertex of the
+    // nearest box gives a bound that passes over most other boxes; the gaps are kept for
+    // the pass.
+    const bool ecartsConnus = !(borne == 0);
+    if (ecartsConnus) {
+      size_t kProche = 0;
+      double ecartProche = HUGE_VAL;
+      for (size_t k = 0; k < boites.size(); ++k) {
+        const double e = ecart(boites[k]);
+        ecarts[k] = e;
+        if (e < ecartProche) {
+          ecartProche = e;
+          kProche = k;
+        }
+      }
+      float dProche = kDistanceCarreeAucunNoeud;
+      const int32_t fin = std::min(nb, int32_t(kProche) * kSommetsParBoiteCoutures + kSommetsParBoiteCoutures);
+      for (int32_t i = int32_t(kProche) * kSommetsParBoiteCoutures; i < fin; ++i)
+        dProche = std::min(dProche, distanceCarree(i));
+      borne = std::min(borne, double(dProche) * (1 + kMargeBoiteCoutures));
+    }
     float meilleur = kDistanceCarreeAucunNoeud;
     bool fini = false;
     for (size_t k = 0; k < boites.size() && !fini; ++k) {
-      const t_boitesSommets2d::t_boite& b = boites[k];
-      const double gx = double(b.xMin) - px > 0 ? double(b.xMin) - px : px - double(b.xMax) > 0 ? px - double(b.xMax) : 0;
-      const double gy = double(b.yMin) - py > 0 ? double(b.yMin) - py : py - double(b.yMax) > 0 ? py - double(b.yMax) : 0;
       // NaN bounds or coordinates keep the box.
-      if (gx * gx + gy * gy > std::min(borne, double(meilleur) * (1 + kMargeBoiteCoutures))) continue;
+      const double e = ecartsConnus ? ecarts[k] : ecart(boites[k]);
+      if (e > std::min(borne, double(meilleur) * (1 + kMargeBoiteCoutures))) continue;
       const int32_t fin = std::min(nb, int32_t(k) * kSommetsParBoiteCoutures + kSommetsParBoiteCoutures);
       for (int32_t i = int32_t(k) * kSommetsParBoiteCoutures; i < fin; ++i) {
         const float d = distanceCarree(i);
