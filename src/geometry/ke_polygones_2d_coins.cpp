@@ -272,7 +272,8 @@ private:
     // auPlus says nothing with no tangent, or where a point is its own neighbour.
     const bool virages = !(p_tangente < 0) && cycle >= 2;
     const int32_t nbEnBoites = p_boites ? p_boites->nbSommets() : 0;
-    int32_t boiteVue = -1;
+    // The steps left inside the box looked at last.
+    int32_t resteBoite = 0;
     // The index in a local: carried through memory, it would delay every step.
     int32_t courant = i, n = 0;
     // The side from the last point passed to the current one (`a` of auPlus walking up,
@@ -300,18 +301,22 @@ private:
     };
     while (n < p_max) {
       const int32_t j = avancer(courant);
-      if (j < nbEnBoites && j / t_boitesSommets2d::kTaille != boiteVue) {
-        boiteVue = j / t_boitesSommets2d::kTaille;
-        if (boiteLoin(p_boites->boites()[size_t(boiteVue)], O, p_seuilCarre)) {
-          // From j to the box's end in the walk's direction, within the box: no wrap.
-          const int32_t bout = Pas > 0 ? std::min(nbEnBoites, (boiteVue + 1) * t_boitesSommets2d::kTaille) - 1
-                                       : boiteVue * t_boitesSommets2d::kTaille;
-          const int32_t pas = std::min(p_max - n, (bout - j) * Pas + 1);
+      if (resteBoite > 0) {
+        --resteBoite;
+      } else if (j < nbEnBoites) {
+        // Entering a box: the steps from j to its end in the walk's direction stay inside
+        // it, with no wrap.
+        const int32_t b = j / t_boitesSommets2d::kTaille;
+        const int32_t dansBoite = Pas > 0 ? std::min(nbEnBoites, (b + 1) * t_boitesSommets2d::kTaille) - j
+                                          : j - b * t_boitesSommets2d::kTaille + 1;
+        if (boiteLoin(p_boites->boites()[size_t(b)], O, p_seuilCarre)) {
+          const int32_t pas = std::min(p_max - n, dansBoite);
           courant = j + (pas - 1) * Pas;
           n += pas;
           arriereConnu = false;
           continue;
         }
+        resteBoite = dansBoite - 1;
       }
       const double x = double(f_items[size_t(j)][0]), y = double(f_items[size_t(j)][1]);
       if (arriereConnu) {
