@@ -309,7 +309,7 @@ private:
         const int32_t b = j / t_boitesSommets2d::kTaille;
         const int32_t dansBoite = Pas > 0 ? std::min(nbEnBoites, (b + 1) * t_boitesSommets2d::kTaille) - j
                                           : j - b * t_boitesSommets2d::kTaille + 1;
-        if (boiteLoin(p_boites->boites()[size_t(b)], O, p_seuilCarre)) {
+        if (boiteLoin(*p_boites, size_t(b), O, p_seuilCarre)) {
           const int32_t pas = std::min(p_max - n, dansBoite);
           courant = j + (pas - 1) * Pas;
           n += pas;
@@ -350,13 +350,10 @@ private:
     return n;
   }
 
-  // True when every vertex of the box is far from O as the walk tells it: the gaps to the
-  // box are no larger than the coordinate differences of its vertices, and each rounding
-  // on the way to the squared distance keeps the order. NaN bounds or positions keep it.
-  static bool boiteLoin(const t_boitesSommets2d::t_boite& b, const V2& O, double p_seuilCarre) {
-    const double gx = double(b.xMin) - O.x > 0 ? double(b.xMin) - O.x : O.x - double(b.xMax) > 0 ? O.x - double(b.xMax) : 0;
-    const double gy = double(b.yMin) - O.y > 0 ? double(b.yMin) - O.y : O.y - double(b.yMax) > 0 ? O.y - double(b.yMax) : 0;
-    return double(float(gx * gx + gy * gy)) >= p_seuilCarre;
+  // True when every vertex of box k is far from O as the walk tells it: its squared gap,
+  // rounded to float as the distances are, is no larger than theirs.
+  static bool boiteLoin(const t_boitesSommets2d& p_boites, size_t k, const V2& O, double p_seuilCarre) {
+    return double(float(p_boites.ecartCarre(k, O.x, O.y))) >= p_seuilCarre;
   }
 
   // distance_carre_2d, in place.

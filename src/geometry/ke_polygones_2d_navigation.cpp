@@ -326,8 +326,8 @@ void t_boitesSommets2d::construire(const t_polygone_2d& p, int32_t p_nb) {
     // Two vertices a register, (x, y, x, y), min and max taken as the selections below
     // (the first vertex's value kept on ties and NaN). Both halves start from the first
     // vertex.
-    const float* xy = sommets[size_t(debut)].data();
-    __m128 mini = _mm_castpd_ps(_mm_load1_pd(reinterpret_cast<const double*>(xy)));
+    const __m128 premier = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(sommets[size_t(debut)].data())));
+    __m128 mini = _mm_movelh_ps(premier, premier);
     __m128 maxi = mini;
     int32_t i = debut + 1;
     for (; i + 1 < fin; i += 2) {
@@ -336,7 +336,8 @@ void t_boitesSommets2d::construire(const t_polygone_2d& p, int32_t p_nb) {
       maxi = _mm_max_ps(v, maxi);
     }
     if (i < fin) {
-      const __m128 v = _mm_castpd_ps(_mm_load1_pd(reinterpret_cast<const double*>(sommets[size_t(i)].data())));
+      const __m128 seul = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(sommets[size_t(i)].data())));
+      const __m128 v = _mm_movelh_ps(seul, seul);
       mini = _mm_min_ps(v, mini);
       maxi = _mm_max_ps(v, maxi);
     }
@@ -345,7 +346,7 @@ void t_boitesSommets2d::construire(const t_polygone_2d& p, int32_t p_nb) {
     alignas(16) float bas[4], haut[4];
     _mm_store_ps(bas, mini);
     _mm_store_ps(haut, maxi);
-    f_boites.push_back({bas[0], haut[0], bas[1], haut[1]});
+    f_boites.push_back({bas[0], bas[1], haut[0], haut[1]});
 #else
     float xMin = sommets[size_t(debut)][0], xMax = xMin, yMin = sommets[size_t(debut)][1], yMax = yMin;
     for (int32_t i = debut + 1; i < fin; ++i) {
@@ -355,7 +356,7 @@ void t_boitesSommets2d::construire(const t_polygone_2d& p, int32_t p_nb) {
       yMin = y < yMin ? y : yMin;
       yMax = y > yMax ? y : yMax;
     }
-    f_boites.push_back({xMin, xMax, yMin, yMax});
+    f_boites.push_back({xMin, yMin, xMax, yMax});
 #endif
   }
 }

@@ -46,11 +46,6 @@ void sommetsPlusProches(const t_polygone_2d& C, const t_boitesSommets2d& p_boite
     double borne = HUGE_VAL;
     const int32_t avant = p_resultats[j];
     if (avant >= 0 && avant < nb) borne = double(distanceCarree(avant)) * (1 + kMargeBoiteCoutures);
-    auto ecart = [&](const t_boitesSommets2d::t_boite& b) {
-      const double gx = double(b.xMin) - px > 0 ? double(b.xMin) - px : px - double(b.xMax) > 0 ? px - double(b.xMax) : 0;
-      const double gy = double(b.yMin) - py > 0 ? double(b.yMin) - py : py - double(b.yMax) > 0 ? py - double(b.yMax) : 0;
-      return gx * gx + gy * gy;
-    };
     // Unless the vertex found before lies on the position, the nearest vertex of the
     // nearest box gives a bound that passes over most other boxes; the gaps are kept for
     // the pass.
@@ -59,7 +54,7 @@ void sommetsPlusProches(const t_polygone_2d& C, const t_boitesSommets2d& p_boite
       size_t kProche = 0;
       double ecartProche = HUGE_VAL;
       for (size_t k = 0; k < boites.size(); ++k) {
-        const double e = ecart(boites[k]);
+        const double e = p_boites.ecartCarre(k, px, py);
         ecarts[k] = e;
         if (e < ecartProche) {
           ecartProche = e;
@@ -75,8 +70,8 @@ void sommetsPlusProches(const t_polygone_2d& C, const t_boitesSommets2d& p_boite
     float meilleur = kDistanceCarreeAucunNoeud;
     bool fini = false;
     for (size_t k = 0; k < boites.size() && !fini; ++k) {
-      // NaN bounds or coordinates keep the box.
-      const double e = ecartsConnus ? ecarts[k] : ecart(boites[k]);
+      // A NaN bound or coordinate counts as no gap on its axis.
+      const double e = ecartsConnus ? ecarts[k] : p_boites.ecartCarre(k, px, py);
       if (e > std::min(borne, double(meilleur) * (1 + kMargeBoiteCoutures))) continue;
       const int32_t fin = std::min(nb, int32_t(k) * kSommetsParBoiteCoutures + kSommetsParBoiteCoutures);
       for (int32_t i = int32_t(k) * kSommetsParBoiteCoutures; i < fin; ++i) {
