@@ -7,6 +7,10 @@
 #include <numbers>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/ke_math.h"
 #include "foundation/ke_math_double.h"
 #include "geometry/ke_polygones_2d.h"
@@ -214,6 +218,34 @@ struct t_borneVirage {
   }
 };
 
+// A 2D point or side in double, with dbl's norm2, dot and cross in the same operations:
+// with SSE2 both coordinates share a register.
+#if defined(__SSE2__)
+using t_paire = __m128d;
+inline t_paire paire(const V2& v) { return _mm_set_pd(v.y, v.x); }
+inline t_paire chargerPaire(const t_vect2& p) {
+  return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p.data()))));
+}
+inline t_paire moinsPaire(t_paire a, t_paire b) { return _mm_sub_pd(a, b); }
+inline double scalairePaire(t_paire a, t_paire c) {
+  const __m128d m = _mm_mul_pd(a, c);
+  return _mm_cvtsd_f64(_mm_add_sd(m, _mm_unpackhi_pd(m, m)));
+}
+inline double norme2Paire(t_paire a) { return scalairePaire(a, a); }
+inline double vectorielPaire(t_paire a, t_paire c) {
+  const __m128d m = _mm_mul_pd(a, _mm_shuffle_pd(c, c, 1));
+  return _mm_cvtsd_f64(_mm_sub_sd(m, _mm_unpackhi_pd(m, m)));
+}
+#else
+using t_paire = V2;
+inline t_paire paire(const V2& v) { return v; }
+inline t_paire chargerPaire(const t_vect2& p) { return of(p); }
+inline t_paire moinsPaire(t_paire a, t_paire b) { return a - b; }
+inline double scalairePaire(t_paire a, t_paire c) { return dot(a, c); }
+inline double norme2Paire(t_paire a) { return norm2(a); }
+inline double vectorielPaire(t_paire a, t_paire c) { return cross(a, c); }
+#endif
+
 // The turns at the points of a polygon as |AngleAuPoint(i, sauteFin, true)| gives them,
 // with a test that tells a turn surely not above a threshold from its cross and dot
 // products: the arc tangent is worked out only where a decision needs its value.
@@ -259,16 +291,16 @@ private:
   // same operations as auPlus; past a point within the distance the turn is tested first,
   // the distance only when the turn tells nothing.
   template <int32_t Pas>
-  int32_t marcheCalmeSens(int32_t& i, int32_t p_max, const V2& O, double p_seuilCarre, double p_tangente,
+  int32_t marcheCalmeSens(int32_t& i, int32_t p_max, const V2& p_O, double p_seuilCarre, double p_tangente,
                           const t_boitesSommets2d* p_boites) const {
     const int32_t cycle = f_sauteFin ? f_n - 1 : f_n;
     auto avancer = [cycle](int32_t j) {
       if constexpr (Pas > 0) return j + 1 >= cycle ? 0 : j + 1;
       else return j > 0 ? j - 1 : cycle - 1;
     };
-    // The operations of dbl's norm2, dot and cross, on coordinates kept in registers.
-    auto norme2 = [](double x, double y) { return x * x + y * y; };
-    auto loin = [&](double x, double y) { return !(double(float(norme2(O.x - x, O.y - y))) < p_seuilCarre); };
+    auto charger = [&](int32_t j) { return chargerPaire(f_items[size_t(j)]); };
+    const t_paire O = paire(p_O);
+    auto loin = [&](t_paire P) { return !(double(float(norme2Paire(moinsPaire(O, P)))) < p_seuilCarre); };
     // auPlus says nothing with no tangent, or where a point is its own neighbour.
     const bool virages = !(p_tangente < 0) && cycle >= 2;
     const int32_t nbEnBoites = p_boites ? p_boites->nbSommets() : 0;
@@ -277,27 +309,19 @@ private:
     // The index in a local: carried through memory, it would delay every step.
     int32_t courant = i, n = 0;
     // The side from the last point passed to the current one (`a` of auPlus walking up,
-    // `c` walking down), and the side from the current one to the next.
-    double arriereX = 0, arriereY = 0, avantX = 0, avantY = 0;
+    // `c` walking down), the side from the current one to the next, and that next point.
+    t_paire arriere{}, avant{}, suivant{};
     bool arriereConnu = false, arriereDistinct = false, avantDistinct = false;
     // The turn at j surely not above the tangent, as auPlus tells it; fills the side ahead.
-    auto viragePetit = [&](int32_t j, double x, double y) {
-      const int32_t js = avancer(j);
-      const double xn = double(f_items[size_t(js)][0]), yn = double(f_items[size_t(js)][1]);
-      if constexpr (Pas > 0) {
-        avantX = xn - x;
-        avantY = yn - y;
-      } else {
-        avantX = x - xn;
-        avantY = y - yn;
-      }
-      avantDistinct = float(norme2(avantX, avantY)) >= kConfondusCarreCoins;
+    auto viragePetit = [&](int32_t j, t_paire P) {
+      suivant = charger(avancer(j));
+      avant = Pas > 0 ? moinsPaire(suivant, P) : moinsPaire(P, suivant);
+      avantDistinct = float(norme2Paire(avant)) >= kConfondusCarreCoins;
       if (!(arriereDistinct && avantDistinct)) return false;
-      const double ax = Pas > 0 ? arriereX : avantX, ay = Pas > 0 ? arriereY : avantY;
-      const double cx = Pas > 0 ? avantX : arriereX, cy = Pas > 0 ? avantY : arriereY;
-      const double d = ax * cx + ay * cy;
+      const t_paire a = Pas > 0 ? arriere : avant, c = Pas > 0 ? avant : arriere;
+      const double d = scalairePaire(a, c);
       if (!(d > 0 && d < HUGE_VAL)) return false;
-      return std::fabs(ax * cy - ay * cx) <= d * p_tangente;
+      return std::fabs(vectorielPaire(a, c)) <= d * p_tangente;
     };
     while (n < p_max) {
       const int32_t j = avancer(courant);
@@ -309,7 +333,7 @@ private:
         const int32_t b = j / t_boitesSommets2d::kTaille;
         const int32_t dansBoite = Pas > 0 ? std::min(nbEnBoites, (b + 1) * t_boitesSommets2d::kTaille) - j
                                           : j - b * t_boitesSommets2d::kTaille + 1;
-        if (boiteLoin(*p_boites, size_t(b), O, p_seuilCarre)) {
+        if (boiteLoin(*p_boites, size_t(b), p_O, p_seuilCarre)) {
           const int32_t pas = std::min(p_max - n, dansBoite);
           courant = j + (pas - 1) * Pas;
           n += pas;
@@ -318,31 +342,26 @@ private:
         }
         resteBoite = dansBoite - 1;
       }
-      const double x = double(f_items[size_t(j)][0]), y = double(f_items[size_t(j)][1]);
       if (arriereConnu) {
-        if (!viragePetit(j, x, y) && !loin(x, y)) break;
+        // j is the point ahead of the last turn tested.
+        const t_paire P = suivant;
+        if (!viragePetit(j, P) && !loin(P)) break;
       } else {
-        if (loin(x, y)) {
+        const t_paire P = charger(j);
+        if (loin(P)) {
           courant = j;
           ++n;
           continue;
         }
         if (!virages) break;
-        const double xi = double(f_items[size_t(courant)][0]), yi = double(f_items[size_t(courant)][1]);
-        if constexpr (Pas > 0) {
-          arriereX = x - xi;
-          arriereY = y - yi;
-        } else {
-          arriereX = xi - x;
-          arriereY = yi - y;
-        }
-        arriereDistinct = float(norme2(arriereX, arriereY)) >= kConfondusCarreCoins;
-        if (!viragePetit(j, x, y)) break;
+        const t_paire Pi = charger(courant);
+        arriere = Pas > 0 ? moinsPaire(P, Pi) : moinsPaire(Pi, P);
+        arriereDistinct = float(norme2Paire(arriere)) >= kConfondusCarreCoins;
+        if (!viragePetit(j, P)) break;
       }
       courant = j;
       ++n;
-      arriereX = avantX;
-      arriereY = avantY;
+      arriere = avant;
       arriereDistinct = avantDistinct;
       arriereConnu = true;
     }
