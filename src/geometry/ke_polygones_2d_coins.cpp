@@ -236,6 +236,24 @@ inline double vectorielPaire(t_paire a, t_paire c) {
   const __m128d m = _mm_mul_pd(a, _mm_shuffle_pd(c, c, 1));
   return _mm_cvtsd_f64(_mm_sub_sd(m, _mm_unpackhi_pd(m, m)));
 }
+// The test of auPlus at two points in a row, one a lane: the sides (a1, c1) and (a2, c2)
+// given as their x and y pairs. Walking up a1 is the side already known (distinct or not)
+// and c1 = a2; walking down c1 is the known one and a1 = c2. True when both turns are
+// surely not above the tangent.
+inline bool deuxViragesPetits(t_paire AX, t_paire AY, t_paire CX, t_paire CY, bool p_connuDistinct,
+                              bool p_montant, double p_tangente) {
+  // The squared lengths of the two sides not yet known: the c's walking up, the a's down.
+  const __m128d NX = p_montant ? CX : AX, NY = p_montant ? CY : AY;
+  const __m128d n2 = _mm_add_pd(_mm_mul_pd(NX, NX), _mm_mul_pd(NY, NY));
+  const int distincts = _mm_movemask_ps(_mm_cmpge_ps(_mm_cvtpd_ps(n2), _mm_set1_ps(kConfondusCarreCoins))) & 3;
+  if (distincts != 3 || !p_connuDistinct) return false;
+  const __m128d d = _mm_add_pd(_mm_mul_pd(AX, CX), _mm_mul_pd(AY, CY));
+  const __m128d v = _mm_sub_pd(_mm_mul_pd(AX, CY), _mm_mul_pd(AY, CX));
+  const __m128d absV = _mm_andnot_pd(_mm_set1_pd(-0.0), v);
+  const __m128d ok = _mm_and_pd(_mm_and_pd(_mm_cmpgt_pd(d, _mm_setzero_pd()), _mm_cmplt_pd(d, _mm_set1_pd(HUGE_VAL))),
+                                _mm_cmple_pd(absV, _mm_mul_pd(d, _mm_set1_pd(p_tangente))));
+  return _mm_movemask_pd(ok) == 3;
+}
 #else
 using t_paire = V2;
 inline t_paire paire(const V2& v) { return v; }
@@ -324,6 +342,28 @@ private:
       return std::fabs(vectorielPaire(a, c)) <= d * p_tangente;
     };
     while (n < p_max) {
+#if defined(__SSE2__)
+      // Two steps inside the box looked at last, past a near point: both turns at once.
+      if (arriereConnu && resteBoite >= 2 && p_max - n >= 2) {
+        const int32_t j2 = courant + 2 * Pas;
+        const t_paire P1 = suivant, P2 = charger(j2), P3 = charger(avancer(j2));
+        const t_paire e1 = Pas > 0 ? moinsPaire(P2, P1) : moinsPaire(P1, P2);
+        const t_paire e2 = Pas > 0 ? moinsPaire(P3, P2) : moinsPaire(P2, P3);
+        // Walking up (a, c) = (arriere, e1) then (e1, e2); walking down (e1, arriere) then (e2, e1).
+        const t_paire a1 = Pas > 0 ? arriere : e1, a2 = Pas > 0 ? e1 : e2;
+        const t_paire c1 = Pas > 0 ? e1 : arriere, c2 = Pas > 0 ? e2 : e1;
+        if (deuxViragesPetits(_mm_unpacklo_pd(a1, a2), _mm_unpackhi_pd(a1, a2), _mm_unpacklo_pd(c1, c2),
+                              _mm_unpackhi_pd(c1, c2), arriereDistinct, Pas > 0, p_tangente)) {
+          courant = j2;
+          n += 2;
+          resteBoite -= 2;
+          arriere = e2;
+          arriereDistinct = true;
+          suivant = P3;
+          continue;
+        }
+      }
+#endif
       const int32_t j = avancer(courant);
       if (resteBoite > 0) {
         --resteBoite;
