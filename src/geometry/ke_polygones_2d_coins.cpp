@@ -221,18 +221,18 @@ struct t_borneVirage {
 // A 2D point or side in double, with dbl's norm2, dot and cross in the same operations:
 // with SSE2 both coordinates share a register.
 #if defined(__SSE2__)
-using t_paire = __m128d;
-inline t_paire paire(const V2& v) { return _mm_set_pd(v.y, v.x); }
-inline t_paire chargerPaire(const t_vect2& p) {
+using t_paireCoins = __m128d;
+inline t_paireCoins paireCoins(const V2& v) { return _mm_set_pd(v.y, v.x); }
+inline t_paireCoins chargerPaireCoins(const t_vect2& p) {
   return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p.data()))));
 }
-inline t_paire moinsPaire(t_paire a, t_paire b) { return _mm_sub_pd(a, b); }
-inline double scalairePaire(t_paire a, t_paire c) {
+inline t_paireCoins moinsPaireCoins(t_paireCoins a, t_paireCoins b) { return _mm_sub_pd(a, b); }
+inline double scalairePaireCoins(t_paireCoins a, t_paireCoins c) {
   const __m128d m = _mm_mul_pd(a, c);
   return _mm_cvtsd_f64(_mm_add_sd(m, _mm_unpackhi_pd(m, m)));
 }
-inline double norme2Paire(t_paire a) { return scalairePaire(a, a); }
-inline double vectorielPaire(t_paire a, t_paire c) {
+inline double norme2PaireCoins(t_paireCoins a) { return scalairePaireCoins(a, a); }
+inline double vectorielPaireCoins(t_paireCoins a, t_paireCoins c) {
   const __m128d m = _mm_mul_pd(a, _mm_shuffle_pd(c, c, 1));
   return _mm_cvtsd_f64(_mm_sub_sd(m, _mm_unpackhi_pd(m, m)));
 }
@@ -240,8 +240,8 @@ inline double vectorielPaire(t_paire a, t_paire c) {
 // given as their x and y pairs. Walking up a1 is the side already known (distinct or not)
 // and c1 = a2; walking down c1 is the known one and a1 = c2. True when both turns are
 // surely not above the tangent.
-inline bool deuxViragesPetits(t_paire AX, t_paire AY, t_paire CX, t_paire CY, bool p_connuDistinct,
-                              bool p_montant, double p_tangente) {
+inline bool deuxViragesPetitsCoins(t_paireCoins AX, t_paireCoins AY, t_paireCoins CX, t_paireCoins CY,
+                                   bool p_connuDistinct, bool p_montant, double p_tangente) {
   // The squared lengths of the two sides not yet known: the c's walking up, the a's down.
   const __m128d NX = p_montant ? CX : AX, NY = p_montant ? CY : AY;
   const __m128d n2 = _mm_add_pd(_mm_mul_pd(NX, NX), _mm_mul_pd(NY, NY));
@@ -255,13 +255,13 @@ inline bool deuxViragesPetits(t_paire AX, t_paire AY, t_paire CX, t_paire CY, bo
   return _mm_movemask_pd(ok) == 3;
 }
 #else
-using t_paire = V2;
-inline t_paire paire(const V2& v) { return v; }
-inline t_paire chargerPaire(const t_vect2& p) { return of(p); }
-inline t_paire moinsPaire(t_paire a, t_paire b) { return a - b; }
-inline double scalairePaire(t_paire a, t_paire c) { return dot(a, c); }
-inline double norme2Paire(t_paire a) { return norm2(a); }
-inline double vectorielPaire(t_paire a, t_paire c) { return cross(a, c); }
+using t_paireCoins = V2;
+inline t_paireCoins paireCoins(const V2& v) { return v; }
+inline t_paireCoins chargerPaireCoins(const t_vect2& p) { return of(p); }
+inline t_paireCoins moinsPaireCoins(t_paireCoins a, t_paireCoins b) { return a - b; }
+inline double scalairePaireCoins(t_paireCoins a, t_paireCoins c) { return dot(a, c); }
+inline double norme2PaireCoins(t_paireCoins a) { return norm2(a); }
+inline double vectorielPaireCoins(t_paireCoins a, t_paireCoins c) { return cross(a, c); }
 #endif
 
 // The turns at the points of a polygon as |AngleAuPoint(i, sauteFin, true)| gives them,
@@ -316,9 +316,11 @@ private:
       if constexpr (Pas > 0) return j + 1 >= cycle ? 0 : j + 1;
       else return j > 0 ? j - 1 : cycle - 1;
     };
-    auto charger = [&](int32_t j) { return chargerPaire(f_items[size_t(j)]); };
-    const t_paire O = paire(p_O);
-    auto loin = [&](t_paire P) { return !(double(float(norme2Paire(moinsPaire(O, P)))) < p_seuilCarre); };
+    auto charger = [&](int32_t j) { return chargerPaireCoins(f_items[size_t(j)]); };
+    const t_paireCoins O = paireCoins(p_O);
+    auto loin = [&](t_paireCoins P) {
+      return !(double(float(norme2PaireCoins(moinsPaireCoins(O, P)))) < p_seuilCarre);
+    };
     // auPlus says nothing with no tangent, or where a point is its own neighbour.
     const bool virages = !(p_tangente < 0) && cycle >= 2;
     const int32_t nbEnBoites = p_boites ? p_boites->nbSommets() : 0;
@@ -328,32 +330,32 @@ private:
     int32_t courant = i, n = 0;
     // The side from the last point passed to the current one (`a` of auPlus walking up,
     // `c` walking down), the side from the current one to the next, and that next point.
-    t_paire arriere{}, avant{}, suivant{};
+    t_paireCoins arriere{}, avant{}, suivant{};
     bool arriereConnu = false, arriereDistinct = false, avantDistinct = false;
     // The turn at j surely not above the tangent, as auPlus tells it; fills the side ahead.
-    auto viragePetit = [&](int32_t j, t_paire P) {
+    auto viragePetit = [&](int32_t j, t_paireCoins P) {
       suivant = charger(avancer(j));
-      avant = Pas > 0 ? moinsPaire(suivant, P) : moinsPaire(P, suivant);
-      avantDistinct = float(norme2Paire(avant)) >= kConfondusCarreCoins;
+      avant = Pas > 0 ? moinsPaireCoins(suivant, P) : moinsPaireCoins(P, suivant);
+      avantDistinct = float(norme2PaireCoins(avant)) >= kConfondusCarreCoins;
       if (!(arriereDistinct && avantDistinct)) return false;
-      const t_paire a = Pas > 0 ? arriere : avant, c = Pas > 0 ? avant : arriere;
-      const double d = scalairePaire(a, c);
+      const t_paireCoins a = Pas > 0 ? arriere : avant, c = Pas > 0 ? avant : arriere;
+      const double d = scalairePaireCoins(a, c);
       if (!(d > 0 && d < HUGE_VAL)) return false;
-      return std::fabs(vectorielPaire(a, c)) <= d * p_tangente;
+      return std::fabs(vectorielPaireCoins(a, c)) <= d * p_tangente;
     };
     while (n < p_max) {
 #if defined(__SSE2__)
       // Two steps inside the box looked at last, past a near point: both turns at once.
       if (arriereConnu && resteBoite >= 2 && p_max - n >= 2) {
         const int32_t j2 = courant + 2 * Pas;
-        const t_paire P1 = suivant, P2 = charger(j2), P3 = charger(avancer(j2));
-        const t_paire e1 = Pas > 0 ? moinsPaire(P2, P1) : moinsPaire(P1, P2);
-        const t_paire e2 = Pas > 0 ? moinsPaire(P3, P2) : moinsPaire(P2, P3);
+        const t_paireCoins P1 = suivant, P2 = charger(j2), P3 = charger(avancer(j2));
+        const t_paireCoins e1 = Pas > 0 ? moinsPaireCoins(P2, P1) : moinsPaireCoins(P1, P2);
+        const t_paireCoins e2 = Pas > 0 ? moinsPaireCoins(P3, P2) : moinsPaireCoins(P2, P3);
         // Walking up (a, c) = (arriere, e1) then (e1, e2); walking down (e1, arriere) then (e2, e1).
-        const t_paire a1 = Pas > 0 ? arriere : e1, a2 = Pas > 0 ? e1 : e2;
-        const t_paire c1 = Pas > 0 ? e1 : arriere, c2 = Pas > 0 ? e2 : e1;
-        if (deuxViragesPetits(_mm_unpacklo_pd(a1, a2), _mm_unpackhi_pd(a1, a2), _mm_unpacklo_pd(c1, c2),
-                              _mm_unpackhi_pd(c1, c2), arriereDistinct, Pas > 0, p_tangente)) {
+        const t_paireCoins a1 = Pas > 0 ? arriere : e1, a2 = Pas > 0 ? e1 : e2;
+        const t_paireCoins c1 = Pas > 0 ? e1 : arriere, c2 = Pas > 0 ? e2 : e1;
+        if (deuxViragesPetitsCoins(_mm_unpacklo_pd(a1, a2), _mm_unpackhi_pd(a1, a2), _mm_unpacklo_pd(c1, c2),
+                                   _mm_unpackhi_pd(c1, c2), arriereDistinct, Pas > 0, p_tangente)) {
           courant = j2;
           n += 2;
           resteBoite -= 2;
@@ -384,19 +386,19 @@ private:
       }
       if (arriereConnu) {
         // j is the point ahead of the last turn tested.
-        const t_paire P = suivant;
+        const t_paireCoins P = suivant;
         if (!viragePetit(j, P) && !loin(P)) break;
       } else {
-        const t_paire P = charger(j);
+        const t_paireCoins P = charger(j);
         if (loin(P)) {
           courant = j;
           ++n;
           continue;
         }
         if (!virages) break;
-        const t_paire Pi = charger(courant);
-        arriere = Pas > 0 ? moinsPaire(P, Pi) : moinsPaire(Pi, P);
-        arriereDistinct = float(norme2Paire(arriere)) >= kConfondusCarreCoins;
+        const t_paireCoins Pi = charger(courant);
+        arriere = Pas > 0 ? moinsPaireCoins(P, Pi) : moinsPaireCoins(Pi, P);
+        arriereDistinct = float(norme2PaireCoins(arriere)) >= kConfondusCarreCoins;
         if (!viragePetit(j, P)) break;
       }
       courant = j;

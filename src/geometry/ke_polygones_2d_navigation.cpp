@@ -327,7 +327,8 @@ void t_boitesSommets2d::construire(const t_polygone_2d& p, int32_t p_nb) {
     // (the first vertex's value kept on ties and NaN). Every chain starts from the first
     // vertex, so a NaN there gives NaN bounds and one further on is left out; a full box
     // runs four chains side by side, each waiting on itself only.
-    const __m128 premier = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(sommets[size_t(debut)].data())));
+    const __m128 premier =
+        _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(sommets[size_t(debut)].data())));
     __m128 mini = _mm_movelh_ps(premier, premier);
     __m128 maxi = mini;
     if (fin - debut == kTaille) {
