@@ -245,9 +245,10 @@ TEST(Polygone2dAngularPoint, ComparativeSearchMatchesTakingEveryTurn) {
       poly.Ajouter({float(r * std::cos(t)), float(r * std::sin(t))});
     }
     if (forme % 2 == 0) poly.fermer(-1);
-    // Boxes without the closing point, or over every point of an open outline.
+    // Boxes without the closing point, or over every point of an open outline but one
+    // shape, whose last point stays out of the boxes.
     t_boitesSommets2d boites;
-    boites.construire(poly, forme % 2 == 0 ? poly.Count() - 1 : poly.Count());
+    boites.construire(poly, forme % 2 == 0 || forme == 3 ? poly.Count() - 1 : poly.Count());
     for (int32_t id = 0; id + 1 < poly.Count(); ++id)
       for (const float distMax : {-1.0f, 0.9f, 2.5f})
         for (const int32_t nbIncr : {1, 4, 11})
