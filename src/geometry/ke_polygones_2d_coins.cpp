@@ -7,9 +7,14 @@
 #include <numbers>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/ke_math.h"
 #include "foundation/ke_math_double.h"
 #include "geometry/ke_polygones_2d.h"
+#include "geometry/ke_polygones_2d_boites.h"
 #include "geometry/ke_polygones_listes.h"
 #include "geometry/polygon_corners_detail.h"
 
@@ -213,6 +218,52 @@ struct t_borneVirage {
   }
 };
 
+// A 2D point or side in double, with dbl's norm2, dot and cross in the same operations:
+// with SSE2 both coordinates share a register.
+#if defined(__SSE2__)
+using t_paireCoins = __m128d;
+inline t_paireCoins paireCoins(const V2& v) { return _mm_set_pd(v.y, v.x); }
+inline t_paireCoins chargerPaireCoins(const t_vect2& p) {
+  return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p.data()))));
+}
+inline t_paireCoins moinsPaireCoins(t_paireCoins a, t_paireCoins b) { return _mm_sub_pd(a, b); }
+inline double scalairePaireCoins(t_paireCoins a, t_paireCoins c) {
+  const __m128d m = _mm_mul_pd(a, c);
+  return _mm_cvtsd_f64(_mm_add_sd(m, _mm_unpackhi_pd(m, m)));
+}
+inline double norme2PaireCoins(t_paireCoins a) { return scalairePaireCoins(a, a); }
+inline double vectorielPaireCoins(t_paireCoins a, t_paireCoins c) {
+  const __m128d m = _mm_mul_pd(a, _mm_shuffle_pd(c, c, 1));
+  return _mm_cvtsd_f64(_mm_sub_sd(m, _mm_unpackhi_pd(m, m)));
+}
+// The test of auPlus at two points in a row, one a lane: the sides (a1, c1) and (a2, c2)
+// given as their x and y pairs. Walking up a1 is the side already known (distinct or not)
+// and c1 = a2; walking down c1 is the known one and a1 = c2. True when both turns are
+// surely not above the tangent.
+inline bool deuxViragesPetitsCoins(t_paireCoins AX, t_paireCoins AY, t_paireCoins CX, t_paireCoins CY,
+                                   bool p_connuDistinct, bool p_montant, double p_tangente) {
+  // The squared lengths of the two sides not yet known: the c's walking up, the a's down.
+  const __m128d NX = p_montant ? CX : AX, NY = p_montant ? CY : AY;
+  const __m128d n2 = _mm_add_pd(_mm_mul_pd(NX, NX), _mm_mul_pd(NY, NY));
+  const int distincts = _mm_movemask_ps(_mm_cmpge_ps(_mm_cvtpd_ps(n2), _mm_set1_ps(kConfondusCarreCoins))) & 3;
+  if (distincts != 3 || !p_connuDistinct) return false;
+  const __m128d d = _mm_add_pd(_mm_mul_pd(AX, CX), _mm_mul_pd(AY, CY));
+  const __m128d v = _mm_sub_pd(_mm_mul_pd(AX, CY), _mm_mul_pd(AY, CX));
+  const __m128d absV = _mm_andnot_pd(_mm_set1_pd(-0.0), v);
+  const __m128d ok = _mm_and_pd(_mm_and_pd(_mm_cmpgt_pd(d, _mm_setzero_pd()), _mm_cmplt_pd(d, _mm_set1_pd(HUGE_VAL))),
+                                _mm_cmple_pd(absV, _mm_mul_pd(d, _mm_set1_pd(p_tangente))));
+  return _mm_movemask_pd(ok) == 3;
+}
+#else
+using t_paireCoins = V2;
+inline t_paireCoins paireCoins(const V2& v) { return v; }
+inline t_paireCoins chargerPaireCoins(const t_vect2& p) { return of(p); }
+inline t_paireCoins moinsPaireCoins(t_paireCoins a, t_paireCoins b) { return a - b; }
+inline double scalairePaireCoins(t_paireCoins a, t_paireCoins c) { return dot(a, c); }
+inline double norme2PaireCoins(t_paireCoins a) { return norm2(a); }
+inline double vectorielPaireCoins(t_paireCoins a, t_paireCoins c) { return cross(a, c); }
+#endif
+
 // The turns at the points of a polygon as |AngleAuPoint(i, sauteFin, true)| gives them,
 // with a test that tells a turn surely not above a threshold from its cross and dot
 // products: the arc tangent is worked out only where a decision needs its value.
@@ -242,7 +293,130 @@ public:
     return std::fabs(cross(a, c)) <= d * p_tangente;
   }
 
+  // Walks a side over quiet points, from i (inside the cycle) by p_pas (±1 round it), at
+  // most p_max steps: a point is quiet when its squared distance to O, as the search works
+  // it out, is not below p_seuilCarre, or when auPlus(j, p_tangente) holds. Returns the
+  // steps made; i ends on the last point passed. With p_boites (of vertices inside the
+  // cycle), a box whose every vertex is far is passed over whole.
+  int32_t marcheCalme(int32_t& i, int32_t p_pas, int32_t p_max, const V2& O, double p_seuilCarre, double p_tangente,
+                      const t_boitesSommets2d* p_boites) const {
+    return p_pas > 0 ? marcheCalmeSens<1>(i, p_max, O, p_seuilCarre, p_tangente, p_boites)
+                     : marcheCalmeSens<-1>(i, p_max, O, p_seuilCarre, p_tangente, p_boites);
+  }
+
 private:
+  // marcheCalme one way round. A side shared by two neighbours is worked out once, in the
+  // same operations as auPlus; past a point within the distance the turn is tested first,
+  // the distance only when the turn tells nothing.
+  template <int32_t Pas>
+  int32_t marcheCalmeSens(int32_t& i, int32_t p_max, const V2& p_O, double p_seuilCarre, double p_tangente,
+                          const t_boitesSommets2d* p_boites) const {
+    const int32_t cycle = f_sauteFin ? f_n - 1 : f_n;
+    auto avancer = [cycle](int32_t j) {
+      if constexpr (Pas > 0) return j + 1 >= cycle ? 0 : j + 1;
+      else return j > 0 ? j - 1 : cycle - 1;
+    };
+    auto charger = [&](int32_t j) { return chargerPaireCoins(f_items[size_t(j)]); };
+    const t_paireCoins O = paireCoins(p_O);
+    auto loin = [&](t_paireCoins P) {
+      return !(double(float(norme2PaireCoins(moinsPaireCoins(O, P)))) < p_seuilCarre);
+    };
+    // auPlus says nothing with no tangent, or where a point is its own neighbour.
+    const bool virages = !(p_tangente < 0) && cycle >= 2;
+    const int32_t nbEnBoites = p_boites ? p_boites->nbSommets() : 0;
+    // The steps left inside the box looked at last.
+    int32_t resteBoite = 0;
+    // The index in a local: carried through memory, it would delay every step.
+    int32_t courant = i, n = 0;
+    // The side from the last point passed to the current one (`a` of auPlus walking up,
+    // `c` walking down), the side from the current one to the next, and that next point.
+    t_paireCoins arriere{}, avant{}, suivant{};
+    bool arriereConnu = false, arriereDistinct = false, avantDistinct = false;
+    // The turn at j surely not above the tangent, as auPlus tells it; fills the side ahead.
+    auto viragePetit = [&](int32_t j, t_paireCoins P) {
+      suivant = charger(avancer(j));
+      avant = Pas > 0 ? moinsPaireCoins(suivant, P) : moinsPaireCoins(P, suivant);
+      avantDistinct = float(norme2PaireCoins(avant)) >= kConfondusCarreCoins;
+      if (!(arriereDistinct && avantDistinct)) return false;
+      const t_paireCoins a = Pas > 0 ? arriere : avant, c = Pas > 0 ? avant : arriere;
+      const double d = scalairePaireCoins(a, c);
+      if (!(d > 0 && d < HUGE_VAL)) return false;
+      return std::fabs(vectorielPaireCoins(a, c)) <= d * p_tangente;
+    };
+    while (n < p_max) {
+#if defined(__SSE2__)
+      // Two steps inside the box looked at last, past a near point: both turns at once.
+      if (arriereConnu && resteBoite >= 2 && p_max - n >= 2) {
+        const int32_t j2 = courant + 2 * Pas;
+        const t_paireCoins P1 = suivant, P2 = charger(j2), P3 = charger(avancer(j2));
+        const t_paireCoins e1 = Pas > 0 ? moinsPaireCoins(P2, P1) : moinsPaireCoins(P1, P2);
+        const t_paireCoins e2 = Pas > 0 ? moinsPaireCoins(P3, P2) : moinsPaireCoins(P2, P3);
+        // Walking up (a, c) = (arriere, e1) then (e1, e2); walking down (e1, arriere) then (e2, e1).
+        const t_paireCoins a1 = Pas > 0 ? arriere : e1, a2 = Pas > 0 ? e1 : e2;
+        const t_paireCoins c1 = Pas > 0 ? e1 : arriere, c2 = Pas > 0 ? e2 : e1;
+        if (deuxViragesPetitsCoins(_mm_unpacklo_pd(a1, a2), _mm_unpackhi_pd(a1, a2), _mm_unpacklo_pd(c1, c2),
+                                   _mm_unpackhi_pd(c1, c2), arriereDistinct, Pas > 0, p_tangente)) {
+          courant = j2;
+          n += 2;
+          resteBoite -= 2;
+          arriere = e2;
+          arriereDistinct = true;
+          suivant = P3;
+          continue;
+        }
+      }
+#endif
+      const int32_t j = avancer(courant);
+      if (resteBoite > 0) {
+        --resteBoite;
+      } else if (j < nbEnBoites) {
+        // Entering a box: the steps from j to its end in the walk's direction stay inside
+        // it, with no wrap.
+        const int32_t b = j / t_boitesSommets2d::kTaille;
+        const int32_t dansBoite = Pas > 0 ? std::min(nbEnBoites, (b + 1) * t_boitesSommets2d::kTaille) - j
+                                          : j - b * t_boitesSommets2d::kTaille + 1;
+        if (boiteLoin(*p_boites, size_t(b), p_O, p_seuilCarre)) {
+          const int32_t pas = std::min(p_max - n, dansBoite);
+          courant = j + (pas - 1) * Pas;
+          n += pas;
+          arriereConnu = false;
+          continue;
+        }
+        resteBoite = dansBoite - 1;
+      }
+      if (arriereConnu) {
+        // j is the point ahead of the last turn tested.
+        const t_paireCoins P = suivant;
+        if (!viragePetit(j, P) && !loin(P)) break;
+      } else {
+        const t_paireCoins P = charger(j);
+        if (loin(P)) {
+          courant = j;
+          ++n;
+          continue;
+        }
+        if (!virages) break;
+        const t_paireCoins Pi = charger(courant);
+        arriere = Pas > 0 ? moinsPaireCoins(P, Pi) : moinsPaireCoins(Pi, P);
+        arriereDistinct = float(norme2PaireCoins(arriere)) >= kConfondusCarreCoins;
+        if (!viragePetit(j, P)) break;
+      }
+      courant = j;
+      ++n;
+      arriere = avant;
+      arriereDistinct = avantDistinct;
+      arriereConnu = true;
+    }
+    i = courant;
+    return n;
+  }
+
+  // True when every vertex of box k is far from O as the walk tells it: its squared gap,
+  // rounded to float as the distances are, is no larger than theirs.
+  static bool boiteLoin(const t_boitesSommets2d& p_boites, size_t k, const V2& O, double p_seuilCarre) {
+    return double(float(p_boites.ecartCarre(k, O.x, O.y))) >= p_seuilCarre;
+  }
+
   // distance_carre_2d, in place.
   static bool distincts(const t_vect2& A, const t_vect2& B) {
     return float(norm2(of(B) - of(A))) >= kConfondusCarreCoins;
@@ -266,42 +440,38 @@ private:
 
 }  // namespace
 
-int32_t t_polygone_2d::FindPositionPointAnguleuxPlusProche_methode_comparative(
-    int32_t p_idIni, float p_angleSeuilRd, float p_SeuilDistanceMax, int32_t p_NbIncr, bool p_SensEnSeRapprochant,
-    bool p_testAvant, bool p_testApres, float p_angleSeuilMinRd) const {
-  if (Count() == 0) return p_idIni;
-  const bool ferme = IsFerme(kFermetureSeuil);
-  const t_vect2 origine = get_element(p_idIni);
+int32_t PointAnguleuxComparatifBoites(const t_polygone_2d& P, const t_boitesSommets2d* p_boites, int32_t p_idIni,
+                                      float p_angleSeuilRd, float p_SeuilDistanceMax, int32_t p_NbIncr,
+                                      bool p_SensEnSeRapprochant, bool p_testAvant, bool p_testApres,
+                                      float p_angleSeuilMinRd) {
+  const std::vector<t_vect2>& items = P.Items();
+  if (P.Count() == 0) return p_idIni;
+  const bool ferme = P.IsFerme(kFermetureSeuil);
+  const t_vect2 origine = P.get_element(p_idIni);
   const double seuilCarre = double(p_SeuilDistanceMax) * p_SeuilDistanceMax;
-  const t_viragesCoins virages(*this, ferme);
+  const t_viragesCoins virages(P, ferme);
   // distance_carre_2d worked out in place: most steps of a long search only test this.
   auto pris = [&](int32_t i) {
     if (p_SeuilDistanceMax < 0) return true;
-    const t_vect2 P = i >= 0 && i < Count() ? f_items[size_t(i)] : get_element(i);
-    return double(float(norm2(of(origine) - of(P)))) < seuilCarre;
+    const t_vect2 Q = i >= 0 && i < P.Count() ? items[size_t(i)] : P.get_element(i);
+    return double(float(norm2(of(origine) - of(Q)))) < seuilCarre;
   };
   // IndiceDistantIncr, its common case in place.
-  const int64_t cycle = ferme ? Count() - 1 : Count();
+  const int64_t cycle = ferme ? P.Count() - 1 : P.Count();
   auto distant = [&](int32_t k) {
     if (cycle >= 1 && p_idIni >= 0 && p_idIni < cycle) {
       const int64_t j = int64_t(p_idIni) + k;
       if (j >= 0 && j < cycle) return int32_t(j);
       return int32_t((j % cycle + cycle) % cycle);
     }
-    return IndiceDistantIncr(p_idIni, k, ferme);
+    return P.IndiceDistantIncr(p_idIni, k, ferme);
   };
 
   // With the start inside the cycle, each side's index moves by one round it from a step
-  // to the next: runs of far steps are walked by a short loop testing only the distance.
+  // to the next: runs of quiet steps are walked by a short loop.
   const bool parcoursDirect = !(p_SeuilDistanceMax < 0) && cycle >= 1 && p_idIni >= 0 && p_idIni < cycle;
+  const t_boitesSommets2d* boites = p_boites && p_boites->nbSommets() <= cycle ? p_boites : nullptr;
   const int32_t sensK = p_SensEnSeRapprochant ? -1 : 1;
-  auto loin = [&](int32_t i) {
-    return !(double(float(norm2(of(origine) - of(f_items[size_t(i)])))) < seuilCarre);
-  };
-  auto deplacer = [&](int32_t i, int32_t d) {
-    i += d;
-    return i < 0 ? int32_t(cycle - 1) : i >= cycle ? 0 : i;
-  };
 
   float angleMax = p_angleSeuilMinRd;
   int32_t idFound = p_idIni;
@@ -333,7 +503,7 @@ int32_t t_polygone_2d::FindPositionPointAnguleuxPlusProche_methode_comparative(
     const int32_t k = p_SensEnSeRapprochant ? p_NbIncr - s : s;
     const bool premier = s == 0;
     if (k == 0) {
-      trouve = TestLimitPosition(p_idIni, p_angleSeuilRd, virages.exact(p_idIni), angleMax, idFound);
+      trouve = t_polygone_2d::TestLimitPosition(p_idIni, p_angleSeuilRd, virages.exact(p_idIni), angleMax, idFound);
       noterMax();
       continue;
     }
@@ -341,34 +511,28 @@ int32_t t_polygone_2d::FindPositionPointAnguleuxPlusProche_methode_comparative(
     const int32_t iApres = p_testApres ? distant(k) : -1;
     const bool prisAvant = p_testAvant && pris(iAvant);
     const bool prisApres = p_testApres && pris(iApres);
-    if (!prisAvant && !prisApres) {
-      // Far on both sides: nothing tested, only the points one step before kept.
+    // The threshold never falls below p_angleSeuilRd; a negative tangent stays none. The
+    // after side changes the result only with a turn above the running maximum.
+    const double tangenteAvant = std::min(borneSeuil.tangente, borneMax.tangente);
+    const double tangenteApres = borneMax.tangente;
+    const bool calculAvant = prisAvant && !virages.auPlus(iAvant, tangenteAvant);
+    const bool calculApres = prisApres && !virages.auPlus(iApres, tangenteApres);
+    if (!calculAvant && !calculApres) {
+      // A quiet step, far or surely below the bounds on each side: nothing is worked out
+      // and only the points one step before are kept, so the bounds hold on the next steps.
       int32_t iA = iAvant, iP = iApres;
       if (parcoursDirect) {
-        // The last step to walk: the one before the start (k = 0) or the last one.
+        // The last step to walk: the one before the start (k = 0) or the last one. Both
+        // sides move together: the walk ends at the first step not quiet on either.
         const int32_t sDernier = p_SensEnSeRapprochant ? p_NbIncr - 1 : p_NbIncr;
-        if (p_testAvant && p_testApres) {
-          for (; s < sDernier; ++s) {
-            const int32_t a = deplacer(iA, -sensK), b = deplacer(iP, sensK);
-            if (!loin(a) || !loin(b)) break;
-            iA = a;
-            iP = b;
-          }
-        } else if (p_testAvant) {
-          for (; s < sDernier; ++s) {
-            const int32_t a = deplacer(iA, -sensK);
-            if (!loin(a)) break;
-            iA = a;
-          }
-        } else if (p_testApres) {
-          for (; s < sDernier; ++s) {
-            const int32_t b = deplacer(iP, sensK);
-            if (!loin(b)) break;
-            iP = b;
-          }
-        } else {
-          s = std::max(s, sDernier);  // no side: every step is far
-        }
+        int32_t pas = std::max(0, sDernier - s);
+        int32_t j = iA;
+        if (p_testAvant) pas = virages.marcheCalme(j, -sensK, pas, of(origine), seuilCarre, tangenteAvant, boites);
+        j = iP;
+        if (p_testApres) pas = virages.marcheCalme(j, sensK, pas, of(origine), seuilCarre, tangenteApres, boites);
+        if (p_testAvant) iA = int32_t(((int64_t(iA) - int64_t(sensK) * pas) % cycle + cycle) % cycle);
+        if (p_testApres) iP = int32_t(((int64_t(iP) + int64_t(sensK) * pas) % cycle + cycle) % cycle);
+        s += pas;
       }
       precedentAvant = {iA, false, 0};
       precedentApres = {iP, false, 0};
@@ -383,20 +547,18 @@ int32_t t_polygone_2d::FindPositionPointAnguleuxPlusProche_methode_comparative(
     t_pasPrecedent ancienAvant = precedentAvant;
     if (p_testAvant) {
       t_pasPrecedent courant{iAvant, false, 0};
-      // The threshold never falls below p_angleSeuilRd; a negative tangent stays none.
-      if (prisAvant && !virages.auPlus(iAvant, std::min(borneSeuil.tangente, borneMax.tangente))) {
+      if (calculAvant) {
         courant.angle = virages.exact(iAvant);
         courant.connu = true;
         const float seuil = premier ? p_angleSeuilRd : relever(ancienAvant, p_angleSeuilRd);
-        trouve = TestLimitPosition(iAvant, seuil, courant.angle, angleMax, idFound);
+        trouve = t_polygone_2d::TestLimitPosition(iAvant, seuil, courant.angle, angleMax, idFound);
         noterMax();
       }
       precedentAvant = courant;
     }
     if (p_testApres) {
       t_pasPrecedent courant{iApres, false, 0};
-      // The after side changes the result only with a turn above the running maximum.
-      if (prisApres && !virages.auPlus(iApres, borneMax.tangente)) {
+      if (calculApres) {
         courant.angle = virages.exact(iApres);
         courant.connu = true;
         float seuil = p_angleSeuilRd;
@@ -411,6 +573,13 @@ int32_t t_polygone_2d::FindPositionPointAnguleuxPlusProche_methode_comparative(
     }
   }
   return idFound;
+}
+
+int32_t t_polygone_2d::FindPositionPointAnguleuxPlusProche_methode_comparative(
+    int32_t p_idIni, float p_angleSeuilRd, float p_SeuilDistanceMax, int32_t p_NbIncr, bool p_SensEnSeRapprochant,
+    bool p_testAvant, bool p_testApres, float p_angleSeuilMinRd) const {
+  return PointAnguleuxComparatifBoites(*this, nullptr, p_idIni, p_angleSeuilRd, p_SeuilDistanceMax, p_NbIncr,
+                                       p_SensEnSeRapprochant, p_testAvant, p_testApres, p_angleSeuilMinRd);
 }
 
 // ---- Hull and parallel side

@@ -7,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "geometry/ke_polygones_2d_boites.h"
 #include "geometry/ke_polygones_listes.h"
 #include "polyline_processing_fixtures.h"
 
@@ -244,6 +245,10 @@ TEST(Polygone2dAngularPoint, ComparativeSearchMatchesTakingEveryTurn) {
       poly.Ajouter({float(r * std::cos(t)), float(r * std::sin(t))});
     }
     if (forme % 2 == 0) poly.fermer(-1);
+    // Boxes without the closing point, or over every point of an open outline but one
+    // shape, whose last point stays out of the boxes.
+    t_boitesSommets2d boites;
+    boites.construire(poly, forme % 2 == 0 || forme == 3 ? poly.Count() - 1 : poly.Count());
     for (int32_t id = 0; id + 1 < poly.Count(); ++id)
       for (const float distMax : {-1.0f, 0.9f, 2.5f})
         for (const int32_t nbIncr : {1, 4, 11})
@@ -256,9 +261,12 @@ TEST(Polygone2dAngularPoint, ComparativeSearchMatchesTakingEveryTurn) {
                   comparativeToutesLesTournures(poly, id, seuil, distMax, nbIncr, rapprochant, avant, apres, seuilMin);
               const int32_t obtenu = poly.FindPositionPointAnguleuxPlusProche_methode_comparative(
                   id, seuil, distMax, nbIncr, rapprochant, avant, apres, seuilMin);
+              const int32_t parBoites = PointAnguleuxComparatifBoites(poly, &boites, id, seuil, distMax, nbIncr,
+                                                                      rapprochant, avant, apres, seuilMin);
               ++cas;
-              if (obtenu != attendu) ++differents;
+              if (obtenu != attendu || parBoites != attendu) ++differents;
               EXPECT_EQ(obtenu, attendu) << "forme " << forme << " id " << id << " dist " << distMax;
+              EXPECT_EQ(parBoites, attendu) << "boxes: forme " << forme << " id " << id << " dist " << distMax;
               if (differents > 5) return;
             }
   }
@@ -288,6 +296,8 @@ TEST(Polygone2dAngularPoint, ComparativeSearchMatchesTakingEveryTurnAtThresholdT
     }
     if (forme % 2 == 0) poly.fermer(-1);
     const bool ferme = poly.IsFerme(1e-8f);
+    t_boitesSommets2d boites;
+    boites.construire(poly, poly.Count() - 1);
     std::vector<float> tournures;
     for (int32_t i = 0; i < poly.Count(); i += 3) tournures.push_back(std::fabs(poly.AngleAuPoint(i, ferme, true)));
     for (int32_t id = 0; id + 1 < poly.Count(); id += 2)
@@ -306,13 +316,75 @@ TEST(Polygone2dAngularPoint, ComparativeSearchMatchesTakingEveryTurnAtThresholdT
                                                                   avant, apres, seuilMin);
             const int32_t obtenu = poly.FindPositionPointAnguleuxPlusProche_methode_comparative(
                 id, seuilRd, distMax, nbIncr, rapprochant, avant, apres, seuilMin);
+            const int32_t parBoites = PointAnguleuxComparatifBoites(poly, &boites, id, seuilRd, distMax, nbIncr,
+                                                                    rapprochant, avant, apres, seuilMin);
             ++cas;
-            if (obtenu != attendu) ++differents;
+            if (obtenu != attendu || parBoites != attendu) ++differents;
             EXPECT_EQ(obtenu, attendu) << "forme " << forme << " id " << id << " seuil " << seuil;
+            EXPECT_EQ(parBoites, attendu) << "boxes: forme " << forme << " id " << id << " seuil " << seuil;
             if (differents > 5) return;
           }
   }
   EXPECT_GT(cas, 5000);
+}
+
+TEST(Polygone2dAngularPoint, ComparativeSearchMatchesTakingEveryTurnPastNearlyRepeatedPoints) {
+  // A point one float step past a corner repeats it for the walks round the outline: the
+  // turn there is taken to the next point, not along the tiny side. Straight and gently
+  // bent sides (boxes of vertices near and far, runs of quiet points) end in right-angle
+  // corners, each followed by such a point along the incoming side or across it.
+  uint32_t graine = 99;
+  auto aleatoire = [&graine] {
+    graine = graine * 1664525u + 1013904223u;
+    return float(graine >> 8) / float(1u << 24);
+  };
+  int32_t cas = 0, differents = 0;
+  for (int32_t forme = 0; forme < 4; ++forme) {
+    t_polygone_2d poly;
+    const int32_t parCote = 20 + 7 * forme;
+    const t_vect2 coins[4] = {{0, 0}, {6, 0}, {6, 5}, {0, 5}};
+    for (int32_t c = 0; c < 4; ++c) {
+      const t_vect2 &A = coins[c], &B = coins[(c + 1) % 4], &avantA = coins[(c + 3) % 4];
+      for (int32_t i = 0; i < parCote; ++i) {
+        const float t = float(i) / float(parCote);
+        const float bosse = c >= 2 ? 0.05f * std::sin(3.1416f * t) : 0.0f;
+        t_vect2 p{A[0] + t * (B[0] - A[0]) - bosse * (B[1] - A[1]), A[1] + t * (B[1] - A[1]) + bosse * (B[0] - A[0])};
+        poly.Ajouter(p);
+        if (i == 0) {
+          // One float step on from the corner, along the incoming side or, on the last
+          // shapes, across it.
+          const bool selonX = (std::fabs(A[0] - avantA[0]) > std::fabs(A[1] - avantA[1])) != (forme >= 2);
+          const float sens = selonX ? A[0] - avantA[0] + A[1] - avantA[1] : A[1] - avantA[1] + A[0] - avantA[0];
+          const float cible = sens > 0 ? 100.0f : -100.0f;
+          p = selonX ? t_vect2{std::nextafter(p[0], cible), p[1]} : t_vect2{p[0], std::nextafter(p[1], cible)};
+          poly.Ajouter(p);
+        }
+      }
+    }
+    if (forme % 2 == 0) poly.fermer(-1);
+    t_boitesSommets2d boites;
+    boites.construire(poly, forme % 2 == 0 ? poly.Count() - 1 : poly.Count());
+    for (int32_t id = 0; id + 1 < poly.Count(); ++id)
+      for (const float distMax : {-1.0f, 1.5f, 4.0f})
+        for (const bool rapprochant : {false, true}) {
+          const int32_t nbIncr = 2 + int32_t(aleatoire() * 30);
+          const int32_t cotes = 1 + int32_t(aleatoire() * 3);
+          const float seuil = 0.1f + 0.5f * aleatoire();
+          const bool avant = cotes & 1, apres = cotes & 2;
+          const int32_t attendu =
+              comparativeToutesLesTournures(poly, id, seuil, distMax, nbIncr, rapprochant, avant, apres, 0.0087f);
+          const int32_t obtenu = poly.FindPositionPointAnguleuxPlusProche_methode_comparative(
+              id, seuil, distMax, nbIncr, rapprochant, avant, apres, 0.0087f);
+          const int32_t parBoites = PointAnguleuxComparatifBoites(poly, &boites, id, seuil, distMax, nbIncr,
+                                                                  rapprochant, avant, apres, 0.0087f);
+          ++cas;
+          if (obtenu != attendu || parBoites != attendu) ++differents;
+          EXPECT_EQ(obtenu, attendu) << "forme " << forme << " id " << id << " dist " << distMax;
+          EXPECT_EQ(parBoites, attendu) << "boxes: forme " << forme << " id " << id << " dist " << distMax;
+          if (differents > 5) return;
+        }
+  }
+  EXPECT_GT(cas, 1000);
 }
 
 TEST(Polygone2dAngularPoint, TestLimitPosition) {

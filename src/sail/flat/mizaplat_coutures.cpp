@@ -7,6 +7,7 @@
 
 #include "foundation/ke_math.h"
 #include "geometry/ke_polygones_2d.h"
+#include "geometry/ke_polygones_2d_boites.h"
 #include "sail/flat/mizaplat.h"
 
 namespace {
@@ -15,41 +16,25 @@ constexpr float kDistanceCarreeAucunNoeud = 1e20f;
 // Turns below half a degree are never seam ends.
 constexpr float kAngleMinExtremite = 0.008726646f;
 
-
-// Vertices per box of the nearest-vertex search.
-constexpr int32_t kSommetsParBoiteCoutures = 16;
 // A box is passed over only when its distance exceeds the bound by this much: far above
 // the rounding of the squared distances to float.
 constexpr double kMargeBoiteCoutures = 1e-5;
 
 // The nearest vertex of a closed polygon to each position, its closing vertex left out:
 // the first one at the smallest squared distance (as distance_carre_2d gives it), the
-// result left as it was when none is nearer than kDistanceCarreAucunNoeud. The vertices
-// are taken by boxes of consecutive ones; a box surely farther than the vertex found
-// before for the position (its result on entry) holds no vertex that could be the answer
-// and is passed over. This runs again after every broadseam correction.
-void sommetsPlusProches(const t_polygone_2d& C, const t_vect2* p_positions, int32_t* p_resultats, int32_t p_nb) {
+// result left as it was when none is nearer than kDistanceCarreeAucunNoeud. The vertices
+// are taken by the boxes of p_boites (built on C without its closing vertex); a box surely
+// farther than the vertex found before for the position (its result on entry) holds no
+// vertex that could be the answer and is passed over. This runs again after every
+// broadseam correction.
+void sommetsPlusProches(const t_polygone_2d& C, const t_boitesSommets2d& p_boites, const t_vect2* p_positions,
+                        int32_t* p_resultats, int32_t p_nb) {
   const std::vector<t_vect2>& sommets = C.Items();
-  const int32_t nb = C.Count() - 1;
+  const int32_t nb = p_boites.nbSommets();
   if (nb <= 0) return;
-  struct t_boite {
-    float xMin, xMax, yMin, yMax;
-  };
-  std::vector<t_boite> boites;
-  boites.reserve(size_t((nb + kSommetsParBoiteCoutures - 1) / kSommetsParBoiteCoutures));
-  for (int32_t debut = 0; debut < nb; debut += kSommetsParBoiteCoutures) {
-    float xMin = sommets[size_t(debut)][0], xMax = xMin, yMin = sommets[size_t(debut)][1], yMax = yMin;
-    const int32_t fin = std::min(nb, debut + kSommetsParBoiteCoutures);
-    for (int32_t i = debut + 1; i < fin; ++i) {
-      const float x = sommets[size_t(i)][0], y = sommets[size_t(i)][1];
-      // Selections on locals, which compile to min and max in registers.
-      xMin = x < xMin ? x : xMin;
-      xMax = x > xMax ? x : xMax;
-      yMin = y < yMin ? y : yMin;
-      yMax = y > yMax ? y : yMax;
-    }
-    boites.push_back({xMin, xMax, yMin, yMax});
-  }
+  const std::vector<t_boitesSommets2d::t_boite>& boites = p_boites.boites();
+  constexpr int32_t kSommetsParBoiteCoutures = t_boitesSommets2d::kTaille;
+  std::vector<double> ecarts(boites.size());
   for (int32_t j = 0; j < p_nb; ++j) {
     const double px = double(p_positions[j][0]), py = double(p_positions[j][1]);
     // The squared distance of distance_carre_2d, worked out here.
@@ -61,14 +46,33 @@ void sommetsPlusProches(const t_polygone_2d& C, const t_vect2* p_positions, int3
     double borne = HUGE_VAL;
     const int32_t avant = p_resultats[j];
     if (avant >= 0 && avant < nb) borne = double(distanceCarree(avant)) * (1 + kMargeBoiteCoutures);
+    // Unless the vertex found before lies on the position, the nearest vertex of the
+    // nearest box gives a bound that passes over most other boxes; the gaps are kept for
+    // the pass.
+    const bool ecartsConnus = !(borne == 0);
+    if (ecartsConnus) {
+      size_t kProche = 0;
+      double ecartProche = HUGE_VAL;
+      for (size_t k = 0; k < boites.size(); ++k) {
+        const double e = p_boites.ecartCarre(k, px, py);
+        ecarts[k] = e;
+        if (e < ecartProche) {
+          ecartProche = e;
+          kProche = k;
+        }
+      }
+      float dProche = kDistanceCarreeAucunNoeud;
+      const int32_t fin = std::min(nb, int32_t(kProche) * kSommetsParBoiteCoutures + kSommetsParBoiteCoutures);
+      for (int32_t i = int32_t(kProche) * kSommetsParBoiteCoutures; i < fin; ++i)
+        dProche = std::min(dProche, distanceCarree(i));
+      borne = std::min(borne, double(dProche) * (1 + kMargeBoiteCoutures));
+    }
     float meilleur = kDistanceCarreeAucunNoeud;
     bool fini = false;
     for (size_t k = 0; k < boites.size() && !fini; ++k) {
-      const t_boite& b = boites[k];
-      const double gx = double(b.xMin) - px > 0 ? double(b.xMin) - px : px - double(b.xMax) > 0 ? px - double(b.xMax) : 0;
-      const double gy = double(b.yMin) - py > 0 ? double(b.yMin) - py : py - double(b.yMax) > 0 ? py - double(b.yMax) : 0;
-      // NaN bounds or coordinates keep the box.
-      if (gx * gx + gy * gy > std::min(borne, double(meilleur) * (1 + kMargeBoiteCoutures))) continue;
+      // A NaN bound or coordinate counts as no gap on its axis.
+      const double e = ecartsConnus ? ecarts[k] : p_boites.ecartCarre(k, px, py);
+      if (e > std::min(borne, double(meilleur) * (1 + kMargeBoiteCoutures))) continue;
       const int32_t fin = std::min(nb, int32_t(k) * kSommetsParBoiteCoutures + kSommetsParBoiteCoutures);
       for (int32_t i = int32_t(k) * kSommetsParBoiteCoutures; i < fin; ++i) {
         const float d = distanceCarree(i);
@@ -125,7 +129,10 @@ void t_mizaplat::CalculerExtremitesCoutures(t_contexteDeveloppement& ctx) {
   const t_polygone_2d& C = *ctx.contourAPlat;
   t_ImageBase& laize = *ctx.laize;
   int32_t ind[6] = {ctx.iD1, ctx.iM1, ctx.iF1, ctx.iD2, ctx.iM2, ctx.iF2};
-  sommetsPlusProches(C, ctx.posCoutures.data(), ind, 6);
+  // One set of boxes serves the nearest vertices and the corner searches: C stays as it is.
+  t_boitesSommets2d boites;
+  boites.construire(C, C.Count() - 1);
+  sommetsPlusProches(C, boites, ctx.posCoutures.data(), ind, 6);
   const int32_t nbZones = f_maillage->f_info_zones.Count();
 
   for (int32_t s = 0; s < 2; ++s) {
@@ -164,12 +171,10 @@ void t_mizaplat::CalculerExtremitesCoutures(t_contexteDeveloppement& ctx) {
                                                  false);
       dF = distance_2d(avantF, C.get_element(iF));
     }
-    iD = C.FindPositionPointAnguleuxPlusProche_methode_comparative(iD, seuil, distMax + dD, q, true, !sens, sens,
-                                                                   kAngleMinExtremite);
+    iD = PointAnguleuxComparatifBoites(C, &boites, iD, seuil, distMax + dD, q, true, !sens, sens, kAngleMinExtremite);
     const int32_t c2 = sens ? C.NbPointsEntreIndices(iM, iF, false) : C.NbPointsEntreIndices(iF, iM, false);
     q = std::max(q, c2 + 1);
-    iF = C.FindPositionPointAnguleuxPlusProche_methode_comparative(iF, seuil, distMax + dF, q, true, sens, !sens,
-                                                                   kAngleMinExtremite);
+    iF = PointAnguleuxComparatifBoites(C, &boites, iF, seuil, distMax + dF, q, true, sens, !sens, kAngleMinExtremite);
   }
 
   ctx.iD1 = ind[0], ctx.iM1 = ind[1], ctx.iF1 = ind[2];

@@ -104,6 +104,74 @@ TEST(MizaplatExtremites, WithoutSeamInfoThePanelKeepsItsIndices) {
   EXPECT_EQ(e.ctx.laize->f_indicePosMarquage, -1);
 }
 
+TEST(MizaplatExtremites, NearestVerticesMatchAFullPass) {
+  // The seam ends start on the first outline vertex nearest each position (the closing
+  // vertex left out), as a full pass finds it: outlines of a few boxes of vertices and
+  // their odd remainders, with repeated vertices (the first one wins), NaN vertices at a
+  // box start and inside one, positions on vertices, between them, far away and NaN, and
+  // every kind of previous result. Type 1 keeps the corner search out.
+  uint32_t graine = 4242;
+  auto aleatoire = [&graine] {
+    graine = graine * 1664525u + 1013904223u;
+    return float(graine >> 8) / float(1u << 24);
+  };
+  const float nan = std::nanf("");
+  int32_t cas = 0;
+  for (const int32_t nb : {1, 2, 15, 16, 17, 31, 33, 50, 129}) {
+    for (int32_t forme = 0; forme < 3; ++forme) {
+      std::vector<t_vect2> sommets;
+      for (int32_t i = 0; i < nb; ++i) {
+        const double t = 6.283 * i / nb;
+        const double r = 5 + 0.8 * std::sin(5 * t + forme) + 0.3 * aleatoire();
+        sommets.push_back({float(r * std::cos(t)), float(r * std::sin(t))});
+      }
+      if (nb > 3) sommets[size_t(nb - 2)] = sommets[1];  // the same vertex twice
+      if (nb > 5) sommets[3] = sommets[2];               // a repeated neighbour
+      if (forme == 1 && nb > 16) sommets[16] = {nan, sommets[16][1]};
+      if (forme == 2) sommets[size_t(nb / 2)] = {nan, nan};
+      for (int32_t essai = 0; essai < 6; ++essai) {
+        Extremites e(3, 0, 1);
+        e.ctx.typeDelimitation = 1;
+        auto C = std::make_unique<t_polygone_2d>();
+        for (const t_vect2& p : sommets) C->Ajouter(p);
+        C->Ajouter(sommets[0]);
+        for (t_vect2& pos : e.ctx.posCoutures) {
+          const float choix = aleatoire();
+          const t_vect2& s = sommets[size_t(aleatoire() * float(nb)) % size_t(nb)];
+          if (choix < 0.4f)
+            pos = s;
+          else if (choix < 0.8f)
+            pos = {s[0] + 0.5f * (aleatoire() - 0.5f), s[1] + 0.5f * (aleatoire() - 0.5f)};
+          else if (choix < 0.9f)
+            pos = {1e3f * aleatoire(), -1e3f};
+          else
+            pos = {nan, 0};
+        }
+        int32_t* indices[6] = {&e.ctx.iD1, &e.ctx.iM1, &e.ctx.iF1, &e.ctx.iD2, &e.ctx.iM2, &e.ctx.iF2};
+        int32_t attendus[6];
+        for (int32_t j = 0; j < 6; ++j) {
+          const float choix = aleatoire();
+          *indices[j] = choix < 0.2f ? -1 : choix < 0.3f ? nb : int32_t(aleatoire() * float(nb)) % nb;
+          attendus[j] = *indices[j];
+          float meilleur = 1e20f;
+          for (int32_t i = 0; i < nb; ++i) {
+            const float d = distance_carre_2d(C->get_element(i), e.ctx.posCoutures[size_t(j)]);
+            if (d < meilleur) {
+              meilleur = d;
+              attendus[j] = i;
+            }
+          }
+        }
+        e.ctx.contourAPlat = std::move(C);
+        e.miz.CalculerExtremitesCoutures(e.ctx);
+        for (int32_t j = 0; j < 6; ++j) EXPECT_EQ(*indices[j], attendus[j]) << nb << " " << forme << " " << j;
+        ++cas;
+      }
+    }
+  }
+  EXPECT_EQ(cas, 162);
+}
+
 // ---- Markings ----
 
 std::unique_ptr<t_3dAdevelopper> maillageAvecCoutures(const std::vector<int32_t>& zones) {
