@@ -1,6 +1,8 @@
 // The cubic curve's depth law in its five modes, and the correction added by the
 // custom points.
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "foundation/ke_math.h"
@@ -49,6 +51,19 @@ t_vect2 DirectionPoignee(const t_vect2& R, const t_vect2& D, const t_vect2& S, f
   t_vect2 w{kPoidsDirectionCreux * h[0] - u2[0], kPoidsDirectionCreux * h[1] - u2[1]};
   normer_2d(w);
   return w;
+}
+
+// The seven-coefficient spline at t, from the coefficients and stations as stored or
+// widened once to doubles (the same sums: each single is widened where it is used).
+template <class Coefs, class Stations>
+float Spline7(const Coefs& cdf, const Stations& xsup, float t) {
+  auto cube = [t](double x) {
+    const double u = double(t) - x;
+    return u > 0 ? u * u * u : 0.0;
+  };
+  const double tt = t;
+  return float(cdf[0] + cdf[1] * tt + cdf[2] * tt * tt + cdf[3] * cube(xsup[0]) + cdf[4] * cube(xsup[1]) +
+               cdf[5] * cube(xsup[2]) + cdf[6] * cube(xsup[3]));
 }
 
 }  // namespace
@@ -111,6 +126,32 @@ t_vect3 t_courbe_cubik::Point_a(float t) {
   return Creux_to_point(t, Creux_a(t));
 }
 
+void t_courbe_cubik::EchantillonnerPlan(int32_t p_n, std::vector<t_vect2>& p_points) {
+  AssurerEquation();
+  if (f_mode != 0) {
+    t_courbe::EchantillonnerPlan(p_n, p_points);
+    return;
+  }
+  // Widened copies: read once, and writing the points cannot be read as changing them.
+  std::array<double, 7> cdf;
+  std::array<double, 4> xsup;
+  std::copy_n(f_cdf.begin(), cdf.size(), cdf.begin());
+  std::copy_n(f_Xsup.begin(), xsup.size(), xsup.begin());
+  const bool custom = f_polyCustomAjouteAdim != nullptr;
+  const double x1 = f_point1[0], y1 = f_point1[1];
+  const double dx = double(f_point2[0]) - x1, dy = double(f_point2[1]) - y1;
+  const double vx = f_vectdir[0], vy = f_vectdir[1];
+  p_points.resize(size_t(p_n) + 1);
+  for (int32_t k = 0; k <= p_n; ++k) {
+    const float t = StationEchantillon(k, p_n);
+    // Creux_a, then Creux_to_point's x and y.
+    const double creux = Spline7(cdf, xsup, t);
+    const double c = float(custom ? creux + CorrectionCustom(t) : creux + 0.0);
+    const double tt = t;
+    p_points[size_t(k)] = {float(x1 + tt * dx + c * vx), float(y1 + tt * dy + c * vy)};
+  }
+}
+
 // ---- Custom correction
 
 void t_courbe_cubik::ConstruirePolyCustom() {
@@ -150,15 +191,7 @@ void t_courbe_cubik::CalculerCoefsSpline7() {
   coefs_profil_spline_7x7(f_Po, f_cdf, f_Xsup, f_Va, f_c1, f_c2, f_tav, f_tar);
 }
 
-float t_courbe_cubik::Creux_a_Spline7(float t) const {
-  auto cube = [t](float x) {
-    const double u = double(t) - x;
-    return u > 0 ? u * u * u : 0.0;
-  };
-  const double tt = t;
-  return float(f_cdf[0] + f_cdf[1] * tt + f_cdf[2] * tt * tt + f_cdf[3] * cube(f_Xsup[0]) +
-               f_cdf[4] * cube(f_Xsup[1]) + f_cdf[5] * cube(f_Xsup[2]) + f_cdf[6] * cube(f_Xsup[3]));
-}
+float t_courbe_cubik::Creux_a_Spline7(float t) const { return Spline7(f_cdf, f_Xsup, t); }
 
 // ---- Mode 1: polar spline through seven poles
 
