@@ -221,6 +221,17 @@ void t_courbe::calculer_polygone2d() {
   f_Polygone2d_ok = true;
 }
 
+const std::vector<float>& t_courbe::StationsEchantillon(int32_t p_n) {
+  thread_local std::vector<float> stations;
+  thread_local int32_t nStations = 0;
+  if (p_n != nStations || stations.empty()) {
+    stations.resize(size_t(p_n) + 1);
+    for (int32_t k = 0; k <= p_n; ++k) stations[size_t(k)] = Station(k, p_n);
+    nStations = p_n;
+  }
+  return stations;
+}
+
 void t_courbe::EchantillonnerPlan(int32_t p_n, std::vector<t_vect2>& p_points) {
   p_points.resize(size_t(p_n) + 1);
   for (int32_t k = 0; k <= p_n; ++k) {

@@ -213,6 +213,9 @@ public:
   // ---- Other operations
   // Station k of n, as the single every sampling evaluates at.
   static float StationEchantillon(int32_t k, int32_t n) { return float(double(k) / double(n)); }
+  // The stations 0 .. p_n of p_n (p_n ≥ 1), kept for the last p_n asked on this thread:
+  // curves are sampled by the hundred at one precision. Valid until the next call.
+  static const std::vector<float>& StationsEchantillon(int32_t p_n);
   // Stores the three, then invalidates once.
   void set_p1p2vectDir(const t_vect3& p_p1, const t_vect3& p_p2, const t_vect3& p_vectDir);
   // Point1 + p_t·(Point2 − Point1) + p_c·vectdir.

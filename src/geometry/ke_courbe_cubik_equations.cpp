@@ -137,18 +137,21 @@ void t_courbe_cubik::EchantillonnerPlan(int32_t p_n, std::vector<t_vect2>& p_poi
   std::array<double, 4> xsup;
   std::copy_n(f_cdf.begin(), cdf.size(), cdf.begin());
   std::copy_n(f_Xsup.begin(), xsup.size(), xsup.begin());
-  const bool custom = f_polyCustomAjouteAdim != nullptr;
   const double x1 = f_point1[0], y1 = f_point1[1];
   const double dx = double(f_point2[0]) - x1, dy = double(f_point2[1]) - y1;
   const double vx = f_vectdir[0], vy = f_vectdir[1];
   p_points.resize(size_t(p_n) + 1);
+  const bool custom = f_polyCustomAjouteAdim != nullptr;
+  // The shared stations only while nothing else is called in the loop.
+  const float* stations = custom ? nullptr : StationsEchantillon(p_n).data();
+  t_vect2* points = p_points.data();
   for (int32_t k = 0; k <= p_n; ++k) {
-    const float t = StationEchantillon(k, p_n);
+    const float t = stations ? stations[k] : StationEchantillon(k, p_n);
     // Creux_a, then Creux_to_point's x and y.
     const double creux = Spline7(cdf, xsup, t);
     const double c = float(custom ? creux + CorrectionCustom(t) : creux + 0.0);
     const double tt = t;
-    p_points[size_t(k)] = {float(x1 + tt * dx + c * vx), float(y1 + tt * dy + c * vy)};
+    points[k] = {float(x1 + tt * dx + c * vx), float(y1 + tt * dy + c * vy)};
   }
 }
 

@@ -236,9 +236,12 @@ TEST(Cubik, Polygone2dIsPointAAtEachStationInEveryMode) {
       {0.1f, 0.4f, 1, true},   {0.1f, 0.4f, 2, false},  {0, 0.5f, -1, false},       {-0.0f, 0.5f, -1, false},
       {0.2f, 1.3f, -1, false}, {0.05f, 0.0f, -1, false},
   };
-  constexpr int32_t kPrecision = 200;
+  // Precisions changing from one curve to the next, as the stations are kept between them.
+  const std::vector<int32_t> precisions{200, 37, 1, 200};
   for (int32_t mode : {0, 1, 2, 3, 4, 7}) {
-    for (const Cas& k : cas) {
+    for (size_t j = 0; j < cas.size() * precisions.size(); ++j) {
+      const Cas& k = cas[j % cas.size()];
+      const int32_t kPrecision = precisions[j / cas.size()];
       // Ends off any round figure, so that a sum taken in another order shows.
       auto c = std::make_unique<t_courbe_cubik>(t_vect3{0.37f, -1.91f, 0}, t_vect3{13.3f, 4.07f, 0},
                                                 t_vect3{-5.98f, 12.93f, 0});
