@@ -149,7 +149,8 @@ void t_courbe_cubik::EchantillonnerPlan(int32_t p_n, std::vector<t_vect2>& p_poi
     const float t = stations ? stations[k] : StationEchantillon(k, p_n);
     // Creux_a, then Creux_to_point's x and y.
     const double creux = Spline7(cdf, xsup, t);
-    const double c = float(custom ? creux + CorrectionCustom(t) : creux + 0.0);
+    // creux + 0.0 is a single already (−0 made 0): no rounding to take again.
+    const double c = custom ? float(creux + CorrectionCustom(t)) : creux + 0.0;
     const double tt = t;
     points[k] = {float(x1 + tt * dx + c * vx), float(y1 + tt * dy + c * vy)};
   }
