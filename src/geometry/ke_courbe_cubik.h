@@ -182,6 +182,7 @@ protected:
   // a custom curve.
   virtual float CorrectionCustom(float t) const;
   // Mode 0 in one pass: the equation built once, the spline's coefficients and the chord
-  // frame read once; the other modes point by point.
+  // frame read once; the other modes point by point. Evaluates this class's spline: a
+  // kind overriding Creux_a, Point_a or Creux_a_Spline7 overrides this too.
   void EchantillonnerPlan(int32_t p_n, std::vector<t_vect2>& p_points) override;
 };
