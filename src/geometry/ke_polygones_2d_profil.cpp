@@ -2,6 +2,7 @@
 // along the chord and the dimensionless chord frame.
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,22 @@ constexpr double kCreuxNulSigne = 1e-10;
 constexpr double kDegresParRadian = 57.29577951308232;
 // A chord shorter than this cannot scale the dimensionless frame.
 constexpr double kCordeAdimNulle = 1e-8;
+
+// Two points side by side: every operation is taken lane by lane, so each lane has the
+// bits the same operations give one point at a time.
+using t_paireDoublesProfil = double __attribute__((vector_size(16)));
+using t_paireSinglesProfil = float __attribute__((vector_size(8)));
+using t_quatreSinglesProfil = float __attribute__((vector_size(16)));
+using t_quatreDoublesProfil = double __attribute__((vector_size(32)));
+
+// The x and the y of points i and i + 1, widened.
+void paireProfil(const t_vect2* p, size_t i, t_paireDoublesProfil& x, t_paireDoublesProfil& y) {
+  t_quatreSinglesProfil q;
+  std::memcpy(&q, &p[i], sizeof q);
+  const t_quatreDoublesProfil d = __builtin_convertvector(q, t_quatreDoublesProfil);
+  x = __builtin_shufflevector(d, d, 0, 2);
+  y = __builtin_shufflevector(d, d, 1, 3);
+}
 
 // P projects within the chord from A to B (bounds included).
 bool dansLaCorde(const t_vect2& P, const t_vect2& A, const t_vect2& B) {
@@ -80,16 +97,29 @@ private:
     const t_vect2* p = f_p.data();
     t_abscisse* abscisses = f_abscisses.get();
     double maxi = f_nbConnues > 1 ? abscisses[f_nbConnues - 1].maximum : -HUGE_VAL;
-    size_t i = f_nbConnues;
-    for (; i < n; ++i) {
-      const double a = dot(u, of(p[i]) - origine);
+    // Keeps abscissa i; true when its maximum passes the position.
+    auto retenir = [&](size_t i, double a) {
       // A NaN abscissa is never beyond a position: it never raises the maximum.
       if (a > maxi) maxi = a;
       abscisses[i] = {a, maxi};
-      if (maxi > position) break;
+      return maxi > position;
+    };
+    auto trouve = [&](size_t i) {
+      f_nbConnues = i + 1;
+      return i;
+    };
+    size_t i = f_nbConnues;
+    for (; i + 1 < n; i += 2) {
+      // dot(u, P − origine), two at a time.
+      t_paireDoublesProfil x, y;
+      paireProfil(p, i, x, y);
+      const t_paireDoublesProfil a = u.x * (x - origine.x) + u.y * (y - origine.y);
+      if (retenir(i, a[0])) return trouve(i);
+      if (retenir(i + 1, a[1])) return trouve(i + 1);
     }
-    f_nbConnues = i < n ? i + 1 : n;
-    return i < n ? i : n - 1;
+    if (i < n && retenir(i, dot(u, of(p[i]) - origine))) return trouve(i);
+    f_nbConnues = n;
+    return n - 1;
   }
 
   const std::vector<t_vect2>& f_p;
@@ -107,13 +137,23 @@ int32_t plusProcheProfil(const std::vector<t_vect2>& p, const t_vect2& P) {
   int32_t best = -1;
   float bestDistance = kTresLoinProfil;
   const V2 cible = of(P);
-  for (size_t i = 0; i < p.size(); ++i) {
-    const float d = float(norm2(cible - of(p[i])));
+  auto garder = [&](size_t i, float d) {
     if (d < bestDistance) {
       bestDistance = d;
       best = int32_t(i);
     }
+  };
+  size_t i = 0;
+  for (; i + 1 < p.size(); i += 2) {
+    // norm2(cible − P), two at a time.
+    t_paireDoublesProfil x, y;
+    paireProfil(p.data(), i, x, y);
+    const t_paireDoublesProfil dx = cible.x - x, dy = cible.y - y;
+    const t_paireSinglesProfil d = __builtin_convertvector(dx * dx + dy * dy, t_paireSinglesProfil);
+    garder(i, d[0]);
+    garder(i + 1, d[1]);
   }
+  if (i < p.size()) garder(i, float(norm2(cible - of(p[i]))));
   return best;
 }
 

@@ -396,6 +396,28 @@ TEST(Polygone2dProfile, MethodOneClimbsFromMidChord) {
   EXPECT_EQ(Values(Poly({{0, 0}, {1, 0}}), 1).camber, 0);
 }
 
+// Two points as near as each other to mid-chord, one on each side of the chord: the
+// climb starts from the first of them, wherever the pair falls in the polygon.
+TEST(Polygone2dProfile, MethodOneClimbsFromTheFirstOfTwoNearestPoints) {
+  struct Cas {
+    std::vector<t_vect2> points;
+    float camber, draft;
+  };
+  const std::vector<Cas> cas{
+      {{{0, 0}, {0.25f, 0.25f}, {0.375f, 0.125f}, {0.625f, -0.125f}, {0.75f, -0.25f}, {1, 0}}, 0.25f, 0.25f},
+      {{{0, 0}, {0.375f, 0.125f}, {0.625f, -0.125f}, {0.75f, -0.25f}, {1, 0}}, 0.125f, 0.375f},
+      {{{0, 0}, {0.25f, -0.25f}, {0.375f, -0.125f}, {0.625f, 0.125f}, {0.75f, 0.25f}, {1, 0}}, -0.25f, 0.25f},
+      {{{0, 0}, {0.375f, -0.125f}, {0.625f, 0.125f}, {0.75f, 0.25f}, {1, 0}}, -0.125f, 0.375f},
+  };
+  for (size_t k = 0; k < cas.size(); ++k) {
+    t_polygone_2d poly;
+    for (const t_vect2& q : cas[k].points) poly.ajouter(q);
+    const Profil v = Values(poly, 1);
+    EXPECT_EQ(v.camber, cas[k].camber) << "case " << k;
+    EXPECT_EQ(v.draft, cas[k].draft) << "case " << k;
+  }
+}
+
 TEST(Polygone2dProfile, SortirValeurPreciseIsTheCompleteFormWithoutTheExtras) {
   const t_polygone_2d poly = Poly({{0, 0}, {0.3f, 0.08f}, {0.6f, 0.09f}, {1, 0}});
   float f, d, c, b, e, x, c50;
