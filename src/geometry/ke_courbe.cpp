@@ -17,8 +17,7 @@ constexpr float kPosFinCourbe = 0.99999f;
 // The last mesh segment prolongs the one before it by this fraction.
 constexpr float kProlongementMaillage = 0.1f;
 
-// k / n as the single the sampling evaluates at.
-float Station(int32_t k, int32_t n) { return float(double(k) / double(n)); }
+float Station(int32_t k, int32_t n) { return t_courbe::StationEchantillon(k, n); }
 
 }  // namespace
 
@@ -216,14 +215,29 @@ void t_courbe::calculer_polygone2d() {
   // Laid out in one buffer handed over whole, the polygon told once: profiles are sampled
   // by the hundred.
   std::vector<t_vect2> points;
-  if (f_precisionCourbe >= 1) points.reserve(size_t(f_precisionCourbe) + 1);
-  Echantillonner(f_precisionCourbe, [&](float t) {
-    const t_vect3 p = Point_a(t);
-    points.push_back({p[0], p[1]});
-  });
+  if (f_precisionCourbe >= 1) EchantillonnerPlan(f_precisionCourbe, points);
   poly->AssignValues(std::move(points));
   f_Polygone2d = std::move(poly);
   f_Polygone2d_ok = true;
+}
+
+const std::vector<float>& t_courbe::StationsEchantillon(int32_t p_n) {
+  thread_local std::vector<float> stations;
+  thread_local int32_t nStations = 0;
+  if (p_n != nStations || stations.empty()) {
+    stations.resize(size_t(p_n) + 1);
+    for (int32_t k = 0; k <= p_n; ++k) stations[size_t(k)] = Station(k, p_n);
+    nStations = p_n;
+  }
+  return stations;
+}
+
+void t_courbe::EchantillonnerPlan(int32_t p_n, std::vector<t_vect2>& p_points) {
+  p_points.resize(size_t(p_n) + 1);
+  for (int32_t k = 0; k <= p_n; ++k) {
+    const t_vect3 p = Point_a(Station(k, p_n));
+    p_points[size_t(k)] = {p[0], p[1]};
+  }
 }
 
 void t_courbe::calculer_polygone2d_adim(t_polygone_2d& p_dest, int32_t p_precision) {

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "foundation/ke_decla.h"
 #include "foundation/list_base.h"
@@ -210,6 +211,11 @@ public:
   t_vect2 point_controle_adim(int32_t p_id) { return get_point_controle_adim(p_id); }
 
   // ---- Other operations
+  // Station k of n, as the single every sampling evaluates at.
+  static float StationEchantillon(int32_t k, int32_t n) { return float(double(k) / double(n)); }
+  // The stations 0 .. p_n of p_n (p_n ≥ 1), kept for the last p_n asked on this thread:
+  // curves are sampled by the hundred at one precision. Valid until the next call.
+  static const std::vector<float>& StationsEchantillon(int32_t p_n);
   // Stores the three, then invalidates once.
   void set_p1p2vectDir(const t_vect3& p_p1, const t_vect3& p_p2, const t_vect3& p_vectDir);
   // Point1 + p_t·(Point2 − Point1) + p_c·vectdir.
@@ -246,6 +252,10 @@ protected:
   void calculer_polygone3d();
   void calculer_polygone3dHD();
   void calculer_polygone2d();
+  // The (x, y) of Point_a at the stations 0 .. p_n of p_n (p_n ≥ 1), into p_points.
+  // Point by point here; a kind whose depth law allows it evaluates them in one pass. A
+  // kind overriding Point_a or its depth law overrides this too.
+  virtual void EchantillonnerPlan(int32_t p_n, std::vector<t_vect2>& p_points);
   void calculer_Maillage_Gauss();
   // (-(y2 - y1), x2 - x1, 0): the chord turned by +90° with its own length.
   static t_vect3 VectDirDepuisCorde(const t_vect3& p_p1, const t_vect3& p_p2);

@@ -181,4 +181,8 @@ protected:
   // δ(t): the custom curve's height above the line through its end heights; 0 without
   // a custom curve.
   virtual float CorrectionCustom(float t) const;
+  // Mode 0 in one pass: the equation built once, the spline's coefficients and the chord
+  // frame read once; the other modes point by point. Evaluates this class's spline: a
+  // kind overriding Creux_a, Point_a or Creux_a_Spline7 overrides this too.
+  void EchantillonnerPlan(int32_t p_n, std::vector<t_vect2>& p_points) override;
 };

@@ -1,6 +1,8 @@
 // The cubic curve's depth law in its five modes, and the correction added by the
 // custom points.
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "foundation/ke_math.h"
@@ -49,6 +51,29 @@ t_vect2 DirectionPoignee(const t_vect2& R, const t_vect2& D, const t_vect2& S, f
   t_vect2 w{kPoidsDirectionCreux * h[0] - u2[0], kPoidsDirectionCreux * h[1] - u2[1]};
   normer_2d(w);
   return w;
+}
+
+// Two stations side by side: every operation is taken lane by lane, so each lane has
+// the bits the same operations give one station at a time.
+using t_paireDoublesCubik = double __attribute__((vector_size(16)));
+using t_paireSinglesCubik = float __attribute__((vector_size(8)));
+
+// The sum of the seven-coefficient spline at tt (a double or a pair), from the
+// coefficients and stations as stored or widened once to doubles (the same sums: each
+// single is widened where it is used).
+template <class Coefs, class Stations, class Reel>
+Reel SommeSpline7(const Coefs& cdf, const Stations& xsup, Reel tt) {
+  auto cube = [tt](double x) {
+    const Reel u = tt - x;
+    return u > Reel{} ? u * u * u : Reel{};
+  };
+  return cdf[0] + cdf[1] * tt + cdf[2] * tt * tt + cdf[3] * cube(xsup[0]) + cdf[4] * cube(xsup[1]) +
+         cdf[5] * cube(xsup[2]) + cdf[6] * cube(xsup[3]);
+}
+
+template <class Coefs, class Stations>
+float Spline7(const Coefs& cdf, const Stations& xsup, float t) {
+  return float(SommeSpline7(cdf, xsup, double(t)));
 }
 
 }  // namespace
@@ -111,6 +136,52 @@ t_vect3 t_courbe_cubik::Point_a(float t) {
   return Creux_to_point(t, Creux_a(t));
 }
 
+void t_courbe_cubik::EchantillonnerPlan(int32_t p_n, std::vector<t_vect2>& p_points) {
+  AssurerEquation();
+  if (f_mode != 0) {
+    t_courbe::EchantillonnerPlan(p_n, p_points);
+    return;
+  }
+  // Widened copies: read once, and writing the points cannot be read as changing them.
+  std::array<double, 7> cdf;
+  std::array<double, 4> xsup;
+  std::copy_n(f_cdf.begin(), cdf.size(), cdf.begin());
+  std::copy_n(f_Xsup.begin(), xsup.size(), xsup.begin());
+  const double x1 = f_point1[0], y1 = f_point1[1];
+  const double dx = double(f_point2[0]) - x1, dy = double(f_point2[1]) - y1;
+  const double vx = f_vectdir[0], vy = f_vectdir[1];
+  p_points.resize(size_t(p_n) + 1);
+  t_vect2* points = p_points.data();
+  // Creux_a, then Creux_to_point's x and y.
+  auto placer = [&](int32_t k, float t, double c) {
+    const double tt = t;
+    points[k] = {float(x1 + tt * dx + c * vx), float(y1 + tt * dy + c * vy)};
+  };
+  if (f_polyCustomAjouteAdim) {
+    for (int32_t k = 0; k <= p_n; ++k) {
+      const float t = StationEchantillon(k, p_n);
+      placer(k, t, float(double(Spline7(cdf, xsup, t)) + CorrectionCustom(t)));
+    }
+    return;
+  }
+  // Without custom points the correction is 0, added all the same (−0 made 0); the sum
+  // is a single already, with no rounding to take again. Nothing else is called in the
+  // loop, so the shared stations stay as they are.
+  const float* stations = StationsEchantillon(p_n).data();
+  int32_t k = 0;
+  for (; k < p_n; k += 2) {
+    const t_paireDoublesCubik tt =
+        __builtin_convertvector(t_paireSinglesCubik{stations[k], stations[k + 1]}, t_paireDoublesCubik);
+    const t_paireSinglesCubik creux = __builtin_convertvector(SommeSpline7(cdf, xsup, tt), t_paireSinglesCubik);
+    const t_paireDoublesCubik c = __builtin_convertvector(creux, t_paireDoublesCubik) + 0.0;
+    const t_paireSinglesCubik x = __builtin_convertvector(x1 + tt * dx + c * vx, t_paireSinglesCubik);
+    const t_paireSinglesCubik y = __builtin_convertvector(y1 + tt * dy + c * vy, t_paireSinglesCubik);
+    points[k] = {x[0], y[0]};
+    points[k + 1] = {x[1], y[1]};
+  }
+  if (k == p_n) placer(k, stations[k], double(Spline7(cdf, xsup, stations[k])) + 0.0);
+}
+
 // ---- Custom correction
 
 void t_courbe_cubik::ConstruirePolyCustom() {
@@ -150,15 +221,7 @@ void t_courbe_cubik::CalculerCoefsSpline7() {
   coefs_profil_spline_7x7(f_Po, f_cdf, f_Xsup, f_Va, f_c1, f_c2, f_tav, f_tar);
 }
 
-float t_courbe_cubik::Creux_a_Spline7(float t) const {
-  auto cube = [t](float x) {
-    const double u = double(t) - x;
-    return u > 0 ? u * u * u : 0.0;
-  };
-  const double tt = t;
-  return float(f_cdf[0] + f_cdf[1] * tt + f_cdf[2] * tt * tt + f_cdf[3] * cube(f_Xsup[0]) +
-               f_cdf[4] * cube(f_Xsup[1]) + f_cdf[5] * cube(f_Xsup[2]) + f_cdf[6] * cube(f_Xsup[3]));
-}
+float t_courbe_cubik::Creux_a_Spline7(float t) const { return Spline7(f_cdf, f_Xsup, t); }
 
 // ---- Mode 1: polar spline through seven poles
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -207,6 +209,65 @@ TEST(Cubik, ParametrisedModesFollowTheChainOrTheSampledLaw) {
   EXPECT_TRUE(VectNear(c->Point_a(0.5f), c->Creux_to_point(milieu[0], milieu[1]), 1e-6));
   EXPECT_NEAR(c->Creux_a(milieu[0]), milieu[1], 1e-5);
   EXPECT_GT(std::fabs(milieu[0] - 0.5f), 1e-3);
+}
+
+namespace {
+
+// The bits of a single, so that -0 and 0 tell apart.
+uint32_t BitsCourbeCubik(float v) {
+  uint32_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+}  // namespace
+
+// The sampled polygon is worked out in one pass where the mode allows it: every point
+// must be Point_a's at its station, to the bit.
+TEST(Cubik, Polygone2dIsPointAAtEachStationInEveryMode) {
+  const t_polygone_2d custom = PointsCourbeCubik({{0, 0.01f}, {0.3f, -0.02f}, {0.6f, 0.04f}, {1, 0.03f}});
+  struct Cas {
+    float va, po;
+    int32_t typeCustom;  // -1: no custom points
+    bool parametree;
+  };
+  const std::vector<Cas> cas{
+      {0.1f, 0.4f, -1, false}, {0.1f, 0.4f, -1, true},  {-0.13f, 0.7f, -1, false}, {0.1f, 0.4f, 0, false},
+      {0.1f, 0.4f, 1, true},   {0.1f, 0.4f, 2, false},  {0, 0.5f, -1, false},       {-0.0f, 0.5f, -1, false},
+      {0.2f, 1.3f, -1, false}, {0.05f, 0.0f, -1, false},
+  };
+  // Precisions changing from one curve to the next, as the stations are kept between them.
+  const std::vector<int32_t> precisions{200, 37, 1, 200};
+  for (int32_t mode : {0, 1, 2, 3, 4, 7}) {
+    for (size_t j = 0; j < cas.size() * precisions.size(); ++j) {
+      const Cas& k = cas[j % cas.size()];
+      const int32_t kPrecision = precisions[j / cas.size()];
+      // Ends off any round figure, so that a sum taken in another order shows.
+      auto c = std::make_unique<t_courbe_cubik>(t_vect3{0.37f, -1.91f, 0}, t_vect3{13.3f, 4.07f, 0},
+                                                t_vect3{-5.98f, 12.93f, 0});
+      c->SetMode(mode);
+      c->set_VaPoC1C2TavTarPotavPotar(k.va, k.po, 0.8f, 0.7f, 1.3f, 1.1f, 0.9f, 1.2f);
+      if (k.typeCustom >= 0) {
+        c->SetTypeCourbeCustomAjouteAdim(k.typeCustom);
+        c->DefineCustomData(&custom);
+      }
+      c->SetCourbeParametree(k.parametree);
+      c->SetprecisionCourbe(kPrecision);
+      const std::vector<t_vect2> points = c->Polygone2d().Items();
+      ASSERT_EQ(points.size(), size_t(kPrecision) + 1);
+      for (int32_t i = 0; i <= kPrecision; ++i) {
+        const t_vect3 p = c->Point_a(float(double(i) / kPrecision));
+        EXPECT_EQ(BitsCourbeCubik(points[size_t(i)][0]), BitsCourbeCubik(p[0]))
+            << "mode " << mode << " va " << k.va << " po " << k.po << " custom " << k.typeCustom << " station " << i;
+        EXPECT_EQ(BitsCourbeCubik(points[size_t(i)][1]), BitsCourbeCubik(p[1]))
+            << "mode " << mode << " va " << k.va << " po " << k.po << " custom " << k.typeCustom << " station " << i;
+      }
+    }
+  }
+  // Below one interval there is nothing to sample.
+  auto c = Cubik(0);
+  c->SetprecisionCourbe(0);
+  EXPECT_EQ(c->Polygone2d().Count(), 0);
 }
 
 // ---- Custom correction

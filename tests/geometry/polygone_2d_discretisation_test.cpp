@@ -345,7 +345,8 @@ TEST(Polygone2dProfile, FixedDraftReadsTheCamberThere) {
 }
 
 // The depths are read where PointaPos puts each chord position, even on sections whose
-// points go back along the chord, pass its end or stand over one another.
+// points go back along the chord, pass its end or stand over one another; within one
+// call the positions come forward and back again, every one of them read there.
 TEST(Polygone2dProfile, DepthsAreReadWherePointaPosPutsThePosition) {
   const std::vector<std::vector<t_vect2>> sections = {
       {{0, 0}, {0.5f, 0.1f}, {0.3f, 0.15f}, {0.7f, 0.12f}, {1, 0}},
@@ -353,6 +354,9 @@ TEST(Polygone2dProfile, DepthsAreReadWherePointaPosPutsThePosition) {
       {{0, 0}, {0.5f, 0.1f}, {0.5f, 0.2f}, {1, 0}},
       {{0, 0}, {-0.1f, 0.05f}, {0.5f, 0.1f}, {1, 0}},
       {{2, 1}, {2.3f, 1.4f}, {2.2f, 1.6f}, {3.1f, 1.9f}, {3, 1.2f}},
+      // Far ahead, then well back: a position read after the run forward still falls
+      // on the first stretch.
+      {{0, 0}, {0.85f, 0.1f}, {0.2f, 0.15f}, {0.3f, 0.12f}, {0.95f, 0.05f}, {1, 0}},
   };
   for (size_t k = 0; k < sections.size(); ++k) {
     t_polygone_2d poly;
@@ -360,9 +364,20 @@ TEST(Polygone2dProfile, DepthsAreReadWherePointaPosPutsThePosition) {
     const dbl::V2 A = dbl::of(poly.premier());
     const dbl::V2 u = dbl::unit(dbl::of(poly.dernier()) - A);
     const double L = double(poly.longueur_corde());
+    auto depth = [&](double position) {
+      return dbl::cross(u, dbl::of(poly.PointaPos(float(position), true)) - A) / L;
+    };
     for (float position : {-0.2f, 0.0f, 0.1f, 0.25f, 0.4f, 0.5f, 0.8f, 1.0f, 1.3f}) {
-      const float attendu = float(dbl::cross(u, dbl::of(poly.PointaPos(position, true)) - A) / L);
-      EXPECT_EQ(Values(poly, 0, true, position).camber, attendu) << "section " << k << " at " << position;
+      const Profil v = Values(poly, 0, true, position);
+      const double d = position, camber = depth(d);
+      EXPECT_EQ(v.camber, float(camber)) << "section " << k << " at " << position;
+      EXPECT_EQ(v.c50, float(depth(0.5))) << "section " << k << " at " << position;
+      EXPECT_EQ(v.front2, float(depth(d / 6))) << "section " << k << " at " << position;
+      EXPECT_EQ(v.back2, float(depth(1 - (1 - d) / 6))) << "section " << k << " at " << position;
+      if (std::fabs(camber) >= 1e-8) {
+        EXPECT_EQ(v.front, float(depth(d / 2) / camber)) << "section " << k << " at " << position;
+        EXPECT_EQ(v.back, float(depth(d + (1 - d) / 2) / camber)) << "section " << k << " at " << position;
+      }
     }
   }
 }
@@ -379,6 +394,28 @@ TEST(Polygone2dProfile, MethodOneClimbsFromMidChord) {
   EXPECT_NEAR(climbed.draft, 0.6, kTol2dDiscretisation);
   // Two points: method 1 falls back on the deepest point.
   EXPECT_EQ(Values(Poly({{0, 0}, {1, 0}}), 1).camber, 0);
+}
+
+// Two points as near as each other to mid-chord, one on each side of the chord: the
+// climb starts from the first of them, wherever the pair falls in the polygon.
+TEST(Polygone2dProfile, MethodOneClimbsFromTheFirstOfTwoNearestPoints) {
+  struct Cas {
+    std::vector<t_vect2> points;
+    float camber, draft;
+  };
+  const std::vector<Cas> cas{
+      {{{0, 0}, {0.25f, 0.25f}, {0.375f, 0.125f}, {0.625f, -0.125f}, {0.75f, -0.25f}, {1, 0}}, 0.25f, 0.25f},
+      {{{0, 0}, {0.375f, 0.125f}, {0.625f, -0.125f}, {0.75f, -0.25f}, {1, 0}}, 0.125f, 0.375f},
+      {{{0, 0}, {0.25f, -0.25f}, {0.375f, -0.125f}, {0.625f, 0.125f}, {0.75f, 0.25f}, {1, 0}}, -0.25f, 0.25f},
+      {{{0, 0}, {0.375f, -0.125f}, {0.625f, 0.125f}, {0.75f, 0.25f}, {1, 0}}, -0.125f, 0.375f},
+  };
+  for (size_t k = 0; k < cas.size(); ++k) {
+    t_polygone_2d poly;
+    for (const t_vect2& q : cas[k].points) poly.ajouter(q);
+    const Profil v = Values(poly, 1);
+    EXPECT_EQ(v.camber, cas[k].camber) << "case " << k;
+    EXPECT_EQ(v.draft, cas[k].draft) << "case " << k;
+  }
 }
 
 TEST(Polygone2dProfile, SortirValeurPreciseIsTheCompleteFormWithoutTheExtras) {
