@@ -13,6 +13,14 @@
 
 namespace {
 
+// A seeded generator of floats in [0, 1), the same series on every run.
+auto generateurCoins(uint32_t p_graine) {
+  return [graine = p_graine]() mutable {
+    graine = graine * 1664525u + 1013904223u;
+    return float(graine >> 8) / float(1u << 24);
+  };
+}
+
 constexpr double kTol2dCoins = 1e-5;
 constexpr double kPi2dCoins = std::numbers::pi;
 
@@ -230,11 +238,7 @@ int32_t comparativeToutesLesTournures(const t_polygone_2d& poly, int32_t idIni, 
 TEST(Polygone2dAngularPoint, ComparativeSearchMatchesTakingEveryTurn) {
   // Wavy closed and open outlines with a few sharp corners, searched from every vertex
   // with distances that cut the walk short, both walking orders and each side alone.
-  uint32_t graine = 12345;
-  auto aleatoire = [&graine] {
-    graine = graine * 1664525u + 1013904223u;
-    return float(graine >> 8) / float(1u << 24);
-  };
+  auto aleatoire = generateurCoins(12345u);
   int32_t cas = 0, differents = 0;
   for (int32_t forme = 0; forme < 6; ++forme) {
     t_polygone_2d poly;
@@ -278,11 +282,7 @@ TEST(Polygone2dAngularPoint, ComparativeSearchMatchesTakingEveryTurnAtThresholdT
   // turns where they tie with it: gently curved outlines (tiny turns, a few repeated
   // points, one sharp corner), thresholds and running minimums set to a turn of the
   // outline itself or the float next to it, and searches long enough to wrap round.
-  uint32_t graine = 777;
-  auto aleatoire = [&graine] {
-    graine = graine * 1664525u + 1013904223u;
-    return float(graine >> 8) / float(1u << 24);
-  };
+  auto aleatoire = generateurCoins(777u);
   int32_t cas = 0, differents = 0;
   for (int32_t forme = 0; forme < 4; ++forme) {
     t_polygone_2d poly;
@@ -333,11 +333,7 @@ TEST(Polygone2dAngularPoint, ComparativeSearchMatchesTakingEveryTurnPastNearlyRe
   // turn there is taken to the next point, not along the tiny side. Straight and gently
   // bent sides (boxes of vertices near and far, runs of quiet points) end in right-angle
   // corners, each followed by such a point along the incoming side or across it.
-  uint32_t graine = 99;
-  auto aleatoire = [&graine] {
-    graine = graine * 1664525u + 1013904223u;
-    return float(graine >> 8) / float(1u << 24);
-  };
+  auto aleatoire = generateurCoins(99u);
   int32_t cas = 0, differents = 0;
   for (int32_t forme = 0; forme < 4; ++forme) {
     t_polygone_2d poly;
