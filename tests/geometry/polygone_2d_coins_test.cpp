@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "geometry/ke_polygones_2d_boites.h"
@@ -235,6 +237,29 @@ int32_t comparativeToutesLesTournures(const t_polygone_2d& poly, int32_t idIni, 
   return idFound;
 }
 
+// "forme F id I <what> V", naming one search of a table.
+std::string contexte(int32_t forme, int32_t id, const char* p_quoi, float p_valeur) {
+  std::ostringstream texte;
+  texte << "forme " << forme << " id " << id << p_quoi << p_valeur;
+  return texte.str();
+}
+
+// One search asked of the member, of its boxed form and of the reference above: false,
+// with each disagreement reported under p_contexte, when they do not all agree.
+bool recherchesConcordent(const t_polygone_2d& poly, const t_boitesSommets2d& boites, int32_t id, float seuil,
+                          float distMax, int32_t nbIncr, bool rapprochant, bool avant, bool apres, float seuilMin,
+                          const std::string& p_contexte) {
+  const int32_t attendu =
+      comparativeToutesLesTournures(poly, id, seuil, distMax, nbIncr, rapprochant, avant, apres, seuilMin);
+  const int32_t obtenu = poly.FindPositionPointAnguleuxPlusProche_methode_comparative(id, seuil, distMax, nbIncr,
+                                                                                      rapprochant, avant, apres, seuilMin);
+  const int32_t parBoites =
+      PointAnguleuxComparatifBoites(poly, &boites, id, seuil, distMax, nbIncr, rapprochant, avant, apres, seuilMin);
+  EXPECT_EQ(obtenu, attendu) << p_contexte;
+  EXPECT_EQ(parBoites, attendu) << "boxes: " << p_contexte;
+  return obtenu == attendu && parBoites == attendu;
+}
+
 TEST(Polygone2dAngularPoint, ComparativeSearchMatchesTakingEveryTurn) {
   // Wavy closed and open outlines with a few sharp corners, searched from every vertex
   // with distances that cut the walk short, both walking orders and each side alone.
@@ -261,16 +286,10 @@ TEST(Polygone2dAngularPoint, ComparativeSearchMatchesTakingEveryTurn) {
               const float seuil = 0.05f + 0.4f * aleatoire();
               const float seuilMin = forme % 3 == 0 ? 0.0087f : 0.0f;
               const bool avant = cotes & 1, apres = cotes & 2;
-              const int32_t attendu =
-                  comparativeToutesLesTournures(poly, id, seuil, distMax, nbIncr, rapprochant, avant, apres, seuilMin);
-              const int32_t obtenu = poly.FindPositionPointAnguleuxPlusProche_methode_comparative(
-                  id, seuil, distMax, nbIncr, rapprochant, avant, apres, seuilMin);
-              const int32_t parBoites = PointAnguleuxComparatifBoites(poly, &boites, id, seuil, distMax, nbIncr,
-                                                                      rapprochant, avant, apres, seuilMin);
               ++cas;
-              if (obtenu != attendu || parBoites != attendu) ++differents;
-              EXPECT_EQ(obtenu, attendu) << "forme " << forme << " id " << id << " dist " << distMax;
-              EXPECT_EQ(parBoites, attendu) << "boxes: forme " << forme << " id " << id << " dist " << distMax;
+              if (!recherchesConcordent(poly, boites, id, seuil, distMax, nbIncr, rapprochant, avant, apres, seuilMin,
+                                        contexte(forme, id, " dist ", distMax)))
+                ++differents;
               if (differents > 5) return;
             }
   }
@@ -312,16 +331,10 @@ TEST(Polygone2dAngularPoint, ComparativeSearchMatchesTakingEveryTurnAtThresholdT
             const float seuilRd = surMinimum ? 0.3f : seuil;
             const float seuilMin = surMinimum ? seuil : 0.0087f;
             const bool avant = cotes & 1, apres = cotes & 2;
-            const int32_t attendu = comparativeToutesLesTournures(poly, id, seuilRd, distMax, nbIncr, rapprochant,
-                                                                  avant, apres, seuilMin);
-            const int32_t obtenu = poly.FindPositionPointAnguleuxPlusProche_methode_comparative(
-                id, seuilRd, distMax, nbIncr, rapprochant, avant, apres, seuilMin);
-            const int32_t parBoites = PointAnguleuxComparatifBoites(poly, &boites, id, seuilRd, distMax, nbIncr,
-                                                                    rapprochant, avant, apres, seuilMin);
             ++cas;
-            if (obtenu != attendu || parBoites != attendu) ++differents;
-            EXPECT_EQ(obtenu, attendu) << "forme " << forme << " id " << id << " seuil " << seuil;
-            EXPECT_EQ(parBoites, attendu) << "boxes: forme " << forme << " id " << id << " seuil " << seuil;
+            if (!recherchesConcordent(poly, boites, id, seuilRd, distMax, nbIncr, rapprochant, avant, apres, seuilMin,
+                                      contexte(forme, id, " seuil ", seuil)))
+              ++differents;
             if (differents > 5) return;
           }
   }
@@ -367,16 +380,10 @@ TEST(Polygone2dAngularPoint, ComparativeSearchMatchesTakingEveryTurnPastNearlyRe
           const int32_t cotes = 1 + int32_t(aleatoire() * 3);
           const float seuil = 0.1f + 0.5f * aleatoire();
           const bool avant = cotes & 1, apres = cotes & 2;
-          const int32_t attendu =
-              comparativeToutesLesTournures(poly, id, seuil, distMax, nbIncr, rapprochant, avant, apres, 0.0087f);
-          const int32_t obtenu = poly.FindPositionPointAnguleuxPlusProche_methode_comparative(
-              id, seuil, distMax, nbIncr, rapprochant, avant, apres, 0.0087f);
-          const int32_t parBoites = PointAnguleuxComparatifBoites(poly, &boites, id, seuil, distMax, nbIncr,
-                                                                  rapprochant, avant, apres, 0.0087f);
           ++cas;
-          if (obtenu != attendu || parBoites != attendu) ++differents;
-          EXPECT_EQ(obtenu, attendu) << "forme " << forme << " id " << id << " dist " << distMax;
-          EXPECT_EQ(parBoites, attendu) << "boxes: forme " << forme << " id " << id << " dist " << distMax;
+          if (!recherchesConcordent(poly, boites, id, seuil, distMax, nbIncr, rapprochant, avant, apres, 0.0087f,
+                                    contexte(forme, id, " dist ", distMax)))
+            ++differents;
           if (differents > 5) return;
         }
   }
