@@ -17,8 +17,6 @@ constexpr float kPosFinCourbe = 0.99999f;
 // The last mesh segment prolongs the one before it by this fraction.
 constexpr float kProlongementMaillage = 0.1f;
 
-float Station(int32_t k, int32_t n) { return t_courbe::StationEchantillon(k, n); }
-
 }  // namespace
 
 t_courbe::t_courbe(const t_vect3& p_pt1, const t_vect3& p_pt2, const t_vect3& p_vecDir)
@@ -189,7 +187,7 @@ namespace {
 template <class Add>
 void Echantillonner(int32_t n, Add add) {
   if (n < 1) return;
-  for (int32_t k = 0; k <= n; ++k) add(Station(k, n));
+  for (int32_t k = 0; k <= n; ++k) add(t_courbe::StationEchantillon(k, n));
 }
 
 }  // namespace
@@ -226,7 +224,7 @@ const std::vector<float>& t_courbe::StationsEchantillon(int32_t p_n) {
   thread_local int32_t nStations = 0;
   if (p_n != nStations || stations.empty()) {
     stations.resize(size_t(p_n) + 1);
-    for (int32_t k = 0; k <= p_n; ++k) stations[size_t(k)] = Station(k, p_n);
+    for (int32_t k = 0; k <= p_n; ++k) stations[size_t(k)] = StationEchantillon(k, p_n);
     nStations = p_n;
   }
   return stations;
@@ -235,7 +233,7 @@ const std::vector<float>& t_courbe::StationsEchantillon(int32_t p_n) {
 void t_courbe::EchantillonnerPlan(int32_t p_n, std::vector<t_vect2>& p_points) {
   p_points.resize(size_t(p_n) + 1);
   for (int32_t k = 0; k <= p_n; ++k) {
-    const t_vect3 p = Point_a(Station(k, p_n));
+    const t_vect3 p = Point_a(StationEchantillon(k, p_n));
     p_points[size_t(k)] = {p[0], p[1]};
   }
 }
@@ -323,7 +321,7 @@ t_vect2 t_courbe::Creux_max(int32_t p_precision) {
   if (p_precision < 1) return sansCreux;
   float tMax = 0, absMax = -1;
   for (int32_t k = 0; k <= p_precision; ++k) {
-    const float t = Station(k, p_precision);
+    const float t = StationEchantillon(k, p_precision);
     const float a = std::fabs(Creux_a(t));
     if (a > absMax) {
       absMax = a;
