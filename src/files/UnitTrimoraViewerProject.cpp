@@ -6,6 +6,7 @@
 #include "config/stream_codec.h"
 #include "files/container/format_keys.h"
 #include "foundation/scalar_lists.h"
+#include "foundation/Unit_Logger.h"
 #include "foundation/stream_primitives.h"
 #include "measure/base/UnitPriseCotesBase.h"
 #include "measure/base/UnitSailSpecLibrary.h"
@@ -45,6 +46,7 @@ constexpr const char* kProjetPrisesCotes = "01082011";
 constexpr const char* kProjetCotesGvDansBateau = "07112013";  // not after: copied
 constexpr const char* kProjetSailSpecs = "31082011";
 
+constexpr const char* kExpediteurProjet = "TrimoraViewerProject";
 constexpr int32_t kQualiteJpegLogo = 100;
 constexpr int32_t kOptionConfigStockee = 100;
 constexpr int64_t kTailleShortStringProjet = 256;
@@ -273,6 +275,7 @@ struct t_TrimoraViewerProject::t_lecteurProjet {
     p.f_indicesLibres->vider();
     p.f_indicesVoiles->vider();
     p.f_sailSpecs->Clear();
+    p.f_sailSpecsIllisibles.clear();
     if (!apres(kProjetPrisesCotes)) return;
     const int32_t nb = ReadIntegerFromStream(s);
     CheckStreamCount(s, nb, kTailleMinEntreeNommee);
@@ -304,7 +307,15 @@ struct t_TrimoraViewerProject::t_lecteurProjet {
         TMemoryStream octets;
         octets.CopyFrom(s, taille);
         octets.SetPosition(0);
-        p.f_sailSpecs->LoadFromStream(octets);
+        try {
+          p.f_sailSpecs->LoadFromStream(octets);
+        } catch (const EReadError&) {
+          // The block's length is known: the rest of the file stays readable.
+          p.f_sailSpecsIllisibles = octets.Bytes();
+          LogToAttachedAppenders(WARN_LEVEL, kExpediteurProjet,
+                                 "The sail specification library of the project could not be read (" +
+                                     std::to_string(taille) + " bytes); it is kept as stored.");
+        }
       }
     }
     for (int32_t i = 0; i < p.f_listePriseCotes->Count(); ++i)
@@ -489,7 +500,12 @@ struct t_TrimoraViewerProject::t_ecrivainProjet {
   void sailSpecs() {
     if (!apres(kProjetSailSpecs)) return;
     TMemoryStream octets;
-    p.f_sailSpecs->SaveToStream(octets, kVersionSailSpecProjet, p.f_entierReserve1, "", /*p_keepStored=*/true, reel);
+    if (!p.f_sailSpecsIllisibles.empty() && p.f_sailSpecs->Count() == 0) {
+      octets.WriteBuffer(p.f_sailSpecsIllisibles.data(), int64_t(p.f_sailSpecsIllisibles.size()));
+    } else {
+      p.f_sailSpecs->SaveToStream(octets, kVersionSailSpecProjet, p.f_entierReserve1, "", /*p_keepStored=*/true,
+                                  reel);
+    }
     ecrireOctetsComptes(s, &octets);
   }
 };
@@ -588,6 +604,7 @@ void t_TrimoraViewerProject::Reinitialiser(bool p_libererBateaux, bool p_viderBa
   f_indicesLibres->vider();
   f_indicesVoiles->vider();
   f_sailSpecs->Clear();
+  f_sailSpecsIllisibles.clear();
   f_sailChart.reset();
   f_afficherImage = false;
   f_image = t_Bitmap32{};

@@ -86,6 +86,9 @@ public:
   std::unique_ptr<t_liste_entiers> f_indicesLibres;  // written back unchanged
   std::unique_ptr<t_liste_entiers> f_indicesVoiles;  // per sheet, its sail's index
   std::unique_ptr<t_ListeSailSpec> f_sailSpecs;
+  // The library record of a file whose library could not be read, written back unchanged
+  // while the library holds no specification (so a damaged library is not lost by saving).
+  std::vector<uint8_t> f_sailSpecsIllisibles;
   std::unique_ptr<t_SailChart> f_sailChart;  // none without a chart
   bool f_afficherImage = false;
   t_Bitmap32 f_image;
@@ -143,7 +146,9 @@ public:
   // file is newer than the program (only the header read). The stamp and real width go
   // back to the caller. A damaged file raises the stream's read error (EReadError), the
   // conversion error for a stamp that is not a date, or the inflater's error; the fields
-  // read before keep their values.
+  // read before keep their values. A damaged sail-specification library is the exception:
+  // its bytes are kept in f_sailSpecsIllisibles, the library stays empty, a warning is
+  // logged and reading goes on.
   int32_t LoadFromStream(TMemoryStream& p_stream, const t_chaine8& p_versionMin, bool p_AjouterDansNouveauRepere,
                          bool p_AjouterAuBateauExistant, const std::string& p_SourceFilename, t_chaine8& pv_version,
                          t_ReelTypeEnum& pv_reelType);

@@ -27,6 +27,7 @@
 #include "support/boat_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/pictures.h"
+#include "support/sail_spec_fixture.h"
 #include "view2d/chart/UnitSailChart.h"
 
 namespace project_file_test {
@@ -218,6 +219,18 @@ void PoserEntier(Bytes& b, size_t p_position, int32_t v) { std::memcpy(&b[p_posi
 
 Bytes OctetsDe(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
+// The library record as the project writes it.
+Bytes OctetsSpecs(const t_ListeSailSpec& p_specs) {
+  TMemoryStream flux;
+  p_specs.SaveToStream(flux, kVersionSailSpecProjet, 0, "", true, rtSingle);
+  return flux.Bytes();
+}
+
+// The library block ends the body: its Int64 byte count, then the record.
+Bytes BlocSpecs(const Bytes& p_corps, size_t p_tailleRecord) {
+  return Bytes(p_corps.end() - long(p_tailleRecord + 8), p_corps.end());
+}
+
 
 // A boat of two small flat sails, each on a chord geometry of the rig.
 std::unique_ptr<t_tri_Cordes> CordesTest(const std::string& p_nom) {
@@ -310,10 +323,7 @@ protected:
     p.AjouterPriseCotes(Prise(kClasseGeKwoOD, "jib", 4, 5, 6), 1);
     p.f_indicesLibres->ajouter(9);
     p.f_indicesLibres->ajouter(-4);
-    TMemoryStream specs;
-    specs.WriteBuffer("06112024\0\x01specs", 15);
-    specs.SetPosition(0);
-    p.f_sailSpecs->LoadFromStream(specs);
+    testsupport::FillSailSpecLibrary(*p.f_sailSpecs);
     p.f_sailChart = std::make_unique<t_SailChart>();
     for (int z = 0; z < 2; ++z) {
       auto zone = std::make_unique<t_ZoneSailChart>();
@@ -419,7 +429,7 @@ TEST_P(ProjetRoundTrip, EveryFieldComesBack) {
   EXPECT_EQ(PriseDe(p, 0)->f_valeurs[0], 11);
   EXPECT_EQ(PriseDe(p, 0)->f_refGv, PriseDe(p, 1));
   EXPECT_EQ(PriseDe(p, 0)->f_refGe, PriseDe(p, 2));
-  EXPECT_EQ(p.f_sailSpecs->Octets(), source.f_sailSpecs->Octets());
+  EXPECT_EQ(OctetsSpecs(*p.f_sailSpecs), OctetsSpecs(*source.f_sailSpecs));
 
   ASSERT_NE(p.f_sailChart, nullptr);
   ASSERT_EQ(p.f_sailChart->Count(), 2);
@@ -526,7 +536,7 @@ TEST_F(Projet, FileOfMid2011HasNoRealByteNoCompressionNoSheets) {
   EXPECT_TRUE(p.f_afficherOutilsMesure);
   EXPECT_EQ(p.f_listePriseCotes->Count(), 0);
   EXPECT_EQ(p.f_indicesVoiles->Count(), 0);
-  EXPECT_FALSE(p.f_sailSpecs->Lue());
+  EXPECT_EQ(p.f_sailSpecs->Count(), 0);
   EXPECT_EQ(p.f_listesMateriaux.size(), 2u);  // after "01052011"
   EXPECT_EQ(p.f_pointDeVue.posOeil, source.f_pointDeVue.posOeil);  // written and read as singles
 }
@@ -648,8 +658,57 @@ TEST_F(Projet, TwoBoatsComeBackWithTheirSails) {
   }
   // The blocks after the boats stay aligned.
   EXPECT_EQ(p.f_listePriseCotes->Count(), 3);
-  EXPECT_EQ(p.f_sailSpecs->Octets(), source.f_sailSpecs->Octets());
+  EXPECT_EQ(OctetsSpecs(*p.f_sailSpecs), OctetsSpecs(*source.f_sailSpecs));
   EXPECT_TRUE(dialogues.texts().empty());
+}
+
+TEST_F(Projet, TheLibraryBlockIsWrittenBackByteForByte) {
+  // Pictures go as JPEG here: the ones read are written back as stored, not encoded anew.
+  t_TrimoraViewerProject source;
+  Remplir(source);
+  const Bytes premier = Ecrire(source, "25112025", rtDouble);
+  t_TrimoraViewerProject p;
+  ASSERT_EQ(Lire(p, premier).resultat, 0);
+  ASSERT_EQ(p.f_sailSpecs->Count(), 2);
+  const t_SailSpec* main = p.f_sailSpecs->FindSailSpec("Main");
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(main->f_ListeParams.GetParam(0)->f_Category, main->f_ListeCategories.GetCategory(0));
+  EXPECT_EQ(main->f_ListeParams.GetParam(0)->f_Picture.Width, 4);
+  const size_t taille = OctetsSpecs(*source.f_sailSpecs).size();
+  const Bytes bloc = BlocSpecs(Ouvrir(premier).corps, taille);
+  int64_t compte = 0;
+  std::memcpy(&compte, bloc.data(), 8);
+  EXPECT_EQ(compte, int64_t(taille));
+  EXPECT_EQ(BlocSpecs(Ouvrir(Ecrire(p, "25112025", rtDouble)).corps, taille), bloc);
+}
+
+TEST_F(Projet, ADamagedLibraryIsKeptAsStoredWhileEverythingElseIsRead) {
+  t_TrimoraViewerProject source;
+  Remplir(source);
+  t_Corps c = Ouvrir(Ecrire(source, "25112025"));
+  // The record cut short by 100 bytes, its count telling so: the block ends in time, the
+  // library record does not.
+  const size_t taille = OctetsSpecs(*source.f_sailSpecs).size() - 100;
+  c.corps.resize(c.corps.size() - 100);
+  const int64_t compte = int64_t(taille);
+  std::memcpy(&c.corps[c.corps.size() - taille - 8], &compte, 8);
+  t_TrimoraViewerProject p;
+  ASSERT_EQ(Lire(p, Refermer(c)).resultat, 0);
+  EXPECT_EQ(p.f_sailSpecs->Count(), 0);
+  EXPECT_EQ(p.f_sailSpecs->f_LibraryName, "");
+  EXPECT_EQ(p.f_auteur, "Ann Designer");
+  ASSERT_EQ(p.f_listePriseCotes->Count(), 3);
+  for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(PriseDe(p, i)->f_nbInitSpecs, 1);
+  EXPECT_EQ(p.f_sailSpecsIllisibles.size(), taille);
+  // Saved again, the damaged record goes back as it came.
+  EXPECT_EQ(BlocSpecs(Ouvrir(Ecrire(p, "25112025")).corps, taille), BlocSpecs(c.corps, taille));
+  // A library put in its place is written instead.
+  testsupport::FillSailSpecLibrary(*p.f_sailSpecs, 1);
+  TMemoryStream record;
+  p.f_sailSpecs->SaveToStream(record, kVersionSailSpecProjet, p.f_entierReserve1, "", true, rtSingle);
+  const Bytes neuf = record.Bytes();
+  const Bytes corps = Ouvrir(Ecrire(p, "25112025")).corps;
+  EXPECT_EQ(Bytes(corps.end() - long(neuf.size()), corps.end()), neuf);
 }
 
 // ---- Damaged files

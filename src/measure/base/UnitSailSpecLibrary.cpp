@@ -1,76 +1,320 @@
 #include "measure/base/UnitSailSpecLibrary.h"
 
-#include "foundation/stream_primitives.h"
+#include <algorithm>
+#include <utility>
+
+#include "foundation/text_case.h"
+#include "platform/exceptions.h"
 #include "platform/streams.h"
 
 namespace {
 
-// Versions that brought each field of the library record.
-constexpr const char* kVersionSpecOctetReel = "22092024";
-constexpr const char* kVersionSpecGroupe = "03012012";
-constexpr const char* kVersionSpecNom = "31082011";
-constexpr const char* kVersionSpecOptions = "26102011";
-constexpr const char* kVersionSpecImages = "04012012";
-constexpr const char* kVersionSpecFormatImage = "23102013";
-constexpr const char* kVersionSpecExcel = "23112012";
-constexpr const char* kVersionSpecMessage = "09122012";
-constexpr const char* kVersionSpecTackRef = "29122016";
-constexpr const char* kVersionSpecMethode = "01022017";
-constexpr const char* kVersionSpecAttachments = "02112022";
-constexpr const char* kVersionSpecBarberBlock = "19062023";
-constexpr const char* kVersionSpecBarberRing = "24042024";
+constexpr const char* kErreurListeNonProprietaire = "The list does not own its items";
+constexpr const char* kErreurListeProprietaire = "The list owns its items";
+constexpr const char* kCleDefaut = "[Default]";
 
-// An empty picture record: not JPEG, no bytes.
-void ecrireImageVideSpec(TStream& p_stream, const t_chaine8& p_version) {
-  if (VersionPosterieureA(kVersionSpecFormatImage, p_version)) WriteIntegerToStream(p_stream, 0);
-  WriteInt64ToStream(p_stream, 0);
+}  // namespace
+
+// ---- Pointer lists
+
+template <typename T>
+T* t_sailSpecPtrList<T>::Get(int32_t p_index) const {
+  if (p_index < 0 || p_index >= Count()) throw EListError(ListIndexErrorText(p_index));
+  return f_items[size_t(p_index)];
+}
+
+template <typename T>
+int32_t t_sailSpecPtrList<T>::IndexOf(const T* p_item) const {
+  if (p_item == nullptr) return -1;
+  auto it = std::find(f_items.begin(), f_items.end(), p_item);
+  return it == f_items.end() ? -1 : int32_t(it - f_items.begin());
+}
+
+template <typename T>
+int32_t t_sailSpecPtrList<T>::Add(std::unique_ptr<T> p_item) {
+  if (!f_ownsItems) throw EListError(kErreurListeNonProprietaire);
+  f_items.push_back(p_item.get());
+  f_owned.push_back(std::move(p_item));
+  return Count() - 1;
+}
+
+template <typename T>
+int32_t t_sailSpecPtrList<T>::AddRef(T* p_item) {
+  if (f_ownsItems) throw EListError(kErreurListeProprietaire);
+  f_items.push_back(p_item);
+  return Count() - 1;
+}
+
+template <typename T>
+void t_sailSpecPtrList<T>::Delete(int32_t p_index) {
+  Get(p_index);
+  f_items.erase(f_items.begin() + p_index);
+  if (f_ownsItems) f_owned.erase(f_owned.begin() + p_index);
+}
+
+template <typename T>
+void t_sailSpecPtrList<T>::clearItems() {
+  // Freed from the first to the last.
+  for (auto& item : f_owned) item.reset();
+  f_owned.clear();
+  f_items.clear();
+}
+
+template class t_sailSpecPtrList<t_sailSpecPage>;
+template class t_sailSpecPtrList<t_sailSpecCategory>;
+template class t_sailSpecPtrList<t_SailSpecListeOptions>;
+template class t_sailSpecPtrList<t_SailSpecParam>;
+template class t_sailSpecPtrList<t_SailElemLoadingRule>;
+template class t_sailSpecPtrList<t_SailSpecExcelExport>;
+template class t_sailSpecPtrList<t_SailSpec>;
+
+// ---- Lookups
+
+int32_t t_ListeSailSpecParam::IndexOfParamName(const std::string& p_name) const {
+  for (int32_t i = 0; i < Count(); ++i)
+    if (Items()[size_t(i)]->f_Name == p_name) return i;
+  return -1;
+}
+
+t_SailSpecParam* t_ListeSailSpecParam::FindParamByName(const std::string& p_name) const {
+  const int32_t i = IndexOfParamName(p_name);
+  return i < 0 ? nullptr : Items()[size_t(i)];
+}
+
+t_SailSpecListeOptions* t_ListeSailSpecListeOptions::FindByName(const std::string& p_name) const {
+  for (t_SailSpecListeOptions* l : Items())
+    if (l->f_Name == p_name) return l;
+  return nullptr;
+}
+
+t_SailSpecExcelExport* t_ListeSailSpecExcelExport::FindByName(const std::string& p_name) const {
+  for (t_SailSpecExcelExport* e : Items())
+    if (AnsiSameText(e->f_Name, p_name)) return e;
+  return nullptr;
+}
+
+t_SailElemLoadingRule* FindSailSpecItemByKey(const t_ListeSailElemLoadingRule& p_rules, int32_t p_kind) {
+  for (t_SailElemLoadingRule* r : p_rules.Items())
+    if (r->f_ElemKind == p_kind) return r;
+  return nullptr;
+}
+
+t_SailSpec* t_ListeSailSpec::FindSailSpec(const std::string& p_name) const {
+  for (t_SailSpec* s : Items())
+    if (s->f_Name == p_name) return s;
+  return nullptr;
+}
+
+// ---- Items
+
+void t_sailSpecCategory::Reset() {
+  f_Name.clear();
+  f_Page = nullptr;
+  f_PageIndex = -1;
+}
+
+void t_sailSpecCategory::ResolvePage(const t_ListeSailSpecPage& p_pages) {
+  f_Page = f_PageIndex >= 0 && f_PageIndex < p_pages.Count() ? p_pages.GetPage(f_PageIndex) : nullptr;
+}
+
+void t_sailSpecCategory::UpdatePageIndex(const t_ListeSailSpecPage& p_pages) const {
+  f_PageIndex = p_pages.IndexOf(f_Page);
+}
+
+void t_SailSpecListeOptions::Reset() {
+  f_Name.clear();
+  f_Values.Clear();
+}
+
+void t_SailSpecParam::Reset() {
+  f_Name.clear();
+  f_Caption.clear();
+  f_Kind = kSailSpecKindChoix;
+  f_Mandatory = false;
+  ClearOptions();
+  f_VariableName.clear();
+  f_TypeMesure = TM_SANSUNITE;
+  f_Unite = TU_NOUNIT;
+  f_Category = nullptr;
+  f_Condition.clear();
+  f_Hint.clear();
+  f_PictureName.clear();
+  f_Picture = t_Bitmap32{};
+  f_HiddenValue.clear();
+  f_AlwaysHidden = false;
+  f_CategoryIndex = -1;
+}
+
+t_Bitmap32& t_SailSpecParam::OptionPicture(int32_t p_index) {
+  if (p_index < 0 || p_index >= OptionCount()) throw EListError(ListIndexErrorText(p_index));
+  return f_OptionPictures[size_t(p_index)];
+}
+
+void t_SailSpecParam::SetOption(int32_t p_index, const std::string& p_value, const std::string& p_condition,
+                                const std::string& p_comment, const std::string& p_pictureName) {
+  if (p_index < 0 || p_index >= OptionCount()) throw EListError(ListIndexErrorText(p_index));
+  f_OptionValues.SetStrings(p_index, p_value);
+  f_OptionConditions.SetStrings(p_index, p_condition);
+  f_OptionComments.SetStrings(p_index, p_comment);
+  f_OptionPictureNames.SetStrings(p_index, p_pictureName);
+}
+
+int32_t t_SailSpecParam::AddOption(const std::string& p_value, const std::string& p_condition,
+                                   const std::string& p_comment, const std::string& p_pictureName) {
+  f_OptionValues.Add(p_value);
+  f_OptionConditions.Add(p_condition);
+  f_OptionComments.Add(p_comment);
+  f_OptionPictureNames.Add(p_pictureName);
+  f_OptionPictures.emplace_back();
+  return OptionCount() - 1;
+}
+
+void t_SailSpecParam::DeleteOption(int32_t p_index) {
+  if (p_index < 0 || p_index >= OptionCount()) throw EListError(ListIndexErrorText(p_index));
+  f_OptionValues.Delete(p_index);
+  f_OptionConditions.Delete(p_index);
+  f_OptionComments.Delete(p_index);
+  f_OptionPictureNames.Delete(p_index);
+  f_OptionPictures.erase(f_OptionPictures.begin() + p_index);
+}
+
+void t_SailSpecParam::ClearOptions() {
+  f_OptionValues.Clear();
+  f_OptionConditions.Clear();
+  f_OptionComments.Clear();
+  f_OptionPictureNames.Clear();
+  f_OptionPictures.clear();
+}
+
+void t_SailSpecParam::ResolveCategory(const t_ListeSailSpecCategory& p_categories) {
+  f_Category = f_CategoryIndex >= 0 && f_CategoryIndex < p_categories.Count()
+                   ? p_categories.GetCategory(f_CategoryIndex)
+                   : nullptr;
+}
+
+void t_SailSpecParam::UpdateCategoryIndex(const t_ListeSailSpecCategory& p_categories) const {
+  f_CategoryIndex = p_categories.IndexOf(f_Category);
+}
+
+void t_SailElemLoadingRule::Reset() {
+  f_ElemKind = kSailElemKindAucun;
+  f_DependentParams.Clear();
+  f_DependentParamIndices.vider();
+  f_Values.Clear();
+  f_Keys.Clear();
+  f_Name.clear();
+}
+
+void t_SailElemLoadingRule::ResolveParams(const t_ListeSailSpecParam& p_params) {
+  f_DependentParams.Clear();
+  for (int32_t indice : f_DependentParamIndices.Items())
+    if (indice < 0 || indice >= p_params.Count()) throw EReadError(SReadError);
+  for (int32_t indice : f_DependentParamIndices.Items()) f_DependentParams.AddRef(p_params.GetParam(indice));
+}
+
+void t_SailElemLoadingRule::UpdateParamIndices(const t_ListeSailSpecParam& p_params) const {
+  std::vector<int32_t> indices;
+  indices.reserve(size_t(f_DependentParams.Count()));
+  for (const t_SailSpecParam* p : f_DependentParams.Items()) indices.push_back(p_params.IndexOf(p));
+  f_DependentParamIndices.AssignValues(std::move(indices));
+}
+
+namespace {
+
+// Depth first, the first parameter varying slowest.
+void enumererCles(const std::vector<t_SailSpecParam*>& p_params, size_t p_profondeur, const std::string& p_cle,
+                  std::vector<std::string>& pv_cles) {
+  if (p_profondeur == p_params.size()) {
+    if (p_profondeur > 0) pv_cles.push_back(p_cle);
+    return;
+  }
+  for (const std::string& option : p_params[p_profondeur]->OptionValues().Lines())
+    enumererCles(p_params, p_profondeur + 1, p_cle + "[" + option + "]", pv_cles);
 }
 
 }  // namespace
 
-void t_ListeSailSpec::Clear() {
-  f_lue = false;
-  f_octets.clear();
-}
+void t_SailElemLoadingRule::GenerateKeys() {
+  const std::vector<std::string> anciennesValeurs = f_Values.Lines();
+  const std::vector<std::string> anciennesCles = f_Keys.Lines();
+  std::vector<std::string> cles;
+  enumererCles(f_DependentParams.Items(), 0, "", cles);
+  if (cles.empty()) cles.push_back(kCleDefaut);
 
-void t_ListeSailSpec::LoadFromStream(TStream& p_stream) {
-  Clear();
-  const int64_t taille = p_stream.Remaining();
-  f_octets.resize(size_t(taille > 0 ? taille : 0));
-  if (taille > 0) p_stream.ReadBuffer(f_octets.data(), taille);
-  f_lue = true;
-}
-
-void t_ListeSailSpec::SaveToStream(TStream& p_stream, const t_chaine8& p_version, int32_t p_groupNumber,
-                                   const std::string& /*p_baseFolder*/, bool /*p_keepStored*/,
-                                   t_ReelTypeEnum p_reelType) const {
-  if (f_lue) {
-    if (!f_octets.empty()) p_stream.WriteBuffer(f_octets.data(), int64_t(f_octets.size()));
-    return;
-  }
-  auto apres = [&](const char* p_date) { return VersionPosterieureA(p_date, p_version); };
-  p_stream.WriteBuffer(p_version.chars.data(), int64_t(p_version.chars.size()));
-  if (apres(kVersionSpecOctetReel)) WriteByteToStream(p_stream, uint8_t(p_reelType));
-  if (apres(kVersionSpecGroupe)) WriteIntegerToStream(p_stream, p_groupNumber);
-  if (apres(kVersionSpecNom)) WriteStringAsShortStringToStream(p_stream, "");
-  if (apres(kVersionSpecOptions)) WriteIntegerToStream(p_stream, 0);
-  WriteIntegerToStream(p_stream, 0);  // no SailSpec entry
-  if (apres(kVersionSpecImages)) {
-    // Logo, then background: name, picture, user-changeable flag (cleared library: false).
-    for (int i = 0; i < 2; ++i) {
-      WriteStringAsShortStringToStream(p_stream, "");
-      ecrireImageVideSpec(p_stream, p_version);
-      WriteBooleanToStream(p_stream, false);
+  const bool parPosition = anciennesValeurs.size() == cles.size();
+  std::vector<std::string> valeurs(cles.size());
+  for (size_t i = 0; i < cles.size(); ++i) {
+    auto it = std::find(anciennesCles.begin(), anciennesCles.end(), cles[i]);
+    if (it != anciennesCles.end()) {
+      const size_t j = size_t(it - anciennesCles.begin());
+      if (j < anciennesValeurs.size()) valeurs[i] = anciennesValeurs[j];
+    } else if (parPosition) {
+      valeurs[i] = anciennesValeurs[i];
     }
   }
-  if (apres(kVersionSpecExcel)) {
-    WriteStringAsShortStringToStream(p_stream, "");
-    WriteInt64ToStream(p_stream, 0);
-  }
-  if (apres(kVersionSpecMessage)) WriteStringAsShortStringToStream(p_stream, "");
-  if (apres(kVersionSpecTackRef)) WriteIntegerToStream(p_stream, -1);
-  if (apres(kVersionSpecMethode)) WriteIntegerToStream(p_stream, -1);
-  if (apres(kVersionSpecAttachments)) WriteIntegerToStream(p_stream, -1);
-  if (apres(kVersionSpecBarberBlock)) WriteIntegerToStream(p_stream, 0);
-  if (apres(kVersionSpecBarberRing)) WriteIntegerToStream(p_stream, 0);
+  f_Keys.Lines() = std::move(cles);
+  f_Values.Lines() = std::move(valeurs);
+}
+
+void t_ListeSailElemLoadingRule::RegenerateKeys() {
+  for (t_SailElemLoadingRule* r : Items()) r->GenerateKeys();
+}
+
+t_SailSpecExcelExport::t_SailSpecExcelExport() : f_TemplateFile(std::make_unique<TMemoryStream>()) { Reset(); }
+
+t_SailSpecExcelExport::~t_SailSpecExcelExport() = default;
+
+void t_SailSpecExcelExport::Reset() {
+  f_Name.clear();
+  f_TemplateFileName.clear();
+  f_TemplateFile->Clear();
+  f_VariableNames.Clear();
+  f_CellNames.Clear();
+  f_LinkedExportName.clear();
+}
+
+void t_SailSpec::Reset() {
+  f_Name.clear();
+  f_SpareFlag = false;
+  f_MaterialChoice = false;
+  // Rules and parameters point at parameters and categories: the pointing lists go first.
+  f_ListeLoadingRules.Clear();
+  f_ListeParams.Clear();
+  f_ListeCategories.Clear();
+  f_ListePages.Clear();
+  f_ListeExcelExports.Clear();
+  f_imagesLues.clear();
+}
+
+// ---- The library
+
+t_ListeSailSpec::t_ListeSailSpec(bool p_ownsItems)
+    : t_sailSpecPtrList(p_ownsItems), f_AutoExcelFile(std::make_unique<TMemoryStream>()) {}
+
+t_ListeSailSpec::~t_ListeSailSpec() { Clear(); }
+
+void t_ListeSailSpec::Clear() {
+  clearItems();
+  f_LibraryName.clear();
+  f_ListeOptions.Clear();
+  f_LogoFileName.clear();
+  f_BackgroundFileName.clear();
+  f_Logo = t_Bitmap32{};
+  f_Background = t_Bitmap32{};
+  f_LogoUserChangeable = false;
+  f_BackgroundUserChangeable = false;
+  f_AutoExcelFileName.clear();
+  f_AutoExcelFile->Clear();
+  f_DisplayedMessage.clear();
+  f_DefaultAttachmentsMode = -1;
+  f_DefaultTackRefMode = -1;
+  f_DefaultBarberBlockMode = 0;
+  f_DefaultBarberRingMeasurementMethod = 0;
+  f_DefaultMeasurementMethod = -1;
+  f_imagesLues.clear();
+}
+
+t_TackRefModeSetting DecodeTackRefModeSetting(int32_t p_value) {
+  if (p_value > 98) return {p_value - 100, false};
+  return {p_value, true};
 }

@@ -63,12 +63,14 @@ public:
 Bytes Tout(TMemoryStream& s) { return s.Bytes(); }
 
 TEST(SailSpecLibrary, EmptyLibraryRecordAtTheProjectStamp) {
+  // A cleared library, as a project holds it before reading: no user-changeable flag.
   t_ListeSailSpec specs;
+  specs.Clear();
   TMemoryStream flux;
   specs.SaveToStream(flux, "06112024", 1, "", true, rtDouble);
   Attendu a;
   a.texte("06112024").octet(0).octet(rtDouble).i32(1).zeros(256).i32(0).i32(0);
-  for (int i = 0; i < 2; ++i) a.zeros(256).i32(0).i64(0).octet(0);  // logo, background
+  for (int i = 0; i < 2; ++i) a.zeros(256).i32(1).i64(0).octet(0);  // logo, background: empty JPEG records
   a.zeros(256).i64(0).zeros(256).i32(-1).i32(-1).i32(-1).i32(0).i32(0);
   EXPECT_EQ(Tout(flux), a.b);
 }
@@ -83,20 +85,16 @@ TEST(SailSpecLibrary, EmptyLibraryRecordFollowsTheStamp) {
   EXPECT_EQ(Tout(flux), a.b);
 }
 
-TEST(SailSpecLibrary, ARecordReadIsWrittenBackUnchanged) {
+TEST(SailSpecLibrary, ARecordCutShortIsAReadErrorAndLeavesTheLibraryEmpty) {
   const Bytes record = {'0', '1', '0', '1', '2', '0', '2', '5', 0, 2, 9, 9, 9};
   TMemoryStream flux;
   flux.WriteBuffer(record.data(), int64_t(record.size()));
   flux.SetPosition(0);
   t_ListeSailSpec specs;
-  specs.LoadFromStream(flux);
-  EXPECT_TRUE(specs.Lue());
-  TMemoryStream sortie;
-  specs.SaveToStream(sortie, "06112024", 1, "", true, rtSingle);
-  EXPECT_EQ(Tout(sortie), record);
-
-  specs.Clear();
-  EXPECT_FALSE(specs.Lue());
+  specs.f_LibraryName = "before";
+  EXPECT_THROW(specs.LoadFromStream(flux), EReadError);
+  EXPECT_EQ(specs.f_LibraryName, "");
+  EXPECT_EQ(specs.Count(), 0);
   TMemoryStream vide;
   specs.SaveToStream(vide, "01012011", 1, "", true, rtSingle);
   EXPECT_EQ(vide.Size(), 13);
