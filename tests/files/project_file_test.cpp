@@ -14,6 +14,7 @@
 #include "config/stream_codec.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "files/container/format_keys.h"
+#include "foundation/Unit_Logger.h"
 #include "foundation/scalar_lists.h"
 #include "foundation/stream_primitives.h"
 #include "measure/base/UnitPriseCotesBase.h"
@@ -682,7 +683,20 @@ TEST_F(Projet, TheLibraryBlockIsWrittenBackByteForByte) {
   EXPECT_EQ(BlocSpecs(Ouvrir(Ecrire(p, "25112025", rtDouble)).corps, taille), bloc);
 }
 
+class t_JournalSpecs : public IAppender {
+public:
+  TLogLevel getMinLogLevel() override { return DEBUG_LEVEL; }
+  void setMinLogLevel(TLogLevel) override {}
+  void append(TLogLevel p_niveau, const std::string&, const std::string& p_log) override {
+    if (p_niveau == WARN_LEVEL && p_log.find("sail specification library") != std::string::npos)
+      lignes.push_back(p_log);
+  }
+  std::vector<std::string> lignes;
+};
+
 TEST_F(Projet, ADamagedLibraryIsKeptAsStoredWhileEverythingElseIsRead) {
+  auto journal = std::make_shared<t_JournalSpecs>();
+  GetSingletonLogger()->AddAppender(journal);
   t_TrimoraViewerProject source;
   Remplir(source);
   t_Corps c = Ouvrir(Ecrire(source, "25112025"));
@@ -700,6 +714,9 @@ TEST_F(Projet, ADamagedLibraryIsKeptAsStoredWhileEverythingElseIsRead) {
   ASSERT_EQ(p.f_listePriseCotes->Count(), 3);
   for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(PriseDe(p, i)->f_nbInitSpecs, 1);
   EXPECT_EQ(p.f_sailSpecsIllisibles.size(), taille);
+  ASSERT_EQ(journal->lignes.size(), 1u);
+  EXPECT_EQ(journal->lignes[0], "The sail specification library of the project could not be read (" +
+                                    std::to_string(taille) + " bytes); it is kept as stored.");
   // Saved again, the damaged record goes back as it came.
   EXPECT_EQ(BlocSpecs(Ouvrir(Ecrire(p, "25112025")).corps, taille), BlocSpecs(c.corps, taille));
   // A library put in its place is written instead.

@@ -277,6 +277,45 @@ TEST(SailSpecStream, TheRealWidthByteTravelsAndChangesNothingElse) {
   EXPECT_EQ(LireI32(Ecrire(source, "22092024", rtExtended, 77), 9), 77);
 }
 
+// A lossy codec: what it decodes is not what was encoded, as with JPEG.
+class t_CodecAvecPerte : public ImageDecoderService {
+public:
+  bool decode(const uint8_t* p_octets, size_t p_taille, t_Bitmap32& pv_bitmap) override {
+    if (p_taille != 6 || std::memcmp(p_octets, "JPG", 3) != 0) return false;
+    pv_bitmap = SpecPicture(p_octets[3], p_octets[4], 200);
+    return true;
+  }
+  bool encodeJpeg(const t_Bitmap32& p_bitmap, int32_t, std::vector<uint8_t>& pv_octets) override {
+    pv_octets = {'J', 'P', 'G', uint8_t(p_bitmap.Width), uint8_t(p_bitmap.Height), p_bitmap.Pixels[0]};
+    return true;
+  }
+};
+
+TEST(SailSpecStream, PicturesReadGoBackAsStoredAndChangedOnesAreEncodedAgain) {
+  t_CodecAvecPerte codec;
+  ImageDecoderService* precedent = setImageDecoder(&codec);
+  t_ListeSailSpec source;
+  FillSailSpecLibrary(source);
+  const Bytes premier = Ecrire(source, "06112024");
+  t_ListeSailSpec lu;
+  Lire(lu, premier);
+  t_SailSpecParam* p = lu.GetSailSpec(0)->f_ListeParams.GetParam(0);
+  EXPECT_EQ(p->f_Picture, SpecPicture(4, 3, 200));
+  EXPECT_EQ(lu.f_Logo, SpecPicture(5, 4, 200));
+  EXPECT_EQ(Ecrire(lu, "06112024"), premier);
+  // A copy keeps them as stored too.
+  t_ListeSailSpec copie;
+  copie.CopieFrom(lu);
+  EXPECT_EQ(Ecrire(copie, "06112024"), premier);
+
+  p->f_Picture = SpecPicture(4, 3, 5);
+  lu.f_Logo = SpecPicture(5, 4, 6);
+  const Bytes change = Ecrire(lu, "06112024");
+  EXPECT_EQ(change.size(), premier.size());
+  EXPECT_NE(change, premier);
+  setImageDecoder(precedent);
+}
+
 // ---- Picture library
 
 TEST(SailSpecPictures, NamesDifferingOnlyInCaseBothComeBackWithThePictureCollectedFirst) {
