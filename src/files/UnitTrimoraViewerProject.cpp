@@ -5,8 +5,8 @@
 
 #include "config/stream_codec.h"
 #include "files/container/format_keys.h"
-#include "foundation/scalar_lists.h"
 #include "foundation/Unit_Logger.h"
+#include "foundation/scalar_lists.h"
 #include "foundation/stream_primitives.h"
 #include "measure/base/UnitPriseCotesBase.h"
 #include "measure/base/UnitSailSpecLibrary.h"
