@@ -29,8 +29,16 @@ void SauterBlancsCST(std::string_view& pv_texte) {
   pv_texte.remove_prefix(n);
 }
 
-std::string LigneTailleeCST(const TStringList& p_lignes, int32_t p_indice) {
-  return Trim(p_lignes.Strings(p_indice));
+// The line without the characters below code 33 at its ends.
+std::string_view LigneTailleeCST(std::string_view p_ligne) {
+  size_t debut = 0, fin = p_ligne.size();
+  while (debut < fin && static_cast<unsigned char>(p_ligne[debut]) <= ' ') ++debut;
+  while (fin > debut && static_cast<unsigned char>(p_ligne[fin - 1]) <= ' ') --fin;
+  return p_ligne.substr(debut, fin - debut);
+}
+
+std::string_view LigneTailleeCST(const TStringList& p_lignes, int32_t p_indice) {
+  return LigneTailleeCST(p_lignes.Strings(p_indice));
 }
 
 // Past the blank lines from pv_indiceLigne.
@@ -80,7 +88,7 @@ void LireEnteteFichierCST(const TStringList& p_lignes, int32_t& pv_indiceLigne) 
   constexpr int32_t kLignesEnteteCST = 6;
   pv_indiceLigne = std::min(pv_indiceLigne + kLignesEnteteCST, std::max(p_lignes.Count(), pv_indiceLigne));
   SauterLignesVidesCST(p_lignes, pv_indiceLigne);
-  if (pv_indiceLigne < p_lignes.Count() && UpperCase(LigneTailleeCST(p_lignes, pv_indiceLigne)) == "DES") {
+  if (pv_indiceLigne < p_lignes.Count() && SameText(LigneTailleeCST(p_lignes, pv_indiceLigne), "DES")) {
     pv_indiceLigne = std::min(pv_indiceLigne + 2, p_lignes.Count());
     SauterLignesVidesCST(p_lignes, pv_indiceLigne);
   }
@@ -88,7 +96,7 @@ void LireEnteteFichierCST(const TStringList& p_lignes, int32_t& pv_indiceLigne) 
 
 namespace {
 
-bool EstLigneObjetCST(const std::string& p_ligneTaillee) {
+bool EstLigneObjetCST(std::string_view p_ligneTaillee) {
   const char c = p_ligneTaillee.empty() ? '\0' : p_ligneTaillee.front();
   return (c >= '0' && c <= '9') || c == '-';
 }
@@ -109,7 +117,7 @@ float LireReelCST(std::string_view& pv_texte) { return ReelCST(ExtraireMotCST(pv
 // raises, so that a count larger than the line stops there.
 float LireReelCompteCST(std::string_view& pv_texte) {
   const std::string mot = ExtraireMotCST(pv_texte);
-  if (mot.empty() && Trim(pv_texte).empty())
+  if (mot.empty() && LigneTailleeCST(pv_texte).empty())
     throw EConvertError("'' is not a valid floating point value");
   return ReelCST(mot);
 }
@@ -242,7 +250,7 @@ private:
   void ParcourirSection(const LireObjet& p_lireObjet, std::string* pv_sautees = nullptr) {
     while (f_i < f_lignes.Count()) {
       const std::string& ligne = f_lignes.Strings(f_i++);
-      const std::string taillee = Trim(ligne);
+      const std::string_view taillee = LigneTailleeCST(ligne);
       if (taillee.empty()) return;
       if (EstLigneObjetCST(taillee)) {
         if (!p_lireObjet(std::string_view(ligne))) return;
@@ -484,7 +492,7 @@ private:
 
   void LireSectionFFC() {
     ParcourirSection([this](std::string_view p_ligne) {
-      const std::vector<std::string> champs = ChampsTabulesCST(Trim(p_ligne));
+      const std::vector<std::string> champs = ChampsTabulesCST(LigneTailleeCST(p_ligne));
       auto ffb = std::make_unique<t_CST_FFB>();
       ffb->indice = StrToInt(champs[0]);
       if (champs.size() > 4) ffb->ModuleEquivalent = ReelCST(champs[4]);
@@ -556,7 +564,7 @@ void LireObjetsCST(const TStringList& p_lignes, int32_t& pv_indiceLigne, t_CST_l
   LecteurSectionsCST lecteur(p_lignes, pv_indiceLigne, p_liste, p_grouperMembranes);
   const std::string filtre = UpperCase(p_filtre);
   while (pv_indiceLigne < p_lignes.Count()) {
-    const std::string motCle = UpperCase(LigneTailleeCST(p_lignes, pv_indiceLigne++));
+    const std::string motCle = UpperCase(std::string(LigneTailleeCST(p_lignes, pv_indiceLigne++)));
     if (motCle.empty()) continue;
     const bool retenu = filtre.empty() || filtre.find(motCle) != std::string::npos;
     if (!retenu || !lecteur.LireSection(motCle)) lecteur.SauterJusquALigneVide();
