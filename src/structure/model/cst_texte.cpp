@@ -86,7 +86,7 @@ std::vector<std::string> LireNomsCST(std::string_view p_reste) {
 void LireEnteteFichierCST(const TStringList& p_lignes, int32_t& pv_indiceLigne) {
   // Six header lines; a shorter text ends the skip where it ends.
   constexpr int32_t kLignesEnteteCST = 6;
-  pv_indiceLigne = std::min(pv_indiceLigne + kLignesEnteteCST, std::max(p_lignes.Count(), pv_indiceLigne));
+  pv_indiceLigne = std::max(pv_indiceLigne, std::min(pv_indiceLigne + kLignesEnteteCST, p_lignes.Count()));
   SauterLignesVidesCST(p_lignes, pv_indiceLigne);
   if (pv_indiceLigne < p_lignes.Count() && SameText(LigneTailleeCST(p_lignes, pv_indiceLigne), "DES")) {
     pv_indiceLigne = std::min(pv_indiceLigne + 2, p_lignes.Count());
@@ -382,18 +382,26 @@ private:
     std::unique_ptr<t_CST_listeObject> groupe;
     std::string lignesSautees;
     if (f_grouperMembranes) groupe.reset(f_liste->Create_CST_listeObject(""));
-    ParcourirSection(
-        [&](std::string_view l) {
-          LireT3L(l, groupe.get());
-          return true;
-        },
-        groupe ? &lignesSautees : nullptr);
-    if (groupe && groupe->NbEnfants() > 0) {
+    // The elements made before an error stay in the target list, grouped as well.
+    const auto ajouterGroupe = [&] {
+      if (!groupe || groupe->NbEnfants() == 0) return;
       groupe->SetIdentificateur(lignesSautees);
       groupe->nomCST = lignesSautees;
       groupe->SetLocked(true);
       f_liste->AjouterCST(std::move(groupe));
+    };
+    try {
+      ParcourirSection(
+          [&](std::string_view l) {
+            LireT3L(l, groupe.get());
+            return true;
+          },
+          groupe ? &lignesSautees : nullptr);
+    } catch (...) {
+      ajouterGroupe();
+      throw;
     }
+    ajouterGroupe();
   }
 
   void LireT3L(std::string_view p_ligne, t_CST_listeObject* p_groupe) {

@@ -67,6 +67,19 @@ TEST(CstTexteErreurs, IntegerFieldsThatAreNotIntegersRaise) {
   }
 }
 
+TEST(CstTexteErreurs, GroupedMembranesMadeBeforeAnErrorStayInTheTargetList) {
+  ListeRacine r;
+  TStringList lignes;
+  lignes.SetText("T3L\nJib\n1 -1 -1 -1 0 0 0 0 0\n2 -1 -1 -1 0 0 0 0 0\n3 -1 x\n4 -1 -1 -1 0 0 0 0 0\n");
+  int32_t i = 0;
+  EXPECT_THROW(LireObjetsCST(lignes, i, r.liste.get(), "", false, /*p_grouperMembranes=*/true), EConvertError);
+  ASSERT_EQ(1, r.liste->NbEnfants());
+  const auto* groupe = Enfant<t_CST_listeObject>(r, 0);
+  ASSERT_NE(nullptr, groupe);
+  EXPECT_EQ(2, groupe->NbEnfants());
+  EXPECT_EQ("Jib\r\n", groupe->nomCST);
+}
+
 TEST(CstTexteErreurs, NegativeOutlineCountIsTheListCapacityError) {
   ListeRacine r;
   EXPECT_THROW(Lire(r.liste.get(),
