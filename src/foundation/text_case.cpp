@@ -60,3 +60,17 @@ bool AnsiSameText(std::string_view a, std::string_view b) {
   }
   return i == a.size() && j == b.size();
 }
+
+int AnsiCompareText(std::string_view a, std::string_view b) {
+  size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    const char32_t x = AnsiUpperChar(tools_gen::CharAt(a, i));
+    const char32_t y = AnsiUpperChar(tools_gen::CharAt(b, j));
+    if (x != y) return x < y ? -1 : 1;
+    i += tools_gen::CharLength(a, i);
+    j += tools_gen::CharLength(b, j);
+  }
+  if (i < a.size()) return 1;
+  if (j < b.size()) return -1;
+  return 0;
+}
