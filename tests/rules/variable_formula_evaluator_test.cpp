@@ -5,10 +5,13 @@
 #include <clocale>
 #include <cmath>
 #include <locale>
+#include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "foundation/UnitConversionUnite.h"
+#include "foundation/Unit_Logger.h"
 #include "foundation/formula_grammar.h"
 #include "foundation/scalar_lists.h"
 #include "platform/string_list.h"
@@ -66,6 +69,16 @@ struct Table {
 
 struct VirguleDecimale : std::numpunct<char> {
   char do_decimal_point() const override { return ','; }
+};
+
+class JournalFormules : public IAppender {
+public:
+  TLogLevel getMinLogLevel() override { return DEBUG_LEVEL; }
+  void setMinLogLevel(TLogLevel) override {}
+  void append(TLogLevel p_niveau, const std::string& p_sender, const std::string& p_log) override {
+    if (p_sender == "t_VariableFormulaEvaluator") lignes.push_back({p_niveau, p_log});
+  }
+  std::vector<std::pair<TLogLevel, std::string>> lignes;
 };
 
 std::vector<std::string> g_conditions;
@@ -169,6 +182,20 @@ TEST(VariableFormulaEvaluator, ReportsFailuresThroughTheFlag) {
   // A failing condition is false, not a failure of the formula.
   EXPECT_EQ(resultat("IfC('1/0>0',1,2)", &echec), 2.0f);
   EXPECT_FALSE(echec);
+}
+
+TEST(VariableFormulaEvaluator, LogsOneDebugLinePerCompileFailure) {
+  TSingletonLogger* logger = GetSingletonLogger();
+  auto journal = std::make_shared<JournalFormules>();
+  logger->AddAppender(journal);
+  resultat("Foo(1)");
+  resultat("1/0");     // a run error: nothing to log
+  texte("Foo('a')");  // the text result logs nothing
+  logger->Free();
+  ASSERT_EQ(journal->lignes.size(), 1u);
+  EXPECT_EQ(journal->lignes[0].first, DEBUG_LEVEL);
+  EXPECT_NE(journal->lignes[0].second.find("unknown identifier \"Foo\""), std::string::npos)
+      << journal->lignes[0].second;
 }
 
 TEST(VariableFormulaEvaluator, ReturnsTexts) {
