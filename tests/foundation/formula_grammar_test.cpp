@@ -146,6 +146,12 @@ TEST(FormulaGrammar, BadInputFailsWithoutCrashing) {
   const Issue r = expression(somme);
   ASSERT_TRUE(r.compile && r.execute) << r.message;
   EXPECT_EQ(r.valeur.reel, 20001);
+  // Calls count towards the depth as parentheses do.
+  std::string appels = "1", appelsPermis = "1";
+  for (int i = 0; i < 300; ++i) appels = "Min(" + appels + ",2)";
+  for (int i = 0; i < 200; ++i) appelsPermis = "Min(" + appelsPermis + ",2)";
+  EXPECT_FALSE(expression(appels).compile);
+  EXPECT_TRUE(expression(appelsPermis).execute);
   // Within the limit.
   EXPECT_TRUE(expression(std::string(200, '(') + "1" + std::string(200, ')')).execute);
 }
