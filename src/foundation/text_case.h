@@ -18,3 +18,6 @@ char32_t AnsiLowerChar(char32_t c);
 std::string AnsiLowerCase(std::string_view utf8);
 // Equal once both are upper-cased.
 bool AnsiSameText(std::string_view a, std::string_view b);
+// Negative, 0 or positive as a is before, equal to or after b once both are upper-cased
+// (character by character, by code point).
+int AnsiCompareText(std::string_view a, std::string_view b);
