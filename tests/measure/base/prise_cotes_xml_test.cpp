@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/UnitConversionUnite.h"
+#include "foundation/Unit_Logger.h"
 #include "foundation/date_time.h"
 #include "foundation/stream_primitives.h"
 #include "measure/base/UnitPriseCotesBase.h"
@@ -268,6 +269,29 @@ TEST(SailSpecValues, LoadTable) {
   }
   t_PriseXml prise;
   EXPECT_THROW(prise.LoadSailSpecValue("SailSpecValue_a1_x", "v"), EConvertError);
+}
+
+// Keeps the warnings of the sheets.
+class t_JournalPrises : public IAppender {
+public:
+  TLogLevel getMinLogLevel() override { return DEBUG_LEVEL; }
+  void setMinLogLevel(TLogLevel) override {}
+  void append(TLogLevel p_niveau, const std::string& p_expediteur, const std::string& p_log) override {
+    if (p_niveau == WARN_LEVEL && p_expediteur == "MeasurementSheets") lignes.push_back(p_log);
+  }
+  std::vector<std::string> lignes;
+};
+
+TEST(SailSpecValues, AnIndexOutOfRangeIsDroppedWithAWarning) {
+  auto journal = std::make_shared<t_JournalPrises>();
+  GetSingletonLogger()->AddAppender(journal);
+  t_PriseXml prise;
+  prise.LoadSailSpecValue("SailSpecValue_10001_x", "v");
+  prise.LoadSailSpecValue("SailSpecValue_-1_x", "v");
+  EXPECT_EQ(prise.f_SailSpecValues.Count(), 0);
+  EXPECT_EQ(journal->lignes, (std::vector<std::string>{
+                                 "Measurement sheet entry \"SailSpecValue_10001_x\" ignored: index out of range.",
+                                 "Measurement sheet entry \"SailSpecValue_-1_x\" ignored: index out of range."}));
 }
 
 TEST(SailSpecValues, KeysCarryTheParameterLabels) {
