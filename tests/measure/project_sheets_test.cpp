@@ -9,6 +9,8 @@
 #include "measure/base/UnitSailSpecLibrary.h"
 #include "measure/sheets/UnitGvKwoOD.h"
 #include "measure/sheets/measurement_sheet_classes.h"
+#include "foundation/stream_primitives.h"
+#include "platform/exceptions.h"
 #include "platform/streams.h"
 
 namespace project_sheets_test {
@@ -105,6 +107,40 @@ TEST(ProjectSheets, UnregisteredMainsailSheetRoundTripsAsItWasRead) {
   EXPECT_EQ(opaque->ClassName(), "t_GvKwoOD");
   EXPECT_EQ(p.GetPriseCotesGv(), nullptr);
   EXPECT_EQ(Ecrire(p), octets);
+}
+
+// A mainsail sheet block of the given text, written as it stands.
+std::unique_ptr<t_PriseCotesODOpaque> BlocGv(const std::string& p_texte) {
+  TMemoryStream flux;
+  WriteInt64ToStream(flux, int64_t(p_texte.size()));
+  flux.WriteBuffer(p_texte.data(), int64_t(p_texte.size()));
+  flux.SetPosition(0);
+  auto prise = std::make_unique<t_PriseCotesODOpaque>(kClasseGvKwoOD);
+  prise->LoadFromStream(flux);
+  return prise;
+}
+
+TEST(ProjectSheets, DamagedMainsailBlockIsTheProjectReadError) {
+  RegisterMeasurementSheetClasses();
+  for (const char* texte : {"<r><info name=\"B_P\" data=\"1\"></r>",
+                            "<r><info name=\"SailSpecValue_a1_x\" data=\"v\"/></r>"}) {
+    t_TrimoraViewerProject source;
+    source.AjouterPriseCotes(BlocGv(texte), 0);
+    const Bytes octets = Ecrire(source);
+    t_TrimoraViewerProject p;
+    EXPECT_THROW(Lire(p, octets), EReadError) << texte;
+  }
+  // Unknown keys and numbers that do not parse are no damage.
+  t_TrimoraViewerProject source;
+  source.AjouterPriseCotes(BlocGv("<r><info name=\"Future\" data=\"1\"/><info name=\"B_P\" data=\"x\"/>"
+                                  "<info name=\"B_E\" data=\"4.5\"/></r>"),
+                           0);
+  t_TrimoraViewerProject p;
+  ASSERT_EQ(Lire(p, Ecrire(source)), 0);
+  auto* gv = dynamic_cast<t_GvKwoOD*>(p.f_listePriseCotes->get_PriseCotesOD(0));
+  ASSERT_NE(gv, nullptr);
+  EXPECT_EQ(gv->f_B_MAXLUFF, 0);
+  EXPECT_EQ(gv->f_B_MAXFOOT, 4.5f);
 }
 
 }  // namespace project_sheets_test
