@@ -428,9 +428,16 @@ TEST_F(GvKwo, TackOnTheAftFace) {
                   (p.ecoute[1] - p.amure[1]) * (p.drisse[1] - p.amure[1]),
               0, 1e-4f);
 
-  // The polyline is a copy: the caller's may go.
+  // The polyline is a copy: the caller's may go, and the sheet's own may be handed back.
   pliee.reset();
   EXPECT_EQ(g.f_poly3dFaceArriereMat->Count(), 3);
+  rig.poly3dFaceArriereMat = g.f_poly3dFaceArriereMat.get();
+  g.MAJInfoPositionnementGeometry(rig);
+  ASSERT_NE(g.f_poly3dFaceArriereMat, nullptr);
+  EXPECT_EQ(g.f_poly3dFaceArriereMat->Count(), 3);
+  rig.poly3dFaceArriereMat = nullptr;
+  g.MAJInfoPositionnementGeometry(rig);
+  EXPECT_EQ(g.f_poly3dFaceArriereMat, nullptr);
 }
 
 TEST_F(GvKwo, SheetingAngleTurnsTheClewAboutTheLuff) {

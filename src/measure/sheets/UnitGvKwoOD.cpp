@@ -324,8 +324,9 @@ void t_GvKwoOD::MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) {
   f_WaterlineToDeckAtStern = p_rig.WaterlineToDeckAtStern;
   f_MastBend = p_rig.MastBend;
   f_MastBendPos = p_rig.MastBendPos;
-  f_poly3dFaceArriereMat.reset();
-  if (p_rig.poly3dFaceArriereMat) f_poly3dFaceArriereMat = std::make_unique<t_polygone_3d>(*p_rig.poly3dFaceArriereMat);
+  // Copied before the old one goes: the caller may hand back the sheet's own.
+  f_poly3dFaceArriereMat =
+      p_rig.poly3dFaceArriereMat ? std::make_unique<t_polygone_3d>(*p_rig.poly3dFaceArriereMat) : nullptr;
 }
 
 void t_GvKwoOD::SetAnglesTetiere(float p_angleDeg, float p_twistDeg) {
