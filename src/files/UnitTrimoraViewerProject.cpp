@@ -319,7 +319,7 @@ struct t_TrimoraViewerProject::t_lecteurProjet {
       }
     }
     for (int32_t i = 0; i < p.f_listePriseCotes->Count(); ++i)
-      p.f_listePriseCotes->get_PriseCotesOD(i)->InitWithListeSailSpec(p.f_sailSpecs.get());
+      p.f_listePriseCotes->get_PriseCotesOD(i)->InitWithListeSailSpec(p.f_sailSpecs.get(), /*p_newPC=*/false);
   }
 };
 

@@ -58,6 +58,15 @@ public:
     EcrireObjetDansStream(l, p_stream);
   }
   std::unique_ptr<t_PriseCotesOD> GetCopie() const override { return std::make_unique<t_PriseTest>(*this); }
+  void LoadFromNodeXML(const pugi::xml_node&) override {}
+  void SaveToNodeXML(pugi::xml_node&) const override {}
+  std::string StrTypePC() const override { return "test"; }
+  void SaveToDES(const std::string&, TStringList*) override {}
+  void SaveInfoComplementaires(TStringList& p_dest) const override { p_dest.Clear(); }
+  bool getIsBoatMeasurement() const override { return false; }
+  t_sailEdgesMeasurements getSailEdgesMeasurements() const override { return SailEdgesMeasurementsDefaut(); }
+  void raz() override {}
+  bool IsValid(std::string&) const override { return true; }
 };
 
 Bytes Tout(TMemoryStream& s) { return s.Bytes(); }

@@ -1,0 +1,106 @@
+#pragma once
+// The mainsail measurement sheet: the sail given by the boat's measurements (P, E, leech or
+// boom angle, margins, crane, backstay, head, sheeting angle) or by the sail's own (luff,
+// leech, foot, head), with optional measurement-rule values. From the boat values and the
+// rig values the boat sheet hands over it places the tack, head and clew, the masthead
+// crane and the backstay base, and writes them as DES text for the rig scene.
+// Lengths in metres, angles in degrees (the edge record's head angle and twist included).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "measure/base/UnitPriseCotesBase.h"
+
+class t_polygone_3d;
+
+// The angle in degrees between side1 and side2 of the triangle whose third side is
+// p_opposite; 90 when a side is not above 0.001 or the sides form no triangle.
+float angle_triangle_3_cotes_deg(float p_cote1, float p_cote2, float p_opposite);
+// The third side of the triangle of two sides and the angle between them; 0 when the
+// value under the root is not above 0.
+float cote_triangle_2_cotes_angle_deg(float p_cote1, float p_cote2, float p_angleDeg);
+
+class t_GvKwoOD : public t_PriseCotesOD {
+public:
+  t_GvKwoOD();
+  ~t_GvKwoOD() override;
+
+  std::string f_COMMENT;
+  int32_t f_ISBOATMEASUREMENT = 1;  // 1: the B fields give the sail; 0: the S fields
+  int32_t f_ISMEASUREDSAIL = 0;     // 1: measurement-rule values are given
+  int32_t f_ModeIJPE = 0;           // 1: estimated from the rig's I, J, P and E
+  float f_B_MAXLUFF = 0;            // P
+  float f_B_MAXFOOT = 0;            // E
+  float f_B_MAXLEECH = -1;          // negative: not given, the boom angle stands for it
+  float f_B_BOOMANGLE = 90;
+  int32_t f_B_MeasurementMethod = 0;  // 1: the margins are compared with P and E
+  float f_B_CLEWMARGIN = 0;
+  float f_B_HEADMARGIN = 0;
+  float f_B_SLIDESOFFSET = 0;
+  float f_B_CRANE = 0;
+  float f_B_TACKBACKSTAY = 0;
+  float f_B_MAXLUFFTOTOPMAST = 0;
+  float f_B_HEAD = 0;
+  float f_B_SHEETINGANGLE = 0;
+  float f_S_LUFF = 0;
+  float f_S_LEECH = 0;
+  float f_S_FOOT = 0;
+  float f_S_HEAD = 0;
+  float f_BS_LEECHROACHCAMBER = 0;
+  float f_BS_LEECHROACHCAMBERPOS = 0;
+  std::string f_NomJauge;
+  float f_M_88 = 0;
+  float f_M_78 = 0;
+  float f_M_34 = 0;
+  float f_M_12 = 0;
+  float f_M_14 = 0;
+  float f_M_P = 0;
+  float f_M_E = 0;
+
+  // Rig values from the boat sheet and head-board angles from the adjuster; not stored.
+  float f_BASRoof = 0;
+  float f_RoofHeight = 0;
+  float f_MastRakeDegre = 0;
+  float f_MastWidth = 0;
+  std::unique_ptr<t_polygone_3d> f_poly3dFaceArriereMat;  // a copy of the boat sheet's, or none
+  float f_WaterlineToDeckAtMastPos = 0;
+  float f_WaterlineToDeckAtStern = 0;
+  float f_MastBend = 0;
+  float f_MastBendPos = 0;
+  float f_TetiereAngle = 0;
+  float f_TetiereTwist = 0;
+
+  std::string ClassName() const override { return kClasseGvKwoOD; }
+
+  bool GetEstimatedMeasurements() const override { return f_ModeIJPE == 1; }
+  void LoadFromNodeXML(const pugi::xml_node& p_Node) override;
+  void SaveToNodeXML(pugi::xml_node& p_Node) const override;
+  std::string StrTypePC() const override { return "Gv kwo"; }
+  void SaveToDES(const std::string& p_ident, TStringList* p_stringList) override;
+  void SaveInfoComplementaires(TStringList& p_dest) const override;
+  bool getIsBoatMeasurement() const override { return f_ISBOATMEASUREMENT == 1; }
+  t_sailEdgesMeasurements getSailEdgesMeasurements() const override;
+  void InitWithListeSailSpec(t_ListeSailSpec* p_ListeSailSpec, bool p_newPC) override;
+  void MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) override;
+  void raz() override;
+  void TransfererFrom(const t_PriseCotesOD& p_source) override;
+  std::unique_ptr<t_PriseCotesOD> GetCopie() const override;
+  bool IsValid(std::string& p_errors) const override;
+  void FillListeExcelVarsPriseCotes(TStringList& p_stringList) const override;
+  t_ExcelVar GetExcelVarsPriseCotesValue(int32_t p_indexVar) const override;
+  void SetAnglesTetiere(float p_angleDeg, float p_twistDeg) override;
+  void AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) override;
+
+  bool GetCotesGvDuBateau(t_cotesGvDuBateau& pv_cotes) const override;
+
+  // Tack, head, clew, crane base, crane end and backstay base in the boat's side plane
+  // (x forward from the mast's front face, y up from the waterline, z = 0 except a clew
+  // turned by the sheeting angle).
+  void CalculateAncPoints(t_vect3& pv_AncAmure, t_vect3& pv_AncDrisse, t_vect3& pv_AncEcoute,
+                          t_vect3& pv_BasePotence, t_vect3& pv_Extpotence, t_vect3& pv_BasePataras,
+                          bool p_WithSheetingAngle) const;
+
+private:
+  void copierChampsPropres(const t_GvKwoOD& p_source);
+};
