@@ -153,7 +153,12 @@ TEST(ResultRecords, ResetValues) {
 
 TEST(ResultRecords, RazRestoresResetValues) {
   auto r = ResultatsComplets();
+  const t_cableResultsList* cables = r->f_cableResults.get();
+  const t_matrice* poutres = r->f_BeamsData.get();
   r->RAZ();
+  // Owned objects are emptied in place, not replaced.
+  EXPECT_EQ(r->f_cableResults.get(), cables);
+  EXPECT_EQ(r->f_BeamsData.get(), poutres);
   EXPECT_EQ(r->f_indiceSinvelCLRPt, -1);
   ASSERT_EQ(r->f_BeamsData->f_nbLignes, 2);
   ASSERT_EQ(r->f_BeamsData->f_nbColonnes, 3);

@@ -122,7 +122,6 @@ TEST(QelInputs, RoundTripsAtEachWidth) {
     RemplirEntrees(ecrit);
     TMemoryStream s;
     ecrit.WriteToStream(s, kVersion, w);
-    // 13 + 4 reals, and the properties file in whatever width.
     t_QelInputs lu;
     lu.f_QelPropertiesFile->ajouter(Entree("OLD", QELPDT_SCALAR, {"x"}));
     s.SetPosition(0);
