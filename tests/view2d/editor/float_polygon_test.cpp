@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
+#include "editor_test_app.h"
+
 
 #include <climits>
 #include <cmath>
@@ -25,15 +26,6 @@ void attendreLigne(const TArrayOfFloatPoint& p_obtenue, const Ligne& p_attendue,
     EXPECT_NEAR(p_obtenue[i].X, p_attendue[i].X, p_tol) << i;
     EXPECT_NEAR(p_obtenue[i].Y, p_attendue[i].Y, p_tol) << i;
   }
-}
-
-QGuiApplication& application() {
-  static int argc = 1;
-  static char nom[] = "test_view2d_editor";
-  static char* argv[] = {nom, nullptr};
-  static QGuiApplication* app = qApp ? nullptr : new QGuiApplication(argc, argv);
-  (void)app;
-  return *static_cast<QGuiApplication*>(QCoreApplication::instance());
 }
 
 }  // namespace float_polygon_test
@@ -139,7 +131,7 @@ TEST(FloatPolygon, TransformMovesEveryPoint) {
 }
 
 TEST(FloatPolygon, DrawWithATransparentFillOnlyStrokes) {
-  application();
+  EditorTestApplication();
   TBitmap32 b(20, 20);
   b.Clear(0xFF000000);
   TPolygonFloat carre;
