@@ -551,8 +551,10 @@ void dessinerLigneEntiere(TGraphicEditor32& p_editeur, TCanvas* p_canvas, TBitma
                           const std::vector<t_vect2>& p_points, TColor p_couleur, float p_largeur) {
   if (p_points.size() < 2) return;
   if (p_canvas) {
+    // A canvas draws every line solid.
     p_canvas->Pen.Color = p_couleur;
-    p_canvas->Pen.Width = std::max(1, int32_t(std::nearbyint(p_largeur)));
+    p_canvas->Pen.Style = psSolid;
+    p_canvas->Pen.Width = std::clamp(int32_t(std::nearbyint(std::isfinite(p_largeur) ? p_largeur : 1.0f)), 1, 1000);
     p_editeur.DeplacerVers(p_canvas, p_points[0][0], p_points[0][1]);
     for (size_t i = 1; i < p_points.size(); ++i) p_editeur.LigneVers(p_canvas, nullptr, p_points[i][0], p_points[i][1], false, true);
     return;
