@@ -110,6 +110,9 @@ public:
   float f_BitmapFond_decX = 0, f_BitmapFond_decY = 0;
   float f_BitmapFond_scaleX = 1, f_BitmapFond_scaleY = 1;
   float f_BitmapFond_angleDeg = 0;
+  // The background picture drawn pixel for pixel (nearest pixel) instead of smoothed, for a
+  // window that asks for it (the world map).
+  bool f_imageFondSansReechantillonnage = false;
   bool f_UseLogoFond = false;
   int32_t f_typeTraitGrille = 0;
   float f_orientationSceneRad = 0;

@@ -251,7 +251,7 @@ void TGraphicEditor32::dessinerFonds(t_surface& s) {
       t.Translate(c.decX, c.decY);
       t.Scale(1, -1);
       t.Translate(0, s.h);
-      s.bitmap->DrawTransformed(*image, t, /*p_lisse=*/true);
+      s.bitmap->DrawTransformed(*image, t, /*p_lisse=*/!f_imageFondSansReechantillonnage);
     }
   }
 }
