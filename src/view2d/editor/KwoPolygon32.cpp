@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <climits>
@@ -181,7 +182,21 @@ void TPolygonFloat::DrawEdge(TBitmap32& p_bitmap, TColor32 p_color, const TAffin
   pen.setMiterLimit(4.0);
   p.setPen(pen);
   p.setBrush(Qt::NoBrush);
-  p.drawPath(cheminDe(FloatPoints, FClosed, FFillMode, p_t));
+  // Line by line: the raster engine strokes a polyline much faster than a path.
+  QPolygonF ligneQt;
+  for (const TArrayOfFloatPoint& ligne : FloatPoints) {
+    if (ligne.empty()) continue;
+    ligneQt.clear();
+    ligneQt.reserve(qsizetype(ligne.size()));
+    for (const TFloatPoint& q : ligne) {
+      const TFloatPoint r = p_t ? p_t->Transform(q) : q;
+      ligneQt.append(QPointF(r.X, r.Y));
+    }
+    if (FClosed)
+      p.drawPolygon(ligneQt);
+    else
+      p.drawPolyline(ligneQt);
+  }
 }
 
 void TPolygonFloat::Draw(TBitmap32& p_bitmap, TColor32 p_outlineColor, TColor32 p_fillColor,
