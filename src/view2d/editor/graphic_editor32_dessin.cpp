@@ -458,8 +458,25 @@ void TGraphicEditor32::dessinerLiensVersTitres(t_surface& s) {
 namespace {
 
 // The runs of a polyline inside the surface, each an open float polygon.
+// A band of half width p_demiLargeur about the segment reaches the surface by one of its sides.
+bool bandeVisible(const t_vect2& a, const t_vect2& b, float p_demiLargeur, const t_vect2& mini, const t_vect2& maxi,
+                  float marge) {
+  const double dx = double(b[0]) - a[0], dy = double(b[1]) - a[1], l = std::hypot(dx, dy);
+  if (!(l > 0) || !std::isfinite(l)) return false;
+  const float nx = float(-dy / l * p_demiLargeur), ny = float(dx / l * p_demiLargeur);
+  const t_vect2 c[4] = {{a[0] + nx, a[1] + ny}, {b[0] + nx, b[1] + ny}, {b[0] - nx, b[1] - ny}, {a[0] - nx, a[1] - ny}};
+  for (int k = 0; k < 4; ++k) {
+    t_vect2 p = c[k], q = c[(k + 1) % 4];
+    bool in1 = false, in2 = false;
+    if (clipper_segment_rectangle(p, q, mini, maxi, marge, in1, in2) == 1) return true;
+  }
+  return false;
+}
+
+// With p_demiLargeur > 0 (a line whose width is in real units), a segment whose axis misses
+// the surface is kept whole when its band reaches it.
 std::vector<std::unique_ptr<TPolygonFloat>> decouperEnRuns(const std::vector<t_vect2>& p_points, int32_t w, int32_t h,
-                                                           bool p_antialiase) {
+                                                           bool p_antialiase, float p_demiLargeur = 0) {
   std::vector<std::unique_ptr<TPolygonFloat>> runs;
   const float marge = float(std::min(w, h)) * 1e-7f;
   const t_vect2 mini{0, 0}, maxi{float(w), float(h)};
@@ -467,8 +484,23 @@ std::vector<std::unique_ptr<TPolygonFloat>> decouperEnRuns(const std::vector<t_v
   for (size_t i = 1; i < p_points.size(); ++i) {
     t_vect2 a = p_points[i - 1], b = p_points[i];
     bool in1 = false, in2 = false;
-    if (!fini(a) || !fini(b) || clipper_segment_rectangle(a, b, mini, maxi, marge, in1, in2) != 1) {
+    if (!fini(a) || !fini(b)) {
       continu = false;
+      continue;
+    }
+    if (clipper_segment_rectangle(a, b, mini, maxi, marge, in1, in2) != 1) {
+      a = p_points[i - 1], b = p_points[i];
+      if (p_demiLargeur > 0 && bandeVisible(a, b, p_demiLargeur, mini, maxi, marge)) {
+        if (!continu) {
+          runs.push_back(TGraphicEditor32::CreerPolygoneFloat());
+          runs.back()->SetAntialiased(p_antialiase);
+          runs.back()->Add(a[0], a[1]);
+        }
+        runs.back()->Add(b[0], b[1]);
+        continu = true;
+      } else {
+        continu = false;
+      }
       continue;
     }
     if (!continu || !in1) {
@@ -831,8 +863,9 @@ void TGraphicEditor32::dessinerListePoints(t_surface& s, const t_GraphicElement&
       const t_traceContour trace{*s.bitmap, e,
                                  e.TailleCourbeReel ? DistXReelToCanvasCadrage(e.TailleCourbe, s.w, s.h, s.cadrage)
                                                     : e.TailleCourbe};
+      const float demiBande = (e.TailleCourbeReel && e.TailleCourbe != 1) ? trace.largeur / 2 : 0;
       s.bitmap->ResetStipple();
-      for (auto& run : decouperEnRuns(pts, s.w, s.h, e.CourbeAntialiase)) trace.dessiner(*run);
+      for (auto& run : decouperEnRuns(pts, s.w, s.h, e.CourbeAntialiase, demiBande)) trace.dessiner(*run);
     }
   }
   if (!e.DessinerPointControle) return;

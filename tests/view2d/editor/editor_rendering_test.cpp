@@ -12,6 +12,7 @@
 #include "foundation/vector_lists.h"
 #include "platform/qt/qt_canvas.h"
 #include "view2d/editor/GraphicItemList.h"
+#include "view2d/editor/editor_titres.h"
 #include "view2d/editor/graphic_editor32.h"
 
 namespace editor_rendering_test {
@@ -271,4 +272,39 @@ TEST(EditorCotation, AutomaticTextAndOutlineRectangle) {
   EXPECT_NE(e.Bitmap().Pixel(int(milieu[0]), int(milieu[1])), e.CouleurFond());
   const t_vect2 ailleurs = e.ReelToCanvas(t_vect2{6, -3});
   EXPECT_EQ(e.Bitmap().Pixel(int(ailleurs[0]), int(ailleurs[1])), e.CouleurFond());
+}
+
+TEST(EditorRendering, AWideRealLineJustOffTheSurfaceShowsItsBand) {
+  for (bool reel : {false, true}) {
+    Rendu r;
+    r.e->SetFixedRanges(true);
+    r.e->SetminXminY({0, 0});
+    r.e->SetmaxXmaxY({44, 44});  // one pixel per unit
+    t_GraphicElement& el = r.ajouter({{5, -2}, {60, -2}});
+    el.TailleCourbe = 8;
+    el.TailleCourbeReel = reel;
+    const TBitmap32& b = r.dessiner();
+    EXPECT_EQ(rouge(b.Pixel(30, 0)), reel) << reel;
+  }
+}
+
+TEST(EditorTitles, EachLineOfACentredTitleIsCentredOnItsOwnWidth) {
+  EditorTestApplication();
+  t_GraphicElement e = GraphicElementParDefaut;
+  e.Titre = "W\r\nWWWW";
+  e.CentrageTitreHoriz = CTH_Center;
+  e.CentrageTitreVerti = CTV_Bottom;
+  e.DecTitreHoriz = 3;
+  TBitmap32 police;
+  PoliceTitre(police, e, 1);
+  const std::vector<t_ligneTitre> lignes = PlacerLignesTitre(e, 100, 50, police);
+  ASSERT_EQ(lignes.size(), 2u);
+  EXPECT_LT(lignes[0].w, lignes[1].w);
+  for (const t_ligneTitre& l : lignes) EXPECT_EQ(l.x, 100 + 3 - std::nearbyint(l.w / 2.0));
+  EXPECT_EQ(lignes[1].y - lignes[0].y, lignes[0].h);
+  EXPECT_EQ(lignes[1].y + lignes[1].h, 50);
+  // Under automatic placement: left and top.
+  e.EstEnPositionnementAutomatiqueDeTitre = true;
+  EXPECT_EQ(PlacerLignesTitre(e, 100, 50, police)[1].x, 103);
+  EXPECT_EQ(PlacerLignesTitre(e, 100, 50, police)[0].y, 50);
 }
