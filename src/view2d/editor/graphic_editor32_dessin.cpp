@@ -93,21 +93,20 @@ void TGraphicEditor32::DessinerPoint(TCanvas* p_canvas, TBitmap32* p_bitmap, uin
       p_canvas->MoveTo(a.X, a.Y);
       p_canvas->LineTo(b.X, b.Y);
     };
+    p_canvas->Pen.Style = psSolid;
+    p_canvas->Brush.Color = p_remplissage;
+    p_canvas->Brush.Clear = false;
     if (p_forme == FP_Croix) {
       trait(x - s, y, x + s, y);
       trait(x, y - s, x, y + s);
     } else if (p_forme == FP_Diamond) {
-      trait(x - s, y, x, y + s);
-      trait(x, y + s, x + s, y);
-      trait(x + s, y, x, y - s);
-      trait(x, y - s, x - s, y);
+      std::vector<TPoint> losange;
+      for (auto [qx, qy] : {std::pair<float, float>{x - s, y}, {x, y + s}, {x + s, y}, {x, y - s}, {x - s, y}})
+        losange.push_back(entier(qx, qy));
+      p_canvas->Polygon(losange);
     } else {
-      // The canvas has no ellipse: its outline as a polygon.
-      for (int32_t i = 0; i < kCotesRond; ++i) {
-        const double a0 = i * 2 * M_PI / kCotesRond, a1 = (i + 1) * 2 * M_PI / kCotesRond;
-        trait(float(x + s * std::cos(a0)), float(y + s * std::sin(a0)), float(x + s * std::cos(a1)),
-              float(y + s * std::sin(a1)));
-      }
+      const TPoint a = entier(x - s, y - s), b = entier(x + s + 1, y + s + 1);
+      p_canvas->Ellipse(TRect{a.X, a.Y, b.X, b.Y});
     }
     return;
   }
@@ -364,7 +363,17 @@ void TGraphicEditor32::DessinerCotation(TCanvas* p_canvas, TBitmap32* p_bitmap, 
     const t_vect2 b1 = barbe(1), b2 = barbe(-1);
     segment(tip, t_vect2{float(tip[0] + 2 * L * ux), float(tip[1] + 2 * L * uy)});
     if (k.FlechePleine) {
-      if (p_bitmap && !p_canvas) {
+      if (p_canvas) {
+        std::vector<TPoint> tri;
+        for (const t_vect2& r : {tip, b1, b2}) {
+          const t_vect2 cr = canvas(r);
+          tri.push_back(entier(cr[0], cr[1]));
+        }
+        p_canvas->Pen.Color = k.CouleurTrait;
+        p_canvas->Brush.Color = k.CouleurTrait;
+        p_canvas->Brush.Clear = false;
+        p_canvas->Polygon(tri);
+      } else if (p_bitmap) {
         auto tri = CreerPolygoneFloat();
         tri->SetClosed(true);
         for (const t_vect2& r : {tip, b1, b2}) {
@@ -372,8 +381,6 @@ void TGraphicEditor32::DessinerCotation(TCanvas* p_canvas, TBitmap32* p_bitmap, 
           tri->Add(cr[0], cr[1]);
         }
         tri->DrawFill(*p_bitmap, Color32(k.CouleurTrait, kOpaciteFleche));
-      } else {
-        segment(b1, b2);
       }
     }
     segment(tip, b1);
@@ -381,7 +388,17 @@ void TGraphicEditor32::DessinerCotation(TCanvas* p_canvas, TBitmap32* p_bitmap, 
   };
   fleche(p, double(q[0]) - p[0], double(q[1]) - p[1]);
   fleche(q, double(p[0]) - q[0], double(p[1]) - q[1]);
-  if (p_bitmap && !p_canvas) {
+  if (p_canvas) {
+    const TFont police = p_canvas->Font;
+    p_canvas->Font.Name = k.PoliceName;
+    p_canvas->Font.Size = k.TailleTexte;
+    p_canvas->Font.Color = k.CouleurTexte;
+    p_canvas->Font.Orientation += int32_t(std::nearbyint(angle * 10));
+    p_canvas->Brush.Clear = true;
+    p_canvas->TextOut(int32_t(std::nearbyint(tx)), int32_t(std::nearbyint(ty)), texte);
+    p_canvas->Brush.Clear = false;
+    p_canvas->Font = police;
+  } else if (p_bitmap) {
     const std::string nom = p_bitmap->FontName;
     const int32_t taille = p_bitmap->FontSize;
     p_bitmap->FontName = k.PoliceName;
@@ -825,7 +842,13 @@ void TGraphicEditor32::dessinerListePoints(t_surface& s, const t_GraphicElement&
   const bool ligne = e.RelierPoints && pts.size() >= 2;
   if (s.canvas) {
     if (ligne && e.DessinerCourbe) dessinerLigneEntiere(*this, s.canvas, nullptr, pts, e.CouleurCourbe, e.TailleCourbe);
-    // The platform canvas has no polygon fill: a filled point list is drawn on bitmaps only.
+    if (ligne && e.Remplir) {
+      std::vector<TPoint> polygone;
+      for (const t_vect2& p : pts) polygone.push_back(entier(p[0], p[1]));
+      s.canvas->Brush.Color = e.CouleurRemplissage;
+      s.canvas->Brush.Clear = false;
+      s.canvas->Polygon(polygone);
+    }
   } else if (s.bitmap) {
     if (ligne && e.Remplir) {
       const double F = facteurRemplissage(s.cadrage);
@@ -903,7 +926,20 @@ void TGraphicEditor32::dessinerTitre(t_surface& s, t_GraphicElement& e) {
     ancre[1] += e.DeplacementTitreEnPositionnementAutoEnPixels[1];
   }
   const TColor couleur = e.TitreCouleurCourbe ? e.CouleurCourbe : e.CouleurTitre;
-  if (s.canvas) return;  // the platform canvas writes no text
+  if (s.canvas) {
+    // The canvas's own font; the angle and the background box are for bitmaps.
+    TBitmap32 police;
+    police.FontName = s.canvas->Font.Name;
+    police.FontSize = s.canvas->Font.Size;
+    s.canvas->Brush.Clear = true;
+    s.canvas->Font.Color = couleur;
+    for (const t_ligneTitre& l : PlacerLignesTitre(e, ancre[0], ancre[1], police)) {
+      const TPoint p = entier(float(l.x), float(l.y));
+      s.canvas->TextOut(p.X, p.Y, l.texte);
+    }
+    s.canvas->Brush.Clear = false;
+    return;
+  }
   TBitmap32& b = *s.bitmap;
   const std::string nom = b.FontName;
   const int32_t taille = b.FontSize;

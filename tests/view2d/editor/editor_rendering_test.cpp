@@ -308,3 +308,25 @@ TEST(EditorTitles, EachLineOfACentredTitleIsCentredOnItsOwnWidth) {
   EXPECT_EQ(PlacerLignesTitre(e, 100, 50, police)[1].x, 103);
   EXPECT_EQ(PlacerLignesTitre(e, 100, 50, police)[0].y, 50);
 }
+
+TEST(EditorRendering, OnACanvasFillsAndMarkersUseTheBrush) {
+  Rendu r;
+  t_GraphicElement& carre = r.ajouter({{10, 10}, {30, 10}, {30, 30}, {10, 30}});
+  carre.Remplir = true;
+  carre.CouleurRemplissage = clLime;
+  t_GraphicElement& point = r.ajouter({{48, 48}});
+  point.DessinerPointControle = true;
+  point.TaillePoint = 4;
+  point.CouleurDebut = clBlue;
+  r.e->Color = clWhite;
+  QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+  {
+    QPainter peintre(&image);
+    TQtCanvas canvas(peintre);
+    t_cadrage cadrage;
+    r.e->DessinerSurCanvasOuBitmap32(&canvas, nullptr, 64, 64, cadrage);
+  }
+  EXPECT_EQ(image.pixel(20, 20), 0xFF00FF00u);
+  EXPECT_EQ(image.pixel(48, 48), 0xFF0000FFu);
+  EXPECT_EQ(image.pixel(2, 60), 0xFFFFFFFFu);  // the canvas is filled with the control's colour
+}
