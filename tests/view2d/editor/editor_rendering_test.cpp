@@ -330,3 +330,31 @@ TEST(EditorRendering, OnACanvasFillsAndMarkersUseTheBrush) {
   EXPECT_EQ(image.pixel(48, 48), 0xFF0000FFu);
   EXPECT_EQ(image.pixel(2, 60), 0xFFFFFFFFu);  // the canvas is filled with the control's colour
 }
+
+TEST(EditorRendering, LeaderLinesRunFromTheCentreTowardsTheTitleShortenedAtBothEnds) {
+  Rendu r;
+  t_GraphicElement& el = r.ajouter({});
+  el.DessinerLienVersTitre = true;
+  el.DessinerTitre = true;
+  el.Titre = "MM";
+  el.Centre = {10, 54};
+  el.PosTitre = {40, 10};
+  el.TitreCouleurCourbe = false;
+  el.CouleurTitre = 0x202020;  // the background's colour: the title itself does not show
+  TBitmap32 police;
+  PoliceTitre(police, el, 1);
+  const double cx = 40 + police.TextWidth("MM") / 2.0, cy = 10 + police.TextHeight("8p") / 2.0;
+  const TBitmap32& b = r.dessiner();
+  auto traceAutour = [&](double x, double y) {
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy)
+        if (b.Pixel(int(x) + dx, int(y) + dy) != kFond) return true;
+    return false;
+  };
+  EXPECT_TRUE(traceAutour(10 + 0.4 * (cx - 10), 54 + 0.4 * (cy - 54)));
+  EXPECT_FALSE(traceAutour(10, 54));  // 5 pixels short of the centre
+  // A centre inside the title box: no line.
+  r.e->ListeElements().element(0)->Centre = {float(cx), float(cy)};
+  r.dessiner();
+  EXPECT_FALSE(traceAutour(10 + 0.4 * (cx - 10), 54 + 0.4 * (cy - 54)));
+}
