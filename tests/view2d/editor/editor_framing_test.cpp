@@ -278,3 +278,13 @@ TEST(EditorFraming, RelativeModeFramesTheUnitChord) {
   EXPECT_LE(c.CadreMinY, -0.1f);
   EXPECT_FLOAT_EQ(c.echX, c.echY);
 }
+
+TEST(EditorPolar, PolarPointsAreFramedWhereTheyMap) {
+  Editeur t(220, 220);
+  t.e->SetPolaire(true);
+  t.points({{90, 10}, {180, 10}});  // (0, 10) and (-10, 0)
+  const t_cadrage& c = t.cadrer();
+  EXPECT_NEAR((c.CadreMinY + c.CadreMaxY) / 2, 5, 1e-3);
+  EXPECT_NEAR((c.CadreMinX + c.CadreMaxX) / 2, -5, 1e-3);
+  EXPECT_FLOAT_EQ(c.echX, c.echY);
+}

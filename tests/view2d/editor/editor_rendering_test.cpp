@@ -358,3 +358,23 @@ TEST(EditorRendering, LeaderLinesRunFromTheCentreTowardsTheTitleShortenedAtBothE
   r.dessiner();
   EXPECT_FALSE(traceAutour(10 + 0.4 * (cx - 10), 54 + 0.4 * (cy - 54)));
 }
+
+TEST(EditorRendering, TheBackgroundPictureSwitchesToItsDetailedFormWhenZoomedIn) {
+  Rendu r;
+  r.e->BitmapFond().SetSize(8, 8);
+  r.e->BitmapFond().Clear(0xFFFF0000);
+  r.e->BitmapFondHD().SetSize(8, 8);
+  r.e->BitmapFondHD().Clear(0xFF00FF00);
+  r.e->f_UseBitmapFond = true;
+  t_GraphicElement& el = r.ajouter({{0, 0}, {8, 8}});
+  el.UseCanvasCoordinates = false;
+  el.DessinerCourbe = false;
+  r.e->SetFixedRanges(true);
+  r.e->SetminXminY({0, 0});
+  r.e->SetmaxXmaxY({8, 8});
+  EXPECT_TRUE(rouge(r.dessiner().Pixel(32, 32)));
+  // A quarter of the content's span: a zoom factor of 4, above the first threshold (3).
+  r.e->SetminXminY({3, 3});
+  r.e->SetmaxXmaxY({5, 5});
+  EXPECT_EQ(r.dessiner().Pixel(32, 32), 0xFF00FF00u);
+}
