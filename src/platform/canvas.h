@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/rect.h"
@@ -23,6 +24,16 @@ struct TPen {
 
 struct TBrush {
   TColor Color = clWhite;
+  // A clear brush fills nothing (texts are written without a background).
+  bool Clear = false;
+};
+
+struct TFont {
+  std::string Name = "Microsoft Sans Serif";
+  int32_t Size = 8;  // points
+  TColor Color = clBlack;
+  // Tenths of a degree, counter-clockwise.
+  int32_t Orientation = 0;
 };
 
 class TBitmap;
@@ -46,10 +57,23 @@ public:
   // Copies the bitmap with its top left corner at (x, y).
   void Draw(int32_t x, int32_t y, TBitmap& bitmap) { DrawBitmap(TPoint{x, y}, bitmap); }
 
+  // Read by Polygon, Ellipse and TextOut.
+  TFont Font;
+  // Filled with the brush (unless clear), outlined with the pen.
+  void Polygon(const std::vector<TPoint>& points) { DrawPolygon(points); }
+  // The ellipse inside the rectangle (right and bottom excluded).
+  void Ellipse(const TRect& rect) { DrawEllipse(rect); }
+  // The text with its top left corner at (x, y), turned by Font.Orientation.
+  void TextOut(int32_t x, int32_t y, const std::string& text) { DrawText(TPoint{x, y}, text); }
+
 protected:
   virtual void DrawLine(const TPoint& from, const TPoint& to) = 0;
   virtual void DrawFilledRect(const TRect& rect) = 0;
   virtual void DrawBitmap(const TPoint& at, TBitmap& bitmap) = 0;
+  // Surfaces without shapes or text draw nothing.
+  virtual void DrawPolygon(const std::vector<TPoint>&) {}
+  virtual void DrawEllipse(const TRect&) {}
+  virtual void DrawText(const TPoint&, const std::string&) {}
 
 private:
   TPoint penPos_{};

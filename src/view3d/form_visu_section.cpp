@@ -32,7 +32,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "view3d/UnitFormVisuSkeleton.h"
-#include "view3d/graphic_editor32.h"
+#include "view2d/editor/graphic_editor32.h"
 
 namespace {
 
@@ -174,9 +174,10 @@ void TFormVisuSection::creerControles() {
   LabelAmplCoupes = label(PanelSections, "", 204, 52, 50);
   GraphicEditorCoupe = new TGraphicEditor32(PanelSections);
   GraphicEditorCoupe->setGeometry(4, 76, kLargeurSectionDefaut - 8, 220);
-  GraphicEditorCoupe->f_axesEgaux = true;
-  GraphicEditorCoupe->f_marge = 10;
-  GraphicEditorCoupe->f_couleurFond = 0xCCCCCC;
+  GraphicEditorCoupe->SetRepereRelatif(false);
+  GraphicEditorCoupe->SetOrthonorme(true);
+  GraphicEditorCoupe->SetMarge(10);
+  GraphicEditorCoupe->SetCouleurFond(Color32(0xCCCCCC));
   BitBtnDisposerVisionneuse2Defaut = new QPushButton("Add View", PanelSections);
   BitBtnDisposerVisionneuse2Defaut->hide();
 
@@ -401,7 +402,7 @@ void TFormVisuSection::calculerSections() {
   f_sectionsModifiees = true;
   const double theta = TrackBarAngle->value() * std::numbers::pi / 180.0;
   const int32_t n = TrackBarPas->value();
-  t_liste_GraphicElement& elements = GraphicEditorCoupe->Elements();
+  t_liste_GraphicElement& elements = GraphicEditorCoupe->ListeElements();
   elements.vider();
   // 2.
   t_contour_zone* contour = contourPlanDeLattes(f_voileSk);
@@ -424,7 +425,7 @@ void TFormVisuSection::calculerSections() {
     double pas = (plusGrand - plusPetit) / n;
     if (!(pas >= kPasSectionsMin)) pas = kPasSectionsMin;
     // c.
-    t_GraphicElement contourElement = GraphicEditorCoupe->ElementDefaut();
+    t_GraphicElement contourElement = GraphicElementParDefaut;
     contourElement.Editer = false;
     contourElement.DessinerPointControle = false;
     contourElement.CouleurCourbe = kCouleurContourSection;
@@ -441,7 +442,7 @@ void TFormVisuSection::calculerSections() {
       auto droite = std::make_unique<t_liste_vect2>();
       droite->ajouter(p_res.point[0]);
       droite->ajouter(p_res.point[1]);
-      t_GraphicElement e = GraphicEditorCoupe->ElementDefaut();
+      t_GraphicElement e = GraphicElementParDefaut;
       if (p_centrale) {
         e.CouleurCourbe = kCouleurSectionCentrale;
       } else {
@@ -491,7 +492,7 @@ void TFormVisuSection::calculerSections() {
 }
 
 void TFormVisuSection::colorerSections() {
-  t_liste_GraphicElement& elements = GraphicEditorCoupe->Elements();
+  t_liste_GraphicElement& elements = GraphicEditorCoupe->ListeElements();
   t_GraphicElement e;
   for (int32_t i = 0; i < elements.Count(); ++i) {
     elements.get_element(i, e);

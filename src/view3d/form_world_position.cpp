@@ -14,7 +14,7 @@
 #include "foundation/vector_lists.h"
 #include "geometry/ke_polygones_2d.h"
 #include "view3d/UnitFormVisuSkeleton.h"
-#include "view3d/graphic_editor32.h"
+#include "view2d/editor/graphic_editor32.h"
 
 namespace {
 
@@ -78,8 +78,12 @@ TFormWorldPosition::TFormWorldPosition(QWidget* p_parent) : QWidget(p_parent, Qt
   disposition->addWidget(GraphicEditor32Position);
   GraphicEditor32Position->setMouseTracking(true);
   GraphicEditor32Position->installEventFilter(this);
-  GraphicEditor32Position->f_axesEgaux = true;
-  GraphicEditor32Position->f_couleurFond = kCouleurFondCarte;
+  GraphicEditor32Position->SetRepereRelatif(false);
+  GraphicEditor32Position->SetOrthonorme(true);
+  GraphicEditor32Position->SetDessinerLaGrille(false);
+  GraphicEditor32Position->SetDessinerLesAxes(false);
+  GraphicEditor32Position->SetDessinerUnCadre(false);
+  GraphicEditor32Position->SetCouleurFond(Color32(kCouleurFondCarte));
   GraphicEditor32Position->f_imageFondSansReechantillonnage = true;
   FormCreate();
 }
@@ -101,8 +105,9 @@ void TFormWorldPosition::FormDestroy() {
   if (f_detruite) return;
   f_detruite = true;
   FillWindowRecord(ConfigVisu3D().confWindows.confFormWorldPosition, width(), height(), y(), x(), isVisible());
-  GraphicEditor32Position->Elements().vider();
-  GraphicEditor32Position->SetImageFond(nullptr);
+  GraphicEditor32Position->ListeElements().vider();
+  GraphicEditor32Position->BitmapFond().SetSize(0, 0);
+  GraphicEditor32Position->f_UseBitmapFond = false;
   f_cadre.reset();
   f_Bitmap = {};
 }
@@ -117,26 +122,32 @@ void TFormWorldPosition::FormShow() { MAJ(true); }
 void TFormWorldPosition::MAJ(bool p_recadre) {
   if (!f_cadre) return;
   TGraphicEditor32& editeur = *GraphicEditor32Position;
-  editeur.Elements().vider();
-  editeur.SetImageFond(&f_Bitmap);
-  editeur.f_dessinerImageFond = true;
+  editeur.ListeElements().vider();
+  // The map covers (0, 0) to (width, height) in editor units, one unit per picture pixel.
+  editeur.BitmapFond().FromBitmap32(f_Bitmap);
+  editeur.f_UseBitmapFond = true;
   const float l = float(f_Bitmap.Width), h = float(f_Bitmap.Height);
   f_cadre->vider();
   for (t_vect2 p : {t_vect2{0, 0}, t_vect2{l, 0}, t_vect2{l, h}, t_vect2{0, h}, t_vect2{0, 0}}) f_cadre->ajouter(p);
-  t_GraphicElement contour = editeur.ElementDefaut();
+  t_GraphicElement contour = GraphicElementParDefaut;
   contour.ListePoints = f_cadre.get();
   contour.Editer = false;
   contour.DessinerPointControle = false;
-  editeur.Elements().ajouter(contour);
-  t_GraphicElement marqueur = editeur.ElementDefaut();
-  marqueur.EstPoint = true;
-  marqueur.PositionPoint = PointSurCarte(f_GPSPosition, f_Bitmap.Width, f_Bitmap.Height);
+  editeur.ListeElements().ajouter(contour);
+  // The marker is the element's centre point, filled in its colour.
+  t_GraphicElement marqueur = GraphicElementParDefaut;
+  marqueur.DessinerCentre = true;
+  marqueur.Centre = PointSurCarte(f_GPSPosition, f_Bitmap.Width, f_Bitmap.Height);
   marqueur.TaillePoint = kTailleMarqueurCarte;
   marqueur.CouleurCourbe = kCouleurMarqueurCarte;
+  marqueur.CouleurPoints = kCouleurMarqueurCarte;
+  marqueur.CentrePointCouleurCourbe = true;
   marqueur.Editer = false;
-  editeur.Elements().ajouter(marqueur);
+  editeur.ListeElements().ajouter(marqueur);
   if (p_recadre) {
-    editeur.FixerCadre({0, 0}, {std::max(l, kCadreCarteMin), std::max(h, kCadreCarteMin)});
+    editeur.SetFixedRanges(true);
+    editeur.SetminXminY({0, 0});
+    editeur.SetmaxXmaxY({std::max(l, kCadreCarteMin), std::max(h, kCadreCarteMin)});
     editeur.Retracer(true);
   } else {
     editeur.Retracer(false);
@@ -203,9 +214,6 @@ bool TFormWorldPosition::eventFilter(QObject* p_objet, QEvent* p_event) {
           FormMouseWheelUp(x, y);
         return true;
       }
-      case QEvent::Resize:
-        GraphicEditor32Position->Retracer(false);
-        break;
       default:
         break;
     }

@@ -34,7 +34,7 @@
 #include "support/scripted_dialogs.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "view3d/form_world_position.h"
-#include "view3d/graphic_editor32.h"
+#include "view2d/editor/graphic_editor32.h"
 #include "view3d/visionneuse3d.h"
 #include "visu_qt_app.h"
 
@@ -435,8 +435,8 @@ TEST_F(FormSunPosParams, SelectPositionShowsTheMapAndAPickWritesTheBoxes) {
   f.ButtonApplyClick();
   EXPECT_NEAR(carte.f_GPSPosition[0], 10, 1e-4);
   t_GraphicElement marqueur;
-  carte.GraphicEditor32Position->Elements().get_element(1, marqueur);
-  EXPECT_NEAR(marqueur.PositionPoint[0], (10 + 180) / 360.0 * carte.f_Bitmap.Width, 1e-2);
+  carte.GraphicEditor32Position->ListeElements().get_element(1, marqueur);
+  EXPECT_NEAR(marqueur.Centre[0], (10 + 180) / 360.0 * carte.f_Bitmap.Width, 1e-2);
   carte.hide();
   f.EditLongitude->setText(QString::fromStdString(AngleToStrDMS(false, 20)));
   f.ButtonApplyClick();

@@ -31,7 +31,7 @@
 #include "support/registry_fixture.h"
 #include "support/sail_fixtures.h"
 #include "view3d/UnitFormVisuSkeleton.h"
-#include "view3d/graphic_editor32.h"
+#include "view2d/editor/graphic_editor32.h"
 #include "visu_qt_app.h"
 
 namespace form_visu_section_test {
@@ -103,7 +103,7 @@ protected:
   }
   static t_GraphicElement element(TFormVisuSection& f, int32_t i) {
     t_GraphicElement e;
-    f.GraphicEditorCoupe->Elements().get_element(i, e);
+    f.GraphicEditorCoupe->ListeElements().get_element(i, e);
     return e;
   }
   static std::string texte(const QLabel* l) { return l->text().toStdString(); }
@@ -216,7 +216,7 @@ TEST_F(FormVisuSection, SectionsFillTheOutlineOnBothSidesOfTheCentralLine) {
     EXPECT_NEAR(d.get_element(0)[1], ordonnees[i], kTol) << i;
   }
   // The outline in the plane is element 0, then the lines in the same order.
-  ASSERT_EQ(f.GraphicEditorCoupe->Elements().Count(), 11);
+  ASSERT_EQ(f.GraphicEditorCoupe->ListeElements().Count(), 11);
   const t_GraphicElement contour = element(f, 0);
   EXPECT_EQ(contour.ListePoints, f.f_polyContourProjete.get());
   EXPECT_FALSE(contour.Editer);
@@ -281,7 +281,7 @@ TEST_F(FormVisuSection, CentralLineMissingTheOutlineGivesNoLine) {
   f.MAJ();
   EXPECT_TRUE(f.f_listeDroitesSections.empty());
   EXPECT_EQ(voile().skeleton()->f_ptr_listeDroitesSections, &f.f_listeDroitesSections);
-  EXPECT_EQ(f.GraphicEditorCoupe->Elements().Count(), 1);  // the outline alone
+  EXPECT_EQ(f.GraphicEditorCoupe->ListeElements().Count(), 1);  // the outline alone
   EXPECT_EQ(f.f_nbSectionsADroite, 5);                     // the counts stay
 }
 
@@ -298,7 +298,7 @@ TEST_F(FormVisuSection, NoSailGivesAnEmptyPlotAndARefreshThatDoesNothing) {
   TFormVisuSection& f = ouvrir();
   reconstructions = 0;
   f.TrackBarPas->setValue(12);
-  EXPECT_EQ(f.GraphicEditorCoupe->Elements().Count(), 0);
+  EXPECT_EQ(f.GraphicEditorCoupe->ListeElements().Count(), 0);
   EXPECT_EQ(texte(f.LabelPas), " 12");
   EXPECT_EQ(texte(f.LabelAngle), "0\u00B0");
   f.BitBtnRefreshCoupeClick();
@@ -306,7 +306,7 @@ TEST_F(FormVisuSection, NoSailGivesAnEmptyPlotAndARefreshThatDoesNothing) {
   // A sail without a batten plan is handled alike.
   f.SetVoileSk(&voile(1));
   f.MAJ();
-  EXPECT_EQ(f.GraphicEditorCoupe->Elements().Count(), 0);
+  EXPECT_EQ(f.GraphicEditorCoupe->ListeElements().Count(), 0);
 }
 
 // ---- Refresh ----------------------------------------------------------------------------

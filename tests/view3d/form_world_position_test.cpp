@@ -19,7 +19,7 @@
 #include "foundation/vector_lists.h"
 #include "platform/image_decode.h"
 #include "support/registry_fixture.h"
-#include "view3d/graphic_editor32.h"
+#include "view2d/editor/graphic_editor32.h"
 #include "visu_qt_app.h"
 
 namespace form_world_position_test {
@@ -71,7 +71,7 @@ protected:
   TGraphicEditor32& editeur() { return *fenetre->GraphicEditor32Position; }
   t_GraphicElement element(int32_t i) {
     t_GraphicElement e;
-    editeur().Elements().get_element(i, e);
+    editeur().ListeElements().get_element(i, e);
     return e;
   }
   // The canvas pixel nearest to an editor point (the editor maps linearly).
@@ -90,7 +90,7 @@ protected:
                   p_boutons, Qt::NoModifier);
     QCoreApplication::sendEvent(&editeur(), &e);
   }
-  double largeurVue() { return double(editeur().CadreMax()[0]) - editeur().CadreMin()[0]; }
+  double largeurVue() { return double(editeur().maxXmaxY()[0]) - editeur().minXminY()[0]; }
 
   std::unique_ptr<TFormWorldPosition> fenetre;
 };
@@ -153,10 +153,11 @@ TEST_F(FormWorldPosition, MapIsTheUnresampledBackgroundWithItsOutlineAndARedMark
   TFormWorldPosition& f = ouvrir();
   f.f_GPSPosition = {2.35f, 48.85f};
   f.MAJ(false);
-  EXPECT_EQ(editeur().ImageFond(), &f.f_Bitmap);
-  EXPECT_TRUE(editeur().f_dessinerImageFond);
+  EXPECT_EQ(editeur().BitmapFond().Width(), f.f_Bitmap.Width);
+  EXPECT_EQ(editeur().BitmapFond().Height(), f.f_Bitmap.Height);
+  EXPECT_TRUE(editeur().f_UseBitmapFond);
   EXPECT_TRUE(editeur().f_imageFondSansReechantillonnage);
-  ASSERT_EQ(editeur().Elements().Count(), 2);
+  ASSERT_EQ(editeur().ListeElements().Count(), 2);
   const t_GraphicElement cadre = element(0);
   ASSERT_NE(cadre.ListePoints, nullptr);
   std::vector<std::pair<float, float>> points;
@@ -164,43 +165,43 @@ TEST_F(FormWorldPosition, MapIsTheUnresampledBackgroundWithItsOutlineAndARedMark
     points.emplace_back(cadre.ListePoints->get_element(i)[0], cadre.ListePoints->get_element(i)[1]);
   EXPECT_EQ(points, (std::vector<std::pair<float, float>>{{0, 0}, {2048, 0}, {2048, 1024}, {0, 1024}, {0, 0}}));
   const t_GraphicElement marqueur = element(1);
-  EXPECT_TRUE(marqueur.EstPoint);
+  EXPECT_TRUE(marqueur.DessinerCentre);
   EXPECT_EQ(marqueur.CouleurCourbe, 0x0000FF);
   EXPECT_EQ(marqueur.TaillePoint, 3);
-  EXPECT_NEAR(marqueur.PositionPoint[0], (2.35 + 180) / 360 * 2048, 1e-3);
-  EXPECT_NEAR(marqueur.PositionPoint[1], (48.85 + 90) / 180 * 1024, 1e-3);
+  EXPECT_NEAR(marqueur.Centre[0], (2.35 + 180) / 360 * 2048, 1e-3);
+  EXPECT_NEAR(marqueur.Centre[1], (48.85 + 90) / 180 * 1024, 1e-3);
   // Redrawing empties the list first.
   f.MAJ(false);
-  EXPECT_EQ(editeur().Elements().Count(), 2);
+  EXPECT_EQ(editeur().ListeElements().Count(), 2);
   // It paints (background, outline and marker) without trouble.
   EXPECT_FALSE(f.GraphicEditor32Position->grab().isNull());
 }
 
 TEST_F(FormWorldPosition, ReframingShowsAtLeastThreeHundredUnitsAndLaterRedrawsKeepTheZoom) {
   TFormWorldPosition& f = ouvrir();
-  EXPECT_EQ(editeur().CadreMin()[0], 0);
-  EXPECT_EQ(editeur().CadreMin()[1], 0);
-  EXPECT_EQ(editeur().CadreMax()[0], 2048);
-  EXPECT_EQ(editeur().CadreMax()[1], 1024);
+  EXPECT_EQ(editeur().minXminY()[0], 0);
+  EXPECT_EQ(editeur().minXminY()[1], 0);
+  EXPECT_EQ(editeur().maxXmaxY()[0], 2048);
+  EXPECT_EQ(editeur().maxXmaxY()[1], 1024);
   f.FormMouseWheelDown(300, 150);
-  const t_vect2 zoomMin = editeur().CadreMin(), zoomMax = editeur().CadreMax();
+  const t_vect2 zoomMin = editeur().minXminY(), zoomMax = editeur().maxXmaxY();
   EXPECT_LT(zoomMax[0] - zoomMin[0], 2048);
   f.MAJ(false);
   f.GraphicEditor32PositionMouseDown(200, 100);
-  EXPECT_EQ(editeur().CadreMin()[0], zoomMin[0]);
-  EXPECT_EQ(editeur().CadreMax()[1], zoomMax[1]);
+  EXPECT_EQ(editeur().minXminY()[0], zoomMin[0]);
+  EXPECT_EQ(editeur().maxXmaxY()[1], zoomMax[1]);
   // A small picture still frames 300 x 300.
   t_Bitmap32 petite;
   petite.Width = 100, petite.Height = 50;
   petite.Pixels.assign(100 * 50 * 4, 0);
   f.f_Bitmap = petite;
   f.MAJ(true);
-  EXPECT_EQ(editeur().CadreMax()[0], 300);
-  EXPECT_EQ(editeur().CadreMax()[1], 300);
+  EXPECT_EQ(editeur().maxXmaxY()[0], 300);
+  EXPECT_EQ(editeur().maxXmaxY()[1], 300);
   // Showing re-frames too.
   f.f_Bitmap = CarteGraticule();
   f.show();
-  EXPECT_EQ(editeur().CadreMax()[0], 2048);
+  EXPECT_EQ(editeur().maxXmaxY()[0], 2048);
   f.hide();
 }
 
@@ -221,7 +222,7 @@ TEST_F(FormWorldPosition, ClicksAtTheCentreAndTheCornerGiveTheirPositions) {
   EXPECT_NEAR(f.f_GPSPosition[1], 90, tol);
   EXPECT_EQ(appels, 2);
   // The marker follows the pick.
-  EXPECT_NEAR(element(1).PositionPoint[0], 2048, 2048 * tol / 360);
+  EXPECT_NEAR(element(1).Centre[0], 2048, 2048 * tol / 360);
   // Beside the map (the canvas corner lies outside it): no clamping.
   f.GraphicEditor32PositionMouseDown(0, 0);
   EXPECT_LT(f.f_GPSPosition[0], -180);
@@ -245,7 +246,7 @@ TEST_F(FormWorldPosition, DraggingWithTheLeftButtonMovesTheMarkerAtEachMove) {
   ASSERT_EQ(longitudes.size(), 3u);
   EXPECT_LT(longitudes[0], longitudes[1]);
   EXPECT_LT(longitudes[1], longitudes[2]);
-  EXPECT_NEAR(element(1).PositionPoint[0], PointSurCarte(f.f_GPSPosition, 2048, 1024)[0], 1e-3);
+  EXPECT_NEAR(element(1).Centre[0], PointSurCarte(f.f_GPSPosition, 2048, 1024)[0], 1e-3);
   // Moving without the button picks nothing.
   envoyerSouris(QEvent::MouseMove, QPoint(400, 150), Qt::NoButton);
   f.GraphicEditor32PositionMouseMove(false, 450, 150);
@@ -320,12 +321,15 @@ TEST_F(FormWorldPosition, ZoomStopsAtTheMaximumFactorAndZoomingOutSnapsBackToThe
   EXPECT_EQ(largeurVue(), largeur);  // the limit is reached
   EXPECT_GT(largeur, 2048 * 0.001 * 0.8);
   EXPECT_LT(largeur, 2048 * 0.001 * 4);
-  // Zooming out past the whole map frames the content once.
+  // Zooming out past the whole map frames the content once: the map with the automatic
+  // 5 % margins, the height limiting.
   for (int i = 0; i < 100; ++i) f.FormMouseWheelUp(300, 150);
-  EXPECT_FALSE(editeur().CadreFixe());
-  EXPECT_NEAR(editeur().CadreMin()[0], 0, 1e-3);
-  EXPECT_NEAR(editeur().CadreMax()[0], 2048, 1e-3);
-  EXPECT_NEAR(editeur().CadreMax()[1], 1024, 1e-3);
+  EXPECT_FALSE(editeur().FixedRanges());
+  const t_cadrage& c = editeur().Cadrage();
+  EXPECT_LE(c.CadreMinX, 0);
+  EXPECT_GE(c.CadreMaxX, 2048);
+  EXPECT_NEAR(c.CadreMinY, -1024 * 0.05, 1e-2);
+  EXPECT_NEAR(c.CadreMaxY, 1024 * 1.05, 1e-2);
 }
 
 // ---- Placement -------------------------------------------------------------------------

@@ -1,9 +1,12 @@
 #include "platform/qt/qt_canvas.h"
 
 #include <QColor>
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QPen>
+#include <QPolygon>
 
 namespace {
 
@@ -49,6 +52,50 @@ void TQtCanvas::DrawLine(const TPoint& from, const TPoint& to) {
 
 void TQtCanvas::DrawFilledRect(const TRect& rect) {
   painter_.fillRect(rect.Left, rect.Top, rect.Width(), rect.Height(), qtColour(Brush.Color));
+}
+
+void TQtCanvas::preparer() {
+  QPen pen(qtColour(Pen.Color));
+  pen.setWidth(Pen.Width < 1 ? 1 : Pen.Width);
+  pen.setStyle(qtPenStyle(Pen.Style));
+  painter_.setPen(pen);
+  painter_.setCompositionMode(compositionFor(Pen.Mode));
+  painter_.setRenderHint(QPainter::Antialiasing, false);
+  if (Brush.Clear)
+    painter_.setBrush(Qt::NoBrush);
+  else
+    painter_.setBrush(qtColour(Brush.Color));
+}
+
+void TQtCanvas::DrawPolygon(const std::vector<TPoint>& points) {
+  QPolygon polygone;
+  for (const TPoint& p : points) polygone << QPoint(p.X, p.Y);
+  painter_.save();
+  preparer();
+  painter_.drawPolygon(polygone);
+  painter_.restore();
+}
+
+void TQtCanvas::DrawEllipse(const TRect& rect) {
+  painter_.save();
+  preparer();
+  // The rectangle's right and bottom are excluded.
+  painter_.drawEllipse(QRect(rect.Left, rect.Top, rect.Width() - 1, rect.Height() - 1));
+  painter_.restore();
+}
+
+void TQtCanvas::DrawText(const TPoint& at, const std::string& text) {
+  painter_.save();
+  // Fonts of the original platform have no file here: a sans font present on Debian stands in.
+  const bool substitue = Font.Name == "Microsoft Sans Serif" || Font.Name == "Verdana" || Font.Name.empty();
+  QFont police(substitue ? QStringLiteral("DejaVu Sans") : QString::fromStdString(Font.Name));
+  police.setPointSize(Font.Size < 1 ? 1 : Font.Size);
+  painter_.setFont(police);
+  painter_.setPen(qtColour(Font.Color));
+  painter_.translate(at.X, at.Y);
+  if (Font.Orientation != 0) painter_.rotate(-Font.Orientation / 10.0);
+  painter_.drawText(QPointF(0, QFontMetricsF(police).ascent()), QString::fromStdString(text));
+  painter_.restore();
 }
 
 void TQtCanvas::DrawBitmap(const TPoint& at, TBitmap& bitmap) {

@@ -17,8 +17,13 @@ protected:
   void DrawLine(const TPoint& from, const TPoint& to) override;
   void DrawFilledRect(const TRect& rect) override;
   void DrawBitmap(const TPoint& at, TBitmap& bitmap) override;
+  void DrawPolygon(const std::vector<TPoint>& points) override;
+  void DrawEllipse(const TRect& rect) override;
+  void DrawText(const TPoint& at, const std::string& text) override;
 
 private:
+  // The pen and brush of the canvas on the painter, without antialiasing.
+  void preparer();
   QPainter& painter_;
 };
 
