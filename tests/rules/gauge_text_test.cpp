@@ -72,6 +72,16 @@ TEST(GaugeText, ReadsEverySection) {
   EXPECT_EQ(g.f_alertsMax.Lines(), (std::vector<std::string>{""}));
 }
 
+TEST(GaugeText, EvaluatingTextActionsFillsTheirDefaults) {
+  t_gaugeParameters g(nullptr);
+  g.LoadGaugeFromStringList(Lignes({"h", "h", "1", "#", "1{[Luff]<50<1<TU_M<TU_M}{P<A<B}"}));
+  g.loadActionList();
+  ASSERT_EQ(g.f_actions->Count(), 1);
+  EXPECT_EQ(g.f_actions->getType(0), POSITION_POINT_ON_CURVE);
+  EXPECT_EQ(g.f_actions->getInputTab(0), (t_array_strings{"[Luff]", "50", "1", "TU_M", "TU_M", "0", "0.00000"}));
+  EXPECT_EQ(g.f_actions->getOutputTab(0), (t_array_strings{"P", "A", "B"}));
+}
+
 TEST(GaugeText, TextEndingAfterTheCountKeepsTheAdjustmentNameAndLoops) {
   t_gaugeParameters g(nullptr);
   g.LoadGaugeFromStringList(Lignes(TexteRegles()));

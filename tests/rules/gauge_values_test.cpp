@@ -9,6 +9,9 @@
 #include "geometry/ke_polygones_3d.h"
 #include "platform/string_list.h"
 #include "rules/UnitGaugeParameters.h"
+#include "rules/mrules_adjustment.h"
+#include "sail/element/UnitKProprietesVoile.h"
+#include "sail/element/ke_voileSk.h"
 #include "sail/shape/surface_trimora.h"
 #include "support/moule_fixtures.h"
 
@@ -165,6 +168,40 @@ TEST_F(GaugeAlerts, BoundsAndStatus) {
     EXPECT_EQ(g.CheckIfMRuleInBounds(c.nom, c.type, c.valeur, avertissement), c.etat) << c.nom << " " << c.valeur;
     EXPECT_EQ(avertissement, c.apres) << c.nom << " " << c.valeur;
   }
+}
+
+}  // namespace gauge_values_test
+
+namespace gauge_values_test {
+
+TEST(GaugeValues, LuffTapeDeductionFollowsTheSailsDefaultAdjustments) {
+  auto d = testsupport::CamberedSailDesign();
+  d.luffTapeOffset = 0.02f;
+  auto voile = testsupport::VoileAvecMoule(d);
+  ASSERT_NE(voile->ProprietesVoile(), nullptr);
+  t_gaugeParameters g(voile.get());
+  auto deduction = [&] {
+    float v = -1;
+    t_TypeMesure t{};
+    std::string unite;
+    EXPECT_TRUE(g.RetourneValeurGauge(nullptr, "[luff-tape-deduction]", v, t, unite));
+    EXPECT_EQ(t, TM_LONGUEUR);
+    return v;
+  };
+  EXPECT_FLOAT_EQ(deduction(), 0);
+  t_MRulesAjustementList defaut;
+  auto a = std::make_unique<t_MRulesAjustement>();
+  a->f_targetParam = "[Luff_iLt]";
+  defaut.ajouter(std::move(a));
+  a = std::make_unique<t_MRulesAjustement>();
+  a->f_targetParam = "FootGeo";
+  defaut.ajouter(std::move(a));
+  defaut.SaveToStringList(voile->ProprietesVoile()->f_defaultMRulesAjustementList);
+  EXPECT_FLOAT_EQ(deduction(), 0.02f);
+  bool luff = true, foot = false, head = true, leech = true;
+  GetDefaultGeoAdjustmentFlags(voile.get(), luff, foot, head, leech);
+  EXPECT_FALSE(luff || head || leech);
+  EXPECT_TRUE(foot);
 }
 
 }  // namespace gauge_values_test
