@@ -17,6 +17,7 @@
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_zones.h"
 #include "support/couture_comptage.h"
+#include "platform/exceptions.h"
 #include "platform/text_basics.h"
 #include "support/moule_fixtures.h"
 
@@ -230,6 +231,41 @@ TEST_F(GaugeLookups, SelectionWithSubActionsFollowsTheChain) {
   ASSERT_EQ(copie->Count(), 3);
   EXPECT_EQ(copie->getType(2), EXTEND_CURVE);
   EXPECT_EQ(copie->getOutputTab(2), (t_array_strings{"LX", "E"}));
+}
+
+TEST(GaugeParameters, ActionListVerbsCopyDeeply) {
+  t_liste_actions l;
+  l.AddAction(STRAIGHT_LINE, {"A", "B"}, {"L"});
+  l.AddAction(EXTEND_CURVE, {"L", "1", "0", "1", "TU_M", "TU_M"}, {"X"});
+  auto copie = l.GetActionCopy(0);
+  l.ReplaceAction(0, FORMULA, {"[L]*2"}, {"F", "m"});
+  EXPECT_EQ(copie->TypesAction, STRAIGHT_LINE);
+  EXPECT_EQ(copie->Liste_input.Lines(), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(l.getType(0), FORMULA);
+  EXPECT_EQ(l.getOutputTab(0), (t_array_strings{"F", "m"}));
+  const t_liste_actions double_(l);
+  l.supprimer_action(0);
+  EXPECT_EQ(l.Count(), 1);
+  EXPECT_EQ(l.getType(0), EXTEND_CURVE);
+  EXPECT_EQ(double_.Count(), 2);
+  EXPECT_EQ(double_.getInputTab(0), (t_array_strings{"[L]*2"}));
+  EXPECT_THROW(l.getType(1), EListError);
+}
+
+TEST_F(GaugeLookups, SelectionByPublishedIndexWithoutSubActions) {
+  g.f_nomsPolygoneUsedForGauge.Add("[Foot]");
+  g.f_nomsPolygoneUsedForGauge.Add("[Head]");
+  g.f_nomsPolygoneUsedForGauge.Add("[Nothing]");
+  t_liste_indice indices;
+  indices.ajouter(1);
+  indices.ajouter(2);
+  indices.ajouter(7);
+  indices.ajouter(0);
+  g.setListIndexJaugeSelectedForView(indices, false);
+  ASSERT_EQ(g.f_indicesCourbesSelectionnes.Count(), 2);
+  EXPECT_EQ(g.f_indicesCourbesSelectionnes.get_valeur(0), 7);
+  EXPECT_EQ(g.f_indicesCourbesSelectionnes.get_valeur(1), 4);
+  EXPECT_EQ(g.f_indicesPointsSelectionnes.Count(), 0);
 }
 
 }  // namespace gauge_parameters_test
