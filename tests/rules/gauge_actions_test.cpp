@@ -11,6 +11,11 @@
 #include "geometry/ke_polygones_3d.h"
 #include "platform/string_list.h"
 #include "rules/UnitGaugeParameters.h"
+#include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/element/ke_voileSk.h"
+#include "sail/seams/couture.h"
+#include "sail/zones/ke_zones.h"
+#include "support/couture_comptage.h"
 #include "support/moule_fixtures.h"
 
 namespace gauge_actions_test {
@@ -124,6 +129,34 @@ TEST_F(GaugeActions, SnappingMovesThePointToTheNearestCorner) {
   EXPECT_LT(Dist(Point("Q").Position, {2.6f, 0, 0}), kTol);
   g.positionnerPointSurCourbe({"[L]", "4.5", "0", "TU_M", "TU_M", "1", "x"}, {"R", "E", "F"}, -1);
   EXPECT_LT(Dist(Point("R").Position, {3, 1.5f, 0}), kTol);
+}
+
+TEST_F(GaugeActions, SnappingToBattenEndsNeedsABattensPlan) {
+  auto voile = testsupport::VoileAvecMoule(testsupport::CamberedSailDesign());
+  voile->f_PlanDeLattes = std::make_unique<t_plan_de_coupe>(voile.get(), 1);
+  t_arbre_zones* racine = voile->PlanDeLattes()->arbre_zones();
+  // Each batten has one end a few mm off the line (within the 1 cm clamp of the
+  // tolerance); the point goes to the nearest of those ends, however far.
+  auto latte = std::make_unique<testsupport::CoutureComptage>(racine, H_FullBatten);
+  latte->Poser({4.003f, 0.002f, 0}, 0, {4.003f, 3, 0}, 0, {{4.003f, 0.002f, 0}, {4.003f, 3, 0}});
+  racine->ajouter_couture(std::move(latte));
+  latte = std::make_unique<testsupport::CoutureComptage>(racine, H_FullBatten);
+  latte->Poser({7, 3, 0}, 0, {7.002f, -0.001f, 0}, 0, {{7, 3, 0}, {7.002f, -0.001f, 0}});
+  racine->ajouter_couture(std::move(latte));
+  t_gaugeParameters s(voile.get());
+  std::vector<t_vect3> droite;
+  for (int i = 0; i <= 10; ++i) droite.push_back({float(i), 0, 0});
+  s.f_markagesCourbes.AjouterMarkageCourbe(Courbe("[Line]", Poly(droite)));
+  s.positionnerPointSurCourbe({"[Line]", "4", "0", "TU_M", "TU_M", "2"}, {"P", "A", "B"}, -1);
+  s.positionnerPointSurCourbe({"[Line]", "8", "0", "TU_M", "TU_M", "2"}, {"Q", "C", "D"}, -1);
+  bool err = false;
+  EXPECT_LT(Dist(s.GetMarkagePoint("P", err).Position, {4.003f, 0.002f, 0}), 1e-6);
+  // The cut index stays that of the unsnapped point.
+  EXPECT_EQ(s.GetMarkageCourbe("A", err).Polygone->Count(), 5);
+  EXPECT_LT(Dist(s.GetMarkagePoint("Q", err).Position, {7.002f, -0.001f, 0}), 1e-6);
+  // Without the battens plan nothing snaps.
+  g.positionnerPointSurCourbe({"[Line]", "4", "0", "TU_M", "TU_M", "2"}, {"R", "E", "F"}, -1);
+  EXPECT_LT(Dist(Point("R").Position, {4, 0, 0}), kTol);
 }
 
 TEST_F(GaugeActions, StraightLineAndExtension) {
