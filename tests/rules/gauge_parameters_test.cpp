@@ -252,6 +252,20 @@ TEST(GaugeParameters, ActionListVerbsCopyDeeply) {
   EXPECT_THROW(l.getType(1), EListError);
 }
 
+TEST_F(GaugeLookups, AGivenActionListWaitsForTheNextAttachment) {
+  auto actions = std::make_unique<t_liste_actions>();
+  actions->AddAction(STRAIGHT_LINE, {"Tack", "Clew"}, {"TC"});
+  t_gaugeParameters h(voile.get(), std::move(actions));
+  EXPECT_EQ(h.f_markagesCourbes.Count(), int32_t(kCourbesDeBase.size()));
+  EXPECT_EQ(h.Get_indexCourbe("TC"), -1);
+  h.updateWithVoileSk(voile.get());
+  EXPECT_EQ(h.Get_indexCourbe("TC"), int32_t(kCourbesDeBase.size()));
+  EXPECT_EQ(h.f_actions->Count(), 1);
+  h.updateWithVoileSk(nullptr);
+  EXPECT_EQ(h.f_markagesCourbes.Count(), 0);
+  EXPECT_EQ(h.f_actions->Count(), 1);
+}
+
 TEST_F(GaugeLookups, SelectionByPublishedIndexWithoutSubActions) {
   g.f_nomsPolygoneUsedForGauge.Add("[Foot]");
   g.f_nomsPolygoneUsedForGauge.Add("[Head]");
