@@ -265,7 +265,7 @@ t_VoileSk* t_TrimoraSoftware::GetCurrentVoileSk() { return f_OnGetCurrentVoileSk
 
 t_bateau* t_TrimoraSoftware::GetCurrentListeVoiles() { return f_OnGetCurrentBoat ? f_OnGetCurrentBoat() : nullptr; }
 
-t_gaugeParameters* t_TrimoraSoftware::GetCurrentGaugeParameters() {
+t_interfaceGaugeParameters* t_TrimoraSoftware::GetCurrentGaugeParameters() {
   return f_OnGetCurrentGaugeParameters ? f_OnGetCurrentGaugeParameters() : nullptr;
 }
 

@@ -20,7 +20,7 @@ class t_element3D;
 class t_liste_elements_3d;
 class t_VoileSk;
 class t_bateau;
-class t_gaugeParameters;
+class t_interfaceGaugeParameters;
 struct TMessage;
 enum t_Unite : uint8_t;
 enum t_TypeMesure : uint8_t;
@@ -39,7 +39,7 @@ using t_OnAmbiguityPopup =
 using t_OnMainMessage = std::function<void(TMessage& p_message)>;
 using t_OnGetCurrentVoileSk = std::function<t_VoileSk*()>;
 using t_OnGetCurrentBoat = std::function<t_bateau*()>;
-using t_OnGetCurrentGaugeParameters = std::function<t_gaugeParameters*()>;
+using t_OnGetCurrentGaugeParameters = std::function<t_interfaceGaugeParameters*()>;
 using t_OnViewKeyPress = std::function<void(t_emetteur p_sender, char32_t& p_key)>;
 using t_OnSettingsApplied = std::function<void()>;
 using t_OnConfirmation = std::function<bool(const std::string& p_identifiant)>;
@@ -91,7 +91,7 @@ public:
   void DoMainMessage(TMessage& p_message);
   t_VoileSk* GetCurrentVoileSk();
   t_bateau* GetCurrentListeVoiles();
-  t_gaugeParameters* GetCurrentGaugeParameters();
+  t_interfaceGaugeParameters* GetCurrentGaugeParameters();
   void DoKeyPress(t_emetteur p_sender, char32_t& p_key);
   void DoSettingsApplied();
   // True when no handler is registered.

@@ -11,9 +11,9 @@
 class t_VoileSk;
 enum t_TypeMesure : uint8_t;
 
-class t_gaugeParameters {
+class t_interfaceGaugeParameters {
 public:
-  virtual ~t_gaugeParameters() = default;
+  virtual ~t_interfaceGaugeParameters() = default;
 
   std::string f_filePathGauge;
   TStringList f_nomsPolygoneUsedForGauge;

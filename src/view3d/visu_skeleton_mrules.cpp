@@ -259,7 +259,7 @@ bool TFormVisuSkeleton::RemplirPanneauMRules() {
   const int32_t taillePolice = ListBoxGaugeVS->font().pointSize() > 0 ? ListBoxGaugeVS->font().pointSize() : 8;
   const double k = taillePolice / 8.0;
   auto arrondi = [k](double p_facteur) { return int32_t(std::lrint(p_facteur * k)); };
-  t_gaugeParameters* regles = TrimoraSoftware ? TrimoraSoftware->GetCurrentGaugeParameters() : nullptr;
+  t_interfaceGaugeParameters* regles = TrimoraSoftware ? TrimoraSoftware->GetCurrentGaugeParameters() : nullptr;
   bool avecPoints = false;
   if (regles) {
     regles->updateWithVoileSk(voile);
@@ -374,7 +374,7 @@ void TFormVisuSkeleton::TimerToolTipGaugeTimer() {
 
 void TFormVisuSkeleton::TBXItemEditMRulesClick() {
   if (!TrimoraSoftware) return;
-  if (t_gaugeParameters* regles = TrimoraSoftware->GetCurrentGaugeParameters())
+  if (t_interfaceGaugeParameters* regles = TrimoraSoftware->GetCurrentGaugeParameters())
     regles->updateWithVoileSk(TrimoraSoftware->GetCurrentVoileSk());
 }
 

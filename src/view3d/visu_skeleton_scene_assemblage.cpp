@@ -323,7 +323,7 @@ void TFormVisuSkeleton::AjouterVoileAScene(t_VoileSk* p_voile, bool p_voileCoura
 
   // 6. The measurement-rule points of the current sail.
   if (!p_voileCourante || masquee || f_MRulesMasquees || !TrimoraSoftware) return;
-  t_gaugeParameters* regles = TrimoraSoftware->GetCurrentGaugeParameters();
+  t_interfaceGaugeParameters* regles = TrimoraSoftware->GetCurrentGaugeParameters();
   if (!regles) return;
   const t_vect3 oeil = v.PositionOeil().xyz(), vise = v.PositionVisee().xyz();
   const float arete = float(std::hypot(double(oeil[0]) - vise[0], double(oeil[1]) - vise[1], double(oeil[2]) - vise[2]) /

@@ -393,7 +393,7 @@ struct FakeMainWindow {
     s.f_OnMainMessage = [this](TMessage& m) { message = &m; };
     s.f_OnGetCurrentVoileSk = [this] { return reinterpret_cast<t_VoileSk*>(&sail); };
     s.f_OnGetCurrentBoat = [this] { return reinterpret_cast<t_bateau*>(&boat); };
-    s.f_OnGetCurrentGaugeParameters = [this] { return reinterpret_cast<t_gaugeParameters*>(&gauge); };
+    s.f_OnGetCurrentGaugeParameters = [this] { return reinterpret_cast<t_interfaceGaugeParameters*>(&gauge); };
     s.f_OnSettingsApplied = [this] { calls.push_back("applied"); };
     s.f_OnConfirmation = [](const std::string& id) { return id == "P1"; };
     s.f_OnSailModified = [this](int32_t flag) { calls.push_back("modified " + std::to_string(flag)); };
@@ -429,7 +429,7 @@ TEST_F(SoftwareTest, RegisteredHandlersReceiveTheirArgumentsUnchanged) {
   EXPECT_EQ(window.message, reinterpret_cast<TMessage*>(&message));
   EXPECT_EQ(s.GetCurrentVoileSk(), reinterpret_cast<t_VoileSk*>(&window.sail));
   EXPECT_EQ(s.GetCurrentListeVoiles(), reinterpret_cast<t_bateau*>(&window.boat));
-  EXPECT_EQ(s.GetCurrentGaugeParameters(), reinterpret_cast<t_gaugeParameters*>(&window.gauge));
+  EXPECT_EQ(s.GetCurrentGaugeParameters(), reinterpret_cast<t_interfaceGaugeParameters*>(&window.gauge));
   EXPECT_TRUE(s.DoConfirmation("P1"));
   EXPECT_FALSE(s.DoConfirmation("P2"));
 

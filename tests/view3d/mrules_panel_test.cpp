@@ -36,7 +36,7 @@
 namespace mrules_panel_test {
 
 // A rule set answering from a table.
-class ReglesFactices : public t_gaugeParameters {
+class ReglesFactices : public t_interfaceGaugeParameters {
 public:
   struct Regle {
     bool ok = true;

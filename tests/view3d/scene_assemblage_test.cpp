@@ -68,7 +68,7 @@ public:
 };
 
 // Rule points by name; "absent" cannot be returned.
-class ReglesTest : public t_gaugeParameters {
+class ReglesTest : public t_interfaceGaugeParameters {
 public:
   t_vect3 RetournePoint(const std::string& p_nom, bool& pv_erreur) override {
     pv_erreur = p_nom == "absent";

@@ -1,0 +1,234 @@
+#pragma once
+// The measurement rules of a sail: named marking points and curves on its mould, the
+// actions that add to them, the values computed from them and their alert bounds.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/gauge_parameters.h"
+#include "foundation/UnitConversionUnite.h"
+#include "foundation/ke_decla.h"
+#include "foundation/scalar_lists.h"
+#include "platform/string_list.h"
+
+class t_polygone_3d;
+class t_plan_de_coupe;
+class t_MRulesAjustementList;
+
+using t_array_strings = std::vector<std::string>;
+using t_couleurGauge = int32_t;  // 0x00BBGGRR
+
+enum t_typeActionGauge : uint8_t {
+  GEODESIC_BETWEEN_POINT = 0,
+  POSITION_POINT_ON_CURVE = 1,
+  GEODESIC_BETWEEN_POINT_AND_CURVE = 2,
+  PROJECTION_POINT_ON_CURVE = 3,
+  SMW = 4,
+  FORMULA = 5,
+  POSITION_POINT_ON_CURVE_DIST_POINT = 6,
+  LONGEST_GEODESIK = 7,
+  ANGLE = 8,
+  INTERSECTION_CURVE = 9,
+  STRAIGHT_LINE = 10,
+  EXTEND_CURVE = 11,
+};
+constexpr int32_t kNbTypesActionGauge = 12;
+
+struct t_markagePoint {
+  t_vect3 Position{};
+  std::string Nom;
+  bool Dessiner = false;
+  t_couleurGauge Color = 0;
+};
+
+// Copies share the polyline and the associated names with the record they were taken
+// from; shared ownership keeps a copy valid when the stored record is replaced.
+struct t_markageCourbe {
+  std::shared_ptr<t_polygone_3d> Polygone;  // nil for a computed value
+  float FormulaValue = 0;
+  std::string FormulaValueText;
+  std::string FormulaUnit;
+  t_TypeMesure FormulaTypeMesure = TM_SANSUNITE;
+  std::string Nom;
+  std::string NomPointDep;
+  std::string NomPointArr;
+  std::shared_ptr<TStringList> NomsPointsAssocies;
+  std::string NomCourbeParent;
+  bool Dessiner = false;
+  bool AfficherNomCourbe = false;
+  t_couleurGauge Color = 0;
+  std::string Comment;
+  std::string Warning;
+  bool IsCourbeSurMoule = false;
+};
+
+struct t_actionGauge {
+  t_typeActionGauge TypesAction = GEODESIC_BETWEEN_POINT;
+  TStringList Liste_input;
+  TStringList Liste_output;
+};
+
+class t_liste_markagesPoints {
+public:
+  int32_t Count() const { return int32_t(f_items.size()); }
+  int32_t AjouterMarkagePoint(const t_markagePoint& p_point);
+  void SET_valeur(int32_t p_indice, const t_markagePoint& p_point);
+  t_markagePoint GET_valeur(int32_t p_indice) const;
+  void vider() { f_items.clear(); }
+
+private:
+  std::vector<std::unique_ptr<t_markagePoint>> f_items;
+};
+
+class t_liste_markagesCourbes {
+public:
+  int32_t Count() const { return int32_t(f_items.size()); }
+  int32_t AjouterMarkageCourbe(const t_markageCourbe& p_courbe);
+  void SET_valeur(int32_t p_indice, const t_markageCourbe& p_courbe);
+  t_markageCourbe GET_valeur(int32_t p_indice) const;
+  void vider() { f_items.clear(); }
+
+private:
+  std::vector<std::unique_ptr<t_markageCourbe>> f_items;
+};
+
+class t_liste_actions {
+public:
+  t_liste_actions() = default;
+  // copie: deep copies of every action, in order.
+  explicit t_liste_actions(const t_liste_actions& p_source);
+  t_liste_actions& operator=(const t_liste_actions&) = delete;
+
+  int32_t Count() const { return int32_t(f_items.size()); }
+  int32_t AddAction(t_typeActionGauge p_type, const t_array_strings& p_inputs, const t_array_strings& p_outputs);
+  void ReplaceAction(int32_t p_indice, t_typeActionGauge p_type, const t_array_strings& p_inputs,
+                     const t_array_strings& p_outputs);
+  std::unique_ptr<t_actionGauge> GetActionCopy(int32_t p_indice) const;
+  t_array_strings getInputTab(int32_t p_indice) const;
+  t_array_strings getOutputTab(int32_t p_indice) const;
+  t_typeActionGauge getType(int32_t p_indice) const;
+  void supprimer_action(int32_t p_indice);
+  void vider();
+
+private:
+  const t_actionGauge& action(int32_t p_indice) const;
+  std::vector<std::unique_ptr<t_actionGauge>> f_items;
+};
+
+class t_gaugeParameters : public t_interfaceGaugeParameters {
+public:
+  // create: empty lists, then the sail attached (base markings only).
+  explicit t_gaugeParameters(t_VoileSk* p_voile);
+  // Takes the action list without evaluating it; attach the sail again to evaluate.
+  t_gaugeParameters(t_VoileSk* p_voile, std::unique_ptr<t_liste_actions> p_actions);
+  ~t_gaugeParameters() override;
+  t_gaugeParameters(const t_gaugeParameters&) = delete;
+  t_gaugeParameters& operator=(const t_gaugeParameters&) = delete;
+
+  // ---- Fields (f_filePathGauge and the two published name lists sit in the base)
+  t_VoileSk* f_voileSk = nullptr;  // not owned
+  std::unique_ptr<t_plan_de_coupe> f_planDeCoupeTempRef;
+  std::string FCurrentVariableName;
+  std::string FCurrentVariableNameCond;
+  std::unique_ptr<t_MRulesAjustementList> f_MRulesAjustementList;
+  std::unique_ptr<t_liste_actions> f_actions;
+  t_vect3 f_DichoCalculeDistancePointCourbe_PtOrigine{};
+  t_polygone_3d* f_DichoCalculeDistancePointCourbe_CourbeRef = nullptr;  // not owned
+  t_vect3 f_DichoCalculeDistancePointCourbe_BaryCourbeRef{};
+  t_liste_markagesPoints f_markagesPoints;
+  t_liste_markagesCourbes f_markagesCourbes;
+  t_liste_indice f_indicesPointsSelectionnes;
+  t_liste_indice f_indicesCourbesSelectionnes;
+  t_liste_indice f_indicesActionsSelectionnes;
+  TStringList f_alertsMeasurements;
+  TStringList f_alertsMin;
+  TStringList f_alertsMax;
+
+  void viderActionsList();
+  void viderGauge();
+
+  // Attaches the sail, rebuilds the base markings and evaluates the actions.
+  void updateWithVoileSk(t_VoileSk* p_voile) override;
+  void loadActionList();
+
+  // ---- Selection
+  void makeDisplayMarkeFromSelectedList(const TStringList& p_noms, bool p_avecSousActions);
+  void setListIndexJaugeSelectedForView(const t_liste_indice& p_indices, bool p_avecSousActions);
+  std::unique_ptr<t_liste_actions> GetActionsListeCopyForAMRU(const std::string& p_nomMesure);
+  t_array_strings GetPointsEntreeAction(int32_t p_indiceAction) const;
+  t_array_strings GetCourbesEntreeAction(int32_t p_indiceAction) const;
+  t_array_strings GetPointsSortieAction(int32_t p_indiceAction) const;
+  t_array_strings GetCourbesSortieAction(int32_t p_indiceAction) const;
+  bool ActionProduitPoint(const std::string& p_nom, int32_t p_indiceAction) const;
+  bool ActionProduitCourbe(const std::string& p_nom, int32_t p_indiceAction) const;
+
+  // ---- Lookups
+  t_vect3 RetournePoint(const std::string& p_nom, bool& pv_erreur) override;
+  t_vect3 RetournePoint(const t_markagePoint* p_point, const std::string& p_nom, bool& pv_erreur) const;
+  t_markagePoint GetMarkagePoint(const std::string& p_nom, bool& pv_erreur) const;
+  int32_t Get_indexPoint(const std::string& p_nom) const;
+  // Trimmed, with or without brackets, letter case ignored.
+  t_markageCourbe GetMarkageCourbe(const std::string& p_nom, bool& pv_erreur) const;
+  int32_t Get_indexCourbe(const std::string& p_nom) const;
+  std::string getNomCourbeParent(const std::string& p_nom) const;
+  std::unique_ptr<TStringList> getListNomCourbeAssociesAuPoint(const std::string& p_nomPoint) const;
+
+  // ---- Rules text (gauge_text.cpp)
+  void LoadGaugeFromStringList(const TStringList& p_lignes);
+
+  // ---- Values and alerts (gauge_values.cpp); values in base units.
+  bool RetourneValeurGauge(const t_markageCourbe* p_courbe, const std::string& p_nom, float& pv_valeur,
+                           t_TypeMesure& pv_type, std::string& pv_unite, std::string& pv_warning,
+                           std::string& pv_comment, std::string& pv_valeurTexte);
+  bool RetourneValeurGauge(const t_markageCourbe* p_courbe, const std::string& p_nom, float& pv_valeur,
+                           t_TypeMesure& pv_type, std::string& pv_unite);
+  bool RetourneValeurGauge(const std::string& p_nom, std::string& pv_valeurTexte, std::string& pv_commentaire,
+                           std::string& pv_avertissement, std::string& pv_uniteFormule, t_TypeMesure& pv_type,
+                           double& pv_valeur) override;
+  int32_t CheckIfMRuleInBounds(const std::string& p_nom, t_TypeMesure p_type, double p_valeur,
+                               std::string& pv_avertissement) override;
+
+  // ---- Action evaluators (gauge_actions.cpp); p_indiceMaj < 0 appends.
+  void calculGeodesicCurveBetweenPoints(const t_array_strings& p_in, const t_array_strings& p_out,
+                                        int32_t p_indiceMaj);
+  void positionnerPointSurCourbe(const t_array_strings& p_in, const t_array_strings& p_out, int32_t p_indiceMaj);
+  void positionnerMinimumGeoSurCourbe(const t_array_strings& p_in, const t_array_strings& p_out,
+                                      int32_t p_indiceMaj);
+  void projeterPointSurCourbe(const t_array_strings& p_in, const t_array_strings& p_out, int32_t p_indiceMaj);
+  void getSMW(const t_array_strings& p_in, const t_array_strings& p_out, int32_t p_indiceMaj);
+  void AjouterFormule(const t_array_strings& p_in, const t_array_strings& p_out, int32_t p_indiceMaj);
+  void positionnerPointSurCourbeDistantAutrePoint(const t_array_strings& p_in, const t_array_strings& p_out,
+                                                  int32_t p_indiceMaj);
+  void calculLongestGeodesic(const t_array_strings& p_in, const t_array_strings& p_out, int32_t p_indiceMaj);
+  void calculAngle(const t_array_strings& p_in, const t_array_strings& p_out, int32_t p_indiceMaj);
+  void findIntersection(const t_array_strings& p_in, const t_array_strings& p_out, int32_t p_indiceMaj);
+  void calculStraightLineBetweenPoints(const t_array_strings& p_in, const t_array_strings& p_out,
+                                       int32_t p_indiceMaj);
+  void extendCurve(const t_array_strings& p_in, const t_array_strings& p_out, int32_t p_indiceMaj);
+
+  // A record made by an action, with the output position that names it.
+  struct t_enregistrement {
+    int32_t sortie = 0;
+    bool estPoint = false;
+    t_markagePoint point;
+    t_markageCourbe courbe;
+  };
+  // Appends the records and the action, or replaces the records of action p_indiceMaj
+  // and rewrites it (nothing when one of its records is missing).
+  void enregistrerAction(t_typeActionGauge p_type, const t_array_strings& p_in, const t_array_strings& p_out,
+                         const std::vector<t_enregistrement>& p_records, int32_t p_indiceMaj);
+
+private:
+  void construireMarquagesDeBase();
+};
+
+// Splits a "<"-separated list; "\<" stands for "<" inside an item.
+void DecouperListeEchappee(const std::string& p_texte, TStringList& p_liste);
+// The 0-based position of the first "<" not preceded by "\", -1 when none.
+int32_t PositionSeparateurNonEchappe(const std::string& p_texte);
+
+// Adds "Area", "Mould-area", "Sail-area", "Ratio" and, when p_quoi is -1 or 1,
+// "Luff-tape-deduction" and "Luff-plotline-distance"; the second list gets them bracketed.
+void FillSpecialMeasurementNames(TStringList* p_noms, TStringList* p_nomsCrochets, int32_t p_quoi);
