@@ -3,8 +3,10 @@
 #include <memory>
 
 #include "measure/base/UnitPriseCotesBase.h"
+#include "measure/sheets/UnitBoatGenOD.h"
 #include "measure/sheets/UnitGvKwoOD.h"
 
 void RegisterMeasurementSheetClasses() {
+  EnregistrerClassePriseCotes(kClasseBoatGenOD, [] { return std::make_unique<t_BoatGenOD>(); });
   EnregistrerClassePriseCotes(kClasseGvKwoOD, [] { return std::make_unique<t_GvKwoOD>(); });
 }

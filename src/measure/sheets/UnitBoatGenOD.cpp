@@ -1,0 +1,575 @@
+#include "measure/sheets/UnitBoatGenOD.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <numbers>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+#include "foundation/UnitConversionUnite.h"
+#include "foundation/Unit_Logger.h"
+#include "foundation/ke_math.h"
+#include "foundation/text_case.h"
+#include "measure/sheets/UnitGvKwoOD.h"
+#include "platform/date_text.h"
+#include "platform/exceptions.h"
+
+namespace {
+
+constexpr const char* kLogSenderBoat = "MeasurementSheets";
+
+// ---- Clock of the delivery date
+
+struct t_horlogeBoat {
+  std::mutex verrou;
+  t_horlogeBoatGenOD horloge;
+};
+
+t_horlogeBoat& horlogeBoat() {
+  static t_horlogeBoat h;
+  return h;
+}
+
+TDateTime AujourdhuiBoat() {
+  t_horlogeBoatGenOD horloge;
+  {
+    auto& h = horlogeBoat();
+    std::lock_guard<std::mutex> garde(h.verrou);
+    horloge = h.horloge;
+  }
+  const TDateTime maintenant = horloge ? horloge() : Now();
+  return std::floor(maintenant);
+}
+
+// ---- The fields, each paired once with its XML key
+
+using t_champBoat = std::variant<int32_t t_BoatGenOD::*, float t_BoatGenOD::*, std::string t_BoatGenOD::*,
+                                 TDateTime t_BoatGenOD::*>;
+
+struct t_entreeBoat {
+  const char* cle;  // nullptr: not written
+  t_champBoat champ;
+  bool mesure;  // counts when two sheets are compared
+};
+
+// Every stored field in the writer's order, then those the sheet keeps unwritten.
+const t_entreeBoat kEntreesBoat[] = {
+    {"ISBOATMEASUREMENT", &t_BoatGenOD::f_ISBOATMEASUREMENT, false},
+    {"COMMENT", &t_BoatGenOD::f_COMMENT, true},
+    {"NOMBATEAU", &t_BoatGenOD::f_nomBateau, true},
+    {"BOATNUMBER", &t_BoatGenOD::f_BoatNumber, true},
+    {"TYPEBATEAU", &t_BoatGenOD::f_type, true},
+    {"GREEMENT", &t_BoatGenOD::f_greement, true},
+    {"MASTCINTREMAXUNLOADEDMAST", &t_BoatGenOD::f_mast_CintreMaxUnloadedMast, true},
+    {"MASTCINTREMAXPOSUNLOADEDMAST", &t_BoatGenOD::f_mast_CintreMaxPosUnloadedMast, true},
+    {"MASTCINTREMAXLOADEDMAST", &t_BoatGenOD::f_mast_CintreMaxLoadedMast, true},
+    {"MASTCINTREMAXPOSLOADEDMAST", &t_BoatGenOD::f_mast_CintreMaxPosLoadedMast, true},
+    {"MASTSTIFFNESS", &t_BoatGenOD::f_mast_MastStiffness, true},
+    {"MASTMOUNTING", &t_BoatGenOD::f_mast_MastMounting, true},
+    {"MASTBEND", &t_BoatGenOD::f_mast_MastBend, true},
+    {"MASTSTEP", &t_BoatGenOD::f_mast_MastStep, false},
+    {"MASTNBBDF", &t_BoatGenOD::f_mast_NbBdf, true},
+    {"MASTTYPEBDF", &t_BoatGenOD::f_mast_TypeBdf, true},
+    {"CHAINPLATESDISTANCE", &t_BoatGenOD::f_ChainPlatesDistance, true},
+    {"CHAINPLATESPOSVSBACKMAST", &t_BoatGenOD::f_ChainPlatesPosVsBackMast, true},
+    {"CHAINPLATESDISTANCED1", &t_BoatGenOD::f_ChainPlatesDistanceD1, true},
+    {"CHAINPLATESPOSVSBACKMASTD1", &t_BoatGenOD::f_ChainPlatesPosVsBackMastD1, true},
+    {"BASTAQUES", &t_BoatGenOD::f_bastaques, true},
+    {"GUIGNOL", &t_BoatGenOD::f_guignol, true},
+    {"ETAICINTREMAX", &t_BoatGenOD::f_etai_CintreMax, true},
+    {"ETAICINTREMAXPOS", &t_BoatGenOD::f_etai_CintreMaxPos, true},
+    {"ETAIDESCRIPTION", &t_BoatGenOD::f_etai_Description, true},
+    {"JAUGE", &t_BoatGenOD::f_jauge, true},
+    {"I", &t_BoatGenOD::f_I, true},
+    {"J", &t_BoatGenOD::f_J, true},
+    {"P", &t_BoatGenOD::f_P, true},
+    {"E", &t_BoatGenOD::f_E, true},
+    {"LP", &t_BoatGenOD::f_LP, true},
+    {"I1", &t_BoatGenOD::f_I1, true},
+    {"J1", &t_BoatGenOD::f_J1, true},
+    {"LP1", &t_BoatGenOD::f_LP1, true},
+    {"I2", &t_BoatGenOD::f_I2, true},
+    {"J2", &t_BoatGenOD::f_J2, true},
+    {"BASROOF", &t_BoatGenOD::f_BASRoof, true},
+    {"MASTRAKE", &t_BoatGenOD::f_MastRakeDegre, true},
+    {"MASTWIDTH", &t_BoatGenOD::f_MastWidth, true},
+    {"MastThickness", &t_BoatGenOD::f_MastThickness, true},
+    {"Spreader1height", &t_BoatGenOD::f_Spreader1height, true},
+    {"Spreader2height", &t_BoatGenOD::f_Spreader2height, true},
+    {"Spreader3height", &t_BoatGenOD::f_Spreader3height, true},
+    {"Spreader4height", &t_BoatGenOD::f_Spreader4height, true},
+    {"Spreader5height", &t_BoatGenOD::f_Spreader5height, true},
+    {"Spreader6height", &t_BoatGenOD::f_Spreader6height, true},
+    {"Spreader1Length", &t_BoatGenOD::f_Spreader1Length, true},
+    {"Spreader2Length", &t_BoatGenOD::f_Spreader2Length, true},
+    {"Spreader3Length", &t_BoatGenOD::f_Spreader3Length, true},
+    {"Spreader4Length", &t_BoatGenOD::f_Spreader4Length, true},
+    {"Spreader5Length", &t_BoatGenOD::f_Spreader5Length, true},
+    {"Spreader6Length", &t_BoatGenOD::f_Spreader6Length, true},
+    {"WaterlineToDeckAtMastPos", &t_BoatGenOD::f_WaterlineToDeckAtMastPos, true},
+    {"WaterlineToDeckAtForestayPos", &t_BoatGenOD::f_WaterlineToDeckAtForestayPos, true},
+    {"WaterlineToDeckAtInnerstayPos", &t_BoatGenOD::f_WaterlineToDeckAtInnerstayPos, true},
+    {"WaterlineToDeckAtBowspritPos", &t_BoatGenOD::f_WaterlineToDeckAtBowspritPos, true},
+    {"WaterlineToDeckAtStern", &t_BoatGenOD::f_WaterlineToDeckAtStern, true},
+    {"RoofToDeckAtMastPos", &t_BoatGenOD::f_RoofToDeckAtMastPos, true},
+    {"RoofFrontToMastFront", &t_BoatGenOD::f_RoofFrontToMastFront, true},
+    {"RoofBackToMastBack", &t_BoatGenOD::f_RoofBackToMastBack, true},
+    {"RoofMaxWidth", &t_BoatGenOD::f_RoofMaxWidth, true},
+    {"HullType", &t_BoatGenOD::f_HullType, true},
+    {"HullLengthOverAll", &t_BoatGenOD::f_HullLengthOverAll, true},
+    {"HullMaxBeam", &t_BoatGenOD::f_HullMaxBeam, true},
+    {"HullForestayToBow", &t_BoatGenOD::f_HullForestayToBow, true},
+    {"ModeIJPE", &t_BoatGenOD::f_ModeIJPE, true},
+    {"CustomerName", &t_BoatGenOD::f_customerName, false},
+    {"CustomerAddress1", &t_BoatGenOD::f_customerAddress1, false},
+    {"CustomerAddress2", &t_BoatGenOD::f_customerAddress2, false},
+    {"CustomerAddress3", &t_BoatGenOD::f_customerAddress3, false},
+    {"CustomerCity", &t_BoatGenOD::f_customerCity, false},
+    {"CustomerZipCode", &t_BoatGenOD::f_customerZipCode, false},
+    {"CustomerState", &t_BoatGenOD::f_customerState, false},
+    {"CustomerCountry", &t_BoatGenOD::f_customerCountry, false},
+    {"CustomerEmail", &t_BoatGenOD::f_customerEmail, false},
+    {"CustomerPhone", &t_BoatGenOD::f_customerPhone, false},
+    {"AgentName", &t_BoatGenOD::f_AgentName, false},
+    {"OrderRef", &t_BoatGenOD::f_OrderRef, false},
+    {"OrderState", &t_BoatGenOD::f_OrderState, false},
+    {"OrderComment", &t_BoatGenOD::f_OrderComment, false},
+    {"RequiredDeliveryDate", &t_BoatGenOD::f_RequiredDeliveryDate, false},
+    {"PMarkToTopMast", &t_BoatGenOD::f_MainMaxLuffToTopMast, true},
+    {"TackToBackStay", &t_BoatGenOD::f_TackToBackStay, true},
+    {"CraneLength", &t_BoatGenOD::f_CraneLength, true},
+    {"BSContactMesPtPosOnMast", &t_BoatGenOD::f_BSContactMesPtPosOnMast, true},
+    {"HullCataFrontBeamHeight", &t_BoatGenOD::f_HullCataFrontBeamHeight, true},
+    {"HullCataSeagullStrikerHeight", &t_BoatGenOD::f_HullCataSeagullStrikerHeight, true},
+    {nullptr, &t_BoatGenOD::f_BrevixModelFilename, false},
+};
+
+// Older files: "BAS" for the tack height above the roof, and the spreader sweep in
+// degrees from which the chain plates are derived when they are not given.
+constexpr const char* kCleAncienneBAS = "BAS";
+constexpr const char* kCleAncienneAngleBdf = "MASTBDFANGLE";
+// Below this the chain-plate distance counts as not given.
+constexpr float kChainPlatesMin = 0.001f;
+
+struct t_varExcelBoat {
+  const char* nom;
+  t_champBoat champ;
+};
+
+const t_varExcelBoat kVarsExcelBoat[] = {
+    {"CustomerName", &t_BoatGenOD::f_customerName},
+    {"CustomerAddress1", &t_BoatGenOD::f_customerAddress1},
+    {"CustomerAddress2", &t_BoatGenOD::f_customerAddress2},
+    {"CustomerAddress3", &t_BoatGenOD::f_customerAddress3},
+    {"CustomerCity", &t_BoatGenOD::f_customerCity},
+    {"CustomerZipCode", &t_BoatGenOD::f_customerZipCode},
+    {"CustomerState", &t_BoatGenOD::f_customerState},
+    {"CustomerCountry", &t_BoatGenOD::f_customerCountry},
+    {"CustomerEmail", &t_BoatGenOD::f_customerEmail},
+    {"CustomerPhone", &t_BoatGenOD::f_customerPhone},
+    {"AgentName", &t_BoatGenOD::f_AgentName},
+    {"OrderRef", &t_BoatGenOD::f_OrderRef},
+    {"OrderState", &t_BoatGenOD::f_OrderState},
+    {"OrderComment", &t_BoatGenOD::f_OrderComment},
+    {"RequiredDeliveryDate", &t_BoatGenOD::f_RequiredDeliveryDate},
+    {"BoatName", &t_BoatGenOD::f_nomBateau},
+    {"BoatType", &t_BoatGenOD::f_type},
+    {"RigType", &t_BoatGenOD::f_greement},
+    {"MeasurementRules", &t_BoatGenOD::f_jauge},
+    {"MastBendUnloadedMaxValue", &t_BoatGenOD::f_mast_CintreMaxUnloadedMast},
+    {"MastBendUnloadedMaxPosition", &t_BoatGenOD::f_mast_CintreMaxPosUnloadedMast},
+    {"MastBendLoadedMaxValue", &t_BoatGenOD::f_mast_CintreMaxLoadedMast},
+    {"MastBendLoadedMaxPosition", &t_BoatGenOD::f_mast_CintreMaxPosLoadedMast},
+    {"MastStiffness", &t_BoatGenOD::f_mast_MastStiffness},
+    {"MastMounting", &t_BoatGenOD::f_mast_MastMounting},
+    {"MastBend", &t_BoatGenOD::f_mast_MastBend},
+    {"SpreadersNumber", &t_BoatGenOD::f_mast_NbBdf},
+    {"SpreadersType", &t_BoatGenOD::f_mast_TypeBdf},
+    {"ChainPlatesDistance", &t_BoatGenOD::f_ChainPlatesDistance},
+    {"ChainPlatesPosVsBackMast", &t_BoatGenOD::f_ChainPlatesPosVsBackMast},
+    {"ChainPlatesDistanceD1", &t_BoatGenOD::f_ChainPlatesDistanceD1},
+    {"ChainPlatesPosVsBackMastD1", &t_BoatGenOD::f_ChainPlatesPosVsBackMastD1},
+    {"Runner", &t_BoatGenOD::f_bastaques},
+    {"JumperStay", &t_BoatGenOD::f_guignol},
+    {"BoatMeasurement_I", &t_BoatGenOD::f_I},
+    {"BoatMeasurement_J", &t_BoatGenOD::f_J},
+    {"BoatMeasurement_P", &t_BoatGenOD::f_P},
+    {"BoatMeasurement_E", &t_BoatGenOD::f_E},
+    {"BoatMeasurement_I1", &t_BoatGenOD::f_I1},
+    {"BoatMeasurement_J1", &t_BoatGenOD::f_J1},
+    {"BoatMeasurement_I2", &t_BoatGenOD::f_I2},
+    {"BoatMeasurement_J2", &t_BoatGenOD::f_J2},
+    {"BoatMeasurement_BASROOF", &t_BoatGenOD::f_BASRoof},
+    {"BoatMeasurement_MastRake", &t_BoatGenOD::f_MastRakeDegre},
+    {"BoatMeasurement_MastSection", &t_BoatGenOD::f_MastWidth},
+    {"BoatMeasurement_MastThickness", &t_BoatGenOD::f_MastThickness},
+    {"Spreader1_Height", &t_BoatGenOD::f_Spreader1height},
+    {"Spreader2_Height", &t_BoatGenOD::f_Spreader2height},
+    {"Spreader3_Height", &t_BoatGenOD::f_Spreader3height},
+    {"Spreader4_Height", &t_BoatGenOD::f_Spreader4height},
+    {"Spreader5_Height", &t_BoatGenOD::f_Spreader5height},
+    {"Spreader6_Height", &t_BoatGenOD::f_Spreader6height},
+    {"Spreader1_Length", &t_BoatGenOD::f_Spreader1Length},
+    {"Spreader2_Length", &t_BoatGenOD::f_Spreader2Length},
+    {"Spreader3_Length", &t_BoatGenOD::f_Spreader3Length},
+    {"Spreader4_Length", &t_BoatGenOD::f_Spreader4Length},
+    {"Spreader5_Length", &t_BoatGenOD::f_Spreader5Length},
+    {"Spreader6_Length", &t_BoatGenOD::f_Spreader6Length},
+    {"WaterlineToDeckAtMastPos", &t_BoatGenOD::f_WaterlineToDeckAtMastPos},
+    {"WaterlineToDeckAtForestayPos", &t_BoatGenOD::f_WaterlineToDeckAtForestayPos},
+    {"WaterlineToDeckAtInnerstayPos", &t_BoatGenOD::f_WaterlineToDeckAtInnerstayPos},
+    {"WaterlineToDeckAtBowspritPos", &t_BoatGenOD::f_WaterlineToDeckAtBowspritPos},
+    {"WaterlineToDeckAtStern", &t_BoatGenOD::f_WaterlineToDeckAtStern},
+    {"RoofToDeckAtMastPos", &t_BoatGenOD::f_RoofToDeckAtMastPos},
+    {"RoofFrontToMastFront", &t_BoatGenOD::f_RoofFrontToMastFront},
+    {"RoofBackToMastBack", &t_BoatGenOD::f_RoofBackToMastBack},
+    {"RoofMaxWidth", &t_BoatGenOD::f_RoofMaxWidth},
+    {"HullType", &t_BoatGenOD::f_HullType},
+    {"HullLengthOverAll", &t_BoatGenOD::f_HullLengthOverAll},
+    {"HullMaxBeam", &t_BoatGenOD::f_HullMaxBeam},
+    {"HullForestayToBow", &t_BoatGenOD::f_HullForestayToBow},
+    {"HullCataFrontBeamHeight", &t_BoatGenOD::f_HullCataFrontBeamHeight},
+    {"HullCataSeagullStrikerHeight", &t_BoatGenOD::f_HullCataSeagullStrikerHeight},
+    {"Comment", &t_BoatGenOD::f_COMMENT},
+    {"ModeIJPE", &t_BoatGenOD::f_ModeIJPE},
+    {"PMarkToTopMast", &t_BoatGenOD::f_MainMaxLuffToTopMast},
+    {"TackToBackStay", &t_BoatGenOD::f_TackToBackStay},
+    {"CraneLength", &t_BoatGenOD::f_CraneLength},
+    {"BackStayContactMeasurementPtPosOnMast", &t_BoatGenOD::f_BSContactMesPtPosOnMast},
+    {"BoatNumber", &t_BoatGenOD::f_BoatNumber},
+};
+
+float t_BoatGenOD::* const kHauteursBdf[] = {&t_BoatGenOD::f_Spreader1height, &t_BoatGenOD::f_Spreader2height,
+                                            &t_BoatGenOD::f_Spreader3height, &t_BoatGenOD::f_Spreader4height,
+                                            &t_BoatGenOD::f_Spreader5height, &t_BoatGenOD::f_Spreader6height};
+float t_BoatGenOD::* const kLongueursBdf[] = {&t_BoatGenOD::f_Spreader1Length, &t_BoatGenOD::f_Spreader2Length,
+                                             &t_BoatGenOD::f_Spreader3Length, &t_BoatGenOD::f_Spreader4Length,
+                                             &t_BoatGenOD::f_Spreader5Length, &t_BoatGenOD::f_Spreader6Length};
+constexpr int32_t kNbNiveauxBdfMax = 6;
+
+// Spreader length over half the chain-plate distance, by level count (row) and level.
+constexpr float kFacteursLongueurBdf[kNbNiveauxBdfMax][kNbNiveauxBdfMax] = {
+    {1, 0, 0, 0, 0, 0},
+    {1.01f, 0.7f, 0, 0, 0, 0},
+    {1.01f, 0.87f, 0.58f, 0, 0, 0},
+    {1.01f, 0.92f, 0.76f, 0.49f, 0, 0},
+    {1.01f, 0.94f, 0.82f, 0.64f, 0.38f, 0},
+    {1.01f, 0.97f, 0.87f, 0.75f, 0.58f, 0.32f},
+};
+// The spreaders fall a little short of the chain plates.
+constexpr float kReductionLongueurBdf = 0.95f;
+// Below this a spreader value counts as not given.
+constexpr float kValeurBdfMin = 0.1f;
+
+// Mast bend of each class, as a ratio of the mast's height, and the common position.
+constexpr float kCintreStraight = 0.002f;
+constexpr float kCintreMedium = 0.007f;
+constexpr float kCintreBent = 0.014f;
+constexpr float kPosCintreClasse = 0.55f;
+constexpr float kPosCintreDefaut = 0.5f;
+// Heights and positions at or below these are not measured.
+constexpr float kHauteurMatMin = 0.1f;
+constexpr float kPosCintreMin = 0.1f;
+constexpr float kMaxLuffGvMin = 0.001f;
+
+// Shares of P in the estimate from I, J, P and E.
+constexpr float kPartChainPlatesDistance = 0.19f;
+constexpr float kPartChainPlatesPos = 0.02f;
+constexpr float kPartLargeurMat = 0.015f;
+// The smallest fractional-rig ratio taken from the rig text.
+constexpr float kRatioGreementMin = 0.1f;
+
+// The fractional-rig ratio of a rig text ("Sloop 7/8" gives 0.875): the first run of
+// digits and signs, evaluated; 1 when there is none or it is below 0.1.
+float RatioGreement(const std::string& p_greement) {
+  constexpr std::string_view signes = "0123456789.,/\\:-+";
+  const size_t debut = p_greement.find_first_of(signes);
+  if (debut == std::string::npos) return 1;
+  size_t fin = p_greement.find_first_not_of(signes, debut);
+  if (fin == std::string::npos) fin = p_greement.size();
+  const float a = EvaluerExpression(std::string_view(p_greement).substr(debut, fin - debut));
+  // NaN ("0/0") counts as no ratio too.
+  return a >= kRatioGreementMin ? a : 1;
+}
+
+}  // namespace
+
+t_horlogeBoatGenOD SetBoatSheetClock(t_horlogeBoatGenOD p_horloge) {
+  auto& h = horlogeBoat();
+  std::lock_guard<std::mutex> garde(h.verrou);
+  return std::exchange(h.horloge, std::move(p_horloge));
+}
+
+t_BoatGenOD::t_BoatGenOD() {
+  f_typeVoile = "Boat";
+  raz();
+}
+
+void t_BoatGenOD::raz() {
+  for (const t_entreeBoat& entree : kEntreesBoat) {
+    if (auto* e = std::get_if<int32_t t_BoatGenOD::*>(&entree.champ)) this->**e = 0;
+    else if (auto* r = std::get_if<float t_BoatGenOD::*>(&entree.champ)) this->**r = 0;
+    else if (auto* t = std::get_if<std::string t_BoatGenOD::*>(&entree.champ)) (this->**t).clear();
+  }
+  f_RequiredDeliveryDate = AujourdhuiBoat();
+  f_ChainPlatesDistanceD1 = kBoatNonMesure;
+  f_ChainPlatesPosVsBackMastD1 = kBoatNonMesure;
+  f_BSContactMesPtPosOnMast = kBoatNonMesure;
+  f_RoofFrontToMastFront = kBoatNonMesure;
+  f_RoofBackToMastBack = kBoatNonMesure;
+  f_RoofMaxWidth = kBoatNonMesure;
+  f_HullType = -1;
+  f_HullForestayToBow = kBoatForestayToBowNonMesure;
+  f_ISBOATMEASUREMENT = 1;
+  f_ModeIJPE = -1;
+}
+
+// ---- Evaluated mast bend
+
+float t_BoatGenOD::EvaluatedMastBend() const {
+  if (f_mast_MastBend != "Measured") {
+    if (f_mast_MastBend == "Straight") return kCintreStraight;
+    if (f_mast_MastBend == "Medium") return kCintreMedium;
+    if (f_mast_MastBend == "Bent") return kCintreBent;
+    return 0;
+  }
+  float p = f_P;
+  if (f_PriseCoteGvRef && f_PriseCoteGvRef->f_B_MAXLUFF > kMaxLuffGvMin) p = f_PriseCoteGvRef->f_B_MAXLUFF;
+  const float h = p + f_BASRoof + f_MainMaxLuffToTopMast;
+  if (!(h > kHauteurMatMin && p > kHauteurMatMin)) return 0;
+  return (f_mast_CintreMaxUnloadedMast + f_mast_CintreMaxLoadedMast) / 2 / h;
+}
+
+float t_BoatGenOD::EvaluatedMastBendPos() const {
+  if (f_mast_MastBend != "Measured") {
+    if (f_mast_MastBend == "Straight" || f_mast_MastBend == "Medium" || f_mast_MastBend == "Bent")
+      return kPosCintreClasse;
+    return 0;
+  }
+  if (f_mast_CintreMaxPosUnloadedMast > kPosCintreMin && f_mast_CintreMaxPosLoadedMast > kPosCintreMin)
+    return (f_mast_CintreMaxPosUnloadedMast + f_mast_CintreMaxPosLoadedMast) / 2;
+  return kPosCintreDefaut;
+}
+
+// ---- XML
+
+void t_BoatGenOD::LoadFromNodeXML(const pugi::xml_node& p_Node) {
+  float angleBdf = 0;
+  for (pugi::xml_node info = p_Node.first_child(); info; info = info.next_sibling()) {
+    if (info.type() != pugi::node_element) continue;
+    const std::string nom = info.attribute("name").value();
+    const std::string data = info.attribute("data").value();
+    if (nom == kCleAncienneBAS) {
+      f_BASRoof = StrToReel(data, true, 0);
+      continue;
+    }
+    if (nom == kCleAncienneAngleBdf) {
+      int32_t code = 0;
+      const float a = StrToReelCode(data, code, true, 0);
+      if (code == 0) angleBdf = a;
+      continue;
+    }
+    for (const t_entreeBoat& entree : kEntreesBoat) {
+      if (!entree.cle || nom != entree.cle) continue;
+      if (auto* e = std::get_if<int32_t t_BoatGenOD::*>(&entree.champ)) {
+        this->**e = StrToIntDefaut(data, 0);
+      } else if (auto* r = std::get_if<float t_BoatGenOD::*>(&entree.champ)) {
+        this->**r = StrToReel(data, true, 0);
+      } else if (auto* t = std::get_if<std::string t_BoatGenOD::*>(&entree.champ)) {
+        this->**t = data;
+      } else {
+        // A date the writer cannot have written keeps the sheet's, rather than losing the
+        // whole project.
+        try {
+          this->*std::get<TDateTime t_BoatGenOD::*>(entree.champ) = StrToDateJMA(data);
+        } catch (const EConvertError&) {
+          LogToAttachedAppenders(WARN_LEVEL, kLogSenderBoat,
+                                 "Boat sheet: delivery date \"" + data + "\" unreadable, kept as it was.");
+        }
+      }
+      break;
+    }
+  }
+  if (f_ChainPlatesDistance < kChainPlatesMin && angleBdf > 0 && f_mast_NbBdf > 0 && f_Spreader1Length > 0) {
+    const float a = angleBdf * std::numbers::pi_v<float> / 180;
+    f_ChainPlatesDistance = std::cos(a) * 2 * f_Spreader1Length;
+    f_ChainPlatesPosVsBackMast = std::sin(a) * f_Spreader1Length - f_MastWidth / 2;
+  }
+}
+
+void t_BoatGenOD::SaveToNodeXML(pugi::xml_node& p_Node) const {
+  while (p_Node.first_child()) p_Node.remove_child(p_Node.first_child());
+  for (const t_entreeBoat& entree : kEntreesBoat) {
+    if (!entree.cle) continue;
+    std::string texte;
+    if (auto* e = std::get_if<int32_t t_BoatGenOD::*>(&entree.champ)) texte = EntierXML(this->**e);
+    else if (auto* r = std::get_if<float t_BoatGenOD::*>(&entree.champ)) texte = ReelXML(this->**r);
+    else if (auto* t = std::get_if<std::string t_BoatGenOD::*>(&entree.champ)) texte = this->**t;
+    else texte = DateToStrJMA(this->*std::get<TDateTime t_BoatGenOD::*>(entree.champ));
+    AjouterInfoXML(p_Node, entree.cle).append_attribute("data") = texte.c_str();
+  }
+}
+
+// ---- Information, spreadsheet, comments
+
+void t_BoatGenOD::SaveInfoComplementaires(TStringList& p_dest) const {
+  p_dest.Clear();
+  p_dest.Add("Commentaire : " + f_COMMENT);
+}
+
+void t_BoatGenOD::FillListeExcelVarsPriseCotes(TStringList& p_stringList) const {
+  for (const t_varExcelBoat& var : kVarsExcelBoat) p_stringList.Add(var.nom);
+}
+
+t_ExcelVar t_BoatGenOD::GetExcelVarsPriseCotesValue(int32_t p_indexVar) const {
+  constexpr int32_t nb = int32_t(std::size(kVarsExcelBoat));
+  if (p_indexVar < 0 || p_indexVar >= nb) return std::string();
+  const t_champBoat& champ = kVarsExcelBoat[p_indexVar].champ;
+  if (auto* e = std::get_if<int32_t t_BoatGenOD::*>(&champ)) return this->**e;
+  if (auto* r = std::get_if<float t_BoatGenOD::*>(&champ)) return double(this->**r);
+  if (auto* t = std::get_if<std::string t_BoatGenOD::*>(&champ)) return this->**t;
+  const t_dateTimeParts date = DecodeDateTime(this->*std::get<TDateTime t_BoatGenOD::*>(champ));
+  return DateCourteTexte(date.year, date.month, date.day);
+}
+
+void t_BoatGenOD::AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) {
+  t_PriseCotesOD::AjouteAuCommentaire(p_commentairesAdditionnels);
+  for (const std::string& ligne : p_commentairesAdditionnels.Lines()) {
+    if (!f_COMMENT.empty()) f_COMMENT += "\r\n";
+    f_COMMENT += ligne;
+  }
+}
+
+// ---- Copies, references, comparison
+
+void t_BoatGenOD::TransfererFrom(const t_PriseCotesOD& p_source) {
+  if (&p_source == this) return;
+  t_PriseCotesOD::TransfererFrom(p_source);
+  const auto* source = dynamic_cast<const t_BoatGenOD*>(&p_source);
+  if (!source) return;
+  for (const t_entreeBoat& entree : kEntreesBoat)
+    std::visit([&](auto champ) { this->*champ = source->*champ; }, entree.champ);
+  f_PriseCoteGvRef = source->f_PriseCoteGvRef;
+  f_PriseCoteGeRef = source->f_PriseCoteGeRef;
+}
+
+std::unique_ptr<t_PriseCotesOD> t_BoatGenOD::GetCopie() const {
+  auto copie = std::make_unique<t_BoatGenOD>();
+  copie->TransfererFrom(*this);
+  return copie;
+}
+
+void t_BoatGenOD::SetPriseCoteRefs(t_PriseCotesOD* p_gv, t_PriseCotesOD* p_ge) {
+  f_PriseCoteGvRef = dynamic_cast<t_GvKwoOD*>(p_gv);
+  f_PriseCoteGeRef = p_ge;
+}
+
+void t_BoatGenOD::SetCotesGvDuBateau(const t_cotesGvDuBateau& p_cotes) {
+  f_MainMaxLuffToTopMast = p_cotes.MaxLuffToTopMast;
+  f_TackToBackStay = p_cotes.TackToBackStay;
+  f_CraneLength = p_cotes.CraneLength;
+}
+
+bool t_BoatGenOD::isIdentique(const t_BoatGenOD& p_PCBoat) const {
+  for (const t_entreeBoat& entree : kEntreesBoat) {
+    if (!entree.mesure) continue;
+    const bool egal = std::visit([&](auto champ) { return this->*champ == p_PCBoat.*champ; }, entree.champ);
+    if (!egal) return false;
+  }
+  return true;
+}
+
+// ---- Estimates
+
+void t_BoatGenOD::InitValuesFromIJPE() {
+  const float a = RatioGreement(f_greement);
+  f_BASRoof = std::max(f_I / a - f_P, 0.0f);
+  if (f_mast_NbBdf <= 0) {
+    f_ChainPlatesDistance = 0;
+    f_ChainPlatesPosVsBackMast = 0;
+  } else {
+    f_ChainPlatesDistance = kPartChainPlatesDistance * f_P;
+    f_ChainPlatesPosVsBackMast = kPartChainPlatesPos * f_P;
+  }
+  f_mast_TypeBdf = "Swept";
+  f_bastaques = "0";
+  f_guignol = "0";
+  f_MastRakeDegre = 1;
+  f_MastWidth = kPartLargeurMat * f_P;
+  f_MastThickness = f_MastWidth * 2 / 3;
+  EvaluateSpreaderHeightAndLength(/*p_forced=*/true);
+  f_mast_CintreMaxUnloadedMast = 0;
+  f_mast_CintreMaxPosUnloadedMast = 0;
+  f_mast_CintreMaxLoadedMast = 0;
+  f_mast_CintreMaxPosLoadedMast = 0;
+  f_mast_MastStiffness.clear();
+  f_mast_MastMounting.clear();
+  f_mast_MastBend.clear();
+  f_mast_MastStep.clear();
+  f_etai_CintreMax = 0;
+  f_etai_CintreMaxPos = 0;
+  f_MainMaxLuffToTopMast = 0;
+  f_TackToBackStay = 0;
+  f_CraneLength = 0;
+  f_HullLengthOverAll = 0;
+  f_HullMaxBeam = 0;
+  f_HullCataFrontBeamHeight = 0;
+  f_HullCataSeagullStrikerHeight = 0;
+  f_HullForestayToBow = kBoatForestayToBowNonMesure;
+}
+
+void t_BoatGenOD::EvaluateSpreaderHeightAndLength(bool p_forced) {
+  const int32_t n = f_mast_NbBdf;
+  if (n < 0 || n > kNbNiveauxBdfMax) return;
+  for (int32_t k = 1; k <= n; ++k) {
+    float& hauteur = this->*kHauteursBdf[k - 1];
+    float& longueur = this->*kLongueursBdf[k - 1];
+    if (p_forced || hauteur < kValeurBdfMin) hauteur = f_I / float(n + 1) * float(k);
+    if (p_forced || longueur < kValeurBdfMin)
+      longueur = f_ChainPlatesDistance / 2 * kFacteursLongueurBdf[n - 1][k - 1] * kReductionLongueurBdf;
+  }
+  for (int32_t k = n + 1; k <= kNbNiveauxBdfMax; ++k) {
+    this->*kHauteursBdf[k - 1] = 0;
+    this->*kLongueursBdf[k - 1] = 0;
+  }
+}
+
+// ---- The boat library's list
+
+int32_t t_ListePriseCoteBoatGenOD::Ajouter(std::unique_ptr<t_BoatGenOD> p_prise) {
+  f_items.push_back(std::move(p_prise));
+  return Count() - 1;
+}
+
+t_BoatGenOD* t_ListePriseCoteBoatGenOD::get_PriseCoteBoatGenOD(int32_t p_indice) const {
+  if (p_indice < 0 || p_indice >= Count()) return nullptr;
+  return f_items[size_t(p_indice)].get();
+}
+
+void t_ListePriseCoteBoatGenOD::Supprimer(int32_t p_indice) {
+  if (p_indice < 0 || p_indice >= Count()) return;
+  f_items.erase(f_items.begin() + p_indice);
+}
+
+void t_ListePriseCoteBoatGenOD::Trier(int32_t /*p_inutilise*/) {
+  // Sheets may be nil; they go first.
+  const auto cle = [](const std::unique_ptr<t_BoatGenOD>& p) {
+    return p ? AnsiLowerCase(p->f_type + " " + p->f_nomBateau) : std::string();
+  };
+  std::sort(f_items.begin(), f_items.end(),
+            [&](const std::unique_ptr<t_BoatGenOD>& a, const std::unique_ptr<t_BoatGenOD>& b) {
+              return cle(a) < cle(b);
+            });
+}
+
+void t_ListePriseCoteBoatGenOD::vider() {
+  while (!f_items.empty()) f_items.erase(f_items.begin());
+}
+
+std::vector<std::unique_ptr<t_BoatGenOD>> t_ListePriseCoteBoatGenOD::viderSansDetruire() {
+  return std::exchange(f_items, {});
+}
