@@ -660,8 +660,9 @@ TEST_F(BoatGen, ProjectCopiesMastheadValuesOfOlderFilesOnly) {
     gv->f_B_CRANE = 0.3f;
     source.AjouterPriseCotes(std::move(gv), 0);
 
+    const Bytes octets = EcrireProjet(source, c.version);
     t_TrimoraViewerProject p;
-    LireProjet(p, EcrireProjet(source, c.version));
+    LireProjet(p, octets);
     ASSERT_EQ(p.f_listePriseCotes->Count(), 2) << c.version;
     auto* b = dynamic_cast<t_BoatGenOD*>(p.GetPriseCotesBateau());
     auto* g = dynamic_cast<t_GvKwoOD*>(p.GetPriseCotesGv());
@@ -674,6 +675,10 @@ TEST_F(BoatGen, ProjectCopiesMastheadValuesOfOlderFilesOnly) {
     EXPECT_EQ(b->f_MainMaxLuffToTopMast, c.copie ? 0.4f : 0) << c.version;
     EXPECT_EQ(b->f_TackToBackStay, c.copie ? 2.2f : 0) << c.version;
     EXPECT_EQ(b->f_CraneLength, c.copie ? 0.3f : 0.05f) << c.version;
+    // Written again at the same stamp, a file whose values were not copied is the same.
+    if (!c.copie) {
+      EXPECT_EQ(EcrireProjet(p, c.version), octets) << c.version;
+    }
   }
 }
 
