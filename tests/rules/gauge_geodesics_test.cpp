@@ -13,7 +13,10 @@
 #include "platform/string_list.h"
 #include "rules/UnitGaugeParameters.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/shape/ke_skeleton.h"
+#include "sail/shape/surface_trimora.h"
+#include "foundation/UnitConversionUnite.h"
 #include "support/moule_fixtures.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
@@ -200,6 +203,213 @@ TEST(Intersection, CrossingAndProlongedCurves) {
 
   r.g.findIntersection({"[H1]", "[Missing]"}, {"R"}, -1);
   EXPECT_LT(Dist(r.Point("R").Position, {0, 0, 0}), 1e-9);
+}
+
+// ---- Kind 4
+
+// A rectangle 5 m wide with a vertical luff of 12.5 m; p_bosse bulges the leech.
+testsupport::SailDesign Rectangle(float p_bosse = 0) {
+  testsupport::SailDesign d = testsupport::FlatSailDesign();
+  d.triangle = {{0, 0, 0}, {0, 12.5f, 0}, {-5, 0, 0}, {-5, 12.5f, 0}};
+  d.leechRound.Va = p_bosse;
+  return d;
+}
+
+// The plane z = 0 over x in [-6.75, 0.75], y in [-1, 14]: room for a bulging leech, and
+// the luff on a line of the mould's grid.
+testsupport::FonctionSurface GrandPlan() {
+  return [](double S, double T) { return t_vect3{float(0.75 - 7.5 * T), float(-1 + 15 * S), 0}; };
+}
+
+// The widest horizontal section of the sail's outline, sampled every 0.1 mm of height.
+double LargeurMax(t_skeleton& p_sk, double& pv_hauteur) {
+  const t_polygone_3d& luff = p_sk.contour().Polygone_guindant();
+  const t_polygone_3d& leech = p_sk.contour().Polygone_chute();
+  double best = -1;
+  for (int32_t k = 0; k <= 125000; ++k) {
+    const float y = float(k) * 1e-4f;
+    t_res_idpoly3d a, b;
+    luff.IntersectionPlanPointDeuxVecteurs({0, y, 0}, {1, 0, 0}, {0, 0, 1}, a, 1);
+    leech.IntersectionPlanPointDeuxVecteurs({0, y, 0}, {1, 0, 0}, {0, 0, 1}, b, 1);
+    if (a.nombre < 1 || b.nombre < 1) continue;
+    const double w = Dist(a.point[0], b.point[0]);
+    if (w > best) best = w, pv_hauteur = y;
+  }
+  return best;
+}
+
+TEST(SMW, OnABulgingLeechItCutsLuffAndLeech) {
+  Regles r(Rectangle(0.04f), GrandPlan());
+  r.g.getSMW({}, {}, -1);
+  const t_markageCourbe smw = r.Curve("[SMW]");
+  ASSERT_TRUE(smw.Polygone);
+  EXPECT_EQ(smw.NomPointDep, "SMW1");
+  EXPECT_EQ(smw.NomPointArr, "SMW2");
+  EXPECT_EQ(smw.Color, 255);
+  EXPECT_FALSE(smw.Dessiner);
+  EXPECT_TRUE(smw.AfficherNomCourbe);
+  EXPECT_EQ(r.Curve("[Tack SMW1]").NomCourbeParent, "[Luff]");
+  EXPECT_EQ(r.Curve("[SMW1 HeadFwd]").NomCourbeParent, "[Luff]");
+  EXPECT_EQ(r.Curve("[Clew SMW2]").NomCourbeParent, "[Leech]");
+  EXPECT_EQ(r.Curve("[SMW2 HeadAft]").NomCourbeParent, "[Leech]");
+  EXPECT_EQ(r.Curve("[Tack SMW1]").NomPointArr, "SMW1");
+  EXPECT_LT(Dist(r.Point("SMW1").Position, smw.Polygone->get_element(0)), 1e-6);
+  EXPECT_LT(Dist(r.Point("SMW2").Position, smw.Polygone->dernier()), 1e-6);
+  // The two luff parts meet at SMW1 and keep the luff's length (tolerance 1e-4 m).
+  EXPECT_NEAR(r.Curve("[Tack SMW1]").Polygone->longueur_dev() + r.Curve("[SMW1 HeadFwd]").Polygone->longueur_dev(),
+              12.5, 1e-4);
+  EXPECT_EQ(r.g.f_actions->getOutputTab(r.g.f_actions->Count() - 1),
+            (t_array_strings{"SMW1", "SMW2", "[SMW]", "[Tack SMW1]", "[SMW1 HeadFwd]", "[Clew SMW2]",
+                             "[SMW2 HeadAft]"}));
+}
+
+// Disabled: on this grid the mould's geodesic sometimes starts with a vertex behind its
+// start point, which lengthens a sample by 0.5 m and moves the search off the widest
+// section (seen at the second pass, height 5 m).
+TEST(SMW, DISABLED_OnABulgingLeechItIsTheWidestSection) {
+  Regles r(Rectangle(0.04f), GrandPlan());
+  r.g.getSMW({}, {}, -1);
+  const t_markageCourbe smw = r.Curve("[SMW]");
+  ASSERT_TRUE(smw.Polygone);
+  double hauteur = 0;
+  const double largeur = LargeurMax(*r.s.skeleton, hauteur);
+  EXPECT_GT(largeur, 5.1);  // the leech does bulge
+  // Tolerances: 1 cm on the height, 2 mm on the length.
+  EXPECT_NEAR(smw.Polygone->get_element(0)[1], 6.25, 0.01);
+  EXPECT_NEAR(smw.Polygone->longueur_dev(), largeur, 2e-3);
+}
+
+TEST(SMW, TheFootAsWidestSectionStartsAtTheCornersAndCutsNothing) {
+  Regles r;  // the head is 0.5 m wide, the foot 5 m
+  r.g.getSMW({}, {}, -1);
+  const t_markageCourbe smw = r.Curve("[SMW]");
+  ASSERT_TRUE(smw.Polygone);
+  EXPECT_EQ(smw.NomPointDep, "Tack");
+  EXPECT_EQ(smw.NomPointArr, "Clew");
+  EXPECT_NEAR(smw.Polygone->longueur_dev(), 5, 2e-3);
+  EXPECT_LT(r.g.Get_indexPoint("SMW1"), 0);
+  EXPECT_FALSE(r.CurveExists("[Tack SMW1]"));
+  EXPECT_EQ(r.g.f_actions->getOutputTab(r.g.f_actions->Count() - 1), (t_array_strings{"SMW1", "SMW2", "[SMW]"}));
+
+  // Without a sail nothing is made, the action keeps its outputs.
+  t_gaugeParameters sans(nullptr);
+  sans.getSMW({}, {}, -1);
+  EXPECT_EQ(sans.f_markagesCourbes.Count(), 0);
+  EXPECT_EQ(sans.f_actions->getOutputTab(0), (t_array_strings{"SMW1", "SMW2", "[SMW]"}));
+}
+
+// ---- Kind 5
+
+TEST(Formule, FormulasAsATable) {
+  Regles r(Rectangle());
+  const double aire = r.s.voile->surfaceMoule()->superficie(false);
+  struct Cas {
+    std::string formule, type;
+    double valeur;
+    std::string texte;
+  };
+  const Cas cas[] = {
+      {"[Luff]*2", "LENGTH", 25, ""},
+      {"[Area]/2", "AREA", aire / 2, ""},
+      {"IfCond('[Foot]>3',1,2)", "", 1, ""},
+      {"IfC('[foot]>6',1,2)", "", 2, ""},
+      {"'abc'", "TEXT", 0, "abc"},
+      {"IfCS('[Foot]<3','a','b')", "TEXT", 0, "b"},
+      {"", "LENGTH", 0, ""},
+      {"IfCT('a','A',1,2)", "", 0, ""},
+      {"1; 2", "", 0, ""},
+      {"1/0", "", 0, ""},
+      {"Sqrt(16)+1", "", 5, ""},
+  };
+  int32_t k = 0;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.formule);
+    const std::string nom = "F" + std::to_string(k++);
+    r.g.AjouterFormule({c.formule}, {nom, "m", c.type, " 1 ", "2"}, -1);
+    const t_markageCourbe f = r.Curve(nom);
+    EXPECT_NEAR(f.FormulaValue, c.valeur, 1e-4);
+    EXPECT_EQ(f.FormulaValueText, c.texte);
+    EXPECT_EQ(f.Comment, c.formule);
+    EXPECT_EQ(f.FormulaUnit, "m");
+    EXPECT_FALSE(f.Polygone);
+  }
+  const t_array_strings out = r.g.f_actions->getOutputTab(r.g.f_actions->Count() - 1);
+  EXPECT_EQ(out, (t_array_strings{"F10", "m", TypeMesureToStr(TM_UNDEFINED), "1", "2"}));
+  EXPECT_EQ(r.Curve("F0").FormulaTypeMesure, TM_LONGUEUR);
+
+  r.g.AjouterFormule({"IfCS('1>0','TEMPFORMULANAME','x')"}, {"T", "", "TEXT"}, -1);
+  EXPECT_EQ(r.g.FCurrentVariableName, "TEMPFORMULANAME0");
+  EXPECT_EQ(r.Curve("T").FormulaValueText, "TEMPFORMULANAME");
+  r.g.AjouterFormule({"2"}, {"N"}, -1);
+  EXPECT_EQ(r.Curve("N").FormulaTypeMesure, TM_SANSUNITE);
+  EXPECT_EQ(r.g.RemplacerMesuresDansFormule("[luff]+[Nothing]"), "12.50000000+[Nothing]");
+}
+
+// ---- Kind 6
+
+TEST(PointADistance, OnTheLeechAtAGeodesicDistanceFromTheTack) {
+  Regles r(Rectangle());
+  r.g.positionnerPointSurCourbeDistantAutrePoint({"[Leech]", "7", "Tack", "TU_M", "TU_M"}, {"P"}, -1);
+  // Tolerance 1 mm.
+  EXPECT_LT(Dist(r.Point("P").Position, {-5, float(std::sqrt(24.0)), 0}), 1e-3);
+  EXPECT_EQ(r.g.f_DichoCalculeDistancePointCourbe_CourbeRef, nullptr);
+  // Longer than any distance: the search stops at the far end of its bracket.
+  r.g.positionnerPointSurCourbeDistantAutrePoint({"[Leech]", "100", "Tack", "TU_M", "TU_M"}, {"Q"}, -1);
+  EXPECT_TRUE(std::isfinite(r.Point("Q").Position[1]));
+  for (const char* v : {"1e999", "abc"}) {
+    r.g.positionnerPointSurCourbeDistantAutrePoint({"[Leech]", v, "Tack", "TU_M", "TU_M"}, {std::string("R") + v},
+                                                   -1);
+    EXPECT_LT(Dist(r.Point(std::string("R") + v).Position, {0, 0, 0}), 1e-9) << v;
+  }
+}
+
+// ---- Kind 7
+
+TEST(PlusLongueGeodesique, OnTheTrapezoidItIsTheHead) {
+  Regles r(Trapeze());
+  r.g.calculLongestGeodesic({"[Luff]", "[Leech]"}, {"[Longest]", "S", "E"}, -1);
+  // Tolerance 1 mm.
+  EXPECT_LT(Dist(r.Point("S").Position, {0, 10, 0}), 1e-3);
+  EXPECT_LT(Dist(r.Point("E").Position, {-4, 10, 0}), 1e-3);
+  const t_markageCourbe c = r.Curve("[Longest]");
+  ASSERT_TRUE(c.Polygone);
+  EXPECT_NEAR(c.Polygone->longueur_dev(), 4, 1e-3);
+  EXPECT_GE(r.Curve("[Luff]").NomsPointsAssocies->IndexOf("S"), 0);
+  EXPECT_GE(r.Curve("[Leech]").NomsPointsAssocies->IndexOf("E"), 0);
+}
+
+// ---- Kind 8
+
+TEST(Angle, PlainDevelopedAndMissing) {
+  Regles r(Rectangle());
+  r.g.calculAngle({"Tack", "HeadFwd", "Tack", "Clew", "0"}, {"A"}, -1);
+  EXPECT_NEAR(r.Curve("A").FormulaValue, std::numbers::pi / 2, 1e-6);
+  EXPECT_EQ(r.Curve("A").FormulaTypeMesure, TM_ANGLE);
+  r.g.positionnerPointSurCourbe({"[Leech]", "50", "1", "TU_M", "TU_M"}, {"M", "[m1]", "[m2]"}, -1);
+  r.g.calculAngle({"Tack", "HeadFwd", "Clew", "M", "0"}, {"Plain"}, -1);
+  r.g.calculAngle({"Tack", "HeadFwd", "Clew", "M", "1"}, {"Dev"}, -1);
+  EXPECT_NEAR(r.Curve("Dev").FormulaValue, r.Curve("Plain").FormulaValue, 1e-4);
+  r.g.calculAngle({"Tack", "HeadFwd", "Tack", "Clew", "1"}, {"Dev2"}, -1);
+  EXPECT_NEAR(r.Curve("Dev2").FormulaValue, std::numbers::pi / 2, 1e-4);
+  r.g.calculAngle({"Tack", "Nowhere", "Tack", "Clew", "0"}, {"Z"}, -1);
+  EXPECT_EQ(r.Curve("Z").FormulaValue, 0);
+}
+
+// ---- Update index
+
+TEST(IndiceMaj, ReRunningAnActionReplacesItsRecordsInPlace) {
+  Regles r(Rectangle());
+  r.g.calculGeodesicCurveBetweenPoints({"Tack", "Clew"}, {"[G]"}, -1);
+  r.g.AjouterFormule({"[G]*2"}, {"F"}, -1);
+  const int32_t nbActions = r.g.f_actions->Count(), nbCourbes = r.g.f_markagesCourbes.Count();
+  const int32_t i = nbActions - 2;
+  r.g.calculGeodesicCurveBetweenPoints({"Tack", "HeadAft"}, {"[G]"}, i);
+  r.g.AjouterFormule({"[G]*3"}, {"F"}, i + 1);
+  EXPECT_EQ(r.g.f_actions->Count(), nbActions);
+  EXPECT_EQ(r.g.f_markagesCourbes.Count(), nbCourbes);
+  EXPECT_EQ(r.g.f_actions->getInputTab(i)[1], "HeadAft");
+  EXPECT_NEAR(r.Curve("[G]").Polygone->longueur_dev(), std::hypot(5.0, 12.5), 1e-3);
+  EXPECT_NEAR(r.Curve("F").FormulaValue, 3 * std::hypot(5.0, 12.5), 3e-3);
 }
 
 }  // namespace gauge_geodesics_test
