@@ -412,4 +412,37 @@ TEST(IndiceMaj, ReRunningAnActionReplacesItsRecordsInPlace) {
   EXPECT_NEAR(r.Curve("F").FormulaValue, 3 * std::hypot(5.0, 12.5), 3e-3);
 }
 
+// ---- Degenerate input
+
+bool Fini(const t_vect3& p) { return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]); }
+
+TEST(EntreesDegenerees, NoKindStoresANonFinitePosition) {
+  Regles r(Rectangle());
+  const float nan = std::nanf("");
+  r.AjouterCourbe("[One]", {{-1, 1, 0}});
+  r.AjouterCourbe("[Zero]", {{-1, 1, 0}, {-1, 1, 0}});
+  r.AjouterCourbe("[NaN]", {{nan, 1, 0}, {-2, nan, 0}, {-3, 3, 0}});
+  for (const char* c : {"[One]", "[Zero]", "[NaN]"}) {
+    SCOPED_TRACE(c);
+    const std::string n = std::string(c).substr(1, 3);
+    r.g.positionnerMinimumGeoSurCourbe({c, "Clew"}, {"[g" + n + "]", "a" + n, "[a1" + n + "]", "[a2" + n + "]"}, -1);
+    r.g.findIntersection({c, "[Luff]"}, {"i" + n}, -1);
+    r.g.positionnerPointSurCourbeDistantAutrePoint({c, "3", "Tack", "TU_M", "TU_M"}, {"d" + n}, -1);
+    r.g.calculLongestGeodesic({c, "[Leech]"}, {"[l" + n + "]", "s" + n, "e" + n}, -1);
+    r.g.calculLongestGeodesic({"[Luff]", c}, {"[m" + n + "]", "t" + n, "u" + n}, -1);
+  }
+  r.g.calculGeodesicCurveBetweenPoints({"Tack", "Tack"}, {"[Same]"}, -1);
+  r.g.calculAngle({"Tack", "Tack", "Clew", "Clew", "1"}, {"Z"}, -1);
+  EXPECT_TRUE(std::isfinite(r.Curve("Z").FormulaValue));
+  for (int32_t i = 0; i < r.g.f_markagesPoints.Count(); ++i)
+    EXPECT_TRUE(Fini(r.g.f_markagesPoints.GET_valeur(i).Position)) << r.g.f_markagesPoints.GET_valeur(i).Nom;
+  for (int32_t i = 0; i < r.g.f_markagesCourbes.Count(); ++i) {
+    const t_markageCourbe c = r.g.f_markagesCourbes.GET_valeur(i);
+    EXPECT_TRUE(std::isfinite(c.FormulaValue)) << c.Nom;
+    // The NaN curve and its parts copy its own vertices.
+    if (c.Polygone && c.Nom.find("NaN") == std::string::npos)
+      for (const t_vect3& p : Points(*c.Polygone)) EXPECT_TRUE(Fini(p)) << c.Nom;
+  }
+}
+
 }  // namespace gauge_geodesics_test
