@@ -696,7 +696,9 @@ void t_gaugeParameters::calculGeodesicCurveBetweenPoints(const t_array_strings& 
       }
     const float precision =
         std::min(float(std::sqrt(actions_distanceCarre(A.Position, B.Position)) / 200), kPrecisionGeodesique);
-    std::unique_ptr<t_polygone_3d> geo = geodesiqueEntrePoints(A.Position, B.Position, precision);
+    // Coincident ends have no geodesic: its acceptance tolerance would be 0.
+    std::unique_ptr<t_polygone_3d> geo;
+    if (!points_confondus_3d_eps(A.Position, B.Position)) geo = geodesiqueEntrePoints(A.Position, B.Position, precision);
     if (geo) {
       const bool horsDebut = pointHorsVoile(geo->get_element(0));
       const bool horsFin = pointHorsVoile(geo->get_element(geo->Count() - 1));

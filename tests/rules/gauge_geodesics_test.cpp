@@ -136,9 +136,10 @@ TEST(GeodesiqueEntrePoints, WarningsAndFallbacks) {
   EXPECT_FALSE(c.Polygone);
   EXPECT_EQ(c.Warning, "Error, problem with the geodesik curve calculation.");
   EXPECT_EQ(r.g.f_actions->Count(), n + 1);
-  // Coincident points: no NaN is stored.
+  // Coincident points: no geodesic, and no NaN is stored.
   r.g.calculGeodesicCurveBetweenPoints({"Tack", "Tack"}, {"[Same]"}, -1);
   const t_markageCourbe same = r.Curve("[Same]");
+  EXPECT_EQ(same.Warning, "Error, problem with the geodesik curve calculation.");
   if (same.Polygone)
     for (const t_vect3& p : Points(*same.Polygone)) EXPECT_TRUE(std::isfinite(p[0] + p[1] + p[2]));
 }
