@@ -321,6 +321,7 @@ TEST(Formule, FormulasAsATable) {
       {"1; 2", "", 0, ""},
       {"1/0", "", 0, ""},
       {"Sqrt(16)+1", "", 5, ""},
+      {"[Foot]>3", "", 1, ""},
   };
   int32_t k = 0;
   for (const Cas& c : cas) {
@@ -335,7 +336,7 @@ TEST(Formule, FormulasAsATable) {
     EXPECT_FALSE(f.Polygone);
   }
   const t_array_strings out = r.g.f_actions->getOutputTab(r.g.f_actions->Count() - 1);
-  EXPECT_EQ(out, (t_array_strings{"F10", "m", TypeMesureToStr(TM_UNDEFINED), "1", "2"}));
+  EXPECT_EQ(out, (t_array_strings{"F11", "m", TypeMesureToStr(TM_UNDEFINED), "1", "2"}));
   EXPECT_EQ(r.Curve("F0").FormulaTypeMesure, TM_LONGUEUR);
 
   r.g.AjouterFormule({"IfCS('1>0','TEMPFORMULANAME','x')"}, {"T", "", "TEXT"}, -1);
