@@ -208,6 +208,33 @@ public:
                                        int32_t p_indiceMaj);
   void extendCurve(const t_array_strings& p_in, const t_array_strings& p_out, int32_t p_indiceMaj);
 
+  // ---- Geodesics and searches (gauge_actions.cpp)
+  // The geodesic of the rules on the mould from A to B (retried from B to A and reversed),
+  // nil when neither is accepted; accepted when its ends lie within |AB|^2 / p_diviseur.
+  std::unique_ptr<t_polygone_3d> geodesiqueEntrePoints(const t_vect3& p_A, const t_vect3& p_B, float p_precision,
+                                                       double p_diviseur = 10000);
+  // No crossing on the mould for the vertical through the point.
+  bool pointHorsVoile(const t_vect3& p_point);
+  // A point at 1/4, 1/2 or 3/4 of the geodesic lies off the surface section through it.
+  bool geodesiquePeutSortirDeLaVoile(const t_polygone_3d& p_geodesique);
+  // The part of p_poly between two points lying on it; nil when there is none.
+  static std::unique_ptr<t_polygone_3d> sousPolygoneEntrePoints(const t_polygone_3d& p_poly, const t_vect3& p_A,
+                                                                const t_vect3& p_B);
+  // p_poly prolonged at both ends by p_longueur along the mould, straight where the shot stops.
+  void prolongerParGeodesique(t_polygone_3d& pv_poly, float p_longueur);
+  std::unique_ptr<t_polygone_3d> calculSMW(int32_t& pv_segGuindant, int32_t& pv_segChute, float& pv_posGuindant,
+                                           float& pv_posChute);
+  static std::string NomSousCourbeSMW(const std::string& p_nom1, const std::string& p_nom2);
+  float calculDistanceGeoPointCourbe(float p_distance);
+
+  // ---- Formulas (gauge_formula.cpp)
+  std::string RemplacerMesuresDansFormule(const std::string& p_formule);
+  float EvaluerCondition(const std::string& p_cond, float p_valIfTrue, float p_valIfFalse);
+  std::string EvaluerConditionTexte(const std::string& p_cond, const std::string& p_valIfTrue,
+                                    const std::string& p_valIfFalse);
+  // The formula run as the result of a program; pv_texte is the text of a text result.
+  float EvaluerFormule(const std::string& p_formule, std::string& pv_texte);
+
   // A record made by an action, with the output position that names it.
   struct t_enregistrement {
     int32_t sortie = 0;

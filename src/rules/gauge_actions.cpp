@@ -14,6 +14,12 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/seams/couture.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/ke_contourzones.h"
+#include "sail/shape/ke_skeleton.h"
+#include "sail/shape/surface_trimora.h"
+#include "foundation/ke_math.h"
+#include "geometry/ke_polygones_routines_3d.h"
+#include <tuple>
 
 namespace {
 
@@ -470,86 +476,328 @@ void t_gaugeParameters::extendCurve(const t_array_strings& p_in, const t_array_s
   enregistrerAction(EXTEND_CURVE, p_in, out, {actions_enrPoint(1, point), actions_enrCourbe(0, c)}, p_indiceMaj);
 }
 
-// ---- The kinds that need geodesics, searches and formulas
-// Stand-in: "Measurement-rule geodesics, searches, formulas and angles" replaces these
-// bodies; until then each kind makes its outputs as fallbacks (points at the origin,
-// curves without polyline) and keeps its action.
+// ---- The geodesic of the rules and the off-sail tests
 
 namespace {
 
-t_markageCourbe actions_courbeSansPoly(const std::string& p_nom, const std::string& p_dep = {},
-                                       const std::string& p_arr = {}) {
-  return actions_courbe(p_nom, nullptr, p_dep, p_arr);
+constexpr const char* kErreurGeodesique = "Error, problem with the geodesik curve calculation.";
+constexpr const char* kHorsVoileDebut = "Warning, the geodesik start point may be out of the sail.";
+constexpr const char* kHorsVoileFin = "Warning, the geodesik end point may be out of the sail.";
+constexpr const char* kHorsVoileDeux = "Warning, the geodesik start and end points may be out of the sail.";
+constexpr const char* kGeodesiqueSort = "Warning, the geodesik measurement may be out of the sail.";
+constexpr const char* kGeodesiqueInvalide = "Warning, invalid geodesik curve.";
+constexpr const char* kParentInvalide = "Warning, invalid parent construction curve.";
+
+constexpr float kPrecisionGeodesique = 0.001f;
+constexpr int32_t kIterationsGeodesique = 30;
+// A vertex taken for an end of a part when the end is not found on a segment.
+constexpr double kSommetProcheCarre = 1e-9;
+// The section through a geodesic point: a point farther than this (squared) from it may
+// be off the sail.
+constexpr double kHorsSectionCarre = 1e-5;
+constexpr double kAngleHorsSection = M_PI / 4;
+
+bool actions_fini(const t_vect3& p) { return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]); }
+
+// A position that came out NaN or infinite is not stored: it becomes the origin.
+t_vect3 actions_positionSure(const t_vect3& p) { return actions_fini(p) ? p : t_vect3{0, 0, 0}; }
+
+bool actions_polyFini(const t_polygone_3d& p) {
+  for (int32_t i = 0; i < p.Count(); ++i)
+    if (!actions_fini(p.get_element(i))) return false;
+  return true;
 }
 
+double actions_distanceCarre(const t_vect3& a, const t_vect3& b) {
+  const t_vect3 d = actions_moins(a, b);
+  return actions_scalaire(d, d);
+}
+
+double actions_norme(const t_vect3& v) { return std::sqrt(actions_scalaire(v, v)); }
+
+// One try of the geodesic from A to B: accepted with its ends within p_tolerance of A and
+// B; pv_proche tells whether both ends came within 25 times that.
+std::unique_ptr<t_polygone_3d> actions_essaiGeodesique(t_VoileSk* p_voile, t_plan_de_coupe* p_plan,
+                                                       const t_vect3& p_A, const t_vect3& p_B, float p_precision,
+                                                       double p_tolerance, bool* pv_proche,
+                                                       std::unique_ptr<t_polygone_3d>* pv_tentative) {
+  if (pv_proche) *pv_proche = false;
+  t_surface_trimora* surface = p_voile ? p_voile->surfaceMoule() : nullptr;
+  t_arbre_zones* arbre = p_plan ? p_plan->arbre_zones() : nullptr;
+  if (!surface || !arbre || !actions_fini(p_A) || !actions_fini(p_B)) return nullptr;
+  std::vector<ptr_triangleSurface> triangles;
+  int32_t methode = 0;
+  std::string debug;
+  std::unique_ptr<t_polygone_3d> g =
+      surface->geodesic_M1(p_A, p_B, *arbre, triangles, p_precision, kIterationsGeodesique, methode, debug,
+                           /*p_useLocalNormalVect=*/true, /*p_debugParam=*/-1, /*p_AllowSliceLimitsOutOfMould=*/false,
+                           /*p_ForceHautePrecisionAuxExtremites=*/false, /*p_ForceMoyenne=*/false);
+  if (!g || g->Count() < 2 || !actions_polyFini(*g)) return nullptr;
+  const double dA = actions_distanceCarre(g->get_element(0), p_A);
+  const double dB = actions_distanceCarre(g->get_element(g->Count() - 1), p_B);
+  if (pv_proche) *pv_proche = dA <= 25 * p_tolerance && dB <= 25 * p_tolerance;
+  if (dA <= p_tolerance && dB <= p_tolerance) return g;
+  if (pv_tentative) *pv_tentative = std::move(g);
+  return nullptr;
+}
+
+void actions_inverser(t_polygone_3d& p) {
+  const int32_t n = p.Count();
+  for (int32_t i = 0; i < n / 2; ++i) {
+    const t_vect3 a = p.get_element(i);
+    p.set_element(i, p.get_element(n - 1 - i));
+    p.set_element(n - 1 - i, a);
+  }
+}
+
+t_vect3 actions_plus(const t_vect3& a, const t_vect3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
+t_vect3 actions_fois(const t_vect3& a, double k) { return {float(a[0] * k), float(a[1] * k), float(a[2] * k)}; }
+
 }  // namespace
+
+std::unique_ptr<t_polygone_3d> t_gaugeParameters::geodesiqueEntrePoints(const t_vect3& p_A, const t_vect3& p_B,
+                                                                        float p_precision, double p_diviseur) {
+  const double tolerance = actions_distanceCarre(p_A, p_B) / p_diviseur;
+  t_plan_de_coupe* plan = f_planDeCoupeTempRef.get();
+  if (auto g = actions_essaiGeodesique(f_voileSk, plan, p_A, p_B, p_precision, tolerance, nullptr, nullptr)) return g;
+  auto g = actions_essaiGeodesique(f_voileSk, plan, p_B, p_A, p_precision, tolerance, nullptr, nullptr);
+  if (g) actions_inverser(*g);
+  return g;
+}
+
+bool t_gaugeParameters::pointHorsVoile(const t_vect3& p_point) {
+  t_surface_trimora* surface = f_voileSk ? f_voileSk->surfaceMoule() : nullptr;
+  t_skeleton* sk = f_voileSk ? f_voileSk->skeleton() : nullptr;
+  if (!surface || !sk || !actions_fini(p_point)) return true;
+  t_vect3 res{};
+  ptr_triangleSurface tri = nullptr, dernier = nullptr;
+  bool surMoule = false;
+  const bool trouve = surface->GetIntersectionLaPlusProche(p_point, {0, 0, 1}, res, tri, surMoule,
+                                                           sk->GetSeuilPointSurfaceCarre(), false, false, false, dernier);
+  return !trouve || !surMoule;
+}
+
+bool t_gaugeParameters::geodesiquePeutSortirDeLaVoile(const t_polygone_3d& p_geodesique) {
+  t_surface_trimora* surface = f_voileSk ? f_voileSk->surfaceMoule() : nullptr;
+  t_skeleton* sk = f_voileSk ? f_voileSk->skeleton() : nullptr;
+  const int32_t n = p_geodesique.Count();
+  if (!surface || !sk || n < 3) return false;
+  t_polygone_3d* contour = surface->GetContour3D();
+  if (!contour || contour->Count() < 2) return false;
+  const t_triangle coins = sk->GetTriangle();
+  t_vect3 D = actions_moins(coins.ecoute, coins.amure);
+  const t_vect3 premier = actions_moins(p_geodesique.get_element(1), p_geodesique.get_element(0));
+  const double a = angle_vecteurs_3d(D, premier);
+  if (a < 1e-4 || a > M_PI - 1e-4) D = actions_moins(coins.drisse, coins.amure);
+  const float L = p_geodesique.longueur_dev();
+  for (const double fraction : {0.25, 0.5, 0.75}) {
+    const t_vect3 P = p_geodesique.PointaDev(float(L * fraction), true, true);
+    const int32_t k = p_geodesique.trouveIndicePointPlusProche(P, 0);
+    if (k < 0) continue;
+    const t_vect3 T = actions_unitaire(p_geodesique.TrouveTgteAtIndice(k, 0.001f));
+    t_res_idpoly3d res;
+    contour->IntersectionPlanPointNormale(P, T, res, 2);
+    if (res.nombre < 2) continue;
+    t_vect3 Q = actions_moins(res.point[1], res.point[0]);
+    const t_vect3 Dn = actions_moins(D, actions_fois(T, actions_scalaire(D, T)));
+    if (actions_scalaire(Q, Dn) < 0) Q = actions_fois(Q, -1);
+    const t_vect3 N = actions_unitaire(actions_norme(Q) <= 1e-5 ? actions_vectoriel(T, D) : actions_vectoriel(T, Q));
+    t_vect3 C[2];
+    ptr_triangleSurface tri[2] = {nullptr, nullptr};
+    bool ok = true;
+    for (int j = 0; j < 2 && ok; ++j) {
+      ptr_triangleSurface dernier = nullptr;
+      bool surMoule = false;
+      ok = surface->GetIntersectionLaPlusProche(res.point[j], N, C[j], tri[j], surMoule,
+                                                sk->GetSeuilPointSurfaceCarre(), true, false, false, dernier) &&
+           tri[j];
+    }
+    if (!ok) continue;
+    std::unique_ptr<t_polygone_3d> section = surface->getSlice(C[0], C[1], N, tri[0], tri[1], 0.001f);
+    if (!section || section->Count() < 2) continue;
+    const int32_t j = section->trouveIndicePointPlusProche(P, 0);
+    if (j < 0 || actions_distanceCarre(section->get_element(j), P) <= kHorsSectionCarre) continue;
+    if (j == 0 || j == section->Count() - 1) return true;
+    const double angle = angle_vecteurs_3d(section->calculTangente(j), actions_moins(P, section->get_element(j)));
+    if (std::min(angle, M_PI - angle) > kAngleHorsSection) return true;
+  }
+  return false;
+}
+
+// On a segment when the segment is at least as long as the distance from its start.
+std::unique_ptr<t_polygone_3d> t_gaugeParameters::sousPolygoneEntrePoints(const t_polygone_3d& p_poly,
+                                                                          const t_vect3& p_A, const t_vect3& p_B) {
+  const int32_t n = p_poly.Count();
+  if (n < 2) return nullptr;
+  auto surSegment = [&](const t_vect3& X, int32_t i) {
+    return actions_distanceCarre(p_poly.get_element(i + 1), p_poly.get_element(i)) >=
+           actions_distanceCarre(X, p_poly.get_element(i));
+  };
+  auto chercher = [&](const t_vect3& X, int32_t de, int32_t a) {
+    for (int32_t i = de; i < a; ++i)
+      if (surSegment(X, i)) return i;
+    return -1;
+  };
+  const t_vect3 premier = p_poly.get_element(0), dernier = p_poly.get_element(n - 1);
+  // An end taken by the vertex fallback becomes that vertex, so it is not repeated.
+  t_vect3 A = p_A, B = p_B;
+  int32_t i = chercher(A, 0, n - 1);
+  if (i < 0) {
+    if (actions_distanceCarre(A, premier) <= kSommetProcheCarre) i = 0, A = premier;
+    else if (actions_distanceCarre(A, dernier) <= kSommetProcheCarre) i = n - 1, A = dernier;
+    else return nullptr;
+  }
+  // B after A first; a B lying before A gives the part walked backwards.
+  int32_t j = chercher(B, i + 1, n - 1);
+  if (j < 0) j = chercher(B, 0, std::min(i, n - 1));
+  if (j < 0) {
+    if (actions_distanceCarre(B, dernier) <= kSommetProcheCarre) j = n - 1, B = dernier;
+    else if (actions_distanceCarre(B, premier) <= kSommetProcheCarre) j = -1, B = premier;
+    else return nullptr;
+  }
+  auto part = std::make_unique<t_polygone_3d>();
+  auto ajouter = [&](const t_vect3& p) {
+    if (part->Count() == 0 || !points_confondus_3d_eps(part->get_element(part->Count() - 1), p)) part->ajouter(p);
+  };
+  ajouter(A);
+  if (j > i) {
+    for (int32_t k = i + 1; k <= j; ++k) ajouter(p_poly.get_element(k));
+  } else if (j < i) {
+    for (int32_t k = std::min(i, n - 1); k >= j + 1; --k) ajouter(p_poly.get_element(k));
+  }
+  ajouter(B);
+  if (part->Count() < 2) part->ajouter(B);
+  return part;
+}
+
+// ---- Kind 0: a geodesic between two points
 
 void t_gaugeParameters::calculGeodesicCurveBetweenPoints(const t_array_strings& p_in, const t_array_strings& p_out,
                                                          int32_t p_indiceMaj) {
   if (!actions_tailleSuffit(GEODESIC_BETWEEN_POINT, p_in, p_out)) return;
-  t_markageCourbe c = actions_courbeSansPoly(p_out[0], p_in[0], p_in[1]);
+  bool sansA = false, sansB = false;
+  const t_markagePoint A = GetMarkagePoint(p_in[0], sansA);
+  const t_markagePoint B = GetMarkagePoint(p_in[1], sansB);
+  std::shared_ptr<t_polygone_3d> poly;
+  std::string warning = kErreurGeodesique;
+  if (!sansA && !sansB) {
+    std::unique_ptr<t_polygone_3d> candidat;
+    const auto listeA = getListNomCourbeAssociesAuPoint(p_in[0]);
+    const auto listeB = getListNomCourbeAssociesAuPoint(p_in[1]);
+    bool paireTrouvee = false;
+    for (int32_t a = 0; listeA && a < listeA->Count() && !paireTrouvee; ++a)
+      for (int32_t b = 0; listeB && b < listeB->Count() && !paireTrouvee; ++b) {
+        if ((*listeA)[a] != (*listeB)[b]) continue;
+        bool absente = false;
+        const t_markageCourbe c = GetMarkageCourbe((*listeA)[a], absente);
+        if (absente || !c.Polygone || !c.IsCourbeSurMoule) continue;
+        paireTrouvee = true;
+        candidat = sousPolygoneEntrePoints(*c.Polygone, A.Position, B.Position);
+      }
+    const float precision =
+        std::min(float(std::sqrt(actions_distanceCarre(A.Position, B.Position)) / 200), kPrecisionGeodesique);
+    // Coincident ends have no geodesic: its acceptance tolerance would be 0.
+    std::unique_ptr<t_polygone_3d> geo;
+    if (!points_confondus_3d_eps(A.Position, B.Position)) geo = geodesiqueEntrePoints(A.Position, B.Position, precision);
+    if (geo) {
+      const bool horsDebut = pointHorsVoile(geo->get_element(0));
+      const bool horsFin = pointHorsVoile(geo->get_element(geo->Count() - 1));
+      warning.clear();
+      if (horsDebut && horsFin) warning = kHorsVoileDeux;
+      else if (horsDebut) warning = kHorsVoileDebut;
+      else if (horsFin) warning = kHorsVoileFin;
+      else if (candidat && geodesiquePeutSortirDeLaVoile(*geo)) warning = kGeodesiqueSort;
+    }
+    if (geo && candidat) poly = candidat->longueur_dev() < geo->longueur_dev() ? std::move(candidat) : std::move(geo);
+    else if (geo) poly = std::move(geo);
+    else if (candidat) poly = std::move(candidat);
+  }
+  t_markageCourbe c = actions_courbe(p_out[0], poly, p_in[0], p_in[1]);
   c.IsCourbeSurMoule = true;
-  c.Warning = "Error, problem with the geodesik curve calculation.";
+  c.Warning = warning;
   enregistrerAction(GEODESIC_BETWEEN_POINT, p_in, p_out, {actions_enrCourbe(0, c)}, p_indiceMaj);
 }
+
+// ---- Kind 2: the shortest geodesic from a point to a curve
 
 void t_gaugeParameters::positionnerMinimumGeoSurCourbe(const t_array_strings& p_in, const t_array_strings& p_out,
                                                        int32_t p_indiceMaj) {
   if (!actions_tailleSuffit(GEODESIC_BETWEEN_POINT_AND_CURVE, p_in, p_out)) return;
   t_array_strings in = p_in;
   if (in.size() < 3) in.push_back("0");
-  t_markageCourbe geo = actions_courbeSansPoly(p_out[0], p_in[1], p_out[1]);
-  geo.IsCourbeSurMoule = true;
-  geo.Warning = "Warning, invalid geodesik curve.";
-  bool absente = false;
-  const t_markageCourbe courbe = GetMarkageCourbe(p_in[0], absente);
-  const auto [partie1, partie2] =
-      actions_parties(t_markageCourbe{courbe}, p_in[0], p_out[1], {0, 0, 0}, 0, p_out[2], p_out[3], kCouleurAction);
+  bool sansCourbe = false, sansPoint = false;
+  const t_markageCourbe courbe = GetMarkageCourbe(in[0], sansCourbe);
+  const t_markagePoint depart = GetMarkagePoint(in[1], sansPoint);
+  std::shared_ptr<t_polygone_3d> geo;
+  int32_t indice = 0;
+  t_arbre_zones* arbre = f_planDeCoupeTempRef ? f_planDeCoupeTempRef->arbre_zones() : nullptr;
+  if (!sansCourbe && !sansPoint && courbe.Polygone && f_voileSk && arbre && actions_fini(depart.Position) &&
+      actions_polyFini(*courbe.Polygone)) {
+    int32_t indiceSurCourbe = 0;
+    std::unique_ptr<t_polygone_3d> g = f_voileSk->calculShortestGeodesicDistance(
+        arbre, depart.Position, courbe.Polygone.get(), /*p_HighAccuracy=*/in[2] == "1", indiceSurCourbe);
+    if (g && g->Count() > 0 && actions_polyFini(*g)) {
+      geo = std::move(g);
+      indice = std::clamp(indiceSurCourbe, 0, std::max(courbe.Polygone->Count() - 1, 0));
+    }
+  }
+  const t_vect3 arrivee = geo ? geo->get_element(geo->Count() - 1) : t_vect3{0, 0, 0};
+  t_markageCourbe courbeGeo = actions_courbe(p_out[0], geo, in[1], p_out[1]);
+  courbeGeo.IsCourbeSurMoule = true;
+  if (!geo) courbeGeo.Warning = kGeodesiqueInvalide;
+  else if (pointHorsVoile(geo->get_element(0))) courbeGeo.Warning = kHorsVoileDebut;
+  auto [partie1, partie2] =
+      actions_parties(courbe, in[0], p_out[1], arrivee, indice, p_out[2], p_out[3], kCouleurAction);
+  if (!courbeGeo.Warning.empty()) partie1.Warning = partie2.Warning = kParentInvalide;
+  if (!sansCourbe && courbe.NomsPointsAssocies) courbe.NomsPointsAssocies->Add(p_out[1]);
   enregistrerAction(GEODESIC_BETWEEN_POINT_AND_CURVE, in, p_out,
-                    {actions_enrPoint(1, actions_point(p_out[1], {0, 0, 0}, kCouleurAction)),
-                     actions_enrCourbe(0, geo), actions_enrCourbe(2, partie1), actions_enrCourbe(3, partie2)},
+                    {actions_enrPoint(1, actions_point(p_out[1], arrivee, kCouleurAction)),
+                     actions_enrCourbe(0, courbeGeo), actions_enrCourbe(2, partie1), actions_enrCourbe(3, partie2)},
                     p_indiceMaj);
 }
 
-void t_gaugeParameters::getSMW(const t_array_strings& p_in, const t_array_strings& p_out, int32_t p_indiceMaj) {
-  t_array_strings out = p_out;
-  if (out.empty()) out.push_back("[SMW]");
-  enregistrerAction(SMW, p_in, out, {actions_enrCourbe(0, actions_courbeSansPoly(out[0]))}, p_indiceMaj);
-}
+// ---- Kind 9: the crossing of two curves
 
-void t_gaugeParameters::AjouterFormule(const t_array_strings& p_in, const t_array_strings& p_out,
-                                       int32_t p_indiceMaj) {
-  if (!actions_tailleSuffit(FORMULA, p_in, p_out)) return;
-  t_markageCourbe c = actions_courbeSansPoly(p_out[0]);
-  if (p_out.size() > 1) c.FormulaUnit = p_out[1];
-  if (p_out.size() > 2) c.FormulaTypeMesure = StrToTypeMesure(p_out[2]);
-  enregistrerAction(FORMULA, p_in, p_out, {actions_enrCourbe(0, c)}, p_indiceMaj);
-}
-
-void t_gaugeParameters::positionnerPointSurCourbeDistantAutrePoint(const t_array_strings& p_in,
-                                                                   const t_array_strings& p_out,
-                                                                   int32_t p_indiceMaj) {
-  if (!actions_tailleSuffit(POSITION_POINT_ON_CURVE_DIST_POINT, p_in, p_out)) return;
-  enregistrerAction(POSITION_POINT_ON_CURVE_DIST_POINT, p_in, p_out,
-                    {actions_enrPoint(0, actions_point(p_out[0], {0, 0, 0}, kCouleurAction))}, p_indiceMaj);
-}
-
-void t_gaugeParameters::calculLongestGeodesic(const t_array_strings& p_in, const t_array_strings& p_out,
-                                              int32_t p_indiceMaj) {
-  if (!actions_tailleSuffit(LONGEST_GEODESIK, p_in, p_out)) return;
-  t_markageCourbe geo = actions_courbeSansPoly(p_out[0], p_out[1], p_out[2]);
-  geo.IsCourbeSurMoule = true;
-  enregistrerAction(LONGEST_GEODESIK, p_in, p_out,
-                    {actions_enrCourbe(0, geo), actions_enrPoint(1, actions_point(p_out[1], {0, 0, 0}, kCouleurAction)),
-                     actions_enrPoint(2, actions_point(p_out[2], {0, 0, 0}, kCouleurAction))},
-                    p_indiceMaj);
-}
-
-void t_gaugeParameters::calculAngle(const t_array_strings& p_in, const t_array_strings& p_out, int32_t p_indiceMaj) {
-  if (!actions_tailleSuffit(ANGLE, p_in, p_out)) return;
-  t_markageCourbe c = actions_courbeSansPoly(p_out[0]);
-  c.FormulaTypeMesure = TM_ANGLE;
-  enregistrerAction(ANGLE, p_in, p_out, {actions_enrCourbe(0, c)}, p_indiceMaj);
+void t_gaugeParameters::prolongerParGeodesique(t_polygone_3d& pv_poly, float p_longueur) {
+  t_skeleton* sk = f_voileSk ? f_voileSk->skeleton() : nullptr;
+  t_surface_trimora* surface = f_voileSk ? f_voileSk->surfaceMoule() : nullptr;
+  t_arbre_zones* arbre = f_planDeCoupeTempRef ? f_planDeCoupeTempRef->arbre_zones() : nullptr;
+  if (pv_poly.Count() < 2 || !(p_longueur > 0)) return;
+  t_vect3 normale{0, 0, 1};
+  if (arbre && arbre->contour()) normale = arbre->contour()->Get_Normale_Moyenne();
+  for (const bool auDebut : {true, false}) {
+    const int32_t n = pv_poly.Count();
+    const t_vect3 bout = pv_poly.get_element(auDebut ? 0 : n - 1);
+    const t_vect3 voisin = pv_poly.get_element(auDebut ? 1 : n - 2);
+    const t_vect3 u = actions_unitaire(actions_moins(bout, voisin));
+    float manque = p_longueur;
+    if (sk && surface) {
+      bool dehors = true, surMoule = false;
+      t_triangleSurface* tri = nullptr;
+      t_triangleSurface* dernier = nullptr;
+      const t_vect3 depart =
+          sk->Point_Surface(0, bout, normale, dehors, tri, surMoule, /*p_UseNearestTriangleIfNoInterFound=*/true,
+                            /*p_ExcludeSurfaceMargin=*/false, /*p_modeMultiThread=*/false, dernier);
+      if (!dehors && tri && actions_fini(depart)) {
+        std::vector<ptr_triangleSurface> triangles;
+        std::unique_ptr<t_polygone_3d> tir =
+            surface->TirGeodesic(depart, u, tri, 0, 0, 0, 0, normale, triangles, p_longueur);
+        if (tir && tir->Count() >= 2 && actions_polyFini(*tir)) {
+          manque = p_longueur - tir->longueur_dev();
+          if (auDebut) {
+            t_polygone_3d nouveau;
+            for (int32_t k = tir->Count() - 1; k >= 1; --k) nouveau.ajouter(tir->get_element(k));
+            for (int32_t k = 0; k < pv_poly.Count(); ++k) nouveau.ajouter(pv_poly.get_element(k));
+            pv_poly.transfererFrom(nouveau);
+          } else {
+            for (int32_t k = 1; k < tir->Count(); ++k) pv_poly.ajouter(tir->get_element(k));
+          }
+        }
+      }
+    }
+    if (manque > 0.0001f && pv_poly.Count() >= 2)
+      pv_poly.prolongerDe(manque, /*p_start=*/auDebut, /*p_end=*/!auDebut, /*p_addExtremities=*/true);
+  }
 }
 
 void t_gaugeParameters::findIntersection(const t_array_strings& p_in, const t_array_strings& p_out,
@@ -558,13 +806,496 @@ void t_gaugeParameters::findIntersection(const t_array_strings& p_in, const t_ar
   t_array_strings out = p_out;
   if (out.size() < 2) out.resize(2);
   if (out[1].empty()) out[1] = out[0] + "ShortestDist";
-  t_markageCourbe segment = actions_courbeSansPoly(out[1]);
+  bool sans1 = false, sans2 = false;
+  const t_markageCourbe c1 = GetMarkageCourbe(p_in[0], sans1);
+  const t_markageCourbe c2 = GetMarkageCourbe(p_in[1], sans2);
+  t_vect3 point{0, 0, 0}, C1{0, 0, 0}, C2{0, 0, 0};
+  bool trouve = false;
+  if (!sans1 && !sans2 && c1.Polygone && c2.Polygone && c1.Polygone->Count() >= 2 && c2.Polygone->Count() >= 2 &&
+      actions_polyFini(*c1.Polygone) && actions_polyFini(*c2.Polygone)) {
+    t_polygone_3d p1(*c1.Polygone), p2(*c2.Polygone);
+    const float extension = 2 * std::max(p1.longueur_dev(), p2.longueur_dev());
+    prolongerParGeodesique(p1, extension);
+    prolongerParGeodesique(p2, extension);
+    int32_t i1 = -1, i2 = -1;
+    t_vect3 proche1{}, proche2{};
+    p1.calculerDistanceMinPolyPoly(p2, i1, i2, proche1, proche2);
+    if (i1 >= 0 && i2 >= 0 && i1 + 1 < p1.Count() && i2 + 1 < p2.Count()) {
+      const t_vect3 a1 = p1.get_element(i1), b1 = p1.get_element(i1 + 1);
+      const t_vect3 a2 = p2.get_element(i2), b2 = p2.get_element(i2 + 1);
+      const t_vect3 u1 = actions_unitaire(actions_moins(b1, a1)), u2 = actions_unitaire(actions_moins(b2, a2));
+      const t_vect3 N = actions_vectoriel(u1, u2);
+      bool echec1 = true, echec2 = true;
+      intersection_droite_plan_2_vecteurs(a1, b1, a2, N, u2, echec1, C1);
+      intersection_droite_plan_2_vecteurs(a2, b2, a1, N, u1, echec2, C2);
+      if (!echec1 && !echec2 && actions_fini(C1) && actions_fini(C2)) {
+        const bool bout1 = i1 == 0 || i1 == p1.Count() - 2;
+        const bool bout2 = i2 == 0 || i2 == p2.Count() - 2;
+        if (bout1 == bout2) point = actions_interpoler(C1, C2, 0.5);
+        else if (bout1) point = C2;
+        else point = C1;
+        trouve = true;
+      }
+    }
+  }
+  point = actions_positionSure(point);
+  std::shared_ptr<t_polygone_3d> segmentPoly;
+  if (trouve) {
+    segmentPoly = std::make_shared<t_polygone_3d>();
+    segmentPoly->ajouter(C1);
+    segmentPoly->ajouter(point);
+    segmentPoly->ajouter(C2);
+  }
+  t_markageCourbe segment = actions_courbe(out[1], segmentPoly, {}, {});
   segment.NomsPointsAssocies->Clear();
   segment.Dessiner = false;
   segment.AfficherNomCourbe = false;
   segment.Color = kCouleurProjection;
-  enregistrerAction(INTERSECTION_CURVE, p_in, out,
-                    {actions_enrPoint(0, actions_point(out[0], {0, 0, 0}, kCouleurAction)),
-                     actions_enrCourbe(1, segment)},
+  const t_markagePoint p = actions_point(out[0], point, kCouleurAction);
+  if (p_indiceMaj >= 0 && p_indiceMaj < f_actions->Count()) {
+    // Only the point must exist; a missing segment curve is appended.
+    const t_array_strings anciennes = f_actions->getOutputTab(p_indiceMaj);
+    if (Get_indexPoint(actions_texte(anciennes, 0)) < 0) return;
+    if (Get_indexCourbe(actions_texte(anciennes, 1)) < 0) f_markagesCourbes.AjouterMarkageCourbe(segment);
+  }
+  enregistrerAction(INTERSECTION_CURVE, p_in, out, {actions_enrPoint(0, p), actions_enrCourbe(1, segment)},
                     p_indiceMaj);
+}
+
+// ---- Kind 4: the SMW, the longest geodesic across the sail from luff to leech
+
+namespace {
+
+constexpr int32_t kPassesSMW = 8;
+constexpr int32_t kEchantillonsSMW = 11;
+// An SMW end this close to a corner of the luff or leech takes the corner's name.
+constexpr double kCoinSMW = 1e-6;
+
+// The crossing of the plane with the polyline and its position on the crossing segment.
+bool actions_croisement(const t_polygone_3d& p_poly, const t_vect3& p_P0, const t_vect3& p_U, const t_vect3& p_V,
+                        t_vect3& pv_point, int32_t& pv_segment, float& pv_position) {
+  t_res_idpoly3d res;
+  p_poly.IntersectionPlanPointDeuxVecteurs(p_P0, p_U, p_V, res, 1);
+  if (res.nombre < 1 || res.indice[0] < 0 || !actions_fini(res.point[0])) return false;
+  pv_point = res.point[0];
+  pv_segment = res.indice[0];
+  pv_position = 0;
+  if (pv_segment + 1 < p_poly.Count()) {
+    const t_vect3 a = p_poly.get_element(pv_segment), b = p_poly.get_element(pv_segment + 1);
+    const double l2 = actions_distanceCarre(a, b);
+    if (l2 > 0) pv_position = float(actions_scalaire(actions_moins(pv_point, a), actions_moins(b, a)) / l2);
+  }
+  return true;
+}
+
+// 0: the first vertex, 1: the last vertex, -1: neither.
+int32_t actions_coinSMW(const t_polygone_3d& p_poly, const t_vect3& p_bout, int32_t p_segment, float p_position) {
+  const int32_t n = p_poly.Count();
+  if (n == 0) return -1;
+  if ((p_segment == 0 && p_position == 0) || actions_distanceCarre(p_bout, p_poly.get_element(0)) <= kCoinSMW * kCoinSMW)
+    return 0;
+  if ((p_segment == n - 2 && p_position == 1) ||
+      actions_distanceCarre(p_bout, p_poly.get_element(n - 1)) <= kCoinSMW * kCoinSMW)
+    return 1;
+  return -1;
+}
+
+}  // namespace
+
+std::string t_gaugeParameters::NomSousCourbeSMW(const std::string& p_nom1, const std::string& p_nom2) {
+  return "[" + p_nom1 + " " + p_nom2 + "]";
+}
+
+std::unique_ptr<t_polygone_3d> t_gaugeParameters::calculSMW(int32_t& pv_segGuindant, int32_t& pv_segChute,
+                                                            float& pv_posGuindant, float& pv_posChute) {
+  t_skeleton* sk = f_voileSk ? f_voileSk->skeleton() : nullptr;
+  t_arbre_zones* arbre = f_planDeCoupeTempRef ? f_planDeCoupeTempRef->arbre_zones() : nullptr;
+  if (!sk || !arbre || !arbre->contour()) return nullptr;
+  const t_polygone_3d& guindant = sk->contour().Polygone_guindant();
+  const t_polygone_3d& chute = sk->contour().Polygone_chute();
+  if (guindant.Count() < 2 || chute.Count() < 2) return nullptr;
+  const t_vect3 Nz = actions_unitaire(arbre->contour()->Get_PlanRef_Normale());
+  const t_vect3 F = actions_unitaire(actions_moins(chute.get_element(0), guindant.get_element(0)));
+  t_vect3 base = guindant.get_element(0);
+  t_vect3 etendue = actions_moins(guindant.get_element(guindant.Count() - 1), base);
+  std::unique_ptr<t_polygone_3d> gardee;
+  for (int32_t passe = 0; passe < kPassesSMW; ++passe) {
+    t_vect3 S[kEchantillonsSMW];
+    double meilleure = -1;
+    int32_t k = -1;
+    std::unique_ptr<t_polygone_3d> geoK;
+    int32_t segG = 0, segC = 0;
+    float posG = 0, posC = 0;
+    for (int32_t i = 0; i < kEchantillonsSMW; ++i) {
+      S[i] = actions_plus(base, actions_fois(etendue, i / 10.0));
+      t_vect3 pG{}, pC{};
+      int32_t sG = 0, sC = 0;
+      float qG = 0, qC = 0;
+      if (!actions_croisement(guindant, S[i], Nz, F, pG, sG, qG) || !actions_croisement(chute, S[i], Nz, F, pC, sC, qC))
+        continue;
+      std::unique_ptr<t_polygone_3d> g = geodesiqueEntrePoints(pG, pC, kPrecisionGeodesique);
+      if (!g) continue;
+      const double l = g->longueur_dev();
+      if (l > meilleure) {
+        meilleure = l;
+        k = i;
+        geoK = std::move(g);
+        segG = sG, segC = sC, posG = qG, posC = qC;
+      }
+    }
+    if (k < 0) break;
+    gardee = std::move(geoK);
+    pv_segGuindant = segG, pv_segChute = segC, pv_posGuindant = posG, pv_posChute = posC;
+    if (k == 0) {
+      base = S[0];
+      etendue = actions_moins(S[1], S[0]);
+    } else if (k == kEchantillonsSMW - 1) {
+      base = S[9];
+      etendue = actions_moins(S[10], S[9]);
+    } else {
+      base = S[k - 1];
+      etendue = actions_moins(S[k + 1], S[k - 1]);
+    }
+  }
+  return gardee;
+}
+
+void t_gaugeParameters::getSMW(const t_array_strings& p_in, const t_array_strings& p_out, int32_t p_indiceMaj) {
+  (void)p_in;
+  (void)p_out;
+  t_array_strings out{"SMW1", "SMW2", "[SMW]"};
+  int32_t segG = 0, segC = 0;
+  float posG = 0, posC = 0;
+  std::unique_ptr<t_polygone_3d> smw = calculSMW(segG, segC, posG, posC);
+  if (!smw) {
+    if (p_indiceMaj < 0) f_actions->AddAction(SMW, {}, out);
+    return;
+  }
+  std::vector<t_enregistrement> records;
+  t_array_strings partiesG, partiesC;
+  struct Bord {
+    const char* courbe;
+    const char* coinDebut;
+    const char* coinFin;
+    const char* point;
+    t_vect3 bout;
+    int32_t segment;
+    float position;
+    t_array_strings* parties;
+    std::string nom;
+  };
+  Bord bords[2] = {
+      {"[Luff]", "Tack", "HeadFwd", "SMW1", smw->get_element(0), segG, posG, &partiesG, {}},
+      {"[Leech]", "Clew", "HeadAft", "SMW2", smw->get_element(smw->Count() - 1), segC, posC, &partiesC, {}},
+  };
+  std::vector<t_enregistrement> recordsParties;
+  for (Bord& b : bords) {
+    bool absente = false;
+    const t_markageCourbe ref = GetMarkageCourbe(b.courbe, absente);
+    const int32_t coin =
+        !absente && ref.Polygone ? actions_coinSMW(*ref.Polygone, b.bout, b.segment, b.position) : -1;
+    if (coin == 0) {
+      b.nom = b.coinDebut;
+      continue;
+    }
+    if (coin == 1) {
+      b.nom = b.coinFin;
+      continue;
+    }
+    b.nom = b.point;
+    t_enregistrement ep = actions_enrPoint(int32_t(records.size()), actions_point(b.point, b.bout, kCouleurProjection));
+    records.push_back(ep);
+    if (absente || !ref.Polygone) continue;
+    // An end lying on vertex iL is not repeated in the first part.
+    const t_polygone_3d& poly = *ref.Polygone;
+    const bool surSommet = b.segment + 1 < poly.Count() &&
+                           points_confondus_3d_eps(poly.get_element(b.segment + 1), b.bout);
+    const int32_t coupe = b.segment;
+    const std::string nom1 = NomSousCourbeSMW(ref.NomPointDep.empty() ? b.coinDebut : ref.NomPointDep, b.point);
+    const std::string nom2 = NomSousCourbeSMW(b.point, ref.NomPointArr.empty() ? b.coinFin : ref.NomPointArr);
+    auto poly1 = std::make_shared<t_polygone_3d>(), poly2 = std::make_shared<t_polygone_3d>();
+    for (int32_t i = 0; i <= coupe && i < poly.Count(); ++i) poly1->ajouter(poly.get_element(i));
+    if (!points_confondus_3d_eps(poly1->get_element(poly1->Count() - 1), b.bout)) poly1->ajouter(b.bout);
+    poly2->ajouter(b.bout);
+    for (int32_t i = coupe + (surSommet ? 2 : 1); i < poly.Count(); ++i) poly2->ajouter(poly.get_element(i));
+    for (auto& [nom, p, dep, arr] : {std::tuple{nom1, poly1, ref.NomPointDep, std::string(b.point)},
+                                     std::tuple{nom2, poly2, std::string(b.point), ref.NomPointArr}}) {
+      t_markageCourbe c = actions_courbe(nom, p, dep, arr);
+      c.Dessiner = false;
+      c.AfficherNomCourbe = false;
+      c.IsCourbeSurMoule = true;
+      c.NomCourbeParent = b.courbe;
+      c.Color = ref.Color;
+      b.parties->push_back(nom);
+      recordsParties.push_back(actions_enrCourbe(0, c));
+    }
+  }
+  t_markageCourbe c = actions_courbe("[SMW]", std::shared_ptr<t_polygone_3d>(std::move(smw)), bords[0].nom,
+                                     bords[1].nom);
+  c.Dessiner = false;
+  c.AfficherNomCourbe = true;
+  c.Color = kCouleurProjection;
+  c.IsCourbeSurMoule = true;
+  out.insert(out.end(), partiesG.begin(), partiesG.end());
+  out.insert(out.end(), partiesC.begin(), partiesC.end());
+  // Output positions follow the action's outputs: the points at 0 and 1, "[SMW]" at 2,
+  // the parts after it.
+  std::vector<t_enregistrement> tous;
+  for (t_enregistrement& e : records) {
+    e.sortie = e.point.Nom == "SMW1" ? 0 : 1;
+    tous.push_back(e);
+  }
+  int32_t sortie = 3;
+  for (t_enregistrement& e : recordsParties) {
+    e.sortie = sortie++;
+    tous.push_back(e);
+  }
+  tous.push_back(actions_enrCourbe(2, c));
+  enregistrerAction(SMW, {}, out, tous, p_indiceMaj);
+}
+
+// ---- Kind 6: a point on a curve at a geodesic distance from a point
+
+namespace {
+constexpr int32_t kIterationsDistance = 200;
+constexpr float kToleranceDistance = 0.0001f;
+}  // namespace
+
+float t_gaugeParameters::calculDistanceGeoPointCourbe(float p_distance) {
+  const t_polygone_3d* courbe = f_DichoCalculeDistancePointCourbe_CourbeRef;
+  if (!courbe || courbe->Count() < 2 || !std::isfinite(p_distance)) return 0;
+  const t_vect3 O = f_DichoCalculeDistancePointCourbe_PtOrigine;
+  const t_vect3 P = courbe->PointaDev(p_distance, /*p_limitMin=*/true, /*p_limitMax=*/true);
+  std::unique_ptr<t_polygone_3d> g = geodesiqueEntrePoints(O, P, kPrecisionGeodesique, 400);
+  if (!g) return 0;
+  const float l = g->longueur_dev();
+  const bool negatif =
+      actions_scalaire(actions_moins(P, O), actions_moins(f_DichoCalculeDistancePointCourbe_BaryCourbeRef, O)) < 0;
+  return negatif ? -l : l;
+}
+
+void t_gaugeParameters::positionnerPointSurCourbeDistantAutrePoint(const t_array_strings& p_in,
+                                                                   const t_array_strings& p_out,
+                                                                   int32_t p_indiceMaj) {
+  if (!actions_tailleSuffit(POSITION_POINT_ON_CURVE_DIST_POINT, p_in, p_out)) return;
+  bool sansCourbe = false, sansPoint = false;
+  const t_markageCourbe courbe = GetMarkageCourbe(p_in[0], sansCourbe);
+  const t_markagePoint origine = GetMarkagePoint(p_in[2], sansPoint);
+  t_vect3 point{0, 0, 0};
+  bool erreur = sansCourbe || sansPoint || !courbe.Polygone || courbe.Polygone->Count() < 2;
+  double valeur = 0;
+  if (!erreur) {
+    const std::string texte = Trim(p_in[1]);
+    t_Unite uniteValeur{}, uniteTravail{};
+    if (StrToUnite(p_in[3], uniteValeur) && StrToUnite(p_in[4], uniteTravail)) {
+      int32_t code = 0;
+      valeur = StrToValeurUniteCode(texte, uniteTravail, uniteValeur, TM_LONGUEUR, 0, code);
+      if (code != 0) {
+        float v = 0;
+        t_TypeMesure t = TM_LONGUEUR;
+        std::string unite;
+        erreur = !RetourneValeurGauge(nullptr, texte, v, t, unite);
+        valeur = v;
+      }
+    } else {
+      erreur = true;
+    }
+    if (!std::isfinite(valeur)) erreur = true;
+  }
+  if (!erreur) {
+    f_DichoCalculeDistancePointCourbe_PtOrigine = origine.Position;
+    f_DichoCalculeDistancePointCourbe_CourbeRef = courbe.Polygone.get();
+    f_DichoCalculeDistancePointCourbe_BaryCourbeRef = courbe.Polygone->GetBaryPoints();
+    int32_t echec = 0, iterations = 0;
+    const float d = resoudre_equation(
+        /*bracketGiven=*/true, /*regulaFalsi=*/true, kIterationsDistance,
+        [this](float p_d) { return calculDistanceGeoPointCourbe(p_d); }, float(valeur), kToleranceDistance, 0,
+        courbe.Polygone->longueur_dev(), echec, iterations, nullptr, /*processMessages=*/false, /*slopeStop=*/false);
+    point = courbe.Polygone->PointaDev(d, true, true);
+    f_DichoCalculeDistancePointCourbe_PtOrigine = {0, 0, 0};
+    f_DichoCalculeDistancePointCourbe_CourbeRef = nullptr;
+    f_DichoCalculeDistancePointCourbe_BaryCourbeRef = {0, 0, 0};
+  }
+  enregistrerAction(POSITION_POINT_ON_CURVE_DIST_POINT, p_in, p_out,
+                    {actions_enrPoint(0, actions_point(p_out[0], actions_positionSure(point), kCouleurAction))},
+                    p_indiceMaj);
+}
+
+// ---- Kind 7: the longest geodesic between two curves
+
+namespace {
+constexpr int32_t kPassesLongue = 9;
+constexpr int32_t kEchantillonsLongue = 5;
+constexpr double kSegmentNulCarre = 1e-6;
+}  // namespace
+
+void t_gaugeParameters::calculLongestGeodesic(const t_array_strings& p_in, const t_array_strings& p_out,
+                                              int32_t p_indiceMaj) {
+  if (!actions_tailleSuffit(LONGEST_GEODESIK, p_in, p_out)) return;
+  bool sans1 = false, sans2 = false;
+  const t_markageCourbe depart = GetMarkageCourbe(p_in[0], sans1);
+  const t_markageCourbe arrivee = GetMarkageCourbe(p_in[1], sans2);
+  t_vect3 A{0, 0, 0}, B{0, 0, 0};
+  std::shared_ptr<t_polygone_3d> geo;
+  if (!sans1 && !sans2 && depart.Polygone && arrivee.Polygone && depart.Polygone->Count() >= 1 &&
+      actions_polyFini(*depart.Polygone) && actions_polyFini(*arrivee.Polygone)) {
+    const t_polygone_3d& c1 = *depart.Polygone;
+    const t_polygone_3d& c2 = *arrivee.Polygone;
+    auto extremites = [&](float d, t_vect3& pv_A, t_vect3& pv_B) {
+      int32_t i = 0;
+      pv_A = c1.Count() >= 2 ? c1.PointaDev(d, i, true, true) : c1.get_element(0);
+      i = std::clamp(i, 0, c1.Count() - 1);
+      t_vect3 T{0, 0, 1};
+      if (c1.Count() >= 2)
+        T = i + 1 < c1.Count() ? actions_moins(c1.get_element(i + 1), c1.get_element(i))
+                               : actions_moins(c1.get_element(i), c1.get_element(i - 1));
+      T = actions_unitaire(T);
+      t_vect3 axe{0, 0, 1};
+      if (std::fabs(std::fabs(actions_scalaire(axe, T)) - 1) < kParalleleMin) axe = {0, 1, 0};
+      const t_vect3 W = actions_unitaire(actions_vectoriel(axe, T));
+      const t_vect3 V = actions_unitaire(actions_vectoriel(W, T));
+      t_res_idpoly3d res;
+      c2.IntersectionPlanPointDeuxVecteurs(pv_A, W, V, res, 2);
+      pv_B = res.nombre == 1 && actions_fini(res.point[0]) ? res.point[0] : pv_A;
+    };
+    auto longueur = [&](float d) {
+      t_vect3 a{}, b{};
+      extremites(d, a, b);
+      if (actions_distanceCarre(a, b) <= kSegmentNulCarre) return 0.0;
+      std::unique_ptr<t_polygone_3d> g = geodesiqueEntrePoints(a, b, kPrecisionGeodesique);
+      return g ? double(g->longueur_dev()) : 0.0;
+    };
+    double debut = 0, fin = c1.Count() >= 2 ? c1.longueur_dev() : 0;
+    double connues[kEchantillonsLongue];
+    bool connu[kEchantillonsLongue] = {};
+    double meilleurD = debut;
+    for (int32_t passe = 0; passe < kPassesLongue; ++passe) {
+      const double pas = (fin - debut) / (kEchantillonsLongue - 1);
+      int32_t k = 0;
+      double valeurs[kEchantillonsLongue];
+      for (int32_t i = 0; i < kEchantillonsLongue; ++i) {
+        valeurs[i] = connu[i] ? connues[i] : longueur(float(debut + pas * i));
+        if (valeurs[i] > valeurs[k]) k = i;
+      }
+      meilleurD = debut + pas * k;
+      // The ends and the middle of the next interval are samples already known.
+      bool suivantConnu[kEchantillonsLongue] = {};
+      double suivantes[kEchantillonsLongue];
+      const int32_t bas = k == 0 ? 0 : (k == kEchantillonsLongue - 1 ? k - 1 : k - 1);
+      const int32_t haut = k == 0 ? 1 : (k == kEchantillonsLongue - 1 ? k : k + 1);
+      suivantes[0] = valeurs[bas], suivantConnu[0] = true;
+      suivantes[4] = valeurs[haut], suivantConnu[4] = true;
+      if (haut - bas == 2) suivantes[2] = valeurs[k], suivantConnu[2] = true;
+      debut = debut + pas * bas;
+      fin = debut + pas * (haut - bas);
+      for (int32_t i = 0; i < kEchantillonsLongue; ++i) connues[i] = suivantes[i], connu[i] = suivantConnu[i];
+    }
+    extremites(float(meilleurD), A, B);
+    if (actions_distanceCarre(A, B) > kSegmentNulCarre) {
+      // Kept even when its ends miss A and B.
+      const double tolerance = actions_distanceCarre(A, B) / 10000;
+      std::unique_ptr<t_polygone_3d> tentative;
+      std::unique_ptr<t_polygone_3d> g = actions_essaiGeodesique(f_voileSk, f_planDeCoupeTempRef.get(), A, B,
+                                                                 kPrecisionGeodesique, tolerance, nullptr, &tentative);
+      if (!g) {
+        std::unique_ptr<t_polygone_3d> tentativeInverse;
+        g = actions_essaiGeodesique(f_voileSk, f_planDeCoupeTempRef.get(), B, A, kPrecisionGeodesique, tolerance,
+                                    nullptr, &tentativeInverse);
+        if (g) actions_inverser(*g);
+        else g = std::move(tentative);
+      }
+      geo = std::move(g);
+    } else {
+      geo = std::make_shared<t_polygone_3d>();
+      geo->ajouter(A);
+      geo->ajouter(B);
+    }
+    if (!sans1 && depart.NomsPointsAssocies) depart.NomsPointsAssocies->Add(p_out[1]);
+    if (!sans2 && arrivee.NomsPointsAssocies) arrivee.NomsPointsAssocies->Add(p_out[2]);
+  }
+  t_markageCourbe c = actions_courbe(p_out[0], geo, p_out[1], p_out[2]);
+  c.IsCourbeSurMoule = true;
+  enregistrerAction(LONGEST_GEODESIK, p_in, p_out,
+                    {actions_enrCourbe(0, c),
+                     actions_enrPoint(1, actions_point(p_out[1], actions_positionSure(A), kCouleurAction)),
+                     actions_enrPoint(2, actions_point(p_out[2], actions_positionSure(B), kCouleurAction))},
+                    p_indiceMaj);
+}
+
+// ---- Kind 8: the angle between two directions, plain or developed along the surface
+
+namespace {
+
+constexpr int32_t kEchantillonsAngle = 15;
+
+std::vector<t_vect3> actions_echantillons(const t_polygone_3d& p_poly) {
+  std::vector<t_vect3> r;
+  const float L = p_poly.longueur_dev();
+  int32_t indice = 0;
+  float cumul = 0;
+  for (int32_t k = 0; k < kEchantillonsAngle; ++k)
+    r.push_back(p_poly.calculerPointIntermediaireSurPoly(indice, 1, L * float(k) / (kEchantillonsAngle - 1), cumul));
+  return r;
+}
+
+}  // namespace
+
+void t_gaugeParameters::calculAngle(const t_array_strings& p_in, const t_array_strings& p_out, int32_t p_indiceMaj) {
+  if (!actions_tailleSuffit(ANGLE, p_in, p_out)) return;
+  bool sans[4] = {};
+  t_vect3 P[4];
+  for (int k = 0; k < 4; ++k) P[k] = GetMarkagePoint(p_in[size_t(k)], sans[k]).Position;
+  double angle = 0;
+  if (!sans[0] && !sans[1] && !sans[2] && !sans[3]) {
+    angle = angle_vecteurs_3d(actions_moins(P[1], P[0]), actions_moins(P[3], P[2]));
+    if (p_in[4] == "1") {
+      // The geodesic between the second points: tried both ways, blended from the two
+      // attempts when both came near their far ends.
+      const double t = actions_distanceCarre(P[1], P[3]) / 10000;
+      bool proche1 = false, proche2 = false;
+      std::unique_ptr<t_polygone_3d> essai1, essai2;
+      std::unique_ptr<t_polygone_3d> g = actions_essaiGeodesique(f_voileSk, f_planDeCoupeTempRef.get(), P[1], P[3],
+                                                                 kPrecisionGeodesique, t, &proche1, &essai1);
+      if (!g) {
+        g = actions_essaiGeodesique(f_voileSk, f_planDeCoupeTempRef.get(), P[3], P[1], kPrecisionGeodesique, t,
+                                    &proche2, &essai2);
+        if (g) actions_inverser(*g);
+        else if (proche1 && proche2 && essai1 && essai2 && essai2->Count() >= 2) {
+          actions_inverser(*essai2);
+          g = TransitionProgressivePoly3d(*essai1, *essai2, true);
+          if (g && !actions_polyFini(*g)) g.reset();
+        }
+      }
+      if (g && g->Count() >= 2) {
+        const std::vector<t_vect3> premiers = actions_echantillons(*g);
+        std::vector<t_vect3> seconds;
+        if (p_in[0] != p_in[2]) {
+          const double t2 = std::max(actions_distanceCarre(P[0], P[2]), 1e-6) / 10000;
+          std::unique_ptr<t_polygone_3d> h = actions_essaiGeodesique(f_voileSk, f_planDeCoupeTempRef.get(), P[0],
+                                                                     P[2], kPrecisionGeodesique, t2, nullptr, nullptr);
+          if (!h) {
+            h = actions_essaiGeodesique(f_voileSk, f_planDeCoupeTempRef.get(), P[2], P[0], kPrecisionGeodesique, t2,
+                                        nullptr, nullptr);
+            if (h) actions_inverser(*h);
+          }
+          if (h && h->Count() >= 2) seconds = actions_echantillons(*h);
+        }
+        if (seconds.empty())
+          for (int32_t k = 0; k < kEchantillonsAngle; ++k)
+            seconds.push_back(actions_interpoler(P[0], P[2], double(k) / (kEchantillonsAngle - 1)));
+        double somme = 0;
+        for (int32_t i = 0; i + 1 < kEchantillonsAngle; ++i)
+          somme += angle_vecteurs_3d(actions_moins(premiers[size_t(i)], seconds[size_t(i)]),
+                                     actions_moins(premiers[size_t(i + 1)], seconds[size_t(i + 1)]));
+        if (std::isfinite(somme)) angle = somme;
+      }
+    }
+  }
+  t_markageCourbe c = actions_courbe(p_out[0], nullptr, {}, {});
+  c.NomsPointsAssocies->Clear();
+  c.Dessiner = false;
+  c.AfficherNomCourbe = false;
+  c.FormulaValue = std::isfinite(angle) ? float(angle) : 0.f;
+  c.FormulaTypeMesure = TM_ANGLE;
+  enregistrerAction(ANGLE, p_in, p_out, {actions_enrCourbe(0, c)}, p_indiceMaj);
 }

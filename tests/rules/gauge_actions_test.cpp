@@ -229,10 +229,11 @@ TEST_F(GaugeActions, LoadActionListRebuildsTheListWithDefaults) {
   // Mid-luff, on the luff.
   const t_markageCourbe luff = g.GetMarkageCourbe("[Luff]", err);
   EXPECT_LT(luff.Polygone->calculerDistanceMinPtPoly(Point("P").Position, false), 1e-4);
-  // Outputs of the kinds still to come are made as fallbacks.
-  EXPECT_FALSE(Curve("Geo").Polygone);
-  EXPECT_EQ(Point("I").Position, (t_vect3{0, 0, 0}));
+  // The geodesic, the crossing at the tack and the formula are computed.
+  ASSERT_TRUE(Curve("Geo").Polygone);
+  EXPECT_LT(Dist(Point("I").Position, Point("Tack").Position), 1e-4);
   EXPECT_EQ(Curve("F").FormulaTypeMesure, TM_LONGUEUR);
+  EXPECT_NEAR(Curve("F").FormulaValue, 2 * luff.Polygone->longueur_dev(), 1e-4);
 
   // Missing curves still make every output.
   t_gaugeParameters h(nullptr);
