@@ -1,7 +1,9 @@
 // A DXF drawing of 5,000 entities (lines, arcs and polylines with bulges) read into its
 // element list and into a canvas panel, and one of 20,000 (arguments 5000 and 20000).
 // The larger should take at most five times as long: the lines are read once each and
-// the entities are appended as they come.
+// the entities are appended as they come. The same outlines with their entities in a
+// shuffled order are joined into chains (extraire): four times the entities take at most
+// five times as long, in one run.
 
 #include <benchmark/benchmark.h>
 
@@ -10,7 +12,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <random>
 #include <string>
+#include <vector>
+
+#include "rapport_temps.h"
+#include "geometry/rw_bezier.h"
+#include "geometry/rw_liste_bezier.h"
 
 #include "sail/flat/image_base_canvas.h"
 #include "sail/flat/liste_dxf.h"
@@ -27,9 +36,11 @@ std::string nombreDxf(double v) {
 // two-vertex polyline with a bulge, each one starting where the previous one ends, from
 // the leftmost point on, in the order drawing programs write a chain; then a few
 // tracings across. CR LF line ends, as the drawings come.
-std::string dessinDxf(int32_t n) {
-  std::string s = "0\r\nSECTION\r\n2\r\nENTITIES\r\n";
-  auto paire = [&s](const char* code, const std::string& valeur) {
+std::string dessinDxf(int32_t n, bool p_melange = false) {
+  std::vector<std::string> entites;
+  std::string s;
+  auto paire = [&s, &entites](const char* code, const std::string& valeur) {
+    if (code[0] == '0' && code[1] == '\0' && !s.empty()) entites.push_back(std::move(s)), s.clear();
     s += code;
     s += "\r\n";
     s += valeur;
@@ -80,18 +91,24 @@ std::string dessinDxf(int32_t n) {
     paire("11", "50");
     paire("21", nombreDxf(y));
   }
-  s += "0\r\nENDSEC\r\n0\r\nEOF\r\n";
-  return s;
+  entites.push_back(std::move(s));
+  // Seeded: every run times the same drawing.
+  if (p_melange) std::shuffle(entites.begin(), entites.end(), std::mt19937(42));
+  std::string texte = "0\r\nSECTION\r\n2\r\nENTITIES\r\n";
+  for (const std::string& e : entites) texte += e;
+  texte += "0\r\nENDSEC\r\n0\r\nEOF\r\n";
+  return texte;
 }
 
-const std::string& fichierDxf(int32_t n) {
-  static std::map<int32_t, std::string> fichiers;
-  auto it = fichiers.find(n);
+const std::string& fichierDxf(int32_t n, bool p_melange = false) {
+  static std::map<std::pair<int32_t, bool>, std::string> fichiers;
+  auto it = fichiers.find({n, p_melange});
   if (it != fichiers.end()) return it->second;
-  const std::string chemin =
-      (std::filesystem::temp_directory_path() / ("panel_dxf_read_bench_" + std::to_string(n) + ".dxf")).string();
-  std::ofstream(chemin, std::ios::binary) << dessinDxf(n);
-  return fichiers[n] = chemin;
+  const std::string chemin = (std::filesystem::temp_directory_path() /
+                              ("panel_dxf_read_bench_" + std::to_string(n) + (p_melange ? "_melange" : "") + ".dxf"))
+                                 .string();
+  std::ofstream(chemin, std::ios::binary) << dessinDxf(n, p_melange);
+  return fichiers[{n, p_melange}] = chemin;
 }
 
 void BM_LireFichierDXF(benchmark::State& state) {
@@ -113,7 +130,35 @@ void BM_CanvasLireFicDXF(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The shuffled drawing's elements joined into chains; the chain count.
+constexpr int32_t kPetitMelange = 2000, kGrandMelange = 8000;
+constexpr double kRapportMaxMelange = 5.0;
+
+int32_t Extraire(int32_t n) {
+  static std::map<int32_t, std::unique_ptr<t_liste_dxf>> listes;
+  auto& liste = listes[n];
+  if (!liste) liste = LireFichierDXF(fichierDxf(n, /*p_melange=*/true));
+  std::unique_ptr<t_bezier> contour;
+  std::unique_ptr<t_liste_bezier> decoupes, traces;
+  liste->extraire(contour, decoupes, traces, 1, nullptr, 0);
+  return 1 + decoupes->Count() + traces->Count();
+}
+
+void BM_ExtraireMelange(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(Extraire(int32_t(state.range(0))));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_ExtraireMelangeRapport(benchmark::State& state) {
+  const double rapport = benchrapport::RapportTemps(
+      state, [] { return Extraire(kPetitMelange); }, [] { return Extraire(kGrandMelange); });
+  if (rapport > kRapportMaxMelange)
+    state.SkipWithError("four times the shuffled entities take more than five times as long");
+}
+
 }  // namespace
 
+BENCHMARK(BM_ExtraireMelange)->Arg(kPetitMelange)->Arg(kGrandMelange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExtraireMelangeRapport)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LireFichierDXF)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CanvasLireFicDXF)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);

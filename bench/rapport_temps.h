@@ -4,9 +4,21 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <ctime>
 
 namespace benchrapport {
+
+// Four times the work in under 1.5 times the time means the workload times something
+// that does not grow (a one-time cost, a cache, a fixed part).
+constexpr double kRapportMinCroissance = 1.5;
+
+// Prints a warning line when a 4-times-larger workload took under 1.5 times as long.
+inline void AvertirSiSansCroissance(const char* p_mesure, double p_rapport) {
+  if (p_rapport > 0 && p_rapport < kRapportMinCroissance)
+    std::fprintf(stderr, "warning: %s: four times the work took only %.2f times as long; the bench measures "
+                 "something that does not grow\n", p_mesure, p_rapport);
+}
 
 // Summed time of p_grand over summed time of p_petit, stored as the counter "rapport".
 // With p_messageVide, a round where either workload returns 0 marks the run failed.
@@ -27,6 +39,7 @@ double RapportTemps(benchmark::State& p_state, Petit&& p_petit, Grand&& p_grand,
   }
   const double rapport = tPetit > 0 ? tGrand / tPetit : 0;
   p_state.counters["rapport"] = rapport;
+  AvertirSiSansCroissance("rapport", rapport);
   return rapport;
 }
 

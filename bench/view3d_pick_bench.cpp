@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 
+#include "rapport_temps.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
 #include "view3d/visionneuse3d.h"
@@ -70,6 +71,7 @@ void mesurer(benchmark::State& state, Pick p_pick, size_t p_attendus100, size_t 
   }
   const double rapport = t100 > 0 ? t400 / t100 : 0;
   state.counters["rapport_elements"] = rapport;
+  benchrapport::AvertirSiSansCroissance("rapport_elements", rapport);
   state.counters["trouves_100"] = double(cent->ElemsSelect().size());
   state.counters["trouves_400"] = double(quatreCents->ElemsSelect().size());
   if (cent->ElemsSelect().size() != p_attendus100 || quatreCents->ElemsSelect().size() != p_attendus400)

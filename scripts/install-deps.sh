@@ -14,6 +14,7 @@ PACKAGES=(
   unixodbc-dev
   fonts-dejavu-core
   libhowardhinnant-date-dev tzdata xplanet-images
+  locales
 )
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -41,6 +42,17 @@ done
 if [ ${#missing[@]} -ne 0 ]; then
   echo "Installing: ${missing[*]}"
   apt_install "${missing[@]}"
+fi
+
+# The decimal-comma locale the locale check runs the 3D view's tests under (tests only; the
+# check builds it in the build tree when it cannot be generated here).
+if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+  if grep -q '^# *de_DE.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+    $SUDO sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  else
+    echo "de_DE.UTF-8 UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
+  fi
+  $SUDO locale-gen || echo "warning: could not generate de_DE.UTF-8; the locale check builds its own" >&2
 fi
 
 # The 3DM read-back tests read files with Node.js and the npm package pinned in

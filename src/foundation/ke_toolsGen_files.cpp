@@ -112,6 +112,8 @@ public:
   }
   // Only after finDeFichier() returned false.
   char lire() { return tampon_[pos_++]; }
+  // Gives back the character lire() just returned.
+  void rendre() { --pos_; }
 
 private:
   TStream& stream_;
@@ -120,25 +122,58 @@ private:
   size_t fin_ = 0;
 };
 
+bool finDeLigne(char p_c) { return p_c == '\r' || p_c == '\n'; }
+
+// Whether the byte just before the reading position is a CR: an LF there is the tail of a
+// CR LF pair, anywhere else it ends an empty line of an LF-only file.
+bool apresRetourChariot(TStream& p_fichier) {
+  if (p_fichier.Position() <= 0) return false;
+  p_fichier.Seek(-1, soCurrent);
+  char precedent = 0;
+  p_fichier.Read(&precedent, 1);
+  return precedent == '\r';
+}
+
 }  // namespace
 
+// CR LF files read as they always have (each line ends at its CR; the LF comes with the next
+// read). LF-only and lone-CR files keep their one-character and empty lines.
 void LireLigneFichierTexte(TStream& p_fichier, std::string& pv_ligne) {
   std::string ligne;
   {
+    const bool apresCR = apresRetourChariot(p_fichier);
     LecteurOctets lecteur(p_fichier);
     if (!lecteur.finDeFichier()) ligne += lecteur.lire();
-    // The LF of a CR LF pair that ended the previous line empties what was read.
-    if (!lecteur.finDeFichier()) {
+    bool finie = ligne.empty() || (ligne[0] == '\n' && !apresCR);
+    if (!finie && !lecteur.finDeFichier()) {
       char c = lecteur.lire();
-      if (c == '\n')
+      if (ligne[0] == '\r' && c != '\n') {
+        // An empty line of a lone-CR file.
+        lecteur.rendre();
+        finie = true;
+      } else if (c == '\n' && finDeLigne(ligne[0])) {
+        // The LF of a CR LF pair that ended the previous line empties what was read.
         ligne.clear();
-      else
+      } else {
         ligne += c;
+        finie = c == '\n';
+        if (c == '\r' && !finie) {
+          // The CR of a one-character line: the line goes on only to take its LF.
+          finie = true;
+          if (!lecteur.finDeFichier()) {
+            char suivant = lecteur.lire();
+            if (suivant == '\n')
+              ligne += suivant;
+            else
+              lecteur.rendre();
+          }
+        }
+      }
     }
-    while (!lecteur.finDeFichier()) {
+    while (!finie && !lecteur.finDeFichier()) {
       char c = lecteur.lire();
       ligne += c;
-      if (c == '\r' || c == '\n') break;
+      if (finDeLigne(c)) break;
     }
   }
   if (ligne.size() > 1) {

@@ -185,8 +185,8 @@ t_SuiviModelWing* ajouterGrillePartieWing(ExportCSTWing& e, int32_t p_part, cons
       const int32_t code = codeAeroWing(k, R, i);
       t_CST_PTD* ptd = e.pointPorte(
           "AeroPt_" + std::to_string(k + 1) + "_" + std::to_string(i + 1) + "_type" + std::to_string(code), position);
-      ptd->typePointTrm = code;
-      ptd->typePointTrmAero = code;
+      ptd->typePointSP = code;
+      ptd->typePointSPAero = code;
       points.push_back(ptd);
     }
   }

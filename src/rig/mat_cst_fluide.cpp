@@ -104,8 +104,8 @@ t_CST_PTD* ajouterPointDependantFluide(t_ExportCSTMat& p_e, const std::string& p
   ptd->lienP = p_accroche.point;
   ptd->lienPr = p_accroche.rotation;
   ptd->SetPos(moinsFluide(p_Q, p_accroche.position), true);
-  ptd->typePointTrm = p_type;
-  ptd->typePointTrmAero = p_type;
+  ptd->typePointSP = p_type;
+  ptd->typePointSPAero = p_type;
   ptd->CheckLiensPTDRecurse(p_e.type);
   return static_cast<t_CST_PTD*>(p_e.liste->AjouterCST(std::move(ptd)));
 }

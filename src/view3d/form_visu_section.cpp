@@ -13,12 +13,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "config/window_layouts.h"
+#include "foundation/number_format.h"
 #include "foundation/scalar_lists.h"
 #include "foundation/vector_lists.h"
 #include "geometry/ke_polygones_2d.h"
@@ -45,18 +45,6 @@ constexpr double kPasSectionsMin = 0.01;
 constexpr int32_t kNbSectionsCoteMax = 100000;
 constexpr int32_t kCouleurContourSection = 255, kCouleurSectionCentrale = 0xFF0000;
 constexpr int32_t kNbVerticalesSurface = 30;
-
-std::string formatSection(const char* p_format, double p_valeur) {
-  char tampon[64];
-  std::snprintf(tampon, sizeof tampon, p_format, p_valeur);
-  return tampon;
-}
-
-std::string formatEntierSection(const char* p_format, int p_valeur) {
-  char tampon[64];
-  std::snprintf(tampon, sizeof tampon, p_format, p_valeur);
-  return tampon;
-}
 
 void texteSection(QLabel* p_label, const std::string& p_texte) { p_label->setText(QString::fromStdString(p_texte)); }
 
@@ -482,8 +470,8 @@ void TFormVisuSection::calculerSections() {
   }
   // 3.
   GraphicEditorCoupe->Retracer(/*p_updateCadrage=*/true);
-  texteSection(LabelAngle, std::to_string(TrackBarAngle->value()) + "\u00B0");
-  texteSection(LabelPas, formatEntierSection("%3.2d", n));
+  texteSection(LabelAngle, FormatInt(TrackBarAngle->value()) + "\u00B0");
+  texteSection(LabelPas, FormatInt(n, /*width=*/3, /*minDigits=*/2));
   // 4.
   if (f_skeleton) {
     f_skeleton->Set_PointeurListeDroites(&f_listeDroitesSections);
@@ -534,7 +522,7 @@ void TFormVisuSection::SpeedButtonAngle90Click() {
 
 void TFormVisuSection::TrackBarAmplificationCoupesChange() {
   const int32_t position = TrackBarAmplificationCoupes->value();
-  texteSection(LabelAmplCoupes, formatSection("x %1.1f", position / 10.0 + 1));
+  texteSection(LabelAmplCoupes, "x " + FormatFixed(position / 10.0 + 1, 1));
   if (!f_interfaceConnected || !f_skeleton) return;
   f_skeleton->Set_ScaleCoupes(float(position / 100.0));
   if (CheckBoxAutoRefresh->isChecked()) demanderReconstruction();
@@ -576,10 +564,10 @@ void TFormVisuSection::transmettreVerticales() {
   const double b = positionRelative(TrackBarVerticalInterval);
   const double facteur = TrackBarAmplificationVerticales->value() / 10.0 + 1;
   // 3.
-  texteSection(LabelInterval, formatSection("%.0f", a * 100) + "% ->" + formatSection("%.0f", b * 100) + "%");
-  texteSection(LabelAmplVert, formatSection("x %.1f", facteur));
-  texteSection(LabelOffsetVerticales, formatSection("%.0f", a * 100) + "%");
-  texteSection(LabelNbVert, std::to_string(TrackBarNbVert->value()));
+  texteSection(LabelInterval, FormatFixed(a * 100, 0) + "% ->" + FormatFixed(b * 100, 0) + "%");
+  texteSection(LabelAmplVert, "x " + FormatFixed(facteur, 1));
+  texteSection(LabelOffsetVerticales, FormatFixed(a * 100, 0) + "%");
+  texteSection(LabelNbVert, FormatInt(TrackBarNbVert->value()));
   // 4.
   const double diviseur = n > 1 ? n - 1 : 1;
   if (RadioButtonFore->isChecked())
@@ -644,7 +632,7 @@ void TFormVisuSection::RadioButtonVolumeCurvesClick() {
 }
 
 void TFormVisuSection::VerticalesChange() {
-  texteSection(LabelNbVert, std::to_string(TrackBarNbVert->value()));
+  texteSection(LabelNbVert, FormatInt(TrackBarNbVert->value()));
   if (!f_interfaceConnected) return;
   TrackBarNbVert->setEnabled(RadioButtonCurves->isChecked());
   f_verticalesModifiees = true;
@@ -656,7 +644,7 @@ void TFormVisuSection::VerticalesChange() {
 
 void TFormVisuSection::TrackBarAmplMaxCurbureChange() {
   const double amplitude = TrackBarAmplMaxCurbure->value() / 40.0;
-  texteSection(LabelCurvatureAmpl, formatSection("%.1f", amplitude));
+  texteSection(LabelCurvatureAmpl, FormatFixed(amplitude, 1));
   if (!f_interfaceConnected) return;
   pourChaqueSurfaceSection(f_listeVoileSk, [&](t_surface_trimora& s) {
     s.Set_AmplituteAffichageCourburesPrincipales(float(amplitude));
@@ -691,9 +679,9 @@ void TFormVisuSection::TrackBarGaussChange(QSlider* p_barre) {
   const double minimum = TrackBarGaussRangeOrMin->value() / 100.0 * 0.01;
   const double maximum = TrackBarGaussOffsetOrMax->value() / 100.0 * 0.01;
   if (p_barre == TrackBarGaussRangeOrMin)
-    texteSection(LabelGaussRangeOrMin, formatSection("%.4f", minimum));
+    texteSection(LabelGaussRangeOrMin, FormatFixed(minimum, 4));
   else
-    texteSection(LabelGaussOffsetOrMax, formatSection("%.4f", maximum));
+    texteSection(LabelGaussOffsetOrMax, FormatFixed(maximum, 4));
   pourChaqueSurfaceSection(f_listeVoileSk, [&](t_surface_trimora& s) {
     s.Set_MinAffichageCourburesGauss(float(minimum));
     s.Set_MaxAffichageCourburesGauss(float(maximum));

@@ -14,7 +14,6 @@
 #include <array>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -99,11 +98,7 @@ void centreBoiteProjetee(const std::vector<V3>& p_points, V3 O, V3 U, V3 W, doub
   pv_hauteur = maxY - minY;
 }
 
-std::string format3f(double p_valeur) {
-  char tampon[64];
-  std::snprintf(tampon, sizeof tampon, "%3.3f", p_valeur);
-  return tampon;
-}
+std::string format3f(double p_valeur) { return FormatFixed(p_valeur, 3, 3); }
 
 std::string texteVecteur(const t_vect3& p) {
   return format3f(p[0]) + " ; " + format3f(p[1]) + " ; " + format3f(p[2]);

@@ -195,6 +195,13 @@ TEST(LireLigneFichierTexte, ReadsLinesEndedByCrLfOrCrLf) {
       {"no final end", "abc\r\ndef", {"abc\r", "def"}},
       {"blank line", "abc\r\n\r\ndef", {"abc\r", "\r\n", "def"}},
       {"Windows-1252", "caf\xe9\r\n", {"caf\xc3\xa9\r", "\n"}},
+      {"CR LF one-character lines", "0\r\nLINE\r\n8\r\n", {"0\r\n", "LINE\r", "8\r", "\n"}},
+      // LF-only and lone-CR files keep their one-character and empty lines.
+      {"LF one-character lines", "0\nLINE\n8\n", {"0\n", "LINE\n", "8\n"}},
+      {"CR one-character lines", "0\rLINE\r8\r", {"0\r", "LINE\r", "8\r"}},
+      {"LF empty lines", "\nabc\n\n1\n\n", {"\n", "abc\n", "\n", "1\n", "\n"}},
+      {"CR empty lines", "\rabc\r\r1\r\r", {"\r", "abc\r", "\r", "1\r", "\r"}},
+      {"one character at the end", "ab\nc", {"ab\n", "c"}},
   };
   for (const Case& c : cases) {
     TMemoryStream stream = streamOfGenFiles(c.text);

@@ -321,8 +321,8 @@ TEST(WingCSTGrid, CountsNamesAndCodesOfOnePart) {
                      {4, 20, -3}, {2, 0, 2}, {2, 10, -1}, {2, 20, 0}};
   for (const Cas& c : cas) {
     const t_CST_PTD* p = aero[size_t(c.anneau * 21 + c.point)];
-    EXPECT_EQ(c.code, p->typePointTrm) << c.anneau << " " << c.point;
-    EXPECT_EQ(c.code, p->typePointTrmAero) << c.anneau << " " << c.point;
+    EXPECT_EQ(c.code, p->typePointSP) << c.anneau << " " << c.point;
+    EXPECT_EQ(c.code, p->typePointSPAero) << c.anneau << " " << c.point;
     EXPECT_EQ("W1", p->source);
     EXPECT_EQ(ConstruireNomCST("W1",
                                "AeroPt_" + std::to_string(c.anneau + 1) + "_" + std::to_string(c.point + 1) +

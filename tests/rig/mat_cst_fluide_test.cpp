@@ -181,8 +181,8 @@ TEST(MatCSTFluide, PointTypesFollowTheOrientation) {
     for (size_t k = 0; k < 15; ++k) {
       const t_CST_PTD* p = dynamic_cast<const t_CST_PTD*>(x.e.pointsAero[k]);
       ASSERT_NE(nullptr, p);
-      EXPECT_EQ(c.types[k], p->typePointTrm) << k;
-      EXPECT_EQ(c.types[k], p->typePointTrmAero) << k;
+      EXPECT_EQ(c.types[k], p->typePointSP) << k;
+      EXPECT_EQ(c.types[k], p->typePointSPAero) << k;
     }
   }
 }
@@ -301,8 +301,8 @@ TEST(MatCSTFluide, BendReferencePointsAndCurvePoints) {
     t_CST_PTD* p = x.point("**refPt_" + std::to_string(k + 1));
     ASSERT_NE(nullptr, p) << k;
     EXPECT_TRUE(Proches(attendus[k], GetPositionAbsoluePtCST(p), kTol)) << k;
-    EXPECT_EQ(99, p->typePointTrm);
-    EXPECT_EQ(99, p->typePointTrmAero);
+    EXPECT_EQ(99, p->typePointSP);
+    EXPECT_EQ(99, p->typePointSPAero);
   }
   // The side points away from the aft face: n leans towards the front.
   EXPECT_GT(n[0] * cote[0] + n[1] * cote[1] + n[2] * cote[2], 0);
@@ -311,7 +311,7 @@ TEST(MatCSTFluide, BendReferencePointsAndCurvePoints) {
   EXPECT_EQ("M1 - **CURVEPT_00012", douze->nomsCST[0]);
   EXPECT_TRUE(Proches(x.e.faceAvant.get_element(11), GetPositionAbsoluePtCST(douze), kTol));
   EXPECT_EQ(x.e.pointsTube[22], douze->lienP);
-  EXPECT_EQ(99, douze->typePointTrm);
+  EXPECT_EQ(99, douze->typePointSP);
   int32_t mesures = 0;
   for (const t_CST_PTD* p : x.objets<t_CST_PTD>())
     mesures += p->nomsCST.Count() > 0 && p->nomsCST[0].find("**") != std::string::npos ? 1 : 0;

@@ -1,19 +1,28 @@
 #include "files/des/developpement_des.h"
 
+#include "sail/flat/developpement_maillage.h"
 #include "sail/flat/image_base.h"
+#include "sail/flat/mizaplat.h"
 #include "scene/filaire3d.h"
 
 namespace {
 
 // Gap between two developed panels laid side by side (metres).
 constexpr float kEcartPanneaux = 0.1f;
+// The angle (radians, about 2 degrees) below which a seam end is taken as straight on.
+constexpr float kSeuilAngleExtremitesCouturesDES = 0.0349f;
 
 }  // namespace
 
-// Stand-in until the strip flattening lands: no panel.
-std::vector<std::unique_ptr<t_ImageBase>> DevelopperMaillageDES(t_3dFilaire& /*p_element*/,
-                                                                const t_infosZones& /*p_infosZones*/) {
-  return {};
+std::vector<std::unique_ptr<t_ImageBase>> DevelopperMaillageDES(t_3dFilaire& p_element,
+                                                                const t_infosZones& p_infosZones) {
+  std::unique_ptr<t_mizaplat> mizaplat =
+      t_mizaplat::create(t_3dAdevelopper::importer_depuis_3dFilaire(p_element, p_infosZones));
+  mizaplat->Developpe(/*p_useRepereLocalProjection=*/false, kSeuilAngleExtremitesCouturesDES,
+                      /*p_forceDoubleMarquage=*/false);
+  std::vector<std::unique_ptr<t_ImageBase>> panneaux;
+  for (std::unique_ptr<t_ImageBase>& laize : mizaplat->f_Laizes.Items()) panneaux.push_back(std::move(laize));
+  return panneaux;
 }
 
 void DisposerPanneauxDeveloppes(std::vector<std::unique_ptr<t_ImageBase>> p_panneaux,

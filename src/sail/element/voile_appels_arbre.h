@@ -1,7 +1,6 @@
 #pragma once
 // Calls from the sail into its zone trees and its sail-wide numbering, in one place; each
-// reports to the call journal, which tests may watch. The plan rebuild is a stand-in until
-// the zone rebuild lands.
+// reports to the call journal, which tests may watch.
 
 #include <cstdint>
 #include <functional>

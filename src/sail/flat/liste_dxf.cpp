@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <unordered_map>
 #include <vector>
 
 #include "geometry/ke_polygones_2d.h"
@@ -75,6 +76,89 @@ void AjouterDroiteDxf(t_bezier& chaine, const t_vect2& a, const t_vect2& b, bool
   chaine.Items().insert(chaine.Items().begin(), std::move(e));
   chaine.invalider_courbe();
 }
+
+// The elements not yet joined, in list order, with the chain ends of lines and arcs hashed
+// by cells of the joining distance: a point within eps of a chain end lies in the end's
+// cell or one next to it, so each join looks at a few elements instead of all of them.
+class ElementsRestantsDxf {
+public:
+  ElementsRestantsDxf(const std::vector<std::unique_ptr<t_element_dxf>>& p_items, float p_eps)
+      : items_(p_items), eps_(p_eps), cote_(double(p_eps) * 1.001), suivant_(p_items.size() + 1),
+        restants_(p_items.size()) {
+    for (size_t i = 0; i < suivant_.size(); ++i) suivant_[i] = i;
+    if (!(eps_ > 0)) return;
+    for (size_t i = 0; i < items_.size(); ++i) {
+      const t_element_dxf& e = *items_[i];
+      if (e.fonction == F_LINE) indexer(e.pt1, i), indexer(e.pt2, i);
+      else if (e.fonction == F_ARC) indexer(e.pt2, i), indexer(e.pt3, i);
+    }
+  }
+
+  bool vide() const { return restants_ == 0; }
+  // The first element left at or after i (the list's size when none).
+  size_t premierDepuis(size_t i) {
+    size_t r = i;
+    while (suivant_[r] != r) r = suivant_[r];
+    while (suivant_[i] != r) {
+      const size_t s = suivant_[i];
+      suivant_[i] = r;
+      i = s;
+    }
+    return r;
+  }
+  void retirer(size_t i) {
+    suivant_[i] = i + 1;
+    --restants_;
+  }
+  // The first element left, in list order, that accepts the pairing test at one of its
+  // ends; the list's size when none.
+  template <class Accepte>
+  size_t premierCandidat(const t_vect2& p_fin, const t_vect2& p_debut, Accepte p_accepte) {
+    size_t meilleur = items_.size();
+    if (!(eps_ > 0)) return meilleur;
+    for (const t_vect2* q : {&p_fin, &p_debut}) {
+      int64_t cx, cy;
+      if (!cellule(*q, cx, cy)) continue;
+      for (int64_t dx = -1; dx <= 1; ++dx)
+        for (int64_t dy = -1; dy <= 1; ++dy) {
+          auto it = cellules_.find(cle(cx + dx, cy + dy));
+          if (it == cellules_.end()) continue;
+          for (size_t i : it->second)
+            if (i < meilleur && suivant_[i] == i && p_accepte(*items_[i])) meilleur = i;
+        }
+    }
+    return meilleur;
+  }
+
+private:
+  bool cellule(const t_vect2& p, int64_t& pv_x, int64_t& pv_y) const {
+    // Far cells share one index: only more candidates, each checked by distance.
+    constexpr double kBorne = 1e15;
+    const double x = std::floor(double(p[0]) / cote_), y = std::floor(double(p[1]) / cote_);
+    if (!std::isfinite(x) || !std::isfinite(y)) return false;
+    pv_x = int64_t(std::clamp(x, -kBorne, kBorne));
+    pv_y = int64_t(std::clamp(y, -kBorne, kBorne));
+    return true;
+  }
+  static uint64_t cle(int64_t x, int64_t y) {
+    return uint64_t(x) * 0x9E3779B97F4A7C15ull ^ (uint64_t(y) + 0x632BE59BD9B4E019ull + (uint64_t(x) << 6));
+  }
+  void indexer(const t_vect2& p, size_t i) {
+    int64_t cx, cy;
+    if (!cellule(p, cx, cy)) return;
+    std::vector<size_t>& v = cellules_[cle(cx, cy)];
+    if (v.empty() || v.back() != i) v.push_back(i);
+  }
+
+  const std::vector<std::unique_ptr<t_element_dxf>>& items_;
+  const double eps_;
+  // A little over eps, so that rounding never puts two points within eps two cells apart.
+  const double cote_;
+  // suivant_[i] == i: element i is left; otherwise a link towards the next one left.
+  std::vector<size_t> suivant_;
+  size_t restants_;
+  std::unordered_map<uint64_t, std::vector<size_t>> cellules_;
+};
 
 }  // namespace
 
@@ -184,17 +268,15 @@ void t_liste_dxf::extraire(std::unique_ptr<t_bezier>& p_contour, std::unique_ptr
   p_contour = std::make_unique<t_bezier>();
   p_decoupes_internes = std::make_unique<t_liste_bezier>();
   p_traces_internes = std::make_unique<t_liste_bezier>();
-  std::vector<const t_element_dxf*> W;
-  for (const auto& e : f_items) W.push_back(e.get());
-
   float minX, maxX, minY, maxY;
   Extremites(minX, maxX, minY, maxY);
   const float eps = std::max(maxX - minX, maxY - minY) / 1000000 * float(p_facteur_eps);
+  ElementsRestantsDxf W(f_items, eps);
   const int32_t depart = p_loadingMode == 0 ? IndiceElementDepart() : 0;
 
   bool dernierParPt2 = false;
   bool premiere = p_loadingMode != 2;
-  while (!W.empty()) {
+  while (!W.vide()) {
     const t_element_dxf* e;
     t_bezier* chaine;
     bool contour = false;
@@ -202,14 +284,15 @@ void t_liste_dxf::extraire(std::unique_ptr<t_bezier>& p_contour, std::unique_ptr
     if (premiere) {
       premiere = false;
       contour = true;
-      e = W[size_t(depart)];
-      W.erase(W.begin() + depart);
+      e = f_items[size_t(depart)].get();
+      W.retirer(size_t(depart));
       chaine = p_contour.get();
       layerContour = e->layer;
       chaine->f_BezierLayerIdent = e->layer;
     } else {
-      e = W.front();
-      W.erase(W.begin());
+      const size_t premier = W.premierDepuis(0);
+      e = f_items[premier].get();
+      W.retirer(premier);
       if (e->fonction == F_TEXT) chaine = nullptr;
       else {
         auto nouvelle = std::make_unique<t_bezier>();
@@ -248,30 +331,30 @@ void t_liste_dxf::extraire(std::unique_ptr<t_bezier>& p_contour, std::unique_ptr
     // Growth at both ends.
     std::string layerPrecedent = e->layer;
     for (;;) {
-      if (W.empty()) break;
+      if (W.vide()) break;
       const t_vect2 debut = chaine->get_element(0)->get_point_controle(0);
       const t_vect2 fin = chaine->get_element(chaine->Count() - 1)->get_point_controle(3);
-      size_t k = 0;
-      int cas = -1;
-      for (; k < W.size() && cas < 0; ++k) {
-        const t_element_dxf& c = *W[k];
-        if (contour && c.layer != layerContour) continue;
+      // The first element left in list order that pairs at either end, and how.
+      auto casDe = [&](const t_element_dxf& c) {
+        if (contour && c.layer != layerContour) return -1;
         if (c.fonction == F_LINE) {
-          if (PointsProchesDxf(c.pt1, fin, eps)) cas = 0;
-          else if (PointsProchesDxf(c.pt2, fin, eps)) cas = 1;
-          else if (PointsProchesDxf(c.pt1, debut, eps)) cas = 2;
-          else if (PointsProchesDxf(c.pt2, debut, eps)) cas = 3;
+          if (PointsProchesDxf(c.pt1, fin, eps)) return 0;
+          if (PointsProchesDxf(c.pt2, fin, eps)) return 1;
+          if (PointsProchesDxf(c.pt1, debut, eps)) return 2;
+          if (PointsProchesDxf(c.pt2, debut, eps)) return 3;
         } else if (c.fonction == F_ARC) {
-          if (PointsProchesDxf(c.pt2, fin, eps)) cas = 4;
-          else if (PointsProchesDxf(c.pt3, fin, eps)) cas = 5;
-          else if (PointsProchesDxf(c.pt2, debut, eps)) cas = 6;
-          else if (PointsProchesDxf(c.pt3, debut, eps)) cas = 7;
+          if (PointsProchesDxf(c.pt2, fin, eps)) return 4;
+          if (PointsProchesDxf(c.pt3, fin, eps)) return 5;
+          if (PointsProchesDxf(c.pt2, debut, eps)) return 6;
+          if (PointsProchesDxf(c.pt3, debut, eps)) return 7;
         }
-        if (cas >= 0) break;
-      }
-      if (cas < 0) break;
-      const t_element_dxf& c = *W[k];
-      W.erase(W.begin() + ptrdiff_t(k));
+        return -1;
+      };
+      const size_t k = W.premierCandidat(fin, debut, [&](const t_element_dxf& c) { return casDe(c) >= 0; });
+      if (k >= f_items.size()) break;
+      const t_element_dxf& c = *f_items[k];
+      const int cas = casDe(c);
+      W.retirer(k);
       dernierParPt2 = cas == 1 || cas == 3 || cas == 4 || cas == 6;
       switch (cas) {
         case 0: AjouterDroiteDxf(*chaine, c.pt1, c.pt2, true); break;
@@ -290,9 +373,12 @@ void t_liste_dxf::extraire(std::unique_ptr<t_bezier>& p_contour, std::unique_ptr
       const t_vect2 d2 = chaine->get_element(0)->get_point_controle(0);
       const t_vect2 f2 = chaine->get_element(chaine->Count() - 1)->get_point_controle(3);
       if (PointsProchesDxf(f2, d2, eps)) {
-        const bool suiteDePolyligne = c.fonction == F_LINE && k < W.size() && W[k]->fonction == F_LINE &&
-                                      c.idPolylineRef >= 0 && W[k]->idPolylineRef == c.idPolylineRef &&
-                                      PointsProchesDxf(W[k]->pt1, f2, eps);
+        // The element left just after the one joined continues the same polyline.
+        const size_t apres = W.premierDepuis(k + 1);
+        const t_element_dxf* s = apres < f_items.size() ? f_items[apres].get() : nullptr;
+        const bool suiteDePolyligne = c.fonction == F_LINE && s && s->fonction == F_LINE &&
+                                      c.idPolylineRef >= 0 && s->idPolylineRef == c.idPolylineRef &&
+                                      PointsProchesDxf(s->pt1, f2, eps);
         if (!suiteDePolyligne) {
           chaine->f_ferme = true;
           break;

@@ -155,6 +155,18 @@ void SupprimerPointsDoublesContourInterne(t_polygone_2d& W2, t_polygone_3d* W3,
   }
 }
 
+void SupprimerPointsDoublesCoins(t_polygone_2d& p_coins2d, t_polygone_3d* p_coins3d) {
+  int32_t i = 1;
+  while (i < p_coins2d.Count()) {
+    if (!Confondus(p_coins2d.get_element(i), p_coins2d.get_element(i - 1))) {
+      ++i;
+      continue;
+    }
+    p_coins2d.supprimer_element(i);
+    if (p_coins3d && i < p_coins3d->Count()) p_coins3d->supprimer_element(i);
+  }
+}
+
 void SupprimerPointsRepetesCoins(t_polygone_2d& p_coins2d, t_polygone_3d& p_coins3d) {
   // The closing point is kept: the corner polygons stay closed.
   for (int32_t i = 0; i < p_coins2d.Count() - 1; ++i) {
@@ -623,7 +635,7 @@ void t_arbre_zones::CalculerContoursEtCoinsInternes(int32_t p, int32_t p_type, i
   PolygonesCoins(T, T.Q, *coins2, *coins3);
   PolygonesCoins(T, T.Qp, *coinsRecou2, *coinsRecou3);
   SupprimerPointsDoublesContourInterne(T.W2, &T.W3, {&T.V, &T.B, &T.E});
-  SupprimerPointsDoublesContourInterne(*coins2, coins3.get(), {});
+  SupprimerPointsDoublesCoins(*coins2, coins3.get());
   auto positions = std::make_unique<t_liste_entiers>();
   auto positionsSans = std::make_unique<t_liste_entiers>();
   for (int32_t k = 0; k < std::min(T.B.Count(), T.E.Count()); ++k) {

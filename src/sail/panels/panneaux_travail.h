@@ -77,6 +77,10 @@ void AjouterPortionContourListes(t_polygone_2d& W2, t_polygone_3d& W3, t_liste_i
 // every position list given.
 void SupprimerPointsDoublesContourInterne(t_polygone_2d& W2, t_polygone_3d* W3,
                                           std::initializer_list<t_liste_indice*> p_positions);
+// Removes every point of a closed corner polygon that coincides with the one before it, at
+// every position (the closing copy included, so the polygon stays closed), from the 3D
+// polygon at the same positions.
+void SupprimerPointsDoublesCoins(t_polygone_2d& p_coins2d, t_polygone_3d* p_coins3d);
 // Removes from both corner polygons every later point that coincides with an earlier one.
 void SupprimerPointsRepetesCoins(t_polygone_2d& p_coins2d, t_polygone_3d& p_coins3d);
 // The walk from b forward back to a encloses the region left of the seam.

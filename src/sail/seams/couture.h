@@ -310,6 +310,7 @@ public:
   // Always present.
   std::unique_ptr<t_polygone_2d> f_polygoneFenetre;
   std::unique_ptr<t_liste_polygone_2d> f_listePolygoneFenetre;
+  // Present only on a printed-text seam.
   std::unique_ptr<t_printedTextProperties> f_printedTextProperties;
   // The zone's projected corners when the seam was last placed; none for script-laid seams.
   std::unique_ptr<t_polygone_2d> f_polyCoinsZonePrevPourReconstructionSelonContraintes;

@@ -111,8 +111,8 @@ void t_CST_PT::copie(const t_element3D& p_elt) {
   UseQuatPTSEF = s->UseQuatPTSEF;
   indice = s->indice;
   indiceNastran = s->indiceNastran;
-  typePointTrm = s->typePointTrm;
-  typePointTrmAero = s->typePointTrmAero;
+  typePointSP = s->typePointSP;
+  typePointSPAero = s->typePointSPAero;
   iSailSystem = s->iSailSystem;
 }
 

@@ -44,8 +44,8 @@ public:
   bool UseQuatPTSEF = false;
   int32_t indice = -1;
   int32_t indiceNastran = 0;
-  int32_t typePointTrm = 99;
-  int32_t typePointTrmAero = 99;
+  int32_t typePointSP = 99;
+  int32_t typePointSPAero = 99;
   int32_t iSailSystem = -1;
 
   // The names, one per line, each followed by a line break.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -70,7 +71,12 @@ TEST_F(DeveloppementDES, MeshAskingForDevelopmentIsBuiltWithOrWithoutAPanelList)
   compiler_fichier_DES("", &lignes, &racine_, "", nullptr, nullptr, nullptr);
   EXPECT_EQ(racine_.NbEnfants(), 6);
   EXPECT_EQ(racine_.Enfant(0)->f_code, "DEVELOPPEMENT");
-  EXPECT_EQ(panneaux.Count(), 0);  // nothing is flattened yet
+  // Only the list given gets panels, each with an outline.
+  ASSERT_EQ(panneaux.Count(), 2);
+  for (int32_t i = 0; i < panneaux.Count(); ++i) EXPECT_GT(std::fabs(panneaux.get_element(i)->Surface()), 0) << i;
+  // Laid one after the other along x.
+  for (int32_t i = 1; i < panneaux.Count(); ++i)
+    EXPECT_GT(panneaux.get_element(i)->cadre().minX, panneaux.get_element(i - 1)->cadre().minX) << i;
 }
 
 }  // namespace

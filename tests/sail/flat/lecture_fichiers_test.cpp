@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <numbers>
@@ -13,6 +14,7 @@
 #include "sail/flat/image_base.h"
 #include "sail/flat/image_base_canvas.h"
 #include "sail/flat/liste_dxf.h"
+#include "files/dxf/rw_dxf2005.h"
 #include "support/temp_folder.h"
 
 namespace lecture_fichiers_test {
@@ -20,8 +22,7 @@ namespace lecture_fichiers_test {
 constexpr float kDelvar = 0.025399f;
 constexpr float kPouce = 0.0254f;
 
-// The files are written with the CR LF line ends of their platform: a one-character line
-// ended by a lone LF is not a line of its own for the line reader.
+// The files are written with the CR LF line ends of their platform.
 std::string ecrire(const testsupport::TempFolder& dossier, const std::string& nom, const std::string& texte,
                    bool crlf = true) {
   std::string octets;
@@ -453,6 +454,48 @@ TEST(LireFicDXF, CirclesGiveTwoHalfTurnsAndArcsFivePoints) {
   EXPECT_EQ(typesArc, (std::vector<int32_t>{1, 5, 5, 5, 1}));
   EXPECT_NEAR(arc.Points()[4].X, 0, 1e-5);
   EXPECT_NEAR(arc.Points()[4].Y, 2, 1e-5);
+}
+
+// One drawing (LINE, ARC, LINE, LWPOLYLINE with a bulge) saved with CR LF, LF and lone CR
+// line ends reads to the same entities through every DXF reader.
+TEST(LireFicDXF, TheThreeLineEndFormsOfOneDrawingReadAlike) {
+  const std::string dossier = std::string(TRIMORA_TEST_SOURCE_DIR) + "/data/";
+  struct Lu {
+    std::vector<t_element_dxf> elements;
+    std::vector<std::array<float, 2>> points;
+    std::vector<std::vector<t_vect3>> entites;
+  };
+  auto lire = [&](const std::string& p_forme) {
+    const std::string chemin = dossier + "dessin_" + p_forme + ".dxf";
+    Lu lu;
+    const std::unique_ptr<t_liste_dxf> liste = LireFichierDXF(chemin);
+    for (const auto& e : liste->Items()) lu.elements.push_back(*e);
+    t_ImageBase p;
+    p.LireFicDXF(chemin, false, 0, false, false);
+    for (const t_pointSordi& q : p.Points()) lu.points.push_back({q.X, q.Y});
+    t_fichierDxf2005 modele;
+    EXPECT_TRUE(modele.LireDXFFromFile(chemin)) << p_forme;
+    const t_blocDxf2005& bloc = *modele.f_listeBloc.get_instanceBloc(0)->f_bloc;
+    for (int32_t i = 0; i < bloc.Count(); ++i) {
+      const t_elementDxf2005& e = *bloc.get_elementDxf2005(i);
+      lu.entites.push_back(e.f_listePoint ? e.f_listePoint->Items() : std::vector<t_vect3>{e.f_pt1, e.f_pt2});
+    }
+    return lu;
+  };
+  const Lu crlf = lire("crlf");
+  // Line, arc, line, then the polyline's bulge arc and its straight segment.
+  ASSERT_EQ(crlf.elements.size(), 5u);
+  EXPECT_EQ(crlf.elements[1].fonction, F_ARC);
+  EXPECT_EQ(crlf.elements[3].fonction, F_ARC);
+  EXPECT_EQ(crlf.elements[3].layer, "1");
+  EXPECT_EQ(crlf.points.size(), 8u);
+  EXPECT_EQ(crlf.entites.size(), 4u);
+  for (const char* forme : {"lf", "cr"}) {
+    const Lu autre = lire(forme);
+    EXPECT_EQ(autre.elements, crlf.elements) << forme;
+    EXPECT_EQ(autre.points, crlf.points) << forme;
+    EXPECT_EQ(autre.entites, crlf.entites) << forme;
+  }
 }
 
 TEST(LireFicDXF, AnEntityThatNeverEndsStopsAtItsGuard) {

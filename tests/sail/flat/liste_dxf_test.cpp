@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -112,6 +115,44 @@ TEST(ListeDxfTest, ColoursBecomeLayers) {
       EXPECT_EQ(l.Items()[size_t(k)]->layer,
                 cas[i].change ? cas[i].elements[size_t(k)].second : cas[i].elements[size_t(k)].first)
           << "case " << i << " element " << k;
+  }
+}
+
+// Outlines whose lines come in any order and either direction, with a second outline
+// and points close to the chain ends but beyond the joining distance, join as drawn.
+TEST(ListeDxfTest, ShuffledLinesJoinIntoTheirOutlines) {
+  constexpr int32_t n = 300;
+  std::mt19937 alea(7);
+  for (int essai = 0; essai < 3; ++essai) {
+    SCOPED_TRACE(essai);
+    std::vector<t_element_dxf> elements;
+    auto sommet = [](int32_t i, float r) {
+      const double a = 2 * std::numbers::pi * i / n;
+      return t_vect2{float(r * std::cos(a)), float(r * std::sin(a))};
+    };
+    for (int32_t i = 0; i < n; ++i) {
+      t_vect2 a = sommet(i, 100), b = sommet(i + 1, 100);
+      if (alea() % 2) std::swap(a, b);
+      elements.push_back(ligne(a, b));
+      // An inner circle on another layer, a hair's breadth (0.01, eps 0.0002) inside.
+      elements.push_back(ligne(sommet(i, 99.99f), sommet(i + 1, 99.99f), "11"));
+    }
+    std::shuffle(elements.begin(), elements.end(), alea);
+    t_liste_dxf l;
+    for (const t_element_dxf& e : elements) l.ajoute(e);
+    // The outline starts at its leftmost element.
+    Resultat r = extraire(l);
+    ASSERT_EQ(r.contour->Count(), n);
+    EXPECT_TRUE(r.contour->f_ferme);
+    // The inner circle is one closed chain of its own.
+    ASSERT_EQ(r.decoupes->Count() + r.traces->Count(), 1);
+    const t_bezier& interne = *(r.decoupes->Count() ? r.decoupes : r.traces)->get_element(0);
+    EXPECT_EQ(interne.Count(), n);
+    EXPECT_TRUE(interne.f_ferme);
+    for (int32_t i = 1; i < n; ++i) {
+      const t_vect2 fin = r.contour->get_element(i - 1)->get_point_controle(3);
+      attendrePoint(r.contour->get_element(i)->get_point_controle(0), fin[0], fin[1]);
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -112,6 +113,42 @@ TEST(UneCouture, PanelZeroLiesLeftOfTheSeamAndBothBeginWithIt) {
     const float total = z.zone->get_contour_interne(0).surface() + z.zone->get_contour_interne(1).surface();
     EXPECT_NEAR(total, t_polygone_2d(z.R()).surface(), 1e-3 * total);
   }
+}
+
+// Radial layouts start seams exactly on a zone corner: the corner polygons keep that corner
+// once, with no zero-length side.
+TEST(UneCouture, ASeamFromAZoneCornerLeavesNoRepeatedCorner) {
+  ZoneVoile z(testsupport::CamberedSailDesign(), 0, 0.5f);
+  const t_polygone_2d& R = z.R();
+  const t_liste_indice& K = *z.zone->contour()->indices_coins();
+  ASSERT_EQ(K.Count(), 5);  // four corners and the closing index
+  // From corner 0 to the middle of the opposite side.
+  const int32_t j = (K.get_valeur(1) + K.get_valeur(2)) / 2;
+  t_res_idpoly res;
+  res.point[0] = R.get_element(K.get_valeur(0));
+  res.indice[0] = K.get_valeur(0);
+  const t_vect2 a = R.get_element(j), b = R.get_element(j + 1);
+  res.point[1] = {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2};
+  res.indice[1] = j;
+  res.nombre = 2;
+  res.inter_Ok = true;
+  auto c = std::make_unique<t_couture>(z.zone, res, 0, cubik, DispoContraintesParDefaut(), false, false, false, 0);
+  z.zone->ajouter_couture(std::move(c));
+  ASSERT_EQ(z.zone->NbPanneaux(), 2);
+  std::vector<int32_t> nbCoins;
+  for (int32_t p = 0; p < 2; ++p) {
+    SCOPED_TRACE(p);
+    ControlerFermeture(*z.zone, p);
+    const t_polygone_2d& coins = z.zone->get_coins_interne(p);
+    nbCoins.push_back(coins.Count());
+    for (int32_t i = 1; i < coins.Count(); ++i)
+      EXPECT_FALSE(PresDe(coins.get_element(i), coins.get_element(i - 1))) << i;
+    EXPECT_EQ(z.zone->get_coins_interne3D(p).Count(), coins.Count());
+  }
+  // One side holds corner 0, corner 1 and the seam end; the other corner 0, the seam end,
+  // corners 2 and 3 (each closed).
+  std::sort(nbCoins.begin(), nbCoins.end());
+  EXPECT_EQ(nbCoins, (std::vector<int32_t>{4, 5}));
 }
 
 TEST(PlusieursCoutures, MiddlePanelsLieBetweenTheirTwoSeamsAndPanelsTileTheZone) {

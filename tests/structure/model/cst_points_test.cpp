@@ -38,8 +38,8 @@ TEST(CstPoints, NewPointsHoldTheirDefaults) {
   EXPECT_EQ(pts.QuatPTSEF, (t_vect4{1, 0, 0, 0}));
   EXPECT_FALSE(pts.UseQuatPTSEF);
   EXPECT_EQ(pts.indice, -1);
-  EXPECT_EQ(pts.typePointTrm, 99);
-  EXPECT_EQ(pts.typePointTrmAero, 99);
+  EXPECT_EQ(pts.typePointSP, 99);
+  EXPECT_EQ(pts.typePointSPAero, 99);
   EXPECT_EQ(pts.iSailSystem, -1);
   EXPECT_EQ(pts.Nature, NPTS_Pos);
   EXPECT_EQ(pts.Liberte, 1);
