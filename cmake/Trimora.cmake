@@ -8,6 +8,8 @@
 option(TRIMORA_UNITY "Compile each folder in unity batches" ON)
 option(TRIMORA_PCH "Compile each folder with a precompiled header of its most used headers" ON)
 set(TRIMORA_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per unity batch (0: the whole folder)")
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=gold TRIMORA_GOLD_LINKER)
 
 # _trimora_speed_up(<target> <source files...>)
 # Unity batches, and a precompiled header of the standard headers that at least a fifth of
@@ -185,10 +187,15 @@ macro(trimora_layer folder)
   list(APPEND TRIMORA_LAYER_FOLDERS ${folder})
 endmacro()
 
-# trimora_tests(<folder> [DEPS targets...])
-# Builds test_<folder> from tests/<folder>/*.cpp, labelled with the folder name.
+# trimora_tests(<folder> [SHARDS n] [DEPS targets...])
+# Builds test_<folder> from tests/<folder>/*.cpp and registers it with ctest as one entry,
+# or as n entries that each run every n-th case (GoogleTest's sharding), labelled with
+# the folder name. One process per case would spend more CPU starting Qt, GL and the
+# static libraries than running the cases: one case alone is run with the program and
+# --gtest_filter. Programs that run longer than about 20 s alone take a few shards, so
+# they spread over the cores.
 function(trimora_tests folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "DEPS" ${ARGN})
   string(REPLACE "/" "_" flat "${folder}")
   file(GLOB sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp")
   file(GLOB headers CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${folder}/*.h")
@@ -197,10 +204,16 @@ function(trimora_tests folder)
   endif()
   set(exe test_${flat})
   add_executable(${exe} ${sources})
-  target_link_libraries(${exe} PRIVATE trimora_test_support GTest::gtest GTest::gmock GTest::gtest_main)
-  # Test bodies are large macro expansions: lighter optimisation and line tables only
-  # halve their compile time, which dominates a clean build.
-  target_compile_options(${exe} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1 -g1>)
+  target_link_libraries(${exe} PRIVATE trimora_test_main trimora_test_support GTest::gtest GTest::gmock)
+  # Test bodies are large macro expansions whose compile time dominates a clean build:
+  # -Og compiles a batch in about three quarters of the time -O1 takes (the code under
+  # test keeps the build's optimisation). Line tables only.
+  target_compile_options(${exe} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Og -g1>)
+  # gold links a test program in half the CPU of the default linker (debug information
+  # of every static library below it).
+  if(TRIMORA_GOLD_LINKER)
+    target_link_options(${exe} PRIVATE -fuse-ld=gold)
+  endif()
   foreach(dep IN LISTS ARG_DEPS)
     if(TARGET ${dep} OR dep MATCHES "::")
       target_link_libraries(${exe} PRIVATE ${dep})
@@ -214,9 +227,21 @@ function(trimora_tests folder)
     TRIMORA_TEST_WORK_DIR="${workdir}")
   _trimora_automoc(${exe} ${headers} ${sources})
   _trimora_speed_up(${exe} ${sources})
-  gtest_discover_tests(${exe}
-    WORKING_DIRECTORY "${workdir}"
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${folder}"
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${workdir}/config;HOME=${workdir}")
+  # Brief output: a failing case shows its full name and assertions, not among the lines
+  # of every passing case (the program's main names a case that crashes).
+  set(env QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=${workdir}/config HOME=${workdir} GTEST_BRIEF=1)
+  if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
+    add_test(NAME ${exe} COMMAND ${exe} WORKING_DIRECTORY "${workdir}")
+    set_tests_properties(${exe} PROPERTIES LABELS "${folder}" ENVIRONMENT "${env}")
+    return()
+  endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(i RANGE ${last})
+    math(EXPR n "${i} + 1")
+    set(name ${exe}.shard${n}of${ARG_SHARDS})
+    add_test(NAME ${name} COMMAND ${exe} WORKING_DIRECTORY "${workdir}")
+    # A high cost starts the long shards first when ctest has no timings of its own yet.
+    set_tests_properties(${name} PROPERTIES LABELS "${folder}" COST 100
+      ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${i}")
+  endforeach()
 endfunction()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Compile seconds of the last build, per folder (src and tests apart), from ninja's log.
+# Compile seconds of the last build, per folder (src and tests apart), and link seconds,
+# from ninja's log.
 # Usage: scripts/build-cost.sh [build-folder] [count of slowest units, default 15]
 # A unit's seconds are its wall time in the log: close to its CPU time when the build
 # ran with no more jobs than free cores. Unity batches and precompiled headers count
@@ -40,6 +41,12 @@ awk -v slowest="$slowest" -v FILENAME_LOG="$log" '
   NF >= 4 { last[$4] = ($2 - $1) / 1000.0 }
   END {
     for (out in last) {
+      # Links: the test programs, the other programs and the static libraries.
+      if (out ~ /(^|\/)tests\/test_[^\/]*$/) { link["tests"] += last[out]; nlink["tests"]++; continue }
+      if (out ~ /\.a$/) { link["libraries"] += last[out]; nlink["libraries"]++; continue }
+      if (out ~ /^(src\/app\/[^\/.]*|tools\/.*\/[^\/.]*|tests\/trimora_test_child|bench\/[^\/.]*)$/) {
+        link["programs"] += last[out]; nlink["programs"]++; continue
+      }
       if (out !~ /\.(o|obj|gch)$/) continue
       f = folder_of(out)
       secs[f] += last[out]; units[f]++
@@ -61,6 +68,7 @@ awk -v slowest="$slowest" -v FILENAME_LOG="$log" '
       if (shown) printf "%-26s %8.1f s\n", groups[g] " (all)", sub_total
     }
     printf "%-26s %8.1f s\n", "total", total
+    for (g in link) printf "%-26s %8.1f s %4d links\n", "links: " g, link[g], nlink[g]
     printf "Slowest %d units\n", slowest
     cmd = "sort -k1,1nr | head -n " slowest
     for (i = 1; i <= n; i++) printf "%8.1f s %s\n", cost[i], unit[i] | cmd
