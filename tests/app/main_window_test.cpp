@@ -106,6 +106,29 @@ TEST_F(MainWindow, AWindowWhoseCreationThrowsIsShownOnceAndStartUpGoesOn) {
   EXPECT_NE(principale().FormVisu(), nullptr);
 }
 
+TEST_F(MainWindow, ASavedConfigurationWithSectionsStartsWithTheSectionsMarkedInvalid) {
+  t_configVisu sections;
+  sections.nom = "Sections";
+  sections.configFlags[19] = true;  // the sections switch
+  config().confVisu.configArray = {sections};
+  config().confVisu.visuConfigEnCours = 0;
+  demarrer();
+  ASSERT_TRUE(FormVisuSkeleton()->TBXSubmenuSections->menuAction()->isChecked());
+  EXPECT_TRUE(FormVisuSection()->invalide());
+  EXPECT_FALSE(FormVisuSection()->isVisible());
+  EXPECT_TRUE(dialogs.entries().empty());
+}
+
+TEST_F(MainWindow, AMissingDocumentsFolderDoesNotStopStartUp) {
+  folder.setEnv("HOME", folder / "absent");
+  folder.unsetEnv("XDG_CONFIG_HOME");
+  chargerReglages();
+  demarrer();
+  ASSERT_NE(FormTrimoraProjectViewer(), nullptr);
+  EXPECT_NE(principale().FormVisu(), nullptr);
+  EXPECT_TRUE(principale().TimerFileLoading->isActive());
+}
+
 // ---- Reachability of the landed windows
 
 TEST_F(MainWindow, ShadowsShowsOneSunPositionWindowOwnedByTheMainWindow) {
@@ -247,6 +270,19 @@ TEST_F(MainWindow, TheTabletTimerSwitchesTheTabletModeOnWhereTheMachineIsATablet
   principale().f_estTablette = [] { return true; };
   principale().TimerTabletTimer();
   EXPECT_TRUE(FormVisuSkeleton()->GetTabletMode());
+}
+
+TEST_F(MainWindow, ShowingDocksTheThreeLeftToolbarsBeforeTheRightOne) {
+  demarrer();
+  TFormTrimoraProjectViewer& p = principale();
+  p.insertToolBar(p.TBXToolbarFiles, p.TBXToolbarMisc);
+  p.show();
+  QApplication::processEvents();
+  EXPECT_LT(p.TBXToolbarFiles->x(), p.TBXToolbarVizad->x());
+  EXPECT_LT(p.TBXToolbarVizad->x(), p.TBXToolbarMisc->x());
+  EXPECT_LT(p.TBXToolbarMisc->x(), p.TBXToolbarRight->x());
+  EXPECT_EQ(p.TBXToolbarRight->y(), p.TBXToolbarFiles->y());
+  p.hide();
 }
 
 // ---- Command line
