@@ -169,6 +169,8 @@ void TFormTrimoraProjectViewer::brancherEvenementsLogiciel() {
   s.f_OnSailModified = [this](int32_t) { RafraichirAffichage(); };
 }
 
+TFormVisuSkeleton* TFormTrimoraProjectViewer::FormVisu() const { return f_visu.data(); }
+
 t_bateau* TFormTrimoraProjectViewer::GetBateauCourant() const {
   if (!f_projet || !f_projet->f_bateaux || f_projet->f_bateaux->Count() == 0) return nullptr;
   return f_projet->f_bateaux->get_bateau(0);
@@ -380,6 +382,7 @@ void TFormTrimoraProjectViewer::FormDestroy() {
   f_nomsCourtsTypesVoiles.Clear();
   f_typesVoilesAgent.clear();
   f_listeSailSpec.reset();
+  if (f_formSunPosParams) f_formSunPosParams->FormVisu = f_visu;
   f_formSunPosParams.reset();
   f_appProject.reset();
   f_hintsCles.Clear();

@@ -5,6 +5,7 @@
 // methods already connected to their items.
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <cstdint>
 #include <functional>
@@ -278,7 +279,7 @@ public:
   QTimer* TimerWrongPass = nullptr;
 
   // The 3D view window docked by the start-up routine; nullptr before.
-  TFormVisuSkeleton* FormVisu() const { return f_visu; }
+  TFormVisuSkeleton* FormVisu() const;
   // Every toolbar item and submenu by object name (the toolbar table).
   std::vector<QAction*> ItemsBarres() const;
 
@@ -289,7 +290,8 @@ protected:
   bool eventFilter(QObject* p_objet, QEvent* p_event) override;
 
 private:
-  TFormVisuSkeleton* f_visu = nullptr;
+  // The table frees the 3D view window first: the pointer clears itself then.
+  QPointer<TFormVisuSkeleton> f_visu;
   bool f_premierAffichage = true;
   bool f_modeAgentDisponible = false;
 

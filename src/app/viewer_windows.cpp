@@ -57,7 +57,7 @@ std::vector<t_entreeFenetre>& table() {
         {"TFormPresentationProperties", "Presentation properties", true, {}},
         {"TFormTRJFileSaved", "Viewer files exported", true, {}},
         {"TFormSailChart", "Sail chart - True wind", true, {}},
-        {"TFormVisuSkeleton", "3D view", true, {}},
+        {"TFormVisuSkeleton", "Trimora - 3D View", true, {}},
         // Windows created by their getters.
         {"TFormShowHideStringScripts", "Display / Hide scripts", false, {}},
         {"TFormImportPicture", "Import picture", false, {}},
