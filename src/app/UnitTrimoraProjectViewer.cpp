@@ -17,6 +17,9 @@
 #include <ctime>
 #include <exception>
 
+#include "app/command_line.h"
+#include "app/viewer_hints.h"
+#include "app/viewer_settings_text.h"
 #include "app/viewer_windows.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
@@ -24,6 +27,7 @@
 #include "files/UnitTrimoraViewerProject.h"
 #include "foundation/Unit_Logger.h"
 #include "measure/base/UnitSailSpecLibrary.h"
+#include "platform/machine.h"
 #include "platform/registry.h"
 #include "rig/bateau.h"
 #include "view3d/UnitFormVisuSkeleton.h"
@@ -81,8 +85,11 @@ void TFormTrimoraProjectViewer::FormCreate() {
   // 1.
   f_modeBatch = -1;
   f_projetModifie = false;
-  f_suffixeBibliotheque.clear();
-  f_nouvelleVersion = std::to_string(kVersionViewer);
+  const t_reglagesFichierSettings defaut = ReglagesFichierSettingsDefaut();
+  f_adresseInstallateur = defaut.adresseInstallateur;
+  f_scriptOnline = defaut.scriptOnline;
+  f_suffixeBibliotheque = defaut.suffixeBibliotheque;
+  f_nouvelleVersion = defaut.nouvelleVersion;
   // 2.
   LireLigneDeCommande(f_arguments);
   // 3.
@@ -107,7 +114,8 @@ void TFormTrimoraProjectViewer::FormCreate() {
   TBXSubmenuItemProjectSelected->menuAction()->setVisible(false);
   // 8. The splash window is shown by the start-up (it closes itself).
   // 9.
-  if (f_modeBatch < 1 && f_enregistrerAssociation) f_enregistrerAssociation("trj");
+  if (LireModeLigneCommande(f_arguments).enregistrerAssociation && f_enregistrerAssociation)
+    f_enregistrerAssociation("trj");
   // 10.
   if (QGuiApplication::applicationState() != Qt::ApplicationActive) setVisible(false);
   // 12.
@@ -121,6 +129,8 @@ void TFormTrimoraProjectViewer::FormCreate() {
   // 13.
   std::srand(unsigned(std::time(nullptr)));
   f_threadSleepMode = std::make_unique<t_SMThread>();
+  // 14.
+  ImageLogo->setToolTip(QString::fromStdString(TexteHintLogo()));
   // 15.
   setAcceptDrops(true);
   qApp->installEventFilter(this);
@@ -144,9 +154,7 @@ void TFormTrimoraProjectViewer::ConfigurerModeAgent(bool p_bibliothequeAvecSpeci
 }
 
 void TFormTrimoraProjectViewer::LireLigneDeCommande(const std::vector<std::string>& p_arguments) {
-  f_modeBatch = -1;
-  if (!p_arguments.empty() && p_arguments[0] == "batch") f_modeBatch = 0;
-  if (p_arguments.size() >= 2 && p_arguments[1] == "batch") f_modeBatch = 1;
+  f_modeBatch = LireModeLigneCommande(p_arguments).modeBatch;
 }
 
 void TFormTrimoraProjectViewer::brancherEvenementsLogiciel() {
@@ -412,7 +420,7 @@ void TFormTrimoraProjectViewer::FormKeyPress(char32_t p_key) {
 
 void TFormTrimoraProjectViewer::TimerTabletTimer() {
   TimerTablet->stop();
-  const bool tablette = f_estTablette && f_estTablette();
+  const bool tablette = f_estTablette ? f_estTablette() : IsTablet();
   if (tablette && f_visu) f_visu->SetTabletMode(true);
 }
 

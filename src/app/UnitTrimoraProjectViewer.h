@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/viewer_version.h"
 #include "platform/string_list.h"
 #include "view3d/opengl_control.h"
 
@@ -46,9 +47,6 @@ struct t_SMThread {
 struct t_AppProject {
   std::string f_lastLogin;
 };
-
-// The program's version, a date written yyyymmdd.
-inline constexpr int32_t kVersionViewer = 20260107;
 
 // Whether the agent-only branches are built in (the TRIMORA_AGENT_MODE build switch).
 #ifdef TRIMORA_AGENT_MODE
@@ -201,7 +199,7 @@ public:
   QWidget* f_splash = nullptr;
   std::unique_ptr<t_gaugeParameters> f_gaugeParameters;
   std::string f_adresseInstallateur;
-  std::string f_scriptOnline = "TrimoraViewerOnline.php";
+  std::string f_scriptOnline;
   std::string f_suffixeBibliotheque;
   std::string f_nouvelleVersion;
   std::string f_versionTexte;

@@ -320,6 +320,42 @@ TEST_F(MainWindow, TheCommandLineChoosesTheBatchModeAndTheAssociation) {
   }
 }
 
+// ---- The text files read at creation
+
+TEST_F(MainWindow, CreationReadsTheSettingsTextFileAndTheHintsFileBesideTheProgram) {
+  folder.write("bin/TrimoraViewerSettings.txt",
+               "https://setup.example.org/SetupTrimoraViewer.exe\r\nNews.php\r\n12\r\n_test\r\n20270101\r\n");
+  folder.write("bin/BrevixHints.txt", "#a\r\ntext\r\n");
+  config().BrevixDefaultValues.GenoaTackRef = -1;
+  demarrer();
+  TFormTrimoraProjectViewer& p = principale();
+  EXPECT_EQ(p.f_adresseInstallateur, "https://setup.example.org/SetupTrimoraViewer.exe");
+  EXPECT_EQ(p.f_scriptOnline, "News.php");
+  EXPECT_EQ(config().BrevixDefaultValues.GenoaTackRef, 12);
+  EXPECT_EQ(p.f_suffixeBibliotheque, "_test");
+  EXPECT_EQ(p.GetNewVersion(), "20270101");
+  ASSERT_EQ(p.f_hintsCles.Count(), 1);
+  EXPECT_EQ(p.f_hintsCles[0], "#a");
+  EXPECT_EQ(p.f_hintsTextes[0], "text");
+  EXPECT_EQ(p.f_versionTexte, "07 / January / 2026");
+  const std::string hint = p.ImageLogo->toolTip().toStdString();
+  EXPECT_NE(hint.find("\r\nTrimora viewer\r\nVersion: 07 / 01 / 2026\r\nFile version: 25112025"), std::string::npos)
+      << hint;
+}
+
+TEST_F(MainWindow, WithoutTextFilesTheDefaultsStay) {
+  demarrer();
+  TFormTrimoraProjectViewer& p = principale();
+  EXPECT_EQ(p.f_scriptOnline, "TrimoraViewerOnline.php");
+  EXPECT_EQ(p.GetNewVersion(), "20260107");
+  EXPECT_TRUE(p.f_suffixeBibliotheque.empty());
+  const std::string suffixe = "/SetupTrimoraViewer.exe";
+  ASSERT_GE(p.f_adresseInstallateur.size(), suffixe.size());
+  EXPECT_EQ(p.f_adresseInstallateur.substr(p.f_adresseInstallateur.size() - suffixe.size()), suffixe);
+  EXPECT_EQ(p.f_adresseInstallateur.rfind("https://", 0), 0u);
+  EXPECT_EQ(p.f_hintsCles.Count(), 0);
+}
+
 // ---- Software-object events
 
 TEST_F(MainWindow, TheSoftwareObjectAsksTheMainWindowForItsState) {
