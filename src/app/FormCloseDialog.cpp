@@ -16,7 +16,7 @@ constexpr int kTailleImageFermeture = 48;
 constexpr int kHautBoutonsFermeture = 74, kHauteurBoutonFermeture = 25, kEcartBoutonsFermeture = 4;
 constexpr int kLargeurBoutonFermeture = 128;
 
-QString qtexte(const std::string& p_texte) { return QString::fromStdString(p_texte); }
+QString qtexteFermeture(const std::string& p_texte) { return QString::fromStdString(p_texte); }
 
 QLabel* creerImageFermeture(QWidget* p_parent, QStyle::StandardPixmap p_image) {
   auto* image = new QLabel(p_parent);
@@ -69,8 +69,8 @@ void TFormCloseDialog::Preparer(const std::string& p_caption, const std::string&
                                 bool p_afficherFermerTout, int32_t p_typeImage) {
   f_answer = int16_t(kFermetureAnnuler);
   f_closeAllWithoutSavingPressed = false;
-  LabelMessage->setText(qtexte(p_message));
-  setWindowTitle(qtexte(p_caption));
+  LabelMessage->setText(qtexteFermeture(p_message));
+  setWindowTitle(qtexteFermeture(p_caption));
 
   ImageSail->setVisible(p_typeImage == kImageFermetureVoile);
   ImageRig->setVisible(p_typeImage == kImageFermetureGreement);

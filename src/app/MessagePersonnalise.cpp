@@ -24,15 +24,15 @@ constexpr double kTailleBalisesDefaut = 8;
 constexpr int kLargeurMessage = 420, kHauteurMessage = 220;
 constexpr int kHauteurPanneauOk = 41;
 
-void remplacerTout(std::string& pv_texte, const std::string& p_motif, const std::string& p_par) {
+void remplacerToutBalises(std::string& pv_texte, const std::string& p_motif, const std::string& p_par) {
   for (size_t p = pv_texte.find(p_motif); p != std::string::npos; p = pv_texte.find(p_motif, p + p_par.size()))
     pv_texte.replace(p, p_motif.size(), p_par);
 }
 
 std::string decoderEntites(std::string p_texte) {
-  remplacerTout(p_texte, "&lt;", "<");
-  remplacerTout(p_texte, "&gt;", ">");
-  remplacerTout(p_texte, "&amp;", "&");
+  remplacerToutBalises(p_texte, "&lt;", "<");
+  remplacerToutBalises(p_texte, "&gt;", ">");
+  remplacerToutBalises(p_texte, "&amp;", "&");
   return p_texte;
 }
 
@@ -127,7 +127,7 @@ void RemplirRichEditBalises(QTextEdit* p_richEdit, const std::string& p_texte) {
   p_richEdit->clear();
   RenduBalises rendu(p_richEdit->document());
   std::string texte = p_texte;
-  remplacerTout(texte, "\r\n", "");
+  remplacerToutBalises(texte, "\r\n", "");
 
   const size_t premier = texte.find('<');
   if (premier == std::string::npos) {

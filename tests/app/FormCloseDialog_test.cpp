@@ -9,6 +9,7 @@
 
 #include "app/FormCloseDialog.h"
 #include "app/dialogs_qt_app.h"
+#include "platform/qt/qt_dialogs.h"
 #include "support/scripted_dialogs.h"
 
 namespace FormCloseDialog_test {
@@ -133,4 +134,25 @@ TEST(FormCloseDialog, ServiceSeesCaptionMessageAndVisibleButtonsOnly) {
   AfficherDialogueFermeture(kCaption, kMessage, 2, fermerTout, true);
   EXPECT_EQ(service.entries()[1].items,
             (std::vector<std::string>{"&Save and close", "Close &without saving", "Close all without saving", "&Cancel"}));
+}
+
+TEST(FormCloseDialog, UnderTheQtServiceTheWindowAsks) {
+  dialogsApplication();
+  QtDialogs qt;
+  DialogService* precedent = setDialogService(&qt);
+  std::string titre;
+  quandModal([&] {
+    if (auto* d = dynamic_cast<TFormCloseDialog*>(QApplication::activeModalWidget())) {
+      titre = d->windowTitle().toStdString();
+      d->ButtonCloseAllWithoutSaving->click();
+    } else if (auto* autre = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      autre->reject();
+    }
+  });
+  bool fermerTout = false;
+  const TModalResult code = AfficherDialogueFermeture(kCaption, kMessage, 0, fermerTout, true);
+  setDialogService(precedent);
+  EXPECT_EQ(titre, kCaption);
+  EXPECT_EQ(code, 6);
+  EXPECT_TRUE(fermerTout);
 }
