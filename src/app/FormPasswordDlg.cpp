@@ -2,16 +2,21 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QApplication>
 #include <QPushButton>
+
+#include "platform/qt/qt_dialogs.h"
 
 namespace {
 constexpr int kLargeurMotDePasse = 260, kHauteurMotDePasse = 96;
-}
+constexpr const char* kTitreMotDePasse = "Password";
+constexpr const char* kInviteMotDePasse = "Enter password";
+}  // namespace
 
 TFormPasswordDlg::TFormPasswordDlg(QWidget* p_parent) : QDialog(p_parent) {
-  setWindowTitle(QStringLiteral("Password"));
+  setWindowTitle(QString::fromUtf8(kTitreMotDePasse));
   setFixedSize(kLargeurMotDePasse, kHauteurMotDePasse);
-  LabelPassword = new QLabel(QStringLiteral("Enter password"), this);
+  LabelPassword = new QLabel(QString::fromUtf8(kInviteMotDePasse), this);
   LabelPassword->setGeometry(8, 8, kLargeurMotDePasse - 16, 16);
   EditPassword = new QLineEdit(this);
   EditPassword->setGeometry(8, 28, kLargeurMotDePasse - 16, 22);
@@ -35,4 +40,13 @@ bool TFormPasswordDlg::Execute(std::string& pv_motDePasse) {
   exec();
   pv_motDePasse = EditPassword->text().toStdString();
   return f_sortieOk;
+}
+
+bool DemanderMotDePasse(std::string& pv_motDePasse) {
+  if (dynamic_cast<QtDialogs*>(&dialogs()) == nullptr) {
+    pv_motDePasse.clear();
+    return dialogs().inputQuery(kTitreMotDePasse, kInviteMotDePasse, pv_motDePasse);
+  }
+  TFormPasswordDlg dialogue(QApplication::activeWindow());
+  return dialogue.Execute(pv_motDePasse);
 }

@@ -26,3 +26,8 @@ public:
 private:
   bool f_sortieOk = false;
 };
+
+// Asks for a project password. Under the Qt dialog service a TFormPasswordDlg asks; under
+// another service (batch runs, tests) its text query with the same caption and prompt,
+// whose scripted input stands for the typed text.
+bool DemanderMotDePasse(std::string& pv_motDePasse);

@@ -15,6 +15,8 @@
 #include <map>
 
 #include "foundation/number_format.h"
+#include "platform/dialogs.h"
+#include "platform/qt/qt_dialogs.h"
 #include "platform/text_basics.h"
 
 namespace {
@@ -214,6 +216,14 @@ void TFormCustomMessage::Initialiser(const std::string& p_titre, const std::stri
 
 void AfficherMessagePersonnalise(const std::string& p_titre, const std::string& p_texte, int p_largeur,
                                  int p_hauteur) {
+  if (dynamic_cast<QtDialogs*>(&dialogs()) == nullptr) {
+    t_DemandeDialogue demande;
+    demande.caption = p_titre;
+    demande.message = p_texte;
+    demande.type = mtCustom;
+    dialogs().messageDlg(demande);
+    return;
+  }
   TFormCustomMessage message(QApplication::activeWindow());
   message.Initialiser(p_titre, p_texte, p_largeur, p_hauteur);
   message.exec();

@@ -36,6 +36,7 @@ private:
   bool f_enableResizeRequestEvent = false;
 };
 
-// The message window, modal, centred on the active window.
+// The message window, modal, centred on the active window. Under a dialog service other
+// than the Qt one (batch runs, tests) that service gets the title and the text as given.
 void AfficherMessagePersonnalise(const std::string& p_titre, const std::string& p_texte, int p_largeur,
                                  int p_hauteur);

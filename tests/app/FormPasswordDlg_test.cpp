@@ -11,6 +11,8 @@
 
 #include "app/FormPasswordDlg.h"
 #include "app/dialogs_qt_app.h"
+#include "platform/qt/qt_dialogs.h"
+#include "support/scripted_dialogs.h"
 
 namespace FormPasswordDlg_test {
 
@@ -70,4 +72,34 @@ TEST(FormPasswordDlg, ASecondAskStartsNotConfirmed) {
   EXPECT_TRUE(d.Execute(motDePasse));
   quandModal([&] { d.ButtonCancel->click(); });
   EXPECT_FALSE(d.Execute(motDePasse));
+}
+
+TEST(FormPasswordDlg, AskedThroughTheDialogService) {
+  {
+    testsupport::ScriptedDialogs service;
+    service.scriptInput("typed");
+    std::string motDePasse = "old";
+    EXPECT_TRUE(DemanderMotDePasse(motDePasse));
+    EXPECT_EQ(motDePasse, "typed");
+    ASSERT_EQ(service.entries().size(), 1u);
+    EXPECT_EQ(service.entries()[0].caption, "Password");
+    EXPECT_EQ(service.entries()[0].text, "Enter password");
+    EXPECT_FALSE(DemanderMotDePasse(motDePasse));  // nothing scripted: cancelled
+  }
+  dialogsApplication();
+  QtDialogs qt;
+  DialogService* precedent = setDialogService(&qt);
+  quandModal([] {
+    if (auto* d = dynamic_cast<TFormPasswordDlg*>(QApplication::activeModalWidget())) {
+      d->EditPassword->setText("window");
+      d->ButtonOk->click();
+    } else if (auto* autre = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      autre->reject();
+    }
+  });
+  std::string motDePasse;
+  const bool ok = DemanderMotDePasse(motDePasse);
+  setDialogService(precedent);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(motDePasse, "window");
 }

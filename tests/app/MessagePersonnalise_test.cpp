@@ -12,6 +12,8 @@
 
 #include "app/MessagePersonnalise.h"
 #include "app/dialogs_qt_app.h"
+#include "platform/qt/qt_dialogs.h"
+#include "support/scripted_dialogs.h"
 
 namespace MessagePersonnalise_test {
 
@@ -203,6 +205,8 @@ TEST(MessagePersonnalise, WithoutHeightTheWindowGrowsToFitTheText) {
 
 TEST(MessagePersonnalise, ShownModallyAndClosedWithOk) {
   dialogsApplication();
+  QtDialogs qt;
+  DialogService* precedent = setDialogService(&qt);
   std::string titre;
   quandModal([&] {
     auto* m = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -214,5 +218,14 @@ TEST(MessagePersonnalise, ShownModallyAndClosedWithOk) {
     }
   });
   AfficherMessagePersonnalise("Shown", "<red>hello", 200, 100);
+  setDialogService(precedent);
   EXPECT_EQ(titre, "Shown");
+}
+
+TEST(MessagePersonnalise, OtherServicesGetTitleAndTextAsGiven) {
+  testsupport::ScriptedDialogs service;
+  AfficherMessagePersonnalise("Title", "<b>x</b>&lt;", 0, 0);
+  ASSERT_EQ(service.entries().size(), 1u);
+  EXPECT_EQ(service.entries()[0].caption, "Title");
+  EXPECT_EQ(service.entries()[0].text, "<b>x</b>&lt;");
 }
