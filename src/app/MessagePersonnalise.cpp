@@ -23,15 +23,15 @@ namespace {
 
 constexpr const char* kPoliceBalisesDefaut = "Microsoft Sans Serif";
 constexpr double kTailleBalisesDefaut = 8;
-constexpr int kLargeurMessage = 420, kHauteurMessage = 220;
-constexpr int kHauteurPanneauOk = 41;
+constexpr int kLargeurFenetreBalises = 420, kHauteurFenetreBalises = 220;
+constexpr int kHauteurPanneauOkBalises = 41;
 
 void remplacerToutBalises(std::string& pv_texte, const std::string& p_motif, const std::string& p_par) {
   for (size_t p = pv_texte.find(p_motif); p != std::string::npos; p = pv_texte.find(p_motif, p + p_par.size()))
     pv_texte.replace(p, p_motif.size(), p_par);
 }
 
-std::string decoderEntites(std::string p_texte) {
+std::string decoderEntitesBalises(std::string p_texte) {
   remplacerToutBalises(p_texte, "&lt;", "<");
   remplacerToutBalises(p_texte, "&gt;", ">");
   remplacerToutBalises(p_texte, "&amp;", "&");
@@ -116,11 +116,11 @@ private:
 void rendreBalise(RenduBalises& pv_rendu, const std::string& p_baliseBrute, const std::string& p_segment) {
   std::string balise = p_baliseBrute;
   for (size_t ouvrant = balise.find('<'); ouvrant != std::string::npos; ouvrant = balise.find('<')) {
-    pv_rendu.inserer("<" + decoderEntites(balise.substr(0, ouvrant)));
+    pv_rendu.inserer("<" + decoderEntitesBalises(balise.substr(0, ouvrant)));
     balise.erase(0, ouvrant + 1);
   }
-  pv_rendu.appliquerBalise(decoderEntites(balise));
-  pv_rendu.inserer(decoderEntites(p_segment));
+  pv_rendu.appliquerBalise(decoderEntitesBalises(balise));
+  pv_rendu.inserer(decoderEntitesBalises(p_segment));
 }
 
 }  // namespace
@@ -133,10 +133,10 @@ void RemplirRichEditBalises(QTextEdit* p_richEdit, const std::string& p_texte) {
 
   const size_t premier = texte.find('<');
   if (premier == std::string::npos) {
-    rendu.inserer(decoderEntites(texte));
+    rendu.inserer(decoderEntitesBalises(texte));
     return;
   }
-  rendu.inserer(decoderEntites(texte.substr(0, premier)));
+  rendu.inserer(decoderEntitesBalises(texte.substr(0, premier)));
   std::string reste = texte.substr(premier);
   while (!reste.empty()) {
     const size_t fermant = reste.find('>');
@@ -175,7 +175,7 @@ TFormCustomMessage::TFormCustomMessage(QWidget* p_parent) : QDialog(p_parent) {
   disposition->addLayout(zoneTexte, 1);
 
   TBXAlignmentPanelOk = new QWidget(this);
-  TBXAlignmentPanelOk->setFixedHeight(kHauteurPanneauOk);
+  TBXAlignmentPanelOk->setFixedHeight(kHauteurPanneauOkBalises);
   auto* panneau = new QHBoxLayout(TBXAlignmentPanelOk);
   panneau->setContentsMargins(kMarge, kMarge, kMarge, kMarge);
   ButtonOk = new QPushButton(QStringLiteral("OK"), TBXAlignmentPanelOk);
@@ -188,7 +188,7 @@ TFormCustomMessage::TFormCustomMessage(QWidget* p_parent) : QDialog(p_parent) {
 
   connect(RichEditMessage->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
           [this](const QSizeF& p_taille) { RichEditMessageResizeRequest(int(std::ceil(p_taille.height()))); });
-  resize(kLargeurMessage, kHauteurMessage);
+  resize(kLargeurFenetreBalises, kHauteurFenetreBalises);
 }
 
 void TFormCustomMessage::RichEditMessageResizeRequest(int p_hauteurDemandee) {
