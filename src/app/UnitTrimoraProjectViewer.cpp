@@ -17,6 +17,8 @@
 #include <ctime>
 #include <exception>
 
+#include "app/FormCloseDialog.h"
+#include "app/FormSplash.h"
 #include "app/command_line.h"
 #include "app/viewer_hints.h"
 #include "app/viewer_settings_text.h"
@@ -74,6 +76,8 @@ TFormTrimoraProjectViewer::TFormTrimoraProjectViewer(QWidget* p_parent) : QMainW
 
 TFormTrimoraProjectViewer::~TFormTrimoraProjectViewer() {
   if (f_creee && !f_detruite) FormDestroy();
+  // A splash whose timer never ran (no event loop) goes with the window.
+  delete f_splash.data();
   if (f_visu && f_visu->parent() == PanelContent) {
     // The docked 3D view window is the table's to free, not this window's.
     f_visu->setParent(nullptr);
@@ -112,7 +116,16 @@ void TFormTrimoraProjectViewer::FormCreate() {
   // Stand-in: the library holds no specification until the sail-specification library comes.
   ConfigurerModeAgent(/*p_bibliothequeAvecSpecification=*/false);
   TBXSubmenuItemProjectSelected->menuAction()->setVisible(false);
-  // 8. The splash window is shown by the start-up (it closes itself).
+  // 8.
+  auto* splash = new TFormSplashTrmViewer(this);
+  splash->SetModeAgent(kModeAgentCompile);
+  splash->OnFermeture = [this] {
+    if (f_visu) f_visu->update();
+  };
+  splash->Centrer();
+  splash->show();
+  splash->repaint();
+  f_splash = splash;
   // 9.
   if (LireModeLigneCommande(f_arguments).enregistrerAssociation && f_enregistrerAssociation)
     f_enregistrerAssociation("trj");
@@ -353,15 +366,16 @@ void TFormTrimoraProjectViewer::FormShow() {
 bool TFormTrimoraProjectViewer::FormCloseQuery() {
   bool fermer = true;
   if (f_projetModifie) {
-    const int32_t reponse =
-        f_demanderFermeture
-            ? f_demanderFermeture("File not saved", "The project is not saved. Do you want to close it without saving?")
-            : 2;
-    if (reponse == 5) {
+    const std::string caption = "File not saved";
+    const std::string message = "The project is not saved. Do you want to close it without saving?";
+    bool fermerTout = false;
+    const TModalResult reponse = AfficherDialogueFermeture(caption, message, kImageFermetureAucune, fermerTout,
+                                                           /*p_afficherFermerTout=*/false);
+    if (reponse == kFermetureEnregistrer) {
       TBXItemSaveClick();
       fermer = !f_projetModifie;
     } else {
-      fermer = reponse == 6;
+      fermer = reponse == kFermetureSansEnregistrer;
     }
   }
   if (fermer && f_formSunPosParams) f_formSunPosParams->close();

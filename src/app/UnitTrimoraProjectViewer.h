@@ -111,8 +111,6 @@ public:
   // ---- Hooks (tests replace them)
   // The program's arguments, less the program itself.
   std::vector<std::string> f_arguments;
-  // The close question; answers 2 (cancel), 5 (save and close) or 6 (close without saving).
-  std::function<int32_t(const std::string& p_caption, const std::string& p_message)> f_demanderFermeture;
   // Registers the file-type association of the extension (file association issue).
   std::function<void(const std::string& p_extension)> f_enregistrerAssociation;
   // The 3D view window to dock (default: the start-up one).
@@ -196,7 +194,8 @@ public:
   int32_t f_modeBatch = -1;
   bool f_modeAgent = false;
   std::unique_ptr<t_SMThread> f_threadSleepMode;
-  QWidget* f_splash = nullptr;
+  // The splash frees itself when its timer fires.
+  QPointer<QWidget> f_splash;
   std::unique_ptr<t_gaugeParameters> f_gaugeParameters;
   std::string f_adresseInstallateur;
   std::string f_scriptOnline;

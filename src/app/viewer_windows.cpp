@@ -6,6 +6,8 @@
 #include <memory>
 #include <utility>
 
+#include "app/FormAbout.h"
+#include "app/FormConsole.h"
 #include "app/UnitTrimoraProjectViewer.h"
 #include "platform/dialogs.h"
 #include "view3d/UnitFormVisuSkeleton.h"
@@ -81,6 +83,8 @@ std::vector<t_entreeFenetre>& table() {
     t_fabriqueFenetre& principale = trouver("TFormTrimoraProjectViewer");
     principale.construire = [] { return new TFormTrimoraProjectViewer(); };
     principale.creation = [](QWidget* w) { static_cast<TFormTrimoraProjectViewer*>(w)->FormCreate(); };
+    trouver("TFormConsole").construire = [] { return new TFormConsole(); };
+    trouver("TFormTrmViewerAPropos").construire = [] { return new TFormTrmViewerAPropos(); };
     trouver("TFormVisuSection").construire = [] { return new TFormVisuSection(); };
     t_fabriqueFenetre& visu = trouver("TFormVisuSkeleton");
     visu.construire = [] { return new TFormVisuSkeleton(g_optionsDemarrage.hoteOpenGL); };

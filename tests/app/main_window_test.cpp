@@ -48,6 +48,11 @@ TEST_F(MainWindow, StartUpCreatesTheThirteenWindowsInOrderThenRunsTheStartUpRout
   EXPECT_EQ(FormTRJFileSaved()->windowTitle().toStdString(), "Viewer files exported");
   EXPECT_FALSE(FormTRJFileSaved()->isVisible());
   EXPECT_FALSE(FormConsole()->isVisible());
+  EXPECT_EQ(FormConsole()->windowTitle().toStdString(), "FormConsole");
+  EXPECT_EQ(FormTrmViewerAPropos()->windowTitle().toStdString(), "About...");
+  // The splash is up while the program starts.
+  ASSERT_NE(principale().f_splash, nullptr);
+  EXPECT_TRUE(principale().f_splash->isVisible());
   EXPECT_EQ(principale().windowTitle().toStdString(), "Trimora-Viewer");
 }
 
@@ -392,20 +397,16 @@ TEST_F(MainWindow, TheCloseQueryAsksOnlyAboutAModifiedProject) {
       {false, 2, true, 0},
   };
   for (const t_casFermeture& c : cas) {
-    int questions = 0;
-    std::string caption, message;
-    p.f_demanderFermeture = [&](const std::string& p_caption, const std::string& p_message) {
-      ++questions;
-      caption = p_caption;
-      message = p_message;
-      return c.reponse;
-    };
+    dialogs.clear();
+    dialogs.scriptAnswer(c.reponse);
     p.f_projetModifie = c.modifie;
     EXPECT_EQ(p.FormCloseQuery(), c.fermee) << c.reponse;
-    EXPECT_EQ(questions, c.questions) << c.reponse;
-    if (questions) {
-      EXPECT_EQ(caption, "File not saved");
-      EXPECT_EQ(message, "The project is not saved. Do you want to close it without saving?");
+    ASSERT_EQ(int32_t(dialogs.entries().size()), c.questions) << c.reponse;
+    if (c.questions) {
+      const RecordingDialogs::Entry& e = dialogs.entries().front();
+      EXPECT_EQ(e.caption, "File not saved");
+      EXPECT_EQ(e.text, "The project is not saved. Do you want to close it without saving?");
+      EXPECT_EQ(e.items, (std::vector<std::string>{"&Save and close", "Close &without saving", "&Cancel"}));
     }
   }
   p.f_projetModifie = false;

@@ -1,12 +1,11 @@
 #pragma once
-// The viewer as start-up builds it, for the window tests of this folder: one application
+// The viewer as start-up builds it, for the window tests of this folder: the application
 // object (offscreen), a fresh folder, registry and settings per test, the recording
 // dialogs, and the start-up windows freed after each test.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -20,30 +19,12 @@
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
+#include "dialogs_qt_app.h"
+
 namespace viewer_app {
 
-class ViewerTestApplication : public ::testing::Environment {
-public:
-  QApplication& app() {
-    if (!app_) {
-      setenv("QT_QPA_PLATFORM", "offscreen", 0);
-      app_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    return *app_;
-  }
-  void TearDown() override { app_.reset(); }
-
-private:
-  int argc_ = 1;
-  char name_[9] = "test_app";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> app_;
-};
-
-inline ViewerTestApplication* const kViewerTestApplication =
-    static_cast<ViewerTestApplication*>(::testing::AddGlobalTestEnvironment(new ViewerTestApplication));
-
-inline QApplication& viewerApplication() { return kViewerTestApplication->app(); }
+// The application object of this folder's window tests.
+inline QApplication& viewerApplication() { return dialogs_qt_app::dialogsApplication(); }
 
 class ViewerFixture : public ::testing::Test {
 protected:
