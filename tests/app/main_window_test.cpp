@@ -250,14 +250,18 @@ TEST_F(MainWindow, EveryToolbarItemExistsWithItsCaptionAndVisibility) {
 }
 
 TEST_F(MainWindow, TimersHaveTheirIntervalsAndStates) {
-  demarrer();
-  TFormTrimoraProjectViewer& p = principale();
+  // Checked at once, before any event loop lets a timer fire.
+  TFormTrimoraProjectViewer p;
+  EXPECT_TRUE(p.TimerTablet->isActive());
+  p.f_formVisu = [] { return nullptr; };
+  p.FormCreate();
+  p.InitialiserFenetrePrincipale();
   struct t_minuterie {
     QTimer* timer;
     int intervalle;
     bool actif;
   };
-  // After the start-up routine: file loading on, no batch, the tablet check pending.
+  // After the start-up routine: file loading on, no batch.
   for (const t_minuterie& m : {t_minuterie{p.TimerFileLoading, 250, true}, t_minuterie{p.TimerBatch, 2000, false},
                                t_minuterie{p.TimerTablet, 200, true}, t_minuterie{p.TimerDisplayMesure, 5000, false},
                                t_minuterie{p.TimerWrongPass, 1000, false}}) {
@@ -265,8 +269,12 @@ TEST_F(MainWindow, TimersHaveTheirIntervalsAndStates) {
     EXPECT_EQ(m.timer->isActive(), m.actif) << m.timer->objectName().toStdString();
   }
   EXPECT_TRUE(p.TimerFileLoading->isSingleShot());
-  p.TimerTabletTimer();
-  EXPECT_FALSE(p.TimerTablet->isActive());
+}
+
+TEST_F(MainWindow, TheTabletTimerStopsItselfAndLeavesTheViewAloneOnADesktop) {
+  demarrer();
+  principale().TimerTabletTimer();
+  EXPECT_FALSE(principale().TimerTablet->isActive());
   EXPECT_FALSE(FormVisuSkeleton()->GetTabletMode());
 }
 
