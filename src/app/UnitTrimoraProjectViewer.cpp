@@ -271,6 +271,7 @@ void TFormTrimoraProjectViewer::InitialiserFenetrePrincipale() {
   TBXItemOpenBrevixAppProject->setVisible(f_modeAgent);
   TBXItemOpenBrevixAppProject->setEnabled(f_modeAgentDisponible);
   majVisibiliteAvance();
+  garderBarreDroite();
   // 7.
   TimerFileLoading->start();
   if (f_modeBatch == 0)

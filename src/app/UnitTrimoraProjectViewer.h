@@ -305,6 +305,8 @@ private:
   void amenerPanneauxDevant();
   void majVisibiliteAvance();
   void dockerBarresGauche();
+  void garderBarreDroite();
+  QWidget* ressortBarreDroite = nullptr;
   std::string cleBarresOutils() const;
   void chargerBarresOutils();
   void sauverBarresOutils();

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QStyle>
@@ -176,9 +177,9 @@ void TFormTrimoraProjectViewer::creerBarreDivers() {
 void TFormTrimoraProjectViewer::creerBarreDroite() {
   TBXToolbarRight = barre(*this, "TBXToolbarRight");
   // Pushes the items to the right end of the row.
-  auto* ressort = new QWidget(TBXToolbarRight);
-  ressort->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  TBXToolbarRight->addWidget(ressort);
+  ressortBarreDroite = new QWidget(TBXToolbarRight);
+  ressortBarreDroite->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  TBXToolbarRight->addWidget(ressortBarreDroite);
   TBXItemNewVersionAvailable = item(TBXToolbarRight, "TBXItemNewVersionAvailable", "New version available...");
   // Shown by the online version check when a newer version exists.
   TBXItemNewVersionAvailable->setVisible(false);
@@ -222,6 +223,7 @@ void TFormTrimoraProjectViewer::creerBarreDroite() {
   TBXToolbarRight->addWidget(ImageLogo);
 
   connect(TBXItemNewVersionAvailable, &QAction::triggered, this, [this] { TBXItemNewVersionAvailableClick(); });
+  connect(TBXItemNewVersionAvailable, &QAction::visibleChanged, this, [this] { garderBarreDroite(); });
   connect(TBXSubmenuItemTools, &QMenu::aboutToShow, this, [this] { TBXSubmenuItemToolsPopup(); });
   connect(TBXItemSetup, &QAction::triggered, this, [this] { TBXItemSetupClick(); });
   connect(TBXItemShowProjectDetails, &QAction::triggered, this, [this] { TBXItemShowProjectDetailsClick(); });
@@ -284,6 +286,17 @@ void TFormTrimoraProjectViewer::majVisibiliteAvance() {
 
 void TFormTrimoraProjectViewer::dockerBarresGauche() {
   for (QToolBar* b : {TBXToolbarFiles, TBXToolbarVizad, TBXToolbarMisc}) insertToolBar(TBXToolbarRight, b);
+  garderBarreDroite();
+}
+
+void TFormTrimoraProjectViewer::garderBarreDroite() {
+  // The row is narrower than its items: the left toolbars fold into their extension
+  // buttons, the right-hand one (settings, tools, help) stays whole.
+  int largeur = 0;
+  for (QAction* a : TBXToolbarRight->actions())
+    if (QWidget* w = TBXToolbarRight->widgetForAction(a); w && a->isVisible() && w != ressortBarreDroite)
+      largeur += w->sizeHint().width() + TBXToolbarRight->layout()->spacing();
+  TBXToolbarRight->setMinimumWidth(largeur + 2 * TBXToolbarRight->layout()->contentsMargins().left() + 16);
 }
 
 std::vector<QAction*> TFormTrimoraProjectViewer::ItemsBarres() const {

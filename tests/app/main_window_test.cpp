@@ -295,6 +295,15 @@ TEST_F(MainWindow, ShowingDocksTheThreeLeftToolbarsBeforeTheRightOne) {
   EXPECT_LT(p.TBXToolbarVizad->x(), p.TBXToolbarMisc->x());
   EXPECT_LT(p.TBXToolbarMisc->x(), p.TBXToolbarRight->x());
   EXPECT_EQ(p.TBXToolbarRight->y(), p.TBXToolbarFiles->y());
+  // A row too narrow for every item folds the left toolbars, never the right-hand one.
+  p.resize(700, 400);
+  QApplication::processEvents();
+  for (const char* nom : {"TBXSubmenuItem3DViewSettings", "TBXSubmenuItemTools", "TBXSubmenuItemHelp"}) {
+    QWidget* bouton = p.TBXToolbarRight->widgetForAction(action(nom));
+    ASSERT_NE(bouton, nullptr) << nom;
+    EXPECT_TRUE(bouton->isVisible()) << nom;
+  }
+  EXPECT_LE(p.TBXToolbarRight->geometry().right(), p.width());
   p.hide();
 }
 
