@@ -277,8 +277,6 @@ public:
 
   // The 3D view window docked by the start-up routine; nullptr before.
   TFormVisuSkeleton* FormVisu() const;
-  // Every toolbar item and submenu by object name (the toolbar table).
-  std::vector<QAction*> ItemsBarres() const;
 
 protected:
   void showEvent(QShowEvent* p_event) override;

@@ -298,10 +298,3 @@ void TFormTrimoraProjectViewer::garderBarreDroite() {
       largeur += w->sizeHint().width() + TBXToolbarRight->layout()->spacing();
   TBXToolbarRight->setMinimumWidth(largeur + 2 * TBXToolbarRight->layout()->contentsMargins().left() + 16);
 }
-
-std::vector<QAction*> TFormTrimoraProjectViewer::ItemsBarres() const {
-  std::vector<QAction*> items;
-  for (QAction* a : findChildren<QAction*>())
-    if (!a->objectName().isEmpty()) items.push_back(a);
-  return items;
-}

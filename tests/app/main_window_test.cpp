@@ -307,6 +307,18 @@ TEST_F(MainWindow, ShowingDocksTheThreeLeftToolbarsBeforeTheRightOne) {
   p.hide();
 }
 
+TEST_F(MainWindow, TheToolsMenuChecksTheSleepAndTabletModesAsTheyAre) {
+  demarrer();
+  TFormTrimoraProjectViewer& p = principale();
+  for (bool tablette : {true, false}) {
+    FormVisuSkeleton()->SetTabletMode(tablette);
+    p.TBXSubmenuItemTools->aboutToShow();
+    EXPECT_EQ(action("TBXItemTabletMode")->isChecked(), tablette);
+    // The sleep-mode thread is created suspended.
+    EXPECT_FALSE(action("TBXItemSleepMode")->isChecked());
+  }
+}
+
 // ---- Command line
 
 struct t_casLigneDeCommande {
