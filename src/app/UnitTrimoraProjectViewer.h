@@ -111,14 +111,16 @@ public:
   // ---- Hooks (tests replace them)
   // The program's arguments, less the program itself.
   std::vector<std::string> f_arguments;
-  // Registers the file-type association of the extension (file association issue).
+  // Registers the file-type association of the extension. Stand-in: unset, so nothing is
+  // registered, until "Window services, sleep mode, about and update hand-off, and drawing
+  // import" builds the association.
   std::function<void(const std::string& p_extension)> f_enregistrerAssociation;
   // The 3D view window to dock (default: the start-up one).
   std::function<TFormVisuSkeleton*()> f_formVisu;
-  // Whether the machine is a tablet.
+  // Whether the machine is a tablet (default: the platform's answer).
   std::function<bool()> f_estTablette;
 
-  // ---- Command handlers (Part of this window; the empty ones are filled by later issues)
+  // ---- Command handlers; the empty ones are filled by the work named above each group
   void TBXItemSunPosParamsClick();
   void TBXItemSaveWebPresentationClick();
   void TBXSubmenuItemToolsPopup();
