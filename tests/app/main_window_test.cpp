@@ -438,6 +438,16 @@ TEST_F(MainWindow, TheCloseQueryAsksOnlyAboutAModifiedProject) {
       EXPECT_EQ(e.items, (std::vector<std::string>{"&Save and close", "Close &without saving", "&Cancel"}));
     }
   }
+  // The window's own close goes through the same question.
+  dialogs.clear();
+  p.show();
+  p.f_projetModifie = true;
+  dialogs.scriptAnswer(2);
+  EXPECT_FALSE(p.close());
+  EXPECT_TRUE(p.isVisible());
+  dialogs.scriptAnswer(6);
+  EXPECT_TRUE(p.close());
+  EXPECT_FALSE(p.isVisible());
   p.f_projetModifie = false;
 }
 
