@@ -53,7 +53,15 @@ int demarrerPuisArreter() {
   return WIFEXITED(brut) ? WEXITSTATUS(brut) : -1;
 }
 
-TEST(Startup, TheViewerStartsAndRunsUntilStopped) { EXPECT_EQ(demarrerPuisArreter(), 124); }
+TEST(Startup, TheViewerStartsAndRunsUntilStoppedLoggingBesideItself) {
+  std::string journal = TRIMORA_VIEWER_EXE;
+  journal = journal.substr(0, journal.rfind('/') + 1) + "log.txt";
+  std::remove(journal.c_str());
+  EXPECT_EQ(demarrerPuisArreter(), 124);
+  FILE* f = std::fopen(journal.c_str(), "rb");
+  EXPECT_NE(f, nullptr) << journal;
+  if (f) std::fclose(f);
+}
 
 // A comma-decimal locale of the machine, when it has one.
 const char* localeVirgule() {
