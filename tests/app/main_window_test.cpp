@@ -398,7 +398,7 @@ TEST_F(MainWindow, TheSoftwareObjectAsksTheMainWindowForItsState) {
   EXPECT_EQ(TrimoraSoftware->GetCurrentListeVoiles(), nullptr);
   ASSERT_NE(TrimoraSoftware->GetCurrentGaugeParameters(), nullptr);
   EXPECT_EQ(TrimoraSoftware->GetCurrentGaugeParameters(), principale().GetGaugeParameters());
-  for (auto* hook : {&TrimoraSoftware->f_OnElementPopup}) EXPECT_TRUE(*hook);
+  EXPECT_TRUE(TrimoraSoftware->f_OnElementPopup);
   EXPECT_TRUE(TrimoraSoftware->f_OnAmbiguityPopup);
   EXPECT_TRUE(TrimoraSoftware->f_OnMainMessage);
   EXPECT_TRUE(TrimoraSoftware->f_OnSettingsApplied);
