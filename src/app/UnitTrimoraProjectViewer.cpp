@@ -113,7 +113,8 @@ void TFormTrimoraProjectViewer::FormCreate() {
   f_listeSailSpec = std::make_unique<t_ListeSailSpec>();
   f_sailSpecUtiliseLogoProjet = true;
   f_sailSpecUtiliseFondProjet = true;
-  // Stand-in: the library holds no specification until the sail-specification library comes.
+  // Stand-in: the library holds no specification until "Sail-specification library: model,
+  // binary stream, picture library and rule keys" comes.
   ConfigurerModeAgent(/*p_bibliothequeAvecSpecification=*/false);
   TBXSubmenuItemProjectSelected->menuAction()->setVisible(false);
   // 8.
@@ -153,7 +154,8 @@ void TFormTrimoraProjectViewer::FormCreate() {
   TBXSubmenuItemFabricSheet->menuAction()->setVisible(false);
   TBXItemOpenTqv->setVisible(false);
   TBXItemSaveTqv->setVisible(false);
-  // 19. Stand-in: no sail type names until the sail-specification library comes.
+  // 19. Stand-in: no sail type names until "Sail-specification library: model,
+  // binary stream, picture library and rule keys" comes.
   f_nomsTypesVoiles.Clear();
   f_nomsCourtsTypesVoiles.Clear();
   f_typesVoilesAgent.clear();
@@ -357,7 +359,8 @@ void TFormTrimoraProjectViewer::FormShow() {
     f_differenceLargeurVue = PanelContent->width() - largeur;
     f_differenceHauteurVue = height() - hauteur;
   }
-  // 2. Stand-in: the library has no logo until the sail-specification library comes.
+  // 2. Stand-in: the library has no logo until "Sail-specification library: model,
+  // binary stream, picture library and rule keys" comes.
   // 3. Without a project: the settings' background picture, else the gradient.
   if (f_visu && !f_projet) f_visu->ChargerImageFond();
   // 4.
@@ -391,7 +394,8 @@ void TFormTrimoraProjectViewer::FormDestroy() {
   qApp->removeEventFilter(this);
   // 2.
   SauverPlacement();
-  if (t_configRecord* c = configurationLogiciel(); c && f_appProject) c->BrevixMobile.LastLoginUsed = f_appProject->f_lastLogin;
+  if (t_configRecord* c = configurationLogiciel(); c && f_appProject)
+    c->BrevixMobile.LastLoginUsed = f_appProject->f_lastLogin;
   // 3.
   if (f_threadSleepMode) {
     f_threadSleepMode->Suspended = false;

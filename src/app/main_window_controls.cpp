@@ -210,7 +210,8 @@ void TFormTrimoraProjectViewer::creerBarreDroite() {
   TBXItemShowAdjustmentProgress =
       item(TBXSubmenuItemAdvanced, "TBXItemShowAdjustmentProgress", "Show adjustment progress");
   TBXItemRunVNC = item(TBXSubmenuItemAdvanced, "TBXItemRunVNC", "Run VNC (obsolete-hidden)");
-  TBXItemRunVNCSecondary = item(TBXSubmenuItemAdvanced, "TBXItemRunVNCSecondary", "Run VNC (Secondary) (obsolete-hidden)");
+  TBXItemRunVNCSecondary =
+      item(TBXSubmenuItemAdvanced, "TBXItemRunVNCSecondary", "Run VNC (Secondary) (obsolete-hidden)");
   TBXItemCloseVNC = item(TBXSubmenuItemAdvanced, "TBXItemCloseVNC", "Close VNC (obsolete-hidden)");
   for (QAction* a : {TBXItemShowAdjustmentProgress, TBXItemRunVNC, TBXItemRunVNCSecondary, TBXItemCloseVNC})
     a->setVisible(false);
