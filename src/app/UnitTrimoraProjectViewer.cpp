@@ -1,8 +1,483 @@
 #include "app/UnitTrimoraProjectViewer.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
-TFormTrimoraProjectViewer::TFormTrimoraProjectViewer(QWidget* parent) : QMainWindow(parent) {
-  setWindowTitle(QApplication::applicationName());
-  resize(1024, 720);
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <exception>
+
+#include "app/FormCloseDialog.h"
+#include "app/FormSplash.h"
+#include "app/command_line.h"
+#include "app/viewer_hints.h"
+#include "app/viewer_settings_text.h"
+#include "app/viewer_windows.h"
+#include "config/UnitTrimoraSoftware.h"
+#include "config/UnitTypeTrimora2004.h"
+#include "config/gauge_parameters.h"
+#include "files/UnitTrimoraViewerProject.h"
+#include "foundation/Unit_Logger.h"
+#include "measure/base/UnitSailSpecLibrary.h"
+#include "platform/machine.h"
+#include "platform/registry.h"
+#include "rig/bateau.h"
+#include "view3d/UnitFormVisuSkeleton.h"
+#include "view3d/form_sun_pos_params.h"
+#include "view3d/form_visu_section.h"
+
+namespace {
+
+// Stand-in for the measurement rules until "Measurement-rules model, values, alerts, rules
+// text and the plain construction actions" brings its rule set: an empty set.
+class t_gaugeParametersVide : public t_gaugeParameters {
+public:
+  t_vect3 RetournePoint(const std::string&, bool& pv_erreur) override {
+    pv_erreur = true;
+    return {0, 0, 0};
+  }
+};
+
+t_configRecord* configurationLogiciel() { return TrimoraSoftware ? &TrimoraSoftware->Config() : nullptr; }
+
+}  // namespace
+
+int32_t GaucheMessageAffiche(int32_t p_largeurContenu, int32_t p_largeurPanneau) {
+  return int32_t(std::nearbyint(p_largeurContenu / 2.0 - p_largeurPanneau / 2.0));
+}
+
+void BrancherVisuSection(TFormVisuSkeleton& p_visu, TFormVisuSection* p_sections) {
+  p_visu.f_visuSection = p_sections;
+  if (!p_sections) return;
+  p_sections->f_OnReconstruireScene = [&p_visu] { p_visu.ReconstruireScene(); };
+  // The saved configuration was applied before the sections window was known.
+  if (p_visu.TBXSubmenuVerticals->menuAction()->isChecked() || p_visu.TBXSubmenuSections->menuAction()->isChecked())
+    p_visu.RafraichirVisuSection(/*p_toutRafraichir=*/false, /*p_ouvrirParametres=*/false);
+}
+
+// ---------------------------------------------------------------------------------------
+// Construction
+
+TFormTrimoraProjectViewer::TFormTrimoraProjectViewer(QWidget* p_parent) : QMainWindow(p_parent) {
+  creerControles();
+  const QStringList arguments = QCoreApplication::arguments();
+  for (qsizetype i = 1; i < arguments.size(); ++i) f_arguments.push_back(arguments[i].toStdString());
+}
+
+TFormTrimoraProjectViewer::~TFormTrimoraProjectViewer() {
+  if (f_creee && !f_detruite) FormDestroy();
+  // A splash whose timer never ran (no event loop) goes with the window.
+  delete f_splash.data();
+  if (f_visu && f_visu->parent() == PanelContent) {
+    // The docked 3D view window is the table's to free, not this window's.
+    f_visu->setParent(nullptr);
+  }
+}
+
+void TFormTrimoraProjectViewer::FormCreate() {
+  f_creee = true;
+  // 1.
+  f_modeBatch = -1;
+  f_projetModifie = false;
+  const t_reglagesFichierSettings defaut = ReglagesFichierSettingsDefaut();
+  f_adresseInstallateur = defaut.adresseInstallateur;
+  f_scriptOnline = defaut.scriptOnline;
+  f_suffixeBibliotheque = defaut.suffixeBibliotheque;
+  f_nouvelleVersion = defaut.nouvelleVersion;
+  // 2.
+  LireLigneDeCommande(f_arguments);
+  // 3.
+  AppliquerPlacement();
+  // 4.
+  f_hintsCles.Clear();
+  f_hintsTextes.Clear();
+  ChargerFichierSettings();
+  ChargerFichierHints();
+  // 5.
+  f_versionTexte = FormatDateInteger(kVersionViewer);
+  // 6.
+  brancherEvenementsLogiciel();
+  // 7.
+  f_nomsProjetsCharges.Clear();
+  f_indiceProjetCharge = -1;
+  f_listeSailSpec = std::make_unique<t_ListeSailSpec>();
+  f_sailSpecUtiliseLogoProjet = true;
+  f_sailSpecUtiliseFondProjet = true;
+  // Stand-in: the library holds no specification until "Sail-specification library: model,
+  // binary stream, picture library and rule keys" comes.
+  ConfigurerModeAgent(/*p_bibliothequeAvecSpecification=*/false);
+  TBXSubmenuItemProjectSelected->menuAction()->setVisible(false);
+  // 8.
+  auto* splash = new TFormSplashTrmViewer(this);
+  splash->SetModeAgent(kModeAgentCompile);
+  splash->OnFermeture = [this] {
+    if (f_visu) f_visu->update();
+  };
+  splash->Centrer();
+  splash->show();
+  splash->repaint();
+  f_splash = splash;
+  // 9.
+  if (LireModeLigneCommande(f_arguments).enregistrerAssociation && f_enregistrerAssociation)
+    f_enregistrerAssociation("trj");
+  // 10.
+  if (QGuiApplication::applicationState() != Qt::ApplicationActive) setVisible(false);
+  // 12.
+  f_formSunPosParams.reset();
+  f_projet.reset();
+  f_nomFichierProjet.clear();
+  f_voileCourante = nullptr;
+  f_gaugeParameters = std::make_unique<t_gaugeParametersVide>();
+  f_appProject = std::make_unique<t_AppProject>();
+  if (const t_configRecord* c = configurationLogiciel()) f_appProject->f_lastLogin = c->BrevixMobile.LastLoginUsed;
+  // 13.
+  std::srand(unsigned(std::time(nullptr)));
+  f_threadSleepMode = std::make_unique<t_SMThread>();
+  // 14.
+  ImageLogo->setToolTip(QString::fromStdString(TexteHintLogo()));
+  // 15.
+  setAcceptDrops(true);
+  qApp->installEventFilter(this);
+  // 17.
+  f_ratioFenetre = -1.0;
+  // 18.
+  TBXSubmenuItemFabricSheet->menuAction()->setVisible(false);
+  TBXItemOpenTqv->setVisible(false);
+  TBXItemSaveTqv->setVisible(false);
+  // 19. Stand-in: no sail type names until "Sail-specification library: model,
+  // binary stream, picture library and rule keys" comes.
+  f_nomsTypesVoiles.Clear();
+  f_nomsCourtsTypesVoiles.Clear();
+  f_typesVoilesAgent.clear();
+  TBXSubmenuItemSailSelected->setTitle(f_voileCourante ? "Select sail" : "No sail");
+  TBXItemEditCurrentSail->setEnabled(f_voileCourante != nullptr);
+}
+
+void TFormTrimoraProjectViewer::ConfigurerModeAgent(bool p_bibliothequeAvecSpecification) {
+  f_modeAgentDisponible = p_bibliothequeAvecSpecification && kModeAgentCompile;
+  f_modeAgent = f_modeAgentDisponible;
+}
+
+void TFormTrimoraProjectViewer::LireLigneDeCommande(const std::vector<std::string>& p_arguments) {
+  f_modeBatch = LireModeLigneCommande(p_arguments).modeBatch;
+}
+
+void TFormTrimoraProjectViewer::brancherEvenementsLogiciel() {
+  if (!TrimoraSoftware) return;
+  t_TrimoraSoftware& s = *TrimoraSoftware;
+  s.f_OnElementPopup = [this](const std::string& p_id, const std::string& p_genre, t_element3D* p_element,
+                              int32_t x, int32_t y, bool p_rafraichir, const std::string& p_caption) {
+    AppliquerMateriauPanneau(p_id, p_genre, p_element, x, y, p_rafraichir, p_caption);
+  };
+  s.f_OnAmbiguityPopup = [this](TStringList* p_ids, TStringList* p_genres, t_liste_elements_3d* p_elements,
+                                int32_t x, int32_t y, bool p_rafraichir) {
+    AppliquerMateriauPanneaux(p_ids, p_genres, p_elements, x, y, p_rafraichir);
+  };
+  s.f_OnMainMessage = [this](TMessage& p_message) { WMDropFiles(p_message); };
+  s.f_OnGetCurrentVoileSk = [this] { return GetVoileCourante(); };
+  s.f_OnGetCurrentBoat = [this] { return GetBateauCourant(); };
+  s.f_OnGetCurrentGaugeParameters = [this] { return GetGaugeParameters(); };
+  s.f_OnSettingsApplied = [this] { AppliquerReglages(); };
+  s.f_OnConfirmation = [this](const std::string& p_id) { return ConfirmerNomPanneau(p_id); };
+  s.f_OnSailModified = [this](int32_t) { RafraichirAffichage(); };
+}
+
+TFormVisuSkeleton* TFormTrimoraProjectViewer::FormVisu() const { return f_visu.data(); }
+
+t_bateau* TFormTrimoraProjectViewer::GetBateauCourant() const {
+  if (!f_projet || !f_projet->f_bateaux || f_projet->f_bateaux->Count() == 0) return nullptr;
+  return f_projet->f_bateaux->get_bateau(0);
+}
+
+// ---------------------------------------------------------------------------------------
+// Placement and toolbar layout
+
+void TFormTrimoraProjectViewer::AppliquerPlacement() {
+  const t_configRecord* c = configurationLogiciel();
+  const t_configWindow w = c ? c->confWindows.confFormMainTrimora2004 : t_configWindow{false, -1, 0, 0, 0, 0};
+  if (w.width < 0) {
+    setGeometry(0, 0, kLargeurClientConception, kHauteurClientConception);
+  } else {
+    setGeometry(w.left, w.top, w.width, w.height);
+  }
+  if (c && !c->confWindows.isreset) chargerBarresOutils();
+}
+
+void TFormTrimoraProjectViewer::SauverPlacement() {
+  sauverBarresOutils();
+  if (!TrimoraSoftware) return;
+  const QRect g = geometry();
+  TrimoraSoftware->f_settings->SetConfigWindow(kNomFenetrePrincipale, g.width(), g.height(), g.y(), g.x(),
+                                               isVisible());
+}
+
+std::string TFormTrimoraProjectViewer::cleBarresOutils() const {
+  std::string base = TrimoraSoftware && !TrimoraSoftware->f_registryPath.empty() ? TrimoraSoftware->f_registryPath
+                                                                                   : std::string(kViewerRegistryPath);
+  if (base.empty() || base.front() != '\\') base.insert(base.begin(), '\\');
+  if (base.back() != '\\') base += '\\';
+  return base + "Windows\\" + kNomFenetrePrincipale + "\\ToolbarsX";
+}
+
+void TFormTrimoraProjectViewer::chargerBarresOutils() {
+  try {
+    TRegistry reg(KEY_READ);
+    if (!reg.OpenKeyReadOnly(cleBarresOutils())) return;
+    TRegistryValue valeur;
+    if (!reg.ReadValue("State", valeur) || valeur.Type != REG_BINARY) return;
+    restoreState(QByteArray(valeur.Data.data(), qsizetype(valeur.Data.size())));
+  } catch (const std::exception& e) {
+    LogToAttachedAppenders(WARN_LEVEL, "FormTrimoraProjectViewer",
+                           std::string("The toolbar layout could not be read: ") + e.what());
+  }
+}
+
+void TFormTrimoraProjectViewer::sauverBarresOutils() {
+  try {
+    TRegistry reg;
+    if (!reg.OpenKey(cleBarresOutils(), true)) return;
+    const QByteArray etat = saveState();
+    reg.WriteBinaryData("State", std::string_view(etat.constData(), size_t(etat.size())));
+  } catch (const std::exception& e) {
+    LogToAttachedAppenders(WARN_LEVEL, "FormTrimoraProjectViewer",
+                           std::string("The toolbar layout could not be saved: ") + e.what());
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Start-up routine
+
+void TFormTrimoraProjectViewer::InitialiserFenetrePrincipale() {
+  SignalerEtapeDemarrage("InitialiserFenetrePrincipale");
+  // 1.
+  configurerMenusOuvrirEnregistrer();
+  // 2. The adjustment window takes the rules once its issue brings it.
+  // 3.
+  dockerFormVisu();
+  // 4.
+  AfficherPageOnline(/*p_afficher=*/false);
+  // 5.
+  amenerPanneauxDevant();
+  // 6.
+  TBXItemShowAdjustmentProgress->setVisible(false);
+  TBXItemOpenBrevixAppProject->setVisible(f_modeAgent);
+  TBXItemOpenBrevixAppProject->setEnabled(f_modeAgentDisponible);
+  majVisibiliteAvance();
+  garderBarreDroite();
+  // 7.
+  TimerFileLoading->start();
+  if (f_modeBatch == 0)
+    TimerBatch->start();
+  else
+    TimerBatch->stop();
+}
+
+void TFormTrimoraProjectViewer::configurerMenusOuvrirEnregistrer() {
+  auto bouton = [](QToolBar* p_barre, QMenu* p_menu) {
+    return qobject_cast<QToolButton*>(p_barre->widgetForAction(p_menu->menuAction()));
+  };
+  QToolButton* ouvrir = bouton(TBXToolbarFiles, TBXSubmenuItemOpenProject);
+  QToolButton* enregistrer = bouton(TBXToolbarFiles, TBXSubmenuItemSave);
+  QObject::disconnect(TBXSubmenuItemOpenProject->menuAction(), &QAction::triggered, this, nullptr);
+  QObject::disconnect(TBXSubmenuItemSave->menuAction(), &QAction::triggered, this, nullptr);
+  if (!f_modeAgent) {
+    if (ouvrir) ouvrir->setPopupMode(QToolButton::InstantPopup);
+    TBXItemOpenProjectOnline->setVisible(false);
+    TBXItemOpenProject->setVisible(true);
+    TBXSeparatorOpen->setVisible(TBXItemOpenProject->isVisible());
+    return;
+  }
+  for (QToolButton* b : {ouvrir, enregistrer})
+    if (b) b->setPopupMode(QToolButton::MenuButtonPopup);
+  for (QAction* a : {TBXItemOpenProjectOnline, TBXItemSaveOnline, TBXItemOpenProject, TBXItemSave,
+                     TBXItemSaveWebPresentation})
+    a->setVisible(true);
+  TBXSeparatorOpen->setVisible(true);
+  const t_configRecord* c = configurationLogiciel();
+  const bool enLigne = c && c->BrevixConnection.DefaultModeIsOnline;
+  QAction* ouvrirDefaut = enLigne ? TBXItemOpenProjectOnline : TBXItemOpenProject;
+  QAction* enregistrerDefaut = enLigne ? TBXItemSaveOnline : TBXItemSave;
+  TBXSubmenuItemOpenProject->setTitle(ouvrirDefaut->text());
+  TBXSubmenuItemSave->setTitle(enregistrerDefaut->text());
+  connect(TBXSubmenuItemOpenProject->menuAction(), &QAction::triggered, this,
+          [ouvrirDefaut] { ouvrirDefaut->trigger(); });
+  connect(TBXSubmenuItemSave->menuAction(), &QAction::triggered, this,
+          [enregistrerDefaut] { enregistrerDefaut->trigger(); });
+}
+
+void TFormTrimoraProjectViewer::dockerFormVisu() {
+  TFormVisuSkeleton* visu = f_formVisu ? f_formVisu() : FormVisuSkeleton();
+  if (!visu) return;
+  f_visu = visu;
+  visu->StatusBarVisuSkeleton->hide();
+  visu->Align = alClient;
+  visu->setParent(PanelContent, Qt::Widget);
+  PanelContent->layout()->addWidget(visu);
+  visu->f_OnRatioChange = [this](void* p_sender, double p_ratio) { SetRatioFenetre(p_sender, p_ratio); };
+  QMenu* configurations = visu->TBXSubmenuConfigurations;
+  TBXSubmenuItem3DViewSettings->setMenu(configurations);
+  if (auto* b = qobject_cast<QToolButton*>(TBXToolbarRight->widgetForAction(TBXSubmenuItem3DViewSettings))) {
+    b->setMenu(configurations);
+    b->setPopupMode(QToolButton::InstantPopup);
+  }
+  visu->f_OnMouseUpVue = [this](TOpenGLControl* s, TMouseButton b, TShiftState sh, int32_t x, int32_t y) {
+    OnMouseUpMesure2D(s, b, sh, x, y);
+  };
+  visu->f_OnMouseMoveVue = [this](TOpenGLControl* s, TShiftState sh, int32_t x, int32_t y) {
+    OnMouseMoveMesure2D(s, sh, x, y);
+  };
+  visu->TBXItemShowQuickBarClick(visu->TBXItemQuickConfigMenu);
+  visu->show();
+}
+
+void TFormTrimoraProjectViewer::amenerPanneauxDevant() {
+  for (QWidget* p : {TBXAlignmentPanelStructure, PanelStructureResize, TBXAlignmentPanelMaterials,
+                     TBXAlignmentPanelBoatNumber, TBXAlignmentPanelViews, TBXAlignmentPanelMesure,
+                     TBXAlignmentPanelDisplayedMessage})
+    p->raise();
+}
+
+// ---------------------------------------------------------------------------------------
+// Showing, closing, destruction
+
+void TFormTrimoraProjectViewer::FormShow() {
+  // 1.
+  if (f_premierAffichage && f_visu) {
+    f_premierAffichage = false;
+    int32_t largeur = 0, hauteur = 0;
+    f_visu->GetTailleVue(largeur, hauteur);
+    f_differenceLargeurVue = PanelContent->width() - largeur;
+    f_differenceHauteurVue = height() - hauteur;
+  }
+  // 2. Stand-in: the library has no logo until "Sail-specification library: model,
+  // binary stream, picture library and rule keys" comes.
+  // 3. Without a project: the settings' background picture, else the gradient.
+  if (f_visu && !f_projet) f_visu->ChargerImageFond();
+  // 4.
+  dockerBarresGauche();
+}
+
+bool TFormTrimoraProjectViewer::FormCloseQuery() {
+  bool fermer = true;
+  if (f_projetModifie) {
+    const std::string caption = "File not saved";
+    const std::string message = "The project is not saved. Do you want to close it without saving?";
+    bool fermerTout = false;
+    const TModalResult reponse = AfficherDialogueFermeture(caption, message, kImageFermetureAucune, fermerTout,
+                                                           /*p_afficherFermerTout=*/false);
+    if (reponse == kFermetureEnregistrer) {
+      TBXItemSaveClick();
+      fermer = !f_projetModifie;
+    } else {
+      fermer = reponse == kFermetureSansEnregistrer;
+    }
+  }
+  if (fermer && f_formSunPosParams) f_formSunPosParams->close();
+  return fermer;
+}
+
+void TFormTrimoraProjectViewer::FormDestroy() {
+  if (f_detruite) return;
+  f_detruite = true;
+  // 1.
+  setAcceptDrops(false);
+  qApp->removeEventFilter(this);
+  // 2.
+  SauverPlacement();
+  if (t_configRecord* c = configurationLogiciel(); c && f_appProject)
+    c->BrevixMobile.LastLoginUsed = f_appProject->f_lastLogin;
+  // 3.
+  if (f_threadSleepMode) {
+    f_threadSleepMode->Suspended = false;
+    f_threadSleepMode->Terminated = true;
+  }
+  // 4.
+  f_projet.reset();
+  f_nomsProjetsCharges.Clear();
+  f_gaugeParameters.reset();
+  f_nomsTypesVoiles.Clear();
+  f_nomsCourtsTypesVoiles.Clear();
+  f_typesVoilesAgent.clear();
+  f_listeSailSpec.reset();
+  if (f_formSunPosParams) f_formSunPosParams->FormVisu = f_visu;
+  f_formSunPosParams.reset();
+  f_appProject.reset();
+  f_hintsCles.Clear();
+  f_hintsTextes.Clear();
+  f_threadSleepMode.reset();
+}
+
+void TFormTrimoraProjectViewer::FormResize() {
+  QWidget* p = TBXAlignmentPanelDisplayedMessage;
+  p->move(GaucheMessageAffiche(PanelContent->width(), p->width()), PanelContent->height() - p->height() - 2);
+}
+
+// ---------------------------------------------------------------------------------------
+// Keys and tablet
+
+void TFormTrimoraProjectViewer::FormKeyDown(int p_key, bool p_depuisFenetre) {
+  if ((p_key == Qt::Key_Return || p_key == Qt::Key_Enter) && p_depuisFenetre &&
+      TBXAlignmentPanelStructure->isVisible())
+    MajElementStructure();
+  else if (p_key == Qt::Key_Escape)
+    ArreterSleepMode();
+}
+
+void TFormTrimoraProjectViewer::FormKeyPress(char32_t p_key) {
+  if (p_key == U's' || p_key == U'S') BasculerSleepMode();
+}
+
+void TFormTrimoraProjectViewer::TimerTabletTimer() {
+  TimerTablet->stop();
+  const bool tablette = f_estTablette ? f_estTablette() : IsTablet();
+  if (tablette && f_visu) f_visu->SetTabletMode(true);
+}
+
+// ---------------------------------------------------------------------------------------
+// Qt events
+
+void TFormTrimoraProjectViewer::showEvent(QShowEvent* p_event) {
+  QMainWindow::showEvent(p_event);
+  FormShow();
+}
+
+void TFormTrimoraProjectViewer::closeEvent(QCloseEvent* p_event) {
+  if (!FormCloseQuery()) {
+    p_event->ignore();
+    return;
+  }
+  p_event->accept();
+  // The main window's closing ends the program, whatever other window is open.
+  QCoreApplication::quit();
+}
+
+void TFormTrimoraProjectViewer::resizeEvent(QResizeEvent* p_event) {
+  QMainWindow::resizeEvent(p_event);
+  FormResize();
+}
+
+bool TFormTrimoraProjectViewer::eventFilter(QObject* p_objet, QEvent* p_event) {
+  // Key preview: the window sees the keys of its controls first, each key once even when
+  // it travels up through the parents (only its first receiver counts).
+  if (p_event->type() == QEvent::KeyPress) {
+    auto* w = qobject_cast<QWidget*>(p_objet);
+    QWidget* cible = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    if (w && w == cible && (w == this || isAncestorOf(w))) {
+      auto* touche = static_cast<QKeyEvent*>(p_event);
+      FormKeyDown(touche->key(), w == this);
+      const QString texte = touche->text();
+      if (texte.size() == 1) FormKeyPress(char32_t(texte.at(0).unicode()));
+    }
+  }
+  return QMainWindow::eventFilter(p_objet, p_event);
 }

@@ -1,10 +1,316 @@
 #pragma once
-// The viewer's main window.
+// The viewer's main window: four toolbars over a content panel in which the 3D view
+// window is docked, the side panels floating above it. Every handler is a plain method,
+// so tests drive the window without showing it; the commands of later issues are empty
+// methods already connected to their items.
 
 #include <QMainWindow>
+#include <QPointer>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/viewer_version.h"
+#include "platform/string_list.h"
+#include "view3d/opengl_control.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTimer;
+class QToolBar;
+class QWidget;
+class TFormSunPosParams;
+class TFormVisuSection;
+class TFormVisuSkeleton;
+class t_TrimoraViewerProject;
+class t_ListeSailSpec;
+class t_VoileSk;
+class t_bateau;
+class t_gaugeParameters;
+class t_element3D;
+class t_liste_elements_3d;
+struct TMessage;
+
+// Stand-in for the sleep-mode thread until "Window services, sleep mode, about and update
+// hand-off, and drawing import" brings it: created suspended, never runs.
+struct t_SMThread {
+  bool Suspended = true;
+  bool Terminated = false;
+};
+
+// Stand-in for the mobile-app project until "Agent-mode commands (new sail, sheet
+// validation, spreadsheet export, mobile app projects)" brings it: only the last login.
+struct t_AppProject {
+  std::string f_lastLogin;
+};
+
+// Whether the agent-only branches are built in (the TRIMORA_AGENT_MODE build switch).
+#ifdef TRIMORA_AGENT_MODE
+inline constexpr bool kModeAgentCompile = true;
+#else
+inline constexpr bool kModeAgentCompile = false;
+#endif
+
+// The designed client size.
+inline constexpr int32_t kLargeurClientConception = 932, kHauteurClientConception = 510;
+// The key of the main window's placement record and of its toolbar layout.
+inline constexpr const char* kNomFenetrePrincipale = "confFormMainTrimora2004";
+
+// The message panel's left: half-to-even rounding of the centred position.
+int32_t GaucheMessageAffiche(int32_t p_largeurContenu, int32_t p_largeurPanneau);
+
+// Hands the sections window to the 3D view window and the 3D view's rebuild to the
+// sections window; a display configuration with sections or verticals marks the sections
+// invalid and refreshes them.
+void BrancherVisuSection(TFormVisuSkeleton& p_visu, TFormVisuSection* p_sections);
 
 class TFormTrimoraProjectViewer : public QMainWindow {
   Q_OBJECT
 public:
-  explicit TFormTrimoraProjectViewer(QWidget* parent = nullptr);
+  // The window and its controls; the creation code is FormCreate.
+  explicit TFormTrimoraProjectViewer(QWidget* p_parent = nullptr);
+  // Runs FormDestroy when FormCreate ran.
+  ~TFormTrimoraProjectViewer() override;
+
+  // ---- Life cycle
+  void FormCreate();
+  void InitialiserFenetrePrincipale();
+  void FormShow();
+  // False keeps the window open.
+  bool FormCloseQuery();
+  void FormDestroy();
+  void FormResize();
+  // A key pressed (key preview); p_depuisFenetre when the window itself has the focus.
+  void FormKeyDown(int p_key, bool p_depuisFenetre);
+  void FormKeyPress(char32_t p_key);
+  void TimerTabletTimer();
+
+  // ---- Interface
+  std::string GetNewVersion() const { return f_nouvelleVersion; }
+  t_VoileSk* GetVoileCourante() const { return f_voileCourante; }
+  t_bateau* GetBateauCourant() const;
+  t_gaugeParameters* GetGaugeParameters() const { return f_gaugeParameters.get(); }
+  void RafraichirAffichage();
+  // Agent mode is offered: the build switch is on and the library holds a specification.
+  bool ModeAgentDisponible() const { return f_modeAgentDisponible; }
+  // Agent mode from the library's content (FormCreate step 7; tests give a library that
+  // holds a specification).
+  void ConfigurerModeAgent(bool p_bibliothequeAvecSpecification);
+
+  // ---- Start-up readers
+  void LireLigneDeCommande(const std::vector<std::string>& p_arguments);
+  void ChargerFichierSettings();
+  void ChargerFichierHints();
+  void AppliquerPlacement();
+  void SauverPlacement();
+
+  // ---- Hooks (tests replace them)
+  // The program's arguments, less the program itself.
+  std::vector<std::string> f_arguments;
+  // Registers the file-type association of the extension. Stand-in: unset, so nothing is
+  // registered, until "Window services, sleep mode, about and update hand-off, and drawing
+  // import" builds the association.
+  std::function<void(const std::string& p_extension)> f_enregistrerAssociation;
+  // The 3D view window to dock (default: the start-up one).
+  std::function<TFormVisuSkeleton*()> f_formVisu;
+  // Whether the machine is a tablet (default: the platform's answer).
+  std::function<bool()> f_estTablette;
+
+  // ---- Command handlers; the empty ones are filled by the work named above each group
+  void TBXItemSunPosParamsClick();
+  void TBXItemSaveWebPresentationClick();
+  void TBXSubmenuItemToolsPopup();
+  void TBXItemSetupClick();
+  void TBXItemPrintOutClick() {}
+  // Opening projects: command line, start-up list, dialogs, drops and the current sail.
+  void TBXItemOpenProjectClick();
+  void TBXItemOpenProjectOnlineClick();
+  void TBXItemOpenTqvClick();
+  void TBXLabelItemCommentClick();
+  void TimerFileLoadingTimer();
+  void TimerWrongPassTimer();
+  void WMDropFiles(TMessage& p_message);
+  // Batch mode: request folder polling, GIF screenshots and the clipboard copy.
+  void TimerBatchTimer();
+  void TBXItemCopyToClipboardClick();
+  // Projects, Vizad and rig configuration menus, and the 3D and 2D measure tools.
+  void TBXSubmenuItemProjectSelectedPopup();
+  void TBXSubmenuItemSailSelectedPopup();
+  void TBXSubmenuItemRigConfigPopup();
+  void TBXItemShowProjectDetailsClick();
+  void TBXItemMesure3DClick();
+  void TBXItemMesure2DClick();
+  void TimerDisplayMesureTimer();
+  void OnMouseUpMesure2D(TOpenGLControl* p_sender, TMouseButton p_bouton, TShiftState p_shift, int32_t x, int32_t y);
+  void OnMouseMoveMesure2D(TOpenGLControl* p_sender, TShiftState p_shift, int32_t x, int32_t y);
+  void AppliquerReglages();
+  // Materials panel and rig structure panel.
+  void TBXItemMaterialsClick();
+  void TBXItemRigStructureClick();
+  void AppliquerMateriauPanneau(const std::string& p_identifiant, const std::string& p_genre,
+                                t_element3D* p_element, int32_t p_x, int32_t p_y, bool p_rafraichir,
+                                const std::string& p_caption);
+  void AppliquerMateriauPanneaux(TStringList* p_identifiants, TStringList* p_genres,
+                                 t_liste_elements_3d* p_elements, int32_t p_x, int32_t p_y, bool p_rafraichir);
+  bool ConfirmerNomPanneau(const std::string& p_identifiant);
+  void MajElementStructure();
+  // Publishing, production-details files, presentation properties and the side windows.
+  void TBXItemSaveClick();
+  void TBXItemSaveOnlineClick();
+  void TBXItemSaveTqvClick();
+  void TBXItemSailChartClick();
+  void TBXItemShowAssociatedPictureClick();
+  void TBXItemShowAssociatedTextClick();
+  void TBXItemResetSettingsClick();
+  void TBXItemUpdateClick();
+  void TBXItemdebugClick();
+  // Window services, sleep mode, about and update hand-off, and drawing import.
+  void TBXItemSleepModeClick();
+  void TBXItemTabletModeClick();
+  void TBXItemAboutClick();
+  void TBXItemNewsClick();
+  void TBXItemNewVersionAvailableClick();
+  void ArreterSleepMode();
+  void BasculerSleepMode();
+  void SetRatioFenetre(void* p_sender, double p_ratio);
+  // The online page: the news with p_afficher, else the silent version check.
+  void AfficherPageOnline(bool p_afficher);
+  // Agent-mode commands (new sail, sheet validation, spreadsheet export, mobile app
+  // projects) and the "Report" button.
+  void TBXSubmenuItemNewSailPopup();
+  void TBXItemEditCurrentSailClick();
+  void TBXItemExcelExportClick();
+  void TBXItemOpenBrevixAppProjectClick();
+  void TBXSubmenuItemFabricSheetPopup();
+
+  // ---- State
+  std::unique_ptr<t_TrimoraViewerProject> f_projet;
+  std::string f_nomFichierProjet;
+  t_VoileSk* f_voileCourante = nullptr;
+  bool f_projetModifie = false;
+  bool f_verrouMotDePasse = false;
+  int32_t f_modeBatch = -1;
+  bool f_modeAgent = false;
+  std::unique_ptr<t_SMThread> f_threadSleepMode;
+  // The splash frees itself when its timer fires.
+  QPointer<QWidget> f_splash;
+  std::unique_ptr<t_gaugeParameters> f_gaugeParameters;
+  std::string f_adresseInstallateur;
+  std::string f_scriptOnline;
+  std::string f_suffixeBibliotheque;
+  std::string f_nouvelleVersion;
+  std::string f_versionTexte;
+  TStringList f_hintsCles, f_hintsTextes;
+  std::unique_ptr<t_ListeSailSpec> f_listeSailSpec;
+  // The library's display flags: use the project's logo, the project's background.
+  bool f_sailSpecUtiliseLogoProjet = true, f_sailSpecUtiliseFondProjet = true;
+  // One entry per project loaded into the scene.
+  TStringList f_nomsProjetsCharges;
+  int32_t f_indiceProjetCharge = -1;
+  std::unique_ptr<TFormSunPosParams> f_formSunPosParams;
+  std::unique_ptr<t_AppProject> f_appProject;
+  TStringList f_nomsTypesVoiles, f_nomsCourtsTypesVoiles;
+  std::vector<bool> f_typesVoilesAgent;
+  // The size difference between the client area and the 3D view, recorded at the first show.
+  int32_t f_differenceLargeurVue = -1, f_differenceHauteurVue = -1;
+  // The aspect ratio imposed on the window; -1 for none.
+  double f_ratioFenetre = -1.0;
+  bool f_creee = false, f_detruite = false;
+
+  // ---- Controls
+  QToolBar* TBXToolbarFiles = nullptr;
+  QToolBar* TBXToolbarVizad = nullptr;
+  QToolBar* TBXToolbarMisc = nullptr;
+  QToolBar* TBXToolbarRight = nullptr;
+  QLabel* ImageLogo = nullptr;
+  QWidget* PanelContent = nullptr;
+  // Side panels, in their bringing-to-front order.
+  QWidget* TBXAlignmentPanelStructure = nullptr;
+  QWidget* PanelStructureResize = nullptr;
+  QWidget* TBXAlignmentPanelMaterials = nullptr;
+  QWidget* TBXAlignmentPanelBoatNumber = nullptr;
+  QWidget* TBXAlignmentPanelViews = nullptr;
+  QWidget* TBXAlignmentPanelMesure = nullptr;
+  QWidget* TBXAlignmentPanelDisplayedMessage = nullptr;
+  QLabel* LabelDisplayedMessage = nullptr;
+
+  // Files toolbar.
+  QMenu* TBXSubmenuItemOpenProject = nullptr;
+  QAction *TBXItemOpenProject = nullptr, *TBXItemOpenProjectOnline = nullptr, *TBXSeparatorOpen = nullptr,
+          *TBXItemOpenTqv = nullptr, *TBXItemOpenBrevixAppProject = nullptr;
+  QMenu* TBXSubmenuItemSave = nullptr;
+  QAction *TBXItemSave = nullptr, *TBXItemSaveOnline = nullptr, *TBXItemSaveWebPresentation = nullptr,
+          *TBXItemHalvoExport = nullptr, *TBXItemSaveTqv = nullptr;
+  QMenu* TBXSubmenuItemNewSail = nullptr;
+  // Vizad toolbar.
+  QMenu* TBXSubmenuItemProjectSelected = nullptr;
+  QMenu* TBXSubmenuItemSailSelected = nullptr;
+  QAction* TBXItemEditCurrentSail = nullptr;
+  QMenu* TBXSubmenuItemRigConfig = nullptr;
+  QLabel* TBXLabelItemComment = nullptr;
+  // Misc toolbar.
+  QAction *TBXItemMaterials = nullptr, *TBXItemExcelExport = nullptr, *TBXItemSunPosParams = nullptr,
+          *TBXItemCopyToClipboard = nullptr, *TBXItemMesure3D = nullptr, *TBXItemMesure2D = nullptr,
+          *TBXItemRigStructure = nullptr, *TBXItemSailChart = nullptr, *TBXItemShowAssociatedPicture = nullptr,
+          *TBXItemShowAssociatedText = nullptr;
+  QMenu* TBXSubmenuItemFabricSheet = nullptr;
+  // Right-hand toolbar.
+  QAction* TBXItemNewVersionAvailable = nullptr;
+  QAction* TBXSubmenuItem3DViewSettings = nullptr;
+  QMenu* TBXSubmenuItemTools = nullptr;
+  QAction *TBXItemSetup = nullptr, *TBXItemShowProjectDetails = nullptr, *TBXItemPrintOut = nullptr,
+          *TBXItemSleepMode = nullptr, *TBXItemTabletMode = nullptr, *TBXItemdebug = nullptr,
+          *TBXItemResetSettings = nullptr;
+  QMenu* TBXSubmenuItemHelp = nullptr;
+  QAction *TBXItemAbout = nullptr, *TBXItemNews = nullptr, *TBXItemUpdate = nullptr;
+  QMenu* TBXSubmenuItemAdvanced = nullptr;
+  QAction *TBXItemShowAdjustmentProgress = nullptr, *TBXItemRunVNC = nullptr, *TBXItemRunVNCSecondary = nullptr,
+          *TBXItemCloseVNC = nullptr;
+
+  QTimer* TimerFileLoading = nullptr;
+  QTimer* TimerBatch = nullptr;
+  QTimer* TimerTablet = nullptr;
+  QTimer* TimerDisplayMesure = nullptr;
+  QTimer* TimerWrongPass = nullptr;
+
+  // The 3D view window docked by the start-up routine; nullptr before.
+  TFormVisuSkeleton* FormVisu() const;
+
+protected:
+  void showEvent(QShowEvent* p_event) override;
+  void closeEvent(QCloseEvent* p_event) override;
+  void resizeEvent(QResizeEvent* p_event) override;
+  bool eventFilter(QObject* p_objet, QEvent* p_event) override;
+
+private:
+  // The table frees the 3D view window first: the pointer clears itself then.
+  QPointer<TFormVisuSkeleton> f_visu;
+  bool f_premierAffichage = true;
+  bool f_modeAgentDisponible = false;
+
+  void creerControles();
+  void creerBarreFichiers();
+  void creerBarreVizad();
+  void creerBarreDivers();
+  void creerBarreDroite();
+  void creerPanneauxLateraux();
+  void creerMinuteries();
+  void brancherEvenementsLogiciel();
+  void configurerMenusOuvrirEnregistrer();
+  void dockerFormVisu();
+  void amenerPanneauxDevant();
+  void majVisibiliteAvance();
+  void dockerBarresGauche();
+  void garderBarreDroite();
+  QWidget* ressortBarreDroite = nullptr;
+  std::string cleBarresOutils() const;
+  void chargerBarresOutils();
+  void sauverBarresOutils();
+  QAction* item(QWidget* p_conteneur, const char* p_nom, const char* p_caption);
+  QMenu* sousMenu(QToolBar* p_barre, const char* p_nom, const char* p_caption);
+  QMenu* sousMenu(QMenu* p_parent, const char* p_nom, const char* p_caption);
 };

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QOpenGLContext>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +10,10 @@
 #include <memory>
 
 #include "app/UnitTrimoraProjectViewer.h"
+#include "app/viewer_windows.h"
 #include "config/UnitTrimoraSoftware.h"
+#include "foundation/Unit_Logger.h"
+#include "platform/system_folders.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_curseur_attente.h"
 #include "platform/qt/qt_dialogs.h"
@@ -46,6 +50,16 @@ void SetProgramNumberFormat() {
   QLocale::setDefault(c);
 }
 
+bool OpenGLDisponible() {
+  QOpenGLContext contexte;
+  return contexte.create();
+}
+
+void DemarrerFenetres(const t_optionsDemarrage& p_options) {
+  CreerFenetresDemarrage(p_options);
+  if (TFormTrimoraProjectViewer* principale = FormTrimoraProjectViewer()) principale->InitialiserFenetrePrincipale();
+}
+
 int RunViewer(int argc, char** argv) {
   if (!DisplayAvailable()) {
     std::fprintf(stderr,
@@ -53,6 +67,11 @@ int RunViewer(int argc, char** argv) {
                  "(no DISPLAY or WAYLAND_DISPLAY is set).\n");
     return kExitNoDisplay;
   }
+  // The log file beside the program, without a day in its name.
+  TSingletonLogger* logger = TSingletonLogger::Create();
+  logger->AddAppender(std::make_shared<TFileAppender>(DossierProgramme() + "/log.txt", false));
+  ConnectPlatformWarningsToLogger();
+
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Trimora-Viewer"));
   SetProgramNumberFormat();
@@ -85,12 +104,18 @@ int RunViewer(int argc, char** argv) {
   CreateTrimoraSoftware();
   TrimoraSoftware->f_isViewer = true;
   TrimoraSoftware->LoadConfiguration(kViewerRegistryPath);
+  QApplication::setApplicationDisplayName(QStringLiteral("Trimora-Viewer"));
+
   int status = 0;
-  {
-    TFormTrimoraProjectViewer mainWindow;
-    mainWindow.show();
+  t_optionsDemarrage options;
+  // A platform without OpenGL (the offscreen one) keeps the 3D view headless.
+  options.hoteOpenGL = OpenGLDisponible();
+  DemarrerFenetres(options);
+  if (TFormTrimoraProjectViewer* principale = FormTrimoraProjectViewer()) {
+    principale->show();
     status = app.exec();
   }
+  LibererFenetres();
   FermerFenetresAvantSortie();
   FinishTrimoraSoftware();
 
@@ -102,5 +127,6 @@ int RunViewer(int argc, char** argv) {
   setImageDecoder(nullptr);
   setScreenService(nullptr);
   setDialogService(nullptr);
+  logger->Free();
   return status;
 }

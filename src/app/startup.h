@@ -9,5 +9,12 @@ bool DisplayAvailable();
 // whatever the user's locale (the application object adopts the locale when created).
 void SetProgramNumberFormat();
 
+// Whether the platform gives OpenGL contexts for on-screen drawing.
+bool OpenGLDisponible();
+
+struct t_optionsDemarrage;
+// Creates the start-up windows in order, then runs the main window's start-up routine.
+void DemarrerFenetres(const t_optionsDemarrage& p_options);
+
 // Runs the viewer; returns the process's exit status.
 int RunViewer(int argc, char** argv);

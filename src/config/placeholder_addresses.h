@@ -6,6 +6,10 @@
 inline constexpr const char* kDefaultSupportEmail = "support@example.com";
 // The online content service.
 inline constexpr const char* kDefaultOnlineServicesHost = "https://example.com";
+// The viewer's installer download host (the path is the viewer's own) and the company
+// line its logo hint starts with.
+inline constexpr const char* kDefaultInstallerHost = "https://downloads.example.com";
+inline constexpr const char* kDefaultCompanyLine = "Example Sail Software";
 // The web presentation server (host, no scheme) and the name its messages give it.
 inline constexpr const char* kDefaultWebPresentationHost = "presentations.example.com";
 inline constexpr const char* kDefaultWebPresentationService = "Trimora Web Presentation";

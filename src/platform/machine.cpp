@@ -108,3 +108,5 @@ std::string OperatingSystemIdentity(const std::string& osReleaseFile, const std:
   if (!name && !id) return {};
   return name.value_or("") + " " + id.value_or("");
 }
+
+bool IsTablet() { return false; }

@@ -29,3 +29,7 @@ std::string HostName();
 // machine identifier (first line of machine-id), each trimmed, joined by one blank; ""
 // when neither file can be read. Empty paths take the system's files.
 std::string OperatingSystemIdentity(const std::string& osReleaseFile = "", const std::string& machineIdFile = "");
+
+// Whether the system reports a tablet PC. No desktop here gives that fact, so false; a
+// tablet layer may answer true where one exists.
+bool IsTablet();

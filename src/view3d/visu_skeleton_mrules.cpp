@@ -97,6 +97,11 @@ public:
   FiltreEvenementsMRules(TFormVisuSkeleton& p_fenetre, QObject* p_parent) : QObject(p_parent), fenetre_(p_fenetre) {}
 
   bool eventFilter(QObject* p_objet, QEvent* p_event) override {
+    // Only mouse events: others also come while the window frees its children, the list
+    // among them.
+    const QEvent::Type type = p_event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+      return false;
     if (p_objet == fenetre_.ListBoxGaugeVS->viewport()) {
       if (p_event->type() == QEvent::MouseButtonPress) {
         const QPoint ecran = static_cast<QMouseEvent*>(p_event)->globalPosition().toPoint();

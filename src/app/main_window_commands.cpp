@@ -1,0 +1,108 @@
+// The main window's commands. The empty ones are filled by the issue named above their group.
+
+#include <QAction>
+#include <QMenu>
+#include <QTimer>
+
+#include "app/UnitTrimoraProjectViewer.h"
+#include "files/UnitTrimoraViewerProject.h"
+#include "view3d/UnitFormVisuSkeleton.h"
+#include "view3d/form_3d_screenshot_options.h"
+#include "view3d/form_sun_pos_params.h"
+#include "view3d/form_web_presentation.h"
+
+void TFormTrimoraProjectViewer::TBXItemSunPosParamsClick() {
+  if (!f_formSunPosParams) {
+    f_formSunPosParams = std::make_unique<TFormSunPosParams>(this);
+    f_formSunPosParams->FormVisu = f_visu;
+    if (f_projet)
+      f_formSunPosParams->SetParams(f_projet->f_ObsLatitude, f_projet->f_ObsLongitude, f_projet->f_ObsDateTime,
+                                    f_projet->f_ObsUTCOffset);
+  }
+  f_formSunPosParams->show();
+  f_formSunPosParams->raise();
+}
+
+void TFormTrimoraProjectViewer::TBXItemSaveWebPresentationClick() {
+  // The series of the web presentation is taken in the docked 3D view.
+  GetForm3DScreenshotOptions()->FormVisu = f_visu;
+  TFormWebPresentation* web = GetFormWebPresentation();
+  web->show();
+  web->raise();
+}
+
+void TFormTrimoraProjectViewer::TBXSubmenuItemToolsPopup() {
+  TBXItemSleepMode->setChecked(f_threadSleepMode && !f_threadSleepMode->Suspended);
+  TBXItemTabletMode->setChecked(f_visu && f_visu->GetTabletMode());
+}
+
+void TFormTrimoraProjectViewer::RafraichirAffichage() {
+  if (f_visu) f_visu->ReconstruireScene();
+}
+
+// ---- Opening projects: command line, start-up list, dialogs, drops and the current sail
+void TFormTrimoraProjectViewer::TBXItemOpenProjectClick() {}
+void TFormTrimoraProjectViewer::TBXItemOpenProjectOnlineClick() {}
+void TFormTrimoraProjectViewer::TBXItemOpenTqvClick() {}
+void TFormTrimoraProjectViewer::TBXLabelItemCommentClick() {}
+void TFormTrimoraProjectViewer::TimerFileLoadingTimer() {}
+void TFormTrimoraProjectViewer::TimerWrongPassTimer() { TimerWrongPass->stop(); }
+void TFormTrimoraProjectViewer::WMDropFiles(TMessage&) {}
+
+// ---- Batch mode: request folder polling, GIF screenshots and the clipboard copy
+void TFormTrimoraProjectViewer::TimerBatchTimer() {}
+void TFormTrimoraProjectViewer::TBXItemCopyToClipboardClick() {}
+
+// ---- Projects, Vizad and rig configuration menus, and the 3D and 2D measure tools
+void TFormTrimoraProjectViewer::TBXSubmenuItemProjectSelectedPopup() {}
+void TFormTrimoraProjectViewer::TBXSubmenuItemSailSelectedPopup() {}
+void TFormTrimoraProjectViewer::TBXSubmenuItemRigConfigPopup() {}
+void TFormTrimoraProjectViewer::TBXItemShowProjectDetailsClick() {}
+void TFormTrimoraProjectViewer::TBXItemSetupClick() {}
+void TFormTrimoraProjectViewer::TBXItemMesure3DClick() {}
+void TFormTrimoraProjectViewer::TBXItemMesure2DClick() {}
+void TFormTrimoraProjectViewer::TimerDisplayMesureTimer() {}
+void TFormTrimoraProjectViewer::OnMouseUpMesure2D(TOpenGLControl*, TMouseButton, TShiftState, int32_t, int32_t) {}
+void TFormTrimoraProjectViewer::OnMouseMoveMesure2D(TOpenGLControl*, TShiftState, int32_t, int32_t) {}
+void TFormTrimoraProjectViewer::AppliquerReglages() {}
+
+// ---- Materials panel and rig structure panel
+void TFormTrimoraProjectViewer::TBXItemMaterialsClick() {}
+void TFormTrimoraProjectViewer::TBXItemRigStructureClick() {}
+void TFormTrimoraProjectViewer::AppliquerMateriauPanneau(const std::string&, const std::string&, t_element3D*,
+                                                         int32_t, int32_t, bool, const std::string&) {}
+void TFormTrimoraProjectViewer::AppliquerMateriauPanneaux(TStringList*, TStringList*, t_liste_elements_3d*, int32_t,
+                                                          int32_t, bool) {}
+// Without the materials panel every name is accepted.
+bool TFormTrimoraProjectViewer::ConfirmerNomPanneau(const std::string&) { return true; }
+void TFormTrimoraProjectViewer::MajElementStructure() {}
+
+// ---- Publishing, production-details files, presentation properties and the side windows
+void TFormTrimoraProjectViewer::TBXItemSaveClick() {}
+void TFormTrimoraProjectViewer::TBXItemSaveOnlineClick() {}
+void TFormTrimoraProjectViewer::TBXItemSaveTqvClick() {}
+void TFormTrimoraProjectViewer::TBXItemSailChartClick() {}
+void TFormTrimoraProjectViewer::TBXItemShowAssociatedPictureClick() {}
+void TFormTrimoraProjectViewer::TBXItemShowAssociatedTextClick() {}
+void TFormTrimoraProjectViewer::TBXItemResetSettingsClick() {}
+void TFormTrimoraProjectViewer::TBXItemUpdateClick() {}
+void TFormTrimoraProjectViewer::TBXItemdebugClick() {}
+
+// ---- Window services, sleep mode, about and update hand-off, and drawing import
+void TFormTrimoraProjectViewer::TBXItemSleepModeClick() {}
+void TFormTrimoraProjectViewer::TBXItemTabletModeClick() {}
+void TFormTrimoraProjectViewer::TBXItemAboutClick() {}
+void TFormTrimoraProjectViewer::TBXItemNewsClick() {}
+void TFormTrimoraProjectViewer::TBXItemNewVersionAvailableClick() {}
+void TFormTrimoraProjectViewer::ArreterSleepMode() {}
+void TFormTrimoraProjectViewer::BasculerSleepMode() {}
+void TFormTrimoraProjectViewer::SetRatioFenetre(void*, double) {}
+void TFormTrimoraProjectViewer::AfficherPageOnline(bool) {}
+
+// ---- Agent-mode commands (new sail, sheet validation, spreadsheet export, mobile app
+// projects) and the "Report" button
+void TFormTrimoraProjectViewer::TBXSubmenuItemNewSailPopup() {}
+void TFormTrimoraProjectViewer::TBXItemEditCurrentSailClick() {}
+void TFormTrimoraProjectViewer::TBXItemExcelExportClick() {}
+void TFormTrimoraProjectViewer::TBXItemOpenBrevixAppProjectClick() {}
+void TFormTrimoraProjectViewer::TBXSubmenuItemFabricSheetPopup() {}

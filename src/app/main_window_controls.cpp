@@ -1,0 +1,301 @@
+// The main window's controls as designed: toolbars and their items, the content panel
+// with its floating side panels, the timers.
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "app/UnitTrimoraProjectViewer.h"
+
+namespace {
+
+QTimer* minuterie(QObject* p_parent, const char* p_nom, int p_intervalle) {
+  auto* t = new QTimer(p_parent);
+  t->setObjectName(p_nom);
+  t->setInterval(p_intervalle);
+  return t;
+}
+
+QToolBar* barre(QMainWindow& p_fenetre, const char* p_nom) {
+  auto* b = new QToolBar(&p_fenetre);
+  b->setObjectName(p_nom);
+  b->setWindowTitle(p_nom);
+  b->setFloatable(false);
+  b->setAllowedAreas(Qt::TopToolBarArea);
+  b->setIconSize(QSize(16, 16));
+  b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  p_fenetre.addToolBar(Qt::TopToolBarArea, b);
+  return b;
+}
+
+QWidget* panneau(QWidget* p_parent, const char* p_nom) {
+  auto* p = new QWidget(p_parent);
+  p->setObjectName(p_nom);
+  p->setAutoFillBackground(true);
+  p->hide();
+  return p;
+}
+
+}  // namespace
+
+QAction* TFormTrimoraProjectViewer::item(QWidget* p_conteneur, const char* p_nom, const char* p_caption) {
+  auto* a = new QAction(QString::fromUtf8(p_caption), p_conteneur);
+  a->setObjectName(p_nom);
+  p_conteneur->addAction(a);
+  return a;
+}
+
+QMenu* TFormTrimoraProjectViewer::sousMenu(QToolBar* p_barre, const char* p_nom, const char* p_caption) {
+  auto* m = new QMenu(QString::fromUtf8(p_caption), this);
+  m->setObjectName(p_nom);
+  m->menuAction()->setObjectName(p_nom);
+  p_barre->addAction(m->menuAction());
+  if (auto* bouton = qobject_cast<QToolButton*>(p_barre->widgetForAction(m->menuAction())))
+    bouton->setPopupMode(QToolButton::InstantPopup);
+  return m;
+}
+
+QMenu* TFormTrimoraProjectViewer::sousMenu(QMenu* p_parent, const char* p_nom, const char* p_caption) {
+  QMenu* m = p_parent->addMenu(QString::fromUtf8(p_caption));
+  m->setObjectName(p_nom);
+  m->menuAction()->setObjectName(p_nom);
+  return m;
+}
+
+void TFormTrimoraProjectViewer::creerControles() {
+  setObjectName("FormTrimoraProjectViewer");
+  setWindowTitle("Trimora-Viewer");
+  resize(kLargeurClientConception, kHauteurClientConception);
+  QPalette pal = palette();
+  // 15790835 is a BGR colour value.
+  pal.setColor(QPalette::Window, QColor(0xF3, 0xF3, 0xF0));
+  setPalette(pal);
+  setAcceptDrops(true);
+  // The toolbars stay in one row.
+  setDockOptions(dockOptions() & ~QMainWindow::AllowNestedDocks);
+  creerBarreFichiers();
+  creerBarreVizad();
+  creerBarreDivers();
+  creerBarreDroite();
+  creerPanneauxLateraux();
+  creerMinuteries();
+}
+
+void TFormTrimoraProjectViewer::creerBarreFichiers() {
+  TBXToolbarFiles = barre(*this, "TBXToolbarFiles");
+  TBXSubmenuItemOpenProject = sousMenu(TBXToolbarFiles, "TBXSubmenuItemOpenProject", "Open...");
+  TBXItemOpenProject = item(TBXSubmenuItemOpenProject, "TBXItemOpenProject", "Open...");
+  TBXItemOpenProjectOnline = item(TBXSubmenuItemOpenProject, "TBXItemOpenProjectOnline", "Open online...");
+  TBXSeparatorOpen = TBXSubmenuItemOpenProject->addSeparator();
+  TBXSeparatorOpen->setObjectName("TBXSeparatorOpen");
+  TBXItemOpenTqv = item(TBXSubmenuItemOpenProject, "TBXItemOpenTqv", "Load production details values (tqv file)");
+  TBXItemOpenBrevixAppProject = item(TBXToolbarFiles, "TBXItemOpenBrevixAppProject", "Open mobile project");
+
+  TBXSubmenuItemSave = sousMenu(TBXToolbarFiles, "TBXSubmenuItemSave", "Save...");
+  TBXItemSave = item(TBXSubmenuItemSave, "TBXItemSave", "Save...");
+  TBXItemSaveOnline = item(TBXSubmenuItemSave, "TBXItemSaveOnline", "Publish...");
+  TBXItemSaveWebPresentation = item(TBXSubmenuItemSave, "TBXItemSaveWebPresentation", "Export web presentation");
+  TBXItemHalvoExport = item(TBXSubmenuItemSave, "TBXItemHalvoExport", "Save for Halvo");
+  TBXItemSaveTqv = item(TBXSubmenuItemSave, "TBXItemSaveTqv", "Save production details values (tqv file)");
+  TBXItemHalvoExport->setVisible(false);
+
+  TBXSubmenuItemNewSail = sousMenu(TBXToolbarFiles, "TBXSubmenuItemNewSail", "New sail");
+
+  connect(TBXItemOpenProject, &QAction::triggered, this, [this] { TBXItemOpenProjectClick(); });
+  connect(TBXItemOpenProjectOnline, &QAction::triggered, this, [this] { TBXItemOpenProjectOnlineClick(); });
+  connect(TBXItemOpenTqv, &QAction::triggered, this, [this] { TBXItemOpenTqvClick(); });
+  connect(TBXItemOpenBrevixAppProject, &QAction::triggered, this, [this] { TBXItemOpenBrevixAppProjectClick(); });
+  connect(TBXItemSave, &QAction::triggered, this, [this] { TBXItemSaveClick(); });
+  connect(TBXItemSaveOnline, &QAction::triggered, this, [this] { TBXItemSaveOnlineClick(); });
+  connect(TBXItemSaveWebPresentation, &QAction::triggered, this, [this] { TBXItemSaveWebPresentationClick(); });
+  connect(TBXItemSaveTqv, &QAction::triggered, this, [this] { TBXItemSaveTqvClick(); });
+  connect(TBXSubmenuItemNewSail, &QMenu::aboutToShow, this, [this] { TBXSubmenuItemNewSailPopup(); });
+}
+
+void TFormTrimoraProjectViewer::creerBarreVizad() {
+  TBXToolbarVizad = barre(*this, "TBXToolbarVizad");
+  TBXSubmenuItemProjectSelected = sousMenu(TBXToolbarVizad, "TBXSubmenuItemProjectSelected", "Projects");
+  TBXSubmenuItemSailSelected = sousMenu(TBXToolbarVizad, "TBXSubmenuItemSailSelected", "Vizad");
+  TBXItemEditCurrentSail = item(TBXSubmenuItemSailSelected, "TBXItemEditCurrentSail", "Edit...");
+  TBXSubmenuItemRigConfig = sousMenu(TBXToolbarVizad, "TBXSubmenuItemRigConfig", "");
+  TBXSubmenuItemRigConfig->menuAction()->setToolTip("Rig configuration");
+  TBXSubmenuItemRigConfig->menuAction()->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+  TBXLabelItemComment = new QLabel(TBXToolbarVizad);
+  TBXLabelItemComment->setObjectName("TBXLabelItemComment");
+  TBXToolbarVizad->addWidget(TBXLabelItemComment);
+
+  connect(TBXSubmenuItemProjectSelected, &QMenu::aboutToShow, this, [this] { TBXSubmenuItemProjectSelectedPopup(); });
+  connect(TBXSubmenuItemSailSelected, &QMenu::aboutToShow, this, [this] { TBXSubmenuItemSailSelectedPopup(); });
+  connect(TBXItemEditCurrentSail, &QAction::triggered, this, [this] { TBXItemEditCurrentSailClick(); });
+  connect(TBXSubmenuItemRigConfig, &QMenu::aboutToShow, this, [this] { TBXSubmenuItemRigConfigPopup(); });
+}
+
+void TFormTrimoraProjectViewer::creerBarreDivers() {
+  TBXToolbarMisc = barre(*this, "TBXToolbarMisc");
+  TBXItemMaterials = item(TBXToolbarMisc, "TBXItemMaterials", "Materials");
+  TBXItemMaterials->setCheckable(true);
+  TBXItemMaterials->setEnabled(false);
+  TBXItemExcelExport = item(TBXToolbarMisc, "TBXItemExcelExport", "");
+  TBXItemExcelExport->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  TBXItemExcelExport->setToolTip("Spreadsheet export");
+  TBXItemSunPosParams = item(TBXToolbarMisc, "TBXItemSunPosParams", "Shadows");
+  TBXItemCopyToClipboard = item(TBXToolbarMisc, "TBXItemCopyToClipboard", "");
+  TBXItemCopyToClipboard->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+  TBXItemCopyToClipboard->setToolTip("Copy to clipboard");
+  TBXItemMesure3D = item(TBXToolbarMisc, "TBXItemMesure3D", "Mesure 3D");
+  TBXItemMesure2D = item(TBXToolbarMisc, "TBXItemMesure2D", "Mesure 2D");
+  TBXItemMesure3D->setCheckable(true);
+  TBXItemMesure2D->setCheckable(true);
+  TBXItemRigStructure = item(TBXToolbarMisc, "TBXItemRigStructure", "Project/rig structure");
+  TBXItemRigStructure->setCheckable(true);
+  TBXItemSailChart = item(TBXToolbarMisc, "TBXItemSailChart", "Sail chart");
+  TBXItemShowAssociatedPicture = item(TBXToolbarMisc, "TBXItemShowAssociatedPicture", "Associated picture");
+  TBXItemShowAssociatedText = item(TBXToolbarMisc, "TBXItemShowAssociatedText", "Associated text");
+  TBXSubmenuItemFabricSheet = sousMenu(TBXToolbarMisc, "TBXSubmenuItemFabricSheet", "Report");
+
+  connect(TBXItemMaterials, &QAction::triggered, this, [this] { TBXItemMaterialsClick(); });
+  connect(TBXItemExcelExport, &QAction::triggered, this, [this] { TBXItemExcelExportClick(); });
+  connect(TBXItemSunPosParams, &QAction::triggered, this, [this] { TBXItemSunPosParamsClick(); });
+  connect(TBXItemCopyToClipboard, &QAction::triggered, this, [this] { TBXItemCopyToClipboardClick(); });
+  connect(TBXItemMesure3D, &QAction::triggered, this, [this] { TBXItemMesure3DClick(); });
+  connect(TBXItemMesure2D, &QAction::triggered, this, [this] { TBXItemMesure2DClick(); });
+  connect(TBXItemRigStructure, &QAction::triggered, this, [this] { TBXItemRigStructureClick(); });
+  connect(TBXItemSailChart, &QAction::triggered, this, [this] { TBXItemSailChartClick(); });
+  connect(TBXItemShowAssociatedPicture, &QAction::triggered, this, [this] { TBXItemShowAssociatedPictureClick(); });
+  connect(TBXItemShowAssociatedText, &QAction::triggered, this, [this] { TBXItemShowAssociatedTextClick(); });
+  connect(TBXSubmenuItemFabricSheet, &QMenu::aboutToShow, this, [this] { TBXSubmenuItemFabricSheetPopup(); });
+}
+
+void TFormTrimoraProjectViewer::creerBarreDroite() {
+  TBXToolbarRight = barre(*this, "TBXToolbarRight");
+  // Pushes the items to the right end of the row.
+  ressortBarreDroite = new QWidget(TBXToolbarRight);
+  ressortBarreDroite->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  TBXToolbarRight->addWidget(ressortBarreDroite);
+  TBXItemNewVersionAvailable = item(TBXToolbarRight, "TBXItemNewVersionAvailable", "New version available...");
+  // Shown by the online version check when a newer version exists.
+  TBXItemNewVersionAvailable->setVisible(false);
+
+  auto* reglages3D = new QAction("3D view settings", TBXToolbarRight);
+  reglages3D->setObjectName("TBXSubmenuItem3DViewSettings");
+  TBXToolbarRight->addAction(reglages3D);
+  TBXSubmenuItem3DViewSettings = reglages3D;
+
+  TBXSubmenuItemTools = sousMenu(TBXToolbarRight, "TBXSubmenuItemTools", "Tools");
+  TBXItemSetup = item(TBXSubmenuItemTools, "TBXItemSetup", "Setup");
+  TBXItemShowProjectDetails = item(TBXSubmenuItemTools, "TBXItemShowProjectDetails", "Project details");
+  TBXItemPrintOut = item(TBXSubmenuItemTools, "TBXItemPrintOut", "Print out");
+  TBXItemSleepMode = item(TBXSubmenuItemTools, "TBXItemSleepMode", "Sleep mode/screen saver");
+  TBXItemTabletMode = item(TBXSubmenuItemTools, "TBXItemTabletMode", "Tablet mode");
+  TBXItemdebug = item(TBXSubmenuItemTools, "TBXItemdebug", "debug");
+  TBXItemResetSettings = item(TBXSubmenuItemTools, "TBXItemResetSettings", "Reset software settings");
+  TBXItemSleepMode->setCheckable(true);
+  TBXItemTabletMode->setCheckable(true);
+  TBXItemPrintOut->setVisible(false);
+  TBXItemdebug->setVisible(false);
+
+  TBXSubmenuItemHelp = sousMenu(TBXToolbarRight, "TBXSubmenuItemHelp", "Help");
+  TBXItemAbout = item(TBXSubmenuItemHelp, "TBXItemAbout", "About...");
+  TBXItemNews = item(TBXSubmenuItemHelp, "TBXItemNews", "News...");
+  TBXItemUpdate = item(TBXSubmenuItemHelp, "TBXItemUpdate", "Update...");
+  TBXSubmenuItemAdvanced = sousMenu(TBXSubmenuItemHelp, "TBXSubmenuItemAdvanced", "Advanced");
+  TBXItemShowAdjustmentProgress =
+      item(TBXSubmenuItemAdvanced, "TBXItemShowAdjustmentProgress", "Show adjustment progress");
+  TBXItemRunVNC = item(TBXSubmenuItemAdvanced, "TBXItemRunVNC", "Run VNC (obsolete-hidden)");
+  TBXItemRunVNCSecondary =
+      item(TBXSubmenuItemAdvanced, "TBXItemRunVNCSecondary", "Run VNC (Secondary) (obsolete-hidden)");
+  TBXItemCloseVNC = item(TBXSubmenuItemAdvanced, "TBXItemCloseVNC", "Close VNC (obsolete-hidden)");
+  for (QAction* a : {TBXItemShowAdjustmentProgress, TBXItemRunVNC, TBXItemRunVNCSecondary, TBXItemCloseVNC})
+    a->setVisible(false);
+  majVisibiliteAvance();
+
+  ImageLogo = new QLabel(TBXToolbarRight);
+  ImageLogo->setObjectName("ImageLogo");
+  ImageLogo->setFixedSize(20, 20);
+  ImageLogo->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(20, 20));
+  TBXToolbarRight->addWidget(ImageLogo);
+
+  connect(TBXItemNewVersionAvailable, &QAction::triggered, this, [this] { TBXItemNewVersionAvailableClick(); });
+  connect(TBXItemNewVersionAvailable, &QAction::visibleChanged, this, [this] { garderBarreDroite(); });
+  connect(TBXSubmenuItemTools, &QMenu::aboutToShow, this, [this] { TBXSubmenuItemToolsPopup(); });
+  connect(TBXItemSetup, &QAction::triggered, this, [this] { TBXItemSetupClick(); });
+  connect(TBXItemShowProjectDetails, &QAction::triggered, this, [this] { TBXItemShowProjectDetailsClick(); });
+  connect(TBXItemPrintOut, &QAction::triggered, this, [this] { TBXItemPrintOutClick(); });
+  connect(TBXItemSleepMode, &QAction::triggered, this, [this] { TBXItemSleepModeClick(); });
+  connect(TBXItemTabletMode, &QAction::triggered, this, [this] { TBXItemTabletModeClick(); });
+  connect(TBXItemdebug, &QAction::triggered, this, [this] { TBXItemdebugClick(); });
+  connect(TBXItemResetSettings, &QAction::triggered, this, [this] { TBXItemResetSettingsClick(); });
+  connect(TBXItemAbout, &QAction::triggered, this, [this] { TBXItemAboutClick(); });
+  connect(TBXItemNews, &QAction::triggered, this, [this] { TBXItemNewsClick(); });
+  connect(TBXItemUpdate, &QAction::triggered, this, [this] { TBXItemUpdateClick(); });
+}
+
+void TFormTrimoraProjectViewer::creerPanneauxLateraux() {
+  PanelContent = new QWidget(this);
+  PanelContent->setObjectName("PanelContent");
+  auto* disposition = new QVBoxLayout(PanelContent);
+  disposition->setContentsMargins(0, 0, 0, 0);
+  disposition->setSpacing(0);
+  setCentralWidget(PanelContent);
+
+  TBXAlignmentPanelStructure = panneau(PanelContent, "TBXAlignmentPanelStructure");
+  TBXAlignmentPanelStructure->resize(379, 400);
+  PanelStructureResize = panneau(PanelContent, "PanelStructureResize");
+  PanelStructureResize->resize(4, 400);
+  PanelStructureResize->setCursor(Qt::SplitHCursor);
+  TBXAlignmentPanelMaterials = panneau(PanelContent, "TBXAlignmentPanelMaterials");
+  TBXAlignmentPanelBoatNumber = panneau(PanelContent, "TBXAlignmentPanelBoatNumber");
+  TBXAlignmentPanelViews = panneau(PanelContent, "TBXAlignmentPanelViews");
+  TBXAlignmentPanelMesure = panneau(PanelContent, "TBXAlignmentPanelMesure");
+  TBXAlignmentPanelDisplayedMessage = panneau(PanelContent, "TBXAlignmentPanelDisplayedMessage");
+  LabelDisplayedMessage = new QLabel(TBXAlignmentPanelDisplayedMessage);
+  LabelDisplayedMessage->setObjectName("LabelDisplayedMessage");
+  auto* dispositionMessage = new QHBoxLayout(TBXAlignmentPanelDisplayedMessage);
+  dispositionMessage->setContentsMargins(4, 2, 4, 2);
+  dispositionMessage->addWidget(LabelDisplayedMessage);
+}
+
+void TFormTrimoraProjectViewer::creerMinuteries() {
+  TimerFileLoading = minuterie(this, "TimerFileLoading", 250);
+  TimerFileLoading->setSingleShot(true);
+  TimerBatch = minuterie(this, "TimerBatch", 2000);
+  TimerTablet = minuterie(this, "TimerTablet", 200);
+  TimerDisplayMesure = minuterie(this, "TimerDisplayMesure", 5000);
+  TimerDisplayMesure->setSingleShot(true);
+  TimerWrongPass = minuterie(this, "TimerWrongPass", 1000);
+  connect(TimerFileLoading, &QTimer::timeout, this, [this] { TimerFileLoadingTimer(); });
+  connect(TimerBatch, &QTimer::timeout, this, [this] { TimerBatchTimer(); });
+  connect(TimerTablet, &QTimer::timeout, this, [this] { TimerTabletTimer(); });
+  connect(TimerDisplayMesure, &QTimer::timeout, this, [this] { TimerDisplayMesureTimer(); });
+  connect(TimerWrongPass, &QTimer::timeout, this, [this] { TimerWrongPassTimer(); });
+  TimerTablet->start();
+}
+
+void TFormTrimoraProjectViewer::majVisibiliteAvance() {
+  bool visible = false;
+  for (QAction* a : TBXSubmenuItemAdvanced->actions()) visible = visible || a->isVisible();
+  TBXSubmenuItemAdvanced->menuAction()->setVisible(visible);
+}
+
+void TFormTrimoraProjectViewer::dockerBarresGauche() {
+  for (QToolBar* b : {TBXToolbarFiles, TBXToolbarVizad, TBXToolbarMisc}) insertToolBar(TBXToolbarRight, b);
+  garderBarreDroite();
+}
+
+void TFormTrimoraProjectViewer::garderBarreDroite() {
+  // The row is narrower than its items: the left toolbars fold into their extension
+  // buttons, the right-hand one (settings, tools, help) stays whole.
+  int largeur = 0;
+  for (QAction* a : TBXToolbarRight->actions())
+    if (QWidget* w = TBXToolbarRight->widgetForAction(a); w && a->isVisible() && w != ressortBarreDroite)
+      largeur += w->sizeHint().width() + TBXToolbarRight->layout()->spacing();
+  TBXToolbarRight->setMinimumWidth(largeur + 2 * TBXToolbarRight->layout()->contentsMargins().left() + 16);
+}

@@ -1,0 +1,234 @@
+#include "app/viewer_windows.h"
+
+#include <QWidget>
+
+#include <exception>
+#include <memory>
+#include <utility>
+
+#include "app/FormAbout.h"
+#include "app/FormConsole.h"
+#include "app/UnitTrimoraProjectViewer.h"
+#include "platform/dialogs.h"
+#include "view3d/UnitFormVisuSkeleton.h"
+#include "view3d/form_3d_screenshot_options.h"
+#include "view3d/form_visu_section.h"
+#include "view3d/form_web_presentation.h"
+
+namespace {
+
+struct t_entreeFenetre {
+  const char* classe;
+  const char* caption;
+  bool demarrage;  // created at start-up, else by its getter
+  t_fabriqueFenetre fabrique;
+  QWidget* fenetre = nullptr;
+};
+
+t_optionsDemarrage g_optionsDemarrage;
+t_observateurDemarrage g_observateur;
+// The windows in creation order, for freeing them the other way round.
+std::vector<QWidget*> g_ordreCreation;
+
+// A window of a later issue: a plain window with the table's caption. Its object name is
+// the class name less the "T", as a designed window's would be.
+t_fabriqueFenetre fabriqueProvisoire(const std::string& p_classe, const std::string& p_caption) {
+  t_fabriqueFenetre f;
+  f.construire = [p_classe, p_caption]() -> QWidget* {
+    auto* w = new QWidget(nullptr, Qt::Window);
+    w->setObjectName(QString::fromStdString(p_classe.substr(1)));
+    w->setWindowTitle(QString::fromStdString(p_caption));
+    return w;
+  };
+  return f;
+}
+
+std::vector<t_entreeFenetre>& table() {
+  static std::vector<t_entreeFenetre> t = [] {
+    std::vector<t_entreeFenetre> v = {
+        // Start-up windows, in creation order.
+        {"TFormTrimoraProjectViewer", "Trimora-Viewer", true, {}},
+        {"TFormConsole", "FormConsole", true, {}},
+        {"TFormTrmViewerAssociatedInformationPanel", "Associated information", true, {}},
+        {"TFormVisuSection", "Sections / Verticals / Curvatures", true, {}},
+        {"TFormSetupTrimora", "Setup", true, {}},
+        {"TFormTrmViewerAPropos", "About...", true, {}},
+        {"TFormTrimoraViewerOnline", "Trimora-Viewer Online", true, {}},
+        {"TFormToolTipGauge", "Measurement rules", true, {}},
+        {"TFormTrianguCorrectionFromMRU", "Sail geometry and outline adjustment", true, {}},
+        {"TFormPresentationProperties", "Presentation properties", true, {}},
+        {"TFormTRJFileSaved", "Viewer files exported", true, {}},
+        {"TFormSailChart", "Sail chart - True wind", true, {}},
+        {"TFormVisuSkeleton", "Trimora - 3D View", true, {}},
+        // Windows created by their getters.
+        {"TFormShowHideStringScripts", "Display / Hide scripts", false, {}},
+        {"TFormImportPicture", "Import picture", false, {}},
+        {"TFormImportHTML", "Import HTML", false, {}},
+        {"TFormEditStyle", "Edit Style", false, {}},
+        {"TFormEditReportStyle", "Edit styles", false, {}},
+        {"TFormProductionDetailsTemplateEditor", "Production details template editor", false, {}},
+        {"TFormFabricSheet", "Design and production report", false, {}},
+        {"TFormVoileAPlat", "Before / After broadseaming", false, {}},
+        {"TFormMaterialLibrary", "Material library", false, {}},
+        {"TFormClothStiffnessMatrixCalculator", "Cloth stiffness matrix calculator", false, {}},
+        {"TFormGroupLogo", "FormGroupLogo", false, {}},
+    };
+    for (t_entreeFenetre& e : v) e.fabrique = fabriqueProvisoire(e.classe, e.caption);
+
+    auto trouver = [&v](const std::string& c) -> t_fabriqueFenetre& {
+      for (t_entreeFenetre& e : v)
+        if (c == e.classe) return e.fabrique;
+      return v.front().fabrique;
+    };
+    t_fabriqueFenetre& principale = trouver("TFormTrimoraProjectViewer");
+    principale.construire = [] { return new TFormTrimoraProjectViewer(); };
+    principale.creation = [](QWidget* w) { static_cast<TFormTrimoraProjectViewer*>(w)->FormCreate(); };
+    trouver("TFormConsole").construire = [] { return new TFormConsole(); };
+    trouver("TFormTrmViewerAPropos").construire = [] { return new TFormTrmViewerAPropos(); };
+    trouver("TFormVisuSection").construire = [] { return new TFormVisuSection(); };
+    t_fabriqueFenetre& visu = trouver("TFormVisuSkeleton");
+    visu.construire = [] { return new TFormVisuSkeleton(g_optionsDemarrage.hoteOpenGL); };
+    visu.creation = [](QWidget* w) { BrancherVisuSection(*static_cast<TFormVisuSkeleton*>(w), FormVisuSection()); };
+    return v;
+  }();
+  return t;
+}
+
+t_entreeFenetre* entree(const std::string& p_classe) {
+  for (t_entreeFenetre& e : table())
+    if (p_classe == e.classe) return &e;
+  return nullptr;
+}
+
+// Creates the window into its reference, then runs its creation code. An error of the
+// creation code is shown and the window kept.
+QWidget* creer(t_entreeFenetre& e) {
+  QWidget* w = e.fabrique.construire();
+  e.fenetre = w;
+  g_ordreCreation.push_back(w);
+  if (e.fabrique.creation) {
+    try {
+      e.fabrique.creation(w);
+    } catch (const std::exception& ex) {
+      ShowMessage(ex.what());
+    }
+  }
+  return w;
+}
+
+}  // namespace
+
+bool EnregistrerFabriqueFenetre(const std::string& p_classe, t_fabriqueFenetre p_fabrique) {
+  t_entreeFenetre* e = entree(p_classe);
+  if (!e || !p_fabrique.construire) return false;
+  e->fabrique = std::move(p_fabrique);
+  return true;
+}
+
+std::string CaptionFenetre(const std::string& p_classe) {
+  const t_entreeFenetre* e = entree(p_classe);
+  return e ? e->caption : std::string();
+}
+
+QWidget* FenetreExistante(const std::string& p_classe) {
+  const t_entreeFenetre* e = entree(p_classe);
+  return e ? e->fenetre : nullptr;
+}
+
+QWidget* ObtenirFenetre(const std::string& p_classe) {
+  t_entreeFenetre* e = entree(p_classe);
+  if (!e) return nullptr;
+  if (e->fenetre) return e->fenetre;
+  QWidget* w = creer(*e);
+  if (e->fabrique.etapeSupplementaire) e->fabrique.etapeSupplementaire(w);
+  return w;
+}
+
+const std::vector<std::string>& ClassesFenetresDemarrage() {
+  static const std::vector<std::string> classes = [] {
+    std::vector<std::string> v;
+    for (const t_entreeFenetre& e : table())
+      if (e.demarrage) v.push_back(e.classe);
+    return v;
+  }();
+  return classes;
+}
+
+const std::vector<std::string>& ClassesFenetresAlaDemande() {
+  // The sail chart is a start-up window with a getter of its own too.
+  static const std::vector<std::string> classes = [] {
+    std::vector<std::string> v = {"TFormSailChart"};
+    for (const t_entreeFenetre& e : table())
+      if (!e.demarrage) v.push_back(e.classe);
+    return v;
+  }();
+  return classes;
+}
+
+void CreerFenetresDemarrage(const t_optionsDemarrage& p_options) {
+  g_optionsDemarrage = p_options;
+  for (t_entreeFenetre& e : table()) {
+    if (!e.demarrage || e.fenetre) continue;
+    try {
+      creer(e);
+    } catch (const std::exception& ex) {
+      // The object itself could not be made: the reference stays empty.
+      ShowMessage(ex.what());
+    }
+    SignalerEtapeDemarrage(e.classe);
+  }
+}
+
+void LibererFenetres() {
+  // The web presentation and screenshot options windows belong to the 3D view's folder.
+  LibererFormWebPresentation();
+  LibererForm3DScreenshotOptions();
+  for (auto it = g_ordreCreation.rbegin(); it != g_ordreCreation.rend(); ++it) {
+    for (t_entreeFenetre& e : table())
+      if (e.fenetre == *it) e.fenetre = nullptr;
+    delete *it;
+  }
+  g_ordreCreation.clear();
+}
+
+t_observateurDemarrage SetObservateurDemarrage(t_observateurDemarrage p_observateur) {
+  std::swap(g_observateur, p_observateur);
+  return p_observateur;
+}
+
+void SignalerEtapeDemarrage(const std::string& p_etape) {
+  if (g_observateur) g_observateur(p_etape);
+}
+
+TFormTrimoraProjectViewer* FormTrimoraProjectViewer() {
+  return static_cast<TFormTrimoraProjectViewer*>(FenetreExistante("TFormTrimoraProjectViewer"));
+}
+QWidget* FormConsole() { return FenetreExistante("TFormConsole"); }
+QWidget* FormTrmViewerAssociatedInformationPanel() {
+  return FenetreExistante("TFormTrmViewerAssociatedInformationPanel");
+}
+TFormVisuSection* FormVisuSection() { return static_cast<TFormVisuSection*>(FenetreExistante("TFormVisuSection")); }
+QWidget* FormSetupTrimora() { return FenetreExistante("TFormSetupTrimora"); }
+QWidget* FormTrmViewerAPropos() { return FenetreExistante("TFormTrmViewerAPropos"); }
+QWidget* FormTrimoraViewerOnline() { return FenetreExistante("TFormTrimoraViewerOnline"); }
+QWidget* FormToolTipGauge() { return FenetreExistante("TFormToolTipGauge"); }
+QWidget* FormTrianguCorrectionFromMRU() { return FenetreExistante("TFormTrianguCorrectionFromMRU"); }
+QWidget* FormPresentationProperties() { return FenetreExistante("TFormPresentationProperties"); }
+QWidget* FormTRJFileSaved() { return FenetreExistante("TFormTRJFileSaved"); }
+QWidget* FormSailChart() { return FenetreExistante("TFormSailChart"); }
+TFormVisuSkeleton* FormVisuSkeleton() {
+  return static_cast<TFormVisuSkeleton*>(FenetreExistante("TFormVisuSkeleton"));
+}
+
+QWidget* GetFormSailChart() { return ObtenirFenetre("TFormSailChart"); }
+QWidget* GetFormShowHideStringScripts() { return ObtenirFenetre("TFormShowHideStringScripts"); }
+QWidget* GetFormImportPicture() { return ObtenirFenetre("TFormImportPicture"); }
+QWidget* GetFormImportHTML() { return ObtenirFenetre("TFormImportHTML"); }
+QWidget* GetFormEditStyle() { return ObtenirFenetre("TFormEditStyle"); }
+QWidget* GetFormEditReportStyle() { return ObtenirFenetre("TFormEditReportStyle"); }
+QWidget* GetFormProductionDetailsTemplateEditor() { return ObtenirFenetre("TFormProductionDetailsTemplateEditor"); }
+QWidget* GetFormFabricSheet() { return ObtenirFenetre("TFormFabricSheet"); }
+QWidget* GetFormVoileAPlat() { return ObtenirFenetre("TFormVoileAPlat"); }
+QWidget* GetFormMaterialLibrary() { return ObtenirFenetre("TFormMaterialLibrary"); }
+QWidget* GetFormClothStiffnessMatrixCalculator() { return ObtenirFenetre("TFormClothStiffnessMatrixCalculator"); }
+QWidget* GetFormGroupLogo() { return ObtenirFenetre("TFormGroupLogo"); }
