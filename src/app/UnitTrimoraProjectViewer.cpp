@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QImage>
 #include <QKeyEvent>
+#include <QPixmap>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -32,21 +34,12 @@
 #include "platform/machine.h"
 #include "platform/registry.h"
 #include "rig/bateau.h"
+#include "rules/UnitGaugeParameters.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "view3d/form_sun_pos_params.h"
 #include "view3d/form_visu_section.h"
 
 namespace {
-
-// Stand-in for the measurement rules until "Measurement-rules model, values, alerts, rules
-// text and the plain construction actions" brings its rule set: an empty set.
-class t_gaugeParametersVide : public t_gaugeParameters {
-public:
-  t_vect3 RetournePoint(const std::string&, bool& pv_erreur) override {
-    pv_erreur = true;
-    return {0, 0, 0};
-  }
-};
 
 t_configRecord* configurationLogiciel() { return TrimoraSoftware ? &TrimoraSoftware->Config() : nullptr; }
 
@@ -113,9 +106,7 @@ void TFormTrimoraProjectViewer::FormCreate() {
   f_listeSailSpec = std::make_unique<t_ListeSailSpec>();
   f_sailSpecUtiliseLogoProjet = true;
   f_sailSpecUtiliseFondProjet = true;
-  // Stand-in: the library holds no specification until "Sail-specification library: model,
-  // binary stream, picture library and rule keys" comes.
-  ConfigurerModeAgent(/*p_bibliothequeAvecSpecification=*/false);
+  ConfigurerModeAgent(/*p_bibliothequeAvecSpecification=*/f_listeSailSpec->Count() > 0);
   TBXSubmenuItemProjectSelected->menuAction()->setVisible(false);
   // 8.
   auto* splash = new TFormSplashTrmViewer(this);
@@ -137,7 +128,7 @@ void TFormTrimoraProjectViewer::FormCreate() {
   f_projet.reset();
   f_nomFichierProjet.clear();
   f_voileCourante = nullptr;
-  f_gaugeParameters = std::make_unique<t_gaugeParametersVide>();
+  f_gaugeParameters = std::make_unique<t_gaugeParameters>(/*p_voile=*/nullptr);
   f_appProject = std::make_unique<t_AppProject>();
   if (const t_configRecord* c = configurationLogiciel()) f_appProject->f_lastLogin = c->BrevixMobile.LastLoginUsed;
   // 13.
@@ -154,8 +145,8 @@ void TFormTrimoraProjectViewer::FormCreate() {
   TBXSubmenuItemFabricSheet->menuAction()->setVisible(false);
   TBXItemOpenTqv->setVisible(false);
   TBXItemSaveTqv->setVisible(false);
-  // 19. Stand-in: no sail type names until "Sail-specification library: model,
-  // binary stream, picture library and rule keys" comes.
+  // 19. Stand-in: no sail type names until "Agent flow: sheets and windows by sail type, and
+  // opening the boat and sail window pair" brings `FillSailTypeNames`.
   f_nomsTypesVoiles.Clear();
   f_nomsCourtsTypesVoiles.Clear();
   f_typesVoilesAgent.clear();
@@ -359,12 +350,27 @@ void TFormTrimoraProjectViewer::FormShow() {
     f_differenceLargeurVue = PanelContent->width() - largeur;
     f_differenceHauteurVue = height() - hauteur;
   }
-  // 2. Stand-in: the library has no logo until "Sail-specification library: model,
-  // binary stream, picture library and rule keys" comes.
+  // 2. The library's logo, with the rules panel just below it.
+  afficherLogoBibliotheque();
   // 3. Without a project: the settings' background picture, else the gradient.
   if (f_visu && !f_projet) f_visu->ChargerImageFond();
   // 4.
   dockerBarresGauche();
+}
+
+void TFormTrimoraProjectViewer::afficherLogoBibliotheque() {
+  if (!f_visu || !f_listeSailSpec) return;
+  const t_Bitmap32& logo = f_listeSailSpec->f_Logo;
+  if (logo.Width <= 0 || logo.Height <= 0 || logo.Pixels.size() < size_t(logo.Width) * size_t(logo.Height) * 4u)
+    return;
+  // Blue, green, red, alpha from the top row: Qt's 32-bit ARGB on a little-endian machine.
+  const QImage image(logo.Pixels.data(), logo.Width, logo.Height, logo.Width * 4, QImage::Format_ARGB32);
+  f_visu->ImageLogo->setPixmap(QPixmap::fromImage(image.copy()));
+  f_visu->ImageLogo->adjustSize();
+  f_visu->TBXAlignmentPanelLogo->resize(f_visu->ImageLogo->size());
+  f_visu->TBXAlignmentPanelLogo->show();
+  f_visu->TBXAlignmentPanelMRules->move(f_visu->TBXAlignmentPanelMRules->x(),
+                                        f_visu->TBXAlignmentPanelLogo->geometry().bottom() + 1 + 3);
 }
 
 bool TFormTrimoraProjectViewer::FormCloseQuery() {

@@ -298,6 +298,8 @@ private:
   void creerBarreDivers();
   void creerBarreDroite();
   void creerPanneauxLateraux();
+  // Shows the sail-specification library's logo in the 3D view, when it has one.
+  void afficherLogoBibliotheque();
   void creerMinuteries();
   void brancherEvenementsLogiciel();
   void configurerMenusOuvrirEnregistrer();

@@ -23,8 +23,10 @@
 #include "platform/qt/qt_text_metrics.h"
 #include "platform/screens.h"
 #include "platform/secrets.h"
+#include "measure/sheets/measurement_sheet_classes.h"
 #include "rig/placement/placement_registration.h"
 #include "rig/rig_registration.h"
+#include "rules/parametric_install.h"
 #include "scene/element_factory.h"
 #include "structure/model/cst_cables_ancrages.h"
 #include "structure/model/cst_liste_objet.h"
@@ -97,6 +99,9 @@ int RunViewer(int argc, char** argv) {
   RegisterCSTCablesAncrages();
   RegisterPlacementElementClasses(TheElementFactory());
   RegisterRigElementClasses(TheElementFactory());
+  RegisterMeasurementSheetClasses();
+  // Parametric settings of the sails resolve their variables and formulas here.
+  InstallerServiceParametrique();
 
   std::unique_ptr<SecretStore> secretService = ConnectSecretService();
   if (secretService) setSecretStore(secretService.get());
