@@ -114,10 +114,13 @@ bool ReadBmpAsBitmap32(TStream& p_stream, t_Bitmap32& pv_bitmap) {
   const int64_t hauteurSignee = int32_t(lire32(i + 8));
   const bool basEnHaut = hauteurSignee > 0;
   const int64_t hauteur = basEnHaut ? hauteurSignee : -hauteurSignee;
-  // The pixel count is checked against the bytes there before anything is allocated.
+  // The size is checked against the bytes there before any allocation or row loop: a
+  // side of zero with the other one huge would read billions of empty rows. Zero by zero
+  // is the empty picture the writer writes.
   const int64_t offset = lire32(f + 10);
   const int64_t octetsPixels = p_stream.Size() - debut - offset;
   if (largeur < 0 || offset < kDebutPixels || octetsPixels < 0) return false;
+  if ((largeur == 0) != (hauteur == 0)) return false;
   if (largeur > 0 && hauteur > octetsPixels / 4 / largeur) return false;
   const int64_t taillePixels = largeur * hauteur * 4;
 

@@ -52,7 +52,8 @@ bool EncodePictureJpeg(const t_Bitmap32& p_bitmap, int32_t p_qualite, std::vecto
 // (uncompressed, 32 bits per pixel, rows bottom-up) and the pixels as B, G, R, A.
 void WriteBitmap32AsBmp(const t_Bitmap32& p_bitmap, TStream& p_stream);
 // Reads back what WriteBitmap32AsBmp writes (a top-down image too), from the stream's
-// position; false for anything else or a stream cut short.
+// position; false for anything else, a stream cut short, or a size its bytes cannot hold
+// (one side zero and the other not, more pixels than bytes left), before any allocation.
 bool ReadBmpAsBitmap32(TStream& p_stream, t_Bitmap32& pv_bitmap);
 
 // The texture stream of a picture: emptied, then the decoded picture as a 32-bit BMP,

@@ -134,6 +134,40 @@ TEST(Bitmap32Bmp, RefusesOtherContentAndCutOrSwollenImages) {
   EXPECT_FALSE(essai(negatif));
 }
 
+// A damaged header must be refused before any row is read: a side of zero with the other
+// near 2^31 once made the reader loop over two billion empty rows.
+TEST(Bitmap32Bmp, RefusesSizesTheBytesCannotHold) {
+  TMemoryStream bon;
+  WriteBitmap32AsBmp(petitBitmap(), bon);
+  struct CasTaille {
+    const char* nom;
+    uint32_t largeur, hauteur;
+  };
+  const CasTaille cas[] = {
+      {"0 x 2^31 - 1, bottom-up", 0, 0x7FFFFFFFu},
+      {"0 x 2^31, top-down", 0, 0x80000000u},
+      {"0 x 3", 0, 3},
+      {"2^31 - 1 x 0", 0x7FFFFFFFu, 0},
+      {"2 x 0", 2, 0},
+      {"1 x 2^30 with 24 bytes", 1, 0x40000000u},
+      {"2^30 x 1 with 24 bytes", 0x40000000u, 1},
+      {"2 x 4 with 24 bytes", 2, 4},
+  };
+  for (const CasTaille& c : cas) {
+    std::vector<uint8_t> octets = bon.Bytes();
+    for (int k = 0; k < 4; ++k) {
+      octets[18 + k] = uint8_t(c.largeur >> (8 * k));
+      octets[22 + k] = uint8_t(c.hauteur >> (8 * k));
+    }
+    TMemoryStream s;
+    s.SetBytes(std::move(octets));
+    t_Bitmap32 b;
+    b.Width = 9;
+    EXPECT_FALSE(ReadBmpAsBitmap32(s, b)) << c.nom;
+    EXPECT_EQ(b.Width, 9) << c.nom << ": the picture is left as it was";
+  }
+}
+
 TEST(DecodePicture, NothingDecodesWithoutAService) {
   InstalledDecoder aucun(nullptr);
   t_Bitmap32 b;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "foundation/checked_integers.h"
 #include "foundation/ke_math.h"
 #include "geometry/ke_polygones_3d.h"
 #include "sail/flat/developpement_maillage.h"
@@ -30,7 +31,8 @@ t_vect2 t_planMaillage::projeter(const t_vect3& p_point) const {
 
 int32_t NombreStationsMaillage(float p_facteurPrecision) {
   // Halves go to the even neighbour (the default rounding mode).
-  const auto r = static_cast<int32_t>(std::nearbyint(40.0 * std::fabs(double(p_facteurPrecision))));
+  const int32_t r = ClampedRealToInt(40.0 * std::fabs(double(p_facteurPrecision)), 0, kNbStationsMaillageMax,
+                                     /*p_siNaN=*/0);
   int32_t n = r > 10 ? r : 10;
   if (n % 2 != 0) ++n;
   return n;

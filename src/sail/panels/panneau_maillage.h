@@ -18,7 +18,14 @@ struct t_planMaillage {
   t_vect2 projeter(const t_vect3& p_point) const;
 };
 
-// About N mesh lines per panel: 40 times the factor's size, even and at least 10.
+// The largest mesh precision factor (in size) a zone record may hold. Real sails use about
+// 1 to 5 (40 to 200 mesh lines per panel); 50 gives 2,000 lines, a line every few
+// millimetres on the largest panels. A larger or non-finite factor is damage.
+inline constexpr float kFacteurPrecisionMaillageMax = 50.0f;
+inline constexpr int32_t kNbStationsMaillageMax = 2000;
+
+// About N mesh lines per panel: 40 times the factor's size, even and at least 10, at most
+// kNbStationsMaillageMax whatever the factor (NaN gives 10).
 int32_t NombreStationsMaillage(float p_facteurPrecision);
 
 // The two short rows of a webbing strip, made from its seam alone. Always true.

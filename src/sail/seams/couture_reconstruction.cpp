@@ -7,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "foundation/checked_integers.h"
 #include "foundation/ke_math_double.h"
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_courbe.h"
@@ -32,6 +33,9 @@ constexpr double kEcartCoin = 1e-9;
 constexpr double kFractionCordeExtremitesConfondues = 10000;
 constexpr float kOffsetVagueNul = 1e-5f;
 constexpr int32_t kNbPointsDemiVague = 19;
+// Real waves have a few to a few tens of half-waves; a period that asks for more than this
+// (a damaged or mistyped one) gets this many, so that a seam stays a few thousand points.
+constexpr int32_t kNbDemiVaguesMax = 1000;
 constexpr int32_t kPrecisionCourbeVague = 500;
 
 t_vect2 PointDansPlan(const t_vect3& p) { return {p[0], p[1]}; }
@@ -326,7 +330,7 @@ void t_couture::AppliquerVague() {
     if (W.f_waveStartOffset > kOffsetVagueNul) points.ajouter({W.f_waveStartOffset, 0});
     const double A = 1.0 - double(W.f_waveStartOffset) - double(W.f_waveEndOffset);
     const double q = W.f_wavePeriod != 0 ? 2 * A / double(W.f_wavePeriod) : 0;
-    const int32_t N = std::isfinite(q) ? int32_t(std::nearbyint(std::clamp(q, 0.0, 1e6))) : 0;
+    const int32_t N = ClampedRealToInt(q, 0, kNbDemiVaguesMax, /*p_siNaN=*/0);
     for (int32_t m = 0; m < N; ++m) {
       for (int32_t j = 1; j <= kNbPointsDemiVague; ++j) {
         const double f = double(j) / kNbPointsDemiVague;

@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "foundation/Unit_Logger.h"
+#include "foundation/checked_integers.h"
 #include "foundation/ke_math.h"
 #include "foundation/ke_math_double.h"
 #include "foundation/scalar_lists.h"
@@ -17,6 +20,7 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/glissieres_ordre.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/script_slides.h"
 #include "sail/shape/ke_skeleton.h"
@@ -60,10 +64,24 @@ void DeplacerNoeudsSlides(t_liste_NoeudModifContour& p_noeuds, int32_t p_de, int
   }
 }
 
+constexpr const char* kEmetteurSlides = "Slides";
+
+// A count of one section, from the script (a formula may have set it) or made from a
+// spacing: beyond the bound the section gets the bound, and the log one line; a count that
+// is not a number lays nothing.
+int32_t BornerNombreSlides(double p_nombre) {
+  if (p_nombre > kNbSlidesMax)
+    LogToAttachedAppenders(WARN_LEVEL, kEmetteurSlides,
+                           "A slide count beyond " + std::to_string(kNbSlidesMax) + " was laid as " +
+                               std::to_string(kNbSlidesMax) + ".");
+  return ClampedRealToInt(p_nombre, std::numeric_limits<int32_t>::min(), kNbSlidesMax, /*p_siNaN=*/0,
+                          RealToInt::TowardZero);
+}
+
 // Tolerant integer part of the spacing quotient, plus one when well above it.
 int32_t NombreSelonEspacementSlides(double x) {
   const int64_t e = partie_entiere_tolerante(x);
-  return int32_t(e) + (std::fabs(x - double(e)) > kEcartQuotientSlides ? 1 : 0);
+  return BornerNombreSlides(double(e) + (std::fabs(x - double(e)) > kEcartQuotientSlides ? 1 : 0));
 }
 
 struct t_slideAPoser {
@@ -238,7 +256,7 @@ void t_arbre_zones::Script_reconstruire_Slides_OneSide(
     if (((Up && L > dS) || (!Up && dS > 0)) && S.f_TotalNbSlides > 0 && slideDebut) collecter(dS, true);
     if ((dE > dS) == Up && S.f_TotalNbSlides > 1) {
       if (slideFin) collecter(dE, true);
-      int32_t n = S.f_TotalNbSlides + extraDebut + extraFin;
+      int32_t n = BornerNombreSlides(double(S.f_TotalNbSlides) + extraDebut + extraFin);
       if (n > 2) {
         if (S.f_TotalNbSlidesMode == 1)
           n = NombreSelonEspacementSlides(std::fabs(dE - dS) / (S.f_TotalNbSlides / 1000.0) + 1);
@@ -256,7 +274,7 @@ void t_arbre_zones::Script_reconstruire_Slides_OneSide(
       if (slideDebut) collecter(dS, true);
       const int32_t n = S.f_NbSlidesOverTopFullBattenMode == 1
                             ? NombreSelonEspacementSlides(std::fabs(dTop - dS) / (S.f_NbSlidesOverTopFullBatten / 1000.0))
-                            : S.f_NbSlidesOverTopFullBatten + extraDebut;
+                            : BornerNombreSlides(double(S.f_NbSlidesOverTopFullBatten) + extraDebut);
       for (int32_t k = 1; k <= n - 1; ++k) collecter(dS + k * (dTop - dS) / n, false);
     }
     if (S.f_NbSlidesBelowLowerFullBatten > 0 && (dE > dLow) == Up) {
@@ -264,7 +282,7 @@ void t_arbre_zones::Script_reconstruire_Slides_OneSide(
       const int32_t n =
           S.f_NbSlidesBelowLowerFullBattenMode == 1
               ? NombreSelonEspacementSlides(std::fabs(dE - dLow) / (S.f_NbSlidesBelowLowerFullBatten / 1000.0))
-              : S.f_NbSlidesBelowLowerFullBatten + extraFin;
+              : BornerNombreSlides(double(S.f_NbSlidesBelowLowerFullBatten) + extraFin);
       for (int32_t k = 1; k <= n - 1; ++k) collecter(dE - k * (dE - dLow) / n, false);
     }
     if (noeudsInternes && S.f_NbSlidesBetweenFullBattens > 0) {
@@ -276,29 +294,20 @@ void t_arbre_zones::Script_reconstruire_Slides_OneSide(
         const double d1 = d[k], d2 = d[k + 1];
         const int32_t n = S.f_NbSlidesBetweenFullBattensMode == 1
                               ? NombreSelonEspacementSlides((d2 - d1) / (S.f_NbSlidesBetweenFullBattens / 1000.0) - 1)
-                              : S.f_NbSlidesBetweenFullBattens;
+                              : BornerNombreSlides(S.f_NbSlidesBetweenFullBattens);
         for (int32_t j = 1; j <= n; ++j) collecter(d1 + j * (d2 - d1) / (n + 1), false);
       }
     }
   }
 
   // Laid in the order of a walk from one end, each time the nearest remaining slide.
-  t_vect3 dernierPose = p_ListeFinaleSensIndicesCroissants ? p_start3d : p_end3d;
-  while (!aPoser.empty()) {
-    size_t meilleur = 0;
-    double dMin = 1e300;
-    for (size_t k = 0; k < aPoser.size(); ++k) {
-      const double d = dbl::norm2(dbl::of(aPoser[k].point) - dbl::of(dernierPose));
-      if (d < dMin) {
-        dMin = d;
-        meilleur = k;
-      }
-    }
-    const t_slideAPoser s = aPoser[meilleur];
-    aPoser.erase(aPoser.begin() + std::ptrdiff_t(meilleur));
+  std::vector<t_vect3> points;
+  points.reserve(aPoser.size());
+  for (const t_slideAPoser& s : aPoser) points.push_back(s.point);
+  for (int32_t k : OrdreSlidesPlusProcheDabord(points, p_ListeFinaleSensIndicesCroissants ? p_start3d : p_end3d)) {
+    const t_slideAPoser& s = aPoser[size_t(k)];
     NouvelleCoutureSlide(s.point, s.tangente, p_iSlide, p_nbSlidesIni, p_listeIndicesSlides, S.f_OffSet,
                          S.f_OffSetMode, S.f_SansModifContour, s.fixe, S.f_CarHeight, S.f_CarHeightVariable);
-    dernierPose = s.point;
   }
 }
 

@@ -1,5 +1,8 @@
 #include "sail/seams/script_slides.h"
 
+#include <utility>
+
+#include "platform/exceptions.h"
 #include "platform/streams.h"
 #include "sail/seams/script_stream_io.h"
 
@@ -7,6 +10,8 @@ namespace {
 
 // Slide scripts entered the zone stream after this date.
 constexpr const char* kDateScriptsSlides = "21062006";
+// A count in this mode is a spacing in millimetres.
+constexpr int32_t kModeEspacementSlides = 1;
 
 // Script is const for the writer.
 template <class Io, class Script>
@@ -86,6 +91,13 @@ void T_ScriptSlides::LireDepuisStream(TStream& p_stream, const t_chaine8& p_vers
   T_ScriptSlides lu(*this);
   ScriptStreamReader lecteur{p_stream, p_version, p_reelType};
   parcourirScript(lecteur, lu);
+  // A count sizes the slides laid at every rebuild; a spacing is bounded where its count is made.
+  const std::pair<int32_t, int32_t> comptes[] = {{lu.f_NbSlidesOverTopFullBatten, lu.f_NbSlidesOverTopFullBattenMode},
+                                                 {lu.f_NbSlidesBetweenFullBattens, lu.f_NbSlidesBetweenFullBattensMode},
+                                                 {lu.f_NbSlidesBelowLowerFullBatten, lu.f_NbSlidesBelowLowerFullBattenMode},
+                                                 {lu.f_TotalNbSlides, lu.f_TotalNbSlidesMode}};
+  for (const auto& [nombre, mode] : comptes)
+    if (mode != kModeEspacementSlides && nombre > kNbSlidesMax) throw EReadError(SReadError);
   *this = std::move(lu);
 }
 

@@ -9,6 +9,12 @@
 #include "foundation/ke_decla.h"
 
 class TStream;
+
+// The most slides one count of a script may lay (one section, or the whole edge in even
+// mode). Real edges carry tens of slides; 1,000 is a slide every 5 cm on a 50 m luff. A
+// stream holding a larger count is damaged; a larger count made from a spacing or set by
+// a formula is laid as this many.
+inline constexpr int32_t kNbSlidesMax = 1000;
 struct t_VariableTableCollect;
 struct t_VariableTableResolve;
 
@@ -55,7 +61,8 @@ public:
   static std::unique_ptr<T_ScriptSlides> LoadFromStream(TStream& p_stream, const t_chaine8& p_version,
                                                         t_ReelTypeEnum p_reelType);
   // Reads the record into this script: a stream too old to hold one empties the script;
-  // otherwise a row the stamp lacks gives its fields 0, false or the empty text.
+  // otherwise a row the stamp lacks gives its fields 0, false or the empty text. A count
+  // (not a spacing) beyond kNbSlidesMax is the read error, the script left as it was.
   void LireDepuisStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
   // Every row under the gate it is read under.
   void ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const;

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
+#include "foundation/checked_integers.h"
 #include "sail/parametric_service.h"
 #include "sail/seams/script_slides.h"
 
@@ -17,10 +19,10 @@ constexpr float kMillimetresParMetreSlides = 1000.0f;
 
 // Round half to even; false for a value no count holds (NaN, infinite, too large).
 bool ArrondiCompteSlides(double p_valeur, int32_t& pv_compte) {
-  if (!std::isfinite(p_valeur)) return false;
-  const double r = std::nearbyint(p_valeur);
-  if (r < std::numeric_limits<int32_t>::min() || r > std::numeric_limits<int32_t>::max()) return false;
-  pv_compte = int32_t(r);
+  const std::optional<int32_t> r =
+      CheckedRealToInt(p_valeur, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+  if (!r) return false;
+  pv_compte = *r;
   return true;
 }
 

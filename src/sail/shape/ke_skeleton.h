@@ -26,6 +26,11 @@ class t_liste_polygone_3d;
 class t_VoileSk;
 struct t_triangleSurface;
 
+// The largest precision factor (in size) a design stream may give an outline edge. Real
+// sails use about 1 to 5; 100 already gives 14,900 points on an edge of the 150-point
+// outline, finer than any drawing or cut needs. A larger or non-finite factor is damage.
+inline constexpr float kFacteurPrecisionPolyMax = 100.0f;
+
 
 struct t_infos_lois {
   TStringList nom_loi;

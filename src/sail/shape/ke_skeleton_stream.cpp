@@ -122,6 +122,19 @@ void EcrireCourbe(TStream& p_stream, const t_courbe& p_courbe, const t_chaine8& 
   p_courbe.ecrire_sur_stream(p_stream, p_version, p_reelType);
 }
 
+// A precision factor sizes the outline's point counts: NaN, infinities and factors beyond
+// the bound are damage, not settings.
+float LireFacteurPrecision(TStream& p_stream, t_ReelTypeEnum p_reelType) {
+  const float f = ReadReelFromStream(p_stream, p_reelType);
+  if (!(std::fabs(f) <= kFacteurPrecisionPolyMax)) throw EReadError(SReadError);
+  return f;
+}
+
+// Section heights are relative to the luff and the leech: sections lie a little below the
+// foot or above the head at most. Ten edge lengths away is damage (and would induce
+// thousands of sections per gap).
+constexpr float kHauteurSectionMax = 10.0f;
+
 // A count read from the stream: negative reads as empty; more than the stream holds fails.
 int32_t LireNombre(TStream& p_stream, int64_t p_tailleMin) {
   int32_t n = ReadIntegerFromStream(p_stream);
@@ -146,10 +159,10 @@ std::unique_ptr<t_skeleton> t_skeleton::loadfromStream(t_VoileSk* p_parent, TStr
     sk->f_interpolationSectionsInduitesSurValeursReelles = ReadBooleanFromStream(s);
   if (Present(kModeCalculChute, v)) sk->f_modeCalculChute = ReadIntegerFromStream(s);
   if (Present(kFacteursPrecision, v)) {
-    sk->f_FacteurPrecisionPolyChute = ReadReelFromStream(s, r);
-    sk->f_FacteurPrecisionPolyGuindant = ReadReelFromStream(s, r);
-    sk->f_FacteurPrecisionPolyBordure = ReadReelFromStream(s, r);
-    sk->f_FacteurPrecisionPolyCorne = ReadReelFromStream(s, r);
+    sk->f_FacteurPrecisionPolyChute = LireFacteurPrecision(s, r);
+    sk->f_FacteurPrecisionPolyGuindant = LireFacteurPrecision(s, r);
+    sk->f_FacteurPrecisionPolyBordure = LireFacteurPrecision(s, r);
+    sk->f_FacteurPrecisionPolyCorne = LireFacteurPrecision(s, r);
   }
   if (Present(kHeadPennantEtTetiere, v)) {
     sk->f_HeadPennantLength = ReadReelFromStream(s, r);
@@ -261,8 +274,13 @@ void t_skeleton::LireSections(TStream& p_stream, const t_chaine8& p_version, t_R
   f_SectionsInduites = std::make_unique<t_Sections>();
   const int32_t n = LireNombre(p_stream, TailleMinSection(p_reelType));
   const t_vect3 zero{0, 0, 0};
-  for (int32_t i = 0; i < n; ++i)
-    f_SectionsDeControle->Ajouter(t_Profil::loadfromStream_pse(p_stream, zero, zero, p_version, p_reelType));
+  for (int32_t i = 0; i < n; ++i) {
+    auto section = t_Profil::loadfromStream_pse(p_stream, zero, zero, p_version, p_reelType);
+    // The gaps between section heights size the induced sections (one per tenth of a gap).
+    if (!(std::fabs(section->hauteurGu()) <= kHauteurSectionMax && std::fabs(section->hauteurCh()) <= kHauteurSectionMax))
+      throw EReadError(SReadError);
+    f_SectionsDeControle->Ajouter(std::move(section));
+  }
   std::stable_sort(f_SectionsDeControle->Items().begin(), f_SectionsDeControle->Items().end(),
                    [](const auto& a, const auto& b) { return a->hauteurGu() < b->hauteurGu(); });
 }

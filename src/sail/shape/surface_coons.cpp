@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/checked_integers.h"
 #include "foundation/ke_math_double.h"
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_courbe.h"
@@ -49,13 +50,11 @@ double distance(const t_vect3& a, const t_vect3& b) { return norm(of(a) - of(b))
 
 t_vect3 milieu(const t_vect3& a, const t_vect3& b) { return single(0.5 * (of(a) + of(b))); }
 
-int32_t nbPointsArrondi(int32_t n, float facteur) {
-  const double v = std::nearbyint(double(n) * double(facteur));
-  if (!std::isfinite(v) || v < 0) return 0;
-  return v > 1e6 ? 1000000 : int32_t(v);
-}
-
 }  // namespace
+
+int32_t NbPointsBordContour(int32_t p_n, float p_facteur) {
+  return ClampedRealToInt(double(p_n) * double(p_facteur), 0, kNbPointsBordContourMax, /*p_siNaN=*/0);
+}
 
 // ---- Patch
 
@@ -581,10 +580,10 @@ void t_surface_coons::calculerContour3D() {
   t_polygone_3d& poly = *f_contour_3D;
   t_liste_indice& coins = *f_indices_coins;
   const int32_t n = def->f_precisionContour3d - 1;
-  const int32_t nChute = nbPointsArrondi(n, def->f_FacteurPrecisionPolyChute);
-  const int32_t nGuindant = nbPointsArrondi(n, def->f_FacteurPrecisionPolyGuindant);
-  const int32_t nBordure = nbPointsArrondi(n, def->f_FacteurPrecisionPolyBordure);
-  const int32_t nCorne = nbPointsArrondi(n, def->f_FacteurPrecisionPolyCorne);
+  const int32_t nChute = NbPointsBordContour(n, def->f_FacteurPrecisionPolyChute);
+  const int32_t nGuindant = NbPointsBordContour(n, def->f_FacteurPrecisionPolyGuindant);
+  const int32_t nBordure = NbPointsBordContour(n, def->f_FacteurPrecisionPolyBordure);
+  const int32_t nCorne = NbPointsBordContour(n, def->f_FacteurPrecisionPolyCorne);
   const ModesContour m = modesContour(squelette());
   t_courbe& H0 = *def->get_valeurHoriz(0);
   t_courbe& Hn = *def->get_valeurHoriz(def->nbProfile_horizontaux() - 1);

@@ -72,6 +72,13 @@ private:
   t_vect3 evaluer(double s, double tBas, double tHaut, double tPoids);
 };
 
+// The points of one outline edge: p_n times the edge's precision factor, rounded (halves
+// to even), from 0 up to kNbPointsBordContourMax; NaN gives none. The bound is the count of
+// the largest factor a design stream may hold on the 150-point outline, so that a factor
+// set in memory cannot make an edge hang the drawing either.
+inline constexpr int32_t kNbPointsBordContourMax = 15000;
+int32_t NbPointsBordContour(int32_t p_n, float p_facteur);
+
 class t_surface_coons : public t_surface_trimora {
 public:
   std::unique_ptr<t_elt3d_complexe> f_skelette;

@@ -3,6 +3,7 @@
 // tree as it goes: the zone seam cuts the zone and the branch records go into the new
 // branches. The same pair copies zones in memory.
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/exceptions.h"
 #include "platform/string_list.h"
 #include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/panels/panneau_maillage.h"
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
@@ -194,8 +196,14 @@ void FluxReglagesZoneFin(IO& io, t_arbre_zones& z) {
     io.B(z.f_adjustSeamStart);
     io.R(z.f_SeamAdjustementThreshold);
   }
-  if (io.present("05062007")) io.R(z.f_facteur_precision_maillage);
-  else io.absent(z.f_facteur_precision_maillage, 1.0f);
+  if (io.present("05062007")) {
+    io.R(z.f_facteur_precision_maillage);
+    // It sizes every panel mesh of the zone: a damaged factor stops the reading here.
+    if constexpr (IO::kLecture)
+      if (!(std::fabs(z.f_facteur_precision_maillage) <= kFacteurPrecisionMaillageMax)) throw EReadError(SReadError);
+  } else {
+    io.absent(z.f_facteur_precision_maillage, 1.0f);
+  }
   if (io.present("30012018")) io.R(z.f_SeamToSeamCornerAngleThresholdRad);
   else io.absent(z.f_SeamToSeamCornerAngleThresholdRad, 0.0f);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "platform/streams.h"
 #include "support/pictures.h"
@@ -87,6 +88,22 @@ TEST(QtImageDecoder, RefusesOtherFormatsAndDamagedPictures) {
   EXPECT_FALSE(decode(png.substr(0, 20), b)) << "PNG cut inside its header";
   QtImageDecoder decoder;
   EXPECT_FALSE(decoder.decode(nullptr, 0, b));
+}
+
+// A BMP header saying 0 x 2^31 (or 2^31 x 0) pixels ends at once, with no picture.
+TEST(QtImageDecoder, RefusesBmpSizesWithAZeroSide) {
+  const std::string bmp = EncodePicture(GradientPicture(4, 4), "BMP");
+  ASSERT_GT(bmp.size(), 26u);
+  for (const auto& [largeur, hauteur] : {std::pair<uint32_t, uint32_t>{0, 0x80000000u}, {0, 0x7FFFFFFFu},
+                                         {0x7FFFFFFFu, 0}}) {
+    std::string abime = bmp;
+    for (int k = 0; k < 4; ++k) {
+      abime[size_t(18 + k)] = char(uint8_t(largeur >> (8 * k)));
+      abime[size_t(22 + k)] = char(uint8_t(hauteur >> (8 * k)));
+    }
+    t_Bitmap32 b;
+    EXPECT_FALSE(decode(abime, b)) << largeur << " x " << hauteur;
+  }
 }
 
 TEST(QtImageDecoder, FeedsTheTextureStream) {

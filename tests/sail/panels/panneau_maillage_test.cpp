@@ -102,7 +102,10 @@ TEST(Stations, FactorGivesAnEvenCountOfAtLeastTen) {
   const struct {
     float facteur;
     int32_t n;
-  } cas[] = {{1, 40}, {0.2f, 10}, {0.3f, 12}, {-1, 40}, {0.31f, 12}, {0.33f, 14}, {0, 10}};
+  } cas[] = {{1, 40}, {0.2f, 10}, {0.3f, 12}, {-1, 40}, {0.31f, 12}, {0.33f, 14}, {0, 10},
+             // The largest factor a zone record may hold, and what a damaged one held.
+             {50, 2000}, {-50, 2000}, {std::nanf(""), 10}, {1e30f, 2000}, {-1e30f, 2000},
+             {INFINITY, 2000}, {-INFINITY, 2000}, {50.5f, 2000}, {49.9f, 1996}};
   for (const auto& c : cas) EXPECT_EQ(NombreStationsMaillage(c.facteur), c.n) << c.facteur;
 }
 
@@ -153,6 +156,24 @@ TEST(RangeesAuto, LinesRunAcrossTheSeamsMeanDirectionAtEvenStepsMissingTheEnds) 
   ASSERT_EQ(p.m.f_info_zones.Count(), 1);
   EXPECT_EQ(p.m.f_info_zones.get_valeur(0), 2);
   ASSERT_EQ(p.m.f_info_recouvrement.f_nbLignes, 1);
+}
+
+// A factor set on the zone in memory (no reader checks it) still gives a bounded mesh.
+TEST(RangeesAuto, DamagedFactorsGiveABoundedCountOfLines) {
+  const struct {
+    float facteur;
+    int32_t lignes;
+  } cas[] = {{std::nanf(""), 10}, {1e30f, kNbStationsMaillageMax}, {-1e30f, kNbStationsMaillageMax}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.facteur);
+    PanneauMain p;
+    p.z.zone->f_facteur_precision_maillage = c.facteur;
+    p.Coins({{0, 0}, {4, 0}, {4, 1}, {0, 1}, {0, 0}});
+    ASSERT_TRUE(p.Rangees());
+    ASSERT_EQ(p.m.f_Mailles_coutures.Count(), 2);
+    EXPECT_EQ(p.m.f_Mailles_coutures.GET_count(0), c.lignes);
+    EXPECT_EQ(p.m.f_Mailles_coutures.GET_count(1), c.lignes);
+  }
 }
 
 TEST(Insertion, CornerInsideAQuadrilateralJoinsItsRowWithAPartnerAndAFarOneDoesNot) {

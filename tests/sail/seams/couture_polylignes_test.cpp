@@ -261,8 +261,10 @@ TEST(Vague, HalfWaveCountsAndCurveKinds) {
     float periode, debut, fin;
     int32_t nbPoints;
   };
+  // A damaged period asks for millions of half-waves: 1000 at most are drawn, none for NaN.
   for (const Cas& k : {Cas{0, 0.25f, 0, 0, 1 + 8 * 19}, Cas{0, 0.2f, 0.1f, 0.25f, 1 + 1 + 6 * 19 + 1},
-                       Cas{-1, 0.25f, 0, 0, 0}}) {
+                       Cas{-1, 0.25f, 0, 0, 0}, Cas{0, 1e-30f, 0, 0, 1 + 1000 * 19},
+                       Cas{0, std::nanf(""), 0, 0, 1}, Cas{0, -1e-30f, 0, 0, 1}}) {
     t_couture c(nullptr, {}, 0, cubik, DispoContraintesParDefaut(), true, false, false, 0);
     auto* cub = static_cast<t_courbe_cubik*>(c.f_courbe.get());
     c.f_WaveParams = std::make_unique<t_WaveParams>();

@@ -122,6 +122,27 @@ TEST(SlidesPlacement, SpacingModeOverTheTopBattenAndBetweenBattens) {
   ExpectDistances(z.DistancesLuff(), {0.1, 0.35, 0.6, 0.85, 1.35, 1.6, 1.85});
 }
 
+// Counts no reader checked (set by a formula, or made from a spacing of a micrometre) lay
+// at most the bound per section.
+TEST(SlidesPlacement, CountsBeyondTheBoundLayTheBound) {
+  {
+    SailZone z;
+    z.Luff().f_mode_Repartition = 1;
+    z.Luff().f_TotalNbSlides = 1000000;
+    z.zone->Script_reconstruire_Slides();
+    EXPECT_EQ(z.Slides().size(), size_t(kNbSlidesMax));
+  }
+  {
+    SailZone z;
+    z.Latte(1.1);
+    z.Luff().f_NbSlidesOverTopFullBatten = 1;  // one micrometre: a million over 1.00 m
+    z.Luff().f_NbSlidesOverTopFullBattenMode = 1;
+    z.zone->Script_reconstruire_Slides();
+    // The start slide and kNbSlidesMax - 1 between it and the batten.
+    EXPECT_EQ(z.Slides().size(), size_t(kNbSlidesMax));
+  }
+}
+
 TEST(SlidesPlacement, StartParameterTwoLaysNoStartSlideButCountsAnInterval) {
   SailZone z;
   z.Latte(1.0);

@@ -260,4 +260,42 @@ TEST(ScriptSlidesStream, BadInputRaisesTheReadErrorAndKeepsTheScript) {
   EXPECT_THROW(T_ScriptSlides::LoadFromStream(stream, kProgramStamp, rtSingle), EReadError);
 }
 
+// A count sizes the slides laid at each rebuild: beyond the bound it is damage, whichever
+// of the four it is, unless its mode makes it a spacing in millimetres.
+TEST(ScriptSlidesStream, CountsBeyondTheBoundAreReadErrorsAndSpacingsAreNot) {
+  int32_t T_ScriptSlides::*const nombres[] = {&T_ScriptSlides::f_NbSlidesOverTopFullBatten,
+                                              &T_ScriptSlides::f_NbSlidesBetweenFullBattens,
+                                              &T_ScriptSlides::f_NbSlidesBelowLowerFullBatten,
+                                              &T_ScriptSlides::f_TotalNbSlides};
+  int32_t T_ScriptSlides::*const modes[] = {&T_ScriptSlides::f_NbSlidesOverTopFullBattenMode,
+                                            &T_ScriptSlides::f_NbSlidesBetweenFullBattensMode,
+                                            &T_ScriptSlides::f_NbSlidesBelowLowerFullBattenMode,
+                                            &T_ScriptSlides::f_TotalNbSlidesMode};
+  struct CasCompte {
+    int32_t nombre, mode;
+    bool refuse;
+  };
+  const CasCompte cas[] = {{1000000, 0, true},  {kNbSlidesMax + 1, 0, true}, {kNbSlidesMax, 0, false},
+                           {1000000, 2, true},  {1000000, 1, false} /* 1 km between slides */,
+                           {-1000000, 0, false}, {0x7FFFFFFF, 0, true}};
+  for (size_t k = 0; k < 4; ++k) {
+    for (const CasCompte& c : cas) {
+      SCOPED_TRACE(testing::Message() << "count " << k << " = " << c.nombre << ", mode " << c.mode);
+      T_ScriptSlides source;
+      source.*nombres[k] = c.nombre;
+      source.*modes[k] = c.mode;
+      TMemoryStream stream = streamOf(bytesOf(source, kProgramStamp, rtSingle));
+      T_ScriptSlides lu;
+      lu.f_TotalNbSlides = 99;
+      if (c.refuse) {
+        EXPECT_THROW(lu.LireDepuisStream(stream, kProgramStamp, rtSingle), EReadError);
+        EXPECT_EQ(lu.f_TotalNbSlides, 99) << "the script is left as it was";
+      } else {
+        lu.LireDepuisStream(stream, kProgramStamp, rtSingle);
+        EXPECT_TRUE(lu == source);
+      }
+    }
+  }
+}
+
 }  // namespace script_slides_test

@@ -413,6 +413,68 @@ TEST(SkeletonStream, NegativeCountsReadAsEmptyAndHugeOnesFailBeforeAllocating) {
   }
 }
 
+// The four precision factors size the outline's point counts: a damaged one is refused
+// before anything is built from it, on whichever edge it lies; the factors of real sails
+// (and the bound itself) read as written.
+TEST(SkeletonStream, PrecisionFactorsBeyondTheBoundOrNotFiniteAreReadErrors) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  float SailDesign::*const facteurs[] = {&SailDesign::precisionChute, &SailDesign::precisionGuindant,
+                                         &SailDesign::precisionBordure, &SailDesign::precisionCorne};
+  float (t_skeleton::*const lus[])() const = {&t_skeleton::FacteurPrecisionPolyChute,
+                                              &t_skeleton::FacteurPrecisionPolyGuindant,
+                                              &t_skeleton::FacteurPrecisionPolyBordure,
+                                              &t_skeleton::FacteurPrecisionPolyCorne};
+  struct CasFacteur {
+    float valeur;
+    bool refuse;
+  };
+  const CasFacteur cas[] = {{1e6f, true},   {-1e6f, true},  {nan, true},  {inf, true}, {-inf, true},
+                            {100.5f, true}, {100.0f, false}, {-100.0f, false}, {0.5f, false}, {7.25f, false}};
+  for (size_t bord = 0; bord < 4; ++bord) {
+    for (const CasFacteur& c : cas) {
+      for (t_ReelTypeEnum r : kLargeurs) {
+        SCOPED_TRACE(testing::Message() << "edge " << bord << ", factor " << c.valeur << ", width " << int(r));
+        SailDesign design = FlatSailDesign();
+        design.*facteurs[bord] = c.valeur;
+        if (c.refuse) {
+          EXPECT_THROW(LoadSkeleton(design, kFarFutureStamp, r), EReadError);
+        } else {
+          auto sk = LoadSkeleton(design, kFarFutureStamp, r);
+          EXPECT_EQ(((*sk).*lus[bord])(), c.valeur);
+        }
+      }
+    }
+  }
+}
+
+// The gaps between section heights size the induced sections: a height far off the sail
+// (or not finite) is refused before any section is induced.
+TEST(SkeletonStream, SectionHeightsFarOffTheSailOrNotFiniteAreReadErrors) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct CasHauteur {
+    float gu, ch;
+    bool refuse;
+  };
+  const CasHauteur cas[] = {{1e30f, 0.5f, true}, {0.5f, -1e30f, true}, {nan, 0.5f, true},   {0.5f, nan, true},
+                            {10.5f, 0.5f, true}, {10.0f, 10.0f, false}, {-0.2f, 1.2f, false}};
+  for (const CasHauteur& c : cas) {
+    SCOPED_TRACE(testing::Message() << c.gu << ", " << c.ch);
+    SailDesign design = FlatSailDesign();
+    SectionDesign section;
+    section.hauteurGu = c.gu;
+    section.hauteurCh = c.ch;
+    design.sections = {section};
+    if (c.refuse) {
+      EXPECT_THROW(LoadSkeleton(design), EReadError);
+    } else {
+      auto sk = LoadSkeleton(design);
+      ASSERT_EQ(sk->NbSectionsDeControle(), 1);
+      EXPECT_EQ(sk->get_sectionDeControle(0)->hauteurGu(), c.gu);
+    }
+  }
+}
+
 TEST(SkeletonStream, AnUnknownCurveKindIsAReadError) {
   SailDesign design = FlatSailDesign();
   std::vector<uint8_t> octets = RawSkeletonStream(design);

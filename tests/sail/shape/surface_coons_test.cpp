@@ -130,6 +130,27 @@ TEST(CoonsParameterMaps, PowerModeExponentFromTheArcLengthShare) {
 
 // ---- Patch evaluation
 
+// The points of an outline edge: n × factor rounded halves to even, never below 0 nor
+// above the bound, whatever the factor (a factor set in memory is not checked by a reader).
+TEST(CoonsOutline, EdgePointCountsAreBounded) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct CasPoints {
+    int32_t n;
+    float facteur;
+    int32_t points;
+  };
+  const CasPoints cas[] = {
+      {149, 1.0f, 149},     {149, 2.0f, 298},     {149, 0.5f, 74} /* 74.5 to the even 74 */,
+      {149, 100.0f, 14900}, {149, -1.0f, 0},      {149, 0.0f, 0},
+      {149, 1e6f, kNbPointsBordContourMax},       {149, -1e6f, 0},
+      {149, nan, 0},        {149, inf, kNbPointsBordContourMax},        {149, -inf, 0},
+      {149, 1e30f, kNbPointsBordContourMax},
+  };
+  for (const CasPoints& c : cas)
+    EXPECT_EQ(NbPointsBordContour(c.n, c.facteur), c.points) << c.n << " x " << c.facteur;
+}
+
 TEST(CoonsPatch, ReproducesItsFourBoundaryCurves) {
   struct Cas {
     int32_t mode;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <utility>
 #include <memory>
 #include <stdexcept>
@@ -720,6 +721,34 @@ TEST(ZoneRecordDamaged, HugeLayerCountFailsBeforeBuilding) {
   ZonePlate q;
   EXPECT_THROW(Lire(*q.zone, octets, kCopie), EReadError);
   EXPECT_EQ(q.zone->Layers()->Count(), 0);
+}
+
+// The mesh precision factor sizes every panel mesh of the zone: a damaged one stops the
+// reading with the read error; the bound itself and the factors of real sails read back.
+TEST(ZoneRecordDamaged, MeshPrecisionFactorBeyondTheBoundOrNotFiniteIsAReadError) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct CasFacteurMaillage {
+    float valeur;
+    bool refuse;
+  };
+  const CasFacteurMaillage cas[] = {{nan, true},   {1e30f, true},  {-1e30f, true}, {inf, true},  {50.5f, true},
+                                    {50.0f, false}, {-50.0f, false}, {2.5f, false},  {0.0f, false}};
+  for (const CasFacteurMaillage& c : cas) {
+    for (t_ReelTypeEnum rt : {rtSingle, rtDouble, rtExtended}) {
+      SCOPED_TRACE(testing::Message() << "factor " << c.valeur << ", width " << int(rt));
+      ZonePlate p;
+      p.zone->f_facteur_precision_maillage = c.valeur;
+      const std::vector<uint8_t> octets = Ecrire(*p.zone, kCopie, rt);
+      ZonePlate q;
+      if (c.refuse) {
+        EXPECT_THROW(Lire(*q.zone, octets, kCopie, rt), EReadError);
+      } else {
+        Lire(*q.zone, octets, kCopie, rt);
+        EXPECT_EQ(q.zone->f_facteur_precision_maillage, c.valeur);
+      }
+    }
+  }
 }
 
 TEST(ZoneRecordDamaged, AliasBeyond255CharactersFailsTheWrite) {
