@@ -59,6 +59,7 @@ void t_meshResultTecplot::SetPMeshResultTecplot(std::unique_ptr<t_pMeshResultTec
   InitialiserElement();
   CalculerBornesResultTecplot();
   CalculerMeshResultTecplot();
+  ReInitFromParams(false);
 }
 
 bool t_meshResultTecplot::AutoUpdate() const { return f_pMeshResultTecplot->f_AutoUpdate; }

@@ -182,6 +182,7 @@ public:
   void FlecheVecteur(const t_zoneResultat& z, int32_t iz, int32_t i);
   void PointColore(const t_zoneResultat& z, int32_t iz, int32_t i);
   int32_t nbLignesRejetees = 0;
+  int32_t nbValeursManquantes = 0;
 
 private:
   t_Mesh& nouvelEnfant(const std::string& p_nom) {
@@ -483,6 +484,10 @@ void t_meshResultTecplot::CalculerMeshResultTecplot() {
     if (!p.f_solutionTimeDisplayed.empty() && p.f_solutionTimeDisplayed != z->f_solutionTime) continue;
     const bool elements = z->AElements();
     const int32_t nbPoints = int32_t(z->f_listePoints.size());
+    // Points without their value row read the value 0.
+    if (p.f_idPropertyDisplayed >= 0 && z->f_listeTrianglesPropertiesList.empty() &&
+        !z->f_listePointsPropertiesList.empty() && z->f_listePointsPropertiesList.size() < size_t(nbPoints))
+      b.nbValeursManquantes += nbPoints - int32_t(z->f_listePointsPropertiesList.size());
     if (elements && p.f_ShowElements) b.ZoneMesh(*z, iz);
     if (p.f_DisplayPropertyMode > 0) {
       for (int32_t i = 0; i < nbPoints; ++i) b.FlecheVecteur(*z, iz, i);
@@ -490,10 +495,11 @@ void t_meshResultTecplot::CalculerMeshResultTecplot() {
       for (int32_t i = 0; i < nbPoints; ++i) b.PointColore(*z, iz, i);
     }
   }
-  if (b.nbLignesRejetees > 0)
+  if (b.nbLignesRejetees > 0 || b.nbValeursManquantes > 0)
     LogToAttachedAppenders(WARN_LEVEL, "t_meshResultTecplot",
-                           GetIdentificateur() + ": " + std::to_string(b.nbLignesRejetees) +
-                               " element rows naming points outside their zone were skipped");
+                           p.nom + ": " + std::to_string(b.nbLignesRejetees) +
+                               " element rows naming points outside their zone skipped, " +
+                               std::to_string(b.nbValeursManquantes) + " points without values read as 0");
   ConstruireFlechesTensions();
 }
 

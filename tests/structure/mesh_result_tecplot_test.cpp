@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/exceptions.h"
+#include "foundation/Unit_Logger.h"
 #include "foundation/ke_toolsGen.h"
 #include "foundation/scalar_lists.h"
 #include "foundation/vector_lists.h"
@@ -170,6 +171,16 @@ std::unique_ptr<t_pMeshResultTecplot> BlocValeurs(const std::vector<float>& p_va
   p->f_idPropertyDisplayed = 0;
   return p;
 }
+
+class JournalTecplot : public IAppender {
+public:
+  TLogLevel getMinLogLevel() override { return DEBUG_LEVEL; }
+  void setMinLogLevel(TLogLevel) override {}
+  void append(TLogLevel p_niveau, const std::string&, const std::string& p_log) override {
+    if (p_niveau == WARN_LEVEL) lignes.push_back(p_log);
+  }
+  std::vector<std::string> lignes;
+};
 
 const t_Mesh* Enfant(const t_meshResultTecplot& e, int32_t i) {
   return dynamic_cast<const t_Mesh*>(e.Enfant(i));
@@ -416,9 +427,17 @@ TEST(TecplotMeshes, RowsWithOutsideIndicesAreSkipped) {
   Ligne(*p->f_listeZoneResultat->get_element(0)->f_listeTriangles, {2});
   p->f_listeZoneResultat->get_element(0)->f_listePointsPropertiesList.resize(1);
   p->f_listeZoneResultat->get_element(0)->f_listePoints[2] = {0, 1, 0};
+  p->nom = "Damaged";
+  TSingletonLogger* logger = GetSingletonLogger();
+  auto journal = std::make_shared<JournalTecplot>();
+  logger->AddAppender(journal);
   const auto e = Ensemble(std::move(p));
+  logger->Free();
   ASSERT_EQ(1, e->NbEnfants());
   EXPECT_EQ(1, Enfant(*e, 0)->f_facettes.Count());
+  EXPECT_EQ((std::vector<std::string>{"Damaged: 3 element rows naming points outside their zone skipped, "
+                                      "2 points without values read as 0"}),
+            journal->lignes);
 }
 
 // ---- Vectors
