@@ -23,7 +23,8 @@ namespace {
 constexpr double kRapportMax = 5;
 constexpr double kRapportCopieMax = 10;
 const t_chaine8 kVersion("12092025");
-const bool kTasGarde = [] { return mallopt(M_TRIM_THRESHOLD, 1 << 30) == 1; }();
+// Large blocks stay on the heap too, so that neither workload pays fresh pages each round.
+const bool kTasGarde = [] { return mallopt(M_TRIM_THRESHOLD, 1 << 30) == 1 && mallopt(M_MMAP_THRESHOLD, 1 << 30) == 1; }();
 constexpr int32_t kPetit = 20000, kGrand = 4 * kPetit, kCopie = 200000;
 
 // A strip of p_n triangles over p_n + 2 points, one value per point.

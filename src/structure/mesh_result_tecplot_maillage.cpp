@@ -199,6 +199,16 @@ private:
   int32_t noeud(t_Mesh& m, const t_zoneResultat& z, int32_t i, const t_coulRGB& coul, bool colore,
                 std::vector<int32_t>& noeuds);
   void cable(const t_zoneResultat& z, int32_t a, int32_t b);
+  // A point's colour is worked out once per zone mesh: points are shared by their faces.
+  t_coulRGB couleurPoint(int32_t i, float v) {
+    if (!couleursPointsOk[size_t(i)]) {
+      couleursPoints[size_t(i)] = e.CouleurValeur(v);
+      couleursPointsOk[size_t(i)] = true;
+    }
+    return couleursPoints[size_t(i)];
+  }
+  std::vector<t_coulRGB> couleursPoints;
+  std::vector<bool> couleursPointsOk;
 
   t_meshResultTecplot& e;
   const t_pMeshResultTecplot& p;
@@ -244,9 +254,13 @@ void TecplotMeshBuilder::face(t_Mesh& m, const t_zoneResultat& z, int32_t iElem,
       vq = valeurColonne(p, ligneOuNul(z.f_listePointsPropertiesList, qi));
       vr = valeurColonne(p, ligneOuNul(z.f_listePointsPropertiesList, ri));
     }
-    Cp = e.CouleurValeur(vp);
-    Cq = e.CouleurValeur(vq);
-    Cr = e.CouleurValeur(vr);
+    if (parElement) {
+      Cp = Cq = Cr = e.CouleurValeur(vp);
+    } else {
+      Cp = couleurPoint(pi, vp);
+      Cq = couleurPoint(qi, vq);
+      Cr = couleurPoint(ri, vr);
+    }
     float moyenne;
     if (triangle) {
       moyenne = (vp + vq + vr) / 3;
@@ -320,6 +334,8 @@ void TecplotMeshBuilder::ZoneMesh(const t_zoneResultat& z, int32_t iz) {
   m.SetPointSize(3);
   const int32_t nbPoints = int32_t(z.f_listePoints.size());
   std::vector<int32_t> noeuds(size_t(nbPoints), -1);
+  couleursPoints.assign(size_t(nbPoints), t_coulRGB{});
+  couleursPointsOk.assign(size_t(nbPoints), false);
   if (!avecBornes)
     for (int32_t i = 0; i < nbPoints; ++i) noeuds[size_t(i)] = m.Allouer_Noeud(z.f_listePoints[size_t(i)]);
   j = 0;
