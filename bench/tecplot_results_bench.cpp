@@ -1,0 +1,108 @@
+// Reading and meshing a Tecplot-style result set of n and of 4n triangles with per-point
+// values (BM_Rapport: both in one run, an error above five), and meshing 2·10^5
+// triangles against copying their node coordinates into a plain vector (BM_MaillageVsCopie:
+// an error when meshing is more than ten times slower).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <malloc.h>
+
+#include "foundation/scalar_lists.h"
+#include "platform/streams.h"
+#include "platform/string_list.h"
+#include "rapport_temps.h"
+#include "scene/element_factory.h"
+#include "structure/mesh_result_tecplot.h"
+
+namespace {
+
+constexpr double kRapportMax = 5;
+constexpr double kRapportCopieMax = 10;
+const t_chaine8 kVersion("12092025");
+// Large blocks stay on the heap too, so that neither workload pays fresh pages each round.
+const bool kTasGarde = [] { return mallopt(M_TRIM_THRESHOLD, 1 << 30) == 1 && mallopt(M_MMAP_THRESHOLD, 1 << 30) == 1; }();
+constexpr int32_t kPetit = 20000, kGrand = 4 * kPetit, kCopie = 200000;
+
+// A strip of p_n triangles over p_n + 2 points, one value per point.
+std::unique_ptr<t_pMeshResultTecplot> Bloc(int32_t p_n) {
+  auto p = std::make_unique<t_pMeshResultTecplot>();
+  auto z = std::make_unique<t_zoneResultat>();
+  z->f_listePoints.reserve(size_t(p_n) + 2);
+  for (int32_t i = 0; i < p_n + 2; ++i) {
+    z->f_listePoints.push_back({float(i / 2), float(i % 2), 0.001f * float(i % 7)});
+    z->f_listePointsPropertiesList.push_back({float(i % 97)});
+  }
+  for (int32_t t = 0; t < p_n; ++t) {
+    auto l = std::make_unique<t_liste_entiers>();
+    l->ajouter(t);
+    l->ajouter(t + 1);
+    l->ajouter(t + 2);
+    z->f_listeTriangles->Ajouter_liste(std::move(l));
+  }
+  p->f_listeZoneResultat->ajouter(std::move(z));
+  p->f_PropertiesNames->Add("P");
+  p->f_idPropertyDisplayed = 0;
+  return p;
+}
+
+std::unique_ptr<TMemoryStream> Record(int32_t p_n) {
+  t_meshResultTecplot e;
+  e.SetPMeshResultTecplot(Bloc(p_n));
+  auto s = std::make_unique<TMemoryStream>();
+  e.WriteElt3dToStream(s.get(), kVersion, rtSingle, t_SetOfGenreElt(), nullptr, false);
+  return s;
+}
+
+ElementFactory& Usine() {
+  static ElementFactory u = [] {
+    ElementFactory f;
+    RegisterSceneElementClasses(f);
+    RegisterStructureResultClasses(f);
+    return f;
+  }();
+  return u;
+}
+
+int32_t LireEtMailler(TMemoryStream& p_stream) {
+  p_stream.SetPosition(0);
+  const auto e = Usine().CreateNewElement(MESHTECPLOT, &p_stream, kVersion, rtSingle);
+  return e ? static_cast<t_meshResultTecplot&>(*e).NbEnfants() : 0;
+}
+
+void BM_Rapport(benchmark::State& state) {
+  const auto petit = Record(kPetit), grand = Record(kGrand);
+  benchmark::DoNotOptimize(LireEtMailler(*grand));
+  const double rapport = benchrapport::RapportTemps(
+      state, [&] { return LireEtMailler(*petit); }, [&] { return LireEtMailler(*grand); },
+      "a set gave no mesh");
+  if (rapport > kRapportMax) state.SkipWithError("reading and meshing grows faster than the triangles");
+}
+BENCHMARK(BM_Rapport)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_MaillageVsCopie(benchmark::State& state) {
+  t_meshResultTecplot e;
+  e.SetPMeshResultTecplot(Bloc(kCopie));
+  const t_zoneResultat& z = *e.pMeshResultTecplot()->f_listeZoneResultat->get_element(0);
+  const double rapport = benchrapport::RapportTemps(
+      state,
+      [&] {
+        std::vector<t_vect3> copie;
+        copie.reserve(3 * size_t(kCopie));
+        for (int32_t t = 0; t < z.f_listeTriangles->Count(); ++t)
+          for (int32_t i : z.f_listeTriangles->Get_liste(t)->Items()) copie.push_back(z.f_listePoints[size_t(i)]);
+        return int32_t(copie.size());
+      },
+      [&] {
+        e.CalculerMeshResultTecplot();
+        return e.NbEnfants();
+      },
+      "nothing copied or meshed");
+  if (rapport > kRapportCopieMax) state.SkipWithError("meshing is more than ten times slower than copying");
+}
+BENCHMARK(BM_MaillageVsCopie)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,210 @@
+#pragma once
+// Tecplot-style result sets: the result zones of one FSI computation (points, elements,
+// per-point or per-element property values) carried in the project, and the scene
+// element that shows them as coloured facet meshes, coloured points or vector arrows,
+// with the tension of every cable as an arrow at each end.
+//
+// Readers raise EReadError for a record cut short or a count the bytes left cannot hold,
+// before anything is allocated. Element rows naming a point outside their zone are
+// skipped when the meshes are built (one logger line per set).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/ke_decla.h"
+#include "scene/elt3d_complexe.h"
+#include "scene/param_block.h"
+
+class ElementFactory;
+class TStringList;
+class t_Mat_entiers;
+class t_Mesh;
+class t_cableResultsList;
+class t_liste_entiers;
+class t_liste_indice;
+class t_liste_polygone_3d;
+class t_liste_reels;
+class t_liste_vect3;
+
+// One row per point or element, one value per property column.
+using t_zonePropertiesArray = std::vector<std::vector<float>>;
+
+class t_zoneResultat {
+public:
+  std::string f_nom;
+  std::vector<t_vect3> f_listePoints;
+  t_zonePropertiesArray f_listePointsPropertiesList;
+  // One row of point indices per element: 2 a segment, 3 a triangle, 4 a quadrilateral.
+  std::unique_ptr<t_Mat_entiers> f_listeTriangles;
+  // Empty when the values are per point.
+  t_zonePropertiesArray f_listeTrianglesPropertiesList;
+  int32_t f_Color = 0;
+  bool f_ColorDefined = false;
+  std::string f_solutionTime;
+
+  t_zoneResultat();
+  ~t_zoneResultat();
+  t_zoneResultat(const t_zoneResultat&) = delete;
+  t_zoneResultat& operator=(const t_zoneResultat&) = delete;
+
+  std::unique_ptr<t_zoneResultat> copie() const;
+  bool AElements() const;
+  void LoadFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
+  void WriteToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const;
+};
+
+class t_listeZoneResultat {
+public:
+  t_listeZoneResultat() = default;
+  t_listeZoneResultat(const t_listeZoneResultat&) = delete;
+  t_listeZoneResultat& operator=(const t_listeZoneResultat&) = delete;
+
+  int32_t Count() const { return int32_t(f_zones.size()); }
+  t_zoneResultat* get_element(int32_t p_indice) const;
+  int32_t ajouter(std::unique_ptr<t_zoneResultat> p_zone);
+  void vider() { f_zones.clear(); }
+  std::unique_ptr<t_listeZoneResultat> copie() const;
+  // Int32 count, then the zones; the reader empties the list first.
+  void LoadFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
+  void WriteToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const;
+
+private:
+  std::vector<std::unique_ptr<t_zoneResultat>> f_zones;
+};
+
+// Display modes of f_DisplayPropertyMode.
+enum : int32_t { kTecplotModeScalaire = 0, kTecplotModeVecteurColonne = 1, kTecplotModeVecteurNorme = 2 };
+// Range types of f_TypeDisplayRange.
+enum : int32_t { kTecplotBornesCompletes = 0, kTecplotBornesOpti = 1, kTecplotBornesFixes = 2 };
+
+class t_pMeshResultTecplot : public t_pElt {
+public:
+  std::string f_filenameMRA;
+  std::string f_filenameMRAInfosParElement;
+  bool f_CleanPropsAndDataBeforeLoadingInfosParElement = false;
+  std::unique_ptr<t_listeZoneResultat> f_listeZoneResultat;
+  std::unique_ptr<TStringList> f_PropertiesNames;
+  std::unique_ptr<t_liste_entiers> f_idZoneDisplayed;
+  std::string f_solutionTimeDisplayed;
+  int32_t f_idPropertyDisplayed = -1;
+  int32_t f_DisplayPropertyMode = kTecplotModeScalaire;
+  bool f_ShowElements = true;
+  bool f_ShowInternalPoints = false;
+  bool f_AllVectorsSameLength = false;
+  int32_t f_VectorType = 1;
+  float f_VectorScale = 1;
+  int32_t f_TypeDisplayRange = kTecplotBornesCompletes;
+  bool f_SymmetricDisplayRange = false;
+  t_vect2 f_FixedDisplayRange{0, 1};
+  bool f_InvertColors = false;
+  bool f_AutoUpdate = false;
+  std::string f_FilenameXMLorYMLResultsMRA;
+  std::string f_FilenameRootMRA;
+  std::unique_ptr<t_cableResultsList> f_cableResultsList;
+  float f_scale = 1;
+  bool f_isListeCables = false;
+  bool f_ShowCablesTensions = false;
+  int32_t f_LoadArrowsScale = 1;
+  float f_LoadArrowsFilterMax = -1;
+  std::unique_ptr<TStringList> f_Comments;
+  std::string f_CalculatedDateString;
+  std::unique_ptr<TStringList> f_FilterZonesToKeep;
+
+  t_pMeshResultTecplot();
+  // copie: every field, the lists as deep copies.
+  t_pMeshResultTecplot(const t_pMeshResultTecplot& p_source);
+  // LoadfromStream: the base block, then the 30 fields.
+  t_pMeshResultTecplot(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
+  ~t_pMeshResultTecplot() override;
+
+  std::unique_ptr<t_pElt> get_copy() const override;
+  void DES_InitFromLigneDescription(std::string& p_ligne) override;
+  void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
+                     t_ReelTypeEnum p_reelType) const override;
+
+  // The value shown for a row of values (element or point row) under the display mode;
+  // a value past the row's end counts 0.
+  float ValeurLigne(const std::vector<float>* p_ligne) const;
+};
+
+// The date after which field 3 of the parameter record is stored.
+inline constexpr const char* kVersionCleanPropsTecplot = "11092025";
+
+class t_meshResultTecplot : public t_repere_cplx {
+public:
+  t_meshResultTecplot();
+  ~t_meshResultTecplot() override;
+
+  t_vect2 f_BornesData{1, -1};
+  t_vect2 f_BornesDataOpti{1, -1};
+  t_vect2 f_BornesDataVisibles{1, -1};
+
+  const t_pMeshResultTecplot* pMeshResultTecplot() const { return f_pMeshResultTecplot.get(); }
+  t_pMeshResultTecplot* pMeshResultTecplot() { return f_pMeshResultTecplot.get(); }
+  // Takes the block and rebuilds ranges and meshes from it.
+  void SetPMeshResultTecplot(std::unique_ptr<t_pMeshResultTecplot> p_bloc);
+
+  const t_liste_polygone_3d& listeCables() const { return *f_listeCables; }
+  const t_liste_vect3& listeExtStartCables() const { return *f_listeExtStartCables; }
+  const t_liste_vect3& listeExtStartCablesDir() const { return *f_listeExtStartCablesDir; }
+  const t_liste_vect3& listeExtEndCables() const { return *f_listeExtEndCables; }
+  const t_liste_vect3& listeExtEndCablesDir() const { return *f_listeExtEndCablesDir; }
+  const t_liste_reels& listeTensionsCables() const { return *f_listeTensionsCables; }
+  const t_liste_indice& listeNbNoeudsCables() const { return *f_listeNbNoeudsCables; }
+
+  bool AutoUpdate() const;
+  void SetAutoUpdate(bool p_value);
+
+  void CalculerBornesResultTecplot();
+  void CalculerMeshResultTecplot();
+  // Values are coloured only when the data range is open.
+  bool AvecBornes() const;
+  t_coulRGB CouleurValeur(float p_valeur) const;
+
+  void copie(const t_element3D& p_elt) override;
+  const t_pElt* GetPElt() const override;
+  std::unique_ptr<t_element3D> get_copy() const override;
+  void InitDefaults() override;
+  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                          const t_CreateNewElement& p_createElement) override;
+  // The stored display meshes are read and dropped: the display is rebuilt from the
+  // zones when the data are read, and the stored copies would show twice.
+  void ReadChildrenFromStream(TStream& p_stream, const t_chaine8& p_version,
+                              t_ReelTypeEnum p_reelType,
+                              const t_CreateNewElement& p_createElement) override;
+  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                         bool p_saveOnlyVisibleElements) override;
+  void invalider3D() override;
+  void Recalculer3D() override;
+
+private:
+  // Locked, kind 82, colours from the block, empty ranges and lists.
+  void InitialiserElement();
+  void ViderListesCables();
+  void PreparerDonneesCables();
+  void ConstruireFlechesTensions();
+
+  friend class TecplotMeshBuilder;
+
+  std::unique_ptr<t_pMeshResultTecplot> f_pMeshResultTecplot;
+  std::unique_ptr<t_liste_polygone_3d> f_listeCables;
+  std::unique_ptr<t_liste_vect3> f_listeExtStartCables;
+  std::unique_ptr<t_liste_vect3> f_listeExtStartCablesDir;
+  std::unique_ptr<t_liste_vect3> f_listeExtEndCables;
+  std::unique_ptr<t_liste_vect3> f_listeExtEndCablesDir;
+  std::unique_ptr<t_liste_reels> f_listeTensionsCables;
+  std::unique_ptr<t_liste_indice> f_listeNbNoeudsCables;
+};
+
+// The factor of a load-arrow scale code.
+float FacteurEchelleFlecheCharge(int32_t p_code);
+// A new arrow for the load at p_P along the unit direction p_D, or none when the load is
+// too small or filtered out.
+std::unique_ptr<t_Mesh> CreerMeshLoadArrow(const t_vect3& p_P, const t_vect3& p_D,
+                                           int32_t p_scaleCode, float p_load,
+                                           float p_filterMax, const std::string& p_nom);
+
+// Registers the result-set element classes (kind 82) with the factory.
+void RegisterStructureResultClasses(ElementFactory& p_factory);
