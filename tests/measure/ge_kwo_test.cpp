@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "geometry/ke_polygones_3d.h"
+#include "measure/base/UnitSailSpecLibrary.h"
+#include "measure/sheets/UnitGeKwoOD.h"
+#include "measure/sheets/measurement_sheet_classes.h"
+#include "platform/streams.h"
+
+namespace ge_kwo_test {
+
+std::vector<std::string> LignesFichierGe(const std::string& p_nom) {
+  std::ifstream f(std::string(TRIMORA_TEST_SOURCE_DIR) + "/data/" + p_nom, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  TStringList l;
+  l.SetText(s.str());
+  return l.Lines();
+}
+
+std::vector<float*> ReelsStockes(t_GeKwoOD& g) {
+  return {&g.f_B_TopToTackPtLuffMax, &g.f_B_TackPtToForestayDeckInter, &g.f_B_TOPROLLERFWD, &g.f_B_TOPROLLERAFT,
+          &g.f_B_TOPCHAINPLATES, &g.f_B_TOPMASTSTEPROOF, &g.f_B_TACKROLLERFWD, &g.f_B_TACKROLLERAFT,
+          &g.f_B_TACKTOMASTFWD, &g.f_B_TACKCHAINPLATES, &g.f_B_CENTERLINEROLLERFWD, &g.f_B_CENTERLINEROLLERAFT,
+          &g.f_B_HOUNDTOPDISTANCE, &g.f_B_TACKMARGIN, &g.f_B_HEADMARGIN, &g.f_B_SHEETINGANGLE,
+          &g.f_B_ClewDefDistanceRollerToRollerFwd, &g.f_B_ClewDefClewMargin, &g.f_B_ClewDefFoot, &g.f_B_ClewDefLP,
+          &g.f_B_ClewDefClewHeight, &g.f_B_ClewDefSheetDir, &g.f_B_ClewDefSheetDirLatDeg, &g.f_B_HEAD,
+          &g.f_B_BarberBlockPosL, &g.f_B_BarberBlockPosV, &g.f_B_BarberBlockPosS, &g.f_B_InhaulerAncPosL,
+          &g.f_B_InhaulerAncPosV, &g.f_B_InhaulerAncPosS, &g.f_B_WinchPosL, &g.f_B_WinchPosV, &g.f_B_WinchPosS,
+          &g.f_B_BarberCarPos, &g.f_S_LUFF, &g.f_S_LEECH, &g.f_S_FOOT, &g.f_S_LPSAIL, &g.f_S_OVERLAP,
+          &g.f_S_TACKSET, &g.f_S_FOOTANGLE, &g.f_S_HEAD, &g.f_BS_LEECHROACHCAMBER, &g.f_BS_LEECHROACHCAMBERPOS,
+          &g.f_M_LUFF, &g.f_M_LP, &g.f_M_HEAD_88, &g.f_M_78, &g.f_M_34, &g.f_M_12, &g.f_M_14};
+}
+
+// Every stored field set to a value of its own.
+void ToutRemplirGe(t_GeKwoOD& g) {
+  g.f_COMMENT = "Jib & roller < 3 \xC3\xA9t\xC3\xA9\r\nsecond line";
+  g.f_ISBOATMEASUREMENT = 0;
+  g.f_ISMEASUREDSAIL = 1;
+  g.f_ModeIJPE = 1;
+  g.f_identificateur = "Genoa2";
+  float v = 1.25f;
+  for (float* f : ReelsStockes(g)) {
+    *f = v;
+    v = v * 1.3f + 0.1f;
+  }
+  g.f_B_TACKREFMODE = 1;
+  g.f_B_BarberAndInHauler = true;
+  g.f_B_ClewDefMode = 2;
+  g.f_B_ClewAttachmentType = 3;
+  g.f_B_BarberBlockInHaulerAndWinchPosS_fromCenterline = true;
+  g.f_B_BarberRingMeasurementMethod = 1;
+  g.f_GenoaAttachments = 2;
+  g.f_UseBoatMeasurementsForSailAttachmentsPosition = true;
+  g.f_SailSpecValues.Add("Furler");
+  g.f_SailSpecValues.Add("");
+  g.f_SailSpecValues.Add("UV strip");
+}
+
+void ExpectMemesValeursGe(t_GeKwoOD& a, t_GeKwoOD& b) {
+  EXPECT_EQ(a.f_COMMENT, b.f_COMMENT);
+  EXPECT_EQ(a.f_ISBOATMEASUREMENT, b.f_ISBOATMEASUREMENT);
+  EXPECT_EQ(a.f_ISMEASUREDSAIL, b.f_ISMEASUREDSAIL);
+  EXPECT_EQ(a.f_ModeIJPE, b.f_ModeIJPE);
+  EXPECT_EQ(a.f_identificateur, b.f_identificateur);
+  const auto ra = ReelsStockes(a);
+  const auto rb = ReelsStockes(b);
+  for (size_t i = 0; i < ra.size(); ++i) EXPECT_EQ(*ra[i], *rb[i]) << "real " << i;
+  EXPECT_EQ(a.f_B_TACKREFMODE, b.f_B_TACKREFMODE);
+  EXPECT_EQ(a.f_B_BarberAndInHauler, b.f_B_BarberAndInHauler);
+  EXPECT_EQ(a.f_B_ClewDefMode, b.f_B_ClewDefMode);
+  EXPECT_EQ(a.f_B_ClewAttachmentType, b.f_B_ClewAttachmentType);
+  EXPECT_EQ(a.f_B_BarberBlockInHaulerAndWinchPosS_fromCenterline,
+            b.f_B_BarberBlockInHaulerAndWinchPosS_fromCenterline);
+  EXPECT_EQ(a.f_B_BarberRingMeasurementMethod, b.f_B_BarberRingMeasurementMethod);
+  EXPECT_EQ(a.f_GenoaAttachments, b.f_GenoaAttachments);
+  EXPECT_EQ(a.f_UseBoatMeasurementsForSailAttachmentsPosition, b.f_UseBoatMeasurementsForSailAttachmentsPosition);
+  EXPECT_EQ(a.f_SailSpecValues.Lines(), b.f_SailSpecValues.Lines());
+}
+
+std::unique_ptr<t_GeKwoOD> LireXML(const std::string& p_infos) {
+  pugi::xml_document doc;
+  EXPECT_TRUE(doc.load_string(("<r>" + p_infos + "</r>").c_str()));
+  auto g = std::make_unique<t_GeKwoOD>();
+  g->LoadFromNodeXML(doc.document_element());
+  return g;
+}
+
+class GeKwo : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { RegisterMeasurementSheetClasses(); }
+};
+
+// ---- Fields, raz, XML
+
+TEST_F(GeKwo, NewSheetTextMatchesGolden) {
+  t_GeKwoOD g;
+  EXPECT_EQ(g.typeVoile(), "Genoa");
+  EXPECT_EQ(g.StrTypePC(), "Ge kwo");
+  g.f_SailSpecValues.Add("x");
+  TMemoryStream flux;
+  g.SaveToStream(flux);
+  const std::string octets(flux.Bytes().begin() + 8, flux.Bytes().end());
+  TStringList l;
+  l.SetText(octets);
+  EXPECT_EQ(l.Lines(), LignesFichierGe("ge_kwo_new_sheet.xml"));
+}
+
+TEST_F(GeKwo, EveryKeyRoundTripsThroughTheBlock) {
+  t_GeKwoOD source;
+  ToutRemplirGe(source);
+  TMemoryStream flux;
+  source.SaveToStream(flux);
+  flux.SetPosition(0);
+  auto lue = CreerPriseCotesDeClasse("t_GeKwoOD");
+  auto* g = dynamic_cast<t_GeKwoOD*>(lue.get());
+  ASSERT_NE(g, nullptr);
+  g->LoadFromStream(flux);
+  ExpectMemesValeursGe(*g, source);
+}
+
+TEST_F(GeKwo, RazRestoresTheNewSheetButKeepsTheWorkingValues) {
+  t_GeKwoOD g;
+  ToutRemplirGe(g);
+  g.f_AncAmure = {1, 2, 3};
+  g.f_B_BarberLength_PourDicho = 4;
+  g.f_B_ForestayDeckAttachmentHeight = 0.3f;
+  g.f_B_TACKREFMODE_letUserChoose = false;
+  g.f_I = 12;
+  g.f_TetiereAngle = 5;
+  g.raz();
+  t_GeKwoOD neuve;
+  neuve.f_SailSpecValues = g.f_SailSpecValues;  // the base's values are not the sheet's
+  ExpectMemesValeursGe(g, neuve);
+  EXPECT_EQ(g.f_identificateur, "");
+  EXPECT_TRUE(g.f_B_TACKREFMODE_letUserChoose);
+  EXPECT_EQ(g.f_I, 0);
+  EXPECT_EQ(g.f_TetiereAngle, 0);
+  EXPECT_EQ(g.f_AncAmure, (t_vect3{1, 2, 3}));
+  EXPECT_EQ(g.f_B_BarberLength_PourDicho, 4);
+  EXPECT_EQ(g.f_B_ForestayDeckAttachmentHeight, 0.3f);
+}
+
+TEST_F(GeKwo, UnreadableValuesFallBackToTheKeysDefaults) {
+  auto g = LireXML(
+      "<info name=\"B_BarberCarPos\" data=\"abc\"/><info name=\"B_ClewDefSheetDirLat\" data=\"abc\"/>"
+      "<info name=\"B_TOPMASTSTEPROOF\" data=\"abc\"/><info name=\"B_TACKMARGIN\" data=\"abc\"/>"
+      "<info name=\"B_WinchPosS\" data=\"\"/><info name=\"B_ClewDefFoot\" data=\"abc\"/>"
+      "<info name=\"B_HEAD\" data=\"abc\"/><info name=\"B_ClewDefMode\" data=\"abc\"/>");
+  EXPECT_EQ(g->f_B_BarberCarPos, -999);
+  EXPECT_EQ(g->f_B_ClewDefSheetDirLatDeg, 15);
+  EXPECT_EQ(g->f_B_TOPMASTSTEPROOF, -1);
+  EXPECT_EQ(g->f_B_TACKMARGIN, 0);
+  EXPECT_EQ(g->f_B_WinchPosS, -999);
+  EXPECT_EQ(g->f_B_ClewDefFoot, 0);  // its reader's default, not its raz value
+  EXPECT_EQ(g->f_B_HEAD, 0);
+  EXPECT_EQ(g->f_B_ClewDefMode, 0);
+}
+
+TEST_F(GeKwo, BooleansReadOnlyATrimmedOneAsTrue) {
+  struct Cas {
+    const char* texte;
+    bool attendu;
+  } cas[] = {{"1", true}, {" 1 ", true}, {"yes", false}, {"0", false}, {"true", false}, {"", false}};
+  for (const Cas& c : cas) {
+    auto g = LireXML(std::string("<info name=\"B_BarberAndInHauler\" data=\"") + c.texte +
+                     "\"/><info name=\"USEBOATMEASUREMENTSFORSAILATTACHMENTS\" data=\"" + c.texte + "\"/>");
+    EXPECT_EQ(g->f_B_BarberAndInHauler, c.attendu) << "'" << c.texte << "'";
+    EXPECT_EQ(g->f_UseBoatMeasurementsForSailAttachmentsPosition, c.attendu) << "'" << c.texte << "'";
+  }
+}
+
+TEST_F(GeKwo, SailKeysAreTheSheetsOwn) {
+  auto g = LireXML(
+      "<info name=\"LUFF\" data=\"9\"/><info name=\"S_HEAD\" data=\"0.05\"/><info name=\"S_FOOTANGLE\" data=\"12\"/>"
+      "<info name=\"S_LUFF\" data=\"7\"/><info name=\"SAILATTACHMENTS\" data=\"1\"/>"
+      "<info name=\"SailSpecValue_1_Colour\" data=\"red\"/>");
+  EXPECT_EQ(g->f_S_LUFF, 9);
+  EXPECT_EQ(g->f_S_HEAD, 0.05f);
+  EXPECT_EQ(g->f_S_FOOTANGLE, 12);
+  EXPECT_EQ(g->f_GenoaAttachments, 1);
+  EXPECT_EQ(g->f_SailSpecValues.Lines(), (std::vector<std::string>{"", "red"}));
+}
+
+}  // namespace ge_kwo_test
