@@ -189,4 +189,258 @@ TEST_F(GeKwo, SailKeysAreTheSheetsOwn) {
   EXPECT_EQ(g->f_SailSpecValues.Lines(), (std::vector<std::string>{"", "red"}));
 }
 
+// ---- Validation, edges, spreadsheet rows
+
+TEST_F(GeKwo, ValidationTable) {
+  struct Cas {
+    const char* nom;
+    void (*regler)(t_GeKwoOD&);
+    const char* erreurs;
+  } cas[] = {
+      {"new boat sheet", [](t_GeKwoOD&) {}, "Max hoist to tack"},
+      {"head 0", [](t_GeKwoOD& g) { g.f_B_TopToTackPtLuffMax = 12; g.f_B_HEAD = 0.0004f; }, "Head"},
+      {"definition 0, foot and LP 0",
+       [](t_GeKwoOD& g) { g.f_B_TopToTackPtLuffMax = 12; g.f_B_ClewDefFoot = 0; g.f_B_ClewDefLP = 0; }, ""},
+      {"definition 1, foot 0",
+       [](t_GeKwoOD& g) { g.f_B_TopToTackPtLuffMax = 12; g.f_B_ClewDefMode = 1; g.f_B_ClewDefFoot = 0; },
+       "Tack ref to clew"},
+      {"definition 2, LP 0", [](t_GeKwoOD& g) { g.f_B_TopToTackPtLuffMax = 12; g.f_B_ClewDefMode = 2; }, "LP"},
+      {"definition 2, LP given, foot -1",
+       [](t_GeKwoOD& g) { g.f_B_TopToTackPtLuffMax = 12; g.f_B_ClewDefMode = 2; g.f_B_ClewDefLP = 5; }, ""},
+      {"definition 3, foot 0",
+       [](t_GeKwoOD& g) { g.f_B_TopToTackPtLuffMax = 12; g.f_B_ClewDefMode = 3; g.f_B_ClewDefFoot = 0; }, "Foot"},
+      {"boat, all wrong",
+       [](t_GeKwoOD& g) { g.f_B_HEAD = 0; g.f_B_ClewDefMode = 3; }, "Max hoist to tack; Head; Foot"},
+      {"sail, foot LP and overlap below 0.1",
+       [](t_GeKwoOD& g) {
+         g.f_ISBOATMEASUREMENT = 0;
+         g.f_S_LUFF = 12;
+         g.f_S_LEECH = 11;
+         g.f_S_FOOT = 0.09f;
+         g.f_S_LPSAIL = 0.09f;
+         g.f_S_OVERLAP = 0.09f;
+       },
+       "Foot/LP/Overlap"},
+      {"sail, foot -1, LP 0, overlap 150",
+       [](t_GeKwoOD& g) {
+         g.f_ISBOATMEASUREMENT = 0;
+         g.f_S_LUFF = 12;
+         g.f_S_LEECH = 11;
+         g.f_S_FOOT = -1;
+         g.f_S_OVERLAP = 150;
+       },
+       ""},
+      {"new sail sheet", [](t_GeKwoOD& g) { g.f_ISBOATMEASUREMENT = 0; }, "Luff; Leech; Foot/LP/Overlap"},
+      {"sail, camber over half the leech, position past it",
+       [](t_GeKwoOD& g) {
+         g.f_ISBOATMEASUREMENT = 0;
+         g.f_S_LUFF = 12;
+         g.f_S_LEECH = 11;
+         g.f_S_FOOT = 5;
+         g.f_S_HEAD = 0;
+         g.f_BS_LEECHROACHCAMBER = -6;
+         g.f_BS_LEECHROACHCAMBERPOS = 12;
+       },
+       "Head; Leech roach camber; Leech roach camber pos."},
+  };
+  for (const Cas& c : cas) {
+    t_GeKwoOD g;
+    c.regler(g);
+    std::string erreurs;
+    EXPECT_EQ(g.IsValid(erreurs), std::string(c.erreurs).empty()) << c.nom;
+    EXPECT_EQ(erreurs, c.erreurs) << c.nom;
+  }
+}
+
+TEST_F(GeKwo, SailEdgesTakeFootThenOverlapThenLP) {
+  t_GeKwoOD g;
+  g.f_ISBOATMEASUREMENT = 0;
+  g.f_S_LUFF = 12;
+  g.f_S_LEECH = 11;
+  g.f_S_HEAD = 0.05f;
+  g.f_S_FOOT = -1;
+  g.f_S_LPSAIL = 4.5f;
+  g.f_S_OVERLAP = 150;
+  RigPlacementInfo rig;
+  rig.J = 4;
+  g.MAJInfoPositionnementGeometry(rig);
+  t_sailEdgesMeasurements m = g.getSailEdgesMeasurements();
+  EXPECT_EQ(m.mode, 0);
+  EXPECT_EQ(m.leechMode, 0);
+  EXPECT_FLOAT_EQ(m.footLength, 6);  // 1.5 x J
+  EXPECT_EQ(m.footMode, 1);
+  EXPECT_EQ(m.luffLength, 12);
+  EXPECT_EQ(m.leechLength, 11);
+  EXPECT_EQ(m.headLength, 0.05f);
+  EXPECT_EQ(m.headTwist, 18);
+  EXPECT_EQ(g.GetExcelVarsPriseCotesValue(46), t_ExcelVar(1.5));
+  EXPECT_EQ(g.GetExcelVarsPriseCotesValue(44), t_ExcelVar(std::string()));  // foot not given
+
+  g.f_S_OVERLAP = -1;
+  m = g.getSailEdgesMeasurements();
+  EXPECT_EQ(m.footLength, 4.5f);
+  EXPECT_EQ(m.footMode, 2);
+  EXPECT_EQ(g.GetExcelVarsPriseCotesValue(46), t_ExcelVar(std::string()));
+
+  g.f_S_FOOT = 5;
+  m = g.getSailEdgesMeasurements();
+  EXPECT_EQ(m.footLength, 5);
+  EXPECT_EQ(m.footMode, 1);
+  EXPECT_FALSE(m.leechRoachCamberDefined);
+  g.f_BS_LEECHROACHCAMBERPOS = 0.001f;
+  EXPECT_TRUE(g.getSailEdgesMeasurements().leechRoachCamberDefined);
+  EXPECT_EQ(g.GetExcelVarsPriseCotesValue(51), t_ExcelVar(std::string()));  // counts only above 0.001
+}
+
+TEST_F(GeKwo, SpreadsheetRowsFollowTheirConditions) {
+  t_GeKwoOD g;
+  TStringList noms;
+  g.FillListeExcelVarsPriseCotes(noms);
+  ASSERT_EQ(noms.Count(), 54);
+  EXPECT_EQ(noms.Lines()[23], "BoatMeasurement_ClewDefinition_DistanceRollerToFrontTrack");
+  EXPECT_EQ(noms.Lines()[46], "SailMeasurement_OVERLAP");
+  EXPECT_EQ(noms.Lines()[53], "UseBoatMeasurementsForSailAttachmentsPosition");
+  g.f_B_ClewDefDistanceRollerToRollerFwd = 0.5f;
+  g.f_B_ClewDefLP = 4;
+  g.f_B_ClewDefClewHeight = 0.7f;
+  g.f_UseBoatMeasurementsForSailAttachmentsPosition = true;
+  EXPECT_EQ(g.GetExcelVarsPriseCotesValue(12), t_ExcelVar(-1.0));
+  EXPECT_EQ(g.GetExcelVarsPriseCotesValue(13), t_ExcelVar(int32_t(0)));
+  EXPECT_EQ(g.GetExcelVarsPriseCotesValue(21), t_ExcelVar(false));
+  EXPECT_EQ(g.GetExcelVarsPriseCotesValue(23), t_ExcelVar(double(0.5f)));
+  EXPECT_EQ(g.GetExcelVarsPriseCotesValue(26), t_ExcelVar(std::string()));
+  EXPECT_EQ(g.GetExcelVarsPriseCotesValue(27), t_ExcelVar(std::string()));
+  EXPECT_EQ(g.GetExcelVarsPriseCotesValue(41), t_ExcelVar(-999.0));
+  EXPECT_EQ(g.GetExcelVarsPriseCotesValue(42), t_ExcelVar(std::string()));
+  EXPECT_EQ(g.GetExcelVarsPriseCotesValue(52), t_ExcelVar(int32_t(0)));
+  EXPECT_EQ(g.GetExcelVarsPriseCotesValue(53), t_ExcelVar(true));
+  EXPECT_EQ(g.GetExcelVarsPriseCotesValue(54), t_ExcelVar(std::string()));
+  g.f_B_ClewDefMode = 2;
+  EXPECT_EQ(g.GetExcelVarsPriseCotesValue(23), t_ExcelVar(std::string()));
+  EXPECT_EQ(g.GetExcelVarsPriseCotesValue(26), t_ExcelVar(4.0));
+  EXPECT_EQ(g.GetExcelVarsPriseCotesValue(27), t_ExcelVar(double(0.7f)));
+  EXPECT_EQ(g.GetExcelVarsPriseCotesValue(25), t_ExcelVar(std::string()));
+  g.f_B_ClewDefMode = 3;
+  EXPECT_EQ(g.GetExcelVarsPriseCotesValue(25), t_ExcelVar(-1.0));
+  g.f_ISBOATMEASUREMENT = 0;
+  EXPECT_EQ(g.GetExcelVarsPriseCotesValue(21), t_ExcelVar(std::string()));
+  EXPECT_EQ(g.GetExcelVarsPriseCotesValue(49), t_ExcelVar(15.0));
+}
+
+// ---- Binding, rig values, target, copies
+
+TEST_F(GeKwo, NewSheetTakesTheLibrarysDefaults) {
+  struct Cas {
+    int32_t code;
+    bool nouvelle;
+    int32_t mode;
+    bool choix;
+  } cas[] = {{102, true, 2, false}, {99, true, 0, true}, {1, true, 1, true}, {-1, true, 0, true},
+             {102, false, 0, true}};
+  for (const Cas& c : cas) {
+    t_ListeSailSpec liste;
+    liste.f_DefaultTackRefMode = c.code;
+    liste.f_DefaultAttachmentsMode = 0;
+    liste.f_DefaultBarberBlockMode = 0;
+    liste.f_DefaultBarberRingMeasurementMethod = 1;
+    t_GeKwoOD g;
+    g.InitWithListeSailSpec(&liste, c.nouvelle);
+    EXPECT_EQ(g.f_B_TACKREFMODE, c.mode) << c.code << " " << c.nouvelle;
+    EXPECT_EQ(g.f_B_TACKREFMODE_letUserChoose, c.choix) << c.code << " " << c.nouvelle;
+    EXPECT_EQ(g.f_UseBoatMeasurementsForSailAttachmentsPosition, c.nouvelle);
+    EXPECT_EQ(g.f_B_BarberBlockInHaulerAndWinchPosS_fromCenterline, c.nouvelle);
+    EXPECT_EQ(g.f_B_BarberRingMeasurementMethod, c.nouvelle ? 1 : 0);
+  }
+  t_ListeSailSpec liste;
+  liste.f_DefaultAttachmentsMode = 1;
+  liste.f_DefaultBarberBlockMode = 1;
+  t_GeKwoOD g;
+  g.f_UseBoatMeasurementsForSailAttachmentsPosition = true;
+  g.f_B_BarberBlockInHaulerAndWinchPosS_fromCenterline = true;
+  g.InitWithListeSailSpec(&liste, true);
+  EXPECT_FALSE(g.f_UseBoatMeasurementsForSailAttachmentsPosition);
+  EXPECT_FALSE(g.f_B_BarberBlockInHaulerAndWinchPosS_fromCenterline);
+}
+
+TEST_F(GeKwo, RigValuesFollowTheChosenStay) {
+  RigPlacementInfo rig;
+  rig.I = 10;
+  rig.J = 3;
+  rig.WaterlineToDeckAtForestayPos = 0.9f;
+  rig.I1 = 8;
+  rig.J1 = 2;
+  rig.WaterlineToDeckAtInnerstayPos = 1.0f;
+  rig.I2 = 11;
+  rig.J2 = 4.5f;
+  rig.WaterlineToDeckAtBowspritPos = 0.7f;
+  rig.MastRakeDegre = 2;
+  rig.ChainPlatesDistance = 1.8f;
+  t_polygone_3d face;
+  face.ajouter(t_vect3{0, 1, 0});
+  rig.poly3dFaceAvantMat = &face;
+  struct Cas {
+    int32_t etai;
+    float i, j, pont;
+  } cas[] = {{0, 10, 3, 0.9f}, {1, 8, 2, 1.0f}, {2, 11, 4.5f, 0.7f}, {7, 10, 3, 0.9f}};
+  for (const Cas& c : cas) {
+    t_GeKwoOD g;
+    g.f_GenoaAttachments = c.etai;
+    g.MAJInfoPositionnementGeometry(rig);
+    EXPECT_EQ(g.f_I, c.i) << c.etai;
+    EXPECT_EQ(g.f_J, c.j) << c.etai;
+    EXPECT_EQ(g.f_WaterlineToDeckAtTackAttachment, c.pont) << c.etai;
+    EXPECT_EQ(g.f_MastRakeDegre, 2);
+    EXPECT_EQ(g.f_ChainPlatesDistance, 1.8f);
+    ASSERT_NE(g.f_poly3dFaceAvantMat, nullptr);
+    EXPECT_NE(g.f_poly3dFaceAvantMat.get(), &face);
+  }
+}
+
+TEST_F(GeKwo, TargetOperationsMoveTheCar) {
+  struct Cas {
+    int32_t mode;
+    bool ajuste;
+    int32_t type;
+    float cible;
+  } cas[] = {{0, false, 0, 0}, {1, false, 0, 0}, {2, true, 2, 4.5f}, {3, true, 3, 3.2f}};
+  for (const Cas& c : cas) {
+    t_GeKwoOD g;
+    g.f_B_ClewDefMode = c.mode;
+    g.f_B_ClewDefLP = 4.5f;
+    g.f_B_ClewDefFoot = 3.2f;
+    EXPECT_EQ(g.get_adjustForTargetParameter(), c.ajuste) << c.mode;
+    EXPECT_EQ(g.GetTargetType(), c.type) << c.mode;
+    EXPECT_EQ(g.GetTargetParameterValue(), c.cible) << c.mode;
+    EXPECT_EQ(g.GetTargetSeuil(), 0.001f);
+    g.SetTargetVarToModify(1.25f);
+    EXPECT_EQ(g.f_B_ClewDefDistanceRollerToRollerFwd, 1.25f);
+    EXPECT_EQ(g.GetTargetVarToModify(), 1.25f);
+  }
+}
+
+TEST_F(GeKwo, CopiesKeepAllButTheBarberSearchValues) {
+  t_GeKwoOD source;
+  ToutRemplirGe(source);
+  source.f_B_BarberLength_PourDicho = 3;
+  source.f_B_BarberBlockPosV_PourDicho = 2;
+  source.f_B_TACKREFMODE_letUserChoose = false;
+  source.f_I = 9;
+  source.SetAnglesTetiere(12, 4);
+  TStringList ajout;
+  ajout.Add("checked");
+  source.AjouteAuCommentaire(ajout);
+  EXPECT_EQ(source.f_COMMENT.substr(source.f_COMMENT.size() - 9), "\r\nchecked");
+  auto copie = source.GetCopie();
+  auto* g = dynamic_cast<t_GeKwoOD*>(copie.get());
+  ASSERT_NE(g, nullptr);
+  ExpectMemesValeursGe(*g, source);
+  EXPECT_EQ(g->f_B_BarberLength_PourDicho, 0);
+  EXPECT_EQ(g->f_B_BarberBlockPosV_PourDicho, 0);
+  EXPECT_FALSE(g->f_B_TACKREFMODE_letUserChoose);
+  EXPECT_EQ(g->f_I, 9);
+  EXPECT_EQ(g->f_TetiereAngle, 12);
+  EXPECT_EQ(g->f_TetiereTwist, 4);
+  EXPECT_EQ(g->f_poly3dFaceAvantMat, nullptr);
+}
+
 }  // namespace ge_kwo_test
