@@ -443,4 +443,31 @@ TEST_F(GeKwo, CopiesKeepAllButTheBarberSearchValues) {
   EXPECT_EQ(g->f_poly3dFaceAvantMat, nullptr);
 }
 
+TEST_F(GeKwo, InformationLines) {
+  t_GeKwoOD g;
+  g.f_COMMENT = "c";
+  g.f_identificateur = "Jib";
+  TStringList l;
+  l.Add("stale");
+  g.SaveInfoComplementaires(l);
+  EXPECT_EQ(l.Lines(), (std::vector<std::string>{"Comment: c", "ModeIJPE: 0", "identificateur: Jib"}));
+  g.f_ISBOATMEASUREMENT = 0;
+  g.f_ISMEASUREDSAIL = 1;
+  g.f_S_LUFF = 12.3456f;
+  g.f_S_LPSAIL = 4.5f;
+  g.f_S_OVERLAP = 150;
+  g.f_M_LUFF = 12;
+  g.f_M_LP = 9;
+  g.f_M_14 = 2.5f;
+  g.SaveInfoComplementaires(l);
+  ASSERT_EQ(l.Count(), 15);
+  EXPECT_EQ(l[3], "Vizad measurements - Luff: 12.346");
+  EXPECT_EQ(l[6], "Vizad measurements - Lp: 4.500");
+  EXPECT_EQ(l[7], "Vizad measurements - Overlap: 150.00");
+  EXPECT_EQ(l[8], "Vizad measurements - Head: 0.010");
+  EXPECT_EQ(l[9], "Measurement rules - Luff: 12.000");
+  EXPECT_EQ(l[10], "Measurement rules - Head: 0.000");
+  EXPECT_EQ(l[14], "Measurement rules - Width 1/4: 2.500");
+}
+
 }  // namespace ge_kwo_test
