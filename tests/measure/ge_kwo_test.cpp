@@ -470,4 +470,20 @@ TEST_F(GeKwo, InformationLines) {
   EXPECT_EQ(l[14], "Measurement rules - Width 1/4: 2.500");
 }
 
+TEST_F(GeKwo, AnchorSizeRoundsHalfToEven) {
+  struct Cas {
+    float longueur;
+    float taille;
+  } cas[] = {{10, 0.02f}, {1, 0.01f}, {12.5f, 0.02f}, {17.5f, 0.04f}, {0, 0.01f}, {40, 0.08f}};
+  for (const Cas& c : cas) {
+    t_GeKwoOD g;
+    g.f_B_TopToTackPtLuffMax = c.longueur;
+    EXPECT_NEAR(g.TailleAncrage(), c.taille, 1e-7) << c.longueur;
+    g.f_ISBOATMEASUREMENT = 0;
+    g.f_S_LUFF = c.longueur;
+    g.f_B_TopToTackPtLuffMax = 100;
+    EXPECT_NEAR(g.TailleAncrage(), c.taille, 1e-7) << "luff " << c.longueur;
+  }
+}
+
 }  // namespace ge_kwo_test

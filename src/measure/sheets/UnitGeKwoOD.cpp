@@ -539,6 +539,13 @@ std::unique_ptr<t_PriseCotesOD> t_GeKwoOD::GetCopie() const {
 
 // ---- DES text
 
+float t_GeKwoOD::TailleAncrage() const {
+  const double longueur = f_ISBOATMEASUREMENT == 1 ? f_B_TopToTackPtLuffMax : f_S_LUFF;
+  // L x 0.04 / 20 x 100 is L / 5: divided so that 12.5 and 17.5 stay exact halves.
+  const double taille = std::nearbyint(longueur / 5) / 100;
+  return taille < 0.01 ? 0.01f : float(taille);
+}
+
 void t_GeKwoOD::SaveToDES(const std::string& /*p_ident*/, TStringList* /*p_stringList*/) {
   // Stand-in: writes nothing until the genoa's attachment placement and DES text land
   // (the remainder of "Genoa measurement sheet, its attachment placement and DES text").

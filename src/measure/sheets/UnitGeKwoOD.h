@@ -134,4 +134,8 @@ public:
   t_ExcelVar GetExcelVarsPriseCotesValue(int32_t p_indexVar) const override;
   void SetAnglesTetiere(float p_angleDeg, float p_twistDeg) override;
   void AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) override;
+
+  // Size of the written anchors: 0.04 per 20 m of the top-to-tack distance (the sail luff
+  // for sail measurements), to the hundredth, half to even, at least 0.01.
+  float TailleAncrage() const;
 };
