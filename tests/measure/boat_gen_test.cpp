@@ -16,6 +16,7 @@
 #include "foundation/date_time.h"
 #include "foundation/stream_primitives.h"
 #include "measure/sheets/UnitBoatGenOD.h"
+#include "measure/sheets/UnitGeKwoOD.h"
 #include "measure/sheets/UnitGvKwoOD.h"
 #include "measure/sheets/measurement_sheet_classes.h"
 #include "platform/exceptions.h"
@@ -544,8 +545,9 @@ TEST_F(BoatGen, CopiesShareTheReferences) {
   source.f_BrevixModelFilename = "library/boat.trj";
   source.f_identificateur = "Boat";
   t_GvKwoOD gv;
+  t_GeKwoOD ge;
   t_BoatGenOD autreFeuille;
-  source.SetPriseCoteRefs(&gv, &autreFeuille);
+  source.SetPriseCoteRefs(&gv, &ge);
   auto copie = source.GetCopie();
   auto* b = dynamic_cast<t_BoatGenOD*>(copie.get());
   ASSERT_NE(b, nullptr);
@@ -553,11 +555,12 @@ TEST_F(BoatGen, CopiesShareTheReferences) {
   EXPECT_EQ(b->f_BrevixModelFilename, "library/boat.trj");
   EXPECT_EQ(b->f_identificateur, "Boat");
   EXPECT_EQ(b->PriseCoteGvRef(), &gv);
-  EXPECT_EQ(b->PriseCoteGeRef(), &autreFeuille);
+  EXPECT_EQ(b->PriseCoteGeRef(), &ge);
 
-  // A mainsail passed as the genoa, or a genoa as the mainsail: the mainsail link is typed.
+  // A sheet of another kind passed as either reference: both links are typed.
   b->SetPriseCoteRefs(&autreFeuille, &gv);
   EXPECT_EQ(b->PriseCoteGvRef(), nullptr);
+  EXPECT_EQ(b->PriseCoteGeRef(), nullptr);
 
   // From another kind, the base fields only.
   t_BoatGenOD cible;

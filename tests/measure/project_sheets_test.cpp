@@ -7,6 +7,8 @@
 #include "files/UnitTrimoraViewerProject.h"
 #include "measure/base/UnitPriseCotesBase.h"
 #include "measure/base/UnitSailSpecLibrary.h"
+#include "measure/sheets/UnitBoatGenOD.h"
+#include "measure/sheets/UnitGeKwoOD.h"
 #include "measure/sheets/UnitGvKwoOD.h"
 #include "measure/sheets/measurement_sheet_classes.h"
 #include "foundation/stream_primitives.h"
@@ -141,6 +143,43 @@ TEST(ProjectSheets, DamagedMainsailBlockIsTheProjectReadError) {
   ASSERT_NE(gv, nullptr);
   EXPECT_EQ(gv->f_B_MAXLUFF, 0);
   EXPECT_EQ(gv->f_B_MAXFOOT, 4.5f);
+}
+
+TEST(ProjectSheets, GenoaSheetComesBackAndTheBoatSheetLinksIt) {
+  RegisterMeasurementSheetClasses();
+  t_TrimoraViewerProject source;
+  Remplir(source);
+  auto ge = std::make_unique<t_GeKwoOD>();
+  ge->f_identificateur = "Genoa";
+  ge->f_B_TopToTackPtLuffMax = 13.4f;
+  ge->f_B_ClewDefMode = 2;
+  ge->f_B_ClewDefLP = 5.25f;
+  ge->f_B_BarberAndInHauler = true;
+  ge->f_B_BarberCarPos = 0.6f;
+  ge->f_GenoaAttachments = 1;
+  source.AjouterPriseCotes(std::move(ge), 1);
+  const Bytes octets = Ecrire(source);
+
+  t_TrimoraViewerProject p;
+  ASSERT_EQ(Lire(p, octets), 0);
+  ASSERT_EQ(p.f_listePriseCotes->Count(), 2);
+  auto* lu = dynamic_cast<t_GeKwoOD*>(p.f_listePriseCotes->get_PriseCotesOD(1));
+  ASSERT_NE(lu, nullptr);
+  EXPECT_EQ(lu->f_identificateur, "Genoa");
+  EXPECT_EQ(lu->f_B_TopToTackPtLuffMax, 13.4f);
+  EXPECT_EQ(lu->f_B_ClewDefMode, 2);
+  EXPECT_EQ(lu->f_B_ClewDefLP, 5.25f);
+  EXPECT_TRUE(lu->f_B_BarberAndInHauler);
+  EXPECT_EQ(lu->f_B_BarberCarPos, 0.6f);
+  EXPECT_EQ(lu->f_B_WinchPosL, -999);
+  EXPECT_EQ(lu->f_GenoaAttachments, 1);
+  EXPECT_EQ(p.GetPriseCotesGenois(), lu);
+  EXPECT_EQ(p.GetIndiceVoileDePriseCotes(1), 1);
+  EXPECT_EQ(Ecrire(p), octets);
+
+  t_BoatGenOD bateau;
+  p.SetPriseCotesRefs(&bateau, nullptr);
+  EXPECT_EQ(bateau.PriseCoteGeRef(), lu);
 }
 
 }  // namespace project_sheets_test

@@ -57,9 +57,9 @@ struct t_cotesGvDuBateau {
   float CraneLength = 0;
 };
 
-// A spreadsheet variable: a text (the empty text for a missing value), a 32-bit integer
-// or a double equal to the stored single.
-using t_ExcelVar = std::variant<std::string, int32_t, double>;
+// A spreadsheet variable: a text (the empty text for a missing value), a 32-bit integer,
+// a double equal to the stored single, or a Boolean.
+using t_ExcelVar = std::variant<std::string, int32_t, double, bool>;
 
 // The rig values the boat sheet hands a sail sheet to place its attachment points. The
 // polylines are lent: a sheet that keeps one keeps a copy.

@@ -14,6 +14,7 @@
 #include "foundation/Unit_Logger.h"
 #include "foundation/ke_math.h"
 #include "foundation/text_case.h"
+#include "measure/sheets/UnitGeKwoOD.h"
 #include "measure/sheets/UnitGvKwoOD.h"
 #include "platform/date_text.h"
 #include "platform/exceptions.h"
@@ -465,7 +466,7 @@ std::unique_ptr<t_PriseCotesOD> t_BoatGenOD::GetCopie() const {
 
 void t_BoatGenOD::SetPriseCoteRefs(t_PriseCotesOD* p_gv, t_PriseCotesOD* p_ge) {
   f_PriseCoteGvRef = dynamic_cast<t_GvKwoOD*>(p_gv);
-  f_PriseCoteGeRef = p_ge;
+  f_PriseCoteGeRef = dynamic_cast<t_GeKwoOD*>(p_ge);
 }
 
 void t_BoatGenOD::SetCotesGvDuBateau(const t_cotesGvDuBateau& p_cotes) {

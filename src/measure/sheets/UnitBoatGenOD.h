@@ -14,6 +14,7 @@
 #include "measure/base/UnitPriseCotesBase.h"
 
 class t_GvKwoOD;
+class t_GeKwoOD;
 
 // A value not measured.
 inline constexpr float kBoatNonMesure = -1000000.0f;
@@ -121,8 +122,8 @@ public:
   // The project's first mainsail and genoa sheets; not owned.
   t_GvKwoOD* PriseCoteGvRef() const { return f_PriseCoteGvRef; }
   void SetPriseCoteGvRef(t_GvKwoOD* p_ref) { f_PriseCoteGvRef = p_ref; }
-  t_PriseCotesOD* PriseCoteGeRef() const { return f_PriseCoteGeRef; }
-  void SetPriseCoteGeRef(t_PriseCotesOD* p_ref) { f_PriseCoteGeRef = p_ref; }
+  t_GeKwoOD* PriseCoteGeRef() const { return f_PriseCoteGeRef; }
+  void SetPriseCoteGeRef(t_GeKwoOD* p_ref) { f_PriseCoteGeRef = p_ref; }
 
   // The mast bend as a ratio of the mast's height, and its height position; recomputed on
   // each call from the current fields.
@@ -163,9 +164,7 @@ public:
 
 private:
   t_GvKwoOD* f_PriseCoteGvRef = nullptr;
-  // Stand-in: kept as the base sheet until "Genoa measurement sheet, its attachment
-  // placement and DES text" brings t_GeKwoOD.
-  t_PriseCotesOD* f_PriseCoteGeRef = nullptr;
+  t_GeKwoOD* f_PriseCoteGeRef = nullptr;
 };
 
 // The boat library's sheets, owned.

@@ -4,9 +4,11 @@
 
 #include "measure/base/UnitPriseCotesBase.h"
 #include "measure/sheets/UnitBoatGenOD.h"
+#include "measure/sheets/UnitGeKwoOD.h"
 #include "measure/sheets/UnitGvKwoOD.h"
 
 void RegisterMeasurementSheetClasses() {
   EnregistrerClassePriseCotes(kClasseBoatGenOD, [] { return std::make_unique<t_BoatGenOD>(); });
   EnregistrerClassePriseCotes(kClasseGvKwoOD, [] { return std::make_unique<t_GvKwoOD>(); });
+  EnregistrerClassePriseCotes(kClasseGeKwoOD, [] { return std::make_unique<t_GeKwoOD>(); });
 }
