@@ -18,6 +18,7 @@
 
 class TCanvas;
 class TPolygonFloat;
+struct t_RectReel;
 class t_GraphicItemList;
 class t_GraphicPainter;
 class TGraphicEditor32;
@@ -180,6 +181,29 @@ public:
   t_etendue EtendueContenu(bool p_geometrie, bool p_titres, const t_cadrage* p_depart, int32_t p_width,
                            int32_t p_height, t_cadrage& pv_cadrage);
   t_etendue EtendueContenuPolaire();
+
+  // ---- Hit testing (graphic_editor32_selection.cpp); p_X, p_Y in pixels of the control,
+  // p_seuil the pick distance in pixels.
+  void SelectionEn(int32_t p_X, int32_t p_Y, int32_t p_seuil, bool p_TestCourbeEntiere,
+                   bool p_pointEstPrioritaireSurSegment, t_liste_selectionGraphicEditor& p_selection,
+                   bool p_selectionUnique);
+  t_selectionGraphicEditor PointEn(int32_t p_X, int32_t p_Y, int32_t p_seuil, bool p_TestCourbeEntiere,
+                                   bool p_pointEstPrioritaireSurSegment, int32_t p_IdElemSelected);
+  // Real coordinates (canvas pixels with UseCanvasCoordinates) to the pixels of the
+  // element's picture: the inverse of its placement.
+  TAffineTransformation TransformationImageInverse(const t_GraphicElement& p_element);
+
+  // ---- Grid and axes (graphic_editor32_grille.cpp)
+  void DessinerGrilleCartesienne(TCanvas* p_canvas, TBitmap32* p_bitmap, int32_t p_width, int32_t p_height,
+                                 t_cadrage& pv_cadrage);
+  void DessinerGrillePolaire(TCanvas* p_canvas, TBitmap32* p_bitmap, int32_t p_width, int32_t p_height,
+                             t_cadrage& pv_cadrage);
+
+  // ---- Titles (graphic_editor32_titres.cpp), in canvas pixels of the control
+  t_sizeReel TailleDuTitre(TCanvas* p_canvas, TBitmap32* p_Bitmap32Dest, t_GraphicElement& p_graphicElement);
+  t_RectReel RectangleDuTitre(TCanvas* p_canvas, TBitmap32* p_Bitmap32Dest, t_GraphicElement& p_graphicElement,
+                              float p_margin);
+  void PlacerTitresAutomatiquement(TBitmap32* p_bitmap, int32_t p_iterations);
 
 protected:
   void paintEvent(QPaintEvent* p_event) override;
