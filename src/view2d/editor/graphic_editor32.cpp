@@ -36,7 +36,13 @@ double margeRetiree(double p_span) {
 }
 
 t_hookGrilleEditeur& hookGrille() {
-  static t_hookGrilleEditeur h;
+  static t_hookGrilleEditeur h = [](TGraphicEditor32& e, TCanvas* c, TBitmap32* b, int32_t w, int32_t ht,
+                                    t_cadrage& cadrage) {
+    if (e.Polaire())
+      e.DessinerGrillePolaire(c, b, w, ht, cadrage);
+    else
+      e.DessinerGrilleCartesienne(c, b, w, ht, cadrage);
+  };
   return h;
 }
 

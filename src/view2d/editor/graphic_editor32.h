@@ -23,8 +23,8 @@ class t_GraphicItemList;
 class t_GraphicPainter;
 class TGraphicEditor32;
 
-// Drawn by the grid and axes of the editor's later work; until one is installed the grid
-// step draws nothing.
+// The grid step of every drawing: the editor's own cartesian or polar grid unless a test or
+// window installs another (an empty hook draws no grid).
 using t_hookGrilleEditeur = std::function<void(TGraphicEditor32& p_editeur, TCanvas* p_canvas, TBitmap32* p_bitmap,
                                                int32_t p_width, int32_t p_height, t_cadrage& pv_cadrage)>;
 // Moves the titles under automatic placement; until one is installed titles stay put.

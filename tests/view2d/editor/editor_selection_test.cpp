@@ -211,8 +211,8 @@ TEST(EditorSelection, BezierInnerHandlesAreReportedAsSixAndSevenPlusTenTimesTheN
   el.CourbeAdim = false;
   p.e->ListeElements().ajouter(el);
   p.e->SetFixedRanges(true);
-  p.e->SetScaleMin({-1, -6});
-  p.e->SetScaleMax({11, 6});
+  p.e->SetminXminY({-1, -6});
+  p.e->SetmaxXmaxY({11, 6});
   p.e->Retracer(true);
   for (auto [controle, attendu] : {std::pair{11, 16}, {12, 17}, {21, 26}, {22, 27}, {10, 10}, {20, 20}}) {
     const t_vect2 c = p.e->ReelToCanvas(courbe.point_controle(controle));
@@ -233,8 +233,8 @@ TEST(EditorSelection, PicturesAreHitInsideTheirPixelRectangleAndDimensionsReplac
   p.e->ListeElements().ajouter(el);
   // Frame the real square (-50, -50) - (50, 50) on the 200 x 200 control.
   p.e->SetFixedRanges(true);
-  p.e->SetScaleMin({-50, -50});
-  p.e->SetScaleMax({50, 50});
+  p.e->SetminXminY({-50, -50});
+  p.e->SetmaxXmaxY({50, 50});
   p.e->Retracer(true);
   // The picture turned about its centre (20, 10): it covers x 10..30, y -10..30.
   auto hit = [&](float x, float y) {
