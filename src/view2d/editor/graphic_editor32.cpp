@@ -49,7 +49,8 @@ t_hookGrilleEditeur& hookGrille() {
 }  // namespace
 
 t_hookPlacementTitres& hookPlacementTitresEditeur() {
-  static t_hookPlacementTitres h;
+  static t_hookPlacementTitres h = [](TGraphicEditor32& e, TBitmap32* b, int32_t, int32_t, t_cadrage&,
+                                      int32_t p_iterations) { e.PlacerTitresAutomatiquement(b, p_iterations); };
   return h;
 }
 

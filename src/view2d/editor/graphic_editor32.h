@@ -27,7 +27,8 @@ class TGraphicEditor32;
 // window installs another (an empty hook draws no grid).
 using t_hookGrilleEditeur = std::function<void(TGraphicEditor32& p_editeur, TCanvas* p_canvas, TBitmap32* p_bitmap,
                                                int32_t p_width, int32_t p_height, t_cadrage& pv_cadrage)>;
-// Moves the titles under automatic placement; until one is installed titles stay put.
+// Moves the titles under automatic placement: the editor's own placement unless another is
+// installed (an empty hook leaves titles where they are).
 using t_hookPlacementTitres = std::function<void(TGraphicEditor32& p_editeur, TBitmap32* p_bitmap, int32_t p_width,
                                                  int32_t p_height, t_cadrage& pv_cadrage, int32_t p_iterations)>;
 void SetHookGrilleEditeur(t_hookGrilleEditeur p_hook);
