@@ -345,6 +345,7 @@ void TGraphicEditor32::PlacerTitresAutomatiquement(TBitmap32* p_bitmap, int32_t 
     return e.UseCanvasCoordinates ? q : ReelToCanvas(FPolaire ? PolaireToReel(q) : q);
   };
   // 1. Lists A, B and O.
+  std::vector<const t_GraphicElement*> obstacles;
   for (int32_t i = 0; i < FListeElements->Count(); ++i) {
     t_GraphicElement* e = FListeElements->element(i);
     if (!e) continue;
@@ -362,21 +363,24 @@ void TGraphicEditor32::PlacerTitresAutomatiquement(TBitmap32* p_bitmap, int32_t 
           p.B.push_back({r.Left(), r.Top(), r.Right(), r.Bottom()});
       }
     }
-    if (e->ListePoints && e->RelierPoints && e->DessinerCourbe && !e->EstSuperposable && e->ListePoints->Count() > 1) {
-      t_obstacle o;
-      o.enveloppe = {1e300, 1e300, -1e300, -1e300};
-      o.points.reserve(size_t(e->ListePoints->Count()));
-      for (const t_vect2& q : e->ListePoints->Items()) {
-        const t_vect2 c = versCanvas(*e, q);
-        if (!std::isfinite(c[0]) || !std::isfinite(c[1])) continue;
-        o.points.push_back(c);
-        o.enveloppe.l = std::min(o.enveloppe.l, double(c[0])), o.enveloppe.r = std::max(o.enveloppe.r, double(c[0]));
-        o.enveloppe.t = std::min(o.enveloppe.t, double(c[1])), o.enveloppe.b = std::max(o.enveloppe.b, double(c[1]));
-      }
-      if (o.points.size() > 1) p.O.push_back(std::move(o));
-    }
+    if (e->ListePoints && e->RelierPoints && e->DessinerCourbe && !e->EstSuperposable && e->ListePoints->Count() > 1)
+      obstacles.push_back(e);
   }
+  // Nothing to place: the point lists are not converted.
   if (p.A.empty()) return;
+  for (const t_GraphicElement* e : obstacles) {
+    t_obstacle o;
+    o.enveloppe = {1e300, 1e300, -1e300, -1e300};
+    o.points.reserve(size_t(e->ListePoints->Count()));
+    for (const t_vect2& q : e->ListePoints->Items()) {
+      const t_vect2 c = versCanvas(*e, q);
+      if (!std::isfinite(c[0]) || !std::isfinite(c[1])) continue;
+      o.points.push_back(c);
+      o.enveloppe.l = std::min(o.enveloppe.l, double(c[0])), o.enveloppe.r = std::max(o.enveloppe.r, double(c[0]));
+      o.enveloppe.t = std::min(o.enveloppe.t, double(c[1])), o.enveloppe.b = std::max(o.enveloppe.b, double(c[1]));
+    }
+    if (o.points.size() > 1) p.O.push_back(std::move(o));
+  }
   // 2. Ring search.
   for (size_t i = 0; i < p.A.size(); ++i) p.rechercheAnneau(i);
   // 3. Untangling.
