@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -15,6 +16,9 @@ namespace {
 
 constexpr int32_t kLargeurBarre = 473;
 constexpr int32_t kPoliceInfoPixels = 13;
+// A computation may move the bar thousands of times: the service repaints at most this
+// often, and always at the ends of the range.
+constexpr qint64 kIntervalleRepeintMs = 40;
 
 }  // namespace
 
@@ -81,23 +85,34 @@ namespace {
 
 class QtProgressWindow : public ProgressWindow {
 public:
-  QtProgressWindow() : form_(std::make_unique<TFormWorkProgressStatus>()) { form_->show(); }
+  QtProgressWindow() : form_(std::make_unique<TFormWorkProgressStatus>()) {
+    form_->show();
+    horloge_.start();
+  }
   void initialize(int32_t p_min, int32_t p_max, int32_t p_step, const std::string& p_title) override {
     form_->initialize(p_min, p_max, p_step, p_title);
-    form_->repaint();
+    repeindre(true);
   }
   void setPosition(int32_t p_value) override {
     form_->setPosition(p_value);
-    form_->ProgressBar->repaint();
+    repeindre(p_value == form_->min() || p_value == form_->max());
   }
   void setTextInfo(const std::string& p_text) override {
     form_->setTextInfo(p_text);
-    form_->StaticTextInfo->repaint();
+    repeindre(false);
   }
   void close() override { form_->hide(); }
 
 private:
+  // The whole window, so that the text and the bar show the same moment.
+  void repeindre(bool p_toujours) {
+    if (!p_toujours && horloge_.elapsed() < kIntervalleRepeintMs) return;
+    form_->repaint();
+    horloge_.restart();
+  }
+
   std::unique_ptr<TFormWorkProgressStatus> form_;
+  QElapsedTimer horloge_;
 };
 
 }  // namespace
