@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "foundation/UnitKRectangle.h"
 #include "foundation/vector_lists.h"
@@ -111,9 +112,29 @@ struct t_placement {
   std::vector<t_boite> B;
   std::vector<t_obstacle> O;
 
+  // The other titles, fixed titles and obstacles that can touch a box inside the zone:
+  // the others stay put while one title is tried, so each try looks at these only.
+  struct t_voisinage {
+    std::vector<size_t> A, B, O;
+  };
+
+  static bool touche(const t_boite& a, const t_boite& b) { return a.l <= b.r && b.l <= a.r && a.t <= b.b && b.t <= a.b; }
+
+  t_voisinage voisinage(size_t i, const t_boite& zone) const {
+    t_voisinage v;
+    for (size_t j = 0; j < A.size(); ++j)
+      if (j != i && (touche(zone, A[j].boite()) || touche(zone, carre(A[j].ax, A[j].ay, kCarreAncreAutre))))
+        v.A.push_back(j);
+    for (size_t j = 0; j < B.size(); ++j)
+      if (touche(zone, B[j])) v.B.push_back(j);
+    for (size_t j = 0; j < O.size(); ++j)
+      if (touche(zone, O[j].enveloppe)) v.O.push_back(j);
+    return v;
+  }
+
   // PoidsCollisionsTitre: the weight of title i with its box at R; pv_collision when any
   // term other than the distance counts.
-  long PoidsCollisionsTitre(size_t i, const t_boite& R, bool& pv_collision) const {
+  long PoidsCollisionsTitre(size_t i, const t_boite& R, bool& pv_collision, const t_voisinage& v) const {
     const t_titreAuto& a = A[i];
     long poids = arrondi(std::hypot(R.cx() - a.ax, R.cy() - a.ay));
     const long depart = poids;
@@ -127,29 +148,26 @@ struct t_placement {
       poids += arrondi(facteur * aire);
     };
     ajouter(aireCommune(R, carre(a.ax, a.ay, kCarreAncre)), kPoidsAncre);
-    for (size_t j = 0; j < A.size(); ++j) {
-      if (j == i) continue;
+    for (size_t j : v.A) {
       ajouter(aireCommune(R, A[j].boite()), kPoidsTitre);
       ajouter(aireCommune(R, carre(A[j].ax, A[j].ay, kCarreAncreAutre)), kPoidsAncreAutre);
     }
-    for (const t_boite& f : B) ajouter(aireCommune(R, f), kPoidsFixe);
-    for (const t_obstacle& o : O) ajouter(longueurDans(o, R), kPoidsPolyligne);
+    for (size_t j : v.B) ajouter(aireCommune(R, B[j]), kPoidsFixe);
+    for (size_t j : v.O) ajouter(longueurDans(O[j], R), kPoidsPolyligne);
     pv_collision = contact || poids != depart;
     return poids;
   }
 
-  bool TitreEnCollision(size_t i, const t_boite& R) const {
+  bool TitreEnCollision(size_t i, const t_boite& R, const t_voisinage& v) const {
     const t_titreAuto& a = A[i];
     if (aireCommune(R, carre(a.ax, a.ay, kCarreAncre)) > 0) return true;
-    for (size_t j = 0; j < A.size(); ++j) {
-      if (j == i) continue;
+    for (size_t j : v.A)
       if (aireCommune(R, A[j].boite()) > 0 || aireCommune(R, carre(A[j].ax, A[j].ay, kCarreAncreAutre)) > 0)
         return true;
-    }
-    for (const t_boite& f : B)
-      if (aireCommune(R, f) > 0) return true;
-    for (const t_obstacle& o : O)
-      if (longueurDans(o, R) > 0) return true;
+    for (size_t j : v.B)
+      if (aireCommune(R, B[j]) > 0) return true;
+    for (size_t j : v.O)
+      if (longueurDans(O[j], R) > 0) return true;
     return false;
   }
 
@@ -164,6 +182,10 @@ struct t_placement {
 
   void rechercheAnneau(size_t i) {
     t_titreAuto& a = A[i];
+    const double rayonMax = a.w * kFacteursAnneau[std::size(kFacteursAnneau) - 1] + kEcartAnneau;
+    const double zx = a.ax + a.decX, zy = a.ay + a.decY;
+    const t_voisinage v = voisinage(i, {zx - rayonMax - a.w, zy - rayonMax - a.h, zx + rayonMax + a.w,
+                                        zy + rayonMax + a.h});
     double meilleurX = a.dx, meilleurY = a.dy;
     long meilleurPoids = 0;
     bool premier = true;
@@ -173,7 +195,7 @@ struct t_placement {
         const double cx = a.ax + rayon * std::cos(rad), cy = a.ay + rayon * std::sin(rad);
         const double dx = cx - a.w / 2 - a.ax, dy = cy - a.h / 2 - a.ay;
         bool collision = false;
-        const long poids = PoidsCollisionsTitre(i, a.boite(dx, dy), collision);
+        const long poids = PoidsCollisionsTitre(i, a.boite(dx, dy), collision, v);
         if (!collision) {
           a.dx = dx, a.dy = dy;
           return;
@@ -281,14 +303,21 @@ struct t_placement {
       t_titreAuto& a = A[i];
       double nx = a.dx, ny = a.dy;
       BornerTitreDansVue(a, nx, ny);
+      std::vector<std::pair<double, double>> essais;
+      t_boite zone{1e300, 1e300, -1e300, -1e300};
       for (auto [sx, sy] : {std::pair{px, py}, {px, 0.0}, {0.0, py}, {px / 2, 0.0}, {0.0, py / 2}}) {
         double dx = a.dx + sx, dy = a.dy + sy;
         BornerTitreDansVue(a, dx, dy);
-        if (!TitreEnCollision(i, a.boite(dx, dy))) {
+        essais.emplace_back(dx, dy);
+        const t_boite R = a.boite(dx, dy);
+        zone = {std::min(zone.l, R.l), std::min(zone.t, R.t), std::max(zone.r, R.r), std::max(zone.b, R.b)};
+      }
+      const t_voisinage v = voisinage(i, zone);
+      for (auto [dx, dy] : essais)
+        if (!TitreEnCollision(i, a.boite(dx, dy), v)) {
           nx = dx, ny = dy;
           break;
         }
-      }
       bouge |= std::fabs(nx - a.dx) >= kMouvementMin || std::fabs(ny - a.dy) >= kMouvementMin;
       a.dx = nx, a.dy = ny;
     }
