@@ -36,14 +36,21 @@ double margeRetiree(double p_span) {
 }
 
 t_hookGrilleEditeur& hookGrille() {
-  static t_hookGrilleEditeur h;
+  static t_hookGrilleEditeur h = [](TGraphicEditor32& e, TCanvas* c, TBitmap32* b, int32_t w, int32_t ht,
+                                    t_cadrage& cadrage) {
+    if (e.Polaire())
+      e.DessinerGrillePolaire(c, b, w, ht, cadrage);
+    else
+      e.DessinerGrilleCartesienne(c, b, w, ht, cadrage);
+  };
   return h;
 }
 
 }  // namespace
 
 t_hookPlacementTitres& hookPlacementTitresEditeur() {
-  static t_hookPlacementTitres h;
+  static t_hookPlacementTitres h = [](TGraphicEditor32& e, TBitmap32* b, int32_t, int32_t, t_cadrage&,
+                                      int32_t p_iterations) { e.PlacerTitresAutomatiquement(b, p_iterations); };
   return h;
 }
 

@@ -18,15 +18,17 @@
 
 class TCanvas;
 class TPolygonFloat;
+struct t_RectReel;
 class t_GraphicItemList;
 class t_GraphicPainter;
 class TGraphicEditor32;
 
-// Drawn by the grid and axes of the editor's later work; until one is installed the grid
-// step draws nothing.
+// The grid step of every drawing: the editor's own cartesian or polar grid unless a test or
+// window installs another (an empty hook draws no grid).
 using t_hookGrilleEditeur = std::function<void(TGraphicEditor32& p_editeur, TCanvas* p_canvas, TBitmap32* p_bitmap,
                                                int32_t p_width, int32_t p_height, t_cadrage& pv_cadrage)>;
-// Moves the titles under automatic placement; until one is installed titles stay put.
+// Moves the titles under automatic placement: the editor's own placement unless another is
+// installed (an empty hook leaves titles where they are).
 using t_hookPlacementTitres = std::function<void(TGraphicEditor32& p_editeur, TBitmap32* p_bitmap, int32_t p_width,
                                                  int32_t p_height, t_cadrage& pv_cadrage, int32_t p_iterations)>;
 void SetHookGrilleEditeur(t_hookGrilleEditeur p_hook);
@@ -180,6 +182,29 @@ public:
   t_etendue EtendueContenu(bool p_geometrie, bool p_titres, const t_cadrage* p_depart, int32_t p_width,
                            int32_t p_height, t_cadrage& pv_cadrage);
   t_etendue EtendueContenuPolaire();
+
+  // ---- Hit testing (graphic_editor32_selection.cpp); p_X, p_Y in pixels of the control,
+  // p_seuil the pick distance in pixels.
+  void SelectionEn(int32_t p_X, int32_t p_Y, int32_t p_seuil, bool p_TestCourbeEntiere,
+                   bool p_pointEstPrioritaireSurSegment, t_liste_selectionGraphicEditor& p_selection,
+                   bool p_selectionUnique);
+  t_selectionGraphicEditor PointEn(int32_t p_X, int32_t p_Y, int32_t p_seuil, bool p_TestCourbeEntiere,
+                                   bool p_pointEstPrioritaireSurSegment, int32_t p_IdElemSelected);
+  // Real coordinates (canvas pixels with UseCanvasCoordinates) to the pixels of the
+  // element's picture: the inverse of its placement.
+  TAffineTransformation TransformationImageInverse(const t_GraphicElement& p_element);
+
+  // ---- Grid and axes (graphic_editor32_grille.cpp)
+  void DessinerGrilleCartesienne(TCanvas* p_canvas, TBitmap32* p_bitmap, int32_t p_width, int32_t p_height,
+                                 t_cadrage& pv_cadrage);
+  void DessinerGrillePolaire(TCanvas* p_canvas, TBitmap32* p_bitmap, int32_t p_width, int32_t p_height,
+                             t_cadrage& pv_cadrage);
+
+  // ---- Titles (graphic_editor32_titres.cpp), in canvas pixels of the control
+  t_sizeReel TailleDuTitre(TCanvas* p_canvas, TBitmap32* p_Bitmap32Dest, t_GraphicElement& p_graphicElement);
+  t_RectReel RectangleDuTitre(TCanvas* p_canvas, TBitmap32* p_Bitmap32Dest, t_GraphicElement& p_graphicElement,
+                              float p_margin);
+  void PlacerTitresAutomatiquement(TBitmap32* p_bitmap, int32_t p_iterations);
 
 protected:
   void paintEvent(QPaintEvent* p_event) override;

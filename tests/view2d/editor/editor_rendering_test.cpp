@@ -32,6 +32,10 @@ struct Rendu {
     e->resize(64, 64);
     e->SetRepereRelatif(false);
     e->SetCouleurFond(kFond);
+    // These cases look at elements alone.
+    e->SetDessinerLaGrille(false);
+    e->SetDessinerLesAxes(false);
+    e->SetDessinerUnCadre(false);
   }
   t_GraphicElement& ajouter(std::vector<t_vect2> p_points) {
     listes.push_back(std::make_unique<t_liste_vect2>());
@@ -253,6 +257,8 @@ TEST(EditorCotation, AutomaticTextAndOutlineRectangle) {
   e.SetOrthonorme(true);
   e.SetminXminY({-5, -5});
   e.SetmaxXmaxY({10, 10});
+  e.SetDessinerLaGrille(false);
+  e.SetDessinerLesAxes(false);
   std::vector<t_vect2> contour;
   t_cadrage cadrage;
   e.DessinerCotation(nullptr, nullptr, 200, 200, cadrage, k, /*p_contour=*/true, &contour);

@@ -1,0 +1,105 @@
+// Automatic titles among 50 polylines in an 800 x 600 editor: 200 titles may take at most
+// 8 times as long as 50, and placing 200 stays below drawing the same content.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "foundation/vector_lists.h"
+#include "rapport_temps.h"
+#include "view2d/editor/graphic_editor32.h"
+
+namespace {
+
+constexpr double kRapportTitresMax = 8;
+constexpr int32_t kPolylignes = 50, kPetit = 50, kGrand = 200;
+
+void application() {
+  static int argc = 1;
+  static char nom[] = "view2d_titles_bench";
+  static char* argv[] = {nom, nullptr};
+  if (!QCoreApplication::instance()) new QApplication(argc, argv);
+}
+
+struct Contenu {
+  std::unique_ptr<TGraphicEditor32> e;
+  std::vector<std::unique_ptr<t_liste_vect2>> listes;
+};
+
+std::unique_ptr<Contenu> contenu(int32_t p_titres) {
+  application();
+  auto c = std::make_unique<Contenu>();
+  c->e = std::make_unique<TGraphicEditor32>();
+  c->e->resize(800, 600);
+  c->e->SetRepereRelatif(false);
+  std::mt19937 alea(11);
+  std::uniform_real_distribution<float> x(0, 800), y(0, 600);
+  for (int32_t i = 0; i < kPolylignes; ++i) {
+    c->listes.push_back(std::make_unique<t_liste_vect2>());
+    float px = x(alea), py = y(alea);
+    for (int32_t k = 0; k < 20; ++k) {
+      c->listes.back()->ajouter({px, py});
+      px += x(alea) / 40 - 10, py += y(alea) / 30 - 10;
+    }
+    t_GraphicElement el = GraphicElementParDefaut;
+    el.ListePoints = c->listes.back().get();
+    el.UseCanvasCoordinates = true;
+    el.DessinerPointControle = false;
+    c->e->ListeElements().ajouter(el);
+  }
+  for (int32_t i = 0; i < p_titres; ++i) {
+    t_GraphicElement el = GraphicElementParDefaut;
+    el.Titre = "Title " + std::to_string(i);
+    el.DessinerTitre = true;
+    el.EstEnPositionnementAutomatiqueDeTitre = true;
+    el.PosTitre = {x(alea), y(alea)};
+    el.UseCanvasCoordinates = true;
+    c->e->ListeElements().ajouter(el);
+  }
+  return c;
+}
+
+int64_t placer(Contenu& c) {
+  c.e->PlacerTitresAutomatiquement(nullptr, c.e->f_iterations);
+  return 1;
+}
+
+void BM_Placement(benchmark::State& state) {
+  auto c = contenu(int32_t(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(placer(*c));
+}
+BENCHMARK(BM_Placement)->Arg(kPetit)->Arg(kGrand)->Unit(benchmark::kMillisecond);
+
+void BM_Rapport(benchmark::State& state) {
+  auto petit = contenu(kPetit), grand = contenu(kGrand);
+  const double rapport =
+      benchrapport::RapportTemps(state, [&] { return placer(*petit); }, [&] { return placer(*grand); });
+  if (rapport > kRapportTitresMax) state.SkipWithError("four times the titles take more than eight times as long");
+}
+BENCHMARK(BM_Rapport)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Drawing the same content (elements and grid, titles left where they are) against placing.
+void BM_PlacementContreDessin(benchmark::State& state) {
+  auto c = contenu(kGrand);
+  const double rapport = benchrapport::RapportTemps(
+      state,
+      [&] {
+        // Drawing alone: the placement hook is off for this pass.
+        SetHookPlacementTitres(nullptr);
+        c->e->Retracer(true);
+        SetHookPlacementTitres([](TGraphicEditor32& e, TBitmap32* b, int32_t, int32_t, t_cadrage&, int32_t n) {
+          e.PlacerTitresAutomatiquement(b, n);
+        });
+        return int64_t(1);
+      },
+      [&] { return placer(*c); });
+  if (rapport >= 1) state.SkipWithError("placing 200 titles takes longer than drawing the content");
+}
+BENCHMARK(BM_PlacementContreDessin)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace

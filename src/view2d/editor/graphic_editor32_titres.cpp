@@ -1,0 +1,431 @@
+// Title boxes and the automatic placement of titles away from each other, from fixed
+// titles and from drawn point lists, near their anchors and inside the view.
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "foundation/UnitKRectangle.h"
+#include "foundation/vector_lists.h"
+#include "view2d/editor/editor_titres.h"
+#include "view2d/editor/graphic_editor32.h"
+
+namespace {
+
+// Boxes keep this many pixels from the control's edges.
+constexpr double kBordVue = 5;
+// Squares about an anchor: a title's own, and another title's (weight only).
+constexpr double kCarreAncre = 8, kCarreAncreAutre = 24;
+// Collision weights.
+constexpr double kPoidsBord = 100, kPoidsAncre = 4, kPoidsTitre = 2, kPoidsAncreAutre = 4, kPoidsFixe = 8,
+                 kPoidsPolyligne = 40;
+// Ring search: the radius factors of the box width and the angle step in degrees.
+constexpr double kFacteursAnneau[] = {0.5, 0.75, 1.0, 1.25, 1.5};
+constexpr int32_t kPasAngle = 2;
+constexpr double kEcartAnneau = 5;
+// Rounds: the push shares, the step clamp and the movement that counts.
+constexpr double kPartPoussee = 0.3, kPartPousseeLigne = 1.05, kPasMax = 16, kMouvementMin = 2;
+constexpr double kAttractionForte = 0.4, kAttractionFaible = 0.2, kDistanceAttraction = 5;
+
+struct t_boite {
+  double l = 0, t = 0, r = 0, b = 0;
+  double cx() const { return (l + r) / 2; }
+  double cy() const { return (t + b) / 2; }
+};
+
+t_boite carre(double x, double y, double cote) { return {x - cote / 2, y - cote / 2, x + cote / 2, y + cote / 2}; }
+
+double aireCommune(const t_boite& a, const t_boite& b) {
+  const double w = std::min(a.r, b.r) - std::max(a.l, b.l), h = std::min(a.b, b.b) - std::max(a.t, b.t);
+  return (w > 0 && h > 0) ? w * h : 0;
+}
+
+long arrondi(double v) { return std::isfinite(v) ? long(std::nearbyint(std::clamp(v, -1e15, 1e15))) : 0; }
+
+// The part of segment pq inside the box (Liang-Barsky); false when none.
+bool couperSegment(const t_boite& R, double& px, double& py, double& qx, double& qy) {
+  double t0 = 0, t1 = 1;
+  const double dx = qx - px, dy = qy - py;
+  auto bord = [&](double p, double q) {
+    if (p == 0) return q >= 0;
+    const double t = q / p;
+    if (p < 0) {
+      if (t > t1) return false;
+      t0 = std::max(t0, t);
+    } else {
+      if (t < t0) return false;
+      t1 = std::min(t1, t);
+    }
+    return true;
+  };
+  if (!(bord(-dx, px - R.l) && bord(dx, R.r - px) && bord(-dy, py - R.t) && bord(dy, R.b - py))) return false;
+  if (!(t1 > t0)) return false;
+  const double ax = px + t0 * dx, ay = py + t0 * dy, bx = px + t1 * dx, by = py + t1 * dy;
+  px = ax, py = ay, qx = bx, qy = by;
+  return true;
+}
+
+struct t_obstacle {
+  std::vector<t_vect2> points;
+  t_boite enveloppe;
+};
+
+struct t_morceau {
+  double ax, ay, bx, by;
+};
+
+// The pieces of the polyline inside the box.
+std::vector<t_morceau> morceauxDans(const t_obstacle& o, const t_boite& R) {
+  std::vector<t_morceau> m;
+  if (o.enveloppe.r < R.l || o.enveloppe.l > R.r || o.enveloppe.b < R.t || o.enveloppe.t > R.b) return m;
+  for (size_t i = 1; i < o.points.size(); ++i) {
+    double px = o.points[i - 1][0], py = o.points[i - 1][1], qx = o.points[i][0], qy = o.points[i][1];
+    if (std::max(px, qx) < R.l || std::min(px, qx) > R.r || std::max(py, qy) < R.t || std::min(py, qy) > R.b) continue;
+    if (couperSegment(R, px, py, qx, qy)) m.push_back({px, py, qx, qy});
+  }
+  return m;
+}
+
+double longueurDans(const t_obstacle& o, const t_boite& R) {
+  double l = 0;
+  for (const t_morceau& m : morceauxDans(o, R)) l += std::hypot(m.bx - m.ax, m.by - m.ay);
+  return l;
+}
+
+struct t_titreAuto {
+  t_GraphicElement* e;
+  double ax, ay;  // anchor, canvas pixels
+  double w, h;
+  double decX, decY;
+  double dx = 0, dy = 0;  // displacement
+  t_boite boite(double p_dx, double p_dy) const {
+    const double l = ax + p_dx + decX, t = ay + p_dy + decY;
+    return {l, t, l + w, t + h};
+  }
+  t_boite boite() const { return boite(dx, dy); }
+};
+
+// The work data of one placement.
+struct t_placement {
+  int32_t W, H;
+  std::vector<t_titreAuto> A;
+  std::vector<t_boite> B;
+  std::vector<t_obstacle> O;
+
+  // The other titles, fixed titles and obstacles that can touch a box inside the zone:
+  // the others stay put while one title is tried, so each try looks at these only.
+  struct t_voisinage {
+    std::vector<size_t> A, B, O;
+  };
+
+  static bool touche(const t_boite& a, const t_boite& b) { return a.l <= b.r && b.l <= a.r && a.t <= b.b && b.t <= a.b; }
+
+  t_voisinage voisinage(size_t i, const t_boite& zone) const {
+    t_voisinage v;
+    for (size_t j = 0; j < A.size(); ++j)
+      if (j != i && (touche(zone, A[j].boite()) || touche(zone, carre(A[j].ax, A[j].ay, kCarreAncreAutre))))
+        v.A.push_back(j);
+    for (size_t j = 0; j < B.size(); ++j)
+      if (touche(zone, B[j])) v.B.push_back(j);
+    for (size_t j = 0; j < O.size(); ++j)
+      if (touche(zone, O[j].enveloppe)) v.O.push_back(j);
+    return v;
+  }
+
+  // PoidsCollisionsTitre: the weight of title i with its box at R; pv_collision when any
+  // term other than the distance counts.
+  long PoidsCollisionsTitre(size_t i, const t_boite& R, bool& pv_collision, const t_voisinage& v) const {
+    const t_titreAuto& a = A[i];
+    long poids = arrondi(std::hypot(R.cx() - a.ax, R.cy() - a.ay));
+    const long depart = poids;
+    bool contact = false;
+    if (R.l < kBordVue) poids += long(kPoidsBord), contact = true;
+    if (R.r > W - kBordVue) poids += long(kPoidsBord), contact = true;
+    if (R.t < kBordVue) poids += long(kPoidsBord), contact = true;
+    if (R.b > H - kBordVue) poids += long(kPoidsBord), contact = true;
+    auto ajouter = [&](double aire, double facteur) {
+      if (aire > 0) contact = true;
+      poids += arrondi(facteur * aire);
+    };
+    ajouter(aireCommune(R, carre(a.ax, a.ay, kCarreAncre)), kPoidsAncre);
+    for (size_t j : v.A) {
+      ajouter(aireCommune(R, A[j].boite()), kPoidsTitre);
+      ajouter(aireCommune(R, carre(A[j].ax, A[j].ay, kCarreAncreAutre)), kPoidsAncreAutre);
+    }
+    for (size_t j : v.B) ajouter(aireCommune(R, B[j]), kPoidsFixe);
+    for (size_t j : v.O) ajouter(longueurDans(O[j], R), kPoidsPolyligne);
+    pv_collision = contact || poids != depart;
+    return poids;
+  }
+
+  bool TitreEnCollision(size_t i, const t_boite& R, const t_voisinage& v) const {
+    const t_titreAuto& a = A[i];
+    if (aireCommune(R, carre(a.ax, a.ay, kCarreAncre)) > 0) return true;
+    for (size_t j : v.A)
+      if (aireCommune(R, A[j].boite()) > 0 || aireCommune(R, carre(A[j].ax, A[j].ay, kCarreAncreAutre)) > 0)
+        return true;
+    for (size_t j : v.B)
+      if (aireCommune(R, B[j]) > 0) return true;
+    for (size_t j : v.O)
+      if (longueurDans(O[j], R) > 0) return true;
+    return false;
+  }
+
+  // The displacement that keeps the box at least kBordVue inside the view.
+  void BornerTitreDansVue(const t_titreAuto& a, double& pv_dx, double& pv_dy) const {
+    double l = a.ax + pv_dx + a.decX, t = a.ay + pv_dy + a.decY;
+    l = std::max(kBordVue, std::min(l, W - a.w - kBordVue));
+    t = std::max(kBordVue, std::min(t, H - a.h - kBordVue));
+    pv_dx = l - a.ax - a.decX;
+    pv_dy = t - a.ay - a.decY;
+  }
+
+  void rechercheAnneau(size_t i) {
+    t_titreAuto& a = A[i];
+    const double rayonMax = a.w * kFacteursAnneau[std::size(kFacteursAnneau) - 1] + kEcartAnneau;
+    const double zx = a.ax + a.decX, zy = a.ay + a.decY;
+    const t_voisinage v = voisinage(i, {zx - rayonMax - a.w, zy - rayonMax - a.h, zx + rayonMax + a.w,
+                                        zy + rayonMax + a.h});
+    double meilleurX = a.dx, meilleurY = a.dy;
+    long meilleurPoids = 0;
+    bool premier = true;
+    for (double f : kFacteursAnneau)
+      for (int32_t angle = 0; angle < 360; angle += kPasAngle) {
+        const double rad = angle * M_PI / 180.0, rayon = a.w * f + kEcartAnneau;
+        const double cx = a.ax + rayon * std::cos(rad), cy = a.ay + rayon * std::sin(rad);
+        const double dx = cx - a.w / 2 - a.ax, dy = cy - a.h / 2 - a.ay;
+        bool collision = false;
+        const long poids = PoidsCollisionsTitre(i, a.boite(dx, dy), collision, v);
+        if (!collision) {
+          a.dx = dx, a.dy = dy;
+          return;
+        }
+        if (premier || poids < meilleurPoids) meilleurPoids = poids, meilleurX = dx, meilleurY = dy, premier = false;
+      }
+    a.dx = meilleurX, a.dy = meilleurY;
+  }
+
+  static void pousserBoite(const t_boite& R, t_boite S, double& pv_x, double& pv_y) {
+    if (R.cx() == S.cx() && R.cy() == S.cy()) S.l += 1, S.r += 1;
+    double dx, dy;
+    if (R.l <= S.l && R.r >= S.r && R.t <= S.t && R.b >= S.b) {
+      const double x1 = R.l - S.r, x2 = R.r - S.l, y1 = R.t - S.b, y2 = R.b - S.t;
+      dx = std::fabs(x1) < std::fabs(x2) ? x1 : x2;
+      dy = std::fabs(y1) < std::fabs(y2) ? y1 : y2;
+    } else {
+      const double iw = std::min(R.r, S.r) - std::max(R.l, S.l), ih = std::min(R.b, S.b) - std::max(R.t, S.t);
+      if (!(iw > 0 && ih > 0)) return;
+      dx = (iw + 5) / 2;
+      if (R.cx() < S.cx()) dx = -dx;
+      dy = (ih + 5) / 2;
+      if (R.cy() < S.cy()) dy = -dy;
+    }
+    pv_x += kPartPoussee * dx;
+    pv_y += kPartPoussee * dy;
+  }
+
+  static void pousserLigne(const t_boite& R, const std::vector<t_morceau>& morceaux, double& pv_x, double& pv_y) {
+    if (morceaux.empty()) return;
+    double mx = 0, my = 0;
+    for (const t_morceau& m : morceaux) mx += (m.ax + m.bx) / 2, my += (m.ay + m.by) / 2;
+    mx /= double(morceaux.size()), my /= double(morceaux.size());
+    auto plusLoin = [&](double ox, double oy, double& rx, double& ry) {
+      double d = -1;
+      for (const t_morceau& m : morceaux)
+        for (auto [x, y] : {std::pair{m.ax, m.ay}, std::pair{m.bx, m.by}}) {
+          const double dd = std::hypot(x - ox, y - oy);
+          if (dd > d) d = dd, rx = x, ry = y;
+        }
+    };
+    double e1x = 0, e1y = 0, e2x = 0, e2y = 0;
+    plusLoin(mx, my, e1x, e1y);
+    plusLoin(e1x, e1y, e2x, e2y);
+    const double ux = e2x - e1x, uy = e2y - e1y, l = std::hypot(ux, uy);
+    if (!(l > 0)) return;
+    const double nx = -uy / l, ny = ux / l;
+    double plusNeg = 0, plusPos = 0, negX = 0, negY = 0, posX = 0, posY = 0;
+    for (auto [x, y] : {std::pair{R.l, R.t}, {R.r, R.t}, {R.r, R.b}, {R.l, R.b}}) {
+      const double d = (x - e1x) * nx + (y - e1y) * ny;
+      if (d < plusNeg) plusNeg = d, negX = x, negY = y;
+      if (d > plusPos) plusPos = d, posX = x, posY = y;
+    }
+    const bool negatif = std::fabs(plusNeg) < plusPos;
+    (void)negX, (void)negY, (void)posX, (void)posY;
+    const double d = negatif ? plusNeg : plusPos;
+    // The projection of the corner on the line, minus the corner.
+    pv_x += kPartPousseeLigne * (-d * nx);
+    pv_y += kPartPousseeLigne * (-d * ny);
+  }
+
+  static void borner(double& v) { v = std::clamp(v, -kPasMax, kPasMax); }
+
+  bool repulsion() {
+    std::vector<std::pair<double, double>> pas(A.size(), {0.0, 0.0});
+    for (size_t i = 0; i < A.size(); ++i) {
+      const t_boite R = A[i].boite();
+      auto& [px, py] = pas[i];
+      const t_boite propre = carre(A[i].ax, A[i].ay, kCarreAncre);
+      if (aireCommune(R, propre) > 0) pousserBoite(R, propre, px, py);
+      for (size_t j = 0; j < A.size(); ++j) {
+        if (j == i) continue;
+        const t_boite S = A[j].boite();
+        if (aireCommune(R, S) > 0) pousserBoite(R, S, px, py);
+        const t_boite ancre = carre(A[j].ax, A[j].ay, kCarreAncre);
+        if (aireCommune(R, ancre) > 0) pousserBoite(R, ancre, px, py);
+      }
+      for (const t_boite& f : B)
+        if (aireCommune(R, f) > 0) pousserBoite(R, f, px, py);
+      for (const t_obstacle& o : O) pousserLigne(R, morceauxDans(o, R), px, py);
+    }
+    bool bouge = false;
+    for (size_t i = 0; i < A.size(); ++i) {
+      auto [px, py] = pas[i];
+      borner(px), borner(py);
+      double dx = A[i].dx + px, dy = A[i].dy + py;
+      BornerTitreDansVue(A[i], dx, dy);
+      bouge |= std::fabs(dx - A[i].dx) >= kMouvementMin || std::fabs(dy - A[i].dy) >= kMouvementMin;
+      A[i].dx = dx, A[i].dy = dy;
+    }
+    return bouge;
+  }
+
+  bool attraction(double c) {
+    std::vector<std::pair<double, double>> pas(A.size(), {0.0, 0.0});
+    for (size_t i = 0; i < A.size(); ++i) {
+      const t_boite R = A[i].boite();
+      const double ex = A[i].ax - R.cx(), ey = A[i].ay - R.cy();
+      if (std::hypot(ex, ey) > kDistanceAttraction) pas[i] = {0.5 * c * ex, 0.5 * c * ey};
+    }
+    bool bouge = false;
+    for (size_t i = 0; i < A.size(); ++i) {
+      auto [px, py] = pas[i];
+      borner(px), borner(py);
+      t_titreAuto& a = A[i];
+      double nx = a.dx, ny = a.dy;
+      BornerTitreDansVue(a, nx, ny);
+      std::vector<std::pair<double, double>> essais;
+      t_boite zone{1e300, 1e300, -1e300, -1e300};
+      for (auto [sx, sy] : {std::pair{px, py}, {px, 0.0}, {0.0, py}, {px / 2, 0.0}, {0.0, py / 2}}) {
+        double dx = a.dx + sx, dy = a.dy + sy;
+        BornerTitreDansVue(a, dx, dy);
+        essais.emplace_back(dx, dy);
+        const t_boite R = a.boite(dx, dy);
+        zone = {std::min(zone.l, R.l), std::min(zone.t, R.t), std::max(zone.r, R.r), std::max(zone.b, R.b)};
+      }
+      const t_voisinage v = voisinage(i, zone);
+      for (auto [dx, dy] : essais)
+        if (!TitreEnCollision(i, a.boite(dx, dy), v)) {
+          nx = dx, ny = dy;
+          break;
+        }
+      bouge |= std::fabs(nx - a.dx) >= kMouvementMin || std::fabs(ny - a.dy) >= kMouvementMin;
+      a.dx = nx, a.dy = ny;
+    }
+    return bouge;
+  }
+};
+
+}  // namespace
+
+t_sizeReel TGraphicEditor32::TailleDuTitre(TCanvas* p_canvas, TBitmap32*, t_GraphicElement& e) {
+  if (e.f_tailleTitre[0] >= 0 && e.f_tailleTitre[1] >= 0)
+    return {float(e.f_tailleTitre[0]), float(e.f_tailleTitre[1])};
+  if (e.Titre.empty()) return {0, 0};
+  // Measured apart, so the surface's own font stays as it was.
+  TBitmap32 police;
+  if (p_canvas) {
+    police.FontName = p_canvas->Font.Name;
+    police.FontSize = p_canvas->Font.Size;
+  } else {
+    PoliceTitre(police, e, f_cadrage.echX);
+  }
+  const std::vector<std::string> lignes = LignesTitre(e.Titre);
+  int32_t largeur = 0;
+  for (const std::string& l : lignes) largeur = std::max(largeur, police.TextWidth(l));
+  e.f_tailleTitre = {largeur, police.TextHeight("8p") * int32_t(lignes.size())};
+  return {float(e.f_tailleTitre[0]), float(e.f_tailleTitre[1])};
+}
+
+t_RectReel TGraphicEditor32::RectangleDuTitre(TCanvas* p_canvas, TBitmap32* p_Bitmap32Dest, t_GraphicElement& e,
+                                              float p_margin) {
+  const t_sizeReel taille = TailleDuTitre(p_canvas, p_Bitmap32Dest, e);
+  t_vect2 ancre = e.PosTitre;
+  if (!e.UseCanvasCoordinates) ancre = ReelToCanvas(FPolaire ? PolaireToReel(ancre) : ancre);
+  double x = ancre[0], y = ancre[1];
+  const double w = taille.Width, h = taille.Height;
+  if (e.EstEnPositionnementAutomatiqueDeTitre) {
+    x += e.DeplacementTitreEnPositionnementAutoEnPixels[0];
+    y += e.DeplacementTitreEnPositionnementAutoEnPixels[1];
+  } else {
+    if (e.CentrageTitreHoriz == CTH_Center) x -= std::nearbyint(w / 2);
+    if (e.CentrageTitreHoriz == CTH_Right) x -= w;
+    if (e.CentrageTitreVerti == CTV_Center) y -= std::nearbyint(h / 2);
+    if (e.CentrageTitreVerti == CTV_Bottom) y -= h;
+  }
+  x += e.DecTitreHoriz, y += e.DecTitreVerti;
+  return t_RectReel(float(x - p_margin), float(y - p_margin), float(w + 2 * p_margin), float(h + 2 * p_margin));
+}
+
+void TGraphicEditor32::PlacerTitresAutomatiquement(TBitmap32* p_bitmap, int32_t p_iterations) {
+  t_placement p{width(), height(), {}, {}, {}};
+  if (p.W <= 0 || p.H <= 0) return;
+  CalculerCadre(p.W, p.H, f_cadrage);
+  auto versCanvas = [&](const t_GraphicElement& e, const t_vect2& q) {
+    return e.UseCanvasCoordinates ? q : ReelToCanvas(FPolaire ? PolaireToReel(q) : q);
+  };
+  // 1. Lists A, B and O.
+  std::vector<const t_GraphicElement*> obstacles;
+  for (int32_t i = 0; i < FListeElements->Count(); ++i) {
+    t_GraphicElement* e = FListeElements->element(i);
+    if (!e) continue;
+    if (!e->Titre.empty() && e->DessinerTitre) {
+      if (e->EstEnPositionnementAutomatiqueDeTitre) {
+        const t_sizeReel t = TailleDuTitre(nullptr, p_bitmap, *e);
+        e->DeplacementTitreEnPositionnementAutoEnPixels = {-t.Width / 2, -t.Height / 2};
+        const t_vect2 a = versCanvas(*e, e->PosTitre);
+        if (std::isfinite(a[0]) && std::isfinite(a[1]) && std::fabs(a[0]) < 1e9 && std::fabs(a[1]) < 1e9)
+          p.A.push_back({e, a[0], a[1], t.Width, t.Height, double(e->DecTitreHoriz), double(e->DecTitreVerti),
+                         -t.Width / 2.0, -t.Height / 2.0});
+      } else {
+        const t_RectReel r = RectangleDuTitre(nullptr, p_bitmap, *e, 0);
+        if (std::isfinite(r.Left()) && std::isfinite(r.Top()))
+          p.B.push_back({r.Left(), r.Top(), r.Right(), r.Bottom()});
+      }
+    }
+    if (e->ListePoints && e->RelierPoints && e->DessinerCourbe && !e->EstSuperposable && e->ListePoints->Count() > 1)
+      obstacles.push_back(e);
+  }
+  // Nothing to place: the point lists are not converted.
+  if (p.A.empty()) return;
+  for (const t_GraphicElement* e : obstacles) {
+    t_obstacle o;
+    o.enveloppe = {1e300, 1e300, -1e300, -1e300};
+    o.points.reserve(size_t(e->ListePoints->Count()));
+    for (const t_vect2& q : e->ListePoints->Items()) {
+      const t_vect2 c = versCanvas(*e, q);
+      if (!std::isfinite(c[0]) || !std::isfinite(c[1])) continue;
+      o.points.push_back(c);
+      o.enveloppe.l = std::min(o.enveloppe.l, double(c[0])), o.enveloppe.r = std::max(o.enveloppe.r, double(c[0]));
+      o.enveloppe.t = std::min(o.enveloppe.t, double(c[1])), o.enveloppe.b = std::max(o.enveloppe.b, double(c[1]));
+    }
+    if (o.points.size() > 1) p.O.push_back(std::move(o));
+  }
+  // 2. Ring search.
+  for (size_t i = 0; i < p.A.size(); ++i) p.rechercheAnneau(i);
+  // 3. Untangling.
+  for (size_t i = 0; i < p.A.size(); ++i)
+    for (size_t j = i + 1; j < p.A.size(); ++j) {
+      const t_boite a = p.A[i].boite(), b = p.A[j].boite();
+      if (a.cx() == b.cx() && a.cy() == b.cy()) p.A[j].dx += 1, p.A[j].dy += 1;
+    }
+  // 4. Repulsion and attraction rounds.
+  bool bouge = true;
+  for (int32_t r = 1; r <= p_iterations && bouge; ++r) {
+    const bool repousse = p.repulsion();
+    const double c = r < 2.0 * p_iterations / 3.0 ? kAttractionForte : kAttractionFaible;
+    const bool attire = p.attraction(c);
+    bouge = repousse || attire;
+  }
+  for (const t_titreAuto& a : p.A)
+    a.e->DeplacementTitreEnPositionnementAutoEnPixels = {float(a.dx), float(a.dy)};
+}

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "editor_test_app.h"
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "foundation/UnitKRectangle.h"
+#include "foundation/vector_lists.h"
+#include "view2d/editor/graphic_editor32.h"
+
+namespace editor_titles_test {
+
+constexpr int W = 400, H = 300;
+
+// An editor whose titles are anchored in canvas pixels.
+struct Titres {
+  std::unique_ptr<TGraphicEditor32> e;
+  std::vector<std::unique_ptr<t_liste_vect2>> listes;
+
+  explicit Titres(int w = W, int h = H) {
+    EditorTestApplication();
+    e = std::make_unique<TGraphicEditor32>();
+    e->resize(w, h);
+    e->SetRepereRelatif(false);
+  }
+  int32_t titre(float x, float y, bool p_auto = true, const std::string& p_texte = "Label") {
+    t_GraphicElement el = GraphicElementParDefaut;
+    el.Titre = p_texte;
+    el.DessinerTitre = true;
+    el.EstEnPositionnementAutomatiqueDeTitre = p_auto;
+    el.PosTitre = {x, y};
+    el.UseCanvasCoordinates = true;
+    return e->ListeElements().ajouter(el);
+  }
+  t_GraphicElement& polyligne(std::vector<t_vect2> p_points) {
+    listes.push_back(std::make_unique<t_liste_vect2>());
+    for (const t_vect2& p : p_points) listes.back()->ajouter(p);
+    t_GraphicElement el = GraphicElementParDefaut;
+    el.ListePoints = listes.back().get();
+    el.UseCanvasCoordinates = true;
+    e->ListeElements().ajouter(el);
+    return el_(e->ListeElements().Count() - 1);
+  }
+  t_GraphicElement& el_(int32_t i) { return *e->ListeElements().element(i); }
+  void placer() { e->PlacerTitresAutomatiquement(nullptr, e->f_iterations); }
+  t_RectReel boite(int32_t i) { return e->RectangleDuTitre(nullptr, nullptr, el_(i), 0); }
+};
+
+double aireCommune(const t_RectReel& a, const t_RectReel& b) {
+  const double w = std::min(a.Right(), b.Right()) - std::max(a.Left(), b.Left());
+  const double h = std::min(a.Bottom(), b.Bottom()) - std::max(a.Top(), b.Top());
+  return (w > 0 && h > 0) ? w * h : 0;
+}
+
+void dansLaVue(const t_RectReel& r, int w, int h, const char* p_cas) {
+  EXPECT_GE(r.Left(), 5 - 1e-3) << p_cas;
+  EXPECT_GE(r.Top(), 5 - 1e-3) << p_cas;
+  EXPECT_LE(r.Right(), w - 5 + 1e-3) << p_cas;
+  EXPECT_LE(r.Bottom(), h - 5 + 1e-3) << p_cas;
+}
+
+}  // namespace editor_titles_test
+
+using namespace editor_titles_test;
+
+TEST(EditorTitles, SizeIsCachedInTheLiveRecordAndBoxesFollowTheCentring) {
+  Titres t;
+  const int32_t i = t.titre(100, 100, false, "Two\nlines");
+  t_GraphicElement copie = t.el_(i);
+  const t_sizeReel taille = t.e->TailleDuTitre(nullptr, nullptr, t.el_(i));
+  EXPECT_GT(taille.Width, 0);
+  EXPECT_EQ(t.el_(i).f_tailleTitre[0], int32_t(taille.Width));
+  EXPECT_EQ(t.el_(i).f_tailleTitre[1], int32_t(taille.Height));
+  EXPECT_EQ(copie.f_tailleTitre[0], -1);
+  // A cached size is the answer, whatever the text.
+  t.el_(i).f_tailleTitre = {30, 12};
+  t.el_(i).CentrageTitreHoriz = CTH_Center;
+  t.el_(i).CentrageTitreVerti = CTV_Bottom;
+  t.el_(i).DecTitreHoriz = 3;
+  const t_RectReel r = t.e->RectangleDuTitre(nullptr, nullptr, t.el_(i), 2);
+  EXPECT_FLOAT_EQ(r.Left(), 100 - 15 + 3 - 2);
+  EXPECT_FLOAT_EQ(r.Top(), 100 - 12 - 2);
+  EXPECT_FLOAT_EQ(r.GetWidth(), 34);
+  EXPECT_FLOAT_EQ(r.GetHeight(), 16);
+  t_GraphicElement vide = GraphicElementParDefaut;
+  EXPECT_EQ(t.e->TailleDuTitre(nullptr, nullptr, vide), (t_sizeReel{0, 0}));
+}
+
+TEST(EditorTitles, ALoneTitleSitsRightOfItsAnchor) {
+  Titres t;
+  const int32_t i = t.titre(200, 150);
+  // Through the drawing, as every redraw does.
+  t.e->Retracer(true);
+  const t_RectReel r = t.boite(i);
+  EXPECT_NEAR(r.Center()[0], 200 + 0.5 * r.GetWidth() + 5, 1);
+  EXPECT_NEAR(r.Center()[1], 150, 1);
+}
+
+TEST(EditorTitles, TitlesAvoidEachOtherAndFixedTitlesStay) {
+  Titres t;
+  const int32_t a = t.titre(200, 150), b = t.titre(200, 150);
+  const int32_t fixe = t.titre(205, 150, false);
+  t.el_(fixe).CentrageTitreVerti = CTV_Center;
+  const t_RectReel avant = t.boite(fixe);
+  t.placer();
+  EXPECT_NE(t.boite(a).Center(), t.boite(b).Center());
+  EXPECT_EQ(aireCommune(t.boite(a), t.boite(b)), 0);
+  const t_RectReel apres = t.boite(fixe);
+  EXPECT_EQ(apres.Left(), avant.Left());
+  EXPECT_EQ(apres.Top(), avant.Top());
+  EXPECT_EQ(aireCommune(t.boite(a), apres), 0);
+  EXPECT_EQ(aireCommune(t.boite(b), apres), 0);
+}
+
+TEST(EditorTitles, OnlyUnmarkedPolylinesAreObstacles) {
+  for (bool superposable : {true, false}) {
+    Titres t;
+    const int32_t i = t.titre(200, 150);
+    t.polyligne({{215, 100}, {215, 200}}).EstSuperposable = superposable;
+    t.placer();
+    const t_RectReel r = t.boite(i);
+    const std::vector<t_vect2> ligne = {{215, 100}, {215, 200}};
+    if (superposable) {
+      EXPECT_NEAR(r.Center()[0], 200 + 0.5 * r.GetWidth() + 5, 1);
+    } else {
+      EXPECT_FALSE(r.IntersectsWith(std::span<const t_vect2>(ligne)));
+      EXPECT_FALSE(r.Left() < 215 && r.Right() > 215);
+    }
+  }
+}
+
+TEST(EditorTitles, EmptyBoxesArePointsAndBoxesStayInsideTheView) {
+  Titres t;
+  const int32_t point = t.titre(2, 2);
+  t.el_(point).f_tailleTitre = {0, 0};
+  const int32_t coin = t.titre(398, 298);
+  const int32_t haut = t.titre(200, 0, true, "A rather longer title");
+  t.placer();
+  EXPECT_EQ(t.boite(point).GetWidth(), 0);
+  dansLaVue(t.boite(point), W, H, "point");
+  dansLaVue(t.boite(coin), W, H, "corner");
+  dansLaVue(t.boite(haut), W, H, "top");
+}
+
+TEST(EditorTitles, TheSameContentPlacesTheSameWay) {
+  Titres t;
+  std::mt19937 alea(7);
+  std::uniform_real_distribution<float> x(20, 380), y(20, 280);
+  for (int i = 0; i < 30; ++i) t.titre(x(alea), y(alea), i % 5 != 0, "T" + std::to_string(i));
+  for (int i = 0; i < 5; ++i) t.polyligne({{x(alea), y(alea)}, {x(alea), y(alea)}, {x(alea), y(alea)}});
+  t.placer();
+  std::vector<t_vect2> premier;
+  for (int32_t i = 0; i < t.e->ListeElements().Count(); ++i)
+    premier.push_back(t.el_(i).DeplacementTitreEnPositionnementAutoEnPixels);
+  t.placer();
+  for (int32_t i = 0; i < t.e->ListeElements().Count(); ++i)
+    EXPECT_EQ(t.el_(i).DeplacementTitreEnPositionnementAutoEnPixels, premier[size_t(i)]) << i;
+}
+
+TEST(EditorTitles, CrowdedAndHugeTitlesFinish) {
+  Titres t(100, 100);
+  for (int i = 0; i < 500; ++i) t.titre(float(i % 100), float((i * 7) % 100), true, "x" + std::to_string(i));
+  std::string long_(10000, 'W'), lignes;
+  for (int i = 0; i < 1000; ++i) lignes += "line\n";
+  t.titre(50, 50, true, long_);
+  t.titre(50, 50, true, lignes);
+  t.placer();
+  for (int32_t i = 0; i < t.e->ListeElements().Count(); ++i) {
+    const t_vect2 d = t.el_(i).DeplacementTitreEnPositionnementAutoEnPixels;
+    EXPECT_TRUE(std::isfinite(d[0]) && std::isfinite(d[1])) << i;
+  }
+}
