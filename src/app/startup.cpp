@@ -14,6 +14,7 @@
 #include "config/UnitTrimoraSoftware.h"
 #include "foundation/Unit_Logger.h"
 #include "platform/system_folders.h"
+#include "platform/qt/form_work_progress_status.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_curseur_attente.h"
 #include "platform/qt/qt_dialogs.h"
@@ -28,6 +29,7 @@
 #include "rig/rig_registration.h"
 #include "rules/parametric_install.h"
 #include "scene/element_factory.h"
+#include "structure/mesh_result_tecplot.h"
 #include "structure/model/cst_cables_ancrages.h"
 #include "structure/model/cst_liste_objet.h"
 
@@ -92,10 +94,13 @@ int RunViewer(int argc, char** argv) {
   setDateTextService(&qtDateText);
   QtTextMetrics qtTextMetrics;
   setTextMetrics(&qtTextMetrics);
+  QtProgress qtProgress;
+  setProgressService(&qtProgress);
 
   // The element classes of each subsystem, for the project and design readers.
   RegisterSceneElementClasses(TheElementFactory());
   RegisterStructureModel();
+  RegisterStructureResultClasses(TheElementFactory());
   RegisterCSTCablesAncrages();
   RegisterPlacementElementClasses(TheElementFactory());
   RegisterRigElementClasses(TheElementFactory());
@@ -125,6 +130,7 @@ int RunViewer(int argc, char** argv) {
   FinishTrimoraSoftware();
 
   setSecretStore(nullptr);
+  setProgressService(nullptr);
   setTextMetrics(nullptr);
   setDateTextService(nullptr);
   setBitmapService(nullptr);

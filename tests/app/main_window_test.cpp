@@ -19,6 +19,7 @@
 #include "view3d/form_visu_section.h"
 #include "view3d/form_web_presentation.h"
 #include "viewer_app.h"
+#include "rules/UnitGaugeParameters.h"
 
 namespace main_window_test {
 
@@ -398,7 +399,8 @@ TEST_F(MainWindow, TheSoftwareObjectAsksTheMainWindowForItsState) {
   EXPECT_EQ(TrimoraSoftware->GetCurrentVoileSk(), nullptr);
   EXPECT_EQ(TrimoraSoftware->GetCurrentListeVoiles(), nullptr);
   ASSERT_NE(TrimoraSoftware->GetCurrentGaugeParameters(), nullptr);
-  EXPECT_EQ(TrimoraSoftware->GetCurrentGaugeParameters(), principale().GetGaugeParameters());
+  EXPECT_EQ(TrimoraSoftware->GetCurrentGaugeParameters(),
+            static_cast<t_interfaceGaugeParameters*>(principale().GetGaugeParameters()));
   EXPECT_TRUE(TrimoraSoftware->f_OnElementPopup);
   EXPECT_TRUE(TrimoraSoftware->f_OnAmbiguityPopup);
   EXPECT_TRUE(TrimoraSoftware->f_OnMainMessage);
