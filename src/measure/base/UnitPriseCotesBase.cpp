@@ -117,6 +117,10 @@ std::string EntierXML(int32_t p_valeur) { return std::to_string(p_valeur); }
 
 std::string ReelXML(float p_valeur) { return FormatGeneral(double(p_valeur)); }
 
+std::string ValeurInfoPriseCotes(float p_valeur) {
+  return ReelToStrChiffres(3, false, 4, p_valeur, 0, 0, /*p_echelleLongue=*/false, /*p_supprimerZeros=*/false);
+}
+
 // ---- The abstract sheet
 
 TDateTime t_PriseCotesOD::StrToDateDefaut(const std::string& p_texte) const {

@@ -97,6 +97,8 @@ pugi::xml_node AjouterInfoXML(pugi::xml_node& p_Node, const std::string& p_cle);
 // (15 significant digits, shortest, ".").
 std::string EntierXML(int32_t p_valeur);
 std::string ReelXML(float p_valeur);
+// A measurement in the sheets' information lines: three decimals, zeros kept.
+std::string ValeurInfoPriseCotes(float p_valeur);
 
 class t_PriseCotesOD {
 public:

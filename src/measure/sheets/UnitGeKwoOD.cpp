@@ -157,10 +157,6 @@ constexpr float kCoteCoinMin = 0.01f;
 constexpr float kPositionCreuxMinGe = 0.001f;
 
 // Information values: 3 decimals, fewer as the value grows, never scientific.
-std::string ValeurInfoGe(float p_valeur) {
-  return ReelToStrChiffres(3, false, 4, p_valeur, 0, 0, /*p_echelleLongue=*/false, /*p_supprimerZeros=*/false);
-}
-
 }  // namespace
 
 t_GeKwoOD::t_GeKwoOD() {
@@ -291,20 +287,20 @@ void t_GeKwoOD::SaveInfoComplementaires(TStringList& p_dest) const {
   p_dest.Add("ModeIJPE: " + std::to_string(f_ModeIJPE));
   p_dest.Add("identificateur: " + f_identificateur);
   if (f_ISBOATMEASUREMENT != 1) {
-    p_dest.Add("Vizad measurements - Luff: " + ValeurInfoGe(f_S_LUFF));
-    p_dest.Add("Vizad measurements - Leech: " + ValeurInfoGe(f_S_LEECH));
-    p_dest.Add("Vizad measurements - Foot: " + ValeurInfoGe(f_S_FOOT));
-    p_dest.Add("Vizad measurements - Lp: " + ValeurInfoGe(f_S_LPSAIL));
-    p_dest.Add("Vizad measurements - Overlap: " + ValeurInfoGe(f_S_OVERLAP));
-    p_dest.Add("Vizad measurements - Head: " + ValeurInfoGe(f_S_HEAD));
+    p_dest.Add("Vizad measurements - Luff: " + ValeurInfoPriseCotes(f_S_LUFF));
+    p_dest.Add("Vizad measurements - Leech: " + ValeurInfoPriseCotes(f_S_LEECH));
+    p_dest.Add("Vizad measurements - Foot: " + ValeurInfoPriseCotes(f_S_FOOT));
+    p_dest.Add("Vizad measurements - Lp: " + ValeurInfoPriseCotes(f_S_LPSAIL));
+    p_dest.Add("Vizad measurements - Overlap: " + ValeurInfoPriseCotes(f_S_OVERLAP));
+    p_dest.Add("Vizad measurements - Head: " + ValeurInfoPriseCotes(f_S_HEAD));
   }
   if (f_ISMEASUREDSAIL == 1) {
-    p_dest.Add("Measurement rules - Luff: " + ValeurInfoGe(f_M_LUFF));
-    p_dest.Add("Measurement rules - Head: " + ValeurInfoGe(f_M_HEAD_88));
-    p_dest.Add("Measurement rules - Width 7/8: " + ValeurInfoGe(f_M_78));
-    p_dest.Add("Measurement rules - Width 3/4: " + ValeurInfoGe(f_M_34));
-    p_dest.Add("Measurement rules - Width 1/2: " + ValeurInfoGe(f_M_12));
-    p_dest.Add("Measurement rules - Width 1/4: " + ValeurInfoGe(f_M_14));
+    p_dest.Add("Measurement rules - Luff: " + ValeurInfoPriseCotes(f_M_LUFF));
+    p_dest.Add("Measurement rules - Head: " + ValeurInfoPriseCotes(f_M_HEAD_88));
+    p_dest.Add("Measurement rules - Width 7/8: " + ValeurInfoPriseCotes(f_M_78));
+    p_dest.Add("Measurement rules - Width 3/4: " + ValeurInfoPriseCotes(f_M_34));
+    p_dest.Add("Measurement rules - Width 1/2: " + ValeurInfoPriseCotes(f_M_12));
+    p_dest.Add("Measurement rules - Width 1/4: " + ValeurInfoPriseCotes(f_M_14));
   }
 }
 

@@ -98,10 +98,6 @@ constexpr float kChuteNonDonnee = -0.5f;
 constexpr float kPositionCreuxChuteMin = 0.001f;
 
 // Information values: 3 decimals, fewer as the value grows, never scientific.
-std::string ValeurInfo(float p_valeur) {
-  return ReelToStrChiffres(3, false, 4, p_valeur, 0, 0, /*p_echelleLongue=*/false, /*p_supprimerZeros=*/false);
-}
-
 }  // namespace
 
 t_GvKwoOD::t_GvKwoOD() {
@@ -191,19 +187,19 @@ void t_GvKwoOD::SaveInfoComplementaires(TStringList& p_dest) const {
   p_dest.Add("ModeIJPE: " + std::to_string(f_ModeIJPE));
   p_dest.Add("identificateur: " + f_identificateur);
   if (f_ISBOATMEASUREMENT != 1) {
-    p_dest.Add("Vizad measurements - Luff: " + ValeurInfo(f_S_LUFF));
-    p_dest.Add("Vizad measurements - Leech: " + ValeurInfo(f_S_LEECH));
-    p_dest.Add("Vizad measurements - Foot: " + ValeurInfo(f_S_FOOT));
-    p_dest.Add("Vizad measurements - Head: " + ValeurInfo(f_S_HEAD));
+    p_dest.Add("Vizad measurements - Luff: " + ValeurInfoPriseCotes(f_S_LUFF));
+    p_dest.Add("Vizad measurements - Leech: " + ValeurInfoPriseCotes(f_S_LEECH));
+    p_dest.Add("Vizad measurements - Foot: " + ValeurInfoPriseCotes(f_S_FOOT));
+    p_dest.Add("Vizad measurements - Head: " + ValeurInfoPriseCotes(f_S_HEAD));
   }
   if (f_ISMEASUREDSAIL == 1) {
-    p_dest.Add("Measurement rules - Head width: " + ValeurInfo(f_M_88));
-    p_dest.Add("Measurement rules - Width 7/8: " + ValeurInfo(f_M_78));
-    p_dest.Add("Measurement rules - Width 3/4: " + ValeurInfo(f_M_34));
-    p_dest.Add("Measurement rules - Width 1/2: " + ValeurInfo(f_M_12));
-    p_dest.Add("Measurement rules - Width 1/4: " + ValeurInfo(f_M_14));
-    p_dest.Add("Measurement rules - P: " + ValeurInfo(f_M_P));
-    p_dest.Add("Measurement rules - E: " + ValeurInfo(f_M_E));
+    p_dest.Add("Measurement rules - Head width: " + ValeurInfoPriseCotes(f_M_88));
+    p_dest.Add("Measurement rules - Width 7/8: " + ValeurInfoPriseCotes(f_M_78));
+    p_dest.Add("Measurement rules - Width 3/4: " + ValeurInfoPriseCotes(f_M_34));
+    p_dest.Add("Measurement rules - Width 1/2: " + ValeurInfoPriseCotes(f_M_12));
+    p_dest.Add("Measurement rules - Width 1/4: " + ValeurInfoPriseCotes(f_M_14));
+    p_dest.Add("Measurement rules - P: " + ValeurInfoPriseCotes(f_M_P));
+    p_dest.Add("Measurement rules - E: " + ValeurInfoPriseCotes(f_M_E));
   }
 }
 
