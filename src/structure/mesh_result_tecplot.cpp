@@ -11,6 +11,7 @@
 #include "platform/string_list.h"
 #include "scene/element_factory.h"
 #include "structure/mesh_result_common.h"
+#include "structure/mesh_vtk.h"
 #include "structure/qel_inputs.h"
 
 // ---- Zones
@@ -296,4 +297,5 @@ float t_pMeshResultTecplot::ValeurLigne(const std::vector<float>* p_ligne) const
 
 void RegisterStructureResultClasses(ElementFactory& p_factory) {
   p_factory.RegisterElement(MESHTECPLOT, ElementCreatorOf<t_meshResultTecplot>());
+  RegisterMeshVTKClass(p_factory);
 }

@@ -19,6 +19,7 @@
 #include "structure/mesh_result_common.h"
 #include "structure/model/cst_texte.h"
 #include "structure/mesh_result_tecplot.h"
+#include "structure/result_scale.h"
 
 namespace {
 
@@ -101,9 +102,8 @@ bool t_meshResultTecplot::AvecBornes() const {
 }
 
 t_coulRGB t_meshResultTecplot::CouleurValeur(float p_valeur) const {
-  const float lo = f_BornesDataVisibles[0], hi = f_BornesDataVisibles[1];
-  const float t = hi != lo ? (p_valeur - lo) / (hi - lo) : 0;
-  return CouleurEchelleValeur(0, f_pMeshResultTecplot->f_InvertColors, 0, t);
+  return CouleurEchelleResultat(PositionEchelleResultat(p_valeur, f_BornesDataVisibles),
+                                f_pMeshResultTecplot->f_InvertColors);
 }
 
 // ---- Ranges
@@ -131,26 +131,10 @@ void t_meshResultTecplot::CalculerBornesResultTecplot() {
       }
     data = {mini, maxi};
     if (maxi - mini > kLargeurMinBornesData) {
-      struct Classe { int32_t nb = 0; float bas = 1e10f; float haut = -1e10f; };
-      std::array<Classe, kNbClassesHistogramme> classes{};
+      t_histogrammeResultats histogramme(kNbClassesHistogramme, mini, maxi);
       for (const t_zoneResultat* zone : prises)
-        for (const auto& ligne : lignesZone(*zone)) {
-          const float v = p.ValeurLigne(&ligne);
-          const double t = double(v - mini) / double(maxi - mini);
-          int64_t k = partie_entiere_tolerante(kNbClassesHistogramme * t);
-          k = std::clamp<int64_t>(k, 0, kNbClassesHistogramme - 1);
-          Classe& cl = classes[size_t(k)];
-          ++cl.nb;
-          cl.bas = std::min(cl.bas, v);
-          cl.haut = std::max(cl.haut, v);
-        }
-      const float seuil = float(N) / kNbClassesHistogramme / kDiviseurSeuilHistogramme;
-      opti = {1e10f, -1e10f};
-      for (const Classe& cl : classes)
-        if (float(cl.nb) > seuil && cl.haut >= cl.bas) {
-          opti[0] = std::min(opti[0], cl.bas);
-          opti[1] = std::max(opti[1], cl.haut);
-        }
+        for (const auto& ligne : lignesZone(*zone)) histogramme.Ajouter(p.ValeurLigne(&ligne));
+      opti = histogramme.BornesClassesPeuplees(float(N) / kNbClassesHistogramme / kDiviseurSeuilHistogramme);
     } else {
       opti = data;
     }

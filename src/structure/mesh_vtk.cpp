@@ -1,0 +1,376 @@
+// Records, copies and the scene element of the VTK-style result meshes; the ranges and
+// display meshes are in mesh_vtk_maillage.cpp.
+
+#include "structure/mesh_vtk.h"
+
+#include <cmath>
+
+#include "foundation/scalar_lists.h"
+#include "foundation/stream_primitives.h"
+#include "foundation/text_case.h"
+#include "foundation/vector_lists.h"
+#include "platform/streams.h"
+#include "scene/element_factory.h"
+
+// ---- Properties
+
+t_VTKProperty::t_VTKProperty()
+    : f_DataScalar(std::make_unique<t_liste_reels>()),
+      f_DataVector(std::make_unique<t_liste_vect3>()),
+      f_DataTensor(std::make_unique<t_liste_mat33>()),
+      f_DataTensorExtracted(std::make_unique<t_liste_vect4>()) {}
+
+t_VTKProperty::~t_VTKProperty() = default;
+
+std::unique_ptr<t_VTKProperty> t_VTKProperty::copie() const {
+  auto p = std::make_unique<t_VTKProperty>();
+  p->f_PropertyName = f_PropertyName;
+  p->f_PropertyType = f_PropertyType;
+  p->f_DataScalar->transfererFrom(*f_DataScalar);
+  p->f_DataVector->transfererFrom(*f_DataVector);
+  p->f_DataTensor->transfererFrom(*f_DataTensor);
+  p->f_DataTensorExtracted->transfererFrom(*f_DataTensorExtracted);
+  return p;
+}
+
+bool t_VTKProperty::Valeur(int32_t p_nb, int32_t p_i, float& pv_valeur) const {
+  if (p_i < 0 || p_i >= p_nb) return false;
+  if (f_DataScalar->Count() == p_nb) {
+    pv_valeur = f_DataScalar->Items()[size_t(p_i)];
+    return true;
+  }
+  if (f_DataVector->Count() == p_nb) {
+    const t_vect3& v = f_DataVector->Items()[size_t(p_i)];
+    pv_valeur = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    return true;
+  }
+  if (f_DataTensor->Count() == p_nb) {
+    // Tensors without their extracted values give none.
+    if (p_i >= f_DataTensorExtracted->Count()) return false;
+    pv_valeur = f_DataTensorExtracted->Items()[size_t(p_i)][0];
+    return true;
+  }
+  return false;
+}
+
+bool t_VTKProperty::Direction(int32_t p_nb, int32_t p_i, t_vect3& pv_v, bool& pv_tenseur) const {
+  if (p_i < 0 || p_i >= p_nb) return false;
+  if (f_DataVector->Count() == p_nb) {
+    pv_v = f_DataVector->Items()[size_t(p_i)];
+    pv_tenseur = false;
+    return true;
+  }
+  if (f_DataTensor->Count() == p_nb && p_i < f_DataTensorExtracted->Count()) {
+    const t_vect4& t = f_DataTensorExtracted->Items()[size_t(p_i)];
+    pv_v = {t[1], t[2], t[3]};
+    pv_tenseur = true;
+    return true;
+  }
+  return false;
+}
+
+void t_VTKProperty::LoadFromStream(TStream& p_stream, const t_chaine8& p_version,
+                                   t_ReelTypeEnum p_reelType) {
+  f_PropertyName = ReadStringFromStream(p_stream);
+  f_PropertyType = ReadShortIntFromStream(p_stream);
+  f_DataScalar->Lire_Stream(p_stream, p_reelType);
+  f_DataVector->ReadFromStream(p_stream, p_reelType, p_version);
+  f_DataTensor->ReadFromStream(p_stream, p_reelType, p_version);
+  f_DataTensorExtracted->ReadFromStream(p_stream, p_reelType, p_version);
+}
+
+void t_VTKProperty::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
+                                  t_ReelTypeEnum p_reelType) const {
+  WriteStringToStream(p_stream, f_PropertyName);
+  WriteShortIntToStream(p_stream, f_PropertyType);
+  f_DataScalar->Ecrire_sur_stream(p_stream, p_reelType);
+  f_DataVector->WriteToStream(p_stream, p_reelType, p_version);
+  f_DataTensor->WriteToStream(p_stream, p_reelType, p_version);
+  f_DataTensorExtracted->WriteToStream(p_stream, p_reelType, p_version);
+}
+
+int32_t t_liste_VTKProperties::ajouter(std::unique_ptr<t_VTKProperty> p_propriete) {
+  f_proprietes.push_back(std::move(p_propriete));
+  return Count() - 1;
+}
+
+t_VTKProperty* t_liste_VTKProperties::ReturnVTKProperty(const std::string& p_nom) const {
+  for (const auto& p : f_proprietes)
+    if (p && AnsiSameText(p->f_PropertyName, p_nom)) return p.get();
+  return nullptr;
+}
+
+t_VTKProperty* t_liste_VTKProperties::ReturnVTKPropertyByIndex(int32_t p_indice) const {
+  if (p_indice < 0 || p_indice >= Count()) return nullptr;
+  return f_proprietes[size_t(p_indice)].get();
+}
+
+std::unique_ptr<t_liste_VTKProperties> t_liste_VTKProperties::copie() const {
+  auto l = std::make_unique<t_liste_VTKProperties>();
+  l->f_proprietes.reserve(f_proprietes.size());
+  for (const auto& p : f_proprietes) l->f_proprietes.push_back(p ? p->copie() : nullptr);
+  return l;
+}
+
+// The smallest property record: an empty name (8), the type (1), an empty real list (4)
+// and three empty Int64-counted lists (24).
+static constexpr int64_t kTailleMinProprieteVTK = 37;
+
+void t_liste_VTKProperties::LoadFromStream(TStream& p_stream, const t_chaine8& p_version,
+                                           t_ReelTypeEnum p_reelType) {
+  vider();
+  const int32_t nb = ReadIntegerFromStream(p_stream);
+  CheckStreamCount(p_stream, nb, kTailleMinProprieteVTK);
+  f_proprietes.reserve(size_t(nb));
+  for (int32_t i = 0; i < nb; ++i) {
+    auto p = std::make_unique<t_VTKProperty>();
+    p->LoadFromStream(p_stream, p_version, p_reelType);
+    f_proprietes.push_back(std::move(p));
+  }
+}
+
+void t_liste_VTKProperties::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
+                                          t_ReelTypeEnum p_reelType) const {
+  WriteIntegerToStream(p_stream, Count());
+  const t_VTKProperty vide;
+  for (const auto& p : f_proprietes) (p ? *p : vide).WriteToStream(p_stream, p_version, p_reelType);
+}
+
+// ---- Parameter record
+
+namespace {
+
+// Fields 1 to 21 in stream order; no field is gated. The same walk reads and writes.
+template <class Visiteur, class Bloc>
+void parcourirMeshVTK(Visiteur&& v, Bloc& b) {
+  v(b.f_filename);
+  v(*b.f_listePoints);
+  v(*b.f_listeElems);
+  v(*b.f_listeElemsType);
+  v(*b.f_VTKProperties);
+  v(b.f_idPropertyDisplayed);
+  v(b.f_idPropertyForFilter);
+  v(*b.f_filterValues);
+  v(b.f_DisplayPropertyAsDirection);
+  v(b.f_ShowVector);
+  v(b.f_InvertColors);
+  v(b.f_TypeDisplayRange);
+  v(b.f_ShowOnlyDataInRange);
+  v(b.f_FixedDisplayRange);
+  v(b.f_AutoUpdate);
+  v(b.f_DisplayDeformedMesh);
+  v(b.f_DisplayCenteredVector);
+  v(b.f_DisplayNormalizedVector);
+  v(b.f_flip);
+  v(b.f_DimStructuredGrid0);
+  v(b.f_DimStructuredGrid1);
+  v(b.f_DimStructuredGrid2);
+  v(b.f_SmoothMeshFactorDeg);
+}
+
+struct LecteurMeshVTK {
+  TStream& s;
+  const t_chaine8& v;
+  t_ReelTypeEnum w;
+  void operator()(std::string& x) { x = ReadStringFromStream(s); }
+  void operator()(bool& x) { x = ReadBooleanFromStream(s); }
+  void operator()(int32_t& x) { x = ReadIntegerFromStream(s); }
+  void operator()(float& x) { x = ReadReelFromStream(s, w); }
+  void operator()(t_vect2& x) { ReadVect2FromStream(s, w, x); }
+  void operator()(t_liste_vect3& x) { x.ReadFromStream(s, w, v); }
+  void operator()(t_Mat_entiers& x) {
+    x.vider();
+    x.ReadFromStream(s);
+  }
+  void operator()(t_liste_shortInt& x) { x.ReadFromStream(s); }
+  void operator()(t_liste_entiers& x) { x.Lire_Stream(s); }
+  void operator()(t_liste_VTKProperties& x) { x.LoadFromStream(s, v, w); }
+};
+
+struct EcrivainMeshVTK {
+  TStream& s;
+  const t_chaine8& v;
+  t_ReelTypeEnum w;
+  void operator()(const std::string& x) { WriteStringToStream(s, x); }
+  void operator()(bool x) { WriteBooleanToStream(s, x); }
+  void operator()(int32_t x) { WriteIntegerToStream(s, x); }
+  void operator()(float x) { WriteReelToStream(s, w, x); }
+  void operator()(const t_vect2& x) { WriteVect2ToStream(s, w, x); }
+  void operator()(const t_liste_vect3& x) { x.WriteToStream(s, w, v); }
+  void operator()(const t_Mat_entiers& x) { x.WriteToStream(s); }
+  void operator()(const t_liste_shortInt& x) { x.WriteToStream(s); }
+  void operator()(const t_liste_entiers& x) { x.Ecrire_sur_stream(s); }
+  void operator()(const t_liste_VTKProperties& x) { x.WriteToStream(s, v, w); }
+};
+
+}  // namespace
+
+t_pMeshVTK::t_pMeshVTK()
+    : f_listePoints(std::make_unique<t_liste_vect3>()),
+      f_listeElems(std::make_unique<t_Mat_entiers>()),
+      f_listeElemsType(std::make_unique<t_liste_shortInt>()),
+      f_VTKProperties(std::make_unique<t_liste_VTKProperties>()),
+      f_filterValues(std::make_unique<t_liste_entiers>()) {}
+
+t_pMeshVTK::t_pMeshVTK(const t_pMeshVTK& p_source)
+    : t_pElt(p_source),
+      f_filename(p_source.f_filename),
+      f_listePoints(t_liste_vect3::copie(*p_source.f_listePoints)),
+      f_listeElems(t_Mat_entiers::copie(*p_source.f_listeElems)),
+      f_listeElemsType(t_liste_shortInt::copie(*p_source.f_listeElemsType)),
+      f_VTKProperties(p_source.f_VTKProperties->copie()),
+      f_idPropertyDisplayed(p_source.f_idPropertyDisplayed),
+      f_idPropertyForFilter(p_source.f_idPropertyForFilter),
+      f_filterValues(t_liste_entiers::copie(*p_source.f_filterValues)),
+      f_DisplayPropertyAsDirection(p_source.f_DisplayPropertyAsDirection),
+      f_ShowVector(p_source.f_ShowVector),
+      f_InvertColors(p_source.f_InvertColors),
+      f_TypeDisplayRange(p_source.f_TypeDisplayRange),
+      f_ShowOnlyDataInRange(p_source.f_ShowOnlyDataInRange),
+      f_FixedDisplayRange(p_source.f_FixedDisplayRange),
+      f_AutoUpdate(p_source.f_AutoUpdate),
+      f_DisplayDeformedMesh(p_source.f_DisplayDeformedMesh),
+      f_DisplayCenteredVector(p_source.f_DisplayCenteredVector),
+      f_DisplayNormalizedVector(p_source.f_DisplayNormalizedVector),
+      f_flip(p_source.f_flip),
+      f_DimStructuredGrid0(p_source.f_DimStructuredGrid0),
+      f_DimStructuredGrid1(p_source.f_DimStructuredGrid1),
+      f_DimStructuredGrid2(p_source.f_DimStructuredGrid2),
+      f_SmoothMeshFactorDeg(p_source.f_SmoothMeshFactorDeg) {}
+
+t_pMeshVTK::t_pMeshVTK(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
+    : t_pElt(p_stream, p_version, p_reelType),
+      f_listePoints(std::make_unique<t_liste_vect3>()),
+      f_listeElems(std::make_unique<t_Mat_entiers>()),
+      f_listeElemsType(std::make_unique<t_liste_shortInt>()),
+      f_VTKProperties(std::make_unique<t_liste_VTKProperties>()),
+      f_filterValues(std::make_unique<t_liste_entiers>()) {
+  parcourirMeshVTK(LecteurMeshVTK{p_stream, p_version, p_reelType}, *this);
+}
+
+t_pMeshVTK::~t_pMeshVTK() = default;
+
+std::unique_ptr<t_pElt> t_pMeshVTK::get_copy() const { return std::make_unique<t_pMeshVTK>(*this); }
+
+void t_pMeshVTK::DES_InitFromLigneDescription(std::string& /*p_ligne*/) {}
+
+void t_pMeshVTK::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
+                               t_ReelTypeEnum p_reelType) const {
+  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
+  parcourirMeshVTK(EcrivainMeshVTK{p_stream, p_version, p_reelType}, *this);
+}
+
+// ---- Element
+
+static constexpr const char* kGenreMeshVTK = "MESHVTK";
+
+t_meshVTK::t_meshVTK() { t_meshVTK::InitDefaults(); }
+
+t_meshVTK::~t_meshVTK() = default;
+
+void t_meshVTK::InitDefaults() {
+  t_repere_cplx::InitDefaults();
+  f_pMeshVTK = std::make_unique<t_pMeshVTK>();
+  InitialiserElement();
+}
+
+void t_meshVTK::InitialiserElement() {
+  f_locked = true;
+  f_genreElt = MESHVTK;
+  f_genre = kGenreMeshVTK;
+  SetCentre_local({0, 0, 0});
+  SetRayon_Englobant(0);
+  if (f_pMeshVTK) SetCouleur(f_pMeshVTK->teinte);
+  f_BornesData = {1, -1};
+  f_BornesDataVisibles = {1, -1};
+}
+
+void t_meshVTK::CalculerBornesEtMeshVTK() {
+  float mini = 0, maxi = 0;
+  t_vect2 visibles{0, 0};
+  GetMinMaxPropVTK(f_pMeshVTK->f_idPropertyDisplayed, f_pMeshVTK->f_TypeDisplayRange, mini, maxi, visibles);
+  CalculerMeshVTK(true, visibles, {mini, maxi});
+}
+
+void t_meshVTK::SetPMeshVTK(std::unique_ptr<t_pMeshVTK> p_bloc) {
+  if (!p_bloc) return;
+  f_pMeshVTK = std::move(p_bloc);
+  InitialiserElement();
+  CalculerBornesEtMeshVTK();
+  ReInitFromParams(false);
+}
+
+bool t_meshVTK::AutoUpdate() const { return f_pMeshVTK->f_AutoUpdate; }
+void t_meshVTK::SetAutoUpdate(bool p_value) { f_pMeshVTK->f_AutoUpdate = p_value; }
+
+const t_pElt* t_meshVTK::GetPElt() const { return f_pMeshVTK.get(); }
+
+void t_meshVTK::copie(const t_element3D& p_elt) {
+  if (&p_elt == this) return;
+  t_repere_cplx::copie(p_elt);
+  const auto* source = dynamic_cast<const t_meshVTK*>(&p_elt);
+  if (source == nullptr) return;
+  f_pMeshVTK.reset(static_cast<t_pMeshVTK*>(source->f_pMeshVTK->get_copy().release()));
+  f_BornesData = source->f_BornesData;
+  f_BornesDataVisibles = source->f_BornesDataVisibles;
+}
+
+std::unique_ptr<t_element3D> t_meshVTK::get_copy() const {
+  auto copie = std::make_unique<t_meshVTK>();
+  copie->copie(*this);
+  return copie;
+}
+
+void t_meshVTK::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
+                                   t_ReelTypeEnum p_reelType, const t_CreateNewElement& p_createElement) {
+  t_repere_cplx::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
+  f_pMeshVTK = std::make_unique<t_pMeshVTK>(p_stream, p_version, p_reelType);
+  InitialiserElement();
+  CalculerBornesEtMeshVTK();
+}
+
+void t_meshVTK::ReadChildrenFromStream(TStream& p_stream, const t_chaine8& p_version,
+                                       t_ReelTypeEnum p_reelType,
+                                       const t_CreateNewElement& p_createElement) {
+  const int32_t nbConstruits = NbEnfants();
+  t_repere_cplx::ReadChildrenFromStream(p_stream, p_version, p_reelType, p_createElement);
+  while (NbEnfants() > nbConstruits) (void)retirer_element_at_indice(NbEnfants() - 1);
+}
+
+void t_meshVTK::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
+                                  t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
+  t_repere_cplx::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
+  f_pMeshVTK->WriteToStream(p_stream, p_version, p_reelType);
+}
+
+void t_meshVTK::invalider3D() {
+  t_repere_cplx::invalider3D();
+  ReInitFromParams(false);
+}
+
+void t_meshVTK::Recalculer3D() {
+  t_repere_cplx::Recalculer3D();
+  ReInitFromParams(false);
+}
+
+void t_meshVTK::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
+  t_repere_cplx::ScaleElem(p_facteur, p_elemPosFixe);
+  f_pMeshVTK->f_listePoints->Scale(p_facteur);
+  if (p_elemPosFixe != this)
+    for (float& c : f_pMeshVTK->posi) c *= p_facteur;
+  ReInitFromParams(false);
+  CalculerMeshVTK(false, f_BornesDataVisibles, f_BornesData);
+}
+
+void t_meshVTK::Ecrire_DebutDansStringList(TStringList& /*p_StringList*/, bool /*p_includeHiddenMeshes*/) {}
+
+void t_meshVTK::Ecrire_ContenuDansStringList(TStringList& /*p_StringList*/, const std::string& /*p_destPath*/,
+                                             const TStringList* /*p_ListeGenreNotSaved*/,
+                                             bool /*p_SaveOnlyVisibleElements*/,
+                                             bool /*p_includeHiddenMeshes*/) {}
+
+void t_meshVTK::Ecrire_FinDansStringList(TStringList& /*p_StringList*/, bool /*p_includeHiddenMeshes*/) {}
+
+void RegisterMeshVTKClass(ElementFactory& p_factory) {
+  p_factory.RegisterElement(MESHVTK, ElementCreatorOf<t_meshVTK>());
+}
