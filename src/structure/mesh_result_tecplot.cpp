@@ -12,6 +12,8 @@
 #include "scene/element_factory.h"
 #include "structure/mesh_result_common.h"
 #include "structure/mesh_vtk.h"
+#include "structure/fsi_batch.h"
+#include "structure/fsi_results_sets.h"
 #include "structure/qel_inputs.h"
 
 // ---- Zones
@@ -298,4 +300,6 @@ float t_pMeshResultTecplot::ValeurLigne(const std::vector<float>* p_ligne) const
 void RegisterStructureResultClasses(ElementFactory& p_factory) {
   p_factory.RegisterElement(MESHTECPLOT, ElementCreatorOf<t_meshResultTecplot>());
   RegisterMeshVTKClass(p_factory);
+  RegisterFSIResultsSetClasses(p_factory);
+  RegisterFSIBatchClass(p_factory);
 }

@@ -206,5 +206,5 @@ std::unique_ptr<t_Mesh> CreerMeshLoadArrow(const t_vect3& p_P, const t_vect3& p_
                                            int32_t p_scaleCode, float p_load,
                                            float p_filterMax, const std::string& p_nom);
 
-// Registers the result-set element classes (kinds 73 and 82) with the factory.
+// Registers the result-set element classes (kinds 73, 79, 82 and 90 to 92) with the factory.
 void RegisterStructureResultClasses(ElementFactory& p_factory);
