@@ -13,6 +13,7 @@
 #include "foundation/Unit_Logger.h"
 #include "foundation/ke_toolsGen.h"
 #include "foundation/scalar_lists.h"
+#include "foundation/stream_primitives.h"
 #include "foundation/vector_lists.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
