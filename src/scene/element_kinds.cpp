@@ -245,6 +245,7 @@ t_genreElt GenreGroupeFromLigneFichierDES(const std::string& p_ligne) {
   mot = UpperCase(Trim(mot));
   if (mot == "REPEREMAT") return REPEREMAT;
   if (mot == "DHOWRIG") return DHOWRIG;
+  if (mot == "FSIBATCH") return FSIBATCH;
   return ELTVIDE;
 }
 

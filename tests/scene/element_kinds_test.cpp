@@ -137,7 +137,7 @@ TEST(GenreGroupeFromLigneFichierDES, ReadsGroupLines) {
   };
   const Case cases[] = {
       {"{REPEREMAT", REPEREMAT}, {"{ repeReMat ,", REPEREMAT}, {"{REPEREMAT=x", REPEREMAT},
-      {"{DHOWRIG(", DHOWRIG},    {"  {dhowrig}", DHOWRIG},     {"{", ELTVIDE},
+      {"{DHOWRIG(", DHOWRIG},    {"  {dhowrig}", DHOWRIG},     {"{FSIBatch ", FSIBATCH},     {"{", ELTVIDE},
       {"{FOO", ELTVIDE},         {"{REPERE MAT", ELTVIDE},     {"{#REPEREMAT", ELTVIDE},
   };
   for (const Case& c : cases) EXPECT_EQ(int(GenreGroupeFromLigneFichierDES(c.ligne)), c.genre) << c.ligne;

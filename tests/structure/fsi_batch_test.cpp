@@ -234,8 +234,6 @@ TEST(FSIBatch, DesReaderTablesBuildTheSetFromItsLines) {
 
 TEST(FSIBatch, DesTextReadsBackNextToTheDesFile) {
   EnregistrerGenresBatch();
-  if (GenreGroupeFromLigneFichierDES("{FSIBATCH") != FSIBATCH)
-    GTEST_SKIP() << "the DES reader opens no FSIBATCH group yet";
   auto e = EnsembleBatch("/data/runs/batch.fsb");
   TStringList l;
   e->Ecrire_DansStringList(l, "/data/runs/", nullptr, false, true);
