@@ -231,6 +231,8 @@ void t_ZoneSailChart::CalculerPolyContour() {
       contourCourbeAvecCoins(pts, typesComplets, contour);
     } else if (premierCoin >= 0) {
       contourFermeAvecCoins(pts, typesComplets, premierCoin, contour);
+    } else if (!courbe && c > kNbPointsSplineFermeeMax) {
+      for (int32_t i = 0; i < c; ++i) contour.ajouter(pts.get_element(i));
     } else {
       T_NaturalSpline2d spline(courbe ? BT2_FREE : BT2_CLOSED);
       spline.RemplirAvec(pts);

@@ -52,6 +52,9 @@ public:
 
   // Points sampled on each smooth run of the outline.
   static constexpr int32_t kNbPointsContour = 200;
+  // The closed spline solves a dense system (cubic in the point count): beyond this many
+  // control points a smooth closed zone is outlined by its control points.
+  static constexpr int32_t kNbPointsSplineFermeeMax = 300;
   // The outline, rebuilt from the control points when the cache is stale.
   t_polygone_2d& GetPolyContourOrtho();
   t_polygone_2d& PolyContourOrtho() { return GetPolyContourOrtho(); }

@@ -272,6 +272,17 @@ TEST_F(SailChartXml, AMillionPointsLoadWithoutACrash) {
   const t_SailChart& lu = *luP;
   ASSERT_EQ(lu.Count(), 1);
   EXPECT_EQ(lu.get_element(0)->PtsControleContour().Count(), 1'000'001);
+  // Smooth closed zones that large are outlined by their control points.
+  EXPECT_EQ(luP->get_element(0)->GetPolyContourOrtho().Count(), 1'000'001);
+}
+
+TEST_F(SailChartXml, FiftyMegabytesLoadWithoutACrash) {
+  std::string texte = "<crossoverchart><elements>";
+  const std::string element = "<element name=\"z\"><bezierpoints><point tws=\"1\" twa=\"2\"/></bezierpoints></element>";
+  while (texte.size() < 50u * 1024 * 1024) texte += element;
+  texte += "</elements></crossoverchart>";
+  const auto lu = Lire(texte);
+  EXPECT_GT(lu->Count(), 500'000);
 }
 
 }  // namespace sail_chart_outline_xml_test
