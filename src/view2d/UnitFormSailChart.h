@@ -155,6 +155,8 @@ public:
   // ---- Services for the other windows
   void SetModeLectureSeule();
   void ShowCloseMessage(bool p_show);
+  // Shows the window application-modal and returns once it is closed or hidden.
+  void ShowModal();
   // Mode 0: a JPEG (quality 90) under the name; mode 1: the clipboard. Always true.
   bool SaveSailChartPicture(int32_t p_mode, const std::string& p_destFilename);
 
@@ -188,6 +190,7 @@ public:
 
 protected:
   void showEvent(QShowEvent* p_event) override;
+  void hideEvent(QHideEvent* p_event) override;
   bool eventFilter(QObject* p_objet, QEvent* p_event) override;
   void dragEnterEvent(QDragEnterEvent* p_event) override;
   void dropEvent(QDropEvent* p_event) override;
@@ -201,6 +204,11 @@ private:
   void ajouterElementsZone(int32_t p_indice, t_polygone_2d* p_contour, const std::vector<t_polygone_2d*>& p_obstacles);
   void SetCouleurSwatch(QFrame* p_swatch, TColor p_couleur);
   std::vector<std::string> groupesDistincts() const;
+  // The colour dialog on a colour (the hook's, else Qt's).
+  bool choisirCouleur(TColor& pv_couleur);
+  // The open dialog (the hook's, else Qt's).
+  bool choisirFichierOuverture(const std::string& p_titre, std::string& pv_fichier);
   bool f_detruite = false;
+  class QEventLoop* f_boucleModale = nullptr;
   TColor f_couleurSwatchZone = clWhite, f_couleurSwatchTexte = clBlack;
 };

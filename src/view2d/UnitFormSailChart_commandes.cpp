@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
@@ -104,6 +106,19 @@ QFrame* swatch(QWidget* p_parent, const char* p_nom, const char* p_hint) {
   f->setToolTip(p_hint);
   return f;
 }
+
+// The group box: refills its list just before the list opens.
+class t_comboGroupe : public QComboBox {
+public:
+  using QComboBox::QComboBox;
+  std::function<void()> f_avantOuverture;
+
+protected:
+  void showPopup() override {
+    if (f_avantOuverture) f_avantOuverture();
+    QComboBox::showPopup();
+  }
+};
 
 QToolButton* flecheTexte(QWidget* p_parent, const char* p_nom, Qt::ArrowType p_fleche, const char* p_hint) {
   auto* b = new QToolButton(p_parent);
@@ -244,7 +259,9 @@ void TFormSailChart::creerControles() {
   connect(JvSpeedButtonMoveTextUp, &QToolButton::clicked, this, [this] { JvSpeedButtonMoveTextClick(0, -1); });
   connect(JvSpeedButtonMoveTextDown, &QToolButton::clicked, this, [this] { JvSpeedButtonMoveTextClick(0, 1); });
   Label2 = new QLabel("Group", TBXAlignmentPanelTools);
-  ComboBoxGroup = new QComboBox(TBXAlignmentPanelTools);
+  auto* groupe = new t_comboGroupe(TBXAlignmentPanelTools);
+  groupe->f_avantOuverture = [this] { ComboBoxGroupDropDown(); };
+  ComboBoxGroup = groupe;
   ComboBoxGroup->setObjectName("ComboBoxGroup");
   ComboBoxGroup->setEditable(true);
   ComboBoxGroup->setInsertPolicy(QComboBox::NoInsert);
@@ -426,17 +443,17 @@ void TFormSailChart::EditSailIDKeyPressEnter() {
   Dessiner();
 }
 
+bool TFormSailChart::choisirCouleur(TColor& pv_couleur) {
+  if (f_choisirCouleur) return f_choisirCouleur(pv_couleur);
+  const QColor q = QColorDialog::getColor(qcouleur(pv_couleur), this);
+  if (!q.isValid()) return false;
+  pv_couleur = TColor(q.red()) | (TColor(q.green()) << 8) | (TColor(q.blue()) << 16);
+  return true;
+}
+
 void TFormSailChart::ShapeZoneColorMouseDown() {
   TColor c = f_couleurSwatchZone;
-  auto choisir = f_choisirCouleur;
-  if (!choisir)
-    choisir = [this](TColor& pv_couleur) {
-      const QColor q = QColorDialog::getColor(qcouleur(pv_couleur), this);
-      if (!q.isValid()) return false;
-      pv_couleur = TColor(q.red()) | (TColor(q.green()) << 8) | (TColor(q.blue()) << 16);
-      return true;
-    };
-  if (!choisir(c)) return;
+  if (!choisirCouleur(c)) return;
   SetCouleurSwatch(ShapeZoneColor, c);
   if (t_ZoneSailChart* zone = f_SailChart->get_element(ZoneCourante())) zone->f_couleurZone = octetsDepuisCouleur(c);
   Dessiner();
@@ -444,15 +461,7 @@ void TFormSailChart::ShapeZoneColorMouseDown() {
 
 void TFormSailChart::ShapeTextColorMouseDown() {
   TColor c = f_couleurSwatchTexte;
-  auto choisir = f_choisirCouleur;
-  if (!choisir)
-    choisir = [this](TColor& pv_couleur) {
-      const QColor q = QColorDialog::getColor(qcouleur(pv_couleur), this);
-      if (!q.isValid()) return false;
-      pv_couleur = TColor(q.red()) | (TColor(q.green()) << 8) | (TColor(q.blue()) << 16);
-      return true;
-    };
-  if (!choisir(c)) return;
+  if (!choisirCouleur(c)) return;
   SetCouleurSwatch(ShapeTextColor, c);
   if (t_ZoneSailChart* zone = f_SailChart->get_element(ZoneCourante()))
     zone->f_couleurTexteZone = octetsDepuisCouleur(c);
@@ -522,20 +531,19 @@ void TFormSailChart::AppliquerModeCoordonnees() {
 
 // ---- Files -------------------------------------------------------------------------------
 
+bool TFormSailChart::choisirFichierOuverture(const std::string& p_titre, std::string& pv_fichier) {
+  if (f_choisirFichierOuverture) return f_choisirFichierOuverture(p_titre, kFiltreOuverture, dossierDialogue(), pv_fichier);
+  const QString f = QFileDialog::getOpenFileName(this, QString::fromStdString(p_titre),
+                                                 QString::fromStdString(dossierDialogue()), filtreQt(kFiltreOuverture));
+  if (f.isEmpty()) return false;
+  pv_fichier = f.toStdString();
+  return true;
+}
+
 void TFormSailChart::TBXItemOpenChartClick() {
   DeselectionnerZones(/*p_redessiner=*/true);
   std::string fichier;
-  auto choisir = f_choisirFichierOuverture;
-  if (!choisir)
-    choisir = [this](const std::string& p_titre, const std::string& p_filtre, const std::string& p_dossier,
-                     std::string& pv_fichier) {
-      const QString f = QFileDialog::getOpenFileName(this, QString::fromStdString(p_titre),
-                                                     QString::fromStdString(p_dossier), filtreQt(p_filtre));
-      if (f.isEmpty()) return false;
-      pv_fichier = f.toStdString();
-      return true;
-    };
-  if (!choisir("Load sail chart", kFiltreOuverture, dossierDialogue(), fichier)) return;
+  if (!choisirFichierOuverture("Load sail chart", fichier)) return;
   if (t_configTrimora2004* r = reglagesChart()) r->SaveOpenedFileName(fichier);
   ChargerChartFichier(fichier, /*p_import=*/false);
   Dessiner();
@@ -544,17 +552,7 @@ void TFormSailChart::TBXItemOpenChartClick() {
 void TFormSailChart::TBXItemImportChartClick() {
   DeselectionnerZones(/*p_redessiner=*/true);
   std::string fichier;
-  auto choisir = f_choisirFichierOuverture;
-  if (!choisir)
-    choisir = [this](const std::string& p_titre, const std::string& p_filtre, const std::string& p_dossier,
-                     std::string& pv_fichier) {
-      const QString f = QFileDialog::getOpenFileName(this, QString::fromStdString(p_titre),
-                                                     QString::fromStdString(p_dossier), filtreQt(p_filtre));
-      if (f.isEmpty()) return false;
-      pv_fichier = f.toStdString();
-      return true;
-    };
-  if (!choisir("Import sail chart", kFiltreOuverture, dossierDialogue(), fichier)) return;
+  if (!choisirFichierOuverture("Import sail chart", fichier)) return;
   ChargerChartFichier(fichier, /*p_import=*/true);
   Dessiner();
 }
@@ -678,6 +676,24 @@ void TFormSailChart::SetModeLectureSeule() {
 }
 
 void TFormSailChart::ShowCloseMessage(bool p_show) { TBXLabelItemCloseWindow->setVisible(p_show); }
+
+void TFormSailChart::ShowModal() {
+  if (f_boucleModale) return;
+  const Qt::WindowModality avant = windowModality();
+  setWindowModality(Qt::ApplicationModal);
+  show();
+  raise();
+  QEventLoop boucle;
+  f_boucleModale = &boucle;
+  if (isVisible()) boucle.exec();
+  f_boucleModale = nullptr;
+  setWindowModality(avant);
+}
+
+void TFormSailChart::hideEvent(QHideEvent* p_event) {
+  QWidget::hideEvent(p_event);
+  if (f_boucleModale) f_boucleModale->quit();
+}
 
 bool TFormSailChart::SaveSailChartPicture(int32_t p_mode, const std::string& p_destFilename) {
   TGraphicEditor32& editeur = *GraphicEditor32Chart;

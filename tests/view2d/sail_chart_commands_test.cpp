@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTabBar>
+#include <QTimer>
 #include <QUrl>
 
 #include <cmath>
@@ -291,6 +292,14 @@ TEST_F(CommandesChart, PictureIsAJpegOfTheEditorSize) {
   EXPECT_GT(coin.red(), 240);
   EXPECT_GT(coin.green(), 240);
   EXPECT_GT(coin.blue(), 240);
+}
+
+TEST_F(CommandesChart, ShowModalReturnsWhenTheWindowCloses) {
+  fenetre->hide();
+  QTimer::singleShot(0, fenetre.get(), [this] { fenetre->close(); });
+  fenetre->ShowModal();
+  EXPECT_FALSE(fenetre->isVisible());
+  EXPECT_EQ(fenetre->windowModality(), Qt::NonModal);
 }
 
 TEST_F(CommandesChart, CloseMessageShowsAndHides) {
