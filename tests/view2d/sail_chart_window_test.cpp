@@ -152,7 +152,10 @@ TEST_F(FenetreChart, ReadoutFollowsTheMouse) {
 
 TEST_F(FenetreChart, CtrlClickOnTheFirstPointRotatesAndDeletes) {
   ChartTroisZones();
+  EXPECT_FALSE(Editeur().FixedRanges());
   Clic({10, 5}, TFormSailChart::kCtrl);
+  // Editing froze the framing; a change of coordinate mode frees it.
+  EXPECT_TRUE(Editeur().FixedRanges());
   const t_ZoneSailChart& a = *fenetre->SailChart().get_element(0);
   ASSERT_EQ(a.PtsControleContour().Count(), 4);
   EXPECT_EQ(a.PtsControleContour().get_element(0), (t_vect2{50, 5}));
@@ -162,6 +165,8 @@ TEST_F(FenetreChart, CtrlClickOnTheFirstPointRotatesAndDeletes) {
   Clic({50, 5}, TFormSailChart::kCtrl);
   EXPECT_EQ(a.PtsControleContour().Count(), 4);
   EXPECT_EQ(Selection(), (std::vector<int32_t>{0}));
+  fenetre->TabControlGraphModeChange();
+  EXPECT_FALSE(Editeur().FixedRanges());
 }
 
 TEST_F(FenetreChart, AltToggleOnTheClosingEntryTogglesTheFirst) {
