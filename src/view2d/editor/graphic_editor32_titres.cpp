@@ -335,8 +335,18 @@ struct t_placement {
     t_titreAuto& a = A[i];
     const double rayonMax = a.w * kFacteursAnneau[std::size(kFacteursAnneau) - 1] + kEcartAnneau;
     const double zx = a.ax + a.decX, zy = a.ay + a.decY;
-    const t_voisinage v = voisinage(i, {zx - rayonMax - a.w, zy - rayonMax - a.h, zx + rayonMax + a.w,
-                                        zy + rayonMax + a.h});
+    t_voisinage v = voisinage(i, {zx - rayonMax - a.w, zy - rayonMax - a.h, zx + rayonMax + a.w,
+                                  zy + rayonMax + a.h});
+    // Nearest first: a try that cannot win meets its first contact sooner (the weights are
+    // whole numbers, so the order of the terms does not change a complete sum).
+    std::vector<std::pair<double, size_t>> parDistance;
+    parDistance.reserve(v.A.size());
+    for (size_t j : v.A) {
+      const t_boite b = A[j].boite();
+      parDistance.emplace_back(std::hypot(b.cx() - a.ax, b.cy() - a.ay), j);
+    }
+    std::sort(parDistance.begin(), parDistance.end());
+    for (size_t k = 0; k < parDistance.size(); ++k) v.A[k] = parDistance[k].second;
     double meilleurX = a.dx, meilleurY = a.dy;
     long meilleurPoids = 0;
     bool premier = true;
