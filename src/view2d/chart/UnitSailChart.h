@@ -13,6 +13,9 @@
 #include "geometry/ke_polygones_2d.h"
 
 class TStream;
+namespace pugi {
+class xml_node;
+}
 
 // One zone or curve of a chart.
 class t_ZoneSailChart {
@@ -46,6 +49,22 @@ public:
   void RAZ();
   void CopierValeursFrom(const t_ZoneSailChart& p_source);
   void invalider() { f_PolyContourOk = false; }
+
+  // Points sampled on each smooth run of the outline.
+  static constexpr int32_t kNbPointsContour = 200;
+  // The closed spline solves a dense system (cubic in the point count): beyond this many
+  // control points a smooth closed zone is outlined by its control points.
+  static constexpr int32_t kNbPointsSplineFermeeMax = 300;
+  // The outline, rebuilt from the control points when the cache is stale.
+  t_polygone_2d& GetPolyContourOrtho();
+  t_polygone_2d& PolyContourOrtho() { return GetPolyContourOrtho(); }
+  // Splines between corners (or one spline without corners), TWS kept at 0 or above.
+  void CalculerPolyContour();
+
+  // One "element" node of the chart XML file.
+  void SaveToXMLNode(pugi::xml_node& p_Node) const;
+  // Resets, then reads; texts longer than a stream can hold are cut to 255 characters.
+  void LoadFromNodeXML(const pugi::xml_node& p_Node);
 
   // The zone's record inside the chart stream, gated by p_version.
   void EcrireSurStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const;
@@ -83,6 +102,14 @@ public:
   // Empties the chart, then reads; the stamp and real width found go back to the caller.
   // A stream cut short raises EReadError with the zones complete so far kept.
   void LoadChartFromStream(TStream& p_stream, t_chaine8& pv_version, t_ReelTypeEnum& pv_reelType);
+
+  // The chart XML file (root "crossoverchart"), written in UTF-8 with a declaration;
+  // false when the file cannot be written.
+  bool SaveToXMLFile(const std::string& p_filename) const;
+  // Empties the chart, then reads what the parser gives of the file (UTF-8, UTF-16 with a
+  // byte order mark, or declared ISO-8859-1 / Windows-1252); the selected zone stays -1
+  // and the coordinate mode is left as it was.
+  void LoadFromXMLFile(const std::string& p_filename);
 
 private:
   std::vector<std::unique_ptr<t_ZoneSailChart>> f_zones;

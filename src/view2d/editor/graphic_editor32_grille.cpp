@@ -19,6 +19,8 @@ const char* const kPoliceGraduations = "Microsoft Sans Serif";
 constexpr int32_t kTailleGraduations = 8;
 // Spokes of the polar grid, one every 10 degrees.
 constexpr int32_t kRayons = 36;
+// Chords of a polar grid circle.
+constexpr int32_t kSegmentsCercleGrille = 250;
 
 bool estImpair(int64_t k) { return k % 2 != 0; }
 
@@ -58,6 +60,19 @@ struct t_traceur {
     } else {
       bitmap->PenColor = c;
       bitmap->LineFS(float(pixel(x1)), float(pixel(y1)), float(pixel(x2)), float(pixel(y2)), false);
+    }
+  }
+
+  // A circle of the polar grid in the grid's line style: kSegmentsCercleGrille chords, the
+  // dashes running on from one chord to the next.
+  void cercle(double x, double y, double p_rayon) {
+    if (bitmap) bitmap->ResetStipple();
+    double px = x + p_rayon, py = y;
+    for (int32_t i = 1; i <= kSegmentsCercleGrille; ++i) {
+      const double a = i * 2 * M_PI / kSegmentsCercleGrille;
+      const double qx = double(float(x + p_rayon * std::cos(a))), qy = double(float(y + p_rayon * std::sin(a)));
+      trait(px, py, qx, qy, kCouleurGrille, /*p_grille=*/true, /*p_float=*/true);
+      px = qx, py = qy;
     }
   }
 
@@ -292,13 +307,7 @@ void TGraphicEditor32::DessinerGrillePolaire(TCanvas* p_canvas, TBitmap32* p_bit
       const double rayon = double(k) * pasR, rp = rayon * echelle;
       const double point = o + sens * rp;
       if (!((point - loin) * sens < 0)) break;
-      if (p_bitmap) {
-        p_bitmap->PenColor = Color32(kCouleurGrille);
-        DessinerCercle(nullptr, p_bitmap, float(ox), float(oy), float(rp));
-      } else if (p_canvas) {
-        p_canvas->Pen.Color = kCouleurGrille;
-        DessinerCercle(p_canvas, nullptr, float(ox), float(oy), float(rp));
-      }
+      t.cercle(ox, oy, rp);
       if (!p_bitmap || k == 0) continue;
       const double cx = vertical ? ox : point, cy = vertical ? point : oy;
       if (cx < 0 || cy < 0 || cx > W || cy > H) continue;

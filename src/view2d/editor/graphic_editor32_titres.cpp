@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
+#include <memory>
 
 #include "foundation/UnitKRectangle.h"
 #include "foundation/vector_lists.h"
@@ -86,10 +88,30 @@ std::vector<t_morceau> morceauxDans(const t_obstacle& o, const t_boite& R) {
   return m;
 }
 
+// The same sum as over morceauxDans, without keeping the pieces.
 double longueurDans(const t_obstacle& o, const t_boite& R) {
   double l = 0;
-  for (const t_morceau& m : morceauxDans(o, R)) l += std::hypot(m.bx - m.ax, m.by - m.ay);
+  if (o.enveloppe.r < R.l || o.enveloppe.l > R.r || o.enveloppe.b < R.t || o.enveloppe.t > R.b) return l;
+  for (size_t i = 1; i < o.points.size(); ++i) {
+    double px = o.points[i - 1][0], py = o.points[i - 1][1], qx = o.points[i][0], qy = o.points[i][1];
+    if (std::max(px, qx) < R.l || std::min(px, qx) > R.r || std::max(py, qy) < R.t || std::min(py, qy) > R.b) continue;
+    if (couperSegment(R, px, py, qx, qy)) l += std::hypot(qx - px, qy - py);
+  }
   return l;
+}
+
+// The directions of the ring search, every kPasAngle degrees from 0.
+using t_directionsAnneau = std::vector<std::pair<double, double>>;
+const t_directionsAnneau& DirectionsAnneau() {
+  static const t_directionsAnneau directions = [] {
+    t_directionsAnneau d;
+    for (int32_t angle = 0; angle < 360; angle += kPasAngle) {
+      const double rad = angle * M_PI / 180.0;
+      d.emplace_back(std::cos(rad), std::sin(rad));
+    }
+    return d;
+  }();
+  return directions;
 }
 
 struct t_titreAuto {
@@ -105,12 +127,129 @@ struct t_titreAuto {
   t_boite boite() const { return boite(dx, dy); }
 };
 
+// Boxes filed by the cells of a grid over the view, so that a box finds the boxes that may
+// touch it without looking at all of them. Boxes beyond the view go to the edge cells
+// (clamping keeps overlapping ranges overlapping).
+class t_grilleBoites {
+public:
+  // Cells of at least kCellule pixels, at most kCellulesMax along a side.
+  static constexpr double kCellule = 64;
+  static constexpr int32_t kCellulesMax = 256;
+
+  t_grilleBoites(int32_t p_W, int32_t p_H) {
+    f_taille = std::max(kCellule, double(std::max(p_W, p_H)) / kCellulesMax);
+    f_nx = std::clamp(int32_t(std::ceil(p_W / f_taille)), 1, kCellulesMax);
+    f_ny = std::clamp(int32_t(std::ceil(p_H / f_taille)), 1, kCellulesMax);
+    f_cellules.resize(size_t(f_nx) * size_t(f_ny));
+  }
+
+  struct t_plage {
+    int32_t i0 = 0, i1 = -1, j0 = 0, j1 = -1;
+  };
+
+  t_plage plage(const t_boite& b) const {
+    return {cellule(b.l, f_nx), cellule(b.r, f_nx), cellule(b.t, f_ny), cellule(b.b, f_ny)};
+  }
+
+  void inserer(uint32_t p_id, const t_plage& p) {
+    for (int32_t j = p.j0; j <= p.j1; ++j)
+      for (int32_t i = p.i0; i <= p.i1; ++i) f_cellules[index(i, j)].push_back(p_id);
+  }
+
+  void retirer(uint32_t p_id, const t_plage& p) {
+    for (int32_t j = p.j0; j <= p.j1; ++j)
+      for (int32_t i = p.i0; i <= p.i1; ++i) {
+        std::vector<uint32_t>& c = f_cellules[index(i, j)];
+        c.erase(std::find(c.begin(), c.end(), p_id));
+      }
+  }
+
+  // Appends the ids filed in the cells of the box, each once (marked with p_tour).
+  void chercher(const t_boite& b, std::vector<uint32_t>& pv_marques, uint32_t p_tour,
+                std::vector<size_t>& pv_ids) const {
+    const t_plage p = plage(b);
+    for (int32_t j = p.j0; j <= p.j1; ++j)
+      for (int32_t i = p.i0; i <= p.i1; ++i)
+        for (uint32_t id : f_cellules[index(i, j)])
+          if (pv_marques[id] != p_tour) {
+            pv_marques[id] = p_tour;
+            pv_ids.push_back(id);
+          }
+  }
+
+private:
+  int32_t cellule(double v, int32_t n) const {
+    const double c = std::floor(v / f_taille);
+    if (!(c > 0)) return 0;
+    return c >= n - 1 ? n - 1 : int32_t(c);
+  }
+  size_t index(int32_t i, int32_t j) const { return size_t(j) * size_t(f_nx) + size_t(i); }
+
+  double f_taille = kCellule;
+  int32_t f_nx = 1, f_ny = 1;
+  std::vector<std::vector<uint32_t>> f_cellules;
+};
+
 // The work data of one placement.
 struct t_placement {
   int32_t W, H;
   std::vector<t_titreAuto> A;
   std::vector<t_boite> B;
   std::vector<t_obstacle> O;
+
+  // Grids of the current title boxes, of the squares about the anchors (the larger ones,
+  // which hold the smaller), of the fixed titles and of the obstacles' envelopes.
+  std::unique_ptr<t_grilleBoites> gA, gAncres, gB, gO;
+  std::vector<t_grilleBoites::t_plage> plagesA;
+  mutable std::vector<uint32_t> marquesA, marquesB, marquesO;
+  mutable uint32_t tour = 0;
+
+  void indexer() {
+    gA = std::make_unique<t_grilleBoites>(W, H);
+    gAncres = std::make_unique<t_grilleBoites>(W, H);
+    gB = std::make_unique<t_grilleBoites>(W, H);
+    gO = std::make_unique<t_grilleBoites>(W, H);
+    plagesA.resize(A.size());
+    for (size_t i = 0; i < A.size(); ++i) {
+      plagesA[i] = gA->plage(A[i].boite());
+      gA->inserer(uint32_t(i), plagesA[i]);
+      gAncres->inserer(uint32_t(i), gAncres->plage(carre(A[i].ax, A[i].ay, kCarreAncreAutre)));
+    }
+    for (size_t j = 0; j < B.size(); ++j) gB->inserer(uint32_t(j), gB->plage(B[j]));
+    for (size_t j = 0; j < O.size(); ++j) gO->inserer(uint32_t(j), gO->plage(O[j].enveloppe));
+    marquesA.assign(A.size(), 0);
+    marquesB.assign(B.size(), 0);
+    marquesO.assign(O.size(), 0);
+  }
+
+  // Moves title i and refiles its box.
+  void deplacer(size_t i, double p_dx, double p_dy) {
+    A[i].dx = p_dx, A[i].dy = p_dy;
+    const t_grilleBoites::t_plage p = gA->plage(A[i].boite());
+    const t_grilleBoites::t_plage& q = plagesA[i];
+    if (p.i0 == q.i0 && p.i1 == q.i1 && p.j0 == q.j0 && p.j1 == q.j1) return;
+    gA->retirer(uint32_t(i), q);
+    gA->inserer(uint32_t(i), p);
+    plagesA[i] = p;
+  }
+
+  // The titles, fixed titles and obstacles filed near the zone, each list in index order
+  // (the pushes add up in that order, as when every pair was tried).
+  struct t_candidats {
+    std::vector<size_t> A, B, O;
+  };
+  t_candidats candidats(const t_boite& zone) const {
+    t_candidats c;
+    ++tour;
+    gA->chercher(zone, marquesA, tour, c.A);
+    gAncres->chercher(zone, marquesA, tour, c.A);
+    gB->chercher(zone, marquesB, tour, c.B);
+    gO->chercher(zone, marquesO, tour, c.O);
+    std::sort(c.A.begin(), c.A.end());
+    std::sort(c.B.begin(), c.B.end());
+    std::sort(c.O.begin(), c.O.end());
+    return c;
+  }
 
   // The other titles, fixed titles and obstacles that can touch a box inside the zone:
   // the others stay put while one title is tried, so each try looks at these only.
@@ -122,19 +261,23 @@ struct t_placement {
 
   t_voisinage voisinage(size_t i, const t_boite& zone) const {
     t_voisinage v;
-    for (size_t j = 0; j < A.size(); ++j)
+    const t_candidats c = candidats(zone);
+    for (size_t j : c.A)
       if (j != i && (touche(zone, A[j].boite()) || touche(zone, carre(A[j].ax, A[j].ay, kCarreAncreAutre))))
         v.A.push_back(j);
-    for (size_t j = 0; j < B.size(); ++j)
+    for (size_t j : c.B)
       if (touche(zone, B[j])) v.B.push_back(j);
-    for (size_t j = 0; j < O.size(); ++j)
+    for (size_t j : c.O)
       if (touche(zone, O[j].enveloppe)) v.O.push_back(j);
     return v;
   }
 
   // PoidsCollisionsTitre: the weight of title i with its box at R; pv_collision when any
-  // term other than the distance counts.
-  long PoidsCollisionsTitre(size_t i, const t_boite& R, bool& pv_collision, const t_voisinage& v) const {
+  // term other than the distance counts. Every term adds a non-negative amount, so once a
+  // collision is known and the weight reaches p_borne the rest cannot make the box a better
+  // choice: the sum stops there (the weight returned is then only known to be >= p_borne).
+  long PoidsCollisionsTitre(size_t i, const t_boite& R, bool& pv_collision, const t_voisinage& v,
+                            long p_borne = std::numeric_limits<long>::max()) const {
     const t_titreAuto& a = A[i];
     long poids = arrondi(std::hypot(R.cx() - a.ax, R.cy() - a.ay));
     const long depart = poids;
@@ -147,13 +290,21 @@ struct t_placement {
       if (aire > 0) contact = true;
       poids += arrondi(facteur * aire);
     };
+    auto borne = [&] { return (contact || poids != depart) && poids >= p_borne; };
     ajouter(aireCommune(R, carre(a.ax, a.ay, kCarreAncre)), kPoidsAncre);
     for (size_t j : v.A) {
+      if (borne()) break;
       ajouter(aireCommune(R, A[j].boite()), kPoidsTitre);
       ajouter(aireCommune(R, carre(A[j].ax, A[j].ay, kCarreAncreAutre)), kPoidsAncreAutre);
     }
-    for (size_t j : v.B) ajouter(aireCommune(R, B[j]), kPoidsFixe);
-    for (size_t j : v.O) ajouter(longueurDans(O[j], R), kPoidsPolyligne);
+    for (size_t j : v.B) {
+      if (borne()) break;
+      ajouter(aireCommune(R, B[j]), kPoidsFixe);
+    }
+    for (size_t j : v.O) {
+      if (borne()) break;
+      ajouter(longueurDans(O[j], R), kPoidsPolyligne);
+    }
     pv_collision = contact || poids != depart;
     return poids;
   }
@@ -184,25 +335,37 @@ struct t_placement {
     t_titreAuto& a = A[i];
     const double rayonMax = a.w * kFacteursAnneau[std::size(kFacteursAnneau) - 1] + kEcartAnneau;
     const double zx = a.ax + a.decX, zy = a.ay + a.decY;
-    const t_voisinage v = voisinage(i, {zx - rayonMax - a.w, zy - rayonMax - a.h, zx + rayonMax + a.w,
-                                        zy + rayonMax + a.h});
+    t_voisinage v = voisinage(i, {zx - rayonMax - a.w, zy - rayonMax - a.h, zx + rayonMax + a.w,
+                                  zy + rayonMax + a.h});
+    // Nearest first: a try that cannot win meets its first contact sooner (the weights are
+    // whole numbers, so the order of the terms does not change a complete sum).
+    std::vector<std::pair<double, size_t>> parDistance;
+    parDistance.reserve(v.A.size());
+    for (size_t j : v.A) {
+      const t_boite b = A[j].boite();
+      parDistance.emplace_back(std::hypot(b.cx() - a.ax, b.cy() - a.ay), j);
+    }
+    std::sort(parDistance.begin(), parDistance.end());
+    for (size_t k = 0; k < parDistance.size(); ++k) v.A[k] = parDistance[k].second;
     double meilleurX = a.dx, meilleurY = a.dy;
     long meilleurPoids = 0;
     bool premier = true;
+    const t_directionsAnneau& directions = DirectionsAnneau();
     for (double f : kFacteursAnneau)
-      for (int32_t angle = 0; angle < 360; angle += kPasAngle) {
-        const double rad = angle * M_PI / 180.0, rayon = a.w * f + kEcartAnneau;
-        const double cx = a.ax + rayon * std::cos(rad), cy = a.ay + rayon * std::sin(rad);
+      for (const auto& [cosinus, sinus] : directions) {
+        const double rayon = a.w * f + kEcartAnneau;
+        const double cx = a.ax + rayon * cosinus, cy = a.ay + rayon * sinus;
         const double dx = cx - a.w / 2 - a.ax, dy = cy - a.h / 2 - a.ay;
         bool collision = false;
-        const long poids = PoidsCollisionsTitre(i, a.boite(dx, dy), collision, v);
+        const long poids = PoidsCollisionsTitre(i, a.boite(dx, dy), collision, v,
+                                                premier ? std::numeric_limits<long>::max() : meilleurPoids);
         if (!collision) {
-          a.dx = dx, a.dy = dy;
+          deplacer(i, dx, dy);
           return;
         }
         if (premier || poids < meilleurPoids) meilleurPoids = poids, meilleurX = dx, meilleurY = dy, premier = false;
       }
-    a.dx = meilleurX, a.dy = meilleurY;
+    deplacer(i, meilleurX, meilleurY);
   }
 
   static void pousserBoite(const t_boite& R, t_boite S, double& pv_x, double& pv_y) {
@@ -266,16 +429,18 @@ struct t_placement {
       auto& [px, py] = pas[i];
       const t_boite propre = carre(A[i].ax, A[i].ay, kCarreAncre);
       if (aireCommune(R, propre) > 0) pousserBoite(R, propre, px, py);
-      for (size_t j = 0; j < A.size(); ++j) {
+      // Only what is filed near the box can overlap it.
+      const t_candidats c = candidats(R);
+      for (size_t j : c.A) {
         if (j == i) continue;
         const t_boite S = A[j].boite();
         if (aireCommune(R, S) > 0) pousserBoite(R, S, px, py);
         const t_boite ancre = carre(A[j].ax, A[j].ay, kCarreAncre);
         if (aireCommune(R, ancre) > 0) pousserBoite(R, ancre, px, py);
       }
-      for (const t_boite& f : B)
-        if (aireCommune(R, f) > 0) pousserBoite(R, f, px, py);
-      for (const t_obstacle& o : O) pousserLigne(R, morceauxDans(o, R), px, py);
+      for (size_t j : c.B)
+        if (aireCommune(R, B[j]) > 0) pousserBoite(R, B[j], px, py);
+      for (size_t j : c.O) pousserLigne(R, morceauxDans(O[j], R), px, py);
     }
     bool bouge = false;
     for (size_t i = 0; i < A.size(); ++i) {
@@ -284,7 +449,7 @@ struct t_placement {
       double dx = A[i].dx + px, dy = A[i].dy + py;
       BornerTitreDansVue(A[i], dx, dy);
       bouge |= std::fabs(dx - A[i].dx) >= kMouvementMin || std::fabs(dy - A[i].dy) >= kMouvementMin;
-      A[i].dx = dx, A[i].dy = dy;
+      deplacer(i, dx, dy);
     }
     return bouge;
   }
@@ -319,7 +484,7 @@ struct t_placement {
           break;
         }
       bouge |= std::fabs(nx - a.dx) >= kMouvementMin || std::fabs(ny - a.dy) >= kMouvementMin;
-      a.dx = nx, a.dy = ny;
+      deplacer(i, nx, ny);
     }
     return bouge;
   }
@@ -410,13 +575,14 @@ void TGraphicEditor32::PlacerTitresAutomatiquement(TBitmap32* p_bitmap, int32_t 
     }
     if (o.points.size() > 1) p.O.push_back(std::move(o));
   }
+  p.indexer();
   // 2. Ring search.
   for (size_t i = 0; i < p.A.size(); ++i) p.rechercheAnneau(i);
   // 3. Untangling.
   for (size_t i = 0; i < p.A.size(); ++i)
     for (size_t j = i + 1; j < p.A.size(); ++j) {
       const t_boite a = p.A[i].boite(), b = p.A[j].boite();
-      if (a.cx() == b.cx() && a.cy() == b.cy()) p.A[j].dx += 1, p.A[j].dy += 1;
+      if (a.cx() == b.cx() && a.cy() == b.cy()) p.deplacer(j, p.A[j].dx + 1, p.A[j].dy + 1);
     }
   // 4. Repulsion and attraction rounds.
   bool bouge = true;

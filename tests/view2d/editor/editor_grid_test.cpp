@@ -2,6 +2,7 @@
 
 #include "editor_test_app.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -182,4 +183,47 @@ TEST(EditorGrid, PolarGridDrawsSpokesCirclesAndLabelsInsideTheView) {
   TexteCanvas canvas;
   e->DessinerGrillePolaire(&canvas, nullptr, 220, 220, c);
   EXPECT_FALSE(canvas.grille().empty());
+}
+
+TEST(EditorGrid, PolarCirclesTakeTheGridLineStyle) {
+  auto e = editeur();
+  e->SetPolaire(true);
+  t_cadrage c = cadrage(-10, 10, -10, 10, 10, 10);
+  // Grid-coloured pixels on the circle of radius 5 (50 pixels about (110, 110)), sampled
+  // between the spokes.
+  auto partSurCercle = [&](int32_t p_type) {
+    e->f_typeTraitGrille = p_type;
+    TBitmap32 b(220, 220);
+    b.Clear(0xFF000000);
+    e->DessinerGrillePolaire(nullptr, &b, 220, 220, c);
+    int grille = 0, total = 0;
+    for (int i = 0; i < 720; ++i) {
+      const double a = (i + 0.5) * M_PI / 360;
+      if (std::fmod(a * 180 / M_PI + 2.5, 10) < 5) continue;
+      const int x = int(std::lrint(110 + 50 * std::cos(a))), y = int(std::lrint(110 - 50 * std::sin(a)));
+      ++total;
+      bool pale = false;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) pale = pale || BlueComponent(b.Pixel(x + dx, y + dy)) > 128;
+      grille += pale ? 1 : 0;
+    }
+    return double(grille) / total;
+  };
+  EXPECT_GT(partSurCercle(0), 0.9);
+  const double pointille = partSurCercle(1);
+  EXPECT_GT(pointille, 0.25);
+  EXPECT_LT(pointille, 0.75);
+
+  // On a canvas the circles' chords are dotted exactly when the grid is.
+  for (int32_t type : {0, 1}) {
+    e->f_typeTraitGrille = type;
+    TexteCanvas canvas;
+    e->DessinerGrillePolaire(&canvas, nullptr, 220, 220, c);
+    int pointilles = 0;
+    for (TPenStyle s : canvas.LineStyles()) pointilles += s == psDot ? 1 : 0;
+    if (type == 0)
+      EXPECT_EQ(pointilles, 0);
+    else
+      EXPECT_GE(pointilles, 250);
+  }
 }
