@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -142,10 +145,12 @@ protected:
     return b;
   }
   TVisionneuse3D& vue() { return fenetre->Visionneuse3DSkeleton(); }
-  // Pixels of the frame not of the background in the 15 x 15 block at the centre.
-  int pixelsCentraux() {
+  // Pixels of the frame not of the background in the 15 x 15 block at the centre; the
+  // frame is kept as a PNG in the build tree when named.
+  int pixelsCentraux(const std::string& p_png = "") {
     vue().Paint();
     const view3dtest::Image image(vue());
+    if (!p_png.empty()) ecrirePng(image, p_png);
     int n = 0;
     for (int y = kHauteurCadrage / 2 - 7; y <= kHauteurCadrage / 2 + 7; ++y)
       for (int x = kLargeurCadrage / 2 - 7; x <= kLargeurCadrage / 2 + 7; ++x) {
@@ -153,6 +158,16 @@ protected:
         if (!view3dtest::Egal({p[0], p[1], p[2], 255}, kFondCadrageRGBA, 2)) ++n;
       }
     return n;
+  }
+  static void ecrirePng(const view3dtest::Image& p_image, const std::string& p_nom) {
+    QImage png(kLargeurCadrage, kHauteurCadrage, QImage::Format_RGBA8888);
+    for (int y = 0; y < kHauteurCadrage; ++y)
+      for (int x = 0; x < kLargeurCadrage; ++x) {
+        const uint8_t* p = &p_image.octets[(size_t(kHauteurCadrage - 1 - y) * kLargeurCadrage + size_t(x)) * 4];
+        png.setPixel(x, y, qRgba(p[0], p[1], p[2], 255));
+      }
+    std::filesystem::create_directories(TRIMORA_TEST_WORK_DIR);
+    EXPECT_TRUE(png.save(QString::fromStdString((std::filesystem::path(TRIMORA_TEST_WORK_DIR) / p_nom).string()), "PNG"));
   }
   // Where the point falls on the screen, from the centre, in pixels.
   double ecartAuCentre(const t_vect3& p) {
@@ -180,7 +195,7 @@ TEST_F(CadrageBateau, TheRigFramingTargetsTheBoatWhereItLies) {
     EXPECT_TRUE(Dans(boite, vp.posVisee));
     // The whole rig height fits the field: the field is at least as wide as the boat.
     EXPECT_GE(vp.largeurChampOrtho, boite.maxi[0] - boite.mini[0]);
-    EXPECT_GT(pixelsCentraux(), 15 * 15 / 4);
+    EXPECT_GT(pixelsCentraux(autreCote ? "" : "cadrage_bateau_50m.png"), 15 * 15 / 4);
   }
 }
 
