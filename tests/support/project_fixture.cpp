@@ -34,11 +34,13 @@ namespace testsupport {
 
 namespace {
 
-std::string nombre(double p_valeur) { return FormatFixed(p_valeur, 3); }
+std::string formatNumber(double p_valeur) { return FormatFixed(p_valeur, 3); }
 
-std::string point(const t_vect3& p) { return "(" + nombre(p[0]) + "," + nombre(p[1]) + "," + nombre(p[2]) + ")"; }
+std::string pointText(const t_vect3& p) {
+  return "(" + formatNumber(p[0]) + "," + formatNumber(p[1]) + "," + formatNumber(p[2]) + ")";
+}
 
-t_vect3 decale(const t_vect3& p_offset, float x, float y, float z) {
+t_vect3 offsetBy(const t_vect3& p_offset, float x, float y, float z) {
   return {p_offset[0] + x, p_offset[1] + y, p_offset[2] + z};
 }
 
@@ -62,21 +64,21 @@ std::vector<std::string> SampleRigDesText(const t_vect3& o) {
       "[MAT",
       "nom=MAST",
       "couleur=(180,180,190,255)",
-      "position=" + point(decale(o, 0, 0, 0)),
+      "position=" + pointText(offsetBy(o, 0, 0, 0)),
       "sections=(0.09,0.06,0,0,0)(0.09,0.06,13,0,0)",
       "ancragesinduits=(SPREADER,0,0,6.5)(HOUNDS,0,0,11)(TOP,0,0,13)",
       "]",
       "[ATTACHMENT_POINT",
       "nom=BOW",
-      "position=" + point(decale(o, 4.2f, 0, 0)),
+      "position=" + pointText(offsetBy(o, 4.2f, 0, 0)),
       "]",
       "[ATTACHMENT_POINT",
       "nom=SPREADER_TIP",
-      "position=" + point(decale(o, 0, 6.5f, 0.9f)),
+      "position=" + pointText(offsetBy(o, 0, 6.5f, 0.9f)),
       "]",
       "[ATTACHMENT_POINT",
       "nom=CHAINPLATE",
-      "position=" + point(decale(o, 0, 0, 1.1f)),
+      "position=" + pointText(offsetBy(o, 0, 0, 1.1f)),
       "]",
       "[CABLE",
       "nom=SPREADER_BAR",
@@ -95,11 +97,11 @@ std::vector<std::string> SampleRigDesText(const t_vect3& o) {
       "]",
       "[GEOMAIN",
       "nom=" + std::string(kSampleMainGeometry),
-      "position=" + point(decale(o, -0.1f, 0.6f, 0)),
+      "position=" + pointText(offsetBy(o, -0.1f, 0.6f, 0)),
       "]",
       "[GEOGENOA",
       "nom=" + std::string(kSampleGenoaGeometry),
-      "position=" + point(decale(o, 4.1f, 0.25f, 0)),
+      "position=" + pointText(offsetBy(o, 4.1f, 0.25f, 0)),
       "angles=(0,0,4.5)",
       "]",
   };
@@ -109,7 +111,7 @@ namespace {
 
 // The sail's own corners (tack at the origin, foot along -x, luff up y), near those of
 // the geometry it is fitted on.
-SailDesign dessinVoile(bool p_genois) {
+SailDesign sampleSailDesign(bool p_genois) {
   SailDesign d = CamberedSailDesign();
   if (p_genois) d.triangle = {{0, 0, 0}, {-2.05f, 6.9f, 0}, {-3.6f, 0, 0}, {-2.12f, 6.9f, 0}};
   else d.triangle = {{0, 0, 0}, {0, 9.9f, 0}, {-3.7f, 0, 0}, {-0.15f, 9.9f, 0}};
@@ -119,9 +121,9 @@ SailDesign dessinVoile(bool p_genois) {
 }
 
 // The cutting plan's root zone cut across by 1.2 m panels, then developed flat.
-std::unique_ptr<t_VoileSk> voileDecoupee(const std::string& p_ident, bool p_genois) {
+std::unique_ptr<t_VoileSk> cutSail(const std::string& p_ident, bool p_genois) {
   auto v = std::make_unique<t_VoileSk>();
-  v->Setskeleton(LoadSkeleton(RawSkeletonStream(dessinVoile(p_genois)), kFarFutureStamp, rtSingle, v.get()));
+  v->Setskeleton(LoadSkeleton(RawSkeletonStream(sampleSailDesign(p_genois)), kFarFutureStamp, rtSingle, v.get()));
   v->f_identificateur = p_ident;
   v->ReconstruireSurfaces();
   v->InitPlans();
@@ -138,7 +140,7 @@ std::unique_ptr<t_VoileSk> voileDecoupee(const std::string& p_ident, bool p_geno
   return v;
 }
 
-t_Bitmap32 degrade(int32_t w, int32_t h) {
+t_Bitmap32 gradientPicture(int32_t w, int32_t h) {
   t_Bitmap32 b;
   b.Width = w;
   b.Height = h;
@@ -154,7 +156,7 @@ t_Bitmap32 degrade(int32_t w, int32_t h) {
   return b;
 }
 
-std::unique_ptr<t_ZoneSailChart> zoneCarte(const std::string& p_nom, float p_angleMin, float p_angleMax) {
+std::unique_ptr<t_ZoneSailChart> chartZone(const std::string& p_nom, float p_angleMin, float p_angleMax) {
   auto z = std::make_unique<t_ZoneSailChart>();
   z->f_nomZone = p_nom;
   for (const t_vect2& p : {t_vect2{p_angleMin, 4}, t_vect2{p_angleMax, 4}, t_vect2{p_angleMax, 22},
@@ -166,7 +168,7 @@ std::unique_ptr<t_ZoneSailChart> zoneCarte(const std::string& p_nom, float p_ang
 }
 
 // A rules text of one measurement and one point, with an alert on the luff.
-std::vector<std::string> texteRegles() {
+std::vector<std::string> rulesText() {
   return {"Sample rules", "v1", "1", "#1", "10{Tack<Clew}{Foot}", "#Measurements", "[Luff]<Foot",
           "#Points", "Tack<Clew", "#ConfigName", "Sample", "#NbLoops", "1", "#AdjustementsCount", "0",
           "#Adjustements", "#Alerts", "1", "[Luff]", "5", "20"};
@@ -187,7 +189,7 @@ void FillSampleProject(t_TrimoraViewerProject& p, const SampleProjectOptions& o)
   for (int32_t i = 0; i < o.sailCount; ++i) {
     const bool genois = i % 2 == 1;
     const std::string ident = (genois ? "GENOA" : "MAIN") + (i < 2 ? std::string() : std::to_string(i / 2 + 1));
-    std::unique_ptr<t_VoileSk> voile = voileDecoupee(ident, genois);
+    std::unique_ptr<t_VoileSk> voile = cutSail(ident, genois);
     auto native = std::make_unique<t_tri_Cordes>();
     native->Adapte(voile->skeleton()->GetTriangle());
     bateau->AjouterVoile(std::make_unique<t_elt_listeVoiles>(std::move(voile), std::move(native),
@@ -212,12 +214,12 @@ void FillSampleProject(t_TrimoraViewerProject& p, const SampleProjectOptions& o)
   p.f_ObsUTCOffset = "+02:00";
   p.f_nomsReglesMesure.Add(kSampleRulesFile);
   p.f_textesReglesMesure.push_back(std::make_unique<TStringList>());
-  for (const std::string& l : texteRegles()) p.f_textesReglesMesure.back()->Add(l);
+  for (const std::string& l : rulesText()) p.f_textesReglesMesure.back()->Add(l);
   p.f_sailChart = std::make_unique<t_SailChart>();
-  p.f_sailChart->ajouter(zoneCarte("Genoa", 30, 110));
-  p.f_sailChart->ajouter(zoneCarte("Code 0", 70, 140));
+  p.f_sailChart->ajouter(chartZone("Genoa", 30, 110));
+  p.f_sailChart->ajouter(chartZone("Code 0", 70, 140));
   p.f_afficherImage = true;
-  p.f_image = degrade(48, 32);
+  p.f_image = gradientPicture(48, 32);
   p.f_afficherHTML = true;
   for (const char* l : {"<h1>Sample project</h1>", "<p>A mainsail and a genoa, cross-cut.</p>"}) p.f_texteHTML.Add(l);
   // The designer's display, stored (100): depth test, lines, volume, seams, panels, every

@@ -167,7 +167,8 @@ protected:
         png.setPixel(x, y, qRgba(p[0], p[1], p[2], 255));
       }
     std::filesystem::create_directories(TRIMORA_TEST_WORK_DIR);
-    EXPECT_TRUE(png.save(QString::fromStdString((std::filesystem::path(TRIMORA_TEST_WORK_DIR) / p_nom).string()), "PNG"));
+    const std::string chemin = (std::filesystem::path(TRIMORA_TEST_WORK_DIR) / p_nom).string();
+    EXPECT_TRUE(png.save(QString::fromStdString(chemin), "PNG")) << chemin;
   }
   // Where the point falls on the screen, from the centre, in pixels.
   double ecartAuCentre(const t_vect3& p) {

@@ -133,7 +133,8 @@ protected:
     if (t_plan_de_coupe* coupe = voile->PlanDeCoupe())
       for (int32_t i = 0; i < coupe->arbre_zones()->NbCoutures(); ++i) {
         std::vector<t_vect3> points;
-        for (const t_vect3& p : coupe->arbre_zones()->get_couture(i)->polygone3d().Items()) points.push_back(placer(m, p));
+        for (const t_vect3& p : coupe->arbre_zones()->get_couture(i)->polygone3d().Items())
+          points.push_back(placer(m, p));
         r.coutures.emplace_back();
         v.GetPositionPtProj(points, r.coutures.back());
       }
@@ -211,7 +212,8 @@ TEST_F(SceneRendue, ASavedProjectReadBackIsDrawnHeadless) {
   EXPECT_EQ(lu.liste_voiles().get_voileSk(0)->f_identificateur, "MAIN");
   // Each sail stands on the geometry it was saved with.
   ASSERT_EQ(lu.liste_triangu().Count(), 2);
-  for (auto [voile, geometrie] : {std::pair{0, testsupport::kSampleMainGeometry}, {1, testsupport::kSampleGenoaGeometry}}) {
+  for (auto [voile, geometrie] :
+       {std::pair{0, testsupport::kSampleMainGeometry}, {1, testsupport::kSampleGenoaGeometry}}) {
     const int32_t indice = lu.liste_voiles().get_indiceTriBateau(voile);
     ASSERT_GE(indice, 0);
     EXPECT_EQ(static_cast<t_element3D*>(lu.liste_triangu().get_element(indice)),
