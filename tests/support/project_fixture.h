@@ -17,7 +17,8 @@ class t_TrimoraViewerProject;
 namespace testsupport {
 
 struct SampleProjectOptions {
-  // Sails alternate between the mainsail and the genoa geometry, mainsail first.
+  // Sails alternate between the mainsail and the genoa geometry, mainsail first, named
+  // "MAIN", "GENOA", "MAIN2", "GENOA2" and so on.
   int32_t sailCount = 2;
   // Added to every position of the rig: the whole boat moves with it.
   t_vect3 boatOffset{0, 0, 0};
