@@ -1,9 +1,9 @@
-# Entry points: `make run`, `make test`, `make bench`, `make build-cost` (after a build).
+# Entry points: `make run`, `make test`, `make bench`, `make sample`, `make build-cost` (after a build).
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps configure build run test bench build-cost clean
+.PHONY: deps configure build run test bench sample build-cost clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -26,6 +26,11 @@ bench: configure
 	cmake -S . -B $(BUILD_DIR) -DTRIMORA_BENCH=ON
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	@for b in $(BUILD_DIR)/bench/*_bench; do [ -x "$$b" ] && "$$b" || true; done
+
+# The sample project a newcomer opens first: `make run RUN_ARGS=$(BUILD_DIR)/sample/sample.trj`.
+sample: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target trimora_sample
+	$(BUILD_DIR)/tools/sample/trimora_sample $(BUILD_DIR)/sample/sample.trj
 
 # Compile seconds of the last build per folder, and its slowest units.
 build-cost:

@@ -2,13 +2,18 @@
 // triangle, or on the origin when there is neither.
 
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <vector>
 
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
+#include "foundation/ke_rotations.h"
+#include "foundation/vector_lists.h"
+#include "geometry/ke_polygones_3d.h"
+#include "geometry/ke_polygones_listes.h"
+#include "rig/bateau.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/shape/ke_skeleton.h"
 #include "view3d/UnitFormVisuSkeleton.h"
@@ -24,8 +29,8 @@ constexpr double kEtendueDefaut = 30;
 constexpr double kReculOeil = 1.5;
 constexpr double kMargeChamp = 1.2;
 
-// Stand-in until the boat arrives: what the framing and SetVoileSk read of a boat (its
-// rig's polygons and points, its sail geometries and sails) answers "no geometry".
+// What the framing and SetVoileSk read of a boat: its rig's polygons and points, its sail
+// geometries and sails.
 struct t_geometrieBateauCadrage {
   bool avecRig = false;
   std::vector<t_vect3> pointsPolygonesRig;
@@ -34,12 +39,28 @@ struct t_geometrieBateauCadrage {
   int32_t nbVoiles = 0;
 };
 
-t_geometrieBateauCadrage lireGeometrieBateauCadrage(const t_bateau*) { return {}; }
-
-// Stand-in until the sail's display mesh arrives: its placement in the rig.
-t_mat44 placementMaillageVoileCadrage(const t_VoileSk&) {
-  return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+// The points are read only when the framing needs them (p_avecPoints).
+t_geometrieBateauCadrage lireGeometrieBateauCadrage(const t_bateau* p_bateau, bool p_avecPoints) {
+  t_geometrieBateauCadrage g;
+  if (!p_bateau) return g;
+  g.nbTriangulations = p_bateau->liste_triangu().Count();
+  g.nbVoiles = p_bateau->liste_voiles().Count();
+  t_elt3d_complexe* rig = p_bateau->Rig();
+  g.avecRig = rig != nullptr;
+  if (!rig || !p_avecPoints) return g;
+  t_liste_polygone_3d polygones;
+  rig->FillListePoly(polygones, nullptr, mat44_identite, /*p_onlyVisibleElements=*/false);
+  for (int32_t i = 0; i < polygones.Count(); ++i)
+    if (const t_polygone_3d* p = polygones.get_element(i))
+      g.pointsPolygonesRig.insert(g.pointsPolygonesRig.end(), p->Items().begin(), p->Items().end());
+  t_liste_vect3 points;
+  rig->FillListePoints(points, mat44_identite, /*p_onlyVisibleElements=*/false);
+  g.pointsRig = points.Items();
+  return g;
 }
+
+// The sail's display mesh placed in the rig.
+t_mat44 placementMaillageVoileCadrage(const t_VoileSk& p_voile) { return p_voile.GetPositionMaillage3dSansReCalcul(); }
 
 struct t_boiteCadrage {
   double min[3] = {0, 0, 0}, max[3] = {0, 0, 0};
@@ -79,7 +100,7 @@ void TFormVisuSkeleton::CadrerVue(bool p_autreCote, bool p_cadrerRig) {
   t_boiteCadrage boite;
   bool boiteUtilisable = false;
   if (f_bateau) {
-    const t_geometrieBateauCadrage g = lireGeometrieBateauCadrage(f_bateau);
+    const t_geometrieBateauCadrage g = lireGeometrieBateauCadrage(f_bateau, /*p_avecPoints=*/true);
     if (g.avecRig) {
       for (const t_vect3& p : g.pointsPolygonesRig) boite.ajouter(p);
       if (!(boite.etendue(0) > kEtendueMinimale && boite.etendue(1) > kEtendueMinimale)) {
@@ -141,7 +162,7 @@ void TFormVisuSkeleton::SetVoileSk(t_VoileSk* p_voile) {
   if (p_voile && !f_sansCadrage) {
     bool cadrer = ConfigVisu3D().View3D.AutoScaleOnSailInDesign;
     if (!cadrer && f_bateau) {
-      const t_geometrieBateauCadrage g = lireGeometrieBateauCadrage(f_bateau);
+      const t_geometrieBateauCadrage g = lireGeometrieBateauCadrage(f_bateau, /*p_avecPoints=*/false);
       cadrer = g.nbTriangulations == 0 && g.nbVoiles <= 1 && p_voile != precedente;
     }
     if (cadrer) CadrerVue(/*p_autreCote=*/false, /*p_cadrerRig=*/false);

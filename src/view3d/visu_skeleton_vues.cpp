@@ -70,8 +70,8 @@ V3 tournerVues(V3 v, V3 axe, double p_angle) {
 }
 double angleEntreVues(V3 a, V3 b) { return std::atan2(normeVues(vectorielVues(a, b)), scalaireVues(a, b)); }
 
-// Stand-in until the sail's display mesh carries its placement: the identity.
-t_mat44 placementMaillageVoileVues(const t_VoileSk&) { return mat44_identite; }
+// The sail's display mesh placed in the rig.
+t_mat44 placementMaillageVoileVues(const t_VoileSk& p_voile) { return p_voile.GetPositionMaillage3dSansReCalcul(); }
 
 V3 transformerVues(const t_mat44& M, const t_vect3& P) {
   t_vect3 r;

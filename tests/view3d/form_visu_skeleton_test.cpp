@@ -22,6 +22,8 @@
 #include "platform/window_message.h"
 #include "sail/element/ke_voileSk.h"
 #include "scene/elt3d_complexe.h"
+#include "rig/bateau.h"
+#include "support/boat_fixtures.h"
 #include "support/registry_fixture.h"
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"
@@ -801,15 +803,15 @@ TEST_F(FormVisuSkeleton, SetVoileSkFramesOnlyWhenAskedAndNeverRebuilds) {
   f.SetVoileSk(nullptr);
 }
 
-// Until the boat class arrives a boat answers "no sail geometry and no sail", so a boat
-// set frames each new sail, and only a new one.
+// A boat without sail geometries and with at most one sail frames each new sail, and
+// only a new one; a boat with a geometry, or with two sails, leaves the view as it is.
 TEST_F(FormVisuSkeleton, SetVoileSkWithABoatWithoutGeometryFramesANewSail) {
   FenetreComptee& f = ouvrir();
   f.SetTailleVue(800, 600);
   TVisionneuse3D& v = f.Visionneuse3DSkeleton();
-  int marqueur = 0;  // the boat is only held, never read
-  f.SetBateau(reinterpret_cast<t_bateau*>(&marqueur));
-  EXPECT_EQ(f.GetBateau(), reinterpret_cast<t_bateau*>(&marqueur));
+  t_bateau bateau;
+  f.SetBateau(&bateau);
+  EXPECT_EQ(f.GetBateau(), &bateau);
   t_VoileSk voile;
   voile.Setskeleton(testsupport::LoadSkeleton(testsupport::FlatSailDesign()));
   const t_viewPoint depart = v.GetViewPoint();
@@ -818,6 +820,24 @@ TEST_F(FormVisuSkeleton, SetVoileSkWithABoatWithoutGeometryFramesANewSail) {
   EXPECT_NE(cadre, depart);
   v.SetViewPoint(depart);
   f.SetVoileSk(&voile);  // the same sail again
+  EXPECT_EQ(v.GetViewPoint(), depart);
+  f.SetVoileSk(nullptr);
+
+  // Two sails, or one geometry: the new sail is not framed.
+  testboat::EnregistrerGenresBateau();
+  bateau.AjouterVoile(testboat::EntreeTest("A", -1));
+  bateau.AjouterVoile(testboat::EntreeTest("B", -1));
+  f.SetVoileSk(&voile);
+  EXPECT_EQ(v.GetViewPoint(), depart);
+  f.SetVoileSk(nullptr);
+  bateau.ViderVoiles();
+  auto geo = std::make_unique<testboat::t_TriangulationTest>("TRICORDES", voile.skeleton()->GetTriangle());
+  geo->f_identificateur = "GEO";
+  bateau.Rig()->ajouter_element(std::move(geo));
+  bateau.Rig()->reassigne_scene(bateau.Rig());
+  bateau.RetrouverTrianguFromRig();
+  ASSERT_EQ(bateau.liste_triangu().Count(), 1);
+  f.SetVoileSk(&voile);
   EXPECT_EQ(v.GetViewPoint(), depart);
   f.SetVoileSk(nullptr);
   f.SetBateau(nullptr);

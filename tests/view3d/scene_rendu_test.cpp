@@ -14,16 +14,19 @@
 
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
+#include "config/settings_view.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "platform/streams.h"
 #include "rig/bateau.h"
-#include "rig/placement/support_triangu.h"
-#include "rig/placement/tri_cordes.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/shape/ke_skeleton.h"
-#include "scene/elt3d_complexe.h"
+#include "geometry/ke_polygones_3d.h"
+#include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/seams/couture.h"
+#include "sail/zones/ke_zones.h"
 #include "support/boat_fixtures.h"
 #include "support/pictures.h"
+#include "support/project_fixture.h"
 #include "support/registry_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "scene_test_support.h"
@@ -40,6 +43,9 @@ using view3dtest::RGBA;
 constexpr int32_t kLargeur = 320, kHauteur = 240;
 constexpr TColor kFond = 0xC0A080;  // red 0x80, green 0xA0, blue 0xC0
 constexpr RGBA kFondRGBA{0x80, 0xA0, 0xC0, 255};
+// The sample's seams are red, its sails and the background blue-grey: a pixel whose red
+// stands well above its green and blue is a seam's.
+bool couleurCouture_(const RGBA& c) { return c.r > c.g + 40 && c.r > c.b + 40; }
 
 class SceneRendue : public testsupport::RegistryFixture {
 protected:
@@ -78,14 +84,22 @@ protected:
   struct Rendu {
     std::vector<uint8_t> octets;  // RGBA, bottom row first
     t_vect2 centreVoile{};        // the projected centre of the sail's corner box, y from the top
+    std::vector<std::vector<t_vect2>> coutures;  // the cutting plan's seams, projected
     RGBA at(int x, int y) const {
       const uint8_t* p = &octets[(size_t(y) * kLargeur + size_t(x)) * 4];
       return {p[0], p[1], p[2], p[3]};
     }
   };
-  static Rendu rendre(t_bateau& p_bateau) {
+  // With a project, its designer's display switches, as opening a project applies them.
+  static Rendu rendre(t_bateau& p_bateau, const t_TrimoraViewerProject* p_projet = nullptr) {
     TFormVisuSkeleton fenetre(/*p_hoteOpenGL=*/false);
     fenetre.SetTailleVue(kLargeur, kHauteur);
+    if (p_projet && p_projet->GetOption(100) != 0) {
+      t_configVisu designer;
+      designer.nom = "Designer";
+      for (size_t k = 0; k < kConfigVisuFlagCount; ++k) designer.configFlags[k] = p_projet->GetOption(int32_t(k)) != 0;
+      fenetre.SetConfigVisu(designer);
+    }
     // The sail alone over the background.
     fenetre.TBXItemRefPlan->setChecked(false);
     fenetre.TBXItemTrihedron->setChecked(false);
@@ -96,6 +110,8 @@ protected:
     t_VoileSk* voile = p_bateau.liste_voiles().get_voileSk(0);
     fenetre.SetVoileSk(voile);
     p_bateau.AjusterToutesVoilesSurPropreTriangu();
+    // A boat with sail geometries is not framed by choosing its sail: frame it as opening does.
+    fenetre.CadrerVue(/*p_autreCote=*/false, /*p_cadrerRig=*/false);
     fenetre.ReconstruireScene();
     v.Paint();
     Rendu r;
@@ -114,6 +130,14 @@ protected:
     std::vector<t_vect2> ecran;
     v.GetPositionPtProj({{(mini[0] + maxi[0]) / 2, (mini[1] + maxi[1]) / 2, (mini[2] + maxi[2]) / 2}}, ecran);
     if (!ecran.empty()) r.centreVoile = ecran[0];
+    if (t_plan_de_coupe* coupe = voile->PlanDeCoupe())
+      for (int32_t i = 0; i < coupe->arbre_zones()->NbCoutures(); ++i) {
+        std::vector<t_vect3> points;
+        for (const t_vect3& p : coupe->arbre_zones()->get_couture(i)->polygone3d().Items())
+          points.push_back(placer(m, p));
+        r.coutures.emplace_back();
+        v.GetPositionPtProj(points, r.coutures.back());
+      }
     return r;
   }
 
@@ -164,32 +188,6 @@ TEST_F(SceneRendue, TheSameBoatGivesTheSamePixelsTwice) {
   EXPECT_TRUE(r1.octets == r2.octets);
 }
 
-// The project of the main road, written by the program at its own stamp: one boat whose
-// rig holds a support element and a chord geometry standing on it, and the flat test sail
-// associated with that geometry in mode 0.
-std::vector<uint8_t> ecrireProjetTest() {
-  t_TrimoraViewerProject source;
-  auto bateau = std::make_unique<t_bateau>();
-  t_elt3d_complexe& rig = *bateau->Rig();
-  auto support = std::make_unique<t_SupportTriangu>();
-  support->f_identificateur = "SUPPORT";
-  rig.ajouter_element(std::move(support));
-  auto bloc = std::make_unique<t_ptri_cordes>();
-  bloc->nom = "GEO1";
-  bloc->f_RefSupport = "SUPPORT";
-  bloc->f_RefTypeVoile = "MAINSAIL";
-  auto geo = std::make_unique<t_tri_Cordes>(std::move(bloc));
-  geo->f_identificateur = "GEO1";
-  rig.ajouter_element(std::move(geo));
-  rig.reassigne_scene(&rig);
-  bateau->RetrouverTrianguFromRig();
-  bateau->AjouterVoile(EntreeTest("MAIN", 0, /*p_mode=*/0));
-  source.f_bateaux->ajouter(std::move(bateau));
-  TMemoryStream flux;
-  source.SaveToStream(flux, "25112025", /*p_includeHiddenMeshes=*/true, "28082025", "", rtSingle);
-  return flux.Bytes();
-}
-
 std::unique_ptr<t_TrimoraViewerProject> lireProjet(const std::vector<uint8_t>& p_octets) {
   TMemoryStream flux;
   std::vector<uint8_t> octets = p_octets;
@@ -203,33 +201,58 @@ std::unique_ptr<t_TrimoraViewerProject> lireProjet(const std::vector<uint8_t>& p
 
 TEST_F(SceneRendue, ASavedProjectReadBackIsDrawnHeadless) {
   testsupport::QtPictureDecoder images;
-  const std::vector<uint8_t> octets = ecrireProjetTest();
+  testsupport::RegisterSampleElementKinds();
+  const std::vector<uint8_t> octets = testsupport::SampleProjectBytes();
   ASSERT_FALSE(octets.empty());
   std::unique_ptr<t_TrimoraViewerProject> projet = lireProjet(octets);
   ASSERT_EQ(projet->f_bateaux->Count(), 1);
   t_bateau& lu = *projet->f_bateaux->get_bateau(0);
-  ASSERT_EQ(lu.liste_voiles().Count(), 1);
+  ASSERT_EQ(lu.liste_voiles().Count(), 2);
   ASSERT_NE(lu.liste_voiles().get_voileSk(0), nullptr);
   EXPECT_EQ(lu.liste_voiles().get_voileSk(0)->f_identificateur, "MAIN");
-  ASSERT_NE(lu.Rig()->trouve_element("GEO1", false), nullptr);
-  // The sail stands on the chord geometry it was saved with.
-  ASSERT_EQ(lu.liste_triangu().Count(), 1);
-  EXPECT_EQ(lu.liste_voiles().get_indiceTriBateau(0), 0);
-  EXPECT_EQ(static_cast<t_element3D*>(lu.liste_triangu().get_element(0)), lu.Rig()->trouve_element("GEO1", false));
+  // Each sail stands on the geometry it was saved with.
+  ASSERT_EQ(lu.liste_triangu().Count(), 2);
+  for (auto [voile, geometrie] :
+       {std::pair{0, testsupport::kSampleMainGeometry}, {1, testsupport::kSampleGenoaGeometry}}) {
+    const int32_t indice = lu.liste_voiles().get_indiceTriBateau(voile);
+    ASSERT_GE(indice, 0);
+    EXPECT_EQ(static_cast<t_element3D*>(lu.liste_triangu().get_element(indice)),
+              lu.Rig()->trouve_element(geometrie, false));
+  }
 
-  const Rendu r = rendre(lu);
+  const Rendu r = rendre(lu, projet.get());
   ecrirePng(r, "scene_rendu_projet.png");
   verifierImage(r);
+  // The panel seams show: along each seam of the mainsail, pixels of the seams' colour
+  // (the mast hides the luff end of some, the panels a few dashes of each).
+  ASSERT_GE(r.coutures.size(), 3u);
+  size_t points = 0, enCouleur = 0;
+  for (size_t i = 0; i < r.coutures.size(); ++i) {
+    size_t trouves = 0;
+    for (const t_vect2& p : r.coutures[i]) {
+      const int x = int(p[0]), y = kHauteur - 1 - int(p[1]);
+      if (x < 1 || y < 1 || x >= kLargeur - 1 || y >= kHauteur - 1) continue;
+      bool trouve = false;
+      for (int dy = -1; dy <= 1 && !trouve; ++dy)
+        for (int dx = -1; dx <= 1 && !trouve; ++dx) trouve = couleurCouture_(r.at(x + dx, y + dy));
+      if (trouve) ++trouves;
+    }
+    EXPECT_GE(trouves * 4, r.coutures[i].size()) << "seam " << i;
+    points += r.coutures[i].size();
+    enCouleur += trouves;
+  }
+  EXPECT_GE(enCouleur * 2, points);
 }
 
 TEST_F(SceneRendue, TheSameProjectGivesTheSamePixelsTwice) {
   testsupport::QtPictureDecoder images;
-  const std::vector<uint8_t> octets = ecrireProjetTest();
+  testsupport::RegisterSampleElementKinds();
+  const std::vector<uint8_t> octets = testsupport::SampleProjectBytes();
   std::unique_ptr<t_TrimoraViewerProject> a = lireProjet(octets), b = lireProjet(octets);
   ASSERT_EQ(a->f_bateaux->Count(), 1);
   ASSERT_EQ(b->f_bateaux->Count(), 1);
-  const Rendu r1 = rendre(*a->f_bateaux->get_bateau(0));
-  const Rendu r2 = rendre(*b->f_bateaux->get_bateau(0));
+  const Rendu r1 = rendre(*a->f_bateaux->get_bateau(0), a.get());
+  const Rendu r2 = rendre(*b->f_bateaux->get_bateau(0), b.get());
   ASSERT_EQ(r1.octets.size(), size_t(kLargeur) * kHauteur * 4);
   EXPECT_TRUE(r1.octets == r2.octets);
 }

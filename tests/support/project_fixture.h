@@ -1,0 +1,53 @@
+#pragma once
+// The sample project that the window tests, the bench and a newcomer open: one boat whose
+// rig is compiled from a small DES text (a mast with a spreader, a forestay, a mainsail
+// and a genoa geometry), real sails on those geometries (cambered moulds cut into
+// cross-cut panels, developed flat), a measurement-rules text, a sail chart, a picture,
+// an HTML text and the display options of a designer's publication. Written by the
+// project writer at the program's own stamp.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/ke_decla.h"
+
+class t_TrimoraViewerProject;
+
+namespace testsupport {
+
+struct SampleProjectOptions {
+  // Sails alternate between the mainsail and the genoa geometry, mainsail first, named
+  // "MAIN", "GENOA", "MAIN2", "GENOA2" and so on.
+  int32_t sailCount = 2;
+  // Added to every position of the rig: the whole boat moves with it.
+  t_vect3 boatOffset{0, 0, 0};
+  // Empty: the file is not protected.
+  std::string password;
+  t_ReelTypeEnum realWidth = rtSingle;
+};
+
+// The rules file the sails name; the project carries its text under that name.
+inline constexpr const char* kSampleRulesFile = "Sample rules.mru";
+// The colour (red, green, blue) the cutting script gives the seams, far from the sails'
+// own colours, so a render shows where they lie.
+inline constexpr uint8_t kSampleSeamColour[3] = {220, 20, 20};
+// The mainsail's and the genoa's geometry identifiers in the rig.
+inline constexpr const char* kSampleMainGeometry = "MAIN_GEO";
+inline constexpr const char* kSampleGenoaGeometry = "GENOA_GEO";
+
+// The stamp of the sails' own design streams inside the project.
+inline constexpr const char* kSampleTrdStamp = "28082025";
+
+// The element kinds a rig of the sample needs, registered once.
+void RegisterSampleElementKinds();
+// The DES text of the rig, positions moved by the offset.
+std::vector<std::string> SampleRigDesText(const t_vect3& p_offset);
+// The project, built in memory (its sails placed on their geometries).
+void FillSampleProject(t_TrimoraViewerProject& pv_project, const SampleProjectOptions& p_options);
+// The bytes of the project file.
+std::vector<uint8_t> SampleProjectBytes(const SampleProjectOptions& p_options = {});
+// The project file written at p_path (folders created); false when it cannot be written.
+bool WriteSampleProject(const std::string& p_path, const SampleProjectOptions& p_options = {});
+
+}  // namespace testsupport
