@@ -14,6 +14,9 @@
 
 struct TSpreadsheetReader::Paquet {
   TZipPackage zip;
+  // An OpenDocument spreadsheet keeps every sheet in its content part.
+  pugi::xml_document contenuOds;
+  std::vector<pugi::xml_node> tablesOds;
 };
 
 struct TSpreadsheetReader::Cellules {
@@ -25,9 +28,12 @@ namespace {
 constexpr const char* kPartieClasseur = "xl/workbook.xml";
 constexpr const char* kRelationsClasseur = "xl/_rels/workbook.xml.rels";
 constexpr const char* kChainesParDefaut = "xl/sharedStrings.xml";
+constexpr const char* kContenuOds = "content.xml";
 // The largest row and column a workbook may address.
 constexpr int32_t kLigneMax = 1048576;
 constexpr int32_t kColonneMax = 16384;
+// Repeated cells of an OpenDocument sheet are kept one by one: a cap on how many.
+constexpr size_t kCellulesOdsMax = 1000000;
 
 // The local part of a qualified XML name ("x:sheet" → "sheet").
 const char* nomLocal(const char* p_nom) {
@@ -103,6 +109,42 @@ std::string texteElement(const pugi::xml_node& p_si) {
   return t;
 }
 
+// The text of an OpenDocument paragraph, its spaces, tabs and line breaks included.
+void texteOds(const pugi::xml_node& n, std::string& pv_texte) {
+  for (pugi::xml_node c : n.children()) {
+    if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) pv_texte += c.value();
+    else if (estNomLocal(c, "s")) pv_texte.append(size_t(std::clamp(attribut(c, "c").as_int(1), 1, 1000)), ' ');
+    else if (estNomLocal(c, "tab")) pv_texte += '\t';
+    else if (estNomLocal(c, "line-break")) pv_texte += '\n';
+    else if (c.type() == pugi::node_element) texteOds(c, pv_texte);
+  }
+}
+
+TSpreadsheetCell celluleOds(const pugi::xml_node& c) {
+  TSpreadsheetCell cel;
+  const std::string type = attribut(c, "value-type").as_string();
+  if (type == "float" || type == "percentage" || type == "currency") {
+    const char* v = attribut(c, "value").as_string();
+    const char* fin = v + std::strlen(v);
+    const auto r = std::from_chars(v, fin, cel.number);
+    cel.kind = r.ec == std::errc() && r.ptr == fin ? TSpreadsheetCell::Number : TSpreadsheetCell::Error;
+    if (cel.kind == TSpreadsheetCell::Error) cel.text = v;
+  } else if (type == "boolean") {
+    cel.kind = TSpreadsheetCell::Boolean;
+    cel.number = std::strcmp(attribut(c, "boolean-value").as_string(), "true") == 0 ? 1 : 0;
+  } else if (!type.empty()) {
+    cel.kind = TSpreadsheetCell::Text;
+    bool premier = true;
+    for (pugi::xml_node p : c.children())
+      if (estNomLocal(p, "p")) {
+        if (!premier) cel.text += '\n';
+        texteOds(p, cel.text);
+        premier = false;
+      }
+  }
+  return cel;
+}
+
 }  // namespace
 
 bool SpreadsheetAddressToRowColumn(const std::string& p_address, int32_t& pv_row, int32_t& pv_column) {
@@ -142,6 +184,22 @@ bool TSpreadsheetReader::Open(const std::string& p_fileName) {
   f_erreur.clear();
   auto paquet = std::make_unique<Paquet>();
   if (!paquet->zip.Open(p_fileName, f_erreur)) return false;
+  if (!paquet->zip.Contains(kPartieClasseur) && paquet->zip.Contains(kContenuOds)) {
+    if (!lireXml(paquet->zip, kContenuOds, paquet->contenuOds, f_erreur)) return false;
+    const pugi::xml_node tableur =
+        enfant(enfant(enfant(paquet->contenuOds, "document-content"), "body"), "spreadsheet");
+    for (pugi::xml_node t : tableur.children())
+      if (estNomLocal(t, "table")) {
+        paquet->tablesOds.push_back(t);
+        f_feuilles.push_back(attribut(t, "name").as_string());
+      }
+    if (f_feuilles.empty()) {
+      f_erreur = "the workbook has no sheet";
+      return false;
+    }
+    f_paquet = std::move(paquet);
+    return true;
+  }
 
   pugi::xml_document classeur, relations;
   if (!lireXml(paquet->zip, kPartieClasseur, classeur, f_erreur)) return false;
@@ -188,6 +246,7 @@ bool TSpreadsheetReader::SelectSheet(int32_t p_index) {
     f_erreur = "no such sheet";
     return false;
   }
+  if (!f_paquet->tablesOds.empty()) return selectionnerFeuilleOds(p_index);
   const std::string& partie = f_ciblesFeuilles[size_t(p_index)];
   if (partie.empty()) {
     f_erreur = "the sheet \"" + f_feuilles[size_t(p_index)] + "\" has no part in the package";
@@ -243,6 +302,44 @@ bool TSpreadsheetReader::SelectSheet(int32_t p_index) {
       }
       if (cel.kind != TSpreadsheetCell::Empty) cellules->valeurs[{ligne, colonne}] = std::move(cel);
     }
+  }
+  f_cellules = std::move(cellules);
+  return true;
+}
+
+bool TSpreadsheetReader::selectionnerFeuilleOds(int32_t p_index) {
+  auto cellules = std::make_unique<Cellules>();
+  int64_t ligne = 0;
+  // Rows sit in the table itself or in row groups and header rows.
+  std::vector<pugi::xml_node> rangs;
+  const auto collecter = [&](const auto& soi, const pugi::xml_node& n) -> void {
+    for (pugi::xml_node c : n.children()) {
+      if (estNomLocal(c, "table-row")) rangs.push_back(c);
+      else if (estNomLocal(c, "table-row-group") || estNomLocal(c, "table-header-rows") || estNomLocal(c, "table-rows"))
+        soi(soi, c);
+    }
+  };
+  collecter(collecter, f_paquet->tablesOds[size_t(p_index)]);
+  for (const pugi::xml_node& rang : rangs) {
+    const int64_t repetitionsLignes = std::max(1, attribut(rang, "number-rows-repeated").as_int(1));
+    int64_t colonne = 0;
+    for (pugi::xml_node c : rang.children()) {
+      if (!estNomLocal(c, "table-cell") && !estNomLocal(c, "covered-table-cell")) continue;
+      const int64_t repetitionsColonnes = std::max(1, attribut(c, "number-columns-repeated").as_int(1));
+      const TSpreadsheetCell cel = celluleOds(c);
+      if (cel.kind != TSpreadsheetCell::Empty) {
+        for (int64_t dl = 0; dl < repetitionsLignes && ligne + dl < kLigneMax; ++dl)
+          for (int64_t dc = 0; dc < repetitionsColonnes && colonne + dc < kColonneMax; ++dc) {
+            if (cellules->valeurs.size() >= kCellulesOdsMax) {
+              f_erreur = "too many cells in the sheet";
+              return false;
+            }
+            cellules->valeurs[{int32_t(ligne + dl + 1), int32_t(colonne + dc + 1)}] = cel;
+          }
+      }
+      colonne += repetitionsColonnes;
+    }
+    ligne += repetitionsLignes;
   }
   f_cellules = std::move(cellules);
   return true;

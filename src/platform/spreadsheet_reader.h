@@ -1,6 +1,6 @@
 #pragma once
-// A read-only reader of .xlsx workbooks (an Office Open XML zip package): the sheet
-// names in workbook order and the values of one sheet's cells by address. Nothing in the
+// A read-only reader of .xlsx workbooks (an Office Open XML zip package) and of .ods
+// ones (OpenDocument, the sheets in one content part): the sheet names in workbook order and the values of one sheet's cells by address. Nothing in the
 // file is run: formulas give their stored results, and macros, external links and
 // relationship targets outside the package are never followed. Each part read is held
 // to a size limit, and XML with a document type declaration is refused.
@@ -44,6 +44,7 @@ public:
   TSpreadsheetCell Cell(int32_t p_row, int32_t p_column) const;
 
 private:
+  bool selectionnerFeuilleOds(int32_t p_index);
   struct Paquet;
   std::unique_ptr<Paquet> f_paquet;
   std::vector<std::string> f_feuilles;

@@ -43,6 +43,23 @@ TEST(SpreadsheetReader, ReadsSheetNamesAndEveryCellKind) {
   EXPECT_FALSE(r.SelectSheet(2));
 }
 
+TEST(SpreadsheetReader, ReadsOpenDocumentSheetsWithRepeatedCells) {
+  TSpreadsheetReader r;
+  ASSERT_TRUE(r.Open(Fixture("reader_basic.ods"))) << r.LastError();
+  EXPECT_EQ(r.SheetNames(), (std::vector<std::string>{"Notes", "Data"}));
+  ASSERT_TRUE(r.SelectSheet(1)) << r.LastError();
+  EXPECT_EQ(r.Cell("A1").text, "h\u00e9llo");
+  EXPECT_EQ(r.Cell("B1").kind, TSpreadsheetCell::Empty);
+  EXPECT_EQ(r.Cell("C1").number, 3);
+  EXPECT_EQ(r.Cell("D1").number, 2.5);
+  EXPECT_EQ(r.Cell("E1").kind, TSpreadsheetCell::Boolean);
+  EXPECT_EQ(r.Cell("F1").text, "a  b");
+  // A row repeated three times of a cell repeated twice.
+  for (const char* a : {"A2", "B2", "A4", "B4"}) EXPECT_EQ(r.Cell(a).number, 7) << a;
+  EXPECT_EQ(r.Cell("C2").kind, TSpreadsheetCell::Empty);
+  EXPECT_EQ(r.Cell("A5").kind, TSpreadsheetCell::Empty);
+}
+
 TEST(SpreadsheetReader, DamagedOrHostileFilesAreRefused) {
   struct Cas {
     const char* fichier;

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the small .xlsx workbooks of the spreadsheet reader's and the tape catalogue's
+"""Writes the small .xlsx and .ods workbooks of the spreadsheet reader's and the tape catalogue's
 tests, with Python's own zip writer (independent of the reader under test), and the
 damaged variants made from them. Run by a developer when the fixtures change:
 
@@ -110,6 +110,60 @@ class Workbook:
                 z.writestr(name, data)
 
 
+ODS_NS = ('xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
+          'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" '
+          'xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"')
+
+
+def ods_cell(v, repeat=1):
+    rep = ' table:number-columns-repeated="%d"' % repeat if repeat > 1 else ""
+    if v is None:
+        return '<table:table-cell%s/>' % rep
+    if isinstance(v, bool):
+        return ('<table:table-cell%s office:value-type="boolean" office:boolean-value="%s"><text:p>%s</text:p>'
+                '</table:table-cell>' % (rep, "true" if v else "false", "TRUE" if v else "FALSE"))
+    if isinstance(v, (int, float)):
+        return ('<table:table-cell%s office:value-type="float" office:value="%r"><text:p>%r</text:p>'
+                '</table:table-cell>' % (rep, v, v))
+    return '<table:table-cell%s office:value-type="string"><text:p>%s</text:p></table:table-cell>' % (rep, v)
+
+
+def save_ods(path, tables):
+    """tables: [(name, [row xml, ...])]"""
+    body = "".join('<table:table table:name="%s">%s</table:table>' % (escape(n), "".join(rows)) for n, rows in tables)
+    content = ('<?xml version="1.0" encoding="UTF-8"?><office:document-content %s office:version="1.2">'
+               '<office:body><office:spreadsheet>%s</office:spreadsheet></office:body></office:document-content>'
+               % (ODS_NS, body))
+    manifest = ('<?xml version="1.0" encoding="UTF-8"?><manifest:manifest '
+                'xmlns:manifest="urn:oasis:names:tc:opendocument:xmlns:manifest:1.0" manifest:version="1.2">'
+                '<manifest:file-entry manifest:full-path="/" '
+                'manifest:media-type="application/vnd.oasis.opendocument.spreadsheet"/>'
+                '<manifest:file-entry manifest:full-path="content.xml" manifest:media-type="text/xml"/>'
+                '</manifest:manifest>')
+    with zipfile.ZipFile(path, "w") as z:
+        z.writestr("mimetype", "application/vnd.oasis.opendocument.spreadsheet", zipfile.ZIP_STORED)
+        z.writestr("content.xml", content, zipfile.ZIP_DEFLATED)
+        z.writestr("META-INF/manifest.xml", manifest, zipfile.ZIP_DEFLATED)
+
+
+def ods_rows(cells, last_row):
+    """Rows 1..last_row of a {(row, col): value} map, empty runs written as repeats."""
+    rows = []
+    for r in range(1, last_row + 1):
+        cols = [c for (rr, c) in cells if rr == r]
+        if not cols:
+            rows.append('<table:table-row><table:table-cell/></table:table-row>')
+            continue
+        xml, c = [], 1
+        for col in sorted(cols):
+            if col > c:
+                xml.append(ods_cell(None, col - c))
+            xml.append(ods_cell(cells[(r, col)]))
+            c = col + 1
+        rows.append('<table:table-row>%s</table:table-row>' % "".join(xml))
+    return rows
+
+
 def reader_fixtures():
     wb = Workbook()
     wb.sheet("Notes", {(1, 1): "notes"})
@@ -139,6 +193,17 @@ def reader_fixtures():
            + ']><sst xmlns="%s"><si><t>&lol9;</t></si></sst>' % NS_MAIN)
     bomb.save(os.path.join(HERE, "reader_entity_bomb.xlsx"), {"xl/sharedStrings.xml": lol})
 
+    data_rows = [
+        '<table:table-row>' + ods_cell("h\u00e9llo") + ods_cell(None) + ods_cell(3) + ods_cell(2.5) + ods_cell(True)
+        + '<table:table-cell office:value-type="string"><text:p>a<text:s text:c="2"/>b</text:p></table:table-cell>'
+        + '</table:table-row>',
+        '<table:table-row table:number-rows-repeated="3">' + ods_cell(7, 2) + '</table:table-row>',
+        '<table:table-row table:number-rows-repeated="1048570"><table:table-cell table:number-columns-repeated="16384"/>'
+        '</table:table-row>',
+    ]
+    save_ods(os.path.join(HERE, "reader_basic.ods"),
+             [("Notes", ['<table:table-row>' + ods_cell("notes") + '</table:table-row>']), ("Data", data_rows)])
+
     escape_wb = Workbook()
     escape_wb.sheet("Out", {(1, 1): "x"}, target="../../../outside.xml")
     escape_wb.save(os.path.join(HERE, "reader_target_outside.xlsx"))
@@ -161,6 +226,8 @@ def catalogue_fixtures():
     wb.sheet("Notes", notes)
     wb.sheet("kwo", kwo)
     wb.save(os.path.join(FIBRES, "catalogue_kwo.xlsx"))
+    save_ods(os.path.join(FIBRES, "catalogue_kwo.ods"),
+             [("Notes", ods_rows(notes, 26)), ("KWO", ods_rows(kwo, 26))])
 
     two = {}
     for c in (4, 5, 8):

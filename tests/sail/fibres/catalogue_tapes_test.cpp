@@ -256,6 +256,15 @@ TEST(CatalogueTapeClasseur, ReadsTheKwoSheetColumnByColumn) {
   EXPECT_FLOAT_EQ(c.get_element(2)->TapeWidth(), 4.07f);
 }
 
+TEST(CatalogueTapeClasseur, OpenDocumentWorkbookReadsTheSame) {
+  t_CatalogueTape c;
+  ASSERT_TRUE(c.LoadCatalogueTapeFromXLSorCSVFile(Donnee("catalogue_kwo.ods")));
+  ASSERT_EQ(c.Count(), 3);
+  EXPECT_EQ(c.ListeTapeAffichage().Lines(), (std::vector<std::string>{"REF1 > Tape A", "2.500 > Tape B", "REF3 > 3"}));
+  EXPECT_FLOAT_EQ(c.get_element(0)->TapeWidth(), 4.04f);
+  EXPECT_EQ(c.get_element(0)->DefaultColor(), 0x0000FF);
+}
+
 TEST(CatalogueTapeClasseur, EmptyColumnsAsATable) {
   struct Cas {
     const char* fichier;
