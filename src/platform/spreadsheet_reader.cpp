@@ -34,6 +34,8 @@ constexpr int32_t kLigneMax = 1048576;
 constexpr int32_t kColonneMax = 16384;
 // Repeated cells of an OpenDocument sheet are kept one by one: a cap on how many.
 constexpr size_t kCellulesOdsMax = 1000000;
+// Nesting depth walked in an OpenDocument part (text spans, row groups).
+constexpr int32_t kProfondeurOdsMax = 64;
 
 // The local part of a qualified XML name ("x:sheet" → "sheet").
 const char* nomLocal(const char* p_nom) {
@@ -109,14 +111,16 @@ std::string texteElement(const pugi::xml_node& p_si) {
   return t;
 }
 
-// The text of an OpenDocument paragraph, its spaces, tabs and line breaks included.
-void texteOds(const pugi::xml_node& n, std::string& pv_texte) {
+// The text of an OpenDocument paragraph, its spaces, tabs and line breaks included; spans
+// nested deeper than a sane document's are left out rather than walked.
+void texteOds(const pugi::xml_node& n, std::string& pv_texte, int32_t p_profondeur = 0) {
+  if (p_profondeur > kProfondeurOdsMax) return;
   for (pugi::xml_node c : n.children()) {
     if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) pv_texte += c.value();
     else if (estNomLocal(c, "s")) pv_texte.append(size_t(std::clamp(attribut(c, "c").as_int(1), 1, 1000)), ' ');
     else if (estNomLocal(c, "tab")) pv_texte += '\t';
     else if (estNomLocal(c, "line-break")) pv_texte += '\n';
-    else if (c.type() == pugi::node_element) texteOds(c, pv_texte);
+    else if (c.type() == pugi::node_element) texteOds(c, pv_texte, p_profondeur + 1);
   }
 }
 
@@ -312,14 +316,15 @@ bool TSpreadsheetReader::selectionnerFeuilleOds(int32_t p_index) {
   int64_t ligne = 0;
   // Rows sit in the table itself or in row groups and header rows.
   std::vector<pugi::xml_node> rangs;
-  const auto collecter = [&](const auto& soi, const pugi::xml_node& n) -> void {
+  const auto collecter = [&](const auto& soi, const pugi::xml_node& n, int32_t p_profondeur) -> void {
+    if (p_profondeur > kProfondeurOdsMax) return;
     for (pugi::xml_node c : n.children()) {
       if (estNomLocal(c, "table-row")) rangs.push_back(c);
       else if (estNomLocal(c, "table-row-group") || estNomLocal(c, "table-header-rows") || estNomLocal(c, "table-rows"))
-        soi(soi, c);
+        soi(soi, c, p_profondeur + 1);
     }
   };
-  collecter(collecter, f_paquet->tablesOds[size_t(p_index)]);
+  collecter(collecter, f_paquet->tablesOds[size_t(p_index)], 0);
   for (const pugi::xml_node& rang : rangs) {
     const int64_t repetitionsLignes = std::max(1, attribut(rang, "number-rows-repeated").as_int(1));
     int64_t colonne = 0;

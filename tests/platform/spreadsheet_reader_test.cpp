@@ -60,6 +60,14 @@ TEST(SpreadsheetReader, ReadsOpenDocumentSheetsWithRepeatedCells) {
   EXPECT_EQ(r.Cell("A5").kind, TSpreadsheetCell::Empty);
 }
 
+TEST(SpreadsheetReader, DeeplyNestedTextIsCutNotWalked) {
+  TSpreadsheetReader r;
+  ASSERT_TRUE(r.Open(Fixture("reader_deep_spans.ods"))) << r.LastError();
+  ASSERT_TRUE(r.SelectSheet(0));
+  EXPECT_EQ(r.Cell("A1").text, "top");
+  EXPECT_EQ(r.Cell("B1").number, 5);
+}
+
 TEST(SpreadsheetReader, DamagedOrHostileFilesAreRefused) {
   struct Cas {
     const char* fichier;

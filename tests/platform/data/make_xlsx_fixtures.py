@@ -204,6 +204,11 @@ def reader_fixtures():
     save_ods(os.path.join(HERE, "reader_basic.ods"),
              [("Notes", ['<table:table-row>' + ods_cell("notes") + '</table:table-row>']), ("Data", data_rows)])
 
+    deep = "<text:span>" * 100000 + "deep" + "</text:span>" * 100000
+    save_ods(os.path.join(HERE, "reader_deep_spans.ods"),
+             [("S", ['<table:table-row><table:table-cell office:value-type="string"><text:p>top' + deep
+                     + '</text:p></table:table-cell>' + ods_cell(5) + '</table:table-row>'])])
+
     escape_wb = Workbook()
     escape_wb.sheet("Out", {(1, 1): "x"}, target="../../../outside.xml")
     escape_wb.save(os.path.join(HERE, "reader_target_outside.xlsx"))
