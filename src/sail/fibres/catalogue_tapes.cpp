@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "foundation/number_format.h"
 #include "foundation/text_case.h"
 #include "platform/spreadsheet_reader.h"
+#include "platform/streams.h"
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
 
@@ -227,7 +229,14 @@ bool t_CatalogueTape::LoadCatalogueTapeFromCSVFile(const std::string& p_filename
   vider();
   if (!fichierPresent(p_filename)) return false;
   TStringList lignes;
-  lignes.LoadFromFile(p_filename);
+  try {
+    // Read-only, leaving the file open to others (the design office may have it open).
+    TFileStream fichier(p_filename, fmOpenRead | fmShareDenyNone);
+    lignes.LoadFromStream(fichier);
+  } catch (const std::exception& e) {
+    journaliser("Tape catalogue " + p_filename + " cannot be read: " + e.what());
+    return false;
+  }
   const int32_t nbLignes = lignes.Count();
   if (nbLignes <= kLignesMinTexte) return true;
   const char separateur = separateurTexte(lignes[0].empty() ? lignes[1] : lignes[0]);

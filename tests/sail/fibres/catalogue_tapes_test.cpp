@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -211,6 +212,9 @@ TEST(CatalogueTapeTexte, LineCountsShortLinesAndMissingFiles) {
   EXPECT_EQ(c.get_element(1)->TapeWidth(), 2);
   EXPECT_EQ(c.get_element(2)->TapeWidth(), 0);
 
+  // A folder of that name exists but cannot be read as a file.
+  std::filesystem::create_directories(dossier / "folder.csv");
+  EXPECT_FALSE(c.LoadCatalogueTapeFromXLSorCSVFile(dossier / "folder.csv"));
   EXPECT_FALSE(c.LoadCatalogueTapeFromXLSorCSVFile(dossier / "missing.csv"));
   EXPECT_EQ(c.Count(), 0);
   Remplir(c, {{"R", "T"}});
