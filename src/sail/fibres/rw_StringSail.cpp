@@ -8,6 +8,7 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "platform/text_encoding.h"
+#include "sail/fibres/catalogue_tapes.h"
 #include "sail/fibres/fibre_mix.h"
 #include "sail/parametric_service.h"
 
@@ -41,10 +42,10 @@ void ajouterMessageValidite(std::string& pv_erreur, const char* p_message) {
   pv_erreur += p_message;
 }
 
-// Stand-in until the tape catalogue exists: the denier per band of the entry whose
-// catalogue line is p_ligne (no catalogue can be passed yet, so none is found).
-float denierParBandeDuCatalogue(const t_CatalogueTape* /*p_catalogue*/, const std::string& /*p_ligne*/) {
-  return 0;
+// The denier per band of the entry whose catalogue line is p_ligne (none: 0).
+float denierParBandeDuCatalogue(const t_CatalogueTape& p_catalogue, const std::string& p_ligne) {
+  const t_itemCatalogueTape* item = p_catalogue.get_element(p_catalogue.RetourneIndexRefAndTapeName(p_ligne));
+  return item ? item->f_DenierParBande : 0;
 }
 
 }  // namespace
@@ -227,7 +228,7 @@ float t_ScriptStringSail::GetAverageSpaceBetweenFiberOnHead() const {
 float t_ScriptStringSail::GetTotalDenier(const t_CatalogueTape* p_CatalogueTapes) const {
   if (IsTapeScript()) {
     if (p_CatalogueTapes == nullptr) return 0;
-    return denierParBandeDuCatalogue(p_CatalogueTapes, f_FiberName);
+    return denierParBandeDuCatalogue(*p_CatalogueTapes, f_FiberName);
   }
   if (f_Head_NbFibers != 0) return float(f_Head_NbFibers) * f_FiberDenier;
   return f_FibreList->TotalDenier();

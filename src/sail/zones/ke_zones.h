@@ -795,6 +795,11 @@ public:
   // caller, nil when the mesher fails. Raises Exception "Error: Projection out of
   // surface." when a node falls off it.
   std::unique_ptr<t_3dFilaire> TriangulerPolygoneSurSurface(const t_polygone_2d& p_polygone);
+  // The named point on the zone's surface (off it: where it is, with the reference plane's
+  // normal) as an internal node of the meshes and a one-node line carrying the name.
+  // p_type is not used.
+  void AjouterNoeudMarquageSurface(t_liste_3dAdevelopper& pv_liste, int32_t p_type, const std::string& p_nom,
+                                   const t_vect3& p_point);
   // ---- Polar-spline straightening and seam angle adjustment
   // (sail/panels/panneaux_redressement.cpp, panneaux_ajustement_angle.cpp)
   // The seam's curve becomes a polar spline; a geodesic seam is replaced in the zone by a
@@ -1171,8 +1176,6 @@ public:
   void calculer_maillage_outline(t_elt3d_complexe& pv_maillage);
   // The full battens laid flat from the mast; nothing without a mast bend of two points.
   void calculer_maillage_lattesAPlat(t_elt3d_complexe& pv_maillage, int32_t p_type);
-  // Called for each zone whose tapes go to the tape mesh (tests only).
-  inline static void (*s_observateurMaillageTapes)(t_arbre_zones*, bool, const t_vect3&) = nullptr;
   // Every output is optional. An empty kind set collects seams (one text line per seam),
   // otherwise the elements of those kinds at real length (names). With a filter, only the
   // zones whose delimitation type it holds give their seams. Polylines appended are owned

@@ -14,6 +14,7 @@
 #include "scene/filaire3d.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/fibres/ke_fibres_listes.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/shape/ke_skeleton.h"
@@ -108,8 +109,7 @@ void t_arbre_zones::calculer_maillage_tapes(t_elt3d_complexe& pv_maillage, int32
                                             const t_vect3& p_explodeVect) {
   const bool refendue = f_couture_fille && f_branche_a && f_branche_b;
   const int32_t typePlan = f_parent ? f_parent->Type_Plan() : -1;
-  // The tape meshes come with the tape layout; until then the walk only reports its visits.
-  if ((!refendue || typePlan == 3) && s_observateurMaillageTapes) s_observateurMaillageTapes(this, p_explode, p_explodeVect);
+  if ((!refendue || typePlan == 3) && f_liste_tape) f_liste_tape->calculer_Maillage(pv_maillage, p_type, p_explodeVect, p_explode);
   maillagesParcourirBranchesEtLayers(
       *this, [&](t_arbre_zones& z) { z.calculer_maillage_tapes(pv_maillage, p_type, p_explode, p_explodeVect); });
 }

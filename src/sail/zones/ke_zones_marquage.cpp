@@ -38,7 +38,6 @@ using namespace dbl;
 namespace {
 
 const t_coulRGB kGrisMarquageZone{100, 100, 100};
-const t_coulRGB kNoirNoeudReference{0, 0, 0};
 constexpr float kProlongationMarquageZone = -10;
 constexpr int32_t kTypePtMarquageZone = 3;
 
@@ -89,26 +88,6 @@ bool DernierBlocTraceAlignement(const T_ScriptDecoupe* p_script) {
   if (!p_script || p_script->Count() == 0) return false;
   const T_BlocScriptDecoupe* dernier = p_script->get_element(p_script->Count() - 1);
   return dernier && dernier->f_PatchDoigtsOuBlockTracerLignesAlignement > 0;
-}
-
-// Stand-in until the tape layout lands: the named point on the zone's surface (or where
-// it is, with the reference plane's normal, off the surface) as an internal node and a
-// one-node line carrying the name.
-void AjouterNoeudMarquageSurfaceZone(t_arbre_zones& p_zone, t_liste_3dAdevelopper& pv_liste,
-                                     const std::string& p_nom, const t_vect3& p_point) {
-  bool out = true;
-  t_triangleSurface* tri = nullptr;
-  const t_vect3 S = p_zone.Point3d_To_Surface_WithLocalNormalVect(p_point, out, tri);
-  t_vect3 X = p_point;
-  t_vect3 n = p_zone.contour()->PlanRef_Normale();
-  if (!out) {
-    X = S;
-    if (tri) n = tri->normal;
-  }
-  pv_liste.Ajouter_Noeud_interne(X, n, 0);
-  auto ligne = std::make_unique<t_liste_Infopoint>();
-  ligne->Ajouter_element_Infopoint(0, kTypePtMarquageZone, 0, 0, 0, 0);
-  pv_liste.Ajouter_Maille_interne(std::move(ligne), kProlongationMarquageZone, p_nom, 0, kNoirNoeudReference, -1, "");
 }
 
 // The crossings of the 2D polyline with the line through p_point along p_dir; a vertex
@@ -245,7 +224,7 @@ void t_arbre_zones::Ajouter_points_marquage_PtsReference_zone(t_liste_3dAdevelop
       TStringList noms;
       c->Remplir_liste_point_marquage_reference(points, noms, compteur);
       for (int32_t k = 0; k < points.Count() && k < noms.Count(); ++k)
-        AjouterNoeudMarquageSurfaceZone(*this, pv_liste_maillage, noms[k], points.get_element(k));
+        AjouterNoeudMarquageSurface(pv_liste_maillage, 0, noms[k], points.get_element(k));
     }
   }
 }

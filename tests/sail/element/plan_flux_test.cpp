@@ -16,8 +16,11 @@
 #include "platform/exceptions.h"
 #include "platform/streams.h"
 #include "scene/elt3d_complexe.h"
+#include "scene/filaire3d.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/fibres/ke_fibres_listes.h"
+#include "sail/fibres/rw_StringSail.h"
 #include "sail/flat/infos_panneaux_old.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/zone_plate_fixture.h"
@@ -339,17 +342,22 @@ TEST(PlanAffichage, EclatementDesTapes) {
     ZonePlate p(3);
     p.plan->SetEclatementTapes(c.eclatement);
     p.plan->SetFactEclatementTapes(c.facteur);
-    static std::vector<std::pair<bool, t_vect3>> visites;
-    visites.clear();
-    t_arbre_zones::s_observateurMaillageTapes = [](t_arbre_zones*, bool e, const t_vect3& v) {
-      visites.push_back({e, v});
-    };
-    p.plan->maillage_tapes();
-    t_arbre_zones::s_observateurMaillageTapes = nullptr;
-    ASSERT_EQ(visites.size(), 1u);
-    EXPECT_EQ(visites[0].first, c.attendu);
+    // One tape of a script at layer step 0: the explode vector moves it once.
+    t_ScriptStringSail script;
+    script.f_tapeLayerID = "L0|0";
+    auto tape = std::make_unique<t_tape>();
+    tape->f_SourceScript = &script;
+    tape->f_polyPointsLigneCentrale->AssignValues({{0, 1, 0}, {1, 1, 0}});
+    tape->f_polyNormalesPointsLigneCentrale->AssignValues({{0, 0, 1}, {0, 0, 1}});
+    p.zone->Liste_tape()->ajouter(std::move(tape));
+    t_elt3d_complexe* m = p.plan->maillage_tapes();
+    ASSERT_EQ(m->NbEnfants(), 1);
+    auto* f = dynamic_cast<t_3dFilaire*>(m->Enfant(0));
+    ASSERT_NE(f, nullptr);
     const t_vect3 n = p.zone->contour()->Normale_Moyenne();
-    for (int k = 0; k < 3; ++k) EXPECT_NEAR(visites[0].second[k], c.attendu ? n[k] * c.facteur : 0.0f, 1e-5);
+    const t_vect3 P0 = f->f_Noeuds.get_element(0);
+    const t_vect3 attendu{0, 1, 0};
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(P0[k], attendu[k] + (c.attendu ? n[k] * c.facteur : 0.0f), 1e-5);
   }
 }
 

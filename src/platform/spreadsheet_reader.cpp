@@ -1,0 +1,363 @@
+#include "platform/spreadsheet_reader.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "platform/zip_package.h"
+
+struct TSpreadsheetReader::Paquet {
+  TZipPackage zip;
+  // An OpenDocument spreadsheet keeps every sheet in its content part.
+  pugi::xml_document contenuOds;
+  std::vector<pugi::xml_node> tablesOds;
+};
+
+struct TSpreadsheetReader::Cellules {
+  std::map<std::pair<int32_t, int32_t>, TSpreadsheetCell> valeurs;  // (row, column)
+};
+
+namespace {
+
+constexpr const char* kPartieClasseur = "xl/workbook.xml";
+constexpr const char* kRelationsClasseur = "xl/_rels/workbook.xml.rels";
+constexpr const char* kChainesParDefaut = "xl/sharedStrings.xml";
+constexpr const char* kContenuOds = "content.xml";
+// The largest row and column a workbook may address.
+constexpr int32_t kLigneMax = 1048576;
+constexpr int32_t kColonneMax = 16384;
+// Repeated cells of an OpenDocument sheet are kept one by one: a cap on how many.
+constexpr size_t kCellulesOdsMax = 1000000;
+// Nesting depth walked in an OpenDocument part (text spans, row groups).
+constexpr int32_t kProfondeurOdsMax = 64;
+
+// The local part of a qualified XML name ("x:sheet" → "sheet").
+const char* nomLocal(const char* p_nom) {
+  const char* deuxPoints = std::strrchr(p_nom, ':');
+  return deuxPoints ? deuxPoints + 1 : p_nom;
+}
+
+bool estNomLocal(const pugi::xml_node& n, const char* p_nom) {
+  return n.type() == pugi::node_element && std::strcmp(nomLocal(n.name()), p_nom) == 0;
+}
+
+pugi::xml_node enfant(const pugi::xml_node& n, const char* p_nom) {
+  for (pugi::xml_node c : n.children())
+    if (estNomLocal(c, p_nom)) return c;
+  return {};
+}
+
+// The attribute of that local name, whatever its prefix.
+pugi::xml_attribute attribut(const pugi::xml_node& n, const char* p_nom) {
+  for (pugi::xml_attribute a : n.attributes())
+    if (std::strcmp(nomLocal(a.name()), p_nom) == 0) return a;
+  return {};
+}
+
+// A part as an XML document; a document type declaration (the way to entity bombs and
+// outside entities) is refused.
+bool lireXml(const TZipPackage& p_zip, const std::string& p_nom, pugi::xml_document& pv_doc, std::string& pv_erreur) {
+  std::string octets;
+  if (!p_zip.Read(p_nom, TSpreadsheetReader::kTaillePartieMax, octets, pv_erreur)) return false;
+  const pugi::xml_parse_result r =
+      pv_doc.load_buffer(octets.data(), octets.size(), pugi::parse_default | pugi::parse_doctype);
+  if (!r) {
+    pv_erreur = "damaged XML in " + p_nom + ": " + r.description();
+    return false;
+  }
+  for (pugi::xml_node n : pv_doc.children())
+    if (n.type() == pugi::node_doctype) {
+      pv_erreur = "document type declaration refused in " + p_nom;
+      return false;
+    }
+  return true;
+}
+
+// A relationship target resolved against the folder of its source part; empty when it
+// leaves the package.
+std::string resoudreCible(const std::string& p_dossier, const std::string& p_cible) {
+  std::string chemin = !p_cible.empty() && p_cible[0] == '/' ? p_cible.substr(1) : p_dossier + p_cible;
+  std::string res;
+  size_t debut = 0;
+  std::vector<std::string> morceaux;
+  while (debut <= chemin.size()) {
+    const size_t fin = std::min(chemin.find('/', debut), chemin.size());
+    const std::string m = chemin.substr(debut, fin - debut);
+    if (m == "..") {
+      if (morceaux.empty()) return {};
+      morceaux.pop_back();
+    } else if (!m.empty() && m != ".") {
+      morceaux.push_back(m);
+    }
+    debut = fin + 1;
+  }
+  for (const std::string& m : morceaux) res += (res.empty() ? "" : "/") + m;
+  return res;
+}
+
+// The text of a string item: its own t, or its runs' t (phonetic runs left out).
+std::string texteElement(const pugi::xml_node& p_si) {
+  std::string t;
+  for (pugi::xml_node c : p_si.children()) {
+    if (estNomLocal(c, "t")) t += c.text().get();
+    else if (estNomLocal(c, "r")) t += enfant(c, "t").text().get();
+  }
+  return t;
+}
+
+// The text of an OpenDocument paragraph, its spaces, tabs and line breaks included; spans
+// nested deeper than a sane document's are left out rather than walked.
+void texteOds(const pugi::xml_node& n, std::string& pv_texte, int32_t p_profondeur = 0) {
+  if (p_profondeur > kProfondeurOdsMax) return;
+  for (pugi::xml_node c : n.children()) {
+    if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) pv_texte += c.value();
+    else if (estNomLocal(c, "s")) pv_texte.append(size_t(std::clamp(attribut(c, "c").as_int(1), 1, 1000)), ' ');
+    else if (estNomLocal(c, "tab")) pv_texte += '\t';
+    else if (estNomLocal(c, "line-break")) pv_texte += '\n';
+    else if (c.type() == pugi::node_element) texteOds(c, pv_texte, p_profondeur + 1);
+  }
+}
+
+TSpreadsheetCell celluleOds(const pugi::xml_node& c) {
+  TSpreadsheetCell cel;
+  const std::string type = attribut(c, "value-type").as_string();
+  if (type == "float" || type == "percentage" || type == "currency") {
+    const char* v = attribut(c, "value").as_string();
+    const char* fin = v + std::strlen(v);
+    const auto r = std::from_chars(v, fin, cel.number);
+    cel.kind = r.ec == std::errc() && r.ptr == fin ? TSpreadsheetCell::Number : TSpreadsheetCell::Error;
+    if (cel.kind == TSpreadsheetCell::Error) cel.text = v;
+  } else if (type == "boolean") {
+    cel.kind = TSpreadsheetCell::Boolean;
+    cel.number = std::strcmp(attribut(c, "boolean-value").as_string(), "true") == 0 ? 1 : 0;
+  } else if (!type.empty()) {
+    cel.kind = TSpreadsheetCell::Text;
+    bool premier = true;
+    for (pugi::xml_node p : c.children())
+      if (estNomLocal(p, "p")) {
+        if (!premier) cel.text += '\n';
+        texteOds(p, cel.text);
+        premier = false;
+      }
+  }
+  return cel;
+}
+
+}  // namespace
+
+bool SpreadsheetAddressToRowColumn(const std::string& p_address, int32_t& pv_row, int32_t& pv_column) {
+  size_t i = 0;
+  int64_t colonne = 0, ligne = 0;
+  auto lettre = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  while (i < p_address.size() && lettre(p_address[i])) {
+    colonne = colonne * 26 + ((p_address[i] & ~0x20) - 'A' + 1);
+    if (colonne > kColonneMax) return false;
+    ++i;
+  }
+  const size_t debutLigne = i;
+  while (i < p_address.size() && p_address[i] >= '0' && p_address[i] <= '9') {
+    ligne = ligne * 10 + (p_address[i] - '0');
+    if (ligne > kLigneMax) return false;
+    ++i;
+  }
+  if (debutLigne == 0 || i == debutLigne || i != p_address.size() || ligne < 1) return false;
+  pv_row = int32_t(ligne);
+  pv_column = int32_t(colonne);
+  return true;
+}
+
+TSpreadsheetReader::TSpreadsheetReader() = default;
+TSpreadsheetReader::~TSpreadsheetReader() = default;
+
+void TSpreadsheetReader::Close() {
+  f_paquet.reset();
+  f_cellules.reset();
+  f_feuilles.clear();
+  f_ciblesFeuilles.clear();
+  f_chaines.clear();
+}
+
+bool TSpreadsheetReader::Open(const std::string& p_fileName) {
+  Close();
+  f_erreur.clear();
+  auto paquet = std::make_unique<Paquet>();
+  if (!paquet->zip.Open(p_fileName, f_erreur)) return false;
+  if (!paquet->zip.Contains(kPartieClasseur) && paquet->zip.Contains(kContenuOds)) {
+    if (!lireXml(paquet->zip, kContenuOds, paquet->contenuOds, f_erreur)) return false;
+    const pugi::xml_node tableur =
+        enfant(enfant(enfant(paquet->contenuOds, "document-content"), "body"), "spreadsheet");
+    for (pugi::xml_node t : tableur.children())
+      if (estNomLocal(t, "table")) {
+        paquet->tablesOds.push_back(t);
+        f_feuilles.push_back(attribut(t, "name").as_string());
+      }
+    if (f_feuilles.empty()) {
+      f_erreur = "the workbook has no sheet";
+      return false;
+    }
+    f_paquet = std::move(paquet);
+    return true;
+  }
+
+  pugi::xml_document classeur, relations;
+  if (!lireXml(paquet->zip, kPartieClasseur, classeur, f_erreur)) return false;
+  std::map<std::string, std::string> cibles;  // relationship id → part name
+  std::string partieChaines;
+  if (paquet->zip.Contains(kRelationsClasseur)) {
+    if (!lireXml(paquet->zip, kRelationsClasseur, relations, f_erreur)) return false;
+    for (pugi::xml_node r : enfant(relations, "Relationships").children()) {
+      if (!estNomLocal(r, "Relationship")) continue;
+      // External targets (links to other files or sites) are never followed.
+      if (std::strcmp(r.attribute("TargetMode").as_string(), "External") == 0) continue;
+      const std::string cible = resoudreCible("xl/", r.attribute("Target").as_string());
+      if (cible.empty()) continue;
+      cibles[r.attribute("Id").as_string()] = cible;
+      const std::string type = r.attribute("Type").as_string();
+      if (type.size() >= 14 && type.compare(type.size() - 14, 14, "/sharedStrings") == 0) partieChaines = cible;
+    }
+  }
+  if (partieChaines.empty() && paquet->zip.Contains(kChainesParDefaut)) partieChaines = kChainesParDefaut;
+
+  for (pugi::xml_node s : enfant(enfant(classeur, "workbook"), "sheets").children()) {
+    if (!estNomLocal(s, "sheet")) continue;
+    const auto it = cibles.find(attribut(s, "id").as_string());
+    f_feuilles.push_back(s.attribute("name").as_string());
+    f_ciblesFeuilles.push_back(it == cibles.end() ? std::string() : it->second);
+  }
+  if (f_feuilles.empty()) {
+    f_erreur = "the workbook has no sheet";
+    return false;
+  }
+  if (!partieChaines.empty()) {
+    pugi::xml_document chaines;
+    if (!lireXml(paquet->zip, partieChaines, chaines, f_erreur)) return false;
+    for (pugi::xml_node si : enfant(chaines, "sst").children())
+      if (estNomLocal(si, "si")) f_chaines.push_back(texteElement(si));
+  }
+  f_paquet = std::move(paquet);
+  return true;
+}
+
+bool TSpreadsheetReader::SelectSheet(int32_t p_index) {
+  f_cellules.reset();
+  if (!f_paquet || p_index < 0 || p_index >= int32_t(f_feuilles.size())) {
+    f_erreur = "no such sheet";
+    return false;
+  }
+  if (!f_paquet->tablesOds.empty()) return selectionnerFeuilleOds(p_index);
+  const std::string& partie = f_ciblesFeuilles[size_t(p_index)];
+  if (partie.empty()) {
+    f_erreur = "the sheet \"" + f_feuilles[size_t(p_index)] + "\" has no part in the package";
+    return false;
+  }
+  pugi::xml_document feuille;
+  if (!lireXml(f_paquet->zip, partie, feuille, f_erreur)) return false;
+  auto cellules = std::make_unique<Cellules>();
+  int32_t ligneCourante = 0;
+  for (pugi::xml_node rang : enfant(enfant(feuille, "worksheet"), "sheetData").children()) {
+    if (!estNomLocal(rang, "row")) continue;
+    ligneCourante = rang.attribute("r") ? rang.attribute("r").as_int() : ligneCourante + 1;
+    int32_t colonneCourante = 0;
+    for (pugi::xml_node c : rang.children()) {
+      if (!estNomLocal(c, "c")) continue;
+      int32_t ligne = ligneCourante, colonne = colonneCourante + 1;
+      if (c.attribute("r") && !SpreadsheetAddressToRowColumn(c.attribute("r").as_string(), ligne, colonne)) {
+        f_erreur = std::string("bad cell address ") + c.attribute("r").as_string();
+        return false;
+      }
+      colonneCourante = colonne;
+      const std::string type = c.attribute("t") ? c.attribute("t").as_string() : "n";
+      const char* v = enfant(c, "v").text().get();
+      TSpreadsheetCell cel;
+      if (type == "s") {
+        const char* fin = v + std::strlen(v);
+        long i = -1;
+        const auto r = std::from_chars(v, fin, i);
+        if (r.ec != std::errc() || r.ptr != fin || i < 0 || size_t(i) >= f_chaines.size()) {
+          f_erreur = "cell " + std::to_string(ligne) + ":" + std::to_string(colonne) + " names a missing shared string";
+          return false;
+        }
+        cel.kind = TSpreadsheetCell::Text;
+        cel.text = f_chaines[size_t(i)];
+      } else if (type == "inlineStr") {
+        cel.kind = TSpreadsheetCell::Text;
+        cel.text = texteElement(enfant(c, "is"));
+      } else if (type == "str") {
+        cel.kind = TSpreadsheetCell::Text;
+        cel.text = v;
+      } else if (type == "b") {
+        cel.kind = TSpreadsheetCell::Boolean;
+        cel.number = std::strcmp(v, "1") == 0 ? 1 : 0;
+      } else if (type == "e") {
+        cel.kind = TSpreadsheetCell::Error;
+        cel.text = v;
+      } else if (*v != '\0') {
+        // Numbers are stored with "." whatever the locale.
+        const char* fin = v + std::strlen(v);
+        const auto r = std::from_chars(v, fin, cel.number);
+        cel.kind = r.ec == std::errc() && r.ptr == fin ? TSpreadsheetCell::Number : TSpreadsheetCell::Error;
+        if (cel.kind == TSpreadsheetCell::Error) cel.text = v;
+      }
+      if (cel.kind != TSpreadsheetCell::Empty) cellules->valeurs[{ligne, colonne}] = std::move(cel);
+    }
+  }
+  f_cellules = std::move(cellules);
+  return true;
+}
+
+bool TSpreadsheetReader::selectionnerFeuilleOds(int32_t p_index) {
+  auto cellules = std::make_unique<Cellules>();
+  int64_t ligne = 0;
+  // Rows sit in the table itself or in row groups and header rows.
+  std::vector<pugi::xml_node> rangs;
+  const auto collecter = [&](const auto& soi, const pugi::xml_node& n, int32_t p_profondeur) -> void {
+    if (p_profondeur > kProfondeurOdsMax) return;
+    for (pugi::xml_node c : n.children()) {
+      if (estNomLocal(c, "table-row")) rangs.push_back(c);
+      else if (estNomLocal(c, "table-row-group") || estNomLocal(c, "table-header-rows") || estNomLocal(c, "table-rows"))
+        soi(soi, c, p_profondeur + 1);
+    }
+  };
+  collecter(collecter, f_paquet->tablesOds[size_t(p_index)], 0);
+  for (const pugi::xml_node& rang : rangs) {
+    const int64_t repetitionsLignes = std::max(1, attribut(rang, "number-rows-repeated").as_int(1));
+    int64_t colonne = 0;
+    for (pugi::xml_node c : rang.children()) {
+      if (!estNomLocal(c, "table-cell") && !estNomLocal(c, "covered-table-cell")) continue;
+      const int64_t repetitionsColonnes = std::max(1, attribut(c, "number-columns-repeated").as_int(1));
+      const TSpreadsheetCell cel = celluleOds(c);
+      if (cel.kind != TSpreadsheetCell::Empty) {
+        for (int64_t dl = 0; dl < repetitionsLignes && ligne + dl < kLigneMax; ++dl)
+          for (int64_t dc = 0; dc < repetitionsColonnes && colonne + dc < kColonneMax; ++dc) {
+            if (cellules->valeurs.size() >= kCellulesOdsMax) {
+              f_erreur = "too many cells in the sheet";
+              return false;
+            }
+            cellules->valeurs[{int32_t(ligne + dl + 1), int32_t(colonne + dc + 1)}] = cel;
+          }
+      }
+      colonne += repetitionsColonnes;
+    }
+    ligne += repetitionsLignes;
+  }
+  f_cellules = std::move(cellules);
+  return true;
+}
+
+TSpreadsheetCell TSpreadsheetReader::Cell(int32_t p_row, int32_t p_column) const {
+  if (!f_cellules) return {};
+  const auto it = f_cellules->valeurs.find({p_row, p_column});
+  return it == f_cellules->valeurs.end() ? TSpreadsheetCell{} : it->second;
+}
+
+TSpreadsheetCell TSpreadsheetReader::Cell(const std::string& p_address) const {
+  int32_t ligne = 0, colonne = 0;
+  if (!SpreadsheetAddressToRowColumn(p_address, ligne, colonne)) return {};
+  return Cell(ligne, colonne);
+}

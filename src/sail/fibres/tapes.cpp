@@ -1,0 +1,318 @@
+// Tapes: their centre lines on the sail surface, their display strips and their marks in
+// the meshes to develop, and the named marking node of a zone.
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/ke_decla.h"
+#include "foundation/ke_math_double.h"
+#include "foundation/ke_toolsGen.h"
+#include "foundation/number_format.h"
+#include "foundation/scalar_lists.h"
+#include "foundation/zu_triangle3d.h"
+#include "geometry/ke_polygones_3d.h"
+#include "geometry/ke_polygones_routines_3d.h"
+#include "platform/text_basics.h"
+#include "scene/elt3d_complexe.h"
+#include "scene/filaire3d.h"
+#include "sail/element/ke_voileSk.h"
+#include "sail/fibres/ke_fibres_listes.h"
+#include "sail/flat/developpement_maillage.h"
+#include "sail/flat/developpement_maillage_listes.h"
+#include "sail/shape/surface_trimora.h"
+#include "sail/zones/ke_contourzones.h"
+#include "sail/zones/ke_zones.h"
+
+using namespace dbl;
+
+namespace {
+
+// Centre lines: the geodesic's precision and iteration cap, the slice's cleaning angle.
+constexpr float kPrecisionGeodesiqueTape = 0.0002f;
+constexpr int32_t kIterationsGeodesiqueTape = 100;
+constexpr float kSeuilAngleSliceTape = 0.001f;
+// End clean-up: a point nearer an end than |Pt1 - Pt2| / 50 that turns by more than 10
+// degrees is a stray of the surface walk.
+constexpr double kFractionNettoyageExtremites = 50;
+constexpr double kAngleNettoyageExtremites = 0.17453292;
+// Display strip: the simplification's tolerance.
+constexpr float kToleranceDouglasPeuckerTape = 0.005f;
+// Marks: the point kind of a tracing, and no prolonging of the line.
+constexpr int32_t kTypePtMarquageTape = 3;
+constexpr float kProlongationMarquageTape = -10;
+// Named marking node.
+const t_coulRGB kNoirNoeudMarquage{0, 0, 0};
+constexpr float kProlongationNoeudMarquage = -10;
+
+// ---- Centre lines
+
+// One normal per point from the crossed triangles; a missing one takes the last found
+// before it, leading points the first found. Without any triangle, the fallback.
+void normalesDesTriangles(const t_polygone_3d& p_ligne, const std::vector<ptr_triangleSurface>& p_triangles,
+                          const t_vect3& p_repli, t_polygone_3d& pv_normales) {
+  pv_normales.vider();
+  const t_vect3* premier = nullptr;
+  for (ptr_triangleSurface t : p_triangles)
+    if (t) {
+      premier = &t->normal;
+      break;
+    }
+  const t_vect3* courant = premier ? premier : &p_repli;
+  for (int32_t i = 0; i < p_ligne.Count(); ++i) {
+    const size_t k = size_t(i);
+    if (k < p_triangles.size() && p_triangles[k]) courant = &p_triangles[k]->normal;
+    pv_normales.ajouter(*courant);
+  }
+}
+
+// The line on the surface between the tape's ends, with the triangles it crosses.
+std::unique_ptr<t_polygone_3d> ligneSurSurface(const t_tape& p_tape, t_surface_trimora& p_surface,
+                                               t_arbre_zones& p_zone, std::vector<ptr_triangleSurface>& pv_triangles) {
+  pv_triangles.clear();
+  if (p_tape.f_Pt1IniOnMould && p_tape.f_Pt2IniOnMould) {
+    int32_t methode = 0;
+    std::string debug;
+    return p_surface.geodesic_M1(p_tape.f_Pt1, p_tape.f_Pt2, p_zone, pv_triangles, kPrecisionGeodesiqueTape,
+                                 kIterationsGeodesiqueTape, methode, debug, /*p_useLocalNormalVect=*/false, 0,
+                                 /*p_AllowSliceLimitsOutOfMould=*/false, false, false);
+  }
+  if (!p_tape.f_Pt1IniOnMould && !p_tape.f_Pt2IniOnMould) return nullptr;
+  // One end on the surface: the slice from it, in the plane through both ends holding its normal.
+  const bool depuisPt1 = p_tape.f_Pt1IniOnMould;
+  const t_vect3& depart = depuisPt1 ? p_tape.f_Pt1 : p_tape.f_Pt2;
+  const t_vect3& arrivee = depuisPt1 ? p_tape.f_Pt2 : p_tape.f_Pt1;
+  const t_vect3& normale = depuisPt1 ? p_tape.f_NormalePt1 : p_tape.f_NormalePt2;
+  bool out = true;
+  ptr_triangleSurface triangle = nullptr;
+  p_zone.Point3d_To_Surface_WithLocalNormalVect(depart, out, triangle);
+  auto ligne = p_surface.getSlice(depart, arrivee, normale, triangle, nullptr, pv_triangles,
+                                  /*p_AllowSliceLimitsOutOfMould=*/false, kSeuilAngleSliceTape);
+  if (!depuisPt1) {
+    if (ligne) ligne->inverser();
+    std::reverse(pv_triangles.begin(), pv_triangles.end());
+  }
+  return ligne;
+}
+
+// The turn of the line at point i, in radians.
+double angleAuPoint(const t_polygone_3d& p_ligne, int32_t i) {
+  const V3 a = of(p_ligne.get_element(i)) - of(p_ligne.get_element(i - 1));
+  const V3 b = of(p_ligne.get_element(i + 1)) - of(p_ligne.get_element(i));
+  const double na = norm(a), nb = norm(b);
+  if (na <= 0 || nb <= 0) return 0;
+  return std::acos(std::clamp(dot(a, b) / (na * nb), -1.0, 1.0));
+}
+
+// Removes the second point (p_debut) or the second-to-last one while it lies within p_limite
+// of its end and the line turns there by more than the angle.
+void nettoyerExtremite(t_polygone_3d& pv_ligne, t_polygone_3d& pv_normales, double p_limite, bool p_debut) {
+  while (pv_ligne.Count() > 2) {
+    const int32_t n = pv_ligne.Count();
+    const int32_t i = p_debut ? 1 : n - 2;
+    const int32_t bout = p_debut ? 0 : n - 1;
+    const double d = norm(of(pv_ligne.get_element(i)) - of(pv_ligne.get_element(bout)));
+    if (!(d < p_limite && angleAuPoint(pv_ligne, i) > kAngleNettoyageExtremites)) return;
+    pv_ligne.supprimer_element(i);
+    if (i < pv_normales.Count()) pv_normales.supprimer_element(i);
+  }
+}
+
+void calculerLigneCentrale(t_tape& p_tape, bool p_voilePlate, t_surface_trimora* p_surface, t_arbre_zones& p_zone) {
+  p_tape.f_polyPointsLigneCentrale = std::make_unique<t_polygone_3d>();
+  t_polygone_3d& normales = *p_tape.f_polyNormalesPointsLigneCentrale;
+  normales.vider();
+  if (!p_voilePlate && p_surface) {
+    std::vector<ptr_triangleSurface> triangles;
+    if (auto ligne = ligneSurSurface(p_tape, *p_surface, p_zone, triangles)) {
+      p_tape.f_polyPointsLigneCentrale = std::move(ligne);
+      t_contour_zone* contour = p_zone.contour();
+      const t_vect3 repli = contour ? contour->PlanRef_Normale() : t_vect3{0, 0, 1};
+      normalesDesTriangles(*p_tape.f_polyPointsLigneCentrale, triangles, repli, normales);
+    }
+  }
+  t_polygone_3d& ligne = *p_tape.f_polyPointsLigneCentrale;
+  while (ligne.Count() < 2) ligne.ajouter({0, 0, 0});
+  while (normales.Count() < ligne.Count()) normales.ajouter({0, 0, 0});
+  ligne.set_element(0, p_tape.f_Pt1);
+  normales.set_element(0, p_tape.f_NormalePt1);
+  ligne.set_element(ligne.Count() - 1, p_tape.f_Pt2);
+  normales.set_element(ligne.Count() - 1, p_tape.f_NormalePt2);
+
+  NettoyerExtremitesLigneCentrale(ligne, normales, p_tape.f_Pt1, p_tape.f_Pt2);
+}
+
+// ---- Display strip
+
+// The direction of the strip at point i of n.
+V3 directionAuPoint(const std::vector<t_vect3>& P, size_t i) {
+  const size_t n = P.size();
+  if (i == 0) return of(P[n >= 3 ? 2 : 1]) - of(P[0]);
+  if (i == n - 1) return of(P[i]) - of(P[n >= 3 ? i - 2 : i - 1]);
+  return of(P[i + 1]) - of(P[i - 1]);
+}
+
+void colorerBande(t_3dFilaire& p_f, const t_coulRGB& p_c) {
+  p_f.SetCouleur(p_c);
+  const t_coul4 c{p_c.R / 255.0f, p_c.G / 255.0f, p_c.B / 255.0f, 1.0f};
+  p_f.SetMatiere(c, c, {0, 0, 0, 1}, {0, 0, 0, 0});
+  const t_coul4Byte octets{p_c.R, p_c.G, p_c.B, 255};
+  for (int32_t k = 0; k < p_f.f_facettes.Count(); ++k) {
+    p_f.ListeCoulAmbiantesFacettes().ajouter(octets);
+    p_f.ListeCoulDiffusesFacettes().ajouter(octets);
+  }
+}
+
+}  // namespace
+
+// ---- The tape
+
+t_tape::t_tape()
+    : f_polyPointsLigneCentrale(std::make_unique<t_polygone_3d>()),
+      f_polyNormalesPointsLigneCentrale(std::make_unique<t_polygone_3d>()) {}
+
+t_tape::t_tape(const t_tape& p_source)
+    : f_SourceScript(p_source.f_SourceScript),
+      f_Pt1(p_source.f_Pt1),
+      f_Pt2(p_source.f_Pt2),
+      f_NormalePt1(p_source.f_NormalePt1),
+      f_NormalePt2(p_source.f_NormalePt2),
+      f_polyPointsLigneCentrale(std::make_unique<t_polygone_3d>(*p_source.f_polyPointsLigneCentrale)),
+      f_polyNormalesPointsLigneCentrale(std::make_unique<t_polygone_3d>(*p_source.f_polyNormalesPointsLigneCentrale)),
+      f_idSection(p_source.f_idSection),
+      f_idPass(p_source.f_idPass),
+      f_prolongationTape(p_source.f_prolongationTape),
+      f_Pt1IniOnMould(p_source.f_Pt1IniOnMould),
+      f_Pt2IniOnMould(p_source.f_Pt2IniOnMould),
+      f_tapeIsExtreme(p_source.f_tapeIsExtreme) {}
+
+t_tape& t_tape::operator=(const t_tape& p_source) {
+  if (this != &p_source) {
+    t_tape copie(p_source);
+    std::swap(f_polyPointsLigneCentrale, copie.f_polyPointsLigneCentrale);
+    std::swap(f_polyNormalesPointsLigneCentrale, copie.f_polyNormalesPointsLigneCentrale);
+    f_SourceScript = p_source.f_SourceScript;
+    f_Pt1 = p_source.f_Pt1, f_Pt2 = p_source.f_Pt2;
+    f_NormalePt1 = p_source.f_NormalePt1, f_NormalePt2 = p_source.f_NormalePt2;
+    f_idSection = p_source.f_idSection, f_idPass = p_source.f_idPass;
+    f_prolongationTape = p_source.f_prolongationTape;
+    f_Pt1IniOnMould = p_source.f_Pt1IniOnMould, f_Pt2IniOnMould = p_source.f_Pt2IniOnMould;
+    f_tapeIsExtreme = p_source.f_tapeIsExtreme;
+  }
+  return *this;
+}
+
+t_tape::~t_tape() = default;
+
+int32_t TapeLayerStep(const std::string& p_tapeLayerID) {
+  const std::string texte = Trim(p_tapeLayerID);
+  const size_t barre = texte.find('|');
+  if (barre == std::string::npos) return -1;
+  int32_t pas = -1;
+  if (!TryStrToInt(Trim(std::string_view(texte).substr(barre + 1)), pas)) return -1;
+  return pas;
+}
+
+void t_tape::calculer_Maillage(t_elt3d_complexe& pv_maillage, int32_t /*p_type*/, const t_vect3& p_explodeVect,
+                               bool p_explode) const {
+  const t_ScriptStringSail* script = f_SourceScript;
+  if (!script || !script->f_scriptVisible3D) return;
+  V3 deplacement{0, 0, 0};
+  if (p_explode) deplacement = double(TapeLayerStep(script->f_tapeLayerID) + 1) * of(p_explodeVect);
+
+  t_polygone_3d simple;
+  t_liste_indice gardes;
+  DouglasPeuckerPoly3d(*f_polyPointsLigneCentrale, simple, &gardes, kToleranceDouglasPeuckerTape, 0,
+                       /*garderCoins=*/false);
+  const std::vector<t_vect3>& P = simple.Items();
+  if (P.size() < 2) return;
+  const t_polygone_3d& N = *f_polyNormalesPointsLigneCentrale;
+
+  auto f = std::make_unique<t_3dFilaire>();
+  auto noeud = [&](const V3& X) { return f->Allouer_Noeud(single(X + deplacement)); };
+  const double demiLargeur = double(script->f_tapeWidth) / 2;
+  // Both edges start and end on one shared node, so the strip comes to a point at each end.
+  std::vector<int32_t> gauche{noeud(of(P.front()))}, droite{gauche.front()};
+  gauche.reserve(P.size() + 2), droite.reserve(P.size() + 2);
+  for (size_t i = 0; i < P.size(); ++i) {
+    const int32_t source = gardes.get_valeur(int32_t(i));
+    const V3 n = source < N.Count() ? of(N.get_element(source)) : V3{0, 0, 1};
+    const V3 h = demiLargeur * cross(unit(directionAuPoint(P, i)), n);
+    gauche.push_back(noeud(of(P[i]) + h));
+    droite.push_back(noeud(of(P[i]) - h));
+  }
+  const int32_t fin = noeud(of(P.back()));
+  gauche.push_back(fin), droite.push_back(fin);
+  const int32_t iGauche = f->Allouer_maille(gauche), iDroite = f->Allouer_maille(droite);
+  f->faireFacettes_entreMailles(iGauche, iDroite, false, false, false, /*p_nePasGenererFacettesAvecPtsConfondus=*/true,
+                                0);
+  colorerBande(*f, EntierToCoulRGB(script->f_FiberColor));
+  pv_maillage.ajouter_element(std::move(f));
+}
+
+void t_tape::Ajouter_points_marquage(t_liste_3dAdevelopper& p_liste_maillage, bool /*p_calculs2d*/,
+                                     const t_coulRGB& /*p_couleur*/, const std::string& p_layerIdent,
+                                     int32_t p_type) const {
+  const t_ScriptStringSail* script = f_SourceScript;
+  if (p_type != 3 || !script) return;
+  const t_polygone_3d& L = *f_polyPointsLigneCentrale;
+  const t_polygone_3d& N = *f_polyNormalesPointsLigneCentrale;
+  auto ligne = std::make_unique<t_liste_Infopoint>();
+  for (int32_t i = 0; i < L.Count(); ++i) {
+    const t_vect3 n = i < N.Count() ? N.get_element(i) : f_NormalePt1;
+    p_liste_maillage.Ajouter_Noeud_interne(L.get_element(i), n, 0);
+    ligne->Ajouter_element_Infopoint(i, kTypePtMarquageTape, 1, float(f_idPass), 0, 0);
+  }
+  p_liste_maillage.Ajouter_Maille_interne(std::move(ligne), kProlongationMarquageTape, p_layerIdent,
+                                          script->f_tapeWidth, EntierToCoulRGB(script->f_FiberColor), f_idSection,
+                                          "");
+}
+
+// ---- The list
+
+std::unique_ptr<t_tape> t_liste_tape::SupprimerTapeSansDetuire(int32_t p_indice) {
+  checkIndex(p_indice);
+  std::unique_ptr<t_tape> tape = std::move(Items()[size_t(p_indice)]);
+  Items().erase(Items().begin() + p_indice);
+  return tape;
+}
+
+void t_liste_tape::calculer_Maillage(t_elt3d_complexe& pv_maillage, int32_t p_type, const t_vect3& p_explodeVect,
+                                     bool p_explode) const {
+  for (const auto& tape : Items())
+    if (tape) tape->calculer_Maillage(pv_maillage, p_type, p_explodeVect, p_explode);
+}
+
+void CalculerLignesCentralesTapes(t_liste_tape& p_liste, bool p_voilePlate, t_VoileSk* p_voile, t_arbre_zones& p_zone) {
+  t_surface_trimora* surface = p_voile ? p_voile->GetSurfaceSuivantType(p_zone.f_SurfaceReferenceType) : nullptr;
+  for (const auto& tape : p_liste.Items())
+    if (tape) calculerLigneCentrale(*tape, p_voilePlate, surface, p_zone);
+}
+
+void NettoyerExtremitesLigneCentrale(t_polygone_3d& pv_ligne, t_polygone_3d& pv_normales, const t_vect3& p_Pt1,
+                                     const t_vect3& p_Pt2) {
+  const double limite = norm(of(p_Pt1) - of(p_Pt2)) / kFractionNettoyageExtremites;
+  nettoyerExtremite(pv_ligne, pv_normales, limite, /*p_debut=*/true);
+  nettoyerExtremite(pv_ligne, pv_normales, limite, /*p_debut=*/false);
+}
+
+// ---- Named marking node
+
+void t_arbre_zones::AjouterNoeudMarquageSurface(t_liste_3dAdevelopper& pv_liste, int32_t /*p_type*/,
+                                                const std::string& p_nom, const t_vect3& p_point) {
+  bool out = true;
+  ptr_triangleSurface triangle = nullptr;
+  const t_vect3 S = Point3d_To_Surface_WithLocalNormalVect(p_point, out, triangle);
+  t_vect3 X = p_point;
+  t_vect3 n = contour()->PlanRef_Normale();
+  if (!out) {
+    X = S;
+    if (triangle) n = triangle->normal;
+  }
+  pv_liste.Ajouter_Noeud_interne(X, n, 0);
+  auto ligne = std::make_unique<t_liste_Infopoint>();
+  ligne->Ajouter_element_Infopoint(0, kTypePtMarquageTape, 0, 0, 0, 0);
+  pv_liste.Ajouter_Maille_interne(std::move(ligne), kProlongationNoeudMarquage, p_nom, 0, kNoirNoeudMarquage, -1, "");
+}
