@@ -578,6 +578,7 @@ void TFormPublisher::telecharger() {
   VerifierAdresseBrevix(url, f_transport);
   auto etat = std::make_shared<t_telechargement>();
   HttpOptions options = optionsTransfert(f_transport);
+  options.userAgent = "JEDI-VCL";
   options.cancelled = [etat] { return etat->annule.load(); };
   QEventLoop boucle;
   f_telechargement = etat;

@@ -319,7 +319,26 @@ TEST_F(Publisher, OpenListsOrdersAndDownloadsTheProjectFile) {
   EXPECT_EQ(lu.LoadFromStream(f->StreamfichierCommande(), "01012000", false, false, "R1.trja", version, reel), 0);
   EXPECT_EQ(lu.f_auteur, "Bea");
   EXPECT_EQ(lu.f_commentaire, "published from a test");
+  TMemoryStream reecrit;
+  lu.SaveToStream(reecrit, kVersionProjetProgramme, true, "28082025", "", rtSingle);
+  EXPECT_EQ(std::string(reecrit.Bytes().begin(), reecrit.Bytes().end()), octets);
+  EXPECT_NE(stub.chemins("SendFile.php")[0].header("User-Agent").find("JEDI-VCL"), std::string::npos);
   EXPECT_TRUE(dialogues.texts().empty());
+}
+
+TEST_F(Publisher, FailedRefreshKeepsTheListShown) {
+  t_serviceStub stub{t_scenario{}};
+  t_scenario s;
+  s.brutes["getListCommandeUser"] = {500, brevix_stub::fauteSoap("database down"), false, "text/xml"};
+  t_serviceStub enPanne(s);
+  auto f = fenetre();
+  f->initDialog("k", "open", stub.baseUrl(), temp());
+  ASSERT_EQ(f->JvListView1->topLevelItemCount(), 2);
+  f->initDialog("k", "open", enPanne.baseUrl(), temp());
+  EXPECT_EQ(dialogues.texts(),
+            std::vector<std::string>{"The server reported an error on getListCommandeUser: database down"});
+  EXPECT_EQ(f->JvListView1->topLevelItemCount(), 2);
+  EXPECT_EQ(f->ListeCommande().size(), 2u);
 }
 
 TEST_F(Publisher, ExecuteOpenReturnsTrueAfterTheDownload) {
