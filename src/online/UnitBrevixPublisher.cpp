@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -119,13 +120,6 @@ QLineEdit* editEtiquete(QFormLayout* p_forme, const char* p_etiquette, bool p_ac
   p_forme->addRow(QString::fromUtf8(p_etiquette), e);
   return e;
 }
-
-// The item of the order list: sorts on the clicked column's text with a comparator of
-// its own, so that no program-wide date or locale setting is touched.
-class t_elementCommande : public QTreeWidgetItem {
-public:
-  using QTreeWidgetItem::QTreeWidgetItem;
-};
 
 }  // namespace
 
@@ -511,7 +505,7 @@ void TFormPublisher::RemplirListeCommandes() {
   f_ListeCommande = std::move(liste);
   for (size_t i = 0; i < f_ListeCommande.size(); ++i) {
     const t_commande& c = *f_ListeCommande[i];
-    auto* element = new t_elementCommande(JvListView1);
+    auto* element = new QTreeWidgetItem(JvListView1);
     element->setText(0, QString::fromStdString(c.CommandeRef));
     element->setText(1, QString::fromStdString(c.nomUser));
     element->setText(2, QString::fromStdString(c.EtatCommande));
@@ -530,6 +524,8 @@ void TFormPublisher::JvListView1SelectItem(QTreeWidgetItem* p_item) {
   EditOpenFileName->setText(QString::fromStdString(f_commandeSelected->CommandeRef));
 }
 
+// Sorts on the clicked column's text with a comparator of its own: no program-wide date
+// or locale setting is touched.
 void TFormPublisher::JvListView1ColumnClick(int p_colonne) {
   if (p_colonne < 0 || p_colonne >= JvListView1->columnCount()) return;
   std::vector<QTreeWidgetItem*> elements;

@@ -5,7 +5,6 @@
 
 #include <QDialog>
 
-#include <atomic>
 #include <memory>
 #include <string>
 
