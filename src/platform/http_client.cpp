@@ -26,7 +26,24 @@ bool adresseHttpAcceptee(const std::string& p_url) {
   return commencePar("http://") || commencePar("https://");
 }
 
+struct t_receptionHttp {
+  std::string* corps;
+  int64_t maximum;  // 0: no cap
+  bool tropGrand = false;
+};
+
 size_t ecrireReponseHttp(char* p_data, size_t p_size, size_t p_nb, void* p_user) {
+  auto* reception = static_cast<t_receptionHttp*>(p_user);
+  const size_t n = p_size * p_nb;
+  if (reception->maximum > 0 && int64_t(reception->corps->size() + n) > reception->maximum) {
+    reception->tropGrand = true;
+    return 0;  // aborts the transfer before the cap is passed
+  }
+  reception->corps->append(p_data, n);
+  return n;
+}
+
+size_t ecrireEnteteHttp(char* p_data, size_t p_size, size_t p_nb, void* p_user) {
   static_cast<std::string*>(p_user)->append(p_data, p_size * p_nb);
   return p_size * p_nb;
 }
@@ -48,13 +65,17 @@ struct LibererListe {
 
 // Runs the prepared request with the settings every request shares; the handle, body and
 // header list are freed by their owners, also when the request fails.
-HttpResponse executerRequeteHttp(CURL* p_curl, const std::string& p_url, const HttpOptions& p_options) {
+HttpResponse executerRequeteHttp(CURL* p_curl, const std::string& p_url, const HttpOptions& p_options,
+                                 const std::vector<std::string>& p_entetes = {}) {
   if (!adresseHttpAcceptee(p_url)) throw EHttpError("Unsupported address: " + p_url, 0);
   std::unique_ptr<curl_slist, LibererListe> entetes;
+  for (const std::string& ligne : p_entetes)
+    entetes.reset(curl_slist_append(entetes.release(), ligne.c_str()));
   entetes.reset(curl_slist_append(entetes.release(), ("Accept: " + p_options.accept).c_str()));
   // No "Expect: 100-continue" round trip: the body follows the headers at once.
   entetes.reset(curl_slist_append(entetes.release(), "Expect:"));
   HttpResponse reponse;
+  t_receptionHttp reception{&reponse.body, p_options.maxReplyBytes};
   char erreur[CURL_ERROR_SIZE] = {0};
   curl_easy_setopt(p_curl, CURLOPT_URL, p_url.c_str());
   curl_easy_setopt(p_curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -68,7 +89,13 @@ HttpResponse executerRequeteHttp(CURL* p_curl, const std::string& p_url, const H
   curl_easy_setopt(p_curl, CURLOPT_SSL_VERIFYPEER, p_options.verifyTls ? 1L : 0L);
   curl_easy_setopt(p_curl, CURLOPT_SSL_VERIFYHOST, p_options.verifyTls ? 2L : 0L);
   curl_easy_setopt(p_curl, CURLOPT_WRITEFUNCTION, ecrireReponseHttp);
-  curl_easy_setopt(p_curl, CURLOPT_WRITEDATA, &reponse.body);
+  curl_easy_setopt(p_curl, CURLOPT_WRITEDATA, &reception);
+  curl_easy_setopt(p_curl, CURLOPT_HEADERFUNCTION, ecrireEnteteHttp);
+  curl_easy_setopt(p_curl, CURLOPT_HEADERDATA, &reponse.headers);
+  if (!p_options.caFile.empty()) curl_easy_setopt(p_curl, CURLOPT_CAINFO, p_options.caFile.c_str());
+  // An announced length over the cap is refused before the body is read.
+  if (p_options.maxReplyBytes > 0)
+    curl_easy_setopt(p_curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(p_options.maxReplyBytes));
   curl_easy_setopt(p_curl, CURLOPT_ERRORBUFFER, erreur);
   if (p_options.cancelled) {
     curl_easy_setopt(p_curl, CURLOPT_NOPROGRESS, 0L);
@@ -76,12 +103,14 @@ HttpResponse executerRequeteHttp(CURL* p_curl, const std::string& p_url, const H
     curl_easy_setopt(p_curl, CURLOPT_XFERINFODATA, &p_options);
   }
   const CURLcode code = curl_easy_perform(p_curl);
+  if (reception.tropGrand || code == CURLE_FILESIZE_EXCEEDED)
+    throw EHttpError("The reply is larger than " + std::to_string(p_options.maxReplyBytes) + " bytes.", 0);
   if (code != CURLE_OK)
     throw EHttpError(erreur[0] ? std::string(erreur) : std::string(curl_easy_strerror(code)), 0);
   long statut = 0;
   curl_easy_getinfo(p_curl, CURLINFO_RESPONSE_CODE, &statut);
   reponse.status = int32_t(statut);
-  if (statut < 200 || statut > 299) throw EHttpError("HTTP error " + std::to_string(statut), int32_t(statut));
+  if (p_options.raiseHttpStatus && (statut < 200 || statut > 299)) throw EHttpError("HTTP error " + std::to_string(statut), int32_t(statut));
   return reponse;
 }
 
@@ -115,4 +144,13 @@ HttpResponse HttpGet(const std::string& p_url, const HttpOptions& p_options) {
   auto curl = nouveauClientHttp();
   curl_easy_setopt(curl.get(), CURLOPT_HTTPGET, 1L);
   return executerRequeteHttp(curl.get(), p_url, p_options);
+}
+
+HttpResponse HttpPostRaw(const std::string& p_url, const std::string& p_body,
+                         const std::vector<std::string>& p_headers, const HttpOptions& p_options) {
+  auto curl = nouveauClientHttp();
+  curl_easy_setopt(curl.get(), CURLOPT_POST, 1L);
+  curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, p_body.data());
+  curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(p_body.size()));
+  return executerRequeteHttp(curl.get(), p_url, p_options, p_headers);
 }

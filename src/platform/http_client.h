@@ -1,7 +1,8 @@
 #pragma once
 // A small synchronous HTTP client: one fresh connection per request, multipart/form-data
-// POST and plain GET, with a time-out, TLS verification and a cancel hook. A transport
-// failure or an HTTP status other than 2xx is raised to the caller as EHttpError.
+// POST, POST of a raw body and plain GET, with a time-out, TLS verification, a reply-size
+// cap and a cancel hook. A transport failure or an HTTP status other than 2xx is raised to
+// the caller as EHttpError.
 
 #include <cstdint>
 #include <functional>
@@ -36,14 +37,24 @@ struct HttpOptions {
   std::string userAgent = "Mozilla/3.0 (compatible; Indy Library)";
   // Asked while the request runs; true aborts it (EHttpError, status 0).
   std::function<bool()> cancelled;
+  // A PEM file of the only certificates trusted; empty: the system's store.
+  std::string caFile;
+  // A reply body longer than this aborts the request (EHttpError, status 0); 0: no cap.
+  int64_t maxReplyBytes = 0;
+  // False hands a non-2xx answer back as a response instead of raising it.
+  bool raiseHttpStatus = true;
 };
 
 struct HttpResponse {
   int32_t status = 0;
   std::string body;
+  std::string headers;  // the answer's header lines as received, status line included
 };
 
 // Only "http://" and "https://" addresses are accepted; any other raises EHttpError.
 HttpResponse HttpPostMultipart(const std::string& p_url, const std::vector<HttpFormField>& p_fields,
                                const HttpOptions& p_options = {});
 HttpResponse HttpGet(const std::string& p_url, const HttpOptions& p_options = {});
+// POSTs p_body as it stands; p_headers are whole header lines ("SOAPAction: x").
+HttpResponse HttpPostRaw(const std::string& p_url, const std::string& p_body,
+                         const std::vector<std::string>& p_headers, const HttpOptions& p_options = {});

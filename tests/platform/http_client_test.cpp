@@ -83,4 +83,47 @@ TEST(HttpClient, RefusesOtherSchemesAndUnreachableHosts) {
   EXPECT_THROW(HttpGet("http://127.0.0.1:1/", options), EHttpError);
 }
 
+TEST(HttpClient, RawPostSendsTheBodyAndHeadersAndHandsBackStatusAndHeaders) {
+  LoopbackHttpServer server({{500, "<fault/>", false, "text/xml"}}, 1);
+  HttpOptions options;
+  options.raiseHttpStatus = false;
+  const HttpResponse r =
+      HttpPostRaw(server.url("/ws"), "<a>\xC3\xA9</a>", {"Content-Type: text/xml; charset=UTF-8", "SOAPAction: \"op\""},
+                  options);
+  EXPECT_EQ(r.status, 500);
+  EXPECT_EQ(r.body, "<fault/>");
+  EXPECT_NE(r.headers.find("Content-Type: text/xml"), std::string::npos);
+  const auto req = server.requests().at(0);
+  EXPECT_EQ(req.method, "POST");
+  EXPECT_EQ(req.body, "<a>\xC3\xA9</a>");
+  EXPECT_EQ(req.header("SOAPAction"), "\"op\"");
+  EXPECT_EQ(req.header("Content-Type"), "text/xml; charset=UTF-8");
+  // Raised by default.
+  LoopbackHttpServer second({{500, "x"}}, 1);
+  EXPECT_THROW(HttpPostRaw(second.url("/ws"), "b", {}), EHttpError);
+}
+
+TEST(HttpClient, ReplyCapAndTrustedCertificateFile) {
+  LoopbackHttpServer server({{200, std::string(5000, 'x')}, {200, std::string(4000, 'y')}}, 2);
+  HttpOptions options;
+  options.maxReplyBytes = 4096;
+  try {
+    HttpGet(server.url("/big"), options);
+    ADD_FAILURE() << "cap passed";
+  } catch (const EHttpError& e) {
+    EXPECT_STREQ(e.what(), "The reply is larger than 4096 bytes.");
+    EXPECT_EQ(e.Status(), 0);
+  }
+  EXPECT_EQ(HttpGet(server.url("/small"), options).body.size(), 4000u);
+  // TLS: the server's throwaway certificate is trusted only through the CA file.
+  const std::string dossier = std::string(TRIMORA_TEST_WORK_DIR);
+  LoopbackHttpServer tls([](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::Answer{200, "secure"}; },
+                         dossier, 2);
+  ASSERT_EQ(tls.url("/").rfind("https://127.0.0.1:", 0), 0u);
+  HttpOptions confiance;
+  confiance.caFile = tls.certificateFile();
+  EXPECT_EQ(HttpGet(tls.url("/s"), confiance).body, "secure");
+  EXPECT_THROW(HttpGet(tls.url("/s")), EHttpError);  // the system's store does not know it
+}
+
 }  // namespace http_client_test
