@@ -40,6 +40,8 @@ int32_t t_indexAretesContour::t_division::cellule(double p_v) const {
 
 t_indexAretesContour::t_indexAretesContour(const t_liste_vect2& p_poly) : f_points(p_poly.Items()) {}
 
+t_indexAretesContour::~t_indexAretesContour() = default;
+
 void t_indexAretesContour::cadre(double& pv_xmin, double& pv_xmax, double& pv_ymin, double& pv_ymax) const {
   pv_xmin = f_points[0][0], pv_xmax = pv_xmin, pv_ymin = f_points[0][1], pv_ymax = pv_ymin;
   for (const t_vect2& p : f_points) {
@@ -122,7 +124,8 @@ bool t_indexAretesContour::IntersectionSegment(const t_vect2& p_A, const t_vect2
   if (!f_cellulesFaites) construireCellules();
   const double minX = std::min(p_A[0], p_B[0]), maxX = std::max(p_A[0], p_B[0]);
   const double minY = std::min(p_A[1], p_B[1]), maxY = std::max(p_A[1], p_B[1]);
-  std::vector<int32_t> candidates;
+  std::vector<int32_t>& candidates = f_candidates;
+  candidates.clear();
   for (int32_t r = f_rangees.cellule(minY); r <= f_rangees.cellule(maxY); ++r)
     for (int32_t c = f_colonnes.cellule(minX); c <= f_colonnes.cellule(maxX); ++c) {
       const size_t cel = size_t(r * f_colonnes.nombre + c);
@@ -133,15 +136,19 @@ bool t_indexAretesContour::IntersectionSegment(const t_vect2& p_A, const t_vect2
   candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
   // Each candidate through the routine itself, one segment at a time, lowest first; the
   // routine's own first test (the frames apart) is made here to spare it the others.
-  t_liste_vect2 segment;
+  if (!f_segment) {
+    f_segment = std::make_unique<t_liste_vect2>();
+    f_segment->Ajouter({0, 0});
+    f_segment->Ajouter({0, 0});
+  }
+  t_liste_vect2& segment = *f_segment;
   for (const int32_t k : candidates) {
     const t_vect2 &q0 = f_points[size_t(k)], &q1 = f_points[size_t(k) + 1];
     if ((q0[0] > maxX && q1[0] > maxX) || (q0[1] > maxY && q1[1] > maxY) || (q0[0] < minX && q1[0] < minX) ||
         (q0[1] < minY && q1[1] < minY))
       continue;
-    segment.vider();
-    segment.Ajouter(f_points[size_t(k)]);
-    segment.Ajouter(f_points[size_t(k) + 1]);
+    segment.set_element(0, q0);
+    segment.set_element(1, q1);
     int32_t indice = 0;
     bool trouve = false;
     IntersectionSegmentPoly(segment, p_A, p_B, indice, pv_point, trouve, 0, 0);

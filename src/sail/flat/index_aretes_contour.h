@@ -5,6 +5,7 @@
 // margin), without a pass over every edge per query.
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,7 @@ class t_indexAretesContour {
 public:
   // Edge k runs from point k to point k + 1, the last one back to point 0.
   explicit t_indexAretesContour(const t_liste_vect2& p_poly);
+  ~t_indexAretesContour();
 
   // t_polygone_2d::est_interieur of the outline.
   bool est_interieur(const t_vect2& p_M) const;
@@ -45,4 +47,7 @@ private:
   mutable bool f_cellulesFaites = false;
   mutable t_division f_colonnes, f_rangees;
   mutable std::vector<int32_t> f_debutCellules, f_aretesCellules;
+  // Scratch of the segment queries, kept to spare an allocation per query.
+  mutable std::vector<int32_t> f_candidates;
+  mutable std::unique_ptr<t_liste_vect2> f_segment;
 };

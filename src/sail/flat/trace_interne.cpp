@@ -556,8 +556,9 @@ void thinEnds(InternalLine& L, float p_coeffLissage2, float p_maxSpacing) {
   while (L.Count() > 3 && tiDist2(L.P(L.Count() - 1), L.P(L.Count() - 2)) < delta2) L.remove(L.Count() - 2);
 }
 
-void insertOutlineCrossings(InternalLine& L, const t_polygone_2d& K) {
-  const t_indexAretesContour index(K);
+void insertOutlineCrossings(InternalLine& L, const t_polygone_2d& K) { insertOutlineCrossings(L, t_indexAretesContour(K)); }
+
+void insertOutlineCrossings(InternalLine& L, const t_indexAretesContour& index) {
   for (int32_t i = 0; i <= L.Count() - 2; ++i) {
     const t_vect2 A = L.P(i), B = L.P(i + 1);
     int32_t indice = 0;
@@ -572,8 +573,11 @@ void insertOutlineCrossings(InternalLine& L, const t_polygone_2d& K) {
 }
 
 std::vector<InternalLine> insidePieces(const InternalLine& L, const t_polygone_2d& K) {
+  return insidePieces(L, t_indexAretesContour(K));
+}
+
+std::vector<InternalLine> insidePieces(const InternalLine& L, const t_indexAretesContour& index) {
   std::vector<InternalLine> pieces;
-  const t_indexAretesContour index(K);
   bool ouverte = false;
   auto ajouter = [&](int32_t i) { pieces.back().insert(pieces.back().Count(), L.P(i), L.densiteAv(i), L.densiteAp(i)); };
   for (int32_t i = 0; i + 1 < L.Count(); ++i) {
