@@ -556,7 +556,9 @@ void thinEnds(InternalLine& L, float p_coeffLissage2, float p_maxSpacing) {
   while (L.Count() > 3 && tiDist2(L.P(L.Count() - 1), L.P(L.Count() - 2)) < delta2) L.remove(L.Count() - 2);
 }
 
-void insertOutlineCrossings(InternalLine& L, const t_polygone_2d& K) { insertOutlineCrossings(L, t_indexAretesContour(K)); }
+void insertOutlineCrossings(InternalLine& L, const t_polygone_2d& K) {
+  insertOutlineCrossings(L, t_indexAretesContour(K));
+}
 
 void insertOutlineCrossings(InternalLine& L, const t_indexAretesContour& index) {
   for (int32_t i = 0; i <= L.Count() - 2; ++i) {
