@@ -10,7 +10,9 @@
 // panel's seam-info record, which by itself brings the seam-end step into the
 // development, so the case without them carries the same records. BM_Rapports times the
 // four in turn on each round and reports both ratios, marking the run failed when either
-// goal is missed.
+// goal is missed. The same round also develops the panels with seam overlaps laid along
+// both seams of every panel (the normal case of a real sail), against the same panels
+// and records with the overlap layer off: at most three times as long.
 
 #include <benchmark/benchmark.h>
 
@@ -30,9 +32,11 @@ namespace {
 
 constexpr int32_t kPanneaux = 50;
 constexpr int32_t kRecords = 30;
+// The seam overlap width of the overlap case (metres).
+constexpr float kLargeurRecouvrement = 0.015f;
 
 // A gently curved strip per panel, each its own zone of two rows.
-enum class t_casBench { nu, infosCoutures, broadseams };
+enum class t_casBench { nu, infosCoutures, broadseams, recouvrements, recouvrementsCoupes };
 
 std::unique_ptr<t_3dAdevelopper> maillage(int32_t colonnes, t_casBench cas = t_casBench::nu) {
   const bool infos = cas != t_casBench::nu;
@@ -53,6 +57,18 @@ std::unique_ptr<t_3dAdevelopper> maillage(int32_t colonnes, t_casBench cas = t_c
     auto recous = std::make_unique<t_liste_recouvrement>();
     auto postModifs = std::make_unique<t_liste_postModifPanneau>();
     const int32_t premier = numero - 2 * colonnes;
+    if (cas == t_casBench::recouvrements || cas == t_casBench::recouvrementsCoupes) {
+      // The seam overlap of a real panel: one record along each row, from end to end.
+      for (int32_t rangee = 0; rangee < 2; ++rangee) {
+        t_recouvrement r;
+        const int32_t debut = premier + rangee * colonnes;
+        r.indiceDebut = debut;
+        r.indiceMilieu = debut + colonnes / 2;
+        r.indiceFin = debut + colonnes - 1;
+        r.Valeur = kLargeurRecouvrement;
+        recous->ajouter(r);
+      }
+    }
     for (int32_t k = 0; k < kRecords; ++k) {
       t_recouvrement r;
       r.indiceDebut = premier + 6 * k;
@@ -84,6 +100,8 @@ std::unique_ptr<t_3dAdevelopper> maillage(int32_t colonnes, t_casBench cas = t_c
     m->f_liste_liste_recouvrement.set_liste(-1, std::move(recous));
     m->f_liste_liste_PostModifPanneau.set_element(p, std::move(postModifs));
   }
+  // The same panels and records with the overlap layer switched off.
+  if (cas == t_casBench::recouvrementsCoupes) m->f_poseRecouvrement = m->f_poseRecouvrementZone = false;
   if (cas == t_casBench::broadseams) {
     m->f_SmoothBroadseamsStart = m->f_SmoothBroadseamsEnd = true;
     m->f_RemoveNegativeBroadseams = true;
@@ -113,6 +131,10 @@ void developperEnBoucle(benchmark::State& state, t_casBench cas) {
 void BM_Developpe(benchmark::State& state) { developperEnBoucle(state, t_casBench::nu); }
 void BM_DeveloppeInfosCoutures(benchmark::State& state) { developperEnBoucle(state, t_casBench::infosCoutures); }
 void BM_DeveloppeBroadseams(benchmark::State& state) { developperEnBoucle(state, t_casBench::broadseams); }
+void BM_DeveloppeRecouvrements(benchmark::State& state) { developperEnBoucle(state, t_casBench::recouvrements); }
+void BM_DeveloppeRecouvrementsCoupes(benchmark::State& state) {
+  developperEnBoucle(state, t_casBench::recouvrementsCoupes);
+}
 
 // The bare loop over the panels: their triangles unfolded and their outlines copied.
 int32_t boucleNue(const t_3dAdevelopper& m, int32_t colonnes) {
@@ -153,6 +175,8 @@ void BM_BoucleNue(benchmark::State& state) {
 // slows the four alike. The counters are the ratios of the summed times.
 constexpr double kRapportDeveloppementMax = 3.0;
 constexpr double kRapportBroadseamsMax = 2.0;
+// Seam overlaps on, against the same panels and records with them off.
+constexpr double kRapportRecouvrementsMax = 3.0;
 
 void BM_Rapports(benchmark::State& state) {
   garderMemoireLiberee();
@@ -161,7 +185,9 @@ void BM_Rapports(benchmark::State& state) {
   t_mizaplat miz(maillage(colonnes));
   t_mizaplat mizInfos(maillage(colonnes, t_casBench::infosCoutures));
   t_mizaplat mizBroadseams(maillage(colonnes, t_casBench::broadseams));
-  double tNue = 0, tDeveloppe = 0, tInfos = 0, tBroadseams = 0;
+  t_mizaplat mizRecous(maillage(colonnes, t_casBench::recouvrements));
+  t_mizaplat mizRecousCoupes(maillage(colonnes, t_casBench::recouvrementsCoupes));
+  double tNue = 0, tDeveloppe = 0, tInfos = 0, tBroadseams = 0, tRecous = 0, tRecousCoupes = 0;
   for (auto _ : state) {
     const std::clock_t t0 = std::clock();
     benchmark::DoNotOptimize(boucleNue(*nue, colonnes));
@@ -172,17 +198,21 @@ void BM_Rapports(benchmark::State& state) {
     const std::clock_t t3 = std::clock();
     mizBroadseams.Developpe(false, 0.0349f, false);
     const std::clock_t t4 = std::clock();
-    if (miz.Nb_laizes() != kPanneaux || mizInfos.Nb_laizes() != kPanneaux || mizBroadseams.Nb_laizes() != kPanneaux)
-      state.SkipWithError("a development did not give every panel");
+    mizRecousCoupes.Developpe(false, 0.0349f, false);
+    const std::clock_t t5 = std::clock();
+    mizRecous.Developpe(false, 0.0349f, false);
+    const std::clock_t t6 = std::clock();
+    for (t_mizaplat* m : {&miz, &mizInfos, &mizBroadseams, &mizRecous, &mizRecousCoupes})
+      if (m->Nb_laizes() != kPanneaux) state.SkipWithError("a development did not give every panel");
     state.PauseTiming();
-    miz.f_Laizes.vider();
-    mizInfos.f_Laizes.vider();
-    mizBroadseams.f_Laizes.vider();
+    for (t_mizaplat* m : {&miz, &mizInfos, &mizBroadseams, &mizRecous, &mizRecousCoupes}) m->f_Laizes.vider();
     state.ResumeTiming();
     tNue += double(t1 - t0);
     tDeveloppe += double(t2 - t1);
     tInfos += double(t3 - t2);
     tBroadseams += double(t4 - t3);
+    tRecousCoupes += double(t5 - t4);
+    tRecous += double(t6 - t5);
   }
   const double rapportDeveloppement = tNue > 0 ? tDeveloppe / tNue : 0;
   const double rapportBroadseams = tInfos > 0 ? tBroadseams / tInfos : 0;
@@ -190,12 +220,17 @@ void BM_Rapports(benchmark::State& state) {
   state.counters["broadseams/infos"] = rapportBroadseams;
   // Against the panels without seam-info records too, for the record.
   state.counters["broadseams/developpe"] = tDeveloppe > 0 ? tBroadseams / tDeveloppe : 0;
-  char texte[200];
+  const double rapportRecouvrements = tRecousCoupes > 0 ? tRecous / tRecousCoupes : 0;
+  state.counters["recous/sans"] = rapportRecouvrements;
+  char texte[300];
   std::snprintf(texte, sizeof texte,
-                "development / bare loop %.2f (at most %.1f), broadseams / without them %.2f (at most %.1f)",
-                rapportDeveloppement, kRapportDeveloppementMax, rapportBroadseams, kRapportBroadseamsMax);
+                "development / bare loop %.2f (at most %.1f), broadseams / without them %.2f (at most %.1f), "
+                "seam overlaps / without them %.2f (at most %.1f)",
+                rapportDeveloppement, kRapportDeveloppementMax, rapportBroadseams, kRapportBroadseamsMax,
+                rapportRecouvrements, kRapportRecouvrementsMax);
   state.SetLabel(texte);
-  if (rapportDeveloppement > kRapportDeveloppementMax || rapportBroadseams > kRapportBroadseamsMax)
+  if (rapportDeveloppement > kRapportDeveloppementMax || rapportBroadseams > kRapportBroadseamsMax ||
+      rapportRecouvrements > kRapportRecouvrementsMax)
     state.SkipWithError(texte);
 }
 
@@ -205,5 +240,7 @@ void BM_Rapports(benchmark::State& state) {
 BENCHMARK(BM_Developpe)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DeveloppeInfosCoutures)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DeveloppeBroadseams)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DeveloppeRecouvrements)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DeveloppeRecouvrementsCoupes)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoucleNue)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rapports)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(40);

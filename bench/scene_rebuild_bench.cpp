@@ -1,6 +1,8 @@
 // Rebuilding the 3D view's scene for a boat with 1 test sail, then with 4, every vizad
 // switch on: 4 times the sails may take at most 5 times as long, and each rebuild copies
-// each sail's display mesh once.
+// each sail's display mesh once. Each timed rebuild starts from a fresh state: a boat
+// whose sails have never been shown, in a window whose scene was emptied beforehand, so
+// that neither workload times the other's leftovers nor the display meshes it cached.
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +25,7 @@
 #include "sail/shape/ke_skeleton.h"
 #include "scene/element_factory.h"
 #include "scene/elt3d_complexe.h"
+#include "rapport_temps.h"
 #include "support/sail_fixtures.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "view3d/visionneuse3d.h"
@@ -64,13 +67,25 @@ int32_t copiesVoiles(t_elt3d_complexe& p_scene) {
   return n;
 }
 
-double reconstructions(TFormVisuSkeleton& p_fenetre, t_bateau& p_bateau, int32_t& pv_copies) {
-  p_fenetre.SetBateau(&p_bateau);
-  p_fenetre.SetVoileSk(p_bateau.liste_voiles().get_voileSk(0));
+// The window shows no boat: its scene is empty.
+void viderScene(TFormVisuSkeleton& p_fenetre) {
+  p_fenetre.SetBateau(nullptr);
+  p_fenetre.SetVoileSk(nullptr);
+  p_fenetre.ReconstruireScene();
+}
+
+// One timed rebuild for a new boat of p_nbVoiles sails, from an empty scene; the boat is
+// built and the scene emptied outside the time.
+double reconstruction(TFormVisuSkeleton& p_fenetre, int32_t p_nbVoiles, int32_t& pv_copies) {
+  std::unique_ptr<t_bateau> bateau = bateauBanc(p_nbVoiles);
+  viderScene(p_fenetre);
+  p_fenetre.SetBateau(bateau.get());
+  p_fenetre.SetVoileSk(bateau->liste_voiles().get_voileSk(0));
   const auto t0 = std::chrono::steady_clock::now();
   p_fenetre.ReconstruireScene();
   const auto t1 = std::chrono::steady_clock::now();
   pv_copies = copiesVoiles(p_fenetre.Visionneuse3DSkeleton().Scene());
+  viderScene(p_fenetre);
   return std::chrono::duration<double>(t1 - t0).count();
 }
 
@@ -91,18 +106,15 @@ void BM_ReconstruireScene(benchmark::State& state) {
                      fenetre.TBXSubmenuSections, fenetre.TBXSubmenuCurvaturesPolars, fenetre.TBXSubmenuCurvaturesColours})
       m->menuAction()->setChecked(true);
     fenetre.TBXItemAllVizad->setChecked(true);
-    std::unique_ptr<t_bateau> une = bateauBanc(1), quatre = bateauBanc(4);
     double tUne = 0, tQuatre = 0;
     int32_t copiesUne = 0, copiesQuatre = 0;
     for (auto _ : state) {
-      tUne += reconstructions(fenetre, *une, copiesUne);
-      tQuatre += reconstructions(fenetre, *quatre, copiesQuatre);
+      tUne += reconstruction(fenetre, 1, copiesUne);
+      tQuatre += reconstruction(fenetre, 4, copiesQuatre);
     }
-    fenetre.SetBateau(nullptr);
-    fenetre.SetVoileSk(nullptr);
-    fenetre.ReconstruireScene();
     const double rapport = tUne > 0 ? tQuatre / tUne : 0;
     state.counters["rapport_voiles"] = rapport;
+    benchrapport::AvertirSiSansCroissance("rapport_voiles", rapport);
     state.counters["copies_1"] = copiesUne;
     state.counters["copies_4"] = copiesQuatre;
     if (copiesUne != 1 || copiesQuatre != 4) state.SkipWithError("a sail's display mesh is not copied exactly once");

@@ -9,6 +9,7 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_routines.h"
 #include "sail/flat/image_base.h"
+#include "sail/flat/index_aretes_contour.h"
 
 namespace {
 
@@ -95,7 +96,8 @@ t_polygone_2d rcLimiterAuContour(const t_polygone_2d& O, t_polygone_2d& C) {
   const int32_t N = O.Count();
   if (N < 2) return O;
   std::vector<bool> dedans(static_cast<size_t>(N));
-  for (int32_t k = 0; k < N; ++k) dedans[size_t(k)] = C.est_interieur(O.get_element(k));
+  const t_indexAretesContour index(C);
+  for (int32_t k = 0; k < N; ++k) dedans[size_t(k)] = index.est_interieur(O.get_element(k));
   t_polygone_2d R;
   for (int32_t k = 0; k < N; ++k) {
     const t_vect2 P = O.get_element(k);

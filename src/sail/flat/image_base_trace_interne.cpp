@@ -2,6 +2,7 @@
 
 #include "foundation/ke_math.h"
 #include "sail/flat/image_base.h"
+#include "sail/flat/index_aretes_contour.h"
 #include "sail/flat/trace_interne.h"
 
 namespace {
@@ -77,8 +78,9 @@ void t_ImageBase::PoseTraceInterne(const t_polygone_2d& p_poly, const t_liste_re
     ajouterMorceau(L);
     return;
   }
-  internal_line::insertOutlineCrossings(L, K);
-  for (const InternalLine& morceau : internal_line::insidePieces(L, K)) ajouterMorceau(morceau);
+  const t_indexAretesContour index(K);
+  internal_line::insertOutlineCrossings(L, index);
+  for (const InternalLine& morceau : internal_line::insidePieces(L, index)) ajouterMorceau(morceau);
 }
 
 void t_ImageBase::poserTexteTraceInterne(const t_polygone_2d& p_ligne, const t_polygone_2d& p_contour,

@@ -9,6 +9,7 @@
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_routines.h"
 #include "geometry/unit_spline.h"
+#include "sail/flat/index_aretes_contour.h"
 
 namespace {
 
@@ -556,12 +557,15 @@ void thinEnds(InternalLine& L, float p_coeffLissage2, float p_maxSpacing) {
 }
 
 void insertOutlineCrossings(InternalLine& L, const t_polygone_2d& K) {
+  insertOutlineCrossings(L, t_indexAretesContour(K));
+}
+
+void insertOutlineCrossings(InternalLine& L, const t_indexAretesContour& index) {
   for (int32_t i = 0; i <= L.Count() - 2; ++i) {
     const t_vect2 A = L.P(i), B = L.P(i + 1);
     int32_t indice = 0;
     t_vect2 X{};
-    bool trouve = false;
-    IntersectionSegmentPoly(K, A, B, indice, X, trouve, 0, 0);
+    const bool trouve = index.IntersectionSegment(A, B, indice, X);
     if (!trouve || tiDist2(X, A) <= kEcartCroisementCarreTrace || tiDist2(X, B) <= kEcartCroisementCarreTrace) continue;
     const float ab = distance_2d(A, B);
     const float r = ab < kSegmentCourtDensitesTrace ? 0.0f : distance_2d(A, X) / ab;
@@ -571,11 +575,15 @@ void insertOutlineCrossings(InternalLine& L, const t_polygone_2d& K) {
 }
 
 std::vector<InternalLine> insidePieces(const InternalLine& L, const t_polygone_2d& K) {
+  return insidePieces(L, t_indexAretesContour(K));
+}
+
+std::vector<InternalLine> insidePieces(const InternalLine& L, const t_indexAretesContour& index) {
   std::vector<InternalLine> pieces;
   bool ouverte = false;
   auto ajouter = [&](int32_t i) { pieces.back().insert(pieces.back().Count(), L.P(i), L.densiteAv(i), L.densiteAp(i)); };
   for (int32_t i = 0; i + 1 < L.Count(); ++i) {
-    if (K.est_interieur(tiMilieu(L.P(i), L.P(i + 1)))) {
+    if (index.est_interieur(tiMilieu(L.P(i), L.P(i + 1)))) {
       if (!ouverte) {
         pieces.emplace_back(L.hasDensiteAv(), L.hasDensiteAp());
         ajouter(i);

@@ -9,6 +9,7 @@
 #include "foundation/ke_decla.h"
 #include "geometry/ke_polygones_2d.h"
 
+class t_indexAretesContour;
 class t_liste_reels;
 
 // A copy of the caller's polyline and density lists; a list not given stays absent and
@@ -84,5 +85,8 @@ void thinEnds(InternalLine& pv_line, float p_coeffLissage2, float p_maxSpacing);
 // midpoints lie inside.
 void insertOutlineCrossings(InternalLine& pv_line, const t_polygone_2d& p_contour);
 std::vector<InternalLine> insidePieces(const InternalLine& p_line, const t_polygone_2d& p_contour);
+// The same two through an index of the outline's edges the caller built once.
+void insertOutlineCrossings(InternalLine& pv_line, const t_indexAretesContour& p_contour);
+std::vector<InternalLine> insidePieces(const InternalLine& p_line, const t_indexAretesContour& p_contour);
 
 }  // namespace internal_line

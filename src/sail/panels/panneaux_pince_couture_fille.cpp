@@ -15,6 +15,7 @@
 #include "geometry/unit_spline.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/flat/image_base.h"
+#include "sail/flat/image_base_canvas.h"
 #include "sail/panels/panneau_developpe.h"
 #include "sail/panels/panneaux_bande_developpee.h"
 #include "sail/panels/panneaux_pinces.h"
@@ -164,7 +165,12 @@ bool t_arbre_zones::BordPanneauDeveloppeCoteCouture(t_arbre_zones& p_branche, t_
   options.p_coutureRef = fille;
   std::unique_ptr<t_ImageBase> image = finale->PanneauDeveloppe(options, nullptr, nullptr);
   if (!image) return false;
-  return LireBordPCF(*image, /*p_haut=*/false, pv_bord, pv_contour, pv_barycentre);
+  // The edge the panel is cut to: on its canvas, take-up applied.
+  std::unique_ptr<t_ImageBase_canvas> canvas = CanvasAvecTakeUp(*image);
+  const t_indice_points_coutures pc = canvas->f_points_coutures;
+  BordCanvasDansRepereCorde(*canvas, pc.point1_bas, pc.point2_bas, pc.pointmid_bas, pv_bord, pv_contour,
+                            pv_barycentre);
+  return pv_bord.Count() >= 2;
 }
 
 bool t_arbre_zones::BordZoneRefendueCoteCouture(t_arbre_zones& p_branche, t_polygone_2d& pv_bord,

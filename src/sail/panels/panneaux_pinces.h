@@ -1,9 +1,12 @@
 #pragma once
 // Dart (broadseam) curves between the two flat edges of a seam.
 
+#include <memory>
+
 #include "foundation/ke_decla.h"
 
 class t_ImageBase;
+class t_ImageBase_canvas;
 class t_polygone_2d;
 class t_liste_vect2;
 
@@ -27,3 +30,12 @@ void CalculerCourbePince(const t_polygone_2d& p_bordA, const t_polygone_2d& p_co
 // dropped), the whole outline closed and the panel's barycentre. Empty with bad indices.
 void BordPanneauDansRepereCorde(t_ImageBase& pv_image, int32_t p_i1, int32_t p_i2, int32_t p_iMid,
                                 t_polygone_2d& pv_bord, t_polygone_2d& pv_contour, t_vect2& pv_barycentre);
+
+// The canvas of a flat panel with its seam take-up applied: the outline the panel is cut
+// to, which the darts read.
+std::unique_ptr<t_ImageBase_canvas> CanvasAvecTakeUp(const t_ImageBase& p_panneau);
+
+// The same on a canvas, between three outline chain point ids (joints): the outline's
+// joints from p_id1 to p_id2 through p_idMid, the outline polygon and its centroid.
+void BordCanvasDansRepereCorde(t_ImageBase_canvas& pv_canvas, int32_t p_id1, int32_t p_id2, int32_t p_idMid,
+                               t_polygone_2d& pv_bord, t_polygone_2d& pv_contour, t_vect2& pv_barycentre);

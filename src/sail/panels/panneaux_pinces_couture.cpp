@@ -6,8 +6,10 @@
 
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_2d.h"
+#include "geometry/rw_bezier.h"
 #include "geometry/unit_spline.h"
 #include "sail/flat/image_base.h"
+#include "sail/flat/image_base_canvas.h"
 #include "sail/panels/panneau_developpe.h"
 #include "sail/panels/panneaux_pinces.h"
 #include "sail/seams/couture.h"
@@ -15,18 +17,19 @@
 
 namespace {
 
-// The outline points from p_i1 to p_i2 in the direction that passes p_iMid, repeated
-// points within 1e-5 dropped.
-void BordEntreBornesPince(const t_ImageBase& p_image, int32_t p_i1, int32_t p_i2, int32_t p_iMid,
+// The points 0..p_n-1 of a closed outline (p_point(i)) from p_i1 to p_i2 in the direction
+// that passes p_iMid, repeated points within 1e-5 dropped.
+template <typename PointAt>
+void BordEntreBornesPince(int32_t p_n, PointAt p_point, int32_t p_i1, int32_t p_i2, int32_t p_iMid,
                           t_polygone_2d& pv_bord) {
   pv_bord.vider();
-  const int32_t n = p_image.NpointsContour() > 0 ? p_image.NpointsContour() : p_image.Count();
+  const int32_t n = p_n;
   if (n <= 0 || p_i1 < 0 || p_i2 < 0 || p_i1 >= n || p_i2 >= n) return;
   auto parcourt = [&](int32_t pas, t_polygone_2d& pv_poly) {
     bool mid = false;
     pv_poly.vider();
     for (int32_t i = p_i1, k = 0; k <= n; i = (i + pas + n) % n, ++k) {
-      const t_vect2 P = p_image.get_pointXY(i);
+      const t_vect2 P = p_point(i);
       if (pv_poly.Count() == 0 || std::fabs(P[0] - pv_poly.dernier()[0]) > 1e-5f ||
           std::fabs(P[1] - pv_poly.dernier()[1]) > 1e-5f)
         pv_poly.Ajouter(P);
@@ -43,6 +46,17 @@ void BordEntreBornesPince(const t_ImageBase& p_image, int32_t p_i1, int32_t p_i2
   }
 }
 
+// The joint number of an outline chain point id on a closed chain of p_n joints; -1 for
+// a handle or an id off the chain.
+int32_t JointCanvasPince(const t_bezier& p_contour, int32_t p_id) {
+  const int32_t n = p_contour.Count();
+  if (p_id < 0 || n <= 0) return -1;
+  int32_t np = -1, ni = -1;
+  p_contour.GetIndicePole(p_id, np, ni);
+  if (ni != 0 || np < 0 || np > n) return -1;
+  return np % n;
+}
+
 }  // namespace
 
 void BordPanneauDansRepereCorde(t_ImageBase& pv_image, int32_t p_i1, int32_t p_i2, int32_t p_iMid,
@@ -54,11 +68,39 @@ void BordPanneauDansRepereCorde(t_ImageBase& pv_image, int32_t p_i1, int32_t p_i
   const t_vect2 O = pv_image.get_pointXY(p_i1);
   pv_image.Translation(O[0], O[1]);
   pv_image.RotationHoriz({0, 0}, pv_image.get_pointXY(p_i2));
-  BordEntreBornesPince(pv_image, p_i1, p_i2, p_iMid, pv_bord);
   const int32_t n = pv_image.NpointsContour() > 0 ? pv_image.NpointsContour() : pv_image.Count();
+  BordEntreBornesPince(n, [&](int32_t i) { return pv_image.get_pointXY(i); }, p_i1, p_i2, p_iMid, pv_bord);
   for (int32_t i = 0; i < n; ++i) pv_contour.Ajouter(pv_image.get_pointXY(i));
   if (n > 0) pv_contour.Ajouter(pv_image.get_pointXY(0));
   pv_barycentre = pv_image.Barycentre();
+}
+
+std::unique_ptr<t_ImageBase_canvas> CanvasAvecTakeUp(const t_ImageBase& p_panneau) {
+  std::unique_ptr<t_ImageBase_canvas> canvas = t_ImageBase_canvas::copie(p_panneau, false);
+  canvas->LireFromTypePoint(/*p_supDoublons=*/false, /*p_fusionneElementsConsecutifs=*/false);
+  float maxTakeUp = 0;
+  canvas->AppliquerTakeUp(/*p_limiter=*/false, maxTakeUp, /*p_forceExtension=*/false);
+  return canvas;
+}
+
+void BordCanvasDansRepereCorde(t_ImageBase_canvas& pv_canvas, int32_t p_id1, int32_t p_id2, int32_t p_idMid,
+                               t_polygone_2d& pv_bord, t_polygone_2d& pv_contour, t_vect2& pv_barycentre) {
+  pv_bord.vider();
+  pv_contour.vider();
+  pv_barycentre = {0, 0};
+  t_bezier* contour = pv_canvas.contour();
+  if (!contour || contour->Count() == 0) return;
+  const int32_t j1 = JointCanvasPince(*contour, p_id1), j2 = JointCanvasPince(*contour, p_id2);
+  const int32_t jMid = JointCanvasPince(*contour, p_idMid);
+  if (j1 < 0 || j2 < 0) return;
+  const t_vect2 O = contour->get_point_controle(10 * j1);
+  pv_canvas.Translation(O[0], O[1]);
+  pv_canvas.RotationHoriz({0, 0}, contour->get_point_controle(10 * j2));
+  BordEntreBornesPince(contour->Count(), [&](int32_t i) { return contour->get_point_controle(10 * i); }, j1, j2, jMid,
+                       pv_bord);
+  t_polygone_2d& poly = contour->Polygone();
+  for (int32_t i = 0; i < poly.Count(); ++i) pv_contour.Ajouter(poly.get_element(i));
+  pv_barycentre = t_polygone_2d(pv_contour).GetBaryCentre();
 }
 
 void t_arbre_zones::CalculerSplinesPince() {
@@ -84,26 +126,28 @@ void t_arbre_zones::CalculerSplinesPince() {
     } catch (const std::exception&) {
       image.reset();
     }
+    // The edges are read where the panel is cut: on its canvas, take-up applied.
+    std::unique_ptr<t_ImageBase_canvas> canvas = image ? CanvasAvecTakeUp(*image) : nullptr;
     if (p > 0) {
-      // A failed flattening leaves an empty dart; the seam still counts as computed.
+      // An edge of fewer than 2 points (a failed flattening) gives the one-point dart
+      // (0, 0); the seam still counts as computed.
       bordB.vider();
-      if (image) {
-        const t_indice_points_coutures pc = image->f_points_coutures;
-        BordPanneauDansRepereCorde(*image, pc.point1_bas, pc.point2_bas, pc.pointmid_bas, bordB, contourB, baryB);
+      if (canvas) {
+        const t_indice_points_coutures pc = canvas->f_points_coutures;
+        BordCanvasDansRepereCorde(*canvas, pc.point1_bas, pc.point2_bas, pc.pointmid_bas, bordB, contourB, baryB);
       }
       f_listeSplinePinceApres->get_element(p - 1)->RemplirAvec(bordB);
       t_liste_vect2 courbe;
-      if (bordA.Count() >= 2 && bordB.Count() >= 2)
-        CalculerCourbePince(bordA, contourA, bordB, contourB, {baryB[0] - baryA[0], baryB[1] - baryA[1]},
-                            get_couture(p - 1)->f_recouvrement, courbe);
+      CalculerCourbePince(bordA, contourA, bordB, contourB, {baryB[0] - baryA[0], baryB[1] - baryA[1]},
+                          get_couture(p - 1)->f_recouvrement, courbe);
       f_listeSplinePince->get_element(p - 1)->RemplirAvec(courbe);
       f_pince_ok->SET_valeur(p - 1, true);
     }
     if (p < n) {
       bordA.vider();
-      if (image) {
-        const t_indice_points_coutures pc = image->f_points_coutures;
-        BordPanneauDansRepereCorde(*image, pc.point1_haut, pc.point2_haut, pc.pointmid_haut, bordA, contourA, baryA);
+      if (canvas) {
+        const t_indice_points_coutures pc = canvas->f_points_coutures;
+        BordCanvasDansRepereCorde(*canvas, pc.point1_haut, pc.point2_haut, pc.pointmid_haut, bordA, contourA, baryA);
       }
       f_listeSplinePinceAvant->get_element(p)->RemplirAvec(bordA);
     }

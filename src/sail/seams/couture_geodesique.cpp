@@ -1,5 +1,6 @@
 // The seam entry points of the geodesics and the overlap line: each takes the seam's
-// ends or polyline and calls the form that takes them.
+// ends or polyline and calls the form that takes them. The 3D ends are the seam's own
+// (PDebut, PFin), which stay on the zone's outline when the plane end maps elsewhere.
 
 #include <memory>
 #include <string>
@@ -19,16 +20,6 @@ t_vect2 extremitePlane(t_couture& p_couture, float p_t) {
   return {P[0], P[1]};
 }
 
-// Stand-in until seams keep their ends on the surface: the plane end mapped onto the
-// zone's surface (the plane point itself when it misses).
-t_vect3 extremiteSurface(t_couture& p_couture, t_arbre_zones& p_zone, const t_vect2& p_plan) {
-  bool out = true, surMoule = false;
-  t_triangleSurface *T = nullptr, *indice = nullptr;
-  const t_vect3 X = p_zone.Point_PlanRef_To_Surface(p_plan, out, T, surMoule, true, false, false, false, indice);
-  (void)p_couture;
-  return out ? p_zone.contour()->Coord3D_PointProjete(p_plan) : X;
-}
-
 }  // namespace
 
 std::unique_ptr<t_polygone_3d> t_surface_trimora::geodesic_M2(
@@ -36,9 +27,9 @@ std::unique_ptr<t_polygone_3d> t_surface_trimora::geodesic_M2(
     float p_precision, int32_t p_nbIterationMax, int32_t& p_methodUsed, std::string& p_DebugInfoCalc,
     bool p_useLocalNormalVect, int32_t p_debugParam, bool p_ForceHautePrecisionAuxExtremites, bool p_ForceMoyenne) {
   const t_vect2 pD = extremitePlane(p_couture, 0), pA = extremitePlane(p_couture, 1);
-  return geodesic_M2(extremiteSurface(p_couture, p_arbreZone, pD), extremiteSurface(p_couture, p_arbreZone, pA), pD,
-                     pA, p_arbreZone, p_refTriangle, p_precision, p_nbIterationMax, p_methodUsed, p_DebugInfoCalc,
-                     p_useLocalNormalVect, p_debugParam, p_ForceHautePrecisionAuxExtremites, p_ForceMoyenne);
+  return geodesic_M2(p_couture.PDebut(), p_couture.PFin(), pD, pA, p_arbreZone, p_refTriangle, p_precision,
+                     p_nbIterationMax, p_methodUsed, p_DebugInfoCalc, p_useLocalNormalVect, p_debugParam,
+                     p_ForceHautePrecisionAuxExtremites, p_ForceMoyenne);
 }
 
 std::unique_ptr<t_polygone_3d> t_arbre_zones::geodesic(t_couture& p_couture,
@@ -48,8 +39,8 @@ std::unique_ptr<t_polygone_3d> t_arbre_zones::geodesic(t_couture& p_couture,
                                                        bool p_useLocalNormalVect, int32_t p_debugParam,
                                                        bool p_ForceHautePrecisionAuxExtremites, bool p_ForceMoyenne) {
   const t_vect2 pD = extremitePlane(p_couture, 0), pA = extremitePlane(p_couture, 1);
-  const t_vect3 D = ZonePlane() ? t_vect3{} : extremiteSurface(p_couture, *this, pD);
-  const t_vect3 A = ZonePlane() ? t_vect3{} : extremiteSurface(p_couture, *this, pA);
+  const t_vect3 D = ZonePlane() ? t_vect3{} : p_couture.PDebut();
+  const t_vect3 A = ZonePlane() ? t_vect3{} : p_couture.PFin();
   return geodesic(D, A, pD, pA, p_refTriangle, p_precision, p_nbIterationMax, p_methodUsed, p_DebugInfoCalc,
                   p_useLocalNormalVect, p_debugParam, p_ForceHautePrecisionAuxExtremites, p_ForceMoyenne);
 }

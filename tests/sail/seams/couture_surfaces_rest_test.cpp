@@ -180,9 +180,11 @@ double Dist(const t_vect3& a, const t_vect3& b) { return std::hypot(a[0] - b[0],
 std::vector<t_vect3> Points(const t_polygone_3d& P) { return P.Items(); }
 
 // The stored end moved 0.01 from where the geodesic stops, in the sail's plane, at an
-// angle a to the geodesic's last step.
+// angle a to the geodesic's last step. On the surface the geodesic runs to the stored end
+// itself; in a split zone it joins the curve's ends and stops short of it.
 TEST(CoutureGeodesique, TheStoredEndIsAppendedWhenTheGeodesicStopsShortInItsDirection) {
   ZonePlate z;
+  z.zone->SetZoneRefendue(true);
   const t_res_idpoly res = z.Croisements(0.5f);
   t_couture_Geo g(z.zone, res, 0, DispoContraintesParDefaut(), false, /*hautePrecision=*/true, false, 0);
   const std::vector<t_vect3> P0 = Points(g.polygone3d());

@@ -260,11 +260,14 @@ public:
   }
 };
 
-TEST(SeamGeodesic, ZoneGeodesicOfASeamRunsBetweenItsMappedEnds) {
+TEST(SeamGeodesic, ZoneGeodesicOfASeamRunsBetweenItsEnds) {
   SailZone z(testsupport::FlatSailDesign());
   CoutureDroite c({-1.5f, -4}, {1, 4});
   const t_vect3 A = c.f_courbe->Point_a(0), B = c.f_courbe->Point_a(1);
   const t_vect3 A3 = z.C().Coord3D_PointProjete({A[0], A[1]}), B3 = z.C().Coord3D_PointProjete({B[0], B[1]});
+  // A seam of no zone keeps the ends it was given.
+  c.f_pointDeb = A3;
+  c.f_pointFin = B3;
   std::vector<t_triangleSurface*> tris;
   int32_t methode = 9;
   std::string debug;

@@ -1,0 +1,53 @@
+#pragma once
+// A closed outline's edges bucketed by position, for the outline queries an overlap or an
+// internal line makes at each of its points: the same answers as
+// t_polygone_2d::est_interieur and IntersectionSegmentPoly (from the first segment, no
+// margin), without a pass over every edge per query.
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "foundation/ke_decla.h"
+
+class t_liste_vect2;
+
+class t_indexAretesContour {
+public:
+  // Edge k runs from point k to point k + 1, the last one back to point 0.
+  explicit t_indexAretesContour(const t_liste_vect2& p_poly);
+  ~t_indexAretesContour();
+
+  // t_polygone_2d::est_interieur of the outline.
+  bool est_interieur(const t_vect2& p_M) const;
+  // IntersectionSegmentPoly(outline, A, B, indice, point, trouve, 0, 0): the crossing on
+  // the lowest-numbered segment (the closing edge is not one). pv_indice and pv_point are
+  // only meaningful when it returns true.
+  bool IntersectionSegment(const t_vect2& p_A, const t_vect2& p_B, int32_t& pv_indice, t_vect2& pv_point) const;
+
+private:
+  // Buckets of edge numbers over a regular division of an interval, stored one after the
+  // other (f_debut[c] .. f_debut[c + 1] for bucket c).
+  struct t_division {
+    double origine = 0, pas = 1;
+    int32_t nombre = 1;
+    int32_t cellule(double p_v) const;
+  };
+  std::vector<t_vect2> f_points;
+  // Built at the first query that needs them.
+  void cadre(double& pv_xmin, double& pv_xmax, double& pv_ymin, double& pv_ymax) const;
+  void construireBandes() const;
+  void construireCellules() const;
+  // Height bands: the edges whose height range meets each band.
+  mutable bool f_bandesFaites = false;
+  mutable t_division f_bandes;
+  mutable std::vector<int32_t> f_debutBandes, f_aretesBandes;
+  // A grid of cells: the segments whose frame meets each cell.
+  mutable bool f_cellulesFaites = false;
+  mutable t_division f_colonnes, f_rangees;
+  mutable std::vector<int32_t> f_debutCellules, f_aretesCellules;
+  // Scratch of the segment queries, kept to spare an allocation per query.
+  mutable std::vector<int32_t> f_candidates;
+  mutable std::unique_ptr<t_liste_vect2> f_segment;
+};
