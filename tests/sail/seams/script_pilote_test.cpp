@@ -93,10 +93,13 @@ TEST(ScriptReconstruire, BlocksReplaceTheSeamsAndGiveTheIdentifiersBackInOrder) 
   for (float h : {0.2f, 0.5f}) s.Z().ajouter_couture(s.z.Couture(h));
   s.Z().get_couture(0)->f_CurveID = "premiere";
   s.Z().get_couture(1)->f_CurveID = "seconde";
-  const t_couture* ancienne = s.Z().get_couture(0);
+  // A mark on the old seams, not their addresses: a freed seam's address may be reused.
+  constexpr float kMarqueAncienne = 123.5f;
+  for (int32_t i = 0; i < 2; ++i) s.Z().get_couture(i)->f_recouvrementPourFSI = kMarqueAncienne;
   s.Z().Script_reconstruire_selon_script(false, nullptr);
   ASSERT_GE(s.Z().NbCoutures(), 3);
-  for (int32_t i = 0; i < s.Z().NbCoutures(); ++i) EXPECT_NE(s.Z().get_couture(i), ancienne);
+  for (int32_t i = 0; i < s.Z().NbCoutures(); ++i)
+    EXPECT_NE(s.Z().get_couture(i)->f_recouvrementPourFSI, kMarqueAncienne);
   EXPECT_EQ(s.Z().get_couture(0)->f_CurveID, "premiere");
   EXPECT_EQ(s.Z().get_couture(1)->f_CurveID, "seconde");
   EXPECT_EQ(s.Z().get_couture(2)->f_CurveID, "");
