@@ -40,9 +40,11 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/shape/ke_skeleton.h"
 #include "scene/elt3d_complexe.h"
+#include "platform/gl_headless.h"
 #include "support/boat_fixtures.h"
 #include "support/pictures.h"
 #include "view2d/chart/UnitSailChart.h"
+#include "view3d/form_sun_pos_params.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "view3d/visionneuse3d.h"
 #include "viewer_app.h"
@@ -61,6 +63,8 @@ struct t_projetTest {
   bool afficherRapport = false;
   std::string commentaire;
   std::string fichierRegles;  // the first sail's rules file
+  bool ombres = false;
+  std::string latitude, longitude;
 };
 
 // The project file's bytes, written by the program's own writer: a support and the chord
@@ -94,6 +98,9 @@ std::vector<uint8_t> octetsProjet(const t_projetTest& p_projet) {
   source.f_motDePasse = p_projet.motDePasse;
   source.f_afficherRapport = p_projet.afficherRapport;
   source.f_commentaire = p_projet.commentaire;
+  source.f_ombresActives = p_projet.ombres;
+  source.f_ObsLatitude = p_projet.latitude;
+  source.f_ObsLongitude = p_projet.longitude;
   TMemoryStream flux;
   source.SaveToStream(flux, p_projet.version, /*p_includeHiddenMeshes=*/true, "28082025", "", rtSingle);
   return flux.Bytes();
@@ -243,6 +250,50 @@ TEST_F(OuvertureProjet, AProjectNamedOnTheCommandLineOpensAfterTheTimerWithItsFi
     EXPECT_TRUE(dialogs.entries().empty());
     fermerProjet();
   }
+}
+
+TEST_F(OuvertureProjet, TheOpenedBoatIsDrawnInTheDockedView) {
+  ASSERT_EQ(ouvrir(projet("a.trj")), 0);
+  TFormVisuSkeleton& visu = *fenetre().FormVisu();
+  constexpr int kL = 320, kH = 240;
+  visu.SetTailleVue(kL, kH);
+  visu.ReconstruireScene();
+  TVisionneuse3D& v = visu.Visionneuse3DSkeleton();
+  v.Paint();
+  v.makeCurrent(true);
+  auto* contexte = static_cast<HeadlessGlContext*>(v.hdc());
+  ASSERT_NE(contexte, nullptr);
+  const std::vector<uint8_t> octets = contexte->readPixels();
+  v.makeCurrent(false);
+  ASSERT_EQ(octets.size(), size_t(kL) * kH * 4);
+  // The background is a vertical gradient: a pixel unlike its row's first one is drawn.
+  int dessines = 0;
+  QImage image(kL, kH, QImage::Format_RGBA8888);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kL; ++x) {
+      const uint8_t* p = &octets[(size_t(y) * kL + size_t(x)) * 4];
+      const uint8_t* bord = &octets[size_t(y) * kL * 4];
+      if (std::abs(p[0] - bord[0]) + std::abs(p[1] - bord[1]) + std::abs(p[2] - bord[2]) > 6) ++dessines;
+      image.setPixel(x, kH - 1 - y, qRgba(p[0], p[1], p[2], 255));
+    }
+  std::filesystem::create_directories(TRIMORA_TEST_WORK_DIR);
+  image.save(QString::fromStdString(std::string(TRIMORA_TEST_WORK_DIR) + "/project_open_view.png"), "PNG");
+  EXPECT_GT(dessines, kL * kH / 100) << "drawn pixels";
+}
+
+TEST_F(OuvertureProjet, AProjectWithShadowsShowsTheSunWindowWithItsPlace) {
+  ASSERT_EQ(ouvrir(projet("a.trj", {.ombres = true, .latitude = "47.5", .longitude = "-3.25"})), 0);
+  TFormTrimoraProjectViewer& f = fenetre();
+  EXPECT_TRUE(f.TBXItemSunPosParams->isVisible());
+  ASSERT_NE(f.f_formSunPosParams, nullptr);
+  EXPECT_TRUE(f.f_formSunPosParams->isVisible());
+  EXPECT_EQ(f.f_formSunPosParams->EditLatitude->text().toStdString(), "47.5");
+  EXPECT_EQ(f.f_formSunPosParams->EditLongitude->text().toStdString(), "-3.25");
+  // A project without shadows hides the item and closes the window.
+  dialogs.scriptAnswer(mrNo);
+  ASSERT_EQ(ouvrir(projet("b.trj")), 0);
+  EXPECT_FALSE(f.TBXItemSunPosParams->isVisible());
+  EXPECT_FALSE(f.f_formSunPosParams->isVisible());
 }
 
 TEST_F(OuvertureProjet, AMissingFileOrAnotherExtensionOnTheCommandLineOpensNothing) {
