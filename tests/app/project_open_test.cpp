@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
@@ -65,6 +66,7 @@ struct t_projetTest {
   std::string fichierRegles;  // the first sail's rules file
   bool ombres = false;
   std::string latitude, longitude;
+  std::vector<std::string> regles;  // the rules text kept in the project under fichierRegles
 };
 
 // The project file's bytes, written by the program's own writer: a support and the chord
@@ -99,6 +101,13 @@ std::vector<uint8_t> octetsProjet(const t_projetTest& p_projet) {
   source.f_afficherRapport = p_projet.afficherRapport;
   source.f_commentaire = p_projet.commentaire;
   source.f_ombresActives = p_projet.ombres;
+  if (!p_projet.regles.empty()) {
+    source.f_afficherReglesMesure = true;
+    source.f_nomsReglesMesure.Add(p_projet.fichierRegles);
+    auto texte = std::make_unique<TStringList>();
+    for (const std::string& l : p_projet.regles) texte->Add(l);
+    source.f_textesReglesMesure.push_back(std::move(texte));
+  }
   source.f_ObsLatitude = p_projet.latitude;
   source.f_ObsLongitude = p_projet.longitude;
   TMemoryStream flux;
@@ -294,6 +303,25 @@ TEST_F(OuvertureProjet, AProjectWithShadowsShowsTheSunWindowWithItsPlace) {
   ASSERT_EQ(ouvrir(projet("b.trj")), 0);
   EXPECT_FALSE(f.TBXItemSunPosParams->isVisible());
   EXPECT_FALSE(f.f_formSunPosParams->isVisible());
+}
+
+TEST_F(OuvertureProjet, TheRulesItemShowsThePanelFilledFromTheProjectRules) {
+  const std::vector<std::string> regles = {"Rules", "v1", "0", "#Measurements", "[Luff]<[Leech]"};
+  ASSERT_EQ(ouvrir(projet("a.trj", {.fichierRegles = "/rules/main.mrl", .regles = regles})), 0);
+  TFormTrimoraProjectViewer& f = fenetre();
+  EXPECT_EQ(f.GetGaugeParameters()->f_filePathGauge, "/rules/main.mrl");
+  EXPECT_EQ(f.GetGaugeParameters()->f_nomsPolygoneUsedForGauge.Lines(), (std::vector<std::string>{"[Luff]", "[Leech]"}));
+  TFormVisuSkeleton& visu = *f.FormVisu();
+  ASSERT_TRUE(visu.TBXItemMRules->isVisible());
+  visu.TBXItemMRules->trigger();
+  EXPECT_FALSE(visu.f_MRulesMasquees);
+  ASSERT_EQ(visu.ListBoxGaugeVS->count(), 2);
+  EXPECT_NE(visu.ListBoxGaugeVS->item(0)->text().toStdString().find("Luff"), std::string::npos);
+  // A project without rules hides the item.
+  dialogs.scriptAnswer(mrNo);
+  ASSERT_EQ(ouvrir(projet("b.trj")), 0);
+  EXPECT_FALSE(visu.TBXItemMRules->isVisible());
+  EXPECT_TRUE(visu.f_MRulesMasquees);
 }
 
 TEST_F(OuvertureProjet, AMissingFileOrAnotherExtensionOnTheCommandLineOpensNothing) {
