@@ -18,6 +18,7 @@
 #include "app/UnitTrimoraProjectViewer.h"
 #include "app/FormPasswordDlg.h"
 #include "app/opening_services.h"
+#include "app/viewer_windows.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "config/placeholder_addresses.h"
@@ -433,9 +434,19 @@ void TFormTrimoraProjectViewer::afficherMessageEtNumero() {
   } else {
     TBXAlignmentPanelBoatNumber->hide();
   }
-  // Side windows: the side-window issue refreshes them ("Sail chart" and friends are empty
-  // until then); exactly one loaded project shows the first visible of them.
-  if (f_nomsProjetsCharges.Count() == 1) {
+  // Side windows: an open one is refreshed, else exactly one loaded project shows the first
+  // visible of them. The associated-information window's active page is its own issue's:
+  // until then the picture when there is one.
+  QWidget* chart = FormSailChart();
+  QWidget* information = FormTrmViewerAssociatedInformationPanel();
+  if (chart && chart->isVisible()) {
+    TBXItemSailChartClick();
+  } else if (information && information->isVisible()) {
+    if (TBXItemShowAssociatedPicture->isVisible())
+      TBXItemShowAssociatedPictureClick();
+    else
+      TBXItemShowAssociatedTextClick();
+  } else if (f_nomsProjetsCharges.Count() == 1) {
     if (TBXItemSailChart->isVisible())
       TBXItemSailChartClick();
     else if (TBXItemShowAssociatedPicture->isVisible())

@@ -10,7 +10,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
+#include <QUrl>
 #include <QTimer>
 
 #include <deque>
@@ -26,6 +28,7 @@
 #include "app/FormPasswordDlg.h"
 #include "app/UnitTrimoraProjectViewer.h"
 #include "app/opening_services.h"
+#include "app/viewer_windows.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "config/placeholder_addresses.h"
 #include "files/UnitKTqvStream.h"
@@ -46,6 +49,7 @@
 #include "support/pictures.h"
 #include "view2d/chart/UnitSailChart.h"
 #include "view3d/form_sun_pos_params.h"
+#include "view3d/form_visu_section.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "view3d/visionneuse3d.h"
 #include "viewer_app.h"
@@ -563,6 +567,48 @@ TEST_F(OuvertureProjet, DroppedFilesGoToTheirHandlerByExtension) {
   EXPECT_TRUE(dialogs.entries().empty());
   EXPECT_EQ(materiaux.size(), 1u);
   EXPECT_EQ(dessins.size(), 1u);
+}
+
+TEST_F(OuvertureProjet, FilesDroppedOnTheMainWindowOrTheThreeDViewOpen) {
+  const std::string a = projet("a.trj"), b = projet("b.trj", {.voiles = {"JIB"}});
+  TFormTrimoraProjectViewer& f = fenetre();
+  QMimeData donnees;
+  donnees.setUrls({QUrl::fromLocalFile(QString::fromStdString(a))});
+  QDragEnterEvent entree(QPoint(10, 10), Qt::CopyAction, &donnees, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&f, &entree);
+  EXPECT_TRUE(entree.isAccepted());
+  QDropEvent depot(QPointF(10, 10), Qt::CopyAction, &donnees, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&f, &depot);
+  EXPECT_EQ(f.f_nomFichierProjet, a);
+  // The 3D view window hands its drops to the main window.
+  dialogs.scriptAnswer(mrNo);
+  f.FormVisu()->DeposerFichiers({b});
+  EXPECT_EQ(f.f_nomFichierProjet, b);
+  EXPECT_EQ(identsVoiles(), std::vector<std::string>{"JIB"});
+}
+
+TEST_F(OuvertureProjet, TheSectionsWindowGetsTheOpenedSails) {
+  ASSERT_EQ(ouvrir(projet("a.trj", {.voiles = {"MAIN", "JIB"}})), 0);
+  TFormTrimoraProjectViewer& f = fenetre();
+  TFormVisuSection* sections = FormVisuSection();
+  ASSERT_NE(sections, nullptr);
+  ASSERT_EQ(sections->listeVoileSk(), &f.GetBateauCourant()->liste_voiles());
+  EXPECT_EQ(sections->listeVoileSk()->Count(), 2);
+  EXPECT_EQ(sections->VoileSk(), f.GetVoileCourante());
+  QAction* parametres = f.FormVisu()->TBXSubmenuSections->findChild<QAction*>("TBXSubmenuSectionsParameters");
+  ASSERT_NE(parametres, nullptr);
+  parametres->trigger();
+  EXPECT_TRUE(sections->isVisible());
+}
+
+TEST_F(OuvertureProjet, ClosingTheWindowEndsALockWait) {
+  pendantAttente = [this](int64_t p_depuis) {
+    if (p_depuis == 500) fenetre().close();
+  };
+  reponsesMotDePasse = {"wrong"};
+  EXPECT_EQ(ouvrir(projet("p.trj", {.motDePasse = "s3cret"})), 2);
+  EXPECT_EQ(horloge, 500);
+  EXPECT_TRUE(attentes.empty());
 }
 
 TEST_F(OuvertureProjet, APictureBecomesTheBackgroundOnlyWhenTheLibraryUsesTheProjectBackground) {
