@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QEventLoop>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -292,6 +293,35 @@ TEST_F(OuvertureProjet, TheOpenedBoatIsDrawnInTheDockedView) {
   std::filesystem::create_directories(TRIMORA_TEST_WORK_DIR);
   image.save(QString::fromStdString(std::string(TRIMORA_TEST_WORK_DIR) + "/project_open_view.png"), "PNG");
   EXPECT_GT(dessines, kL * kH / 100) << "drawn pixels";
+}
+
+TEST_F(OuvertureProjet, ARotatingSeriesOfTheOpenedProjectWritesAnAnimatedGif) {
+  ASSERT_EQ(ouvrir(projet("a.trj")), 0);
+  TFormVisuSkeleton& visu = *fenetre().FormVisu();
+  visu.f_pauseCapture = [](int32_t) {};
+  visu.SetTailleVue(160, 120);
+  const std::filesystem::path dossier = std::filesystem::path(TRIMORA_TEST_WORK_DIR) / "project_open_gif";
+  std::filesystem::remove_all(dossier);
+  int32_t nbImages = 0, largeur = 0, hauteur = 0;
+  bool simple = false;
+  visu.SaveScreenShots((dossier / "projet.gif").string(), "gif", false, 0, 0, 40, 120, 200, /*p_rotationStep=*/90,
+                       /*p_duration=*/400, 1, /*p_mode=*/1, /*p_jpg=*/false, /*p_gif=*/false, /*p_animatedGif=*/true,
+                       90, nbImages, largeur, hauteur, simple);
+  const std::string boucle = (dossier / "projet_loop.gif").string();
+  ASSERT_TRUE(std::filesystem::is_regular_file(boucle));
+  QImageReader lecteur(QString::fromStdString(boucle));
+  ASSERT_TRUE(lecteur.canRead());
+  int images = 0;
+  for (QImage image = lecteur.read(); !image.isNull(); image = lecteur.read(), ++images) {
+    // Not all background: some pixel differs from the top-left one.
+    const QRgb fond = image.pixel(0, 0);
+    int differents = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (image.pixel(x, y) != fond) ++differents;
+    EXPECT_GT(differents, image.width() * image.height() / 100) << "frame " << images;
+  }
+  EXPECT_EQ(images, 4);
 }
 
 TEST_F(OuvertureProjet, AProjectWithShadowsShowsTheSunWindowWithItsPlace) {
