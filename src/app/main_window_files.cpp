@@ -27,6 +27,7 @@
 #include "measure/base/UnitSailSpecLibrary.h"
 #include "measure/sheets/UnitBoatGenOD.h"
 #include "platform/dialogs.h"
+#include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_file_dialogs.h"
 #include "platform/simple_message.h"
 #include "platform/streams.h"
@@ -116,8 +117,11 @@ std::string TFormTrimoraProjectViewer::dossierInitial(const char* p_extension) {
 
 namespace {
 
+// The program's file dialog; under another dialog service (batch runs, tests) nothing is
+// chosen, as no one is there to answer.
 std::string choisirFichierQt(QWidget* p_parent, const std::string& p_titre, const std::string& p_dossier,
                              const std::string& p_filtre, const std::string& p_extensionDefaut) {
+  if (dynamic_cast<QtDialogs*>(&dialogs()) == nullptr) return "";
   std::unique_ptr<QFileDialog> d = CreateFileDialog(p_parent, QString::fromStdString(p_titre),
                                                     QString::fromStdString(p_dossier),
                                                     QString::fromStdString(FiltreQt(p_filtre)));

@@ -118,7 +118,8 @@ int32_t TFormTrimoraProjectViewer::OuvrirProjet(const std::string& p_fichier, TM
       copie.Clear();
     }
     copie.SetPosition(0);
-    if (f_appProject) *f_appProject = t_AppProject{};
+    // The mobile-app project's reset comes with its class; the stand-in holds only the last
+    // login, which a reset keeps.
     // 3.5
     bool ajouter = false;
     if (projetAvecRig())
@@ -306,7 +307,9 @@ void TFormTrimoraProjectViewer::preparerBateau(t_bateau& p_bateau) {
     };
   }
   t_elt3d_complexe* rig = p_bateau.Rig();
-  rig->f_identificateur = AjouterEllipse(RetirerEllipse(rig->f_identificateur));
+  std::string ident = rig->f_identificateur;
+  for (std::string sans = RetirerEllipse(ident); sans != ident; sans = RetirerEllipse(ident)) ident = sans;
+  rig->f_identificateur = AjouterEllipse(ident);
   rig->f_listeRessourcesNames = &f_projet->f_nomsRessources;
   rig->f_listeRessourcesStreams = &f_projet->f_fluxRessources;
   rig->invalider3D();

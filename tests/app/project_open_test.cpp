@@ -259,6 +259,10 @@ TEST_F(OuvertureProjet, AProjectNamedOnTheCommandLineOpensAfterTheTimerWithItsFi
     EXPECT_EQ(f.GetVoileCourante()->f_identificateur, "MAIN");
     EXPECT_EQ(f.FormVisu()->GetVoileSk(), f.GetVoileCourante());
     EXPECT_EQ(f.TBXSubmenuItemSailSelected->title().toStdString(), "MAIN");
+    // The rig's name ends with exactly one ellipsis.
+    const std::string rig = f.GetBateauCourant()->Rig()->f_identificateur;
+    EXPECT_EQ(RetirerEllipse(rig) + "\u2026", rig);
+    EXPECT_EQ(RetirerEllipse(RetirerEllipse(rig)), RetirerEllipse(rig));
     EXPECT_EQ(ftl(), "\r\n");
     EXPECT_EQ(config().Paths.LastOpenedFile, chemin);
     EXPECT_TRUE(dialogs.entries().empty());
