@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <QTimer>
 
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
 
 #include "app/FormPasswordDlg.h"
 #include "app/UnitTrimoraProjectViewer.h"
@@ -360,6 +363,23 @@ TEST_F(OuvertureProjet, TheRulesItemShowsThePanelFilledFromTheProjectRules) {
   ASSERT_EQ(ouvrir(projet("b.trj")), 0);
   EXPECT_FALSE(visu.TBXItemMRules->isVisible());
   EXPECT_TRUE(visu.f_MRulesMasquees);
+}
+
+// The real program started on the offscreen platform with a project as argument, stopped
+// after a few seconds: it was still running, and its opening wrote the empty start-up list.
+TEST(ProjectOpenProgram, TheProgramOpensTheProjectNamedAsItsArgument) {
+  EnregistrerGenresBateau();
+  const std::string home = std::string(TRIMORA_TEST_WORK_DIR) + "/project_open_home";
+  std::filesystem::remove_all(home);
+  std::filesystem::create_directories(home);
+  const std::string chemin = home + "/Boat Project.TRJ";
+  ecrireOctets(chemin, octetsProjet({}));
+  const std::string commande = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen HOME='" + home +
+                               "' XDG_CONFIG_HOME='" + home + "/config' timeout -s TERM 4 '" + TRIMORA_VIEWER_EXE +
+                               "' '" + chemin + "' > /dev/null 2>&1";
+  const int brut = std::system(commande.c_str());
+  EXPECT_EQ(WIFEXITED(brut) ? WEXITSTATUS(brut) : -1, 124);
+  EXPECT_EQ(lireTexte(home + "/TrimoraViewer/ftl.dat"), "\r\n");
 }
 
 TEST_F(OuvertureProjet, AMissingFileOrAnotherExtensionOnTheCommandLineOpensNothing) {
