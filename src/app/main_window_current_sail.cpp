@@ -7,6 +7,8 @@
 #include <exception>
 #include <filesystem>
 #include <system_error>
+#include <typeinfo>
+#include <vector>
 
 #include "app/UnitTrimoraProjectViewer.h"
 #include "app/viewer_windows.h"
@@ -28,6 +30,11 @@ bool texteNonVide(const TStringList& p_lignes) {
   if (p_lignes.Count() > 1) return true;
   if (p_lignes.Count() == 0) return false;
   return p_lignes[0].find_first_not_of(" \t\r\n") != std::string::npos;
+}
+
+// A loaded project's group: a drawing's frame, or the rig of an added project read whole.
+bool estGroupe(const t_element3D* p_element) {
+  return p_element && (typeid(*p_element) == typeid(t_repere_cplx) || typeid(*p_element) == typeid(t_elt3d_complexe));
 }
 
 }  // namespace
@@ -151,15 +158,15 @@ void TFormTrimoraProjectViewer::AjouterProjetCharge(bool p_ajoute, const std::st
   TBXItemShowAssociatedPicture->setVisible(image);
   TBXItemShowAssociatedText->setVisible(texte);
   TBXItemRigStructure->setVisible(edition);
-  // 4. The groups directly under the rig, one per addition.
+  // 4. The groups directly under the rig, one per addition; a first project read without
+  // a group of its own has none, so the groups answer the last loaded projects.
   std::string caption = "Projects";
   if (const t_bateau* b = GetBateauCourant(); b && b->Rig()) {
-    int32_t rang = 0;
-    for (int32_t i = 0; i < b->Rig()->NbEnfants(); ++i) {
-      const auto* groupe = dynamic_cast<const t_repere_cplx*>(b->Rig()->Enfant(i));
-      if (!groupe) continue;
-      if (rang++ == f_indiceProjetCharge) caption = groupe->f_identificateur;
-    }
+    std::vector<const t_element3D*> groupes;
+    for (int32_t i = 0; i < b->Rig()->NbEnfants(); ++i)
+      if (estGroupe(b->Rig()->Enfant(i))) groupes.push_back(b->Rig()->Enfant(i));
+    const int32_t indice = f_indiceProjetCharge - (f_nomsProjetsCharges.Count() - int32_t(groupes.size()));
+    if (indice >= 0 && indice < int32_t(groupes.size())) caption = groupes[size_t(indice)]->f_identificateur;
   }
   TBXSubmenuItemProjectSelected->setTitle(QString::fromStdString(caption));
 }

@@ -454,6 +454,8 @@ TEST_F(OuvertureProjet, ASecondProjectAsksAddOrReplaceAndAddingKeepsBoth) {
   EXPECT_TRUE(fenetre().TBXSubmenuItemProjectSelected->menuAction()->isVisible());
   EXPECT_EQ(identsVoiles(), (std::vector<std::string>{"MAIN", "JIB"}));
   EXPECT_EQ(fenetre().f_nomsProjetsCharges.Count(), 2);
+  // The added project's rig joins the rig as one group, which "Projects" names.
+  EXPECT_EQ(fenetre().TBXSubmenuItemProjectSelected->title().toStdString(), "ROOT");
 
   dialogs.clear();
   dialogs.scriptAnswer(mrNo);
