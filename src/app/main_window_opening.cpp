@@ -34,6 +34,7 @@
 #include "platform/streams.h"
 #include "platform/system_folders.h"
 #include "rig/bateau.h"
+#include "rules/UnitGaugeParameters.h"
 #include "sail/element/ke_voileSk.h"
 #include "scene/elt3d_complexe.h"
 #include "view2d/chart/UnitSailChart.h"
@@ -187,6 +188,8 @@ bool TFormTrimoraProjectViewer::projetAvecRig() const {
 
 void TFormTrimoraProjectViewer::viderAffichageAvantLecture() {
   SetVoileCourante(nullptr, false);
+  // The rules keep their text but let go of the sail, which the read may free.
+  if (f_gaugeParameters) f_gaugeParameters->updateWithVoileSk(nullptr);
   if (f_visu) {
     f_visu->SetBateau(nullptr);
     f_visu->TBXAlignmentPanelLogo->hide();
