@@ -174,7 +174,8 @@ public:
   // The setup window on its connection page (default: nothing until the setup issue).
   std::function<void()> f_ouvrirReglagesConnexion;
   // Stand-in: the library's rules stream and `ReadSailSpecNamedListFromStream` come with
-  // the sail-specification library's rules; until then no named list is found.
+  // "Sail-specification conditions, loading rules, spec values to sail variables"; until
+  // then no named list is found.
   std::function<bool(const std::string& p_nom, TStringList& pv_lignes)> f_lireReglesBibliotheque;
 
   // ---- Command handlers; the empty ones are filled by the work named above each group
