@@ -866,9 +866,11 @@ TEST_F(OuvertureProjet, TheVizadCaptionFollowsTheCurrentSail) {
 }
 
 TEST_F(OuvertureProjet, RulesComeFromTheProjectCopyThenTheLibraryThenTheFile) {
-  const std::string fichier = folder.write("regles/r.mru", "ignored\r\n");
+  const std::string fichier = folder.write("regles/r.mru", "Rules\r\nv1\r\n0\r\n#Measurements\r\n[Luff]\r\n");
   TFormTrimoraProjectViewer& f = fenetre();
   ASSERT_EQ(ouvrir(projet("a.trj")), 0);
+  TFormVisuSkeleton& visu = *f.FormVisu();
+  visu.f_MRulesMasquees = false;
   std::vector<std::string> lus;
   bool bibliotheque = false;
   f.f_lireReglesBibliotheque = [&](const std::string& p_nom, TStringList& pv_lignes) {
@@ -879,9 +881,15 @@ TEST_F(OuvertureProjet, RulesComeFromTheProjectCopyThenTheLibraryThenTheFile) {
   // None anywhere but the file: read from it; no file: empty rules.
   f.ChargerMRules(fichier);
   EXPECT_EQ(f.GetGaugeParameters()->f_filePathGauge, fichier);
+  EXPECT_EQ(f.GetGaugeParameters()->f_nomsPolygoneUsedForGauge.Lines(), std::vector<std::string>{"[Luff]"});
+  EXPECT_EQ(visu.ListBoxGaugeVS->count(), 1);
   EXPECT_EQ(f.f_projet->f_nomsReglesMesure.Count(), 0);
   f.ChargerMRules(folder / "regles/absent.mru");
   EXPECT_EQ(f.GetGaugeParameters()->f_filePathGauge, folder / "regles/absent.mru");
+  EXPECT_EQ(f.GetGaugeParameters()->f_nomsPolygoneUsedForGauge.Count(), 0);
+  // The panel is refilled: its empty form.
+  ASSERT_EQ(visu.ListBoxGaugeVS->count(), 1);
+  EXPECT_EQ(visu.ListBoxGaugeVS->item(0)->text().toStdString(), "--");
   // The library's list is copied into the project, then the copy is used.
   bibliotheque = true;
   f.ChargerMRules("lib.mru");
