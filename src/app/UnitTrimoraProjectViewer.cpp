@@ -35,6 +35,7 @@
 #include "platform/registry.h"
 #include "rig/bateau.h"
 #include "rules/UnitGaugeParameters.h"
+#include "view2d/chart/UnitSailChart.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "view3d/form_sun_pos_params.h"
 #include "view3d/form_visu_section.h"
@@ -395,6 +396,7 @@ bool TFormTrimoraProjectViewer::FormCloseQuery() {
 void TFormTrimoraProjectViewer::FormDestroy() {
   if (f_detruite) return;
   f_detruite = true;
+  f_fermeture = true;
   // 1.
   setAcceptDrops(false);
   qApp->removeEventFilter(this);
@@ -463,6 +465,8 @@ void TFormTrimoraProjectViewer::closeEvent(QCloseEvent* p_event) {
     return;
   }
   p_event->accept();
+  // A lock wait in progress ends before the window goes.
+  f_fermeture = true;
   // The main window's closing ends the program, whatever other window is open.
   QCoreApplication::quit();
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/viewer_version.h"
+#include "platform/image_decode.h"
 #include "platform/string_list.h"
 #include "view3d/opengl_control.h"
 
@@ -34,6 +35,12 @@ class t_gaugeParameters;
 class t_element3D;
 class t_liste_elements_3d;
 struct TMessage;
+class TMemoryStream;
+class t_SailChart;
+class QDragEnterEvent;
+class QDropEvent;
+class t_interfacePublisher;
+struct t_parametresImportDxf;
 
 // Stand-in for the sleep-mode thread until "Window services, sleep mode, about and update
 // hand-off, and drawing import" brings it: created suspended, never runs.
@@ -95,6 +102,29 @@ public:
   t_bateau* GetBateauCourant() const;
   t_gaugeParameters* GetGaugeParameters() const { return f_gaugeParameters.get(); }
   void RafraichirAffichage();
+
+  // ---- Opening (main_window_opening.cpp)
+  // Result codes of a project read.
+  static constexpr int32_t kOuvertureOk = 0, kOuvertureMotDePasse = 2, kOuvertureTropRecent = -1,
+                           kOuvertureInvalide = 1;
+  // The lock interval before the first wrong password and its cap: a doubled interval
+  // never locks opening for longer than a minute.
+  static constexpr int64_t kVerrouInitialMs = 1000, kVerrouMaxMs = 60000;
+  // Opens p_fichier, or p_flux named p_fichier; returns the read's result code (the lock
+  // set on entry gives kOuvertureMotDePasse without reading).
+  int32_t OuvrirProjet(const std::string& p_fichier, TMemoryStream* p_flux, bool p_demanderTqv,
+                       bool p_memoriserFichier);
+  void SetVoileCourante(t_VoileSk* p_voile, bool p_garderPointDeVue);
+  void ChargerMRules(const std::string& p_fichier);
+  void AjouterProjetCharge(bool p_ajoute, const std::string& p_fichier);
+  void MajCaptionVizad();
+  void ChargerFichierTQV(const std::string& p_fichier);
+  void ImporterDonneesCommande(const std::string& p_fichier);
+  // The project named by the start-up list "ftl.dat", or "".
+  std::string LireFichierFtl() const;
+  void EcrireFichierFtl(const std::string& p_fichier) const;
+  // The files of one drop, in order.
+  void DeposerFichiers(const std::vector<std::string>& p_fichiers);
   // Agent mode is offered: the build switch is on and the library holds a specification.
   bool ModeAgentDisponible() const { return f_modeAgentDisponible; }
   // Agent mode from the library's content (FormCreate step 7; tests give a library that
@@ -119,6 +149,34 @@ public:
   std::function<TFormVisuSkeleton*()> f_formVisu;
   // Whether the machine is a tablet (default: the platform's answer).
   std::function<bool()> f_estTablette;
+  // The password question; true when confirmed (default: the password dialog).
+  std::function<bool(std::string& pv_motDePasse)> f_demanderMotDePasse;
+  // One step of the lock wait: lets the application run p_ms (tests give a fake clock).
+  std::function<void(int32_t p_ms)> f_attendre;
+  // A file dialog: caption, initial folder, filter in "Name (*.x)|*.x" form; the chosen
+  // file, or "" when cancelled (default: the program's file dialog).
+  std::function<std::string(const std::string& p_titre, const std::string& p_dossier, const std::string& p_filtre,
+                            const std::string& p_extensionDefaut)>
+      f_choisirFichier;
+  // Stand-in: the update hand-off ("New version available...") comes with "Window services,
+  // sleep mode, about and update hand-off, and drawing import"; until then nothing runs.
+  std::function<void()> f_lancerMiseAJour;
+  // Stand-in: `ImporterDxfDansBateau` comes with "Window services, sleep mode, about and
+  // update hand-off, and drawing import"; until then a drawing drop imports nothing.
+  std::function<void(t_bateau& p_bateau, const std::string& p_fichier, t_parametresImportDxf& pv_parametres)>
+      f_importerDxfDansBateau;
+  // Stand-in: `ChargerCarteMateriaux` (".trx") comes with "Materials panel and rig structure
+  // panel"; until then a material map is ignored.
+  std::function<void(const std::string& p_fichier)> f_chargerCarteMateriaux;
+  // Stand-in: the online order window `TFormPublisher` comes with "Project service SOAP
+  // interface and the order publisher"; until then none, and "Open online..." opens nothing.
+  std::function<std::unique_ptr<t_interfacePublisher>()> f_creerPublisher;
+  // The setup window on its connection page (default: nothing until the setup issue).
+  std::function<void()> f_ouvrirReglagesConnexion;
+  // Stand-in: the library's rules stream and `ReadSailSpecNamedListFromStream` come with
+  // "Sail-specification conditions, loading rules, spec values to sail variables"; until
+  // then no named list is found.
+  std::function<bool(const std::string& p_nom, TStringList& pv_lignes)> f_lireReglesBibliotheque;
 
   // ---- Command handlers; the empty ones are filled by the work named above each group
   void TBXItemSunPosParamsClick();
@@ -208,9 +266,17 @@ public:
   std::unique_ptr<t_ListeSailSpec> f_listeSailSpec;
   // The library's display flags: use the project's logo, the project's background.
   bool f_sailSpecUtiliseLogoProjet = true, f_sailSpecUtiliseFondProjet = true;
-  // One entry per project loaded into the scene.
+  // One entry per project loaded into the scene, with copies of its side-window content.
   TStringList f_nomsProjetsCharges;
+  std::vector<std::unique_ptr<t_SailChart>> f_chartsProjetsCharges;
+  std::vector<std::unique_ptr<t_Bitmap32>> f_imagesProjetsCharges;
+  std::vector<std::unique_ptr<TStringList>> f_textesProjetsCharges;
+  std::vector<bool> f_editionRigProjetsCharges;
   int32_t f_indiceProjetCharge = -1;
+  // The next lock's interval.
+  int64_t f_intervalleVerrouMs = kVerrouInitialMs;
+  // Set when the window closes: a lock wait ends at once.
+  bool f_fermeture = false;
   std::unique_ptr<TFormSunPosParams> f_formSunPosParams;
   std::unique_ptr<t_AppProject> f_appProject;
   TStringList f_nomsTypesVoiles, f_nomsCourtsTypesVoiles;
@@ -285,6 +351,8 @@ protected:
   void closeEvent(QCloseEvent* p_event) override;
   void resizeEvent(QResizeEvent* p_event) override;
   bool eventFilter(QObject* p_objet, QEvent* p_event) override;
+  void dragEnterEvent(QDragEnterEvent* p_event) override;
+  void dropEvent(QDropEvent* p_event) override;
 
 private:
   // The table frees the 3D view window first: the pointer clears itself then.
@@ -300,6 +368,21 @@ private:
   void creerPanneauxLateraux();
   // Shows the sail-specification library's logo in the 3D view, when it has one.
   void afficherLogoBibliotheque();
+  // Opening steps (main_window_opening.cpp).
+  void viderAffichageAvantLecture();
+  int32_t lireProjet(TMemoryStream& p_copie, const std::string& p_fichier, bool p_ajouter, std::string& pv_version);
+  bool verifierMotDePasse(const t_TrimoraViewerProject& p_projet);
+  void afficherEchecLecture(int32_t p_resultat, const std::string& p_version);
+  void preparerBateau(t_bateau& p_bateau);
+  void appliquerOptionsProjet();
+  void appliquerLogoEtFond();
+  void afficherMessageEtNumero();
+  void attendreFinVerrou();
+  void demanderTqvAssocie(const std::string& p_fichier);
+  void importerDxfDepose(const std::string& p_fichier, int32_t p_rang, bool& pv_memesReglages,
+                         t_parametresImportDxf& pv_parametres);
+  bool projetAvecRig() const;
+  std::string dossierInitial(const char* p_extension);
   void creerMinuteries();
   void brancherEvenementsLogiciel();
   void configurerMenusOuvrirEnregistrer();

@@ -36,18 +36,8 @@ void TFormTrimoraProjectViewer::TBXSubmenuItemToolsPopup() {
   TBXItemTabletMode->setChecked(f_visu && f_visu->GetTabletMode());
 }
 
-void TFormTrimoraProjectViewer::RafraichirAffichage() {
-  if (f_visu) f_visu->ReconstruireScene();
-}
-
 // ---- Opening projects: command line, start-up list, dialogs, drops and the current sail
-void TFormTrimoraProjectViewer::TBXItemOpenProjectClick() {}
-void TFormTrimoraProjectViewer::TBXItemOpenProjectOnlineClick() {}
-void TFormTrimoraProjectViewer::TBXItemOpenTqvClick() {}
 void TFormTrimoraProjectViewer::TBXLabelItemCommentClick() {}
-void TFormTrimoraProjectViewer::TimerFileLoadingTimer() {}
-void TFormTrimoraProjectViewer::TimerWrongPassTimer() { TimerWrongPass->stop(); }
-void TFormTrimoraProjectViewer::WMDropFiles(TMessage&) {}
 
 // ---- Batch mode: request folder polling, GIF screenshots and the clipboard copy
 void TFormTrimoraProjectViewer::TimerBatchTimer() {}

@@ -253,6 +253,8 @@ void TFormTrimoraProjectViewer::creerPanneauxLateraux() {
   PanelStructureResize->setCursor(Qt::SplitHCursor);
   TBXAlignmentPanelMaterials = panneau(PanelContent, "TBXAlignmentPanelMaterials");
   TBXAlignmentPanelBoatNumber = panneau(PanelContent, "TBXAlignmentPanelBoatNumber");
+  auto* labelBN = new QLabel("BN", TBXAlignmentPanelBoatNumber);
+  labelBN->setObjectName("LabelBoatNumber");
   TBXAlignmentPanelViews = panneau(PanelContent, "TBXAlignmentPanelViews");
   TBXAlignmentPanelMesure = panneau(PanelContent, "TBXAlignmentPanelMesure");
   TBXAlignmentPanelDisplayedMessage = panneau(PanelContent, "TBXAlignmentPanelDisplayedMessage");

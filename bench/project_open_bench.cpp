@@ -1,0 +1,187 @@
+// Opening a project in the main window (read, placement, scene rebuild, rules, first frame
+// drawn headless) with 2 and then 8 test sails, each into a fresh main window: 4 times the
+// sails may take at most 5 times as long, and the main window's own share (everything but
+// the read and one scene rebuild, both timed alone in the same run) stays under a fifth.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTimer>
+
+#include <ctime>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/UnitTrimoraProjectViewer.h"
+#include "config/UnitTrimoraSoftware.h"
+#include "files/UnitTrimoraViewerProject.h"
+#include "platform/registry.h"
+#include "platform/streams.h"
+#include "rig/bateau.h"
+#include "rig/placement/placement_registration.h"
+#include "rig/placement/support_triangu.h"
+#include "rig/placement/tri_cordes.h"
+#include "sail/element/ke_voileSk.h"
+#include "sail/shape/ke_skeleton.h"
+#include "scene/element_factory.h"
+#include "scene/elt3d_complexe.h"
+#include "support/sail_fixtures.h"
+#include "view3d/UnitFormVisuSkeleton.h"
+#include "view3d/visionneuse3d.h"
+
+namespace {
+
+constexpr double kRapportVoilesMax = 5;
+constexpr double kPartFenetreMax = 0.2;
+
+// Processor time: the machine may be shared while the bench runs.
+struct horloge {
+  static std::clock_t now() { return std::clock(); }
+};
+double secondes(std::clock_t a, std::clock_t b) { return double(b - a) / CLOCKS_PER_SEC; }
+
+QApplication& applicationBanc() {
+  static int argc = 1;
+  static char nom[] = "project_open_bench";
+  static char* argv[] = {nom, nullptr};
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // Never destroyed: Qt's own statics may be gone at exit.
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+// A project of p_nbVoiles flat test sails on one chord geometry, as the program writes it.
+std::vector<uint8_t> projetBanc(int32_t p_nbVoiles) {
+  t_TrimoraViewerProject source;
+  auto bateau = std::make_unique<t_bateau>();
+  t_elt3d_complexe& rig = *bateau->Rig();
+  auto support = std::make_unique<t_SupportTriangu>();
+  support->f_identificateur = "SUPPORT";
+  rig.ajouter_element(std::move(support));
+  auto bloc = std::make_unique<t_ptri_cordes>();
+  bloc->nom = "GEO1";
+  bloc->f_RefSupport = "SUPPORT";
+  bloc->f_RefTypeVoile = "MAINSAIL";
+  auto geo = std::make_unique<t_tri_Cordes>(std::move(bloc));
+  geo->f_identificateur = "GEO1";
+  rig.ajouter_element(std::move(geo));
+  rig.reassigne_scene(&rig);
+  bateau->RetrouverTrianguFromRig();
+  for (int32_t i = 0; i < p_nbVoiles; ++i) {
+    auto voile = std::make_unique<t_VoileSk>();
+    voile->Setskeleton(testsupport::LoadSkeleton(testsupport::CamberedSailStream(), testsupport::kFarFutureStamp,
+                                                 rtSingle, voile.get()));
+    voile->f_identificateur = "SAIL" + std::to_string(i);
+    auto native = std::make_unique<t_tri_Cordes>();
+    native->Adapte(voile->skeleton()->GetTriangle());
+    bateau->AjouterVoile(std::make_unique<t_elt_listeVoiles>(std::move(voile), std::move(native), 0, "", 0, 0, 1));
+  }
+  source.f_bateaux->ajouter(std::move(bateau));
+  TMemoryStream flux;
+  source.SaveToStream(flux, kVersionProjetProgramme, true, "28082025", "", rtSingle);
+  return flux.Bytes();
+}
+
+struct t_temps {
+  double total = 0, lecture = 0, reconstruction = 0;
+};
+
+// One opening into a fresh main window; then, alone, the read of the same bytes and the
+// first scene rebuild of the boat read in a fresh view (its sails placed beforehand).
+t_temps ouvrir(const std::string& p_fichier, const std::vector<uint8_t>& p_octets) {
+  t_temps t;
+  {
+    TFormVisuSkeleton visu(/*p_hoteOpenGL=*/false);
+    visu.SetTailleVue(320, 240);
+    TFormTrimoraProjectViewer fenetre;
+    fenetre.f_formVisu = [&visu] { return &visu; };
+    fenetre.FormCreate();
+    fenetre.f_arguments.clear();
+    fenetre.InitialiserFenetrePrincipale();
+    fenetre.TimerFileLoading->stop();
+    const auto t2 = horloge::now();
+    fenetre.OuvrirProjet(p_fichier, nullptr, /*p_demanderTqv=*/false, /*p_memoriserFichier=*/false);
+    visu.Visionneuse3DSkeleton().Paint();
+    t.total = secondes(t2, horloge::now());
+    visu.SetVoileSk(nullptr);
+    visu.SetBateau(nullptr);
+    visu.setParent(nullptr);
+  }
+  {
+    t_TrimoraViewerProject projet;
+    TMemoryStream flux;
+    std::vector<uint8_t> copie = p_octets;
+    flux.SetBytes(std::move(copie));
+    t_chaine8 version;
+    t_ReelTypeEnum reel = rtSingle;
+    const auto t0 = horloge::now();
+    projet.LoadFromStream(flux, "", false, false, p_fichier, version, reel);
+    t.lecture = secondes(t0, horloge::now());
+    t_bateau& bateau = *projet.f_bateaux->get_bateau(0);
+    bateau.Rig()->invalider3D();
+    bateau.Rig()->Recalculer3DSiNecessaire();
+    for (int32_t i = 0; i < bateau.liste_voiles().Count(); ++i)
+      bateau.AjusterVoileSurTriangu(i, false, false, false, false);
+    TFormVisuSkeleton seule(/*p_hoteOpenGL=*/false);
+    seule.SetTailleVue(320, 240);
+    seule.SetBateau(&bateau);
+    seule.SetVoileSk(bateau.liste_voiles().get_voileSk(0));
+    const auto t1 = horloge::now();
+    seule.ReconstruireScene();
+    t.reconstruction = secondes(t1, horloge::now());
+    seule.SetVoileSk(nullptr);
+    seule.SetBateau(nullptr);
+  }
+  return t;
+}
+
+void BM_OuvrirProjet(benchmark::State& state) {
+  applicationBanc();
+  const std::filesystem::path dossier = std::filesystem::temp_directory_path() / "trimora_project_open_bench";
+  std::filesystem::create_directories(dossier);
+  SetRegistryFileName((dossier / "registry.xml").string());
+  RegisterSceneElementClasses(TheElementFactory());
+  RegisterPlacementElementClasses(TheElementFactory());
+  CreateTrimoraSoftware();
+  TrimoraSoftware->f_isViewer = true;
+  const std::vector<uint8_t> deux = projetBanc(2), huit = projetBanc(8);
+  const std::string fichierDeux = (dossier / "deux.trj").string(), fichierHuit = (dossier / "huit.trj").string();
+  for (const auto& [chemin, octets] : {std::pair{fichierDeux, &deux}, std::pair{fichierHuit, &huit}}) {
+    std::ofstream f(chemin, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(octets->data()), std::streamsize(octets->size()));
+  }
+  t_temps somme2, somme8;
+  for (auto _ : state) {
+    const t_temps a = ouvrir(fichierDeux, deux);
+    const t_temps b = ouvrir(fichierHuit, huit);
+    for (auto [s, t] : {std::pair{&somme2, a}, std::pair{&somme8, b}}) {
+      s->total += t.total;
+      s->lecture += t.lecture;
+      s->reconstruction += t.reconstruction;
+    }
+  }
+  const double rapport = somme2.total > 0 ? somme8.total / somme2.total : 0;
+  const double total = somme2.total + somme8.total;
+  const double propre = total - (somme2.lecture + somme8.lecture + somme2.reconstruction + somme8.reconstruction);
+  const double part = total > 0 ? propre / total : 0;
+  state.counters["rapport_voiles"] = rapport;
+  state.counters["part_fenetre"] = part;
+  state.counters["ms_2"] = 1000 * somme2.total / double(state.iterations());
+  state.counters["ms_8"] = 1000 * somme8.total / double(state.iterations());
+  std::fprintf(stderr, "2 sails: %.1f ms (read %.1f, rebuild %.1f); 8 sails: %.1f ms (read %.1f, rebuild %.1f)\n",
+               1000 * somme2.total / double(state.iterations()), 1000 * somme2.lecture / double(state.iterations()),
+               1000 * somme2.reconstruction / double(state.iterations()), 1000 * somme8.total / double(state.iterations()),
+               1000 * somme8.lecture / double(state.iterations()),
+               1000 * somme8.reconstruction / double(state.iterations()));
+  if (rapport > kRapportVoilesMax) state.SkipWithError("8 sails take more than 5 times as long as 2");
+  if (part >= kPartFenetreMax) state.SkipWithError("the main window's own share is a fifth or more of the opening");
+  DiscardTrimoraSoftware();
+}
+BENCHMARK(BM_OuvrirProjet)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace

@@ -1,0 +1,172 @@
+// The current sail, its measurement rules, the display refresh and the list of projects
+// loaded into the scene.
+
+#include <QAction>
+#include <QMenu>
+
+#include <exception>
+#include <filesystem>
+#include <system_error>
+#include <typeinfo>
+#include <vector>
+
+#include "app/UnitTrimoraProjectViewer.h"
+#include "app/viewer_windows.h"
+#include "files/UnitTrimoraViewerProject.h"
+#include "platform/streams.h"
+#include "rig/bateau.h"
+#include "rules/UnitGaugeParameters.h"
+#include "sail/element/ke_voileSk.h"
+#include "sail/shape/ke_skeleton.h"
+#include "scene/elt3d_complexe.h"
+#include "view2d/chart/UnitSailChart.h"
+#include "view3d/UnitFormVisuSkeleton.h"
+#include "view3d/form_visu_section.h"
+
+namespace {
+
+// A text that is more than one blank line.
+bool texteNonVide(const TStringList& p_lignes) {
+  if (p_lignes.Count() > 1) return true;
+  if (p_lignes.Count() == 0) return false;
+  return p_lignes[0].find_first_not_of(" \t\r\n") != std::string::npos;
+}
+
+// A loaded project's group: a drawing's frame, or the rig of an added project read whole.
+bool estGroupe(const t_element3D* p_element) {
+  return p_element && (typeid(*p_element) == typeid(t_repere_cplx) || typeid(*p_element) == typeid(t_elt3d_complexe));
+}
+
+}  // namespace
+
+void TFormTrimoraProjectViewer::RafraichirAffichage() {
+  // 1. Materials mode is the materials panel's (its issue draws only the current sail).
+  // 2.
+  if (f_visu) {
+    if (f_visu->f_visuSection) {
+      f_visu->f_visuSection->Setinvalide(true);
+      if (f_visu->f_visuSection->Visible()) f_visu->f_visuSection->MAJ();
+    }
+    f_visu->ReconstruireScene();
+  }
+  // 3. The report window comes with its own issue.
+  // 4.
+  MajCaptionVizad();
+}
+
+void TFormTrimoraProjectViewer::MajCaptionVizad() {
+  const t_bateau* bateau = GetBateauCourant();
+  QAction* vizad = TBXSubmenuItemSailSelected->menuAction();
+  if (!bateau || bateau->liste_voiles().Count() == 0) {
+    vizad->setEnabled(false);
+    TBXItemEditCurrentSail->setEnabled(false);
+    TBXSubmenuItemSailSelected->setTitle("No sail");
+    return;
+  }
+  vizad->setEnabled(true);
+  if (f_voileCourante) {
+    TBXSubmenuItemSailSelected->setTitle(QString::fromStdString(f_voileCourante->f_identificateur));
+    TBXItemEditCurrentSail->setEnabled(true);
+  } else {
+    TBXSubmenuItemSailSelected->setTitle("Select sail");
+    TBXItemEditCurrentSail->setEnabled(false);
+  }
+}
+
+void TFormTrimoraProjectViewer::SetVoileCourante(t_VoileSk* p_voile, bool p_garderPointDeVue) {
+  // 1.
+  f_voileCourante = p_voile;
+  // 2.
+  if (f_visu) {
+    const bool sansCadrage = f_visu->f_sansCadrage;
+    f_visu->f_sansCadrage = sansCadrage || p_garderPointDeVue;
+    f_visu->SetVoileSk(p_voile);
+    f_visu->f_sansCadrage = sansCadrage;
+  }
+  if (TFormVisuSection* sections = FormVisuSection()) sections->SetVoileSk(p_voile);
+  // 3.
+  if (p_voile && p_voile->skeleton() && !p_voile->skeleton()->MRulesFilename().empty())
+    ChargerMRules(p_voile->skeleton()->MRulesFilename());
+  // 4.
+  RafraichirAffichage();
+}
+
+void TFormTrimoraProjectViewer::ChargerMRules(const std::string& p_fichier) {
+  if (!f_gaugeParameters) f_gaugeParameters = std::make_unique<t_gaugeParameters>(nullptr);
+  // 1.
+  f_gaugeParameters->viderGauge();
+  f_gaugeParameters->f_filePathGauge = p_fichier;
+  // 2. to 4.
+  const TStringList* copie = nullptr;
+  if (f_projet) {
+    const int32_t i = f_projet->f_nomsReglesMesure.IndexOf(p_fichier);
+    if (i >= 0 && size_t(i) < f_projet->f_textesReglesMesure.size() && f_projet->f_textesReglesMesure[size_t(i)])
+      copie = f_projet->f_textesReglesMesure[size_t(i)].get();
+  }
+  TStringList lignes;
+  if (copie) {
+    f_gaugeParameters->LoadGaugeFromStringList(*copie);
+  } else if (f_lireReglesBibliotheque && f_lireReglesBibliotheque(p_fichier, lignes)) {
+    if (f_projet) {
+      f_projet->f_nomsReglesMesure.Add(p_fichier);
+      f_projet->f_textesReglesMesure.push_back(std::make_unique<TStringList>(lignes));
+    }
+    f_gaugeParameters->LoadGaugeFromStringList(lignes);
+  } else {
+    std::error_code e;
+    if (!p_fichier.empty() && std::filesystem::is_regular_file(p_fichier, e)) {
+      try {
+        lignes.LoadFromFile(p_fichier);
+        f_gaugeParameters->LoadGaugeFromStringList(lignes);
+      } catch (const std::exception&) {
+      }
+    }
+  }
+  // 5.
+  if (f_visu) f_visu->RemplirPanneauMRules();
+}
+
+void TFormTrimoraProjectViewer::AjouterProjetCharge(bool p_ajoute, const std::string& p_fichier) {
+  // 1.
+  if (!p_ajoute) {
+    f_nomsProjetsCharges.Clear();
+    f_chartsProjetsCharges.clear();
+    f_imagesProjetsCharges.clear();
+    f_textesProjetsCharges.clear();
+    f_editionRigProjetsCharges.clear();
+  }
+  // 2.
+  f_nomsProjetsCharges.Add(p_fichier);
+  const t_TrimoraViewerProject* p = f_projet.get();
+  f_chartsProjetsCharges.push_back(p && p->f_sailChart ? t_SailChart::copie(*p->f_sailChart) : nullptr);
+  f_imagesProjetsCharges.push_back(p && p->f_image.Width > 0 && p->f_image.Height > 0
+                                       ? std::make_unique<t_Bitmap32>(p->f_image)
+                                       : nullptr);
+  f_textesProjetsCharges.push_back(p && p->f_texteHTML.Count() > 0 ? std::make_unique<TStringList>(p->f_texteHTML)
+                                                                     : nullptr);
+  f_editionRigProjetsCharges.push_back(p && p->f_autoriserEditionGreement);
+  f_indiceProjetCharge = f_nomsProjetsCharges.Count() - 1;
+  // 3.
+  bool chart = false, image = false, texte = false, edition = false;
+  for (size_t i = 0; i < f_chartsProjetsCharges.size(); ++i) {
+    chart = chart || (f_chartsProjetsCharges[i] && f_chartsProjetsCharges[i]->Count() > 0);
+    image = image || (f_imagesProjetsCharges[i] && !f_imagesProjetsCharges[i]->Pixels.empty());
+    texte = texte || (f_textesProjetsCharges[i] && texteNonVide(*f_textesProjetsCharges[i]));
+    edition = edition || f_editionRigProjetsCharges[i];
+  }
+  TBXItemSailChart->setVisible(chart);
+  TBXItemShowAssociatedPicture->setVisible(image);
+  TBXItemShowAssociatedText->setVisible(texte);
+  TBXItemRigStructure->setVisible(edition);
+  // 4. The groups directly under the rig, one per addition; a first project read without
+  // a group of its own has none, so the groups answer the last loaded projects.
+  std::string caption = "Projects";
+  if (const t_bateau* b = GetBateauCourant(); b && b->Rig()) {
+    std::vector<const t_element3D*> groupes;
+    for (int32_t i = 0; i < b->Rig()->NbEnfants(); ++i)
+      if (estGroupe(b->Rig()->Enfant(i))) groupes.push_back(b->Rig()->Enfant(i));
+    const int32_t indice = f_indiceProjetCharge - (f_nomsProjetsCharges.Count() - int32_t(groupes.size()));
+    if (indice >= 0 && indice < int32_t(groupes.size())) caption = groupes[size_t(indice)]->f_identificateur;
+  }
+  TBXSubmenuItemProjectSelected->setTitle(QString::fromStdString(caption));
+}

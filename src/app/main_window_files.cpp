@@ -1,0 +1,427 @@
+// The ways a file reaches the viewer besides the command line: the "Open..." items, the
+// online opening, dropped files, production-details values and order data.
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMimeData>
+#include <QUrl>
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "app/UnitTrimoraProjectViewer.h"
+#include "app/opening_services.h"
+#include "config/UnitTrimoraSoftware.h"
+#include "config/UnitTypeTrimora2004.h"
+#include "files/UnitKTqvStream.h"
+#include "files/UnitTrimoraViewerProject.h"
+#include "foundation/ke_TOOLS.h"
+#include "measure/base/UnitSailSpecLibrary.h"
+#include "measure/sheets/UnitBoatGenOD.h"
+#include "platform/dialogs.h"
+#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_file_dialogs.h"
+#include "platform/simple_message.h"
+#include "platform/streams.h"
+#include "platform/system_folders.h"
+#include "platform/window_message.h"
+#include "report/details/production_details.h"
+#include "rig/bateau.h"
+#include "sail/element/UnitKProprietesVoile.h"
+#include "sail/element/ke_voileSk.h"
+#include "scene/elt3d_complexe.h"
+#include "view3d/UnitFormVisuSkeleton.h"
+#include "view3d/visionneuse3d.h"
+
+namespace {
+
+t_configRecord* configFichiers() { return TrimoraSoftware ? &TrimoraSoftware->Config() : nullptr; }
+
+std::string minuscules(std::string p_texte) {
+  std::transform(p_texte.begin(), p_texte.end(), p_texte.begin(),
+                 [](unsigned char c) { return char(std::tolower(c)); });
+  return p_texte;
+}
+
+std::string extensionFichier(const std::string& p_fichier) {
+  return minuscules(std::filesystem::path(p_fichier).extension().string());
+}
+
+bool fichierRegulier(const std::string& p_fichier) {
+  std::error_code e;
+  return !p_fichier.empty() && std::filesystem::is_regular_file(p_fichier, e);
+}
+
+int32_t nbDetails(const t_ProductionDetailsPtr& p_details) { return p_details ? p_details->Count() : -1; }
+
+// Text of a small stream, to look for the server's error.
+std::string texteFlux(TMemoryStream& p_flux) {
+  const std::vector<uint8_t>& o = p_flux.Bytes();
+  return std::string(o.begin(), o.end());
+}
+
+constexpr int64_t kTailleMinFichierServeur = 1000;
+
+}  // namespace
+
+bool AdresseServeurValide(const std::string& p_adresse) {
+  const std::string a = minuscules(p_adresse);
+  return !a.empty() && (a.rfind("http://", 0) == 0 || a.rfind("https://", 0) == 0);
+}
+
+std::string NomFichierSurDansDossier(const std::string& p_nom) {
+  if (p_nom.empty() || p_nom.find_first_of("/\\") != std::string::npos || p_nom.find("..") != std::string::npos)
+    return "";
+  return p_nom;
+}
+
+std::string FiltreQt(const std::string& p_filtre) {
+  std::vector<std::string> morceaux;
+  size_t debut = 0;
+  while (true) {
+    const size_t fin = p_filtre.find('|', debut);
+    morceaux.push_back(p_filtre.substr(debut, fin == std::string::npos ? std::string::npos : fin - debut));
+    if (fin == std::string::npos) break;
+    debut = fin + 1;
+  }
+  std::string qt;
+  for (size_t i = 0; i + 1 < morceaux.size(); i += 2) {
+    std::string motifs = morceaux[i + 1];
+    std::replace(motifs.begin(), motifs.end(), ';', ' ');
+    if (!qt.empty()) qt += ";;";
+    qt += morceaux[i] + " (" + motifs + ")";
+  }
+  return qt;
+}
+
+// ---------------------------------------------------------------------------------------
+// File dialogs
+
+std::string TFormTrimoraProjectViewer::dossierInitial(const char* p_extension) {
+  t_configRecord* c = configFichiers();
+  if (!c) return DossierProgramme();
+  if (c->Paths.LastOpenedFile.empty()) {
+    const std::filesystem::path programme = QCoreApplication::applicationFilePath().toStdString();
+    c->Paths.LastOpenedFile = std::filesystem::path(programme).replace_extension(p_extension).string();
+  }
+  return std::filesystem::path(c->Paths.LastOpenedFile).parent_path().string();
+}
+
+namespace {
+
+// The program's file dialog; under another dialog service (batch runs, tests) nothing is
+// chosen, as no one is there to answer.
+std::string choisirFichierQt(QWidget* p_parent, const std::string& p_titre, const std::string& p_dossier,
+                             const std::string& p_filtre, const std::string& p_extensionDefaut) {
+  if (dynamic_cast<QtDialogs*>(&dialogs()) == nullptr) return "";
+  std::unique_ptr<QFileDialog> d = CreateFileDialog(p_parent, QString::fromStdString(p_titre),
+                                                    QString::fromStdString(p_dossier),
+                                                    QString::fromStdString(FiltreQt(p_filtre)));
+  d->setAcceptMode(QFileDialog::AcceptOpen);
+  d->setFileMode(QFileDialog::ExistingFile);
+  d->setDefaultSuffix(QString::fromStdString(p_extensionDefaut));
+  if (d->exec() != QDialog::Accepted || d->selectedFiles().isEmpty()) return "";
+  return d->selectedFiles().front().toStdString();
+}
+
+}  // namespace
+
+void TFormTrimoraProjectViewer::TBXItemOpenProjectClick() {
+  if (f_verrouMotDePasse) return;
+  // 1.
+  std::string filtre = f_modeAgent ? "Brevix project (*.TRJ;*.TRJA)|*.trj;*.trja|Material file (*.TRX)|*.trx"
+                                   : "Trimora project (*.TRJ)|*.trj|Material file (*.TRX)|*.trx";
+  if (f_projet && f_projet->f_afficherRapport) filtre += "|Productions details file (*.TQV)|*.tqv";
+  // 2.
+  const std::string dossier = dossierInitial(".trj");
+  // 3.
+  const std::string fichier = f_choisirFichier ? f_choisirFichier("Load project...", dossier, filtre, "trj")
+                                               : choisirFichierQt(this, "Load project...", dossier, filtre, "trj");
+  if (fichier.empty()) return;
+  const std::string e = extensionFichier(fichier);
+  if (e == ".trj" || e == ".trja")
+    OuvrirProjet(fichier, nullptr, /*p_demanderTqv=*/true, /*p_memoriserFichier=*/true);
+  else if (e == ".trx") {
+    if (f_chargerCarteMateriaux) f_chargerCarteMateriaux(fichier);
+  } else if (e == ".xsc" || e == ".xml" || e == ".xelv")
+    ImporterDonneesCommande(fichier);
+  else if (e == ".tqv")
+    ChargerFichierTQV(fichier);
+}
+
+void TFormTrimoraProjectViewer::TBXItemOpenTqvClick() {
+  if (f_verrouMotDePasse || !f_projet) return;
+  const std::string filtre = "Productions details file (*.TQV)|*.tqv";
+  const std::string dossier = dossierInitial(".tqv");
+  const std::string fichier =
+      f_choisirFichier ? f_choisirFichier("Load production details...", dossier, filtre, "tqv")
+                       : choisirFichierQt(this, "Load production details...", dossier, filtre, "tqv");
+  if (!fichier.empty() && extensionFichier(fichier) == ".tqv") ChargerFichierTQV(fichier);
+}
+
+// ---------------------------------------------------------------------------------------
+// Online opening
+
+void TFormTrimoraProjectViewer::TBXItemOpenProjectOnlineClick() {
+  t_configRecord* c = configFichiers();
+  // 1.
+  auto adresse = [c] { return c ? c->BrevixConnection.ServerURL : std::string(); };
+  if (!AdresseServeurValide(adresse())) {
+    if (MessageDlg("Your server URL is not defined in the setup or is not valid.\rDo you want to define it now?",
+                   mtConfirmation, mbYesNo) != mrYes)
+      return;
+    if (f_ouvrirReglagesConnexion) f_ouvrirReglagesConnexion();
+    if (!AdresseServeurValide(adresse())) {
+      ShowMessage("Error: your server URL is not valid.");
+      return;
+    }
+  }
+  // 2.
+  const std::string dossierTemp = DossierSpecial(CSIDL_PERSONAL) + "/TrimoraViewer/tmp/";
+  // 3.
+  std::unique_ptr<t_interfacePublisher> publisher = f_creerPublisher ? f_creerPublisher() : nullptr;
+  if (!publisher) return;
+  publisher->initDialog("open", c ? c->KwoOnlineServices.Username : std::string(), dossierTemp, adresse());
+  publisher->executeOpen();
+  // 4., 5.
+  const std::string nom = publisher->NomFichier();
+  if (publisher->CommandeOuverte() && !nom.empty()) {
+    TMemoryStream* flux = publisher->FluxFichier();
+    if (flux && flux->Size() < kTailleMinFichierServeur &&
+        texteFlux(*flux).find("failed to open stream: No such file or directory") != std::string::npos) {
+      MessageSimple("Error", "Error. The file was not found on the server!");
+    } else if (flux) {
+      OuvrirProjet(nom, flux, /*p_demanderTqv=*/false, /*p_memoriserFichier=*/true);
+    }
+  } else if (!nom.empty()) {
+    MessageSimple("Error", "Error opening file from server.");
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Drops
+
+void TFormTrimoraProjectViewer::dragEnterEvent(QDragEnterEvent* p_event) {
+  if (acceptDrops() && p_event->mimeData()->hasUrls()) p_event->acceptProposedAction();
+}
+
+void TFormTrimoraProjectViewer::dropEvent(QDropEvent* p_event) {
+  std::vector<std::string> fichiers;
+  for (const QUrl& url : p_event->mimeData()->urls())
+    if (url.isLocalFile()) fichiers.push_back(url.toLocalFile().toStdString());
+  p_event->acceptProposedAction();
+  DeposerFichiers(fichiers);
+}
+
+void TFormTrimoraProjectViewer::DeposerFichiers(const std::vector<std::string>& p_fichiers) {
+  TMessage message;
+  message.Msg = WM_DROPFILES;
+  message.fichiers = p_fichiers;
+  WMDropFiles(message);
+}
+
+void TFormTrimoraProjectViewer::WMDropFiles(TMessage& p_message) {
+  if (p_message.Msg != WM_DROPFILES || f_verrouMotDePasse) return;
+  int32_t rangDxf = 0;
+  bool memesReglages = false;
+  t_parametresImportDxf parametres;
+  for (const std::string& fichier : p_message.fichiers) {
+    // Folders and anything that is not a plain file are not opened.
+    if (!fichierRegulier(fichier)) continue;
+    const std::string e = extensionFichier(fichier);
+    try {
+      if (e == ".trj" || e == ".trja") {
+        try {
+          OuvrirProjet(fichier, nullptr, /*p_demanderTqv=*/true, /*p_memoriserFichier=*/true);
+        } catch (const std::exception&) {
+          MessageSimple("Error", "Error during file loading");
+        }
+      } else if (e == ".tqv") {
+        ChargerFichierTQV(fichier);
+      } else if (e == ".bmp" || e == ".jpg" || e == ".jpeg") {
+        if (f_sailSpecUtiliseFondProjet && f_visu) {
+          f_visu->Visionneuse3DSkeleton().LoadTextureFromBitmap(fichier, nullptr, /*p_fond=*/true, /*p_crop=*/true,
+                                                                /*p_FlipVertAxis=*/false);
+          f_visu->Visionneuse3DSkeleton().Repaint();
+        }
+      } else if (e == ".mru") {
+        ChargerMRules(fichier);
+        // The adjustment window comes with its own issue.
+        if (f_visu && !f_visu->f_MRulesMasquees) f_visu->RemplirPanneauMRules();
+      } else if (e == ".trx") {
+        if (f_chargerCarteMateriaux) f_chargerCarteMateriaux(fichier);
+      } else if (e == ".xsc" || e == ".xml" || e == ".xelv") {
+        ImporterDonneesCommande(fichier);
+      } else if (e == ".dxf" && !f_modeAgent) {
+        importerDxfDepose(fichier, rangDxf++, memesReglages, parametres);
+      }
+    } catch (const std::exception&) {
+      // A fault of one file never stops the drop.
+      MessageSimple("Error", "Error during file loading");
+    }
+  }
+}
+
+void TFormTrimoraProjectViewer::importerDxfDepose(const std::string& p_fichier, int32_t p_rang,
+                                                  bool& pv_memesReglages, t_parametresImportDxf& pv_parametres) {
+  // 1.
+  bool ajouter = false;
+  if (projetAvecRig())
+    ajouter = MessageDlgBoutons("Add elements to current project or replace the current project?", mtConfirmation,
+                                mbYesNo, "", mrNone, {}, {"Add elements", "Replace"}) == mrYes;
+  // 2.
+  if (ajouter) {
+    TBXSubmenuItemProjectSelected->menuAction()->setVisible(true);
+  } else {
+    SetVoileCourante(nullptr, false);
+    if (f_visu) f_visu->SetBateau(nullptr);
+    f_projet = std::make_unique<t_TrimoraViewerProject>();
+    f_projet->f_bateaux->ajouter(std::make_unique<t_bateau>());
+  }
+  // 3.
+  t_bateau* bateau = GetBateauCourant();
+  if (!bateau) {
+    f_projet->f_bateaux->ajouter(std::make_unique<t_bateau>());
+    bateau = GetBateauCourant();
+  }
+  if (f_visu) f_visu->SetBateau(bateau);
+  // 4.
+  if (p_rang == 1)
+    pv_memesReglages = MessageDlg("Use same settings for all the files to load?", mtConfirmation, mbYesNo) == mrYes;
+  // 5.
+  pv_parametres.pointsAttache = false;
+  pv_parametres.cables = false;
+  pv_parametres.interactif = false;
+  if (p_rang == 0 || !pv_memesReglages) pv_parametres.simplifier = true;
+  if (f_importerDxfDansBateau) f_importerDxfDansBateau(*bateau, p_fichier, pv_parametres);
+  // 6.
+  AjouterProjetCharge(ajouter, p_fichier);
+  RafraichirAffichage();
+}
+
+// ---------------------------------------------------------------------------------------
+// Production-details values
+
+void TFormTrimoraProjectViewer::ChargerFichierTQV(const std::string& p_fichier) {
+  if (!f_projet || !f_projet->f_afficherRapport) return;
+  // 1.
+  if (!fichierRegulier(p_fichier)) {
+    ShowMessage("Cannot open file:\"" + p_fichier + "\".");
+    return;
+  }
+  // 2.
+  if (t_configRecord* c = configFichiers()) c->Paths.LastOpenedFile = p_fichier;
+  TMemoryStream flux;
+  bool charge = false;
+  try {
+    flux.LoadFromFile(p_fichier);
+    flux.SetPosition(0);
+    t_TQVStreamReader lecteur(&flux);
+    lecteur.ReadFromStream();
+    // 3.
+    t_bateau* bateau = f_visu && f_visu->GetBateau() ? f_visu->GetBateau() : GetBateauCourant();
+    const int32_t nbProjet = bateau ? bateau->liste_voiles().Count() : 0;
+    const int32_t nbFichier = lecteur.Count();
+    if (nbProjet != nbFichier) {
+      ShowMessage("Vizad count from tqv and loaded project are not the same.\r\nNumber of vizad in project: " +
+                  std::to_string(nbProjet) + ".\r\nNumber of vizad in tqv file: " + std::to_string(nbFichier) +
+                  ".\r\nLoading is canceled.");
+    } else {
+      bool memesNoms = true;
+      for (int32_t i = 0; i < nbProjet && memesNoms; ++i) {
+        const t_VoileSk* v = bateau->liste_voiles().get_voileSk(i);
+        memesNoms = v && lecteur.Get(i) && lecteur.Get(i)->f_identificateur == v->f_identificateur;
+      }
+      bool memeFormat = true;
+      for (int32_t i = 0; i < nbProjet && memesNoms && memeFormat; ++i) {
+        const t_VoileSk* v = bateau->liste_voiles().get_voileSk(i);
+        const int32_t a = v->ProprietesVoile() ? nbDetails(v->ProprietesVoile()->f_SailProductionDetails) : -1;
+        const int32_t b = nbDetails(lecteur.Get(i)->f_SailProductionDetails);
+        memeFormat = (a < 0) == (b < 0) && a == b;
+      }
+      if (!memesNoms) {
+        ShowMessage("Vizad from tqv and loaded project have different names.\r\nLoading is cancelled.");
+      } else if (!memeFormat) {
+        ShowMessage("Vizad from tqv and loaded project have different production details format.\r\nLoading is "
+                    "cancelled.");
+      } else {
+        // 4.
+        for (int32_t i = 0; i < nbProjet; ++i)
+          if (t_proprietesVoile* p = bateau->liste_voiles().get_voileSk(i)->ProprietesVoile())
+            p->copierValeursFrom(*lecteur.Get(i));
+        charge = true;
+      }
+    }
+  } catch (const std::exception&) {
+    charge = false;
+  }
+  // 5. The report window comes with its own issue.
+  RafraichirAffichage();
+  // 6.
+  if (charge)
+    ShowMessage("Production details values loaded successfully!\r\n(from file: \"" +
+                std::filesystem::path(p_fichier).filename().string() + "\")");
+}
+
+// ---------------------------------------------------------------------------------------
+// Order data
+
+void TFormTrimoraProjectViewer::ImporterDonneesCommande(const std::string& p_fichier) {
+  // 1.
+  if (!fichierRegulier(p_fichier)) return;
+  const t_configRecord* c = configFichiers();
+  const std::string dossierTemp = c ? c->Paths.TempFolder : std::string();
+  // 2. No order file is read: the list of per-sail design inputs stays empty.
+  // 3. The library's spreadsheet, written under its own base name only, inside the
+  // temporary folder, then deleted again.
+  const std::string nom = f_listeSailSpec ? NomFichierSurDansDossier(f_listeSailSpec->f_AutoExcelFileName) : "";
+  if (!f_listeSailSpec || nom.empty() || !f_listeSailSpec->f_AutoExcelFile ||
+      f_listeSailSpec->f_AutoExcelFile->Size() == 0 || dossierTemp.empty()) {
+    ShowMessage("Error! Excel file for automatic process not defined.");
+    return;
+  }
+  const std::filesystem::path copie = std::filesystem::path(dossierTemp) / nom;
+  std::error_code e;
+  std::filesystem::create_directories(dossierTemp, e);
+  std::filesystem::remove(copie, e);
+  try {
+    f_listeSailSpec->f_AutoExcelFile->SaveToFile(copie.string());
+  } catch (const std::exception&) {
+  }
+  if (!fichierRegulier(copie.string())) {
+    ShowMessage("Error! impossible to create file: " + copie.string());
+    return;
+  }
+  std::filesystem::remove(copie, e);
+  // 4.
+  SetVoileCourante(nullptr, false);
+  if (f_visu) f_visu->SetBateau(nullptr);
+  if (f_projet) {
+    f_projet->f_bateaux->vider();
+    f_projet->Reinitialiser(/*p_libererBateaux=*/true, /*p_viderBateaux=*/false);
+  } else {
+    f_projet = std::make_unique<t_TrimoraViewerProject>();
+  }
+  if (f_projet->f_sailSpecs && f_listeSailSpec) f_projet->f_sailSpecs->CopieFrom(*f_listeSailSpec);
+  // 5.
+  try {
+    std::ofstream info(std::filesystem::path(dossierTemp) / "BrevixInfoFromEOL.txt", std::ios::binary);
+    info << "Brevix infos:\r\n";
+  } catch (const std::exception&) {
+  }
+  // 6. Stand-in: the boat sheet is initialised from the library by "Agent flow: sheets and
+  // windows by sail type"; until then only the agent name.
+  auto feuille = std::make_unique<t_BoatGenOD>();
+  if (c) feuille->f_AgentName = c->PersonalInformation.AgentName;
+  f_projet->AjouterPriseCotes(std::move(feuille), -1);
+  // 7. No per-sail inputs.
+  RafraichirAffichage();
+}

@@ -1,0 +1,549 @@
+// Opening a project: the read with its password and lock, the display set-up, the
+// start-up list "ftl.dat" and the file-loading timer.
+
+#include <QAction>
+#include <QImage>
+#include <QPixmap>
+#include <QEventLoop>
+#include <QLabel>
+#include <QMenu>
+#include <QTimer>
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "app/UnitTrimoraProjectViewer.h"
+#include "app/FormPasswordDlg.h"
+#include "app/opening_services.h"
+#include "app/viewer_windows.h"
+#include "config/UnitTrimoraSoftware.h"
+#include "config/UnitTypeTrimora2004.h"
+#include "config/placeholder_addresses.h"
+#include "files/UnitTrimoraViewerProject.h"
+#include "foundation/ke_TOOLS.h"
+#include "measure/base/UnitSailSpecLibrary.h"
+#include "measure/base/UnitPriseCotesBase.h"
+#include "measure/sheets/UnitBoatGenOD.h"
+#include "platform/atomic_write.h"
+#include "platform/dialogs.h"
+#include "platform/image_decode.h"
+#include "platform/simple_message.h"
+#include "platform/streams.h"
+#include "platform/system_folders.h"
+#include "rig/bateau.h"
+#include "rules/UnitGaugeParameters.h"
+#include "sail/element/ke_voileSk.h"
+#include "scene/elt3d_complexe.h"
+#include "view2d/chart/UnitSailChart.h"
+#include "view3d/UnitFormVisuSkeleton.h"
+#include "view3d/form_sun_pos_params.h"
+#include "view3d/visionneuse3d.h"
+
+namespace {
+
+t_configRecord* configOuverture() { return TrimoraSoftware ? &TrimoraSoftware->Config() : nullptr; }
+
+std::string extensionMinuscule(const std::string& p_fichier) {
+  std::string e = std::filesystem::path(p_fichier).extension().string();
+  std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return e;
+}
+
+bool fichierExiste(const std::string& p_fichier) {
+  std::error_code e;
+  return !p_fichier.empty() && std::filesystem::is_regular_file(p_fichier, e);
+}
+
+std::string sansBlancs(const std::string& p_texte) {
+  const size_t debut = p_texte.find_first_not_of(" \t\r\n");
+  if (debut == std::string::npos) return "";
+  return p_texte.substr(debut, p_texte.find_last_not_of(" \t\r\n") - debut + 1);
+}
+
+bool estProjet(const std::string& p_extension) { return p_extension == ".trj" || p_extension == ".trja"; }
+bool estCommande(const std::string& p_extension) {
+  return p_extension == ".xsc" || p_extension == ".xml" || p_extension == ".xelv";
+}
+
+// The viewer's own folder in the documents folder (which honours "DocFolder.txt").
+std::string dossierDocumentsViewer() { return DossierSpecial(CSIDL_PERSONAL) + "/TrimoraViewer/"; }
+
+// Equal texts in a time that does not depend on where they differ.
+bool textesEgauxTempsConstant(const std::string& p_a, const std::string& p_b) {
+  const size_t n = std::max(p_a.size(), p_b.size());
+  unsigned difference = unsigned(p_a.size() != p_b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned char a = i < p_a.size() ? static_cast<unsigned char>(p_a[i]) : 0;
+    const unsigned char b = i < p_b.size() ? static_cast<unsigned char>(p_b[i]) : 0;
+    difference |= unsigned(a ^ b);
+  }
+  return difference == 0;
+}
+
+constexpr int32_t kPasAttenteVerrouMs = 50;
+constexpr int32_t kHautPanneauMRules = 3;
+constexpr int32_t kOptionConfigStockee = 100, kOptionConfigAppliquee = 101, kNbOptionsAffichage = 40;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// OuvrirProjet
+
+int32_t TFormTrimoraProjectViewer::OuvrirProjet(const std::string& p_fichier, TMemoryStream* p_flux,
+                                                bool p_demanderTqv, bool p_memoriserFichier) {
+  // 1.
+  if (f_verrouMotDePasse) return kOuvertureMotDePasse;
+  // 2.
+  TBXLabelItemComment->clear();
+  int32_t resultat = kOuvertureInvalide;
+  bool lu = false;
+  if (fichierExiste(p_fichier) || p_flux) {
+    // 3.1
+    if (t_configRecord* c = configOuverture(); c && p_memoriserFichier) c->Paths.LastOpenedFile = p_fichier;
+    // 3.2, 3.3
+    viderAffichageAvantLecture();
+    f_nomFichierProjet = p_fichier;
+    // 3.4
+    TMemoryStream copie;
+    try {
+      if (p_flux) {
+        std::vector<uint8_t> octets = p_flux->Bytes();
+        copie.SetBytes(std::move(octets));
+      } else {
+        copie.LoadFromFile(p_fichier);
+      }
+    } catch (const std::exception&) {
+      copie.Clear();
+    }
+    copie.SetPosition(0);
+    // The mobile-app project's reset comes with its class; the stand-in holds only the last
+    // login, which a reset keeps.
+    // 3.5
+    bool ajouter = false;
+    if (projetAvecRig())
+      ajouter = MessageDlgBoutons("Add project to current one or replace the current one?", mtConfirmation, mbYesNo,
+                                  "", mrNone, {}, {"Add project", "Replace"}) == mrYes;
+    // 3.6 to 3.8
+    std::string version;
+    resultat = lireProjet(copie, p_fichier, ajouter, version);
+    lu = resultat == kOuvertureOk;
+    if (!lu) {
+      // 3.9
+      afficherEchecLecture(resultat, version);
+    } else {
+      // 3.10
+      TBXLabelItemComment->setText(QString::fromStdString(f_projet->f_commentaire));
+      if (t_bateau* bateau = GetBateauCourant()) preparerBateau(*bateau);
+      appliquerOptionsProjet();
+      AjouterProjetCharge(ajouter, p_fichier);
+      // 3.11 Stand-in: bringing the sheets and specifications in line with the library comes
+      // with "Sail-specification conditions, loading rules, spec values to sail variables";
+      // with an empty library nothing changes anyway.
+    }
+    // 3.12
+    t_bateau* bateau = GetBateauCourant();
+    if (!lu || !bateau) {
+      RafraichirAffichage();
+    } else {
+      t_VoileSk* premiere = nullptr;
+      for (int32_t i = 0; i < bateau->liste_voiles().Count() && !premiere; ++i)
+        if (t_VoileSk* v = bateau->liste_voiles().get_voileSk(i); v && v->f_aDessiner) premiere = v;
+      const bool pointDeVue = f_projet->f_pointDeVueEnregistre && f_projet->f_appliquerPointDeVue;
+      if (pointDeVue && f_visu) f_visu->Visionneuse3DSkeleton().SetViewPoint(f_projet->f_pointDeVue);
+      TBXItemSunPosParams->setVisible(f_projet->f_ombresActives);
+      if (f_projet->f_ombresActives)
+        TBXItemSunPosParamsClick();
+      else if (f_formSunPosParams)
+        f_formSunPosParams->close();
+      if (premiere)
+        SetVoileCourante(premiere, /*p_garderPointDeVue=*/pointDeVue);
+      else
+        RafraichirAffichage();
+    }
+  }
+  // 4.
+  afficherMessageEtNumero();
+  // 5.
+  attendreFinVerrou();
+  // 6.
+  if (resultat == kOuvertureTropRecent) {
+    EcrireFichierFtl(p_fichier);
+    if (f_lancerMiseAJour) f_lancerMiseAJour();
+  } else {
+    EcrireFichierFtl("");
+  }
+  // 7. The rig configuration menu is rebuilt when it opens (its own handler).
+  // 8.
+  if (lu && p_demanderTqv && GetBateauCourant() && !p_fichier.empty()) demanderTqvAssocie(p_fichier);
+  return resultat;
+}
+
+bool TFormTrimoraProjectViewer::projetAvecRig() const {
+  const t_bateau* b = GetBateauCourant();
+  return b && b->Rig() && b->Rig()->NbEnfants() > 0;
+}
+
+void TFormTrimoraProjectViewer::viderAffichageAvantLecture() {
+  SetVoileCourante(nullptr, false);
+  // The rules keep their text but let go of the sail, which the read may free.
+  if (f_gaugeParameters) f_gaugeParameters->updateWithVoileSk(nullptr);
+  if (f_visu) {
+    f_visu->SetBateau(nullptr);
+    f_visu->TBXAlignmentPanelLogo->hide();
+    f_visu->TBXAlignmentPanelMRules->move(f_visu->TBXAlignmentPanelMRules->x(), kHautPanneauMRules);
+  }
+  TBXItemMaterials->setEnabled(false);
+  TBXItemMaterials->setChecked(false);
+  TBXAlignmentPanelMaterials->hide();
+  for (QAction* a : {TBXItemSunPosParams, TBXItemSailChart, TBXItemShowAssociatedPicture, TBXItemShowAssociatedText,
+                     TBXItemRigStructure})
+    a->setVisible(false);
+}
+
+// Reads the copy into the project; an addition is first read into a project of its own,
+// so that a damaged or refused file leaves the open project as it was.
+int32_t TFormTrimoraProjectViewer::lireProjet(TMemoryStream& p_copie, const std::string& p_fichier, bool p_ajouter,
+                                               std::string& pv_version) {
+  const std::vector<uint8_t> octets = p_copie.Bytes();
+  auto lire = [&](t_TrimoraViewerProject& p_projet, bool p_ajout) {
+    TMemoryStream flux;
+    std::vector<uint8_t> o = octets;
+    flux.SetBytes(std::move(o));
+    t_chaine8 version;
+    t_ReelTypeEnum reel = rtSingle;
+    int32_t r = kOuvertureInvalide;
+    try {
+      r = p_projet.LoadFromStream(flux, "", /*p_AjouterDansNouveauRepere=*/p_ajout,
+                                  /*p_AjouterAuBateauExistant=*/p_ajout, p_fichier, version, reel);
+      pv_version = version.Text();
+    } catch (const std::exception&) {
+      r = kOuvertureInvalide;
+    }
+    if (r != kOuvertureOk && r != kOuvertureTropRecent) r = kOuvertureInvalide;
+    return r;
+  };
+  if (p_ajouter && f_projet) {
+    t_TrimoraViewerProject essai;
+    int32_t r = lire(essai, false);
+    if (r == kOuvertureOk && essai.f_protegeParMotDePasse && !verifierMotDePasse(essai)) r = kOuvertureMotDePasse;
+    if (r != kOuvertureOk) return r;
+    r = lire(*f_projet, true);
+    // The second read of bytes that read once fails only on a fault of the reader itself.
+    if (r != kOuvertureOk) f_projet.reset();
+    else TBXSubmenuItemProjectSelected->menuAction()->setVisible(true);
+    return r;
+  }
+  f_projet = std::make_unique<t_TrimoraViewerProject>();
+  int32_t r = lire(*f_projet, false);
+  try {
+    if (r == kOuvertureOk && f_projet->f_protegeParMotDePasse && !verifierMotDePasse(*f_projet))
+      r = kOuvertureMotDePasse;
+  } catch (...) {
+    // A protected project never stays open past a failed question.
+    f_projet.reset();
+    throw;
+  }
+  if (r != kOuvertureOk) f_projet.reset();
+  return r;
+}
+
+bool TFormTrimoraProjectViewer::verifierMotDePasse(const t_TrimoraViewerProject& p_projet) {
+  std::string saisi;
+  const bool confirme = f_demanderMotDePasse ? f_demanderMotDePasse(saisi) : DemanderMotDePasse(saisi);
+  if (!confirme) return false;
+  if (textesEgauxTempsConstant(saisi, p_projet.f_motDePasse)) {
+    f_intervalleVerrouMs = kVerrouInitialMs;
+    TimerWrongPass->setInterval(int(kVerrouInitialMs));
+    return true;
+  }
+  f_verrouMotDePasse = true;
+  f_intervalleVerrouMs = std::min(f_intervalleVerrouMs * 2, kVerrouMaxMs);
+  TimerWrongPass->setInterval(int(f_intervalleVerrouMs));
+  TimerWrongPass->start();
+  return false;
+}
+
+void TFormTrimoraProjectViewer::afficherEchecLecture(int32_t p_resultat, const std::string& p_version) {
+  if (!f_projet) {
+    f_nomsProjetsCharges.Clear();
+    f_chartsProjetsCharges.clear();
+    f_imagesProjetsCharges.clear();
+    f_textesProjetsCharges.clear();
+    f_editionRigProjetsCharges.clear();
+    f_indiceProjetCharge = -1;
+    TBXSubmenuItemProjectSelected->menuAction()->setVisible(false);
+  } else if (t_bateau* b = GetBateauCourant(); b && f_visu) {
+    // A refused addition: the open project is shown again as it was.
+    f_visu->SetBateau(b);
+  }
+  std::string texte;
+  if (p_resultat == kOuvertureMotDePasse)
+    texte = "Invalid password. Please contact your designer.";
+  else if (p_resultat == kOuvertureTropRecent)
+    texte = "Your version of Trimora-Viewer is too old to read this file... (File:" + p_version +
+            "; TrmViewer:" + kVersionProjetProgramme +
+            ").\r\nPlease, update your version of Trimora-Viewer and reload your file.";
+  else
+    texte = std::string("Invalid file. Please contact your designer and send this file to ") + kDefaultSupportEmail +
+            ".";
+  MessageSimple("Error", texte);
+}
+
+// ---------------------------------------------------------------------------------------
+// Display set-up of an opened project
+
+void TFormTrimoraProjectViewer::preparerBateau(t_bateau& p_bateau) {
+  const t_configRecord* c = configOuverture();
+  const std::string dossierTemp = c ? c->Paths.TempFolder : std::string();
+  for (int32_t i = 0; i < p_bateau.liste_voiles().Count(); ++i) {
+    t_VoileSk* v = p_bateau.liste_voiles().get_voileSk(i);
+    if (!v) continue;
+    v->f_TempFolder = dossierTemp;
+    v->f_OnGetIdReefSelected = [this](void*, t_element3D* p_element, int32_t& pv_ris) {
+      pv_ris = -1;
+      const t_configRecord* config = configOuverture();
+      t_bateau* b = GetBateauCourant();
+      if (config && config->View3D.ReefedVizadOnlyShowRemainingArea && b) b->GetIdReefSelected(p_element, pv_ris);
+    };
+  }
+  t_elt3d_complexe* rig = p_bateau.Rig();
+  std::string ident = rig->f_identificateur;
+  for (std::string sans = RetirerEllipse(ident); sans != ident; sans = RetirerEllipse(ident)) ident = sans;
+  rig->f_identificateur = AjouterEllipse(ident);
+  rig->f_listeRessourcesNames = &f_projet->f_nomsRessources;
+  rig->f_listeRessourcesStreams = &f_projet->f_fluxRessources;
+  rig->invalider3D();
+  rig->Recalculer3DSiNecessaire();
+  for (int32_t i = 0; i < p_bateau.liste_voiles().Count(); ++i)
+    p_bateau.AjusterVoileSurTriangu(i, false, false, false, false);
+  if (f_visu) f_visu->SetBateau(&p_bateau);
+}
+
+void TFormTrimoraProjectViewer::appliquerOptionsProjet() {
+  const t_TrimoraViewerProject& p = *f_projet;
+  // 3.10.3
+  if (f_visu) {
+    f_visu->TBXItemMRules->setVisible(p.f_afficherReglesMesure);
+    if (p.f_afficherReglesMesure) {
+      if (!f_visu->f_MRulesMasquees) f_visu->RemplirPanneauMRules();
+    } else {
+      f_visu->f_MRulesMasquees = true;
+      f_visu->MajVisibilitePanneauMRules();
+    }
+  }
+  // 3.10.4
+  for (QAction* a : {TBXItemMesure3D, TBXItemMesure2D}) {
+    a->setVisible(p.f_afficherOutilsMesure);
+    if (!p.f_afficherOutilsMesure && a->isChecked()) {
+      a->setChecked(false);
+      if (a == TBXItemMesure3D)
+        TBXItemMesure3DClick();
+      else
+        TBXItemMesure2DClick();
+    }
+  }
+  // 3.10.5
+  TBXSubmenuItemFabricSheet->menuAction()->setVisible(p.f_afficherRapport);
+  TBXSubmenuItemFabricSheet->menuAction()->setEnabled(p.f_afficherRapport);
+  for (QAction* a : {TBXItemOpenTqv, TBXItemSaveTqv}) {
+    a->setVisible(p.f_afficherRapport);
+    a->setEnabled(p.f_afficherRapport);
+  }
+  // 3.10.6
+  if (t_configRecord* c = configOuverture()) {
+    c->View3D.BackGroundColor = TColor(p.f_couleurFond);
+    c->View3D.BackGroundShadingOff = p.f_fondSansDegrade;
+    c->View3D.BackGroundColorShadingOff = TColor(p.f_couleurFondSansDegrade);
+  }
+  if (f_visu) f_visu->AppliquerConfigView3D();
+  // 3.10.7, 3.10.8
+  appliquerLogoEtFond();
+  // 3.10.9
+  if (f_visu && p.GetOption(kOptionConfigStockee) != 0 && p.GetOption(kOptionConfigAppliquee) != 0) {
+    t_configVisu designer;
+    designer.nom = "Designer";
+    for (int32_t i = 0; i < kNbOptionsAffichage && size_t(i) < designer.configFlags.size(); ++i)
+      designer.configFlags[size_t(i)] = p.GetOption(i) != 0;
+    f_visu->SetConfigVisu(designer);
+  }
+  // 3.10.10
+  TBXItemMaterials->setEnabled(p.f_selectionMateriauxActive);
+  TBXItemMaterials->setChecked(false);
+  TBXAlignmentPanelMaterials->hide();
+}
+
+void TFormTrimoraProjectViewer::appliquerLogoEtFond() {
+  if (!f_visu) return;
+  const t_TrimoraViewerProject& p = *f_projet;
+  if (f_sailSpecUtiliseLogoProjet) {
+    if (p.f_afficherLogo && p.f_logo.Width > 0 && p.f_logo.Height > 0 &&
+        p.f_logo.Pixels.size() >= size_t(p.f_logo.Width) * size_t(p.f_logo.Height) * 4u) {
+      const QImage image(p.f_logo.Pixels.data(), p.f_logo.Width, p.f_logo.Height, p.f_logo.Width * 4,
+                         QImage::Format_ARGB32);
+      f_visu->ImageLogo->setPixmap(QPixmap::fromImage(image.copy()));
+      f_visu->ImageLogo->adjustSize();
+      f_visu->TBXAlignmentPanelLogo->resize(f_visu->ImageLogo->size());
+      f_visu->TBXAlignmentPanelLogo->show();
+      f_visu->TBXAlignmentPanelMRules->move(f_visu->TBXAlignmentPanelMRules->x(),
+                                            f_visu->TBXAlignmentPanelLogo->geometry().bottom() + 1 + 3);
+    }
+  } else {
+    afficherLogoBibliotheque();
+  }
+  TVisionneuse3D& v = f_visu->Visionneuse3DSkeleton();
+  if (f_sailSpecUtiliseFondProjet && p.f_afficherImageFond && p.f_imageFond.Width > 0 && p.f_imageFond.Height > 0) {
+    TMemoryStream bmp;
+    WriteBitmap32AsBmp(p.f_imageFond, bmp);
+    bmp.SetPosition(0);
+    v.LoadTextureFromBitmap("", &bmp, /*p_fond=*/true, /*p_crop=*/true, /*p_FlipVertAxis=*/false);
+    SetRatioFenetre(this, double(p.f_imageFond.Width) / double(p.f_imageFond.Height));
+  } else {
+    if (f_sailSpecUtiliseFondProjet) v.RemoveTextureFond();
+    f_visu->ChargerImageFond();
+  }
+}
+
+void TFormTrimoraProjectViewer::afficherMessageEtNumero() {
+  // The displayed message of the project's library.
+  std::string message;
+  if (f_projet && f_projet->f_sailSpecs) message = f_projet->f_sailSpecs->f_DisplayedMessage;
+  if (!message.empty()) {
+    LabelDisplayedMessage->setText(QString::fromStdString("  " + message + "  "));
+    LabelDisplayedMessage->adjustSize();
+    TBXAlignmentPanelDisplayedMessage->resize(LabelDisplayedMessage->size());
+    TBXAlignmentPanelDisplayedMessage->show();
+    FormResize();
+  } else {
+    TBXAlignmentPanelDisplayedMessage->hide();
+  }
+  // The boat number of the boat sheet.
+  std::string numero;
+  if (f_projet)
+    if (const auto* feuille = dynamic_cast<const t_BoatGenOD*>(f_projet->GetPriseCotesBateau()))
+      numero = sansBlancs(feuille->f_BoatNumber);
+  auto* label = TBXAlignmentPanelBoatNumber->findChild<QLabel*>();
+  if (!numero.empty()) {
+    if (label) {
+      label->setText(QString::fromStdString(numero));
+      label->adjustSize();
+    }
+    int32_t haut = kHautPanneauMRules;
+    if (f_visu) {
+      const QWidget* mrules = f_visu->TBXAlignmentPanelMRules;
+      haut = mrules->isVisible() ? mrules->geometry().bottom() + 1 + 4 : mrules->y();
+    }
+    TBXAlignmentPanelBoatNumber->move(TBXAlignmentPanelBoatNumber->x(), haut);
+    TBXAlignmentPanelBoatNumber->show();
+  } else {
+    TBXAlignmentPanelBoatNumber->hide();
+  }
+  // Side windows: an open one is refreshed, else exactly one loaded project shows the first
+  // visible of them. The associated-information window's active page is its own issue's:
+  // until then the picture when there is one.
+  QWidget* chart = FormSailChart();
+  QWidget* information = FormTrmViewerAssociatedInformationPanel();
+  if (chart && chart->isVisible()) {
+    TBXItemSailChartClick();
+  } else if (information && information->isVisible()) {
+    if (TBXItemShowAssociatedPicture->isVisible())
+      TBXItemShowAssociatedPictureClick();
+    else
+      TBXItemShowAssociatedTextClick();
+  } else if (f_nomsProjetsCharges.Count() == 1) {
+    if (TBXItemSailChart->isVisible())
+      TBXItemSailChartClick();
+    else if (TBXItemShowAssociatedPicture->isVisible())
+      TBXItemShowAssociatedPictureClick();
+    else if (TBXItemShowAssociatedText->isVisible())
+      TBXItemShowAssociatedTextClick();
+  }
+}
+
+void TFormTrimoraProjectViewer::attendreFinVerrou() {
+  while (f_verrouMotDePasse && !f_fermeture) {
+    if (f_attendre) {
+      f_attendre(kPasAttenteVerrouMs);
+    } else {
+      QEventLoop boucle;
+      QTimer::singleShot(kPasAttenteVerrouMs, &boucle, &QEventLoop::quit);
+      boucle.exec();
+    }
+  }
+}
+
+void TFormTrimoraProjectViewer::TimerWrongPassTimer() {
+  f_verrouMotDePasse = false;
+  TimerWrongPass->stop();
+}
+
+void TFormTrimoraProjectViewer::demanderTqvAssocie(const std::string& p_fichier) {
+  const std::filesystem::path tqv = std::filesystem::path(p_fichier).replace_extension(".tqv");
+  if (!fichierExiste(tqv.string())) return;
+  const std::string question = "A production details file (\"" + tqv.filename().string() +
+                               "\") associated to this project has been found.\rDo you want to load it?";
+  if (MessageDlg(question, mtConfirmation, mbYesNo) == mrYes) ChargerFichierTQV(tqv.string());
+}
+
+// ---------------------------------------------------------------------------------------
+// Start-up list and the file-loading timer
+
+std::string TFormTrimoraProjectViewer::LireFichierFtl() const {
+  try {
+    std::string chemin = dossierDocumentsViewer() + "ftl.dat";
+    if (!fichierExiste(chemin)) chemin = DossierProgramme() + "/ftl.dat";
+    if (!fichierExiste(chemin)) return "";
+    std::ifstream f(chemin, std::ios::binary);
+    if (!f) return "";
+    std::string ligne;
+    if (!std::getline(f, ligne)) return "";
+    // Lines end with CR LF; the name itself is taken untrimmed.
+    if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
+    if (!fichierExiste(ligne) || !estProjet(extensionMinuscule(ligne))) return "";
+    return ligne;
+  } catch (const std::exception&) {
+    return "";
+  }
+}
+
+void TFormTrimoraProjectViewer::EcrireFichierFtl(const std::string& p_fichier) const {
+  try {
+    const std::string dossier = dossierDocumentsViewer();
+    std::error_code e;
+    std::filesystem::create_directories(dossier, e);
+    const std::string contenu = p_fichier + "\r\n";
+    SaveBytesAtomically(dossier + "ftl.dat", contenu);
+  } catch (const std::exception&) {
+  }
+}
+
+void TFormTrimoraProjectViewer::TimerFileLoadingTimer() {
+  // 1.
+  TimerFileLoading->stop();
+  std::string fichier;
+  if (f_arguments.empty()) {
+    // 2.
+    fichier = LireFichierFtl();
+  } else {
+    // 3.
+    fichier = f_arguments.front();
+    if (!fichierExiste(fichier)) fichier.clear();
+    const std::string e = extensionMinuscule(fichier);
+    if (!estProjet(e) && !estCommande(e)) fichier.clear();
+  }
+  if (fichier.empty()) return;
+  const std::string e = extensionMinuscule(fichier);
+  if (estProjet(e)) {
+    // 4.
+    try {
+      OuvrirProjet(fichier, nullptr, /*p_demanderTqv=*/true, /*p_memoriserFichier=*/true);
+    } catch (const std::exception&) {
+      MessageSimple("Error", "Error during file loading");
+    }
+  } else {
+    // 5.
+    ImporterDonneesCommande(fichier);
+  }
+}

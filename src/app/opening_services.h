@@ -1,0 +1,41 @@
+#pragma once
+// What opening files hands on to windows and routines of their own: the online order
+// window and the drawing import's shared answers.
+
+#include <cstdint>
+#include <string>
+
+class TMemoryStream;
+
+// The online order window as the "Open online..." item drives it.
+class t_interfacePublisher {
+public:
+  virtual ~t_interfacePublisher() = default;
+  // p_mode "open" or "save".
+  virtual void initDialog(const std::string& p_mode, const std::string& p_userKey, const std::string& p_dossierTemp,
+                          const std::string& p_adresseServeur) = 0;
+  virtual void executeOpen() = 0;
+  // Whether an order was opened.
+  virtual bool CommandeOuverte() const = 0;
+  // The order's file name ("" for none) and its bytes (nullptr for none).
+  virtual std::string NomFichier() const = 0;
+  virtual TMemoryStream* FluxFichier() = 0;
+};
+
+// The answers shared by the drawings of one drop.
+struct t_parametresImportDxf {
+  double echelle = 1.0;
+  int32_t changementAxe = 0;  // 0: none
+  bool simplifier = true;
+  bool pointsAttache = false;
+  bool cables = false;
+  bool interactif = false;
+};
+
+// A server address the online items accept: not empty, "http://" or "https://" in any case.
+bool AdresseServeurValide(const std::string& p_adresse);
+// A spreadsheet name safe to write in a folder: its base name only, nothing holding a
+// separator or "..", and not empty; "" when refused.
+std::string NomFichierSurDansDossier(const std::string& p_nom);
+// "Name (*.x)|*.x|Other (*.y)|*.y" as a Qt filter ("Name (*.x);;Other (*.y)").
+std::string FiltreQt(const std::string& p_filtre);
