@@ -9,6 +9,7 @@
 #include "measure/sheets/UnitGeKwoOD.h"
 #include "measure/sheets/UnitGvKwoOD.h"
 #include "measure/sheets/UnitSpiGenOD.h"
+#include "measure/sheets/UnitSpiKwoOD.h"
 
 void RegisterMeasurementSheetClasses() {
   EnregistrerClassePriseCotes(kClasseBoatGenOD, [] { return std::make_unique<t_BoatGenOD>(); });
@@ -17,4 +18,5 @@ void RegisterMeasurementSheetClasses() {
   EnregistrerClassePriseCotes(kClasseAsyKwoOD, [] { return std::make_unique<t_AsyKwoOD>(); });
   EnregistrerClassePriseCotes(kClasseSpiGenOD, [] { return std::make_unique<t_SpiGenOD>(); });
   EnregistrerClassePriseCotes(kClasseGaffGenOD, [] { return std::make_unique<t_GaffGenOD>(); });
+  EnregistrerClassePriseCotes(kClasseSpiKwoOD, [] { return std::make_unique<t_SpiKwoOD>(); });
 }
