@@ -28,13 +28,19 @@ void FermerGroupe(TStringList& p_lignes) {
 }
 
 void AjouterAncrage(TStringList& p_lignes, const std::string& p_nom, const t_vect3& p_position) {
+  AjouterAncrageTaille(p_lignes, p_nom, p_position, "0.04", "255,0,0");
+}
+
+void AjouterAncrageTaille(TStringList& p_lignes, const std::string& p_nom, const t_vect3& p_position,
+                          const std::string& p_taille, const std::string& p_couleur, bool p_visible) {
   p_lignes.Add("[ANCRAGE");
   p_lignes.Add("nom=" + p_nom);
-  p_lignes.Add("longueur=(0.04)");
-  p_lignes.Add("couleur=(255,0,0)");
+  p_lignes.Add("longueur=(" + p_taille + ")");
+  p_lignes.Add("couleur=(" + p_couleur + ")");
   p_lignes.Add("position=(" + Nombre(p_position[0]) + "," + Nombre(p_position[1]) + "," + Nombre(p_position[2]) +
                ")");
   p_lignes.Add("angles=(0,0,0)");
+  if (!p_visible) p_lignes.Add("visible=0");
   p_lignes.Add("]");
   p_lignes.Add("");
 }

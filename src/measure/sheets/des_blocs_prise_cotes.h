@@ -26,6 +26,9 @@ void OuvrirGroupe(TStringList& p_lignes, const std::string& p_nom);
 // "}" and an empty line.
 void FermerGroupe(TStringList& p_lignes);
 void AjouterAncrage(TStringList& p_lignes, const std::string& p_nom, const t_vect3& p_position);
+// The same with its size and colour texts ("R,G,B"), "visible=0" when hidden.
+void AjouterAncrageTaille(TStringList& p_lignes, const std::string& p_nom, const t_vect3& p_position,
+                          const std::string& p_taille, const std::string& p_couleur, bool p_visible = true);
 
 struct t_optionsTube {
   std::string refPt1;       // the element the tube's first end hangs on
