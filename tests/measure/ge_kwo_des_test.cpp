@@ -5,10 +5,26 @@
 #include <vector>
 
 #include "des_scene_measure.h"
+#include "foundation/UnitConversionUnite.h"
 #include "geometry/ke_polygones_3d.h"
 #include "measure/sheets/UnitGeKwoOD.h"
 
 namespace ge_kwo_des_test {
+
+struct AccesRecherche {
+  static double Valeur(const t_GeKwoOD& g, double x) { return g.ValeurRecherchee(x); }
+};
+
+// The car position of the two-point rail line (its last number).
+double Chariot(const TStringList& l) {
+  for (const std::string& x : l.Lines())
+    if (x.rfind("ancragesinduits=(,", 0) == 0) {
+      const size_t fin = x.rfind(" )");
+      const size_t debut = x.rfind(',', fin) + 1;
+      return StrToReel(x.substr(debut, fin - debut), true, -999);
+    }
+  return -999;
+}
 
 using des_scene_measure::AncrageEn;
 using des_scene_measure::Chercher;
@@ -219,6 +235,41 @@ TEST(GeKwoDes, ContradictoryMeasurementsGiveFiniteText) {
     ASSERT_GE(l.Count(), 2) << i;
     EXPECT_EQ(l[l.Count() - 2], "}") << i;
   }
+}
+
+TEST(GeKwoDes, CarSearchMeetsTheClewDefinition) {
+  for (int32_t definition : {1, 2, 3}) {
+    for (bool barber : {false, true}) {
+      t_GeKwoOD g;
+      GenoisReference(g);
+      g.f_B_ClewDefMode = definition;
+      g.f_B_ClewDefClewHeight = 0.6f;
+      g.f_B_BarberAndInHauler = barber;
+      g.f_B_ClewDefDistanceRollerToRollerFwd = 0.25f;  // the adjuster's correction
+      TStringList l;
+      g.SaveToDES("Genoa", &l);  // sets the working values
+      const float cible = float(AccesRecherche::Valeur(g, 1.2));
+      if (definition == 2) g.f_B_ClewDefLP = cible;
+      else g.f_B_ClewDefFoot = cible;
+      l.Clear();
+      g.SaveToDES("Genoa", &l);
+      const double X = Chariot(l) - 0.25;
+      EXPECT_NEAR(AccesRecherche::Valeur(g, X), cible, 1e-4) << definition << barber;
+      EXPECT_TRUE(des_scene_measure::SansNaN(l)) << definition << barber;
+    }
+  }
+}
+
+TEST(GeKwoDes, SearchThatDoesNotConvergeKeepsWhereItStopped) {
+  t_GeKwoOD g;
+  GenoisReference(g);
+  g.f_B_ClewDefMode = 2;
+  g.f_B_ClewDefLP = 1000;
+  TStringList l;
+  g.SaveToDES("Genoa", &l);
+  EXPECT_TRUE(std::isfinite(Chariot(l)));
+  EXPECT_NE(Chariot(l), -999);
+  EXPECT_TRUE(des_scene_measure::SansNaN(l));
 }
 
 }  // namespace ge_kwo_des_test

@@ -4,6 +4,8 @@
 #include <numbers>
 
 #include "foundation/UnitConversionUnite.h"
+#include "foundation/ke_math.h"
+#include "geometry/ke_triangle_repere.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "measure/sheets/UnitGeKwoOD.h"
@@ -21,6 +23,12 @@ constexpr double kGeDonneeFine = 0.000001;
 // Positions below this are the -999 of a fitting that was not placed.
 constexpr float kGeNonDonne = -998;
 constexpr double kGeAngleBarberDefaut = 0.7853982;
+// The car search: steps of 0.5 from the front end, at most 200 steps or refinements.
+constexpr int32_t kGeIterationsMax = 200;
+constexpr float kGeTolerance = 0.0001f;
+constexpr float kGePas = 0.5f;
+// The clew margin the clew is first laid with, before its height sets it.
+constexpr double kGeMargeEcouteInitiale = 0.1;
 
 const char* const kGeRouge = "255,0,0";
 const char* const kGeControle = "220,40,220";
@@ -247,18 +255,13 @@ void t_GeKwoOD::SaveToDES(const std::string& p_ident, TStringList* p_stringList)
   f_AncRailAv = Vect3(F);
   f_AncRailArr = Vect3(A);
 
-  // Stand-in: clew definitions 1 to 3 take the car at the front end until the car search
-  // lands (the remainder of "Genoa measurement sheet, its attachment placement and DES text").
-  const double chariot = f_B_ClewDefDistanceRollerToRollerFwd;
-  const double chariotEcoute = f_B_ClewDefClewMargin;
-
   const bool barber = f_B_BarberAndInHauler;
   const bool depuisAxe = f_B_BarberBlockInHaulerAndWinchPosS_fromCenterline;
   const int32_t methode = f_B_BarberRingMeasurementMethod, type = f_B_ClewAttachmentType;
   const double AD = Norme(A - En3d(D));
-  P3 anneau, halePied, winch;
+  double bL = f_B_BarberBlockPosL, bV = f_B_BarberBlockPosV, bS = f_B_BarberBlockPosS;
+  P3 winch;
   if (barber) {
-    double bL = f_B_BarberBlockPosL, bV = f_B_BarberBlockPosV, bS = f_B_BarberBlockPosS;
     if (bL < kGeNonDonne) {
       if (methode != 0) bL = f_B_TACKROLLERFWD / 10.0;
       else if (type == 0) bL = Norme(A - F) / 2;
@@ -282,19 +285,41 @@ void t_GeKwoOD::SaveToDES(const std::string& p_ident, TStringList* p_stringList)
     }
     winch = A + P3{wL, wV, wS};
     if (depuisAxe) winch.z = wS;
-    f_B_BarberBlockPosV_PourDicho = float(bV);
-    f_B_BarberBlockPosS_PourDicho = float(bS);
-    f_B_BarberLength_PourDicho = float(bL);
+  }
+  f_B_BarberBlockPosV_PourDicho = float(bV);
+  f_B_BarberBlockPosS_PourDicho = float(bS);
+  f_B_BarberLength_PourDicho = float(bL);
 
+  // The car: given for definition 0, searched for the others (the written position then
+  // carries the correction the adjuster drives).
+  double chariot = f_B_ClewDefDistanceRollerToRollerFwd;
+  double chariotEcoute = f_B_ClewDefClewMargin;
+  const bool recherche = f_B_ClewDefMode >= 1 && f_B_ClewDefMode <= 3;
+  double X = 0;
+  if (recherche) {
+    f_dichoP1 = Vect3(f_B_ClewDefMode == 3 ? K : R);
+    f_dichoNorm1 = Vect3(S);
+    const float cible = f_B_ClewDefMode == 2 ? f_B_ClewDefLP : f_B_ClewDefFoot;
+    int32_t echec = 0, iterations = 0;
+    X = resoudre_equation(/*bracketGiven=*/false, /*regulaFalsi=*/true, kGeIterationsMax,
+                          [this](float p_x) { return float(ValeurRecherchee(p_x)); }, cible, kGeTolerance,
+                          /*x0=*/0, kGePas, echec, iterations, nullptr, /*processMessages=*/false,
+                          /*slopeStop=*/false);
+    ClewPourChariot(X, chariotEcoute);
+    chariot = X + f_B_ClewDefDistanceRollerToRollerFwd;
+  }
+
+  P3 anneau, halePied;
+  if (barber) {
     if (methode == 0) {
-      anneau = A + P3{bL, bV, bS};
+      anneau = A + P3{recherche ? chariot : bL, bV, bS};
       if (depuisAxe) anneau.z = bS;
     } else {
-      const double position = f_B_BarberCarPos < kGeNonDonne ? 0.0 : double(f_B_BarberCarPos);
+      double position = f_B_BarberCarPos < kGeNonDonne ? 0.0 : double(f_B_BarberCarPos);
+      if (recherche) position = chariot;
       const P3 base = type == 3 ? F : surRailGe(F, A, position);
       anneau = base + parAnglesGe(bL, bV, bS);
     }
-
     double hL = f_B_InhaulerAncPosL, hV = f_B_InhaulerAncPosV, hS = f_B_InhaulerAncPosS;
     if (hL < kGeNonDonne) hL = anneau.x - A.x;
     if (hV < kGeNonDonne) hV = anneau.y - A.y;
@@ -335,4 +360,53 @@ void t_GeKwoOD::SaveToDES(const std::string& p_ident, TStringList* p_stringList)
     description += "," + nombreGe(v);
   AjouterElementPlacement(l, p_ident, description + ", ,GenoaTopRef," + refChariot + ")");
   FermerGroupe(l);
+}
+
+t_vect3 t_GeKwoOD::ClewPourChariot(double p_x, double& pv_chariotEcoute) const {
+  using namespace des_prise_cotes;
+  const P3 F = DeVect3(f_AncRailAv), A = DeVect3(f_AncRailArr);
+  const bool depuisAxe = f_B_BarberBlockInHaulerAndWinchPosS_fromCenterline;
+  const double bV = f_B_BarberBlockPosV_PourDicho, bS = f_B_BarberBlockPosS_PourDicho;
+  P3 C = f_B_ClewAttachmentType == 3 ? F : surRailGe(F, A, p_x);
+  if (f_B_BarberAndInHauler) {
+    if (f_B_BarberRingMeasurementMethod == 0 || f_B_ClewAttachmentType == 3) {
+      C = A + P3{p_x, bV, bS};
+      if (depuisAxe) C.z = bS;
+    } else {
+      C = C + parAnglesGe(f_B_BarberLength_PourDicho, bV, bS);
+    }
+  }
+  const P3 K = DeVect3(f_AncAmure), T0 = DeVect3(f_AncDrisse);
+  const P3 u = Unitaire(T0 - K, P3{0, 1, 0});
+  const t_vect3 amure = Vect3(K + double(f_B_TACKMARGIN) * u);
+  const t_vect3 tete = Vect3(T0 - double(f_B_HEADMARGIN) * u);
+  const float lateral = float(double(f_B_ClewDefSheetDirLatDeg) * std::numbers::pi / 180);
+  const auto poser = [&](double p_marge) {
+    return PointParAnglesDansTriangle3dRef(amure, tete, Vect3(C), /*withMidpoint=*/false, lateral, float(p_marge),
+                                           f_B_ClewDefSheetDir, Vect3(u), tete, amure);
+  };
+  double marge = kGeMargeEcouteInitiale;
+  const P3 premier = DeVect3(poser(marge));
+  // The margin that puts the clew at its height above the sheeting point's track.
+  const P3 rail = Unitaire(F - A, P3{-1, 0, 0});
+  const double sinA = Norme(Vectoriel(rail, Unitaire(premier - C, P3{})));
+  double hauteur = f_B_ClewDefClewHeight;
+  if (f_B_BarberAndInHauler) {
+    const P3 travers = Vectoriel(P3{0, 0, 1}, rail);
+    const double nt = Norme(travers);
+    if (nt > 1e-9) hauteur -= std::fabs(Scalaire(C - F, travers)) / nt;
+  }
+  if (sinA > 1e-9) marge = hauteur / sinA;
+  pv_chariotEcoute = marge;
+  return poser(marge);
+}
+
+double t_GeKwoOD::ValeurRecherchee(double p_x) const {
+  using namespace des_prise_cotes;
+  double marge = 0;
+  const P3 clew = DeVect3(ClewPourChariot(p_x, marge));
+  const P3 point = DeVect3(f_dichoP1);
+  if (f_B_ClewDefMode != 2) return Norme(clew - point);
+  const P3 d = Unitaire(DeVect3(f_dichoNorm1), P3{0, 1, 0});
+  return Norme(Vectoriel(clew - point, d));
 }
