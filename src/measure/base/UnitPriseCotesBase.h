@@ -42,6 +42,9 @@ inline constexpr const char* kClasseBoatGenOD = "t_BoatGenOD";
 inline constexpr const char* kClasseGvKwoOD = "t_GvKwoOD";
 inline constexpr const char* kClasseGeKwoOD = "t_GeKwoOD";
 inline constexpr const char* kClasseGaffGenOD = "t_GaffGenOD";
+inline constexpr const char* kClasseAsyKwoOD = "t_AsyKwoOD";
+inline constexpr const char* kClasseSpiGenOD = "t_SpiGenOD";
+inline constexpr const char* kClasseSpiKwoOD = "t_SpiKwoOD";
 
 // Root element of a sheet's XML text; a reader does not compare it.
 inline constexpr const char* kRacineXMLPriseCotes = "TrmViewerProject";

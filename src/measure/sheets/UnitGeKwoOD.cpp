@@ -541,8 +541,3 @@ float t_GeKwoOD::TailleAncrage() const {
   const double taille = std::nearbyint(longueur / 5) / 100;
   return taille < 0.01 ? 0.01f : float(taille);
 }
-
-void t_GeKwoOD::SaveToDES(const std::string& /*p_ident*/, TStringList* /*p_stringList*/) {
-  // Stand-in: writes nothing until the genoa's attachment placement and DES text land
-  // (the remainder of "Genoa measurement sheet, its attachment placement and DES text").
-}

@@ -13,6 +13,9 @@
 #include "measure/base/UnitPriseCotesBase.h"
 
 class t_polygone_3d;
+namespace ge_kwo_des_test {
+struct AccesRecherche;
+}
 
 class t_GeKwoOD : public t_PriseCotesOD {
 public:
@@ -138,4 +141,13 @@ public:
   // Size of the written anchors: 0.04 per 20 m of the top-to-tack distance (the sail luff
   // for sail measurements), to the hundredth, half to even, at least 0.01.
   float TailleAncrage() const;
+
+private:
+  friend struct ge_kwo_des_test::AccesRecherche;  // the search's value, seen by its test
+  // The clew for the car at p_x along the track (working values of SaveToDES) and the
+  // car-to-clew distance that puts it at the clew height.
+  t_vect3 ClewPourChariot(double p_x, double& pv_chariotEcoute) const;
+  // What the car search drives: the clew's distance to the search point, or to the search
+  // line for an LP.
+  double ValeurRecherchee(double p_x) const;
 };

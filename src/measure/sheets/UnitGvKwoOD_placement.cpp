@@ -7,6 +7,7 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "measure/sheets/UnitGvKwoOD.h"
+#include "measure/sheets/des_blocs_prise_cotes.h"
 
 namespace {
 
@@ -49,19 +50,7 @@ void faceArriere2d(const t_polygone_3d& p_poly, t_polygone_2d& pv_face) {
   for (const t_vect3& p : p_poly.Items()) pv_face.ajouter(t_vect2{p[0], p[1]});
 }
 
-std::string nombreDES(double p_valeur) { return ReelToStrPoint(p_valeur); }
-
-void ajouterAncrage(TStringList& p_lignes, const char* p_nom, const t_vect3& p_position) {
-  p_lignes.Add("[ANCRAGE");
-  p_lignes.Add(std::string("nom=") + p_nom);
-  p_lignes.Add("longueur=(0.04)");
-  p_lignes.Add("couleur=(255,0,0)");
-  p_lignes.Add("position=(" + nombreDES(p_position[0]) + "," + nombreDES(p_position[1]) + "," +
-               nombreDES(p_position[2]) + ")");
-  p_lignes.Add("angles=(0,0,0)");
-  p_lignes.Add("]");
-  p_lignes.Add("");
-}
+std::string nombreDES(double p_valeur) { return des_prise_cotes::Nombre(p_valeur); }
 
 }  // namespace
 
@@ -190,26 +179,15 @@ void t_GvKwoOD::SaveToDES(const std::string& p_ident, TStringList* p_stringList)
   CalculateAncPoints(amure, drisse, ecoute, basePotence, extPotence, basePataras, /*p_WithSheetingAngle=*/true);
 
   TStringList& l = *p_stringList;
-  l.Add("{REPEREMAT");
-  l.Add("nom=REF_" + p_ident);
-  l.Add("translation=(0,0,0)");
-  l.Add("rotation=(0,0,0)");
-  l.Add("description=(,)");
-  ajouterAncrage(l, "MAST_TackAnc", amure);
-  ajouterAncrage(l, "MAST_HeadAnc", drisse);
-  ajouterAncrage(l, "BOOM_ClewAnc", ecoute);
-  l.Add("[GEOATTACH");
-  l.Add("nom=" + p_ident);
-  l.Add("couleur=(0,0,0)");
-  l.Add("position=(0,0,0)");
-  l.Add("angles=(0,0,0)");
+  des_prise_cotes::OuvrirGroupe(l, p_ident);
+  des_prise_cotes::AjouterAncrage(l, "MAST_TackAnc", amure);
+  des_prise_cotes::AjouterAncrage(l, "MAST_HeadAnc", drisse);
+  des_prise_cotes::AjouterAncrage(l, "BOOM_ClewAnc", ecoute);
   const std::string valeurs[] = {nombreDES(tetiere), nombreDES(f_TetiereAngle), nombreDES(f_TetiereTwist), "0",
                                  nombreDES(margeTete), nombreDES(margeEcoute), "0", "0", " ", " ", " ", "0", " ",
                                  "0", "0", "0", "0", " ", " ", "0", "0", "0", nombreDES(decalageCoulisseaux), "1"};
   std::string description = "description=(MAST_TackAnc, MAST_HeadAnc, BOOM_ClewAnc";
   for (const std::string& v : valeurs) description += "," + v;
-  l.Add(description + ")");
-  l.Add("]");
-  l.Add("}");
-  l.Add("");
+  des_prise_cotes::AjouterElementPlacement(l, p_ident, description + ")");
+  des_prise_cotes::FermerGroupe(l);
 }

@@ -1,0 +1,434 @@
+#include "measure/sheets/UnitAsyKwoOD.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "geometry/ke_polygones_3d.h"
+#include "measure/sheets/des_blocs_prise_cotes.h"
+#include "measure/sheets/entrees_xml_prise_cotes.h"
+
+namespace {
+
+using namespace des_prise_cotes;
+using t_entreeAsy = entrees_xml::t_entree<t_AsyKwoOD>;
+
+const t_entreeAsy kEntreesAsy[] = {
+    {"ISBOATMEASUREMENT", &t_AsyKwoOD::f_ISBOATMEASUREMENT},
+    {"ISMEASUREDSAIL", &t_AsyKwoOD::f_ISMEASUREDSAIL},
+    {"COMMENT", &t_AsyKwoOD::f_COMMENT},
+    {"ModeIJPE", &t_AsyKwoOD::f_ModeIJPE},
+    {"identificateur", entrees_xml::Identificateur<t_AsyKwoOD>()},
+    {"B_HEADREFTOMASTBASE", &t_AsyKwoOD::f_headRefToMastBase},
+    {"B_TACKREFTOMASTBASE", &t_AsyKwoOD::f_tackRefToMastBase},
+    {"B_TACKHEADDIST", &t_AsyKwoOD::f_distamuredrisse},
+    {"B_CLEWHEADDIST", &t_AsyKwoOD::f_distpouliedrisse},
+    {"B_CLEWTACKDIST", &t_AsyKwoOD::f_distpoulieamure},
+    {"B_CLEWBOATCENTERLINEDIST", &t_AsyKwoOD::f_distpoulieBoatCenterLine},
+    {"B_HEADLENGTH", &t_AsyKwoOD::f_TetiereLongueur, 0.03f},
+    {"B_HEADANGLE", &t_AsyKwoOD::f_TetiereAngle},
+    {"B_HEADTWIST", &t_AsyKwoOD::f_TetiereTwist},
+    {"B_TACKMARGIN", &t_AsyKwoOD::f_MargeAmure},
+    {"B_HEADMARGIN", &t_AsyKwoOD::f_MargeDrisse},
+    {"B_CLEWMARGIN", &t_AsyKwoOD::f_MargeEcoute},
+    {"B_CLEWDEFINITIONMODE", &t_AsyKwoOD::f_ClewDefinitionMode},
+    {"B_CLEWDEFINITIONSAILAREA", &t_AsyKwoOD::f_ClewDefinitionSurface},
+    {"B_CLEWDEFINITIONFOOTLENGTH", &t_AsyKwoOD::f_ClewDefinitionFootLength},
+    {"B_CLEWDIR", &t_AsyKwoOD::f_directionEcoute},
+    {"B_CLEWANGLE", &t_AsyKwoOD::f_angleEcouteRad},
+    {"B_TACKREFOFFSET", &t_AsyKwoOD::f_TackRefOffset},
+    {"B_HEADREFOFFSET", &t_AsyKwoOD::f_HeadRefOffset},
+    {"LUFF", &t_AsyKwoOD::f_S_LUFF},
+    {"LEECH", &t_AsyKwoOD::f_S_LEECH},
+    {"FOOT", &t_AsyKwoOD::f_S_FOOT},
+    {"SHEETINGANGLE", &t_AsyKwoOD::f_S_SheetingAngleRad},
+    {"SAILATTACHMENTS", &t_AsyKwoOD::f_AsyAttachments},
+    {"SAILATTACHMENTSHEAD", &t_AsyKwoOD::f_AsyAttachmentsHead},
+};
+
+const char* const kNomsExcelAsy[] = {
+    "Comment",
+    "MeasurementID",
+    "IsBoatMeasurement",
+    "IsSailMeasurement",
+    "ModeIJPE",
+    "SailAttachments",
+    "SailAttachmentsHead",
+    "BoatMeasurement_HeadRefToMastBase",
+    "BoatMeasurement_TackRefToMastBase",
+    "BoatMeasurement_DistanceTackTop",
+    "BoatMeasurement_DistanceClewBlockTop",
+    "BoatMeasurement_DistanceclewBlockTack",
+    "BoatMeasurement_DistanceclewBlockBoatCenterLine",
+    "BoatMeasurement_HeadLength",
+    "BoatMeasurement_HeadAngle",
+    "BoatMeasurement_HeadTwist",
+    "BoatMeasurement_TackMargin",
+    "BoatMeasurement_HeadMargin",
+    "BoatMeasurement_ClewMargin",
+    "BoatMeasurement_ClewDefinitionMode",
+    "BoatMeasurement_ClewDefinitionSailArea",
+    "BoatMeasurement_ClewDefinitionFootLength",
+    "BoatMeasurement_ClewVerticalDirection",
+    "BoatMeasurement_ClewLateralAngle",
+    "BoatMeasurement_TackRefOffset",
+    "BoatMeasurement_HeadRefOffset",
+    "SailMeasurement_Luff",
+    "SailMeasurement_Leech",
+    "SailMeasurement_Foot",
+    "SailMeasurement_SheetingAngle",
+};
+
+constexpr double kDegresParRadianAsy = 180 / std::numbers::pi;
+// Below this a length or distance counts as not given.
+constexpr double kLongueurAsyMin = 0.001;
+// A centre-line offset from this on shortens the clew lengths seen in the side plane.
+constexpr double kDecalageAxeMin = 0.000001;
+// The offset tubes between the measured points and their references.
+constexpr double kRayonDecalage = 0.01;
+
+}  // namespace
+
+t_AsyKwoOD::t_AsyKwoOD() {
+  f_typeVoile = "Asy";
+  raz();
+}
+
+t_AsyKwoOD::~t_AsyKwoOD() = default;
+
+void t_AsyKwoOD::raz() {
+  f_poly3dFaceAvantMat.reset();
+  f_MastRakeDegre = f_MastWidth = f_J = f_I2 = f_J2 = 0;
+  f_WaterlineToDeckAtMastPos = f_WaterlineToDeckAtForestayPos = f_WaterlineToDeckAtTackAttachment = 0;
+  f_RoofHeight = 0;
+  f_COMMENT.clear();
+  f_ISBOATMEASUREMENT = 1;
+  f_ISMEASUREDSAIL = 1;
+  f_ModeIJPE = 0;
+  f_identificateur.clear();
+  f_headRefToMastBase = f_tackRefToMastBase = f_distamuredrisse = 0;
+  f_distpouliedrisse = f_distpoulieamure = f_distpoulieBoatCenterLine = 0;
+  f_TetiereLongueur = 0.03f;
+  f_TetiereAngle = f_TetiereTwist = 0;
+  f_MargeAmure = f_MargeDrisse = 0;
+  f_MargeEcoute = 3.8f;
+  f_directionEcoute = 0.3f;
+  f_angleEcouteRad = 0.5235988f;
+  f_TackRefOffset = f_HeadRefOffset = 0;
+  f_ClewDefinitionMode = 0;
+  f_ClewDefinitionSurface = f_ClewDefinitionFootLength = 0;
+  f_S_LUFF = f_S_LEECH = f_S_FOOT = 0;
+  f_S_SheetingAngleRad = 0.3490659f;
+  f_AsyAttachments = f_AsyAttachmentsHead = 2;
+}
+
+float t_AsyKwoOD::GetTargetParameterValue() const {
+  if (f_ClewDefinitionMode == 0) return f_ClewDefinitionSurface;
+  if (f_ClewDefinitionMode == 1) return f_ClewDefinitionFootLength;
+  return 0;
+}
+
+// ---- XML and spreadsheet
+
+void t_AsyKwoOD::LoadFromNodeXML(const pugi::xml_node& p_Node) {
+  entrees_xml::Lire<t_AsyKwoOD>(*this, kEntreesAsy, p_Node);
+}
+
+void t_AsyKwoOD::SaveToNodeXML(pugi::xml_node& p_Node) const {
+  entrees_xml::Ecrire<t_AsyKwoOD>(*this, kEntreesAsy, p_Node);
+}
+
+void t_AsyKwoOD::FillListeExcelVarsPriseCotes(TStringList& p_stringList) const {
+  for (const char* nom : kNomsExcelAsy) p_stringList.Add(nom);
+}
+
+t_ExcelVar t_AsyKwoOD::GetExcelVarsPriseCotesValue(int32_t p_indexVar) const {
+  const bool bateau = f_ISBOATMEASUREMENT == 1;
+  const bool voile = f_ISBOATMEASUREMENT == 0;
+  const auto si = [](bool p_condition, double p_valeur) -> t_ExcelVar {
+    if (!p_condition) return std::string();
+    return p_valeur;
+  };
+  switch (p_indexVar) {
+    case 0: return f_COMMENT;
+    case 1: return f_identificateur;
+    case 2: return f_ISBOATMEASUREMENT;
+    case 3: return f_ISMEASUREDSAIL;
+    case 4: return f_ModeIJPE;
+    case 5: return f_AsyAttachments;
+    case 6: return f_AsyAttachmentsHead;
+    case 7: return si(bateau, f_headRefToMastBase);
+    case 8: return si(bateau, f_tackRefToMastBase);
+    case 9: return si(bateau, f_distamuredrisse);
+    case 10: return si(bateau, f_distpouliedrisse);
+    case 11: return si(bateau, f_distpoulieamure);
+    case 12: return si(bateau, f_distpoulieBoatCenterLine);
+    case 13: return double(f_TetiereLongueur);
+    case 14: return double(f_TetiereAngle);
+    case 15: return double(f_TetiereTwist);
+    case 16: return si(bateau, f_MargeAmure);
+    case 17: return si(bateau, f_MargeDrisse);
+    case 18: return si(bateau, f_MargeEcoute);
+    case 19: return bateau ? t_ExcelVar(f_ClewDefinitionMode) : t_ExcelVar(std::string());
+    case 20: return si(bateau && f_ClewDefinitionMode == 0, f_ClewDefinitionSurface);
+    case 21: return si(bateau && f_ClewDefinitionMode == 1, f_ClewDefinitionFootLength);
+    case 22: return si(bateau, f_directionEcoute);
+    case 23: return si(bateau, double(f_angleEcouteRad) * kDegresParRadianAsy);
+    case 24: return si(bateau, f_TackRefOffset);
+    case 25: return si(bateau, f_HeadRefOffset);
+    case 26: return si(voile, f_S_LUFF);
+    case 27: return si(voile, f_S_LEECH);
+    case 28: return si(voile, f_S_FOOT);
+    case 29: return si(voile, double(f_S_SheetingAngleRad) * kDegresParRadianAsy);
+    default: return std::string();
+  }
+}
+
+// ---- Information lines, edges, rig values
+
+void t_AsyKwoOD::SaveInfoComplementaires(TStringList& p_dest) const {
+  p_dest.Clear();
+  p_dest.Add("Commentaire : " + f_COMMENT);
+  p_dest.Add("ISBOATMEASUREMENT : " + std::to_string(f_ISBOATMEASUREMENT));
+  p_dest.Add("ISMEASUREDSAIL : " + std::to_string(f_ISMEASUREDSAIL));
+  p_dest.Add("ModeIJPE : " + std::to_string(f_ModeIJPE));
+  p_dest.Add("MeasurementID : " + f_identificateur);
+}
+
+t_sailEdgesMeasurements t_AsyKwoOD::getSailEdgesMeasurements() const {
+  t_sailEdgesMeasurements m = SailEdgesMeasurementsDefaut();
+  if (f_ISBOATMEASUREMENT == 0) {
+    m.mode = 0;
+    m.luffGeo = false;
+    m.headGeo = false;
+    m.footMode = 1;
+    m.leechMode = 0;
+    m.luffLength = f_S_LUFF;
+    m.leechLength = f_S_LEECH;
+    m.footLength = f_S_FOOT;
+    m.clewThroatLength = 0;
+    m.headLength = 0.01f;
+    m.headAngle = 0;
+    m.headTwist = 18;
+  }
+  return m;
+}
+
+void t_AsyKwoOD::MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) {
+  f_MastRakeDegre = p_rig.MastRakeDegre;
+  f_MastWidth = p_rig.MastWidth;
+  f_J = p_rig.J;
+  f_WaterlineToDeckAtMastPos = p_rig.WaterlineToDeckAtMastPos;
+  f_WaterlineToDeckAtForestayPos = p_rig.WaterlineToDeckAtForestayPos;
+  f_RoofHeight = p_rig.RoofHeight;
+  switch (f_AsyAttachments) {
+    case 0:
+      f_J2 = p_rig.J;
+      f_WaterlineToDeckAtTackAttachment = p_rig.WaterlineToDeckAtForestayPos;
+      break;
+    case 1:
+      f_J2 = p_rig.J1;
+      f_WaterlineToDeckAtTackAttachment = p_rig.WaterlineToDeckAtInnerstayPos;
+      break;
+    default:
+      f_J2 = p_rig.J2;
+      f_WaterlineToDeckAtTackAttachment = p_rig.WaterlineToDeckAtBowspritPos;
+  }
+  switch (f_AsyAttachmentsHead) {
+    case 0: f_I2 = p_rig.I; break;
+    case 1: f_I2 = p_rig.I1; break;
+    default: f_I2 = p_rig.I2;
+  }
+  if (f_I2 < kLongueurAsyMin && p_rig.I > kLongueurAsyMin) f_I2 = p_rig.I;
+  if (f_J2 < kLongueurAsyMin && p_rig.J > kLongueurAsyMin) {
+    f_J2 = p_rig.J;
+    f_WaterlineToDeckAtTackAttachment = p_rig.WaterlineToDeckAtForestayPos;
+  }
+  // Copied before the old one goes: the caller may hand back the sheet's own.
+  f_poly3dFaceAvantMat =
+      p_rig.poly3dFaceAvantMat ? std::make_unique<t_polygone_3d>(*p_rig.poly3dFaceAvantMat) : nullptr;
+}
+
+void t_AsyKwoOD::SetAnglesTetiere(float p_angleDeg, float p_twistDeg) {
+  t_PriseCotesOD::SetAnglesTetiere(p_angleDeg, p_twistDeg);
+  f_TetiereAngle = p_angleDeg;
+  f_TetiereTwist = p_twistDeg;
+}
+
+void t_AsyKwoOD::AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) {
+  t_PriseCotesOD::AjouteAuCommentaire(p_commentairesAdditionnels);
+  entrees_xml::AjouterAuCommentaire(f_COMMENT, p_commentairesAdditionnels);
+}
+
+void t_AsyKwoOD::TransfererFrom(const t_PriseCotesOD& p_source) {
+  if (&p_source == this) return;
+  t_PriseCotesOD::TransfererFrom(p_source);
+  const auto* asy = dynamic_cast<const t_AsyKwoOD*>(&p_source);
+  if (!asy) return;
+  std::unique_ptr<t_polygone_3d> face = std::move(f_poly3dFaceAvantMat);
+  f_headRefToMastBase = asy->f_headRefToMastBase;
+  f_tackRefToMastBase = asy->f_tackRefToMastBase;
+  f_distamuredrisse = asy->f_distamuredrisse;
+  f_distpouliedrisse = asy->f_distpouliedrisse;
+  f_distpoulieamure = asy->f_distpoulieamure;
+  f_distpoulieBoatCenterLine = asy->f_distpoulieBoatCenterLine;
+  f_TetiereLongueur = asy->f_TetiereLongueur;
+  f_TetiereAngle = asy->f_TetiereAngle;
+  f_TetiereTwist = asy->f_TetiereTwist;
+  f_MargeAmure = asy->f_MargeAmure;
+  f_MargeDrisse = asy->f_MargeDrisse;
+  f_MargeEcoute = asy->f_MargeEcoute;
+  f_ClewDefinitionMode = asy->f_ClewDefinitionMode;
+  f_ClewDefinitionSurface = asy->f_ClewDefinitionSurface;
+  f_ClewDefinitionFootLength = asy->f_ClewDefinitionFootLength;
+  f_directionEcoute = asy->f_directionEcoute;
+  f_angleEcouteRad = asy->f_angleEcouteRad;
+  f_TackRefOffset = asy->f_TackRefOffset;
+  f_HeadRefOffset = asy->f_HeadRefOffset;
+  f_S_LUFF = asy->f_S_LUFF;
+  f_S_LEECH = asy->f_S_LEECH;
+  f_S_FOOT = asy->f_S_FOOT;
+  f_S_SheetingAngleRad = asy->f_S_SheetingAngleRad;
+  f_COMMENT = asy->f_COMMENT;
+  f_ISBOATMEASUREMENT = asy->f_ISBOATMEASUREMENT;
+  f_ISMEASUREDSAIL = asy->f_ISMEASUREDSAIL;
+  f_ModeIJPE = asy->f_ModeIJPE;
+  f_AsyAttachments = asy->f_AsyAttachments;
+  f_AsyAttachmentsHead = asy->f_AsyAttachmentsHead;
+  f_MastRakeDegre = asy->f_MastRakeDegre;
+  f_MastWidth = asy->f_MastWidth;
+  f_J = asy->f_J;
+  f_I2 = asy->f_I2;
+  f_J2 = asy->f_J2;
+  f_WaterlineToDeckAtMastPos = asy->f_WaterlineToDeckAtMastPos;
+  f_WaterlineToDeckAtForestayPos = asy->f_WaterlineToDeckAtForestayPos;
+  f_WaterlineToDeckAtTackAttachment = asy->f_WaterlineToDeckAtTackAttachment;
+  f_RoofHeight = asy->f_RoofHeight;
+  if (!asy->f_poly3dFaceAvantMat) {
+    f_poly3dFaceAvantMat.reset();
+  } else if (face) {
+    face->transfererFrom(*asy->f_poly3dFaceAvantMat);
+    f_poly3dFaceAvantMat = std::move(face);
+  } else {
+    f_poly3dFaceAvantMat = std::make_unique<t_polygone_3d>(*asy->f_poly3dFaceAvantMat);
+  }
+}
+
+std::unique_ptr<t_PriseCotesOD> t_AsyKwoOD::GetCopie() const {
+  auto copie = std::make_unique<t_AsyKwoOD>();
+  copie->TransfererFrom(*this);
+  return copie;
+}
+
+// ---- DES text
+
+void t_AsyKwoOD::SaveToDES(const std::string& p_ident, TStringList* p_stringList) {
+  if (!p_stringList) return;
+  if (f_ISBOATMEASUREMENT == 1) EcrireDESBateau(p_ident, *p_stringList);
+  else EcrireDESVoile(p_ident, *p_stringList);
+}
+
+void t_AsyKwoOD::EcrireDESBateau(const std::string& p_ident, TStringList& p_lignes) const {
+  const double Hm = double(f_WaterlineToDeckAtMastPos) + f_RoofHeight;
+  const P2 M{0, Hm};
+  const P2 F{0, double(f_WaterlineToDeckAtMastPos)};
+  const double ht = f_WaterlineToDeckAtTackAttachment;
+  const double rake = double(f_MastRakeDegre) * std::numbers::pi / 180;
+  const P2 D{-std::sin(rake), std::cos(rake)};
+
+  // 1. The tack, forward of the mast.
+  double g = f_J2;
+  if (f_tackRefToMastBase > kLongueurAsyMin)
+    g = Racine(double(f_tackRefToMastBase) * f_tackRefToMastBase - (Hm - ht) * (Hm - ht));
+  const P2 T{g, ht};
+
+  // 2. The clew lengths seen in the side plane.
+  double Lct = f_distpoulieamure, Lch = f_distpouliedrisse;
+  const double c = f_distpoulieBoatCenterLine;
+  if (c >= kDecalageAxeMin) {
+    Lct = Racine(Lct * Lct - c * c);
+    Lch = Racine(Lch * Lch - c * c);
+  }
+
+  // 3. A first head from the triangle tack-head-clew.
+  const double L = f_distamuredrisse;
+  const double aire = AireHeron(L, Lct, Lch);
+  const double h = Lct > 0 ? 2 * aire / Lct : 0;
+  P2 H = T + P2{-Racine(L * L - h * h), h};
+
+  // 4. The head on the mast when the tack lies forward of it.
+  if (g > kLongueurAsyMin) {
+    P2 gauche, droite, bas, haut;
+    if (f_headRefToMastBase > kLongueurAsyMin && CroisementCercles(M, f_headRefToMastBase, T, L, gauche, droite)) {
+      H = gauche;
+    } else if (f_I2 > kLongueurAsyMin) {
+      if (CroisementDroiteCercle(M, D, F, f_I2, bas, haut)) H = haut.y >= bas.y ? haut : bas;
+      P2 croisement;
+      if (f_poly3dFaceAvantMat && CroisementPolyligneCercle(*f_poly3dFaceAvantMat, F, f_I2, croisement))
+        H = croisement;
+    } else if (CroisementDroiteCercle(M, D, T, L, bas, haut)) {
+      H = haut.y >= bas.y ? haut : bas;
+    }
+  }
+
+  // 5-6. The references along the luff and the clew block off it.
+  const P2 V = Unitaire(H - T, D);
+  const P2 N{-V.y, V.x};
+  const P2 TR = T + double(f_TackRefOffset) * V;
+  const P2 HR = T + (L - f_HeadRefOffset) * V;
+  const P2 HE = T + L * V;
+  const double hc = L > 0 ? 2 * aire / L : 0;
+  const double dc = Racine(Lct * Lct - hc * hc);
+  const P2 C = T + dc * V + hc * N;
+
+  OuvrirGroupe(p_lignes, p_ident);
+  AjouterAncrage(p_lignes, "AsyTackAnc", Vect3(T));
+  AjouterAncrage(p_lignes, "MAST_Hound", Vect3(H));
+  AjouterAncrage(p_lignes, "MAST_HoundEstimated", Vect3(HE));
+  AjouterAncrage(p_lignes, "AsyClewAnc", Vect3(C, f_distpoulieBoatCenterLine));
+  if (g > f_J)
+    AjouterTube(p_lignes, "BowSprit", kGris, Vect3(P2{f_J, f_WaterlineToDeckAtForestayPos}), Vect3(T),
+                std::max(double(f_MastWidth) / 8, 0.01));
+  if (f_TackRefOffset > kLongueurAsyMin)
+    AjouterTube(p_lignes, "TackRefOffset", kGris, Vect3(T), Vect3(TR), kRayonDecalage);
+  if (f_HeadRefOffset > kLongueurAsyMin)
+    AjouterTube(p_lignes, "HeadRefOffset", kGris, Vect3(HE), Vect3(HR), kRayonDecalage);
+  const double valeurs[] = {f_TetiereLongueur,
+                            f_TetiereAngle,
+                            f_TetiereTwist,
+                            Norme(TR - T) + f_MargeAmure,
+                            Scalaire(H - HR, V) + f_MargeDrisse,
+                            f_MargeEcoute,
+                            f_directionEcoute,
+                            double(f_angleEcouteRad) * kDegresParRadianAsy};
+  std::string description = "description=(AsyTackAnc, MAST_Hound, AsyClewAnc, ";
+  for (double v : valeurs) description += Nombre(v) + ",";
+  AjouterElementPlacement(p_lignes, p_ident, description + " , , )");
+  FermerGroupe(p_lignes);
+}
+
+void t_AsyKwoOD::EcrireDESVoile(const std::string& p_ident, TStringList& p_lignes) const {
+  if (!(f_I2 > kLongueurAsyMin) || !(f_J2 > kLongueurAsyMin)) return;
+  const double rake = double(f_MastRakeDegre) * std::numbers::pi / 180;
+  const P2 D{-std::sin(rake), std::cos(rake)};
+  const P2 F{0, double(f_WaterlineToDeckAtMastPos)};
+  const P2 T{double(f_J2), double(f_WaterlineToDeckAtTackAttachment)};
+  P2 H = F + double(f_I2) * D;
+  P2 croisement;
+  if (f_poly3dFaceAvantMat && CroisementPolyligneCercle(*f_poly3dFaceAvantMat, F, f_I2, croisement)) H = croisement;
+  const P3 clew{0, F.y, std::tan(double(f_S_SheetingAngleRad)) * f_J2};
+
+  OuvrirGroupe(p_lignes, p_ident);
+  AjouterAncrage(p_lignes, "AsyTackAnc", Vect3(T));
+  AjouterAncrage(p_lignes, "MAST_Head", Vect3(H));
+  AjouterAncrage(p_lignes, "AsyClewAnc", Vect3(clew));
+  if (f_J2 > f_J)
+    AjouterTube(p_lignes, "BowSprit", kGris, Vect3(P2{f_J, f_WaterlineToDeckAtForestayPos}), Vect3(T),
+                std::max(double(f_MastWidth) / 8, 0.01));
+  std::string description = "description=(AsyTackAnc, MAST_Head, AsyClewAnc, 0.01," + Nombre(f_TetiereAngle) +
+                            "," + Nombre(f_TetiereTwist) + ",0,0,0,0,20";
+  AjouterElementPlacement(p_lignes, p_ident, description + ", , , )");
+  FermerGroupe(p_lignes);
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The gaff sail sheet: a four-cornered sail whose luff runs up the mast from tack to
+// throat, whose head is set on a gaff from throat to peak and whose foot runs from tack
+// to clew, given by straight distances and the boom and gaff angles measured on the
+// boat, or by the sail's own lengths. It places the four corners from the mast's
+// position and writes three anchors, the gaff as a tube and the placement element.
+// Lengths in metres, angles in degrees except f_S_HEADTWIST (radians); an angle beyond
+// ±360 was not given.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "measure/base/UnitPriseCotesBase.h"
+
+class t_polygone_3d;
+
+class t_GaffGenOD : public t_PriseCotesOD {
+public:
+  t_GaffGenOD();
+  ~t_GaffGenOD() override;
+
+  std::string f_COMMENT;
+  int32_t f_ISBOATMEASUREMENT = 1;
+  int32_t f_ISMEASUREDSAIL = 0;
+  int32_t f_ModeIJPE = 0;
+  float f_B_LuffStraightLength = 0;
+  float f_B_FootStraightLength = 0;
+  float f_B_BoomAngleVsVertDeg = 100000;
+  float f_B_ClewThroatStraightLength = 0;
+  float f_B_HeadTwistDeg = 0;
+  float f_B_HeadStraightLength = 0;
+  float f_B_HeadAngleVsVertDeg = 100000;
+  float f_B_LeechStraightLength = 0;
+  float f_B_TackToPeakStraightLength = 0;
+  float f_S_LUFF = 0;
+  float f_S_FOOT = 0;
+  float f_S_CLEWTHROAT = 0;
+  float f_S_LEECH = 0;
+  float f_S_HEAD = 0;
+  float f_S_HEADTWIST = 0;
+
+  // Rig values from the boat sheet; not stored.
+  float f_BASRoof = 0;
+  float f_RoofHeight = 0;
+  float f_MastRakeDegre = 0;
+  float f_MastWidth = 0;
+  std::unique_ptr<t_polygone_3d> f_poly3dFaceArriereMat;  // a copy of the boat sheet's, or none
+  float f_WaterlineToDeckAtMastPos = 0;
+  float f_WaterlineToDeckAtStern = 0;
+  float f_MastBend = 0;
+  float f_MastBendPos = 0;
+
+  std::string ClassName() const override { return kClasseGaffGenOD; }
+
+  bool GetEstimatedMeasurements() const override { return f_ModeIJPE == 1; }
+  void LoadFromNodeXML(const pugi::xml_node& p_Node) override;
+  void SaveToNodeXML(pugi::xml_node& p_Node) const override;
+  std::string StrTypePC() const override { return "Gaff/Gen"; }
+  void SaveToDES(const std::string& p_ident, TStringList* p_stringList) override;
+  void SaveInfoComplementaires(TStringList& p_dest) const override;
+  bool getIsBoatMeasurement() const override { return f_ISBOATMEASUREMENT == 1; }
+  t_sailEdgesMeasurements getSailEdgesMeasurements() const override;
+  void MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) override;
+  void raz() override;
+  void TransfererFrom(const t_PriseCotesOD& p_source) override;
+  std::unique_ptr<t_PriseCotesOD> GetCopie() const override;
+  bool IsValid(std::string& p_errors) const override;
+  void FillListeExcelVarsPriseCotes(TStringList& p_stringList) const override;
+  t_ExcelVar GetExcelVarsPriseCotesValue(int32_t p_indexVar) const override;
+  // No answer of the app is read: the sheet becomes a boat measurement in measurement mode.
+  void FillWithAppProject(t_AppProject* p_AppProject, t_AppForm* p_AppForm, t_AppForm* p_AppForm2) override;
+  void AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) override;
+
+  // Tack, throat, clew and peak in the boat frame (x forward from the mast's front face,
+  // y up from the waterline, z across); the rig scene lays the boom with it too.
+  // p_WithSheetingAngle is not used.
+  void CalculateAncPoints(t_vect3& pv_AncAmure, t_vect3& pv_AncDrisse, t_vect3& pv_AncEcoute, t_vect3& pv_AncPeak,
+                          bool p_WithSheetingAngle) const;
+};

@@ -1,0 +1,94 @@
+#include "measure/sheets/UnitSpiGenOD.h"
+
+#include <pugixml.hpp>
+
+#include "measure/sheets/des_blocs_prise_cotes.h"
+
+namespace {
+// Below this a corner distance counts as not given.
+constexpr double kDistanceSpiGenMin = 0.001;
+}  // namespace
+
+void t_SpiGenOD::SaveToNodeXML(pugi::xml_node& p_Node) const {
+  while (p_Node.first_child()) p_Node.remove_child(p_Node.first_child());
+}
+
+void t_SpiGenOD::SaveInfoComplementaires(TStringList& p_dest) const {
+  p_dest.Clear();
+  p_dest.Add("Commentaire : " + f_Spigen_Commentaire);
+  p_dest.Add("ISBOATMEASUREMENT : " + std::to_string(f_ISBOATMEASUREMENT));
+  p_dest.Add("ISMEASUREDSAIL : " + std::to_string(f_ISMEASUREDSAIL));
+}
+
+t_sailEdgesMeasurements t_SpiGenOD::getSailEdgesMeasurements() const {
+  t_sailEdgesMeasurements m = SailEdgesMeasurementsDefaut();
+  if (f_ISBOATMEASUREMENT == 0) {
+    m.mode = 0;
+    m.luffGeo = false;
+    m.headGeo = false;
+    m.footMode = 1;
+    m.leechMode = 0;
+    m.luffLength = f_S_LUFF;
+    m.leechLength = f_S_LEECH;
+    m.footLength = f_S_FOOT;
+    m.clewThroatLength = 0;
+    m.headLength = 0.01f;
+    m.headAngle = 0;
+    m.headTwist = 18;
+  }
+  return m;
+}
+
+void t_SpiGenOD::TransfererFrom(const t_PriseCotesOD& p_source) {
+  if (&p_source == this) return;
+  t_PriseCotesOD::TransfererFrom(p_source);
+  const auto* s = dynamic_cast<const t_SpiGenOD*>(&p_source);
+  if (!s) return;
+  f_Spigen_distamuredrisse = s->f_Spigen_distamuredrisse;
+  f_Spigen_distpouliedrisse = s->f_Spigen_distpouliedrisse;
+  f_Spigen_distpoulieamure = s->f_Spigen_distpoulieamure;
+  f_Spigen_marqueenmagasineur = s->f_Spigen_marqueenmagasineur;
+  f_Spigen_model = s->f_Spigen_model;
+  f_Spigen_TetiereLongueur = s->f_Spigen_TetiereLongueur;
+  f_Spigen_TetiereAngle = s->f_Spigen_TetiereAngle;
+  f_Spigen_TetiereTwist = s->f_Spigen_TetiereTwist;
+  f_Spigen_Commentaire = s->f_Spigen_Commentaire;
+  f_Spigen_MargeAmure = s->f_Spigen_MargeAmure;
+  f_Spigen_MargeDrisse = s->f_Spigen_MargeDrisse;
+  f_Spigen_MargeEcoute = s->f_Spigen_MargeEcoute;
+  f_S_LUFF = s->f_S_LUFF;
+  f_S_LEECH = s->f_S_LEECH;
+  f_S_FOOT = s->f_S_FOOT;
+  f_ISBOATMEASUREMENT = s->f_ISBOATMEASUREMENT;
+  f_ISMEASUREDSAIL = s->f_ISMEASUREDSAIL;
+}
+
+std::unique_ptr<t_PriseCotesOD> t_SpiGenOD::GetCopie() const {
+  auto copie = std::make_unique<t_SpiGenOD>();
+  copie->TransfererFrom(*this);
+  return copie;
+}
+
+void t_SpiGenOD::SaveToDES(const std::string& /*p_ident*/, TStringList* p_stringList) {
+  using namespace des_prise_cotes;
+  if (!p_stringList) return;
+  const double a = f_Spigen_distamuredrisse, b = f_Spigen_distpoulieamure, c = f_Spigen_distpouliedrisse;
+  if (!(a > kDistanceSpiGenMin) || !(b > kDistanceSpiGenMin) || !(c > kDistanceSpiGenMin)) return;
+  const double e = 2 * AireHeron(a, b, c) / b;
+  const double d = Racine(a * a - e * e);
+
+  TStringList& l = *p_stringList;
+  OuvrirGroupe(l, "Spigen");
+  OuvrirGroupe(l, "Spigen_elements");
+  AjouterAncrage(l, "Tack", {0, 0, 0});
+  AjouterAncrage(l, "Head", Vect3(P2{-d, e}));
+  AjouterAncrage(l, "Clew", Vect3(P2{-b, 0}));
+  FermerGroupe(l);
+  FermerGroupe(l);
+  const double valeurs[] = {f_Spigen_TetiereLongueur, f_Spigen_TetiereAngle, f_Spigen_TetiereTwist,
+                            f_Spigen_MargeAmure,      f_Spigen_MargeDrisse,  f_Spigen_MargeEcoute,
+                            0.5,                      30};
+  std::string description = "description=(Tack, Head, Clew, ";
+  for (size_t i = 0; i < std::size(valeurs); ++i) description += (i ? "," : "") + Nombre(valeurs[i]);
+  AjouterElementPlacement(l, "TRIANCRAGES_SpiGEN", description + ", , , )");
+}

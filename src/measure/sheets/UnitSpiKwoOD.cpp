@@ -1,0 +1,362 @@
+#include "measure/sheets/UnitSpiKwoOD.h"
+
+#include <pugixml.hpp>
+
+#include <cmath>
+#include <iterator>
+#include <numbers>
+
+#include "geometry/ke_polygones_3d.h"
+#include "measure/sheets/des_blocs_prise_cotes.h"
+#include "measure/sheets/entrees_xml_prise_cotes.h"
+
+namespace {
+
+using namespace des_prise_cotes;
+using t_entreeSpiKwo = entrees_xml::t_entree<t_SpiKwoOD>;
+
+const t_entreeSpiKwo kEntreesSpiKwo[] = {
+    {"ISBOATMEASUREMENT", &t_SpiKwoOD::f_ISBOATMEASUREMENT},
+    {"ISMEASUREDSAIL", &t_SpiKwoOD::f_ISMEASUREDSAIL},
+    {"COMMENT", &t_SpiKwoOD::f_COMMENT},
+    {"ModeIJPE", &t_SpiKwoOD::f_ModeIJPE},
+    {"identificateur", entrees_xml::Identificateur<t_SpiKwoOD>()},
+    {"B_I", &t_SpiKwoOD::f_SpiKwo_I},
+    {"B_J", &t_SpiKwoOD::f_SpiKwo_J},
+    {"B_TACKMARGIN", &t_SpiKwoOD::f_SpiKwo_TackMargin},
+    {"B_HEADMARGIN", &t_SpiKwoOD::f_SpiKwo_HeadMargin},
+    {"B_POLELENGTH", &t_SpiKwoOD::f_SpiKwo_PoleLength},
+    {"B_POLEHEIGHT", &t_SpiKwoOD::f_SpiKwo_PoleHeight},
+    {"B_POLEANGLE", &t_SpiKwoOD::f_SpiKwo_PoleAngle},
+    {"SL", &t_SpiKwoOD::f_SpiKwo_SL},
+    {"SF", &t_SpiKwoOD::f_SpiKwo_SF},
+    {"SMG", &t_SpiKwoOD::f_SpiKwo_SMG},
+    {"SURFACE", &t_SpiKwoOD::f_SpiKwo_Surface},
+    {"SIZEPARAMETER", &t_SpiKwoOD::f_SpiKwo_SizeParameter},
+};
+constexpr size_t kIndicePoleAngle = 11;
+// Older projects kept no pole angle: their poles stood at this.
+constexpr float kPoleAngleAncien = 60;
+
+const char* const kNomsExcelSpiKwo[] = {
+    "Comment",
+    "MeasurementID",
+    "IsBoatMeasurement",
+    "IsSailMeasurement",
+    "ModeIJPE",
+    "BoatMeasurement_I",
+    "BoatMeasurement_J",
+    "BoatMeasurement_TackMargin",
+    "BoatMeasurement_HeadMargin",
+    "BoatMeasurement_PoleLength",
+    "BoatMeasurement_PoleHeight",
+    "BoatMeasurement_PoleAngle",
+    "SailMeasurement_SL",
+    "SailMeasurement_SF",
+    "SailMeasurement_SMG",
+    "SailMeasurement_SailArea",
+};
+
+// Below this a sheet length counts as not given.
+constexpr float kLongueurSpiMin = 0.1f;
+// Below this a corner distance or a swing plane is absent.
+constexpr double kDistanceSpiMin = 0.001;
+constexpr double kParalleleSpi = 1e-9;
+// The luff over the sail's stretched luff when the hoist is estimated from it.
+constexpr double kRapportGuindantSpi = 0.95;
+// A pole estimated from the foot.
+constexpr double kRapportBordurePoleSpi = 1.8;
+constexpr double kAngleTetiereSpiDeg = 50;
+constexpr double kRapportRayonPoleSpi = 1.0 / 75;
+
+double radiansSpi(double p_degres) { return p_degres * std::numbers::pi / 180; }
+
+// The crossings of the head-board circle (centre c, radius r, plane normal u) with the
+// plane through H of unit normal k.
+bool croisementTetiereSpi(P3 p_c, double p_r, P3 p_u, P3 p_H, P3 p_k, P3& p_X1, P3& p_X2) {
+  const P3 kPerp = p_k - Scalaire(p_k, p_u) * p_u;
+  const double nk = Norme(kPerp);
+  if (nk < kParalleleSpi) return false;
+  const P3 q = (1 / nk) * kPerp;
+  const double g = Scalaire(p_k, p_H - p_c) / nk;
+  if (std::fabs(g) > p_r) return false;
+  const double t = Racine(p_r * p_r - g * g);
+  const P3 pied = p_c + g * q;
+  const P3 travers = Vectoriel(p_u, q);
+  p_X1 = pied + t * travers;
+  p_X2 = pied - t * travers;
+  return true;
+}
+
+}  // namespace
+
+t_SpiKwoOD::t_SpiKwoOD() {
+  f_typeVoile = "Spi";
+  raz();
+}
+
+t_SpiKwoOD::~t_SpiKwoOD() = default;
+
+void t_SpiKwoOD::raz() {
+  f_poly3dFaceAvantMat.reset();
+  f_MastRakeDegre = f_WaterlineToDeckAtMastPos = f_RoofHeight = 0;
+  f_SpiKwo_I = f_SpiKwo_J = f_SpiKwo_SL = f_SpiKwo_SF = f_SpiKwo_SMG = f_SpiKwo_Surface = 0;
+  f_SpiKwo_SizeParameter = 0;
+  f_SpiKwo_PoleLength = f_SpiKwo_PoleHeight = 0;
+  f_TetiereAngle = f_TetiereTwist = 0;
+  f_SpiKwo_TackMargin = 0.05f;
+  f_SpiKwo_HeadMargin = 0.15f;
+  f_SpiKwo_PoleAngle = 40;
+}
+
+// ---- XML, spreadsheet, information lines
+
+void t_SpiKwoOD::LoadFromNodeXML(const pugi::xml_node& p_Node) {
+  bool lu[std::size(kEntreesSpiKwo)] = {};
+  entrees_xml::Lire<t_SpiKwoOD>(*this, kEntreesSpiKwo, p_Node, lu);
+  if (!lu[kIndicePoleAngle]) f_SpiKwo_PoleAngle = kPoleAngleAncien;
+}
+
+void t_SpiKwoOD::SaveToNodeXML(pugi::xml_node& p_Node) const {
+  entrees_xml::Ecrire<t_SpiKwoOD>(*this, kEntreesSpiKwo, p_Node);
+}
+
+void t_SpiKwoOD::FillListeExcelVarsPriseCotes(TStringList& p_stringList) const {
+  for (const char* nom : kNomsExcelSpiKwo) p_stringList.Add(nom);
+}
+
+t_ExcelVar t_SpiKwoOD::GetExcelVarsPriseCotesValue(int32_t p_indexVar) const {
+  const bool parSMG = f_SpiKwo_SizeParameter == 0;
+  switch (p_indexVar) {
+    case 0: return f_COMMENT;
+    case 1: return f_identificateur;
+    case 2: return f_ISBOATMEASUREMENT;
+    case 3: return f_ISMEASUREDSAIL;
+    case 4: return f_ModeIJPE;
+    case 5: return double(f_SpiKwo_I);
+    case 6: return double(f_SpiKwo_J);
+    case 7: return double(f_SpiKwo_TackMargin);
+    case 8: return double(f_SpiKwo_HeadMargin);
+    case 9: return double(f_SpiKwo_PoleLength);
+    case 10: return double(f_SpiKwo_PoleHeight);
+    case 11: return double(f_SpiKwo_PoleAngle);
+    case 12: return double(f_SpiKwo_SL);
+    case 13: return double(f_SpiKwo_SF);
+    case 14: return parSMG ? t_ExcelVar(double(f_SpiKwo_SMG)) : t_ExcelVar(std::string());
+    case 15: return parSMG ? t_ExcelVar(std::string()) : t_ExcelVar(double(f_SpiKwo_Surface));
+    default: return std::string();
+  }
+}
+
+void t_SpiKwoOD::SaveInfoComplementaires(TStringList& p_dest) const {
+  p_dest.Clear();
+  p_dest.Add("ISBOATMEASUREMENT : " + std::to_string(f_ISBOATMEASUREMENT));
+  p_dest.Add("ISMEASUREDSAIL : " + std::to_string(f_ISMEASUREDSAIL));
+  p_dest.Add("ModeIJPE : " + std::to_string(f_ModeIJPE));
+  p_dest.Add("MeasurementID : " + f_identificateur);
+}
+
+// ---- Validation, edges, rig values, copies
+
+bool t_SpiKwoOD::IsValid(std::string& p_errors) const {
+  bool valide = true;
+  const auto faute = [&](const char* p_texte) {
+    AddErrorMessage(p_errors, p_texte);
+    valide = false;
+  };
+  if (f_SpiKwo_SL < kLongueurSpiMin) faute("SL");
+  if (f_SpiKwo_SF < kLongueurSpiMin) faute("SF");
+  if (f_SpiKwo_SizeParameter != 0) {
+    if (f_SpiKwo_Surface < kLongueurSpiMin) faute("Surface");
+  } else if (f_SpiKwo_SMG < kLongueurSpiMin) {
+    faute("SMG");
+  }
+  return valide && SailSpecValuesValid(p_errors);
+}
+
+t_sailEdgesMeasurements t_SpiKwoOD::getSailEdgesMeasurements() const {
+  t_sailEdgesMeasurements m = SailEdgesMeasurementsDefaut();
+  m.mode = 0;
+  m.luffGeo = false;
+  m.headGeo = false;
+  m.footMode = 1;
+  m.leechMode = 0;
+  m.luffLength = m.leechLength = f_SpiKwo_SL;
+  m.footLength = f_SpiKwo_SF;
+  m.clewThroatLength = 0;
+  m.headLength = 0.01f;
+  m.headAngle = 0;
+  m.headTwist = 0;
+  m.SymetricalSail = true;
+  if (f_SpiKwo_SizeParameter == 0) {
+    m.WidthAdjustementMode = 1;
+    m.WidthTarget = f_SpiKwo_SMG;
+  } else {
+    m.WidthAdjustementMode = 2;
+    m.WidthTarget = f_SpiKwo_Surface;
+  }
+  return m;
+}
+
+void t_SpiKwoOD::MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) {
+  f_MastRakeDegre = p_rig.MastRakeDegre;
+  f_WaterlineToDeckAtMastPos = p_rig.WaterlineToDeckAtMastPos;
+  f_RoofHeight = p_rig.RoofHeight;
+  // Copied before the old one goes: the caller may hand back the sheet's own.
+  f_poly3dFaceAvantMat =
+      p_rig.poly3dFaceAvantMat ? std::make_unique<t_polygone_3d>(*p_rig.poly3dFaceAvantMat) : nullptr;
+}
+
+void t_SpiKwoOD::SetAnglesTetiere(float p_angleDeg, float p_twistDeg) {
+  t_PriseCotesOD::SetAnglesTetiere(p_angleDeg, p_twistDeg);
+  f_TetiereAngle = p_angleDeg;
+  f_TetiereTwist = p_twistDeg;
+}
+
+void t_SpiKwoOD::AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) {
+  t_PriseCotesOD::AjouteAuCommentaire(p_commentairesAdditionnels);
+  entrees_xml::AjouterAuCommentaire(f_COMMENT, p_commentairesAdditionnels);
+}
+
+void t_SpiKwoOD::TransfererFrom(const t_PriseCotesOD& p_source) {
+  if (&p_source == this) return;
+  t_PriseCotesOD::TransfererFrom(p_source);
+  const auto* s = dynamic_cast<const t_SpiKwoOD*>(&p_source);
+  if (!s) return;
+  f_COMMENT = s->f_COMMENT;
+  f_ISBOATMEASUREMENT = s->f_ISBOATMEASUREMENT;
+  f_ISMEASUREDSAIL = s->f_ISMEASUREDSAIL;
+  f_ModeIJPE = s->f_ModeIJPE;
+  f_SpiKwo_I = s->f_SpiKwo_I;
+  f_SpiKwo_J = s->f_SpiKwo_J;
+  f_SpiKwo_SL = s->f_SpiKwo_SL;
+  f_SpiKwo_SF = s->f_SpiKwo_SF;
+  f_SpiKwo_SMG = s->f_SpiKwo_SMG;
+  f_SpiKwo_Surface = s->f_SpiKwo_Surface;
+  f_SpiKwo_SizeParameter = s->f_SpiKwo_SizeParameter;
+  f_SpiKwo_TackMargin = s->f_SpiKwo_TackMargin;
+  f_SpiKwo_HeadMargin = s->f_SpiKwo_HeadMargin;
+  f_SpiKwo_PoleLength = s->f_SpiKwo_PoleLength;
+  f_SpiKwo_PoleHeight = s->f_SpiKwo_PoleHeight;
+  f_SpiKwo_PoleAngle = s->f_SpiKwo_PoleAngle;
+  f_TetiereAngle = s->f_TetiereAngle;
+  f_TetiereTwist = s->f_TetiereTwist;
+  f_MastRakeDegre = s->f_MastRakeDegre;
+  f_WaterlineToDeckAtMastPos = s->f_WaterlineToDeckAtMastPos;
+  f_RoofHeight = s->f_RoofHeight;
+  if (!s->f_poly3dFaceAvantMat) {
+    f_poly3dFaceAvantMat.reset();
+  } else if (f_poly3dFaceAvantMat) {
+    f_poly3dFaceAvantMat->transfererFrom(*s->f_poly3dFaceAvantMat);
+  } else {
+    f_poly3dFaceAvantMat = std::make_unique<t_polygone_3d>(*s->f_poly3dFaceAvantMat);
+  }
+}
+
+std::unique_ptr<t_PriseCotesOD> t_SpiKwoOD::GetCopie() const {
+  auto copie = std::make_unique<t_SpiKwoOD>();
+  copie->TransfererFrom(*this);
+  return copie;
+}
+
+// ---- DES text
+
+void t_SpiKwoOD::SaveToDES(const std::string& p_ident, TStringList* p_stringList) {
+  if (!p_stringList) return;
+  const double rho = radiansSpi(f_MastRakeDegre);
+  const double Wl = f_WaterlineToDeckAtMastPos;
+  const double Hm = Wl + f_RoofHeight;
+  const double HM = f_SpiKwo_HeadMargin, TM = f_SpiKwo_TackMargin;
+  const t_polygone_3d* face = f_poly3dFaceAvantMat.get();
+
+  // 1-3. The pole and its inner end on the mast (the mast's x at that height).
+  double Lp = f_SpiKwo_PoleLength;
+  if (Lp < kLongueurSpiMin) Lp = f_SpiKwo_J;
+  if (Lp < kLongueurSpiMin) Lp = f_SpiKwo_SF / kRapportBordurePoleSpi;
+  const double hp = f_SpiKwo_PoleHeight;
+  const P2 m{-std::sin(rho), std::cos(rho)};
+  P2 A2{-std::sin(rho) * hp, Hm + hp};
+  P2 croisement;
+  if (face && CroisementPolyligneCercle(*face, P2{0, Hm}, hp, croisement)) A2 = croisement;
+  const P3 A = En3d(A2);
+
+  // 4-5. The hound: the hoist given, or estimated from the luff and J.
+  P2 H2;
+  double Ij = f_SpiKwo_I;
+  bool houndSurMat = true;
+  if (Ij < kLongueurSpiMin) {
+    const double j = f_SpiKwo_J >= kLongueurSpiMin ? double(f_SpiKwo_J) : Lp;
+    const double luff = f_SpiKwo_SL / kRapportGuindantSpi;
+    Ij = Racine(luff * luff - j * j);
+    // A luff too short for J gives no hoist: the hound stays at the mast base.
+    houndSurMat = Ij > 0;
+  }
+  if (houndSurMat) {
+    H2 = P2{0, Wl} + Ij * m;
+    if (face && CroisementPolyligneCercle(*face, P2{0, Wl}, Ij, croisement)) H2 = croisement;
+  } else {
+    H2 = P2{0, Hm};
+  }
+  const P3 H = En3d(H2);
+
+  // 6-7. The pole turned off the centre line.
+  const double phi = radiansSpi(f_SpiKwo_PoleAngle);
+  P3 P{Lp * std::cos(phi), 0, -Lp * std::sin(phi)};
+  P3 E = A + P;
+  double beta = 90, d2 = 0;
+
+  // 8. With the built sail's corners: the pole swung so the luff spans hound to pole end.
+  if (f_UseTriangleVoileForCalculation) {
+    const P3 tack = DeVect3(f_TriangleVoile.amure);
+    const double d1 = Norme(DeVect3(f_TriangleVoile.drisse) - tack);
+    d2 = Norme(DeVect3(f_TriangleVoile.ecoute) - tack);
+    const double D = Norme(H - A);
+    const P3 v = D > 0 ? (1 / D) * (H - A) : P3{};
+    const P3 Pv = Vectoriel(P, v);
+    if (d1 > kDistanceSpiMin && Norme(Pv) >= kParalleleSpi) {
+      const double hm = std::sin(radiansSpi(kAngleTetiereSpiDeg)) * HM;
+      const double tete = Racine(HM * HM - hm * hm);
+      const double l = Racine(d1 * d1 - hm * hm) + TM + tete;
+      const P3 n = Unitaire(Pv, P3{});
+      const P3 w = Unitaire(Vectoriel(v, n), P3{});
+      const double S = AireHeron(D, Lp, l);
+      const double h = 2 * S / D;
+      const double f = (D * D + Lp * Lp - l * l) / (2 * D);
+      E = A + f * v + h * w;
+      P = E - A;
+
+      const P3 u = Unitaire(E - H, P3{});
+      const P3 c = H + tete * u;
+      P3 X1, X2, Y1, Y2;
+      const bool plan1 = croisementTetiereSpi(c, hm, u, H, P3{0, 0, 1}, X1, X2);
+      const bool plan2 = croisementTetiereSpi(c, hm, u, H, Unitaire(Vectoriel(u, P3{0, 0, 1}), P3{}), Y1, Y2);
+      if (plan1 && plan2) {
+        const P3 P1 = X1.x > X2.x ? X1 : X2;
+        const P3 P2c = std::fabs(Y1.z) > std::fabs(Y2.z) ? Y1 : Y2;
+        const P3 a = P2c - c, b = P1 - c;
+        beta = std::atan2(Norme(Vectoriel(a, b)), Scalaire(a, b)) * 180 / std::numbers::pi;
+      }
+    }
+  }
+
+  // 9. The clew across from the pole's end.
+  P3 C = E;
+  if (d2 > kDistanceSpiMin) C.z = E.z > 0 ? E.z - d2 : E.z + d2;
+  else C.z = -E.z;
+
+  // 10.
+  TStringList& l = *p_stringList;
+  OuvrirGroupe(l, p_ident);
+  AjouterAncrage(l, "MAST_PoleAnc", Vect3(A));
+  AjouterAncrage(l, "MAST_Hound", Vect3(H));
+  t_optionsTube options;
+  options.refPt1 = "MAST_PoleAnc";
+  AjouterTube(l, "Pole", kGris, Vect3(A), Vect3(E), Norme(E - A) * kRapportRayonPoleSpi, options);
+  AjouterAncrage(l, "Clew", Vect3(C));
+  std::string description = "description=(Pole, MAST_Hound, Clew,";
+  for (double v : {0.01, double(f_TetiereAngle), double(f_TetiereTwist), TM, HM, 0.0, 0.0, 0.0})
+    description += Nombre(v) + ",";
+  description += "Anc_1, , ,0.0, ," + Nombre(-50) + "," + Nombre(beta) + ")";
+  AjouterElementPlacement(l, p_ident, description);
+  FermerGroupe(l);
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The symmetrical spinnaker sheet of the agent flow: luff (and leech), foot, size by the
+// mid-girth or the area, the boat's spinnaker hoist and J, the margins and the pole. The
+// adjuster fits the sail's outline to its edge record, hands it the built sail's corners
+// and asks for its DES text, which swings the pole so that the luff reaches from the hound
+// to the pole's end and gives the head-board angle. Lengths in metres, angles in degrees.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "measure/base/UnitPriseCotesBase.h"
+
+class t_polygone_3d;
+
+class t_SpiKwoOD : public t_PriseCotesOD {
+public:
+  t_SpiKwoOD();
+  ~t_SpiKwoOD() override;
+
+  // Kept by raz.
+  std::string f_COMMENT;
+  int32_t f_ISBOATMEASUREMENT = 0;
+  int32_t f_ISMEASUREDSAIL = 0;
+  int32_t f_ModeIJPE = 0;
+
+  float f_SpiKwo_I = 0;  // below 0.1: not given
+  float f_SpiKwo_J = 0;  // below 0.1: not given
+  float f_SpiKwo_SL = 0;
+  float f_SpiKwo_SF = 0;
+  float f_SpiKwo_SMG = 0;
+  float f_SpiKwo_Surface = 0;
+  int32_t f_SpiKwo_SizeParameter = 0;  // 0: by the mid-girth; otherwise by the area
+  float f_SpiKwo_TackMargin = 0.05f;
+  float f_SpiKwo_HeadMargin = 0.15f;
+  float f_SpiKwo_PoleLength = 0;  // below 0.1: not given
+  float f_SpiKwo_PoleHeight = 0;  // above the mast base on the roof
+  float f_SpiKwo_PoleAngle = 40;  // off the centre line
+
+  // Head-board angles from the adjuster and rig values from the boat sheet; not stored.
+  float f_TetiereAngle = 0;
+  float f_TetiereTwist = 0;
+  float f_MastRakeDegre = 0;
+  std::unique_ptr<t_polygone_3d> f_poly3dFaceAvantMat;  // a copy of the boat sheet's, or none
+  float f_WaterlineToDeckAtMastPos = 0;
+  float f_RoofHeight = 0;
+
+  std::string ClassName() const override { return kClasseSpiKwoOD; }
+
+  void LoadFromNodeXML(const pugi::xml_node& p_Node) override;
+  void SaveToNodeXML(pugi::xml_node& p_Node) const override;
+  std::string StrTypePC() const override { return "Spi/Gen"; }
+  void SaveToDES(const std::string& p_ident, TStringList* p_stringList) override;
+  void SaveInfoComplementaires(TStringList& p_dest) const override;
+  bool getIsBoatMeasurement() const override { return f_ISBOATMEASUREMENT == 1; }
+  t_sailEdgesMeasurements getSailEdgesMeasurements() const override;
+  void MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) override;
+  void raz() override;
+  void TransfererFrom(const t_PriseCotesOD& p_source) override;
+  std::unique_ptr<t_PriseCotesOD> GetCopie() const override;
+  bool IsValid(std::string& p_errors) const override;
+  void FillListeExcelVarsPriseCotes(TStringList& p_stringList) const override;
+  t_ExcelVar GetExcelVarsPriseCotesValue(int32_t p_indexVar) const override;
+  void SetAnglesTetiere(float p_angleDeg, float p_twistDeg) override;
+  void AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) override;
+};
