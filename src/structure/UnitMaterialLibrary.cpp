@@ -30,6 +30,7 @@
 #include "platform/dialogs.h"
 #include "platform/exceptions.h"
 #include "platform/window_placement.h"
+#include "structure/UnitFormClothStiffnessMatrixCalculator.h"
 
 namespace {
 
@@ -318,6 +319,20 @@ void TFormMaterialLibrary::brancher() {
                                                    QString::fromStdString(p_dossier), filtreQt(p_filtre));
     if (f.isEmpty()) return false;
     pv_fichier = f.toStdString();
+    return true;
+  };
+
+  L.f_OnMatrixCalculator = [this](const std::array<float, 9>& p_initiale, t_resultatMatriceRaideur& pv_resultat) {
+    TFormClothStiffnessMatrixCalculator* c = CalculateurRaideurEnregistre();
+    if (!c) {
+      if (!f_calculateurPropre) f_calculateurPropre = new TFormClothStiffnessMatrixCalculator(this);
+      c = f_calculateurPropre;
+    }
+    c->Logique().f_IniMatrix = p_initiale;
+    if (!c->Execute()) return false;
+    pv_resultat.matrice = c->Logique().f_Matrix;
+    pv_resultat.youngGpa = c->Logique().f_YoungGpa;
+    pv_resultat.poisson = c->Logique().f_Poisson;
     return true;
   };
 

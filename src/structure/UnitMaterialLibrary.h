@@ -18,6 +18,7 @@ class QMenu;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TFormClothStiffnessMatrixCalculator;
 
 class TFormMaterialLibrary : public QWidget {
 public:
@@ -86,6 +87,8 @@ private:
   t_materialLibraryLogic f_logique;
   bool f_miseAJour = false;
   bool f_cree = false;
+  // The calculator used when the application registered none (a child of this window).
+  TFormClothStiffnessMatrixCalculator* f_calculateurPropre = nullptr;
 };
 
 // The main window's lazy getter, handed over at start-up so that lower folders (the

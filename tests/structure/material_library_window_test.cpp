@@ -113,8 +113,7 @@ TEST_F(FenetreBibliotheque, TableShowsTheNonArchivedClothsWithCaptions) {
   EXPECT_EQ(f.ListViewMaterials->headerItem()->text(10).toStdString(), "A-");
   EXPECT_EQ(f.ListViewMaterials->headerItem()->text(7).toStdString(), "Surface weight (g/m²)");
   EXPECT_TRUE(f.LinkResetFilters->isHidden());
-  // Until a calculator is connected the link stays hidden.
-  EXPECT_TRUE(f.LinkMatrixCalculator->isHidden());
+  EXPECT_FALSE(f.LinkMatrixCalculator->isHidden());
 
   // A row click fills the edits; "Modify" on it and closing with Yes saves the file.
   f.ListViewMaterials->topLevelItem(2)->setSelected(true);
