@@ -240,4 +240,29 @@ TEST_F(CalculateurRaideur, RigicalcRunsWithoutArgumentsAndReportsMissingProgramO
   EXPECT_EQ(C.f_YoungGpa, 0);
 }
 
+TEST_F(CalculateurRaideur, EachTensileMethodRunsItsOwnProgram) {
+  Solveur("Rigicalc", "INPUT.txt.MATRICE", "1 0 0\\n0 1 0\\n0 0 1\\n");
+  Solveur("Rigicalc_45", "INPUT.txt.MATRICE", "45 0 0\\n0 45 0\\n0 0 45\\n");
+  Solveur("Rigicalc_ASYM.exe", "matrice", "7 0 0\\n0 7 0\\n0 0 7\\n");
+  C.f_saisies.chaineTrameBiais = true;
+  C.Calculer();
+  EXPECT_EQ(C.f_CalcMatrix[0], 45);
+  C.f_saisies.methodePrincipale = true;
+  C.f_saisies.nbPlis = "2";
+  C.Calculer();
+  EXPECT_EQ(C.f_CalcMatrix[0], 7);
+  EXPECT_EQ(C.f_Matrix[0], 14);
+  EXPECT_NE(testsupport::TempFolder::read(outils + "/INPUT.txt").find("#Number of yarn directions\r\n5\r\n"),
+            std::string::npos);
+  // An unreadable input stops before anything runs, the earlier result kept.
+  std::filesystem::remove(outils + "/INPUT.txt");
+  C.f_saisies.largeur = "two";
+  C.ButtonCalculateClick();
+  EXPECT_EQ(dialogues.texts(), (std::vector<std::string>{"Error: at least one input value is invalid!",
+                                                         "Error! please check the calculation parameters."}));
+  EXPECT_FALSE(std::filesystem::exists(outils + "/INPUT.txt"));
+  EXPECT_TRUE(C.f_resultsOk);
+  EXPECT_EQ(C.f_CalcMatrix[0], 7);
+}
+
 }  // namespace cloth_stiffness_logic_test

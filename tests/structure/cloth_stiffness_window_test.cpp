@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -71,6 +72,25 @@ TEST_F(DialogueRaideur, StartsWithTheDesignedChoicesAndLabels) {
   EXPECT_FALSE(d.EditM2AppliedForce[2]->isHidden());
   d.ComboBoxM2YarnDirectionsNumber->setCurrentText("8");
   EXPECT_FALSE(d.EditM2YarnDir[7]->isHidden());
+}
+
+TEST_F(DialogueRaideur, CtrlShiftPressFillsTheExampleValues) {
+  TFormClothStiffnessMatrixCalculator d;
+  auto presser = [](QWidget* w, Qt::KeyboardModifiers mods) {
+    QMouseEvent e(QEvent::MouseButtonPress, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                  Qt::LeftButton, mods);
+    QApplication::sendEvent(w, &e);
+  };
+  d.TBXRadioButtonUnitM->setChecked(true);
+  presser(d.EditSampleWidth, Qt::ControlModifier);
+  EXPECT_EQ(d.EditSampleWidth->text().toStdString(), "2.0");
+  presser(d.EditSampleWidth, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(d.EditSampleWidth->text().toStdString(), "0.0508");
+  EXPECT_EQ(d.EditSampleLength->text().toStdString(), "0.4064");
+  presser(d.EditM1AppliedForce[0], Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(d.EditM1AppliedForce[2]->text().toStdString(), "88.99482299");
+  EXPECT_EQ(d.EditM1Elongation[1]->text().toStdString(), "0.005334");
+  EXPECT_EQ(d.LabelEqM1Elong[1]->text().toStdString(), "(= 0.210 inch)");
 }
 
 TEST_F(DialogueRaideur, WatchedInputsClearTheResultAndOkWaitsForACalculation) {
