@@ -40,6 +40,14 @@ protected:
     ::chmod(f.c_str(), 0755);
   }
 
+  // The fake solver program under a solver's name.
+  void SolveurFactice(const std::string& p_nom) {
+    const std::string cible = outils + "/" + p_nom;
+    std::filesystem::copy_file(TRIMORA_FAKE_STIFFNESS_SOLVER, cible,
+                               std::filesystem::copy_options::overwrite_existing);
+    ::chmod(cible.c_str(), 0755);
+  }
+
   testsupport::TempFolder dossier;
   testsupport::ScriptedDialogs dialogues;
   std::string outils;
@@ -263,6 +271,31 @@ TEST_F(CalculateurRaideur, EachTensileMethodRunsItsOwnProgram) {
   EXPECT_FALSE(std::filesystem::exists(outils + "/INPUT.txt"));
   EXPECT_TRUE(C.f_resultsOk);
   EXPECT_EQ(C.f_CalcMatrix[0], 7);
+}
+
+TEST_F(CalculateurRaideur, FakeSolverProgramGetsTheInputPathAsItsOnlyArgument) {
+  SolveurFactice("Quelvo.exe");
+  C.f_saisies.quelvo = true;
+  C.f_saisies.methodePrincipale = true;
+  C.ButtonCalculateClick();
+  EXPECT_EQ(dialogues.texts(), (std::vector<std::string>{"Calculation ok!"}));
+  EXPECT_EQ(C.f_CalcMatrix, (std::array<float, 9>{1000, 200, 0, 200, 1000, 0, 0, 0, 400}));
+  EXPECT_EQ(testsupport::TempFolder::read(outils + "/solver_trace.txt"),
+            std::filesystem::canonical(outils).string() + "\n" + outils + "/INPUT.yml\n");
+
+  // In its own subfolder when the software object says so; a solver that writes nothing.
+  TrimoraSoftware->f_fsiSolverInSubfolder = true;
+  std::filesystem::create_directories(outils + "/QuelvoTools");
+  dialogues.clear();
+  C.ButtonCalculateClick();
+  EXPECT_EQ(dialogues.texts()[0], "Error: the stiffness matrix calculation software can not be found in the folder \"" +
+                                      outils + "/QuelvoTools/\"");
+  SolveurFactice("QuelvoTools/Quelvo");
+  dossier.write("tools/QuelvoTools/NO_RESULT", "");
+  dialogues.clear();
+  C.ButtonCalculateClick();
+  EXPECT_EQ(dialogues.texts()[0],
+            "Error: the result file can not be found in the folder \"" + outils + "/QuelvoTools/\"");
 }
 
 }  // namespace cloth_stiffness_logic_test
