@@ -118,6 +118,8 @@ public:
   // ---- Other answers ----
 
   std::string GetGroupName() const;
+  // The main material library file (Paths.MaterialsFile).
+  std::string GetMaterialsFile() const;
   // The real width of a stream with the given eight-character version stamp.
   t_ReelTypeEnum GetReelTypeFile(const std::string& p_version) const;
   bool IsYarnDisplayEnabled() const { return true; }

@@ -96,6 +96,20 @@ void t_materialList::get_material(int32_t p_indice, t_material& pv_material) con
   if (p_indice >= 0 && p_indice < Count() && f_items[size_t(p_indice)]) pv_material = *f_items[size_t(p_indice)];
 }
 
+t_material* t_materialList::get_element(int32_t p_indice) {
+  return p_indice >= 0 && p_indice < Count() ? f_items[size_t(p_indice)].get() : nullptr;
+}
+
+const t_material* t_materialList::get_element(int32_t p_indice) const {
+  return p_indice >= 0 && p_indice < Count() ? f_items[size_t(p_indice)].get() : nullptr;
+}
+
+int32_t t_materialList::IndexOf(const t_material* p_material) const {
+  for (int32_t i = 0; i < Count(); ++i)
+    if (f_items[size_t(i)].get() == p_material) return i;
+  return -1;
+}
+
 void t_materialList::set_material(int32_t p_indice, const t_material& Value) {
   if (p_indice >= 0 && p_indice < Count() && f_items[size_t(p_indice)]) *f_items[size_t(p_indice)] = Value;
   else ajouter(Value);

@@ -64,6 +64,12 @@ public:
   int32_t inserer(int32_t p_pos, const t_material& p_material);
   // Copies the record into pv_material; an index outside the list leaves it untouched.
   void get_material(int32_t p_indice, t_material& pv_material) const;
+  // The record itself (for a reference list, the record referred to); nullptr for an
+  // index outside the list. Windows keep these to point their rows at the records.
+  t_material* get_element(int32_t p_indice);
+  const t_material* get_element(int32_t p_indice) const;
+  // The index of the entry holding that record; -1 when absent.
+  int32_t IndexOf(const t_material* p_material) const;
   // Overwrites the record (for a reference list, the record referred to); an index
   // outside the list appends through ajouter.
   void set_material(int32_t p_indice, const t_material& Value);
