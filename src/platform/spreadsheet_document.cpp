@@ -538,10 +538,11 @@ TSpreadsheetDocument::Resultat TSpreadsheetDocument::Charger(const std::string& 
     m->ordre.push_back(nom);
     m->octets[nom] = std::move(octets);
   }
+  Modele& mo = *m;  // still the model once it is moved into f_modele
   const auto analyser = [&](const std::string& p_nom) {
     auto d = std::make_unique<pugi::xml_document>();
-    const auto it = m->octets.find(p_nom);
-    if (it == m->octets.end()) {
+    const auto it = mo.octets.find(p_nom);
+    if (it == mo.octets.end()) {
       f_erreur = "missing part " + p_nom;
       return false;
     }
@@ -550,8 +551,8 @@ TSpreadsheetDocument::Resultat TSpreadsheetDocument::Charger(const std::string& 
       return false;
     }
     if (!package_xml::analyserXml(it->second, p_nom, *d, f_erreur)) return false;
-    m->octets.erase(it);
-    m->xml[p_nom] = std::move(d);
+    mo.octets.erase(it);
+    mo.xml[p_nom] = std::move(d);
     return true;
   };
 
@@ -567,7 +568,6 @@ TSpreadsheetDocument::Resultat TSpreadsheetDocument::Charger(const std::string& 
 
   if (!analyser(kTypesContenuDoc) || !analyser(kClasseurDoc) || !analyser(kRelationsClasseurDoc)) return echec(Illisible);
   f_modele = std::move(m);
-  Modele& mo = *f_modele;
   const std::vector<FeuilleXlsx> feuilles = feuillesXlsx(mo);
   if (feuilles.empty()) {
     f_erreur = "the workbook has no sheet";
