@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,26 @@ TEST(ZipPackage, TruncatedOrForeignBytesAreNotAPackage) {
   EXPECT_FALSE(z.OpenBytes(octets.substr(0, octets.size() / 2), erreur));
   EXPECT_FALSE(z.OpenBytes("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 legacy binary workbook", erreur));
   EXPECT_FALSE(z.Contains("a.xml"));
+}
+
+TEST(ZipPackage, EntriesAnnouncedLargerThanTheCapAreNotInflated) {
+  TZipWriter w;
+  ASSERT_TRUE(w.Add("big.xml", std::string(1000, 'b')));
+  std::string octets, erreur;
+  ASSERT_TRUE(w.Finish(octets, erreur));
+  // 300 MiB announced in the local header (offset 22) and the directory entry (offset 24).
+  const auto ecrire32 = [&octets](size_t p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) octets[p + size_t(i)] = char((v >> (8 * i)) & 0xFF);
+  };
+  const uint32_t annonce = 300u * 1024 * 1024;
+  ecrire32(22, annonce);
+  ecrire32(octets.find("PK\x01\x02") + 24, annonce);
+  TZipPackage z;
+  ASSERT_TRUE(z.OpenBytes(octets, erreur)) << erreur;
+  std::string lu;
+  EXPECT_FALSE(z.Read("big.xml", UINT64_MAX, lu, erreur)) << "the caller's limit does not lift the cap";
+  EXPECT_EQ(erreur, "part too large: big.xml");
+  EXPECT_TRUE(lu.empty());
 }
 
 }  // namespace zip_package_test
