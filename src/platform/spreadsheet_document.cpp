@@ -277,6 +277,101 @@ std::string partieStylesXlsx(TSpreadsheetDocument::Modele& m) {
   return {};
 }
 
+// The styles part, made when the workbook has none.
+std::string assurerStylesXlsx(TSpreadsheetDocument::Modele& m) {
+  std::string partie = partieStylesXlsx(m);
+  if (!partie.empty()) return partie;
+  partie = "xl/styles.xml";
+  std::string erreur, id;
+  package_xml::analyserXml(kNouveauxStyles, partie, m.nouvellePartie(partie), erreur);
+  ajouterRelationEtType(m, partie, kRelStylesDoc, "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml",
+                        id);
+  return partie;
+}
+
+// Copies cell formats of another workbook's styles into this one's, each with the font,
+// fill, border and number format it uses; indices of the source map to the copies'.
+class CopieStylesXlsx {
+public:
+  CopieStylesXlsx(pugi::xml_node p_source, pugi::xml_node p_cible) : f_source(p_source), f_cible(p_cible) {}
+
+  // The target's index of the source's cell format p_xf; 0 (the default) when it is missing.
+  long format(long p_xf) {
+    const auto it = f_formats.find(p_xf);
+    if (it != f_formats.end()) return it->second;
+    long res = 0;
+    pugi::xml_node xf = nieme(enfant(f_source, "cellXfs"), "xf", p_xf);
+    pugi::xml_node formats = enfant(f_cible, "cellXfs");
+    if (xf && formats) {
+      pugi::xml_node copie = formats.append_copy(xf);
+      // The cell style goes back to the target's default one.
+      if (pugi::xml_attribute a = copie.attribute("xfId")) a = 0;
+      remapper(copie, "fontId", "fonts", "font", f_polices);
+      remapper(copie, "fillId", "fills", "fill", f_remplissages);
+      remapper(copie, "borderId", "borders", "border", f_bordures);
+      if (pugi::xml_attribute a = copie.attribute("numFmtId")) a = formatNombre(a.as_int());
+      res = compter(formats, "xf") - 1;
+    }
+    f_formats[p_xf] = res;
+    return res;
+  }
+
+private:
+  static pugi::xml_node nieme(pugi::xml_node p_liste, const char* p_nom, long p_index) {
+    long i = 0;
+    for (pugi::xml_node c : p_liste.children())
+      if (estNomLocal(c, p_nom) && i++ == p_index) return c;
+    return {};
+  }
+  static long compter(pugi::xml_node p_liste, const char* p_nom) {
+    long n = 0;
+    for (pugi::xml_node c : p_liste.children()) n += estNomLocal(c, p_nom) ? 1 : 0;
+    fixerNombre(p_liste, "count", n);
+    return n;
+  }
+  void remapper(pugi::xml_node p_xf, const char* p_attribut, const char* p_liste, const char* p_nom,
+                std::map<long, long>& pv_memo) {
+    pugi::xml_attribute a = p_xf.attribute(p_attribut);
+    if (!a) return;
+    const long source = a.as_int();
+    auto it = pv_memo.find(source);
+    if (it == pv_memo.end()) {
+      pugi::xml_node element = nieme(enfant(f_source, p_liste), p_nom, source);
+      pugi::xml_node liste = enfant(f_cible, p_liste);
+      long index = 0;
+      if (element && liste) {
+        liste.append_copy(element);
+        index = compter(liste, p_nom) - 1;
+      }
+      it = pv_memo.emplace(source, index).first;
+    }
+    a = it->second;
+  }
+  // Built-in number formats (below 164) are the same everywhere; custom ones are copied.
+  long formatNombre(long p_id) {
+    if (p_id < 164) return p_id;
+    const auto it = f_nombres.find(p_id);
+    if (it != f_nombres.end()) return it->second;
+    pugi::xml_node source;
+    for (pugi::xml_node n : enfant(f_source, "numFmts").children())
+      if (n.attribute("numFmtId").as_int() == p_id) source = n;
+    long id = 0;
+    if (source) {
+      pugi::xml_node liste = enfant(f_cible, "numFmts");
+      if (!liste) liste = f_cible.prepend_child((prefixe(f_cible) + "numFmts").c_str());
+      id = 164;
+      for (pugi::xml_node n : liste.children()) id = std::max(id, long(n.attribute("numFmtId").as_int()) + 1);
+      liste.append_copy(source).attribute("numFmtId") = id;
+      compter(liste, "numFmt");
+    }
+    f_nombres[p_id] = id;
+    return id;
+  }
+
+  pugi::xml_node f_source, f_cible;
+  std::map<long, long> f_formats, f_polices, f_remplissages, f_bordures, f_nombres;
+};
+
 std::string texteXlsx(const pugi::xml_node& p_si) {
   std::string t;
   for (pugi::xml_node c : p_si.children()) {
@@ -882,14 +977,7 @@ void TSpreadsheetDocument::CouleurPolice(int32_t p_feuille, int32_t p_ligne, int
     nomStyle = nouveau.c_str();
     return;
   }
-  std::string partieStyles = partieStylesXlsx(m);
-  if (partieStyles.empty()) {
-    partieStyles = "xl/styles.xml";
-    std::string erreur, id;
-    package_xml::analyserXml(kNouveauxStyles, partieStyles, m.nouvellePartie(partieStyles), erreur);
-    ajouterRelationEtType(m, partieStyles, kRelStylesDoc,
-                          "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml", id);
-  }
+  const std::string partieStyles = assurerStylesXlsx(m);
   pugi::xml_node c = celluleXlsx(m.doc(feuillesXlsx(m)[size_t(p_feuille)].partie), p_ligne, p_colonne, true);
   const std::string ancien = c.attribute("s") ? c.attribute("s").as_string() : "0";
   std::string& nouveau = m.stylesCouleur[{ancien, p_rgb}];
@@ -1008,13 +1096,25 @@ bool TSpreadsheetDocument::ImporterPremiereFeuille(const TSpreadsheetDocument& p
                         "tableParts", "hyperlinks"})
     while (pugi::xml_node x = enfant(feuille, e)) feuille.remove_child(x);
   for (pugi::xml_node v : enfant(feuille, "sheetViews").children()) v.remove_attribute("tabSelected");
-  // Shared strings become inline texts; cell formats stay with the source's styles.
-  // Stand-in: formats are not carried over yet; the copy shows the target's default format.
+  // Cell formats are copied into this workbook's styles; conditional formats, which
+  // name the source's differential formats, stay behind.
+  while (pugi::xml_node x = enfant(feuille, "conditionalFormatting")) feuille.remove_child(x);
+  const std::string partieStylesSource = partieStylesXlsx(src);
+  std::unique_ptr<CopieStylesXlsx> styles;
+  if (!partieStylesSource.empty())
+    styles = std::make_unique<CopieStylesXlsx>(enfant(src.doc(partieStylesSource), "styleSheet"),
+                                               enfant(m.doc(assurerStylesXlsx(m)), "styleSheet"));
+  const auto format = [&styles](pugi::xml_node n, const char* p_attribut) {
+    if (pugi::xml_attribute a = n.attribute(p_attribut)) {
+      if (styles) a = styles->format(a.as_int());
+      else n.remove_attribute(a);
+    }
+  };
+  // Shared strings become inline texts.
   for (pugi::xml_node rang : enfant(feuille, "sheetData").children()) {
-    rang.remove_attribute("s");
-    rang.remove_attribute("customFormat");
+    format(rang, "s");
     for (pugi::xml_node c : rang.children()) {
-      c.remove_attribute("s");
+      format(c, "s");
       if (std::strcmp(c.attribute("t").as_string(), "s") != 0) continue;
       const long i = std::strtol(enfant(c, "v").text().get(), nullptr, 10);
       const std::string texte = i >= 0 && size_t(i) < src.chaines.size() ? src.chaines[size_t(i)] : std::string();
@@ -1026,7 +1126,7 @@ bool TSpreadsheetDocument::ImporterPremiereFeuille(const TSpreadsheetDocument& p
       t.text() = texte.c_str();
     }
   }
-  for (pugi::xml_node col : enfant(feuille, "cols").children()) col.remove_attribute("style");
+  for (pugi::xml_node col : enfant(feuille, "cols").children()) format(col, "style");
 
   std::string id;
   ajouterRelationEtType(m, partie, kRelFeuilleDoc, kTypeFeuilleDoc, id);

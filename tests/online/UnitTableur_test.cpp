@@ -283,7 +283,8 @@ TEST_P(TableurDocument, ExportIntoANewDocumentReadsBackEverywhere) {
       "cell\tSpec_1\tB3\t12.5", "color\tSpec_1\tB3\tFF0000", "cell\tSpec_1\tC5\tc",         "cell\tSpec_1\tA1\tTitle",
   };
   if (xlsx()) {
-    attendu.insert({"cell\tSpec\tA10\t=1+2", "width\tSpec_1\tB\t30", "name\tLuff\tSpec\tSpec!$B$3",
+    attendu.insert({"cell\tSpec\tA10\t=1+2", "width\tSpec_1\tB\t30", "bold\tSpec_1\tB4",
+                    "color\tSpec_1\tB4\t00AA00", "numfmt\tSpec\tB5\t0.000", "name\tLuff\tSpec\tSpec!$B$3",
                     "name\tLuff\tSpec_1\tSpec_1!$B$3", "name\tFoot\tSpec_1\tSpec_1!$C$5"});
   } else {
     attendu.insert({"cell\tSpec\tA10\t3", "width\tSpec_1\tB\t3.5in", "name\tLuff\tSpec\t$Spec.$B$3",

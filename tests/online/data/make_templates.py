@@ -4,7 +4,8 @@ that the project's own writer is not what builds its inputs).
 
   three.xlsx/.ods      sheets Mast, MAST_1, Third
   template.xlsx/.ods   sheet Spec: field Luff (whole workbook) at B3 and Foot (the sheet's
-                       own) at C5, B3:B5 and C5:D5 filled, a formula, column B widened;
+                       own) at C5, B3:B5 and C5:D5 filled, a formula, column B widened, B4 bold and
+                       green, B5 with a number format of its own;
                        then a sheet Other; the xlsx also has a part of its own
   macros.xlsm, vba.xlsx, basic.ods   the template with macros
   truncated, no_workbook, bad_xml, legacy.xls   damaged files
@@ -17,6 +18,7 @@ import zipfile
 
 def xlsx(folder):
     import openpyxl
+    import openpyxl.styles
     from openpyxl.workbook.defined_name import DefinedName
     wb = openpyxl.Workbook()
     wb.active.title = "Mast"
@@ -30,6 +32,8 @@ def xlsx(folder):
     for ref, v in (("A1", "Title"), ("B3", "x1"), ("B4", "x2"), ("B5", 3), ("C5", "c"), ("D5", "d"), ("A10", "=1+2")):
         ws[ref] = v
     ws.column_dimensions["B"].width = 30
+    ws["B4"].font = openpyxl.styles.Font(bold=True, color="FF00AA00")
+    ws["B5"].number_format = "0.000"
     wb.create_sheet("Other")["A1"] = "other"
     wb.defined_names.append(DefinedName("Luff", attr_text="Spec!$B$3"))
     wb.defined_names.append(DefinedName("Foot", localSheetId=0, attr_text="Spec!$C$5"))

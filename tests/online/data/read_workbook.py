@@ -6,6 +6,8 @@
   cell   <sheet> <ref> <value>
   name   <name> <sheet it is local to, or empty> <reference>
   color  <sheet> <ref> <RRGGBB>
+  bold   <sheet> <ref>               (xlsx)
+  numfmt <sheet> <ref> <format>      (xlsx)
   width  <sheet> <column letters> <width>
 """
 import sys
@@ -29,6 +31,10 @@ def xlsx(path, out):
                 col = c.font.color if c.font is not None else None
                 if col is not None and col.type == "rgb" and col.rgb not in (None, "FF000000"):
                     out.append(("color", ws.title, c.coordinate, str(col.rgb)[-6:]))
+                if c.font is not None and c.font.b:
+                    out.append(("bold", ws.title, c.coordinate))
+                if c.number_format != "General":
+                    out.append(("numfmt", ws.title, c.coordinate, c.number_format))
         for letter, dim in sorted(ws.column_dimensions.items()):
             if dim.customWidth and dim.width:
                 first = get_column_letter(dim.min) if dim.min else letter
