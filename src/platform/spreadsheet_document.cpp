@@ -481,7 +481,7 @@ void texteParagrapheOds(const pugi::xml_node& n, std::string& pv_texte, int32_t 
   }
 }
 
-int32_t repetitions(const pugi::xml_node& n, const char* p_attribut) {
+int32_t repetitionsOds(const pugi::xml_node& n, const char* p_attribut) {
   return std::max(1, attribut(n, p_attribut).as_int(1));
 }
 
@@ -503,7 +503,7 @@ pugi::xml_node elementRepete(const std::vector<pugi::xml_node>& p_elements, pugi
                              const std::function<pugi::xml_node(pugi::xml_node, pugi::xml_node)>& p_nouveau) {
   int64_t debut = 0;
   for (pugi::xml_node n : p_elements) {
-    const int32_t nb = repetitions(n, p_attribut);
+    const int32_t nb = repetitionsOds(n, p_attribut);
     if (p_cible < debut + nb) {
       if (!p_creer || nb == 1) return n;
       const int32_t avant = int32_t(p_cible - debut), apres = int32_t(debut + nb - p_cible - 1);
@@ -532,7 +532,7 @@ void rangsOds(const pugi::xml_node& n, std::vector<pugi::xml_node>& pv_rangs, in
   }
 }
 
-pugi::xml_node celluleOds(pugi::xml_node p_table, int32_t p_ligne, int32_t p_colonne, bool p_creer) {
+pugi::xml_node celluleTableOds(pugi::xml_node p_table, int32_t p_ligne, int32_t p_colonne, bool p_creer) {
   const std::string t = prefixe(p_table);
   std::vector<pugi::xml_node> rangs;
   rangsOds(p_table, rangs);
@@ -830,7 +830,7 @@ std::string TSpreadsheetDocument::Texte(int32_t p_feuille, int32_t p_ligne, int3
     return {};
   Modele& m = *f_modele;
   if (f_format == Ods) {
-    pugi::xml_node c = celluleOds(tablesOds(m)[size_t(p_feuille)], p_ligne, p_colonne, false);
+    pugi::xml_node c = celluleTableOds(tablesOds(m)[size_t(p_feuille)], p_ligne, p_colonne, false);
     std::string t;
     bool premier = true;
     for (pugi::xml_node p : c.children())
@@ -864,7 +864,7 @@ void TSpreadsheetDocument::EcrireTexte(int32_t p_feuille, int32_t p_ligne, int32
   const bool nombre = p_nombreSiPossible && lireNombre(p_texte, valeur);
   if (f_format == Ods) {
     pugi::xml_node table = tablesOds(m)[size_t(p_feuille)];
-    pugi::xml_node c = celluleOds(table, p_ligne, p_colonne, true);
+    pugi::xml_node c = celluleTableOds(table, p_ligne, p_colonne, true);
     if (estNomLocal(c, "covered-table-cell")) c.set_name((prefixe(c) + "table-cell").c_str());
     for (const char* a : {"value-type", "value", "date-value", "time-value", "boolean-value", "string-value",
                           "currency", "formula"})
@@ -936,7 +936,7 @@ void TSpreadsheetDocument::CouleurPolice(int32_t p_feuille, int32_t p_ligne, int
   Modele& m = *f_modele;
   p_rgb &= 0xFFFFFF;
   if (f_format == Ods) {
-    pugi::xml_node c = celluleOds(tablesOds(m)[size_t(p_feuille)], p_ligne, p_colonne, true);
+    pugi::xml_node c = celluleTableOds(tablesOds(m)[size_t(p_feuille)], p_ligne, p_colonne, true);
     pugi::xml_node racineDoc = racine(m.doc(kContenuOdsDoc));
     const std::string table = prefixeNs(racineDoc, kNsOdsTable, "table");
     const std::string style = prefixeNs(racineDoc, kNsOdsStyle, "style");
