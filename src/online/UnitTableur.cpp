@@ -185,6 +185,18 @@ void t_Tableur::create(const std::string& p_fileName, int32_t p_typeFichier, boo
 void t_Tableur::Destroy() {
   if (f_detruit) return;
   f_detruit = true;
+  try {
+    enregistrer();
+  } catch (const std::exception& e) {
+    // The old file is left as it was; the user is told why the export was not saved.
+    ShowMessage(e.what());
+  }
+  f_document.reset();
+  f_CSVStringList.reset();
+  f_ActiveSheet = 0;
+}
+
+void t_Tableur::enregistrer() {
   if (f_CSVStringList && !f_NomFichier.empty()) {
     std::error_code ec;
     const std::filesystem::path dossier = std::filesystem::path(f_NomFichier).parent_path();
@@ -212,14 +224,17 @@ void t_Tableur::Destroy() {
       f_fichierEnregistre = fichier;
     }
   }
-  f_document.reset();
-  f_CSVStringList.reset();
-  f_ActiveSheet = 0;
 }
 
 bool t_Tableur::OpenWithDesktop() const {
   if (f_fichierEnregistre.empty()) return false;
-  return ExecuterEtAttendre(f_fichierEnregistre, "", /*attendre=*/false, 0) != 0;
+  std::error_code ec;
+  const std::filesystem::path fichier = std::filesystem::absolute(f_fichierEnregistre, ec);
+  // The opener would start an executable file itself rather than hand it to a program.
+  const auto droits = std::filesystem::status(fichier, ec).permissions();
+  using std::filesystem::perms;
+  if (ec || (droits & (perms::owner_exec | perms::group_exec | perms::others_exec)) != perms::none) return false;
+  return ExecuterEtAttendre(fichier.string(), "", /*attendre=*/false, 0) != 0;
 }
 
 int32_t t_Tableur::GetSheetsCount() const {

@@ -37,9 +37,11 @@ public:
               const std::string& p_workBookName, const std::string& p_CSVSep);
   // Saves the document: CSV to f_NomFichier (nothing without a name); xlsx and ods to
   // f_NomFichier, or to a new file of the temporary folder when the name is empty.
-  // Nothing is written for a template that was refused or could not be read.
+  // Nothing is written for a template that was refused or could not be read. A file that
+  // cannot be written is reported and left as it was.
   void Destroy();
-  // Opens the saved file with the desktop's program; false when nothing was saved.
+  // Opens the saved file with the desktop's program (xdg-open); false when nothing was
+  // saved or the file is executable.
   bool OpenWithDesktop() const;
   // The file Destroy wrote ("" until then).
   const std::string& FichierEnregistre() const { return f_fichierEnregistre; }
@@ -81,6 +83,7 @@ private:
   void setValueCSV(const std::string& p_dest, const std::string& p_value);
   std::string getValueCSV(const std::string& p_dest);
   void apresSuppression(int32_t p_index);
+  void enregistrer();
 
   bool f_detruit = false;
   // False when the file named could not be used: it is then never overwritten.

@@ -383,6 +383,20 @@ TEST_P(TableurDocument, DamagedFilesGiveAMessageAndAnEmptyDocument) {
   }
 }
 
+TEST_P(TableurDocument, AFileThatCannotBeWrittenIsReported) {
+  const fs::path bloquant = fs::path(TRIMORA_TEST_WORK_DIR) / ("tableur_not_a_folder_" + nomTest());
+  std::ofstream(bloquant) << "a file where a folder should be";
+  const std::string cible = (bloquant / fichier("out")).string();
+  t_Tableur t;
+  t.create(cible, type(), false, "", ",");
+  t.setValue("A1", "v", "", "", false, 0);
+  EXPECT_NO_THROW(t.Destroy());
+  EXPECT_EQ(t.FichierEnregistre(), "");
+  EXPECT_FALSE(t.OpenWithDesktop());
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].rfind("Cannot create file", 0), 0u) << Messages()[0];
+}
+
 // With an office suite installed, its headless conversion sees the same values.
 TEST_P(TableurDocument, AnOfficeSuiteConvertsTheDocument) {
   const char* soffice = "/usr/bin/soffice";
