@@ -354,7 +354,10 @@ std::string t_Tableur::FindCorrespondingField(const std::string& p_field) {
   if (f_document->format() == TSpreadsheetDocument::Xlsx)
     return f_document->ReferenceNom(feuille, p_field, reference) ? reference : p_field;
   // The OpenDocument answer is the plain reference of the named range or of the cell.
-  if (f_document->ReferenceNom(feuille, p_field, reference)) reference = reference.substr(reference.rfind('.') + 1);
+  if (f_document->ReferenceNom(feuille, p_field, reference)) {
+    reference = reference.substr(0, reference.find(':'));  // a range: its first cell
+    reference = reference.substr(reference.rfind('.') + 1);
+  }
   else reference = p_field.substr(p_field.rfind('.') == std::string::npos ? 0 : p_field.rfind('.') + 1);
   int32_t ligne = 0, colonne = 0;
   if (!adresseSimple(reference, ligne, colonne)) throw ETableurErreur(messageChampIntrouvable(p_field));

@@ -627,9 +627,16 @@ TSpreadsheetDocument::Resultat TSpreadsheetDocument::Charger(const std::string& 
   }
 
   // Every entry is read now, so that a damaged one is found before anything is written.
+  uint64_t total = 0;
   for (const std::string& nom : zip.Names()) {
     std::string octets;
     if (!zip.Read(nom, TZipPackage::kTailleEntreeMax, octets, f_erreur)) return echec(Illisible);
+    // Many entries that each inflate to a lot would together exhaust the memory.
+    total += octets.size();
+    if (total > kTailleDocumentMax) {
+      f_erreur = "the document is too large once inflated";
+      return echec(Illisible);
+    }
     m->ordre.push_back(nom);
     m->octets[nom] = std::move(octets);
   }

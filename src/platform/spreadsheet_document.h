@@ -17,6 +17,8 @@ public:
 
   // The uncompressed size allowed for one XML part.
   static constexpr uint64_t kTaillePartieMax = 64ull * 1024 * 1024;
+  // The size of all the package's entries together, once inflated.
+  static constexpr uint64_t kTailleDocumentMax = 512ull * 1024 * 1024;
 
   explicit TSpreadsheetDocument(Format p_format);
   ~TSpreadsheetDocument();

@@ -218,6 +218,8 @@ TEST_P(TableurDocument, NamedFieldsResolveAsEachProgramDoes) {
   t.selectWorksheetByIndex(1);
   EXPECT_EQ(t.FindCorrespondingField("Luff"), xlsx() ? "=Spec!$B$3" : "B3");
   EXPECT_EQ(t.FindCorrespondingField("foot"), xlsx() ? "=Spec!$C$5" : "C5") << "the sheet's own name";
+  EXPECT_EQ(t.FindCorrespondingField("Zone"), xlsx() ? "=Spec!$B$3:$C$4" : "B3") << "a range";
+  EXPECT_EQ(t.getValue("Zone", ""), "x1") << "a range's first cell";
   EXPECT_EQ(t.getValue("Luff", ""), "x1");
   EXPECT_EQ(t.getValue("B5", "Spec"), "3");
   if (xlsx()) {

@@ -3,10 +3,10 @@
 that the project's own writer is not what builds its inputs).
 
   three.xlsx/.ods      sheets Mast, MAST_1, Third
-  template.xlsx/.ods   sheet Spec: field Luff (whole workbook) at B3 and Foot (the sheet's
-                       own) at C5, B3:B5 and C5:D5 filled, a formula, column B widened, B4 bold and
-                       green, B5 with a number format of its own;
-                       then a sheet Other; the xlsx also has a part of its own
+  template.xlsx/.ods   sheet Spec: field Luff (whole workbook) at B3, Foot (the sheet's
+                       own) at C5, Zone over B3:C4; B3:B5 and C5:D5 filled, a formula,
+                       column B widened (xlsx: B4 bold and green, B5 a number format of
+                       its own, and a package part of its own); then a sheet Other
   macros.xlsm, vba.xlsx, basic.ods   the template with macros
   truncated, no_workbook, bad_xml, legacy.xls   damaged files
 """
@@ -37,6 +37,7 @@ def xlsx(folder):
     wb.create_sheet("Other")["A1"] = "other"
     wb.defined_names.append(DefinedName("Luff", attr_text="Spec!$B$3"))
     wb.defined_names.append(DefinedName("Foot", localSheetId=0, attr_text="Spec!$C$5"))
+    wb.defined_names.append(DefinedName("Zone", attr_text="Spec!$B$3:$C$4"))
     path = os.path.join(folder, "template.xlsx")
     wb.save(path)
     with zipfile.ZipFile(path, "a") as z:
@@ -104,6 +105,7 @@ def ods(folder):
     sheet(doc, "Other", [(0, 0, "other")])
     names = NamedExpressions()
     names.addElement(NamedRange(name="Luff", cellrangeaddress="$Spec.$B$3", basecelladdress="$Spec.$A$1"))
+    names.addElement(NamedRange(name="Zone", cellrangeaddress="$Spec.$B$3:.$C$4", basecelladdress="$Spec.$A$1"))
     doc.spreadsheet.addElement(names)
     path = os.path.join(folder, "template.ods")
     doc.save(path)
