@@ -302,8 +302,11 @@ TEST_P(TableurDocument, ExportIntoANewDocumentReadsBackEverywhere) {
   EXPECT_EQ(r.SheetNames(), (std::vector<std::string>{"Spec", "Spec_1"}));
   ASSERT_TRUE(r.SelectSheet(1));
   // A typed-in number in xlsx; the text property of the OpenDocument program's cell.
-  if (xlsx()) EXPECT_EQ(r.Cell("B3").number, 12.5);
-  else EXPECT_EQ(r.Cell("B3").text, "12.5");
+  if (xlsx()) {
+    EXPECT_EQ(r.Cell("B3").number, 12.5);
+  } else {
+    EXPECT_EQ(r.Cell("B3").text, "12.5");
+  }
   t_Tableur relu;
   relu.create(enregistre, type(), false, "", ",");
   EXPECT_EQ(relu.getValue("Luff", "Spec_1"), "12.5");
@@ -343,8 +346,11 @@ TEST_P(TableurDocument, PartsNotEditedAreKeptByteForByte) {
     ++gardes;
   }
   EXPECT_GE(gardes, 2);
-  if (xlsx()) EXPECT_TRUE(ecrit.Contains("customXml/item1.xml"));
-  if (!xlsx()) EXPECT_EQ(LireFichier(f).substr(30, 8), "mimetype") << "the media type stays the first entry";
+  if (xlsx()) {
+    EXPECT_TRUE(ecrit.Contains("customXml/item1.xml"));
+  } else {
+    EXPECT_EQ(LireFichier(f).substr(30, 8), "mimetype") << "the media type stays the first entry";
+  }
 }
 
 TEST_P(TableurDocument, TemplatesWithMacrosAreRefused) {
