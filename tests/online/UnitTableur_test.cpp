@@ -348,6 +348,10 @@ TEST_P(TableurDocument, PartsNotEditedAreKeptByteForByte) {
   EXPECT_GE(gardes, 2);
   if (xlsx()) {
     EXPECT_TRUE(ecrit.Contains("customXml/item1.xml"));
+    // Formulas are left as they are, for the desktop program to recalculate on opening.
+    std::string classeur;
+    ASSERT_TRUE(ecrit.Read("xl/workbook.xml", 1 << 24, classeur, erreur));
+    EXPECT_NE(classeur.find("fullCalcOnLoad=\"1\""), std::string::npos) << classeur;
   } else {
     EXPECT_EQ(LireFichier(f).substr(30, 8), "mimetype") << "the media type stays the first entry";
   }
