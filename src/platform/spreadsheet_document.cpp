@@ -1103,6 +1103,21 @@ bool TSpreadsheetDocument::ImporterPremiereFeuille(const TSpreadsheetDocument& p
                         "tableParts", "hyperlinks"})
     while (pugi::xml_node x = enfant(feuille, e)) feuille.remove_child(x);
   for (pugi::xml_node v : enfant(feuille, "sheetViews").children()) v.remove_attribute("tabSelected");
+  // What else names a relationship of the source sheet (printer settings of the page
+  // set-up) loses that name: the copy has no relationships of its own.
+  std::function<void(pugi::xml_node, int32_t)> retirerRelations = [&](pugi::xml_node n, int32_t p_profondeur) {
+    if (p_profondeur > kProfondeurMaxDoc) return;
+    for (pugi::xml_attribute a = n.first_attribute(); a;) {
+      pugi::xml_attribute suivant = a.next_attribute();
+      const std::string nom = a.name();
+      if (nom.size() > 3 && nom.compare(nom.size() - 3, 3, ":id") == 0 && nom.rfind("xmlns", 0) != 0)
+        n.remove_attribute(a);
+      a = suivant;
+    }
+    for (pugi::xml_node c : n.children())
+      if (c.type() == pugi::node_element) retirerRelations(c, p_profondeur + 1);
+  };
+  retirerRelations(feuille, 0);
   // Cell formats are copied into this workbook's styles; conditional formats, which
   // name the source's differential formats, stay behind.
   while (pugi::xml_node x = enfant(feuille, "conditionalFormatting")) feuille.remove_child(x);

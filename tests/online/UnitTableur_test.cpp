@@ -296,6 +296,18 @@ TEST_P(TableurDocument, ExportIntoANewDocumentReadsBackEverywhere) {
   EXPECT_FALSE(lu.count("sheet\tTemp"));
   EXPECT_FALSE(lu.count("sheet\tOther")) << "only the first sheet is imported";
 
+  if (xlsx()) {
+    // The copies name no relationship of the template's sheet (its printer settings).
+    TZipPackage z;
+    std::string erreur, partie;
+    ASSERT_TRUE(z.Open(enregistre, erreur)) << erreur;
+    for (const std::string& nom : z.Names()) {
+      if (nom.rfind("xl/worksheets/", 0) != 0) continue;
+      ASSERT_TRUE(z.Read(nom, 1 << 24, partie, erreur)) << nom;
+      EXPECT_EQ(partie.find(":id="), std::string::npos) << nom;
+    }
+  }
+
   // The project's own reader and a fresh document on the same file agree.
   TSpreadsheetReader r;
   ASSERT_TRUE(r.Open(enregistre)) << r.LastError();

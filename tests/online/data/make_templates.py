@@ -42,6 +42,22 @@ def xlsx(folder):
     wb.save(path)
     with zipfile.ZipFile(path, "a") as z:
         z.writestr("customXml/item1.xml", "<?xml version=\"1.0\"?>\n<kept  a = 'x' >  spaces </kept>")
+    # The page set-up of the first sheet names printer settings, as office programs write it.
+    with zipfile.ZipFile(path) as src:
+        items = [(i, src.read(i.filename)) for i in src.infolist()]
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        for item, body in items:
+            if item.filename == "xl/worksheets/sheet1.xml":
+                body = body.replace(b"</worksheet>", b"<pageSetup orientation=\"portrait\" r:id=\"rId1\" "
+                                    b"xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"/>"
+                                    b"</worksheet>")
+            z.writestr(item, body)
+        z.writestr("xl/worksheets/_rels/sheet1.xml.rels",
+                   "<?xml version=\"1.0\"?>\n<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+                   "relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
+                   "2006/relationships/printerSettings\" Target=\"../printerSettings/printerSettings1.bin\"/>"
+                   "</Relationships>")
+        z.writestr("xl/printerSettings/printerSettings1.bin", b"\0" * 64)
 
     shutil.copy(path, os.path.join(folder, "macros.xlsm"))
     shutil.copy(path, os.path.join(folder, "vba.xlsx"))
