@@ -659,6 +659,12 @@ TSpreadsheetDocument::Resultat TSpreadsheetDocument::Charger(const std::string& 
   };
 
   if (f_format == Ods) {
+    // Events of the document or of its controls that call scripts.
+    for (const char* partie : {kContenuOdsDoc, "styles.xml"})
+      if (mo.octets.count(partie) && mo.octets[partie].find("event-listener") != std::string::npos) {
+        f_erreur = "the document contains macros";
+        return echec(AvecMacros);
+      }
     if (!analyser(kContenuOdsDoc)) return echec(Illisible);
     f_modele = std::move(m);
     if (tablesOds(*f_modele).empty()) {
@@ -1034,6 +1040,9 @@ bool TSpreadsheetDocument::ImporterPremiereFeuille(const TSpreadsheetDocument& p
     pugi::xml_node copie = tables.empty() ? tableur.prepend_copy(tableSource)
                                           : tableur.insert_copy_after(tableSource, tables.back());
     attribut(copie, "name") = p_nom.c_str();
+    // Drawings and form controls name pictures and parts of the source package.
+    for (const char* e : {"shapes", "forms"})
+      while (pugi::xml_node x = enfant(copie, e)) copie.remove_child(x);
     // The automatic styles the copy uses come along under new names.
     pugi::xml_node racineDoc = racine(m.doc(kContenuOdsDoc));
     pugi::xml_node automatiquesSource = enfant(racine(src.doc(kContenuOdsDoc)), "automatic-styles");

@@ -371,7 +371,7 @@ TEST_P(TableurDocument, PartsNotEditedAreKeptByteForByte) {
 
 TEST_P(TableurDocument, TemplatesWithMacrosAreRefused) {
   const std::vector<std::string> fichiers = xlsx() ? std::vector<std::string>{"macros.xlsm", "vba.xlsx"}
-                                                   : std::vector<std::string>{"basic.ods"};
+                                                   : std::vector<std::string>{"basic.ods", "events.ods"};
   for (const std::string& nom : fichiers) {
     const std::string f = Copie(nom, nomTest());
     const std::string avant = LireFichier(f);

@@ -7,7 +7,7 @@ that the project's own writer is not what builds its inputs).
                        own) at C5, Zone over B3:C4; B3:B5 and C5:D5 filled, a formula,
                        column B widened (xlsx: B4 bold and green, B5 a number format of
                        its own, and a package part of its own); then a sheet Other
-  macros.xlsm, vba.xlsx, basic.ods   the template with macros
+  macros.xlsm, vba.xlsx, basic.ods, events.ods   the template with macros
   truncated, no_workbook, bad_xml, legacy.xls   damaged files
 """
 import os
@@ -128,6 +128,17 @@ def ods(folder):
     shutil.copy(path, os.path.join(folder, "basic.ods"))
     with zipfile.ZipFile(os.path.join(folder, "basic.ods"), "a") as z:
         z.writestr("Basic/Standard/Module1.xml", "<module>Sub Main</module>")
+    # A document whose opening event calls a macro of the user's own library.
+    body = open(path, "rb").read()
+    with zipfile.ZipFile(path) as src, zipfile.ZipFile(os.path.join(folder, "events.ods"), "w") as z:
+        for item in src.infolist():
+            data = src.read(item.filename)
+            if item.filename == "content.xml":
+                data = data.replace(b"<office:body>", b"<office:scripts><office:event-listeners>"
+                                    b"<script:event-listener xmlns:script=\"urn:oasis:names:tc:opendocument:xmlns:script:1.0\" "
+                                    b"script:language=\"ooo:script\" script:event-name=\"office:load\"/>"
+                                    b"</office:event-listeners></office:scripts><office:body>")
+            z.writestr(item, data)
     damaged(folder, path, "ods", "content.xml")
 
 
