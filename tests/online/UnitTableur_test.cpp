@@ -130,6 +130,8 @@ TEST_F(TableurCsv, CellsOfTheTableAndTheFileWritten) {
     EXPECT_TRUE(t.SheetNameExists("csv"));
     EXPECT_EQ(t.FindUniqueSheetName("CSV"), "CSV_1");
     EXPECT_EQ(t.FindCorrespondingField("Field"), "Field");
+    // A name is no position in a table: the caller is told rather than the value dropped.
+    EXPECT_THROW(t.setValue("Field", "v", "", "R+", false, 0), EConvertError);
     t.Destroy();
   }
   EXPECT_EQ(LireFichier(fichier), "y\r\n,,x\r\n\xE9t\xE9 \x80,,z\r\n\r\n");
