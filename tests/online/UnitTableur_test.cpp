@@ -60,7 +60,9 @@ std::string Copie(const std::string& p_entree, const std::string& p_test) {
 
 // What Python reads in a file, one tab-separated line per fact.
 std::set<std::string> LuParPython(const std::string& p_fichier) {
-  const std::string sortie = p_fichier + ".python.txt";
+  // Beside the test's other files, wherever the one read lies.
+  const std::string sortie =
+      (fs::path(TRIMORA_TEST_WORK_DIR) / (fs::path(p_fichier).filename().string() + ".python.txt")).string();
   fs::remove(sortie);
   Lancer({Script("read_workbook.py"), p_fichier, sortie});
   std::set<std::string> lignes;
