@@ -218,7 +218,7 @@ void t_Tableur::enregistrer() {
     }
     std::string octets;
     if (!f_document->Enregistrer(octets)) {
-      ShowMessage(kMessageTableurIllisible + fichier);
+      ShowMessage("Cannot create file " + fichier);
     } else {
       SaveBytesAtomically(fichier, octets);
       f_fichierEnregistre = fichier;
