@@ -11,6 +11,8 @@ PACKAGES=(
   libpolyclipping-dev libpugixml-dev nlohmann-json3-dev libeigen3-dev libcgal-dev libgmp-dev
   libcurl4-openssl-dev libssl-dev
   libsecret-1-dev
+  libzip-dev
+  python3-openpyxl python3-odf
   unixodbc-dev
   fonts-dejavu-core
   libhowardhinnant-date-dev tzdata xplanet-images

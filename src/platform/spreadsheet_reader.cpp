@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/package_xml.h"
 #include "platform/zip_package.h"
 
 struct TSpreadsheetReader::Paquet {
@@ -37,46 +38,12 @@ constexpr size_t kCellulesOdsMax = 1000000;
 // Nesting depth walked in an OpenDocument part (text spans, row groups).
 constexpr int32_t kProfondeurOdsMax = 64;
 
-// The local part of a qualified XML name ("x:sheet" → "sheet").
-const char* nomLocal(const char* p_nom) {
-  const char* deuxPoints = std::strrchr(p_nom, ':');
-  return deuxPoints ? deuxPoints + 1 : p_nom;
-}
+using package_xml::attribut;
+using package_xml::enfant;
+using package_xml::estNomLocal;
 
-bool estNomLocal(const pugi::xml_node& n, const char* p_nom) {
-  return n.type() == pugi::node_element && std::strcmp(nomLocal(n.name()), p_nom) == 0;
-}
-
-pugi::xml_node enfant(const pugi::xml_node& n, const char* p_nom) {
-  for (pugi::xml_node c : n.children())
-    if (estNomLocal(c, p_nom)) return c;
-  return {};
-}
-
-// The attribute of that local name, whatever its prefix.
-pugi::xml_attribute attribut(const pugi::xml_node& n, const char* p_nom) {
-  for (pugi::xml_attribute a : n.attributes())
-    if (std::strcmp(nomLocal(a.name()), p_nom) == 0) return a;
-  return {};
-}
-
-// A part as an XML document; a document type declaration (the way to entity bombs and
-// outside entities) is refused.
 bool lireXml(const TZipPackage& p_zip, const std::string& p_nom, pugi::xml_document& pv_doc, std::string& pv_erreur) {
-  std::string octets;
-  if (!p_zip.Read(p_nom, TSpreadsheetReader::kTaillePartieMax, octets, pv_erreur)) return false;
-  const pugi::xml_parse_result r =
-      pv_doc.load_buffer(octets.data(), octets.size(), pugi::parse_default | pugi::parse_doctype);
-  if (!r) {
-    pv_erreur = "damaged XML in " + p_nom + ": " + r.description();
-    return false;
-  }
-  for (pugi::xml_node n : pv_doc.children())
-    if (n.type() == pugi::node_doctype) {
-      pv_erreur = "document type declaration refused in " + p_nom;
-      return false;
-    }
-  return true;
+  return package_xml::lireXml(p_zip, p_nom, TSpreadsheetReader::kTaillePartieMax, pv_doc, pv_erreur);
 }
 
 // A relationship target resolved against the folder of its source part; empty when it

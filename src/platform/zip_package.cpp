@@ -1,36 +1,55 @@
 #include "platform/zip_package.h"
 
-#include <zlib.h>
+#include <zip.h>
 
-#include <algorithm>
-#include <cstring>
-#include <fstream>
-#include <system_error>
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <system_error>
+
+struct TZipPackage::Archive {
+  // libzip reads from this buffer for as long as the archive is open.
+  std::string octets;
+  zip_t* zip = nullptr;
+  ~Archive() {
+    if (zip) zip_discard(zip);
+  }
+};
 
 namespace {
 
-constexpr uint32_t kSignatureFinRepertoire = 0x06054b50;
-constexpr uint32_t kSignatureRepertoire = 0x02014b50;
-constexpr uint32_t kSignatureEnTeteLocal = 0x04034b50;
-constexpr size_t kTailleFinRepertoire = 22;
-constexpr size_t kTailleEntreeRepertoire = 46;
-constexpr size_t kTailleEnTeteLocal = 30;
-constexpr uint16_t kMethodeStockee = 0, kMethodeDeflate = 8;
-constexpr uint16_t kDrapeauChiffre = 1;
-
-uint16_t lire16Zip(const std::string& s, size_t p) {
-  return uint16_t(uint8_t(s[p]) | (uint16_t(uint8_t(s[p + 1])) << 8));
-}
-uint32_t lire32Zip(const std::string& s, size_t p) {
-  return uint32_t(lire16Zip(s, p)) | (uint32_t(lire16Zip(s, p + 2)) << 16);
+std::string messageZip(zip_error_t* p_erreur) {
+  const std::string m = zip_error_strerror(p_erreur);
+  zip_error_fini(p_erreur);
+  return m;
 }
 
 }  // namespace
 
+bool ZipEntryNameIsSafe(const std::string& p_nom) {
+  if (p_nom.empty() || p_nom[0] == '/' || p_nom.find('\\') != std::string::npos) return false;
+  if (p_nom.find('\0') != std::string::npos) return false;
+  const size_t premier = p_nom.find('/');
+  if (p_nom.substr(0, premier).find(':') != std::string::npos) return false;
+  size_t debut = 0;
+  while (debut <= p_nom.size()) {
+    const size_t fin = std::min(p_nom.find('/', debut), p_nom.size());
+    if (p_nom.compare(debut, fin - debut, "..") == 0) return false;
+    debut = fin + 1;
+  }
+  return true;
+}
+
+TZipPackage::TZipPackage() = default;
+TZipPackage::~TZipPackage() = default;
+
+void TZipPackage::fermer() {
+  f_archive.reset();
+  f_noms.clear();
+}
+
 bool TZipPackage::Open(const std::string& p_fileName, std::string& pv_erreur) {
-  f_octets.clear();
-  f_entrees.clear();
+  fermer();
   std::error_code ec;
   const auto taille = std::filesystem::file_size(p_fileName, ec);
   if (ec) {
@@ -51,130 +70,161 @@ bool TZipPackage::Open(const std::string& p_fileName, std::string& pv_erreur) {
 }
 
 bool TZipPackage::OpenBytes(std::string p_octets, std::string& pv_erreur) {
-  f_octets = std::move(p_octets);
-  f_entrees.clear();
-  const std::string& s = f_octets;
-  // The end record lies in the last 22 bytes plus at most a 65535-byte comment.
-  if (s.size() < kTailleFinRepertoire) {
-    pv_erreur = "not a zip archive";
+  fermer();
+  if (p_octets.size() > kTailleArchiveMax) {
+    pv_erreur = "the file is too large";
     return false;
   }
-  size_t fin = std::string::npos;
-  const size_t plusBas = s.size() > kTailleFinRepertoire + 0xFFFF ? s.size() - kTailleFinRepertoire - 0xFFFF : 0;
-  for (size_t p = s.size() - kTailleFinRepertoire + 1; p-- > plusBas;)
-    if (lire32Zip(s, p) == kSignatureFinRepertoire) {
-      fin = p;
-      break;
-    }
-  if (fin == std::string::npos) {
-    pv_erreur = "not a zip archive";
+  auto archive = std::make_unique<Archive>();
+  archive->octets = std::move(p_octets);
+  zip_error_t erreur;
+  zip_error_init(&erreur);
+  zip_source_t* source = zip_source_buffer_create(archive->octets.data(), archive->octets.size(), 0, &erreur);
+  if (!source) {
+    pv_erreur = messageZip(&erreur);
     return false;
   }
-  const uint16_t disque = lire16Zip(s, fin + 4), disqueRepertoire = lire16Zip(s, fin + 6);
-  const uint16_t nbEntrees = lire16Zip(s, fin + 10);
-  const uint32_t tailleRepertoire = lire32Zip(s, fin + 12), debutRepertoire = lire32Zip(s, fin + 16);
-  if (disque != 0 || disqueRepertoire != 0 || debutRepertoire == 0xFFFFFFFF || nbEntrees == 0xFFFF) {
-    pv_erreur = "unsupported zip archive";
+  archive->zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &erreur);
+  if (!archive->zip) {
+    zip_source_free(source);
+    const int code = zip_error_code_zip(&erreur);
+    pv_erreur = code == ZIP_ER_NOZIP ? "not a zip archive" : "damaged zip archive: " + messageZip(&erreur);
     return false;
   }
-  if (uint64_t(debutRepertoire) + tailleRepertoire > fin) {
-    pv_erreur = "damaged zip directory";
-    return false;
-  }
-  size_t p = debutRepertoire;
-  for (uint32_t i = 0; i < nbEntrees; ++i) {
-    if (p + kTailleEntreeRepertoire > fin || lire32Zip(s, p) != kSignatureRepertoire) {
-      pv_erreur = "damaged zip directory";
+  zip_error_fini(&erreur);
+  const zip_int64_t n = zip_get_num_entries(archive->zip, 0);
+  std::vector<std::string> noms;
+  for (zip_int64_t i = 0; i < n; ++i) {
+    const char* nom = zip_get_name(archive->zip, zip_uint64_t(i), ZIP_FL_ENC_RAW);
+    if (!nom || !ZipEntryNameIsSafe(nom)) {
+      pv_erreur = std::string("entry name outside the package: ") + (nom ? nom : "");
       return false;
     }
-    Entree e;
-    e.drapeaux = lire16Zip(s, p + 8);
-    e.methode = lire16Zip(s, p + 10);
-    e.crc = lire32Zip(s, p + 16);
-    e.tailleCompressee = lire32Zip(s, p + 20);
-    e.taille = lire32Zip(s, p + 24);
-    const size_t lNom = lire16Zip(s, p + 28), lExtra = lire16Zip(s, p + 30), lComment = lire16Zip(s, p + 32);
-    e.enTeteLocal = lire32Zip(s, p + 42);
-    const size_t suivant = p + kTailleEntreeRepertoire + lNom + lExtra + lComment;
-    if (suivant > fin) {
-      pv_erreur = "damaged zip directory";
-      return false;
-    }
-    if (e.tailleCompressee == 0xFFFFFFFF || e.taille == 0xFFFFFFFF || e.enTeteLocal == 0xFFFFFFFF) {
-      pv_erreur = "unsupported zip archive";
-      return false;
-    }
-    f_entrees[s.substr(p + kTailleEntreeRepertoire, lNom)] = e;
-    p = suivant;
+    noms.emplace_back(nom);
   }
+  f_archive = std::move(archive);
+  f_noms = std::move(noms);
   return true;
+}
+
+bool TZipPackage::Contains(const std::string& p_nom) const {
+  return f_archive && zip_name_locate(f_archive->zip, p_nom.c_str(), ZIP_FL_ENC_RAW) >= 0;
 }
 
 bool TZipPackage::Read(const std::string& p_nom, uint64_t p_tailleMax, std::string& pv_octets,
                        std::string& pv_erreur) const {
   pv_octets.clear();
-  const auto it = f_entrees.find(p_nom);
-  if (it == f_entrees.end()) {
+  const zip_int64_t index = f_archive ? zip_name_locate(f_archive->zip, p_nom.c_str(), ZIP_FL_ENC_RAW) : -1;
+  if (index < 0) {
     pv_erreur = "missing part " + p_nom;
     return false;
   }
-  const Entree& e = it->second;
-  if (e.drapeaux & kDrapeauChiffre) {
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat_index(f_archive->zip, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
+    pv_erreur = "damaged part " + p_nom;
+    return false;
+  }
+  if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
     pv_erreur = "encrypted part " + p_nom;
     return false;
   }
-  if (e.taille > p_tailleMax) {
-    pv_erreur = "part too large: " + p_nom;
-    return false;
-  }
-  const std::string& s = f_octets;
-  if (e.enTeteLocal + kTailleEnTeteLocal > s.size() || lire32Zip(s, size_t(e.enTeteLocal)) != kSignatureEnTeteLocal) {
-    pv_erreur = "damaged part " + p_nom;
-    return false;
-  }
-  const size_t debut =
-      size_t(e.enTeteLocal) + kTailleEnTeteLocal + lire16Zip(s, size_t(e.enTeteLocal) + 26) + lire16Zip(s, size_t(e.enTeteLocal) + 28);
-  if (debut > s.size() || e.tailleCompressee > s.size() - debut) {
-    pv_erreur = "damaged part " + p_nom;
-    return false;
-  }
-  const char* donnees = s.data() + debut;
-  if (e.methode == kMethodeStockee) {
-    if (e.tailleCompressee != e.taille) {
-      pv_erreur = "damaged part " + p_nom;
-      return false;
-    }
-    pv_octets.assign(donnees, size_t(e.taille));
-  } else if (e.methode == kMethodeDeflate) {
-    // Inflated into exactly the announced size: a part that inflates to more is damaged,
-    // which also bounds what a forged size could make us hold.
-    pv_octets.resize(size_t(e.taille));
-    z_stream z{};
-    if (inflateInit2(&z, -MAX_WBITS) != Z_OK) {
-      pv_erreur = "cannot inflate " + p_nom;
-      return false;
-    }
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(donnees));
-    z.avail_in = uInt(e.tailleCompressee);
-    z.next_out = reinterpret_cast<Bytef*>(pv_octets.data());
-    z.avail_out = uInt(e.taille);
-    const int r = inflate(&z, Z_FINISH);
-    const uLong sortie = z.total_out;
-    inflateEnd(&z);
-    if (r != Z_STREAM_END || sortie != e.taille) {
-      pv_octets.clear();
-      pv_erreur = "damaged part " + p_nom;
-      return false;
-    }
-  } else {
+  if ((st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method != ZIP_CM_STORE && st.comp_method != ZIP_CM_DEFLATE) {
     pv_erreur = "unsupported compression of " + p_nom;
     return false;
   }
-  const uLong crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(pv_octets.data()), uInt(pv_octets.size()));
-  if (crc != e.crc) {
-    pv_octets.clear();
+  if (st.size > p_tailleMax || st.size > kTailleEntreeMax) {
+    pv_erreur = "part too large: " + p_nom;
+    return false;
+  }
+  zip_file_t* f = zip_fopen_index(f_archive->zip, zip_uint64_t(index), 0);
+  if (!f) {
     pv_erreur = "damaged part " + p_nom;
     return false;
   }
+  // Read into exactly the announced size plus one byte: a part that inflates to more is
+  // damaged, and libzip checks the CRC when it reaches the end.
+  std::string octets(size_t(st.size) + 1, '\0');
+  zip_uint64_t lus = 0;
+  bool ok = true;
+  while (lus < octets.size()) {
+    const zip_int64_t r = zip_fread(f, octets.data() + lus, octets.size() - lus);
+    if (r < 0) {
+      ok = false;
+      break;
+    }
+    if (r == 0) break;
+    lus += zip_uint64_t(r);
+  }
+  zip_fclose(f);
+  if (!ok || lus != st.size) {
+    pv_erreur = "damaged part " + p_nom;
+    return false;
+  }
+  octets.resize(size_t(st.size));
+  pv_octets = std::move(octets);
+  return true;
+}
+
+bool TZipWriter::Add(const std::string& p_nom, std::string p_octets, bool p_compresser) {
+  if (!ZipEntryNameIsSafe(p_nom) || p_octets.size() > TZipPackage::kTailleEntreeMax) return false;
+  for (const Entree& e : f_entrees)
+    if (e.nom == p_nom) return false;
+  f_entrees.push_back({p_nom, std::move(p_octets), p_compresser});
+  return true;
+}
+
+bool TZipWriter::Finish(std::string& pv_octets, std::string& pv_erreur) const {
+  pv_octets.clear();
+  zip_error_t erreur;
+  zip_error_init(&erreur);
+  zip_source_t* tampon = zip_source_buffer_create(nullptr, 0, 0, &erreur);
+  if (!tampon) {
+    pv_erreur = messageZip(&erreur);
+    return false;
+  }
+  zip_t* zip = zip_open_from_source(tampon, ZIP_TRUNCATE, &erreur);
+  if (!zip) {
+    zip_source_free(tampon);
+    pv_erreur = messageZip(&erreur);
+    return false;
+  }
+  zip_error_fini(&erreur);
+  // The buffer outlives zip_close, which writes the archive into it.
+  zip_source_keep(tampon);
+  const auto echec = [&](const std::string& p_raison) {
+    pv_erreur = p_raison + ": " + zip_strerror(zip);
+    zip_discard(zip);
+    zip_source_free(tampon);
+    return false;
+  };
+  for (const Entree& e : f_entrees) {
+    zip_source_t* s = zip_source_buffer(zip, e.octets.data(), e.octets.size(), 0);
+    if (!s) return echec("cannot add " + e.nom);
+    const zip_int64_t index = zip_file_add(zip, e.nom.c_str(), s, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+      zip_source_free(s);
+      return echec("cannot add " + e.nom);
+    }
+    if (zip_set_file_compression(zip, zip_uint64_t(index), e.compresser ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0) != 0)
+      return echec("cannot compress " + e.nom);
+  }
+  if (zip_close(zip) != 0) return echec("cannot write the archive");
+  if (zip_source_open(tampon) != 0) {
+    pv_erreur = "cannot read the archive back";
+    zip_source_free(tampon);
+    return false;
+  }
+  std::string octets;
+  char bloc[65536];
+  zip_int64_t r;
+  while ((r = zip_source_read(tampon, bloc, sizeof bloc)) > 0) octets.append(bloc, size_t(r));
+  zip_source_close(tampon);
+  zip_source_free(tampon);
+  if (r < 0) {
+    pv_erreur = "cannot read the archive back";
+    return false;
+  }
+  pv_octets = std::move(octets);
   return true;
 }
