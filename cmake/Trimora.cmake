@@ -1,20 +1,23 @@
 # One static library per source folder, one GoogleTest executable per test folder.
 #
 # A clean build is what CI pays for on every run, so each target is compiled in unity
-# batches (TRIMORA_UNITY) with a precompiled header made of what its files include most
-# (TRIMORA_PCH). Both are applied here, to every folder, new ones included.
+# batches (TRIMORA_UNITY) with a precompiled header made of the outside headers its files
+# include most (TRIMORA_PCH). Both are applied here, to every folder, new ones included.
 # `scripts/build-cost.sh` (`make build-cost`) shows what each folder costs.
 
 option(TRIMORA_UNITY "Compile each folder in unity batches" ON)
-option(TRIMORA_PCH "Compile each folder with a precompiled header of its most used headers" ON)
+option(TRIMORA_PCH "Compile each folder with a precompiled header of its most used outside headers" ON)
 set(TRIMORA_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per unity batch (0: the whole folder)")
 include(CheckLinkerFlag)
 check_linker_flag(CXX -fuse-ld=gold TRIMORA_GOLD_LINKER)
 
 # _trimora_speed_up(<target> <source files...>)
-# Unity batches, and a precompiled header of the standard headers that at least a fifth of
-# the files include and of GoogleTest and the project headers that at least a third include.
-# System headers with a dot or a path (often behind a platform guard) stay out.
+# Unity batches, and a precompiled header of the outside headers that at least a fifth of
+# the files include (standard library, Qt classes) and of GoogleTest when a third do. Never
+# a header of ours: a precompiled header is rebuilt, and every unit of its target with it,
+# on any change of a header it holds, so one edit of a model header would rebuild the whole
+# folder instead of the units that include it. System headers with a dot or a path (often
+# behind a platform guard) stay out.
 function(_trimora_speed_up target)
   set(files ${ARGN})
   list(LENGTH files nfiles)
@@ -32,20 +35,17 @@ function(_trimora_speed_up target)
   endif()
   set(seen "")
   foreach(f IN LISTS files)
-    file(STRINGS "${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    file(STRINGS "${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*<")
     set(in_file "")
     foreach(l IN LISTS lines)
-      if(l MATCHES "#[ \t]*include[ \t]*<([A-Za-z_0-9]+|gtest/gtest\\.h|gmock/gmock\\.h)>")
-        set(h "<${CMAKE_MATCH_1}>")
-      elseif(l MATCHES "#[ \t]*include[ \t]*\"([A-Za-z_0-9]+/[A-Za-z_0-9/]+\\.h)\"")
-        set(h "${CMAKE_MATCH_1}")
-        if(NOT EXISTS "${PROJECT_SOURCE_DIR}/src/${h}" AND NOT EXISTS "${PROJECT_SOURCE_DIR}/tests/${h}")
-          continue()
-        endif()
-      else()
+      if(NOT l MATCHES "#[ \t]*include[ \t]*<([A-Za-z_0-9]+|gtest/gtest\\.h|gmock/gmock\\.h)>")
         continue()
       endif()
-      list(APPEND in_file "${h}")
+      # A bracketed name that is one of ours stays out too.
+      if(EXISTS "${PROJECT_SOURCE_DIR}/src/${CMAKE_MATCH_1}" OR EXISTS "${PROJECT_SOURCE_DIR}/tests/${CMAKE_MATCH_1}")
+        continue()
+      endif()
+      list(APPEND in_file "<${CMAKE_MATCH_1}>")
     endforeach()
     list(REMOVE_DUPLICATES in_file)
     foreach(h IN LISTS in_file)
@@ -58,9 +58,9 @@ function(_trimora_speed_up target)
     endforeach()
   endforeach()
   math(EXPR std_min "(${nfiles} + 4) / 5")
-  math(EXPR own_min "(${nfiles} + 2) / 3")
-  if(own_min LESS 2)
-    set(own_min 2)
+  math(EXPR gtest_min "(${nfiles} + 2) / 3")
+  if(gtest_min LESS 2)
+    set(gtest_min 2)
   endif()
   set(chosen "")
   foreach(h IN LISTS seen)
@@ -69,12 +69,8 @@ function(_trimora_speed_up target)
       if(count_${key} GREATER_EQUAL std_min)
         list(APPEND chosen "${h}")
       endif()
-    elseif(count_${key} GREATER_EQUAL own_min)
-      if(h MATCHES "^<")
-        list(APPEND chosen "${h}")
-      else()
-        list(APPEND chosen "\"${h}\"")
-      endif()
+    elseif(count_${key} GREATER_EQUAL gtest_min)
+      list(APPEND chosen "${h}")
     endif()
   endforeach()
   if(chosen)
