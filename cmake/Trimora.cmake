@@ -134,7 +134,7 @@ endfunction()
 # Declares the next folder of the layer order (src/CMakeLists.txt, one line each; the include
 # check, cmake/check_layers.cmake, reads that order from there). PUBLIC_USES names the project
 # folders below it that its headers include (linked PUBLIC), USES those only its sources
-# include (PRIVATE); without either it links every library below it. LOWER names the
+# include (PRIVATE); nothing else is linked. LOWER names the
 # subfolders of a RECURSE folder that lie below the rest of it, lowest first (only the check
 # reads it). Outside libraries are PRIVATE (our headers keep them out) except after PUBLIC,
 # and Qt's, whose classes the Qt folders' headers show.
@@ -147,7 +147,6 @@ macro(trimora_layer folder)
   set(_tl_public_uses "")
   set(_tl_private "")
   set(_tl_public "")
-  set(_tl_declares_uses FALSE)
   set(_tl_exclude "")
   foreach(_tl_arg ${ARGN})
     if(_tl_arg STREQUAL "RECURSE")
@@ -156,7 +155,6 @@ macro(trimora_layer folder)
       set(_tl_mode ${_tl_arg})
     elseif(_tl_arg MATCHES "^(USES|PUBLIC_USES)$")
       set(_tl_mode ${_tl_arg})
-      set(_tl_declares_uses TRUE)
     elseif(_tl_arg STREQUAL "PUBLIC")
       set(_tl_mode public)
     elseif(_tl_mode STREQUAL "EXCLUDE" AND NOT _tl_arg MATCHES "::")
@@ -185,9 +183,6 @@ macro(trimora_layer folder)
       message(FATAL_ERROR "trimora_layer(${folder}): unexpected ${_tl_arg}")
     endif()
   endforeach()
-  if(NOT _tl_declares_uses)
-    set(_tl_public_uses ${TRIMORA_LIBS})
-  endif()
   trimora_library(${folder} ${_tl_recurse} EXCLUDE ${_tl_exclude}
     PUBLIC_DEPS ${_tl_public_uses} ${_tl_public} DEPS ${_tl_uses} ${_tl_private})
   string(REPLACE "/" "_" _tl_lib "trimora_${folder}")

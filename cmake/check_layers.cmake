@@ -4,8 +4,7 @@
 # An include is resolved as the compiler does: a quoted name relative to the including
 # file first, then from src/. It fails, printing each offending include, when
 # - it reaches a folder above the file's own in the layer order;
-# - it reaches a folder below that the file's folder does not name after USES or PUBLIC_USES
-#   (a folder naming neither uses every folder below it);
+# - it reaches a folder below that the file's folder does not name after USES or PUBLIC_USES;
 # - a header reaches a folder its folder names only after USES (private: headers of the
 #   users would not see it);
 # - inside a folder built with RECURSE, a subfolder named after LOWER reaches a subfolder
@@ -33,13 +32,9 @@ foreach(d IN LISTS decls)
   set(public_${key} "")
   set(lower_${key} "")
   set(mode "")
-  set(declares FALSE)
   foreach(a IN LISTS args)
     if(a MATCHES "^(USES|PUBLIC_USES|LOWER|RECURSE|EXCLUDE|PUBLIC)$")
       set(mode "${a}")
-      if(a MATCHES "USES")
-        set(declares TRUE)
-      endif()
     elseif(a MATCHES "::")
       if(a MATCHES "^Qt6?::")
         list(APPEND qt_folders "${f}")
@@ -53,11 +48,6 @@ foreach(d IN LISTS decls)
       list(APPEND lower_${key} "${a}")
     endif()
   endforeach()
-  # Without USES a folder links every one below it.
-  if(NOT declares)
-    set(uses_${key} ${layers})
-    set(public_${key} ${layers})
-  endif()
   list(APPEND layers "${f}")
 endforeach()
 if(NOT layers)
