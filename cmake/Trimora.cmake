@@ -1,20 +1,23 @@
 # One static library per source folder, one GoogleTest executable per test folder.
 #
 # A clean build is what CI pays for on every run, so each target is compiled in unity
-# batches (TRIMORA_UNITY) with a precompiled header made of what its files include most
-# (TRIMORA_PCH). Both are applied here, to every folder, new ones included.
+# batches (TRIMORA_UNITY) with a precompiled header made of the outside headers its files
+# include most (TRIMORA_PCH). Both are applied here, to every folder, new ones included.
 # `scripts/build-cost.sh` (`make build-cost`) shows what each folder costs.
 
 option(TRIMORA_UNITY "Compile each folder in unity batches" ON)
-option(TRIMORA_PCH "Compile each folder with a precompiled header of its most used headers" ON)
+option(TRIMORA_PCH "Compile each folder with a precompiled header of its most used outside headers" ON)
 set(TRIMORA_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per unity batch (0: the whole folder)")
 include(CheckLinkerFlag)
 check_linker_flag(CXX -fuse-ld=gold TRIMORA_GOLD_LINKER)
 
 # _trimora_speed_up(<target> <source files...>)
-# Unity batches, and a precompiled header of the standard headers that at least a fifth of
-# the files include and of GoogleTest and the project headers that at least a third include.
-# System headers with a dot or a path (often behind a platform guard) stay out.
+# Unity batches, and a precompiled header of the outside headers that at least a fifth of
+# the files include (standard library, Qt classes) and of GoogleTest when a third do. Never
+# a header of ours: a precompiled header is rebuilt, and every unit of its target with it,
+# on any change of a header it holds, so one edit of a model header would rebuild the whole
+# folder instead of the units that include it. System headers with a dot or a path (often
+# behind a platform guard) stay out.
 function(_trimora_speed_up target)
   set(files ${ARGN})
   list(LENGTH files nfiles)
@@ -32,20 +35,17 @@ function(_trimora_speed_up target)
   endif()
   set(seen "")
   foreach(f IN LISTS files)
-    file(STRINGS "${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    file(STRINGS "${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*<")
     set(in_file "")
     foreach(l IN LISTS lines)
-      if(l MATCHES "#[ \t]*include[ \t]*<([A-Za-z_0-9]+|gtest/gtest\\.h|gmock/gmock\\.h)>")
-        set(h "<${CMAKE_MATCH_1}>")
-      elseif(l MATCHES "#[ \t]*include[ \t]*\"([A-Za-z_0-9]+/[A-Za-z_0-9/]+\\.h)\"")
-        set(h "${CMAKE_MATCH_1}")
-        if(NOT EXISTS "${PROJECT_SOURCE_DIR}/src/${h}" AND NOT EXISTS "${PROJECT_SOURCE_DIR}/tests/${h}")
-          continue()
-        endif()
-      else()
+      if(NOT l MATCHES "#[ \t]*include[ \t]*<([A-Za-z_0-9]+|gtest/gtest\\.h|gmock/gmock\\.h)>")
         continue()
       endif()
-      list(APPEND in_file "${h}")
+      # A bracketed name that is one of ours stays out too.
+      if(EXISTS "${PROJECT_SOURCE_DIR}/src/${CMAKE_MATCH_1}" OR EXISTS "${PROJECT_SOURCE_DIR}/tests/${CMAKE_MATCH_1}")
+        continue()
+      endif()
+      list(APPEND in_file "<${CMAKE_MATCH_1}>")
     endforeach()
     list(REMOVE_DUPLICATES in_file)
     foreach(h IN LISTS in_file)
@@ -58,9 +58,9 @@ function(_trimora_speed_up target)
     endforeach()
   endforeach()
   math(EXPR std_min "(${nfiles} + 4) / 5")
-  math(EXPR own_min "(${nfiles} + 2) / 3")
-  if(own_min LESS 2)
-    set(own_min 2)
+  math(EXPR gtest_min "(${nfiles} + 2) / 3")
+  if(gtest_min LESS 2)
+    set(gtest_min 2)
   endif()
   set(chosen "")
   foreach(h IN LISTS seen)
@@ -69,12 +69,8 @@ function(_trimora_speed_up target)
       if(count_${key} GREATER_EQUAL std_min)
         list(APPEND chosen "${h}")
       endif()
-    elseif(count_${key} GREATER_EQUAL own_min)
-      if(h MATCHES "^<")
-        list(APPEND chosen "${h}")
-      else()
-        list(APPEND chosen "\"${h}\"")
-      endif()
+    elseif(count_${key} GREATER_EQUAL gtest_min)
+      list(APPEND chosen "${h}")
     endif()
   endforeach()
   if(chosen)
@@ -133,53 +129,62 @@ function(trimora_library folder)
   _trimora_speed_up(${name} ${sources})
 endfunction()
 
-# trimora_layer(<folder> [RECURSE [EXCLUDE <subfolder>...]] [USES <folder>...] [<library>...] [PUBLIC <library>...])
-# Declares the next folder of the layer order (src/CMakeLists.txt; the include check reads
-# that order from there). USES names the project folders below it that the folder includes;
-# without USES it links every library below it. Outside libraries are PRIVATE (our headers
-# keep them out) except after PUBLIC, and Qt's, whose classes the Qt folders' headers show.
+# trimora_layer(<folder> [RECURSE [EXCLUDE <subfolder>...] [LOWER <subfolder>...]]
+#               [PUBLIC_USES <folder>...] [USES <folder>...] [<library>...] [PUBLIC <library>...])
+# Declares the next folder of the layer order (src/CMakeLists.txt, one line each; the include
+# check, cmake/check_layers.cmake, reads that order from there). PUBLIC_USES names the project
+# folders below it that its headers include (linked PUBLIC), USES those only its sources
+# include (PRIVATE); nothing else is linked. LOWER names the
+# subfolders of a RECURSE folder that lie below the rest of it, lowest first (only the check
+# reads it). Outside libraries are PRIVATE (our headers keep them out) except after PUBLIC,
+# and Qt's, whose classes the Qt folders' headers show.
 set(TRIMORA_LIBS "")
 set(TRIMORA_LAYER_FOLDERS "")
 macro(trimora_layer folder)
   set(_tl_mode libs)
   set(_tl_recurse "")
   set(_tl_uses "")
+  set(_tl_public_uses "")
   set(_tl_private "")
   set(_tl_public "")
-  set(_tl_declares_uses FALSE)
   set(_tl_exclude "")
   foreach(_tl_arg ${ARGN})
     if(_tl_arg STREQUAL "RECURSE")
       set(_tl_recurse RECURSE)
-    elseif(_tl_arg STREQUAL "EXCLUDE")
-      set(_tl_mode exclude)
-    elseif(_tl_mode STREQUAL "exclude" AND NOT _tl_arg MATCHES "::")
-      list(APPEND _tl_exclude ${_tl_arg})
-    elseif(_tl_arg STREQUAL "USES")
-      set(_tl_mode uses)
-      set(_tl_declares_uses TRUE)
+    elseif(_tl_arg MATCHES "^(EXCLUDE|LOWER)$")
+      set(_tl_mode ${_tl_arg})
+    elseif(_tl_arg MATCHES "^(USES|PUBLIC_USES)$")
+      set(_tl_mode ${_tl_arg})
     elseif(_tl_arg STREQUAL "PUBLIC")
       set(_tl_mode public)
+    elseif(_tl_mode STREQUAL "EXCLUDE" AND NOT _tl_arg MATCHES "::")
+      list(APPEND _tl_exclude ${_tl_arg})
+    elseif(_tl_mode STREQUAL "LOWER" AND NOT _tl_arg MATCHES "::")
+      if(NOT IS_DIRECTORY "${PROJECT_SOURCE_DIR}/src/${folder}/${_tl_arg}")
+        message(FATAL_ERROR "trimora_layer(${folder}): LOWER ${_tl_arg} is not a subfolder of it")
+      endif()
     elseif(_tl_arg MATCHES "::")
       if(_tl_mode STREQUAL "public" OR _tl_arg MATCHES "^Qt6?::")
         list(APPEND _tl_public ${_tl_arg})
       else()
         list(APPEND _tl_private ${_tl_arg})
       endif()
-    elseif(_tl_mode STREQUAL "uses")
+    elseif(_tl_mode MATCHES "USES$")
       if(NOT _tl_arg IN_LIST TRIMORA_LAYER_FOLDERS)
         message(FATAL_ERROR "trimora_layer(${folder}): ${_tl_arg} is not a folder below it")
       endif()
       string(REPLACE "/" "_" _tl_lib "trimora_${_tl_arg}")
-      list(APPEND _tl_uses ${_tl_lib})
+      if(_tl_mode STREQUAL "PUBLIC_USES")
+        list(APPEND _tl_public_uses ${_tl_lib})
+      else()
+        list(APPEND _tl_uses ${_tl_lib})
+      endif()
     else()
       message(FATAL_ERROR "trimora_layer(${folder}): unexpected ${_tl_arg}")
     endif()
   endforeach()
-  if(NOT _tl_declares_uses)
-    set(_tl_uses ${TRIMORA_LIBS})
-  endif()
-  trimora_library(${folder} ${_tl_recurse} EXCLUDE ${_tl_exclude} PUBLIC_DEPS ${_tl_uses} ${_tl_public} DEPS ${_tl_private})
+  trimora_library(${folder} ${_tl_recurse} EXCLUDE ${_tl_exclude}
+    PUBLIC_DEPS ${_tl_public_uses} ${_tl_public} DEPS ${_tl_uses} ${_tl_private})
   string(REPLACE "/" "_" _tl_lib "trimora_${folder}")
   if(TARGET ${_tl_lib})
     list(PREPEND TRIMORA_LIBS ${_tl_lib})

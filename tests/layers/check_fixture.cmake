@@ -1,5 +1,8 @@
 # cmake -DCHECKER=<check_layers.cmake> -DFIXTURE=<tree> -P check_fixture.cmake
-# The include check must fail on the fixture tree and name exactly its five wrong includes.
+# The include check must fail on the fixture tree and name exactly its wrong includes: one
+# or more per rule (upward, also through a relative name; outside the USES; a private use
+# in a header; a lower subfolder reaching up inside its folder; Qt in a header). The name
+# ui/x.h includes resolves beside it first, so it passes.
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND "${CMAKE_COMMAND}" -DSOURCE_DIR=${FIXTURE} -P "${CHECKER}"
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -10,9 +13,13 @@ endif()
 set(expected
   [[src/low/a.cpp:3: #include "ui/w.h": ui is above low in the layer order]]
   [[src/low/a.h:4: #include "mid/m.h": mid is above low in the layer order]]
+  [[src/low/c.cpp:1: #include "../ui/w.h": ui is above low in the layer order]]
   [[src/mid/m.h:2: #include <QString>: Qt in a header of mid, which links no Qt]]
   [[src/mid/sub/s.cpp:2: #include "mid/m.h": mid is above mid/sub in the layer order]]
-  [[src/mid/sub/s.h:2: #include <qglobal.h>: Qt in a header of mid/sub, which links no Qt]])
+  [[src/mid/sub/s.h:2: #include <qglobal.h>: Qt in a header of mid/sub, which links no Qt]]
+  [[src/top/base/p.cpp:2: #include "top/rest/q.h": top/rest is above top/base inside top]]
+  [[src/ui/v.h:2: #include "low/b.h": a header of ui reaches low, which it USES privately (PUBLIC_USES)]]
+  [[src/ui/w.h:3: #include "mid/m.h": mid is not in the USES of ui]])
 string(REGEX MATCHALL "src/[a-z_/]+\\.(h|cpp):[^\n]*" found "${out}")
 if(NOT found STREQUAL expected)
   message(FATAL_ERROR "wrong report:\n${out}")

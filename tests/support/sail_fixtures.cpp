@@ -4,6 +4,7 @@
 
 #include "foundation/stream_primitives.h"
 #include "geometry/ke_courbe_cubik.h"
+#include "sail/element/ke_voileSk.h"
 
 namespace testsupport {
 

@@ -25,6 +25,8 @@
 #include "sail/shape/surface_coons.h"
 #include "sail/shape/surface_definition.h"
 #include "sail/zones/description_panneau.h"
+#include "sail/zones/ke_contourzones.h"
+#include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_groupTissu.h"
 
 t_VoileSk::t_VoileSk() {
@@ -331,6 +333,12 @@ void appliquerReglages(const ReglagesMoule& r, t_surface_trimora& S) {
 
 t_surface_trimora* t_VoileSk::GetSurfaceSuivantType(int32_t p_TypeSurface) {
   return p_TypeSurface == 1 ? surfacePanneaux() : surfaceMoule();
+}
+
+t_plan_zone* t_VoileSk::PlanDeReferenceDecoupe() const {
+  if (!PlanDeCoupe()) return nullptr;
+  const t_plan_de_coupe* plan = PlanDeLattes() ? PlanDeLattes() : PlanDeCoupe();
+  return plan->f_arbre_zones ? plan->f_arbre_zones->contour() : nullptr;
 }
 
 t_surface_trimora* t_VoileSk::surfacePanneaux() {

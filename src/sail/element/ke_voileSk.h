@@ -14,6 +14,7 @@
 #include "sail/element/sail_edges_measurements.h"
 #include "sail/shape/triangle_voile.h"
 #include "sail/shape/surface_trimora.h"
+#include "sail/shape/voile_forme.h"
 
 class t_skeleton;
 class t_definition_surface;
@@ -57,7 +58,8 @@ inline constexpr const char* kVersionFichierVoile = "11122025";
 // Asked for the reef to display: sender, sail, in-out reef index.
 using t_OnGetIdReefSelected = std::function<void(void* Sender, t_element3D* p_voileSk, int32_t& pv_idReefSelected)>;
 
-class t_VoileSk : public t_ElementRig {
+// The shape reaches its sail through t_voile_forme.
+class t_VoileSk : public t_ElementRig, public t_voile_forme {
 public:
   // create: the element, then InitDefautsVoile.
   t_VoileSk();
@@ -234,6 +236,7 @@ public:
   std::unique_ptr<t_plan_de_coupe> f_PlanDeCoupe, f_PlanDeLattes, f_PlanDePatches, f_PlanFibres, f_PlanHabillage;
   t_plan_de_coupe* PlanDeCoupe() const { return f_PlanDeCoupe.get(); }
   t_plan_de_coupe* PlanDeLattes() const { return f_PlanDeLattes.get(); }
+  t_plan_zone* PlanDeReferenceDecoupe() const override;
   t_plan_de_coupe* PlanDePatches() const { return f_PlanDePatches.get(); }
   t_plan_de_coupe* PlanFibres() const { return f_PlanFibres.get(); }
   t_plan_de_coupe* PlanHabillage() const { return f_PlanHabillage.get(); }

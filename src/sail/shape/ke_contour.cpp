@@ -9,9 +9,9 @@
 #include "foundation/ke_rotations.h"
 #include "geometry/ke_polygones_routines.h"
 #include "sail/shape/ke_elements_shape.h"
-#include "sail/element/ke_voileSk.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
+#include "sail/shape/voile_forme.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
 

@@ -23,7 +23,7 @@ class T_Spolaire;
 class t_3dFilaire;
 class t_elt3d_complexe;
 class t_liste_polygone_3d;
-class t_VoileSk;
+class t_voile_forme;
 struct t_triangleSurface;
 
 // The largest precision factor (in size) a design stream may give an outline edge. Real
@@ -73,7 +73,7 @@ inline constexpr t_vect3 kDefautAmure{0, 0, 0};
 class t_skeleton {
 public:
   // ---- Fields, in declaration order
-  t_VoileSk* f_parent = nullptr;
+  t_voile_forme* f_parent = nullptr;
   std::unique_ptr<t_Contour> f_Contour;
   std::unique_ptr<t_Sections> f_SectionsDeControle;
   std::unique_ptr<t_Sections> f_SectionsInduites;
@@ -163,7 +163,7 @@ public:
   // The stream constructor: reads the skeleton section, repairs bad corners, builds the
   // outline, the sections and the derived geometry. EReadError for a record cut short or
   // a curve kind outside 0..3; nothing is left behind.
-  static std::unique_ptr<t_skeleton> loadfromStream(t_VoileSk* p_parent, TStream& p_stream,
+  static std::unique_ptr<t_skeleton> loadfromStream(t_voile_forme* p_parent, TStream& p_stream,
                                                     const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
   virtual ~t_skeleton();
   t_skeleton(const t_skeleton&) = delete;
@@ -177,7 +177,7 @@ public:
   virtual void SetInfos_lois(const t_infos_lois& p_valeur);
 
   // ---- Properties
-  t_VoileSk* parent() const { return f_parent; }
+  t_voile_forme* parent() const { return f_parent; }
   t_Contour& contour() const { return *f_Contour; }
   t_triangle GetTriangle() const { return f_triangle; }
   void SetTriangle(const t_triangle& p_valeur);

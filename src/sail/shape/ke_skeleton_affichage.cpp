@@ -16,14 +16,11 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "geometry/unit_natural_spline_3d.h"
-#include "sail/element/ke_PlanDeCoupe.h"
-#include "sail/element/ke_voileSk.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_patch.h"
 #include "sail/shape/surface_trimora.h"
-#include "sail/zones/ke_contourzones.h"
-#include "sail/zones/ke_zones.h"
+#include "sail/shape/voile_forme.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
 #include "scene/solides.h"
@@ -345,11 +342,7 @@ t_liste_polygone_3d& t_skeleton::Coupes() {
   f_coupes_ok = true;
   // The reference plane: the batten plan's outline when the sail is cut, else the
   // horizontal plane through the corners' centre.
-  t_contour_zone* C = nullptr;
-  if (f_parent && f_parent->PlanDeCoupe()) {
-    t_plan_de_coupe* plan = f_parent->PlanDeLattes() ? f_parent->PlanDeLattes() : f_parent->PlanDeCoupe();
-    if (plan->f_arbre_zones) C = plan->f_arbre_zones->contour();
-  }
+  t_plan_zone* C = f_parent ? f_parent->PlanDeReferenceDecoupe() : nullptr;
   const t_triangle& t = f_triangle;
   const V3 bary = 0.25 * (of(t.amure) + of(t.drisse) + of(t.ecoute) + of(t.corne));
   t_polygone_2d* contour2d = nullptr;

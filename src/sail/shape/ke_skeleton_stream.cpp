@@ -145,7 +145,7 @@ int32_t LireNombre(TStream& p_stream, int64_t p_tailleMin) {
 
 }  // namespace
 
-std::unique_ptr<t_skeleton> t_skeleton::loadfromStream(t_VoileSk* p_parent, TStream& p_stream,
+std::unique_ptr<t_skeleton> t_skeleton::loadfromStream(t_voile_forme* p_parent, TStream& p_stream,
                                                        const t_chaine8& p_version, t_ReelTypeEnum p_reelType) {
   std::unique_ptr<t_skeleton> sk(new t_skeleton());
   sk->f_parent = p_parent;

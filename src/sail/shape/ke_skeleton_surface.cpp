@@ -6,10 +6,10 @@
 #include "foundation/ke_math_double.h"
 #include "foundation/zu_triangle3d.h"
 #include "geometry/ke_polygones_3d.h"
-#include "sail/element/ke_voileSk.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_patch.h"
 #include "sail/shape/surface_trimora.h"
+#include "sail/shape/voile_forme.h"
 
 using namespace dbl;
 

@@ -11,10 +11,10 @@
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_courbe.h"
 #include "geometry/ke_polygones_3d.h"
-#include "sail/element/ke_voileSk.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_definition.h"
+#include "sail/shape/voile_forme.h"
 #include "scene/elt3d_complexe.h"
 
 using namespace dbl;

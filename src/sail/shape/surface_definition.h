@@ -8,7 +8,7 @@
 #include "foundation/scalar_lists.h"
 
 class t_courbe;
-class t_VoileSk;
+class t_voile_forme;
 
 class t_definition_surface {
 public:
@@ -18,9 +18,9 @@ public:
   t_definition_surface& operator=(const t_definition_surface&) = delete;
 
   // The sail that owns the definition; nullptr without an owner.
-  t_VoileSk* f_parent = nullptr;
-  t_VoileSk* parent() const { return f_parent; }
-  void Setparent(t_VoileSk* p_parent) { f_parent = p_parent; }
+  t_voile_forme* f_parent = nullptr;
+  t_voile_forme* parent() const { return f_parent; }
+  void Setparent(t_voile_forme* p_parent) { f_parent = p_parent; }
 };
 
 // Two families of profiles: horizontals from the luff (0) to the leech (1), the foot

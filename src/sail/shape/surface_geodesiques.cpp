@@ -12,14 +12,12 @@
 #include "foundation/zu_triangle3d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines_3d.h"
-#include "sail/element/ke_voileSk.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_marche.h"
 #include "sail/shape/surface_patch.h"
 #include "sail/shape/surface_trimora.h"
-#include "sail/zones/ke_contourzones.h"
-#include "sail/zones/ke_zones.h"
+#include "sail/shape/voile_forme.h"
 
 using namespace dbl;
 using namespace marche_surface;
@@ -271,7 +269,7 @@ V3 tournerAutour(const V3& v, const V3& axe, double angle) {
 // Every state of one two-point geodesic.
 class CalculGeodesique {
 public:
-  CalculGeodesique(t_surface_trimora& S, t_arbre_zones& Z, bool p_useLocalNormalVect, float p_precision,
+  CalculGeodesique(t_surface_trimora& S, t_zone_geodesique& Z, bool p_useLocalNormalVect, float p_precision,
                    int32_t p_nbIterationMax)
       : f_S(S), f_Z(Z), f_local(p_useLocalNormalVect), f_precision(p_precision), f_nbIterMax(p_nbIterationMax) {}
 
@@ -291,7 +289,7 @@ private:
                double& pv_meilleurPasse);
 
   t_surface_trimora& f_S;
-  t_arbre_zones& f_Z;
+  t_zone_geodesique& f_Z;
   bool f_local;
   double f_precision;
   int32_t f_nbIterMax;
@@ -337,7 +335,7 @@ double CalculGeodesique::tirer(const V2& v, int32_t p_methode) {
   t.poly = f_S.TirGeodesic(single(f_Ds), single(directionTir(v)), f_triD, float(f_planN.x), float(f_planN.y),
                            float(f_planN.z), float(f_planD), single(f_Nzone), t.triangles, -1);
   t.methode = p_methode;
-  const t_vect2 E = f_Z.contour()->Projeter_Point3d_Sur_PlanRef(t.poly->dernier());
+  const t_vect2 E = f_Z.PlanDeReference()->Projeter_Point3d_Sur_PlanRef(t.poly->dernier());
   const V2 e = of(E) - f_pD;
   t.erreur = norm(f_pA - of(E));
   f_along = dot(e, f_u);
@@ -372,7 +370,7 @@ bool CalculGeodesique::GeodesiqueParTirs(const t_vect3& D, const t_vect3& A, con
   const t_vect2 M2 = single(0.5 * (of(pD) + of(pA)));
   const bool okM = placer(M3, M2, true, Ms, TM);
 
-  t_contour_zone* C = f_Z.contour();
+  t_plan_zone* C = f_Z.PlanDeReference();
   f_Ds = of(Ds);
   f_As = of(As);
   f_triD = TD;
@@ -386,7 +384,7 @@ bool CalculGeodesique::GeodesiqueParTirs(const t_vect3& D, const t_vect3& A, con
   f_S.resetCurrentTriangle();
   f_planN = okM ? of(Ms) - f_As : f_Ds - f_As;
   f_planD = -dot(f_planN, f_As);
-  f_Nzone = of(C->Get_Normale_Moyenne());
+  f_Nzone = of(C->Normale_Moyenne());
   f_meilleur = Tir{};
   f_compteur = 0;
   const double p = f_precision;
@@ -504,10 +502,10 @@ bool CalculGeodesique::GeodesiqueParCoupes(const t_vect3& D, const t_vect3& A, c
   t_vect3 Ds, As;
   ptr_triangleSurface TD = nullptr, TA = nullptr;
   if (!placer(D, pD, false, Ds, TD) || !placer(A, pA, false, As, TA)) return false;
-  t_contour_zone* C = f_Z.contour();
+  t_plan_zone* C = f_Z.PlanDeReference();
   const V3 c = unit(of(As) - of(Ds));
-  const V3 N = of(C->Get_PlanRef_Normale());
-  const V3 G = of(C->Get_Barycentre_coins());
+  const V3 N = of(C->PlanRef_Normale());
+  const V3 G = of(C->Barycentre_coins());
   if (p_symetrique) {
     pv_tir.poly = f_S.getSlice(Ds, As, single(N), TD, TA, pv_tir.triangles, false, kSeuilAngleCoupes);
     pv_tir.methode = 7;
@@ -578,7 +576,7 @@ void retourner(Tir& t) {
 }
 
 std::unique_ptr<t_polygone_3d> CalculerGeodesique(t_surface_trimora& S, const t_vect3& D, const t_vect3& A,
-                                                  const t_vect2& pD, const t_vect2& pA, t_arbre_zones& Z,
+                                                  const t_vect2& pD, const t_vect2& pA, t_zone_geodesique& Z,
                                                   std::vector<ptr_triangleSurface>& p_refTriangle, float p_precision,
                                                   int32_t p_nbIterationMax, int32_t& p_methodUsed,
                                                   std::string& p_DebugInfoCalc, bool p_useLocalNormalVect,
@@ -669,11 +667,11 @@ std::unique_ptr<t_polygone_3d> CalculerGeodesique(t_surface_trimora& S, const t_
 }  // namespace
 
 std::unique_ptr<t_polygone_3d> t_surface_trimora::geodesic_M1(
-    const t_vect3& p_pointDep, const t_vect3& p_pointArr, t_arbre_zones& p_arbreZone,
+    const t_vect3& p_pointDep, const t_vect3& p_pointArr, t_zone_geodesique& p_arbreZone,
     std::vector<ptr_triangleSurface>& p_refTriangle, float p_precision, int32_t p_nbIterationMax,
     int32_t& p_methodUsed, std::string& p_DebugInfoCalc, bool p_useLocalNormalVect, int32_t,
     bool p_AllowSliceLimitsOutOfMould, bool p_ForceHautePrecisionAuxExtremites, bool p_ForceMoyenne) {
-  t_contour_zone* C = p_arbreZone.contour();
+  t_plan_zone* C = p_arbreZone.PlanDeReference();
   const t_vect2 pD = C->Projeter_Point3d_Sur_PlanRef(p_pointDep), pA = C->Projeter_Point3d_Sur_PlanRef(p_pointArr);
   return CalculerGeodesique(*this, p_pointDep, p_pointArr, pD, pA, p_arbreZone, p_refTriangle, p_precision,
                             p_nbIterationMax, p_methodUsed, p_DebugInfoCalc, p_useLocalNormalVect,
@@ -682,7 +680,7 @@ std::unique_ptr<t_polygone_3d> t_surface_trimora::geodesic_M1(
 
 std::unique_ptr<t_polygone_3d> t_surface_trimora::geodesic_M2(
     const t_vect3& p_pointDep, const t_vect3& p_pointArr, const t_vect2& p_planDep, const t_vect2& p_planArr,
-    t_arbre_zones& p_arbreZone, std::vector<ptr_triangleSurface>& p_refTriangle, float p_precision,
+    t_zone_geodesique& p_arbreZone, std::vector<ptr_triangleSurface>& p_refTriangle, float p_precision,
     int32_t p_nbIterationMax, int32_t& p_methodUsed, std::string& p_DebugInfoCalc, bool p_useLocalNormalVect, int32_t,
     bool p_ForceHautePrecisionAuxExtremites, bool p_ForceMoyenne) {
   return CalculerGeodesique(*this, p_pointDep, p_pointArr, p_planDep, p_planArr, p_arbreZone, p_refTriangle,

@@ -11,13 +11,13 @@
 #include "foundation/zu_triangle3d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
-#include "sail/element/ke_voileSk.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_definition.h"
 #include "sail/shape/surface_marche.h"
 #include "sail/shape/surface_patch.h"
 #include "sail/shape/surface_trimora.h"
+#include "sail/shape/voile_forme.h"
 
 using namespace dbl;
 using namespace marche_surface;

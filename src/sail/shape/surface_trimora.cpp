@@ -12,10 +12,10 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "platform/exceptions.h"
-#include "sail/element/ke_voileSk.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_definition.h"
 #include "sail/shape/surface_patch.h"
+#include "sail/shape/voile_forme.h"
 #include "scene/elt3d_complexe.h"
 
 using namespace dbl;

@@ -25,6 +25,7 @@ class t_liste_indice;
 class t_liste_reels;
 class t_liste_vect3;
 class t_arbre_zones;
+class t_zone_geodesique;
 class t_couture;
 class t_skeleton;
 
@@ -219,7 +220,7 @@ public:
                                              float p_cPlanRef, float p_dPlanRef, const t_vect3& p_normalContourZone,
                                              std::vector<ptr_triangleSurface>& p_refTriangle, float p_longueur);
   std::unique_ptr<t_polygone_3d> geodesic_M1(const t_vect3& p_pointDep, const t_vect3& p_pointArr,
-                                             t_arbre_zones& p_arbreZone, std::vector<ptr_triangleSurface>& p_refTriangle,
+                                             t_zone_geodesique& p_arbreZone, std::vector<ptr_triangleSurface>& p_refTriangle,
                                              float p_precision, int32_t p_nbIterationMax, int32_t& p_methodUsed,
                                              std::string& p_DebugInfoCalc, bool p_useLocalNormalVect,
                                              int32_t p_debugParam, bool p_AllowSliceLimitsOutOfMould,
@@ -227,7 +228,7 @@ public:
   // Between 3D ends with their plane positions given, sections kept within the mould.
   std::unique_ptr<t_polygone_3d> geodesic_M2(const t_vect3& p_pointDep, const t_vect3& p_pointArr,
                                              const t_vect2& p_planDep, const t_vect2& p_planArr,
-                                             t_arbre_zones& p_arbreZone, std::vector<ptr_triangleSurface>& p_refTriangle,
+                                             t_zone_geodesique& p_arbreZone, std::vector<ptr_triangleSurface>& p_refTriangle,
                                              float p_precision, int32_t p_nbIterationMax, int32_t& p_methodUsed,
                                              std::string& p_DebugInfoCalc, bool p_useLocalNormalVect,
                                              int32_t p_debugParam, bool p_ForceHautePrecisionAuxExtremites,

@@ -238,7 +238,7 @@ void t_contour_zone::calculerNormaleMoyenne() {
 
   t_surface_trimora* moule = nullptr;
   if (f_MethodForNormaleMoyenne == 2 && f_skeletonParent && f_skeletonParent->parent())
-    moule = SurfaceMouleDeVoile(f_skeletonParent->parent());
+    moule = SurfaceMouleDeVoile(static_cast<t_VoileSk*>(f_skeletonParent->parent()));  // the only owner kind
 
   t_vect3 n;
   if (moule) {

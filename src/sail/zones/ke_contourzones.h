@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "foundation/ke_decla.h"
+#include "sail/shape/voile_forme.h"
 
 class t_polygone_2d;
 class t_polygone_3d;
@@ -33,7 +34,8 @@ t_surface_trimora* SurfaceMouleDeVoile(t_VoileSk* p_voile);
 void CalculerRepereSurTriangleVoile(const t_skeleton* p_skeleton, const t_vect3& p_origine, const t_vect3& p_normale,
                                     t_vect3& pv_V, t_vect3& pv_U);
 
-class t_contour_zone {
+// The reference plane the shape reads (geodesics, the skeleton's cuts) is this outline's.
+class t_contour_zone : public t_plan_zone {
 public:
   // create: takes every list given. Nil overlap corners (indices) become copies of the
   // corners (corner indices).

@@ -12,6 +12,7 @@
 
 #include "foundation/ke_decla.h"
 #include "foundation/list_base.h"
+#include "sail/shape/voile_forme.h"
 
 class TStringList;
 class T_ListeSpline;
@@ -119,7 +120,8 @@ struct t_liberateurFormulaIntermediateVarList {
 // The straight-edge threshold of a zone outside any plan.
 inline constexpr float kSeuilStraightEdgeSansPlan = 0.0002f;
 
-class t_arbre_zones {
+// The shape's geodesics run in a zone through t_zone_geodesique.
+class t_arbre_zones : public t_zone_geodesique {
 public:
   // create: a final zone with one panel on the given outline, which takes the lists.
   // Nil overlap corners (indices) become copies of the corners (indices). A logic error
@@ -381,6 +383,8 @@ public:
   // ---- Split zones
   // The split-zone outline for a split zone (built on first use), else the zone's own.
   t_contour_zone* contour();
+  // contour() as the shape sees it.
+  t_plan_zone* PlanDeReference() override;
   t_arbre_zones* GetRefZoneRefendue();
   float GetSeuilStraightEdge() const;
   bool ZoneRefendue() const { return f_ZoneRefendue; }

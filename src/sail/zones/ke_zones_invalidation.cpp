@@ -140,6 +140,8 @@ t_contour_zone* t_arbre_zones::contour() {
   return f_contour_zone_refendue.get();
 }
 
+t_plan_zone* t_arbre_zones::PlanDeReference() { return contour(); }
+
 t_arbre_zones* t_arbre_zones::GetRefZoneRefendue() { return f_ParentZoneRefendue ? f_RefParentZoneRefendue : this; }
 
 float t_arbre_zones::GetSeuilStraightEdge() const {
