@@ -19,6 +19,7 @@
 #include "view3d/opengl_control.h"
 
 class QAction;
+class QImage;
 class QLabel;
 class QMenu;
 class QTimer;
@@ -398,4 +399,23 @@ private:
   QAction* item(QWidget* p_conteneur, const char* p_nom, const char* p_caption);
   QMenu* sousMenu(QToolBar* p_barre, const char* p_nom, const char* p_caption);
   QMenu* sousMenu(QMenu* p_parent, const char* p_nom, const char* p_caption);
+
+  // ---- Batch mode and the 3D view captures (main_window_batch.cpp)
+public:
+  // Renders the 3D view into a picture of the view control's size, the measurement list
+  // drawn over it when asked and shown, and puts that picture on the clipboard.
+  QImage CopierVue3DDansPressePapiers(bool p_avecMesures);
+  // The view framed on the current sail, drawn on the key colour, cropped and written as a
+  // GIF with a transparent background: p_nom with the extension ".gif", in the batch folder.
+  void EnregistrerCaptureGIF(const std::string& p_nom);
+  // The batch folder: f_dossierBatch when set, else the setting "Batch\Folder" of the
+  // viewer's key, else a private folder of the user (DossierBatchParDefaut).
+  std::string DossierBatch() const;
+  std::string f_dossierBatch;
+  // Lets the view repaint with a capture's settings (default: refreshes and two waits of a
+  // quarter second; tests render once).
+  std::function<void()> f_attendreRenduCapture;
+
+private:
+  void attendreRenduCapture();
 };

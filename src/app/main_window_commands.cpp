@@ -40,8 +40,7 @@ void TFormTrimoraProjectViewer::TBXSubmenuItemToolsPopup() {
 void TFormTrimoraProjectViewer::TBXLabelItemCommentClick() {}
 
 // ---- Batch mode: request folder polling, GIF screenshots and the clipboard copy
-void TFormTrimoraProjectViewer::TimerBatchTimer() {}
-void TFormTrimoraProjectViewer::TBXItemCopyToClipboardClick() {}
+// (main_window_batch.cpp)
 
 // ---- Projects, Vizad and rig configuration menus, and the 3D and 2D measure tools
 void TFormTrimoraProjectViewer::TBXSubmenuItemProjectSelectedPopup() {}

@@ -23,11 +23,15 @@
 #include "foundation/ke_rotations.h"
 #include "foundation/number_format.h"
 #include "foundation/vector_lists.h"
+#include "geometry/ke_polygones_3d.h"
 #include "platform/dialogs.h"
 #include "platform/process_messages.h"
 #include "rig/bateau.h"
+#include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/shape/ke_skeleton.h"
+#include "sail/zones/ke_contourzones.h"
+#include "sail/zones/ke_zones.h"
 #include "scene/camera.h"
 #include "scene/elt3d_complexe.h"
 #include "view3d/UnitFormVisuSkeleton.h"
@@ -77,6 +81,20 @@ V3 transformerVues(const t_mat44& M, const t_vect3& P) {
   t_vect3 r;
   TransformerPoint44(M, P, r);
   return v3(r);
+}
+
+// The outline of the sail's cutting plan (its root zone), placed by M; the corner
+// quadrilateral when the sail has no cut outline yet.
+std::vector<V3> contourPlanDeCoupeVues(const t_VoileSk& p_voile, const t_mat44& M, std::vector<V3> p_coins) {
+  const t_plan_de_coupe* plan = p_voile.PlanDeCoupe();
+  t_arbre_zones* racine = plan ? plan->arbre_zones() : nullptr;
+  const t_contour_zone* contour = racine ? racine->contour() : nullptr;
+  const t_polygone_3d* polygone = contour ? contour->polygone() : nullptr;
+  if (!polygone || polygone->Items().size() < 3) return p_coins;
+  std::vector<V3> points;
+  points.reserve(polygone->Items().size());
+  for (const t_vect3& p : polygone->Items()) points.push_back(transformerVues(M, p));
+  return points;
 }
 
 // The centre of the box of the points seen in the plane (O, axes U and W).
@@ -243,8 +261,7 @@ void TFormVisuSkeleton::CadrerVoileVueLaterale() {
   const V3 A = transformerVues(M, t.amure), B = transformerVues(M, t.ecoute), C = transformerVues(M, t.drisse),
            D = transformerVues(M, t.corne);
   V3 O = 0.25 * (A + B + C + D);
-  // Stand-in until the cutting plan's root zone gives its outline: the corner quadrilateral.
-  const std::vector<V3> contour = {A, C, D, B, A};
+  const std::vector<V3> contour = contourPlanDeCoupeVues(*f_voileSk, M, {A, C, D, B, A});
   V3 u = A - B;
   V3 haut = normerVues(0.5 * (C + D) - 0.5 * (A + B));
   const V3 n = normerVues(vectorielVues(u, haut));

@@ -15,7 +15,7 @@
 
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
-#include "gif_blocs_test.h"
+#include "support/gif_blocs_test.h"
 #include "platform/process_messages.h"
 #include "support/registry_fixture.h"
 #include "support/scripted_dialogs.h"

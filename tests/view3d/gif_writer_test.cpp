@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "gif_blocs_test.h"
+#include "support/gif_blocs_test.h"
 #include "platform/gif_writer.h"
 #include "visu_qt_app.h"
 

@@ -1,0 +1,486 @@
+// Batch mode and the 3D view captures: the request folder polled every 2 s, the GIF
+// picture of the framed sail on a transparent background, and the clipboard copy of the
+// toolbar.
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+#include "app/UnitTrimoraProjectViewer.h"
+#include "app/batch_capture.h"
+#include "config/UnitTrimoraSoftware.h"
+#include "foundation/Unit_Logger.h"
+#include "foundation/ke_TOOLS.h"
+#include "platform/curseur_attente.h"
+#include "platform/dialogs.h"
+#include "platform/exceptions.h"
+#include "platform/gif_writer.h"
+#include "platform/image_decode.h"
+#include "platform/registry.h"
+#include "view3d/UnitFormVisuSkeleton.h"
+#include "view3d/visionneuse3d.h"
+
+namespace {
+
+constexpr int32_t kPasRognage = 5, kMargeRognage = 20;
+constexpr size_t kTailleMaxLigneRequete = 64 * 1024;
+constexpr int32_t kAttenteRepeintMs = 250;
+constexpr const char* kExtensionRequete = ".trvbatch";
+constexpr const char* kCleReglageBatch = "Batch";
+constexpr const char* kValeurDossierBatch = "Folder";
+
+// Blue, green, red, alpha: the pixel differs from the key in one of its colours.
+bool differeDeCle(const t_Bitmap32& p_image, int32_t x, int32_t y, uint32_t p_cle) {
+  const uint8_t* p = &p_image.Pixels[(size_t(y) * size_t(p_image.Width) + size_t(x)) * 4];
+  return p[2] != uint8_t(p_cle & 0xFF) || p[1] != uint8_t((p_cle >> 8) & 0xFF) || p[0] != uint8_t((p_cle >> 16) & 0xFF);
+}
+
+bool colonneMarquee(const t_Bitmap32& p_image, int32_t x, uint32_t p_cle) {
+  for (int32_t y = 0; y < p_image.Height; y += kPasRognage)
+    if (differeDeCle(p_image, x, y, p_cle)) return true;
+  return false;
+}
+
+bool ligneMarquee(const t_Bitmap32& p_image, int32_t y, int32_t p_de, int32_t p_a, uint32_t p_cle) {
+  for (int32_t x = p_de; x < p_a; x += kPasRognage)
+    if (differeDeCle(p_image, x, y, p_cle)) return true;
+  return false;
+}
+
+QImage qimageDepuisBitmap(const t_Bitmap32& p_image) {
+  if (p_image.Width <= 0 || p_image.Height <= 0) return {};
+  // Blue, green, red, alpha in memory is the 32-bit RGB layout; the alpha is ignored.
+  return QImage(p_image.Pixels.data(), p_image.Width, p_image.Height, p_image.Width * 4, QImage::Format_RGB32)
+      .copy();
+}
+
+t_Bitmap32 bitmapDepuisQImage(const QImage& p_image) {
+  const QImage rgb = p_image.convertToFormat(QImage::Format_RGB32);
+  t_Bitmap32 b;
+  b.Width = rgb.width();
+  b.Height = rgb.height();
+  b.Pixels.resize(size_t(b.Width) * size_t(b.Height) * 4);
+  for (int32_t y = 0; y < b.Height; ++y)
+    std::copy_n(rgb.constScanLine(y), size_t(b.Width) * 4, &b.Pixels[size_t(y) * size_t(b.Width) * 4]);
+  for (size_t i = 3; i < b.Pixels.size(); i += 4) b.Pixels[i] = 255;
+  return b;
+}
+
+bool sansAffichage() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
+
+bool extensionRequete(const std::filesystem::path& p_nom) {
+  std::string e = p_nom.extension().string();
+  std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return e == kExtensionRequete;
+}
+
+// A project named by a request: a regular file, and a name without a NUL that would cut it.
+bool projetExiste(const std::string& p_fichier) {
+  if (p_fichier.empty() || p_fichier.find('\0') != std::string::npos) return false;
+  std::error_code e;
+  return std::filesystem::is_regular_file(p_fichier, e);
+}
+
+// Stay on top and in front while the view repaints for a capture; only on a screen.
+class t_premierPlanCapture {
+public:
+  explicit t_premierPlanCapture(QWidget* p_fenetre) {
+    if (!p_fenetre || sansAffichage() || !p_fenetre->isVisible()) return;
+    f_fenetre = p_fenetre->window();
+    f_avant = f_fenetre->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    if (!f_avant) {
+      f_fenetre->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+      f_fenetre->show();
+    }
+    f_fenetre->raise();
+  }
+  ~t_premierPlanCapture() {
+    if (!f_fenetre || f_avant) return;
+    f_fenetre->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    f_fenetre->show();
+  }
+  t_premierPlanCapture(const t_premierPlanCapture&) = delete;
+  t_premierPlanCapture& operator=(const t_premierPlanCapture&) = delete;
+
+private:
+  QWidget* f_fenetre = nullptr;
+  bool f_avant = false;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// The plain parts
+
+t_rectangleCapture RectangleRognageCapture(const t_Bitmap32& p_image, uint32_t p_cle) {
+  const int32_t W = p_image.Width, H = p_image.Height;
+  t_rectangleCapture r{0, 0, std::max(W, 0), std::max(H, 0)};
+  if (W <= 0 || H <= 0 || p_image.Pixels.size() < size_t(W) * size_t(H) * 4) return r;
+  for (int32_t x = 0; x < W; x += kPasRognage)
+    if (colonneMarquee(p_image, x, p_cle)) {
+      r.gauche = std::max(r.gauche, x - kMargeRognage);
+      break;
+    }
+  for (int32_t x = W - 1; x >= r.gauche; x -= kPasRognage)
+    if (colonneMarquee(p_image, x, p_cle)) {
+      r.droite = std::min(r.droite, x + kMargeRognage);
+      break;
+    }
+  for (int32_t y = 0; y < H; y += kPasRognage)
+    if (ligneMarquee(p_image, y, r.gauche, r.droite, p_cle)) {
+      r.haut = std::max(r.haut, y - kMargeRognage);
+      break;
+    }
+  for (int32_t y = H - 1; y > r.haut; y -= kPasRognage)
+    if (ligneMarquee(p_image, y, r.gauche, r.droite, p_cle)) {
+      r.bas = std::min(r.bas, y + kMargeRognage);
+      break;
+    }
+  return r;
+}
+
+t_Bitmap32 RognerCapture(const t_Bitmap32& p_image, const t_rectangleCapture& p_r) {
+  t_Bitmap32 b;
+  const int32_t g = std::clamp(p_r.gauche, 0, p_image.Width), d = std::clamp(p_r.droite, g, p_image.Width);
+  const int32_t h = std::clamp(p_r.haut, 0, p_image.Height), bas = std::clamp(p_r.bas, h, p_image.Height);
+  b.Width = d - g;
+  b.Height = bas - h;
+  b.Pixels.resize(size_t(b.Width) * size_t(b.Height) * 4);
+  for (int32_t y = 0; y < b.Height; ++y)
+    std::copy_n(&p_image.Pixels[(size_t(h + y) * size_t(p_image.Width) + size_t(g)) * 4], size_t(b.Width) * 4,
+                &b.Pixels[size_t(y) * size_t(b.Width) * 4]);
+  return b;
+}
+
+std::vector<uint8_t> GifRogneCapture(const t_Bitmap32& p_vue, uint32_t p_cle) {
+  const t_Bitmap32 rognee = RognerCapture(p_vue, RectangleRognageCapture(p_vue, p_cle));
+  t_imageGif gif;
+  t_optionsTrameGif trame;
+  trame.transparent = true;
+  if (!gif.AjouterTrame(rognee, trame)) return {};
+  return gif.Octets();
+}
+
+std::string NomCaptureGif(const std::string& p_nom) {
+  return std::filesystem::path(p_nom).filename().replace_extension(".gif").string();
+}
+
+uint8_t OctetCouleurCapture(float p_valeur) {
+  // The default rounding mode rounds halves to even.
+  return uint8_t(std::clamp(std::nearbyint(double(p_valeur) * 255.0), 0.0, 255.0));
+}
+
+std::string DossierBatchParDefaut() {
+  const char* etat = std::getenv("XDG_STATE_HOME");
+  std::filesystem::path base;
+  if (etat && *etat == '/') {
+    base = etat;
+  } else {
+    const char* maison = std::getenv("HOME");
+    base = std::filesystem::path(maison && *maison ? maison : "/tmp") / ".local/state";
+  }
+  return (base / "trimora-viewer" / "batch").string();
+}
+
+bool CreerDossierBatch(const std::string& p_dossier) {
+  if (p_dossier.empty()) return false;
+  std::error_code e;
+  const std::filesystem::path dossier(p_dossier);
+  if (std::filesystem::is_directory(dossier, e)) return true;
+  if (dossier.has_parent_path()) std::filesystem::create_directories(dossier.parent_path(), e);
+  if (::mkdir(dossier.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  return std::filesystem::is_directory(dossier, e);
+}
+
+t_lectureRequete LirePremiereLigneRequete(const std::string& p_chemin, std::string& pv_ligne,
+                                          bool& pv_auMoinsUneLigne) {
+  pv_ligne.clear();
+  pv_auMoinsUneLigne = false;
+  // No link followed, and a FIFO does not block the opening.
+  const int fd = ::open(p_chemin.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return errno == ENOENT ? t_lectureRequete::Absente : t_lectureRequete::Refusee;
+  struct stat s {};
+  if (::fstat(fd, &s) != 0 || !S_ISREG(s.st_mode) || s.st_uid != ::geteuid()) {
+    ::close(fd);
+    return t_lectureRequete::Refusee;
+  }
+  std::string octets(kTailleMaxLigneRequete, '\0');
+  size_t lus = 0;
+  while (lus < octets.size()) {
+    const ssize_t n = ::read(fd, octets.data() + lus, octets.size() - lus);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    lus += size_t(n);
+    if (octets.find('\n') < lus) break;
+  }
+  ::close(fd);
+  octets.resize(lus);
+  if (octets.empty()) return t_lectureRequete::Lue;
+  pv_auMoinsUneLigne = true;
+  pv_ligne = octets.substr(0, octets.find('\n'));
+  if (!pv_ligne.empty() && pv_ligne.back() == '\r') pv_ligne.pop_back();
+  return t_lectureRequete::Lue;
+}
+
+void EcrireRemplacerFichier(const std::string& p_chemin, const std::string& p_octets) {
+  const std::filesystem::path cible(p_chemin);
+  const std::filesystem::path dossier = cible.has_parent_path() ? cible.parent_path() : std::filesystem::path(".");
+  std::string modele = (dossier / ("." + cible.filename().string() + ".XXXXXX")).string();
+  const int fd = ::mkstemp(modele.data());
+  if (fd < 0) throw EFCreateError("Cannot create file " + p_chemin);
+  size_t fait = 0;
+  bool ok = true;
+  while (fait < p_octets.size()) {
+    const ssize_t n = ::write(fd, p_octets.data() + fait, p_octets.size() - fait);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    fait += size_t(n);
+  }
+  if (ok && ::fsync(fd) != 0) ok = false;
+  if (::close(fd) != 0) ok = false;
+  if (!ok) {
+    ::unlink(modele.c_str());
+    throw EWriteError(SWriteError);
+  }
+  // rename replaces whatever name stands at the target, a link included.
+  if (::rename(modele.c_str(), p_chemin.c_str()) != 0) {
+    ::unlink(modele.c_str());
+    throw EFCreateError("Cannot create file " + p_chemin);
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// The main window's side
+
+std::string TFormTrimoraProjectViewer::DossierBatch() const {
+  if (!f_dossierBatch.empty()) return f_dossierBatch;
+  try {
+    std::string base = TrimoraSoftware && !TrimoraSoftware->f_registryPath.empty() ? TrimoraSoftware->f_registryPath
+                                                                                     : std::string(kViewerRegistryPath);
+    if (!base.empty() && base.back() != '\\') base += '\\';
+    TRegistry reg(KEY_READ);
+    if (reg.OpenKeyReadOnly(base + kCleReglageBatch) && reg.ValueExists(kValeurDossierBatch)) {
+      const std::string dossier = reg.ReadString(kValeurDossierBatch);
+      if (!dossier.empty()) return dossier;
+    }
+  } catch (const std::exception& e) {
+    LogToAttachedAppenders(WARN_LEVEL, "FormTrimoraProjectViewer", std::string("Batch folder setting: ") + e.what());
+  }
+  return DossierBatchParDefaut();
+}
+
+void TFormTrimoraProjectViewer::attendreRenduCapture() {
+  if (f_attendreRenduCapture) {
+    f_attendreRenduCapture();
+    return;
+  }
+  if (!f_visu) return;
+  // The on-screen GL view repaints through the event loop: twice a quarter second.
+  TVisionneuse3D& v = f_visu->Visionneuse3DSkeleton();
+  v.Repaint();
+  f_visu->update();
+  QCoreApplication::processEvents();
+  v.Repaint();
+  for (int i = 0; i < 2; ++i) {
+    QEventLoop boucle;
+    QTimer::singleShot(kAttenteRepeintMs, &boucle, &QEventLoop::quit);
+    boucle.exec();
+    v.Repaint();
+  }
+}
+
+QImage TFormTrimoraProjectViewer::CopierVue3DDansPressePapiers(bool p_avecMesures) {
+  if (!f_visu) return {};
+  TVisionneuse3D& v = f_visu->Visionneuse3DSkeleton();
+  t_Bitmap32 rendu;
+  v.RenderToBMP(rendu);
+  QImage image(std::max(v.Width(), 1), std::max(v.Height(), 1), QImage::Format_RGB32);
+  image.fill(Qt::black);
+  {
+    QPainter peintre(&image);
+    const QImage vue = qimageDepuisBitmap(rendu);
+    if (!vue.isNull()) peintre.drawImage(0, 0, vue);
+    QWidget* regles = f_visu->TBXAlignmentPanelMRules;
+    if (p_avecMesures && regles && regles->isVisibleTo(f_visu)) {
+      // The list as it shows over the view, at its own place in the view area.
+      const QPoint coin = regles->mapTo(f_visu->centralWidget(), QPoint(0, 0));
+      peintre.drawPixmap(coin, regles->grab());
+    }
+  }
+  if (QClipboard* pressePapiers = QGuiApplication::clipboard()) pressePapiers->setImage(image);
+  return image;
+}
+
+void TFormTrimoraProjectViewer::TBXItemCopyToClipboardClick() {
+  if (!f_visu) return;
+  TFormVisuSkeleton& visu = *f_visu;
+  // 1.
+  bool avecMesures = false;
+  const bool reglesVisibles = visu.TBXAlignmentPanelMRules->isVisibleTo(&visu);
+  if (reglesVisibles)
+    avecMesures = MessageDlgBoutons("Take a screenshot with the measurement list visible?", mtConfirmation, mbYesNo,
+                                    "", mrNone, {},
+                                    {"Screenshot with measurements", "Screenshot without measurements"}) == mrYes;
+  // 2.
+  BusyCursor sablier;
+  const bool quickBar = !visu.TBXAlignmentPanelQuickBar->isHidden();
+  const bool options = !visu.TBXAlignmentPanelOptions->isHidden();
+  visu.TBXAlignmentPanelQuickBar->hide();
+  visu.TBXAlignmentPanelOptions->hide();
+  auto restaurer = [&] {
+    if (reglesVisibles) visu.TBXAlignmentPanelMRules->show();
+    visu.TBXAlignmentPanelQuickBar->setVisible(quickBar);
+    visu.TBXAlignmentPanelOptions->setVisible(options);
+    visu.Visionneuse3DSkeleton().Repaint();
+    visu.update();
+    QCoreApplication::processEvents();
+  };
+  try {
+    // 3.
+    {
+      t_premierPlanCapture premierPlan(&visu);
+      attendreRenduCapture();
+      // 4.
+      CopierVue3DDansPressePapiers(avecMesures);
+    }
+  } catch (...) {
+    restaurer();
+    throw;
+  }
+  // 5.
+  restaurer();
+}
+
+void TFormTrimoraProjectViewer::EnregistrerCaptureGIF(const std::string& p_nom) {
+  if (!f_visu) return;
+  TFormVisuSkeleton& visu = *f_visu;
+  TVisionneuse3D& v = visu.Visionneuse3DSkeleton();
+  // 1.
+  visu.CadrerVoileVueLaterale();
+  // 2.
+  BusyCursor sablier;
+  // Hidden flags rather than visibility: the same whether the window is on screen or not.
+  const bool regles = !visu.TBXAlignmentPanelMRules->isHidden();
+  const bool quickBar = !visu.TBXAlignmentPanelQuickBar->isHidden();
+  const bool options = !visu.TBXAlignmentPanelOptions->isHidden();
+  QAction* const items[3] = {visu.TBXItemBoatMast, visu.TBXItemTrihedron, visu.TBXItemRefPlan};
+  bool coches[3];
+  for (size_t i = 0; i < 3; ++i) coches[i] = items[i]->isChecked();
+  visu.TBXAlignmentPanelQuickBar->hide();
+  visu.TBXAlignmentPanelOptions->hide();
+  for (QAction* a : items) a->setChecked(false);
+  // 3.
+  const TCouleurVisu fond = v.CouleurFond();
+  const uint8_t octetsFond[3] = {OctetCouleurCapture(fond.R()), OctetCouleurCapture(fond.G()),
+                                 OctetCouleurCapture(fond.B())};
+  v.SetCouleurFond(TCouleurVisu(kRougeCleCapture / 255.0f, kVertCleCapture / 255.0f, kBleuCleCapture / 255.0f));
+  const int32_t indiceTexture = v.indiceTextureFond();
+  // 12., also when the render or the save raises.
+  auto restaurer = [&] {
+    visu.TBXAlignmentPanelMRules->setVisible(regles);
+    visu.TBXAlignmentPanelQuickBar->setVisible(quickBar);
+    visu.TBXAlignmentPanelOptions->setVisible(options);
+    for (size_t i = 0; i < 3; ++i) items[i]->setChecked(coches[i]);
+    v.SetindiceTextureFond(indiceTexture);
+    v.SetCouleurFond(TCouleurVisu(octetsFond[0] / 255.0f, octetsFond[1] / 255.0f, octetsFond[2] / 255.0f));
+    visu.ReconstruireScene();
+  };
+  try {
+    QImage image;
+    {
+      // 4.
+      visu.ReconstruireScene();
+      t_premierPlanCapture premierPlan(&visu);
+      v.SetindiceTextureFond(-1);
+      attendreRenduCapture();
+      // 5. The clipboard keeps the whole view; the picture is cut from the same render.
+      image = CopierVue3DDansPressePapiers(/*p_avecMesures=*/false);
+    }
+    // 6.
+    const std::string dossier = DossierBatch();
+    if (!CreerDossierBatch(dossier)) {
+      ShowMessage("Error creating folder: \"" + dossier + "\"");
+    } else {
+      // 7. to 10.
+      // 11.
+      const std::vector<uint8_t> octets = GifRogneCapture(bitmapDepuisQImage(image), kCleCapture);
+      if (octets.empty()) throw EWriteError("The 3D view gave an empty picture");
+      EcrireRemplacerFichier((std::filesystem::path(dossier) / NomCaptureGif(p_nom)).string(),
+                             std::string(octets.begin(), octets.end()));
+    }
+  } catch (...) {
+    restaurer();
+    throw;
+  }
+  restaurer();
+}
+
+void TFormTrimoraProjectViewer::TimerBatchTimer() {
+  // 1.
+  TimerBatch->stop();
+  // 7. Whatever happens below, the folder is polled again.
+  struct t_rearmer {
+    QTimer* minuterie;
+    ~t_rearmer() { minuterie->start(); }
+  } rearmer{TimerBatch};
+  const std::string dossier = DossierBatch();
+  CreerDossierBatch(dossier);
+  // 2.
+  std::filesystem::path requete;
+  std::error_code e;
+  for (std::filesystem::directory_iterator it(dossier, e), fin; !e && it != fin; it.increment(e)) {
+    if (!extensionRequete(it->path().filename())) continue;
+    std::error_code es;
+    if (it->symlink_status(es).type() == std::filesystem::file_type::directory) continue;
+    requete = it->path();
+    break;
+  }
+  if (requete.empty()) return;
+  // 3.
+  std::string projet;
+  bool uneLigne = false;
+  const t_lectureRequete lecture = LirePremiereLigneRequete(requete.string(), projet, uneLigne);
+  if (lecture == t_lectureRequete::Absente) return;
+  if (lecture == t_lectureRequete::Lue && uneLigne && projetExiste(projet)) {
+    // 4.
+    bool reussi = false;
+    try {
+      reussi = OuvrirProjet(projet, nullptr, /*p_demanderTqv=*/false, /*p_memoriserFichier=*/true) == kOuvertureOk;
+    } catch (const std::exception&) {
+      reussi = false;
+    }
+    // 5. A failed picture does not stop the batch: it is told, and the request goes.
+    if (reussi) {
+      try {
+        EnregistrerCaptureGIF(requete.filename().string());
+      } catch (const std::exception& erreur) {
+        Notice("Batch picture of \"" + requete.filename().string() + "\" not written: " + erreur.what());
+      }
+    }
+  }
+  // 6.
+  ::unlink(requete.c_str());
+}
