@@ -85,7 +85,7 @@ bool textesEgauxTempsConstant(const std::string& p_a, const std::string& p_b) {
 
 constexpr int32_t kPasAttenteVerrouMs = 50;
 constexpr int32_t kHautPanneauMRules = 3;
-constexpr int32_t kOptionConfigStockee = 100, kOptionConfigAppliquee = 101, kNbOptionsAffichage = 40;
+constexpr int32_t kOptionConfigStockee = 100, kNbOptionsAffichage = 40;
 
 }  // namespace
 
@@ -166,6 +166,7 @@ int32_t TFormTrimoraProjectViewer::OuvrirProjet(const std::string& p_fichier, TM
   }
   // 4.
   afficherMessageEtNumero();
+  RafraichirListesPointsMesure(true);
   // 5.
   attendreFinVerrou();
   // 6.
@@ -362,7 +363,9 @@ void TFormTrimoraProjectViewer::appliquerOptionsProjet() {
   // 3.10.7, 3.10.8
   appliquerLogoEtFond();
   // 3.10.9
-  if (f_visu && p.GetOption(kOptionConfigStockee) != 0 && p.GetOption(kOptionConfigAppliquee) != 0) {
+  // The file holds option bytes 0 to 100 only: whether the stored configuration applies is
+  // the project's own apply flag, not a byte 101.
+  if (f_visu && p.GetOption(kOptionConfigStockee) != 0 && p.f_appliquerConfigVisu) {
     t_configVisu designer;
     designer.nom = "Designer";
     for (int32_t i = 0; i < kNbOptionsAffichage && size_t(i) < designer.configFlags.size(); ++i)
