@@ -38,6 +38,7 @@
 #include "rig/bateau.h"
 #include "rig/rig_configurateur.h"
 #include "sail/element/ke_voileSk.h"
+#include "scene/cable.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/param_block.h"
 #include "support/pictures.h"
@@ -502,6 +503,23 @@ TEST_F(MesureExemple, TwoClicksInOrthographicGiveTheProjectedDistance) {
   EXPECT_EQ(vue.ModeProjection(), MPPerspective);
   EXPECT_TRUE(v.TBXItemPerspective->isChecked());
   EXPECT_TRUE(vue.RotationAllowed());
+}
+
+TEST_F(MesureExemple, ARigOfTenThousandElementsFillsThePointListsAndTheConfigurationMenu) {
+  t_bateau* bateau = fenetre().GetBateauCourant();
+  for (int i = 0; i < 10000; ++i) {
+    auto e = std::make_unique<t_Cable>();
+    e->f_identificateur = "E" + std::to_string(i);
+    bateau->Rig()->ajouter_element(std::move(e));
+  }
+  auto config = std::make_unique<t_RigConfigurator>();
+  config->f_identificateur = "ALL";
+  bateau->Rig()->ajouter_element(std::move(config));
+  bateau->Rig()->reassigne_scene(bateau->Rig());
+  fenetre().RafraichirListesPointsMesure(true);
+  EXPECT_GE(fenetre().CbPoint[3]->count(), 10000);
+  emit fenetre().TBXSubmenuItemRigConfig->aboutToShow();
+  EXPECT_EQ(fenetre().TBXSubmenuItemRigConfig->actions().size(), 1);
 }
 
 // The options window edits the settings; its save event (which the batch mode gives)

@@ -16,6 +16,7 @@
 #include "rig/bateau.h"
 #include "rig/placement/liste_triangu.h"
 #include "rig/rig_configurateur.h"
+#include "scene/cable.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/param_block.h"
 #include "support/boat_fixtures.h"
@@ -158,6 +159,28 @@ TEST_F(BateauVizad, PositionsOfNamedPoints) {
   EXPECT_EQ(internes.Lines(), noms.Lines());
   RemplirPointsInternes(nullptr, "G1", internes);
   EXPECT_EQ(internes.Count(), 0);
+}
+
+TEST_F(BateauVizad, ACableReferencePointIsTakenAsStored) {
+  auto cable = std::make_unique<t_Cable>();
+  cable->f_identificateur = "STAY";
+  cable->pCable().f_listeRefPt.Clear();
+  cable->pCable().f_listeRefInternePt.Clear();
+  cable->pCable().f_listeRefPt.Add("MAST");
+  cable->pCable().f_listeRefInternePt.Add("TOP");
+  cable->pCable().f_listePts.ajouter({7, 8, 9});
+  t_Cable* c = cable.get();
+  static_cast<t_elt3d_complexe*>(bateau.Rig()->trouve_element("G", false))->ajouter_element(std::move(cable));
+  bateau.Rig()->reassigne_scene(bateau.Rig());
+  TStringList internes;
+  RemplirPointsInternes(&bateau, "STAY", internes);
+  ASSERT_GE(internes.Count(), 1);
+  EXPECT_EQ(internes.Strings(0), "MAST - TOP");
+  // The point list is kept in scene coordinates (the cable's build fills it): no frame is
+  // applied to it.
+  c->pCable().f_listePts.vider();
+  c->pCable().f_listePts.ajouter({7, 8, 9});
+  EXPECT_TRUE(PointsProches(GetPositionPointMesure(&bateau, "STAY", "MAST - TOP"), t_vect3{7, 8, 9}, 0));
 }
 
 TEST(VizadMesuresAngles, AnglesOfTheTwoSegments) {
