@@ -425,6 +425,8 @@ private:
   bool verifierMotDePasse(const t_TrimoraViewerProject& p_projet);
   void afficherEchecLecture(int32_t p_resultat, const std::string& p_version);
   void preparerBateau(t_bateau& p_bateau);
+  // Each sail's temporary folder and reef-selection callback.
+  void preparerVoiles(t_bateau& p_bateau);
   void appliquerOptionsProjet();
   void appliquerLogoEtFond();
   void afficherMessageEtNumero();

@@ -49,7 +49,6 @@ void TFormTrimoraProjectViewer::TBXItemCopyToClipboardClick() {}
 
 // ---- Projects, Vizad and rig configuration menus, and the 3D and 2D measure tools
 void TFormTrimoraProjectViewer::TBXItemSetupClick() {}
-void TFormTrimoraProjectViewer::AppliquerReglages() {}
 
 // ---- Materials panel and rig structure panel
 void TFormTrimoraProjectViewer::TBXItemMaterialsClick() {}

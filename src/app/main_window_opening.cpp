@@ -297,6 +297,21 @@ void TFormTrimoraProjectViewer::afficherEchecLecture(int32_t p_resultat, const s
 // Display set-up of an opened project
 
 void TFormTrimoraProjectViewer::preparerBateau(t_bateau& p_bateau) {
+  preparerVoiles(p_bateau);
+  t_elt3d_complexe* rig = p_bateau.Rig();
+  std::string ident = rig->f_identificateur;
+  for (std::string sans = RetirerEllipse(ident); sans != ident; sans = RetirerEllipse(ident)) ident = sans;
+  rig->f_identificateur = AjouterEllipse(ident);
+  rig->f_listeRessourcesNames = &f_projet->f_nomsRessources;
+  rig->f_listeRessourcesStreams = &f_projet->f_fluxRessources;
+  rig->invalider3D();
+  rig->Recalculer3DSiNecessaire();
+  for (int32_t i = 0; i < p_bateau.liste_voiles().Count(); ++i)
+    p_bateau.AjusterVoileSurTriangu(i, false, false, false, false);
+  if (f_visu) f_visu->SetBateau(&p_bateau);
+}
+
+void TFormTrimoraProjectViewer::preparerVoiles(t_bateau& p_bateau) {
   const t_configRecord* c = configOuverture();
   const std::string dossierTemp = c ? c->Paths.TempFolder : std::string();
   for (int32_t i = 0; i < p_bateau.liste_voiles().Count(); ++i) {
@@ -310,17 +325,31 @@ void TFormTrimoraProjectViewer::preparerBateau(t_bateau& p_bateau) {
       if (config && config->View3D.ReefedVizadOnlyShowRemainingArea && b) b->GetIdReefSelected(p_element, pv_ris);
     };
   }
-  t_elt3d_complexe* rig = p_bateau.Rig();
-  std::string ident = rig->f_identificateur;
-  for (std::string sans = RetirerEllipse(ident); sans != ident; sans = RetirerEllipse(ident)) ident = sans;
-  rig->f_identificateur = AjouterEllipse(ident);
-  rig->f_listeRessourcesNames = &f_projet->f_nomsRessources;
-  rig->f_listeRessourcesStreams = &f_projet->f_fluxRessources;
-  rig->invalider3D();
-  rig->Recalculer3DSiNecessaire();
-  for (int32_t i = 0; i < p_bateau.liste_voiles().Count(); ++i)
-    p_bateau.AjusterVoileSurTriangu(i, false, false, false, false);
-  if (f_visu) f_visu->SetBateau(&p_bateau);
+}
+
+void TFormTrimoraProjectViewer::AppliquerReglages() {
+  // Stand-in: taking the setup window's record when it was validated comes with the setup
+  // window's issue; until then the settings as they stand are applied again.
+  configurerMenusOuvrirEnregistrer();
+  if (f_projet)
+    for (int32_t i = 0; i < f_projet->f_bateaux->Count(); ++i)
+      if (t_bateau* b = f_projet->f_bateaux->get_bateau(i)) preparerVoiles(*b);
+  if (f_visu) {
+    f_visu->AppliquerConfigView3D();
+    if (f_sailSpecUtiliseFondProjet) {
+      const t_configRecord* c = configOuverture();
+      if (f_projet && f_projet->f_afficherImageFond && f_projet->f_imageFond.Width > 0) {
+        appliquerLogoEtFond();
+      } else if (c && c->View3D.BackgroundPicture.empty()) {
+        TVisionneuse3D& v = f_visu->Visionneuse3DSkeleton();
+        if (c->View3D.BackGroundShadingOff)
+          v.LoadTextureDegrade();
+        else
+          v.RemoveTextureFond();
+      }
+    }
+  }
+  RafraichirAffichage();
 }
 
 void TFormTrimoraProjectViewer::appliquerOptionsProjet() {

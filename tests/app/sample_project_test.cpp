@@ -375,6 +375,16 @@ TEST_F(ProjetExemple, TheProjectsMenuMovesHidesAndRecoloursAnAddedProject) {
   EXPECT_EQ(groupe->f_couleur, (t_coulRGB{0x1A, 0x20, 0x30}));
 }
 
+TEST_F(ProjetExemple, AppliedSettingsReachEverySailAndRefreshTheDisplay) {
+  ASSERT_EQ(ouvrir(exemple("settings.trj")), 0);
+  config().Paths.TempFolder = folder / "other tmp";
+  TrimoraSoftware->f_OnSettingsApplied();
+  t_bateau* bateau = fenetre().GetBateauCourant();
+  for (int32_t i = 0; i < bateau->liste_voiles().Count(); ++i)
+    EXPECT_EQ(bateau->liste_voiles().get_voileSk(i)->f_TempFolder, folder / "other tmp") << i;
+  EXPECT_EQ(fenetre().TBXSubmenuItemSailSelected->title().toStdString(), "MAIN");
+}
+
 // ---- The measure tools on the sample project
 
 class MesureExemple : public ProjetExemple {
