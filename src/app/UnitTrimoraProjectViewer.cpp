@@ -477,6 +477,7 @@ void TFormTrimoraProjectViewer::resizeEvent(QResizeEvent* p_event) {
 }
 
 bool TFormTrimoraProjectViewer::eventFilter(QObject* p_objet, QEvent* p_event) {
+  if (p_event->type() == QEvent::MouseButtonRelease && clicLienMesure(p_objet)) return true;
   // Key preview: the window sees the keys of its controls first, each key once even when
   // it travels up through the parents (only its first receiver counts).
   if (p_event->type() == QEvent::KeyPress) {

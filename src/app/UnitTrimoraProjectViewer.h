@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,10 +17,14 @@
 #include "app/viewer_version.h"
 #include "platform/image_decode.h"
 #include "platform/string_list.h"
+#include "platform/system_colors.h"
+#include "foundation/ke_decla.h"
 #include "view3d/opengl_control.h"
 
 class QAction;
 class QImage;
+class QComboBox;
+class QToolButton;
 class QLabel;
 class QMenu;
 class QTimer;
@@ -38,6 +43,7 @@ class t_liste_elements_3d;
 struct TMessage;
 class TMemoryStream;
 class t_SailChart;
+class t_RigConfigurator;
 class QDragEnterEvent;
 class QDropEvent;
 class t_interfacePublisher;
@@ -70,6 +76,9 @@ inline constexpr const char* kNomFenetrePrincipale = "confFormMainTrimora2004";
 
 // The message panel's left: half-to-even rounding of the centred position.
 int32_t GaucheMessageAffiche(int32_t p_largeurContenu, int32_t p_largeurPanneau);
+
+// Widens the combo's drop-down list to its longest item text plus 10 pixels.
+void AdjustComboDropDownWidth(QComboBox& p_combo);
 
 // Hands the sections window to the 3D view window and the 3D view's rebuild to the
 // sections window; a display configuration with sections or verticals marks the sections
@@ -169,8 +178,7 @@ public:
   // Stand-in: `ChargerCarteMateriaux` (".trx") comes with "Materials panel and rig structure
   // panel"; until then a material map is ignored.
   std::function<void(const std::string& p_fichier)> f_chargerCarteMateriaux;
-  // Stand-in: the online order window `TFormPublisher` comes with "Project service SOAP
-  // interface and the order publisher"; until then none, and "Open online..." opens nothing.
+  // The online order window of "Open online..." (default: the program's order window).
   std::function<std::unique_ptr<t_interfacePublisher>()> f_creerPublisher;
   // The setup window on its connection page (default: nothing until the setup issue).
   std::function<void()> f_ouvrirReglagesConnexion;
@@ -200,12 +208,46 @@ public:
   void TBXSubmenuItemProjectSelectedPopup();
   void TBXSubmenuItemSailSelectedPopup();
   void TBXSubmenuItemRigConfigPopup();
+  // The colour dialog of the "Projects" menu; false when cancelled (default: Qt's).
+  std::function<bool(TColor& pv_couleur)> f_choisirCouleur;
+  // Applies the configurator to the current boat; the menu's hint shows its text.
+  void AppliquerConfigurationRig(const t_RigConfigurator& p_config);
   void TBXItemShowProjectDetailsClick();
   void TBXItemMesure3DClick();
   void TBXItemMesure2DClick();
   void TimerDisplayMesureTimer();
   void OnMouseUpMesure2D(TOpenGLControl* p_sender, TMouseButton p_bouton, TShiftState p_shift, int32_t x, int32_t y);
   void OnMouseMoveMesure2D(TOpenGLControl* p_sender, TShiftState p_shift, int32_t x, int32_t y);
+  // The measure panel (main_window_mesure.cpp): mode 0 distance, 1 angle.
+  void SetModeMesure(int32_t p_mode);
+  void RemplirComboPoints(QComboBox* p_combo, bool p_reselectionner);
+  // Refills internal combo p_n (0 to 3) for the name in point combo p_n.
+  void RemplirComboPointsInternes(int32_t p_n);
+  t_vect3 GetPositionPointMesure(const std::string& p_nom, const std::string& p_interne);
+  void AfficherCoordonneesPoint(const std::string& p_nom, const t_vect3& p_position, QLabel* p_x, QLabel* p_y,
+                                QLabel* p_z);
+  void CalculerMesure3D();
+  // The points into the 3D view for a while (the display image's click).
+  void AfficherPointsMesure();
+  void RafraichirListesPointsMesure(bool p_projetChange);
+  // A point combo's or an internal combo's new choice (0 to 3).
+  void CbPointChange(int32_t p_n);
+  void CBPointInterneChange(int32_t p_n);
+  // A length as the panel shows it: large unit, its digits, a blank and the symbol.
+  std::string TexteLongueurMesure(double p_valeur) const;
+  int32_t f_modeMesure = 0;
+  int32_t f_modeProjectionAvantMesure2D = 0;  // t_modeProjection
+  int32_t f_nbPointsMesure2D = 0;
+  bool f_mesure2DVue = false;
+  std::array<QComboBox*, 4> CbPoint{}, CBPointInterne{};
+  std::array<QLabel*, 4> LabelP{}, Xp{}, Yp{}, Zp{};
+  QLabel *DistP1P2 = nullptr, *dX = nullptr, *dY = nullptr, *dZ = nullptr;
+  QLabel *LabelAngle = nullptr, *aX = nullptr, *aY = nullptr, *aZ = nullptr;
+  QLabel *TBXLinkDistance = nullptr, *TBXLinkAngle = nullptr;
+  QWidget* TBXAlignmentPanelShape = nullptr;
+  QToolButton* ImageCheckMesure = nullptr;
+  QToolButton *ImageViewSide = nullptr, *ImageViewTop = nullptr, *ImageViewBottom = nullptr, *ImageViewLuff = nullptr,
+              *ImageViewLeech = nullptr;
   void AppliquerReglages();
   // Materials panel and rig structure panel.
   void TBXItemMaterialsClick();
@@ -362,6 +404,15 @@ private:
   bool f_modeAgentDisponible = false;
 
   void creerControles();
+  // Measure tools (main_window_mesure.cpp).
+  void creerPanneauMesure();
+  // A click on a mode link of the measure panel; false for another object.
+  bool clicLienMesure(QObject* p_objet);
+  bool mesure2DActive() const;
+  // Vizad menus (main_window_vizad.cpp).
+  bool choisirCouleur(TColor& pv_couleur);
+  // The rig changed: invalidated, recomputed before the next drawing, display refreshed.
+  void rigModifie();
   void creerBarreFichiers();
   void creerBarreVizad();
   void creerBarreDivers();
@@ -375,6 +426,8 @@ private:
   bool verifierMotDePasse(const t_TrimoraViewerProject& p_projet);
   void afficherEchecLecture(int32_t p_resultat, const std::string& p_version);
   void preparerBateau(t_bateau& p_bateau);
+  // Each sail's temporary folder and reef-selection callback.
+  void preparerVoiles(t_bateau& p_bateau);
   void appliquerOptionsProjet();
   void appliquerLogoEtFond();
   void afficherMessageEtNumero();

@@ -5,7 +5,10 @@
 #include <QTimer>
 
 #include "app/UnitTrimoraProjectViewer.h"
+#include "app/viewer_windows.h"
 #include "files/UnitTrimoraViewerProject.h"
+#include "view2d/UnitFormSailChart.h"
+#include "view2d/chart/UnitSailChart.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "view3d/form_3d_screenshot_options.h"
 #include "view3d/form_sun_pos_params.h"
@@ -27,6 +30,7 @@ void TFormTrimoraProjectViewer::TBXItemSaveWebPresentationClick() {
   // The series of the web presentation is taken in the docked 3D view.
   GetForm3DScreenshotOptions()->FormVisu = f_visu;
   TFormWebPresentation* web = GetFormWebPresentation();
+  web->f_formSailChart = [] { return AccesSailChartWeb(); };
   web->show();
   web->raise();
 }
@@ -43,17 +47,7 @@ void TFormTrimoraProjectViewer::TBXLabelItemCommentClick() {}
 // (main_window_batch.cpp)
 
 // ---- Projects, Vizad and rig configuration menus, and the 3D and 2D measure tools
-void TFormTrimoraProjectViewer::TBXSubmenuItemProjectSelectedPopup() {}
-void TFormTrimoraProjectViewer::TBXSubmenuItemSailSelectedPopup() {}
-void TFormTrimoraProjectViewer::TBXSubmenuItemRigConfigPopup() {}
-void TFormTrimoraProjectViewer::TBXItemShowProjectDetailsClick() {}
 void TFormTrimoraProjectViewer::TBXItemSetupClick() {}
-void TFormTrimoraProjectViewer::TBXItemMesure3DClick() {}
-void TFormTrimoraProjectViewer::TBXItemMesure2DClick() {}
-void TFormTrimoraProjectViewer::TimerDisplayMesureTimer() {}
-void TFormTrimoraProjectViewer::OnMouseUpMesure2D(TOpenGLControl*, TMouseButton, TShiftState, int32_t, int32_t) {}
-void TFormTrimoraProjectViewer::OnMouseMoveMesure2D(TOpenGLControl*, TShiftState, int32_t, int32_t) {}
-void TFormTrimoraProjectViewer::AppliquerReglages() {}
 
 // ---- Materials panel and rig structure panel
 void TFormTrimoraProjectViewer::TBXItemMaterialsClick() {}
@@ -70,7 +64,15 @@ void TFormTrimoraProjectViewer::MajElementStructure() {}
 void TFormTrimoraProjectViewer::TBXItemSaveClick() {}
 void TFormTrimoraProjectViewer::TBXItemSaveOnlineClick() {}
 void TFormTrimoraProjectViewer::TBXItemSaveTqvClick() {}
-void TFormTrimoraProjectViewer::TBXItemSailChartClick() {}
+void TFormTrimoraProjectViewer::TBXItemSailChartClick() {
+  auto* c = dynamic_cast<TFormSailChart*>(GetFormSailChart());
+  if (!c || !f_projet || !f_projet->f_sailChart) return;
+  c->SailChart().CopierValeursFrom(f_projet->f_sailChart.get());
+  c->SetModeLectureSeule();
+  c->Dessiner();
+  c->show();
+  c->raise();
+}
 void TFormTrimoraProjectViewer::TBXItemShowAssociatedPictureClick() {}
 void TFormTrimoraProjectViewer::TBXItemShowAssociatedTextClick() {}
 void TFormTrimoraProjectViewer::TBXItemResetSettingsClick() {}

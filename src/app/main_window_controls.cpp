@@ -86,6 +86,7 @@ void TFormTrimoraProjectViewer::creerControles() {
   creerBarreDivers();
   creerBarreDroite();
   creerPanneauxLateraux();
+  creerPanneauMesure();
   creerMinuteries();
 }
 

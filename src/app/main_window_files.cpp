@@ -26,6 +26,7 @@
 #include "foundation/ke_TOOLS.h"
 #include "measure/base/UnitSailSpecLibrary.h"
 #include "measure/sheets/UnitBoatGenOD.h"
+#include "online/UnitBrevixPublisher.h"
 #include "platform/dialogs.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_file_dialogs.h"
@@ -170,6 +171,28 @@ void TFormTrimoraProjectViewer::TBXItemOpenTqvClick() {
 // ---------------------------------------------------------------------------------------
 // Online opening
 
+namespace {
+
+// The online order window behind the opening's interface.
+class t_publisherFenetre : public t_interfacePublisher {
+public:
+  explicit t_publisherFenetre(QWidget* p_parent) : f_fenetre(p_parent) {}
+  void initDialog(const std::string& p_mode, const std::string& p_userKey, const std::string& p_dossierTemp,
+                  const std::string& p_adresseServeur) override {
+    f_fenetre.initDialog(p_userKey, p_mode, p_adresseServeur, p_dossierTemp);
+  }
+  void executeOpen() override { f_ouverte = f_fenetre.executeOpen(); }
+  bool CommandeOuverte() const override { return f_ouverte; }
+  std::string NomFichier() const override { return f_fenetre.NomFichierCommande(); }
+  TMemoryStream* FluxFichier() override { return &f_fenetre.StreamfichierCommande(); }
+
+private:
+  TFormPublisher f_fenetre;
+  bool f_ouverte = false;
+};
+
+}  // namespace
+
 void TFormTrimoraProjectViewer::TBXItemOpenProjectOnlineClick() {
   t_configRecord* c = configFichiers();
   // 1.
@@ -187,9 +210,10 @@ void TFormTrimoraProjectViewer::TBXItemOpenProjectOnlineClick() {
   // 2.
   const std::string dossierTemp = DossierSpecial(CSIDL_PERSONAL) + "/TrimoraViewer/tmp/";
   // 3.
-  std::unique_ptr<t_interfacePublisher> publisher = f_creerPublisher ? f_creerPublisher() : nullptr;
+  std::unique_ptr<t_interfacePublisher> publisher =
+      f_creerPublisher ? f_creerPublisher() : std::make_unique<t_publisherFenetre>(this);
   if (!publisher) return;
-  publisher->initDialog("open", c ? c->KwoOnlineServices.Username : std::string(), dossierTemp, adresse());
+  publisher->initDialog("open", LireCleBrevix(), dossierTemp, adresse());
   publisher->executeOpen();
   // 4., 5.
   const std::string nom = publisher->NomFichier();

@@ -85,7 +85,7 @@ bool textesEgauxTempsConstant(const std::string& p_a, const std::string& p_b) {
 
 constexpr int32_t kPasAttenteVerrouMs = 50;
 constexpr int32_t kHautPanneauMRules = 3;
-constexpr int32_t kOptionConfigStockee = 100, kOptionConfigAppliquee = 101, kNbOptionsAffichage = 40;
+constexpr int32_t kOptionConfigStockee = 100, kNbOptionsAffichage = 40;
 
 }  // namespace
 
@@ -166,6 +166,7 @@ int32_t TFormTrimoraProjectViewer::OuvrirProjet(const std::string& p_fichier, TM
   }
   // 4.
   afficherMessageEtNumero();
+  RafraichirListesPointsMesure(true);
   // 5.
   attendreFinVerrou();
   // 6.
@@ -296,6 +297,21 @@ void TFormTrimoraProjectViewer::afficherEchecLecture(int32_t p_resultat, const s
 // Display set-up of an opened project
 
 void TFormTrimoraProjectViewer::preparerBateau(t_bateau& p_bateau) {
+  preparerVoiles(p_bateau);
+  t_elt3d_complexe* rig = p_bateau.Rig();
+  std::string ident = rig->f_identificateur;
+  for (std::string sans = RetirerEllipse(ident); sans != ident; sans = RetirerEllipse(ident)) ident = sans;
+  rig->f_identificateur = AjouterEllipse(ident);
+  rig->f_listeRessourcesNames = &f_projet->f_nomsRessources;
+  rig->f_listeRessourcesStreams = &f_projet->f_fluxRessources;
+  rig->invalider3D();
+  rig->Recalculer3DSiNecessaire();
+  for (int32_t i = 0; i < p_bateau.liste_voiles().Count(); ++i)
+    p_bateau.AjusterVoileSurTriangu(i, false, false, false, false);
+  if (f_visu) f_visu->SetBateau(&p_bateau);
+}
+
+void TFormTrimoraProjectViewer::preparerVoiles(t_bateau& p_bateau) {
   const t_configRecord* c = configOuverture();
   const std::string dossierTemp = c ? c->Paths.TempFolder : std::string();
   for (int32_t i = 0; i < p_bateau.liste_voiles().Count(); ++i) {
@@ -309,17 +325,31 @@ void TFormTrimoraProjectViewer::preparerBateau(t_bateau& p_bateau) {
       if (config && config->View3D.ReefedVizadOnlyShowRemainingArea && b) b->GetIdReefSelected(p_element, pv_ris);
     };
   }
-  t_elt3d_complexe* rig = p_bateau.Rig();
-  std::string ident = rig->f_identificateur;
-  for (std::string sans = RetirerEllipse(ident); sans != ident; sans = RetirerEllipse(ident)) ident = sans;
-  rig->f_identificateur = AjouterEllipse(ident);
-  rig->f_listeRessourcesNames = &f_projet->f_nomsRessources;
-  rig->f_listeRessourcesStreams = &f_projet->f_fluxRessources;
-  rig->invalider3D();
-  rig->Recalculer3DSiNecessaire();
-  for (int32_t i = 0; i < p_bateau.liste_voiles().Count(); ++i)
-    p_bateau.AjusterVoileSurTriangu(i, false, false, false, false);
-  if (f_visu) f_visu->SetBateau(&p_bateau);
+}
+
+void TFormTrimoraProjectViewer::AppliquerReglages() {
+  // Stand-in: taking the setup window's record when it was validated comes with the setup
+  // window's issue; until then the settings as they stand are applied again.
+  configurerMenusOuvrirEnregistrer();
+  if (f_projet)
+    for (int32_t i = 0; i < f_projet->f_bateaux->Count(); ++i)
+      if (t_bateau* b = f_projet->f_bateaux->get_bateau(i)) preparerVoiles(*b);
+  if (f_visu) {
+    f_visu->AppliquerConfigView3D();
+    if (f_sailSpecUtiliseFondProjet) {
+      const t_configRecord* c = configOuverture();
+      if (f_projet && f_projet->f_afficherImageFond && f_projet->f_imageFond.Width > 0) {
+        appliquerLogoEtFond();
+      } else if (c && c->View3D.BackgroundPicture.empty()) {
+        TVisionneuse3D& v = f_visu->Visionneuse3DSkeleton();
+        if (c->View3D.BackGroundShadingOff)
+          v.LoadTextureDegrade();
+        else
+          v.RemoveTextureFond();
+      }
+    }
+  }
+  RafraichirAffichage();
 }
 
 void TFormTrimoraProjectViewer::appliquerOptionsProjet() {
@@ -362,7 +392,9 @@ void TFormTrimoraProjectViewer::appliquerOptionsProjet() {
   // 3.10.7, 3.10.8
   appliquerLogoEtFond();
   // 3.10.9
-  if (f_visu && p.GetOption(kOptionConfigStockee) != 0 && p.GetOption(kOptionConfigAppliquee) != 0) {
+  // The file holds option bytes 0 to 100 only: whether the stored configuration applies is
+  // the project's own apply flag, not a byte 101.
+  if (f_visu && p.GetOption(kOptionConfigStockee) != 0 && p.f_appliquerConfigVisu) {
     t_configVisu designer;
     designer.nom = "Designer";
     for (int32_t i = 0; i < kNbOptionsAffichage && size_t(i) < designer.configFlags.size(); ++i)

@@ -10,6 +10,7 @@
 #include "app/FormConsole.h"
 #include "app/UnitTrimoraProjectViewer.h"
 #include "platform/dialogs.h"
+#include "view2d/UnitFormSailChart.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "view3d/form_3d_screenshot_options.h"
 #include "view3d/form_visu_section.h"
@@ -86,6 +87,7 @@ std::vector<t_entreeFenetre>& table() {
     trouver("TFormConsole").construire = [] { return new TFormConsole(); };
     trouver("TFormTrmViewerAPropos").construire = [] { return new TFormTrmViewerAPropos(); };
     trouver("TFormVisuSection").construire = [] { return new TFormVisuSection(); };
+    trouver("TFormSailChart").construire = [] { return new TFormSailChart(); };
     t_fabriqueFenetre& visu = trouver("TFormVisuSkeleton");
     visu.construire = [] { return new TFormVisuSkeleton(g_optionsDemarrage.hoteOpenGL); };
     visu.creation = [](QWidget* w) { BrancherVisuSection(*static_cast<TFormVisuSkeleton*>(w), FormVisuSection()); };
@@ -93,6 +95,30 @@ std::vector<t_entreeFenetre>& table() {
   }();
   return t;
 }
+
+// The sail chart window as the web presentation window uses it.
+class t_accesSailChartWeb : public t_sailChartWebAccess {
+public:
+  bool Visible() const override { return fenetre() && fenetre()->isVisible(); }
+  void Hide() override {
+    if (fenetre()) fenetre()->hide();
+  }
+  void Show() override {
+    if (fenetre()) fenetre()->show();
+  }
+  void ShowCloseMessage(bool p_visible) override {
+    if (fenetre()) fenetre()->ShowCloseMessage(p_visible);
+  }
+  void ShowModal() override {
+    if (fenetre()) fenetre()->ShowModal();
+  }
+  void SaveSailChartPicture(const std::string& p_fichier, int32_t) override {
+    if (fenetre()) fenetre()->SaveSailChartPicture(0, p_fichier);
+  }
+
+private:
+  static TFormSailChart* fenetre() { return dynamic_cast<TFormSailChart*>(FormSailChart()); }
+};
 
 t_entreeFenetre* entree(const std::string& p_classe) {
   for (t_entreeFenetre& e : table())
@@ -221,6 +247,11 @@ TFormVisuSkeleton* FormVisuSkeleton() {
 }
 
 QWidget* GetFormSailChart() { return ObtenirFenetre("TFormSailChart"); }
+
+t_sailChartWebAccess* AccesSailChartWeb() {
+  static t_accesSailChartWeb acces;
+  return dynamic_cast<TFormSailChart*>(FormSailChart()) ? &acces : nullptr;
+}
 QWidget* GetFormShowHideStringScripts() { return ObtenirFenetre("TFormShowHideStringScripts"); }
 QWidget* GetFormImportPicture() { return ObtenirFenetre("TFormImportPicture"); }
 QWidget* GetFormImportHTML() { return ObtenirFenetre("TFormImportHTML"); }

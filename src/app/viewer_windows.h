@@ -12,6 +12,7 @@ class QWidget;
 class TFormTrimoraProjectViewer;
 class TFormVisuSection;
 class TFormVisuSkeleton;
+class t_sailChartWebAccess;
 
 // How a window of the table comes into being.
 struct t_fabriqueFenetre {
@@ -74,6 +75,8 @@ TFormVisuSkeleton* FormVisuSkeleton();
 // ---- Lazy getters (the 3D screenshot options and web presentation windows have theirs
 // in the 3D view's folder)
 QWidget* GetFormSailChart();
+// The sail chart window as the web presentation window reaches it; nullptr before it exists.
+t_sailChartWebAccess* AccesSailChartWeb();
 QWidget* GetFormShowHideStringScripts();
 QWidget* GetFormImportPicture();
 QWidget* GetFormImportHTML();

@@ -1,0 +1,464 @@
+// The measure tools over the docked 3D view: the 3D measure panel (distances and angles
+// between named points of the boat) and the 2D measurement by two clicks in an
+// orthographic view.
+
+#include <QAction>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QPalette>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <string>
+
+#include "app/MessagePersonnalise.h"
+#include "app/UnitTrimoraProjectViewer.h"
+#include "app/vizad_mesures.h"
+#include "config/UnitTrimoraSoftware.h"
+#include "foundation/UnitConversionUnite.h"
+#include "foundation/vector_lists.h"
+#include "geometry/ke_polygones_3d.h"
+#include "platform/string_list.h"
+#include "rig/bateau.h"
+#include "view3d/UnitFormVisuSkeleton.h"
+#include "view3d/visionneuse3d.h"
+
+namespace {
+
+constexpr int32_t kHauteurPanneauDistance = 65, kHauteurPanneauAngle = 120;
+constexpr int32_t kLignesVisiblesCombo = 30;
+// The drop-down list is this much wider than its longest item.
+constexpr int32_t kMargeListeCombo = 10;
+
+std::string texteCombo(const QComboBox* p_combo) { return p_combo ? p_combo->currentText().toStdString() : ""; }
+
+void selectionnerTexte(QComboBox& p_combo, const std::string& p_texte) {
+  const int i = p_combo.findText(QString::fromStdString(p_texte), Qt::MatchExactly | Qt::MatchCaseSensitive);
+  p_combo.setCurrentIndex(i);
+}
+
+void remplirCombo(QComboBox& p_combo, const TStringList& p_liste) {
+  p_combo.clear();
+  for (const std::string& s : p_liste.Lines()) p_combo.addItem(QString::fromStdString(s));
+}
+
+void styleLien(QLabel& p_lien, bool p_actif) {
+  QFont f = p_lien.font();
+  f.setBold(p_actif);
+  p_lien.setFont(f);
+  QPalette p = p_lien.palette();
+  p.setColor(QPalette::WindowText, p_actif ? p_lien.palette().color(QPalette::Link) : QColor(Qt::black));
+  p_lien.setPalette(p);
+}
+
+}  // namespace
+
+void AdjustComboDropDownWidth(QComboBox& p_combo) {
+  const QFontMetrics fm(p_combo.view()->font());
+  int largeur = 0;
+  for (int i = 0; i < p_combo.count(); ++i) largeur = std::max(largeur, fm.horizontalAdvance(p_combo.itemText(i)));
+  p_combo.view()->setMinimumWidth(largeur + kMargeListeCombo);
+}
+
+// ---------------------------------------------------------------------------------------
+// Controls
+
+void TFormTrimoraProjectViewer::creerPanneauMesure() {
+  auto* grille = new QGridLayout(TBXAlignmentPanelMesure);
+  grille->setContentsMargins(4, 2, 4, 2);
+  TBXLinkDistance = new QLabel("3D Distance", TBXAlignmentPanelMesure);
+  TBXLinkAngle = new QLabel("3D Angle", TBXAlignmentPanelMesure);
+  for (QLabel* l : {TBXLinkDistance, TBXLinkAngle}) l->setCursor(Qt::PointingHandCursor);
+  TBXLinkDistance->installEventFilter(this);
+  TBXLinkAngle->installEventFilter(this);
+  ImageCheckMesure = new QToolButton(TBXAlignmentPanelMesure);
+  ImageCheckMesure->setObjectName("ImageCheckMesure");
+  ImageCheckMesure->setCursor(Qt::PointingHandCursor);
+  ImageCheckMesure->setToolTip("Display distance/angle in the 3D view");
+  connect(ImageCheckMesure, &QToolButton::clicked, this, [this] { AfficherPointsMesure(); });
+  grille->addWidget(TBXLinkDistance, 0, 0);
+  grille->addWidget(TBXLinkAngle, 0, 1);
+  grille->addWidget(ImageCheckMesure, 0, 2);
+  auto label = [this](const char* p_texte) { return new QLabel(p_texte, TBXAlignmentPanelMesure); };
+  for (int n = 0; n < 4; ++n) {
+    LabelP[size_t(n)] = label("");
+    CbPoint[size_t(n)] = new QComboBox(TBXAlignmentPanelMesure);
+    CBPointInterne[size_t(n)] = new QComboBox(TBXAlignmentPanelMesure);
+    CbPoint[size_t(n)]->setObjectName(QString("CbPoint%1").arg(n + 1));
+    CBPointInterne[size_t(n)]->setObjectName(QString("CBPointInterne%1").arg(n + 1));
+    for (QComboBox* c : {CbPoint[size_t(n)], CBPointInterne[size_t(n)]}) c->setMaxVisibleItems(kLignesVisiblesCombo);
+    Xp[size_t(n)] = label("");
+    Yp[size_t(n)] = label("");
+    Zp[size_t(n)] = label("");
+    const int ligne = n + 1;
+    grille->addWidget(LabelP[size_t(n)], ligne, 0);
+    grille->addWidget(CbPoint[size_t(n)], ligne, 1);
+    grille->addWidget(CBPointInterne[size_t(n)], ligne, 2);
+    grille->addWidget(label("X:"), ligne, 3);
+    grille->addWidget(Xp[size_t(n)], ligne, 4);
+    grille->addWidget(label("Y:"), ligne, 5);
+    grille->addWidget(Yp[size_t(n)], ligne, 6);
+    grille->addWidget(label("Z:"), ligne, 7);
+    grille->addWidget(Zp[size_t(n)], ligne, 8);
+    connect(CbPoint[size_t(n)], &QComboBox::activated, this, [this, n] { CbPointChange(n); });
+    connect(CBPointInterne[size_t(n)], &QComboBox::activated, this, [this, n] { CBPointInterneChange(n); });
+  }
+  DistP1P2 = label("");
+  dX = label("");
+  dY = label("");
+  dZ = label("");
+  LabelAngle = label("");
+  aX = label("");
+  aY = label("");
+  aZ = label("");
+  int colonne = 9;
+  for (auto [titre, valeur] : {std::pair{"Dist:", DistP1P2}, std::pair{"dX:", dX}, std::pair{"dY:", dY},
+                               std::pair{"dZ:", dZ}}) {
+    grille->addWidget(label(titre), 1, colonne);
+    grille->addWidget(valeur, 1, colonne + 1);
+    colonne += 2;
+  }
+  colonne = 9;
+  for (auto [titre, valeur] : {std::pair{"3D Angle", LabelAngle}, std::pair{"aX:", aX}, std::pair{"aY:", aY},
+                               std::pair{"aZ:", aZ}}) {
+    grille->addWidget(label(titre), 3, colonne);
+    grille->addWidget(valeur, 3, colonne + 1);
+    colonne += 2;
+  }
+  TBXAlignmentPanelShape = new QWidget(TBXAlignmentPanelMesure);
+  TBXAlignmentPanelShape->setObjectName("TBXAlignmentPanelShape");
+  TBXAlignmentPanelShape->hide();
+
+  auto* vues = new QVBoxLayout(TBXAlignmentPanelViews);
+  vues->setContentsMargins(2, 2, 2, 2);
+  const std::pair<QToolButton**, std::pair<const char*, int32_t>> boutons[] = {
+      {&ImageViewSide, {"Side", 0}}, {&ImageViewTop, {"Top", 5}},    {&ImageViewBottom, {"Bottom", 4}},
+      {&ImageViewLuff, {"Luff", 3}}, {&ImageViewLeech, {"Leech", 2}},
+  };
+  for (const auto& [bouton, def] : boutons) {
+    *bouton = new QToolButton(TBXAlignmentPanelViews);
+    (*bouton)->setText(def.first);
+    vues->addWidget(*bouton);
+    const int32_t vue = def.second;
+    connect(*bouton, &QToolButton::clicked, this, [this, vue] {
+      if (f_visu) f_visu->AppliquerVuePredefinie(vue, 0);
+    });
+  }
+  SetModeMesure(0);
+}
+
+bool TFormTrimoraProjectViewer::clicLienMesure(QObject* p_objet) {
+  if (p_objet == TBXLinkDistance) SetModeMesure(0);
+  else if (p_objet == TBXLinkAngle) SetModeMesure(1);
+  else return false;
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// 3D measure
+
+void TFormTrimoraProjectViewer::SetModeMesure(int32_t p_mode) {
+  // 1.
+  f_modeMesure = p_mode;
+  // 2., 3.
+  const bool angle = p_mode == 1;
+  styleLien(*TBXLinkDistance, !angle);
+  styleLien(*TBXLinkAngle, angle);
+  TBXAlignmentPanelMesure->resize(TBXAlignmentPanelMesure->width(),
+                                  angle ? kHauteurPanneauAngle : kHauteurPanneauDistance);
+  static const char* const kCaptionsDistance[4] = {"Between", "... and", "", ""};
+  static const char* const kCaptionsAngle[4] = {"U1", "U2", "V1", "V2"};
+  for (size_t n = 0; n < 4; ++n) LabelP[n]->setText(angle ? kCaptionsAngle[n] : kCaptionsDistance[n]);
+  TBXAlignmentPanelShape->setVisible(angle);
+  // 4.
+  TBXAlignmentPanelMesure->move(TBXAlignmentPanelMesure->x(),
+                                PanelContent->height() - TBXAlignmentPanelMesure->height() - 8);
+}
+
+std::string TFormTrimoraProjectViewer::TexteLongueurMesure(double p_valeur) const {
+  const t_Unite unite = TrimoraSoftware ? TrimoraSoftware->GetUnitLarge() : TU_M;
+  const int32_t chiffres = TrimoraSoftware ? TrimoraSoftware->GetDigitsLarge() : 3;
+  return ValeurToStrUnite(TU_M, unite, TM_LONGUEUR, p_valeur, chiffres, /*p_echelleLongue=*/false) + " " +
+         SymboleUnite(unite, TM_LONGUEUR, true, false);
+}
+
+void TFormTrimoraProjectViewer::RemplirComboPoints(QComboBox* p_combo, bool p_reselectionner) {
+  const std::string texte = texteCombo(p_combo);
+  TStringList noms;
+  if (t_bateau* b = GetBateauCourant()) b->FillListeNomAncrages(noms, nullptr);
+  remplirCombo(*p_combo, noms);
+  if (p_reselectionner) selectionnerTexte(*p_combo, texte);
+  AdjustComboDropDownWidth(*p_combo);
+}
+
+void TFormTrimoraProjectViewer::RemplirComboPointsInternes(int32_t p_n) {
+  QComboBox& interne = *CBPointInterne[size_t(p_n)];
+  // 1.
+  const std::string texte = texteCombo(&interne);
+  // 2.
+  TStringList noms;
+  RemplirPointsInternes(GetBateauCourant(), texteCombo(CbPoint[size_t(p_n)]), noms);
+  remplirCombo(interne, noms);
+  // 3.
+  selectionnerTexte(interne, texte);
+  AdjustComboDropDownWidth(interne);
+}
+
+t_vect3 TFormTrimoraProjectViewer::GetPositionPointMesure(const std::string& p_nom, const std::string& p_interne) {
+  return ::GetPositionPointMesure(GetBateauCourant(), p_nom, p_interne);
+}
+
+void TFormTrimoraProjectViewer::AfficherCoordonneesPoint(const std::string& p_nom, const t_vect3& p_position,
+                                                         QLabel* p_x, QLabel* p_y, QLabel* p_z) {
+  QLabel* labels[3] = {p_x, p_y, p_z};
+  for (size_t k = 0; k < 3; ++k)
+    labels[k]->setText(p_nom.empty() ? QString() : QString::fromStdString(TexteLongueurMesure(p_position[k])));
+}
+
+void TFormTrimoraProjectViewer::CalculerMesure3D() {
+  // 1., 2.
+  t_vect3 P[4];
+  for (size_t n = 0; n < 4; ++n) {
+    const std::string nom = texteCombo(CbPoint[n]);
+    P[n] = GetPositionPointMesure(nom, texteCombo(CBPointInterne[n]));
+    AfficherCoordonneesPoint(nom, P[n], Xp[n], Yp[n], Zp[n]);
+  }
+  auto rempli = [this](size_t n) { return !texteCombo(CbPoint[n]).empty(); };
+  // 3.
+  if (rempli(0) && rempli(1)) {
+    const double ecarts[3] = {double(P[1][0]) - P[0][0], double(P[1][1]) - P[0][1], double(P[1][2]) - P[0][2]};
+    DistP1P2->setText(QString::fromStdString(
+        TexteLongueurMesure(std::sqrt(ecarts[0] * ecarts[0] + ecarts[1] * ecarts[1] + ecarts[2] * ecarts[2]))));
+    dX->setText(QString::fromStdString(TexteLongueurMesure(ecarts[0])));
+    dY->setText(QString::fromStdString(TexteLongueurMesure(ecarts[1])));
+    dZ->setText(QString::fromStdString(TexteLongueurMesure(ecarts[2])));
+  } else {
+    for (QLabel* l : {DistP1P2, dX, dY, dZ}) l->clear();
+  }
+  // 4.
+  if (rempli(0) && rempli(1) && rempli(2) && rempli(3)) {
+    const t_anglesMesure a = CalculerAnglesMesure(P[0], P[1], P[2], P[3]);
+    LabelAngle->setText(QString::fromStdString(TexteAngleMesure(a.angle3D)));
+    aX->setText(QString::fromStdString(TexteAngleMesure(a.aX)));
+    aY->setText(QString::fromStdString(TexteAngleMesure(a.aY)));
+    aZ->setText(QString::fromStdString(TexteAngleMesure(a.aZ)));
+  } else {
+    for (QLabel* l : {LabelAngle, aX, aY, aZ}) l->clear();
+  }
+}
+
+void TFormTrimoraProjectViewer::AfficherPointsMesure() {
+  if (!f_visu) return;
+  // 1., 2.
+  f_visu->InitMesure(0);
+  auto rempli = [this](size_t n) { return !texteCombo(CbPoint[n]).empty(); };
+  if (!rempli(0) && !rempli(1)) return;
+  // 3., 4.
+  for (size_t n = 0; n < 4; ++n) {
+    if (!rempli(n) || (n >= 2 && f_modeMesure != 1)) continue;
+    const t_vect3 p = GetPositionPointMesure(texteCombo(CbPoint[n]), texteCombo(CBPointInterne[n]));
+    (n < 2 ? f_visu->f_pointsMesure1 : f_visu->f_pointsMesure2)->ajouter(p);
+  }
+  // 5.
+  f_visu->ReconstruireScene();
+  TimerDisplayMesure->stop();
+  TimerDisplayMesure->start();
+}
+
+void TFormTrimoraProjectViewer::TimerDisplayMesureTimer() {
+  TimerDisplayMesure->stop();
+  try {
+    if (f_visu) {
+      f_visu->InitMesure(0);
+      f_visu->ReconstruireScene();
+    }
+  } catch (const std::exception&) {
+    // The display of the points simply ends.
+  }
+}
+
+void TFormTrimoraProjectViewer::CbPointChange(int32_t p_n) {
+  QComboBox& combo = *CbPoint[size_t(p_n)];
+  const std::string texte = texteCombo(&combo);
+  // 1.
+  const std::string precedent = p_n == 0 ? CbPoint[0]->toolTip().toStdString() : std::string();
+  // 2.
+  RemplirComboPointsInternes(p_n);
+  // 3.
+  for (int32_t k = 0; k < 4; ++k) {
+    if (k == p_n || !texteCombo(CbPoint[size_t(k)]).empty()) continue;
+    selectionnerTexte(*CbPoint[size_t(k)], texte);
+    RemplirComboPointsInternes(k);
+  }
+  // 4. V keeps starting where U starts.
+  if (p_n == 0 && texteCombo(CbPoint[2]) == precedent) {
+    selectionnerTexte(*CbPoint[2], texte);
+    RemplirComboPointsInternes(2);
+  }
+  // 5.
+  CalculerMesure3D();
+  if (!texte.empty()) AfficherPointsMesure();
+  // 6.
+  combo.setToolTip(QString::fromStdString(texte));
+}
+
+void TFormTrimoraProjectViewer::CBPointInterneChange(int32_t p_n) {
+  QComboBox& interne = *CBPointInterne[size_t(p_n)];
+  const std::string texte = texteCombo(&interne);
+  // 1.
+  if (p_n == 0 && texteCombo(CBPointInterne[2]) == CBPointInterne[0]->toolTip().toStdString() &&
+      texteCombo(CbPoint[2]) == texteCombo(CbPoint[0])) {
+    selectionnerTexte(*CBPointInterne[2], texte);
+    CBPointInterne[2]->setToolTip(QString::fromStdString(texte));
+  }
+  // 2.
+  CalculerMesure3D();
+  AfficherPointsMesure();
+  interne.setToolTip(QString::fromStdString(texte));
+}
+
+void TFormTrimoraProjectViewer::RafraichirListesPointsMesure(bool) {
+  // 1.
+  std::string textes[4];
+  for (size_t n = 0; n < 4; ++n) textes[n] = texteCombo(CbPoint[n]);
+  RemplirComboPoints(CbPoint[0], false);
+  for (size_t n = 1; n < 4; ++n) {
+    CbPoint[n]->clear();
+    for (int i = 0; i < CbPoint[0]->count(); ++i) CbPoint[n]->addItem(CbPoint[0]->itemText(i));
+  }
+  for (size_t n = 0; n < 4; ++n) selectionnerTexte(*CbPoint[n], textes[n]);
+  // 2. A name that is gone clears its combo.
+  for (size_t n = 0; n < 4; ++n)
+    if (!textes[n].empty() && CbPoint[n]->currentIndex() < 0) {
+      CbPoint[n]->setCurrentIndex(-1);
+      CbPointChange(int32_t(n));
+    }
+  // 3.
+  for (QComboBox* interne : CBPointInterne)
+    if (interne->currentIndex() < 0) interne->setCurrentIndex(-1);
+  // 4.
+  for (QLabel* l : {DistP1P2, dX, dY, dZ, LabelAngle, aX, aY, aZ}) l->clear();
+  CalculerMesure3D();
+}
+
+void TFormTrimoraProjectViewer::TBXItemMesure3DClick() {
+  // 1.
+  TBXAlignmentPanelMesure->setVisible(TBXItemMesure3D->isChecked());
+  TBXAlignmentPanelMesure->raise();
+  // 2.
+  if (!TBXItemMesure3D->isChecked()) return;
+  for (size_t n = 0; n < 4; ++n)
+    if (CbPoint[n]->count() == 0) RemplirComboPoints(CbPoint[n], true);
+  CalculerMesure3D();
+  if (TBXItemMesure2D->isChecked()) {
+    TBXItemMesure2D->setChecked(false);
+    TBXItemMesure2DClick();
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// 2D measure
+
+void TFormTrimoraProjectViewer::TBXItemMesure2DClick() {
+  const bool actif = TBXItemMesure2D->isChecked();
+  // 1.
+  int haut = 2;
+  if (f_visu && f_visu->TBXAlignmentPanelPanRotate) {
+    QWidget* p = f_visu->TBXAlignmentPanelPanRotate;
+    haut = p->isVisible() ? p->y() + p->height() + 2 : p->y() + 2;
+  }
+  TBXAlignmentPanelViews->move(PanelContent->width() - TBXAlignmentPanelViews->width(), haut);
+  // 2.
+  TBXAlignmentPanelViews->setVisible(actif);
+  TBXAlignmentPanelViews->raise();
+  if (f_visu) {
+    TVisionneuse3D& v = f_visu->Visionneuse3DSkeleton();
+    // 3.
+    v.SetRotationAllowed(!actif);
+    f_mesure2DVue = actif;
+    // 4.
+    if (actif) {
+      f_modeProjectionAvantMesure2D = v.ModeProjection();
+      f_visu->TBXItemOrthographic->setChecked(true);
+      f_visu->TBXItemPerspective->setChecked(false);
+      v.SetModeProjection(MPOrtho);
+    } else {
+      f_visu->TBXItemPerspective->setChecked(f_modeProjectionAvantMesure2D == MPPerspective);
+      f_visu->TBXItemOrthographic->setChecked(f_modeProjectionAvantMesure2D == MPOrtho);
+      v.SetModeProjection(t_modeProjection(f_modeProjectionAvantMesure2D));
+    }
+    // 5.
+    f_visu->InitMesure(0);
+    f_nbPointsMesure2D = 0;
+    f_visu->ReconstruireScene();
+  }
+  // 6.
+  if (actif && TBXItemMesure3D->isChecked()) {
+    TBXItemMesure3D->setChecked(false);
+    TBXItemMesure3DClick();
+  }
+}
+
+bool TFormTrimoraProjectViewer::mesure2DActive() const {
+  return f_visu && TBXItemMesure2D->isChecked() && f_visu->Visionneuse3DSkeleton().ModeProjection() == MPOrtho;
+}
+
+void TFormTrimoraProjectViewer::OnMouseUpMesure2D(TOpenGLControl*, TMouseButton p_bouton, TShiftState, int32_t,
+                                                  int32_t) {
+  if (!f_visu) return;
+  if (mesure2DActive() && p_bouton == mbLeft) {
+    // 1.
+    const t_vect3 O = f_visu->f_rayonClic[0], D = f_visu->f_rayonClic[1];
+    t_polygone_3d& points = *f_visu->f_pointsMesure1;
+    // 2.
+    if (f_nbPointsMesure2D > 1) {
+      f_visu->InitMesure(0);
+      f_nbPointsMesure2D = 0;
+    }
+    if (f_nbPointsMesure2D == 0) {
+      // 3.
+      f_visu->InitMesure(0);
+      points.ajouter(O);
+      f_nbPointsMesure2D = 1;
+      f_visu->ReconstruireScene();
+    } else {
+      // 4.
+      t_vect3 premier = points.get_element(0);
+      DistanceProjetee2D(premier, O, D);
+      points.vider();
+      points.ajouter(premier);
+      points.ajouter(O);
+      f_nbPointsMesure2D = 2;
+      f_visu->ReconstruireScene();
+      const std::string L = TexteLongueurMesure(points.longueur_dev());
+      AfficherMessagePersonnalise("2D Distance", "<br><center><b>2D Distance:   " + L + "<br></b></center>" +
+                                       "<br><i>Warning! This is a projected distance.<br>Please select the correct "
+                                       "view point/projection axis before any measurement!</i>",
+                                  /*p_largeur=*/0, /*p_hauteur=*/0);
+      TBXItemMesure2D->setToolTip(QString::fromStdString("Measure 2D distances\r\nLast measured distance: " + L));
+    }
+  }
+  // 5.
+  if (QWidget* w = focusWidget()) w->clearFocus();
+}
+
+void TFormTrimoraProjectViewer::OnMouseMoveMesure2D(TOpenGLControl*, TShiftState p_shift, int32_t, int32_t) {
+  if (!mesure2DActive() || p_shift != 0 || f_nbPointsMesure2D != 1) return;
+  t_polygone_3d& points = *f_visu->f_pointsMesure1;
+  if (points.Count() == 0) return;
+  t_vect3 premier = points.get_element(0);
+  DistanceProjetee2D(premier, f_visu->f_rayonSouris[0], f_visu->f_rayonSouris[1]);
+  points.vider();
+  points.ajouter(premier);
+  points.ajouter(f_visu->f_rayonSouris[0]);
+  f_visu->ReconstruireScene();
+}
