@@ -66,6 +66,8 @@ struct t_TapeCatalogueDeleter {
   void operator()(t_CatalogueTape* p_catalogue) const;
 };
 
+class t_TrimoraSoftware;
+
 // The value of a production-details variable: nothing, a text, an integer, a real, or the
 // zero of the currency kind (reads "0").
 struct t_ProdDetailValue {
@@ -118,8 +120,9 @@ struct t_ProdDetailsServices {
   // The file's bytes: stamp, single reals, pictures, the group number.
   std::function<std::string(t_ListeListeElemSailProductionDetails&, int32_t p_groupe)> ecrireTemplates;
   // The values and the evaluation (report).
-  std::function<t_ProdDetailValue(int32_t p_position, const std::string& p_fichierMateriauxProjet)> valeurVariable;
-  std::function<void(t_ListeElemSailProductionDetails* p_items, const TStringList& p_noms, const t_liste_reels& p_valeurs,
+  std::function<t_ProdDetailValue(t_TrimoraSoftware&, int32_t p_position, const std::string& p_fichierMateriauxProjet)>
+      valeurVariable;
+  std::function<void(t_TrimoraSoftware&, t_ListeElemSailProductionDetails& p_items, const TStringList& p_noms, const t_liste_reels& p_valeurs,
                      const TStringList& p_textes, const t_listeTypeMesure& p_types,
                      const std::string& p_fichierMateriauxProjet, TStringList& pv_erreurs)>
       evaluer;

@@ -268,7 +268,7 @@ t_ProdDetailValue t_TrimoraSoftware::GetProdDetailVariableValue(int32_t p_positi
                                                                 const std::string& p_fichierMateriauxProjet) {
   const t_ProdDetailsServices& services = prodDetailsServices();
   if (!services.valeurVariable) return {};
-  return services.valeurVariable(p_position, p_fichierMateriauxProjet);
+  return services.valeurVariable(*this, p_position, p_fichierMateriauxProjet);
 }
 
 void t_TrimoraSoftware::EvaluateProductionDetails(t_ListeElemSailProductionDetails* p_items, const TStringList& p_noms,
@@ -278,7 +278,7 @@ void t_TrimoraSoftware::EvaluateProductionDetails(t_ListeElemSailProductionDetai
                                                   TStringList& pv_erreurs) {
   const t_ProdDetailsServices& services = prodDetailsServices();
   if (!p_items || !services.evaluer) return;
-  services.evaluer(p_items, p_noms, p_valeurs, p_textes, p_types, p_fichierMateriauxProjet, pv_erreurs);
+  services.evaluer(*this, *p_items, p_noms, p_valeurs, p_textes, p_types, p_fichierMateriauxProjet, pv_erreurs);
 }
 
 // ---- Template files ----

@@ -1,0 +1,28 @@
+#pragma once
+// The production-details values and formula evaluation of the current sail. Registered
+// with the software object at start-up before it is created (and by tests); keeps the
+// template-set services as they are.
+
+#include <cstdint>
+#include <string>
+
+class TStringList;
+class t_liste_reels;
+class t_listeTypeMesure;
+class t_ListeElemSailProductionDetails;
+class t_TrimoraSoftware;
+struct t_ProdDetailValue;
+
+void RegisterProductionDetailsEvaluation();
+
+// Every condition and value formula of the list, each once, for the software object's
+// current sail; one line per failed reference in pv_erreurs.
+void EvaluateProductionDetailsList(t_TrimoraSoftware& p_software, t_ListeElemSailProductionDetails& p_items,
+                                   const TStringList& p_noms, const t_liste_reels& p_valeurs,
+                                   const TStringList& p_textes, const t_listeTypeMesure& p_types,
+                                   const std::string& p_fichierMateriauxProjet, TStringList& pv_erreurs);
+
+// The value of catalogue position p_position for the current sail; none without a sail
+// or outside the catalogue.
+t_ProdDetailValue ComputeProdDetailVariableValue(t_TrimoraSoftware& p_software, int32_t p_position,
+                                                 const std::string& p_fichierMateriauxProjet);

@@ -1,0 +1,124 @@
+// The values of the production-details variables for the current sail, by catalogue
+// position. Numbers stay in the model's units (metres, square metres, grams, degrees).
+
+#include <cstdio>
+
+#include "config/UnitTrimoraSoftware.h"
+#include "config/UnitTypeTrimora2004.h"
+#include "foundation/date_time.h"
+#include "report/production_details_evaluation.h"
+#include "sail/element/UnitKProprietesVoile.h"
+#include "sail/element/ke_voileSk.h"
+#include "sail/zones/ke_zones_groupTissu.h"
+
+namespace {
+
+constexpr int32_t kNbVariables = 3325;
+constexpr double kDegresParRadian = 57.29577951308232;
+
+// First catalogue positions of the families computed here.
+constexpr int32_t kPosTackAngle = 55;
+constexpr int32_t kPosMaterialsNumber = 177;
+constexpr int32_t kPosMaterialId = 178;
+constexpr int32_t kNbMateriaux = 20;
+constexpr int32_t kPosMouldCenter = 3213;
+
+// The file-name part after the last "\", "/" or ":".
+std::string partieNom(const std::string& p_chemin) {
+  const size_t p = p_chemin.find_last_of("\\/:");
+  return p == std::string::npos ? p_chemin : p_chemin.substr(p + 1);
+}
+
+std::string deuxChiffres(int p_valeur) {
+  char texte[8];
+  std::snprintf(texte, sizeof texte, "%02d", p_valeur);
+  return texte;
+}
+
+// "mm/dd/yyyy", with " HH:mm" when asked, whatever the locale.
+std::string texteDate(TDateTime p_date, bool p_heure) {
+  const t_dateTimeParts d = DecodeDateTime(p_date);
+  std::string texte = deuxChiffres(d.month) + "/" + deuxChiffres(d.day) + "/" + std::to_string(d.year);
+  if (p_heure) texte += " " + deuxChiffres(d.hour) + ":" + deuxChiffres(d.minute);
+  return texte;
+}
+
+std::string texteHeure(TDateTime p_date) {
+  const t_dateTimeParts d = DecodeDateTime(p_date);
+  return deuxChiffres(d.hour) + ":" + deuxChiffres(d.minute) + ":" + deuxChiffres(d.second);
+}
+
+t_ProdDetailValue valeurGenerale(t_TrimoraSoftware& p_software, t_VoileSk& p_voile, int32_t p_position) {
+  const t_proprietesVoile* proprietes = p_voile.ProprietesVoile();
+  auto champ = [&](std::string t_proprietesVoile::*p_champ) {
+    return proprietes ? t_ProdDetailValue::Texte(proprietes->*p_champ) : t_ProdDetailValue();
+  };
+  const std::string& fichier = p_voile.f_filename;
+  switch (p_position) {
+    case 0: return t_ProdDetailValue::Texte(fichier);
+    case 1: return t_ProdDetailValue::Texte(partieNom(fichier));
+    case 2: {
+      std::string nom = partieNom(fichier);
+      const size_t point = nom.rfind('.');
+      return t_ProdDetailValue::Texte(point == std::string::npos ? nom : nom.substr(0, point));
+    }
+    case 3: return t_ProdDetailValue::Texte(p_software.Config().FabrikSheet.DesignersName);
+    case 4: return t_ProdDetailValue::Texte(p_software.Config().FabrikSheet.FabricsName);
+    case 5: return champ(&t_proprietesVoile::f_FabSheet_OrderRef);
+    case 6: return champ(&t_proprietesVoile::f_FabSheet_Customer);
+    case 7: return champ(&t_proprietesVoile::f_FabSheet_EndUser);
+    case 8: return champ(&t_proprietesVoile::f_FabSheet_Sail);
+    case 9: return champ(&t_proprietesVoile::f_FabSheet_Boat);
+  }
+  if (!proprietes) return {};
+  if (p_position == 10) return t_ProdDetailValue::Texte(texteDate(proprietes->f_FabSheet_Date, true));
+  if (p_position == 11) return t_ProdDetailValue::Texte(texteDate(proprietes->f_FabSheet_Date, false));
+  return t_ProdDetailValue::Texte(texteHeure(proprietes->f_FabSheet_Date));
+}
+
+t_ProdDetailValue valeurAngle(t_VoileSk& p_voile, int32_t p_n) {
+  float angle = 0;
+  switch (p_n) {
+    case 0: angle = p_voile.GetTackAngle(); break;
+    case 1: angle = p_voile.GetClewAngle(); break;
+    case 2: angle = p_voile.GetHeadFwdAngle(); break;
+    case 3: angle = p_voile.GetHeadAftAngle(); break;
+    default: angle = p_voile.GetHeadAngle(); break;
+  }
+  return t_ProdDetailValue::Reel(double(angle) * kDegresParRadian);
+}
+
+// Name, fabric and colour of fabric group N (families j = 0, 1, 2).
+t_ProdDetailValue valeurGroupe(t_VoileSk& p_voile, int32_t p_famille, int32_t p_n) {
+  t_listeGroupTissu* groupes = p_voile.ListeGroupeTissu();
+  if (!groupes || p_n >= groupes->Count()) return {};
+  const t_groupTissu groupe = groupes->get_GroupTissu(p_n);
+  if (p_famille == 0) return t_ProdDetailValue::Texte(groupe.nom);
+  if (p_famille == 1) return t_ProdDetailValue::Texte(groupe.tissu);
+  return t_ProdDetailValue::Texte(groupe.nomCouleur);
+}
+
+}  // namespace
+
+t_ProdDetailValue ComputeProdDetailVariableValue(t_TrimoraSoftware& p_software, int32_t p_position,
+                                                 const std::string&) {
+  if (p_position < 0 || p_position >= kNbVariables) return {};
+  t_VoileSk* voile = p_software.GetCurrentVoileSk();
+  if (!voile) return {};
+  if (p_position <= 12) return valeurGenerale(p_software, *voile, p_position);
+  if (p_position >= kPosTackAngle && p_position < kPosTackAngle + 5)
+    return valeurAngle(*voile, p_position - kPosTackAngle);
+  if (p_position == kPosMaterialsNumber) {
+    t_listeGroupTissu* groupes = voile->ListeGroupeTissu();
+    return t_ProdDetailValue::Entier(groupes ? groupes->Count() : 0);
+  }
+  if (p_position >= kPosMaterialId && p_position < kPosMaterialId + 3 * kNbMateriaux)
+    return valeurGroupe(*voile, (p_position - kPosMaterialId) / kNbMateriaux, (p_position - kPosMaterialId) % kNbMateriaux);
+  if (p_position >= kPosMouldCenter && p_position < kPosMouldCenter + 3)
+    return t_ProdDetailValue::Reel(double(p_software.f_prodDetailsWorkData.f_mouldCenter[size_t(p_position - kPosMouldCenter)]));
+  // Stand-in: the other families (areas, rules, seams, battens, reefs, stripes, material
+  // records and masses, threads, broadseaming, mould shape, finishings) give no value
+  // until the rest of "Production-details formulas, the variable catalogue and values"
+  // lands. The work-data families give none in this program anyway.
+  return {};
+}
