@@ -9,6 +9,9 @@
 #include "report/production_details_evaluation.h"
 #include "sail/element/UnitKProprietesVoile.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/seams/couture.h"
+#include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_groupTissu.h"
 
 namespace {
@@ -22,6 +25,53 @@ constexpr int32_t kPosMaterialsNumber = 177;
 constexpr int32_t kPosMaterialId = 178;
 constexpr int32_t kNbMateriaux = 20;
 constexpr int32_t kPosMouldCenter = 3213;
+constexpr int32_t kPosSeamTotals = 60;
+constexpr int32_t kPosSlides = 64;
+constexpr int32_t kPosBattensNumber = 65;
+constexpr int32_t kPosBattenLength = 66;
+constexpr int32_t kPosBattenType = 126;
+constexpr int32_t kNbLattes = 20;
+constexpr int32_t kPosReefsNumber = 146;
+constexpr int32_t kPosReefLength = 147;
+constexpr int32_t kNbRis = 10;
+constexpr int32_t kPosStripesNumber = 802;
+constexpr int32_t kPosStripeLength = 803;
+constexpr int32_t kPosPocketWidth = 2943;
+constexpr int32_t kPosFinishings = 2935;
+
+t_arbre_zones* arbre(t_plan_de_coupe* p_plan) { return p_plan ? p_plan->arbre_zones() : nullptr; }
+
+// Seam lengths of the cutting plan (0, 1) and of the patches plan (2, 3): seams, then zone seams.
+t_ProdDetailValue valeurLongueurCoutures(t_VoileSk& p_voile, int32_t p_n) {
+  t_arbre_zones* a = arbre(p_n < 2 ? p_voile.PlanDeCoupe() : p_voile.PlanDePatches());
+  if (!a) return {};
+  const bool zones = p_n % 2 == 1;
+  return t_ProdDetailValue::Reel(double(a->GetTotalSeamLength(!zones, zones, /*p_recurse=*/true)));
+}
+
+t_ProdDetailValue valeurNombre(t_plan_de_coupe* p_plan, t_setTypeCouture p_types) {
+  t_arbre_zones* a = arbre(p_plan);
+  return a ? t_ProdDetailValue::Entier(a->RetourneNbElems(p_types)) : t_ProdDetailValue();
+}
+
+t_couture* elementN(t_plan_de_coupe* p_plan, t_setTypeCouture p_types, int32_t p_n) {
+  t_arbre_zones* a = arbre(p_plan);
+  return a && p_n < a->RetourneNbElems(p_types) ? a->RetourneElem(p_n, p_types) : nullptr;
+}
+
+// Hemming widths of the cutting plan, then edge drawing sizes of the finishing plan; 0
+// without the plan.
+t_ProdDetailValue valeurFinition(t_VoileSk& p_voile, int32_t p_n) {
+  t_arbre_zones* a = arbre(p_n < 4 ? p_voile.PlanDeCoupe() : p_voile.PlanHabillage());
+  if (!a) return t_ProdDetailValue::Zero();
+  const float valeurs[] = {a->f_LeechHemming,         a->f_HeadHemming,         a->f_LuffHemming,
+                           a->f_FootHemming,          a->f_LeechEdgeDrawingSize, a->f_HeadEdgeDrawingSize,
+                           a->f_LuffEdgeDrawingSize, a->f_FootEdgeDrawingSize};
+  return t_ProdDetailValue::Reel(double(valeurs[p_n]));
+}
+
+t_setTypeCouture typesRis() { return TypeCoutureSet(H_Ris); }
+t_setTypeCouture typesBandes() { return TypeCoutureSet(H_BandeVisu); }
 
 // The file-name part after the last "\", "/" or ":".
 std::string partieNom(const std::string& p_chemin) {
@@ -114,10 +164,41 @@ t_ProdDetailValue ComputeProdDetailVariableValue(t_TrimoraSoftware& p_software, 
   }
   if (p_position >= kPosMaterialId && p_position < kPosMaterialId + 3 * kNbMateriaux)
     return valeurGroupe(*voile, (p_position - kPosMaterialId) / kNbMateriaux, (p_position - kPosMaterialId) % kNbMateriaux);
+  if (p_position >= kPosSeamTotals && p_position < kPosSeamTotals + 4)
+    return valeurLongueurCoutures(*voile, p_position - kPosSeamTotals);
+  if (p_position == kPosSlides) return valeurNombre(voile->PlanDeLattes(), TypeCoutureSet(H_Slide));
+  if (p_position == kPosBattensNumber) return valeurNombre(voile->PlanDeLattes(), kTypesLattes);
+  if (p_position >= kPosBattenLength && p_position < kPosBattenLength + kNbLattes) {
+    t_couture* latte = elementN(voile->PlanDeLattes(), kTypesLattes, p_position - kPosBattenLength);
+    return latte ? t_ProdDetailValue::Reel(double(latte->LongueurLatteOrElemMesuree())) : t_ProdDetailValue();
+  }
+  if (p_position >= kPosBattenType && p_position < kPosBattenType + kNbLattes) {
+    t_couture* latte = elementN(voile->PlanDeLattes(), kTypesLattes, p_position - kPosBattenType);
+    if (!latte) return {};
+    return t_ProdDetailValue::Texte(latte->TypeCouture() == H_FullBatten ? "Full" : "Short");
+  }
+  if (p_position >= kPosPocketWidth && p_position < kPosPocketWidth + kNbLattes) {
+    t_couture* latte = elementN(voile->PlanDeLattes(), kTypesLattes, p_position - kPosPocketWidth);
+    return latte ? t_ProdDetailValue::Reel(2.0 * double(latte->f_rayonLatte)) : t_ProdDetailValue();
+  }
+  if (p_position == kPosReefsNumber) return valeurNombre(voile->PlanHabillage(), typesRis());
+  if (p_position >= kPosReefLength && p_position < kPosReefLength + kNbRis) {
+    t_couture* ris = elementN(voile->PlanHabillage(), typesRis(), p_position - kPosReefLength);
+    return ris ? t_ProdDetailValue::Reel(double(ris->LongueurLatteOrElemMesuree())) : t_ProdDetailValue();
+  }
+  if (p_position == kPosStripesNumber) return valeurNombre(voile->PlanHabillage(), typesBandes());
+  if (p_position >= kPosStripeLength && p_position < kPosStripeLength + kNbLattes) {
+    t_couture* bande = elementN(voile->PlanHabillage(), typesBandes(), p_position - kPosStripeLength);
+    if (!bande) return {};
+    return t_ProdDetailValue::Reel(double(bande->LongueurLatteOrElemMesuree()) +
+                                   double(bande->LongueurLatteOrElemMesuree2()));
+  }
+  if (p_position >= kPosFinishings && p_position < kPosFinishings + 8)
+    return valeurFinition(*voile, p_position - kPosFinishings);
   if (p_position >= kPosMouldCenter && p_position < kPosMouldCenter + 3)
     return t_ProdDetailValue::Reel(double(p_software.f_prodDetailsWorkData.f_mouldCenter[size_t(p_position - kPosMouldCenter)]));
-  // Stand-in: the other families (areas, rules, seams, battens, reefs, stripes, material
-  // records and masses, threads, broadseaming, mould shape, finishings) give no value
+  // Stand-in: the other families (areas, rules, end positions, zone seams on the luff,
+  // material records and masses, threads, broadseaming, mould shape) give no value
   // until the rest of "Production-details formulas, the variable catalogue and values"
   // lands. The work-data families give none in this program anyway.
   return {};

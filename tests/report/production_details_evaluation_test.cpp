@@ -108,6 +108,20 @@ TEST_F(EvaluationTest, GeneralAndMaterialValues) {
   for (int32_t position : {-1, 3325}) EXPECT_TRUE(TrimoraSoftware->GetProdDetailVariableValue(position, "").IsNone());
 }
 
+TEST_F(EvaluationTest, SailWithoutPlans) {
+  TrimoraSoftware->BuildProdDetailVariableCatalogue();
+  for (const char* name : {"Hemmings_Leech", "SailEdgeDrawing_Foot"}) {
+    t_ProdDetailValue v = TrimoraSoftware->GetProdDetailVariableValue(TrimoraSoftware->FindProdDetailVariable(name), "");
+    EXPECT_EQ(v.kind, t_ProdDetailValue::Kind::Zero) << name;
+    EXPECT_EQ(v.AsText(), "0") << name;
+  }
+  for (const char* name : {"BattensNumber", "Batten0Type", "Batten0PocketWidth", "ReefsNumber", "ShapeStripe0Length",
+                           "TotalSeamsLength", "TotalPatchZoneSeamsLength", "Batten0EI050", "Broadseam0Max",
+                           "Variable0_name", "DPITools0Id"})
+    EXPECT_TRUE(TrimoraSoftware->GetProdDetailVariableValue(TrimoraSoftware->FindProdDetailVariable(name), "").IsNone())
+        << name;
+}
+
 TEST_F(EvaluationTest, NoCurrentSailGivesNoValue) {
   current = nullptr;
   TrimoraSoftware->BuildProdDetailVariableCatalogue();
