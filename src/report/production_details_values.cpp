@@ -5,12 +5,16 @@
 
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
+#include "config/material_library.h"
+#include "foundation/number_format.h"
+#include "platform/text_basics.h"
 #include "foundation/date_time.h"
 #include "report/production_details_evaluation.h"
 #include "sail/element/UnitKProprietesVoile.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/seams/couture.h"
+#include "sail/zones/description_panneau.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_groupTissu.h"
 
@@ -24,6 +28,7 @@ constexpr int32_t kPosTackAngle = 55;
 constexpr int32_t kPosMaterialsNumber = 177;
 constexpr int32_t kPosMaterialId = 178;
 constexpr int32_t kNbMateriaux = 20;
+constexpr int32_t kPosTotalMaterialWeight = 2733;
 constexpr int32_t kPosMouldCenter = 3213;
 constexpr int32_t kPosSeamTotals = 60;
 constexpr int32_t kPosSlides = 64;
@@ -68,6 +73,95 @@ t_ProdDetailValue valeurFinition(t_VoileSk& p_voile, int32_t p_n) {
                            a->f_FootHemming,          a->f_LeechEdgeDrawingSize, a->f_HeadEdgeDrawingSize,
                            a->f_LuffEdgeDrawingSize, a->f_FootEdgeDrawingSize};
   return t_ProdDetailValue::Reel(double(valeurs[p_n]));
+}
+
+// The settings library and the project library, read afresh for each value.
+struct t_bibliothequesMateriaux {
+  std::unique_ptr<t_materialList> f_reglages;
+  std::unique_ptr<t_materialList> f_projet;
+};
+
+t_bibliothequesMateriaux LoadMaterialLibraries(t_TrimoraSoftware& p_software, const std::string& p_fichierProjet) {
+  t_bibliothequesMateriaux b;
+  b.f_reglages = t_materialList::create(false);
+  b.f_projet = t_materialList::create(false);
+  std::string sep;
+  // A missing or unreadable file leaves its list empty.
+  try {
+    b.f_reglages->LoadMaterialListFromFile(p_software.GetMaterialsFile(), sep);
+  } catch (const std::exception&) {
+    b.f_reglages->vider();
+  }
+  try {
+    b.f_projet->LoadMaterialListFromFile(p_fichierProjet, sep);
+  } catch (const std::exception&) {
+    b.f_projet->vider();
+  }
+  return b;
+}
+
+// The project library first, then the settings one, archived materials excluded; with
+// the colour, then without it. -1 when none.
+int32_t FindMaterialByNameAndColour(const t_bibliothequesMateriaux& p_bib, const t_groupTissu& p_groupe,
+                                    t_material& pv_materiau) {
+  int32_t indice = -1;
+  FindMaterialInLists(p_groupe.tissu, p_groupe.nomCouleur, indice, pv_materiau, /*p_ignoreColor=*/false,
+                      /*p_ExcludeArchiveMat=*/true, p_bib.f_projet.get(), p_bib.f_reglages.get());
+  if (indice < 0)
+    FindMaterialInLists(p_groupe.tissu, p_groupe.nomCouleur, indice, pv_materiau, /*p_ignoreColor=*/true,
+                        /*p_ExcludeArchiveMat=*/true, p_bib.f_projet.get(), p_bib.f_reglages.get());
+  return indice;
+}
+
+void nbEtAireGroupe(t_VoileSk& p_voile, const std::string& p_nom, int32_t& pv_nb, float& pv_aire) {
+  pv_nb = 0;
+  pv_aire = 0;
+  if (t_ListeDescriptionsPanneaux* panneaux = p_voile.ListeDescriptionsPanneaux())
+    panneaux->getNbAndAreaTissu(p_nom, pv_nb, pv_aire);
+}
+
+// The cloth mass in grams; false when a group's material or its surface weight is unknown.
+bool ComputeClothMass(t_TrimoraSoftware& p_software, t_VoileSk& p_voile, const std::string& p_fichierProjet,
+                      double& pv_masse) {
+  pv_masse = 0;
+  bool succes = true;
+  t_listeGroupTissu* groupes = p_voile.ListeGroupeTissu();
+  if (!groupes || groupes->Count() == 0) return true;
+  const t_bibliothequesMateriaux bib = LoadMaterialLibraries(p_software, p_fichierProjet);
+  for (int32_t i = 0; i < groupes->Count(); ++i) {
+    const t_groupTissu groupe = groupes->get_GroupTissu(i);
+    t_material materiau;
+    double poids = 0;
+    const std::string texte =
+        FindMaterialByNameAndColour(bib, groupe, materiau) >= 0 ? Trim(materiau.f_surfaceWeightGrM2) : "";
+    if (texte.empty() || ValReal(texte, poids) != 0) {
+      succes = false;
+      continue;
+    }
+    int32_t nb = 0;
+    float aire = 0;
+    nbEtAireGroupe(p_voile, groupe.nom, nb, aire);
+    pv_masse += poids * double(aire);
+  }
+  return succes;
+}
+
+// Families j = 3 (panels) to 9 (surface weight) of fabric group N.
+t_ProdDetailValue valeurMateriau(t_TrimoraSoftware& p_software, t_VoileSk& p_voile, int32_t p_famille, int32_t p_n,
+                                 const std::string& p_fichierProjet) {
+  t_listeGroupTissu* groupes = p_voile.ListeGroupeTissu();
+  if (!groupes || p_n >= groupes->Count()) return {};
+  const t_groupTissu groupe = groupes->get_GroupTissu(p_n);
+  if (p_famille <= 4) {
+    int32_t nb = 0;
+    float aire = 0;
+    nbEtAireGroupe(p_voile, groupe.nom, nb, aire);
+    return p_famille == 3 ? t_ProdDetailValue::Entier(nb) : t_ProdDetailValue::Reel(double(aire));
+  }
+  t_material m;
+  if (FindMaterialByNameAndColour(LoadMaterialLibraries(p_software, p_fichierProjet), groupe, m) < 0) return {};
+  const std::string* champs[] = {&m.f_Company, &m.f_material, &m.f_category, &m.f_description, &m.f_surfaceWeightGrM2};
+  return t_ProdDetailValue::Texte(*champs[p_famille - 5]);
 }
 
 t_setTypeCouture typesRis() { return TypeCoutureSet(H_Ris); }
@@ -151,7 +245,7 @@ t_ProdDetailValue valeurGroupe(t_VoileSk& p_voile, int32_t p_famille, int32_t p_
 }  // namespace
 
 t_ProdDetailValue ComputeProdDetailVariableValue(t_TrimoraSoftware& p_software, int32_t p_position,
-                                                 const std::string&) {
+                                                 const std::string& p_fichierMateriauxProjet) {
   if (p_position < 0 || p_position >= kNbVariables) return {};
   t_VoileSk* voile = p_software.GetCurrentVoileSk();
   if (!voile) return {};
@@ -164,6 +258,14 @@ t_ProdDetailValue ComputeProdDetailVariableValue(t_TrimoraSoftware& p_software, 
   }
   if (p_position >= kPosMaterialId && p_position < kPosMaterialId + 3 * kNbMateriaux)
     return valeurGroupe(*voile, (p_position - kPosMaterialId) / kNbMateriaux, (p_position - kPosMaterialId) % kNbMateriaux);
+  if (p_position >= kPosMaterialId + 3 * kNbMateriaux && p_position < kPosMaterialId + 10 * kNbMateriaux)
+    return valeurMateriau(p_software, *voile, (p_position - kPosMaterialId) / kNbMateriaux,
+                          (p_position - kPosMaterialId) % kNbMateriaux, p_fichierMateriauxProjet);
+  if (p_position == kPosTotalMaterialWeight) {
+    double masse = 0;
+    if (ComputeClothMass(p_software, *voile, p_fichierMateriauxProjet, masse)) return t_ProdDetailValue::Reel(masse);
+    return t_ProdDetailValue::Zero();
+  }
   if (p_position >= kPosSeamTotals && p_position < kPosSeamTotals + 4)
     return valeurLongueurCoutures(*voile, p_position - kPosSeamTotals);
   if (p_position == kPosSlides) return valeurNombre(voile->PlanDeLattes(), TypeCoutureSet(H_Slide));
@@ -198,7 +300,7 @@ t_ProdDetailValue ComputeProdDetailVariableValue(t_TrimoraSoftware& p_software, 
   if (p_position >= kPosMouldCenter && p_position < kPosMouldCenter + 3)
     return t_ProdDetailValue::Reel(double(p_software.f_prodDetailsWorkData.f_mouldCenter[size_t(p_position - kPosMouldCenter)]));
   // Stand-in: the other families (areas, rules, end positions, zone seams on the luff,
-  // material records and masses, threads, broadseaming, mould shape) give no value
+  // sail total mass, threads, broadseaming, mould shape) give no value
   // until the rest of "Production-details formulas, the variable catalogue and values"
   // lands. The work-data families give none in this program anyway.
   return {};

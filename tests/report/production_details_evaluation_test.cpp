@@ -2,11 +2,13 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "config/UnitTrimoraSoftware.h"
+#include "config/UnitTypeTrimora2004.h"
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/date_time.h"
 #include "foundation/scalar_lists.h"
@@ -17,6 +19,7 @@
 #include "sail/element/UnitKProprietesVoile.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/zones/ke_zones_groupTissu.h"
+#include "support/temp_folder.h"
 
 namespace production_details_evaluation_test {
 
@@ -106,6 +109,33 @@ TEST_F(EvaluationTest, GeneralAndMaterialValues) {
   EXPECT_TRUE(TrimoraSoftware->GetProdDetailVariableValue(TrimoraSoftware->FindProdDetailVariable("Material2Id"), "").IsNone());
   EXPECT_EQ(Value("MouldCenter_GlobalRef_Y"), "0");
   for (int32_t position : {-1, 3325}) EXPECT_TRUE(TrimoraSoftware->GetProdDetailVariableValue(position, "").IsNone());
+}
+
+TEST_F(EvaluationTest, MaterialRecordsFromTheLibraries) {
+  testsupport::TempFolder folder;
+  const std::string settingsLibrary = folder / "Materials.csv";
+  const std::string projectLibrary = folder / "ProjectMaterials.csv";
+  std::ofstream(settingsLibrary) << "Dacron 8;North;Woven;Cruising;1.4;White;Soft;;200\r\n";
+  std::ofstream(projectLibrary) << "Dacron 8;Project Co;Woven;Racing;1.4;Red;Hard;;250\r\n";
+  TrimoraSoftware->Config().Paths.MaterialsFile = settingsLibrary;
+  TrimoraSoftware->BuildProdDetailVariableCatalogue();
+  auto value = [&](const char* name, const std::string& project) {
+    return TrimoraSoftware->GetProdDetailVariableValue(TrimoraSoftware->FindProdDetailVariable(name), project);
+  };
+  EXPECT_EQ(value("Material0Company", "").AsText(), "North");
+  EXPECT_EQ(value("Material0SurfaceWeight", "").AsText(), "200");
+  EXPECT_EQ(value("Material0Description", "").AsText(), "Soft");
+  // The project library comes first, its colour not matching: found again without it.
+  EXPECT_EQ(value("Material0Company", projectLibrary).AsText(), "North");
+  std::ofstream(projectLibrary) << "Dacron 8;Project Co;Woven;Racing;1.4;White;Hard;;250\r\n";
+  EXPECT_EQ(value("Material0Company", projectLibrary).AsText(), "Project Co");
+  // A group whose material no library holds: no fields, and no cloth mass.
+  EXPECT_TRUE(value("Material1Company", "").IsNone());
+  EXPECT_EQ(value("TotalMaterialWeightGr", "").kind, t_ProdDetailValue::Kind::Zero);
+  EXPECT_EQ(value("Material0NbPanels", "").AsText(), "0");
+  // An unreadable library leaves its list empty.
+  TrimoraSoftware->Config().Paths.MaterialsFile = folder / "missing.csv";
+  EXPECT_TRUE(value("Material0Company", "").IsNone());
 }
 
 TEST_F(EvaluationTest, SailWithoutPlans) {
