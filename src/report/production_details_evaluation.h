@@ -12,6 +12,7 @@ class t_listeTypeMesure;
 class t_ListeElemSailProductionDetails;
 class t_TrimoraSoftware;
 struct t_ProdDetailValue;
+class t_ScriptStringSail;
 
 void RegisterProductionDetailsEvaluation();
 
@@ -26,3 +27,8 @@ void EvaluateProductionDetailsList(t_TrimoraSoftware& p_software, t_ListeElemSai
 // or outside the catalogue.
 t_ProdDetailValue ComputeProdDetailVariableValue(t_TrimoraSoftware& p_software, int32_t p_position,
                                                  const std::string& p_fichierMateriauxProjet);
+
+// The fibre-and-resin mass of a fibre script in grams: a tape script from the tape
+// catalogue (loaded on first need; 0 for a tape it lacks), 0 for a webbing script, the
+// others their fibres (or mix) over the total pass length plus the resin.
+double ProdDetailScriptFibreAndResinMass(t_TrimoraSoftware& p_software, const t_ScriptStringSail& p_script);

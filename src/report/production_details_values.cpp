@@ -13,6 +13,10 @@
 #include "sail/element/UnitKProprietesVoile.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/fibres/catalogue_tapes.h"
+#include "sail/fibres/fibre_mix.h"
+#include "sail/fibres/ke_fibres_listes.h"
+#include "sail/fibres/rw_StringSail.h"
 #include "sail/seams/couture.h"
 #include "sail/zones/description_panneau.h"
 #include "sail/zones/ke_zones.h"
@@ -164,6 +168,114 @@ t_ProdDetailValue valeurMateriau(t_TrimoraSoftware& p_software, t_VoileSk& p_voi
   return t_ProdDetailValue::Texte(*champs[p_famille - 5]);
 }
 
+// ---- Threads
+
+constexpr int32_t kPosThreadGroupNumber = 378;
+constexpr int32_t kPosThreadFamilies = 379;       // seven families of 60 groups
+constexpr int32_t kPosThreadFamiliesHigh = 1310;  // the same for groups 60-199
+constexpr int32_t kGroupesBas = 60;
+constexpr int32_t kGroupesHauts = 140;
+constexpr int32_t kPosThreadTotals = 799;
+constexpr int32_t kPosDPIToolsNb = 2290;
+constexpr int32_t kPosQty0 = 2331;
+constexpr int32_t kPosQty100 = 2531;
+constexpr int32_t kNbGroupesFibres = 200;
+constexpr int32_t kPosTotalFibreAndResin = 2731;
+constexpr int32_t kPosSailTotalWeight = 2732;
+constexpr int32_t kPosScriptFibreAndResin = 2734;
+constexpr double kMetresParDenier = 9000.0;  // a denier is grams per 9000 m
+
+}  // namespace
+
+double ProdDetailScriptFibreAndResinMass(t_TrimoraSoftware& p_software, const t_ScriptStringSail& p_script) {
+  const double longueur = double(p_script.f_Output_TotalPassLength);
+  if (p_script.IsTapeScript()) {
+    if (!p_software.TapeCatalogue()) p_software.LoadTapeCatalogue();
+    t_CatalogueTape* catalogue = p_software.TapeCatalogue();
+    const int32_t i = catalogue ? catalogue->RetourneIndexRefAndTapeName(p_script.f_FiberName) : -1;
+    if (i < 0) return 0;
+    const t_itemCatalogueTape* tape = catalogue->get_element(i);
+    return double(tape->TapeWidth()) * longueur * double(tape->MasseTotaleFibreColleGrM2());
+  }
+  if (p_script.f_IsScriptSangles) return 0;
+  double m = 0;
+  if (p_script.f_Head_NbFibers > 0)
+    m = double(p_script.f_Head_NbFibers) * double(p_script.f_FiberDenier) * longueur / kMetresParDenier;
+  else if (p_script.f_FibreList)
+    m = double(p_script.f_FibreList->GetFibreWeightPerM()) * longueur;
+  return m + m * double(p_script.f_ResinWeightRatio);
+}
+
+namespace {
+
+t_ProdDetailValue valeurScript(t_TrimoraSoftware& p_software, t_arbre_zones& p_arbre, int32_t p_famille, int32_t p_n) {
+  const t_ScriptStringSail* script = p_arbre.ReturnStringVizadScriptById(p_n);
+  if (!script) return {};
+  switch (p_famille) {
+    case 0: return t_ProdDetailValue::Texte(script->f_Identificateur);
+    case 1: return t_ProdDetailValue::Texte(script->f_Output_FibreIdent);
+    case 2: return t_ProdDetailValue::Entier(script->f_NbPassesReel);
+    case 3: return t_ProdDetailValue::Entier(script->f_Output_FibreNumberPerPass);
+    case 4: return t_ProdDetailValue::Reel(double(script->f_Output_FibreAverageDenier));
+    case 5: return t_ProdDetailValue::Reel(double(script->f_Output_TotalPassLength));
+    case 6: return t_ProdDetailValue::Reel(double(script->f_Output_TotalFibreLength));
+    case 7: return t_ProdDetailValue::Entier(script->f_OutputTapeQtyCote0Percent);
+    case 8: return t_ProdDetailValue::Entier(script->f_OutputTapeQtyCote100Percent);
+  }
+  return t_ProdDetailValue::Reel(ProdDetailScriptFibreAndResinMass(p_software, *script));
+}
+
+// The positions of the "Threads" category: true with the value; false for the others.
+bool valeurFils(t_TrimoraSoftware& p_software, t_VoileSk& p_voile, int32_t p_position,
+                const std::string& p_fichierMateriaux, t_ProdDetailValue& pv_valeur) {
+  int32_t famille = -1, n = -1;
+  if (p_position >= kPosThreadFamilies && p_position < kPosThreadFamilies + 7 * kGroupesBas) {
+    famille = (p_position - kPosThreadFamilies) / kGroupesBas;
+    n = (p_position - kPosThreadFamilies) % kGroupesBas;
+  } else if (p_position >= kPosThreadFamiliesHigh && p_position < kPosThreadFamiliesHigh + 7 * kGroupesHauts) {
+    famille = (p_position - kPosThreadFamiliesHigh) / kGroupesHauts;
+    n = (p_position - kPosThreadFamiliesHigh) % kGroupesHauts + kGroupesBas;
+  } else if (p_position >= kPosQty0 && p_position < kPosQty0 + kNbGroupesFibres) {
+    famille = 7;
+    n = p_position - kPosQty0;
+  } else if (p_position >= kPosQty100 && p_position < kPosQty100 + kNbGroupesFibres) {
+    famille = 8;
+    n = p_position - kPosQty100;
+  } else if (p_position >= kPosScriptFibreAndResin && p_position < kPosScriptFibreAndResin + kNbGroupesFibres) {
+    famille = 9;
+    n = p_position - kPosScriptFibreAndResin;
+  } else if (p_position != kPosThreadGroupNumber && p_position != kPosDPIToolsNb && p_position != kPosSailTotalWeight &&
+             p_position != kPosTotalFibreAndResin && (p_position < kPosThreadTotals || p_position > kPosThreadTotals + 2)) {
+    return false;
+  }
+  pv_valeur = {};
+  t_arbre_zones* a = arbre(p_voile.PlanFibres());
+  if (famille == 9) pv_valeur = t_ProdDetailValue::Zero();
+  if (p_position == kPosSailTotalWeight) {
+    pv_valeur = t_ProdDetailValue::Zero();
+    double tissu = 0;
+    float passes = 0, fibres = 0, masse = 0, masseResine = -1;
+    if (a) a->GetTotalFibreInfo(passes, fibres, masse, masseResine);
+    if (a && ComputeClothMass(p_software, p_voile, p_fichierMateriaux, tissu) && tissu > 1e-6 && masseResine > 1e-6)
+      pv_valeur = t_ProdDetailValue::Reel(tissu + double(masseResine));
+    return true;
+  }
+  if (!a) return true;
+  if (famille >= 0) {
+    t_ProdDetailValue v = valeurScript(p_software, *a, famille, n);
+    if (!v.IsNone()) pv_valeur = v;
+  } else if (p_position == kPosThreadGroupNumber) {
+    pv_valeur = t_ProdDetailValue::Entier(a->ReturnStringVizadScriptCount());
+  } else if (p_position == kPosDPIToolsNb) {
+    pv_valeur = t_ProdDetailValue::Entier(a->listeDPITools() ? a->listeDPITools()->Count() : 0);
+  } else {
+    float totaux[4] = {0, 0, 0, -1};
+    a->GetTotalFibreInfo(totaux[0], totaux[1], totaux[2], totaux[3]);
+    pv_valeur = t_ProdDetailValue::Reel(double(totaux[p_position == kPosTotalFibreAndResin ? 3 : p_position - kPosThreadTotals]));
+  }
+  return true;
+}
+
 t_setTypeCouture typesRis() { return TypeCoutureSet(H_Ris); }
 t_setTypeCouture typesBandes() { return TypeCoutureSet(H_BandeVisu); }
 
@@ -266,6 +378,8 @@ t_ProdDetailValue ComputeProdDetailVariableValue(t_TrimoraSoftware& p_software, 
     if (ComputeClothMass(p_software, *voile, p_fichierMateriauxProjet, masse)) return t_ProdDetailValue::Reel(masse);
     return t_ProdDetailValue::Zero();
   }
+  t_ProdDetailValue fils;
+  if (valeurFils(p_software, *voile, p_position, p_fichierMateriauxProjet, fils)) return fils;
   if (p_position >= kPosSeamTotals && p_position < kPosSeamTotals + 4)
     return valeurLongueurCoutures(*voile, p_position - kPosSeamTotals);
   if (p_position == kPosSlides) return valeurNombre(voile->PlanDeLattes(), TypeCoutureSet(H_Slide));
@@ -300,7 +414,7 @@ t_ProdDetailValue ComputeProdDetailVariableValue(t_TrimoraSoftware& p_software, 
   if (p_position >= kPosMouldCenter && p_position < kPosMouldCenter + 3)
     return t_ProdDetailValue::Reel(double(p_software.f_prodDetailsWorkData.f_mouldCenter[size_t(p_position - kPosMouldCenter)]));
   // Stand-in: the other families (areas, rules, end positions, zone seams on the luff,
-  // sail total mass, threads, broadseaming, mould shape) give no value
+  // broadseaming, mould shape) give no value
   // until the rest of "Production-details formulas, the variable catalogue and values"
   // lands. The work-data families give none in this program anyway.
   return {};

@@ -18,6 +18,8 @@
 #include "report/production_details_evaluation.h"
 #include "sail/element/UnitKProprietesVoile.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/fibres/rw_StringSail.h"
+#include "sail/fibres/tape_catalogue_registration.h"
 #include "sail/zones/ke_zones_groupTissu.h"
 #include "support/temp_folder.h"
 
@@ -138,16 +140,38 @@ TEST_F(EvaluationTest, MaterialRecordsFromTheLibraries) {
   EXPECT_TRUE(value("Material0Company", "").IsNone());
 }
 
+TEST_F(EvaluationTest, FibreAndResinMassOfScripts) {
+  RegisterTapeCatalogue();
+  t_ScriptStringSail fibres;
+  fibres.f_Head_NbFibers = 12;
+  fibres.f_FiberDenier = 1760;
+  fibres.f_Output_TotalPassLength = 100;
+  fibres.f_ResinWeightRatio = 0.5f;
+  EXPECT_NEAR(ProdDetailScriptFibreAndResinMass(*TrimoraSoftware, fibres), 352.0, 1e-3);
+  t_ScriptStringSail webbing;
+  webbing.f_IsScriptSangles = true;
+  webbing.f_Output_TotalPassLength = 100;
+  EXPECT_EQ(ProdDetailScriptFibreAndResinMass(*TrimoraSoftware, webbing), 0.0);
+  t_ScriptStringSail tape;
+  tape.f_tapeScriptMode = 1;
+  tape.f_FiberName = "REF9 > Missing tape";
+  tape.f_Output_TotalPassLength = 100;
+  EXPECT_EQ(ProdDetailScriptFibreAndResinMass(*TrimoraSoftware, tape), 0.0);
+  EXPECT_NE(TrimoraSoftware->TapeCatalogue(), nullptr);  // loaded on the way, though empty
+}
+
 TEST_F(EvaluationTest, SailWithoutPlans) {
   TrimoraSoftware->BuildProdDetailVariableCatalogue();
-  for (const char* name : {"Hemmings_Leech", "SailEdgeDrawing_Foot"}) {
+  for (const char* name : {"Hemmings_Leech", "SailEdgeDrawing_Foot", "SailTotalWeightGr",
+                           "ThreadGroup199FibreAndResinWeightGr"}) {
     t_ProdDetailValue v = TrimoraSoftware->GetProdDetailVariableValue(TrimoraSoftware->FindProdDetailVariable(name), "");
     EXPECT_EQ(v.kind, t_ProdDetailValue::Kind::Zero) << name;
     EXPECT_EQ(v.AsText(), "0") << name;
   }
   for (const char* name : {"BattensNumber", "Batten0Type", "Batten0PocketWidth", "ReefsNumber", "ShapeStripe0Length",
                            "TotalSeamsLength", "TotalPatchZoneSeamsLength", "Batten0EI050", "Broadseam0Max",
-                           "Variable0_name", "DPITools0Id"})
+                           "Variable0_name", "DPITools0Id", "ThreadGroupNumber", "ThreadGroup0Id",
+                           "ThreadGroup150Fibre", "TotalFibreWeightGr", "DPIToolsNb"})
     EXPECT_TRUE(TrimoraSoftware->GetProdDetailVariableValue(TrimoraSoftware->FindProdDetailVariable(name), "").IsNone())
         << name;
 }
