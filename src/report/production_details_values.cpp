@@ -18,6 +18,7 @@
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/fibres/rw_StringSail.h"
 #include "sail/seams/couture.h"
+#include "sail/shape/surface_trimora.h"
 #include "sail/zones/description_panneau.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_groupTissu.h"
@@ -34,6 +35,9 @@ constexpr int32_t kPosMaterialId = 178;
 constexpr int32_t kNbMateriaux = 20;
 constexpr int32_t kPosTotalMaterialWeight = 2733;
 constexpr int32_t kPosMouldCenter = 3213;
+constexpr int32_t kPosMouldArea = 13;
+constexpr int32_t kPosClothArea = 14;
+constexpr int32_t kPosSailArea = 2934;
 constexpr int32_t kPosSeamTotals = 60;
 constexpr int32_t kPosSlides = 64;
 constexpr int32_t kPosBattensNumber = 65;
@@ -378,6 +382,19 @@ t_ProdDetailValue ComputeProdDetailVariableValue(t_TrimoraSoftware& p_software, 
     if (ComputeClothMass(p_software, *voile, p_fichierMateriauxProjet, masse)) return t_ProdDetailValue::Reel(masse);
     return t_ProdDetailValue::Zero();
   }
+  if (p_position == kPosMouldArea || p_position == kPosSailArea) {
+    t_surface_trimora* moule = voile->surfaceMoule();
+    if (!moule) return {};
+    double aire = double(moule->superficie(/*p_avecRecouvrement=*/false));
+    if (p_position == kPosSailArea)
+      if (t_arbre_zones* lattes = arbre(voile->PlanDeLattes())) aire -= double(lattes->SurfaceNegatifLattes());
+    return t_ProdDetailValue::Reel(aire);
+  }
+  if (p_position == kPosClothArea) {
+    t_ListeDescriptionsPanneaux* panneaux = voile->ListeDescriptionsPanneaux();
+    return panneaux ? t_ProdDetailValue::Reel(double(panneaux->SurfaceTotale(/*p_SiGroup=*/false)))
+                    : t_ProdDetailValue();
+  }
   t_ProdDetailValue fils;
   if (valeurFils(p_software, *voile, p_position, p_fichierMateriauxProjet, fils)) return fils;
   if (p_position >= kPosSeamTotals && p_position < kPosSeamTotals + 4)
@@ -413,7 +430,7 @@ t_ProdDetailValue ComputeProdDetailVariableValue(t_TrimoraSoftware& p_software, 
     return valeurFinition(*voile, p_position - kPosFinishings);
   if (p_position >= kPosMouldCenter && p_position < kPosMouldCenter + 3)
     return t_ProdDetailValue::Reel(double(p_software.f_prodDetailsWorkData.f_mouldCenter[size_t(p_position - kPosMouldCenter)]));
-  // Stand-in: the other families (areas, rules, end positions, zone seams on the luff,
+  // Stand-in: the other families (rules, end positions, zone seams on the luff,
   // broadseaming, mould shape) give no value
   // until the rest of "Production-details formulas, the variable catalogue and values"
   // lands. The work-data families give none in this program anyway.

@@ -162,6 +162,7 @@ TEST_F(EvaluationTest, FibreAndResinMassOfScripts) {
 
 TEST_F(EvaluationTest, SailWithoutPlans) {
   TrimoraSoftware->BuildProdDetailVariableCatalogue();
+  EXPECT_EQ(Value("ClothArea"), "0");
   for (const char* name : {"Hemmings_Leech", "SailEdgeDrawing_Foot", "SailTotalWeightGr",
                            "ThreadGroup199FibreAndResinWeightGr"}) {
     t_ProdDetailValue v = TrimoraSoftware->GetProdDetailVariableValue(TrimoraSoftware->FindProdDetailVariable(name), "");
@@ -171,7 +172,7 @@ TEST_F(EvaluationTest, SailWithoutPlans) {
   for (const char* name : {"BattensNumber", "Batten0Type", "Batten0PocketWidth", "ReefsNumber", "ShapeStripe0Length",
                            "TotalSeamsLength", "TotalPatchZoneSeamsLength", "Batten0EI050", "Broadseam0Max",
                            "Variable0_name", "DPITools0Id", "ThreadGroupNumber", "ThreadGroup0Id",
-                           "ThreadGroup150Fibre", "TotalFibreWeightGr", "DPIToolsNb"})
+                           "ThreadGroup150Fibre", "TotalFibreWeightGr", "DPIToolsNb", "MouldArea", "SailArea"})
     EXPECT_TRUE(TrimoraSoftware->GetProdDetailVariableValue(TrimoraSoftware->FindProdDetailVariable(name), "").IsNone())
         << name;
 }
