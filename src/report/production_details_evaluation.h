@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/ke_decla.h"
+
 class TStringList;
 class t_liste_reels;
 class t_listeTypeMesure;
@@ -13,6 +15,7 @@ class t_ListeElemSailProductionDetails;
 class t_TrimoraSoftware;
 struct t_ProdDetailValue;
 class t_ScriptStringSail;
+struct t_triangle;
 
 void RegisterProductionDetailsEvaluation();
 
@@ -32,3 +35,8 @@ t_ProdDetailValue ComputeProdDetailVariableValue(t_TrimoraSoftware& p_software, 
 // catalogue (loaded on first need; 0 for a tape it lacks), 0 for a webbing script, the
 // others their fibres (or mix) over the total pass length plus the resin.
 double ProdDetailScriptFibreAndResinMass(t_TrimoraSoftware& p_software, const t_ScriptStringSail& p_script);
+
+// The end positions of a seam drawn from p_premier to p_dernier: the end on the leech side
+// (found against the tack-to-clew direction) to the clew, the other end to the tack.
+void ProdDetailEndPositions(const t_triangle& p_triangle, const t_vect3& p_premier, const t_vect3& p_dernier,
+                            double& pv_leechPos, double& pv_luffPos);

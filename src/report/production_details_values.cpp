@@ -18,7 +18,11 @@
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/fibres/rw_StringSail.h"
 #include "sail/seams/couture.h"
+#include "foundation/ke_math.h"
+#include "geometry/ke_polygones_3d.h"
+#include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
+#include "sail/shape/triangle_voile.h"
 #include "sail/zones/description_panneau.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_groupTissu.h"
@@ -35,6 +39,7 @@ constexpr int32_t kPosMaterialId = 178;
 constexpr int32_t kNbMateriaux = 20;
 constexpr int32_t kPosTotalMaterialWeight = 2733;
 constexpr int32_t kPosMouldCenter = 3213;
+constexpr int32_t kPosLuffSag = 3127;  // six values of the luff sag section, empty here
 constexpr int32_t kPosMouldArea = 13;
 constexpr int32_t kPosClothArea = 14;
 constexpr int32_t kPosSailArea = 2934;
@@ -42,7 +47,13 @@ constexpr int32_t kPosSeamTotals = 60;
 constexpr int32_t kPosSlides = 64;
 constexpr int32_t kPosBattensNumber = 65;
 constexpr int32_t kPosBattenLength = 66;
+constexpr int32_t kPosBattenLeechPos = 86;
+constexpr int32_t kPosBattenLuffPos = 106;
 constexpr int32_t kPosBattenType = 126;
+constexpr int32_t kPosReefLeechPos = 157;
+constexpr int32_t kPosReefLuffPos = 167;
+constexpr int32_t kPosStripeLeechPos = 823;
+constexpr int32_t kPosStripeLuffPos = 843;
 constexpr int32_t kNbLattes = 20;
 constexpr int32_t kPosReefsNumber = 146;
 constexpr int32_t kPosReefLength = 147;
@@ -191,6 +202,20 @@ constexpr double kMetresParDenier = 9000.0;  // a denier is grams per 9000 m
 
 }  // namespace
 
+void ProdDetailEndPositions(const t_triangle& p_triangle, const t_vect3& p_premier, const t_vect3& p_dernier,
+                            double& pv_leechPos, double& pv_luffPos) {
+  t_vect3 u{}, v{};
+  for (size_t k = 0; k < 3; ++k) {
+    u[k] = p_triangle.amure[k] - p_triangle.ecoute[k];
+    v[k] = p_dernier[k] - p_premier[k];
+  }
+  const bool premierCoteChute = produit_scalaire_3d(u, v) > 0;
+  const t_vect3& chute = premierCoteChute ? p_premier : p_dernier;
+  const t_vect3& guindant = premierCoteChute ? p_dernier : p_premier;
+  pv_leechPos = double(distance_3d(chute, p_triangle.ecoute));
+  pv_luffPos = double(distance_3d(guindant, p_triangle.amure));
+}
+
 double ProdDetailScriptFibreAndResinMass(t_TrimoraSoftware& p_software, const t_ScriptStringSail& p_script) {
   const double longueur = double(p_script.f_Output_TotalPassLength);
   if (p_script.IsTapeScript()) {
@@ -278,6 +303,17 @@ bool valeurFils(t_TrimoraSoftware& p_software, t_VoileSk& p_voile, int32_t p_pos
     pv_valeur = t_ProdDetailValue::Reel(double(totaux[p_position == kPosTotalFibreAndResin ? 3 : p_position - kPosThreadTotals]));
   }
   return true;
+}
+
+// LeechPos (p_luff false) or LuffPos of the seam, 3D distances to the clew or the tack.
+t_ProdDetailValue valeurPosition(t_VoileSk& p_voile, t_couture* p_couture, bool p_luff) {
+  if (!p_couture || !p_voile.skeleton()) return {};
+  const t_polygone_3d& poly = p_couture->polygone3d();
+  if (poly.Count() == 0) return {};
+  double leech = 0, luff = 0;
+  ProdDetailEndPositions(p_voile.skeleton()->GetTriangle(), poly.get_element(0),
+                         poly.get_element(poly.Count() - 1), leech, luff);
+  return t_ProdDetailValue::Reel(p_luff ? luff : leech);
 }
 
 t_setTypeCouture typesRis() { return TypeCoutureSet(H_Ris); }
@@ -405,6 +441,23 @@ t_ProdDetailValue ComputeProdDetailVariableValue(t_TrimoraSoftware& p_software, 
     t_couture* latte = elementN(voile->PlanDeLattes(), kTypesLattes, p_position - kPosBattenLength);
     return latte ? t_ProdDetailValue::Reel(double(latte->LongueurLatteOrElemMesuree())) : t_ProdDetailValue();
   }
+  struct t_familleFin {
+    int32_t premiere, nb;
+    bool luff;
+    t_plan_de_coupe* plan;
+    t_setTypeCouture types;
+  };
+  const t_familleFin fins[] = {
+      {kPosBattenLeechPos, kNbLattes, false, voile->PlanDeLattes(), kTypesLattes},
+      {kPosBattenLuffPos, kNbLattes, true, voile->PlanDeLattes(), kTypesLattes},
+      {kPosReefLeechPos, kNbRis, false, voile->PlanHabillage(), typesRis()},
+      {kPosReefLuffPos, kNbRis, true, voile->PlanHabillage(), typesRis()},
+      {kPosStripeLeechPos, kNbLattes, false, voile->PlanHabillage(), typesBandes()},
+      {kPosStripeLuffPos, kNbLattes, true, voile->PlanHabillage(), typesBandes()},
+  };
+  for (const t_familleFin& f : fins)
+    if (p_position >= f.premiere && p_position < f.premiere + f.nb)
+      return valeurPosition(*voile, elementN(f.plan, f.types, p_position - f.premiere), f.luff);
   if (p_position >= kPosBattenType && p_position < kPosBattenType + kNbLattes) {
     t_couture* latte = elementN(voile->PlanDeLattes(), kTypesLattes, p_position - kPosBattenType);
     if (!latte) return {};
@@ -428,9 +481,10 @@ t_ProdDetailValue ComputeProdDetailVariableValue(t_TrimoraSoftware& p_software, 
   }
   if (p_position >= kPosFinishings && p_position < kPosFinishings + 8)
     return valeurFinition(*voile, p_position - kPosFinishings);
+  if (p_position >= kPosLuffSag && p_position < kPosLuffSag + 6) return t_ProdDetailValue::Reel(0);
   if (p_position >= kPosMouldCenter && p_position < kPosMouldCenter + 3)
     return t_ProdDetailValue::Reel(double(p_software.f_prodDetailsWorkData.f_mouldCenter[size_t(p_position - kPosMouldCenter)]));
-  // Stand-in: the other families (rules, end positions, zone seams on the luff,
+  // Stand-in: the other families (rules, zone seams on the luff,
   // broadseaming, mould shape) give no value
   // until the rest of "Production-details formulas, the variable catalogue and values"
   // lands. The work-data families give none in this program anyway.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "sail/element/UnitKProprietesVoile.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/fibres/rw_StringSail.h"
+#include "sail/shape/triangle_voile.h"
 #include "sail/fibres/tape_catalogue_registration.h"
 #include "sail/zones/ke_zones_groupTissu.h"
 #include "support/temp_folder.h"
@@ -110,6 +112,7 @@ TEST_F(EvaluationTest, GeneralAndMaterialValues) {
   EXPECT_EQ(Value("Material0Color"), "White");
   EXPECT_TRUE(TrimoraSoftware->GetProdDetailVariableValue(TrimoraSoftware->FindProdDetailVariable("Material2Id"), "").IsNone());
   EXPECT_EQ(Value("MouldCenter_GlobalRef_Y"), "0");
+  EXPECT_EQ(Value("Outline_LuffSagLong_Draft"), "0");
   for (int32_t position : {-1, 3325}) EXPECT_TRUE(TrimoraSoftware->GetProdDetailVariableValue(position, "").IsNone());
 }
 
@@ -160,6 +163,22 @@ TEST_F(EvaluationTest, FibreAndResinMassOfScripts) {
   EXPECT_NE(TrimoraSoftware->TapeCatalogue(), nullptr);  // loaded on the way, though empty
 }
 
+TEST(ProdDetailEndPositions, SameWhicheverWayTheSeamIsDrawn) {
+  t_triangle triangle;
+  triangle.amure = {0, 0, 0};
+  triangle.ecoute = {4, 0, 0};
+  triangle.drisse = {0, 8, 0};
+  const t_vect3 luffEnd{0.2f, 3, 0.1f};
+  const t_vect3 leechEnd{2.5f, 3.2f, 0.3f};
+  double leech1 = 0, luff1 = 0, leech2 = 0, luff2 = 0;
+  ProdDetailEndPositions(triangle, luffEnd, leechEnd, leech1, luff1);
+  ProdDetailEndPositions(triangle, leechEnd, luffEnd, leech2, luff2);
+  EXPECT_NEAR(leech1, leech2, 1e-9);
+  EXPECT_NEAR(luff1, luff2, 1e-9);
+  EXPECT_NEAR(leech1, std::sqrt(1.5 * 1.5 + 3.2 * 3.2 + 0.3 * 0.3), 1e-5);
+  EXPECT_NEAR(luff1, std::sqrt(0.2 * 0.2 + 3 * 3 + 0.1 * 0.1), 1e-5);
+}
+
 TEST_F(EvaluationTest, SailWithoutPlans) {
   TrimoraSoftware->BuildProdDetailVariableCatalogue();
   EXPECT_EQ(Value("ClothArea"), "0");
@@ -172,7 +191,8 @@ TEST_F(EvaluationTest, SailWithoutPlans) {
   for (const char* name : {"BattensNumber", "Batten0Type", "Batten0PocketWidth", "ReefsNumber", "ShapeStripe0Length",
                            "TotalSeamsLength", "TotalPatchZoneSeamsLength", "Batten0EI050", "Broadseam0Max",
                            "Variable0_name", "DPITools0Id", "ThreadGroupNumber", "ThreadGroup0Id",
-                           "ThreadGroup150Fibre", "TotalFibreWeightGr", "DPIToolsNb", "MouldArea", "SailArea"})
+                           "ThreadGroup150Fibre", "TotalFibreWeightGr", "DPIToolsNb", "MouldArea", "SailArea", "Batten0LeechPos", "Reef0LuffPos",
+                           "ShapeStripe19LuffPos"})
     EXPECT_TRUE(TrimoraSoftware->GetProdDetailVariableValue(TrimoraSoftware->FindProdDetailVariable(name), "").IsNone())
         << name;
 }
