@@ -124,11 +124,81 @@ void RemoveFile(const std::string& p_file) {
 
 }  // namespace
 
+// ---- Tape catalogue ----
+
+namespace {
+t_TapeCatalogueServices& tapeCatalogueServices() {
+  static t_TapeCatalogueServices services;
+  return services;
+}
+
+const char* const kProjectTapeFiles[] = {"P_Tapes.xlsx", "P_Tapes.xls", "P_Tapes.csv"};
+}  // namespace
+
+void SetTapeCatalogueServices(const t_TapeCatalogueServices& p_services) { tapeCatalogueServices() = p_services; }
+
+void t_TapeCatalogueDeleter::operator()(t_CatalogueTape* p_catalogue) const {
+  if (p_catalogue && tapeCatalogueServices().liberer) tapeCatalogueServices().liberer(p_catalogue);
+}
+
+std::string t_TrimoraSoftware::GetMaterialsFile() const { return Config().Paths.MaterialsFile; }
+
+std::string t_TrimoraSoftware::GetTapesFile() const {
+  std::string dossier;
+  if (Config().Paths.UseProjectLibraryFiles && f_projectActive) {
+    dossier = Trim(f_currentProjectPath);
+    if (LowerCase(fs::path(dossier).extension().string()) == ".trd") dossier = fs::path(dossier).parent_path().string();
+  }
+  if (!dossier.empty()) {
+    for (const char* nom : kProjectTapeFiles) {
+      std::string fichier = WithTrailingDelimiter(dossier) + nom;
+      if (FileExists(fichier)) return fichier;
+    }
+  }
+  return Config().Paths.TapesFile;
+}
+
+std::string t_TrimoraSoftware::LoadTapeCatalogue() {
+  const t_TapeCatalogueServices& services = tapeCatalogueServices();
+  if (f_tapeCatalogue || !services.creer || !services.charger) return "";
+  f_tapeCatalogue.reset(services.creer());
+  std::string fichier = GetTapesFile();
+  if (services.charger(*f_tapeCatalogue, fichier)) {
+    Log(INFO_LEVEL, "Tape catalogue loaded from " + fichier);
+    return fichier;
+  }
+  // Legacy workbooks cannot be read here: a text copy beside one is the usual companion.
+  if (LowerCase(fs::path(fichier).extension().string()) == ".xls") {
+    std::string texte = WithTrailingDelimiter(fs::path(fichier).parent_path().string()) + "P_Tapes.csv";
+    if (FileExists(texte) && services.charger(*f_tapeCatalogue, texte)) {
+      Log(INFO_LEVEL, "Tape catalogue loaded from " + texte + " in place of " + fichier);
+      return texte;
+    }
+  }
+  return "";
+}
+
 // ---- Lifecycle ----
 
-t_TrimoraSoftware::t_TrimoraSoftware() : f_settings(t_configTrimora2004::create()) {}
+t_TrimoraSoftware::t_TrimoraSoftware() : f_settings(t_configTrimora2004::create()) {
+  const t_ProdDetailsServices& services = ProdDetailsServices();
+  if (services.creerTemplates) {
+    f_prodDetailsTemplates.reset(services.creerTemplates());
+    f_groupProdDetailsTemplates.reset(services.creerTemplates());
+  }
+}
 
-t_TrimoraSoftware::~t_TrimoraSoftware() = default;
+t_TrimoraSoftware::~t_TrimoraSoftware() {
+  f_prodDetailVariableCategories.reset();
+  f_prodDetailVariableNames.reset();
+  f_prodDetailVariableCategoryOf.clear();
+  f_prodDetailVariableSubIndexOf.clear();
+  f_tapeCatalogue.reset();
+  f_prodDetailsWorkData = {};
+  f_settings.reset();
+  f_prodDetailsTemplates.reset();
+  f_groupProdDetailsTemplates.reset();
+}
 
 std::unique_ptr<t_TrimoraSoftware> t_TrimoraSoftware::Create() { return std::make_unique<t_TrimoraSoftware>(); }
 

@@ -4,6 +4,7 @@
 // reaches the main window. The main window registers its handlers in the hooks when it is
 // created; a firing operation whose hook is unset does nothing.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,6 +23,13 @@ class t_VoileSk;
 class t_bateau;
 class t_interfaceGaugeParameters;
 struct TMessage;
+class t_CatalogueTape;
+class t_ListeListeElemSailProductionDetails;
+class t_ListeElemSailProductionDetails;
+class t_liste_reels;
+class t_listeTypeMesure;
+class t_listeUniteMesure;
+class t_liste_Boolean;
 enum t_Unite : uint8_t;
 enum t_TypeMesure : uint8_t;
 
@@ -44,6 +52,100 @@ using t_OnViewKeyPress = std::function<void(t_emetteur p_sender, char32_t& p_key
 using t_OnSettingsApplied = std::function<void()>;
 using t_OnConfirmation = std::function<bool(const std::string& p_identifiant)>;
 using t_OnSailModified = std::function<void(int32_t p_flag)>;
+
+// The tape catalogue is a class of the sail library, above this one: the sail library
+// registers how one is made, loaded from a file and freed (RegisterTapeCatalogue) before
+// the software object loads it. Unset entries leave the catalogue unloaded.
+struct t_TapeCatalogueServices {
+  t_CatalogueTape* (*creer)() = nullptr;
+  void (*liberer)(t_CatalogueTape* p_catalogue) = nullptr;
+  bool (*charger)(t_CatalogueTape& p_catalogue, const std::string& p_fichier) = nullptr;
+};
+void SetTapeCatalogueServices(const t_TapeCatalogueServices& p_services);
+struct t_TapeCatalogueDeleter {
+  void operator()(t_CatalogueTape* p_catalogue) const;
+};
+
+class t_TrimoraSoftware;
+
+// The value of a production-details variable: nothing, a text, an integer, a real, or the
+// zero of the currency kind (reads "0").
+struct t_ProdDetailValue {
+  enum class Kind : uint8_t { None, Text, Integer, Real, Zero };
+  Kind kind = Kind::None;
+  std::string text;
+  int64_t entier = 0;
+  double reel = 0;
+
+  static t_ProdDetailValue Texte(std::string p_texte) {
+    t_ProdDetailValue v;
+    v.kind = Kind::Text;
+    v.text = std::move(p_texte);
+    return v;
+  }
+  static t_ProdDetailValue Entier(int64_t p_valeur) {
+    t_ProdDetailValue v;
+    v.kind = Kind::Integer;
+    v.entier = p_valeur;
+    return v;
+  }
+  static t_ProdDetailValue Reel(double p_valeur) {
+    t_ProdDetailValue v;
+    v.kind = Kind::Real;
+    v.reel = p_valeur;
+    return v;
+  }
+  static t_ProdDetailValue Zero() {
+    t_ProdDetailValue v;
+    v.kind = Kind::Zero;
+    return v;
+  }
+  bool IsNone() const { return kind == Kind::None; }
+  // Integer digits, reals in the general format with ".", "0" for the zero, "" for none.
+  std::string AsText() const;
+};
+
+// The production-details template lists and their evaluation live in the report folders,
+// above this one; they register these entries before the software object is created
+// (RegisterProductionDetailsTemplates, RegisterProductionDetailsEvaluation). Unset
+// entries make the operations do nothing.
+struct t_ProdDetailsServices {
+  // The template set (report/details).
+  std::function<t_ListeListeElemSailProductionDetails*()> creerTemplates;
+  std::function<void(t_ListeListeElemSailProductionDetails*)> libererTemplates;
+  std::function<bool(const t_ListeListeElemSailProductionDetails&)> templatesVides;
+  // Empties the set, then reads it (sorted by identifier); the reader's error text, or ""
+  // on success. A damaged file raises, the set left empty.
+  std::function<std::string(t_ListeListeElemSailProductionDetails&, const std::string& p_octets)> lireTemplates;
+  // The file's bytes: stamp, single reals, pictures, the group number.
+  std::function<std::string(t_ListeListeElemSailProductionDetails&, int32_t p_groupe)> ecrireTemplates;
+  // The values and the evaluation (report).
+  std::function<t_ProdDetailValue(t_TrimoraSoftware&, int32_t p_position, const std::string& p_fichierMateriauxProjet)>
+      valeurVariable;
+  std::function<void(t_TrimoraSoftware&, t_ListeElemSailProductionDetails& p_items, const TStringList& p_noms, const t_liste_reels& p_valeurs,
+                     const TStringList& p_textes, const t_listeTypeMesure& p_types,
+                     const std::string& p_fichierMateriauxProjet, TStringList& pv_erreurs)>
+      evaluer;
+};
+const t_ProdDetailsServices& ProdDetailsServices();
+void SetProdDetailsServices(const t_ProdDetailsServices& p_services);
+struct t_ProdDetailsTemplatesDeleter {
+  void operator()(t_ListeListeElemSailProductionDetails* p_liste) const;
+};
+
+// The work data some production-details variables read. Nothing in this program fills
+// it, so the variables that read it give no value.
+struct t_ProdDetailsWorkData {
+  std::vector<std::vector<double>> f_broadseamsParPanneau;
+  std::vector<std::string> f_dpiToolIds;
+  std::vector<double> f_dpiToolValues;
+  std::vector<std::string> f_sailVariableNames;
+  std::vector<std::string> f_sailVariableValues;
+  std::vector<std::string> f_sailVariableUnits;
+  std::vector<std::array<double, 5>> f_battenStiffness;
+  std::vector<std::array<double, 4>> f_battenOutlineAngles;
+  std::array<float, 3> f_mouldCenter{0, 0, 0};
+};
 
 // The registry path of the viewer's settings.
 inline constexpr const char* kViewerRegistryPath = "Software\\qlm\\Trimora2KViewer\\";
@@ -128,6 +230,47 @@ public:
   bool IsQuickCameraEnabled() const { return true; }
   bool IsReefsEnabled() const { return false; }
 
+  // ---- Library and template files ----
+
+  std::string GetMaterialsFile() const;
+  std::string GetTapesFile() const;
+  // The file the catalogue was loaded from by this first call; "" on later calls and on
+  // failure (the catalogue is not read again in this run).
+  std::string LoadTapeCatalogue();
+  t_CatalogueTape* TapeCatalogue() const { return f_tapeCatalogue.get(); }
+  std::string GetProdDetailsTemplatesFile() const;
+  std::string GetGroupProdDetailsTemplateFile() const;
+  // Writes the main template lists; a group below 0 writes f_userGroup.
+  void SaveProdDetailsTemplates(const std::string& p_fichier, int32_t p_groupe);
+  // Into the group lists when p_secondaire, else the main lists.
+  bool LoadProdDetailsTemplates(const std::string& p_fichier, bool p_secondaire);
+  t_ListeListeElemSailProductionDetails* ProdDetailsTemplates() const { return f_prodDetailsTemplates.get(); }
+  t_ListeListeElemSailProductionDetails* GroupProdDetailsTemplates() const {
+    return f_groupProdDetailsTemplates.get();
+  }
+
+  // ---- Production-details variables ----
+
+  void BuildProdDetailVariableCatalogue();
+  void AddProdDetailVariable(const std::string& p_nom, int32_t p_categorie, int32_t p_sousIndice);
+  const TStringList& GetProdDetailVariableCategories();
+  int32_t GetProdDetailVariableCount();
+  // -1 out of range.
+  int32_t GetProdDetailVariableCategory(int32_t p_position) const;
+  int32_t GetProdDetailVariableSubIndex(int32_t p_position) const;
+  // "" out of range.
+  std::string GetProdDetailVariableName(int32_t p_position) const;
+  // Ignoring case, the first match; -1 when absent.
+  int32_t FindProdDetailVariable(const std::string& p_nom) const;
+  // No value without the registered evaluation.
+  t_ProdDetailValue GetProdDetailVariableValue(int32_t p_position, const std::string& p_fichierMateriauxProjet);
+  // The units and flags are not consulted.
+  void EvaluateProductionDetails(t_ListeElemSailProductionDetails* p_items, const TStringList& p_noms,
+                                 const t_liste_reels& p_valeurs, const TStringList& p_textes,
+                                 const t_listeTypeMesure& p_types, const t_listeUniteMesure* p_unites,
+                                 const t_liste_Boolean* p_flags, const std::string& p_fichierMateriauxProjet,
+                                 TStringList& pv_erreurs);
+
   // ---- Hooks (unset at creation) ----
 
   t_OnStatusText f_OnStatusText;
@@ -166,6 +309,11 @@ public:
   std::vector<std::string> f_placesBar;
   // The last pin added the bookmark (an unpin removes only what the pin added).
   bool f_quickAccessAdded = false;
+  std::unique_ptr<t_CatalogueTape, t_TapeCatalogueDeleter> f_tapeCatalogue;
+  std::unique_ptr<t_ListeListeElemSailProductionDetails, t_ProdDetailsTemplatesDeleter> f_prodDetailsTemplates;
+  std::unique_ptr<t_ListeListeElemSailProductionDetails, t_ProdDetailsTemplatesDeleter> f_groupProdDetailsTemplates;
+  std::string f_prodDetailsTemplatesFile;
+  t_ProdDetailsWorkData f_prodDetailsWorkData;
 
   // ---- File dialogs ----
 
@@ -182,6 +330,11 @@ public:
   std::string FileDialogFolder() const;
 
 private:
+  std::unique_ptr<TStringList> f_prodDetailVariableCategories;
+  std::unique_ptr<TStringList> f_prodDetailVariableNames;
+  std::vector<int32_t> f_prodDetailVariableCategoryOf;
+  std::vector<int32_t> f_prodDetailVariableSubIndexOf;
+
   // Steps 5 and 7 of a load: the export path and the remembered paths.
   void afterLoad(const std::string& p_registryPath);
   // Loads from an empty store: every setting takes its default. Never raises.
