@@ -52,6 +52,8 @@ public:
     std::string body;
     bool silent = false;  // read the request, never answer (a server that hangs)
     std::string contentType = "text/html";
+    std::string reason = "X";       // the status text
+    std::string extraHeaders;       // whole header lines, each ending with CR LF
   };
   struct Request {
     std::string method, path, headers, body;
@@ -228,8 +230,9 @@ private:
       }
       return;
     }
-    const std::string out = "HTTP/1.1 " + std::to_string(a.status) + " X\r\nContent-Type: " + a.contentType +
-                            "\r\nContent-Length: " + std::to_string(a.body.size()) +
+    const std::string out = "HTTP/1.1 " + std::to_string(a.status) + " " + a.reason +
+                            "\r\nContent-Type: " + a.contentType + "\r\n" + a.extraHeaders +
+                            "Content-Length: " + std::to_string(a.body.size()) +
                             "\r\nConnection: close\r\n\r\n" + a.body;
     p_c.sendAll(out);
   }
