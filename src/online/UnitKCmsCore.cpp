@@ -26,7 +26,7 @@ struct t_appelUserDetail {
   bool enErreur = false;
 };
 
-std::vector<std::string> decouper(const std::string& p_texte, char p_separateur) {
+std::vector<std::string> decouperIso(const std::string& p_texte, char p_separateur) {
   std::vector<std::string> parties(1);
   for (char c : p_texte) {
     if (c == p_separateur) parties.emplace_back();
@@ -125,10 +125,10 @@ std::string FormatIsoDate(TDateTime p_date) {
 }
 
 TDateTime ParseIsoDate(const std::string& p_text) {
-  const std::vector<std::string> dateEtHeure = decouper(p_text, 'T');
+  const std::vector<std::string> dateEtHeure = decouperIso(p_text, 'T');
   if (dateEtHeure.size() != 2) return 0;
-  const std::vector<std::string> date = decouper(dateEtHeure[0], '-');
-  const std::vector<std::string> heure = decouper(dateEtHeure[1], ':');
+  const std::vector<std::string> date = decouperIso(dateEtHeure[0], '-');
+  const std::vector<std::string> heure = decouperIso(dateEtHeure[1], ':');
   if (date.size() != 3 || heure.size() != 3) return 0;
   return EncodeDateTime(lireEntierIso(date[0]), lireEntierIso(date[1]), lireEntierIso(date[2]),
                         lireEntierIso(heure[0]), lireEntierIso(heure[1]), lireEntierIso(heure[2]), 0);
