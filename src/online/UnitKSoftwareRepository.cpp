@@ -133,6 +133,7 @@ public:
   }
 
   const std::string& refus() const { return refus_; }
+  bool echecEcriture() const { return echecEcriture_; }
 
 private:
   bool ouvrir() {
@@ -140,15 +141,17 @@ private:
     return fichier_.is_open();
   }
   bool ecrire(const char* p_data, size_t p_taille) {
-    if (!fichier_.is_open() && !ouvrir()) return false;
+    if (!fichier_.is_open() && !ouvrir()) return !(echecEcriture_ = true);
     fichier_.write(p_data, std::streamsize(p_taille));
-    return bool(fichier_);
+    if (!fichier_) echecEcriture_ = true;
+    return !echecEcriture_;
   }
 
   std::string destination_, partiel_;
   std::ofstream fichier_;
   std::string bloc_;
   std::string refus_;
+  bool echecEcriture_ = false;
 };
 
 void traiterGetFile(t_appelGetFile& p_appel) {
@@ -157,7 +160,14 @@ void traiterGetFile(t_appelGetFile& p_appel) {
   requete.destination = [&reception](int32_t p_statut, const char* p_data, size_t p_taille) {
     return reception.recevoir(p_statut, p_data, p_taille);
   };
-  const HttpResponse reponse = servicecontenu::EnvoyerRequeteContenu(requete);
+  HttpResponse reponse;
+  try {
+    reponse = servicecontenu::EnvoyerRequeteContenu(requete);
+  } catch (const EHttpError&) {
+    // The transfer stopped because the file could not be written: say so, not the transport.
+    if (reception.echecEcriture()) throw EInOutError("Cannot write " + p_appel.destination);
+    throw;
+  }
   t_GetFileReply& r = p_appel.reponse;
   if (reponse.status == 200) {
     reception.terminer();

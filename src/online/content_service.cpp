@@ -100,6 +100,8 @@ std::string MessageErreurContenu(const std::exception_ptr& p_erreur) {
     return std::string("Error ") + e.what() + " from " + e.Classe();
   } catch (const EConvertError& e) {
     return std::string("Error ") + e.what() + " from EConvertError";
+  } catch (const EInOutError& e) {
+    return std::string("Error ") + e.what() + " from EInOutError";
   } catch (const std::exception& e) {
     return std::string("Error ") + e.what() + " from Exception";
   } catch (...) {

@@ -433,6 +433,20 @@ TEST_F(ContentService, GetFileEmptyBodyGivesAnEmptyFile) {
   EXPECT_EQ(std::filesystem::file_size(destination), 0u);
 }
 
+TEST_F(ContentService, GetFileIntoAMissingFolderEndsInTheErrorCallback) {
+  for (const std::string corps : {std::string("data"), std::string()}) {
+    Answer a;
+    a.body = corps;
+    auto s = stub(a);
+    const std::string destination = dossier_ / "absent/f.kvt";
+    auto issue = getFile(*s, destination);
+    EXPECT_FALSE(issue->reponse);
+    EXPECT_EQ(issue->erreur.value_or(""), (corps.empty() ? "Error Cannot create " : "Error Cannot write ") +
+                                              destination + " from EInOutError");
+    EXPECT_FALSE(std::filesystem::exists(dossier_ / "absent"));
+  }
+}
+
 // ---- Transport
 
 TEST_F(ContentService, PlainHttpOnlyWithTheLocalTestSetting) {
