@@ -12,6 +12,9 @@
 
 namespace {
 
+// A JSON reply is read whole; anything past this is no reply of the service.
+constexpr int64_t kTailleMaxReponseJson = 16 * 1048576;
+
 std::mutex g_mutexTransportContenu;
 t_transportServiceContenu g_transportContenu;
 
@@ -80,6 +83,7 @@ HttpResponse EnvoyerRequeteContenu(const t_requeteContenu& p_requete) {
   options.userAgent = "Trimora-Viewer";
   options.raiseHttpStatus = false;
   options.bodySink = p_requete.destination;
+  options.maxReplyBytes = kTailleMaxReponseJson;
   options.headers.push_back("Content-Type: application/json");
   if (!p_requete.login.empty())
     options.headers.push_back(EnteteAutorisationBasic(p_requete.login, p_requete.password));

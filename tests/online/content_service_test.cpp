@@ -288,6 +288,13 @@ TEST_F(ContentService, UserDetailErrorsReachTheErrorCallback) {
   }
 }
 
+TEST_F(ContentService, OversizedJsonReplyEndsInTheErrorCallback) {
+  auto s = stub(json(200, "[" + std::string(17 * 1048576, ' ') + "]"));
+  auto issue = userDetail(*s);
+  EXPECT_FALSE(issue->reponse);
+  EXPECT_EQ(issue->erreur.value_or(""), "Error The reply is larger than 16777216 bytes.");
+}
+
 TEST_F(ContentService, AuthorizationHeaderAsTheStubSeesIt) {
   const struct {
     std::string login, password;
