@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <cctype>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -26,15 +27,50 @@ bool adresseHttpAcceptee(const std::string& p_url) {
   return commencePar("http://") || commencePar("https://");
 }
 
+// The start of the last answer's header block (after an interim "100 Continue").
+size_t debutDerniereReponse(const std::string& p_entetes) {
+  size_t debut = 0;
+  for (size_t pos = p_entetes.find("HTTP/"); pos != std::string::npos; pos = p_entetes.find("\nHTTP/", pos + 1))
+    debut = p_entetes[pos] == '\n' ? pos + 1 : pos;
+  return debut;
+}
+
+std::string sansBlancs(const std::string& p_texte) {
+  const size_t debut = p_texte.find_first_not_of(" \t\r\n");
+  if (debut == std::string::npos) return "";
+  return p_texte.substr(debut, p_texte.find_last_not_of(" \t\r\n") - debut + 1);
+}
+
+// "HTTP/1.1 404 Not Found" gives "Not Found".
+std::string texteStatut(const std::string& p_entetes) {
+  const size_t debut = debutDerniereReponse(p_entetes);
+  const size_t fin = p_entetes.find('\n', debut);
+  const std::string ligne = p_entetes.substr(debut, fin == std::string::npos ? std::string::npos : fin - debut);
+  const size_t espace1 = ligne.find(' ');
+  if (espace1 == std::string::npos) return "";
+  const size_t espace2 = ligne.find(' ', espace1 + 1);
+  return espace2 == std::string::npos ? "" : sansBlancs(ligne.substr(espace2 + 1));
+}
+
 struct t_receptionHttp {
   std::string* corps;
   int64_t maximum;  // 0: no cap
+  CURL* curl;
+  const HttpOptions* options;
   bool tropGrand = false;
+  bool refuseParDestination = false;
 };
 
 size_t ecrireReponseHttp(char* p_data, size_t p_size, size_t p_nb, void* p_user) {
   auto* reception = static_cast<t_receptionHttp*>(p_user);
   const size_t n = p_size * p_nb;
+  if (reception->options->bodySink) {
+    long statut = 0;
+    curl_easy_getinfo(reception->curl, CURLINFO_RESPONSE_CODE, &statut);
+    if (reception->options->bodySink(int32_t(statut), p_data, n)) return n;
+    reception->refuseParDestination = true;
+    return 0;
+  }
   if (reception->maximum > 0 && int64_t(reception->corps->size() + n) > reception->maximum) {
     reception->tropGrand = true;
     return 0;  // aborts the transfer before the cap is passed
@@ -48,9 +84,33 @@ size_t ecrireEnteteHttp(char* p_data, size_t p_size, size_t p_nb, void* p_user) 
   return p_size * p_nb;
 }
 
-int progressionHttp(void* p_user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  const auto* options = static_cast<const HttpOptions*>(p_user);
-  return (options->cancelled && options->cancelled()) ? 1 : 0;
+struct t_progressionHttp {
+  const HttpOptions* options;
+  CURL* curl;
+  curl_off_t recu = -1, envoye = -1;
+  std::chrono::steady_clock::time_point derniereActivite = std::chrono::steady_clock::now();
+  bool inactif = false;
+};
+
+int progressionHttp(void* p_user, curl_off_t, curl_off_t p_recu, curl_off_t, curl_off_t p_envoye) {
+  auto* etat = static_cast<t_progressionHttp*>(p_user);
+  if (etat->options->cancelled && etat->options->cancelled()) return 1;
+  if (etat->options->idleTimeoutMs <= 0) return 0;
+  const auto maintenant = std::chrono::steady_clock::now();
+  curl_off_t connecte = 0;
+  curl_easy_getinfo(etat->curl, CURLINFO_CONNECT_TIME_T, &connecte);
+  // The connection has its own time-out; the idle clock starts once it stands.
+  if (connecte == 0 || p_recu != etat->recu || p_envoye != etat->envoye) {
+    etat->recu = p_recu;
+    etat->envoye = p_envoye;
+    etat->derniereActivite = maintenant;
+    return 0;
+  }
+  if (maintenant - etat->derniereActivite > std::chrono::milliseconds(etat->options->idleTimeoutMs)) {
+    etat->inactif = true;
+    return 1;
+  }
+  return 0;
 }
 
 struct LibererCurl {
@@ -71,11 +131,13 @@ HttpResponse executerRequeteHttp(CURL* p_curl, const std::string& p_url, const H
   std::unique_ptr<curl_slist, LibererListe> entetes;
   for (const std::string& ligne : p_entetes)
     entetes.reset(curl_slist_append(entetes.release(), ligne.c_str()));
+  for (const std::string& ligne : p_options.headers)
+    entetes.reset(curl_slist_append(entetes.release(), ligne.c_str()));
   entetes.reset(curl_slist_append(entetes.release(), ("Accept: " + p_options.accept).c_str()));
   // No "Expect: 100-continue" round trip: the body follows the headers at once.
   entetes.reset(curl_slist_append(entetes.release(), "Expect:"));
   HttpResponse reponse;
-  t_receptionHttp reception{&reponse.body, p_options.maxReplyBytes};
+  t_receptionHttp reception{&reponse.body, p_options.maxReplyBytes, p_curl, &p_options};
   char erreur[CURL_ERROR_SIZE] = {0};
   curl_easy_setopt(p_curl, CURLOPT_URL, p_url.c_str());
   curl_easy_setopt(p_curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -88,6 +150,7 @@ HttpResponse executerRequeteHttp(CURL* p_curl, const std::string& p_url, const H
   curl_easy_setopt(p_curl, CURLOPT_CONNECTTIMEOUT_MS, long(p_options.connectTimeoutMs));
   curl_easy_setopt(p_curl, CURLOPT_SSL_VERIFYPEER, p_options.verifyTls ? 1L : 0L);
   curl_easy_setopt(p_curl, CURLOPT_SSL_VERIFYHOST, p_options.verifyTls ? 2L : 0L);
+  curl_easy_setopt(p_curl, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
   curl_easy_setopt(p_curl, CURLOPT_WRITEFUNCTION, ecrireReponseHttp);
   curl_easy_setopt(p_curl, CURLOPT_WRITEDATA, &reception);
   curl_easy_setopt(p_curl, CURLOPT_HEADERFUNCTION, ecrireEnteteHttp);
@@ -97,12 +160,16 @@ HttpResponse executerRequeteHttp(CURL* p_curl, const std::string& p_url, const H
   if (p_options.maxReplyBytes > 0)
     curl_easy_setopt(p_curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(p_options.maxReplyBytes));
   curl_easy_setopt(p_curl, CURLOPT_ERRORBUFFER, erreur);
-  if (p_options.cancelled) {
+  t_progressionHttp progression{&p_options, p_curl};
+  if (p_options.cancelled || p_options.idleTimeoutMs > 0) {
     curl_easy_setopt(p_curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(p_curl, CURLOPT_XFERINFOFUNCTION, progressionHttp);
-    curl_easy_setopt(p_curl, CURLOPT_XFERINFODATA, &p_options);
+    curl_easy_setopt(p_curl, CURLOPT_XFERINFODATA, &progression);
   }
   const CURLcode code = curl_easy_perform(p_curl);
+  if (progression.inactif)
+    throw EHttpError("No answer from the server within " + std::to_string(p_options.idleTimeoutMs) + " ms.", 0);
+  if (reception.refuseParDestination) throw EHttpError("The reply could not be stored.", 0);
   if (reception.tropGrand || code == CURLE_FILESIZE_EXCEEDED)
     throw EHttpError("The reply is larger than " + std::to_string(p_options.maxReplyBytes) + " bytes.", 0);
   if (code != CURLE_OK)
@@ -110,6 +177,7 @@ HttpResponse executerRequeteHttp(CURL* p_curl, const std::string& p_url, const H
   long statut = 0;
   curl_easy_getinfo(p_curl, CURLINFO_RESPONSE_CODE, &statut);
   reponse.status = int32_t(statut);
+  reponse.reason = texteStatut(reponse.headers);
   if (p_options.raiseHttpStatus && (statut < 200 || statut > 299)) throw EHttpError("HTTP error " + std::to_string(statut), int32_t(statut));
   return reponse;
 }
@@ -154,3 +222,18 @@ HttpResponse HttpPostRaw(const std::string& p_url, const std::string& p_body,
   curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(p_body.size()));
   return executerRequeteHttp(curl.get(), p_url, p_options, p_headers);
 }
+
+std::string HttpHeaderValue(const HttpResponse& p_response, const std::string& p_name) {
+  std::string bas = p_response.headers.substr(debutDerniereReponse(p_response.headers));
+  const std::string original = bas;
+  for (char& c : bas) c = char(std::tolower(static_cast<unsigned char>(c)));
+  std::string cle = "\n" + p_name + ":";
+  for (char& c : cle) c = char(std::tolower(static_cast<unsigned char>(c)));
+  const size_t pos = bas.find(cle);
+  if (pos == std::string::npos) return "";
+  const size_t debut = pos + cle.size();
+  const size_t fin = bas.find('\n', debut);
+  return sansBlancs(original.substr(debut, fin == std::string::npos ? std::string::npos : fin - debut));
+}
+
+void HttpGlobalInit() { initialiserCurlUneFois(); }

@@ -43,13 +43,31 @@ struct HttpOptions {
   int64_t maxReplyBytes = 0;
   // False hands a non-2xx answer back as a response instead of raising it.
   bool raiseHttpStatus = true;
+  // Further whole header lines ("Authorization: Basic ..."), sent by every verb.
+  std::vector<std::string> headers;
+  // No byte sent or received for this long once connected aborts the request (EHttpError,
+  // status 0); checked at libcurl's progress calls, so up to about a second late. 0: no limit.
+  // timeoutMs 0 then leaves the whole request unbounded.
+  int32_t idleTimeoutMs = 0;
+  // When set, the body goes here block by block instead of into HttpResponse::body, with
+  // the answer's status; false aborts the request (EHttpError, status 0). maxReplyBytes does
+  // not apply to it.
+  std::function<bool(int32_t p_status, const char* p_data, size_t p_size)> bodySink;
 };
 
 struct HttpResponse {
   int32_t status = 0;
   std::string body;
   std::string headers;  // the answer's header lines as received, status line included
+  std::string reason;   // the status text of the last status line ("Not Found")
 };
+
+// The value of the header p_name (compared without case) in the last answer of
+// p_response.headers, without surrounding blanks; "" when absent.
+std::string HttpHeaderValue(const HttpResponse& p_response, const std::string& p_name);
+
+// Initialises libcurl once; call it on the main thread before the first request on a worker.
+void HttpGlobalInit();
 
 // Only "http://" and "https://" addresses are accepted; any other raises EHttpError.
 HttpResponse HttpPostMultipart(const std::string& p_url, const std::vector<HttpFormField>& p_fields,

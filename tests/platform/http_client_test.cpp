@@ -126,4 +126,64 @@ TEST(HttpClient, ReplyCapAndTrustedCertificateFile) {
   EXPECT_THROW(HttpGet(tls.url("/s")), EHttpError);  // the system's store does not know it
 }
 
+TEST(HttpClient, GetSendsOptionHeadersAndReadsStatusTextAndHeaders) {
+  LoopbackHttpServer::Answer a;
+  a.status = 404;
+  a.reason = "Not Found";
+  a.body = "gone";
+  a.extraHeaders = "Content-Disposition:  attachment; filename=a.kvt \r\n";
+  LoopbackHttpServer server({a}, 1);
+  HttpOptions options;
+  options.raiseHttpStatus = false;
+  options.headers = {"Authorization: Basic dTpw"};
+  const HttpResponse r = HttpGet(server.url("/x"), options);
+  EXPECT_EQ(r.status, 404);
+  EXPECT_EQ(r.reason, "Not Found");
+  EXPECT_EQ(HttpHeaderValue(r, "content-disposition"), "attachment; filename=a.kvt");
+  EXPECT_EQ(HttpHeaderValue(r, "X-Absent"), "");
+  EXPECT_EQ(server.requests().at(0).header("Authorization"), "Basic dTpw");
+}
+
+TEST(HttpClient, BodySinkGetsTheBlocksWithTheStatusAndCanAbort) {
+  const std::string corps(300000, 'z');
+  LoopbackHttpServer server({{201, corps}}, 2);
+  HttpOptions options;
+  std::string recu;
+  int32_t statut = 0;
+  options.bodySink = [&](int32_t p_statut, const char* p_data, size_t p_taille) {
+    statut = p_statut;
+    recu.append(p_data, p_taille);
+    return true;
+  };
+  const HttpResponse r = HttpGet(server.url("/f"), options);
+  EXPECT_EQ(statut, 201);
+  EXPECT_EQ(recu, corps);
+  EXPECT_TRUE(r.body.empty());
+  options.bodySink = [](int32_t, const char*, size_t) { return false; };
+  try {
+    HttpGet(server.url("/f"), options);
+    ADD_FAILURE() << "no error";
+  } catch (const EHttpError& e) {
+    EXPECT_EQ(e.Status(), 0);
+    EXPECT_STREQ(e.what(), "The reply could not be stored.");
+  }
+}
+
+TEST(HttpClient, IdleTimeOutEndsAWaitForTheAnswer) {
+  LoopbackHttpServer::Answer silencieux;
+  silencieux.silent = true;
+  LoopbackHttpServer server({silencieux}, 1);
+  HttpOptions options;
+  options.timeoutMs = 0;
+  options.idleTimeoutMs = 300;
+  const auto debut = std::chrono::steady_clock::now();
+  try {
+    HttpGet(server.url("/"), options);
+    ADD_FAILURE() << "no time-out";
+  } catch (const EHttpError& e) {
+    EXPECT_STREQ(e.what(), "No answer from the server within 300 ms.");
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(4));
+}
+
 }  // namespace http_client_test

@@ -8,6 +8,8 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -52,6 +54,8 @@ public:
     std::string body;
     bool silent = false;  // read the request, never answer (a server that hangs)
     std::string contentType = "text/html";
+    std::string reason = "X";       // the status text
+    std::string extraHeaders;       // whole header lines, each ending with CR LF
   };
   struct Request {
     std::string method, path, headers, body;
@@ -99,7 +103,14 @@ private:
     socklen_t len = sizeof addr;
     ::getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len);
     port_ = ntohs(addr.sin_port);
-    thread_ = std::thread([this] { run(); });
+    thread_ = std::thread([this] {
+      // A TLS write to a client that has gone raises SIGPIPE on this thread; it must not end the tests.
+      sigset_t pipe;
+      sigemptyset(&pipe);
+      sigaddset(&pipe, SIGPIPE);
+      pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+      run();
+    });
   }
 
 public:
@@ -228,8 +239,9 @@ private:
       }
       return;
     }
-    const std::string out = "HTTP/1.1 " + std::to_string(a.status) + " X\r\nContent-Type: " + a.contentType +
-                            "\r\nContent-Length: " + std::to_string(a.body.size()) +
+    const std::string out = "HTTP/1.1 " + std::to_string(a.status) + " " + a.reason +
+                            "\r\nContent-Type: " + a.contentType + "\r\n" + a.extraHeaders +
+                            "Content-Length: " + std::to_string(a.body.size()) +
                             "\r\nConnection: close\r\n\r\n" + a.body;
     p_c.sendAll(out);
   }
