@@ -373,7 +373,7 @@ public:
   QMenu* TBXSubmenuItemTools = nullptr;
   QAction *TBXItemSetup = nullptr, *TBXItemShowProjectDetails = nullptr, *TBXItemPrintOut = nullptr,
           *TBXItemSleepMode = nullptr, *TBXItemTabletMode = nullptr, *TBXItemdebug = nullptr,
-          *TBXItemResetSettings = nullptr;
+          *TBXItemResetSettings = nullptr, *TBXItemMaterialLibrary = nullptr;
   QMenu* TBXSubmenuItemHelp = nullptr;
   QAction *TBXItemAbout = nullptr, *TBXItemNews = nullptr, *TBXItemUpdate = nullptr;
   QMenu* TBXSubmenuItemAdvanced = nullptr;

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include "app/UnitTrimoraProjectViewer.h"
+#include "app/viewer_windows.h"
 
 namespace {
 
@@ -198,6 +199,7 @@ void TFormTrimoraProjectViewer::creerBarreDroite() {
   TBXItemTabletMode = item(TBXSubmenuItemTools, "TBXItemTabletMode", "Tablet mode");
   TBXItemdebug = item(TBXSubmenuItemTools, "TBXItemdebug", "debug");
   TBXItemResetSettings = item(TBXSubmenuItemTools, "TBXItemResetSettings", "Reset software settings");
+  TBXItemMaterialLibrary = item(TBXSubmenuItemTools, "TBXItemMaterialLibrary", "Material library...");
   TBXItemSleepMode->setCheckable(true);
   TBXItemTabletMode->setCheckable(true);
   TBXItemPrintOut->setVisible(false);
@@ -234,6 +236,12 @@ void TFormTrimoraProjectViewer::creerBarreDroite() {
   connect(TBXItemTabletMode, &QAction::triggered, this, [this] { TBXItemTabletModeClick(); });
   connect(TBXItemdebug, &QAction::triggered, this, [this] { TBXItemdebugClick(); });
   connect(TBXItemResetSettings, &QAction::triggered, this, [this] { TBXItemResetSettingsClick(); });
+  connect(TBXItemMaterialLibrary, &QAction::triggered, this, [] {
+    if (QWidget* w = GetFormMaterialLibrary()) {
+      w->show();
+      w->raise();
+    }
+  });
   connect(TBXItemAbout, &QAction::triggered, this, [this] { TBXItemAboutClick(); });
   connect(TBXItemNews, &QAction::triggered, this, [this] { TBXItemNewsClick(); });
   connect(TBXItemUpdate, &QAction::triggered, this, [this] { TBXItemUpdateClick(); });

@@ -25,10 +25,15 @@
 #include "platform/screens.h"
 #include "platform/secrets.h"
 #include "measure/sheets/measurement_sheet_classes.h"
+#include "report/details/production_details_templates.h"
+#include "report/production_details_evaluation.h"
 #include "rig/placement/placement_registration.h"
 #include "rig/rig_registration.h"
 #include "rules/parametric_install.h"
+#include "sail/fibres/tape_catalogue_registration.h"
 #include "scene/element_factory.h"
+#include "structure/UnitFormClothStiffnessMatrixCalculator.h"
+#include "structure/UnitMaterialLibrary.h"
 #include "structure/mesh_result_tecplot.h"
 #include "structure/model/cst_cables_ancrages.h"
 #include "structure/model/cst_liste_objet.h"
@@ -107,6 +112,13 @@ int RunViewer(int argc, char** argv) {
   RegisterMeasurementSheetClasses();
   // Parametric settings of the sails resolve their variables and formulas here.
   InstallerServiceParametrique();
+  // The tape catalogue and the production-details templates and values, for the software object.
+  RegisterTapeCatalogue();
+  RegisterProductionDetailsTemplates();
+  RegisterProductionDetailsEvaluation();
+  // The report and the material window reach their sibling windows through the window table.
+  BrancherGetterFormMaterialLibrary(GetFormMaterialLibrary);
+  BrancherGetterFormClothStiffnessMatrixCalculator(GetFormClothStiffnessMatrixCalculator);
 
   std::unique_ptr<SecretStore> secretService = ConnectSecretService();
   if (secretService) setSecretStore(secretService.get());

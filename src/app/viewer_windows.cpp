@@ -10,6 +10,8 @@
 #include "app/FormConsole.h"
 #include "app/UnitTrimoraProjectViewer.h"
 #include "platform/dialogs.h"
+#include "structure/UnitFormClothStiffnessMatrixCalculator.h"
+#include "structure/UnitMaterialLibrary.h"
 #include "view2d/UnitFormSailChart.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "view3d/form_3d_screenshot_options.h"
@@ -88,6 +90,12 @@ std::vector<t_entreeFenetre>& table() {
     trouver("TFormTrmViewerAPropos").construire = [] { return new TFormTrmViewerAPropos(); };
     trouver("TFormVisuSection").construire = [] { return new TFormVisuSection(); };
     trouver("TFormSailChart").construire = [] { return new TFormSailChart(); };
+    t_fabriqueFenetre& bibliotheque = trouver("TFormMaterialLibrary");
+    bibliotheque.construire = [] { return new TFormMaterialLibrary(); };
+    bibliotheque.creation = [](QWidget* w) { static_cast<TFormMaterialLibrary*>(w)->FormCreate(); };
+    trouver("TFormClothStiffnessMatrixCalculator").construire = [] {
+      return new TFormClothStiffnessMatrixCalculator();
+    };
     t_fabriqueFenetre& visu = trouver("TFormVisuSkeleton");
     visu.construire = [] { return new TFormVisuSkeleton(g_optionsDemarrage.hoteOpenGL); };
     visu.creation = [](QWidget* w) { BrancherVisuSection(*static_cast<TFormVisuSkeleton*>(w), FormVisuSection()); };

@@ -207,8 +207,6 @@ void t_TrimoraSoftware::Destroy(std::unique_ptr<t_TrimoraSoftware>& p_instance) 
 t_configRecord& t_TrimoraSoftware::Config() { return f_settings->f_config; }
 const t_configRecord& t_TrimoraSoftware::Config() const { return f_settings->f_config; }
 
-std::string t_TrimoraSoftware::GetMaterialsFile() const { return Config().Paths.MaterialsFile; }
-
 std::string t_TrimoraSoftware::SettingsFileName() const { return FlavourFile(f_isViewer, f_isTrmScan).fichier; }
 
 std::string t_TrimoraSoftware::SettingsFileInDocuments() const {

@@ -232,7 +232,6 @@ public:
 
   // ---- Library and template files ----
 
-  std::string GetMaterialsFile() const;
   std::string GetTapesFile() const;
   // The file the catalogue was loaded from by this first call; "" on later calls and on
   // failure (the catalogue is not read again in this run).
