@@ -1,9 +1,10 @@
-# Entry points: `make run`, `make test`, `make bench`, `make sample`, `make build-cost` (after a build).
+# Entry points: `make run`, `make test`, `make test-sanitize`, `make bench`, `make sample`,
+# `make build-cost` (after a build).
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps configure build run test bench sample build-cost clean
+.PHONY: deps configure build run test test-sanitize bench sample build-cost clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -21,6 +22,18 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# The suite built with AddressSanitizer and UndefinedBehaviorSanitizer in its own folder: any
+# report stops its program. Leaks are checked; scripts/lsan.supp lets outside libraries' pass.
+SANITIZE_DIR ?= build-asan
+test-sanitize: deps
+	cmake -S . -B $(SANITIZE_DIR) -G Ninja $(CMAKE_FLAGS) -DTRIMORA_SANITIZE=ON
+	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	cd $(SANITIZE_DIR) && \
+	  ASAN_OPTIONS=detect_leaks=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS) --timeout 1800
 
 bench: configure
 	cmake -S . -B $(BUILD_DIR) -DTRIMORA_BENCH=ON

@@ -142,6 +142,8 @@ TFormPublisher::~TFormPublisher() {
   if (f_telechargement) f_telechargement->annule = true;
   f_BrevixWS.reset();
   f_ListeCommande.clear();
+  // The children's destructors may still signal, after this destructor: cut them off first.
+  for (QObject* enfant : findChildren<QObject*>()) disconnect(enfant, nullptr, this, nullptr);
 }
 
 void TFormPublisher::creerControles() {

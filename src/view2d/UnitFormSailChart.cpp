@@ -147,7 +147,11 @@ TFormSailChart::TFormSailChart(QWidget* p_parent)
   FormCreate();
 }
 
-TFormSailChart::~TFormSailChart() { FormDestroy(); }
+TFormSailChart::~TFormSailChart() {
+  FormDestroy();
+  // The children's destructors may still signal, after this destructor: cut them off first.
+  for (QObject* enfant : findChildren<QObject*>()) disconnect(enfant, nullptr, this, nullptr);
+}
 
 void TFormSailChart::FormCreate() {
   const t_configWindow& w = configChart().confWindows.confFormSailChart;

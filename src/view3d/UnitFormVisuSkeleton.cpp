@@ -40,6 +40,7 @@
 #include "sail/element/ke_voileSk.h"
 #include "scene/elt3d_complexe.h"
 #include "platform/mouse3d.h"
+#include "view3d/detacher_enfants.h"
 #include "view3d/listes_visu.h"
 #include "view3d/opengl_widget_host.h"
 #include "view3d/visionneuse3d.h"
@@ -99,6 +100,7 @@ TFormVisuSkeleton::~TFormVisuSkeleton() {
   } catch (...) {
     LogToAttachedAppenders(ERROR_LEVEL, "FormVisuSkeleton", "Writing the 3D view settings failed");
   }
+  DetacherEnfantsFenetre(*this, {f_filtreMRules, f_filtreGestes, f_filtreSeuilControle});
   // The GL widget refers to the control: it goes first.
   delete HoteVisionneuse;
   HoteVisionneuse = nullptr;

@@ -471,6 +471,10 @@ protected:
 
 private:
   std::unique_ptr<TVisionneuse3D> f_visionneuse;
+  // The filters on the children, deleted before them.
+  QObject* f_filtreMRules = nullptr;
+  QObject* f_filtreGestes = nullptr;
+  QObject* f_filtreSeuilControle = nullptr;
   std::unique_ptr<QCursor> f_curseurCroix, f_curseurCroixLarge;
   bool f_fermee = false;
   bool f_synchroProjection = false;  // the projection checks follow the view, nothing applied

@@ -22,6 +22,7 @@
 #include "foundation/number_format.h"
 #include "platform/dialogs.h"
 #include "view3d/UnitFormVisuSkeleton.h"
+#include "view3d/detacher_enfants.h"
 #include "view3d/listes_visu.h"
 #include "view3d/visionneuse3d.h"
 
@@ -98,6 +99,7 @@ TForm3DScreenshotOptions::TForm3DScreenshotOptions(QWidget* p_parent) : QDialog(
 TForm3DScreenshotOptions::~TForm3DScreenshotOptions() {
   FormDestroy();
   if (g_form3DScreenshotOptions == this) g_form3DScreenshotOptions = nullptr;
+  DetacherEnfantsFenetre(*this, {});
 }
 
 void TForm3DScreenshotOptions::creerControles() {

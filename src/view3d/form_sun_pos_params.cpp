@@ -37,6 +37,7 @@
 #include "platform/text_basics.h"
 #include "platform/timezones.h"
 #include "view3d/UnitFormVisuSkeleton.h"
+#include "view3d/detacher_enfants.h"
 #include "view3d/form_world_position.h"
 #include "view3d/visionneuse3d.h"
 
@@ -159,6 +160,7 @@ TFormSunPosParams::TFormSunPosParams(QWidget* p_parent) : QWidget(p_parent, Qt::
 TFormSunPosParams::~TFormSunPosParams() {
   FormDestroy();
   terminerRequete();
+  DetacherEnfantsFenetre(*this, {});
 }
 
 void TFormSunPosParams::creerControles() {

@@ -32,6 +32,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "view3d/UnitFormVisuSkeleton.h"
+#include "view3d/detacher_enfants.h"
 #include "view2d/editor/graphic_editor32.h"
 
 namespace {
@@ -78,11 +79,14 @@ t_contour_zone* contourPlanDeLattes(t_VoileSk* p_voile) {
   return arbre ? arbre->contour() : nullptr;
 }
 
-// Clicks on a label.
+// Clicks on a label. Named, for the window's destructor to find and delete it first.
+constexpr const char* kNomFiltreClicSection = "FiltreClicSection";
 class FiltreClicSection : public QObject {
 public:
   FiltreClicSection(std::function<void()> p_action, QObject* p_parent)
-      : QObject(p_parent), action_(std::move(p_action)) {}
+      : QObject(p_parent), action_(std::move(p_action)) {
+    setObjectName(kNomFiltreClicSection);
+  }
   bool eventFilter(QObject*, QEvent* p_event) override {
     if (p_event->type() != QEvent::MouseButtonRelease) return false;
     action_();
@@ -111,7 +115,11 @@ TFormVisuSection::TFormVisuSection(QWidget* p_parent) : QWidget(p_parent, Qt::To
   FormCreate();
 }
 
-TFormVisuSection::~TFormVisuSection() { FormDestroy(); }
+TFormVisuSection::~TFormVisuSection() {
+  FormDestroy();
+  const QList<QObject*> filtres = findChildren<QObject*>(kNomFiltreClicSection);
+  DetacherEnfantsFenetre(*this, {filtres.begin(), filtres.end()});
+}
 
 // ---------------------------------------------------------------------------------------
 // Controls

@@ -40,6 +40,7 @@
 #include "platform/text_basics.h"
 #include "platform/text_encoding.h"
 #include "view3d/UnitFormVisuSkeleton.h"
+#include "view3d/detacher_enfants.h"
 #include "view3d/UnitPublishHttp.h"
 #include "view3d/form_3d_screenshot_options.h"
 
@@ -210,6 +211,7 @@ TFormWebPresentation::TFormWebPresentation(QWidget* p_parent) : QWidget(p_parent
 TFormWebPresentation::~TFormWebPresentation() {
   FormDestroy();
   if (g_formWebPresentation == this) g_formWebPresentation = nullptr;
+  DetacherEnfantsFenetre(*this, {});
 }
 
 void TFormWebPresentation::creerControles() {

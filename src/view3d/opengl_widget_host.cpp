@@ -71,6 +71,8 @@ TOpenGLWidgetHost::TOpenGLWidgetHost(TOpenGLControl& p_control, QWidget* p_paren
 }
 
 TOpenGLWidgetHost::~TOpenGLWidgetHost() {
+  // The base class destroys the context after this destructor: its signal must not reach us.
+  if (context()) disconnect(context(), nullptr, this, nullptr);
   auBordDeLaFenetre([this] { f_control.freeOpenGL(); });
   f_control.SetHost(nullptr);
   f_control.SetContextFactory(CreateHeadlessGlBackend);

@@ -66,7 +66,8 @@ void TFormVisuSkeleton::creerPanneauControlePanneaux() {
   JvTrackBarMaxDistThreshold->setTickInterval(10);
   JvTrackBarMaxDistThreshold->setTickPosition(QSlider::TicksBelow);
   JvTrackBarMaxDistThreshold->setGeometry(4, 18, 110, 24);
-  JvTrackBarMaxDistThreshold->installEventFilter(new FiltreSeuilControle(*this, JvTrackBarMaxDistThreshold));
+  f_filtreSeuilControle = new FiltreSeuilControle(*this, JvTrackBarMaxDistThreshold);
+  JvTrackBarMaxDistThreshold->installEventFilter(f_filtreSeuilControle);
   LabelValueDistThreshold = new QLabel(PanelCheckPanels);
   LabelValueDistThreshold->setGeometry(118, 20, 40, 16);
   LabelUnitDistThreshold = new QLabel(PanelCheckPanels);

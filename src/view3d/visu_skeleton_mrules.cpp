@@ -217,6 +217,7 @@ void TFormVisuSkeleton::creerPanneauxMRulesEtCheck() {
   ListBoxGaugeVS->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   ListBoxGaugeVS->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* filtre = new FiltreEvenementsMRules(*this, this);
+  f_filtreMRules = filtre;
   ListBoxGaugeVS->viewport()->installEventFilter(filtre);
   TBXLabelMRules->installEventFilter(filtre);
   TBXLabelMRules->setWordWrap(true);

@@ -295,6 +295,7 @@ private:
 
 void TFormVisuSkeleton::InstallerGestes() {
   auto* filtre = new FiltreGestesVisu(*this);
+  f_filtreGestes = filtre;
   PanelGesture->grabGesture(Qt::PanGesture);
   PanelGesture->grabGesture(Qt::PinchGesture);
   PanelGesture->installEventFilter(filtre);

@@ -6,8 +6,10 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QPixmap>
+#include <QPointer>
 #include <QSlider>
 #include <QTimer>
 
@@ -389,6 +391,53 @@ TEST_F(PanneauMRules, NotFoundNoticeHidesAfterFiveSeconds) {
   EXPECT_TRUE(f.TimerMRulesFileNotFound->isActive());
   f.TimerMRulesFileNotFoundTimer();
   EXPECT_TRUE(f.TBXAlignmentPanelMRulesFileNotFound->isHidden());
+}
+
+// ---- Closing the window -----------------------------------------------------------------------
+
+// Mouse events reach the children while the window frees them, after its own destructor: the
+// panel's filters and the children's signals must no longer call into it (the sanitizer build
+// reports any call into the destroyed window).
+TEST_F(PanneauMRules, ClosingTheFilledWindowLeavesNoFilterOrSignalOnItsChildren) {
+  ReglesFactices::Regle attention;
+  attention.valeurTexte = "Warning";
+  regles.ajouter("A", attention);
+  regles.ajouter("B", {});
+  TFormVisuSkeleton& f = ouvrirAvecRegles();
+  f.RemplirPanneauMRules();
+  ASSERT_EQ(f.ListBoxGaugeVS->count(), 2);
+  f.ListBoxGaugeVS->setCurrentRow(0);
+  f.show();
+  QCoreApplication::processEvents();
+  std::vector<QPointer<QWidget>> cibles = {f.ListBoxGaugeVS->viewport(),
+                                           f.TBXLabelMRules,
+                                           f.LabelMRulesFileNotFound,
+                                           f.TBXAlignmentPanelMRulesFileNotFound->findChild<QLabel*>(
+                                               "TBXAlignmentPanelMRulesFileNotFoundLabel"),
+                                           f.JvTrackBarMaxDistThreshold,
+                                           f.PanelGesture,
+                                           f.ImageRotate,
+                                           f.ImagePan};
+  for (const QPointer<QWidget>& c : cibles) ASSERT_FALSE(c.isNull());
+  const auto souris = [](QEvent::Type p_type) {
+    return new QMouseEvent(p_type, QPointF(4, 4), QPointF(4, 4), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  };
+  for (const QPointer<QWidget>& c : cibles) QCoreApplication::postEvent(c, souris(QEvent::MouseButtonPress));
+  // The window's layout goes first in the QWidget part of its destruction, every child still whole.
+  int32_t envois = 0;
+  QObject::connect(f.layout(), &QObject::destroyed, [&] {
+    for (const QPointer<QWidget>& c : cibles) {
+      if (c.isNull()) continue;
+      for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick}) {
+        std::unique_ptr<QMouseEvent> e(souris(t));
+        QCoreApplication::sendEvent(c, e.get());
+      }
+      ++envois;
+    }
+  });
+  fenetre.reset();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(envois, int32_t(cibles.size()));
 }
 
 // ---- The panel-check scale -------------------------------------------------------------------

@@ -69,17 +69,28 @@ constexpr t_expressionZone kExpressionsGlissieresZone[] = {
      "SlideMinDistanceFromFullBatten", TM_LONGUEUR, TU_MM},
 };
 
-// The setters the evaluated values go through, in the orders of the tables above.
-using t_setterZone = void (t_arbre_zones::*)(float);
-constexpr t_setterZone kSettersHemsZone[] = {&t_arbre_zones::SetLeechHemming, &t_arbre_zones::SetHeadHemming,
-                                             &t_arbre_zones::SetLuffHemming, &t_arbre_zones::SetFootHemming};
+// The setters the evaluated values go through, in the orders of the tables above. Plain
+// functions, not member-function pointers: g++ 12's bounds check misreads a call through an
+// indexed pointer to a member of a polymorphic class (the function's address taken for an
+// index into the table).
+using t_setterZone = void (*)(t_arbre_zones&, float);
+constexpr t_setterZone kSettersHemsZone[] = {
+    [](t_arbre_zones& z, float v) { z.SetLeechHemming(v); },
+    [](t_arbre_zones& z, float v) { z.SetHeadHemming(v); },
+    [](t_arbre_zones& z, float v) { z.SetLuffHemming(v); },
+    [](t_arbre_zones& z, float v) { z.SetFootHemming(v); }};
 constexpr t_setterZone kSettersUVZone[] = {
-    &t_arbre_zones::SetUVParamsDiametreTubeEnroulement, &t_arbre_zones::SetUVParamsDeltaDiametrePremierTour,
-    &t_arbre_zones::SetUVParamsDeltaDiametreMoyen,      &t_arbre_zones::SetUVParamsCoeffMargeFixeLeech,
-    &t_arbre_zones::SetUVParamsCoeffMargeFixeExtraTopLeech, &t_arbre_zones::SetUVParamsCoeffMargeLeech,
-    &t_arbre_zones::SetUVParamsCoeffMargeFixeFoot,      &t_arbre_zones::SetUVParamsCoeffMargeFoot};
-constexpr t_setterZone kSettersGlissieresZone[] = {&t_arbre_zones::SetSlideMinDistanceFromReef,
-                                                   &t_arbre_zones::SetSlideMinDistanceFromFullBatten};
+    [](t_arbre_zones& z, float v) { z.SetUVParamsDiametreTubeEnroulement(v); },
+    [](t_arbre_zones& z, float v) { z.SetUVParamsDeltaDiametrePremierTour(v); },
+    [](t_arbre_zones& z, float v) { z.SetUVParamsDeltaDiametreMoyen(v); },
+    [](t_arbre_zones& z, float v) { z.SetUVParamsCoeffMargeFixeLeech(v); },
+    [](t_arbre_zones& z, float v) { z.SetUVParamsCoeffMargeFixeExtraTopLeech(v); },
+    [](t_arbre_zones& z, float v) { z.SetUVParamsCoeffMargeLeech(v); },
+    [](t_arbre_zones& z, float v) { z.SetUVParamsCoeffMargeFixeFoot(v); },
+    [](t_arbre_zones& z, float v) { z.SetUVParamsCoeffMargeFoot(v); }};
+constexpr t_setterZone kSettersGlissieresZone[] = {
+    [](t_arbre_zones& z, float v) { z.SetSlideMinDistanceFromReef(v); },
+    [](t_arbre_zones& z, float v) { z.SetSlideMinDistanceFromFullBatten(v); }};
 
 // ---- Cutting-script blocks
 enum class t_genreChampBloc { reel, entier, flip, posRecou };
@@ -339,17 +350,17 @@ bool t_arbre_zones::UpdateVariables(const t_VariableTableResolve& p_table, bool 
     float valeur = 0;
     for (size_t i = 0; i < 4; ++i)
       if (EvaluerExpressionZone(this->*kExpressionsBordsZone[i].texte, p_table, pv_needRecalc, valeur))
-        (this->*kSettersHemsZone[i])(valeur);
+        kSettersHemsZone[i](*this, valeur);
     for (size_t i = 4; i < 8; ++i)
       if (EvaluerExpressionZone(this->*kExpressionsBordsZone[i].texte, p_table, pv_needRecalc, valeur))
         this->*kExpressionsBordsZone[i].valeur = valeur;
     if (p_isZoneRoot)
       for (size_t i = 0; i < 8; ++i)
         if (EvaluerExpressionZone(this->*kExpressionsUVZone[i].texte, p_table, pv_needRecalc, valeur))
-          (this->*kSettersUVZone[i])(valeur);
+          kSettersUVZone[i](*this, valeur);
     for (size_t i = 0; i < 2; ++i)
       if (EvaluerExpressionZone(this->*kExpressionsGlissieresZone[i].texte, p_table, pv_needRecalc, valeur))
-        (this->*kSettersGlissieresZone[i])(valeur);
+        kSettersGlissieresZone[i](*this, valeur);
 
     // Seams asked to go by a negative control value leave once every seam was evaluated.
     for (int32_t k = 0; k < NbCoutures(); ++k) get_couture(k)->UpdateVariables(p_table, pv_needRecalc);
