@@ -11,6 +11,7 @@
 #include "platform/string_list.h"
 #include "scene/element_factory.h"
 #include "structure/mesh_result_common.h"
+#include "structure/record_list_stream.h"
 #include "structure/mesh_vtk.h"
 #include "structure/fsi_batch.h"
 #include "structure/fsi_results_sets.h"
@@ -106,8 +107,7 @@ int32_t t_listeZoneResultat::ajouter(std::unique_ptr<t_zoneResultat> p_zone) {
 
 std::unique_ptr<t_listeZoneResultat> t_listeZoneResultat::copie() const {
   auto l = std::make_unique<t_listeZoneResultat>();
-  l->f_zones.reserve(f_zones.size());
-  for (const auto& z : f_zones) l->f_zones.push_back(z ? z->copie() : nullptr);
+  l->f_zones = CopierListeEnregistrements(f_zones);
   return l;
 }
 
@@ -117,22 +117,12 @@ static constexpr int64_t kTailleMinZoneTecplot = 37;
 
 void t_listeZoneResultat::LoadFromStream(TStream& p_stream, const t_chaine8& p_version,
                                          t_ReelTypeEnum p_reelType) {
-  vider();
-  const int32_t nb = ReadIntegerFromStream(p_stream);
-  CheckStreamCount(p_stream, nb, kTailleMinZoneTecplot);
-  f_zones.reserve(size_t(nb));
-  for (int32_t i = 0; i < nb; ++i) {
-    auto z = std::make_unique<t_zoneResultat>();
-    z->LoadFromStream(p_stream, p_version, p_reelType);
-    f_zones.push_back(std::move(z));
-  }
+  LireListeEnregistrements(p_stream, f_zones, p_version, p_reelType, kTailleMinZoneTecplot);
 }
 
 void t_listeZoneResultat::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                                         t_ReelTypeEnum p_reelType) const {
-  WriteIntegerToStream(p_stream, Count());
-  const t_zoneResultat vide;
-  for (const auto& z : f_zones) (z ? *z : vide).WriteToStream(p_stream, p_version, p_reelType);
+  EcrireListeEnregistrements(p_stream, f_zones, p_version, p_reelType);
 }
 
 // ---- Parameter record

@@ -2,6 +2,7 @@
 // display meshes are in mesh_vtk_maillage.cpp.
 
 #include "structure/mesh_vtk.h"
+#include "structure/record_list_stream.h"
 
 #include <cmath>
 
@@ -107,8 +108,7 @@ t_VTKProperty* t_liste_VTKProperties::ReturnVTKPropertyByIndex(int32_t p_indice)
 
 std::unique_ptr<t_liste_VTKProperties> t_liste_VTKProperties::copie() const {
   auto l = std::make_unique<t_liste_VTKProperties>();
-  l->f_proprietes.reserve(f_proprietes.size());
-  for (const auto& p : f_proprietes) l->f_proprietes.push_back(p ? p->copie() : nullptr);
+  l->f_proprietes = CopierListeEnregistrements(f_proprietes);
   return l;
 }
 
@@ -118,22 +118,12 @@ static constexpr int64_t kTailleMinProprieteVTK = 37;
 
 void t_liste_VTKProperties::LoadFromStream(TStream& p_stream, const t_chaine8& p_version,
                                            t_ReelTypeEnum p_reelType) {
-  vider();
-  const int32_t nb = ReadIntegerFromStream(p_stream);
-  CheckStreamCount(p_stream, nb, kTailleMinProprieteVTK);
-  f_proprietes.reserve(size_t(nb));
-  for (int32_t i = 0; i < nb; ++i) {
-    auto p = std::make_unique<t_VTKProperty>();
-    p->LoadFromStream(p_stream, p_version, p_reelType);
-    f_proprietes.push_back(std::move(p));
-  }
+  LireListeEnregistrements(p_stream, f_proprietes, p_version, p_reelType, kTailleMinProprieteVTK);
 }
 
 void t_liste_VTKProperties::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                                           t_ReelTypeEnum p_reelType) const {
-  WriteIntegerToStream(p_stream, Count());
-  const t_VTKProperty vide;
-  for (const auto& p : f_proprietes) (p ? *p : vide).WriteToStream(p_stream, p_version, p_reelType);
+  EcrireListeEnregistrements(p_stream, f_proprietes, p_version, p_reelType);
 }
 
 // ---- Parameter record
