@@ -37,6 +37,7 @@
 #include "rules/UnitGaugeParameters.h"
 #include "view2d/chart/UnitSailChart.h"
 #include "view3d/UnitFormVisuSkeleton.h"
+#include "view3d/detacher_enfants.h"
 #include "view3d/form_sun_pos_params.h"
 #include "view3d/form_visu_section.h"
 
@@ -70,12 +71,15 @@ TFormTrimoraProjectViewer::TFormTrimoraProjectViewer(QWidget* p_parent) : QMainW
 
 TFormTrimoraProjectViewer::~TFormTrimoraProjectViewer() {
   if (f_creee && !f_detruite) FormDestroy();
-  // A splash whose timer never ran (no event loop) goes with the window.
-  delete f_splash.data();
   if (f_visu && f_visu->parent() == PanelContent) {
     // The docked 3D view window is the table's to free, not this window's.
     f_visu->setParent(nullptr);
   }
+  // The actions' and controls' signals reach this window's slots; its children outlive
+  // this destructor while QWidget frees them.
+  DetacherEnfantsFenetre(*this, {});
+  // A splash whose timer never ran (no event loop) goes with the window.
+  delete f_splash.data();
 }
 
 void TFormTrimoraProjectViewer::FormCreate() {
