@@ -28,7 +28,8 @@ class t_liste_indice;
 class t_liste_Boolean;
 struct t_configRecord_Param3DScreenShotOptions;
 
-// Stand-in for the sail chart window until it lands: what this window asks of it.
+// What this window asks of the sail chart window; the main window hands it an adapter over
+// the real one (it is created only when asked for).
 class t_sailChartWebAccess {
 public:
   virtual ~t_sailChartWebAccess() = default;
