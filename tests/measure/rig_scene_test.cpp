@@ -1,0 +1,472 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/ke_rotations.h"
+#include "geometry/ke_polygones_3d.h"
+#include "measure/agent/rig_scene.h"
+#include "measure/sheets/UnitBoatGenOD.h"
+#include "measure/sheets/UnitGaffGenOD.h"
+#include "measure/sheets/UnitGeKwoOD.h"
+#include "measure/sheets/UnitGvKwoOD.h"
+#include "measure/sheets/UnitSpiKwoOD.h"
+#include "rig/bateau.h"
+#include "rig/bdf.h"
+#include "rig/bdf_params.h"
+#include "rig/coque.h"
+#include "rig/coque_params.h"
+#include "rig/mat.h"
+#include "rig/mat_params.h"
+#include "rig/placement/liste_triangu.h"
+#include "rig/repere_mat.h"
+#include "scene/ancrage.h"
+#include "scene/cable.h"
+#include "scene/elt3d_complexe.h"
+#include "scene/param_ancrage_induit.h"
+#include "support/boat_fixtures.h"
+
+namespace rig_scene_test {
+
+constexpr double kPi = std::numbers::pi;
+
+// The reference boat: a modern monohull, two swept spreaders (the second shorter), crane,
+// jumper and runners, I and I1 given.
+std::unique_ptr<t_BoatGenOD> BateauReference() {
+  auto S = std::make_unique<t_BoatGenOD>();
+  S->f_P = 12;
+  S->f_E = 4;
+  S->f_I = 13;
+  S->f_J = 4.2f;
+  S->f_I1 = 11;
+  S->f_J1 = 3.5f;
+  S->f_BASRoof = 0.8f;
+  S->f_MastRakeDegre = 1.5f;
+  S->f_MastWidth = 0.16f;
+  S->f_MastThickness = 0.1f;
+  S->f_MainMaxLuffToTopMast = 0.3f;
+  S->f_TackToBackStay = 5.5f;
+  S->f_CraneLength = 0.2f;
+  S->f_guignol = "1";
+  S->f_bastaques = "1";
+  S->f_mast_NbBdf = 2;
+  S->f_mast_TypeBdf = "Swept";
+  S->f_mast_MastBend = "Medium";
+  S->f_Spreader1height = 4.5f;
+  S->f_Spreader2height = 8.5f;
+  S->f_Spreader1Length = 0.9f;
+  S->f_Spreader2Length = 0.7f;
+  S->f_ChainPlatesDistance = 1.6f;
+  S->f_ChainPlatesPosVsBackMast = 0.3f;
+  S->f_WaterlineToDeckAtMastPos = 1.0f;
+  S->f_WaterlineToDeckAtForestayPos = 0.9f;
+  S->f_WaterlineToDeckAtInnerstayPos = 0.95f;
+  S->f_WaterlineToDeckAtBowspritPos = 0.85f;
+  S->f_WaterlineToDeckAtStern = 0.7f;
+  S->f_RoofToDeckAtMastPos = 0.3f;
+  S->f_HullType = 0;
+  S->f_HullLengthOverAll = 10;
+  S->f_HullMaxBeam = 3.3f;
+  S->f_HullForestayToBow = 0.5f;
+  return S;
+}
+
+// A boat-measured mainsail whose foot makes the boom.
+std::unique_ptr<t_GvKwoOD> GvReference() {
+  auto gv = std::make_unique<t_GvKwoOD>();
+  gv->f_ISBOATMEASUREMENT = 1;
+  gv->f_B_MAXLUFF = 12;
+  gv->f_B_MAXFOOT = 4;
+  return gv;
+}
+
+// The boat frame, its boat and what one build returned.
+struct Scene {
+  t_bateau bateau;
+  t_repere_cplx repere;
+  std::unique_ptr<t_polygone_3d> avant;
+  std::unique_ptr<t_polygone_3d> arriere;
+
+  Scene() { repere.f_identificateur = "boat"; }
+
+  void Construire(t_PriseCotesOD* p_S, t_GvKwoOD* p_gv = nullptr, t_PriseCotesOD* p_ge = nullptr,
+                  t_GaffGenOD* p_gaff = nullptr) {
+    ConstruireScenePriseCotesBateau(bateau, repere, p_S, p_ge, p_gv, p_gaff, avant, arriere);
+    repere.Recalculer3D();
+  }
+
+  std::vector<std::string> Noms() const {
+    std::vector<std::string> noms;
+    for (int32_t i = 0; i < repere.NbEnfants(); ++i) noms.push_back(repere.Enfant(i)->GetIdentificateur());
+    return noms;
+  }
+  t_element3D* Element(const std::string& p_nom) { return repere.trouve_element(p_nom, true); }
+  template <class T>
+  T* Un(const std::string& p_nom) {
+    return dynamic_cast<T*>(Element(p_nom));
+  }
+  t_Mat* Mat() { return Un<t_Mat>("Mast"); }
+  t_Coque* Coque() { return Un<t_Coque>("Hull"); }
+
+  // A hull anchor's point; fails the test when missing.
+  t_vect3 AncrageCoque(const std::string& p_nom) {
+    const t_liste_param_ancrage_induit& l = *Coque()->pCoque().listeParamsAncragesInduits;
+    for (int32_t i = 0; i < l.Count(); ++i)
+      if (l.get_param_ancrage_induit(i)->nom == p_nom) return l.get_param_ancrage_induit(i)->PtRail1;
+    ADD_FAILURE() << "no hull anchor " << p_nom;
+    return {NAN, NAN, NAN};
+  }
+  std::vector<std::string> NomsAncragesCoque() {
+    std::vector<std::string> noms;
+    const t_liste_param_ancrage_induit& l = *Coque()->pCoque().listeParamsAncragesInduits;
+    for (int32_t i = 0; i < l.Count(); ++i) noms.push_back(l.get_param_ancrage_induit(i)->nom);
+    return noms;
+  }
+  // The wire's points as "element/point".
+  std::vector<std::string> Refs(const std::string& p_cable) {
+    std::vector<std::string> refs;
+    auto* c = Un<t_Cable>(p_cable);
+    if (c == nullptr) {
+      ADD_FAILURE() << "no wire " << p_cable;
+      return refs;
+    }
+    for (int32_t i = 0; i < c->pCable().f_listeRefPt.Count(); ++i)
+      refs.push_back(c->pCable().f_listeRefPt[i] + "/" + c->pCable().f_listeRefInternePt[i]);
+    return refs;
+  }
+  // A mast point in straight-mast coordinates.
+  bool PointMat(const std::string& p_nom, t_vect3& pv_point) {
+    const t_pMat& b = Mat()->pMat();
+    const int32_t i = b.listeNoms.IndexOf(p_nom);
+    if (i < 0) return false;
+    pv_point = b.listePoints.get_element(i);
+    return true;
+  }
+  // An induced anchor of an element in the boat frame.
+  t_vect3 AncrageRepere(const std::string& p_element, const std::string& p_nom) {
+    t_mat44 M = mat44_identite;
+    repere.trouve_chgt_repere(p_element, mat44_identite, M);
+    auto* rig = Un<t_ElementRig>(p_element);
+    const int32_t k = rig->GetNomAncragesInduits().IndexOf(p_nom);
+    EXPECT_GE(k, 0) << p_element << " / " << p_nom;
+    if (k < 0) return {NAN, NAN, NAN};
+    return testboat::placer(M, rig->GetAncragesInduits().get_element(k));
+  }
+};
+
+::testing::AssertionResult Proches(const t_vect3& a, const t_vect3& b, double p_tol) {
+  return testboat::PointsProches(a, b, float(p_tol));
+}
+
+// An element whose destruction is seen.
+class ElementTemoin : public t_elt3d_complexe {
+public:
+  explicit ElementTemoin(bool* p_detruit) : f_detruit(p_detruit) { f_identificateur = "Old"; }
+  ~ElementTemoin() override { *f_detruit = true; }
+  bool* f_detruit;
+};
+
+// ---- Nothing to build
+
+TEST(RigSceneVide, NoSheetOtherClassOrNoMastBuildNothingAndFreeTheOldElements) {
+  auto petitP = BateauReference();
+  petitP->f_P = 0.001f;
+  t_SpiKwoOD spi;
+  struct Cas {
+    const char* nom;
+    t_PriseCotesOD* feuille;
+  };
+  for (const Cas& cas : {Cas{"no sheet", nullptr}, Cas{"spinnaker sheet", &spi}, Cas{"P 0.001", petitP.get()}}) {
+    SCOPED_TRACE(cas.nom);
+    Scene s;
+    bool detruit = false;
+    s.repere.ajouter_element(std::make_unique<ElementTemoin>(&detruit));
+    s.avant = std::make_unique<t_polygone_3d>();
+    s.arriere = std::make_unique<t_polygone_3d>();
+    auto gv = GvReference();
+    s.Construire(cas.feuille, gv.get());
+    EXPECT_EQ(s.repere.NbEnfants(), 0);
+    EXPECT_TRUE(detruit);
+    EXPECT_EQ(s.avant, nullptr);
+    EXPECT_EQ(s.arriere, nullptr);
+  }
+}
+
+// ---- Quantities and hull
+
+TEST(RigSceneCotes, MastWidthZeroGivesTheSmallestMast) {
+  auto S = BateauReference();
+  S->f_MastWidth = 0;
+  S->f_MastThickness = 0;
+  Scene s;
+  s.Construire(S.get());
+  const t_pMat& b = s.Mat()->pMat();
+  ASSERT_EQ(b.f_sectionsTube.Count(), 2);
+  EXPECT_FLOAT_EQ(b.f_sectionsTube.get_element(0)[0], 0.005f);
+  EXPECT_FLOAT_EQ(b.f_sectionsTube.get_element(0)[1], 0.01f / 3);
+  EXPECT_FLOAT_EQ(b.posi[0], -0.01f);
+  EXPECT_FLOAT_EQ(b.diago, 0.01f);
+}
+
+TEST(RigSceneCotes, NewSheetBowIsFivePercentOfJ) {
+  auto S = BateauReference();
+  S->f_HullForestayToBow = kBoatForestayToBowNonMesure;
+  Scene s;
+  s.Construire(S.get());
+  const float V = 4.2f + 0.05f * 4.2f;
+  EXPECT_FLOAT_EQ(s.Coque()->pCoque().cotesGen.InternalPointRefX, -V);
+  EXPECT_FLOAT_EQ(s.Coque()->pCoque().cotesCoque.Pos_Pont_max, V);
+}
+
+TEST(RigSceneCotes, HullLengthFromTheBackstayLineWithTheBoomFallback) {
+  // No length given: the backstay line from the crane end through W behind the mast at
+  // the boom's height, down to the deck, plus the transom overhang and V.
+  auto S = BateauReference();
+  S->f_HullLengthOverAll = 0;
+  S->f_TackToBackStay = 0;  // W = 1.2 E
+  Scene s;
+  s.Construire(S.get());
+  const double Q = 12 + 0.8 + 0.3, R = 0.3, C = 0.2, W = 1.2 * 4, V = 4.7;
+  const double T = std::tan(30 * kPi / 180) * (0.7 - 0);
+  const double Ls = (W - C) / (Q - 0.8) * (Q + R) + C + T;
+  EXPECT_NEAR(s.Coque()->pCoque().cotesCoque.Long_tot, Ls + V, 1e-4);
+}
+
+TEST(RigSceneCotes, MastHeightTakesTheMainsailLuffAboveAMillimetre) {
+  struct Cas {
+    float luff;
+    float Q;
+  };
+  for (const Cas& cas : {Cas{13.5f, 13.5f + 0.8f + 0.3f}, Cas{0.001f, 12 + 0.8f + 0.3f}}) {
+    auto S = BateauReference();
+    auto gv = GvReference();
+    gv->f_B_MAXLUFF = cas.luff;
+    Scene s;
+    s.Construire(S.get(), gv.get());
+    EXPECT_FLOAT_EQ(s.Mat()->pMat().f_sectionsTube.get_element(1)[2], cas.Q) << cas.luff;
+  }
+}
+
+TEST(RigSceneCoque, HullTableByType) {
+  // L = 10, B = 3.3, R = 0.3, Hm = 1, J = 4.2; unmeasured roof: the table's positions.
+  struct Cas {
+    int32_t type;
+    float alphaTab, HbasTab, alphaEtrave, posLargMax, roofFront, roofBack, f, roofHFront, wFront, wBack, g, lHaut,
+        lBas;
+  };
+  const float L = 10, B = 3.3f, Wr = 0.77f * 3.3f, R = 0.3f, J = 4.2f;
+  const Cas table[] = {
+      {0, 30, 0, 10, 0.64f * L, 0.2f * L, 0.67f * L, 0.5f, 0, 0.5f * Wr, Wr, 0.7f, 0.8f * B, 0.57f * B},
+      {1, -43, 0.55f, 50, 0.55f * L, 0.2f * L, 0.67f * L, 0.5f, 0, 0.2f * Wr, 0.9f * Wr, 0.7f, 0.32f * B, 0.05f * B},
+      {2, 0, 0.01f, 0, 0.7f * L, 0.25f * L, 0.55f * L, 0.5f, 0, 0.5f * Wr, Wr, 0.7f, 0.86f * B, 0.6f * B},
+      {3, 30, 0.01f, 0, 0.53f * L, 0.345f * L, 0.707f * L, 0.365f, 0.67f * R, 0.3f * Wr, Wr, 0.511f, 0.196f * B,
+       0.131f * B},
+      {-1, 21.5f, 0, 1, L * 2 / 3, J / 2, 1.3f * J, 0.5f, 0, 0.5f * Wr, Wr, 0.7f, 0.95f * B / 1.2f, 0.8f * B / 1.2f},
+      {7, 21.5f, 0, 1, L * 2 / 3, J / 2, 1.3f * J, 0.5f, 0, 0.5f * Wr, Wr, 0.7f, 0.95f * B / 1.2f, 0.8f * B / 1.2f},
+  };
+  for (const Cas& cas : table) {
+    SCOPED_TRACE(cas.type);
+    auto S = BateauReference();
+    S->f_HullType = cas.type;
+    S->f_HullCataFrontBeamHeight = 0;
+    S->f_HullCataSeagullStrikerHeight = 0.6f;
+    Scene s;
+    s.Construire(S.get());
+    const t_pCoque& p = s.Coque()->pCoque();
+    const t_cotesCoque& h = p.cotesCoque;
+    EXPECT_EQ(p.nom, "Hull");
+    EXPECT_EQ(p.typeBateau, cas.type == 3 ? 1 : 0);
+    EXPECT_FLOAT_EQ(h.alpha_Tab, cas.alphaTab);
+    EXPECT_FLOAT_EQ(h.H_bas_Tab_arr, cas.HbasTab * 1.0f);
+    EXPECT_FLOAT_EQ(h.alpha_Etrave, cas.alphaEtrave);
+    EXPECT_FLOAT_EQ(h.Long_tot, L);
+    EXPECT_FLOAT_EQ(h.Pos_Larg_max, cas.posLargMax);
+    EXPECT_FLOAT_EQ(h.Larg_haut_Tab_arr, cas.lHaut);
+    EXPECT_FLOAT_EQ(h.Larg_bas_Tab_arr, cas.lBas);
+    const t_cotesRoof& r = p.cotesRoof;
+    EXPECT_FLOAT_EQ(r.Roof_pos_front, cas.roofFront);
+    EXPECT_FLOAT_EQ(r.Roof_pos_back, cas.roofBack);
+    const float V = 4.7f;
+    const float inter = cas.roofFront < V && V < cas.roofBack ? V : cas.roofFront + cas.f * (cas.roofBack - cas.roofFront);
+    EXPECT_FLOAT_EQ(r.Roof_pos_inter, inter);
+    EXPECT_FLOAT_EQ(r.Roof_height_front, cas.roofHFront);
+    EXPECT_FLOAT_EQ(r.Roof_height_inter, R);
+    EXPECT_FLOAT_EQ(r.Roof_width_max, Wr);
+    EXPECT_FLOAT_EQ(r.Roof_width_front, cas.wFront);
+    EXPECT_FLOAT_EQ(r.Roof_width_back, cas.wBack);
+    EXPECT_FLOAT_EQ(r.Roof_width_max_pos, cas.roofFront + cas.g * (cas.roofBack - cas.roofFront));
+    const t_cotesCata& k = p.cotesCata;
+    if (cas.type == 3) {
+      EXPECT_FLOAT_EQ(k.HullMaxBeam, B / 4);
+      EXPECT_FLOAT_EQ(k.FrontCrossBeamPos, 0.5f);
+      EXPECT_FLOAT_EQ(k.FrontCrossBeamHeight, 0.9f);  // the deck at the forestay
+      EXPECT_FLOAT_EQ(k.SeagullStrikerHeight, 0.6f);
+    } else {
+      EXPECT_EQ(k.HullMaxBeam, 0);
+      EXPECT_EQ(k.FrontCrossBeamPos, 0);
+      EXPECT_EQ(k.FrontCrossBeamHeight, 0);
+      EXPECT_EQ(k.SeagullStrikerHeight, 0);
+    }
+  }
+}
+
+TEST(RigSceneCoque, MeasuredRoofAndDefaultBeam) {
+  auto S = BateauReference();
+  S->f_HullMaxBeam = 0;
+  S->f_RoofFrontToMastFront = 1.5f;
+  S->f_RoofBackToMastBack = 2;
+  S->f_RoofMaxWidth = 2.1f;
+  Scene s;
+  s.Construire(S.get());
+  const t_pCoque& p = s.Coque()->pCoque();
+  EXPECT_FLOAT_EQ(p.cotesCoque.Larg_max, 0.228f * 12);
+  EXPECT_FLOAT_EQ(p.cotesRoof.Roof_pos_front, 4.7f - 1.5f);
+  EXPECT_FLOAT_EQ(p.cotesRoof.Roof_pos_back, 4.7f + 2 + 0.16f);
+  EXPECT_FLOAT_EQ(p.cotesRoof.Roof_pos_inter, 4.7f);  // the mast lies under the roof
+  EXPECT_FLOAT_EQ(p.cotesRoof.Roof_width_max, 2.1f);
+  EXPECT_FLOAT_EQ(p.cotesRoof.Roof_width_front, 0.5f * 2.1f);
+  EXPECT_FLOAT_EQ(p.cotesGen.InternalPointRefX, -4.7f);
+  EXPECT_FALSE(p.cotesGen.DrawCentralLine);
+  EXPECT_EQ(p.teinte, (t_coulRGB{0, 0, 0}));
+  EXPECT_FLOAT_EQ(p.diago, 0.02f);
+}
+
+// ---- Mast
+
+TEST(RigSceneMat, BendByKind) {
+  struct Cas {
+    const char* genre;
+    float pu, pl;
+    float va, po;
+  };
+  const float Q = 13.1f, moyenne = (0.1f + 0.2f) / 2 / Q;
+  const Cas table[] = {
+      {"Measured", 0.4f, 0.5f, moyenne, 0.45f}, {"Measured", 0.4f, 0.05f, moyenne, 0.4f},
+      {"Measured", 0.1f, 0.5f, moyenne, 0.5f},  {"Measured", 0.1f, 0, moyenne, 0.6f},
+      {"Medium", 0, 0, 0.007f, 0.57f},          {"Bent", 0, 0, 0.014f, 0.57f},
+      {"Straight", 0, 0, 0.002f, 0.57f},        {"measured", 0.4f, 0.5f, 0, 0.6f},
+      {"", 0, 0, 0, 0.6f},
+  };
+  for (const Cas& cas : table) {
+    SCOPED_TRACE(std::string(cas.genre) + " " + std::to_string(cas.pu) + " " + std::to_string(cas.pl));
+    auto S = BateauReference();
+    S->f_mast_MastBend = cas.genre;
+    S->f_mast_CintreMaxUnloadedMast = 0.1f;
+    S->f_mast_CintreMaxLoadedMast = 0.2f;
+    S->f_mast_CintreMaxPosUnloadedMast = cas.pu;
+    S->f_mast_CintreMaxPosLoadedMast = cas.pl;
+    Scene s;
+    s.Construire(S.get());
+    EXPECT_FLOAT_EQ(s.Mat()->pMat().f_vaCintre, cas.va);
+    EXPECT_FLOAT_EQ(s.Mat()->pMat().f_poCintre, cas.po);
+  }
+}
+
+const std::vector<std::string> kElementsReference = {
+    "Hull",       "Mast",        "PMarkRef",      "IMarkRef",      "I1MarkRef",    "Spreader_1",
+    "Spreader_2", "Jumper",      "CraneRef",      "Boom",          "EMarkRef",     "Backstay",
+    "VShroudStbd", "VShroudPort", "D1Stbd",       "D1Port",        "D2Stbd",       "D2Port",
+    "JumperStbd", "JumperPort",  "AncRunnerStbd", "AncRunnerPort", "RunnerStbd",   "RunnerPort"};
+
+TEST(RigSceneReference, ElementsInSceneOrder) {
+  auto S = BateauReference();
+  auto gv = GvReference();
+  Scene s;
+  s.Construire(S.get(), gv.get());
+  EXPECT_EQ(s.Noms(), kElementsReference);
+  // The marks and the crane hang inside their mast frames.
+  struct Contenu {
+    const char* repere;
+    const char* element;
+    const char* espar;
+    const char* point;
+  };
+  for (const Contenu& c : {Contenu{"PMarkRef", "PMark", "Mast", "Mark_P"}, Contenu{"IMarkRef", "IMark", "Mast", "Mark_I"},
+                           Contenu{"I1MarkRef", "I1Mark", "Mast", "Mark_I1"},
+                           Contenu{"EMarkRef", "EMark", "Boom", "Mark_E"},
+                           Contenu{"CraneRef", "Crane", "Mast", "CranePos"}}) {
+    auto* r = s.Un<t_repere_mat>(c.repere);
+    ASSERT_NE(r, nullptr) << c.repere;
+    ASSERT_EQ(r->NbEnfants(), 1) << c.repere;
+    EXPECT_EQ(r->Enfant(0)->GetIdentificateur(), c.element);
+    EXPECT_EQ(r->pRepere_Mat().f_RefPt1, c.espar);
+    EXPECT_EQ(r->pRepere_Mat().f_RefInternePt1, c.point);
+    EXPECT_TRUE(r->pRepere_Mat().f_UseRefOrientation);
+  }
+  // The hull anchors, in the order they were made.
+  const std::vector<std::string> ancrages = {"MastBaseFront", "BackstayMeasurementPt", "BackstayAnc", "Theorical_J",
+                                             "Theorical_J1",  "CPStbd",                "CPPort"};
+  EXPECT_EQ(s.NomsAncragesCoque(), ancrages);
+  EXPECT_TRUE(Proches(s.AncrageCoque("MastBaseFront"), {0, 1.3f, 0}, 1e-6));
+  EXPECT_TRUE(Proches(s.AncrageCoque("Theorical_J"), {4.2f, 0.9f, 0}, 1e-6));
+  EXPECT_TRUE(Proches(s.AncrageCoque("Theorical_J1"), {3.5f, 0.95f, 0}, 1e-6));
+  EXPECT_TRUE(Proches(s.AncrageCoque("CPStbd"), {-0.16f - 0.3f, 1.0f, 0.8f}, 1e-6));
+  EXPECT_TRUE(Proches(s.AncrageCoque("CPPort"), {-0.16f - 0.3f, 1.0f, -0.8f}, 1e-6));
+}
+
+TEST(RigSceneReference, MastNamedPoints) {
+  auto S = BateauReference();
+  auto gv = GvReference();
+  Scene s;
+  s.Construire(S.get(), gv.get());
+  const float N = 0.08f, O = 0.05f, M = 0.16f, Q = 13.1f, IR = 13 - 0.3f;
+  const std::vector<std::pair<std::string, t_vect3>> attendus = {
+      {"PosSpreader_1", {N, 0, 4.5f}}, {"PosSpreader_2", {N, 0, 8.5f}},   {"PosJumper", {N, 0, IR}},
+      {"PosRunnerStbd", {N, O, IR}},   {"PosRunnerPort", {N, -O, IR}},    {"TopShrouds", {N, 0, IR}},
+      {"Mark_I", {M, 0, IR}},          {"Mark_I1", {M, 0, 11 - 0.3f}},    {"BAS", {0, 0, 0.8f}},
+      {"MastHead", {N, 0, Q}},         {"CranePos", {0, 0, Q}},           {"Mark_P", {N, 0, 0.8f + 12}},
+      {"BackstayContactMeasurementPoint", {0, 0, 0.75f * Q}}};
+  const t_pMat& b = s.Mat()->pMat();
+  ASSERT_EQ(b.listeNoms.Count(), int32_t(attendus.size()));
+  ASSERT_EQ(b.listePoints.Count(), int32_t(attendus.size()));
+  for (size_t i = 0; i < attendus.size(); ++i) {
+    EXPECT_EQ(b.listeNoms[int32_t(i)], attendus[i].first);
+    EXPECT_TRUE(Proches(b.listePoints.get_element(int32_t(i)), attendus[i].second, 1e-6)) << attendus[i].first;
+  }
+  EXPECT_EQ(b.teinte, (t_coulRGB{50, 50, 50}));
+  EXPECT_TRUE(Proches(b.posi, {-M, 1.3f, 0}, 1e-6));
+  EXPECT_TRUE(Proches(b.angles, {0, 0, float(1.5 * kPi / 180)}, 1e-6));
+  EXPECT_FLOAT_EQ(b.diago, 0.01f);
+  ASSERT_EQ(b.f_OffsetSectionsTube.Count(), 2);
+  EXPECT_FLOAT_EQ(b.f_OffsetSectionsTube.get_element(1)[0], N);
+}
+
+TEST(RigSceneReference, WireReferences) {
+  auto S = BateauReference();
+  auto gv = GvReference();
+  Scene s;
+  s.Construire(S.get(), gv.get());
+  const std::vector<std::pair<std::string, std::vector<std::string>>> attendus = {
+      {"Backstay", {"Hull/BackstayAnc", "Crane/Anc_1"}},
+      {"VShroudStbd", {"Hull/CPStbd", "Spreader_1/Anc_0", "Spreader_2/Anc_0", "Mast/PosJumper"}},
+      {"VShroudPort", {"Hull/CPPort", "Spreader_1/Anc_1", "Spreader_2/Anc_1", "Mast/PosJumper"}},
+      {"D1Stbd", {"Hull/CPStbd", "Spreader_1/Anc_C"}},
+      {"D1Port", {"Hull/CPPort", "Spreader_1/Anc_C"}},
+      {"D2Stbd", {"Spreader_1/Anc_0", "Spreader_2/Anc_C"}},
+      {"D2Port", {"Spreader_1/Anc_1", "Spreader_2/Anc_C"}},
+      {"JumperStbd", {"Spreader_2/Anc_C", "Jumper/Anc_0", "Mast/MastHead"}},
+      {"JumperPort", {"Spreader_2/Anc_C", "Jumper/Anc_1", "Mast/MastHead"}},
+      {"RunnerStbd", {"AncRunnerStbd/", "Mast/PosRunnerStbd"}},
+      {"RunnerPort", {"AncRunnerPort/", "Mast/PosRunnerPort"}},
+  };
+  for (const auto& [cable, refs] : attendus) EXPECT_EQ(s.Refs(cable), refs) << cable;
+  EXPECT_EQ(s.Un<t_Cable>("Backstay")->pCable().teinte, (t_coulRGB{0, 0, 0}));
+  EXPECT_EQ(s.Un<t_Cable>("D1Stbd")->pCable().teinte, (t_coulRGB{50, 50, 50}));
+  // Runner anchors on the chain-plate line, W behind the mast.
+  for (const char* nom : {"AncRunnerStbd", "AncRunnerPort"}) {
+    const t_pAncrage& a = s.Un<t_Ancrage>(nom)->pAncrage();
+    EXPECT_EQ(a.teinte, (t_coulRGB{100, 100, 100}));
+    EXPECT_FLOAT_EQ(a.diago, 0.05f);
+    EXPECT_TRUE(Proches(a.posi, {-5.5f, 1, std::string(nom) == "AncRunnerStbd" ? 0.8f : -0.8f}, 1e-6)) << nom;
+  }
+  // Each wire resolves its references: its polyline has one point per reference.
+  for (const auto& [cable, refs] : attendus)
+    EXPECT_EQ(s.Un<t_Cable>(cable)->pCable().f_listePts.Count(), int32_t(refs.size()))
+        << cable;
+}
+
+}  // namespace rig_scene_test
