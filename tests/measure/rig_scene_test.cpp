@@ -469,4 +469,233 @@ TEST(RigSceneReference, WireReferences) {
         << cable;
 }
 
+
+// ---- Spreaders, jumper strut, crane
+
+TEST(RigSceneSpreaders, RiseTable) {
+  // Rows: spreader 1 to 7; columns: 1 to 7 levels.
+  const float table[7][7] = {
+      {5, 1.2f, 0.8f, 0.3f, 0.2f, 0, 0},          {0, 5.2f, 2.45f, 1.4f, 1.1f, 0.68f, 0},
+      {0, 0, 5.75f, 3.6f, 2.9f, 2.04f, 0},        {0, 0, 0, 6.9f, 5.6f, 4.08f, 0},
+      {0, 0, 0, 0, 9.2f, 6.8f, 0},                {10.2f, 10.2f, 10.2f, 10.2f, 10.2f, 10.2f, 10.2f},
+      {0, 0, 0, 0, 0, 0, 0},
+  };
+  for (int32_t i = 1; i <= 7; ++i)
+    for (int32_t n = 1; n <= 7; ++n)
+      EXPECT_FLOAT_EQ(SpreaderRiseDegrees(i, n), table[i - 1][n - 1]) << "spreader " << i << " of " << n;
+  EXPECT_EQ(SpreaderRiseDegrees(0, 2), 0);
+  EXPECT_EQ(SpreaderRiseDegrees(1, 0), 0);
+}
+
+TEST(RigSceneSpreaders, SevenLevelsGiveAnEmptySeventhSpreader) {
+  auto S = BateauReference();
+  S->f_mast_NbBdf = 7;
+  S->f_Spreader6height = 11;
+  S->f_Spreader6Length = 0.4f;
+  S->f_guignol = "0";
+  Scene s;
+  s.Construire(S.get());
+  t_vect3 p{};
+  ASSERT_TRUE(s.PointMat("PosSpreader_6", p));
+  EXPECT_TRUE(Proches(p, {0.08f, 0, 11}, 1e-6));
+  ASSERT_TRUE(s.PointMat("PosSpreader_7", p));
+  EXPECT_TRUE(Proches(p, {0.08f, 0, 0}, 1e-6));
+  const t_pBdf& b6 = s.Un<t_Bdf>("Spreader_6")->pBdf();
+  EXPECT_FLOAT_EQ(b6.Longueur, 0.4f);
+  EXPECT_FLOAT_EQ(b6.DecalageAngulaire[0], -float(10.2 * kPi / 180));
+  const t_pBdf& b7 = s.Un<t_Bdf>("Spreader_7")->pBdf();
+  EXPECT_EQ(b7.Longueur, 0);
+  EXPECT_EQ(b7.DecalageAngulaire[0], 0);
+  const t_pBdf& b1 = s.Un<t_Bdf>("Spreader_1")->pBdf();
+  EXPECT_EQ(b1.DecalageAngulaire[0], 0);  // seven levels are beyond the table
+}
+
+TEST(RigSceneSpreaders, SpreaderBlocksFromTheSheet) {
+  auto S = BateauReference();
+  Scene s;
+  s.Construire(S.get());
+  const float N = 0.08f, O = 0.05f;
+  const float sweep = -float(std::atan((0.3 + 0.08) / (0.8 - 0.05)));
+  struct Cas {
+    const char* nom;
+    float longueur, montee;
+  };
+  for (const Cas& cas : {Cas{"Spreader_1", 0.9f, 1.2f}, Cas{"Spreader_2", 0.7f, 5.2f}}) {
+    SCOPED_TRACE(cas.nom);
+    const t_pBdf& b = s.Un<t_Bdf>(cas.nom)->pBdf();
+    EXPECT_FLOAT_EQ(b.Longueur, cas.longueur);
+    EXPECT_FLOAT_EQ(b.SectionBase[0], 2 * N / 3);
+    EXPECT_FLOAT_EQ(b.SectionBase[1], N / 3);
+    EXPECT_FLOAT_EQ(b.SectionSommet[0], 2 * N / 3 * 2 / 3);
+    EXPECT_FLOAT_EQ(b.Ecartement, O);
+    EXPECT_EQ(b.Npoints, 16);
+    EXPECT_NEAR(b.DecalageAngulaire[0], -cas.montee * kPi / 180, 1e-7);
+    EXPECT_NEAR(b.DecalageAngulaire[1], sweep, 1e-6);
+    EXPECT_EQ(b.f_cintreMax, 0);
+    EXPECT_EQ(b.f_RefPt1, "Mast");
+    EXPECT_TRUE(b.f_UseRefOrientation);
+    EXPECT_EQ(b.teinte, (t_coulRGB{70, 70, 70}));
+  }
+  const t_pBdf& j = s.Un<t_Bdf>("Jumper")->pBdf();
+  EXPECT_FLOAT_EQ(j.Longueur, 0.7f * 3 / 4);
+  EXPECT_FLOAT_EQ(j.SectionBase[0], 3 * N / 5);
+  EXPECT_FLOAT_EQ(j.DecalageAngulaire[1], 0.2617994f);
+  EXPECT_EQ(j.f_RefInternePt1, "PosJumper");
+}
+
+TEST(RigSceneSpreaders, SweepByRigKind) {
+  const float s0 = -float(std::atan((0.3 + 0.08) / (0.8 - 0.05)));
+  struct Cas {
+    const char* genre;
+    int32_t coque;
+    float cpDistance;
+    float sweep;
+  };
+  const Cas table[] = {{"Swept", 0, 1.6f, s0},   {"Swept", 3, 1.6f, s0 * 4 / 5}, {"Straight", 0, 1.6f, 0},
+                       {"", 0, 1.6f, 0},         {"Swept", 0, 0, 0}};
+  for (const Cas& cas : table) {
+    SCOPED_TRACE(std::string(cas.genre) + " hull " + std::to_string(cas.coque));
+    auto S = BateauReference();
+    S->f_mast_TypeBdf = cas.genre;
+    S->f_HullType = cas.coque;
+    S->f_ChainPlatesDistance = cas.cpDistance;
+    Scene s;
+    s.Construire(S.get());
+    EXPECT_NEAR(s.Un<t_Bdf>("Spreader_1")->pBdf().DecalageAngulaire[1], cas.sweep, 1e-6);
+  }
+}
+
+TEST(RigSceneSpreaders, TripodAndSweptBoomerang) {
+  auto S = BateauReference();
+  S->f_mast_TypeBdf = "Tripod";
+  S->f_guignol = "0";
+  {
+    Scene s;
+    s.Construire(S.get());
+    const std::vector<std::string> noms = s.Noms();
+    ASSERT_GE(noms.size(), 9u);
+    const std::vector<std::string> debut(noms.begin(), noms.begin() + 9);
+    const std::vector<std::string> attendu = {"Hull",      "Mast",          "PMarkRef",   "IMarkRef",     "I1MarkRef",
+                                              "Spreader_1", "FwdSpreader_1", "Spreader_2", "FwdSpreader_2"};
+    EXPECT_EQ(debut, attendu);
+    const t_pMat& m = s.Mat()->pMat();
+    EXPECT_EQ(m.listeNoms[0], "PosSpreader_1");
+    EXPECT_EQ(m.listeNoms[1], "PosFwdSpreader_1");
+    EXPECT_TRUE(Proches(m.listePoints.get_element(1), {0.16f, 0, 4.5f}, 1e-6));
+    EXPECT_EQ(m.listeNoms[3], "PosFwdSpreader_2");
+    const t_pBdf& f = s.Un<t_Bdf>("FwdSpreader_2")->pBdf();
+    EXPECT_FLOAT_EQ(f.Longueur, 0.7f * 2 / 3);
+    EXPECT_EQ(f.Ecartement, 0);
+    EXPECT_TRUE(Proches(f.DecalageAngulaire, {0, float(kPi / 2), 0}, 1e-7));
+    EXPECT_EQ(f.f_RefInternePt1, "PosFwdSpreader_2");
+  }
+  S->f_mast_TypeBdf = "Swept Boomerang";
+  Scene s;
+  s.Construire(S.get());
+  const t_pBdf& b = s.Un<t_Bdf>("Spreader_2")->pBdf();
+  EXPECT_FLOAT_EQ(b.f_cintreMax, -0.05f);
+  EXPECT_FLOAT_EQ(b.f_posCintreMax, 0.5f);
+  EXPECT_EQ(s.Element("FwdSpreader_1"), nullptr);
+}
+
+TEST(RigSceneCrane, NoCraneHangsTheBackstayOnTheMastHead) {
+  auto S = BateauReference();
+  S->f_CraneLength = 0.001f;
+  Scene s;
+  s.Construire(S.get());
+  EXPECT_EQ(s.Element("CraneRef"), nullptr);
+  EXPECT_EQ(s.Refs("Backstay"), (std::vector<std::string>{"Hull/BackstayAnc", "Mast/CranePos"}));
+  // The wire ends on the mast's crane point.
+  const t_polygone_3d& pts = s.Un<t_Cable>("Backstay")->pCable().f_listePts;
+  ASSERT_EQ(pts.Count(), 2);
+  EXPECT_TRUE(Proches(pts.get_element(1), s.AncrageRepere("Mast", "CranePos"), 1e-5));
+}
+
+TEST(RigSceneCrane, CraneBlock) {
+  auto S = BateauReference();
+  Scene s;
+  s.Construire(S.get());
+  auto* crane = s.Un<t_Mat>("Crane");
+  ASSERT_NE(crane, nullptr);
+  const t_pMat& b = crane->pMat();
+  const float N = 0.08f, O = 0.05f;
+  EXPECT_TRUE(Proches(b.angles, {0, 0, float(kPi / 2)}, 1e-7));
+  EXPECT_TRUE(Proches(b.f_sectionsTube.get_element(0), {N / 2, 0.3f * O, 0}, 1e-7));
+  EXPECT_TRUE(Proches(b.f_sectionsTube.get_element(1), {N / 8, 0.3f * O, 0.2f}, 1e-7));
+  EXPECT_FLOAT_EQ(b.f_OffsetSectionsTube.get_element(1)[0], -N / 8);
+  // The backstay ends on the crane's far end.
+  const t_polygone_3d& pts = s.Un<t_Cable>("Backstay")->pCable().f_listePts;
+  ASSERT_EQ(pts.Count(), 2);
+  EXPECT_TRUE(Proches(pts.get_element(1), s.AncrageRepere("Crane", "Anc_1"), 1e-5));
+}
+
+// ---- Boom
+
+TEST(RigSceneBome, AnglesFollowTheClew) {
+  struct Cas {
+    float sheeting;
+    float boomAngle;
+  };
+  for (const Cas& cas : {Cas{0, 90}, Cas{12, 80}, Cas{-20, 100}}) {
+    SCOPED_TRACE(cas.sheeting);
+    auto S = BateauReference();
+    auto gv = GvReference();
+    gv->f_B_SHEETINGANGLE = cas.sheeting;
+    gv->f_B_BOOMANGLE = cas.boomAngle;
+    Scene s;
+    s.Construire(S.get(), gv.get());
+    t_vect3 amure{}, drisse{}, ecoute{}, b1{}, b2{}, b3{};
+    gv->CalculateAncPoints(amure, drisse, ecoute, b1, b2, b3, true);
+    const double dx = ecoute[0] - amure[0], dy = ecoute[1] - amure[1], dz = ecoute[2] - amure[2];
+    const t_pMat& b = s.Un<t_Mat>("Boom")->pMat();
+    EXPECT_NEAR(b.angles[0], 0, 1e-7);
+    EXPECT_NEAR(b.angles[1], std::atan2(dz, -dx), 1e-5);
+    EXPECT_NEAR(b.angles[2], std::atan2(-dy, std::hypot(dx, dz)) + kPi / 2, 1e-5);
+    EXPECT_EQ(b.f_RefInternePt1, "BAS");
+    const float hb = 0.16f * 2 / 3 / 2;
+    EXPECT_TRUE(Proches(b.f_sectionsTube.get_element(1), {hb, hb * 2 / 3, 1.02f * 4}, 1e-6));
+    const int32_t i = b.listeNoms.IndexOf("Mark_E");
+    ASSERT_GE(i, 0);
+    EXPECT_TRUE(Proches(b.listePoints.get_element(i), {-hb, 0, 4}, 1e-7));
+  }
+}
+
+TEST(RigSceneBome, BoomOnlyFromABoatMeasuredFoot) {
+  struct Cas {
+    const char* nom;
+    int32_t gvBateau;
+    float gvBordure;
+    int32_t gaffBateau;
+    float gaffBordure;
+    float longueur;  // 0: no boom
+  };
+  const Cas table[] = {
+      {"mainsail", 1, 4, 1, 3, 4},          {"sail-measured mainsail", 0, 4, 0, 3, 0},
+      {"no foot", 1, 0.001f, 1, 0, 0},       {"gaff", 0, 4, 1, 3, 3},
+      {"mainsail without foot, gaff", 1, 0, 1, 3, 3},
+  };
+  for (const Cas& cas : table) {
+    SCOPED_TRACE(cas.nom);
+    auto S = BateauReference();
+    auto gv = GvReference();
+    gv->f_ISBOATMEASUREMENT = cas.gvBateau;
+    gv->f_B_MAXFOOT = cas.gvBordure;
+    t_GaffGenOD gaff;
+    gaff.f_ISBOATMEASUREMENT = cas.gaffBateau;
+    gaff.f_B_FootStraightLength = cas.gaffBordure;
+    gaff.f_B_LuffStraightLength = 10;
+    Scene s;
+    s.Construire(S.get(), gv.get(), nullptr, &gaff);
+    auto* bome = s.Un<t_Mat>("Boom");
+    if (cas.longueur == 0) {
+      EXPECT_EQ(bome, nullptr);
+      EXPECT_EQ(s.Element("EMarkRef"), nullptr);
+    } else {
+      ASSERT_NE(bome, nullptr);
+      EXPECT_FLOAT_EQ(bome->pMat().f_sectionsTube.get_element(1)[2], 1.02f * cas.longueur);
+      EXPECT_NE(s.Element("EMarkRef"), nullptr);
+    }
+  }
+}
+
 }  // namespace rig_scene_test
