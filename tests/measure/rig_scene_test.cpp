@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -695,6 +696,406 @@ TEST(RigSceneBome, BoomOnlyFromABoatMeasuredFoot) {
       EXPECT_FLOAT_EQ(bome->pMat().f_sectionsTube.get_element(1)[2], 1.02f * cas.longueur);
       EXPECT_NE(s.Element("EMarkRef"), nullptr);
     }
+  }
+}
+
+
+// ---- Backstay
+
+t_vect3 Moins(const t_vect3& a, const t_vect3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+double Scalaire(const t_vect3& a, const t_vect3& b) {
+  return double(a[0]) * b[0] + double(a[1]) * b[1] + double(a[2]) * b[2];
+}
+double Norme(const t_vect3& a) { return std::sqrt(Scalaire(a, a)); }
+
+// The distance from p to the line through a and b.
+double DistanceDroite(const t_vect3& p, const t_vect3& a, const t_vect3& b) {
+  const t_vect3 u = Moins(b, a), w = Moins(p, a);
+  const double t = Scalaire(w, u) / Scalaire(u, u);
+  const t_vect3 pied{float(a[0] + t * u[0]), float(a[1] + t * u[1]), float(a[2] + t * u[2])};
+  return Norme(Moins(p, pied));
+}
+
+TEST(RigSceneBackstay, MeasurementPointFromTheMainsailFoot) {
+  auto S = BateauReference();
+  auto gv = GvReference();
+  Scene s;
+  s.Construire(S.get(), gv.get());
+  t_vect3 amure{}, drisse{}, ecoute{}, b1{}, b2{}, b3{};
+  gv->CalculateAncPoints(amure, drisse, ecoute, b1, b2, b3, false);
+  const t_vect3 u = Moins(ecoute, amure);
+  const double n = Norme(u);
+  const t_vect3 q{float(amure[0] + u[0] / n * 5.5), float(amure[1] + u[1] / n * 5.5), 0};
+  EXPECT_TRUE(Proches(s.AncrageCoque("BackstayMeasurementPt"), q, 1e-5));
+  // The foot lies on the stern deck, on the line from the crane end through q.
+  const t_vect3 a = s.AncrageCoque("BackstayAnc");
+  const t_vect3 t = s.AncrageRepere("Crane", "Anc_1");
+  EXPECT_NEAR(a[1], 0.7f, 1e-5);
+  EXPECT_LT(DistanceDroite(q, t, a), 1e-4);
+}
+
+TEST(RigSceneBackstay, MeasurementPointFromTheMastFaceWithoutMainsail) {
+  auto S = BateauReference();
+  Scene s;
+  s.Construire(S.get());
+  const t_polygone_3d& face = s.Mat()->Getpoly3dFaceArriere();
+  const t_vect3 pb = face.PointaDev(0.8f, false, true);
+  const t_vect3 p0 = face.premier();
+  const double x = pb[0] - Norme(Moins(pb, p0)) * std::sin(1.5 * kPi / 180) - 5.5 - 0.16;
+  EXPECT_TRUE(Proches(s.AncrageCoque("BackstayMeasurementPt"), {float(x), 0.3f + 1 + 0.8f, 0}, 1e-5));
+}
+
+TEST(RigSceneBackstay, HorizontalLineKeepsTheFootOnTheMeasurementPoint) {
+  // No crane, a straight upright mast no higher than the boom: the top is as high as q.
+  auto S = BateauReference();
+  S->f_P = 2;
+  S->f_BASRoof = 0.5f;
+  S->f_MainMaxLuffToTopMast = -2;
+  S->f_CraneLength = 0;
+  S->f_MastRakeDegre = 0;
+  S->f_mast_MastBend = "";
+  S->f_mast_NbBdf = 0;
+  S->f_guignol = "0";
+  Scene s;
+  s.Construire(S.get());
+  const t_vect3 q = s.AncrageCoque("BackstayMeasurementPt");
+  EXPECT_TRUE(std::isfinite(q[0]));
+  EXPECT_EQ(s.AncrageCoque("BackstayAnc"), q);
+}
+
+TEST(RigSceneBackstay, ContactPointOnThePlaneNormalToTheAftFace) {
+  for (bool avecGv : {true, false}) {
+    SCOPED_TRACE(avecGv);
+    auto S = BateauReference();
+    S->f_mast_MastBend = "Bent";
+    S->f_MastRakeDegre = 3;
+    auto gv = GvReference();
+    Scene s;
+    s.Construire(S.get(), avecGv ? gv.get() : nullptr);
+    auto* cable = s.Un<t_Cable>("Backstay");
+    const t_pCable& p = cable->pCable();
+    ASSERT_EQ(p.listeNoms.Count(), 1);
+    EXPECT_EQ(p.listeNoms[0], "BackstayContactMeasurementPoint");
+    EXPECT_FALSE(p.listeRefPointsInverse.GET_valeur(0));
+    const t_vect3 a = s.AncrageCoque("BackstayAnc");
+    const t_vect3 t = s.AncrageRepere("Crane", "Anc_1");
+    // The point along the wire, from its foot.
+    const float d = p.listePoints.get_element(0)[0];
+    const t_vect3 u = Moins(t, a);
+    const double n = Norme(u);
+    const t_vect3 X{float(a[0] + u[0] / n * d), float(a[1] + u[1] / n * d), float(a[2] + u[2] / n * d)};
+    EXPECT_NE(d, 0.75f * float(n));  // moved from its first guess
+    const t_vect3 P = s.AncrageRepere("Mast", "BackstayContactMeasurementPoint");
+    ASSERT_NE(s.arriere, nullptr);
+    const int32_t k = s.arriere->trouveIndicePointPlusProche(P, 0);
+    t_vect3 tg = s.arriere->TrouveTgteAtIndice(k, 0.001f);
+    const double ntg = Norme(tg);
+    EXPECT_NEAR(Scalaire(Moins(X, P), tg) / ntg, 0, 1e-5);
+    // The wire's own anchor sits there.
+    const int32_t i = cable->GetNomAncragesInduits().IndexOf("BackstayContactMeasurementPoint");
+    ASSERT_GE(i, 0);
+    EXPECT_TRUE(Proches(cable->GetAncragesInduits().get_element(i), X, 1e-4));
+  }
+}
+
+TEST(RigSceneBackstay, NoBackstayWithoutTackToBackstay) {
+  auto S = BateauReference();
+  S->f_TackToBackStay = 0.001f;
+  Scene s;
+  s.Construire(S.get());
+  EXPECT_EQ(s.Element("Backstay"), nullptr);
+  EXPECT_EQ(s.Element("RunnerPort"), nullptr);
+  EXPECT_EQ(s.Element("AncRunnerStbd"), nullptr);
+  const std::vector<std::string> ancrages = s.NomsAncragesCoque();
+  EXPECT_EQ(std::count(ancrages.begin(), ancrages.end(), "BackstayAnc"), 0);
+}
+
+// ---- Chain plates and shrouds
+
+TEST(RigSceneHaubans, LongerSecondSpreaderOnAMonohull) {
+  auto S = BateauReference();
+  S->f_Spreader2Length = 1.0f;
+  S->f_guignol = "0";
+  S->f_bastaques = "0";
+  Scene s;
+  s.Construire(S.get());
+  const std::vector<std::string> noms = s.Noms();
+  const std::vector<std::string> cables(noms.end() - 8, noms.end());
+  EXPECT_EQ(cables, (std::vector<std::string>{"VShroudStbd", "VShroudStbdIn", "VShroudPort", "VShroudPortIn", "D1Stbd",
+                                              "D1Port", "D2Stbd", "D2Port"}));
+  EXPECT_EQ(s.Refs("VShroudStbd"), (std::vector<std::string>{"Hull/CPStbd", "Spreader_2/Anc_0", "Mast/TopShrouds"}));
+  EXPECT_EQ(s.Refs("VShroudPortIn"), (std::vector<std::string>{"Hull/CPD1Port", "Spreader_1/Anc_1"}));
+  EXPECT_EQ(s.Refs("D1Stbd"), (std::vector<std::string>{"Hull/CPD1Stbd", "Spreader_1/Anc_C"}));
+  EXPECT_EQ(s.Refs("D2Port"), (std::vector<std::string>{"Spreader_1/Anc_1", "Spreader_2/Anc_C"}));
+  // No D1 distance: the second chain plates under the tip of spreader 1.
+  const double sw = -std::atan((0.3 + 0.08) / (0.8 - 0.05));
+  const float x1 = float(std::sin(sw) * 0.9 - 0.08), z1 = float(std::cos(sw) * 0.9 + 0.05);
+  EXPECT_TRUE(Proches(s.AncrageCoque("CPD1Stbd"), {x1, 1, z1}, 1e-5));
+  EXPECT_TRUE(Proches(s.AncrageCoque("CPD1Port"), {x1, 1, -z1}, 1e-5));
+}
+
+TEST(RigSceneHaubans, GivenD1ChainPlates) {
+  auto S = BateauReference();
+  S->f_ChainPlatesDistanceD1 = 1.2f;
+  S->f_ChainPlatesPosVsBackMastD1 = 0.1f;
+  Scene s;
+  s.Construire(S.get());
+  EXPECT_TRUE(Proches(s.AncrageCoque("CPD1Stbd"), {-0.16f - 0.1f, 1, 0.6f}, 1e-6));
+  EXPECT_TRUE(Proches(s.AncrageCoque("CPD1Port"), {-0.16f - 0.1f, 1, -0.6f}, 1e-6));
+  EXPECT_EQ(s.Refs("D1Port"), (std::vector<std::string>{"Hull/CPD1Port", "Spreader_1/Anc_C"}));
+  EXPECT_EQ(s.Refs("VShroudPort"),
+            (std::vector<std::string>{"Hull/CPPort", "Spreader_1/Anc_1", "Spreader_2/Anc_1", "Mast/PosJumper"}));
+  // The same distance as the main chain plates makes no second pair.
+  S->f_ChainPlatesDistanceD1 = 1.6f;
+  Scene s2;
+  s2.Construire(S.get());
+  const std::vector<std::string> ancrages = s2.NomsAncragesCoque();
+  EXPECT_EQ(std::count(ancrages.begin(), ancrages.end(), "CPD1Stbd"), 0);
+}
+
+TEST(RigSceneHaubans, TripodCatamaran) {
+  auto S = BateauReference();
+  S->f_HullType = 3;
+  S->f_mast_TypeBdf = "Tripod";
+  S->f_guignol = "0";
+  S->f_bastaques = "0";
+  Scene s;
+  s.Construire(S.get());
+  const std::vector<std::string> noms = s.Noms();
+  const std::vector<std::string> cables(noms.end() - 12, noms.end());
+  EXPECT_EQ(cables, (std::vector<std::string>{"D1Stbd", "D2Stbd", "D1Port", "D2Port", "D1Fwd", "D2Fwd",
+                                              "SpreaderLink1", "SpreaderLink2", "UPPERSHROUDStbd", "UPPERSHROUDPort",
+                                              "LOWERSHROUDStbd", "LOWERSHROUDPort"}));
+  const std::vector<std::pair<std::string, std::vector<std::string>>> attendus = {
+      {"D1Stbd", {"Mast/Anc_0", "Spreader_1/Anc_0", "Mast/PosSpreader_2"}},
+      {"D2Port", {"Mast/PosSpreader_1", "Spreader_2/Anc_1", "Mast/TopShrouds"}},
+      {"D1Fwd", {"Mast/Anc_0", "FwdSpreader_1/Anc_0", "Mast/PosSpreader_2"}},
+      {"D2Fwd", {"Mast/PosSpreader_1", "FwdSpreader_2/Anc_0", "Mast/TopShrouds"}},
+      {"SpreaderLink2", {"Spreader_2/Anc_0", "FwdSpreader_2/Anc_0", "Spreader_2/Anc_1"}},
+      {"UPPERSHROUDStbd", {"Hull/CPStbd", "Mast/TopShrouds"}},
+      {"LOWERSHROUDPort", {"Hull/CPPort", "Mast/PosLOWERSHROUD"}},
+  };
+  for (const auto& [cable, refs] : attendus) EXPECT_EQ(s.Refs(cable), refs) << cable;
+  const t_pMat& m = s.Mat()->pMat();
+  const std::vector<std::string> pointsMat = m.listeNoms.Lines();
+  EXPECT_EQ(std::count(pointsMat.begin(), pointsMat.end(), "PosLOWERSHROUD"), 1);
+  EXPECT_EQ(pointsMat.back(), "PosLOWERSHROUD");
+  EXPECT_TRUE(Proches(m.listePoints.dernier(), {0.08f, 0, 4.5f + (8.5f - 4.5f) * 4 / 5}, 1e-6));
+  // The lower shrouds reach the added point.
+  const t_polygone_3d& pts = s.Un<t_Cable>("LOWERSHROUDStbd")->pCable().f_listePts;
+  ASSERT_EQ(pts.Count(), 2);
+  EXPECT_TRUE(Proches(pts.get_element(1), s.AncrageRepere("Mast", "PosLOWERSHROUD"), 1e-5));
+}
+
+TEST(RigSceneHaubans, CatamaranLowerShroudsByLevels) {
+  struct Cas {
+    int32_t niveaux;
+    const char* bas;  // empty: none
+  };
+  for (const Cas& cas : {Cas{1, "Mast/PosSpreader_1"}, Cas{3, ""}, Cas{0, ""}}) {
+    SCOPED_TRACE(cas.niveaux);
+    auto S = BateauReference();
+    S->f_HullType = 3;
+    S->f_mast_NbBdf = cas.niveaux;
+    S->f_Spreader3height = 10;
+    S->f_Spreader3Length = 0.5f;
+    S->f_ChainPlatesDistanceD1 = 1.2f;
+    Scene s;
+    s.Construire(S.get());
+    if (*cas.bas == 0) {
+      EXPECT_EQ(s.Element("LOWERSHROUDStbd"), nullptr);
+    } else {
+      EXPECT_EQ(s.Refs("LOWERSHROUDStbd"), (std::vector<std::string>{"Hull/CPD1Stbd", cas.bas}));
+    }
+    EXPECT_EQ(s.Refs("UPPERSHROUDPort"), (std::vector<std::string>{"Hull/CPPort", "Mast/PosJumper"}));
+    EXPECT_EQ(s.Element("VShroudStbd"), nullptr);
+  }
+}
+
+TEST(RigSceneHaubans, ChainPlatesWithoutDistance) {
+  struct Cas {
+    int32_t niveaux;
+    t_vect3 stbd;
+  };
+  for (const Cas& cas : {Cas{0, {-0.08f, 1, 0}}, Cas{2, {-0.08f, 1, 0.9f + 0.05f}}}) {
+    SCOPED_TRACE(cas.niveaux);
+    auto S = BateauReference();
+    S->f_ChainPlatesDistance = 0;
+    S->f_mast_NbBdf = cas.niveaux;
+    S->f_guignol = "0";
+    Scene s;
+    s.Construire(S.get());
+    EXPECT_TRUE(Proches(s.AncrageCoque("CPStbd"), cas.stbd, 1e-6));
+    EXPECT_TRUE(Proches(s.AncrageCoque("CPPort"), {cas.stbd[0], 1, -cas.stbd[2]}, 1e-6));
+  }
+}
+
+TEST(RigSceneHaubans, SideSuffixes) {
+  EXPECT_EQ(SuffixeCote(0), "Stbd");
+  EXPECT_EQ(SuffixeCote(1), "Port");
+  EXPECT_EQ(SuffixeCote(2), "Fwd");
+  EXPECT_EQ(SuffixeCote(3), "");
+  EXPECT_EQ(SuffixeCote(-1), "");
+}
+
+// ---- Rebuild
+
+TEST(RigSceneReconstruction, KeepsThePointsOfPlacedSails) {
+  auto S = BateauReference();
+  auto gv = GvReference();
+  Scene s;
+  s.bateau.liste_triangu().ajouter(
+      std::make_unique<testboat::t_TriangulationTest>("TRI", t_triangle{}));
+  s.bateau.liste_triangu().get_element(0)->f_identificateur = "GEO_Main";
+  s.Construire(S.get(), gv.get());
+  const int32_t nbPoints = s.Mat()->pMat().listeNoms.Count();
+  const int32_t nbPointsBome = s.Un<t_Mat>("Boom")->pMat().listeNoms.Count();
+  auto ajouter = [](t_pMat& b, const std::string& nom, const t_vect3& p) {
+    b.listeNoms.Add(nom);
+    b.listePoints.ajouter(p);
+  };
+  ajouter(s.Mat()->pMat(), "geo_main_Tack", {0.1f, 0, 1.5f});
+  ajouter(s.Mat()->pMat(), "GEO_Jib_Head", {0, 0, 9});
+  ajouter(s.Mat()->pMat(), "Main_Other", {0, 0, 3});
+  ajouter(s.Un<t_Mat>("Boom")->pMat(), "Geo_Jib_Clew", {0, 0, 3.5f});
+  ajouter(s.Un<t_Mat>("Boom")->pMat(), "Reef", {0, 0, 2});
+
+  for (int tour = 0; tour < 3; ++tour) {
+    SCOPED_TRACE(tour);
+    s.Construire(S.get(), gv.get());
+    EXPECT_EQ(s.Noms(), kElementsReference);
+    const t_pMat& m = s.Mat()->pMat();
+    ASSERT_EQ(m.listeNoms.Count(), nbPoints + 1);
+    EXPECT_EQ(m.listeNoms[nbPoints], "geo_main_Tack");
+    EXPECT_TRUE(Proches(m.listePoints.get_element(nbPoints), {0.1f, 0, 1.5f}, 0));
+    const t_pMat& b = s.Un<t_Mat>("Boom")->pMat();
+    ASSERT_EQ(b.listeNoms.Count(), nbPointsBome + 1);
+    EXPECT_EQ(b.listeNoms[0], "Geo_Jib_Clew");  // before "Mark_E"
+    EXPECT_EQ(b.listeNoms[1], "Mark_E");
+  }
+}
+
+// ---- The sheets' rig values
+
+template <class Base>
+class FeuilleEspion : public Base {
+public:
+  std::vector<RigPlacementInfo> f_recus;
+  void MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) override {
+    f_recus.push_back(p_rig);
+    Base::MAJInfoPositionnementGeometry(p_rig);
+  }
+};
+
+TEST(RigSceneFeuilles, EachSheetReceivesTheBoatSheetsRigValues) {
+  auto S = BateauReference();
+  S->f_I2 = 9;
+  S->f_J2 = 5;
+  S->f_mast_MastBend = "Measured";
+  S->f_mast_CintreMaxUnloadedMast = 0.05f;
+  S->f_mast_CintreMaxLoadedMast = 0.15f;
+  S->f_mast_CintreMaxPosUnloadedMast = 0.5f;
+  S->f_mast_CintreMaxPosLoadedMast = 0.52f;
+  FeuilleEspion<t_GvKwoOD> gv;
+  gv.f_ISBOATMEASUREMENT = 1;
+  gv.f_B_MAXLUFF = 12;
+  gv.f_B_MAXFOOT = 4;
+  FeuilleEspion<t_GeKwoOD> ge;
+  FeuilleEspion<t_GaffGenOD> gaff;
+  Scene s;
+  s.Construire(S.get(), &gv, &ge, &gaff);
+  for (const std::vector<RigPlacementInfo>* recus : {&gv.f_recus, &ge.f_recus, &gaff.f_recus}) {
+    ASSERT_EQ(recus->size(), 1u);
+    const RigPlacementInfo& r = recus->front();
+    EXPECT_EQ(r.BASRoof, S->f_BASRoof);
+    EXPECT_EQ(r.RoofHeight, S->f_RoofToDeckAtMastPos);
+    EXPECT_EQ(r.MastRakeDegre, S->f_MastRakeDegre);
+    EXPECT_EQ(r.I, S->f_I);
+    EXPECT_EQ(r.J, S->f_J);
+    EXPECT_EQ(r.MastWidth, S->f_MastWidth);
+    EXPECT_EQ(r.I2, 9);
+    EXPECT_EQ(r.J2, 5);
+    EXPECT_EQ(r.poly3dFaceAvantMat, s.avant.get());
+    EXPECT_EQ(r.poly3dFaceArriereMat, s.arriere.get());
+    EXPECT_EQ(r.I1, S->f_I1);
+    EXPECT_EQ(r.J1, S->f_J1);
+    EXPECT_EQ(r.WaterlineToDeckAtMastPos, 1.0f);
+    EXPECT_EQ(r.WaterlineToDeckAtForestayPos, 0.9f);
+    EXPECT_EQ(r.WaterlineToDeckAtInnerstayPos, 0.95f);
+    EXPECT_EQ(r.WaterlineToDeckAtBowspritPos, 0.85f);
+    EXPECT_EQ(r.WaterlineToDeckAtStern, 0.7f);
+    EXPECT_EQ(r.MastBend, S->EvaluatedMastBend());
+    EXPECT_EQ(r.MastBendPos, S->EvaluatedMastBendPos());
+    EXPECT_FLOAT_EQ(r.MastBendPos, 0.51f);
+    EXPECT_EQ(r.ChainPlatesDistance, 1.6f);
+  }
+  // The mast itself is bent at its own position.
+  EXPECT_FLOAT_EQ(s.Mat()->pMat().f_poCintre, 0.51f);
+}
+
+TEST(RigSceneFeuilles, FacesInTheBoatFrame) {
+  auto S = BateauReference();
+  Scene s;
+  s.Construire(S.get());
+  ASSERT_NE(s.avant, nullptr);
+  ASSERT_NE(s.arriere, nullptr);
+  t_Mat* mat = s.Mat();
+  const t_polygone_3d& avant = mat->Getpoly3dFaceAvant();
+  ASSERT_EQ(s.avant->Count(), avant.Count());
+  ASSERT_GE(avant.Count(), 2);
+  for (int32_t i = 0; i < avant.Count(); i += 5)
+    EXPECT_TRUE(Proches(s.avant->get_element(i), testboat::placer(mat->f_position, avant.get_element(i)), 1e-5)) << i;
+  // The aft face reaches one metre higher.
+  const t_polygone_3d& arriere = mat->Getpoly3dFaceArriere();
+  ASSERT_EQ(s.arriere->Count(), arriere.Count());
+  EXPECT_TRUE(Proches(s.arriere->premier(), testboat::placer(mat->f_position, arriere.premier()), 1e-5));
+  EXPECT_NEAR(s.arriere->longueur_dev() - arriere.longueur_dev(), 1, 1e-4);
+}
+
+// ---- Bad input
+
+bool Fini(const t_vect3& p) { return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]); }
+
+TEST(RigSceneEntreesInvalides, ZeroAndNegativeLengthsGiveNoNaN) {
+  for (float v : {0.0f, -1.0f}) {
+    SCOPED_TRACE(v);
+    auto S = std::make_unique<t_BoatGenOD>();
+    S->f_P = 5;
+    for (float* f : {&S->f_E, &S->f_I, &S->f_J, &S->f_I1, &S->f_BASRoof, &S->f_MastWidth, &S->f_MastThickness,
+                     &S->f_TackToBackStay, &S->f_CraneLength, &S->f_Spreader1height, &S->f_Spreader1Length,
+                     &S->f_Spreader2Length, &S->f_ChainPlatesDistance, &S->f_ChainPlatesPosVsBackMast,
+                     &S->f_WaterlineToDeckAtMastPos, &S->f_WaterlineToDeckAtStern, &S->f_RoofToDeckAtMastPos,
+                     &S->f_HullLengthOverAll, &S->f_HullMaxBeam, &S->f_MainMaxLuffToTopMast,
+                     &S->f_ChainPlatesDistanceD1, &S->f_BSContactMesPtPosOnMast})
+      *f = v;
+    S->f_MainMaxLuffToTopMast = v == 0 ? 0 : -5;  // a mast as high as the boom
+    S->f_mast_NbBdf = 2;
+    S->f_mast_TypeBdf = "Tripod";
+    S->f_mast_MastBend = "Measured";
+    S->f_guignol = "1";
+    S->f_bastaques = "1";
+    S->f_HullType = 3;
+    auto gv = GvReference();
+    gv->f_B_MAXFOOT = 2;
+    Scene s;
+    EXPECT_NO_THROW(s.Construire(S.get(), gv.get()));
+    ASSERT_NE(s.Mat(), nullptr);
+    EXPECT_NE(s.Element("D1Fwd"), nullptr);
+    EXPECT_NE(s.Element("UPPERSHROUDStbd"), nullptr);
+    ElementRefs tous;
+    s.repere.FillListeElementsEclates(tous, 2);
+    for (t_element3D* e : tous) {
+      for (float x : e->f_position) EXPECT_TRUE(std::isfinite(x)) << e->GetIdentificateur();
+      if (auto* c = dynamic_cast<t_Cable*>(e))
+        for (const t_vect3& p : c->pCable().f_listePts.Items()) EXPECT_TRUE(Fini(p)) << e->GetIdentificateur();
+      if (auto* r = dynamic_cast<t_ElementRig*>(e))
+        for (const t_vect3& p : r->GetAncragesInduits().Items()) EXPECT_TRUE(Fini(p)) << e->GetIdentificateur();
+    }
+    const t_pCoque& h = s.Coque()->pCoque();
+    EXPECT_TRUE(std::isfinite(h.cotesCoque.Long_tot));
+    EXPECT_TRUE(std::isfinite(h.cotesRoof.Roof_width_max_pos));
+    for (const t_vect3& p : s.Mat()->pMat().listePoints.Items()) EXPECT_TRUE(Fini(p));
+    for (const std::string& nom : s.NomsAncragesCoque()) EXPECT_TRUE(Fini(s.AncrageCoque(nom))) << nom;
   }
 }
 
