@@ -246,7 +246,8 @@ TEST(RigSceneCoque, HullTableByType) {
     EXPECT_FLOAT_EQ(r.Roof_pos_front, cas.roofFront);
     EXPECT_FLOAT_EQ(r.Roof_pos_back, cas.roofBack);
     const float V = 4.7f;
-    const float inter = cas.roofFront < V && V < cas.roofBack ? V : cas.roofFront + cas.f * (cas.roofBack - cas.roofFront);
+    const float inter =
+        cas.roofFront < V && V < cas.roofBack ? V : cas.roofFront + cas.f * (cas.roofBack - cas.roofFront);
     EXPECT_FLOAT_EQ(r.Roof_pos_inter, inter);
     EXPECT_FLOAT_EQ(r.Roof_height_front, cas.roofHFront);
     EXPECT_FLOAT_EQ(r.Roof_height_inter, R);
@@ -340,7 +341,8 @@ TEST(RigSceneReference, ElementsInSceneOrder) {
     const char* espar;
     const char* point;
   };
-  for (const Contenu& c : {Contenu{"PMarkRef", "PMark", "Mast", "Mark_P"}, Contenu{"IMarkRef", "IMark", "Mast", "Mark_I"},
+  for (const Contenu& c : {Contenu{"PMarkRef", "PMark", "Mast", "Mark_P"},
+                           Contenu{"IMarkRef", "IMark", "Mast", "Mark_I"},
                            Contenu{"I1MarkRef", "I1Mark", "Mast", "Mark_I1"},
                            Contenu{"EMarkRef", "EMark", "Boom", "Mark_E"},
                            Contenu{"CraneRef", "Crane", "Mast", "CranePos"}}) {
@@ -900,7 +902,7 @@ TEST(RigSceneReconstruction, KeepsThePointsOfPlacedSails) {
   Scene s;
   s.bateau.liste_triangu().ajouter(
       std::make_unique<testboat::t_TriangulationTest>("TRI", t_triangle{}));
-  s.bateau.liste_triangu().get_element(0)->f_identificateur = "GEO_Main";
+  s.bateau.liste_triangu().get_element(0)->f_identificateur = "Geo_Main_4071";
   s.Construire(S.get(), gv.get());
   const int32_t nbPoints = s.Mat()->pMat().listeNoms.Count();
   const int32_t nbPointsBome = s.Un<t_Mat>("Boom")->pMat().listeNoms.Count();
@@ -908,10 +910,10 @@ TEST(RigSceneReconstruction, KeepsThePointsOfPlacedSails) {
     b.listeNoms.Add(nom);
     b.listePoints.ajouter(p);
   };
-  ajouter(s.Mat()->pMat(), "geo_main_Tack", {0.1f, 0, 1.5f});
-  ajouter(s.Mat()->pMat(), "GEO_Jib_Head", {0, 0, 9});
-  ajouter(s.Mat()->pMat(), "Main_Other", {0, 0, 3});
-  ajouter(s.Un<t_Mat>("Boom")->pMat(), "Geo_Jib_Clew", {0, 0, 3.5f});
+  ajouter(s.Mat()->pMat(), "GEO_MAIN_4071_TackAnc", {0.1f, 0, 1.5f});
+  ajouter(s.Mat()->pMat(), "Geo_Jib_0032_HeadAnc", {0, 0, 9});  // its sail is gone
+  ajouter(s.Mat()->pMat(), "Main_4071_Other", {0, 0, 3});
+  ajouter(s.Un<t_Mat>("Boom")->pMat(), "Geo_Jib_0032_ClewAnc", {0, 0, 3.5f});
   ajouter(s.Un<t_Mat>("Boom")->pMat(), "Reef", {0, 0, 2});
 
   for (int tour = 0; tour < 3; ++tour) {
@@ -920,11 +922,11 @@ TEST(RigSceneReconstruction, KeepsThePointsOfPlacedSails) {
     EXPECT_EQ(s.Noms(), kElementsReference);
     const t_pMat& m = s.Mat()->pMat();
     ASSERT_EQ(m.listeNoms.Count(), nbPoints + 1);
-    EXPECT_EQ(m.listeNoms[nbPoints], "geo_main_Tack");
+    EXPECT_EQ(m.listeNoms[nbPoints], "GEO_MAIN_4071_TackAnc");
     EXPECT_TRUE(Proches(m.listePoints.get_element(nbPoints), {0.1f, 0, 1.5f}, 0));
     const t_pMat& b = s.Un<t_Mat>("Boom")->pMat();
     ASSERT_EQ(b.listeNoms.Count(), nbPointsBome + 1);
-    EXPECT_EQ(b.listeNoms[0], "Geo_Jib_Clew");  // before "Mark_E"
+    EXPECT_EQ(b.listeNoms[0], "Geo_Jib_0032_ClewAnc");  // every sail's, before "Mark_E"
     EXPECT_EQ(b.listeNoms[1], "Mark_E");
   }
 }

@@ -290,7 +290,8 @@ void pointsMat(const t_cotesRig& c, const t_bateau& p_bateau, const t_Mat* p_anc
   std::vector<std::string> triangulations;
   const t_liste_triangu& liste = p_bateau.liste_triangu();
   for (int32_t i = 0; i < liste.Count(); ++i)
-    if (const t_triangulation* t = liste.get_element(i)) triangulations.push_back(AnsiLowerCase(t->GetIdentificateur()));
+    if (const t_triangulation* t = liste.get_element(i))
+      triangulations.push_back(AnsiLowerCase(t->GetIdentificateur()));
   const t_pMat& ancien = p_ancienMat->pMat();
   const int32_t n = std::min(ancien.listeNoms.Count(), ancien.listePoints.Count());
   for (int32_t i = 0; i < n; ++i) {
