@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <pugixml.hpp>
+
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "measure/sheets/UnitGeKwoOD.h"
 #include "measure/sheets/UnitGvKwoOD.h"
 #include "online/apprecords/UnitAppProjects.h"
 #include "platform/string_list.h"
@@ -46,6 +50,16 @@ struct ProjetApp {
     return l.Lines();
   }
 };
+
+// Every stored value of a sheet, as its XML text.
+std::string TexteXML(const t_PriseCotesOD& p_feuille) {
+  pugi::xml_document doc;
+  pugi::xml_node racine = doc.append_child("r");
+  p_feuille.SaveToNodeXML(racine);
+  std::ostringstream texte;
+  doc.save(texte);
+  return texte.str();
+}
 
 // ---- Mainsail
 
@@ -154,6 +168,115 @@ TEST(MainsailAppFill, WithoutAProjectTheBoatValuesAreCleared) {
     EXPECT_EQ(v, 0);
   // What the app never fills stays.
   EXPECT_EQ(g.f_B_CLEWMARGIN, 0.5f);
+}
+
+// ---- Genoa
+
+TEST(GenoaAppFill, WithoutAProjectNothingChanges) {
+  t_GeKwoOD g;
+  g.f_COMMENT = "old";
+  g.f_ISBOATMEASUREMENT = 0;
+  g.f_B_TopToTackPtLuffMax = 12;
+  g.f_B_HEAD = 0.2f;
+  g.f_B_BarberBlockPosL = 1;
+  g.f_B_ForestayDeckAttachmentHeight = 0.3f;
+  const std::string avant = TexteXML(g);
+  g.FillWithAppProject(nullptr, nullptr, nullptr);
+  EXPECT_EQ(TexteXML(g), avant);
+  EXPECT_EQ(g.f_B_ForestayDeckAttachmentHeight, 0.3f);
+}
+
+TEST(GenoaAppFill, FillsTheTrackMeasurementsThenResetsWhatTheAppDoesNotMeasure) {
+  ProjetApp pr;
+  t_AppForm* ge = pr.Forme("Genoa");
+  t_AppForm* boat = pr.Forme("Boat");
+  const struct {
+    const char* cle;
+    const char* valeur;
+    float t_GeKwoOD::*champ;
+    float attendu;
+  } cas[] = {
+      {"Genoa_MaxHoistToTack", "13900", &t_GeKwoOD::f_B_TopToTackPtLuffMax, 13.9f},
+      {"Genoa_MaxHoistToFrontTrack", "12100", &t_GeKwoOD::f_B_TOPROLLERFWD, 12.1f},
+      {"Genoa_MaxHoistToAftTrack", "12600", &t_GeKwoOD::f_B_TOPROLLERAFT, 12.6f},
+      {"Genoa_MaxHoistToChainplates", "13000", &t_GeKwoOD::f_B_TOPCHAINPLATES, 13.0f},
+      {"Genoa_TackToFrontTrack", "4100", &t_GeKwoOD::f_B_TACKROLLERFWD, 4.1f},
+      {"Genoa_TackToAftTrack", "5200", &t_GeKwoOD::f_B_TACKROLLERAFT, 5.2f},
+      {"Genoa_TackToMastFwd", "3900", &t_GeKwoOD::f_B_TACKTOMASTFWD, 3.9f},
+      {"Genoa_TackToChainplates", "4300", &t_GeKwoOD::f_B_TACKCHAINPLATES, 4.3f},
+      {"Genoa_BoatAxisToFrontTrack", "800", &t_GeKwoOD::f_B_CENTERLINEROLLERFWD, 0.8f},
+      {"Genoa_BoatAxisToAftTrack", "950", &t_GeKwoOD::f_B_CENTERLINEROLLERAFT, 0.95f},
+      {"Genoa_TackSet", "350", &t_GeKwoOD::f_B_TackPtToForestayDeckInter, 0.35f},
+      {"Genoa_MaxHoistToForestayMastAttachment", "300", &t_GeKwoOD::f_B_HOUNDTOPDISTANCE, 0.3f},
+      {"Genoa_DistRollerToFrontTrack", "450", &t_GeKwoOD::f_B_ClewDefDistanceRollerToRollerFwd, 0.45f},
+      {"Genoa_DistRollerToClew", "600", &t_GeKwoOD::f_B_ClewDefClewMargin, 0.6f},
+  };
+  pr.Reponse(ge, "Genoa_Comments", "Furler");
+  for (const auto& c : cas) pr.Reponse(ge, c.cle, c.valeur, "mm");
+  // Under the genoa's key only: the boat form's answer is no genoa answer.
+  pr.Reponse(boat, "Genoa_TackToMastFwd", "1", "m");
+
+  t_GeKwoOD g;
+  g.f_ISBOATMEASUREMENT = 0;
+  g.f_ISMEASUREDSAIL = 1;
+  g.f_ModeIJPE = 1;
+  g.f_B_BarberAndInHauler = true;
+  g.f_B_ClewDefMode = 2;
+  g.f_B_ClewDefFoot = 3;
+  g.f_B_ClewDefLP = 4;
+  g.f_B_ClewDefClewHeight = 0.5f;
+  g.f_B_ClewDefSheetDir = 0.7f;
+  g.f_B_ClewDefSheetDirLatDeg = 10;
+  g.f_B_SHEETINGANGLE = 8;
+  g.f_B_ForestayDeckAttachmentHeight = 0.2f;
+  g.f_B_TACKMARGIN = g.f_B_HEADMARGIN = 0.1f;
+  g.f_B_BarberBlockPosL = g.f_B_BarberBlockPosV = g.f_B_BarberBlockPosS = 1;
+  g.f_B_InhaulerAncPosL = g.f_B_InhaulerAncPosV = g.f_B_InhaulerAncPosS = 2;
+  g.f_B_WinchPosL = g.f_B_WinchPosV = g.f_B_WinchPosS = 3;
+  g.f_B_BarberCarPos = 4;
+  g.f_B_BarberBlockInHaulerAndWinchPosS_fromCenterline = true;
+  g.f_B_BarberRingMeasurementMethod = 1;
+  g.f_B_TOPMASTSTEPROOF = 14;
+  g.f_GenoaAttachments = 2;
+  g.f_S_LUFF = g.f_S_LEECH = g.f_S_FOOT = g.f_S_LPSAIL = g.f_S_OVERLAP = g.f_S_TACKSET = g.f_S_FOOTANGLE = 5;
+  g.f_S_HEAD = g.f_BS_LEECHROACHCAMBER = g.f_BS_LEECHROACHCAMBERPOS = 5;
+  g.f_M_LUFF = g.f_M_LP = g.f_M_HEAD_88 = g.f_M_78 = g.f_M_34 = g.f_M_12 = g.f_M_14 = 5;
+  g.f_B_TACKREFMODE = 1;
+  g.FillWithAppProject(&pr.p, ge, boat);
+
+  EXPECT_EQ(g.f_ISBOATMEASUREMENT, 1);
+  EXPECT_EQ(g.f_ISMEASUREDSAIL, 0);
+  EXPECT_EQ(g.f_ModeIJPE, 0);
+  EXPECT_EQ(g.f_COMMENT, "Furler");
+  for (const auto& c : cas) EXPECT_FLOAT_EQ(g.*c.champ, c.attendu) << c.cle;
+  EXPECT_FALSE(g.f_B_BarberAndInHauler);
+  EXPECT_EQ(g.f_B_ClewDefMode, 0);
+  EXPECT_EQ(g.f_B_HEAD, 0.03f);
+  EXPECT_EQ(g.f_B_ClewDefFoot, 0);
+  EXPECT_EQ(g.f_B_ClewDefLP, 0);
+  EXPECT_EQ(g.f_B_ClewDefClewHeight, 0);
+  EXPECT_EQ(g.f_B_ClewDefSheetDir, 0.4f);
+  EXPECT_EQ(g.f_B_ClewDefSheetDirLatDeg, 15);
+  EXPECT_EQ(g.f_B_SHEETINGANGLE, 0);
+  EXPECT_EQ(g.f_B_ForestayDeckAttachmentHeight, 0);
+  EXPECT_EQ(g.f_B_TACKMARGIN, 0);
+  EXPECT_EQ(g.f_B_HEADMARGIN, 0);
+  for (float v : {g.f_B_BarberBlockPosL, g.f_B_BarberBlockPosV, g.f_B_BarberBlockPosS, g.f_B_InhaulerAncPosL,
+                  g.f_B_InhaulerAncPosV, g.f_B_InhaulerAncPosS, g.f_B_WinchPosL, g.f_B_WinchPosV, g.f_B_WinchPosS,
+                  g.f_B_BarberCarPos})
+    EXPECT_EQ(v, -999);
+  EXPECT_FALSE(g.f_B_BarberBlockInHaulerAndWinchPosS_fromCenterline);
+  EXPECT_EQ(g.f_B_BarberRingMeasurementMethod, 0);
+  EXPECT_EQ(g.f_B_TOPMASTSTEPROOF, -1);
+  EXPECT_EQ(g.f_GenoaAttachments, 0);
+  for (float v : {g.f_S_LUFF, g.f_S_LEECH, g.f_S_FOOT, g.f_S_LPSAIL, g.f_S_OVERLAP, g.f_S_TACKSET, g.f_S_FOOTANGLE,
+                  g.f_S_HEAD, g.f_BS_LEECHROACHCAMBER, g.f_BS_LEECHROACHCAMBERPOS, g.f_M_LUFF, g.f_M_LP,
+                  g.f_M_HEAD_88, g.f_M_78, g.f_M_34, g.f_M_12, g.f_M_14})
+    EXPECT_EQ(v, 0);
+  // Not among what the app fills or resets.
+  EXPECT_EQ(g.f_B_TACKREFMODE, 1);
+  EXPECT_EQ(pr.NonUtilisees(ge), std::vector<std::string>{});
+  EXPECT_EQ(pr.NonUtilisees(boat), std::vector<std::string>{"Genoa_TackToMastFwd: 1"});
 }
 
 }  // namespace app_fill_test
