@@ -2,12 +2,14 @@
 
 #include <pugixml.hpp>
 
+#include <cmath>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "measure/sheets/UnitBoatGenOD.h"
 #include "measure/sheets/UnitGeKwoOD.h"
 #include "measure/sheets/UnitGvKwoOD.h"
 #include "online/apprecords/UnitAppProjects.h"
@@ -277,6 +279,201 @@ TEST(GenoaAppFill, FillsTheTrackMeasurementsThenResetsWhatTheAppDoesNotMeasure) 
   EXPECT_EQ(g.f_B_TACKREFMODE, 1);
   EXPECT_EQ(pr.NonUtilisees(ge), std::vector<std::string>{});
   EXPECT_EQ(pr.NonUtilisees(boat), std::vector<std::string>{"Genoa_TackToMastFwd: 1"});
+}
+
+// ---- Boat
+
+// Values the app never gives, set so that the final clearing shows.
+void RemplirHorsApp(t_BoatGenOD& b) {
+  b.f_BoatNumber = "FRA 12";
+  b.f_customerName = b.f_customerEmail = b.f_OrderComment = b.f_AgentName = "x";
+  b.f_mast_MastStiffness = b.f_mast_MastMounting = b.f_mast_MastStep = b.f_etai_Description = b.f_jauge = "x";
+  b.f_LP = b.f_LP1 = 4;
+  b.f_etai_CintreMax = b.f_etai_CintreMaxPos = 0.1f;
+  b.f_Spreader1height = b.f_Spreader6height = b.f_Spreader1Length = b.f_Spreader6Length = 2;
+  b.f_HullType = 2;
+  b.f_ModeIJPE = 1;
+  b.f_ISBOATMEASUREMENT = 0;
+}
+
+void VerifierFinBoat(const t_BoatGenOD& b) {
+  EXPECT_EQ(b.f_BoatNumber, "");
+  EXPECT_EQ(b.f_ISBOATMEASUREMENT, 1);
+  EXPECT_EQ(b.f_ModeIJPE, -1);
+  for (const std::string* t : {&b.f_customerName, &b.f_customerEmail, &b.f_OrderComment, &b.f_AgentName,
+                               &b.f_mast_MastStiffness, &b.f_mast_MastMounting, &b.f_mast_MastStep,
+                               &b.f_etai_Description, &b.f_jauge})
+    EXPECT_EQ(*t, "");
+  for (float v : {b.f_LP, b.f_LP1, b.f_etai_CintreMax, b.f_etai_CintreMaxPos, b.f_Spreader1height, b.f_Spreader6height,
+                  b.f_Spreader1Length, b.f_Spreader6Length})
+    EXPECT_EQ(v, 0);
+  EXPECT_EQ(b.f_HullType, 0);
+}
+
+TEST(BoatAppFill, FillsTheBoatAnswersAndClearsWhatTheAppNeverGives) {
+  ProjetApp pr;
+  pr.p.f_boatName = "Aliz\xC3\xA9";
+  pr.p.f_boatType = "First 35";
+  t_AppForm* boat = pr.Forme("Boat");
+  t_AppForm* gv = pr.Forme("Mainsail");
+  pr.Reponse(boat, "Boat_Comments", "West pontoon");
+  pr.Reponse(boat, "Boat_RigType", "9/10");
+  pr.Reponse(boat, "Boat_I", "14,2", "m");
+  pr.Reponse(boat, "Boat_J", "4300", "mm");
+  pr.Reponse(boat, "Boat_P", "12.8", "m");
+  pr.Reponse(boat, "Boat_E", "4.4", "m");
+  pr.Reponse(boat, "Boat_MastBendUnloaded", "20", "mm");
+  pr.Reponse(gv, "Mainsail_MastBendPosUnloaded", "50", "%");
+  pr.Reponse(boat, "Boat_WaterlineToDeckAtStern", "700", "mm");
+  pr.Reponse(boat, "Boat_RoofMaxWidth", "2100", "mm");
+  pr.Reponse(boat, "Boat_HullForestayToBow", "0.4", "m");
+  pr.Reponse(boat, "Boat_MastSpreaderNb", "2.5");
+  pr.Reponse(boat, "Boat_MastSpreaderType", "Swept");
+  pr.Reponse(boat, "Boat_ChainPlatesDistanceD1", "1.2", "m");
+  pr.Reponse(boat, "Boat_Runner", "TRUE");
+  pr.Reponse(boat, "Boat_JumperStay", "yes");
+  pr.Reponse(boat, "Boat_HullCataFrontBeamHeight", "600", "mm");
+  pr.Reponse(boat, "Boat_Engine", "20 hp");
+  t_BoatGenOD b;
+  RemplirHorsApp(b);
+  b.f_I1 = 9;
+  b.f_mast_MastBend = "Bent";
+  b.FillWithAppProject(&pr.p, boat, nullptr);
+
+  EXPECT_EQ(b.f_COMMENT, "West pontoon");
+  EXPECT_EQ(b.f_nomBateau, "Aliz\xC3\xA9");
+  EXPECT_EQ(b.f_type, "First 35");
+  EXPECT_EQ(b.f_greement, "9/10");
+  EXPECT_FLOAT_EQ(b.f_I, 14.2f);
+  EXPECT_FLOAT_EQ(b.f_J, 4.3f);
+  EXPECT_FLOAT_EQ(b.f_P, 12.8f);
+  EXPECT_FLOAT_EQ(b.f_E, 4.4f);
+  EXPECT_EQ(b.f_I1, 9);  // no answer: kept
+  EXPECT_FLOAT_EQ(b.f_mast_CintreMaxUnloadedMast, 0.02f);
+  // Not among the boat answers: the mainsail's, found outside the forms passed on.
+  EXPECT_FLOAT_EQ(b.f_mast_CintreMaxPosUnloadedMast, 0.5f);
+  EXPECT_EQ(b.f_mast_MastBend, "");
+  EXPECT_FLOAT_EQ(b.f_WaterlineToDeckAtStern, 0.7f);
+  EXPECT_FLOAT_EQ(b.f_RoofMaxWidth, 2.1f);
+  EXPECT_EQ(b.f_RoofFrontToMastFront, kBoatNonMesure);
+  EXPECT_FLOAT_EQ(b.f_HullForestayToBow, 0.4f);
+  EXPECT_EQ(b.f_mast_NbBdf, 2);
+  EXPECT_EQ(b.f_mast_TypeBdf, "Swept");
+  EXPECT_FLOAT_EQ(b.f_ChainPlatesDistanceD1, 1.2f);
+  EXPECT_EQ(b.f_bastaques, "1");
+  EXPECT_EQ(b.f_guignol, "0");
+  EXPECT_FLOAT_EQ(b.f_HullCataFrontBeamHeight, 0.6f);
+  VerifierFinBoat(b);
+  EXPECT_EQ(pr.NonUtilisees(boat), std::vector<std::string>{"Boat_Engine: 20 hp"});
+  EXPECT_EQ(pr.NonUtilisees(gv), std::vector<std::string>{});
+}
+
+TEST(BoatAppFill, YesNoAnswersGiveOneOnlyForTrue) {
+  const struct {
+    const char* reponse;  // nullptr: no answer
+    const char* attendu;
+  } cas[] = {{"TRUE", "1"}, {"true", "1"}, {"True", "1"}, {"yes", "0"}, {"1", "0"}, {" true", "0"}, {nullptr, "0"}};
+  for (const auto& c : cas) {
+    ProjetApp pr;
+    t_AppForm* boat = pr.Forme("Boat");
+    if (c.reponse) pr.Reponse(boat, "Boat_Runner", c.reponse);
+    t_BoatGenOD b;
+    b.FillWithAppProject(&pr.p, boat, nullptr);
+    EXPECT_EQ(b.f_bastaques, c.attendu) << (c.reponse ? c.reponse : "none");
+  }
+}
+
+TEST(BoatAppFill, LoadedBendMarksTheMastBendMeasured) {
+  const struct {
+    const char* boat;      // Boat_MastBendLoaded, nullptr: none
+    const char* mainsail;  // Mainsail_MastBendLoaded
+    const char* attendu;
+    float valeur;
+  } cas[] = {{"80", nullptr, "Measured", 0.08f},
+             {nullptr, "90", "Measured", 0.09f},
+             {"bent", "90", "Measured", 0.09f},
+             {"bent", nullptr, "", 0.5f},
+             {nullptr, nullptr, "", 0.5f}};
+  for (const auto& c : cas) {
+    ProjetApp pr;
+    t_AppForm* boat = pr.Forme("Boat");
+    t_AppForm* gv = pr.Forme("Mainsail");
+    if (c.boat) pr.Reponse(boat, "Boat_MastBendLoaded", c.boat, "mm");
+    if (c.mainsail) pr.Reponse(gv, "Mainsail_MastBendLoaded", c.mainsail, "mm");
+    t_BoatGenOD b;
+    b.f_mast_MastBend = "Straight";
+    b.f_mast_CintreMaxLoadedMast = 0.5f;
+    b.FillWithAppProject(&pr.p, boat, nullptr);
+    SCOPED_TRACE(std::string(c.boat ? c.boat : "-") + " / " + (c.mainsail ? c.mainsail : "-"));
+    EXPECT_EQ(b.f_mast_MastBend, c.attendu);
+    EXPECT_FLOAT_EQ(b.f_mast_CintreMaxLoadedMast, c.valeur);
+  }
+}
+
+TEST(BoatAppFill, RakeIsTheDistanceOverPInDegrees) {
+  const double pi = 3.14159265358979323846;
+  const struct {
+    const char* boatP;      // the boat's P answer in metres, nullptr: none
+    float luffGv;           // the linked mainsail sheet's P (negative: no sheet linked)
+    const char* distance;   // Boat_MastRakeEvaluationDist in mm
+    float attendu;
+  } cas[] = {
+      {"12", -1, "300", float(0.3 / 12 / pi * 180)},
+      {"12", 10, "300", float(0.3 / 10 / pi * 180)},   // the mainsail's P first
+      {"12", 0.001f, "300", float(0.3 / 12 / pi * 180)},
+      {"0.001", -1, "300", 0},                        // no P: no rake, the answer not used
+      {"-0.0005", 0, "300", 0},
+      {nullptr, -1, "300", 0},
+      {"12", -1, "far", 3},                             // not a number: kept
+  };
+  for (const auto& c : cas) {
+    ProjetApp pr;
+    t_AppForm* boat = pr.Forme("Boat");
+    if (c.boatP) pr.Reponse(boat, "Boat_P", c.boatP, "m");
+    t_AppReponse* rake = pr.Reponse(boat, "Boat_MastRakeEvaluationDist", c.distance, "mm");
+    t_GvKwoOD gv;
+    gv.f_B_MAXLUFF = c.luffGv;
+    t_BoatGenOD b;
+    if (c.luffGv >= 0) b.SetPriseCoteGvRef(&gv);
+    b.f_MastRakeDegre = 3;
+    b.FillWithAppProject(&pr.p, boat, nullptr);
+    SCOPED_TRACE(std::string(c.boatP ? c.boatP : "-") + " / " + std::to_string(c.luffGv) + " / " + c.distance);
+    EXPECT_FLOAT_EQ(b.f_MastRakeDegre, c.attendu);
+    if (c.attendu == 0) EXPECT_FALSE(rake->f_UsedInBrevix);
+  }
+}
+
+TEST(BoatAppFill, WithoutAProjectTheBoatIsCleared) {
+  t_BoatGenOD b;
+  RemplirHorsApp(b);
+  for (std::string* t : {&b.f_COMMENT, &b.f_nomBateau, &b.f_type, &b.f_greement, &b.f_mast_MastBend,
+                         &b.f_mast_TypeBdf, &b.f_bastaques, &b.f_guignol})
+    *t = "x";
+  float* reels[] = {&b.f_I, &b.f_J, &b.f_P, &b.f_E, &b.f_I1, &b.f_J1, &b.f_I2, &b.f_J2,
+                    &b.f_mast_CintreMaxUnloadedMast, &b.f_mast_CintreMaxPosUnloadedMast,
+                    &b.f_mast_CintreMaxLoadedMast, &b.f_mast_CintreMaxPosLoadedMast, &b.f_MainMaxLuffToTopMast,
+                    &b.f_TackToBackStay, &b.f_CraneLength, &b.f_WaterlineToDeckAtMastPos,
+                    &b.f_WaterlineToDeckAtForestayPos, &b.f_WaterlineToDeckAtInnerstayPos,
+                    &b.f_WaterlineToDeckAtBowspritPos, &b.f_WaterlineToDeckAtStern, &b.f_BASRoof, &b.f_MastRakeDegre,
+                    &b.f_MastWidth, &b.f_MastThickness, &b.f_RoofToDeckAtMastPos, &b.f_HullLengthOverAll,
+                    &b.f_HullMaxBeam, &b.f_ChainPlatesDistance, &b.f_ChainPlatesPosVsBackMast,
+                    &b.f_HullCataFrontBeamHeight, &b.f_HullCataSeagullStrikerHeight};
+  for (float* v : reels) *v = 7;
+  b.f_mast_NbBdf = 3;
+  b.f_RoofFrontToMastFront = b.f_RoofBackToMastBack = b.f_RoofMaxWidth = b.f_HullForestayToBow = 7;
+  b.f_ChainPlatesDistanceD1 = 7;
+  b.FillWithAppProject(nullptr, nullptr, nullptr);
+  for (const std::string* t : {&b.f_COMMENT, &b.f_nomBateau, &b.f_type, &b.f_greement, &b.f_mast_MastBend,
+                               &b.f_mast_TypeBdf, &b.f_bastaques, &b.f_guignol})
+    EXPECT_EQ(*t, "");
+  for (size_t i = 0; i < std::size(reels); ++i) EXPECT_EQ(*reels[i], 0) << i;
+  EXPECT_EQ(b.f_mast_NbBdf, 0);
+  EXPECT_EQ(b.f_RoofFrontToMastFront, kBoatNonMesure);
+  EXPECT_EQ(b.f_RoofBackToMastBack, kBoatNonMesure);
+  EXPECT_EQ(b.f_RoofMaxWidth, kBoatNonMesure);
+  EXPECT_EQ(b.f_HullForestayToBow, kBoatForestayToBowNonMesure);
+  EXPECT_EQ(b.f_ChainPlatesDistanceD1, 7);  // not among the cleared values
+  VerifierFinBoat(b);
 }
 
 }  // namespace app_fill_test
