@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "measure/sheets/UnitAsyKwoOD.h"
 #include "measure/sheets/UnitBoatGenOD.h"
 #include "measure/sheets/UnitGeKwoOD.h"
 #include "measure/sheets/UnitGvKwoOD.h"
@@ -474,6 +475,92 @@ TEST(BoatAppFill, WithoutAProjectTheBoatIsCleared) {
   EXPECT_EQ(b.f_HullForestayToBow, kBoatForestayToBowNonMesure);
   EXPECT_EQ(b.f_ChainPlatesDistanceD1, 7);  // not among the cleared values
   VerifierFinBoat(b);
+}
+
+// ---- Asymmetric spinnaker
+
+TEST(AsyAppFill, WithoutAProjectNothingChanges) {
+  t_AsyKwoOD a;
+  a.f_COMMENT = "old";
+  a.f_MargeEcoute = 2;
+  a.f_ISBOATMEASUREMENT = 0;
+  const std::string avant = TexteXML(a);
+  a.FillWithAppProject(nullptr, nullptr, nullptr);
+  EXPECT_EQ(TexteXML(a), avant);
+}
+
+TEST(AsyAppFill, FillsTheAttachmentDistancesThenTheFixedValues) {
+  ProjetApp pr;
+  t_AppForm* asy = pr.Forme("Asy");
+  t_AppForm* boat = pr.Forme("Boat");
+  const struct {
+    const char* cle;
+    const char* valeur;
+    float t_AsyKwoOD::*champ;
+    float attendu;
+  } cas[] = {
+      {"Asy_HeadRefToMastBase", "15200", &t_AsyKwoOD::f_headRefToMastBase, 15.2f},
+      {"Asy_TackRefToMastBase", "5100", &t_AsyKwoOD::f_tackRefToMastBase, 5.1f},
+      {"Asy_TackAttachToHeadAttach", "17000", &t_AsyKwoOD::f_distamuredrisse, 17.0f},
+      {"Asy_HeadAttachToClewAttach", "16500", &t_AsyKwoOD::f_distpouliedrisse, 16.5f},
+      {"Asy_TackAttachToClewAttach", "9000", &t_AsyKwoOD::f_distpoulieamure, 9.0f},
+      {"Asy_ClewAttachToCenterLine", "1400", &t_AsyKwoOD::f_distpoulieBoatCenterLine, 1.4f},
+      {"Asy_TackRefOffset", "100", &t_AsyKwoOD::f_TackRefOffset, 0.1f},
+      {"Asy_HeadRefOffset", "250", &t_AsyKwoOD::f_HeadRefOffset, 0.25f},
+  };
+  for (const auto& c : cas) pr.Reponse(asy, c.cle, c.valeur, "mm");
+  // A second answer to one question is never reached: it is left for the comment.
+  pr.Reponse(asy, "Asy_HeadRefOffset", "n/a", "mm");
+  pr.Reponse(asy, "Asy_Comments", "Code zero");
+  // Under another form key: no "Asy" answer.
+  pr.Reponse(boat, "Asy_TackRefOffset", "9", "m");
+
+  t_AsyKwoOD a;
+  a.f_COMMENT = "old";
+  a.f_ISBOATMEASUREMENT = 0;
+  a.f_ISMEASUREDSAIL = 1;
+  a.f_ModeIJPE = 1;
+  a.f_TetiereLongueur = 0.2f;
+  a.f_ClewDefinitionMode = 1;
+  a.f_ClewDefinitionSurface = 80;
+  a.f_ClewDefinitionFootLength = 6;
+  a.f_directionEcoute = 0.5f;
+  a.f_angleEcouteRad = 1;
+  a.f_MargeAmure = a.f_MargeDrisse = 0.1f;
+  a.f_MargeEcoute = 3.8f;
+  a.f_AsyAttachments = a.f_AsyAttachmentsHead = 2;
+  a.f_S_LUFF = a.f_S_LEECH = a.f_S_FOOT = 14;
+  a.FillWithAppProject(&pr.p, asy, boat);
+
+  EXPECT_EQ(a.f_ISBOATMEASUREMENT, 1);
+  EXPECT_EQ(a.f_ISMEASUREDSAIL, 0);
+  EXPECT_EQ(a.f_ModeIJPE, 0);
+  EXPECT_EQ(a.f_COMMENT, "Code zero");
+  for (const auto& c : cas) EXPECT_FLOAT_EQ(a.*c.champ, c.attendu) << c.cle;
+  EXPECT_EQ(a.f_TetiereLongueur, 0.03f);
+  EXPECT_EQ(a.f_ClewDefinitionMode, 0);
+  EXPECT_EQ(a.f_ClewDefinitionSurface, 0);
+  EXPECT_EQ(a.f_ClewDefinitionFootLength, 0);
+  EXPECT_EQ(a.f_directionEcoute, 0.3f);
+  EXPECT_EQ(a.f_angleEcouteRad, 0.5235988f);
+  EXPECT_EQ(a.f_MargeAmure, 0);
+  EXPECT_EQ(a.f_MargeDrisse, 0);
+  EXPECT_EQ(a.f_MargeEcoute, 0);
+  EXPECT_EQ(a.f_AsyAttachments, 0);
+  EXPECT_EQ(a.f_AsyAttachmentsHead, 0);
+  EXPECT_EQ(a.f_S_LUFF, 0);
+  EXPECT_EQ(a.f_S_LEECH, 0);
+  EXPECT_EQ(a.f_S_FOOT, 0);
+  EXPECT_EQ(a.f_S_SheetingAngleRad, 0);
+  EXPECT_EQ(pr.NonUtilisees(asy), std::vector<std::string>{"Asy_HeadRefOffset: n/a"});
+  EXPECT_EQ(pr.NonUtilisees(boat), std::vector<std::string>{"Asy_TackRefOffset: 9"});
+
+  // A missing comment answer empties the comment.
+  ProjetApp vide;
+  t_AppForm* seule = vide.Forme("Asy");
+  a.FillWithAppProject(&vide.p, seule, nullptr);
+  EXPECT_EQ(a.f_COMMENT, "");
+  EXPECT_FLOAT_EQ(a.f_headRefToMastBase, 15.2f);
 }
 
 }  // namespace app_fill_test
