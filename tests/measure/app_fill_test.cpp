@@ -1,19 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "files/UnitTrimoraViewerProject.h"
 #include "measure/sheets/UnitAsyKwoOD.h"
 #include "measure/sheets/UnitBoatGenOD.h"
 #include "measure/sheets/UnitGeKwoOD.h"
 #include "measure/sheets/UnitGvKwoOD.h"
+#include "measure/sheets/measurement_sheet_classes.h"
 #include "online/apprecords/UnitAppProjects.h"
+#include "online/apprecords/UnitAppProjectsJSON.h"
+#include "platform/streams.h"
 #include "platform/string_list.h"
 
 namespace app_fill_test {
@@ -561,6 +568,100 @@ TEST(AsyAppFill, FillsTheAttachmentDistancesThenTheFixedValues) {
   a.FillWithAppProject(&vide.p, seule, nullptr);
   EXPECT_EQ(a.f_COMMENT, "");
   EXPECT_FLOAT_EQ(a.f_headRefToMastBase, 15.2f);
+}
+
+// ---- From the app's reply to the project file
+
+std::string FixtureApp(const std::string& p_nom) {
+  std::ifstream f(std::string(TRIMORA_TEST_SOURCE_DIR_ROOT) + "/tests/support/app_projects/" + p_nom,
+                  std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+t_AppForm* FormeDeCle(const t_AppProject& p, const char* p_cle) {
+  for (int32_t i = 0; i < p.f_AppFormList.Count(); ++i)
+    if (p.f_AppFormList.GetForm(i)->f_BrevixData == p_cle) return p.f_AppFormList.GetForm(i);
+  return nullptr;
+}
+
+std::vector<uint8_t> EcrireProjet(t_TrimoraViewerProject& p) {
+  TMemoryStream flux;
+  p.SaveToStream(flux, "25112025", true, "28082025", "", rtSingle);
+  return flux.Bytes();
+}
+
+TEST(AppProjectToFile, JsonProjectFillsTheSheetsThatTheProjectFileKeeps) {
+  RegisterMeasurementSheetClasses();
+  t_appJSON json;
+  ASSERT_TRUE(ParseAppJSON(FixtureApp("project_boat_sails.json"), json));
+  t_AppProject app;
+  LoadAppProjectFromJSON(&json, app);
+  t_AppForm* formeBoat = FormeDeCle(app, "Boat");
+  t_AppForm* formeGv = FormeDeCle(app, "Mainsail");
+  t_AppForm* formeGe = FormeDeCle(app, "Genoa");
+  ASSERT_TRUE(formeBoat && formeGv && formeGe);
+
+  // As the main window opens an app project: each sheet from its own form with the boat
+  // form behind it, then each form's unused answers appended to its sheet's comment.
+  auto boat = std::make_unique<t_BoatGenOD>();
+  auto gv = std::make_unique<t_GvKwoOD>();
+  auto ge = std::make_unique<t_GeKwoOD>();
+  boat->FillWithAppProject(&app, formeBoat, nullptr);
+  gv->FillWithAppProject(&app, formeGv, formeBoat);
+  ge->FillWithAppProject(&app, formeGe, formeBoat);
+  const std::pair<t_AppForm*, t_PriseCotesOD*> paires[] = {{formeBoat, boat.get()}, {formeGv, gv.get()}, {formeGe, ge.get()}};
+  for (const auto& [forme, feuille] : paires) {
+    TStringList orphelines;
+    app.f_AppReponseList.FillListReponsesNotUsedInBrevix(orphelines, forme);
+    feuille->AjouteAuCommentaire(orphelines);
+  }
+
+  EXPECT_EQ(boat->f_nomBateau, "Aliz\xC3\xA9");
+  EXPECT_FLOAT_EQ(boat->f_I, 14.2f);
+  EXPECT_FLOAT_EQ(boat->f_J, 4.3f);
+  EXPECT_FLOAT_EQ(boat->f_P, 12.8f);
+  EXPECT_FLOAT_EQ(boat->f_E, 4.4f);
+  EXPECT_EQ(boat->f_bastaques, "1");
+  EXPECT_EQ(boat->f_guignol, "0");
+  EXPECT_EQ(boat->f_mast_MastBend, "Measured");
+  EXPECT_FLOAT_EQ(boat->f_mast_CintreMaxLoadedMast, 0.085f);
+  EXPECT_EQ(boat->f_mast_NbBdf, 2);
+  EXPECT_FLOAT_EQ(boat->f_MastRakeDegre, float(0.32 / 12.8 / 3.14159265358979323846 * 180));
+  EXPECT_EQ(boat->f_greement, "9/10");
+  EXPECT_EQ(boat->f_COMMENT, "Mooring at the west pontoon\r\nEngine: Inboard 20 hp");
+  EXPECT_FLOAT_EQ(gv->f_B_MAXLUFF, 12.65f);
+  EXPECT_FLOAT_EQ(gv->f_B_MAXFOOT, 4.25f);
+  EXPECT_NEAR(gv->f_B_BOOMANGLE, 88.0f, 1e-5f);
+  EXPECT_FLOAT_EQ(gv->f_B_HEAD, 0.15f);
+  EXPECT_EQ(gv->f_COMMENT, "New main, same cut\r\nColour: Tan");
+  EXPECT_FLOAT_EQ(ge->f_B_TopToTackPtLuffMax, 13.9f);
+  EXPECT_FLOAT_EQ(ge->f_B_TackPtToForestayDeckInter, 0.35f);
+  EXPECT_EQ(ge->f_B_ClewDefClewMargin, 0);
+  EXPECT_EQ(ge->f_COMMENT, "Roller furling\r\nRoller to clew: abc\r\nFurler: Facnor");
+
+  const std::string xmlBoat = TexteXML(*boat), xmlGv = TexteXML(*gv), xmlGe = TexteXML(*ge);
+  t_TrimoraViewerProject source;
+  source.AjouterPriseCotes(std::move(boat), -1);
+  source.AjouterPriseCotes(std::move(gv), 0);
+  source.AjouterPriseCotes(std::move(ge), 1);
+  const std::vector<uint8_t> octets = EcrireProjet(source);
+
+  t_TrimoraViewerProject lu;
+  TMemoryStream flux;
+  flux.WriteBuffer(octets.data(), int64_t(octets.size()));
+  t_chaine8 version;
+  t_ReelTypeEnum reel = rtSingle;
+  ASSERT_EQ(lu.LoadFromStream(flux, "01012000", false, false, "app.trja", version, reel), 0);
+  ASSERT_EQ(lu.f_listePriseCotes->Count(), 3);
+  auto* luBoat = dynamic_cast<t_BoatGenOD*>(lu.f_listePriseCotes->get_PriseCotesOD(0));
+  auto* luGv = dynamic_cast<t_GvKwoOD*>(lu.f_listePriseCotes->get_PriseCotesOD(1));
+  auto* luGe = dynamic_cast<t_GeKwoOD*>(lu.f_listePriseCotes->get_PriseCotesOD(2));
+  ASSERT_TRUE(luBoat && luGv && luGe);
+  EXPECT_EQ(TexteXML(*luBoat), xmlBoat);
+  EXPECT_EQ(TexteXML(*luGv), xmlGv);
+  EXPECT_EQ(TexteXML(*luGe), xmlGe);
+  EXPECT_EQ(luGe->f_COMMENT, "Roller furling\r\nRoller to clew: abc\r\nFurler: Facnor");
+  EXPECT_EQ(EcrireProjet(lu), octets);
 }
 
 }  // namespace app_fill_test
