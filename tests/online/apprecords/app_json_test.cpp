@@ -4,6 +4,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <random>
+#include <vector>
 #include <set>
 #include <string>
 
@@ -257,6 +259,57 @@ TEST(AppJson, UsersReadWithTheirProjectCountAndRawDate) {
   EXPECT_EQ(l.GetUser(1)->f_UserId, 4);
   EXPECT_EQ(l.GetUser(1)->f_nbProjects, 0);
   EXPECT_EQ(l.GetUser(1)->f_lastProjectDate, "x");
+}
+
+// Replaces a random value of the tree by a value of another kind, or drops a member.
+void Muter(t_appJSON& p_racine, std::mt19937& p_alea) {
+  std::vector<t_appJSON*> noeuds;
+  std::vector<t_appJSON*> pile{&p_racine};
+  while (!pile.empty()) {
+    t_appJSON* n = pile.back();
+    pile.pop_back();
+    noeuds.push_back(n);
+    if (n->is_structured())
+      for (auto& enfant : *n) pile.push_back(&enfant);
+  }
+  t_appJSON& cible = *noeuds[std::uniform_int_distribution<size_t>(0, noeuds.size() - 1)(p_alea)];
+  const t_appJSON remplacants[] = {t_appJSON(), t_appJSON(true), t_appJSON(-1), t_appJSON(99999999999LL),
+                                   t_appJSON(-2147483648LL), t_appJSON("12abc"), t_appJSON::array({1, "x"}),
+                                   t_appJSON::object({{"id", 101}}), t_appJSON(2.5)};
+  switch (std::uniform_int_distribution<int>(0, 2)(p_alea)) {
+    case 0:
+      cible = remplacants[std::uniform_int_distribution<size_t>(0, std::size(remplacants) - 1)(p_alea)];
+      break;
+    case 1:
+      if (cible.is_object() && !cible.empty()) cible.erase(cible.begin());
+      break;
+    default:
+      if (cible.is_array() && !cible.empty()) cible.erase(cible.begin());
+      break;
+  }
+}
+
+TEST(AppJson, MutatedRepliesKeepEveryLinkInsideTheProject) {
+  const t_appJSON original = Json(Fixture("project_boat_sails.json"));
+  std::mt19937 alea(20261215);
+  for (int essai = 0; essai < 300; ++essai) {
+    t_appJSON j = original;
+    for (int k = 0; k < 1 + essai % 5; ++k) Muter(j, alea);
+    t_AppProject p;
+    ASSERT_NO_THROW(LoadAppProjectFromJSON(&j, p)) << essai;
+    VerifierLiens(p);
+    // A copy stays inside its own forms too.
+    t_AppProject copie;
+    copie.TransfererFrom(p);
+    VerifierLiens(copie);
+    ASSERT_EQ(copie.f_AppReponseList.Count(), p.f_AppReponseList.Count());
+    int32_t code = 0;
+    copie.f_AppReponseList.FindReponseAsFloat("Boat", "Boat_I", code, nullptr, nullptr);
+    if (HasFailure()) {
+      ADD_FAILURE() << "reply " << j.dump();
+      return;
+    }
+  }
 }
 
 // ---- Texts
