@@ -28,8 +28,10 @@ public:
 
   int32_t Count() const { return int32_t(f_items.size()); }
   void vider() {
-    // First to last, as each removal frees one item.
-    while (!f_items.empty()) f_items.erase(f_items.begin());
+    // Taken out first, so that freeing stays linear and the list is empty meanwhile.
+    std::vector<std::unique_ptr<T>> items = std::move(f_items);
+    f_items.clear();
+    for (auto& item : items) item.reset();
   }
 
 protected:
