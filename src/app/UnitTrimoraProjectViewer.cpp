@@ -134,7 +134,7 @@ void TFormTrimoraProjectViewer::FormCreate() {
   f_nomFichierProjet.clear();
   f_voileCourante = nullptr;
   f_gaugeParameters = std::make_unique<t_gaugeParameters>(/*p_voile=*/nullptr);
-  f_appProject = std::make_unique<t_AppProject>();
+  f_appProject = std::make_unique<t_AppProjectLogin>();
   if (const t_configRecord* c = configurationLogiciel()) f_appProject->f_lastLogin = c->BrevixMobile.LastLoginUsed;
   // 13.
   std::srand(unsigned(std::time(nullptr)));

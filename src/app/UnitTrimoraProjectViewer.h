@@ -58,7 +58,8 @@ struct t_SMThread {
 
 // Stand-in for the mobile-app project until "Agent-mode commands (new sail, sheet
 // validation, spreadsheet export, mobile app projects)" brings it: only the last login.
-struct t_AppProject {
+// Named apart from the app-records class so the two never meet at link time.
+struct t_AppProjectLogin {
   std::string f_lastLogin;
 };
 
@@ -321,7 +322,7 @@ public:
   // Set when the window closes: a lock wait ends at once.
   bool f_fermeture = false;
   std::unique_ptr<TFormSunPosParams> f_formSunPosParams;
-  std::unique_ptr<t_AppProject> f_appProject;
+  std::unique_ptr<t_AppProjectLogin> f_appProject;
   TStringList f_nomsTypesVoiles, f_nomsCourtsTypesVoiles;
   std::vector<bool> f_typesVoilesAgent;
   // The size difference between the client area and the 3D view, recorded at the first show.

@@ -9,6 +9,7 @@
 #include "geometry/ke_polygones_3d.h"
 #include "measure/sheets/des_blocs_prise_cotes.h"
 #include "measure/sheets/entrees_xml_prise_cotes.h"
+#include "measure/sheets/remplissage_app.h"
 
 namespace {
 
@@ -255,6 +256,33 @@ void t_AsyKwoOD::SetAnglesTetiere(float p_angleDeg, float p_twistDeg) {
   t_PriseCotesOD::SetAnglesTetiere(p_angleDeg, p_twistDeg);
   f_TetiereAngle = p_angleDeg;
   f_TetiereTwist = p_twistDeg;
+}
+
+void t_AsyKwoOD::FillWithAppProject(t_AppProject* p_AppProject, t_AppForm* p_AppForm, t_AppForm* p_AppForm2) {
+  t_PriseCotesOD::FillWithAppProject(p_AppProject, p_AppForm, p_AppForm2);
+  if (!p_AppProject) return;
+  f_ISBOATMEASUREMENT = 1;
+  f_ISMEASUREDSAIL = 0;
+  f_ModeIJPE = 0;
+  remplissageapp::LecteurReponses app{p_AppProject->AppReponseList(), p_AppForm, p_AppForm2};
+  f_COMMENT = app.Texte("Asy", "Asy_Comments");
+  app.Reel("Asy", {"Asy_HeadRefToMastBase"}, f_headRefToMastBase);
+  app.Reel("Asy", {"Asy_TackRefToMastBase"}, f_tackRefToMastBase);
+  app.Reel("Asy", {"Asy_TackAttachToHeadAttach"}, f_distamuredrisse);
+  app.Reel("Asy", {"Asy_HeadAttachToClewAttach"}, f_distpouliedrisse);
+  app.Reel("Asy", {"Asy_TackAttachToClewAttach"}, f_distpoulieamure);
+  app.Reel("Asy", {"Asy_ClewAttachToCenterLine"}, f_distpoulieBoatCenterLine);
+  f_TetiereLongueur = 0.03f;
+  app.Reel("Asy", {"Asy_TackRefOffset"}, f_TackRefOffset);
+  app.Reel("Asy", {"Asy_HeadRefOffset"}, f_HeadRefOffset);
+
+  f_ClewDefinitionMode = 0;
+  f_ClewDefinitionSurface = f_ClewDefinitionFootLength = 0;
+  f_directionEcoute = 0.3f;
+  f_angleEcouteRad = 0.5235988f;
+  f_MargeAmure = f_MargeDrisse = f_MargeEcoute = 0;
+  f_AsyAttachments = f_AsyAttachmentsHead = 0;
+  f_S_LUFF = f_S_LEECH = f_S_FOOT = f_S_SheetingAngleRad = 0;
 }
 
 void t_AsyKwoOD::AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) {

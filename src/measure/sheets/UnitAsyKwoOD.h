@@ -84,11 +84,9 @@ public:
   bool IsValid(std::string& p_errors) const override { return SailSpecValuesValid(p_errors); }
   void FillListeExcelVarsPriseCotes(TStringList& p_stringList) const override;
   t_ExcelVar GetExcelVarsPriseCotesValue(int32_t p_indexVar) const override;
-  // Stand-in: the base's filling alone until "Measurement-app records, answer lookups
-  // and filling sheets from the app" brings the asymmetric answers.
-  void FillWithAppProject(t_AppProject* p_AppProject, t_AppForm* p_AppForm, t_AppForm* p_AppForm2) override {
-    t_PriseCotesOD::FillWithAppProject(p_AppProject, p_AppForm, p_AppForm2);
-  }
+  // With a project, a boat-measurement sheet from the "Asy" answers, clew by the sail
+  // area and the margins and sail values reset; without one, nothing changes.
+  void FillWithAppProject(t_AppProject* p_AppProject, t_AppForm* p_AppForm, t_AppForm* p_AppForm2) override;
   void SetAnglesTetiere(float p_angleDeg, float p_twistDeg) override;
   void AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) override;
 

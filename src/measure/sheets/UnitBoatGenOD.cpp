@@ -16,6 +16,7 @@
 #include "foundation/text_case.h"
 #include "measure/sheets/UnitGeKwoOD.h"
 #include "measure/sheets/UnitGvKwoOD.h"
+#include "measure/sheets/remplissage_app.h"
 #include "platform/date_text.h"
 #include "platform/exceptions.h"
 
@@ -435,6 +436,139 @@ t_ExcelVar t_BoatGenOD::GetExcelVarsPriseCotesValue(int32_t p_indexVar) const {
   if (auto* t = std::get_if<std::string t_BoatGenOD::*>(&champ)) return this->**t;
   const t_dateTimeParts date = DecodeDateTime(this->*std::get<TDateTime t_BoatGenOD::*>(champ));
   return DateCourteTexte(date.year, date.month, date.day);
+}
+
+// ---- Filling from the measurement app
+
+namespace {
+
+// A P at or below this gives no mast rake: the rake distance is divided by it.
+constexpr float kPMinRakeApp = 0.001f;
+
+// The mainsail sheet's answers stand in for some boat answers, looked up in any form.
+int32_t ReelBoatOuGv(remplissageapp::LecteurReponses& p_app, const char* p_cleBoat, const char* p_cleGv,
+                     float& p_var) {
+  int32_t code = p_app.Reel("Boat", {p_cleBoat}, p_var);
+  if (code != 0) {
+    remplissageapp::LecteurReponses partout{p_app.reponses, nullptr, nullptr};
+    code = partout.Reel("Mainsail", {p_cleGv}, p_var);
+  }
+  return code;
+}
+
+std::string BooleenApp(const std::string& p_reponse) { return AnsiLowerCase(p_reponse) == "true" ? "1" : "0"; }
+
+void RemplirBoatDepuisApp(t_BoatGenOD& b, t_AppProject& p_AppProject, const t_AppForm* p_AppForm,
+                          const t_AppForm* p_AppForm2) {
+  remplissageapp::LecteurReponses app{p_AppProject.AppReponseList(), p_AppForm, p_AppForm2};
+  b.f_COMMENT = app.Texte("Boat", "Boat_Comments");
+  b.f_nomBateau = p_AppProject.f_boatName;
+  b.f_type = p_AppProject.f_boatType;
+  b.f_greement = app.Texte("Boat", "Boat_RigType");
+  const std::pair<const char*, float t_BoatGenOD::*> triangle[] = {
+      {"Boat_I", &t_BoatGenOD::f_I},   {"Boat_J", &t_BoatGenOD::f_J},   {"Boat_P", &t_BoatGenOD::f_P},
+      {"Boat_E", &t_BoatGenOD::f_E},   {"Boat_I1", &t_BoatGenOD::f_I1}, {"Boat_J1", &t_BoatGenOD::f_J1},
+      {"Boat_I2", &t_BoatGenOD::f_I2}, {"Boat_J2", &t_BoatGenOD::f_J2}};
+  for (const auto& [cle, champ] : triangle) app.Reel("Boat", {cle}, b.*champ);
+
+  ReelBoatOuGv(app, "Boat_MastBendUnloaded", "Mainsail_MastBendUnloaded", b.f_mast_CintreMaxUnloadedMast);
+  ReelBoatOuGv(app, "Boat_MastBendPosUnloaded", "Mainsail_MastBendPosUnloaded", b.f_mast_CintreMaxPosUnloadedMast);
+  const int32_t codeCintre =
+      ReelBoatOuGv(app, "Boat_MastBendLoaded", "Mainsail_MastBendLoaded", b.f_mast_CintreMaxLoadedMast);
+  b.f_mast_MastBend = codeCintre == 0 ? "Measured" : "";
+  ReelBoatOuGv(app, "Boat_MastBendPosLoaded", "Mainsail_MastBendPosLoaded", b.f_mast_CintreMaxPosLoadedMast);
+  ReelBoatOuGv(app, "Boat_MaxLuffToTopMast", "Mainsail_MaxLuffToTopMast", b.f_MainMaxLuffToTopMast);
+  ReelBoatOuGv(app, "Boat_TackToBackstay", "Mainsail_TackToBackstay", b.f_TackToBackStay);
+  ReelBoatOuGv(app, "Boat_CraneLength", "Mainsail_CraneLength", b.f_CraneLength);
+
+  app.Reel("Boat", {"Boat_WaterlineToDeckAtMastPos"}, b.f_WaterlineToDeckAtMastPos);
+  app.Reel("Boat", {"Boat_WaterlineToDeckAtForestayPos"}, b.f_WaterlineToDeckAtForestayPos);
+  app.Reel("Boat", {"Boat_WaterlineToDeckAtInnerstayPos"}, b.f_WaterlineToDeckAtInnerstayPos);
+  app.Reel("Boat", {"Boat_WaterlineToDeckAtBowspritPos"}, b.f_WaterlineToDeckAtBowspritPos);
+  app.Reel("Boat", {"Boat_WaterlineToDeckAtStern"}, b.f_WaterlineToDeckAtStern);
+  app.Reel("Boat", {"Boat_BASRoof"}, b.f_BASRoof);
+
+  // The app measures the rake as a distance at the height of P (the mainsail's luff when
+  // its sheet gives one).
+  float p = b.f_P;
+  if (const t_GvKwoOD* gv = b.PriseCoteGvRef(); gv && gv->f_B_MAXLUFF > kPMinRakeApp) p = gv->f_B_MAXLUFF;
+  if (std::fabs(p) <= kPMinRakeApp) {
+    b.f_MastRakeDegre = 0;
+  } else if (app.Reel("Boat", {"Boat_MastRakeEvaluationDist"}, b.f_MastRakeDegre) == 0) {
+    b.f_MastRakeDegre = static_cast<float>(static_cast<long double>(b.f_MastRakeDegre) / p / std::numbers::pi_v<long double> * 180);
+  }
+
+  app.Reel("Boat", {"Boat_MastWidth"}, b.f_MastWidth);
+  app.Reel("Boat", {"Boat_MastThickness"}, b.f_MastThickness);
+  app.Reel("Boat", {"Boat_RoofToDeckAtMastPos"}, b.f_RoofToDeckAtMastPos);
+  app.Reel("Boat", {"Boat_RoofFrontToMastFront"}, b.f_RoofFrontToMastFront);
+  app.Reel("Boat", {"Boat_RoofBackToMastBack"}, b.f_RoofBackToMastBack);
+  app.Reel("Boat", {"Boat_RoofMaxWidth"}, b.f_RoofMaxWidth);
+  app.Reel("Boat", {"Boat_HullLengthOverAll"}, b.f_HullLengthOverAll);
+  app.Reel("Boat", {"Boat_HullMaxBeam"}, b.f_HullMaxBeam);
+  app.Reel("Boat", {"Boat_HullForestayToBow"}, b.f_HullForestayToBow);
+  app.Entier("Boat", "Boat_MastSpreaderNb", b.f_mast_NbBdf);
+  b.f_mast_TypeBdf = app.Texte("Boat", "Boat_MastSpreaderType");
+  app.Reel("Boat", {"Boat_ChainPlatesDistance"}, b.f_ChainPlatesDistance);
+  app.Reel("Boat", {"Boat_ChainPlatesPosVsBackMast"}, b.f_ChainPlatesPosVsBackMast);
+  app.Reel("Boat", {"Boat_ChainPlatesDistanceD1"}, b.f_ChainPlatesDistanceD1);
+  app.Reel("Boat", {"Boat_ChainPlatesPosVsBackMastD1"}, b.f_ChainPlatesPosVsBackMastD1);
+  b.f_bastaques = BooleenApp(app.Texte("Boat", "Boat_Runner"));
+  b.f_guignol = BooleenApp(app.Texte("Boat", "Boat_JumperStay"));
+  app.Reel("Boat", {"Boat_HullCataFrontBeamHeight"}, b.f_HullCataFrontBeamHeight);
+  app.Reel("Boat", {"Boat_HullCataSeagullStrikerHeight"}, b.f_HullCataSeagullStrikerHeight);
+}
+
+// What the app would have filled, cleared.
+void EffacerBoatSansApp(t_BoatGenOD& b) {
+  for (std::string* t : {&b.f_COMMENT, &b.f_nomBateau, &b.f_type, &b.f_greement, &b.f_mast_MastBend,
+                         &b.f_mast_TypeBdf, &b.f_bastaques, &b.f_guignol})
+    t->clear();
+  for (float* v : {&b.f_I, &b.f_J, &b.f_P, &b.f_E, &b.f_I1, &b.f_J1, &b.f_I2, &b.f_J2,
+                   &b.f_mast_CintreMaxUnloadedMast, &b.f_mast_CintreMaxPosUnloadedMast,
+                   &b.f_mast_CintreMaxLoadedMast, &b.f_mast_CintreMaxPosLoadedMast, &b.f_MainMaxLuffToTopMast,
+                   &b.f_TackToBackStay, &b.f_CraneLength, &b.f_WaterlineToDeckAtMastPos,
+                   &b.f_WaterlineToDeckAtForestayPos, &b.f_WaterlineToDeckAtInnerstayPos,
+                   &b.f_WaterlineToDeckAtBowspritPos, &b.f_WaterlineToDeckAtStern, &b.f_BASRoof,
+                   &b.f_MastRakeDegre, &b.f_MastWidth, &b.f_MastThickness, &b.f_RoofToDeckAtMastPos,
+                   &b.f_HullLengthOverAll, &b.f_HullMaxBeam, &b.f_ChainPlatesDistance,
+                   &b.f_ChainPlatesPosVsBackMast, &b.f_HullCataFrontBeamHeight, &b.f_HullCataSeagullStrikerHeight})
+    *v = 0;
+  b.f_mast_NbBdf = 0;
+  b.f_RoofFrontToMastFront = b.f_RoofBackToMastBack = b.f_RoofMaxWidth = kBoatNonMesure;
+  b.f_HullForestayToBow = kBoatForestayToBowNonMesure;
+}
+
+// Neither the app nor an empty project gives these: a sheet from the app starts without them.
+void FinirBoatApp(t_BoatGenOD& b) {
+  b.f_ISBOATMEASUREMENT = 1;
+  b.f_ModeIJPE = -1;
+  for (std::string* t : {&b.f_customerName, &b.f_customerAddress1, &b.f_customerAddress2, &b.f_customerAddress3,
+                         &b.f_customerCity, &b.f_customerZipCode, &b.f_customerState, &b.f_customerCountry,
+                         &b.f_customerEmail, &b.f_customerPhone, &b.f_AgentName, &b.f_OrderRef, &b.f_OrderState,
+                         &b.f_OrderComment, &b.f_mast_MastStiffness, &b.f_mast_MastMounting, &b.f_mast_MastStep,
+                         &b.f_etai_Description, &b.f_jauge})
+    t->clear();
+  b.f_LP = b.f_LP1 = 0;
+  b.f_etai_CintreMax = b.f_etai_CintreMaxPos = 0;
+  for (float* v : {&b.f_Spreader1height, &b.f_Spreader2height, &b.f_Spreader3height, &b.f_Spreader4height,
+                   &b.f_Spreader5height, &b.f_Spreader6height, &b.f_Spreader1Length, &b.f_Spreader2Length,
+                   &b.f_Spreader3Length, &b.f_Spreader4Length, &b.f_Spreader5Length, &b.f_Spreader6Length})
+    *v = 0;
+  b.f_HullType = 0;
+}
+
+}  // namespace
+
+void t_BoatGenOD::FillWithAppProject(t_AppProject* p_AppProject, t_AppForm* p_AppForm, t_AppForm* p_AppForm2) {
+  t_PriseCotesOD::FillWithAppProject(p_AppProject, p_AppForm, p_AppForm2);
+  f_BoatNumber.clear();
+  if (p_AppProject) {
+    RemplirBoatDepuisApp(*this, *p_AppProject, p_AppForm, p_AppForm2);
+  } else {
+    EffacerBoatSansApp(*this);
+  }
+  FinirBoatApp(*this);
 }
 
 void t_BoatGenOD::AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) {

@@ -148,6 +148,10 @@ public:
   bool IsValid(std::string& /*p_errors*/) const override { return true; }
   void FillListeExcelVarsPriseCotes(TStringList& p_stringList) const override;
   t_ExcelVar GetExcelVarsPriseCotesValue(int32_t p_indexVar) const override;
+  // The boat and rig from the "Boat" answers (some fall back on "Mainsail" answers), or
+  // cleared without a project; in both cases the customer, order, stay and spreader
+  // values are emptied.
+  void FillWithAppProject(t_AppProject* p_AppProject, t_AppForm* p_AppForm, t_AppForm* p_AppForm2) override;
   void AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) override;
 
   void SetPriseCoteRefs(t_PriseCotesOD* p_gv, t_PriseCotesOD* p_ge) override;

@@ -8,6 +8,7 @@
 #include "foundation/UnitConversionUnite.h"
 #include "geometry/ke_polygones_3d.h"
 #include "measure/base/UnitSailSpecLibrary.h"
+#include "measure/sheets/remplissage_app.h"
 
 namespace {
 
@@ -477,6 +478,55 @@ void t_GeKwoOD::MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) {
   // Copied before the old one goes: the caller may hand back the sheet's own.
   f_poly3dFaceAvantMat =
       p_rig.poly3dFaceAvantMat ? std::make_unique<t_polygone_3d>(*p_rig.poly3dFaceAvantMat) : nullptr;
+}
+
+void t_GeKwoOD::FillWithAppProject(t_AppProject* p_AppProject, t_AppForm* p_AppForm, t_AppForm* p_AppForm2) {
+  t_PriseCotesOD::FillWithAppProject(p_AppProject, p_AppForm, p_AppForm2);
+  if (!p_AppProject) return;
+  f_ISBOATMEASUREMENT = 1;
+  f_ISMEASUREDSAIL = 0;
+  f_ModeIJPE = 0;
+  remplissageapp::LecteurReponses app{p_AppProject->AppReponseList(), p_AppForm, p_AppForm2};
+  app.Texte("Genoa", "Genoa_Comments", f_COMMENT);
+  app.Reel("Genoa", {"Genoa_MaxHoistToTack"}, f_B_TopToTackPtLuffMax);
+  app.Reel("Genoa", {"Genoa_MaxHoistToFrontTrack"}, f_B_TOPROLLERFWD);
+  app.Reel("Genoa", {"Genoa_MaxHoistToAftTrack"}, f_B_TOPROLLERAFT);
+  app.Reel("Genoa", {"Genoa_MaxHoistToChainplates"}, f_B_TOPCHAINPLATES);
+  app.Reel("Genoa", {"Genoa_TackToFrontTrack"}, f_B_TACKROLLERFWD);
+  app.Reel("Genoa", {"Genoa_TackToAftTrack"}, f_B_TACKROLLERAFT);
+  app.Reel("Genoa", {"Genoa_TackToMastFwd"}, f_B_TACKTOMASTFWD);
+  app.Reel("Genoa", {"Genoa_TackToChainplates"}, f_B_TACKCHAINPLATES);
+  app.Reel("Genoa", {"Genoa_BoatAxisToFrontTrack"}, f_B_CENTERLINEROLLERFWD);
+  app.Reel("Genoa", {"Genoa_BoatAxisToAftTrack"}, f_B_CENTERLINEROLLERAFT);
+  app.Reel("Genoa", {"Genoa_TackSet"}, f_B_TackPtToForestayDeckInter);
+  app.Reel("Genoa", {"Genoa_MaxHoistToForestayMastAttachment"}, f_B_HOUNDTOPDISTANCE);
+  f_B_BarberAndInHauler = false;
+  f_B_ClewDefMode = 0;
+  app.Reel("Genoa", {"Genoa_DistRollerToFrontTrack"}, f_B_ClewDefDistanceRollerToRollerFwd);
+  app.Reel("Genoa", {"Genoa_DistRollerToClew"}, f_B_ClewDefClewMargin);
+  f_B_HEAD = 0.03f;
+
+  // What the app does not measure: the defaults of a car-defined clew, nothing given.
+  f_B_ClewDefFoot = 0;
+  f_B_ClewDefLP = 0;
+  f_B_ClewDefClewHeight = 0;
+  f_B_ClewDefSheetDir = 0.4f;
+  f_B_ClewDefSheetDirLatDeg = 15;
+  f_B_SHEETINGANGLE = 0;
+  f_B_ForestayDeckAttachmentHeight = 0;
+  f_B_TACKMARGIN = 0;
+  f_B_HEADMARGIN = 0;
+  f_B_BarberBlockPosL = f_B_BarberBlockPosV = f_B_BarberBlockPosS = kNonDonne;
+  f_B_InhaulerAncPosL = f_B_InhaulerAncPosV = f_B_InhaulerAncPosS = kNonDonne;
+  f_B_WinchPosL = f_B_WinchPosV = f_B_WinchPosS = kNonDonne;
+  f_B_BarberCarPos = kNonDonne;
+  f_B_BarberBlockInHaulerAndWinchPosS_fromCenterline = false;
+  f_B_BarberRingMeasurementMethod = 0;
+  f_B_TOPMASTSTEPROOF = -1;
+  f_GenoaAttachments = 0;
+  f_S_LUFF = f_S_LEECH = f_S_FOOT = f_S_LPSAIL = f_S_OVERLAP = f_S_TACKSET = f_S_FOOTANGLE = f_S_HEAD = 0;
+  f_BS_LEECHROACHCAMBER = f_BS_LEECHROACHCAMBERPOS = 0;
+  f_M_LUFF = f_M_LP = f_M_HEAD_88 = f_M_78 = f_M_34 = f_M_12 = f_M_14 = 0;
 }
 
 void t_GeKwoOD::SetAnglesTetiere(float p_angleDeg, float p_twistDeg) {

@@ -135,6 +135,10 @@ public:
   bool IsValid(std::string& p_errors) const override;
   void FillListeExcelVarsPriseCotes(TStringList& p_stringList) const override;
   t_ExcelVar GetExcelVarsPriseCotesValue(int32_t p_indexVar) const override;
+  // With a project, a boat-measurement sheet on the forestay from the "Genoa" answers,
+  // clew given by the car, everything else the app does not measure reset; without one,
+  // nothing changes.
+  void FillWithAppProject(t_AppProject* p_AppProject, t_AppForm* p_AppForm, t_AppForm* p_AppForm2) override;
   void SetAnglesTetiere(float p_angleDeg, float p_twistDeg) override;
   void AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) override;
 

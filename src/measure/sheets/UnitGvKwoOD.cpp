@@ -8,6 +8,7 @@
 #include "foundation/UnitConversionUnite.h"
 #include "geometry/ke_polygones_3d.h"
 #include "measure/base/UnitSailSpecLibrary.h"
+#include "measure/sheets/remplissage_app.h"
 
 namespace {
 
@@ -323,6 +324,35 @@ void t_GvKwoOD::MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) {
   // Copied before the old one goes: the caller may hand back the sheet's own.
   f_poly3dFaceArriereMat =
       p_rig.poly3dFaceArriereMat ? std::make_unique<t_polygone_3d>(*p_rig.poly3dFaceArriereMat) : nullptr;
+}
+
+void t_GvKwoOD::FillWithAppProject(t_AppProject* p_AppProject, t_AppForm* p_AppForm, t_AppForm* p_AppForm2) {
+  t_PriseCotesOD::FillWithAppProject(p_AppProject, p_AppForm, p_AppForm2);
+  f_ISBOATMEASUREMENT = 1;
+  f_ISMEASUREDSAIL = 0;
+  f_ModeIJPE = 0;
+  if (p_AppProject) {
+    remplissageapp::LecteurReponses app{p_AppProject->AppReponseList(), p_AppForm, p_AppForm2};
+    app.Texte("Mainsail", "Mainsail_Comments", f_COMMENT);
+    if (app.Reel("Mainsail", {"Mainsail_P", "Mainsail_MaxLuff"}, f_B_MAXLUFF) != 0)
+      app.Reel("Boat", {"Boat_P"}, f_B_MAXLUFF);
+    if (app.Reel("Mainsail", {"Mainsail_E", "Mainsail_MaxFoot"}, f_B_MAXFOOT) != 0)
+      app.Reel("Boat", {"Boat_E"}, f_B_MAXFOOT);
+    app.Reel("Mainsail", {"Mainsail_MaxLeech"}, f_B_MAXLEECH);
+    // The app gives angles in radians.
+    if (app.Reel("Mainsail", {"Mainsail_BoomAngle"}, f_B_BOOMANGLE) == 0)
+      f_B_BOOMANGLE = remplissageapp::DegresDepuisRadians(f_B_BOOMANGLE);
+    app.Reel("Mainsail", {"Mainsail_LuffSlidesOffset"}, f_B_SLIDESOFFSET);
+    app.Reel("Mainsail", {"Mainsail_CraneLength"}, f_B_CRANE);
+    app.Reel("Mainsail", {"Mainsail_TackToBackstay"}, f_B_TACKBACKSTAY);
+    app.Reel("Mainsail", {"Mainsail_MaxLuffToTopMast"}, f_B_MAXLUFFTOTOPMAST);
+    app.Reel("Mainsail", {"Mainsail_HeadLength"}, f_B_HEAD);
+  } else {
+    f_COMMENT.clear();
+    f_B_MAXLUFF = f_B_MAXFOOT = f_B_MAXLEECH = f_B_BOOMANGLE = 0;
+    f_B_SLIDESOFFSET = f_B_CRANE = f_B_TACKBACKSTAY = f_B_MAXLUFFTOTOPMAST = f_B_HEAD = 0;
+  }
+  f_S_LUFF = f_S_LEECH = f_S_FOOT = f_S_HEAD = 0;
 }
 
 void t_GvKwoOD::SetAnglesTetiere(float p_angleDeg, float p_twistDeg) {

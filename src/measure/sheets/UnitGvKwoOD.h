@@ -89,6 +89,9 @@ public:
   bool IsValid(std::string& p_errors) const override;
   void FillListeExcelVarsPriseCotes(TStringList& p_stringList) const override;
   t_ExcelVar GetExcelVarsPriseCotesValue(int32_t p_indexVar) const override;
+  // A boat-measurement sheet from the "Mainsail" answers (P and E fall back on "Boat");
+  // without a project the boat values are cleared. The sail values are cleared in both cases.
+  void FillWithAppProject(t_AppProject* p_AppProject, t_AppForm* p_AppForm, t_AppForm* p_AppForm2) override;
   void SetAnglesTetiere(float p_angleDeg, float p_twistDeg) override;
   void AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) override;
 
