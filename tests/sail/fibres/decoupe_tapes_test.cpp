@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -12,8 +14,12 @@
 
 #include "foundation/ke_decla.h"
 #include "geometry/ke_polygones_2d.h"
+#include "geometry/ke_polygones_3d.h"
 #include "sail/fibres/decoupe_tapes.h"
 #include "sail/fibres/rw_StringSail.h"
+#include "sail/zones/ke_contourzones.h"
+#include "sail/zones/ke_zones.h"
+#include "support/zone_moule_fixture.h"
 #include "support/zone_scarfs_fixture.h"
 
 namespace decoupe_tapes_test {
@@ -92,6 +98,25 @@ TEST(DecoupeTapes, ScarfModeOneKeepsLinesWholeInTheSectionOfTheFirstScarfTheyLie
     EXPECT_EQ(m[0].idSection, c.section) << quoi;
     ExpectSommets(m[0], {c.A, c.B}, quoi);
   }
+}
+
+TEST(DecoupeTapes, ALineCrossingAScarfTwiceGivesThreePiecesEachExtendedAcrossIt) {
+  // Seam at x = 5, overlap 0.4: A0 at 4.8, B0 at 5.2. The line runs past the seam and back.
+  ZoneScarfsTest Z({5}, 0.4f, 0);
+  std::vector<t_vect2> aller = PointsSegment({2, 1}, {8, 1}, 12), retour = PointsSegment({8, 3}, {2, 3}, 12);
+  aller.insert(aller.end(), retour.begin(), retour.end());
+  const auto m = Decouper(Z, aller);
+  ASSERT_EQ(m.size(), 3u);
+  // The two pieces before the seam leave at scarf 0; the one beyond it is the last section.
+  EXPECT_EQ(m[0].idSection, 0);
+  EXPECT_EQ(m[1].idSection, 0);
+  EXPECT_EQ(m[2].idSection, 1);
+  ExpectPoint(m[0].points->premier(), {2, 1}, "first piece, start");
+  ExpectPoint(m[0].points->dernier(), {5.2f, 1}, "first piece, cut end at B0");
+  ExpectPoint(m[1].points->premier(), {5.2f, 3}, "third piece, cut start at B0");
+  ExpectPoint(m[1].points->dernier(), {2, 3}, "third piece, end");
+  ExpectPoint(m[2].points->premier(), {4.8f, 1}, "middle piece, cut start at A0");
+  ExpectPoint(m[2].points->dernier(), {4.8f, 3}, "middle piece, cut end at A0");
 }
 
 TEST(DecoupeTapes, WithoutScarfJointsTheLineIsOnePiece) {
@@ -216,6 +241,32 @@ TEST(DecoupeTapes, ProlongationsStopAtTheNeighbouringScarfLimits) {
   EXPECT_NEAR(m[0].prolongationFin, 1, kTol);
 }
 
+TEST(DecoupeTapes, AnEndAlreadyBeyondTheNeighbouringScarfLimitGetsNoProlongation) {
+  // Whole lines (scarf mode 1) whose end on the top edge lies beyond the limit of the
+  // neighbouring section (A0 at 4.7, B0 at 5.3): the prolongation would only go farther.
+  struct Cas {
+    std::string quoi;
+    t_vect2 A, B;
+    int32_t section;
+  };
+  const std::vector<Cas> cas{{"section 0 ending past B0", {3, 2}, {5.4f, 4}, 0},
+                             {"section 1 ending past A0", {7, 2}, {4.6f, 4}, 1}};
+  for (const Cas& c : cas) {
+    ZoneScarfsTest Z({5}, 0.6f, 0, 0.2f, 2);
+    Z.script.f_tapeWidth = 2;
+    Z.script.f_tapeScarfMode = 1;
+    auto m = Decouper(Z, PointsSegment(c.A, c.B, 8));
+    ASSERT_EQ(m.size(), 1u) << c.quoi;
+    EXPECT_EQ(m[0].idSection, c.section) << c.quoi;
+    EXPECT_EQ(m[0].prolongationFin, 0) << c.quoi;
+    ZoneScarfsTest sansScarf({}, 0.6f, 0, 0.2f, 2);
+    sansScarf.script.f_tapeWidth = 2;
+    m = Decouper(sansScarf, PointsSegment(c.A, c.B, 8));
+    ASSERT_EQ(m.size(), 1u) << c.quoi;
+    EXPECT_GT(m[0].prolongationFin, 0.5f) << c.quoi << " without the scarf";
+  }
+}
+
 // ---- Vertices
 
 // A straight run of 3 from (1, 1) in 12 steps, then a turn of 30 degrees and two steps
@@ -274,6 +325,13 @@ TEST(DecoupeTapes, SimplifiedVerticesLengthenShortEndTapesAndDropShortMiddleOnes
   ASSERT_EQ(m.size(), 1u);
   ExpectSommets(m[0], {inverse[0], inverse[2], inverse[3]}, "shorter previous segment");
 
+  // Two short middle segments in a row: after the first vertex goes, the walk looks at the
+  // same position again and the second short segment loses its vertex too.
+  const std::vector<t_vect2> deuxCourts{{1, 1}, {2, 1}, {2.02f, 1.035f}, {2.04f, 1}, {2.5f, 1.2f}};
+  m = Decouper(Z, deuxCourts);
+  ASSERT_EQ(m.size(), 1u);
+  ExpectSommets(m[0], {deuxCourts[0], deuxCourts[1], deuxCourts[4]}, "two short middle segments");
+
   // A first tape shorter than the minimum length lengthens the start prolongation only.
   const std::vector<t_vect2> courtDebut{{1, 1}, {1.05f, 1.02f}, {2, 1.02f}};
   m = Decouper(Z, courtDebut);
@@ -312,6 +370,76 @@ TEST(DecoupeTapes, SimplifiedVerticesOfAGentleCurveAreTheDouglasPeuckerPoints) {
     for (++j; j < arc.size() && arc[j] != B; ++j)
       EXPECT_LE(std::fabs((arc[j][0] - A[0]) * dy - (arc[j][1] - A[1]) * dx) / L, 0.002 + 1e-6);
   }
+}
+
+// ---- On a sail's zone
+
+// The frame of the zone's projected outline.
+struct Cadre {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  explicit Cadre(t_arbre_zones& z) {
+    for (const t_vect2& p : z.contour()->Get_polygone_projete()->Items())
+      x0 = std::min(x0, p[0]), y0 = std::min(y0, p[1]), x1 = std::max(x1, p[0]), y1 = std::max(y1, p[1]);
+  }
+  t_vect2 at(float u, float v) const { return {x0 + u * (x1 - x0), y0 + v * (y1 - y0)}; }
+};
+
+std::vector<t_morceauTape> DecouperSurZone(t_arbre_zones* z, bool plate, const std::vector<t_vect2>& ligne,
+                                           float longueurMin) {
+  ZoneScarfsTest Z({}, 0, 0);
+  Z.script.f_tapeMinLength = longueurMin;
+  t_contexteDecoupeTapes ctx = Z.Contexte();
+  ctx.limiteContour = nullptr;
+  ctx.contourZone = nullptr;
+  ctx.margeZone = nullptr;
+  ctx.zone = z;
+  ctx.voileEstPlate = plate;
+  std::vector<t_morceauTape> res;
+  DecouperLigneEnTapes(*Ligne(ligne), -1, ctx, res);
+  return res;
+}
+
+TEST(DecoupeTapes, OnAFlatSailTheZoneAndItsPlaneGiveTheSameVertices) {
+  testsupport::ZoneMouleTest Z(/*cambre=*/false);
+  const Cadre c(*Z.zone);
+  // A straight run, a turn of 30 degrees, two short steps.
+  const t_vect2 A = c.at(0.2f, 0.4f), B = c.at(0.5f, 0.4f);
+  const float pas = 0.02f * (c.x1 - c.x0);
+  auto ligne = PointsSegment(A, B, 12);
+  ligne.push_back({B[0] + pas * 0.8660254f, B[1] + pas * 0.5f});
+  ligne.push_back({B[0] + 2 * pas * 0.8660254f, B[1] + 2 * pas * 0.5f});
+  const auto plan = DecouperSurZone(nullptr, true, ligne, 0.1f);
+  ASSERT_EQ(plan.size(), 1u);
+  ExpectSommets(plan[0], {A, B, ligne.back()}, "on the plane");
+  for (bool plate : {true, false}) {
+    const auto m = DecouperSurZone(Z.zone, plate, ligne, 0.1f);
+    ASSERT_EQ(m.size(), 1u);
+    ExpectSommets(m[0], {A, B, ligne.back()}, plate ? "flat sail" : "surface of the flat sail");
+  }
+}
+
+TEST(DecoupeTapes, TheCamberOfTheSailIsNotATurn) {
+  // A line straight in the reference plane rises over the bump of the cambered sail's
+  // mould: in space it turns by far more than the end angle, on the developed strip not.
+  testsupport::ZoneMouleTest Z(/*cambre=*/true);
+  const Cadre c(*Z.zone);
+  const auto ligne = PointsSegment(c.at(0.15f, 0.5f), c.at(0.85f, 0.5f), 40);
+  t_polygone_3d espace;
+  for (const t_vect2& p : ligne) {
+    bool out = true, surMoule = false;
+    espace.ajouter(Z.zone->Point_PlanRef_To_Surface(p, out, surMoule, true, false, false, false));
+    ASSERT_FALSE(out);
+  }
+  auto direction = [&](int32_t i) {
+    const t_vect3 a = espace.get_element(i), b = espace.get_element(i + 1);
+    const double dx = b[0] - a[0], dy = b[1] - a[1], dz = b[2] - a[2], l = std::hypot(dx, dy, dz);
+    return std::array<double, 3>{dx / l, dy / l, dz / l};
+  };
+  const auto u = direction(0), v = direction(espace.Count() - 2);
+  EXPECT_GT(std::acos(u[0] * v[0] + u[1] * v[1] + u[2] * v[2]), 0.3) << "the line does rise over the bump";
+  const auto m = DecouperSurZone(Z.zone, false, ligne, 0.1f);
+  ASSERT_EQ(m.size(), 1u);
+  ExpectSommets(m[0], {ligne.front(), ligne.back()}, "one tape over the bump");
 }
 
 }  // namespace decoupe_tapes_test
