@@ -93,8 +93,9 @@ std::vector<t_polyDecoupe> couperAuxCroisements(const t_polygone_2d& p_morceau,
 // in pv_restants for the next scarf.
 void traiterMorceauAuScarf(t_polyDecoupe p_morceau, int32_t k, const t_contexteDecoupeTapes& p_ctx,
                            t_morceauxDecoupe& pv_sortie, std::vector<t_polyDecoupe>& pv_restants) {
+  static const t_polygone_2d kSansLigne;
   const t_scarfTape& scarf = p_ctx.scarfs[size_t(k)];
-  const t_polygone_2d& C = *scarf.centre;
+  const t_polygone_2d& C = scarf.centre ? *scarf.centre : kSansLigne;
   std::vector<std::pair<int32_t, t_vect2>> croisements;
   if (p_ctx.script->f_tapeScarfMode == 0) croisements = croisementsEnOrdre(*p_morceau, C);
   if (croisements.empty()) {
@@ -191,7 +192,7 @@ bool croisementLePlusProche(const V2& S, const V2& E, const t_polygone_2d& p_pol
   return trouve;
 }
 
-// Any point farther from a point inside the margin than this lies outside it: a
+// Any point farther from a point inside the outline than this lies outside it: a
 // prolongation that long (a tape end running along the outline) is shortened to it
 // before its crossings are sought.
 double porteeMax(const t_polygone_2d& p_marge) {
@@ -224,7 +225,7 @@ float prolongationExtremite(const t_polygone_2d& p_morceau, bool p_debut, int32_
   if (dot(N, u) < 0) N = -N;
   const double phi = std::acos(std::clamp(dot(N, u), -1.0, 1.0));
   double a = double(p_ctx.script->f_tapeWidth) * std::tan(phi) / 2;
-  if (polyAvecPoints(p_ctx.margeZone)) a = std::min(a, porteeMax(*p_ctx.margeZone));
+  a = std::min(a, porteeMax(polyAvecPoints(p_ctx.margeZone) ? *p_ctx.margeZone : *Oz));
   V2 E = S + a * u;
   if (p_scarfsActifs) {
     V2 X;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,41 @@ TEST(DecoupeTapes, WithoutOutlineLimitPiecesAreNotLimited) {
     ASSERT_EQ(m.size(), coutures.size() + 1);
     ExpectPoint(m.front().points->premier(), {-1, 2}, "start");
     ExpectPoint(m.back().points->dernier(), {11, 2}, "end");
+  }
+}
+
+TEST(DecoupeTapes, RandomLinesAcrossScarfsGiveOnePieceBetweenEachPairOfLimits) {
+  // Lines rising and falling at random while running across the zone meet each vertical
+  // scarf once: each section is one piece lying between the limits around it (A of the
+  // scarf before it, B of the scarf after it), its prolongations finite and not negative.
+  std::mt19937 alea(181);
+  std::uniform_real_distribution<float> u01(0, 1);
+  for (int32_t essai = 0; essai < 40; ++essai) {
+    const float recouvrement = 0.05f + 0.5f * u01(alea), decalage = 0.2f * (u01(alea) - 0.5f);
+    ZoneScarfsTest Z({2.5f + u01(alea), 6 + u01(alea)}, recouvrement, decalage);
+    Z.script.f_tapeEndSeuilFlecheDouglasPeucker = essai % 2 ? 0.005f : -1;
+    std::vector<t_vect2> ligne{{u01(alea) * 0.5f, 0.5f + 3 * u01(alea)}};
+    while (ligne.back()[0] < 10) {
+      const t_vect2 p = ligne.back();
+      ligne.push_back({p[0] + 0.02f + 0.3f * u01(alea), std::clamp(p[1] + 0.4f * (u01(alea) - 0.5f), 0.2f, 3.8f)});
+    }
+    const auto m = Decouper(Z, ligne, 2);
+    const std::string quoi = "line " + std::to_string(essai);
+    ASSERT_EQ(m.size(), 3u) << quoi;
+    for (int32_t k = 0; k < 3; ++k) {
+      const t_morceauTape& p = m[size_t(k)];
+      EXPECT_EQ(p.idSection, k) << quoi;
+      ASSERT_GE(p.points->Count(), 2) << quoi;
+      // Scarf k lies at x = seam - offset; its limits half the overlap either side.
+      const float xMin = k == 0 ? -0.2f : Z.coutures[size_t(k - 1)]->premier()[0] - decalage - recouvrement / 2;
+      const float xMax = k == 2 ? 10.2f : Z.coutures[size_t(k)]->premier()[0] - decalage + recouvrement / 2;
+      for (const t_vect2& q : p.points->Items()) {
+        EXPECT_GE(q[0], xMin - 1e-4f) << quoi << " section " << k;
+        EXPECT_LE(q[0], xMax + 1e-4f) << quoi << " section " << k;
+      }
+      EXPECT_TRUE(std::isfinite(p.prolongationDebut) && p.prolongationDebut >= 0) << quoi;
+      EXPECT_TRUE(std::isfinite(p.prolongationFin) && p.prolongationFin >= 0) << quoi;
+    }
   }
 }
 
