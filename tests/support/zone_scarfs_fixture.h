@@ -80,7 +80,8 @@ struct ZoneScarfsTest {
     c.limiteContour = limite.get();
     c.contourZone = contour.get();
     c.margeZone = marge.get();
-    for (size_t k = 0; k < centres.size(); ++k) c.scarfs.push_back({centres[k].get(), limites0[k].get(), limites1[k].get()});
+    for (size_t k = 0; k < centres.size(); ++k)
+      c.scarfs.push_back({centres[k].get(), limites0[k].get(), limites1[k].get()});
     return c;
   }
 };

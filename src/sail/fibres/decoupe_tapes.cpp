@@ -126,7 +126,8 @@ void traiterMorceauAuScarf(t_polyDecoupe p_morceau, int32_t k, const t_contexteD
   }
 }
 
-void sectionsDeScarf(const t_polygone_2d& p_ligne, const t_contexteDecoupeTapes& p_ctx, t_morceauxDecoupe& pv_morceaux) {
+void sectionsDeScarf(const t_polygone_2d& p_ligne, const t_contexteDecoupeTapes& p_ctx,
+                     t_morceauxDecoupe& pv_morceaux) {
   const int32_t nbScarfs = int32_t(p_ctx.scarfs.size());
   if (nbScarfs == 0) {
     auto P = std::make_unique<t_polygone_2d>(p_ligne);
@@ -217,8 +218,8 @@ float prolongationExtremite(const t_polygone_2d& p_morceau, bool p_debut, int32_
   int32_t segment = -1;
   if (!Oz->PointIsOnPolygone(s, p_ctx.toleranceSplit, segment) || segment < 0 || segment + 1 >= Oz->Count()) return 0;
   const V2 S = of(s);
-  const V2 voisin =
-      of(p_debut ? p_morceau.PointSuivantNonConfondu(0, false, false) : p_morceau.PointPrecedentNonConfondu(n - 1, false, false));
+  const V2 voisin = of(p_debut ? p_morceau.PointSuivantNonConfondu(0, false, false)
+                                : p_morceau.PointPrecedentNonConfondu(n - 1, false, false));
   const V2 u = unit(S - voisin);
   V2 N = unit(perpendicular(of(Oz->get_element(segment + 1)) - of(Oz->get_element(segment)), /*left=*/false));
   if (norm2(u) == 0 || norm2(N) == 0) return 0;
@@ -265,7 +266,6 @@ void retirerDoublonsConsecutifs(t_polygone_2d& pv_morceau) {
   const double seuilCarre = double(kSeuilDoublonsSommets) * kSeuilDoublonsSommets;
   for (const t_vect2& P : pv_morceau.Items())
     if (garde.empty() || distance_carre_2d(garde.back(), P) >= seuilCarre) garde.push_back(P);
-  // The last point stays the piece's end.
   // The last point stays the piece's end; a piece whose points all lie within the
   // threshold of its first is left with one point.
   const t_vect2 fin = pv_morceau.dernier();

@@ -90,7 +90,8 @@ std::unique_ptr<t_polygone_2d> DevelopperBandeSurPlan(const t_polygone_3d& p_pol
     V2 nouveauL;
     if (!placerSommetBande(Lp, Rp, distanceBords(L0, L1), distanceBords(R0, L1), dirBase, nouveauL)) nouveauL = Rp;
     V2 nouveauR;
-    if (!placerSommetBande(nouveauL, Rp, distanceBords(L1, R1), distanceBords(R0, R1), dirBase, nouveauR)) nouveauR = nouveauL;
+    if (!placerSommetBande(nouveauL, Rp, distanceBords(L1, R1), distanceBords(R0, R1), dirBase, nouveauR))
+      nouveauR = nouveauL;
     Lp = nouveauL;
     Rp = nouveauR;
     garder();

@@ -73,7 +73,8 @@ TEST(DecoupeTapes, SectionIndicesCountTheScarfJointsBeforeEachPiece) {
   ZoneScarfsTest Z({3, 6}, 0.4f, 0);
   const auto m = Decouper(Z, PointsSegment({0.5f, 2}, {9.5f, 2}, 18));
   ASSERT_EQ(m.size(), 3u);
-  const std::vector<std::vector<t_vect2>> attendus{{{0.5f, 2}, {3.2f, 2}}, {{2.8f, 2}, {6.2f, 2}}, {{5.8f, 2}, {9.5f, 2}}};
+  const std::vector<std::vector<t_vect2>> attendus{
+      {{0.5f, 2}, {3.2f, 2}}, {{2.8f, 2}, {6.2f, 2}}, {{5.8f, 2}, {9.5f, 2}}};
   for (int32_t k = 0; k < 3; ++k) {
     EXPECT_EQ(m[size_t(k)].idSection, k);
     ExpectSommets(m[size_t(k)], attendus[size_t(k)], "piece " + std::to_string(k));

@@ -52,7 +52,8 @@ TEST(DevelopperBande, APlanePolylineDevelopsIntoItselfMoved) {
     EXPECT_NEAR(Dist2(D->get_element(int32_t(i - 1)), D->get_element(int32_t(i))), Dist3(pts[i - 1], pts[i]), 1e-5)
         << "segment " << i;
   for (size_t i = 1; i + 1 < pts.size(); ++i) {
-    const t_vect2 a = D->get_element(int32_t(i - 1)), c = D->get_element(int32_t(i)), e = D->get_element(int32_t(i + 1));
+    const t_vect2 a = D->get_element(int32_t(i - 1)), c = D->get_element(int32_t(i));
+    const t_vect2 e = D->get_element(int32_t(i + 1));
     const double plan = Tour(c[0] - a[0], c[1] - a[1], e[0] - c[0], e[1] - c[1]);
     const double espace = Tour(pts[i][0] - pts[i - 1][0], pts[i][1] - pts[i - 1][1], pts[i + 1][0] - pts[i][0],
                                pts[i + 1][1] - pts[i][1]);
