@@ -133,6 +133,25 @@ TEST(CourbesSupport, FractionalExtensionsBothUseTheLengthBeforeExtending) {
   ExpectPoint(S.C(0).get_point_controle(2), z.Plan(0.6f, 2.2f));
 }
 
+TEST(CourbesSupport, ShapeCurveTrimmedToTheOutlineWhenTheScriptAsks) {
+  ZoneFibresCarree z;
+  // From 1 below the square to 1 above it.
+  const int32_t id = z.AjouterCourbeForme(
+      {{1, -1, 0}, {1, -0.5f, 0}, {1, 0, 0}, {1, 0.5f, 0}, {1, 1, 0}, {1, 1.5f, 0}, {1, 2, 0}, {1, 2.5f, 0}, {1, 3, 0}});
+  auto s = ScriptEntreCourbes({RefCourbeForme(id)});
+  auto longueur = [&](bool p_limite) {
+    s->f_UseShapeCurvesLimitedToZoneOutline = p_limite;
+    Supports S(*z.zone, *s);
+    const t_vect2 a = S.C(0).get_point_controle(0), b = S.C(0).get_point_controle(2);
+    return std::hypot(b[0] - a[0], b[1] - a[1]);
+  };
+  EXPECT_NEAR(longueur(false), 4, kTol);
+  // The inner run keeps at most one outside point at each end.
+  const double limitee = longueur(true);
+  EXPECT_GE(limitee, 2 - kTol);
+  EXPECT_LE(limitee, 3 + kTol);
+}
+
 TEST(CourbesSupport, TwentyOneControlPointsOnTheResampledPolylineAndTheMidpointAtHalfLength) {
   ZoneFibresCarree z;
   // An L of developed length 1.5: up 0.5, then right 1.

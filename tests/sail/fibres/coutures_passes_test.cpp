@@ -296,34 +296,34 @@ TEST(CouturePasse, GeodesicPassKeepsItsEndsAndIsCheckedAtThem) {
 // when rebuilt and when it is freed.
 class CoutureEssai : public testsupport::CoutureComptage {
 public:
-  enum class Issue { ok, echec, exception };
-  CoutureEssai(t_arbre_zones* p_zone, Issue p_issue, std::vector<int>* p_liberees, int p_numero)
-      : testsupport::CoutureComptage(p_zone), issue(p_issue), liberees(p_liberees), numero(p_numero) {}
+  enum class Resultat { ok, echec, exception };
+  CoutureEssai(t_arbre_zones* p_zone, Resultat p_resultat, std::vector<int>* p_liberees, int p_numero)
+      : testsupport::CoutureComptage(p_zone), resultat(p_resultat), liberees(p_liberees), numero(p_numero) {}
   ~CoutureEssai() override { liberees->push_back(numero); }
   bool reconstruireCouture(t_contour_zone* p_contour) override {
     testsupport::CoutureComptage::reconstruireCouture(p_contour);
     paralleleVu = f_parent->calculer_polygone3d_couture_en_multithread();
-    if (issue == Issue::exception) throw std::runtime_error("rebuild");
-    return issue == Issue::ok;
+    if (resultat == Resultat::exception) throw std::runtime_error("rebuild");
+    return resultat == Resultat::ok;
   }
-  Issue issue;
+  Resultat resultat;
   std::vector<int>* liberees;
   int numero;
   bool paralleleVu = true;
 };
 
 TEST(ReconstruireCouturesFibres, FailedSeamsAreDroppedAndTheOthersStillRebuilt) {
-  using Issue = CoutureEssai::Issue;
+  using Resultat = CoutureEssai::Resultat;
   for (bool representation : {true, false}) {
     std::vector<int> liberees;
     {
       ZoneFibresCarree z;
       t_listeCouturesPasses liste(representation);
       std::vector<CoutureEssai*> coutures;
-      const Issue issues[] = {Issue::ok, Issue::exception, Issue::ok, Issue::echec, Issue::ok};
+      const Resultat resultats[] = {Resultat::ok, Resultat::exception, Resultat::ok, Resultat::echec, Resultat::ok};
       for (int i = 0; i < 5; ++i) {
         if (i == 2) liste.ajouterVide();
-        auto c = std::make_unique<CoutureEssai>(z.zone, issues[i], &liberees, i);
+        auto c = std::make_unique<CoutureEssai>(z.zone, resultats[i], &liberees, i);
         coutures.push_back(c.get());
         if (representation) liste.ajouterVue(coutures.back()), z.zone->ajouter_couture(std::move(c));
         else liste.ajouter(std::move(c));
@@ -353,7 +353,7 @@ TEST(ReconstruireCouturesFibres, WithoutRebuildingEveryEntryStays) {
   std::vector<int> liberees;
   ZoneFibresCarree z;
   t_listeCouturesPasses liste(false);
-  auto c = std::make_unique<CoutureEssai>(z.zone, CoutureEssai::Issue::exception, &liberees, 0);
+  auto c = std::make_unique<CoutureEssai>(z.zone, CoutureEssai::Resultat::exception, &liberees, 0);
   CoutureEssai* vue = c.get();
   liste.ajouter(std::move(c));
   liste.ajouterVide();
