@@ -18,21 +18,21 @@
 namespace {
 
 // Samples of the density spline and of the reference line for density.
-constexpr int32_t kNbIntervallesDensite = 50;
+constexpr int32_t kNbIntervallesDensitePasses = 50;
 // The density x is stretched by this while the spline is fitted, so that the polar
 // spline's chord-relative depth stays small.
-constexpr float kEchelleXDensite = 10;
+constexpr float kEchelleXDensitePasses = 10;
 // Smallest density factor: a pass never gets an unbounded step.
-constexpr float kDensiteMin = 0.01f;
+constexpr float kDensiteMinPasses = 0.01f;
 // Sections shorter than this give blend parameter 0.
 constexpr float kSectionDensiteNulle = 1e-6f;
 
 constexpr const char* kMessageDensiteNonLisse = "Error: Density curve not enough smooth (1)!";
 
-float StationDensite(int32_t i) { return float(i) / float(kNbIntervallesDensite); }
+float StationDensitePasses(int32_t i) { return float(i) / float(kNbIntervallesDensitePasses); }
 
 // The density polyline: the fitted samples between two flat arms reaching x = -1 and 2.
-void PolyligneDensite(const t_liste_vect2& p_densityCurve, t_polygone_2d& pv_poly) {
+void PolyligneDensitePasses(const t_liste_vect2& p_densityCurve, t_polygone_2d& pv_poly) {
   pv_poly.vider();
   const int32_t n = p_densityCurve.Count();
   if (n < 2) {
@@ -45,20 +45,20 @@ void PolyligneDensite(const t_liste_vect2& p_densityCurve, t_polygone_2d& pv_pol
   t_liste_vect2 etires;
   for (int32_t i = 0; i < n; ++i) {
     const t_vect2 p = p_densityCurve.get_element(i);
-    etires.ajouter({p[0] * kEchelleXDensite, p[1]});
+    etires.ajouter({p[0] * kEchelleXDensitePasses, p[1]});
   }
   T_Spolaire spline;
   spline.RemplirAvec(etires);
   pv_poly.ajouter({-1, p_densityCurve.get_element(0)[1]});
-  for (int32_t i = 0; i <= kNbIntervallesDensite; ++i) {
-    const t_vect2 p = spline.SplinePoint_a(StationDensite(i));
-    pv_poly.ajouter({p[0] / kEchelleXDensite, p[1]});
+  for (int32_t i = 0; i <= kNbIntervallesDensitePasses; ++i) {
+    const t_vect2 p = spline.SplinePoint_a(StationDensitePasses(i));
+    pv_poly.ajouter({p[0] / kEchelleXDensitePasses, p[1]});
   }
   pv_poly.ajouter({2, p_densityCurve.get_element(n - 1)[1]});
 }
 
 // The y where the vertical line x = p_x crosses the polyline; false unless it crosses once.
-bool CroisementVerticalDensite(const t_polygone_2d& p_poly, float p_x, float& pv_y) {
+bool CroisementVerticalDensitePasses(const t_polygone_2d& p_poly, float p_x, float& pv_y) {
   t_liste_vect2 points;
   t_liste_indice indices;
   IntersectionDroitePolyTous(p_poly, {p_x, 0}, {0, 1}, points, indices);
@@ -77,11 +77,11 @@ void t_arbre_zones::RecupereFonctionDensite(const t_liste_vect2& p_densityCurve,
   double s = 0;
   if (N > 0) {
     t_polygone_2d poly;
-    PolyligneDensite(p_densityCurve, poly);
+    PolyligneDensitePasses(p_densityCurve, poly);
     for (int32_t i = 0; i <= N; ++i) {
       float d = 1;
-      if (CroisementVerticalDensite(poly, float(i) / float(N), d)) {
-        if (d <= kDensiteMin) d = kDensiteMin;
+      if (CroisementVerticalDensitePasses(poly, float(i) / float(N), d)) {
+        if (d <= kDensiteMinPasses) d = kDensiteMinPasses;
       } else {
         d = 1;
         ShowMessage(kMessageDensiteNonLisse);
@@ -132,13 +132,13 @@ void t_arbre_zones::RecupereFonctionDensite_StringSail(const t_ScriptStringSail&
   if (nbMilieux > 0) {
     T_Spolaire spline;
     spline.RemplirAvec(p_liste_milieu_courbesSupport);
-    for (int32_t i = 0; i <= kNbIntervallesDensite; ++i) echantillons.ajouter(spline.SplinePoint_a(StationDensite(i)));
+    for (int32_t i = 0; i <= kNbIntervallesDensitePasses; ++i) echantillons.ajouter(spline.SplinePoint_a(StationDensitePasses(i)));
   } else {
-    for (int32_t i = 0; i <= kNbIntervallesDensite; ++i) echantillons.ajouter({0, 0});
+    for (int32_t i = 0; i <= kNbIntervallesDensitePasses; ++i) echantillons.ajouter({0, 0});
   }
   double cumul = 0;
   p_liste_ldev_poly_ref_densite.Ajouter(0);
-  for (int32_t i = 1; i <= kNbIntervallesDensite; ++i) {
+  for (int32_t i = 1; i <= kNbIntervallesDensitePasses; ++i) {
     const t_vect2 a = echantillons.get_element(i - 1), b = echantillons.get_element(i);
     cumul += std::hypot(double(b[0]) - a[0], double(b[1]) - a[1]);
     p_liste_ldev_poly_ref_densite.Ajouter(float(cumul));
@@ -148,7 +148,7 @@ void t_arbre_zones::RecupereFonctionDensite_StringSail(const t_ScriptStringSail&
   for (int32_t k = 1; k < nbMilieux - 1; ++k)
     p_liste_indices_poles_ref_densite.ajouter(echantillons.Rechercher_indice_point_le_plus_proche(
         p_liste_milieu_courbesSupport.get_element(k), /*p_compareDernierPoint=*/true));
-  p_liste_indices_poles_ref_densite.ajouter(kNbIntervallesDensite);
+  p_liste_indices_poles_ref_densite.ajouter(kNbIntervallesDensitePasses);
   const t_liste_vect2* densite = p_script.f_densityCurve.get();
   RecupereFonctionDensite(densite ? *densite : t_liste_vect2(), p_NbCourbes, p_liste_pos_courbes);
 }
