@@ -7,6 +7,8 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/scalar_lists.h"
 #include "foundation/vector_lists.h"
@@ -195,6 +197,14 @@ TEST(CourbesSupport, OutlineStretchRunsExactlyFromAToB) {
   // pick its nearest points, corner 0 then corner 1.
   ExpectPoint(S.C(1).get_point_controle(0), z.Plan(0, 0));
   ExpectPoint(S.C(1).get_point_controle(2), z.Plan(2, 0));
+
+  // A after B along the outline: the stretch is copied backwards, still from A to B.
+  std::swap(s.f_StartPointA, s.f_StartPointB);
+  Supports R(*z.zone, s);
+  ASSERT_EQ(R.courbes.Count(), 2);
+  EXPECT_EQ(R.C(0).get_point_controle(0), z.Plan(1.4f, 0));
+  EXPECT_EQ(R.C(0).get_point_controle(2), z.Plan(0.6f, 0));
+  ExpectPoint(R.polys.get_element(0)->get_element(10), z.Plan(1, 0));
 }
 
 TEST(CourbesSupport, CopyOfOnePointGivesThatPointTwice) {
