@@ -53,6 +53,9 @@ class t_liste_liste_Boolean;
 class t_liste_liste_indice;
 class t_liste_liste_polygone_2d;
 class t_liste_liste_polygone_3d;
+class t_liste_liste_reels;
+class t_ListeCourbes;
+class t_listeCouturesPasses;
 class t_liste_modifContour;
 class t_modifContour;
 struct t_NoeudModifContour;
@@ -1166,6 +1169,58 @@ public:
   // A fibre-script reference: a shape curve (p_refCourbe) or a corner, and its indices.
   // Without any curve or corner the zone's plane origin.
   void PointReferenceFibre(bool p_refCourbe, int32_t p_indiceCourbe, int32_t p_indice, t_vect2& pv_point);
+
+  // ---- Fibre passes: support curves, density and pass seams in the reference plane
+  // (sail/fibres/courbes_support.cpp, fonctions_densite.cpp, coutures_passes.cpp)
+  // Appends the script's support curves (polar splines of 21 control points), their
+  // outline flags and midpoints, and their resampled polylines when a list is given.
+  void RecupereCourbesSupport_StringSail(const t_ScriptStringSail& p_script, t_ListeCourbes& p_liste_courbesSupport,
+                                         t_liste_Boolean& p_liste_courbesSupport_is_outline,
+                                         t_liste_vect2& p_liste_milieu_courbesSupport,
+                                         t_liste_polygone_2d* p_listePolyCourbeSupport);
+  // Pulls the first and the last support curve apart where they are closer than
+  // p_distMin (negative: never) or crossed; optionally first moves them off the outline.
+  void AdjustCourbesSupportTropProchesOuCroises_StringSail(t_ListeCourbes& p_liste_courbesSupport,
+                                                           const t_liste_Boolean& p_liste_courbesSupport_is_outline,
+                                                           float p_distMin, bool p_decalleCourbesSupportOutline);
+  // Appends the p_NbCourbes + 1 relative pass positions of a density curve, 0 first and 1 last.
+  static void RecupereFonctionDensite(const t_liste_vect2& p_densityCurve, int32_t p_NbCourbes,
+                                      t_liste_reels& p_ListePos);
+  void RecupereListeFonctionDensite_StringSail(const t_ScriptStringSail& p_script, int32_t p_NbCourbes,
+                                               t_liste_liste_reels& p_listeListePos,
+                                               t_liste_reels& p_listePosCourbesDensite);
+  void RecupereFonctionDensite_StringSail(const t_ScriptStringSail& p_script, int32_t p_NbCourbes,
+                                          const t_liste_vect2& p_liste_milieu_courbesSupport,
+                                          t_liste_reels& p_liste_pos_courbes,
+                                          t_liste_reels& p_liste_ldev_poly_ref_densite,
+                                          t_liste_indice& p_liste_indices_poles_ref_densite,
+                                          float& p_ldev_poly_ref_densite);
+  static void RechercheSectionEtPositionCourbe_StringSail(float p_paramGeneral,
+                                                          const t_liste_vect2& p_liste_milieu_courbesSupport,
+                                                          const t_liste_reels& p_liste_ldev_poly_ref_densite,
+                                                          const t_liste_indice& p_liste_indices_poles_ref_densite,
+                                                          int32_t& p_indiceSection, float& p_paramLocal);
+  // The pass polyline between support curve p_indiceSection and the next, owned by the caller.
+  std::unique_ptr<t_polygone_2d> RechercherCouture_StringSail(t_ListeCourbes& p_liste_courbesSupport,
+                                                              int32_t p_indiceSection, float p_paramLocal,
+                                                              bool& p_prolongerDebutEnConservantCourbure,
+                                                              bool& p_prolongerFinEnConservantCourbure);
+  std::unique_ptr<t_polygone_2d> RechercherCoutureMultiDensityCurvesMode_StringSail(
+      t_ListeCourbes& p_liste_courbesSupport, int32_t p_idCouture, const t_liste_liste_reels& p_listeListePos,
+      const t_liste_reels& p_listePosCourbeDensite, bool& p_prolongerDebutEnConservantCourbure,
+      bool& p_prolongerFinEnConservantCourbure);
+  // A new seam of this zone between placeholder ends, not added to it.
+  std::unique_ptr<t_couture> CreerCoutureVide(bool p_geod, bool p_AncragePossibleSurContourEtendu,
+                                              bool p_CreeFromScript);
+  void InitialiserCoutureAvecListePoints(t_couture& p_couture, const t_polygone_2d& p_liste_points);
+  // The seam of one pass polyline, appended to the pass list (and to the zone in
+  // representation mode).
+  void AjouterCouturePasse_StringSail(t_ScriptStringSail& p_script, t_polygone_2d& p_poly,
+                                      t_listeCouturesPasses& l_liste_couture);
+  // Rebuilds the pass seams one after another on this thread; a seam whose rebuild fails
+  // or raises is dropped and its entry emptied. ll_liste_reconstOk gets one entry per pass.
+  void l_reconstruireCouturesFibres(t_listeCouturesPasses& l_liste_couture, bool p_reconstruire,
+                                    t_liste_Boolean& ll_liste_reconstOk);
 
   // ---- Display meshes of the plan's lines; seam polyline collection
   // (ke_zones_maillages.cpp, ke_zones_polys_coutures.cpp)
