@@ -135,17 +135,7 @@ std::vector<t_entreeFenetre>& table() {
     trouver("TFormClothStiffnessMatrixCalculator").construire = [] {
       return new TFormClothStiffnessMatrixCalculator();
     };
-    t_fabriqueFenetre& rapport = trouver("TFormFabricSheet");
-    rapport.construire = [] {
-      if (!DepotTemplatesGroupe()) SetDepotTemplatesGroupe(std::make_shared<t_depotServiceContenu>());
-      return new TFormFabricSheet(/*p_formeComplete=*/false);
-    };
-    rapport.creation = [](QWidget* w) { static_cast<TFormFabricSheet*>(w)->FormCreate(); };
-    rapport.etapeSupplementaire = [](QWidget* w) {
-      auto* f = static_cast<TFormFabricSheet*>(w);
-      f->AfficherVoile(TrimoraSoftware ? TrimoraSoftware->GetCurrentVoileSk() : nullptr);
-      f->RafraichirFenetre();
-    };
+    trouver("TFormFabricSheet") = FabriqueFormFabricSheet();
     t_fabriqueFenetre& visu = trouver("TFormVisuSkeleton");
     visu.construire = [] { return new TFormVisuSkeleton(g_optionsDemarrage.hoteOpenGL); };
     visu.creation = [](QWidget* w) { BrancherVisuSection(*static_cast<TFormVisuSkeleton*>(w), FormVisuSection()); };
@@ -201,6 +191,21 @@ QWidget* creer(t_entreeFenetre& e) {
 }
 
 }  // namespace
+
+t_fabriqueFenetre FabriqueFormFabricSheet() {
+  t_fabriqueFenetre f;
+  f.construire = [] {
+    if (!DepotTemplatesGroupe()) SetDepotTemplatesGroupe(std::make_shared<t_depotServiceContenu>());
+    return new TFormFabricSheet(/*p_formeComplete=*/false);
+  };
+  f.creation = [](QWidget* w) { static_cast<TFormFabricSheet*>(w)->FormCreate(); };
+  f.etapeSupplementaire = [](QWidget* w) {
+    auto* fiche = static_cast<TFormFabricSheet*>(w);
+    fiche->AfficherVoile(TrimoraSoftware ? TrimoraSoftware->GetCurrentVoileSk() : nullptr);
+    fiche->RafraichirFenetre();
+  };
+  return f;
+}
 
 bool EnregistrerFabriqueFenetre(const std::string& p_classe, t_fabriqueFenetre p_fabrique) {
   t_entreeFenetre* e = entree(p_classe);
