@@ -176,8 +176,8 @@ void TFormTrimoraProjectViewer::creerBarreDivers() {
   connect(TBXSubmenuItemFabricSheet, &QMenu::aboutToShow, this, [this] { TBXSubmenuItemFabricSheetPopup(); });
   // "Report" opens the report window; its arrow holds the production-details file items.
   TBXSubmenuItemFabricSheet->menuAction()->setToolTip("Show design and production report window");
-  if (auto* bouton = qobject_cast<QToolButton*>(TBXToolbarMisc->widgetForAction(TBXSubmenuItemFabricSheet->menuAction())))
-    bouton->setPopupMode(QToolButton::MenuButtonPopup);
+  QWidget* boutonRapport = TBXToolbarMisc->widgetForAction(TBXSubmenuItemFabricSheet->menuAction());
+  if (auto* bouton = qobject_cast<QToolButton*>(boutonRapport)) bouton->setPopupMode(QToolButton::MenuButtonPopup);
   connect(TBXSubmenuItemFabricSheet->menuAction(), &QAction::triggered, this,
           [this] { TBXSubmenuItemFabricSheetClick(); });
 }

@@ -71,7 +71,7 @@ constexpr const char* kPdfMarqueFiche = "0000";
 // Stand-in: the pictures themselves come with the report document of "Report document,
 // preview, printing and exports".
 constexpr int kTaillesImagesDesignFiche[7][2] = {{688, 890}, {688, 890}, {688, 890}, {688, 890},
-                                            {220, 220}, {220, 220}, {220, 220}};
+                                                 {220, 220}, {220, 220}, {220, 220}};
 
 QString qFiche(const std::string& p_texte) { return QString::fromStdString(p_texte); }
 std::string sFiche(const QString& p_texte) { return p_texte.toStdString(); }
@@ -129,8 +129,8 @@ void appliquerOptionsFiche(QListWidget* p_liste, const std::string& p_options) {
 
 std::string symboleLongueurFiche(bool p_grand) {
   if (!TrimoraSoftware) return p_grand ? "m" : "mm";
-  return SymboleUnite(p_grand ? TrimoraSoftware->GetUnitLarge() : TrimoraSoftware->GetUnitSmall(), TM_LONGUEUR,
-                      true, false);
+  return SymboleUnite(p_grand ? TrimoraSoftware->GetUnitLarge() : TrimoraSoftware->GetUnitSmall(), TM_LONGUEUR, true,
+                      false);
 }
 
 std::string fichierDansCheminFiche(const std::string& p_chemin) {
@@ -333,8 +333,7 @@ QWidget* TFormFabricSheet::construireOngletRapport() {
   RadioPatchesGlobalID = radioFiche("RadioPatchesGlobalID", "Global ID");
   RadioPatchesZoneID = radioFiche("RadioPatchesZoneID", "Zone ID");
   formGlobaux->addRow(groupeRadio("Panels numbering", RadioPanelsAlias, RadioPanelsGlobalID, RadioPanelsZoneID));
-  formGlobaux->addRow(
-      groupeRadio("Patches numbering", RadioPatchesAlias, RadioPatchesGlobalID, RadioPatchesZoneID));
+  formGlobaux->addRow(groupeRadio("Patches numbering", RadioPatchesAlias, RadioPatchesGlobalID, RadioPatchesZoneID));
   CheckBoxNoIdNumbers = caseACocherFiche("CheckBoxNoIdNumbers", "No id/numbers, only drawings");
   CheckBoxFlipGlobalView = caseACocherFiche("CheckBoxFlipGlobalView", "Flip global view");
   CheckBoxFlipPatchesView = caseACocherFiche("CheckBoxFlipPatchesView", "Flip patches view");
@@ -346,9 +345,9 @@ QWidget* TFormFabricSheet::construireOngletRapport() {
   CheckBoxDisplayOutlineModifications->setChecked(true);
   CheckBoxDrawSeamWidth = caseACocherFiche("CheckBoxDrawSeamWidth", "seam width value");
   CheckBoxDrawZoneSeamWidth = caseACocherFiche("CheckBoxDrawZoneSeamWidth", "zone seam width value");
-  for (QCheckBox* c : {CheckBoxNoIdNumbers, CheckBoxFlipGlobalView, CheckBoxFlipPatchesView, CheckBoxUseMaterialName,
-                       CheckBoxDisplayZoneID, CheckBoxDisplayOutlineModifications, CheckBoxDrawSeamWidth,
-                       CheckBoxDrawZoneSeamWidth})
+  for (QCheckBox* c :
+       {CheckBoxNoIdNumbers, CheckBoxFlipGlobalView, CheckBoxFlipPatchesView, CheckBoxUseMaterialName,
+        CheckBoxDisplayZoneID, CheckBoxDisplayOutlineModifications, CheckBoxDrawSeamWidth, CheckBoxDrawZoneSeamWidth})
     formGlobaux->addRow(c);
   droite->addWidget(globaux);
 
@@ -358,12 +357,14 @@ QWidget* TFormFabricSheet::construireOngletRapport() {
   CheckBoxDispPanelMat = caseACocherFiche("CheckBoxDispPanelMat", "Display material IDs");
   CheckBoxDispPanelMat->setChecked(true);
   CheckBoxDisplayPatchesAlias = caseACocherFiche("CheckBoxDisplayPatchesAlias", "Display patches alias");
-  CheckBoxFillPanelsWithMaterialColors = caseACocherFiche("CheckBoxFillPanelsWithMaterialColors", "Fill panel and patches");
+  CheckBoxFillPanelsWithMaterialColors =
+      caseACocherFiche("CheckBoxFillPanelsWithMaterialColors", "Fill panel and patches");
   CheckBoxShowYarnsInPanelView = caseACocherFiche("CheckBoxShowYarnsInPanelView", "Display yarn passes");
-  CheckBoxFillTextBackgroundPanelLayout = caseACocherFiche("CheckBoxFillTextBackgroundPanelLayout", "Fill text background");
-  for (QCheckBox* c : {CheckBoxDisplayPatchesNumber, CheckBoxDispPanelMat, CheckBoxDisplayPatchesAlias,
-                       CheckBoxFillPanelsWithMaterialColors, CheckBoxShowYarnsInPanelView,
-                       CheckBoxFillTextBackgroundPanelLayout})
+  CheckBoxFillTextBackgroundPanelLayout =
+      caseACocherFiche("CheckBoxFillTextBackgroundPanelLayout", "Fill text background");
+  for (QCheckBox* c :
+       {CheckBoxDisplayPatchesNumber, CheckBoxDispPanelMat, CheckBoxDisplayPatchesAlias,
+        CheckBoxFillPanelsWithMaterialColors, CheckBoxShowYarnsInPanelView, CheckBoxFillTextBackgroundPanelLayout})
     lPanel->addWidget(c);
   gauche->addWidget(panel);
 
@@ -375,7 +376,8 @@ QWidget* TFormFabricSheet::construireOngletRapport() {
   CheckBoxDispPatchMat->setChecked(true);
   CheckBoxDisplayPatchesAliasInPatchLayoutView =
       caseACocherFiche("CheckBoxDisplayPatchesAliasInPatchLayoutView", "Display patches alias");
-  for (QCheckBox* c : {CheckBoxOneLineForOnePatchGroup, CheckBoxDispPatchMat, CheckBoxDisplayPatchesAliasInPatchLayoutView})
+  for (QCheckBox* c :
+       {CheckBoxOneLineForOnePatchGroup, CheckBoxDispPatchMat, CheckBoxDisplayPatchesAliasInPatchLayoutView})
     lPatch->addWidget(c);
   droite->addWidget(patch);
 
@@ -491,8 +493,7 @@ void TFormFabricSheet::brancher() {
           [this](int i) { proteger([&] { ComboBoxConfigChange(i); }); });
   connect(TBXItemSaveConfig, &QAction::triggered, this, [this] { proteger([this] { TBXItemSaveConfigClick(); }); });
   connect(TBXItemAddConfig, &QAction::triggered, this, [this] { proteger([this] { TBXItemAddConfigClick(); }); });
-  connect(TBXItemDeleteConfig, &QAction::triggered, this,
-          [this] { proteger([this] { TBXItemDeleteConfigClick(); }); });
+  connect(TBXItemDeleteConfig, &QAction::triggered, this, [this] { proteger([this] { TBXItemDeleteConfigClick(); }); });
   connect(TBXItemNewGroupTemplate, &QAction::triggered, this,
           [this] { proteger([this] { DownloadNewGroupeTemplate(); }); });
   connect(BitBtnLoadIcon, &QPushButton::clicked, this, [this] { proteger([this] { BitBtnLoadIconClick(); }); });
@@ -510,7 +511,7 @@ void TFormFabricSheet::brancher() {
   ListProductionDetails->viewport()->installEventFilter(this);
   f_choisirImage = [this]() -> std::string {
     return sFiche(QFileDialog::getOpenFileName(this, "Load picture", QString(),
-                                          "Pictures (*.bmp *.png *.jpg *.jpeg *.gif);;All files (*)"));
+                                               "Pictures (*.bmp *.png *.jpg *.jpeg *.gif);;All files (*)"));
   };
 }
 
@@ -525,8 +526,7 @@ void TFormFabricSheet::proteger(const std::function<void()>& p_action) {
 // ---- Creation
 
 void TFormFabricSheet::appliquerPlacement() {
-  const t_configWindow* w =
-      TrimoraSoftware ? &TrimoraSoftware->Config().confWindows.confFormFabricSheet : nullptr;
+  const t_configWindow* w = TrimoraSoftware ? &TrimoraSoftware->Config().confWindows.confFormFabricSheet : nullptr;
   if (!w || w->width < 0) {
     setGeometry(kGaucheDefaut, kHautDefaut, kLargeurDefaut, kHauteurDefaut);
     move(kGaucheDefaut, kHautDefaut);
@@ -579,8 +579,8 @@ void TFormFabricSheet::FormCreate() {
   RafraichirFenetre();
   // 8. Named settings.
   chargerConfigs();
-  // 9. Templates.
-  chargerTemplates();
+  // 9. Templates; a file that cannot be opened is shown and the window goes on.
+  proteger([this] { chargerTemplates(); });
   // 10. Online check and the template list.
   CheckOnlineForNewGroupeTemplate();
   remplirListeTemplates();
@@ -754,8 +754,8 @@ void TFormFabricSheet::afficherImageLogo() {
     return;
   }
   const QImage image(f_logo.Pixels.data(), f_logo.Width, f_logo.Height, f_logo.Width * 4, QImage::Format_ARGB32);
-  ImageLogo->setPixmap(QPixmap::fromImage(image.scaled(ImageLogo->size().expandedTo(QSize(120, 60)),
-                                                       Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+  ImageLogo->setPixmap(QPixmap::fromImage(
+      image.scaled(ImageLogo->size().expandedTo(QSize(120, 60)), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 void TFormFabricSheet::AfficherLogo(const t_Bitmap32* p_bitmap) {
@@ -961,8 +961,8 @@ void TFormFabricSheet::CollecterConfigRapport(t_configFabrikSheet& pv_config) co
     const t_Unite grande = TrimoraSoftware ? TrimoraSoftware->GetUnitLarge() : TU_M;
     const int32_t chiffres = TrimoraSoftware ? TrimoraSoftware->GetDigitsLarge() : 3;
     int32_t code = 0;
-    float longueur =
-        StrToValeurUniteCode(sFiche(EditHeadMinLength->text()), grande, grande, TM_LONGUEUR, kLongueurTetiereIllisibleFiche, code);
+    float longueur = StrToValeurUniteCode(sFiche(EditHeadMinLength->text()), grande, grande, TM_LONGUEUR,
+                                          kLongueurTetiereIllisibleFiche, code);
     if (code != 0) longueur = kLongueurTetiereIllisibleFiche;
     c.MeasurementSizeMinDefTetiere = ValeurToStrUnite(grande, grande, TM_LONGUEUR, longueur, chiffres, false);
   }
@@ -1055,8 +1055,8 @@ void TFormFabricSheet::AppliquerConfigRapport(const t_configFabrikSheet& p_confi
   // 5. Layers and the two item lists.
   {
     const std::string options = CompleterOptions(c.CV_Options, kLongueurOptionsAppliquees);
-    for (int i = 0; i < CheckListBoxElements->count() && i < kLongueurOptionsAppliquees &&
-                    i < int(f_affichagesVueCustom.size());
+    for (int i = 0;
+         i < CheckListBoxElements->count() && i < kLongueurOptionsAppliquees && i < int(f_affichagesVueCustom.size());
          ++i) {
       const int32_t position = f_affichagesVueCustom[size_t(i)].indiceOption;
       if (position >= 0) cocherFiche(CheckListBoxElements, i, OptionCochee(options, position));

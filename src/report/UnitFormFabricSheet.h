@@ -44,7 +44,7 @@ struct t_calqueRapport {
 };
 
 class TFormFabricSheet : public QWidget {
-public:
+ public:
   // p_formeComplete: the full form (toolbar, template bar, editable fields, logo
   // buttons, eight pages); the program always builds the viewer form.
   explicit TFormFabricSheet(bool p_formeComplete = false, QWidget* p_parent = nullptr);
@@ -145,10 +145,10 @@ public:
   QComboBox* ComboBoxTemplates;
   QListWidget* ListProductionDetails;
 
-protected:
+ protected:
   bool eventFilter(QObject* p_objet, QEvent* p_evenement) override;
 
-private:
+ private:
   void construireControles();
   QWidget* construireOngletRapport();
   QWidget* construireOngletVueCustom();
@@ -192,7 +192,7 @@ private:
   std::vector<t_calqueRapport> f_affichagesStringSail;
   std::unique_ptr<t_miseAJourTemplatesGroupe> f_miseAJour;
 
-public:
+ public:
   // The report pictures' sizes after the screen rule: global view, string-sail view,
   // custom picture, panel geometry, the three patch pictures.
   struct t_tailleImage {

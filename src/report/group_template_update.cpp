@@ -42,11 +42,12 @@ std::string deuxChiffresGroupe(int p_valeur) {
 }
 
 std::string dateTexteGroupe(const t_dateTimeParts& d, const std::string& p_sepDate, const std::string& p_entre,
-                      const std::string& p_sepHeure) {
+                            const std::string& p_sepHeure) {
   char annee[8];
   std::snprintf(annee, sizeof annee, "%04d", d.year);
-  return std::string(annee) + p_sepDate + deuxChiffresGroupe(d.month) + p_sepDate + deuxChiffresGroupe(d.day) + p_entre +
-         deuxChiffresGroupe(d.hour) + p_sepHeure + deuxChiffresGroupe(d.minute) + p_sepHeure + deuxChiffresGroupe(d.second);
+  return std::string(annee) + p_sepDate + deuxChiffresGroupe(d.month) + p_sepDate + deuxChiffresGroupe(d.day) +
+         p_entre + deuxChiffresGroupe(d.hour) + p_sepHeure + deuxChiffresGroupe(d.minute) + p_sepHeure +
+         deuxChiffresGroupe(d.second);
 }
 
 TDateTime dateTemplatesGroupeGroupe() {
@@ -95,7 +96,8 @@ std::shared_ptr<t_depotTemplatesGroupe> DepotTemplatesGroupe() { return depotGro
 std::string NomSauvegardeTemplatesGroupe(const std::string& p_cible, TDateTime p_derniereMiseAJour) {
   const std::string base = RemoveExtension(p_cible);
   if (p_derniereMiseAJour > -1)
-    return base + "_" + dateTexteGroupe(DecodeDateTime(p_derniereMiseAJour), "-", "_", "-") + kExtensionSauvegardeGroupe;
+    return base + "_" + dateTexteGroupe(DecodeDateTime(p_derniereMiseAJour), "-", "_", "-") +
+           kExtensionSauvegardeGroupe;
   return base + kExtensionSauvegardeGroupe;
 }
 
@@ -156,24 +158,27 @@ void t_miseAJourTemplatesGroupe::DownloadNewGroupeTemplate() {
   d->GetFile(
       demandeGroupe(), temporaire, connexionGroupe(),
       [vivant, temporaire, cible](const t_reponseFichierTemplates& r) {
-        if (auto moi = vivant.lock()) (*moi)->surReponseTelechargement(r, temporaire, cible);
-        else std::remove(temporaire.c_str());
+        if (auto moi = vivant.lock())
+          (*moi)->surReponseTelechargement(r, temporaire, cible);
+        else
+          std::remove(temporaire.c_str());
       },
       [vivant, temporaire](const std::string&) {
-        if (auto moi = vivant.lock()) (*moi)->surErreurTelechargement(temporaire);
-        else std::remove(temporaire.c_str());
+        if (auto moi = vivant.lock())
+          (*moi)->surErreurTelechargement(temporaire);
+        else
+          std::remove(temporaire.c_str());
       });
 }
 
 void t_miseAJourTemplatesGroupe::surReponseTelechargement(const t_reponseFichierTemplates& p_reponse,
-                                                          const std::string& p_temporaire,
-                                                          const std::string& p_cible) {
+                                                          const std::string& p_temporaire, const std::string& p_cible) {
   const std::string groupe = TrimoraSoftware ? TrimoraSoftware->GetGroupName() : std::string();
   if (!p_reponse.Error && p_reponse.IsFile) {
     if (remplacerCibleGroupe(p_temporaire, p_cible))
       MessageDlg(remplacerPourcentGroupe("The new production details templates (%s) have been downloaded successfully! "
-                                   "Please restart Trimora.",
-                                   groupe),
+                                         "Please restart Trimora.",
+                                         groupe),
                  mtInformation, boutons(mbOK));
     else
       LogToAttachedAppenders(ERROR_LEVEL, kEmetteurLogGroupe,
@@ -187,7 +192,7 @@ void t_miseAJourTemplatesGroupe::surErreurTelechargement(const std::string& p_te
   std::remove(p_temporaire.c_str());
   const std::string groupe = TrimoraSoftware ? TrimoraSoftware->GetGroupName() : std::string();
   MessageDlg(remplacerPourcentGroupe("Error during the download of the new production details templates (%s)! "
-                               "Please try later.",
-                               groupe),
+                                     "Please try later.",
+                                     groupe),
              mtError, boutons(mbOK));
 }

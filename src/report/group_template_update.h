@@ -50,7 +50,7 @@ using t_surErreurDepot = std::function<void(const std::string& p_message)>;
 // The two repository calls; each returns at once and runs exactly one callback later on
 // the main thread.
 class t_depotTemplatesGroupe {
-public:
+ public:
   virtual ~t_depotTemplatesGroupe() = default;
   virtual void IsNewerFile(const t_demandeTemplatesGroupe& p_demande, const t_connexionServiceContenu& p_connexion,
                            std::function<void(const t_reponseTemplatesPlusRecents&)> p_surReponse,
@@ -75,7 +75,7 @@ std::string HintNouveauxTemplatesGroupe(TDateTime p_derniereMiseAJour, const std
 // The "New version available" toolbar of the report window and the two calls behind it.
 // The software object gives the group, the settings and the group templates' date.
 class t_miseAJourTemplatesGroupe {
-public:
+ public:
   // p_creerFichierTemporaire makes a new empty file only the user can read and write and
   // returns its name ("" on failure).
   explicit t_miseAJourTemplatesGroupe(std::function<std::string()> p_creerFichierTemporaire);
@@ -93,7 +93,7 @@ public:
   // Runs after each change of the toolbar's state.
   std::function<void()> f_surChangementBarre;
 
-private:
+ private:
   void changerBarre(bool p_visible, bool p_active);
   void surReponseVerification(const t_reponseTemplatesPlusRecents& p_reponse);
   void surReponseTelechargement(const t_reponseFichierTemplates& p_reponse, const std::string& p_temporaire,

@@ -22,7 +22,8 @@ bool lireAppliedDPIRapport(int32_t& pv_dpi) {
   try {
     TRegistry registre(KEY_READ);
     registre.SetRootKey(HKEY_CURRENT_USER);
-    if (!registre.OpenKeyReadOnly(kCleMetriquesFenetresRapport) || !registre.ValueExists(kValeurAppliedDPIRapport)) return false;
+    if (!registre.OpenKeyReadOnly(kCleMetriquesFenetresRapport) || !registre.ValueExists(kValeurAppliedDPIRapport))
+      return false;
     pv_dpi = registre.ReadInteger(kValeurAppliedDPIRapport);
     return true;
   } catch (const std::exception&) {

@@ -68,7 +68,7 @@ struct t_enteteRapport {
 // Stand-in: the page list, its ordering commands and its check list come with "Report data
 // preparation, sail view drawing, pages and custom views".
 class t_GestionPagesReport {
-public:
+ public:
   // The eight pages of the full form, or the six of the viewer form.
   explicit t_GestionPagesReport(bool p_formeComplete);
   void AjouterPage(const std::string& p_cle, const std::string& p_titre, bool p_selection, int32_t p_numeroPage);

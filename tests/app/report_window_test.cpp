@@ -48,13 +48,13 @@ std::string EcrireProjetRapport(const std::string& p_chemin, bool p_afficherRapp
   source.SaveToStream(flux, kVersionProjetProgramme, /*p_includeHiddenMeshes=*/true, "28082025", "", rtSingle);
   std::filesystem::create_directories(std::filesystem::path(p_chemin).parent_path());
   const std::vector<uint8_t> octets = flux.Bytes();
-  std::ofstream(p_chemin, std::ios::binary).write(reinterpret_cast<const char*>(octets.data()),
-                                                  std::streamsize(octets.size()));
+  std::ofstream(p_chemin, std::ios::binary)
+      .write(reinterpret_cast<const char*>(octets.data()), std::streamsize(octets.size()));
   return p_chemin;
 }
 
 class BoutonRapport : public ViewerFixture {
-protected:
+ protected:
   void SetUp() override {
     ViewerFixture::SetUp();
     testboat::EnregistrerGenresBateau();

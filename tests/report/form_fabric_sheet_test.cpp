@@ -57,7 +57,7 @@ QDate Aujourdhui() { return QDate::currentDate(); }
 
 // Every picture file decodes as a plain picture of the size its name says ("w1200h800").
 class DecodeurTaille : public ImageDecoderService {
-public:
+ public:
   bool decode(const uint8_t* p_octets, size_t p_taille, t_Bitmap32& pv_bitmap) override {
     const std::string texte(reinterpret_cast<const char*>(p_octets), p_taille);
     int l = 0, h = 0;
@@ -70,7 +70,7 @@ public:
 };
 
 class FenetreRapport : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     Application();
     RegisterProductionDetailsTemplates();
@@ -202,8 +202,8 @@ TEST_F(FenetreRapport, NoSailEmptiesEveryFieldWithoutMarkingAnySail) {
   voile.SetVoileModified(false);
   f.AfficherVoile(nullptr);
   f.RafraichirFenetre();
-  for (QLineEdit* e : {f.EditOrderRef, f.EditCustomerName, f.EditFileName, f.EditSailName, f.EditBoatName,
-                       f.EditEndUserName})
+  for (QLineEdit* e :
+       {f.EditOrderRef, f.EditCustomerName, f.EditFileName, f.EditSailName, f.EditBoatName, f.EditEndUserName})
     EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
   EXPECT_TRUE(f.MemoMeasurementCheckListNotes->toPlainText().isEmpty());
   EXPECT_EQ(f.DateTimePicker1->date(), Aujourdhui());
@@ -560,11 +560,17 @@ TEST_F(FenetreRapport, ACorruptTemplatesFileLeavesTheListEmptyWithTheLoadersMess
   EXPECT_EQ(f.ComboBoxTemplates->count(), 0);
   EXPECT_EQ(TrimoraSoftware->ProdDetailsTemplates()->Count(), 0);
   EXPECT_EQ(dialogues.entries().size(), 1u);
+
+  dialogues.clear();
+  TrimoraSoftware->Config().Paths.ProductionDetailsTemplatesFile = dossier / "T/absent.kvt";
+  TFormFabricSheet& sansFichier = Creer();
+  EXPECT_EQ(sansFichier.ComboBoxTemplates->count(), 0);
+  EXPECT_TRUE(dialogues.entries().empty());
 }
 
 TEST_F(FenetreRapport, TheGroupCheckDrivesTheNewVersionToolbar) {
   class Depot : public t_depotTemplatesGroupe {
-  public:
+   public:
     void IsNewerFile(const t_demandeTemplatesGroupe&, const t_connexionServiceContenu&,
                      std::function<void(const t_reponseTemplatesPlusRecents&)> p_surReponse,
                      t_surErreurDepot) override {
@@ -588,7 +594,8 @@ TEST_F(FenetreRapport, TheGroupCheckDrivesTheNewVersionToolbar) {
   depot->surReponse({true, EncodeDateTime(2025, 3, 2, 10, 11, 12, 0), false, 200, ""});
   EXPECT_FALSE(f.TBXToolbarNewVersion->isHidden());
   EXPECT_EQ(f.TBXItemNewGroupTemplate->toolTip().toStdString(),
-            "A new version \"2025-03-02 10:11:12\" of \"Production details templates\" for " + TrimoraSoftware->GetGroupName() + " is available");
+            "A new version \"2025-03-02 10:11:12\" of \"Production details templates\" for " +
+                TrimoraSoftware->GetGroupName() + " is available");
   dialogues.clear();
   f.TBXItemNewGroupTemplate->trigger();
   EXPECT_FALSE(f.TBXItemNewGroupTemplate->isEnabled());

@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 // Keeps the requests and the callbacks; the test answers when it likes.
 class DepotScripte : public t_depotTemplatesGroupe {
-public:
+ public:
   void IsNewerFile(const t_demandeTemplatesGroupe& p_demande, const t_connexionServiceContenu& p_connexion,
                    std::function<void(const t_reponseTemplatesPlusRecents&)> p_surReponse,
                    t_surErreurDepot p_surErreur) override {
@@ -53,7 +53,7 @@ public:
 };
 
 class Lignes : public IAppender {
-public:
+ public:
   TLogLevel getMinLogLevel() override { return DEBUG_LEVEL; }
   void setMinLogLevel(TLogLevel) override {}
   void append(TLogLevel, const std::string& p_sender, const std::string& p_log) override {
@@ -63,7 +63,7 @@ public:
 };
 
 class GroupTemplateUpdate : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     RegisterProductionDetailsTemplates();
     DiscardTrimoraSoftware();
@@ -128,7 +128,8 @@ TEST_F(GroupTemplateUpdate, CheckSendsTheGroupRequestAndShowsTheToolbar) {
   EXPECT_TRUE(miseAJour->BarreVisible());
   EXPECT_TRUE(miseAJour->BarreActive());
   EXPECT_EQ(changements, 1);
-  EXPECT_EQ(miseAJour->Hint(), "A new version of \"Production details templates\" for " + TrimoraSoftware->GetGroupName() + " is available");
+  EXPECT_EQ(miseAJour->Hint(), "A new version of \"Production details templates\" for " +
+                                   TrimoraSoftware->GetGroupName() + " is available");
 }
 
 TEST_F(GroupTemplateUpdate, OtherRepliesAndErrorsChangeNothing) {
@@ -145,7 +146,8 @@ TEST_F(GroupTemplateUpdate, DownloadKeepsADatedBackupAndReplacesTheFile) {
   miseAJour->DownloadNewGroupeTemplate();
   EXPECT_FALSE(miseAJour->BarreActive());
   EXPECT_TRUE(miseAJour->BarreVisible());
-  const std::string sauvegarde = (dossier.path() / "T" / "GroupProdDetailsTemplate_2025-03-02_10-11-12.kvtbak").string();
+  const std::string sauvegarde =
+      (dossier.path() / "T" / "GroupProdDetailsTemplate_2025-03-02_10-11-12.kvtbak").string();
   EXPECT_EQ(testsupport::TempFolder::read(sauvegarde), "old templates");
   ASSERT_EQ(depot->cibles.size(), 1u);
   const std::string temporaire = depot->cibles[0];
@@ -158,8 +160,8 @@ TEST_F(GroupTemplateUpdate, DownloadKeepsADatedBackupAndReplacesTheFile) {
   EXPECT_FALSE(fs::exists(dossier.path() / "etc"));
   EXPECT_FALSE(miseAJour->BarreVisible());
   ASSERT_EQ(dialogues.texts().size(), 1u);
-  EXPECT_EQ(dialogues.texts()[0],
-            "The new production details templates (" + TrimoraSoftware->GetGroupName() + ") have been downloaded successfully! Please restart Trimora.");
+  EXPECT_EQ(dialogues.texts()[0], "The new production details templates (" + TrimoraSoftware->GetGroupName() +
+                                      ") have been downloaded successfully! Please restart Trimora.");
 }
 
 TEST_F(GroupTemplateUpdate, NoFileInTheReplyLeavesTheOldFileAndHidesTheToolbar) {
@@ -182,8 +184,8 @@ TEST_F(GroupTemplateUpdate, AnErrorIsShownAndTheToolbarStaysDisabled) {
   EXPECT_TRUE(miseAJour->BarreVisible());
   EXPECT_FALSE(miseAJour->BarreActive());
   ASSERT_EQ(dialogues.entries().size(), 1u);
-  EXPECT_EQ(dialogues.entries()[0].text,
-            "Error during the download of the new production details templates (" + TrimoraSoftware->GetGroupName() + ")! Please try later.");
+  EXPECT_EQ(dialogues.entries()[0].text, "Error during the download of the new production details templates (" +
+                                             TrimoraSoftware->GetGroupName() + ")! Please try later.");
   EXPECT_EQ(dialogues.entries()[0].type, mtError);
   EXPECT_EQ(testsupport::TempFolder::read(cible), "old templates");
 }

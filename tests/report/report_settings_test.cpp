@@ -29,9 +29,9 @@ TEST(ReportInfo, TwoLinesSetTheDesignerOnly) {
 
 TEST(ReportInfo, ReadsOddLinesOnlyAndOnlyAnExactOneChecks) {
   std::string texte;
-  const std::vector<std::string> lignes = {"d", "Designer", "c", "Loft", "l", "/logos/a.png", "x", "unused",
-                                           "f", "1",        "f", "1 ",   "f", "yes",          "f", "1",
-                                           "extra", "1",    "more"};
+  const std::vector<std::string> lignes = {"d",     "Designer", "c",   "Loft", "l", "/logos/a.png", "x", "unused",
+                                           "f",     "1",        "f",   "1 ",   "f", "yes",          "f", "1",
+                                           "extra", "1",        "more"};
   for (const std::string& l : lignes) texte += l + "\n";
   const t_reportInfo info = LireReportInfo(texte);
   EXPECT_EQ(info.designer, "Designer");
