@@ -667,7 +667,11 @@ void TFormFabricSheet::remplirListePages() {
 // ---- The sail
 
 void TFormFabricSheet::sailModifiee() {
-  if (f_evenementsActifs && f_voile) f_voile->SetVoileModified(true);
+  if (!f_evenementsActifs || !f_voile) return;
+  // A sail the program no longer holds as current may have been freed with its project.
+  if (TrimoraSoftware && TrimoraSoftware->f_OnGetCurrentVoileSk && TrimoraSoftware->GetCurrentVoileSk() != f_voile)
+    return;
+  f_voile->SetVoileModified(true);
 }
 
 void TFormFabricSheet::AfficherVoile(t_VoileSk* p_voile) {

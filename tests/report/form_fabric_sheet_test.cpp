@@ -196,6 +196,20 @@ TEST_F(FenetreRapport, ShowsTheSailAndMarksItModifiedOnlyOnUserChanges) {
   EXPECT_EQ(voile.ProprietesVoile()->f_FabSheet_Customer, "ACME");  // never written back
 }
 
+TEST_F(FenetreRapport, ASailNoLongerCurrentIsNeverTouched) {
+  t_VoileSk* courante = &voile;
+  TrimoraSoftware->f_OnGetCurrentVoileSk = [&] { return courante; };
+  TFormFabricSheet& f = Creer();
+  f.AfficherVoile(&voile);
+  voile.SetVoileModified(false);
+  f.DateTimePicker1->setDate(QDate(2024, 1, 1));
+  EXPECT_TRUE(voile.VoileModified());
+  voile.SetVoileModified(false);
+  courante = nullptr;  // the project was closed
+  f.DateTimePicker1->setDate(QDate(2024, 1, 2));
+  EXPECT_FALSE(voile.VoileModified());
+}
+
 TEST_F(FenetreRapport, NoSailEmptiesEveryFieldWithoutMarkingAnySail) {
   TFormFabricSheet& f = Creer();
   f.AfficherVoile(&voile);
