@@ -91,6 +91,24 @@ TEST_F(BoutonRapport, OpensTheOneReportWindowOnTheCurrentSail) {
   EXPECT_EQ(GetFormFabricSheet(), fiche);
 }
 
+TEST_F(BoutonRapport, GivesTheProjectsLogoOnlyWhenItIsDisplayed) {
+  ASSERT_EQ(ouvrir(EcrireProjetRapport(folder / "projets/logo.trj", true)), 0);
+  TFormTrimoraProjectViewer& f = *FormTrimoraProjectViewer();
+  t_Bitmap32 logo;
+  logo.Width = 2;
+  logo.Height = 1;
+  logo.Pixels = {1, 2, 3, 255, 4, 5, 6, 255};
+  f.f_projet->f_logo = logo;
+  f.f_projet->f_afficherLogo = true;
+  f.TBXSubmenuItemFabricSheet->menuAction()->trigger();
+  auto* fiche = dynamic_cast<TFormFabricSheet*>(FenetreExistante("TFormFabricSheet"));
+  ASSERT_NE(fiche, nullptr);
+  EXPECT_EQ(fiche->Logo(), logo);
+  f.f_projet->f_afficherLogo = false;
+  f.TBXSubmenuItemFabricSheet->menuAction()->trigger();
+  EXPECT_EQ(fiche->Logo().Width, 0);
+}
+
 TEST_F(BoutonRapport, HiddenWithoutTheProjectsProductionDetails) {
   ASSERT_EQ(ouvrir(EcrireProjetRapport(folder / "projets/sans.trj", false)), 0);
   EXPECT_FALSE(FormTrimoraProjectViewer()->TBXSubmenuItemFabricSheet->menuAction()->isVisible());

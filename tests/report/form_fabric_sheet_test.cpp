@@ -555,6 +555,35 @@ TEST_F(FenetreRapport, FullFormLogoSizeWarningAndClear) {
   setImageDecoder(precedent);
 }
 
+TEST_F(FenetreRapport, FullFormLogoFollowsTheGroupAndTheStoredPath) {
+  DecodeurTaille decodeur;
+  ImageDecoderService* precedent = setImageDecoder(&decodeur);
+  const std::string petit = dossier.write("logos/small.png", "w300h100");
+  t_configRecord_FabrikSheet& r = TrimoraSoftware->Config().FabrikSheet;
+  r.RegistrySaveValid = true;
+  r.LogoPath = petit;
+  {
+    TFormFabricSheet& f = Creer(true);
+    EXPECT_EQ(f.Logo().Width, 300);
+    EXPECT_FALSE(f.BitBtnLoadIcon->isHidden());
+    t_configFabrikSheet c = Config("no logo");
+    c.LogoFilePath = dossier / "logos/absent.png";
+    f.AppliquerConfigRapport(c);
+    EXPECT_EQ(f.Logo().Width, 0);
+    EXPECT_EQ(f.ImageLogo->text(), "No bitmap loaded");
+    EXPECT_EQ(f.LogoFilePath(), c.LogoFilePath);
+    c.LogoFilePath = "?";
+    f.AppliquerConfigRapport(c);
+    EXPECT_EQ(f.LogoFilePath(), dossier / "logos/absent.png");
+  }
+  TrimoraSoftware->f_userGroup = 12;  // a group's report shows the group's logo, without buttons
+  TFormFabricSheet& g = Creer(true);
+  EXPECT_TRUE(g.BitBtnLoadIcon->isHidden());
+  EXPECT_TRUE(g.BitBtnClearBitmap->isHidden());
+  EXPECT_EQ(g.Logo().Width, 0);
+  setImageDecoder(precedent);
+}
+
 TEST_F(FenetreRapport, ViewerFormShowsTheLogoItIsGiven) {
   TFormFabricSheet& f = Creer();
   t_Bitmap32 logo;
