@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -68,8 +69,8 @@ constexpr const char* kPdfMarqueFiche = "0000";
 
 // Design sizes in screen pixels of the report pictures: global view, string-sail view,
 // custom picture, panel geometry and the three patch pictures.
-// Stand-in: the pictures themselves come with the report document of "Report document,
-// preview, printing and exports".
+// Stand-in: the pictures themselves come with "Report engine layer and the report document
+// preparation".
 constexpr int kTaillesImagesDesignFiche[7][2] = {{688, 890}, {688, 890}, {688, 890}, {688, 890},
                                                  {220, 220}, {220, 220}, {220, 220}};
 
@@ -187,7 +188,7 @@ void TFormFabricSheet::construireControles() {
   actions->setText("&Actions");
   actions->setPopupMode(QToolButton::InstantPopup);
   auto* menuActions = new QMenu(actions);
-  // Stand-in: the items act with "Report document, preview, printing and exports".
+  // Stand-in: the items act with "Report exports, printing, preview and the preview window".
   for (const char* texte : {"Preview", "Print", "Export", "Copy patch metafile",
                             "Clean sail's information, notes and production details", "Close"})
     menuActions->addAction(texte);
@@ -195,6 +196,8 @@ void TFormFabricSheet::construireControles() {
   TBXToolbarActions->addWidget(actions);
   dock->addWidget(TBXToolbarActions);
 
+  // Stand-in: "Preview" and "Print" act with "Report exports, printing, preview and the
+  // preview window".
   TBXToolbarPrintShortcuts = new QToolBar("Print out shortcuts");
   TBXToolbarPrintShortcuts->setObjectName("TBXToolbarPrintShortcuts");
   TBXItemPreviewShortcut = TBXToolbarPrintShortcuts->addAction("Preview");
@@ -466,7 +469,7 @@ QWidget* TFormFabricSheet::construireOngletDetails() {
   ComboBoxTemplates->setObjectName("ComboBoxTemplates");
   ComboBoxTemplates->setMinimumWidth(160);
   TBXToolbarTemplates->addWidget(ComboBoxTemplates);
-  // Stand-in: these act with "Production-details entry, template editor and report page".
+  // Stand-in: these act with "Production details on the report window and their report page".
   TBXToolbarTemplates->addAction("Refresh");
   TBXToolbarTemplates->addAction("Load production details from library");
   TBXToolbarTemplates->addAction("Open template editor");
@@ -529,7 +532,6 @@ void TFormFabricSheet::appliquerPlacement() {
   const t_configWindow* w = TrimoraSoftware ? &TrimoraSoftware->Config().confWindows.confFormFabricSheet : nullptr;
   if (!w || w->width < 0) {
     setGeometry(kGaucheDefaut, kHautDefaut, kLargeurDefaut, kHauteurDefaut);
-    move(kGaucheDefaut, kHautDefaut);
   } else {
     setGeometry(w->left, w->top, w->width, w->height);
   }
@@ -627,8 +629,8 @@ void TFormFabricSheet::chargerTemplates() {
 
 void TFormFabricSheet::remplirListeTemplates() {
   // Stand-in: the production-details tab's template list (with the group's templates and
-  // its selection rules) comes with "Production-details entry, template editor and report
-  // page"; here it lists the main templates by identifier.
+  // its selection rules) comes with "Production details on the report window and their
+  // report page"; here it lists the main templates by identifier.
   ComboBoxTemplates->clear();
   const t_ListeListeElemSailProductionDetails* t = TrimoraSoftware ? TrimoraSoftware->ProdDetailsTemplates() : nullptr;
   if (!t) return;
@@ -695,8 +697,8 @@ void TFormFabricSheet::AfficherVoile(t_VoileSk* p_voile) {
     DateTimePicker1->setDate(dateDeFiche(Now()));
     MemoMeasurementCheckListNotes->clear();
   }
-  // Stand-in: the production-details entry is rebuilt for the sail by "Production-details
-  // entry, template editor and report page".
+  // Stand-in: the production-details entry is rebuilt for the sail by "Production details
+  // on the report window and their report page"; here it lists the items' identifiers.
   ListProductionDetails->clear();
   if (p && p->f_SailProductionDetails) {
     const t_ListeElemSailProductionDetails& details = *p->f_SailProductionDetails;
@@ -771,7 +773,8 @@ void TFormFabricSheet::AfficherLogo(const t_Bitmap32* p_bitmap) {
 void TFormFabricSheet::appliquerRegleLogo() {
   if (!f_formeComplete) return;
   // Stand-in: the software object's flag that hides the group's identity and the group's
-  // logo come with "Group logo window"; until then a group gets no logo.
+  // logo come with "Picture and HTML import dialogs, group logo and picture clipboard
+  // helpers"; until then a group gets no logo.
   const bool groupe = TrimoraSoftware && !TrimoraSoftware->GetGroupName().empty();
   f_logoGroupe = groupe;
   BitBtnLoadIcon->setVisible(!groupe);
