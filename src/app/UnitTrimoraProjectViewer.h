@@ -288,6 +288,7 @@ public:
   void TBXItemExcelExportClick();
   void TBXItemOpenBrevixAppProjectClick();
   void TBXSubmenuItemFabricSheetPopup();
+  void TBXSubmenuItemFabricSheetClick();
 
   // ---- State
   std::unique_ptr<t_TrimoraViewerProject> f_projet;

@@ -6,7 +6,10 @@
 
 #include "app/UnitTrimoraProjectViewer.h"
 #include "app/viewer_windows.h"
+#include "config/UnitTrimoraSoftware.h"
 #include "files/UnitTrimoraViewerProject.h"
+#include "platform/dialogs.h"
+#include "report/UnitFormFabricSheet.h"
 #include "view2d/UnitFormSailChart.h"
 #include "view2d/chart/UnitSailChart.h"
 #include "view3d/UnitFormVisuSkeleton.h"
@@ -97,3 +100,18 @@ void TFormTrimoraProjectViewer::TBXItemEditCurrentSailClick() {}
 void TFormTrimoraProjectViewer::TBXItemExcelExportClick() {}
 void TFormTrimoraProjectViewer::TBXItemOpenBrevixAppProjectClick() {}
 void TFormTrimoraProjectViewer::TBXSubmenuItemFabricSheetPopup() {}
+
+void TFormTrimoraProjectViewer::TBXSubmenuItemFabricSheetClick() {
+  try {
+    auto* rapport = dynamic_cast<TFormFabricSheet*>(GetFormFabricSheet());
+    if (!rapport) return;
+    rapport->AfficherLogo(f_projet && f_projet->f_afficherLogo ? &f_projet->f_logo : nullptr);
+    t_VoileSk* courante = TrimoraSoftware ? TrimoraSoftware->GetCurrentVoileSk() : nullptr;
+    if (rapport->GetVoile() != courante) rapport->AfficherVoile(courante);
+    rapport->show();
+    rapport->raise();
+    rapport->activateWindow();
+  } catch (const std::exception& e) {
+    ShowMessage(e.what());
+  }
+}

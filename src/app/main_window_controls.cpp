@@ -174,6 +174,12 @@ void TFormTrimoraProjectViewer::creerBarreDivers() {
   connect(TBXItemShowAssociatedPicture, &QAction::triggered, this, [this] { TBXItemShowAssociatedPictureClick(); });
   connect(TBXItemShowAssociatedText, &QAction::triggered, this, [this] { TBXItemShowAssociatedTextClick(); });
   connect(TBXSubmenuItemFabricSheet, &QMenu::aboutToShow, this, [this] { TBXSubmenuItemFabricSheetPopup(); });
+  // "Report" opens the report window; its arrow holds the production-details file items.
+  TBXSubmenuItemFabricSheet->menuAction()->setToolTip("Show design and production report window");
+  QWidget* boutonRapport = TBXToolbarMisc->widgetForAction(TBXSubmenuItemFabricSheet->menuAction());
+  if (auto* bouton = qobject_cast<QToolButton*>(boutonRapport)) bouton->setPopupMode(QToolButton::MenuButtonPopup);
+  connect(TBXSubmenuItemFabricSheet->menuAction(), &QAction::triggered, this,
+          [this] { TBXSubmenuItemFabricSheetClick(); });
 }
 
 void TFormTrimoraProjectViewer::creerBarreDroite() {

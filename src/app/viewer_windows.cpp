@@ -9,7 +9,11 @@
 #include "app/FormAbout.h"
 #include "app/FormConsole.h"
 #include "app/UnitTrimoraProjectViewer.h"
+#include "config/UnitTrimoraSoftware.h"
+#include "online/UnitKSoftwareRepository.h"
 #include "platform/dialogs.h"
+#include "report/UnitFormFabricSheet.h"
+#include "report/group_template_update.h"
 #include "structure/UnitFormClothStiffnessMatrixCalculator.h"
 #include "structure/UnitMaterialLibrary.h"
 #include "view2d/UnitFormSailChart.h"
@@ -26,6 +30,41 @@ struct t_entreeFenetre {
   bool demarrage;  // created at start-up, else by its getter
   t_fabriqueFenetre fabrique;
   QWidget* fenetre = nullptr;
+};
+
+// The report's group-template calls through the content-service client.
+class t_depotServiceContenu : public t_depotTemplatesGroupe {
+public:
+  void IsNewerFile(const t_demandeTemplatesGroupe& p_demande, const t_connexionServiceContenu& c,
+                   std::function<void(const t_reponseTemplatesPlusRecents&)> p_surReponse,
+                   t_surErreurDepot p_surErreur) override {
+    SoftwareRepositoryCallIsNewerFileAsync(
+        demande(p_demande), c.host, c.username, c.password, c.connectionTimeout, c.responseTimeout,
+        [p_surReponse](const t_IsNewerFileReply& r) {
+          p_surReponse({r.IsNewerFile, r.LastUpdated, r.Error, r.Status, r.Msg});
+        },
+        std::move(p_surErreur));
+  }
+  void GetFile(const t_demandeTemplatesGroupe& p_demande, const std::string& p_fichierCible,
+               const t_connexionServiceContenu& c, std::function<void(const t_reponseFichierTemplates&)> p_surReponse,
+               t_surErreurDepot p_surErreur) override {
+    SoftwareRepositoryCallGetFileAsync(
+        demande(p_demande), p_fichierCible, c.host, c.username, c.password, c.connectionTimeout, c.responseTimeout,
+        [p_surReponse](const t_GetFileReply& r) { p_surReponse({r.IsFile, r.FileName, r.Error, r.Status, r.Msg}); },
+        std::move(p_surErreur));
+  }
+
+private:
+  static_assert(int32_t(t_SoftwareRepositoryFileType::PRODUCTION_DETAILS_TEMPLATE_GROUP) ==
+                t_demandeTemplatesGroupe::kTypeTemplatesGroupe);
+  static t_AskFileSerializer demande(const t_demandeTemplatesGroupe& d) {
+    t_AskFileSerializer a;
+    a.f_fileType = t_SoftwareRepositoryFileType(d.f_fileType);
+    a.f_isGroupeId = d.f_isGroupeId;
+    a.f_groupeId = d.f_groupeId;
+    a.f_lastUpdated = d.f_lastUpdated;
+    return a;
+  }
 };
 
 t_optionsDemarrage g_optionsDemarrage;
@@ -96,6 +135,7 @@ std::vector<t_entreeFenetre>& table() {
     trouver("TFormClothStiffnessMatrixCalculator").construire = [] {
       return new TFormClothStiffnessMatrixCalculator();
     };
+    trouver("TFormFabricSheet") = FabriqueFormFabricSheet();
     t_fabriqueFenetre& visu = trouver("TFormVisuSkeleton");
     visu.construire = [] { return new TFormVisuSkeleton(g_optionsDemarrage.hoteOpenGL); };
     visu.creation = [](QWidget* w) { BrancherVisuSection(*static_cast<TFormVisuSkeleton*>(w), FormVisuSection()); };
@@ -151,6 +191,21 @@ QWidget* creer(t_entreeFenetre& e) {
 }
 
 }  // namespace
+
+t_fabriqueFenetre FabriqueFormFabricSheet() {
+  t_fabriqueFenetre f;
+  f.construire = [] {
+    if (!DepotTemplatesGroupe()) SetDepotTemplatesGroupe(std::make_shared<t_depotServiceContenu>());
+    return new TFormFabricSheet(/*p_formeComplete=*/false);
+  };
+  f.creation = [](QWidget* w) { static_cast<TFormFabricSheet*>(w)->FormCreate(); };
+  f.etapeSupplementaire = [](QWidget* w) {
+    auto* fiche = static_cast<TFormFabricSheet*>(w);
+    fiche->AfficherVoile(TrimoraSoftware ? TrimoraSoftware->GetCurrentVoileSk() : nullptr);
+    fiche->RafraichirFenetre();
+  };
+  return f;
+}
 
 bool EnregistrerFabriqueFenetre(const std::string& p_classe, t_fabriqueFenetre p_fabrique) {
   t_entreeFenetre* e = entree(p_classe);

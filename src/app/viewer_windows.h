@@ -27,6 +27,8 @@ struct t_fabriqueFenetre {
 // Replaces the factory of a class of the table (the issues that bring the windows). A
 // window already created keeps its object. False for a class not in the table.
 bool EnregistrerFabriqueFenetre(const std::string& p_classe, t_fabriqueFenetre p_fabrique);
+// The report window's own factory (the table's entry until replaced).
+t_fabriqueFenetre FabriqueFormFabricSheet();
 // The table's caption of a class; empty for a class not in the table.
 std::string CaptionFenetre(const std::string& p_classe);
 // The window of the class when it exists; nullptr before its creation.

@@ -1,0 +1,1182 @@
+#include "report/UnitFormFabricSheet.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryFile>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "config/UnitTrimoraSoftware.h"
+#include "config/UnitTypeTrimora2004.h"
+#include "config/preset_lists.h"
+#include "foundation/UnitConversionUnite.h"
+#include "foundation/date_time.h"
+#include "foundation/text_case.h"
+#include "platform/date_text.h"
+#include "platform/dialogs.h"
+#include "platform/system_folders.h"
+#include "platform/text_basics.h"
+#include "report/details/production_details.h"
+#include "report/group_template_update.h"
+#include "sail/element/UnitKProprietesVoile.h"
+#include "sail/element/ke_voileSk.h"
+
+namespace {
+
+constexpr const char* kCaptionFiche = "Design and production report";
+constexpr const char* kNomPlacementFiche = "confFormFabricSheet";
+constexpr const char* kPasDeDetailsFiche = "There is no production details for this sail";
+constexpr const char* kLogoTropGrandFiche =
+    "The logo that you want to include in the report is too large. It can slow down the report generation "
+    "process.\r\nPlease use a smaller picture (width && height < 1000px)";
+constexpr const char* kPasDImageFiche = "No bitmap loaded";
+constexpr const char* kQuestionRenommerFiche =
+    "You changed the name of the configuration.\r\nYou can overwrite the previous one or create a new one.\r\n"
+    "Overwrite the previous one?";
+constexpr const char* kLongueurTetiereDefautFiche = "0.1";
+constexpr float kLongueurTetiereIllisibleFiche = 0.05f;
+constexpr const char* kPdfMarqueFiche = "0000";
+
+// Design sizes in screen pixels of the report pictures: global view, string-sail view,
+// custom picture, panel geometry and the three patch pictures.
+// Stand-in: the pictures themselves come with "Report engine layer and the report document
+// preparation".
+constexpr int kTaillesImagesDesignFiche[7][2] = {{688, 890}, {688, 890}, {688, 890}, {688, 890},
+                                                 {220, 220}, {220, 220}, {220, 220}};
+
+QString qFiche(const std::string& p_texte) { return QString::fromStdString(p_texte); }
+std::string sFiche(const QString& p_texte) { return p_texte.toStdString(); }
+
+QDate dateDeFiche(TDateTime p_date) {
+  const t_dateTimeParts d = DecodeDateTime(p_date);
+  return QDate(d.year, d.month, d.day);
+}
+
+QCheckBox* caseACocherFiche(const char* p_nom, const char* p_caption) {
+  auto* c = new QCheckBox(p_caption);
+  c->setObjectName(p_nom);
+  return c;
+}
+
+QRadioButton* radioFiche(const char* p_nom, const char* p_caption) {
+  auto* r = new QRadioButton(p_caption);
+  r->setObjectName(p_nom);
+  return r;
+}
+
+QLineEdit* editFiche(const char* p_nom) {
+  auto* e = new QLineEdit;
+  e->setObjectName(p_nom);
+  return e;
+}
+
+QListWidget* listeACocherFiche(const char* p_nom, const std::vector<const char*>& p_items) {
+  auto* l = new QListWidget;
+  l->setObjectName(p_nom);
+  for (const char* texte : p_items) {
+    auto* item = new QListWidgetItem(texte, l);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+  }
+  return l;
+}
+
+bool cocheFiche(const QListWidget* p_liste, int p_i) { return p_liste->item(p_i)->checkState() == Qt::Checked; }
+void cocherFiche(QListWidget* p_liste, int p_i, bool p_valeur) {
+  p_liste->item(p_i)->setCheckState(p_valeur ? Qt::Checked : Qt::Unchecked);
+}
+
+std::string texteOptionsFiche(const QListWidget* p_liste) {
+  std::vector<bool> coches;
+  for (int i = 0; i < p_liste->count(); ++i) coches.push_back(cocheFiche(p_liste, i));
+  return OptionsDepuisCoches(coches);
+}
+
+void appliquerOptionsFiche(QListWidget* p_liste, const std::string& p_options) {
+  const std::string options = CompleterOptions(p_options, kLongueurOptionsAppliquees);
+  for (int i = 0; i < p_liste->count() && i < kLongueurOptionsAppliquees; ++i)
+    cocherFiche(p_liste, i, OptionCochee(options, i));
+}
+
+std::string symboleLongueurFiche(bool p_grand) {
+  if (!TrimoraSoftware) return p_grand ? "m" : "mm";
+  return SymboleUnite(p_grand ? TrimoraSoftware->GetUnitLarge() : TrimoraSoftware->GetUnitSmall(), TM_LONGUEUR, true,
+                      false);
+}
+
+std::string fichierDansCheminFiche(const std::string& p_chemin) {
+  const size_t p = p_chemin.find_last_of("\\/:");
+  return p == std::string::npos ? p_chemin : p_chemin.substr(p + 1);
+}
+
+// A new empty file in the temporary folder, readable and writable by the user only.
+std::string nouveauFichierTemporaireFiche() {
+  QTemporaryFile f(QDir::tempPath() + "/trimora_templates_XXXXXX.tmp");
+  f.setAutoRemove(false);
+  if (!f.open()) return "";
+  f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  return sFiche(f.fileName());
+}
+
+}  // namespace
+
+TFormFabricSheet::TFormFabricSheet(bool p_formeComplete, QWidget* p_parent)
+    : QWidget(p_parent, Qt::Window),
+      f_formeComplete(p_formeComplete),
+      f_listeConfigs(t_listeConfigFabrikSheet::create()),
+      f_miseAJour(std::make_unique<t_miseAJourTemplatesGroupe>(nouveauFichierTemporaireFiche)) {
+  setObjectName("FormFabricSheet");
+  setWindowTitle(kCaptionFiche);
+  construireControles();
+  brancher();
+}
+
+TFormFabricSheet::~TFormFabricSheet() {
+  if (!f_cree || !TrimoraSoftware || !TrimoraSoftware->f_settings) return;
+  try {
+    const QRect g = geometry();
+    TrimoraSoftware->f_settings->SetConfigWindow(kNomPlacementFiche, g.width(), g.height(), g.y(), g.x(), isVisible());
+    std::vector<t_configFabrikSheet> configs;
+    for (int32_t i = 0; i < f_listeConfigs->Count(); ++i) configs.push_back(f_listeConfigs->get_ConfigFabrikSheet(i));
+    TrimoraSoftware->f_settings->SetConfigFabrikSheet(configs, f_configCourante);
+    EnregistrerSectionRapport();
+  } catch (const std::exception&) {
+    // Nothing may leave a destructor; the settings keep what they held.
+  }
+}
+
+// ---- Controls
+
+void TFormFabricSheet::construireControles() {
+  auto* principal = new QVBoxLayout(this);
+  auto* dock = new QHBoxLayout;
+  principal->addLayout(dock);
+
+  TBXToolbarActions = new QToolBar("Actions");
+  TBXToolbarActions->setObjectName("TBXToolbarActions");
+  auto* actions = new QToolButton;
+  actions->setText("&Actions");
+  actions->setPopupMode(QToolButton::InstantPopup);
+  auto* menuActions = new QMenu(actions);
+  // Stand-in: the items act with "Report exports, printing, preview and the preview window".
+  for (const char* texte : {"Preview", "Print", "Export", "Copy patch metafile",
+                            "Clean sail's information, notes and production details", "Close"})
+    menuActions->addAction(texte);
+  actions->setMenu(menuActions);
+  TBXToolbarActions->addWidget(actions);
+  dock->addWidget(TBXToolbarActions);
+
+  // Stand-in: "Preview" and "Print" act with "Report exports, printing, preview and the
+  // preview window".
+  TBXToolbarPrintShortcuts = new QToolBar("Print out shortcuts");
+  TBXToolbarPrintShortcuts->setObjectName("TBXToolbarPrintShortcuts");
+  TBXItemPreviewShortcut = TBXToolbarPrintShortcuts->addAction("Preview");
+  TBXItemPrintShortcut = TBXToolbarPrintShortcuts->addAction("Print");
+  TBXItemPreviewShortcut->setObjectName("TBXItemPreviewShortcut");
+  TBXItemPrintShortcut->setObjectName("TBXItemPrintShortcut");
+  TBXItemPreviewShortcut->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+  TBXItemPrintShortcut->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+  dock->addWidget(TBXToolbarPrintShortcuts);
+
+  TBXToolbarSettings = new QToolBar(" Settings ");
+  TBXToolbarSettings->setObjectName("TBXToolbarSettings");
+  TBXToolbarSettings->addWidget(new QLabel(" Settings "));
+  ComboBoxConfig = new QComboBox;
+  ComboBoxConfig->setObjectName("ComboBoxConfig");
+  ComboBoxConfig->setMinimumWidth(140);
+  TBXToolbarSettings->addWidget(ComboBoxConfig);
+  TBXItemSaveConfig = TBXToolbarSettings->addAction("Save");
+  TBXItemSaveConfig->setToolTip("Save settings");
+  TBXItemAddConfig = TBXToolbarSettings->addAction("Add");
+  TBXItemAddConfig->setToolTip("New settings");
+  TBXItemDeleteConfig = TBXToolbarSettings->addAction("Delete");
+  TBXItemDeleteConfig->setToolTip("Delete settings");
+  dock->addWidget(TBXToolbarSettings);
+
+  TBXToolbarNewVersion = new QToolBar("New version available");
+  TBXToolbarNewVersion->setObjectName("TBXToolbarNewVersion");
+  TBXItemNewGroupTemplate = TBXToolbarNewVersion->addAction("New version of production details templates available");
+  TBXItemNewGroupTemplate->setObjectName("TBXItemNewGroupTemplate");
+  TBXToolbarNewVersion->hide();
+  dock->addWidget(TBXToolbarNewVersion);
+  dock->addStretch();
+
+  PageControl = new QTabWidget;
+  PageControl->setObjectName("PageControl");
+  TabSheetReport = construireOngletRapport();
+  TabSheetCustomView = construireOngletVueCustom();
+  TabSheetProductionDetails = construireOngletDetails();
+  PageControl->addTab(TabSheetReport, "Report");
+  PageControl->addTab(TabSheetCustomView, "Custom view");
+  PageControl->addTab(TabSheetProductionDetails, "Production details");
+  principal->addWidget(PageControl);
+}
+
+QWidget* TFormFabricSheet::construireOngletRapport() {
+  auto* onglet = new QWidget;
+  auto* colonnes = new QHBoxLayout(onglet);
+  auto* gauche = new QVBoxLayout;
+  auto* droite = new QVBoxLayout;
+  colonnes->addLayout(gauche);
+  colonnes->addLayout(droite);
+
+  auto* info = new QGroupBox("Sail's information");
+  auto* formInfo = new QFormLayout(info);
+  EditOrderRef = editFiche("EditOrderRef");
+  EditCustomerName = editFiche("EditCustomerName");
+  EditFileName = editFiche("EditFileName");
+  EditFileName->setReadOnly(true);
+  EditSailName = editFiche("EditSailName");
+  EditBoatName = editFiche("EditBoatName");
+  DateTimePicker1 = new QDateEdit;
+  DateTimePicker1->setObjectName("DateTimePicker1");
+  DateTimePicker1->setCalendarPopup(true);
+  LinkToday = new QPushButton("<- Today");
+  LinkToday->setObjectName("LinkToday");
+  LinkToday->setFlat(true);
+  auto* ligneDate = new QHBoxLayout;
+  ligneDate->addWidget(DateTimePicker1);
+  ligneDate->addWidget(LinkToday);
+  EditEndUserName = editFiche("EditEndUserName");
+  formInfo->addRow("Order Ref", EditOrderRef);
+  formInfo->addRow("Customer", EditCustomerName);
+  formInfo->addRow("File Name", EditFileName);
+  formInfo->addRow("Sail", EditSailName);
+  formInfo->addRow("Boat", EditBoatName);
+  formInfo->addRow("Date", ligneDate);
+  formInfo->addRow("End user", EditEndUserName);
+  gauche->addWidget(info);
+
+  auto* designer = new QGroupBox("Designer information");
+  auto* formDesigner = new QFormLayout(designer);
+  EditDesignerName = editFiche("EditDesignerName");
+  EditSailFabricName = editFiche("EditSailFabricName");
+  formDesigner->addRow("Designer", EditDesignerName);
+  formDesigner->addRow("Company", EditSailFabricName);
+  auto* boiteLogo = new QGroupBox("Logo");
+  auto* ligneLogo = new QHBoxLayout(boiteLogo);
+  ImageLogo = new QLabel(kPasDImageFiche);
+  ImageLogo->setObjectName("ImageLogo");
+  ImageLogo->setMinimumSize(120, 60);
+  ImageLogo->setAlignment(Qt::AlignCenter);
+  BitBtnLoadIcon = new QPushButton("Load picture");
+  BitBtnLoadIcon->setObjectName("BitBtnLoadIcon");
+  BitBtnClearBitmap = new QPushButton("Clear");
+  BitBtnClearBitmap->setObjectName("BitBtnClearBitmap");
+  ImagePictureSizeTooLarge = new QPushButton;
+  ImagePictureSizeTooLarge->setObjectName("ImagePictureSizeTooLarge");
+  ImagePictureSizeTooLarge->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+  ImagePictureSizeTooLarge->setFlat(true);
+  ImagePictureSizeTooLarge->setToolTip("Warning! picture size too large!");
+  ImagePictureSizeTooLarge->hide();
+  ligneLogo->addWidget(ImageLogo, 1);
+  ligneLogo->addWidget(ImagePictureSizeTooLarge);
+  ligneLogo->addWidget(BitBtnLoadIcon);
+  ligneLogo->addWidget(BitBtnClearBitmap);
+  formDesigner->addRow(boiteLogo);
+  gauche->addWidget(designer);
+
+  auto* globaux = new QGroupBox("Global settings");
+  auto* formGlobaux = new QFormLayout(globaux);
+  ComboBoxProjection = new QComboBox;
+  ComboBoxProjection->setObjectName("ComboBoxProjection");
+  ComboBoxProjection->addItems({"Perspective", "Orthographic"});
+  ComboBoxProjection->setCurrentIndex(1);
+  SpinEditPenWidth = new QSpinBox;
+  SpinEditPenWidth->setObjectName("SpinEditPenWidth");
+  SpinEditPenWidth->setRange(1, 20);
+  SpinEditPenWidth->setValue(3);
+  ComboBoxColorMode = new QComboBox;
+  ComboBoxColorMode->setObjectName("ComboBoxColorMode");
+  ComboBoxColorMode->addItems({"Black & White", "Fixed colors", "Colors from design"});
+  formGlobaux->addRow("Projection", ComboBoxProjection);
+  formGlobaux->addRow("Pen width", SpinEditPenWidth);
+  formGlobaux->addRow("Color mode", ComboBoxColorMode);
+  auto groupeRadio = [](const char* p_titre, QRadioButton* a, QRadioButton* b, QRadioButton* c) {
+    auto* g = new QGroupBox(p_titre);
+    auto* l = new QHBoxLayout(g);
+    for (QRadioButton* r : {a, b, c}) l->addWidget(r);
+    b->setChecked(true);
+    return g;
+  };
+  RadioPanelsAlias = radioFiche("RadioPanelsAlias", "Alias ID");
+  RadioPanelsGlobalID = radioFiche("RadioPanelsGlobalID", "Global ID");
+  RadioPanelsZoneID = radioFiche("RadioPanelsZoneID", "Zone ID");
+  RadioPatchesAlias = radioFiche("RadioPatchesAlias", "Alias ID");
+  RadioPatchesGlobalID = radioFiche("RadioPatchesGlobalID", "Global ID");
+  RadioPatchesZoneID = radioFiche("RadioPatchesZoneID", "Zone ID");
+  formGlobaux->addRow(groupeRadio("Panels numbering", RadioPanelsAlias, RadioPanelsGlobalID, RadioPanelsZoneID));
+  formGlobaux->addRow(groupeRadio("Patches numbering", RadioPatchesAlias, RadioPatchesGlobalID, RadioPatchesZoneID));
+  CheckBoxNoIdNumbers = caseACocherFiche("CheckBoxNoIdNumbers", "No id/numbers, only drawings");
+  CheckBoxFlipGlobalView = caseACocherFiche("CheckBoxFlipGlobalView", "Flip global view");
+  CheckBoxFlipPatchesView = caseACocherFiche("CheckBoxFlipPatchesView", "Flip patches view");
+  CheckBoxUseMaterialName = caseACocherFiche("CheckBoxUseMaterialName", "Use material name");
+  CheckBoxUseMaterialName->setVisible(false);
+  CheckBoxDisplayZoneID = caseACocherFiche("CheckBoxDisplayZoneID", "Display zone ID");
+  CheckBoxDisplayOutlineModifications =
+      caseACocherFiche("CheckBoxDisplayOutlineModifications", "Display outline modifications");
+  CheckBoxDisplayOutlineModifications->setChecked(true);
+  CheckBoxDrawSeamWidth = caseACocherFiche("CheckBoxDrawSeamWidth", "seam width value");
+  CheckBoxDrawZoneSeamWidth = caseACocherFiche("CheckBoxDrawZoneSeamWidth", "zone seam width value");
+  for (QCheckBox* c :
+       {CheckBoxNoIdNumbers, CheckBoxFlipGlobalView, CheckBoxFlipPatchesView, CheckBoxUseMaterialName,
+        CheckBoxDisplayZoneID, CheckBoxDisplayOutlineModifications, CheckBoxDrawSeamWidth, CheckBoxDrawZoneSeamWidth})
+    formGlobaux->addRow(c);
+  droite->addWidget(globaux);
+
+  auto* panel = new QGroupBox("Panel layout");
+  auto* lPanel = new QVBoxLayout(panel);
+  CheckBoxDisplayPatchesNumber = caseACocherFiche("CheckBoxDisplayPatchesNumber", "Display patches numbers");
+  CheckBoxDispPanelMat = caseACocherFiche("CheckBoxDispPanelMat", "Display material IDs");
+  CheckBoxDispPanelMat->setChecked(true);
+  CheckBoxDisplayPatchesAlias = caseACocherFiche("CheckBoxDisplayPatchesAlias", "Display patches alias");
+  CheckBoxFillPanelsWithMaterialColors =
+      caseACocherFiche("CheckBoxFillPanelsWithMaterialColors", "Fill panel and patches");
+  CheckBoxShowYarnsInPanelView = caseACocherFiche("CheckBoxShowYarnsInPanelView", "Display yarn passes");
+  CheckBoxFillTextBackgroundPanelLayout =
+      caseACocherFiche("CheckBoxFillTextBackgroundPanelLayout", "Fill text background");
+  for (QCheckBox* c :
+       {CheckBoxDisplayPatchesNumber, CheckBoxDispPanelMat, CheckBoxDisplayPatchesAlias,
+        CheckBoxFillPanelsWithMaterialColors, CheckBoxShowYarnsInPanelView, CheckBoxFillTextBackgroundPanelLayout})
+    lPanel->addWidget(c);
+  gauche->addWidget(panel);
+
+  auto* patch = new QGroupBox("Patch layout");
+  auto* lPatch = new QVBoxLayout(patch);
+  CheckBoxOneLineForOnePatchGroup = caseACocherFiche("CheckBoxOneLineForOnePatchGroup", "One line for one patch group");
+  CheckBoxOneLineForOnePatchGroup->setChecked(true);
+  CheckBoxDispPatchMat = caseACocherFiche("CheckBoxDispPatchMat", "Display material IDs");
+  CheckBoxDispPatchMat->setChecked(true);
+  CheckBoxDisplayPatchesAliasInPatchLayoutView =
+      caseACocherFiche("CheckBoxDisplayPatchesAliasInPatchLayoutView", "Display patches alias");
+  for (QCheckBox* c :
+       {CheckBoxOneLineForOnePatchGroup, CheckBoxDispPatchMat, CheckBoxDisplayPatchesAliasInPatchLayoutView})
+    lPatch->addWidget(c);
+  droite->addWidget(patch);
+
+  auto* mesures = new QGroupBox("Measurements check list");
+  auto* lMesures = new QFormLayout(mesures);
+  TBXSubmenuItemRoachUnit = new QToolButton;
+  TBXSubmenuItemRoachUnit->setObjectName("TBXSubmenuItemRoachUnit");
+  TBXSubmenuItemRoachUnit->setPopupMode(QToolButton::InstantPopup);
+  auto* menuRoach = new QMenu(TBXSubmenuItemRoachUnit);
+  TBXItemRoachPercent = menuRoach->addAction("%");
+  TBXItemRoachLength = menuRoach->addAction("mm");
+  TBXSubmenuItemRoachUnit->setMenu(menuRoach);
+  lMesures->addRow("Roach unit :", TBXSubmenuItemRoachUnit);
+  EditHeadMinLength = editFiche("EditHeadMinLength");
+  EditHeadMinLength->setText(kLongueurTetiereDefautFiche);
+  LabelHeadMinLengthUnit = new QLabel("m");
+  LabelHeadMinLengthUnit->setObjectName("LabelHeadMinLengthUnit");
+  auto* ligneTetiere = new QHBoxLayout;
+  ligneTetiere->addWidget(EditHeadMinLength);
+  ligneTetiere->addWidget(LabelHeadMinLengthUnit);
+  lMesures->addRow("Head minimal length for Gaff definition", ligneTetiere);
+  CheckBoxHideLuffLeechRoach =
+      caseACocherFiche("CheckBoxHideLuffLeechRoach", "Hide luff/leech roach after broadseaming values");
+  CheckBoxInsertSailCommentsBeforeNotes =
+      caseACocherFiche("CheckBoxInsertSailCommentsBeforeNotes", "Print the sail comments before the notes");
+  lMesures->addRow(CheckBoxHideLuffLeechRoach);
+  lMesures->addRow(CheckBoxInsertSailCommentsBeforeNotes);
+  MemoMeasurementCheckListNotes = new QPlainTextEdit;
+  MemoMeasurementCheckListNotes->setObjectName("MemoMeasurementCheckListNotes");
+  lMesures->addRow("Notes", MemoMeasurementCheckListNotes);
+  gauche->addWidget(mesures);
+
+  auto* geometrie = new QGroupBox("Panel geometry");
+  auto* lGeometrie = new QFormLayout(geometrie);
+  SpinEditPanelGeometryNbPointParPince = new QSpinBox;
+  SpinEditPanelGeometryNbPointParPince->setObjectName("SpinEditPanelGeometryNbPointParPince");
+  SpinEditPanelGeometryNbPointParPince->setRange(1, 50);
+  SpinEditPanelGeometryNbPointParPince->setValue(5);
+  lGeometrie->addRow("Number of point per broadseam", SpinEditPanelGeometryNbPointParPince);
+  droite->addWidget(geometrie);
+
+  auto* checkDesigner = new QGroupBox("Designer check list");
+  auto* lCheck = new QVBoxLayout(checkDesigner);
+  CheckBoxUseRealLayoutForLuff =
+      caseACocherFiche("CheckBoxUseRealLayoutForLuff", "Use real layout for before broadseaming luff curve");
+  lCheck->addWidget(CheckBoxUseRealLayoutForLuff);
+  droite->addWidget(checkDesigner);
+
+  auto* pages = new QGroupBox("Pages selection && ordering");
+  auto* lPages = new QVBoxLayout(pages);
+  CheckListBoxPages = listeACocherFiche("CheckListBoxPages", {});
+  lPages->addWidget(CheckListBoxPages);
+  droite->addWidget(pages);
+  gauche->addStretch();
+  droite->addStretch();
+  return onglet;
+}
+
+QWidget* TFormFabricSheet::construireOngletVueCustom() {
+  auto* onglet = new QWidget;
+  auto* l = new QFormLayout(onglet);
+  ComboBoxViewPoint = new QComboBox;
+  ComboBoxViewPoint->setObjectName("ComboBoxViewPoint");
+  l->addRow("View point", ComboBoxViewPoint);
+  CheckListBoxElements = listeACocherFiche("CheckListBoxElements", {});
+  l->addRow("Select elements to print", CheckListBoxElements);
+  CheckBoxCVDisplayAllYarns = caseACocherFiche("CheckBoxCVDisplayAllYarns", "Display all yarns instead of passes");
+  CheckBoxCVFillPanels = caseACocherFiche("CheckBoxCVFillPanels", "Fill panels and patches");
+  CheckBoxCVFillTextBackground = caseACocherFiche("CheckBoxCVFillTextBackground", "Fill text background");
+  l->addRow(CheckBoxCVDisplayAllYarns);
+  l->addRow(CheckBoxCVFillPanels);
+  l->addRow(CheckBoxCVFillTextBackground);
+  CheckListBoxTextOut = listeACocherFiche("CheckListBoxTextOut", {"Panels", "Patches", "Battens & Slides"});
+  CheckListBoxMaterialNamesOut = listeACocherFiche("CheckListBoxMaterialNamesOut", {"Panels", "Patches"});
+  l->addRow("Display numbers of", CheckListBoxTextOut);
+  l->addRow("Display material names of", CheckListBoxMaterialNamesOut);
+  return onglet;
+}
+
+QWidget* TFormFabricSheet::construireOngletDetails() {
+  auto* onglet = new QWidget;
+  auto* l = new QVBoxLayout(onglet);
+  TBXToolbarTemplates = new QToolBar("Templates");
+  TBXToolbarTemplates->setObjectName("TBXToolbarTemplates");
+  ComboBoxTemplates = new QComboBox;
+  ComboBoxTemplates->setObjectName("ComboBoxTemplates");
+  ComboBoxTemplates->setMinimumWidth(160);
+  TBXToolbarTemplates->addWidget(ComboBoxTemplates);
+  // Stand-in: these act with "Production details on the report window and their report page".
+  TBXToolbarTemplates->addAction("Refresh");
+  TBXToolbarTemplates->addAction("Load production details from library");
+  TBXToolbarTemplates->addAction("Open template editor");
+  l->addWidget(TBXToolbarTemplates);
+  ListProductionDetails = new QListWidget;
+  ListProductionDetails->setObjectName("ListProductionDetails");
+  l->addWidget(ListProductionDetails);
+  return onglet;
+}
+
+void TFormFabricSheet::brancher() {
+  for (QLineEdit* e : {EditOrderRef, EditCustomerName, EditFileName, EditSailName, EditBoatName, EditEndUserName})
+    connect(e, &QLineEdit::textChanged, this, [this] { sailModifiee(); });
+  connect(DateTimePicker1, &QDateEdit::dateChanged, this, [this] { sailModifiee(); });
+  connect(MemoMeasurementCheckListNotes, &QPlainTextEdit::textChanged, this, [this] { sailModifiee(); });
+  connect(LinkToday, &QPushButton::clicked, this, [this] { DateTimePicker1->setDate(dateDeFiche(Now())); });
+  connect(EditHeadMinLength, &QLineEdit::textChanged, this, [this](const QString& t) {
+    const std::string filtre = FiltrerLongueurTetiere(sFiche(t));
+    if (filtre != sFiche(t)) EditHeadMinLength->setText(qFiche(filtre));
+  });
+  connect(TBXItemRoachPercent, &QAction::triggered, this, [this] { SetRoachUnit(1); });
+  connect(TBXItemRoachLength, &QAction::triggered, this, [this] { SetRoachUnit(2); });
+  connect(ComboBoxConfig, QOverload<int>::of(&QComboBox::activated), this,
+          [this](int i) { proteger([&] { ComboBoxConfigChange(i); }); });
+  connect(TBXItemSaveConfig, &QAction::triggered, this, [this] { proteger([this] { TBXItemSaveConfigClick(); }); });
+  connect(TBXItemAddConfig, &QAction::triggered, this, [this] { proteger([this] { TBXItemAddConfigClick(); }); });
+  connect(TBXItemDeleteConfig, &QAction::triggered, this, [this] { proteger([this] { TBXItemDeleteConfigClick(); }); });
+  connect(TBXItemNewGroupTemplate, &QAction::triggered, this,
+          [this] { proteger([this] { DownloadNewGroupeTemplate(); }); });
+  connect(BitBtnLoadIcon, &QPushButton::clicked, this, [this] { proteger([this] { BitBtnLoadIconClick(); }); });
+  connect(BitBtnClearBitmap, &QPushButton::clicked, this, [this] { BitBtnClearBitmapClick(); });
+  connect(ImagePictureSizeTooLarge, &QPushButton::clicked, this, [this] { avertirTailleLogo(); });
+  connect(CheckListBoxPages, &QListWidget::itemChanged, this, [this](QListWidgetItem* p_item) {
+    const int i = CheckListBoxPages->row(p_item);
+    if (!f_pages || i < 0 || i >= f_pages->Count()) return;
+    const bool selection = p_item->checkState() == Qt::Checked;
+    if (f_pages->f_selection[size_t(i)] == selection) return;
+    f_pages->f_selection[size_t(i)] = selection;
+    remplirListePages();
+  });
+  f_miseAJour->f_surChangementBarre = [this] { majBarreNouvelleVersion(); };
+  ListProductionDetails->viewport()->installEventFilter(this);
+  f_choisirImage = [this]() -> std::string {
+    return sFiche(QFileDialog::getOpenFileName(this, "Load picture", QString(),
+                                               "Pictures (*.bmp *.png *.jpg *.jpeg *.gif);;All files (*)"));
+  };
+}
+
+void TFormFabricSheet::proteger(const std::function<void()>& p_action) {
+  try {
+    p_action();
+  } catch (const std::exception& e) {
+    ShowMessage(e.what());
+  }
+}
+
+// ---- Creation
+
+void TFormFabricSheet::appliquerPlacement() {
+  const t_configWindow* w = TrimoraSoftware ? &TrimoraSoftware->Config().confWindows.confFormFabricSheet : nullptr;
+  if (!w || w->width < 0) {
+    setGeometry(kGaucheDefaut, kHautDefaut, kLargeurDefaut, kHauteurDefaut);
+  } else {
+    setGeometry(w->left, w->top, w->width, w->height);
+  }
+}
+
+void TFormFabricSheet::dimensionnerImages() {
+  const QScreen* ecran = QApplication::primaryScreen();
+  const int32_t ppp = ecran ? int32_t(std::lrint(ecran->logicalDotsPerInch())) : 96;
+  const float facteur = TrimoraSoftware ? TrimoraSoftware->Config().Misc.PrimaryMonitorScaleFactor : 0.f;
+  const float echelle = TrimoraSoftware ? TrimoraSoftware->Config().Misc.PrintoutDrawingScale : 1.f;
+  const int32_t dpi = DpiEcranRapport(facteur, ppp);
+  f_taillesImages.clear();
+  for (const auto& taille : kTaillesImagesDesignFiche)
+    f_taillesImages.push_back(
+        {TailleImageRapport(dpi, taille[0], ppp, echelle), TailleImageRapport(dpi, taille[1], ppp, echelle)});
+}
+
+void TFormFabricSheet::FormCreate() {
+  // 1. Placement.
+  f_evenementsActifs = true;
+  appliquerPlacement();
+  // 2. The document's properties.
+  f_pdfAuthor = std::string("#") + kPdfMarqueFiche;
+  f_pdfCreator = std::string("Trimora - #") + kPdfMarqueFiche;
+  f_pdfSubject = std::string("Trimora print out - #") + kPdfMarqueFiche;
+  f_pdfTitle = f_pdfSubject;
+  // 3. Picture sizes for the screen.
+  dimensionnerImages();
+  // 4. Layer lists.
+  RemplirCalquesVueCustom(f_affichagesVueCustom);
+  // 5. Page set.
+  f_pages = std::make_unique<t_GestionPagesReport>(f_formeComplete);
+  remplirListePages();
+  // 6. Designer information and check boxes.
+  f_roachUnit = 1;
+  f_logoFilePath.clear();
+  RestaurerSectionRapport();
+  // 7. Date, first tab, roach unit.
+  {
+    const bool actifs = f_evenementsActifs;
+    f_evenementsActifs = false;
+    DateTimePicker1->setDate(dateDeFiche(Now()));
+    f_evenementsActifs = actifs;
+  }
+  PageControl->setCurrentIndex(0);
+  f_roachUnit = 2;
+  RafraichirFenetre();
+  // 8. Named settings.
+  chargerConfigs();
+  // 9. Templates; a file that cannot be opened is shown and the window goes on.
+  proteger([this] { chargerTemplates(); });
+  // 10. Online check and the template list.
+  CheckOnlineForNewGroupeTemplate();
+  remplirListeTemplates();
+  // 11. The viewer form.
+  if (!f_formeComplete) appliquerFormeViewer();
+  f_cree = true;
+}
+
+void TFormFabricSheet::appliquerFormeViewer() {
+  TBXToolbarActions->hide();
+  TBXToolbarPrintShortcuts->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  PageControl->setCurrentWidget(TabSheetProductionDetails);
+  TBXToolbarTemplates->hide();
+  for (QWidget* w : std::initializer_list<QWidget*>{EditDesignerName, EditSailFabricName, EditOrderRef,
+                                                    EditCustomerName, EditEndUserName, EditFileName, EditSailName,
+                                                    EditBoatName, MemoMeasurementCheckListNotes})
+    w->setEnabled(false);
+  BitBtnLoadIcon->hide();
+  BitBtnClearBitmap->hide();
+  ImagePictureSizeTooLarge->hide();
+}
+
+void TFormFabricSheet::chargerConfigs() {
+  f_listeConfigs->vider();
+  if (!TrimoraSoftware) return;
+  const t_configRecord_FabrikSheet& r = TrimoraSoftware->Config().FabrikSheet;
+  for (const t_configFabrikSheet& c : r.configArray) f_listeConfigs->set_ConfigFabrikSheet(f_listeConfigs->Count(), c);
+  f_configCourante = r.FabrikSheetConfigEnCours;
+  if (f_listeConfigs->Count() > 0 && f_configCourante >= 0 && f_configCourante < f_listeConfigs->Count()) {
+    AppliquerConfigRapport(f_listeConfigs->get_ConfigFabrikSheet(f_configCourante));
+  } else {
+    f_configCourante = -1;
+  }
+  remplirComboConfigs();
+}
+
+void TFormFabricSheet::chargerTemplates() {
+  if (!TrimoraSoftware) return;
+  const std::string principal = TrimoraSoftware->GetProdDetailsTemplatesFile();
+  TrimoraSoftware->LoadProdDetailsTemplates(principal, false);
+  const std::string groupe = TrimoraSoftware->GetGroupProdDetailsTemplateFile();
+  if (!groupe.empty() && !AnsiSameText(groupe, principal)) TrimoraSoftware->LoadProdDetailsTemplates(groupe, true);
+}
+
+void TFormFabricSheet::remplirListeTemplates() {
+  // Stand-in: the production-details tab's template list (with the group's templates and
+  // its selection rules) comes with "Production details on the report window and their
+  // report page"; here it lists the main templates by identifier.
+  ComboBoxTemplates->clear();
+  const t_ListeListeElemSailProductionDetails* t = TrimoraSoftware ? TrimoraSoftware->ProdDetailsTemplates() : nullptr;
+  if (!t) return;
+  for (int32_t i = 0; i < t->Count(); ++i)
+    if (const t_ListeElemSailProductionDetails* l = t->get_ListeElemSailProductionDetails(i))
+      ComboBoxTemplates->addItem(qFiche(l->f_ident));
+}
+
+void TFormFabricSheet::RemplirCalquesVueCustom(const std::vector<t_calqueRapport>& p_calques) {
+  f_affichagesVueCustom = p_calques;
+  CheckListBoxElements->clear();
+  for (const t_calqueRapport& c : f_affichagesVueCustom) {
+    auto* item = new QListWidgetItem(qFiche(c.nom), CheckListBoxElements);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+  }
+}
+
+void TFormFabricSheet::remplirListePages() {
+  const QSignalBlocker bloque(CheckListBoxPages);
+  int n = 1;
+  for (int32_t i = 0; i < f_pages->Count(); ++i) {
+    const bool selection = f_pages->f_selection[size_t(i)];
+    const std::string texte = selection ? "Page " + std::to_string(n++) + ": " + f_pages->f_titres[size_t(i)]
+                                        : "------- " + f_pages->f_titres[size_t(i)];
+    QListWidgetItem* item = CheckListBoxPages->item(i);
+    if (!item) {
+      item = new QListWidgetItem(CheckListBoxPages);
+      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    }
+    item->setText(qFiche(texte));
+    item->setCheckState(selection ? Qt::Checked : Qt::Unchecked);
+  }
+}
+
+// ---- The sail
+
+void TFormFabricSheet::sailModifiee() {
+  if (!f_evenementsActifs || !f_voile) return;
+  // A sail the program no longer holds as current may have been freed with its project.
+  if (TrimoraSoftware && TrimoraSoftware->f_OnGetCurrentVoileSk && TrimoraSoftware->GetCurrentVoileSk() != f_voile)
+    return;
+  f_voile->SetVoileModified(true);
+}
+
+void TFormFabricSheet::AfficherVoile(t_VoileSk* p_voile) {
+  f_voile = p_voile;
+  const bool actifs = f_evenementsActifs;
+  f_evenementsActifs = false;
+  const t_proprietesVoile* p = p_voile ? p_voile->ProprietesVoile() : nullptr;
+  const bool dateDuJour = TrimoraSoftware && TrimoraSoftware->Config().Misc.PrintoutDateIsPresentDay;
+  if (p) {
+    EditOrderRef->setText(qFiche(p->f_FabSheet_OrderRef));
+    EditCustomerName->setText(qFiche(p->f_FabSheet_Customer));
+    EditFileName->setText(qFiche(fichierDansCheminFiche(p_voile->filename())));
+    EditSailName->setText(qFiche(p->f_FabSheet_Sail));
+    EditBoatName->setText(qFiche(p->f_FabSheet_Boat));
+    DateTimePicker1->setDate(dateDeFiche(dateDuJour ? Now() : p->f_FabSheet_Date));
+    EditEndUserName->setText(qFiche(p->f_FabSheet_EndUser));
+    MemoMeasurementCheckListNotes->setPlainText(qFiche(p->f_FabSheet_MeasurementNotes));
+  } else {
+    for (QLineEdit* e : {EditOrderRef, EditCustomerName, EditFileName, EditSailName, EditBoatName, EditEndUserName})
+      e->clear();
+    DateTimePicker1->setDate(dateDeFiche(Now()));
+    MemoMeasurementCheckListNotes->clear();
+  }
+  // Stand-in: the production-details entry is rebuilt for the sail by "Production details
+  // on the report window and their report page"; here it lists the items' identifiers.
+  ListProductionDetails->clear();
+  if (p && p->f_SailProductionDetails) {
+    const t_ListeElemSailProductionDetails& details = *p->f_SailProductionDetails;
+    for (int32_t i = 0; i < details.Count(); ++i)
+      if (const t_ElemSailProductionDetails* e = details.get_ElemSailProductionDetails(i))
+        ListProductionDetails->addItem(qFiche(e->f_ID));
+  }
+  if (p && !p->f_FabSheet_Config.empty()) {
+    const int32_t i = f_listeConfigs->FindIdConfig(p->f_FabSheet_Config);
+    if (i >= 0) {
+      f_configCourante = i;
+      AppliquerConfigRapport(f_listeConfigs->get_ConfigFabrikSheet(i));
+      ComboBoxConfig->setCurrentIndex(i);
+    }
+  }
+  f_evenementsActifs = actifs;
+  if (p && !p->f_SailProductionDetails) MessageDlg(kPasDeDetailsFiche, mtInformation, boutons(mbOK));
+}
+
+void TFormFabricSheet::RafraichirFenetre() {
+  std::string caption = kCaptionFiche;
+  if (f_voile) caption += " - " + f_voile->f_identificateur;
+  setWindowTitle(qFiche(caption));
+  // Stand-in: the saved view points of the 3D view join the list with "Report data
+  // preparation, sail view drawing, pages and custom views".
+  const int choisi = ComboBoxViewPoint->currentIndex();
+  ComboBoxViewPoint->clear();
+  ComboBoxViewPoint->addItems({"Front view", "Luff view", "Leech view", "Head view", "Bottom view"});
+  ComboBoxViewPoint->setCurrentIndex(choisi < ComboBoxViewPoint->count() ? choisi : -1);
+  {
+    const bool actifs = f_evenementsActifs;
+    f_evenementsActifs = false;
+    EditFileName->setText(f_voile ? qFiche(fichierDansCheminFiche(f_voile->filename())) : QString());
+    f_evenementsActifs = actifs;
+  }
+  TBXItemRoachLength->setText(qFiche(symboleLongueurFiche(false)));
+  LabelHeadMinLengthUnit->setText(qFiche(symboleLongueurFiche(true)));
+  majCaptionRoachUnit();
+}
+
+void TFormFabricSheet::SetRoachUnit(int32_t p_unite) {
+  f_roachUnit = p_unite;
+  majCaptionRoachUnit();
+}
+
+void TFormFabricSheet::majCaptionRoachUnit() {
+  TBXSubmenuItemRoachUnit->setText(f_roachUnit == 1 ? QString("%") : qFiche(symboleLongueurFiche(false)));
+}
+
+// ---- Logo
+
+bool TFormFabricSheet::logoDepuisFichier() const { return f_formeComplete && !f_logoGroupe; }
+
+void TFormFabricSheet::afficherImageLogo() {
+  if (f_logo.Width <= 0 || f_logo.Height <= 0 ||
+      f_logo.Pixels.size() < size_t(f_logo.Width) * size_t(f_logo.Height) * 4u) {
+    ImageLogo->setPixmap(QPixmap());
+    ImageLogo->setText(kPasDImageFiche);
+    return;
+  }
+  const QImage image(f_logo.Pixels.data(), f_logo.Width, f_logo.Height, f_logo.Width * 4, QImage::Format_ARGB32);
+  ImageLogo->setPixmap(QPixmap::fromImage(
+      image.scaled(ImageLogo->size().expandedTo(QSize(120, 60)), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+void TFormFabricSheet::AfficherLogo(const t_Bitmap32* p_bitmap) {
+  f_logo = p_bitmap ? *p_bitmap : t_Bitmap32{};
+  afficherImageLogo();
+  majAvertissementTaille();
+}
+
+void TFormFabricSheet::appliquerRegleLogo() {
+  if (!f_formeComplete) return;
+  // Stand-in: the software object's flag that hides the group's identity and the group's
+  // logo come with "Picture and HTML import dialogs, group logo and picture clipboard
+  // helpers"; until then a group gets no logo.
+  const bool groupe = TrimoraSoftware && !TrimoraSoftware->GetGroupName().empty();
+  f_logoGroupe = groupe;
+  BitBtnLoadIcon->setVisible(!groupe);
+  BitBtnClearBitmap->setVisible(!groupe);
+  if (groupe) {
+    f_logo = t_Bitmap32{};
+    afficherImageLogo();
+  } else if (!f_logoFilePath.empty() && std::filesystem::exists(f_logoFilePath)) {
+    chargerLogoDepuisChemin();
+  }
+  majAvertissementTaille();
+}
+
+void TFormFabricSheet::chargerLogoDepuisChemin() {
+  t_Bitmap32 image;
+  if (!DecodePictureFile(f_logoFilePath, image)) image = t_Bitmap32{};
+  f_logo = std::move(image);
+  afficherImageLogo();
+}
+
+void TFormFabricSheet::majAvertissementTaille() {
+  const bool visible = logoDepuisFichier() && ImageLogo->isVisibleTo(this) &&
+                       (f_logo.Width > kTailleLogoMax || f_logo.Height > kTailleLogoMax);
+  ImagePictureSizeTooLarge->setVisible(visible);
+}
+
+void TFormFabricSheet::avertirTailleLogo() { MessageDlg(kLogoTropGrandFiche, mtInformation, boutons(mbOK)); }
+
+void TFormFabricSheet::BitBtnLoadIconClick() {
+  if (!logoDepuisFichier() || !f_choisirImage) return;
+  const std::string fichier = f_choisirImage();
+  if (fichier.empty()) return;
+  f_logoFilePath = fichier;
+  chargerLogoDepuisChemin();
+  if (f_logo.Width > kTailleLogoMax || f_logo.Height > kTailleLogoMax) avertirTailleLogo();
+  majAvertissementTaille();
+}
+
+void TFormFabricSheet::BitBtnClearBitmapClick() {
+  f_logo = t_Bitmap32{};
+  afficherImageLogo();
+  f_logoFilePath.clear();
+  ImagePictureSizeTooLarge->hide();
+}
+
+// ---- Header
+
+void TFormFabricSheet::RemplirEnteteRapport(t_enteteRapport& pv_entete) const {
+  if (TrimoraSoftware) {
+    pv_entete.titrePied = TrimoraSoftware->f_softwareTitle;
+    const std::string version = TrimoraSoftware->f_compileDate;
+    pv_entete.versionPied = GetAboutBannerText(std::atoi(version.c_str())) + " (" + version + ")";
+  }
+  pv_entete.logo = f_logo;
+  const QDate d = DateTimePicker1->date();
+  pv_entete.date = DateCourteTexte(d.year(), d.month(), d.day());
+  pv_entete.designer = sFiche(EditDesignerName->text());
+  pv_entete.company = sFiche(EditSailFabricName->text());
+  pv_entete.fileName = sFiche(EditFileName->text());
+  pv_entete.sail = sFiche(EditSailName->text());
+  pv_entete.boat = sFiche(EditBoatName->text());
+  pv_entete.customer = ValeurClientEntete(sFiche(EditCustomerName->text()), sFiche(EditEndUserName->text()));
+  pv_entete.orderRef = sFiche(EditOrderRef->text());
+}
+
+// ---- Report section and "reportInfo.dat"
+
+void TFormFabricSheet::RestaurerSectionRapport() {
+  if (!TrimoraSoftware) return;
+  const t_configRecord_FabrikSheet& r = TrimoraSoftware->Config().FabrikSheet;
+  if (r.RegistrySaveValid) {
+    EditDesignerName->setText(qFiche(r.DesignersName));
+    EditSailFabricName->setText(qFiche(r.FabricsName));
+    f_logoFilePath = r.LogoPath;
+    CheckBoxUseMaterialName->setChecked(true);
+    CheckBoxOneLineForOnePatchGroup->setChecked(r.OneLineForOnePatchGroup);
+    CheckBoxDisplayPatchesAliasInPatchLayoutView->setChecked(r.DisplayPatchesAliasInPatchLayoutView);
+    CheckBoxDisplayPatchesNumber->setChecked(r.DisplayPatchesNumbersOnDrawing);
+    CheckBoxDisplayPatchesAlias->setChecked(r.DisplayPatchesAliasOnDrawing);
+    CheckBoxNoIdNumbers->setChecked(r.NoIdNumbersOnlyDrawings);
+    CheckBoxHideLuffLeechRoach->setChecked(r.HideLuffLeechRoachAfterBroadseamingValues);
+    RadioPanelsAlias->setChecked(r.PanelsNumbering_UseAlias);
+    RadioPanelsGlobalID->setChecked(r.PanelsNumbering_UseGlobalID);
+    RadioPanelsZoneID->setChecked(r.PanelsNumbering_UseZoneID);
+    RadioPatchesAlias->setChecked(r.PatchesNumbering_UseAlias);
+    RadioPatchesGlobalID->setChecked(r.PatchesNumbering_UseGlobalID);
+    RadioPatchesZoneID->setChecked(r.PatchesNumbering_UseZoneID);
+    CheckBoxFlipGlobalView->setChecked(r.FlipGlobalView);
+    CheckBoxFlipPatchesView->setChecked(r.FlipPatchesView);
+    CheckBoxDisplayZoneID->setChecked(r.DisplayZoneID);
+    CheckBoxDrawSeamWidth->setChecked(r.DrawSeamWidth);
+    CheckBoxDrawZoneSeamWidth->setChecked(r.DrawZoneSeamWidth);
+    CheckBoxDispPanelMat->setChecked(r.DispPanelMat);
+    CheckBoxDispPatchMat->setChecked(r.DispPatchMat);
+    CheckBoxInsertSailCommentsBeforeNotes->setChecked(r.InsertBrevixmentsBeforeNotes);
+    CheckBoxDisplayOutlineModifications->setChecked(r.DisplayOutlineModifications);
+    CheckBoxUseRealLayoutForLuff->setChecked(r.UseRealLayoutForLuffBeforeBroadseaming);
+  } else {
+    appliquerReportInfo();
+  }
+  appliquerRegleLogo();
+}
+
+void TFormFabricSheet::appliquerReportInfo() {
+  const std::filesystem::path fichier = std::filesystem::path(DossierProgramme()) / kNomFichierReportInfo;
+  std::ifstream in(fichier, std::ios::binary);
+  if (!in) return;
+  const std::string octets((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const t_reportInfo info = LireReportInfo(octets);
+  EditDesignerName->setText(qFiche(info.designer));
+  EditSailFabricName->setText(qFiche(info.company));
+  f_logoFilePath = info.logoPath;
+  CheckBoxOneLineForOnePatchGroup->setChecked(info.oneLineForOnePatchGroup);
+  CheckBoxDisplayPatchesNumber->setChecked(info.displayPatchesNumbers);
+  CheckBoxDisplayPatchesAlias->setChecked(info.displayPatchesAliasPanelLayout);
+  CheckBoxDisplayPatchesAliasInPatchLayoutView->setChecked(info.displayPatchesAliasPatchLayout);
+  CheckBoxUseMaterialName->setChecked(true);
+  CheckBoxInsertSailCommentsBeforeNotes->setChecked(false);
+}
+
+void TFormFabricSheet::EnregistrerSectionRapport() {
+  if (!TrimoraSoftware) return;
+  t_configRecord_FabrikSheet r = TrimoraSoftware->Config().FabrikSheet;
+  r.DesignersName = sFiche(EditDesignerName->text());
+  r.FabricsName = sFiche(EditSailFabricName->text());
+  r.LogoPath = f_logoFilePath;
+  r.UseMaterialName = CheckBoxUseMaterialName->isChecked();
+  r.OneLineForOnePatchGroup = CheckBoxOneLineForOnePatchGroup->isChecked();
+  r.DisplayPatchesAliasInPatchLayoutView = CheckBoxDisplayPatchesAliasInPatchLayoutView->isChecked();
+  r.DisplayPatchesNumbersOnDrawing = CheckBoxDisplayPatchesNumber->isChecked();
+  r.DisplayPatchesAliasOnDrawing = CheckBoxDisplayPatchesAlias->isChecked();
+  r.NoIdNumbersOnlyDrawings = CheckBoxNoIdNumbers->isChecked();
+  r.HideLuffLeechRoachAfterBroadseamingValues = CheckBoxHideLuffLeechRoach->isChecked();
+  r.PanelsNumbering_UseAlias = RadioPanelsAlias->isChecked();
+  r.PanelsNumbering_UseGlobalID = RadioPanelsGlobalID->isChecked();
+  r.PanelsNumbering_UseZoneID = RadioPanelsZoneID->isChecked();
+  r.PatchesNumbering_UseAlias = RadioPatchesAlias->isChecked();
+  r.PatchesNumbering_UseGlobalID = RadioPatchesGlobalID->isChecked();
+  r.PatchesNumbering_UseZoneID = RadioPatchesZoneID->isChecked();
+  r.FlipGlobalView = CheckBoxFlipGlobalView->isChecked();
+  r.FlipPatchesView = CheckBoxFlipPatchesView->isChecked();
+  r.DisplayZoneID = CheckBoxDisplayZoneID->isChecked();
+  r.DrawSeamWidth = CheckBoxDrawSeamWidth->isChecked();
+  r.DrawZoneSeamWidth = CheckBoxDrawZoneSeamWidth->isChecked();
+  r.DispPanelMat = CheckBoxDispPanelMat->isChecked();
+  r.DispPatchMat = CheckBoxDispPatchMat->isChecked();
+  r.InsertBrevixmentsBeforeNotes = CheckBoxInsertSailCommentsBeforeNotes->isChecked();
+  r.DisplayOutlineModifications = CheckBoxDisplayOutlineModifications->isChecked();
+  r.UseRealLayoutForLuffBeforeBroadseaming = CheckBoxUseRealLayoutForLuff->isChecked();
+  TrimoraSoftware->Config().FabrikSheet = std::move(r);
+}
+
+// ---- Named settings
+
+void TFormFabricSheet::CollecterConfigRapport(t_configFabrikSheet& pv_config) const {
+  t_configFabrikSheet c;
+  c.nom = pv_config.nom;
+  c.NoIdNumbersOnlyDrawings = CheckBoxNoIdNumbers->isChecked();
+  c.PanelsNumbering_UseAlias = RadioPanelsAlias->isChecked();
+  c.PanelsNumbering_UseGlobalID = RadioPanelsGlobalID->isChecked();
+  c.PanelsNumbering_UseZoneID = RadioPanelsZoneID->isChecked();
+  c.PatchesNumbering_UseAlias = RadioPatchesAlias->isChecked();
+  c.PatchesNumbering_UseGlobalID = RadioPatchesGlobalID->isChecked();
+  c.PatchesNumbering_UseZoneID = RadioPatchesZoneID->isChecked();
+  c.PenWidth = SpinEditPenWidth->value();
+  c.ColorMode = ComboBoxColorMode->currentIndex();
+  c.FillPanelsWithMaterialColors = CheckBoxFillPanelsWithMaterialColors->isChecked();
+  c.FillTextBackgroundPanelLayout = CheckBoxFillTextBackgroundPanelLayout->isChecked();
+  c.ShowYarnsInPanelView = CheckBoxShowYarnsInPanelView->isChecked();
+  c.FlipGlobalView = CheckBoxFlipGlobalView->isChecked();
+  c.FlipPatchesView = CheckBoxFlipPatchesView->isChecked();
+  c.OneLineForOnePatchGroup = CheckBoxOneLineForOnePatchGroup->isChecked();
+  c.DisplayPatchesAliasInPatchLayoutView = CheckBoxDisplayPatchesAliasInPatchLayoutView->isChecked();
+  c.DrawSeamWidth = CheckBoxDrawSeamWidth->isChecked();
+  c.DrawZoneSeamWidth = CheckBoxDrawZoneSeamWidth->isChecked();
+  c.DisplayPatchesNumber = CheckBoxDisplayPatchesNumber->isChecked();
+  c.DisplayPatchesAlias = CheckBoxDisplayPatchesAlias->isChecked();
+  c.DisplayZoneID = CheckBoxDisplayZoneID->isChecked();
+  c.PanelGeometryNbPointParPince = SpinEditPanelGeometryNbPointParPince->value();
+  c.DispPanelMat = CheckBoxDispPanelMat->isChecked();
+  c.DispPatchMat = CheckBoxDispPatchMat->isChecked();
+  c.InsertBrevixmentsBeforeNotes = CheckBoxInsertSailCommentsBeforeNotes->isChecked();
+  c.DisplayOutlineModifications = CheckBoxDisplayOutlineModifications->isChecked();
+  c.UseRealLayoutForLuffBeforeBroadseaming = CheckBoxUseRealLayoutForLuff->isChecked();
+  c.DesignerName = sFiche(EditDesignerName->text());
+  c.CompanyName = sFiche(EditSailFabricName->text());
+  c.LogoFilePath = f_logoFilePath;
+  c.MeasurementUnit = f_roachUnit;
+  c.MeasurementHideLuffLeechRoachAfterBroadseamingValues = CheckBoxHideLuffLeechRoach->isChecked();
+  {
+    const t_Unite grande = TrimoraSoftware ? TrimoraSoftware->GetUnitLarge() : TU_M;
+    const int32_t chiffres = TrimoraSoftware ? TrimoraSoftware->GetDigitsLarge() : 3;
+    int32_t code = 0;
+    float longueur = StrToValeurUniteCode(sFiche(EditHeadMinLength->text()), grande, grande, TM_LONGUEUR,
+                                          kLongueurTetiereIllisibleFiche, code);
+    if (code != 0) longueur = kLongueurTetiereIllisibleFiche;
+    c.MeasurementSizeMinDefTetiere = ValeurToStrUnite(grande, grande, TM_LONGUEUR, longueur, chiffres, false);
+  }
+  c.CV_SailView = ComboBoxViewPoint->currentIndex();
+  c.CV_SailViewMode = ComboBoxProjection->currentIndex() == 1 ? 1 : 0;
+  {
+    std::vector<int32_t> positions;
+    for (int i = 0; i < CheckListBoxElements->count() && i < int(f_affichagesVueCustom.size()); ++i)
+      if (cocheFiche(CheckListBoxElements, i)) positions.push_back(f_affichagesVueCustom[size_t(i)].indiceOption);
+    c.CV_Options = OptionsDepuisPositions(positions);
+  }
+  c.CV_DisplayAllYarnsInsteadOfPasses = CheckBoxCVDisplayAllYarns->isChecked();
+  c.CV_FillPanelsAndPatches = CheckBoxCVFillPanels->isChecked();
+  c.CV_FillTextBackground = CheckBoxCVFillTextBackground->isChecked();
+  c.CV_TextOut = texteOptionsFiche(CheckListBoxTextOut);
+  c.CV_MaterialNamesOut = texteOptionsFiche(CheckListBoxMaterialNamesOut);
+  c.PagePanelLayout = f_pages->SelectionDeTitre(kPagePanelLayout);
+  c.PagePatchLayout = f_pages->SelectionDeTitre(kPagePatchLayout);
+  c.PageMeasurementCheckList = f_pages->SelectionDeTitre(kPageMeasurementCheckList);
+  if (f_formeComplete) {
+    c.PageDesigner2 = f_pages->SelectionDeTitre(kPageDesigner2);
+    c.PagePanelsNumber = f_pages->SelectionDeTitre(kPagePanelsNumber);
+  }
+  c.PageStringSail = f_pages->SelectionDeTitre(kPageStringSail);
+  c.PageCustom = f_pages->SelectionDeTitre(kPageCustom);
+  c.PageProdDetails = f_pages->SelectionDeTitre(kPageProdDetails);
+  pv_config = std::move(c);
+}
+
+int32_t TFormFabricSheet::indiceCombo(int32_t p_valeur, int32_t p_nombre) const {
+  return p_valeur >= 0 && p_valeur < p_nombre ? p_valeur : -1;
+}
+
+void TFormFabricSheet::AppliquerConfigRapport(const t_configFabrikSheet& p_config) {
+  // 1. Pending edits end.
+  if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus)) focus->clearFocus();
+  const bool actifs = f_evenementsActifs;
+  f_evenementsActifs = false;
+  // 2. The controls.
+  const t_configFabrikSheet& c = p_config;
+  CheckBoxNoIdNumbers->setChecked(c.NoIdNumbersOnlyDrawings);
+  RadioPanelsAlias->setChecked(c.PanelsNumbering_UseAlias);
+  RadioPanelsGlobalID->setChecked(c.PanelsNumbering_UseGlobalID);
+  RadioPanelsZoneID->setChecked(c.PanelsNumbering_UseZoneID);
+  RadioPatchesAlias->setChecked(c.PatchesNumbering_UseAlias);
+  RadioPatchesGlobalID->setChecked(c.PatchesNumbering_UseGlobalID);
+  RadioPatchesZoneID->setChecked(c.PatchesNumbering_UseZoneID);
+  SpinEditPenWidth->setValue(c.PenWidth);
+  ComboBoxColorMode->setCurrentIndex(indiceCombo(c.ColorMode, ComboBoxColorMode->count()));
+  CheckBoxFillPanelsWithMaterialColors->setChecked(c.FillPanelsWithMaterialColors);
+  CheckBoxFillTextBackgroundPanelLayout->setChecked(c.FillTextBackgroundPanelLayout);
+  CheckBoxShowYarnsInPanelView->setChecked(c.ShowYarnsInPanelView);
+  CheckBoxFlipGlobalView->setChecked(c.FlipGlobalView);
+  CheckBoxFlipPatchesView->setChecked(c.FlipPatchesView);
+  CheckBoxOneLineForOnePatchGroup->setChecked(c.OneLineForOnePatchGroup);
+  CheckBoxDisplayPatchesAliasInPatchLayoutView->setChecked(c.DisplayPatchesAliasInPatchLayoutView);
+  CheckBoxDrawSeamWidth->setChecked(c.DrawSeamWidth);
+  CheckBoxDrawZoneSeamWidth->setChecked(c.DrawZoneSeamWidth);
+  CheckBoxDisplayPatchesNumber->setChecked(c.DisplayPatchesNumber);
+  CheckBoxDisplayPatchesAlias->setChecked(c.DisplayPatchesAlias);
+  CheckBoxDisplayZoneID->setChecked(c.DisplayZoneID);
+  SpinEditPanelGeometryNbPointParPince->setValue(c.PanelGeometryNbPointParPince);
+  CheckBoxDispPanelMat->setChecked(c.DispPanelMat);
+  CheckBoxDispPatchMat->setChecked(c.DispPatchMat);
+  CheckBoxInsertSailCommentsBeforeNotes->setChecked(c.InsertBrevixmentsBeforeNotes);
+  CheckBoxDisplayOutlineModifications->setChecked(c.DisplayOutlineModifications);
+  CheckBoxUseRealLayoutForLuff->setChecked(c.UseRealLayoutForLuffBeforeBroadseaming);
+  SetRoachUnit(c.MeasurementUnit);
+  CheckBoxHideLuffLeechRoach->setChecked(c.MeasurementHideLuffLeechRoachAfterBroadseamingValues);
+  EditHeadMinLength->setText(qFiche(c.MeasurementSizeMinDefTetiere));
+  CheckBoxCVDisplayAllYarns->setChecked(c.CV_DisplayAllYarnsInsteadOfPasses);
+  CheckBoxCVFillPanels->setChecked(c.CV_FillPanelsAndPatches);
+  CheckBoxCVFillTextBackground->setChecked(c.CV_FillTextBackground);
+  // 3. Designer, company and logo; "?" keeps what is shown.
+  if (c.DesignerName != "?") EditDesignerName->setText(qFiche(c.DesignerName));
+  if (c.CompanyName != "?") EditSailFabricName->setText(qFiche(c.CompanyName));
+  if (logoDepuisFichier() && c.LogoFilePath != "?") {
+    f_logoFilePath = c.LogoFilePath;
+    if (!f_logoFilePath.empty() && std::filesystem::exists(f_logoFilePath)) {
+      chargerLogoDepuisChemin();
+    } else {
+      f_logo = t_Bitmap32{};
+      afficherImageLogo();
+    }
+    majAvertissementTaille();
+  }
+  // 4. View point and projection.
+  ComboBoxViewPoint->setCurrentIndex(indiceCombo(c.CV_SailView, ComboBoxViewPoint->count()));
+  ComboBoxProjection->setCurrentIndex(c.CV_SailViewMode == 1 ? 1 : 0);
+  // 5. Layers and the two item lists.
+  {
+    const std::string options = CompleterOptions(c.CV_Options, kLongueurOptionsAppliquees);
+    for (int i = 0;
+         i < CheckListBoxElements->count() && i < kLongueurOptionsAppliquees && i < int(f_affichagesVueCustom.size());
+         ++i) {
+      const int32_t position = f_affichagesVueCustom[size_t(i)].indiceOption;
+      if (position >= 0) cocherFiche(CheckListBoxElements, i, OptionCochee(options, position));
+    }
+  }
+  appliquerOptionsFiche(CheckListBoxTextOut, c.CV_TextOut);
+  appliquerOptionsFiche(CheckListBoxMaterialNamesOut, c.CV_MaterialNamesOut);
+  // 6. Pages.
+  f_pages->SetSelectionDeTitre(kPagePanelLayout, c.PagePanelLayout);
+  f_pages->SetSelectionDeTitre(kPagePatchLayout, c.PagePatchLayout);
+  f_pages->SetSelectionDeTitre(kPageMeasurementCheckList, c.PageMeasurementCheckList);
+  if (f_formeComplete) {
+    f_pages->SetSelectionDeTitre(kPageDesigner2, c.PageDesigner2);
+    f_pages->SetSelectionDeTitre(kPagePanelsNumber, c.PagePanelsNumber);
+  }
+  f_pages->SetSelectionDeTitre(kPageStringSail, c.PageStringSail);
+  f_pages->SetSelectionDeTitre(kPageCustom, c.PageCustom);
+  f_pages->SetSelectionDeTitre(kPageProdDetails, c.PageProdDetails);
+  remplirListePages();
+  f_evenementsActifs = actifs;
+}
+
+void TFormFabricSheet::remplirComboConfigs() {
+  const QSignalBlocker bloque(ComboBoxConfig);
+  ComboBoxConfig->clear();
+  for (int32_t i = 0; i < f_listeConfigs->Count(); ++i)
+    ComboBoxConfig->addItem(qFiche(f_listeConfigs->get_ConfigFabrikSheet(i).nom));
+  ComboBoxConfig->setCurrentIndex(indiceCombo(f_configCourante, f_listeConfigs->Count()));
+}
+
+void TFormFabricSheet::ComboBoxConfigChange(int p_index) {
+  if (p_index < 0 || p_index >= f_listeConfigs->Count()) return;
+  f_configCourante = p_index;
+  AppliquerConfigRapport(f_listeConfigs->get_ConfigFabrikSheet(p_index));
+  sailModifiee();
+}
+
+void TFormFabricSheet::TBXItemSaveConfigClick() {
+  if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus)) focus->clearFocus();
+  if (SauvegardeAgitCommeAjout(f_configCourante, f_listeConfigs->Count())) {
+    TBXItemAddConfigClick();
+    return;
+  }
+  const std::string stocke = f_listeConfigs->get_ConfigFabrikSheet(f_configCourante).nom;
+  std::string reponse = stocke;
+  const bool confirme =
+      InputQuery("Save config", "Configuration name (if you want to leave it like it is, just press ok)", reponse);
+  bool ecraser = false;
+  switch (ActionSauvegarde(confirme, reponse, stocke)) {
+    case t_actionSauvegarde::Annuler:
+      return;
+    case t_actionSauvegarde::Ecraser:
+      ecraser = true;
+      break;
+    case t_actionSauvegarde::DemanderEcrasement:
+      ecraser = MessageDlg(kQuestionRenommerFiche, mtConfirmation, mbYesNo) == mrYes;
+      break;
+  }
+  t_configFabrikSheet config;
+  config.nom = Trim(reponse);
+  CollecterConfigRapport(config);
+  if (ecraser) {
+    f_listeConfigs->set_ConfigFabrikSheet(f_configCourante, config);
+  } else {
+    f_listeConfigs->set_ConfigFabrikSheet(f_listeConfigs->Count(), config);
+    f_configCourante = f_listeConfigs->Count() - 1;
+  }
+  remplirComboConfigs();
+}
+
+void TFormFabricSheet::TBXItemAddConfigClick() {
+  std::string nom = "NewConfig";
+  if (!InputQuery("New config", "Enter a name for this new configuration", nom)) return;
+  t_configFabrikSheet config;
+  config.nom = nom;
+  CollecterConfigRapport(config);
+  f_listeConfigs->set_ConfigFabrikSheet(f_listeConfigs->Count(), config);
+  f_configCourante = f_listeConfigs->Count() - 1;
+  remplirComboConfigs();
+}
+
+void TFormFabricSheet::TBXItemDeleteConfigClick() {
+  if (f_configCourante < 0 || f_configCourante >= f_listeConfigs->Count()) return;
+  f_listeConfigs->supprimer(f_configCourante);
+  f_configCourante = -1;
+  remplirComboConfigs();
+  ComboBoxConfig->setCurrentIndex(-1);
+}
+
+// ---- Group templates
+
+void TFormFabricSheet::CheckOnlineForNewGroupeTemplate() { f_miseAJour->CheckOnlineForNewGroupeTemplate(); }
+
+void TFormFabricSheet::DownloadNewGroupeTemplate() { f_miseAJour->DownloadNewGroupeTemplate(); }
+
+void TFormFabricSheet::majBarreNouvelleVersion() {
+  TBXToolbarNewVersion->setVisible(f_miseAJour->BarreVisible());
+  TBXToolbarNewVersion->setEnabled(f_miseAJour->BarreActive());
+  TBXItemNewGroupTemplate->setEnabled(f_miseAJour->BarreActive());
+  TBXItemNewGroupTemplate->setToolTip(qFiche(f_miseAJour->Hint()));
+}
+
+// ---- Mouse wheel over the production-details list
+
+bool TFormFabricSheet::eventFilter(QObject* p_objet, QEvent* p_evenement) {
+  if (p_objet == ListProductionDetails->viewport() && p_evenement->type() == QEvent::Wheel) {
+    const auto* roue = static_cast<QWheelEvent*>(p_evenement);
+    const int lignes = QApplication::wheelScrollLines();
+    QScrollBar* barre = ListProductionDetails->verticalScrollBar();
+    for (int i = 0; i < lignes; ++i)
+      barre->triggerAction(roue->angleDelta().y() > 0 ? QAbstractSlider::SliderSingleStepSub
+                                                      : QAbstractSlider::SliderSingleStepAdd);
+    return true;
+  }
+  return QWidget::eventFilter(p_objet, p_evenement);
+}

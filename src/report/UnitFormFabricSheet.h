@@ -1,0 +1,205 @@
+#pragma once
+// The design and production report window: the sail's information, the designer box and
+// logo, every setting of the report with the named settings, and the group templates'
+// update bar. Its pages, drawings and document come with the report's later pieces.
+
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/settings_paths.h"
+#include "platform/image_decode.h"
+#include "report/report_settings.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+class t_VoileSk;
+class t_listeConfigFabrikSheet;
+class t_miseAJourTemplatesGroupe;
+
+// One layer of the sail view a custom view can print, with its position in CV_Options
+// (-1: none).
+// Stand-in: the three layer lists come with "Report data preparation, sail view drawing,
+// pages and custom views", which fills them through RemplirCalquesVueCustom.
+struct t_calqueRapport {
+  std::string nom;
+  int32_t indiceOption = -1;
+};
+
+class TFormFabricSheet : public QWidget {
+ public:
+  // p_formeComplete: the full form (toolbar, template bar, editable fields, logo
+  // buttons, eight pages); the program always builds the viewer form.
+  explicit TFormFabricSheet(bool p_formeComplete = false, QWidget* p_parent = nullptr);
+  // Stores the placement, the named settings and the report section.
+  ~TFormFabricSheet() override;
+
+  // The creation code, once, after the window's reference is set.
+  void FormCreate();
+
+  // ---- Called by the main window
+  t_VoileSk* GetVoile() const { return f_voile; }
+  void AfficherVoile(t_VoileSk* p_voile);
+  void RafraichirFenetre();
+  // A copy of the bitmap, or no logo.
+  void AfficherLogo(const t_Bitmap32* p_bitmap);
+
+  void RemplirEnteteRapport(t_enteteRapport& pv_entete) const;
+
+  // ---- Settings
+  void RestaurerSectionRapport();
+  void EnregistrerSectionRapport();
+  void CollecterConfigRapport(t_configFabrikSheet& pv_config) const;
+  void AppliquerConfigRapport(const t_configFabrikSheet& p_config);
+  void ComboBoxConfigChange(int p_index);
+  void TBXItemSaveConfigClick();
+  void TBXItemAddConfigClick();
+  void TBXItemDeleteConfigClick();
+  t_listeConfigFabrikSheet& ListeConfigs() { return *f_listeConfigs; }
+  int32_t ConfigCourante() const { return f_configCourante; }
+
+  // ---- Group templates
+  void CheckOnlineForNewGroupeTemplate();
+  void DownloadNewGroupeTemplate();
+  t_miseAJourTemplatesGroupe& MiseAJourTemplates() { return *f_miseAJour; }
+
+  // ---- Roach unit: 1 percent, 2 the small length unit
+  int32_t RoachUnit() const { return f_roachUnit; }
+  void SetRoachUnit(int32_t p_unite);
+
+  // Refills "Select elements to print", one item per layer, in order.
+  void RemplirCalquesVueCustom(const std::vector<t_calqueRapport>& p_calques);
+  const t_GestionPagesReport& Pages() const { return *f_pages; }
+  bool FormeComplete() const { return f_formeComplete; }
+  const std::string& LogoFilePath() const { return f_logoFilePath; }
+  const t_Bitmap32& Logo() const { return f_logo; }
+  // The full form's "Load picture" and its size check; the picture file comes from the
+  // chooser (a file dialog unless replaced).
+  void BitBtnLoadIconClick();
+  void BitBtnClearBitmapClick();
+  std::function<std::string()> f_choisirImage;
+
+  // Designed placement when none is stored.
+  static constexpr int kHautDefaut = 53;
+  static constexpr int kGaucheDefaut = 390;
+  static constexpr int kLargeurDefaut = 900;
+  static constexpr int kHauteurDefaut = 760;
+  static constexpr int kTailleLogoMax = 1000;
+
+  // ---- Controls
+  QToolBar *TBXToolbarActions, *TBXToolbarPrintShortcuts, *TBXToolbarSettings, *TBXToolbarNewVersion;
+  QAction *TBXItemPreviewShortcut, *TBXItemPrintShortcut;
+  QComboBox* ComboBoxConfig;
+  QAction *TBXItemSaveConfig, *TBXItemAddConfig, *TBXItemDeleteConfig;
+  QAction* TBXItemNewGroupTemplate;
+  QTabWidget* PageControl;
+  QWidget *TabSheetReport, *TabSheetCustomView, *TabSheetProductionDetails;
+
+  QLineEdit *EditOrderRef, *EditCustomerName, *EditFileName, *EditSailName, *EditBoatName, *EditEndUserName;
+  QDateEdit* DateTimePicker1;
+  QPlainTextEdit* MemoMeasurementCheckListNotes;
+  QLineEdit *EditDesignerName, *EditSailFabricName;
+  QLabel* ImageLogo;
+  QPushButton *BitBtnLoadIcon, *BitBtnClearBitmap, *ImagePictureSizeTooLarge, *LinkToday;
+
+  QComboBox *ComboBoxProjection, *ComboBoxColorMode;
+  QSpinBox *SpinEditPenWidth, *SpinEditPanelGeometryNbPointParPince;
+  QRadioButton *RadioPanelsAlias, *RadioPanelsGlobalID, *RadioPanelsZoneID;
+  QRadioButton *RadioPatchesAlias, *RadioPatchesGlobalID, *RadioPatchesZoneID;
+  QCheckBox *CheckBoxNoIdNumbers, *CheckBoxFlipGlobalView, *CheckBoxFlipPatchesView, *CheckBoxUseMaterialName;
+  QCheckBox *CheckBoxDisplayZoneID, *CheckBoxDisplayOutlineModifications, *CheckBoxDrawSeamWidth,
+      *CheckBoxDrawZoneSeamWidth;
+  QCheckBox *CheckBoxDisplayPatchesNumber, *CheckBoxDispPanelMat, *CheckBoxDisplayPatchesAlias,
+      *CheckBoxFillPanelsWithMaterialColors, *CheckBoxShowYarnsInPanelView, *CheckBoxFillTextBackgroundPanelLayout;
+  QCheckBox *CheckBoxOneLineForOnePatchGroup, *CheckBoxDispPatchMat, *CheckBoxDisplayPatchesAliasInPatchLayoutView;
+  QToolButton* TBXSubmenuItemRoachUnit;
+  QAction *TBXItemRoachPercent, *TBXItemRoachLength;
+  QLineEdit* EditHeadMinLength;
+  QLabel* LabelHeadMinLengthUnit;
+  QCheckBox *CheckBoxHideLuffLeechRoach, *CheckBoxInsertSailCommentsBeforeNotes, *CheckBoxUseRealLayoutForLuff;
+  QListWidget* CheckListBoxPages;
+
+  QComboBox* ComboBoxViewPoint;
+  QListWidget* CheckListBoxElements;
+  QCheckBox *CheckBoxCVDisplayAllYarns, *CheckBoxCVFillPanels, *CheckBoxCVFillTextBackground;
+  QListWidget *CheckListBoxTextOut, *CheckListBoxMaterialNamesOut;
+
+  QToolBar* TBXToolbarTemplates;
+  QComboBox* ComboBoxTemplates;
+  QListWidget* ListProductionDetails;
+
+ protected:
+  bool eventFilter(QObject* p_objet, QEvent* p_evenement) override;
+
+ private:
+  void construireControles();
+  QWidget* construireOngletRapport();
+  QWidget* construireOngletVueCustom();
+  QWidget* construireOngletDetails();
+  void brancher();
+  void appliquerFormeViewer();
+  void dimensionnerImages();
+  void appliquerPlacement();
+  void chargerConfigs();
+  void chargerTemplates();
+  void remplirComboConfigs();
+  void remplirListePages();
+  void remplirListeTemplates();
+  void sailModifiee();
+  void majCaptionRoachUnit();
+  bool logoDepuisFichier() const;
+  void appliquerRegleLogo();
+  void chargerLogoDepuisChemin();
+  void afficherImageLogo();
+  void majAvertissementTaille();
+  void avertirTailleLogo();
+  void appliquerReportInfo();
+  void majBarreNouvelleVersion();
+  // Runs a handler, showing instead of raising what it throws.
+  void proteger(const std::function<void()>& p_action);
+  int32_t indiceCombo(int32_t p_valeur, int32_t p_nombre) const;
+
+  bool f_formeComplete;
+  bool f_cree = false;
+  t_VoileSk* f_voile = nullptr;
+  bool f_evenementsActifs = true;
+  int32_t f_roachUnit = 2;
+  std::string f_logoFilePath;
+  bool f_logoGroupe = false;
+  t_Bitmap32 f_logo;
+  int32_t f_configCourante = -1;
+  std::unique_ptr<t_listeConfigFabrikSheet> f_listeConfigs;
+  std::unique_ptr<t_GestionPagesReport> f_pages;
+  std::vector<t_calqueRapport> f_affichagesVueCustom;
+  std::vector<t_calqueRapport> f_affichagesPanelLayout;
+  std::vector<t_calqueRapport> f_affichagesStringSail;
+  std::unique_ptr<t_miseAJourTemplatesGroupe> f_miseAJour;
+
+ public:
+  // The report pictures' sizes after the screen rule: global view, string-sail view,
+  // custom picture, panel geometry, the three patch pictures.
+  struct t_tailleImage {
+    int32_t largeur = 0;
+    int32_t hauteur = 0;
+  };
+  std::vector<t_tailleImage> f_taillesImages;
+  // The report document's PDF properties.
+  std::string f_pdfAuthor, f_pdfCreator, f_pdfSubject, f_pdfTitle;
+};
