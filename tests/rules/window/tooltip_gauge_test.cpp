@@ -9,7 +9,6 @@
 #include <QLayout>
 #include <QMouseEvent>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,72 +27,14 @@
 #include "support/registry_fixture.h"
 #include "view2d/editor/GraphicEditor.h"
 #include "view2d/editor/graphic_editor32.h"
+#include "tooltip_rules_fixture.h"
+#include "window_qt_app.h"
 
 namespace tooltip_gauge_test {
 
-// One application object (offscreen), owned by a test environment so that it goes after
-// the windows.
-class ApplicationTest : public ::testing::Environment {
-public:
-  QApplication& app() {
-    if (!app_) {
-      setenv("QT_QPA_PLATFORM", "offscreen", 0);
-      app_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    return *app_;
-  }
-  void TearDown() override { app_.reset(); }
-
-private:
-  int argc_ = 1;
-  char name_[18] = "test_rules_window";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> app_;
-};
-ApplicationTest* const kApplication =
-    static_cast<ApplicationTest*>(::testing::AddGlobalTestEnvironment(new ApplicationTest));
+using tooltip_rules_fixture::Regles;
 
 constexpr TColor kVert = 0x008000, kBleu = 0xFF0000;
-// Outline curves' indices among the base markings: luff, leech, foot, head.
-const std::vector<int32_t> kContour = {0, 1, 4, 7};
-
-// A point at mid-luff, a line from it to the clew, and a formula on the luff; published
-// with those names.
-std::vector<std::string> TexteRegles(const std::string& p_formule = "[Luff]*2") {
-  return {"Rules",
-          "v1",
-          "3",
-          "#1",
-          "1{[Luff]<50<1<TU_M<TU_M}{P<A<B}",
-          "#2",
-          "10{P<Clew}{L}",
-          "#3",
-          "5{" + p_formule + "}{Twice<m<LENGTH}",
-          "#Measurements",
-          "[Luff]<L<Twice<A",
-          "#Points",
-          "P<Clew",
-          "#ConfigName",
-          "cfg",
-          "#NbLoops",
-          "3",
-          "#AdjustementsCount",
-          "0",
-          "#Adjustements",
-          "#Alerts",
-          "0"};
-}
-
-std::unique_ptr<t_gaugeParameters> Regles(t_VoileSk* p_voile, const std::string& p_chemin,
-                                          const std::string& p_formule = "[Luff]*2") {
-  auto g = std::make_unique<t_gaugeParameters>(p_voile);
-  TStringList lignes;
-  for (const std::string& l : TexteRegles(p_formule)) lignes.Add(l);
-  g->LoadGaugeFromStringList(lignes);
-  g->f_filePathGauge = p_chemin;
-  g->updateWithVoileSk(p_voile);
-  return g;
-}
 
 std::vector<int32_t> Tags2(const TFormToolTipGauge& w, int32_t p_tag1) {
   std::vector<int32_t> r;
@@ -110,7 +51,7 @@ class ToolTipGauge : public testsupport::RegistryFixture {
 protected:
   void SetUp() override {
     RegistryFixture::SetUp();
-    kApplication->app();
+    window_qt_app::windowApplication();
     CreateTrimoraSoftware();
     voile = testsupport::VoileAvecMoule(testsupport::CamberedSailDesign());
     regles = Regles(voile.get(), "/rules/class/ORC Club.mrl");
