@@ -172,8 +172,7 @@ void TFormToolTipGauge::redessiner(const std::string& p_ligne, const std::string
   appliquerTaillePolice();
   // 2.
   GraphicEditorGaugeToolTip->ListeElements().vider();
-  // 3.
-  // A line without the separator names nothing.
+  // 3. A line without the separator names nothing.
   const size_t fin = p_ligne.find(kSeparateurLigne);
   const std::string nom = fin == std::string::npos ? std::string() : p_ligne.substr(0, fin);
   t_gaugeParameters* regles = nom.empty() ? nullptr : GaugeParametersCourant();
