@@ -14,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "report/UnitFormFabricSheet.h"
 #include "report/group_template_update.h"
+#include "rules/window/UnitTooltipGauge.h"
 #include "structure/UnitFormClothStiffnessMatrixCalculator.h"
 #include "structure/UnitMaterialLibrary.h"
 #include "view2d/UnitFormSailChart.h"
@@ -129,6 +130,7 @@ std::vector<t_entreeFenetre>& table() {
     trouver("TFormTrmViewerAPropos").construire = [] { return new TFormTrmViewerAPropos(); };
     trouver("TFormVisuSection").construire = [] { return new TFormVisuSection(); };
     trouver("TFormSailChart").construire = [] { return new TFormSailChart(); };
+    trouver("TFormToolTipGauge").construire = [] { return new TFormToolTipGauge(); };
     t_fabriqueFenetre& bibliotheque = trouver("TFormMaterialLibrary");
     bibliotheque.construire = [] { return new TFormMaterialLibrary(); };
     bibliotheque.creation = [](QWidget* w) { static_cast<TFormMaterialLibrary*>(w)->FormCreate(); };
@@ -138,7 +140,11 @@ std::vector<t_entreeFenetre>& table() {
     trouver("TFormFabricSheet") = FabriqueFormFabricSheet();
     t_fabriqueFenetre& visu = trouver("TFormVisuSkeleton");
     visu.construire = [] { return new TFormVisuSkeleton(g_optionsDemarrage.hoteOpenGL); };
-    visu.creation = [](QWidget* w) { BrancherVisuSection(*static_cast<TFormVisuSkeleton*>(w), FormVisuSection()); };
+    visu.creation = [](QWidget* w) {
+      auto& visu3d = *static_cast<TFormVisuSkeleton*>(w);
+      BrancherVisuSection(visu3d, FormVisuSection());
+      visu3d.f_toolTipGauge = dynamic_cast<TFormToolTipGauge*>(FormToolTipGauge());
+    };
     return v;
   }();
   return t;

@@ -26,7 +26,7 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QSlider;
-class TFormToolTipGauge;
+class t_interfaceToolTipGauge;
 class QStatusBar;
 class QTimer;
 class QToolBar;
@@ -275,7 +275,7 @@ public:
   static constexpr int32_t kCouleurRegleHorsBornes = 255, kCouleurRegleDansBornes = 32768,
                            kCouleurFondRegleSelectionnee = 16444360;
   // The floating rules window; set by the main window, not owned.
-  TFormToolTipGauge* f_toolTipGauge = nullptr;
+  t_interfaceToolTipGauge* f_toolTipGauge = nullptr;
   QListWidget* f_listeToolTipGauge = nullptr;  // the list pressed last
   QSlider* JvTrackBarMaxDistThreshold = nullptr;
   QLabel *ImageColorMap = nullptr, *LabelValueDistThreshold = nullptr, *LabelMax = nullptr,

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-class TFormToolTipGauge {
+class t_interfaceToolTipGauge {
 public:
-  virtual ~TFormToolTipGauge() = default;
+  virtual ~t_interfaceToolTipGauge() = default;
   virtual void Afficher() = 0;
   virtual void Masquer() = 0;
   virtual void Deplacer(int32_t p_gauche, int32_t p_haut) = 0;

@@ -15,6 +15,7 @@
 #include "config/UnitTypeTrimora2004.h"
 #include "platform/registry.h"
 #include "view3d/UnitFormVisuSkeleton.h"
+#include "rules/window/UnitTooltipGauge.h"
 #include "view3d/form_sun_pos_params.h"
 #include "view3d/form_visu_section.h"
 #include "view3d/form_web_presentation.h"
@@ -162,7 +163,8 @@ TEST_F(MainWindow, TheThreeDViewIsDockedAndReachesItsWindows) {
   EXPECT_EQ(visu->parentWidget(), principale().PanelContent);
   EXPECT_FALSE(visu->StatusBarVisuSkeleton->isVisibleTo(visu));
   EXPECT_EQ(action("TBXSubmenuItem3DViewSettings")->menu(), visu->TBXSubmenuConfigurations);
-  EXPECT_EQ(visu->f_toolTipGauge, nullptr);
+  EXPECT_EQ(visu->f_toolTipGauge, dynamic_cast<TFormToolTipGauge*>(FormToolTipGauge()));
+  EXPECT_NE(visu->f_toolTipGauge, nullptr);
 
   // The sections window, from the mould control's "Parameters".
   ASSERT_EQ(visu->f_visuSection, static_cast<t_interfaceVisuSection*>(FormVisuSection()));

@@ -81,7 +81,7 @@ public:
 };
 
 // Records what the window asks of the tooltip.
-class ToolTipEnregistre : public TFormToolTipGauge {
+class ToolTipEnregistre : public t_interfaceToolTipGauge {
 public:
   bool visible = false, devant = false;
   int32_t x = -1, y = -1;
