@@ -26,6 +26,7 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "platform/qt/qt_image_decode.h"
+#include "platform/text_file.h"
 #include "rig/placement/tri_cordes.h"
 #include "voile_a_plat_fixture.h"
 
@@ -121,14 +122,18 @@ TEST_F(VoileConnue, ASailOutsideTheListWritesAnEmptyFile) {
 }
 
 TEST_F(VoileConnue, AFolderThatCannotBeWrittenShowsTheError) {
-  std::filesystem::create_directories(path("ro"));
-  std::filesystem::permissions(path("ro"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  const bool ecrivable = std::ofstream(path("ro/test")).good();
-  if (ecrivable) GTEST_SKIP() << "running with rights that write anywhere";
-  Exporter("ro/y.csv");
+  // A plain file stands where the folder should be: no rights let anyone write below it.
+  std::ofstream(path("pas_un_dossier")) << "x";
+  std::string attendu;
+  try {
+    TTextFileWriter essai(path("pas_un_dossier/y.csv"));
+  } catch (const std::exception& e) {
+    attendu = e.what();
+  }
+  ASSERT_FALSE(attendu.empty());
+  Exporter("pas_un_dossier/y.csv");
   ASSERT_EQ(dialogues.entries().size(), 1u);
-  EXPECT_EQ(dialogues.entries()[0].text, "File access denied");
-  std::filesystem::permissions(path("ro"), std::filesystem::perms::owner_all);
+  EXPECT_EQ(dialogues.entries()[0].text, attendu);
 }
 
 TEST_F(VoileConnue, CancellingTheDialogWritesNothing) {
