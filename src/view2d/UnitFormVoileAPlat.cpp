@@ -472,10 +472,13 @@ void TFormVoileAPlat::TBXItemAdvancedSettingsClick() {
   const int32_t largeur = GroupBoxGeneral->sizeHint().width();
   const int32_t hauteur = GroupBoxGeneral->sizeHint().height() + GroupBoxBroadseams->sizeHint().height() +
                           GroupBoxDetails->sizeHint().height() + GroupBoxLuffLeech->sizeHint().height();
+  const bool montrer = !FormAdvancedSettings->isVisible();
   FormAdvancedSettings->resize(largeur, hauteur);
-  const QPoint coin = mapToGlobal(QPoint(width() - largeur - 2, PanelParameters->geometry().top() - hauteur - 32));
-  FormAdvancedSettings->move(coin);
-  FormAdvancedSettings->setVisible(!FormAdvancedSettings->isVisible());
+  FormAdvancedSettings->setVisible(montrer);
+  // Placed once shown: its layout may keep it larger than asked.
+  const QSize taille = FormAdvancedSettings->size();
+  FormAdvancedSettings->move(
+      mapToGlobal(QPoint(width() - taille.width() - 2, PanelParameters->geometry().top() - taille.height() - 32)));
 }
 
 void TFormVoileAPlat::BitBtnShowAssemClick() { DockAPlat->show(); }
@@ -491,9 +494,24 @@ void TFormVoileAPlat::PanelLeechLuff2Resize() {
 }
 
 void TFormVoileAPlat::FormResize() {
-  const int32_t h = std::max(PanelFenetres->height() - 25, 0);
+  // The panels fill the height above the parameters.
+  const int32_t h = std::max(height() - PanelParameters->height() - 25, 0);
+  QList<QDockWidget*> docks;
+  QList<int> hauteurs;
   for (QDockWidget* d : {DockLeechLuff, DockBroadseams, DockAPlat, DockDetails, DockVertical})
-    if (!d->isFloating()) d->setMinimumHeight(std::min(h, d->maximumHeight()));
+    if (!d->isFloating() && !d->isHidden()) {
+      docks << d;
+      hauteurs << h;
+    }
+  if (!docks.isEmpty()) resizeDocks(docks, hauteurs, Qt::Vertical);
+}
+
+void TFormVoileAPlat::PlacerMarqueReset() {
+  const QSlider* t = TrackBarScaleHoriz;
+  const double pas = double(t->width() - 22) / double(std::max(t->maximum() - t->minimum(), 1));
+  const int32_t gauche =
+      int32_t(std::lrint(pas * (50 - t->minimum()) + 11 - ShapeResetScaleHoriz->width() / 2.0)) + t->x();
+  ShapeResetScaleHoriz->move(gauche, t->geometry().bottom() + 1);
 }
 
 bool TFormVoileAPlat::FormKeyPress(char32_t p_touche) {
@@ -572,6 +590,11 @@ bool TFormVoileAPlat::eventFilter(QObject* p_objet, QEvent* p_event) {
       PanelLeechLuff2Resize();
     } else if (p_objet == DockLeechLuff) {
       DessinerBords();
+    } else if (p_objet == DockDetails) {
+      DessinerVuesPinces();
+      PlacerMarqueReset();
+    } else if (p_objet == DockBroadseams || p_objet == DockVertical || p_objet == DockAPlat) {
+      DessinerVuesPinces();
     }
   } else if (p_event->type() == QEvent::MouseButtonPress) {
     if (p_objet == GraphicEditorAPlat) f_idediteurSelect = 0;

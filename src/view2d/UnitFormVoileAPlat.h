@@ -129,6 +129,8 @@ public:
   // Wheel over the selected editor; true when handled. p_versLeBas: wheel down.
   bool FormMouseWheel(bool p_versLeBas, int32_t p_xGlobal, int32_t p_yGlobal);
   void PlacerPanneauLongueursCordes();
+  // The reset mark of the details scale under position 50 of its track bar.
+  void PlacerMarqueReset();
 
   // ---- Edge-curve views
   void DessinerBords();

@@ -177,7 +177,8 @@ void TFormVoileAPlat::creerControles() {
   ShapeResetScaleHoriz->setFrameShape(QFrame::Box);
   ShapeResetScaleHoriz->setFixedSize(6, 6);
   ShapeResetScaleHoriz->setToolTip("Reset");
-  ld->addWidget(ShapeResetScaleHoriz);
+  // Placed by hand under position 50 of the track bar (see PlacerMarqueReset).
+  ld->addSpacing(8);
   DockDetails = panneau(this, "TBXDockablePanelDetails", "Details", details, 155);
 
   auto* verticale = new QWidget(this);

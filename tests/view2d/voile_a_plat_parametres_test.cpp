@@ -8,6 +8,9 @@
 #include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QToolButton>
+#include <QAction>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabBar>
@@ -21,6 +24,7 @@
 #include "config/UnitKwoIniFile.h"
 #include "config/settings_keys_export.h"
 #include "sail/seams/couture.h"
+#include "view2d/editor/graphic_editor32.h"
 #include "voile_a_plat_fixture.h"
 
 namespace voile_a_plat_parametres_test {
@@ -248,6 +252,79 @@ TEST_F(FenetreVoileAPlat, ShowingTheWindowRefreshesItOnce) {
   EXPECT_GT(f.GraphicEditorLeech->ListeElements().Count(), 0);
   EXPECT_EQ(f.TBXRadioButtonMillimeter->text().toStdString(), "mm");
   EXPECT_EQ(f.LabelUnit->text().toStdString(), "Unit");
+}
+
+}  // namespace voile_a_plat_parametres_test
+
+namespace voile_a_plat_parametres_test {
+
+void Clic(QWidget* p_cible) {
+  QMouseEvent appui(QEvent::MouseButtonPress, QPointF(2, 2), p_cible->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(p_cible, &appui);
+  QMouseEvent relache(QEvent::MouseButtonRelease, QPointF(2, 2), p_cible->mapToGlobal(QPointF(2, 2)),
+                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(p_cible, &relache);
+}
+
+TEST_F(FenetreVoileAPlat, TheWheelZoomsTheSelectedEditorUnderTheMouse) {
+  TFormVoileAPlat& f = Ouvrir();
+  f.resize(900, 700);
+  f.DockAPlat->show();
+  f.show();
+  QApplication::processEvents();
+  TGraphicEditor32& projection = *f.GraphicEditorProjection;
+  const QPoint centre = projection.mapToGlobal(projection.rect().center());
+  // No editor selected yet.
+  EXPECT_FALSE(f.FormMouseWheel(true, centre.x(), centre.y()));
+  Clic(&projection);
+  EXPECT_EQ(f.f_idediteurSelect, 1);
+  EXPECT_TRUE(f.FormMouseWheel(true, centre.x(), centre.y()));
+  // Outside the selected editor's client area.
+  const QPoint dehors = projection.mapToGlobal(QPoint(projection.width() + 1, 0));
+  EXPECT_FALSE(f.FormMouseWheel(true, dehors.x(), dehors.y()));
+  Clic(f.GraphicEditorAPlat);
+  EXPECT_EQ(f.f_idediteurSelect, 0);
+}
+
+TEST_F(FenetreVoileAPlat, TheAdvancedSettingsToolWindowTogglesAboveTheParameters) {
+  Reglages().MiterCalculationMode = 7;  // above 1 counts 1
+  Reglages().MiterCalculationWithAverage = -2;  // negative counts 0
+  TFormVoileAPlat& f = Ouvrir();
+  f.resize(900, 700);
+  f.show();
+  QApplication::processEvents();
+  f.TBXItemAdvancedSettings->trigger();
+  EXPECT_TRUE(f.FormAdvancedSettings->isVisible());
+  EXPECT_EQ(f.ComboBoxMiterCalculationFootRoach->currentIndex(), 1);
+  EXPECT_EQ(f.ComboBoxMiterCalculationMethod->currentIndex(), 0);
+  const QPoint attendu = f.mapToGlobal(QPoint(f.width() - f.FormAdvancedSettings->width() - 2,
+                                              f.PanelParameters->geometry().top() - f.FormAdvancedSettings->height() - 32));
+  EXPECT_EQ(f.FormAdvancedSettings->pos(), attendu);
+  f.TBXItemAdvancedSettings->trigger();
+  EXPECT_FALSE(f.FormAdvancedSettings->isVisible());
+}
+
+TEST_F(FenetreVoileAPlat, TheViewsItemsTogglePanelsAndTheSmallControlsAct) {
+  TFormVoileAPlat& f = Ouvrir();
+  EXPECT_FALSE(f.TBXItemViewDetails->isChecked());
+  EXPECT_TRUE(f.TBXItemViewLeechLuff->isChecked());
+  f.TBXItemViewDetails->trigger();
+  EXPECT_FALSE(f.DockDetails->isHidden());
+  EXPECT_TRUE(f.TBXItemViewDetails->isChecked());
+  f.TBXItemViewLeechLuff->trigger();
+  EXPECT_TRUE(f.DockLeechLuff->isHidden());
+  EXPECT_FALSE(f.TBXItemViewLeechLuff->isChecked());
+  f.BitBtnShowAssem->click();
+  EXPECT_FALSE(f.DockAPlat->isHidden());
+  f.TrackBarScaleHoriz->setValue(120);
+  Clic(f.ShapeResetScaleHoriz);
+  EXPECT_EQ(f.TrackBarScaleHoriz->value(), 50);
+  Clic(f.ImageWarningAfterBroadseaming);
+  ASSERT_EQ(dialogues.entries().size(), 1u);
+  EXPECT_EQ(dialogues.entries()[0].text,
+            "Warning! \r\nSeams take-ups are not taken into account in the calculation of the luff and leech after "
+            "broadseaming!");
 }
 
 }  // namespace voile_a_plat_parametres_test
