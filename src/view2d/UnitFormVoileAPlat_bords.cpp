@@ -143,11 +143,10 @@ void TFormVoileAPlat::TextesColonnes(std::string& pv_chute, std::string& pv_mite
     pv_miter = "Miter curve";
     pv_guindant = sym ? "Miter curve" : "Luff";
   } else if (LayoutVirtuel()) {
-    const bool autres = TBXCheckBoxDisplayAllVizad->isChecked() && f_listeVoileSk && f_listeVoileSk->Count() > 1;
     const std::string moitie = demi ? " (half/folded sail)" : " (entire sail)";
-    pv_chute = sym && !autres ? "Leech" + moitie : "Leech";
+    pv_chute = sym ? "Leech" + moitie : "Leech";
     pv_miter = sym ? "2D miter curve" : "2D miter curve (Average)";
-    pv_guindant = sym && !autres ? "Luff" + moitie : "Luff";
+    pv_guindant = sym ? "Luff" + moitie : "Luff";
   } else {
     pv_chute = "Leech (real)";
     pv_miter = "Miter curve (Not available)";

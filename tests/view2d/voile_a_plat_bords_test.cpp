@@ -16,6 +16,10 @@
 
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_listes.h"
+#include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/seams/couture.h"
+#include "sail/seams/couture_proprietes.h"
+#include "sail/zones/ke_zones.h"
 #include "view2d/editor/graphic_editor32.h"
 #include "voile_a_plat_fixture.h"
 
@@ -156,7 +160,7 @@ TEST_F(FenetreVoileAPlat, AfterBroadseamingTheMiterColumnIsHidden) {
   EXPECT_EQ(f.LabelLuff->text().toStdString(), "Luff");
   EXPECT_GT(f.GraphicEditorFoot->ListeElements().Count(), 0);
   EXPECT_GT(f.GraphicEditorLeech->ListeElements().Count(), 0);
-  EXPECT_FALSE(f.ImageWarningAfterBroadseaming->isVisible());
+  EXPECT_TRUE(f.ImageWarningAfterBroadseaming->isHidden());
   // Other vizad add their (empty) miter polygons.
   f.TBXCheckBoxDisplayAllVizad->setChecked(true);
   f.TBXCheckBoxDisplayAllVizadClick();
@@ -177,7 +181,7 @@ TEST_F(FenetreVoileAPlat, BeforeBroadseamingTheLabelsFollowTheLayout) {
   EXPECT_EQ(f.GraphicEditorFoot->ListeElements().Count(), 0);
   EXPECT_EQ(f.GraphicEditorHead->ListeElements().Count(), 0);
   EXPECT_EQ(f.GraphicEditorMiter->ListeElements().Count(), 0);
-  EXPECT_FALSE(f.ImageWarningAfterBroadseaming->isVisible());
+  EXPECT_TRUE(f.ImageWarningAfterBroadseaming->isHidden());
 }
 
 TEST_F(FenetreVoileAPlat, OtherVizadAreDrawnAtTheSameChord) {
@@ -195,6 +199,32 @@ TEST_F(FenetreVoileAPlat, OtherVizadAreDrawnAtTheSameChord) {
     return std::hypot(b[0] - a[0], b[1] - a[1]);
   };
   EXPECT_NEAR(corde(*autre->ListePoints), corde(*bord->ListePoints), 1e-3);
+}
+
+TEST_F(FenetreVoileAPlat, ASeamTakeUpShowsTheWarningAfterBroadseamingWithTheRealLayout) {
+  TFormVoileAPlat& f = Ouvrir();
+  f.RadioLayoutReal->setChecked(true);
+  f.TabControlAfterBefore->setCurrentIndex(1);
+  f.MAJ();
+  EXPECT_TRUE(f.ImageWarningAfterBroadseaming->isHidden());
+  t_plan_de_coupe* plan = voile->planDePinceBeforeBroadseamingReel();
+  ASSERT_NE(plan, nullptr);
+  std::vector<t_couture*> coutures;
+  plan->arbre_zones()->RemplirListFinalSeams(coutures);
+  plan->arbre_zones()->RemplirListZoneSeams(coutures);
+  ASSERT_FALSE(coutures.empty());
+  coutures.back()->f_PanelTakeUpParams = std::make_unique<t_PanelTakeUpParams>();
+  coutures.back()->f_PanelTakeUpParams->f_takeUpValueEndPt = 0.002f;
+  f.DessinerBords();
+  EXPECT_FALSE(f.ImageWarningAfterBroadseaming->isHidden());
+  // Before broadseaming, or with the virtual layout, it stays hidden.
+  f.TabControlAfterBefore->setCurrentIndex(0);
+  EXPECT_TRUE(f.ImageWarningAfterBroadseaming->isHidden());
+  f.TabControlAfterBefore->setCurrentIndex(1);
+  f.RadioLayoutVirtual->setChecked(true);
+  f.DessinerBords();
+  EXPECT_TRUE(f.ImageWarningAfterBroadseaming->isHidden());
+  coutures.back()->f_PanelTakeUpParams.reset();
 }
 
 }  // namespace voile_a_plat_bords_test

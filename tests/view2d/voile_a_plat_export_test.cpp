@@ -115,6 +115,37 @@ TEST_F(VoileConnue, TheRealLayoutKeepsTheVirtualMiter) {
   EXPECT_EQ(l[5].substr(30, 6), "-50.0,");
 }
 
+// Splits one CSV line, quoted fields unquoted.
+std::vector<std::string> Champs(const std::string& p_ligne) {
+  std::vector<std::string> champs(1);
+  bool cite = false;
+  for (size_t i = 0; i < p_ligne.size(); ++i) {
+    const char c = p_ligne[i];
+    if (cite && c == '"' && i + 1 < p_ligne.size() && p_ligne[i + 1] == '"') {
+      champs.back() += '"';
+      ++i;
+    } else if (c == '"') {
+      cite = !cite;
+    } else if (c == ',' && !cite) {
+      champs.emplace_back();
+    } else {
+      champs.back() += c;
+    }
+  }
+  return champs;
+}
+
+TEST_F(VoileConnue, ImperialLengthsStayOneFieldEach) {
+  TrimoraSoftware->Config().Units.Small = TU_FOOT_IMPERIAL;
+  const std::vector<std::string> l = fenetre->LignesExport();
+  ASSERT_EQ(l.size(), 6u);
+  for (const std::string& ligne : l) EXPECT_EQ(Champs(ligne).size(), 13u) << ligne;
+  const std::vector<std::string> leech = Champs(l[1]);
+  EXPECT_NE(leech[1].find('\''), std::string::npos);
+  EXPECT_EQ(leech[1].back(), '"');
+  EXPECT_EQ(l[1].substr(0, 27), "Leech_before_broadseaming,\"");
+}
+
 TEST_F(VoileConnue, ASailOutsideTheListWritesAnEmptyFile) {
   t_VoileSk seule;
   fenetre->f_voileSk = &seule;
