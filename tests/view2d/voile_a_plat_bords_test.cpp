@@ -20,6 +20,8 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_proprietes.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/shape/ke_skeleton.h"
+#include "support/sail_fixtures.h"
 #include "view2d/editor/graphic_editor32.h"
 #include "voile_a_plat_fixture.h"
 
@@ -182,6 +184,32 @@ TEST_F(FenetreVoileAPlat, BeforeBroadseamingTheLabelsFollowTheLayout) {
   EXPECT_EQ(f.GraphicEditorHead->ListeElements().Count(), 0);
   EXPECT_EQ(f.GraphicEditorMiter->ListeElements().Count(), 0);
   EXPECT_TRUE(f.ImageWarningAfterBroadseaming->isHidden());
+}
+
+TEST_F(FenetreVoileAPlat, ASymmetricSailNamesItsHalfOrEntireEdges) {
+  struct Cas {
+    int tab;
+    bool demi;
+    const char *chute, *miter, *guindant;
+  };
+  const Cas cas[] = {{0, false, "Leech (entire sail)", "2D miter curve", "Luff (entire sail)"},
+                     {0, true, "Leech (half/folded sail)", "2D miter curve", "Luff (half/folded sail)"},
+                     {1, false, "Leech", "Miter curve", "Miter curve"}};
+  TFormVoileAPlat& f = Ouvrir();
+  t_VoileSk seule;
+  f.f_voileSk = &seule;  // the labels only read the sail's flags
+  seule.Setskeleton(testsupport::LoadSkeleton(testsupport::FlatSailStream(), testsupport::kFarFutureStamp, rtSingle, &seule));
+  seule.skeleton()->SetSymetrique(true);
+  for (const Cas& c : cas) {
+    seule.SetutiliseDemiSpiPourCalculChute(c.demi);
+    f.TabControlAfterBefore->setCurrentIndex(c.tab);
+    std::string chute, miter, guindant;
+    f.TextesColonnes(chute, miter, guindant);
+    EXPECT_EQ(chute, c.chute);
+    EXPECT_EQ(miter, c.miter);
+    EXPECT_EQ(guindant, c.guindant);
+  }
+  f.f_voileSk = voile;
 }
 
 TEST_F(FenetreVoileAPlat, OtherVizadAreDrawnAtTheSameChord) {
