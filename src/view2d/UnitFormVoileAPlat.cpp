@@ -573,6 +573,8 @@ void TFormVoileAPlat::wheelEvent(QWheelEvent* p_event) {
 }
 
 bool TFormVoileAPlat::eventFilter(QObject* p_objet, QEvent* p_event) {
+  // The controls' last events while the window is freed.
+  if (f_detruite) return false;
   if (p_event->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(p_event);
     const bool entree = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;

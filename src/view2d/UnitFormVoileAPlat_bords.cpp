@@ -489,7 +489,6 @@ void TFormVoileAPlat::DessinerCourbeBord(TGraphicEditor32& p_editeur, t_liste_po
       if (!s || s->Count() < 2) continue;
       const double l = longueurSignee(*s);
       t_GraphicElement e = GraphicElementParDefaut;
-      e.TitreCouleurCourbe = true;
       if (i == indicePlusLong) {
         const bool nulle = std::fabs(w) <= kSeuilNul;
         const std::string p = nulle ? "<0%>" : "<" + FormatFixed(reference * 100 / w, 2) + "%>";

@@ -150,6 +150,11 @@ TEST_F(VueBord, HollowsWithNaNPointsDrawWithoutCrashing) {
   b.poly.set_element(5, {nan, 0.2f});
   EXPECT_NO_THROW(Dessiner(b));
   EXPECT_NO_THROW(fenetre->GraphicEditorLeech->Retracer(true));
+  // Before broadseaming the edge is smoothed through its points, the real layout through the hollows.
+  EXPECT_NO_THROW(Dessiner(b, true, /*p_tab=*/0));
+  fenetre->RadioLayoutReal->setChecked(true);
+  EXPECT_NO_THROW(Dessiner(b, true, /*p_tab=*/0));
+  EXPECT_NO_THROW(fenetre->GraphicEditorLeech->Retracer(true));
 }
 
 TEST_F(FenetreVoileAPlat, AfterBroadseamingTheMiterColumnIsHidden) {
