@@ -244,6 +244,46 @@ TEST_F(FenetreVoileAPlat, TheScreenshotGoesNextToTheDesignFile) {
   EXPECT_EQ(f.DockBroadseams->windowTitle().toStdString(), "Virtual broadseams");
 }
 
+TEST_F(FenetreVoileAPlat, AScreenshotThatCannotBeWrittenShowsTheErrorAndRestoresTheWindow) {
+  QtImageDecoder qt;
+  ImageDecoderService* precedent = setImageDecoder(&qt);
+  TFormVoileAPlat& f = Ouvrir();
+  const std::string ancien = voile->f_filename;
+  std::filesystem::create_directories(path("w"));
+  std::ofstream(path("w/main.trd")) << "x";
+  // A folder stands where the picture goes.
+  std::filesystem::create_directories(path("w/main_20251211_14-30-05.jpg"));
+  voile->f_filename = path("w/main.trd");
+  f.f_maintenant = [] { return EncodeDate(2025, 12, 11) + EncodeTime(14, 30, 5, 0); };
+  f.TBXItemScreenshotFileClick();
+  voile->f_filename = ancien;
+  setImageDecoder(precedent);
+  ASSERT_EQ(dialogues.entries().size(), 1u);
+  EXPECT_EQ(dialogues.entries()[0].text, "Cannot create file " + path("w/main_20251211_14-30-05.jpg"));
+  EXPECT_FALSE(f.TBXToolbarApply->isHidden());
+  EXPECT_FALSE(f.BitBtnShowAssem->isHidden());
+  EXPECT_EQ(f.DockLeechLuff->windowTitle().toStdString(), "Leech - Luff");
+}
+
+TEST_F(FenetreVoileAPlat, ASailWithoutShapeShowsEmptyViews) {
+  t_liste_voiles liste;
+  auto v = std::make_unique<t_VoileSk>();
+  t_VoileSk* sansForme = v.get();
+  liste.ajouter(std::make_unique<t_elt_listeVoiles>(std::move(v), std::make_unique<t_tri_Cordes>(), 0, "", 0, 0, 1));
+  voile = sansForme;
+  bateau = nullptr;
+  TFormVoileAPlat& f = Ouvrir();
+  f.SetlisteVoileSk(&liste);
+  for (int tab : {0, 1}) {
+    f.TabControlAfterBefore->setCurrentIndex(tab);
+    EXPECT_NO_THROW(f.MAJ());
+    EXPECT_EQ(f.GraphicEditorLeech->ListeElements().Count(), 0);
+  }
+  EXPECT_TRUE(f.f_listeCouturesReellesPourToutesVoiles[0].empty());
+  EXPECT_TRUE(f.LignesExport().empty());
+  f.SetlisteVoileSk(nullptr);
+}
+
 struct CasAjuste {
   int bl, bh, pl, ph, marge;
   double pourcent;
