@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QTabBar>
 #include <QToolBar>
@@ -323,6 +324,11 @@ void TFormVoileAPlat::AppliquerParametresListeVoiles(t_liste_voiles* p_liste) {
 }
 
 bool TFormVoileAPlat::EtatAvant() const { return TabControlAfterBefore->currentIndex() == 0; }
+
+void TFormVoileAPlat::ChoisirOnglet(int32_t p_index) {
+  const QSignalBlocker bloque(TabControlAfterBefore);
+  TabControlAfterBefore->setCurrentIndex(p_index);
+}
 bool TFormVoileAPlat::LayoutVirtuel() const { return RadioLayoutVirtual->isChecked(); }
 
 int32_t TFormVoileAPlat::IndiceVoileCourante() const {
@@ -486,11 +492,10 @@ void TFormVoileAPlat::BitBtnShowAssemClick() { DockAPlat->show(); }
 void TFormVoileAPlat::ImageWarningAfterBroadseamingClick() { ShowMessage(kTexteAvertissementReprises); }
 
 void TFormVoileAPlat::PanelLeechLuff2Resize() {
-  const bool avant = EtatAvant();
-  TBXAlignmentPanelMiter->setVisible(avant);
-  const int32_t l = int32_t(std::lrint(PanelLeechLuff2->width() / (avant ? 3.0 : 2.0)));
-  TBXAlignmentPanelLeech->setFixedWidth(std::max(l, 1));
-  TBXAlignmentPanelLuff->setFixedWidth(std::max(l, 1));
+  // Equal stretches give the leech and the luff a third of the panel each before
+  // broadseaming (the miter the last third) and half of it after, without pinning the
+  // panel's minimum width.
+  TBXAlignmentPanelMiter->setVisible(EtatAvant());
 }
 
 void TFormVoileAPlat::FormResize() {
@@ -532,7 +537,7 @@ bool TFormVoileAPlat::FormKeyPress(char32_t p_touche) {
     case U'B':
     case U'a':
     case U'b':
-      TabControlAfterBefore->setCurrentIndex(EtatAvant() ? 1 : 0);
+      ChoisirOnglet(EtatAvant() ? 1 : 0);
       DessinerBords();
       return true;
     default:

@@ -105,6 +105,8 @@ public:
   void PreparerCouturesReelles();
   // Before broadseaming: tab 0.
   bool EtatAvant() const;
+  // Selects a tab without its change handler (the caller redraws).
+  void ChoisirOnglet(int32_t p_index);
   bool LayoutVirtuel() const;
   // The current sail's index in the list, -1 when absent.
   int32_t IndiceVoileCourante() const;

@@ -61,6 +61,8 @@ QWidget* colonne(QWidget* p_parent, const char* p_nom, QLabel*& pv_label, TGraph
   l->setSpacing(1);
   pv_label = new QLabel(w);
   pv_label->setAlignment(Qt::AlignCenter);
+  // A long caption must not widen its column.
+  pv_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   l->addWidget(pv_label);
   pv_editeur = editeur(w, p_nomEditeur);
   l->addWidget(pv_editeur, 1);
@@ -122,9 +124,9 @@ void TFormVoileAPlat::creerControles() {
                                    "GraphicEditorMiter");
   TBXAlignmentPanelLeech = colonne(PanelLeechLuff2, "TBXAlignmentPanelLeech", LabelLeech, GraphicEditorLeech,
                                    "GraphicEditorLeech");
-  colonnes->addWidget(TBXAlignmentPanelLuff);
+  colonnes->addWidget(TBXAlignmentPanelLuff, 1);
   colonnes->addWidget(TBXAlignmentPanelMiter, 1);
-  colonnes->addWidget(TBXAlignmentPanelLeech);
+  colonnes->addWidget(TBXAlignmentPanelLeech, 1);
   milieu->addWidget(PanelLeechLuff2, 1);
   LabelHead = new QLabel("H\r\ne\r\na\r\nd", leechLuff);
   LabelHead->setAlignment(Qt::AlignCenter);

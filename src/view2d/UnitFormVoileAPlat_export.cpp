@@ -99,7 +99,7 @@ public:
     f.DockLeechLuff->setWindowTitle(f_captionLeechLuff);
     f.DockBroadseams->setWindowTitle(f_captionBroadseams);
     if (f.TabControlAfterBefore->currentIndex() != f_tab || f_redessinerTab) {
-      f.TabControlAfterBefore->setCurrentIndex(f_tab);
+      f.ChoisirOnglet(f_tab);
       try {
         f.DessinerBords();
       } catch (...) {
@@ -357,10 +357,10 @@ QImage TFormVoileAPlat::CaptureFenetre() {
 void TFormVoileAPlat::TBXItemPrintClick() {
   t_gardeCapture garde(*this);
   garde.f_redessinerTab = true;
-  TabControlAfterBefore->setCurrentIndex(1);
+  ChoisirOnglet(1);
   DessinerBords();
   const QImage A = CaptureFenetre();
-  TabControlAfterBefore->setCurrentIndex(0);
+  ChoisirOnglet(0);
   DessinerBords();
   const QSize taillePanneau = DockLeechLuff->size();
   const QImage B = CaptureFenetre().copy(0, 0, taillePanneau.width(), taillePanneau.height());

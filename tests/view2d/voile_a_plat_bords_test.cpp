@@ -1,6 +1,7 @@
 // The broadseaming window's edge-curve views: the columns and their labels for each state
 // and layout, and the elements of one edge (hollows, Max, Mid, chord) on small polygons.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -172,6 +173,22 @@ TEST_F(FenetreVoileAPlat, AfterBroadseamingTheMiterColumnIsHidden) {
   f.TBXCheckBoxDisplayAllVizad->setChecked(true);
   f.TBXCheckBoxDisplayAllVizadClick();
   EXPECT_EQ(f.GraphicEditorMiter->ListeElements().Count(), bateau->liste_voiles().Count() - 1);
+}
+
+TEST_F(FenetreVoileAPlat, TheColumnsShareThePanelByThirdsBeforeAndHalvesAfter) {
+  TFormVoileAPlat& f = Ouvrir();
+  f.resize(1200, 800);
+  f.show();
+  QApplication::processEvents();
+  const double largeur = f.PanelLeechLuff2->width();
+  ASSERT_GT(largeur, 150);
+  EXPECT_NEAR(f.TBXAlignmentPanelLeech->width(), largeur / 3, 4);
+  EXPECT_NEAR(f.TBXAlignmentPanelLuff->width(), largeur / 3, 4);
+  f.TabControlAfterBefore->setCurrentIndex(1);
+  QApplication::processEvents();
+  EXPECT_TRUE(f.TBXAlignmentPanelMiter->isHidden());
+  EXPECT_NEAR(f.TBXAlignmentPanelLeech->width(), largeur / 2, 4);
+  EXPECT_NEAR(f.TBXAlignmentPanelLuff->width(), largeur / 2, 4);
 }
 
 TEST_F(FenetreVoileAPlat, BeforeBroadseamingTheLabelsFollowTheLayout) {
