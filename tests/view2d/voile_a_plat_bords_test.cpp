@@ -128,8 +128,11 @@ TEST_F(VueBord, AZeroChordGivesZeroPercentForTheMax) {
   b.poly.set_element(b.poly.Count() - 1, b.poly.premier());
   const std::vector<std::string> t = Dessiner(b);
   ASSERT_TRUE(Contient(t, "Max at "));
-  for (const std::string& s : t)
-    if (s.rfind("Max at ", 0) == 0) EXPECT_EQ(s.substr(s.find("\r\n")), "\r\n0%");
+  for (const std::string& s : t) {
+    if (s.rfind("Max at ", 0) == 0) {
+      EXPECT_EQ(s.substr(s.find("\r\n")), "\r\n0%");
+    }
+  }
 }
 
 TEST_F(VueBord, WithoutTheEdgeTheLongestHollowIsTheReference) {
