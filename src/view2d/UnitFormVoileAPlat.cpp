@@ -353,8 +353,8 @@ void TFormVoileAPlat::RafraichirVues() {
 }
 
 void TFormVoileAPlat::DessinerVuesPinces() {
-  // Stand-in for the broadseams, flat, selected-broadseam, vertical and details views
-  // (the next broadseaming issue draws them): the editors are only emptied.
+  // Stand-in until the broadseams, selected-broadseam, vertical representation, flat and
+  // details views draw themselves: their editors are only emptied.
   f_liste_polyTempProjection->vider();
   for (TGraphicEditor32* e : {GraphicEditorProjection, GraphicEditorAPlat, GraphicEditorDetails})
     ViderEditeur(*e, false);

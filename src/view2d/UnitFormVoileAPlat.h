@@ -237,7 +237,8 @@ private:
   void sauverBarresOutils();
   void viderCache();
   void dessinerBord(int32_t p_type);
-  // Stand-ins for the broadseams, flat, selected-broadseam, vertical and details views.
+  // Stand-in for the drawing of the broadseams, selected-broadseam, vertical representation,
+  // flat and details views, which replaces it.
   void DessinerVuesPinces();
   bool f_detruite = false;
 };
