@@ -2,7 +2,9 @@
 // and its broadseam block on the sample mainsail), the screenshot names and messages, the
 // printed page and the fitting of a picture to it.
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDockWidget>
 #include <QImage>
 #include <QPageSize>
@@ -242,6 +244,17 @@ TEST_F(FenetreVoileAPlat, TheScreenshotGoesNextToTheDesignFile) {
   EXPECT_FALSE(f.BitBtnShowAssem->isHidden());
   EXPECT_EQ(f.DockLeechLuff->windowTitle().toStdString(), "Leech - Luff");
   EXPECT_EQ(f.DockBroadseams->windowTitle().toStdString(), "Virtual broadseams");
+}
+
+TEST_F(FenetreVoileAPlat, TheClipboardScreenshotIsTheWholeWindowAndTheCaptionsComeBack) {
+  TFormVoileAPlat& f = Ouvrir();
+  f.resize(700, 500);
+  QApplication::clipboard()->clear();
+  f.TBXItemScreenshotClipboardClick();
+  const QImage image = QApplication::clipboard()->image();
+  EXPECT_EQ(image.size(), f.size());
+  EXPECT_EQ(f.DockLeechLuff->windowTitle().toStdString(), "Leech - Luff");
+  EXPECT_FALSE(f.TBXCheckBoxDisplayAllVizad->isHidden());
 }
 
 TEST_F(FenetreVoileAPlat, AScreenshotThatCannotBeWrittenShowsTheErrorAndRestoresTheWindow) {
