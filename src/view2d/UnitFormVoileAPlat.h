@@ -168,7 +168,7 @@ public:
                             double p_pourcentage, int32_t p_marge);
   void DessinerBitmapImprimante(QPainter& p_peintre, const QRect& p_cible, const QImage& p_image);
   // The window's client area as a picture (also when it is not on screen).
-  QImage CaptureFenetre();
+  virtual QImage CaptureFenetre();
 
   // ---- Controls
   QDockWidget *DockLeechLuff = nullptr, *DockBroadseams = nullptr, *DockAPlat = nullptr, *DockDetails = nullptr,

@@ -257,6 +257,35 @@ TEST_F(FenetreVoileAPlat, TheClipboardScreenshotIsTheWholeWindowAndTheCaptionsCo
   EXPECT_FALSE(f.TBXCheckBoxDisplayAllVizad->isHidden());
 }
 
+// Notes the panel captions and the hidden controls at each capture.
+class FenetreEspion : public TFormVoileAPlat {
+public:
+  std::vector<std::string> captions;
+  std::vector<bool> applyCache;
+  QImage CaptureFenetre() override {
+    captions.push_back(DockLeechLuff->windowTitle().toStdString() + "|" + DockBroadseams->windowTitle().toStdString());
+    applyCache.push_back(TBXToolbarApply->isHidden());
+    return TFormVoileAPlat::CaptureFenetre();
+  }
+};
+
+TEST_F(FenetreVoileAPlat, ScreenshotsPrefixThePanelCaptionsWithTheSail) {
+  FenetreEspion espion;
+  espion.InitAfterCreate();
+  espion.TBXItemScreenshotClipboardClick();
+  const std::string id = voile->f_identificateur;
+  ASSERT_EQ(espion.captions.size(), 1u);
+  EXPECT_EQ(espion.captions[0], id + "  / Leech - Luff|" + id + "  / Virtual broadseams");
+  EXPECT_TRUE(espion.applyCache[0]);
+  // Printing captures the after state, then the before state, with the captions as they are.
+  espion.f_confirmerImpression = [](QPrinter&) { return false; };
+  espion.TBXItemPrintClick();
+  ASSERT_EQ(espion.captions.size(), 3u);
+  EXPECT_EQ(espion.captions[1], "Leech - Luff|Virtual broadseams");
+  EXPECT_TRUE(espion.applyCache[2]);
+  EXPECT_FALSE(espion.TBXToolbarApply->isHidden());
+}
+
 TEST_F(FenetreVoileAPlat, AScreenshotThatCannotBeWrittenShowsTheErrorAndRestoresTheWindow) {
   QtImageDecoder qt;
   ImageDecoderService* precedent = setImageDecoder(&qt);
