@@ -195,10 +195,23 @@ TEST_F(FenetreVoileAPlat, TheSeamCacheHoldsTheCurrentSailsSeamsLowestFirst) {
     precedente = h;
   }
   // With every vizad shown, the other sail's entry is filled too.
+  const size_t courante = cache[0].size();
   f.TBXCheckBoxDisplayAllVizad->setChecked(true);
   f.TBXCheckBoxDisplayAllVizadClick();
-  EXPECT_EQ(f.f_listeCouturesReellesPourToutesVoiles[0].size(), cache[0].size());
+  EXPECT_EQ(f.f_listeCouturesReellesPourToutesVoiles[0].size(), courante);
+  EXPECT_FALSE(f.f_listeCouturesReellesPourToutesVoiles[1].empty());
   EXPECT_TRUE(Reglages().DisplayAllVizad);
+  // The real layout with the chord lengths also collects each seam's before and after
+  // broadseam objects (nil where they do not match), four lists of one length.
+  f.RadioLayoutReal->setChecked(true);
+  f.CheckBoxDisplaySelectedBroadseamLengths->setChecked(true);
+  f.CheckBoxDisplaySelectedBroadseamLengthsClick();
+  for (size_t i = 0; i < cache.size(); ++i) {
+    EXPECT_EQ(f.f_listePincesReellesPourToutesVoiles[i].size(), cache[i].size()) << i;
+    EXPECT_EQ(f.f_listePincesAvantReellesPourToutesVoiles[i].size(), cache[i].size()) << i;
+    EXPECT_EQ(f.f_listePincesApresReellesPourToutesVoiles[i].size(), cache[i].size()) << i;
+  }
+  EXPECT_FALSE(cache[0].empty());
 }
 
 TEST_F(FenetreVoileAPlat, KeysSwitchTheUnitAndTheTab) {
