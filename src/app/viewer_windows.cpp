@@ -18,6 +18,7 @@
 #include "structure/UnitFormClothStiffnessMatrixCalculator.h"
 #include "structure/UnitMaterialLibrary.h"
 #include "view2d/UnitFormSailChart.h"
+#include "view2d/UnitFormVoileAPlat.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "view3d/form_3d_screenshot_options.h"
 #include "view3d/form_visu_section.h"
@@ -138,6 +139,10 @@ std::vector<t_entreeFenetre>& table() {
       return new TFormClothStiffnessMatrixCalculator();
     };
     trouver("TFormFabricSheet") = FabriqueFormFabricSheet();
+    // Shown by no command: the report drives it through its getter.
+    t_fabriqueFenetre& voileAPlat = trouver("TFormVoileAPlat");
+    voileAPlat.construire = [] { return new TFormVoileAPlat(); };
+    voileAPlat.etapeSupplementaire = [](QWidget* w) { static_cast<TFormVoileAPlat*>(w)->InitAfterCreate(); };
     t_fabriqueFenetre& visu = trouver("TFormVisuSkeleton");
     visu.construire = [] { return new TFormVisuSkeleton(g_optionsDemarrage.hoteOpenGL); };
     visu.creation = [](QWidget* w) {
