@@ -45,6 +45,9 @@ class TMemoryStream;
 class t_SailChart;
 class t_RigConfigurator;
 class QDragEnterEvent;
+class QListWidget;
+class QPainter;
+class QRect;
 class QDropEvent;
 class t_interfacePublisher;
 struct t_parametresImportDxf;
@@ -175,8 +178,7 @@ public:
   // update hand-off, and drawing import"; until then a drawing drop imports nothing.
   std::function<void(t_bateau& p_bateau, const std::string& p_fichier, t_parametresImportDxf& pv_parametres)>
       f_importerDxfDansBateau;
-  // Stand-in: `ChargerCarteMateriaux` (".trx") comes with "Materials panel and rig structure
-  // panel"; until then a material map is ignored.
+  // Reads an opened or dropped material map (default: ChargerCarteMateriaux).
   std::function<void(const std::string& p_fichier)> f_chargerCarteMateriaux;
   // The online order window of "Open online..." (default: the program's order window).
   std::function<std::unique_ptr<t_interfacePublisher>()> f_creerPublisher;
@@ -259,6 +261,47 @@ public:
                                  t_liste_elements_3d* p_elements, int32_t p_x, int32_t p_y, bool p_rafraichir);
   bool ConfirmerNomPanneau(const std::string& p_identifiant);
   void MajElementStructure();
+  // The materials panel (main_window_materiaux.cpp).
+  void RemplirListeMateriaux();
+  void ListBoxMaterialDrawItem(QPainter& p_canvas, int32_t p_ligne, const QRect& p_rect, bool p_selectionnee);
+  void SetMateriauxActifs(bool p_actifs, bool p_memeMateriauPatchesInternes);
+  bool EstPanneauSelectionnable(const std::string& p_identifiant);
+  void AppliquerMateriauPatchesInternes();
+  // False when nothing was written (no boat, or the file could not be made).
+  bool EnregistrerCarteMateriaux(const std::string& p_fichier);
+  void ChargerCarteMateriaux(const std::string& p_fichier);
+  void TBXLinkLoadMaterialSelectionClick();
+  void TBXLinkSaveMaterialSelectionClick();
+  void TBXItemEmailMaterialClick();
+  // Per row of the list, the index of its group in the current sail's groups.
+  std::vector<int32_t> f_indicesMateriaux;
+  bool f_materiauxAffiches = false;
+  std::vector<bool> f_voilesADessinerAvantMateriaux;
+  bool f_memeMateriauPatchesInternes = true;
+  bool f_rafraichissementActif = true;
+  // Counts the display refreshes (tests read it).
+  int32_t f_nbRafraichissements = 0;
+  // The row height of the materials list.
+  static constexpr int32_t kHauteurLigneMateriau = 16;
+  QLabel* TBXLabelMaterials = nullptr;
+  QAction *TBXItemEmailMaterial = nullptr, *TBXItemSaveMaterial = nullptr;
+  QListWidget* ListBoxMaterial = nullptr;
+  QWidget* TBXAlignmentPanelMaterialsActions = nullptr;
+  QLabel *LabelMaterialsActions = nullptr, *TBXLinkLoadMaterialSelection = nullptr,
+         *TBXLinkSaveMaterialSelection = nullptr;
+  // A save dialog: caption, initial folder, filter, default extension; "" when cancelled
+  // (default: the program's file dialog).
+  std::function<std::string(const std::string& p_titre, const std::string& p_dossier, const std::string& p_filtre,
+                            const std::string& p_extensionDefaut)>
+      f_choisirFichierEnregistrement;
+  // A mail with one attachment; 0 when sent. Stand-in: unset (nothing is sent, code 1)
+  // until "E-mail: SMTP through libcurl, and the desktop mail composer in place of Simple
+  // MAPI" brings `SMTPSendMail` and `MAPISendMailMessage`.
+  struct t_mailMateriaux {
+    std::string destinataire, sujet, corps, pieceJointe;
+  };
+  std::function<int32_t(const t_mailMateriaux& p_mail, const std::string& p_motDePasseSMTP)> f_envoyerMailSMTP;
+  std::function<int32_t(const t_mailMateriaux& p_mail, std::string& pv_texteErreur)> f_envoyerMailClient;
   // Publishing, production-details files, presentation properties and the side windows.
   void TBXItemSaveClick();
   void TBXItemSaveOnlineClick();
@@ -406,6 +449,8 @@ private:
   void creerControles();
   // Measure tools (main_window_mesure.cpp).
   void creerPanneauMesure();
+  // The materials panel's controls (main_window_materiaux.cpp).
+  void creerPanneauMateriaux();
   // A click on a mode link of the measure panel; false for another object.
   bool clicLienMesure(QObject* p_objet);
   bool mesure2DActive() const;

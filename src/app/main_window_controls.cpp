@@ -88,6 +88,7 @@ void TFormTrimoraProjectViewer::creerControles() {
   creerBarreDroite();
   creerPanneauxLateraux();
   creerPanneauMesure();
+  creerPanneauMateriaux();
   creerMinuteries();
 }
 
