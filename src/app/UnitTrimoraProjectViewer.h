@@ -48,6 +48,10 @@ class QDragEnterEvent;
 class QListWidget;
 class QPainter;
 class QRect;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QDropEvent;
 class t_interfacePublisher;
 struct t_parametresImportDxf;
@@ -302,6 +306,37 @@ public:
   };
   std::function<int32_t(const t_mailMateriaux& p_mail, const std::string& p_motDePasseSMTP)> f_envoyerMailSMTP;
   std::function<int32_t(const t_mailMateriaux& p_mail, std::string& pv_texteErreur)> f_envoyerMailClient;
+  // The rig structure panel (main_window_structure.cpp).
+  void AfficherStructure(bool p_afficher);
+  void RemplirArbreStructure();
+  // Adds the element's node under p_parent (the tree's root for nullptr) and its
+  // descendants'; true when the node or a descendant was expanded.
+  bool AjouterNoeudStructure(t_element3D* p_element, QTreeWidgetItem* p_parent);
+  void SelectionnerElementStructure(t_element3D* p_element);
+  // The first node, in tree order, whose element is that one; nullptr when none.
+  QTreeWidgetItem* TrouverNoeudElement(const t_element3D* p_element) const;
+  void TreeViewRigClick();
+  void TBXItemUpdateElemClick();
+  // The splitter's mouse, x relative to the splitter.
+  void PanelStructureResizeMouseDown();
+  void PanelStructureResizeMouseMove(int32_t x);
+  void PanelStructureResizeMouseUp(int32_t x);
+  // The node's picture in TBImageListRig (the root's is its own); -1 for none.
+  static int32_t ImageNoeudStructure(const t_element3D& p_element, bool p_racine);
+  // Node data: identity only, never read through after a rebuild.
+  std::vector<const t_element3D*> f_elementsDeveloppes;
+  t_element3D* f_elementSelectionne = nullptr;
+  bool f_selectionEnCours = false;
+  int32_t f_redimStructure = -1;
+  int32_t f_largeurStructureDepart = 0, f_margeDroiteStructure = 0;
+  // The panel's design width, its least width.
+  static constexpr int32_t kLargeurMinStructure = 379;
+  QTreeWidget* TreeViewRig = nullptr;
+  QLineEdit *EditPosX = nullptr, *EditPosY = nullptr, *EditPosZ = nullptr;
+  QLineEdit *EditAngleX = nullptr, *EditAngleY = nullptr, *EditAngleZ = nullptr;
+  QLabel* LabelUnitPosition = nullptr;
+  QPushButton* TBXItemUpdateElem = nullptr;
+  QToolButton* SpeedButtonClosePanelStructure = nullptr;
   // Publishing, production-details files, presentation properties and the side windows.
   void TBXItemSaveClick();
   void TBXItemSaveOnlineClick();
@@ -451,6 +486,7 @@ private:
   void creerPanneauMesure();
   // The materials panel's controls (main_window_materiaux.cpp).
   void creerPanneauMateriaux();
+  void creerPanneauStructure();
   // A click on a mode link of the measure panel; false for another object.
   bool clicLienMesure(QObject* p_objet);
   bool mesure2DActive() const;

@@ -49,9 +49,8 @@ void TFormTrimoraProjectViewer::TBXLabelItemCommentClick() {}
 // ---- Projects, Vizad and rig configuration menus, and the 3D and 2D measure tools
 void TFormTrimoraProjectViewer::TBXItemSetupClick() {}
 
-// ---- Materials panel and rig structure panel (main_window_materiaux.cpp)
-void TFormTrimoraProjectViewer::TBXItemRigStructureClick() {}
-void TFormTrimoraProjectViewer::MajElementStructure() {}
+// ---- Materials panel and rig structure panel (main_window_materiaux.cpp,
+// main_window_structure.cpp)
 
 // ---- Publishing, production-details files, presentation properties and the side windows
 void TFormTrimoraProjectViewer::TBXItemSaveClick() {}

@@ -89,6 +89,7 @@ void TFormTrimoraProjectViewer::creerControles() {
   creerPanneauxLateraux();
   creerPanneauMesure();
   creerPanneauMateriaux();
+  creerPanneauStructure();
   creerMinuteries();
 }
 

@@ -58,6 +58,7 @@ void TFormTrimoraProjectViewer::RafraichirAffichage() {
   // 4.
   RemplirListeMateriaux();
   MajCaptionVizad();
+  RemplirArbreStructure();
 }
 
 void TFormTrimoraProjectViewer::MajCaptionVizad() {
