@@ -8,8 +8,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -41,6 +43,7 @@
 #include "support/boat_fixtures.h"
 #include "support/sail_fixtures.h"
 #include "view3d/UnitFormVisuSkeleton.h"
+#include "view3d/visionneuse3d.h"
 #include "viewer_app.h"
 
 namespace materials_panel_test {
@@ -109,6 +112,8 @@ struct t_projetMateriaux {
   std::string email = "d@x.org";
   // Per sail, the groups offered (none: no per-sail lists).
   std::vector<std::vector<std::string>> listes;
+  // The designer's display, stored: panels shown in the 3D view.
+  bool affichagePanneaux = false;
 };
 
 // The project file's bytes, by the program's own writer: a support and the chord geometry
@@ -143,6 +148,11 @@ std::vector<uint8_t> octetsProjet(const t_projetMateriaux& p_projet) {
     auto liste = std::make_unique<TStringList>();
     for (const std::string& g : l) liste->Add(g);
     source.f_listesMateriaux.push_back(std::move(liste));
+  }
+  if (p_projet.affichagePanneaux) {
+    // Depth test, lines, volume, seams, panels, every sail.
+    for (int32_t k : {1, 2, 4, 14, 15, 23}) source.SetOption(k, 1);
+    source.SetOption(100, 1);
   }
   TMemoryStream flux;
   source.SaveToStream(flux, kVersionProjetProgramme, /*p_includeHiddenMeshes=*/true, "28082025", "", rtSingle);
@@ -372,6 +382,41 @@ TEST_F(PanneauMateriaux, APickGivesThePanelTheSelectedRowsGroupAndRedraws) {
   f.TBXItemMaterials->trigger();
   f.AppliquerMateriauPanneau("Z1_0", "", nullptr, 0, 0, true, "");
   EXPECT_EQ(groupes(), etat);
+}
+
+TEST_F(PanneauMateriaux, AClickOnARenderedPanelGivesItTheSelectedGroup) {
+  t_projetMateriaux p;
+  p.affichagePanneaux = true;
+  ouvrir(p);
+  TFormTrimoraProjectViewer& f = fenetre();
+  activer(1);
+  TFormVisuSkeleton& visu = *f.FormVisu();
+  constexpr int kL = 320, kH = 240;
+  visu.SetTailleVue(kL, kH);
+  visu.ReconstruireScene();
+  TVisionneuse3D& v = visu.Visionneuse3DSkeleton();
+  ASSERT_TRUE(v.Selection3DActive());
+  v.Paint();
+  // The names the view hands over, on the way to the window.
+  std::vector<std::string> choisis;
+  auto suite = TrimoraSoftware->f_OnElementPopup;
+  TrimoraSoftware->f_OnElementPopup = [&](const std::string& id, const std::string& genre, t_element3D* e, int32_t x,
+                                          int32_t y, bool r, const std::string& c) {
+    choisis.push_back(id);
+    suite(id, genre, e, x, y, r, c);
+  };
+  // Clicks across the view until one lands on panel Z1_2 alone.
+  for (int y = 8; y < kH && std::find(choisis.begin(), choisis.end(), "Z1_2") == choisis.end(); y += 8)
+    for (int x = 8; x < kL && std::find(choisis.begin(), choisis.end(), "Z1_2") == choisis.end(); x += 8) {
+      v.MouseDown(mbLeft, 0, x, y);
+      v.MouseUp(mbLeft, 0, x, y);
+      visu.TBXPopupMenuAmbiguite->hide();
+    }
+  ASSERT_NE(std::find(choisis.begin(), choisis.end(), "Z1_2"), choisis.end());
+  for (const std::string& id : choisis)
+    EXPECT_NE(std::find(kPanneaux.begin(), kPanneaux.end(), id), kPanneaux.end()) << id;
+  EXPECT_EQ(groupe(voile(0), "Z1_2"), "MYLAR");
+  TrimoraSoftware->f_OnElementPopup = suite;
 }
 
 TEST_F(PanneauMateriaux, ASelectionWindowChangesEveryNamedPanelAndRedrawsOnce) {
