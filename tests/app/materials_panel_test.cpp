@@ -232,6 +232,16 @@ protected:
 const std::vector<std::string> kPanneaux = {"Z1_0", "Z1_1", "Z1_2", "Z1_3", "PZ1_0_0", "PZ1_0_1", "P2_0", "P2_1"};
 
 TEST_F(PanneauMateriaux, TheOpenedSailKeepsItsPanelsPatchesAndGroups) {
+  TFormTrimoraProjectViewer& f = fenetre();
+  EXPECT_EQ(f.LabelMaterialsActions->text().toStdString(),
+            "Select a material in the list and click on a panel to change its material.\r\n\r\nKeep the \"Alt\" "
+            "key pressed and draw a selection window to change the material of more than one panel.");
+  EXPECT_EQ(f.TBXLabelMaterials->text().toStdString(), "Materials:");
+  EXPECT_TRUE(f.TBXLinkLoadMaterialSelection->text().contains("Load your material selection"));
+  EXPECT_TRUE(f.TBXLinkSaveMaterialSelection->text().contains("Save your material selection"));
+  EXPECT_FALSE(f.TBXItemSaveMaterial->isVisible());
+  EXPECT_EQ(f.TBXItemSaveMaterial->toolTip().toStdString(), "Save the material selection");
+  EXPECT_FALSE(f.TBXItemMaterials->isEnabled());
   ouvrir();
   for (const std::string& p : kPanneaux) EXPECT_NE(groupe(voile(0), p), "?") << p;
   EXPECT_TRUE(fenetre().TBXItemMaterials->isEnabled());

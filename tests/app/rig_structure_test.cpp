@@ -361,13 +361,29 @@ TEST_F(PanneauStructure, TheSplitterNeverMakesThePanelNarrowerThanItsDesign) {
   EXPECT_EQ(p->width(), 379);
 }
 
-TEST_F(PanneauStructure, ThePanelStandsLeftOfTheViewsAndHidesTheSideWindows) {
+TEST_F(PanneauStructure, ThePanelStandsLeftOfTheViewsAndPanRotatePanelsAndHidesTheSailChart) {
   TFormTrimoraProjectViewer& f = fenetre();
-  f.TBXAlignmentPanelViews->setGeometry(900, 10, 80, 200);
-  f.TBXAlignmentPanelViews->show();
+  QWidget* vues = f.TBXAlignmentPanelViews;
+  QWidget* panRotation = f.FormVisu()->TBXAlignmentPanelPanRotate;
+  vues->setGeometry(900, 10, 80, 200);
+  panRotation->setGeometry(850, 10, 100, 100);
+  struct Cas {
+    bool vues, panRotation;
+    int32_t gauche;
+  };
+  for (const Cas& c : {Cas{false, false, 1000}, Cas{true, false, 900}, Cas{false, true, 850}, Cas{true, true, 850}}) {
+    vues->setVisible(c.vues);
+    panRotation->setVisible(c.panRotation);
+    f.AfficherStructure(true);
+    EXPECT_EQ(f.TBXAlignmentPanelStructure->x(), c.gauche - 379 - 1) << c.vues << c.panRotation;
+    EXPECT_EQ(f.PanelStructureResize->geometry().top(), f.TBXAlignmentPanelStructure->geometry().top());
+    EXPECT_EQ(f.PanelStructureResize->height(), f.TBXAlignmentPanelStructure->height());
+  }
+  QWidget* chart = GetFormSailChart();
+  ASSERT_NE(chart, nullptr);
+  chart->show();
   f.AfficherStructure(true);
-  EXPECT_EQ(f.TBXAlignmentPanelStructure->x(), 900 - 379 - 1);
-  if (QWidget* chart = FormSailChart()) EXPECT_TRUE(chart->isHidden());
+  EXPECT_TRUE(chart->isHidden());
 }
 
 TEST_F(PanneauStructure, AProjectWithoutBoatGivesAnEmptyTreeAndUpdateDoesNothing) {
