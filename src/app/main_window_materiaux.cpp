@@ -86,6 +86,17 @@ t_infoPanneau* chercherPanneauVoile(t_VoileSk& p_voile, const std::string& p_nom
   return nullptr;
 }
 
+// The current sail's group at the list's selected row; false without one.
+bool groupeChoisi(TFormTrimoraProjectViewer& p_fenetre, std::string& pv_groupe) {
+  const int32_t ligne = p_fenetre.ListBoxMaterial->currentRow();
+  if (!p_fenetre.f_voileCourante || ligne < 0 || size_t(ligne) >= p_fenetre.f_indicesMateriaux.size()) return false;
+  const t_listeGroupTissu& groupes = *p_fenetre.f_voileCourante->ListeGroupeTissu();
+  const int32_t indice = p_fenetre.f_indicesMateriaux[size_t(ligne)];
+  if (indice < 0 || indice >= groupes.Count()) return false;
+  pv_groupe = groupes.get_GroupTissu(indice).nom;
+  return true;
+}
+
 // The zone's induced internal patches take the group of the panel carrying them; then its
 // branch a, then its branch b.
 void copierMateriauxPatchesInternes(t_arbre_zones& p_zone) {
@@ -351,9 +362,7 @@ void TFormTrimoraProjectViewer::AppliquerMateriauPanneau(const std::string& p_id
                                                          const std::string&) {
   if (!f_voileCourante || !TBXItemMaterials->isChecked()) return;
   // 1.
-  const int32_t ligne = ListBoxMaterial->currentRow();
-  if (ligne >= 0 && size_t(ligne) < f_indicesMateriaux.size()) {
-    const std::string groupe = f_voileCourante->ListeGroupeTissu()->get_GroupTissu(f_indicesMateriaux[size_t(ligne)]).nom;
+  if (std::string groupe; groupeChoisi(*this, groupe)) {
     if (t_infoPanneau* info = chercherPanneauVoile(*f_voileCourante, p_identifiant)) info->f_GroupeTissu = groupe;
     AppliquerMateriauPatchesInternes();
   }
@@ -367,9 +376,7 @@ void TFormTrimoraProjectViewer::AppliquerMateriauPanneau(const std::string& p_id
 void TFormTrimoraProjectViewer::AppliquerMateriauPanneaux(TStringList* p_identifiants, TStringList*,
                                                           t_liste_elements_3d*, int32_t, int32_t, bool p_rafraichir) {
   if (!f_voileCourante || !TBXItemMaterials->isChecked()) return;
-  const int32_t ligne = ListBoxMaterial->currentRow();
-  if (p_identifiants && ligne >= 0 && size_t(ligne) < f_indicesMateriaux.size()) {
-    const std::string groupe = f_voileCourante->ListeGroupeTissu()->get_GroupTissu(f_indicesMateriaux[size_t(ligne)]).nom;
+  if (std::string groupe; p_identifiants && groupeChoisi(*this, groupe)) {
     for (int32_t i = 0; i < p_identifiants->Count(); ++i)
       if (t_infoPanneau* info = chercherPanneauVoile(*f_voileCourante, (*p_identifiants)[i]))
         info->f_GroupeTissu = groupe;

@@ -253,9 +253,7 @@ void TFormTrimoraProjectViewer::RemplirArbreStructure() {
     if (n->isExpanded()) f_elementsDeveloppes.push_back(elementDuNoeud(n));
     return false;
   });
-  f_selectionEnCours = true;
   TreeViewRig->clear();
-  f_selectionEnCours = false;
   // 3.
   AjouterNoeudStructure(bateau->Rig(), nullptr);
   if (QTreeWidgetItem* racine = TreeViewRig->topLevelItem(0)) {
@@ -331,7 +329,8 @@ void TFormTrimoraProjectViewer::TreeViewRigClick() {
     EditPosX->setText(QString::fromStdString(texteLongueur(p_position[0])));
     EditPosY->setText(QString::fromStdString(texteLongueur(p_position[1])));
     EditPosZ->setText(QString::fromStdString(texteLongueur(p_position[2])));
-    LabelUnitPosition->setText(QString::fromStdString("(" + SymboleUnite(uniteGrande(), TM_LONGUEUR, true, false) + ")"));
+    const std::string symbole = SymboleUnite(uniteGrande(), TM_LONGUEUR, true, false);
+    LabelUnitPosition->setText(QString::fromStdString("(" + symbole + ")"));
     EditAngleX->setText(QString::fromStdString(texteAngle(p_angles[0])));
     EditAngleY->setText(QString::fromStdString(texteAngle(p_angles[1])));
     EditAngleZ->setText(QString::fromStdString(texteAngle(p_angles[2])));

@@ -318,7 +318,8 @@ TEST_F(PanneauMateriaux, TheSelectedRowSurvivesARefillThatStillHoldsItAndTheHeig
   EXPECT_EQ(f.ListBoxMaterial->currentRow(), 2);
   EXPECT_EQ(f.ListBoxMaterial->height(), 4 * TFormTrimoraProjectViewer::kHauteurLigneMateriau + 5);
   EXPECT_EQ(f.TBXAlignmentPanelMaterials->height(),
-            f.ListBoxMaterial->height() + f.TBXLabelMaterials->height() + f.TBXAlignmentPanelMaterialsActions->height());
+            f.ListBoxMaterial->height() + f.TBXLabelMaterials->height() +
+                f.TBXAlignmentPanelMaterialsActions->height());
   f.f_projet->f_listesMateriaux.push_back(std::make_unique<TStringList>());
   f.f_projet->f_listesMateriaux.back()->Add("DACRON");
   f.f_projet->f_listesMateriaux.back()->Add("MYLAR");
@@ -545,7 +546,8 @@ TEST_F(PanneauMateriaux, AWrittenMapReadOnACopyOfTheBoatGivesEveryPanelItsGroup)
   TFormTrimoraProjectViewer& f = fenetre();
   const std::vector<std::string> choix = {"MYLAR", "KEVLAR", "DACRON", "MYLAR", "KEVLAR", "DACRON", "MYLAR", "DACRON"};
   for (int32_t v = 0; v < 2; ++v)
-    for (size_t i = 0; i < kPanneaux.size(); ++i) donnerGroupe(voile(v), kPanneaux[i], choix[(i + size_t(v)) % choix.size()]);
+    for (size_t i = 0; i < kPanneaux.size(); ++i)
+      donnerGroupe(voile(v), kPanneaux[i], choix[(i + size_t(v)) % choix.size()]);
   const std::string carte = folder / "cartes/choix.trx";
   std::filesystem::create_directories(folder / "cartes");
   ASSERT_TRUE(f.EnregistrerCarteMateriaux(carte));
@@ -632,7 +634,8 @@ TEST_F(PanneauMateriaux, DamagedOrForeignMapsAreReportedAndChangeNoSail) {
     const std::string chemin = folder / (std::string(nom) + ".trx");
     ecrireOctets(chemin, contenu);
     fenetre().ChargerCarteMateriaux(chemin);
-    for (const std::string& p : kPanneaux) EXPECT_EQ(groupe(voile(0), p).substr(0, 3), p[0] == 'P' && p[1] == '2' ? "KEV" : "DAC") << p;
+    for (const std::string& p : kPanneaux)
+      EXPECT_EQ(groupe(voile(0), p), p.rfind("P2_", 0) == 0 ? "KEVLAR" : "DACRON") << p;
     if (std::string(nom) != "brouillee") EXPECT_EQ(dialogs.entries().size(), 1u);
   }
   // A missing file is nothing.
@@ -699,7 +702,8 @@ TEST_F(PanneauMateriaux, TheLoadLinkReadsTheChosenMapUnlessLocked) {
   f.TBXLinkLoadMaterialSelectionClick();
   EXPECT_EQ(groupe(voile(0), "Z1_0"), "MYLAR");
   ASSERT_EQ(demandes.size(), 2u);
-  EXPECT_EQ(demandes[0], "Load material file...|" + std::string(folder / "cartes") + "|Material file (*.TRX)|*.trx|trx");
+  EXPECT_EQ(demandes[0],
+            "Load material file...|" + std::string(folder / "cartes") + "|Material file (*.TRX)|*.trx|trx");
 }
 
 TEST_F(PanneauMateriaux, OpenAndDropsReadMaterialMaps) {
@@ -766,8 +770,8 @@ TEST_F(PanneauMateriaux, TheHiddenEmailItemMailsAPrivateTemporaryMapAndDeletesIt
   };
   f.TBXItemEmailMaterialClick();
   EXPECT_EQ(motDePasse, "s3cret");
-  EXPECT_EQ(dialogs.texts(),
-            (std::vector<std::string>{"Error sending email! Please check the SMTP parameters in the Trimora settings."}));
+  EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{
+                                 "Error sending email! Please check the SMTP parameters in the Trimora settings."}));
   // Without a temporary folder setting the system's is used.
   config().Paths.TempFolder.clear();
   f.f_envoyerMailSMTP = [&](const TFormTrimoraProjectViewer::t_mailMateriaux& m, const std::string&) {
