@@ -298,9 +298,9 @@ public:
   std::function<std::string(const std::string& p_titre, const std::string& p_dossier, const std::string& p_filtre,
                             const std::string& p_extensionDefaut)>
       f_choisirFichierEnregistrement;
-  // A mail with one attachment; 0 when sent. Stand-in: unset (nothing is sent, code 1)
-  // until "E-mail: SMTP through libcurl, and the desktop mail composer in place of Simple
-  // MAPI" brings `SMTPSendMail` and `MAPISendMailMessage`.
+  // Stand-in: unset (nothing is sent, code 1) until "E-mail: SMTP through libcurl, and the
+  // desktop mail composer in place of Simple MAPI" brings `SMTPSendMail` and
+  // `MAPISendMailMessage`. Each sends a mail with one attachment; 0 when sent.
   struct t_mailMateriaux {
     std::string destinataire, sujet, corps, pieceJointe;
   };
