@@ -45,6 +45,13 @@ class TMemoryStream;
 class t_SailChart;
 class t_RigConfigurator;
 class QDragEnterEvent;
+class QListWidget;
+class QPainter;
+class QRect;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QDropEvent;
 class t_interfacePublisher;
 struct t_parametresImportDxf;
@@ -176,8 +183,7 @@ public:
   // update hand-off, and drawing import"; until then a drawing drop imports nothing.
   std::function<void(t_bateau& p_bateau, const std::string& p_fichier, t_parametresImportDxf& pv_parametres)>
       f_importerDxfDansBateau;
-  // Stand-in: `ChargerCarteMateriaux` (".trx") comes with "Materials panel and rig structure
-  // panel"; until then a material map is ignored.
+  // Reads an opened or dropped material map (default: ChargerCarteMateriaux).
   std::function<void(const std::string& p_fichier)> f_chargerCarteMateriaux;
   // The online order window of "Open online..." (default: the program's order window).
   std::function<std::unique_ptr<t_interfacePublisher>()> f_creerPublisher;
@@ -260,6 +266,78 @@ public:
                                  t_liste_elements_3d* p_elements, int32_t p_x, int32_t p_y, bool p_rafraichir);
   bool ConfirmerNomPanneau(const std::string& p_identifiant);
   void MajElementStructure();
+  // The materials panel (main_window_materiaux.cpp).
+  void RemplirListeMateriaux();
+  void ListBoxMaterialDrawItem(QPainter& p_canvas, int32_t p_ligne, const QRect& p_rect, bool p_selectionnee);
+  void SetMateriauxActifs(bool p_actifs, bool p_memeMateriauPatchesInternes);
+  bool EstPanneauSelectionnable(const std::string& p_identifiant);
+  void AppliquerMateriauPatchesInternes();
+  // False when nothing was written (no boat, or the file could not be made).
+  bool EnregistrerCarteMateriaux(const std::string& p_fichier);
+  void ChargerCarteMateriaux(const std::string& p_fichier);
+  void TBXLinkLoadMaterialSelectionClick();
+  void TBXLinkSaveMaterialSelectionClick();
+  void TBXItemEmailMaterialClick();
+  // Per row of the list, the index of its group in the current sail's groups.
+  std::vector<int32_t> f_indicesMateriaux;
+  bool f_materiauxAffiches = false;
+  std::vector<bool> f_voilesADessinerAvantMateriaux;
+  bool f_memeMateriauPatchesInternes = true;
+  bool f_rafraichissementActif = true;
+  // Counts the display refreshes (tests read it).
+  int32_t f_nbRafraichissements = 0;
+  // The row height of the materials list.
+  static constexpr int32_t kHauteurLigneMateriau = 16;
+  QLabel* TBXLabelMaterials = nullptr;
+  QAction *TBXItemEmailMaterial = nullptr, *TBXItemSaveMaterial = nullptr;
+  QListWidget* ListBoxMaterial = nullptr;
+  QWidget* TBXAlignmentPanelMaterialsActions = nullptr;
+  QLabel *LabelMaterialsActions = nullptr, *TBXLinkLoadMaterialSelection = nullptr,
+         *TBXLinkSaveMaterialSelection = nullptr;
+  // A save dialog: caption, initial folder, filter, default extension; "" when cancelled
+  // (default: the program's file dialog).
+  std::function<std::string(const std::string& p_titre, const std::string& p_dossier, const std::string& p_filtre,
+                            const std::string& p_extensionDefaut)>
+      f_choisirFichierEnregistrement;
+  // Stand-in: unset (nothing is sent, code 1) until "E-mail: SMTP through libcurl, and the
+  // desktop mail composer in place of Simple MAPI" brings `SMTPSendMail` and
+  // `MAPISendMailMessage`. Each sends a mail with one attachment; 0 when sent.
+  struct t_mailMateriaux {
+    std::string destinataire, sujet, corps, pieceJointe;
+  };
+  std::function<int32_t(const t_mailMateriaux& p_mail, const std::string& p_motDePasseSMTP)> f_envoyerMailSMTP;
+  std::function<int32_t(const t_mailMateriaux& p_mail, std::string& pv_texteErreur)> f_envoyerMailClient;
+  // The rig structure panel (main_window_structure.cpp).
+  void AfficherStructure(bool p_afficher);
+  void RemplirArbreStructure();
+  // Adds the element's node under p_parent (the tree's root for nullptr) and its
+  // descendants'; true when the node or a descendant was expanded.
+  bool AjouterNoeudStructure(t_element3D* p_element, QTreeWidgetItem* p_parent);
+  void SelectionnerElementStructure(t_element3D* p_element);
+  // The first node, in tree order, whose element is that one; nullptr when none.
+  QTreeWidgetItem* TrouverNoeudElement(const t_element3D* p_element) const;
+  void TreeViewRigClick();
+  void TBXItemUpdateElemClick();
+  // The splitter's mouse, x relative to the splitter.
+  void PanelStructureResizeMouseDown();
+  void PanelStructureResizeMouseMove(int32_t x);
+  void PanelStructureResizeMouseUp(int32_t x);
+  // The node's picture in TBImageListRig (the root's is its own); -1 for none.
+  static int32_t ImageNoeudStructure(const t_element3D& p_element, bool p_racine);
+  // Node data: identity only, never read through after a rebuild.
+  std::vector<const t_element3D*> f_elementsDeveloppes;
+  t_element3D* f_elementSelectionne = nullptr;
+  bool f_selectionEnCours = false;
+  int32_t f_redimStructure = -1;
+  int32_t f_largeurStructureDepart = 0, f_margeDroiteStructure = 0;
+  // The panel's design width, its least width.
+  static constexpr int32_t kLargeurMinStructure = 379;
+  QTreeWidget* TreeViewRig = nullptr;
+  QLineEdit *EditPosX = nullptr, *EditPosY = nullptr, *EditPosZ = nullptr;
+  QLineEdit *EditAngleX = nullptr, *EditAngleY = nullptr, *EditAngleZ = nullptr;
+  QLabel* LabelUnitPosition = nullptr;
+  QPushButton* TBXItemUpdateElem = nullptr;
+  QToolButton* SpeedButtonClosePanelStructure = nullptr;
   // Publishing, production-details files, presentation properties and the side windows.
   void TBXItemSaveClick();
   void TBXItemSaveOnlineClick();
@@ -408,6 +486,9 @@ private:
   void creerControles();
   // Measure tools (main_window_mesure.cpp).
   void creerPanneauMesure();
+  // The materials panel's controls (main_window_materiaux.cpp).
+  void creerPanneauMateriaux();
+  void creerPanneauStructure();
   // A click on a mode link of the measure panel; false for another object.
   bool clicLienMesure(QObject* p_objet);
   bool mesure2DActive() const;

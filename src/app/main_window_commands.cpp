@@ -52,16 +52,8 @@ void TFormTrimoraProjectViewer::TBXLabelItemCommentClick() {}
 // ---- Projects, Vizad and rig configuration menus, and the 3D and 2D measure tools
 void TFormTrimoraProjectViewer::TBXItemSetupClick() {}
 
-// ---- Materials panel and rig structure panel
-void TFormTrimoraProjectViewer::TBXItemMaterialsClick() {}
-void TFormTrimoraProjectViewer::TBXItemRigStructureClick() {}
-void TFormTrimoraProjectViewer::AppliquerMateriauPanneau(const std::string&, const std::string&, t_element3D*,
-                                                         int32_t, int32_t, bool, const std::string&) {}
-void TFormTrimoraProjectViewer::AppliquerMateriauPanneaux(TStringList*, TStringList*, t_liste_elements_3d*, int32_t,
-                                                          int32_t, bool) {}
-// Without the materials panel every name is accepted.
-bool TFormTrimoraProjectViewer::ConfirmerNomPanneau(const std::string&) { return true; }
-void TFormTrimoraProjectViewer::MajElementStructure() {}
+// ---- Materials panel and rig structure panel (main_window_materiaux.cpp,
+// main_window_structure.cpp)
 
 // ---- Publishing, production-details files, presentation properties and the side windows
 void TFormTrimoraProjectViewer::TBXItemSaveClick() {}

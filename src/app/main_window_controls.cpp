@@ -88,6 +88,8 @@ void TFormTrimoraProjectViewer::creerControles() {
   creerBarreDroite();
   creerPanneauxLateraux();
   creerPanneauMesure();
+  creerPanneauMateriaux();
+  creerPanneauStructure();
   creerMinuteries();
 }
 

@@ -40,7 +40,12 @@ bool estGroupe(const t_element3D* p_element) {
 }  // namespace
 
 void TFormTrimoraProjectViewer::RafraichirAffichage() {
-  // 1. Materials mode is the materials panel's (its issue draws only the current sail).
+  ++f_nbRafraichissements;
+  // 1. In materials mode only the current sail is drawn.
+  if (TBXItemMaterials->isChecked())
+    if (t_bateau* b = GetBateauCourant())
+      for (int32_t i = 0; i < b->liste_voiles().Count(); ++i)
+        if (t_VoileSk* v = b->liste_voiles().get_voileSk(i)) v->f_aDessiner = v == f_voileCourante;
   // 2.
   if (f_visu) {
     if (f_visu->f_visuSection) {
@@ -51,7 +56,9 @@ void TFormTrimoraProjectViewer::RafraichirAffichage() {
   }
   // 3. The report window comes with its own issue.
   // 4.
+  RemplirListeMateriaux();
   MajCaptionVizad();
+  RemplirArbreStructure();
 }
 
 void TFormTrimoraProjectViewer::MajCaptionVizad() {

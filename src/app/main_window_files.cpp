@@ -152,6 +152,7 @@ void TFormTrimoraProjectViewer::TBXItemOpenProjectClick() {
     OuvrirProjet(fichier, nullptr, /*p_demanderTqv=*/true, /*p_memoriserFichier=*/true);
   else if (e == ".trx") {
     if (f_chargerCarteMateriaux) f_chargerCarteMateriaux(fichier);
+    else ChargerCarteMateriaux(fichier);
   } else if (e == ".xsc" || e == ".xml" || e == ".xelv")
     ImporterDonneesCommande(fichier);
   else if (e == ".tqv")
@@ -282,6 +283,7 @@ void TFormTrimoraProjectViewer::WMDropFiles(TMessage& p_message) {
         if (f_visu && !f_visu->f_MRulesMasquees) f_visu->RemplirPanneauMRules();
       } else if (e == ".trx") {
         if (f_chargerCarteMateriaux) f_chargerCarteMateriaux(fichier);
+        else ChargerCarteMateriaux(fichier);
       } else if (e == ".xsc" || e == ".xml" || e == ".xelv") {
         ImporterDonneesCommande(fichier);
       } else if (e == ".dxf" && !f_modeAgent) {

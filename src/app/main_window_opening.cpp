@@ -196,9 +196,7 @@ void TFormTrimoraProjectViewer::viderAffichageAvantLecture() {
     f_visu->TBXAlignmentPanelLogo->hide();
     f_visu->TBXAlignmentPanelMRules->move(f_visu->TBXAlignmentPanelMRules->x(), kHautPanneauMRules);
   }
-  TBXItemMaterials->setEnabled(false);
-  TBXItemMaterials->setChecked(false);
-  TBXAlignmentPanelMaterials->hide();
+  SetMateriauxActifs(/*p_actifs=*/false, /*p_memeMateriauPatchesInternes=*/true);
   for (QAction* a : {TBXItemSunPosParams, TBXItemSailChart, TBXItemShowAssociatedPicture, TBXItemShowAssociatedText,
                      TBXItemRigStructure})
     a->setVisible(false);
@@ -402,9 +400,7 @@ void TFormTrimoraProjectViewer::appliquerOptionsProjet() {
     f_visu->SetConfigVisu(designer);
   }
   // 3.10.10
-  TBXItemMaterials->setEnabled(p.f_selectionMateriauxActive);
-  TBXItemMaterials->setChecked(false);
-  TBXAlignmentPanelMaterials->hide();
+  SetMateriauxActifs(p.f_selectionMateriauxActive, p.f_memeMateriauPanneauxPatchs);
 }
 
 void TFormTrimoraProjectViewer::appliquerLogoEtFond() {

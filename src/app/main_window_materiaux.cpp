@@ -1,0 +1,528 @@
+// The materials panel: the material groups the designer offers for the current sail, the
+// picks of the 3D view that give panels the selected group, and the material map files.
+
+#include <QAction>
+#include <QFileDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <unistd.h>
+
+#include "app/UnitTrimoraProjectViewer.h"
+#include "app/opening_services.h"
+#include "config/UnitTrimoraSoftware.h"
+#include "config/UnitTypeTrimora2004.h"
+#include "files/UnitMaterialsMapping.h"
+#include "files/UnitTrimoraViewerProject.h"
+#include "measure/base/UnitPriseCotesBase.h"
+#include "measure/base/UnitSailSpecLibrary.h"
+#include "platform/curseur_attente.h"
+#include "platform/dialogs.h"
+#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_file_dialogs.h"
+#include "platform/streams.h"
+#include "platform/text_basics.h"
+#include "rig/bateau.h"
+#include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/element/ke_voileSk.h"
+#include "sail/zones/description_panneau.h"
+#include "sail/zones/infos_panneau.h"
+#include "sail/zones/ke_zones.h"
+#include "sail/zones/ke_zones_groupTissu.h"
+#include "view3d/UnitFormVisuSkeleton.h"
+
+namespace {
+
+constexpr int32_t kLargeurPanneauMateriaux = 210;
+constexpr int32_t kHauteurLabelMateriaux = 18;
+constexpr int32_t kHauteurActionsMateriaux = 150;
+
+// The rows draw themselves through the window, which knows the groups' colours.
+class t_delegueMateriaux : public QStyledItemDelegate {
+public:
+  t_delegueMateriaux(TFormTrimoraProjectViewer& p_fenetre, QObject* p_parent)
+      : QStyledItemDelegate(p_parent), fenetre_(p_fenetre) {}
+  void paint(QPainter* p_canvas, const QStyleOptionViewItem& p_option, const QModelIndex& p_index) const override {
+    p_canvas->save();
+    fenetre_.ListBoxMaterialDrawItem(*p_canvas, p_index.row(), p_option.rect,
+                                     (p_option.state & QStyle::State_Selected) != 0);
+    p_canvas->restore();
+  }
+  QSize sizeHint(const QStyleOptionViewItem& p_option, const QModelIndex&) const override {
+    return {p_option.rect.width(), TFormTrimoraProjectViewer::kHauteurLigneMateriau};
+  }
+
+private:
+  TFormTrimoraProjectViewer& fenetre_;
+};
+
+QColor couleurTColor(int32_t p_couleur) {
+  return QColor(p_couleur & 0xFF, (p_couleur >> 8) & 0xFF, (p_couleur >> 16) & 0xFF);
+}
+
+t_configRecord* configMateriaux() { return TrimoraSoftware ? &TrimoraSoftware->Config() : nullptr; }
+
+// A panel or internal patch of that name: the cutting plan first, then the patches plan.
+t_infoPanneau* chercherPanneauVoile(t_VoileSk& p_voile, const std::string& p_nom) {
+  for (t_plan_de_coupe* plan : {p_voile.PlanDeCoupe(), p_voile.PlanDePatches()}) {
+    if (!plan || !plan->arbre_zones()) continue;
+    int32_t indice = -1;
+    if (t_infoPanneau* info = plan->arbre_zones()->RechercheInfoPanneauOuPatchInterne(p_nom, indice)) return info;
+  }
+  return nullptr;
+}
+
+// The current sail's group at the list's selected row; false without one.
+bool groupeChoisi(TFormTrimoraProjectViewer& p_fenetre, std::string& pv_groupe) {
+  const int32_t ligne = p_fenetre.ListBoxMaterial->currentRow();
+  if (!p_fenetre.f_voileCourante || ligne < 0 || size_t(ligne) >= p_fenetre.f_indicesMateriaux.size()) return false;
+  const t_listeGroupTissu& groupes = *p_fenetre.f_voileCourante->ListeGroupeTissu();
+  const int32_t indice = p_fenetre.f_indicesMateriaux[size_t(ligne)];
+  if (indice < 0 || indice >= groupes.Count()) return false;
+  pv_groupe = groupes.get_GroupTissu(indice).nom;
+  return true;
+}
+
+// The zone's induced internal patches take the group of the panel carrying them; then its
+// branch a, then its branch b.
+void copierMateriauxPatchesInternes(t_arbre_zones& p_zone) {
+  t_listeInfoPanneau* patchs = p_zone.liste_infosPatchesInternes();
+  t_listeInfoPanneau* panneaux = p_zone.liste_infosPanneaux();
+  const int32_t nb = patchs ? std::min(p_zone.NbPatchesInternesInduits(), patchs->Count()) : 0;
+  for (int32_t k = 0; k < nb; ++k) {
+    int32_t courbe = -1, sousPatch = -1;
+    p_zone.IndicesCorrespondantPatchInterneInduit(k, courbe, sousPatch);
+    if (courbe < 0) continue;
+    const int32_t support = p_zone.get_indicesPanneauxSupport(courbe, sousPatch);
+    if (support < 0 || !panneaux || support >= panneaux->Count()) continue;
+    patchs->get_InfoPanneau(k)->f_GroupeTissu = panneaux->get_InfoPanneau(support)->f_GroupeTissu;
+  }
+  if (!p_zone.couture_fille()) return;
+  if (p_zone.branche_a()) copierMateriauxPatchesInternes(*p_zone.branche_a());
+  if (p_zone.branche_b()) copierMateriauxPatchesInternes(*p_zone.branche_b());
+}
+
+// The first boat's map: per sail, each panel description's (panel, group) pair.
+void remplirCarte(t_bateau& p_bateau, t_MaterialsMappingList& pv_carte) {
+  for (int32_t i = 0; i < p_bateau.liste_voiles().Count(); ++i) {
+    t_VoileSk* voile = p_bateau.liste_voiles().get_voileSk(i);
+    if (!voile) continue;
+    auto m = std::make_unique<t_MaterialMapping>();
+    m->f_nomVoile = voile->f_identificateur;
+    if (const t_ListeDescriptionsPanneaux* d = voile->ListeDescriptionsPanneaux())
+      for (int32_t k = 0; k < d->Count(); ++k)
+        m->ajouterMapping(d->get_descriptionPanneau(k)->nomPanneau, d->get_descriptionPanneau(k)->groupTissu);
+    pv_carte.ajouter(std::move(m));
+  }
+}
+
+// What follows the first "/", trimmed; the whole name when it has none.
+std::string apresBarre(const std::string& p_nom) {
+  const size_t barre = p_nom.find('/');
+  return barre == std::string::npos ? p_nom : Trim(p_nom.substr(barre + 1));
+}
+
+// The sail a map's mapping names: the same identifier, else the same name after the "/".
+t_VoileSk* voileDeLaCarte(t_bateau& p_bateau, const std::string& p_nom) {
+  t_liste_voiles& voiles = p_bateau.liste_voiles();
+  if (t_VoileSk* v = voiles.RetourneVoileSuivantIdent(p_nom)) return v;
+  if (p_nom.find('/') == std::string::npos) return nullptr;
+  const std::string suffixe = apresBarre(p_nom);
+  for (int32_t i = 0; i < voiles.Count(); ++i)
+    if (t_VoileSk* v = voiles.get_voileSk(i); v && apresBarre(v->f_identificateur) == suffixe) return v;
+  return nullptr;
+}
+
+std::string dialogueFichierQt(QWidget* p_parent, bool p_enregistrer, const std::string& p_titre,
+                              const std::string& p_dossier, const std::string& p_filtre,
+                              const std::string& p_extensionDefaut) {
+  // Under another dialog service (batch runs, tests) no one is there to answer.
+  if (dynamic_cast<QtDialogs*>(&dialogs()) == nullptr) return "";
+  std::unique_ptr<QFileDialog> d =
+      CreateFileDialog(p_parent, QString::fromStdString(p_titre), QString::fromStdString(p_dossier),
+                       QString::fromStdString(FiltreQt(p_filtre)));
+  d->setAcceptMode(p_enregistrer ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  d->setFileMode(p_enregistrer ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  d->setDefaultSuffix(QString::fromStdString(p_extensionDefaut));
+  if (d->exec() != QDialog::Accepted || d->selectedFiles().isEmpty()) return "";
+  return d->selectedFiles().front().toStdString();
+}
+
+// A new file of our own in the folder (the system's temporary folder when none is set),
+// named "mmfXXXXXX.trx": created exclusively, so no planted link or other user's file is
+// written through. The descriptor is open; -1 when it could not be made.
+int creerFichierTemporaireCarte(const std::string& p_dossier, std::string& pv_chemin) {
+  std::error_code e;
+  std::filesystem::path dossier = p_dossier;
+  if (dossier.empty() || !std::filesystem::is_directory(dossier, e)) dossier = std::filesystem::temp_directory_path(e);
+  std::string modele = (dossier / "mmfXXXXXX.trx").string();
+  const int fd = mkstemps(modele.data(), 4);
+  if (fd >= 0) pv_chemin = modele;
+  return fd;
+}
+
+std::string extensionCarte(const std::string& p_fichier) {
+  std::string e = std::filesystem::path(p_fichier).extension().string();
+  for (char& c : e) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return e;
+}
+
+bool ecrireTout(int p_fd, const std::vector<uint8_t>& p_octets) {
+  size_t fait = 0;
+  while (fait < p_octets.size()) {
+    const ssize_t n = ::write(p_fd, p_octets.data() + fait, p_octets.size() - fait);
+    if (n <= 0) return false;
+    fait += size_t(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+void TFormTrimoraProjectViewer::creerPanneauMateriaux() {
+  QWidget* p = TBXAlignmentPanelMaterials;
+  p->resize(kLargeurPanneauMateriaux, 200);
+  TBXLabelMaterials = new QLabel("Materials:", p);
+  TBXLabelMaterials->setObjectName("TBXLabelMaterials");
+  TBXLabelMaterials->setGeometry(2, 0, kLargeurPanneauMateriaux - 4, kHauteurLabelMateriaux);
+  TBXItemEmailMaterial = item(p, "TBXItemEmailMaterial", "Email");
+  TBXItemEmailMaterial->setVisible(false);
+  TBXItemSaveMaterial = item(p, "TBXItemSaveMaterial", "Save");
+  TBXItemSaveMaterial->setToolTip("Save the material selection");
+  TBXItemSaveMaterial->setVisible(false);
+
+  ListBoxMaterial = new QListWidget(p);
+  ListBoxMaterial->setObjectName("ListBoxMaterial");
+  ListBoxMaterial->setUniformItemSizes(true);
+  ListBoxMaterial->setFrameShape(QFrame::NoFrame);
+  ListBoxMaterial->setItemDelegate(new t_delegueMateriaux(*this, ListBoxMaterial));
+  ListBoxMaterial->setGeometry(0, kHauteurLabelMateriaux, kLargeurPanneauMateriaux, 5);
+
+  TBXAlignmentPanelMaterialsActions = new QWidget(p);
+  TBXAlignmentPanelMaterialsActions->setObjectName("TBXAlignmentPanelMaterialsActions");
+  TBXAlignmentPanelMaterialsActions->setGeometry(0, kHauteurLabelMateriaux + 5, kLargeurPanneauMateriaux,
+                                                 kHauteurActionsMateriaux);
+  auto* disposition = new QVBoxLayout(TBXAlignmentPanelMaterialsActions);
+  disposition->setContentsMargins(4, 4, 4, 4);
+  LabelMaterialsActions = new QLabel(
+      "Select a material in the list and click on a panel to change its material.\r\n\r\nKeep the \"Alt\" key "
+      "pressed and draw a selection window to change the material of more than one panel.",
+      TBXAlignmentPanelMaterialsActions);
+  LabelMaterialsActions->setObjectName("LabelMaterialsActions");
+  LabelMaterialsActions->setWordWrap(true);
+  disposition->addWidget(LabelMaterialsActions);
+  auto lien = [this, disposition](const char* p_nom, const char* p_texte) {
+    auto* l = new QLabel(QString("<a href=\"#\">%1</a>").arg(p_texte), TBXAlignmentPanelMaterialsActions);
+    l->setObjectName(p_nom);
+    l->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    disposition->addWidget(l);
+    return l;
+  };
+  TBXLinkLoadMaterialSelection = lien("TBXLinkLoadMaterialSelection", "Load your material selection");
+  TBXLinkSaveMaterialSelection = lien("TBXLinkSaveMaterialSelection", "Save your material selection");
+
+  connect(TBXLinkLoadMaterialSelection, &QLabel::linkActivated, this, [this] { TBXLinkLoadMaterialSelectionClick(); });
+  connect(TBXLinkSaveMaterialSelection, &QLabel::linkActivated, this, [this] { TBXLinkSaveMaterialSelectionClick(); });
+  connect(TBXItemEmailMaterial, &QAction::triggered, this, [this] { TBXItemEmailMaterialClick(); });
+  connect(TBXItemSaveMaterial, &QAction::triggered, this, [this] { TBXLinkSaveMaterialSelectionClick(); });
+  // A new selection is drawn at once.
+  connect(ListBoxMaterial, &QListWidget::currentRowChanged, ListBoxMaterial, [this] { ListBoxMaterial->update(); });
+}
+
+void TFormTrimoraProjectViewer::RemplirListeMateriaux() {
+  // 1.
+  f_indicesMateriaux.clear();
+  const int32_t selection = ListBoxMaterial->currentRow();
+  ListBoxMaterial->clear();
+  // 2. to 4.
+  if (f_voileCourante) {
+    const t_bateau* bateau = GetBateauCourant();
+    const int32_t indiceVoile = bateau ? bateau->liste_voiles().getIndiceVoile(f_voileCourante) : -1;
+    bool lister = true;
+    const TStringList* offerts = nullptr;
+    if (f_projet) {
+      const int32_t prise = f_projet->GetIndicePriseCotesDeVoile(indiceVoile);
+      if (prise >= 0)
+        if (const t_PriseCotesOD* pc = f_projet->f_listePriseCotes->get_PriseCotesOD(prise); pc && pc->f_SailSpec)
+          lister = pc->f_SailSpec->f_MaterialChoice;
+      if (indiceVoile >= 0 && size_t(indiceVoile) < f_projet->f_listesMateriaux.size())
+        offerts = f_projet->f_listesMateriaux[size_t(indiceVoile)].get();
+    }
+    if (lister) {
+      const t_listeGroupTissu& groupes = *f_voileCourante->ListeGroupeTissu();
+      for (int32_t i = 0; i < groupes.Count(); ++i) {
+        const std::string nom = groupes.get_GroupTissu(i).nom;
+        if (offerts && offerts->IndexOf(nom) < 0) continue;
+        ListBoxMaterial->addItem(QString::fromStdString(nom));
+        f_indicesMateriaux.push_back(i);
+      }
+    }
+  }
+  // 5.
+  if (selection >= 0 && selection < ListBoxMaterial->count()) ListBoxMaterial->setCurrentRow(selection);
+  // 6.
+  const int32_t hauteurListe = ListBoxMaterial->count() * kHauteurLigneMateriau + 5;
+  ListBoxMaterial->setGeometry(0, TBXLabelMaterials->height(), TBXAlignmentPanelMaterials->width(), hauteurListe);
+  TBXAlignmentPanelMaterialsActions->move(0, TBXLabelMaterials->height() + hauteurListe);
+  TBXAlignmentPanelMaterials->resize(TBXAlignmentPanelMaterials->width(),
+                                     hauteurListe + TBXLabelMaterials->height() +
+                                         TBXAlignmentPanelMaterialsActions->height());
+}
+
+void TFormTrimoraProjectViewer::ListBoxMaterialDrawItem(QPainter& p_canvas, int32_t p_ligne, const QRect& p_rect,
+                                                        bool p_selectionnee) {
+  if (!f_voileCourante || p_ligne < 0 || size_t(p_ligne) >= f_indicesMateriaux.size()) return;
+  const t_listeGroupTissu& groupes = *f_voileCourante->ListeGroupeTissu();
+  const int32_t indice = f_indicesMateriaux[size_t(p_ligne)];
+  if (indice < 0 || indice >= groupes.Count()) return;
+  const QPalette& pal = ListBoxMaterial->palette();
+  // 1.
+  p_canvas.fillRect(p_rect, pal.brush(p_selectionnee ? QPalette::Highlight : QPalette::Base));
+  // 2. The swatch spans (left + 1, top + 1) to (left + 13, bottom - 1), outline included.
+  const QRect echantillon(p_rect.left() + 1, p_rect.top() + 1, 12, p_rect.height() - 2);
+  p_canvas.fillRect(echantillon, couleurTColor(groupes.get_GroupTissu(indice).couleur));
+  p_canvas.setPen(QPen(Qt::black, 0));
+  p_canvas.setBrush(Qt::NoBrush);
+  p_canvas.drawRect(echantillon.adjusted(0, 0, -1, -1));
+  // 3.
+  p_canvas.setPen(pal.color(p_selectionnee ? QPalette::HighlightedText : QPalette::Text));
+  const QListWidgetItem* item = ListBoxMaterial->item(p_ligne);
+  p_canvas.drawText(QRect(p_rect.left() + 14, p_rect.top(), p_rect.width() - 14, p_rect.height()),
+                    Qt::AlignLeft | Qt::AlignTop, item ? item->text() : QString());
+}
+
+void TFormTrimoraProjectViewer::TBXItemMaterialsClick() {
+  // 1.
+  const bool avant = f_materiauxAffiches;
+  f_materiauxAffiches = TBXItemMaterials->isChecked();
+  TBXAlignmentPanelMaterials->setVisible(f_materiauxAffiches);
+  t_bateau* bateau = GetBateauCourant();
+  // 2.
+  if (!avant) {
+    f_voilesADessinerAvantMateriaux.clear();
+    if (bateau)
+      for (int32_t i = 0; i < bateau->liste_voiles().Count(); ++i) {
+        const t_VoileSk* v = bateau->liste_voiles().get_voileSk(i);
+        f_voilesADessinerAvantMateriaux.push_back(v && v->f_aDessiner);
+      }
+  }
+  if (f_materiauxAffiches) {
+    // 3.
+    if (t_configRecord* c = configMateriaux(); c && !c->View3D.Selection3DActive) {
+      c->View3D.Selection3DActive = true;
+      if (f_visu) f_visu->AppliquerConfigView3D();
+    }
+    int32_t haut = 0, gauche = 4;
+    if (f_visu) {
+      const QWidget* regles = f_visu->TBXAlignmentPanelMRules;
+      haut = regles->y();
+      gauche = regles->x();
+      if (!regles->isHidden()) haut += regles->height() + 4;
+    }
+    if (!TBXAlignmentPanelBoatNumber->isHidden()) haut += TBXAlignmentPanelBoatNumber->height() + 4;
+    TBXAlignmentPanelMaterials->move(gauche, haut);
+    TBXAlignmentPanelMaterials->raise();
+  } else if (f_projet && bateau) {
+    // 4.
+    for (int32_t i = 0; i < bateau->liste_voiles().Count(); ++i)
+      if (t_VoileSk* v = bateau->liste_voiles().get_voileSk(i))
+        v->f_aDessiner = size_t(i) < f_voilesADessinerAvantMateriaux.size() ? f_voilesADessinerAvantMateriaux[size_t(i)]
+                                                                              : true;
+  }
+  // 5.
+  if (f_rafraichissementActif) RafraichirAffichage();
+}
+
+void TFormTrimoraProjectViewer::SetMateriauxActifs(bool p_actifs, bool p_memeMateriauPatchesInternes) {
+  const bool rafraichir = f_rafraichissementActif;
+  f_rafraichissementActif = false;
+  f_memeMateriauPatchesInternes = p_memeMateriauPatchesInternes;
+  TBXItemMaterials->setEnabled(p_actifs);
+  TBXItemMaterials->setChecked(false);
+  TBXItemMaterialsClick();
+  f_rafraichissementActif = rafraichir;
+}
+
+void TFormTrimoraProjectViewer::AppliquerMateriauPanneau(const std::string& p_identifiant, const std::string&,
+                                                         t_element3D*, int32_t, int32_t, bool p_rafraichir,
+                                                         const std::string&) {
+  if (!f_voileCourante || !TBXItemMaterials->isChecked()) return;
+  // 1.
+  if (std::string groupe; groupeChoisi(*this, groupe)) {
+    if (t_infoPanneau* info = chercherPanneauVoile(*f_voileCourante, p_identifiant)) info->f_GroupeTissu = groupe;
+    AppliquerMateriauPatchesInternes();
+  }
+  // 2.
+  if (p_rafraichir) {
+    f_voileCourante->invaliderRepresentation3dVSk(/*p_voileModified=*/false);
+    RafraichirAffichage();
+  }
+}
+
+void TFormTrimoraProjectViewer::AppliquerMateriauPanneaux(TStringList* p_identifiants, TStringList*,
+                                                          t_liste_elements_3d*, int32_t, int32_t, bool p_rafraichir) {
+  if (!f_voileCourante || !TBXItemMaterials->isChecked()) return;
+  if (std::string groupe; p_identifiants && groupeChoisi(*this, groupe)) {
+    for (int32_t i = 0; i < p_identifiants->Count(); ++i)
+      if (t_infoPanneau* info = chercherPanneauVoile(*f_voileCourante, (*p_identifiants)[i]))
+        info->f_GroupeTissu = groupe;
+    AppliquerMateriauPatchesInternes();
+  }
+  if (p_rafraichir) {
+    f_voileCourante->invaliderRepresentation3dVSk(/*p_voileModified=*/false);
+    RafraichirAffichage();
+  }
+}
+
+bool TFormTrimoraProjectViewer::EstPanneauSelectionnable(const std::string& p_identifiant) {
+  if (!TBXItemMaterials->isChecked()) return true;
+  if (!f_voileCourante) return false;
+  return chercherPanneauVoile(*f_voileCourante, p_identifiant) != nullptr;
+}
+
+bool TFormTrimoraProjectViewer::ConfirmerNomPanneau(const std::string& p_identifiant) {
+  return EstPanneauSelectionnable(p_identifiant);
+}
+
+void TFormTrimoraProjectViewer::AppliquerMateriauPatchesInternes() {
+  if (!f_voileCourante || !f_memeMateriauPatchesInternes) return;
+  if (t_plan_de_coupe* coupe = f_voileCourante->PlanDeCoupe(); coupe && coupe->arbre_zones())
+    copierMateriauxPatchesInternes(*coupe->arbre_zones());
+}
+
+bool TFormTrimoraProjectViewer::EnregistrerCarteMateriaux(const std::string& p_fichier) {
+  t_bateau* bateau = GetBateauCourant();
+  if (!f_projet || !bateau) return false;
+  // 1.
+  if (t_configRecord* c = configMateriaux()) c->Paths.LastOpenedFile = p_fichier;
+  // 2., 3.
+  try {
+    t_MaterialsMappingList carte;
+    remplirCarte(*bateau, carte);
+    TFileStream flux(p_fichier, fmCreate | fmShareExclusive);
+    carte.SaveToStream(flux);
+  } catch (const std::exception& e) {
+    ShowMessage(e.what());
+    return false;
+  }
+  return true;
+}
+
+void TFormTrimoraProjectViewer::ChargerCarteMateriaux(const std::string& p_fichier) {
+  std::error_code e;
+  if (!std::filesystem::is_regular_file(p_fichier, e)) return;
+  // 1.
+  if (t_configRecord* c = configMateriaux()) c->Paths.LastOpenedFile = p_fichier;
+  t_bateau* bateau = GetBateauCourant();
+  if (!f_projet || !bateau) return;
+  // 2. A damaged file is reported and changes nothing.
+  t_MaterialsMappingList carte;
+  try {
+    TFileStream flux(p_fichier, fmOpenRead | fmShareDenyWrite);
+    carte.LoadFromStream(flux);
+  } catch (const std::exception& erreur) {
+    ShowMessage(erreur.what());
+    return;
+  }
+  // 3., 4.
+  for (int32_t i = 0; i < carte.Count(); ++i) {
+    const t_MaterialMapping& m = *carte.get_MaterialMapping(i);
+    t_VoileSk* voile = voileDeLaCarte(*bateau, m.f_nomVoile);
+    if (!voile) continue;
+    for (int32_t k = 0; k < m.GetNbMapping(); ++k) {
+      std::string panneau, tissu;
+      m.getMappingInfo(k, panneau, tissu);
+      if (t_infoPanneau* info = chercherPanneauVoile(*voile, panneau)) info->f_GroupeTissu = tissu;
+    }
+    voile->invaliderRepresentation3dVSk(/*p_voileModified=*/false);
+  }
+  // 5.
+  RafraichirAffichage();
+}
+
+void TFormTrimoraProjectViewer::TBXLinkLoadMaterialSelectionClick() {
+  if (f_verrouMotDePasse) return;
+  const std::string filtre = "Material file (*.TRX)|*.trx";
+  const std::string dossier = dossierInitial(".trx");
+  const std::string fichier = f_choisirFichier
+                                  ? f_choisirFichier("Load material file...", dossier, filtre, "trx")
+                                  : dialogueFichierQt(this, false, "Load material file...", dossier, filtre, "trx");
+  if (fichier.empty() || extensionCarte(fichier) != ".trx") return;
+  ChargerCarteMateriaux(fichier);
+}
+
+void TFormTrimoraProjectViewer::TBXLinkSaveMaterialSelectionClick() {
+  const std::string filtre = "trx file (*.trx)|*.trx";
+  const std::string dossier = dossierInitial(".trx");
+  std::string fichier = f_choisirFichierEnregistrement
+                            ? f_choisirFichierEnregistrement("Save material map", dossier, filtre, "trx")
+                            : dialogueFichierQt(this, true, "Save material map", dossier, filtre, "trx");
+  if (fichier.empty()) return;
+  fichier = std::filesystem::path(fichier).replace_extension(".trx").string();
+  // A map that could not be written is not announced as sent.
+  if (!EnregistrerCarteMateriaux(fichier) || !f_projet) return;
+  if (!f_projet->f_emailConcepteur.empty())
+    ShowMessage("Please send this file to your designer (" + f_projet->f_emailConcepteur + "):" + "\r\n" + fichier);
+  else
+    ShowMessage("Please send this file to your designer: \r\n" + fichier);
+}
+
+void TFormTrimoraProjectViewer::TBXItemEmailMaterialClick() {
+  t_bateau* bateau = GetBateauCourant();
+  if (!f_projet) return;
+  // 1.
+  BusyCursor sablier;
+  const t_configRecord* c = configMateriaux();
+  std::string chemin;
+  bool ecrit = false;
+  if (const int fd = creerFichierTemporaireCarte(c ? c->Paths.TempFolder : std::string(), chemin); fd >= 0) {
+    try {
+      t_MaterialsMappingList carte;
+      if (bateau) remplirCarte(*bateau, carte);
+      TMemoryStream flux;
+      carte.SaveToStream(flux);
+      ecrit = ecrireTout(fd, flux.Bytes());
+    } catch (const std::exception&) {
+      ecrit = false;
+    }
+    ::close(fd);
+  }
+  // 2.
+  if (!ecrit) {
+    if (!chemin.empty()) ::unlink(chemin.c_str());
+    ShowMessage("retry");
+    return;
+  }
+  // 3.
+  t_mailMateriaux mail;
+  mail.destinataire = f_projet->f_emailConcepteur;
+  mail.sujet = "Trimora viewer material mapping";
+  mail.corps = "TRJ file:\r\n" + f_nomFichierProjet + "\r\n\r\nAdd your comments...";
+  mail.pieceJointe = chemin;
+  // 4.
+  if (c && c->EmailSettings.EmailSendingMode == 1) {
+    // The password is the secret store's, read with the settings; it is never logged.
+    const int32_t r = f_envoyerMailSMTP ? f_envoyerMailSMTP(mail, c->EmailSettings.SMTPPassword) : 1;
+    if (r != 0) ShowMessage("Error sending email! Please check the SMTP parameters in the Trimora settings.");
+  } else {
+    std::string texte;
+    const int32_t r = f_envoyerMailClient ? f_envoyerMailClient(mail, texte) : 1;
+    if (r != 0) ShowMessage("Error sending email (code:" + std::to_string(r) + ")" + "\r\n" + texte);
+  }
+  // 5.
+  ::unlink(chemin.c_str());
+}
