@@ -15,6 +15,7 @@
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "files/UnitTrimoraViewerProject.h"
+#include "foundation/UnitConversionUnite.h"
 #include "platform/streams.h"
 #include "rig/bateau.h"
 #include "sail/element/ke_voileSk.h"
