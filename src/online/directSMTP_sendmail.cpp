@@ -39,6 +39,7 @@ t_transportSMTP g_transportSMTP;
 void ajouterAuFichierPrive(const std::string& p_file, std::string_view p_text) {
   const int fd = ::open(p_file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return;  // a log that cannot be written does not stop the mail
+  ::fchmod(fd, 0600);  // an older log left readable by others becomes private too
   size_t ecrit = 0;
   while (ecrit < p_text.size()) {
     const ssize_t n = ::write(fd, p_text.data() + ecrit, p_text.size() - ecrit);

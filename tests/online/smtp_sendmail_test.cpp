@@ -209,6 +209,9 @@ TEST_F(SmtpSend, WrongPasswordCannotAuthenticate) {
 
 TEST_F(SmtpSend, LogsAreRedactedAndPrivate) {
   demarrer(Tls::StartTls);
+  // An older status log, readable by others, keeps its lines and becomes private.
+  const std::string ancien = dossier_.write("state/logSMTP2.txt", "earlier\r\n");
+  ::chmod(ancien.c_str(), 0644);
   Envoi e;
   e.log = true;  // default file names, in the log folder
   ASSERT_EQ(envoyer(e), 0) << erreurs_.Text();
@@ -224,6 +227,8 @@ TEST_F(SmtpSend, LogsAreRedactedAndPrivate) {
     EXPECT_EQ(texte.find(secret), std::string::npos) << secret;
 
   const auto lignes = testsupport::FileLines(statut);
+  ASSERT_FALSE(lignes.empty());
+  EXPECT_EQ(lignes[0], "earlier");
   auto contient = [&](const std::string& p_debut) {
     return std::any_of(lignes.begin(), lignes.end(), [&](const std::string& l) { return l.rfind(p_debut, 0) == 0; });
   };
