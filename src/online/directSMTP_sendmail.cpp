@@ -141,6 +141,7 @@ bool hoteValide(const std::string& p_host) {
 // What the libcurl callbacks write to, for one send.
 struct t_journalEnvoi {
   bool actif = false;
+  std::string hote;
   std::string fichierProtocole;
   t_SMTPLogger statut;
   bool connecte = false;
@@ -190,7 +191,8 @@ int traceCurl(CURL*, curl_infotype p_type, char* p_data, size_t p_size, void* p_
 }
 
 int surSocket(void* p_journal, curl_socket_t, curlsocktype) {
-  static_cast<t_journalEnvoi*>(p_journal)->evenement(hsConnecting, "Connecting.");
+  auto& j = *static_cast<t_journalEnvoi*>(p_journal);
+  j.evenement(hsConnecting, "Connecting to " + j.hote + ".");
   return CURL_SOCKOPT_OK;
 }
 
@@ -290,6 +292,7 @@ int32_t SMTPSendMail(const std::string& p_host, const std::string& p_portText, c
 
   t_journalEnvoi journal;
   journal.actif = p_log;
+  journal.hote = p_host;
   if (p_log) {
     const std::string dossier = dossierJournaux();
     if (p_protocolLogFile.empty() || p_statusLogFile.empty()) {
