@@ -11,6 +11,7 @@ PACKAGES=(
   libpolyclipping-dev libpugixml-dev nlohmann-json3-dev libeigen3-dev libcgal-dev libgmp-dev
   libcurl4-openssl-dev libssl-dev
   libsecret-1-dev
+  xdg-utils
   libzip-dev
   python3-openpyxl python3-odf
   unixodbc-dev

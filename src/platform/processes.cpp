@@ -226,6 +226,22 @@ bool LancerProcessusEtAttendre(const std::string& programme, const std::vector<s
   return waitWithLimit(pid, traiterMessages, avecDelai, delaiMs);
 }
 
+int32_t LancerProcessusStatutSortie(const std::string& programme, const std::vector<std::string>& arguments,
+                                   bool traiterMessages) {
+  std::vector<std::string> argv{programme};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  const pid_t pid = spawn(std::move(argv), "");
+  if (pid <= 0) return -1;
+  for (;;) {
+    int status = 0;
+    const pid_t r = ::waitpid(pid, &status, WNOHANG);
+    if (r == pid) return WIFEXITED(status) ? int32_t(WEXITSTATUS(status)) : -2;
+    if (r < 0 && errno != EINTR) return -2;
+    if (traiterMessages) ProcessMessages();
+    std::this_thread::sleep_for(kPollInterval);
+  }
+}
+
 int64_t ExecuterEtAttendre(const std::string& fichier, const std::string& parametres, bool attendre,
                            int32_t commandeAffichage) {
   (void)commandeAffichage;

@@ -27,6 +27,12 @@ bool LancerProcessusEtAttendre(const std::string& programme, const std::vector<s
                                int32_t affichage, const std::string& dossierTravail,
                                bool traiterMessages, bool avecDelai, int32_t delaiMs);
 
+// Starts the program with the arguments and waits until it ends, pumping messages
+// between steps when asked. Its exit status; -1 when it could not be started, -2 when
+// a signal ended it.
+int32_t LancerProcessusStatutSortie(const std::string& programme, const std::vector<std::string>& arguments,
+                                   bool traiterMessages);
+
 // Opens a file: an executable file is started with the split parameters, any other
 // file or address goes to the desktop's opener. Returns the process id, or 0 when
 // nothing could be started. With the wait flag, pumps messages until the process

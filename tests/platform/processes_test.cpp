@@ -111,6 +111,15 @@ TEST(LancerProcessusEtAttendre, MissingProgramGivesFalse) {
   EXPECT_FALSE(LancerProcessusEtAttendre(kChild, "sleep 0", 0, tmp / "no-such-folder", false, true, 1000));
 }
 
+TEST(LancerProcessusStatutSortie, GivesTheExitStatusOrMinusOne) {
+  TempFolder tmp;
+  const std::string out = tmp / "args.bin";
+  EXPECT_EQ(LancerProcessusStatutSortie(kChild, {"write", out, "a b"}, false), 0);
+  EXPECT_EQ(writtenArgs(out), std::vector<std::string>{"a b"});
+  EXPECT_EQ(LancerProcessusStatutSortie(kChild, {"no-such-mode", "x"}, true), 2);
+  EXPECT_EQ(LancerProcessusStatutSortie("trimora-no-such-program", {}, false), -1);
+}
+
 TEST(LancerProcessusEtAttendre, HonoursTheWorkingFolderAndPumpsMessages) {
   TempFolder tmp;
   CountingPump pump;

@@ -1,0 +1,16 @@
+#include "online/UnitRemoteControl.h"
+
+#include "platform/dialogs.h"
+
+// The remote-support server is a Windows program fetched and run unchecked; nothing of it
+// is brought here.
+void DownloadAndInstallVNC(const std::string& p_host, const std::string& p_port, const std::string& p_subFolder,
+                           bool& p_serverStarted) {
+  (void)p_host;
+  (void)p_port;
+  (void)p_subFolder;
+  p_serverStarted = false;
+  ShowMessage(kMessageSupportDistantIndisponible);
+}
+
+void StopVNCServer() {}
