@@ -101,6 +101,15 @@ struct ZoneFibresRectangle {
     }
   }
 
+  // A straight shape curve from (x0, y0) to (x1, y1), four sections; its index.
+  int32_t AjouterCourbeForme(float x0, float y0, float x1, float y1) {
+    std::vector<t_vect3> points;
+    for (int32_t k = 0; k <= 4; ++k) points.push_back({x0 + (x1 - x0) * k / 4, y0 + (y1 - y0) * k / 4, 0});
+    auto c = std::make_unique<CoutureComptage>(zone);
+    c->Poser(points.front(), 0, points.back(), 0, {points[0], points[1], points[2], points[3], points[4]});
+    return zone->ajouter_courbeStringSail(std::move(c));
+  }
+
   // A point of the sail in the zone's reference plane.
   t_vect2 Plan(float x, float y) const { return zone->contour()->Projeter_Point3d_Sur_PlanRef({x, y, 0}); }
 };
