@@ -168,7 +168,7 @@ void CoupeExtremite(t_arbre_zones& p_zone, const t_polygone_2d& S1, const t_poly
 }
 
 // Drops the point next to the given end while it turns more than the clean-up angle.
-void NettoyerExtremiteMarge(t_polygone_2d& S, bool p_debut) {
+void NettoyerExtremiteMargeCoupe(t_polygone_2d& S, bool p_debut) {
   while (S.Count() > 2) {
     const int32_t i = p_debut ? 1 : S.Count() - 2;
     if (std::fabs(S.AngleAuPoint(i, false, false)) <= kAngleNettoyageMarge) break;
@@ -177,7 +177,7 @@ void NettoyerExtremiteMarge(t_polygone_2d& S, bool p_debut) {
 }
 
 // One support offset by its margin; the end cuts reach out to it.
-void AppliquerMarge(t_polygone_2d& S, float& L, bool p_support1, float m, const V2& M, t_polygone_2d& C0, float l0,
+void AppliquerMargeSupportCoupe(t_polygone_2d& S, float& L, bool p_support1, float m, const V2& M, t_polygone_2d& C0, float l0,
                     t_polygone_2d& C1, float l1, float eps) {
   if (!(m > kMargeNulleCoupe) || S.Count() < 2) return;
   const int32_t proche = std::max(S.trouveIndicePointPlusProche(dbl::single(M)), 0);
@@ -193,7 +193,7 @@ void AppliquerMarge(t_polygone_2d& S, float& L, bool p_support1, float m, const 
                                             dbl::single(TangenteCoupe(Sp, is)));
       if (p_debut) Sp.inserer(X, 0);
       else Sp.ajouter(X);
-      NettoyerExtremiteMarge(Sp, p_debut);
+      NettoyerExtremiteMargeCoupe(Sp, p_debut);
     } catch (const std::exception&) {
       // Parallel tangent lines: the offset support keeps its end point.
     }
@@ -208,7 +208,7 @@ void AppliquerMarge(t_polygone_2d& S, float& L, bool p_support1, float m, const 
 }
 
 // The normalized shape of an end cut and its developed length.
-std::unique_ptr<t_polygone_2d> FormeNormalisee(const t_polygone_2d& C, float eps, int32_t n, float& pv_ldev) {
+std::unique_ptr<t_polygone_2d> FormeNormaliseeCoupe(const t_polygone_2d& C, float eps, int32_t n, float& pv_ldev) {
   auto A = std::make_unique<t_polygone_2d>(C);
   if (A->Count() < 2 || A->longueur_corde() < eps) {
     A->vider();
@@ -223,7 +223,7 @@ std::unique_ptr<t_polygone_2d> FormeNormalisee(const t_polygone_2d& C, float eps
 }
 
 // A normalized shape's deviation from the chord at q.
-V2 EcartForme(const t_polygone_2d& A, float L, float q) {
+V2 EcartFormeCoupe(const t_polygone_2d& A, float L, float q) {
   return dbl::of(PointFractionCoupe(A, L, q)) - V2{q, 0};
 }
 
@@ -231,7 +231,7 @@ V2 EcartForme(const t_polygone_2d& A, float L, float q) {
 t_vect2 PointCoupeMelangee(const t_vect2& P0, const t_vect2& P1, const t_polygone_2d& A0, float L0,
                            const t_polygone_2d& A1, float L1, float w, float q) {
   const V2 p0 = dbl::of(P0), corde = dbl::of(P1) - p0;
-  const V2 d0 = EcartForme(A0, L0, q), d1 = EcartForme(A1, L1, q);
+  const V2 d0 = EcartFormeCoupe(A0, L0, q), d1 = EcartFormeCoupe(A1, L1, q);
   const V2 ecart = d0 + double(w) * (d1 - d0);
   const double angle = std::atan2(corde.y, corde.x);
   return dbl::single(p0 + double(q) * corde + dbl::norm(corde) * dbl::rotate(ecart, angle));
@@ -276,15 +276,15 @@ void t_arbre_zones::CalculerCourbesCoupeDefinitionDensiteTapes(
 
   // Margins (the third and fourth components belong to no support).
   const V2 M = 0.5 * (dbl::of(S1.get_element(S1.IndiceMilieu())) + dbl::of(S2.get_element(S2.IndiceMilieu())));
-  AppliquerMarge(S1, p_LDev1, /*p_support1=*/true, p_OutlineMargins[0], M, *C0, l0, *C1, l1, eps);
-  AppliquerMarge(S2, p_LDev2, /*p_support1=*/false, p_OutlineMargins[1], M, *C0, l0, *C1, l1, eps);
+  AppliquerMargeSupportCoupe(S1, p_LDev1, /*p_support1=*/true, p_OutlineMargins[0], M, *C0, l0, *C1, l1, eps);
+  AppliquerMargeSupportCoupe(S2, p_LDev2, /*p_support1=*/false, p_OutlineMargins[1], M, *C0, l0, *C1, l1, eps);
 
   // Short end cuts become straight.
   if (l0 < eps) SegmentCoupe(C0->premier(), C0->dernier(), n, *C0);
   if (l1 < eps) SegmentCoupe(C1->premier(), C1->dernier(), n, *C1);
 
-  p_poly2dCoupeAdim0 = FormeNormalisee(*C0, eps, n, p_LDevPoly2dCoupeAdim0);
-  p_poly2dCoupeAdim100 = FormeNormalisee(*C1, eps, n, p_LDevPoly2dCoupeAdim100);
+  p_poly2dCoupeAdim0 = FormeNormaliseeCoupe(*C0, eps, n, p_LDevPoly2dCoupeAdim0);
+  p_poly2dCoupeAdim100 = FormeNormaliseeCoupe(*C1, eps, n, p_LDevPoly2dCoupeAdim100);
 
   // The first station gets C0 and the last C1, whatever their positions.
   const int32_t nbStations = p_scriptTapeDensitiesPos.Count();

@@ -109,7 +109,7 @@ void LireDensitesLignesTapes(const t_ScriptStringSail& p_script, int32_t t, t_st
 }
 
 // Crossings of a cut shorter than two tape widths: the mean density's count, spread evenly.
-void CroisementsCoupeCourte(t_stationLignesTapes& st) {
+void CroisementsCoupeCourteLignesTapes(t_stationLignesTapes& st) {
   const int32_t n = std::max(1, int32_t(std::isfinite(st.moyenne) ? std::min(st.moyenne, 1e6f) : 1.0f));
   st.positions.clear();
   if (n == 1) st.positions.push_back(0.5f);
@@ -333,7 +333,7 @@ void t_arbre_zones::TracerLignesTapesCoupesDensite_StringSail(const t_ScriptStri
     for (int32_t i = 0; i < C.Count(); ++i) st.K.ajouter(SurSurfaceLignesTapes(*this, C.get_element(i)));
     st.Lambda = st.K.longueur_dev();
     st.lambda = F.ldevCoupes[size_t(t)];
-    if (st.Lambda < 2 * p_script.f_tapeWidth) CroisementsCoupeCourte(st);
+    if (st.Lambda < 2 * p_script.f_tapeWidth) CroisementsCoupeCourteLignesTapes(st);
     else if (st.moyenne >= 0) MarcherCoupeLignesTapes(*this, F, p_script, t, st);
   }
 

@@ -11,6 +11,7 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "sail/fibres/coupes_densite_tapes.h"
+#include "sail/fibres/lignes_tapes_densite.h"
 #include "support/zone_fibres_fixture.h"
 
 namespace coupes_densite_tapes_test {
@@ -283,6 +284,25 @@ TEST(CoupesDensiteTapes, FamiliesReproduceTheCuts) {
       ExpectPoint(PointFamilleCoupes(k.famille, i, 0, q), Ca.PointaRel(q, Ca.longueur_dev(), false));
       ExpectPoint(PointFamilleCoupes(k.famille, i, 1, q), Cb.PointaRel(q, Cb.longueur_dev(), false));
     }
+}
+
+TEST(CoupesDensiteTapes, TapeDirectionFollowsTheFamilyOnTheSurface) {
+  testsupport::ZoneFibresRectangle z;
+  Entrees e;
+  e.positions = {0, 0.8f, 0.2f, 1};
+  const Coupes k = CotesRectangle(z, e);
+  const auto expectDirection = [](const t_vect3& D, float dy) {
+    EXPECT_NEAR(D[0], 0, kTol);
+    EXPECT_NEAR(D[1], dy, kTol);
+    EXPECT_NEAR(D[2], 0, kTol);
+  };
+  // Blended family: always toward decreasing station positions, also near s = 0.
+  for (float s : {0.5f, 0.02f, 0.0f}) expectDirection(DirectionTapeSurCoupe(*z.zone, k.famille, 1, s, 0.5f, false), -1);
+  // Cut to cut: from the earlier cut to the later one around each station; station 1 lies
+  // above both neighbours, station 2 below the one before it.
+  const float dy[] = {1, 1, -1, 1};
+  for (int32_t t = 0; t < 4; ++t)
+    expectDirection(DirectionTapeSurCoupe(*z.zone, k.famille, t, e.positions[size_t(t)], 0.5f, true), dy[t]);
 }
 
 }  // namespace coupes_densite_tapes_test
