@@ -11,10 +11,10 @@
 #include "foundation/vector_lists.h"
 #include "geometry/ke_courbe.h"
 #include "geometry/ke_polygones_listes.h"
+#include "rapport_temps.h"
 #include "sail/fibres/rw_StringSail.h"
 #include "sail/zones/ke_zones.h"
 #include "support/zone_fibres_fixture.h"
-#include "rapport_temps.h"
 
 namespace {
 

@@ -89,8 +89,10 @@ bool CoupeSurContour(t_arbre_zones& p_zone, const t_vect2& A, const t_vect2& B, 
   if (ia < 0 || ib < 0) return false;
   // The list is closed: its last corner is corner 0 again.
   const int32_t dernier = coins->Count() - 1;
-  if (ia == 0 && ib == dernier - 1) ia = dernier;
-  else if (ib == 0 && ia == dernier - 1) ib = dernier;
+  if (ia == 0 && ib == dernier - 1)
+    ia = dernier;
+  else if (ib == 0 && ia == dernier - 1)
+    ib = dernier;
   if (std::abs(ia - ib) != 1 || std::max(ia, ib) >= indices->Count()) return false;
   const int32_t nbOutline = outline->Count();
   const int32_t pas = ia < ib ? 1 : -1;
@@ -127,8 +129,10 @@ void CoupeBezier(const t_vect2& A, const V2& T1, const t_vect2& B, const V2& T2,
       if (r > 0 && dbl::norm2(versB) > 0) {
         const t_vect2 B2 = dbl::single(x + r * versB);
         // Clockwise arcs run from the end given last: A stays first either way.
-        if (dbl::signed_angle(a - x, b - x) >= 0) AjouterArcCercleBezier(X, A, B2, true, true, courbe, true);
-        else AjouterArcCercleBezier(X, B2, A, false, true, courbe, true);
+        if (dbl::signed_angle(a - x, b - x) >= 0)
+          AjouterArcCercleBezier(X, A, B2, true, true, courbe, true);
+        else
+          AjouterArcCercleBezier(X, B2, A, false, true, courbe, true);
         fait = true;
       }
     } catch (const std::exception&) {
@@ -163,8 +167,10 @@ void CoupeExtremite(t_arbre_zones& p_zone, const t_polygone_2d& S1, const t_poly
   const int32_t i1 = p_debut ? 0 : S1.Count() - 1, i2 = p_debut ? 0 : S2.Count() - 1;
   const t_vect2 A = S1.get_element(i1), B = S2.get_element(i2);
   if (CoupeSurContour(p_zone, A, B, n, pv_coupe)) return;
-  if (p_bezier.actif) CoupeBezier(A, TangenteCoupe(S1, i1), B, TangenteCoupe(S2, i2), p_bezier.F1, p_bezier.F2, n, pv_coupe);
-  else SegmentCoupe(A, B, n, pv_coupe);
+  if (p_bezier.actif)
+    CoupeBezier(A, TangenteCoupe(S1, i1), B, TangenteCoupe(S2, i2), p_bezier.F1, p_bezier.F2, n, pv_coupe);
+  else
+    SegmentCoupe(A, B, n, pv_coupe);
 }
 
 // Drops the point next to the given end while it turns more than the clean-up angle.
@@ -177,8 +183,8 @@ void NettoyerExtremiteMargeCoupe(t_polygone_2d& S, bool p_debut) {
 }
 
 // One support offset by its margin; the end cuts reach out to it.
-void AppliquerMargeSupportCoupe(t_polygone_2d& S, float& L, bool p_support1, float m, const V2& M, t_polygone_2d& C0, float l0,
-                    t_polygone_2d& C1, float l1, float eps) {
+void AppliquerMargeSupportCoupe(t_polygone_2d& S, float& L, bool p_support1, float m, const V2& M, t_polygone_2d& C0,
+                                float l0, t_polygone_2d& C1, float l1, float eps) {
   if (!(m > kMargeNulleCoupe) || S.Count() < 2) return;
   const int32_t proche = std::max(S.trouveIndicePointPlusProche(dbl::single(M)), 0);
   const V2 perp = dbl::of(S.GetPerpLocale(proche, false, false));
@@ -191,15 +197,19 @@ void AppliquerMargeSupportCoupe(t_polygone_2d& S, float& L, bool p_support1, flo
     try {
       const t_vect2 X = IntersectionDroites(C.get_element(ic), dbl::single(TangenteCoupe(C, ic)), Sp.get_element(is),
                                             dbl::single(TangenteCoupe(Sp, is)));
-      if (p_debut) Sp.inserer(X, 0);
-      else Sp.ajouter(X);
+      if (p_debut)
+        Sp.inserer(X, 0);
+      else
+        Sp.ajouter(X);
       NettoyerExtremiteMargeCoupe(Sp, p_debut);
     } catch (const std::exception&) {
       // Parallel tangent lines: the offset support keeps its end point.
     }
     const t_vect2 bout = p_debut ? Sp.premier() : Sp.dernier();
-    if (p_support1) C.inserer(bout, 0);
-    else C.ajouter(bout);
+    if (p_support1)
+      C.inserer(bout, 0);
+    else
+      C.ajouter(bout);
   };
   if (l0 >= eps && C0.Count() > 0) prolonger(C0, true);
   if (l1 >= eps && C1.Count() > 0) prolonger(C1, false);
@@ -223,9 +233,7 @@ std::unique_ptr<t_polygone_2d> FormeNormaliseeCoupe(const t_polygone_2d& C, floa
 }
 
 // A normalized shape's deviation from the chord at q.
-V2 EcartFormeCoupe(const t_polygone_2d& A, float L, float q) {
-  return dbl::of(PointFractionCoupe(A, L, q)) - V2{q, 0};
-}
+V2 EcartFormeCoupe(const t_polygone_2d& A, float L, float q) { return dbl::of(PointFractionCoupe(A, L, q)) - V2{q, 0}; }
 
 // P0 + q (P1 - P0) plus the deviations blended at w, scaled and turned to P0 P1.
 t_vect2 PointCoupeMelangee(const t_vect2& P0, const t_vect2& P1, const t_polygone_2d& A0, float L0,

@@ -112,15 +112,16 @@ void LireDensitesLignesTapes(const t_ScriptStringSail& p_script, int32_t t, t_st
 void CroisementsCoupeCourteLignesTapes(t_stationLignesTapes& st) {
   const int32_t n = std::max(1, int32_t(std::isfinite(st.moyenne) ? std::min(st.moyenne, 1e6f) : 1.0f));
   st.positions.clear();
-  if (n == 1) st.positions.push_back(0.5f);
+  if (n == 1)
+    st.positions.push_back(0.5f);
   else
     for (int32_t i = 0; i < n; ++i) st.positions.push_back(float(i) / float(n - 1));
 }
 
 // The walk along the 3D cut from its start, one tape width over the density at a time,
 // corrected for the crossing angle.
-void MarcherCoupeLignesTapes(t_arbre_zones& p_zone, const t_familleCoupesTapes& p_famille, const t_ScriptStringSail& p_script,
-                             int32_t t, t_stationLignesTapes& st) {
+void MarcherCoupeLignesTapes(t_arbre_zones& p_zone, const t_familleCoupesTapes& p_famille,
+                             const t_ScriptStringSail& p_script, int32_t t, t_stationLignesTapes& st) {
   const float w = p_script.f_tapeWidth;
   const double sinMin = std::sin(kAngleMinLignesTapes);
   const t_polygone_2d& C = *p_famille.coupes.get_element(t);
@@ -176,7 +177,8 @@ V2 TangenteCoupeLignesTapes(const t_polygone_2d& C, const t_vect2& P) {
 int32_t RechercherPositionLaPlusProche(const std::vector<float>& p_positions, float p_seuil, float p_position) {
   // The positions increase: the scan starts at the first one within the threshold, where a
   // scan from the start would find its first match.
-  int32_t j = int32_t(std::lower_bound(p_positions.begin(), p_positions.end(), p_position - p_seuil) - p_positions.begin());
+  int32_t j =
+      int32_t(std::lower_bound(p_positions.begin(), p_positions.end(), p_position - p_seuil) - p_positions.begin());
   while (j > 0 && std::fabs(p_positions[size_t(j) - 1] - p_position) < p_seuil) --j;
   int32_t trouve = -1;
   float seuil = p_seuil;
@@ -195,8 +197,8 @@ int32_t RechercherPositionLaPlusProche(const std::vector<float>& p_positions, fl
 float ParametreCoupePlan(t_arbre_zones& p_zone, const t_polygone_2d& p_coupe, float p_ldevCoupe,
                          const t_polygone_3d& p_coupe3d, float p_ldevCoupe3d, float p_position) {
   if (p_ldevCoupe <= kLongueurNulleLignesTapes || p_coupe3d.Count() == 0 || !p_zone.contour()) return 0;
-  const t_vect3 P = p_coupe3d.Count() == 1 ? p_coupe3d.get_element(0)
-                                           : p_coupe3d.PointaDev(p_position * p_ldevCoupe3d, true, true);
+  const t_vect3 P =
+      p_coupe3d.Count() == 1 ? p_coupe3d.get_element(0) : p_coupe3d.PointaDev(p_position * p_ldevCoupe3d, true, true);
   const t_vect2 p = p_zone.contour()->Projeter_Point3d_Sur_PlanRef(P);
   return p_coupe.PositionLongueurDevPoint(p) / p_ldevCoupe;
 }
@@ -207,12 +209,15 @@ t_vect3 DirectionTapeSurCoupe(t_arbre_zones& p_zone, const t_familleCoupesTapes&
   if (!p_lightSkin) {
     const bool versLeHaut = p_s < kPasDirectionLignesTapes;
     A = PointFamilleCoupes(p_famille, p_s, p_q);
-    B = PointFamilleCoupes(p_famille, versLeHaut ? p_s + kPasDirectionLignesTapes : p_s - kPasDirectionLignesTapes, p_q);
+    B = PointFamilleCoupes(p_famille, versLeHaut ? p_s + kPasDirectionLignesTapes : p_s - kPasDirectionLignesTapes,
+                           p_q);
     if (versLeHaut) std::swap(A, B);
   } else {
     const int32_t nb = p_famille.coupes.Count();
     const int32_t t = std::clamp(p_station, 0, nb - 1);
-    const auto s = [&](int32_t i) { return i < int32_t(p_famille.positions.size()) ? p_famille.positions[size_t(i)] : 0.0f; };
+    const auto s = [&](int32_t i) {
+      return i < int32_t(p_famille.positions.size()) ? p_famille.positions[size_t(i)] : 0.0f;
+    };
     const float b = kPasDirectionLignesTapes;
     if (t == 0) {
       A = PointFamilleCoupes(p_famille, 0, 0, p_q), B = PointFamilleCoupes(p_famille, 0, b, p_q);
@@ -272,13 +277,13 @@ void TracerPieceLigneTape(const t_familleCoupesTapes& p_famille, const t_pieceTa
     case t_typePieceTape::debut:
       if (ouvre)
         ProlongerLignesTapes(pv_ligne, true,
-                             v / 2 + w * SinusExtremiteLignesTapes(pv_ligne, true,
-                                                                   DirectionCoupeLignesTapes(p_famille, station(jDebut), m)));
+                             v / 2 + w * SinusExtremiteLignesTapes(
+                                             pv_ligne, true, DirectionCoupeLignesTapes(p_famille, station(jDebut), m)));
       break;
     case t_typePieceTape::fin:
       ProlongerLignesTapes(pv_ligne, false,
-                           v / 2 + w * SinusExtremiteLignesTapes(pv_ligne, false,
-                                                                 DirectionCoupeLignesTapes(p_famille, station(jFin), m)));
+                           v / 2 + w * SinusExtremiteLignesTapes(
+                                           pv_ligne, false, DirectionCoupeLignesTapes(p_famille, station(jFin), m)));
       break;
     case t_typePieceTape::lightSkin: {
       const t_polygone_2d& Ca = *p_famille.coupes.get_element(p_piece.stationA);
@@ -296,7 +301,8 @@ void TracerPieceLigneTape(const t_familleCoupesTapes& p_famille, const t_pieceTa
 
 void t_arbre_zones::TracerLignesTapesCoupesDensite_StringSail(const t_ScriptStringSail& p_script,
                                                               t_ListeCourbes& p_liste_courbesSupport,
-                                                              t_liste_polygone_2d& pv_lignes, t_liste_indice& pv_codes) {
+                                                              t_liste_polygone_2d& pv_lignes,
+                                                              t_liste_indice& pv_codes) {
   pv_lignes.vider();
   pv_codes.vider();
   const int32_t nbCourbes = p_liste_courbesSupport.Count();
@@ -333,8 +339,10 @@ void t_arbre_zones::TracerLignesTapesCoupesDensite_StringSail(const t_ScriptStri
     for (int32_t i = 0; i < C.Count(); ++i) st.K.ajouter(SurSurfaceLignesTapes(*this, C.get_element(i)));
     st.Lambda = st.K.longueur_dev();
     st.lambda = F.ldevCoupes[size_t(t)];
-    if (st.Lambda < 2 * p_script.f_tapeWidth) CroisementsCoupeCourteLignesTapes(st);
-    else if (st.moyenne >= 0) MarcherCoupeLignesTapes(*this, F, p_script, t, st);
+    if (st.Lambda < 2 * p_script.f_tapeWidth)
+      CroisementsCoupeCourteLignesTapes(st);
+    else if (st.moyenne >= 0)
+      MarcherCoupeLignesTapes(*this, F, p_script, t, st);
   }
 
   // End stations of negative mean repeat their neighbour's crossings.
@@ -349,8 +357,8 @@ void t_arbre_zones::TracerLignesTapesCoupesDensite_StringSail(const t_ScriptStri
     const t_polygone_2d& C = *F.coupes.get_element(t);
     st.q.clear();
     for (float x : st.positions)
-      st.q.push_back(st.lambda > kLongueurParametreLignesTapes ? ParametreCoupePlan(*this, C, st.lambda, st.K, st.Lambda, x)
-                                                               : x);
+      st.q.push_back(
+          st.lambda > kLongueurParametreLignesTapes ? ParametreCoupePlan(*this, C, st.lambda, st.K, st.Lambda, x) : x);
   }
 
   const float w = p_script.f_tapeWidth, v = p_script.f_tapeOverlap;
@@ -362,9 +370,8 @@ void t_arbre_zones::TracerLignesTapesCoupesDensite_StringSail(const t_ScriptStri
 
   if (p_script.f_tapeLightSkin) {
     for (int32_t t = 0; t + 1 < N; ++t) {
-      const t_stationLignesTapes& ref = stations[size_t(t)].Lambda < stations[size_t(t) + 1].Lambda
-                                            ? stations[size_t(t) + 1]
-                                            : stations[size_t(t)];
+      const t_stationLignesTapes& ref =
+          stations[size_t(t)].Lambda < stations[size_t(t) + 1].Lambda ? stations[size_t(t) + 1] : stations[size_t(t)];
       const int32_t code = t == 0 ? 0 : (t == N - 2 ? 1 : -1);
       for (float q : ref.q) {
         auto ligne = std::make_unique<t_polygone_2d>();

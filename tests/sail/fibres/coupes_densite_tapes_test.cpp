@@ -1,6 +1,8 @@
 // Cut curves of density-cut tape scripts on the flat 2 x 1 rectangle zone, whose left and
 // right sides serve as the supports. Tolerance 1e-5 unless stated.
 
+#include "sail/fibres/coupes_densite_tapes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_listes.h"
-#include "sail/fibres/coupes_densite_tapes.h"
 #include "sail/fibres/lignes_tapes_densite.h"
 #include "support/zone_fibres_fixture.h"
 

@@ -2,6 +2,8 @@
 // supports, so the cuts run straight across (length 2) and the tape lines run up the zone.
 // Tolerance 1e-5 unless stated.
 
+#include "sail/fibres/lignes_tapes_densite.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,7 +16,6 @@
 #include "geometry/ke_courbe.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_listes.h"
-#include "sail/fibres/lignes_tapes_densite.h"
 #include "support/zone_fibres_fixture.h"
 
 namespace lignes_tapes_densite_test {
@@ -85,8 +86,11 @@ TEST(LignesTapesDensite, ShortCutsSpreadTheMeanDensitysCount) {
     std::vector<float> densites;
     bool inclureFin;
     std::initializer_list<float> x;
-  } cas[] = {{{3}, true, {0, 1, 2}},          {{2, 4}, false, {0, 1, 2}}, {{0.4f}, true, {1}},
-             {{-2}, true, {1}},                {{3.9f}, true, {0, 1, 2}}};
+  } cas[] = {{{3}, true, {0, 1, 2}},
+             {{2, 4}, false, {0, 1, 2}},
+             {{0.4f}, true, {1}},
+             {{-2}, true, {1}},
+             {{3.9f}, true, {0, 1, 2}}};
   for (const auto& c : cas) {
     Lignes l;
     l.script->f_tapeWidth = 1.5f;
@@ -104,8 +108,8 @@ TEST(LignesTapesDensite, WalkSpacesTapesByWidthOverDensity) {
   const struct {
     float densite;
     std::initializer_list<float> x;
-  } cas[] = {{1, {0, 0.3f, 0.6f, 0.9f, 1.2f, 1.5f, 1.8f, 2}}, {2, {0, 0.15f, 0.3f, 0.45f, 0.6f, 0.75f, 0.9f, 1.05f,
-                                                                 1.2f, 1.35f, 1.5f, 1.65f, 1.8f, 1.95f, 2}}};
+  } cas[] = {{1, {0, 0.3f, 0.6f, 0.9f, 1.2f, 1.5f, 1.8f, 2}},
+             {2, {0, 0.15f, 0.3f, 0.45f, 0.6f, 0.75f, 0.9f, 1.05f, 1.2f, 1.35f, 1.5f, 1.65f, 1.8f, 1.95f, 2}}};
   for (const auto& c : cas) {
     Lignes l;
     l.Stations({0, 1}, {{c.densite}, {c.densite}});
@@ -233,8 +237,8 @@ TEST(LignesTapesDensite, NearestPositionSearch) {
   const struct {
     float seuil, x;
     int32_t attendu;
-  } cas[] = {{0.2f, 0.31f, 2}, {0.2f, 0.29f, 1}, {0.05f, 0.3f, -1}, {0.1f, 1.05f, 5},
-             {0.1f, -0.5f, -1}, {0.5f, 2, -1},   {0.01f, 0.6f, 3}};
+  } cas[] = {{0.2f, 0.31f, 2},  {0.2f, 0.29f, 1}, {0.05f, 0.3f, -1}, {0.1f, 1.05f, 5},
+             {0.1f, -0.5f, -1}, {0.5f, 2, -1},    {0.01f, 0.6f, 3}};
   for (const auto& c : cas) EXPECT_EQ(RechercherPositionLaPlusProche(p, c.seuil, c.x), c.attendu) << c.x;
   EXPECT_EQ(RechercherPositionLaPlusProche({}, 1, 0), -1);
 }
@@ -293,7 +297,8 @@ TEST(LignesTapesDensite, EndsOpenedOrClosedBetweenStationsAreExtended) {
     const float y = l.Y(L.dernier()), y1 = l.Y(L.get_element(L.Count() - 2));
     if (l.Code(i) == 0) EXPECT_NEAR(y - y1, 0.5f / 49 + 0.05f + 1.2f, kTol) << i;
     // Lines through all stations keep their ends.
-    else EXPECT_NEAR(y, 1, kTol) << i;
+    else
+      EXPECT_NEAR(y, 1, kTol) << i;
     EXPECT_NEAR(l.Y(L.premier()), 0, kTol) << i;
   }
 }
