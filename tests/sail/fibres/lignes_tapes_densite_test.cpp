@@ -191,6 +191,14 @@ TEST(LignesTapesDensite, StationsWithoutValuesOrWithNoDensityStillEnd) {
     ASSERT_GT(l.Count(), 2);
     EXPECT_NEAR(XDebuts(l).back(), 2, kTol);
   }
+  {
+    // A tape without width cannot be spaced: the walk stops at its first crossing.
+    Lignes l;
+    l.script->f_tapeWidth = 0;
+    l.Stations({0, 1}, {{1}, {1}});
+    l.Tracer();
+    ExpectValeurs(XDebuts(l), {0});
+  }
 }
 
 TEST(LignesTapesDensite, NegativeFirstStationRepeatsTheNextStationsCrossings) {
