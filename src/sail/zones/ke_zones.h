@@ -1222,6 +1222,25 @@ public:
   void l_reconstruireCouturesFibres(t_listeCouturesPasses& l_liste_couture, bool p_reconstruire,
                                     t_liste_Boolean& ll_liste_reconstOk);
 
+  // ---- Density-cut tapes: cut curves and tape lines in the reference plane
+  // (sail/fibres/coupes_densite_tapes.cpp, lignes_tapes_densite.cpp)
+  // The supports are replaced by their versions with margins (lengths updated); the list
+  // receives one cut per station (at least two: the end cuts first and last); the two
+  // normalized end shapes are new polylines owned by the caller.
+  void CalculerCourbesCoupeDefinitionDensiteTapes(
+      t_polygone_2d& p_polySupport1, t_polygone_2d& p_polySupport2, float& p_LDev1, float& p_LDev2,
+      t_liste_polygone_2d& p_listePolyCoupesDefDensite2d, int32_t p_precision_coupe,
+      const t_liste_reels& p_scriptTapeDensitiesPos, std::unique_ptr<t_polygone_2d>& p_poly2dCoupeAdim0,
+      std::unique_ptr<t_polygone_2d>& p_poly2dCoupeAdim100, float& p_LDevPoly2dCoupeAdim0,
+      float& p_LDevPoly2dCoupeAdim100, const t_vect4& p_OutlineMargins, bool p_coupesCourbeBezier,
+      float p_coupesCourbeBezierFactor1, float p_coupesCourbeBezierFactor2);
+  // The tape lines of a density-cut script between the first and the last support curve,
+  // with their end codes (0 first station, 1 last, 2 both, -1 neither); both lists are
+  // emptied first. Fewer than two support curves give no line.
+  void TracerLignesTapesCoupesDensite_StringSail(const t_ScriptStringSail& p_script,
+                                                 t_ListeCourbes& p_liste_courbesSupport,
+                                                 t_liste_polygone_2d& pv_lignes, t_liste_indice& pv_codes);
+
   // ---- Display meshes of the plan's lines; seam polyline collection
   // (ke_zones_maillages.cpp, ke_zones_polys_coutures.cpp)
   // Each walk appends to pv_maillage: the zone, branch A, branch B, then the layers.
