@@ -5,6 +5,8 @@
 #include <QTimer>
 
 #include "app/UnitTrimoraProjectViewer.h"
+#include "app/FormSetupTrimora.h"
+#include "config/UnitTrimoraSoftware.h"
 #include "app/viewer_windows.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "view2d/UnitFormSailChart.h"
@@ -47,7 +49,12 @@ void TFormTrimoraProjectViewer::TBXLabelItemCommentClick() {}
 // (main_window_batch.cpp)
 
 // ---- Projects, Vizad and rig configuration menus, and the 3D and 2D measure tools
-void TFormTrimoraProjectViewer::TBXItemSetupClick() {}
+void TFormTrimoraProjectViewer::TBXItemSetupClick() {
+  auto* setup = dynamic_cast<TFormSetupTrimora*>(FormSetupTrimora());
+  if (!setup || !TrimoraSoftware) return;
+  setup->Initialise(TrimoraSoftware->Config(), nullptr);
+  setup->ShowModal();
+}
 
 // ---- Materials panel and rig structure panel
 void TFormTrimoraProjectViewer::TBXItemMaterialsClick() {}

@@ -8,6 +8,7 @@
 
 #include "app/FormAbout.h"
 #include "app/FormConsole.h"
+#include "app/FormSetupTrimora.h"
 #include "app/UnitTrimoraProjectViewer.h"
 #include "platform/dialogs.h"
 #include "structure/UnitFormClothStiffnessMatrixCalculator.h"
@@ -89,6 +90,9 @@ std::vector<t_entreeFenetre>& table() {
     trouver("TFormConsole").construire = [] { return new TFormConsole(); };
     trouver("TFormTrmViewerAPropos").construire = [] { return new TFormTrmViewerAPropos(); };
     trouver("TFormVisuSection").construire = [] { return new TFormVisuSection(); };
+    t_fabriqueFenetre& setup = trouver("TFormSetupTrimora");
+    setup.construire = [] { return new TFormSetupTrimora(); };
+    setup.creation = [](QWidget* w) { static_cast<TFormSetupTrimora*>(w)->FormCreate(); };
     trouver("TFormSailChart").construire = [] { return new TFormSailChart(); };
     t_fabriqueFenetre& bibliotheque = trouver("TFormMaterialLibrary");
     bibliotheque.construire = [] { return new TFormMaterialLibrary(); };
