@@ -351,6 +351,10 @@ void TFormTrimoraProjectViewer::AppliquerReglages() {
     }
   }
   RafraichirAffichage();
+  // The rules and measure panels write their values in the display units: new units show
+  // at once.
+  if (f_visu && !f_visu->f_MRulesMasquees) f_visu->RemplirPanneauMRules();
+  if (TBXItemMesure3D->isChecked()) CalculerMesure3D();
 }
 
 void TFormTrimoraProjectViewer::appliquerOptionsProjet() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDropEvent>
 #include <QEventLoop>
 #include <QImageReader>
 #include <QLabel>
