@@ -56,6 +56,14 @@ void TFormTrimoraProjectViewer::TBXItemSetupClick() {
   setup->ShowModal();
 }
 
+void TFormTrimoraProjectViewer::OuvrirReglagesConnexion() {
+  auto* setup = dynamic_cast<TFormSetupTrimora*>(FormSetupTrimora());
+  if (!setup || !TrimoraSoftware) return;
+  setup->Initialise(TrimoraSoftware->Config(), nullptr);
+  setup->SetActivePage(setup->TabSheetConnection);
+  setup->ShowModal();
+}
+
 // ---- Materials panel and rig structure panel
 void TFormTrimoraProjectViewer::TBXItemMaterialsClick() {}
 void TFormTrimoraProjectViewer::TBXItemRigStructureClick() {}

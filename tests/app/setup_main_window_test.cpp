@@ -11,12 +11,14 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/FormSetupTrimora.h"
 #include "app/UnitTrimoraProjectViewer.h"
 #include "app/viewer_windows.h"
+#include "app/opening_services.h"
 #include "foundation/UnitConversionUnite.h"
 #include "rig/bateau.h"
 #include "support/project_fixture.h"
@@ -104,4 +106,29 @@ TEST_F(SetupFenetrePrincipale, CancellingTheSetupKeepsTheSettings) {
   fenetre().TBXItemSetup->trigger();
   EXPECT_EQ(config().Units.Large, TU_M);
   EXPECT_FALSE(setup->f_valide);
+}
+
+TEST_F(SetupFenetrePrincipale, AMissingServerAddressOpensTheSetupOnItsConnectionPage) {
+  config().BrevixConnection.ServerURL = "";
+  auto* setup = dynamic_cast<TFormSetupTrimora*>(FormSetupTrimora());
+  ASSERT_NE(setup, nullptr);
+  bool publie = false;
+  fenetre().f_creerPublisher = [&]() -> std::unique_ptr<t_interfacePublisher> {
+    publie = true;
+    return nullptr;
+  };
+  QWidget* page = nullptr;
+  std::vector<std::string> onglets;
+  dialogs.scriptAnswer(mrYes);
+  dialogs_qt_app::quandModal([&] {
+    page = setup->ActivePage();
+    onglets = setup->CaptionsOnglets();
+    setup->EditServerURL->setText("https://files.example.org");
+    setup->TBXItemOK->click();
+  });
+  fenetre().TBXItemOpenProjectOnlineClick();
+  EXPECT_EQ(page, setup->TabSheetConnection);
+  EXPECT_EQ(onglets, (std::vector<std::string>{"Misc.", "3D View", "Units", "Email"}));
+  EXPECT_EQ(config().BrevixConnection.ServerURL, "https://files.example.org");
+  EXPECT_TRUE(publie);
 }
