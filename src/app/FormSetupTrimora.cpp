@@ -346,9 +346,8 @@ void TFormSetupTrimora::ecrirePositionsFenetres(t_configRecord& p_config) {
 }
 
 void TFormSetupTrimora::ecrireReglagesExcel() {
-  // The viewer never shows the spreadsheet-export page: no setting is chosen and no value
-  // is pending, so nothing is stored and nothing asked.
-  if (ComboBoxExcelSettings->currentText().isEmpty() && f_TempExcelValues && f_TempExcelValues->Count() == 0) return;
+  // The viewer has no editor for the spreadsheet-export settings: no setting is chosen and
+  // no value is pending, so this step stores nothing and asks nothing.
 }
 
 void TFormSetupTrimora::TBXItemApplyClick() {

@@ -163,6 +163,11 @@ bool EnregistrerFabriqueFenetre(const std::string& p_classe, t_fabriqueFenetre p
   return true;
 }
 
+t_fabriqueFenetre FabriqueFenetre(const std::string& p_classe) {
+  const t_entreeFenetre* e = entree(p_classe);
+  return e ? e->fabrique : t_fabriqueFenetre{};
+}
+
 std::string CaptionFenetre(const std::string& p_classe) {
   const t_entreeFenetre* e = entree(p_classe);
   return e ? e->caption : std::string();

@@ -27,6 +27,8 @@ struct t_fabriqueFenetre {
 // Replaces the factory of a class of the table (the issues that bring the windows). A
 // window already created keeps its object. False for a class not in the table.
 bool EnregistrerFabriqueFenetre(const std::string& p_classe, t_fabriqueFenetre p_fabrique);
+// The factory in use for a class; an empty one for a class not in the table.
+t_fabriqueFenetre FabriqueFenetre(const std::string& p_classe);
 // The table's caption of a class; empty for a class not in the table.
 std::string CaptionFenetre(const std::string& p_classe);
 // The window of the class when it exists; nullptr before its creation.
