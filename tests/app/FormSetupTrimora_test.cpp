@@ -16,6 +16,7 @@
 #include <QSlider>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -620,4 +621,34 @@ TEST(FormSetupTrimora, SwatchesTakeTheChosenColourOnlyOnApply) {
   EXPECT_EQ(w.f.f_config.View3D.BackGroundColor, 0x00FF00);
   w.f.EcrireControles();
   EXPECT_EQ(w.f.f_config.View3D.BackGroundColor, 0x0000FF);
+}
+
+TEST(FormSetupTrimora, EveryCheckBoxAndEditCarriesASetting) {
+  Fenetre w;
+  const t_configRecord base = reglagesDeBase();
+  // The outside interfaces are not enabled in the viewer: their boxes carry nothing.
+  const std::vector<std::string> sansReglage = {"CheckBoxFanlowActive", "CheckBoxZeltActive"};
+  int cases = 0, edits = 0;
+  for (QCheckBox* c : w.f.findChildren<QCheckBox*>()) {
+    const std::string nom = c->objectName().toStdString();
+    if (std::find(sansReglage.begin(), sansReglage.end(), nom) != sansReglage.end()) continue;
+    SCOPED_TRACE(nom);
+    w.f.Initialise(base, nullptr);
+    c->setChecked(!c->isChecked());
+    w.f.EcrireControles();
+    EXPECT_FALSE(w.f.f_config == base);
+    ++cases;
+  }
+  for (QLineEdit* e : w.f.findChildren<QLineEdit*>()) {
+    const std::string nom = e->objectName().toStdString();
+    if (nom.rfind("Edit", 0) != 0) continue;  // the edit boxes inside lists and spins
+    SCOPED_TRACE(nom);
+    w.f.Initialise(base, nullptr);
+    e->setText("7");
+    w.f.EcrireControles();
+    EXPECT_FALSE(w.f.f_config == base);
+    ++edits;
+  }
+  EXPECT_EQ(cases, 77);
+  EXPECT_EQ(edits, 70);
 }
