@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCursor>
+#include <QImage>
 #include <QPixmap>
 
 #include <memory>
@@ -131,4 +132,19 @@ TEST(ComboItemHint, TheInstalledHintFollowsTheEnteredEntryAndHidesWithTheList) {
   l.combo.hidePopup();
   EXPECT_FALSE(hint.isVisible());
   EXPECT_EQ(hint.FControlName, "");
+}
+
+TEST(ComboItemHint, ThePictureIsDrawnTwoPixelsBelowTheText) {
+  dialogs_qt_app::dialogsApplication();
+  TComboItemHint hint;
+  QPixmap image(60, 20);
+  image.fill(Qt::red);
+  hint.f_image = image;
+  ShowHintAtCursor(hint, "k", "Tack", QPoint(0, 0));
+  const int hauteurTexte = hint.MesurerTexte("Tack").height();
+  const QImage rendu = hint.grab().toImage();
+  EXPECT_EQ(QColor(rendu.pixel(1, hauteurTexte + 2)), QColor(Qt::red));
+  EXPECT_EQ(QColor(rendu.pixel(59, hauteurTexte + 21)), QColor(Qt::red));
+  EXPECT_NE(QColor(rendu.pixel(1, hauteurTexte + 1)), QColor(Qt::red));
+  EXPECT_NE(QColor(rendu.pixel(60, hauteurTexte + 2)), QColor(Qt::red));
 }
