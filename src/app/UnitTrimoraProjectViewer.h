@@ -187,7 +187,7 @@ public:
   std::function<void(const std::string& p_fichier)> f_chargerCarteMateriaux;
   // The online order window of "Open online..." (default: the program's order window).
   std::function<std::unique_ptr<t_interfacePublisher>()> f_creerPublisher;
-  // The setup window on its connection page (default: nothing until the setup issue).
+  // The setup window on its connection page (default: OuvrirReglagesConnexion).
   std::function<void()> f_ouvrirReglagesConnexion;
   // Stand-in: the library's rules stream and `ReadSailSpecNamedListFromStream` come with
   // "Sail-specification conditions, loading rules, spec values to sail variables"; until
@@ -199,6 +199,8 @@ public:
   void TBXItemSaveWebPresentationClick();
   void TBXSubmenuItemToolsPopup();
   void TBXItemSetupClick();
+  // The setup window loaded with the current settings and shown on its "Connection" page.
+  void OuvrirReglagesConnexion();
   void TBXItemPrintOutClick() {}
   // Opening projects: command line, start-up list, dialogs, drops and the current sail.
   void TBXItemOpenProjectClick();

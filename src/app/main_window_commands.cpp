@@ -5,6 +5,8 @@
 #include <QTimer>
 
 #include "app/UnitTrimoraProjectViewer.h"
+#include "app/FormSetupTrimora.h"
+#include "config/UnitTrimoraSoftware.h"
 #include "app/viewer_windows.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "files/UnitTrimoraViewerProject.h"
@@ -50,7 +52,20 @@ void TFormTrimoraProjectViewer::TBXLabelItemCommentClick() {}
 // (main_window_batch.cpp)
 
 // ---- Projects, Vizad and rig configuration menus, and the 3D and 2D measure tools
-void TFormTrimoraProjectViewer::TBXItemSetupClick() {}
+void TFormTrimoraProjectViewer::TBXItemSetupClick() {
+  auto* setup = dynamic_cast<TFormSetupTrimora*>(FormSetupTrimora());
+  if (!setup || !TrimoraSoftware) return;
+  setup->Initialise(TrimoraSoftware->Config(), nullptr);
+  setup->ShowModal();
+}
+
+void TFormTrimoraProjectViewer::OuvrirReglagesConnexion() {
+  auto* setup = dynamic_cast<TFormSetupTrimora*>(FormSetupTrimora());
+  if (!setup || !TrimoraSoftware) return;
+  setup->Initialise(TrimoraSoftware->Config(), nullptr);
+  setup->SetActivePage(setup->TabSheetConnection);
+  setup->ShowModal();
+}
 
 // ---- Materials panel and rig structure panel (main_window_materiaux.cpp,
 // main_window_structure.cpp)

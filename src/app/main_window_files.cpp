@@ -202,7 +202,10 @@ void TFormTrimoraProjectViewer::TBXItemOpenProjectOnlineClick() {
     if (MessageDlg("Your server URL is not defined in the setup or is not valid.\rDo you want to define it now?",
                    mtConfirmation, mbYesNo) != mrYes)
       return;
-    if (f_ouvrirReglagesConnexion) f_ouvrirReglagesConnexion();
+    if (f_ouvrirReglagesConnexion)
+      f_ouvrirReglagesConnexion();
+    else
+      OuvrirReglagesConnexion();
     if (!AdresseServeurValide(adresse())) {
       ShowMessage("Error: your server URL is not valid.");
       return;

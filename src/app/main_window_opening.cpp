@@ -17,6 +17,7 @@
 
 #include "app/UnitTrimoraProjectViewer.h"
 #include "app/FormPasswordDlg.h"
+#include "app/FormSetupTrimora.h"
 #include "app/opening_services.h"
 #include "app/viewer_windows.h"
 #include "config/UnitTrimoraSoftware.h"
@@ -326,8 +327,8 @@ void TFormTrimoraProjectViewer::preparerVoiles(t_bateau& p_bateau) {
 }
 
 void TFormTrimoraProjectViewer::AppliquerReglages() {
-  // Stand-in: taking the setup window's record when it was validated comes with the setup
-  // window's issue; until then the settings as they stand are applied again.
+  auto* setup = dynamic_cast<TFormSetupTrimora*>(FormSetupTrimora());
+  if (setup && setup->f_valide && TrimoraSoftware) TrimoraSoftware->Config() = setup->f_config;
   configurerMenusOuvrirEnregistrer();
   if (f_projet)
     for (int32_t i = 0; i < f_projet->f_bateaux->Count(); ++i)
@@ -348,6 +349,10 @@ void TFormTrimoraProjectViewer::AppliquerReglages() {
     }
   }
   RafraichirAffichage();
+  // The rules and measure panels write their values in the display units: new units show
+  // at once.
+  if (f_visu && !f_visu->f_MRulesMasquees) f_visu->RemplirPanneauMRules();
+  if (TBXItemMesure3D->isChecked()) CalculerMesure3D();
 }
 
 void TFormTrimoraProjectViewer::appliquerOptionsProjet() {

@@ -8,6 +8,7 @@
 
 #include "app/FormAbout.h"
 #include "app/FormConsole.h"
+#include "app/FormSetupTrimora.h"
 #include "app/UnitTrimoraProjectViewer.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "online/UnitKSoftwareRepository.h"
@@ -130,6 +131,9 @@ std::vector<t_entreeFenetre>& table() {
     trouver("TFormConsole").construire = [] { return new TFormConsole(); };
     trouver("TFormTrmViewerAPropos").construire = [] { return new TFormTrmViewerAPropos(); };
     trouver("TFormVisuSection").construire = [] { return new TFormVisuSection(); };
+    t_fabriqueFenetre& setup = trouver("TFormSetupTrimora");
+    setup.construire = [] { return new TFormSetupTrimora(); };
+    setup.creation = [](QWidget* w) { static_cast<TFormSetupTrimora*>(w)->FormCreate(); };
     trouver("TFormSailChart").construire = [] { return new TFormSailChart(); };
     trouver("TFormToolTipGauge").construire = [] { return new TFormToolTipGauge(); };
     t_fabriqueFenetre& bibliotheque = trouver("TFormMaterialLibrary");
@@ -223,6 +227,11 @@ bool EnregistrerFabriqueFenetre(const std::string& p_classe, t_fabriqueFenetre p
   if (!e || !p_fabrique.construire) return false;
   e->fabrique = std::move(p_fabrique);
   return true;
+}
+
+t_fabriqueFenetre FabriqueFenetre(const std::string& p_classe) {
+  const t_entreeFenetre* e = entree(p_classe);
+  return e ? e->fabrique : t_fabriqueFenetre{};
 }
 
 std::string CaptionFenetre(const std::string& p_classe) {

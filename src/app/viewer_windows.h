@@ -29,6 +29,8 @@ struct t_fabriqueFenetre {
 bool EnregistrerFabriqueFenetre(const std::string& p_classe, t_fabriqueFenetre p_fabrique);
 // The report window's own factory (the table's entry until replaced).
 t_fabriqueFenetre FabriqueFormFabricSheet();
+// The factory in use for a class; an empty one for a class not in the table.
+t_fabriqueFenetre FabriqueFenetre(const std::string& p_classe);
 // The table's caption of a class; empty for a class not in the table.
 std::string CaptionFenetre(const std::string& p_classe);
 // The window of the class when it exists; nullptr before its creation.

@@ -98,14 +98,14 @@ TEST_F(MainWindow, AGetterCalledTwiceCreatesOnceAndRunsItsExtraStepOnce) {
 }
 
 TEST_F(MainWindow, AWindowWhoseCreationThrowsIsShownOnceAndStartUpGoesOn) {
+  const t_fabriqueFenetre reelle = FabriqueFenetre("TFormSetupTrimora");
   t_fabriqueFenetre f;
   f.construire = [] { return new QWidget(nullptr, Qt::Window); };
   f.creation = [](QWidget*) { throw std::runtime_error("Setup could not be read."); };
   ASSERT_TRUE(EnregistrerFabriqueFenetre("TFormSetupTrimora", f));
   demarrer();
-  // The next start-ups of this program get a window that starts.
-  f.creation = nullptr;
-  EnregistrerFabriqueFenetre("TFormSetupTrimora", f);
+  // The next start-ups of this program get the real window again.
+  EnregistrerFabriqueFenetre("TFormSetupTrimora", reelle);
   EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Setup could not be read."});
   EXPECT_NE(FormSetupTrimora(), nullptr);
   EXPECT_NE(FormVisuSkeleton(), nullptr);

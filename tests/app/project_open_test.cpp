@@ -807,6 +807,7 @@ TEST_F(OuvertureProjet, OnlineOpeningChecksTheServerAndTheFile) {
     return std::make_unique<PublisherTest>(etat, ouverte, "serveur.trj", octets);
   };
   TFormTrimoraProjectViewer& f = fenetre();
+  f.f_ouvrirReglagesConnexion = [] {};  // the setup window has its own tests
   // Invalid addresses: "No" stops; "Yes" with an address still invalid says so.
   for (const char* adresse : {"", "ftp://x"}) {
     config().BrevixConnection.ServerURL = adresse;
