@@ -17,14 +17,17 @@
 namespace {
 
 // Parameter names ignoring case. The case pairs of the code page have the same length in
-// UTF-8, so a length difference already tells; the Unicode comparison runs only when an
-// ASCII comparison fails on a text that is not plain ASCII.
+// UTF-8, so a length difference already tells. Compared from the end, where names that
+// share a prefix ("Luff1", "Luff2") differ; the Unicode comparison runs only when a
+// byte past ASCII differs. Every reference walks the parameters, so this stays cheap.
 bool conditions_MemeNom(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  if (SameText(a, b)) return true;
-  for (char c : a)
-    if (static_cast<unsigned char>(c) >= 0x80) return AnsiSameText(a, b);
-  return false;
+  for (size_t i = a.size(); i-- > 0;) {
+    if (LowerChar(a[i]) == LowerChar(b[i])) continue;
+    if (static_cast<unsigned char>(a[i]) < 0x80 && static_cast<unsigned char>(b[i]) < 0x80) return false;
+    return AnsiSameText(a, b);
+  }
+  return true;
 }
 
 // The value of the parameter at p_index: the empty text unless the list holds exactly one
