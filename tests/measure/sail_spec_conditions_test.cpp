@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/UnitConversionUnite.h"
@@ -10,6 +11,7 @@
 #include "measure/base/UnitSailSpecLibrary.h"
 #include "measure/spec/sail_spec_conditions.h"
 #include "platform/string_list.h"
+#include "rules/bound_condition.h"
 #include "support/sail_spec_fixture.h"
 
 namespace sail_spec_conditions_test {
@@ -121,6 +123,15 @@ TEST(SailSpecConditions, AValueWithAQuoteComparesAsText) {
   EXPECT_TRUE(Eval("[Name] <> 'x'", noms, {"'"}));
 }
 
+TEST(SailSpecConditions, NamesMatchIgnoringCaseValuesLowerOnlyAToZ) {
+  EXPECT_TRUE(Eval("[ÉTAI] = 'x'", {"étai"}, {"X"}));
+  EXPECT_TRUE(Eval("[Étai] = 'x'", {"ÉTAI"}, {"x"}));
+  EXPECT_FALSE(Eval("[A] = 'é'", {"A"}, {"É"}));
+  EXPECT_TRUE(Eval("[A] = 'É'", {"A"}, {"É"}));
+  // The first parameter of the name is read.
+  EXPECT_TRUE(Eval("[a] = 'first'", {"A", "a"}, {"first", "second"}));
+}
+
 TEST(SailSpecConditions, AValueHoldingAReferenceIsNotReadAgain) {
   const Lines noms{"A", "B"};
   EXPECT_TRUE(Eval("[A] = '[b]'", noms, {"[B]", "y"}));
@@ -163,6 +174,48 @@ TEST(SailSpecConditions, SubstitutionKeepsTheTextualFormForDiagnostics) {
   EXPECT_EQ(SubstituteSailSpecValues("[A]", params.liste, &autres), "''y''");
   const TStringList courte = Liste({"x"});
   EXPECT_EQ(SubstituteSailSpecValues("[A]=[C]", params.liste, &courte), "''=[C]");
+}
+
+// ---- The evaluator entry with a table of values
+
+struct t_Table : t_FormulaValueTable {
+  mutable Lines demandes;
+  bool Valeur(std::string_view p_nom, std::string& pv_valeur) const override {
+    demandes.emplace_back(p_nom);
+    if (p_nom == "Known") {
+      pv_valeur = "V";
+      return true;
+    }
+    return false;
+  }
+};
+
+TEST(BoundCondition, FailuresAreToldApartFromFalseConditions) {
+  struct t_CasLie {
+    const char* condition;
+    bool resultat;
+    bool echec;
+  };
+  const t_CasLie cas[] = {
+      {"[Known] = 'V'", true, false},
+      {"[Known] = 'v'", false, false},  // the table's value as it is, case kept
+      {"[known] = 'V'", false, true},   // the table decides on the name
+      {"[Known] = 1", false, true},
+      {"TrmBoundValue(0) = 'V'", false, true},  // nothing bound: a run error
+      {"([Known] = 'V'", false, true},
+      {"[Known] = 'V') or (true", false, true},
+      {"'[Known]' = '[Known]'", true, false},
+  };
+  for (const t_CasLie& c : cas) {
+    SCOPED_TRACE(c.condition);
+    t_Table table;
+    bool echec = !c.echec;
+    EXPECT_EQ(EvaluateBoundCondition(c.condition, table, &echec), c.resultat);
+    EXPECT_EQ(echec, c.echec);
+  }
+  t_Table table;
+  EvaluateBoundCondition("([Known] = 'V') and ([Other ] = '') and ([ Known] = '')", table);
+  EXPECT_EQ(table.demandes, (Lines{"Known", "Other "}));
 }
 
 // ---- Loading rules, on the fixture's specification: A (x, y), B (1, 2), Remark; the
