@@ -12,6 +12,7 @@
 #include "measure/spec/sail_spec_conditions.h"
 #include "platform/string_list.h"
 #include "rules/bound_condition.h"
+#include "sail/element/ke_voileSk.h"
 #include "support/sail_spec_fixture.h"
 
 namespace sail_spec_conditions_test {
@@ -359,9 +360,20 @@ TEST(SailSpecVariables, MissingValuesLeaveOnlyTextsAndTheSailsOwn) {
   EXPECT_EQ(voile.textes.front(), "");
 }
 
-}  // namespace sail_spec_conditions_test
-
-namespace sail_spec_conditions_test {
+TEST(SailSpecVariables, ASailWithoutPlansTakesTheValuesAndIsMarkedModified) {
+  t_SailSpec spec;
+  auto param = std::make_unique<t_SailSpecParam>();
+  param->f_Name = "Len";
+  param->f_VariableName = "LenVar";
+  param->f_TypeMesure = TM_LONGUEUR;
+  param->f_Unite = TU_MM;
+  spec.f_ListeParams.Add(std::move(param));
+  const TStringList valeurs = Liste({"1200"});
+  t_VoileSk voile;
+  voile.SetVoileModified(false);
+  ApplySailSpecToSailVariables(spec, voile, &valeurs);
+  EXPECT_TRUE(voile.VoileModified());
+}
 
 // The fixture library writes its conditions with double quotes, which the grammar does not
 // read as texts: such a condition is never met. Single quotes give the intended meaning.
