@@ -1222,6 +1222,15 @@ public:
   void l_reconstruireCouturesFibres(t_listeCouturesPasses& l_liste_couture, bool p_reconstruire,
                                     t_liste_Boolean& ll_liste_reconstOk);
 
+  // ---- Jellyfish passes (sail/fibres/passes_jellyfish.cpp, famille_rayons*.cpp)
+  // Appends one two-point polyline per spoke, in angle order, in the reference plane: the
+  // spokes around the point at f_JellyfishAttachToPos along the guide polyline, or around
+  // p_pointA toward p_pointB when p_pointsTrouves; p_nbPasses steps over the fan, or
+  // diameters over a full star. Nothing when no centre is found.
+  void CalculerPassesJellyfish(t_liste_polygone_2d& pv_passes, const t_polygone_2d* p_courbeGuide,
+                               const t_vect3& p_pointA, const t_vect3& p_pointB, bool p_pointsTrouves,
+                               int32_t p_nbPasses, const t_ScriptStringSail& p_script);
+
   // ---- Display meshes of the plan's lines; seam polyline collection
   // (ke_zones_maillages.cpp, ke_zones_polys_coutures.cpp)
   // Each walk appends to pv_maillage: the zone, branch A, branch B, then the layers.
