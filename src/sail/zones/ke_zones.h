@@ -1230,6 +1230,14 @@ public:
   void CalculerPassesJellyfish(t_liste_polygone_2d& pv_passes, const t_polygone_2d* p_courbeGuide,
                                const t_vect3& p_pointA, const t_vect3& p_pointB, bool p_pointsTrouves,
                                int32_t p_nbPasses, const t_ScriptStringSail& p_script);
+  // ---- Rosette tape lines (sail/fibres/tapes_rosette.cpp)
+  // Appends the rosette's spokes (two-point polylines in the reference plane, in angle
+  // order) and a code 0 for each to pv_codes when given: around the point along the
+  // support polyline, or around p_point1 toward p_point2 when p_pointsTrouves. A tape
+  // wider than the rosette's diameter lays nothing and logs one line.
+  void CalculerTapesRosette(t_liste_polygone_2d& pv_lignes, t_liste_indice* pv_codes,
+                            const t_polygone_2d* p_courbeSupport, const t_vect3& p_point1, const t_vect3& p_point2,
+                            bool p_pointsTrouves, const t_ScriptStringSail& p_script);
 
   // ---- Display meshes of the plan's lines; seam polyline collection
   // (ke_zones_maillages.cpp, ke_zones_polys_coutures.cpp)
