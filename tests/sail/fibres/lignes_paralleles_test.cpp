@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@
 #include "sail/fibres/rw_StringSail.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/element/ke_voileSk.h"
+#include "support/sail_fixtures.h"
+#include "support/test_surface.h"
 #include "support/zone_fibres_fixture.h"
 
 namespace lignes_paralleles_test {
@@ -180,6 +185,51 @@ TEST(LignesParalleles, NoBaseCurveGivesNoFamily) {
   c.z.zone->CalculerLignesParalleles(l, nullptr, &vide, {}, {}, false, true, *s, nullptr);
   c.z.zone->CalculerLignesParalleles(l, nullptr, nullptr, {}, {}, false, true, *s, nullptr);
   EXPECT_EQ(l.Count(), 0);
+}
+
+// The quarter-cylinder test sail: its corners on the cylinder of radius 3, 8 high.
+struct Cylindre {
+  static constexpr float r = 3, h = 8;
+  static testsupport::SailDesign Design() {
+    testsupport::SailDesign d = testsupport::FlatSailDesign();
+    d.triangle = {{r, 0, 0}, {r, 0, h}, {0, r, 0}, {0, r, h}};
+    return d;
+  }
+  static testsupport::OptionsSurfaceTest Grille() {
+    testsupport::OptionsSurfaceTest o;
+    o.nbPatchHorizontaux = o.nbPatchVerticaux = 4;
+    o.nS = o.nT = 13;
+    return o;
+  }
+  testsupport::VoileMouleTest sail{Design(), testsupport::Cylindre(h, r), Grille()};
+  std::unique_ptr<t_plan_de_coupe> plan = std::make_unique<t_plan_de_coupe>(sail.voile.get(), 3);
+  t_arbre_zones* zone = plan->f_arbre_zones.get();
+};
+
+TEST(DecalageSurface, GeodesicOffsetsOnTheCylinderKeepTheirSurfaceDistance) {
+  Cylindre c;
+  // A vertical line of the cylinder whose samples avoid the patch borders (z = 2, 4, 6),
+  // in the zone's plane.
+  const double a0 = 0.6;
+  t_polygone_2d base;
+  for (const float z : {2.3f, 3.15f, 4.0f, 4.85f, 5.7f})
+    base.ajouter(c.zone->contour()->Projeter_Point3d_Sur_PlanRef(
+        {float(c.r * std::cos(a0)), float(c.r * std::sin(a0)), z}));
+  for (const float x : {0.3f, -0.5f}) {
+    t_polygone_3d ligne;
+    auto l = c.zone->DecalerCourbeSurSurface(base, false, false, &ligne, x);
+    ASSERT_NE(l, nullptr) << x;
+    ASSERT_GE(ligne.Count(), 2) << x;
+    double sens = 0;
+    for (const t_vect3& p : ligne.Items()) {
+      // The surface distance from the base is the arc along the horizontal circle.
+      const double da = std::atan2(double(p[1]), double(p[0])) - a0;
+      EXPECT_NEAR(c.r * std::fabs(da), std::fabs(x), 1e-3) << x;
+      EXPECT_NEAR(std::hypot(double(p[0]), double(p[1])), c.r, 1e-2) << x;
+      if (sens == 0) sens = da > 0 ? 1 : -1;
+      EXPECT_EQ(da > 0 ? 1 : -1, sens) << x;
+    }
+  }
 }
 
 }  // namespace lignes_paralleles_test
