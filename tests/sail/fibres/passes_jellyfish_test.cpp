@@ -17,6 +17,10 @@
 #include "sail/fibres/rw_StringSail.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/element/ke_voileSk.h"
+#include "support/sail_fixtures.h"
+#include "support/test_surface.h"
 #include "support/zone_fibres_fixture.h"
 #include "support/zone_moule_fixture.h"
 
@@ -348,6 +352,46 @@ TEST(PassesJellyfish, AutoAlignmentTurnsTheEndsToTheOutlineAtTheNearestCorner) {
   const bool xy = std::fabs(EcartAngles(premier, ax)) < 1e-5 && std::fabs(EcartAngles(dernier, ay)) < 1e-5;
   const bool yx = std::fabs(EcartAngles(premier, ay)) < 1e-5 && std::fabs(EcartAngles(dernier, ax)) < 1e-5;
   EXPECT_TRUE(xy || yx) << premier << " " << dernier << " " << ax << " " << ay << " " << passes.Count();
+}
+
+// The quarter-cylinder test sail: its corners on the cylinder of radius 3, 8 high.
+struct VoileCylindre {
+  static constexpr float r = 3, h = 8;
+  static testsupport::SailDesign Design() {
+    testsupport::SailDesign d = testsupport::FlatSailDesign();
+    d.triangle = {{r, 0, 0}, {r, 0, h}, {0, r, 0}, {0, r, h}};
+    return d;
+  }
+  static testsupport::OptionsSurfaceTest Grille() {
+    testsupport::OptionsSurfaceTest o;
+    o.nbPatchHorizontaux = o.nbPatchVerticaux = 4;
+    o.nS = o.nT = 13;
+    return o;
+  }
+  testsupport::VoileMouleTest sail{Design(), testsupport::Cylindre(h, r), Grille()};
+  std::unique_ptr<t_plan_de_coupe> plan = std::make_unique<t_plan_de_coupe>(sail.voile.get(), 3);
+  t_arbre_zones* zone = plan->f_arbre_zones.get();
+  t_vect3 Cyl(double a, double z) const { return {float(r * std::cos(a)), float(r * std::sin(a)), float(z)}; }
+  t_vect2 Plan(const t_vect3& p) { return zone->contour()->Projeter_Point3d_Sur_PlanRef(p); }
+};
+
+TEST(PassesJellyfish, OnTheCylinderSpokesJoinTheEndsOfTheirTwoGeodesics) {
+  VoileCylindre v;
+  // Off the patch borders; angle 0 runs up the cylinder, π/2 round it.
+  const double a0 = 0.6, z0 = 3.3;
+  t_liste_polygone_2d passes;
+  v.zone->CalculerPassesJellyfish(passes, nullptr, v.Cyl(a0, z0), v.Cyl(a0, z0 + 1), true, 2,
+                                  *Script(2, -1, 0, float(2 * kPi)));
+  ASSERT_EQ(passes.Count(), 2);
+  const t_polygone_2d& montant = *passes.get_element(0);
+  const t_polygone_2d& travers = *passes.get_element(1);
+  EXPECT_NEAR(Distance(montant.get_element(0), v.Plan(v.Cyl(a0, z0 - 1))), 0, 1e-3);
+  EXPECT_NEAR(Distance(montant.get_element(1), v.Plan(v.Cyl(a0, z0 + 1))), 0, 1e-3);
+  // Round the cylinder the ends are a unit arc away, not a unit straight line.
+  const double d = 1 / v.r;
+  const t_vect2 A = travers.get_element(0), B = travers.get_element(1);
+  const t_vect2 E1 = v.Plan(v.Cyl(a0 - d, z0)), E2 = v.Plan(v.Cyl(a0 + d, z0));
+  EXPECT_NEAR(std::min(Distance(A, E1) + Distance(B, E2), Distance(A, E2) + Distance(B, E1)), 0, 2e-3);
 }
 
 }  // namespace passes_jellyfish_test
