@@ -16,6 +16,7 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "geometry/unit_natural_spline_3d.h"
+#include "sail/fibres/densite_station_tape.h"
 #include "sail/fibres/rw_StringSail.h"
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/ke_contourzones.h"
@@ -87,16 +88,6 @@ void LimiterLigneParallele(t_polygone_2d& p_ligne, const t_polygone_2d& p_contou
                            /*p_prolongerFinPolyEnConservantCourbure=*/false, /*p_supprimeAnciennesExtremites=*/true);
 }
 
-// The mean of the first density station's values; 1 without one.
-double DensiteMoyenneParallele(const t_ScriptStringSail& p_script) {
-  const t_liste_liste_reels* stations = p_script.f_tapeDensities.get();
-  if (!stations || stations->Count() == 0) return 1;
-  const t_liste_reels* valeurs = stations->get_liste_reels(0);
-  if (!valeurs || valeurs->Count() == 0) return 1;
-  double somme = 0;
-  for (int32_t i = 0; i < valeurs->Count(); ++i) somme += valeurs->GET_valeur(i);
-  return somme / valeurs->Count();
-}
 
 }  // namespace
 
@@ -242,7 +233,7 @@ void t_arbre_zones::CalculerLignesParalleles(t_liste_polygone_2d& pv_lignes, t_l
   if (base.Count() < 2) return;
   const t_polygone_2d& contourZone = *O->Get_polygone_projete();
   const float w = p_script.f_tapeWidth;
-  const float l = float(w / DensiteMoyenneParallele(p_script));
+  const float l = float(w / DensiteMoyennePremiereStationTape(p_script));
   std::unique_ptr<t_polygone_2d> marge;
   if (!p_polyMarge) {
     marge = contourZone.get_polygone_marge2(w, /*p_interieur=*/false, /*p_polyFerme=*/true,

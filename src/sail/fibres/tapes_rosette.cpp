@@ -12,6 +12,7 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "sail/fibres/famille_rayons.h"
+#include "sail/fibres/densite_station_tape.h"
 #include "sail/fibres/rw_StringSail.h"
 #include "sail/zones/ke_zones.h"
 
@@ -21,17 +22,6 @@ namespace {
 
 // A flattening of 1 would leave the ellipse no width.
 constexpr double kAplatissementMaxRosette = 0.999999;
-
-// The mean of the first density station's values; 1 without one.
-double DensiteMoyenneRosette(const t_ScriptStringSail& p_script) {
-  const t_liste_liste_reels* stations = p_script.f_tapeDensities.get();
-  if (!stations || stations->Count() == 0) return 1;
-  const t_liste_reels* valeurs = stations->get_liste_reels(0);
-  if (!valeurs || valeurs->Count() == 0) return 1;
-  double somme = 0;
-  for (int32_t i = 0; i < valeurs->Count(); ++i) somme += valeurs->GET_valeur(i);
-  return somme / valeurs->Count();
-}
 
 }  // namespace
 
@@ -82,7 +72,7 @@ void t_arbre_zones::CalculerTapesRosette(t_liste_polygone_2d& pv_lignes, t_liste
   t_pasRayons pas;
   pas.pasCorde = true;
   pas.espacement = w;
-  pas.densite = DensiteMoyenneRosette(p_script);
+  pas.densite = DensiteMoyennePremiereStationTape(p_script);
   pas.ajustementAuto = p_script.f_tapeRosetteAutoAdjustDensity;
   t_familleRayons famille(forme, pas, angleIni, angleFin);
   // A fan's tapes cover the centre by half their width.

@@ -177,6 +177,28 @@ TEST(LignesParalleles, WithoutALimitTheFamilyFillsTheZone) {
   for (size_t i = 1; i < x.size(); ++i) EXPECT_NEAR(std::fabs(x[i] - x[i - 1]), 0.1, kTol) << i;
 }
 
+TEST(LignesParalleles, SupportCurveBaseAndGeodesicLinesOnAFlatSail) {
+  Carre c;
+  auto s = c.Script(0.1f, 3);
+  // A support polyline with a repeated point gives the same family as the two points.
+  t_polygone_2d support;
+  for (const float y : {0.0f, 1.0f, 1.0f, 2.0f}) support.ajouter(c.z.Plan(1, y));
+  t_liste_polygone_2d l;
+  c.z.zone->CalculerLignesParalleles(l, nullptr, &support, {}, {}, false, true, *s, nullptr);
+  ASSERT_EQ(l.Count(), 3);
+  EXPECT_NEAR(c.AbscisseLigne(*l.get_element(1)), 1, kTol);
+  EXPECT_NEAR(std::fabs(c.AbscisseLigne(*l.get_element(0)) - c.AbscisseLigne(*l.get_element(2))), 0.2, kTol);
+  // Geodesic lines on a flat sail keep their two ends only.
+  s->f_GeodesikFibrePasses = true;
+  t_liste_polygone_2d g;
+  c.z.zone->CalculerLignesParalleles(g, nullptr, &support, {}, {}, false, true, *s, nullptr);
+  ASSERT_EQ(g.Count(), 3);
+  for (int32_t i = 0; i < 3; ++i) {
+    ASSERT_EQ(g.get_element(i)->Count(), 2) << i;
+    EXPECT_NEAR(c.AbscisseLigne(*g.get_element(i)), c.AbscisseLigne(*l.get_element(i)), kTol) << i;
+  }
+}
+
 TEST(LignesParalleles, NoBaseCurveGivesNoFamily) {
   Carre c;
   auto s = c.Script(0.1f, 3);
