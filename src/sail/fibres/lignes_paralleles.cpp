@@ -72,12 +72,11 @@ bool BoutGeodesiqueDecalage(t_polygone_3d& G, const V3& p_depart, const V3& p_co
 }
 
 bool UnPointDedansParallele(const t_polygone_2d& p_ligne, const t_polygone_2d& p_contour) {
-  const int32_t n = p_ligne.Count();
+  const int32_t n = p_ligne.Count(), milieu = n / 2;
   // From the middle outward: a line that reaches in usually does so there.
-  for (int32_t k = 0; k < n; ++k) {
-    const int32_t i = n / 2 + ((k % 2) ? (k + 1) / 2 : -(k / 2));
-    if (i >= 0 && i < n && p_contour.est_interieur(p_ligne.get_element(i))) return true;
-  }
+  for (int32_t d = 0; d <= milieu; ++d)
+    for (const int32_t i : {milieu + d, milieu - d})
+      if (i >= 0 && i < n && p_contour.est_interieur(p_ligne.get_element(i))) return true;
   return false;
 }
 
