@@ -1240,6 +1240,47 @@ public:
   void TracerLignesTapesCoupesDensite_StringSail(const t_ScriptStringSail& p_script,
                                                  t_ListeCourbes& p_liste_courbesSupport,
                                                  t_liste_polygone_2d& pv_lignes, t_liste_indice& pv_codes);
+  // ---- Jellyfish passes (sail/fibres/passes_jellyfish.cpp, famille_rayons*.cpp)
+  // Appends one two-point polyline per spoke, in angle order, in the reference plane: the
+  // spokes around the point at f_JellyfishAttachToPos along the guide polyline, or around
+  // p_pointA toward p_pointB when p_pointsTrouves; p_nbPasses steps over the fan, or
+  // diameters over a full star. Nothing when no centre is found.
+  void CalculerPassesJellyfish(t_liste_polygone_2d& pv_passes, const t_polygone_2d* p_courbeGuide,
+                               const t_vect3& p_pointA, const t_vect3& p_pointB, bool p_pointsTrouves,
+                               int32_t p_nbPasses, const t_ScriptStringSail& p_script);
+  // ---- Rosette tape lines (sail/fibres/tapes_rosette.cpp)
+  // Appends the rosette's spokes (two-point polylines in the reference plane, in angle
+  // order) and a code 0 for each to pv_codes when given: around the point along the
+  // support polyline, or around p_point1 toward p_point2 when p_pointsTrouves. A tape
+  // wider than the rosette's diameter lays nothing and logs one line.
+  void CalculerTapesRosette(t_liste_polygone_2d& pv_lignes, t_liste_indice* pv_codes,
+                            const t_polygone_2d* p_courbeSupport, const t_vect3& p_point1, const t_vect3& p_point2,
+                            bool p_pointsTrouves, const t_ScriptStringSail& p_script);
+  // ---- Parallel tape lines (sail/fibres/lignes_paralleles.cpp)
+  // The line at the signed distance p_distance on the surface from the 2D curve (straight
+  // offsets along the surface normal × the curve with p_decalageDroit, geodesic ones
+  // otherwise; in the plane on a flat sail), in the reference plane; nil when rejected.
+  // pv_ligne3d, when given, receives it in 3D.
+  std::unique_ptr<t_polygone_2d> DecalerCourbeSurSurface(const t_polygone_2d& p_courbe, bool p_decalageDroit,
+                                                         bool p_voilePlate, t_polygone_3d* pv_ligne3d,
+                                                         float p_distance);
+  // One parallel line at p_decalage from the curve within the outline p_contour: a line
+  // wholly outside is kept, limited to the margin polygon, when the line at half the
+  // margin (p_marge) from the same curve reaches into the outline (unless p_sansReessai);
+  // others are limited to the outline with p_ajuster. With p_geodesique it becomes the
+  // surface geodesic between its ends. With p_decalageDroit the plain offset line.
+  std::unique_ptr<t_polygone_2d> CalculerLigneParallele(const t_polygone_2d& p_courbe, const t_polygone_2d& p_contour,
+                                                        bool p_sansReessai, bool p_ajuster, bool p_voilePlate,
+                                                        bool p_geodesique, t_polygone_3d* pv_ligne3d,
+                                                        bool p_decalageDroit, float p_marge, float p_decalage,
+                                                        const t_polygone_2d* p_polyMarge);
+  // Appends the parallel family of a tape script (and a code 2 for each line to pv_codes
+  // when given), from the segment p_point1-p_point2 when p_pointsTrouves, else from the
+  // support polyline. p_polyMarge nil: the zone outline widened by the tape width.
+  void CalculerLignesParalleles(t_liste_polygone_2d& pv_lignes, t_liste_indice* pv_codes,
+                                const t_polygone_2d* p_courbeSupport, const t_vect3& p_point1,
+                                const t_vect3& p_point2, bool p_pointsTrouves, bool p_voilePlate,
+                                const t_ScriptStringSail& p_script, const t_polygone_2d* p_polyMarge);
 
   // ---- Display meshes of the plan's lines; seam polyline collection
   // (ke_zones_maillages.cpp, ke_zones_polys_coutures.cpp)
