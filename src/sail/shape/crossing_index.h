@@ -19,7 +19,8 @@ public:
   // Built for this polyline and this direction (bit for bit).
   bool Serves(const t_liste_vect2& p_poly, const t_vect2& p_D) const;
 
-  // The record IntersectionDroitePolyOrientee(poly, P, D, res) gives, bit for bit.
+  // The record IntersectionDroitePolyOrientee(poly, P, D, res) gives, bit for bit. Uses
+  // a scratch list of the index: one caller at a time, as the outline's other caches.
   void Orientee(const t_vect2& P, t_res_idpoly& res);
 
 private:
