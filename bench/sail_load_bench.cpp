@@ -109,6 +109,8 @@ void BM_ChargementVoile(benchmark::State& state) {
   state.counters["rapport_total"] = rapportTotal;
   state.counters["part_plans_10"] = tPetit > 0 ? tPlansPetit / tPetit : 0;
   state.counters["rapport_copie"] = rapportCopie;
+  // The 40-seam load alone, in milliseconds per load.
+  state.counters["ms_40"] = state.iterations() > 0 ? 1000 * tGrand / double(state.iterations()) : 0;
   benchrapport::AvertirSiSansCroissance("rapport_coutures", rapportCoutures);
   if (rapportCoutures > kRapportCouturesMax) state.SkipWithError("40 seams take more than 5 times as long as 10");
   if (rapportCopie > kRapportCopieMax) state.SkipWithError("the temporary copy takes more than 1.3 times as long");

@@ -7,10 +7,6 @@
 #include <cstdint>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 class t_polygone_2d;
 
 class t_boitesSommets2d {
@@ -35,19 +31,9 @@ public:
   // the box, each rounding keeping the order. A NaN bound or position gives a gap of 0.
   double ecartCarre(size_t k, double px, double py) const {
     const t_boite& b = f_boites[k];
-#if defined(__SSE2__)
-    // (x, y) a register; max(max(lo, hi), 0) is the nearer bound's gap, 0 on NaN.
-    const __m128d p = _mm_set_pd(py, px);
-    const __m128d bas = _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&b.xMin))));
-    const __m128d haut = _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&b.xMax))));
-    const __m128d g = _mm_max_pd(_mm_max_pd(_mm_sub_pd(bas, p), _mm_sub_pd(p, haut)), _mm_setzero_pd());
-    const __m128d g2 = _mm_mul_pd(g, g);
-    return _mm_cvtsd_f64(_mm_add_sd(g2, _mm_unpackhi_pd(g2, g2)));
-#else
     const double gx = double(b.xMin) - px > 0 ? double(b.xMin) - px : px - double(b.xMax) > 0 ? px - double(b.xMax) : 0;
     const double gy = double(b.yMin) - py > 0 ? double(b.yMin) - py : py - double(b.yMax) > 0 ? py - double(b.yMax) : 0;
     return gx * gx + gy * gy;
-#endif
   }
 
 private:

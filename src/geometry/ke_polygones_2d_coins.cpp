@@ -7,10 +7,6 @@
 #include <numbers>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "foundation/ke_math.h"
 #include "foundation/ke_math_double.h"
 #include "geometry/ke_polygones_2d.h"
@@ -218,43 +214,7 @@ struct t_borneVirage {
   }
 };
 
-// A 2D point or side in double, with dbl's norm2, dot and cross in the same operations:
-// with SSE2 both coordinates share a register.
-#if defined(__SSE2__)
-using t_paireCoins = __m128d;
-inline t_paireCoins paireCoins(const V2& v) { return _mm_set_pd(v.y, v.x); }
-inline t_paireCoins chargerPaireCoins(const t_vect2& p) {
-  return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p.data()))));
-}
-inline t_paireCoins moinsPaireCoins(t_paireCoins a, t_paireCoins b) { return _mm_sub_pd(a, b); }
-inline double scalairePaireCoins(t_paireCoins a, t_paireCoins c) {
-  const __m128d m = _mm_mul_pd(a, c);
-  return _mm_cvtsd_f64(_mm_add_sd(m, _mm_unpackhi_pd(m, m)));
-}
-inline double norme2PaireCoins(t_paireCoins a) { return scalairePaireCoins(a, a); }
-inline double vectorielPaireCoins(t_paireCoins a, t_paireCoins c) {
-  const __m128d m = _mm_mul_pd(a, _mm_shuffle_pd(c, c, 1));
-  return _mm_cvtsd_f64(_mm_sub_sd(m, _mm_unpackhi_pd(m, m)));
-}
-// The test of auPlus at two points in a row, one a lane: the sides (a1, c1) and (a2, c2)
-// given as their x and y pairs. Walking up a1 is the side already known (distinct or not)
-// and c1 = a2; walking down c1 is the known one and a1 = c2. True when both turns are
-// surely not above the tangent.
-inline bool deuxViragesPetitsCoins(t_paireCoins AX, t_paireCoins AY, t_paireCoins CX, t_paireCoins CY,
-                                   bool p_connuDistinct, bool p_montant, double p_tangente) {
-  // The squared lengths of the two sides not yet known: the c's walking up, the a's down.
-  const __m128d NX = p_montant ? CX : AX, NY = p_montant ? CY : AY;
-  const __m128d n2 = _mm_add_pd(_mm_mul_pd(NX, NX), _mm_mul_pd(NY, NY));
-  const int distincts = _mm_movemask_ps(_mm_cmpge_ps(_mm_cvtpd_ps(n2), _mm_set1_ps(kConfondusCarreCoins))) & 3;
-  if (distincts != 3 || !p_connuDistinct) return false;
-  const __m128d d = _mm_add_pd(_mm_mul_pd(AX, CX), _mm_mul_pd(AY, CY));
-  const __m128d v = _mm_sub_pd(_mm_mul_pd(AX, CY), _mm_mul_pd(AY, CX));
-  const __m128d absV = _mm_andnot_pd(_mm_set1_pd(-0.0), v);
-  const __m128d ok = _mm_and_pd(_mm_and_pd(_mm_cmpgt_pd(d, _mm_setzero_pd()), _mm_cmplt_pd(d, _mm_set1_pd(HUGE_VAL))),
-                                _mm_cmple_pd(absV, _mm_mul_pd(d, _mm_set1_pd(p_tangente))));
-  return _mm_movemask_pd(ok) == 3;
-}
-#else
+// A 2D point or side in double, with dbl's norm2, dot and cross in the same operations.
 using t_paireCoins = V2;
 inline t_paireCoins paireCoins(const V2& v) { return v; }
 inline t_paireCoins chargerPaireCoins(const t_vect2& p) { return of(p); }
@@ -262,7 +222,6 @@ inline t_paireCoins moinsPaireCoins(t_paireCoins a, t_paireCoins b) { return a -
 inline double scalairePaireCoins(t_paireCoins a, t_paireCoins c) { return dot(a, c); }
 inline double norme2PaireCoins(t_paireCoins a) { return norm2(a); }
 inline double vectorielPaireCoins(t_paireCoins a, t_paireCoins c) { return cross(a, c); }
-#endif
 
 // The turns at the points of a polygon as |AngleAuPoint(i, sauteFin, true)| gives them,
 // with a test that tells a turn surely not above a threshold from its cross and dot
@@ -344,28 +303,6 @@ private:
       return std::fabs(vectorielPaireCoins(a, c)) <= d * p_tangente;
     };
     while (n < p_max) {
-#if defined(__SSE2__)
-      // Two steps inside the box looked at last, past a near point: both turns at once.
-      if (arriereConnu && resteBoite >= 2 && p_max - n >= 2) {
-        const int32_t j2 = courant + 2 * Pas;
-        const t_paireCoins P1 = suivant, P2 = charger(j2), P3 = charger(avancer(j2));
-        const t_paireCoins e1 = Pas > 0 ? moinsPaireCoins(P2, P1) : moinsPaireCoins(P1, P2);
-        const t_paireCoins e2 = Pas > 0 ? moinsPaireCoins(P3, P2) : moinsPaireCoins(P2, P3);
-        // Walking up (a, c) = (arriere, e1) then (e1, e2); walking down (e1, arriere) then (e2, e1).
-        const t_paireCoins a1 = Pas > 0 ? arriere : e1, a2 = Pas > 0 ? e1 : e2;
-        const t_paireCoins c1 = Pas > 0 ? e1 : arriere, c2 = Pas > 0 ? e2 : e1;
-        if (deuxViragesPetitsCoins(_mm_unpacklo_pd(a1, a2), _mm_unpackhi_pd(a1, a2), _mm_unpacklo_pd(c1, c2),
-                                   _mm_unpackhi_pd(c1, c2), arriereDistinct, Pas > 0, p_tangente)) {
-          courant = j2;
-          n += 2;
-          resteBoite -= 2;
-          arriere = e2;
-          arriereDistinct = true;
-          suivant = P3;
-          continue;
-        }
-      }
-#endif
       const int32_t j = avancer(courant);
       if (resteBoite > 0) {
         --resteBoite;

@@ -5,10 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "foundation/ke_math.h"
 #include "foundation/ke_math_double.h"
 #include "geometry/ke_polygones_2d.h"
@@ -322,55 +318,6 @@ void t_boitesSommets2d::construire(const t_polygone_2d& p, int32_t p_nb) {
   f_boites.reserve(size_t((f_nbSommets + kTaille - 1) / kTaille));
   for (int32_t debut = 0; debut < f_nbSommets; debut += kTaille) {
     const int32_t fin = std::min(f_nbSommets, debut + kTaille);
-#if defined(__SSE2__)
-    // Two vertices a register, (x, y, x, y), min and max taken as the selections below
-    // (the first vertex's value kept on ties and NaN). Every chain starts from the first
-    // vertex, so a NaN there gives NaN bounds and one further on is left out; a full box
-    // runs four chains side by side, each waiting on itself only.
-    const __m128 premier =
-        _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(sommets[size_t(debut)].data())));
-    __m128 mini = _mm_movelh_ps(premier, premier);
-    __m128 maxi = mini;
-    if (fin - debut == kTaille) {
-      static_assert(kTaille == 16, "four chains of two pairs");
-      const float* xy = sommets[size_t(debut)].data();
-      __m128 mini1 = mini, mini2 = mini, mini3 = mini, maxi1 = mini, maxi2 = mini, maxi3 = mini;
-      for (int32_t k = 0; k < 16; k += 8) {
-        const __m128 v0 = _mm_loadu_ps(xy + 2 * k), v1 = _mm_loadu_ps(xy + 2 * k + 4);
-        const __m128 v2 = _mm_loadu_ps(xy + 2 * k + 8), v3 = _mm_loadu_ps(xy + 2 * k + 12);
-        mini = _mm_min_ps(v0, mini);
-        mini1 = _mm_min_ps(v1, mini1);
-        mini2 = _mm_min_ps(v2, mini2);
-        mini3 = _mm_min_ps(v3, mini3);
-        maxi = _mm_max_ps(v0, maxi);
-        maxi1 = _mm_max_ps(v1, maxi1);
-        maxi2 = _mm_max_ps(v2, maxi2);
-        maxi3 = _mm_max_ps(v3, maxi3);
-      }
-      mini = _mm_min_ps(_mm_min_ps(mini1, mini), _mm_min_ps(mini3, mini2));
-      maxi = _mm_max_ps(_mm_max_ps(maxi1, maxi), _mm_max_ps(maxi3, maxi2));
-    } else {
-      int32_t i = debut + 1;
-      for (; i + 1 < fin; i += 2) {
-        const __m128 v = _mm_loadu_ps(sommets[size_t(i)].data());
-        mini = _mm_min_ps(v, mini);
-        maxi = _mm_max_ps(v, maxi);
-      }
-      if (i < fin) {
-        const __m128 seul =
-            _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(sommets[size_t(i)].data())));
-        const __m128 v = _mm_movelh_ps(seul, seul);
-        mini = _mm_min_ps(v, mini);
-        maxi = _mm_max_ps(v, maxi);
-      }
-    }
-    mini = _mm_min_ps(_mm_movehl_ps(mini, mini), mini);
-    maxi = _mm_max_ps(_mm_movehl_ps(maxi, maxi), maxi);
-    alignas(16) float bas[4], haut[4];
-    _mm_store_ps(bas, mini);
-    _mm_store_ps(haut, maxi);
-    f_boites.push_back({bas[0], bas[1], haut[0], haut[1]});
-#else
     float xMin = sommets[size_t(debut)][0], xMax = xMin, yMin = sommets[size_t(debut)][1], yMax = yMin;
     for (int32_t i = debut + 1; i < fin; ++i) {
       const float x = sommets[size_t(i)][0], y = sommets[size_t(i)][1];
@@ -380,7 +327,6 @@ void t_boitesSommets2d::construire(const t_polygone_2d& p, int32_t p_nb) {
       yMax = y > yMax ? y : yMax;
     }
     f_boites.push_back({xMin, yMin, xMax, yMax});
-#endif
   }
 }
 

@@ -19,6 +19,7 @@
 #include "platform/dialogs.h"
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
+#include "rig/placement/champs_indexes.h"
 #include "rig/placement/des_description.h"
 #include "rig/placement/support_triangu.h"
 
@@ -236,32 +237,26 @@ void t_tri_Cordes::SetParams(float p_cordeGu, float p_cordeCh, float p_cordeBo, 
   invalider3D();
 }
 
+namespace {
+
+// The block's parameters by index.
+const t_champIndexe<t_ptri_cordes> kChampsCordes[] = {
+    {1, &t_ptri_cordes::f_Gu},
+    {2, &t_ptri_cordes::f_Ch},
+    {3, &t_ptri_cordes::f_Bo},
+    {4, &t_ptri_cordes::f_longueur_corne},
+    {5, &t_ptri_cordes::f_angle_corne},
+    {6, &t_ptri_cordes::f_twist_corne},
+    {7, &t_ptri_cordes::f_incidence}};
+
+}  // namespace
+
 float t_tri_Cordes::GetByIndex(int32_t p_index) const {
-  const t_ptri_cordes& p = pTriCordes();
-  switch (p_index) {
-    case 1: return p.f_Gu;
-    case 2: return p.f_Ch;
-    case 3: return p.f_Bo;
-    case 4: return p.f_longueur_corne;
-    case 5: return p.f_angle_corne;
-    case 6: return p.f_twist_corne;
-    case 7: return p.f_incidence;
-    default: return 0;
-  }
+  return LireChampIndexe<t_ptri_cordes>(kChampsCordes, pTriCordes(), p_index);
 }
 
 void t_tri_Cordes::SetByIndex(int32_t p_index, float p_value) {
-  t_ptri_cordes& p = pTriCordes();
-  switch (p_index) {
-    case 1: p.f_Gu = p_value; break;
-    case 2: p.f_Ch = p_value; break;
-    case 3: p.f_Bo = p_value; break;
-    case 4: p.f_longueur_corne = p_value; break;
-    case 5: p.f_angle_corne = p_value; break;
-    case 6: p.f_twist_corne = p_value; break;
-    case 7: p.f_incidence = p_value; break;
-    default: break;
-  }
+  EcrireChampIndexe<t_ptri_cordes>(kChampsCordes, pTriCordes(), p_index, p_value);
   invalider3D();
 }
 

@@ -18,6 +18,7 @@
 #include "platform/dialogs.h"
 #include "platform/string_list.h"
 #include "rig/placement/asy_ancrages_outils.h"
+#include "rig/placement/champs_indexes.h"
 #include "rig/placement/genois_espace.h"
 #include "rig/placement/des_description.h"
 #include "rig/placement/support_triangu.h"
@@ -137,38 +138,31 @@ void t_tri_CordesAsy::Ecrire_DansStringList(TStringList& p_StringList,
 
 // ---- Parameters
 
+namespace {
+
+// The block's parameters by index.
+const t_champIndexe<t_ptri_cordesAsy> kChampsCordesAsy[] = {
+    {1, &t_ptri_cordesAsy::f_Gu, nullptr, false},
+    {2, &t_ptri_cordesAsy::f_Ch, nullptr, false},
+    {3, &t_ptri_cordesAsy::f_Bo, nullptr, false},
+    {4, &t_ptri_cordesAsy::f_longueur_corne},
+    {5, &t_ptri_cordesAsy::f_angle_corne},
+    {6, &t_ptri_cordesAsy::f_twist_corne},
+    {7, &t_ptri_cordesAsy::f_incidence, nullptr, false},
+    {8, &t_ptri_cordesAsy::f_marge_Amure},
+    {9, &t_ptri_cordesAsy::f_marge_Drisse},
+    {10, &t_ptri_cordesAsy::f_marge_Ecoute},
+    {11, &t_ptri_cordesAsy::f_dirEcoute},
+    {12, &t_ptri_cordesAsy::f_twistEcoute}};
+
+}  // namespace
+
 float t_tri_CordesAsy::GetByIndex(int32_t p_index) const {
-  const t_ptri_cordesAsy& p = pTriCordesAsy();
-  switch (p_index) {
-    case 1: return p.f_Gu;
-    case 2: return p.f_Ch;
-    case 3: return p.f_Bo;
-    case 4: return p.f_longueur_corne;
-    case 5: return p.f_angle_corne;
-    case 6: return p.f_twist_corne;
-    case 7: return p.f_incidence;
-    case 8: return p.f_marge_Amure;
-    case 9: return p.f_marge_Drisse;
-    case 10: return p.f_marge_Ecoute;
-    case 11: return p.f_dirEcoute;
-    case 12: return p.f_twistEcoute;
-    default: return 0;
-  }
+  return LireChampIndexe<t_ptri_cordesAsy>(kChampsCordesAsy, pTriCordesAsy(), p_index);
 }
 
 void t_tri_CordesAsy::SetByIndex(int32_t p_index, float p_value) {
-  t_ptri_cordesAsy& p = pTriCordesAsy();
-  switch (p_index) {
-    case 4: p.f_longueur_corne = p_value; break;
-    case 5: p.f_angle_corne = p_value; break;
-    case 6: p.f_twist_corne = p_value; break;
-    case 8: p.f_marge_Amure = p_value; break;
-    case 9: p.f_marge_Drisse = p_value; break;
-    case 10: p.f_marge_Ecoute = p_value; break;
-    case 11: p.f_dirEcoute = p_value; break;
-    case 12: p.f_twistEcoute = p_value; break;
-    default: break;
-  }
+  EcrireChampIndexe<t_ptri_cordesAsy>(kChampsCordesAsy, pTriCordesAsy(), p_index, p_value);
   invalider3D();
 }
 

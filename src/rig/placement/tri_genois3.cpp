@@ -16,6 +16,7 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_triangle_repere.h"
 #include "platform/string_list.h"
+#include "rig/placement/champs_indexes.h"
 #include "rig/placement/des_description.h"
 #include "rig/placement/genois_plan.h"
 #include "rig/placement/support_triangu.h"
@@ -219,50 +220,35 @@ void t_tri_genois3::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_ver
 
 // ---- Parameters
 
+namespace {
+
+// The block's parameters by index.
+const t_champIndexe<t_ptri_genois3> kChampsGenois3[] = {
+    {t_tri_genois3::kAmure_RailAvant, &t_ptri_genois3::f_Amure_RailAvant},
+    {t_tri_genois3::kAmure_RailArriere, &t_ptri_genois3::f_Amure_RailArriere},
+    {t_tri_genois3::kEmerillonDrisse_RailAvant, &t_ptri_genois3::f_EmerillonDrisse_RailAvant},
+    {t_tri_genois3::kEmerillonDrisse_RailArriere, &t_ptri_genois3::f_EmerillonDrisse_RailArriere},
+    {t_tri_genois3::kLongueur_etais, &t_ptri_genois3::f_longueur_etais},
+    {t_tri_genois3::kLp, &t_ptri_genois3::f_Lp},
+    {t_tri_genois3::kHauteur_ecoute, &t_ptri_genois3::f_hauteur_ecoute},
+    {t_tri_genois3::kMarge_amure, &t_ptri_genois3::f_marge_Amure},
+    {t_tri_genois3::kMarge_drisse, &t_ptri_genois3::f_marge_Drisse},
+    {t_tri_genois3::kAmure_BasHaubans, &t_ptri_genois3::f_Amure_BasHaubans},
+    {t_tri_genois3::kLongueur_corne, &t_ptri_genois3::f_longueur_corne},
+    {t_tri_genois3::kAngle_corne, &t_ptri_genois3::f_angle_corne},
+    {t_tri_genois3::kTwist_corne, &t_ptri_genois3::f_twist_corne},
+    {t_tri_genois3::kIncidence, &t_ptri_genois3::f_incidence},
+    {t_tri_genois3::kAngleTire, &t_ptri_genois3::f_AngleTire},
+    {t_tri_genois3::kCapelageToEmerillon, &t_ptri_genois3::f_CapelageToEmerillon}};
+
+}  // namespace
+
 float t_tri_genois3::GetByIndex(int32_t p_index) const {
-  const t_ptri_genois3& p = pTriGenois3();
-  switch (p_index) {
-    case kAmure_RailAvant: return p.f_Amure_RailAvant;
-    case kAmure_RailArriere: return p.f_Amure_RailArriere;
-    case kEmerillonDrisse_RailAvant: return p.f_EmerillonDrisse_RailAvant;
-    case kEmerillonDrisse_RailArriere: return p.f_EmerillonDrisse_RailArriere;
-    case kLongueur_etais: return p.f_longueur_etais;
-    case kLp: return p.f_Lp;
-    case kHauteur_ecoute: return p.f_hauteur_ecoute;
-    case kMarge_amure: return p.f_marge_Amure;
-    case kMarge_drisse: return p.f_marge_Drisse;
-    case kAmure_BasHaubans: return p.f_Amure_BasHaubans;
-    case kLongueur_corne: return p.f_longueur_corne;
-    case kAngle_corne: return p.f_angle_corne;
-    case kTwist_corne: return p.f_twist_corne;
-    case kIncidence: return p.f_incidence;
-    case kAngleTire: return p.f_AngleTire;
-    case kCapelageToEmerillon: return p.f_CapelageToEmerillon;
-    default: return 0;
-  }
+  return LireChampIndexe<t_ptri_genois3>(kChampsGenois3, pTriGenois3(), p_index);
 }
 
 void t_tri_genois3::SetByIndex(int32_t p_index, float p_value) {
-  t_ptri_genois3& p = pTriGenois3();
-  switch (p_index) {
-    case kAmure_RailAvant: p.f_Amure_RailAvant = p_value; break;
-    case kAmure_RailArriere: p.f_Amure_RailArriere = p_value; break;
-    case kEmerillonDrisse_RailAvant: p.f_EmerillonDrisse_RailAvant = p_value; break;
-    case kEmerillonDrisse_RailArriere: p.f_EmerillonDrisse_RailArriere = p_value; break;
-    case kLongueur_etais: p.f_longueur_etais = p_value; break;
-    case kLp: p.f_Lp = p_value; break;
-    case kHauteur_ecoute: p.f_hauteur_ecoute = p_value; break;
-    case kMarge_amure: p.f_marge_Amure = p_value; break;
-    case kMarge_drisse: p.f_marge_Drisse = p_value; break;
-    case kAmure_BasHaubans: p.f_Amure_BasHaubans = p_value; break;
-    case kLongueur_corne: p.f_longueur_corne = p_value; break;
-    case kAngle_corne: p.f_angle_corne = p_value; break;
-    case kTwist_corne: p.f_twist_corne = p_value; break;
-    case kIncidence: p.f_incidence = p_value; break;
-    case kAngleTire: p.f_AngleTire = p_value; break;
-    case kCapelageToEmerillon: p.f_CapelageToEmerillon = p_value; break;
-    default: break;
-  }
+  EcrireChampIndexe<t_ptri_genois3>(kChampsGenois3, pTriGenois3(), p_index, p_value);
   invalider3D();
 }
 

@@ -16,6 +16,7 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_triangle_repere.h"
 #include "platform/string_list.h"
+#include "rig/placement/champs_indexes.h"
 #include "rig/placement/des_description.h"
 #include "rig/placement/support_triangu.h"
 
@@ -243,62 +244,41 @@ void t_tri_gv3::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version
 
 // ---- Parameters
 
+namespace {
+
+// The block's parameters by index.
+const t_champIndexe<t_ptri_gV3> kChampsGv3[] = {
+    {1, &t_ptri_gV3::f_P},
+    {2, &t_ptri_gV3::f_E},
+    {3, &t_ptri_gV3::f_Dist_Amu_Pata},
+    {4, &t_ptri_gV3::f_Long_potence},
+    {5, &t_ptri_gV3::f_haut_potence},
+    {6, &t_ptri_gV3::f_long_chute},
+    {7, &t_ptri_gV3::f_marge_Ecoute},
+    {8, &t_ptri_gV3::f_marge_Drisse},
+    {9, &t_ptri_gV3::f_quete},
+    {10, &t_ptri_gV3::f_longueur_corne},
+    {11, &t_ptri_gV3::f_angle_corne},
+    {12, &t_ptri_gV3::f_twist_corne},
+    {13, &t_ptri_gV3::f_bome90deg},
+    {14, &t_ptri_gV3::f_incidence},
+    {15, &t_ptri_gV3::f_LuffBackStayEval_LuffPercent},
+    {16, &t_ptri_gV3::f_LuffBackStayEval_BackstayPercent},
+    {17, &t_ptri_gV3::f_Dist_PtoTopMast},
+    {18, &t_ptri_gV3::f_SlidesOffset},
+    {19, &t_ptri_gV3::f_TackVertOffset},
+    {20, nullptr, &t_ptri_gV3::f_SlidesOffsetMode},
+    {21, &t_ptri_gV3::f_EstimatedMastBend},
+    {22, &t_ptri_gV3::f_EstimatedMastBendPosRelative}};
+
+}  // namespace
+
 float t_tri_gv3::GetByIndex(int32_t p_index) const {
-  const t_ptri_gV3& p = pTriGV3();
-  switch (p_index) {
-    case 1: return p.f_P;
-    case 2: return p.f_E;
-    case 3: return p.f_Dist_Amu_Pata;
-    case 4: return p.f_Long_potence;
-    case 5: return p.f_haut_potence;
-    case 6: return p.f_long_chute;
-    case 7: return p.f_marge_Ecoute;
-    case 8: return p.f_marge_Drisse;
-    case 9: return p.f_quete;
-    case 10: return p.f_longueur_corne;
-    case 11: return p.f_angle_corne;
-    case 12: return p.f_twist_corne;
-    case 13: return p.f_bome90deg;
-    case 14: return p.f_incidence;
-    case 15: return p.f_LuffBackStayEval_LuffPercent;
-    case 16: return p.f_LuffBackStayEval_BackstayPercent;
-    case 17: return p.f_Dist_PtoTopMast;
-    case 18: return p.f_SlidesOffset;
-    case 19: return p.f_TackVertOffset;
-    case 20: return float(p.f_SlidesOffsetMode);
-    case 21: return p.f_EstimatedMastBend;
-    case 22: return p.f_EstimatedMastBendPosRelative;
-    default: return 0;
-  }
+  return LireChampIndexe<t_ptri_gV3>(kChampsGv3, pTriGV3(), p_index);
 }
 
 void t_tri_gv3::SetByIndex(int32_t p_index, float p_value) {
-  t_ptri_gV3& p = pTriGV3();
-  switch (p_index) {
-    case 1: p.f_P = p_value; break;
-    case 2: p.f_E = p_value; break;
-    case 3: p.f_Dist_Amu_Pata = p_value; break;
-    case 4: p.f_Long_potence = p_value; break;
-    case 5: p.f_haut_potence = p_value; break;
-    case 6: p.f_long_chute = p_value; break;
-    case 7: p.f_marge_Ecoute = p_value; break;
-    case 8: p.f_marge_Drisse = p_value; break;
-    case 9: p.f_quete = p_value; break;
-    case 10: p.f_longueur_corne = p_value; break;
-    case 11: p.f_angle_corne = p_value; break;
-    case 12: p.f_twist_corne = p_value; break;
-    case 13: p.f_bome90deg = p_value; break;
-    case 14: p.f_incidence = p_value; break;
-    case 15: p.f_LuffBackStayEval_LuffPercent = p_value; break;
-    case 16: p.f_LuffBackStayEval_BackstayPercent = p_value; break;
-    case 17: p.f_Dist_PtoTopMast = p_value; break;
-    case 18: p.f_SlidesOffset = p_value; break;
-    case 19: p.f_TackVertOffset = p_value; break;
-    case 20: p.f_SlidesOffsetMode = des_description::ArrondiEntier(p_value); break;
-    case 21: p.f_EstimatedMastBend = p_value; break;
-    case 22: p.f_EstimatedMastBendPosRelative = p_value; break;
-    default: break;
-  }
+  EcrireChampIndexe<t_ptri_gV3>(kChampsGv3, pTriGV3(), p_index, p_value);
   invalider3D();
 }
 

@@ -12,6 +12,7 @@
 #include "foundation/stream_primitives.h"
 #include "geometry/ke_triangle_repere.h"
 #include "platform/string_list.h"
+#include "rig/placement/champs_indexes.h"
 #include "rig/placement/des_description.h"
 
 namespace {
@@ -147,32 +148,26 @@ void t_tri_windsurf::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_ve
 
 // ---- Parameters
 
+namespace {
+
+// The block's parameters by index.
+const t_champIndexe<t_ptri_windsurf> kChampsWindsurf[] = {
+    {1, &t_ptri_windsurf::f_longueur_corne},
+    {2, &t_ptri_windsurf::f_angle_corne},
+    {3, &t_ptri_windsurf::f_twist_corne},
+    {4, &t_ptri_windsurf::f_MastChordLength},
+    {5, &t_ptri_windsurf::f_ClewToMastChord},
+    {6, &t_ptri_windsurf::f_ClewHeightOnMastChord},
+    {7, &t_ptri_windsurf::f_incidence}};
+
+}  // namespace
+
 float t_tri_windsurf::GetByIndex(int32_t p_index) const {
-  const t_ptri_windsurf& p = pTriWindsurf();
-  switch (p_index) {
-    case 1: return p.f_longueur_corne;
-    case 2: return p.f_angle_corne;
-    case 3: return p.f_twist_corne;
-    case 4: return p.f_MastChordLength;
-    case 5: return p.f_ClewToMastChord;
-    case 6: return p.f_ClewHeightOnMastChord;
-    case 7: return p.f_incidence;
-    default: return 0;
-  }
+  return LireChampIndexe<t_ptri_windsurf>(kChampsWindsurf, pTriWindsurf(), p_index);
 }
 
 void t_tri_windsurf::SetByIndex(int32_t p_index, float p_value) {
-  t_ptri_windsurf& p = pTriWindsurf();
-  switch (p_index) {
-    case 1: p.f_longueur_corne = p_value; break;
-    case 2: p.f_angle_corne = p_value; break;
-    case 3: p.f_twist_corne = p_value; break;
-    case 4: p.f_MastChordLength = p_value; break;
-    case 5: p.f_ClewToMastChord = p_value; break;
-    case 6: p.f_ClewHeightOnMastChord = p_value; break;
-    case 7: p.f_incidence = p_value; break;
-    default: break;
-  }
+  EcrireChampIndexe<t_ptri_windsurf>(kChampsWindsurf, pTriWindsurf(), p_index, p_value);
   invalider3D();
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/ke_toolsGen.h"
 #include "foundation/ke_rotations.h"
 #include "geometry/ke_polygones_routines.h"
+#include "sail/shape/crossing_index.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
@@ -28,6 +29,14 @@ constexpr TColor kCouleurMaillageContour = TColor(0xFF0000);
 
 V2 of2(const t_vect2& v) { return {v[0], v[1]}; }
 
+// The oriented crossings of a flattened edge with the line (P, D), through the edge's
+// index (built again when the edge or the direction changed).
+void croiserBordParHauteur(std::unique_ptr<PerpendicularCrossingIndex>& p_index, const t_polygone_2d& p_bord,
+                           const t_vect2& P, const t_vect2& D, t_res_idpoly& res) {
+  if (!p_index || !p_index->Serves(p_bord, D)) p_index = std::make_unique<PerpendicularCrossingIndex>(p_bord, D);
+  p_index->Orientee(P, res);
+}
+
 }  // namespace
 
 t_Contour::t_Contour(t_skeleton* p_parent, std::unique_ptr<t_bicourbe> p_chute, std::unique_ptr<t_bicourbe> p_guindant,
@@ -47,6 +56,8 @@ t_Contour::t_Contour(t_skeleton* p_parent, std::unique_ptr<t_bicourbe> p_chute, 
 
 // The derived curves point at the edges: they go first.
 t_Contour::~t_Contour() {
+  f_index_chute_DansLePlan.reset();
+  f_index_guindant_DansLePlan.reset();
   f_Polygone_chute.reset();
   f_Polygone_guindant.reset();
   f_Polygone_bordure.reset();
@@ -113,12 +124,14 @@ t_vect3 t_Contour::Pt_Chute_a(float p_hauteur) {
 
   // The crossings of the perpendiculars through the chord points with the flattened edges.
   t_res_idpoly res;
-  IntersectionDroitePolyOrientee(*f_chute_DansLePlan, single(pc), single(V2{-cordeCh.y, cordeCh.x}), res);
+  croiserBordParHauteur(f_index_chute_DansLePlan, *f_chute_DansLePlan, single(pc), single(V2{-cordeCh.y, cordeCh.x}),
+                        res);
   V2 qc;
   if (res.nombre >= 1) qc = of2(res.point[0]);
   else qc = of2(h < 0.5 ? f_chute_DansLePlan->premier() : f_chute_DansLePlan->dernier());
   res = t_res_idpoly{};
-  IntersectionDroitePolyOrientee(*f_guindant_DansLePlan, single(pg), single(V2{cordeGu.y, -cordeGu.x}), res);
+  croiserBordParHauteur(f_index_guindant_DansLePlan, *f_guindant_DansLePlan, single(pg),
+                        single(V2{cordeGu.y, -cordeGu.x}), res);
   V2 qg;
   if (res.nombre >= 1) qg = of2(res.point[0]);
   else qg = of2(h < 0.5 ? f_guindant_DansLePlan->dernier() : f_guindant_DansLePlan->premier());
@@ -335,6 +348,9 @@ V2 PointBordAplati(t_courbe& p_rond, const V2& p_p, const V2& p_q, bool p_gauche
 void t_Contour::ConstruireContourDansLePlan() {
   const t_triangle tri = f_parent ? f_parent->GetTriangle() : t_triangle{};
   f_triangu_DansLePlan = AplatirCoins(tri);
+  // The indexes point at the edges replaced here.
+  f_index_chute_DansLePlan.reset();
+  f_index_guindant_DansLePlan.reset();
   const t_triangu_DansLePlan& t = f_triangu_DansLePlan;
   const V2 amure = of2(t.amure_DansLePlan), drisse = of2(t.drisse_DansLePlan);
   const V2 ecoute = of2(t.ecoute_DansLePlan), corne = of2(t.corne_DansLePlan);

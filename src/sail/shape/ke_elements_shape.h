@@ -24,6 +24,7 @@ class TStream;
 class t_elt3d_complexe;
 class t_skeleton;
 class t_Contour;
+class PerpendicularCrossingIndex;
 
 enum t_type_bicourbe : uint8_t {
   BICOURBE_CHUTE = 0,
@@ -150,6 +151,10 @@ public:
   std::unique_ptr<t_polygone_2d> f_contour_DansLePlan;
   bool f_contour_DansLePlan_ok = false;
   t_triangu_DansLePlan f_triangu_DansLePlan;
+  // The leech and luff crossings of Pt_Chute_a, looked up by height; rebuilt with the
+  // flattened outline.
+  std::unique_ptr<PerpendicularCrossingIndex> f_index_chute_DansLePlan;
+  std::unique_ptr<PerpendicularCrossingIndex> f_index_guindant_DansLePlan;
   std::unique_ptr<t_elt3d_complexe> f_maillage_contour_DansLePlan;
   bool f_maillage_contour_DansLePlan_ok = false;
   std::unique_ptr<t_elt3d_complexe> f_maillage_contour;
