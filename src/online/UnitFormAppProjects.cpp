@@ -159,6 +159,7 @@ TFormBrevixAppProjects::TFormBrevixAppProjects(QWidget* p_parent)
   while (!f_URL.empty() && f_URL.back() == '/') f_URL.pop_back();
   construireFenetre();
   for (const std::string& nom : transport.LoginsPredefinis) ComboBoxLogin->addItem(qtexteApp(nom));
+  CheckBoxSSL->setChecked(commenceParApp(f_URL, "https://"));
 }
 
 TFormBrevixAppProjects::~TFormBrevixAppProjects() = default;

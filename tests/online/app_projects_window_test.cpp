@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -511,6 +512,90 @@ TEST(AppProjectsWindow, DiagnosticsAndLogNeverShowSecrets) {
   EXPECT_EQ(f->LogText(), "");
   f->ButtonLogClick();
   EXPECT_EQ(enfant<QTreeWidget>(*f, "ListViewUserProjects")->columnWidth(4), 0);
+}
+
+TEST(AppProjectsWindow, ControlsHaveTheirCaptionsAndColumns) {
+  t_transportAppProjects t;
+  Transport transport(t);
+  auto f = fenetre("https://app.test");
+  auto* liste = enfant<QTreeWidget>(*f, "ListViewUserProjects");
+  std::vector<std::string> titres;
+  std::vector<int> largeurs;
+  for (int c = 0; c < liste->columnCount(); ++c) {
+    titres.push_back(liste->headerItem()->text(c).toStdString());
+    largeurs.push_back(liste->columnWidth(c));
+  }
+  EXPECT_EQ(titres, (std::vector<std::string>{"Project name", "Boat name", "Boat type", "Date", "More infos"}));
+  EXPECT_EQ(largeurs, (std::vector<int>{200, 160, 160, 130, 0}));
+  EXPECT_EQ(enfant<QPushButton>(*f, "ButtonOK")->text().toStdString(), "   &OK   ");
+  EXPECT_EQ(enfant<QPushButton>(*f, "ButtonCancel")->text().toStdString(), "   &Cancel   ");
+  EXPECT_EQ(itemsCombo(enfant<QComboBox>(*f, "ComboBoxQuery")),
+            (std::vector<std::string>{"users/2/projects", "users", "sailmakers"}));
+  EXPECT_EQ(enfant<QComboBox>(*f, "ComboBoxLogin")->count(), 0);  // no preset names shipped
+  EXPECT_TRUE(enfant<QCheckBox>(*f, "CheckBoxSSL")->isChecked());
+  EXPECT_FALSE(enfant<QCheckBox>(*f, "CheckBoxSSL")->isEnabled());
+}
+
+TEST(AppProjectsWindow, PresetLoginsComeFromTheSettings) {
+  t_transportAppProjects t;
+  t.LoginsPredefinis = {"test.one", "test.two"};
+  Transport transport(t);
+  auto f = fenetre("https://app.test");
+  auto* edit = enfant<QLineEdit>(*f, "EditUsername");
+  auto* presets = enfant<QComboBox>(*f, "ComboBoxLogin");
+  EXPECT_EQ(itemsCombo(presets), (std::vector<std::string>{"test.one", "test.two"}));
+  QMouseEvent avecCtrl(QEvent::MouseButtonRelease, QPointF(3, 3), edit->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
+                       Qt::NoButton, Qt::ControlModifier);
+  QApplication::sendEvent(edit, &avecCtrl);
+  EXPECT_FALSE(presets->isHidden());
+  presets->hidePopup();
+  emit presets->activated(1);
+  EXPECT_TRUE(presets->isHidden());
+  EXPECT_EQ(edit->text().toStdString(), "test.two");
+}
+
+TEST(AppProjectsWindow, RepliesOfTheWrongKindAreIgnored) {
+  testsupport::ScriptedDialogs dialogs;
+  StubApp stub({{"GET /users", json(R"({"id":2})")},
+                {"GET /users/1/projects", json("{\"id\":")},
+                {"GET /users/2/projects", json(R"({"id":7,"name":"Lone"})")}});
+  Transport transport(localTest());
+  auto f = fenetre(stub.url());
+  int32_t id = 1, choisi = -1;
+  std::string prenom, nom, role = "admin", dernierLogin;
+  bool seulementPhotos = false;
+  t_AppProject projet;
+  std::vector<std::string> items;
+  QTimer::singleShot(0, f.get(), [&] {
+    items = itemsCombo(enfant<QComboBox>(*f, "ComboBoxUsers"));
+    f->LoadUserProjects(1);
+    EXPECT_TRUE(lignesListe(*f, 0).empty());
+    f->LoadUserProjects(2);
+    EXPECT_TRUE(lignesListe(*f, 0).empty());
+    enfant<QPushButton>(*f, "ButtonCancel")->click();
+  });
+  f->Execute(id, prenom, nom, role, choisi, projet, dernierLogin, false, seulementPhotos, true);
+  EXPECT_EQ(items, (std::vector<std::string>{"Select a user..."}));
+  EXPECT_TRUE(dialogs.entries().empty());
+}
+
+TEST(AppProjectsWindow, AProjectThatCannotBeReadEndsExecuteWithFalse) {
+  testsupport::ScriptedDialogs dialogs;
+  StubApp stub({{"GET /users/5/projects", json(kProjetsAnn)}, {"GET /projects/42", Answer{500, "down"}}});
+  Transport transport(localTest());
+  auto f = fenetre(stub.url());
+  int32_t id = 5, choisi = -1;
+  std::string prenom, nom, role = "user", dernierLogin = "ann";
+  bool seulementPhotos = false;
+  t_AppProject projet;
+  QTimer::singleShot(0, f.get(), [&] {
+    auto* liste = enfant<QTreeWidget>(*f, "ListViewUserProjects");
+    liste->setCurrentItem(liste->topLevelItem(0));
+    enfant<QPushButton>(*f, "ButtonOK")->click();
+  });
+  EXPECT_FALSE(f->Execute(id, prenom, nom, role, choisi, projet, dernierLogin, false, seulementPhotos, false));
+  EXPECT_EQ(projet.f_projectId, -1);
+  EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"HTTP error 500"}));
 }
 
 // ---------------------------------------------------------------------------------------
