@@ -43,6 +43,13 @@ using testsupport::LoopbackHttpServer;
 using Answer = LoopbackHttpServer::Answer;
 using Request = LoopbackHttpServer::Request;
 
+Answer reponse(int p_status, const std::string& p_corps) {
+  Answer a;
+  a.status = p_status;
+  a.body = p_corps;
+  return a;
+}
+
 // The service as the tests need it: one answer per "METHOD path", 404 for anything else.
 class StubApp {
 public:
@@ -62,7 +69,7 @@ public:
 private:
   Answer answer(const Request& p_r) const {
     const auto it = routes_.find(p_r.method + " " + p_r.path);
-    if (it == routes_.end()) return Answer{404, "no such page"};
+    if (it == routes_.end()) return reponse(404, "no such page");
     return it->second;
   }
   const std::map<std::string, Answer> routes_;
@@ -70,7 +77,7 @@ private:
 };
 
 Answer json(const std::string& p_texte, const std::string& p_extraHeaders = "") {
-  Answer a{200, p_texte};
+  Answer a = reponse(200, p_texte);
   a.contentType = "application/json";
   a.extraHeaders = p_extraHeaders;
   return a;
@@ -581,7 +588,7 @@ TEST(AppProjectsWindow, RepliesOfTheWrongKindAreIgnored) {
 
 TEST(AppProjectsWindow, AProjectThatCannotBeReadEndsExecuteWithFalse) {
   testsupport::ScriptedDialogs dialogs;
-  StubApp stub({{"GET /users/5/projects", json(kProjetsAnn)}, {"GET /projects/42", Answer{500, "down"}}});
+  StubApp stub({{"GET /users/5/projects", json(kProjetsAnn)}, {"GET /projects/42", reponse(500, "down")}});
   Transport transport(localTest());
   auto f = fenetre(stub.url());
   int32_t id = 5, choisi = -1;
@@ -607,7 +614,7 @@ TEST(AppProjectsTransport, LoginAndMediaOverVerifiedTls) {
   std::filesystem::create_directories(dossier.path() / "tls");
   StubApp stub({{"POST /kwo-login", json(kUtilisateurAnn)},
                 {"GET /users/5/projects", json("[]")},
-                {"GET /m/a.jpg", Answer{200, "JPEGBYTES"}}},
+                {"GET /m/a.jpg", reponse(200, "JPEGBYTES")}},
                dossier / "tls");
   t_transportAppProjects t;
   t.FichierCertificats = stub.certificateFile();
@@ -666,7 +673,7 @@ TEST(AppProjectsTransport, FailuresAreShownAndTheWindowStaysUsable) {
   };
   Answer silencieux;
   silencieux.silent = true;
-  const Cas cas[] = {{"status 500", Answer{500, "boom"}}, {"status 404", Answer{404, "?"}}, {"silent", silencieux}};
+  const Cas cas[] = {{"status 500", reponse(500, "boom")}, {"status 404", reponse(404, "?")}, {"silent", silencieux}};
   for (const Cas& c : cas) {
     testsupport::ScriptedDialogs dialogs;
     StubApp stub({{"POST /kwo-login", c.reponse}, {"GET /users/5/projects", json("[]")}});
@@ -707,10 +714,10 @@ std::unique_ptr<t_AppProject> projetMedias(int32_t p_id) {
 }
 
 std::map<std::string, Answer> routesMedias() {
-  return {{"GET /m/p.jpg", Answer{200, "JPG"}},
-          {"GET /m/v.mp4", Answer{200, std::string(3000, 'v')}},
-          {"GET /m/run.exe", Answer{200, "MZ"}},
-          {"GET /x", Answer{200, "X"}}};
+  return {{"GET /m/p.jpg", reponse(200, "JPG")},
+          {"GET /m/v.mp4", reponse(200, std::string(3000, 'v'))},
+          {"GET /m/run.exe", reponse(200, "MZ")},
+          {"GET /x", reponse(200, "X")}};
 }
 
 std::vector<std::string> fichiers(const std::filesystem::path& p_dossier) {
