@@ -16,6 +16,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <stdlib.h>
+#include <time.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -104,10 +107,27 @@ t_transportAppProjects localTest(int32_t p_delaiMs = 5000) {
 }
 
 std::string formatTest(const QDateTime& p_local) { return p_local.toString("yyyy-MM-dd HH:mm:ss").toStdString(); }
-// What the window must show for a date of the service: UTC seconds as local time.
-std::string dateLocale(int64_t p_secondes) {
-  return formatTest(QDateTime::fromSecsSinceEpoch(p_secondes, Qt::UTC).toLocalTime());
-}
+
+// A local time zone 5 h 30 ahead of UTC for one test, so that a date left in UTC shows.
+class FuseauKolkata {
+public:
+  FuseauKolkata() {
+    const char* tz = ::getenv("TZ");
+    if (tz) previous_ = tz;
+    hadTz_ = tz != nullptr;
+    ::setenv("TZ", "Asia/Kolkata", 1);
+    ::tzset();
+  }
+  ~FuseauKolkata() {
+    if (hadTz_) ::setenv("TZ", previous_.c_str(), 1);
+    else ::unsetenv("TZ");
+    ::tzset();
+  }
+
+private:
+  std::string previous_;
+  bool hadTz_ = false;
+};
 
 std::unique_ptr<TFormBrevixAppProjects> fenetre(const std::string& p_url) {
   online_qt_app::onlineApplication();
@@ -257,6 +277,7 @@ TEST(AppProjectsMedia, CountsTheMediaOfEveryAnswer) {
 
 TEST(AppProjectsWindow, LoginThroughTheWidgetsReturnsTheProjectReadInFull) {
   testsupport::ScriptedDialogs dialogs;
+  FuseauKolkata fuseau;
   const std::string fixture = lireFixture("project_boat_sails.json");
   StubApp stub({{"POST /kwo-login", json(kUtilisateurAnn)},
                 {"GET /users/5/projects", json(kProjetsAnn)},
@@ -294,7 +315,7 @@ TEST(AppProjectsWindow, LoginThroughTheWidgetsReturnsTheProjectReadInFull) {
 
   EXPECT_TRUE(ok);
   EXPECT_EQ(noms, (std::vector<std::string>{"Alizé 2026", "Old"}));
-  EXPECT_EQ(dates, (std::vector<std::string>{dateLocale(1767312000), dateLocale(1700000000)}));
+  EXPECT_EQ(dates, (std::vector<std::string>{"2026-01-02 05:30:00", "2023-11-15 03:43:20"}));
   EXPECT_EQ(infos, (std::vector<std::string>{"id:42, Forms:0, Ans.0", "id:7, Forms:2, Ans.5"}));
   EXPECT_EQ(resume(projet), resume(*lireProjet(fixture)));
   EXPECT_GT(projet.f_AppReponseList.Count(), 0);
@@ -364,6 +385,7 @@ TEST(AppProjectsWindow, OkWithoutARowGivesAResetProject) {
 
 TEST(AppProjectsWindow, KeptAdministratorSeesTheKeptUsersProjectsWithoutLogin) {
   testsupport::ScriptedDialogs dialogs;
+  FuseauKolkata fuseau;
   StubApp stub({{"GET /users", json(kDeuxUtilisateurs)}, {"GET /users/3/projects", json(kProjetsAnn)}});
   Transport transport(localTest());
   auto f = fenetre(stub.url());
@@ -384,7 +406,7 @@ TEST(AppProjectsWindow, KeptAdministratorSeesTheKeptUsersProjectsWithoutLogin) {
   });
   f->Execute(id, prenom, nom, role, choisi, projet, dernierLogin, false, seulementPhotos, true);
   EXPECT_EQ(items, (std::vector<std::string>{"Select a user...",
-                                             "Bea Ray  [3 projects, latest: " + dateLocale(1767312001) + "]",
+                                             "Bea Ray  [3 projects, latest: 2026-01-02 05:30:01]",
                                              "Cid Moe  [1 project]"}));
   EXPECT_EQ(index, 2);
   EXPECT_EQ(noms, (std::vector<std::string>{"Alizé 2026", "Old"}));
