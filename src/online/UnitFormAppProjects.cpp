@@ -695,8 +695,10 @@ std::string TFormBrevixAppProjects::NomFichierMedia(int32_t p_reponse, int32_t p
 void TFormBrevixAppProjects::DownloadAllReponseMedia(const std::string& p_url_KWOAPI,
                                                      const std::string& p_DestFolder, t_AppProject& p_AppProject) {
   // A project without an id gets a folder of its own: never the parent of the others.
+  // No folder would mean the root folder, which the emptying below must never reach.
+  if (rogneApp(p_DestFolder).empty()) throw Exception("No folder is set for the media files.");
   std::string dossier = p_DestFolder;
-  if (dossier.empty() || dossier.back() != '/') dossier += '/';
+  if (dossier.back() != '/') dossier += '/';
   dossier += (p_AppProject.f_projectId >= 0 ? std::to_string(p_AppProject.f_projectId) : std::string("noid")) + "/";
   std::filesystem::create_directories(dossier);
   ViderDossier(dossier, /*avecSousDossiers=*/true);

@@ -790,6 +790,7 @@ TEST(AppProjectsMedia, ProjectWithoutIdUsesItsOwnFolder) {
   auto f = fenetre(stub.url());
   auto projetMediasNoid = projetMedias(-1);
   t_AppProject& projet = *projetMediasNoid;
+  EXPECT_THROW(f->DownloadAllReponseMedia(stub.url(), " ", projet), Exception);
   f->DownloadAllReponseMedia(stub.url(), dossier / "dest", projet);
   EXPECT_EQ(fichiers(dossier.path() / "dest"),
             (std::vector<std::string>{"42", "42/keep.jpg", "noid", "noid/TempMedia_002_001.jpg",
