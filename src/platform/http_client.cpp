@@ -92,9 +92,10 @@ struct t_progressionHttp {
   bool inactif = false;
 };
 
-int progressionHttp(void* p_user, curl_off_t, curl_off_t p_recu, curl_off_t, curl_off_t p_envoye) {
+int progressionHttp(void* p_user, curl_off_t p_attendu, curl_off_t p_recu, curl_off_t, curl_off_t p_envoye) {
   auto* etat = static_cast<t_progressionHttp*>(p_user);
   if (etat->options->cancelled && etat->options->cancelled()) return 1;
+  if (etat->options->onProgress) etat->options->onProgress(int64_t(p_recu), int64_t(p_attendu));
   if (etat->options->idleTimeoutMs <= 0) return 0;
   const auto maintenant = std::chrono::steady_clock::now();
   curl_off_t connecte = 0;
@@ -144,7 +145,11 @@ HttpResponse executerRequeteHttp(CURL* p_curl, const std::string& p_url, const H
   curl_easy_setopt(p_curl, CURLOPT_HTTPHEADER, entetes.get());
   curl_easy_setopt(p_curl, CURLOPT_USERAGENT, p_options.userAgent.c_str());
   curl_easy_setopt(p_curl, CURLOPT_COOKIEFILE, "");  // cookies kept for the request's redirects
-  curl_easy_setopt(p_curl, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(p_curl, CURLOPT_FOLLOWLOCATION, p_options.followRedirects ? 1L : 0L);
+  curl_easy_setopt(p_curl, CURLOPT_MAXREDIRS, 10L);
+  // A redirect never leaves https for plain http.
+  const bool chiffre = p_url.size() > 5 && (p_url[4] == 's' || p_url[4] == 'S');
+  curl_easy_setopt(p_curl, CURLOPT_REDIR_PROTOCOLS_STR, chiffre ? "https" : "http,https");
   curl_easy_setopt(p_curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(p_curl, CURLOPT_TIMEOUT_MS, long(p_options.timeoutMs));
   curl_easy_setopt(p_curl, CURLOPT_CONNECTTIMEOUT_MS, long(p_options.connectTimeoutMs));
@@ -161,7 +166,7 @@ HttpResponse executerRequeteHttp(CURL* p_curl, const std::string& p_url, const H
     curl_easy_setopt(p_curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(p_options.maxReplyBytes));
   curl_easy_setopt(p_curl, CURLOPT_ERRORBUFFER, erreur);
   t_progressionHttp progression{&p_options, p_curl};
-  if (p_options.cancelled || p_options.idleTimeoutMs > 0) {
+  if (p_options.cancelled || p_options.idleTimeoutMs > 0 || p_options.onProgress) {
     curl_easy_setopt(p_curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(p_curl, CURLOPT_XFERINFOFUNCTION, progressionHttp);
     curl_easy_setopt(p_curl, CURLOPT_XFERINFODATA, &progression);
@@ -221,6 +226,31 @@ HttpResponse HttpPostRaw(const std::string& p_url, const std::string& p_body,
   curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, p_body.data());
   curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(p_body.size()));
   return executerRequeteHttp(curl.get(), p_url, p_options, p_headers);
+}
+
+HttpSession::HttpSession(const HttpOptions& p_options) : f_curl(nullptr), f_options(p_options) {
+  f_curl = nouveauClientHttp().release();
+  curl_easy_setopt(static_cast<CURL*>(f_curl), CURLOPT_COOKIEFILE, "");
+}
+
+HttpSession::~HttpSession() { curl_easy_cleanup(static_cast<CURL*>(f_curl)); }
+
+HttpResponse HttpSession::Get(const std::string& p_url, const std::vector<std::string>& p_headers) {
+  CURL* curl = static_cast<CURL*>(f_curl);
+  // A reset keeps the cookies, the open connections and the TLS session cache.
+  curl_easy_reset(curl);
+  curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+  return executerRequeteHttp(curl, p_url, f_options, p_headers);
+}
+
+HttpResponse HttpSession::PostRaw(const std::string& p_url, const std::string& p_body,
+                                  const std::vector<std::string>& p_headers) {
+  CURL* curl = static_cast<CURL*>(f_curl);
+  curl_easy_reset(curl);
+  curl_easy_setopt(curl, CURLOPT_POST, 1L);
+  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, p_body.data());
+  curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(p_body.size()));
+  return executerRequeteHttp(curl, p_url, f_options, p_headers);
 }
 
 std::string HttpHeaderValue(const HttpResponse& p_response, const std::string& p_name) {

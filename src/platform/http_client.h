@@ -53,6 +53,11 @@ struct HttpOptions {
   // the answer's status; false aborts the request (EHttpError, status 0). maxReplyBytes does
   // not apply to it.
   std::function<bool(int32_t p_status, const char* p_data, size_t p_size)> bodySink;
+  // Redirects followed (at most 10), to the same schemes the request accepts.
+  bool followRedirects = false;
+  // Called at libcurl's progress calls with the body bytes received so far and the
+  // announced size (0 when the server announces none).
+  std::function<void(int64_t p_recu, int64_t p_annonce)> onProgress;
 };
 
 struct HttpResponse {
@@ -76,3 +81,24 @@ HttpResponse HttpGet(const std::string& p_url, const HttpOptions& p_options = {}
 // POSTs p_body as it stands; p_headers are whole header lines ("SOAPAction: x").
 HttpResponse HttpPostRaw(const std::string& p_url, const std::string& p_body,
                          const std::vector<std::string>& p_headers, const HttpOptions& p_options = {});
+
+// A client that reuses one handle for its whole life, with libcurl's cookie engine in
+// memory: the cookies a server sets go back with every later request of the session. The
+// options and errors are those of HttpGet; one request at a time.
+class HttpSession {
+public:
+  explicit HttpSession(const HttpOptions& p_options = {});
+  ~HttpSession();
+  HttpSession(const HttpSession&) = delete;
+  HttpSession& operator=(const HttpSession&) = delete;
+
+  HttpOptions& Options() { return f_options; }
+  // p_headers are sent by this request only, besides those of the options.
+  HttpResponse Get(const std::string& p_url, const std::vector<std::string>& p_headers = {});
+  HttpResponse PostRaw(const std::string& p_url, const std::string& p_body,
+                       const std::vector<std::string>& p_headers = {});
+
+private:
+  void* f_curl;  // the libcurl easy handle
+  HttpOptions f_options;
+};
