@@ -17,6 +17,7 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
+#include "geometry/ke_polygones_routines.h"
 #include "platform/string_list.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
@@ -40,6 +41,13 @@ constexpr float kDecalageContourPasseOffset = 0.25f;
 constexpr float kDecalageContourPasseMini = 0.001f;
 // The starting value of the nearest-pair searches (squared distances).
 constexpr float kDistanceCarreeInitialePaires = 1e10f;
+// Webbing on seams: the clip outline lies this far inside the zone, its margin built
+// with these optimisation and arc settings; seam points closer than the last are dropped.
+constexpr float kMargeClipSangles = 0.001f;
+constexpr float kAngleOptimisationClipSangles = 3.14159265f / 20;
+constexpr float kPrecisionArcClipSangles = 0.001f;
+constexpr float kAngleArcClipSangles = 0.0872665f;
+constexpr float kDistancePointsSangleCouture = 1e-5f;
 
 // What the caller wants back from a laying, each list optional.
 struct t_exportsPassesFibres {
@@ -210,7 +218,6 @@ void PoserPassesOrdinaires(t_arbre_zones& p_zone, t_ScriptStringSail& p_script, 
   }
 }
 
-// Stand-in body replaced below when the webbing on seams is built.
 void PoserSanglesSurCoutures(t_arbre_zones& p_zone, t_ScriptStringSail& p_script, t_listeCouturesPasses& pv_passes);
 
 // Pass count, support curves, positions and the mode's passes of one script.
@@ -276,7 +283,126 @@ void PoserPassesScriptFibres(t_arbre_zones& p_zone, t_ScriptStringSail& p_script
   PoserPassesOrdinaires(p_zone, p_script, courbes, milieux, N, positions, pv_passes);
 }
 
-void PoserSanglesSurCoutures(t_arbre_zones&, t_ScriptStringSail&, t_listeCouturesPasses&) {}
+// The midpoint of the nearest pair of 3D ends between the first and the last seam.
+t_vect3 CoinProcheCoutures(t_couture& p_premiere, t_couture& p_derniere) {
+  const t_polygone_3d& a = p_premiere.polygone3d();
+  const t_polygone_3d& b = p_derniere.polygone3d();
+  t_vect3 milieu{0, 0, 0};
+  if (a.Count() == 0 || b.Count() == 0) return milieu;
+  float dMin = kDistanceCarreeInitialePaires;
+  for (const t_vect3& pa : {a.get_element(0), a.get_element(a.Count() - 1)})
+    for (const t_vect3& pb : {b.get_element(0), b.get_element(b.Count() - 1)}) {
+      const float dx = pa[0] - pb[0], dy = pa[1] - pb[1], dz = pa[2] - pb[2];
+      const float d = dx * dx + dy * dy + dz * dz;
+      if (d < dMin) {
+        dMin = d;
+        milieu = t_vect3{(pa[0] + pb[0]) / 2, (pa[1] + pb[1]) / 2, (pa[2] + pb[2]) / 2};
+      }
+    }
+  return milieu;
+}
+
+bool ZoneCoupeeOuParentDeCoupee(const t_arbre_zones& p_zone) {
+  if (p_zone.couture_fille()) return true;
+  for (const t_arbre_zones* b : {p_zone.branche_a(), p_zone.branche_b()})
+    if (b && b->couture_fille()) return true;
+  return false;
+}
+
+// The shift that brings the cutting plan's seams onto this zone: from the found zone's
+// corner nearest its first and last seams to this zone's corner nearest that one.
+t_vect2 DecalageSanglesSurCoutures(t_arbre_zones& p_zone, const t_arbre_zones& p_trouvee,
+                                   const std::vector<t_couture*>& p_coutures) {
+  if (!ZoneCoupeeOuParentDeCoupee(p_trouvee) || p_coutures.size() < 2) return {0, 0};
+  t_contour_zone& C = *p_zone.contour();
+  const t_vect3 C1 = CoinProcheCoutures(*p_coutures.front(), *p_coutures.back());
+  const t_polygone_3d* coins = C.coins();
+  if (!coins || coins->Count() == 0) return {0, 0};
+  t_vect3 C2 = coins->get_element(0);
+  float dMin = std::numeric_limits<float>::max();
+  for (const t_vect3& c : coins->Items()) {
+    const float dx = c[0] - C1[0], dy = c[1] - C1[1], dz = c[2] - C1[2];
+    const float d = dx * dx + dy * dy + dz * dz;
+    if (d < dMin) dMin = d, C2 = c;
+  }
+  const t_vect2 p1 = C.Projeter_Point3d_Sur_PlanRef(C1), p2 = C.Projeter_Point3d_Sur_PlanRef(C2);
+  return {p2[0] - p1[0], p2[1] - p1[1]};
+}
+
+// A cutting-plan seam taken to this zone's plane: cleared of repeated points, shifted,
+// lengthened by a quarter of its chord at each end; the piece between its two crossings
+// with the clip outline, or nothing.
+std::unique_ptr<t_polygone_2d> SangleSurCouture(t_contour_zone& p_contour, t_couture& p_couture,
+                                                const t_vect2& p_decalage, const t_polygone_2d& p_clip) {
+  std::unique_ptr<t_polygone_2d> projete = p_contour.Projeter_Poly3d_Sur_PlanRef(p_couture.polygone3d());
+  if (!projete) return nullptr;
+  t_polygone_2d poly;
+  for (const t_vect2& p : projete->Items()) {
+    bool proche = false;
+    for (const t_vect2& q : poly.Items())
+      if (DistanceCarree2(p, q) < kDistancePointsSangleCouture * kDistancePointsSangleCouture) proche = true;
+    if (!proche) poly.Ajouter(t_vect2{p[0] + p_decalage[0], p[1] + p_decalage[1]});
+  }
+  if (poly.Count() < 2) return nullptr;
+  const float corde = std::sqrt(DistanceCarree2(poly.get_element(0), poly.get_element(poly.Count() - 1)));
+  poly.prolongerDe(corde / 4, /*p_start=*/true, /*p_end=*/true);
+  std::unique_ptr<t_liste_indice> indicesA, indicesB;
+  std::unique_ptr<t_liste_vect2> croisements;
+  ListerIntersectionsPolyPoly(p_clip, poly, indicesA, indicesB, croisements);
+  if (!croisements || croisements->Count() != 2) return nullptr;
+  auto sangle = std::make_unique<t_polygone_2d>();
+  sangle->Ajouter(croisements->get_element(0));
+  sangle->Ajouter(croisements->get_element(1));
+  return sangle;
+}
+
+// Webbing laid along the final seams of the cutting-plan zone under this one.
+void PoserSanglesSurCoutures(t_arbre_zones& p_zone, t_ScriptStringSail& p_script, t_listeCouturesPasses& pv_passes) {
+  t_plan_de_coupe* plan = p_zone.parent();
+  t_VoileSk* voile = plan ? plan->parent() : nullptr;
+  t_plan_de_coupe* planDeCoupe = voile ? voile->PlanDeCoupe() : nullptr;
+  t_arbre_zones* racine = planDeCoupe ? planDeCoupe->arbre_zones() : nullptr;
+  if (!racine) return;
+  t_contour_zone& C = *p_zone.contour();
+  t_polygone_2d& contour = *C.polygone_projete();
+
+  const t_vect3 centre = C.Coord3D_PointProjete(contour.GetBaryCentre());
+  const std::string ident = racine->Get_Ident_Zone(racine->contour()->Projeter_Point3d_Sur_PlanRef(centre),
+                                                   /*p_selectFinalChildZone=*/true,
+                                                   /*p_startFromTopIfNotFound=*/true, nullptr, nullptr);
+  t_arbre_zones* trouvee = nullptr;
+  if (ident.empty() || !racine->rechercher_arbre_par_identificateurZone(ident, trouvee) || !trouvee) return;
+  std::vector<t_couture*> coutures;
+  trouvee->RemplirListFinalSeams(coutures);
+
+  const std::unique_ptr<t_polygone_2d> clip = contour.get_polygone_marge2(
+      kMargeClipSangles, /*p_interieur=*/true, /*p_polyFerme=*/true, /*p_optimiserPolySource=*/true,
+      /*p_optimiserPolyMarge=*/true, kMargeClipSangles, kAngleOptimisationClipSangles, kPrecisionArcClipSangles,
+      kAngleArcClipSangles);
+  if (!clip) return;
+  const t_vect2 decalage = DecalageSanglesSurCoutures(p_zone, *trouvee, coutures);
+
+  std::vector<std::unique_ptr<t_polygone_2d>> sangles;
+  for (t_couture* c : coutures)
+    if (c)
+      if (auto s = SangleSurCouture(C, *c, decalage, *clip)) sangles.push_back(std::move(s));
+  if (sangles.size() >= 2) {
+    const t_polygone_2d& a = *sangles.front();
+    const t_polygone_2d& b = *sangles.back();
+    const t_vect2 convergence = MilieuPairePlusProche(a.get_element(0), a.get_element(a.Count() - 1),
+                                                      b.get_element(0), b.get_element(b.Count() - 1));
+    for (auto& s : sangles) OrienterDepuis(*s, convergence);
+  }
+  for (auto& s : sangles) {
+    int32_t ip1 = 0, ip2 = 0;
+    s->LimiterAuContour(contour, ip1, ip2, p_script.f_AllowFibreOutsideOutline, false, false,
+                        /*p_supprimeAnciennesExtremites=*/true);
+    s->retirerPointesPolyOuvert(kAnglePointesPasse);
+    ReduireAuxExtremites(*s);
+    if (PasseEffondree(*s)) pv_passes.ajouterVide();
+    else p_zone.AjouterCouturePasse_StringSail(p_script, *s, pv_passes);
+  }
+}
 
 }  // namespace
 

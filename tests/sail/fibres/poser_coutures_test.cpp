@@ -16,8 +16,10 @@
 #include "sail/fibres/rw_StringSail.h"
 #include "sail/flat/developpement_maillage.h"
 #include "sail/flat/developpement_maillage_listes.h"
+#include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/seams/couture.h"
 #include "sail/shape/ke_skeleton.h"
+#include "sail/zones/arbre_zones_fixture.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_marquage.h"
@@ -288,6 +290,45 @@ TEST(PoserCoutures, WebbingPassesAreSegmentsStartingNearTheConvergencePoint) {
     const t_infoPanneau& info = *z.zone->liste_infosPanneaux()->get_InfoPanneau(i);
     EXPECT_EQ(info.f_GroupeTissu, "Webbing");
     EXPECT_EQ(info.f_QtyPanel, 3);
+  }
+}
+
+// The sail gets a square cutting plan whose root "A" carries a seam at y = 0.5 drawn
+// rightwards and one at y = 1.5 drawn leftwards.
+void DonnerPlanDeCoupe(t_VoileSk& p_voile) {
+  p_voile.f_PlanDeCoupe = std::make_unique<t_plan_de_coupe>(&p_voile, 0);
+  t_plan_de_coupe* plan = p_voile.f_PlanDeCoupe.get();
+  plan->f_arbre_zones = arbre_zones_fixture::ZoneCarree(plan);
+  t_arbre_zones* racine = plan->arbre_zones();
+  racine->f_identificateurZone = "A";
+  for (float y : {0.5f, 1.5f}) {
+    auto c = std::make_unique<testsupport::CoutureComptage>(racine);
+    c->polyligne = y < 1 ? std::vector<t_vect3>{{0, y, 0}, {1, y, 0}, {2, y, 0}}
+                         : std::vector<t_vect3>{{2, y, 0}, {1, y, 0}, {0, y, 0}};
+    racine->ajouter_couture(std::move(c));
+  }
+}
+
+TEST(PoserCoutures, WebbingOnSeamsFollowsTheCuttingPlanSeamsFromTheConvergenceSide) {
+  ZoneScript z(5);
+  z.script->f_IsScriptSangles = true;
+  z.script->f_SanglesSurCoutures = true;
+  Exports sans;
+  z.Reel(sans);
+  EXPECT_EQ(sans.polys.Count(), 0) << "no cutting plan";
+
+  DonnerPlanDeCoupe(z.voile);
+  Exports e;
+  z.Reel(e);
+  ASSERT_EQ(e.polys.Count(), 2);
+  for (int32_t i = 0; i < 2; ++i) {
+    const t_polygone_3d& p = *e.polys.get_element(i);
+    const float y = i == 0 ? 0.5f : 1.5f;
+    ASSERT_GE(p.Count(), 2);
+    EXPECT_NEAR(p.get_element(0)[0], 0, 0.002f) << i;
+    EXPECT_NEAR(p.get_element(p.Count() - 1)[0], 2, 0.002f) << i;
+    EXPECT_NEAR(p.get_element(0)[1], y, kTol) << i;
+    EXPECT_NEAR(p.get_element(p.Count() - 1)[1], y, kTol) << i;
   }
 }
 
