@@ -220,9 +220,63 @@ void PoserPassesOrdinaires(t_arbre_zones& p_zone, t_ScriptStringSail& p_script, 
 
 void PoserSanglesSurCoutures(t_arbre_zones& p_zone, t_ScriptStringSail& p_script, t_listeCouturesPasses& pv_passes);
 
+// Where a jellyfish is attached: its centre A and the point B giving its direction.
+struct t_attacheJellyfish {
+  bool trouve = false;
+  t_vect3 A{0, 0, 0}, B{0, 0, 0};
+};
+
+// The relative step from the attach point to the direction point along a batten or slide.
+constexpr float kPasDirectionJellyfish = 0.1f;
+
+// The named reference points of the script when the sail has such a list, else a point
+// on a batten (type 0) or a slide (type 1) of the batten plan. A batten gives the script
+// its reference length.
+t_attacheJellyfish ChercherAttacheJellyfish(t_arbre_zones& p_zone, t_ScriptStringSail& p_script,
+                                            int32_t p_numeroScript, const t_VoileSk* p_voile) {
+  t_attacheJellyfish r;
+  const int32_t type = p_script.f_JellyfishAttachToType;
+  if (!p_voile || (type != 0 && type != 1)) return r;
+  if (p_voile->f_listePtsRefPanneau3d2d) {
+    const TStringList* noms = p_voile->f_listeNomPtsRefPanneau3d2d;
+    const t_liste_vect3& points = *p_voile->f_listePtsRefPanneau3d2d;
+    if (!noms) return r;
+    const std::string suffixe = "ScriptRef_" + std::to_string(p_numeroScript);
+    const int32_t iA = noms->IndexOf("#RefPt#" + p_zone.f_identificateurZone + "_Rosette" + suffixe);
+    const int32_t iB = noms->IndexOf("#RefPt#" + p_zone.f_identificateurZone + "_Rosette2" + suffixe);
+    if (iA >= 0 && iB >= 0 && iA < points.Count() && iB < points.Count()) {
+      r.trouve = true;
+      r.A = points.get_element(iA);
+      r.B = points.get_element(iB);
+    }
+    return r;
+  }
+  t_plan_de_coupe* lattes = p_voile->PlanDeLattes();
+  t_arbre_zones* racine = lattes ? lattes->arbre_zones() : nullptr;
+  if (!racine) return r;
+  const t_setTypeCouture types = type == 0 ? kTypesLattes : TypeCoutureSet(H_Slide);
+  int32_t numero = 0;
+  for (int32_t i = 0; i < racine->NbCoutures(); ++i) {
+    t_couture* c = racine->get_couture(i);
+    if (!c || !DansSetTypeCouture(types, c->TypeCouture())) continue;
+    if (numero++ != p_script.f_JellyfishAttachToIndex) continue;
+    const t_polygone_3d& poly = c->polygone3d();
+    if (poly.Count() < 2) return r;
+    const float longueur = poly.longueur_dev();
+    const float pos = p_script.f_JellyfishAttachToPos;
+    const float posB = pos > 0.5f && type != 1 ? pos - kPasDirectionJellyfish : pos + kPasDirectionJellyfish;
+    r.trouve = true;
+    r.A = poly.PointaRel(pos, longueur, false);
+    r.B = poly.PointaRel(posB, longueur, false);
+    if (type == 0) p_script.f_JellyfishLongueurLatteRef = longueur;
+    return r;
+  }
+  return r;
+}
+
 // Pass count, support curves, positions and the mode's passes of one script.
-void PoserPassesScriptFibres(t_arbre_zones& p_zone, t_ScriptStringSail& p_script, bool p_modeRepresentation,
-                             const t_VoileSk* p_voile, t_listeCouturesPasses& pv_passes) {
+void PoserPassesScriptFibres(t_arbre_zones& p_zone, t_ScriptStringSail& p_script, int32_t p_numeroScript,
+                             bool p_modeRepresentation, const t_VoileSk* p_voile, t_listeCouturesPasses& pv_passes) {
   int32_t P = p_script.f_NbPassesReel;
   if (p_modeRepresentation) {
     p_script.f_NbPassesRepresentation = NbPassesRepresentation(p_script, p_voile);
@@ -266,8 +320,11 @@ void PoserPassesScriptFibres(t_arbre_zones& p_zone, t_ScriptStringSail& p_script
     DecalerPositionsContour(positions.pos, f, decalerDebut, decalerFin);
 
   if (p_script.f_JellyFish) {
-    // Stand-in until "Jellyfish passes and the shared spoke family" lands: a jellyfish
-    // script lays nothing and keeps its counts.
+    const t_attacheJellyfish attache = ChercherAttacheJellyfish(p_zone, p_script, p_numeroScript, p_voile);
+    // Stand-in until "Jellyfish passes and the shared spoke family" lands: the spokes
+    // around the attach point (or along the guide curve without one) are not built, so
+    // a jellyfish script lays nothing and keeps its counts.
+    (void)attache;
     return;
   }
   if (p_script.f_Scrim) {
@@ -436,7 +493,7 @@ void t_arbre_zones::PoserCoutures_StringSail(
     t_listeCouturesPasses passes(p_modeRepresentation);
     const bool jellyfish = script->f_JellyFish;
     try {
-      PoserPassesScriptFibres(*this, *script, p_modeRepresentation, voile, passes);
+      PoserPassesScriptFibres(*this, *script, i, p_modeRepresentation, voile, passes);
     } catch (const std::exception&) {
       // A script whose supports or positions cannot be built lays what it has; the next goes on.
     }

@@ -432,6 +432,52 @@ TEST(PoserCoutures, ScrimScriptsWaitForTheParallelTapeLines) {
   GTEST_SKIP() << "the parallel tape lines of the scrim mode are not built yet";
 }
 
+// A batten plan whose root holds batten 0 (length 2), a slide and batten 1 (length 1).
+void DonnerPlanDeLattes(t_VoileSk& p_voile) {
+  p_voile.f_PlanDeLattes = std::make_unique<t_plan_de_coupe>(&p_voile, 1);
+  t_plan_de_coupe* plan = p_voile.f_PlanDeLattes.get();
+  plan->f_arbre_zones = arbre_zones_fixture::ZoneCarree(plan);
+  t_arbre_zones* racine = plan->arbre_zones();
+  const struct {
+    t_TypeCouture type;
+    float y, longueur;
+  } elements[] = {{H_Batten, 0.5f, 2}, {H_Slide, 1, 0.5f}, {H_FullBatten, 1.5f, 1}};
+  for (const auto& e : elements) {
+    auto c = std::make_unique<testsupport::CoutureComptage>(racine, e.type);
+    c->polyligne = {{0, e.y, 0}, {e.longueur, e.y, 0}};
+    racine->ajouter_couture(std::move(c));
+  }
+}
+
+TEST(PoserCoutures, AJellyfishOnABattenTakesItsLengthAsReference) {
+  struct Cas {
+    int32_t type, indice;
+    bool pointsNommes;
+    float longueur;
+  };
+  // Slides give no reference length; a sail with named points does not look at battens.
+  const Cas cas[] = {{0, 1, false, 1}, {0, 0, false, 2}, {1, 0, false, -1}, {0, 5, false, -1}, {0, 1, true, -1}};
+  for (const Cas& c : cas) {
+    ZoneScript z(6);
+    DonnerPlanDeLattes(z.voile);
+    t_liste_vect3 points;
+    TStringList noms;
+    if (c.pointsNommes) {
+      z.voile.f_listePtsRefPanneau3d2d = &points;
+      z.voile.f_listeNomPtsRefPanneau3d2d = &noms;
+    }
+    z.script->f_JellyFish = true;
+    z.script->f_JellyfishAttachToType = c.type;
+    z.script->f_JellyfishAttachToIndex = c.indice;
+    z.script->f_JellyfishAttachToPos = 0.7f;
+    z.script->f_JellyfishLongueurLatteRef = -1;
+    z.Representation();
+    EXPECT_NEAR(z.script->f_JellyfishLongueurLatteRef, c.longueur, kTol) << c.type << " " << c.indice;
+    z.voile.f_listePtsRefPanneau3d2d = nullptr;
+    z.voile.f_listeNomPtsRefPanneau3d2d = nullptr;
+  }
+}
+
 TEST(PoserCoutures, JellyfishScriptsWaitForTheJellyfishPasses) {
   GTEST_SKIP() << "the jellyfish passes are not built yet";
 }
