@@ -110,19 +110,19 @@ void DecalerPositionsContour(t_liste_reels& pv_pos, float p_f, bool p_debut, boo
   }
 }
 
-float DistanceCarree2(const t_vect2& a, const t_vect2& b) {
+float DistanceCarreePasses(const t_vect2& a, const t_vect2& b) {
   const float dx = a[0] - b[0], dy = a[1] - b[1];
   return dx * dx + dy * dy;
 }
 
 // The midpoint of the nearest pair between {a0, a1} and {b0, b1}, pairs tried in the
 // order a0-b0, a0-b1, a1-b0, a1-b1, a strictly nearer one winning.
-t_vect2 MilieuPairePlusProche(const t_vect2& a0, const t_vect2& a1, const t_vect2& b0, const t_vect2& b1) {
+t_vect2 MilieuPairePlusProchePasses(const t_vect2& a0, const t_vect2& a1, const t_vect2& b0, const t_vect2& b1) {
   float dMin = kDistanceCarreeInitialePaires;
   t_vect2 milieu = a0;
   for (const t_vect2* a : {&a0, &a1})
     for (const t_vect2* b : {&b0, &b1}) {
-      const float d = DistanceCarree2(*a, *b);
+      const float d = DistanceCarreePasses(*a, *b);
       if (d < dMin) {
         dMin = d;
         milieu = t_vect2{((*a)[0] + (*b)[0]) / 2, ((*a)[1] + (*b)[1]) / 2};
@@ -132,7 +132,7 @@ t_vect2 MilieuPairePlusProche(const t_vect2& a0, const t_vect2& a1, const t_vect
 }
 
 // The polyline reduced to its two ends.
-void ReduireAuxExtremites(t_polygone_2d& pv_poly) {
+void ReduirePasseAuxExtremites(t_polygone_2d& pv_poly) {
   if (pv_poly.Count() <= 2) return;
   const t_vect2 a = pv_poly.get_element(0), b = pv_poly.get_element(pv_poly.Count() - 1);
   pv_poly.vider();
@@ -141,16 +141,17 @@ void ReduireAuxExtremites(t_polygone_2d& pv_poly) {
 }
 
 // Turns the polyline so that it starts at the end nearer p_point.
-void OrienterDepuis(t_polygone_2d& pv_poly, const t_vect2& p_point) {
+void OrienterPasseDepuis(t_polygone_2d& pv_poly, const t_vect2& p_point) {
   if (pv_poly.Count() < 2) return;
-  if (DistanceCarree2(pv_poly.get_element(0), p_point) > DistanceCarree2(pv_poly.get_element(pv_poly.Count() - 1), p_point))
-    pv_poly.inverser();
+  const float dDebut = DistanceCarreePasses(pv_poly.get_element(0), p_point);
+  const float dFin = DistanceCarreePasses(pv_poly.get_element(pv_poly.Count() - 1), p_point);
+  if (dDebut > dFin) pv_poly.inverser();
 }
 
 bool PasseEffondree(const t_polygone_2d& p_poly) {
   if (p_poly.Count() < 2) return true;
-  return p_poly.Count() == 2 &&
-         DistanceCarree2(p_poly.get_element(0), p_poly.get_element(1)) < kLongueurPasseEffondree * kLongueurPasseEffondree;
+  const float seuil = kLongueurPasseEffondree * kLongueurPasseEffondree;
+  return p_poly.Count() == 2 && DistanceCarreePasses(p_poly.get_element(0), p_poly.get_element(1)) < seuil;
 }
 
 // The positions of one script's passes in the single or multi density-curve mode.
@@ -173,7 +174,7 @@ void PoserPassesOrdinaires(t_arbre_zones& p_zone, t_ScriptStringSail& p_script, 
   if (sangles) {
     t_courbe& premiere = *p_courbes.get_Courbe(0);
     t_courbe& derniere = *p_courbes.get_Courbe(p_courbes.Count() - 1);
-    convergence = MilieuPairePlusProche(premiere.get_point_controle(0), premiere.get_point_controle(2),
+    convergence = MilieuPairePlusProchePasses(premiere.get_point_controle(0), premiere.get_point_controle(2),
                                         derniere.get_point_controle(0), derniere.get_point_controle(2));
   }
   const t_polygone_2d& contour = *p_zone.contour()->polygone_projete();
@@ -205,14 +206,14 @@ void PoserPassesOrdinaires(t_arbre_zones& p_zone, t_ScriptStringSail& p_script, 
       continue;
     }
     if (sangles) {
-      OrienterDepuis(*passe, convergence);
-      ReduireAuxExtremites(*passe);
+      OrienterPasseDepuis(*passe, convergence);
+      ReduirePasseAuxExtremites(*passe);
     }
     int32_t ip1 = 0, ip2 = 0;
     passe->LimiterAuContour(contour, ip1, ip2, p_script.f_AllowFibreOutsideOutline, prolongerDebut, prolongerFin,
                             /*p_supprimeAnciennesExtremites=*/true);
     passe->retirerPointesPolyOuvert(kAnglePointesPasse);
-    if (sangles) ReduireAuxExtremites(*passe);
+    if (sangles) ReduirePasseAuxExtremites(*passe);
     if (PasseEffondree(*passe)) pv_passes.ajouterVide();
     else p_zone.AjouterCouturePasse_StringSail(p_script, *passe, pv_passes);
   }
@@ -397,11 +398,11 @@ std::unique_ptr<t_polygone_2d> SangleSurCouture(t_contour_zone& p_contour, t_cou
   for (const t_vect2& p : projete->Items()) {
     bool proche = false;
     for (const t_vect2& q : poly.Items())
-      if (DistanceCarree2(p, q) < kDistancePointsSangleCouture * kDistancePointsSangleCouture) proche = true;
+      if (DistanceCarreePasses(p, q) < kDistancePointsSangleCouture * kDistancePointsSangleCouture) proche = true;
     if (!proche) poly.Ajouter(t_vect2{p[0] + p_decalage[0], p[1] + p_decalage[1]});
   }
   if (poly.Count() < 2) return nullptr;
-  const float corde = std::sqrt(DistanceCarree2(poly.get_element(0), poly.get_element(poly.Count() - 1)));
+  const float corde = std::sqrt(DistanceCarreePasses(poly.get_element(0), poly.get_element(poly.Count() - 1)));
   poly.prolongerDe(corde / 4, /*p_start=*/true, /*p_end=*/true);
   std::unique_ptr<t_liste_indice> indicesA, indicesB;
   std::unique_ptr<t_liste_vect2> croisements;
@@ -446,16 +447,16 @@ void PoserSanglesSurCoutures(t_arbre_zones& p_zone, t_ScriptStringSail& p_script
   if (sangles.size() >= 2) {
     const t_polygone_2d& a = *sangles.front();
     const t_polygone_2d& b = *sangles.back();
-    const t_vect2 convergence = MilieuPairePlusProche(a.get_element(0), a.get_element(a.Count() - 1),
+    const t_vect2 convergence = MilieuPairePlusProchePasses(a.get_element(0), a.get_element(a.Count() - 1),
                                                       b.get_element(0), b.get_element(b.Count() - 1));
-    for (auto& s : sangles) OrienterDepuis(*s, convergence);
+    for (auto& s : sangles) OrienterPasseDepuis(*s, convergence);
   }
   for (auto& s : sangles) {
     int32_t ip1 = 0, ip2 = 0;
     s->LimiterAuContour(contour, ip1, ip2, p_script.f_AllowFibreOutsideOutline, false, false,
                         /*p_supprimeAnciennesExtremites=*/true);
     s->retirerPointesPolyOuvert(kAnglePointesPasse);
-    ReduireAuxExtremites(*s);
+    ReduirePasseAuxExtremites(*s);
     if (PasseEffondree(*s)) pv_passes.ajouterVide();
     else p_zone.AjouterCouturePasse_StringSail(p_script, *s, pv_passes);
   }
@@ -467,8 +468,8 @@ void t_arbre_zones::PoserCoutures_StringSail(
     bool p_modeRepresentation, t_liste_3dAdevelopper* p_liste_maillage, bool p_calculs2d, int32_t p_typePlanSource,
     int32_t p_typePlanDest, bool p_DoubleMarksForReefEyelets, bool p_MarkToCross, bool p_UseDifferentMarks,
     float p_CrossSize, t_liste_polygone_3d* p_listePoly3dExport, t_liste_polygone_3d* p_listePoly3dNormalesExport,
-    TStringList* p_listeLayerIdent, std::vector<t_ScriptStringSail*>* p_listeRefScript, t_liste_indice* p_listeIdSection,
-    t_liste_indice* p_listeIdPass, bool p_UseAlsoConstructionLineScripts, bool p_PlotOnlyFiberPassesStartAndEnd,
+    TStringList* p_listeLayerIdent, std::vector<t_ScriptStringSail*>* p_listeRefScript,
+    t_liste_indice* p_listeIdSection, t_liste_indice* p_listeIdPass, bool p_UseAlsoConstructionLineScripts, bool p_PlotOnlyFiberPassesStartAndEnd,
     bool p_flipped, int32_t p_plotPatchesThreadScript) {
   if (f_liste_tape) f_liste_tape->vider();
   if (!f_ListeScriptStringSail) return;

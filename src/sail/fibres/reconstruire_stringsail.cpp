@@ -19,7 +19,8 @@ void t_arbre_zones::Reconstruire_StringSail(bool p_recurse) {
     if (!custom) {
       while (NbCoutures() > 0) retirer_couture(NbCoutures() - 1, /*p_DestroyCouture=*/true);
     } else {
-      for (int32_t i = 0; i < NbCoutures(); ++i) get_couture(i)->f_ScriptSource = t_refScriptSource(scripts->get_ScriptStringSail(0));
+      t_ScriptStringSail* premier = scripts->get_ScriptStringSail(0);
+      for (int32_t i = 0; i < NbCoutures(); ++i) get_couture(i)->f_ScriptSource = t_refScriptSource(premier);
     }
     PoserCoutures_StringSail(/*p_modeRepresentation=*/true, nullptr, false, 0, 0, false, false, false, 0, nullptr,
                              nullptr, nullptr, nullptr, nullptr, nullptr, /*p_UseAlsoConstructionLineScripts=*/false,
