@@ -1126,8 +1126,8 @@ public:
   void Ajouter_marques_Guindant_Before_Broadseaming(t_liste_3dAdevelopper& pv_liste_maillage);
   // Nothing is traced from the sail outline.
   void Ajouter_trace_contour_voile(t_liste_3dAdevelopper& pv_liste_maillage);
-  // Called where the zone lays its fibre passes ("passes") and its tapes ("tapes") on the
-  // meshes; the fibre layout's marks are not here yet (tests only).
+  // Called where the zone lays its tapes ("tapes") on the meshes; the tape marks are not
+  // here yet (tests only).
   inline static void (*s_observateurMarquageStringSail)(t_arbre_zones*, const char*, const t_optionsMarquageZone&) =
       nullptr;
 
@@ -1281,6 +1281,29 @@ public:
                                 const t_polygone_2d* p_courbeSupport, const t_vect3& p_point1,
                                 const t_vect3& p_point2, bool p_pointsTrouves, bool p_voilePlate,
                                 const t_ScriptStringSail& p_script, const t_polygone_2d* p_polyMarge);
+
+  // ---- Fibre-pass laying and the string-sail rebuild
+  // (sail/fibres/poser_coutures_stringsail.cpp, reconstruire_stringsail.cpp)
+  // Lays the passes of every fibre script of the zone. In representation mode they become
+  // seams of the zone; otherwise they are temporary: their marks go to p_liste_maillage
+  // and each given export list gets one entry per laid pass. p_plotPatchesThreadScript:
+  // -1 no script, 0 all, 1 those not plotted on patches, 2 those plotted on patches.
+  void PoserCoutures_StringSail(bool p_modeRepresentation, t_liste_3dAdevelopper* p_liste_maillage, bool p_calculs2d,
+                                int32_t p_typePlanSource, int32_t p_typePlanDest, bool p_DoubleMarksForReefEyelets,
+                                bool p_MarkToCross, bool p_UseDifferentMarks, float p_CrossSize,
+                                t_liste_polygone_3d* p_listePoly3dExport,
+                                t_liste_polygone_3d* p_listePoly3dNormalesExport, TStringList* p_listeLayerIdent,
+                                std::vector<t_ScriptStringSail*>* p_listeRefScript, t_liste_indice* p_listeIdSection,
+                                t_liste_indice* p_listeIdPass, bool p_UseAlsoConstructionLineScripts,
+                                bool p_PlotOnlyFiberPassesStartAndEnd, bool p_flipped,
+                                int32_t p_plotPatchesThreadScript);
+  // The scripts of the zone, branch A, branch B, then the layers (not owned); with
+  // p_listeArbre the owning zone once per script, index-aligned.
+  void FillList_ScriptStringSailRecurse(std::vector<t_ScriptStringSail*>& p_liste,
+                                        std::vector<t_arbre_zones*>* p_listeArbre);
+  std::string GetIdentScriptForLayers(int32_t p_idScriptDansZone, bool p_isTapeScript) const;
+  // Called at the start of each zone's rebuild (tests only).
+  inline static void (*s_observateurReconstruireStringSail)(t_arbre_zones*) = nullptr;
 
   // ---- Display meshes of the plan's lines; seam polyline collection
   // (ke_zones_maillages.cpp, ke_zones_polys_coutures.cpp)

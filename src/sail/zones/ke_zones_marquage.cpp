@@ -172,8 +172,12 @@ void t_arbre_zones::Ajouter_points_marquage_zone(t_liste_3dAdevelopper& pv_liste
       }
     }
   } else {
-    // The fibre layout lays its own marks; until it is here the walk reports the calls.
-    if (!seulementReferences && s_observateurMarquageStringSail) s_observateurMarquageStringSail(this, "passes", o);
+    if (!seulementReferences)
+      PoserCoutures_StringSail(/*p_modeRepresentation=*/false, &pv_liste_maillage, o.calculs2d, src, dest,
+                               o.DoubleMarksForReefEyelets, o.MarkToCross, o.UseDifferentMarks, o.CrossSize, nullptr,
+                               nullptr, nullptr, nullptr, nullptr, nullptr, /*p_UseAlsoConstructionLineScripts=*/false,
+                               o.PlotOnlyFiberPassesStartAndEnd, o.flipped, o.plotPatchesThreadScript);
+    // Stand-in until "Tape laying" (PoserTapes_StringSail) lands: the walk reports the call.
     if (s_observateurMarquageStringSail) s_observateurMarquageStringSail(this, "tapes", o);
   }
 

@@ -136,8 +136,7 @@ TEST_F(MarquageZone, OnlyReferencePointsSuppressSeamsZoneSeamsAndPassesButNotTap
   Meshes tout;
   R.Ajouter_points_marquage_zone(tout.L, Options(1, 0));
   EXPECT_EQ(tout.Hauteurs(), (std::vector<float>{1, 0.5f}));
-  EXPECT_EQ(g_visites, (std::vector<VisiteFibres>{
-                           {R.branche_b(), "passes"}, {R.branche_b(), "tapes"}, {layer, "passes"}, {layer, "tapes"}}));
+  EXPECT_EQ(g_visites, (std::vector<VisiteFibres>{{R.branche_b(), "tapes"}, {layer, "tapes"}}));
 
   g_visites.clear();
   Meshes refs;
