@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -600,6 +601,7 @@ void TFormFabricSheet::brancher() {
   connect(BitBtnCopyToClipboard, &QPushButton::clicked, this, [this] { CopyToClipboardClick(); });
   f_miseAJour->f_surChangementBarre = [this] { majBarreNouvelleVersion(); };
   ListProductionDetails->viewport()->installEventFilter(this);
+  ComboBoxViewPoint->installEventFilter(this);
   f_choisirImage = [this]() -> std::string {
     return sFiche(QFileDialog::getOpenFileName(this, "Load picture", QString(),
                                                "Pictures (*.bmp *.png *.jpg *.jpeg *.gif);;All files (*)"));
@@ -1278,6 +1280,12 @@ bool TFormFabricSheet::eventFilter(QObject* p_objet, QEvent* p_evenement) {
                                                       : QAbstractSlider::SliderSingleStepAdd);
     return true;
   }
+  // The 3D view's saved view points may have changed since the last refresh.
+  if (p_objet == ComboBoxViewPoint &&
+      (p_evenement->type() == QEvent::MouseButtonPress ||
+       (p_evenement->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(p_evenement)->modifiers().testFlag(Qt::AltModifier))))
+    RemplirVuesVoile();
   return QWidget::eventFilter(p_objet, p_evenement);
 }
 

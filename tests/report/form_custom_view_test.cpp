@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPicture>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -122,6 +123,15 @@ TEST_F(FenetreVueCustom, ViewPointComboListsPredefinedAndSavedViews) {
   EXPECT_EQ(f.ComboBoxViewPoint->currentIndex(), -1);
   f.ComboBoxViewPoint->setCurrentIndex(5);
   f.RemplirVuesVoile();
+  EXPECT_EQ(f.ComboBoxViewPoint->currentIndex(), 5);
+  // Dropping the list down refreshes it.
+  vues.push_back(vueEnregistree("Top", MPPerspective));
+  QMouseEvent clic(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(f.ComboBoxViewPoint, &clic);
+  f.ComboBoxViewPoint->hidePopup();
+  ASSERT_EQ(f.ComboBoxViewPoint->count(), 7);
+  EXPECT_EQ(f.ComboBoxViewPoint->itemText(6).toStdString(), "Top [persp]");
   EXPECT_EQ(f.ComboBoxViewPoint->currentIndex(), 5);
 }
 
