@@ -60,7 +60,12 @@
 #include "report/sail_view.h"
 #include "report/group_template_update.h"
 #include "sail/element/UnitKProprietesVoile.h"
+#include "config/gauge_parameters.h"
+#include "geometry/ke_polygones_3d.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/shape/ke_elements_shape.h"
+#include "sail/shape/ke_skeleton.h"
+#include "sail/shape/triangle_voile.h"
 #include "sail/zones/description_panneau.h"
 #include "sail/zones/ke_zones_groupTissu.h"
 
@@ -192,6 +197,7 @@ TFormFabricSheet::TFormFabricSheet(bool p_formeComplete, QWidget* p_parent)
       f_affichagesPanelLayout(std::make_unique<t_liste_affichage_info>()),
       f_affichagesStringSail(std::make_unique<t_liste_affichage_info>()),
       f_tableMatieres(std::make_unique<t_tableMatieres>()),
+      f_mesures(std::make_unique<t_mesuresVoile>()),
       f_vuesCustom(std::make_unique<t_galerieVues>()),
       f_miseAJour(std::make_unique<t_miseAJourTemplatesGroupe>(nouveauFichierTemporaireFiche)) {
   setObjectName("FormFabricSheet");
@@ -1515,4 +1521,55 @@ void TFormFabricSheet::CopyToClipboardClick() {
   donnees->setImageData(image);
   donnees->setData("image/png", png);
   QApplication::clipboard()->setMimeData(donnees);
+}
+
+namespace {
+
+// A rule value in the display unit of its kind: lengths and areas in the large unit (stored
+// in metres), angles in the angle unit (stored in radians), anything else as it stands.
+std::string valeurRegleFiche(t_TypeMesure p_type, double p_valeur) {
+  if (!TrimoraSoftware) return ValeurToStrUnite(TU_M, TU_M, p_type, p_valeur, 3, false);
+  switch (p_type) {
+    case TM_LONGUEUR:
+    case TM_SURFACE:
+      return ValeurToStrUnite(TU_M, TrimoraSoftware->GetUnitLarge(), p_type, p_valeur,
+                              TrimoraSoftware->GetDigitsLarge(), false);
+    case TM_ANGLE:
+      return ValeurToStrUnite(TU_RADIAN, TrimoraSoftware->GetUnitAngle(), p_type, p_valeur,
+                              TrimoraSoftware->GetDigitsAngle(), false);
+    default:
+      return ValeurToStrUnite(TU_NOUNIT, TU_NOUNIT, p_type, p_valeur, TrimoraSoftware->GetDigitsLarge(), false);
+  }
+}
+
+std::string symboleRegleFiche(t_TypeMesure p_type) {
+  if (!TrimoraSoftware) return {};
+  switch (p_type) {
+    case TM_LONGUEUR:
+    case TM_SURFACE: return SymboleUnite(TrimoraSoftware->GetUnitLarge(), p_type, true, false);
+    case TM_ANGLE: return SymboleUnite(TrimoraSoftware->GetUnitAngle(), p_type, true, false);
+    default: return {};
+  }
+}
+
+}  // namespace
+
+void TFormFabricSheet::CalculerMesuresVoile() {
+  t_triangle triangle;
+  t_sourceMesures source;
+  t_skeleton* squelette = f_voile ? f_voile->skeleton() : nullptr;
+  if (squelette) {
+    triangle = squelette->GetTriangle();
+    const double angles[5] = {f_voile->GetClewAngle(), f_voile->GetTackAngle(), f_voile->GetHeadFwdAngle(),
+                              f_voile->GetHeadAftAngle(), f_voile->GetHeadAngle()};
+    std::copy(angles, angles + 5, source.anglesRadians);
+    source.longueurCorne = squelette->contour().Polygone_corne().longueur_dev();
+  }
+  if (f_reevaluerRegles) f_reevaluerRegles();
+  source.parametres = TrimoraSoftware ? TrimoraSoftware->GetCurrentGaugeParameters() : nullptr;
+  if (source.parametres) source.parametres->updateWithVoileSk(f_voile);
+  if (f_lignesMesuresDefaut) source.lignesDefaut = f_lignesMesuresDefaut(f_voile);
+  source.formaterValeur = valeurRegleFiche;
+  source.symboleUnite = symboleRegleFiche;
+  *f_mesures = ::CalculerMesuresVoile(triangle, source);
 }

@@ -36,6 +36,7 @@ class t_listeConfigFabrikSheet;
 class t_miseAJourTemplatesGroupe;
 class t_liste_affichage_info;
 class t_tableMatieres;
+struct t_mesuresVoile;
 class t_galerieVues;
 class QImage;
 class QPicture;
@@ -117,6 +118,13 @@ class TFormFabricSheet : public QWidget {
   // Rendered from the shown picture, white under it, at its own size.
   QImage ImageVueCourante() const;
   void ConstruireTableMatieres();
+  // The sail's corner measurements and the measurement-rules text.
+  void CalculerMesuresVoile();
+  const t_mesuresVoile& MesuresVoile() const { return *f_mesures; }
+  // The program's re-evaluation of the current sail's measurement rules by the 3D view, and
+  // the sail's default measurement lines; either may be unset.
+  std::function<void()> f_reevaluerRegles;
+  std::function<std::vector<std::string>(t_VoileSk*)> f_lignesMesuresDefaut;
   const t_tableMatieres& TableMatieres() const { return *f_tableMatieres; }
   const t_liste_affichage_info& AffichagesVueCustom() const { return *f_affichagesVueCustom; }
   const t_liste_affichage_info& AffichagesPanelLayout() const { return *f_affichagesPanelLayout; }
@@ -238,6 +246,7 @@ class TFormFabricSheet : public QWidget {
   std::unique_ptr<t_liste_affichage_info> f_affichagesPanelLayout;
   std::unique_ptr<t_liste_affichage_info> f_affichagesStringSail;
   std::unique_ptr<t_tableMatieres> f_tableMatieres;
+  std::unique_ptr<t_mesuresVoile> f_mesures;
   std::unique_ptr<t_galerieVues> f_vuesCustom;
   std::unique_ptr<t_miseAJourTemplatesGroupe> f_miseAJour;
 

@@ -25,6 +25,7 @@
 #include "report/UnitFormFabricSheet.h"
 #include "report/affichage_info.h"
 #include "report/custom_views.h"
+#include "report/report_data.h"
 #include "sail/element/ke_voileSk.h"
 
 namespace form_custom_view_test {
@@ -209,6 +210,20 @@ TEST_F(FenetreVueCustom, LayerListsAreBuiltWithTheWindow) {
   ASSERT_EQ(f.CheckListBoxElements->count(), 19);
   EXPECT_EQ(f.CheckListBoxElements->item(0)->text().toStdString(), "Mould outline");
   EXPECT_EQ(f.CheckListBoxElements->item(13)->text().toStdString(), "Battens & Slides");
+}
+
+TEST_F(FenetreVueCustom, MeasurementsWithoutRulesListTheDefaultLines) {
+  TFormFabricSheet& f = *fenetre;
+  f.AfficherVoile(&voile);
+  bool reevalue = false;
+  f.f_reevaluerRegles = [&] { reevalue = true; };
+  f.f_lignesMesuresDefaut = [](t_VoileSk*) { return std::vector<std::string>{"Luff = 10.000 m", "Foot = 4.000 m"}; };
+  f.CalculerMesuresVoile();
+  EXPECT_TRUE(reevalue);
+  EXPECT_EQ(f.MesuresVoile().texteRegles,
+            "No measurement rules defined. Here are the default measurements:\r\nLuff = 10.000 m      Foot = 4.000 m");
+  EXPECT_EQ(f.MesuresVoile().texteReference, "Ref.: none.");
+  EXPECT_EQ(f.MesuresVoile().luff, 0);  // no skeleton
 }
 
 }  // namespace form_custom_view_test
