@@ -2,6 +2,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QMimeData>
+#include <QPainter>
+#include <QPicture>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -11,6 +16,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -46,10 +52,22 @@
 #include "platform/dialogs.h"
 #include "platform/system_folders.h"
 #include "platform/text_basics.h"
+#include "config/settings_view.h"
+#include "report/affichage_info.h"
+#include "report/custom_views.h"
 #include "report/details/production_details.h"
+#include "report/report_data.h"
+#include "report/sail_view.h"
 #include "report/group_template_update.h"
 #include "sail/element/UnitKProprietesVoile.h"
+#include "config/gauge_parameters.h"
+#include "geometry/ke_polygones_3d.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/shape/ke_elements_shape.h"
+#include "sail/shape/ke_skeleton.h"
+#include "sail/shape/triangle_voile.h"
+#include "sail/zones/description_panneau.h"
+#include "sail/zones/ke_zones_groupTissu.h"
 
 namespace {
 
@@ -81,6 +99,27 @@ QDate dateDeFiche(TDateTime p_date) {
   const t_dateTimeParts d = DecodeDateTime(p_date);
   return QDate(d.year, d.month, d.day);
 }
+
+QPushButton* boutonFiche(const char* p_nom, const char* p_caption) {
+  auto* b = new QPushButton(p_caption);
+  b->setObjectName(p_nom);
+  return b;
+}
+
+// The "Render" box: paints through its owner.
+class t_zoneRenduFiche : public QWidget {
+ public:
+  explicit t_zoneRenduFiche(std::function<void(QPainter&, const QRect&)> p_peindre) : f_peindre(std::move(p_peindre)) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter peintre(this);
+    f_peindre(peintre, rect());
+  }
+
+ private:
+  std::function<void(QPainter&, const QRect&)> f_peindre;
+};
 
 QCheckBox* caseACocherFiche(const char* p_nom, const char* p_caption) {
   auto* c = new QCheckBox(p_caption);
@@ -154,6 +193,12 @@ TFormFabricSheet::TFormFabricSheet(bool p_formeComplete, QWidget* p_parent)
     : QWidget(p_parent, Qt::Window),
       f_formeComplete(p_formeComplete),
       f_listeConfigs(t_listeConfigFabrikSheet::create()),
+      f_affichagesVueCustom(std::make_unique<t_liste_affichage_info>()),
+      f_affichagesPanelLayout(std::make_unique<t_liste_affichage_info>()),
+      f_affichagesStringSail(std::make_unique<t_liste_affichage_info>()),
+      f_tableMatieres(std::make_unique<t_tableMatieres>()),
+      f_mesures(std::make_unique<t_mesuresVoile>()),
+      f_vuesCustom(std::make_unique<t_galerieVues>()),
       f_miseAJour(std::make_unique<t_miseAJourTemplatesGroupe>(nouveauFichierTemporaireFiche)) {
   setObjectName("FormFabricSheet");
   setWindowTitle(kCaptionFiche);
@@ -433,6 +478,14 @@ QWidget* TFormFabricSheet::construireOngletRapport() {
   auto* lPages = new QVBoxLayout(pages);
   CheckListBoxPages = listeACocherFiche("CheckListBoxPages", {});
   lPages->addWidget(CheckListBoxPages);
+  auto* lBoutonsPages = new QHBoxLayout;
+  BitBtnPageUp = boutonFiche("BitBtnPageUp", "Up");
+  BitBtnPageDown = boutonFiche("BitBtnPageDown", "Down");
+  BitBtnSelectAllPages = boutonFiche("BitBtnSelectAllPages", "Select all");
+  BitBtnUnselectAllPages = boutonFiche("BitBtnUnselectAllPages", "Unselect all");
+  for (QPushButton* b : {BitBtnPageUp, BitBtnPageDown, BitBtnSelectAllPages, BitBtnUnselectAllPages})
+    lBoutonsPages->addWidget(b);
+  lPages->addLayout(lBoutonsPages);
   droite->addWidget(pages);
   gauche->addStretch();
   droite->addStretch();
@@ -457,6 +510,36 @@ QWidget* TFormFabricSheet::construireOngletVueCustom() {
   CheckListBoxMaterialNamesOut = listeACocherFiche("CheckListBoxMaterialNamesOut", {"Panels", "Patches"});
   l->addRow("Display numbers of", CheckListBoxTextOut);
   l->addRow("Display material names of", CheckListBoxMaterialNamesOut);
+  auto* lGalerie = new QHBoxLayout;
+  BitBtnAddView = boutonFiche("BitBtnAddView", "Add View ->");
+  BitBtnUpdateView = boutonFiche("BitBtnUpdateView", "Update");
+  BitBtnDeleteView = boutonFiche("BitBtnDeleteView", "Delete");
+  BitBtnFirstView = boutonFiche("BitBtnFirstView", "First");
+  BitBtnPreviousView = boutonFiche("BitBtnPreviousView", "Previous");
+  BitBtnNextView = boutonFiche("BitBtnNextView", "Next");
+  BitBtnLastView = boutonFiche("BitBtnLastView", "Last");
+  BitBtnCopyToClipboard = boutonFiche("BitBtnCopyToClipboard", "Copy to clipboard");
+  for (QPushButton* b : {BitBtnAddView, BitBtnUpdateView, BitBtnDeleteView, BitBtnFirstView, BitBtnPreviousView,
+                         BitBtnNextView, BitBtnLastView, BitBtnCopyToClipboard})
+    lGalerie->addWidget(b);
+  LabelViewPosition = new QLabel;
+  LabelViewPosition->setObjectName("LabelViewPosition");
+  lGalerie->addWidget(LabelViewPosition);
+  l->addRow(lGalerie);
+  PaintBoxRender = new t_zoneRenduFiche([this](QPainter& p_peintre, const QRect& p_zone) {
+    const QPicture* vue = f_vuesCustom->VueCourante();
+    if (!vue) return;
+    const QRect cadre = vue->boundingRect();
+    p_peintre.fillRect(QRect(QPoint(0, 0), cadre.size()), Qt::white);
+    if (cadre.width() <= 0 || cadre.height() <= 0) return;
+    p_peintre.save();
+    p_peintre.scale(double(p_zone.width()) / cadre.width(), double(p_zone.height()) / cadre.height());
+    p_peintre.drawPicture(0, 0, *vue);
+    p_peintre.restore();
+  });
+  PaintBoxRender->setObjectName("PaintBoxRender");
+  PaintBoxRender->setMinimumSize(300, 300);
+  l->addRow(PaintBoxRender);
   return onglet;
 }
 
@@ -508,10 +591,23 @@ void TFormFabricSheet::brancher() {
     const bool selection = p_item->checkState() == Qt::Checked;
     if (f_pages->f_selection[size_t(i)] == selection) return;
     f_pages->f_selection[size_t(i)] = selection;
-    remplirListePages();
+    RemplirListePages();
   });
+  connect(BitBtnPageUp, &QPushButton::clicked, this, [this] { PageUpClick(); });
+  connect(BitBtnPageDown, &QPushButton::clicked, this, [this] { PageDownClick(); });
+  connect(BitBtnSelectAllPages, &QPushButton::clicked, this, [this] { SelectAllPagesClick(true); });
+  connect(BitBtnUnselectAllPages, &QPushButton::clicked, this, [this] { SelectAllPagesClick(false); });
+  connect(BitBtnAddView, &QPushButton::clicked, this, [this] { proteger([this] { AddViewClick(); }); });
+  connect(BitBtnUpdateView, &QPushButton::clicked, this, [this] { proteger([this] { UpdateViewClick(); }); });
+  connect(BitBtnDeleteView, &QPushButton::clicked, this, [this] { DeleteViewClick(); });
+  connect(BitBtnFirstView, &QPushButton::clicked, this, [this] { FirstViewClick(); });
+  connect(BitBtnPreviousView, &QPushButton::clicked, this, [this] { PreviousViewClick(); });
+  connect(BitBtnNextView, &QPushButton::clicked, this, [this] { NextViewClick(); });
+  connect(BitBtnLastView, &QPushButton::clicked, this, [this] { LastViewClick(); });
+  connect(BitBtnCopyToClipboard, &QPushButton::clicked, this, [this] { CopyToClipboardClick(); });
   f_miseAJour->f_surChangementBarre = [this] { majBarreNouvelleVersion(); };
   ListProductionDetails->viewport()->installEventFilter(this);
+  ComboBoxViewPoint->installEventFilter(this);
   f_choisirImage = [this]() -> std::string {
     return sFiche(QFileDialog::getOpenFileName(this, "Load picture", QString(),
                                                "Pictures (*.bmp *.png *.jpg *.jpeg *.gif);;All files (*)"));
@@ -561,10 +657,19 @@ void TFormFabricSheet::FormCreate() {
   // 3. Picture sizes for the screen.
   dimensionnerImages();
   // 4. Layer lists.
-  RemplirCalquesVueCustom(f_affichagesVueCustom);
+  {
+    const int32_t epaisseur = SpinEditPenWidth->value();
+    RemplirAffichagesVueCustom(*f_affichagesVueCustom, epaisseur);
+    RemplirAffichagesPanelLayout(*f_affichagesPanelLayout, epaisseur);
+    RemplirAffichagesStringSail(*f_affichagesStringSail);
+    std::vector<t_calqueRapport> calques;
+    for (int32_t i = 0; i < f_affichagesVueCustom->Count(); ++i)
+      calques.push_back({(*f_affichagesVueCustom)[i].nom, (*f_affichagesVueCustom)[i].indiceOption});
+    RemplirCalquesVueCustom(calques);
+  }
   // 5. Page set.
   f_pages = std::make_unique<t_GestionPagesReport>(f_formeComplete);
-  remplirListePages();
+  RemplirListePages();
   // 6. Designer information and check boxes.
   f_roachUnit = 1;
   f_logoFilePath.clear();
@@ -640,22 +745,30 @@ void TFormFabricSheet::remplirListeTemplates() {
 }
 
 void TFormFabricSheet::RemplirCalquesVueCustom(const std::vector<t_calqueRapport>& p_calques) {
-  f_affichagesVueCustom = p_calques;
+  t_liste_affichage_info modele;
+  RemplirAffichagesVueCustom(modele, SpinEditPenWidth->value());
+  f_affichagesVueCustom->vider();
+  for (const t_calqueRapport& c : p_calques) {
+    const int32_t i = modele.IndexOfNom(c.nom);
+    t_affichage_info calque = i >= 0 ? modele.get_element(i) : t_affichage_info{};
+    calque.nom = c.nom;
+    calque.indiceOption = c.indiceOption;
+    f_affichagesVueCustom->ajouter(calque);
+  }
   CheckListBoxElements->clear();
-  for (const t_calqueRapport& c : f_affichagesVueCustom) {
+  for (const t_calqueRapport& c : p_calques) {
     auto* item = new QListWidgetItem(qFiche(c.nom), CheckListBoxElements);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
   }
 }
 
-void TFormFabricSheet::remplirListePages() {
+void TFormFabricSheet::RemplirListePages() {
   const QSignalBlocker bloque(CheckListBoxPages);
-  int n = 1;
+  const std::vector<std::string> textes = f_pages->TextesListe();
   for (int32_t i = 0; i < f_pages->Count(); ++i) {
     const bool selection = f_pages->f_selection[size_t(i)];
-    const std::string texte = selection ? "Page " + std::to_string(n++) + ": " + f_pages->f_titres[size_t(i)]
-                                        : "------- " + f_pages->f_titres[size_t(i)];
+    const std::string& texte = textes[size_t(i)];
     QListWidgetItem* item = CheckListBoxPages->item(i);
     if (!item) {
       item = new QListWidgetItem(CheckListBoxPages);
@@ -722,12 +835,7 @@ void TFormFabricSheet::RafraichirFenetre() {
   std::string caption = kCaptionFiche;
   if (f_voile) caption += " - " + f_voile->f_identificateur;
   setWindowTitle(qFiche(caption));
-  // Stand-in: the saved view points of the 3D view join the list with "Report data
-  // preparation, sail view drawing, pages and custom views".
-  const int choisi = ComboBoxViewPoint->currentIndex();
-  ComboBoxViewPoint->clear();
-  ComboBoxViewPoint->addItems({"Front view", "Luff view", "Leech view", "Head view", "Bottom view"});
-  ComboBoxViewPoint->setCurrentIndex(choisi < ComboBoxViewPoint->count() ? choisi : -1);
+  RemplirVuesVoile();
   {
     const bool actifs = f_evenementsActifs;
     f_evenementsActifs = false;
@@ -977,8 +1085,8 @@ void TFormFabricSheet::CollecterConfigRapport(t_configFabrikSheet& pv_config) co
   c.CV_SailViewMode = ComboBoxProjection->currentIndex() == 1 ? 1 : 0;
   {
     std::vector<int32_t> positions;
-    for (int i = 0; i < CheckListBoxElements->count() && i < int(f_affichagesVueCustom.size()); ++i)
-      if (cocheFiche(CheckListBoxElements, i)) positions.push_back(f_affichagesVueCustom[size_t(i)].indiceOption);
+    for (int i = 0; i < CheckListBoxElements->count() && i < f_affichagesVueCustom->Count(); ++i)
+      if (cocheFiche(CheckListBoxElements, i)) positions.push_back((*f_affichagesVueCustom)[i].indiceOption);
     c.CV_Options = OptionsDepuisPositions(positions);
   }
   c.CV_DisplayAllYarnsInsteadOfPasses = CheckBoxCVDisplayAllYarns->isChecked();
@@ -1063,9 +1171,9 @@ void TFormFabricSheet::AppliquerConfigRapport(const t_configFabrikSheet& p_confi
   {
     const std::string options = CompleterOptions(c.CV_Options, kLongueurOptionsAppliquees);
     for (int i = 0;
-         i < CheckListBoxElements->count() && i < kLongueurOptionsAppliquees && i < int(f_affichagesVueCustom.size());
+         i < CheckListBoxElements->count() && i < kLongueurOptionsAppliquees && i < f_affichagesVueCustom->Count();
          ++i) {
-      const int32_t position = f_affichagesVueCustom[size_t(i)].indiceOption;
+      const int32_t position = (*f_affichagesVueCustom)[i].indiceOption;
       if (position >= 0) cocherFiche(CheckListBoxElements, i, OptionCochee(options, position));
     }
   }
@@ -1082,7 +1190,7 @@ void TFormFabricSheet::AppliquerConfigRapport(const t_configFabrikSheet& p_confi
   f_pages->SetSelectionDeTitre(kPageStringSail, c.PageStringSail);
   f_pages->SetSelectionDeTitre(kPageCustom, c.PageCustom);
   f_pages->SetSelectionDeTitre(kPageProdDetails, c.PageProdDetails);
-  remplirListePages();
+  RemplirListePages();
   f_evenementsActifs = actifs;
 }
 
@@ -1178,5 +1286,290 @@ bool TFormFabricSheet::eventFilter(QObject* p_objet, QEvent* p_evenement) {
                                                       : QAbstractSlider::SliderSingleStepAdd);
     return true;
   }
+  // The 3D view's saved view points may have changed since the last refresh.
+  if (p_objet == ComboBoxViewPoint &&
+      (p_evenement->type() == QEvent::MouseButtonPress ||
+       (p_evenement->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(p_evenement)->modifiers().testFlag(Qt::AltModifier))))
+    RemplirVuesVoile();
   return QWidget::eventFilter(p_objet, p_evenement);
+}
+
+// ---- Pages and custom views
+
+namespace {
+
+std::vector<t_elementCoche> elementsFiche(const QListWidget* p_liste) {
+  std::vector<t_elementCoche> elements;
+  for (int i = 0; i < p_liste->count(); ++i) elements.push_back({sFiche(p_liste->item(i)->text()), cocheFiche(p_liste, i)});
+  return elements;
+}
+
+std::vector<t_visuViewPoint> vuesDeLaConfigFiche() {
+  return TrimoraSoftware ? TrimoraSoftware->Config().View3D.viewPointsArray : std::vector<t_visuViewPoint>{};
+}
+
+// Stand-in: the drawing font size and resolution of the report document come with "Report
+// engine layer and the report document preparation"; until then 8 points x 1.5 at 96 dpi.
+constexpr int32_t kTaillePolicePixelsFiche = 16;
+
+}  // namespace
+
+void TFormFabricSheet::PageUpClick() {
+  const int i = CheckListBoxPages->currentRow();
+  if (i < 0 || !f_pages->MonterPage(i)) return;
+  RemplirListePages();
+  CheckListBoxPages->setCurrentRow(i - 1);
+}
+
+void TFormFabricSheet::PageDownClick() {
+  const int i = CheckListBoxPages->currentRow();
+  if (i < 0 || !f_pages->DescendrePage(i)) return;
+  RemplirListePages();
+  CheckListBoxPages->setCurrentRow(i + 1);
+}
+
+void TFormFabricSheet::SelectAllPagesClick(bool p_selection) {
+  f_pages->SelectionnerTout(p_selection);
+  RemplirListePages();
+}
+
+void TFormFabricSheet::RemplirVuesVoile() {
+  const int choisi = ComboBoxViewPoint->currentIndex();
+  const QSignalBlocker bloque(ComboBoxViewPoint);
+  ComboBoxViewPoint->clear();
+  for (const char* nom : kNomsVuesPredefinies) ComboBoxViewPoint->addItem(nom);
+  for (const t_visuViewPoint& v : f_vuesEnregistrees ? f_vuesEnregistrees() : vuesDeLaConfigFiche())
+    ComboBoxViewPoint->addItem(qFiche(TexteVueEnregistree(v.nom, v.viewPoint.modeProjection == MPOrtho)));
+  ComboBoxViewPoint->setCurrentIndex(choisi < ComboBoxViewPoint->count() ? choisi : -1);
+}
+
+bool TFormFabricSheet::vuePourIndice(int32_t p_indice, t_viewPoint& pv_vue) {
+  if (p_indice < 0) return false;
+  if (p_indice < kNombreVuesPredefinies)
+    return f_vuePredefinie && f_vuePredefinie(GenreVuePredefinie(p_indice), f_voile, pv_vue);
+  const std::vector<t_visuViewPoint> vues = f_vuesEnregistrees ? f_vuesEnregistrees() : vuesDeLaConfigFiche();
+  const size_t k = size_t(p_indice - kNombreVuesPredefinies);
+  if (k >= vues.size()) return false;
+  pv_vue = vues[k].viewPoint;
+  return true;
+}
+
+std::unique_ptr<t_liste_affichage_info> TFormFabricSheet::CalculerAffichagesVueCustom() {
+  // Stand-in: ApplyLayerSettings (the three lists' flags from the "Report" tab) comes with
+  // "Zone-tree drawing, drawing labels and drawing pages".
+  return ::CalculerAffichagesVueCustom(*f_affichagesVueCustom, elementsFiche(CheckListBoxElements),
+                                       elementsFiche(CheckListBoxTextOut), elementsFiche(CheckListBoxMaterialNamesOut));
+}
+
+void TFormFabricSheet::ConstruireTableMatieres() {
+  f_tableMatieres->ConstruireTableMatieres(f_voile ? f_voile->ListeDescriptionsPanneaux() : nullptr,
+                                           f_voile ? f_voile->ListeGroupeTissu() : nullptr,
+                                           CheckBoxUseMaterialName->isChecked());
+}
+
+namespace {
+
+void reglagesCommunsFiche(t_parametresVueVoile& pv_parametres, int32_t p_epaisseur, int32_t p_modeCouleur,
+                          const t_tableMatieres* p_table) {
+  pv_parametres.epaisseurTrait = p_epaisseur;
+  pv_parametres.modeCouleur = p_modeCouleur;
+  pv_parametres.uniteGrande = TrimoraSoftware ? TrimoraSoftware->GetUnitLarge() : TU_M;
+  pv_parametres.taillePolicePixels = kTaillePolicePixelsFiche;
+  pv_parametres.tableMatieres = p_table;
+}
+
+}  // namespace
+
+std::unique_ptr<QPicture> TFormFabricSheet::CreerVueCustom(int32_t p_largeur, int32_t p_hauteur, bool p_pourEcran) {
+  t_viewPoint vue;
+  if (!f_voile || !vuePourIndice(ComboBoxViewPoint->currentIndex(), vue)) return nullptr;
+  vue.modeProjection = ComboBoxProjection->currentIndex() == 1 ? MPOrtho : MPPerspective;
+  const std::unique_ptr<t_liste_affichage_info> calques = CalculerAffichagesVueCustom();
+  t_parametresVueVoile p;
+  p.largeur = p_largeur;
+  p.hauteur = p_hauteur;
+  p.fondTexte = CheckBoxCVFillTextBackground->isChecked();
+  p.remplir = CheckBoxCVFillPanels->isChecked();
+  p.referenceImprimante = p_pourEcran;
+  p.miroir = CheckBoxFlipGlobalView->isChecked();
+  p.sansNumeros = CheckBoxNoIdNumbers->isChecked();
+  p.affichages = calques.get();
+  p.vue = vue;
+  reglagesCommunsFiche(p, SpinEditPenWidth->value(), ComboBoxColorMode->currentIndex(), f_tableMatieres.get());
+  const std::unique_ptr<t_sourceVueVoile> source = CreerSourceVueVoile(f_voile);
+  // Stand-in: the zone-tree layers draw with "Zone-tree drawing, drawing labels and drawing
+  // pages"; until then they draw nothing.
+  return DessinerVueVoile(p, *source, nullptr);
+}
+
+std::unique_ptr<QPicture> TFormFabricSheet::DessinerVueGlobale() {
+  t_viewPoint vue;
+  if (!f_voile || !f_vuePredefinie || !f_vuePredefinie(0, f_voile, vue)) return nullptr;
+  vue.modeProjection = ComboBoxProjection->currentIndex() == 1 ? MPOrtho : MPPerspective;
+  // Stand-in: the drawing page height comes with "Report engine layer and the report
+  // document preparation"; the global-view picture's own size stands for it.
+  const t_tailleImage taille = f_taillesImages.empty() ? t_tailleImage{688, 890} : f_taillesImages[0];
+  t_parametresVueVoile p;
+  p.hauteur = std::max(1, taille.hauteur);
+  p.largeur = int32_t(std::lrint(double(p.hauteur) * taille.largeur / std::max(1, taille.hauteur)));
+  p.fondTexte = CheckBoxFillTextBackgroundPanelLayout->isChecked();
+  p.remplir = CheckBoxFillPanelsWithMaterialColors->isChecked();
+  p.regle = true;
+  p.avertissementZonesPlates = true;
+  p.miroir = CheckBoxFlipGlobalView->isChecked();
+  p.sansNumeros = CheckBoxNoIdNumbers->isChecked();
+  p.etiquettesPatchs = CheckBoxDisplayPatchesNumber->isChecked();
+  p.affichages = f_affichagesPanelLayout.get();
+  p.vue = vue;
+  reglagesCommunsFiche(p, SpinEditPenWidth->value(), ComboBoxColorMode->currentIndex(), f_tableMatieres.get());
+  const std::unique_ptr<t_sourceVueVoile> source = CreerSourceVueVoile(f_voile);
+  return DessinerVueVoile(p, *source, nullptr);
+}
+
+std::unique_ptr<QPicture> TFormFabricSheet::rendreVueGalerie() {
+  if (ComboBoxViewPoint->currentIndex() < 0 || !f_voile) return nullptr;
+  const t_VoileSk::t_DisplayYarnMode avant = f_voile->visu_maillage_yarnsMode;
+  f_voile->Setvisu_maillage_yarnsMode(CheckBoxCVDisplayAllYarns->isChecked() ? t_VoileSk::DisplayAllYarns
+                                                                              : t_VoileSk::DisplayPasses);
+  ConstruireTableMatieres();
+  // Stand-in: the report page width in pixels comes with "Report engine layer and the
+  // report document preparation"; the custom picture's width stands for it.
+  const int32_t largeur = f_taillesImages.size() > 2 ? std::max(1, f_taillesImages[2].largeur) : 688;
+  const int32_t hauteur =
+      std::max(1, int32_t(std::lrint(double(PaintBoxRender->height()) / std::max(1, PaintBoxRender->width()) * largeur)));
+  std::unique_ptr<QPicture> vue;
+  try {
+    vue = CreerVueCustom(largeur, hauteur, true);
+  } catch (...) {
+    f_voile->Setvisu_maillage_yarnsMode(avant);
+    throw;
+  }
+  f_voile->Setvisu_maillage_yarnsMode(avant);
+  return vue;
+}
+
+void TFormFabricSheet::AddViewClick() {
+  std::unique_ptr<QPicture> vue = rendreVueGalerie();
+  if (!vue) return;
+  f_vuesCustom->Ajouter(std::move(vue));
+  PaintBoxRender->update();
+  AfficherPositionVue();
+}
+
+void TFormFabricSheet::UpdateViewClick() {
+  if (f_vuesCustom->Count() == 0) return;
+  std::unique_ptr<QPicture> vue = rendreVueGalerie();
+  if (!vue) return;
+  f_vuesCustom->Remplacer(std::move(vue));
+  PaintBoxRender->update();
+  AfficherPositionVue();
+}
+
+void TFormFabricSheet::DeleteViewClick() {
+  if (!f_vuesCustom->Supprimer()) return;
+  PaintBoxRender->update();
+  AfficherPositionVue();
+}
+
+void TFormFabricSheet::FirstViewClick() {
+  if (!f_vuesCustom->Premier()) return;
+  PaintBoxRender->update();
+  AfficherPositionVue();
+}
+
+void TFormFabricSheet::PreviousViewClick() {
+  if (!f_vuesCustom->Precedent()) return;
+  PaintBoxRender->update();
+  AfficherPositionVue();
+}
+
+void TFormFabricSheet::NextViewClick() {
+  if (!f_vuesCustom->Suivant()) return;
+  PaintBoxRender->update();
+  AfficherPositionVue();
+}
+
+void TFormFabricSheet::LastViewClick() {
+  if (!f_vuesCustom->Dernier()) return;
+  PaintBoxRender->update();
+  AfficherPositionVue();
+}
+
+void TFormFabricSheet::AfficherPositionVue() { LabelViewPosition->setText(qFiche(f_vuesCustom->TextePosition())); }
+
+QImage TFormFabricSheet::ImageVueCourante() const {
+  const QPicture* vue = f_vuesCustom->VueCourante();
+  if (!vue) return {};
+  const QRect cadre = vue->boundingRect();
+  QImage image(std::max(1, cadre.width()), std::max(1, cadre.height()), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter peintre(&image);
+  peintre.drawPicture(0, 0, *vue);
+  peintre.end();
+  return image;
+}
+
+void TFormFabricSheet::CopyToClipboardClick() {
+  if (f_vuesCustom->Count() == 0) return;
+  const QImage image = ImageVueCourante();
+  QByteArray png;
+  QBuffer tampon(&png);
+  tampon.open(QIODevice::WriteOnly);
+  image.save(&tampon, "PNG");
+  auto* donnees = new QMimeData;
+  donnees->setImageData(image);
+  donnees->setData("image/png", png);
+  QApplication::clipboard()->setMimeData(donnees);
+}
+
+namespace {
+
+// A rule value in the display unit of its kind: lengths and areas in the large unit (stored
+// in metres), angles in the angle unit (stored in radians), anything else as it stands.
+std::string valeurRegleFiche(t_TypeMesure p_type, double p_valeur) {
+  if (!TrimoraSoftware) return ValeurToStrUnite(TU_M, TU_M, p_type, p_valeur, 3, false);
+  switch (p_type) {
+    case TM_LONGUEUR:
+    case TM_SURFACE:
+      return ValeurToStrUnite(TU_M, TrimoraSoftware->GetUnitLarge(), p_type, p_valeur,
+                              TrimoraSoftware->GetDigitsLarge(), false);
+    case TM_ANGLE:
+      return ValeurToStrUnite(TU_RADIAN, TrimoraSoftware->GetUnitAngle(), p_type, p_valeur,
+                              TrimoraSoftware->GetDigitsAngle(), false);
+    default:
+      return ValeurToStrUnite(TU_NOUNIT, TU_NOUNIT, p_type, p_valeur, TrimoraSoftware->GetDigitsLarge(), false);
+  }
+}
+
+std::string symboleRegleFiche(t_TypeMesure p_type) {
+  if (!TrimoraSoftware) return {};
+  switch (p_type) {
+    case TM_LONGUEUR:
+    case TM_SURFACE: return SymboleUnite(TrimoraSoftware->GetUnitLarge(), p_type, true, false);
+    case TM_ANGLE: return SymboleUnite(TrimoraSoftware->GetUnitAngle(), p_type, true, false);
+    default: return {};
+  }
+}
+
+}  // namespace
+
+void TFormFabricSheet::CalculerMesuresVoile() {
+  t_triangle triangle;
+  t_sourceMesures source;
+  t_skeleton* squelette = f_voile ? f_voile->skeleton() : nullptr;
+  if (squelette) {
+    triangle = squelette->GetTriangle();
+    const double angles[5] = {f_voile->GetClewAngle(), f_voile->GetTackAngle(), f_voile->GetHeadFwdAngle(),
+                              f_voile->GetHeadAftAngle(), f_voile->GetHeadAngle()};
+    std::copy(angles, angles + 5, source.anglesRadians);
+    source.longueurCorne = squelette->contour().Polygone_corne().longueur_dev();
+  }
+  if (f_reevaluerRegles) f_reevaluerRegles();
+  source.parametres = TrimoraSoftware ? TrimoraSoftware->GetCurrentGaugeParameters() : nullptr;
+  if (source.parametres) source.parametres->updateWithVoileSk(f_voile);
+  if (f_lignesMesuresDefaut) source.lignesDefaut = f_lignesMesuresDefaut(f_voile);
+  source.formaterValeur = valeurRegleFiche;
+  source.symboleUnite = symboleRegleFiche;
+  *f_mesures = ::CalculerMesuresVoile(triangle, source);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "config/settings_paths.h"
+#include "foundation/ke_decla.h"
 #include "platform/image_decode.h"
 #include "report/report_settings.h"
 
@@ -33,11 +34,15 @@ class QToolButton;
 class t_VoileSk;
 class t_listeConfigFabrikSheet;
 class t_miseAJourTemplatesGroupe;
+class t_liste_affichage_info;
+class t_tableMatieres;
+struct t_mesuresVoile;
+class t_galerieVues;
+class QImage;
+class QPicture;
+struct t_visuViewPoint;
 
-// One layer of the sail view a custom view can print, with its position in CV_Options
-// (-1: none).
-// Stand-in: the three layer lists come with "Report data preparation, sail view drawing,
-// pages and custom views", which fills them through RemplirCalquesVueCustom.
+// A custom-view layer given by its name and its position in CV_Options (-1: none).
 struct t_calqueRapport {
   std::string nom;
   int32_t indiceOption = -1;
@@ -84,9 +89,52 @@ class TFormFabricSheet : public QWidget {
   int32_t RoachUnit() const { return f_roachUnit; }
   void SetRoachUnit(int32_t p_unite);
 
-  // Refills "Select elements to print", one item per layer, in order.
+  // Replaces the custom-view layers (the kind found by name) and refills "Select elements
+  // to print", one item per layer, in order.
   void RemplirCalquesVueCustom(const std::vector<t_calqueRapport>& p_calques);
   const t_GestionPagesReport& Pages() const { return *f_pages; }
+  t_GestionPagesReport& Pages() { return *f_pages; }
+
+  // ---- Pages and custom views
+  void RemplirListePages();
+  void PageUpClick();
+  void PageDownClick();
+  void SelectAllPagesClick(bool p_selection);
+  void RemplirVuesVoile();
+  std::unique_ptr<t_liste_affichage_info> CalculerAffichagesVueCustom();
+  std::unique_ptr<QPicture> CreerVueCustom(int32_t p_largeur, int32_t p_hauteur, bool p_pourEcran);
+  std::unique_ptr<QPicture> DessinerVueGlobale();
+  void AddViewClick();
+  void UpdateViewClick();
+  void DeleteViewClick();
+  void FirstViewClick();
+  void PreviousViewClick();
+  void NextViewClick();
+  void LastViewClick();
+  // The shown picture as PNG image data on the clipboard.
+  void CopyToClipboardClick();
+  void AfficherPositionVue();
+  const t_galerieVues& Galerie() const { return *f_vuesCustom; }
+  // Rendered from the shown picture, white under it, at its own size.
+  QImage ImageVueCourante() const;
+  void ConstruireTableMatieres();
+  // The sail's corner measurements and the measurement-rules text.
+  void CalculerMesuresVoile();
+  const t_mesuresVoile& MesuresVoile() const { return *f_mesures; }
+  // The program's re-evaluation of the current sail's measurement rules by the 3D view, and
+  // the sail's default measurement lines; either may be unset.
+  std::function<void()> f_reevaluerRegles;
+  std::function<std::vector<std::string>(t_VoileSk*)> f_lignesMesuresDefaut;
+  const t_tableMatieres& TableMatieres() const { return *f_tableMatieres; }
+  const t_liste_affichage_info& AffichagesVueCustom() const { return *f_affichagesVueCustom; }
+  const t_liste_affichage_info& AffichagesPanelLayout() const { return *f_affichagesPanelLayout; }
+  const t_liste_affichage_info& AffichagesStringSail() const { return *f_affichagesStringSail; }
+  // The 3D view window's saved view points and its predefined view of a kind framed on the
+  // sail; the program sets them (that window sits above the report). Without the first the
+  // stored settings' view points are listed; without the second predefined views draw
+  // nothing.
+  std::function<std::vector<t_visuViewPoint>()> f_vuesEnregistrees;
+  std::function<bool(int32_t p_genre, t_VoileSk* p_voile, t_viewPoint& pv_vue)> f_vuePredefinie;
   bool FormeComplete() const { return f_formeComplete; }
   const std::string& LogoFilePath() const { return f_logoFilePath; }
   const t_Bitmap32& Logo() const { return f_logo; }
@@ -136,7 +184,13 @@ class TFormFabricSheet : public QWidget {
   QCheckBox *CheckBoxHideLuffLeechRoach, *CheckBoxInsertSailCommentsBeforeNotes, *CheckBoxUseRealLayoutForLuff;
   QListWidget* CheckListBoxPages;
 
+  QPushButton *BitBtnPageUp, *BitBtnPageDown, *BitBtnSelectAllPages, *BitBtnUnselectAllPages;
+
   QComboBox* ComboBoxViewPoint;
+  QPushButton *BitBtnAddView, *BitBtnUpdateView, *BitBtnDeleteView, *BitBtnFirstView, *BitBtnPreviousView,
+      *BitBtnNextView, *BitBtnLastView, *BitBtnCopyToClipboard;
+  QLabel* LabelViewPosition;
+  QWidget* PaintBoxRender;
   QListWidget* CheckListBoxElements;
   QCheckBox *CheckBoxCVDisplayAllYarns, *CheckBoxCVFillPanels, *CheckBoxCVFillTextBackground;
   QListWidget *CheckListBoxTextOut, *CheckListBoxMaterialNamesOut;
@@ -160,7 +214,8 @@ class TFormFabricSheet : public QWidget {
   void chargerConfigs();
   void chargerTemplates();
   void remplirComboConfigs();
-  void remplirListePages();
+  bool vuePourIndice(int32_t p_indice, t_viewPoint& pv_vue);
+  std::unique_ptr<QPicture> rendreVueGalerie();
   void remplirListeTemplates();
   void sailModifiee();
   void majCaptionRoachUnit();
@@ -187,9 +242,12 @@ class TFormFabricSheet : public QWidget {
   int32_t f_configCourante = -1;
   std::unique_ptr<t_listeConfigFabrikSheet> f_listeConfigs;
   std::unique_ptr<t_GestionPagesReport> f_pages;
-  std::vector<t_calqueRapport> f_affichagesVueCustom;
-  std::vector<t_calqueRapport> f_affichagesPanelLayout;
-  std::vector<t_calqueRapport> f_affichagesStringSail;
+  std::unique_ptr<t_liste_affichage_info> f_affichagesVueCustom;
+  std::unique_ptr<t_liste_affichage_info> f_affichagesPanelLayout;
+  std::unique_ptr<t_liste_affichage_info> f_affichagesStringSail;
+  std::unique_ptr<t_tableMatieres> f_tableMatieres;
+  std::unique_ptr<t_mesuresVoile> f_mesures;
+  std::unique_ptr<t_galerieVues> f_vuesCustom;
   std::unique_ptr<t_miseAJourTemplatesGroupe> f_miseAJour;
 
  public:

@@ -1,6 +1,7 @@
 #include "report/report_settings.h"
 
 #include <cmath>
+#include <utility>
 #include <exception>
 
 #include "platform/registry.h"
@@ -131,6 +132,41 @@ bool t_GestionPagesReport::SelectionDeTitre(const std::string& p_titre) const {
 void t_GestionPagesReport::SetSelectionDeTitre(const std::string& p_titre, bool p_selection) {
   const int32_t i = IndexDeTitre(p_titre);
   if (i >= 0) f_selection[size_t(i)] = p_selection;
+}
+
+void t_GestionPagesReport::EchangerPages(int32_t p_i, int32_t p_j) {
+  if (p_i < 0 || p_j < 0 || p_i >= Count() || p_j >= Count()) return;
+  std::swap(f_cles[size_t(p_i)], f_cles[size_t(p_j)]);
+  std::swap(f_numerosPages[size_t(p_i)], f_numerosPages[size_t(p_j)]);
+  std::swap(f_titres[size_t(p_i)], f_titres[size_t(p_j)]);
+  const bool selection = f_selection[size_t(p_i)];
+  f_selection[size_t(p_i)] = f_selection[size_t(p_j)];
+  f_selection[size_t(p_j)] = selection;
+}
+
+bool t_GestionPagesReport::MonterPage(int32_t p_i) {
+  if (p_i <= 0 || p_i >= Count() || Count() < 2) return false;
+  EchangerPages(p_i, p_i - 1);
+  return true;
+}
+
+bool t_GestionPagesReport::DescendrePage(int32_t p_i) {
+  if (p_i < 0 || p_i > Count() - 2 || Count() < 2) return false;
+  EchangerPages(p_i, p_i + 1);
+  return true;
+}
+
+void t_GestionPagesReport::SelectionnerTout(bool p_selection) {
+  for (size_t i = 0; i < f_selection.size(); ++i) f_selection[i] = p_selection;
+}
+
+std::vector<std::string> t_GestionPagesReport::TextesListe() const {
+  std::vector<std::string> textes;
+  int32_t n = 1;
+  for (int32_t i = 0; i < Count(); ++i)
+    textes.push_back(f_selection[size_t(i)] ? "Page " + std::to_string(n++) + ": " + f_titres[size_t(i)]
+                                            : "------- " + f_titres[size_t(i)]);
+  return textes;
 }
 
 t_actionSauvegarde ActionSauvegarde(bool p_confirme, const std::string& p_reponse, const std::string& p_nomStocke) {

@@ -64,9 +64,8 @@ struct t_enteteRapport {
   std::string orderRef;
 };
 
-// The report's pages in print order, four parallel lists.
-// Stand-in: the page list, its ordering commands and its check list come with "Report data
-// preparation, sail view drawing, pages and custom views".
+// The report's pages in print order, four parallel lists. The order is never stored: every
+// window starts with the order of the constructor.
 class t_GestionPagesReport {
  public:
   // The eight pages of the full form, or the six of the viewer form.
@@ -79,6 +78,15 @@ class t_GestionPagesReport {
   // caption the set lacks does nothing.
   bool SelectionDeTitre(const std::string& p_titre) const;
   void SetSelectionDeTitre(const std::string& p_titre, bool p_selection);
+  // Swaps two positions in the four lists.
+  void EchangerPages(int32_t p_i, int32_t p_j);
+  // False when the page is already first (last) or the set holds fewer than two pages.
+  bool MonterPage(int32_t p_i);
+  bool DescendrePage(int32_t p_i);
+  void SelectionnerTout(bool p_selection);
+  // The check list's texts: "Page n: caption" for a selected page, n counting selected
+  // pages only, else "------- caption".
+  std::vector<std::string> TextesListe() const;
 
   std::vector<std::string> f_cles;
   std::vector<int32_t> f_numerosPages;
