@@ -190,6 +190,8 @@ public:
   // Counts LireValeursPince calls (tests only).
   inline static int32_t s_compteurLireValeursPince = 0;
 
+  // The broadseams, selected-broadseam, vertical representation, flat and details views.
+  void DessinerVuesPinces();
   void DessinerVueProjection();
   // Mouse up in the broadseams view at pixel (p_x, p_y).
   void GraphicEditorProjectionMouseUp(int32_t p_x, int32_t p_y);
@@ -295,8 +297,6 @@ private:
   void sauverBarresOutils();
   void viderCache();
   void dessinerBord(int32_t p_type);
-  // The broadseams, selected-broadseam, vertical representation, flat and details views.
-  void DessinerVuesPinces();
   // Point lists of the selected-broadseam, vertical and details views (the editors hold
   // raw pointers into them).
   std::unique_ptr<t_liste_polygone_2d> f_liste_polyTempPince, f_liste_polyTempVerticale, f_liste_polyTempDetails;
