@@ -48,6 +48,8 @@ constexpr double kCambrureMin = 0.00001;
 constexpr int32_t kSeuilClic = 3;
 // Below this the values of the vertical curve are not rescaled for the fit.
 constexpr double kAmplitudeMinLissage = 1e-6;
+// Values the vertical curve is fitted through at most: the points it is drawn with.
+constexpr int32_t kNbMaxValeursLissage = 41;
 // The vertical curve is fitted with its values within this magnitude.
 constexpr double kAmplitudeLissage = 0.25;
 
@@ -444,6 +446,14 @@ void TFormVoileAPlat::LisserValeursVerticales(const t_liste_vect2& p_valeurs, t_
   pv_resultat.vider();
   t_polygone_2d copie;
   copie.transfererFrom(p_valeurs);
+  if (copie.Count() > kNbMaxValeursLissage) {
+    // The fit solves a dense system (cubic in its points): beyond the drawn resolution it
+    // runs through values taken evenly along the seams, the lowest and highest kept.
+    const int32_t n = copie.Count();
+    copie.vider();
+    for (int32_t k = 0; k < kNbMaxValeursLissage; ++k)
+      copie.ajouter(p_valeurs.get_element(int32_t(int64_t(k) * (n - 1) / (kNbMaxValeursLissage - 1))));
+  }
   double a = 0;
   for (int32_t i = 0; i < copie.Count(); ++i) a = std::max(a, double(std::fabs(copie.get_element(i)[0])));
   const double f = a > kAmplitudeMinLissage ? std::min(kAmplitudeLissage / a, 1.0) : 1.0;

@@ -385,6 +385,14 @@ TEST(LisserValeursVerticales, FortyOnePointsAtTheScaleOfTheValues) {
   double plusGrand = 0;
   for (int32_t i = 0; i < lisse.Count(); ++i) plusGrand = std::max(plusGrand, double(lisse.get_element(i)[0]));
   EXPECT_NEAR(plusGrand, 2, 0.1);
+  // Many values: still 41 points from the lowest value to the highest.
+  t_polygone_2d beaucoup;
+  for (int i = 0; i < 500; ++i) beaucoup.ajouter({float(0.01 * std::sin(i * 0.05)), float(i + 1) / 501});
+  TFormVoileAPlat::LisserValeursVerticales(beaucoup, lisse);
+  ASSERT_EQ(lisse.Count(), 41);
+  EXPECT_NEAR(lisse.premier()[1], beaucoup.premier()[1], 1e-5);
+  EXPECT_NEAR(lisse.dernier()[1], beaucoup.dernier()[1], 1e-5);
+  EXPECT_NEAR(lisse.dernier()[0], beaucoup.dernier()[0], 1e-5);
   // Fewer than two values are shown as they are.
   t_polygone_2d un;
   un.ajouter({0.5f, 0.5f});
