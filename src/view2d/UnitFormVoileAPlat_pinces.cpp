@@ -331,13 +331,15 @@ void TFormVoileAPlat::DessinerPinceSelectionnee() {
   std::string label = "Chord length: ";
   const int32_t iv = IndiceVoileCourante();
   const bool trouvee = f_voileSk && iv >= 0 && size_t(iv) < f_listeCouturesReellesPourToutesVoiles.size();
-  if (!trouvee) {
-    LabelSeamLength->setText(QString::fromStdString(label));
-    return;
-  }
+  // Emptied whatever the sail, so that a sail left out of the list shows no stale broadseam.
   TGraphicEditor32& ed = *GraphicEditorOneBroadseam;
   ViderEditeur(ed, true);
   f_liste_polyTempPince->vider();
+  if (!trouvee) {
+    LabelSeamLength->setText(QString::fromStdString(label));
+    ed.Retracer(true);
+    return;
+  }
   const auto& coutures = f_listeCouturesReellesPourToutesVoiles[size_t(iv)];
   const auto& splines = f_listePincesReellesPourToutesVoiles[size_t(iv)];
   const bool virtuel = LayoutVirtuel();

@@ -232,6 +232,33 @@ TEST_F(VueDetails, OtherVizadAddTheirCurvesAndMaximumLine) {
   EXPECT_EQ(lignesMax, 1);
 }
 
+TEST_F(VueDetails, AZeroChordReadsZeroPercentInEveryView) {
+  TFormVoileAPlat& f = Montrer();
+  f.TBXRadioButtonPercentage->setChecked(true);
+  f.RadioLayoutReal->setChecked(true);
+  f.RadioGroupBeforeBroadseamingLayoutClick();
+  T_Spolaire vide;
+  auto& pinces = f.f_listePincesReellesPourToutesVoiles[size_t(f.IndiceVoileCourante())];
+  ASSERT_FALSE(pinces.empty());
+  pinces[0] = &vide;
+  f.DessinerVueProjection();
+  f.DessinerVueDetails();
+  const int32_t j = Courbe(0);
+  ASSERT_GE(j, 0);
+  for (int32_t p = 0; p < 7; ++p) EXPECT_EQ(Elements().element(j + 1 + p)->Titre, "0%");
+  EXPECT_EQ(Elements().element(j + 8)->Titre, "Max: 0%");
+  EXPECT_EQ(Elements().element(j + 9)->Titre, "(at 0%)");
+  t_liste_GraphicElement& l = f.GraphicEditorProjection->ListeElements();
+  bool vu = false;
+  for (int32_t i = 0; i < l.Count(); ++i)
+    if (l.element(i)->Tag1 == 0 && l.element(i)->Tag2 == -1 && l.element(i)->DessinerTitre) {
+      EXPECT_EQ(l.element(i)->Titre, "0%");
+      vu = true;
+    }
+  EXPECT_TRUE(vu);
+  f.f_ElementsPretsPourAffichage = false;
+}
+
 TEST_F(VueDetails, SeamHeightsWithoutASailAreEvenlySpaced) {
   const std::vector<double> h = TFormVoileAPlat::CalculerHauteursCoutures(nullptr, {}, 3);
   ASSERT_EQ(h.size(), 3u);

@@ -203,9 +203,11 @@ TEST_F(VuesPinces, ASelectionOutsideTheCacheLeavesTheViewEmpty) {
     EXPECT_EQ(f.LabelSeamLength->text().toStdString(), "Chord length: ");
   }
   // A sail missing from the boat's list: every view empty, labels at their starting texts.
+  f.f_idPinceSelected = 0;
+  f.DessinerPinceSelectionnee();
+  ASSERT_GT(f.GraphicEditorOneBroadseam->ListeElements().Count(), 0);
   t_VoileSk autre;
   f.SetvoileSk(&autre);
-  f.f_idPinceSelected = 0;
   f.DessinerVuesPinces();
   EXPECT_EQ(f.LabelSeamLength->text().toStdString(), "Chord length: ");
   EXPECT_EQ(f.LabelTotalBroadseam->text().toStdString(), "Sum: 0.0mm | Sum %: 0.0 | Sum/Luff: 0.000%");
