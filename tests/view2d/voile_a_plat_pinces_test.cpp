@@ -188,6 +188,16 @@ TEST_F(VuesPinces, ABroadseamClickSelectsItsSeamAndRedrawsTheSelectedView) {
     EXPECT_GT(f.GraphicEditorOneBroadseam->ListeElements().Count(), 0);
     EXPECT_EQ(f.LabelSeamLength->text().toStdString().rfind("Chord length: " + FormatFixed(Pinces()[size_t(k)]->Lc() * 1000, 1) + "mm", 0), 0u);
   }
+  // A click on a seam chord.
+  f.TrackBarScalePince->setValue(1);
+  t_liste_GraphicElement& l = f.GraphicEditorProjection->ListeElements();
+  for (int32_t i = 0; i < l.Count(); ++i) {
+    const t_GraphicElement& e = *l.element(i);
+    if (!e.SelectionnerEnPriorite || e.Tag1 != 3) continue;
+    const t_vect2 a = e.ListePoints->premier(), b = e.ListePoints->dernier();
+    Cliquer({(a[0] + b[0]) / 2, (a[1] + b[1]) / 2});
+  }
+  EXPECT_EQ(f.f_idPinceSelected, 3);
   EXPECT_EQ(f.f_idediteurSelect, 1);
   // The wheel now zooms this view.
   const QPoint centre = f.GraphicEditorProjection->mapToGlobal(f.GraphicEditorProjection->rect().center());
@@ -347,8 +357,12 @@ TEST_F(PinceSelectionnee, AZeroChordGivesZeroPercentTexts) {
       EXPECT_EQ(s.find("nan"), std::string::npos) << s;
       EXPECT_EQ(s.find("inf"), std::string::npos) << s;
     }
-    if (mode == f.RadioOneBroadseamMax) EXPECT_EQ(t[1], "0%");
-    if (mode == f.RadioOneBroadseamMidQuarter) EXPECT_EQ(t[1], "");
+    if (mode == f.RadioOneBroadseamMax) {
+      EXPECT_EQ(t[1], "0%");
+    }
+    if (mode == f.RadioOneBroadseamMidQuarter) {
+      EXPECT_EQ(t[1], "");
+    }
   }
 }
 
