@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QSignalBlocker>
@@ -104,6 +105,9 @@ void TFormVoileAPlat::FormCreate() {
   f_idPinceSelected = -1;
   f_liste_polyTempProjection = std::make_unique<t_liste_polygone_2d>();
   f_liste_polyTempContour = std::make_unique<t_liste_polygone_2d>();
+  f_liste_polyTempPince = std::make_unique<t_liste_polygone_2d>();
+  f_liste_polyTempVerticale = std::make_unique<t_liste_polygone_2d>();
+  f_liste_polyTempDetails = std::make_unique<t_liste_polygone_2d>();
   viderCache();
   f_ElementsPretsPourAffichage = false;
   f_voileSk = nullptr;
@@ -353,12 +357,11 @@ void TFormVoileAPlat::RafraichirVues() {
 }
 
 void TFormVoileAPlat::DessinerVuesPinces() {
-  // Stand-in until the broadseams, selected-broadseam, vertical representation, flat and
-  // details views draw themselves: their editors are only emptied.
-  f_liste_polyTempProjection->vider();
-  for (TGraphicEditor32* e : {GraphicEditorProjection, GraphicEditorAPlat, GraphicEditorDetails})
-    ViderEditeur(*e, false);
-  for (TGraphicEditor32* e : {GraphicEditorOneBroadseam, GraphicEditorVerticalValues}) ViderEditeur(*e, true);
+  DessinerVueProjection();
+  DessinerPinceSelectionnee();
+  DessinerVueVerticale();
+  DessinerVueAuSol();
+  DessinerVueDetails();
 }
 
 void TFormVoileAPlat::viderCache() {
@@ -608,7 +611,10 @@ bool TFormVoileAPlat::eventFilter(QObject* p_objet, QEvent* p_event) {
     if (p_objet == ShapeResetScaleHoriz) TrackBarScaleHoriz->setValue(50);
     if (p_objet == ImageWarningAfterBroadseaming) ImageWarningAfterBroadseamingClick();
   } else if (p_event->type() == QEvent::MouseButtonRelease) {
-    if (p_objet == GraphicEditorProjection) f_idediteurSelect = 1;
+    if (p_objet == GraphicEditorProjection) {
+      const QPointF p = static_cast<QMouseEvent*>(p_event)->position();
+      GraphicEditorProjectionMouseUp(int32_t(p.x()), int32_t(p.y()));
+    }
   }
   return QMainWindow::eventFilter(p_objet, p_event);
 }

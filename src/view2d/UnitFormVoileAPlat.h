@@ -38,11 +38,14 @@ class TBitmap32;
 class TGraphicEditor32;
 class t_Spline;
 class t_VoileSk;
+class t_arbre_zones;
+class t_liste_vect2;
 class t_couture;
 class t_liste_polygone_2d;
 class t_liste_voiles;
 class t_polygone_2d;
 struct t_configRecord_BroadseamsWindow;
+struct t_GraphicElement;
 
 class TFormVoileAPlat : public QMainWindow {
 public:
@@ -170,6 +173,62 @@ public:
   // The window's client area as a picture (also when it is not on screen).
   virtual QImage CaptureFenetre();
 
+  // ---- Broadseam views (UnitFormVoileAPlat_pinces.cpp, UnitFormVoileAPlat_details.cpp)
+  // One broadseam's values for the details view: relative camber c, maximum position d and
+  // chord length Lc.
+  struct t_valeurPince {
+    double c = 0, d = 0, Lc = 0;
+  };
+  // Layout of the details view: intermediate positions, drawn chord length, vertical pitch.
+  static constexpr int32_t kNbPositionsDetails = 7;
+  static constexpr double kLongueurCordeDetails = 8;
+  static constexpr double kPasVerticalDetails = 2;
+  // Tag of the details view's bounds, maximum lines and verticals.
+  static constexpr int32_t kTagLignesDetails = 99999;
+  // Points of the smoothed vertical curve.
+  static constexpr int32_t kNbPointsVerticale = 41;
+  // Counts LireValeursPince calls (tests only).
+  inline static int32_t s_compteurLireValeursPince = 0;
+
+  // The broadseams, selected-broadseam, vertical representation, flat and details views.
+  void DessinerVuesPinces();
+  void DessinerVueProjection();
+  // Mouse up in the broadseams view at pixel (p_x, p_y).
+  void GraphicEditorProjectionMouseUp(int32_t p_x, int32_t p_y);
+  void SignalerProfilSelectionne(int32_t p_tag);
+  void DessinerPinceSelectionnee();
+  // The vertical side of a mark's title in the selected-broadseam view.
+  static void PlacerTitrePince(double p_y, double p_max, bool p_second, bool p_maximum, t_GraphicElement& pv_e);
+  void DessinerVueVerticale();
+  // (c, h) and (c × Lc, h) per seam, lowest first; false when the sail has no plan.
+  bool ValeursVerticalesVirtuelles(t_VoileSk& p_voile, t_liste_vect2& pv_pourcent, t_liste_vect2& pv_longueur);
+  bool ValeursVerticalesReelles(t_VoileSk& p_voile, int32_t p_indiceVoile, t_liste_vect2& pv_pourcent,
+                                t_liste_vect2& pv_longueur);
+  void DessinerValeursVerticalesAutreVoile(t_VoileSk& p_voile, const t_liste_vect2& p_pourcent,
+                                           const t_liste_vect2& p_longueur);
+  void DessinerValeursVerticales(const t_liste_vect2& p_pourcent, const t_liste_vect2& p_longueur);
+  // The 41 points of a polar spline through the values, x scaled to at most 0.25 during the fit.
+  static void LisserValeursVerticales(const t_liste_vect2& p_valeurs, t_liste_vect2& pv_resultat);
+  void DessinerVueAuSol();
+  void DessinerVueDetails();
+  // Reads seam p_i's broadseam; the spline is nil when there is none.
+  void LireValeursPince(t_arbre_zones* p_zone, int32_t p_i, const std::vector<t_couture*>& p_coutures,
+                        const std::vector<t_Spline*>& p_splines, bool p_virtuel, t_Spline*& pv_spline,
+                        bool& pv_inverse, double& pv_Lc, double& pv_c, double& pv_d);
+  // Relative height of each seam on the sail (the mean of its luff and leech positions).
+  static std::vector<double> CalculerHauteursCoutures(t_VoileSk* p_voile, const std::vector<t_couture*>& p_coutures,
+                                                      int32_t p_m);
+  std::vector<t_valeurPince> CollecterValeursPinces(t_VoileSk& p_voile, int32_t p_indiceVoile);
+  // The maximum line of a sail as pv_ligne (added by the caller once the curves are drawn);
+  // the seam heights go to pv_hauteurs.
+  void DessinerLigneMaxPinces(t_VoileSk& p_voile, int32_t p_indiceVoile, bool p_courante,
+                              const std::vector<t_valeurPince>& p_valeurs, std::vector<double>& pv_hauteurs,
+                              t_GraphicElement& pv_ligne);
+  void DessinerCourbesPinces(t_VoileSk& p_voile, int32_t p_indiceVoile, bool p_courante,
+                             const std::vector<double>& p_hauteurs);
+  // The depth scale k of the details view (for tests).
+  double EchelleDetails() const { return f_echelleDetails; }
+
   // ---- Controls
   QDockWidget *DockLeechLuff = nullptr, *DockBroadseams = nullptr, *DockAPlat = nullptr, *DockDetails = nullptr,
               *DockVertical = nullptr;
@@ -180,7 +239,8 @@ public:
   QWidget *PanelFenetres = nullptr, *PanelLeechLuff2 = nullptr, *TBXAlignmentPanelMiter = nullptr,
           *TBXAlignmentPanelLuff = nullptr, *TBXAlignmentPanelLeech = nullptr;
   QLabel *LabelLuff = nullptr, *LabelMiter = nullptr, *LabelLeech = nullptr, *LabelFoot = nullptr,
-         *LabelHead = nullptr, *ImageWarningAfterBroadseaming = nullptr, *LabelUnit = nullptr;
+         *LabelHead = nullptr, *ImageWarningAfterBroadseaming = nullptr, *LabelUnit = nullptr,
+         *LabelTotalBroadseam = nullptr, *LabelSeamLength = nullptr;
   QTabBar* TabControlAfterBefore = nullptr;
   QWidget* PanelParameters = nullptr;
   QLineEdit *EditBeforeBroadseamingPanelsNumber = nullptr, *EditEdgesDivisionCount = nullptr,
@@ -237,9 +297,10 @@ private:
   void sauverBarresOutils();
   void viderCache();
   void dessinerBord(int32_t p_type);
-  // Stand-in for the drawing of the broadseams, selected-broadseam, vertical representation,
-  // flat and details views, which replaces it.
-  void DessinerVuesPinces();
+  // Point lists of the selected-broadseam, vertical and details views (the editors hold
+  // raw pointers into them).
+  std::unique_ptr<t_liste_polygone_2d> f_liste_polyTempPince, f_liste_polyTempVerticale, f_liste_polyTempDetails;
+  double f_echelleDetails = 1;
   bool f_detruite = false;
 };
 

@@ -148,10 +148,19 @@ void TFormVoileAPlat::creerControles() {
   auto* pinces = new QWidget(this);
   auto* lp = new QVBoxLayout(pinces);
   lp->setContentsMargins(0, 0, 0, 0);
+  LabelTotalBroadseam = new QLabel("Total: 0", pinces);
+  LabelTotalBroadseam->setObjectName("LabelTotalBroadseam");
+  LabelTotalBroadseam->setToolTip(
+      ". Sum of the broadseams\r\n. Sum of the percentage values of the broadseams\r\n. Sum of the broadseams "
+      "divided by the luff length (chord)");
+  lp->addWidget(LabelTotalBroadseam);
   GraphicEditorProjection = editeur(pinces, "GraphicEditorProjection");
   lp->addWidget(GraphicEditorProjection, 2);
   GraphicEditorOneBroadseam = editeur(pinces, "GraphicEditorOneBroadseam");
   lp->addWidget(GraphicEditorOneBroadseam, 1);
+  LabelSeamLength = new QLabel("Chord length: ", pinces);
+  LabelSeamLength->setObjectName("LabelSeamLength");
+  lp->addWidget(LabelSeamLength);
   TrackBarScalePince = new QSlider(Qt::Horizontal, pinces);
   TrackBarScalePince->setObjectName("TrackBarScalePince");
   TrackBarScalePince->setRange(1, 100);
