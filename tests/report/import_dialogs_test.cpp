@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "config/UnitTrimoraSoftware.h"
+#include "config/UnitTypeTrimora2004.h"
 #include "platform/image_decode.h"
 #include "report/UnitFormTrmViewerImportHTML.h"
 #include "report/UnitFormTrmViewerImportPicture.h"
@@ -354,4 +356,28 @@ TEST(ImportHTML, OkOnlyAfterTheButtonAndFalseAgainWhenShown) {
     f.close();
   });
   EXPECT_FALSE(f.f_ok);
+}
+
+TEST(ImportDialogs, PlacementFromTheStoredRecordAndStoredWhenFreed) {
+  idt::Application();
+  testsupport::TempFolder d;
+  DiscardTrimoraSoftware();
+  CreateTrimoraSoftware();
+  t_confWindows& fenetres = TrimoraSoftware->Config().confWindows;
+  fenetres.confFormImportPicture.width = -1;
+  fenetres.confFormImportHTML = {false, 700, 500, 20, 30, 0};
+  {
+    TFormImportPicture image;
+    EXPECT_EQ(image.pos(), QPoint(390, 53));
+    TFormImportHTML html;
+    // Only the left and top of a stored record: the size stays as designed.
+    EXPECT_EQ(html.pos(), QPoint(30, 20));
+    EXPECT_NE(html.size(), QSize(700, 500));
+    image.move(111, 77);
+  }
+  EXPECT_EQ(fenetres.confFormImportPicture.left, 111);
+  EXPECT_EQ(fenetres.confFormImportPicture.top, 77);
+  EXPECT_GE(fenetres.confFormImportPicture.width, 0);
+  EXPECT_FALSE(fenetres.confFormImportPicture.visible);
+  DiscardTrimoraSoftware();
 }
