@@ -4,6 +4,10 @@
 
 #include "config/UnitTrimoraSoftware.h"
 
+namespace {
+t_accesFormGroupLogo g_accesFormGroupLogo;
+}  // namespace
+
 int32_t ChercherLogoGroupe(const std::vector<t_logoGroupe>& p_table, const std::string& p_nomGroupe,
                            bool p_identiteMasquee, int32_t p_subImageIndex) {
   if (p_identiteMasquee || p_nomGroupe.empty()) return -1;
@@ -30,4 +34,11 @@ const t_Bitmap32* TFormGroupLogo::GetImageGroup(int32_t p_subImageIndex) const {
   const int32_t i = ChercherLogoGroupe(f_table, nom, f_identiteGroupeMasquee, p_subImageIndex);
   if (i < 0 || size_t(i) >= f_images.size()) return nullptr;
   return &f_images[size_t(i)];
+}
+
+void SetAccesFormGroupLogo(t_accesFormGroupLogo p_acces) { g_accesFormGroupLogo = std::move(p_acces); }
+
+const t_Bitmap32* LogoGroupeRapport(int32_t p_subImageIndex) {
+  TFormGroupLogo* porteur = g_accesFormGroupLogo ? g_accesFormGroupLogo() : nullptr;
+  return porteur ? porteur->GetImageGroup(p_subImageIndex) : nullptr;
 }

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,3 +46,10 @@ private:
   std::vector<t_logoGroupe> f_table;
   std::vector<t_Bitmap32> f_images;
 };
+
+// The holder as the report window reaches it: the program registers its getter at
+// start-up (the window table lives above this folder).
+using t_accesFormGroupLogo = std::function<TFormGroupLogo*()>;
+void SetAccesFormGroupLogo(t_accesFormGroupLogo p_acces);
+// The group's logo through the registered getter; none without one.
+const t_Bitmap32* LogoGroupeRapport(int32_t p_subImageIndex);

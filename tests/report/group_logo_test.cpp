@@ -106,3 +106,23 @@ TEST(GroupLogo, ThisProgramShipsNoLogo) {
     for (const int32_t sousImage : {0, 1}) EXPECT_EQ(f.GetImageGroup(sousImage), nullptr) << groupe;
   }
 }
+
+TEST(GroupLogo, ReportReachesTheHolderThroughTheRegisteredGetter) {
+  glt::Application();
+  glt::GroupeUtilisateur groupe(1);
+  t_Bitmap32 logo;
+  logo.Width = logo.Height = 1;
+  logo.Pixels = {5, 6, 7, 255};
+  TFormGroupLogo porteur(glt::kTableEssai, {logo, logo});
+  SetAccesFormGroupLogo(nullptr);
+  EXPECT_EQ(LogoGroupeRapport(0), nullptr);
+  int appels = 0;
+  SetAccesFormGroupLogo([&] {
+    ++appels;
+    return &porteur;
+  });
+  ASSERT_NE(LogoGroupeRapport(0), nullptr);
+  EXPECT_EQ(*LogoGroupeRapport(0), logo);
+  EXPECT_EQ(appels, 2);
+  SetAccesFormGroupLogo(nullptr);
+}
