@@ -14,6 +14,9 @@
 #include "online/UnitKSoftwareRepository.h"
 #include "platform/dialogs.h"
 #include "report/UnitFormFabricSheet.h"
+#include "report/UnitFormGroupLogo.h"
+#include "report/UnitFormTrmViewerImportHTML.h"
+#include "report/UnitFormTrmViewerImportPicture.h"
 #include "report/group_template_update.h"
 #include "rules/window/UnitTooltipGauge.h"
 #include "structure/UnitFormClothStiffnessMatrixCalculator.h"
@@ -136,6 +139,9 @@ std::vector<t_entreeFenetre>& table() {
     setup.creation = [](QWidget* w) { static_cast<TFormSetupTrimora*>(w)->FormCreate(); };
     trouver("TFormSailChart").construire = [] { return new TFormSailChart(); };
     trouver("TFormToolTipGauge").construire = [] { return new TFormToolTipGauge(); };
+    trouver("TFormImportPicture").construire = [] { return new TFormImportPicture(); };
+    trouver("TFormImportHTML").construire = [] { return new TFormImportHTML(); };
+    trouver("TFormGroupLogo").construire = [] { return new TFormGroupLogo(); };
     t_fabriqueFenetre& bibliotheque = trouver("TFormMaterialLibrary");
     bibliotheque.construire = [] { return new TFormMaterialLibrary(); };
     bibliotheque.creation = [](QWidget* w) { static_cast<TFormMaterialLibrary*>(w)->FormCreate(); };
@@ -276,6 +282,7 @@ const std::vector<std::string>& ClassesFenetresAlaDemande() {
 
 void CreerFenetresDemarrage(const t_optionsDemarrage& p_options) {
   g_optionsDemarrage = p_options;
+  SetAccesFormGroupLogo([] { return static_cast<TFormGroupLogo*>(GetFormGroupLogo()); });
   for (t_entreeFenetre& e : table()) {
     if (!e.demarrage || e.fenetre) continue;
     try {

@@ -1,4 +1,5 @@
 #include "report/UnitFormFabricSheet.h"
+#include "report/UnitFormGroupLogo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -880,15 +881,14 @@ void TFormFabricSheet::AfficherLogo(const t_Bitmap32* p_bitmap) {
 
 void TFormFabricSheet::appliquerRegleLogo() {
   if (!f_formeComplete) return;
-  // Stand-in: the software object's flag that hides the group's identity and the group's
-  // logo come with "Picture and HTML import dialogs, group logo and picture clipboard
-  // helpers"; until then a group gets no logo.
+  // A group's report carries the group's own logo (none when its identity is hidden).
   const bool groupe = TrimoraSoftware && !TrimoraSoftware->GetGroupName().empty();
   f_logoGroupe = groupe;
   BitBtnLoadIcon->setVisible(!groupe);
   BitBtnClearBitmap->setVisible(!groupe);
   if (groupe) {
-    f_logo = t_Bitmap32{};
+    const t_Bitmap32* logo = LogoGroupeRapport(0);
+    f_logo = logo ? *logo : t_Bitmap32{};
     afficherImageLogo();
   } else if (!f_logoFilePath.empty() && std::filesystem::exists(f_logoFilePath)) {
     chargerLogoDepuisChemin();

@@ -1,0 +1,57 @@
+#include "report/UnitFormTrmViewerImportHTML.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "report/import_dialog_placement.h"
+
+namespace {
+constexpr const char* kCleImportHTML = "confFormImportHTML";
+}  // namespace
+
+TFormImportHTML::TFormImportHTML(QWidget* p_parent) : QDialog(p_parent) {
+  setObjectName("FormImportHTML");
+  setWindowTitle("Import HTML");
+  resize(520, 360);
+  auto* disposition = new QVBoxLayout(this);
+  disposition->setContentsMargins(0, 0, 0, 0);
+  Label = new QLabel("Enter text or HTML code");
+  Label->setObjectName("Label1");
+  disposition->addWidget(Label);
+
+  MemoHTML = new QPlainTextEdit;
+  MemoHTML->setObjectName("MemoHTML");
+  MemoHTML->setLineWrapMode(QPlainTextEdit::NoWrap);
+  MemoHTML->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  MemoHTML->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // A tab is text here, not a move to the next control.
+  MemoHTML->setTabChangesFocus(false);
+  disposition->addWidget(MemoHTML, 1);
+
+  TBXToolbar = new QToolBar;
+  TBXToolbar->setObjectName("TBXToolbar");
+  TBXItemOK = TBXToolbar->addAction("    &OK    ");
+  TBXItemOK->setObjectName("TBXItemOK");
+  disposition->addWidget(TBXToolbar);
+  connect(TBXItemOK, &QAction::triggered, this, [this] {
+    f_ok = true;
+    accept();
+  });
+
+  PlacerDialogueImport(*this, kCleImportHTML);
+}
+
+TFormImportHTML::~TFormImportHTML() { EnregistrerPlacementDialogueImport(*this, kCleImportHTML); }
+
+std::string TFormImportHTML::Texte() const { return MemoHTML->toPlainText().toStdString(); }
+
+void TFormImportHTML::SetTexte(const std::string& p_texte) { MemoHTML->setPlainText(QString::fromStdString(p_texte)); }
+
+void TFormImportHTML::showEvent(QShowEvent* p_event) {
+  QDialog::showEvent(p_event);
+  f_ok = false;
+  GarderDialogueDansEcran(*this);
+}

@@ -1,0 +1,183 @@
+#include "report/UnitFormTrmViewerImportPicture.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+
+#include "platform/dialogs.h"
+#include "platform/exceptions.h"
+#include "report/import_dialog_placement.h"
+#include "view2d/editor/graphic_editor32.h"
+
+namespace {
+
+constexpr const char* kCleImportPicture = "confFormImportPicture";
+constexpr const char* kTexteImportPicture =
+    "Drag and drop a picture file here or copy and paste a picture from the clipboard using <ctrl>+<V>";
+constexpr const char* kErreurClipboardImport = "Error loading picture from clipboard!";
+// The smallest framing of the view, in pixels of the picture.
+constexpr float kCadrageMinImport = 300.f;
+// Qt's own cap on one decoded image, in megabytes: 64 megapixels of 4 bytes.
+constexpr int kLimiteAllocationImportMo = 256;
+
+// A picture of any Qt format as the program's 32-bit bitmap.
+t_Bitmap32 bitmapDepuisImageImport(const QImage& p_image) {
+  t_Bitmap32 b;
+  if (p_image.isNull()) return b;
+  const QImage image = p_image.convertToFormat(QImage::Format_ARGB32);
+  b.Width = image.width();
+  b.Height = image.height();
+  const size_t ligne = size_t(b.Width) * 4u;
+  b.Pixels.resize(ligne * size_t(b.Height));
+  for (int32_t y = 0; y < b.Height; ++y) std::memcpy(b.Pixels.data() + size_t(y) * ligne, image.constScanLine(y), ligne);
+  return b;
+}
+
+Exception erreurFichierImport(const std::string& p_fichier) {
+  return Exception("Cannot load the picture file \"" + p_fichier + "\".");
+}
+
+}  // namespace
+
+TFormImportPicture::TFormImportPicture(QWidget* p_parent) : QDialog(p_parent) {
+  setObjectName("FormImportPicture");
+  setWindowTitle("Import picture");
+  resize(520, 420);
+  auto* disposition = new QVBoxLayout(this);
+  disposition->setContentsMargins(0, 0, 0, 0);
+  Label = new QLabel(kTexteImportPicture);
+  Label->setObjectName("Label1");
+  Label->setWordWrap(true);
+  disposition->addWidget(Label);
+
+  GraphicEditor32Picture = new TGraphicEditor32;
+  GraphicEditor32Picture->setObjectName("GraphicEditor32Picture");
+  GraphicEditor32Picture->setFocusPolicy(Qt::NoFocus);
+  GraphicEditor32Picture->SetFixedRanges(true);
+  GraphicEditor32Picture->SetOrthonorme(true);
+  GraphicEditor32Picture->SetDessinerLaGrille(false);
+  GraphicEditor32Picture->SetDessinerLesAxes(false);
+  GraphicEditor32Picture->SetDessinerUnCadre(false);
+  GraphicEditor32Picture->SetMarge(0);
+  GraphicEditor32Picture->SetCouleurFond(0xFFFFFFFFu);
+  GraphicEditor32Picture->f_imageFondSansReechantillonnage = true;
+  disposition->addWidget(GraphicEditor32Picture, 1);
+
+  TBXToolbar = new QToolBar;
+  TBXToolbar->setObjectName("TBXToolbar");
+  TBXItemOK = TBXToolbar->addAction("    &OK    ");
+  TBXItemOK->setObjectName("TBXItemOK");
+  disposition->addWidget(TBXToolbar);
+  connect(TBXItemOK, &QAction::triggered, this, [this] {
+    f_ok = true;
+    accept();
+  });
+
+  setAcceptDrops(true);
+  PlacerDialogueImport(*this, kCleImportPicture);
+}
+
+TFormImportPicture::~TFormImportPicture() { EnregistrerPlacementDialogueImport(*this, kCleImportPicture); }
+
+void TFormImportPicture::LoadPicture(const std::string& p_filename) {
+  QImageReader lecteur(QString::fromStdString(p_filename));
+  lecteur.setAllocationLimit(kLimiteAllocationImportMo);
+  const QSize taille = lecteur.size();
+  if (taille.isValid() && int64_t(taille.width()) * int64_t(taille.height()) > kPixelsMaxImport)
+    throw erreurFichierImport(p_filename);
+  const QImage image = lecteur.read();
+  if (image.isNull()) throw erreurFichierImport(p_filename);
+  f_Bitmap = bitmapDepuisImageImport(image);
+}
+
+void TFormImportPicture::LoadPictureFromClipboard() {
+  const QMimeData* donnees = QGuiApplication::clipboard()->mimeData();
+  const QImage image =
+      donnees && donnees->hasImage() ? qvariant_cast<QImage>(donnees->imageData()) : QImage();
+  if (!image.isNull()) {
+    try {
+      const t_Bitmap32 intermediaire = bitmapDepuisImageImport(image);
+      f_Bitmap = intermediaire;
+    } catch (const std::exception&) {
+      // A copy that fails keeps the present picture.
+    }
+  } else {
+    ShowMessage(kErreurClipboardImport);
+  }
+  RefreshPictureView();
+}
+
+void TFormImportPicture::RefreshPictureView() {
+  TGraphicEditor32& editeur = *GraphicEditor32Picture;
+  editeur.ListeElements().vider();
+  editeur.BitmapFond().FromBitmap32(f_Bitmap);
+  editeur.f_UseBitmapFond = true;
+  editeur.f_BitmapFond_decX = 0;
+  editeur.f_BitmapFond_decY = 0;
+  editeur.f_BitmapFond_scaleX = 1;
+  editeur.f_BitmapFond_scaleY = 1;
+  editeur.f_BitmapFond_angleDeg = 0;
+  editeur.SetminXminY(t_vect2{0, 0});
+  editeur.SetmaxXmaxY(t_vect2{std::max(float(f_Bitmap.Width), kCadrageMinImport),
+                              std::max(float(f_Bitmap.Height), kCadrageMinImport)});
+  editeur.Retracer(true);
+}
+
+void TFormImportPicture::FichiersDeposes(const QStringList& p_fichiers) {
+  raise();
+  activateWindow();
+  if (p_fichiers.size() == 1) {
+    try {
+      LoadPicture(p_fichiers.front().toStdString());
+    } catch (const std::exception& e) {
+      ShowMessage(e.what());
+    }
+  }
+  RefreshPictureView();
+}
+
+void TFormImportPicture::showEvent(QShowEvent* p_event) {
+  QDialog::showEvent(p_event);
+  f_ok = false;
+  GarderDialogueDansEcran(*this);
+  RefreshPictureView();
+}
+
+void TFormImportPicture::keyPressEvent(QKeyEvent* p_event) {
+  if (p_event->key() == Qt::Key_V && (p_event->modifiers() & Qt::ControlModifier)) {
+    try {
+      LoadPictureFromClipboard();
+    } catch (const std::exception& e) {
+      ShowMessage(e.what());
+    }
+    return;
+  }
+  QDialog::keyPressEvent(p_event);
+}
+
+void TFormImportPicture::dragEnterEvent(QDragEnterEvent* p_event) {
+  if (p_event->mimeData()->hasUrls()) p_event->acceptProposedAction();
+}
+
+void TFormImportPicture::dropEvent(QDropEvent* p_event) {
+  QStringList fichiers;
+  for (const QUrl& url : p_event->mimeData()->urls())
+    if (url.isLocalFile()) fichiers << url.toLocalFile();
+  p_event->acceptProposedAction();
+  FichiersDeposes(fichiers);
+}

@@ -1,0 +1,57 @@
+#include "report/import_dialog_placement.h"
+
+#include <QScreen>
+#include <QWidget>
+
+#include <exception>
+#include <string>
+
+#include "config/UnitTrimoraSoftware.h"
+#include "config/UnitTypeTrimora2004.h"
+#include "config/window_layouts.h"
+#include "platform/rect.h"
+#include "platform/window_placement.h"
+
+namespace {
+
+constexpr int kHautDialogueImport = 53;
+constexpr int kGaucheDialogueImport = 390;
+
+const t_configWindow* recordDialogueImport(const char* p_cle) {
+  if (!TrimoraSoftware || !TrimoraSoftware->f_settings) return nullptr;
+  const t_confWindows& fenetres = TrimoraSoftware->Config().confWindows;
+  const std::string cle = p_cle;
+  if (cle == "confFormImportPicture") return &fenetres.confFormImportPicture;
+  if (cle == "confFormImportHTML") return &fenetres.confFormImportHTML;
+  return nullptr;
+}
+
+}  // namespace
+
+void PlacerDialogueImport(QWidget& p_fenetre, const char* p_cle) {
+  const t_configWindow* w = recordDialogueImport(p_cle);
+  if (!w || w->width < 0)
+    p_fenetre.move(kGaucheDialogueImport, kHautDialogueImport);
+  else
+    p_fenetre.move(w->left, w->top);
+}
+
+void EnregistrerPlacementDialogueImport(const QWidget& p_fenetre, const char* p_cle) {
+  if (!TrimoraSoftware || !TrimoraSoftware->f_settings) return;
+  try {
+    const QRect g = p_fenetre.geometry();
+    TrimoraSoftware->f_settings->SetConfigWindow(p_cle, g.width(), g.height(), g.y(), g.x(), p_fenetre.isVisible());
+  } catch (const std::exception&) {
+    // Called from destructors: the settings keep what they held.
+  }
+}
+
+void GarderDialogueDansEcran(QWidget& p_fenetre) {
+  QScreen* ecran = p_fenetre.screen();
+  if (!ecran) return;
+  const QRect zone = ecran->availableGeometry();
+  const QRect g = p_fenetre.frameGeometry();
+  const TRect r = KeepInWorkArea(Bounds(g.x(), g.y(), g.width(), g.height()),
+                                 Bounds(zone.x(), zone.y(), zone.width(), zone.height()));
+  if (r.Left != g.x() || r.Top != g.y()) p_fenetre.move(p_fenetre.pos() + QPoint(r.Left - g.x(), r.Top - g.y()));
+}
