@@ -79,7 +79,8 @@ void TFormTrimoraProjectViewer::TBXItemAboutClick() {
                       "File version: " + DateTexteToJJMMAAAA(kVersionFichierAPropos, false);
   // 3.
   if (f_modeAgent) {
-    texte += "\r\nInstall version: " + DateTexteToJJMMAAAA(f_nouvelleVersion, false);
+    // The newest version is a yyyymmdd number (it is compared with the viewer's own).
+    texte += "\r\nInstall version: " + DateTexteToJJMMAAAA(f_nouvelleVersion, true);
     texte += "\r\nLibrary: " + (f_listeSailSpec ? f_listeSailSpec->f_LibraryName : std::string());
   }
   apropos.LabelVersion->setText(QString::fromStdString(texte));

@@ -228,7 +228,7 @@ TEST_F(ServicesFenetre, AboutShowsTheVersionAndFileVersionAndTheAgentLines) {
   ASSERT_EQ(textes.size(), 1u);
   EXPECT_EQ(textes[0], "Version: 07 / 01 / 2026\r\nFile version: 25-11-2025");
   f.f_modeAgent = true;
-  f.f_nouvelleVersion = "15022026";
+  f.f_nouvelleVersion = "20260215";
   f.TBXItemAboutClick();
   ASSERT_EQ(textes.size(), 2u);
   EXPECT_EQ(textes[1].rfind("Version: 07 / 01 / 2026\r\nFile version: 25-11-2025\r\nInstall version: 15-02-2026\r\nLibrary: ", 0),
