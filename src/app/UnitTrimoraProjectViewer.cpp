@@ -69,6 +69,7 @@ TFormTrimoraProjectViewer::TFormTrimoraProjectViewer(QWidget* p_parent) : QMainW
   f_enregistrerAssociation = [this](const std::string& p_extension) {
     EnregistrerAssociationFichier(p_extension, /*p_indexIcone=*/0);
   };
+  f_lancerMiseAJour = [this] { TBXItemNewVersionAvailableClick(); };
   const QStringList arguments = QCoreApplication::arguments();
   for (qsizetype i = 1; i < arguments.size(); ++i) f_arguments.push_back(arguments[i].toStdString());
 }

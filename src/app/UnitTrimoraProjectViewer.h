@@ -181,8 +181,7 @@ public:
   std::function<std::string(const std::string& p_titre, const std::string& p_dossier, const std::string& p_filtre,
                             const std::string& p_extensionDefaut)>
       f_choisirFichier;
-  // Stand-in: the update hand-off ("New version available...") comes with "Window services,
-  // sleep mode, about and update hand-off, and drawing import"; until then nothing runs.
+  // The update hand-off after a too-new project (default: "New version available...").
   std::function<void()> f_lancerMiseAJour;
   // Stand-in: `ImporterDxfDansBateau` comes with "Window services, sleep mode, about and
   // update hand-off, and drawing import"; until then a drawing drop imports nothing.
