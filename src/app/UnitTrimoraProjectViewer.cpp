@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QPixmap>
 #include <QLabel>
 #include <QLayout>
@@ -65,6 +66,10 @@ void BrancherVisuSection(TFormVisuSkeleton& p_visu, TFormVisuSection* p_sections
 
 TFormTrimoraProjectViewer::TFormTrimoraProjectViewer(QWidget* p_parent) : QMainWindow(p_parent) {
   creerControles();
+  f_enregistrerAssociation = [this](const std::string& p_extension) {
+    EnregistrerAssociationFichier(p_extension, /*p_indexIcone=*/0);
+  };
+  f_lancerMiseAJour = [this] { TBXItemNewVersionAvailableClick(); };
   const QStringList arguments = QCoreApplication::arguments();
   for (qsizetype i = 1; i < arguments.size(); ++i) f_arguments.push_back(arguments[i].toStdString());
 }
@@ -123,6 +128,15 @@ void TFormTrimoraProjectViewer::FormCreate() {
   splash->show();
   splash->repaint();
   f_splash = splash;
+  // The online window: its site address from the settings, when one is set.
+  if (const t_configRecord* c = configurationLogiciel(); c && !c->KwoOnlineServices.Host.empty()) {
+    t_transportViewerOnline transport = TransportViewerOnline();
+    transport.AdresseSite = c->KwoOnlineServices.Host;
+    if (transport.AdresseSite.back() != '/') transport.AdresseSite += '/';
+    DefinirTransportViewerOnline(transport);
+  }
+  f_formOnline = std::make_unique<TFormTrimoraViewerOnline>(this);
+  f_formOnline->FormCreate();
   // 9.
   if (LireModeLigneCommande(f_arguments).enregistrerAssociation && f_enregistrerAssociation)
     f_enregistrerAssociation("trj");
@@ -139,6 +153,9 @@ void TFormTrimoraProjectViewer::FormCreate() {
   // 13.
   std::srand(unsigned(std::time(nullptr)));
   f_threadSleepMode = std::make_unique<t_SMThread>();
+  f_threadSleepMode->f_OnGoNextStep = [this] {
+    if (f_visu) f_visu->PasModeVeille();
+  };
   // 14.
   ImageLogo->setToolTip(QString::fromStdString(TexteHintLogo()));
   // 15.
@@ -410,8 +427,8 @@ void TFormTrimoraProjectViewer::FormDestroy() {
     c->BrevixMobile.LastLoginUsed = f_appProject->f_lastLogin;
   // 3.
   if (f_threadSleepMode) {
-    f_threadSleepMode->Suspended = false;
-    f_threadSleepMode->Terminated = true;
+    f_threadSleepMode->Arrete();
+    f_threadSleepMode->Terminate();
   }
   // 4.
   f_projet.reset();
@@ -427,6 +444,8 @@ void TFormTrimoraProjectViewer::FormDestroy() {
   f_hintsCles.Clear();
   f_hintsTextes.Clear();
   f_threadSleepMode.reset();
+  if (f_formOnline) f_formOnline->FormDestroy();
+  f_formOnline.reset();
 }
 
 void TFormTrimoraProjectViewer::FormResize() {
@@ -478,6 +497,7 @@ void TFormTrimoraProjectViewer::closeEvent(QCloseEvent* p_event) {
 void TFormTrimoraProjectViewer::resizeEvent(QResizeEvent* p_event) {
   QMainWindow::resizeEvent(p_event);
   FormResize();
+  redimensionnerAuRapport(p_event->oldSize(), p_event->size());
 }
 
 bool TFormTrimoraProjectViewer::eventFilter(QObject* p_objet, QEvent* p_event) {

@@ -14,14 +14,21 @@
 #include <string>
 #include <vector>
 
+#include "app/UnitThreadSleepingMode.h"
 #include "app/viewer_version.h"
+#include "app/window_sizing.h"
+#include "online/UnitTrimoraViewerOnline.h"
 #include "platform/image_decode.h"
+#include "platform/rect.h"
 #include "platform/string_list.h"
 #include "platform/system_colors.h"
 #include "foundation/ke_decla.h"
 #include "view3d/opengl_control.h"
 
 class QAction;
+class QDialog;
+class QWheelEvent;
+class QSize;
 class QImage;
 class QComboBox;
 class QToolButton;
@@ -56,13 +63,6 @@ class QDropEvent;
 class t_interfacePublisher;
 struct t_parametresImportDxf;
 
-// Stand-in for the sleep-mode thread until "Window services, sleep mode, about and update
-// hand-off, and drawing import" brings it: created suspended, never runs.
-struct t_SMThread {
-  bool Suspended = true;
-  bool Terminated = false;
-};
-
 // Stand-in for the mobile-app project until "Agent-mode commands (new sail, sheet
 // validation, spreadsheet export, mobile app projects)" brings it: only the last login.
 // Named apart from the app-records class so the two never meet at link time.
@@ -93,7 +93,7 @@ void AdjustComboDropDownWidth(QComboBox& p_combo);
 // invalid and refreshes them.
 void BrancherVisuSection(TFormVisuSkeleton& p_visu, TFormVisuSection* p_sections);
 
-class TFormTrimoraProjectViewer : public QMainWindow {
+class TFormTrimoraProjectViewer : public QMainWindow, public t_hoteViewerOnline {
   Q_OBJECT
 public:
   // The window and its controls; the creation code is FormCreate.
@@ -115,7 +115,9 @@ public:
   void TimerTabletTimer();
 
   // ---- Interface
-  std::string GetNewVersion() const { return f_nouvelleVersion; }
+  std::string GetNewVersion() override { return f_nouvelleVersion; }
+  int32_t VersionViewer() override { return kVersionViewer; }
+  void AnnoncerNouvelleVersion(const std::string& p_texte) override;
   t_VoileSk* GetVoileCourante() const { return f_voileCourante; }
   t_bateau* GetBateauCourant() const;
   t_gaugeParameters* GetGaugeParameters() const { return f_gaugeParameters.get(); }
@@ -159,10 +161,13 @@ public:
   // ---- Hooks (tests replace them)
   // The program's arguments, less the program itself.
   std::vector<std::string> f_arguments;
-  // Registers the file-type association of the extension. Stand-in: unset, so nothing is
-  // registered, until "Window services, sleep mode, about and update hand-off, and drawing
-  // import" builds the association.
+  // Registers the file-type association of the extension (default:
+  // EnregistrerAssociationFichier with icon 0).
   std::function<void(const std::string& p_extension)> f_enregistrerAssociation;
+  // The desktop's cache refreshers after an association change (default: the programs,
+  // when installed; tests record them).
+  std::function<void(const std::string& p_programme, const std::vector<std::string>& p_arguments)>
+      f_rafraichirBureau;
   // The 3D view window to dock (default: the start-up one).
   std::function<TFormVisuSkeleton*()> f_formVisu;
   // Whether the machine is a tablet (default: the platform's answer).
@@ -176,8 +181,7 @@ public:
   std::function<std::string(const std::string& p_titre, const std::string& p_dossier, const std::string& p_filtre,
                             const std::string& p_extensionDefaut)>
       f_choisirFichier;
-  // Stand-in: the update hand-off ("New version available...") comes with "Window services,
-  // sleep mode, about and update hand-off, and drawing import"; until then nothing runs.
+  // The update hand-off after a too-new project (default: "New version available...").
   std::function<void()> f_lancerMiseAJour;
   // Stand-in: `ImporterDxfDansBateau` comes with "Window services, sleep mode, about and
   // update hand-off, and drawing import"; until then a drawing drop imports nothing.
@@ -301,9 +305,8 @@ public:
   std::function<std::string(const std::string& p_titre, const std::string& p_dossier, const std::string& p_filtre,
                             const std::string& p_extensionDefaut)>
       f_choisirFichierEnregistrement;
-  // Stand-in: unset (nothing is sent, code 1) until "E-mail: SMTP through libcurl, and the
-  // desktop mail composer in place of Simple MAPI" brings `SMTPSendMail` and
-  // `MAPISendMailMessage`. Each sends a mail with one attachment; 0 when sent.
+  // Each sends a mail with one attachment; 0 when sent (default: SMTPSendMail with the
+  // settings, and the desktop mail composer; tests replace them).
   struct t_mailMateriaux {
     std::string destinataire, sujet, corps, pieceJointe;
   };
@@ -361,6 +364,40 @@ public:
   void SetRatioFenetre(void* p_sender, double p_ratio);
   // The online page: the news with p_afficher, else the silent version check.
   void AfficherPageOnline(bool p_afficher);
+  // The library folder: "TrimoraViewer/Library" + the library suffix in the documents folder.
+  std::string GetDossierBibliotheque() const;
+  // The updater installed with the program; "" when there is none that may be started.
+  std::string UpdaterInstalle() const;
+  // Wheel events handed to the 3D view window unless it is missing or the rig tree has the focus.
+  void FormMouseWheel(TShiftState p_shift, int32_t p_wheelDelta, TPoint p_mousePos, bool& pv_handled);
+  void FormMouseWheelDown(TShiftState p_shift, TPoint p_mousePos, bool& pv_handled);
+  void FormMouseWheelUp(TShiftState p_shift, TPoint p_mousePos, bool& pv_handled);
+  // Keeping the 3D view's ratio while the window is resized.
+  void MesurerBordures();
+  void AjusterTailleFenetre(int32_t p_largeur, int32_t p_hauteur);
+  void SetRapportAspect(double p_rapport);
+  void SurAspectVue3D(void* p_sender, double p_ratio);
+  // A drag by p_bord (a WMSZ_ value) to p_rect: the rectangle the window takes.
+  t_rectFenetre RedimensionnementParBord(int32_t p_bord, const t_rectFenetre& p_rect);
+  void AppliquerFondProjet();
+  void RechargerFond();
+  static bool EstURLValide(const std::string& p_url);
+  // The per-user association of p_extension with this program; the icon when the index is
+  // 0 or more. True when something changed.
+  bool EnregistrerAssociationFichier(const std::string& p_extension, int32_t p_indexIcone);
+  bool VerifierURLServeur();
+  double f_rapportAspect = 0.0;
+  int32_t f_bordureLargeur = 0, f_bordureHauteur = 0;
+  bool f_borduresMesurees = false;
+  // The online window (news page and silent version check).
+  std::unique_ptr<TFormTrimoraViewerOnline> f_formOnline;
+  // Shows a dialog modally (default: exec; tests record it).
+  std::function<void(QDialog& p_dialogue)> f_afficherModal;
+  // Starts a program detached with an argument list (default: QProcess); false on failure.
+  std::function<bool(const std::string& p_programme, const std::vector<std::string>& p_arguments)>
+      f_lancerProgramme;
+  // Whether an internet connection is present (default: InternetConnecte).
+  std::function<bool()> f_internetConnecte;
   // Agent-mode commands (new sail, sheet validation, spreadsheet export, mobile app
   // projects) and the "Report" button.
   void TBXSubmenuItemNewSailPopup();
@@ -387,6 +424,8 @@ public:
   std::string f_suffixeBibliotheque;
   std::string f_nouvelleVersion;
   std::string f_versionTexte;
+  // The newest published version as the online check wrote it.
+  std::string f_texteNouvelleVersion;
   TStringList f_hintsCles, f_hintsTextes;
   std::unique_ptr<t_ListeSailSpec> f_listeSailSpec;
   // The library's display flags: use the project's logo, the project's background.
@@ -475,6 +514,8 @@ protected:
   void showEvent(QShowEvent* p_event) override;
   void closeEvent(QCloseEvent* p_event) override;
   void resizeEvent(QResizeEvent* p_event) override;
+  // Wheel turns no child took go to the 3D view.
+  void wheelEvent(QWheelEvent* p_event) override;
   bool eventFilter(QObject* p_objet, QEvent* p_event) override;
   void dragEnterEvent(QDragEnterEvent* p_event) override;
   void dropEvent(QDropEvent* p_event) override;
@@ -556,4 +597,7 @@ public:
 
 private:
   void attendreRenduCapture();
+  // The ratio kept after a resize from p_ancienne to p_nouvelle (main_window_services.cpp).
+  void redimensionnerAuRapport(const QSize& p_ancienne, const QSize& p_nouvelle);
+  bool f_redimensionnementEnCours = false;
 };

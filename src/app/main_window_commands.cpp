@@ -41,7 +41,7 @@ void TFormTrimoraProjectViewer::TBXItemSaveWebPresentationClick() {
 }
 
 void TFormTrimoraProjectViewer::TBXSubmenuItemToolsPopup() {
-  TBXItemSleepMode->setChecked(f_threadSleepMode && !f_threadSleepMode->Suspended);
+  TBXItemSleepMode->setChecked(f_threadSleepMode && !f_threadSleepMode->Suspended());
   TBXItemTabletMode->setChecked(f_visu && f_visu->GetTabletMode());
 }
 
@@ -90,15 +90,6 @@ void TFormTrimoraProjectViewer::TBXItemUpdateClick() {}
 void TFormTrimoraProjectViewer::TBXItemdebugClick() {}
 
 // ---- Window services, sleep mode, about and update hand-off, and drawing import
-void TFormTrimoraProjectViewer::TBXItemSleepModeClick() {}
-void TFormTrimoraProjectViewer::TBXItemTabletModeClick() {}
-void TFormTrimoraProjectViewer::TBXItemAboutClick() {}
-void TFormTrimoraProjectViewer::TBXItemNewsClick() {}
-void TFormTrimoraProjectViewer::TBXItemNewVersionAvailableClick() {}
-void TFormTrimoraProjectViewer::ArreterSleepMode() {}
-void TFormTrimoraProjectViewer::BasculerSleepMode() {}
-void TFormTrimoraProjectViewer::SetRatioFenetre(void*, double) {}
-void TFormTrimoraProjectViewer::AfficherPageOnline(bool) {}
 
 // ---- Agent-mode commands (new sail, sheet validation, spreadsheet export, mobile app
 // projects) and the "Report" button

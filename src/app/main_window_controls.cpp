@@ -15,6 +15,7 @@
 
 #include "app/UnitTrimoraProjectViewer.h"
 #include "app/viewer_windows.h"
+#include "online/UnitRemoteControl.h"
 
 namespace {
 
@@ -253,6 +254,13 @@ void TFormTrimoraProjectViewer::creerBarreDroite() {
   connect(TBXItemAbout, &QAction::triggered, this, [this] { TBXItemAboutClick(); });
   connect(TBXItemNews, &QAction::triggered, this, [this] { TBXItemNewsClick(); });
   connect(TBXItemUpdate, &QAction::triggered, this, [this] { TBXItemUpdateClick(); });
+  // Remote support: the items stay hidden; the entry points report it unavailable.
+  for (QAction* a : {TBXItemRunVNC, TBXItemRunVNCSecondary})
+    connect(a, &QAction::triggered, this, [] {
+      bool demarre = false;
+      DownloadAndInstallVNC("", "", "", demarre);
+    });
+  connect(TBXItemCloseVNC, &QAction::triggered, this, [] { StopVNCServer(); });
 }
 
 void TFormTrimoraProjectViewer::creerPanneauxLateraux() {

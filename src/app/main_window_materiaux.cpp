@@ -29,6 +29,8 @@
 #include "files/UnitMaterialsMapping.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "measure/base/UnitPriseCotesBase.h"
+#include "online/directSMTP_sendmail.h"
+#include "online/mapi_sendmail.h"
 #include "measure/base/UnitSailSpecLibrary.h"
 #include "platform/curseur_attente.h"
 #include "platform/dialogs.h"
@@ -194,6 +196,23 @@ bool ecrireTout(int p_fd, const std::vector<uint8_t>& p_octets) {
 }  // namespace
 
 void TFormTrimoraProjectViewer::creerPanneauMateriaux() {
+  f_envoyerMailSMTP = [](const t_mailMateriaux& p_mail, const std::string& p_motDePasse) -> int32_t {
+    const t_configRecord* c = configMateriaux();
+    if (!c) return 1;
+    const t_configRecord_EmailSettings& e = c->EmailSettings;
+    TStringList piecesJointes;
+    piecesJointes.Add(p_mail.pieceJointe);
+    return SMTPSendMail(e.SMTPHost, e.SMTPPort, e.SMTPUsername, p_motDePasse, e.SenderName, e.SenderEmail,
+                        p_mail.destinataire, nullptr, nullptr, nullptr, &piecesJointes, p_mail.sujet, p_mail.corps,
+                        /*p_errors=*/nullptr, /*p_log=*/false, "", "", /*p_useTls=*/true);
+  };
+  f_envoyerMailClient = [](const t_mailMateriaux& p_mail, std::string& pv_texteErreur) -> int32_t {
+    TStringList piecesJointes;
+    piecesJointes.Add(p_mail.pieceJointe);
+    const int32_t r = MAPISendMailMessage(0, p_mail.destinataire, nullptr, &piecesJointes, p_mail.sujet, p_mail.corps);
+    if (r != 0) pv_texteErreur = MAPIErrorText(r);
+    return r;
+  };
   QWidget* p = TBXAlignmentPanelMaterials;
   p->resize(kLargeurPanneauMateriaux, 200);
   TBXLabelMaterials = new QLabel("Materials:", p);

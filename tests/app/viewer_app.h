@@ -13,6 +13,7 @@
 #include "app/viewer_windows.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
+#include "online/UnitTrimoraViewerOnline.h"
 #include "platform/qt/qt_screens.h"
 #include "platform/registry.h"
 #include "platform/screens.h"
@@ -30,6 +31,12 @@ class ViewerFixture : public ::testing::Test {
 protected:
   void SetUp() override {
     viewerApplication();
+    // Nothing reaches the network: a site address that is not https is never requested.
+    t_transportViewerOnline online;
+    online.AdresseSite = "http://127.0.0.1:9/";
+    DefinirTransportViewerOnline(online);
+    // Desktop files go to the test's folder.
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(folder / "xdg-data"));
     SetRegistryFileName(folder / "registry.xml");
     previousScreens_ = setScreenService(&screens_);
     chargerReglages();

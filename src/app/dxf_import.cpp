@@ -1,0 +1,74 @@
+#include "app/dxf_import.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "files/dxf/rw_dxf2005.h"
+#include "foundation/ke_math.h"
+#include "foundation/scalar_lists.h"
+#include "geometry/ke_polygones_3d.h"
+#include "geometry/ke_polygones_listes.h"
+#include "platform/string_list.h"
+
+namespace {
+
+bool sansFacettes(const t_liste_liste_facette& p_facettes, int32_t i) {
+  const t_liste_facette* f = i < p_facettes.Count() ? p_facettes.get_element(i) : nullptr;
+  return !f || f->Count() == 0;
+}
+
+}  // namespace
+
+void FusionnerPolylignes(t_liste_polygone_3d& pv_polylignes, t_liste_liste_facette& pv_facettes,
+                         t_liste_CoulRGB& pv_couleurs, double p_seuilDistance, double p_tolerance,
+                         TStringList* pv_calques) {
+  const int32_t n = pv_polylignes.Count();
+  if (n < 3) return;
+  // 1. One pass; removed entries are only marked, then the lists are compacted once, so
+  // a large drawing costs linear time.
+  std::vector<bool> garde(size_t(n), true);
+  int32_t courante = 0;
+  const float tolerance = float(p_tolerance);
+  for (int32_t i = 1; i < n; ++i) {
+    t_polygone_3d& c = *pv_polylignes.get_element(courante);
+    const t_polygone_3d& s = *pv_polylignes.get_element(i);
+    const bool memeCouleur = courante < pv_couleurs.Count() && i < pv_couleurs.Count() &&
+                             pv_couleurs.Items()[size_t(courante)] == pv_couleurs.Items()[size_t(i)];
+    if (sansFacettes(pv_facettes, courante) && sansFacettes(pv_facettes, i) && c.Count() >= 2 && s.Count() >= 2 &&
+        memeCouleur && points_confondus_3d(c.Items().back(), s.Items().front(), tolerance)) {
+      c.EditValues([&s](std::vector<t_vect3>& v) { v.insert(v.end(), s.Items().begin() + 1, s.Items().end()); });
+      garde[size_t(i)] = false;
+    } else {
+      courante = i;
+    }
+  }
+  auto& polys = pv_polylignes.Items();
+  auto& faces = pv_facettes.Items();
+  std::vector<t_coulRGB> couleurs = pv_couleurs.Items();
+  std::vector<std::string> calques;
+  if (pv_calques) calques = pv_calques->Lines();
+  size_t k = 0;
+  for (size_t i = 0; i < size_t(n); ++i) {
+    if (!garde[i]) continue;
+    polys[k] = std::move(polys[i]);
+    if (i < faces.size()) faces[k] = std::move(faces[i]);
+    if (i < couleurs.size()) couleurs[k] = couleurs[i];
+    if (i < calques.size()) calques[k] = calques[i];
+    ++k;
+  }
+  polys.resize(k);
+  if (faces.size() > k) faces.resize(k);
+  if (couleurs.size() > k) couleurs.resize(k);
+  pv_couleurs.AssignValues(std::move(couleurs));
+  if (pv_calques) {
+    if (calques.size() > k) calques.resize(k);
+    pv_calques->Clear();
+    for (const std::string& c : calques) pv_calques->Add(c);
+  }
+  // 2.
+  for (int32_t i = 0; i < pv_polylignes.Count(); ++i)
+    if (sansFacettes(pv_facettes, i))
+      pv_polylignes.get_element(i)->OptimiserNombrePtsMethodeDouglasPeuckers(float(p_seuilDistance),
+                                                                          kAngleCoinSimplification, true);
+}
