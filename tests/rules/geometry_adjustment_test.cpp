@@ -11,7 +11,11 @@
 #include "geometry/ke_triangle_repere.h"
 #include "rules/UnitGaugeParameters.h"
 #include "rules/geometry_adjustment.h"
+#include "platform/string_list.h"
 #include "rules/mrules_adjustment.h"
+#include "sail/element/ke_voileSk.h"
+#include "sail/shape/ke_skeleton.h"
+#include "support/moule_fixtures.h"
 #include "support/scripted_dialogs.h"
 
 namespace geometry_adjustment_test {
@@ -304,6 +308,40 @@ TEST_F(Boucle, AFailedRunPutsTheTriangleBack) {
   EXPECT_EQ(e.m.GoUpdateSail(), 0);
   EXPECT_EQ(statut, "No solution found!");
   EXPECT_EQ(e.m.TriangleCourant(), TriangleVoile());
+}
+
+// Measured through the rules on the test sail: each step builds a rule object with the
+// target's own actions on the changed sail.
+TEST(SurLaVoile, TheLuffTargetIsMetThroughTheRulesWithTheTackSliding) {
+  auto voile = testsupport::VoileAvecMoule(testsupport::CamberedSailDesign());
+  t_gaugeParameters regles(voile.get());
+  TStringList texte;
+  for (const char* l : {"Rules", "v1", "0", "#Measurements", "[Luff]<[Leech]<[Foot]<[Head]"}) texte.Add(l);
+  regles.LoadGaugeFromStringList(texte);
+  regles.updateWithVoileSk(voile.get());
+  t_geometryAdjustment m;
+  m.f_voileSk = voile.get();
+  m.f_GaugeParameters = &regles;
+  float avant = 0;
+  t_TypeMesure type = TM_UNDEFINED;
+  ASSERT_TRUE(m.MesurerCible("[Luff]", avant, type));
+  EXPECT_EQ(type, TM_LONGUEUR);
+  const t_triangle ini = voile->skeleton()->GetTriangle();
+  t_MRulesAjustement a;
+  a.f_mode = 1;
+  a.f_targetParam = "[Luff]";
+  a.f_targetValue = avant + 0.2f;
+  a.f_param1 = "[Luff]";
+  a.f_param2 = "Tack";
+  int32_t c = 0;
+  EXPECT_EQ(m.SolveCornerPoints(a, kTol, c, /*p_symetrique=*/false), 1);
+  EXPECT_GT(c, 0);
+  float apres = 0;
+  ASSERT_TRUE(m.MesurerCible("[Luff]", apres, type));
+  EXPECT_NEAR(apres, avant + 0.2f, kTol);
+  const t_triangle t = voile->skeleton()->GetTriangle();
+  EXPECT_NEAR(Longueur(t, "[Foot]"), Longueur(ini, "[Foot]"), kTol);
+  EXPECT_NEAR(Longueur(t, "[Leech]"), Longueur(ini, "[Leech]"), kTol);
 }
 
 }  // namespace geometry_adjustment_test
