@@ -490,6 +490,7 @@ int32_t t_geometryAdjustment::GoUpdateSail() {
     }
     if (echelleChangee && !f_modeAuto) ShowMessage("The scale of the sail has changed. Please check all your measurements.");
     f_previousTriangle = triangleIni;
+    f_previousOk = true;
   } else {
     ApplyTriangleToSail(f_voileSk, triangleIni, f_GaugeParameters);
     ShowStatus("No solution found!");
@@ -497,4 +498,10 @@ int32_t t_geometryAdjustment::GoUpdateSail() {
   f_enCours = false;
   f_resAjustement = statut;
   return statut;
+}
+
+void t_geometryAdjustment::RestorePreviousParameters() {
+  if (!f_previousOk) return;
+  ApplyTriangleToSail(f_voileSk, f_previousTriangle, f_GaugeParameters);
+  f_previousOk = false;
 }

@@ -87,6 +87,9 @@ public:
   // f_resAjustement. Corner-point and support adjustments only: a curve-coefficient
   // adjustment fails.
   int32_t GoUpdateSail();
+  // Puts back the corner triangle the last successful run started from.
+  void RestorePreviousParameters();
+  bool f_previousOk = false;  // a successful run left f_previousTriangle
   // 0 failed, 1 solved, 2 almost solved.
   int32_t SolveMRulesAjustement(int32_t p_passe, int32_t p_indice, float p_tolerance, int32_t& pv_changements,
                                 const t_MRulesAjustement& p_ajustement, bool p_symetrique);

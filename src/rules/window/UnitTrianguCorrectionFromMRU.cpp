@@ -136,6 +136,7 @@ TFormTrianguCorrectionFromMRU::TFormTrianguCorrectionFromMRU(QWidget* p_parent) 
   connect(EditNewMRUValue, &QLineEdit::returnPressed, this, [this] { BitBtnSaveMRulesAjustementClick(); });
   connect(BitBtnGo, &QPushButton::clicked, this, [this] { BitBtnGoClick(); });
   connect(BitBtnCancel, &QPushButton::clicked, this, [this] { BitBtnCancelClick(); });
+  connect(BitBtnRestore, &QPushButton::clicked, this, [this] { BitBtnRestoreClick(); });
   for (QRadioButton* r : {RadioButtonAdjustCurveCoef, RadioButtonResizeOutlineCurve, RadioButtonChangeSupportParam})
     connect(r, &QRadioButton::clicked, this, [this] { RadioButtonClick(); });
   connect(ComboBoxOutlineCurveName, &QComboBox::currentIndexChanged, this,
@@ -413,4 +414,14 @@ void TFormTrianguCorrectionFromMRU::BitBtnGoClick() {
 void TFormTrianguCorrectionFromMRU::BitBtnCancelClick() {
   f_moteur.f_sortieBoucle = 1;
   BitBtnCancel->setEnabled(false);
+}
+
+void TFormTrianguCorrectionFromMRU::BitBtnRestoreClick() {
+  BitBtnGo->setCursor(Qt::WaitCursor);
+  f_moteur.f_voileSk = f_voileSk;
+  f_moteur.f_GaugeParameters = f_GaugeParameters;
+  f_moteur.RestorePreviousParameters();
+  BitBtnGo->unsetCursor();
+  BitBtnRestore->setEnabled(false);
+  ShowStatus("");
 }

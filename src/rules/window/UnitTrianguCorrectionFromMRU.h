@@ -43,6 +43,7 @@ public:
   void BitBtnSaveMRulesAjustementClick();
   void BitBtnGoClick();
   void BitBtnCancelClick();
+  void BitBtnRestoreClick();
   void RadioButtonClick();
   void ComboBoxOutlineCurveNameChange();
   // The adjustment the controls describe; false with the error lines (CR LF) when one is

@@ -182,6 +182,11 @@ TEST_F(FenetreAjustement, AdjustRunsTheEngineThroughItsButton) {
   EXPECT_TRUE(f.BitBtnGo->isEnabled());
   EXPECT_FALSE(f.BitBtnCancel->isEnabled());
   EXPECT_TRUE(f.BitBtnRestore->isEnabled());
+  // "Restore previous parameters" puts back the triangle of before the run.
+  f.BitBtnRestore->click();
+  EXPECT_NEAR(t_geometryAdjustment::EdgeLengthOfTriangle(m.TriangleCourant(), "[Luff]"), 9.9f, 1e-5f);
+  EXPECT_FALSE(f.BitBtnRestore->isEnabled());
+  EXPECT_TRUE(f.StatusBar->text().isEmpty());
 }
 
 }  // namespace trianguCorrection_window_test
