@@ -189,4 +189,37 @@ TEST_F(FenetreAjustement, AdjustRunsTheEngineThroughItsButton) {
   EXPECT_TRUE(f.StatusBar->text().isEmpty());
 }
 
+TEST_F(FenetreAjustement, DuringARunAdjustIsDisabledASecondRunReturnsAndCancelEndsIt) {
+  TFormTrianguCorrectionFromMRU f;
+  t_gaugeParameters regles(nullptr);
+  regles.f_nomsPolygoneUsedForGauge.Add("[Luff]");
+  f.f_GaugeParameters = &regles;
+  t_geometryAdjustment& m = f.Moteur();
+  m.f_triangleSansVoile = {{0, 0, 0}, {0, 9.9f, 0}, {-3.7f, 0, 0}, {-0.15f, 9.9f, 0}};
+  int32_t mesures = 0, secondes = -1;
+  bool goActif = true;
+  m.f_OnMesurer = [&](const std::string&, float& valeur, t_TypeMesure& type) {
+    type = TM_LONGUEUR;
+    valeur = 9.9f;  // never moves: the search would run its whole course
+    if (++mesures == 3) {
+      goActif = f.BitBtnGo->isEnabled();
+      secondes = m.GoUpdateSail();
+      f.BitBtnCancel->click();
+    }
+    return true;
+  };
+  f.ComboBoxMRUCurve->addItem("[Luff]");
+  f.ComboBoxMRUCurve->setCurrentIndex(0);
+  f.ComboBoxMovingPoint->setCurrentText("HeadFwd");
+  f.EditNewMRUValue->setText("9.8");
+  f.BitBtnGo->click();
+  EXPECT_FALSE(goActif);
+  EXPECT_EQ(secondes, 0);
+  // The root finder looks at the flag between its steps: a few measurements at most.
+  EXPECT_LE(mesures, 6);
+  EXPECT_EQ(m.f_resAjustement, 0);
+  EXPECT_EQ(f.StatusBar->text().toStdString(), "No solution found!");
+  EXPECT_TRUE(f.BitBtnGo->isEnabled());
+}
+
 }  // namespace trianguCorrection_window_test
