@@ -167,9 +167,10 @@ std::unique_ptr<t_ZoneSailChart> chartZone(const std::string& p_nom, float p_ang
   return z;
 }
 
-// A rules text of one measurement and one point, with an alert on the luff.
+// A rules text of two measurements and one point, with an alert on the luff.
 std::vector<std::string> rulesText() {
-  return {"Sample rules", "v1", "1", "#1", "10{Tack<Clew}{Foot}", "#Measurements", "[Luff]<Foot",
+  return {"Sample rules", "v1", "2", "#1", "10{Tack<Clew}{Foot}", "#2", "5{[Luff]*2}{Twice<m<LENGTH}",
+          "#Measurements", "[Luff]<Foot<Twice",
           "#Points", "Tack<Clew", "#ConfigName", "Sample", "#NbLoops", "1", "#AdjustementsCount", "0",
           "#Adjustements", "#Alerts", "1", "[Luff]", "5", "20"};
 }

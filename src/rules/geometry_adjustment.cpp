@@ -1,0 +1,507 @@
+#include "rules/geometry_adjustment.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "config/UnitTrimoraSoftware.h"
+#include "foundation/ke_math.h"
+#include "geometry/ke_triangle_repere.h"
+#include "platform/dialogs.h"
+#include "rules/UnitGaugeParameters.h"
+#include "sail/element/ke_voileSk.h"
+#include "sail/shape/ke_skeleton.h"
+
+namespace {
+
+enum class CoinAjust { Aucun, Amure, Drisse, Ecoute, Corne };
+
+CoinAjust coinAjustNomme(const std::string& p_nom) {
+  if (p_nom == "Tack") return CoinAjust::Amure;
+  if (p_nom == "HeadFwd") return CoinAjust::Drisse;
+  if (p_nom == "Clew") return CoinAjust::Ecoute;
+  if (p_nom == "HeadAft") return CoinAjust::Corne;
+  return CoinAjust::Aucun;
+}
+
+t_vect3& pointCoin(t_triangle& t, CoinAjust c) {
+  switch (c) {
+    case CoinAjust::Amure: return t.amure;
+    case CoinAjust::Drisse: return t.drisse;
+    case CoinAjust::Ecoute: return t.ecoute;
+    default: return t.corne;
+  }
+}
+const t_vect3& pointCoin(const t_triangle& t, CoinAjust c) { return pointCoin(const_cast<t_triangle&>(t), c); }
+
+// The two neighbours in the order tack, head-fwd, head-aft, clew.
+std::pair<CoinAjust, CoinAjust> voisinsCoin(CoinAjust c) {
+  switch (c) {
+    case CoinAjust::Amure: return {CoinAjust::Drisse, CoinAjust::Ecoute};
+    case CoinAjust::Drisse: return {CoinAjust::Amure, CoinAjust::Corne};
+    case CoinAjust::Corne: return {CoinAjust::Drisse, CoinAjust::Ecoute};
+    default: return {CoinAjust::Corne, CoinAjust::Amure};
+  }
+}
+
+t_vect3 ecartAjust(const t_vect3& a, const t_vect3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+
+t_vect3 unitaireAjust(t_vect3 v) {
+  normer_3d(v);
+  return v;
+}
+
+// One moving point of a turn: its pivot, the pivot's reference neighbour, the sign of the
+// angle and whether it turns in the initial sail plane (else about the pivot's normal).
+struct RotationCoin {
+  CoinAjust mobile = CoinAjust::Aucun, pivot = CoinAjust::Aucun, reference = CoinAjust::Aucun;
+  float signe = 1;
+  bool projeter = true;
+};
+
+RotationCoin rotationCoinDe(const std::string& p_arete, CoinAjust p_mobile) {
+  struct LigneRotationCoin {
+    const char* arete;
+    CoinAjust mobile, pivot, reference;
+    float signe;
+    bool projeter;
+  };
+  static const LigneRotationCoin table[] = {
+      {"[Luff]", CoinAjust::Amure, CoinAjust::Ecoute, CoinAjust::Corne, -1, true},
+      {"[Luff]", CoinAjust::Drisse, CoinAjust::Corne, CoinAjust::Ecoute, 1, true},
+      {"[Leech]", CoinAjust::Ecoute, CoinAjust::Amure, CoinAjust::Drisse, 1, true},
+      {"[Leech]", CoinAjust::Corne, CoinAjust::Drisse, CoinAjust::Amure, -1, false},
+      {"[Foot]", CoinAjust::Amure, CoinAjust::Drisse, CoinAjust::Corne, 1, true},
+      {"[Foot]", CoinAjust::Ecoute, CoinAjust::Corne, CoinAjust::Drisse, -1, true},
+      {"[Head]", CoinAjust::Drisse, CoinAjust::Amure, CoinAjust::Ecoute, -1, true},
+      {"[Head]", CoinAjust::Corne, CoinAjust::Ecoute, CoinAjust::Amure, 1, false},
+  };
+  for (const LigneRotationCoin& l : table)
+    if (p_arete == l.arete && p_mobile == l.mobile) return {l.mobile, l.pivot, l.reference, l.signe, l.projeter};
+  return {};
+}
+
+// The moving points of an adjustment, first then second ("Tack&HeadFwd"). For the pivots
+// (p_strict clear) a single name that is not the edge's first point stands for its second
+// one; for the move itself (p_strict set) an unknown name moves nothing.
+std::pair<CoinAjust, CoinAjust> pointsMobilesAjust(const std::string& p_arete, const std::string& p_mobiles, bool p_strict) {
+  struct AreteAjust {
+    const char* nom;
+    CoinAjust debut, fin;
+  };
+  static const AreteAjust aretes[] = {{"[Luff]", CoinAjust::Amure, CoinAjust::Drisse},
+                                 {"[Leech]", CoinAjust::Ecoute, CoinAjust::Corne},
+                                 {"[Foot]", CoinAjust::Amure, CoinAjust::Ecoute},
+                                 {"[Head]", CoinAjust::Drisse, CoinAjust::Corne}};
+  for (const AreteAjust& a : aretes) {
+    if (p_arete != a.nom) continue;
+    const size_t et = p_mobiles.find('&');
+    if (et != std::string::npos) {
+      const CoinAjust c1 = coinAjustNomme(p_mobiles.substr(0, et)), c2 = coinAjustNomme(p_mobiles.substr(et + 1));
+      if (c1 == a.debut && c2 == a.fin) return {a.debut, a.fin};
+    }
+    if (coinAjustNomme(p_mobiles) == a.debut) return {a.debut, CoinAjust::Aucun};
+    if (p_strict && coinAjustNomme(p_mobiles) != a.fin) return {CoinAjust::Aucun, CoinAjust::Aucun};
+    return {a.fin, CoinAjust::Aucun};
+  }
+  return {CoinAjust::Aucun, CoinAjust::Aucun};
+}
+
+}  // namespace
+
+// ---- Triangle helpers
+
+float t_geometryAdjustment::EdgeLengthOfTriangle(const t_triangle& p_triangle, const std::string& p_arete) {
+  if (p_arete == "[Luff]") return distance_3d(p_triangle.amure, p_triangle.drisse);
+  if (p_arete == "[Leech]") return distance_3d(p_triangle.ecoute, p_triangle.corne);
+  if (p_arete == "[Foot]") return distance_3d(p_triangle.amure, p_triangle.ecoute);
+  if (p_arete == "[Head]") return distance_3d(p_triangle.drisse, p_triangle.corne);
+  return 0;
+}
+
+void t_geometryAdjustment::CornerNormalOfTriangle(const t_triangle& p_triangle, const std::string& p_coin,
+                                                  t_vect3& pv_normale) {
+  const t_triangle& t = p_triangle;
+  pv_normale = {0, 0, 0};
+  switch (coinAjustNomme(p_coin)) {
+    case CoinAjust::Amure: produit_vectoriel_3d(ecartAjust(t.drisse, t.amure), ecartAjust(t.ecoute, t.amure), pv_normale); break;
+    case CoinAjust::Ecoute: produit_vectoriel_3d(ecartAjust(t.amure, t.ecoute), ecartAjust(t.corne, t.ecoute), pv_normale); break;
+    case CoinAjust::Drisse: produit_vectoriel_3d(ecartAjust(t.corne, t.drisse), ecartAjust(t.amure, t.drisse), pv_normale); break;
+    case CoinAjust::Corne: produit_vectoriel_3d(ecartAjust(t.ecoute, t.corne), ecartAjust(t.drisse, t.corne), pv_normale); break;
+    case CoinAjust::Aucun: return;
+  }
+  normer_3d(pv_normale);
+}
+
+float t_geometryAdjustment::CornerAngleOfTriangle(const t_triangle& p_triangle, const std::string& p_coin,
+                                                  const std::string& /*p_arete*/) const {
+  const CoinAjust c = coinAjustNomme(p_coin);
+  if (c == CoinAjust::Aucun) return 0;
+  const auto [v1, v2] = voisinsCoin(c);
+  return std::fabs(angle_sommet_projete(f_normaleAmureDrisseEcoutePourDicho, f_UAmureDrisseEcoutePourDicho,
+                                        f_VAmureDrisseEcoutePourDicho, pointCoin(p_triangle, c), pointCoin(p_triangle, v1),
+                                        pointCoin(p_triangle, v2)));
+}
+
+void t_geometryAdjustment::MoveTriangleToTack(const t_triangle& p_triangle, t_triangle& pv_triangle) {
+  const t_vect3 amure = p_triangle.amure;
+  pv_triangle.amure = {0, 0, 0};
+  pv_triangle.drisse = ecartAjust(p_triangle.drisse, amure);
+  pv_triangle.ecoute = ecartAjust(p_triangle.ecoute, amure);
+  pv_triangle.corne = ecartAjust(p_triangle.corne, amure);
+}
+
+void t_geometryAdjustment::BuildSymmetricTriangle(t_triangle& pv_triangle, float p_tete, float p_guindant,
+                                                  float p_bordure) {
+  const float g = (p_bordure - p_tete) / 2;
+  const float h = std::sqrt(std::max(0.0f, p_guindant * p_guindant - g * g));
+  pv_triangle.amure = {0, 0, 0};
+  pv_triangle.drisse = {0, h, -g};
+  pv_triangle.ecoute = {0, 0, -p_bordure};
+  pv_triangle.corne = {0, h, g - p_bordure};
+}
+
+t_triangle t_geometryAdjustment::TriangleCourant() const {
+  if (f_voileSk && f_voileSk->skeleton()) return f_voileSk->skeleton()->GetTriangle();
+  return f_triangleSansVoile;
+}
+
+void t_geometryAdjustment::ApplyTriangleToSail(t_VoileSk* p_voile, const t_triangle& p_triangle,
+                                               t_gaugeParameters* p_regles) {
+  if (!p_voile || !p_voile->skeleton()) {
+    f_triangleSansVoile = p_triangle;
+    return;
+  }
+  p_voile->skeleton()->SetTriangle(p_triangle);
+  p_voile->invaliderVSk(/*p_reconstruire=*/true, /*p_ForcerReconstructionPlanLattes=*/false);
+  if (p_regles) p_regles->updateWithVoileSk(p_voile);
+}
+
+// ---- Moves
+
+void t_geometryAdjustment::TurnPointAboutPivot(t_vect3 p_pivot, t_vect3 p_reference, t_vect3& pv_point,
+                                               bool p_projeter, float p_a, float p_b, const t_vect3& p_mobile,
+                                               const t_vect3& p_axe) const {
+  t_vect3 axe = p_axe;
+  if (p_projeter) {
+    axe = f_normaleAmureDrisseEcoutePourDicho;
+    t_vect3 p, q;
+    projeter_point_sur_plan(p_mobile, axe, p_pivot, p);
+    projeter_point_sur_plan(p_mobile, axe, p_reference, q);
+    p_pivot = p;
+    p_reference = q;
+  }
+  t_vect3 s;
+  point_plus_vecteur_3d(p_pivot, unitaireAjust(ecartAjust(p_reference, p_pivot)), s, distance_3d(p_mobile, p_pivot));
+  rotation_autour_axe_3d(p_pivot, axe, s, p_a + p_b, pv_point);
+}
+
+void t_geometryAdjustment::TurnMovingCorners(const t_triangle& p_triangle, t_triangle& pv_triangle, float p_x) const {
+  const std::string& arete = f_MRulesAjustementPourDicho.f_param1;
+  const auto [m1, m2] = pointsMobilesAjust(arete, f_MRulesAjustementPourDicho.f_param2, /*p_strict=*/true);
+  t_triangle t = p_triangle;
+  const CoinAjust mobiles[2] = {m1, m2};
+  for (int k = 0; k < 2; ++k) {
+    const RotationCoin r = rotationCoinDe(arete, mobiles[k]);
+    if (r.mobile == CoinAjust::Aucun) continue;
+    const float angleIni = k == 0 ? f_angleTriangu1IniPourDicho : f_angleTriangu2IniPourDicho;
+    const t_vect3& normale = k == 0 ? f_normaleTriangu1IniPourDicho : f_normaleTriangu2IniPourDicho;
+    t_vect3 nouveau;
+    TurnPointAboutPivot(pointCoin(p_triangle, r.pivot), pointCoin(p_triangle, r.reference), nouveau, r.projeter,
+                        r.signe * angleIni, r.signe * p_x, pointCoin(p_triangle, r.mobile), normale);
+    pointCoin(t, r.mobile) = nouveau;
+  }
+  MoveTriangleToTack(t, pv_triangle);
+}
+
+void t_geometryAdjustment::SlideMovingCorner(const t_triangle& p_triangle, t_triangle& pv_triangle, float p_x) const {
+  pv_triangle = p_triangle;
+  const std::string& arete = f_MRulesAjustementPourDicho.f_param1;
+  const std::string& mobile = f_MRulesAjustementPourDicho.f_param2;
+  const bool amure = arete == "[Luff]" && mobile == "Tack", corne = arete == "[Head]" && mobile == "HeadAft";
+  if (!amure && !corne) return;
+  const float bordure = distance_3d(p_triangle.amure, p_triangle.ecoute);
+  const float chute = distance_3d(p_triangle.corne, p_triangle.ecoute);
+  t_triangle t = p_triangle;
+  if (amure)
+    point_plus_vecteur_3d(t.drisse, unitaireAjust(ecartAjust(t.amure, t.drisse)), t.amure, f_longueurIniPourDicho + p_x);
+  else
+    point_plus_vecteur_3d(t.drisse, unitaireAjust(ecartAjust(t.corne, t.drisse)), t.corne, p_x + f_longueurIniPourDicho);
+  t_vect3 centre, axe, x1, x2;
+  float rayon = 0;
+  if (!intersection_spheres(t.amure, t.corne, centre, bordure, chute, axe, rayon)) return;
+  if (!intersection_cercle_plan_3d(centre, axe, t.amure, rayon, f_normaleAmureDrisseEcoutePourDicho, x1, x2)) return;
+  t.ecoute = distance_carre_3d(x2, p_triangle.ecoute) < distance_carre_3d(x1, p_triangle.ecoute) ? x2 : x1;
+  pv_triangle = t;
+}
+
+// ---- Searches
+
+std::string t_geometryAdjustment::TexteProgression(const std::string& p_nom, float p_valeur,
+                                                   t_TypeMesure p_type) const {
+  t_Unite affichage = UniteStandardTypeMesure(p_type, false, false);
+  int32_t decimales = 3;
+  if (TrimoraSoftware) {
+    affichage = TrimoraSoftware->GetUnitOfTypeMesure(p_type, false);
+    decimales = TrimoraSoftware->GetDigitsOfUnit(p_type, affichage);
+  }
+  return "Loop " + std::to_string(f_idLoopPourDicho + 1) + ": " + p_nom + " = " +
+         ValeurToStrUnite(UniteStandardTypeMesure(p_type, false, false), affichage, p_type, p_valeur, decimales,
+                          false) +
+         SymboleUnite(affichage, p_type, true, false);
+}
+
+void t_geometryAdjustment::ShowStatus(const std::string& p_texte) {
+  if (f_OnShowStatus) f_OnShowStatus(p_texte);
+}
+
+bool t_geometryAdjustment::MesurerCible(const std::string& p_nom, float& pv_valeur, t_TypeMesure& pv_type) {
+  pv_valeur = 0;
+  pv_type = TM_LONGUEUR;
+  if (f_OnMesurer) return f_OnMesurer(p_nom, pv_valeur, pv_type);
+  if (!f_GaugeParameters || !f_voileSk) return false;
+  t_gaugeParameters regle(f_voileSk, f_GaugeParameters->GetActionsListeCopyForAMRU(p_nom));
+  regle.updateWithVoileSk(f_voileSk);
+  std::string unite;
+  return regle.RetourneValeurGauge(nullptr, p_nom, pv_valeur, pv_type, unite);
+}
+
+float t_geometryAdjustment::EvaluateGeometryParameter(float p_x) {
+  const t_triangle courant = TriangleCourant();
+  t_triangle t = courant;
+  switch (f_typeDicho) {
+    case DICHO_TOURNER: TurnMovingCorners(courant, t, p_x); break;
+    case DICHO_SYMETRIQUE: {
+      float guindant = distance_3d(courant.drisse, courant.amure), tete = distance_3d(courant.corne, courant.drisse),
+            bordure = distance_3d(courant.ecoute, courant.amure);
+      const std::string& arete = f_MRulesAjustementPourDicho.f_param1;
+      if (arete == "[Luff]" || arete == "[Leech]") guindant = p_x;
+      else if (arete == "[Foot]") bordure = p_x;
+      else if (arete == "[Head]") tete = p_x;
+      BuildSymmetricTriangle(t, tete, guindant, bordure);
+      break;
+    }
+    default: SlideMovingCorner(courant, t, p_x); break;
+  }
+  ApplyTriangleToSail(f_voileSk, t, f_GaugeParameters);
+  float valeur = 0;
+  t_TypeMesure type = TM_LONGUEUR;
+  MesurerCible(f_MRulesAjustementPourDicho.f_targetParam, valeur, type);
+  ShowStatus(TexteProgression(f_MRulesAjustementPourDicho.f_targetParam, valeur, type));
+  if (f_OnProcessMessages) f_OnProcessMessages();
+  return valeur;
+}
+
+bool t_geometryAdjustment::ApplySupportParameter(t_gaugeParameters* p_regles, float p_valeurCible,
+                                                 const std::string& p_nomCible) {
+  if (p_nomCible != "GeometryHeadTwist") return true;
+  t_triangle t = TriangleCourant();
+  const t_vect2 angles = AnglesPointDansTriangle3d(t.amure, t.drisse, t.ecoute, t.corne, t.drisse);
+  t.corne = PointParAnglesDansTriangle3d(t.amure, t.drisse, t.ecoute, distance_3d(t.corne, t.drisse), angles[1],
+                                         p_valeurCible, /*mode=*/1);
+  ApplyTriangleToSail(f_voileSk, t, p_regles);
+  return true;
+}
+
+void t_geometryAdjustment::PrepareCornerSearch(const t_MRulesAjustement& p_ajustement, const t_triangle& p_triangle) {
+  f_MRulesAjustementPourDicho = p_ajustement;
+  const std::string& arete = f_MRulesAjustementPourDicho.f_param1;
+  const std::string& mobiles = f_MRulesAjustementPourDicho.f_param2;
+  // The pivots of the first and second moving points.
+  const auto [m1, m2] = pointsMobilesAjust(arete, mobiles, /*p_strict=*/false);
+  const RotationCoin r1 = rotationCoinDe(arete, m1);
+  RotationCoin r2 = rotationCoinDe(arete, m2);
+  // A single moving point: the second pivot is the first one's reference.
+  if (m2 == CoinAjust::Aucun) r2.pivot = r1.reference;
+  static const char* noms[] = {"", "Tack", "HeadFwd", "Clew", "HeadAft"};
+  const std::string pivot1 = noms[int(r1.pivot)], pivot2 = noms[int(r2.pivot)];
+  CornerNormalOfTriangle(p_triangle, "Tack", f_normaleAmureDrisseEcoutePourDicho);
+  f_UAmureDrisseEcoutePourDicho = unitaireAjust(ecartAjust(p_triangle.drisse, p_triangle.amure));
+  t_vect3 v;
+  produit_vectoriel_3d(f_normaleAmureDrisseEcoutePourDicho, f_UAmureDrisseEcoutePourDicho, v);
+  f_VAmureDrisseEcoutePourDicho = unitaireAjust(v);
+  f_angleTriangu1IniPourDicho = CornerAngleOfTriangle(p_triangle, pivot1, arete);
+  f_angleTriangu2IniPourDicho = CornerAngleOfTriangle(p_triangle, pivot2, arete);
+  CornerNormalOfTriangle(p_triangle, pivot1, f_normaleTriangu1IniPourDicho);
+  CornerNormalOfTriangle(p_triangle, pivot2, f_normaleTriangu2IniPourDicho);
+  f_longueurIniPourDicho = EdgeLengthOfTriangle(p_triangle, arete);
+  const bool glisser = (arete == "[Luff]" && mobiles == "Tack") || (arete == "[Head]" && mobiles == "HeadAft");
+  f_typeDicho = glisser ? DICHO_GLISSER : DICHO_TOURNER;
+}
+
+int32_t t_geometryAdjustment::SolveCornerPoints(const t_MRulesAjustement& p_ajustement, float p_tolerance,
+                                                int32_t& pv_changements, bool p_symetrique) {
+  pv_changements = 0;
+  float valeur = 0;
+  t_TypeMesure type = TM_LONGUEUR;
+  MesurerCible(p_ajustement.f_targetParam, valeur, type);
+  ShowStatus(TexteProgression(p_ajustement.f_targetParam, valeur, type));
+  if (std::fabs(valeur - p_ajustement.f_targetValue) <= p_tolerance) return 1;
+  pv_changements = 1;
+  f_MRulesAjustementPourDicho = p_ajustement;
+  const std::string& arete = p_ajustement.f_param1;
+  const t_triangle courant = TriangleCourant();
+  auto f = [this](float x) { return EvaluateGeometryParameter(x); };
+  if (p_symetrique) {
+    const float guindant = distance_3d(courant.drisse, courant.amure);
+    const float tete = distance_3d(courant.corne, courant.drisse);
+    const float bordure = distance_3d(courant.ecoute, courant.amure);
+    f_typeDicho = DICHO_SYMETRIQUE;
+    float depart = 0;
+    if (arete == "[Luff]" || arete == "[Leech]") depart = guindant;
+    else if (arete == "[Foot]") depart = bordure;
+    else if (arete == "[Head]") depart = tete;
+    else return 1;
+    int32_t echec = 0, iterations = 0;
+    const float x = resoudre_equation(/*bracketGiven=*/false, /*regulaFalsi=*/true, kMaxIterationsCorner, f,
+                                      p_ajustement.f_targetValue, p_tolerance, depart, kSymmetricStep, echec,
+                                      iterations, &f_sortieBoucle, /*processMessages=*/false, /*slopeStop=*/false);
+    pv_changements = iterations;
+    float g = guindant, h = tete, b = bordure;
+    if (arete == "[Foot]") b = x;
+    else if (arete == "[Head]") h = x;
+    else g = x;
+    t_triangle t;
+    BuildSymmetricTriangle(t, h, g, b);
+    ApplyTriangleToSail(f_voileSk, t, f_GaugeParameters);
+    return echec ? 0 : 1;
+  }
+  PrepareCornerSearch(p_ajustement, courant);
+  float pas = kTurnStep;
+  if (f_typeDicho == DICHO_GLISSER) pas = std::min(std::fabs(p_ajustement.f_targetValue), std::fabs(valeur)) / 10;
+  int32_t echec = 0, iterations = 0;
+  float atteint = 0;
+  const float x = resoudre_equation_fonction(/*bracketGiven=*/false, /*regulaFalsi=*/true, kMaxIterationsCorner, f,
+                                             p_ajustement.f_targetValue, p_tolerance, 0, pas, echec, iterations,
+                                             atteint, &f_sortieBoucle, /*processMessages=*/false,
+                                             /*slopeStop=*/false);
+  pv_changements = iterations;
+  t_triangle t = courant;
+  if (f_typeDicho == DICHO_GLISSER) SlideMovingCorner(courant, t, x);
+  else TurnMovingCorners(courant, t, x);
+  ApplyTriangleToSail(f_voileSk, t, f_GaugeParameters);
+  if (!echec) return 1;
+  return std::fabs(atteint - p_ajustement.f_targetValue) <= kAlmostFactor * p_tolerance ? 2 : 0;
+}
+
+// ---- The passes
+
+namespace {
+
+// Targets this far from the current values are first met by scaling the corners.
+constexpr float kRapportEchelleMax = 1.2f, kRapportEchelleMin = 0.8f;
+// Lengths shorter than this share of the largest corner distance do not count for the scale.
+constexpr float kPartTailleReference = 0.2f;
+
+}  // namespace
+
+int32_t t_geometryAdjustment::SolveMRulesAjustement(int32_t p_passe, int32_t /*p_indice*/, float p_tolerance,
+                                                    int32_t& pv_changements, const t_MRulesAjustement& p_ajustement,
+                                                    bool p_symetrique) {
+  f_idLoopPourDicho = p_passe;
+  pv_changements = 0;
+  int32_t resultat = 0;
+  if (p_ajustement.f_mode == 1) resultat = SolveCornerPoints(p_ajustement, p_tolerance, pv_changements, p_symetrique);
+  else if (p_ajustement.f_mode == 2)
+    resultat = ApplySupportParameter(f_GaugeParameters, p_ajustement.f_targetValue, p_ajustement.f_targetParam) ? 1 : 0;
+  const std::string boucle = "Loop " + std::to_string(p_passe + 1) + ": ";
+  if (resultat == 1) ShowStatus(boucle + "Intermediate solution found!");
+  else if (resultat == 2) ShowStatus(boucle + "Intermediate solution almost found!");
+  else ShowStatus(boucle + "Failed. No solution found!");
+  return resultat;
+}
+
+int32_t t_geometryAdjustment::GoUpdateSail() {
+  if (f_enCours) return 0;
+  f_resAjustement = 0;
+  f_sortieBoucle = 0;
+  const float tolerance = kTolerance;
+  t_MRulesAjustementList& liste = f_MRulesAjustementList;
+  if (liste.Count() == 0) return 0;
+  for (int32_t i = 0; i < liste.Count(); ++i) {
+    const t_MRulesAjustement* a = liste.get_element(i);
+    if (!f_GaugeParameters || !a || f_GaugeParameters->f_nomsPolygoneUsedForGauge.IndexOf(a->f_targetParam) < 0) {
+      ShowMessage("Warning! Some of the target measurements are not calculated by the loaded measurement rules.");
+      return 0;
+    }
+  }
+  f_enCours = true;
+  const bool symetrique = f_voileSk && f_voileSk->skeleton() && f_voileSk->skeleton()->Symetrique();
+  const t_triangle triangleIni = TriangleCourant();
+
+  // The scale first when the targets are far from the current lengths.
+  const t_triangle& t0 = triangleIni;
+  const float taille = std::max({distance_3d(t0.amure, t0.drisse), distance_3d(t0.amure, t0.ecoute),
+                                 distance_3d(t0.ecoute, t0.corne), distance_3d(t0.corne, t0.drisse)});
+  double somme = 0;
+  int32_t n = 0;
+  for (int32_t i = 0; i < liste.Count(); ++i) {
+    const t_MRulesAjustement* a = liste.get_element(i);
+    float valeur = 0;
+    t_TypeMesure type = TM_LONGUEUR;
+    if (!MesurerCible(a->f_targetParam, valeur, type)) continue;
+    if (valeur > 0.0001f && a->f_targetValue > 0.0001f && type == TM_LONGUEUR &&
+        valeur > kPartTailleReference * taille) {
+      somme += double(a->f_targetValue) / double(valeur);
+      ++n;
+    }
+  }
+  bool echelleChangee = false;
+  if (n > 0) {
+    const float moyenne = float(somme / n);
+    if (moyenne > kRapportEchelleMax || moyenne < kRapportEchelleMin) {
+      if (!f_modeAuto)
+        ShowMessage("The target measurements are too different from the current measurements.\r\n"
+                    "Trimora will do a pre-processing geometry scale change.");
+      t_triangle t = triangleIni;
+      for (t_vect3* p : {&t.amure, &t.drisse, &t.ecoute, &t.corne}) multiplier_3d(*p, *p, moyenne);
+      t_triangle u;
+      MoveTriangleToTack(t, u);
+      ApplyTriangleToSail(f_voileSk, u, f_GaugeParameters);
+      echelleChangee = true;
+    }
+  }
+
+  int32_t statut = 1, changements = 1, passe = 0;
+  while (passe < f_nbBouclesMax && statut >= 1 && changements >= 1) {
+    changements = 0;
+    for (int32_t i = 0; i < liste.Count() && statut > 0; ++i) {
+      int32_t c = 0;
+      statut = SolveMRulesAjustement(passe, i, tolerance, c, *liste.get_element(i), symetrique);
+      if (f_OnProcessMessages) f_OnProcessMessages();
+      changements += c;
+    }
+    ++passe;
+  }
+  if (statut > 0) {
+    if (changements == 0) {
+      ShowStatus("Solution found [" + std::to_string(passe - 1) + " loop(s)]");
+    } else {
+      bool ecart = false;
+      for (int32_t i = 0; i < liste.Count(); ++i) {
+        const t_MRulesAjustement* a = liste.get_element(i);
+        float valeur = 0;
+        t_TypeMesure type = TM_LONGUEUR;
+        MesurerCible(a->f_targetParam, valeur, type);
+        if (std::fabs(valeur - a->f_targetValue) >= tolerance) ecart = true;
+      }
+      ShowStatus(ecart ? "Warning: only an approximated solution was found! [" + std::to_string(passe) + " loop(s)]"
+                       : "Solution found [" + std::to_string(passe) + " loop(s)]");
+    }
+    if (echelleChangee && !f_modeAuto) ShowMessage("The scale of the sail has changed. Please check all your measurements.");
+    f_previousTriangle = triangleIni;
+    f_previousOk = true;
+  } else {
+    ApplyTriangleToSail(f_voileSk, triangleIni, f_GaugeParameters);
+    ShowStatus("No solution found!");
+  }
+  f_enCours = false;
+  f_resAjustement = statut;
+  return statut;
+}
+
+void t_geometryAdjustment::RestorePreviousParameters() {
+  if (!f_previousOk) return;
+  ApplyTriangleToSail(f_voileSk, f_previousTriangle, f_GaugeParameters);
+  f_previousOk = false;
+}

@@ -1,0 +1,225 @@
+// The adjustment window: its configurations (combo, "Save", "Add", "Delete"), reading a
+// damaged configurations file, filling an adjustment from the controls, and "Adjust"
+// driven through its button on a corner triangle measured by the engine's hook.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "config/UnitTrimoraSoftware.h"
+#include "config/UnitTypeTrimora2004.h"
+#include "foundation/UnitConversionUnite.h"
+#include "platform/string_list.h"
+#include "rules/UnitGaugeParameters.h"
+#include "rules/window/UnitTrianguCorrectionFromMRU.h"
+#include "support/registry_fixture.h"
+#include "support/scripted_dialogs.h"
+#include "window_qt_app.h"
+
+namespace trianguCorrection_window_test {
+
+class FenetreAjustement : public testsupport::RegistryFixture {
+protected:
+  void SetUp() override {
+    RegistryFixture::SetUp();
+    window_qt_app::windowApplication();
+    CreateTrimoraSoftware();
+    dossier = std::filesystem::path(TRIMORA_TEST_WORK_DIR) / "mrules" /
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(dossier);
+    std::filesystem::create_directories(dossier);
+    TrimoraSoftware->Config().Paths.MRulesPath = dossier.string();
+    TrimoraSoftware->Config().confWindows.confFormTrianguCorrectionFromMRU.left = -1;
+    TrimoraSoftware->Config().Units.Large = TU_M;
+    TrimoraSoftware->Config().Units.Small = TU_M;
+  }
+  void TearDown() override {
+    DiscardTrimoraSoftware();
+    RegistryFixture::TearDown();
+  }
+  std::string fichier() const { return (dossier / "MRulesAdjustments.mra").string(); }
+  void ecrire(const std::string& p_texte) {
+    std::ofstream f(fichier(), std::ios::binary);
+    f << p_texte;
+  }
+  std::string lire() const {
+    std::ifstream f(fichier(), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  }
+  static std::vector<std::string> combo(const QComboBox& c) {
+    std::vector<std::string> l;
+    for (int i = 0; i < c.count(); ++i) l.push_back(c.itemText(i).toStdString());
+    return l;
+  }
+
+  std::filesystem::path dossier;
+  testsupport::ScriptedDialogs dialogs;
+};
+
+TEST_F(FenetreAjustement, CreationReadsSortsAndOffersTheConfigurationsAfterDefault) {
+  ecrire("#Version\r\n1\r\n#ConfigNb\r\n2\r\n#Configs\r\n#ConfigName\r\nbeta\r\n#NbLoops\r\n4\r\n"
+         "#AdjustementsCount\r\n0\r\n#Adjustements\r\n#ConfigName\r\nAlpha\r\n#NbLoops\r\n2\r\n"
+         "#AdjustementsCount\r\n0\r\n#Adjustements\r\n");
+  TFormTrianguCorrectionFromMRU f;
+  EXPECT_EQ(f.windowTitle().toStdString(), "Sail geometry and outline adjustment");
+  EXPECT_EQ(f.pos(), QPoint(170, 53));
+  EXPECT_EQ(combo(*f.TBXComboBoxItemConfig), (std::vector<std::string>{"Default", "Alpha", "beta"}));
+  EXPECT_EQ(f.TBXComboBoxItemConfig->currentIndex(), 0);
+  f.TBXComboBoxItemConfig->setCurrentIndex(2);
+  f.TBXComboBoxItemConfigChange();
+  EXPECT_EQ(f.JvSpinEditLoops->value(), 4);
+}
+
+TEST_F(FenetreAjustement, SaveOnDefaultAddsAndDeleteGoesBackToDefault) {
+  {
+    TFormTrianguCorrectionFromMRU f;
+    dialogs.scriptInput("NewConfig");
+    f.TBXItemSave->click();
+    EXPECT_EQ(combo(*f.TBXComboBoxItemConfig), (std::vector<std::string>{"Default", "NewConfig"}));
+    EXPECT_EQ(f.TBXComboBoxItemConfig->currentText().toStdString(), "NewConfig");
+    dialogs.scriptInput("Second");
+    f.TBXItemAdd->click();
+    EXPECT_EQ(combo(*f.TBXComboBoxItemConfig), (std::vector<std::string>{"Default", "NewConfig", "Second"}));
+    EXPECT_EQ(f.TBXComboBoxItemConfig->currentIndex(), 2);
+    // "Save" under the same name overwrites the selected configuration.
+    f.JvSpinEditLoops->setValue(7);
+    dialogs.scriptInput(" Second ");
+    f.TBXItemSave->click();
+    EXPECT_EQ(f.f_configAjustementList.Count(), 2);
+    EXPECT_EQ(f.f_configAjustementList.get_element(1)->f_NbLoops, 7);
+    f.TBXComboBoxItemConfig->setCurrentIndex(1);
+    f.TBXItemDelete->click();
+    EXPECT_EQ(combo(*f.TBXComboBoxItemConfig), (std::vector<std::string>{"Default", " Second "}));
+    EXPECT_EQ(f.TBXComboBoxItemConfig->currentIndex(), 0);
+    // "Delete" on "Default" does nothing.
+    f.TBXItemDelete->click();
+    EXPECT_EQ(f.f_configAjustementList.Count(), 1);
+  }
+  // Saved at exit.
+  EXPECT_NE(lire().find("#ConfigNb\r\n1\r\n#Configs\r\n#ConfigName\r\n Second \r\n#NbLoops\r\n7\r\n"),
+            std::string::npos);
+}
+
+TEST_F(FenetreAjustement, ADamagedFileKeepsWhatWasReadAndIsNotWrittenOver) {
+  const std::string texte = "#Version\r\n1\r\n#ConfigNb\r\n2\r\n#Configs\r\n#ConfigName\r\nA\r\n#NbLoops\r\n1\r\n"
+                            "#AdjustementsCount\r\n0\r\n#Adjustements\r\n#ConfigName\r\nB\r\n#NbLoops\r\n1\r\n"
+                            "#AdjustementsCount\r\n1\r\n#Adjustements\r\n#Adjustment\r\n1\r\n[Luff]\r\nnot a number\r\n";
+  ecrire(texte);
+  {
+    std::unique_ptr<TFormTrianguCorrectionFromMRU> f;
+    ASSERT_NO_THROW(f = std::make_unique<TFormTrianguCorrectionFromMRU>());
+    EXPECT_TRUE(f->f_configFileIllisible);
+    ASSERT_GE(f->TBXComboBoxItemConfig->count(), 2);
+    EXPECT_EQ(f->TBXComboBoxItemConfig->itemText(1).toStdString(), "A");
+  }
+  EXPECT_EQ(lire(), texte);
+  // A count that is not an integer: nothing read, no crash.
+  ecrire("#Version\r\n1\r\n#ConfigNb\r\nmany\r\n#Configs\r\n");
+  TFormTrianguCorrectionFromMRU g;
+  EXPECT_EQ(g.TBXComboBoxItemConfig->count(), 1);
+}
+
+TEST_F(FenetreAjustement, ControlsWithoutATargetValueAddNothing) {
+  TFormTrianguCorrectionFromMRU f;
+  f.ComboBoxMRUCurve->addItem("[Luff]");
+  f.ComboBoxMRUCurve->setCurrentIndex(0);
+  f.RadioButtonResizeOutlineCurve->setChecked(true);
+  t_MRulesAjustement a;
+  std::string erreurs;
+  EXPECT_FALSE(f.AjustementDepuisControles(a, erreurs));
+  EXPECT_EQ(erreurs, "Invalid target value");
+  f.BitBtnSaveAsNewAdjustement->click();
+  EXPECT_EQ(f.ListBoxMRulesAjustement->count(), 0);
+  // With a value the adjustment is added and selected.
+  f.EditNewMRUValue->setText("9.5");
+  f.BitBtnSaveAsNewAdjustement->click();
+  ASSERT_EQ(f.ListBoxMRulesAjustement->count(), 1);
+  EXPECT_EQ(f.ListBoxMRulesAjustement->currentRow(), 0);
+  const t_MRulesAjustement* lu = f.Moteur().f_MRulesAjustementList.get_element(0);
+  EXPECT_EQ(lu->f_mode, 1);
+  EXPECT_EQ(lu->f_param1, "[Luff]");
+  EXPECT_EQ(lu->f_param2, "Tack");
+  EXPECT_NEAR(lu->f_targetValue, 9.5f, 1e-6f);
+  // Nothing chosen at all: every line.
+  TFormTrianguCorrectionFromMRU g;
+  g.RadioButtonChangeSupportParam->setChecked(true);
+  EXPECT_FALSE(g.AjustementDepuisControles(a, erreurs));
+  EXPECT_EQ(erreurs, "Invalid measurement rule parameter\r\nInvalid target value\r\nInvalid curve");
+}
+
+TEST_F(FenetreAjustement, AdjustRunsTheEngineThroughItsButton) {
+  TFormTrianguCorrectionFromMRU f;
+  t_gaugeParameters regles(nullptr);
+  regles.f_nomsPolygoneUsedForGauge.Add("[Luff]");
+  f.f_GaugeParameters = &regles;
+  t_geometryAdjustment& m = f.Moteur();
+  m.f_triangleSansVoile = {{0, 0, 0}, {0, 9.9f, 0}, {-3.7f, 0, 0}, {-0.15f, 9.9f, 0}};
+  m.f_OnMesurer = [&m](const std::string& nom, float& valeur, t_TypeMesure& type) {
+    type = TM_LONGUEUR;
+    valeur = t_geometryAdjustment::EdgeLengthOfTriangle(m.TriangleCourant(), nom);
+    return true;
+  };
+  f.ComboBoxMRUCurve->addItem("[Luff]");
+  f.ComboBoxMRUCurve->setCurrentIndex(0);
+  f.ComboBoxMovingPoint->setCurrentText("HeadFwd");
+  f.EditNewMRUValue->setText("9.8");
+  f.BitBtnGo->click();
+  EXPECT_EQ(f.ListBoxMRulesAjustement->count(), 1);
+  EXPECT_EQ(m.f_resAjustement, 1);
+  EXPECT_NEAR(t_geometryAdjustment::EdgeLengthOfTriangle(m.TriangleCourant(), "[Luff]"), 9.8f, 0.001f);
+  EXPECT_EQ(f.StatusBar->text().toStdString(), "Solution found [1 loop(s)]");
+  EXPECT_TRUE(f.BitBtnGo->isEnabled());
+  EXPECT_FALSE(f.BitBtnCancel->isEnabled());
+  EXPECT_TRUE(f.BitBtnRestore->isEnabled());
+  // "Restore previous parameters" puts back the triangle of before the run.
+  f.BitBtnRestore->click();
+  EXPECT_NEAR(t_geometryAdjustment::EdgeLengthOfTriangle(m.TriangleCourant(), "[Luff]"), 9.9f, 1e-5f);
+  EXPECT_FALSE(f.BitBtnRestore->isEnabled());
+  EXPECT_TRUE(f.StatusBar->text().isEmpty());
+}
+
+TEST_F(FenetreAjustement, DuringARunAdjustIsDisabledASecondRunReturnsAndCancelEndsIt) {
+  TFormTrianguCorrectionFromMRU f;
+  t_gaugeParameters regles(nullptr);
+  regles.f_nomsPolygoneUsedForGauge.Add("[Luff]");
+  f.f_GaugeParameters = &regles;
+  t_geometryAdjustment& m = f.Moteur();
+  m.f_triangleSansVoile = {{0, 0, 0}, {0, 9.9f, 0}, {-3.7f, 0, 0}, {-0.15f, 9.9f, 0}};
+  int32_t mesures = 0, secondes = -1;
+  bool goActif = true;
+  m.f_OnMesurer = [&](const std::string&, float& valeur, t_TypeMesure& type) {
+    type = TM_LONGUEUR;
+    valeur = 9.9f;  // never moves: the search would run its whole course
+    if (++mesures == 3) {
+      goActif = f.BitBtnGo->isEnabled();
+      secondes = m.GoUpdateSail();
+      f.BitBtnCancel->click();
+    }
+    return true;
+  };
+  f.ComboBoxMRUCurve->addItem("[Luff]");
+  f.ComboBoxMRUCurve->setCurrentIndex(0);
+  f.ComboBoxMovingPoint->setCurrentText("HeadFwd");
+  f.EditNewMRUValue->setText("9.8");
+  f.BitBtnGo->click();
+  EXPECT_FALSE(goActif);
+  EXPECT_EQ(secondes, 0);
+  // The root finder looks at the flag between its steps: a few measurements at most.
+  EXPECT_LE(mesures, 6);
+  EXPECT_EQ(m.f_resAjustement, 0);
+  EXPECT_EQ(f.StatusBar->text().toStdString(), "No solution found!");
+  EXPECT_TRUE(f.BitBtnGo->isEnabled());
+}
+
+}  // namespace trianguCorrection_window_test
