@@ -10,8 +10,11 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -254,6 +257,56 @@ TEST(FormGeometry, HintsHoverPicturesItemHintAndParameterName) {
   f.ProcOnMouseUpLabel(label, false);
   f.ProcOnMouseUpLabel(label, true);
   EXPECT_EQ(dialogues.texts(), std::vector<std::string>{"Cap"});
+}
+
+TEST(FormGeometry, ChangedRowScrollsToTheMiddleAndTheWheelScrollsTheFocusedBox) {
+  ApplicationGeometrie();
+  t_ListeSailSpec lib;
+  auto spec = std::make_unique<t_SailSpec>();
+  spec->f_Name = "Mainsail";
+  for (int i = 0; i < 40; ++i) {
+    auto p = std::make_unique<t_SailSpecParam>();
+    p->f_Name = "T" + std::to_string(i);
+    p->f_Kind = kSailSpecKindTexte;
+    spec->f_ListeParams.Add(std::move(p));
+  }
+  auto bas = std::make_unique<t_SailSpecParam>();
+  bas->f_Name = "Low";
+  bas->AddOption("a", "", "", "");
+  bas->AddOption("b", "", "", "");
+  spec->f_ListeParams.Add(std::move(bas));
+  lib.Add(std::move(spec));
+  t_GvKwoOD feuille;
+  feuille.f_identificateur = "Mainsail";
+  feuille.InitWithListeSailSpec(&lib, false);
+  TFormTest f;
+  f.SetGeometry(&feuille);
+  std::string erreurs;
+  f.FillInterfaceWithGeometry(erreurs);
+  f.resize(520, 320);
+  f.show();
+  f.PageControl->setCurrentIndex(1);
+  QApplication::processEvents();
+  QScrollArea* boite = f.ScrollBoxes().at(0);
+  auto* combo = qobject_cast<QComboBox*>(f.ListeSailSpecComponents()[40]);
+  ASSERT_NE(combo, nullptr);
+  combo->setCurrentIndex(1);
+  emit combo->activated(1);
+  f.FinirDefilement();
+  const int32_t haut = combo->parentWidget()->y();
+  const int32_t attendu = std::min(std::max(0, haut - int(std::lrint(boite->viewport()->height() / 2.0))),
+                                   boite->verticalScrollBar()->maximum());
+  EXPECT_GT(attendu, 0);
+  EXPECT_EQ(boite->verticalScrollBar()->value(), attendu);
+
+  boite->verticalScrollBar()->setValue(100);
+  f.setFocus();
+  EXPECT_FALSE(f.JvScrollBoxMouseWheel(boite, 3, false));
+  f.ProcOnClickSetFocusToParentScrollBox(combo->parentWidget());
+  if (boite->hasFocus()) {  // the offscreen platform gives focus only to an active window
+    EXPECT_TRUE(f.JvScrollBoxMouseWheel(boite, 3, false));
+    EXPECT_EQ(boite->verticalScrollBar()->value(), 100 - 3 * boite->verticalScrollBar()->singleStep());
+  }
 }
 
 }  // namespace form_geometry_test
