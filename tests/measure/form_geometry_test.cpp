@@ -233,6 +233,12 @@ TEST(FormGeometry, HintsHoverPicturesItemHintAndParameterName) {
   EXPECT_FALSE(f.Image32ParameterHintImage->isHidden());
   EXPECT_EQ(f.Image32ParameterHintImage->pixmap().size(), QSize(4, 2));
   EXPECT_EQ(f.LabelComment->text().toStdString(), "Second");
+  // A rebuild frees the pages the picture was shown on, not the picture's label.
+  f.FillInterfaceWithGeometry(erreurs);
+  EXPECT_TRUE(f.Image32ParameterHintImage->isHidden());
+  combo = qobject_cast<QComboBox*>(f.ListeSailSpecComponents()[0]);
+  f.ProcOnMouseEnter(combo);
+  EXPECT_FALSE(f.Image32ParameterHintImage->isHidden());
 
   struct Appel {
     int32_t item;

@@ -117,6 +117,11 @@ void TFormGeometry::CreateAndFillSailSpecInterface(QTabWidget* p_parent, int32_t
     f_CurrentParentControl = p_parent;
     f_CurrentOriginTop = p_OriginTop;
     f_CurrentOriginLeft = p_OriginLeft;
+    // The hover picture and comment may sit on a page about to go.
+    for (QLabel* l : {LabelComment, Image32ParameterHintImage}) {
+      l->hide();
+      l->setParent(this);
+    }
     while (p_parent->count() > 1) {
       QWidget* page = p_parent->widget(p_parent->count() - 1);
       p_parent->removeTab(p_parent->count() - 1);
