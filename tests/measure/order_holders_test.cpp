@@ -5,7 +5,8 @@
 #include <memory>
 
 #include "measure/spec/UnitTypesNorvik.h"
-#include "measure/spec/order_holders.h"
+#include "measure/spec/UnitCommandeHalvo.h"
+#include "measure/spec/UnitCommandeNorvik.h"
 
 namespace order_holders_test {
 

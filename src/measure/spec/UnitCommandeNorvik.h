@@ -1,7 +1,7 @@
 #pragma once
-// The two outside orders a project can start from: the web order and the order of the
-// outside order system. Plain data: their files are not read by this program (an order
-// import would define them), so the main window holds empty orders.
+// The web order a project can start from: quote, order, customer, boat and sail counts.
+// Plain data: order files are not read by this program (an order import would define
+// them), so the main window holds an empty order.
 
 #include <cstdint>
 #include <memory>
@@ -50,11 +50,4 @@ public:
       f_NbBarreFlecheBateau, f_deplacementBateau, f_DateBateau;
   // Sail counts.
   int32_t f_nbVoile = 0, f_nbGvstd = 0, f_nbGvmat = 0, f_nbGestd = 0, f_nbAsyGen = 0, f_nbSpi = 0;
-};
-
-class t_CommandeHalvo : public t_commandeItems {
-public:
-  std::string f_CodeDevis, f_FirstItemId, f_Agent, f_NomAgent, f_PrenomAgent, f_nomClient, f_prenomClient,
-      f_NomBateau, f_TypeBateau, f_IBateau, f_JBateau, f_I1Bateau, f_J1Bateau, f_I2Bateau, f_J2Bateau, f_PBateau,
-      f_EBateau, f_LPBateau, f_LOABateau;
 };
