@@ -1,0 +1,126 @@
+#pragma once
+// The base of the measurement input windows an agent fills: the descendant's own first
+// page, then one page per page of the sheet's sail specification whose rows follow the
+// conditions of the choices shown. The layout is t_geometryPageModel's; the widgets here
+// mirror it and feed the user's changes back.
+
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "measure/windows/geometry_page_model.h"
+#include "platform/string_list.h"
+
+class QComboBox;
+class QLabel;
+class QScrollArea;
+class QTabWidget;
+class QVariantAnimation;
+class QPixmap;
+class t_PriseCotesOD;
+class t_BoatGenOD;
+class t_ListeSailSpec;
+class t_liste_Boolean;
+class t_listeTypeMesure;
+class t_listeUniteMesure;
+
+class TFormGeometry : public QWidget {
+public:
+  // p_dpiLogique <= 0: the screen's logical pixels per inch.
+  explicit TFormGeometry(QWidget* p_parent = nullptr, double p_dpiLogique = 0);
+  ~TFormGeometry() override;
+
+  // Virtual operations, in slot order.
+  virtual void ApplyHints() {}
+  virtual void FillInterfaceWithGeometry(std::string& p_errors) = 0;
+  virtual void FillGeometryWithInterface() = 0;
+  virtual void GetDefaultValuesFromBoatPC(t_BoatGenOD* p_BoatPC) = 0;
+  virtual void InitValuesFromBoatPC(t_BoatGenOD* p_BoatPC) = 0;
+  virtual bool CheckInputValues(std::string& p_errors, std::string& p_PCIdent) = 0;
+  virtual void LaunchActionsModeAuto(int32_t p_param) = 0;
+  virtual void InitFromInfosTrmParamValues(const TStringList& /*p_infosTrmListeParamName*/,
+                                           const TStringList& /*p_infosTrmListeParamValue*/,
+                                           const t_listeTypeMesure& /*p_infosTrmListeParamValueTypeMesure*/,
+                                           const t_listeUniteMesure& /*p_infosTrmListeParamValueUniteMesure*/) {}
+  virtual void initSize(int32_t /*p_height*/) {}
+
+  t_PriseCotesOD* Geometry() const { return f_geometry; }
+  void SetGeometry(t_PriseCotesOD* p_geometry) { f_geometry = p_geometry; }
+  t_ListeSailSpec* ListeSailSpec() const { return f_listeSailSpec; }
+  void SetListeSailSpec(t_ListeSailSpec* p_liste) { f_listeSailSpec = p_liste; }
+  const std::string& IdentificateurGeo() const { return f_identificateurGeo; }
+  void SetIdentificateurGeo(const std::string& p_id) { f_identificateurGeo = p_id; }
+  bool NewPC() const { return f_NewPC; }
+  void SetNewPC(bool p_new) { f_NewPC = p_new; }
+  float Scale() const { return f_scale; }
+  // One slot per parameter: its input, nil until built.
+  const std::vector<QWidget*>& ListeSailSpecComponents() const { return f_ListeSailSpecComponents; }
+  const t_geometryPageModel& PageModel() const { return f_modele; }
+  const std::vector<QScrollArea*>& ScrollBoxes() const { return f_listeScrollBoxes; }
+
+  void CreateAndFillSailSpecInterface(QTabWidget* p_parent, int32_t p_OriginTop, int32_t p_OriginLeft,
+                                      bool p_refresh, const TStringList* p_TempValues, std::string& p_errors);
+  void FillSailSpecValues(TStringList& p_listeValues, t_liste_Boolean* p_listeParamsVisibleOut) const;
+  void set_Hints(const TStringList* p_HintsFields, const TStringList* p_HintsValues);
+  // Any control kind: the key's text becomes its hint when the key has one.
+  void SetHintFromKey(QWidget* p_control, const std::string& p_key);
+  static int32_t GetInfosTrmParamValue(float& pv_value, const std::string& p_name1, const std::string& p_name2,
+                                       const std::string& p_name3, const std::string& p_name4,
+                                       const TStringList& p_names, const TStringList& p_values,
+                                       const t_listeTypeMesure& p_kinds, const t_listeUniteMesure& p_units);
+
+  // Handlers, reachable by the tests.
+  void ProcOnComboChange(QComboBox* p_combo);
+  void ProcOnMouseEnter(QWidget* p_input);
+  void ProcOnMouseLeave(QWidget*) {}
+  void ProcOnMouseUpLabel(QLabel* p_label, bool p_shift);
+  void ProcOnClickSetFocusToParentScrollBox(QWidget* p_control);
+  void OnComboDropDown(QComboBox* p_combo);
+  void OnComboCloseUp(QComboBox* p_combo);
+  // Scrolls a focused box by the wheel's lines; false (not handled) for another box.
+  bool JvScrollBoxMouseWheel(QScrollArea* p_box, int32_t p_lines, bool p_shift);
+  // Ends the smooth scroll at once (its target reached).
+  void FinirDefilement();
+
+  QLabel* LabelComment = nullptr;
+  QLabel* Image32ParameterHintImage = nullptr;
+  QWidget* TBXToolWindowInfosMesures = nullptr;
+  QLabel* ImageSketch = nullptr;
+
+protected:
+  bool eventFilter(QObject* p_objet, QEvent* p_event) override;
+
+  t_PriseCotesOD* f_geometry = nullptr;
+  t_ListeSailSpec* f_listeSailSpec = nullptr;
+  std::string f_identificateurGeo;
+  std::vector<QWidget*> f_ListeSailSpecComponents;
+  std::vector<QWidget*> f_ListeSailSpecPanels;
+  std::vector<QScrollArea*> f_listeScrollBoxes;
+  QTabWidget* f_CurrentParentControl = nullptr;
+  int32_t f_CurrentOriginTop = 0;
+  int32_t f_CurrentOriginLeft = 0;
+  bool f_NewPC = true;
+  float f_scale = 1.0f;
+  std::vector<std::string> f_comboItemsComments;
+  std::vector<QPixmap> f_comboItemsBitmapList;
+  TStringList f_HintsFields;
+  TStringList f_HintsValues;
+
+private:
+  void construireWidgets(QTabWidget* p_parent);
+  void synchroniserWidgets();
+  int32_t paramDe(const QWidget* p_control) const;
+  void defilerVersLigne(QWidget* p_row);
+
+  t_geometryPageModel f_modele;
+  std::vector<QWidget*> f_contenusPages;
+  QVariantAnimation* f_animation = nullptr;
+  QScrollArea* f_boiteAnimee = nullptr;
+  int32_t f_cibleDefilement = 0;
+};
+
+// A 32-bit library picture as a pixmap; null for an empty one.
+QPixmap PixmapDeBitmap32(const struct t_Bitmap32& p_bitmap);

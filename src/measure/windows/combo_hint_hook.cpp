@@ -1,0 +1,16 @@
+#include "measure/windows/combo_hint_hook.h"
+
+#include <utility>
+
+namespace {
+t_crochetComboItemHint& crochetComboItemHint() {
+  static t_crochetComboItemHint crochet;
+  return crochet;
+}
+}  // namespace
+
+t_crochetComboItemHint SetComboItemHintHook(t_crochetComboItemHint p_crochet) {
+  return std::exchange(crochetComboItemHint(), std::move(p_crochet));
+}
+
+const t_crochetComboItemHint& ComboItemHintHook() { return crochetComboItemHint(); }
