@@ -172,9 +172,13 @@ void t_arbre_zones::Ajouter_points_marquage_zone(t_liste_3dAdevelopper& pv_liste
       }
     }
   } else {
-    // The fibre layout lays its own marks; until it is here the walk reports the calls.
+    // The fibre layout lays its own marks; until the passes are here the walk reports them.
     if (!seulementReferences && s_observateurMarquageStringSail) s_observateurMarquageStringSail(this, "passes", o);
-    if (s_observateurMarquageStringSail) s_observateurMarquageStringSail(this, "tapes", o);
+    PoserTapes_StringSail(/*p_modeRepresentation=*/false, &pv_liste_maillage, o.calculs2d, src,
+                          o.DoubleMarksForReefEyelets, o.MarkToCross, o.UseDifferentMarks, o.CrossSize,
+                          /*p_listePoly3dExport=*/nullptr, /*p_listePoly3dNormalesExport=*/nullptr,
+                          /*p_listeLayerIdent=*/nullptr, /*p_listeRefScript=*/nullptr, /*p_listeIdSection=*/nullptr,
+                          /*p_listeIdPass=*/nullptr, seulementReferences, /*p_pourMiseAPlat2D=*/false);
   }
 
   if (f_couture_fille && f_branche_a && f_branche_b) {

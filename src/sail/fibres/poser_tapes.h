@@ -1,0 +1,36 @@
+#pragma once
+// The helpers of the tape laying of a zone (t_arbre_zones::PoserTapes_StringSail): the
+// sail-is-flat test and the convergence degression of one script's tapes on one side.
+
+#include <string>
+#include <vector>
+
+#include "foundation/ke_decla.h"
+
+class t_VoileSk;
+class t_ScriptStringSail;
+class t_liste_tape;
+class t_tape;
+class t_arbre_zones;
+
+// The corner triangle in z = 0, the cant tops of the leech, head, luff and foot at height
+// 0 and every control section without depth; the first test that fails ends it. A sail
+// without skeleton has nothing that bends it: flat.
+bool VoileEstPlate(const t_VoileSk* p_voile);
+
+// The tapes of p_script among p_tapes whose end on the side (p_cote0: first ends, else
+// second ends) lies within the tape width of p_pointConvergence; from three of them on,
+// their ends retreat along their centre lines by the graded retreats. Every tape gathered
+// is added once to pv_rassembles. Nothing when the factor is 0.001 or less.
+void DegressionTapesConvergence(const t_ScriptStringSail& p_script, t_liste_tape& p_tapes, bool p_cote0,
+                                std::vector<t_tape*>& pv_rassembles, const t_vect3& p_pointConvergence);
+
+// The retreats c0 .. c(n-1) of n gathered tapes (before their shuffling), exposed for
+// its tests.
+std::vector<double> ReculsDegressionTapes(int32_t p_n, float p_facteur, float p_rayon);
+// The retreat given to each of the n gathered tapes, in zone order.
+std::vector<double> ReculsAttribuesDegressionTapes(int32_t p_n, float p_facteur, float p_rayon, float p_aleatoire);
+
+// Stand-in for GetIdentScriptForLayers, which "Fibre-pass laying and the string-sail
+// rebuild of a zone" brings: the layer identifier of a zone's script output.
+std::string IdentCoucheScriptTape(const t_arbre_zones& p_zone, int32_t p_idScript, bool p_isTapeScript);
