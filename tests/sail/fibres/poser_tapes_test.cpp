@@ -1,0 +1,314 @@
+// Tape laying on the flat 2 x 1 rectangle zone: a density-cut script between its left and
+// right sides lays tape lines up the zone, each reaching both sides. Tolerance 1e-4 unless
+// stated.
+
+#include "sail/fibres/poser_tapes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "foundation/scalar_lists.h"
+#include "foundation/vector_lists.h"
+#include "geometry/ke_courbe.h"
+#include "geometry/ke_polygones_2d.h"
+#include "geometry/ke_polygones_3d.h"
+#include "geometry/ke_polygones_listes.h"
+#include "platform/string_list.h"
+#include "sail/fibres/ke_fibres_listes.h"
+#include "support/zone_fibres_fixture.h"
+
+namespace poser_tapes_test {
+
+constexpr float kTol = 1e-4f;
+
+struct PoseTapes {
+  testsupport::ZoneFibresRectangle z;
+
+  // A density-cut script between the sides, density p_densite at both stations.
+  t_ScriptStringSail& AjouterScript(float p_largeur = 0.3f, float p_densite = 1) {
+    auto s = testsupport::ScriptEntreCourbes({testsupport::RefCourbeForme(0), testsupport::RefCourbeForme(1)});
+    s->f_tapeScriptMode = 1;
+    s->f_tapeWidth = p_largeur;
+    s->f_tapeMinLength = 0;
+    s->f_tapeDensities = std::make_unique<t_liste_liste_reels>();
+    s->f_tapeDensitiesPos = std::make_unique<t_liste_reels>();
+    for (float p : {0.0f, 1.0f}) {
+      s->f_tapeDensitiesPos->Ajouter(p);
+      auto l = std::make_unique<t_liste_reels>();
+      l->Ajouter(p_densite);
+      s->f_tapeDensities->ajouter(std::move(l));
+    }
+    t_ScriptStringSail& r = *s;
+    z.zone->f_ListeScriptStringSail->ajouter(std::move(s));
+    return r;
+  }
+  // The script's tape lines drawn on their own, for comparison.
+  int32_t NbLignes(t_ScriptStringSail& p_script, t_liste_polygone_2d* pv_lignes = nullptr) {
+    t_ListeCourbes courbes;
+    t_liste_Boolean surContour;
+    t_liste_vect2 milieux;
+    t_liste_polygone_2d lignes;
+    t_liste_indice codes;
+    z.zone->RecupereCourbesSupport_StringSail(p_script, courbes, surContour, milieux, nullptr);
+    z.zone->TracerLignesTapesCoupesDensite_StringSail(p_script, courbes, pv_lignes ? *pv_lignes : lignes, codes);
+    return (pv_lignes ? *pv_lignes : lignes).Count();
+  }
+  void Poser(bool p_representation = true, bool p_plotOnlyPtsReferences = false,
+             t_liste_polygone_3d* p_export = nullptr, t_liste_polygone_3d* p_normales = nullptr,
+             TStringList* p_idents = nullptr, std::vector<t_ScriptStringSail*>* p_scripts = nullptr,
+             t_liste_indice* p_sections = nullptr, t_liste_indice* p_passes = nullptr) {
+    z.zone->PoserTapes_StringSail(p_representation, nullptr, false, 0, false, false, false, 0, p_export, p_normales,
+                                  p_idents, p_scripts, p_sections, p_passes, p_plotOnlyPtsReferences, false);
+  }
+  t_liste_tape& Tapes() { return *z.zone->f_liste_tape; }
+  int32_t NbTapes() { return z.zone->f_liste_tape ? z.zone->f_liste_tape->Count() : 0; }
+  // The sail y of a 3D point (the flat zone lies in z = 0).
+  static float Y(const t_vect3& p) { return p[1]; }
+};
+
+TEST(PoserTapes, ZoneWithoutTapeScriptsEmptiesItsTapesAndSkipsFibreScripts) {
+  PoseTapes p;
+  p.z.zone->f_liste_tape = std::make_unique<t_liste_tape>();
+  p.z.zone->f_liste_tape->ajouter(std::make_unique<t_tape>());
+  auto fibre = testsupport::ScriptEntreCourbes({testsupport::RefCourbeForme(0), testsupport::RefCourbeForme(1)});
+  fibre->f_tapeScriptMode = 0;
+  p.z.zone->f_ListeScriptStringSail->ajouter(std::move(fibre));
+  p.Poser();
+  EXPECT_EQ(p.NbTapes(), 0);
+}
+
+TEST(PoserTapes, DensityLinesReachingBothSidesGiveOneTapeOfCodeTwoCountedOncePerSide) {
+  PoseTapes p;
+  t_ScriptStringSail& s = p.AjouterScript();
+  const int32_t n = p.NbLignes(s);
+  ASSERT_GE(n, 3);
+  p.Poser();
+  ASSERT_EQ(p.NbTapes(), n);
+  EXPECT_EQ(s.f_OutputTapeQtyCote0Percent, n);
+  EXPECT_EQ(s.f_OutputTapeQtyCote100Percent, n);
+  double somme0 = 0, somme100 = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    const t_tape& t = *p.Tapes().get_tape(i);
+    EXPECT_EQ(t.f_tapeIsExtreme, 2) << i;
+    EXPECT_EQ(t.f_SourceScript, &s);
+    EXPECT_EQ(t.f_idPass, i);
+    EXPECT_EQ(t.f_idSection, -1);
+    // The ends reach the outline, or run past it by their prolongation.
+    EXPECT_LE(PoseTapes::Y(t.f_Pt1), kTol) << i;
+    EXPECT_GE(PoseTapes::Y(t.f_Pt2), 1 - kTol) << i;
+    somme0 += t.f_Pt1[0];
+    somme100 += t.f_Pt2[0];
+    EXPECT_GE(t.polyPointsLigneCentrale().Count(), 2);
+  }
+  EXPECT_NEAR(s.f_OutputTapePtConvergenceCote0Percent[0], somme0 / n, kTol);
+  EXPECT_NEAR(s.f_OutputTapePtConvergenceCote0Percent[1], 0, kTol);
+  EXPECT_NEAR(s.f_OutputTapePtConvergenceCote100Percent[0], somme100 / n, kTol);
+  EXPECT_NEAR(s.f_OutputTapePtConvergenceCote100Percent[1], 1, kTol);
+}
+
+TEST(PoserTapes, EveryCallRebuildsTheTapeListButTheReferencePlotKeepsIt) {
+  PoseTapes p;
+  t_ScriptStringSail& s = p.AjouterScript();
+  const int32_t n = p.NbLignes(s);
+  p.Poser();
+  p.Poser();
+  EXPECT_EQ(p.NbTapes(), n);
+  const t_tape* premier = p.Tapes().get_tape(0);
+  p.Poser(/*p_representation=*/false, /*p_plotOnlyPtsReferences=*/true);
+  ASSERT_EQ(p.NbTapes(), n);
+  EXPECT_EQ(p.Tapes().get_tape(0), premier);
+}
+
+TEST(PoserTapes, DebugListLaysOnlyTheLinesNamed) {
+  PoseTapes p;
+  t_ScriptStringSail& s = p.AjouterScript();
+  t_liste_polygone_2d lignes;
+  ASSERT_GE(p.NbLignes(s, &lignes), 3);
+  s.f_tapeDebug = "0;2";
+  p.Poser();
+  ASSERT_EQ(p.NbTapes(), 2);
+  for (int32_t k : {0, 1}) {
+    const t_vect2 attendu = lignes.get_element(2 * k)->premier();
+    const t_vect2 pose = p.z.zone->contour()->Projeter_Point3d_Sur_PlanRef(p.Tapes().get_tape(k)->f_Pt1);
+    EXPECT_NEAR(pose[0], attendu[0], kTol) << k;
+    EXPECT_NEAR(pose[1], attendu[1], kTol) << k;
+  }
+}
+
+TEST(PoserTapes, RepresentationShowsAtLeastOnePassAndAtMostTheSailsCap) {
+  struct Cas {
+    int32_t reelles, cap, montrees;
+  };
+  for (const Cas c : {Cas{0, -1, 1}, Cas{20, 5, 5}, Cas{3, 5, 3}, Cas{20, 0, 20}}) {
+    PoseTapes p;
+    t_ScriptStringSail& s = p.AjouterScript();
+    s.f_NbPassesReel = c.reelles;
+    p.z.voile.maxNumberDisplayedPasses = c.cap;
+    p.Poser();
+    EXPECT_EQ(s.f_NbPassesRepresentation, c.montrees) << c.reelles << " " << c.cap;
+  }
+}
+
+TEST(PoserTapes, KeepPassesKeepsAlternateTapesAndRecounts) {
+  std::vector<std::set<long>> gardees;
+  int32_t n = 0;
+  for (int32_t garder : {1, 2}) {
+    PoseTapes p;
+    t_ScriptStringSail& s = p.AjouterScript();
+    n = p.NbLignes(s);
+    s.f_tapeKeepPasses = garder;
+    p.Poser();
+    std::set<long> x;
+    for (int32_t i = 0; i < p.NbTapes(); ++i) x.insert(std::lround(p.Tapes().get_tape(i)->f_Pt1[0] * 1000));
+    EXPECT_EQ(s.f_OutputTapeQtyCote0Percent, p.NbTapes());
+    EXPECT_EQ(s.f_OutputTapeQtyCote100Percent, p.NbTapes());
+    gardees.push_back(x);
+  }
+  ASSERT_EQ(n % 2, 0) << "an even count of parallel lines";
+  EXPECT_EQ(int32_t(gardees[0].size()), n / 2);
+  EXPECT_EQ(int32_t(gardees[1].size()), n / 2);
+  std::set<long> tous = gardees[0];
+  tous.insert(gardees[1].begin(), gardees[1].end());
+  EXPECT_EQ(int32_t(tous.size()), n);
+}
+
+TEST(PoserTapes, ExportListsGetOneAlignedEntryPerTape) {
+  PoseTapes p;
+  p.z.zone->f_identificateurZone = "A1B";
+  auto fibre = testsupport::ScriptEntreCourbes({testsupport::RefCourbeForme(0), testsupport::RefCourbeForme(1)});
+  p.z.zone->f_ListeScriptStringSail->ajouter(std::move(fibre));
+  t_ScriptStringSail& s = p.AjouterScript();
+  const int32_t n = p.NbLignes(s);
+  t_liste_polygone_3d polys, normales;
+  TStringList idents;
+  std::vector<t_ScriptStringSail*> scripts;
+  t_liste_indice sections, passes;
+  p.Poser(true, false, &polys, &normales, &idents, &scripts, &sections, &passes);
+  ASSERT_EQ(p.NbTapes(), n);
+  ASSERT_EQ(polys.Count(), n);
+  ASSERT_EQ(normales.Count(), n);
+  ASSERT_EQ(idents.Count(), n);
+  ASSERT_EQ(int32_t(scripts.size()), n);
+  ASSERT_EQ(sections.Count(), n);
+  ASSERT_EQ(passes.Count(), n);
+  for (int32_t i = 0; i < n; ++i) {
+    const t_tape& t = *p.Tapes().get_tape(i);
+    EXPECT_EQ(idents[i], "YarnTape_A1B_layout1");
+    EXPECT_EQ(scripts[size_t(i)], &s);
+    EXPECT_EQ(passes.get_valeur(i), t.f_idPass);
+    EXPECT_EQ(sections.get_valeur(i), t.f_idSection);
+    EXPECT_EQ(polys.get_element(i)->Count(), t.polyPointsLigneCentrale().Count());
+    EXPECT_EQ(normales.get_element(i)->Count(), t.polyPointsLigneCentrale().Count());
+  }
+}
+
+TEST(PoserTapes, DensityScriptWithoutTwoSupportsLaysNothingAndTheNextIsLaid) {
+  PoseTapes p;
+  auto seul = testsupport::ScriptEntreCourbes({testsupport::RefCourbeForme(0)});
+  seul->f_tapeScriptMode = 1;
+  p.z.zone->f_ListeScriptStringSail->ajouter(std::move(seul));
+  t_ScriptStringSail& s = p.AjouterScript();
+  const int32_t n = p.NbLignes(s);
+  p.Poser();
+  EXPECT_EQ(p.NbTapes(), n);
+  for (int32_t i = 0; i < p.NbTapes(); ++i) EXPECT_EQ(p.Tapes().get_tape(i)->f_SourceScript, &s);
+}
+
+// ---- Convergence degression
+
+TEST(DegressionTapes, LinearRetreatsInZoneOrder) {
+  const float R = 0.2f;
+  for (int32_t n : {3, 4, 6}) {
+    const std::vector<double> c = ReculsAttribuesDegressionTapes(n, 0.5f, R, 0);
+    ASSERT_EQ(int32_t(c.size()), n);
+    EXPECT_NEAR(c[0], 0, 1e-9);
+    for (int32_t k = 1; k < n - 1; ++k) EXPECT_NEAR(c[size_t(k)], R * (k + 1) / (n - 1), 1e-6) << n << " " << k;
+    EXPECT_NEAR(c[size_t(n - 1)], R / (n - 1), 1e-6) << n;
+  }
+}
+
+TEST(DegressionTapes, FullFactorRetreatsAllByTheRadiusAndGradingStaysWithin) {
+  for (double c : ReculsDegressionTapes(5, 0.999f, 0.3f)) EXPECT_NEAR(c, 0.3, 1e-6);
+  for (float f : {0.2f, 0.8f}) {
+    const std::vector<double> c = ReculsDegressionTapes(6, f, 1);
+    EXPECT_EQ(c.front(), 0);
+    EXPECT_NEAR(c.back(), 1, 1e-9);
+    for (size_t k = 1; k < c.size(); ++k) EXPECT_GE(c[k], c[k - 1]) << f;
+  }
+}
+
+TEST(DegressionTapes, ShufflingStepTakesEveryValueOnce) {
+  const std::vector<double> c = ReculsAttribuesDegressionTapes(7, 0.5f, 6, 2.7f);
+  ASSERT_EQ(c.size(), 7u);
+  // Values 2..6, step 2, each taken value removed: 2, 5, then back to 0 with step 1: 3, 6,
+  // then step 0: 4.
+  const std::vector<double> attendu{0, 2, 5, 3, 6, 4, 1};
+  for (size_t k = 0; k < 7; ++k) EXPECT_NEAR(c[k], attendu[k], 1e-6) << k;
+}
+
+// n tapes of p_script from points near C = (0, 0, 0) up to y = 1.
+void AjouterTapesConvergentes(t_liste_tape& pv_tapes, t_ScriptStringSail& p_script, int32_t p_n) {
+  for (int32_t i = 0; i < p_n; ++i) {
+    auto t = std::make_unique<t_tape>();
+    t->f_SourceScript = &p_script;
+    t->f_Pt1 = {0.01f * i, 0, 0};
+    t->f_Pt2 = {0.5f * i, 1, 0};
+    t->f_polyPointsLigneCentrale->ajouter(t->f_Pt1);
+    t->f_polyPointsLigneCentrale->ajouter(t->f_Pt2);
+    pv_tapes.ajouter(std::move(t));
+  }
+}
+
+TEST(DegressionTapes, GatheredEndsMoveAlongTheirCentreLines) {
+  t_ScriptStringSail s;
+  s.f_tapeWidth = 0.1f;
+  s.f_tapeDegressionFactor = 0.5f;
+  s.f_tapeDegressionRadius = 0.3f;
+  t_liste_tape tapes;
+  AjouterTapesConvergentes(tapes, s, 4);
+  std::vector<t_tape*> rassembles;
+  DegressionTapesConvergence(s, tapes, /*p_cote0=*/true, rassembles, {0, 0, 0});
+  ASSERT_EQ(rassembles.size(), 4u);
+  const std::vector<double> reculs{0, 0.2, 0.3, 0.1};
+  for (int32_t i = 0; i < 4; ++i) {
+    const t_tape& t = *tapes.get_tape(i);
+    const t_vect3 A{0.01f * i, 0, 0}, B{0.5f * i, 1, 0};
+    const double l = std::hypot(B[0] - A[0], 1.0);
+    EXPECT_NEAR(t.f_Pt1[1], reculs[size_t(i)] / l, 1e-5) << i;
+    EXPECT_NEAR(t.f_Pt2[1], 1, 1e-9) << i;
+  }
+}
+
+TEST(DegressionTapes, TwoGatheredTapesStayButAreGatheredOnce) {
+  t_ScriptStringSail s;
+  s.f_tapeWidth = 0.1f;
+  s.f_tapeDegressionFactor = 0.5f;
+  s.f_tapeDegressionRadius = 0.3f;
+  t_liste_tape tapes;
+  AjouterTapesConvergentes(tapes, s, 2);
+  std::vector<t_tape*> rassembles;
+  DegressionTapesConvergence(s, tapes, true, rassembles, {0, 0, 0});
+  DegressionTapesConvergence(s, tapes, true, rassembles, {0, 0, 0});
+  EXPECT_EQ(rassembles.size(), 2u);
+  EXPECT_EQ(tapes.get_tape(1)->f_Pt1[0], 0.01f);
+  EXPECT_EQ(tapes.get_tape(1)->f_Pt1[1], 0);
+  // Off: nothing gathered.
+  s.f_tapeDegressionFactor = 0.001f;
+  std::vector<t_tape*> aucun;
+  DegressionTapesConvergence(s, tapes, true, aucun, {0, 0, 0});
+  EXPECT_TRUE(aucun.empty());
+}
+
+TEST(VoileEstPlate, SailWithoutSkeletonIsFlat) {
+  testsupport::ZoneFibresRectangle z;
+  EXPECT_TRUE(VoileEstPlate(&z.voile));
+  EXPECT_TRUE(VoileEstPlate(nullptr));
+}
+
+}  // namespace poser_tapes_test
