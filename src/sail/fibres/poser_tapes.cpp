@@ -298,45 +298,6 @@ int32_t codeMorceau(int32_t p_code, int32_t k, int32_t p_n) {
   return -1;
 }
 
-// The k - 1 tapes of a piece of k vertices, overlapping at the inner vertices.
-void tapesDuMorceau(t_arbre_zones& p_zone, t_ScriptStringSail& p_script, const t_morceauTape& p_morceau,
-                    int32_t p_code, int32_t p_idPass, bool p_pourMiseAPlat2D, bool p_voilePlate,
-                    std::vector<std::unique_ptr<t_tape>>& pv_tapes) {
-  const t_polygone_2d& P = *p_morceau.points;
-  const int32_t k = P.Count();
-  if (k < 2) return;
-  std::vector<t_sommetTape> sommets;
-  for (int32_t i = 0; i < k; ++i) sommets.push_back(sommetSurSurface(p_zone, P.get_element(i), p_voilePlate));
-  const double demi = p_script.f_tapeOverlap / 2.0;
-  const int32_t nb = k - 1;
-  for (int32_t i = 0; i < nb; ++i) {
-    auto t = std::make_unique<t_tape>();
-    const V3 A = of(sommets[size_t(i)].point), B = of(sommets[size_t(i + 1)].point);
-    const double l = norm(B - A);
-    const V3 d = l > 0 ? (1.0 / l) * (B - A) : V3{0, 0, 0};
-    t->f_Pt1 = single(i > 0 ? A - demi * d : A);
-    t->f_Pt2 = single(i < nb - 1 ? B + demi * d : B);
-    t->f_NormalePt1 = sommets[size_t(i)].normale;
-    t->f_NormalePt2 = sommets[size_t(i + 1)].normale;
-    t->f_Pt1IniOnMould = sommets[size_t(i)].surMoule;
-    t->f_Pt2IniOnMould = sommets[size_t(i + 1)].surMoule;
-    t->f_SourceScript = &p_script;
-    t->f_idPass = p_idPass;
-    t->f_idSection = p_pourMiseAPlat2D ? p_morceau.idSection : -1;
-    t->f_prolongationTape = {i == 0 ? p_morceau.prolongationDebut : 0.0f,
-                             i == nb - 1 ? p_morceau.prolongationFin : 0.0f};
-    if (nb == 1)
-      t->f_tapeIsExtreme = p_code;
-    else if (i == 0 && (p_code == 0 || p_code == 2))
-      t->f_tapeIsExtreme = 0;
-    else if (i == nb - 1 && (p_code == 1 || p_code == 2))
-      t->f_tapeIsExtreme = 1;
-    else
-      t->f_tapeIsExtreme = -1;
-    pv_tapes.push_back(std::move(t));
-  }
-}
-
 // Keeps every second tape in nearest-neighbour order of their midpoints.
 void garderPasses(std::vector<std::unique_ptr<t_tape>>& pv_tapes, int32_t p_garder) {
   const size_t n = pv_tapes.size();
@@ -457,6 +418,44 @@ bool VoileEstPlate(const t_VoileSk* p_voile) {
       if (p && std::fabs(p->point_controle(t_courbe_cubik::kIdPointCreux)[1]) > kToleranceCreuxPlat) return false;
     }
   return true;
+}
+
+void TapesDuMorceau(t_arbre_zones& p_zone, t_ScriptStringSail& p_script, const t_morceauTape& p_morceau,
+                    int32_t p_code, int32_t p_idPass, bool p_pourMiseAPlat2D, bool p_voilePlate,
+                    std::vector<std::unique_ptr<t_tape>>& pv_tapes) {
+  const t_polygone_2d& P = *p_morceau.points;
+  const int32_t k = P.Count();
+  if (k < 2) return;
+  std::vector<t_sommetTape> sommets;
+  for (int32_t i = 0; i < k; ++i) sommets.push_back(sommetSurSurface(p_zone, P.get_element(i), p_voilePlate));
+  const double demi = p_script.f_tapeOverlap / 2.0;
+  const int32_t nb = k - 1;
+  for (int32_t i = 0; i < nb; ++i) {
+    auto t = std::make_unique<t_tape>();
+    const V3 A = of(sommets[size_t(i)].point), B = of(sommets[size_t(i + 1)].point);
+    const double l = norm(B - A);
+    const V3 d = l > 0 ? (1.0 / l) * (B - A) : V3{0, 0, 0};
+    t->f_Pt1 = single(i > 0 ? A - demi * d : A);
+    t->f_Pt2 = single(i < nb - 1 ? B + demi * d : B);
+    t->f_NormalePt1 = sommets[size_t(i)].normale;
+    t->f_NormalePt2 = sommets[size_t(i + 1)].normale;
+    t->f_Pt1IniOnMould = sommets[size_t(i)].surMoule;
+    t->f_Pt2IniOnMould = sommets[size_t(i + 1)].surMoule;
+    t->f_SourceScript = &p_script;
+    t->f_idPass = p_idPass;
+    t->f_idSection = p_pourMiseAPlat2D ? p_morceau.idSection : -1;
+    t->f_prolongationTape = {i == 0 ? p_morceau.prolongationDebut : 0.0f,
+                             i == nb - 1 ? p_morceau.prolongationFin : 0.0f};
+    if (nb == 1)
+      t->f_tapeIsExtreme = p_code;
+    else if (i == 0 && (p_code == 0 || p_code == 2))
+      t->f_tapeIsExtreme = 0;
+    else if (i == nb - 1 && (p_code == 1 || p_code == 2))
+      t->f_tapeIsExtreme = 1;
+    else
+      t->f_tapeIsExtreme = -1;
+    pv_tapes.push_back(std::move(t));
+  }
 }
 
 std::vector<double> ReculsDegressionTapes(int32_t p_n, float p_facteur, float p_rayon) {
@@ -695,7 +694,7 @@ void t_arbre_zones::PoserTapes_StringSail(
       const int32_t nm = int32_t(morceaux.size());
       for (int32_t k = 0; k < nm; ++k) {
         if (!morceaux[size_t(k)].points) continue;
-        tapesDuMorceau(*this, *script, morceaux[size_t(k)], codeMorceau(code, k, nm), idPiece++, p_pourMiseAPlat2D,
+        TapesDuMorceau(*this, *script, morceaux[size_t(k)], codeMorceau(code, k, nm), idPiece++, p_pourMiseAPlat2D,
                        ctx.voilePlate, tapesScript);
       }
     }

@@ -20,6 +20,7 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "platform/string_list.h"
+#include "sail/fibres/decoupe_tapes.h"
 #include "sail/fibres/ke_fibres_listes.h"
 #include "support/zone_fibres_fixture.h"
 
@@ -303,6 +304,115 @@ TEST(DegressionTapes, TwoGatheredTapesStayButAreGatheredOnce) {
   std::vector<t_tape*> aucun;
   DegressionTapesConvergence(s, tapes, true, aucun, {0, 0, 0});
   EXPECT_TRUE(aucun.empty());
+}
+
+// ---- Straight tapes of one piece
+
+TEST(TapesDuMorceau, OverlapAtTheInnerVertexLeavesTheOuterEnds) {
+  testsupport::ZoneFibresRectangle z;
+  t_ScriptStringSail s;
+  s.f_tapeOverlap = 0.02f;
+  t_morceauTape m;
+  m.points = std::make_unique<t_polygone_2d>();
+  for (float x : {0.2f, 0.8f, 1.6f}) m.points->ajouter(z.Plan(x, 0.5f));
+  m.idSection = 3;
+  m.prolongationDebut = 0.05f;
+  m.prolongationFin = 0.07f;
+  std::vector<std::unique_ptr<t_tape>> tapes;
+  TapesDuMorceau(*z.zone, s, m, /*p_code=*/2, /*p_idPass=*/4, /*p_pourMiseAPlat2D=*/true, /*p_voilePlate=*/true,
+                 tapes);
+  ASSERT_EQ(tapes.size(), 2u);
+  const t_tape &a = *tapes[0], &b = *tapes[1];
+  EXPECT_NEAR(a.f_Pt1[0], 0.2f, kTol);
+  EXPECT_NEAR(a.f_Pt2[0], 0.81f, kTol);
+  EXPECT_NEAR(b.f_Pt1[0], 0.79f, kTol);
+  EXPECT_NEAR(b.f_Pt2[0], 1.6f, kTol);
+  EXPECT_NEAR(a.f_Pt2[0] - b.f_Pt1[0], 0.02f, kTol);
+  EXPECT_EQ(a.f_tapeIsExtreme, 0);
+  EXPECT_EQ(b.f_tapeIsExtreme, 1);
+  EXPECT_EQ(a.f_idPass, 4);
+  EXPECT_EQ(b.f_idSection, 3);
+  EXPECT_NEAR(a.f_prolongationTape[0], 0.05f, 1e-7);
+  EXPECT_EQ(a.f_prolongationTape[1], 0);
+  EXPECT_EQ(b.f_prolongationTape[0], 0);
+  EXPECT_NEAR(b.f_prolongationTape[1], 0.07f, 1e-7);
+}
+
+TEST(TapesDuMorceau, SingleTapeTakesThePieceCode) {
+  testsupport::ZoneFibresRectangle z;
+  t_ScriptStringSail s;
+  for (int32_t code : {-1, 0, 1, 2}) {
+    t_morceauTape m;
+    m.points = std::make_unique<t_polygone_2d>();
+    m.points->ajouter(z.Plan(0.5f, 0.2f));
+    m.points->ajouter(z.Plan(0.5f, 0.8f));
+    std::vector<std::unique_ptr<t_tape>> tapes;
+    TapesDuMorceau(*z.zone, s, m, code, 0, /*p_pourMiseAPlat2D=*/false, true, tapes);
+    ASSERT_EQ(tapes.size(), 1u);
+    EXPECT_EQ(tapes[0]->f_tapeIsExtreme, code);
+    EXPECT_EQ(tapes[0]->f_idSection, -1);
+  }
+}
+
+// ---- Finishing: minimum length against the root outline (the rectangle)
+
+struct CasLongueurMin {
+  float x1, y1, x2, y2;      // the tape
+  float longueurMin;
+  float dx1, dy1, dx2, dy2;  // how far each end moves
+};
+
+TEST(FinirTapes, MinimumLengthGrowsByTheOutlineRules) {
+  const CasLongueurMin cas[] = {
+      // One end on the left side: from that end only.
+      {0, 0.5f, 0.1f, 0.5f, 0.3f, -0.2f, 0, 0, 0},
+      // One end on the bottom (second end): from that end only.
+      {1, 0.2f, 1, 0, 0.3f, 0, 0, 0, -0.1f},
+      // Neither: half at both ends.
+      {1, 0.4f, 1, 0.5f, 0.3f, 0, -0.1f, 0, 0.1f},
+      // Both on the bottom, equally near: from the second end.
+      {0.5f, 0, 0.6f, 0, 0.3f, 0, 0, 0.2f, 0},
+      // Both on the left and right sides, not neighbours: half at both ends.
+      {0, 0.5f, 2, 0.5f, 3, -0.5f, 0, 0.5f, 0},
+  };
+  for (const CasLongueurMin& c : cas) {
+    testsupport::ZoneFibresRectangle z;
+    t_ScriptStringSail s;
+    s.f_tapeMinLength = c.longueurMin;
+    z.zone->f_liste_tape = std::make_unique<t_liste_tape>();
+    auto t = std::make_unique<t_tape>();
+    t->f_SourceScript = &s;
+    t->f_Pt1 = {c.x1, c.y1, 0};
+    t->f_Pt2 = {c.x2, c.y2, 0};
+    t_tape& tape = *t;
+    z.zone->f_liste_tape->ajouter(std::move(t));
+    auto racine = z.zone->contour()->Projeter_Poly3d_Sur_PlanRef(*z.zone->contour()->polygone());
+    z.zone->FinirTapes_StringSail(true, nullptr, false, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                  /*p_voilePlate=*/true, racine.get());
+    EXPECT_NEAR(tape.f_Pt1[0], c.x1 + c.dx1, kTol) << c.x1 << " " << c.y1;
+    EXPECT_NEAR(tape.f_Pt1[1], c.y1 + c.dy1, kTol) << c.x1 << " " << c.y1;
+    EXPECT_NEAR(tape.f_Pt2[0], c.x2 + c.dx2, kTol) << c.x1 << " " << c.y1;
+    EXPECT_NEAR(tape.f_Pt2[1], c.y2 + c.dy2, kTol) << c.x1 << " " << c.y1;
+  }
+}
+
+TEST(FinirTapes, ProlongationsRunPastTheEndsAndClosePointsAreCleaned) {
+  testsupport::ZoneFibresRectangle z;
+  t_ScriptStringSail s;
+  s.f_tapeMinLength = 0;
+  z.zone->f_liste_tape = std::make_unique<t_liste_tape>();
+  auto t = std::make_unique<t_tape>();
+  t->f_SourceScript = &s;
+  t->f_Pt1 = {0.5f, 0.2f, 0};
+  t->f_Pt2 = {0.5f, 0.8f, 0};
+  t->f_prolongationTape = {0.1f, 0.0005f};
+  t_tape& tape = *t;
+  z.zone->f_liste_tape->ajouter(std::move(t));
+  z.zone->FinirTapes_StringSail(true, nullptr, false, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, true,
+                                nullptr);
+  EXPECT_NEAR(tape.f_Pt1[1], 0.1f, kTol);
+  EXPECT_NEAR(tape.f_Pt2[1], 0.8f, kTol);  // below 0.001: no prolongation
+  EXPECT_EQ(tape.polyPointsLigneCentrale().Count(), tape.polyNormalesPointsLigneCentrale().Count());
 }
 
 TEST(VoileEstPlate, SailWithoutSkeletonIsFlat) {
