@@ -22,6 +22,9 @@
 #include "platform/string_list.h"
 #include "sail/fibres/decoupe_tapes.h"
 #include "sail/fibres/ke_fibres_listes.h"
+#include "sail/flat/developpement_maillage.h"
+#include "sail/flat/developpement_maillage_listes.h"
+#include "support/couture_comptage.h"
 #include "support/zone_fibres_fixture.h"
 
 namespace poser_tapes_test {
@@ -413,6 +416,81 @@ TEST(FinirTapes, ProlongationsRunPastTheEndsAndClosePointsAreCleaned) {
   EXPECT_NEAR(tape.f_Pt1[1], 0.1f, kTol);
   EXPECT_NEAR(tape.f_Pt2[1], 0.8f, kTol);  // below 0.001: no prolongation
   EXPECT_EQ(tape.polyPointsLigneCentrale().Count(), tape.polyNormalesPointsLigneCentrale().Count());
+}
+
+// ---- Reference points of the rosette and parallel modes
+
+// The rectangle zone's sail with a batten plan on the same rectangle holding two battens
+// across it, at y = 0.3 and y = 0.7, and a rosette script attached to batten 1.
+struct RosetteSurLatte {
+  testsupport::ZoneFibresRectangle z;
+  t_ScriptStringSail* script = nullptr;
+  t_3dAdevelopper a;
+  t_liste_3dAdevelopper meshes;
+
+  RosetteSurLatte() {
+    z.voile.f_PlanDeLattes = std::make_unique<t_plan_de_coupe>(&z.voile, 1);
+    t_plan_de_coupe* plan = z.voile.f_PlanDeLattes.get();
+    auto contour = std::make_unique<t_polygone_3d>();
+    for (const t_vect3& p : z.zone->contour()->polygone()->Items()) contour->ajouter(p);
+    auto coins = std::make_unique<t_polygone_3d>();
+    for (t_vect3 p : {t_vect3{0, 0, 0}, t_vect3{2, 0, 0}, t_vect3{2, 1, 0}, t_vect3{0, 1, 0}, t_vect3{0, 0, 0}})
+      coins->ajouter(p);
+    auto indices = std::make_unique<t_liste_indice>();
+    for (int32_t i : {0, 4, 6, 10, 12}) indices->ajouter(i);
+    plan->f_arbre_zones = std::make_unique<t_arbre_zones>(std::move(coins), std::move(indices), std::move(contour),
+                                                          plan, nullptr, nullptr);
+    t_arbre_zones* racine = plan->arbre_zones();
+    for (float y : {0.3f, 0.7f}) {
+      auto c = std::make_unique<testsupport::CoutureComptage>(racine, H_Batten);
+      c->Poser({0, y, 0}, 10, {2, y, 0}, 5, {{0, y, 0}, {1, y, 0}, {2, y, 0}});
+      racine->ajouter_couture(std::move(c));
+    }
+    auto s = testsupport::ScriptEntreCourbes({testsupport::RefCourbeForme(0)});
+    s->f_tapeScriptMode = 3;
+    s->f_tapeAttachToType = 0;
+    s->f_tapeAttachToIndex = 1;
+    s->f_tapeAttachToPos = 0.7f;
+    script = s.get();
+    z.zone->f_identificateurZone = "Z";
+    z.zone->f_ListeScriptStringSail->ajouter(std::move(s));
+    meshes.ajouter(&a);
+  }
+  void PoserReferences() {
+    z.zone->PoserTapes_StringSail(false, &meshes, false, 3, false, false, false, 0, nullptr, nullptr, nullptr, nullptr,
+                                  nullptr, nullptr, /*p_plotOnlyPtsReferences=*/true, false);
+  }
+};
+
+TEST(PointsReferenceTapes, BattenPointsBecomeNamedMarkingNodesAndTapesStay) {
+  RosetteSurLatte r;
+  r.z.zone->f_liste_tape = std::make_unique<t_liste_tape>();
+  r.z.zone->f_liste_tape->ajouter(std::make_unique<t_tape>());
+  r.PoserReferences();
+  EXPECT_EQ(r.z.zone->f_liste_tape->Count(), 1);
+  ASSERT_EQ(r.a.noeuds_internes_count(), 2);
+  // Batten 1 (y = 0.7) at 0.7 of its length, and 0.1 back toward its start for a rosette.
+  EXPECT_NEAR(r.a.f_noeuds_internes.get_element(0)[0], 1.4f, 1e-3f);
+  EXPECT_NEAR(r.a.f_noeuds_internes.get_element(0)[1], 0.7f, 1e-3f);
+  EXPECT_NEAR(r.a.f_noeuds_internes.get_element(1)[0], 1.2f, 1e-3f);
+  EXPECT_NEAR(r.script->f_tapeRosetteLongueurLatteRef, 2, 1e-3f);
+}
+
+TEST(PointsReferenceTapes, NamedPointsWinAndAreNotGathered) {
+  RosetteSurLatte r;
+  t_liste_vect3 points;
+  points.ajouter({0.5f, 0.5f, 0});
+  points.ajouter({0.6f, 0.5f, 0});
+  TStringList noms;
+  noms.Add("#RefPt#Z_RosetteScriptRef_0");
+  noms.Add("#RefPt#Z_Rosette2ScriptRef_0");
+  r.z.voile.f_listePtsRefPanneau3d2d = &points;
+  r.z.voile.f_listeNomPtsRefPanneau3d2d = &noms;
+  r.PoserReferences();
+  EXPECT_EQ(r.a.noeuds_internes_count(), 0);
+  EXPECT_EQ(r.script->f_tapeRosetteLongueurLatteRef, 0);
+  r.z.voile.f_listePtsRefPanneau3d2d = nullptr;
+  r.z.voile.f_listeNomPtsRefPanneau3d2d = nullptr;
 }
 
 TEST(VoileEstPlate, SailWithoutSkeletonIsFlat) {
