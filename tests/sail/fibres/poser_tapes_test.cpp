@@ -24,6 +24,7 @@
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/flat/developpement_maillage.h"
 #include "sail/flat/developpement_maillage_listes.h"
+#include "sail/zones/ke_zones_marquage.h"
 #include "support/couture_comptage.h"
 #include "support/zone_fibres_fixture.h"
 
@@ -222,6 +223,32 @@ TEST(PoserTapes, DensityScriptWithoutTwoSupportsLaysNothingAndTheNextIsLaid) {
   p.Poser();
   EXPECT_EQ(p.NbTapes(), n);
   for (int32_t i = 0; i < p.NbTapes(); ++i) EXPECT_EQ(p.Tapes().get_tape(i)->f_SourceScript, &s);
+}
+
+TEST(PoserTapes, ZoneMarkingLaysTheTapesAndMarksTheirCentreLines) {
+  PoseTapes p;
+  t_ScriptStringSail& s = p.AjouterScript();
+  const int32_t n = p.NbLignes(s);
+  t_3dAdevelopper a;
+  t_liste_3dAdevelopper meshes;
+  meshes.ajouter(&a);
+  t_optionsMarquageZone o;
+  o.typePlanSource = 3;
+  o.typePlanDest = 1;
+  p.z.zone->Ajouter_points_marquage_zone(meshes, o);
+  ASSERT_EQ(p.NbTapes(), n);
+  EXPECT_EQ(a.f_mailles_internes.Count(), n);
+
+  // The reference plot adds no line and leaves the tapes.
+  const t_tape* premier = p.Tapes().get_tape(0);
+  t_3dAdevelopper b;
+  t_liste_3dAdevelopper refs;
+  refs.ajouter(&b);
+  o.plotOnlyPtsReferences = true;
+  p.z.zone->Ajouter_points_marquage_zone(refs, o);
+  EXPECT_EQ(b.f_mailles_internes.Count(), 0);
+  ASSERT_EQ(p.NbTapes(), n);
+  EXPECT_EQ(p.Tapes().get_tape(0), premier);
 }
 
 // ---- Convergence degression
