@@ -408,14 +408,14 @@ bool VoileEstPlate(const t_VoileSk* p_voile) {
   if (const t_Contour* C = sk->f_Contour.get()) {
     for (t_bicourbe* bord : {C->f_chute.get(), C->f_corne.get(), C->f_guindant.get(), C->f_bordure.get()}) {
       if (!bord || !bord->f_devers) continue;
-      const t_vect2 sommet = bord->devers().point_controle(t_courbe_cubik::kIdPointCreux);
+      const t_vect2 sommet = bord->devers().point_controle_adim(t_courbe_cubik::kIdPointCreux);
       if (std::fabs(sommet[1]) > kToleranceHauteurPlate) return false;
     }
   }
   if (const t_Sections* S = sk->f_SectionsDeControle.get())
     for (int32_t i = 0; i < S->Count(); ++i) {
       t_Profil* p = S->get_Section(i);
-      if (p && std::fabs(p->point_controle(t_courbe_cubik::kIdPointCreux)[1]) > kToleranceCreuxPlat) return false;
+      if (p && std::fabs(p->point_controle_adim(t_courbe_cubik::kIdPointCreux)[1]) > kToleranceCreuxPlat) return false;
     }
   return true;
 }

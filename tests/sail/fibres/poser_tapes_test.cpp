@@ -21,11 +21,13 @@
 #include "geometry/ke_polygones_listes.h"
 #include "platform/string_list.h"
 #include "sail/fibres/decoupe_tapes.h"
+#include "sail/element/ke_voileSk.h"
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/flat/developpement_maillage.h"
 #include "sail/flat/developpement_maillage_listes.h"
 #include "sail/zones/ke_zones_marquage.h"
 #include "support/couture_comptage.h"
+#include "support/sail_fixtures.h"
 #include "support/zone_fibres_fixture.h"
 
 namespace poser_tapes_test {
@@ -524,6 +526,35 @@ TEST(VoileEstPlate, SailWithoutSkeletonIsFlat) {
   testsupport::ZoneFibresRectangle z;
   EXPECT_TRUE(VoileEstPlate(&z.voile));
   EXPECT_TRUE(VoileEstPlate(nullptr));
+}
+
+TEST(VoileEstPlate, CornersCantTopsAndSectionDepthsDecide) {
+  struct Cas {
+    const char* nom;
+    void (*modifier)(testsupport::SailDesign&);
+    bool plate;
+  };
+  const Cas cas[] = {
+      {"flat", [](testsupport::SailDesign&) {}, true},
+      {"section depth 0", [](testsupport::SailDesign& d) { d.sections = {{0.5f, 0.5f, 0, {1, 0, 0.45f}}}; }, true},
+      {"section depth 1e-4",
+       [](testsupport::SailDesign& d) { d.sections = {{0.5f, 0.5f, 0, {1, 1e-4f, 0.45f}}}; }, true},
+      {"section depth 2e-4",
+       [](testsupport::SailDesign& d) {
+         d.sections = {{0.3f, 0.3f, 0, {1, 0, 0.45f}}, {0.6f, 0.6f, 0, {1, 2e-4f, 0.45f}}};
+       },
+       false},
+      {"tack raised", [](testsupport::SailDesign& d) { d.triangle.amure[2] = 0.01f; }, false},
+      {"leech cant", [](testsupport::SailDesign& d) { d.leechTwist.Va = 0.01f; }, false},
+      {"foot cant", [](testsupport::SailDesign& d) { d.footTwist.Va = 0.01f; }, false},
+  };
+  for (const Cas& c : cas) {
+    testsupport::SailDesign d = testsupport::FlatSailDesign();
+    c.modifier(d);
+    t_VoileSk voile;
+    voile.Setskeleton(testsupport::LoadSkeleton(d));
+    EXPECT_EQ(VoileEstPlate(&voile), c.plate) << c.nom;
+  }
 }
 
 }  // namespace poser_tapes_test
