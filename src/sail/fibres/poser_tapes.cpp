@@ -730,11 +730,17 @@ void t_arbre_zones::FinirTapes_StringSail(bool p_modeRepresentation, t_liste_3dA
 
   // Convergence degression per side.
   std::vector<t_tape*> rassembles0, rassembles100;
+  // The centre lines of the gathered tapes only: a list that borrows them for the call
+  // and hands them back however it ends.
   auto recalculer = [&](const std::vector<t_tape*>& p_liste) {
-    t_liste_tape temporaire;
-    for (t_tape* t : p_liste) temporaire.Items().emplace_back(t);
-    CalculerLignesCentralesTapes(temporaire, p_voilePlate, voile, *this);
-    for (auto& t : temporaire.Items()) (void)t.release();
+    struct t_empruntTapes {
+      t_liste_tape liste;
+      ~t_empruntTapes() {
+        for (auto& t : liste.Items()) (void)t.release();
+      }
+    } emprunt;
+    for (t_tape* t : p_liste) emprunt.liste.Items().emplace_back(t);
+    CalculerLignesCentralesTapes(emprunt.liste, p_voilePlate, voile, *this);
   };
   for (int32_t m = 0; scripts && m < scripts->Count(); ++m) {
     t_ScriptStringSail* s = scripts->get_ScriptStringSail(m);
