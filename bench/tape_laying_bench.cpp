@@ -1,5 +1,5 @@
-// Tape laying on the flat 2 x 1 rectangle zone: a density-cut script and a parallel script
-// of n tapes and the same scripts at four times the density (4n tapes) timed in one run,
+// Tape laying on the flat 2 x 1 rectangle zone: a density-cut, a rosette and a parallel
+// script of n tapes and the same scripts at four times the density (4n tapes) timed in one run,
 // and the convergence degression alone on n and 4n gathered tapes. Each tape costs the
 // same, so four times the tapes must take at most five times as long.
 
@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "foundation/scalar_lists.h"
+#include "foundation/vector_lists.h"
+#include "platform/string_list.h"
 #include "geometry/ke_polygones_3d.h"
 #include "rapport_temps.h"
 #include "sail/fibres/ke_fibres_listes.h"
@@ -57,6 +59,31 @@ void MesurerPose(benchmark::State& state, int32_t p_mode) {
 }
 
 void BM_PoseTapesDensite(benchmark::State& state) { MesurerPose(state, 1); }
+
+// A rosette fanning from the middle of the zone's left side, its centre and direction given
+// as the sail's named reference points.
+void BM_PoseTapesRosette(benchmark::State& state) {
+  ZoneTapes petit(3, 1), grand(3, 4);
+  t_liste_vect3 points;
+  points.ajouter({0, 0.5f, 0});
+  points.ajouter({0.1f, 0.5f, 0});
+  TStringList noms;
+  noms.Add("#RefPt#_RosetteScriptRef_0");
+  noms.Add("#RefPt#_Rosette2ScriptRef_0");
+  for (ZoneTapes* z : {&petit, &grand}) {
+    z->z.voile.f_listePtsRefPanneau3d2d = &points;
+    z->z.voile.f_listeNomPtsRefPanneau3d2d = &noms;
+    t_ScriptStringSail& s = *z->z.zone->f_ListeScriptStringSail->get_ScriptStringSail(0);
+    s.f_tapeWidth = 0.002f;
+    s.f_tapeRosetteRadius = 0.45f;
+    s.f_tapeAttachToType = 0;
+    s.f_tapeRosetteAngleIni = -80;
+    s.f_tapeRosetteAngleFin = 80;
+  }
+  const double rapport = benchrapport::RapportTemps(
+      state, [&] { return petit.Poser(); }, [&] { return grand.Poser(); }, "no tape laid");
+  if (rapport > kRapportMax) state.SkipWithError("four times the tapes take more than five times as long");
+}
 void BM_PoseTapesParalleles(benchmark::State& state) { MesurerPose(state, 2); }
 
 // n tapes converging on the origin, each a straight centre line of 20 points.
@@ -93,6 +120,7 @@ void BM_DegressionTapes(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PoseTapesDensite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PoseTapesRosette)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PoseTapesParalleles)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DegressionTapes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
