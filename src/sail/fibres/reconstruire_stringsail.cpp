@@ -25,9 +25,9 @@ void t_arbre_zones::Reconstruire_StringSail(bool p_recurse) {
     PoserCoutures_StringSail(/*p_modeRepresentation=*/true, nullptr, false, 0, 0, false, false, false, 0, nullptr,
                              nullptr, nullptr, nullptr, nullptr, nullptr, /*p_UseAlsoConstructionLineScripts=*/false,
                              false, false, /*p_plotPatchesThreadScript=*/0);
-    // Stand-in until "Tape laying" (PoserTapes_StringSail) lands: the tape step only
-    // empties the tape list.
-    if (f_liste_tape) f_liste_tape->vider();
+    PoserTapes_StringSail(/*p_modeRepresentation=*/true, nullptr, false, 0, false, false, false, 0, nullptr, nullptr,
+                          nullptr, nullptr, nullptr, nullptr, /*p_plotOnlyPtsReferences=*/false,
+                          /*p_pourMiseAPlat2D=*/false);
     if (custom)
       for (int32_t i = 0; i < NbCoutures(); ++i)
         get_couture(i)->ReassignPropertiesFromStringSailScriptSource(/*p_seulementSiCustomMode=*/true);

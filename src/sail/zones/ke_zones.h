@@ -1126,8 +1126,8 @@ public:
   void Ajouter_marques_Guindant_Before_Broadseaming(t_liste_3dAdevelopper& pv_liste_maillage);
   // Nothing is traced from the sail outline.
   void Ajouter_trace_contour_voile(t_liste_3dAdevelopper& pv_liste_maillage);
-  // Called where the zone lays its tapes ("tapes") on the meshes; the tape marks are not
-  // here yet (tests only).
+  // Called when the marking walk reaches a fibres zone ("fibres"), before its passes and
+  // tapes are laid (tests watch the walk with it).
   inline static void (*s_observateurMarquageStringSail)(t_arbre_zones*, const char*, const t_optionsMarquageZone&) =
       nullptr;
 
@@ -1281,6 +1281,24 @@ public:
                                 const t_polygone_2d* p_courbeSupport, const t_vect3& p_point1,
                                 const t_vect3& p_point2, bool p_pointsTrouves, bool p_voilePlate,
                                 const t_ScriptStringSail& p_script, const t_polygone_2d* p_polyMarge);
+  // ---- Tape laying (sail/fibres/poser_tapes.cpp)
+  // Lays the tapes of every valid tape script of this zone into f_liste_tape (rebuilt
+  // from scratch unless p_plotOnlyPtsReferences, which only gathers and marks the
+  // rosette and parallel reference points). The three marking options and the cross size
+  // are accepted and not used. Each export list given gets one entry per tape.
+  void PoserTapes_StringSail(bool p_modeRepresentation, t_liste_3dAdevelopper* p_liste_maillage, bool p_calculs2d,
+                             int32_t p_type, bool p_DoubleMarksForReefEyelets, bool p_MarkToCross,
+                             bool p_UseDifferentMarks, float p_CrossSize, t_liste_polygone_3d* p_listePoly3dExport,
+                             t_liste_polygone_3d* p_listePoly3dNormalesExport, TStringList* p_listeLayerIdent,
+                             std::vector<t_ScriptStringSail*>* p_listeRefScript, t_liste_indice* p_listeIdSection,
+                             t_liste_indice* p_listeIdPass, bool p_plotOnlyPtsReferences, bool p_pourMiseAPlat2D);
+  // The finishing of every tape of the zone after the scripts are laid: centre lines,
+  // convergence degression, prolongations, minimum length, clean-up, marks and exports.
+  void FinirTapes_StringSail(bool p_modeRepresentation, t_liste_3dAdevelopper* p_liste_maillage, bool p_calculs2d,
+                             int32_t p_type, t_liste_polygone_3d* p_listePoly3dExport,
+                             t_liste_polygone_3d* p_listePoly3dNormalesExport, TStringList* p_listeLayerIdent,
+                             std::vector<t_ScriptStringSail*>* p_listeRefScript, t_liste_indice* p_listeIdSection,
+                             t_liste_indice* p_listeIdPass, bool p_voilePlate, const t_polygone_2d* p_contourRacine);
 
   // ---- Fibre-pass laying and the string-sail rebuild
   // (sail/fibres/poser_coutures_stringsail.cpp, reconstruire_stringsail.cpp)

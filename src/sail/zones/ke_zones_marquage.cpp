@@ -172,13 +172,17 @@ void t_arbre_zones::Ajouter_points_marquage_zone(t_liste_3dAdevelopper& pv_liste
       }
     }
   } else {
+    if (s_observateurMarquageStringSail) s_observateurMarquageStringSail(this, "fibres", o);
     if (!seulementReferences)
       PoserCoutures_StringSail(/*p_modeRepresentation=*/false, &pv_liste_maillage, o.calculs2d, src, dest,
                                o.DoubleMarksForReefEyelets, o.MarkToCross, o.UseDifferentMarks, o.CrossSize, nullptr,
                                nullptr, nullptr, nullptr, nullptr, nullptr, /*p_UseAlsoConstructionLineScripts=*/false,
                                o.PlotOnlyFiberPassesStartAndEnd, o.flipped, o.plotPatchesThreadScript);
-    // Stand-in until "Tape laying" (PoserTapes_StringSail) lands: the walk reports the call.
-    if (s_observateurMarquageStringSail) s_observateurMarquageStringSail(this, "tapes", o);
+    PoserTapes_StringSail(/*p_modeRepresentation=*/false, &pv_liste_maillage, o.calculs2d, src,
+                          o.DoubleMarksForReefEyelets, o.MarkToCross, o.UseDifferentMarks, o.CrossSize,
+                          /*p_listePoly3dExport=*/nullptr, /*p_listePoly3dNormalesExport=*/nullptr,
+                          /*p_listeLayerIdent=*/nullptr, /*p_listeRefScript=*/nullptr, /*p_listeIdSection=*/nullptr,
+                          /*p_listeIdPass=*/nullptr, seulementReferences, /*p_pourMiseAPlat2D=*/false);
   }
 
   if (f_couture_fille && f_branche_a && f_branche_b) {

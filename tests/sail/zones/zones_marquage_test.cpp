@@ -124,7 +124,7 @@ TEST_F(MarquageZone, WalkMarksTheZoneSeamThenBranchesThenLayers) {
   EXPECT_TRUE(g_visites.empty());
 }
 
-TEST_F(MarquageZone, OnlyReferencePointsSuppressSeamsZoneSeamsAndPassesButNotTapes) {
+TEST_F(MarquageZone, OnlyReferencePointsSuppressSeamsZoneSeamsAndPasses) {
   PlanCarre p(3);
   t_arbre_zones& R = *p.racine;
   Couper(R);
@@ -136,7 +136,7 @@ TEST_F(MarquageZone, OnlyReferencePointsSuppressSeamsZoneSeamsAndPassesButNotTap
   Meshes tout;
   R.Ajouter_points_marquage_zone(tout.L, Options(1, 0));
   EXPECT_EQ(tout.Hauteurs(), (std::vector<float>{1, 0.5f}));
-  EXPECT_EQ(g_visites, (std::vector<VisiteFibres>{{R.branche_b(), "tapes"}, {layer, "tapes"}}));
+  EXPECT_EQ(g_visites, (std::vector<VisiteFibres>{{R.branche_b(), "fibres"}, {layer, "fibres"}}));
 
   g_visites.clear();
   Meshes refs;
@@ -145,7 +145,8 @@ TEST_F(MarquageZone, OnlyReferencePointsSuppressSeamsZoneSeamsAndPassesButNotTap
   R.Ajouter_points_marquage_zone(refs.L, o);
   EXPECT_EQ(refs.NbLignes(), 0);
   EXPECT_EQ(refs.a.noeuds_internes_count(), 0);
-  EXPECT_EQ(g_visites, (std::vector<VisiteFibres>{{R.branche_b(), "tapes"}, {layer, "tapes"}}));
+  // Tapes still lay their reference points there.
+  EXPECT_EQ(g_visites, (std::vector<VisiteFibres>{{R.branche_b(), "fibres"}, {layer, "fibres"}}));
 }
 
 TEST_F(MarquageZone, ZoneSeamMarkDependsOnTheSourcePlan) {
