@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -560,6 +561,27 @@ TEST(PoserCoutures, AJellyfishOnBatten1LaysItsSpokesAroundSeventyPercentOfIt) {
     EXPECT_NEAR(m[0], 0.7f, 1e-3f) << i;
     EXPECT_NEAR(m[1], 1.5f, 1e-3f) << i;
   }
+}
+
+TEST(PoserCoutures, AJellyfishFanStartsFromTheDirectionPoint) {
+  // On batten 1 at 0.7 the direction point lies at 60 %, toward x = 0: a fan starting
+  // 0.3 rad off that direction reaches x = 0.7 - 0.2 cos 0.3.
+  ZoneScript z(1);
+  DonnerPlanDeLattes(z.voile);
+  z.script->f_JellyFish = true;
+  z.script->f_JellyfishAttachToType = 0;
+  z.script->f_JellyfishAttachToIndex = 1;
+  z.script->f_JellyfishAttachToPos = 0.7f;
+  z.script->f_JellyfishDiameter = 0.4f;
+  z.script->f_JellyfishAngleIni = 0.3f;
+  z.script->f_JellyfishAngleFin = 0.4f;
+  Exports e;
+  z.Reel(e);
+  ASSERT_GE(e.polys.Count(), 1);
+  const t_polygone_3d& premier = *e.polys.get_element(0);
+  const t_vect3 bout = premier.get_element(premier.Count() - 1);
+  EXPECT_NEAR(bout[0], 0.7f - 0.2f * std::cos(0.3f), 1e-3f);
+  EXPECT_NEAR(std::fabs(bout[1] - 1.5f), 0.2f * std::sin(0.3f), 1e-3f);
 }
 
 TEST(PoserCoutures, AJellyfishFindsItsNamedPointsOrFallsBackToTheGuideCurve) {
