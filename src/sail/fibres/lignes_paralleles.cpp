@@ -183,7 +183,11 @@ std::unique_ptr<t_polygone_2d> t_arbre_zones::CalculerLigneParallele(
     const float demi = p_decalage < 0 ? -p_marge / 2 : p_marge / 2;
     auto voisine = DecalerCourbeSurSurface(p_courbe, false, p_voilePlate, nullptr, demi);
     if (!voisine || !UnPointDedansParallele(*voisine, p_contour)) return nullptr;
-    if (p_polyMarge && p_polyMarge->Count() >= 3) LimiterLigneParallele(*ligne, *p_polyMarge);
+    if (p_polyMarge && p_polyMarge->Count() >= 3) {
+      // Wholly outside the margin too, limiting would leave no sound line.
+      if (!UnPointDedansParallele(*ligne, *p_polyMarge)) return nullptr;
+      LimiterLigneParallele(*ligne, *p_polyMarge);
+    }
   } else if (p_ajuster) {
     LimiterLigneParallele(*ligne, p_contour);
   }
@@ -220,6 +224,22 @@ void t_arbre_zones::CalculerLignesParalleles(t_liste_polygone_2d& pv_lignes, t_l
                                              const t_polygone_2d* p_courbeSupport, const t_vect3& p_point1,
                                              const t_vect3& p_point2, bool p_pointsTrouves, bool p_voilePlate,
                                              const t_ScriptStringSail& p_script, const t_polygone_2d* p_polyMarge) {
+  t_parametresLignesParalleles q;
+  q.largeur = p_script.f_tapeWidth;
+  q.espacement = float(p_script.f_tapeWidth / DensiteMoyennePremiereStationTape(p_script));
+  q.nbLignesMax = p_script.f_tapeNbPathMax;
+  q.ajusterAuContour = p_script.f_tapeAdjustToZoneOutline;
+  q.garderPasses = p_script.f_tapeKeepPasses;
+  q.geodesique = p_script.f_GeodesikFibrePasses;
+  CalculerLignesParalleles(pv_lignes, pv_codes, p_courbeSupport, p_point1, p_point2, p_pointsTrouves, p_voilePlate, q,
+                           p_polyMarge);
+}
+
+void t_arbre_zones::CalculerLignesParalleles(t_liste_polygone_2d& pv_lignes, t_liste_indice* pv_codes,
+                                             const t_polygone_2d* p_courbeSupport, const t_vect3& p_point1,
+                                             const t_vect3& p_point2, bool p_pointsTrouves, bool p_voilePlate,
+                                             const t_parametresLignesParalleles& p_parametres,
+                                             const t_polygone_2d* p_polyMarge) {
   t_contour_zone* O = contour();
   t_polygone_2d base;
   if (p_pointsTrouves) {
@@ -231,8 +251,8 @@ void t_arbre_zones::CalculerLignesParalleles(t_liste_polygone_2d& pv_lignes, t_l
   }
   if (base.Count() < 2) return;
   const t_polygone_2d& contourZone = *O->Get_polygone_projete();
-  const float w = p_script.f_tapeWidth;
-  const float l = float(w / DensiteMoyennePremiereStationTape(p_script));
+  const float w = p_parametres.largeur;
+  const float l = p_parametres.espacement;
   std::unique_ptr<t_polygone_2d> marge;
   if (!p_polyMarge) {
     marge = contourZone.get_polygone_marge2(w, /*p_interieur=*/false, /*p_polyFerme=*/true,
@@ -242,12 +262,12 @@ void t_arbre_zones::CalculerLignesParalleles(t_liste_polygone_2d& pv_lignes, t_l
     p_polyMarge = marge.get();
   }
   auto parallele = [&](const t_polygone_2d& p_courbe, float p_x) {
-    return CalculerLigneParallele(p_courbe, contourZone, /*p_sansReessai=*/false, p_script.f_tapeAdjustToZoneOutline,
-                                  p_voilePlate, p_script.f_GeodesikFibrePasses, nullptr, /*p_decalageDroit=*/false, w,
-                                  p_x, p_polyMarge);
+    return CalculerLigneParallele(p_courbe, contourZone, /*p_sansReessai=*/false, p_parametres.ajusterAuContour,
+                                  p_voilePlate, p_parametres.geodesique, nullptr, /*p_decalageDroit=*/false, w, p_x,
+                                  p_polyMarge);
   };
 
-  const int32_t g = p_script.f_tapeNbPathMax;
+  const int32_t g = p_parametres.nbLignesMax;
   const int32_t maxi = g < 1 ? kNbLignesParallelesMax : g;
   // Each side nearest first; the base line (odd counts) heads the positive side.
   std::vector<std::unique_ptr<t_polygone_2d>> positifs, negatifs;
@@ -298,15 +318,15 @@ void t_arbre_zones::CalculerLignesParalleles(t_liste_polygone_2d& pv_lignes, t_l
   for (auto it = negatifs.rbegin(); it != negatifs.rend(); ++it) famille.push_back(std::move(*it));
   for (auto& p : positifs) famille.push_back(std::move(p));
   // Every second line removed: from the first, or from the second with 2.
-  if (p_script.f_tapeKeepPasses > 0) {
-    const size_t premier = p_script.f_tapeKeepPasses == 2 ? 1 : 0;
+  if (p_parametres.garderPasses > 0) {
+    const size_t premier = p_parametres.garderPasses == 2 ? 1 : 0;
     std::vector<std::unique_ptr<t_polygone_2d>> gardees;
     for (size_t i = 0; i < famille.size(); ++i)
       if (i < premier || (i - premier) % 2 != 0) gardees.push_back(std::move(famille[i]));
     famille = std::move(gardees);
   }
   for (auto& ligne : famille) {
-    ligne->RetirerPointsTropProchesLimites(kBoutsTropProchesParallele);
+    if (p_parametres.retirerPointsProchesBouts) ligne->RetirerPointsTropProchesLimites(kBoutsTropProchesParallele);
     pv_lignes.Ajouter(std::move(ligne));
     if (pv_codes) pv_codes->ajouter(2);
   }

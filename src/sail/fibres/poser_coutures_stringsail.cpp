@@ -24,6 +24,7 @@
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/fibres/passes_affichees.h"
 #include "sail/fibres/passes_fibres.h"
+#include "sail/fibres/poser_tapes.h"
 #include "sail/fibres/rw_StringSail.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_marquage.h"
@@ -48,6 +49,8 @@ constexpr float kAngleOptimisationClipSangles = 3.14159265f / 20;
 constexpr float kPrecisionArcClipSangles = 0.001f;
 constexpr float kAngleArcClipSangles = 0.0872665f;
 constexpr float kDistancePointsSangleCouture = 1e-5f;
+// Scrim lines closer than this would be laid on top of one another.
+constexpr float kEspacementScrimMini = 0.001f;
 
 // What the caller wants back from a laying, each list optional.
 struct t_exportsPassesFibres {
@@ -275,6 +278,42 @@ t_attacheJellyfish ChercherAttacheJellyfish(t_arbre_zones& p_zone, t_ScriptStrin
   return r;
 }
 
+// The spokes around the attach point, or along the guide curve without one; the
+// script's counts become the number of spokes.
+void PoserPassesJellyfish(t_arbre_zones& p_zone, t_ScriptStringSail& p_script, int32_t p_numeroScript,
+                          const t_VoileSk* p_voile, t_courbe& p_guide, int32_t p_nbPasses,
+                          t_listeCouturesPasses& pv_passes) {
+  const t_attacheJellyfish attache = ChercherAttacheJellyfish(p_zone, p_script, p_numeroScript, p_voile);
+  t_liste_polygone_2d rayons;
+  p_zone.CalculerPassesJellyfish(rayons, &p_guide.Polygone2d(), attache.A, attache.B, attache.trouve, p_nbPasses,
+                                 p_script);
+  p_script.f_NbPassesReel = rayons.Count();
+  p_script.f_NbPassesRepresentation = rayons.Count();
+  for (int32_t i = 0; i < rayons.Count(); ++i) p_zone.AjouterCouturePasse_StringSail(p_script, *rayons.get_element(i), pv_passes);
+}
+
+// The parallel family along the guide curve, spaced by the head and its fibre spacing;
+// the script's counts become the number of lines.
+void PoserPassesScrim(t_arbre_zones& p_zone, t_ScriptStringSail& p_script, t_courbe& p_guide, int32_t p_nbLignes,
+                      t_listeCouturesPasses& pv_passes) {
+  t_arbre_zones::t_parametresLignesParalleles q;
+  q.largeur = p_script.GetHeadWidth();
+  q.espacement = q.largeur + p_script.GetAverageSpaceBetweenFiberOnHead();
+  q.nbLignesMax = p_script.f_ScrimMode >= 1 ? p_nbLignes : -1;
+  q.ajusterAuContour = p_script.f_AllowFibreOutsideOutline;
+  q.geodesique = p_script.f_GeodesikFibrePasses;
+  q.retirerPointsProchesBouts = false;
+  const bool voilePlate = VoileEstPlate(p_zone.f_parent ? p_zone.f_parent->parent() : nullptr);
+  t_liste_polygone_2d lignes;
+  // Lines that do not move apart would repeat the base line up to the family's cap.
+  if (q.espacement > kEspacementScrimMini)
+    p_zone.CalculerLignesParalleles(lignes, nullptr, &p_guide.Polygone2d(), {}, {}, /*p_pointsTrouves=*/false,
+                                    voilePlate, q, /*p_polyMarge=*/nullptr);
+  p_script.f_NbPassesReel = lignes.Count();
+  p_script.f_NbPassesRepresentation = lignes.Count();
+  for (int32_t i = 0; i < lignes.Count(); ++i) p_zone.AjouterCouturePasse_StringSail(p_script, *lignes.get_element(i), pv_passes);
+}
+
 // Pass count, support curves, positions and the mode's passes of one script.
 void PoserPassesScriptFibres(t_arbre_zones& p_zone, t_ScriptStringSail& p_script, int32_t p_numeroScript,
                              bool p_modeRepresentation, const t_VoileSk* p_voile, t_listeCouturesPasses& pv_passes) {
@@ -321,16 +360,11 @@ void PoserPassesScriptFibres(t_arbre_zones& p_zone, t_ScriptStringSail& p_script
     DecalerPositionsContour(positions.pos, f, decalerDebut, decalerFin);
 
   if (p_script.f_JellyFish) {
-    const t_attacheJellyfish attache = ChercherAttacheJellyfish(p_zone, p_script, p_numeroScript, p_voile);
-    // Stand-in until "Jellyfish passes and the shared spoke family" lands: the spokes
-    // around the attach point (or along the guide curve without one) are not built, so
-    // a jellyfish script lays nothing and keeps its counts.
-    (void)attache;
+    PoserPassesJellyfish(p_zone, p_script, p_numeroScript, p_voile, *courbes.get_Courbe(0), N + 1, pv_passes);
     return;
   }
   if (p_script.f_Scrim) {
-    // Stand-in until "Rosette and parallel tape lines" lands: a scrim script lays
-    // nothing and keeps its counts.
+    PoserPassesScrim(p_zone, p_script, *courbes.get_Courbe(0), N + 1, pv_passes);
     return;
   }
   if (p_script.f_IsScriptSangles && p_script.f_SanglesSurCoutures) {

@@ -1299,6 +1299,23 @@ public:
                              t_liste_polygone_3d* p_listePoly3dNormalesExport, TStringList* p_listeLayerIdent,
                              std::vector<t_ScriptStringSail*>* p_listeRefScript, t_liste_indice* p_listeIdSection,
                              t_liste_indice* p_listeIdPass, bool p_voilePlate, const t_polygone_2d* p_contourRacine);
+  // What a parallel family is laid with, beside its base line: the line width (the margin),
+  // the spacing, the most lines (below 1: no limit), the outline limit, every second line
+  // dropped (0 none, 1 from the first, 2 from the second), geodesic lines, and the trim
+  // of points near the line ends.
+  struct t_parametresLignesParalleles {
+    float largeur = 0;
+    float espacement = 0;
+    int32_t nbLignesMax = -1;
+    bool ajusterAuContour = true;
+    int32_t garderPasses = 0;
+    bool geodesique = false;
+    bool retirerPointsProchesBouts = true;
+  };
+  void CalculerLignesParalleles(t_liste_polygone_2d& pv_lignes, t_liste_indice* pv_codes,
+                                const t_polygone_2d* p_courbeSupport, const t_vect3& p_point1,
+                                const t_vect3& p_point2, bool p_pointsTrouves, bool p_voilePlate,
+                                const t_parametresLignesParalleles& p_parametres, const t_polygone_2d* p_polyMarge);
 
   // ---- Fibre-pass laying and the string-sail rebuild
   // (sail/fibres/poser_coutures_stringsail.cpp, reconstruire_stringsail.cpp)

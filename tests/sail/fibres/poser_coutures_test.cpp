@@ -1,9 +1,12 @@
 // Fibre-pass laying on the square fibre zone: pass counts, odd/even and excluded ends,
 // the outline offset, webbing passes, custom mode, the script selection, the export
-// lists and the marks on the meshes to develop. Positions within 1e-4.
+// lists, the scrim and jellyfish modes and the marks on the meshes to develop. Positions
+// within 1e-4, lines offset on the surface within 1e-3.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -428,8 +431,57 @@ TEST(PoserCoutures, TheTapeListIsEmptiedFirst) {
   EXPECT_EQ(z.zone->Liste_tape()->Count(), 0);
 }
 
-TEST(PoserCoutures, ScrimScriptsWaitForTheParallelTapeLines) {
-  GTEST_SKIP() << "the parallel tape lines of the scrim mode are not built yet";
+// The x of each exported pass's middle point, sorted.
+std::vector<float> XTries(const Exports& p_e) {
+  std::vector<float> x = p_e.X();
+  std::sort(x.begin(), x.end());
+  return x;
+}
+
+TEST(PoserCoutures, ScrimScriptsLayParallelLinesSpacedByTheHeadAndCountThem) {
+  struct Cas {
+    int32_t fibres;
+    float espacementFibres;
+    int32_t scrimMode, nbPasses;
+    std::vector<float> x;
+  };
+  // Head width + fibre spacing apart along shape curve 0 (x = 0.6); without a limit the
+  // family fills the zone, the next lines (-0.28, 2.36) lying beyond the outline widened
+  // by the head; with a limit at most the pass count; even counts straddle the curve.
+  const Cas cas[] = {
+      {2, 0.22f, 0, 20, {0.16f, 0.6f, 1.04f, 1.48f, 1.92f}},
+      {1, 0.25f, 1, 3, {0.35f, 0.6f, 0.85f}},
+      {3, 0.1f, 1, 4, {0.15f, 0.45f, 0.75f, 1.05f}},
+      // Lines that would not move apart lay nothing.
+      {1, 0, 0, 20, {}},
+  };
+  for (const Cas& c : cas) {
+    ZoneScript z(c.nbPasses);
+    z.script->f_Scrim = true;
+    z.script->f_ScrimMode = c.scrimMode;
+    z.script->f_Head_NbFibers = c.fibres;
+    z.script->f_Head_SpaceBetweenFibers = c.espacementFibres;
+    z.script->f_IncludePathAtBeginningOfGroup = false;  // no effect on a scrim
+    Exports e;
+    z.Reel(e);
+    const std::vector<float> x = XTries(e);
+    ASSERT_EQ(x.size(), c.x.size()) << c.fibres << " " << c.scrimMode;
+    for (size_t i = 0; i < x.size(); ++i) EXPECT_NEAR(x[i], c.x[i], 1e-3f) << c.fibres << " " << i;
+    EXPECT_EQ(z.script->f_NbPassesReel, int32_t(c.x.size()));
+    EXPECT_EQ(z.script->f_NbPassesRepresentation, int32_t(c.x.size()));
+    EXPECT_EQ(z.zone->NbCoutures(), 0);
+  }
+}
+
+TEST(PoserCoutures, ScrimLinesBecomeZoneSeamsInRepresentationMode) {
+  ZoneScript z(20);
+  z.script->f_Scrim = true;
+  z.script->f_Head_NbFibers = 2;
+  z.script->f_Head_SpaceBetweenFibers = 0.22f;
+  z.Representation();
+  EXPECT_EQ(z.zone->NbCoutures(), 5);
+  EXPECT_EQ(z.script->f_NbPassesRepresentation, 5);
+  EXPECT_EQ(z.zone->get_couture(0)->f_ref_fuseau_maillage, "Yarn_A1B_layout0");
 }
 
 // A batten plan whose root holds batten 0 (length 2), a slide and batten 1 (length 1).
@@ -478,8 +530,96 @@ TEST(PoserCoutures, AJellyfishOnABattenTakesItsLengthAsReference) {
   }
 }
 
-TEST(PoserCoutures, JellyfishScriptsWaitForTheJellyfishPasses) {
-  GTEST_SKIP() << "the jellyfish passes are not built yet";
+constexpr float kLongueurRayonMini = 0.01f;
+
+// The middle of a two-point 3D polyline.
+t_vect3 Milieu(const t_polygone_3d& p) {
+  const t_vect3 a = p.get_element(0), b = p.get_element(p.Count() - 1);
+  return {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2};
+}
+
+TEST(PoserCoutures, AJellyfishOnBatten1LaysItsSpokesAroundSeventyPercentOfIt) {
+  // Batten 1 runs from (0, 1.5) to (1, 1.5): centre (0.7, 1.5), direction toward 60 %.
+  ZoneScript z(6);
+  DonnerPlanDeLattes(z.voile);
+  z.script->f_JellyFish = true;
+  z.script->f_JellyfishAttachToType = 0;
+  z.script->f_JellyfishAttachToIndex = 1;
+  z.script->f_JellyfishAttachToPos = 0.7f;
+  z.script->f_JellyfishDiameter = 0.4f;
+  Exports e;
+  z.Reel(e);
+  ASSERT_GT(e.polys.Count(), 1);
+  EXPECT_NEAR(z.script->f_JellyfishLongueurLatteRef, 1, kTol);
+  EXPECT_EQ(z.script->f_NbPassesReel, e.polys.Count());
+  EXPECT_EQ(z.script->f_NbPassesRepresentation, e.polys.Count());
+  // A full star: every diameter is centred on the attach point (a spoke along the
+  // mould's triangle edges may collapse to a point: left out here).
+  for (int32_t i = 0; i < e.polys.Count(); ++i) {
+    if (e.polys.get_element(i)->longueur_dev() < kLongueurRayonMini) continue;
+    const t_vect3 m = Milieu(*e.polys.get_element(i));
+    EXPECT_NEAR(m[0], 0.7f, 1e-3f) << i;
+    EXPECT_NEAR(m[1], 1.5f, 1e-3f) << i;
+  }
+}
+
+TEST(PoserCoutures, AJellyfishFanStartsFromTheDirectionPoint) {
+  // On batten 1 at 0.7 the direction point lies at 60 %, toward x = 0: a fan starting
+  // 0.3 rad off that direction reaches x = 0.7 - 0.2 cos 0.3.
+  ZoneScript z(1);
+  DonnerPlanDeLattes(z.voile);
+  z.script->f_JellyFish = true;
+  z.script->f_JellyfishAttachToType = 0;
+  z.script->f_JellyfishAttachToIndex = 1;
+  z.script->f_JellyfishAttachToPos = 0.7f;
+  z.script->f_JellyfishDiameter = 0.4f;
+  z.script->f_JellyfishAngleIni = 0.3f;
+  z.script->f_JellyfishAngleFin = 0.4f;
+  Exports e;
+  z.Reel(e);
+  ASSERT_GE(e.polys.Count(), 1);
+  const t_polygone_3d& premier = *e.polys.get_element(0);
+  const t_vect3 bout = premier.get_element(premier.Count() - 1);
+  EXPECT_NEAR(bout[0], 0.7f - 0.2f * std::cos(0.3f), 1e-3f);
+  EXPECT_NEAR(std::fabs(bout[1] - 1.5f), 0.2f * std::sin(0.3f), 1e-3f);
+}
+
+TEST(PoserCoutures, AJellyfishFindsItsNamedPointsOrFallsBackToTheGuideCurve) {
+  struct Cas {
+    bool nomsPresents;
+    t_vect3 centre;
+  };
+  // Named points win over battens; missing names leave the spokes around the point 0.7
+  // along shape curve 0, drawn upward from (0.6, 0).
+  const Cas cas[] = {{true, {1.2f, 1, 0}}, {false, {0.6f, 0.7f, 0}}};
+  for (const Cas& c : cas) {
+    ZoneScript z(4);
+    DonnerPlanDeLattes(z.voile);
+    t_liste_vect3 points;
+    TStringList noms;
+    points.ajouter({1.2f, 1, 0});
+    points.ajouter({1.2f, 1.5f, 0});
+    noms.Add(c.nomsPresents ? "#RefPt#A1B_RosetteScriptRef_0" : "#RefPt#A1B_RosetteScriptRef_7");
+    noms.Add(c.nomsPresents ? "#RefPt#A1B_Rosette2ScriptRef_0" : "#RefPt#A1B_Rosette2ScriptRef_7");
+    z.voile.f_listePtsRefPanneau3d2d = &points;
+    z.voile.f_listeNomPtsRefPanneau3d2d = &noms;
+    z.script->f_JellyFish = true;
+    z.script->f_JellyfishAttachToType = 0;
+    z.script->f_JellyfishAttachToIndex = 1;
+    z.script->f_JellyfishAttachToPos = 0.7f;
+    z.script->f_JellyfishDiameter = 0.3f;
+    z.Representation();
+    ASSERT_GT(z.zone->NbCoutures(), 1) << c.nomsPresents;
+    EXPECT_EQ(z.script->f_NbPassesRepresentation, z.zone->NbCoutures());
+    for (int32_t i = 0; i < z.zone->NbCoutures(); ++i) {
+      if (z.zone->get_couture(i)->polygone3d().longueur_dev() < kLongueurRayonMini) continue;
+      const t_vect3 m = Milieu(z.zone->get_couture(i)->polygone3d());
+      EXPECT_NEAR(m[0], c.centre[0], 1e-3f) << c.nomsPresents << " " << i;
+      EXPECT_NEAR(m[1], c.centre[1], 1e-3f) << c.nomsPresents << " " << i;
+    }
+    z.voile.f_listePtsRefPanneau3d2d = nullptr;
+    z.voile.f_listeNomPtsRefPanneau3d2d = nullptr;
+  }
 }
 
 // ---- Marks
