@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
 #include <QImage>
 #include <QKeyEvent>
 #include <QResizeEvent>
@@ -26,16 +28,19 @@
 #include "app/viewer_hints.h"
 #include "app/viewer_settings_text.h"
 #include "app/viewer_windows.h"
+#include "app/widgets/combo_item_hint.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "config/gauge_parameters.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "foundation/Unit_Logger.h"
 #include "measure/base/UnitSailSpecLibrary.h"
+#include "measure/windows/combo_hint_hook.h"
 #include "platform/machine.h"
 #include "platform/registry.h"
 #include "rig/bateau.h"
 #include "rules/UnitGaugeParameters.h"
+#include "rules/window/UnitTrianguCorrectionFromMRU.h"
 #include "view2d/chart/UnitSailChart.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "view3d/detacher_enfants.h"
@@ -274,7 +279,10 @@ void TFormTrimoraProjectViewer::InitialiserFenetrePrincipale() {
   SignalerEtapeDemarrage("InitialiserFenetrePrincipale");
   // 1.
   configurerMenusOuvrirEnregistrer();
-  // 2. The adjustment window takes the rules once its issue brings it.
+  // 2.
+  if (auto* ajustement = dynamic_cast<TFormTrianguCorrectionFromMRU*>(FormTrianguCorrectionFromMRU()))
+    ajustement->f_GaugeParameters = f_gaugeParameters.get();
+  installerHintCombos();
   // 3.
   dockerFormVisu();
   // 4.
@@ -293,6 +301,20 @@ void TFormTrimoraProjectViewer::InitialiserFenetrePrincipale() {
     TimerBatch->start();
   else
     TimerBatch->stop();
+}
+
+// The input windows' drop-down lists show each entry's comment and picture beside it.
+void TFormTrimoraProjectViewer::installerHintCombos() {
+  auto* hint = new TComboItemHint(this);
+  SetComboItemHintHook([hint](QComboBox& p_combo, int32_t p_item, const QPixmap& p_image, const std::string& p_commentaire) {
+    if (p_item < 0) {
+      hint->hide();
+      return;
+    }
+    hint->f_image = p_image;
+    const QString texte = p_commentaire.empty() ? p_combo.itemText(p_item) : QString::fromStdString(p_commentaire);
+    ShowHintAtCursor(*hint, (p_combo.objectName() + p_combo.itemText(p_item)).toStdString(), texte, QCursor::pos());
+  });
 }
 
 void TFormTrimoraProjectViewer::configurerMenusOuvrirEnregistrer() {

@@ -566,6 +566,7 @@ private:
   void creerMinuteries();
   void brancherEvenementsLogiciel();
   void configurerMenusOuvrirEnregistrer();
+  void installerHintCombos();
   void dockerFormVisu();
   void amenerPanneauxDevant();
   void majVisibiliteAvance();

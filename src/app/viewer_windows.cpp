@@ -19,6 +19,7 @@
 #include "report/UnitFormTrmViewerImportPicture.h"
 #include "report/group_template_update.h"
 #include "rules/window/UnitTooltipGauge.h"
+#include "rules/window/UnitTrianguCorrectionFromMRU.h"
 #include "structure/UnitFormClothStiffnessMatrixCalculator.h"
 #include "structure/UnitMaterialLibrary.h"
 #include "view2d/UnitFormSailChart.h"
@@ -139,6 +140,7 @@ std::vector<t_entreeFenetre>& table() {
     setup.creation = [](QWidget* w) { static_cast<TFormSetupTrimora*>(w)->FormCreate(); };
     trouver("TFormSailChart").construire = [] { return new TFormSailChart(); };
     trouver("TFormToolTipGauge").construire = [] { return new TFormToolTipGauge(); };
+    trouver("TFormTrianguCorrectionFromMRU").construire = [] { return new TFormTrianguCorrectionFromMRU(); };
     trouver("TFormImportPicture").construire = [] { return new TFormImportPicture(); };
     trouver("TFormImportHTML").construire = [] { return new TFormImportHTML(); };
     trouver("TFormGroupLogo").construire = [] { return new TFormGroupLogo(); };
@@ -219,7 +221,17 @@ t_fabriqueFenetre FabriqueFormFabricSheet() {
     if (!DepotTemplatesGroupe()) SetDepotTemplatesGroupe(std::make_shared<t_depotServiceContenu>());
     return new TFormFabricSheet(/*p_formeComplete=*/false);
   };
-  f.creation = [](QWidget* w) { static_cast<TFormFabricSheet*>(w)->FormCreate(); };
+  f.creation = [](QWidget* w) {
+    auto* fiche = static_cast<TFormFabricSheet*>(w);
+    // Predefined views are framed by the 3D view, as its own view buttons frame them.
+    fiche->f_vuePredefinie = [](int32_t p_genre, t_VoileSk*, t_viewPoint& pv_vue) {
+      TFormVisuSkeleton* visu = FormVisuSkeleton();
+      if (!visu) return false;
+      pv_vue = visu->CalculerViewPointVoile(p_genre, -1).viewPoint;
+      return true;
+    };
+    fiche->FormCreate();
+  };
   f.etapeSupplementaire = [](QWidget* w) {
     auto* fiche = static_cast<TFormFabricSheet*>(w);
     fiche->AfficherVoile(TrimoraSoftware ? TrimoraSoftware->GetCurrentVoileSk() : nullptr);
