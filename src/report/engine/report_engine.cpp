@@ -100,6 +100,25 @@ std::vector<t_block> blocksOf(t_reportPrintable& p_item) {
   return blocks;
 }
 
+// Each printable after the one it is shifted relative to, whatever their order in the band;
+// a shift out of the band, or round in a loop, counts as none.
+std::vector<t_reportPrintable*> flowOrder(t_reportBand& p_band) {
+  std::map<const t_reportPrintable*, int> state;  // 1 visiting, 2 placed
+  for (auto& item : p_band.items) state[item.get()] = 0;
+  std::vector<t_reportPrintable*> order;
+  std::function<void(t_reportPrintable*)> visit = [&](t_reportPrintable* p_item) {
+    int& s = state[p_item];
+    if (s != 0) return;
+    s = 1;
+    const auto anchor = state.find(p_item->shiftRelativeTo);
+    if (anchor != state.end() && anchor->second == 0) visit(p_item->shiftRelativeTo);
+    state[p_item] = 2;
+    order.push_back(p_item);
+  };
+  for (auto& item : p_band.items) visit(item.get());
+  return order;
+}
+
 }  // namespace
 
 t_reportLayout LayoutReport(t_reportDocument& p_document) {
@@ -118,7 +137,8 @@ t_reportLayout LayoutReport(t_reportDocument& p_document) {
     if (size_t(p_page) >= detailOps.size()) detailOps.resize(size_t(p_page) + 1);
     return detailOps[size_t(p_page)];
   };
-  for (auto& item : p_document.detail.items) {
+  bool imprime = false;
+  for (t_reportPrintable* item : flowOrder(p_document.detail)) {
     t_flowPos pos;
     const auto anchor = item->shiftRelativeTo ? ends.find(item->shiftRelativeTo) : ends.end();
     if (anchor != ends.end()) {
@@ -129,13 +149,14 @@ t_reportLayout LayoutReport(t_reportDocument& p_document) {
     }
     if (item->beforePrint) item->beforePrint(*item, -1);
     if (!item->visible) {
-      ends[item.get()] = pos;
+      ends[item] = pos;
       continue;
     }
-    if (dynamic_cast<t_reportPageBreak*>(item.get())) {
+    imprime = true;
+    if (dynamic_cast<t_reportPageBreak*>(item)) {
       pos = {pos.page + 1, 0.0};
       pageOps(pos.page);
-      ends[item.get()] = pos;
+      ends[item] = pos;
       continue;
     }
     for (const t_block& block : blocksOf(*item)) {
@@ -143,11 +164,12 @@ t_reportLayout LayoutReport(t_reportDocument& p_document) {
       block.place(ps.margin, detailTop + pos.y, pageOps(pos.page));
       pos.y += block.height;
     }
-    ends[item.get()] = pos;
+    ends[item] = pos;
   }
 
-  // Pass two: every page gets its header and footer with the page count known.
-  const int32_t count = int32_t(detailOps.size());
+  // Pass two: every page gets its header and footer with the page count known. A detail
+  // with nothing to print gives an empty document.
+  const int32_t count = imprime ? int32_t(detailOps.size()) : 0;
   const double footerTop = ps.pageHeight - ps.margin - p_document.footer.height;
   for (int32_t i = 0; i < count; ++i) {
     t_reportPage page;

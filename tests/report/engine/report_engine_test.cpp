@@ -170,6 +170,20 @@ TEST(ReportEngine, HiddenPrintablesTakeNoRoomAndShiftedOnesMoveUp) {
   EXPECT_NEAR(title3->y, body1->y + 8, 1e-9);
 }
 
+TEST(ReportEngine, ShiftedPrintablesFollowTheirAnchorWhateverTheBandOrder) {
+  t_fixture f;
+  // Sub-report 1 now comes after the break behind sub-report 3, and a loop counts as no shift.
+  f.subs[1]->visible = false;
+  f.breaks[1]->visible = false;
+  auto& extra = f.doc.detail.add<t_reportPageBreak>("late");
+  extra.shiftRelativeTo = f.subs[2];
+  f.subs[0]->shiftRelativeTo = &extra;
+  const t_reportLayout layout = LayoutReport(f.doc);
+  ASSERT_EQ(layout.pages.size(), 3u);
+  EXPECT_TRUE(findText(layout, 1, "Title 3"));
+  EXPECT_TRUE(findText(layout, 2, "Title 1"));
+}
+
 TEST(ReportEngine, PrintTimeEventsChangeWhatPrints) {
   t_fixture f;
   std::vector<int32_t> records;
@@ -186,6 +200,12 @@ TEST(ReportEngine, PrintTimeEventsChangeWhatPrints) {
   // The last sub-report hid itself; its break still opens a page.
   ASSERT_EQ(layout.pages.size(), 3u);
   EXPECT_FALSE(findText(layout, 2, "Title 3"));
+}
+
+TEST(ReportEngine, NothingVisibleInTheDetailGivesAnEmptyDocument) {
+  t_fixture f;
+  for (auto& item : f.doc.detail.items) item->visible = false;
+  EXPECT_TRUE(LayoutReport(f.doc).pages.empty());
 }
 
 TEST(ReportEngine, ImagesKeepTheirAspectInsideTheirBox) {
