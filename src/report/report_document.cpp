@@ -41,20 +41,23 @@ constexpr t_ligneEntete kLignesEntete[] = {
 constexpr double kHauteurEnteteMm = 21.167;
 constexpr double kHauteurPiedMm = 15.875;
 constexpr double kHauteurTitrePageMm = 10.583;
+constexpr double kLargeurImagePageMm = 182.034;
+constexpr double kHauteurImagePageMm = 235.48;
 
 struct t_pageTable {
   const char* sousRapport;
   const char* second;
   const char* titre;
+  const char* image;  // the picture of the last sub-report's body
 };
 constexpr t_pageTable kTablePages[kNombrePagesRapport] = {
-    {"ppSRGlobalView", nullptr, "Panel layout"},
+    {"ppSRGlobalView", nullptr, "Panel layout", "ppImageGlobalView"},
     {"ppSRPatches", nullptr, "Patch layout"},
     {"ppSRMeasurements", nullptr, "Measurement Check List"},
     {"ppSRDesigner", nullptr, "Designer Check List"},
     {"ppSRPanelGeo", nullptr, "Detailed panel geometry"},
-    {"ppSRStringSail", "ppSRStringSailView", "Yarn layout"},
-    {"ppSRCustom", nullptr, "Custom"},
+    {"ppSRStringSail", "ppSRStringSailView", "Yarn layout", "ppImageStringSailView"},
+    {"ppSRCustom", nullptr, "Custom", "ppImageCustom"},
     {"ppSRProdDetails", nullptr, "Production and additional details"},
 };
 
@@ -165,6 +168,15 @@ t_documentRapport::t_documentRapport() : f_document(std::make_unique<t_reportDoc
       second->shiftRelativeTo = dernier;
       dernier = second;
     }
+    if (p.image) {
+      t_reportSubReport& porteur = second ? *second : premier;
+      t_reportImage& image = porteur.body.add<t_reportImage>(p.image);
+      image.left = (porteur.width - kLargeurImagePageMm) / 2;
+      image.width = kLargeurImagePageMm;
+      image.height = kHauteurImagePageMm;
+      porteur.body.height = kHauteurImagePageMm;  // with the title, it just fits the detail
+      f_images.push_back(&image);
+    }
     f_pages.emplace_back(&premier, second);
   }
 }
@@ -179,6 +191,12 @@ std::pair<t_reportSubReport*, t_reportSubReport*> t_documentRapport::GetPageSubR
 t_reportPageBreak* t_documentRapport::GetPageBreak(int32_t p_numero) const {
   if (p_numero < 1 || p_numero > int32_t(f_sauts.size())) return nullptr;
   return f_sauts[size_t(p_numero - 1)];
+}
+
+t_reportImage* t_documentRapport::Image(const std::string& p_nom) const {
+  for (t_reportImage* image : f_images)
+    if (image->name == p_nom) return image;
+  return nullptr;
 }
 
 void t_documentRapport::RemplirEntete(const t_enteteRapport& p_entete) {

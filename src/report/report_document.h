@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 class t_reportDocument;
+class t_reportImage;
 class t_reportLabel;
 class t_reportPageBreak;
 class t_reportPrintable;
@@ -31,7 +33,8 @@ class t_documentRapport {
   // Breaks 1 to 8; none otherwise.
   t_reportPageBreak* GetPageBreak(int32_t p_numero) const;
   void RemplirEntete(const t_enteteRapport& p_entete);
-  t_reportLabel* Valeur(int32_t p_ligne) const { return f_valeurs[size_t(p_ligne)]; }
+  // The page pictures: "ppImageGlobalView", "ppImageStringSailView", "ppImageCustom"; none otherwise.
+  t_reportImage* Image(const std::string& p_nom) const;
   // Hides every page and break, then chains the ids in order; p_imprimer(id) false skips a page.
   void ChainerPages(const std::vector<int32_t>& p_ids, const std::function<bool(int32_t)>& p_imprimer);
 
@@ -39,6 +42,7 @@ class t_documentRapport {
   std::unique_ptr<t_reportDocument> f_document;
   std::vector<std::pair<t_reportSubReport*, t_reportSubReport*>> f_pages;
   std::vector<t_reportPageBreak*> f_sauts;
+  std::vector<t_reportImage*> f_images;
   std::vector<t_reportLabel*> f_valeurs;  // date, designer, company, file, sail, boat, customer, order ref.
   t_reportLabel* f_titrePied = nullptr;
   t_reportLabel* f_versionPied = nullptr;

@@ -78,6 +78,12 @@ TEST(ReportDocument, SkippedFirstPageLetsTheNextOneOpenTheDocument) {
   EXPECT_TRUE(texteSur(layout, 1, "Production and additional details"));
 }
 
+TEST(ReportDocument, PicturePagesFitOnePage) {
+  t_documentRapport doc;
+  doc.ChainerPages({0, 5, 6}, nullptr);
+  EXPECT_EQ(LayoutReport(doc.Document()).pages.size(), 4u);
+}
+
 TEST(ReportDocument, HeaderValuesStandAtTheirPlaces) {
   t_documentRapport doc;
   t_enteteRapport e;
