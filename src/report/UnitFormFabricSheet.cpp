@@ -1312,9 +1312,6 @@ std::vector<t_visuViewPoint> vuesDeLaConfigFiche() {
   return TrimoraSoftware ? TrimoraSoftware->Config().View3D.viewPointsArray : std::vector<t_visuViewPoint>{};
 }
 
-// Stand-in: the drawing font size and resolution of the report document come with "Report
-// engine layer and the report document preparation"; until then 8 points x 1.5 at 96 dpi.
-constexpr int32_t kTaillePolicePixelsFiche = 16;
 
 }  // namespace
 
@@ -1374,12 +1371,17 @@ void TFormFabricSheet::ConstruireTableMatieres() {
 namespace {
 
 void reglagesCommunsFiche(t_parametresVueVoile& pv_parametres, int32_t p_epaisseur, int32_t p_modeCouleur,
-                          const t_tableMatieres* p_table) {
+                          const t_tableMatieres* p_table, int32_t p_taillePolicePixels) {
   pv_parametres.epaisseurTrait = p_epaisseur;
   pv_parametres.modeCouleur = p_modeCouleur;
   pv_parametres.uniteGrande = TrimoraSoftware ? TrimoraSoftware->GetUnitLarge() : TU_M;
-  pv_parametres.taillePolicePixels = kTaillePolicePixelsFiche;
+  pv_parametres.taillePolicePixels = p_taillePolicePixels;
   pv_parametres.tableMatieres = p_table;
+}
+
+// The pictures' text: the drawing font size x 1.5 in points, at the drawing resolution.
+int32_t taillePolicePixelsFiche(int32_t p_points, int32_t p_resolution) {
+  return std::max(1, int32_t(std::lrint(std::lrint(p_points * 1.5) * double(p_resolution) / 72.0)));
 }
 
 }  // namespace
@@ -1399,7 +1401,8 @@ std::unique_ptr<QPicture> TFormFabricSheet::CreerVueCustom(int32_t p_largeur, in
   p.sansNumeros = CheckBoxNoIdNumbers->isChecked();
   p.affichages = calques.get();
   p.vue = vue;
-  reglagesCommunsFiche(p, SpinEditPenWidth->value(), ComboBoxColorMode->currentIndex(), f_tableMatieres.get());
+  reglagesCommunsFiche(p, SpinEditPenWidth->value(), ComboBoxColorMode->currentIndex(), f_tableMatieres.get(),
+                      taillePolicePixelsFiche(GetDrawingFontSize(), GetPrintResolution()));
   const std::unique_ptr<t_sourceVueVoile> source = CreerSourceVueVoile(f_voile);
   // Stand-in: the zone-tree layers draw with "Zone-tree drawing, drawing labels and drawing
   // pages"; until then they draw nothing.
@@ -1410,11 +1413,9 @@ std::unique_ptr<QPicture> TFormFabricSheet::DessinerVueGlobale() {
   t_viewPoint vue;
   if (!f_voile || !f_vuePredefinie || !f_vuePredefinie(0, f_voile, vue)) return nullptr;
   vue.modeProjection = ComboBoxProjection->currentIndex() == 1 ? MPOrtho : MPPerspective;
-  // Stand-in: the drawing page height comes with "Report engine layer and the report
-  // document preparation"; the global-view picture's own size stands for it.
   const t_tailleImage taille = f_taillesImages.empty() ? t_tailleImage{688, 890} : f_taillesImages[0];
   t_parametresVueVoile p;
-  p.hauteur = std::max(1, taille.hauteur);
+  p.hauteur = std::max(1, GetPrintPageHeight());
   p.largeur = int32_t(std::lrint(double(p.hauteur) * taille.largeur / std::max(1, taille.hauteur)));
   p.fondTexte = CheckBoxFillTextBackgroundPanelLayout->isChecked();
   p.remplir = CheckBoxFillPanelsWithMaterialColors->isChecked();
@@ -1425,7 +1426,8 @@ std::unique_ptr<QPicture> TFormFabricSheet::DessinerVueGlobale() {
   p.etiquettesPatchs = CheckBoxDisplayPatchesNumber->isChecked();
   p.affichages = f_affichagesPanelLayout.get();
   p.vue = vue;
-  reglagesCommunsFiche(p, SpinEditPenWidth->value(), ComboBoxColorMode->currentIndex(), f_tableMatieres.get());
+  reglagesCommunsFiche(p, SpinEditPenWidth->value(), ComboBoxColorMode->currentIndex(), f_tableMatieres.get(),
+                      taillePolicePixelsFiche(GetDrawingFontSize(), GetPrintResolution()));
   const std::unique_ptr<t_sourceVueVoile> source = CreerSourceVueVoile(f_voile);
   return DessinerVueVoile(p, *source, nullptr);
 }
@@ -1436,9 +1438,7 @@ std::unique_ptr<QPicture> TFormFabricSheet::rendreVueGalerie() {
   f_voile->Setvisu_maillage_yarnsMode(CheckBoxCVDisplayAllYarns->isChecked() ? t_VoileSk::DisplayAllYarns
                                                                               : t_VoileSk::DisplayPasses);
   ConstruireTableMatieres();
-  // Stand-in: the report page width in pixels comes with "Report engine layer and the
-  // report document preparation"; the custom picture's width stands for it.
-  const int32_t largeur = f_taillesImages.size() > 2 ? std::max(1, f_taillesImages[2].largeur) : 688;
+  const int32_t largeur = std::max(1, GetPrintPageWidth());
   const int32_t hauteur =
       std::max(1, int32_t(std::lrint(double(PaintBoxRender->height()) / std::max(1, PaintBoxRender->width()) * largeur)));
   std::unique_ptr<QPicture> vue;
