@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; asks apt only for what is missing.
+# (qpdf and poppler-utils only check the PDFs the report tests write.)
 set -euo pipefail
 
 PACKAGES=(
@@ -14,6 +15,7 @@ PACKAGES=(
   xdg-utils
   libzip-dev
   python3-openpyxl python3-odf
+  qpdf poppler-utils
   unixodbc-dev
   fonts-dejavu-core
   libhowardhinnant-date-dev tzdata xplanet-images

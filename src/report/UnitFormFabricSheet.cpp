@@ -57,7 +57,9 @@
 #include "report/affichage_info.h"
 #include "report/custom_views.h"
 #include "report/details/production_details.h"
+#include "report/engine/report_engine.h"
 #include "report/report_data.h"
+#include "report/report_document.h"
 #include "report/sail_view.h"
 #include "report/group_template_update.h"
 #include "sail/element/UnitKProprietesVoile.h"
@@ -88,8 +90,8 @@ constexpr const char* kPdfMarqueFiche = "0000";
 
 // Design sizes in screen pixels of the report pictures: global view, string-sail view,
 // custom picture, panel geometry and the three patch pictures.
-// Stand-in: the pictures themselves come with "Report engine layer and the report document
-// preparation".
+// Stand-in: the panel-geometry and patch pictures come with "Zone-tree drawing, drawing labels
+// and drawing pages".
 constexpr int kTaillesImagesDesignFiche[7][2] = {{688, 890}, {688, 890}, {688, 890}, {688, 890},
                                                  {220, 220}, {220, 220}, {220, 220}};
 
@@ -200,7 +202,8 @@ TFormFabricSheet::TFormFabricSheet(bool p_formeComplete, QWidget* p_parent)
       f_tableMatieres(std::make_unique<t_tableMatieres>()),
       f_mesures(std::make_unique<t_mesuresVoile>()),
       f_vuesCustom(std::make_unique<t_galerieVues>()),
-      f_miseAJour(std::make_unique<t_miseAJourTemplatesGroupe>(nouveauFichierTemporaireFiche)) {
+      f_miseAJour(std::make_unique<t_miseAJourTemplatesGroupe>(nouveauFichierTemporaireFiche)),
+      f_document(std::make_unique<t_documentRapport>()) {
   setObjectName("FormFabricSheet");
   setWindowTitle(kCaptionFiche);
   construireControles();
@@ -1309,9 +1312,6 @@ std::vector<t_visuViewPoint> vuesDeLaConfigFiche() {
   return TrimoraSoftware ? TrimoraSoftware->Config().View3D.viewPointsArray : std::vector<t_visuViewPoint>{};
 }
 
-// Stand-in: the drawing font size and resolution of the report document come with "Report
-// engine layer and the report document preparation"; until then 8 points x 1.5 at 96 dpi.
-constexpr int32_t kTaillePolicePixelsFiche = 16;
 
 }  // namespace
 
@@ -1371,12 +1371,17 @@ void TFormFabricSheet::ConstruireTableMatieres() {
 namespace {
 
 void reglagesCommunsFiche(t_parametresVueVoile& pv_parametres, int32_t p_epaisseur, int32_t p_modeCouleur,
-                          const t_tableMatieres* p_table) {
+                          const t_tableMatieres* p_table, int32_t p_taillePolicePixels) {
   pv_parametres.epaisseurTrait = p_epaisseur;
   pv_parametres.modeCouleur = p_modeCouleur;
   pv_parametres.uniteGrande = TrimoraSoftware ? TrimoraSoftware->GetUnitLarge() : TU_M;
-  pv_parametres.taillePolicePixels = kTaillePolicePixelsFiche;
+  pv_parametres.taillePolicePixels = p_taillePolicePixels;
   pv_parametres.tableMatieres = p_table;
+}
+
+// The pictures' text: the drawing font size x 1.5 in points, at the drawing resolution.
+int32_t taillePolicePixelsFiche(int32_t p_points, int32_t p_resolution) {
+  return std::max(1, int32_t(std::lrint(std::lrint(p_points * 1.5) * double(p_resolution) / 72.0)));
 }
 
 }  // namespace
@@ -1396,7 +1401,8 @@ std::unique_ptr<QPicture> TFormFabricSheet::CreerVueCustom(int32_t p_largeur, in
   p.sansNumeros = CheckBoxNoIdNumbers->isChecked();
   p.affichages = calques.get();
   p.vue = vue;
-  reglagesCommunsFiche(p, SpinEditPenWidth->value(), ComboBoxColorMode->currentIndex(), f_tableMatieres.get());
+  reglagesCommunsFiche(p, SpinEditPenWidth->value(), ComboBoxColorMode->currentIndex(), f_tableMatieres.get(),
+                      taillePolicePixelsFiche(GetDrawingFontSize(), GetPrintResolution()));
   const std::unique_ptr<t_sourceVueVoile> source = CreerSourceVueVoile(f_voile);
   // Stand-in: the zone-tree layers draw with "Zone-tree drawing, drawing labels and drawing
   // pages"; until then they draw nothing.
@@ -1407,11 +1413,9 @@ std::unique_ptr<QPicture> TFormFabricSheet::DessinerVueGlobale() {
   t_viewPoint vue;
   if (!f_voile || !f_vuePredefinie || !f_vuePredefinie(0, f_voile, vue)) return nullptr;
   vue.modeProjection = ComboBoxProjection->currentIndex() == 1 ? MPOrtho : MPPerspective;
-  // Stand-in: the drawing page height comes with "Report engine layer and the report
-  // document preparation"; the global-view picture's own size stands for it.
   const t_tailleImage taille = f_taillesImages.empty() ? t_tailleImage{688, 890} : f_taillesImages[0];
   t_parametresVueVoile p;
-  p.hauteur = std::max(1, taille.hauteur);
+  p.hauteur = std::max(1, GetPrintPageHeight());
   p.largeur = int32_t(std::lrint(double(p.hauteur) * taille.largeur / std::max(1, taille.hauteur)));
   p.fondTexte = CheckBoxFillTextBackgroundPanelLayout->isChecked();
   p.remplir = CheckBoxFillPanelsWithMaterialColors->isChecked();
@@ -1422,7 +1426,8 @@ std::unique_ptr<QPicture> TFormFabricSheet::DessinerVueGlobale() {
   p.etiquettesPatchs = CheckBoxDisplayPatchesNumber->isChecked();
   p.affichages = f_affichagesPanelLayout.get();
   p.vue = vue;
-  reglagesCommunsFiche(p, SpinEditPenWidth->value(), ComboBoxColorMode->currentIndex(), f_tableMatieres.get());
+  reglagesCommunsFiche(p, SpinEditPenWidth->value(), ComboBoxColorMode->currentIndex(), f_tableMatieres.get(),
+                      taillePolicePixelsFiche(GetDrawingFontSize(), GetPrintResolution()));
   const std::unique_ptr<t_sourceVueVoile> source = CreerSourceVueVoile(f_voile);
   return DessinerVueVoile(p, *source, nullptr);
 }
@@ -1433,9 +1438,7 @@ std::unique_ptr<QPicture> TFormFabricSheet::rendreVueGalerie() {
   f_voile->Setvisu_maillage_yarnsMode(CheckBoxCVDisplayAllYarns->isChecked() ? t_VoileSk::DisplayAllYarns
                                                                               : t_VoileSk::DisplayPasses);
   ConstruireTableMatieres();
-  // Stand-in: the report page width in pixels comes with "Report engine layer and the
-  // report document preparation"; the custom picture's width stands for it.
-  const int32_t largeur = f_taillesImages.size() > 2 ? std::max(1, f_taillesImages[2].largeur) : 688;
+  const int32_t largeur = std::max(1, GetPrintPageWidth());
   const int32_t hauteur =
       std::max(1, int32_t(std::lrint(double(PaintBoxRender->height()) / std::max(1, PaintBoxRender->width()) * largeur)));
   std::unique_ptr<QPicture> vue;
@@ -1572,4 +1575,105 @@ void TFormFabricSheet::CalculerMesuresVoile() {
   source.formaterValeur = valeurRegleFiche;
   source.symboleUnite = symboleRegleFiche;
   *f_mesures = ::CalculerMesuresVoile(triangle, source);
+}
+
+// ---- The report document
+
+namespace {
+
+constexpr const char* kPageStringSailVideFiche =
+    "The string sail section is empty.\r\nDo you want to print this empty page?";
+constexpr const char* kPageProdDetailsVideFiche =
+    "The production details section is empty.\r\nDo you want to print this empty page?";
+
+t_metriquesPage metriquesFiche() {
+  const bool imprimante = TrimoraSoftware && TrimoraSoftware->Config().Misc.PrintoutUseDefaultPrinterDefinition;
+  return MetriquesPage(imprimante, MetriquesImprimanteParDefaut);
+}
+
+}  // namespace
+
+std::pair<t_reportSubReport*, t_reportSubReport*> TFormFabricSheet::GetPageSubReports(int32_t p_id) const {
+  return f_document->GetPageSubReports(p_id);
+}
+
+t_reportPageBreak* TFormFabricSheet::GetPageBreak(int32_t p_numero) const { return f_document->GetPageBreak(p_numero); }
+
+void TFormFabricSheet::SetReportYarnsMode(bool p_vueCustom) {
+  if (!f_voile) return;
+  f_voile->Setvisu_maillage_yarnsMode(p_vueCustom && CheckBoxCVDisplayAllYarns->isChecked() ? t_VoileSk::DisplayAllYarns
+                                                                                           : t_VoileSk::DisplayPasses);
+}
+
+void TFormFabricSheet::SaveReportYarnsMode() {
+  if (f_voile) f_modeFilsSauve = int32_t(f_voile->visu_maillage_yarnsMode);
+}
+
+void TFormFabricSheet::RestoreReportYarnsMode() {
+  if (f_voile) f_voile->Setvisu_maillage_yarnsMode(t_VoileSk::t_DisplayYarnMode(f_modeFilsSauve));
+}
+
+int32_t TFormFabricSheet::GetPrintPageWidth() const { return metriquesFiche().largeur; }
+int32_t TFormFabricSheet::GetPrintPageHeight() const { return metriquesFiche().hauteur; }
+int32_t TFormFabricSheet::GetPrintResolution() const { return metriquesFiche().resolution; }
+
+int32_t TFormFabricSheet::GetDrawingFontSize() const {
+  return ::GetDrawingFontSize(TrimoraSoftware ? TrimoraSoftware->Config().Misc.PrintoutFontScale : 0.f);
+}
+
+int32_t TFormFabricSheet::GetDrawingPenWidth() const { return SpinEditPenWidth->value(); }
+
+double TFormFabricSheet::GetDrawingScale() const { return ::GetDrawingScale(metriquesFiche()); }
+
+std::pair<int32_t, int32_t> TFormFabricSheet::GetPictureSizePixels(int32_t p_hauteur, int32_t p_largeur) const {
+  return ::GetPictureSizePixels(metriquesFiche(), p_hauteur, p_largeur);
+}
+
+void TFormFabricSheet::PrepareReport() {
+  std::vector<int32_t> ids;
+  for (int32_t i = 0; i < f_pages->Count(); ++i)
+    if (f_pages->f_selection[size_t(i)]) ids.push_back(f_pages->f_numerosPages[size_t(i)]);
+  auto poserImage = [this](const char* p_nom, std::unique_ptr<QPicture> p_image) {
+    if (t_reportImage* image = f_document->Image(p_nom)) image->picture = std::shared_ptr<const QPicture>(std::move(p_image));
+  };
+  t_etapesPreparation etapes;
+  etapes.sauverModeFils = [this] { SaveReportYarnsMode(); };
+  etapes.restaurerModeFils = [this] { RestoreReportYarnsMode(); };
+  etapes.modeFilsRapport = [this](bool p_vueCustom) { SetReportYarnsMode(p_vueCustom); };
+  etapes.preliminaires = [this] {
+    ConstruireTableMatieres();
+    // Stand-in: the seam-overlap collection into the seam-width table comes with
+    // "Measurement and designer check-list pages".
+    CalculerMesuresVoile();
+    t_enteteRapport entete;
+    RemplirEnteteRapport(entete);
+    f_document->RemplirEntete(entete);
+  };
+  etapes.remplirPage = [this, poserImage](int32_t p_page) {
+    // Stand-in: the patch layout, both check lists, the panel geometry, the yarn-layout
+    // and production-details pages are filled by "Zone-tree drawing, drawing labels and
+    // drawing pages", "Measurement and designer check-list pages" and "Production details
+    // on the report window and their report page"; until then they print their title.
+    if (p_page == 0) {
+      poserImage("ppImageGlobalView", DessinerVueGlobale());
+    } else if (p_page == 6) {
+      const auto [hauteur, largeur] = GetPictureSizePixels(kTaillesImagesDesignFiche[2][1], kTaillesImagesDesignFiche[2][0]);
+      poserImage("ppImageCustom", CreerVueCustom(largeur, hauteur, false));
+    }
+  };
+  etapes.imprimerPage = [this](int32_t p_id) {
+    if (!f_voile) return true;
+    const char* question = nullptr;
+    if (p_id == kPageStringSailRapport) {
+      // Stand-in: the fibre-group table comes with "Zone-tree drawing, drawing labels and
+      // drawing pages"; until then it holds no fibre-script row.
+      question = kPageStringSailVideFiche;
+    } else if (p_id == kPageProdDetailsRapport) {
+      const t_proprietesVoile* p = f_voile->ProprietesVoile();
+      if (!p || !p->f_SailProductionDetails || p->f_SailProductionDetails->Count() == 0)
+        question = kPageProdDetailsVideFiche;
+    }
+    return !question || MessageDlg(question, mtConfirmation, mbYesNo) != mrNo;
+  };
+  PreparerRapport(*f_document, ids, etapes);
 }

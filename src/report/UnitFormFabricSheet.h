@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ struct t_mesuresVoile;
 class t_galerieVues;
 class QImage;
 class QPicture;
+class t_documentRapport;
+class t_reportPageBreak;
+class t_reportSubReport;
 struct t_visuViewPoint;
 
 // A custom-view layer given by its name and its position in CV_Options (-1: none).
@@ -67,6 +71,24 @@ class TFormFabricSheet : public QWidget {
   void AfficherLogo(const t_Bitmap32* p_bitmap);
 
   void RemplirEnteteRapport(t_enteteRapport& pv_entete) const;
+
+  // ---- The report document
+  // Fills every page from the sail and chains the selected ones; run before every output.
+  void PrepareReport();
+  t_documentRapport& DocumentRapport() { return *f_document; }
+  std::pair<t_reportSubReport*, t_reportSubReport*> GetPageSubReports(int32_t p_id) const;
+  t_reportPageBreak* GetPageBreak(int32_t p_numero) const;
+  void SetReportYarnsMode(bool p_vueCustom);
+  void SaveReportYarnsMode();
+  void RestoreReportYarnsMode();
+  int32_t GetPrintPageWidth() const;
+  int32_t GetPrintPageHeight() const;
+  int32_t GetPrintResolution() const;
+  int32_t GetDrawingFontSize() const;
+  int32_t GetDrawingPenWidth() const;
+  double GetDrawingScale() const;
+  // (design height, design width) -> (height, width) in page pixels.
+  std::pair<int32_t, int32_t> GetPictureSizePixels(int32_t p_hauteur, int32_t p_largeur) const;
 
   // ---- Settings
   void RestaurerSectionRapport();
@@ -249,6 +271,8 @@ class TFormFabricSheet : public QWidget {
   std::unique_ptr<t_mesuresVoile> f_mesures;
   std::unique_ptr<t_galerieVues> f_vuesCustom;
   std::unique_ptr<t_miseAJourTemplatesGroupe> f_miseAJour;
+  std::unique_ptr<t_documentRapport> f_document;
+  int32_t f_modeFilsSauve = 0;  // the sail's yarn display mode kept by a preparation
 
  public:
   // The report pictures' sizes after the screen rule: global view, string-sail view,

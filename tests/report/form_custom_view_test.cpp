@@ -177,9 +177,9 @@ TEST_F(FenetreVueCustom, GalleryCommandsAndTheLabel) {
   f.BitBtnUpdateView->click();
   EXPECT_EQ(f.Galerie().Count(), 3);
   ASSERT_NE(f.Galerie().VueCourante(), nullptr);
-  // The picture is as wide as the report's custom picture, as high as the box says.
+  // The picture is as wide as the report page in pixels, as high as the box says.
   const QRect cadre = f.Galerie().VueCourante()->boundingRect();
-  EXPECT_EQ(cadre.width(), f.f_taillesImages[2].largeur);
+  EXPECT_EQ(cadre.width(), f.GetPrintPageWidth());
   EXPECT_GT(cadre.height(), 0);
 }
 

@@ -1,0 +1,273 @@
+#include "report/engine/report_engine.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPicture>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace {
+
+// A place in the detail flow: the page and the height from the detail area's top.
+struct t_flowPos {
+  int32_t page = 0;
+  double y = 0.0;
+};
+
+// Rounding slack so that bands that fill the page exactly stay on it.
+constexpr double kFitSlackMm = 1e-6;
+
+std::string labelText(const t_reportLabel& p_label, int32_t p_record, int32_t p_pageNo, int32_t p_pageCount) {
+  if (auto* v = dynamic_cast<const t_reportSystemVariable*>(&p_label))
+    return std::to_string(v->kind == t_reportSystemVariable::t_kind::PageNumber ? p_pageNo : p_pageCount);
+  if (p_record >= 0 && p_label.dataField) return p_label.dataField(p_record);
+  return p_label.text;
+}
+
+void emitItem(t_reportPrintable& p_item, double p_x0, double p_y0, int32_t p_record, int32_t p_pageNo,
+              int32_t p_pageCount, std::vector<t_reportDrawOp>& pv_ops) {
+  t_reportDrawOp op;
+  op.x = p_x0 + p_item.left;
+  op.y = p_y0 + p_item.top;
+  op.w = p_item.width;
+  op.h = p_item.height;
+  if (auto* label = dynamic_cast<t_reportLabel*>(&p_item)) {
+    op.kind = t_reportDrawOp::t_kind::Text;
+    op.text = labelText(*label, p_record, p_pageNo, p_pageCount);
+    op.font = label->font;
+    op.alignment = label->alignment;
+  } else if (auto* image = dynamic_cast<t_reportImage*>(&p_item)) {
+    op.kind = t_reportDrawOp::t_kind::Image;
+    op.image = image->image;
+    op.picture = image->picture;
+    op.stretch = image->stretch;
+    op.keepAspect = image->keepAspect;
+    op.center = image->center;
+  } else if (auto* line = dynamic_cast<t_reportLine*>(&p_item)) {
+    op.kind = t_reportDrawOp::t_kind::Line;
+    op.h = std::max(line->thickness, 0.0);
+  } else {
+    return;
+  }
+  pv_ops.push_back(std::move(op));
+}
+
+// Fixed bands print their visible items at their design places.
+void emitBand(t_reportBand& p_band, double p_x0, double p_y0, int32_t p_record, int32_t p_pageNo, int32_t p_pageCount,
+              std::vector<t_reportDrawOp>& pv_ops) {
+  for (auto& item : p_band.items) {
+    if (item->beforePrint) item->beforePrint(*item, p_record);
+    if (item->visible) emitItem(*item, p_x0, p_y0, p_record, p_pageNo, p_pageCount, pv_ops);
+  }
+}
+
+// One unbreakable piece of the detail flow.
+struct t_block {
+  double height = 0.0;
+  std::function<void(double p_x0, double p_y0, std::vector<t_reportDrawOp>&)> place;
+};
+
+std::vector<t_block> blocksOf(t_reportPrintable& p_item) {
+  std::vector<t_block> blocks;
+  if (auto* sub = dynamic_cast<t_reportSubReport*>(&p_item)) {
+    const double left = sub->left;
+    blocks.push_back({sub->titleBand.height, [sub, left](double x, double y, std::vector<t_reportDrawOp>& ops) {
+                        emitBand(sub->titleBand, x + left, y, -1, 0, 0, ops);
+                      }});
+    const int32_t n = sub->pipeline ? (sub->pipeline->recordCount ? sub->pipeline->recordCount() : 0) : 1;
+    for (int32_t r = 0; r < n; ++r) {
+      const int32_t record = sub->pipeline ? r : -1;
+      blocks.push_back({sub->body.height, [sub, left, record](double x, double y, std::vector<t_reportDrawOp>& ops) {
+                          emitBand(sub->body, x + left, y, record, 0, 0, ops);
+                        }});
+    }
+  } else {
+    t_reportPrintable* item = &p_item;
+    blocks.push_back({p_item.height, [item](double x, double y, std::vector<t_reportDrawOp>& ops) {
+                        const double top = item->top;
+                        item->top = 0.0;  // the flow places it
+                        emitItem(*item, x, y, -1, 0, 0, ops);
+                        item->top = top;
+                      }});
+  }
+  return blocks;
+}
+
+// Each printable after the one it is shifted relative to, whatever their order in the band;
+// a shift out of the band, or round in a loop, counts as none.
+std::vector<t_reportPrintable*> flowOrder(t_reportBand& p_band) {
+  std::map<const t_reportPrintable*, int> state;  // 1 visiting, 2 placed
+  for (auto& item : p_band.items) state[item.get()] = 0;
+  std::vector<t_reportPrintable*> order;
+  std::function<void(t_reportPrintable*)> visit = [&](t_reportPrintable* p_item) {
+    int& s = state[p_item];
+    if (s != 0) return;
+    s = 1;
+    const auto anchor = state.find(p_item->shiftRelativeTo);
+    if (anchor != state.end() && anchor->second == 0) visit(p_item->shiftRelativeTo);
+    state[p_item] = 2;
+    order.push_back(p_item);
+  };
+  for (auto& item : p_band.items) visit(item.get());
+  return order;
+}
+
+}  // namespace
+
+t_reportLayout LayoutReport(t_reportDocument& p_document) {
+  t_reportLayout layout;
+  layout.page = p_document.page;
+  layout.documentName = p_document.documentName;
+  const t_reportPageSetup& ps = p_document.page;
+  const double detailTop = ps.margin + p_document.header.height;
+  const double detailHeight =
+      std::max(1.0, ps.pageHeight - 2 * ps.margin - p_document.header.height - p_document.footer.height);
+
+  // Pass one: the detail flow, page by page.
+  std::vector<std::vector<t_reportDrawOp>> detailOps(1);
+  std::map<const t_reportPrintable*, t_flowPos> ends;
+  auto pageOps = [&detailOps](int32_t p_page) -> std::vector<t_reportDrawOp>& {
+    if (size_t(p_page) >= detailOps.size()) detailOps.resize(size_t(p_page) + 1);
+    return detailOps[size_t(p_page)];
+  };
+  bool imprime = false;
+  for (t_reportPrintable* item : flowOrder(p_document.detail)) {
+    t_flowPos pos;
+    const auto anchor = item->shiftRelativeTo ? ends.find(item->shiftRelativeTo) : ends.end();
+    if (anchor != ends.end()) {
+      pos = anchor->second;
+    } else {
+      pos.page = int32_t(std::floor(std::max(0.0, item->top) / detailHeight));
+      pos.y = std::max(0.0, item->top) - pos.page * detailHeight;
+    }
+    if (item->beforePrint) item->beforePrint(*item, -1);
+    if (!item->visible) {
+      ends[item] = pos;
+      continue;
+    }
+    imprime = true;
+    if (dynamic_cast<t_reportPageBreak*>(item)) {
+      pos = {pos.page + 1, 0.0};
+      pageOps(pos.page);
+      ends[item] = pos;
+      continue;
+    }
+    for (const t_block& block : blocksOf(*item)) {
+      if (pos.y > 0.0 && pos.y + block.height > detailHeight + kFitSlackMm) pos = {pos.page + 1, 0.0};
+      block.place(ps.margin, detailTop + pos.y, pageOps(pos.page));
+      pos.y += block.height;
+    }
+    ends[item] = pos;
+  }
+
+  // Pass two: every page gets its header and footer with the page count known. A detail
+  // with nothing to print gives an empty document.
+  const int32_t count = imprime ? int32_t(detailOps.size()) : 0;
+  const double footerTop = ps.pageHeight - ps.margin - p_document.footer.height;
+  for (int32_t i = 0; i < count; ++i) {
+    t_reportPage page;
+    emitBand(p_document.header, ps.margin, ps.margin, -1, i + 1, count, page.ops);
+    page.ops.insert(page.ops.end(), detailOps[size_t(i)].begin(), detailOps[size_t(i)].end());
+    emitBand(p_document.footer, ps.margin, footerTop, -1, i + 1, count, page.ops);
+    page.outlineTitle = "Page " + std::to_string(i + 1);
+    layout.pages.push_back(std::move(page));
+  }
+  return layout;
+}
+
+namespace {
+
+QRectF fittedRect(const QRectF& p_box, double p_w, double p_h, const t_reportDrawOp& p_op) {
+  if (p_w <= 0 || p_h <= 0) return p_box;
+  QSizeF size(p_w, p_h);
+  if (p_op.stretch) size.scale(p_box.size(), p_op.keepAspect ? Qt::KeepAspectRatio : Qt::IgnoreAspectRatio);
+  QRectF r(p_box.topLeft(), size);
+  if (p_op.center) r.moveCenter(p_box.center());
+  return r;
+}
+
+}  // namespace
+
+void PaintReportPage(const t_reportLayout& p_layout, size_t p_page, QPainter& p_painter, double p_dpi) {
+  if (p_page >= p_layout.pages.size()) return;
+  const double f = p_dpi / 25.4;
+  for (const t_reportDrawOp& op : p_layout.pages[p_page].ops) {
+    const QRectF box(op.x * f, op.y * f, op.w * f, op.h * f);
+    switch (op.kind) {
+      case t_reportDrawOp::t_kind::Text: {
+        QFont font(QString::fromStdString(op.font.family));
+        font.setPixelSize(std::max(1, int(std::lrint(op.font.points * p_dpi / 72.0))));
+        font.setBold(op.font.bold);
+        font.setItalic(op.font.italic);
+        p_painter.setFont(font);
+        p_painter.setPen(Qt::black);
+        int flags = Qt::AlignTop | Qt::TextDontClip;
+        flags |= op.alignment == t_reportAlignment::Center  ? Qt::AlignHCenter
+                 : op.alignment == t_reportAlignment::Right ? Qt::AlignRight
+                                                            : Qt::AlignLeft;
+        p_painter.drawText(box, flags, QString::fromStdString(op.text));
+        break;
+      }
+      case t_reportDrawOp::t_kind::Line:
+        p_painter.fillRect(QRectF(box.x(), box.y(), box.width(), std::max(1.0, box.height())), Qt::black);
+        break;
+      case t_reportDrawOp::t_kind::Image:
+        if (op.image && !op.image->isNull()) {
+          p_painter.drawImage(fittedRect(box, op.image->width(), op.image->height(), op), *op.image);
+        } else if (op.picture) {
+          const QRect b = op.picture->boundingRect();
+          if (b.isEmpty()) break;
+          const QRectF r = fittedRect(box, b.width(), b.height(), op);
+          p_painter.save();
+          p_painter.translate(r.topLeft());
+          p_painter.scale(r.width() / b.width(), r.height() / b.height());
+          p_painter.translate(-b.topLeft());
+          p_painter.drawPicture(0, 0, *op.picture);
+          p_painter.restore();
+        }
+        break;
+    }
+  }
+}
+
+QImage RenderReportPage(const t_reportLayout& p_layout, size_t p_page, double p_dpi) {
+  const double f = p_dpi / 25.4;
+  QImage image(std::max(1, int(std::lrint(p_layout.page.pageWidth * f))),
+               std::max(1, int(std::lrint(p_layout.page.pageHeight * f))), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  const int dpm = int(std::lrint(p_dpi / 0.0254));
+  image.setDotsPerMeterX(dpm);
+  image.setDotsPerMeterY(dpm);
+  QPainter painter(&image);
+  PaintReportPage(p_layout, p_page, painter, p_dpi);
+  return image;
+}
+
+bool PrintReport(const t_reportLayout& p_layout, QPagedPaintDevice& p_device) {
+  QPainter painter;
+  if (!painter.begin(&p_device)) return false;
+  const double dpi = p_device.logicalDpiX();
+  for (size_t i = 0; i < p_layout.pages.size(); ++i) {
+    if (i > 0 && !p_device.newPage()) return false;
+    PaintReportPage(p_layout, i, painter, dpi);
+  }
+  return painter.end();
+}
+
+bool WriteReportPdf(const t_reportLayout& p_layout, const std::string& p_path, const t_reportPdfInfo& p_info,
+                    int32_t p_dpi) {
+  QPdfWriter writer(QString::fromStdString(p_path));
+  writer.setResolution(p_dpi);
+  writer.setPageLayout(QPageLayout(QPageSize(QSizeF(p_layout.page.pageWidth, p_layout.page.pageHeight), QPageSize::Millimeter),
+                                   QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+  writer.setTitle(QString::fromStdString(p_info.title.empty() ? p_layout.documentName : p_info.title));
+  if (!p_info.creator.empty()) writer.setCreator(QString::fromStdString(p_info.creator));
+  return PrintReport(p_layout, writer);
+}
