@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/gauge_parameters.h"
+#include "foundation/UnitConversionUnite.h"
 #include "report/report_data.h"
 #include "sail/shape/triangle_voile.h"
 #include "sail/zones/description_panneau.h"
