@@ -44,6 +44,7 @@
 #include "sail/seams/couture.h"
 #include "sail/zones/ke_zones.h"
 #include "view2d/editor/Bitmap32.h"
+#include "view2d/editor/etat_barres_outils.h"
 #include "view2d/editor/graphic_editor32.h"
 
 namespace {
@@ -208,35 +209,14 @@ void TFormVoileAPlat::chargerMarqueurs() {
 }
 
 std::string TFormVoileAPlat::cleBarresOutils() const {
-  std::string base = TrimoraSoftware && !TrimoraSoftware->f_registryPath.empty() ? TrimoraSoftware->f_registryPath
-                                                                                   : std::string(kViewerRegistryPath);
-  if (base.empty() || base.front() != '\\') base.insert(base.begin(), '\\');
-  if (base.back() != '\\') base += '\\';
-  return base + "Windows\\confFormVoileAPlat\\ToolbarsX";
+  return CleBarresOutils(TrimoraSoftware && !TrimoraSoftware->f_registryPath.empty() ? TrimoraSoftware->f_registryPath
+                                                                                     : std::string(kViewerRegistryPath),
+                         "confFormVoileAPlat");
 }
 
-void TFormVoileAPlat::chargerBarresOutils() {
-  try {
-    TRegistry reg(KEY_READ);
-    if (!reg.OpenKeyReadOnly(cleBarresOutils())) return;
-    TRegistryValue valeur;
-    if (!reg.ReadValue("State", valeur) || valeur.Type != REG_BINARY) return;
-    restoreState(QByteArray(valeur.Data.data(), qsizetype(valeur.Data.size())));
-  } catch (const std::exception& e) {
-    LogToAttachedAppenders(WARN_LEVEL, "FormVoileAPlat", std::string("The toolbar layout could not be read: ") + e.what());
-  }
-}
+void TFormVoileAPlat::chargerBarresOutils() { ChargerEtatBarresOutils(*this, cleBarresOutils(), "FormVoileAPlat"); }
 
-void TFormVoileAPlat::sauverBarresOutils() {
-  try {
-    TRegistry reg;
-    if (!reg.OpenKey(cleBarresOutils(), true)) return;
-    const QByteArray etat = saveState();
-    reg.WriteBinaryData("State", std::string_view(etat.constData(), size_t(etat.size())));
-  } catch (const std::exception& e) {
-    LogToAttachedAppenders(WARN_LEVEL, "FormVoileAPlat", std::string("The toolbar layout could not be saved: ") + e.what());
-  }
-}
+void TFormVoileAPlat::sauverBarresOutils() { SauverEtatBarresOutils(*this, cleBarresOutils(), "FormVoileAPlat"); }
 
 // ---- Interface ------------------------------------------------------------------------------
 

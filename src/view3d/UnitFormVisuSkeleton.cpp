@@ -40,6 +40,7 @@
 #include "sail/element/ke_voileSk.h"
 #include "scene/elt3d_complexe.h"
 #include "platform/mouse3d.h"
+#include "view2d/editor/etat_barres_outils.h"
 #include "view3d/detacher_enfants.h"
 #include "view3d/listes_visu.h"
 #include "view3d/opengl_widget_host.h"
@@ -733,35 +734,14 @@ void TFormVisuSkeleton::appliquerPlacement() {
 }
 
 std::string TFormVisuSkeleton::cleBarresOutils() const {
-  std::string base = TrimoraSoftware && !TrimoraSoftware->f_registryPath.empty() ? TrimoraSoftware->f_registryPath
-                                                                                   : std::string(kViewerRegistryPath);
-  if (base.empty() || base.front() != '\\') base.insert(base.begin(), '\\');
-  if (base.back() != '\\') base += '\\';
-  return base + "Windows\\confFormVisuSkeleton\\ToolbarsX";
+  return CleBarresOutils(TrimoraSoftware && !TrimoraSoftware->f_registryPath.empty() ? TrimoraSoftware->f_registryPath
+                                                                                     : std::string(kViewerRegistryPath),
+                         "confFormVisuSkeleton");
 }
 
-void TFormVisuSkeleton::chargerBarresOutils() {
-  try {
-    TRegistry reg(KEY_READ);
-    if (!reg.OpenKeyReadOnly(cleBarresOutils())) return;
-    TRegistryValue valeur;
-    if (!reg.ReadValue("State", valeur) || valeur.Type != REG_BINARY) return;
-    restoreState(QByteArray(valeur.Data.data(), qsizetype(valeur.Data.size())));
-  } catch (const std::exception& e) {
-    LogToAttachedAppenders(WARN_LEVEL, "FormVisuSkeleton", std::string("The toolbar layout could not be read: ") + e.what());
-  }
-}
+void TFormVisuSkeleton::chargerBarresOutils() { ChargerEtatBarresOutils(*this, cleBarresOutils(), "FormVisuSkeleton"); }
 
-void TFormVisuSkeleton::sauverBarresOutils() {
-  try {
-    TRegistry reg;
-    if (!reg.OpenKey(cleBarresOutils(), true)) return;
-    const QByteArray etat = saveState();
-    reg.WriteBinaryData("State", std::string_view(etat.constData(), size_t(etat.size())));
-  } catch (const std::exception& e) {
-    LogToAttachedAppenders(WARN_LEVEL, "FormVisuSkeleton", std::string("The toolbar layout could not be saved: ") + e.what());
-  }
-}
+void TFormVisuSkeleton::sauverBarresOutils() { SauverEtatBarresOutils(*this, cleBarresOutils(), "FormVisuSkeleton"); }
 
 // ---------------------------------------------------------------------------------------
 // Scene
