@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -249,8 +250,9 @@ TEST(ReportEngine, PdfIsReadByTheRealReaders) {
   run("qpdf", {"--check", pdf}, &code);
   EXPECT_EQ(code, 0);
   const std::string info = run("pdfinfo", {pdf});
-  EXPECT_NE(info.find("Title:          Trm Report"), std::string::npos) << info;
-  EXPECT_NE(info.find("Pages:          3"), std::string::npos) << info;
+  // pdfinfo pads its field names to a width that differs between versions.
+  EXPECT_TRUE(std::regex_search(info, std::regex("Title:\\s+Trm Report"))) << info;
+  EXPECT_TRUE(std::regex_search(info, std::regex("Pages:\\s+3\\b"))) << info;
   const std::string text = run("pdftotext", {"-layout", pdf, "-"});
   size_t at = 0;
   for (const char* expected : {"Header", "Title 1", "Body 1", "1 / 3", "Header", "Title 2", "Row 1", "Row 5", "2 / 3",
@@ -259,19 +261,20 @@ TEST(ReportEngine, PdfIsReadByTheRealReaders) {
     EXPECT_NE(found, std::string::npos) << expected << "\n" << text;
     if (found != std::string::npos) at = found;
   }
-  run("pdftoppm", {"-r", "600", "-f", "1", "-l", "1", "-png", pdf, QString::fromStdString((dir / "p").string())},
+  // 150 dpi keeps the page image under the image reader's default allocation limit.
+  run("pdftoppm", {"-r", "150", "-f", "1", "-l", "1", "-png", pdf, QString::fromStdString((dir / "p").string())},
       &code);
   EXPECT_EQ(code, 0);
   QImage page;
   for (const auto& e : std::filesystem::directory_iterator(dir))
     if (e.path().extension() == ".png") page.load(QString::fromStdString(e.path().string()));
   ASSERT_FALSE(page.isNull());
-  EXPECT_NEAR(page.width(), 4961, 2);  // 210 mm at 600 dpi
-  EXPECT_NEAR(page.height(), 7016, 2);
+  EXPECT_NEAR(page.width(), 1240, 2);  // 210 mm at 150 dpi
+  EXPECT_NEAR(page.height(), 1754, 2);
   bool ink = false;
   const QImage gray = page.convertToFormat(QImage::Format_Grayscale8);
-  for (int y = 0; y < gray.height() && !ink; y += 4)
-    for (int x = 0; x < gray.width() && !ink; x += 4) ink = gray.pixelColor(x, y).value() < 128;
+  for (int y = 0; y < gray.height() && !ink; ++y)
+    for (int x = 0; x < gray.width() && !ink; ++x) ink = gray.pixelColor(x, y).value() < 128;
   EXPECT_TRUE(ink);
   std::filesystem::remove_all(dir);
 }
