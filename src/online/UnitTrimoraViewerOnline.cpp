@@ -259,7 +259,7 @@ void TFormTrimoraViewerOnline::Afficher(bool p_afficher, const std::string& p_ca
   }
   std::string url = base + p_URLOnline + "?alea=" + alea;
   if (p_afficher) {
-    // Stand-in for the embedded news browser, which no library here offers: the user's
+    // In place of the embedded news browser, which no library here offers: the user's
     // default browser shows the page, and no page script runs inside the viewer.
     f_ouvrirAdresse(url);
     return;

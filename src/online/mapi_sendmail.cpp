@@ -59,7 +59,7 @@ int32_t MAPISendMailMessage(intptr_t p_handle, const std::string& p_to, const TS
   return MAPISendMailValues(p_handle, valeurs);
 }
 
-// Stand-in for Simple MAPI, which has no Linux target: the desktop's composer opens with
+// In place of Simple MAPI, which has no Linux target: the desktop's composer opens with
 // the message whatever the handle, for the user to send.
 int32_t MAPISendMailValues(intptr_t p_handle, const TStringList& p_values) {
   (void)p_handle;
