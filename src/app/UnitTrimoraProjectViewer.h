@@ -193,9 +193,9 @@ public:
   std::function<std::unique_ptr<t_interfacePublisher>()> f_creerPublisher;
   // The setup window on its connection page (default: OuvrirReglagesConnexion).
   std::function<void()> f_ouvrirReglagesConnexion;
-  // Stand-in: the library's rules stream and `ReadSailSpecNamedListFromStream` come with
-  // "Sail-specification conditions, loading rules, spec values to sail variables"; until
-  // then no named list is found.
+  // Stand-in: the main window holds no library container yet; "Agent flow: sheets and
+  // windows by sail type, and opening the boat and sail window pair" loads it and reads the
+  // named list with `ReadSailSpecNamedListFromStream`. Until then no named list is found.
   std::function<bool(const std::string& p_nom, TStringList& pv_lignes)> f_lireReglesBibliotheque;
 
   // ---- Command handlers; the empty ones are filled by the work named above each group

@@ -141,8 +141,8 @@ int32_t TFormTrimoraProjectViewer::OuvrirProjet(const std::string& p_fichier, TM
       appliquerOptionsProjet();
       AjouterProjetCharge(ajouter, p_fichier);
       // 3.11 Stand-in: bringing the sheets and specifications in line with the library comes
-      // with "Sail-specification conditions, loading rules, spec values to sail variables";
-      // with an empty library nothing changes anyway.
+      // with "Agent flow: sheets and windows by sail type, and opening the boat and sail
+      // window pair", which loads the library; with no library nothing changes anyway.
     }
     // 3.12
     t_bateau* bateau = GetBateauCourant();
