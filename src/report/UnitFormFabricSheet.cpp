@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QSvgGenerator>
 #include <QMimeData>
 #include <QPainter>
 #include <QPicture>
@@ -1520,9 +1521,23 @@ void TFormFabricSheet::CopyToClipboardClick() {
   QBuffer tampon(&png);
   tampon.open(QIODevice::WriteOnly);
   image.save(&tampon, "PNG");
+  // The vector form goes beside the bitmap so drawing programs keep the lines sharp.
+  QByteArray svg;
+  QBuffer tamponSvg(&svg);
+  QSvgGenerator generateur;
+  generateur.setOutputDevice(&tamponSvg);
+  generateur.setSize(image.size());
+  generateur.setViewBox(QRect(QPoint(0, 0), image.size()));
+  generateur.setTitle(QStringLiteral("Trimora view"));
+  {
+    QPainter peintre(&generateur);
+    peintre.fillRect(QRect(QPoint(0, 0), image.size()), Qt::white);
+    peintre.drawPicture(0, 0, *f_vuesCustom->VueCourante());
+  }
   auto* donnees = new QMimeData;
   donnees->setImageData(image);
   donnees->setData("image/png", png);
+  donnees->setData("image/svg+xml", svg);
   QApplication::clipboard()->setMimeData(donnees);
 }
 

@@ -11,10 +11,14 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPicture>
 #include <QPushButton>
+#include <QSvgRenderer>
+#include <pugixml.hpp>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -200,6 +204,31 @@ TEST_F(FenetreVueCustom, CopyToClipboardPutsAPngOfThePicture) {
   ASSERT_FALSE(image.isNull());
   EXPECT_EQ(image.size(), f.Galerie().VueCourante()->boundingRect().size());
   EXPECT_EQ(image.size(), f.ImageVueCourante().size());
+
+  // The SVG copy is well-formed, as large as the picture, and draws the same view.
+  ASSERT_TRUE(donnees->hasFormat("image/svg+xml"));
+  const QByteArray svg = donnees->data("image/svg+xml");
+  pugi::xml_document document;
+  ASSERT_TRUE(document.load_buffer(svg.constData(), static_cast<size_t>(svg.size())));
+  const pugi::xml_node racine = document.document_element();
+  EXPECT_STREQ(racine.name(), "svg");
+  EXPECT_NE(std::string(racine.attribute("viewBox").value()).find(std::to_string(image.width())), std::string::npos);
+  QSvgRenderer rendu(svg);
+  ASSERT_TRUE(rendu.isValid());
+  QImage trace(image.size(), QImage::Format_RGB32);
+  trace.fill(Qt::white);
+  {
+    QPainter peintre(&trace);
+    rendu.render(&peintre);
+  }
+  const QImage reference = image.convertToFormat(QImage::Format_RGB32);
+  double ecart = 0;
+  for (int y = 0; y < trace.height(); ++y)
+    for (int x = 0; x < trace.width(); ++x) {
+      const QRgb a = trace.pixel(x, y), b = reference.pixel(x, y);
+      ecart += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+    }
+  EXPECT_LT(ecart / (3.0 * trace.width() * trace.height()), 8.0);
 }
 
 TEST_F(FenetreVueCustom, LayerListsAreBuiltWithTheWindow) {
