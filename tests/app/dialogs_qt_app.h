@@ -1,38 +1,15 @@
 #pragma once
-// The application object (offscreen platform) for the window tests of this program, owned
-// by a test environment so that it goes after the windows. An application object already
-// made by another test of the program is used as it is.
+// The application object of this program's window tests, and waiting on its event loop.
 
-#include <gtest/gtest.h>
-
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
-#include <cstdlib>
 #include <functional>
-#include <memory>
+
+#include "support/qt_test_app.h"
 
 namespace dialogs_qt_app {
 
-class DialogsTestApplication : public ::testing::Environment {
-public:
-  QApplication& app() {
-    if (auto* existante = qobject_cast<QApplication*>(QCoreApplication::instance())) return *existante;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    app_ = std::make_unique<QApplication>(argc_, argv_);
-    return *app_;
-  }
-  void TearDown() override { app_.reset(); }
-
-private:
-  int argc_ = 1;
-  char name_[9] = "test_app";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> app_;
-};
-
-inline DialogsTestApplication* const kDialogsTestApplication =
-    static_cast<DialogsTestApplication*>(::testing::AddGlobalTestEnvironment(new DialogsTestApplication));
+inline qt_test_app::TestApplication* const kDialogsTestApplication = qt_test_app::Enregistrer("test_app");
 
 inline QApplication& dialogsApplication() { return kDialogsTestApplication->app(); }
 

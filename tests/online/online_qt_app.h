@@ -1,35 +1,11 @@
 #pragma once
-// One application object (offscreen platform) for the window tests of this program, owned
-// by a test environment so that it goes after the windows, not among the exit handlers.
+// The application object of this program's window tests.
 
-#include <gtest/gtest.h>
-
-#include <QApplication>
-#include <cstdlib>
-#include <memory>
+#include "support/qt_test_app.h"
 
 namespace online_qt_app {
 
-class OnlineTestApplication : public ::testing::Environment {
-public:
-  QApplication& app() {
-    if (!app_) {
-      setenv("QT_QPA_PLATFORM", "offscreen", 0);
-      app_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    return *app_;
-  }
-  void TearDown() override { app_.reset(); }
-
-private:
-  int argc_ = 1;
-  char name_[12] = "test_online";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> app_;
-};
-
-inline OnlineTestApplication* const kOnlineTestApplication =
-    static_cast<OnlineTestApplication*>(::testing::AddGlobalTestEnvironment(new OnlineTestApplication));
+inline qt_test_app::TestApplication* const kOnlineTestApplication = qt_test_app::Enregistrer("test_online");
 
 inline QApplication& onlineApplication() { return kOnlineTestApplication->app(); }
 
