@@ -264,10 +264,8 @@ TEST(SMW, OnABulgingLeechItCutsLuffAndLeech) {
                              "[SMW2 HeadAft]"}));
 }
 
-// Disabled: on this grid the mould's geodesic sometimes starts with a vertex behind its
-// start point, which lengthens a sample by 0.5 m and moves the search off the widest
-// section (seen at the second pass, height 5 m).
-TEST(SMW, DISABLED_OnABulgingLeechItIsTheWidestSection) {
+// The luff lies on a line of the mould's grid, so the samples start on grid vertices.
+TEST(SMW, OnABulgingLeechItIsTheWidestSection) {
   Regles r(Rectangle(0.04f), GrandPlan());
   r.g.getSMW({}, {}, -1);
   const t_markageCourbe smw = r.Curve("[SMW]");

@@ -141,6 +141,12 @@ std::unique_ptr<t_polygone_3d> t_surface_trimora::TirGeodesic(const t_vect3& p_d
     const V3 m = cross(d, Nz);
     Croisements cr = croisementsTir(*T, m, -dot(m, P));
     if (cr.nombre == 0) break;
+    if (cr.nombre == 1 && dot(cr.c[0].point - P, d) < -kPointsConfondusTir) {
+      // Started on a vertex of T whose other edges lie behind the shot: turn about that
+      // vertex instead of stepping back to the crossing behind.
+      for (int32_t i = 0; i < 3; ++i)
+        if (confondusTir(P, sommetTriangle(*T, i))) cr.c[0] = {P, i, 0};
+    }
 
     V3 X;
     ptr_triangleSurface suivant = nullptr;

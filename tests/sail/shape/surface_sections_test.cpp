@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "foundation/scalar_lists.h"
@@ -83,6 +84,23 @@ TEST(TirGeodesic, ThroughVerticesGoesOnAlongTheLine) {
   for (const t_vect3& P : tir->Items()) EXPECT_NEAR(DistanceDroite(P, dep, u), 0, 1e-4);
   EXPECT_NEAR(tir->dernier()[0], 4.375, 1e-4);
   EXPECT_NEAR(tir->dernier()[1], 7, 1e-5);
+}
+
+TEST(TirGeodesic, FromAGridVertexNeverStepsBack) {
+  auto S = Plan();
+  const t_vect3 dep{1.0f, 1.2f, 0};  // a vertex of the grid
+  // Every triangle round the vertex as the start one, found just beside it.
+  for (const auto& [dx, dy] : {std::pair{0.01f, 0.002f}, {0.01f, -0.002f}, {-0.01f, 0.002f}, {-0.01f, -0.002f},
+                               {0.002f, 0.01f}, {0.002f, -0.01f}, {-0.002f, 0.01f}, {-0.002f, -0.01f}}) {
+    SCOPED_TRACE(testing::Message() << dx << " " << dy);
+    const t_vect3 pres{dep[0] + dx, dep[1] + dy, 0};
+    std::vector<ptr_triangleSurface> tris;
+    // Towards -x, stopped at x = 0.3.
+    auto tir = S->TirGeodesic(dep, {-1, 0, 0}, TriangleSous(*S, pres), 1, 0, 0, -0.3f, {0, 0, 1}, tris, -1);
+    ASSERT_GE(tir->Count(), 2);
+    for (int32_t i = 1; i < tir->Count(); ++i) EXPECT_LT(tir->get_element(i)[0], tir->get_element(i - 1)[0]);
+    EXPECT_NEAR(tir->longueur_dev(), 0.7, 1e-5);
+  }
 }
 
 TEST(TirGeodesic, BadInputEndsAtTheStartPoint) {
