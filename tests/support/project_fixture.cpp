@@ -215,7 +215,7 @@ void FillSampleProject(t_TrimoraViewerProject& p, const SampleProjectOptions& o)
   p.f_ObsUTCOffset = "+02:00";
   p.f_nomsReglesMesure.Add(kSampleRulesFile);
   p.f_textesReglesMesure.push_back(std::make_unique<TStringList>());
-  for (const std::string& l : rulesText()) p.f_textesReglesMesure.back()->Add(l);
+  for (const std::string& l : o.rulesText.empty() ? rulesText() : o.rulesText) p.f_textesReglesMesure.back()->Add(l);
   p.f_sailChart = std::make_unique<t_SailChart>();
   p.f_sailChart->ajouter(chartZone("Genoa", 30, 110));
   p.f_sailChart->ajouter(chartZone("Code 0", 70, 140));

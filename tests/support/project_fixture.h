@@ -25,6 +25,8 @@ struct SampleProjectOptions {
   // Empty: the file is not protected.
   std::string password;
   t_ReelTypeEnum realWidth = rtSingle;
+  // The lines of the measurement-rules text; empty: the sample's own rules.
+  std::vector<std::string> rulesText;
 };
 
 // The rules file the sails name; the project carries its text under that name.
