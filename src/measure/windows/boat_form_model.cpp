@@ -15,7 +15,7 @@
 
 namespace {
 
-enum class t_genreChamp {
+enum class t_genreChampBateau {
   texte,         // a text field as typed
   texteNonVide,  // a text written to its control only when not empty
   caseACocher,   // "1" checked, "0" not
@@ -27,9 +27,9 @@ enum class t_genreChamp {
   rake,
 };
 
-struct t_champ {
+struct t_champBateau {
   const char* controle;
-  t_genreChamp genre;
+  t_genreChampBateau genre;
   std::string t_BoatGenOD::*texte = nullptr;
   float t_BoatGenOD::*reel = nullptr;
   bool petite = false;
@@ -37,16 +37,16 @@ struct t_champ {
   float seuilVide = 0;
 };
 
-using B = t_BoatGenOD;
+using Bt = t_BoatGenOD;
 
-t_champ txt(const char* c, std::string B::*m, t_genreChamp g = t_genreChamp::texte) { return {c, g, m}; }
-t_champ lng(const char* c, float B::*m, bool petite = false) {
-  return {c, t_genreChamp::longueur, nullptr, m, petite};
+t_champBateau txt(const char* c, std::string Bt::*m, t_genreChampBateau g = t_genreChampBateau::texte) { return {c, g, m}; }
+t_champBateau lng(const char* c, float Bt::*m, bool petite = false) {
+  return {c, t_genreChampBateau::longueur, nullptr, m, petite};
 }
-t_champ mrq(const char* c, float B::*m, float marqueur, float seuil, bool petite = false) {
-  return {c, t_genreChamp::marqueur, nullptr, m, petite, marqueur, seuil};
+t_champBateau mrq(const char* c, float Bt::*m, float marqueur, float seuil, bool petite = false) {
+  return {c, t_genreChampBateau::marqueur, nullptr, m, petite, marqueur, seuil};
 }
-t_champ spe(const char* c, t_genreChamp g, float B::*m = nullptr) { return {c, g, nullptr, m}; }
+t_champBateau spe(const char* c, t_genreChampBateau g, float Bt::*m = nullptr) { return {c, g, nullptr, m}; }
 
 // Shown empty only what rounds to the marker: -999999.5 is still a value.
 constexpr float kSeuilNonMesure = -999999.5f;
@@ -56,92 +56,92 @@ constexpr float kSeuilNul = 0.0001f;
 constexpr float kHauteurRakeMin = 0.001f;
 
 // Every mapped control, in the order the controls are copied into a sheet.
-const std::vector<t_champ>& champsBateau() {
-  static const std::vector<t_champ> champs = {
-      txt("LabeledEditBoatName", &B::f_nomBateau),
-      txt("LabeledEditBoatType", &B::f_type),
-      txt("ComboBoxRigType", &B::f_greement),
-      txt("ComboBoxJauge", &B::f_jauge),
-      txt("LabeledEditBoatNumber", &B::f_BoatNumber),
-      txt("MemoComment", &B::f_COMMENT),
-      lng("EditMastMaxBendUnloadedMast", &B::f_mast_CintreMaxUnloadedMast, true),
-      lng("EditMastMaxBendLoadedMast", &B::f_mast_CintreMaxLoadedMast, true),
-      spe("EditMastMaxBendPositionUnloadedMast", t_genreChamp::positionCintre, &B::f_mast_CintreMaxPosUnloadedMast),
-      spe("EditMastMaxBendPositionLoadedMast", t_genreChamp::positionCintre, &B::f_mast_CintreMaxPosLoadedMast),
-      txt("ComboBoxMastStiffness", &B::f_mast_MastStiffness),
-      txt("ComboBoxMastMounting", &B::f_mast_MastMounting),
-      txt("ComboBoxMastBend", &B::f_mast_MastBend),
-      txt("ComboBoxMastStep", &B::f_mast_MastStep),
-      spe("ComboBoxSpreaderNb2", t_genreChamp::nbBarres),
-      txt("ComboBoxSpreaderType", &B::f_mast_TypeBdf),
-      txt("CheckBoxRunner", &B::f_bastaques, t_genreChamp::caseACocher),
-      txt("CheckBoxJumperStay", &B::f_guignol, t_genreChamp::caseACocher),
-      lng("LabeledEditForstayMaxCamber", &B::f_etai_CintreMax),
-      lng("LabeledEditForstayMaxCamberPos", &B::f_etai_CintreMaxPos),
-      txt("MemoForestayDescription", &B::f_etai_Description),
-      lng("LabeledEditP", &B::f_P),
-      lng("LabeledEditE", &B::f_E),
-      lng("LabeledEditI", &B::f_I),
-      lng("LabeledEditJ", &B::f_J),
-      lng("LabeledEditLP", &B::f_LP),
-      lng("LabeledEditI1", &B::f_I1),
-      lng("LabeledEditJ1", &B::f_J1),
-      lng("LabeledEditLP1", &B::f_LP1),
-      lng("LabeledEditI2", &B::f_I2),
-      lng("LabeledEditJ2", &B::f_J2),
-      lng("LabeledEditLevel1Height", &B::f_Spreader1height),
-      lng("LabeledEditLevel2Height", &B::f_Spreader2height),
-      lng("LabeledEditLevel3Height", &B::f_Spreader3height),
-      lng("LabeledEditLevel4Height", &B::f_Spreader4height),
-      lng("LabeledEditLevel5Height", &B::f_Spreader5height),
-      lng("LabeledEditLevel6Height", &B::f_Spreader6height),
-      lng("LabeledEditLevel1Length", &B::f_Spreader1Length),
-      lng("LabeledEditLevel2Length", &B::f_Spreader2Length),
-      lng("LabeledEditLevel3Length", &B::f_Spreader3Length),
-      lng("LabeledEditLevel4Length", &B::f_Spreader4Length),
-      lng("LabeledEditLevel5Length", &B::f_Spreader5Length),
-      lng("LabeledEditLevel6Length", &B::f_Spreader6Length),
-      lng("LabeledEditWaterlineToDeckAtMastPos", &B::f_WaterlineToDeckAtMastPos),
-      lng("LabeledEditWaterlineToDeckAtForestayPos", &B::f_WaterlineToDeckAtForestayPos),
-      lng("LabeledEditWaterlineToDeckAtInnerstayPos", &B::f_WaterlineToDeckAtInnerstayPos),
-      lng("LabeledEditWaterlineToDeckAtBowspritPos", &B::f_WaterlineToDeckAtBowspritPos),
-      lng("LabeledEditWaterlineToDeckAtStern", &B::f_WaterlineToDeckAtStern),
-      lng("LabeledEditRoofHeight", &B::f_RoofToDeckAtMastPos),
-      mrq("LabeledEditRoofFrontPos", &B::f_RoofFrontToMastFront, kBoatNonMesure, kSeuilNonMesure),
-      mrq("LabeledEditRoofBackPos", &B::f_RoofBackToMastBack, kBoatNonMesure, kSeuilNonMesure),
-      mrq("LabeledEditRoofMaxWidth", &B::f_RoofMaxWidth, kBoatNonMesure, kSeuilNonMesure),
-      spe("ComboBoxHullType", t_genreChamp::typeCoque),
-      mrq("LabeledEditHullLOA", &B::f_HullLengthOverAll, 0, kSeuilNul),
-      mrq("LabeledEditHullMaxBeam", &B::f_HullMaxBeam, 0, kSeuilNul),
-      lng("LabeledEditHullCataFrontCrossBeamHeight", &B::f_HullCataFrontBeamHeight),
-      lng("LabeledEditHullCataSeagullStrikerHeight", &B::f_HullCataSeagullStrikerHeight),
-      mrq("LabeledEditHullForestayToBow", &B::f_HullForestayToBow, kBoatForestayToBowNonMesure, kSeuilForestayToBow),
-      lng("LabeledEditBASRoof", &B::f_BASRoof),
-      spe("LabeledEditMastRake", t_genreChamp::rake, &B::f_MastRakeDegre),
-      lng("LabeledEditMastWidth", &B::f_MastWidth, true),
-      mrq("LabeledEditMastThickness", &B::f_MastThickness, 0, kSeuilNul, true),
-      lng("LabeledEditChainPlatesDistance", &B::f_ChainPlatesDistance),
-      lng("LabeledEditChainPlatesPosition", &B::f_ChainPlatesPosVsBackMast),
-      mrq("LabeledEditChainPlatesDistanceD1", &B::f_ChainPlatesDistanceD1, kBoatNonMesure, kSeuilNonMesure),
-      mrq("LabeledEditChainPlatesPositionD1", &B::f_ChainPlatesPosVsBackMastD1, kBoatNonMesure, kSeuilNonMesure),
-      lng("LabeledEditMaxLuffToTopMast", &B::f_MainMaxLuffToTopMast),
-      lng("LabeledEditTackToBackstay", &B::f_TackToBackStay),
-      lng("LabeledEditCraneLength", &B::f_CraneLength),
-      mrq("LabeledEditMesPtPosOnMast", &B::f_BSContactMesPtPosOnMast, kBoatNonMesure, kSeuilNonMesure),
-      txt("LabeledEditCustomerName", &B::f_customerName),
-      txt("EditCustomerAddress1", &B::f_customerAddress1),
-      txt("EditCustomerAddress2", &B::f_customerAddress2),
-      txt("EditCustomerAddress3", &B::f_customerAddress3),
-      txt("LabeledEditCustomerCity", &B::f_customerCity),
-      txt("LabeledEditCustomerZipCode", &B::f_customerZipCode),
-      txt("LabeledEditCustomerState", &B::f_customerState),
-      txt("LabeledEditCustomerCountry", &B::f_customerCountry),
-      txt("LabeledEditCutomerEmail", &B::f_customerEmail),
-      txt("LabeledEditCustomerPhone", &B::f_customerPhone),
-      txt("LabeledEditAgentName", &B::f_AgentName),
-      txt("LabeledEditOrderRef", &B::f_OrderRef),
-      txt("ComboBoxOrderState", &B::f_OrderState, t_genreChamp::texteNonVide),
-      txt("MemoOrderComment", &B::f_OrderComment),
+const std::vector<t_champBateau>& champsBateau() {
+  static const std::vector<t_champBateau> champs = {
+      txt("LabeledEditBoatName", &Bt::f_nomBateau),
+      txt("LabeledEditBoatType", &Bt::f_type),
+      txt("ComboBoxRigType", &Bt::f_greement),
+      txt("ComboBoxJauge", &Bt::f_jauge),
+      txt("LabeledEditBoatNumber", &Bt::f_BoatNumber),
+      txt("MemoComment", &Bt::f_COMMENT),
+      lng("EditMastMaxBendUnloadedMast", &Bt::f_mast_CintreMaxUnloadedMast, true),
+      lng("EditMastMaxBendLoadedMast", &Bt::f_mast_CintreMaxLoadedMast, true),
+      spe("EditMastMaxBendPositionUnloadedMast", t_genreChampBateau::positionCintre, &Bt::f_mast_CintreMaxPosUnloadedMast),
+      spe("EditMastMaxBendPositionLoadedMast", t_genreChampBateau::positionCintre, &Bt::f_mast_CintreMaxPosLoadedMast),
+      txt("ComboBoxMastStiffness", &Bt::f_mast_MastStiffness),
+      txt("ComboBoxMastMounting", &Bt::f_mast_MastMounting),
+      txt("ComboBoxMastBend", &Bt::f_mast_MastBend),
+      txt("ComboBoxMastStep", &Bt::f_mast_MastStep),
+      spe("ComboBoxSpreaderNb2", t_genreChampBateau::nbBarres),
+      txt("ComboBoxSpreaderType", &Bt::f_mast_TypeBdf),
+      txt("CheckBoxRunner", &Bt::f_bastaques, t_genreChampBateau::caseACocher),
+      txt("CheckBoxJumperStay", &Bt::f_guignol, t_genreChampBateau::caseACocher),
+      lng("LabeledEditForstayMaxCamber", &Bt::f_etai_CintreMax),
+      lng("LabeledEditForstayMaxCamberPos", &Bt::f_etai_CintreMaxPos),
+      txt("MemoForestayDescription", &Bt::f_etai_Description),
+      lng("LabeledEditP", &Bt::f_P),
+      lng("LabeledEditE", &Bt::f_E),
+      lng("LabeledEditI", &Bt::f_I),
+      lng("LabeledEditJ", &Bt::f_J),
+      lng("LabeledEditLP", &Bt::f_LP),
+      lng("LabeledEditI1", &Bt::f_I1),
+      lng("LabeledEditJ1", &Bt::f_J1),
+      lng("LabeledEditLP1", &Bt::f_LP1),
+      lng("LabeledEditI2", &Bt::f_I2),
+      lng("LabeledEditJ2", &Bt::f_J2),
+      lng("LabeledEditLevel1Height", &Bt::f_Spreader1height),
+      lng("LabeledEditLevel2Height", &Bt::f_Spreader2height),
+      lng("LabeledEditLevel3Height", &Bt::f_Spreader3height),
+      lng("LabeledEditLevel4Height", &Bt::f_Spreader4height),
+      lng("LabeledEditLevel5Height", &Bt::f_Spreader5height),
+      lng("LabeledEditLevel6Height", &Bt::f_Spreader6height),
+      lng("LabeledEditLevel1Length", &Bt::f_Spreader1Length),
+      lng("LabeledEditLevel2Length", &Bt::f_Spreader2Length),
+      lng("LabeledEditLevel3Length", &Bt::f_Spreader3Length),
+      lng("LabeledEditLevel4Length", &Bt::f_Spreader4Length),
+      lng("LabeledEditLevel5Length", &Bt::f_Spreader5Length),
+      lng("LabeledEditLevel6Length", &Bt::f_Spreader6Length),
+      lng("LabeledEditWaterlineToDeckAtMastPos", &Bt::f_WaterlineToDeckAtMastPos),
+      lng("LabeledEditWaterlineToDeckAtForestayPos", &Bt::f_WaterlineToDeckAtForestayPos),
+      lng("LabeledEditWaterlineToDeckAtInnerstayPos", &Bt::f_WaterlineToDeckAtInnerstayPos),
+      lng("LabeledEditWaterlineToDeckAtBowspritPos", &Bt::f_WaterlineToDeckAtBowspritPos),
+      lng("LabeledEditWaterlineToDeckAtStern", &Bt::f_WaterlineToDeckAtStern),
+      lng("LabeledEditRoofHeight", &Bt::f_RoofToDeckAtMastPos),
+      mrq("LabeledEditRoofFrontPos", &Bt::f_RoofFrontToMastFront, kBoatNonMesure, kSeuilNonMesure),
+      mrq("LabeledEditRoofBackPos", &Bt::f_RoofBackToMastBack, kBoatNonMesure, kSeuilNonMesure),
+      mrq("LabeledEditRoofMaxWidth", &Bt::f_RoofMaxWidth, kBoatNonMesure, kSeuilNonMesure),
+      spe("ComboBoxHullType", t_genreChampBateau::typeCoque),
+      mrq("LabeledEditHullLOA", &Bt::f_HullLengthOverAll, 0, kSeuilNul),
+      mrq("LabeledEditHullMaxBeam", &Bt::f_HullMaxBeam, 0, kSeuilNul),
+      lng("LabeledEditHullCataFrontCrossBeamHeight", &Bt::f_HullCataFrontBeamHeight),
+      lng("LabeledEditHullCataSeagullStrikerHeight", &Bt::f_HullCataSeagullStrikerHeight),
+      mrq("LabeledEditHullForestayToBow", &Bt::f_HullForestayToBow, kBoatForestayToBowNonMesure, kSeuilForestayToBow),
+      lng("LabeledEditBASRoof", &Bt::f_BASRoof),
+      spe("LabeledEditMastRake", t_genreChampBateau::rake, &Bt::f_MastRakeDegre),
+      lng("LabeledEditMastWidth", &Bt::f_MastWidth, true),
+      mrq("LabeledEditMastThickness", &Bt::f_MastThickness, 0, kSeuilNul, true),
+      lng("LabeledEditChainPlatesDistance", &Bt::f_ChainPlatesDistance),
+      lng("LabeledEditChainPlatesPosition", &Bt::f_ChainPlatesPosVsBackMast),
+      mrq("LabeledEditChainPlatesDistanceD1", &Bt::f_ChainPlatesDistanceD1, kBoatNonMesure, kSeuilNonMesure),
+      mrq("LabeledEditChainPlatesPositionD1", &Bt::f_ChainPlatesPosVsBackMastD1, kBoatNonMesure, kSeuilNonMesure),
+      lng("LabeledEditMaxLuffToTopMast", &Bt::f_MainMaxLuffToTopMast),
+      lng("LabeledEditTackToBackstay", &Bt::f_TackToBackStay),
+      lng("LabeledEditCraneLength", &Bt::f_CraneLength),
+      mrq("LabeledEditMesPtPosOnMast", &Bt::f_BSContactMesPtPosOnMast, kBoatNonMesure, kSeuilNonMesure),
+      txt("LabeledEditCustomerName", &Bt::f_customerName),
+      txt("EditCustomerAddress1", &Bt::f_customerAddress1),
+      txt("EditCustomerAddress2", &Bt::f_customerAddress2),
+      txt("EditCustomerAddress3", &Bt::f_customerAddress3),
+      txt("LabeledEditCustomerCity", &Bt::f_customerCity),
+      txt("LabeledEditCustomerZipCode", &Bt::f_customerZipCode),
+      txt("LabeledEditCustomerState", &Bt::f_customerState),
+      txt("LabeledEditCustomerCountry", &Bt::f_customerCountry),
+      txt("LabeledEditCutomerEmail", &Bt::f_customerEmail),
+      txt("LabeledEditCustomerPhone", &Bt::f_customerPhone),
+      txt("LabeledEditAgentName", &Bt::f_AgentName),
+      txt("LabeledEditOrderRef", &Bt::f_OrderRef),
+      txt("ComboBoxOrderState", &Bt::f_OrderState, t_genreChampBateau::texteNonVide),
+      txt("MemoOrderComment", &Bt::f_OrderComment),
   };
   return champs;
 }
@@ -150,31 +150,31 @@ std::string positionCintreTexte(float p_fraction) {
   return ReelToStrChiffres(1, /*p_garderDecimales=*/true, 4, double(p_fraction) * 100, -1, -1, false, false);
 }
 
-void lireChamp(const t_champ& c, const std::string& p_texte, t_BoatGenOD& f, const t_unitesGeometrie& u) {
+void lireChamp(const t_champBateau& c, const std::string& p_texte, t_BoatGenOD& f, const t_unitesGeometrie& u) {
   switch (c.genre) {
-    case t_genreChamp::texte:
-    case t_genreChamp::texteNonVide:
+    case t_genreChampBateau::texte:
+    case t_genreChampBateau::texteNonVide:
       f.*c.texte = p_texte;
       break;
-    case t_genreChamp::caseACocher:
+    case t_genreChampBateau::caseACocher:
       f.*c.texte = Trim(p_texte) == "1" ? "1" : "0";
       break;
-    case t_genreChamp::longueur:
+    case t_genreChampBateau::longueur:
       TexteVersLongueur(p_texte, u, f.*c.reel, c.petite);
       break;
-    case t_genreChamp::marqueur:
+    case t_genreChampBateau::marqueur:
       if (!TexteVersLongueur(p_texte, u, f.*c.reel, c.petite)) f.*c.reel = c.marqueur;
       break;
-    case t_genreChamp::positionCintre:
+    case t_genreChampBateau::positionCintre:
       f.*c.reel = StrToReel(p_texte, /*p_point=*/true, f.*c.reel * 100) / 100;
       break;
-    case t_genreChamp::nbBarres:
+    case t_genreChampBateau::nbBarres:
       f.f_mast_NbBdf = NbBarresDeTexte(p_texte);
       break;
-    case t_genreChamp::typeCoque:
+    case t_genreChampBateau::typeCoque:
       f.f_HullType = std::max(StrToIntDefaut(p_texte, 0) - 1, -1);
       break;
-    case t_genreChamp::rake: {
+    case t_genreChampBateau::rake: {
       float distance = 0;
       TexteVersLongueur(p_texte, u, distance, /*p_petite=*/true);
       f.f_MastRakeDegre = AngleRakeDepuisDistance(distance, HauteurReferenceRake(f));
@@ -184,27 +184,27 @@ void lireChamp(const t_champ& c, const std::string& p_texte, t_BoatGenOD& f, con
 }
 
 // An empty optional string: the control is not written.
-std::optional<std::string> texteChamp(const t_champ& c, const t_BoatGenOD& f, const t_unitesGeometrie& u) {
+std::optional<std::string> texteChamp(const t_champBateau& c, const t_BoatGenOD& f, const t_unitesGeometrie& u) {
   switch (c.genre) {
-    case t_genreChamp::texte:
+    case t_genreChampBateau::texte:
       return f.*c.texte;
-    case t_genreChamp::texteNonVide:
+    case t_genreChampBateau::texteNonVide:
       if ((f.*c.texte).empty()) return std::nullopt;
       return f.*c.texte;
-    case t_genreChamp::caseACocher:
+    case t_genreChampBateau::caseACocher:
       return std::string(Trim(f.*c.texte) == "1" ? "1" : "0");
-    case t_genreChamp::longueur:
+    case t_genreChampBateau::longueur:
       return LongueurVersTexte(f.*c.reel, u, c.petite);
-    case t_genreChamp::marqueur:
+    case t_genreChampBateau::marqueur:
       if (f.*c.reel < c.seuilVide) return std::string();
       return LongueurVersTexte(f.*c.reel, u, c.petite);
-    case t_genreChamp::positionCintre:
+    case t_genreChampBateau::positionCintre:
       return positionCintreTexte(f.*c.reel);
-    case t_genreChamp::nbBarres:
+    case t_genreChampBateau::nbBarres:
       return std::to_string(f.f_mast_NbBdf);
-    case t_genreChamp::typeCoque:
+    case t_genreChampBateau::typeCoque:
       return std::to_string(f.f_HullType + 1);
-    case t_genreChamp::rake:
+    case t_genreChampBateau::rake:
       return LongueurVersTexte(DistanceRakeDepuisAngle(f.f_MastRakeDegre, HauteurReferenceRake(f)), u,
                                /*p_petite=*/true);
   }
@@ -353,7 +353,7 @@ const std::vector<std::string>& EditsNiveauxBarres() {
 
 void BoatTextesVersFeuille(const t_boatFormTexts& p_textes, t_BoatGenOD& pv_feuille, const t_unitesGeometrie& p_u) {
   pv_feuille.f_ISBOATMEASUREMENT = 1;
-  for (const t_champ& c : champsBateau())
+  for (const t_champBateau& c : champsBateau())
     if (p_textes.Contient(c.controle)) lireChamp(c, p_textes.Texte(c.controle), pv_feuille, p_u);
   pv_feuille.f_RequiredDeliveryDate = p_textes.dateLivraison;
 }
@@ -361,7 +361,7 @@ void BoatTextesVersFeuille(const t_boatFormTexts& p_textes, t_BoatGenOD& pv_feui
 void BoatFeuilleVersTextes(const t_BoatGenOD& p_feuille, t_boatFormTexts& pv_textes, const t_unitesGeometrie& p_u,
                            bool p_onlySpreaderData) {
   const std::vector<std::string>& niveaux = EditsNiveauxBarres();
-  for (const t_champ& c : champsBateau()) {
+  for (const t_champBateau& c : champsBateau()) {
     if (p_onlySpreaderData && std::find(niveaux.begin(), niveaux.end(), c.controle) == niveaux.end()) continue;
     if (const std::optional<std::string> texte = texteChamp(c, p_feuille, p_u)) pv_textes.SetTexte(c.controle, *texte);
   }
@@ -449,10 +449,10 @@ std::string LigneBibliothequeBateau(const t_boatFormTexts& p_textes, const t_uni
   bateau.f_greement = p_textes.Texte("ComboBoxRigType");
   bateau.f_jauge = p_textes.Texte("ComboBoxJauge");
   bateau.f_COMMENT = sansSautsDeLigne(p_textes.Texte("MemoComment"));
-  const std::pair<const char*, float B::*> dimensions[] = {
-      {"LabeledEditI", &B::f_I},   {"LabeledEditJ", &B::f_J},   {"LabeledEditP", &B::f_P},
-      {"LabeledEditE", &B::f_E},   {"LabeledEditLP", &B::f_LP}, {"LabeledEditI1", &B::f_I1},
-      {"LabeledEditJ1", &B::f_J1}, {"LabeledEditI2", &B::f_I2}, {"LabeledEditJ2", &B::f_J2}};
+  const std::pair<const char*, float Bt::*> dimensions[] = {
+      {"LabeledEditI", &Bt::f_I},   {"LabeledEditJ", &Bt::f_J},   {"LabeledEditP", &Bt::f_P},
+      {"LabeledEditE", &Bt::f_E},   {"LabeledEditLP", &Bt::f_LP}, {"LabeledEditI1", &Bt::f_I1},
+      {"LabeledEditJ1", &Bt::f_J1}, {"LabeledEditI2", &Bt::f_I2}, {"LabeledEditJ2", &Bt::f_J2}};
   for (const auto& [controle, champ] : dimensions) bateau.*champ = LireLongueur(p_textes.Texte(controle), p_u, 0);
   return EcrireLigneBateau(bateau, p_sep);
 }

@@ -4,7 +4,9 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 #include "config/UnitTrimoraSoftware.h"
 #include "platform/text_basics.h"
@@ -115,4 +117,45 @@ void AppliquerLegendesUniteBoutons(std::initializer_list<std::pair<QAbstractButt
                                    const std::string& p_symbole) {
   for (const auto& [bouton, prefixe] : p_legendes)
     if (bouton) bouton->setText(QString::fromStdString(LegendeAvecUnite(prefixe, p_symbole)));
+}
+
+QWidget* PanneauGeometrie(const char* p_nom, const char* p_titre) {
+  auto* panneau = new QWidget;
+  panneau->setObjectName(QString::fromUtf8(p_nom));
+  auto* pile = new QVBoxLayout(panneau);
+  pile->setContentsMargins(4, 2, 4, 2);
+  pile->setSpacing(2);
+  if (p_titre) {
+    auto* titre = new QLabel(QString::fromUtf8(p_titre));
+    titre->setTextFormat(Qt::PlainText);
+    QFont police = titre->font();
+    police.setBold(true);
+    titre->setFont(police);
+    pile->addWidget(titre);
+  }
+  return panneau;
+}
+
+void AjouterAuPanneau(QWidget* p_panneau, QWidget* p_widget) {
+  if (auto* pile = qobject_cast<QVBoxLayout*>(p_panneau->layout())) pile->addWidget(p_widget);
+}
+
+QLineEdit* LigneEditGeometrie(QWidget* p_panneau, const char* p_nom, const char* p_legende, const char* p_marque,
+                              QLabel** pv_legende) {
+  auto* ligne = new QWidget;
+  auto* h = new QHBoxLayout(ligne);
+  h->setContentsMargins(0, 0, 0, 0);
+  auto* legende = new QLabel(QString::fromUtf8(p_legende));
+  legende->setMinimumWidth(170);
+  auto* edit = new QLineEdit;
+  edit->setObjectName(QString::fromUtf8(p_nom));
+  edit->setFixedWidth(100);
+  h->addWidget(legende);
+  h->addWidget(edit);
+  auto* marque = new QLabel(p_marque ? QString::fromUtf8(p_marque) : QString());
+  h->addWidget(marque);
+  h->addStretch(1);
+  AjouterAuPanneau(p_panneau, ligne);
+  if (pv_legende) *pv_legende = legende;
+  return edit;
 }

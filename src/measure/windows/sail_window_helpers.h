@@ -73,3 +73,15 @@ void AppliquerLegendesUnite(std::initializer_list<std::pair<QLabel*, const char*
                             const std::string& p_symbole);
 void AppliquerLegendesUniteBoutons(std::initializer_list<std::pair<QAbstractButton*, const char*>> p_legendes,
                                    const std::string& p_symbole);
+
+class QWidget;
+class QString;
+
+// A panel of a window's content column: a vertical stack under an optional bold title.
+QWidget* PanneauGeometrie(const char* p_nom, const char* p_titre = nullptr);
+// A row of a panel: the caption (returned through pv_legende), the edit and the mark the
+// measurement pictures use for that value.
+QLineEdit* LigneEditGeometrie(QWidget* p_panneau, const char* p_nom, const char* p_legende, const char* p_marque = nullptr,
+                              QLabel** pv_legende = nullptr);
+// Adds a widget at the bottom of a panel.
+void AjouterAuPanneau(QWidget* p_panneau, QWidget* p_widget);
