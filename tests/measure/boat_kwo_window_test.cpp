@@ -15,6 +15,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cmath>
@@ -392,6 +393,42 @@ TEST_F(BoatKwoWindow, WizardWalksTheTabsThenValidates) {
   EXPECT_EQ(w.appels.size(), 3u);
   EXPECT_FALSE(w.f->isVisible());
   EXPECT_TRUE(dialogues.texts().empty());
+}
+
+TEST_F(BoatKwoWindow, ModalShowEndsWithOkOrCancel) {
+  Fenetre w(1);
+  w.f->SetEditMode(false);
+  EXPECT_TRUE(w.f->TBXItemOk->isHidden());
+  EXPECT_FALSE(w.f->TBXItemClose->isHidden());
+  w.f->SetEditMode(true);
+  EXPECT_FALSE(w.f->TBXItemOk->isHidden());
+  EXPECT_TRUE(w.f->TBXItemClose->isHidden());
+
+  int ouvertures = 0, fermetures = 0;
+  w.f->f_FormPriseCotesOpenProc = [&](QObject* p) { ouvertures += p == w.f.get(); };
+  w.f->f_FormPriseCotesCloseProc = [&](QObject* p) { fermetures += p == w.f.get(); };
+  w.f->f_TRJAFileToLoad = "stale.trja";
+  QTimer::singleShot(0, w.f.get(), [&w] { w.f->TBXItemOk->click(); });
+  EXPECT_EQ(w.f->ShowModal(), mrOk);
+  EXPECT_EQ(w.appels.size(), 1u);
+  EXPECT_EQ(w.f->f_TRJAFileToLoad, "");
+  EXPECT_EQ(ouvertures, 1);
+  QTimer::singleShot(0, w.f.get(), [&w] { w.f->TBXItemCancel->click(); });
+  EXPECT_EQ(w.f->ShowModal(), mrCancel);
+  EXPECT_EQ(w.appels.size(), 1u);
+  QTimer::singleShot(0, w.f.get(), [&w] { w.f->close(); });
+  EXPECT_EQ(w.f->ShowModal(), mrCancel);
+  EXPECT_EQ(fermetures, 1);
+}
+
+TEST_F(BoatKwoWindow, OrderReferenceNoteShowsWhileTheStoredReferenceIsEmpty) {
+  for (const char* reference : {"", "ORD-1"}) {
+    Fenetre w(1);
+    w.bateau.f_OrderRef = reference;
+    w.f->SetNewPC(true);
+    w.f->show();
+    EXPECT_EQ(w.f->LabelIssetOrderRef->isVisible(), std::string(reference).empty()) << reference;
+  }
 }
 
 TEST_F(BoatKwoWindow, FailedChecksShowTheirMessageAndNeverCallBack) {
