@@ -707,6 +707,8 @@ TEST_F(BoatKwoWindow, AddToLibraryAppendsToTheRealFile) {
   w.f->TBXLinkAddCurrentBoatMeasurementsToLibrary->click();
   ASSERT_EQ(dialogues.texts().size(), 1u);
   EXPECT_EQ(dialogues.texts()[0], "The current boat measurements have been added to the library!");
+  const std::string fichier = testsupport::TempFolder::read(dossier / "boat.csv");
+  EXPECT_NE(fichier.find("Dufour 36,,,,line one line two,12.192,"), std::string::npos) << fichier;
   TFormBaseBateau relue(nullptr, dossier / "boat.csv");
   ASSERT_EQ(relue.f_listBateau.Count(), 2);
   const t_BoatGenOD* b = nullptr;
