@@ -1,0 +1,305 @@
+#include "measure/windows/UnitFormGeometryGaffKwo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include "measure/sheets/UnitGaffGenOD.h"
+#include "measure/windows/sail_window_helpers.h"
+#include "platform/text_basics.h"
+
+namespace {
+
+// An optional length at or below this is not given.
+constexpr float kLongueurGaffVide = 0.000001f;
+// An optional angle this large or larger is not given.
+constexpr float kAngleGaffVide = 360.0f;
+
+}  // namespace
+
+TFormGeometryGaffKwo::TFormGeometryGaffKwo(QWidget* p_parent, double p_dpiLogique)
+    : TFormGeometry(p_parent, p_dpiLogique) {
+  setObjectName(QStringLiteral("FormGeometryGaffKwo"));
+  setWindowTitle(QStringLiteral("Gaff vizad measurement"));
+  resize(420, 600);
+  construireControles();
+  f_identificateurGeo = "Gaff";
+  f_interfaceConnected = true;
+  UpdateLayout();
+  f_PCBoat = nullptr;
+}
+
+TFormGeometryGaffKwo::~TFormGeometryGaffKwo() = default;
+
+void TFormGeometryGaffKwo::construireControles() {
+  auto* principal = new QVBoxLayout(this);
+  principal->setContentsMargins(0, 0, 0, 0);
+  PageControl = new QTabWidget(this);
+  PageControl->setObjectName(QStringLiteral("PageControl"));
+  principal->addWidget(PageControl);
+  TabSheetMeasurements = new QWidget;
+  auto* dispositionOnglet = new QVBoxLayout(TabSheetMeasurements);
+  dispositionOnglet->setContentsMargins(0, 0, 0, 0);
+  JvScrollBoxGaffsail = new QScrollArea;
+  JvScrollBoxGaffsail->setObjectName(QStringLiteral("JvScrollBoxGaffsail"));
+  JvScrollBoxGaffsail->setFrameShape(QFrame::NoFrame);
+  JvScrollBoxGaffsail->setWidgetResizable(true);
+  JvScrollBoxGaffsail->setFocusPolicy(Qt::StrongFocus);
+  JvScrollBoxGaffsail->viewport()->installEventFilter(this);
+  dispositionOnglet->addWidget(JvScrollBoxGaffsail);
+  PageControl->addTab(TabSheetMeasurements, QStringLiteral("Gaff sail measurements"));
+  TBXAlignmentPanelMainContainer = new QWidget;
+  auto* colonne = new QVBoxLayout(TBXAlignmentPanelMainContainer);
+  colonne->setContentsMargins(0, 0, 0, 0);
+  JvScrollBoxGaffsail->setWidget(TBXAlignmentPanelMainContainer);
+
+  QLabel* l = nullptr;
+  auto ligne = [this, &l](QWidget* p_panneau, const char* p_nom, const char* p_legende) {
+    QLineEdit* e = LigneEditGeometrie(p_panneau, p_nom, p_legende, nullptr, &l);
+    f_legendes[e] = l;
+    return e;
+  };
+  TBXAlignmentPanelModeIJPE = PanneauGeometrie("TBXAlignmentPanelModeIJPE");
+  LabeledEditMeasurementID = LigneEditGeometrie(TBXAlignmentPanelModeIJPE, "LabeledEditMeasurementID", "Sail ID");
+  TBXAlignmentPanelMeasurementType = PanneauGeometrie("TBXAlignmentPanelMeasurementType", "Measurement method:");
+  RadioButtonBoatMeasurements = new QRadioButton(QStringLiteral("Rig measurements"));
+  RadioButtonSailMeasurements = new QRadioButton(QStringLiteral("Sail measurements"));
+  f_groupeMethode = new QButtonGroup(this);
+  for (QRadioButton* r : {RadioButtonBoatMeasurements, RadioButtonSailMeasurements}) {
+    f_groupeMethode->addButton(r);
+    AjouterAuPanneau(TBXAlignmentPanelMeasurementType, r);
+    connect(r, &QRadioButton::toggled, this, [this](bool p_coche) {
+      if (p_coche) UpdateLayout();
+    });
+  }
+  RadioButtonBoatMeasurements->setChecked(true);
+
+  TBXAlignmentPanelBoatMeasurements1 = PanneauGeometrie("TBXAlignmentPanelBoatMeasurements1", "Corner to corner distances");
+  QWidget* rig = TBXAlignmentPanelBoatMeasurements1;
+  LabeledEditTackToThroat = ligne(rig, "LabeledEditTackToThroat", "Tack to throat ()");
+  LabeledEditTackToClew = ligne(rig, "LabeledEditTackToClew", "Tack to clew ()");
+  LabeledEditClewToThroat = ligne(rig, "LabeledEditClewToThroat", "Clew to throat ()");
+  AjouterAuPanneau(rig, new QLabel(QStringLiteral("or")));
+  LabeledEditBoomAngle = ligne(rig, "LabeledEditBoomAngle", "Boom angle ()");
+  AjouterAuPanneau(rig, new QLabel(QStringLiteral("(angle vs mast)")));
+  LabeledEditThroatToPeak = ligne(rig, "LabeledEditThroatToPeak", "Throat to peak ()");
+  LabeledEditGaffTwist = ligne(rig, "LabeledEditGaffTwist", "Gaff twist ()");
+  LabeledEditTackToPeak = ligne(rig, "LabeledEditTackToPeak", "Tack to peak ()");
+  LabeledEditClewtoPeak = ligne(rig, "LabeledEditClewtoPeak", "Clew to peak ()");
+  AjouterAuPanneau(rig, new QLabel(QStringLiteral("or")));
+  LabeledEditGaffAngle = ligne(rig, "LabeledEditGaffAngle", "Gaff angle ()");
+  AjouterAuPanneau(rig, new QLabel(QStringLiteral("(angle vs vertical axis)")));
+
+  TBXAlignmentPanelSailMeasurements = PanneauGeometrie("TBXAlignmentPanelSailMeasurements", "Luff, Leech, Foot & Head");
+  QWidget* voile = TBXAlignmentPanelSailMeasurements;
+  LabeledEditSailLuff = ligne(voile, "LabeledEditSailLuff", "Luff ()");
+  LabeledEditSailLeech = ligne(voile, "LabeledEditSailLeech", "Leech ()");
+  LabeledEditSailFoot = ligne(voile, "LabeledEditSailFoot", "Foot ()");
+  LabeledEditSailHead = ligne(voile, "LabeledEditSailHead", "Head ()");
+  LabeledEditSailClewThroat = ligne(voile, "LabeledEditSailClewThroat", "Clew-throat ()");
+  LabeledEditSailHeadTwist = ligne(voile, "LabeledEditSailHeadTwist", "Head twist ()");
+
+  TBXAlignmentPanelComments = PanneauGeometrie("TBXAlignmentPanelComments", "Additional measurements or comments");
+  MemoComment = new QPlainTextEdit;
+  MemoComment->setMaximumHeight(80);
+  AjouterAuPanneau(TBXAlignmentPanelComments, MemoComment);
+  TBXAlignmentPanelSpacer = new QWidget;
+  for (QWidget* p : {TBXAlignmentPanelModeIJPE, TBXAlignmentPanelMeasurementType, TBXAlignmentPanelBoatMeasurements1,
+                     TBXAlignmentPanelSailMeasurements, TBXAlignmentPanelComments, TBXAlignmentPanelSpacer})
+    colonne->addWidget(p);
+  LabeledEditTackToThroat->installEventFilter(this);
+  LabeledEditSailLuff->installEventFilter(this);
+}
+
+t_GaffGenOD* TFormGeometryGaffKwo::GetGaffSheet() const { return dynamic_cast<t_GaffGenOD*>(f_geometry); }
+
+void TFormGeometryGaffKwo::FillGeometryObjWithInterface(t_GaffGenOD* p) {
+  if (!p) return;
+  const t_unitesGeometrie& u = UnitesGeometrie();
+  auto longueur = [&u](QLineEdit* e, float& v) { TexteVersLongueur(e->text().toStdString(), u, v); };
+  // An empty optional edit stores its marker; a text that does not read keeps the value.
+  auto optionnelle = [&u](QLineEdit* e, float& v, bool p_angle, float p_marqueur) {
+    const std::string texte = e->text().toStdString();
+    if (Trim(texte).empty()) v = p_marqueur;
+    else if (p_angle) TexteVersAngle(texte, u, v);
+    else TexteVersLongueur(texte, u, v);
+  };
+  p->f_ISBOATMEASUREMENT = RadioButtonBoatMeasurements->isChecked() ? 1 : 0;
+  longueur(LabeledEditTackToThroat, p->f_B_LuffStraightLength);
+  longueur(LabeledEditTackToClew, p->f_B_FootStraightLength);
+  optionnelle(LabeledEditClewToThroat, p->f_B_ClewThroatStraightLength, false, 0);
+  optionnelle(LabeledEditBoomAngle, p->f_B_BoomAngleVsVertDeg, true, kAngleGaffNonDonne);
+  longueur(LabeledEditThroatToPeak, p->f_B_HeadStraightLength);
+  TexteVersAngle(LabeledEditGaffTwist->text().toStdString(), u, p->f_B_HeadTwistDeg);
+  optionnelle(LabeledEditTackToPeak, p->f_B_TackToPeakStraightLength, false, 0);
+  optionnelle(LabeledEditClewtoPeak, p->f_B_LeechStraightLength, false, 0);
+  optionnelle(LabeledEditGaffAngle, p->f_B_HeadAngleVsVertDeg, true, kAngleGaffNonDonne);
+  longueur(LabeledEditSailLuff, p->f_S_LUFF);
+  longueur(LabeledEditSailFoot, p->f_S_FOOT);
+  longueur(LabeledEditSailClewThroat, p->f_S_CLEWTHROAT);
+  longueur(LabeledEditSailLeech, p->f_S_LEECH);
+  longueur(LabeledEditSailHead, p->f_S_HEAD);
+  float twistDeg = float(double(p->f_S_HEADTWIST) * 180 / std::numbers::pi);
+  if (TexteVersAngle(LabeledEditSailHeadTwist->text().toStdString(), u, twistDeg))
+    p->f_S_HEADTWIST = float(double(twistDeg) * std::numbers::pi / 180);
+  QString memo = MemoComment->toPlainText();
+  memo.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+  p->f_COMMENT = memo.toStdString();
+  p->f_identificateur = Trim(LabeledEditMeasurementID->text().toStdString());
+  FillSailSpecValues(p->f_SailSpecValues, &p->f_SailSpecParamsVisible);
+}
+
+void TFormGeometryGaffKwo::FillGeometryWithInterface() { FillGeometryObjWithInterface(GetGaffSheet()); }
+
+void TFormGeometryGaffKwo::FillInterfaceWithGeometry(std::string& p_errors) {
+  const t_GaffGenOD* g = GetGaffSheet();
+  if (!g) return;
+  {
+    t_gardeInterface garde(f_interfaceConnected);
+    const t_unitesGeometrie& u = UnitesGeometrie();
+    auto longueur = [&u](QLineEdit* e, double v) { e->setText(QString::fromStdString(LongueurVersTexte(v, u))); };
+    auto angle = [&u](QLineEdit* e, double v) { e->setText(QString::fromStdString(AngleVersTexte(v, u))); };
+    auto longueurOptionnelle = [&](QLineEdit* e, float v) {
+      if (v > kLongueurGaffVide) longueur(e, v);
+      else e->clear();
+    };
+    auto angleOptionnel = [&](QLineEdit* e, float v) {
+      if (std::fabs(v) < kAngleGaffVide) angle(e, v);
+      else e->clear();
+    };
+    (g->f_ISBOATMEASUREMENT == 1 ? RadioButtonBoatMeasurements : RadioButtonSailMeasurements)->setChecked(true);
+    longueur(LabeledEditTackToThroat, g->f_B_LuffStraightLength);
+    longueur(LabeledEditTackToClew, g->f_B_FootStraightLength);
+    longueurOptionnelle(LabeledEditClewToThroat, g->f_B_ClewThroatStraightLength);
+    longueurOptionnelle(LabeledEditTackToPeak, g->f_B_TackToPeakStraightLength);
+    longueurOptionnelle(LabeledEditClewtoPeak, g->f_B_LeechStraightLength);
+    angleOptionnel(LabeledEditBoomAngle, g->f_B_BoomAngleVsVertDeg);
+    angleOptionnel(LabeledEditGaffAngle, g->f_B_HeadAngleVsVertDeg);
+    longueur(LabeledEditThroatToPeak, g->f_B_HeadStraightLength);
+    angle(LabeledEditGaffTwist, g->f_B_HeadTwistDeg);
+    longueur(LabeledEditSailLuff, g->f_S_LUFF);
+    longueur(LabeledEditSailFoot, g->f_S_FOOT);
+    longueur(LabeledEditSailClewThroat, g->f_S_CLEWTHROAT);
+    longueur(LabeledEditSailLeech, g->f_S_LEECH);
+    longueur(LabeledEditSailHead, g->f_S_HEAD);
+    angle(LabeledEditSailHeadTwist, double(g->f_S_HEADTWIST) * 180 / std::numbers::pi);
+    QString memo = QString::fromStdString(g->f_COMMENT);
+    memo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    MemoComment->setPlainText(memo);
+    LabeledEditMeasurementID->setText(QString::fromStdString(g->f_identificateur));
+  }
+  CreateAndFillSailSpecInterface(PageControl, 0, 8, false, nullptr, p_errors);
+  UpdateLayout();
+}
+
+bool TFormGeometryGaffKwo::CheckInputValues(std::string& p_errors, std::string& p_PCIdent) {
+  t_GaffGenOD brouillon;
+  if (f_geometry) brouillon.f_SailSpec = f_geometry->f_SailSpec;
+  FillGeometryObjWithInterface(&brouillon);
+  const bool valide = brouillon.IsValid(p_errors);
+  p_PCIdent = brouillon.f_identificateur;
+  return valide;
+}
+
+void TFormGeometryGaffKwo::UpdateLayout() {
+  if (!TBXAlignmentPanelSpacer) return;  // still being built
+  const bool rig = RadioButtonBoatMeasurements->isChecked();
+  const bool voile = RadioButtonSailMeasurements->isChecked();
+  TBXAlignmentPanelBoatMeasurements1->setEnabled(rig);
+  TBXAlignmentPanelSailMeasurements->setEnabled(voile);
+  TBXAlignmentPanelBoatMeasurements1->setVisible(rig);
+  TBXAlignmentPanelSailMeasurements->setVisible(voile);
+  initSize(height());
+}
+
+void TFormGeometryGaffKwo::initSize(int32_t p_height) {
+  TFormGeometry::initSize(p_height);
+  if (!TBXAlignmentPanelSpacer) return;
+  TBXAlignmentPanelSpacer->setFixedHeight(0);
+  const int colonne = TBXAlignmentPanelMainContainer->sizeHint().height();
+  const int haut = PageControl->tabBar()->isVisible() ? PageControl->tabBar()->sizeHint().height() : 0;
+  TBXAlignmentPanelSpacer->setFixedHeight(std::max(10, p_height - haut - 4 - colonne));
+  TBXAlignmentPanelMainContainer->adjustSize();
+}
+
+QString TFormGeometryGaffKwo::Legende(QLineEdit* p_edit) const {
+  const auto it = f_legendes.find(p_edit);
+  return it == f_legendes.end() ? QString() : it->second->text();
+}
+
+void TFormGeometryGaffKwo::UpdateUnitCaptions() {
+  const t_unitesGeometrie& u = UnitesGeometrie();
+  auto l = [this](QLineEdit* e) { return f_legendes[e]; };
+  AppliquerLegendesUnite({{l(LabeledEditTackToThroat), "Tack to throat ("},
+                          {l(LabeledEditTackToClew), "Tack to clew ("},
+                          {l(LabeledEditClewToThroat), "Clew to throat ("},
+                          {l(LabeledEditThroatToPeak), "Throat to peak ("},
+                          {l(LabeledEditTackToPeak), "Tack to peak ("},
+                          {l(LabeledEditClewtoPeak), "Clew to peak ("},
+                          {l(LabeledEditSailLuff), "Luff ("},
+                          {l(LabeledEditSailFoot), "Foot ("},
+                          {l(LabeledEditSailClewThroat), "Clew-throat ("},
+                          {l(LabeledEditSailLeech), "Leech ("},
+                          {l(LabeledEditSailHead), "Head ("}},
+                         SymboleLongueur(u));
+  AppliquerLegendesUnite({{l(LabeledEditBoomAngle), "Boom angle ("},
+                          {l(LabeledEditGaffTwist), "Gaff twist ("},
+                          {l(LabeledEditGaffAngle), "Gaff angle ("},
+                          {l(LabeledEditSailHeadTwist), "Head twist ("}},
+                         SymboleAngle(u));
+}
+
+void TFormGeometryGaffKwo::showEvent(QShowEvent* p_event) {
+  TFormGeometry::showEvent(p_event);
+  UpdateUnitCaptions();
+}
+
+void TFormGeometryGaffKwo::LabeledEditTackToThroatMouseDown(int p_modifiers) {
+  if (!DemandeValeursExemple(p_modifiers)) return;
+  RemplirValeursExemple({{LabeledEditTackToThroat, "4.0"},
+                         {LabeledEditTackToClew, "4.0"},
+                         {LabeledEditClewToThroat, ""},
+                         {LabeledEditBoomAngle, "90.0"},
+                         {LabeledEditThroatToPeak, "4.0"},
+                         {LabeledEditGaffTwist, "10.0"},
+                         {LabeledEditTackToPeak, ""},
+                         {LabeledEditClewtoPeak, ""},
+                         {LabeledEditGaffAngle, "70.0"}});
+}
+
+void TFormGeometryGaffKwo::LabeledEditSailLuffMouseDown(int p_modifiers) {
+  if (!DemandeValeursExemple(p_modifiers)) return;
+  RemplirValeursExemple({{LabeledEditSailLuff, "4.0"},
+                         {LabeledEditSailLeech, "6"},
+                         {LabeledEditSailFoot, "4.0"},
+                         {LabeledEditSailHead, "4.0"},
+                         {LabeledEditSailClewThroat, "5.5"},
+                         {LabeledEditSailHeadTwist, "20.0"}});
+}
+
+bool TFormGeometryGaffKwo::eventFilter(QObject* p_objet, QEvent* p_event) {
+  if (p_event->type() == QEvent::MouseButtonPress) {
+    const int modificateurs = int(static_cast<QMouseEvent*>(p_event)->modifiers());
+    if (p_objet == LabeledEditTackToThroat) LabeledEditTackToThroatMouseDown(modificateurs);
+    else if (p_objet == LabeledEditSailLuff) LabeledEditSailLuffMouseDown(modificateurs);
+    else if (p_objet == JvScrollBoxGaffsail->viewport()) initSize(height());
+  } else if (p_event->type() == QEvent::Wheel && p_objet == JvScrollBoxGaffsail->viewport()) {
+    auto* roue = static_cast<QWheelEvent*>(p_event);
+    if (JvScrollBoxMouseWheel(JvScrollBoxGaffsail, roue->angleDelta().y() / 120 * 3,
+                              roue->modifiers() & Qt::ShiftModifier))
+      return true;
+  }
+  return TFormGeometry::eventFilter(p_objet, p_event);
+}

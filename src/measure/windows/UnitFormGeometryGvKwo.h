@@ -1,0 +1,162 @@
+#pragma once
+// The mainsail input window, hosted by the boat and rig window: rig measurements (max
+// luff and foot, max leech or boom angle, margins) or sail measurements (the edges of an
+// existing sail), with estimates from the boat's P and E and a leech roach that clears
+// the backstay.
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "foundation/ke_decla.h"
+#include "measure/windows/UnitFormGeometry.h"
+
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class t_GvKwoOD;
+
+// The largest leech roach the backstay leaves, as the window proposes it.
+struct t_estimationCreuxChute {
+  float longueurCorde = 0;  // L, clew to aft head corner
+  float va = 0;             // relative depth, just below the first that clears
+  float position = 0;       // r·L
+  float creux = 0;          // va·L
+};
+// From a mainsail sheet's values and the boat's rig (P, rake, crane, mast top, backstay).
+t_estimationCreuxChute EstimerCreuxChute(const t_GvKwoOD& p_voile, const t_BoatGenOD& p_bateau);
+// Whether the backstay line (Bs, K) crosses the leech curve of relative depth p_va,
+// built as the estimate builds it; a helper of the estimate open to checks.
+bool PatarasCoupeChute(const t_vect2& p_clew, const t_vect2& p_head, float p_va, float p_po, const t_vect2& p_bs,
+                       const t_vect2& p_k);
+
+inline constexpr const char* kTexteRappelEstimations = "Please check that you don't leave some estimated measurements.";
+
+class TFormGeometryGvKwo : public TFormGeometry {
+public:
+  explicit TFormGeometryGvKwo(QWidget* p_parent = nullptr, double p_dpiLogique = 0);
+  ~TFormGeometryGvKwo() override;
+
+  void ApplyHints() override;
+  void FillInterfaceWithGeometry(std::string& p_errors) override;
+  void FillGeometryWithInterface() override;
+  void GetDefaultValuesFromBoatPC(t_BoatGenOD* p_BoatPC) override;
+  void InitValuesFromBoatPC(t_BoatGenOD* p_BoatPC) override { f_PCBoat = p_BoatPC; }
+  bool CheckInputValues(std::string& p_errors, std::string& p_PCIdent) override;
+  void LaunchActionsModeAuto(int32_t p_param) override;
+  void InitFromInfosTrmParamValues(const TStringList& p_infosTrmListeParamName,
+                                   const TStringList& p_infosTrmListeParamValue,
+                                   const t_listeTypeMesure& p_infosTrmListeParamValueTypeMesure,
+                                   const t_listeUniteMesure& p_infosTrmListeParamValueUniteMesure) override;
+  void initSize(int32_t p_height) override;
+
+  void FillGeometryObjWithInterface(t_GvKwoOD* p_geometry);
+  t_GvKwoOD* GetGvSheet() const;
+  void UpdateMaxLeechBoomAngle();
+  void EstimateMeasurementsFromPE();
+  void EstimateMeasurementsGVCorne();
+  void UpdateLayout();
+  void UpdateUnitCaptions();
+  void DisplayTipMeasurements();
+
+  // Handlers.
+  void ButtonEstimateMeasurementClick();
+  void SpeedButtonEstimateMeasurementGVCorneClick();
+  void CheckBoxModeIJPEClick();
+  void CheckBoxCustomLeechRoachClick();
+  void SpeedButtonEstimateLeechRoachClick();
+  void ButtonUsePClick();
+  void ButtonUseEClick();
+  void ComboBoxJaugeChange();
+  // A mouse press on max luff, sail ID, final luff or final foot; on the sail luff.
+  void LabeledEditMaxLuffMouseDown(int p_modifiers);
+  void LabeledEditLuffMouseDown(int p_modifiers);
+
+  // The caption of an edit (its label, or the radio button that stands for it).
+  QString Legende(QWidget* p_edit) const;
+
+  bool f_interfaceConnected = true;
+  t_BoatGenOD* f_PCBoat = nullptr;  // not owned
+
+  QTabWidget* PageControl = nullptr;
+  QWidget* TabSheetMeasurements = nullptr;
+  QScrollArea* JvScrollBoxMainsail = nullptr;
+  QWidget* TBXAlignmentPanelMainContainer = nullptr;
+  QLabel* ImageMainsailMeasurementBoat = nullptr;
+  QLabel* ImageMainsailMeasurementFloor = nullptr;
+  QWidget* TBXAlignmentPanelMeasurementType = nullptr;
+  QRadioButton* RadioButtonBoatMeasurements = nullptr;
+  QRadioButton* RadioButtonSailMeasurements = nullptr;
+  QWidget* TBXAlignmentPanelMRulesRequired = nullptr;
+  QCheckBox* CheckBoxMeasurementRules = nullptr;
+  QWidget* TBXAlignmentPanelComments = nullptr;
+  QPlainTextEdit* MemoComment = nullptr;
+  QWidget* TBXAlignmentPanelBoatMeasurements1 = nullptr;
+  QLineEdit* LabeledEditMaxLuff = nullptr;
+  QLineEdit* LabeledEditMaxFoot = nullptr;
+  QLineEdit* LabeledEditMaxLeech = nullptr;
+  QRadioButton* RadioButtonMaxLeech = nullptr;
+  QLineEdit* LabeledEditBoomAngle = nullptr;
+  QRadioButton* RadioButtonBoomAngle = nullptr;
+  QLineEdit* LabeledEditHead_b = nullptr;
+  QComboBox* ComboBoxMeasurementMethod = nullptr;
+  QWidget* TBXAlignmentPanelCraneAndBackstay = nullptr;
+  QLineEdit* LabeledEditCrane = nullptr;
+  QLineEdit* LabeledEditTackToBackstay = nullptr;
+  QLineEdit* LabeledEditMaxLuffTopMast = nullptr;
+  QWidget* TBXAlignmentPanelSailMeasurements = nullptr;
+  QLineEdit* LabeledEditLuff = nullptr;
+  QLineEdit* LabeledEditLeech = nullptr;
+  QLineEdit* LabeledEditFoot = nullptr;
+  QLineEdit* LabeledEditHead = nullptr;
+  QWidget* TBXAlignmentPanelMeasurementRules = nullptr;
+  QComboBox* ComboBoxJauge = nullptr;
+  QLineEdit* LabeledEditM_P = nullptr;
+  QLineEdit* LabeledEditM_E = nullptr;
+  QLineEdit* LabeledEditM_78 = nullptr;
+  QLineEdit* LabeledEditM_34 = nullptr;
+  QLineEdit* LabeledEditM_12 = nullptr;
+  QLineEdit* LabeledEditM_14 = nullptr;
+  QWidget* TBXAlignmentPanelModeIJPE = nullptr;
+  QLineEdit* LabeledEditMeasurementID = nullptr;
+  QWidget* TBXAlignmentPanelEstimateMeasurement = nullptr;
+  QPushButton* SpeedButtonEstimateMeasurement = nullptr;
+  QPushButton* SpeedButtonEstimateMeasurementGVCorne = nullptr;
+  QRadioButton* RadioButtonModeIJPE = nullptr;
+  QRadioButton* RadioButtonMeasurementMode = nullptr;
+  QWidget* TBXAlignmentPanelCustomLeechRoachMain = nullptr;
+  QWidget* TBXAlignmentPanelCustomLeechRoachTop = nullptr;
+  QCheckBox* CheckBoxCustomLeechRoach = nullptr;
+  QPushButton* SpeedButtonEstimateLeechRoach = nullptr;
+  QWidget* TBXAlignmentPanelCustomLeechRoach = nullptr;
+  QLineEdit* LabeledEditLeechRoachMaxCamberValue = nullptr;
+  QLineEdit* LabeledEditLeechRoachMaxCamberPosition = nullptr;
+  QWidget* TBXAlignmentPanelBoatMeasurements2 = nullptr;
+  QLineEdit* LabeledEditFinalLuff = nullptr;
+  QLineEdit* LabeledEditFinalFoot = nullptr;
+  QPushButton* ButtonUseP = nullptr;
+  QPushButton* ButtonUseE = nullptr;
+  QWidget* TBXAlignmentPanelBoatMeasurements3 = nullptr;
+  QLineEdit* LabeledEditHeadMargin = nullptr;
+  QLineEdit* LabeledEditClewMargin = nullptr;
+  QWidget* TBXAlignmentPanelBoatMeasurements4 = nullptr;
+  QLineEdit* LabeledEditSheetingAngle = nullptr;
+  QLineEdit* LabeledEditSlidesOffset = nullptr;
+  QWidget* TBXAlignmentPanelSpacer = nullptr;
+
+protected:
+  void showEvent(QShowEvent* p_event) override;
+  bool eventFilter(QObject* p_objet, QEvent* p_event) override;
+
+private:
+  void construireControles();
+
+  std::map<QWidget*, QLabel*> f_legendes;
+  QButtonGroup* f_groupeMethode = nullptr;
+  QButtonGroup* f_groupeChute = nullptr;
+  QButtonGroup* f_groupeMode = nullptr;
+};
