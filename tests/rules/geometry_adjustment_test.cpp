@@ -611,4 +611,33 @@ TEST(RunOnTheSail, ALuffTargetIsMetThroughTheRulesAndRestoreGoesBack) {
   EXPECT_EQ(v.sk().GetTriangle(), triangle);
 }
 
+
+TEST(RunOnTheSail, RestoreAfterACoefficientRunPutsTheCoefficientsBack) {
+  VoileTest v;
+  v.mesureSuivant([&v] { return v.rondGuindant().Va(); });
+  auto a = std::make_unique<t_MRulesAjustement>();
+  a->f_mode = 0;
+  a->f_targetParam = "[Luff]";
+  a->f_targetValue = 11.5f;
+  a->f_param1 = "[Luff] Roach";
+  a->f_param2 = "Camber";
+  v.m.f_MRulesAjustementList.ajouter(std::move(a));
+  EXPECT_EQ(v.m.GoUpdateSail(false, true), 1);
+  EXPECT_NEAR(v.rondGuindant().Va(), 0.15f, 1e-4f);
+  EXPECT_FLOAT_EQ(v.m.f_previousCoefAjustableCubikVoile.CoefGuindantRond.Va, 0.05f);
+  v.m.RestorePreviousParameters();
+  EXPECT_FLOAT_EQ(v.rondGuindant().Va(), 0.05f);
+}
+
+TEST_F(Boucle, InAutomaticModeTheScaleChangesWithoutMessages) {
+  cible("[Luff]", "HeadFwd", Longueur(TriangleVoile(), "[Luff]") * 1.25f);
+  e.m.f_nbBouclesMax = 3;
+  e.m.f_modeAuto = true;
+  EXPECT_EQ(e.m.GoUpdateSail(), 1);
+  EXPECT_TRUE(dialogs.texts().empty());
+  EXPECT_NEAR(Longueur(e.m.TriangleCourant(), "[Luff]"), Longueur(TriangleVoile(), "[Luff]") * 1.25f, kTol);
+  // The corners were scaled first: the foot grew with them.
+  EXPECT_NEAR(Longueur(e.m.TriangleCourant(), "[Foot]"), Longueur(TriangleVoile(), "[Foot]") * 1.25f, 1e-3f);
+}
+
 }  // namespace geometry_adjustment_test

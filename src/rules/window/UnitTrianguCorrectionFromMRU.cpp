@@ -340,10 +340,14 @@ void TFormTrianguCorrectionFromMRU::MAJFormMRulesAjustement() {
   }
   SetClignotementAvertissement(associee);
   if (!f_voileSk) return;
-  if (!f_moteur.f_modeAuto &&
-      (!f_GaugeParameters || f_GaugeParameters->f_filePathGauge.empty() ||
-       !std::filesystem::exists(std::filesystem::u8path(f_GaugeParameters->f_filePathGauge))))
-    return;
+  // The viewer keeps the rules texts in the project: rules that publish measurements count
+  // as loaded even when no file of that name exists.
+  const bool reglesChargees =
+      f_GaugeParameters &&
+      (f_GaugeParameters->f_nomsPolygoneUsedForGauge.Count() > 0 ||
+       (!f_GaugeParameters->f_filePathGauge.empty() &&
+        std::filesystem::exists(std::filesystem::u8path(f_GaugeParameters->f_filePathGauge))));
+  if (!f_moteur.f_modeAuto && !reglesChargees) return;
   LabelUnite->clear();
   RemplirCombosParametres();
   if (f_GaugeParameters) f_GaugeParameters->updateWithVoileSk(f_voileSk);

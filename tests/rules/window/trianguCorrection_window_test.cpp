@@ -282,7 +282,7 @@ TEST_F(FenetreAjustement, ShowingRefreshesFromTheSailsCustomListAndTheRulesNames
   EXPECT_EQ(f.EditNewMRUValue->text().toStdString(), "5.200");
   EXPECT_TRUE(f.RadioButtonResizeOutlineCurve->isChecked());
   EXPECT_EQ(f.ComboBoxMovingPoint->currentText().toStdString(), "Tack");
-  // A rules file that does not exist leaves the window invalid.
+  // Rules without a file and without measurements leave the window invalid.
   TFormTrianguCorrectionFromMRU g;
   t_gaugeParameters sansFichier(v.voile.get());
   g.f_GaugeParameters = &sansFichier;
