@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,8 +16,10 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "config/UnitTrimoraSoftware.h"
@@ -135,7 +138,19 @@ TFormTrianguCorrectionFromMRU::TFormTrianguCorrectionFromMRU(QWidget* p_parent) 
   params->addWidget(RadioButtonChangeSupportParam, 2, 0);
   params->addWidget(ComboBoxSupportParam, 2, 1);
   params->addWidget(CheckBoxSymetricalModification, 3, 0);
-  colonne->addLayout(params);
+  auto* boutonsParams = new QHBoxLayout;
+  SpeedButtonMaximize = new QToolButton(this);
+  SpeedButtonMaximize->setText("+");
+  SpeedButtonReduce = new QToolButton(this);
+  SpeedButtonReduce->setText("-");
+  boutonsParams->addStretch();
+  boutonsParams->addWidget(SpeedButtonMaximize);
+  boutonsParams->addWidget(SpeedButtonReduce);
+  colonne->addLayout(boutonsParams);
+  GroupBoxParams = new QGroupBox("Parameters", this);
+  GroupBoxParams->setLayout(params);
+  GroupBoxParams->installEventFilter(this);
+  colonne->addWidget(GroupBoxParams);
   for (const char* c : {"[Luff]", "[Leech]", "[Foot]", "[Head]"}) ComboBoxOutlineCurveName->addItem(c);
   for (const char* c : kCourbesCoef) ComboBoxSkeletonCurveName->addItem(c);
 
@@ -175,6 +190,8 @@ TFormTrianguCorrectionFromMRU::TFormTrianguCorrectionFromMRU(QWidget* p_parent) 
   connect(BitBtnSaveMRulesAjustement, &QPushButton::clicked, this, [this] { BitBtnSaveMRulesAjustementClick(); });
   connect(EditNewMRUValue, &QLineEdit::returnPressed, this, [this] { BitBtnSaveMRulesAjustementClick(); });
   connect(BitBtnGo, &QPushButton::clicked, this, [this] { BitBtnGoClick(); });
+  connect(SpeedButtonMaximize, &QToolButton::clicked, this, [this] { ReduireGroupBoxParams(false); });
+  connect(SpeedButtonReduce, &QToolButton::clicked, this, [this] { ReduireGroupBoxParams(true); });
   connect(BitBtnCancel, &QPushButton::clicked, this, [this] { BitBtnCancelClick(); });
   connect(BitBtnRestore, &QPushButton::clicked, this, [this] { BitBtnRestoreClick(); });
   for (QRadioButton* r : {RadioButtonAdjustCurveCoef, RadioButtonResizeOutlineCurve, RadioButtonChangeSupportParam})
@@ -266,6 +283,29 @@ TFormTrianguCorrectionFromMRU::TFormTrianguCorrectionFromMRU(QWidget* p_parent) 
   ComboBoxOutlineCurveNameChange();
   ComboBoxSkeletonCurveNameChange();
   JvSpinEditLoops->setValue(f_moteur.f_nbBouclesMax);
+  f_defaultGroupBoxParamsHeight = GroupBoxParams->sizeHint().height();
+  f_reduced = false;
+  ReduireGroupBoxParams(true);
+}
+
+void TFormTrianguCorrectionFromMRU::ReduireGroupBoxParams(bool p_reduire) {
+  const bool changement = p_reduire != f_reduced;
+  f_reduced = p_reduire;
+  GroupBoxParams->setFixedHeight(p_reduire ? f_reducedGroupBoxParamsHeight : f_defaultGroupBoxParamsHeight);
+  SpeedButtonMaximize->setVisible(p_reduire);
+  SpeedButtonReduce->setVisible(!p_reduire);
+  if (changement) {
+    const int32_t ecart = f_defaultGroupBoxParamsHeight - f_reducedGroupBoxParamsHeight;
+    resize(width(), std::max(0, height() + (p_reduire ? -ecart : ecart)));
+  }
+}
+
+bool TFormTrianguCorrectionFromMRU::eventFilter(QObject* p_objet, QEvent* p_event) {
+  if (p_objet == GroupBoxParams && p_event->type() == QEvent::MouseButtonDblClick) {
+    ReduireGroupBoxParams(!f_reduced);
+    return true;
+  }
+  return QWidget::eventFilter(p_objet, p_event);
 }
 
 TFormTrianguCorrectionFromMRU::~TFormTrianguCorrectionFromMRU() {

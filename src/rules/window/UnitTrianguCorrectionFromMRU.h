@@ -16,7 +16,9 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QMenu;
+class QToolButton;
 class QTimer;
 class QLabel;
 class QLineEdit;
@@ -69,6 +71,7 @@ public:
   // The warning label appears and disappears in turn while blinking.
   void SetClignotementAvertissement(bool p_actif);
   bool ClignotementAvertissement() const { return f_clignotement; }
+  void ReduireGroupBoxParams(bool p_reduire);
   // The adjustment the controls describe; false with the error lines (CR LF) when one is
   // missing or unreadable.
   bool AjustementDepuisControles(t_MRulesAjustement& pv_ajustement, std::string& pv_erreurs) const;
@@ -94,6 +97,9 @@ public:
   QPushButton *BitBtnGo = nullptr, *BitBtnCancel = nullptr, *BitBtnRestore = nullptr;
   QLabel* JvBehaviorLabelWarning = nullptr;
   QLabel* StatusBar = nullptr;
+  // The parameter group box, reduced to a strip or expanded.
+  QGroupBox* GroupBoxParams = nullptr;
+  QToolButton *SpeedButtonMaximize = nullptr, *SpeedButtonReduce = nullptr;
   // The list's pop-up menu.
   QMenu* PopupMenuAjustements = nullptr;
   QAction *TBXItemAddMRulesAjustement = nullptr, *TBXItemModifyMRulesAjustement = nullptr,
@@ -112,6 +118,9 @@ public:
   // The configurations file could not be read whole: it is not written over at exit.
   bool f_configFileIllisible = false;
   bool f_useCustomMRulesAdjustements = false;
+  int32_t f_defaultGroupBoxParamsHeight = 0;
+  int32_t f_reducedGroupBoxParamsHeight = 18;
+  bool f_reduced = false;
   // After the sail was detached from a boat geometry; after a run that asked for a refresh.
   std::function<void()> f_OnAdapteInterfaceSailSelected;
   std::function<void()> f_OnRefreshInterface;
@@ -120,6 +129,7 @@ protected:
   void keyPressEvent(QKeyEvent* p_event) override;
   void closeEvent(QCloseEvent* p_event) override;
   void showEvent(QShowEvent* p_event) override;
+  bool eventFilter(QObject* p_objet, QEvent* p_event) override;
 
 private:
   // The window's sail, boat and rules handed to the engine, or taken from it after an

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QGroupBox>
+#include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -359,6 +361,29 @@ TEST_F(FenetreAjustement, TheAutomaticEntryPointShowsItsLoopCountAndGivesTheOldO
   EXPECT_EQ(f.ListBoxMRulesAjustement->count(), 0);
   EXPECT_FALSE(m.f_modeAuto);
   EXPECT_TRUE(rafraichi);
+}
+
+
+TEST_F(FenetreAjustement, TheParameterBoxStartsReducedAndTogglesWithItsButtons) {
+  TFormTrianguCorrectionFromMRU f;
+  EXPECT_TRUE(f.f_reduced);
+  EXPECT_EQ(f.GroupBoxParams->height(), 18);
+  f.show();
+  EXPECT_TRUE(f.SpeedButtonMaximize->isVisible());
+  EXPECT_FALSE(f.SpeedButtonReduce->isVisible());
+  const int hauteur = f.height();
+  f.SpeedButtonMaximize->click();
+  EXPECT_FALSE(f.f_reduced);
+  EXPECT_EQ(f.GroupBoxParams->height(), f.f_defaultGroupBoxParamsHeight);
+  // The window grows with the box (at least by the difference; the layout may ask more).
+  const int grande = f.height();
+  EXPECT_GE(grande, hauteur + f.f_defaultGroupBoxParamsHeight - 18);
+  EXPECT_TRUE(f.SpeedButtonReduce->isVisible());
+  f.SpeedButtonReduce->click();
+  EXPECT_TRUE(f.f_reduced);
+  EXPECT_EQ(f.GroupBoxParams->height(), 18);
+  EXPECT_EQ(f.height(), grande - (f.f_defaultGroupBoxParamsHeight - 18));
+  f.hide();
 }
 
 }  // namespace trianguCorrection_window_test
