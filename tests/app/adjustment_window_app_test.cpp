@@ -17,6 +17,7 @@
 #include "app/viewer_windows.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "foundation/UnitConversionUnite.h"
+#include "rig/bateau.h"
 #include "rules/UnitGaugeParameters.h"
 #include "rules/window/UnitTrianguCorrectionFromMRU.h"
 #include "sail/element/ke_voileSk.h"
@@ -52,9 +53,21 @@ TEST_F(AjustementDepuisFenetrePrincipale, AdjustMeetsAReachableLuffTargetOnTheCu
 
   // What the agent build's callers do: the sail and its boat, then the window shown.
   f->f_voileSk = voile;
-  f->f_Bateau = fenetre().GetBateauCourant();
+  t_bateau* bateau = fenetre().GetBateauCourant();
+  ASSERT_NE(bateau, nullptr);
+  f->f_Bateau = bateau;
+  // The sail sits on its boat geometry: the window warns, and a corner move detaches it
+  // when the sail follows the geometry (the sample attaches it rigidly: made to follow).
+  const int32_t indice = bateau->liste_voiles().getIndiceVoile(voile);
+  ASSERT_GE(indice, 0);
+  ASSERT_NE(bateau->liste_voiles().get_indiceTriBateau(indice), -1);
+  bateau->liste_voiles().get_element(indice)->AttachmentsMode = 0;
+  TrimoraSoftware->f_currentSailIndex = indice;
+  bool detachee = false;
+  f->f_OnAdapteInterfaceSailSelected = [&detachee] { detachee = true; };
   f->f_invalide = true;
   f->show();
+  EXPECT_TRUE(f->ClignotementAvertissement());
   // The rules live in the project, not in a file: the window refreshes all the same.
   EXPECT_FALSE(f->f_invalide);
   const int ligne = f->ComboBoxMRUCurve->findText("[Luff]");
@@ -90,6 +103,8 @@ TEST_F(AjustementDepuisFenetrePrincipale, AdjustMeetsAReachableLuffTargetOnTheCu
   EXPECT_NEAR(apres, cible, 0.0011f);
   // The run was stored in the sail's custom adjustments and the sail marked modified.
   EXPECT_TRUE(voile->VoileModified());
+  EXPECT_TRUE(detachee);
+  EXPECT_EQ(bateau->liste_voiles().get_indiceTriBateau(indice), -1);
   f->hide();
 }
 

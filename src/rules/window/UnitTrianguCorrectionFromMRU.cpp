@@ -334,6 +334,12 @@ TFormTrianguCorrectionFromMRU::~TFormTrianguCorrectionFromMRU() {
 
 void TFormTrianguCorrectionFromMRU::ShowStatus(const std::string& p_texte) { StatusBar->setText(qs(p_texte)); }
 
+bool TFormTrianguCorrectionFromMRU::DemanderArret() {
+  if (!f_moteur.f_enCours) return false;
+  f_moteur.f_sortieBoucle = 1;
+  return true;
+}
+
 void TFormTrianguCorrectionFromMRU::closeEvent(QCloseEvent* p_event) {
   // A run going on ends at its next measurement; the window only hides meanwhile.
   if (f_moteur.f_enCours) f_moteur.f_sortieBoucle = 1;

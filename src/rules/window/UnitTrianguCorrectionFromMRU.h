@@ -39,6 +39,9 @@ public:
   // Takes the pending edit of the controls in, then runs the engine on f_voileSk.
   void GoUpdateSail(bool p_refreshInterface, bool p_customMRulesAdjustements);
   t_geometryAdjustment& Moteur() { return f_moteur; }
+  // Asks a run going on to stop; true when one was going: the caller (the main window's
+  // close) tries again once the run has ended, never destroys the window under it.
+  bool DemanderArret();
 
   // ---- Handlers as plain methods
   void TBXComboBoxItemConfigChange();

@@ -202,7 +202,7 @@ TEST_F(FenetreAjustement, DuringARunAdjustIsDisabledASecondRunReturnsAndCancelEn
   t_geometryAdjustment& m = f.Moteur();
   m.f_triangleSansVoile = {{0, 0, 0}, {0, 9.9f, 0}, {-3.7f, 0, 0}, {-0.15f, 9.9f, 0}};
   int32_t mesures = 0, secondes = -1;
-  bool goActif = true;
+  bool goActif = true, arretAvant = true, arretPendant = false;
   m.f_OnMesurer = [&](const std::string&, float& valeur, t_TypeMesure& type) {
     type = TM_LONGUEUR;
     valeur = 9.9f;  // never moves: the search would run its whole course
@@ -210,9 +210,12 @@ TEST_F(FenetreAjustement, DuringARunAdjustIsDisabledASecondRunReturnsAndCancelEn
       goActif = f.BitBtnGo->isEnabled();
       secondes = m.GoUpdateSail();
       f.BitBtnCancel->click();
+      // What the main window's close asks: a run is going, come back later.
+      arretPendant = f.DemanderArret();
     }
     return true;
   };
+  arretAvant = f.DemanderArret();
   f.ComboBoxMRUCurve->addItem("[Luff]");
   f.ComboBoxMRUCurve->setCurrentIndex(0);
   f.ComboBoxMovingPoint->setCurrentText("HeadFwd");
@@ -220,6 +223,9 @@ TEST_F(FenetreAjustement, DuringARunAdjustIsDisabledASecondRunReturnsAndCancelEn
   f.BitBtnGo->click();
   EXPECT_FALSE(goActif);
   EXPECT_EQ(secondes, 0);
+  EXPECT_FALSE(arretAvant);
+  EXPECT_TRUE(arretPendant);
+  EXPECT_FALSE(f.DemanderArret());
   // The root finder looks at the flag between its steps: a few measurements at most.
   EXPECT_LE(mesures, 6);
   EXPECT_EQ(m.f_resAjustement, 0);
