@@ -1,7 +1,8 @@
 #pragma once
-// The engine of the geometry adjustment: it moves a sail's corner points (and, later, its
-// outline coefficients) until chosen measurement-rule values reach their targets. The
-// adjustment window owns one and drives it; automatic callers use it without a window.
+// The engine of the geometry adjustment: it moves a sail's corner points and changes the
+// coefficients of its outline and profile curves until chosen measurement-rule values reach
+// their targets. The adjustment window owns one and drives it; automatic callers (the
+// measurement-sheet adjuster, the report) use it without a window.
 
 #include <cstdint>
 #include <functional>
