@@ -6,10 +6,17 @@
 
 #include "config/UnitTrimoraSoftware.h"
 #include "foundation/ke_math.h"
+#include "geometry/ke_courbe_cubik.h"
 #include "geometry/ke_triangle_repere.h"
 #include "platform/dialogs.h"
+#include "platform/streams.h"
+#include "platform/string_list.h"
+#include "rig/bateau.h"
+#include "rig/placement/tri_cordes.h"
 #include "rules/UnitGaugeParameters.h"
+#include "sail/element/UnitKProprietesVoile.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 
 namespace {
@@ -108,6 +115,9 @@ std::pair<CoinAjust, CoinAjust> pointsMobilesAjust(const std::string& p_arete, c
 }
 
 }  // namespace
+
+t_geometryAdjustment::t_geometryAdjustment() = default;
+t_geometryAdjustment::~t_geometryAdjustment() = default;
 
 // ---- Triangle helpers
 
@@ -384,6 +394,381 @@ int32_t t_geometryAdjustment::SolveCornerPoints(const t_MRulesAjustement& p_ajus
   return std::fabs(atteint - p_ajustement.f_targetValue) <= kAlmostFactor * p_tolerance ? 2 : 0;
 }
 
+// ---- Cubic coefficients
+
+void t_geometryAdjustment::CaptureCubicCoefficients(t_coefCubikAjustable& pv_coef, const t_courbe_cubik& p_courbe) {
+  pv_coef.Va = p_courbe.Va();
+  pv_coef.Po = p_courbe.Po();
+  pv_coef.C1 = p_courbe.C1();
+  pv_coef.C2 = p_courbe.C2();
+}
+
+void t_geometryAdjustment::ApplyCubicCoefficients(t_courbe_cubik& p_courbe, const t_coefCubikAjustable& p_coef) {
+  p_courbe.SetVa(p_coef.Va);
+  p_courbe.SetPo(p_coef.Po);
+  p_courbe.SetC1(p_coef.C1);
+  p_courbe.SetC2(p_coef.C2);
+}
+
+namespace {
+
+t_courbe_cubik* cubique(t_courbe& p_courbe) { return dynamic_cast<t_courbe_cubik*>(&p_courbe); }
+
+// The eight outline curves with their slot in the record, in the record's order.
+template <class F>
+void pourCourbesContour(t_Contour& p_contour, F p_f) {
+  p_f(p_contour.bordure().rond(), &t_coefsCubikAjustableVoile::CoefBordureRond);
+  p_f(p_contour.bordure().devers(), &t_coefsCubikAjustableVoile::CoefBordureDevers);
+  p_f(p_contour.guindant().rond(), &t_coefsCubikAjustableVoile::CoefGuindantRond);
+  p_f(p_contour.guindant().devers(), &t_coefsCubikAjustableVoile::CoefGuindantDevers);
+  p_f(p_contour.chute().rond(), &t_coefsCubikAjustableVoile::CoefChuteRond);
+  p_f(p_contour.chute().devers(), &t_coefsCubikAjustableVoile::CoefChuteDevers);
+  p_f(p_contour.corne().rond(), &t_coefsCubikAjustableVoile::CoefCorneRond);
+  p_f(p_contour.corne().devers(), &t_coefsCubikAjustableVoile::CoefCorneDevers);
+}
+
+}  // namespace
+
+t_coefsCubikAjustableVoile t_geometryAdjustment::CaptureSailCoefficients(const t_skeleton& p_skeleton) {
+  t_coefsCubikAjustableVoile r;
+  if (p_skeleton.f_Contour)
+    pourCourbesContour(p_skeleton.contour(), [&r](t_courbe& c, t_coefCubikAjustable t_coefsCubikAjustableVoile::*m) {
+      if (const t_courbe_cubik* k = cubique(c)) CaptureCubicCoefficients(r.*m, *k);
+    });
+  for (int32_t i = 0; i < p_skeleton.NbSectionsDeControle(); ++i) {
+    t_coefCubikAjustable c;
+    if (const t_Profil* p = p_skeleton.get_sectionDeControle(i)) CaptureCubicCoefficients(c, *p);
+    r.CoefsProfiles.push_back(c);
+  }
+  return r;
+}
+
+void t_geometryAdjustment::RestoreCubicCoefficients(t_skeleton& p_skeleton, const t_coefsCubikAjustableVoile& p_coefs) {
+  if (p_skeleton.f_Contour)
+    pourCourbesContour(p_skeleton.contour(), [&p_coefs](t_courbe& c, t_coefCubikAjustable t_coefsCubikAjustableVoile::*m) {
+      if (t_courbe_cubik* k = cubique(c)) ApplyCubicCoefficients(*k, p_coefs.*m);
+    });
+  if (p_skeleton.NbSectionsDeControle() != int32_t(p_coefs.CoefsProfiles.size())) return;
+  for (int32_t i = 0; i < p_skeleton.NbSectionsDeControle(); ++i)
+    if (t_Profil* p = p_skeleton.get_sectionDeControle(i)) ApplyCubicCoefficients(*p, p_coefs.CoefsProfiles[size_t(i)]);
+}
+
+// ---- The sail around a run
+
+void t_geometryAdjustment::TakeSailSnapshot(t_VoileSk* p_voile) {
+  FreeSailSnapshot();
+  if (!p_voile) return;
+  f_LayoutsMemoryStream = std::make_unique<TMemoryStream>();
+  p_voile->Ecrire_StreamVoile(*f_LayoutsMemoryStream, false, "", rtSingle);
+}
+
+void t_geometryAdjustment::FreeSailSnapshot() { f_LayoutsMemoryStream.reset(); }
+
+void t_geometryAdjustment::StoreAdjustmentsInSail(bool p_custom) {
+  if (!f_voileSk || !f_voileSk->ProprietesVoile()) return;
+  t_proprietesVoile& p = *f_voileSk->ProprietesVoile();
+  TStringList& texte = p_custom ? p.f_customMRulesAjustementList : p.f_defaultMRulesAjustementList;
+  texte.Clear();
+  f_MRulesAjustementList.SaveToStringList(texte);
+  f_voileSk->SetVoileModified(true);
+}
+
+void t_geometryAdjustment::LoadAdjustmentsFromSail(bool p_custom) {
+  f_MRulesAjustementList.vider();
+  if (!f_voileSk || !f_voileSk->ProprietesVoile()) return;
+  const t_proprietesVoile& p = *f_voileSk->ProprietesVoile();
+  int32_t position = 0;
+  f_MRulesAjustementList.LoadFromStringList(p_custom ? p.f_customMRulesAjustementList : p.f_defaultMRulesAjustementList,
+                                            position);
+}
+
+void t_geometryAdjustment::PrepareSailIfAlreadyAssociatedToAGeometry() {
+  if (!f_Bateau || !f_voileSk || !TrimoraSoftware) return;
+  t_liste_voiles& voiles = f_Bateau->liste_voiles();
+  const int32_t courante = TrimoraSoftware->f_currentSailIndex;
+  if (courante < 0 || courante >= voiles.Count() || voiles.get_indiceTriBateau(courante) == -1) return;
+  if (!f_MRulesAjustementList.ContainsGeometryModification()) return;
+  const int32_t i = voiles.getIndiceVoile(f_voileSk);
+  if (i < 0 || voiles.get_element(i)->AttachmentsMode != 0) return;
+  f_Bateau->SetCurrentTrianguAsDefaultTriangu(f_voileSk);
+  voiles.set_indiceTriBateau(i, -1);
+  f_Bateau->AjusterVoileSurTriangu(i, true, false, true, true);
+  if (f_OnAdapteInterfaceSailSelected) f_OnAdapteInterfaceSailSelected();
+}
+
+void t_geometryAdjustment::NormalizeTriangleByChords(t_VoileSk* p_voile) {
+  if (!p_voile || !p_voile->skeleton()) return;
+  t_skeleton& sk = *p_voile->skeleton();
+  t_tri_Cordes cordes;
+  cordes.pTriCordes().f_Symmetrique = sk.Symetrique();
+  cordes.Adapte(sk.GetTriangle());
+  const t_triangle t = cordes.GetTriangle();
+  // Chords that make no triangle leave the skeleton as it is.
+  if (!cordes.TrianguValide()) return;
+  for (const t_vect3* p : {&t.amure, &t.drisse, &t.ecoute, &t.corne})
+    for (float c : *p)
+      if (!std::isfinite(c)) return;
+  sk.SetTriangle(t);
+}
+
+// ---- Curve-coefficient search
+
+namespace {
+
+enum class CoefCubik { Aucun, Va, Po, C1, C2, Tav, Tar };
+
+CoefCubik coefNomme(const std::string& p_nom) {
+  if (p_nom == "Camber") return CoefCubik::Va;
+  if (p_nom == "Position") return CoefCubik::Po;
+  if (p_nom == "Front" || p_nom == "Bottom camber") return CoefCubik::C1;
+  if (p_nom == "Back" || p_nom == "Upper camber") return CoefCubik::C2;
+  if (p_nom == "Fwd tgt" || p_nom == "Bottom tgt") return CoefCubik::Tav;
+  if (p_nom == "Aft tgt" || p_nom == "Upper tgt") return CoefCubik::Tar;
+  return CoefCubik::Aucun;
+}
+
+float lireCoef(const t_courbe_cubik& c, CoefCubik k) {
+  switch (k) {
+    case CoefCubik::Va: return c.Va();
+    case CoefCubik::Po: return c.Po();
+    case CoefCubik::C1: return c.C1();
+    case CoefCubik::C2: return c.C2();
+    case CoefCubik::Tav: return c.Tav();
+    case CoefCubik::Tar: return c.Tar();
+    default: return 0;
+  }
+}
+
+void ecrireCoef(t_courbe_cubik& c, CoefCubik k, float v) {
+  switch (k) {
+    case CoefCubik::Va: c.SetVa(v); break;
+    case CoefCubik::Po: c.SetPo(v); break;
+    case CoefCubik::C1: c.SetC1(v); break;
+    case CoefCubik::C2: c.SetC2(v); break;
+    case CoefCubik::Tav: c.SetTav(v); break;
+    case CoefCubik::Tar: c.SetTar(v); break;
+    default: break;
+  }
+}
+
+// A curve kept symmetric about its middle: the adjusted front value copied to the back (or
+// back to front), then the back taken from the front and the position at the middle.
+void symetriserCourbe(t_courbe_cubik& c, CoefCubik k) {
+  if (k == CoefCubik::C1) c.SetC2(c.C1());
+  else if (k == CoefCubik::C2) c.SetC1(c.C2());
+  else if (k == CoefCubik::Tav) c.SetTar(c.Tav());
+  else if (k == CoefCubik::Tar) c.SetTav(c.Tar());
+  else if (k == CoefCubik::Po) c.SetPo(0.5f);
+  c.SetTar(c.Tav());
+  c.SetC2(c.C1());
+  c.SetPo(0.5f);
+}
+
+enum class AreteCoef { Aucune, Guindant, Chute, Bordure, Corne };
+
+// What a curve-coefficient adjustment changes, and the values it started from.
+struct CibleCoef {
+  CoefCubik coef = CoefCubik::Aucun;
+  AreteCoef arete = AreteCoef::Aucune;
+  t_courbe_cubik* courbe = nullptr;    // the selected outline curve
+  t_courbe_cubik* opposee = nullptr;   // the opposite edge's curve of the same kind
+  std::vector<t_Profil*> profils;      // the profiles, when the adjustment is "Profiles"
+  std::vector<float> valeursProfils;   // their coefficient when the search started
+  bool profilsChoisis = false;
+};
+
+CibleCoef cibleCoefDe(t_skeleton* p_skeleton, const t_MRulesAjustement& p_ajustement) {
+  CibleCoef c;
+  c.coef = coefNomme(p_ajustement.f_param2);
+  if (!p_skeleton || !p_skeleton->f_Contour) return c;
+  const std::string& nom = p_ajustement.f_param1;
+  t_Contour& contour = p_skeleton->contour();
+  t_bicourbe *arete = nullptr, *opposee = nullptr;
+  if (nom.find("[Luff]") != std::string::npos) {
+    c.arete = AreteCoef::Guindant;
+    arete = &contour.guindant();
+    opposee = &contour.chute();
+  } else if (nom.find("[Leech]") != std::string::npos) {
+    c.arete = AreteCoef::Chute;
+    arete = &contour.chute();
+    opposee = &contour.guindant();
+  } else if (nom.find("[Foot]") != std::string::npos) {
+    c.arete = AreteCoef::Bordure;
+    arete = &contour.bordure();
+    opposee = &contour.corne();
+  } else if (nom.find("[Head]") != std::string::npos) {
+    c.arete = AreteCoef::Corne;
+    arete = &contour.corne();
+    opposee = &contour.bordure();
+  } else if (nom.find("Profiles") != std::string::npos) {
+    c.profilsChoisis = true;
+    for (int32_t i = 0; i < p_skeleton->NbSectionsDeControle(); ++i)
+      if (t_Profil* p = p_skeleton->get_sectionDeControle(i)) {
+        c.profils.push_back(p);
+        c.valeursProfils.push_back(lireCoef(*p, c.coef));
+      }
+    return c;
+  }
+  if (!arete) return c;
+  const bool rond = nom.find("Roach") != std::string::npos;
+  c.courbe = cubique(rond ? arete->rond() : arete->devers());
+  c.opposee = cubique(rond ? opposee->rond() : opposee->devers());
+  return c;
+}
+
+// Sets the coefficient to x on what the adjustment changes.
+void appliquerValeurCoef(const CibleCoef& c, float p_x, bool p_symetrique, bool p_modifSymetrique) {
+  if (c.profilsChoisis) {
+    for (size_t i = 0; i < c.profils.size(); ++i) {
+      t_Profil& p = *c.profils[i];
+      ecrireCoef(p, c.coef, p_x * c.valeursProfils[i]);
+      if (p_symetrique) symetriserCourbe(p, c.coef);
+    }
+    return;
+  }
+  if (!c.courbe || !c.opposee) return;
+  const float avant = lireCoef(*c.courbe, c.coef);
+  ecrireCoef(*c.courbe, c.coef, p_x);
+  const bool guindantChute = c.arete == AreteCoef::Guindant || c.arete == AreteCoef::Chute;
+  if (p_symetrique) {
+    if (!guindantChute) {
+      symetriserCourbe(*c.courbe, c.coef);
+    } else {
+      if (c.coef != CoefCubik::Tav && c.coef != CoefCubik::Tar) ecrireCoef(*c.opposee, c.coef, p_x);
+      c.opposee->SetTav(c.courbe->Tav());
+      c.opposee->SetTar(c.courbe->Tar());
+    }
+  } else if (p_modifSymetrique && guindantChute) {
+    ecrireCoef(*c.opposee, c.coef, lireCoef(*c.opposee, c.coef) + (p_x - avant));
+  }
+}
+
+}  // namespace
+
+int32_t t_geometryAdjustment::SolveCurveCoefficient(const t_MRulesAjustement& p_ajustement, float p_tolerance,
+                                                    int32_t& pv_changements, bool p_symetrique) {
+  pv_changements = 0;
+  f_iterationsPas = f_iterationsDicho = 0;
+  const std::string& nomCible = p_ajustement.f_targetParam;
+  const float cible = p_ajustement.f_targetValue;
+  t_skeleton* sk = f_voileSk ? f_voileSk->skeleton() : nullptr;
+  const CibleCoef c = cibleCoefDe(sk, p_ajustement);
+  int32_t phaseIteration = 0;
+  auto mesurer = [&](float& pv_valeur) {
+    t_TypeMesure type = TM_LONGUEUR;
+    const bool ok = MesurerCible(nomCible, pv_valeur, type);
+    const float ecart = std::fabs(pv_valeur - cible);
+    if (ok && (f_meilleurEcartMontre < 0 || ecart < f_meilleurEcartMontre)) {
+      f_meilleurEcartMontre = ecart;
+      ShowStatus(TexteProgression(nomCible, pv_valeur, type) + " (i:" + std::to_string(phaseIteration) + ")");
+    }
+    if (f_OnProcessMessages) f_OnProcessMessages();
+    return ok;
+  };
+  auto resultatSansChangement = [&]() {
+    float v = 0;
+    mesurer(v);
+    const float ecart = std::fabs(v - cible);
+    return ecart <= p_tolerance ? 1 : ecart <= kAlmostFactor * p_tolerance ? 2 : 0;
+  };
+  // Nothing the search could change: the measurement as it stands decides.
+  const bool modifiable = c.coef != CoefCubik::Aucun &&
+                          (c.profilsChoisis ? !c.profils.empty() : (c.courbe != nullptr && c.opposee != nullptr));
+  if (!modifiable) return resultatSansChangement();
+
+  float depart = 0, bas = 0, haut = 0, pas = 0, pasMax = 0;
+  if (c.profilsChoisis) {
+    float plusGrande = -1;
+    for (float v : c.valeursProfils) plusGrande = std::max(plusGrande, v);
+    depart = 1;
+    bas = 0.01f;
+    haut = plusGrande != 0 ? 1 / plusGrande : 1;
+    pas = pasMax = std::fabs(haut - 0.01f) / 15;
+  } else {
+    depart = lireCoef(*c.courbe, c.coef);
+    switch (c.coef) {
+      case CoefCubik::Va: bas = -0.5f, haut = 1.0f, pas = 0.01f, pasMax = 0.1f; break;
+      case CoefCubik::Po: bas = 0.05f, haut = 0.95f, pas = pasMax = 0.06f; break;
+      case CoefCubik::C1:
+      case CoefCubik::C2: bas = -50, haut = 50, pas = pasMax = 100.0f / 150; break;
+      default: bas = -12, haut = 12, pas = pasMax = 24.0f / 150; break;
+    }
+  }
+  auto regler = [&](float x) {
+    appliquerValeurCoef(c, x, p_symetrique, p_ajustement.f_symetricalModification);
+    if (f_voileSk) f_voileSk->invaliderVSk(/*p_reconstruire=*/true, /*p_ForcerReconstructionPlanLattes=*/false);
+    if (f_GaugeParameters && f_voileSk) f_GaugeParameters->updateWithVoileSk(f_voileSk);
+  };
+
+  // a. The start value.
+  float x = depart, v0 = 0;
+  regler(x);
+  const bool ok0 = mesurer(v0);
+  if (ok0 && std::fabs(v0 - cible) <= p_tolerance) return 1;
+  // b. Which way the value goes with the coefficient (the probe is not undone).
+  bool croissant = true;
+  {
+    float v = 0;
+    regler(depart + pas / 10);
+    if (mesurer(v)) {
+      croissant = v > v0;
+    } else {
+      regler(depart - pas / 10);
+      mesurer(v);
+      croissant = !(v > v0);
+    }
+  }
+  // c. The direction of the steps; the start's side counts as seen.
+  float sens = 1;
+  if ((cible > v0 && croissant) || (cible < v0 && !croissant)) bas = depart;
+  else haut = depart, sens = -1;
+  bool vuDessous = v0 < cible, vuDessus = !(v0 < cible);
+  bool pasAPas = true;
+  int32_t limite = kMaxIterationsPas;
+  int32_t resultat = 0;
+  // d. Stepping, then halving.
+  while (true) {
+    ++phaseIteration;
+    (pasAPas ? f_iterationsPas : f_iterationsDicho) = phaseIteration;
+    if (pasAPas) {
+      x += sens * pas;
+      pas = std::min(1.3f * pas, pasMax);
+    } else {
+      x = (bas + haut) / 2;
+    }
+    ++pv_changements;
+    regler(x);
+    float v = 0;
+    if (!mesurer(v)) {
+      if (pasAPas) {
+        x -= sens * pas;
+        pas /= 2;
+      }
+      if (phaseIteration > limite || f_sortieBoucle) break;
+      continue;
+    }
+    if (v < 0) break;
+    const float ecart = std::fabs(v - cible);
+    if (ecart <= p_tolerance) {
+      resultat = 1;
+      break;
+    }
+    if (ecart <= kAlmostFactor * p_tolerance) resultat = 2;
+    const bool dessous = v < cible;
+    if ((dessous && croissant) || (!dessous && !croissant)) bas = x;
+    else haut = x;
+    if (pasAPas) (dessous ? vuDessous : vuDessus) = true;
+    if (phaseIteration > limite || (pasAPas && vuDessous && vuDessus)) {
+      if (!pasAPas) break;
+      pasAPas = false;
+      phaseIteration = 0;
+      limite = kMaxIterationsDicho;
+    }
+    if (f_sortieBoucle) break;
+  }
+  return resultat;
+}
+
 // ---- The passes
 
 namespace {
@@ -400,8 +785,12 @@ int32_t t_geometryAdjustment::SolveMRulesAjustement(int32_t p_passe, int32_t /*p
                                                     bool p_symetrique) {
   f_idLoopPourDicho = p_passe;
   pv_changements = 0;
+  f_meilleurEcartMontre = -1;
   int32_t resultat = 0;
-  if (p_ajustement.f_mode == 1) resultat = SolveCornerPoints(p_ajustement, p_tolerance, pv_changements, p_symetrique);
+  if (p_ajustement.f_mode == 0)
+    resultat = SolveCurveCoefficient(p_ajustement, p_tolerance, pv_changements, p_symetrique);
+  else if (p_ajustement.f_mode == 1)
+    resultat = SolveCornerPoints(p_ajustement, p_tolerance, pv_changements, p_symetrique);
   else if (p_ajustement.f_mode == 2)
     resultat = ApplySupportParameter(f_GaugeParameters, p_ajustement.f_targetValue, p_ajustement.f_targetParam) ? 1 : 0;
   const std::string boucle = "Loop " + std::to_string(p_passe + 1) + ": ";
@@ -411,8 +800,9 @@ int32_t t_geometryAdjustment::SolveMRulesAjustement(int32_t p_passe, int32_t /*p
   return resultat;
 }
 
-int32_t t_geometryAdjustment::GoUpdateSail() {
+int32_t t_geometryAdjustment::GoUpdateSail(bool p_refreshInterface, bool p_customMRulesAdjustements) {
   if (f_enCours) return 0;
+  f_useCustomMRulesAdjustements = p_customMRulesAdjustements;
   f_resAjustement = 0;
   f_sortieBoucle = 0;
   const float tolerance = kTolerance;
@@ -426,8 +816,20 @@ int32_t t_geometryAdjustment::GoUpdateSail() {
     }
   }
   f_enCours = true;
-  const bool symetrique = f_voileSk && f_voileSk->skeleton() && f_voileSk->skeleton()->Symetrique();
+  StoreAdjustmentsInSail(f_useCustomMRulesAdjustements);
+  PrepareSailIfAlreadyAssociatedToAGeometry();
+  // The plans are laid again on the new geometry from this copy of the sail.
+  std::unique_ptr<TMemoryStream> instantanePropre;
+  TMemoryStream* instantane = f_LayoutsMemoryStream.get();
+  if (!instantane && f_voileSk) {
+    instantanePropre = std::make_unique<TMemoryStream>();
+    f_voileSk->Ecrire_StreamVoile(*instantanePropre, false, "", rtSingle);
+    instantane = instantanePropre.get();
+  }
+  t_skeleton* sk = f_voileSk ? f_voileSk->skeleton() : nullptr;
+  const bool symetrique = sk && sk->Symetrique();
   const t_triangle triangleIni = TriangleCourant();
+  const t_coefsCubikAjustableVoile coefsIni = sk ? CaptureSailCoefficients(*sk) : t_coefsCubikAjustableVoile{};
 
   // The scale first when the targets are far from the current lengths.
   const t_triangle& t0 = triangleIni;
@@ -488,13 +890,34 @@ int32_t t_geometryAdjustment::GoUpdateSail() {
       ShowStatus(ecart ? "Warning: only an approximated solution was found! [" + std::to_string(passe) + " loop(s)]"
                        : "Solution found [" + std::to_string(passe) + " loop(s)]");
     }
+  }
+  if (statut < 1) {
+    // The sail is invalidated once below.
+    if (sk) {
+      RestoreCubicCoefficients(*sk, coefsIni);
+      sk->SetTriangle(triangleIni);
+    } else {
+      f_triangleSansVoile = triangleIni;
+    }
+    ShowStatus("No solution found!");
+  } else {
     if (echelleChangee && !f_modeAuto) ShowMessage("The scale of the sail has changed. Please check all your measurements.");
     f_previousTriangle = triangleIni;
+    f_previousCoefAjustableCubikVoile = coefsIni;
     f_previousOk = true;
-  } else {
-    ApplyTriangleToSail(f_voileSk, triangleIni, f_GaugeParameters);
-    ShowStatus("No solution found!");
+    StoreAdjustmentsInSail(f_useCustomMRulesAdjustements);
+    NormalizeTriangleByChords(f_voileSk);
   }
+  if (f_voileSk) {
+    f_voileSk->invaliderVSk(/*p_reconstruire=*/true, /*p_ForcerReconstructionPlanLattes=*/false);
+    if (instantane) {
+      instantane->Seek(0, soBeginning);
+      f_voileSk->Charger_plans(*instantane, false);
+    }
+  }
+  if (f_GaugeParameters && f_voileSk) f_GaugeParameters->updateWithVoileSk(f_voileSk);
+  if (statut > 0 && f_Bateau && f_voileSk) f_Bateau->UpdateNativeSupportOfSail(f_voileSk);
+  if (p_refreshInterface && f_OnRefreshInterface) f_OnRefreshInterface();
   f_enCours = false;
   f_resAjustement = statut;
   return statut;
@@ -502,6 +925,18 @@ int32_t t_geometryAdjustment::GoUpdateSail() {
 
 void t_geometryAdjustment::RestorePreviousParameters() {
   if (!f_previousOk) return;
-  ApplyTriangleToSail(f_voileSk, f_previousTriangle, f_GaugeParameters);
+  std::unique_ptr<TMemoryStream> instantane;
+  if (f_voileSk) {
+    instantane = std::make_unique<TMemoryStream>();
+    f_voileSk->Ecrire_StreamVoile(*instantane, false, "", rtSingle);
+    if (t_skeleton* sk = f_voileSk->skeleton()) RestoreCubicCoefficients(*sk, f_previousCoefAjustableCubikVoile);
+  }
+  ApplyTriangleToSail(f_voileSk, f_previousTriangle, nullptr);
+  if (f_voileSk && instantane) {
+    instantane->Seek(0, soBeginning);
+    f_voileSk->Charger_plans(*instantane, false);
+  }
+  if (f_GaugeParameters && f_voileSk) f_GaugeParameters->updateWithVoileSk(f_voileSk);
+  if (f_OnRefreshInterface) f_OnRefreshInterface();
   f_previousOk = false;
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,11 +16,16 @@
 #include "platform/string_list.h"
 #include "rules/mrules_adjustment.h"
 #include "sail/element/ke_voileSk.h"
+#include "geometry/ke_courbe_cubik.h"
+#include "sail/element/UnitKProprietesVoile.h"
+#include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "support/moule_fixtures.h"
 #include "support/scripted_dialogs.h"
 
 namespace geometry_adjustment_test {
+
+using testsupport::SailDesign;
 
 constexpr float kTol = 0.001f;
 
@@ -342,6 +349,295 @@ TEST(SurLaVoile, TheLuffTargetIsMetThroughTheRulesWithTheTackSliding) {
   const t_triangle t = voile->skeleton()->GetTriangle();
   EXPECT_NEAR(Longueur(t, "[Foot]"), Longueur(ini, "[Foot]"), kTol);
   EXPECT_NEAR(Longueur(t, "[Leech]"), Longueur(ini, "[Leech]"), kTol);
+}
+
+
+// ---- On a sail: the curve-coefficient search, the run around the sail
+
+// The test sail: cubic outline curves, three profiles; its symmetric variant keeps the
+// head centred over the foot.
+SailDesign DesignTest(bool p_symetrique) {
+  SailDesign d = testsupport::CamberedSailDesign();
+  d.sections.push_back({0.85f, 0.85f, 0, {1, 0.08f, 0.4f}});
+  d.leechRound.C1 = 0.6f;
+  d.luffRound.C1 = 0.7f;
+  if (p_symetrique) {
+    d.symetrique = true;
+    t_geometryAdjustment::BuildSymmetricTriangle(d.triangle, 0.4f, 12, 5);
+  }
+  return d;
+}
+
+// A sail with the rules of its edges and an engine working on it; the measuring hook
+// stands in for the rules where a test needs a value that depends on one coefficient.
+struct VoileTest {
+  std::unique_ptr<t_VoileSk> voile;
+  std::unique_ptr<t_gaugeParameters> regles;
+  t_geometryAdjustment m;
+  std::vector<std::string> statuts;
+  int32_t mesures = 0;
+
+  explicit VoileTest(bool p_symetrique = false)
+      : voile(testsupport::VoileAvecMoule(DesignTest(p_symetrique))),
+        regles(std::make_unique<t_gaugeParameters>(voile.get())) {
+    regles->f_actions->AddAction(GEODESIC_BETWEEN_POINT, {"Tack", "HeadFwd"}, {"LuffGeo"});
+    for (const char* n : {"[Luff]", "[Leech]", "[Foot]", "[Head]", "LuffGeo", "GeometryHeadTwist"})
+      regles->f_nomsPolygoneUsedForGauge.Add(n);
+    regles->updateWithVoileSk(voile.get());
+    m.f_voileSk = voile.get();
+    m.f_GaugeParameters = regles.get();
+    m.f_OnShowStatus = [this](const std::string& t) { statuts.push_back(t); };
+  }
+  t_skeleton& sk() const { return *voile->skeleton(); }
+  t_courbe_cubik& courbe(t_courbe& c) const { return dynamic_cast<t_courbe_cubik&>(c); }
+  t_courbe_cubik& rondGuindant() const { return courbe(sk().contour().guindant().rond()); }
+  t_courbe_cubik& rondChute() const { return courbe(sk().contour().chute().rond()); }
+  // The measured value follows a coefficient: 10 + 10 × coefficient.
+  void mesureSuivant(std::function<float()> p_coef, int32_t p_annulerApres = -1) {
+    m.f_OnMesurer = [this, p_coef, p_annulerApres](const std::string&, float& valeur, t_TypeMesure& type) {
+      type = TM_LONGUEUR;
+      valeur = 10 + 10 * p_coef();
+      if (++mesures == p_annulerApres) m.f_sortieBoucle = 1;
+      return true;
+    };
+  }
+  int32_t coef(const std::string& p_courbe, const std::string& p_coef, float p_cible, bool p_symetrique,
+               int32_t& pv_changements, bool p_modifSymetrique = false) {
+    t_MRulesAjustement a;
+    a.f_mode = 0;
+    a.f_targetParam = "[Luff]";
+    a.f_targetValue = p_cible;
+    a.f_param1 = p_courbe;
+    a.f_param2 = p_coef;
+    a.f_symetricalModification = p_modifSymetrique;
+    return m.SolveCurveCoefficient(a, kTol, pv_changements, p_symetrique);
+  }
+};
+
+TEST(CoefficientSearch, ACamberTargetIsMetAndTheProgressNamesTheIteration) {
+  VoileTest v;
+  v.mesureSuivant([&v] { return v.rondGuindant().Va(); });
+  int32_t c = 0;
+  EXPECT_EQ(v.coef("[Luff] Roach", "Camber", 12, false, c), 1);
+  EXPECT_NEAR(v.rondGuindant().Va(), 0.2f, 1e-4f);
+  EXPECT_GT(c, 0);
+  // The leech is left alone without the symmetrical modification.
+  EXPECT_FLOAT_EQ(v.rondChute().Va(), 0.05f);
+  ASSERT_FALSE(v.statuts.empty());
+  EXPECT_EQ(v.statuts.front(), "Loop 1: [Luff] = 10.500m (i:0)");
+  EXPECT_NE(v.statuts.back().find(" (i:"), std::string::npos);
+}
+
+TEST(CoefficientSearch, AnOutOfReachTargetEndsAfterTheTwoPhaseLimits) {
+  VoileTest v;
+  v.mesureSuivant([&v] { return v.rondGuindant().Va(); });
+  int32_t c = 0;
+  EXPECT_EQ(v.coef("[Luff] Roach", "Camber", 1000, false, c), 0);
+  EXPECT_LE(v.m.f_iterationsPas, 41);
+  EXPECT_LE(v.m.f_iterationsDicho, 21);
+  EXPECT_GT(v.m.f_iterationsDicho, 0);
+  // Start, probe, and one measurement per iteration.
+  EXPECT_LE(v.mesures, 2 + 41 + 21);
+}
+
+TEST(CoefficientSearch, TheCancelFlagEndsTheSearchAtOnce) {
+  VoileTest v;
+  v.mesureSuivant([&v] { return v.rondGuindant().Va(); }, /*p_annulerApres=*/5);
+  int32_t c = 0;
+  EXPECT_EQ(v.coef("[Luff] Roach", "Camber", 1000, false, c), 0);
+  EXPECT_EQ(v.mesures, 5);
+}
+
+TEST(CoefficientSearch, SymmetricRulesFollowTheSailAndTheModification) {
+  {
+    SCOPED_TRACE("symmetric sail, luff: the leech takes the value and the tangents");
+    VoileTest v(/*p_symetrique=*/true);
+    v.mesureSuivant([&v] { return v.rondGuindant().C1(); });
+    int32_t c = 0;
+    EXPECT_EQ(v.coef("[Luff] Roach", "Bottom camber", 15, true, c), 1);
+    EXPECT_NEAR(v.rondGuindant().C1(), 0.5f, 1e-4f);
+    EXPECT_FLOAT_EQ(v.rondChute().C1(), v.rondGuindant().C1());
+    EXPECT_FLOAT_EQ(v.rondChute().Tav(), v.rondGuindant().Tav());
+  }
+  {
+    SCOPED_TRACE("symmetric sail, foot: the curve stays symmetric about its middle");
+    VoileTest v(/*p_symetrique=*/true);
+    t_courbe_cubik& pied = v.courbe(v.sk().contour().bordure().rond());
+    v.mesureSuivant([&pied] { return pied.C1(); });
+    int32_t c = 0;
+    EXPECT_EQ(v.coef("[Foot] Roach", "Front", 17, true, c), 1);
+    EXPECT_NEAR(pied.C1(), 0.7f, 1e-4f);
+    EXPECT_FLOAT_EQ(pied.C2(), pied.C1());
+    EXPECT_FLOAT_EQ(pied.Po(), 0.5f);
+    EXPECT_FLOAT_EQ(pied.Tar(), pied.Tav());
+  }
+  {
+    SCOPED_TRACE("asymmetric sail with the symmetrical modification: the leech moves by as much");
+    VoileTest v;
+    v.mesureSuivant([&v] { return v.rondGuindant().Va(); });
+    int32_t c = 0;
+    EXPECT_EQ(v.coef("[Luff] Roach", "Camber", 11.5f, false, c, /*p_modifSymetrique=*/true), 1);
+    EXPECT_NEAR(v.rondChute().Va() - 0.05f, v.rondGuindant().Va() - 0.05f, 1e-5f);
+    EXPECT_NEAR(v.rondChute().Va(), 0.15f, 1e-4f);
+  }
+}
+
+TEST(CoefficientSearch, ProfilesScaleEachOneFromItsStartingValue) {
+  VoileTest v;
+  t_skeleton& sk = v.sk();
+  ASSERT_EQ(sk.NbSectionsDeControle(), 3);
+  std::vector<float> avant;
+  for (int32_t i = 0; i < 3; ++i) avant.push_back(sk.get_sectionDeControle(i)->Va());
+  v.mesureSuivant([&sk] { return sk.get_sectionDeControle(0)->Va(); });
+  int32_t c = 0;
+  // Value 10 + 10 × Va of the first profile: 11.5 asks for 1.5 times its depth.
+  EXPECT_EQ(v.coef("Profiles", "Camber", 11.5f, false, c), 1);
+  const float facteur = sk.get_sectionDeControle(0)->Va() / avant[0];
+  EXPECT_NEAR(facteur, 1.5f, 1e-3f);
+  for (int32_t i = 1; i < 3; ++i) EXPECT_NEAR(sk.get_sectionDeControle(i)->Va(), facteur * avant[size_t(i)], 1e-5f);
+}
+
+TEST(CoefficientSearch, CurvesThatAreNotCubicChangeNothingAndTheValueDecides) {
+  SailDesign d = DesignTest(false);
+  d.leechRound.kind = 0;  // the luff's opposite curve is parabolic
+  auto voile = testsupport::VoileAvecMoule(d);
+  t_geometryAdjustment m;
+  m.f_voileSk = voile.get();
+  int32_t mesures = 0;
+  m.f_OnMesurer = [&mesures](const std::string&, float& valeur, t_TypeMesure& type) {
+    ++mesures;
+    type = TM_LONGUEUR;
+    valeur = 10;
+    return true;
+  };
+  auto& guindant = dynamic_cast<t_courbe_cubik&>(voile->skeleton()->contour().guindant().rond());
+  const float va = guindant.Va();
+  struct Cas {
+    float cible;
+    int32_t resultat;
+  };
+  for (const Cas& c : {Cas{10.0005f, 1}, Cas{10.005f, 2}, Cas{11, 0}}) {
+    SCOPED_TRACE(c.cible);
+    t_MRulesAjustement a;
+    a.f_mode = 0;
+    a.f_targetParam = "[Luff]";
+    a.f_targetValue = c.cible;
+    a.f_param1 = "[Luff] Roach";
+    a.f_param2 = "Camber";
+    int32_t changements = 0;
+    EXPECT_EQ(m.SolveCurveCoefficient(a, kTol, changements, false), c.resultat);
+    EXPECT_EQ(changements, 0);
+    EXPECT_EQ(guindant.Va(), va);
+  }
+  EXPECT_EQ(mesures, 3);
+}
+
+TEST(CaptureRestore, CoefficientsGoBackToTheCurvesAndTheProfilesWhenTheirCountMatches) {
+  VoileTest v;
+  const t_coefsCubikAjustableVoile avant = t_geometryAdjustment::CaptureSailCoefficients(v.sk());
+  EXPECT_FLOAT_EQ(avant.CoefGuindantRond.Va, 0.05f);
+  EXPECT_FLOAT_EQ(avant.CoefGuindantRond.C1, 0.7f);
+  ASSERT_EQ(avant.CoefsProfiles.size(), 3u);
+  EXPECT_FLOAT_EQ(avant.CoefsProfiles[2].Va, 0.08f);
+  v.rondGuindant().SetVa(0.3f);
+  v.sk().get_sectionDeControle(1)->SetVa(0.2f);
+  t_coefsCubikAjustableVoile autre = avant;
+  autre.CoefsProfiles.pop_back();
+  t_geometryAdjustment::RestoreCubicCoefficients(v.sk(), autre);
+  EXPECT_FLOAT_EQ(v.rondGuindant().Va(), 0.05f);
+  EXPECT_FLOAT_EQ(v.sk().get_sectionDeControle(1)->Va(), 0.2f);  // two records for three profiles
+  t_geometryAdjustment::RestoreCubicCoefficients(v.sk(), avant);
+  EXPECT_FLOAT_EQ(v.sk().get_sectionDeControle(1)->Va(), 0.12f);
+}
+
+TEST(RunOnTheSail, AFailedRunPutsTheTriangleAndCoefficientsBackAndReloadsThePlans) {
+  VoileTest v;
+  const t_triangle triangle = v.sk().GetTriangle();
+  const int32_t rechargements = v.voile->incrReloadLayout();
+  v.mesureSuivant([&v] { return v.rondGuindant().Va(); });
+  auto a = std::make_unique<t_MRulesAjustement>();
+  a->f_mode = 0;
+  a->f_targetParam = "[Luff]";
+  a->f_targetValue = 1000;
+  a->f_param1 = "[Luff] Roach";
+  a->f_param2 = "Camber";
+  v.m.f_MRulesAjustementList.ajouter(std::move(a));
+  bool rafraichi = false;
+  v.m.f_OnRefreshInterface = [&rafraichi] { rafraichi = true; };
+  v.m.f_modeAuto = true;
+  EXPECT_EQ(v.m.GoUpdateSail(/*p_refreshInterface=*/true, /*p_custom=*/true), 0);
+  EXPECT_EQ(v.statuts.back(), "No solution found!");
+  EXPECT_EQ(v.sk().GetTriangle(), triangle);
+  EXPECT_FLOAT_EQ(v.rondGuindant().Va(), 0.05f);
+  EXPECT_EQ(v.voile->incrReloadLayout(), rechargements + 1);
+  EXPECT_EQ(v.regles->f_voileSk, v.voile.get());
+  EXPECT_TRUE(rafraichi);
+  EXPECT_FALSE(v.m.f_enCours);
+  // The working list was stored in the sail's custom list, not its default one.
+  EXPECT_GT(v.voile->ProprietesVoile()->f_customMRulesAjustementList.Count(), 0);
+  EXPECT_EQ(v.voile->ProprietesVoile()->f_defaultMRulesAjustementList.Count(), 0);
+  t_geometryAdjustment autre;
+  autre.f_voileSk = v.voile.get();
+  autre.LoadAdjustmentsFromSail(true);
+  ASSERT_EQ(autre.f_MRulesAjustementList.Count(), 1);
+  EXPECT_EQ(autre.f_MRulesAjustementList.get_element(0)->f_param1, "[Luff] Roach");
+}
+
+TEST(RunOnTheSail, ALuffTargetIsMetThroughTheRulesAndRestoreGoesBack) {
+  VoileTest v;
+  float avant = 0;
+  t_TypeMesure type = TM_LONGUEUR;
+  ASSERT_TRUE(v.m.MesurerCible("LuffGeo", avant, type));
+  const t_triangle triangle = v.sk().GetTriangle();
+  auto a = std::make_unique<t_MRulesAjustement>();
+  a->f_mode = 1;
+  a->f_targetParam = "LuffGeo";
+  a->f_targetValue = avant + 0.15f;
+  a->f_param1 = "[Luff]";
+  a->f_param2 = "HeadFwd";
+  v.m.f_MRulesAjustementList.ajouter(std::move(a));
+  v.m.f_nbBouclesMax = 3;
+  EXPECT_EQ(v.m.GoUpdateSail(false, false), 1);
+  float apres = 0;
+  ASSERT_TRUE(v.m.MesurerCible("LuffGeo", apres, type));
+  EXPECT_NEAR(apres, avant + 0.15f, kTol);
+  EXPECT_EQ(v.statuts.back().rfind("Solution found [", 0), 0u) << v.statuts.back();
+  EXPECT_EQ(v.m.f_previousTriangle, triangle);
+  // The chord normalisation keeps the tack at the origin and the clew on the foot line.
+  EXPECT_NEAR(testsupport::Dist(v.sk().GetTriangle().amure, {0, 0, 0}), 0, 1e-5);
+  v.m.RestorePreviousParameters();
+  ASSERT_TRUE(v.m.MesurerCible("LuffGeo", apres, type));
+  EXPECT_NEAR(apres, avant, 1e-4f);
+  EXPECT_EQ(v.sk().GetTriangle(), triangle);
+}
+
+
+TEST(RunOnTheSail, RestoreAfterACoefficientRunPutsTheCoefficientsBack) {
+  VoileTest v;
+  v.mesureSuivant([&v] { return v.rondGuindant().Va(); });
+  auto a = std::make_unique<t_MRulesAjustement>();
+  a->f_mode = 0;
+  a->f_targetParam = "[Luff]";
+  a->f_targetValue = 11.5f;
+  a->f_param1 = "[Luff] Roach";
+  a->f_param2 = "Camber";
+  v.m.f_MRulesAjustementList.ajouter(std::move(a));
+  EXPECT_EQ(v.m.GoUpdateSail(false, true), 1);
+  EXPECT_NEAR(v.rondGuindant().Va(), 0.15f, 1e-4f);
+  EXPECT_FLOAT_EQ(v.m.f_previousCoefAjustableCubikVoile.CoefGuindantRond.Va, 0.05f);
+  v.m.RestorePreviousParameters();
+  EXPECT_FLOAT_EQ(v.rondGuindant().Va(), 0.05f);
+}
+
+TEST_F(Boucle, InAutomaticModeTheScaleChangesWithoutMessages) {
+  cible("[Luff]", "HeadFwd", Longueur(TriangleVoile(), "[Luff]") * 1.25f);
+  e.m.f_nbBouclesMax = 3;
+  e.m.f_modeAuto = true;
+  EXPECT_EQ(e.m.GoUpdateSail(), 1);
+  EXPECT_TRUE(dialogs.texts().empty());
+  EXPECT_NEAR(Longueur(e.m.TriangleCourant(), "[Luff]"), Longueur(TriangleVoile(), "[Luff]") * 1.25f, kTol);
+  // The corners were scaled first: the foot grew with them.
+  EXPECT_NEAR(Longueur(e.m.TriangleCourant(), "[Foot]"), Longueur(TriangleVoile(), "[Foot]") * 1.25f, 1e-3f);
 }
 
 }  // namespace geometry_adjustment_test

@@ -5,16 +5,21 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "config/UnitTrimoraSoftware.h"
@@ -23,6 +28,7 @@
 #include "platform/dialogs.h"
 #include "platform/exceptions.h"
 #include "rules/UnitGaugeParameters.h"
+#include "rig/bateau.h"
 #include "rules/mrules_adjustment.h"
 #include "sail/element/ke_voileSk.h"
 
@@ -32,6 +38,10 @@ constexpr const char* kConfigDefaut = "Default";
 constexpr const char* kNomFichierConfigs = "MRulesAdjustments.mra";
 // Where the window opens when no placement is stored.
 constexpr int32_t kGaucheDefaut = 170, kHautDefaut = 53;
+// Half a period of the warning's blinking.
+constexpr int32_t kDemiPeriodeClignotementMs = 500;
+// Decimals of a current value put into the target edit.
+constexpr int32_t kDecimalesCible = 3;
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 std::string ss(const QString& s) { return s.toStdString(); }
@@ -45,6 +55,22 @@ std::pair<std::string, std::string> coinsArete(const std::string& p_arete) {
   if (p_arete == "[Foot]") return {"Tack", "Clew"};
   if (p_arete == "[Head]") return {"HeadFwd", "HeadAft"};
   return {};
+}
+
+// The curves a coefficient adjustment offers.
+const char* const kCourbesCoef[] = {"[Luff] Roach", "[Luff] Twist", "[Leech] Roach", "[Leech] Twist", "[Foot] Roach",
+                                    "[Foot] Twist", "[Head] Roach", "[Head] Twist", "Profiles"};
+
+std::vector<std::string> coefsDeCourbe(const std::string& p_courbe) {
+  if (p_courbe.find("[Luff]") != std::string::npos || p_courbe.find("[Leech]") != std::string::npos)
+    return {"Camber", "Position", "Bottom camber", "Upper camber", "Bottom tgt", "Upper tgt"};
+  return {"Camber", "Position", "Front", "Back", "Fwd tgt", "Aft tgt"};
+}
+
+// The display unit and decimals of a kind of measurement.
+t_Unite uniteAffichage(t_TypeMesure p_type) {
+  return TrimoraSoftware ? TrimoraSoftware->GetUnitOfTypeMesure(p_type, false)
+                         : UniteStandardTypeMesure(p_type, false, false);
 }
 
 }  // namespace
@@ -82,9 +108,12 @@ TFormTrianguCorrectionFromMRU::TFormTrianguCorrectionFromMRU(QWidget* p_parent) 
 
   auto* cible = new QHBoxLayout;
   ComboBoxMRUCurve = new QComboBox(this);
+  BitBtnAssignCurrentMRUValue = new QPushButton("=", this);
+  BitBtnAssignCurrentMRUValue->setToolTip("Current value");
   EditNewMRUValue = new QLineEdit(this);
   LabelUnite = new QLabel(this);
   cible->addWidget(ComboBoxMRUCurve);
+  cible->addWidget(BitBtnAssignCurrentMRUValue);
   cible->addWidget(EditNewMRUValue);
   cible->addWidget(LabelUnite);
   colonne->addLayout(cible);
@@ -109,8 +138,34 @@ TFormTrianguCorrectionFromMRU::TFormTrianguCorrectionFromMRU(QWidget* p_parent) 
   params->addWidget(RadioButtonChangeSupportParam, 2, 0);
   params->addWidget(ComboBoxSupportParam, 2, 1);
   params->addWidget(CheckBoxSymetricalModification, 3, 0);
-  colonne->addLayout(params);
+  auto* boutonsParams = new QHBoxLayout;
+  SpeedButtonMaximize = new QToolButton(this);
+  SpeedButtonMaximize->setText("+");
+  SpeedButtonReduce = new QToolButton(this);
+  SpeedButtonReduce->setText("-");
+  boutonsParams->addStretch();
+  boutonsParams->addWidget(SpeedButtonMaximize);
+  boutonsParams->addWidget(SpeedButtonReduce);
+  colonne->addLayout(boutonsParams);
+  GroupBoxParams = new QGroupBox("Parameters", this);
+  GroupBoxParams->setLayout(params);
+  GroupBoxParams->installEventFilter(this);
+  colonne->addWidget(GroupBoxParams);
   for (const char* c : {"[Luff]", "[Leech]", "[Foot]", "[Head]"}) ComboBoxOutlineCurveName->addItem(c);
+  for (const char* c : kCourbesCoef) ComboBoxSkeletonCurveName->addItem(c);
+
+  PopupMenuAjustements = new QMenu(this);
+  TBXItemAddMRulesAjustement = PopupMenuAjustements->addAction("Add");
+  TBXItemModifyMRulesAjustement = PopupMenuAjustements->addAction("Modify");
+  TBXSubmenuItemDeleteMRulesAjustement = PopupMenuAjustements->addAction("Delete");
+  TBXItemClearMRulesAjustementList = PopupMenuAjustements->addAction("Clear");
+  TBXItemDeleteAllMRulesAjustement2 = PopupMenuAjustements->addAction("Delete all");
+  PopupMenuAjustements->addSeparator();
+  TBXItemMoveUp = PopupMenuAjustements->addAction("Move up");
+  TBXItemMoveDown = PopupMenuAjustements->addAction("Move down");
+  PopupMenuAjustements->addSeparator();
+  TBXItemSetTargetValuesWithCurrentValues = PopupMenuAjustements->addAction("Set target values to current values");
+  ListBoxMRulesAjustement->setContextMenuPolicy(Qt::CustomContextMenu);
 
   auto* actions = new QHBoxLayout;
   BitBtnSaveAsNewAdjustement = new QPushButton("Add new adjustement", this);
@@ -135,17 +190,65 @@ TFormTrianguCorrectionFromMRU::TFormTrianguCorrectionFromMRU(QWidget* p_parent) 
   connect(BitBtnSaveMRulesAjustement, &QPushButton::clicked, this, [this] { BitBtnSaveMRulesAjustementClick(); });
   connect(EditNewMRUValue, &QLineEdit::returnPressed, this, [this] { BitBtnSaveMRulesAjustementClick(); });
   connect(BitBtnGo, &QPushButton::clicked, this, [this] { BitBtnGoClick(); });
+  connect(SpeedButtonMaximize, &QToolButton::clicked, this, [this] { ReduireGroupBoxParams(false); });
+  connect(SpeedButtonReduce, &QToolButton::clicked, this, [this] { ReduireGroupBoxParams(true); });
   connect(BitBtnCancel, &QPushButton::clicked, this, [this] { BitBtnCancelClick(); });
   connect(BitBtnRestore, &QPushButton::clicked, this, [this] { BitBtnRestoreClick(); });
   for (QRadioButton* r : {RadioButtonAdjustCurveCoef, RadioButtonResizeOutlineCurve, RadioButtonChangeSupportParam})
     connect(r, &QRadioButton::clicked, this, [this] { RadioButtonClick(); });
   connect(ComboBoxOutlineCurveName, &QComboBox::currentIndexChanged, this,
           [this] { ComboBoxOutlineCurveNameChange(); });
+  connect(ComboBoxSkeletonCurveName, &QComboBox::currentIndexChanged, this,
+          [this] { ComboBoxSkeletonCurveNameChange(); });
+  connect(ComboBoxMRUCurve, &QComboBox::activated, this, [this] { ComboBoxMRUCurveChange(); });
+  connect(BitBtnAssignCurrentMRUValue, &QPushButton::clicked, this, [this] { ComboBoxMRUCurveChange(); });
+  connect(ListBoxMRulesAjustement, &QListWidget::itemClicked, this, [this] { ListBoxMRulesAjustementClick(); });
+  connect(ListBoxMRulesAjustement, &QListWidget::customContextMenuRequested, this, [this](const QPoint& p_pos) {
+    if (QListWidgetItem* item = ListBoxMRulesAjustement->itemAt(p_pos)) {
+      ListBoxMRulesAjustement->setCurrentItem(item);
+      ListBoxMRulesAjustementClick();
+    }
+    PopupMenuAjustements->popup(ListBoxMRulesAjustement->viewport()->mapToGlobal(p_pos));
+  });
+  connect(TBXItemAddMRulesAjustement, &QAction::triggered, this, [this] { BitBtnSaveAsNewAdjustementClick(); });
+  connect(TBXItemModifyMRulesAjustement, &QAction::triggered, this, [this] { BitBtnSaveMRulesAjustementClick(); });
+  connect(TBXSubmenuItemDeleteMRulesAjustement, &QAction::triggered, this,
+          [this] { TBXItemDeleteMRulesAjustementClick(); });
+  connect(TBXItemClearMRulesAjustementList, &QAction::triggered, this,
+          [this] { TBXItemClearMRulesAjustementListClick(); });
+  connect(TBXItemDeleteAllMRulesAjustement2, &QAction::triggered, this,
+          [this] { TBXItemDeleteAllMRulesAjustementClick(); });
+  connect(TBXItemMoveUp, &QAction::triggered, this, [this] { TBXItemMoveUpClick(); });
+  connect(TBXItemMoveDown, &QAction::triggered, this, [this] { TBXItemMoveDownClick(); });
+  connect(TBXItemSetTargetValuesWithCurrentValues, &QAction::triggered, this,
+          [this] { TBXItemSetTargetValuesWithCurrentValuesClick(); });
+  connect(JvSpinEditLoops, &QSpinBox::valueChanged, this, [this](int p_valeur) { f_moteur.f_nbBouclesMax = p_valeur; });
+
+  f_timerClignotement = new QTimer(this);
+  f_timerClignotement->setInterval(kDemiPeriodeClignotementMs);
+  connect(f_timerClignotement, &QTimer::timeout, this,
+          [this] { JvBehaviorLabelWarning->setVisible(!JvBehaviorLabelWarning->isVisible()); });
 
   f_moteur.f_OnShowStatus = [this](const std::string& t) { ShowStatus(t); };
   // Messages run after each measurement, so that "Cancel" and Escape reach the search.
   f_moteur.f_OnProcessMessages = [this] {
     if (isVisible()) QCoreApplication::processEvents();
+  };
+  f_moteur.f_OnAdapteInterfaceSailSelected = [this] {
+    if (f_OnAdapteInterfaceSailSelected) f_OnAdapteInterfaceSailSelected();
+  };
+  f_moteur.f_OnRefreshInterface = [this] {
+    if (f_OnRefreshInterface) f_OnRefreshInterface();
+  };
+  // The automatic entry points refresh the window from the sail they were given.
+  f_moteur.f_OnMAJFormMRulesAjustement = [this] {
+    DepuisMoteur();
+    f_invalide = true;
+    MAJFormMRulesAjustement();
+  };
+  f_moteur.f_OnListeModifiee = [this] {
+    JvSpinEditLoops->setValue(f_moteur.f_nbBouclesMax);
+    RemplirListeAjustements();
   };
 
   // Placement: left and top only.
@@ -178,12 +281,41 @@ TFormTrianguCorrectionFromMRU::TFormTrianguCorrectionFromMRU(QWidget* p_parent) 
   RadioButtonResizeOutlineCurve->setChecked(true);
   RadioButtonClick();
   ComboBoxOutlineCurveNameChange();
+  ComboBoxSkeletonCurveNameChange();
+  JvSpinEditLoops->setValue(f_moteur.f_nbBouclesMax);
+  f_defaultGroupBoxParamsHeight = GroupBoxParams->sizeHint().height();
+  f_reduced = false;
+  ReduireGroupBoxParams(true);
+}
+
+void TFormTrianguCorrectionFromMRU::ReduireGroupBoxParams(bool p_reduire) {
+  const bool changement = p_reduire != f_reduced;
+  f_reduced = p_reduire;
+  GroupBoxParams->setFixedHeight(p_reduire ? f_reducedGroupBoxParamsHeight : f_defaultGroupBoxParamsHeight);
+  SpeedButtonMaximize->setVisible(p_reduire);
+  SpeedButtonReduce->setVisible(!p_reduire);
+  if (changement) {
+    const int32_t ecart = f_defaultGroupBoxParamsHeight - f_reducedGroupBoxParamsHeight;
+    resize(width(), std::max(0, height() + (p_reduire ? -ecart : ecart)));
+  }
+}
+
+bool TFormTrianguCorrectionFromMRU::eventFilter(QObject* p_objet, QEvent* p_event) {
+  if (p_objet == GroupBoxParams && p_event->type() == QEvent::MouseButtonDblClick) {
+    ReduireGroupBoxParams(!f_reduced);
+    return true;
+  }
+  return QWidget::eventFilter(p_objet, p_event);
 }
 
 TFormTrianguCorrectionFromMRU::~TFormTrianguCorrectionFromMRU() {
   f_moteur.f_sortieBoucle = 1;
   f_moteur.f_OnShowStatus = nullptr;
   f_moteur.f_OnProcessMessages = nullptr;
+  f_moteur.f_OnAdapteInterfaceSailSelected = nullptr;
+  f_moteur.f_OnRefreshInterface = nullptr;
+  f_moteur.f_OnMAJFormMRulesAjustement = nullptr;
+  f_moteur.f_OnListeModifiee = nullptr;
   if (f_saveConfigOnExit && !f_configFileIllisible && !f_configFilename.empty()) {
     try {
       f_configAjustementList.SaveToFile(f_configFilename);
@@ -202,10 +334,192 @@ TFormTrianguCorrectionFromMRU::~TFormTrianguCorrectionFromMRU() {
 
 void TFormTrianguCorrectionFromMRU::ShowStatus(const std::string& p_texte) { StatusBar->setText(qs(p_texte)); }
 
+bool TFormTrianguCorrectionFromMRU::DemanderArret() {
+  if (!f_moteur.f_enCours) return false;
+  f_moteur.f_sortieBoucle = 1;
+  return true;
+}
+
 void TFormTrianguCorrectionFromMRU::closeEvent(QCloseEvent* p_event) {
   // A run going on ends at its next measurement; the window only hides meanwhile.
   if (f_moteur.f_enCours) f_moteur.f_sortieBoucle = 1;
   QWidget::closeEvent(p_event);
+}
+
+void TFormTrianguCorrectionFromMRU::showEvent(QShowEvent* p_event) {
+  QWidget::showEvent(p_event);
+  f_useCustomMRulesAdjustements = true;
+  MAJFormMRulesAjustement();
+}
+
+void TFormTrianguCorrectionFromMRU::VersMoteur() {
+  f_moteur.f_GaugeParameters = f_GaugeParameters;
+  f_moteur.f_voileSk = f_voileSk;
+  f_moteur.f_Bateau = f_Bateau;
+}
+
+void TFormTrianguCorrectionFromMRU::DepuisMoteur() {
+  if (f_moteur.f_GaugeParameters) f_GaugeParameters = f_moteur.f_GaugeParameters;
+  if (f_moteur.f_voileSk) f_voileSk = f_moteur.f_voileSk;
+  if (f_moteur.f_Bateau) f_Bateau = f_moteur.f_Bateau;
+}
+
+void TFormTrianguCorrectionFromMRU::SetClignotementAvertissement(bool p_actif) {
+  f_clignotement = p_actif;
+  if (p_actif) {
+    f_timerClignotement->start();
+  } else {
+    f_timerClignotement->stop();
+    JvBehaviorLabelWarning->hide();
+  }
+}
+
+void TFormTrianguCorrectionFromMRU::MAJFormMRulesAjustement() {
+  if (!f_invalide) return;
+  JvBehaviorLabelWarning->hide();
+  // The current sail on a boat geometry: its corners may be held by it.
+  bool associee = true;
+  if (TrimoraSoftware && f_Bateau) {
+    const t_liste_voiles& voiles = f_Bateau->liste_voiles();
+    const int32_t courante = TrimoraSoftware->f_currentSailIndex;
+    associee = courante < 0 || courante >= voiles.Count() || voiles.get_indiceTriBateau(courante) != -1;
+  }
+  SetClignotementAvertissement(associee);
+  if (!f_voileSk) return;
+  // The viewer keeps the rules texts in the project: rules that publish measurements count
+  // as loaded even when no file of that name exists.
+  const bool reglesChargees =
+      f_GaugeParameters &&
+      (f_GaugeParameters->f_nomsPolygoneUsedForGauge.Count() > 0 ||
+       (!f_GaugeParameters->f_filePathGauge.empty() &&
+        std::filesystem::exists(std::filesystem::u8path(f_GaugeParameters->f_filePathGauge))));
+  if (!f_moteur.f_modeAuto && !reglesChargees) return;
+  LabelUnite->clear();
+  RemplirCombosParametres();
+  if (f_GaugeParameters) f_GaugeParameters->updateWithVoileSk(f_voileSk);
+  if (TBXComboBoxItemConfig->currentIndex() <= 0) {
+    VersMoteur();
+    f_moteur.LoadAdjustmentsFromSail(f_useCustomMRulesAdjustements);
+    RemplirListeAjustements();
+  }
+  f_invalide = false;
+}
+
+void TFormTrianguCorrectionFromMRU::RemplirCombosParametres() {
+  const QString choisi = ComboBoxMRUCurve->currentText();
+  ComboBoxMRUCurve->clear();
+  if (f_GaugeParameters)
+    for (const std::string& n : f_GaugeParameters->f_nomsPolygoneUsedForGauge.Lines()) ComboBoxMRUCurve->addItem(qs(n));
+  ComboBoxMRUCurve->setCurrentIndex(ComboBoxMRUCurve->findText(choisi));
+  ComboBoxSkeletonCurveNameChange();
+  ComboBoxOutlineCurveNameChange();
+}
+
+void TFormTrianguCorrectionFromMRU::ComboBoxSkeletonCurveNameChange() {
+  const QString choisi = ComboBoxSkeletonCurveCoef->currentText();
+  ComboBoxSkeletonCurveCoef->clear();
+  for (const std::string& c : coefsDeCourbe(ss(ComboBoxSkeletonCurveName->currentText())))
+    ComboBoxSkeletonCurveCoef->addItem(qs(c));
+  const int32_t i = ComboBoxSkeletonCurveCoef->findText(choisi);
+  ComboBoxSkeletonCurveCoef->setCurrentIndex(i < 0 ? 0 : i);
+}
+
+void TFormTrianguCorrectionFromMRU::ComboBoxMRUCurveChange() {
+  const std::string nom = ss(ComboBoxMRUCurve->currentText());
+  if (nom.empty() || !f_GaugeParameters) return;
+  float valeur = 0;
+  t_TypeMesure type = TM_LONGUEUR;
+  std::string unite;
+  if (!f_GaugeParameters->RetourneValeurGauge(nullptr, nom, valeur, type, unite)) return;
+  const t_Unite affichage = uniteAffichage(type);
+  EditNewMRUValue->setText(qs(ValeurToStrUnite(UniteStandardTypeMesure(type, false, false), affichage, type, valeur,
+                                               kDecimalesCible, false)));
+  LabelUnite->setText(qs(SymboleUnite(affichage, type, true, false)));
+}
+
+void TFormTrianguCorrectionFromMRU::MontrerAjustement(const t_MRulesAjustement& p_ajustement) {
+  ComboBoxMRUCurve->setCurrentIndex(ComboBoxMRUCurve->findText(qs(p_ajustement.f_targetParam)));
+  if (ComboBoxMRUCurve->currentIndex() < 0) ComboBoxMRUCurve->setCurrentText(qs(p_ajustement.f_targetParam));
+  t_TypeMesure type = TM_LONGUEUR;
+  if (f_GaugeParameters) {
+    float v = 0;
+    std::string unite;
+    f_GaugeParameters->RetourneValeurGauge(nullptr, p_ajustement.f_targetParam, v, type, unite);
+  }
+  const t_Unite affichage = uniteAffichage(type);
+  EditNewMRUValue->setText(qs(ValeurToStrUnite(UniteStandardTypeMesure(type, false, false), affichage, type,
+                                               p_ajustement.f_targetValue, kDecimalesCible, false)));
+  LabelUnite->setText(qs(SymboleUnite(affichage, type, true, false)));
+  if (p_ajustement.f_mode == 0) {
+    RadioButtonAdjustCurveCoef->setChecked(true);
+    ComboBoxSkeletonCurveName->setCurrentText(qs(p_ajustement.f_param1));
+    ComboBoxSkeletonCurveNameChange();
+    ComboBoxSkeletonCurveCoef->setCurrentText(qs(p_ajustement.f_param2));
+  } else if (p_ajustement.f_mode == 1) {
+    RadioButtonResizeOutlineCurve->setChecked(true);
+    ComboBoxOutlineCurveName->setCurrentText(qs(p_ajustement.f_param1));
+    ComboBoxOutlineCurveNameChange();
+    ComboBoxMovingPoint->setCurrentText(qs(p_ajustement.f_param2));
+  } else {
+    RadioButtonChangeSupportParam->setChecked(true);
+    ComboBoxSupportParam->setCurrentText(qs(p_ajustement.f_param1));
+  }
+  CheckBoxSymetricalModification->setChecked(p_ajustement.f_symetricalModification);
+  RadioButtonClick();
+}
+
+void TFormTrianguCorrectionFromMRU::ListBoxMRulesAjustementClick() {
+  if (const t_MRulesAjustement* a = f_moteur.f_MRulesAjustementList.get_element(ListBoxMRulesAjustement->currentRow()))
+    MontrerAjustement(*a);
+}
+
+void TFormTrianguCorrectionFromMRU::TBXItemDeleteMRulesAjustementClick() {
+  t_MRulesAjustementList& liste = f_moteur.f_MRulesAjustementList;
+  const int32_t i = ListBoxMRulesAjustement->currentRow();
+  if (i < 0 || i >= liste.Count()) return;
+  liste.supprimer(i);
+  RemplirListeAjustements();
+}
+
+void TFormTrianguCorrectionFromMRU::TBXItemClearMRulesAjustementListClick() {
+  f_moteur.f_MRulesAjustementList.vider();
+  RemplirListeAjustements();
+}
+
+void TFormTrianguCorrectionFromMRU::TBXItemDeleteAllMRulesAjustementClick() {
+  t_MRulesAjustementList& liste = f_moteur.f_MRulesAjustementList;
+  while (liste.Count() > 0) liste.supprimer(0);
+  RemplirListeAjustements();
+}
+
+void TFormTrianguCorrectionFromMRU::TBXItemMoveUpClick() {
+  const int32_t i = ListBoxMRulesAjustement->currentRow();
+  if (i <= 0 || i >= f_moteur.f_MRulesAjustementList.Count()) return;
+  f_moteur.f_MRulesAjustementList.MoveUp(i);
+  RemplirListeAjustements();
+  ListBoxMRulesAjustement->setCurrentRow(i - 1);
+}
+
+void TFormTrianguCorrectionFromMRU::TBXItemMoveDownClick() {
+  const int32_t i = ListBoxMRulesAjustement->currentRow();
+  if (i < 0 || i + 1 >= f_moteur.f_MRulesAjustementList.Count()) return;
+  f_moteur.f_MRulesAjustementList.MoveDown(i);
+  RemplirListeAjustements();
+  ListBoxMRulesAjustement->setCurrentRow(i + 1);
+}
+
+void TFormTrianguCorrectionFromMRU::TBXItemSetTargetValuesWithCurrentValuesClick() {
+  VersMoteur();
+  t_MRulesAjustementList& liste = f_moteur.f_MRulesAjustementList;
+  for (int32_t i = 0; i < liste.Count(); ++i) {
+    t_MRulesAjustement* a = liste.get_element(i);
+    float valeur = 0;
+    t_TypeMesure type = TM_LONGUEUR;
+    if (f_moteur.MesurerCible(a->f_targetParam, valeur, type)) a->f_targetValue = valeur;
+  }
+  const int32_t choisi = ListBoxMRulesAjustement->currentRow();
+  RemplirListeAjustements();
+  ListBoxMRulesAjustement->setCurrentRow(choisi);
 }
 
 void TFormTrianguCorrectionFromMRU::keyPressEvent(QKeyEvent* p_event) {
@@ -230,6 +544,9 @@ void TFormTrianguCorrectionFromMRU::TBXComboBoxItemConfigChange() {
     liste.copyfrom(*c);
     liste.f_nom = c->f_nom;
     liste.f_NbLoops = c->f_NbLoops;
+  } else {
+    VersMoteur();
+    f_moteur.LoadAdjustmentsFromSail(f_useCustomMRulesAdjustements);
   }
   JvSpinEditLoops->setValue(liste.f_NbLoops);
   RemplirListeAjustements();
@@ -245,6 +562,8 @@ void TFormTrianguCorrectionFromMRU::TBXItemAddClick() {
   c->f_nom = nom;
   const int32_t i = f_configAjustementList.ajouter(std::move(c));
   RemplirComboConfigs(i);
+  VersMoteur();
+  f_moteur.StoreAdjustmentsInSail(f_useCustomMRulesAdjustements);
 }
 
 void TFormTrianguCorrectionFromMRU::TBXItemSaveClick() {
@@ -268,6 +587,8 @@ void TFormTrianguCorrectionFromMRU::TBXItemSaveClick() {
   cible->f_NbLoops = JvSpinEditLoops->value();
   cible->f_nom = nom;
   RemplirComboConfigs(indice);
+  VersMoteur();
+  f_moteur.StoreAdjustmentsInSail(f_useCustomMRulesAdjustements);
 }
 
 void TFormTrianguCorrectionFromMRU::TBXItemDeleteClick() {
@@ -376,7 +697,7 @@ void TFormTrianguCorrectionFromMRU::BitBtnSaveMRulesAjustementClick() {
 
 // ---- Runs
 
-void TFormTrianguCorrectionFromMRU::GoUpdateSail(bool /*p_refreshInterface*/, bool p_customMRulesAdjustements) {
+void TFormTrianguCorrectionFromMRU::GoUpdateSail(bool p_refreshInterface, bool p_customMRulesAdjustements) {
   if (f_moteur.f_enCours) return;
   f_useCustomMRulesAdjustements = p_customMRulesAdjustements;
   // The pending edit of the controls.
@@ -393,10 +714,9 @@ void TFormTrianguCorrectionFromMRU::GoUpdateSail(bool /*p_refreshInterface*/, bo
   } else if (i >= 0 && i < liste.Count() && AjustementDepuisControles(a, erreurs)) {
     liste.get_element(i)->copyfrom(a);
   }
-  f_moteur.f_GaugeParameters = f_GaugeParameters;
-  f_moteur.f_voileSk = f_voileSk;
+  VersMoteur();
   f_moteur.f_nbBouclesMax = JvSpinEditLoops->value();
-  f_moteur.GoUpdateSail();
+  f_moteur.GoUpdateSail(p_refreshInterface, p_customMRulesAdjustements);
   if (f_moteur.f_resAjustement > 0) BitBtnRestore->setEnabled(true);
   RemplirListeAjustements();
 }
@@ -418,8 +738,7 @@ void TFormTrianguCorrectionFromMRU::BitBtnCancelClick() {
 
 void TFormTrianguCorrectionFromMRU::BitBtnRestoreClick() {
   BitBtnGo->setCursor(Qt::WaitCursor);
-  f_moteur.f_voileSk = f_voileSk;
-  f_moteur.f_GaugeParameters = f_GaugeParameters;
+  VersMoteur();
   f_moteur.RestorePreviousParameters();
   BitBtnGo->unsetCursor();
   BitBtnRestore->setEnabled(false);

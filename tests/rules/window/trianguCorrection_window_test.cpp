@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QGroupBox>
+#include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,6 +25,9 @@
 #include "platform/string_list.h"
 #include "rules/UnitGaugeParameters.h"
 #include "rules/window/UnitTrianguCorrectionFromMRU.h"
+#include "sail/element/UnitKProprietesVoile.h"
+#include "sail/element/ke_voileSk.h"
+#include "support/moule_fixtures.h"
 #include "support/registry_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "window_qt_app.h"
@@ -197,7 +202,7 @@ TEST_F(FenetreAjustement, DuringARunAdjustIsDisabledASecondRunReturnsAndCancelEn
   t_geometryAdjustment& m = f.Moteur();
   m.f_triangleSansVoile = {{0, 0, 0}, {0, 9.9f, 0}, {-3.7f, 0, 0}, {-0.15f, 9.9f, 0}};
   int32_t mesures = 0, secondes = -1;
-  bool goActif = true;
+  bool goActif = true, arretAvant = true, arretPendant = false;
   m.f_OnMesurer = [&](const std::string&, float& valeur, t_TypeMesure& type) {
     type = TM_LONGUEUR;
     valeur = 9.9f;  // never moves: the search would run its whole course
@@ -205,9 +210,12 @@ TEST_F(FenetreAjustement, DuringARunAdjustIsDisabledASecondRunReturnsAndCancelEn
       goActif = f.BitBtnGo->isEnabled();
       secondes = m.GoUpdateSail();
       f.BitBtnCancel->click();
+      // What the main window's close asks: a run is going, come back later.
+      arretPendant = f.DemanderArret();
     }
     return true;
   };
+  arretAvant = f.DemanderArret();
   f.ComboBoxMRUCurve->addItem("[Luff]");
   f.ComboBoxMRUCurve->setCurrentIndex(0);
   f.ComboBoxMovingPoint->setCurrentText("HeadFwd");
@@ -215,11 +223,173 @@ TEST_F(FenetreAjustement, DuringARunAdjustIsDisabledASecondRunReturnsAndCancelEn
   f.BitBtnGo->click();
   EXPECT_FALSE(goActif);
   EXPECT_EQ(secondes, 0);
+  EXPECT_FALSE(arretAvant);
+  EXPECT_TRUE(arretPendant);
+  EXPECT_FALSE(f.DemanderArret());
   // The root finder looks at the flag between its steps: a few measurements at most.
   EXPECT_LE(mesures, 6);
   EXPECT_EQ(m.f_resAjustement, 0);
   EXPECT_EQ(f.StatusBar->text().toStdString(), "No solution found!");
   EXPECT_TRUE(f.BitBtnGo->isEnabled());
+}
+
+
+// ---- On a sail with its rules
+
+struct VoileFenetre {
+  std::unique_ptr<t_VoileSk> voile = testsupport::VoileAvecMoule(testsupport::CamberedSailDesign());
+  t_gaugeParameters regles{voile.get()};
+  explicit VoileFenetre(const std::filesystem::path& p_dossier) {
+    for (const char* n : {"[Luff]", "[Leech]", "[Foot]", "[Head]"}) regles.f_nomsPolygoneUsedForGauge.Add(n);
+    regles.f_filePathGauge = (p_dossier / "sail.mru").string();
+    std::ofstream(regles.f_filePathGauge) << "rules";
+    regles.updateWithVoileSk(voile.get());
+  }
+  void ajustements(TStringList& p_texte, const std::vector<std::pair<std::string, float>>& p_cibles) {
+    t_MRulesAjustementList l;
+    for (const auto& [nom, valeur] : p_cibles) {
+      auto a = std::make_unique<t_MRulesAjustement>();
+      a->f_mode = 1;
+      a->f_targetParam = nom;
+      a->f_targetValue = valeur;
+      a->f_param1 = nom;
+      a->f_param2 = "Tack";
+      l.ajouter(std::move(a));
+    }
+    p_texte.Clear();
+    l.SaveToStringList(p_texte);
+  }
+};
+
+TEST_F(FenetreAjustement, ShowingRefreshesFromTheSailsCustomListAndTheRulesNames) {
+  VoileFenetre v(dossier);
+  v.ajustements(v.voile->ProprietesVoile()->f_customMRulesAjustementList, {{"[Luff]", 13}, {"[Foot]", 5.2f}});
+  v.ajustements(v.voile->ProprietesVoile()->f_defaultMRulesAjustementList, {{"[Head]", 0.4f}});
+  TFormTrianguCorrectionFromMRU f;
+  f.f_GaugeParameters = &v.regles;
+  f.f_voileSk = v.voile.get();
+  f.show();
+  EXPECT_FALSE(f.f_invalide);
+  EXPECT_EQ(combo(*f.ComboBoxMRUCurve), (std::vector<std::string>{"[Luff]", "[Leech]", "[Foot]", "[Head]"}));
+  ASSERT_EQ(f.ListBoxMRulesAjustement->count(), 2);
+  // No boat: the current sail is no valid entry of a sail list, the warning blinks.
+  EXPECT_TRUE(f.ClignotementAvertissement());
+  // Choosing a measurement puts its current value and unit beside it.
+  f.ComboBoxMRUCurve->setCurrentIndex(0);
+  f.ComboBoxMRUCurveChange();
+  float luff = 0;
+  t_TypeMesure type = TM_LONGUEUR;
+  std::string unite;
+  ASSERT_TRUE(v.regles.RetourneValeurGauge(nullptr, "[Luff]", luff, type, unite));
+  EXPECT_NEAR(f.EditNewMRUValue->text().toDouble(), luff, 0.0006);
+  EXPECT_EQ(f.LabelUnite->text().toStdString(), "m");
+  // Clicking an entry shows it in the controls.
+  f.ListBoxMRulesAjustement->setCurrentRow(1);
+  f.ListBoxMRulesAjustementClick();
+  EXPECT_EQ(f.ComboBoxMRUCurve->currentText().toStdString(), "[Foot]");
+  EXPECT_EQ(f.EditNewMRUValue->text().toStdString(), "5.200");
+  EXPECT_TRUE(f.RadioButtonResizeOutlineCurve->isChecked());
+  EXPECT_EQ(f.ComboBoxMovingPoint->currentText().toStdString(), "Tack");
+  // Rules without a file and without measurements leave the window invalid.
+  TFormTrianguCorrectionFromMRU g;
+  t_gaugeParameters sansFichier(v.voile.get());
+  g.f_GaugeParameters = &sansFichier;
+  g.f_voileSk = v.voile.get();
+  g.MAJFormMRulesAjustement();
+  EXPECT_TRUE(g.f_invalide);
+}
+
+TEST_F(FenetreAjustement, ThePopUpItemsEditTheWorkingListAndTakeTheCurrentValues) {
+  VoileFenetre v(dossier);
+  v.ajustements(v.voile->ProprietesVoile()->f_customMRulesAjustementList,
+                {{"[Luff]", 13}, {"[Foot]", 5.2f}, {"[Head]", 0.3f}});
+  TFormTrianguCorrectionFromMRU f;
+  f.f_GaugeParameters = &v.regles;
+  f.f_voileSk = v.voile.get();
+  f.show();
+  const t_MRulesAjustementList& l = f.Moteur().f_MRulesAjustementList;
+  auto cibles = [&l] {
+    std::vector<std::string> r;
+    for (int32_t i = 0; i < l.Count(); ++i) r.push_back(l.get_element(i)->f_targetParam);
+    return r;
+  };
+  f.ListBoxMRulesAjustement->setCurrentRow(2);
+  f.TBXItemMoveUp->trigger();
+  EXPECT_EQ(cibles(), (std::vector<std::string>{"[Luff]", "[Head]", "[Foot]"}));
+  EXPECT_EQ(f.ListBoxMRulesAjustement->currentRow(), 1);
+  f.TBXItemMoveDown->trigger();
+  EXPECT_EQ(cibles(), (std::vector<std::string>{"[Luff]", "[Foot]", "[Head]"}));
+  f.TBXItemSetTargetValuesWithCurrentValues->trigger();
+  float luff = 0;
+  t_TypeMesure type = TM_LONGUEUR;
+  std::string unite;
+  ASSERT_TRUE(v.regles.RetourneValeurGauge(nullptr, "[Luff]", luff, type, unite));
+  EXPECT_NEAR(l.get_element(0)->f_targetValue, luff, 1e-4f);
+  f.ListBoxMRulesAjustement->setCurrentRow(0);
+  f.TBXSubmenuItemDeleteMRulesAjustement->trigger();
+  EXPECT_EQ(cibles(), (std::vector<std::string>{"[Foot]", "[Head]"}));
+  f.TBXItemDeleteAllMRulesAjustement2->trigger();
+  EXPECT_EQ(l.Count(), 0);
+  EXPECT_EQ(f.ListBoxMRulesAjustement->count(), 0);
+  f.ComboBoxMRUCurve->setCurrentIndex(0);
+  f.EditNewMRUValue->setText("12");
+  f.TBXItemAddMRulesAjustement->trigger();
+  f.TBXItemClearMRulesAjustementList->trigger();
+  EXPECT_EQ(f.ListBoxMRulesAjustement->count(), 0);
+  // The coefficient names follow the curve.
+  f.ComboBoxSkeletonCurveName->setCurrentText("[Leech] Twist");
+  EXPECT_EQ(combo(*f.ComboBoxSkeletonCurveCoef),
+            (std::vector<std::string>{"Camber", "Position", "Bottom camber", "Upper camber", "Bottom tgt", "Upper tgt"}));
+  f.ComboBoxSkeletonCurveName->setCurrentText("Profiles");
+  EXPECT_EQ(combo(*f.ComboBoxSkeletonCurveCoef),
+            (std::vector<std::string>{"Camber", "Position", "Front", "Back", "Fwd tgt", "Aft tgt"}));
+}
+
+TEST_F(FenetreAjustement, TheAutomaticEntryPointShowsItsLoopCountAndGivesTheOldOneBack) {
+  VoileFenetre v(dossier);
+  TFormTrianguCorrectionFromMRU f;
+  f.JvSpinEditLoops->setValue(3);
+  int32_t pendant = 0;
+  t_geometryAdjustment& m = f.Moteur();
+  bool rafraichi = false;
+  f.f_OnRefreshInterface = [&rafraichi] { rafraichi = true; };
+  m.f_OnProcessMessages = [&f, &pendant] { pendant = f.JvSpinEditLoops->value(); };
+  t_geometryAdjustment::BuildSailEdgeMeasurementRules(v.voile.get(), &v.regles, false, false, 0, 0, 0, false);
+  const t_mesuresAretesVoile e =
+      t_geometryAdjustment::GetSailEdgeMeasurements(v.voile.get(), &v.regles, false, false, 0, 0, 0, false);
+  const int32_t r = m.SimpleGeometryAdjustement(v.voile.get(), &v.regles, false, false, 0, 0, e.guindant * 1.02f,
+                                                e.chute * 1.02f, e.bordure, e.tetiere, e.angleTetiere,
+                                                e.twistTetiere, 0, 0, false, /*p_refreshInterface=*/true);
+  EXPECT_TRUE(r == 1 || r == 2) << r;
+  EXPECT_EQ(pendant, 7);
+  EXPECT_EQ(f.JvSpinEditLoops->value(), 3);
+  EXPECT_EQ(f.f_voileSk, v.voile.get());
+  EXPECT_EQ(f.ListBoxMRulesAjustement->count(), 0);
+  EXPECT_FALSE(m.f_modeAuto);
+  EXPECT_TRUE(rafraichi);
+}
+
+
+TEST_F(FenetreAjustement, TheParameterBoxStartsReducedAndTogglesWithItsButtons) {
+  TFormTrianguCorrectionFromMRU f;
+  EXPECT_TRUE(f.f_reduced);
+  EXPECT_EQ(f.GroupBoxParams->height(), 18);
+  f.show();
+  EXPECT_TRUE(f.SpeedButtonMaximize->isVisible());
+  EXPECT_FALSE(f.SpeedButtonReduce->isVisible());
+  const int hauteur = f.height();
+  f.SpeedButtonMaximize->click();
+  EXPECT_FALSE(f.f_reduced);
+  EXPECT_EQ(f.GroupBoxParams->height(), f.f_defaultGroupBoxParamsHeight);
+  // The window grows with the box (at least by the difference; the layout may ask more).
+  const int grande = f.height();
+  EXPECT_GE(grande, hauteur + f.f_defaultGroupBoxParamsHeight - 18);
+  EXPECT_TRUE(f.SpeedButtonReduce->isVisible());
+  f.SpeedButtonReduce->click();
+  EXPECT_TRUE(f.f_reduced);
+  EXPECT_EQ(f.GroupBoxParams->height(), 18);
+  EXPECT_EQ(f.height(), grande - (f.f_defaultGroupBoxParamsHeight - 18));
+  f.hide();
 }
 
 }  // namespace trianguCorrection_window_test
