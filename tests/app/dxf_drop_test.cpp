@@ -14,6 +14,7 @@
 #include "rig/bateau.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/maillage_rig.h"
+#include "view3d/UnitFormVisuSkeleton.h"
 #include "viewer_app.h"
 
 namespace dxf_drop_test {
@@ -30,13 +31,13 @@ protected:
   TFormTrimoraProjectViewer& fenetre() { return *FormTrimoraProjectViewer(); }
 
   // A drawing of p_n lines along x, one above the other, written by the program's writer.
-  std::string dessin(const std::string& p_nom, int p_n) {
+  std::string dessin(const std::string& p_nom, int p_n, float p_longueur = 2) {
     t_fichierDxf2005 d;
     for (int i = 0; i < p_n; ++i) {
       auto e = std::make_unique<t_elementDxf2005>();
       e->f_fonction = F_LINE2005;
       e->f_pt1 = {0, float(i), 0};
-      e->f_pt2 = {2, float(i), 0};
+      e->f_pt2 = {p_longueur, float(i), 0};
       d.f_listeBloc.get_instanceBloc(0)->f_bloc->ajouter(std::move(e));
     }
     const std::string chemin = folder / p_nom;
@@ -71,6 +72,18 @@ TEST_F(DepotDessin, ADroppedDrawingBecomesAGroupOfTheRigAndALoadedProject) {
   fenetre().DeposerFichiers({dessin("Deck.dxf", 1)});
   ASSERT_EQ(rig()->NbEnfants(), 2);
   EXPECT_EQ(rig()->Enfant(1)->f_identificateur, "Deck");
+
+  // Dropped on the 3D view, a drawing wider than 500 keeps its size: a drop asks nothing.
+  dialogs.clear();
+  dialogs.scriptAnswer(mrYes);  // add
+  fenetre().FormVisu()->DeposerFichiers({dessin("Hull.dxf", 2, 600)});
+  ASSERT_EQ(rig()->NbEnfants(), 3);
+  auto* coque = dynamic_cast<t_elt3d_complexe*>(rig()->Enfant(2));
+  ASSERT_NE(coque, nullptr);
+  auto* maillage = dynamic_cast<t_Mesh*>(coque->Enfant(0));
+  ASSERT_NE(maillage, nullptr);
+  EXPECT_FLOAT_EQ(maillage->f_Noeuds.get_element(1)[0], 600.0f);
+  EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Add elements to current project or replace the current project?"});
 }
 
 TEST_F(DepotDessin, AnUnreadableDrawingInsertsNothingAndSaysSoUnlessInBatch) {
