@@ -27,9 +27,12 @@
 
 namespace {
 
+// A drawing wider than this is taken as drawn in millimetres.
 constexpr double kEtendueGrandDessin = 500;
 constexpr double kEchelleGrandDessin = 0.001;
+// The points along a polyline keep one size whatever the drawing's.
 constexpr float kTailleAncragePolyligne = 0.01f;
+// Joining tolerances are this fraction of the drawing's diagonal.
 constexpr double kFractionDiagonale = 100000;
 const t_coulRGB kNoirDessin{0, 0, 0};
 
@@ -170,6 +173,169 @@ void grouperParCalque(t_elt3d_complexe& pv_groupe, const std::unordered_map<cons
   for (auto& s : sousGroupes) pv_groupe.ajouter_element(std::move(s));
 }
 
+// The elements of step 10 built polyline after polyline into the group: the mesh under
+// construction, its pending name suffix, and the layer of each element when the group
+// is to be split by layer.
+class t_constructionDessin {
+public:
+  t_constructionDessin(t_elt3d_complexe& pv_groupe, const t_optionsImportDessin& p_options,
+                       const TStringList* p_calques, bool p_grouperCalques, float p_tailleAncrage)
+      : f_groupe(pv_groupe), f_options(p_options), f_calques(p_calques), f_grouperCalques(p_grouperCalques),
+        f_tailleAncrage(p_tailleAncrage) {}
+
+  const std::unordered_map<const t_element3D*, std::string>& calquesElements() const { return f_calqueDe; }
+
+  // Each point an interior point, in its own colour when there is one per point.
+  void ajouterNuage(int32_t i, const std::vector<t_vect3>& p_points, const t_coulRGB& p_couleur,
+                    const t_liste_CoulRGB* p_couleursPoints) {
+    finirMaillage();
+    f_enCours = nouveauMaillage(i, p_couleur);
+    const bool colores = p_couleursPoints && p_couleursPoints->Count() == int32_t(p_points.size());
+    for (size_t k = 0; k < p_points.size(); ++k) {
+      if (colores)
+        f_enCours->Allouer_PointIntWithColor(p_points[k], p_couleursPoints->Items()[k], {0, 0, 0, 255}, false,
+                                             false);
+      else
+        f_enCours->Allouer_PointInt(p_points[k]);
+    }
+  }
+
+  void ajouterPointSeul(int32_t i, const t_vect3& p_point, const t_coulRGB& p_couleur) {
+    finirMaillage();
+    ajouterAncrage(nomElement(i), p_point, p_couleur, f_tailleAncrage, i);
+  }
+
+  // Joins the mesh under construction when of the same colour; nodes, a mesh line of the
+  // first nodes, and two black triangles per face.
+  void ajouterMaillage(int32_t i, const std::vector<t_vect3>& p_points, const t_liste_facette* p_facettes,
+                       const t_coulRGB& p_couleur, bool p_simplifie) {
+    if (f_enCours && f_enCours->f_couleur == p_couleur) {
+      f_suffixe = f_options.numeroterNoms ? " .. " + std::to_string(i + 1) : " ..";
+    } else {
+      finirMaillage();
+      f_enCours = nouveauMaillage(i, p_couleur);
+    }
+    const int32_t premier = f_enCours->f_Noeuds.Count();
+    const int32_t nbPoints = int32_t(p_points.size());
+    std::vector<int32_t> maille;
+    maille.reserve(size_t(std::min(nbPoints, kMaxNoeudsMailleDessin)));
+    for (int32_t k = 0; k < nbPoints; ++k) {
+      const int32_t n = f_enCours->Allouer_Noeud(p_points[size_t(k)]);
+      if (k < kMaxNoeudsMailleDessin) maille.push_back(n);
+    }
+    const int32_t nbFacettes = p_facettes ? p_facettes->Count() : 0;
+    if (nbFacettes <= 1) f_enCours->Allouer_maille(maille);
+    for (int32_t f = 0; f < nbFacettes; ++f) {
+      // faireFacette leaves out a triangle naming a negative or missing node.
+      for (const auto& t : TrianglesFacetteDessin(p_facettes->Items()[size_t(f)], premier))
+        f_enCours->faireFacette(t[0], t[1], t[2], kNoirDessin, /*p_UseSpecificColor=*/true, false);
+    }
+    if (f_options.genreNuage || !p_simplifie) finirMaillage();
+  }
+
+  // An attachment point per point and a cable through them, in order.
+  void ajouterCable(int32_t i, const std::vector<t_vect3>& p_points, const t_coulRGB& p_couleur) {
+    finirMaillage();
+    const std::string base =
+        f_options.nomBase + (f_options.numeroterNoms ? " - " + std::to_string(i + 1) : std::string());
+    const std::string suffixeCalque = !f_grouperCalques && !calque(i).empty() ? " (" + calque(i) + ")" : "";
+    auto bloc = std::make_unique<t_pCable>();
+    bloc->nom = f_options.nomBase;
+    bloc->teinte = p_couleur;
+    // A new cable block comes with two unnamed points.
+    bloc->f_listeRefPt.Clear();
+    bloc->f_listeRefInternePt.Clear();
+    for (size_t k = 0; k < p_points.size(); ++k) {
+      const std::string nom = base + " - " + std::to_string(k + 1) + suffixeCalque;
+      ajouterAncrage(nom, p_points[k], p_couleur, kTailleAncragePolyligne, i);
+      bloc->f_listeRefPt.Add(nom);
+      bloc->f_listeRefInternePt.Add("");
+    }
+    ajouter(std::make_unique<t_Cable>(std::move(bloc)), i);
+  }
+
+  // The pending suffix, the name and colour from the block, and the geometry copied into
+  // the block so that it is saved.
+  void finirMaillage() {
+    if (!f_enCours) return;
+    f_enCours->pMesh().nom += f_suffixe;
+    f_enCours->ReInitFromParams(true);
+    f_enCours->UpdateNoeudsMaillesFacettesPMesh();
+    f_enCours->f_maillage_Ok = true;
+    f_enCours = nullptr;
+    f_suffixe.clear();
+  }
+
+private:
+  std::string calque(int32_t i) const {
+    return f_calques && i < f_calques->Count() ? (*f_calques)[i] : std::string();
+  }
+  std::string nomElement(int32_t i) const {
+    std::string n = f_options.nomBase;
+    if (f_options.numeroterNoms) n += " - " + std::to_string(i + 1);
+    if (!f_grouperCalques && !calque(i).empty()) n += " (" + calque(i) + ")";
+    return n;
+  }
+  t_element3D* ajouter(std::unique_ptr<t_element3D> p_element, int32_t i) {
+    t_element3D* brut = p_element.get();
+    if (f_grouperCalques) f_calqueDe[brut] = calque(i);
+    f_groupe.ajouter_element(std::move(p_element));
+    return brut;
+  }
+  t_Mesh* nouveauMaillage(int32_t i, const t_coulRGB& p_couleur) {
+    auto bloc = std::make_unique<t_pMesh>();
+    bloc->nom = nomElement(i);
+    bloc->teinte = p_couleur;
+    auto m = std::make_unique<t_Mesh>(std::move(bloc));
+    if (f_options.genreNuage) m->f_genre = "DXFCLOUD";
+    return static_cast<t_Mesh*>(ajouter(std::move(m), i));
+  }
+  void ajouterAncrage(const std::string& p_nom, const t_vect3& p_position, const t_coulRGB& p_couleur, float p_taille,
+                      int32_t i) {
+    auto bloc = std::make_unique<t_pAncrage>();
+    bloc->nom = p_nom;
+    bloc->posi = p_position;
+    bloc->teinte = p_couleur;
+    bloc->diago = p_taille;
+    ajouter(std::make_unique<t_Ancrage>(std::move(bloc)), i);
+  }
+
+  t_elt3d_complexe& f_groupe;
+  const t_optionsImportDessin& f_options;
+  const TStringList* f_calques;
+  const bool f_grouperCalques;
+  const float f_tailleAncrage;
+  std::unordered_map<const t_element3D*, std::string> f_calqueDe;
+  t_Mesh* f_enCours = nullptr;  // owned by the group
+  std::string f_suffixe;
+};
+
+// Steps 2 and 3: the scale given, proposed or remembered, typed when interactive; false
+// when the query was cancelled.
+bool choisirEchelleDessin(const t_optionsImportDessin& o, const t_vect3& p_min, const t_vect3& p_max,
+                          double p_memorisee, double& pv_echelle) {
+  pv_echelle = o.echelle >= 0 ? o.echelle : EchelleProposeeDessin(p_min, p_max);
+  if (!o.interactif) {
+    pv_echelle = p_memorisee;
+    return true;
+  }
+  std::string texte = texteEchelleDessin(pv_echelle);
+  if (!SaisirTexte("Scale factor", texteLimitesDessin(p_min, p_max), texte)) return false;
+  int32_t code = 0;
+  const double saisie = StrToDoubleCode(Trim(texte), code, /*p_point=*/true, pv_echelle);
+  if (code == 0) pv_echelle = saisie;
+  return true;
+}
+
+// Step 4.
+bool choisirChangementAxeDessin(const t_optionsImportDessin& o, bool p_memorise) {
+  if (o.sansQuestionAxe) return false;
+  if (!o.interactif) return p_memorise;
+  return MessageDlg("In Trimora, the Y axis is the vertical axis.\r\nIf your drawing uses the Z axis as the vertical "
+                    "axis, click yes to apply the appropriate rotation.",
+                    mtConfirmation, mbYesNo) == mrYes;
+}
+
 }  // namespace
 
 double EchelleProposeeDessin(const std::array<float, 3>& p_min, const std::array<float, 3>& p_max) {
@@ -203,26 +369,11 @@ std::unique_ptr<t_element3D> ImporterDessin3D(t_liste_polygone_3d& pv_polylignes
   t_vect3 bMin, bMax;
   pv_polylignes.GetCadre(bMin, bMax);
   const std::array<double, 3> etendues = etenduesDessin(bMin, bMax);
-  // 2.
-  double echelle = o.echelle >= 0 ? o.echelle : EchelleProposeeDessin(bMin, bMax);
-  // 3.
-  if (o.interactif) {
-    std::string texte = texteEchelleDessin(echelle);
-    if (!SaisirTexte("Scale factor", texteLimitesDessin(bMin, bMax), texte)) return nullptr;
-    int32_t code = 0;
-    const double saisie = StrToDoubleCode(Trim(texte), code, true, echelle);
-    if (code == 0) echelle = saisie;
-  } else {
-    echelle = pv_reponses.echelle;
-  }
+  // 2., 3.
+  double echelle = 1;
+  if (!choisirEchelleDessin(o, bMin, bMax, pv_reponses.echelle, echelle)) return nullptr;
   // 4.
-  bool axe = false;
-  if (!o.sansQuestionAxe) {
-    axe = o.interactif ? MessageDlg("In Trimora, the Y axis is the vertical axis.\r\nIf your drawing uses the Z axis as "
-                                    "the vertical axis, click yes to apply the appropriate rotation.",
-                                    mtConfirmation, mbYesNo) == mrYes
-                       : pv_reponses.changementAxe;
-  }
+  const bool axe = choisirChangementAxeDessin(o, pv_reponses.changementAxe);
   pv_reponses.echelle = echelle;
   pv_reponses.changementAxe = axe;
   // 5.
@@ -237,7 +388,8 @@ std::unique_ptr<t_element3D> ImporterDessin3D(t_liste_polygone_3d& pv_polylignes
     FusionnerPolylignes(pv_polylignes, pv_facettes, pv_couleurs, diagonale / kFractionDiagonale,
                         diagonale / kFractionDiagonale, pv_calques);
   // 7.
-  const bool attaches = reponseModeDessin(o.modeAttaches, pv_reponses.pointsAttache, "Create attachment points and cables?");
+  const bool attaches =
+      reponseModeDessin(o.modeAttaches, pv_reponses.pointsAttache, "Create attachment points and cables?");
   pv_reponses.pointsAttache = attaches;
   const bool grouperCalques = attaches && pv_calques != nullptr;
   // 8.
@@ -249,55 +401,8 @@ std::unique_ptr<t_element3D> ImporterDessin3D(t_liste_polygone_3d& pv_polylignes
     etendueMax *= std::fabs(echelle);
   }
   // 9.
-  const float tailleAncrage = TailleAncrageDessin(etendueMax);
-
-  // 10.
-  std::unordered_map<const t_element3D*, std::string> calqueDe;
-  auto calque = [&](int32_t i) {
-    return pv_calques && i < pv_calques->Count() ? (*pv_calques)[i] : std::string();
-  };
-  auto nomElement = [&](int32_t i) {
-    std::string n = o.nomBase;
-    if (o.numeroterNoms) n += " - " + std::to_string(i + 1);
-    if (!grouperCalques && !calque(i).empty()) n += " (" + calque(i) + ")";
-    return n;
-  };
-  auto ajouter = [&](std::unique_ptr<t_element3D> e, int32_t i) {
-    t_element3D* brut = e.get();
-    if (grouperCalques) calqueDe[brut] = calque(i);
-    groupe->ajouter_element(std::move(e));
-    return brut;
-  };
-  t_Mesh* enCours = nullptr;
-  std::string suffixe;
-  // 11.
-  auto finir = [&] {
-    if (!enCours) return;
-    enCours->pMesh().nom += suffixe;
-    enCours->ReInitFromParams(true);
-    enCours->UpdateNoeudsMaillesFacettesPMesh();
-    enCours->f_maillage_Ok = true;
-    enCours = nullptr;
-    suffixe.clear();
-  };
-  auto nouveauMesh = [&](int32_t i, const t_coulRGB& p_couleur) {
-    auto bloc = std::make_unique<t_pMesh>();
-    bloc->nom = nomElement(i);
-    bloc->teinte = p_couleur;
-    auto m = std::make_unique<t_Mesh>(std::move(bloc));
-    if (o.genreNuage) m->f_genre = "DXFCLOUD";
-    return static_cast<t_Mesh*>(ajouter(std::move(m), i));
-  };
-  auto nouvelAncrage = [&](const std::string& p_nom, const t_vect3& p_position, const t_coulRGB& p_couleur,
-                           float p_taille, int32_t i) {
-    auto bloc = std::make_unique<t_pAncrage>();
-    bloc->nom = p_nom;
-    bloc->posi = p_position;
-    bloc->teinte = p_couleur;
-    bloc->diago = p_taille;
-    ajouter(std::make_unique<t_Ancrage>(std::move(bloc)), i);
-  };
-
+  t_constructionDessin construction(*groupe, o, pv_calques, grouperCalques, TailleAncrageDessin(etendueMax));
+  // 10., 11.
   for (int32_t i = 0; i < pv_polylignes.Count(); ++i) {
     t_polygone_3d* poly = pv_polylignes.get_element(i);
     if (!poly) continue;
@@ -305,73 +410,24 @@ std::unique_ptr<t_element3D> ImporterDessin3D(t_liste_polygone_3d& pv_polylignes
       for (t_vect3& p : v) p = transformerPointDessin(p, echelle, echeller, axe, o.rotation180, o.miroir);
     });
     const std::vector<t_vect3>& points = poly->Items();
-    const int32_t nbPoints = int32_t(points.size());
     const t_liste_facette* facettes = pv_facettes.get_element(i);
-    const int32_t nbFacettes = facettes ? facettes->Count() : 0;
     const t_coulRGB couleur = i < pv_couleurs.Count() ? pv_couleurs.Items()[size_t(i)] : kNoirDessin;
-
-    if (o.nuagePoints) {
-      finir();
-      enCours = nouveauMesh(i, couleur);
-      const t_liste_CoulRGB* parPoint =
-          p_couleursPoints && size_t(i) < p_couleursPoints->size() ? &(*p_couleursPoints)[size_t(i)] : nullptr;
-      const bool colores = parPoint && parPoint->Count() == nbPoints;
-      for (int32_t k = 0; k < nbPoints; ++k) {
-        if (colores)
-          enCours->Allouer_PointIntWithColor(points[size_t(k)], parPoint->Items()[size_t(k)], {0, 0, 0, 255}, false,
-                                             false);
-        else
-          enCours->Allouer_PointInt(points[size_t(k)]);
-      }
-    } else if (nbPoints == 1) {
-      finir();
-      nouvelAncrage(nomElement(i), points[0], couleur, tailleAncrage, i);
-    } else if (!attaches || nbFacettes > 0) {
-      if (enCours && enCours->f_couleur == couleur) {
-        suffixe = o.numeroterNoms ? " .. " + std::to_string(i + 1) : " ..";
-      } else {
-        finir();
-        enCours = nouveauMesh(i, couleur);
-      }
-      const int32_t premier = enCours->f_Noeuds.Count();
-      std::vector<int32_t> maille;
-      maille.reserve(size_t(std::min(nbPoints, kMaxNoeudsMailleDessin)));
-      for (int32_t k = 0; k < nbPoints; ++k) {
-        const int32_t n = enCours->Allouer_Noeud(points[size_t(k)]);
-        if (k < kMaxNoeudsMailleDessin) maille.push_back(n);
-      }
-      if (nbFacettes <= 1) enCours->Allouer_maille(maille);
-      for (int32_t f = 0; f < nbFacettes; ++f) {
-        // faireFacette leaves out a triangle naming a negative or missing node.
-        for (const auto& t : TrianglesFacetteDessin(facettes->Items()[size_t(f)], premier))
-          enCours->faireFacette(t[0], t[1], t[2], kNoirDessin, true, false);
-      }
-      if (o.genreNuage || !simplifier) finir();
-    } else {
-      finir();
-      const std::string base = o.nomBase + (o.numeroterNoms ? " - " + std::to_string(i + 1) : std::string());
-      const std::string suffixeCalque = !grouperCalques && !calque(i).empty() ? " (" + calque(i) + ")" : "";
-      auto bloc = std::make_unique<t_pCable>();
-      bloc->nom = o.nomBase;
-      bloc->teinte = couleur;
-      // A new cable block comes with two unnamed points.
-      bloc->f_listeRefPt.Clear();
-      bloc->f_listeRefInternePt.Clear();
-      for (int32_t k = 0; k < nbPoints; ++k) {
-        const std::string nom = base + " - " + std::to_string(k + 1) + suffixeCalque;
-        nouvelAncrage(nom, points[size_t(k)], couleur, kTailleAncragePolyligne, i);
-        bloc->f_listeRefPt.Add(nom);
-        bloc->f_listeRefInternePt.Add("");
-      }
-      ajouter(std::make_unique<t_Cable>(std::move(bloc)), i);
-    }
+    if (o.nuagePoints)
+      construction.ajouterNuage(
+          i, points, couleur,
+          p_couleursPoints && size_t(i) < p_couleursPoints->size() ? &(*p_couleursPoints)[size_t(i)] : nullptr);
+    else if (points.size() == 1)
+      construction.ajouterPointSeul(i, points[0], couleur);
+    else if (!attaches || (facettes && facettes->Count() > 0))
+      construction.ajouterMaillage(i, points, facettes, couleur, simplifier);
+    else if (points.size() >= 2)
+      construction.ajouterCable(i, points, couleur);
   }
-  finir();
-
+  construction.finirMaillage();
   // 12.
   if (attaches) {
     FusionnerAncragesDessin(*groupe, float(toleranceAncrages));
-    if (grouperCalques) grouperParCalque(*groupe, calqueDe);
+    if (grouperCalques) grouperParCalque(*groupe, construction.calquesElements());
   }
   // 13.
   if (groupe->NbEnfants() > 0) groupe->t_element3D::SetCouleur(groupe->Enfant(0)->f_couleur);

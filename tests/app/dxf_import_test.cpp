@@ -374,6 +374,11 @@ TEST(DessinImport, AttachmentModeMakesPointsAndCablesAndMergesTheCoincidentOnes)
   calque.Add("L1");
   sans.options.deballerUnique = true;
   EXPECT_EQ(sans.importer(&calque)->f_identificateur, "drawing - 1 (L1)");
+  // A polyline without points gives no cable.
+  Import vide;
+  vide.options.modeAttaches = 1;
+  vide.poly({});
+  EXPECT_EQ(groupe(vide.importer()).NbEnfants(), 0);
 }
 
 TEST(DessinImport, MergingRenamesCableReferencesWhateverTheirCaseUnlessInternal) {
