@@ -471,6 +471,38 @@ TEST(DxfDansBateau, TheDrawingHangsInTheRigNumberedAndBuilt) {
   EXPECT_EQ(bateau.Rig()->trouve_element("Deck plan - 2", false), g->Enfant(1));
 }
 
+TEST(DxfDansBateau, FacesAndLonePointsComeThroughTheFile) {
+  testsupport::TempFolder folder;
+  t_fichierDxf2005 dessin;
+  auto maillage = std::make_unique<t_elementDxf2005>();
+  maillage->f_fonction = F_POLYLINE2005;
+  maillage->f_listePoint = std::make_unique<t_polygone_3d>();
+  maillage->f_listePoint->AssignValues({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+  maillage->f_listeFacette = std::make_unique<t_liste_facette>();
+  maillage->f_listeFacette->ajouter({0, 1, 2, 3});
+  dessin.f_listeBloc.get_instanceBloc(0)->f_bloc->ajouter(std::move(maillage));
+  auto point = std::make_unique<t_elementDxf2005>();
+  point->f_fonction = F_POINT2005;
+  point->f_pt1 = {0.5f, 0.5f, 0};
+  dessin.f_listeBloc.get_instanceBloc(0)->f_bloc->ajouter(std::move(point));
+  const std::string chemin = folder / "Sail loft.dxf";
+  dessin.SaveToDXFFile(chemin, false, 6, true);
+  t_bateau bateau;
+  t_parametresImportDxf parametres;
+  ASSERT_TRUE(ImporterDxfDansBateau(bateau, chemin, parametres, false));
+  auto* g = dynamic_cast<t_elt3d_complexe*>(bateau.Rig()->Enfant(0));
+  ASSERT_NE(g, nullptr);
+  ASSERT_EQ(noms(*g), (std::vector<std::string>{"Sail loft - 1", "Sail loft - 2"}));
+  auto* m = dynamic_cast<t_Mesh*>(g->Enfant(0));
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->pMesh().f_pFacettes.f_Matrice, (std::vector<std::vector<int32_t>>{{0, 1, 2}, {2, 3, 0}}));
+  EXPECT_EQ(m->pMesh().f_nbMailles, 1);  // one face: the mesh line too
+  auto* a = dynamic_cast<t_Ancrage*>(g->Enfant(1));
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->pAncrage().diago, 0.002f);
+  EXPECT_EQ(a->pAncrage().posi, (t_vect3{0.5f, 0.5f, 0}));
+}
+
 TEST(DxfDansBateau, AnUnreadableEmptyOrBinaryFileInsertsNothingAndSaysSo) {
   testsupport::TempFolder folder;
   std::vector<std::string> fichiers = {folder / "missing.dxf", folder.write("empty.dxf", ""),
