@@ -183,8 +183,7 @@ public:
       f_choisirFichier;
   // The update hand-off after a too-new project (default: "New version available...").
   std::function<void()> f_lancerMiseAJour;
-  // Stand-in: `ImporterDxfDansBateau` comes with "Window services, sleep mode, about and
-  // update hand-off, and drawing import"; until then a drawing drop imports nothing.
+  // Imports a dropped drawing into the boat (default: ImporterDxfDansBateau).
   std::function<void(t_bateau& p_bateau, const std::string& p_fichier, t_parametresImportDxf& pv_parametres)>
       f_importerDxfDansBateau;
   // Reads an opened or dropped material map (default: ChargerCarteMateriaux).

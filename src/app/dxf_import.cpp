@@ -1,15 +1,21 @@
 #include "app/dxf_import.h"
 
+#include <exception>
+#include <filesystem>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "app/opening_services.h"
 #include "files/dxf/rw_dxf2005.h"
 #include "foundation/ke_math.h"
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
+#include "platform/dialogs.h"
 #include "platform/string_list.h"
+#include "rig/bateau.h"
+#include "scene/elt3d_complexe.h"
 
 namespace {
 
@@ -71,4 +77,71 @@ void FusionnerPolylignes(t_liste_polygone_3d& pv_polylignes, t_liste_liste_facet
     if (sansFacettes(pv_facettes, i))
       pv_polylignes.get_element(i)->OptimiserNombrePtsMethodeDouglasPeuckers(float(p_seuilDistance),
                                                                           kAngleCoinSimplification, true);
+}
+
+bool ImporterDxfDansBateau(t_bateau& p_bateau, const std::string& p_fichier, t_reponsesImportDessin& pv_reponses,
+                           int32_t p_modeAttaches, int32_t p_modeSimplification, bool p_sansQuestionAxe,
+                           bool p_interactif, bool p_silencieux) {
+  t_liste_polygone_3d polylignes;
+  t_liste_liste_facette facettes;
+  t_liste_CoulRGB couleurs;
+  bool lu = false;
+  try {
+    t_fichierDxf2005 dessin;
+    lu = dessin.LireDXFFromFile(p_fichier);
+    if (lu) dessin.ExtraireListePolyLines3DEtListeFacettesSepare(polylignes, nullptr, &couleurs, &facettes);
+  } catch (const std::exception&) {
+    lu = false;
+  }
+  // An unreadable, empty or binary file gives no polyline: nothing is inserted, and the
+  // user learns why the drop did nothing.
+  const std::string nom = std::filesystem::path(p_fichier).stem().string();
+  bool avecPoints = false;
+  for (int32_t i = 0; i < polylignes.Count() && !avecPoints; ++i)
+    avecPoints = polylignes.get_element(i) && polylignes.get_element(i)->Count() > 0;
+  if (!lu || !avecPoints) {
+    const std::string message =
+        "Cannot read the drawing file \"" + std::filesystem::path(p_fichier).filename().string() + "\".";
+    if (p_silencieux)
+      Notice(message);
+    else
+      ShowMessage(message);
+    return false;
+  }
+  t_optionsImportDessin options;
+  options.fichier = p_fichier;
+  options.nomBase = nom;
+  options.interactif = p_interactif;
+  options.numeroterNoms = true;
+  options.sansQuestionAxe = p_sansQuestionAxe;
+  options.modeAttaches = p_modeAttaches;
+  options.modeSimplification = p_modeSimplification;
+  std::unique_ptr<t_element3D> element =
+      ImporterDessin3D(polylignes, facettes, couleurs, nullptr, nullptr, options, pv_reponses);
+  t_elt3d_complexe* rig = p_bateau.Rig();
+  if (!element || !rig) return false;
+  element->reassigne_scene(rig->f_scene);
+  element->reassigne_elementsAnnexes(rig->f_elementsAnnexes);
+  t_element3D* insere = element.get();
+  rig->ajouter_element(std::move(element));
+  insere->invalider3D();
+  insere->Recalculer3D();
+  p_bateau.SetrecalculerAvantDessin(true);
+  return true;
+}
+
+bool ImporterDxfDansBateau(t_bateau& p_bateau, const std::string& p_fichier, t_parametresImportDxf& pv_parametres,
+                           bool p_silencieux) {
+  t_reponsesImportDessin reponses;
+  reponses.pointsAttache = pv_parametres.pointsAttache || pv_parametres.cables;
+  reponses.simplifier = pv_parametres.simplifier;
+  reponses.changementAxe = pv_parametres.changementAxe != 0;
+  reponses.echelle = pv_parametres.echelle;
+  const bool ok = ImporterDxfDansBateau(p_bateau, p_fichier, reponses, reponses.pointsAttache ? 1 : 0,
+                                        /*p_modeSimplification=*/-2, /*p_sansQuestionAxe=*/false,
+                                        pv_parametres.interactif, p_silencieux);
+  pv_parametres.simplifier = reponses.simplifier;
+  pv_parametres.changementAxe = reponses.changementAxe ? 1 : 0;
+  pv_parametres.echelle = reponses.echelle;
+  return ok;
 }

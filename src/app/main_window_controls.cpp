@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include "app/UnitTrimoraProjectViewer.h"
+#include "app/rig_config_hint.h"
 #include "app/viewer_windows.h"
 #include "online/UnitRemoteControl.h"
 
@@ -141,6 +142,7 @@ void TFormTrimoraProjectViewer::creerBarreVizad() {
   connect(TBXSubmenuItemSailSelected, &QMenu::aboutToShow, this, [this] { TBXSubmenuItemSailSelectedPopup(); });
   connect(TBXItemEditCurrentSail, &QAction::triggered, this, [this] { TBXItemEditCurrentSailClick(); });
   connect(TBXSubmenuItemRigConfig, &QMenu::aboutToShow, this, [this] { TBXSubmenuItemRigConfigPopup(); });
+  new t_bulleMenuConfiguration(*TBXSubmenuItemRigConfig, [this] { return TBXToolbarVizad->height(); });
 }
 
 void TFormTrimoraProjectViewer::creerBarreDivers() {

@@ -18,6 +18,7 @@
 #include <system_error>
 
 #include "app/UnitTrimoraProjectViewer.h"
+#include "app/dxf_import.h"
 #include "app/opening_services.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
@@ -330,7 +331,10 @@ void TFormTrimoraProjectViewer::importerDxfDepose(const std::string& p_fichier, 
   pv_parametres.cables = false;
   pv_parametres.interactif = false;
   if (p_rang == 0 || !pv_memesReglages) pv_parametres.simplifier = true;
-  if (f_importerDxfDansBateau) f_importerDxfDansBateau(*bateau, p_fichier, pv_parametres);
+  if (f_importerDxfDansBateau)
+    f_importerDxfDansBateau(*bateau, p_fichier, pv_parametres);
+  else
+    ImporterDxfDansBateau(*bateau, p_fichier, pv_parametres, /*p_silencieux=*/f_modeBatch >= 0);
   // 6.
   AjouterProjetCharge(ajouter, p_fichier);
   RafraichirAffichage();

@@ -1,16 +1,31 @@
-// Joining and simplifying a drawing's polylines before the import.
+// A drawing's polylines joined, simplified and turned into meshes, attachment points and
+// cables, and a drawing file hung in a boat's rig.
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <limits>
 #include <memory>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "app/dxf_import.h"
+#include "app/opening_services.h"
 #include "files/dxf/rw_dxf2005.h"
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "platform/string_list.h"
+#include "rig/bateau.h"
+#include "scene/ancrage.h"
+#include "scene/cable.h"
+#include "scene/elt3d_complexe.h"
+#include "scene/maillage_rig.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_folder.h"
 
 namespace dxf_import_test {
 
@@ -34,6 +49,42 @@ struct Dessin {
 };
 
 const t_coulRGB kRouge{255, 0, 0}, kBleu{0, 0, 255};
+
+// A drawing of given points per polyline, with the options the main window passes.
+struct Import : Dessin {
+  t_optionsImportDessin options;
+  t_reponsesImportDessin reponses;
+
+  Import() {
+    options.fichier = "/somewhere/drawing.dxf";
+    options.nomBase = "drawing";
+    options.numeroterNoms = true;
+  }
+  void poly(std::vector<t_vect3> p_points, t_coulRGB p_couleur = kRouge, std::vector<t_facette> p_facettes = {}) {
+    auto p = std::make_unique<t_polygone_3d>();
+    p->AssignValues(std::move(p_points));
+    polys.ajouter(std::move(p));
+    auto f = std::make_unique<t_liste_facette>();
+    for (const t_facette& x : p_facettes) f->ajouter(x);
+    faces.ajouter(std::move(f));
+    couleurs.EditValues([&](std::vector<t_coulRGB>& c) { c.push_back(p_couleur); });
+  }
+  std::unique_ptr<t_element3D> importer(TStringList* p_calques = nullptr) {
+    return ImporterDessin3D(polys, faces, couleurs, nullptr, p_calques, options, reponses);
+  }
+};
+
+t_elt3d_complexe& groupe(const std::unique_ptr<t_element3D>& p_element) {
+  auto* g = dynamic_cast<t_elt3d_complexe*>(p_element.get());
+  EXPECT_NE(g, nullptr);
+  return *g;
+}
+
+std::vector<std::string> noms(const t_elt3d_complexe& p_groupe) {
+  std::vector<std::string> n;
+  for (const auto& e : p_groupe.elements().Items()) n.push_back(e->f_identificateur);
+  return n;
+}
 
 TEST(FusionnerPolylignes, TwoPolylinesAreNeitherJoinedNorSimplified) {
   Dessin d;
@@ -87,6 +138,393 @@ TEST(FusionnerPolylignes, AHundredThousandJoinablePolylinesStayLinear) {
   EXPECT_LT(d.polys.Count(), 100000);
   EXPECT_EQ(d.polys.Count(), d.couleurs.Count());
   EXPECT_EQ(d.polys.Count(), d.faces.Count());
+}
+
+TEST(DessinImport, FaceTrianglesAreShiftedByTheFirstNodeUnlessNegative) {
+  struct Cas {
+    t_facette face;
+    int32_t premier;
+    std::array<std::array<int32_t, 3>, 2> triangles;
+  };
+  const Cas cas[] = {
+      {{1, 2, 3, 4}, 10, {{{11, 12, 13}, {13, 14, 11}}}},
+      {{0, 1, 2, -1}, 5, {{{5, 6, 7}, {7, -1, 5}}}},
+      {{-3, 1, 2, 3}, 0, {{{-3, 1, 2}, {2, 3, -3}}}},
+  };
+  for (const Cas& c : cas) EXPECT_EQ(TrianglesFacetteDessin(c.face, c.premier), c.triangles) << c.premier;
+}
+
+TEST(DessinImport, ProposedScaleAndAttachmentSizeFollowTheDrawingSize) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct CasEchelle {
+    t_vect3 min, max;
+    double echelle;
+  };
+  const CasEchelle echelles[] = {
+      {{0, 0, 0}, {600, 1, 1}, 0.001}, {{0, -300, 0}, {1, 300.5f, 1}, 0.001}, {{0, 0, 0}, {1, 1, 500}, 1.0},
+      {{0, 0, 0}, {10, 10, 10}, 1.0},
+      // An empty box (as GetCadre leaves it), a negative extent and a NaN.
+      {{1e10f, 1e10f, 1e10f}, {-1e10f, -1e10f, -1e10f}, 1.0}, {{5, 5, 5}, {-900, 0, 0}, 1.0},
+      {{nan, 0, 0}, {nan, 1, 1}, 1.0}};
+  for (const CasEchelle& c : echelles) EXPECT_EQ(EchelleProposeeDessin(c.min, c.max), c.echelle) << c.max[0];
+  const std::pair<double, float> tailles[] = {{150, 0.05f}, {100.5, 0.05f}, {100, 0.02f}, {60, 0.02f},
+                                              {30, 0.01f},  {15, 0.005f},   {10, 0.002f}, {0, 0.002f}};
+  for (const auto& [e, t] : tailles) EXPECT_EQ(TailleAncrageDessin(e), t) << e;
+}
+
+// Keeps the text each query proposes.
+struct DialoguesPropositions : testsupport::ScriptedDialogs {
+  std::vector<std::string> propositions;
+  bool saisirTexte(const t_DemandeSaisie& p_demande, std::string& pv_valeur) override {
+    propositions.push_back(pv_valeur);
+    return ScriptedDialogs::saisirTexte(p_demande, pv_valeur);
+  }
+};
+
+TEST(DessinImport, InteractiveScaleShowsTheLimitsAndProposesAThousandthForLargeDrawings) {
+  DialoguesPropositions dialogs;
+  Import d;
+  d.options.interactif = true;
+  d.poly({{0, 0, 0}, {600, 0, 0}, {600, 10, 0}});
+  dialogs.scriptInput("not a number");  // the proposed scale stays
+  dialogs.scriptAnswer(mrNo);           // no axis change
+  auto e = d.importer();
+  ASSERT_NE(e, nullptr);
+  ASSERT_GE(dialogs.entries().size(), 2u);
+  EXPECT_EQ(dialogs.entries()[0].caption, "Scale factor");
+  EXPECT_EQ(dialogs.entries()[0].text,
+            "Drawing limits (m):\r\nX ( 0.000 ; 600.00 )\r\nY ( 0.000 ; 10.000 )\r\nZ ( 0.000 ; 0.000 )\r\n"
+            "Enter the scale factor:");
+  EXPECT_EQ(dialogs.entries()[1].text,
+            "In Trimora, the Y axis is the vertical axis.\r\nIf your drawing uses the Z axis as the vertical axis, "
+            "click yes to apply the appropriate rotation.");
+  EXPECT_DOUBLE_EQ(d.reponses.echelle, 0.001);
+  EXPECT_FALSE(d.reponses.changementAxe);
+  EXPECT_EQ(dialogs.propositions, std::vector<std::string>{"0.001"});
+  auto* m = dynamic_cast<t_Mesh*>(groupe(e).Enfant(0));
+  ASSERT_NE(m, nullptr);
+  EXPECT_NEAR(m->f_Noeuds.get_element(1)[0], 0.6f, 1e-6);
+
+  // A typed number replaces the proposal; cancelling imports nothing.
+  Import typed;
+  typed.options.interactif = true;
+  typed.options.sansQuestionAxe = true;
+  typed.poly({{0, 0, 0}, {600, 0, 0}});
+  dialogs.scriptInput("2");
+  ASSERT_NE(typed.importer(), nullptr);
+  EXPECT_EQ(dialogs.propositions.back(), "0.001");
+  EXPECT_DOUBLE_EQ(typed.reponses.echelle, 2.0);
+  Import annule;
+  annule.options.interactif = true;
+  annule.poly({{0, 0, 0}, {600, 0, 0}});
+  annule.reponses.echelle = 7;
+  annule.options.echelle = 2.5;  // a given scale is proposed as it is
+  EXPECT_EQ(annule.importer(), nullptr);
+  EXPECT_EQ(dialogs.propositions.back(), "2.5");
+  EXPECT_EQ(annule.reponses.echelle, 7);
+}
+
+TEST(DessinImport, WithoutQuestionsTheRememberedAnswersApplyAndAreWrittenBack) {
+  testsupport::ScriptedDialogs dialogs;
+  Import d;
+  d.poly({{0, 0, 0}, {600, 0, 0}});
+  d.poly({{600, 0, 0}, {600, 700, 0}});
+  d.options.modeSimplification = -2;
+  d.reponses.simplifier = false;
+  auto e = d.importer();
+  EXPECT_TRUE(dialogs.entries().empty());
+  EXPECT_DOUBLE_EQ(d.reponses.echelle, 1.0);  // not the 0.001 an interactive import proposes
+  EXPECT_FALSE(d.reponses.simplifier);
+  // Without simplification each polyline has its own mesh, even of the same colour.
+  EXPECT_EQ(noms(groupe(e)), (std::vector<std::string>{"drawing - 1", "drawing - 2"}));
+  EXPECT_EQ(groupe(e).f_identificateur, "drawing");
+  EXPECT_TRUE(groupe(e).f_locked);
+  auto* m = dynamic_cast<t_Mesh*>(groupe(e).Enfant(1));
+  ASSERT_NE(m, nullptr);
+  EXPECT_FLOAT_EQ(m->f_Noeuds.get_element(1)[1], 700.0f);
+  // The questions of the other modes.
+  Import q;
+  q.poly({{0, 0, 0}, {1, 0, 0}});
+  q.options.modeSimplification = 5;
+  q.options.modeAttaches = 3;
+  dialogs.clear();
+  dialogs.scriptAnswer(mrNo);
+  dialogs.scriptAnswer(mrYes);
+  EXPECT_NE(q.importer(), nullptr);
+  EXPECT_EQ(dialogs.texts(),
+            (std::vector<std::string>{"Simplify/optimize the model?", "Create attachment points and cables?"}));
+  EXPECT_FALSE(q.reponses.simplifier);
+  EXPECT_TRUE(q.reponses.pointsAttache);
+}
+
+TEST(DessinImport, SameColourPolylinesShareAMeshWhoseNameEndsWithTheLastNumber) {
+  Import d;
+  d.options.modeSimplification = 1;
+  d.poly({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, kRouge);
+  // A square with one face: its nodes follow the first polyline's three.
+  d.poly({{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}, kRouge, {{0, 1, 2, 3}});
+  auto e = d.importer();
+  ASSERT_EQ(groupe(e).NbEnfants(), 1);
+  auto* m = dynamic_cast<t_Mesh*>(groupe(e).Enfant(0));
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->f_identificateur, "drawing - 1 .. 2");
+  EXPECT_EQ(m->pMesh().f_NbNoeuds, 7);
+  // Two lines: a polyline with no face or one face has one.
+  EXPECT_EQ(m->pMesh().f_pMailles.f_Matrice, (std::vector<std::vector<int32_t>>{{0, 1, 2}, {3, 4, 5, 6}}));
+  EXPECT_EQ(m->pMesh().f_pFacettes.f_Matrice, (std::vector<std::vector<int32_t>>{{3, 4, 5}, {5, 6, 3}}));
+  // A colour change starts another mesh, and so does a cloud kind after every polyline.
+  Import c;
+  c.options.modeSimplification = 1;
+  c.options.numeroterNoms = false;
+  c.poly({{0, 0, 0}, {1, 0, 0}}, kRouge);
+  c.poly({{3, 0, 0}, {4, 0, 0}}, kRouge);
+  c.poly({{5, 0, 0}, {6, 0, 0}}, kBleu);
+  EXPECT_EQ(noms(groupe(c.importer())), (std::vector<std::string>{"drawing ..", "drawing"}));
+}
+
+TEST(DessinImport, APolylineOfSixtyThousandPointsGivesAllNodesAndALineOfTheFirstFiftyThousand) {
+  Import d;
+  std::vector<t_vect3> points;
+  for (int i = 0; i < 60000; ++i) points.push_back({float(i % 1000), float(i / 1000), float(i % 7)});
+  d.poly(points);
+  d.options.deballerUnique = true;
+  auto e = d.importer();
+  auto* m = dynamic_cast<t_Mesh*>(e.get());
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->f_Noeuds.Count(), 60000);
+  ASSERT_EQ(m->pMesh().f_pMailles.Count(), 1);
+  const std::vector<int32_t>& ligne = m->pMesh().f_pMailles.f_Matrice[0];
+  ASSERT_EQ(ligne.size(), 50000u);
+  EXPECT_EQ(ligne.back(), 49999);
+}
+
+TEST(DessinImport, LonePointsAreAttachmentPointsSizedByTheScaledDrawing) {
+  struct Cas {
+    float etendue;
+    double echelle;
+    float taille;
+  };
+  const Cas cas[] = {{150, 1, 0.05f}, {60, 1, 0.02f}, {30, 1, 0.01f}, {15, 1, 0.005f}, {5, 1, 0.002f},
+                     // Scaled down a thousand times, 150 000 is 150.
+                     {150000, 0.001, 0.05f}};
+  for (const Cas& c : cas) {
+    Import d;
+    d.reponses.echelle = c.echelle;
+    d.poly({{0, 0, 0}, {c.etendue, 0, 0}});
+    d.poly({{1, 2, 3}}, kBleu);
+    auto e = d.importer();
+    ASSERT_EQ(groupe(e).NbEnfants(), 2) << c.etendue;
+    auto* a = dynamic_cast<t_Ancrage*>(groupe(e).Enfant(1));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->f_identificateur, "drawing - 2");
+    EXPECT_EQ(a->pAncrage().diago, c.taille) << c.etendue;
+    EXPECT_EQ(a->f_couleur, kBleu);
+    for (size_t k = 0; k < 3; ++k) EXPECT_NEAR(a->pAncrage().posi[k], double(k + 1) * c.echelle, 1e-6);
+  }
+}
+
+TEST(DessinImport, AxisChangeHalfTurnAndMirrorMoveEveryPoint) {
+  struct Cas {
+    bool axe, demiTour, miroir;
+    t_vect3 attendu;
+  };
+  const Cas cas[] = {{false, false, false, {1, 2, 3}}, {true, false, false, {-1, 3, 2}},
+                     {false, true, false, {-1, 2, -3}}, {false, false, true, {1, 2, -3}},
+                     {true, true, true, {1, 3, 2}}};
+  for (const Cas& c : cas) {
+    Import d;
+    d.reponses.changementAxe = c.axe;
+    d.options.rotation180 = c.demiTour;
+    d.options.miroir = c.miroir;
+    d.poly({{1, 2, 3}});
+    auto e = d.importer();
+    auto* a = dynamic_cast<t_Ancrage*>(groupe(e).Enfant(0));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->pAncrage().posi, c.attendu) << c.axe << c.demiTour << c.miroir;
+  }
+}
+
+TEST(DessinImport, AttachmentModeMakesPointsAndCablesAndMergesTheCoincidentOnes) {
+  Import d;
+  d.options.modeAttaches = 1;
+  d.poly({{0, 0, 0}, {1, 0, 0}}, kRouge);
+  d.poly({{1, 0, 0}, {2, 0, 0}}, kBleu);
+  TStringList calques;
+  calques.Add("A");
+  calques.Add("B");
+  auto e = d.importer(&calques);
+  t_elt3d_complexe& g = groupe(e);
+  // One sub-group per layer; the second polyline's first point went into the first's last.
+  ASSERT_EQ(noms(g), (std::vector<std::string>{"A", "B"}));
+  auto& a = *dynamic_cast<t_elt3d_complexe*>(g.Enfant(0));
+  auto& b = *dynamic_cast<t_elt3d_complexe*>(g.Enfant(1));
+  EXPECT_TRUE(a.f_locked);
+  EXPECT_EQ(noms(a), (std::vector<std::string>{"drawing - 1 - 1", "drawing - 1 - 2", "drawing"}));
+  EXPECT_EQ(noms(b), (std::vector<std::string>{"drawing - 2 - 2", "drawing"}));
+  auto* cable = dynamic_cast<t_Cable*>(b.Enfant(1));
+  ASSERT_NE(cable, nullptr);
+  EXPECT_EQ(cable->pCable().f_listeRefPt.Lines(), (std::vector<std::string>{"drawing - 1 - 2", "drawing - 2 - 2"}));
+  EXPECT_EQ(cable->f_couleur, kBleu);
+  EXPECT_EQ(dynamic_cast<t_Ancrage*>(a.Enfant(0))->pAncrage().diago, 0.01f);
+  EXPECT_EQ(g.f_couleur, kRouge);
+  // Attachments off: the layer follows each name.
+  Import sans;
+  sans.poly({{0, 0, 0}, {1, 0, 0}});
+  TStringList calque;
+  calque.Add("L1");
+  sans.options.deballerUnique = true;
+  EXPECT_EQ(sans.importer(&calque)->f_identificateur, "drawing - 1 (L1)");
+  // A polyline without points gives no cable.
+  Import vide;
+  vide.options.modeAttaches = 1;
+  vide.poly({});
+  EXPECT_EQ(groupe(vide.importer()).NbEnfants(), 0);
+}
+
+TEST(DessinImport, MergingRenamesCableReferencesWhateverTheirCaseUnlessInternal) {
+  t_repere_cplx g;
+  auto ancrage = [&](const std::string& nom, t_vect3 p) {
+    auto bloc = std::make_unique<t_pAncrage>();
+    bloc->nom = nom;
+    bloc->posi = p;
+    g.ajouter_element(std::make_unique<t_Ancrage>(std::move(bloc)));
+  };
+  ancrage("Keep", {0, 0, 0});
+  ancrage("Gone", {0.0004f, -0.0004f, 0});
+  ancrage("Far", {0.002f, 0, 0});
+  auto bloc = std::make_unique<t_pCable>();
+  bloc->f_listeRefPt.Clear();
+  bloc->f_listeRefInternePt.Clear();
+  for (const char* r : {"GONE", "gone", "Far"}) bloc->f_listeRefPt.Add(r);
+  for (const char* r : {"", "Node_1", ""}) bloc->f_listeRefInternePt.Add(r);
+  g.ajouter_element(std::make_unique<t_Cable>(std::move(bloc)));
+  FusionnerAncragesDessin(g, 0.001f);
+  EXPECT_EQ(noms(g), (std::vector<std::string>{"Keep", "Far", ""}));
+  auto* cable = dynamic_cast<t_Cable*>(g.Enfant(2));
+  EXPECT_EQ(cable->pCable().f_listeRefPt.Lines(), (std::vector<std::string>{"Keep", "gone", "Far"}));
+}
+
+TEST(DessinImport, PointCloudsHoldInteriorPointsColouredWhenTheCountsMatch) {
+  Import d;
+  d.options.nuagePoints = true;
+  d.options.genreNuage = true;
+  d.poly({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
+  d.poly({{0, 1, 0}, {1, 1, 0}});
+  std::vector<t_liste_CoulRGB> parPoint(2);
+  parPoint[0].AssignValues({kBleu, kRouge, kBleu});
+  parPoint[1].AssignValues({kBleu});  // not one per point: the mesh colour only
+  auto e = ImporterDessin3D(d.polys, d.faces, d.couleurs, &parPoint, nullptr, d.options, d.reponses);
+  ASSERT_EQ(groupe(e).NbEnfants(), 2);
+  auto* m0 = dynamic_cast<t_Mesh*>(groupe(e).Enfant(0));
+  auto* m1 = dynamic_cast<t_Mesh*>(groupe(e).Enfant(1));
+  EXPECT_EQ(m0->f_genre, "DXFCLOUD");
+  EXPECT_EQ(m0->f_PointsInt.Count(), 3);
+  EXPECT_EQ(m0->ListeCoulAmbiantesPointsInt().Count(), 3);
+  EXPECT_EQ(m1->f_PointsInt.Count(), 2);
+  EXPECT_EQ(m1->ListeCoulAmbiantesPointsInt().Count(), 0);
+}
+
+TEST(DessinImport, AMillionPolylinesAndNaNPointsImportWithoutACrash) {
+  Import d;
+  d.options.modeSimplification = 1;
+  for (int i = 0; i < 1000000; ++i)
+    d.poly({{float(i % 1000), float(i / 1000), 0}, {float(i % 1000) + 0.5f, float(i / 1000), 0}},
+           kRouge);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  d.poly({{nan, 0, 0}, {0, nan, 1}});
+  auto e = d.importer();
+  ASSERT_NE(e, nullptr);
+  EXPECT_GT(groupe(e).NbEnfants(), 0);
+}
+
+// ---- A drawing file hung in a boat's rig
+
+t_fichierDxf2005& ajouterLigne(t_fichierDxf2005& p_dessin, t_vect3 a, t_vect3 b, const std::string& p_calque = "0") {
+  auto e = std::make_unique<t_elementDxf2005>();
+  e->f_fonction = F_LINE2005;
+  e->f_pt1 = a;
+  e->f_pt2 = b;
+  e->f_layer = p_calque;
+  p_dessin.f_listeBloc.get_instanceBloc(0)->f_bloc->ajouter(std::move(e));
+  return p_dessin;
+}
+
+TEST(DxfDansBateau, TheDrawingHangsInTheRigNumberedAndBuilt) {
+  testsupport::TempFolder folder;
+  testsupport::ScriptedDialogs dialogs;
+  t_fichierDxf2005 dessin;
+  ajouterLigne(dessin, {0, 0, 0}, {1, 0, 0});
+  ajouterLigne(dessin, {0, 1, 0}, {1, 1, 0});
+  const std::string chemin = folder / "Deck plan.dxf";
+  dessin.SaveToDXFFile(chemin, false, 6, true);
+  t_bateau bateau;
+  t_parametresImportDxf parametres;
+  parametres.simplifier = false;
+  EXPECT_TRUE(ImporterDxfDansBateau(bateau, chemin, parametres, false));
+  EXPECT_TRUE(dialogs.entries().empty());
+  ASSERT_EQ(bateau.Rig()->NbEnfants(), 1);
+  auto* g = dynamic_cast<t_elt3d_complexe*>(bateau.Rig()->Enfant(0));
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->f_identificateur, "Deck plan");
+  EXPECT_EQ(noms(*g), (std::vector<std::string>{"Deck plan - 1", "Deck plan - 2"}));
+  EXPECT_EQ(g->f_scene, bateau.Rig());
+  EXPECT_EQ(bateau.Rig()->trouve_element("Deck plan - 2", false), g->Enfant(1));
+}
+
+TEST(DxfDansBateau, FacesAndLonePointsComeThroughTheFile) {
+  testsupport::TempFolder folder;
+  t_fichierDxf2005 dessin;
+  auto maillage = std::make_unique<t_elementDxf2005>();
+  maillage->f_fonction = F_POLYLINE2005;
+  maillage->f_listePoint = std::make_unique<t_polygone_3d>();
+  maillage->f_listePoint->AssignValues({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+  maillage->f_listeFacette = std::make_unique<t_liste_facette>();
+  maillage->f_listeFacette->ajouter({0, 1, 2, 3});
+  dessin.f_listeBloc.get_instanceBloc(0)->f_bloc->ajouter(std::move(maillage));
+  auto point = std::make_unique<t_elementDxf2005>();
+  point->f_fonction = F_POINT2005;
+  point->f_pt1 = {0.5f, 0.5f, 0};
+  dessin.f_listeBloc.get_instanceBloc(0)->f_bloc->ajouter(std::move(point));
+  const std::string chemin = folder / "Sail loft.dxf";
+  dessin.SaveToDXFFile(chemin, false, 6, true);
+  t_bateau bateau;
+  t_parametresImportDxf parametres;
+  ASSERT_TRUE(ImporterDxfDansBateau(bateau, chemin, parametres, false));
+  auto* g = dynamic_cast<t_elt3d_complexe*>(bateau.Rig()->Enfant(0));
+  ASSERT_NE(g, nullptr);
+  ASSERT_EQ(noms(*g), (std::vector<std::string>{"Sail loft - 1", "Sail loft - 2"}));
+  auto* m = dynamic_cast<t_Mesh*>(g->Enfant(0));
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->pMesh().f_pFacettes.f_Matrice, (std::vector<std::vector<int32_t>>{{0, 1, 2}, {2, 3, 0}}));
+  EXPECT_EQ(m->pMesh().f_nbMailles, 1);  // one face: the mesh line too
+  auto* a = dynamic_cast<t_Ancrage*>(g->Enfant(1));
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->pAncrage().diago, 0.002f);
+  EXPECT_EQ(a->pAncrage().posi, (t_vect3{0.5f, 0.5f, 0}));
+}
+
+TEST(DxfDansBateau, AnUnreadableEmptyOrBinaryFileInsertsNothingAndSaysSo) {
+  testsupport::TempFolder folder;
+  std::vector<std::string> fichiers = {folder / "missing.dxf", folder.write("empty.dxf", ""),
+                                       folder.write("text.dxf", "hello\nworld\n")};
+  std::string binaire(4096, '\0');
+  std::mt19937 hasard(7);
+  for (char& c : binaire) c = char(hasard());
+  fichiers.push_back(folder.write("binary.dxf", binaire));
+  for (const std::string& f : fichiers) {
+    for (bool silencieux : {false, true}) {
+      testsupport::ScriptedDialogs dialogs;
+      t_bateau bateau;
+      t_parametresImportDxf parametres;
+      EXPECT_FALSE(ImporterDxfDansBateau(bateau, f, parametres, silencieux)) << f;
+      EXPECT_EQ(bateau.Rig()->NbEnfants(), 0) << f;
+      ASSERT_EQ(dialogs.entries().size(), 1u) << f;
+      EXPECT_EQ(dialogs.entries()[0].kind,
+                silencieux ? RecordingDialogs::Kind::Notice : RecordingDialogs::Kind::Message);
+      const std::string nom = f.substr(f.rfind('/') + 1);
+      EXPECT_EQ(dialogs.entries()[0].text, "Cannot read the drawing file \"" + nom + "\".");
+    }
+  }
 }
 
 }  // namespace dxf_import_test
