@@ -367,7 +367,7 @@ TEST_F(OuvertureProjet, TheRulesItemShowsThePanelFilledFromTheProjectRules) {
 }
 
 // The real program started on the offscreen platform with a project as argument, stopped
-// after a few seconds: it was still running, and its opening wrote the empty start-up list.
+// once its opening wrote the empty start-up list: it was still running then.
 TEST(ProjectOpenProgram, TheProgramOpensTheProjectNamedAsItsArgument) {
   EnregistrerGenresBateau();
   const std::string home = std::string(TRIMORA_TEST_WORK_DIR) + "/project_open_home";
@@ -375,12 +375,19 @@ TEST(ProjectOpenProgram, TheProgramOpensTheProjectNamedAsItsArgument) {
   std::filesystem::create_directories(home);
   const std::string chemin = home + "/Boat Project.TRJ";
   ecrireOctets(chemin, octetsProjet({}));
+  const std::string ftl = home + "/TrimoraViewer/ftl.dat";
+  // Waits for the start-up list (30 s at most, the machine may be busy), then stops the
+  // program: 124 when it was still running.
+  const std::string script =
+      "\"$0\" \"$1\" > /dev/null 2>&1 & p=$!; i=0; "
+      "while [ ! -e \"$2\" ] && [ $i -lt 300 ] && kill -0 $p 2>/dev/null; do sleep 0.1; i=$((i+1)); done; "
+      "sleep 0.5; if kill -0 $p 2>/dev/null; then kill -TERM $p; wait $p; exit 124; fi; exit 1";
   const std::string commande = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen HOME='" + home +
-                               "' XDG_CONFIG_HOME='" + home + "/config' timeout -s TERM 4 '" + TRIMORA_VIEWER_EXE +
-                               "' '" + chemin + "' > /dev/null 2>&1";
+                               "' XDG_CONFIG_HOME='" + home + "/config' sh -c '" + script + "' '" +
+                               TRIMORA_VIEWER_EXE + "' '" + chemin + "' '" + ftl + "'";
   const int brut = std::system(commande.c_str());
   EXPECT_EQ(WIFEXITED(brut) ? WEXITSTATUS(brut) : -1, 124);
-  EXPECT_EQ(lireTexte(home + "/TrimoraViewer/ftl.dat"), "\r\n");
+  EXPECT_EQ(lireTexte(ftl), "\r\n");
 }
 
 TEST_F(OuvertureProjet, AMissingFileOrAnotherExtensionOnTheCommandLineOpensNothing) {

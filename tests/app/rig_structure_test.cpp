@@ -213,12 +213,13 @@ TEST_F(PanneauStructure, SelectionAndExpansionSurviveARebuildByElement) {
   TFormTrimoraProjectViewer& f = fenetre();
   f.AfficherStructure(true);
   cliquer("TIP");
-  QTreeWidgetItem* avant = f.TreeViewRig->currentItem();
+  // The old node is marked: the allocator may give the rebuilt node the same address.
+  f.TreeViewRig->currentItem()->setData(0, Qt::UserRole + 77, true);
   f.TrouverNoeudElement(&element("INNER"))->setExpanded(false);
   f.RafraichirAffichage();
   EXPECT_NE(f.TreeViewRig->currentItem(), nullptr);
   EXPECT_EQ(f.TreeViewRig->currentItem(), f.TrouverNoeudElement(&element("TIP")));
-  EXPECT_NE(f.TreeViewRig->currentItem(), avant);
+  EXPECT_FALSE(f.TreeViewRig->currentItem()->data(0, Qt::UserRole + 77).isValid());
   EXPECT_EQ(f.f_elementSelectionne, &element("TIP"));
   // The expanded nodes were noted by element; the first node opens whole.
   EXPECT_NE(std::find(f.f_elementsDeveloppes.begin(), f.f_elementsDeveloppes.end(), &element("OUTER")),
