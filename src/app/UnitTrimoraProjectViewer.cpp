@@ -475,6 +475,7 @@ void TFormTrimoraProjectViewer::FormDestroy() {
 void TFormTrimoraProjectViewer::FormResize() {
   QWidget* p = TBXAlignmentPanelDisplayedMessage;
   p->move(GaucheMessageAffiche(PanelContent->width(), p->width()), PanelContent->height() - p->height() - 2);
+  PlacerFenetresLaterales();
 }
 
 // ---------------------------------------------------------------------------------------

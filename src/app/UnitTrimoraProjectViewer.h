@@ -395,6 +395,8 @@ public:
   // p_type 0 chart, 1 picture, 2 text.
   void AfficherFenetreLaterale(int32_t p_type);
   void MettreAJourMenusFichiers();
+  // A docked side window follows the main window's right edge and the content's height.
+  void PlacerFenetresLaterales();
   // The chart window, respectively the information panel, keeps its own width once shown.
   bool f_largeurDiagrammeFixee = false, f_largeurInfoFixee = false;
   bool f_fenetrePrincipalePrete = false;
@@ -577,6 +579,9 @@ private:
   // The materials panel's controls (main_window_materiaux.cpp).
   void creerPanneauMateriaux();
   void creerPanneauStructure();
+  // The side windows' top and height follow the 3D view's options panel.
+  int32_t hauteurPanneauOptions() const;
+  int32_t hauteurLaterale() const;
   // A click on a mode link of the measure panel; false for another object.
   bool clicLienMesure(QObject* p_objet);
   bool mesure2DActive() const;

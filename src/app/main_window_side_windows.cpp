@@ -74,6 +74,14 @@ void TFormTrimoraProjectViewer::ViderStructuresProjets() { f_editionRigProjetsCh
 // ---------------------------------------------------------------------------------------
 // Side windows
 
+int32_t TFormTrimoraProjectViewer::hauteurPanneauOptions() const {
+  return f_visu ? f_visu->TBXAlignmentPanelOptions->height() : 0;
+}
+
+int32_t TFormTrimoraProjectViewer::hauteurLaterale() const {
+  return PanelContent->height() - 2 * hauteurPanneauOptions() - 4;
+}
+
 void TFormTrimoraProjectViewer::AfficherFenetreLaterale(int32_t p_type) {
   // 1.
   AfficherStructure(false);
@@ -92,9 +100,8 @@ void TFormTrimoraProjectViewer::AfficherFenetreLaterale(int32_t p_type) {
   fixee = true;
   // 4.
   if (fenetre->parentWidget() != this) fenetre->setParent(this, Qt::Widget);
-  const int32_t hauteurOptions = f_visu ? f_visu->TBXAlignmentPanelOptions->height() : 0;
-  const int32_t hauteur = PanelContent->height() - 2 * hauteurOptions - 4;
-  fenetre->resize(largeur, hauteur);
+  const int32_t hauteurOptions = hauteurPanneauOptions();
+  fenetre->resize(largeur, hauteurLaterale());
   // 5.
   const int32_t indice = f_indiceProjetCharge;
   if (chart) {
@@ -129,6 +136,13 @@ void TFormTrimoraProjectViewer::AfficherFenetreLaterale(int32_t p_type) {
   else
     information->MettreAJourInformation(/*p_recadrer=*/true);
   fenetre->move(width() - largeur, haut);
+}
+
+void TFormTrimoraProjectViewer::PlacerFenetresLaterales() {
+  for (QWidget* w : {FormSailChart(), FormTrmViewerAssociatedInformationPanel()})
+    if (w && w->parentWidget() == this && w->isVisible())
+      w->setGeometry(width() - w->width(), hauteurPanneauOptions() + PanelContent->y() + 2, w->width(),
+                     hauteurLaterale());
 }
 
 void TFormTrimoraProjectViewer::TBXItemSailChartClick() { AfficherFenetreLaterale(kTypeDiagramme); }

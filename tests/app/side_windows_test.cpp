@@ -133,6 +133,9 @@ TEST_F(FenetresLaterales, TheFirstShowingTakesAThirdThenTheWindowKeepsItsWidth) 
   fenetre().TBXItemShowAssociatedPicture->trigger();
   EXPECT_EQ(information().width(), 240);
   EXPECT_EQ(information().x(), fenetre().width() - 240);
+  // Anchored right: a wider main window keeps it on its right edge.
+  fenetre().resize(1000, 600);
+  EXPECT_EQ(information().x(), fenetre().width() - 240);
 }
 
 TEST_F(FenetresLaterales, TheChartSideWindowIsReadOnlyWithTheCurrentProjectChart) {
