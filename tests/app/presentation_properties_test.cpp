@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "app/FormAssociatedInformation.h"
 #include "app/FormPresentationProperties.h"
+#include "config/UnitTypeTrimora2004.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "rig/bateau.h"
 #include "sail/element/ke_voileSk.h"
@@ -271,6 +273,32 @@ TEST_F(Presentation, EditButtonsTakeWhatTheImportWindowsReport) {
   EXPECT_EQ(fenetre->f_BitmapLogo.Width, 30);
   EXPECT_EQ(config().PresentationProperties.LogoFilename, logo);
   EXPECT_TRUE(config().PresentationProperties.DisplayLogo);
+}
+
+TEST_F(Presentation, BothWindowsTakeTheirStoredPlacementOrTheirDefaultAndStoreItBack) {
+  struct Cas {
+    t_configWindow stockee;
+    int gauche, haut;
+  };
+  for (const Cas& c : {Cas{{false, -1, -1, -1, -1, 0}, 390, 53}, Cas{{false, 500, 400, 70, 80, 0}, 80, 70}}) {
+    config().confWindows.confFormPresentation = c.stockee;
+    TFormPresentationProperties p;
+    p.FormCreate();
+    EXPECT_EQ(p.x(), c.gauche);
+    EXPECT_EQ(p.y(), c.haut);
+  }
+  for (const Cas& c : {Cas{{false, -1, -1, -1, -1, 0}, 300, 100}, Cas{{true, 250, 300, 40, 60, 0}, 60, 40}}) {
+    config().confWindows.confFormTrmViewerAssociatedInformationPanel = c.stockee;
+    {
+      TFormTrmViewerAssociatedInformationPanel i;
+      i.FormCreate();
+      EXPECT_EQ(i.x(), c.gauche);
+      EXPECT_EQ(i.y(), c.haut);
+      i.move(11, 22);
+    }
+    EXPECT_EQ(config().confWindows.confFormTrmViewerAssociatedInformationPanel.left, 11);
+    EXPECT_EQ(config().confWindows.confFormTrmViewerAssociatedInformationPanel.top, 22);
+  }
 }
 
 }  // namespace presentation_properties_test
