@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QLineEdit>
 
 #include <sys/stat.h>
@@ -23,6 +25,7 @@
 #include "files/UnitKTqvStream.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "measure/base/UnitPriseCotesBase.h"
+#include "measure/base/UnitSailSpecLibrary.h"
 #include "measure/sheets/UnitBoatGenOD.h"
 #include "online/BrevixWS.h"
 #include "platform/qt/qt_image_decode.h"
@@ -228,6 +231,28 @@ TEST_F(Publication, MissingPersonalInformationOffersTheSetupFirst) {
     EXPECT_EQ(dialogs.entries().front().text,
               "Your personal information is not defined in the setup.\rDo you want to define it now?");
     EXPECT_EQ(reglagesPersonnels, reponse == mrYes ? 1 : 0);
+  }
+}
+
+TEST_F(Publication, ALibraryThatFixesTheLogoLocksItsChoice) {
+  ouvrirExemple();
+  auto& presentation = dynamic_cast<TFormPresentationProperties&>(*FormPresentationProperties());
+  fenetre().f_listeSailSpec->f_LogoFileName = "library logo.bmp";
+  fenetre().f_listeSailSpec->f_Logo = t_Bitmap32{4, 3, std::vector<uint8_t>(48, 0x40)};
+  struct Cas {
+    bool libre;
+    bool caseActive, caseCochee, boutonActif;
+    int32_t largeurLogo;
+  };
+  fenetre().f_projet->f_afficherLogo = true;
+  fenetre().f_projet->f_logo = t_Bitmap32{2, 2, std::vector<uint8_t>(16, 0x10)};
+  for (const Cas& c : {Cas{true, true, true, true, 2}, Cas{false, false, true, false, 4}}) {
+    fenetre().f_sailSpecUtiliseLogoProjet = c.libre;
+    fenetre().PreparerProprietesPresentation(fenetre().GetBateauCourant(), *fenetre().f_projet);
+    EXPECT_EQ(presentation.CheckBoxDisplayLogo->isEnabled(), c.caseActive) << c.libre;
+    EXPECT_EQ(presentation.CheckBoxDisplayLogo->isChecked(), c.caseCochee) << c.libre;
+    EXPECT_EQ(presentation.ButtonSelectLogo->isEnabled(), c.boutonActif) << c.libre;
+    EXPECT_EQ(presentation.f_BitmapLogo.Width, c.largeurLogo) << c.libre;
   }
 }
 
