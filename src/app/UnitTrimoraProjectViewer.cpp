@@ -32,6 +32,7 @@
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "config/gauge_parameters.h"
+#include "files/UnitKTqvStream.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "foundation/Unit_Logger.h"
 #include "measure/base/UnitSailSpecLibrary.h"
@@ -278,7 +279,8 @@ void TFormTrimoraProjectViewer::sauverBarresOutils() {
 void TFormTrimoraProjectViewer::InitialiserFenetrePrincipale() {
   SignalerEtapeDemarrage("InitialiserFenetrePrincipale");
   // 1.
-  configurerMenusOuvrirEnregistrer();
+  f_fenetrePrincipalePrete = true;
+  MettreAJourMenusFichiers();
   // 2.
   if (auto* ajustement = dynamic_cast<TFormTrianguCorrectionFromMRU*>(FormTrianguCorrectionFromMRU()))
     ajustement->f_GaugeParameters = f_gaugeParameters.get();
@@ -473,6 +475,7 @@ void TFormTrimoraProjectViewer::FormDestroy() {
 void TFormTrimoraProjectViewer::FormResize() {
   QWidget* p = TBXAlignmentPanelDisplayedMessage;
   p->move(GaucheMessageAffiche(PanelContent->width(), p->width()), PanelContent->height() - p->height() - 2);
+  PlacerFenetresLaterales();
 }
 
 // ---------------------------------------------------------------------------------------

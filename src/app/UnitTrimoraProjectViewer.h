@@ -61,6 +61,9 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QDropEvent;
 class t_interfacePublisher;
+class t_interfacePublication;
+class t_TQVFileDescriptor;
+class TStream;
 struct t_parametresImportDxf;
 
 // Stand-in for the mobile-app project until "Agent-mode commands (new sail, sheet
@@ -342,7 +345,8 @@ public:
   QLabel* LabelUnitPosition = nullptr;
   QPushButton* TBXItemUpdateElem = nullptr;
   QToolButton* SpeedButtonClosePanelStructure = nullptr;
-  // Publishing, production-details files, presentation properties and the side windows.
+  // Publishing, production-details files, presentation properties and the side windows
+  // (main_window_publication.cpp, main_window_side_windows.cpp).
   void TBXItemSaveClick();
   void TBXItemSaveOnlineClick();
   void TBXItemSaveTqvClick();
@@ -352,6 +356,49 @@ public:
   void TBXItemResetSettingsClick();
   void TBXItemUpdateClick();
   void TBXItemdebugClick();
+  // The program's stamp of published and saved projects, and of the sails inside them.
+  static constexpr const char* kVersionPublication = "25112025";
+  static constexpr const char* kVersionTrdPublication = "28082025";
+  // Asks for a ".trj" file and writes the open project; true only when it was written.
+  bool EnregistrerProjetLocal();
+  void PublierProjet();
+  bool VerifierAvantPublication() { return true; }
+  void PreparerProprietesPresentation(t_bateau* p_bateau, t_TrimoraViewerProject& p_projet);
+  void EnregistrerPresentationProjet(t_TrimoraViewerProject& pv_projet);
+  // The production-details stream of the shown boat's vizad at the nine-character stamp.
+  void EcrireFluxTQV(TStream& p_flux, const t_chaine8& p_version);
+  // -1 without project.
+  int32_t GetIndicePriseCotesVoile(int32_t p_indiceVoile) const;
+  // The header of the last production-details file loaded; none before.
+  std::unique_ptr<t_TQVFileDescriptor> f_enteteTQV;
+  // The online order window of "Publish..." (default: the program's order window).
+  std::function<std::unique_ptr<t_interfacePublication>()> f_creerPublication;
+  // The setup window on its personal information page (default: the setup window).
+  std::function<void()> f_ouvrirReglagesPersonnels;
+  // Stand-in: the measurement input of a sail comes with "Agent-mode commands (new sail,
+  // sheet validation, spreadsheet export, mobile app projects)"; until then nothing opens.
+  std::function<void(t_VoileSk* p_voile)> f_ouvrirSaisieCotes;
+  // Stand-in: `AppliquerSailSpecsAuProjet` comes with "Agent-mode commands (new sail, sheet
+  // validation, spreadsheet export, mobile app projects)"; until then the project keeps
+  // its own specifications (the main window holds no library to copy).
+  std::function<void(t_TrimoraViewerProject& pv_projet)> f_appliquerSailSpecsAuProjet;
+  // Side windows.
+  bool AucunDiagramme() const;
+  bool AucuneImage() const;
+  bool AucunTexte() const;
+  bool AucuneStructure() const;
+  void ViderDiagrammesProjets();
+  void ViderImagesProjets();
+  void ViderTextesProjets();
+  void ViderStructuresProjets();
+  // p_type 0 chart, 1 picture, 2 text.
+  void AfficherFenetreLaterale(int32_t p_type);
+  void MettreAJourMenusFichiers();
+  // A docked side window follows the main window's right edge and the content's height.
+  void PlacerFenetresLaterales();
+  // The chart window, respectively the information panel, keeps its own width once shown.
+  bool f_largeurDiagrammeFixee = false, f_largeurInfoFixee = false;
+  bool f_fenetrePrincipalePrete = false;
   // Window services, sleep mode, about and update hand-off, and drawing import.
   void TBXItemSleepModeClick();
   void TBXItemTabletModeClick();
@@ -531,6 +578,9 @@ private:
   // The materials panel's controls (main_window_materiaux.cpp).
   void creerPanneauMateriaux();
   void creerPanneauStructure();
+  // The side windows' top and height follow the 3D view's options panel.
+  int32_t hauteurPanneauOptions() const;
+  int32_t hauteurLaterale() const;
   // A click on a mode link of the measure panel; false for another object.
   bool clicLienMesure(QObject* p_objet);
   bool mesure2DActive() const;

@@ -71,23 +71,7 @@ void TFormTrimoraProjectViewer::OuvrirReglagesConnexion() {
 // main_window_structure.cpp)
 
 // ---- Publishing, production-details files, presentation properties and the side windows
-void TFormTrimoraProjectViewer::TBXItemSaveClick() {}
-void TFormTrimoraProjectViewer::TBXItemSaveOnlineClick() {}
-void TFormTrimoraProjectViewer::TBXItemSaveTqvClick() {}
-void TFormTrimoraProjectViewer::TBXItemSailChartClick() {
-  auto* c = dynamic_cast<TFormSailChart*>(GetFormSailChart());
-  if (!c || !f_projet || !f_projet->f_sailChart) return;
-  c->SailChart().CopierValeursFrom(f_projet->f_sailChart.get());
-  c->SetModeLectureSeule();
-  c->Dessiner();
-  c->show();
-  c->raise();
-}
-void TFormTrimoraProjectViewer::TBXItemShowAssociatedPictureClick() {}
-void TFormTrimoraProjectViewer::TBXItemShowAssociatedTextClick() {}
-void TFormTrimoraProjectViewer::TBXItemResetSettingsClick() {}
-void TFormTrimoraProjectViewer::TBXItemUpdateClick() {}
-void TFormTrimoraProjectViewer::TBXItemdebugClick() {}
+// (main_window_publication.cpp, main_window_side_windows.cpp)
 
 // ---- Window services, sleep mode, about and update hand-off, and drawing import
 

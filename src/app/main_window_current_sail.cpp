@@ -25,13 +25,6 @@
 
 namespace {
 
-// A text that is more than one blank line.
-bool texteNonVide(const TStringList& p_lignes) {
-  if (p_lignes.Count() > 1) return true;
-  if (p_lignes.Count() == 0) return false;
-  return p_lignes[0].find_first_not_of(" \t\r\n") != std::string::npos;
-}
-
 // A loaded project's group: a drawing's frame, or the rig of an added project read whole.
 bool estGroupe(const t_element3D* p_element) {
   return p_element && (typeid(*p_element) == typeid(t_repere_cplx) || typeid(*p_element) == typeid(t_elt3d_complexe));
@@ -137,10 +130,10 @@ void TFormTrimoraProjectViewer::AjouterProjetCharge(bool p_ajoute, const std::st
   // 1.
   if (!p_ajoute) {
     f_nomsProjetsCharges.Clear();
-    f_chartsProjetsCharges.clear();
-    f_imagesProjetsCharges.clear();
-    f_textesProjetsCharges.clear();
-    f_editionRigProjetsCharges.clear();
+    ViderDiagrammesProjets();
+    ViderImagesProjets();
+    ViderTextesProjets();
+    ViderStructuresProjets();
   }
   // 2.
   f_nomsProjetsCharges.Add(p_fichier);
@@ -154,17 +147,10 @@ void TFormTrimoraProjectViewer::AjouterProjetCharge(bool p_ajoute, const std::st
   f_editionRigProjetsCharges.push_back(p && p->f_autoriserEditionGreement);
   f_indiceProjetCharge = f_nomsProjetsCharges.Count() - 1;
   // 3.
-  bool chart = false, image = false, texte = false, edition = false;
-  for (size_t i = 0; i < f_chartsProjetsCharges.size(); ++i) {
-    chart = chart || (f_chartsProjetsCharges[i] && f_chartsProjetsCharges[i]->Count() > 0);
-    image = image || (f_imagesProjetsCharges[i] && !f_imagesProjetsCharges[i]->Pixels.empty());
-    texte = texte || (f_textesProjetsCharges[i] && texteNonVide(*f_textesProjetsCharges[i]));
-    edition = edition || f_editionRigProjetsCharges[i];
-  }
-  TBXItemSailChart->setVisible(chart);
-  TBXItemShowAssociatedPicture->setVisible(image);
-  TBXItemShowAssociatedText->setVisible(texte);
-  TBXItemRigStructure->setVisible(edition);
+  TBXItemSailChart->setVisible(!AucunDiagramme());
+  TBXItemShowAssociatedPicture->setVisible(!AucuneImage());
+  TBXItemShowAssociatedText->setVisible(!AucunTexte());
+  TBXItemRigStructure->setVisible(!AucuneStructure());
   // 4. The groups directly under the rig, one per addition; a first project read without
   // a group of its own has none, so the groups answer the last loaded projects.
   std::string caption = "Projects";

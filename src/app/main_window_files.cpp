@@ -391,6 +391,8 @@ void TFormTrimoraProjectViewer::ChargerFichierTQV(const std::string& p_fichier) 
           if (t_proprietesVoile* p = bateau->liste_voiles().get_voileSk(i)->ProprietesVoile())
             p->copierValeursFrom(*lecteur.Get(i));
         charge = true;
+        // A later save of the values writes this header again.
+        if (lecteur.FileDescriptor()) f_enteteTQV = t_TQVFileDescriptor::CopyOf(*lecteur.FileDescriptor());
       }
     }
   } catch (const std::exception&) {

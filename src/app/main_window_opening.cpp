@@ -16,6 +16,7 @@
 #include <system_error>
 
 #include "app/UnitTrimoraProjectViewer.h"
+#include "app/FormAssociatedInformation.h"
 #include "app/FormPasswordDlg.h"
 #include "app/FormSetupTrimora.h"
 #include "app/opening_services.h"
@@ -474,14 +475,14 @@ void TFormTrimoraProjectViewer::afficherMessageEtNumero() {
     TBXAlignmentPanelBoatNumber->hide();
   }
   // Side windows: an open one is refreshed, else exactly one loaded project shows the first
-  // visible of them. The associated-information window's active page is its own issue's:
-  // until then the picture when there is one.
+  // visible of them.
   QWidget* chart = FormSailChart();
-  QWidget* information = FormTrmViewerAssociatedInformationPanel();
+  auto* information =
+      dynamic_cast<TFormTrmViewerAssociatedInformationPanel*>(FormTrmViewerAssociatedInformationPanel());
   if (chart && chart->isVisible()) {
     TBXItemSailChartClick();
   } else if (information && information->isVisible()) {
-    if (TBXItemShowAssociatedPicture->isVisible())
+    if (information->PageActive() == 0)
       TBXItemShowAssociatedPictureClick();
     else
       TBXItemShowAssociatedTextClick();

@@ -129,7 +129,11 @@ void TFormTrimoraProjectViewer::TBXSubmenuItemProjectSelectedPopup() {
       for (QAction* a : TBXSubmenuItemProjectSelected->actions())
         if (a->menu()) a->setChecked(a == entree);
       TBXSubmenuItemProjectSelected->setTitle(ident);
-      if (QWidget* chart = FormSailChart(); chart && chart->isVisible()) TBXItemSailChartClick();
+      if (QWidget* chart = FormSailChart(); chart && chart->isVisible())
+        TBXItemSailChartClick();
+      else if (QWidget* information = FormTrmViewerAssociatedInformationPanel();
+               information && information->isVisible())
+        TBXItemShowAssociatedPictureClick();
     });
 
     QAction* couleurRig = sous->addAction("Rig color");

@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "app/FormAbout.h"
+#include "app/FormAssociatedInformation.h"
+#include "app/FormPresentationProperties.h"
 #include "app/FormConsole.h"
 #include "app/FormSetupTrimora.h"
 #include "app/UnitTrimoraProjectViewer.h"
@@ -139,6 +141,12 @@ std::vector<t_entreeFenetre>& table() {
     setup.construire = [] { return new TFormSetupTrimora(); };
     setup.creation = [](QWidget* w) { static_cast<TFormSetupTrimora*>(w)->FormCreate(); };
     trouver("TFormSailChart").construire = [] { return new TFormSailChart(); };
+    t_fabriqueFenetre& information = trouver("TFormTrmViewerAssociatedInformationPanel");
+    information.construire = [] { return new TFormTrmViewerAssociatedInformationPanel(); };
+    information.creation = [](QWidget* w) { static_cast<TFormTrmViewerAssociatedInformationPanel*>(w)->FormCreate(); };
+    t_fabriqueFenetre& presentation = trouver("TFormPresentationProperties");
+    presentation.construire = [] { return new TFormPresentationProperties(); };
+    presentation.creation = [](QWidget* w) { static_cast<TFormPresentationProperties*>(w)->FormCreate(); };
     trouver("TFormToolTipGauge").construire = [] { return new TFormToolTipGauge(); };
     trouver("TFormTrianguCorrectionFromMRU").construire = [] { return new TFormTrianguCorrectionFromMRU(); };
     trouver("TFormImportPicture").construire = [] { return new TFormImportPicture(); };

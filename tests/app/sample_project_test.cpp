@@ -170,6 +170,8 @@ TEST_F(ProjetExemple, ABoatFiftyMetresFromTheOriginIsFramedWhenOpened) {
 }
 
 TEST_F(ProjetExemple, TheSailChartItemShowsTheProjectChartReadOnly) {
+  // The chart window docks in the main window: it shows with it.
+  fenetre().show();
   ASSERT_EQ(ouvrir(exemple("chart.trj")), 0);
   ASSERT_NE(fenetre().f_projet->f_sailChart, nullptr);
   ASSERT_GT(fenetre().f_projet->f_sailChart->Count(), 0);

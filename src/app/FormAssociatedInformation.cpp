@@ -1,0 +1,251 @@
+#include "app/FormAssociatedInformation.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+
+#include "config/UnitTrimoraSoftware.h"
+#include "config/UnitTypeTrimora2004.h"
+#include "platform/dialogs.h"
+#include "view2d/editor/graphic_editor32.h"
+
+namespace {
+
+constexpr const char* kCleInformation = "confFormTrmViewerAssociatedInformationPanel";
+constexpr int32_t kHautInformationDefaut = 100, kGaucheInformationDefaut = 300;
+constexpr int32_t kLargeurGrip = 6, kLargeurMinInformation = 60;
+
+t_Bitmap32 bitmapDepuisImageInformation(const QImage& p_image) {
+  t_Bitmap32 b;
+  const QImage image = p_image.convertToFormat(QImage::Format_ARGB32);
+  if (image.isNull()) return b;
+  b.Width = image.width();
+  b.Height = image.height();
+  const size_t ligne = size_t(b.Width) * 4u;
+  b.Pixels.resize(ligne * size_t(b.Height));
+  for (int32_t y = 0; y < b.Height; ++y)
+    std::memcpy(b.Pixels.data() + size_t(y) * ligne, image.constScanLine(y), ligne);
+  return b;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Text view
+
+t_navigateurTexteLocal::t_navigateurTexteLocal(QWidget* p_parent) : QTextBrowser(p_parent) {
+  setOpenExternalLinks(false);
+  setOpenLinks(false);
+}
+
+QVariant t_navigateurTexteLocal::loadResource(int p_type, const QUrl& p_url) {
+  const QString schema = p_url.scheme().toLower();
+  if (!schema.isEmpty() && schema != "file" && schema != "qrc") {
+    ++f_nbRefusees;
+    return {};
+  }
+  return QTextBrowser::loadResource(p_type, p_url);
+}
+
+// ---------------------------------------------------------------------------------------
+// Window
+
+TFormTrmViewerAssociatedInformationPanel::TFormTrmViewerAssociatedInformationPanel(QWidget* p_parent)
+    : QWidget(p_parent, Qt::Window) {
+  setObjectName("FormTrmViewerAssociatedInformationPanel");
+  setWindowTitle("Associated information");
+  resize(320, 360);
+  auto* disposition = new QHBoxLayout(this);
+  disposition->setContentsMargins(0, 0, 0, 0);
+  disposition->setSpacing(0);
+  PanelGrip = new QWidget;
+  PanelGrip->setObjectName("PanelGrip");
+  PanelGrip->setFixedWidth(kLargeurGrip);
+  PanelGrip->setCursor(Qt::SizeHorCursor);
+  PanelGrip->installEventFilter(this);
+  disposition->addWidget(PanelGrip);
+
+  auto* droite = new QVBoxLayout;
+  droite->setContentsMargins(0, 0, 0, 0);
+  auto* haut = new QHBoxLayout;
+  TabBarPages = new QTabBar;
+  TabBarPages->setObjectName("TabBarPages");
+  TabBarPages->addTab("Picture");
+  TabBarPages->addTab("Text");
+  ButtonClose = new QToolButton;
+  ButtonClose->setObjectName("ButtonClose");
+  ButtonClose->setText("X");
+  ButtonClose->hide();
+  haut->addWidget(TabBarPages, 1);
+  haut->addWidget(ButtonClose);
+  droite->addLayout(haut);
+
+  PageControl = new QStackedWidget;
+  PageControl->setObjectName("PageControl");
+  TabSheetPicture = new QWidget;
+  TabSheetPicture->setObjectName("TabSheetPicture");
+  auto* pageImage = new QVBoxLayout(TabSheetPicture);
+  pageImage->setContentsMargins(0, 0, 0, 0);
+  GraphicEditor32Picture = new TGraphicEditor32;
+  GraphicEditor32Picture->setObjectName("GraphicEditor32Picture");
+  GraphicEditor32Picture->SetFixedRanges(true);
+  GraphicEditor32Picture->SetOrthonorme(true);
+  GraphicEditor32Picture->SetDessinerLaGrille(false);
+  GraphicEditor32Picture->SetDessinerLesAxes(false);
+  GraphicEditor32Picture->SetDessinerUnCadre(false);
+  GraphicEditor32Picture->SetMarge(0);
+  GraphicEditor32Picture->SetCouleurFond(0xFFFFFFFFu);
+  GraphicEditor32Picture->f_imageFondSansReechantillonnage = true;
+  pageImage->addWidget(GraphicEditor32Picture);
+  TabSheetText = new QWidget;
+  TabSheetText->setObjectName("TabSheetText");
+  auto* pageTexte = new QVBoxLayout(TabSheetText);
+  pageTexte->setContentsMargins(0, 0, 0, 0);
+  WebBrowserHTML = new t_navigateurTexteLocal;
+  WebBrowserHTML->setObjectName("WebBrowserHTML");
+  pageTexte->addWidget(WebBrowserHTML);
+  PageControl->addWidget(TabSheetPicture);
+  PageControl->addWidget(TabSheetText);
+  droite->addWidget(PageControl, 1);
+  disposition->addLayout(droite, 1);
+
+  connect(TabBarPages, &QTabBar::currentChanged, PageControl, &QStackedWidget::setCurrentIndex);
+  connect(ButtonClose, &QToolButton::clicked, this, [this] { close(); });
+}
+
+TFormTrmViewerAssociatedInformationPanel::~TFormTrmViewerAssociatedInformationPanel() { FormDestroy(); }
+
+void TFormTrmViewerAssociatedInformationPanel::FormCreate() {
+  const t_configRecord* c = TrimoraSoftware ? &TrimoraSoftware->Config() : nullptr;
+  const t_configWindow w =
+      c ? c->confWindows.confFormTrmViewerAssociatedInformationPanel : t_configWindow{false, -1, -1, -1, -1, 0};
+  if (w.top < 0) {
+    move(kGaucheInformationDefaut, kHautInformationDefaut);
+  } else {
+    move(w.left, w.top);
+    if (w.width > 0 && w.height > 0) resize(w.width, w.height);
+  }
+  f_Bitmap = {};
+  f_HTMLStringList.Clear();
+}
+
+void TFormTrmViewerAssociatedInformationPanel::FormDestroy() {
+  if (f_detruite) return;
+  f_detruite = true;
+  if (TrimoraSoftware && TrimoraSoftware->f_settings)
+    TrimoraSoftware->f_settings->SetConfigWindow(kCleInformation, width(), height(), y(), x(), isVisible());
+}
+
+void TFormTrmViewerAssociatedInformationPanel::showEvent(QShowEvent* p_event) {
+  QWidget::showEvent(p_event);
+  f_ok = false;
+  MettreAJourInformation(/*p_recadrer=*/true);
+}
+
+void TFormTrmViewerAssociatedInformationPanel::MettreAJourInformation(bool p_recadrer) {
+  TGraphicEditor32& editeur = *GraphicEditor32Picture;
+  editeur.ListeElements().vider();
+  editeur.BitmapFond().FromBitmap32(f_Bitmap);
+  editeur.f_UseBitmapFond = true;
+  editeur.f_BitmapFond_decX = 0;
+  editeur.f_BitmapFond_decY = 0;
+  editeur.f_BitmapFond_scaleX = 1;
+  editeur.f_BitmapFond_scaleY = 1;
+  editeur.f_BitmapFond_angleDeg = 0;
+  if (p_recadrer) {
+    editeur.SetminXminY(t_vect2{0, 0});
+    editeur.SetmaxXmaxY(
+        t_vect2{std::max(float(f_Bitmap.Width), kCadrageMin), std::max(float(f_Bitmap.Height), kCadrageMin)});
+  }
+  editeur.Retracer(p_recadrer);
+  // The lines as one text; rich text only, no script engine, no remote resource.
+  std::string texte;
+  for (int32_t i = 0; i < f_HTMLStringList.Count(); ++i) {
+    if (int64_t(texte.size()) >= kTailleMaxTexte) break;
+    if (i > 0) texte += '\n';
+    texte += f_HTMLStringList[i];
+  }
+  if (int64_t(texte.size()) > kTailleMaxTexte) texte.resize(size_t(kTailleMaxTexte));
+  WebBrowserHTML->setHtml(QString::fromUtf8(texte.data(), qsizetype(texte.size())));
+}
+
+void TFormTrmViewerAssociatedInformationPanel::LoadPictureFromClipboard() {
+  const QMimeData* donnees = QGuiApplication::clipboard()->mimeData();
+  const QImage image = donnees && donnees->hasImage() ? qvariant_cast<QImage>(donnees->imageData()) : QImage();
+  if (!image.isNull()) {
+    try {
+      f_Bitmap = bitmapDepuisImageInformation(image);
+    } catch (const std::exception&) {
+      // A copy that fails keeps the present picture.
+    }
+  } else {
+    ShowMessage("Error loading picture from clipboard!");
+  }
+  MettreAJourInformation(/*p_recadrer=*/true);
+}
+
+void TFormTrmViewerAssociatedInformationPanel::SetModeLectureSeule() {
+  // Docked, a child has no border anyway; a window of its own loses its frame.
+  if (isWindow()) setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+  ButtonClose->show();
+  TabBarPages->hide();
+}
+
+void TFormTrmViewerAssociatedInformationPanel::SetPageActive(int32_t p_page) {
+  TabBarPages->setCurrentIndex(p_page);
+  PageControl->setCurrentIndex(p_page);
+}
+
+int32_t TFormTrmViewerAssociatedInformationPanel::PageActive() const { return PageControl->currentIndex(); }
+
+void TFormTrmViewerAssociatedInformationPanel::keyPressEvent(QKeyEvent* p_event) {
+  if (p_event->key() == Qt::Key_V && (p_event->modifiers() & Qt::ControlModifier)) {
+    LoadPictureFromClipboard();
+    return;
+  }
+  QWidget::keyPressEvent(p_event);
+}
+
+bool TFormTrmViewerAssociatedInformationPanel::eventFilter(QObject* p_objet, QEvent* p_event) {
+  if (p_objet != PanelGrip) return QWidget::eventFilter(p_objet, p_event);
+  auto* souris = static_cast<QMouseEvent*>(p_event);
+  switch (p_event->type()) {
+    case QEvent::MouseButtonPress:
+      if (souris->button() != Qt::LeftButton) break;
+      // A window of its own asks the system to size it by its left edge; docked in the
+      // main window, the drag moves the left edge itself.
+      if (isWindow() && windowHandle() && windowHandle()->startSystemResize(Qt::LeftEdge)) return true;
+      f_xPression = int32_t(souris->globalPosition().x());
+      f_gaucheDepart = x();
+      f_largeurDepart = width();
+      return true;
+    case QEvent::MouseMove:
+      if (f_xPression < 0) break;
+      {
+        const int32_t dx = int32_t(souris->globalPosition().x()) - f_xPression;
+        const int32_t largeur = std::max(kLargeurMinInformation, f_largeurDepart - dx);
+        setGeometry(f_gaucheDepart + f_largeurDepart - largeur, y(), largeur, height());
+      }
+      return true;
+    case QEvent::MouseButtonRelease:
+      f_xPression = -1;
+      return true;
+    default:
+      break;
+  }
+  return QWidget::eventFilter(p_objet, p_event);
+}

@@ -1,0 +1,354 @@
+// Saving the open project, publishing it as an order of the online project service, and
+// writing the production-details values of the shown boat.
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <filesystem>
+#include <string_view>
+
+#include "app/FormPresentationProperties.h"
+#include "app/FormSetupTrimora.h"
+#include "app/UnitTrimoraProjectViewer.h"
+#include "app/opening_services.h"
+#include "app/publication_services.h"
+#include "app/viewer_windows.h"
+#include "config/UnitTrimoraSoftware.h"
+#include "config/UnitTypeTrimora2004.h"
+#include "files/UnitKTqvStream.h"
+#include "files/UnitTrimoraViewerProject.h"
+#include "foundation/UnitConversionUnite.h"
+#include "foundation/date_time.h"
+#include "measure/base/UnitPriseCotesBase.h"
+#include "measure/base/UnitSailSpecLibrary.h"
+#include "measure/sheets/UnitBoatGenOD.h"
+#include "online/BrevixWS.h"
+#include "online/UnitBrevixPublisher.h"
+#include "platform/atomic_write.h"
+#include "platform/curseur_attente.h"
+#include "platform/dialogs.h"
+#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_file_dialogs.h"
+#include "platform/streams.h"
+#include "platform/system_folders.h"
+#include "rig/bateau.h"
+#include "sail/element/UnitKProprietesVoile.h"
+#include "sail/element/ke_voileSk.h"
+#include "view3d/UnitFormVisuSkeleton.h"
+#include "view3d/visionneuse3d.h"
+
+namespace {
+
+t_configRecord* configPublication() { return TrimoraSoftware ? &TrimoraSoftware->Config() : nullptr; }
+
+constexpr const char* kFiltreProjetLocal = "Trimora project (*.TRJ)|*.trj";
+constexpr const char* kTitreEnregistrerProjet = "Save project";
+constexpr const char* kTitreEnregistrerTqv = "Save production details file";
+constexpr int32_t kNbOptionsAffichagePublication = 40, kOptionConfigPublication = 100;
+
+std::string extensionPublication(const std::string& p_fichier) {
+  std::string e = std::filesystem::path(p_fichier).extension().string();
+  std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return e;
+}
+
+std::string sansBlancsPublication(const std::string& p_texte) {
+  const size_t debut = p_texte.find_first_not_of(" \t\r\n");
+  if (debut == std::string::npos) return "";
+  return p_texte.substr(debut, p_texte.find_last_not_of(" \t\r\n") - debut + 1);
+}
+
+// The project's boat sheet: the last one of its sheets.
+const t_BoatGenOD* feuilleBateauPublication(const t_TrimoraViewerProject& p_projet) {
+  if (!p_projet.f_listePriseCotes) return nullptr;
+  for (int32_t i = p_projet.f_listePriseCotes->Count() - 1; i >= 0; --i)
+    if (const auto* f = dynamic_cast<const t_BoatGenOD*>(p_projet.f_listePriseCotes->get_PriseCotesOD(i))) return f;
+  return nullptr;
+}
+
+t_ReelTypeEnum reelPublication(const std::string& p_version) {
+  return TrimoraSoftware ? TrimoraSoftware->GetReelTypeFile(p_version) : rtSingle;
+}
+
+// The program's save dialog; under another dialog service (batch runs, tests) nothing is
+// chosen, as no one is there to answer. p_depart: a folder, or a proposed file in it.
+std::string choisirFichierPublicationQt(QWidget* p_parent, const std::string& p_titre, const std::string& p_depart,
+                                        const std::string& p_filtre, const std::string& p_extensionDefaut) {
+  if (dynamic_cast<QtDialogs*>(&dialogs()) == nullptr) return "";
+  std::unique_ptr<QFileDialog> d =
+      CreateFileDialog(p_parent, QString::fromStdString(p_titre), QString::fromStdString(p_depart),
+                       QString::fromStdString(FiltreQt(p_filtre)));
+  d->setAcceptMode(QFileDialog::AcceptSave);
+  d->setFileMode(QFileDialog::AnyFile);
+  d->setDefaultSuffix(QString::fromStdString(p_extensionDefaut));
+  if (d->exec() != QDialog::Accepted || d->selectedFiles().isEmpty()) return "";
+  return d->selectedFiles().front().toStdString();
+}
+
+// The online order window behind the publishing interface.
+class t_publicationFenetre : public t_interfacePublication {
+public:
+  explicit t_publicationFenetre(QWidget* p_parent) : f_fenetre(p_parent) {}
+  bool SaveOnline(TStream& p_flux, const std::string& p_nomFichier, const brevixws::t_commande& p_commande,
+                  const std::string& p_cleUser, const std::string& p_adresseServeur,
+                  const std::string& p_dossierTemp) override {
+    f_fenetre.SaveOnline(p_flux, p_nomFichier, p_commande, p_cleUser, p_adresseServeur, p_dossierTemp);
+    // The window shows its own errors; an order the service stored comes back with its id.
+    return !f_fenetre.commandeSelected().idCommande.empty();
+  }
+
+private:
+  TFormPublisher f_fenetre;
+};
+
+}  // namespace
+
+std::unique_ptr<t_interfacePublication> CreerPublicationFenetre(QWidget* p_parent) {
+  return std::make_unique<t_publicationFenetre>(p_parent);
+}
+
+// ---------------------------------------------------------------------------------------
+// Local save
+
+void TFormTrimoraProjectViewer::TBXItemSaveClick() { EnregistrerProjetLocal(); }
+
+bool TFormTrimoraProjectViewer::EnregistrerProjetLocal() {
+  if (!f_projet) return false;
+  std::string depart = dossierInitial(".trj");
+  if (!f_nomFichierProjet.empty())
+    depart = (std::filesystem::path(depart) / std::filesystem::path(f_nomFichierProjet).stem()).string() + ".trj";
+  std::string fichier =
+      f_choisirFichierEnregistrement
+          ? f_choisirFichierEnregistrement(kTitreEnregistrerProjet, depart, kFiltreProjetLocal, "trj")
+          : choisirFichierPublicationQt(this, kTitreEnregistrerProjet, depart, kFiltreProjetLocal, "trj");
+  if (fichier.empty()) return false;
+  if (extensionPublication(fichier) != ".trj") fichier += ".trj";
+  try {
+    BusyCursor attente;
+    TMemoryStream flux;
+    f_projet->SaveToStream(flux, kVersionPublication, /*p_includeHiddenMeshes=*/true, kVersionTrdPublication,
+                           std::filesystem::path(fichier).parent_path().string(), reelPublication(kVersionPublication));
+    const std::vector<uint8_t>& octets = flux.Bytes();
+    SaveBytesAtomically(fichier, std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size()));
+  } catch (const std::exception& e) {
+    ShowMessage(e.what());
+    return false;
+  }
+  f_nomFichierProjet = fichier;
+  if (t_configRecord* c = configPublication()) c->Paths.LastOpenedFile = fichier;
+  f_projetModifie = false;
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Publishing
+
+void TFormTrimoraProjectViewer::TBXItemSaveOnlineClick() { PublierProjet(); }
+
+void TFormTrimoraProjectViewer::PublierProjet() {
+  if (!f_projet || !VerifierAvantPublication()) return;
+  // 1.
+  if (!VerifierURLServeur()) return;
+  // 2.
+  brevixws::t_commande commande;
+  std::string cleUser;
+  t_bateau* bateau = nullptr;
+  {
+    BusyCursor attente;
+    if (const t_BoatGenOD* feuille = feuilleBateauPublication(*f_projet)) {
+      commande.dateLivraison = DateToStrJMA(feuille->f_RequiredDeliveryDate);
+      commande.dateLivraisonComfirme = commande.dateLivraison;
+      commande.EtatCommande = feuille->f_OrderState;
+      commande.CommandeRef = feuille->f_OrderRef;
+      commande.Comment = feuille->f_OrderComment;
+    }
+    cleUser = LireCleBrevix();
+    bateau = GetBateauCourant();
+  }
+  // 3.
+  if (commande.CommandeRef.empty()) {
+    ShowMessage("An order ref is required.");
+    if (f_ouvrirSaisieCotes) f_ouvrirSaisieCotes(f_voileCourante);
+    return;
+  }
+  // 4.
+  auto* presentation = dynamic_cast<TFormPresentationProperties*>(FormPresentationProperties());
+  if (!presentation) return;
+  PreparerProprietesPresentation(bateau, *f_projet);
+  presentation->f_sortieOk = false;
+  if (f_afficherModal)
+    f_afficherModal(*presentation);
+  else
+    presentation->exec();
+  if (!presentation->f_sortieOk) return;
+  // 5.
+  bool publie = false;
+  try {
+    BusyCursor attente;
+    if (f_appliquerSailSpecsAuProjet) f_appliquerSailSpecsAuProjet(*f_projet);
+    presentation->FillTrmProjetFromInterface(*f_projet, bateau);
+    EnregistrerPresentationProjet(*f_projet);
+    TMemoryStream flux;
+    f_projet->SaveToStream(flux, kVersionPublication, /*p_includeHiddenMeshes=*/true, kVersionTrdPublication,
+                           std::filesystem::path(f_nomFichierProjet).parent_path().string(),
+                           reelPublication(kVersionPublication));
+    const t_configRecord* c = configPublication();
+    const std::string adresse = c ? c->BrevixConnection.ServerURL : std::string();
+    const std::string dossierTemp = DossierSpecial(CSIDL_PERSONAL) + "/TrimoraViewer/tmp/";
+    std::unique_ptr<t_interfacePublication> publication =
+        f_creerPublication ? f_creerPublication() : CreerPublicationFenetre(this);
+    if (publication)
+      publie = publication->SaveOnline(flux, commande.CommandeRef + ".trja", commande, cleUser, adresse, dossierTemp);
+  } catch (const std::exception& e) {
+    ShowMessage(e.what());
+  }
+  // A project the service did not store stays modified.
+  if (publie) f_projetModifie = false;
+}
+
+void TFormTrimoraProjectViewer::PreparerProprietesPresentation(t_bateau* p_bateau, t_TrimoraViewerProject& p_projet) {
+  auto* presentation = dynamic_cast<TFormPresentationProperties*>(FormPresentationProperties());
+  if (!presentation) return;
+  t_configRecord* c = configPublication();
+  // 1.
+  if (c && c->PersonalInformation.AgentName.empty() && c->PersonalInformation.AgentEmail.empty() &&
+      MessageDlg("Your personal information is not defined in the setup.\rDo you want to define it now?",
+                 mtConfirmation, mbYesNo) == mrYes) {
+    if (f_ouvrirReglagesPersonnels) {
+      f_ouvrirReglagesPersonnels();
+    } else if (auto* setup = dynamic_cast<TFormSetupTrimora*>(FormSetupTrimora())) {
+      setup->Initialise(TrimoraSoftware->Config(), nullptr);
+      setup->SetActivePage(setup->TabSheetPersonalinformation);
+      setup->ShowModal();
+    }
+  }
+  // 2.
+  if (presentation->isVisible()) presentation->close();
+  presentation->SetInputMode(true);
+  std::vector<t_VoileSk*> voiles;
+  if (p_bateau)
+    for (int32_t i = 0; i < p_bateau->liste_voiles().Count(); ++i)
+      voiles.push_back(p_bateau->liste_voiles().get_voileSk(i));
+  presentation->InitMaterials(voiles);
+  presentation->FillInterfaceFromTrmProjet(p_projet, p_bateau);
+  // 3.
+  if (c) {
+    if (sansBlancsPublication(presentation->EditAuthor->text().toStdString()).empty())
+      presentation->EditAuthor->setText(QString::fromStdString("Viewer: " + c->PersonalInformation.AgentName));
+    if (sansBlancsPublication(presentation->EditDesignerEmail->text().toStdString()).empty())
+      presentation->EditDesignerEmail->setText(QString::fromStdString(c->PersonalInformation.AgentEmail));
+  }
+  // 4., 5.
+  auto verrouiller = [&](bool p_choixLibre, QCheckBox* p_case, QPushButton* p_bouton, const std::string& p_nomImage,
+                         const t_Bitmap32& p_image, bool p_logo) {
+    if (p_choixLibre) {
+      p_case->setEnabled(true);
+      p_bouton->setEnabled(p_case->isChecked());
+      return;
+    }
+    p_case->setEnabled(false);
+    p_case->setChecked(!p_nomImage.empty());
+    p_bouton->setEnabled(false);
+    TMemoryStream flux;
+    WriteBitmap32AsBmp(p_image, flux);
+    flux.SetPosition(0);
+    if (p_logo)
+      presentation->LoadLogoImage(flux);
+    else
+      presentation->LoadBackgroundImage(flux);
+  };
+  const t_ListeSailSpec* bibliotheque = f_listeSailSpec.get();
+  static const t_Bitmap32 kAucuneImage;
+  verrouiller(f_sailSpecUtiliseLogoProjet || !bibliotheque, presentation->CheckBoxDisplayLogo,
+              presentation->ButtonSelectLogo, bibliotheque ? bibliotheque->f_LogoFileName : "",
+              bibliotheque ? bibliotheque->f_Logo : kAucuneImage, /*p_logo=*/true);
+  verrouiller(f_sailSpecUtiliseFondProjet || !bibliotheque, presentation->CheckBoxDisplayBackground,
+              presentation->ButtonSelectBackground, bibliotheque ? bibliotheque->f_BackgroundFileName : "",
+              bibliotheque ? bibliotheque->f_Background : kAucuneImage, /*p_logo=*/false);
+}
+
+void TFormTrimoraProjectViewer::EnregistrerPresentationProjet(t_TrimoraViewerProject& pv_projet) {
+  // 1.
+  pv_projet.f_afficherReglesMesure = true;
+  pv_projet.f_afficherOutilsMesure = true;
+  pv_projet.f_afficherRapport = false;
+  pv_projet.f_autoriserEditionGreement = false;
+  // 2.
+  if (const t_configRecord* c = configPublication()) {
+    pv_projet.f_couleurFond = int32_t(c->View3D.BackGroundColor);
+    pv_projet.f_fondSansDegrade = c->View3D.BackGroundShadingOff;
+    pv_projet.f_couleurFondSansDegrade = int32_t(c->View3D.BackGroundColorShadingOff);
+  }
+  if (!f_visu) return;
+  // 3.
+  const t_configVisu config = f_visu->GetConfigVisu();
+  for (int32_t i = 0; i < kNbOptionsAffichagePublication && size_t(i) < config.configFlags.size(); ++i)
+    pv_projet.SetOption(i, config.configFlags[size_t(i)] ? 1 : 0);
+  pv_projet.SetOption(kOptionConfigPublication, 1);
+  // 4.
+  pv_projet.f_pointDeVue = f_visu->Visionneuse3DSkeleton().GetViewPoint();
+  pv_projet.f_pointDeVueEnregistre = true;
+}
+
+int32_t TFormTrimoraProjectViewer::GetIndicePriseCotesVoile(int32_t p_indiceVoile) const {
+  return f_projet ? f_projet->GetIndicePriseCotesDeVoile(p_indiceVoile) : -1;
+}
+
+// ---------------------------------------------------------------------------------------
+// Production-details values
+
+void TFormTrimoraProjectViewer::EcrireFluxTQV(TStream& p_flux, const t_chaine8& p_version) {
+  // 1.
+  const std::string titre = TrimoraSoftware ? TrimoraSoftware->f_softwareTitle : std::string();
+  const t_ReelTypeEnum reel = reelPublication(p_version.Text());
+  std::unique_ptr<t_TQVFileDescriptor> entete;
+  if (f_enteteTQV) {
+    entete = t_TQVFileDescriptor::CopyOf(*f_enteteTQV);
+    entete->f_version = p_version;
+    entete->f_reelType = reel;
+    entete->f_softTitle = titre;
+  } else {
+    entete = std::make_unique<t_TQVFileDescriptor>(p_version, /*p_compressedAndCrypted=*/true, Now(), titre, reel);
+  }
+  // 2.
+  t_TQVStreamWriter ecrivain(&p_flux, *entete);
+  const t_bateau* bateau = f_visu && f_visu->GetBateau() ? f_visu->GetBateau() : GetBateauCourant();
+  if (bateau)
+    for (int32_t i = 0; i < bateau->liste_voiles().Count(); ++i) {
+      const t_VoileSk* voile = bateau->liste_voiles().get_voileSk(i);
+      if (!voile || !voile->ProprietesVoile()) continue;
+      ecrivain.Add(std::make_unique<t_proprietesPartielVoile>(voile->f_identificateur, *voile->ProprietesVoile()));
+    }
+  ecrivain.WriteToStream();
+}
+
+void TFormTrimoraProjectViewer::TBXItemSaveTqvClick() {
+  // 1.
+  const std::string filtre = t_TQVStreamPrivate::GetTQVFilterList(/*p_SaveTqvBinaryOldVersionsAllowed=*/false);
+  std::string depart = dossierInitial(".tqv");
+  if (!f_nomFichierProjet.empty())
+    depart = (std::filesystem::path(depart) / std::filesystem::path(f_nomFichierProjet).stem()).string();
+  std::string fichier = f_choisirFichierEnregistrement
+                            ? f_choisirFichierEnregistrement(kTitreEnregistrerTqv, depart, filtre, "tqv")
+                            : choisirFichierPublicationQt(this, kTitreEnregistrerTqv, depart, filtre, "tqv");
+  // 2.
+  if (fichier.empty()) return;
+  if (extensionPublication(fichier) != ".tqv") fichier += ".tqv";
+  // 3.
+  const t_chaine8 version =
+      t_TQVStreamPrivate::GetTQVVersionFromFilter(/*p_filterIndex=*/1, /*p_SaveTqvBinaryOldVersionsAllowed=*/false);
+  // 4., 5.
+  try {
+    TMemoryStream flux;
+    EcrireFluxTQV(flux, version);
+    const std::vector<uint8_t>& octets = flux.Bytes();
+    SaveBytesAtomically(fichier, std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size()));
+  } catch (const std::exception& e) {
+    ShowMessage(e.what());
+  }
+}

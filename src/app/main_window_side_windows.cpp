@@ -1,0 +1,171 @@
+// The side windows that show what came with the loaded projects (the sail chart, the
+// picture, the text), docked read-only on the right of the main window, and the small
+// items of the "Tools" and "Help" menus.
+
+#include <QAction>
+#include <QMenu>
+
+#include <cmath>
+
+#include "app/FormAssociatedInformation.h"
+#include "app/UnitTrimoraProjectViewer.h"
+#include "app/viewer_windows.h"
+#include "config/UnitTrimoraSoftware.h"
+#include "platform/dialogs.h"
+#include "view2d/UnitFormSailChart.h"
+#include "view2d/chart/UnitSailChart.h"
+#include "view3d/UnitFormVisuSkeleton.h"
+
+namespace {
+
+// A text that is more than one blank line.
+bool texteLateralNonVide(const TStringList& p_lignes) {
+  if (p_lignes.Count() > 1) return true;
+  if (p_lignes.Count() == 0) return false;
+  return p_lignes[0].find_first_not_of(" \t\r\n") != std::string::npos;
+}
+
+constexpr int32_t kTypeDiagramme = 0, kTypeImage = 1, kTypeTexte = 2;
+constexpr int32_t kPageImage = 0, kPageTexte = 1;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Predicates and lists
+
+bool TFormTrimoraProjectViewer::AucunDiagramme() const {
+  for (const auto& chart : f_chartsProjetsCharges)
+    if (chart && chart->Count() > 0) return false;
+  return true;
+}
+
+bool TFormTrimoraProjectViewer::AucuneImage() const {
+  for (const auto& image : f_imagesProjetsCharges)
+    if (image && image->Width > 0 && image->Height > 0) return false;
+  return true;
+}
+
+bool TFormTrimoraProjectViewer::AucunTexte() const {
+  for (const auto& texte : f_textesProjetsCharges)
+    if (texte && texteLateralNonVide(*texte)) return false;
+  return true;
+}
+
+bool TFormTrimoraProjectViewer::AucuneStructure() const {
+  for (bool edition : f_editionRigProjetsCharges)
+    if (edition) return false;
+  return true;
+}
+
+void TFormTrimoraProjectViewer::ViderDiagrammesProjets() {
+  while (!f_chartsProjetsCharges.empty()) f_chartsProjetsCharges.pop_back();
+}
+
+void TFormTrimoraProjectViewer::ViderImagesProjets() {
+  while (!f_imagesProjetsCharges.empty()) f_imagesProjetsCharges.pop_back();
+}
+
+void TFormTrimoraProjectViewer::ViderTextesProjets() {
+  while (!f_textesProjetsCharges.empty()) f_textesProjetsCharges.pop_back();
+}
+
+void TFormTrimoraProjectViewer::ViderStructuresProjets() { f_editionRigProjetsCharges.clear(); }
+
+// ---------------------------------------------------------------------------------------
+// Side windows
+
+int32_t TFormTrimoraProjectViewer::hauteurPanneauOptions() const {
+  return f_visu ? f_visu->TBXAlignmentPanelOptions->height() : 0;
+}
+
+int32_t TFormTrimoraProjectViewer::hauteurLaterale() const {
+  return PanelContent->height() - 2 * hauteurPanneauOptions() - 4;
+}
+
+void TFormTrimoraProjectViewer::AfficherFenetreLaterale(int32_t p_type) {
+  // 1.
+  AfficherStructure(false);
+  for (QWidget* w : {FormSailChart(), FormTrmViewerAssociatedInformationPanel()})
+    if (w) w->hide();
+  // 2.
+  auto* chart = p_type == kTypeDiagramme ? dynamic_cast<TFormSailChart*>(GetFormSailChart()) : nullptr;
+  auto* information = p_type == kTypeDiagramme ? nullptr
+                                                : dynamic_cast<TFormTrmViewerAssociatedInformationPanel*>(
+                                                      FormTrmViewerAssociatedInformationPanel());
+  QWidget* fenetre = chart ? static_cast<QWidget*>(chart) : information;
+  if (!fenetre) return;
+  // 3.
+  bool& fixee = chart ? f_largeurDiagrammeFixee : f_largeurInfoFixee;
+  const int32_t largeur = fixee ? fenetre->width() : int32_t(std::nearbyint(width() / 3.0));
+  fixee = true;
+  // 4.
+  if (fenetre->parentWidget() != this) fenetre->setParent(this, Qt::Widget);
+  const int32_t hauteurOptions = hauteurPanneauOptions();
+  fenetre->resize(largeur, hauteurLaterale());
+  // 5.
+  const int32_t indice = f_indiceProjetCharge;
+  if (chart) {
+    chart->SetModeLectureSeule();
+    const t_SailChart* source = indice >= 0 && size_t(indice) < f_chartsProjetsCharges.size()
+                                    ? f_chartsProjetsCharges[size_t(indice)].get()
+                                    : nullptr;
+    chart->SailChart().CopierValeursFrom(source);
+  } else {
+    information->SetModeLectureSeule();
+    if (p_type == kTypeImage) {
+      const t_Bitmap32* image = indice >= 0 && size_t(indice) < f_imagesProjetsCharges.size()
+                                    ? f_imagesProjetsCharges[size_t(indice)].get()
+                                    : nullptr;
+      information->GetBitmap() = image ? *image : t_Bitmap32{};
+      information->SetPageActive(kPageImage);
+    } else {
+      const TStringList* texte = indice >= 0 && size_t(indice) < f_textesProjetsCharges.size()
+                                     ? f_textesProjetsCharges[size_t(indice)].get()
+                                     : nullptr;
+      information->GetHTMLStringList() = texte ? *texte : TStringList();
+      information->SetPageActive(kPageTexte);
+    }
+  }
+  // 6.
+  const int32_t haut = hauteurOptions + PanelContent->y() + 2;
+  fenetre->move(width() - largeur, haut);
+  fenetre->show();
+  fenetre->raise();
+  if (chart)
+    chart->Dessiner();
+  else
+    information->MettreAJourInformation(/*p_recadrer=*/true);
+  fenetre->move(width() - largeur, haut);
+}
+
+void TFormTrimoraProjectViewer::PlacerFenetresLaterales() {
+  for (QWidget* w : {FormSailChart(), FormTrmViewerAssociatedInformationPanel()})
+    if (w && w->parentWidget() == this && w->isVisible())
+      w->setGeometry(width() - w->width(), hauteurPanneauOptions() + PanelContent->y() + 2, w->width(),
+                     hauteurLaterale());
+}
+
+void TFormTrimoraProjectViewer::TBXItemSailChartClick() { AfficherFenetreLaterale(kTypeDiagramme); }
+void TFormTrimoraProjectViewer::TBXItemShowAssociatedPictureClick() { AfficherFenetreLaterale(kTypeImage); }
+void TFormTrimoraProjectViewer::TBXItemShowAssociatedTextClick() { AfficherFenetreLaterale(kTypeTexte); }
+
+void TFormTrimoraProjectViewer::MettreAJourMenusFichiers() { configurerMenusOuvrirEnregistrer(); }
+
+// ---------------------------------------------------------------------------------------
+// Tools and help items
+
+void TFormTrimoraProjectViewer::TBXItemResetSettingsClick() {
+  if (MessageDlg("Reset all software settings?", mtConfirmation, mbYesNo) != mrYes || !TrimoraSoftware) return;
+  const std::string cle =
+      TrimoraSoftware->f_registryPath.empty() ? std::string(kViewerRegistryPath) : TrimoraSoftware->f_registryPath;
+  TrimoraSoftware->ReloadConfig(cle);
+  if (f_visu) {
+    f_visu->ChargerConfigsVisu();
+    f_visu->RemplirMenuConfigurations();
+    f_visu->RemplirMenuViewPoints();
+  }
+}
+
+void TFormTrimoraProjectViewer::TBXItemdebugClick() { AppliquerFondProjet(); }
+
+void TFormTrimoraProjectViewer::TBXItemUpdateClick() { TBXItemNewVersionAvailableClick(); }
