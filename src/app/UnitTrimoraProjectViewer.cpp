@@ -508,6 +508,13 @@ void TFormTrimoraProjectViewer::showEvent(QShowEvent* p_event) {
 }
 
 void TFormTrimoraProjectViewer::closeEvent(QCloseEvent* p_event) {
+  // A running adjustment is asked to stop first; the window closes once it has.
+  auto* ajustement = dynamic_cast<TFormTrianguCorrectionFromMRU*>(FormTrianguCorrectionFromMRU());
+  if (ajustement && ajustement->DemanderArret()) {
+    p_event->ignore();
+    QTimer::singleShot(0, this, [this] { close(); });
+    return;
+  }
   if (!FormCloseQuery()) {
     p_event->ignore();
     return;

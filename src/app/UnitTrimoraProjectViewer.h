@@ -601,6 +601,8 @@ private:
   bool verifierMotDePasse(const t_TrimoraViewerProject& p_projet);
   void afficherEchecLecture(int32_t p_resultat, const std::string& p_version);
   void preparerBateau(t_bateau& p_bateau);
+  // Hands the adjustment window the current sail, its boat and the sail's index.
+  void remettreAjustementSurVoileCourante();
   // Each sail's temporary folder and reef-selection callback.
   void preparerVoiles(t_bateau& p_bateau);
   void appliquerOptionsProjet();

@@ -15,7 +15,9 @@
 #include "files/UnitTrimoraViewerProject.h"
 #include "platform/streams.h"
 #include "rig/bateau.h"
+#include "config/UnitTrimoraSoftware.h"
 #include "rules/UnitGaugeParameters.h"
+#include "rules/window/UnitTrianguCorrectionFromMRU.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/shape/ke_skeleton.h"
 #include "scene/elt3d_complexe.h"
@@ -89,6 +91,21 @@ void TFormTrimoraProjectViewer::SetVoileCourante(t_VoileSk* p_voile, bool p_gard
     ChargerMRules(p_voile->skeleton()->MRulesFilename());
   // 4.
   RafraichirAffichage();
+  remettreAjustementSurVoileCourante();
+}
+
+void TFormTrimoraProjectViewer::remettreAjustementSurVoileCourante() {
+  // The adjustment works on the current sail of its boat; the index tells it whether the
+  // sail's corners are held by a boat geometry.
+  t_bateau* bateau = GetBateauCourant();
+  const int32_t indice = bateau && f_voileCourante ? bateau->liste_voiles().getIndiceVoile(f_voileCourante) : -1;
+  if (TrimoraSoftware) TrimoraSoftware->f_currentSailIndex = indice;
+  auto* ajustement = dynamic_cast<TFormTrianguCorrectionFromMRU*>(FormTrianguCorrectionFromMRU());
+  if (!ajustement) return;
+  ajustement->f_voileSk = f_voileCourante;
+  ajustement->f_Bateau = indice >= 0 ? bateau : nullptr;
+  ajustement->f_invalide = true;
+  if (ajustement->isVisible()) ajustement->MAJFormMRulesAjustement();
 }
 
 void TFormTrimoraProjectViewer::ChargerMRules(const std::string& p_fichier) {

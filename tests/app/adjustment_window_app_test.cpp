@@ -51,11 +51,12 @@ TEST_F(AjustementDepuisFenetrePrincipale, AdjustMeetsAReachableLuffTargetOnTheCu
   ASSERT_EQ(f->f_GaugeParameters, regles);
   ASSERT_GE(regles->f_nomsPolygoneUsedForGauge.IndexOf("[Luff]"), 0);
 
-  // What the agent build's callers do: the sail and its boat, then the window shown.
-  f->f_voileSk = voile;
+  // The main window handed it the current sail, its boat and the sail's index.
+  EXPECT_EQ(f->f_voileSk, voile);
   t_bateau* bateau = fenetre().GetBateauCourant();
   ASSERT_NE(bateau, nullptr);
-  f->f_Bateau = bateau;
+  EXPECT_EQ(f->f_Bateau, bateau);
+  EXPECT_EQ(TrimoraSoftware->f_currentSailIndex, bateau->liste_voiles().getIndiceVoile(voile));
   // The sail sits on its boat geometry: the window warns, and a corner move detaches it
   // when the sail follows the geometry (the sample attaches it rigidly: made to follow).
   const int32_t indice = bateau->liste_voiles().getIndiceVoile(voile);
