@@ -164,17 +164,42 @@ bool methodeTroisLignes(int32_t p_m) { return p_m == 2 || p_m == 3 || (p_m >= 10
 bool methodeMoyenneDesLignes(int32_t p_m) { return p_m == 3 || p_m == 11 || p_m == 13; }
 bool methodePassesAuPoint(int32_t p_m) { return p_m >= 14 && p_m <= 16; }
 
-// The considered path indices that exist in every list.
-std::vector<int32_t> cheminsConsideres(const t_liste_indice* p_indices, size_t p_n) {
-  std::vector<int32_t> r;
-  if (!p_indices) {
-    for (size_t i = 0; i < p_n; ++i) r.push_back(int32_t(i));
-    return r;
-  }
-  for (int32_t i : p_indices->Items())
-    if (i >= 0 && size_t(i) < p_n) r.push_back(i);
-  return r;
-}
+// The considered path indices that exist in every list, walked without a copy (all the
+// paths when no index list is given).
+class t_cheminsConsideres {
+public:
+  t_cheminsConsideres(const t_liste_indice* p_indices, size_t p_n) : f_indices(p_indices), f_n(p_n) {}
+  class iterator {
+  public:
+    iterator(const t_cheminsConsideres& p_c, size_t p_k) : f_c(p_c), f_k(p_k) { sauter(); }
+    int32_t operator*() const { return f_c.f_indices ? f_c.f_indices->Items()[f_k] : int32_t(f_k); }
+    iterator& operator++() {
+      ++f_k;
+      sauter();
+      return *this;
+    }
+    bool operator!=(const iterator& p_autre) const { return f_k != p_autre.f_k; }
+
+  private:
+    void sauter() {
+      if (!f_c.f_indices) return;
+      while (f_k < f_c.taille()) {
+        const int32_t i = f_c.f_indices->Items()[f_k];
+        if (i >= 0 && size_t(i) < f_c.f_n) return;
+        ++f_k;
+      }
+    }
+    const t_cheminsConsideres& f_c;
+    size_t f_k;
+  };
+  iterator begin() const { return iterator(*this, 0); }
+  iterator end() const { return iterator(*this, taille()); }
+
+private:
+  size_t taille() const { return f_indices ? f_indices->Items().size() : f_n; }
+  const t_liste_indice* f_indices;
+  size_t f_n;
+};
 
 // Developed position of a crossing along a polyline.
 float positionSurPoly(const t_polygone_2d& p_poly, int32_t p_segment, float p_param) {
@@ -185,13 +210,36 @@ float positionSurPoly(const t_polygone_2d& p_poly, int32_t p_segment, float p_pa
   return float(l + double(p_param) * std::sqrt(scal(s, s)));
 }
 
+// Bounding frame of a polyline, to pass over the many paths that lie away from a short tool.
+struct t_boite {
+  float xmin = 0, ymin = 0, xmax = -1, ymax = -1;
+  explicit t_boite(const t_polygone_2d& p_poly) {
+    bool premier = true;
+    for (const t_vect2& p : p_poly.Items()) {
+      if (premier) {
+        xmin = xmax = p[0];
+        ymin = ymax = p[1];
+        premier = false;
+        continue;
+      }
+      xmin = std::min(xmin, p[0]);
+      xmax = std::max(xmax, p[0]);
+      ymin = std::min(ymin, p[1]);
+      ymax = std::max(ymax, p[1]);
+    }
+  }
+  bool disjointe(const t_boite& b) const {
+    return b.xmin > xmax || b.xmax < xmin || b.ymin > ymax || b.ymax < ymin;
+  }
+};
+
 t_vect2 directionSegment(const t_polygone_2d& p_poly, int32_t p_segment) {
   return moins(p_poly.get_element(p_segment + 1), p_poly.get_element(p_segment));
 }
 
 // ---- Crossings along the tool
 
-int32_t compterCroisementsTool(const t_toolDPICounter& p_tool, bool p_modeTape, const std::vector<int32_t>& p_chemins,
+int32_t compterCroisementsTool(const t_toolDPICounter& p_tool, bool p_modeTape, const t_cheminsConsideres& p_chemins,
                                const t_CatalogueTape* p_catalogue, const std::vector<t_ScriptStringSail*>& p_scripts,
                                const std::vector<const t_polygone_2d*>& p_chemins2d, t_comptage& pv_comptage) {
   const t_polygone_2d& polyTool = p_tool.courbeControl().Polygone2d();
@@ -202,6 +250,7 @@ int32_t compterCroisementsTool(const t_toolDPICounter& p_tool, bool p_modeTape, 
   ligne.transfererFrom(polyTool);
   if (modeTape) ligne.prolongerDe(kProlongementTool, true, true);
   const float longueurLigne = ligne.longueur_dev();
+  const t_boite boiteLigne(ligne);
   const std::string prefixe = prefixeMethodeCroisement(p_tool.f_autoUpdateCalculationMethod);
 
   int32_t nbTapes = 0;
@@ -211,6 +260,7 @@ int32_t compterCroisementsTool(const t_toolDPICounter& p_tool, bool p_modeTape, 
     const t_polygone_2d* chemin = p_chemins2d[size_t(i)];
     if (!script || !chemin || chemin->Count() < 2 || ligne.Count() < 2) continue;
     if (!prefixe.empty() && !IdentifiantCommencePar(script->f_Identificateur, prefixe)) continue;
+    if (boiteLigne.disjointe(t_boite(*chemin))) continue;
     t_res_idpoly res;
     PremiereIntersectionPolyPoly(ligne, *chemin, res);
     if (res.nombre == 0) continue;
@@ -302,7 +352,7 @@ t_resultatTroisLignes compterTroisLignes(t_VoileSk* p_voile, t_toolDPICounter& p
                                          const t_CatalogueTape* p_catalogue,
                                          const std::vector<t_ScriptStringSail*>& p_scripts,
                                          const std::vector<const t_polygone_2d*>& p_chemins2d,
-                                         const std::vector<int32_t>& p_chemins, t_comptage& pv_comptage) {
+                                         const t_cheminsConsideres& p_chemins, t_comptage& pv_comptage) {
   t_resultatTroisLignes r;
   const int32_t methode = p_tool.f_autoUpdateCalculationMethod;
   t_plan_de_coupe* plan = p_voile ? p_voile->PlanFibres() : nullptr;
@@ -438,7 +488,7 @@ float CalculerResultatsToolDPICounter(t_VoileSk* p_voile, t_toolDPICounter& p_to
   if (p_voile) p_tool.CalculerPolygone3d(p_voile);
   const int32_t methode = p_tool.f_autoUpdateCalculationMethod;
   const size_t n = std::min({p_scripts.size(), p_chemins3d.size(), p_chemins2d.size()});
-  const std::vector<int32_t> chemins = cheminsConsideres(p_indicesConsideres, n);
+  const t_cheminsConsideres chemins(p_indicesConsideres, n);
   t_comptage comptage;
 
   if (methodePassesAuPoint(methode)) {
