@@ -13,6 +13,7 @@
 #include "config/UnitTypeTrimora2004.h"
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/scalar_lists.h"
+#include "geometry/ke_courbe.h"
 #include "geometry/ke_polygones_3d.h"
 #include "platform/string_list.h"
 #include "sail/fibres/catalogue_tapes.h"
