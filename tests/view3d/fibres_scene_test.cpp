@@ -28,6 +28,9 @@
 #include "support/project_fixture.h"
 #include "support/registry_fixture.h"
 #include "support/scripted_dialogs.h"
+#include "scene/elt3d_complexe.h"
+#include "scene/filaire3d.h"
+#include "sail/zones/ke_contourzones.h"
 #include "scene_test_support.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "view3d/visionneuse3d.h"
@@ -161,6 +164,56 @@ TEST_F(FibresScene, PassesAreLaidOnReadingAndShowInTheScriptColour) {
 
   EXPECT_GT(pixelsScript(bateau), 20);
   EXPECT_EQ(pixelsScript(bateau, /*p_cacher=*/true), 0);
+}
+
+TEST_F(FibresScene, TapesAreLaidOnReadingAndShowInTheTapeColour) {
+  testsupport::QtPictureDecoder images;
+  std::unique_ptr<t_TrimoraViewerProject> projet = projetRelu(true);
+  ASSERT_EQ(projet->f_bateaux->Count(), 1);
+  t_bateau& bateau = *projet->f_bateaux->get_bateau(0);
+  t_VoileSk* voile = bateau.liste_voiles().get_voileSk(0);
+  t_arbre_zones* racine = voile->PlanFibres()->arbre_zones();
+  ASSERT_EQ(racine->ListeScriptStringSail()->Count(), 1);
+  EXPECT_GT(racine->Liste_tape()->Count(), 1) << "the tapes are laid on reading";
+  EXPECT_GT(pixelsScript(bateau), 20);
+}
+
+// The nodes of the plan's tape meshes, in order.
+std::vector<t_vect3> noeudsTapes(t_plan_de_coupe& p_plan) {
+  ElementRefs elements;
+  p_plan.maillage_tapes()->FillListeElementsEclates(elements, 2);
+  std::vector<t_vect3> noeuds;
+  for (t_element3D* e : elements)
+    if (auto* f = dynamic_cast<t_3dFilaire*>(e))
+      for (const t_vect3& p : f->Noeuds().Items()) noeuds.push_back(p);
+  return noeuds;
+}
+
+TEST_F(FibresScene, TapeLayersSpreadingMovesTheTapeMeshesAlongTheOutlineNormal) {
+  testsupport::QtPictureDecoder images;
+  std::unique_ptr<t_TrimoraViewerProject> projet = projetRelu(true);
+  t_VoileSk* voile = projet->f_bateaux->get_bateau(0)->liste_voiles().get_voileSk(0);
+  t_plan_de_coupe& plan = *voile->PlanFibres();
+  t_arbre_zones* racine = plan.arbre_zones();
+  // Layer step 2: the tapes move three steps out.
+  racine->ListeScriptStringSail()->get_ScriptStringSail(0)->f_tapeLayerID = "L1|2";
+  plan.invaliderRepresentation3d(true);
+  const std::vector<t_vect3> avant = noeudsTapes(plan);
+  ASSERT_GT(avant.size(), 10u);
+
+  plan.SetEclatementTapes(true);
+  plan.SetFactEclatementTapes(0.05f);
+  plan.invaliderRepresentation3d(true);
+  const std::vector<t_vect3> apres = noeudsTapes(plan);
+  ASSERT_EQ(apres.size(), avant.size());
+  const t_vect3 n = racine->contour()->Normale_Moyenne();
+  ASSERT_GT(n[0] * n[0] + n[1] * n[1] + n[2] * n[2], 0.5f) << "a unit normal";
+  for (size_t i = 0; i < avant.size(); ++i)
+    for (int k = 0; k < 3; ++k) ASSERT_NEAR(apres[i][k] - avant[i][k], 3 * 0.05f * n[k], 1e-4) << i << ", " << k;
+  // A tiny factor is no spreading.
+  plan.SetFactEclatementTapes(1e-6f);
+  plan.invaliderRepresentation3d(true);
+  EXPECT_EQ(noeudsTapes(plan), avant);
 }
 
 }  // namespace fibres_scene_test
