@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -393,7 +392,6 @@ t_resultatTroisLignes compterTroisLignes(t_VoileSk* p_voile, t_toolDPICounter& p
     }
   }
 
-  const std::set<const t_ScriptStringSail*> ensemble(choisis.begin(), choisis.end());
   float sommes[3] = {0, 0, 0};
   for (int32_t j = 0; j < 3; ++j) {
     const t_polygone_2d& ligne = *lignes2d[j];
@@ -413,7 +411,7 @@ t_resultatTroisLignes compterTroisLignes(t_VoileSk* p_voile, t_toolDPICounter& p
         premier = false;
       }
       for (int32_t i : p_chemins) {
-        if (p_scripts[size_t(i)] != s || !ensemble.count(s)) continue;
+        if (p_scripts[size_t(i)] != s) continue;
         const t_polygone_2d* chemin = p_chemins2d[size_t(i)];
         if (!chemin || chemin->Count() < 2) continue;
         t_res_idpoly res;
