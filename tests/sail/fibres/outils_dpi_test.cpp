@@ -552,6 +552,44 @@ TEST_F(TroisLignes, UnequalSumsFollowTheTwoFormulas) {
   EXPECT_NEAR(b.densite, (D1 / L[0] + D2 / L[1] + D3 / L[2]) * 0.0254 / 3, 0.5);
 }
 
+TEST_F(TroisLignes, TapeSpacingFollowsTheFirstScriptOfARunOfOneTapeName) {
+  t_CatalogueTape catalogue;
+  for (const char* nom : {"T1000", "T2000"}) {
+    auto item = std::make_unique<t_itemCatalogueTape>();
+    item->f_Reference = "R1";
+    item->f_TapeName = nom;
+    item->f_DPI = 1000;
+    item->f_TapeWidth = 0.0254f;
+    catalogue.ajouter(std::move(item));
+  }
+  // The fixture's fibre script made a narrow tape, and a wide tape after it.
+  luff->f_tapeScriptMode = 1;
+  luff->f_FiberName = "R1 > T1000";
+  luff->f_tapeWidth = 0.02f;
+  auto s = ScriptEntreCourbes({RefCourbeForme(0), RefCourbeForme(1)});
+  s->f_Identificateur = "Luff wide";
+  s->f_tapeScriptMode = 1;
+  s->f_tapeWidth = 0.4f;
+  t_ScriptStringSail* large = s.get();
+  f.zone->ListeScriptStringSail()->ajouter(std::move(s));
+  // One wide tape 0.15 from the lines' start at x = 0.6: with its own spacing (0.02) its
+  // three first sub-lines fall before the lines.
+  chemin(large, {0.75f, 0.1f, 0}, {0.75f, 1.9f, 0});
+  const struct {
+    const char* nom;
+    int32_t nb;
+  } cas[] = {{"R1 > T1000", 3 * 21}, {"R1 > T2000", 3 * 18}};
+  for (const auto& c : cas) {
+    large->f_FiberName = c.nom;
+    auto t = toolHorizontal(0.5f, 0.6f, 1, 12);
+    Resultat r;
+    r.total = CalculerResultatsToolDPICounter(&f.voile, *t, false, nullptr, nullptr, nullptr, r.total, r.nb,
+                                              &catalogue, chemins.scripts, chemins.p3(), chemins.p2(), nullptr);
+    EXPECT_EQ(r.nb, c.nb) << c.nom;
+    EXPECT_NEAR(r.total, c.nb * 1000.0 / 21, 0.05) << c.nom;
+  }
+}
+
 TEST_F(TroisLignes, NoMatchingScriptGivesZero) {
   for (float x : {0.75f, 1.05f}) chemin(luff, {x, 0.1f, 0}, {x, 1.9f, 0});
   for (int32_t methode : {2, 3, 10, 11}) {
