@@ -17,13 +17,3 @@ void t_listeCoquille<T>::lireCompte(TStream& p_stream) {
 }
 
 template class t_listeCoquille<t_tape>;
-template class t_listeCoquille<t_DPITool>;
-
-std::unique_ptr<t_listeTools> t_listeTools::LoadFromStream(TStream& p_stream, const t_chaine8&, t_ReelTypeEnum) {
-  lireCompte(p_stream);
-  return std::make_unique<t_listeTools>();
-}
-
-void t_listeTools::EcrireSurStream(TStream& p_stream, const t_chaine8&, t_ReelTypeEnum) const {
-  ecrireCompte(p_stream);
-}

@@ -1,7 +1,6 @@
 #pragma once
 // The fibre-layout lists a zone owns: its fibre scripts, its laid tapes and its
-// thread-density tools. Tapes are not stored in the design stream; density tools are
-// empty records until their layout exists, their stream a count of 0.
+// thread-density tools. Tapes are not stored in the design stream.
 
 #include <cstdint>
 #include <memory>
@@ -9,6 +8,7 @@
 
 #include "foundation/ke_decla.h"
 #include "sail/fibres/liste_coquille.h"
+#include "sail/fibres/outils_dpi.h"
 #include "sail/fibres/rw_StringSail.h"
 
 class TStream;
@@ -77,12 +77,6 @@ public:
 // ident ("L1|2" gives 2), -1 without a "|" or an integer there.
 int32_t TapeLayerStep(const std::string& p_tapeLayerID);
 
-// A thread-density tool.
-class t_DPITool {
-public:
-  virtual ~t_DPITool() = default;
-};
-
 class t_liste_tape : public t_listeCoquille<t_tape> {
 public:
   t_tape* get_tape(int32_t p_indice) const { return get(p_indice); }
@@ -103,11 +97,3 @@ void CalculerLignesCentralesTapes(t_liste_tape& p_liste, bool p_voilePlate, t_Vo
 // its end and the line turns there by more than 10 degrees.
 void NettoyerExtremitesLigneCentrale(t_polygone_3d& pv_ligne, t_polygone_3d& pv_normales, const t_vect3& p_Pt1,
                                      const t_vect3& p_Pt2);
-
-class t_listeTools : public t_listeCoquille<t_DPITool> {
-public:
-  t_DPITool* get_Tool(int32_t p_indice) const { return get(p_indice); }
-  static std::unique_ptr<t_listeTools> LoadFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                                      t_ReelTypeEnum p_reelType);
-  void EcrireSurStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const;
-};

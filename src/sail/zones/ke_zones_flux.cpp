@@ -262,8 +262,10 @@ void t_arbre_zones::LireZoneFromStream(TStream& p_stream, const t_chaine8& p_ver
   if (optionContourChangee) ReinitialiserContourLayer();
 
   FluxReglagesZoneFin(lecteur, *this);
-  if (VersionPosterieureA("30052012", p_version))
-    f_listeDPITools = t_listeTools::LoadFromStream(p_stream, p_version, p_reelType);
+  if (VersionPosterieureA("30052012", p_version)) {
+    if (!f_listeDPITools) f_listeDPITools = std::make_unique<t_listeTools>();
+    f_listeDPITools->LoadFromStream(p_stream, p_version, p_reelType);
+  }
   if (VersionPosterieureA("13042017", p_version)) {
     if (!f_ListeLienPointsCourbes_NOTUSEDANYMORE)
       f_ListeLienPointsCourbes_NOTUSEDANYMORE = std::make_unique<t_ListeLienPointsCourbes>();

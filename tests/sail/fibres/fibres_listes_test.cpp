@@ -1,5 +1,5 @@
-// Fibre-script, tape and density-tool lists of a zone: owning lists; the tape and tool
-// streams hold only a count of 0 for now.
+// Fibre-script, tape and density-tool lists of a zone: owning lists; the tape stream
+// holds only a count of 0.
 
 #include <gtest/gtest.h>
 
@@ -78,28 +78,16 @@ TEST(FibresListes, StreamsHoldACountOfZero) {
   t_liste_ScriptStringSail lue;
   lue.Lire_Stream(s, kVersion, rtSingle);
   EXPECT_EQ(lue.Count(), 0);
-  EXPECT_EQ(t_listeTools::LoadFromStream(s, kVersion, rtDouble)->Count(), 0);
+  t_listeTools outils;
+  outils.LoadFromStream(s, kVersion, rtDouble);
+  EXPECT_EQ(outils.Count(), 0);
 }
 
-TEST(FibresListes, ToolRecordsCannotBeStreamedYet) {
-  TMemoryStream s;
-  t_listeTools outils;
-  outils.ajouter(std::make_unique<t_DPITool>());
-  EXPECT_THROW(outils.EcrireSurStream(s, kVersion, rtSingle), std::logic_error);
-  EXPECT_EQ(s.Size(), 0);
-
-  const uint8_t un[] = {1, 0, 0, 0};
-  s.Write(un, 4);
-  s.Seek(0, soBeginning);
-  try {
-    t_listeTools::LoadFromStream(s, kVersion, rtSingle);
-    FAIL();
-  } catch (const EReadError& e) {
-    EXPECT_STREQ(e.what(), "Stream read error");
-  }
+TEST(FibresListes, ToolListReadsItsCountFirst) {
   // A stream cut short.
   TMemoryStream court;
-  EXPECT_THROW(t_listeTools::LoadFromStream(court, kVersion, rtSingle), EReadError);
+  t_listeTools outils;
+  EXPECT_THROW(outils.LoadFromStream(court, kVersion, rtSingle), EReadError);
 }
 
 }  // namespace fibres_listes_test
