@@ -40,8 +40,8 @@ constexpr float kSeuilPositionAbsenteGe = -998.0f;
 constexpr double kRecouvrementMinGe = 20, kRecouvrementMaxGe = 400;
 constexpr double kPiGe = std::numbers::pi;
 
-QString texteQ(const std::string& p_texte) { return QString::fromStdString(p_texte); }
-std::string texteS(const QLineEdit* e) { return e->text().toStdString(); }
+QString texteGe(const std::string& p_texte) { return QString::fromStdString(p_texte); }
+std::string lireTexteGe(const QLineEdit* e) { return e->text().toStdString(); }
 
 // Stand-in pictures until the artwork exists: the picture's name on a frame.
 QPixmap esquisseTipsGe(const char* p_nom) {
@@ -473,10 +473,10 @@ int32_t TFormGeometryGeKwo::ChoixEcoute() const {
 void TFormGeometryGeKwo::FillGeometryObjWithInterface(t_GeKwoOD* p) {
   if (!p) return;
   const t_unitesGeometrie& u = UnitesGeometrie();
-  auto longueur = [&u](QLineEdit* e, float& v) { TexteVersLongueur(texteS(e), u, v); };
+  auto longueur = [&u](QLineEdit* e, float& v) { TexteVersLongueur(lireTexteGe(e), u, v); };
   auto facultative = [&u](QLineEdit* e, float& v, float p_absente) {
-    if (Trim(texteS(e)).empty()) v = p_absente;
-    else TexteVersLongueur(texteS(e), u, v);
+    if (Trim(lireTexteGe(e)).empty()) v = p_absente;
+    else TexteVersLongueur(lireTexteGe(e), u, v);
   };
   p->f_ISBOATMEASUREMENT = RadioButtonBoatMeasurements->isChecked() ? 1 : 0;
   p->f_ModeIJPE = RadioButtonModeIJPE->isChecked() ? 1 : 0;
@@ -487,13 +487,13 @@ void TFormGeometryGeKwo::FillGeometryObjWithInterface(t_GeKwoOD* p) {
   longueur(LabeledEditHeadMargin, p->f_B_HEADMARGIN);
   longueur(LabeledEditTopRollerAft, p->f_B_TOPROLLERAFT);
   longueur(LabeledEditTopRollerFwd, p->f_B_TOPROLLERFWD);
-  p->f_B_TOPCHAINPLATES = LireLongueur(texteS(LabeledEditTopChainplates), u, 0);
-  p->f_B_TOPMASTSTEPROOF = LireLongueur(texteS(LabeledEditTopMastStepRoof), u, -1);
+  p->f_B_TOPCHAINPLATES = LireLongueur(lireTexteGe(LabeledEditTopChainplates), u, 0);
+  p->f_B_TOPMASTSTEPROOF = LireLongueur(lireTexteGe(LabeledEditTopMastStepRoof), u, -1);
   p->f_B_TACKREFMODE = RadioButtonTackRefIsForestayDeckAttachment->isChecked() ? 1 : 0;
   longueur(LabeledEditTackRollerAft, p->f_B_TACKROLLERAFT);
   longueur(LabeledEditTackRollerFwd, p->f_B_TACKROLLERFWD);
   facultative(LabeledEditTackToMastFwd, p->f_B_TACKTOMASTFWD, -1);
-  p->f_B_TACKCHAINPLATES = LireLongueur(texteS(LabeledEditTackChainplates), u, 0);
+  p->f_B_TACKCHAINPLATES = LireLongueur(lireTexteGe(LabeledEditTackChainplates), u, 0);
   longueur(LabeledEditCenterLineRollerAft, p->f_B_CENTERLINEROLLERAFT);
   longueur(LabeledEditCenterLineRollerFwd, p->f_B_CENTERLINEROLLERFWD);
   longueur(LabeledEditTopHoundDistance, p->f_B_HOUNDTOPDISTANCE);
@@ -522,17 +522,17 @@ void TFormGeometryGeKwo::FillGeometryObjWithInterface(t_GeKwoOD* p) {
   }
   longueur(LabeledEditClewDefClewHeight, p->f_B_ClewDefClewHeight);
   // The edit holds a percentage of the luff, the sheet a fraction.
-  p->f_B_ClewDefSheetDir = LireNombre(texteS(LabeledEditClewDefSheetDir), 50) / 100;
-  p->f_B_ClewDefSheetDirLatDeg = LireNombre(texteS(LabeledEditClewDefSheetDirLat), p->f_B_ClewDefSheetDirLatDeg);
+  p->f_B_ClewDefSheetDir = LireNombre(lireTexteGe(LabeledEditClewDefSheetDir), 50) / 100;
+  p->f_B_ClewDefSheetDirLatDeg = LireNombre(lireTexteGe(LabeledEditClewDefSheetDirLat), p->f_B_ClewDefSheetDirLatDeg);
   facultative(EditBarberBlockPosL, p->f_B_BarberBlockPosL, kPositionAbsenteGe);
   if (p->f_B_BarberRingMeasurementMethod != 0) {
     auto angle = [&u](QLineEdit* e, float& v) {
-      if (Trim(texteS(e)).empty()) {
+      if (Trim(lireTexteGe(e)).empty()) {
         v = kPositionAbsenteGe;
         return;
       }
       float degres = 0;
-      if (TexteVersAngle(texteS(e), u, degres)) v = float(degres * kPiGe / 180);
+      if (TexteVersAngle(lireTexteGe(e), u, degres)) v = float(degres * kPiGe / 180);
     };
     angle(EditBarberBlockPosV, p->f_B_BarberBlockPosV);
     angle(EditBarberBlockPosS, p->f_B_BarberBlockPosS);
@@ -549,7 +549,7 @@ void TFormGeometryGeKwo::FillGeometryObjWithInterface(t_GeKwoOD* p) {
   longueur(LabeledEditLuff, p->f_S_LUFF);
   longueur(LabeledEditLeech, p->f_S_LEECH);
   if (RadioButtonRecouvrement->isChecked()) {
-    p->f_S_OVERLAP = LireNombre(texteS(LabeledEditFootOrLP), p->f_S_OVERLAP);
+    p->f_S_OVERLAP = LireNombre(lireTexteGe(LabeledEditFootOrLP), p->f_S_OVERLAP);
     p->f_S_FOOT = p->f_S_LPSAIL = -1;
   } else if (RadioButtonLP->isChecked()) {
     longueur(LabeledEditFootOrLP, p->f_S_LPSAIL);
@@ -559,12 +559,12 @@ void TFormGeometryGeKwo::FillGeometryObjWithInterface(t_GeKwoOD* p) {
     p->f_S_LPSAIL = p->f_S_OVERLAP = -1;
   }
   longueur(LabeledEditSailMesTackSet, p->f_S_TACKSET);
-  p->f_S_FOOTANGLE = LireNombre(texteS(LabeledEditSailMesFootAngle), p->f_S_FOOTANGLE);
+  p->f_S_FOOTANGLE = LireNombre(lireTexteGe(LabeledEditSailMesFootAngle), p->f_S_FOOTANGLE);
   longueur(LabeledEditHead_s, p->f_S_HEAD);
   QString memo = MemoComment->toPlainText();
   memo.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
   p->f_COMMENT = memo.toStdString();
-  p->f_identificateur = Trim(texteS(LabeledEditMeasurementID));
+  p->f_identificateur = Trim(lireTexteGe(LabeledEditMeasurementID));
   p->f_GenoaAttachments = RadioButtonUseIJStaysail->isChecked() ? 1 : RadioButtonUseIJAsy->isChecked() ? 2 : 0;
   p->f_UseBoatMeasurementsForSailAttachmentsPosition = CheckBoxUseBoatMeasurementsForSailAttachmentsPosition->isChecked();
   longueur(LabeledEditLeechRoachMaxCamberValue, p->f_BS_LEECHROACHCAMBER);
@@ -580,7 +580,7 @@ void TFormGeometryGeKwo::FillInterfaceWithGeometry(std::string& p_errors) {
   {
     t_gardeInterface garde(f_interfaceConnected);
     const t_unitesGeometrie& u = UnitesGeometrie();
-    auto longueur = [&u](QLineEdit* e, double v) { e->setText(texteQ(LongueurVersTexte(v, u))); };
+    auto longueur = [&u](QLineEdit* e, double v) { e->setText(texteGe(LongueurVersTexte(v, u))); };
     auto longueurSi = [&](QLineEdit* e, double v, bool p_montree) {
       if (p_montree) longueur(e, v);
       else e->clear();
@@ -616,12 +616,12 @@ void TFormGeometryGeKwo::FillInterfaceWithGeometry(std::string& p_errors) {
     const bool parBordure = g->f_B_ClewDefMode == kChoixDistanceAmure || g->f_B_ClewDefMode == kChoixBordure;
     longueur(LabeledEditClewDefFootOrLP, parBordure ? g->f_B_ClewDefFoot : g->f_B_ClewDefLP);
     longueur(LabeledEditClewDefClewHeight, g->f_B_ClewDefClewHeight);
-    LabeledEditClewDefSheetDir->setText(texteQ(NombreVersTexte(double(g->f_B_ClewDefSheetDir) * 100, 1)));
-    LabeledEditClewDefSheetDirLat->setText(texteQ(NombreVersTexte(g->f_B_ClewDefSheetDirLatDeg, 1)));
+    LabeledEditClewDefSheetDir->setText(texteGe(NombreVersTexte(double(g->f_B_ClewDefSheetDir) * 100, 1)));
+    LabeledEditClewDefSheetDirLat->setText(texteGe(NombreVersTexte(g->f_B_ClewDefSheetDirLatDeg, 1)));
     const bool ring = g->f_B_BarberRingMeasurementMethod != 0;
     auto position = [&](QLineEdit* e, float v, bool p_angle) {
       if (v < kSeuilPositionAbsenteGe) e->clear();
-      else if (p_angle) e->setText(texteQ(AngleVersTexte(double(v) * 180 / kPiGe, u)));
+      else if (p_angle) e->setText(texteGe(AngleVersTexte(double(v) * 180 / kPiGe, u)));
       else longueur(e, v);
     };
     position(EditBarberBlockPosL, g->f_B_BarberBlockPosL, false);
@@ -642,19 +642,19 @@ void TFormGeometryGeKwo::FillInterfaceWithGeometry(std::string& p_errors) {
       longueur(LabeledEditFootOrLP, g->f_S_FOOT);
     } else if (g->f_S_OVERLAP >= 0) {
       RadioButtonRecouvrement->setChecked(true);
-      LabeledEditFootOrLP->setText(texteQ(NombreVersTexte(g->f_S_OVERLAP, u.decimalesLarge)));
+      LabeledEditFootOrLP->setText(texteGe(NombreVersTexte(g->f_S_OVERLAP, u.decimalesLarge)));
     } else {
       RadioButtonLP->setChecked(true);
       longueur(LabeledEditFootOrLP, g->f_S_LPSAIL);
     }
     UpdateFootLPOverlapUnit();
     longueur(LabeledEditSailMesTackSet, g->f_S_TACKSET);
-    LabeledEditSailMesFootAngle->setText(texteQ(NombreVersTexte(g->f_S_FOOTANGLE, 1)));
+    LabeledEditSailMesFootAngle->setText(texteGe(NombreVersTexte(g->f_S_FOOTANGLE, 1)));
     longueur(LabeledEditHead_s, g->f_S_HEAD);
     QString memo = QString::fromStdString(g->f_COMMENT);
     memo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     MemoComment->setPlainText(memo);
-    LabeledEditMeasurementID->setText(texteQ(g->f_identificateur));
+    LabeledEditMeasurementID->setText(texteGe(g->f_identificateur));
     (g->f_GenoaAttachments == 1   ? RadioButtonUseIJStaysail
      : g->f_GenoaAttachments == 2 ? RadioButtonUseIJAsy
                                   : RadioButtonUseIJGenoa)
@@ -686,8 +686,8 @@ bool TFormGeometryGeKwo::CheckInputValues(std::string& p_errors, std::string& p_
 
 void TFormGeometryGeKwo::GetDefaultValuesFromBoatPC(t_BoatGenOD* p_BoatPC) {
   if (!p_BoatPC) return;
-  if (Trim(texteS(LabeledEditClewDefFootOrLP)).empty())
-    LabeledEditClewDefFootOrLP->setText(texteQ(LongueurVersTexte(p_BoatPC->f_LP, UnitesGeometrie())));
+  if (Trim(lireTexteGe(LabeledEditClewDefFootOrLP)).empty())
+    LabeledEditClewDefFootOrLP->setText(texteGe(LongueurVersTexte(p_BoatPC->f_LP, UnitesGeometrie())));
 }
 
 // ---- Estimates
@@ -711,7 +711,7 @@ double TFormGeometryGeKwo::ComputeLeechLength(float p_luff, t_formeEcouteGe p_fo
 void TFormGeometryGeKwo::EstimateLeech(bool p_messages, float p_luff) {
   if (!f_PCBoat) return;
   const t_unitesGeometrie& u = UnitesGeometrie();
-  const std::string texte = texteS(LabeledEditFootOrLP);
+  const std::string texte = lireTexteGe(LabeledEditFootOrLP);
   t_formeEcouteGe forme = kEcouteParBordure;
   float valeur = 0;
   // A refused entry becomes an overlap of 100 %, which always reads.
@@ -735,21 +735,21 @@ void TFormGeometryGeKwo::EstimateLeech(bool p_messages, float p_luff) {
     forme = kEcouteParBordure;
     if (!TexteVersLongueur(texte, u, valeur) || !(valeur > 1e-5f)) recommencer(nullptr);
   }
-  LabeledEditLeech->setText(texteQ(LongueurVersTexte(ComputeLeechLength(p_luff, forme, valeur), u)));
+  LabeledEditLeech->setText(texteGe(LongueurVersTexte(ComputeLeechLength(p_luff, forme, valeur), u)));
 }
 
 void TFormGeometryGeKwo::EstimateMeasurementsFromIJ(bool p_messages) {
   if (!f_PCBoat) return;
   const t_unitesGeometrie& u = UnitesGeometrie();
   const float luff = float(0.95 * ForestayLengthAndAngle().longueur);
-  LabeledEditLuff->setText(texteQ(LongueurVersTexte(luff, u)));
-  LabeledEditHead_s->setText(texteQ(LongueurVersTexte(0.01, u)));
+  LabeledEditLuff->setText(texteGe(LongueurVersTexte(luff, u)));
+  LabeledEditHead_s->setText(texteGe(LongueurVersTexte(0.01, u)));
   EstimateLeech(p_messages, luff);
   CheckBoxCustomLeechRoach->setChecked(false);
 }
 
 void TFormGeometryGeKwo::ButtonEstimateLeechClick() {
-  EstimateLeech(/*p_messages=*/true, LireLongueur(texteS(LabeledEditLuff), UnitesGeometrie(), 0));
+  EstimateLeech(/*p_messages=*/true, LireLongueur(lireTexteGe(LabeledEditLuff), UnitesGeometrie(), 0));
 }
 
 void TFormGeometryGeKwo::ButtonEstimateMeasurementClick() {
@@ -772,7 +772,7 @@ void TFormGeometryGeKwo::CheckBoxCustomLeechRoachClick() {
 }
 
 void TFormGeometryGeKwo::SpeedButtonUseLPBoatClick() {
-  if (f_PCBoat) LabeledEditClewDefFootOrLP->setText(texteQ(LongueurVersTexte(f_PCBoat->f_LP, UnitesGeometrie())));
+  if (f_PCBoat) LabeledEditClewDefFootOrLP->setText(texteGe(LongueurVersTexte(f_PCBoat->f_LP, UnitesGeometrie())));
 }
 
 void TFormGeometryGeKwo::LaunchActionsModeAuto(int32_t) {
@@ -780,7 +780,7 @@ void TFormGeometryGeKwo::LaunchActionsModeAuto(int32_t) {
   if (RadioButtonSailMeasurements->isChecked()) UpdateLayout();
   else RadioButtonSailMeasurements->setChecked(true);
   RadioButtonLP->setChecked(true);
-  LabeledEditFootOrLP->setText(texteQ(LongueurVersTexte(f_PCBoat->f_LP, UnitesGeometrie())));
+  LabeledEditFootOrLP->setText(texteGe(LongueurVersTexte(f_PCBoat->f_LP, UnitesGeometrie())));
   UpdateFootLPOverlapUnit();
   ButtonEstimateMeasurementClick();
 }
@@ -793,16 +793,16 @@ void TFormGeometryGeKwo::InitFromInfosTrmParamValues(const TStringList& p_noms, 
     float v = 0;
     if (GetInfosTrmParamValue(v, n1, n2, n3, n4, p_noms, p_valeurs, p_types, p_unites) != 0 || !(v > 0.001f))
       return false;
-    e->setText(texteQ(LongueurVersTexte(v, u)));
+    e->setText(texteGe(LongueurVersTexte(v, u)));
     return true;
   };
   if (prendre(LabeledEditFootOrLP, "LP", "lp", "Lp", "Lp")) RadioButtonLP->setChecked(true);
   if (prendre(LabeledEditFootOrLP, "Bordure", "bordure", "Foot", "foot")) RadioButtonFoot->setChecked(true);
   prendre(LabeledEditLuff, "Guindant", "guindant", "Luff", "luff");
   UpdateFootLPOverlapUnit();
-  EstimateLeech(/*p_messages=*/true, LireLongueur(texteS(LabeledEditLuff), u, 0));
+  EstimateLeech(/*p_messages=*/true, LireLongueur(lireTexteGe(LabeledEditLuff), u, 0));
   prendre(LabeledEditLeech, "Chute", "chute", "Leech", "leech");
-  LabeledEditHead_s->setText(texteQ(LongueurVersTexte(0.01, u)));
+  LabeledEditHead_s->setText(texteGe(LongueurVersTexte(0.01, u)));
 }
 
 // ---- Captions, colours, hints, layout
@@ -818,7 +818,7 @@ void TFormGeometryGeKwo::UpdateUnitCaptions() {
   const std::string s = SymboleLongueur(UnitesGeometrie());
   AppliquerLegendesUnite({{TBXLabelRigMeasurements, "Measurements: ("}, {TBXLabelSailMeasurements, "Measurements: ("}},
                          s);
-  LabelSailMesTackSetUnit->setText(texteQ(s));
+  LabelSailMesTackSetUnit->setText(texteGe(s));
   AppliquerLegendesUnite({{f_legendes[LabeledEditLeechRoachMaxCamberValue], "Max camber ("},
                           {f_legendes[LabeledEditLeechRoachMaxCamberPosition], "Max position ("}},
                          s);
@@ -829,7 +829,7 @@ void TFormGeometryGeKwo::UpdateFootLPOverlapUnit() {
   if (!TBXAlignmentPanelSpacer) return;  // still being built
   LabelUnitFootLPOverlap->setText(RadioButtonRecouvrement->isChecked()
                                       ? QStringLiteral("%")
-                                      : texteQ(SymboleLongueur(UnitesGeometrie())));
+                                      : texteGe(SymboleLongueur(UnitesGeometrie())));
 }
 
 void TFormGeometryGeKwo::UpdateAttachmentFieldColours() {
@@ -1003,22 +1003,22 @@ void TFormGeometryGeKwo::UpdateClewAttachmentLabels() {
   const int32_t index = ComboBoxClewAttachmentType->currentIndex();
   const t_legendesPisteGe l = LegendesPisteGe(index);
   for (QLineEdit* e : {LabeledEditTopRollerFwd, LabeledEditTackRollerFwd, LabeledEditCenterLineRollerFwd})
-    f_legendes[e]->setText(texteQ(l.avant));
+    f_legendes[e]->setText(texteGe(l.avant));
   const std::tuple<QLineEdit*, const std::string&, bool> arrieres[] = {
       {LabeledEditTopRollerAft, l.arriereHaut, l.arriereHautVisible},
       {LabeledEditTackRollerAft, l.arriereAmure, l.arriereAmureVisible},
       {LabeledEditCenterLineRollerAft, l.arriereAxe, l.arriereAxeVisible}};
   for (const auto& [e, legende, visible] : arrieres) {
-    f_legendes[e]->setText(texteQ(legende));
+    f_legendes[e]->setText(texteGe(legende));
     e->parentWidget()->setVisible(visible);
   }
   for (QRadioButton* r : {RadioButtonClewDefTackRefDist, RadioButtonClewDefLP, RadioButtonClewDefFoot})
     r->setVisible(!l.seulementPositionChariot);
   if (l.seulementPositionChariot) RadioButtonClewDefCarPosition->setChecked(true);
-  LabelBarberRing->setText(texteQ(LegendeRingGe(index, MethodeRing())));
-  LabelInhaulerAnc->setText(texteQ(LegendeInhaulerGe(index)));
-  LabelWinch->setText(texteQ(LegendeWinchGe(index)));
-  LabelBarberCar->setText(texteQ(LegendeChariotGe(index)));
+  LabelBarberRing->setText(texteGe(LegendeRingGe(index, MethodeRing())));
+  LabelInhaulerAnc->setText(texteGe(LegendeInhaulerGe(index)));
+  LabelWinch->setText(texteGe(LegendeWinchGe(index)));
+  LabelBarberCar->setText(texteGe(LegendeChariotGe(index)));
   UpdateClewDefinitionLayout();
   DisplayTipMeasurements();
 }
@@ -1027,10 +1027,10 @@ void TFormGeometryGeKwo::UpdateClewDefinitionLayout() {
   if (!TBXAlignmentPanelSpacer) return;  // still being built
   const t_dispositionEcouteGe d = DispositionEcouteGe(CheckBoxBarberAndInHauler->isChecked(), MethodeRing(),
                                                       ComboBoxClewAttachmentType->currentIndex(), ChoixEcoute());
-  RadioButtonClewDefCarPosition->setText(texteQ(d.legendeChariot));
-  f_legendes[LabeledEditClewDefClewMargin]->setText(texteQ(d.legendeRollerClew));
-  f_legendes[LabeledEditClewDefDistRollerRollerFwd]->setText(texteQ(d.legendeRollerTrack));
-  f_legendes[LabeledEditClewDefFootOrLP]->setText(texteQ(d.legendeDistance));
+  RadioButtonClewDefCarPosition->setText(texteGe(d.legendeChariot));
+  f_legendes[LabeledEditClewDefClewMargin]->setText(texteGe(d.legendeRollerClew));
+  f_legendes[LabeledEditClewDefDistRollerRollerFwd]->setText(texteGe(d.legendeRollerTrack));
+  f_legendes[LabeledEditClewDefFootOrLP]->setText(texteGe(d.legendeDistance));
   for (int32_t k = 0; k < kNbSousPanneauxGe; ++k) SousPanneaux[k]->setVisible(d.visible[size_t(k)]);
   EditBarberBlockPosL->setVisible(d.ringLongitudinalVisible);
   SpeedButtonUseLPBoat->setVisible(d.boutonLPVisible);

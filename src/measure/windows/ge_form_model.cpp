@@ -9,14 +9,14 @@ namespace {
 // Below this a length or a cosine counts as nothing: the triangle is flat.
 constexpr double kPresqueNulGe = 1e-9;
 
-double racinePositive(double p_carre) { return std::sqrt(std::max(0.0, p_carre)); }
+double racinePositiveGe(double p_carre) { return std::sqrt(std::max(0.0, p_carre)); }
 
 }  // namespace
 
 t_etaiGe ForestayLengthAndAngleGe(double p_I, double p_J, double p_rakeDeg) {
   const double a = std::numbers::pi / 2 + p_rakeDeg * std::numbers::pi / 180;
   t_etaiGe e;
-  e.longueur = racinePositive(p_I * p_I + p_J * p_J - 2 * p_I * p_J * std::cos(a));
+  e.longueur = racinePositiveGe(p_I * p_I + p_J * p_J - 2 * p_I * p_J * std::cos(a));
   // The angle at the deck point between the stay and the deck toward the mast; a flat
   // triangle has none, and the stay then counts as upright.
   double beta = std::numbers::pi / 2;
@@ -41,7 +41,7 @@ double ComputeLeechLengthGe(double p_luff, const t_etaiGe& p_etai, double p_J, t
   double cx = 0;
   switch (p_forme) {
     case kEcouteParBordure:
-      cx = -racinePositive(p_valeur * p_valeur - t * t);
+      cx = -racinePositiveGe(p_valeur * p_valeur - t * t);
       break;
     case kEcouteParLP:
       // A stay lying flat has no perpendicular: the LP then runs along the deck.
@@ -49,7 +49,7 @@ double ComputeLeechLengthGe(double p_luff, const t_etaiGe& p_etai, double p_J, t
       break;
     case kEcouteParRecouvrement: {
       const double w = p_J * p_valeur / 100;
-      cx = -racinePositive(w * w - t * t);
+      cx = -racinePositiveGe(w * w - t * t);
       break;
     }
   }

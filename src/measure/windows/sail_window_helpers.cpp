@@ -186,7 +186,7 @@ void OrdonnerColonne(QWidget* p_colonne, std::initializer_list<QWidget*> p_ordre
 }
 
 namespace {
-QLabel* elementLigne(QLineEdit* p_edit, int p_rang) {
+QLabel* elementLigneGeometrie(QLineEdit* p_edit, int p_rang) {
   QWidget* ligne = p_edit ? p_edit->parentWidget() : nullptr;
   QLayout* h = ligne ? ligne->layout() : nullptr;
   QLayoutItem* item = h && p_rang < h->count() ? h->itemAt(p_rang) : nullptr;
@@ -194,5 +194,17 @@ QLabel* elementLigne(QLineEdit* p_edit, int p_rang) {
 }
 }  // namespace
 
-QLabel* LegendeLigne(QLineEdit* p_edit) { return elementLigne(p_edit, 0); }
-QLabel* MarqueLigne(QLineEdit* p_edit) { return elementLigne(p_edit, 2); }
+QLabel* LegendeLigne(QLineEdit* p_edit) { return elementLigneGeometrie(p_edit, 0); }
+QLabel* MarqueLigne(QLineEdit* p_edit) { return elementLigneGeometrie(p_edit, 2); }
+
+std::string SurfaceVersTexte(double p_m2, const t_unitesGeometrie& p_u) {
+  return ValeurToStrUnite(TU_M, p_u.large, TM_SURFACE, p_m2, p_u.decimalesLarge, false);
+}
+
+bool TexteVersSurface(const std::string& p_texte, const t_unitesGeometrie& p_u, float& pv_m2) {
+  return lireValeurUnite(p_texte, p_u.large, TM_SURFACE, pv_m2);
+}
+
+std::string SymboleSurface(const t_unitesGeometrie& p_u) {
+  return SymboleUnite(p_u.large, TM_SURFACE, /*p_pouceCourt=*/true, /*p_suffixeImperial=*/false);
+}

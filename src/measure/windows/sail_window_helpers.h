@@ -100,3 +100,9 @@ void OrdonnerColonne(QWidget* p_colonne, std::initializer_list<QWidget*> p_ordre
 // The caption label of a row made by LigneEditGeometrie, and the mark beside its edit.
 QLabel* LegendeLigne(QLineEdit* p_edit);
 QLabel* MarqueLigne(QLineEdit* p_edit);
+
+// An area in square metres as text of the large unit squared, and back (false with the
+// value unchanged when the text does not read).
+std::string SurfaceVersTexte(double p_m2, const t_unitesGeometrie& p_u);
+bool TexteVersSurface(const std::string& p_texte, const t_unitesGeometrie& p_u, float& pv_m2);
+std::string SymboleSurface(const t_unitesGeometrie& p_u);
