@@ -416,6 +416,40 @@ TEST_F(AsyKwoWindow, HintsAndUnitCaptions) {
   EXPECT_NEAR(asy.f_ClewDefinitionSurface, 100 * 0.3048 * 0.3048, 1e-4);
 }
 
+TEST_F(AsyKwoWindow, EveryHintKeyReachesItsControl) {
+  const std::pair<QWidget*, const char*> cles[] = {
+      {f->LabeledEditHeadRefToMastBase, "#Asy_BM_HeadRefToMastBase"},
+      {f->LabeledEditTackRefToMastBase, "#Asy_BM_TackRefToMastBase"},
+      {f->LabeledEditMaxLuffChord, "#Asy_BM_MaxLuffChord"},
+      {f->LabeledEditPulleyHead, "#Asy_BM_ClewBlockToHeadPoint"},
+      {f->LabeledEditPulleyTack, "#Asy_BM_ClewBlockToTackPoint"},
+      {f->LabeledEditPulleyCenterLine, "#Asy_BM_ClewBlockToBoaAxis"},
+      {f->LabeledEditTackRefOffset, "#Asy_BM_TackRefOffset"},
+      {f->LabeledEditHeadRefOffset, "#Asy_BM_HeadRefOffset"},
+      {f->EditClewDefSurface, "#Asy_BM_ClewDefSurface"},
+      {f->EditClewDefFootLength, "#Asy_BM_ClewDefFootLength"},
+      {f->LabeledEditHeadMargin, "#Asy_BM_HeadMargin"},
+      {f->LabeledEditTackMargin, "#Asy_BM_TackMargin"},
+      {f->LabeledEditDirectionEcoute, "#Asy_BM_SheetDirVert"},
+      {f->LabeledEditAngleEcoute, "#Asy_BM_SheetAngleLat"},
+      {f->ButtonEstimateAsyMeasurement, "#Asy_SM_EstimateAsyMeasurement"},
+      {f->ButtonEstimateGennakMeasurement, "#Asy_SM_EstimateGennakMeasurement"},
+      {f->ButtonEstimateCode0Measurement, "#Asy_SM_EstimateCode0Measurement"},
+      {f->LabeledEditLuff, "#Asy_SM_Luff"},
+      {f->LabeledEditLeech, "#Asy_SM_Leech"},
+      {f->LabeledEditFoot, "#Asy_SM_Foot"},
+      {f->LabeledEditSheetingAngle, "#Asy_SM_SheetingAngle"},
+      {f->MemoComment, "#Asy_Comment"},
+  };
+  TStringList champs, textes;
+  for (const auto& [controle, cle] : cles) {
+    champs.Add(cle);
+    textes.Add(std::string("hint of ") + cle);
+  }
+  f->set_Hints(&champs, &textes);
+  for (const auto& [controle, cle] : cles) EXPECT_EQ(controle->toolTip().toStdString(), std::string("hint of ") + cle);
+}
+
 // ---- Hosted by the boat window
 
 int LireProjetAsy(TMemoryStream& p_flux, t_TrimoraViewerProject& p) {

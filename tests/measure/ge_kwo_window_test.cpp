@@ -865,6 +865,81 @@ TEST_F(GeKwoWindow, CheckInputValuesUsesAScratchSheet) {
   EXPECT_EQ(ge.f_B_TopToTackPtLuffMax, 9);
 }
 
+TEST_F(GeKwoWindow, EveryHintKeyReachesItsControlOnTheLongitudinalTrack) {
+  const std::pair<QWidget*, const char*> cles[] = {
+      {f->LabeledEditTopRollerFwd, "#Genoa_BM_TopRollerFwd"},
+      {f->LabeledEditTopRollerAft, "#Genoa_BM_TopRollerAft"},
+      {f->LabeledEditTopChainplates, "#Genoa_BM_TopChainplates"},
+      {f->LabeledEditTopToTackRef, "#Genoa_BM_TopToTackPt"},
+      {f->LabeledEditTopMastStepRoof, "#Genoa_BM_TopMastStepRoof"},
+      {f->RadioButtonTackRefIsTack, "#Genoa_BM_TackRefIsTack"},
+      {f->RadioButtonTackRefIsForestayDeckAttachment, "#Genoa_BM_TackRefIsForestayDeckAttachment"},
+      {f->LabeledEditTackRollerFwd, "#Genoa_BM_TackRefRollerFwd"},
+      {f->LabeledEditTackRollerAft, "#Genoa_BM_TackRefRollerAft"},
+      {f->LabeledEditTackChainplates, "#Genoa_BM_TackRefChainplates"},
+      {f->LabeledEditTackToMastFwd, "#Genoa_BM_TackRefToMastFwd"},
+      {f->LabeledEditCenterLineRollerFwd, "#Genoa_BM_BoatAxisToRollerFwd"},
+      {f->LabeledEditCenterLineRollerAft, "#Genoa_BM_BoatAxisToRollerAft"},
+      {f->LabeledEditTackSetOrDrumHeight, "#Genoa_BM_TackSetOrDrumHeight"},
+      {f->LabeledEditHeadMargin, "#Genoa_BM_HeadMargin"},
+      {f->LabeledEditTopHoundDistance, "#Genoa_BM_TopHoundDistance"},
+      {f->LabeledEditHead_b, "#Genoa_BM_HeadLength"},
+      {f->RadioButtonClewDefCarPosition, "#Genoa_BM_ClewDefFromRing"},  // the barber box unchecked
+      {f->RadioButtonClewDefTackRefDist, "#Genoa_BM_ClewDefTackRefDist"},
+      {f->RadioButtonClewDefLP, "#Genoa_BM_ClewDefLP"},
+      {f->RadioButtonClewDefFoot, "#Genoa_BM_ClewDefFoot"},
+      {f->LabeledEditClewDefDistRollerRollerFwd, "#Genoa_BM_ClewDefDistRollerRollerFwd"},
+      {f->LabeledEditClewDefClewMargin, "#Genoa_BM_ClewDefClewMargin"},
+      {f->LabeledEditClewDefFootOrLP, "#Genoa_BM_ClewDefFootOrLP"},
+      {f->LabeledEditClewDefClewHeight, "#Genoa_BM_ClewDefClewHeight"},
+      {f->LabeledEditClewDefSheetDir, "#Genoa_BM_ClewDefSheetDir"},
+      {f->LabeledEditClewDefSheetDirLat, "#Genoa_BM_ClewDefSheetDirLat"},
+      {f->LabeledEditFootOrLP, "#Genoa_SM_FootOrLP"},
+      {f->LabeledEditLuff, "#Genoa_SM_Luff"},
+      {f->LabeledEditLeech, "#Genoa_SM_Leech"},
+      {f->LabeledEditHead_s, "#Genoa_SM_HeadLength"},
+      {f->CheckBoxCustomLeechRoach, "#Genoa_CustomLeechRoach"},
+      {f->LabeledEditLeechRoachMaxCamberValue, "#Genoa_LeechRoachMaxCamberValue"},
+      {f->LabeledEditLeechRoachMaxCamberPosition, "#Genoa_LeechRoachMaxCamberPosition"},
+      {f->MemoComment, "#Genoa_Comment"},
+  };
+  TStringList champs, textes;
+  for (const auto& [controle, cle] : cles) {
+    champs.Add(cle);
+    textes.Add(std::string("hint of ") + cle);
+  }
+  f->set_Hints(&champs, &textes);
+  for (const auto& [controle, cle] : cles) EXPECT_EQ(controle->toolTip().toStdString(), std::string("hint of ") + cle);
+  // The track-dependent keys of the other tracks.
+  struct Cas {
+    int32_t index;
+    QWidget* controle;
+    const char* cle;
+  };
+  const Cas parPiste[] = {
+      {1, f->LabeledEditTopRollerAft, "#Genoa_BM_TopRollerInner"},
+      {1, f->LabeledEditTackRollerFwd, "#Genoa_BM_TackRefRollerOuter"},
+      {1, f->LabeledEditCenterLineRollerAft, "#Genoa_BM_BoatAxisToRollerInner"},
+      {1, f->LabeledEditClewDefDistRollerRollerFwd, "#Genoa_BM_ClewDefDistRollerRollerOuter"},
+      {2, f->LabeledEditTackRollerAft, "#Genoa_BM_TackRefRollerMid"},
+      {2, f->LabeledEditCenterLineRollerAft, "#Genoa_BM_BoatAxisToRollerMid"},
+      {2, f->LabeledEditCenterLineRollerFwd, "#Genoa_BM_BoatAxisToRollerOuter"},
+      {3, f->LabeledEditTackRollerFwd, "#Genoa_BM_TackRefBarberAnc"},
+      {3, f->LabeledEditCenterLineRollerFwd, "#Genoa_BM_BoatAxisToBarberAnc"},
+      {3, f->LabeledEditTackRollerAft, "#Genoa_BM_TackRefRollerAft"},
+      {3, f->LabeledEditClewDefDistRollerRollerFwd, "#Genoa_BM_ClewDefDistRollerRollerFwd"},
+  };
+  for (const Cas& c : parPiste) {
+    TStringList un, texte;
+    un.Add(c.cle);
+    texte.Add("track hint");
+    c.controle->setToolTip(QString());
+    f->ComboBoxClewAttachmentType->setCurrentIndex(c.index);
+    f->set_Hints(&un, &texte);
+    EXPECT_EQ(c.controle->toolTip(), "track hint") << c.index << " " << c.cle;
+  }
+}
+
 // ---- Hosted by the boat window
 
 int LireProjetGe(TMemoryStream& p_flux, t_TrimoraViewerProject& p) {

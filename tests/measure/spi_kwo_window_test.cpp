@@ -287,6 +287,31 @@ TEST_F(SpiKwoWindow, DesignInputsSampleValuesHintsAndPictures) {
   EXPECT_TRUE(f->ImageSpiMeasurementBoat->isHidden());
 }
 
+TEST_F(SpiKwoWindow, EveryHintKeyReachesItsControl) {
+  const std::pair<QWidget*, const char*> cles[] = {
+      {f->LabeledEditISpi, "#Spi_ISpi"},
+      {f->LabeledEditJSpi, "#Spi_JSpi"},
+      {f->ButtonCalculateStandardMeasurements, "#Spi_CalculateStandardMeasurements"},
+      {f->LabeledEditSL, "#Spi_SL"},
+      {f->LabeledEditSF, "#Spi_SF"},
+      {f->EditSMG, "#Spi_SMG"},
+      {f->EditSurface, "#Spi_Surface"},
+      {f->LabeledEditHeadMargin, "#Spi_HeadMargin"},
+      {f->LabeledEditTackMargin, "#Spi_TackMargin"},
+      {f->LabeledEditPoleLength, "#Spi_PoleLength"},
+      {f->LabeledEditPoleHeight, "#Spi_PoleHeight"},
+      {f->LabeledEditPoleAngle, "#Spi_PoleAngle"},
+      {f->MemoComment, "#Spi_Comment"},
+  };
+  TStringList champs, textes;
+  for (const auto& [controle, cle] : cles) {
+    champs.Add(cle);
+    textes.Add(std::string("hint of ") + cle);
+  }
+  f->set_Hints(&champs, &textes);
+  for (const auto& [controle, cle] : cles) EXPECT_EQ(controle->toolTip().toStdString(), std::string("hint of ") + cle);
+}
+
 // ---- Hosted by the boat window
 
 int LireProjetSpi(TMemoryStream& p_flux, t_TrimoraViewerProject& p) {
