@@ -733,7 +733,7 @@ TEST_F(GeKwoWindow, PadEyeAndTrackTypesThroughTheCombo) {
   f->f_interfaceConnected = true;
 }
 
-TEST_F(GeKwoWindow, TipPicturesFollowTheStateAndTheHover) {
+TEST_F(GeKwoWindow, TipPicturesFollowTheStateAndHoverPairsTheTackRefPicturesTheOtherWayRound) {
   ge.f_B_ClewDefMode = kChoixDistanceAmure;
   Remplir();
   f->show();
