@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QLabel>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -158,4 +159,52 @@ QLineEdit* LigneEditGeometrie(QWidget* p_panneau, const char* p_nom, const char*
   AjouterAuPanneau(p_panneau, ligne);
   if (pv_legende) *pv_legende = legende;
   return edit;
+}
+
+std::string NombreVersTexte(double p_valeur, int32_t p_decimales) {
+  return ReelToStrChiffres(p_decimales, /*p_garderDecimales=*/true, 4, p_valeur, -1, -1, false, false);
+}
+
+float LireNombre(const std::string& p_texte, float p_defaut) { return StrToReel(p_texte, /*p_point=*/true, p_defaut); }
+
+void DecocherGroupe(QButtonGroup* p_groupe) {
+  const bool exclusif = p_groupe->exclusive();
+  p_groupe->setExclusive(false);
+  for (QAbstractButton* b : p_groupe->buttons()) b->setChecked(false);
+  p_groupe->setExclusive(exclusif);
+}
+
+void OrdonnerColonne(QWidget* p_colonne, std::initializer_list<QWidget*> p_ordre) {
+  auto* pile = qobject_cast<QVBoxLayout*>(p_colonne->layout());
+  if (!pile) return;
+  int rang = 0;
+  for (QWidget* w : p_ordre) {
+    if (!w) continue;
+    pile->removeWidget(w);
+    pile->insertWidget(rang++, w);
+  }
+}
+
+namespace {
+QLabel* elementLigneGeometrie(QLineEdit* p_edit, int p_rang) {
+  QWidget* ligne = p_edit ? p_edit->parentWidget() : nullptr;
+  QLayout* h = ligne ? ligne->layout() : nullptr;
+  QLayoutItem* item = h && p_rang < h->count() ? h->itemAt(p_rang) : nullptr;
+  return item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+}
+}  // namespace
+
+QLabel* LegendeLigne(QLineEdit* p_edit) { return elementLigneGeometrie(p_edit, 0); }
+QLabel* MarqueLigne(QLineEdit* p_edit) { return elementLigneGeometrie(p_edit, 2); }
+
+std::string SurfaceVersTexte(double p_m2, const t_unitesGeometrie& p_u) {
+  return ValeurToStrUnite(TU_M, p_u.large, TM_SURFACE, p_m2, p_u.decimalesLarge, false);
+}
+
+bool TexteVersSurface(const std::string& p_texte, const t_unitesGeometrie& p_u, float& pv_m2) {
+  return lireValeurUnite(p_texte, p_u.large, TM_SURFACE, pv_m2);
+}
+
+std::string SymboleSurface(const t_unitesGeometrie& p_u) {
+  return SymboleUnite(p_u.large, TM_SURFACE, /*p_pouceCourt=*/true, /*p_suffixeImperial=*/false);
 }

@@ -85,3 +85,24 @@ QLineEdit* LigneEditGeometrie(QWidget* p_panneau, const char* p_nom, const char*
                               QLabel** pv_legende = nullptr);
 // Adds a widget at the bottom of a panel.
 void AjouterAuPanneau(QWidget* p_panneau, QWidget* p_widget);
+
+class QButtonGroup;
+
+// A plain number ("." decimal, no unit) with fixed decimals, as percentages and sheet
+// angles typed in degrees whatever the display unit are shown.
+std::string NombreVersTexte(double p_valeur, int32_t p_decimales);
+// The reverse; the default when the text does not read.
+float LireNombre(const std::string& p_texte, float p_defaut);
+// Leaves every button of an exclusive group unchecked (a stored choice out of range).
+void DecocherGroupe(QButtonGroup* p_groupe);
+// Puts the given widgets of a column (a vertical layout) in this order, at its top.
+void OrdonnerColonne(QWidget* p_colonne, std::initializer_list<QWidget*> p_ordre);
+// The caption label of a row made by LigneEditGeometrie, and the mark beside its edit.
+QLabel* LegendeLigne(QLineEdit* p_edit);
+QLabel* MarqueLigne(QLineEdit* p_edit);
+
+// An area in square metres as text of the large unit squared, and back (false with the
+// value unchanged when the text does not read).
+std::string SurfaceVersTexte(double p_m2, const t_unitesGeometrie& p_u);
+bool TexteVersSurface(const std::string& p_texte, const t_unitesGeometrie& p_u, float& pv_m2);
+std::string SymboleSurface(const t_unitesGeometrie& p_u);

@@ -1,0 +1,136 @@
+#pragma once
+// The asymmetric spinnaker (gennaker, code 0) input window, hosted by the boat and rig
+// window: where the clew block, head and tack points are and how the clew is defined, or
+// the edges of an existing sail estimated from the boat's I and J.
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "measure/windows/UnitFormGeometry.h"
+
+class QButtonGroup;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class t_AsyKwoOD;
+
+// The factors of luff and leech on sqrt(I² + J²) of each estimate.
+struct t_facteursAsy {
+  float luff;
+  float leech;
+};
+inline constexpr t_facteursAsy kFacteursAsy{1.05f, 0.85f};
+inline constexpr t_facteursAsy kFacteursGennak{1.0f, 0.85f};
+inline constexpr t_facteursAsy kFacteursCode0{1.0f, 0.95f};
+
+class TFormGeometryAsyKwo : public TFormGeometry {
+public:
+  explicit TFormGeometryAsyKwo(QWidget* p_parent = nullptr, double p_dpiLogique = 0);
+  ~TFormGeometryAsyKwo() override;
+
+  void ApplyHints() override;
+  void FillInterfaceWithGeometry(std::string& p_errors) override;
+  void FillGeometryWithInterface() override;
+  void GetDefaultValuesFromBoatPC(t_BoatGenOD*) override {}
+  void InitValuesFromBoatPC(t_BoatGenOD* p_BoatPC) override { f_PCBoat = p_BoatPC; }
+  bool CheckInputValues(std::string& p_errors, std::string& p_PCIdent) override;
+  void LaunchActionsModeAuto(int32_t p_param) override;
+  void InitFromInfosTrmParamValues(const TStringList& p_infosTrmListeParamName,
+                                   const TStringList& p_infosTrmListeParamValue,
+                                   const t_listeTypeMesure& p_infosTrmListeParamValueTypeMesure,
+                                   const t_listeUniteMesure& p_infosTrmListeParamValueUniteMesure) override;
+  void initSize(int32_t p_height) override;
+
+  void FillGeometryObjWithInterface(t_AsyKwoOD* p_geometry);
+  t_AsyKwoOD* GetAsySheet() const;
+  void UpdateLayout();
+  void UpdateUnitCaptions();
+  // The sail edges from the boat's stays of the checked attachments.
+  void EstimerMesures(const t_facteursAsy& p_facteurs);
+
+  // Handlers.
+  void ButtonEstimateAsyMeasurementClick() { boutonEstimation(kFacteursAsy); }
+  void ButtonEstimateGennakMeasurementClick() { boutonEstimation(kFacteursGennak); }
+  void ButtonEstimateCode0MeasurementClick() { boutonEstimation(kFacteursCode0); }
+  void CheckBoxModeIJPEClick();
+  void TBXLinkEditSailAttachmentsClick();
+  void LabeledEditMaxLuffChordMouseDown(int p_modifiers);
+  void LabeledEditLuffMouseDown(int p_modifiers);
+
+  // The caption of an edit or of the radio that stands for it.
+  QString Legende(QWidget* p_edit) const;
+
+  bool f_interfaceConnected = true;
+  t_BoatGenOD* f_PCBoat = nullptr;  // not owned
+
+  QTabWidget* PageControl = nullptr;
+  QWidget* TabSheetMeasurements = nullptr;
+  QScrollArea* JvScrollBoxAsy = nullptr;
+  QLabel* ImageAsyMeasurementBoat = nullptr;
+  QWidget* TBXAlignmentPanelMainContainer = nullptr;
+  QWidget* TBXAlignmentPanelMeasurementType = nullptr;
+  QRadioButton* RadioButtonBoatMeasurements = nullptr;
+  QRadioButton* RadioButtonSailMeasurements = nullptr;
+  QWidget* TBXAlignmentPanelComments = nullptr;
+  QPlainTextEdit* MemoComment = nullptr;
+  QWidget* TBXAlignmentPanelBoatMeasurements = nullptr;
+  QLineEdit* LabeledEditHeadRefToMastBase = nullptr;
+  QLineEdit* LabeledEditTackRefToMastBase = nullptr;
+  QLineEdit* LabeledEditMaxLuffChord = nullptr;
+  QLineEdit* LabeledEditPulleyHead = nullptr;
+  QLineEdit* LabeledEditPulleyTack = nullptr;
+  QLineEdit* LabeledEditPulleyCenterLine = nullptr;
+  QLineEdit* LabeledEditHeadMargin = nullptr;
+  QLineEdit* LabeledEditTackMargin = nullptr;
+  QLineEdit* LabeledEditDirectionEcoute = nullptr;
+  QLineEdit* LabeledEditAngleEcoute = nullptr;
+  QLineEdit* LabeledEditTackRefOffset = nullptr;
+  QLineEdit* LabeledEditHeadRefOffset = nullptr;
+  QWidget* TBXAlignmentPanelClewDef = nullptr;
+  QRadioButton* RadioButtonClewDefSurface = nullptr;
+  QRadioButton* RadioButtonClewDefFootLength = nullptr;
+  QLineEdit* EditClewDefSurface = nullptr;
+  QLineEdit* EditClewDefFootLength = nullptr;
+  QWidget* TBXAlignmentPanelSailMeasurements = nullptr;
+  QLineEdit* LabeledEditLuff = nullptr;
+  QLineEdit* LabeledEditLeech = nullptr;
+  QLineEdit* LabeledEditFoot = nullptr;
+  QLineEdit* LabeledEditSheetingAngle = nullptr;
+  QWidget* TBXAlignmentPanelModeIJPE = nullptr;
+  QLineEdit* LabeledEditMeasurementID = nullptr;
+  QWidget* TBXAlignmentPanelEstimateMeasurement = nullptr;
+  QPushButton* ButtonEstimateAsyMeasurement = nullptr;
+  QPushButton* ButtonEstimateGennakMeasurement = nullptr;
+  QPushButton* ButtonEstimateCode0Measurement = nullptr;
+  QRadioButton* RadioButtonModeIJPE = nullptr;
+  QRadioButton* RadioButtonMeasurementMode = nullptr;
+  QWidget* TBXAlignmentPanelSailAttachments = nullptr;
+  QLabel* LabelSailAttachmentsDefaults = nullptr;
+  QPushButton* TBXLinkEditSailAttachments = nullptr;
+  QWidget* TBXAlignmentPanelTackAttachments = nullptr;
+  QRadioButton* RadioButtonUseJGenoa = nullptr;
+  QRadioButton* RadioButtonUseJ2ndStay = nullptr;
+  QRadioButton* RadioButtonUseJAsy = nullptr;
+  QWidget* TBXAlignmentPanelHeadAttachments = nullptr;
+  QRadioButton* RadioButtonUseIGenoa = nullptr;
+  QRadioButton* RadioButtonUseI2ndStay = nullptr;
+  QRadioButton* RadioButtonUseIAsy = nullptr;
+  QWidget* TBXAlignmentPanelSpacer = nullptr;
+
+protected:
+  void showEvent(QShowEvent* p_event) override;
+  bool eventFilter(QObject* p_objet, QEvent* p_event) override;
+
+private:
+  void construireControles();
+  void boutonEstimation(const t_facteursAsy& p_facteurs);
+
+  std::map<QWidget*, QLabel*> f_legendes;
+  QButtonGroup* f_groupeMethode = nullptr;
+  QButtonGroup* f_groupeMode = nullptr;
+  QButtonGroup* f_groupeEcoute = nullptr;
+  QButtonGroup* f_groupeAmure = nullptr;
+  QButtonGroup* f_groupeTete = nullptr;
+};

@@ -1,0 +1,396 @@
+#include "measure/windows/UnitFormGeometrySpiKwo.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include "measure/sheets/UnitBoatGenOD.h"
+#include "measure/sheets/UnitSpiKwoOD.h"
+#include "measure/windows/sail_window_helpers.h"
+#include "platform/text_basics.h"
+
+namespace {
+
+// The tip picture a control of the measurement panel calls for.
+constexpr int kTagSpiAutre = 1, kTagSpiFormules = 2, kTagSpiPole = 3;
+const char* const kProprieteTagSpi = "tagSpi";
+// A boat default replaces a typed value at or below this (metres).
+constexpr float kValeurSpiMin = 0.01f;
+
+QString texteSpi(const std::string& p_texte) { return QString::fromStdString(p_texte); }
+std::string lireSpi(const QLineEdit* e) { return e->text().toStdString(); }
+
+// Stand-in pictures until the artwork exists.
+QPixmap esquisseSpi(const QString& p_texte) {
+  QPixmap image(170, 120);
+  image.fill(Qt::white);
+  QPainter p(&image);
+  p.setPen(QPen(Qt::darkBlue, 1));
+  p.drawRect(0, 0, 169, 119);
+  p.drawText(QRect(4, 4, 162, 112), Qt::AlignCenter | Qt::TextWordWrap, p_texte);
+  return image;
+}
+
+}  // namespace
+
+t_mesuresStandardSpi MesuresStandardSpi(float p_I, float p_J) {
+  t_mesuresStandardSpi m;
+  m.SL = 0.95f * std::sqrt(p_I * p_I + p_J * p_J);
+  m.SF = 1.8f * p_J;
+  m.SMG = m.SF;
+  m.surface = 0.95f * p_I * m.SF;
+  return m;
+}
+
+TFormGeometrySpiKwo::TFormGeometrySpiKwo(QWidget* p_parent, double p_dpiLogique) : TFormGeometry(p_parent, p_dpiLogique) {
+  setObjectName(QStringLiteral("FormGeometrySpiKwo"));
+  setWindowTitle(QStringLiteral("Spi measurement"));
+  resize(420, 700);
+  construireControles();
+  f_identificateurGeo = "Spi";
+  initSize(height());
+  f_PCBoat = nullptr;
+  f_interfaceConnected = true;
+}
+
+TFormGeometrySpiKwo::~TFormGeometrySpiKwo() = default;
+
+void TFormGeometrySpiKwo::construireControles() {
+  auto* principal = new QVBoxLayout(this);
+  principal->setContentsMargins(0, 0, 0, 0);
+  PageControl = new QTabWidget(this);
+  PageControl->setObjectName(QStringLiteral("PageControl"));
+  principal->addWidget(PageControl);
+  TabSheetMeasurements = new QWidget;
+  auto* dispositionOnglet = new QVBoxLayout(TabSheetMeasurements);
+  dispositionOnglet->setContentsMargins(0, 0, 0, 0);
+  JvScrollBox1 = new QScrollArea;
+  JvScrollBox1->setObjectName(QStringLiteral("JvScrollBox1"));
+  JvScrollBox1->setFrameShape(QFrame::NoFrame);
+  JvScrollBox1->setWidgetResizable(true);
+  JvScrollBox1->setFocusPolicy(Qt::StrongFocus);
+  JvScrollBox1->viewport()->installEventFilter(this);
+  dispositionOnglet->addWidget(JvScrollBox1);
+  PageControl->addTab(TabSheetMeasurements, QStringLiteral("Spinnaker measurements"));
+
+  auto* contenu = new QWidget;
+  auto* h = new QHBoxLayout(contenu);
+  TBXAlignmentPanelMainContainer = new QWidget;
+  TBXAlignmentPanelMainContainer->setObjectName(QStringLiteral("TBXAlignmentPanelMainContainer"));
+  auto* colonne = new QVBoxLayout(TBXAlignmentPanelMainContainer);
+  colonne->setContentsMargins(0, 0, 0, 0);
+  colonne->setSpacing(2);
+  h->addWidget(TBXAlignmentPanelMainContainer);
+  auto* images = new QVBoxLayout;
+  ImageSpiMeasurementBoat = new QLabel;
+  ImageSpiMeasurementBoat->setObjectName(QStringLiteral("ImageSpiMeasurementBoat"));
+  ImageSpiMeasurementBoat->setPixmap(esquisseSpi(QStringLiteral("Pole length, height and angle")));
+  Image32SpiMeasurementFormulas = new QLabel;
+  Image32SpiMeasurementFormulas->setObjectName(QStringLiteral("Image32SpiMeasurementFormulas"));
+  Image32SpiMeasurementFormulas->setPixmap(
+      esquisseSpi(QStringLiteral("SL = 0.95 sqrt(I\xC2\xB2 + J\xC2\xB2)\nSF = SMG = 1.8 J\nArea = 0.95 I SF")));
+  ImageSpiMeasurementBoat->hide();
+  Image32SpiMeasurementFormulas->hide();
+  images->addWidget(ImageSpiMeasurementBoat);
+  images->addWidget(Image32SpiMeasurementFormulas);
+  images->addStretch(1);
+  h->addLayout(images);
+  JvScrollBox1->setWidget(contenu);
+
+  QLabel* l = nullptr;
+  auto ligne = [this, &l](QLineEdit*& pv_edit, const char* p_nom, const char* p_legende, const char* p_marque = nullptr) {
+    pv_edit = LigneEditGeometrie(TBXAlignmentPanel4, p_nom, p_legende, p_marque, &l);
+    f_legendes[pv_edit] = l;
+  };
+
+  TBXAlignmentPanelComments = PanneauGeometrie("TBXAlignmentPanelComments", "Additional measurements or comments");
+  MemoComment = new QPlainTextEdit;
+  MemoComment->setMaximumHeight(80);
+  AjouterAuPanneau(TBXAlignmentPanelComments, MemoComment);
+
+  TBXAlignmentPanel4 = PanneauGeometrie("TBXAlignmentPanel4", "Boat geometry");
+  ligne(LabeledEditISpi, "LabeledEditISpi", "I ()", "(1)");
+  ligne(LabeledEditJSpi, "LabeledEditJSpi", "J ()", "(2)");
+  ButtonCalculateStandardMeasurements = new QPushButton(QStringLiteral("Calculate standard measurements from I && J"));
+  AjouterAuPanneau(TBXAlignmentPanel4, ButtonCalculateStandardMeasurements);
+  connect(ButtonCalculateStandardMeasurements, &QPushButton::clicked, this,
+          [this] { ButtonCalculateStandardMeasurementsClick(); });
+  AjouterAuPanneau(TBXAlignmentPanel4, new QLabel(QStringLiteral("Sail measurements")));
+  ligne(LabeledEditSL, "LabeledEditSL", "SL (Luff) ()");
+  ligne(LabeledEditSF, "LabeledEditSF", "SF (Foot) ()");
+  TBXAlignmentPanelClewDef = PanneauGeometrie("TBXAlignmentPanelClewDef");
+  f_groupeTaille = new QButtonGroup(this);
+  auto ligneRadio = [this](QRadioButton*& pv_radio, const char* p_texte, QLineEdit*& pv_edit, const char* p_nom) {
+    pv_radio = new QRadioButton(QString::fromUtf8(p_texte));
+    pv_radio->setMinimumWidth(170);
+    f_groupeTaille->addButton(pv_radio);
+    pv_edit = new QLineEdit;
+    pv_edit->setObjectName(QString::fromUtf8(p_nom));
+    pv_edit->setFixedWidth(100);
+    auto* rangee = new QWidget;
+    auto* hr = new QHBoxLayout(rangee);
+    hr->setContentsMargins(0, 0, 0, 0);
+    hr->addWidget(pv_radio);
+    hr->addWidget(pv_edit);
+    hr->addStretch(1);
+    AjouterAuPanneau(TBXAlignmentPanelClewDef, rangee);
+  };
+  ligneRadio(RadioButtonSMG, "SMG ()", EditSMG, "EditSMG");
+  ligneRadio(RadioButtonSurface, "Surface ()", EditSurface, "EditSurface");
+  RadioButtonSMG->setChecked(true);
+  AjouterAuPanneau(TBXAlignmentPanel4, TBXAlignmentPanelClewDef);
+  ligne(LabeledEditHeadMargin, "LabeledEditHeadMargin", "Head margin ()");
+  ligne(LabeledEditTackMargin, "LabeledEditTackMargin", "Tack margin ()");
+  AjouterAuPanneau(TBXAlignmentPanel4, new QLabel(QStringLiteral("Additional measurements (parameters for rendering)")));
+  ligne(LabeledEditPoleLength, "LabeledEditPoleLength", "Pole length ()");
+  ligne(LabeledEditPoleHeight, "LabeledEditPoleHeight", "Avg. pole height ()");
+  ligne(LabeledEditPoleAngle, "LabeledEditPoleAngle", "Avg. pole angle ()");
+
+  TBXAlignmentPanelModeIJPE = PanneauGeometrie("TBXAlignmentPanelModeIJPE");
+  LabeledEditMeasurementID =
+      LigneEditGeometrie(TBXAlignmentPanelModeIJPE, "LabeledEditMeasurementID", "Measurement ID", nullptr, &l);
+  f_legendes[LabeledEditMeasurementID] = l;
+
+  TBXAlignmentPanelSpacer = new QWidget;
+  TBXAlignmentPanelSpacer->setObjectName(QStringLiteral("TBXAlignmentPanelSpacer"));
+  for (QWidget* panneau : {TBXAlignmentPanelModeIJPE, TBXAlignmentPanel4, TBXAlignmentPanelComments,
+                           TBXAlignmentPanelSpacer})
+    colonne->addWidget(panneau);
+
+  for (QWidget* w : TBXAlignmentPanel4->findChildren<QWidget*>()) w->setProperty(kProprieteTagSpi, kTagSpiAutre);
+  TBXAlignmentPanel4->setProperty(kProprieteTagSpi, kTagSpiAutre);
+  ButtonCalculateStandardMeasurements->setProperty(kProprieteTagSpi, kTagSpiFormules);
+  for (QLineEdit* e : {LabeledEditPoleLength, LabeledEditPoleHeight, LabeledEditPoleAngle})
+    e->setProperty(kProprieteTagSpi, kTagSpiPole);
+  for (QWidget* w : std::initializer_list<QWidget*>{TBXAlignmentPanel4, LabeledEditPoleLength, LabeledEditPoleHeight,
+                                                    LabeledEditPoleAngle, ButtonCalculateStandardMeasurements,
+                                                    EditSMG, EditSurface, LabeledEditISpi})
+    w->installEventFilter(this);
+}
+
+// ---- Sheet and controls
+
+t_SpiKwoOD* TFormGeometrySpiKwo::GetSpiSheet() const { return dynamic_cast<t_SpiKwoOD*>(f_geometry); }
+
+void TFormGeometrySpiKwo::FillGeometryObjWithInterface(t_SpiKwoOD* p) {
+  if (!p) return;
+  const t_unitesGeometrie& u = UnitesGeometrie();
+  auto longueur = [&u](QLineEdit* e, float& v) { TexteVersLongueur(lireSpi(e), u, v); };
+  p->f_ISBOATMEASUREMENT = 0;
+  longueur(LabeledEditISpi, p->f_SpiKwo_I);
+  longueur(LabeledEditJSpi, p->f_SpiKwo_J);
+  longueur(LabeledEditSL, p->f_SpiKwo_SL);
+  longueur(LabeledEditSF, p->f_SpiKwo_SF);
+  longueur(EditSMG, p->f_SpiKwo_SMG);
+  TexteVersSurface(lireSpi(EditSurface), u, p->f_SpiKwo_Surface);
+  p->f_SpiKwo_SizeParameter = RadioButtonSMG->isChecked() ? 0 : 1;
+  longueur(LabeledEditTackMargin, p->f_SpiKwo_TackMargin);
+  longueur(LabeledEditHeadMargin, p->f_SpiKwo_HeadMargin);
+  longueur(LabeledEditPoleLength, p->f_SpiKwo_PoleLength);
+  longueur(LabeledEditPoleHeight, p->f_SpiKwo_PoleHeight);
+  TexteVersAngle(lireSpi(LabeledEditPoleAngle), u, p->f_SpiKwo_PoleAngle);
+  QString memo = MemoComment->toPlainText();
+  memo.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+  p->f_COMMENT = memo.toStdString();
+  p->f_identificateur = Trim(lireSpi(LabeledEditMeasurementID));
+  FillSailSpecValues(p->f_SailSpecValues, &p->f_SailSpecParamsVisible);
+}
+
+void TFormGeometrySpiKwo::FillGeometryWithInterface() { FillGeometryObjWithInterface(GetSpiSheet()); }
+
+void TFormGeometrySpiKwo::FillInterfaceWithGeometry(std::string& p_errors) {
+  const t_SpiKwoOD* g = GetSpiSheet();
+  if (!g) return;
+  {
+    t_gardeInterface garde(f_interfaceConnected);
+    const t_unitesGeometrie& u = UnitesGeometrie();
+    auto longueur = [&u](QLineEdit* e, double v) { e->setText(texteSpi(LongueurVersTexte(v, u))); };
+    longueur(LabeledEditISpi, g->f_SpiKwo_I);
+    longueur(LabeledEditJSpi, g->f_SpiKwo_J);
+    longueur(LabeledEditSL, g->f_SpiKwo_SL);
+    longueur(LabeledEditSF, g->f_SpiKwo_SF);
+    longueur(EditSMG, g->f_SpiKwo_SMG);
+    EditSurface->setText(texteSpi(SurfaceVersTexte(g->f_SpiKwo_Surface, u)));
+    if (g->f_SpiKwo_SizeParameter == 0) RadioButtonSMG->setChecked(true);
+    else if (g->f_SpiKwo_SizeParameter == 1) RadioButtonSurface->setChecked(true);
+    else DecocherGroupe(f_groupeTaille);
+    longueur(LabeledEditHeadMargin, g->f_SpiKwo_HeadMargin);
+    longueur(LabeledEditTackMargin, g->f_SpiKwo_TackMargin);
+    longueur(LabeledEditPoleLength, g->f_SpiKwo_PoleLength);
+    longueur(LabeledEditPoleHeight, g->f_SpiKwo_PoleHeight);
+    LabeledEditPoleAngle->setText(texteSpi(AngleVersTexte(g->f_SpiKwo_PoleAngle, u)));
+    QString memo = QString::fromStdString(g->f_COMMENT);
+    memo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    MemoComment->setPlainText(memo);
+    LabeledEditMeasurementID->setText(texteSpi(g->f_identificateur));
+  }
+  CreateAndFillSailSpecInterface(PageControl, 0, 8, false, nullptr, p_errors);
+  initSize(height());
+}
+
+bool TFormGeometrySpiKwo::CheckInputValues(std::string& p_errors, std::string& p_PCIdent) {
+  t_SpiKwoOD brouillon;
+  if (f_geometry) brouillon.f_SailSpec = f_geometry->f_SailSpec;
+  FillGeometryObjWithInterface(&brouillon);
+  const bool valide = brouillon.IsValid(p_errors);
+  p_PCIdent = brouillon.f_identificateur;
+  return valide;
+}
+
+void TFormGeometrySpiKwo::GetDefaultValuesFromBoatPC(t_BoatGenOD* p_BoatPC) {
+  if (!p_BoatPC) return;
+  const t_unitesGeometrie& u = UnitesGeometrie();
+  // Read in the display unit, so that a value typed in feet and inches is kept.
+  const auto defaut = [&u](QLineEdit* e, float p_valeur) {
+    float v = 0;
+    if (!TexteVersLongueur(lireSpi(e), u, v) || !(v > kValeurSpiMin))
+      e->setText(texteSpi(LongueurVersTexte(p_valeur, u)));
+  };
+  defaut(LabeledEditISpi, p_BoatPC->f_I);
+  defaut(LabeledEditJSpi, p_BoatPC->f_J);
+  defaut(LabeledEditPoleLength, p_BoatPC->f_J);
+  defaut(LabeledEditPoleHeight, p_BoatPC->f_BASRoof);
+}
+
+// ---- Standard measurements
+
+void TFormGeometrySpiKwo::ButtonCalculateStandardMeasurementsClick() {
+  const t_unitesGeometrie& u = UnitesGeometrie();
+  const float I = LireLongueur(lireSpi(LabeledEditISpi), u, -1);
+  const float J = LireLongueur(lireSpi(LabeledEditJSpi), u, -1);
+  const t_mesuresStandardSpi m = MesuresStandardSpi(I, J);
+  LabeledEditSL->setText(texteSpi(LongueurVersTexte(m.SL, u)));
+  LabeledEditSF->setText(texteSpi(LongueurVersTexte(m.SF, u)));
+  EditSMG->setText(texteSpi(LongueurVersTexte(m.SMG, u)));
+  EditSurface->setText(texteSpi(SurfaceVersTexte(m.surface, u)));
+}
+
+void TFormGeometrySpiKwo::InitFromInfosTrmParamValues(const TStringList& p_noms, const TStringList& p_valeurs,
+                                                      const t_listeTypeMesure& p_types,
+                                                      const t_listeUniteMesure& p_unites) {
+  const t_unitesGeometrie& u = UnitesGeometrie();
+  auto trouver = [&](float& v, const char* n1, const char* n2, const char* n3, const char* n4) {
+    return GetInfosTrmParamValue(v, n1, n2, n3, n4, p_noms, p_valeurs, p_types, p_unites) == 0 && v > 0.001f;
+  };
+  float v = 0;
+  if (trouver(v, "Bordure", "bordure", "Foot", "foot")) LabeledEditSF->setText(texteSpi(LongueurVersTexte(v, u)));
+  if (trouver(v, "Guindant", "guindant", "Luff", "luff")) LabeledEditSL->setText(texteSpi(LongueurVersTexte(v, u)));
+  if (trouver(v, "Surface", "surface", "Area", "area")) {
+    EditSurface->setText(texteSpi(SurfaceVersTexte(v, u)));
+    RadioButtonSurface->setChecked(true);
+  }
+}
+
+// ---- Captions, hints, pictures
+
+QString TFormGeometrySpiKwo::Legende(QWidget* p_edit) const {
+  if (p_edit == EditSMG) return RadioButtonSMG->text();
+  if (p_edit == EditSurface) return RadioButtonSurface->text();
+  const auto it = f_legendes.find(p_edit);
+  return it == f_legendes.end() ? QString() : it->second->text();
+}
+
+void TFormGeometrySpiKwo::UpdateUnitCaptions() {
+  const t_unitesGeometrie& u = UnitesGeometrie();
+  const std::string s = SymboleLongueur(u);
+  auto l = [this](QLineEdit* e) { return f_legendes[e]; };
+  AppliquerLegendesUnite({{l(LabeledEditISpi), "I ("},
+                          {l(LabeledEditJSpi), "J ("},
+                          {l(LabeledEditSL), "SL (Luff) ("},
+                          {l(LabeledEditSF), "SF (Foot) ("},
+                          {l(LabeledEditHeadMargin), "Head margin ("},
+                          {l(LabeledEditTackMargin), "Tack margin ("},
+                          {l(LabeledEditPoleLength), "Pole length ("},
+                          {l(LabeledEditPoleHeight), "Avg. pole height ("}},
+                         s);
+  AppliquerLegendesUniteBoutons({{RadioButtonSMG, "SMG ("}}, s);
+  AppliquerLegendesUniteBoutons({{RadioButtonSurface, "Surface ("}}, SymboleSurface(u));
+  l(LabeledEditPoleAngle)->setText(QString::fromUtf8("Avg. pole angle (\xC2\xB0)"));
+}
+
+void TFormGeometrySpiKwo::ApplyHints() {
+  const std::pair<QWidget*, const char*> cles[] = {
+      {LabeledEditISpi, "#Spi_ISpi"},
+      {LabeledEditJSpi, "#Spi_JSpi"},
+      {ButtonCalculateStandardMeasurements, "#Spi_CalculateStandardMeasurements"},
+      {LabeledEditSL, "#Spi_SL"},
+      {LabeledEditSF, "#Spi_SF"},
+      {EditSMG, "#Spi_SMG"},
+      {EditSurface, "#Spi_Surface"},
+      {LabeledEditHeadMargin, "#Spi_HeadMargin"},
+      {LabeledEditTackMargin, "#Spi_TackMargin"},
+      {LabeledEditPoleLength, "#Spi_PoleLength"},
+      {LabeledEditPoleHeight, "#Spi_PoleHeight"},
+      {LabeledEditPoleAngle, "#Spi_PoleAngle"},
+      {MemoComment, "#Spi_Comment"},
+  };
+  for (const auto& [controle, cle] : cles) SetHintFromKey(controle, cle);
+}
+
+void TFormGeometrySpiKwo::CompMouseEnter(QWidget* p_controle) {
+  const int tag = p_controle ? p_controle->property(kProprieteTagSpi).toInt() : 0;
+  Image32SpiMeasurementFormulas->setVisible(tag == kTagSpiFormules);
+  ImageSpiMeasurementBoat->setVisible(tag == kTagSpiPole);
+}
+
+void TFormGeometrySpiKwo::initSize(int32_t p_height) {
+  TFormGeometry::initSize(p_height);
+  if (!TBXAlignmentPanelSpacer) return;
+  TBXAlignmentPanelSpacer->setFixedHeight(0);
+  const int colonne = TBXAlignmentPanelMainContainer->sizeHint().height();
+  const int haut = PageControl->tabBar()->isVisible() ? PageControl->tabBar()->sizeHint().height() : 0;
+  TBXAlignmentPanelSpacer->setFixedHeight(std::max(10, p_height - haut - 4 - colonne));
+  TBXAlignmentPanelMainContainer->adjustSize();
+}
+
+void TFormGeometrySpiKwo::showEvent(QShowEvent* p_event) {
+  TFormGeometry::showEvent(p_event);
+  UpdateUnitCaptions();
+}
+
+// ---- Sample values
+
+void TFormGeometrySpiKwo::LabeledEditISpiMouseDown(int p_modifiers) {
+  if (!DemandeValeursExemple(p_modifiers)) return;
+  ButtonCalculateStandardMeasurementsClick();
+  RemplirValeursExemple({{LabeledEditPoleLength, "3.1"},
+                         {LabeledEditPoleHeight, "1.2"},
+                         {LabeledEditTackMargin, "0.05"},
+                         {LabeledEditHeadMargin, "0.15"},
+                         {LabeledEditPoleAngle, "40.0"}});
+}
+
+bool TFormGeometrySpiKwo::eventFilter(QObject* p_objet, QEvent* p_event) {
+  const QEvent::Type type = p_event->type();
+  if (type == QEvent::MouseButtonPress) {
+    const int modificateurs = int(static_cast<QMouseEvent*>(p_event)->modifiers());
+    if (p_objet == EditSMG) RadioButtonSMG->setChecked(true);
+    else if (p_objet == EditSurface) RadioButtonSurface->setChecked(true);
+    else if (p_objet == LabeledEditISpi) LabeledEditISpiMouseDown(modificateurs);
+    else if (p_objet == JvScrollBox1->viewport()) initSize(height());
+  } else if (type == QEvent::Enter) {
+    for (QWidget* w : std::initializer_list<QWidget*>{TBXAlignmentPanel4, LabeledEditPoleLength, LabeledEditPoleHeight,
+                                                      LabeledEditPoleAngle, ButtonCalculateStandardMeasurements})
+      if (p_objet == w) CompMouseEnter(w);
+  } else if (type == QEvent::Wheel && p_objet == JvScrollBox1->viewport()) {
+    auto* roue = static_cast<QWheelEvent*>(p_event);
+    if (JvScrollBoxMouseWheel(JvScrollBox1, roue->angleDelta().y() / 120 * 3, roue->modifiers() & Qt::ShiftModifier))
+      return true;
+  }
+  return TFormGeometry::eventFilter(p_objet, p_event);
+}

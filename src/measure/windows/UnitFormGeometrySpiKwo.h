@@ -1,0 +1,96 @@
+#pragma once
+// The symmetrical spinnaker input window, hosted by the boat and rig window: the boat's I
+// and J, the spinnaker's luff, foot and size (mid-girth or area), margins and pole set-up.
+// Every sheet it writes is a sail measurement.
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "measure/windows/UnitFormGeometry.h"
+
+class QButtonGroup;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class t_SpiKwoOD;
+
+// What the standard measurements give for I and J (metres, m²).
+struct t_mesuresStandardSpi {
+  float SL = 0, SF = 0, SMG = 0, surface = 0;
+};
+t_mesuresStandardSpi MesuresStandardSpi(float p_I, float p_J);
+
+class TFormGeometrySpiKwo : public TFormGeometry {
+public:
+  explicit TFormGeometrySpiKwo(QWidget* p_parent = nullptr, double p_dpiLogique = 0);
+  ~TFormGeometrySpiKwo() override;
+
+  void ApplyHints() override;
+  void FillInterfaceWithGeometry(std::string& p_errors) override;
+  void FillGeometryWithInterface() override;
+  void GetDefaultValuesFromBoatPC(t_BoatGenOD* p_BoatPC) override;
+  void InitValuesFromBoatPC(t_BoatGenOD* p_BoatPC) override { f_PCBoat = p_BoatPC; }
+  bool CheckInputValues(std::string& p_errors, std::string& p_PCIdent) override;
+  void LaunchActionsModeAuto(int32_t) override { ButtonCalculateStandardMeasurementsClick(); }
+  void InitFromInfosTrmParamValues(const TStringList& p_infosTrmListeParamName,
+                                   const TStringList& p_infosTrmListeParamValue,
+                                   const t_listeTypeMesure& p_infosTrmListeParamValueTypeMesure,
+                                   const t_listeUniteMesure& p_infosTrmListeParamValueUniteMesure) override;
+  void initSize(int32_t p_height) override;
+
+  void FillGeometryObjWithInterface(t_SpiKwoOD* p_geometry);
+  t_SpiKwoOD* GetSpiSheet() const;
+  void UpdateUnitCaptions();
+
+  // Handlers.
+  void ButtonCalculateStandardMeasurementsClick();
+  // The tip pictures for the tag of the control the mouse entered.
+  void CompMouseEnter(QWidget* p_controle);
+  void LabeledEditISpiMouseDown(int p_modifiers);
+
+  // The caption of an edit or of the radio that stands for it.
+  QString Legende(QWidget* p_edit) const;
+
+  bool f_interfaceConnected = true;
+  t_BoatGenOD* f_PCBoat = nullptr;  // not owned
+
+  QTabWidget* PageControl = nullptr;
+  QWidget* TabSheetMeasurements = nullptr;
+  QScrollArea* JvScrollBox1 = nullptr;
+  QLabel* ImageSpiMeasurementBoat = nullptr;
+  QLabel* Image32SpiMeasurementFormulas = nullptr;
+  QWidget* TBXAlignmentPanelMainContainer = nullptr;
+  QWidget* TBXAlignmentPanelComments = nullptr;
+  QPlainTextEdit* MemoComment = nullptr;
+  QWidget* TBXAlignmentPanel4 = nullptr;
+  QLineEdit* LabeledEditISpi = nullptr;
+  QLineEdit* LabeledEditJSpi = nullptr;
+  QPushButton* ButtonCalculateStandardMeasurements = nullptr;
+  QLineEdit* LabeledEditSL = nullptr;
+  QLineEdit* LabeledEditSF = nullptr;
+  QWidget* TBXAlignmentPanelClewDef = nullptr;
+  QRadioButton* RadioButtonSMG = nullptr;
+  QRadioButton* RadioButtonSurface = nullptr;
+  QLineEdit* EditSMG = nullptr;
+  QLineEdit* EditSurface = nullptr;
+  QLineEdit* LabeledEditHeadMargin = nullptr;
+  QLineEdit* LabeledEditTackMargin = nullptr;
+  QLineEdit* LabeledEditPoleLength = nullptr;
+  QLineEdit* LabeledEditPoleHeight = nullptr;
+  QLineEdit* LabeledEditPoleAngle = nullptr;
+  QWidget* TBXAlignmentPanelModeIJPE = nullptr;
+  QLineEdit* LabeledEditMeasurementID = nullptr;
+  QWidget* TBXAlignmentPanelSpacer = nullptr;
+
+protected:
+  void showEvent(QShowEvent* p_event) override;
+  bool eventFilter(QObject* p_objet, QEvent* p_event) override;
+
+private:
+  void construireControles();
+
+  std::map<QWidget*, QLabel*> f_legendes;
+  QButtonGroup* f_groupeTaille = nullptr;
+};
