@@ -12,6 +12,7 @@
 #include <numbers>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +46,8 @@
 #include "scene/elt3d_complexe.h"
 #include "scene/param_block.h"
 #include "scene/resolution_ancrage.h"
+#include "platform/curseur_attente.h"
+#include "support/boat_fixtures.h"
 #include "support/moule_fixtures.h"
 #include "support/scripted_dialogs.h"
 
@@ -80,6 +83,7 @@ public:
   bool identEnMajuscules = false;
   std::optional<t_sailEdgesMeasurements> record;
   bool anglesFixes = false;
+  bool echecDES = false;
 
   void SetAnglesTetiere(float p_angleDeg, float p_twistDeg) override {
     if (!anglesFixes) t_GvKwoOD::SetAnglesTetiere(p_angleDeg, p_twistDeg);
@@ -94,6 +98,7 @@ public:
   int32_t GetTargetType() const override { return type; }
   float GetTargetSeuil() const override { return seuil; }
   void SaveToDES(const std::string& p_ident, TStringList* p_stringList) override {
+    if (echecDES) throw std::runtime_error("no DES text");
     if (sansGeometrie) {
       p_stringList->Add("[ANCRAGE");
       p_stringList->Add("nom=Lonely");
@@ -428,6 +433,52 @@ TEST(SheetPlacement, AFirstPlacementKeepsTheUsersUnderscorePoints) {
   EXPECT_EQ(b.points("Mast", "_mine").size(), 1u);
 }
 
+TEST(SheetPlacement, AGeometryOfTheUsersRigTakesOnlyItselfAway) {
+  BateauTest b;
+  // The sail stood on a geometry of the boat's own frame, beside the mast.
+  t_triangle tri{{0, 0.5f, 0}, {0, 12, 0}, {-4, 0.8f, 0}, {0, 12, 0}};
+  auto g = std::make_unique<testboat::t_TriangulationTest>("TRICORDES", tri);
+  g->f_identificateur = "UserGeo";
+  b.repere->ajouter_element(std::move(g));
+  b.rig().reassigne_scene(&b.rig());
+  b.bateau.RetrouverTrianguFromRig();
+  b.entree().indiceTriBateau = b.bateau.liste_triangu().IndexNomTriangu("UserGeo");
+  ASSERT_GE(b.entree().indiceTriBateau, 0);
+  MoteurDouble moteur;
+  AjusterCotesVoileBateau(b.bateau, b.entree(), *b.feuille, &moteur, false, Graine(9));
+  EXPECT_EQ(b.rig().trouve_element("UserGeo", true), nullptr);
+  EXPECT_NE(b.rig().trouve_element("boat", true), nullptr);
+  EXPECT_NE(b.espar("Mast"), nullptr);
+  ASSERT_NE(b.geometrieVoile(), nullptr);
+  EXPECT_EQ(b.geometrieVoile()->f_identificateur.rfind("Geo_Mainsail_", 0), 0u);
+}
+
+// Counts the hourglass shown and put back.
+class CurseurCompte : public BusyCursorService {
+public:
+  void show() override { ++montres; }
+  void restore() override { ++remis; }
+  int32_t montres = 0, remis = 0;
+};
+
+TEST(SheetPlacement, TheCursorComesBackOnEveryPath) {
+  CurseurCompte curseur;
+  BusyCursorService* avant = setBusyCursorService(&curseur);
+  {
+    BateauTest b;
+    MoteurDouble moteur;
+    AjusterCotesVoileBateau(b.bateau, b.entree(), *b.feuille, &moteur, true, Graine(6));
+    EXPECT_GE(curseur.montres, 1);
+    EXPECT_EQ(curseur.montres, curseur.remis);
+    // A sheet that cannot write its text: the error passes, the cursor is back.
+    b.feuille->echecDES = true;
+    EXPECT_THROW(AjusterCotesVoileBateau(b.bateau, b.entree(), *b.feuille, &moteur, true, Graine(6)),
+                 std::runtime_error);
+    EXPECT_EQ(curseur.montres, curseur.remis);
+  }
+  setBusyCursorService(avant);
+}
+
 // ---- Target search
 
 struct Recherche {
@@ -744,6 +795,7 @@ TEST(SheetAdjusterProject, BoundSailAndSparPointsComeBackFromTheProjectFile) {
 
   // The boat goes to the project; the fixture keeps its sheets.
   source.f_bateaux->ajouter(std::move(bt->possede));
+  source.AjouterPriseCotes(std::move(bt->S), -1);
   source.AjouterPriseCotes(std::move(gv), 0);
 
   TMemoryStream flux;
