@@ -111,7 +111,7 @@ void t_CotesVoilesAjusteur::AjusteCotesVoiles(t_bateau& p_bateau, t_elt_listeVoi
   std::unique_ptr<TMemoryStream> fluxPlans;
   if (p_reloadLayouts && voile) {
     fluxPlans = std::make_unique<TMemoryStream>();
-    voile->Ecrire_StreamVoile(*fluxPlans, false, "", rtSingle);
+    voile->Ecrire_StreamVoile(*fluxPlans, /*p_compressedAndCrypted=*/false, /*p_version=*/"", rtSingle);
   }
 
   // 3. The mast bend of a mainsail sheet shapes the luff.
@@ -161,7 +161,7 @@ void t_CotesVoilesAjusteur::AjusteCotesVoiles(t_bateau& p_bateau, t_elt_listeVoi
   // 8. The plans loaded back.
   if (fluxPlans && voile) {
     fluxPlans->Seek(0, soBeginning);
-    voile->Charger_plans(*fluxPlans, false);
+    voile->Charger_plans(*fluxPlans, /*p_UseTempStream=*/false);
   }
 }
 
@@ -186,7 +186,8 @@ void t_CotesVoilesAjusteur::AjusterMesuresBateau(t_elt_listeVoiles& p_elt_voile,
       ShowMessage(TexteErreurCotesVoile(p_priseCotes.f_identificateur));
     }
   } else {
-    PlacerPriseCotesDansRig(bateau, p_priseCotes, f_DichoIdentGeo, f_DichoIndexVoile, false, false, true);
+    PlacerPriseCotesDansRig(bateau, p_priseCotes, f_DichoIdentGeo, f_DichoIndexVoile, /*p_reloadLayouts=*/false,
+                            /*p_reloadBattenLayout=*/false, /*p_opaque=*/true);
   }
 
   if (f_DichoIndexVoile >= 0) bateau.SetCurrentTrianguAsDefaultTriangu(f_DichoIndexVoile);
@@ -222,15 +223,15 @@ void t_CotesVoilesAjusteur::AjusterMesuresVoile(t_elt_listeVoiles& p_elt_voile, 
     moteur->f_voileSk = voile;
     t_gaugeParameters* regles = moteur->f_GaugeParameters;
     if (e.mode != 0)
-      resultat = moteur->GaffSailGeometryAdjustement(voile, regles, e.luffGeo, /*footMode=*/true, e.headGeo,
-                                                     /*leechMode=*/true, e.luffLength, e.footLength,
+      resultat = moteur->GaffSailGeometryAdjustement(voile, regles, e.luffGeo, /*p_FootGeo=*/true, e.headGeo,
+                                                     /*p_LeechGeo=*/true, e.luffLength, e.footLength,
                                                      e.clewThroatLength, e.headLength, e.leechLength, headTwistRad,
-                                                     true);
+                                                     /*p_refreshInterface=*/true);
     else
       resultat = moteur->SimpleGeometryAdjustement(voile, regles, e.luffGeo, e.headGeo, e.footMode, e.leechMode,
                                                    e.luffLength, e.leechLength, e.footLength, e.headLength,
                                                    headAngleRad, headTwistRad, e.WidthAdjustementMode, e.WidthTarget,
-                                                   e.Mesures_iLt, true);
+                                                   e.Mesures_iLt, /*p_refreshInterface=*/true);
   }
   if (resultat == 0) ShowMessage(TexteErreurCotesVoile(p_priseCotes.f_identificateur));
 
@@ -241,13 +242,16 @@ void t_CotesVoilesAjusteur::AjusterMesuresVoile(t_elt_listeVoiles& p_elt_voile, 
   if (f_DichoIndexVoile >= 0) bateau.UpdateNativeSupportOfSail(f_DichoIndexVoile);
   p_priseCotes.f_UseTriangleVoileForCalculation = true;
   if (voile && voile->skeleton()) p_priseCotes.f_TriangleVoile = voile->skeleton()->GetTriangle();
-  PlacerPriseCotesDansRig(bateau, p_priseCotes, f_DichoIdentGeo, f_DichoIndexVoile, false, true, false);
+  PlacerPriseCotesDansRig(bateau, p_priseCotes, f_DichoIdentGeo, f_DichoIndexVoile, /*p_reloadLayouts=*/false,
+                          /*p_reloadBattenLayout=*/true, /*p_opaque=*/false);
 
   // 6. Fitted rigidly on it.
   if (p_elt_voile.indiceTriBateau >= 0) {
     p_elt_voile.AttachmentsMode = 1;
     p_elt_voile.AttachmentsFixedPoint = 0;
-    bateau.AjusterVoileSurTriangu(f_DichoIndexVoile, false, false, true, false);
+    bateau.AjusterVoileSurTriangu(f_DichoIndexVoile, /*p_ForceReloadLayouts=*/false,
+                                  /*p_ForceReloadBattenLayout=*/false, /*p_forceInvalidationVoile=*/true,
+                                  /*p_ForceReloadLayoutsIfGeometryModified=*/false);
   }
 }
 
@@ -265,8 +269,9 @@ float t_CotesVoilesAjusteur::EvaluerParametreCible(float p_x) {
 
   // 2. The trial.
   f_DichoPriseCotes->SetTargetVarToModify(p_x);
-  f_DichoElt3dGeometry =
-      PlacerPriseCotesDansRig(bateau, *f_DichoPriseCotes, f_DichoIdentGeo, f_DichoIndexVoile, false, false, true);
+  f_DichoElt3dGeometry = PlacerPriseCotesDansRig(bateau, *f_DichoPriseCotes, f_DichoIdentGeo, f_DichoIndexVoile,
+                                                 /*p_reloadLayouts=*/false, /*p_reloadBattenLayout=*/false,
+                                                 /*p_opaque=*/true);
 
   // 3. The measured value.
   t_VoileSk* voile = f_DichoIndexVoile >= 0 && f_DichoIndexVoile < bateau.liste_voiles().Count()
@@ -275,7 +280,7 @@ float t_CotesVoilesAjusteur::EvaluerParametreCible(float p_x) {
   const int32_t type = f_DichoPriseCotes->GetTargetType();
   if (type == 0) {
     if (!voile || !voile->surfaceMoule()) return 0;
-    float aire = voile->surfaceMoule()->superficie(false);
+    float aire = voile->surfaceMoule()->superficie(/*p_avecRecouvrement=*/false);
     if (t_plan_de_coupe* lattes = voile->PlanDeLattes(); lattes && lattes->arbre_zones())
       aire -= lattes->arbre_zones()->SurfaceNegatifLattes();
     return aire;
@@ -292,9 +297,12 @@ float t_CotesVoilesAjusteur::EvaluerParametreCible(float p_x) {
   if (!moteur || !voile) return 0;
   moteur->f_Bateau = &bateau;
   moteur->f_voileSk = voile;
-  t_geometryAdjustment::BuildSailEdgeMeasurementRules(voile, moteur->f_GaugeParameters, false, false, 0, 0, footMode,
-                                                      false);
-  bateau.AjusterVoileSurTriangu(f_DichoIndexVoile, false, false, true, false);
+  t_geometryAdjustment::BuildSailEdgeMeasurementRules(voile, moteur->f_GaugeParameters, /*p_luffGeo=*/false,
+                                                      /*p_iLt=*/false, /*p_widthMode=*/0, /*p_leechMode=*/0, footMode,
+                                                      /*p_headGeo=*/false);
+  bateau.AjusterVoileSurTriangu(f_DichoIndexVoile, /*p_ForceReloadLayouts=*/false,
+                                /*p_ForceReloadBattenLayout=*/false, /*p_forceInvalidationVoile=*/true,
+                                /*p_ForceReloadLayoutsIfGeometryModified=*/false);
   float valeur = 0;
   t_TypeMesure genre = TM_LONGUEUR;
   return moteur->MesurerCible(nom, valeur, genre) ? valeur : 0.f;

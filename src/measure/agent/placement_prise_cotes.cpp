@@ -89,7 +89,10 @@ std::string NouvelIdentGeo(const std::string& p_typeVoile, t_elt3d_complexe* p_r
       partie += char('0' + chiffre);
     }
     ElementRefs trouves;
-    if (p_rig) p_rig->trouve_elements_identContientString(partie, trouves, false, false, true);
+    if (p_rig)
+      p_rig->trouve_elements_identContientString(partie, trouves, /*p_onlyVisible=*/false,
+                                                 /*p_recherchePlusieursElements=*/false,
+                                                 /*p_rechercheRecursivePourElementsLocked=*/true);
     if (trouves.empty()) return "Geo_" + partie;
   }
 }
@@ -115,7 +118,7 @@ void RetirerPointsGeometrieDesMats(const std::string& p_ident, t_elt3d_complexe*
   if (!p_rig || p_ident.empty()) return;
   const std::string prefixe = LowerCase(p_ident) + "_";
   ElementRefs espars;
-  p_rig->trouve_elements_genre("MAT", espars, false, false);
+  p_rig->trouve_elements_genre("MAT", espars, /*p_onlyVisible=*/false, /*p_onlyUnlocked=*/false);
   for (t_element3D* e : espars) {
     auto* mat = dynamic_cast<t_Mat*>(e);
     if (!mat) continue;
@@ -149,7 +152,8 @@ t_element3D* PlacerPriseCotesDansRig(t_bateau& p_bateau, t_PriseCotesOD& p_prise
   auto repere = std::make_unique<t_repere_cplx>();
   repere->f_identificateur = "Scene_" + p_ident;
   repere->reassigne_scene(repere.get());
-  if (lignes.Count() > 0) compiler_fichier_DES("", &lignes, repere.get(), "", nullptr, nullptr, nullptr);
+  if (lignes.Count() > 0)
+    compiler_fichier_DES(/*p_nomFichier=*/"", &lignes, repere.get(), /*p_nomSource=*/"", nullptr, nullptr, nullptr);
   // 4. Names free in both the frame and the rig; a lone element stands for its frame.
   repere->reassigne_scene(repere.get());
   repere->CheckNomsEnDouble(repere.get(), rig);
@@ -172,7 +176,10 @@ t_element3D* PlacerPriseCotesDansRig(t_bateau& p_bateau, t_PriseCotesOD& p_prise
   const int32_t t = p_bateau.liste_triangu().IndexNomTriangu(p_ident);
   if (entree) entree->indiceTriBateau = t;
   if (t >= 0) {
-    if (entree) p_bateau.AjusterVoileSurTriangu(p_indexVoile, p_reloadLayouts, p_reloadBattenLayout, true, false);
+    if (entree)
+      p_bateau.AjusterVoileSurTriangu(p_indexVoile, p_reloadLayouts, p_reloadBattenLayout,
+                                      /*p_forceInvalidationVoile=*/true,
+                                      /*p_ForceReloadLayoutsIfGeometryModified=*/false);
     if (t_triangulation* tri = p_bateau.liste_triangu().get_element(t)) {
       const uint8_t alpha = p_opaque ? 255 : 0;
       if (t_pElt* bloc = tri->pTri()) {
