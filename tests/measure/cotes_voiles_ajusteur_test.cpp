@@ -728,6 +728,16 @@ TEST(SailMeasurementAdjustment, HeadAnglesReachTheEngineInRadians) {
     EXPECT_EQ(m.recu().footMode, 1);
     EXPECT_EQ(m.recu().leechMode, 1);
   }
+  // Without a native geometry the sheet's own degrees are turned into radians.
+  {
+    MesureVoile m;
+    m.b.entree().TriNative.reset();
+    m.b.feuille->f_ISBOATMEASUREMENT = 0;
+    m.b.feuille->record = RecordVoile(0);
+    m.lancer(*m.b.feuille);
+    EXPECT_NEAR(m.recu().headAngle, 10 * kDegEnRad, 1e-6);
+    EXPECT_NEAR(m.recu().headTwist, 18 * kDegEnRad, 1e-6);
+  }
   // A non-gaff sheet in gaff mode also goes through the gaff entry with both flags.
   {
     MesureVoile m;
@@ -749,7 +759,11 @@ TEST(SailMeasurementAdjustment, FittedSailGetsTheSheetGeometryRigidly) {
   m.b.feuille->f_S_FOOT = 4.4f;
   m.b.feuille->f_S_HEAD = 0.15f;
   m.lancer(*m.b.feuille);
-  EXPECT_GE(m.moteur.appels, 0);
+  // The sheet's lengths reached the simple entry point; its triangle is the fitted sail's.
+  EXPECT_EQ(m.recu().mode, 0);
+  EXPECT_FLOAT_EQ(m.recu().luffLength, 11.8f);
+  EXPECT_FLOAT_EQ(m.recu().footLength, 4.4f);
+  EXPECT_TRUE(testboat::TrianglesProches(m.b.feuille->f_TriangleVoile, m.b.voile().skeleton()->GetTriangle(), 1e-6f));
   EXPECT_TRUE(m.dialogues.texts().empty());
   EXPECT_TRUE(m.b.feuille->f_UseTriangleVoileForCalculation);
   ASSERT_NE(m.b.geometrieVoile(), nullptr);
