@@ -1341,7 +1341,7 @@ public:
   inline static void (*s_observateurReconstruireStringSail)(t_arbre_zones*) = nullptr;
 
   // ---- Real fibre paths over the zone tree (sail/fibres/chemins_reels.cpp) and the
-  // shape-curve seam search that follows them (sail/seams/script_shape_curve.cpp)
+  // shape-curve seam search that follows them (sail/seams/script_chemins_fibres.cpp)
   // What one laying into the zone's own path cache is called with: the fibre passes, then
   // the tapes. It draws nothing and marks nothing.
   struct t_optionsPoseCheminsReels {
