@@ -17,6 +17,7 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "geometry/ke_polygones_routines.h"
+#include "platform/streams.h"
 #include "platform/string_list.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
@@ -26,8 +27,12 @@
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_recherche.h"
 #include "sail/zones/ke_contourzones.h"
+#include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_zones.h"
 #include "script_pose_fixture.h"
+#include "support/conteneur_memoire.h"
+#include "support/sail_fixtures.h"
+#include "support/scripted_dialogs.h"
 
 namespace script_chemins_fibres_test {
 
@@ -187,6 +192,59 @@ TEST(ScriptShapeCurve, ALayingThatRaisesLaysNoSeamAndLogsOneLine) {
   logger->Free();
   ASSERT_EQ(journal->lignes.size(), 1u);
   EXPECT_NE(journal->lignes[0].find("fibre script broken"), std::string::npos);
+}
+
+// The flat test sail as a design file gives it, its cutting plan's root holding a
+// shape-curve block listing "F" and its fibres plan's root the script "F".
+std::unique_ptr<t_VoileSk> VoileShapeCurve() {
+  auto v = std::make_unique<t_VoileSk>();
+  v->Setskeleton(testsupport::LoadSkeleton(testsupport::FlatSailStream(), testsupport::kFarFutureStamp, rtSingle,
+                                           v.get()));
+  v->ReconstruireSurfaces();
+  v->InitPlans();
+  auto b = std::make_unique<T_BlocScriptDecoupe>();
+  b->f_typeDecoupe = TD_ShapeCurveScript;
+  b->f_typeSeparationZone = 0;
+  b->f_listeScriptStringVizadUsed.Add("F");
+  v->PlanDeCoupe()->arbre_zones()->scriptDecoupe()->Ajouter(std::move(b));
+  auto s = std::make_unique<t_ScriptStringSail>();
+  s->f_Identificateur = "F";
+  v->PlanFibres()->arbre_zones()->ListeScriptStringSail()->ajouter(std::move(s));
+  return v;
+}
+
+std::vector<std::pair<t_vect2, t_vect2>> ExtremitesShapeCurve(t_VoileSk& v) {
+  t_arbre_zones& z = *v.PlanDeCoupe()->arbre_zones();
+  z.Script_reconstruire_selon_script(false, nullptr);
+  std::vector<std::pair<t_vect2, t_vect2>> e;
+  for (int32_t i = 0; i < z.NbCoutures(); ++i)
+    e.emplace_back(Script_ExtremiteCouture(*z.get_couture(i), 0), Script_ExtremiteCouture(*z.get_couture(i), 1));
+  return e;
+}
+
+TEST(ScriptShapeCurve, ASailWrittenAndReadBackLaysTheSameSeams) {
+  testsupport::ConteneurMemoireInstalle conteneur;
+  testsupport::ScriptedDialogs dialogues;
+  t_arbre_zones::s_poseCheminsReels = &PoserCheminsTest;
+  PoseEnErreur() = false;
+  CheminsPoses().clear();
+  for (float y : {2.0f, 4.0f, 6.0f, 8.0f, 10.0f}) CheminsPoses().push_back(Traversee(y));
+  std::unique_ptr<t_VoileSk> v = VoileShapeCurve();
+  TMemoryStream m;
+  v->Ecrire_StreamVoile(m, false, "", rtSingle);
+  auto relue = std::make_unique<t_VoileSk>();
+  m.SetPosition(0);
+  ASSERT_TRUE(relue->Charger_Voile(m, OCV_Tout, false, false, false, false));
+  const auto avant = ExtremitesShapeCurve(*v);
+  const auto apres = ExtremitesShapeCurve(*relue);
+  t_arbre_zones::s_poseCheminsReels = nullptr;
+  CheminsPoses().clear();
+  ASSERT_EQ(avant.size(), 5u);
+  ASSERT_EQ(apres.size(), 5u);
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_LT(Distance(avant[i].first, apres[i].first), kTol) << i;
+    EXPECT_LT(Distance(avant[i].second, apres[i].second), kTol) << i;
+  }
 }
 
 TEST(ScriptParallele, SeamsFollowTheListedFibrePathsDirection) {
