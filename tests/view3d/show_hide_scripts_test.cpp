@@ -15,12 +15,19 @@
 
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
+#include "files/UnitTrimoraViewerProject.h"
+#include "platform/streams.h"
+#include "rig/bateau.h"
+#include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/fibres/rw_StringSail.h"
 #include "sail/zones/ke_zones.h"
 #include "support/arbre_chemins_fibres_fixture.h"
+#include "support/boat_fixtures.h"
+#include "support/project_fixture.h"
 #include "support/registry_fixture.h"
+#include "support/scripted_dialogs.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "view3d/UnitShowHideStringScripts.h"
 #include "visu_qt_app.h"
@@ -192,6 +199,71 @@ TEST_F(ShowHideScripts, TheViewWindowsMenuItemsOpenTheWindowAndTheWarningCoversL
   FormShowHideStringScripts->hide();
   visu.TBXItemYarns->trigger();
   EXPECT_FALSE(FormShowHideStringScripts->isVisible());
+}
+
+// A project whose boat carries the flat test sail with a fibres plan of three scripts, the
+// third in a layer, written by the project writer and read back.
+std::unique_ptr<t_TrimoraViewerProject> ProjetTroisScripts() {
+  auto b = std::make_unique<t_bateau>();
+  auto geo = std::make_unique<testboat::t_TriangulationTest>("TRICORDES",
+                                                            testboat::VoileTest("x")->skeleton()->GetTriangle());
+  geo->f_identificateur = "GEO1";
+  b->Rig()->ajouter_element(std::move(geo));
+  b->Rig()->reassigne_scene(b->Rig());
+  b->RetrouverTrianguFromRig();
+  b->AjouterVoile(testboat::EntreeTest("MAIN", 0));
+  t_VoileSk& voile = *b->liste_voiles().get_voileSk(0);
+  voile.ReconstruireSurfaces();
+  voile.InitPlans();
+  t_arbre_zones& racine = *voile.PlanFibres()->arbre_zones();
+  t_arbre_zones* layer = racine.CreateNewLayer(/*p_AddToLayerList=*/true).layer;
+  auto script = [](const char* p_nom) {
+    auto s = std::make_unique<t_ScriptStringSail>();
+    s->f_Identificateur = p_nom;
+    return s;
+  };
+  racine.ListeScriptStringSail()->ajouter(script("Luff"));
+  racine.ListeScriptStringSail()->ajouter(script("Leech"));
+  layer->ListeScriptStringSail()->ajouter(script("Patch"));
+  t_TrimoraViewerProject projet;
+  projet.f_bateaux->ajouter(std::move(b));
+  TMemoryStream flux;
+  projet.SaveToStream(flux, kVersionProjetProgramme, /*p_includeHiddenMeshes=*/true, testsupport::kSampleTrdStamp, "",
+                      rtSingle);
+  TMemoryStream lecture;
+  std::vector<uint8_t> octets = flux.Bytes();
+  lecture.SetBytes(std::move(octets));
+  auto lu = std::make_unique<t_TrimoraViewerProject>();
+  t_chaine8 version;
+  t_ReelTypeEnum reel = rtExtended;
+  EXPECT_EQ(lu->LoadFromStream(lecture, "01012000", false, false, "projet.trja", version, reel), 0);
+  return lu;
+}
+
+TEST_F(ShowHideScripts, AProjectReadBackListsItsScriptsAndTheWarningFollowsTheLayersScript) {
+  testsupport::ScriptedDialogs dialogues;
+  testboat::EnregistrerGenresBateau();
+  std::unique_ptr<t_TrimoraViewerProject> projet = ProjetTroisScripts();
+  ASSERT_EQ(projet->f_bateaux->Count(), 1);
+  t_bateau& bateau = *projet->f_bateaux->get_bateau(0);
+  t_VoileSk* voile = bateau.liste_voiles().get_voileSk(0);
+  ASSERT_NE(voile, nullptr);
+  TrimoraSoftware->f_OnGetCurrentVoileSk = [voile] { return voile; };
+  TFormVisuSkeleton visu(/*p_hoteOpenGL=*/false);
+  visu.SetBateau(&bateau);
+  visu.SetVoileSk(voile);
+  visu.ReconstruireScene();
+  visu.TBXItemDisplayHideScripts->trigger();
+  ASSERT_NE(FormShowHideStringScripts, nullptr);
+  EXPECT_EQ(captions(*FormShowHideStringScripts),
+            (std::vector<std::string>{"1001 - Luff", "1002 - Leech", "1003 - Patch"}));
+  FormShowHideStringScripts->ListViewScripts->topLevelItem(2)->setCheckState(0, Qt::Unchecked);
+  EXPECT_EQ(evenements, 1);
+  visu.ReconstruireScene();
+  EXPECT_FALSE(visu.PanelWarningYarnScriptHidden->isHidden());
+  FormShowHideStringScripts->ListViewScripts->topLevelItem(2)->setCheckState(0, Qt::Checked);
+  visu.ReconstruireScene();
+  EXPECT_TRUE(visu.PanelWarningYarnScriptHidden->isHidden());
 }
 
 }  // namespace show_hide_scripts_test
