@@ -17,7 +17,11 @@
 #include "config/UnitTypeTrimora2004.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "platform/streams.h"
+#include "geometry/ke_polygones_routines.h"
 #include "rig/bateau.h"
+#include "sail/seams/couture.h"
+#include "sail/seams/couture_proprietes.h"
+#include "sail/zones/ke_contourzones.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/fibres/ke_fibres_listes.h"
@@ -25,11 +29,14 @@
 #include "sail/zones/ke_zones.h"
 #include "support/arbre_chemins_fibres_fixture.h"
 #include "support/boat_fixtures.h"
+#include "support/zone_fibres_fixture.h"
 #include "support/project_fixture.h"
 #include "support/registry_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "view3d/UnitShowHideStringScripts.h"
+#include "scene_test_support.h"
+#include "view3d/visionneuse3d.h"
 #include "visu_qt_app.h"
 
 namespace show_hide_scripts_test {
@@ -224,7 +231,21 @@ std::unique_ptr<t_TrimoraViewerProject> ProjetTroisScripts() {
   };
   racine.ListeScriptStringSail()->ajouter(script("Luff"));
   racine.ListeScriptStringSail()->ajouter(script("Leech"));
-  layer->ListeScriptStringSail()->ajouter(script("Patch"));
+  // The layer's script lays green passes between two shape curves across the sail at
+  // heights 4 and 6.
+  t_contour_zone& C = *layer->contour();
+  for (float y : {4.0f, 6.0f}) {
+    t_res_idpoly res;
+    IntersectionDroitePolyOrientee(*C.Get_polygone_projete(), C.Projeter_Point3d_Sur_PlanRef({-2.5f, y, 0}), {1, 0},
+                                   res);
+    layer->ajouter_courbeStringSail(std::make_unique<t_couture>(layer, res, 0.0f, cubik, DispoContraintesParDefaut(),
+                                                                false, false, false, 0));
+  }
+  auto passes = testsupport::ScriptEntreCourbes({testsupport::RefCourbeForme(0), testsupport::RefCourbeForme(1)});
+  passes->f_Identificateur = "Patch";
+  passes->f_NbPassesReel = 10;
+  passes->f_FiberColor = 0x00FF00;
+  layer->ListeScriptStringSail()->ajouter(std::move(passes));
   t_TrimoraViewerProject projet;
   projet.f_bateaux->ajouter(std::move(b));
   TMemoryStream flux;
@@ -240,7 +261,7 @@ std::unique_ptr<t_TrimoraViewerProject> ProjetTroisScripts() {
   return lu;
 }
 
-TEST_F(ShowHideScripts, AProjectReadBackListsItsScriptsAndTheWarningFollowsTheLayersScript) {
+TEST_F(ShowHideScripts, AProjectReadBackListsItsScriptsAndHidesTheLayersPassesWithTheWarning) {
   testsupport::ScriptedDialogs dialogues;
   testboat::EnregistrerGenresBateau();
   std::unique_ptr<t_TrimoraViewerProject> projet = ProjetTroisScripts();
@@ -249,21 +270,43 @@ TEST_F(ShowHideScripts, AProjectReadBackListsItsScriptsAndTheWarningFollowsTheLa
   t_VoileSk* voile = bateau.liste_voiles().get_voileSk(0);
   ASSERT_NE(voile, nullptr);
   TrimoraSoftware->f_OnGetCurrentVoileSk = [voile] { return voile; };
+  TrimoraSoftware->f_registryPath = "Software\\qlm\\Trimora2KViewer\\";
+  TrimoraSoftware->ReloadConfig(TrimoraSoftware->f_registryPath);
+  config().confWindows.confFormVisuSkeleton.width = -1;
+  config().confVisu.visuConfigEnCours = -1;
+  config().View3D.BackGroundColor = 0xC0A080;  // blue-grey, far from the passes' green
+  config().View3D.LineWidth = 2;
   TFormVisuSkeleton visu(/*p_hoteOpenGL=*/false);
+  visu.SetTailleVue(320, 240);
+  visu.TBXItemRefPlan->setChecked(false);
+  visu.TBXItemTrihedron->setChecked(false);
+  visu.TBXSubmenuYarns->menuAction()->setChecked(true);
   visu.SetBateau(&bateau);
   visu.SetVoileSk(voile);
+  bateau.AjusterToutesVoilesSurPropreTriangu();
+  visu.CadrerVue(/*p_autreCote=*/false, /*p_cadrerRig=*/false);
   visu.ReconstruireScene();
   visu.TBXItemDisplayHideScripts->trigger();
   ASSERT_NE(FormShowHideStringScripts, nullptr);
   EXPECT_EQ(captions(*FormShowHideStringScripts),
             (std::vector<std::string>{"1001 - Luff", "1002 - Leech", "1003 - Patch"}));
+  // Green pixels of the layer's passes, drawn headless.
+  auto vert = [&] {
+    TVisionneuse3D& v = visu.Visionneuse3DSkeleton();
+    v.Paint();
+    return view3dtest::Image(v).compter([](const view3dtest::RGBA& c) { return c.g > 150 && c.r < 100 && c.b < 100; });
+  };
+  const int avant = vert();
+  EXPECT_GT(avant, 20);
   FormShowHideStringScripts->ListViewScripts->topLevelItem(2)->setCheckState(0, Qt::Unchecked);
   EXPECT_EQ(evenements, 1);
   visu.ReconstruireScene();
   EXPECT_FALSE(visu.PanelWarningYarnScriptHidden->isHidden());
+  EXPECT_EQ(vert(), 0);
   FormShowHideStringScripts->ListViewScripts->topLevelItem(2)->setCheckState(0, Qt::Checked);
   visu.ReconstruireScene();
   EXPECT_TRUE(visu.PanelWarningYarnScriptHidden->isHidden());
+  EXPECT_EQ(vert(), avant);
 }
 
 }  // namespace show_hide_scripts_test
