@@ -1,7 +1,8 @@
 // Cutting-script seams that follow the fibre plan's real paths: the shape-curve block
 // through the driver (one seam per listed path crossing the zone twice, paths passed
-// over, a failing laying) and the parallel block steered between fibre segments. The
-// fibre paths are laid by a stand-in laying of the test; crossings within 1e-4.
+// over, a failing laying, a sail read back) and the parallel block steered between fibre
+// segments. The fibre paths are laid by a laying of the test's own, except in one case
+// where a real script lays them; crossings within 1e-4.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/fibres/rw_StringSail.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/couture_proprietes.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_recherche.h"
 #include "sail/zones/ke_contourzones.h"
@@ -138,6 +140,43 @@ TEST(ScriptShapeCurve, OneSeamAlongEachListedPathAcrossTheZoneThenTheBlockComple
   ASSERT_EQ(s.Z().NbCoutures(), 5);
   for (int32_t i = 0; i < 5; ++i)
     ExpectJoint(*s.Z().get_couture(i), s.Croisements(CheminsPoses()[size_t(i)]), "seam " + std::to_string(i));
+  EXPECT_EQ(s.bloc->f_idLastShapeCurve, -1);
+}
+
+TEST(ScriptShapeCurve, TheRealPassesOfAFibreScriptGiveOneSeamEach) {
+  ZoneCheminsFibres s(TD_ShapeCurveScript);
+  t_arbre_zones::s_poseCheminsReels = nullptr;
+  // The script "F" lays 5 straight passes between two shape curves across the sail at
+  // heights 4 and 8.
+  t_arbre_zones& fibres = *s.z.sail.voile->PlanFibres()->arbre_zones();
+  t_contour_zone& C = *fibres.contour();
+  for (float y : {4.0f, 8.0f}) {
+    t_res_idpoly res;
+    IntersectionDroitePolyOrientee(*C.Get_polygone_projete(), C.Projeter_Point3d_Sur_PlanRef({-2.5f, y, 0}), {1, 0},
+                                   res);
+    fibres.ajouter_courbeStringSail(std::make_unique<t_couture>(&fibres, res, 0.0f, cubik,
+                                                                DispoContraintesParDefaut(), false, false, false, 0));
+  }
+  t_ScriptStringSail& f = *fibres.ListeScriptStringSail()->get_ScriptStringSail(0);
+  f.f_StartPointA = {1, 0, 0};
+  f.f_EndPointA = {1, 1, 0};
+  f.f_StartPointB = {1, 0, 1};
+  f.f_EndPointB = {1, 1, 1};
+  for (int32_t c : {0, 1}) {
+    t_RefCurveStringSailScript r;
+    r.RefObjectType = 1;
+    r.RefObjectId = c;
+    f.f_liste_RefCurveStringSailScript->ajouter(r);
+  }
+  f.f_NbPassesReel = 5;
+  const std::vector<t_polygone_3d*> chemins = fibres.RecurseRealStringVizadPaths();
+  ASSERT_EQ(chemins.size(), 5u);
+  s.Z().Script_reconstruire_selon_script(false, nullptr);
+  ASSERT_EQ(s.Z().NbCoutures(), 5);
+  for (int32_t i = 0; i < 5; ++i) {
+    const std::vector<t_vect3>& p = chemins[size_t(i)]->Items();
+    ExpectJoint(*s.Z().get_couture(i), s.Croisements(p), "seam " + std::to_string(i));
+  }
   EXPECT_EQ(s.bloc->f_idLastShapeCurve, -1);
 }
 
