@@ -362,7 +362,6 @@ t_sailChartWebAccess* AccesSailChartWeb() {
   static t_accesSailChartWeb acces;
   return dynamic_cast<TFormSailChart*>(FormSailChart()) ? &acces : nullptr;
 }
-QWidget* GetFormShowHideStringScripts() { return ObtenirFenetre("TFormShowHideStringScripts"); }
 QWidget* GetFormImportPicture() { return ObtenirFenetre("TFormImportPicture"); }
 QWidget* GetFormImportHTML() { return ObtenirFenetre("TFormImportHTML"); }
 QWidget* GetFormEditStyle() { return ObtenirFenetre("TFormEditStyle"); }

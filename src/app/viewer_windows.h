@@ -76,12 +76,11 @@ QWidget* FormTRJFileSaved();
 QWidget* FormSailChart();
 TFormVisuSkeleton* FormVisuSkeleton();
 
-// ---- Lazy getters (the 3D screenshot options and web presentation windows have theirs
-// in the 3D view's folder)
+// ---- Lazy getters (the 3D screenshot options, web presentation and string-scripts
+// windows have theirs in the 3D view's folder)
 QWidget* GetFormSailChart();
 // The sail chart window as the web presentation window reaches it; nullptr before it exists.
 t_sailChartWebAccess* AccesSailChartWeb();
-QWidget* GetFormShowHideStringScripts();
 QWidget* GetFormImportPicture();
 QWidget* GetFormImportHTML();
 QWidget* GetFormEditStyle();

@@ -176,8 +176,10 @@ public:
   void ParametresVisuSectionClick(t_modeVisuSection p_mode);
   // Set by the main window; not owned.
   t_interfaceVisuSection* f_visuSection = nullptr;
-  // The string-scripts window while it exists; not owned.
+  // The string-scripts window once opened from this window; not owned.
   QWidget* FormShowHideStringScripts = nullptr;
+  // Shows the string-scripts window (created on first use) for this window's sail.
+  void OuvrirFenetreScriptsFibres();
 
   // ---- Picking and mouse feedback (visu_skeleton_selection.cpp)
   void Visionneuse3DMouseDown(TOpenGLControl* p_sender, TMouseButton p_bouton, TShiftState p_shift,

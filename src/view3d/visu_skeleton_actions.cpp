@@ -25,6 +25,7 @@
 #include "sail/element/ke_voileSk.h"
 #include "scene/elt3d_complexe.h"
 #include "view3d/UnitFormVisuSkeleton.h"
+#include "view3d/UnitShowHideStringScripts.h"
 #include "view3d/listes_visu.h"
 #include "view3d/textures_vue.h"
 #include "view3d/visionneuse3d.h"
@@ -118,12 +119,22 @@ void TFormVisuSkeleton::SwitchClick(QAction* p_item) {
   } else if (p_item == TBXItemNormales || p_item == TBXItemSailAsImage || p_item == TBXItemDebugOpenGL) {
     // Kept for the display configurations; they draw nothing.
   } else if (p_item == TBXItemDisplayHideScripts) {
-    // The string-scripts window opens through its own part.
+    OuvrirFenetreScriptsFibres();
   } else {
-    // "Yarns" first opens the string-scripts window (its own part) when checked; then, as
-    // every other switch of the vizad, the mould control and the rig, a full rebuild.
+    // "Yarns" first opens the string-scripts window when checked; then, as every other
+    // switch of the vizad, the mould control and the rig, a full rebuild.
+    if (p_item == TBXItemYarns && coche) OuvrirFenetreScriptsFibres();
     rafraichirEtReconstruire();
   }
+}
+
+void TFormVisuSkeleton::OuvrirFenetreScriptsFibres() {
+  TFormShowHideStringScripts* fenetre = GetFormShowHideStringScripts();
+  FormShowHideStringScripts = fenetre;
+  fenetre->SetVoileSk(f_voileSk);
+  if (fenetre->isVisible()) fenetre->MAJ();
+  else fenetre->show();
+  fenetre->raise();
 }
 
 void TFormVisuSkeleton::TBXItemTapeSpreadingClick() {

@@ -7,11 +7,13 @@
 #include <QMenu>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
@@ -105,15 +107,6 @@ t_triangulation* trianguDeVoile(const t_bateau& p_bateau, const t_VoileSk* p_voi
   const int32_t iTri = p_bateau.liste_voiles().get_indiceTriBateau(iVoile);
   if (iTri < 0 || iTri >= p_bateau.liste_triangu().Count()) return nullptr;
   return p_bateau.liste_triangu().get_element(iTri);
-}
-
-// Whether a fibre script of the zone tree is hidden in 3D, the whole tree down.
-bool scriptFibreMasque(const t_arbre_zones* p_zone) {
-  if (!p_zone) return false;
-  if (const t_liste_ScriptStringSail* scripts = p_zone->ListeScriptStringSail())
-    for (const auto& script : scripts->Items())
-      if (script && !script->f_scriptVisible3D) return true;
-  return scriptFibreMasque(p_zone->f_branche_a.get()) || scriptFibreMasque(p_zone->f_branche_b.get());
 }
 
 // Every element of the tree, groups included, loses its identifier.
@@ -242,8 +235,14 @@ void TFormVisuSkeleton::ConstruireScene() {
 
 void TFormVisuSkeleton::majAvertissementScriptsFibres() {
   bool masque = false;
-  if (f_voileSk && f_voileSk->PlanFibres() && FormShowHideStringScripts)
-    masque = scriptFibreMasque(f_voileSk->PlanFibres()->arbre_zones());
+  if (f_voileSk && f_voileSk->PlanFibres() && FormShowHideStringScripts && f_voileSk->PlanFibres()->arbre_zones()) {
+    // The zone, its branches and its layers.
+    std::vector<t_ScriptStringSail*> scripts;
+    f_voileSk->PlanFibres()->arbre_zones()->FillList_ScriptStringSailRecurse(scripts, nullptr);
+    masque = std::any_of(scripts.begin(), scripts.end(), [](const t_ScriptStringSail* s) {
+      return s && !s->f_scriptVisible3D;
+    });
+  }
   PanelWarningYarnScriptHidden->setVisible(masque);
 }
 

@@ -15,6 +15,7 @@
 #include "config/UnitTypeTrimora2004.h"
 #include "platform/registry.h"
 #include "view3d/UnitFormVisuSkeleton.h"
+#include "view3d/UnitShowHideStringScripts.h"
 #include "rules/window/UnitTooltipGauge.h"
 #include "view3d/form_sun_pos_params.h"
 #include "view3d/form_visu_section.h"
@@ -60,7 +61,7 @@ TEST_F(MainWindow, StartUpCreatesTheThirteenWindowsInOrderThenRunsTheStartUpRout
 TEST_F(MainWindow, LazyGettersGiveTheTableCaptions) {
   const std::vector<std::pair<QWidget* (*)(), const char*>> getters = {
       {GetFormSailChart, "Sail chart - True wind"},
-      {GetFormShowHideStringScripts, "Display / Hide scripts"},
+      {[]() -> QWidget* { return GetFormShowHideStringScripts(); }, "Display / Hide scripts"},
       {GetFormImportPicture, "Import picture"},
       {GetFormImportHTML, "Import HTML"},
       {GetFormEditStyle, "Edit Style"},

@@ -7,14 +7,17 @@
 #include <memory>
 #include <string>
 
+#include "foundation/Unit_Logger.h"
 #include "foundation/ke_decla.h"
 #include "foundation/vector_lists.h"
 #include "geometry/ke_courbe.h"
 #include "geometry/ke_polygones_2d.h"
+#include "geometry/ke_polygones_listes.h"
 #include "geometry/ke_polygones_routines.h"
 #include "platform/dialogs.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
+#include "sail/seams/script_chemins_fibres.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_recherche.h"
 #include "sail/zones/infos_panneau.h"
@@ -23,6 +26,82 @@
 #include "sail/zones/ke_zones_attente_redressement.h"
 
 namespace sr = script_recherche;
+
+namespace {
+
+// Starting values of the nearest fibre segment behind and ahead of the anchor.
+constexpr float kEcartSegmentFibreInitial = 1e6f;
+// Segment lines this close to parallel to the offset line do not cross it.
+constexpr float kDeterminantSegmentFibre = 1e-12f;
+
+// The fibre segments of the listed paths across the zone: the two crossings with the
+// outline, or, for a path crossing once, the crossing and the path end inside the outline.
+void ConstruireSegmentsFibresParallele(t_arbre_zones& p_zone, const T_BlocScriptDecoupe& p_BlocScript,
+                                       t_liste_polygone_2d& pv_segments) {
+  const t_polygone_2d& contour = *p_zone.contour()->Get_polygone_projete();
+  Script_ParcourirCheminsFibresListes(p_zone, p_BlocScript, 0, [&](int32_t, const t_polygone_3d& p_chemin) {
+    t_res_idpoly res;
+    std::unique_ptr<t_polygone_2d> projete = Script_CroiserCheminFibreZone(p_zone, p_chemin, res);
+    t_vect2 a{}, b{};
+    if (res.nombre == 2 &&
+        sr::Dist2(res.point[0], res.point[1]) > kEcartMinCroisementsChemin * kEcartMinCroisementsChemin) {
+      a = res.point[0];
+      b = res.point[1];
+    } else if (res.nombre == 1 && projete && projete->Count() >= 2) {
+      a = res.point[0];
+      if (contour.est_interieur(projete->premier())) b = projete->premier();
+      else if (contour.est_interieur(projete->dernier())) b = projete->dernier();
+      else return true;
+    } else {
+      return true;
+    }
+    auto segment = std::make_unique<t_polygone_2d>();
+    segment->ajouter(a);
+    segment->ajouter(b);
+    pv_segments.Ajouter(std::move(segment));
+    return true;
+  });
+}
+
+// The seam direction between the nearest fibre segments on either side of the anchor a
+// along m, turned in proportion to where a lies between them; false without any segment.
+bool DirectionEntreSegmentsFibres(const t_liste_polygone_2d& p_segments, const t_vect2& a, const t_vect2& m,
+                                  t_vect2& pv_u) {
+  float gMoins = -kEcartSegmentFibreInitial, gPlus = kEcartSegmentFibreInitial;
+  t_vect2 q{}, qPlus{};
+  bool derriere = false, devant = false;
+  for (int32_t i = 0; i < p_segments.Count(); ++i) {
+    const t_polygone_2d* s = p_segments.get_element(i);
+    if (!s || s->Count() < 2) continue;
+    const t_vect2 S0 = s->premier(), d = sr::Sub(s->dernier(), S0);
+    const float det = sr::Cross(m, d);
+    if (std::fabs(det) < kDeterminantSegmentFibre) continue;
+    // a + t m on the segment's line.
+    const float t = sr::Cross(sr::Sub(S0, a), d) / det;
+    const float g = sr::Dot(m, sr::Mul(m, t));
+    if (g <= 0 && g > gMoins) {
+      gMoins = g;
+      q = d;
+      derriere = true;
+    } else if (g > 0 && g < gPlus) {
+      gPlus = g;
+      qPlus = d;
+      devant = true;
+    }
+  }
+  if (!derriere && !devant) return false;
+  // One side only: its segment's direction.
+  if (!derriere || !devant) {
+    pv_u = derriere ? q : qPlus;
+    return true;
+  }
+  if (sr::Dot(q, qPlus) < 0) qPlus = sr::Mul(qPlus, -1);
+  const float angle = std::atan2(sr::Cross(q, qPlus), sr::Dot(q, qPlus));
+  pv_u = sr::Rot(q, angle * (0 - gMoins) / (gPlus - gMoins));
+  return true;
+}
+
+}  // namespace
 
 std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureParallele(
     t_reference_decoupe& p_reference, t_correction_decoupe& p_correction, T_BlocScriptDecoupe& p_BlocScript,
@@ -88,8 +167,22 @@ std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureParallele(
         if (c0 * c1 > 0 && std::fabs(c1) > std::fabs(c0)) a = sr::Add(R1, m);
       }
     } else {
-      // Steered between fibre paths; without real paths the reference direction stays.
+      // Steered between the listed fibre paths; without any the reference direction stays.
       a = sr::Add(sr::Mul(sr::Add(R0, R1), 0.5f), m);
+      if (!f_listepolyProjetePourRechercheCoutureParallele) {
+        auto segments = std::make_unique<t_liste_polygone_2d>();
+        try {
+          ConstruireSegmentsFibresParallele(*this, b, *segments);
+        } catch (const std::exception& e) {
+          segments->vider();
+          LogToAttachedAppenders(ERROR_LEVEL, "t_arbre_zones",
+                                 "Parallel seams of zone " + f_identificateurZone + ": " + e.what());
+        }
+        f_listepolyProjetePourRechercheCoutureParallele = std::move(segments);
+      }
+      t_vect2 dirFibres{};
+      if (DirectionEntreSegmentsFibres(*f_listepolyProjetePourRechercheCoutureParallele, a, m, dirFibres))
+        u = dirFibres;
     }
     t_res_idpoly resRestant;
     IntersectionDroitePolyOrientee(*contourRestant, a, u, resRestant);

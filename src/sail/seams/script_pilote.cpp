@@ -183,10 +183,7 @@ std::unique_ptr<t_couture> RechercherCoutureLargeurPilote(t_arbre_zones& z, Fami
       bool horsLimites = false;
       return z.Script_RechercherCoutureCustom(ref, corr, b, n, contour, coins, it.D, it.F, horsLimites);
     }
-    case FamillePilote::ShapeCurve:
-      // Stand-in until the fibre-path search exists: the block has no path left.
-      b.f_idLastShapeCurve = -1;
-      return nullptr;
+    case FamillePilote::ShapeCurve: return z.Script_RechercherCoutureShapeCurve(ref, corr, b, n, contour, coins);
     case FamillePilote::NonGeree: break;
   }
   return nullptr;

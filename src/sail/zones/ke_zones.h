@@ -1340,6 +1340,47 @@ public:
   // Called at the start of each zone's rebuild (tests only).
   inline static void (*s_observateurReconstruireStringSail)(t_arbre_zones*) = nullptr;
 
+  // ---- Real fibre paths over the zone tree (sail/fibres/chemins_reels.cpp) and the
+  // shape-curve seam search that follows them (sail/seams/script_chemins_fibres.cpp)
+  // What one laying into the zone's own path cache is called with: the fibre passes, then
+  // the tapes. It draws nothing and marks nothing.
+  struct t_optionsPoseCheminsReels {
+    bool tapes = false;
+    bool modeRepresentation = false;
+    t_liste_3dAdevelopper* maillage = nullptr;
+    bool UseAlsoConstructionLineScripts = true;
+    int32_t plotPatchesThreadScript = 0;  // every script whatever its patch flag
+    bool pourMiseAPlat2D = false;
+    bool DoubleMarksForReefEyelets = false, MarkToCross = false, UseDifferentMarks = false;
+  };
+  // Appends the real paths of this zone and of its subtree (zone, branch A, branch B, the
+  // layers) to the lists given, each of which may be null. The polylines stay owned by
+  // each zone's own cache, rebuilt first where out of date; a laying that raises leaves
+  // that cache empty and out of date, and the error goes on to the caller.
+  void Recuperer_poly3d_strings(std::vector<t_polygone_3d*>* p_listePoly3dExport,
+                                std::vector<t_polygone_3d*>* p_listePoly3dNormalesExport,
+                                TStringList* p_listeLayerIdent, std::vector<t_ScriptStringSail*>* p_listeRefScript,
+                                t_liste_indice* p_listeIdSection, t_liste_indice* p_listeIdPass,
+                                bool p_modeRepresentation, bool p_pourMiseAPlat2D);
+  // The real paths of the subtree in real mode, rebuilt on first read after an
+  // invalidation. Hold them only until the next invalidation of the plan.
+  const std::vector<t_polygone_3d*>& RecurseRealStringVizadPaths();
+  const std::vector<t_polygone_3d*>& RecurseRealStringVizadPathsNormales();
+  const std::vector<const void*>& RecurseRealStringVizadPathsProjeteZoneMere();
+  const TStringList& RecurseRealStringVizadId();
+  const std::vector<t_ScriptStringSail*>& RecurseRealStringVizadRefScript();
+  // One laying of the own-cache rebuild; tests replace it to count, watch or fail it.
+  inline static void (*s_poseCheminsReels)(t_arbre_zones&, const t_optionsPoseCheminsReels&) = nullptr;
+  // The laying itself, into the zone's own cache lists (created by the caller).
+  void PoserCheminsReels(const t_optionsPoseCheminsReels& p_options);
+  // One seam along the next listed fibre path that crosses the zone twice, or nil.
+  std::unique_ptr<t_couture> Script_RechercherCoutureShapeCurve(t_reference_decoupe& p_reference,
+                                                                t_correction_decoupe& p_correction,
+                                                                T_BlocScriptDecoupe& p_BlocScript,
+                                                                int32_t p_NbCouturesPoseesDansBloc,
+                                                                const t_polygone_2d& p_contourInterneRestant,
+                                                                const t_polygone_2d& p_coinsInterneRestant);
+
   // ---- Display meshes of the plan's lines; seam polyline collection
   // (ke_zones_maillages.cpp, ke_zones_polys_coutures.cpp)
   // Each walk appends to pv_maillage: the zone, branch A, branch B, then the layers.
@@ -1422,7 +1463,7 @@ public:
   // The fibre-and-resin weight stays -1 without fibre scripts and falls to 0 as soon as
   // one script weighs nothing.
   void GetTotalFibreInfo(float& p_totalPassLength, float& p_totalFibreLength, float& p_totalFibreWeightGr,
-                         float& p_totalFibreAndResinWeightGr) const;
+                         float& p_totalFibreAndResinWeightGr);
   // Built on first read, kept until the zone is invalidated; owned by the zone.
   t_liste_infosLatte* ListeInfosLatte();
   t_liste_infosLatte* ListeInfosRis();

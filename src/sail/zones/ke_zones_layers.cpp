@@ -99,6 +99,8 @@ void t_arbre_zones::DeleteLayer(int32_t p_idLayer, bool p_keepSubLayers) {
     }
   }
   f_layers->supprimer(p_idLayer);
+  // The gathered fibre paths pointed into the freed layers.
+  InvaliderRecurseRealStringVizadPaths();
   MAJIdentificateurs();
 }
 

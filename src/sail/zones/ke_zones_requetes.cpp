@@ -199,12 +199,12 @@ int32_t t_arbre_zones::RetourneNbZoneSeamsOnLuff(t_liste_reels* p_listePosOnLuff
 }
 
 void t_arbre_zones::GetTotalFibreInfo(float& p_totalPassLength, float& p_totalFibreLength, float& p_totalFibreWeightGr,
-                                      float& p_totalFibreAndResinWeightGr) const {
+                                      float& p_totalFibreAndResinWeightGr) {
   p_totalPassLength = p_totalFibreLength = p_totalFibreWeightGr = 0;
   p_totalFibreAndResinWeightGr = -1;
-  // The gathered paths as they stand; without them every script has no length.
-  const std::vector<t_polygone_3d*>* chemins = f_RecurseRealStringVizadPaths.get();
-  const std::vector<t_ScriptStringSail*>* references = f_RecurseRealStringVizadRefScript.get();
+  // Read through the properties, which lay the paths again after an invalidation.
+  const std::vector<t_polygone_3d*>* chemins = &RecurseRealStringVizadPaths();
+  const std::vector<t_ScriptStringSail*>* references = &RecurseRealStringVizadRefScript();
   requetesParcourir(*this, [&](const t_arbre_zones& z) {
     const t_liste_ScriptStringSail* scripts = z.ListeScriptStringSail();
     if (!scripts) return;

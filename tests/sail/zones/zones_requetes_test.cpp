@@ -257,6 +257,7 @@ TEST(ZonesRequetes, FibreTotalsSumTheGatheredPathsOfEachScript) {
       std::vector<t_polygone_3d*>{a.get(), b.get()});
   p.racine->f_RecurseRealStringVizadRefScript = std::make_unique<std::vector<t_ScriptStringSail*>>(
       std::vector<t_ScriptStringSail*>{s1, s1});
+  p.racine->f_RecurseRealStringVizadPathsValid = true;
   float passes = 0, fibres = 0, poids = 0, resine = 0;
   p.racine->GetTotalFibreInfo(passes, fibres, poids, resine);
   EXPECT_NEAR(passes, 4, 1e-5);
