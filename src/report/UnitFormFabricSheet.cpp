@@ -55,6 +55,7 @@
 #include "platform/text_basics.h"
 #include "config/settings_view.h"
 #include "report/affichage_info.h"
+#include "report/check_list_pages.h"
 #include "report/custom_views.h"
 #include "report/details/production_details.h"
 #include "report/engine/report_engine.h"
@@ -1642,19 +1643,22 @@ void TFormFabricSheet::PrepareReport() {
   etapes.modeFilsRapport = [this](bool p_vueCustom) { SetReportYarnsMode(p_vueCustom); };
   etapes.preliminaires = [this] {
     ConstruireTableMatieres();
-    // Stand-in: the seam-overlap collection into the seam-width table comes with
-    // "Measurement and designer check-list pages".
+    CollecterRecouvrements();
     CalculerMesuresVoile();
     t_enteteRapport entete;
     RemplirEnteteRapport(entete);
     f_document->RemplirEntete(entete);
   };
   etapes.remplirPage = [this, poserImage](int32_t p_page) {
-    // Stand-in: the patch layout, both check lists, the panel geometry, the yarn-layout
-    // and production-details pages are filled by "Zone-tree drawing, drawing labels and
-    // drawing pages", "Measurement and designer check-list pages" and "Production details
-    // on the report window and their report page"; until then they print their title.
-    if (p_page == 0) {
+    // Stand-in: the patch layout, the panel geometry, the yarn-layout and production-details
+    // pages are filled by "Zone-tree drawing, drawing labels and drawing pages" and
+    // "Production details on the report window and their report page"; until then they
+    // print their title.
+    if (p_page == 2) {
+      FillMeasurementCheckList();
+    } else if (p_page == 3) {
+      FillDesignerCheckList();
+    } else if (p_page == 0) {
       poserImage("ppImageGlobalView", DessinerVueGlobale());
     } else if (p_page == 6) {
       const auto [hauteur, largeur] = GetPictureSizePixels(kTaillesImagesDesignFiche[2][1], kTaillesImagesDesignFiche[2][0]);

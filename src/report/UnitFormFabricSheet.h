@@ -45,6 +45,9 @@ class t_documentRapport;
 class t_reportPageBreak;
 class t_reportSubReport;
 struct t_visuViewPoint;
+class t_fichesControle;
+struct t_formatFiche;
+struct t_textesPoids;
 
 // A custom-view layer given by its name and its position in CV_Options (-1: none).
 struct t_calqueRapport {
@@ -89,6 +92,20 @@ class TFormFabricSheet : public QWidget {
   double GetDrawingScale() const;
   // (design height, design width) -> (height, width) in page pixels.
   std::pair<int32_t, int32_t> GetPictureSizePixels(int32_t p_hauteur, int32_t p_largeur) const;
+
+  // ---- The check-list pages
+  // Built on the document at first use.
+  t_fichesControle& FichesControle();
+  // The display units and digits of the software's settings.
+  t_formatFiche FormatFicheControle() const;
+  // The cutting plan's seam overlaps into the seam-width table.
+  void CollecterRecouvrements();
+  void FillMeasurementCheckList();
+  // The materials rows; the material and total weight texts come back.
+  void FillMaterialsTable(t_textesPoids& pv_poids);
+  void FillDesignerCheckList();
+  // The surface weight text (g/m2) of a fabric and colour; unset: the material library's.
+  std::function<std::string(const std::string& p_tissu, const std::string& p_couleur)> f_poidsSurfacique;
 
   // ---- Settings
   void RestaurerSectionRapport();
@@ -273,6 +290,7 @@ class TFormFabricSheet : public QWidget {
   std::unique_ptr<t_miseAJourTemplatesGroupe> f_miseAJour;
   std::unique_ptr<t_documentRapport> f_document;
   int32_t f_modeFilsSauve = 0;  // the sail's yarn display mode kept by a preparation
+  std::unique_ptr<t_fichesControle> f_fiches;
 
  public:
   // The report pictures' sizes after the screen rule: global view, string-sail view,
