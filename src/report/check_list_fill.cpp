@@ -103,6 +103,9 @@ void TFormFabricSheet::CollecterRecouvrements() {
 
 void TFormFabricSheet::FillMaterialsTable(t_textesPoids& pv_poids) {
   t_fichesControle& fiches = FichesControle();
+  // The table points into the sail's panel descriptions, which the pages filled since the
+  // preliminaries may have rebuilt (division counts, drawings): take them again.
+  ConstruireTableMatieres();
   t_sourceMatieres source;
   source.table = f_tableMatieres.get();
   source.groupes = f_voile ? f_voile->ListeGroupeTissu() : nullptr;
