@@ -46,6 +46,7 @@ class t_reportPageBreak;
 class t_reportSubReport;
 struct t_visuViewPoint;
 class t_fichesControle;
+class t_ListeDescriptionsPanneaux;
 struct t_formatFiche;
 struct t_textesPoids;
 
@@ -101,8 +102,9 @@ class TFormFabricSheet : public QWidget {
   // The cutting plan's seam overlaps into the seam-width table.
   void CollecterRecouvrements();
   void FillMeasurementCheckList();
-  // The materials rows; the material and total weight texts come back.
-  void FillMaterialsTable(t_textesPoids& pv_poids);
+  // The materials rows of these panel descriptions (the material table is built again on
+  // them); the material and total weight texts come back.
+  void FillMaterialsTable(t_textesPoids& pv_poids, const t_ListeDescriptionsPanneaux* p_descriptions);
   void FillDesignerCheckList();
   // The surface weight text (g/m2) of a fabric and colour; unset: the material library's.
   std::function<std::string(const std::string& p_tissu, const std::string& p_couleur)> f_poidsSurfacique;

@@ -101,15 +101,16 @@ void TFormFabricSheet::CollecterRecouvrements() {
                            FichesControle().recouvrements);
 }
 
-void TFormFabricSheet::FillMaterialsTable(t_textesPoids& pv_poids) {
+void TFormFabricSheet::FillMaterialsTable(t_textesPoids& pv_poids, const t_ListeDescriptionsPanneaux* p_descriptions) {
   t_fichesControle& fiches = FichesControle();
-  // The table points into the sail's panel descriptions, which the pages filled since the
-  // preliminaries may have rebuilt (division counts, drawings): take them again.
-  ConstruireTableMatieres();
+  // The table points into the panel descriptions, which the sail builds anew at each
+  // request: build it again on the ones these rows read.
+  f_tableMatieres->ConstruireTableMatieres(p_descriptions, f_voile ? f_voile->ListeGroupeTissu() : nullptr,
+                                           CheckBoxUseMaterialName->isChecked());
   t_sourceMatieres source;
   source.table = f_tableMatieres.get();
   source.groupes = f_voile ? f_voile->ListeGroupeTissu() : nullptr;
-  source.descriptions = f_voile ? f_voile->ListeDescriptionsPanneaux() : nullptr;
+  source.descriptions = p_descriptions;
   source.numerotationPanneaux = RadioPanelsAlias->isChecked()    ? t_numerotationPanneaux::Alias
                                 : RadioPanelsZoneID->isChecked() ? t_numerotationPanneaux::Zone
                                                                  : t_numerotationPanneaux::Global;
@@ -181,7 +182,8 @@ void TFormFabricSheet::FillMeasurementCheckList() {
   RemplirLignesLattesRis(fiches.lignesLattes, ris, lattes ? lattes->ListeInfosLatte() : nullptr,
                          habillage ? habillage->ListeInfosBandeVisu() : nullptr);
 
-  // Areas.
+  // Areas. The sail builds its panel descriptions anew at each request: one request serves
+  // the areas and the materials.
   const t_ListeDescriptionsPanneaux* descriptions = f_voile ? f_voile->ListeDescriptionsPanneaux() : nullptr;
   const double surfaceMatiere = descriptions ? descriptions->SurfaceTotale(false) : 0.0;
   t.surfaceMatiere = format.SurfaceGrande(surfaceMatiere, 2) + " " + format.SymboleSurface();
@@ -199,7 +201,7 @@ void TFormFabricSheet::FillMeasurementCheckList() {
   }
   t.surfacesRisees = TexteSurfacesRisees(surfaceVoile, ratios, format);
 
-  FillMaterialsTable(t.poids);
+  FillMaterialsTable(t.poids, descriptions);
 
   // Finishings.
   if (t_arbre_zones* coupe = f_voile ? arbreFiche(f_voile->PlanDeCoupe()) : nullptr) {
