@@ -56,6 +56,7 @@
 #include "config/settings_view.h"
 #include "report/affichage_info.h"
 #include "report/check_list_pages.h"
+#include "report/production_details_page.h"
 #include "report/custom_views.h"
 #include "report/details/production_details.h"
 #include "report/engine/report_engine.h"
@@ -1650,14 +1651,15 @@ void TFormFabricSheet::PrepareReport() {
     f_document->RemplirEntete(entete);
   };
   etapes.remplirPage = [this, poserImage](int32_t p_page) {
-    // Stand-in: the patch layout, the panel geometry, the yarn-layout and production-details
-    // pages are filled by "Zone-tree drawing, drawing labels and drawing pages" and
-    // "Production details on the report window and their report page"; until then they
-    // print their title.
+    // Stand-in: the patch layout, the panel geometry and the yarn-layout pages are filled by
+    // "Zone-tree drawing, drawing labels and drawing pages"; until then they print their
+    // title.
     if (p_page == 2) {
       FillMeasurementCheckList();
     } else if (p_page == 3) {
       FillDesignerCheckList();
+    } else if (p_page == 7) {
+      FillProductionDetailsPage();
     } else if (p_page == 0) {
       poserImage("ppImageGlobalView", DessinerVueGlobale());
     } else if (p_page == 6) {

@@ -46,6 +46,7 @@ class t_reportPageBreak;
 class t_reportSubReport;
 struct t_visuViewPoint;
 class t_fichesControle;
+class t_pageDetailsProduction;
 class t_ListeDescriptionsPanneaux;
 struct t_formatFiche;
 struct t_textesPoids;
@@ -106,6 +107,9 @@ class TFormFabricSheet : public QWidget {
   // them); the material and total weight texts come back.
   void FillMaterialsTable(t_textesPoids& pv_poids, const t_ListeDescriptionsPanneaux* p_descriptions);
   void FillDesignerCheckList();
+  // ---- The production-details page, built on the document at first use
+  t_pageDetailsProduction& PageDetails();
+  void FillProductionDetailsPage();
   // The surface weight text (g/m2) of a fabric and colour; unset: the material library's.
   std::function<std::string(const std::string& p_tissu, const std::string& p_couleur)> f_poidsSurfacique;
 
@@ -293,6 +297,7 @@ class TFormFabricSheet : public QWidget {
   std::unique_ptr<t_documentRapport> f_document;
   int32_t f_modeFilsSauve = 0;  // the sail's yarn display mode kept by a preparation
   std::unique_ptr<t_fichesControle> f_fiches;
+  std::unique_ptr<t_pageDetailsProduction> f_pageDetails;
 
  public:
   // The report pictures' sizes after the screen rule: global view, string-sail view,

@@ -20,6 +20,7 @@
 #include "platform/log_hook.h"
 #include "report/check_list_pages.h"
 #include "report/check_lists.h"
+#include "report/production_details_page.h"
 #include "report/report_data.h"
 #include "report/report_document.h"
 #include "sail/element/UnitKProprietesVoile.h"
@@ -88,6 +89,16 @@ t_formatFiche TFormFabricSheet::FormatFicheControle() const {
   f.chiffresPetits = TrimoraSoftware->GetDigitsSmall();
   f.chiffresMasse = TrimoraSoftware->GetDigitsMassLarge();
   return f;
+}
+
+t_pageDetailsProduction& TFormFabricSheet::PageDetails() {
+  if (!f_pageDetails) f_pageDetails = std::make_unique<t_pageDetailsProduction>(*f_document);
+  return *f_pageDetails;
+}
+
+void TFormFabricSheet::FillProductionDetailsPage() {
+  const t_proprietesVoile* p = f_voile ? f_voile->ProprietesVoile() : nullptr;
+  PageDetails().Remplir(p ? p->f_SailProductionDetails.get() : nullptr);
 }
 
 t_fichesControle& TFormFabricSheet::FichesControle() {

@@ -87,7 +87,8 @@ std::vector<t_block> blocksOf(t_reportPrintable& p_item) {
     const int32_t n = sub->pipeline ? (sub->pipeline->recordCount ? sub->pipeline->recordCount() : 0) : 1;
     for (int32_t r = 0; r < n; ++r) {
       const int32_t record = sub->pipeline ? r : -1;
-      blocks.push_back({sub->body.height, [sub, left, record](double x, double y, std::vector<t_reportDrawOp>& ops) {
+      const double height = sub->pipeline && sub->recordHeight ? sub->recordHeight(record) : sub->body.height;
+      blocks.push_back({height, [sub, left, record](double x, double y, std::vector<t_reportDrawOp>& ops) {
                           emitBand(sub->body, x + left, y, record, 0, 0, ops);
                         }});
     }

@@ -93,6 +93,8 @@ class t_reportSubReport : public t_reportPrintable {
   t_reportPipeline* pipeline = nullptr;
   // The whole sub-report moves to the next page rather than split.
   bool keepTogether = false;
+  // A pipeline's records of their own heights; unset: the body's.
+  std::function<double(int32_t p_record)> recordHeight;
 };
 
 class t_reportPageBreak : public t_reportPrintable {};
