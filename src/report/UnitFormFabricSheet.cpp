@@ -56,7 +56,9 @@
 #include "config/settings_view.h"
 #include "report/affichage_info.h"
 #include "report/check_list_pages.h"
+#include "report/production_details_form.h"
 #include "report/production_details_page.h"
+#include "report/ToolsTrm.h"
 #include "report/custom_views.h"
 #include "report/details/production_details.h"
 #include "report/engine/report_engine.h"
@@ -558,10 +560,16 @@ QWidget* TFormFabricSheet::construireOngletDetails() {
   ComboBoxTemplates->setObjectName("ComboBoxTemplates");
   ComboBoxTemplates->setMinimumWidth(160);
   TBXToolbarTemplates->addWidget(ComboBoxTemplates);
-  // Stand-in: these act with "Production details on the report window and their report page".
-  TBXToolbarTemplates->addAction("Refresh");
-  TBXToolbarTemplates->addAction("Load production details from library");
-  TBXToolbarTemplates->addAction("Open template editor");
+  ComboBoxTemplates->setEditable(true);
+  ComboBoxTemplates->lineEdit()->setReadOnly(true);
+  TBXItemRefreshProductionDetailsList = TBXToolbarTemplates->addAction("Refresh");
+  TBXItemRefreshProductionDetailsList->setToolTip("Refresh");
+  TBXSubmenuItemLoadProductionDetails = new QMenu("Load production details from library", onglet);
+  TBXToolbarTemplates->addAction(TBXSubmenuItemLoadProductionDetails->menuAction());
+  // Stand-in: the template editor comes with "Production-details template editor, style
+  // editors and the default variables file"; until then its command is hidden.
+  TBXItemOpenTemplateEditor = TBXToolbarTemplates->addAction("Open template editor");
+  TBXItemOpenTemplateEditor->setVisible(false);
   l->addWidget(TBXToolbarTemplates);
   ListProductionDetails = new QListWidget;
   ListProductionDetails->setObjectName("ListProductionDetails");
@@ -570,6 +578,20 @@ QWidget* TFormFabricSheet::construireOngletDetails() {
 }
 
 void TFormFabricSheet::brancher() {
+  connect(ComboBoxTemplates, &QComboBox::activated, this, [this] { proteger([this] { AppliquerModele(true); }); });
+  connect(TBXItemRefreshProductionDetailsList, &QAction::triggered, this, [this] {
+    proteger([this] {
+      CheckOnlineForNewGroupeTemplate();
+      AppliquerModele(false);
+    });
+  });
+  connect(TBXSubmenuItemLoadProductionDetails, &QMenu::aboutToShow, this, [this] {
+    DeleteSubmenuItemsFrom(TBXSubmenuItemLoadProductionDetails, 0);
+    if (!TrimoraSoftware) return;
+    // Choosing a file does nothing yet: what loading one should do is open.
+    FillMenuWithFoldersAndFiles(TrimoraSoftware->Config().Paths.ProductionDetailsLayoutPath,
+                                TBXSubmenuItemLoadProductionDetails, "trd", 0, [](QAction*) {});
+  });
   for (QLineEdit* e : {EditOrderRef, EditCustomerName, EditFileName, EditSailName, EditBoatName, EditEndUserName})
     connect(e, &QLineEdit::textChanged, this, [this] { sailModifiee(); });
   connect(DateTimePicker1, &QDateEdit::dateChanged, this, [this] { sailModifiee(); });
@@ -739,15 +761,11 @@ void TFormFabricSheet::chargerTemplates() {
 }
 
 void TFormFabricSheet::remplirListeTemplates() {
-  // Stand-in: the production-details tab's template list (with the group's templates and
-  // its selection rules) comes with "Production details on the report window and their
-  // report page"; here it lists the main templates by identifier.
   ComboBoxTemplates->clear();
-  const t_ListeListeElemSailProductionDetails* t = TrimoraSoftware ? TrimoraSoftware->ProdDetailsTemplates() : nullptr;
-  if (!t) return;
-  for (int32_t i = 0; i < t->Count(); ++i)
-    if (const t_ListeElemSailProductionDetails* l = t->get_ListeElemSailProductionDetails(i))
-      ComboBoxTemplates->addItem(qFiche(l->f_ident));
+  if (!TrimoraSoftware) return;
+  for (const std::string& nom : ListeModeles(TrimoraSoftware->ProdDetailsTemplates(),
+                                             TrimoraSoftware->GroupProdDetailsTemplates(), PrefixeModeleGroupe()))
+    ComboBoxTemplates->addItem(qFiche(nom));
 }
 
 void TFormFabricSheet::RemplirCalquesVueCustom(const std::vector<t_calqueRapport>& p_calques) {
@@ -816,8 +834,10 @@ void TFormFabricSheet::AfficherVoile(t_VoileSk* p_voile) {
     DateTimePicker1->setDate(dateDeFiche(Now()));
     MemoMeasurementCheckListNotes->clear();
   }
-  // Stand-in: the production-details entry is rebuilt for the sail by "Production details
-  // on the report window and their report page"; here it lists the items' identifiers.
+  AfficherModeleVoile();
+  // Stand-in: the generated entry form (line and element panels, "Visible" boxes, value
+  // boxes, lock buttons, pictures) of "Production details on the report window and their
+  // report page" is not built yet; the list shows the items' identifiers.
   ListProductionDetails->clear();
   if (p && p->f_SailProductionDetails) {
     const t_ListeElemSailProductionDetails& details = *p->f_SailProductionDetails;

@@ -47,6 +47,9 @@ class t_reportSubReport;
 struct t_visuViewPoint;
 class t_fichesControle;
 class t_pageDetailsProduction;
+class TStringList;
+class t_liste_reels;
+class t_listeTypeMesure;
 class t_ListeDescriptionsPanneaux;
 struct t_formatFiche;
 struct t_textesPoids;
@@ -110,6 +113,18 @@ class TFormFabricSheet : public QWidget {
   // ---- The production-details page, built on the document at first use
   t_pageDetailsProduction& PageDetails();
   void FillProductionDetailsPage();
+  // ---- The production-details tab's templates and formulas
+  // Evaluates the sail's formulas (the variables taken again unless reused); errors in one
+  // message.
+  void EvaluerDetailsProduction(bool p_reutiliser);
+  // The combo's template copied to the sail, the values entered carried over unless asked
+  // and answered Yes.
+  void AppliquerModele(bool p_demander);
+  // The combo's text for the shown sail's list.
+  void AfficherModeleVoile();
+  std::string PrefixeModeleGroupe() const;
+  QMenu* TBXSubmenuItemLoadProductionDetails = nullptr;
+  QAction *TBXItemRefreshProductionDetailsList = nullptr, *TBXItemOpenTemplateEditor = nullptr;
   // The surface weight text (g/m2) of a fabric and colour; unset: the material library's.
   std::function<std::string(const std::string& p_tissu, const std::string& p_couleur)> f_poidsSurfacique;
 
@@ -298,6 +313,9 @@ class TFormFabricSheet : public QWidget {
   int32_t f_modeFilsSauve = 0;  // the sail's yarn display mode kept by a preparation
   std::unique_ptr<t_fichesControle> f_fiches;
   std::unique_ptr<t_pageDetailsProduction> f_pageDetails;
+  std::unique_ptr<TStringList> f_nomsVariables, f_textesVariables;
+  std::unique_ptr<t_liste_reels> f_valeursVariables;
+  std::unique_ptr<t_listeTypeMesure> f_typesVariables;
 
  public:
   // The report pictures' sizes after the screen rule: global view, string-sail view,
