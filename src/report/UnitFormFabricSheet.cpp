@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -574,6 +575,16 @@ QWidget* TFormFabricSheet::construireOngletDetails() {
   ListProductionDetails = new QListWidget;
   ListProductionDetails->setObjectName("ListProductionDetails");
   l->addWidget(ListProductionDetails);
+  ScrollBoxItems = new QScrollArea;
+  ScrollBoxItems->setObjectName("ScrollBoxItems");
+  ScrollBoxItems->setWidgetResizable(true);
+  auto* lignes = new QWidget;
+  auto* disposition = new QVBoxLayout(lignes);
+  disposition->setContentsMargins(0, 0, 0, 0);
+  disposition->setSpacing(1);
+  disposition->addStretch(1);
+  ScrollBoxItems->setWidget(lignes);
+  l->addWidget(ScrollBoxItems, 1);
   return onglet;
 }
 
@@ -835,9 +846,9 @@ void TFormFabricSheet::AfficherVoile(t_VoileSk* p_voile) {
     MemoMeasurementCheckListNotes->clear();
   }
   AfficherModeleVoile();
-  // Stand-in: the generated entry form (line and element panels, "Visible" boxes, value
-  // boxes, lock buttons, pictures) of "Production details on the report window and their
-  // report page" is not built yet; the list shows the items' identifiers.
+  ConstruireSaisieDetails(false, nullptr);
+  // The items' identifiers, kept under the entry form for the wheel scrolling of the list.
+  ListProductionDetails->hide();
   ListProductionDetails->clear();
   if (p && p->f_SailProductionDetails) {
     const t_ListeElemSailProductionDetails& details = *p->f_SailProductionDetails;

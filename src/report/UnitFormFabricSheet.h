@@ -27,6 +27,7 @@ class QListWidget;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QRadioButton;
 class QSpinBox;
 class QTabWidget;
@@ -123,6 +124,14 @@ class TFormFabricSheet : public QWidget {
   // The combo's text for the shown sail's list.
   void AfficherModeleVoile();
   std::string PrefixeModeleGroupe() const;
+  // Builds the entry form of the sail's items, one line panel per line; in place keeps the
+  // scroll position and leaves the triggering control's own state alone.
+  void ConstruireSaisieDetails(bool p_enPlace, QWidget* p_declencheur);
+  // Stores the value of a generated edit or list into its item.
+  void ValiderSaisie(QWidget* p_controle);
+  QScrollArea* ScrollBoxItems = nullptr;
+  // The generated line panels, in line order.
+  std::vector<QWidget*> LignesSaisie() const;
   QMenu* TBXSubmenuItemLoadProductionDetails = nullptr;
   QAction *TBXItemRefreshProductionDetailsList = nullptr, *TBXItemOpenTemplateEditor = nullptr;
   // The surface weight text (g/m2) of a fabric and colour; unset: the material library's.

@@ -1,5 +1,10 @@
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <gtest/gtest.h>
 
@@ -217,6 +222,106 @@ TEST_F(OngletDetails, TheLibrarySubmenuListsTheLayoutFolder) {
   emit fenetre->TBXSubmenuItemLoadProductionDetails->aboutToShow();
   // An unreadable folder still offers its parent, once.
   EXPECT_EQ(fenetre->TBXSubmenuItemLoadProductionDetails->actions().size(), 1);
+}
+
+// Typed as the keyboard would.
+void Taper(QWidget* p_controle, const std::string& p_texte) {
+  for (char c : p_texte) {
+    QKeyEvent appui(QEvent::KeyPress, Qt::Key(c), Qt::NoModifier, QString(QChar(c)));
+    QApplication::sendEvent(p_controle, &appui);
+  }
+}
+
+void Entree(QWidget* p_controle) {
+  QKeyEvent appui(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(p_controle, &appui);
+}
+
+void Quitter(QWidget* p_controle) {
+  QFocusEvent sortie(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(p_controle, &sortie);
+}
+
+// The element panels of a line, left to right, by their items' titles.
+std::vector<std::string> Titres(QWidget* p_ligne) {
+  std::vector<std::string> t;
+  for (QLabel* l : p_ligne->findChildren<QLabel*>())
+    if (l->objectName() == "LabelSaisieTitle") t.push_back(l->text().toStdString());
+  return t;
+}
+
+QLineEdit* Edit(TFormFabricSheet& p_fenetre, const std::string& p_titre) {
+  for (QWidget* ligne : p_fenetre.LignesSaisie())
+    for (QWidget* panneau : ligne->findChildren<QWidget*>("ElemPanel")) {
+      QLabel* titre = panneau->findChild<QLabel*>("LabelSaisieTitle");
+      if (titre && titre->text().toStdString() == p_titre) return panneau->findChild<QLineEdit*>("EditSaisie");
+    }
+  return nullptr;
+}
+
+class FormulaireDetails : public OngletDetails {
+ protected:
+  void Remplir() {
+    t_ListeElemSailProductionDetails& l = *voile.f_ProprietesVoile->f_SailProductionDetails;
+    l.vider();
+    Ajouter(l, T::CategoryTitle, "Cloth", "cat");
+    Ajouter(l, T::Text, "A", "a", "1");
+    t_ElemSailProductionDetails& h = Ajouter(l, T::Text, "H", "h", "2");
+    h.SetOption_MemeLigne(true);
+    h.SetOption_HiddenFromTemplate(true);
+    Ajouter(l, T::Text, "B", "b", "3").SetOption_MemeLigne(true);
+    for (int i = 1; i <= 5; ++i) Ajouter(l, T::Text, "M" + std::to_string(i), "m", "x").SetOption_MemeLigne(true);
+    Ajouter(l, T::CategoryTitle, "Other", "cat2");
+    Ajouter(l, T::Note, "Note", "n", "check");
+    fenetre->AfficherVoile(&voile);
+  }
+};
+
+TEST_F(FormulaireDetails, LinesFollowMemeLigneWithoutTheTemplatesHiddenItems) {
+  Remplir();
+  const std::vector<QWidget*> lignes = fenetre->LignesSaisie();
+  ASSERT_EQ(lignes.size(), 5u);  // Cloth; A B M1 M2 M3; M4 M5; Other; Note
+  EXPECT_EQ(Titres(lignes[1]), (std::vector<std::string>{"A", "B", "M1", "M2", "M3"}));
+  EXPECT_EQ(Titres(lignes[2]), (std::vector<std::string>{"M4", "M5"}));
+  EXPECT_EQ(Edit(*fenetre, "H"), nullptr);
+  EXPECT_EQ(Edit(*fenetre, "A")->text().toStdString(), "1");
+}
+
+TEST_F(FormulaireDetails, UncheckingACategoryHidesItsItems) {
+  Remplir();
+  QCheckBox* categorie = fenetre->LignesSaisie()[0]->findChild<QCheckBox*>("CheckBoxVisible");
+  ASSERT_NE(categorie, nullptr);
+  categorie->setChecked(false);
+  const t_ListeElemSailProductionDetails& l = *voile.f_ProprietesVoile->f_SailProductionDetails;
+  for (int32_t i = 0; i < l.Count(); ++i) {
+    const t_ElemSailProductionDetails* e = l.get_ElemSailProductionDetails(i);
+    const bool premiereCategorie = i < 9;
+    EXPECT_EQ(e->Option_Hidden(), premiereCategorie && !e->Option_HiddenFromTemplate()) << e->f_title;
+  }
+  for (QCheckBox* b : fenetre->LignesSaisie()[1]->findChildren<QCheckBox*>("CheckBoxVisible")) EXPECT_FALSE(b->isChecked());
+  EXPECT_TRUE(voile.VoileModified());
+}
+
+TEST_F(FormulaireDetails, TypedValuesAreStoredOnEnterAndOnLeaving) {
+  Remplir();
+  QLineEdit* a = Edit(*fenetre, "A");
+  ASSERT_NE(a, nullptr);
+  a->selectAll();
+  Taper(a, "42");
+  EXPECT_EQ(a->palette().color(QPalette::Text), QColor(255, 0, 0));
+  Entree(a);
+  const t_ListeElemSailProductionDetails& l = *voile.f_ProprietesVoile->f_SailProductionDetails;
+  EXPECT_EQ(l.get_ElemSailProductionDetails(1)->f_value, "42");
+  EXPECT_NE(a->palette().color(QPalette::Text), QColor(255, 0, 0));
+  QCoreApplication::processEvents();
+  QLineEdit* b = Edit(*fenetre, "B");
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(Edit(*fenetre, "A")->text().toStdString(), "42");
+  b->selectAll();
+  Taper(b, "7");
+  Quitter(b);  // leaving the field stores it too
+  QCoreApplication::processEvents();
+  EXPECT_EQ(l.get_ElemSailProductionDetails(3)->f_value, "7");
 }
 
 }  // namespace production_details_form_test
