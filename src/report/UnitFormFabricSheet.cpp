@@ -589,6 +589,9 @@ QWidget* TFormFabricSheet::construireOngletDetails() {
 }
 
 void TFormFabricSheet::brancher() {
+  for (QAction* a : TBXToolbarActions->findChildren<QAction*>())
+    if (a->text() == "Clean sail's information, notes and production details")
+      connect(a, &QAction::triggered, this, [this] { proteger([this] { TBXItemCleanClick(); }); });
   connect(ComboBoxTemplates, &QComboBox::activated, this, [this] { proteger([this] { AppliquerModele(true); }); });
   connect(TBXItemRefreshProductionDetailsList, &QAction::triggered, this, [this] {
     proteger([this] {

@@ -129,6 +129,8 @@ class TFormFabricSheet : public QWidget {
   void ConstruireSaisieDetails(bool p_enPlace, QWidget* p_declencheur);
   // Stores the value of a generated edit or list into its item.
   void ValiderSaisie(QWidget* p_controle);
+  // After Yes: the sail's information, the notes and its production details emptied.
+  void TBXItemCleanClick();
   QScrollArea* ScrollBoxItems = nullptr;
   // The generated line panels, in line order.
   std::vector<QWidget*> LignesSaisie() const;

@@ -174,8 +174,10 @@ std::vector<std::string> CouperNomMatiere(const std::string& p_texte) {
   std::vector<std::string> lignes;
   std::string reste = Trim(p_texte);
   while (reste.size() > 22) {
-    lignes.push_back(reste.substr(0, 20) + "..");
-    reste = ".." + reste.substr(20);
+    std::string ligne = reste.substr(0, 20);
+    ligne.append("..");
+    lignes.push_back(std::move(ligne));
+    reste.replace(0, 20, "..");
   }
   lignes.push_back(reste);
   return lignes;

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include "config/UnitTrimoraSoftware.h"
 #include "foundation/UnitConversionUnite.h"
@@ -88,5 +89,22 @@ void TFormFabricSheet::AppliquerModele(bool p_demander) {
   ancienne.reset();
   EvaluerDetailsProduction(false);
   AfficherVoile(f_voile);
+  f_voile->SetVoileModified(true);
+}
+
+void TFormFabricSheet::TBXItemCleanClick() {
+  if (MessageDlg("Clean sail's information, notes and production details?", mtConfirmation, mbYesNo) != mrYes) return;
+  for (QLineEdit* e : {EditOrderRef, EditCustomerName, EditEndUserName, EditSailName, EditBoatName}) e->clear();
+  MemoMeasurementCheckListNotes->clear();
+  if (!f_voile) return;
+  const bool actifs = f_evenementsActifs;
+  f_evenementsActifs = false;
+  ComboBoxTemplates->setCurrentIndex(-1);
+  ComboBoxTemplates->setEditText({});
+  ComboBoxTemplates->setToolTip({});
+  f_evenementsActifs = actifs;
+  if (t_proprietesVoile* p = f_voile->ProprietesVoile()) p->f_SailProductionDetails.reset();
+  EvaluerDetailsProduction(false);
+  ConstruireSaisieDetails(false, nullptr);
   f_voile->SetVoileModified(true);
 }

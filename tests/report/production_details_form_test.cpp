@@ -324,4 +324,21 @@ TEST_F(FormulaireDetails, TypedValuesAreStoredOnEnterAndOnLeaving) {
   EXPECT_EQ(l.get_ElemSailProductionDetails(3)->f_value, "7");
 }
 
+TEST_F(FormulaireDetails, CleaningEmptiesTheInformationAndTheDetailsAfterYes) {
+  Remplir();
+  fenetre->EditOrderRef->setText("ORD-1");
+  dialogues.clear();
+  dialogues.scriptAnswer(mrNo);
+  fenetre->TBXItemCleanClick();
+  EXPECT_EQ(fenetre->EditOrderRef->text().toStdString(), "ORD-1");
+  ASSERT_NE(voile.f_ProprietesVoile->f_SailProductionDetails, nullptr);
+  dialogues.scriptAnswer(mrYes);
+  fenetre->TBXItemCleanClick();
+  EXPECT_EQ(dialogues.texts().back(), "Clean sail's information, notes and production details?");
+  EXPECT_TRUE(fenetre->EditOrderRef->text().isEmpty());
+  EXPECT_EQ(voile.f_ProprietesVoile->f_SailProductionDetails, nullptr);
+  EXPECT_TRUE(fenetre->LignesSaisie().empty());
+  EXPECT_TRUE(fenetre->ComboBoxTemplates->currentText().isEmpty());
+}
+
 }  // namespace production_details_form_test
