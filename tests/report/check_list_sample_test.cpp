@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -22,6 +25,9 @@
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/scalar_lists.h"
 #include "platform/string_list.h"
+#include "report/details/production_details.h"
+#include "sail/element/UnitKProprietesVoile.h"
+#include "sail/element/production_details_link.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/zones/ke_zones.h"
 #include "rig/bateau.h"
@@ -186,6 +192,44 @@ TEST_F(ListesVoileExemple, FormulaVariablesAreComputedWithTheGeneratedOnes) {
     }
   }
   EXPECT_EQ(trouves, 2);
+}
+
+TEST_F(ListesVoileExemple, AValueTypedInTheFormIsKeptByTheProjectFile) {
+  t_proprietesVoile* p = voile->ProprietesVoile();
+  ASSERT_NE(p, nullptr);
+  p->f_SailProductionDetails = NewProductionDetails();
+  for (const char* titre : {"Cloth", "Hardware"}) {
+    auto e = std::make_unique<t_ElemSailProductionDetails>();
+    e->f_datatype = t_ProductionDetailDataType::Text;
+    e->f_title = titre;
+    e->f_ID = titre;
+    p->f_SailProductionDetails->ajouter(std::move(e));
+  }
+  fenetre->AfficherVoile(voile);
+  ASSERT_EQ(fenetre->LignesSaisie().size(), 2u);
+  QLineEdit* edit = nullptr;
+  for (QWidget* ligne : fenetre->LignesSaisie())
+    if (ligne->findChild<QLabel*>("LabelSaisieTitle")->text() == "Hardware") edit = ligne->findChild<QLineEdit*>("EditSaisie");
+  ASSERT_NE(edit, nullptr);
+  for (char c : std::string("Ring 12")) {
+    QKeyEvent appui(QEvent::KeyPress, Qt::Key(c), Qt::NoModifier, QString(QChar(c)));
+    QApplication::sendEvent(edit, &appui);
+  }
+  QKeyEvent entree(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(edit, &entree);
+
+  TMemoryStream flux;
+  projet->SaveToStream(flux, kVersionProjetProgramme, /*p_includeHiddenMeshes=*/true, "28082025", "", rtSingle);
+  flux.Seek(0, soBeginning);
+  t_TrimoraViewerProject relu;
+  t_chaine8 version;
+  t_ReelTypeEnum reel = rtExtended;
+  ASSERT_EQ(relu.LoadFromStream(flux, "01012000", false, false, "relu.trj", version, reel), 0);
+  t_VoileSk* voileRelue = relu.f_bateaux->get_bateau(0)->liste_voiles().get_voileSk(0);
+  const t_ListeElemSailProductionDetails* details = voileRelue->ProprietesVoile()->f_SailProductionDetails.get();
+  ASSERT_NE(details, nullptr);
+  ASSERT_EQ(details->Count(), 2);
+  EXPECT_EQ(details->get_ElemSailProductionDetails(1)->f_value, "Ring 12");
 }
 
 }  // namespace check_list_sample_test
