@@ -20,7 +20,9 @@
 #include "report/UnitFormFabricSheet.h"
 #include "report/details/production_details.h"
 #include "report/details/production_details_templates.h"
+#include "report/production_details_evaluation.h"
 #include "report/production_details_form.h"
+#include "report/production_details_page.h"
 #include "sail/element/UnitKProprietesVoile.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/element/production_details_link.h"
@@ -339,6 +341,33 @@ TEST_F(FormulaireDetails, CleaningEmptiesTheInformationAndTheDetailsAfterYes) {
   EXPECT_EQ(voile.f_ProprietesVoile->f_SailProductionDetails, nullptr);
   EXPECT_TRUE(fenetre->LignesSaisie().empty());
   EXPECT_TRUE(fenetre->ComboBoxTemplates->currentText().isEmpty());
+}
+
+TEST_F(OngletDetails, FormulasComputeValuesAndConditionsWithErrorsInOneMessage) {
+  RegisterProductionDetailsEvaluation();
+  t_ListeElemSailProductionDetails& l = *voile.f_ProprietesVoile->f_SailProductionDetails;
+  l.vider();
+  Ajouter(l, T::Numeric, "Sum", "s", "0").f_valueFormula = "1+2";
+  t_ElemSailProductionDetails& manuel = Ajouter(l, T::Numeric, "Manual", "m", "7");
+  manuel.f_valueFormula = "1+2";
+  manuel.f_ManualOverride = true;
+  Ajouter(l, T::Text, "Shown", "c", "x").f_conditionFormula = "1>2";
+  Ajouter(l, T::Numeric, "Broken", "b", "5").f_valueFormula = "[NoSuchVariable]*2";
+  Ajouter(l, T::Numeric, "Broken too", "b2", "5").f_valueFormula = "[PDT:nothing]+1";
+  fenetre->AfficherVoile(&voile);
+  dialogues.clear();
+  fenetre->EvaluerDetailsProduction(false);
+  EXPECT_EQ(l.get_ElemSailProductionDetails(0)->f_value.rfind("3", 0), 0u) << l.get_ElemSailProductionDetails(0)->f_value;
+  EXPECT_EQ(l.get_ElemSailProductionDetails(1)->f_value, "7");
+  EXPECT_FALSE(l.get_ElemSailProductionDetails(2)->f_elemVisibleFromFormula);
+  ASSERT_EQ(dialogues.texts().size(), 1u);
+  EXPECT_EQ(dialogues.texts()[0].rfind("Errors in formulas:\r\n - ", 0), 0u) << dialogues.texts()[0];
+  EXPECT_NE(dialogues.texts()[0].find("\r\n - ", 25), std::string::npos) << dialogues.texts()[0];
+  // The hidden item is left off the page.
+  t_tableDetailsProduction table;
+  table.Construire(&l, [](const std::string& t, bool) { return double(t.size()); }, 8);
+  for (int32_t r = 0; r < table.NbLignes(); ++r)
+    EXPECT_NE(table.ValeurChamp("JITPipelineProdDetailsElemTitle0", r), "Shown");
 }
 
 }  // namespace production_details_form_test
