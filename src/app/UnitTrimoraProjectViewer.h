@@ -88,8 +88,6 @@ inline constexpr const char* kNomFenetrePrincipale = "confFormMainTrimora2004";
 // The message panel's left: half-to-even rounding of the centred position.
 int32_t GaucheMessageAffiche(int32_t p_largeurContenu, int32_t p_largeurPanneau);
 
-// Widens the combo's drop-down list to its longest item text plus 10 pixels.
-void AdjustComboDropDownWidth(QComboBox& p_combo);
 
 // Hands the sections window to the 3D view window and the 3D view's rebuild to the
 // sections window; a display configuration with sections or verticals marks the sections

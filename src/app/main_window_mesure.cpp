@@ -28,6 +28,7 @@
 #include "foundation/vector_lists.h"
 #include "geometry/ke_polygones_3d.h"
 #include "platform/string_list.h"
+#include "report/ToolsTrm.h"
 #include "rig/bateau.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "view3d/visionneuse3d.h"
@@ -36,8 +37,6 @@ namespace {
 
 constexpr int32_t kHauteurPanneauDistance = 65, kHauteurPanneauAngle = 120;
 constexpr int32_t kLignesVisiblesCombo = 30;
-// The drop-down list is this much wider than its longest item.
-constexpr int32_t kMargeListeCombo = 10;
 
 std::string texteCombo(const QComboBox* p_combo) { return p_combo ? p_combo->currentText().toStdString() : ""; }
 
@@ -61,13 +60,6 @@ void styleLien(QLabel& p_lien, bool p_actif) {
 }
 
 }  // namespace
-
-void AdjustComboDropDownWidth(QComboBox& p_combo) {
-  const QFontMetrics fm(p_combo.view()->font());
-  int largeur = 0;
-  for (int i = 0; i < p_combo.count(); ++i) largeur = std::max(largeur, fm.horizontalAdvance(p_combo.itemText(i)));
-  p_combo.view()->setMinimumWidth(largeur + kMargeListeCombo);
-}
 
 // ---------------------------------------------------------------------------------------
 // Controls

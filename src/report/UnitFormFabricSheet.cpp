@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -56,6 +57,10 @@
 #include "platform/text_basics.h"
 #include "config/settings_view.h"
 #include "report/affichage_info.h"
+#include "report/check_list_pages.h"
+#include "report/production_details_form.h"
+#include "report/production_details_page.h"
+#include "report/ToolsTrm.h"
 #include "report/custom_views.h"
 #include "report/details/production_details.h"
 #include "report/engine/report_engine.h"
@@ -557,18 +562,51 @@ QWidget* TFormFabricSheet::construireOngletDetails() {
   ComboBoxTemplates->setObjectName("ComboBoxTemplates");
   ComboBoxTemplates->setMinimumWidth(160);
   TBXToolbarTemplates->addWidget(ComboBoxTemplates);
-  // Stand-in: these act with "Production details on the report window and their report page".
-  TBXToolbarTemplates->addAction("Refresh");
-  TBXToolbarTemplates->addAction("Load production details from library");
-  TBXToolbarTemplates->addAction("Open template editor");
+  ComboBoxTemplates->setEditable(true);
+  ComboBoxTemplates->lineEdit()->setReadOnly(true);
+  TBXItemRefreshProductionDetailsList = TBXToolbarTemplates->addAction("Refresh");
+  TBXItemRefreshProductionDetailsList->setToolTip("Refresh");
+  TBXSubmenuItemLoadProductionDetails = new QMenu("Load production details from library", onglet);
+  TBXToolbarTemplates->addAction(TBXSubmenuItemLoadProductionDetails->menuAction());
+  // Stand-in: the template editor comes with "Production-details template editor, style
+  // editors and the default variables file"; until then its command is hidden.
+  TBXItemOpenTemplateEditor = TBXToolbarTemplates->addAction("Open template editor");
+  TBXItemOpenTemplateEditor->setVisible(false);
   l->addWidget(TBXToolbarTemplates);
   ListProductionDetails = new QListWidget;
   ListProductionDetails->setObjectName("ListProductionDetails");
   l->addWidget(ListProductionDetails);
+  ScrollBoxItems = new QScrollArea;
+  ScrollBoxItems->setObjectName("ScrollBoxItems");
+  ScrollBoxItems->setWidgetResizable(true);
+  auto* lignes = new QWidget;
+  auto* disposition = new QVBoxLayout(lignes);
+  disposition->setContentsMargins(0, 0, 0, 0);
+  disposition->setSpacing(1);
+  disposition->addStretch(1);
+  ScrollBoxItems->setWidget(lignes);
+  l->addWidget(ScrollBoxItems, 1);
   return onglet;
 }
 
 void TFormFabricSheet::brancher() {
+  for (QAction* a : TBXToolbarActions->findChildren<QAction*>())
+    if (a->text() == "Clean sail's information, notes and production details")
+      connect(a, &QAction::triggered, this, [this] { proteger([this] { TBXItemCleanClick(); }); });
+  connect(ComboBoxTemplates, &QComboBox::activated, this, [this] { proteger([this] { AppliquerModele(true); }); });
+  connect(TBXItemRefreshProductionDetailsList, &QAction::triggered, this, [this] {
+    proteger([this] {
+      CheckOnlineForNewGroupeTemplate();
+      AppliquerModele(false);
+    });
+  });
+  connect(TBXSubmenuItemLoadProductionDetails, &QMenu::aboutToShow, this, [this] {
+    DeleteSubmenuItemsFrom(TBXSubmenuItemLoadProductionDetails, 0);
+    if (!TrimoraSoftware) return;
+    // Choosing a file does nothing yet: what loading one should do is open.
+    FillMenuWithFoldersAndFiles(TrimoraSoftware->Config().Paths.ProductionDetailsLayoutPath,
+                                TBXSubmenuItemLoadProductionDetails, "trd", 0, [](QAction*) {});
+  });
   for (QLineEdit* e : {EditOrderRef, EditCustomerName, EditFileName, EditSailName, EditBoatName, EditEndUserName})
     connect(e, &QLineEdit::textChanged, this, [this] { sailModifiee(); });
   connect(DateTimePicker1, &QDateEdit::dateChanged, this, [this] { sailModifiee(); });
@@ -738,15 +776,11 @@ void TFormFabricSheet::chargerTemplates() {
 }
 
 void TFormFabricSheet::remplirListeTemplates() {
-  // Stand-in: the production-details tab's template list (with the group's templates and
-  // its selection rules) comes with "Production details on the report window and their
-  // report page"; here it lists the main templates by identifier.
   ComboBoxTemplates->clear();
-  const t_ListeListeElemSailProductionDetails* t = TrimoraSoftware ? TrimoraSoftware->ProdDetailsTemplates() : nullptr;
-  if (!t) return;
-  for (int32_t i = 0; i < t->Count(); ++i)
-    if (const t_ListeElemSailProductionDetails* l = t->get_ListeElemSailProductionDetails(i))
-      ComboBoxTemplates->addItem(qFiche(l->f_ident));
+  if (!TrimoraSoftware) return;
+  for (const std::string& nom : ListeModeles(TrimoraSoftware->ProdDetailsTemplates(),
+                                             TrimoraSoftware->GroupProdDetailsTemplates(), PrefixeModeleGroupe()))
+    ComboBoxTemplates->addItem(qFiche(nom));
 }
 
 void TFormFabricSheet::RemplirCalquesVueCustom(const std::vector<t_calqueRapport>& p_calques) {
@@ -815,8 +849,10 @@ void TFormFabricSheet::AfficherVoile(t_VoileSk* p_voile) {
     DateTimePicker1->setDate(dateDeFiche(Now()));
     MemoMeasurementCheckListNotes->clear();
   }
-  // Stand-in: the production-details entry is rebuilt for the sail by "Production details
-  // on the report window and their report page"; here it lists the items' identifiers.
+  AfficherModeleVoile();
+  ConstruireSaisieDetails(false, nullptr);
+  // The items' identifiers, kept under the entry form for the wheel scrolling of the list.
+  ListProductionDetails->hide();
   ListProductionDetails->clear();
   if (p && p->f_SailProductionDetails) {
     const t_ListeElemSailProductionDetails& details = *p->f_SailProductionDetails;
@@ -1657,19 +1693,23 @@ void TFormFabricSheet::PrepareReport() {
   etapes.modeFilsRapport = [this](bool p_vueCustom) { SetReportYarnsMode(p_vueCustom); };
   etapes.preliminaires = [this] {
     ConstruireTableMatieres();
-    // Stand-in: the seam-overlap collection into the seam-width table comes with
-    // "Measurement and designer check-list pages".
+    CollecterRecouvrements();
     CalculerMesuresVoile();
     t_enteteRapport entete;
     RemplirEnteteRapport(entete);
     f_document->RemplirEntete(entete);
   };
   etapes.remplirPage = [this, poserImage](int32_t p_page) {
-    // Stand-in: the patch layout, both check lists, the panel geometry, the yarn-layout
-    // and production-details pages are filled by "Zone-tree drawing, drawing labels and
-    // drawing pages", "Measurement and designer check-list pages" and "Production details
-    // on the report window and their report page"; until then they print their title.
-    if (p_page == 0) {
+    // Stand-in: the patch layout, the panel geometry and the yarn-layout pages are filled by
+    // "Zone-tree drawing, drawing labels and drawing pages"; until then they print their
+    // title.
+    if (p_page == 2) {
+      FillMeasurementCheckList();
+    } else if (p_page == 3) {
+      FillDesignerCheckList();
+    } else if (p_page == 7) {
+      FillProductionDetailsPage();
+    } else if (p_page == 0) {
       poserImage("ppImageGlobalView", DessinerVueGlobale());
     } else if (p_page == 6) {
       const auto [hauteur, largeur] = GetPictureSizePixels(kTaillesImagesDesignFiche[2][1], kTaillesImagesDesignFiche[2][0]);

@@ -27,6 +27,7 @@ class QListWidget;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QRadioButton;
 class QSpinBox;
 class QTabWidget;
@@ -45,6 +46,14 @@ class t_documentRapport;
 class t_reportPageBreak;
 class t_reportSubReport;
 struct t_visuViewPoint;
+class t_fichesControle;
+class t_pageDetailsProduction;
+class TStringList;
+class t_liste_reels;
+class t_listeTypeMesure;
+class t_ListeDescriptionsPanneaux;
+struct t_formatFiche;
+struct t_textesPoids;
 
 // A custom-view layer given by its name and its position in CV_Options (-1: none).
 struct t_calqueRapport {
@@ -89,6 +98,46 @@ class TFormFabricSheet : public QWidget {
   double GetDrawingScale() const;
   // (design height, design width) -> (height, width) in page pixels.
   std::pair<int32_t, int32_t> GetPictureSizePixels(int32_t p_hauteur, int32_t p_largeur) const;
+
+  // ---- The check-list pages
+  // Built on the document at first use.
+  t_fichesControle& FichesControle();
+  // The display units and digits of the software's settings.
+  t_formatFiche FormatFicheControle() const;
+  // The cutting plan's seam overlaps into the seam-width table.
+  void CollecterRecouvrements();
+  void FillMeasurementCheckList();
+  // The materials rows of these panel descriptions (the material table is built again on
+  // them); the material and total weight texts come back.
+  void FillMaterialsTable(t_textesPoids& pv_poids, const t_ListeDescriptionsPanneaux* p_descriptions);
+  void FillDesignerCheckList();
+  // ---- The production-details page, built on the document at first use
+  t_pageDetailsProduction& PageDetails();
+  void FillProductionDetailsPage();
+  // ---- The production-details tab's templates and formulas
+  // Evaluates the sail's formulas (the variables taken again unless reused); errors in one
+  // message.
+  void EvaluerDetailsProduction(bool p_reutiliser);
+  // The combo's template copied to the sail, the values entered carried over unless asked
+  // and answered Yes.
+  void AppliquerModele(bool p_demander);
+  // The combo's text for the shown sail's list.
+  void AfficherModeleVoile();
+  std::string PrefixeModeleGroupe() const;
+  // Builds the entry form of the sail's items, one line panel per line; in place keeps the
+  // scroll position and leaves the triggering control's own state alone.
+  void ConstruireSaisieDetails(bool p_enPlace, QWidget* p_declencheur);
+  // Stores the value of a generated edit or list into its item.
+  void ValiderSaisie(QWidget* p_controle);
+  // After Yes: the sail's information, the notes and its production details emptied.
+  void TBXItemCleanClick();
+  QScrollArea* ScrollBoxItems = nullptr;
+  // The generated line panels, in line order.
+  std::vector<QWidget*> LignesSaisie() const;
+  QMenu* TBXSubmenuItemLoadProductionDetails = nullptr;
+  QAction *TBXItemRefreshProductionDetailsList = nullptr, *TBXItemOpenTemplateEditor = nullptr;
+  // The surface weight text (g/m2) of a fabric and colour; unset: the material library's.
+  std::function<std::string(const std::string& p_tissu, const std::string& p_couleur)> f_poidsSurfacique;
 
   // ---- Settings
   void RestaurerSectionRapport();
@@ -273,6 +322,11 @@ class TFormFabricSheet : public QWidget {
   std::unique_ptr<t_miseAJourTemplatesGroupe> f_miseAJour;
   std::unique_ptr<t_documentRapport> f_document;
   int32_t f_modeFilsSauve = 0;  // the sail's yarn display mode kept by a preparation
+  std::unique_ptr<t_fichesControle> f_fiches;
+  std::unique_ptr<t_pageDetailsProduction> f_pageDetails;
+  std::unique_ptr<TStringList> f_nomsVariables, f_textesVariables;
+  std::unique_ptr<t_liste_reels> f_valeursVariables;
+  std::unique_ptr<t_listeTypeMesure> f_typesVariables;
 
  public:
   // The report pictures' sizes after the screen rule: global view, string-sail view,

@@ -13,6 +13,7 @@
 #include "sail/element/UnitKProprietesVoile.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/element/ke_PlanDeCoupe.h"
+#include "report/check_lists.h"
 #include "sail/fibres/catalogue_tapes.h"
 #include "sail/fibres/fibre_mix.h"
 #include "sail/fibres/ke_fibres_listes.h"
@@ -198,7 +199,6 @@ constexpr int32_t kNbGroupesFibres = 200;
 constexpr int32_t kPosTotalFibreAndResin = 2731;
 constexpr int32_t kPosSailTotalWeight = 2732;
 constexpr int32_t kPosScriptFibreAndResin = 2734;
-constexpr double kMetresParDenier = 9000.0;  // a denier is grams per 9000 m
 
 }  // namespace
 
@@ -227,11 +227,7 @@ double ProdDetailScriptFibreAndResinMass(t_TrimoraSoftware& p_software, const t_
     return double(tape->TapeWidth()) * longueur * double(tape->MasseTotaleFibreColleGrM2());
   }
   if (p_script.f_IsScriptSangles) return 0;
-  double m = 0;
-  if (p_script.f_Head_NbFibers > 0)
-    m = double(p_script.f_Head_NbFibers) * double(p_script.f_FiberDenier) * longueur / kMetresParDenier;
-  else if (p_script.f_FibreList)
-    m = double(p_script.f_FibreList->GetFibreWeightPerM()) * longueur;
+  const double m = MasseFibresScript(p_script, longueur);
   return m + m * double(p_script.f_ResinWeightRatio);
 }
 

@@ -63,6 +63,7 @@ void emitItem(t_reportPrintable& p_item, double p_x0, double p_y0, int32_t p_rec
 void emitBand(t_reportBand& p_band, double p_x0, double p_y0, int32_t p_record, int32_t p_pageNo, int32_t p_pageCount,
               std::vector<t_reportDrawOp>& pv_ops) {
   for (auto& item : p_band.items) {
+    if (dynamic_cast<t_reportSubReport*>(item.get())) continue;  // they flow below the band
     if (item->beforePrint) item->beforePrint(*item, p_record);
     if (item->visible) emitItem(*item, p_x0, p_y0, p_record, p_pageNo, p_pageCount, pv_ops);
   }
@@ -74,6 +75,8 @@ struct t_block {
   std::function<void(double p_x0, double p_y0, std::vector<t_reportDrawOp>&)> place;
 };
 
+std::vector<t_reportPrintable*> flowOrder(t_reportBand& p_band);
+
 std::vector<t_block> blocksOf(t_reportPrintable& p_item) {
   std::vector<t_block> blocks;
   if (auto* sub = dynamic_cast<t_reportSubReport*>(&p_item)) {
@@ -84,9 +87,31 @@ std::vector<t_block> blocksOf(t_reportPrintable& p_item) {
     const int32_t n = sub->pipeline ? (sub->pipeline->recordCount ? sub->pipeline->recordCount() : 0) : 1;
     for (int32_t r = 0; r < n; ++r) {
       const int32_t record = sub->pipeline ? r : -1;
-      blocks.push_back({sub->body.height, [sub, left, record](double x, double y, std::vector<t_reportDrawOp>& ops) {
+      const double height = sub->pipeline && sub->recordHeight ? sub->recordHeight(record) : sub->body.height;
+      blocks.push_back({height, [sub, left, record](double x, double y, std::vector<t_reportDrawOp>& ops) {
                           emitBand(sub->body, x + left, y, record, 0, 0, ops);
                         }});
+    }
+    if (!sub->pipeline)
+      for (t_reportPrintable* child : flowOrder(sub->body)) {
+        if (!dynamic_cast<t_reportSubReport*>(child)) continue;
+        if (child->beforePrint) child->beforePrint(*child, -1);
+        if (!child->visible) continue;
+        for (t_block& b : blocksOf(*child))
+          blocks.push_back({b.height, [b, left](double x, double y, std::vector<t_reportDrawOp>& ops) {
+                              b.place(x + left, y, ops);
+                            }});
+      }
+    if (sub->keepTogether && blocks.size() > 1) {
+      t_block whole;
+      for (const t_block& b : blocks) whole.height += b.height;
+      whole.place = [blocks](double x, double y, std::vector<t_reportDrawOp>& ops) {
+        for (const t_block& b : blocks) {
+          b.place(x, y, ops);
+          y += b.height;
+        }
+      };
+      blocks = {std::move(whole)};
     }
   } else {
     t_reportPrintable* item = &p_item;

@@ -84,11 +84,17 @@ struct t_reportPipeline {
   std::function<int32_t()> recordCount;
 };
 
+// Without a pipeline the body prints once, then the sub-reports it holds flow below it in
+// order (each after the one it is shifted relative to), their own places ignored.
 class t_reportSubReport : public t_reportPrintable {
  public:
   t_reportBand titleBand;
   t_reportBand body;
   t_reportPipeline* pipeline = nullptr;
+  // The whole sub-report moves to the next page rather than split.
+  bool keepTogether = false;
+  // A pipeline's records of their own heights; unset: the body's.
+  std::function<double(int32_t p_record)> recordHeight;
 };
 
 class t_reportPageBreak : public t_reportPrintable {};

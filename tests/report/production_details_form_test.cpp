@@ -1,0 +1,373 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/UnitTrimoraSoftware.h"
+#include "config/UnitTypeTrimora2004.h"
+#include "foundation/UnitConversionUnite.h"
+#include "foundation/date_time.h"
+#include "platform/string_list.h"
+#include "report/UnitFormFabricSheet.h"
+#include "report/details/production_details.h"
+#include "report/details/production_details_templates.h"
+#include "report/production_details_evaluation.h"
+#include "report/production_details_form.h"
+#include "report/production_details_page.h"
+#include "sail/element/UnitKProprietesVoile.h"
+#include "sail/element/ke_voileSk.h"
+#include "sail/element/production_details_link.h"
+#include "support/scripted_dialogs.h"
+
+namespace production_details_form_test {
+
+void Application() {
+  static int argc = 1;
+  static char nom[] = "test_report";
+  static char* argv[] = {nom, nullptr};
+  if (!QCoreApplication::instance()) new QApplication(argc, argv);
+}
+
+using T = t_ProductionDetailDataType;
+
+t_ElemSailProductionDetails& Ajouter(t_ListeElemSailProductionDetails& pv_liste, T p_type, const std::string& p_titre,
+                                     const std::string& p_id, const std::string& p_valeur = {}) {
+  auto e = std::make_unique<t_ElemSailProductionDetails>();
+  e->f_datatype = p_type;
+  e->f_title = p_titre;
+  e->f_ID = p_id;
+  e->f_value = p_valeur;
+  t_ElemSailProductionDetails& r = *e;
+  pv_liste.ajouter(std::move(e));
+  return r;
+}
+
+std::unique_ptr<t_ListeElemSailProductionDetails> Modele(const std::string& p_ident) {
+  auto l = std::make_unique<t_ListeElemSailProductionDetails>();
+  l->f_ident = p_ident;
+  Ajouter(*l, T::Text, "length", "l", "default");
+  Ajouter(*l, T::Text, "Width", "W2", "w0");
+  Ajouter(*l, T::Numeric, "Count", "C", "1");
+  Ajouter(*l, T::Text, "Colour", "new", "none");
+  return l;
+}
+
+TEST(ProductionDetailsTemplates, ValuesCarryOverInThreePasses) {
+  auto nouvelle = Modele("Main");
+  t_ListeElemSailProductionDetails ancienne;
+  Ajouter(ancienne, T::Text, "Length", "L", "12.5").SetOption_Hidden(true);  // title and id
+  Ajouter(ancienne, T::Text, "Old width", "w2", "3");                      // id only
+  Ajouter(ancienne, T::Text, "colour", "c9", "red");                       // title only
+  Ajouter(ancienne, T::Text, "Count", "C", "7");                           // another type
+  ReporterValeursModele(*nouvelle, ancienne);
+  EXPECT_EQ(nouvelle->get_ElemSailProductionDetails(0)->f_value, "12.5");
+  EXPECT_TRUE(nouvelle->get_ElemSailProductionDetails(0)->Option_Hidden());
+  EXPECT_EQ(nouvelle->get_ElemSailProductionDetails(1)->f_value, "3");
+  EXPECT_EQ(nouvelle->get_ElemSailProductionDetails(2)->f_value, "1");
+  EXPECT_EQ(nouvelle->get_ElemSailProductionDetails(3)->f_value, "red");
+  ASSERT_EQ(ancienne.Count(), 1);
+  EXPECT_EQ(ancienne.get_ElemSailProductionDetails(0)->f_title, "Count");
+}
+
+TEST(ProductionDetailsTemplates, ComboListsMainSortedThenGroupWithItsPrefix) {
+  t_ListeListeElemSailProductionDetails principal, groupe;
+  principal.ajouter(Modele("Zeta"));
+  principal.ajouter(Modele("Alpha"));
+  groupe.ajouter(Modele("Loft B"));
+  groupe.ajouter(Modele("Loft A"));
+  EXPECT_EQ(PrefixeModeleGroupe(&groupe, "North"), "<Group template> ");
+  groupe.f_groupID = 3;
+  const std::string prefixe = PrefixeModeleGroupe(&groupe, "North");
+  EXPECT_EQ(prefixe, "<North template> ");
+  EXPECT_EQ(ListeModeles(&principal, &groupe, prefixe),
+            (std::vector<std::string>{"Alpha", "Zeta", "<North template> Loft B", "<North template> Loft A"}));
+  EXPECT_EQ(ModeleDuCombo("<North template> Loft A", &principal, &groupe, prefixe)->f_ident, "Loft A");
+  EXPECT_EQ(ModeleDuCombo("zeta", &principal, &groupe, prefixe)->f_ident, "Zeta");
+  EXPECT_EQ(ModeleDuCombo("Nothing", &principal, &groupe, prefixe), nullptr);
+}
+
+TEST(ProductionDetailsTemplates, TheSailsListShowsFoundModifiedOrNotFound) {
+  t_ListeListeElemSailProductionDetails principal, groupe;
+  principal.ajouter(Modele("Main"));
+  principal.f_lastUpdate = EncodeDate(2025, 6, 1) + 0.5;
+  groupe.ajouter(Modele("Group one"));
+  auto voile = Modele("Main");
+  voile->get_ElemSailProductionDetails(0)->f_value = "typed";  // values do not count
+  t_texteModeleVoile t = TexteModeleVoile(voile.get(), &principal, &groupe, "<Group template> ");
+  EXPECT_EQ(t.combo, "Main");
+  EXPECT_TRUE(t.dateVisible);
+  EXPECT_EQ(TexteDateModeles(t.date), "Templates file date: 01/06/2025 12:00");
+  EXPECT_EQ(BulleDateModeles(t.date), "01/06/2025 12:00:00");
+  voile->get_ElemSailProductionDetails(1)->f_title = "Changed";
+  EXPECT_EQ(TexteModeleVoile(voile.get(), &principal, &groupe, "<Group template> ").combo, "Main <modified!>");
+  auto deGroupe = Modele("Group one");
+  EXPECT_EQ(TexteModeleVoile(deGroupe.get(), &principal, &groupe, "<Group template> ").combo,
+            "<Group template> Group one");
+  voile->f_ident = "Gone";
+  t = TexteModeleVoile(voile.get(), &principal, &groupe, "<Group template> ");
+  EXPECT_EQ(t.combo, "<Template \"Gone\" not found>");
+  EXPECT_FALSE(t.dateVisible);
+  EXPECT_EQ(TexteModeleVoile(nullptr, &principal, &groupe, "").combo, "");
+  EXPECT_EQ(TexteDateModeles(-1), "");
+}
+
+TEST(ProductionDetailsForm, ColumnsColoursAndErrorMessage) {
+  t_ListeElemSailProductionDetails l;
+  Ajouter(l, T::Text, "A", "a");
+  Ajouter(l, T::Text, "B", "b").SetOption_MemeLigne(true);
+  t_ElemSailProductionDetails& cache = Ajouter(l, T::Text, "H", "h");
+  cache.SetOption_MemeLigne(true);
+  cache.SetOption_HiddenFromTemplate(true);
+  Ajouter(l, T::Text, "C", "c").SetOption_MemeLigne(true);
+  Ajouter(l, T::CategoryTitle, "Cat", "k").SetOption_MemeLigne(true);
+  EXPECT_EQ(ColonnesSaisie(l), (std::vector<int32_t>{0, 1, 1, 2, 0}));
+
+  struct t_cas {
+    bool visible, cache, nonImprime;
+    uint32_t couleur;
+    bool actif;
+  };
+  for (const t_cas& c : {t_cas{true, false, true, 0x00EDF8E8, true}, t_cas{true, false, false, 0x00F0F2F3, true},
+                         t_cas{true, true, true, 0x00C2D7C3, true}, t_cas{true, true, false, 0x00D0D2D3, true},
+                         t_cas{false, true, true, 0x00ACBCAB, false}, t_cas{false, false, false, 0x00C0C0C0, false}}) {
+    t_ElemSailProductionDetails e;
+    e.f_elemVisibleFromFormula = c.visible;
+    e.SetOption_Hidden(c.cache);
+    e.SetOption_NotPrintedFromTemplate(c.nonImprime);
+    bool actif = !c.actif;
+    EXPECT_EQ(CouleurPanneauDetails(e, actif), c.couleur);
+    EXPECT_EQ(actif, c.actif);
+  }
+  TStringList erreurs;
+  EXPECT_EQ(MessageErreursFormules(erreurs), "");
+  erreurs.Add("Unknown variable [X]");
+  erreurs.Add("Division by zero");
+  EXPECT_EQ(MessageErreursFormules(erreurs), "Errors in formulas:\r\n - Unknown variable [X]\r\n - Division by zero");
+}
+
+class OngletDetails : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Application();
+    RegisterProductionDetailsTemplates();
+    DiscardTrimoraSoftware();
+    CreateTrimoraSoftware();
+    t_configRecord& c = TrimoraSoftware->Config();
+    c.confWindows.confFormFabricSheet.width = -1;
+    c.FabrikSheet.FabrikSheetConfigEnCours = -1;
+    voile.f_ProprietesVoile = std::make_unique<t_proprietesVoile>();
+    voile.f_ProprietesVoile->f_SailProductionDetails = NewProductionDetails();
+    t_ListeElemSailProductionDetails& l = *voile.f_ProprietesVoile->f_SailProductionDetails;
+    l.f_ident = "Old";
+    Ajouter(l, T::Text, "Length", "L", "12.5");
+    fenetre = std::make_unique<TFormFabricSheet>(false);
+    fenetre->FormCreate();
+    ASSERT_NE(TrimoraSoftware->ProdDetailsTemplates(), nullptr);
+    TrimoraSoftware->ProdDetailsTemplates()->ajouter(Modele("Main"));
+  }
+  void TearDown() override {
+    fenetre.reset();
+    DiscardTrimoraSoftware();
+  }
+  testsupport::ScriptedDialogs dialogues;
+  t_VoileSk voile;
+  std::unique_ptr<TFormFabricSheet> fenetre;
+};
+
+TEST_F(OngletDetails, ApplyingATemplateKeepsTheValuesUnlessAskedToReset) {
+  fenetre->AfficherVoile(&voile);
+  EXPECT_EQ(fenetre->ComboBoxTemplates->currentText().toStdString(), "<Template \"Old\" not found>");
+  fenetre->ComboBoxTemplates->setEditText("Main");
+  dialogues.clear();
+  dialogues.scriptAnswer(mrNo);
+  fenetre->AppliquerModele(true);
+  const t_ListeElemSailProductionDetails* l = voile.f_ProprietesVoile->f_SailProductionDetails.get();
+  ASSERT_EQ(l->Count(), 4);
+  EXPECT_EQ(l->f_ident, "Main");
+  EXPECT_EQ(l->get_ElemSailProductionDetails(0)->f_value, "12.5");
+  EXPECT_EQ(dialogues.texts(), (std::vector<std::string>{"Set values to the template default values?"}));
+  EXPECT_TRUE(voile.VoileModified());
+  EXPECT_EQ(fenetre->ComboBoxTemplates->currentText().toStdString(), "Main");
+
+  // A changed list shows it; Yes takes the template's defaults.
+  voile.f_ProprietesVoile->f_SailProductionDetails->get_ElemSailProductionDetails(2)->SetOption_MemeLigne(true);
+  fenetre->AfficherVoile(&voile);
+  EXPECT_EQ(fenetre->ComboBoxTemplates->currentText().toStdString(), "Main <modified!>");
+  fenetre->ComboBoxTemplates->setEditText("Main");
+  dialogues.clear();
+  dialogues.scriptAnswer(mrYes);
+  fenetre->AppliquerModele(true);
+  EXPECT_EQ(voile.f_ProprietesVoile->f_SailProductionDetails->get_ElemSailProductionDetails(0)->f_value, "default");
+
+  // Without asking the values always carry over.
+  voile.f_ProprietesVoile->f_SailProductionDetails->get_ElemSailProductionDetails(0)->f_value = "9";
+  fenetre->ComboBoxTemplates->setEditText("Main");
+  dialogues.clear();
+  fenetre->AppliquerModele(false);
+  EXPECT_TRUE(dialogues.texts().empty());
+  EXPECT_EQ(voile.f_ProprietesVoile->f_SailProductionDetails->get_ElemSailProductionDetails(0)->f_value, "9");
+}
+
+TEST_F(OngletDetails, TheLibrarySubmenuListsTheLayoutFolder) {
+  EXPECT_FALSE(fenetre->TBXItemOpenTemplateEditor->isVisible());
+  TrimoraSoftware->Config().Paths.ProductionDetailsLayoutPath = "/nonexistent-folder-for-the-test";
+  emit fenetre->TBXSubmenuItemLoadProductionDetails->aboutToShow();
+  emit fenetre->TBXSubmenuItemLoadProductionDetails->aboutToShow();
+  // An unreadable folder still offers its parent, once.
+  EXPECT_EQ(fenetre->TBXSubmenuItemLoadProductionDetails->actions().size(), 1);
+}
+
+// Typed as the keyboard would.
+void Taper(QWidget* p_controle, const std::string& p_texte) {
+  for (char c : p_texte) {
+    QKeyEvent appui(QEvent::KeyPress, Qt::Key(c), Qt::NoModifier, QString(QChar(c)));
+    QApplication::sendEvent(p_controle, &appui);
+  }
+}
+
+void Entree(QWidget* p_controle) {
+  QKeyEvent appui(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(p_controle, &appui);
+}
+
+void Quitter(QWidget* p_controle) {
+  QFocusEvent sortie(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(p_controle, &sortie);
+}
+
+// The element panels of a line, left to right, by their items' titles.
+std::vector<std::string> Titres(QWidget* p_ligne) {
+  std::vector<std::string> t;
+  for (QLabel* l : p_ligne->findChildren<QLabel*>())
+    if (l->objectName() == "LabelSaisieTitle") t.push_back(l->text().toStdString());
+  return t;
+}
+
+QLineEdit* Edit(TFormFabricSheet& p_fenetre, const std::string& p_titre) {
+  for (QWidget* ligne : p_fenetre.LignesSaisie())
+    for (QWidget* panneau : ligne->findChildren<QWidget*>("ElemPanel")) {
+      QLabel* titre = panneau->findChild<QLabel*>("LabelSaisieTitle");
+      if (titre && titre->text().toStdString() == p_titre) return panneau->findChild<QLineEdit*>("EditSaisie");
+    }
+  return nullptr;
+}
+
+class FormulaireDetails : public OngletDetails {
+ protected:
+  void Remplir() {
+    t_ListeElemSailProductionDetails& l = *voile.f_ProprietesVoile->f_SailProductionDetails;
+    l.vider();
+    Ajouter(l, T::CategoryTitle, "Cloth", "cat");
+    Ajouter(l, T::Text, "A", "a", "1");
+    t_ElemSailProductionDetails& h = Ajouter(l, T::Text, "H", "h", "2");
+    h.SetOption_MemeLigne(true);
+    h.SetOption_HiddenFromTemplate(true);
+    Ajouter(l, T::Text, "B", "b", "3").SetOption_MemeLigne(true);
+    for (int i = 1; i <= 5; ++i) Ajouter(l, T::Text, "M" + std::to_string(i), "m", "x").SetOption_MemeLigne(true);
+    Ajouter(l, T::CategoryTitle, "Other", "cat2");
+    Ajouter(l, T::Note, "Note", "n", "check");
+    fenetre->AfficherVoile(&voile);
+  }
+};
+
+TEST_F(FormulaireDetails, LinesFollowMemeLigneWithoutTheTemplatesHiddenItems) {
+  Remplir();
+  const std::vector<QWidget*> lignes = fenetre->LignesSaisie();
+  ASSERT_EQ(lignes.size(), 5u);  // Cloth; A B M1 M2 M3; M4 M5; Other; Note
+  EXPECT_EQ(Titres(lignes[1]), (std::vector<std::string>{"A", "B", "M1", "M2", "M3"}));
+  EXPECT_EQ(Titres(lignes[2]), (std::vector<std::string>{"M4", "M5"}));
+  EXPECT_EQ(Edit(*fenetre, "H"), nullptr);
+  EXPECT_EQ(Edit(*fenetre, "A")->text().toStdString(), "1");
+}
+
+TEST_F(FormulaireDetails, UncheckingACategoryHidesItsItems) {
+  Remplir();
+  QCheckBox* categorie = fenetre->LignesSaisie()[0]->findChild<QCheckBox*>("CheckBoxVisible");
+  ASSERT_NE(categorie, nullptr);
+  categorie->setChecked(false);
+  const t_ListeElemSailProductionDetails& l = *voile.f_ProprietesVoile->f_SailProductionDetails;
+  for (int32_t i = 0; i < l.Count(); ++i) {
+    const t_ElemSailProductionDetails* e = l.get_ElemSailProductionDetails(i);
+    const bool premiereCategorie = i < 9;
+    EXPECT_EQ(e->Option_Hidden(), premiereCategorie && !e->Option_HiddenFromTemplate()) << e->f_title;
+  }
+  for (QCheckBox* b : fenetre->LignesSaisie()[1]->findChildren<QCheckBox*>("CheckBoxVisible")) EXPECT_FALSE(b->isChecked());
+  EXPECT_TRUE(voile.VoileModified());
+}
+
+TEST_F(FormulaireDetails, TypedValuesAreStoredOnEnterAndOnLeaving) {
+  Remplir();
+  QLineEdit* a = Edit(*fenetre, "A");
+  ASSERT_NE(a, nullptr);
+  a->selectAll();
+  Taper(a, "42");
+  EXPECT_EQ(a->palette().color(QPalette::Text), QColor(255, 0, 0));
+  Entree(a);
+  const t_ListeElemSailProductionDetails& l = *voile.f_ProprietesVoile->f_SailProductionDetails;
+  EXPECT_EQ(l.get_ElemSailProductionDetails(1)->f_value, "42");
+  EXPECT_NE(a->palette().color(QPalette::Text), QColor(255, 0, 0));
+  QCoreApplication::processEvents();
+  QLineEdit* b = Edit(*fenetre, "B");
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(Edit(*fenetre, "A")->text().toStdString(), "42");
+  b->selectAll();
+  Taper(b, "7");
+  Quitter(b);  // leaving the field stores it too
+  QCoreApplication::processEvents();
+  EXPECT_EQ(l.get_ElemSailProductionDetails(3)->f_value, "7");
+}
+
+TEST_F(FormulaireDetails, CleaningEmptiesTheInformationAndTheDetailsAfterYes) {
+  Remplir();
+  fenetre->EditOrderRef->setText("ORD-1");
+  dialogues.clear();
+  dialogues.scriptAnswer(mrNo);
+  fenetre->TBXItemCleanClick();
+  EXPECT_EQ(fenetre->EditOrderRef->text().toStdString(), "ORD-1");
+  ASSERT_NE(voile.f_ProprietesVoile->f_SailProductionDetails, nullptr);
+  dialogues.scriptAnswer(mrYes);
+  fenetre->TBXItemCleanClick();
+  EXPECT_EQ(dialogues.texts().back(), "Clean sail's information, notes and production details?");
+  EXPECT_TRUE(fenetre->EditOrderRef->text().isEmpty());
+  EXPECT_EQ(voile.f_ProprietesVoile->f_SailProductionDetails, nullptr);
+  EXPECT_TRUE(fenetre->LignesSaisie().empty());
+  EXPECT_TRUE(fenetre->ComboBoxTemplates->currentText().isEmpty());
+}
+
+TEST_F(OngletDetails, FormulasComputeValuesAndConditionsWithErrorsInOneMessage) {
+  RegisterProductionDetailsEvaluation();
+  t_ListeElemSailProductionDetails& l = *voile.f_ProprietesVoile->f_SailProductionDetails;
+  l.vider();
+  Ajouter(l, T::Numeric, "Sum", "s", "0").f_valueFormula = "1+2";
+  t_ElemSailProductionDetails& manuel = Ajouter(l, T::Numeric, "Manual", "m", "7");
+  manuel.f_valueFormula = "1+2";
+  manuel.f_ManualOverride = true;
+  Ajouter(l, T::Text, "Shown", "c", "x").f_conditionFormula = "1>2";
+  Ajouter(l, T::Numeric, "Broken", "b", "5").f_valueFormula = "[NoSuchVariable]*2";
+  Ajouter(l, T::Numeric, "Broken too", "b2", "5").f_valueFormula = "[PDT:nothing]+1";
+  fenetre->AfficherVoile(&voile);
+  dialogues.clear();
+  fenetre->EvaluerDetailsProduction(false);
+  EXPECT_EQ(l.get_ElemSailProductionDetails(0)->f_value.rfind("3", 0), 0u) << l.get_ElemSailProductionDetails(0)->f_value;
+  EXPECT_EQ(l.get_ElemSailProductionDetails(1)->f_value, "7");
+  EXPECT_FALSE(l.get_ElemSailProductionDetails(2)->f_elemVisibleFromFormula);
+  ASSERT_EQ(dialogues.texts().size(), 1u);
+  EXPECT_EQ(dialogues.texts()[0].rfind("Errors in formulas:\r\n - ", 0), 0u) << dialogues.texts()[0];
+  EXPECT_NE(dialogues.texts()[0].find("\r\n - ", 25), std::string::npos) << dialogues.texts()[0];
+  // The hidden item is left off the page.
+  t_tableDetailsProduction table;
+  table.Construire(&l, [](const std::string& t, bool) { return double(t.size()); }, 8);
+  for (int32_t r = 0; r < table.NbLignes(); ++r)
+    EXPECT_NE(table.ValeurChamp("JITPipelineProdDetailsElemTitle0", r), "Shown");
+}
+
+}  // namespace production_details_form_test
