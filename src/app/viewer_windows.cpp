@@ -1,5 +1,6 @@
 #include "app/viewer_windows.h"
 
+#include <QLineEdit>
 #include <QWidget>
 
 #include <exception>
@@ -25,6 +26,7 @@
 #include "structure/UnitFormClothStiffnessMatrixCalculator.h"
 #include "structure/UnitMaterialLibrary.h"
 #include "view2d/UnitFormSailChart.h"
+#include "sail/element/ke_voileSk.h"
 #include "view2d/UnitFormVoileAPlat.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "view3d/form_3d_screenshot_options.h"
@@ -237,6 +239,18 @@ t_fabriqueFenetre FabriqueFormFabricSheet() {
       if (!visu) return false;
       pv_vue = visu->CalculerViewPointVoile(p_genre, -1).viewPoint;
       return true;
+    };
+    // The check lists change the broadseaming window's counts and run its "Apply".
+    fiche->f_reglerVoileAPlat = [](t_VoileSk& p_voile, int32_t p_divisions, int32_t p_panneaux) {
+      auto* plat = dynamic_cast<TFormVoileAPlat*>(GetFormVoileAPlat());
+      if (!plat) {
+        p_voile.SetedgesDivisionCount(p_divisions);
+        if (p_panneaux >= 0) p_voile.SetBeforeBroadseamingPanelsNumber(p_panneaux);
+        return;
+      }
+      plat->EditEdgesDivisionCount->setText(QString::number(p_divisions));
+      if (p_panneaux >= 0) plat->EditBeforeBroadseamingPanelsNumber->setText(QString::number(p_panneaux));
+      plat->AppliquerParametres(&p_voile, /*p_lireEdits=*/true);
     };
     fiche->FormCreate();
   };

@@ -206,6 +206,11 @@ class TFormFabricSheet : public QWidget {
   // nothing.
   std::function<std::vector<t_visuViewPoint>()> f_vuesEnregistrees;
   std::function<bool(int32_t p_genre, t_VoileSk* p_voile, t_viewPoint& pv_vue)> f_vuePredefinie;
+  // Sets the broadseaming window's edge division count and, when not negative, its
+  // before-broadseaming panel count, then runs its "Apply" on the sail. Without it (no
+  // main window) the counts are set on the sail itself.
+  std::function<void(t_VoileSk& p_voile, int32_t p_divisions, int32_t p_panneaux)> f_reglerVoileAPlat;
+  void ReglerVoileAPlat(int32_t p_divisions, int32_t p_panneaux);
   bool FormeComplete() const { return f_formeComplete; }
   const std::string& LogoFilePath() const { return f_logoFilePath; }
   const t_Bitmap32& Logo() const { return f_logo; }

@@ -2,6 +2,7 @@
 
 #include "report/UnitFormFabricSheet.h"
 
+#include <exception>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -53,12 +54,6 @@ double cordeFiche(const t_liste_vect2* p_poly) {
 }
 
 // Sets the sail's edge division count; a count the sail does not take is logged once.
-void reglerDivisionsFiche(t_VoileSk& pv_voile, int32_t p_nombre) {
-  pv_voile.SetedgesDivisionCount(p_nombre);
-  if (pv_voile.edgesDivisionCount() != p_nombre)
-    LogPlatformWarning("Report", "The edge division count could not be set back to " + std::to_string(p_nombre));
-}
-
 t_valeursCourbeContour valeursCourbeFiche(t_courbe* p_courbe) {
   t_valeursCourbeContour v;
   auto* c = dynamic_cast<t_courbe_cubik*>(p_courbe);
@@ -138,14 +133,32 @@ void TFormFabricSheet::FillMaterialsTable(t_textesPoids& pv_poids, const t_Liste
   fiches.lignesMatieres = std::move(tableau.lignes);
   double masseFibres = 0, masseFibresResine = 0;
   if (tableau.poidsMatieres > -0.5 && f_voile)
-    if (const t_arbre_zones* fibres = arbreFiche(f_voile->PlanFibres())) {
-      // Stand-in: the gathered real fibre paths and their scripts come with "Real fibre
-      // paths over the zone tree"; until then every script counts no length.
-      const std::vector<const t_ScriptStringSail*> references;
-      const std::vector<const t_polygone_3d*> chemins;
-      SommerMasseFibres(*fibres, references, chemins, masseFibres, masseFibresResine);
+    if (t_arbre_zones* fibres = arbreFiche(f_voile->PlanFibres())) {
+      // The tree-wide real paths are laid on first read after a change.
+      try {
+        const std::vector<t_ScriptStringSail*>& scripts = fibres->RecurseRealStringVizadRefScript();
+        const std::vector<t_polygone_3d*>& polys = fibres->RecurseRealStringVizadPaths();
+        const std::vector<const t_ScriptStringSail*> references(scripts.begin(), scripts.end());
+        const std::vector<const t_polygone_3d*> chemins(polys.begin(), polys.end());
+        SommerMasseFibres(*fibres, references, chemins, masseFibres, masseFibresResine);
+      } catch (const std::exception& e) {
+        // A laying that fails leaves the fibre weight out; the rest of the page still fills.
+        LogPlatformWarning("Report", std::string("Fibre paths could not be laid: ") + e.what());
+      }
     }
   pv_poids = TextesPoids(tableau.poidsMatieres, masseFibres, masseFibresResine, fiches.format);
+}
+
+void TFormFabricSheet::ReglerVoileAPlat(int32_t p_divisions, int32_t p_panneaux) {
+  if (!f_voile) return;
+  if (f_reglerVoileAPlat) {
+    f_reglerVoileAPlat(*f_voile, p_divisions, p_panneaux);
+  } else {
+    f_voile->SetedgesDivisionCount(p_divisions);
+    if (p_panneaux >= 0) f_voile->SetBeforeBroadseamingPanelsNumber(p_panneaux);
+  }
+  if (f_voile->edgesDivisionCount() != p_divisions)
+    LogPlatformWarning("Report", "The edge division count could not be set to " + std::to_string(p_divisions));
 }
 
 void TFormFabricSheet::FillMeasurementCheckList() {
@@ -165,10 +178,7 @@ void TFormFabricSheet::FillMeasurementCheckList() {
     const int32_t avant = int32_t(luff.size());
     const bool changer = avant != kPointsRoachFiche;
     if (changer) {
-      // Stand-in: the broadseaming window's division count and "Apply" come with "2D editor
-      // hit testing, grids and axes, automatic title placement, and the progress window";
-      // until then the count is set on the sail, which rebuilds its descriptions.
-      f_voile->SetedgesDivisionCount(kDivisionsRoachFiche);
+      ReglerVoileAPlat(kDivisionsRoachFiche, -1);
       luff = pointsFiche(f_voile->DescriptionRondGuindantAfterBroadseaming());
       leech = pointsFiche(f_voile->DescriptionRondChuteAfterBroadseaming());
     }
@@ -179,7 +189,7 @@ void TFormFabricSheet::FillMeasurementCheckList() {
       t.roachLeech[i] =
           TexteCelluleRoach(size_t(i) < leech.size() ? &leech[size_t(i)] : nullptr, cacher, pourcent, format);
     }
-    if (changer) reglerDivisionsFiche(*f_voile, avant + 1);
+    if (changer) ReglerVoileAPlat(avant + 1, -1);
   } else {
     for (int32_t i = 0; i < kPointsRoachFiche; ++i)
       if (CheckBoxHideLuffLeechRoach->isChecked()) t.roachLuff[i] = t.roachLeech[i] = "N.A.";
@@ -303,10 +313,7 @@ void TFormFabricSheet::FillDesignerCheckList() {
     const int32_t pincesAvant = nbPinces();
     const bool changer = pointsAvant != kPointsRoachFiche || pincesAvant != kPointsRoachFiche;
     if (changer) {
-      // Stand-in: the broadseaming window (edge division and panel counts, "Apply") comes
-      // with "2D editor hit testing, grids and axes, automatic title placement, and the
-      // progress window"; until then the edge count is set on the sail.
-      f_voile->SetedgesDivisionCount(kDivisionsRoachFiche);
+      ReglerVoileAPlat(kDivisionsRoachFiche, kDivisionsRoachFiche);
     }
     t_sourceLuffRoach source;
     source.pourcent = f_roachUnit == 1;
@@ -339,7 +346,7 @@ void TFormFabricSheet::FillDesignerCheckList() {
         source.cordesPinces.push_back(corde);
       }
     fiches.lignesLuffRoach = LignesLuffRoach(source, format);
-    if (changer) reglerDivisionsFiche(*f_voile, pointsAvant + 1);
+    if (changer) ReglerVoileAPlat(pointsAvant + 1, pincesAvant + 1);
   } else {
     t_sourceLuffRoach source;
     source.pourcent = f_roachUnit == 1;

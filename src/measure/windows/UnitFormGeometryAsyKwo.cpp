@@ -36,7 +36,7 @@ constexpr double kRadParDegreAsy = std::numbers::pi / 180;
 QString texteAsy(const std::string& p_texte) { return QString::fromStdString(p_texte); }
 std::string lireAsy(const QLineEdit* e) { return e->text().toStdString(); }
 
-// Stand-in picture until the artwork exists: the rig marks on a sketch.
+// Placeholder picture until the artwork exists: the rig marks on a sketch.
 QPixmap esquisseAsy() {
   QPixmap image(160, 200);
   image.fill(Qt::white);

@@ -43,7 +43,7 @@ constexpr double kPiGe = std::numbers::pi;
 QString texteGe(const std::string& p_texte) { return QString::fromStdString(p_texte); }
 std::string lireTexteGe(const QLineEdit* e) { return e->text().toStdString(); }
 
-// Stand-in pictures until the artwork exists: the picture's name on a frame.
+// Placeholder pictures until the artwork exists: the picture's name on a frame.
 QPixmap esquisseTipsGe(const char* p_nom) {
   QPixmap image(170, 120);
   image.fill(Qt::white);

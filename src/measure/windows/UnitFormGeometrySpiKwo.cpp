@@ -35,7 +35,7 @@ constexpr float kValeurSpiMin = 0.01f;
 QString texteSpi(const std::string& p_texte) { return QString::fromStdString(p_texte); }
 std::string lireSpi(const QLineEdit* e) { return e->text().toStdString(); }
 
-// Stand-in pictures until the artwork exists.
+// Placeholder pictures until the artwork exists.
 QPixmap esquisseSpi(const QString& p_texte) {
   QPixmap image(170, 120);
   image.fill(Qt::white);

@@ -233,12 +233,8 @@ void FillDPIReportRows(t_TrimoraSoftware& p_software, t_arbre_zones& p_arbre, t_
 
 void FillDPIReportRows(t_TrimoraSoftware& p_software, t_arbre_zones& p_arbre, t_VoileSk& p_voile,
                        t_lignesRapport& pv_lignes) {
-  // Stand-in: the tree's gathered real paths as they stand; the real fibre-path cache
-  // (the recursive real-path walk of the zone tree) fills them before this is called.
-  static const std::vector<t_polygone_3d*> aucunChemin;
-  static const std::vector<t_ScriptStringSail*> aucunScript;
-  const std::vector<t_polygone_3d*>* chemins = p_arbre.f_RecurseRealStringVizadPaths.get();
-  const std::vector<t_ScriptStringSail*>* scripts = p_arbre.f_RecurseRealStringVizadRefScript.get();
-  FillDPIReportRows(p_software, p_arbre, p_voile, pv_lignes, chemins ? *chemins : aucunChemin,
-                    scripts ? *scripts : aucunScript);
+  // The tree-wide real paths are laid on first read after a change.
+  const std::vector<t_ScriptStringSail*>& scripts = p_arbre.RecurseRealStringVizadRefScript();
+  const std::vector<t_polygone_3d*>& chemins = p_arbre.RecurseRealStringVizadPaths();
+  FillDPIReportRows(p_software, p_arbre, p_voile, pv_lignes, chemins, scripts);
 }
