@@ -16,6 +16,8 @@ class t_TrimoraSoftware;
 struct t_ProdDetailValue;
 class t_ScriptStringSail;
 struct t_triangle;
+class t_VoileSk;
+class t_courbe;
 
 void RegisterProductionDetailsEvaluation();
 
@@ -40,3 +42,15 @@ double ProdDetailScriptFibreAndResinMass(t_TrimoraSoftware& p_software, const t_
 // (found against the tack-to-clew direction) to the clew, the other end to the tack.
 void ProdDetailEndPositions(const t_triangle& p_triangle, const t_vect3& p_premier, const t_vect3& p_dernier,
                             double& pv_leechPos, double& pv_luffPos);
+
+// The families of the measurement rules, the zone seams on the luff, the broadseaming,
+// the mould shape and the work data: true with the value, false for other positions.
+bool ComputeProdDetailShapeValue(t_TrimoraSoftware& p_software, t_VoileSk& p_voile, int32_t p_position,
+                                 t_ProdDetailValue& pv_valeur);
+
+// r(1) .. r(7): 100 times the depth of the curve's dimensionless polyline at i/8 of its
+// chord (r(0) is 0).
+void GetCurveOffsetsAt8ths(t_courbe& p_courbe, double pv_offsets[8]);
+// Station k (1-7): r(4) itself for k = 4, else r(k) as a percentage of r(4); 0 when r(4)
+// is 0.
+double GetCurveOffsetRatio(const double p_offsets[8], int32_t p_station);

@@ -480,9 +480,7 @@ t_ProdDetailValue ComputeProdDetailVariableValue(t_TrimoraSoftware& p_software, 
   if (p_position >= kPosLuffSag && p_position < kPosLuffSag + 6) return t_ProdDetailValue::Reel(0);
   if (p_position >= kPosMouldCenter && p_position < kPosMouldCenter + 3)
     return t_ProdDetailValue::Reel(double(p_software.f_prodDetailsWorkData.f_mouldCenter[size_t(p_position - kPosMouldCenter)]));
-  // Stand-in: the other families (rules, zone seams on the luff,
-  // broadseaming, mould shape) give no value
-  // until the rest of "Production-details formulas, the variable catalogue and values"
-  // lands. The work-data families give none in this program anyway.
+  t_ProdDetailValue forme;
+  if (ComputeProdDetailShapeValue(p_software, *voile, p_position, forme)) return forme;
   return {};
 }
