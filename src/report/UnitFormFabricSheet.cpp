@@ -237,16 +237,11 @@ void TFormFabricSheet::construireControles() {
   actions->setText("&Actions");
   actions->setPopupMode(QToolButton::InstantPopup);
   auto* menuActions = new QMenu(actions);
-  // Stand-in: the items act with "Report exports, printing, preview and the preview window".
-  for (const char* texte : {"Preview", "Print", "Export", "Copy patch metafile",
-                            "Clean sail's information, notes and production details", "Close"})
-    menuActions->addAction(texte);
+  construireActionsSortie(*menuActions);
   actions->setMenu(menuActions);
   TBXToolbarActions->addWidget(actions);
   dock->addWidget(TBXToolbarActions);
 
-  // Stand-in: "Preview" and "Print" act with "Report exports, printing, preview and the
-  // preview window".
   TBXToolbarPrintShortcuts = new QToolBar("Print out shortcuts");
   TBXToolbarPrintShortcuts->setObjectName("TBXToolbarPrintShortcuts");
   TBXItemPreviewShortcut = TBXToolbarPrintShortcuts->addAction("Preview");
@@ -256,6 +251,7 @@ void TFormFabricSheet::construireControles() {
   TBXItemPreviewShortcut->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
   TBXItemPrintShortcut->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
   dock->addWidget(TBXToolbarPrintShortcuts);
+  brancherSorties();
 
   TBXToolbarSettings = new QToolBar(" Settings ");
   TBXToolbarSettings->setObjectName("TBXToolbarSettings");

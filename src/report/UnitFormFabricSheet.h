@@ -41,7 +41,10 @@ struct t_mesuresVoile;
 class t_galerieVues;
 class QImage;
 class QPicture;
+class QPrinter;
+class TFormRBReportPreview;
 class t_documentRapport;
+enum class t_reportDeviceType;
 class t_reportPageBreak;
 class t_reportSubReport;
 struct t_visuViewPoint;
@@ -89,6 +92,37 @@ class TFormFabricSheet : public QWidget {
   double GetDrawingScale() const;
   // (design height, design width) -> (height, width) in page pixels.
   std::pair<int32_t, int32_t> GetPictureSizePixels(int32_t p_hauteur, int32_t p_largeur) const;
+
+  // ---- Printing, preview and exports
+  // One row of the "Export" submenu.
+  struct t_ligneExport {
+    const char* caption;
+    const char* extension;
+    const char* filtre;  // description "|" pattern
+    t_reportDeviceType device;
+  };
+  static const std::vector<t_ligneExport>& LignesExport();
+  void Imprimer();
+  void Previsualiser();
+  // The row of that caption; nothing for another caption.
+  void ExporterRapport(const std::string& p_caption);
+  void ExporterPDF(const std::string& p_nomFichier, bool p_ouvrirApres);
+  // The prepared document on the current device; false when the print dialog is cancelled.
+  bool ImprimerSurPeripherique();
+  TFormRBReportPreview* Preview() const { return f_preview; }
+  // The save dialog of the exports: title, initial folder, proposed name, filter; the chosen
+  // file or "" when cancelled. A file dialog unless replaced.
+  struct t_demandeEnregistrement {
+    std::string titre, dossier, nom, filtre;
+  };
+  std::function<std::string(const t_demandeEnregistrement&)> f_dialogueEnregistrer;
+  // The print dialog on the printer; false when cancelled. The platform's unless replaced.
+  std::function<bool(QPrinter&, bool p_fichierPermis)> f_dialogueImpression;
+  // Opens an exported file with the desktop's program; false when nothing started.
+  std::function<bool(const std::string&)> f_ouvrirFichier;
+  QAction *TBXItemPreview, *TBXItemPrint, *TBXItemClose;
+  QMenu* TBXSubmenuItemExport;
+  std::vector<QAction*> TBXItemsExport;  // in the rows' order
 
   // ---- Settings
   void RestaurerSectionRapport();
@@ -226,6 +260,8 @@ class TFormFabricSheet : public QWidget {
 
  private:
   void construireControles();
+  void construireActionsSortie(QMenu& pv_menuActions);
+  void brancherSorties();
   QWidget* construireOngletRapport();
   QWidget* construireOngletVueCustom();
   QWidget* construireOngletDetails();
@@ -273,6 +309,7 @@ class TFormFabricSheet : public QWidget {
   std::unique_ptr<t_miseAJourTemplatesGroupe> f_miseAJour;
   std::unique_ptr<t_documentRapport> f_document;
   int32_t f_modeFilsSauve = 0;  // the sail's yarn display mode kept by a preparation
+  TFormRBReportPreview* f_preview = nullptr;  // while the preview is shown
 
  public:
   // The report pictures' sizes after the screen rule: global view, string-sail view,
