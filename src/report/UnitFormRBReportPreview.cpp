@@ -81,6 +81,8 @@ TFormRBReportPreview::TFormRBReportPreview(QWidget* p_parent) : QDialog(p_parent
   principal->addWidget(ppViewer, 1);
   StatusBar = new QStatusBar;
   principal->addWidget(StatusBar);
+  // The toolbar folds what does not fit: the window may be made small.
+  setMinimumSize(320, 240);
   resize(800, 900);
 
   ppViewer->OnPageChange = [this] { RafraichirPage(); };

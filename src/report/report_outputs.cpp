@@ -6,8 +6,10 @@
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QUrl>
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 
@@ -105,8 +107,7 @@ bool TFormFabricSheet::ImprimerSurPeripherique() {
   const t_reportOutputSettings& sortie = document.output;
   switch (sortie.deviceType) {
     case t_reportDeviceType::Screen:
-      if (viewer) viewer->Generate();
-      return true;
+      return true;  // the preview generates its own pages
     case t_reportDeviceType::Printer: {
       QPrinter imprimante(QPrinter::HighResolution);
       imprimante.setDocName(QString::fromStdString(document.documentName));
@@ -154,7 +155,14 @@ void TFormFabricSheet::Previsualiser() {
   const t_configWindow* w =
       TrimoraSoftware ? &TrimoraSoftware->Config().confWindows.confFormFabricSheetPreview : nullptr;
   if (!w || w->width < 0) {
+    // As large as designed, or as fits right and below the place on the work area.
     apercu.move(kGaucheApercuSorties, kHautApercuSorties);
+    const QScreen* ecran = apercu.screen();
+    if (ecran) {
+      const QRect zone = ecran->availableGeometry();
+      apercu.resize(std::max(apercu.minimumWidth(), std::min(apercu.width(), zone.right() + 1 - kGaucheApercuSorties)),
+                    std::max(apercu.minimumHeight(), std::min(apercu.height(), zone.bottom() + 1 - kHautApercuSorties)));
+    }
   } else {
     apercu.move(w->left, w->top);
     apercu.resize(w->width, w->height);
