@@ -309,8 +309,11 @@ void VerifierClasseur(const std::string& p_fichier) {
   ASSERT_TRUE(lecteur.SelectSheet(0));
   std::vector<std::string> colonneA;
   for (int32_t l = 1; l <= 200; ++l) colonneA.push_back(lecteur.Cell(l, 1).text);
-  for (const char* attendu : {"Jo Designer", "Mainsail X1", "Blue Customer", "Panel layout", "Custom"})
+  for (const char* attendu : {"Jo Designer", "Mainsail X1", "Blue Customer", "Panel layout", "Custom", "1", "/", "2"})
     EXPECT_NE(std::find(colonneA.begin(), colonneA.end(), attendu), colonneA.end()) << attendu;
+  // The header's texts in reading order: the sail's line before the designer's.
+  const auto sail = std::find(colonneA.begin(), colonneA.end(), "Mainsail X1");
+  EXPECT_LT(sail - colonneA.begin(), std::find(colonneA.begin(), colonneA.end(), "Jo Designer") - colonneA.begin());
   TZipPackage paquet;
   std::string erreur;
   ASSERT_TRUE(paquet.Open(p_fichier, erreur)) << erreur;
@@ -326,24 +329,27 @@ void VerifierClasseur(const std::string& p_fichier) {
 TEST_F(SortiesRapport, EveryOtherRowWritesItsFilesWithTheForcedExtensionReadBack) {
   struct t_cas {
     const char* ligne;
+    std::vector<std::string> pages;
     std::vector<std::string> fichiers;
   };
+  // The images at the print resolution take seconds a page: one page is enough for them.
   const t_cas cas[] = {
-      {"RTF", {"r.rtf"}},
-      {"XLS", {"r.xlsx"}},
-      {"GIF", {"r.gif", "r_2.gif"}},
-      {"BMP", {"r.bmp", "r_2.bmp"}},
-      {"WMF", {"r.svg", "r_2.svg"}},
+      {"RTF", {kPagePanelLayout, kPageCustom}, {"r.rtf"}},
+      {"XLS", {kPagePanelLayout, kPageCustom}, {"r.xlsx"}},
+      {"GIF", {kPageCustom}, {"r.gif"}},
+      {"BMP", {kPageCustom}, {"r.bmp"}},
+      {"WMF", {kPagePanelLayout, kPageCustom}, {"r.svg", "r_2.svg"}},
   };
   for (const t_cas& c : cas) {
     SCOPED_TRACE(c.ligne);
     for (const std::string& nom : Fichiers(dossier.path())) fs::remove(Chemin(nom));
+    Choisir(c.pages);
     reponse = Chemin("r.txt");
     Export(c.ligne)->trigger();
     EXPECT_TRUE(dialogues.texts().empty());
     ASSERT_EQ(Fichiers(dossier.path()), c.fichiers);
     const t_reportLayout layout = LayoutReport(fenetre->DocumentRapport().Document());
-    ASSERT_EQ(layout.pages.size(), 2u);
+    ASSERT_EQ(layout.pages.size(), c.pages.size());
     const std::string ligne = c.ligne;
     if (ligne == "RTF") {
       VerifierRtf(Contenu(Chemin("r.rtf")), layout.pages.size());

@@ -146,6 +146,42 @@ std::vector<const t_reportDrawOp*> opsEnOrdreLecture(const t_reportLayout& p_lay
   return ops;
 }
 
+// A 24-bit BMP file image, bottom row first: Qt's writer takes seconds on a page at the
+// print resolution.
+std::string bmp24(const QImage& p_image) {
+  const QImage rgb = p_image.convertToFormat(QImage::Format_RGB888);
+  const uint32_t largeur = uint32_t(rgb.width()), hauteur = uint32_t(rgb.height());
+  const uint32_t ligne = (largeur * 3 + 3) & ~3u;
+  const uint32_t taillePixels = ligne * hauteur;
+  std::string s(54 + size_t(taillePixels), '\0');
+  auto ecrire = [&s](size_t p_pos, uint32_t p_valeur, int p_octets) {
+    for (int i = 0; i < p_octets; ++i) s[p_pos + size_t(i)] = char((p_valeur >> (8 * i)) & 0xff);
+  };
+  s[0] = 'B';
+  s[1] = 'M';
+  ecrire(2, 54 + taillePixels, 4);
+  ecrire(10, 54, 4);
+  ecrire(14, 40, 4);
+  ecrire(18, largeur, 4);
+  ecrire(22, hauteur, 4);
+  ecrire(26, 1, 2);
+  ecrire(28, 24, 2);
+  ecrire(34, taillePixels, 4);
+  const uint32_t dpm = uint32_t(std::max(0, rgb.dotsPerMeterX()));
+  ecrire(38, dpm, 4);
+  ecrire(42, dpm, 4);
+  for (uint32_t y = 0; y < hauteur; ++y) {
+    const uchar* source = rgb.constScanLine(int(hauteur - 1 - y));
+    char* cible = s.data() + 54 + size_t(y) * ligne;
+    for (uint32_t x = 0; x < largeur; ++x) {
+      cible[3 * x] = char(source[3 * x + 2]);
+      cible[3 * x + 1] = char(source[3 * x + 1]);
+      cible[3 * x + 2] = char(source[3 * x]);
+    }
+  }
+  return s;
+}
+
 }  // namespace
 
 const char* ReportDeviceName(t_reportDeviceType p_device) {
@@ -330,6 +366,7 @@ std::string ReportPageImageBytes(const t_reportLayout& p_layout, size_t p_page, 
     const std::vector<uint8_t> octets = gif.Octets();
     return std::string(octets.begin(), octets.end());
   }
+  if (format == "bmp") return bmp24(image);
   QByteArray octets;
   QBuffer tampon(&octets);
   tampon.open(QIODevice::WriteOnly);
