@@ -90,9 +90,9 @@ constexpr const char* kPdfMarqueFiche = "0000";
 
 // Design sizes in screen pixels of the report pictures: global view, string-sail view,
 // custom picture, panel geometry and the three patch pictures.
-// Stand-in: the panel-geometry and patch pictures come with "Zone-tree drawing, drawing labels
-// and drawing pages".
-constexpr int kTaillesImagesDesignFiche[7][2] = {{688, 890}, {688, 890}, {688, 890}, {688, 890},
+// Stand-in: the patch pictures come with the patch layout of "Zone-tree drawing, drawing
+// labels and drawing pages".
+constexpr int kTaillesImagesDesignFiche[7][2] = {{688, 890}, {688, 890}, {688, 890}, {180, 120},
                                                  {220, 220}, {220, 220}, {220, 220}};
 
 QString qFiche(const std::string& p_texte) { return QString::fromStdString(p_texte); }
@@ -1352,8 +1352,8 @@ bool TFormFabricSheet::vuePourIndice(int32_t p_indice, t_viewPoint& pv_vue) {
 }
 
 std::unique_ptr<t_liste_affichage_info> TFormFabricSheet::CalculerAffichagesVueCustom() {
-  // Stand-in: ApplyLayerSettings (the three lists' flags from the "Report" tab) comes with
-  // "Zone-tree drawing, drawing labels and drawing pages".
+  for (t_liste_affichage_info* liste : {f_affichagesVueCustom.get(), f_affichagesPanelLayout.get(), f_affichagesStringSail.get()})
+    ApplyLayerSettings(*liste);
   return ::CalculerAffichagesVueCustom(*f_affichagesVueCustom, elementsFiche(CheckListBoxElements),
                                        elementsFiche(CheckListBoxTextOut), elementsFiche(CheckListBoxMaterialNamesOut));
 }
@@ -1409,6 +1409,9 @@ std::unique_ptr<QPicture> TFormFabricSheet::DessinerVueGlobale() {
   t_viewPoint vue;
   if (!f_voile || !f_vuePredefinie || !f_vuePredefinie(0, f_voile, vue)) return nullptr;
   vue.modeProjection = ComboBoxProjection->currentIndex() == 1 ? MPOrtho : MPPerspective;
+  for (t_liste_affichage_info* liste : {f_affichagesVueCustom.get(), f_affichagesPanelLayout.get(), f_affichagesStringSail.get()})
+    ApplyLayerSettings(*liste);
+  ApplyPanelLayoutLayerSettings();
   const t_tailleImage taille = f_taillesImages.empty() ? t_tailleImage{688, 890} : f_taillesImages[0];
   t_parametresVueVoile p;
   p.hauteur = std::max(1, GetPrintPageHeight());
@@ -1646,10 +1649,11 @@ void TFormFabricSheet::PrepareReport() {
     f_document->RemplirEntete(entete);
   };
   etapes.remplirPage = [this, poserImage](int32_t p_page) {
-    // Stand-in: the patch layout, both check lists, the panel geometry, the yarn-layout
-    // and production-details pages are filled by "Zone-tree drawing, drawing labels and
-    // drawing pages", "Measurement and designer check-list pages" and "Production details
-    // on the report window and their report page"; until then they print their title.
+    // Stand-in: the patch layout, both check lists, the yarn-layout and production-details
+    // pages are filled by "Zone-tree drawing, drawing labels and drawing pages", "Measurement
+    // and designer check-list pages" and "Production details on the report window and their
+    // report page"; until then they print their title.
+    if (p_page == 4) FillPanelGeometry();
     if (p_page == 0) {
       poserImage("ppImageGlobalView", DessinerVueGlobale());
     } else if (p_page == 6) {

@@ -46,6 +46,7 @@ class TFormRBReportPreview;
 class t_documentRapport;
 enum class t_reportDeviceType;
 class t_reportPageBreak;
+struct t_reportPipeline;
 class t_reportSubReport;
 struct t_visuViewPoint;
 
@@ -123,6 +124,18 @@ class TFormFabricSheet : public QWidget {
   QAction *TBXItemPreview, *TBXItemPrint, *TBXItemClose;
   QMenu* TBXSubmenuItemExport;
   std::vector<QAction*> TBXItemsExport;  // in the rows' order
+
+  // ---- Drawing pages
+  // The flags of the value layers of a layer list from the check boxes of the "Report" tab.
+  void ApplyLayerSettings(t_liste_affichage_info& pv_liste) const;
+  // The panel-layout list: patches without texts, panels' numbers and materials, yarns.
+  void ApplyPanelLayoutLayerSettings();
+  // One record per flat panel description of the sail.
+  void FillPanelGeometry();
+  int32_t PanelGeometryCount() const { return f_nombrePanelGeo; }
+  std::string PanelGeoName(int32_t p_record) const;
+  std::string PanelGeoNumbers(int32_t p_record) const;
+  std::unique_ptr<QPicture> PanelGeoDrawing(int32_t p_record) const;
 
   // ---- Settings
   void RestaurerSectionRapport();
@@ -310,6 +323,8 @@ class TFormFabricSheet : public QWidget {
   std::unique_ptr<t_documentRapport> f_document;
   int32_t f_modeFilsSauve = 0;  // the sail's yarn display mode kept by a preparation
   TFormRBReportPreview* f_preview = nullptr;  // while the preview is shown
+  std::unique_ptr<t_reportPipeline> f_pipelinePanelGeo;
+  int32_t f_nombrePanelGeo = 0;
 
  public:
   // The report pictures' sizes after the screen rule: global view, string-sail view,

@@ -90,6 +90,43 @@ std::string NomPanelGeometry(int32_t p_numero, const std::string& p_nom, bool p_
   return "Panel " + std::to_string(p_numero) + " (" + p_nom + ")" + (p_retourne ? " [Flipped]" : "");
 }
 
+std::vector<t_valeurPince> ValeursPincesArete(const std::vector<t_pointPanneau>& p_arete,
+                                              const std::vector<t_pointPanneau>& p_autresAretes, int32_t p_nombre) {
+  std::vector<t_valeurPince> valeurs;
+  if (p_arete.size() < 2) return valeurs;
+  const t_pointPanneau p0 = p_arete.front(), p1 = p_arete.back();
+  const double cx = p1.x - p0.x, cy = p1.y - p0.y;
+  const double corde = std::hypot(cx, cy);
+  if (corde <= 0) return valeurs;
+  // Signed distance from the chord's line, positive on its left.
+  auto cote = [&](const t_pointPanneau& p_p) { return (cx * (p_p.y - p0.y) - cy * (p_p.x - p0.x)) / corde; };
+  double interieur = 0;
+  for (const t_pointPanneau& p : p_autresAretes)
+    if (std::fabs(cote(p)) > std::fabs(interieur)) interieur = cote(p);
+  std::vector<double> cumul(1, 0.0);
+  for (size_t i = 1; i < p_arete.size(); ++i)
+    cumul.push_back(cumul.back() + std::hypot(p_arete[i].x - p_arete[i - 1].x, p_arete[i].y - p_arete[i - 1].y));
+  const double longueur = cumul.back();
+  for (int32_t i = 1; i <= p_nombre; ++i) {
+    const double t = double(i) / (p_nombre + 1);
+    const t_pointPanneau c{p0.x + t * cx, p0.y + t * cy};
+    t_pointPanneau e = p_arete.back();
+    const double cible = t * longueur;
+    for (size_t k = 1; k < p_arete.size(); ++k) {
+      if (cumul[k] < cible) continue;
+      const double pas = cumul[k] - cumul[k - 1];
+      const double u = pas > 0 ? (cible - cumul[k - 1]) / pas : 0;
+      e = {p_arete[k - 1].x + u * (p_arete[k].x - p_arete[k - 1].x), p_arete[k - 1].y + u * (p_arete[k].y - p_arete[k - 1].y)};
+      break;
+    }
+    double d = std::hypot(e.x - c.x, e.y - c.y);
+    const double s = cote(e);
+    if (s != 0 && interieur != 0 && (s > 0) == (interieur > 0)) d = -d;
+    valeurs.push_back({d, t * corde});
+  }
+  return valeurs;
+}
+
 std::string LettreCoin(int32_t p_indice) {
   std::string lettres;
   int32_t n = p_indice;

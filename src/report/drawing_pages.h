@@ -57,6 +57,16 @@ struct t_valeurPince {
 std::string TexteNombresPanneau(int32_t p_nombreCoins, const std::vector<double>& p_distances,
                                 const std::vector<std::vector<t_valeurPince>>& p_pinces,
                                 const t_formatsPanelGeometry& p_formats);
+// A point of a flat panel (metres).
+struct t_pointPanneau {
+  double x = 0, y = 0;
+};
+// The broadseam values of an edge at t = i / (N + 1), i = 1 .. N: the position s along the
+// chord P0-P1 and the offset d from the chord to the edge's point at relative length t,
+// negative on the panel's inside (the side of the other edges' point farthest from the
+// chord). Empty for an edge of fewer than two points or of no chord.
+std::vector<t_valeurPince> ValeursPincesArete(const std::vector<t_pointPanneau>& p_arete,
+                                              const std::vector<t_pointPanneau>& p_autresAretes, int32_t p_nombre);
 // The corner letter: A, B ... Z, then AA, AB ...
 std::string LettreCoin(int32_t p_indice);
 

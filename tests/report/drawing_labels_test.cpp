@@ -181,3 +181,27 @@ TEST(DrawingPages, DpiRowsEndWithTheAverageAndMixDetailsBreakLines) {
 }
 
 }  // namespace drawing_labels_test
+
+namespace drawing_labels_test {
+
+TEST(DrawingPages, BroadseamValuesAlongAnEdgeSignedByThePanelsInside) {
+  // The chord from (0, 0) to (4, 0); the rest of the panel lies above it.
+  const std::vector<t_pointPanneau> autres = {{4, 0}, {2, 3}, {0, 0}};
+  const std::vector<t_pointPanneau> droite = {{0, 0}, {4, 0}};
+  const std::vector<t_pointPanneau> dehors = {{0, 0}, {2, -1}, {4, 0}};  // bulges away from the inside
+  const std::vector<t_pointPanneau> dedans = {{0, 0}, {2, 1}, {4, 0}};
+  const auto v = ValeursPincesArete(dehors, autres, 1);
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_NEAR(v[0].position, 2.0, 1e-12);
+  EXPECT_NEAR(v[0].decalage, 1.0, 1e-12);
+  EXPECT_NEAR(ValeursPincesArete(dedans, autres, 1)[0].decalage, -1.0, 1e-12);
+  const auto trois = ValeursPincesArete(droite, autres, 3);
+  ASSERT_EQ(trois.size(), 3u);
+  EXPECT_NEAR(trois[0].position, 1.0, 1e-12);
+  EXPECT_NEAR(trois[2].position, 3.0, 1e-12);
+  for (const t_valeurPince& p : trois) EXPECT_NEAR(p.decalage, 0.0, 1e-12);
+  EXPECT_TRUE(ValeursPincesArete({{1, 1}}, autres, 3).empty());
+  EXPECT_TRUE(ValeursPincesArete({{1, 1}, {2, 2}, {1, 1}}, autres, 3).empty());
+}
+
+}  // namespace drawing_labels_test

@@ -11,6 +11,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QPicture>
+#include <QCheckBox>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -37,6 +39,7 @@
 #include "platform/zip_package.h"
 #include "report/UnitFormFabricSheet.h"
 #include "report/UnitFormRBReportPreview.h"
+#include "report/affichage_info.h"
 #include "report/engine/report_devices.h"
 #include "report/engine/report_engine.h"
 #include "report/report_document.h"
@@ -157,7 +160,11 @@ class SortiesRapport : public ::testing::Test {
     voile = projet.f_bateaux->get_bateau(0)->liste_voiles().get_voileSk(0);
     ASSERT_NE(voile, nullptr);
     voile->f_filename = (fs::path(dossier.path()) / "designs" / "MAIN.trd").string();
-    fenetre = std::make_unique<TFormFabricSheet>(false);
+    Ouvrir(false);
+  }
+  // The window of that form on the mainsail, its dialogs and opener scripted.
+  void Ouvrir(bool p_formeComplete) {
+    fenetre = std::make_unique<TFormFabricSheet>(p_formeComplete);
     // The 3D view frames the predefined views in the program: here a side view, the drawing
     // fitted to the picture anyway.
     fenetre->f_vuePredefinie = [](int32_t, t_VoileSk*, t_viewPoint& pv_vue) {
@@ -509,6 +516,89 @@ TEST_F(SortiesRapport, ExportingFromThePreviewLeavesItsPagesAsTheyWere) {
   EXPECT_FALSE(imageAvant.isNull());
   EXPECT_EQ(imageApres, imageAvant);
   EXPECT_EQ(ouverts.size(), 1u);
+}
+
+TEST_F(SortiesRapport, PanelGeometryPagePrintsOneBlockPerPanelReadBackFromThePdf) {
+  if (!OutilsPdf()) GTEST_SKIP() << "qpdf or poppler-utils are not installed";
+  // The panel-geometry page is one of the full form's pages.
+  fenetre.reset();
+  Ouvrir(true);
+  Choisir({kPagePanelsNumber});
+  fenetre->PrepareReport();
+  const int32_t panneaux = fenetre->PanelGeometryCount();
+  ASSERT_GT(panneaux, 0);
+  EXPECT_EQ(fenetre->PanelGeoName(panneaux), "");
+  const std::string nombres = fenetre->PanelGeoNumbers(0);
+  EXPECT_EQ(nombres.rfind("Corner to corner distance\r\n  * A->B=", 0), 0u) << nombres;
+  EXPECT_NE(nombres.find("\r\n\r\nBroadseam values   [ value ("), std::string::npos) << nombres;
+  EXPECT_NE(nombres.find("\r\n  * A->B  "), std::string::npos) << nombres;
+  const std::unique_ptr<QPicture> dessin = fenetre->PanelGeoDrawing(0);
+  ASSERT_NE(dessin, nullptr);
+  EXPECT_FALSE(dessin->boundingRect().isEmpty());
+
+  reponse = Chemin("geo.pdf");
+  Export("PDF")->trigger();
+  const QString q = QString::fromStdString(Chemin("geo.pdf"));
+  int code = -1;
+  Lancer("qpdf", {"--check", q}, &code);
+  EXPECT_EQ(code, 0);
+  const std::string texte = Lancer("pdftotext", {q, "-"});
+  // The blocks in panel order, one numbers memo each.
+  size_t position = texte.find("Detailed panel geometry");
+  ASSERT_NE(position, std::string::npos) << texte;
+  for (int32_t n = 1; n <= panneaux; ++n) {
+    const std::string nom = fenetre->PanelGeoName(n - 1);
+    const size_t trouve = texte.find(nom, position);
+    EXPECT_NE(trouve, std::string::npos) << nom << "\n" << texte;
+    if (trouve != std::string::npos) position = trouve;
+  }
+  size_t memos = 0;
+  for (size_t at = texte.find("Corner to corner distance"); at != std::string::npos;
+       at = texte.find("Corner to corner distance", at + 1))
+    ++memos;
+  EXPECT_EQ(memos, size_t(panneaux));
+  Lancer("pdftoppm", {"-r", "50", "-png", q, QString::fromStdString(Chemin("geo"))}, &code);
+  EXPECT_EQ(code, 0);
+  size_t pages = 0;
+  for (const std::string& nom : Fichiers(dossier.path()))
+    if (nom.rfind("geo-", 0) == 0) {
+      ++pages;
+      EXPECT_TRUE(Encre(QImage(QString::fromStdString(Chemin(nom))))) << nom;
+    }
+  EXPECT_EQ(pages, PagesPreparees());
+}
+
+TEST_F(SortiesRapport, LayerSettingsFollowTheReportTabsCheckBoxes) {
+  fenetre->CheckBoxNoIdNumbers->setChecked(true);
+  fenetre->CheckBoxDrawSeamWidth->setChecked(true);
+  fenetre->CheckBoxDrawZoneSeamWidth->setChecked(false);
+  fenetre->CheckBoxDisplayZoneID->setChecked(true);
+  fenetre->CheckBoxDisplayOutlineModifications->setChecked(false);
+  fenetre->CheckBoxDispPanelMat->setChecked(true);
+  fenetre->CheckBoxShowYarnsInPanelView->setChecked(true);
+  t_liste_affichage_info liste;
+  for (uint8_t genre : {GA_BattensSlides, GA_SeamWidth, GA_ZoneSeamWidth, GA_ZoneId, GA_OutlineModifications})
+    liste.ajouterAffichage(genre, true, NomGenreAffichage(genre), genre == GA_ZoneSeamWidth, -1, false, -1);
+  fenetre->ApplyLayerSettings(liste);
+  std::vector<bool> numeros;
+  for (int32_t i = 0; i < liste.Count(); ++i) numeros.push_back(liste[i].afficherNumeros);
+  EXPECT_EQ(numeros, (std::vector<bool>{false, true, false, true, false}));
+
+  fenetre->ApplyPanelLayoutLayerSettings();
+  const t_liste_affichage_info& panel = fenetre->AffichagesPanelLayout();
+  const int32_t panneaux = panel.IndexOfGenre(GA_Panels), patchs = panel.IndexOfGenre(GA_Patches);
+  ASSERT_GE(panneaux, 0);
+  ASSERT_GE(patchs, 0);
+  // "No id/numbers" wins over the material labels.
+  EXPECT_FALSE(panel[panneaux].afficherNumeros);
+  EXPECT_FALSE(panel[panneaux].afficherMatieres);
+  EXPECT_FALSE(panel[patchs].afficherNumeros);
+  EXPECT_FALSE(panel[patchs].afficherMatieres);
+  fenetre->CheckBoxNoIdNumbers->setChecked(false);
+  fenetre->ApplyPanelLayoutLayerSettings();
+  EXPECT_TRUE(panel[panneaux].afficherNumeros);
+  EXPECT_TRUE(panel[panneaux].afficherMatieres);
+  if (const int32_t fils = panel.IndexOfGenre(GA_Yarns); fils >= 0) EXPECT_TRUE(panel[fils].visible);
 }
 
 }  // namespace report_outputs_test

@@ -212,7 +212,8 @@ void PaintReportPage(const t_reportLayout& p_layout, size_t p_page, QPainter& p_
         flags |= op.alignment == t_reportAlignment::Center  ? Qt::AlignHCenter
                  : op.alignment == t_reportAlignment::Right ? Qt::AlignRight
                                                             : Qt::AlignLeft;
-        p_painter.drawText(box, flags, QString::fromStdString(op.text));
+        // Memo texts break their lines with CR LF.
+        p_painter.drawText(box, flags, QString::fromStdString(op.text).replace("\r\n", "\n"));
         break;
       }
       case t_reportDrawOp::t_kind::Line:
