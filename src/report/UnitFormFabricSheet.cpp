@@ -61,6 +61,7 @@
 #include "report/report_data.h"
 #include "report/report_document.h"
 #include "report/sail_view.h"
+#include "report/zone_tree_drawing.h"
 #include "report/group_template_update.h"
 #include "sail/element/UnitKProprietesVoile.h"
 #include "config/gauge_parameters.h"
@@ -1366,6 +1367,13 @@ void TFormFabricSheet::ConstruireTableMatieres() {
 
 namespace {
 
+// A length in metres in the small unit with its digits, without symbol.
+std::string longueurPetiteFiche(double p_valeur) {
+  if (!TrimoraSoftware) return ValeurToStrUnite(TU_M, TU_MM, TM_LONGUEUR, p_valeur, 1, false);
+  return ValeurToStrUnite(TU_M, TrimoraSoftware->GetUnitSmall(), TM_LONGUEUR, p_valeur,
+                          TrimoraSoftware->GetDigitsSmall(), false);
+}
+
 void reglagesCommunsFiche(t_parametresVueVoile& pv_parametres, int32_t p_epaisseur, int32_t p_modeCouleur,
                           const t_tableMatieres* p_table, int32_t p_taillePolicePixels) {
   pv_parametres.epaisseurTrait = p_epaisseur;
@@ -1400,9 +1408,8 @@ std::unique_ptr<QPicture> TFormFabricSheet::CreerVueCustom(int32_t p_largeur, in
   reglagesCommunsFiche(p, SpinEditPenWidth->value(), ComboBoxColorMode->currentIndex(), f_tableMatieres.get(),
                       taillePolicePixelsFiche(GetDrawingFontSize(), GetPrintResolution()));
   const std::unique_ptr<t_sourceVueVoile> source = CreerSourceVueVoile(f_voile);
-  // Stand-in: the zone-tree layers draw with "Zone-tree drawing, drawing labels and drawing
-  // pages"; until then they draw nothing.
-  return DessinerVueVoile(p, *source, nullptr);
+  t_dessinArbreZonesRapport arbre(f_voile, longueurPetiteFiche);
+  return DessinerVueVoile(p, *source, &arbre);
 }
 
 std::unique_ptr<QPicture> TFormFabricSheet::DessinerVueGlobale() {
@@ -1428,7 +1435,8 @@ std::unique_ptr<QPicture> TFormFabricSheet::DessinerVueGlobale() {
   reglagesCommunsFiche(p, SpinEditPenWidth->value(), ComboBoxColorMode->currentIndex(), f_tableMatieres.get(),
                       taillePolicePixelsFiche(GetDrawingFontSize(), GetPrintResolution()));
   const std::unique_ptr<t_sourceVueVoile> source = CreerSourceVueVoile(f_voile);
-  return DessinerVueVoile(p, *source, nullptr);
+  t_dessinArbreZonesRapport arbre(f_voile, longueurPetiteFiche);
+  return DessinerVueVoile(p, *source, &arbre);
 }
 
 std::unique_ptr<QPicture> TFormFabricSheet::rendreVueGalerie() {

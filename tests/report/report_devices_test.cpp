@@ -1,7 +1,13 @@
 // The file devices on small engine layouts: the page files' names, the RTF text escapes,
 // the workbook's reading order, and the PDF outline update on input it cannot use.
 
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPicture>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -10,6 +16,16 @@
 #include "report/engine/report_engine.h"
 
 namespace report_devices_test {
+
+void Application() {
+  static int argc = 1;
+  static char nom[] = "test_report";
+  static char* argv[] = {nom, nullptr};
+  if (!QCoreApplication::instance()) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    new QApplication(argc, argv);
+  }
+}
 
 t_reportDrawOp Texte(double p_x, double p_y, const std::string& p_texte) {
   t_reportDrawOp op;
@@ -83,6 +99,36 @@ TEST(ReportDevices, OutlineUpdateAppendsOneNodePerPage) {
   EXPECT_NE(ajout.find("xref\n1 1\n"), std::string::npos);
   EXPECT_NE(ajout.find("7 3\n"), std::string::npos);
   EXPECT_NE(ajout.find("/Size 10 /Root 1 0 R /Info 6 0 R /Prev 123 >>"), std::string::npos) << ajout;
+}
+
+TEST(ReportDevices, APictureFillsItsBoxAtEveryResolution) {
+  Application();
+  // A black picture of 400 x 200 units, in a 100 x 50 mm box at (20, 30) mm.
+  auto image = std::make_shared<QPicture>();
+  {
+    QPainter p(image.get());
+    p.fillRect(QRect(0, 0, 400, 200), Qt::black);
+  }
+  t_reportLayout layout;
+  layout.pages.resize(1);
+  t_reportDrawOp op;
+  op.kind = t_reportDrawOp::t_kind::Image;
+  op.x = 20;
+  op.y = 30;
+  op.w = 100;
+  op.h = 50;
+  op.picture = image;
+  layout.pages[0].ops.push_back(op);
+  for (double dpi : {25.4, 50.8, 254.0}) {
+    const QImage page = RenderReportPage(layout, 0, dpi);
+    const double f = dpi / 25.4;
+    auto noir = [&](double p_xMm, double p_yMm) { return page.pixelColor(int(p_xMm * f), int(p_yMm * f)) == Qt::black; };
+    EXPECT_TRUE(noir(21, 31)) << dpi;
+    EXPECT_TRUE(noir(119, 79)) << dpi;
+    EXPECT_FALSE(noir(121, 55)) << dpi;
+    EXPECT_FALSE(noir(70, 81)) << dpi;
+    EXPECT_FALSE(noir(19, 55)) << dpi;
+  }
 }
 
 }  // namespace report_devices_test

@@ -46,6 +46,11 @@
 #include "report/report_settings.h"
 #include "report/report_viewer.h"
 #include "rig/bateau.h"
+#include "foundation/UnitConversionUnite.h"
+#include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/seams/couture.h"
+#include "sail/seams/liste_coutures.h"
+#include "sail/zones/ke_zones.h"
 #include "sail/element/ke_voileSk.h"
 #include "support/project_fixture.h"
 #include "support/scripted_dialogs.h"
@@ -155,6 +160,8 @@ class SortiesRapport : public ::testing::Test {
     c.confWindows.confFormFabricSheet.width = -1;
     c.confWindows.confFormFabricSheetPreview.width = -1;
     c.FabrikSheet.FabrikSheetConfigEnCours = -1;
+    c.Misc.PrintoutDrawingScale = 1;
+    c.Misc.PrintoutFontScale = 1.5f;
     t_TrimoraViewerProject& projet = ProjetExemple();
     ASSERT_GE(projet.f_bateaux->Count(), 1);
     voile = projet.f_bateaux->get_bateau(0)->liste_voiles().get_voileSk(0);
@@ -542,7 +549,7 @@ TEST_F(SortiesRapport, PanelGeometryPagePrintsOneBlockPerPanelReadBackFromThePdf
   int code = -1;
   Lancer("qpdf", {"--check", q}, &code);
   EXPECT_EQ(code, 0);
-  const std::string texte = Lancer("pdftotext", {q, "-"});
+  const std::string texte = Lancer("pdftotext", {"-layout", q, "-"});
   // The blocks in panel order, one numbers memo each.
   size_t position = texte.find("Detailed panel geometry");
   ASSERT_NE(position, std::string::npos) << texte;
@@ -599,6 +606,46 @@ TEST_F(SortiesRapport, LayerSettingsFollowTheReportTabsCheckBoxes) {
   EXPECT_TRUE(panel[panneaux].afficherNumeros);
   EXPECT_TRUE(panel[panneaux].afficherMatieres);
   if (const int32_t fils = panel.IndexOfGenre(GA_Yarns); fils >= 0) EXPECT_TRUE(panel[fils].visible);
+}
+
+// The overlap texts of every zone's seams and zone-boundary seams of the cutting plan.
+void TextesRecouvrements(t_arbre_zones& p_zone, std::vector<std::string>& pv_coutures, std::vector<std::string>& pv_filles) {
+  auto texte = [](double v) { return ValeurToStrUnite(TU_M, TrimoraSoftware->GetUnitSmall(), TM_LONGUEUR, v,
+                                                      TrimoraSoftware->GetDigitsSmall(), false); };
+  if (p_zone.couture_fille()) {
+    pv_filles.push_back(texte(p_zone.couture_fille()->f_recouvrement));
+    if (p_zone.branche_a()) TextesRecouvrements(*p_zone.branche_a(), pv_coutures, pv_filles);
+    if (p_zone.branche_b()) TextesRecouvrements(*p_zone.branche_b(), pv_coutures, pv_filles);
+  }
+  if (p_zone.f_coutures)
+    for (int32_t i = 0; i < p_zone.f_coutures->Count(); ++i)
+      if (t_couture* c = p_zone.f_coutures->get_element(i)) pv_coutures.push_back(texte(c->f_recouvrement));
+}
+
+TEST_F(SortiesRapport, SeamWidthValuesAreWrittenOnThePanelLayout) {
+  if (!OutilsPdf()) GTEST_SKIP() << "qpdf or poppler-utils are not installed";
+  ASSERT_NE(voile->PlanDeCoupe(), nullptr);
+  std::vector<std::string> coutures, filles;
+  TextesRecouvrements(*voile->PlanDeCoupe()->arbre_zones(), coutures, filles);
+  ASSERT_FALSE(coutures.empty());
+  Choisir({kPagePanelLayout});
+  auto nombreDe = [](const std::string& p_texte, const std::string& p_mot) {
+    size_t n = 0;
+    for (size_t at = p_texte.find(p_mot); at != std::string::npos; at = p_texte.find(p_mot, at + 1)) ++n;
+    return n;
+  };
+  std::string sans, avec;
+  for (bool coche : {false, true}) {
+    fenetre->CheckBoxDrawSeamWidth->setChecked(coche);
+    fenetre->CheckBoxDrawZoneSeamWidth->setChecked(coche);
+    reponse = Chemin(coche ? "avec.pdf" : "sans.pdf");
+    Export("PDF")->trigger();
+    (coche ? avec : sans) = Lancer("pdftotext", {QString::fromStdString(reponse), "-"});
+  }
+  // Every distinct overlap shows more often once the values are asked for.
+  std::vector<std::string> valeurs = coutures;
+  valeurs.insert(valeurs.end(), filles.begin(), filles.end());
+  for (const std::string& v : valeurs) EXPECT_GT(nombreDe(avec, v), nombreDe(sans, v)) << v << "\n" << avec;
 }
 
 }  // namespace report_outputs_test

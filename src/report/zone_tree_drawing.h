@@ -1,0 +1,31 @@
+#pragma once
+// The report's drawing of the layers that walk the sail's zone trees. Here: the seam widths
+// of every zone and the overlaps of the zone-boundary seams.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "report/sail_view.h"
+
+class t_arbre_zones;
+class t_couture;
+
+class t_dessinArbreZonesRapport : public t_dessinArbreZonesVue {
+ public:
+  // p_longueurPetite: a length in metres as the small unit's text, without symbol.
+  t_dessinArbreZonesRapport(t_VoileSk* p_voile, std::function<std::string(double)> p_longueurPetite);
+
+  void DessinerCalque(const t_contexteVueVoile& p_contexte, const t_affichage_info& p_calque) override;
+
+  // Branches first, then the zone: one value per seam, or one for the zone when its seams
+  // share one overlap.
+  void DessinerLargeursCoutures(const t_contexteVueVoile& p_contexte, t_arbre_zones& p_zone);
+  // Both branches first, then the overlap of the zone's child seam near its start.
+  void DessinerLargeursCouturesFilles(const t_contexteVueVoile& p_contexte, t_arbre_zones& p_zone);
+
+ private:
+  t_arbre_zones* racineCoupe() const;
+  t_VoileSk* f_voile;
+  std::function<std::string(double)> f_longueurPetite;
+};
