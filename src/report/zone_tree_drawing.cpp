@@ -13,6 +13,7 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
+#include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 
 namespace {
@@ -75,11 +76,42 @@ void t_dessinArbreZonesRapport::DessinerCalque(const t_contexteVueVoile& p_conte
   if (!p_contexte.canvas || p_contexte.sansNumeros) return;
   t_arbre_zones* racine = racineCoupe();
   if (!racine) return;
-  // Stand-in: the panels, patches, battens and slides, zone id, outline-modification and
+  // Stand-in: the panels, patches, battens and slides, outline-modification and
   // broadseam layers, the additional panel and the patch-label groups are drawn by the rest
   // of "Zone-tree drawing, drawing labels and drawing pages"; until then they draw nothing.
   if (p_calque.genre == GA_SeamWidth) DessinerLargeursCoutures(p_contexte, p_contexte.zone ? *p_contexte.zone : *racine);
   if (p_calque.genre == GA_ZoneSeamWidth) DessinerLargeursCouturesFilles(p_contexte, *racine);
+  if (p_calque.genre == GA_ZoneId) DessinerIdentZones(p_contexte, *racine, p_calque.afficherNumeros);
+}
+
+void t_dessinArbreZonesRapport::DessinerIdentZones(const t_contexteVueVoile& p_contexte, t_arbre_zones& p_zone,
+                                                   bool p_numeros) {
+  if (p_zone.couture_fille()) {
+    if (p_zone.branche_a()) DessinerIdentZones(p_contexte, *p_zone.branche_a(), p_numeros);
+    if (p_zone.branche_b()) DessinerIdentZones(p_contexte, *p_zone.branche_b(), p_numeros);
+    return;
+  }
+  if (!(p_zone.ZoneRefendue() || p_zone.f_ParentZoneRefendue || p_numeros)) return;
+  const std::string texte = p_numeros ? p_zone.f_identificateurZone : std::string();
+  t_contour_zone* contour = p_zone.contour();
+  if (texte.empty() || !contour || !contour->f_polygone) return;
+  const t_polygone_3d& points = *contour->f_polygone;
+  // The outline is closed: its repeated last point does not count twice.
+  const int32_t n = points.Count() > 1 ? points.Count() - 1 : points.Count();
+  if (n <= 0) return;
+  t_point3dVue centre;
+  for (int32_t i = 0; i < n; ++i) {
+    const t_vect3 v = points.get_element(i);
+    centre.x += v[0] / n;
+    centre.y += v[1] / n;
+    centre.z += v[2] / n;
+  }
+  const QFont avant = p_contexte.canvas->font();
+  QFont gras = avant;
+  gras.setBold(true);
+  p_contexte.canvas->setFont(gras);
+  ecrireCentre(p_contexte, texte, PixelVue(p_contexte, centre));
+  p_contexte.canvas->setFont(avant);
 }
 
 void t_dessinArbreZonesRapport::DessinerLargeursCoutures(const t_contexteVueVoile& p_contexte, t_arbre_zones& p_zone) {

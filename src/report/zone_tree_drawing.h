@@ -1,6 +1,6 @@
 #pragma once
 // The report's drawing of the layers that walk the sail's zone trees. Here: the seam widths
-// of every zone and the overlaps of the zone-boundary seams.
+// of every zone, the overlaps of the zone-boundary seams and the zone identifiers.
 
 #include <cstdint>
 #include <functional>
@@ -23,6 +23,9 @@ class t_dessinArbreZonesRapport : public t_dessinArbreZonesVue {
   void DessinerLargeursCoutures(const t_contexteVueVoile& p_contexte, t_arbre_zones& p_zone);
   // Both branches first, then the overlap of the zone's child seam near its start.
   void DessinerLargeursCouturesFilles(const t_contexteVueVoile& p_contexte, t_arbre_zones& p_zone);
+  // The leaves' identifiers in bold on their outline's barycentre: split zones and their
+  // parents always, every leaf with the numbers flag.
+  void DessinerIdentZones(const t_contexteVueVoile& p_contexte, t_arbre_zones& p_zone, bool p_numeros);
 
  private:
   t_arbre_zones* racineCoupe() const;

@@ -648,4 +648,35 @@ TEST_F(SortiesRapport, SeamWidthValuesAreWrittenOnThePanelLayout) {
   for (const std::string& v : valeurs) EXPECT_GT(nombreDe(avec, v), nombreDe(sans, v)) << v << "\n" << avec;
 }
 
+void IdentifiantsFeuilles(t_arbre_zones& p_zone, std::vector<std::string>& pv_ids) {
+  if (p_zone.couture_fille()) {
+    if (p_zone.branche_a()) IdentifiantsFeuilles(*p_zone.branche_a(), pv_ids);
+    if (p_zone.branche_b()) IdentifiantsFeuilles(*p_zone.branche_b(), pv_ids);
+  } else if (!p_zone.f_identificateurZone.empty()) {
+    pv_ids.push_back(p_zone.f_identificateurZone);
+  }
+}
+
+TEST_F(SortiesRapport, ZoneIdsAreWrittenOnThePanelLayoutWhenAsked) {
+  if (!OutilsPdf()) GTEST_SKIP() << "qpdf or poppler-utils are not installed";
+  std::vector<std::string> ids;
+  IdentifiantsFeuilles(*voile->PlanDeCoupe()->arbre_zones(), ids);
+  ASSERT_FALSE(ids.empty());
+  Choisir({kPagePanelLayout});
+  std::string textes[2];
+  for (bool coche : {false, true}) {
+    fenetre->CheckBoxDisplayZoneID->setChecked(coche);
+    reponse = Chemin(coche ? "ids.pdf" : "sansids.pdf");
+    Export("PDF")->trigger();
+    textes[coche] = Lancer("pdftotext", {QString::fromStdString(reponse), "-"});
+  }
+  // An identifier may be a letter found in other texts: it shows more often once asked for.
+  auto nombreDe = [](const std::string& p_texte, const std::string& p_mot) {
+    size_t n = 0;
+    for (size_t at = p_texte.find(p_mot); at != std::string::npos; at = p_texte.find(p_mot, at + 1)) ++n;
+    return n;
+  };
+  for (const std::string& id : ids) EXPECT_GT(nombreDe(textes[1], id), nombreDe(textes[0], id)) << id << "\n" << textes[1];
+}
+
 }  // namespace report_outputs_test
