@@ -1657,10 +1657,11 @@ void TFormFabricSheet::PrepareReport() {
     f_document->RemplirEntete(entete);
   };
   etapes.remplirPage = [this, poserImage](int32_t p_page) {
-    // Stand-in: the patch layout, both check lists, the yarn-layout and production-details
-    // pages are filled by "Zone-tree drawing, drawing labels and drawing pages", "Measurement
-    // and designer check-list pages" and "Production details on the report window and their
-    // report page"; until then they print their title.
+    // Stand-in: both check lists, the yarn-layout and production-details pages are filled by
+    // "Zone-tree drawing, drawing labels and drawing pages", "Measurement and designer
+    // check-list pages" and "Production details on the report window and their report page";
+    // until then they print their title.
+    if (p_page == 1) FillPatchLayout();
     if (p_page == 4) FillPanelGeometry();
     if (p_page == 0) {
       poserImage("ppImageGlobalView", DessinerVueGlobale());

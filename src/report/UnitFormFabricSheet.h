@@ -18,6 +18,7 @@
 #include "report/report_settings.h"
 
 class QAction;
+class t_arbre_zones;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -133,6 +134,25 @@ class TFormFabricSheet : public QWidget {
   // One record per flat panel description of the sail.
   void FillPanelGeometry();
   int32_t PanelGeometryCount() const { return f_nombrePanelGeo; }
+  // The patch groups the panel-layout drawing gathers, each zone with its label and alias.
+  struct t_zoneGroupePatch {
+    t_arbre_zones* zone = nullptr;
+    std::string label, alias;
+  };
+  std::vector<std::vector<t_zoneGroupePatch>> f_groupesPatchs;
+  // One row of the patch layout: three pictures and their names.
+  struct t_rangeePatchs {
+    std::vector<std::shared_ptr<const QPicture>> images;
+    std::vector<std::string> noms;
+  };
+  void FillPatchLayout();
+  void ClearPatchRows();
+  const std::vector<t_rangeePatchs>& PatchRows() const { return f_rangeesPatchs; }
+  // "Copy patch metafile": one item per non-empty patch name, in row order.
+  void TBXSubmenuItemCopyPatchMetafilePopup();
+  // The patch picture of that item on the clipboard, as PNG and as SVG.
+  void CopierPatch(int32_t p_item);
+  QMenu* TBXSubmenuItemCopyPatchMetafile = nullptr;
   std::string PanelGeoName(int32_t p_record) const;
   std::string PanelGeoNumbers(int32_t p_record) const;
   std::unique_ptr<QPicture> PanelGeoDrawing(int32_t p_record) const;
@@ -323,7 +343,8 @@ class TFormFabricSheet : public QWidget {
   std::unique_ptr<t_documentRapport> f_document;
   int32_t f_modeFilsSauve = 0;  // the sail's yarn display mode kept by a preparation
   TFormRBReportPreview* f_preview = nullptr;  // while the preview is shown
-  std::unique_ptr<t_reportPipeline> f_pipelinePanelGeo;
+  std::unique_ptr<t_reportPipeline> f_pipelinePanelGeo, f_pipelinePatchs;
+  std::vector<t_rangeePatchs> f_rangeesPatchs;
   int32_t f_nombrePanelGeo = 0;
 
  public:

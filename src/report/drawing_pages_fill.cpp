@@ -1,12 +1,23 @@
-// The report window's drawing pages: the layer settings of its three lists and the
-// detailed panel geometry page (one record per flat panel).
+// The report window's drawing pages: the layer settings of its three lists, the patch
+// layout (rows of three patch pictures) and the detailed panel geometry page (one record
+// per flat panel).
 
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QImage>
+#include <QMenu>
+#include <QMimeData>
+#include <QSvgGenerator>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
 #include <QPicture>
+#include <QRadioButton>
 #include <QSpinBox>
 
 #include <algorithm>
@@ -21,11 +32,24 @@
 #include "report/engine/report_engine.h"
 #include "report/report_document.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/seams/liste_coutures.h"
+#include "sail/zones/ke_zones.h"
+#include "report/sail_view.h"
+#include "report/zone_tree_drawing.h"
 #include "sail/zones/description_panneau.h"
 
 namespace {
 
 constexpr int32_t kPageGeometrieRapport = 4;
+constexpr int32_t kPagePatchsRapport = 1;
+// The patch-layout band (mm): three pictures side by side, their names under them.
+constexpr double kHauteurBandePatchs = 59.5;
+constexpr double kLargeurImagePatch = 52.917;
+constexpr double kHauteurImagePatch = 45.773;
+constexpr double kHauteurNomPatch = 6.0;
+// The patch picture's design size in screen pixels (52.917 x 45.773 mm).
+constexpr int32_t kLargeurImagePatchPixels = 200;
+constexpr int32_t kHauteurImagePatchPixels = 173;
 // The panel-geometry band and its fields (mm).
 constexpr double kHauteurBandeGeometrie = 45.5;
 constexpr double kLargeurDessinGeometrie = 47.625;
@@ -214,4 +238,148 @@ void TFormFabricSheet::FillPanelGeometry() {
   }
   const t_ListeDescriptionsPanneaux* liste = f_voile ? f_voile->ListeDescriptionsPanneaux() : nullptr;
   f_nombrePanelGeo = liste ? liste->Count() : 0;
+}
+
+void TFormFabricSheet::ClearPatchRows() { f_rangeesPatchs.clear(); }
+
+void TFormFabricSheet::FillPatchLayout() {
+  ClearPatchRows();
+  t_reportSubReport* page = f_document->GetPageSubReports(kPagePatchsRapport).first;
+  if (!page) return;
+  if (!f_pipelinePatchs) {
+    f_pipelinePatchs = std::make_unique<t_reportPipeline>();
+    f_pipelinePatchs->recordCount = [this] { return int32_t(f_rangeesPatchs.size()); };
+    page->pipeline = f_pipelinePatchs.get();
+    page->body.height = kHauteurBandePatchs;
+    const double colonne = page->width / 3;
+    for (int k = 0; k < 3; ++k) {
+      const std::string n = std::to_string(k + 1);
+      t_reportImage& image = page->body.add<t_reportImage>("JITPipelinePatchesImageP" + n);
+      image.left = k * colonne + (colonne - kLargeurImagePatch) / 2;
+      image.width = kLargeurImagePatch;
+      image.height = kHauteurImagePatch;
+      image.beforePrint = [this, k](t_reportPrintable& p_item, int32_t r) {
+        const bool existe = r >= 0 && size_t(r) < f_rangeesPatchs.size() && size_t(k) < f_rangeesPatchs[size_t(r)].images.size();
+        static_cast<t_reportImage&>(p_item).picture = existe ? f_rangeesPatchs[size_t(r)].images[size_t(k)] : nullptr;
+      };
+      t_reportLabel& nom = page->body.add<t_reportLabel>("JITPipelinePatchesNomP" + n);
+      nom.left = k * colonne;
+      nom.top = kHauteurImagePatch;
+      nom.width = colonne;
+      nom.height = kHauteurNomPatch;
+      nom.alignment = t_reportAlignment::Center;
+      nom.dataField = [this, k](int32_t r) {
+        if (r < 0 || size_t(r) >= f_rangeesPatchs.size() || size_t(k) >= f_rangeesPatchs[size_t(r)].noms.size()) return std::string();
+        return f_rangeesPatchs[size_t(r)].noms[size_t(k)];
+      };
+    }
+    t_reportLine& regle = page->body.add<t_reportLine>();
+    regle.top = kHauteurBandePatchs - 1;
+    regle.width = page->width;
+  }
+  // 1. The one layer the patch pictures are drawn with.
+  t_liste_affichage_info calques;
+  calques.ajouterAffichage(GA_Patches, true, NomGenreAffichage(GA_Patches), true, -1, CheckBoxDispPatchMat->isChecked(), -1);
+  // 2 and 3. The rows, each cell a zone, an additional panel or a blank.
+  // Stand-in: the panel-layout drawing gathers the groups with the patch-label groups of the
+  // rest of "Zone-tree drawing, drawing labels and drawing pages"; until then they are what
+  // the window was given.
+  std::vector<std::vector<t_zonePatchGroupe>> groupes;
+  for (const auto& groupe : f_groupesPatchs) {
+    groupes.emplace_back();
+    for (const t_zoneGroupePatch& z : groupe) {
+      const bool panneaux = z.zone && z.zone->f_coutures && z.zone->f_coutures->Count() > 0;
+      groupes.back().push_back({z.label, z.alias, panneaux, ""});
+    }
+  }
+  const bool alias = RadioPatchesAlias->isChecked() || CheckBoxDisplayPatchesAliasInPatchLayoutView->isChecked();
+  const std::vector<std::vector<t_cellulePatch>> rangees =
+      RangerPatchs(groupes, CheckBoxOneLineForOnePatchGroup->isChecked(), alias);
+  const int32_t hauteur = std::max(1, int32_t(std::lrint(GetPrintPageWidth() / 3.0)));
+  const int32_t largeur = std::max(1, int32_t(std::lrint(double(hauteur) * kLargeurImagePatchPixels / kHauteurImagePatchPixels)));
+  t_viewPoint vue;
+  const bool vueOk = f_voile && f_vuePredefinie && f_vuePredefinie(0, f_voile, vue);
+  if (vueOk) vue.modeProjection = ComboBoxProjection->currentIndex() == 1 ? MPOrtho : MPPerspective;
+  for (const auto& rangee : rangees) {
+    t_rangeePatchs r;
+    for (const t_cellulePatch& c : rangee) {
+      std::unique_ptr<QPicture> image;
+      if (c.genre != t_cellulePatch::t_genre::Vide && vueOk) {
+        t_parametresVueVoile p;
+        p.largeur = largeur;
+        p.hauteur = hauteur;
+        p.affichages = &calques;
+        p.vue = vue;
+        p.miroir = CheckBoxFlipPatchesView->isChecked();
+        p.sansNumeros = CheckBoxNoIdNumbers->isChecked();
+        if (c.genre == t_cellulePatch::t_genre::PanneauAdditionnel)
+          p.panneauAdditionnel = c.panneauAdditionnel;
+        else
+          p.zone = f_groupesPatchs[size_t(c.groupe)][size_t(c.zone)].zone;
+        p.epaisseurTrait = SpinEditPenWidth->value();
+        p.modeCouleur = ComboBoxColorMode->currentIndex();
+        p.tableMatieres = f_tableMatieres.get();
+        const std::unique_ptr<t_sourceVueVoile> source = CreerSourceVueVoile(f_voile);
+        t_dessinArbreZonesRapport arbre(f_voile, [](double v) { return longueurGeometrie(v, false); });
+        image = DessinerVueVoile(p, *source, &arbre);
+      }
+      if (!image) {
+        // A blank cell keeps the patch size.
+        image = std::make_unique<QPicture>();
+        image->setBoundingRect(QRect(0, 0, largeur, hauteur));
+      }
+      r.images.push_back(std::shared_ptr<const QPicture>(std::move(image)));
+      r.noms.push_back(c.nom);
+    }
+    f_rangeesPatchs.push_back(std::move(r));
+  }
+}
+
+void TFormFabricSheet::TBXSubmenuItemCopyPatchMetafilePopup() {
+  TBXSubmenuItemCopyPatchMetafile->clear();
+  int32_t numero = 0;
+  for (const t_rangeePatchs& r : f_rangeesPatchs)
+    for (const std::string& nom : r.noms) {
+      if (nom.empty()) continue;
+      QAction* a = TBXSubmenuItemCopyPatchMetafile->addAction(QString::fromStdString(nom));
+      a->setData(numero);
+      const int32_t item = numero++;
+      connect(a, &QAction::triggered, this, [this, item] { proteger([this, item] { CopierPatch(item); }); });
+    }
+}
+
+void TFormFabricSheet::CopierPatch(int32_t p_item) {
+  int32_t numero = 0;
+  for (const t_rangeePatchs& r : f_rangeesPatchs)
+    for (size_t k = 0; k < r.noms.size(); ++k) {
+      if (r.noms[k].empty()) continue;
+      if (numero++ != p_item || k >= r.images.size() || !r.images[k]) continue;
+      const QPicture& image = *r.images[k];
+      const QRect cadre = image.boundingRect().isEmpty() ? QRect(0, 0, 1, 1) : image.boundingRect();
+      // No metafile on this platform: the picture goes as SVG (vector) and as PNG.
+      QByteArray svg;
+      {
+        QBuffer tampon(&svg);
+        tampon.open(QIODevice::WriteOnly);
+        QSvgGenerator generateur;
+        generateur.setOutputDevice(&tampon);
+        generateur.setSize(cadre.size());
+        generateur.setViewBox(cadre);
+        QPainter peintre(&generateur);
+        peintre.fillRect(cadre, Qt::white);
+        peintre.drawPicture(0, 0, image);
+      }
+      QImage png(cadre.size(), QImage::Format_RGB32);
+      png.fill(Qt::white);
+      {
+        QPainter peintre(&png);
+        peintre.translate(-cadre.topLeft());
+        peintre.drawPicture(0, 0, image);
+      }
+      auto* donnees = new QMimeData;
+      donnees->setImageData(png);
+      donnees->setData("image/svg+xml", svg);
+      QApplication::clipboard()->setMimeData(donnees);
+      return;
+    }
 }

@@ -69,10 +69,11 @@ void TFormFabricSheet::construireActionsSortie(QMenu& pv_menuActions) {
     a->setObjectName(QString("TBXItemExport") + ligne.caption);
     TBXItemsExport.push_back(a);
   }
-  // Stand-in: "Copy patch metafile" acts with "Zone-tree drawing, drawing labels and drawing
-  // pages"; the clean-up item with "Production details on the report window and their report
-  // page".
-  pv_menuActions.addAction("Copy patch metafile");
+  // Stand-in: the clean-up item acts with "Production details on the report window and their
+  // report page".
+  TBXSubmenuItemCopyPatchMetafile = pv_menuActions.addMenu("Copy patch metafile");
+  TBXSubmenuItemCopyPatchMetafile->setObjectName("TBXSubmenuItemCopyPatchMetafile");
+  connect(TBXSubmenuItemCopyPatchMetafile, &QMenu::aboutToShow, this, [this] { TBXSubmenuItemCopyPatchMetafilePopup(); });
   pv_menuActions.addAction("Clean sail's information, notes and production details");
   TBXItemClose = pv_menuActions.addAction("Close");
   TBXItemClose->setObjectName("TBXItemClose");

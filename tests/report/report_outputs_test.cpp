@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QImage>
 #include <QImageReader>
 #include <QComboBox>
@@ -677,6 +679,75 @@ TEST_F(SortiesRapport, ZoneIdsAreWrittenOnThePanelLayoutWhenAsked) {
     return n;
   };
   for (const std::string& id : ids) EXPECT_GT(nombreDe(textes[1], id), nombreDe(textes[0], id)) << id << "\n" << textes[1];
+}
+
+void Feuilles(t_arbre_zones& p_zone, std::vector<t_arbre_zones*>& pv_feuilles) {
+  if (p_zone.couture_fille()) {
+    if (p_zone.branche_a()) Feuilles(*p_zone.branche_a(), pv_feuilles);
+    if (p_zone.branche_b()) Feuilles(*p_zone.branche_b(), pv_feuilles);
+  } else {
+    pv_feuilles.push_back(&p_zone);
+  }
+}
+
+TEST_F(SortiesRapport, PatchLayoutRowsThePatchesByThreeReadBackAndCopiesOne) {
+  if (!OutilsPdf()) GTEST_SKIP() << "qpdf or poppler-utils are not installed";
+  std::vector<t_arbre_zones*> feuilles;
+  Feuilles(*voile->PlanDeCoupe()->arbre_zones(), feuilles);
+  ASSERT_FALSE(feuilles.empty());
+  // Seven patches in one group, one line per group.
+  fenetre->f_groupesPatchs.assign(1, {});
+  for (int i = 0; i < 7; ++i)
+    fenetre->f_groupesPatchs[0].push_back({feuilles[size_t(i) % feuilles.size()], "Patch P" + std::to_string(i + 1), ""});
+  fenetre->CheckBoxOneLineForOnePatchGroup->setChecked(true);
+  Choisir({kPagePatchLayout});
+  reponse = Chemin("patchs.pdf");
+  Export("PDF")->trigger();
+  const auto& rangees = fenetre->PatchRows();
+  ASSERT_EQ(rangees.size(), 3u);
+  EXPECT_EQ(rangees[2].noms, (std::vector<std::string>{"Patch P7", "", ""}));
+  for (const auto& r : rangees) {
+    ASSERT_EQ(r.images.size(), 3u);
+    for (const auto& image : r.images) ASSERT_NE(image, nullptr);
+  }
+  EXPECT_TRUE(rangees[2].images[1]->size() == 0);  // a blank cell carries nothing
+  // Every cell at the patch size: a third of the page's width high. (The patches layer the
+  // pictures are drawn with comes with the zone-tree walker.)
+  const int32_t hauteur = int32_t(std::lrint(fenetre->GetPrintPageWidth() / 3.0));
+  for (const auto& r : rangees)
+    for (const auto& image : r.images) EXPECT_EQ(image->boundingRect().height(), hauteur);
+
+  const QString q = QString::fromStdString(reponse);
+  int code = -1;
+  Lancer("qpdf", {"--check", q}, &code);
+  EXPECT_EQ(code, 0);
+  const std::string texte = Lancer("pdftotext", {"-layout", q, "-"});
+  size_t position = texte.find("Patch layout");
+  ASSERT_NE(position, std::string::npos) << texte;
+  for (int i = 1; i <= 7; ++i) {
+    const size_t trouve = texte.find("Patch P" + std::to_string(i), position);
+    EXPECT_NE(trouve, std::string::npos) << i << "\n" << texte;
+    if (trouve != std::string::npos) position = trouve;
+  }
+  Lancer("pdftoppm", {"-r", "50", "-png", q, QString::fromStdString(Chemin("patchs"))}, &code);
+  for (const std::string& nom : Fichiers(dossier.path()))
+    if (nom.rfind("patchs-", 0) == 0) EXPECT_TRUE(Encre(QImage(QString::fromStdString(Chemin(nom))))) << nom;
+
+  // "Copy patch metafile": one item per named patch, in row order; the chosen one as PNG and SVG.
+  fenetre->TBXSubmenuItemCopyPatchMetafilePopup();
+  QStringList items;
+  for (QAction* a : fenetre->TBXSubmenuItemCopyPatchMetafile->actions()) items << a->text();
+  EXPECT_EQ(items, (QStringList{"Patch P1", "Patch P2", "Patch P3", "Patch P4", "Patch P5", "Patch P6", "Patch P7"}));
+  fenetre->TBXSubmenuItemCopyPatchMetafile->actions()[3]->trigger();
+  const QMimeData* donnees = QApplication::clipboard()->mimeData();
+  ASSERT_NE(donnees, nullptr);
+  const QImage png = qvariant_cast<QImage>(donnees->imageData());
+  EXPECT_EQ(png.size(), rangees[1].images[0]->boundingRect().size());
+  const QByteArray svg = donnees->data("image/svg+xml");
+  pugi::xml_document xml;
+  EXPECT_TRUE(xml.load_buffer(svg.constData(), size_t(svg.size())));
+  QSvgRenderer rendu(svg);
+  EXPECT_TRUE(rendu.isValid());
 }
 
 }  // namespace report_outputs_test
