@@ -9,6 +9,7 @@
 #include "geometry/ke_polygones_3d.h"
 #include "report/affichage_info.h"
 #include "report/drawing_labels.h"
+#include "report/report_data.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/seams/couture.h"
@@ -62,7 +63,39 @@ void ecrireCentre(const t_contexteVueVoile& p_contexte, const std::string& p_tex
   EcrireTexte(*p_contexte.canvas, p_texte, boite.gauche, boite.haut, p_contexte.fondTexte);
 }
 
+// A TColor ($00BBGGRR) as a colour.
+QColor couleurEtiquetteArbre(uint32_t p_couleur) {
+  return QColor(int(p_couleur & 0xff), int((p_couleur >> 8) & 0xff), int((p_couleur >> 16) & 0xff));
+}
+
 }  // namespace
+
+void EcrireEtiquetteMatiere(QPainter& p_canvas, const t_tableMatieres* p_table, int32_t p_numero,
+                            const std::string& p_nomMatiere, int32_t p_x, int32_t p_y, int32_t p_modeCouleur,
+                            int32_t p_epaisseurTrait, bool p_fondTexte) {
+  std::string texte = p_nomMatiere;
+  uint32_t couleur = 0xFFFFFF;
+  if (p_table) {
+    if (p_numero >= 1)
+      p_table->EtiquetteMatierePanneau(p_numero, texte, couleur);
+    else
+      couleur = p_table->CouleurMatiere(p_nomMatiere);
+  }
+  if (p_modeCouleur != MCR_NoirEtBlanc) {
+    const QFontMetrics mesure(p_canvas.font());
+    const int32_t marge = 2 * p_epaisseurTrait;
+    const QRect boite(p_x - marge, p_y - marge, mesure.horizontalAdvance(QString::fromStdString(texte)) + 2 * marge,
+                      mesure.height() + 2 * marge);
+    const QPen avant = p_canvas.pen();
+    const QBrush brosse = p_canvas.brush();
+    p_canvas.setPen(QPen(couleurEtiquetteArbre(couleur), 3 * p_epaisseurTrait));
+    p_canvas.setBrush(Qt::NoBrush);
+    p_canvas.drawRect(boite);
+    p_canvas.setPen(avant);
+    p_canvas.setBrush(brosse);
+  }
+  EcrireTexte(p_canvas, texte, p_x, p_y, p_fondTexte);
+}
 
 t_dessinArbreZonesRapport::t_dessinArbreZonesRapport(t_VoileSk* p_voile,
                                                      std::function<std::string(double)> p_longueurPetite)

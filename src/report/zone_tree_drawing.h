@@ -8,8 +8,18 @@
 
 #include "report/sail_view.h"
 
+class QPainter;
 class t_arbre_zones;
 class t_couture;
+class t_tableMatieres;
+
+// Writes a material label with its top-left corner at (x, y) pixels: the label of panel
+// p_numero's material group (1-based), or p_nomMatiere when p_numero is below 1, on a box
+// of the group's colour (white when unknown) drawn 3 pens wide around the text box enlarged
+// by 2 pens; no box in "Black & White".
+void EcrireEtiquetteMatiere(QPainter& p_canvas, const t_tableMatieres* p_table, int32_t p_numero,
+                            const std::string& p_nomMatiere, int32_t p_x, int32_t p_y, int32_t p_modeCouleur,
+                            int32_t p_epaisseurTrait, bool p_fondTexte);
 
 class t_dessinArbreZonesRapport : public t_dessinArbreZonesVue {
  public:

@@ -1,5 +1,8 @@
 // The placement rules of the drawing texts, and the drawing pages' texts and patch rows.
 
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +11,8 @@
 #include "foundation/number_format.h"
 #include "report/drawing_labels.h"
 #include "report/drawing_pages.h"
+#include "report/report_data.h"
+#include "report/zone_tree_drawing.h"
 
 namespace drawing_labels_test {
 
@@ -202,6 +207,44 @@ TEST(DrawingPages, BroadseamValuesAlongAnEdgeSignedByThePanelsInside) {
   for (const t_valeurPince& p : trois) EXPECT_NEAR(p.decalage, 0.0, 1e-12);
   EXPECT_TRUE(ValeursPincesArete({{1, 1}}, autres, 3).empty());
   EXPECT_TRUE(ValeursPincesArete({{1, 1}, {2, 2}, {1, 1}}, autres, 3).empty());
+}
+
+}  // namespace drawing_labels_test
+
+namespace drawing_labels_test {
+
+void Application() {
+  static int argc = 1;
+  static char nom[] = "test_report";
+  static char* argv[] = {nom, nullptr};
+  if (!QCoreApplication::instance()) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    new QApplication(argc, argv);
+  }
+}
+
+// The white pixels a material label leaves on a grey image: its box, unless black and white.
+int PixelsBlancs(int32_t p_modeCouleur) {
+  QImage image(200, 100, QImage::Format_RGB32);
+  image.fill(QColor(128, 128, 128));
+  QPainter p(&image);
+  QFont police("Arial");
+  police.setPixelSize(12);
+  p.setFont(police);
+  t_tableMatieres table;  // no group known: white
+  EcrireEtiquetteMatiere(p, &table, 0, "Dacron 8oz", 40, 40, p_modeCouleur, 2, false);
+  p.end();
+  int blancs = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) blancs += image.pixelColor(x, y) == Qt::white;
+  return blancs;
+}
+
+TEST(DrawingLabels, MaterialLabelBoxIsLeftOutInBlackAndWhite) {
+  Application();
+  EXPECT_EQ(PixelsBlancs(MCR_NoirEtBlanc), 0);
+  EXPECT_GT(PixelsBlancs(MCR_CouleursFixes), 100);
+  EXPECT_EQ(PixelsBlancs(MCR_CouleursDesign), PixelsBlancs(MCR_CouleursFixes));
 }
 
 }  // namespace drawing_labels_test
