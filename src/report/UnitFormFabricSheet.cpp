@@ -91,10 +91,8 @@ constexpr const char* kPdfMarqueFiche = "0000";
 
 // Design sizes in screen pixels of the report pictures: global view, string-sail view,
 // custom picture, panel geometry and the three patch pictures.
-// Stand-in: the patch pictures come with the patch layout of "Zone-tree drawing, drawing
-// labels and drawing pages".
 constexpr int kTaillesImagesDesignFiche[7][2] = {{688, 890}, {688, 890}, {688, 890}, {180, 120},
-                                                 {220, 220}, {220, 220}, {220, 220}};
+                                                 {200, 173}, {200, 173}, {200, 173}};
 
 QString qFiche(const std::string& p_texte) { return QString::fromStdString(p_texte); }
 std::string sFiche(const QString& p_texte) { return p_texte.toStdString(); }
