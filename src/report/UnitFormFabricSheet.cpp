@@ -67,6 +67,7 @@
 #include "report/report_data.h"
 #include "report/report_document.h"
 #include "report/sail_view.h"
+#include "report/zone_tree_drawing.h"
 #include "report/group_template_update.h"
 #include "sail/element/UnitKProprietesVoile.h"
 #include "config/gauge_parameters.h"
@@ -96,10 +97,8 @@ constexpr const char* kPdfMarqueFiche = "0000";
 
 // Design sizes in screen pixels of the report pictures: global view, string-sail view,
 // custom picture, panel geometry and the three patch pictures.
-// Stand-in: the panel-geometry and patch pictures come with "Zone-tree drawing, drawing labels
-// and drawing pages".
-constexpr int kTaillesImagesDesignFiche[7][2] = {{688, 890}, {688, 890}, {688, 890}, {688, 890},
-                                                 {220, 220}, {220, 220}, {220, 220}};
+constexpr int kTaillesImagesDesignFiche[7][2] = {{688, 890}, {688, 890}, {688, 890}, {180, 120},
+                                                 {200, 173}, {200, 173}, {200, 173}};
 
 QString qFiche(const std::string& p_texte) { return QString::fromStdString(p_texte); }
 std::string sFiche(const QString& p_texte) { return p_texte.toStdString(); }
@@ -243,16 +242,11 @@ void TFormFabricSheet::construireControles() {
   actions->setText("&Actions");
   actions->setPopupMode(QToolButton::InstantPopup);
   auto* menuActions = new QMenu(actions);
-  // Stand-in: the items act with "Report exports, printing, preview and the preview window".
-  for (const char* texte : {"Preview", "Print", "Export", "Copy patch metafile",
-                            "Clean sail's information, notes and production details", "Close"})
-    menuActions->addAction(texte);
+  construireActionsSortie(*menuActions);
   actions->setMenu(menuActions);
   TBXToolbarActions->addWidget(actions);
   dock->addWidget(TBXToolbarActions);
 
-  // Stand-in: "Preview" and "Print" act with "Report exports, printing, preview and the
-  // preview window".
   TBXToolbarPrintShortcuts = new QToolBar("Print out shortcuts");
   TBXToolbarPrintShortcuts->setObjectName("TBXToolbarPrintShortcuts");
   TBXItemPreviewShortcut = TBXToolbarPrintShortcuts->addAction("Preview");
@@ -262,6 +256,7 @@ void TFormFabricSheet::construireControles() {
   TBXItemPreviewShortcut->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
   TBXItemPrintShortcut->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
   dock->addWidget(TBXToolbarPrintShortcuts);
+  brancherSorties();
 
   TBXToolbarSettings = new QToolBar(" Settings ");
   TBXToolbarSettings->setObjectName("TBXToolbarSettings");
@@ -1393,8 +1388,8 @@ bool TFormFabricSheet::vuePourIndice(int32_t p_indice, t_viewPoint& pv_vue) {
 }
 
 std::unique_ptr<t_liste_affichage_info> TFormFabricSheet::CalculerAffichagesVueCustom() {
-  // Stand-in: ApplyLayerSettings (the three lists' flags from the "Report" tab) comes with
-  // "Zone-tree drawing, drawing labels and drawing pages".
+  for (t_liste_affichage_info* liste : {f_affichagesVueCustom.get(), f_affichagesPanelLayout.get(), f_affichagesStringSail.get()})
+    ApplyLayerSettings(*liste);
   return ::CalculerAffichagesVueCustom(*f_affichagesVueCustom, elementsFiche(CheckListBoxElements),
                                        elementsFiche(CheckListBoxTextOut), elementsFiche(CheckListBoxMaterialNamesOut));
 }
@@ -1406,6 +1401,13 @@ void TFormFabricSheet::ConstruireTableMatieres() {
 }
 
 namespace {
+
+// A length in metres in the small unit with its digits, without symbol.
+std::string longueurPetiteFiche(double p_valeur) {
+  if (!TrimoraSoftware) return ValeurToStrUnite(TU_M, TU_MM, TM_LONGUEUR, p_valeur, 1, false);
+  return ValeurToStrUnite(TU_M, TrimoraSoftware->GetUnitSmall(), TM_LONGUEUR, p_valeur,
+                          TrimoraSoftware->GetDigitsSmall(), false);
+}
 
 void reglagesCommunsFiche(t_parametresVueVoile& pv_parametres, int32_t p_epaisseur, int32_t p_modeCouleur,
                           const t_tableMatieres* p_table, int32_t p_taillePolicePixels) {
@@ -1441,15 +1443,17 @@ std::unique_ptr<QPicture> TFormFabricSheet::CreerVueCustom(int32_t p_largeur, in
   reglagesCommunsFiche(p, SpinEditPenWidth->value(), ComboBoxColorMode->currentIndex(), f_tableMatieres.get(),
                       taillePolicePixelsFiche(GetDrawingFontSize(), GetPrintResolution()));
   const std::unique_ptr<t_sourceVueVoile> source = CreerSourceVueVoile(f_voile);
-  // Stand-in: the zone-tree layers draw with "Zone-tree drawing, drawing labels and drawing
-  // pages"; until then they draw nothing.
-  return DessinerVueVoile(p, *source, nullptr);
+  t_dessinArbreZonesRapport arbre(f_voile, longueurPetiteFiche);
+  return DessinerVueVoile(p, *source, &arbre);
 }
 
 std::unique_ptr<QPicture> TFormFabricSheet::DessinerVueGlobale() {
   t_viewPoint vue;
   if (!f_voile || !f_vuePredefinie || !f_vuePredefinie(0, f_voile, vue)) return nullptr;
   vue.modeProjection = ComboBoxProjection->currentIndex() == 1 ? MPOrtho : MPPerspective;
+  for (t_liste_affichage_info* liste : {f_affichagesVueCustom.get(), f_affichagesPanelLayout.get(), f_affichagesStringSail.get()})
+    ApplyLayerSettings(*liste);
+  ApplyPanelLayoutLayerSettings();
   const t_tailleImage taille = f_taillesImages.empty() ? t_tailleImage{688, 890} : f_taillesImages[0];
   t_parametresVueVoile p;
   p.hauteur = std::max(1, GetPrintPageHeight());
@@ -1466,7 +1470,8 @@ std::unique_ptr<QPicture> TFormFabricSheet::DessinerVueGlobale() {
   reglagesCommunsFiche(p, SpinEditPenWidth->value(), ComboBoxColorMode->currentIndex(), f_tableMatieres.get(),
                       taillePolicePixelsFiche(GetDrawingFontSize(), GetPrintResolution()));
   const std::unique_ptr<t_sourceVueVoile> source = CreerSourceVueVoile(f_voile);
-  return DessinerVueVoile(p, *source, nullptr);
+  t_dessinArbreZonesRapport arbre(f_voile, longueurPetiteFiche);
+  return DessinerVueVoile(p, *source, &arbre);
 }
 
 std::unique_ptr<QPicture> TFormFabricSheet::rendreVueGalerie() {
@@ -1700,13 +1705,16 @@ void TFormFabricSheet::PrepareReport() {
     f_document->RemplirEntete(entete);
   };
   etapes.remplirPage = [this, poserImage](int32_t p_page) {
-    // Stand-in: the patch layout, the panel geometry and the yarn-layout pages are filled by
-    // "Zone-tree drawing, drawing labels and drawing pages"; until then they print their
-    // title.
-    if (p_page == 2) {
+    // Stand-in: the yarn-layout page is filled by "Zone-tree drawing, drawing labels and
+    // drawing pages"; until then it prints its title.
+    if (p_page == 1) {
+      FillPatchLayout();
+    } else if (p_page == 2) {
       FillMeasurementCheckList();
     } else if (p_page == 3) {
       FillDesignerCheckList();
+    } else if (p_page == 4) {
+      FillPanelGeometry();
     } else if (p_page == 7) {
       FillProductionDetailsPage();
     } else if (p_page == 0) {

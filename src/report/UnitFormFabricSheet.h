@@ -18,6 +18,7 @@
 #include "report/report_settings.h"
 
 class QAction;
+class t_arbre_zones;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -42,8 +43,12 @@ struct t_mesuresVoile;
 class t_galerieVues;
 class QImage;
 class QPicture;
+class QPrinter;
+class TFormRBReportPreview;
 class t_documentRapport;
+enum class t_reportDeviceType;
 class t_reportPageBreak;
+struct t_reportPipeline;
 class t_reportSubReport;
 struct t_visuViewPoint;
 class t_fichesControle;
@@ -138,6 +143,67 @@ class TFormFabricSheet : public QWidget {
   QAction *TBXItemRefreshProductionDetailsList = nullptr, *TBXItemOpenTemplateEditor = nullptr;
   // The surface weight text (g/m2) of a fabric and colour; unset: the material library's.
   std::function<std::string(const std::string& p_tissu, const std::string& p_couleur)> f_poidsSurfacique;
+  // ---- Printing, preview and exports
+  // One row of the "Export" submenu.
+  struct t_ligneExport {
+    const char* caption;
+    const char* extension;
+    const char* filtre;  // description "|" pattern
+    t_reportDeviceType device;
+  };
+  static const std::vector<t_ligneExport>& LignesExport();
+  void Imprimer();
+  void Previsualiser();
+  // The row of that caption; nothing for another caption.
+  void ExporterRapport(const std::string& p_caption);
+  void ExporterPDF(const std::string& p_nomFichier, bool p_ouvrirApres);
+  // The prepared document on the current device; false when the print dialog is cancelled.
+  bool ImprimerSurPeripherique();
+  TFormRBReportPreview* Preview() const { return f_preview; }
+  // The save dialog of the exports: title, initial folder, proposed name, filter; the chosen
+  // file or "" when cancelled. A file dialog unless replaced.
+  struct t_demandeEnregistrement {
+    std::string titre, dossier, nom, filtre;
+  };
+  std::function<std::string(const t_demandeEnregistrement&)> f_dialogueEnregistrer;
+  // The print dialog on the printer; false when cancelled. The platform's unless replaced.
+  std::function<bool(QPrinter&, bool p_fichierPermis)> f_dialogueImpression;
+  // Opens an exported file with the desktop's program; false when nothing started.
+  std::function<bool(const std::string&)> f_ouvrirFichier;
+  QAction *TBXItemPreview, *TBXItemPrint, *TBXItemClose;
+  QMenu* TBXSubmenuItemExport;
+  std::vector<QAction*> TBXItemsExport;  // in the rows' order
+
+  // ---- Drawing pages
+  // The flags of the value layers of a layer list from the check boxes of the "Report" tab.
+  void ApplyLayerSettings(t_liste_affichage_info& pv_liste) const;
+  // The panel-layout list: patches without texts, panels' numbers and materials, yarns.
+  void ApplyPanelLayoutLayerSettings();
+  // One record per flat panel description of the sail.
+  void FillPanelGeometry();
+  int32_t PanelGeometryCount() const { return f_nombrePanelGeo; }
+  // The patch groups the panel-layout drawing gathers, each zone with its label and alias.
+  struct t_zoneGroupePatch {
+    t_arbre_zones* zone = nullptr;
+    std::string label, alias;
+  };
+  std::vector<std::vector<t_zoneGroupePatch>> f_groupesPatchs;
+  // One row of the patch layout: three pictures and their names.
+  struct t_rangeePatchs {
+    std::vector<std::shared_ptr<const QPicture>> images;
+    std::vector<std::string> noms;
+  };
+  void FillPatchLayout();
+  void ClearPatchRows();
+  const std::vector<t_rangeePatchs>& PatchRows() const { return f_rangeesPatchs; }
+  // "Copy patch metafile": one item per non-empty patch name, in row order.
+  void TBXSubmenuItemCopyPatchMetafilePopup();
+  // The patch picture of that item on the clipboard, as PNG and as SVG.
+  void CopierPatch(int32_t p_item);
+  QMenu* TBXSubmenuItemCopyPatchMetafile = nullptr;
+  std::string PanelGeoName(int32_t p_record) const;
+  std::string PanelGeoNumbers(int32_t p_record) const;
+  std::unique_ptr<QPicture> PanelGeoDrawing(int32_t p_record) const;
 
   // ---- Settings
   void RestaurerSectionRapport();
@@ -280,6 +346,8 @@ class TFormFabricSheet : public QWidget {
 
  private:
   void construireControles();
+  void construireActionsSortie(QMenu& pv_menuActions);
+  void brancherSorties();
   QWidget* construireOngletRapport();
   QWidget* construireOngletVueCustom();
   QWidget* construireOngletDetails();
@@ -332,6 +400,10 @@ class TFormFabricSheet : public QWidget {
   std::unique_ptr<TStringList> f_nomsVariables, f_textesVariables;
   std::unique_ptr<t_liste_reels> f_valeursVariables;
   std::unique_ptr<t_listeTypeMesure> f_typesVariables;
+  TFormRBReportPreview* f_preview = nullptr;  // while the preview is shown
+  std::unique_ptr<t_reportPipeline> f_pipelinePanelGeo, f_pipelinePatchs;
+  std::vector<t_rangeePatchs> f_rangeesPatchs;
+  int32_t f_nombrePanelGeo = 0;
 
  public:
   // The report pictures' sizes after the screen rule: global view, string-sail view,

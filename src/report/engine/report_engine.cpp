@@ -237,7 +237,8 @@ void PaintReportPage(const t_reportLayout& p_layout, size_t p_page, QPainter& p_
         flags |= op.alignment == t_reportAlignment::Center  ? Qt::AlignHCenter
                  : op.alignment == t_reportAlignment::Right ? Qt::AlignRight
                                                             : Qt::AlignLeft;
-        p_painter.drawText(box, flags, QString::fromStdString(op.text));
+        // Memo texts break their lines with CR LF.
+        p_painter.drawText(box, flags, QString::fromStdString(op.text).replace("\r\n", "\n"));
         break;
       }
       case t_reportDrawOp::t_kind::Line:
@@ -250,9 +251,14 @@ void PaintReportPage(const t_reportLayout& p_layout, size_t p_page, QPainter& p_
           const QRect b = op.picture->boundingRect();
           if (b.isEmpty()) break;
           const QRectF r = fittedRect(box, b.width(), b.height(), op);
+          // A picture plays back scaled by the device's resolution over its own: undone here,
+          // the box alone gives the size.
+          const QPaintDevice* cible = p_painter.device();
+          const double kx = cible && cible->logicalDpiX() > 0 ? double(op.picture->logicalDpiX()) / cible->logicalDpiX() : 1.0;
+          const double ky = cible && cible->logicalDpiY() > 0 ? double(op.picture->logicalDpiY()) / cible->logicalDpiY() : 1.0;
           p_painter.save();
           p_painter.translate(r.topLeft());
-          p_painter.scale(r.width() / b.width(), r.height() / b.height());
+          p_painter.scale(r.width() / b.width() * kx, r.height() / b.height() * ky);
           p_painter.translate(-b.topLeft());
           p_painter.drawPicture(0, 0, *op.picture);
           p_painter.restore();

@@ -105,10 +105,23 @@ struct t_reportPageSetup {
   double usableWidth() const { return pageWidth - 2 * margin; }
 };
 
+// Where a print goes: the screen viewer, a printer, or one of the file devices.
+enum class t_reportDeviceType { Screen, Printer, PDF, RTF, XLSReport, GIF, JPEG, BMP, Metafile };
+
+// The document's output settings, kept between prints as the commands set them.
+struct t_reportOutputSettings {
+  t_reportDeviceType deviceType = t_reportDeviceType::Screen;
+  bool allowPrintToFile = false;
+  bool showPrintDialog = true;
+  std::string textFileName;  // the file of a file device
+  bool openPdfAfterExport = false;
+};
+
 class t_reportDocument {
  public:
   std::string documentName = "Trm Report";
   t_reportPageSetup page;
+  t_reportOutputSettings output;
   t_reportBand header;
   t_reportBand detail;
   t_reportBand footer;

@@ -1,0 +1,40 @@
+#pragma once
+// The report's file devices: PDF with one outline node per page, RTF (texts and PNG
+// pictures, a page break between pages), an xlsx workbook of the pages' texts, one image
+// per page (GIF, JPEG, BMP) and one SVG per page in place of metafiles. Every file goes
+// through the atomic writer, so a failure leaves no half-written file.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "report/engine/report_engine.h"
+
+// The name the engine and the settings use for a device ("Screen", "PDF", "XLSReport" ...).
+const char* ReportDeviceName(t_reportDeviceType p_device);
+// The files a device writes for p_pages pages: one file, or for the page devices the chosen
+// name first and "_2", "_3" ... before the extension for the following pages.
+std::vector<std::string> ReportDeviceFileNames(t_reportDeviceType p_device, const std::string& p_fileName,
+                                               size_t p_pages);
+
+// The PDF file image, the outline holding one node per page titled by the page's outline title.
+std::string ReportPdfBytes(const t_reportLayout& p_layout, const t_reportPdfInfo& p_info, int32_t p_dpi);
+// Appends to a PDF an update whose outline points at the pages in order; the bytes unchanged
+// when the file's trailer, catalogue or page tree cannot be found.
+std::string AddPdfOutline(const std::string& p_pdf, const std::vector<std::string>& p_titles);
+std::string ReportRtfBytes(const t_reportLayout& p_layout, const std::string& p_title);
+// One worksheet "Report": each page's texts in reading order, one per row of column A, an
+// empty row between pages.
+std::string ReportXlsxBytes(const t_reportLayout& p_layout);
+// The texts of a page in reading order (top to bottom, then left to right).
+std::vector<std::string> ReportPageTexts(const t_reportLayout& p_layout, size_t p_page);
+// p_format: "gif", "jpg" or "bmp"; the page rendered at p_dpi. Empty when it cannot be encoded.
+std::string ReportPageImageBytes(const t_reportLayout& p_layout, size_t p_page, const char* p_format, double p_dpi);
+std::string ReportPageSvgBytes(const t_reportLayout& p_layout, size_t p_page, double p_dpi);
+
+// Writes the output of a file device (not Screen nor Printer) and returns the files written.
+// Raises the platform's file errors; a page device stops at the first file it cannot write.
+std::vector<std::string> WriteReportFiles(const t_reportLayout& p_layout, t_reportDeviceType p_device,
+                                          const std::string& p_fileName, const t_reportPdfInfo& p_info,
+                                          int32_t p_dpi);

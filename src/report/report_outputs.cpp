@@ -1,0 +1,253 @@
+// The report window's outputs: print, preview and the exports to files.
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QUrl>
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+
+#include "config/UnitTrimoraSoftware.h"
+#include "config/UnitTypeTrimora2004.h"
+#include "config/window_layouts.h"
+#include "report/UnitFormFabricSheet.h"
+#include "report/UnitFormRBReportPreview.h"
+#include "report/engine/report_devices.h"
+#include "report/engine/report_engine.h"
+#include "report/report_document.h"
+#include "report/report_viewer.h"
+#include "sail/element/ke_voileSk.h"
+
+namespace {
+
+constexpr const char* kPlacementApercuSorties = "confFormFabricSheetPreview";
+constexpr int kHautApercuSorties = 53;
+constexpr int kGaucheApercuSorties = 390;
+constexpr const char* kTitreEnregistrerSorties = "Save As";
+
+std::string avecExtensionSorties(const std::string& p_nom, const char* p_extension) {
+  return std::filesystem::path(p_nom).replace_extension(p_extension).string();
+}
+
+// "Pdf file (*.pdf)|*.pdf" as a file dialog's filter: the description.
+QString filtreQtSorties(const std::string& p_filtre) {
+  return QString::fromStdString(p_filtre.substr(0, p_filtre.find('|')));
+}
+
+}  // namespace
+
+const std::vector<TFormFabricSheet::t_ligneExport>& TFormFabricSheet::LignesExport() {
+  // The legacy .xls workbook is not written here: the XLS row writes an .xlsx one, and
+  // metafiles become SVG pages.
+  static const std::vector<t_ligneExport> lignes = {
+      {"PDF", ".pdf", "Pdf file (*.pdf)|*.pdf", t_reportDeviceType::PDF},
+      {"RTF", ".rtf", "Rtf file (*.rtf)|*.rtf", t_reportDeviceType::RTF},
+      {"XLS", ".xlsx", "Excel file (*.xlsx)|*.xlsx", t_reportDeviceType::XLSReport},
+      {"GIF", ".gif", "Gif file (*.gif)|*.gif", t_reportDeviceType::GIF},
+      {"JPEG", ".jpg", "Jpeg file (*.jpg)|*.jpg", t_reportDeviceType::JPEG},
+      {"BMP", ".bmp", "Bmp file (*.bmp)|*.bmp", t_reportDeviceType::BMP},
+      {"WMF", ".svg", "Svg file (*.svg)|*.svg", t_reportDeviceType::Metafile},
+  };
+  return lignes;
+}
+
+void TFormFabricSheet::construireActionsSortie(QMenu& pv_menuActions) {
+  TBXItemPreview = pv_menuActions.addAction("Preview");
+  TBXItemPreview->setObjectName("TBXItemPreview");
+  TBXItemPrint = pv_menuActions.addAction("Print");
+  TBXItemPrint->setObjectName("TBXItemPrint");
+  TBXSubmenuItemExport = pv_menuActions.addMenu("Export");
+  TBXSubmenuItemExport->setObjectName("TBXSubmenuItemExport");
+  for (const t_ligneExport& ligne : LignesExport()) {
+    QAction* a = TBXSubmenuItemExport->addAction(ligne.caption);
+    a->setObjectName(QString("TBXItemExport") + ligne.caption);
+    TBXItemsExport.push_back(a);
+  }
+  // Stand-in: the clean-up item acts with "Production details on the report window and their
+  // report page".
+  TBXSubmenuItemCopyPatchMetafile = pv_menuActions.addMenu("Copy patch metafile");
+  TBXSubmenuItemCopyPatchMetafile->setObjectName("TBXSubmenuItemCopyPatchMetafile");
+  connect(TBXSubmenuItemCopyPatchMetafile, &QMenu::aboutToShow, this, [this] { TBXSubmenuItemCopyPatchMetafilePopup(); });
+  pv_menuActions.addAction("Clean sail's information, notes and production details");
+  TBXItemClose = pv_menuActions.addAction("Close");
+  TBXItemClose->setObjectName("TBXItemClose");
+}
+
+void TFormFabricSheet::brancherSorties() {
+  connect(TBXItemPreview, &QAction::triggered, this, [this] { proteger([this] { Previsualiser(); }); });
+  connect(TBXItemPreviewShortcut, &QAction::triggered, this, [this] { proteger([this] { Previsualiser(); }); });
+  connect(TBXItemPrint, &QAction::triggered, this, [this] { proteger([this] { Imprimer(); }); });
+  connect(TBXItemPrintShortcut, &QAction::triggered, this, [this] { proteger([this] { Imprimer(); }); });
+  connect(TBXItemClose, &QAction::triggered, this, [this] { close(); });
+  for (size_t i = 0; i < TBXItemsExport.size(); ++i) {
+    const std::string caption = LignesExport()[i].caption;
+    connect(TBXItemsExport[i], &QAction::triggered, this,
+            [this, caption] { proteger([this, caption] { ExporterRapport(caption); }); });
+  }
+}
+
+bool TFormFabricSheet::ImprimerSurPeripherique() {
+  // The preview keeps its pages while the document prints elsewhere.
+  t_reportViewer* viewer = f_preview ? &f_preview->Viewer() : nullptr;
+  const bool detache = viewer && viewer->PublisherAttached();
+  if (detache) viewer->DetachPublisher();
+  struct t_rattacher {
+    t_reportViewer* viewer;
+    ~t_rattacher() {
+      if (viewer) viewer->AttachPublisher();
+    }
+  } rattacher{detache ? viewer : nullptr};
+
+  t_reportDocument& document = f_document->Document();
+  const t_reportOutputSettings& sortie = document.output;
+  switch (sortie.deviceType) {
+    case t_reportDeviceType::Screen:
+      return true;  // the preview generates its own pages
+    case t_reportDeviceType::Printer: {
+      QPrinter imprimante(QPrinter::HighResolution);
+      imprimante.setDocName(QString::fromStdString(document.documentName));
+      if (sortie.showPrintDialog) {
+        const bool ok = f_dialogueImpression ? f_dialogueImpression(imprimante, sortie.allowPrintToFile) : [&] {
+          QPrintDialog dialogue(&imprimante, this);
+          dialogue.setOption(QAbstractPrintDialog::PrintToFile, sortie.allowPrintToFile);
+          return dialogue.exec() == QDialog::Accepted;
+        }();
+        if (!ok) return false;
+      }
+      return PrintReport(LayoutReport(document), imprimante);
+    }
+    default: {
+      t_reportPdfInfo info;
+      info.title = f_pdfTitle;
+      info.creator = f_pdfCreator;
+      WriteReportFiles(LayoutReport(document), sortie.deviceType, sortie.textFileName, info, GetPrintResolution());
+      if (sortie.deviceType == t_reportDeviceType::PDF && sortie.openPdfAfterExport) {
+        // The desktop's program for the file, started without a shell.
+        if (f_ouvrirFichier)
+          f_ouvrirFichier(sortie.textFileName);
+        else
+          QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(sortie.textFileName)));
+      }
+      return true;
+    }
+  }
+}
+
+void TFormFabricSheet::Imprimer() {
+  if (!f_voile) return;
+  PrepareReport();
+  t_reportOutputSettings& sortie = f_document->Document().output;
+  sortie.deviceType = t_reportDeviceType::Printer;
+  sortie.showPrintDialog = true;
+  sortie.allowPrintToFile = true;
+  ImprimerSurPeripherique();
+}
+
+void TFormFabricSheet::Previsualiser() {
+  if (!f_voile) return;
+  if (!f_preview) f_preview = new TFormRBReportPreview(this);
+  TFormRBReportPreview& apercu = *f_preview;
+  const t_configWindow* w =
+      TrimoraSoftware ? &TrimoraSoftware->Config().confWindows.confFormFabricSheetPreview : nullptr;
+  if (!w || w->width < 0) {
+    // As large as designed, or as fits right and below the place on the work area.
+    apercu.move(kGaucheApercuSorties, kHautApercuSorties);
+    const QScreen* ecran = apercu.screen();
+    if (ecran) {
+      const QRect zone = ecran->availableGeometry();
+      apercu.resize(std::max(apercu.minimumWidth(), std::min(apercu.width(), zone.right() + 1 - kGaucheApercuSorties)),
+                    std::max(apercu.minimumHeight(), std::min(apercu.height(), zone.bottom() + 1 - kHautApercuSorties)));
+    }
+  } else {
+    apercu.move(w->left, w->top);
+    apercu.resize(w->width, w->height);
+  }
+  apercu.MenuSave->clear();
+  apercu.MenuSave->addActions(TBXSubmenuItemExport->actions());
+  connect(apercu.TBXItemPrint, &QAction::triggered, this, [this] { proteger([this] { Imprimer(); }); });
+
+  // Whatever happens, the placement is stored, the preview freed and the screen the device.
+  struct t_fermerApercu {
+    TFormFabricSheet* fiche;
+    ~t_fermerApercu() {
+      TFormRBReportPreview* a = fiche->f_preview;
+      fiche->f_preview = nullptr;
+      if (TrimoraSoftware && TrimoraSoftware->f_settings) {
+        try {
+          TrimoraSoftware->f_settings->SetConfigWindow(kPlacementApercuSorties, a->width(), a->height(), a->y(), a->x(),
+                                                       a->isVisible());
+        } catch (const std::exception&) {
+          // The settings keep what they held.
+        }
+      }
+      delete a;
+      fiche->f_document->Document().output.deviceType = t_reportDeviceType::Screen;
+    }
+  } fermer{this};
+  PrepareReport();
+  apercu.ShowModalCustom(f_document->Document());
+}
+
+void TFormFabricSheet::ExporterRapport(const std::string& p_caption) {
+  if (!f_voile) return;
+  const t_ligneExport* ligne = nullptr;
+  for (const t_ligneExport& l : LignesExport())
+    if (p_caption == l.caption) ligne = &l;
+  if (!ligne) return;
+  const std::filesystem::path fichierVoile(f_voile->filename());
+  t_demandeEnregistrement demande;
+  demande.titre = kTitreEnregistrerSorties;
+  demande.dossier = fichierVoile.parent_path().string();
+  demande.nom = fichierVoile.filename().empty() ? std::string()
+                                                : avecExtensionSorties(fichierVoile.filename().string(), ligne->extension);
+  demande.filtre = ligne->filtre;
+  std::string nom;
+  if (f_dialogueEnregistrer) {
+    nom = f_dialogueEnregistrer(demande);
+  } else {
+    QFileDialog dialogue(this, QString::fromStdString(demande.titre), QString::fromStdString(demande.dossier),
+                         filtreQtSorties(demande.filtre));
+    dialogue.setAcceptMode(QFileDialog::AcceptSave);
+    dialogue.setOption(QFileDialog::ReadOnly, false);
+    dialogue.selectFile(QString::fromStdString(demande.nom));
+    if (dialogue.exec() == QDialog::Accepted && !dialogue.selectedFiles().isEmpty())
+      nom = dialogue.selectedFiles().front().toStdString();
+  }
+  if (nom.empty()) return;
+  nom = avecExtensionSorties(nom, ligne->extension);
+  if (ligne->device == t_reportDeviceType::PDF) {
+    ExporterPDF(nom, true);
+    return;
+  }
+  PrepareReport();
+  t_reportOutputSettings& sortie = f_document->Document().output;
+  sortie.allowPrintToFile = true;
+  sortie.deviceType = ligne->device;
+  sortie.showPrintDialog = false;
+  sortie.textFileName = nom;
+  ImprimerSurPeripherique();
+}
+
+void TFormFabricSheet::ExporterPDF(const std::string& p_nomFichier, bool p_ouvrirApres) {
+  const std::string nom = avecExtensionSorties(p_nomFichier, ".pdf");
+  PrepareReport();
+  t_reportOutputSettings& sortie = f_document->Document().output;
+  sortie.allowPrintToFile = true;
+  sortie.deviceType = t_reportDeviceType::PDF;
+  sortie.showPrintDialog = false;
+  sortie.textFileName = nom;
+  struct t_restaurer {
+    bool& reglage;
+    bool valeur;
+    ~t_restaurer() { reglage = valeur; }
+  } restaurer{sortie.openPdfAfterExport, sortie.openPdfAfterExport};
+  sortie.openPdfAfterExport = p_ouvrirApres;
+  ImprimerSurPeripherique();
+  if (TrimoraSoftware && TrimoraSoftware->f_settings) TrimoraSoftware->f_settings->SaveLastExportedPDFReportFile(nom);
+}
