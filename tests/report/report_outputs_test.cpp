@@ -2,6 +2,7 @@
 // a real reader, the print dialog, the preview's placement and its pages while exporting,
 // and the commands without a sail.
 
+#include <QLabel>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
