@@ -66,22 +66,7 @@ TFormGeometryAsyKwo::TFormGeometryAsyKwo(QWidget* p_parent, double p_dpiLogique)
 TFormGeometryAsyKwo::~TFormGeometryAsyKwo() = default;
 
 void TFormGeometryAsyKwo::construireControles() {
-  auto* principal = new QVBoxLayout(this);
-  principal->setContentsMargins(0, 0, 0, 0);
-  PageControl = new QTabWidget(this);
-  PageControl->setObjectName(QStringLiteral("PageControl"));
-  principal->addWidget(PageControl);
-  TabSheetMeasurements = new QWidget;
-  auto* dispositionOnglet = new QVBoxLayout(TabSheetMeasurements);
-  dispositionOnglet->setContentsMargins(0, 0, 0, 0);
-  JvScrollBoxAsy = new QScrollArea;
-  JvScrollBoxAsy->setObjectName(QStringLiteral("JvScrollBoxAsy"));
-  JvScrollBoxAsy->setFrameShape(QFrame::NoFrame);
-  JvScrollBoxAsy->setWidgetResizable(true);
-  JvScrollBoxAsy->setFocusPolicy(Qt::StrongFocus);
-  JvScrollBoxAsy->viewport()->installEventFilter(this);
-  dispositionOnglet->addWidget(JvScrollBoxAsy);
-  PageControl->addTab(TabSheetMeasurements, QStringLiteral("Asy measurements"));
+  JvScrollBoxAsy = OngletMesuresDefilant(this, PageControl, TabSheetMeasurements, "JvScrollBoxAsy", "Asy measurements");
 
   auto* contenu = new QWidget;
   auto* h = new QHBoxLayout(contenu);

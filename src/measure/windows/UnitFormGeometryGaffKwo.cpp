@@ -44,22 +44,7 @@ TFormGeometryGaffKwo::TFormGeometryGaffKwo(QWidget* p_parent, double p_dpiLogiqu
 TFormGeometryGaffKwo::~TFormGeometryGaffKwo() = default;
 
 void TFormGeometryGaffKwo::construireControles() {
-  auto* principal = new QVBoxLayout(this);
-  principal->setContentsMargins(0, 0, 0, 0);
-  PageControl = new QTabWidget(this);
-  PageControl->setObjectName(QStringLiteral("PageControl"));
-  principal->addWidget(PageControl);
-  TabSheetMeasurements = new QWidget;
-  auto* dispositionOnglet = new QVBoxLayout(TabSheetMeasurements);
-  dispositionOnglet->setContentsMargins(0, 0, 0, 0);
-  JvScrollBoxGaffsail = new QScrollArea;
-  JvScrollBoxGaffsail->setObjectName(QStringLiteral("JvScrollBoxGaffsail"));
-  JvScrollBoxGaffsail->setFrameShape(QFrame::NoFrame);
-  JvScrollBoxGaffsail->setWidgetResizable(true);
-  JvScrollBoxGaffsail->setFocusPolicy(Qt::StrongFocus);
-  JvScrollBoxGaffsail->viewport()->installEventFilter(this);
-  dispositionOnglet->addWidget(JvScrollBoxGaffsail);
-  PageControl->addTab(TabSheetMeasurements, QStringLiteral("Gaff sail measurements"));
+  JvScrollBoxGaffsail = OngletMesuresDefilant(this, PageControl, TabSheetMeasurements, "JvScrollBoxGaffsail", "Gaff sail measurements");
   TBXAlignmentPanelMainContainer = new QWidget;
   auto* colonne = new QVBoxLayout(TBXAlignmentPanelMainContainer);
   colonne->setContentsMargins(0, 0, 0, 0);

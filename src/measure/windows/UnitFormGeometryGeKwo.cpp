@@ -113,22 +113,7 @@ void TFormGeometryGeKwo::construireImages(QWidget* p_contenu) {
 }
 
 void TFormGeometryGeKwo::construireControles() {
-  auto* principal = new QVBoxLayout(this);
-  principal->setContentsMargins(0, 0, 0, 0);
-  PageControl = new QTabWidget(this);
-  PageControl->setObjectName(QStringLiteral("PageControl"));
-  principal->addWidget(PageControl);
-  TabSheetMeasurements = new QWidget;
-  auto* dispositionOnglet = new QVBoxLayout(TabSheetMeasurements);
-  dispositionOnglet->setContentsMargins(0, 0, 0, 0);
-  JvScrollBoxGenoa = new QScrollArea;
-  JvScrollBoxGenoa->setObjectName(QStringLiteral("JvScrollBoxGenoa"));
-  JvScrollBoxGenoa->setFrameShape(QFrame::NoFrame);
-  JvScrollBoxGenoa->setWidgetResizable(true);
-  JvScrollBoxGenoa->setFocusPolicy(Qt::StrongFocus);
-  JvScrollBoxGenoa->viewport()->installEventFilter(this);
-  dispositionOnglet->addWidget(JvScrollBoxGenoa);
-  PageControl->addTab(TabSheetMeasurements, QStringLiteral("Genoa measurements"));
+  JvScrollBoxGenoa = OngletMesuresDefilant(this, PageControl, TabSheetMeasurements, "JvScrollBoxGenoa", "Genoa measurements");
 
   auto* contenu = new QWidget;
   auto* h = new QHBoxLayout(contenu);

@@ -191,22 +191,7 @@ TFormGeometryGvKwo::TFormGeometryGvKwo(QWidget* p_parent, double p_dpiLogique) :
 TFormGeometryGvKwo::~TFormGeometryGvKwo() = default;
 
 void TFormGeometryGvKwo::construireControles() {
-  auto* principal = new QVBoxLayout(this);
-  principal->setContentsMargins(0, 0, 0, 0);
-  PageControl = new QTabWidget(this);
-  PageControl->setObjectName(QStringLiteral("PageControl"));
-  principal->addWidget(PageControl);
-  TabSheetMeasurements = new QWidget;
-  auto* dispositionOnglet = new QVBoxLayout(TabSheetMeasurements);
-  dispositionOnglet->setContentsMargins(0, 0, 0, 0);
-  JvScrollBoxMainsail = new QScrollArea;
-  JvScrollBoxMainsail->setObjectName(QStringLiteral("JvScrollBoxMainsail"));
-  JvScrollBoxMainsail->setFrameShape(QFrame::NoFrame);
-  JvScrollBoxMainsail->setWidgetResizable(true);
-  JvScrollBoxMainsail->setFocusPolicy(Qt::StrongFocus);
-  JvScrollBoxMainsail->viewport()->installEventFilter(this);
-  dispositionOnglet->addWidget(JvScrollBoxMainsail);
-  PageControl->addTab(TabSheetMeasurements, QStringLiteral("Mainsail measurements"));
+  JvScrollBoxMainsail = OngletMesuresDefilant(this, PageControl, TabSheetMeasurements, "JvScrollBoxMainsail", "Mainsail measurements");
 
   auto* contenu = new QWidget;
   auto* h = new QHBoxLayout(contenu);

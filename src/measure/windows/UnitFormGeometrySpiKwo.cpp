@@ -71,22 +71,7 @@ TFormGeometrySpiKwo::TFormGeometrySpiKwo(QWidget* p_parent, double p_dpiLogique)
 TFormGeometrySpiKwo::~TFormGeometrySpiKwo() = default;
 
 void TFormGeometrySpiKwo::construireControles() {
-  auto* principal = new QVBoxLayout(this);
-  principal->setContentsMargins(0, 0, 0, 0);
-  PageControl = new QTabWidget(this);
-  PageControl->setObjectName(QStringLiteral("PageControl"));
-  principal->addWidget(PageControl);
-  TabSheetMeasurements = new QWidget;
-  auto* dispositionOnglet = new QVBoxLayout(TabSheetMeasurements);
-  dispositionOnglet->setContentsMargins(0, 0, 0, 0);
-  JvScrollBox1 = new QScrollArea;
-  JvScrollBox1->setObjectName(QStringLiteral("JvScrollBox1"));
-  JvScrollBox1->setFrameShape(QFrame::NoFrame);
-  JvScrollBox1->setWidgetResizable(true);
-  JvScrollBox1->setFocusPolicy(Qt::StrongFocus);
-  JvScrollBox1->viewport()->installEventFilter(this);
-  dispositionOnglet->addWidget(JvScrollBox1);
-  PageControl->addTab(TabSheetMeasurements, QStringLiteral("Spinnaker measurements"));
+  JvScrollBox1 = OngletMesuresDefilant(this, PageControl, TabSheetMeasurements, "JvScrollBox1", "Spinnaker measurements");
 
   auto* contenu = new QWidget;
   auto* h = new QHBoxLayout(contenu);

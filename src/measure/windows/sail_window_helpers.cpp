@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "config/UnitTrimoraSoftware.h"
@@ -207,4 +209,25 @@ bool TexteVersSurface(const std::string& p_texte, const t_unitesGeometrie& p_u, 
 
 std::string SymboleSurface(const t_unitesGeometrie& p_u) {
   return SymboleUnite(p_u.large, TM_SURFACE, /*p_pouceCourt=*/true, /*p_suffixeImperial=*/false);
+}
+
+QScrollArea* OngletMesuresDefilant(QWidget* p_fenetre, QTabWidget*& pv_pages, QWidget*& pv_onglet,
+                                   const char* p_nomDefilement, const char* p_titre) {
+  auto* principal = new QVBoxLayout(p_fenetre);
+  principal->setContentsMargins(0, 0, 0, 0);
+  pv_pages = new QTabWidget(p_fenetre);
+  pv_pages->setObjectName(QStringLiteral("PageControl"));
+  principal->addWidget(pv_pages);
+  pv_onglet = new QWidget;
+  auto* dispositionOnglet = new QVBoxLayout(pv_onglet);
+  dispositionOnglet->setContentsMargins(0, 0, 0, 0);
+  auto* defilement = new QScrollArea;
+  defilement->setObjectName(QString::fromUtf8(p_nomDefilement));
+  defilement->setFrameShape(QFrame::NoFrame);
+  defilement->setWidgetResizable(true);
+  defilement->setFocusPolicy(Qt::StrongFocus);
+  defilement->viewport()->installEventFilter(p_fenetre);
+  dispositionOnglet->addWidget(defilement);
+  pv_pages->addTab(pv_onglet, QString::fromUtf8(p_titre));
+  return defilement;
 }

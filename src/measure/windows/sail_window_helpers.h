@@ -76,6 +76,14 @@ void AppliquerLegendesUniteBoutons(std::initializer_list<std::pair<QAbstractButt
 
 class QWidget;
 class QString;
+class QScrollArea;
+class QTabWidget;
+
+// The window's tab control filling it, with one measurements tab holding a scroll box that
+// passes its viewport's events to the window; the tab control and the tab come back through
+// the references, the scroll box as the result.
+QScrollArea* OngletMesuresDefilant(QWidget* p_fenetre, QTabWidget*& pv_pages, QWidget*& pv_onglet,
+                                   const char* p_nomDefilement, const char* p_titre);
 
 // A panel of a window's content column: a vertical stack under an optional bold title.
 QWidget* PanneauGeometrie(const char* p_nom, const char* p_titre = nullptr);
