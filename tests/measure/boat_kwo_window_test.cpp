@@ -40,15 +40,11 @@
 #include "platform/streams.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
+#include "measure_qt_app.h"
 
 namespace boat_kwo_window_test {
 
-void ApplicationBoatKwo() {
-  static int argc = 1;
-  static char nom[] = "test_measure";
-  static char* argv[] = {nom, nullptr};
-  if (!QCoreApplication::instance()) new QApplication(argc, argv);
-}
+void ApplicationBoatKwo() { measure_qt_app::Application(); }
 
 t_unitesGeometrie Metres() {
   t_unitesGeometrie u;

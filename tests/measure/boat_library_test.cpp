@@ -23,15 +23,11 @@
 #include "platform/string_list.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
+#include "measure_qt_app.h"
 
 namespace boat_library_test {
 
-void ApplicationBateaux() {
-  static int argc = 1;
-  static char nom[] = "test_measure";
-  static char* argv[] = {nom, nullptr};
-  if (!QCoreApplication::instance()) new QApplication(argc, argv);
-}
+void ApplicationBateaux() { measure_qt_app::Application(); }
 
 std::vector<std::string> g_avertissements;
 void RecevoirAvertissement(const std::string&, const std::string& p_message) {

@@ -29,15 +29,11 @@
 #include "measure/windows/combo_hint_hook.h"
 #include "platform/streams.h"
 #include "support/scripted_dialogs.h"
+#include "measure_qt_app.h"
 
 namespace form_geometry_test {
 
-void ApplicationGeometrie() {
-  static int argc = 1;
-  static char nom[] = "test_measure";
-  static char* argv[] = {nom, nullptr};
-  if (!QCoreApplication::instance()) new QApplication(argc, argv);
-}
+void ApplicationGeometrie() { measure_qt_app::Application(); }
 
 // A descendant with a first page of its own and one hinted edit.
 class TFormTest : public TFormGeometry {

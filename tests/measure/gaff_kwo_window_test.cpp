@@ -25,23 +25,14 @@
 #include "measure/windows/sail_window_helpers.h"
 #include "platform/streams.h"
 #include "support/scripted_dialogs.h"
+#include "measure_qt_app.h"
 
 namespace gaff_kwo_window_test {
 
-void ApplicationGaffKwo() {
-  static int argc = 1;
-  static char nom[] = "test_measure";
-  static char* argv[] = {nom, nullptr};
-  if (!QCoreApplication::instance()) new QApplication(argc, argv);
-}
+void ApplicationGaffKwo() { measure_qt_app::Application(); }
 
-t_unitesGeometrie MetresGaff() {
-  t_unitesGeometrie u;
-  u.large = TU_M;
-  u.decimalesLarge = 3;
-  u.decimalesAngle = 1;
-  return u;
-}
+// Metres, millimetres and degrees (the defaults).
+t_unitesGeometrie MetresGaff() { return {}; }
 
 class GaffKwoWindow : public ::testing::Test {
 protected:

@@ -30,23 +30,14 @@
 #include "measure/windows/sail_window_helpers.h"
 #include "platform/streams.h"
 #include "support/scripted_dialogs.h"
+#include "measure_qt_app.h"
 
 namespace gv_kwo_window_test {
 
-void ApplicationGvKwo() {
-  static int argc = 1;
-  static char nom[] = "test_measure";
-  static char* argv[] = {nom, nullptr};
-  if (!QCoreApplication::instance()) new QApplication(argc, argv);
-}
+void ApplicationGvKwo() { measure_qt_app::Application(); }
 
-t_unitesGeometrie MetresGv() {
-  t_unitesGeometrie u;
-  u.large = TU_M;
-  u.petite = TU_MM;
-  u.decimalesLarge = 3;
-  return u;
-}
+// Metres, millimetres and degrees (the defaults).
+t_unitesGeometrie MetresGv() { return {}; }
 
 double Lire(QLineEdit* e) { return LireLongueur(e->text().toStdString(), MetresGv(), -12345); }
 

@@ -27,27 +27,16 @@
 #include "measure/windows/sail_window_helpers.h"
 #include "platform/streams.h"
 #include "support/scripted_dialogs.h"
+#include "measure_qt_app.h"
 
 namespace spi_kwo_window_test {
 
 constexpr double kTolSpi = 1e-3;
 
-void ApplicationSpi() {
-  static int argc = 1;
-  static char nom[] = "test_measure";
-  static char* argv[] = {nom, nullptr};
-  if (!QCoreApplication::instance()) new QApplication(argc, argv);
-}
+void ApplicationSpi() { measure_qt_app::Application(); }
 
-t_unitesGeometrie MetresSpi() {
-  t_unitesGeometrie u;
-  u.large = TU_M;
-  u.petite = TU_MM;
-  u.angle = TU_DEGRE;
-  u.decimalesLarge = 3;
-  u.decimalesAngle = 1;
-  return u;
-}
+// Metres, millimetres and degrees (the defaults).
+t_unitesGeometrie MetresSpi() { return {}; }
 
 double LireSpi(QLineEdit* e) { return LireLongueur(e->text().toStdString(), MetresSpi(), -12345); }
 double LireSurfaceSpi(QLineEdit* e) {
