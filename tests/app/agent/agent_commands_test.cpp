@@ -24,6 +24,7 @@
 #include "measure/sheets/UnitBoatGenOD.h"
 #include "measure/sheets/UnitGvKwoOD.h"
 #include "measure/windows/UnitFormGeometryGvKwo.h"
+#include "platform/streams.h"
 #include "platform/system_folders.h"
 #include "rig/bateau.h"
 #include "rig/placement/tri_cordes.h"
@@ -210,6 +211,39 @@ TEST_F(AgentCommands, ValidationBuildsTheRigAndRecalculatesOnlyWhenTheBoatChange
   EXPECT_EQ(p().f_voileCourante, seconde);
   EXPECT_TRUE(p().f_projetModifie);
   EXPECT_EQ(projet.f_listePriseCotes->Count(), 3);
+}
+
+TEST_F(AgentCommands, SpreadsheetTemplatesAreWrittenOnlyInsideTheTemporaryFolder) {
+  const std::string temp = folder / "temp";
+  config().Paths.TempFolder = temp;
+  p().f_projet = std::make_unique<t_TrimoraViewerProject>();
+  for (const char* nom : {"Mainsail", "Boat"}) {
+    auto s = std::make_unique<t_SailSpec>();
+    s->f_Name = nom;
+    auto exp = std::make_unique<t_SailSpecExcelExport>();
+    exp->f_Name = "Default";
+    exp->f_TemplateFileName = std::string(nom) == "Boat" ? "/tmp/boat.csv" : "../t.csv";
+    exp->f_TemplateFile = std::make_unique<TMemoryStream>();
+    exp->f_TemplateFile->WriteBuffer("a,b\r\n", 5);
+    exp->f_VariableNames.Add("v");
+    exp->f_CellNames.Add("A1");
+    s->f_ListeExcelExports.Add(std::move(exp));
+    p().f_projet->f_sailSpecs->Add(std::move(s));
+  }
+  auto gv = std::make_unique<t_GvKwoOD>();
+  gv->f_SailSpec = p().f_projet->f_sailSpecs->FindSailSpec("Mainsail");
+  p().f_projet->AjouterPriseCotes(std::move(gv), -1);
+  auto bateau = std::make_unique<t_BoatGenOD>();
+  bateau->f_SailSpec = p().f_projet->f_sailSpecs->FindSailSpec("Boat");
+  p().f_projet->AjouterPriseCotes(std::move(bateau), -1);
+  std::ofstream(folder / "t.csv") << "keep";
+  p().TBXItemExcelExportClick();
+  std::ifstream garde(folder / "t.csv");
+  std::string contenu;
+  garde >> contenu;
+  EXPECT_EQ(contenu, "keep") << "nothing outside the temporary folder is replaced";
+  EXPECT_TRUE(std::filesystem::is_empty(temp)) << "the copies are deleted";
+  for (const std::string& t : dialogs.texts()) EXPECT_EQ(t.find("impossible to create"), std::string::npos) << t;
 }
 
 }  // namespace agent_commands_test
