@@ -457,6 +457,7 @@ public:
   void TBXSubmenuItemFabricSheetClick();
   // Agent flow (agent/main_window_agent.cpp): every handler returns at once in the viewer build.
   void TBXItemNewClick(int32_t p_tag);
+  void NouveauProjetDepuisBibliotheque();
   // Opens the sheets bound to the sail of that index in the first boat.
   void OuvrirPriseCotesVoileCourante(int32_t p_indiceVoile);
   void AvantOuvertureCotes();

@@ -4,6 +4,7 @@
 // each handler returns at once.
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QToolBar>
 
@@ -30,7 +31,9 @@
 #include "measure/sheets/UnitGaffGenOD.h"
 #include "measure/sheets/UnitGeKwoOD.h"
 #include "measure/sheets/UnitGvKwoOD.h"
+#include "measure/windows/UnitBaseBateau.h"
 #include "measure/windows/UnitFormGeometryBoatKwo.h"
+#include "measure/windows/boat_library_file.h"
 #include "platform/dialogs.h"
 #include "platform/qt/enabled_states.h"
 #include "platform/text_basics.h"
@@ -99,6 +102,48 @@ void TFormTrimoraProjectViewer::TBXSubmenuItemNewSailPopup() {
     if (!dossier.empty()) hint += " (" + dossier + ")";
   }
   bibliotheque->setToolTip(QString::fromStdString(hint));
+  connect(bibliotheque, &QAction::triggered, this, [this] { NouveauProjetDepuisBibliotheque(); });
+}
+
+void TFormTrimoraProjectViewer::NouveauProjetDepuisBibliotheque() {
+  if (!agentActif(f_modeAgent)) return;
+  const std::string dossier = GetDossierBibliotheque();
+  std::error_code e;
+  if (dossier.empty() || !std::filesystem::is_directory(dossier, e)) return;
+  if (!f_fenetreBaseBateau) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    f_fenetreBaseBateau = new TFormBaseBateau(this);
+    QApplication::restoreOverrideCursor();
+  }
+  f_fenetreBaseBateau->SetTRJALibraryFolder(dossier);
+  f_fenetreBaseBateau->f_sortieOK = false;
+  if (f_afficherModal) f_afficherModal(*f_fenetreBaseBateau);
+  else f_fenetreBaseBateau->exec();
+  if (!f_fenetreBaseBateau->f_sortieOK) return;
+  auto erreur = [](const std::string& p_texte) {
+    t_DemandeDialogue d;
+    d.message = p_texte;
+    d.type = mtError;
+    d.caption = "Error";
+    dialogs().messageDlg(d);
+  };
+  const t_BoatGenOD* choisi = f_fenetreBaseBateau->f_boatSelected;
+  if (!choisi || Trim(choisi->f_BrevixModelFilename).empty()) {
+    erreur("The library does not contain any Brevix file for this boat.\r\n\r\nSelect another boat from the library "
+           "or create a new project from scratch.");
+    return;
+  }
+  if (MessageDlg("Load the associated data from the library?\r\n(Warning, this will reset all the data of this project!)",
+                 mtConfirmation, mbYesNo) != mrYes)
+    return;
+  // Only a base name inside the library folder: the name comes from the library's data.
+  const std::string fichier = CheminFichierBrevix(dossier, Trim(choisi->f_BrevixModelFilename));
+  if (fichier.empty() || !std::filesystem::is_regular_file(fichier, e)) {
+    erreur("Error! file not found: " + (fichier.empty() ? Trim(choisi->f_BrevixModelFilename) : fichier));
+    return;
+  }
+  OuvrirProjet(fichier, nullptr, /*p_demanderTqv=*/false, /*p_memoriserFichier=*/false);
+  f_nomFichierProjet.clear();
 }
 
 void TFormTrimoraProjectViewer::TBXItemNewClick(int32_t p_tag) {

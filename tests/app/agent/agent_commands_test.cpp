@@ -23,6 +23,7 @@
 #include "measure/base/UnitSailSpecLibrary.h"
 #include "measure/sheets/UnitBoatGenOD.h"
 #include "measure/sheets/UnitGvKwoOD.h"
+#include "measure/windows/UnitBaseBateau.h"
 #include "measure/windows/UnitFormGeometryGvKwo.h"
 #include "platform/streams.h"
 #include "platform/system_folders.h"
@@ -244,6 +245,36 @@ TEST_F(AgentCommands, SpreadsheetTemplatesAreWrittenOnlyInsideTheTemporaryFolder
   EXPECT_EQ(contenu, "keep") << "nothing outside the temporary folder is replaced";
   EXPECT_TRUE(std::filesystem::is_empty(temp)) << "the copies are deleted";
   for (const std::string& t : dialogs.texts()) EXPECT_EQ(t.find("impossible to create"), std::string::npos) << t;
+}
+
+}  // namespace agent_commands_test
+
+namespace agent_commands_test {
+
+TEST_F(AgentCommands, LibraryProjectNeedsAModelFileInsideTheLibraryFolder) {
+  const std::string dossier = p().GetDossierBibliotheque();
+  std::filesystem::create_directories(dossier);
+  t_BoatGenOD choisi;
+  p().f_afficherModal = [&choisi](QDialog& d) {
+    auto& base = dynamic_cast<TFormBaseBateau&>(d);
+    base.f_sortieOK = true;
+    base.f_boatSelected = &choisi;
+  };
+  p().NouveauProjetDepuisBibliotheque();
+  ASSERT_FALSE(dialogs.entries().empty());
+  EXPECT_EQ(dialogs.entries().back().caption, "Error");
+  EXPECT_EQ(dialogs.entries().back().text,
+            "The library does not contain any Brevix file for this boat.\r\n\r\nSelect another boat from the "
+            "library or create a new project from scratch.");
+  for (const char* nom : {"../../x.trja", "/etc/x"}) {
+    dialogs.clear();
+    choisi.f_BrevixModelFilename = nom;
+    dialogs.scriptAnswer(mrYes);
+    p().NouveauProjetDepuisBibliotheque();
+    ASSERT_FALSE(dialogs.texts().empty()) << nom;
+    EXPECT_EQ(dialogs.texts().back(), std::string("Error! file not found: ") + nom);
+  }
+  p().f_fenetreBaseBateau->f_boatSelected = nullptr;
 }
 
 }  // namespace agent_commands_test
