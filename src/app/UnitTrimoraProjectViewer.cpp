@@ -35,6 +35,8 @@
 #include "files/UnitKTqvStream.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "foundation/Unit_Logger.h"
+#include "foundation/scalar_lists.h"
+#include "measure/agent/UnitGestionPrisesCotesAgent.h"
 #include "measure/base/UnitSailSpecLibrary.h"
 #include "measure/windows/combo_hint_hook.h"
 #include "platform/machine.h"
@@ -173,11 +175,13 @@ void TFormTrimoraProjectViewer::FormCreate() {
   TBXSubmenuItemFabricSheet->menuAction()->setVisible(false);
   TBXItemOpenTqv->setVisible(false);
   TBXItemSaveTqv->setVisible(false);
-  // 19. Stand-in: no sail type names until "Agent flow: sheets and windows by sail type, and
-  // opening the boat and sail window pair" brings `FillSailTypeNames`.
+  // 19. The sail types of "New sail": short names (the default identifiers), captions, enabled.
   f_nomsTypesVoiles.Clear();
   f_nomsCourtsTypesVoiles.Clear();
   f_typesVoilesAgent.clear();
+  t_liste_Boolean actifs;
+  FillSailTypeNames(f_nomsCourtsTypesVoiles, f_nomsTypesVoiles, &actifs);
+  for (int32_t i = 0; i < actifs.Count(); ++i) f_typesVoilesAgent.push_back(actifs.GET_valeur(i));
   TBXSubmenuItemSailSelected->setTitle(f_voileCourante ? "Select sail" : "No sail");
   TBXItemEditCurrentSail->setEnabled(f_voileCourante != nullptr);
 }

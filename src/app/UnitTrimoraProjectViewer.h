@@ -50,6 +50,10 @@ class t_liste_elements_3d;
 struct TMessage;
 class TMemoryStream;
 class t_SailChart;
+class TFormBaseBateau;
+class TFormGeometry;
+class TFormGeometryBoatKwo;
+class t_PriseCotesOD;
 class t_RigConfigurator;
 class QDragEnterEvent;
 class QListWidget;
@@ -373,8 +377,7 @@ public:
   std::function<std::unique_ptr<t_interfacePublication>()> f_creerPublication;
   // The setup window on its personal information page (default: the setup window).
   std::function<void()> f_ouvrirReglagesPersonnels;
-  // Stand-in: the measurement input of a sail comes with "Agent-mode commands (new sail,
-  // sheet validation, spreadsheet export, mobile app projects)"; until then nothing opens.
+  // Opens the measurement input of a sail (default: OuvrirPriseCotesVoileCourante).
   std::function<void(t_VoileSk* p_voile)> f_ouvrirSaisieCotes;
   // Stand-in: `AppliquerSailSpecsAuProjet` comes with "Agent-mode commands (new sail, sheet
   // validation, spreadsheet export, mobile app projects)"; until then the project keeps
@@ -450,6 +453,30 @@ public:
   void TBXItemOpenBrevixAppProjectClick();
   void TBXSubmenuItemFabricSheetPopup();
   void TBXSubmenuItemFabricSheetClick();
+  // Agent flow (agent/main_window_agent.cpp): every handler returns at once in the viewer build.
+  void TBXItemNewClick(int32_t p_tag);
+  void NouveauProjetDepuisBibliotheque();
+  // Opens the sheets bound to the sail of that index in the first boat.
+  void OuvrirPriseCotesVoileCourante(int32_t p_indiceVoile);
+  void AvantOuvertureCotes();
+  void ApresFermetureCotes();
+  void ValiderPriseCotes(TFormGeometry* p_formBateau, TFormGeometry* p_formVoile, bool p_newPCBateau,
+                         bool p_newPCVoile, t_PriseCotesOD* p_PC, const std::string& p_identVoile);
+  void RecalculerAutresVoiles(t_PriseCotesOD* p_PCBateau, t_VoileSk* p_voileExclue);
+  void AppliquerSailSpecsAuProjet(t_TrimoraViewerProject& pv_projet);
+  // The boat measurement window, created on first use; owned by this window.
+  TFormGeometryBoatKwo* f_fenetreCotesBateau = nullptr;
+  TFormBaseBateau* f_fenetreBaseBateau = nullptr;
+  TStringList f_nomsEtatsBarresOutils;
+  std::vector<bool> f_etatsBarresOutils;
+  bool f_fenetresCotesOuvertes = false;
+  // The sail of a validated sheet: made from the library mould named by its specification,
+  // placed in the rig and fitted to the sheet; nil when none could be made.
+  // Stand-in: "Sail sheet placed in the rig and the sail-measurement adjuster" brings the
+  // placement and the adjuster; until then no sail is made.
+  std::function<t_VoileSk*(t_bateau& p_bateau, t_PriseCotesOD& p_PC, t_PriseCotesOD& p_PCBateau,
+                           t_VoileSk* p_voileExistante)>
+      f_ajusterCotesVoileBateau;
 
   // ---- State
   std::unique_ptr<t_TrimoraViewerProject> f_projet;

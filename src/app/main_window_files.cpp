@@ -25,6 +25,7 @@
 #include "files/UnitKTqvStream.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "foundation/ke_TOOLS.h"
+#include "measure/agent/UnitGestionPrisesCotesAgent.h"
 #include "measure/base/UnitSailSpecLibrary.h"
 #include "measure/sheets/UnitBoatGenOD.h"
 #include "online/UnitBrevixPublisher.h"
@@ -452,10 +453,10 @@ void TFormTrimoraProjectViewer::ImporterDonneesCommande(const std::string& p_fic
     info << "Brevix infos:\r\n";
   } catch (const std::exception&) {
   }
-  // 6. Stand-in: the boat sheet is initialised from the library by "Agent flow: sheets and
-  // windows by sail type"; until then only the agent name.
-  auto feuille = std::make_unique<t_BoatGenOD>();
-  if (c) feuille->f_AgentName = c->PersonalInformation.AgentName;
+  // 6.
+  std::unique_ptr<t_PriseCotesOD> feuille = CreerPriseCotesParType(kIndexTypeBateau);
+  feuille->InitWithListeSailSpec(f_projet->f_sailSpecs.get(), true);
+  if (c) static_cast<t_BoatGenOD*>(feuille.get())->f_AgentName = c->PersonalInformation.AgentName;
   f_projet->AjouterPriseCotes(std::move(feuille), -1);
   // 7. No per-sail inputs.
   RafraichirAffichage();

@@ -173,7 +173,11 @@ void TFormTrimoraProjectViewer::PublierProjet() {
   // 3.
   if (commande.CommandeRef.empty()) {
     ShowMessage("An order ref is required.");
-    if (f_ouvrirSaisieCotes) f_ouvrirSaisieCotes(f_voileCourante);
+    if (f_ouvrirSaisieCotes) {
+      f_ouvrirSaisieCotes(f_voileCourante);
+    } else if (const t_bateau* b = GetBateauCourant(); b && f_voileCourante) {
+      OuvrirPriseCotesVoileCourante(b->liste_voiles().getIndiceVoile(f_voileCourante));
+    }
     return;
   }
   // 4.

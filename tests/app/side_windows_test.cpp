@@ -11,7 +11,9 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTabBar>
 #include <QTextDocument>
+#include <QToolButton>
 
 #include <filesystem>
 #include <fstream>
