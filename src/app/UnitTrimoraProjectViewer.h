@@ -472,11 +472,12 @@ public:
   bool f_fenetresCotesOuvertes = false;
   // The sail of a validated sheet: made from the library mould named by its specification,
   // placed in the rig and fitted to the sheet; nil when none could be made.
-  // Stand-in: "Sail sheet placed in the rig and the sail-measurement adjuster" brings the
-  // placement and the adjuster; until then no sail is made.
+  // Replaces the default (tests).
   std::function<t_VoileSk*(t_bateau& p_bateau, t_PriseCotesOD& p_PC, t_PriseCotesOD& p_PCBateau,
                            t_VoileSk* p_voileExistante)>
       f_ajusterCotesVoileBateau;
+  t_VoileSk* ajusterVoileSurCotes(t_bateau& p_bateau, t_PriseCotesOD& p_PC, t_PriseCotesOD& p_PCBateau,
+                                  t_VoileSk* p_existante);
 
   // ---- State
   std::unique_ptr<t_TrimoraViewerProject> f_projet;

@@ -29,7 +29,10 @@
 #include "measure/sheets/UnitSpiGenOD.h"
 #include "measure/sheets/UnitSpiKwoOD.h"
 #include "measure/sheets/measurement_sheet_classes.h"
+#include "measure/windows/UnitFormGeometryAsyKwo.h"
 #include "measure/windows/UnitFormGeometryGaffKwo.h"
+#include "measure/windows/UnitFormGeometryGeKwo.h"
+#include "measure/windows/UnitFormGeometrySpiKwo.h"
 #include "measure/windows/UnitFormGeometryGvKwo.h"
 #include "measure/windows/sail_window_helpers.h"
 #include "platform/streams.h"
@@ -138,6 +141,9 @@ TEST(AgentFlowTypes, IndexesSheetsAndWindowsFollowTheTable) {
   auto gvWin = CreerFormGeometryParType(0, &proprietaire);
   EXPECT_TRUE(dynamic_cast<TFormGeometryGvKwo*>(gvWin.get()));
   EXPECT_EQ(gvWin->parent(), &proprietaire);
+  EXPECT_TRUE(dynamic_cast<TFormGeometryGeKwo*>(CreerFormGeometryParType(1, &proprietaire).get()));
+  EXPECT_TRUE(dynamic_cast<TFormGeometryAsyKwo*>(CreerFormGeometryParType(2, &proprietaire).get()));
+  EXPECT_TRUE(dynamic_cast<TFormGeometrySpiKwo*>(CreerFormGeometryParType(3, &proprietaire).get()));
   EXPECT_TRUE(dynamic_cast<TFormGeometryGaffKwo*>(CreerFormGeometryParType(4, &proprietaire).get()));
   EXPECT_TRUE(dynamic_cast<TFormGeometryBoatKwo*>(CreerFormGeometryParType(5, &proprietaire).get()));
   EXPECT_FALSE(CreerFormGeometryParType(6, &proprietaire));
@@ -194,7 +200,8 @@ TEST_F(AgentFlow, NewSailTakesTheFirstFreeIdentifierOfTheFirstBoat) {
   a.typeIndex = 1;
   a.pcBateau = GetPriseCotesBateauProjet(&projet);
   EXPECT_FALSE(OuvrirPriseCotesVoile(a));
-  ASSERT_TRUE(fb->FormGeometryVoile() == nullptr) << "no genoa window registered yet";
+  ASSERT_TRUE(dynamic_cast<TFormGeometryGeKwo*>(fb->FormGeometryVoile()));
+  EXPECT_EQ(fb->FormGeometryVoile()->Geometry()->f_identificateur, "Genoa2");
   EXPECT_EQ(fb->IdentificateurGeo(), "Genoa2");
   EXPECT_EQ(fb->f_stringListIdentReserves.Text(), "Mainsail\r\nGenoa\r\n");
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTabBar>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>

@@ -23,7 +23,10 @@
 #include "config/UnitTrimoraSoftware.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "geometry/ke_polygones_3d.h"
+#include "app/viewer_windows.h"
 #include "measure/agent/UnitGestionPrisesCotesAgent.h"
+#include "measure/agent/cotes_voiles_ajusteur.h"
+#include "rules/window/UnitTrianguCorrectionFromMRU.h"
 #include "measure/agent/rig_scene.h"
 #include "measure/base/UnitPriseCotesBase.h"
 #include "measure/base/UnitSailSpecLibrary.h"
@@ -322,8 +325,8 @@ void TFormTrimoraProjectViewer::ValiderPriseCotes(TFormGeometry* p_formBateau, T
   t_VoileSk* voile = nullptr;
   if (!aUneRegleMoule(p_PC->f_SailSpec))
     ShowMessage("Invalid library. Missing mould data. Please contact support.");
-  else if (f_ajusterCotesVoileBateau)
-    voile = f_ajusterCotesVoileBateau(bateau, *p_PC, *PCBateau, existante);
+  else
+    voile = ajusterVoileSurCotes(bateau, *p_PC, *PCBateau, existante);
   if (voile && !Trim(p_PC->f_identificateur).empty()) voile->f_identificateur = Trim(p_PC->f_identificateur);
   // 12.
   if (recalculer) RecalculerAutresVoiles(PCBateau, voile);
@@ -348,6 +351,24 @@ void TFormTrimoraProjectViewer::ValiderPriseCotes(TFormGeometry* p_formBateau, T
   f_projetModifie = true;
 }
 
+t_VoileSk* TFormTrimoraProjectViewer::ajusterVoileSurCotes(t_bateau& p_bateau, t_PriseCotesOD& p_PC,
+                                                            t_PriseCotesOD& p_PCBateau, t_VoileSk* p_existante) {
+  if (f_ajusterCotesVoileBateau) return f_ajusterCotesVoileBateau(p_bateau, p_PC, p_PCBateau, p_existante);
+  // Stand-in: a new sail is made from the library's mould once "Agent-mode commands (new
+  // sail, sheet validation, spreadsheet export, mobile app projects) and the "Report"
+  // button" loads the library container; until then only an existing sail is fitted.
+  if (!p_existante) return nullptr;
+  const int32_t indice = p_bateau.liste_voiles().getIndiceVoile(p_existante);
+  t_elt_listeVoiles* element = indice >= 0 ? p_bateau.liste_voiles().get_element(indice) : nullptr;
+  if (!element) return nullptr;
+  // The sheet is fitted by the adjustment window's engine, which holds the rules.
+  auto* fenetre = dynamic_cast<TFormTrianguCorrectionFromMRU*>(FormTrianguCorrectionFromMRU());
+  AjusterCotesVoileBateau(p_bateau, *element, p_PC, fenetre ? &fenetre->Moteur() : nullptr,
+                          /*p_reloadLayouts=*/true);
+  const int32_t apres = p_bateau.liste_voiles().getIndiceVoile(p_existante);
+  return apres >= 0 ? p_existante : nullptr;
+}
+
 void TFormTrimoraProjectViewer::RecalculerAutresVoiles(t_PriseCotesOD* p_PCBateau, t_VoileSk* p_voileExclue) {
   if (!agentActif(f_modeAgent) || !f_projet || !p_PCBateau || f_projet->f_bateaux->Count() == 0) return;
   t_bateau& bateau = *f_projet->f_bateaux->get_bateau(0);
@@ -356,8 +377,8 @@ void TFormTrimoraProjectViewer::RecalculerAutresVoiles(t_PriseCotesOD* p_PCBatea
     t_VoileSk* voile = bateau.liste_voiles().get_voileSk(i);
     if (!voile || voile == p_voileExclue) continue;
     t_PriseCotesOD* pc = f_projet->f_listePriseCotes->get_PriseCotesOD(f_projet->GetIndicePriseCotesDeVoile(i));
-    if (!pc || !f_ajusterCotesVoileBateau) continue;
-    f_ajusterCotesVoileBateau(bateau, *pc, *p_PCBateau, voile);
+    if (!pc) continue;
+    ajusterVoileSurCotes(bateau, *pc, *p_PCBateau, voile);
     ++ajustees;
   }
   if (ajustees > 0) SetVoileCourante(p_voileExclue, false);

@@ -16,7 +16,10 @@
 #include "measure/sheets/UnitGeKwoOD.h"
 #include "measure/sheets/UnitGvKwoOD.h"
 #include "measure/sheets/UnitSpiKwoOD.h"
+#include "measure/windows/UnitFormGeometryAsyKwo.h"
 #include "measure/windows/UnitFormGeometryGaffKwo.h"
+#include "measure/windows/UnitFormGeometryGeKwo.h"
+#include "measure/windows/UnitFormGeometrySpiKwo.h"
 #include "measure/windows/UnitFormGeometryGvKwo.h"
 #include "platform/dialogs.h"
 #include "platform/string_list.h"
@@ -49,13 +52,9 @@ using t_fabriqueFenetre = std::unique_ptr<TFormGeometry> (*)(QWidget*);
 // One line per sail-type index.
 constexpr t_fabriqueFenetre kFabriquesFenetres[kIndexTypeBateau + 1] = {
     nouvelleFenetre<TFormGeometryGvKwo>,
-    // Stand-in: the genoa window comes with "Genoa geometry window with clew track, barber
-    // hauler and tip pictures".
-    nullptr,
-    // Stand-in: the asymmetric and spinnaker windows come with "Asymmetric spinnaker and
-    // spinnaker geometry windows".
-    nullptr,
-    nullptr,
+    nouvelleFenetre<TFormGeometryGeKwo>,
+    nouvelleFenetre<TFormGeometryAsyKwo>,
+    nouvelleFenetre<TFormGeometrySpiKwo>,
     nouvelleFenetre<TFormGeometryGaffKwo>,
     nouvelleFenetre<TFormGeometryBoatKwo>,
 };
