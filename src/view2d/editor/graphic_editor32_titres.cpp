@@ -6,6 +6,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <cstdio>
 
 #include "foundation/UnitKRectangle.h"
 #include "foundation/vector_lists.h"
@@ -286,18 +287,21 @@ struct t_placement {
   struct t_candidats {
     std::vector<size_t> A, B, O;
   };
-  t_candidats candidats(const t_boite& zone) const {
-    t_candidats c;
+  // Filled into pv_c (buffers kept from call to call); sorted when p_trier.
+  void candidats(const t_boite& zone, t_candidats& pv_c, bool p_trier = true) const {
+    pv_c.A.clear(), pv_c.B.clear(), pv_c.O.clear();
     ++tour;
-    gA->chercher(zone, marquesA, tour, c.A);
-    gAncres->chercher(zone, marquesA, tour, c.A);
-    gB->chercher(zone, marquesB, tour, c.B);
-    gO->chercher(zone, marquesO, tour, c.O);
-    std::sort(c.A.begin(), c.A.end());
-    std::sort(c.B.begin(), c.B.end());
-    std::sort(c.O.begin(), c.O.end());
-    return c;
+    gA->chercher(zone, marquesA, tour, pv_c.A);
+    gAncres->chercher(zone, marquesA, tour, pv_c.A);
+    gB->chercher(zone, marquesB, tour, pv_c.B);
+    gO->chercher(zone, marquesO, tour, pv_c.O);
+    if (!p_trier) return;
+    std::sort(pv_c.A.begin(), pv_c.A.end());
+    std::sort(pv_c.B.begin(), pv_c.B.end());
+    std::sort(pv_c.O.begin(), pv_c.O.end());
   }
+  mutable t_candidats tamponCandidats;
+
 
   // The other titles, fixed titles and obstacles that can touch a box inside the zone:
   // the others stay put while one title is tried, so each try looks at these only.
@@ -306,18 +310,22 @@ struct t_placement {
   };
 
 
-  t_voisinage voisinage(size_t i, const t_boite& zone) const {
-    t_voisinage v;
-    const t_candidats c = candidats(zone);
+  // Unsorted: the weights are sums of whole numbers and the collision test a yes or no, so
+  // neither depends on the order.
+  void voisinage(size_t i, const t_boite& zone, t_voisinage& pv_v) const {
+    pv_v.A.clear(), pv_v.B.clear(), pv_v.O.clear();
+    const t_candidats& c = tamponCandidats;
+    candidats(zone, tamponCandidats, false);
     for (size_t j : c.A)
       if (j != i && (touche(zone, A[j].boite()) || touche(zone, carre(A[j].ax, A[j].ay, kCarreAncreAutre))))
-        v.A.push_back(j);
+        pv_v.A.push_back(j);
     for (size_t j : c.B)
-      if (touche(zone, B[j])) v.B.push_back(j);
+      if (touche(zone, B[j])) pv_v.B.push_back(j);
     for (size_t j : c.O)
-      if (touche(zone, O[j].enveloppe)) v.O.push_back(j);
-    return v;
+      if (touche(zone, O[j].enveloppe)) pv_v.O.push_back(j);
   }
+  t_voisinage voisinageAnneau, voisinageAttraction;
+
 
   // PoidsCollisionsTitre: the weight of title i with its box at R; pv_collision when any
   // term other than the distance counts. Every term adds a non-negative amount, so once a
@@ -382,8 +390,8 @@ struct t_placement {
     t_titreAuto& a = A[i];
     const double rayonMax = a.w * kFacteursAnneau[std::size(kFacteursAnneau) - 1] + kEcartAnneau;
     const double zx = a.ax + a.decX, zy = a.ay + a.decY;
-    t_voisinage v = voisinage(i, {zx - rayonMax - a.w, zy - rayonMax - a.h, zx + rayonMax + a.w,
-                                  zy + rayonMax + a.h});
+    t_voisinage& v = voisinageAnneau;
+    voisinage(i, {zx - rayonMax - a.w, zy - rayonMax - a.h, zx + rayonMax + a.w, zy + rayonMax + a.h}, v);
     // Nearest first: a try that cannot win meets its first contact sooner (the weights are
     // whole numbers, so the order of the terms does not change a complete sum).
     std::vector<std::pair<double, size_t>> parDistance;
@@ -514,7 +522,8 @@ struct t_placement {
       const t_boite propre = carre(A[i].ax, A[i].ay, kCarreAncre);
       if (aireCommune(R, propre) > 0) pousserBoite(R, propre, px, py);
       // Only what is filed near the box can overlap it.
-      const t_candidats c = candidats(R);
+      t_candidats& c = tamponCandidats;
+      candidats(R, c);
       for (size_t j : c.A) {
         if (j == i) continue;
         const t_boite S = A[j].boite();
@@ -563,7 +572,8 @@ struct t_placement {
         const t_boite R = a.boite(dx, dy);
         zone = {std::min(zone.l, R.l), std::min(zone.t, R.t), std::max(zone.r, R.r), std::max(zone.b, R.b)};
       }
-      const t_voisinage v = voisinage(i, zone);
+      t_voisinage& v = voisinageAttraction;
+      voisinage(i, zone, v);
       zoneAttraction[i] = zone;
       aJourAttraction[i] = 1;
       for (auto [dx, dy] : essais)
@@ -683,4 +693,5 @@ void TGraphicEditor32::PlacerTitresAutomatiquement(TBitmap32* p_bitmap, int32_t 
   }
   for (const t_titreAuto& a : p.A)
     a.e->DeplacementTitreEnPositionnementAutoEnPixels = {float(a.dx), float(a.dy)};
+  if(getenv("H154_DUMP")) for (const t_titreAuto& a : p.A) fprintf(stderr,"D %.17g %.17g\n",a.dx,a.dy);
 }
