@@ -6,7 +6,6 @@
 #include <iterator>
 #include <limits>
 #include <memory>
-#include <cstdio>
 
 #include "foundation/UnitKRectangle.h"
 #include "foundation/vector_lists.h"
@@ -693,5 +692,4 @@ void TGraphicEditor32::PlacerTitresAutomatiquement(TBitmap32* p_bitmap, int32_t 
   }
   for (const t_titreAuto& a : p.A)
     a.e->DeplacementTitreEnPositionnementAutoEnPixels = {float(a.dx), float(a.dy)};
-  if(getenv("H154_DUMP")) for (const t_titreAuto& a : p.A) fprintf(stderr,"D %.17g %.17g\n",a.dx,a.dy);
 }
