@@ -79,7 +79,12 @@ void BM_Rapport(benchmark::State& state) {
   auto petit = contenu(kPetit), grand = contenu(kGrand);
   const double rapport =
       benchrapport::RapportTemps(state, [&] { return placer(*petit); }, [&] { return placer(*grand); });
-  if (rapport > kRapportTitresMax) state.SkipWithError("four times the titles take more than eight times as long");
+  if (rapport > kRapportTitresMax) {
+    // The figure goes with the failure, which hides the counters.
+    static std::string message;
+    message = "four times the titles take more than eight times as long (" + std::to_string(rapport) + " times)";
+    state.SkipWithError(message.c_str());
+  }
 }
 BENCHMARK(BM_Rapport)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -98,7 +103,11 @@ void BM_PlacementContreDessin(benchmark::State& state) {
         return int64_t(1);
       },
       [&] { return placer(*c); });
-  if (rapport >= 1) state.SkipWithError("placing 200 titles takes longer than drawing the content");
+  if (rapport >= 1) {
+    static std::string message;
+    message = "placing 200 titles takes longer than drawing the content (" + std::to_string(rapport) + " times)";
+    state.SkipWithError(message.c_str());
+  }
 }
 BENCHMARK(BM_PlacementContreDessin)->Unit(benchmark::kMillisecond)->Iterations(5);
 

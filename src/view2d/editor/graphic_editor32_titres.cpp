@@ -100,6 +100,17 @@ double longueurDans(const t_obstacle& o, const t_boite& R) {
   return l;
 }
 
+// Whether the polyline crosses the box (a piece of some length lies inside).
+bool traverse(const t_obstacle& o, const t_boite& R) {
+  if (o.enveloppe.r < R.l || o.enveloppe.l > R.r || o.enveloppe.b < R.t || o.enveloppe.t > R.b) return false;
+  for (size_t i = 1; i < o.points.size(); ++i) {
+    double px = o.points[i - 1][0], py = o.points[i - 1][1], qx = o.points[i][0], qy = o.points[i][1];
+    if (std::max(px, qx) < R.l || std::min(px, qx) > R.r || std::max(py, qy) < R.t || std::min(py, qy) > R.b) continue;
+    if (couperSegment(R, px, py, qx, qy) && std::hypot(qx - px, qy - py) > 0) return true;
+  }
+  return false;
+}
+
 // The directions of the ring search, every kPasAngle degrees from 0.
 using t_directionsAnneau = std::vector<std::pair<double, double>>;
 const t_directionsAnneau& DirectionsAnneau() {
@@ -192,7 +203,7 @@ private:
 
 // The work data of one placement.
 struct t_placement {
-  int32_t W, H;
+  int32_t W = 0, H = 0;
   std::vector<t_titreAuto> A;
   std::vector<t_boite> B;
   std::vector<t_obstacle> O;
@@ -220,17 +231,54 @@ struct t_placement {
     marquesA.assign(A.size(), 0);
     marquesB.assign(B.size(), 0);
     marquesO.assign(O.size(), 0);
+    pasRepulsion.assign(A.size(), {0.0, 0.0});
+    zoneRepulsion.assign(A.size(), {});
+    zoneAttraction.assign(A.size(), {});
+    aJourRepulsion.assign(A.size(), 0);
+    aJourAttraction.assign(A.size(), 0);
   }
+
+  static bool touche(const t_boite& a, const t_boite& b) { return a.l <= b.r && b.l <= a.r && a.t <= b.b && b.t <= a.b; }
 
   // Moves title i and refiles its box.
   void deplacer(size_t i, double p_dx, double p_dy) {
+    if (A[i].dx == p_dx && A[i].dy == p_dy) return;
+    const t_boite avant = A[i].boite();
     A[i].dx = p_dx, A[i].dy = p_dy;
     const t_grilleBoites::t_plage p = gA->plage(A[i].boite());
     const t_grilleBoites::t_plage& q = plagesA[i];
-    if (p.i0 == q.i0 && p.i1 == q.i1 && p.j0 == q.j0 && p.j1 == q.j1) return;
-    gA->retirer(uint32_t(i), q);
-    gA->inserer(uint32_t(i), p);
-    plagesA[i] = p;
+    if (!(p.i0 == q.i0 && p.i1 == q.i1 && p.j0 == q.j0 && p.j1 == q.j1)) {
+      gA->retirer(uint32_t(i), q);
+      gA->inserer(uint32_t(i), p);
+      plagesA[i] = p;
+    }
+    signalerDeplacement(i, avant);
+  }
+
+  // What each title's last push and pull looked at. A title whose box and surroundings
+  // have not changed since would find the same push and the same refused pull again, so
+  // in the later rounds only the titles near a move are worked out anew.
+  std::vector<std::pair<double, double>> pasRepulsion;
+  std::vector<t_boite> zoneRepulsion, zoneAttraction;
+  std::vector<char> aJourRepulsion, aJourAttraction;
+  std::vector<size_t> voisinsDeplacement;
+
+  // Title i left the box p_avant: whoever looked at that box or at the new one looks again.
+  // A title still up to date has not moved, and its pull looked at most kPasMax beyond its
+  // box (boxes are in view then), so the grid finds it near either box.
+  void signalerDeplacement(size_t i, const t_boite& p_avant) {
+    const t_boite apres = A[i].boite();
+    aJourRepulsion[i] = aJourAttraction[i] = 0;
+    const double marge = kPasMax + 1;
+    const t_boite zone{std::min(p_avant.l, apres.l) - marge, std::min(p_avant.t, apres.t) - marge,
+                       std::max(p_avant.r, apres.r) + marge, std::max(p_avant.b, apres.b) + marge};
+    voisinsDeplacement.clear();
+    ++tour;
+    gA->chercher(zone, marquesA, tour, voisinsDeplacement);
+    for (size_t k : voisinsDeplacement) {
+      if (touche(zoneRepulsion[k], p_avant) || touche(zoneRepulsion[k], apres)) aJourRepulsion[k] = 0;
+      if (touche(zoneAttraction[k], p_avant) || touche(zoneAttraction[k], apres)) aJourAttraction[k] = 0;
+    }
   }
 
   // The titles, fixed titles and obstacles filed near the zone, each list in index order
@@ -238,18 +286,21 @@ struct t_placement {
   struct t_candidats {
     std::vector<size_t> A, B, O;
   };
-  t_candidats candidats(const t_boite& zone) const {
-    t_candidats c;
+  // Filled into pv_c (buffers kept from call to call); sorted when p_trier.
+  void candidats(const t_boite& zone, t_candidats& pv_c, bool p_trier = true) const {
+    pv_c.A.clear(), pv_c.B.clear(), pv_c.O.clear();
     ++tour;
-    gA->chercher(zone, marquesA, tour, c.A);
-    gAncres->chercher(zone, marquesA, tour, c.A);
-    gB->chercher(zone, marquesB, tour, c.B);
-    gO->chercher(zone, marquesO, tour, c.O);
-    std::sort(c.A.begin(), c.A.end());
-    std::sort(c.B.begin(), c.B.end());
-    std::sort(c.O.begin(), c.O.end());
-    return c;
+    gA->chercher(zone, marquesA, tour, pv_c.A);
+    gAncres->chercher(zone, marquesA, tour, pv_c.A);
+    gB->chercher(zone, marquesB, tour, pv_c.B);
+    gO->chercher(zone, marquesO, tour, pv_c.O);
+    if (!p_trier) return;
+    std::sort(pv_c.A.begin(), pv_c.A.end());
+    std::sort(pv_c.B.begin(), pv_c.B.end());
+    std::sort(pv_c.O.begin(), pv_c.O.end());
   }
+  mutable t_candidats tamponCandidats;
+
 
   // The other titles, fixed titles and obstacles that can touch a box inside the zone:
   // the others stay put while one title is tried, so each try looks at these only.
@@ -257,20 +308,23 @@ struct t_placement {
     std::vector<size_t> A, B, O;
   };
 
-  static bool touche(const t_boite& a, const t_boite& b) { return a.l <= b.r && b.l <= a.r && a.t <= b.b && b.t <= a.b; }
 
-  t_voisinage voisinage(size_t i, const t_boite& zone) const {
-    t_voisinage v;
-    const t_candidats c = candidats(zone);
+  // Unsorted: the weights are sums of whole numbers and the collision test a yes or no, so
+  // neither depends on the order.
+  void voisinage(size_t i, const t_boite& zone, t_voisinage& pv_v) const {
+    pv_v.A.clear(), pv_v.B.clear(), pv_v.O.clear();
+    const t_candidats& c = tamponCandidats;
+    candidats(zone, tamponCandidats, false);
     for (size_t j : c.A)
       if (j != i && (touche(zone, A[j].boite()) || touche(zone, carre(A[j].ax, A[j].ay, kCarreAncreAutre))))
-        v.A.push_back(j);
+        pv_v.A.push_back(j);
     for (size_t j : c.B)
-      if (touche(zone, B[j])) v.B.push_back(j);
+      if (touche(zone, B[j])) pv_v.B.push_back(j);
     for (size_t j : c.O)
-      if (touche(zone, O[j].enveloppe)) v.O.push_back(j);
-    return v;
+      if (touche(zone, O[j].enveloppe)) pv_v.O.push_back(j);
   }
+  t_voisinage voisinageAnneau, voisinageAttraction;
+
 
   // PoidsCollisionsTitre: the weight of title i with its box at R; pv_collision when any
   // term other than the distance counts. Every term adds a non-negative amount, so once a
@@ -335,8 +389,8 @@ struct t_placement {
     t_titreAuto& a = A[i];
     const double rayonMax = a.w * kFacteursAnneau[std::size(kFacteursAnneau) - 1] + kEcartAnneau;
     const double zx = a.ax + a.decX, zy = a.ay + a.decY;
-    t_voisinage v = voisinage(i, {zx - rayonMax - a.w, zy - rayonMax - a.h, zx + rayonMax + a.w,
-                                  zy + rayonMax + a.h});
+    t_voisinage& v = voisinageAnneau;
+    voisinage(i, {zx - rayonMax - a.w, zy - rayonMax - a.h, zx + rayonMax + a.w, zy + rayonMax + a.h}, v);
     // Nearest first: a try that cannot win meets its first contact sooner (the weights are
     // whole numbers, so the order of the terms does not change a complete sum).
     std::vector<std::pair<double, size_t>> parDistance;
@@ -347,24 +401,55 @@ struct t_placement {
     }
     std::sort(parDistance.begin(), parDistance.end());
     for (size_t k = 0; k < parDistance.size(); ++k) v.A[k] = parDistance[k].second;
+    const t_directionsAnneau& directions = DirectionsAnneau();
+    const size_t essais = std::size(kFacteursAnneau) * directions.size();
+    auto candidat = [&](size_t k, double& pv_dx, double& pv_dy) {
+      const auto& [cosinus, sinus] = directions[k % directions.size()];
+      const double rayon = a.w * kFacteursAnneau[k / directions.size()] + kEcartAnneau;
+      const double cx = a.ax + rayon * cosinus, cy = a.ay + rayon * sinus;
+      pv_dx = cx - a.w / 2 - a.ax, pv_dy = cy - a.h / 2 - a.ay;
+    };
+    // The plain test first: most titles find a free place early, and the weights matter
+    // only when no place is free. The obstacle that stopped the last try is asked first,
+    // since neighbouring tries mostly meet the same one.
+    const size_t nA = v.A.size(), nB = v.B.size(), nO = v.O.size();
+    auto heurte = [&](const t_boite& R, size_t c) {
+      if (c < nA) {
+        const size_t j = v.A[c];
+        return aireCommune(R, A[j].boite()) > 0 || aireCommune(R, carre(A[j].ax, A[j].ay, kCarreAncreAutre)) > 0;
+      }
+      if (c < nA + nB) return aireCommune(R, B[v.B[c - nA]]) > 0;
+      return traverse(O[v.O[c - nA - nB]], R);
+    };
+    const t_boite propre = carre(a.ax, a.ay, kCarreAncre);
+    size_t dernier = nA + nB + nO;
+    for (size_t k = 0; k < essais; ++k) {
+      double dx, dy;
+      candidat(k, dx, dy);
+      const t_boite R = a.boite(dx, dy);
+      if (R.l < kBordVue || R.r > W - kBordVue || R.t < kBordVue || R.b > H - kBordVue) continue;
+      if (aireCommune(R, propre) > 0) continue;
+      if (dernier < nA + nB + nO && heurte(R, dernier)) continue;
+      bool libre = true;
+      for (size_t c = 0; c < nA + nB + nO && libre; ++c)
+        if (c != dernier && heurte(R, c)) libre = false, dernier = c;
+      if (libre) {
+        deplacer(i, dx, dy);
+        return;
+      }
+    }
+    // Every place collides: the smallest weight, the first such in the search order.
     double meilleurX = a.dx, meilleurY = a.dy;
     long meilleurPoids = 0;
     bool premier = true;
-    const t_directionsAnneau& directions = DirectionsAnneau();
-    for (double f : kFacteursAnneau)
-      for (const auto& [cosinus, sinus] : directions) {
-        const double rayon = a.w * f + kEcartAnneau;
-        const double cx = a.ax + rayon * cosinus, cy = a.ay + rayon * sinus;
-        const double dx = cx - a.w / 2 - a.ax, dy = cy - a.h / 2 - a.ay;
-        bool collision = false;
-        const long poids = PoidsCollisionsTitre(i, a.boite(dx, dy), collision, v,
-                                                premier ? std::numeric_limits<long>::max() : meilleurPoids);
-        if (!collision) {
-          deplacer(i, dx, dy);
-          return;
-        }
-        if (premier || poids < meilleurPoids) meilleurPoids = poids, meilleurX = dx, meilleurY = dy, premier = false;
-      }
+    for (size_t k = 0; k < essais; ++k) {
+      double dx, dy;
+      candidat(k, dx, dy);
+      bool collision = false;
+      const long poids = PoidsCollisionsTitre(i, a.boite(dx, dy), collision, v,
+                                              premier ? std::numeric_limits<long>::max() : meilleurPoids);
+      if (premier || poids < meilleurPoids) meilleurPoids = poids, meilleurX = dx, meilleurY = dy, premier = false;
+    }
     deplacer(i, meilleurX, meilleurY);
   }
 
@@ -420,17 +505,24 @@ struct t_placement {
     pv_y += kPartPousseeLigne * (-d * ny);
   }
 
+  double facteurAttraction = 0;
+
   static void borner(double& v) { v = std::clamp(v, -kPasMax, kPasMax); }
 
   bool repulsion() {
-    std::vector<std::pair<double, double>> pas(A.size(), {0.0, 0.0});
+    std::vector<std::pair<double, double>>& pas = pasRepulsion;
     for (size_t i = 0; i < A.size(); ++i) {
+      if (aJourRepulsion[i]) continue;
       const t_boite R = A[i].boite();
+      zoneRepulsion[i] = R;
+      aJourRepulsion[i] = 1;
+      pas[i] = {0.0, 0.0};
       auto& [px, py] = pas[i];
       const t_boite propre = carre(A[i].ax, A[i].ay, kCarreAncre);
       if (aireCommune(R, propre) > 0) pousserBoite(R, propre, px, py);
       // Only what is filed near the box can overlap it.
-      const t_candidats c = candidats(R);
+      t_candidats& c = tamponCandidats;
+      candidats(R, c);
       for (size_t j : c.A) {
         if (j == i) continue;
         const t_boite S = A[j].boite();
@@ -455,6 +547,7 @@ struct t_placement {
   }
 
   bool attraction(double c) {
+    if (c != facteurAttraction) aJourAttraction.assign(A.size(), 0), facteurAttraction = c;
     std::vector<std::pair<double, double>> pas(A.size(), {0.0, 0.0});
     for (size_t i = 0; i < A.size(); ++i) {
       const t_boite R = A[i].boite();
@@ -463,6 +556,7 @@ struct t_placement {
     }
     bool bouge = false;
     for (size_t i = 0; i < A.size(); ++i) {
+      if (aJourAttraction[i]) continue;
       auto [px, py] = pas[i];
       borner(px), borner(py);
       t_titreAuto& a = A[i];
@@ -477,7 +571,10 @@ struct t_placement {
         const t_boite R = a.boite(dx, dy);
         zone = {std::min(zone.l, R.l), std::min(zone.t, R.t), std::max(zone.r, R.r), std::max(zone.b, R.b)};
       }
-      const t_voisinage v = voisinage(i, zone);
+      t_voisinage& v = voisinageAttraction;
+      voisinage(i, zone, v);
+      zoneAttraction[i] = zone;
+      aJourAttraction[i] = 1;
       for (auto [dx, dy] : essais)
         if (!TitreEnCollision(i, a.boite(dx, dy), v)) {
           nx = dx, ny = dy;
@@ -532,7 +629,8 @@ t_RectReel TGraphicEditor32::RectangleDuTitre(TCanvas* p_canvas, TBitmap32* p_Bi
 }
 
 void TGraphicEditor32::PlacerTitresAutomatiquement(TBitmap32* p_bitmap, int32_t p_iterations) {
-  t_placement p{width(), height(), {}, {}, {}};
+  t_placement p;
+  p.W = width(), p.H = height();
   if (p.W <= 0 || p.H <= 0) return;
   CalculerCadre(p.W, p.H, f_cadrage);
   auto versCanvas = [&](const t_GraphicElement& e, const t_vect2& q) {

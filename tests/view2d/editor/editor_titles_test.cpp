@@ -175,3 +175,38 @@ TEST(EditorTitles, CrowdedAndHugeTitlesFinish) {
     EXPECT_TRUE(std::isfinite(d[0]) && std::isfinite(d[1])) << i;
   }
 }
+
+TEST(EditorTitles, TitlesSharingOneAnchorAllEndApart) {
+  for (int n : {2, 3, 6, 12}) {
+    Titres t;
+    std::vector<int32_t> ids;
+    for (int k = 0; k < n; ++k) ids.push_back(t.titre(200, 150));
+    t.placer();
+    for (size_t a = 0; a < ids.size(); ++a) {
+      dansLaVue(t.boite(ids[a]), W, H, "shared anchor");
+      for (size_t b = a + 1; b < ids.size(); ++b)
+        EXPECT_NE(t.boite(ids[a]).Center(), t.boite(ids[b]).Center()) << n << " titles: " << a << ", " << b;
+    }
+  }
+}
+
+TEST(EditorTitles, ATitleWithNoFreePlaceStaysInViewAndFixedTitlesStay) {
+  // Fixed titles tile the whole neighbourhood, so every place of the ring search collides.
+  Titres t;
+  std::vector<int32_t> fixes;
+  for (int y = 60; y <= 240; y += 12)
+    for (int x = 80; x <= 320; x += 40) fixes.push_back(t.titre(float(x), float(y), false, "Fixed"));
+  std::vector<t_RectReel> avant;
+  for (int32_t f : fixes) avant.push_back(t.boite(f));
+  const int32_t i = t.titre(200, 150);
+  t.placer();
+  dansLaVue(t.boite(i), W, H, "no free place");
+  for (size_t k = 0; k < fixes.size(); ++k) {
+    EXPECT_EQ(t.boite(fixes[k]).Left(), avant[k].Left());
+    EXPECT_EQ(t.boite(fixes[k]).Top(), avant[k].Top());
+  }
+  // Placing again from the same content gives the same place.
+  const t_vect2 d = t.el_(i).DeplacementTitreEnPositionnementAutoEnPixels;
+  t.placer();
+  EXPECT_EQ(t.el_(i).DeplacementTitreEnPositionnementAutoEnPixels, d);
+}
