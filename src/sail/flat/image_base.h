@@ -136,8 +136,8 @@ public:
 
   // ---- Construction and copy (image_base.cpp) ----
 
-  t_ImageBase() = default;
-  virtual ~t_ImageBase() = default;
+  t_ImageBase();
+  virtual ~t_ImageBase();
   t_ImageBase(const t_ImageBase&) = delete;
   t_ImageBase& operator=(const t_ImageBase&) = delete;
 
@@ -402,11 +402,16 @@ protected:
   // The pieces of p_ligne inside the indexed outline, its crossings with it inserted first.
   void poserMorceauxInterieurs(InternalLine& p_ligne, const t_indexAretesContour& p_index, bool p_cut,
                                const t_pointSordi& p_modele);
+  // The edge index of p_contour (the panel's outline polygon), kept while that outline
+  // stays the same: the lines laid on a panel add no outline point, so the seam-allowance
+  // lines of one panel share one index.
+  const t_indexAretesContour& indexContour(const t_polygone_2d& p_contour);
   // The fields every point of an internal line shares, its texts cut once.
   static t_pointSordi modeleTraceInterne(const std::string& p_layerIdent, const std::string& p_ElemIdent,
                                          float p_width, t_coulRGB p_couleur);
 
   std::vector<t_pointSordi> f_points;
+  std::unique_ptr<t_indexAretesContour> f_indexContour;
 };
 
 class t_liste_ImageBase : public t_ownedList<t_ImageBase> {

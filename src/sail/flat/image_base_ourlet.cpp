@@ -252,7 +252,7 @@ void t_ImageBase::layOutlineLine(const t_polygone_2d& p_ligne, const std::string
   // A single point is laid as it stands: no outline to read.
   const std::unique_ptr<t_polygone_2d> contour =
       p_ligne.Count() > 1 ? GetPolyContourType1Mode1(nullptr) : std::make_unique<t_polygone_2d>();
-  layOutlineLine(p_ligne, p_ElemIdent, t_indexAretesContour(*contour));
+  layOutlineLine(p_ligne, p_ElemIdent, indexContour(*contour));
 }
 
 // What PoseTraceInterne does with a line on the panel's own outline, no densities, layer,

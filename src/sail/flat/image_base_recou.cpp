@@ -217,9 +217,9 @@ void t_ImageBase::PoserTraceRecouSpeciale(float Recou, int32_t p_i1, int32_t p_i
     if (k == a) break;
   }
 
-  // One index of the outline serves the limiting and the laying of the line: the panel's
-  // outline does not change in between.
-  const t_indexAretesContour index(C);
+  // One index of the outline serves the limiting and the laying of the line, and the
+  // panel's other seam-allowance lines: they add no outline point.
+  const t_indexAretesContour& index = indexContour(C);
   t_polygone_2d L = rcLimiterAuContour(rcDecalerTroncon(V, r, trigo), C, index);
   L.retirer_doublons_consecutif(kSeuilDoublonsRecou, false, false);
   rcCouperBoutsPointus(L);

@@ -42,6 +42,8 @@ t_indexAretesContour::t_indexAretesContour(const t_liste_vect2& p_poly) : f_poin
 
 t_indexAretesContour::~t_indexAretesContour() = default;
 
+bool t_indexAretesContour::indexe(const t_liste_vect2& p_poly) const { return f_points == p_poly.Items(); }
+
 void t_indexAretesContour::cadre(double& pv_xmin, double& pv_xmax, double& pv_ymin, double& pv_ymax) const {
   pv_xmin = f_points[0][0], pv_xmax = pv_xmin, pv_ymin = f_points[0][1], pv_ymax = pv_ymin;
   for (const t_vect2& p : f_points) {
