@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/exceptions.h"
 #include "platform/text_encoding.h"
+#include "sail/flat/index_aretes_contour.h"
 
 // ---- Construction and copy ----
 
@@ -153,6 +154,15 @@ void t_ImageBase::set_mode(int32_t p_indice, int32_t p_valeur) {
   checkIndex(p_indice);
   f_points[size_t(p_indice)].Mode = p_valeur;
   pointsChanges();
+}
+
+t_ImageBase::t_ImageBase() = default;
+t_ImageBase::~t_ImageBase() = default;
+
+const t_indexAretesContour& t_ImageBase::indexContour(const t_polygone_2d& p_contour) {
+  if (!f_indexContour || !f_indexContour->indexe(p_contour))
+    f_indexContour = std::make_unique<t_indexAretesContour>(p_contour);
+  return *f_indexContour;
 }
 
 void t_ImageBase::AjouteDetaille(int32_t p_tipe, int32_t p_mode, float p_x, float p_y,

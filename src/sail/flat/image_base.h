@@ -21,6 +21,8 @@ class t_arbre_zones;
 class t_Numeros;
 class TDXFwriter;
 class t_liste_vect2;
+class t_indexAretesContour;
+class InternalLine;
 
 // One point of a flat panel. Tipe: 1 outline vertex, 2 outline vertex of a second kind,
 // 3 tracing point, 4 marking point, 5 outline arc point after its start, 6 tracing arc
@@ -134,8 +136,8 @@ public:
 
   // ---- Construction and copy (image_base.cpp) ----
 
-  t_ImageBase() = default;
-  virtual ~t_ImageBase() = default;
+  t_ImageBase();
+  virtual ~t_ImageBase();
   t_ImageBase(const t_ImageBase&) = delete;
   t_ImageBase& operator=(const t_ImageBase&) = delete;
 
@@ -329,6 +331,9 @@ public:
                    const std::string& p_ElemIdent, bool p_avecTrace, float p_seuilAnglePourCalculExtremiteRecou);
   // Lays a line of these operations as a tracing clipped to the panel's own outline.
   void layOutlineLine(const t_polygone_2d& p_ligne, const std::string& p_ElemIdent);
+  // The same, with that outline already indexed by the caller.
+  void layOutlineLine(const t_polygone_2d& p_ligne, const std::string& p_ElemIdent,
+                      const t_indexAretesContour& p_indexContour);
 
   // ---- DXF drawing (image_base_dxf.cpp) ----
 
@@ -391,8 +396,22 @@ protected:
   // The text of an internal line, on one or both sides of its start.
   void poserTexteTraceInterne(const t_polygone_2d& p_ligne, const t_polygone_2d& p_contour,
                               const std::string& p_texte, const std::string& p_layer);
+  // The points of an internal line's piece, each a copy of p_modele (its texts already cut)
+  // with its position, type, mode and densities.
+  void ajouterMorceauTrace(const InternalLine& p_morceau, bool p_cut, const t_pointSordi& p_modele);
+  // The pieces of p_ligne inside the indexed outline, its crossings with it inserted first.
+  void poserMorceauxInterieurs(InternalLine& p_ligne, const t_indexAretesContour& p_index, bool p_cut,
+                               const t_pointSordi& p_modele);
+  // The edge index of p_contour (the panel's outline polygon), kept while that outline
+  // stays the same: the lines laid on a panel add no outline point, so the seam-allowance
+  // lines of one panel share one index.
+  const t_indexAretesContour& indexContour(const t_polygone_2d& p_contour);
+  // The fields every point of an internal line shares, its texts cut once.
+  static t_pointSordi modeleTraceInterne(const std::string& p_layerIdent, const std::string& p_ElemIdent,
+                                         float p_width, t_coulRGB p_couleur);
 
   std::vector<t_pointSordi> f_points;
+  std::unique_ptr<t_indexAretesContour> f_indexContour;
 };
 
 class t_liste_ImageBase : public t_ownedList<t_ImageBase> {

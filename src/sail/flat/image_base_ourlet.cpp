@@ -12,6 +12,8 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_routines.h"
 #include "sail/flat/image_base.h"
+#include "sail/flat/index_aretes_contour.h"
+#include "sail/flat/trace_interne.h"
 
 namespace {
 
@@ -247,14 +249,24 @@ t_vect2 t_ImageBase::decaler_sommet_contour(const t_polygone_2d& p_contour, int3
 }
 
 void t_ImageBase::layOutlineLine(const t_polygone_2d& p_ligne, const std::string& p_ElemIdent) {
-  PoseTraceInterne(p_ligne, /*p_densiteAv=*/nullptr, /*p_densiteAp=*/nullptr, /*p_factProlongation=*/-10,
-                   /*p_layerIdent=*/"", p_ElemIdent, /*p_lissage=*/false, /*p_coeffLissage1=*/0,
-                   /*p_coeffLissage2=*/0, /*p_AssociatedText=*/"", /*p_cut=*/false, /*p_prolongeDebut=*/false,
-                   /*p_prolongeFin=*/false, /*p_width=*/0, kCouleurDefaut, /*p_contourLaize=*/nullptr,
-                   /*p_contourLaizeAugmente=*/nullptr, /*p_noPolyModification=*/false,
-                   /*p_LissageHautePrecision=*/true, /*p_MaxNodeSpacingOnPasses=*/-1,
-                   /*p_CheckAngleDebutEtFin=*/false, /*p_specialCorrectionForYarnTapes=*/false,
-                   /*p_indexForDebug=*/"", /*p_debug=*/false);
+  // A single point is laid as it stands: no outline to read.
+  const std::unique_ptr<t_polygone_2d> contour =
+      p_ligne.Count() > 1 ? GetPolyContourType1Mode1(nullptr) : std::make_unique<t_polygone_2d>();
+  layOutlineLine(p_ligne, p_ElemIdent, indexContour(*contour));
+}
+
+// What PoseTraceInterne does with a line on the panel's own outline, no densities, layer,
+// text, prolongation or smoothing.
+void t_ImageBase::layOutlineLine(const t_polygone_2d& p_ligne, const std::string& p_ElemIdent,
+                                 const t_indexAretesContour& p_indexContour) {
+  const int32_t n = p_ligne.Count();
+  if (n <= 0) return;
+  InternalLine L(p_ligne, /*p_densiteAv=*/nullptr, /*p_densiteAp=*/nullptr);
+  const t_pointSordi modele = modeleTraceInterne(/*p_layerIdent=*/"", p_ElemIdent, /*p_width=*/0, kCouleurDefaut);
+  if (n == 1)
+    ajouterMorceauTrace(L, /*p_cut=*/false, modele);
+  else
+    poserMorceauxInterieurs(L, p_indexContour, /*p_cut=*/false, modele);
 }
 
 void t_ImageBase::PoserTraceContour(float p_distanceContour, int32_t p_i1, int32_t p_i2, int32_t p_idMid,

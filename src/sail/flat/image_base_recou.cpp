@@ -92,11 +92,10 @@ t_polygone_2d rcDecalerTroncon(const std::vector<t_vect2>& V, float r, bool p_tr
 
 // Keeps the offset points inside the outline: the first outside point after (before) an
 // inside one goes back towards the crossing, outside runs are dropped.
-t_polygone_2d rcLimiterAuContour(const t_polygone_2d& O, t_polygone_2d& C) {
+t_polygone_2d rcLimiterAuContour(const t_polygone_2d& O, t_polygone_2d& C, const t_indexAretesContour& index) {
   const int32_t N = O.Count();
   if (N < 2) return O;
   std::vector<bool> dedans(static_cast<size_t>(N));
-  const t_indexAretesContour index(C);
   for (int32_t k = 0; k < N; ++k) dedans[size_t(k)] = index.est_interieur(O.get_element(k));
   t_polygone_2d R;
   for (int32_t k = 0; k < N; ++k) {
@@ -218,11 +217,14 @@ void t_ImageBase::PoserTraceRecouSpeciale(float Recou, int32_t p_i1, int32_t p_i
     if (k == a) break;
   }
 
-  t_polygone_2d L = rcLimiterAuContour(rcDecalerTroncon(V, r, trigo), C);
+  // One index of the outline serves the limiting and the laying of the line, and the
+  // panel's other seam-allowance lines: they add no outline point.
+  const t_indexAretesContour& index = indexContour(C);
+  t_polygone_2d L = rcLimiterAuContour(rcDecalerTroncon(V, r, trigo), C, index);
   L.retirer_doublons_consecutif(kSeuilDoublonsRecou, false, false);
   rcCouperBoutsPointus(L);
   rcProlongerBouts(L, C);
-  layOutlineLine(L, p_ElemIdent);
+  layOutlineLine(L, p_ElemIdent, index);
 }
 
 void t_ImageBase::PoserRecou(float Recou, int32_t p_i1, int32_t p_i2, bool p_coinsRecou, int32_t /*p_param*/,

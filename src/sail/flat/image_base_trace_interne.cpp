@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "foundation/ke_math.h"
+#include "platform/text_encoding.h"
 #include "sail/flat/image_base.h"
 #include "sail/flat/index_aretes_contour.h"
 #include "sail/flat/trace_interne.h"
@@ -31,16 +32,8 @@ void t_ImageBase::PoseTraceInterne(const t_polygone_2d& p_poly, const t_liste_re
   const int32_t n = p_poly.Count();
   if (n <= 0) return;
   InternalLine L(p_poly, p_densiteAv, p_densiteAp);
-
-  auto ajouterMorceau = [&](const InternalLine& morceau) {
-    const int32_t m = morceau.Count();
-    for (int32_t i = 0; i < m; ++i) {
-      const int32_t tipe = p_cut ? 8 : (m == 1 ? 4 : 3);
-      const int32_t mode = i == m - 1 ? 5 : 1;
-      AjouteDetaille(tipe, mode, morceau.P(i)[0], morceau.P(i)[1], p_layerIdent, p_ElemIdent, p_width,
-                     morceau.densiteAv(i), morceau.densiteAp(i), p_couleur);
-    }
-  };
+  const t_pointSordi modele = modeleTraceInterne(p_layerIdent, p_ElemIdent, p_width, p_couleur);
+  auto ajouterMorceau = [&](const InternalLine& morceau) { ajouterMorceauTrace(morceau, p_cut, modele); };
   if (n == 1) {
     ajouterMorceau(L);
     return;
@@ -78,9 +71,40 @@ void t_ImageBase::PoseTraceInterne(const t_polygone_2d& p_poly, const t_liste_re
     ajouterMorceau(L);
     return;
   }
-  const t_indexAretesContour index(K);
-  internal_line::insertOutlineCrossings(L, index);
-  for (const InternalLine& morceau : internal_line::insidePieces(L, index)) ajouterMorceau(morceau);
+  poserMorceauxInterieurs(L, t_indexAretesContour(K), p_cut, modele);
+}
+
+t_pointSordi t_ImageBase::modeleTraceInterne(const std::string& p_layerIdent, const std::string& p_ElemIdent,
+                                             float p_width, t_coulRGB p_couleur) {
+  t_pointSordi modele;
+  modele.LayerIdent = Utf8Left(p_layerIdent, kLongueurMaxIdent);
+  modele.ElemIdent = Utf8Left(p_ElemIdent, kLongueurMaxIdent);
+  modele.Width = p_width;
+  modele.Couleur = p_couleur;
+  return modele;
+}
+
+void t_ImageBase::ajouterMorceauTrace(const InternalLine& p_morceau, bool p_cut, const t_pointSordi& p_modele) {
+  const int32_t m = p_morceau.Count();
+  if (m <= 0) return;
+  const int32_t tipe = p_cut ? 8 : (m == 1 ? 4 : 3);
+  for (int32_t i = 0; i < m; ++i) {
+    t_pointSordi& p = f_points.emplace_back(p_modele);
+    p.X = p_morceau.P(i)[0];
+    p.Y = p_morceau.P(i)[1];
+    p.Tipe = tipe;
+    p.Mode = i == m - 1 ? 5 : 1;
+    p.DensiteAv = p_morceau.densiteAv(i);
+    p.DensiteAp = p_morceau.densiteAp(i);
+  }
+  pointsChanges();
+}
+
+void t_ImageBase::poserMorceauxInterieurs(InternalLine& p_ligne, const t_indexAretesContour& p_index, bool p_cut,
+                                          const t_pointSordi& p_modele) {
+  internal_line::insertOutlineCrossings(p_ligne, p_index);
+  for (const InternalLine& morceau : internal_line::insidePieces(p_ligne, p_index))
+    ajouterMorceauTrace(morceau, p_cut, p_modele);
 }
 
 void t_ImageBase::poserTexteTraceInterne(const t_polygone_2d& p_ligne, const t_polygone_2d& p_contour,

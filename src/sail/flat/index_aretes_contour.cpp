@@ -42,6 +42,8 @@ t_indexAretesContour::t_indexAretesContour(const t_liste_vect2& p_poly) : f_poin
 
 t_indexAretesContour::~t_indexAretesContour() = default;
 
+bool t_indexAretesContour::indexe(const t_liste_vect2& p_poly) const { return f_points == p_poly.Items(); }
+
 void t_indexAretesContour::cadre(double& pv_xmin, double& pv_xmax, double& pv_ymin, double& pv_ymax) const {
   pv_xmin = f_points[0][0], pv_xmax = pv_xmin, pv_ymin = f_points[0][1], pv_ymax = pv_ymin;
   for (const t_vect2& p : f_points) {
@@ -124,18 +126,26 @@ bool t_indexAretesContour::IntersectionSegment(const t_vect2& p_A, const t_vect2
   if (!f_cellulesFaites) construireCellules();
   const double minX = std::min(p_A[0], p_B[0]), maxX = std::max(p_A[0], p_B[0]);
   const double minY = std::min(p_A[1], p_B[1]), maxY = std::max(p_A[1], p_B[1]);
+  // The routine's own first test (the frames apart) is made while the cells are read, so
+  // that only the few edges near the segment are sorted; most queries keep none.
+  auto cadresSepares = [&](int32_t k) {
+    const t_vect2 &q0 = f_points[size_t(k)], &q1 = f_points[size_t(k) + 1];
+    return (q0[0] > maxX && q1[0] > maxX) || (q0[1] > maxY && q1[1] > maxY) || (q0[0] < minX && q1[0] < minX) ||
+           (q0[1] < minY && q1[1] < minY);
+  };
   std::vector<int32_t>& candidates = f_candidates;
   candidates.clear();
-  for (int32_t r = f_rangees.cellule(minY); r <= f_rangees.cellule(maxY); ++r)
-    for (int32_t c = f_colonnes.cellule(minX); c <= f_colonnes.cellule(maxX); ++c) {
+  const int32_t r1 = f_rangees.cellule(maxY), c0 = f_colonnes.cellule(minX), c1 = f_colonnes.cellule(maxX);
+  for (int32_t r = f_rangees.cellule(minY); r <= r1; ++r)
+    for (int32_t c = c0; c <= c1; ++c) {
       const size_t cel = size_t(r * f_colonnes.nombre + c);
-      candidates.insert(candidates.end(), f_aretesCellules.begin() + f_debutCellules[cel],
-                        f_aretesCellules.begin() + f_debutCellules[cel + 1]);
+      for (int32_t e = f_debutCellules[cel]; e < f_debutCellules[cel + 1]; ++e)
+        if (!cadresSepares(f_aretesCellules[size_t(e)])) candidates.push_back(f_aretesCellules[size_t(e)]);
     }
+  if (candidates.empty()) return false;
   std::sort(candidates.begin(), candidates.end());
   candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-  // Each candidate through the routine itself, one segment at a time, lowest first; the
-  // routine's own first test (the frames apart) is made here to spare it the others.
+  // Each candidate through the routine itself, one segment at a time, lowest first.
   if (!f_segment) {
     f_segment = std::make_unique<t_liste_vect2>();
     f_segment->Ajouter({0, 0});
@@ -144,9 +154,6 @@ bool t_indexAretesContour::IntersectionSegment(const t_vect2& p_A, const t_vect2
   t_liste_vect2& segment = *f_segment;
   for (const int32_t k : candidates) {
     const t_vect2 &q0 = f_points[size_t(k)], &q1 = f_points[size_t(k) + 1];
-    if ((q0[0] > maxX && q1[0] > maxX) || (q0[1] > maxY && q1[1] > maxY) || (q0[0] < minX && q1[0] < minX) ||
-        (q0[1] < minY && q1[1] < minY))
-      continue;
     segment.set_element(0, q0);
     segment.set_element(1, q1);
     int32_t indice = 0;

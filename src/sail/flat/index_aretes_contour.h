@@ -19,6 +19,9 @@ public:
   explicit t_indexAretesContour(const t_liste_vect2& p_poly);
   ~t_indexAretesContour();
 
+  // True when p_poly has exactly the points indexed.
+  bool indexe(const t_liste_vect2& p_poly) const;
+
   // t_polygone_2d::est_interieur of the outline.
   bool est_interieur(const t_vect2& p_M) const;
   // IntersectionSegmentPoly(outline, A, B, indice, point, trouve, 0, 0): the crossing on

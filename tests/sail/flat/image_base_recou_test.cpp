@@ -42,6 +42,25 @@ TEST(PoserTraceRecouSpeciale, NothingForAnEmptyStretchOrANullWidth) {
   }
 }
 
+TEST(PoserTraceRecouSpeciale, ALineLaidAfterTheOutlineMovedIsClippedToTheMovedOutline) {
+  // The panel keeps its outline's index between lines: moving the outline must not leave
+  // the next line clipped to where the outline was.
+  t_ImageBase p;
+  rectangle4x1(p, true);
+  poserLigne(p, 0.02f, 0, 8, 4);
+  const int32_t apresPremiere = p.Count();
+  ASSERT_GT(apresPremiere, 19);
+  p.ModifierXY([](std::vector<t_pointSordi>& points) {
+    for (t_pointSordi& q : points) q.X += 10;
+  });
+  poserLigne(p, 0.02f, 0, 8, 4);
+  const auto ligne = pointsDepuis(p, apresPremiere);
+  ASSERT_GE(ligne.size(), 2u);
+  EXPECT_NEAR(ligne.front().X, 10, kTol);
+  EXPECT_NEAR(ligne.back().X, 14, kTol);
+  for (const t_pointSordi& q : ligne) EXPECT_NEAR(q.Y, 0.02f, kTol);
+}
+
 TEST(PoserTraceRecouSpeciale, LaysALineInsideTheStretchFromOutlineToOutline) {
   struct Cas {
     bool trigo;
