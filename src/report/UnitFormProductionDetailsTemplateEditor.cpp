@@ -49,6 +49,14 @@ std::string sEd(const QString& p_texte) { return p_texte.toStdString(); }
 
 const char* const kNomsTypes[5] = {"Category title", "Text", "List", "Numeric", "Read-only note"};
 
+// The lists raise for an index outside them; the window asks with -1 for "none".
+t_ElemSailProductionDetails* itemAt(const t_ListeElemSailProductionDetails& p_liste, int32_t p_index) {
+  return p_index >= 0 && p_index < p_liste.Count() ? p_liste.get_ElemSailProductionDetails(p_index) : nullptr;
+}
+t_comboElems* comboAt(const t_listeComboElems& p_listes, int32_t p_index) {
+  return p_index >= 0 && p_index < p_listes.Count() ? p_listes.get_comboElems(p_index) : nullptr;
+}
+
 }  // namespace
 
 void SetAccesFormsEditStyle(std::function<TFormEditStyle*()> p_editStyle,
@@ -388,25 +396,25 @@ void TFormProductionDetailsTemplateEditor::wireLists() {
   });
   connect(ListBoxListContent, &QListWidget::currentRowChanged, this, [this](int p_row) {
     if (!f_interfaceConnected) return;
-    t_comboElems* c = WorkingCopy().f_listeComboElems.get_comboElems(ListBoxLists->currentRow());
+    t_comboElems* c = comboAt(WorkingCopy().f_listeComboElems, ListBoxLists->currentRow());
     const bool ok = c && p_row >= 0 && p_row < c->f_ElemIDs.Count();
     EditListItemText->setText(ok ? qEd(c->f_ElemIDs[p_row]) : QString());
     EditListItemPicture->setText(ok && p_row < c->f_PictureFilenames.Count() ? qEd(c->f_PictureFilenames[p_row]) : QString());
   });
   connect(CheckBoxSharedList, &QCheckBox::clicked, this, [this](bool p_coche) {
-    if (t_comboElems* c = WorkingCopy().f_listeComboElems.get_comboElems(ListBoxLists->currentRow())) {
+    if (t_comboElems* c = comboAt(WorkingCopy().f_listeComboElems, ListBoxLists->currentRow())) {
       c->f_SharedList = p_coche;
       RefreshLists();
     }
   });
   connect(EditListName, &QLineEdit::returnPressed, this, [this] {
-    if (t_comboElems* c = WorkingCopy().f_listeComboElems.get_comboElems(ListBoxLists->currentRow())) {
+    if (t_comboElems* c = comboAt(WorkingCopy().f_listeComboElems, ListBoxLists->currentRow())) {
       c->f_ComboElemsName = sEd(EditListName->text());
       RefreshLists();
     }
   });
   connect(ListBoxLists, &QListWidget::itemDoubleClicked, this, [this] {
-    t_comboElems* c = WorkingCopy().f_listeComboElems.get_comboElems(ListBoxLists->currentRow());
+    t_comboElems* c = comboAt(WorkingCopy().f_listeComboElems, ListBoxLists->currentRow());
     if (!c) return;
     std::string nom = c->f_ComboElemsName;
     if (!InputQuery("List name", "Enter the list name", nom)) return;
@@ -416,7 +424,7 @@ void TFormProductionDetailsTemplateEditor::wireLists() {
   auto choix = [this](QLineEdit* p_edit, bool p_image) {
     connect(p_edit, &QLineEdit::editingFinished, this, [this, p_edit, p_image] {
       if (!f_interfaceConnected) return;
-      t_comboElems* c = WorkingCopy().f_listeComboElems.get_comboElems(ListBoxLists->currentRow());
+      t_comboElems* c = comboAt(WorkingCopy().f_listeComboElems, ListBoxLists->currentRow());
       const int row = ListBoxListContent->currentRow();
       if (!c || row < 0 || row >= c->f_ElemIDs.Count()) return;
       const std::string t = Trim(sEd(p_edit->text()));
@@ -455,7 +463,7 @@ void TFormProductionDetailsTemplateEditor::wireLists() {
   connect(ListBoxListContent->model(), &QAbstractItemModel::rowsMoved, this,
           [this](const QModelIndex&, int p_debut, int, const QModelIndex&, int p_arrivee) {
             if (!f_interfaceConnected) return;
-            t_comboElems* c = WorkingCopy().f_listeComboElems.get_comboElems(ListBoxLists->currentRow());
+            t_comboElems* c = comboAt(WorkingCopy().f_listeComboElems, ListBoxLists->currentRow());
             if (!c) return;
             const int cible = p_arrivee > p_debut ? p_arrivee - 1 : p_arrivee;
             c->MoveElem(p_debut, cible);
@@ -612,7 +620,7 @@ int32_t TFormProductionDetailsTemplateEditor::focusedRow() const {
 }
 
 t_ElemSailProductionDetails* TFormProductionDetailsTemplateEditor::focusedItem() const {
-  return f_edition->f_ListeElemSailProductionDetails.get_ElemSailProductionDetails(focusedRow());
+  return itemAt(f_edition->f_ListeElemSailProductionDetails, focusedRow());
 }
 
 void TFormProductionDetailsTemplateEditor::selectRow(int32_t p_row) {
@@ -898,14 +906,14 @@ void TFormProductionDetailsTemplateEditor::CopyPasteStyle(bool p_title) {
   const int32_t sourceTitre = p_title ? propre : (lesDeux ? autre : -1);
   const int32_t sourceValeur = p_title ? (lesDeux ? autre : -1) : propre;
   t_ListeElemSailProductionDetails& liste = WorkingCopy();
-  if (const auto* s = liste.get_ElemSailProductionDetails(sourceTitre);
+  if (const auto* s = itemAt(liste, sourceTitre);
       s && s->f_datatype != t_ProductionDetailDataType::Note) {
     const t_fontStyle style = s->f_titleFontStyle;
     for (int32_t i = 0; i < liste.Count(); ++i)
       if (liste.get_ElemSailProductionDetails(i)->f_checked) liste.get_ElemSailProductionDetails(i)->f_titleFontStyle = style;
     f_copyPaste_titleStyleItemIndex = -1;
   }
-  if (const auto* s = liste.get_ElemSailProductionDetails(sourceValeur);
+  if (const auto* s = itemAt(liste, sourceValeur);
       s && s->f_datatype != t_ProductionDetailDataType::CategoryTitle) {
     const t_fontStyle style = s->f_valueFontStyle;
     for (int32_t i = 0; i < liste.Count(); ++i)
@@ -953,7 +961,7 @@ void TFormProductionDetailsTemplateEditor::RefreshLists() {
   // The selected row in white on light blue (BGR 16750899).
   ListBoxLists->setStyleSheet("QListWidget::item:selected { color: white; background: #3399FF; }");
   ListBoxLists->setCurrentRow(ligne);
-  const t_comboElems* c = listes.get_comboElems(ligne);
+  const t_comboElems* c = comboAt(listes, ligne);
   CheckBoxSharedList->setChecked(c && c->f_SharedList);
   EditListName->setText(c ? qEd(c->f_ComboElemsName) : QString());
   const int choix = ListBoxListContent->currentRow();
@@ -988,7 +996,7 @@ void TFormProductionDetailsTemplateEditor::DeleteList() {
 }
 
 void TFormProductionDetailsTemplateEditor::AddListItem() {
-  t_comboElems* c = WorkingCopy().f_listeComboElems.get_comboElems(ListBoxLists->currentRow());
+  t_comboElems* c = comboAt(WorkingCopy().f_listeComboElems, ListBoxLists->currentRow());
   if (!c) return;
   std::string texte = "New list item";
   if (!InputQuery("New list item", "Enter the new list item", texte)) return;
@@ -998,7 +1006,7 @@ void TFormProductionDetailsTemplateEditor::AddListItem() {
 }
 
 void TFormProductionDetailsTemplateEditor::DeleteListItem() {
-  t_comboElems* c = WorkingCopy().f_listeComboElems.get_comboElems(ListBoxLists->currentRow());
+  t_comboElems* c = comboAt(WorkingCopy().f_listeComboElems, ListBoxLists->currentRow());
   const int ligne = ListBoxListContent->currentRow();
   if (!c || ligne < 0 || ligne >= c->f_ElemIDs.Count()) return;
   c->SupprimerElem(ligne);
