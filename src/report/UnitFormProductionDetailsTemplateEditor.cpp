@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -34,6 +35,7 @@
 #include "report/UnitKEditReportStyle.h"
 #include "report/UnitKEditStyle.h"
 #include "report/import_dialog_placement.h"
+#include "config/window_layouts.h"
 #include "sail/element/UnitKProprietesVoile.h"
 #include "sail/element/ke_voileSk.h"
 
@@ -214,11 +216,21 @@ TFormProductionDetailsTemplateEditor::TFormProductionDetailsTemplateEditor(QWidg
   li->addWidget(ListViewItems);
 
   PanelTips = new QLabel(
-      "Value formula examples:\n . [Sail:NumericVariable] * 45.0\n . '[XLS:TextVariable]'\n\n"
-      "Condition formula examples:\n . [Sail:NumericVariable]<10 \n . '[XLS:TextVariable]'='TextValue'\n\n"
-      "General information\n. Different types of \"variables\" can be used in formulas. They are preceeded by a prefix "
-      "depending on there type:\n   - Prefix XLS: for variables used in the excel export feature\n   - Prefix Sail: "
-      "for sail variables\n   - Prefix PDT: for other production details template items value");
+      "Tips\n\nValue formula examples:\n . [Sail:NumericVariable] * 45.0\n . '[XLS:TextVariable]'\n . "
+      "IfCondString('[XLS:MRuleValue0]<50', 'StringValueIfTrue', 'StringValueIfFalse')\n . "
+      "IfCondString('[XLS:MRuleValue0]<50', 'StringValueIfTrue', IfCondString('[XLS:MRuleValue0]<100', "
+      "'StringValueIfTrue', 'StringValueIfFalse'))\n . IfCondString('(''[PDT:TextItem1]''=''TextValue1'') or "
+      "(''[PDT:TextItem2]''=''TextValue2'')', 'StringValIfTrue', 'StringValIfFalse')\n\n"
+      "Condition formula examples:\n . [Sail:NumericVariable]<10 \n . '[XLS:TextVariable]'='TextValue'\n . "
+      "[PDT:NumericFieldID]=NumericFieldValue\n . '[PDT:TextFieldID]'='TextFieldValue'\n\n"
+      "General information\n. Different types of \"variables\" can be used in formulas. They are preceeded by a "
+      "prefix depending on there type:\n   - Prefix XLS: for variables used in the excel export feature\n   - Prefix "
+      "Sail: for sail variables\n   - Prefix PDT: for other production details template items value\n. IfCond of "
+      "IfCondString conditionsh have to be surrounded by simple quotes. Ex: 'condition'.\n   If the condition "
+      "contains string/text values or variables, they have also to be surrounded by quotes, but doubled. Ex: "
+      "'(''[PDT:Var1]''=''TextValue'')'\n   WARNING, this are not \"double quotes\" but 2 concecutive simple "
+      "quotes!\n. For value formulas, if you expect a floating point value result, then use floating point value "
+      "parameters\n    ex: 11/4  will return 3   but 11.0/4.0 will return 2.75");
   PanelTips->setObjectName("PanelTips");
   PanelTips->hide();
   li->addWidget(PanelTips);
@@ -328,10 +340,37 @@ TFormProductionDetailsTemplateEditor::TFormProductionDetailsTemplateEditor(QWidg
   wireProperties();
   wireLists();
 
-  PlacerDialogueImport(*this, kCleTemplateEditor);
-  if (!TrimoraSoftware || !TrimoraSoftware->f_settings ||
-      TrimoraSoftware->Config().confWindows.confFormProductionDetailsTemplateEditor.width < 0)
-    move(300, 100);
+  const t_configWindow* placement =
+      TrimoraSoftware && TrimoraSoftware->f_settings ? &TrimoraSoftware->Config().confWindows.confFormProductionDetailsTemplateEditor
+                                                     : nullptr;
+  if (placement && placement->width >= 0) move(placement->left, placement->top);
+  else move(300, 100);
+
+  f_preview = new QLabel(this, Qt::ToolTip);
+  f_preview->setObjectName("ImagePreview");
+  f_preview->setStyleSheet("background: grey;");
+  f_preview->setScaledContents(false);
+  f_preview->hide();
+  EditPicture->installEventFilter(this);
+  f_preview->installEventFilter(this);
+}
+
+bool TFormProductionDetailsTemplateEditor::eventFilter(QObject* p_objet, QEvent* p_event) {
+  if (p_objet == EditPicture && p_event->type() == QEvent::Enter) {
+    const std::string fichier = sEd(EditPicture->text());
+    std::error_code ignore;
+    QPixmap image;
+    if (!fichier.empty() && std::filesystem::is_regular_file(fichier, ignore) && image.load(EditPicture->text())) {
+      f_preview->setPixmap(image.scaled(200, 200, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+      f_preview->adjustSize();
+      f_preview->move(EditPicture->mapToGlobal(QPoint(EditPicture->width(), 0)));
+      f_preview->show();
+    }
+  } else if ((p_objet == EditPicture && p_event->type() == QEvent::Leave) ||
+             (p_objet == f_preview && p_event->type() == QEvent::MouseButtonPress)) {
+    f_preview->hide();
+  }
+  return QDialog::eventFilter(p_objet, p_event);
 }
 
 TFormProductionDetailsTemplateEditor::~TFormProductionDetailsTemplateEditor() {

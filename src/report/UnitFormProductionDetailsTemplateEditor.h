@@ -101,6 +101,7 @@ protected:
   void closeEvent(QCloseEvent* p_event) override;
   void keyPressEvent(QKeyEvent* p_event) override;
   void reject() override;
+  bool eventFilter(QObject* p_objet, QEvent* p_event) override;
 
 private:
   t_ListeListeElemSailProductionDetails f_ensembleVide;
@@ -109,6 +110,7 @@ private:
   t_VoileSk* f_voile = nullptr;
   bool f_interfaceConnected = true;
   QLineEdit* f_derniereSaisie = nullptr;
+  QLabel* f_preview = nullptr;  // the picture under the pointer, floating over the window
   TFormEditStyle* f_formEditStyle = nullptr;
   TFormEditReportStyle* f_formEditReportStyle = nullptr;
 

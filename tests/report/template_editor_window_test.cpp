@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -225,6 +227,27 @@ TEST_F(TemplateEditorWindow, UnknownTemplateNameKeepsTheWorkingCopy) {
   ASSERT_FALSE(dialogues.texts().empty());
   EXPECT_EQ(dialogues.texts()[0], "The template \"Genoa\" of the active sail does not exist in your templates list!");
   EXPECT_EQ(editeur.WorkingCopy().Count(), 0);
+}
+
+TEST_F(TemplateEditorWindow, HoveringThePictureEditShowsTheFile) {
+  const std::string image = folder / "sail.bmp";
+  QImage(8, 6, QImage::Format_RGB32).save(QString::fromStdString(image), "BMP");
+  TFormProductionDetailsTemplateEditor editeur;
+  WhenOpen([&] {
+    auto* apercu = editeur.findChild<QLabel*>("ImagePreview");
+    ASSERT_NE(apercu, nullptr);
+    QEvent entree(QEvent::Enter), sortie(QEvent::Leave);
+    editeur.EditPicture->setText(QString::fromStdString(folder / "none.bmp"));
+    QApplication::sendEvent(editeur.EditPicture, &entree);
+    EXPECT_FALSE(apercu->isVisible());
+    editeur.EditPicture->setText(QString::fromStdString(image));
+    QApplication::sendEvent(editeur.EditPicture, &entree);
+    EXPECT_TRUE(apercu->isVisible());
+    QApplication::sendEvent(editeur.EditPicture, &sortie);
+    EXPECT_FALSE(apercu->isVisible());
+    editeur.close();
+  });
+  editeur.Execute("Main");
 }
 
 TEST(StyleWindows, ItemStyleCheckBoxCycleAndSave) {
