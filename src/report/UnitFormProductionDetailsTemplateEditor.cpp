@@ -182,6 +182,9 @@ TFormProductionDetailsTemplateEditor::TFormProductionDetailsTemplateEditor(QWidg
   ButtonEditValueStyle = bouton("ButtonEditValueStyle", "Edit \"value\" style for selected item");
   ButtonDeleteValueStyle = bouton("ButtonDeleteValueStyle", "Delete \"value\" style for selected item");
   ButtonCopyValueStyle = bouton("ButtonCopyValueStyle", copie.arg("value"));
+  // A pending copy shows as a pressed button.
+  ButtonCopyTitleStyle->setCheckable(true);
+  ButtonCopyValueStyle->setCheckable(true);
   f->addRow("Title", EditTitle);
   f->addRow("ID", EditID);
   f->addRow("type", ComboBoxType);
@@ -915,8 +918,12 @@ void TFormProductionDetailsTemplateEditor::DeleteValueStyle() {
 void TFormProductionDetailsTemplateEditor::cancelStyleCopies() {
   f_copyPaste_titleStyleItemIndex = -1;
   f_copyPaste_valueStyleItemIndex = -1;
-  ButtonCopyTitleStyle->setDown(false);
-  ButtonCopyValueStyle->setDown(false);
+  showStyleCopies();
+}
+
+void TFormProductionDetailsTemplateEditor::showStyleCopies() {
+  ButtonCopyTitleStyle->setChecked(f_copyPaste_titleStyleItemIndex >= 0);
+  ButtonCopyValueStyle->setChecked(f_copyPaste_valueStyleItemIndex >= 0);
 }
 
 void TFormProductionDetailsTemplateEditor::CopyPasteStyle(bool p_title) {
@@ -924,12 +931,9 @@ void TFormProductionDetailsTemplateEditor::CopyPasteStyle(bool p_title) {
   int32_t& autre = p_title ? f_copyPaste_valueStyleItemIndex : f_copyPaste_titleStyleItemIndex;
   const int32_t ligne = focusedRow();
   if (ligne < 0) return;
-  if (propre < 0) {
-    propre = ligne;
-    return;
-  }
-  if (propre == ligne) {
-    propre = -1;
+  if (propre < 0 || propre == ligne) {
+    propre = propre < 0 ? ligne : -1;
+    showStyleCopies();
     return;
   }
   bool lesDeux = false;
@@ -959,6 +963,7 @@ void TFormProductionDetailsTemplateEditor::CopyPasteStyle(bool p_title) {
       if (liste.get_ElemSailProductionDetails(i)->f_checked) liste.get_ElemSailProductionDetails(i)->f_valueFontStyle = style;
     f_copyPaste_valueStyleItemIndex = -1;
   }
+  showStyleCopies();
   RefreshItems();
 }
 

@@ -125,6 +125,7 @@ private:
   void commitField(const std::function<void(t_ElemSailProductionDetails&)>& p_ecrire, bool p_refreshProperties = false);
   void checkSameLine();
   void cancelStyleCopies();
+  void showStyleCopies();
   TFormEditStyle* formEditStyle();
   TFormEditReportStyle* formEditReportStyle();
   void wireProperties();

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -245,6 +246,45 @@ TEST_F(TemplateEditorWindow, HoveringThePictureEditShowsTheFile) {
     EXPECT_TRUE(apercu->isVisible());
     QApplication::sendEvent(editeur.EditPicture, &sortie);
     EXPECT_FALSE(apercu->isVisible());
+    editeur.close();
+  });
+  editeur.Execute("Main");
+}
+
+TEST_F(TemplateEditorWindow, StylesOnSelectedRowsAndCopyPaste) {
+  t_ListeElemSailProductionDetails& main = *TrimoraSoftware->ProdDetailsTemplates()->get_ListeElemSailProductionDetails(0);
+  AddItem(main, T::Note, "Remark", "");
+  AddItem(main, T::Numeric, "Count", "C");
+  TFormProductionDetailsTemplateEditor editeur;
+  WhenOpen([&] {
+    QTreeWidget* table = editeur.ListViewItems;
+    // Two rows, one of them a note: the title style goes to the other only.
+    table->setCurrentItem(table->topLevelItem(1));
+    table->topLevelItem(2)->setSelected(true);
+    WhenOpen([&] {
+      auto* style = editeur.findChild<TFormEditStyle*>();
+      ASSERT_NE(style, nullptr);
+      style->CheckBoxFontItalic->click();
+      style->findChild<QAction*>("TBXItemSave")->trigger();
+    });
+    editeur.EditTitleStyle();
+    const auto& copie = editeur.WorkingCopy();
+    EXPECT_TRUE(copie.get_ElemSailProductionDetails(1)->f_titleFontStyle.IsEnabled(kfst_Italic));
+    EXPECT_FALSE(copie.get_ElemSailProductionDetails(2)->f_titleFontStyle.Enabled());
+    EXPECT_EQ(table->topLevelItem(1)->text(8).toStdString(), "*");
+
+    // Copy the title style from row 1 and paste it on row 3; a second click on the source cancels.
+    table->clearSelection();
+    table->setCurrentItem(table->topLevelItem(1));
+    editeur.ButtonCopyTitleStyle->click();
+    EXPECT_EQ(editeur.f_copyPaste_titleStyleItemIndex, 1);
+    EXPECT_TRUE(editeur.ButtonCopyTitleStyle->isChecked());
+    table->clearSelection();
+    table->setCurrentItem(table->topLevelItem(3));
+    editeur.CopyPasteStyle(true);
+    EXPECT_EQ(editeur.f_copyPaste_titleStyleItemIndex, -1);
+    EXPECT_TRUE(copie.get_ElemSailProductionDetails(3)->f_titleFontStyle.IsEnabled(kfst_Italic));
+    dialogues.scriptAnswer(mrOk);
     editeur.close();
   });
   editeur.Execute("Main");
