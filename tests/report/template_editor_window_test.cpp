@@ -290,6 +290,23 @@ TEST_F(TemplateEditorWindow, StylesOnSelectedRowsAndCopyPaste) {
   editeur.Execute("Main");
 }
 
+TEST_F(TemplateEditorWindow, DefaultVariablesFillTheSailMenu) {
+  TrimoraSoftware->Config().Paths.DefaultVariablesListFile =
+      folder.write("vars.csv", "a;b\r\n;Loose;TEXT\r\nCloth\r\n;Weight;MASS\r\n");
+  TFormProductionDetailsTemplateEditor editeur;
+  WhenOpen([&] {
+    const auto menus = editeur.MenuInsertSailVar->actions();
+    ASSERT_EQ(menus.size(), 2);
+    EXPECT_EQ(menus[0]->text().toStdString(), "Cloth");
+    EXPECT_EQ(menus[1]->text().toStdString(), "Uncategorized");
+    ASSERT_EQ(menus[0]->menu()->actions().size(), 1);
+    EXPECT_EQ(menus[0]->menu()->actions()[0]->text().toStdString(), "Weight");
+    EXPECT_EQ(menus[1]->menu()->actions()[0]->text().toStdString(), "Loose");
+    editeur.close();
+  });
+  editeur.Execute("Main");
+}
+
 TEST(StyleWindows, ItemStyleCheckBoxCycleAndSave) {
   Application();
   TFormEditStyle fenetre;
