@@ -51,6 +51,7 @@
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/date_time.h"
 #include "foundation/text_case.h"
+#include "report/UnitFormProductionDetailsTemplateEditor.h"
 #include "platform/date_text.h"
 #include "platform/dialogs.h"
 #include "platform/system_folders.h"
@@ -563,10 +564,16 @@ QWidget* TFormFabricSheet::construireOngletDetails() {
   TBXItemRefreshProductionDetailsList->setToolTip("Refresh");
   TBXSubmenuItemLoadProductionDetails = new QMenu("Load production details from library", onglet);
   TBXToolbarTemplates->addAction(TBXSubmenuItemLoadProductionDetails->menuAction());
-  // Stand-in: the template editor comes with "Production-details template editor, style
-  // editors and the default variables file"; until then its command is hidden.
   TBXItemOpenTemplateEditor = TBXToolbarTemplates->addAction("Open template editor");
-  TBXItemOpenTemplateEditor->setVisible(false);
+  TBXItemOpenTemplateEditor->setObjectName("TBXItemOpenTemplateEditor");
+  connect(TBXItemOpenTemplateEditor, &QAction::triggered, this, [this] {
+    proteger([this] {
+      OpenProductionDetailsTemplateEditor(this, f_voile);
+      remplirListeTemplates();
+      AfficherModeleVoile();
+      AppliquerModele(true);
+    });
+  });
   l->addWidget(TBXToolbarTemplates);
   ListProductionDetails = new QListWidget;
   ListProductionDetails->setObjectName("ListProductionDetails");

@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -218,7 +219,8 @@ TEST_F(OngletDetails, ApplyingATemplateKeepsTheValuesUnlessAskedToReset) {
 }
 
 TEST_F(OngletDetails, TheLibrarySubmenuListsTheLayoutFolder) {
-  EXPECT_FALSE(fenetre->TBXItemOpenTemplateEditor->isVisible());
+  // The viewer form hides the template bar, and the template editor with it.
+  EXPECT_TRUE(fenetre->TBXToolbarTemplates->isHidden());
   TrimoraSoftware->Config().Paths.ProductionDetailsLayoutPath = "/nonexistent-folder-for-the-test";
   emit fenetre->TBXSubmenuItemLoadProductionDetails->aboutToShow();
   emit fenetre->TBXSubmenuItemLoadProductionDetails->aboutToShow();
