@@ -17,6 +17,9 @@
 #include "online/UnitKSoftwareRepository.h"
 #include "platform/dialogs.h"
 #include "report/UnitFormFabricSheet.h"
+#include "report/UnitFormProductionDetailsTemplateEditor.h"
+#include "report/UnitKEditReportStyle.h"
+#include "report/UnitKEditStyle.h"
 #include "report/UnitFormGroupLogo.h"
 #include "report/UnitFormTrmViewerImportHTML.h"
 #include "report/UnitFormTrmViewerImportPicture.h"
@@ -154,6 +157,11 @@ std::vector<t_entreeFenetre>& table() {
     trouver("TFormImportPicture").construire = [] { return new TFormImportPicture(); };
     trouver("TFormImportHTML").construire = [] { return new TFormImportHTML(); };
     trouver("TFormGroupLogo").construire = [] { return new TFormGroupLogo(); };
+    trouver("TFormEditStyle").construire = [] { return new TFormEditStyle(); };
+    trouver("TFormEditReportStyle").construire = [] { return new TFormEditReportStyle(); };
+    trouver("TFormProductionDetailsTemplateEditor").construire = [] {
+      return new TFormProductionDetailsTemplateEditor();
+    };
     t_fabriqueFenetre& bibliotheque = trouver("TFormMaterialLibrary");
     bibliotheque.construire = [] { return new TFormMaterialLibrary(); };
     bibliotheque.creation = [](QWidget* w) { static_cast<TFormMaterialLibrary*>(w)->FormCreate(); };
@@ -317,6 +325,11 @@ const std::vector<std::string>& ClassesFenetresAlaDemande() {
 void CreerFenetresDemarrage(const t_optionsDemarrage& p_options) {
   g_optionsDemarrage = p_options;
   SetAccesFormGroupLogo([] { return static_cast<TFormGroupLogo*>(GetFormGroupLogo()); });
+  // The template editor and the style windows are the program's single instances.
+  SetAccesFormsEditStyle([] { return static_cast<TFormEditStyle*>(GetFormEditStyle()); },
+                         [] { return static_cast<TFormEditReportStyle*>(GetFormEditReportStyle()); });
+  SetAccesFormProductionDetailsTemplateEditor(
+      [] { return static_cast<TFormProductionDetailsTemplateEditor*>(GetFormProductionDetailsTemplateEditor()); });
   for (t_entreeFenetre& e : table()) {
     if (!e.demarrage || e.fenetre) continue;
     try {
