@@ -1692,7 +1692,7 @@ std::pair<int32_t, int32_t> TFormFabricSheet::GetPictureSizePixels(int32_t p_hau
   return ::GetPictureSizePixels(metriquesFiche(), p_hauteur, p_largeur);
 }
 
-void TFormFabricSheet::PrepareReport() {
+bool TFormFabricSheet::PrepareReport() {
   std::vector<int32_t> ids;
   for (int32_t i = 0; i < f_pages->Count(); ++i)
     if (f_pages->f_selection[size_t(i)]) ids.push_back(f_pages->f_numerosPages[size_t(i)]);
@@ -1745,5 +1745,13 @@ void TFormFabricSheet::PrepareReport() {
     }
     return !question || MessageDlg(question, mtConfirmation, mbYesNo) != mrNo;
   };
-  PreparerRapport(*f_document, ids, etapes);
+  // A filler that fails has already stopped the preparation, closed the progress window
+  // and restored the yarn mode; its message is shown here, inside the command's handler.
+  try {
+    PreparerRapport(*f_document, ids, etapes);
+  } catch (const std::exception& e) {
+    ShowMessage(e.what());
+    return false;
+  }
+  return true;
 }

@@ -88,7 +88,8 @@ class TFormFabricSheet : public QWidget {
 
   // ---- The report document
   // Fills every page from the sail and chains the selected ones; run before every output.
-  void PrepareReport();
+  // False when a page filler failed: its message is shown and nothing should be output.
+  bool PrepareReport();
   t_documentRapport& DocumentRapport() { return *f_document; }
   std::pair<t_reportSubReport*, t_reportSubReport*> GetPageSubReports(int32_t p_id) const;
   t_reportPageBreak* GetPageBreak(int32_t p_numero) const;

@@ -141,7 +141,7 @@ bool TFormFabricSheet::ImprimerSurPeripherique() {
 
 void TFormFabricSheet::Imprimer() {
   if (!f_voile) return;
-  PrepareReport();
+  if (!PrepareReport()) return;
   t_reportOutputSettings& sortie = f_document->Document().output;
   sortie.deviceType = t_reportDeviceType::Printer;
   sortie.showPrintDialog = true;
@@ -190,7 +190,7 @@ void TFormFabricSheet::Previsualiser() {
       fiche->f_document->Document().output.deviceType = t_reportDeviceType::Screen;
     }
   } fermer{this};
-  PrepareReport();
+  if (!PrepareReport()) return;
   apercu.ShowModalCustom(f_document->Document());
 }
 
@@ -225,7 +225,7 @@ void TFormFabricSheet::ExporterRapport(const std::string& p_caption) {
     ExporterPDF(nom, true);
     return;
   }
-  PrepareReport();
+  if (!PrepareReport()) return;
   t_reportOutputSettings& sortie = f_document->Document().output;
   sortie.allowPrintToFile = true;
   sortie.deviceType = ligne->device;
@@ -236,7 +236,7 @@ void TFormFabricSheet::ExporterRapport(const std::string& p_caption) {
 
 void TFormFabricSheet::ExporterPDF(const std::string& p_nomFichier, bool p_ouvrirApres) {
   const std::string nom = avecExtensionSorties(p_nomFichier, ".pdf");
-  PrepareReport();
+  if (!PrepareReport()) return;
   t_reportOutputSettings& sortie = f_document->Document().output;
   sortie.allowPrintToFile = true;
   sortie.deviceType = t_reportDeviceType::PDF;

@@ -7,7 +7,9 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -107,6 +109,27 @@ TEST_F(ListesVoileExemple, RoachCellsAreFilledAtEightDivisionsAndTheCountIsPutBa
   fenetre->CheckBoxHideLuffLeechRoach->setChecked(true);
   Preparer();
   EXPECT_EQ(Texte("ppLabelRLeech3"), "N.A.");
+}
+
+TEST_F(ListesVoileExemple, AFillerThatFailsShowsItsMessageAndOutputsNothing) {
+  voile->SetedgesDivisionCount(6);  // the roach cells change the division count
+  const auto modeAvant = voile->visu_maillage_yarnsMode;
+  fenetre->f_reglerVoileAPlat = [](t_VoileSk&, int32_t, int32_t) { throw std::runtime_error("Broadseaming failed"); };
+  t_GestionPagesReport& pages = fenetre->Pages();
+  pages.SelectionnerTout(false);
+  pages.SetSelectionDeTitre(kPageMeasurementCheckList, true);
+  EXPECT_FALSE(fenetre->PrepareReport());
+  EXPECT_EQ(dialogues.texts(), std::vector<std::string>{"Broadseaming failed"});
+  EXPECT_EQ(voile->visu_maillage_yarnsMode, modeAvant);
+  // The export stops there: no file is asked for or written.
+  dialogues.clear();
+  fenetre->f_dialogueEnregistrer = [](const TFormFabricSheet::t_demandeEnregistrement&) {
+    ADD_FAILURE() << "no file should be asked for";
+    return std::string();
+  };
+  fenetre->ExporterPDF(std::string(TRIMORA_TEST_WORK_DIR) + "/echec.pdf", false);
+  EXPECT_EQ(dialogues.texts(), std::vector<std::string>{"Broadseaming failed"});
+  EXPECT_FALSE(std::filesystem::exists(std::string(TRIMORA_TEST_WORK_DIR) + "/echec.pdf"));
 }
 
 TEST_F(ListesVoileExemple, AreasMaterialsAndSeamWidthsComeFromTheCutSail) {
