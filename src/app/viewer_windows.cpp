@@ -251,14 +251,11 @@ t_fabriqueFenetre FabriqueFormFabricSheet() {
     // The check lists change the broadseaming window's counts and run its "Apply".
     fiche->f_reglerVoileAPlat = [](t_VoileSk& p_voile, int32_t p_divisions, int32_t p_panneaux) {
       auto* plat = dynamic_cast<TFormVoileAPlat*>(GetFormVoileAPlat());
-      if (!plat) {
-        p_voile.SetedgesDivisionCount(p_divisions);
-        if (p_panneaux >= 0) p_voile.SetBeforeBroadseamingPanelsNumber(p_panneaux);
-        return;
-      }
+      if (!plat) return false;
       plat->EditEdgesDivisionCount->setText(QString::number(p_divisions));
       if (p_panneaux >= 0) plat->EditBeforeBroadseamingPanelsNumber->setText(QString::number(p_panneaux));
       plat->AppliquerParametres(&p_voile, /*p_lireEdits=*/true);
+      return true;
     };
     fiche->FormCreate();
   };

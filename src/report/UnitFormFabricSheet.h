@@ -274,9 +274,9 @@ class TFormFabricSheet : public QWidget {
   std::function<std::vector<t_visuViewPoint>()> f_vuesEnregistrees;
   std::function<bool(int32_t p_genre, t_VoileSk* p_voile, t_viewPoint& pv_vue)> f_vuePredefinie;
   // Sets the broadseaming window's edge division count and, when not negative, its
-  // before-broadseaming panel count, then runs its "Apply" on the sail. Without it (no
-  // main window) the counts are set on the sail itself.
-  std::function<void(t_VoileSk& p_voile, int32_t p_divisions, int32_t p_panneaux)> f_reglerVoileAPlat;
+  // before-broadseaming panel count, then runs its "Apply" on the sail; false when there is
+  // no such window. Without it (no main window) the counts are set on the sail itself.
+  std::function<bool(t_VoileSk& p_voile, int32_t p_divisions, int32_t p_panneaux)> f_reglerVoileAPlat;
   void ReglerVoileAPlat(int32_t p_divisions, int32_t p_panneaux);
   bool FormeComplete() const { return f_formeComplete; }
   const std::string& LogoFilePath() const { return f_logoFilePath; }

@@ -868,33 +868,30 @@ void TFormProductionDetailsTemplateEditor::MoveDownSelected() {
 }
 
 void TFormProductionDetailsTemplateEditor::EditTitleStyle() {
-  t_ElemSailProductionDetails* e = focusedItem();
-  if (!e) return;
-  markSelection();
-  const bool note = e->f_datatype == t_ProductionDetailDataType::Note;
-  TFormEditStyle* f = formEditStyle();
-  f->Execute(note ? t_fontStyle() : template_editing::DefaultTitleStyle(WorkingCopy(), e->f_datatype),
-             note ? t_fontStyle() : e->f_titleFontStyle);
-  if (f->CloseStatus() != csSave) return;
-  for (int32_t i = 0; i < WorkingCopy().Count(); ++i) {
-    auto* s = WorkingCopy().get_ElemSailProductionDetails(i);
-    if (s->f_checked && s->f_datatype != t_ProductionDetailDataType::Note) s->f_titleFontStyle = f->FontStyle();
-  }
-  RefreshItems();
+  editerStyle(t_ProductionDetailDataType::Note, template_editing::DefaultTitleStyle,
+              &t_ElemSailProductionDetails::f_titleFontStyle);
 }
 
 void TFormProductionDetailsTemplateEditor::EditValueStyle() {
+  editerStyle(t_ProductionDetailDataType::CategoryTitle, template_editing::DefaultValueStyle,
+              &t_ElemSailProductionDetails::f_valueFontStyle);
+}
+
+void TFormProductionDetailsTemplateEditor::editerStyle(
+    t_ProductionDetailDataType p_sansStyle,
+    t_fontStyle (*p_defaut)(const t_ListeElemSailProductionDetails&, t_ProductionDetailDataType),
+    t_fontStyle t_ElemSailProductionDetails::*p_style) {
   t_ElemSailProductionDetails* e = focusedItem();
   if (!e) return;
   markSelection();
-  const bool categorie = e->f_datatype == t_ProductionDetailDataType::CategoryTitle;
+  // Items of the kind without that style edit an empty one and keep theirs.
+  const bool sans = e->f_datatype == p_sansStyle;
   TFormEditStyle* f = formEditStyle();
-  f->Execute(categorie ? t_fontStyle() : template_editing::DefaultValueStyle(WorkingCopy(), e->f_datatype),
-             categorie ? t_fontStyle() : e->f_valueFontStyle);
+  f->Execute(sans ? t_fontStyle() : p_defaut(WorkingCopy(), e->f_datatype), sans ? t_fontStyle() : e->*p_style);
   if (f->CloseStatus() != csSave) return;
   for (int32_t i = 0; i < WorkingCopy().Count(); ++i) {
     auto* s = WorkingCopy().get_ElemSailProductionDetails(i);
-    if (s->f_checked && s->f_datatype != t_ProductionDetailDataType::CategoryTitle) s->f_valueFontStyle = f->FontStyle();
+    if (s->f_checked && s->f_datatype != p_sansStyle) s->*p_style = f->FontStyle();
   }
   RefreshItems();
 }

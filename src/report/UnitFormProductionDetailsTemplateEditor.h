@@ -120,6 +120,10 @@ private:
   void showProperties();
   void markSelection();
   t_ElemSailProductionDetails* focusedItem() const;
+  // The focused item's style picked in the style window, given to every selected item.
+  void editerStyle(t_ProductionDetailDataType p_sansStyle,
+                   t_fontStyle (*p_defaut)(const t_ListeElemSailProductionDetails&, t_ProductionDetailDataType),
+                   t_fontStyle t_ElemSailProductionDetails::*p_style);
   int32_t focusedRow() const;
   void selectRow(int32_t p_row);
   void commitField(const std::function<void(t_ElemSailProductionDetails&)>& p_ecrire, bool p_refreshProperties = false);

@@ -151,9 +151,7 @@ void TFormFabricSheet::FillMaterialsTable(t_textesPoids& pv_poids, const t_Liste
 
 void TFormFabricSheet::ReglerVoileAPlat(int32_t p_divisions, int32_t p_panneaux) {
   if (!f_voile) return;
-  if (f_reglerVoileAPlat) {
-    f_reglerVoileAPlat(*f_voile, p_divisions, p_panneaux);
-  } else {
+  if (!f_reglerVoileAPlat || !f_reglerVoileAPlat(*f_voile, p_divisions, p_panneaux)) {
     f_voile->SetedgesDivisionCount(p_divisions);
     if (p_panneaux >= 0) f_voile->SetBeforeBroadseamingPanelsNumber(p_panneaux);
   }

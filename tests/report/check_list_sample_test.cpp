@@ -114,7 +114,9 @@ TEST_F(ListesVoileExemple, RoachCellsAreFilledAtEightDivisionsAndTheCountIsPutBa
 TEST_F(ListesVoileExemple, AFillerThatFailsShowsItsMessageAndOutputsNothing) {
   voile->SetedgesDivisionCount(6);  // the roach cells change the division count
   const auto modeAvant = voile->visu_maillage_yarnsMode;
-  fenetre->f_reglerVoileAPlat = [](t_VoileSk&, int32_t, int32_t) { throw std::runtime_error("Broadseaming failed"); };
+  fenetre->f_reglerVoileAPlat = [](t_VoileSk&, int32_t, int32_t) -> bool {
+    throw std::runtime_error("Broadseaming failed");
+  };
   t_GestionPagesReport& pages = fenetre->Pages();
   pages.SelectionnerTout(false);
   pages.SetSelectionDeTitre(kPageMeasurementCheckList, true);
