@@ -69,8 +69,6 @@ void TFormFabricSheet::construireActionsSortie(QMenu& pv_menuActions) {
     a->setObjectName(QString("TBXItemExport") + ligne.caption);
     TBXItemsExport.push_back(a);
   }
-  // Stand-in: the clean-up item acts with "Production details on the report window and their
-  // report page".
   TBXSubmenuItemCopyPatchMetafile = pv_menuActions.addMenu("Copy patch metafile");
   TBXSubmenuItemCopyPatchMetafile->setObjectName("TBXSubmenuItemCopyPatchMetafile");
   connect(TBXSubmenuItemCopyPatchMetafile, &QMenu::aboutToShow, this, [this] { TBXSubmenuItemCopyPatchMetafilePopup(); });

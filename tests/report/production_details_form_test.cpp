@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -343,6 +344,20 @@ TEST_F(FormulaireDetails, CleaningEmptiesTheInformationAndTheDetailsAfterYes) {
   EXPECT_EQ(voile.f_ProprietesVoile->f_SailProductionDetails, nullptr);
   EXPECT_TRUE(fenetre->LignesSaisie().empty());
   EXPECT_TRUE(fenetre->ComboBoxTemplates->currentText().isEmpty());
+}
+
+TEST_F(FormulaireDetails, TheActionsMenuCleanItemAsksOnce) {
+  Remplir();
+  int items = 0;
+  for (QAction* a : fenetre->findChildren<QAction*>()) {
+    if (a->text() != "Clean sail's information, notes and production details") continue;
+    ++items;
+    dialogues.clear();
+    dialogues.scriptAnswer(mrNo);
+    a->trigger();
+    EXPECT_EQ(dialogues.texts(), std::vector<std::string>{"Clean sail's information, notes and production details?"});
+  }
+  EXPECT_EQ(items, 1);
 }
 
 TEST_F(OngletDetails, FormulasComputeValuesAndConditionsWithErrorsInOneMessage) {
