@@ -1,6 +1,10 @@
 #include "report/report_document.h"
 
+#include <QImage>
 #include <QPageLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPicture>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -67,6 +71,51 @@ constexpr const char* kTextesProgression[] = {
     "70 % / Page Custom",          "80 % / Production details",   "90 %",
     "100 %"};
 
+// The program's own mark for the footer, drawn once as a vector picture so that it prints
+// sharp at any resolution: a hull under a mainsail and a jib on either side of the mast.
+std::shared_ptr<const QPicture> logoProgrammePied() {
+  static const std::shared_ptr<const QPicture> logo = [] {
+    auto picture = std::make_shared<QPicture>();
+    QPainter p(picture.get());
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    QPainterPath grandVoile;
+    grandVoile.moveTo(52, 4);
+    grandVoile.lineTo(52, 92);
+    grandVoile.quadTo(74, 88, 94, 92);
+    grandVoile.quadTo(70, 50, 52, 4);
+    p.fillPath(grandVoile, QColor(24, 62, 120));
+    QPainterPath foc;
+    foc.moveTo(46, 14);
+    foc.lineTo(46, 92);
+    foc.lineTo(8, 92);
+    foc.quadTo(30, 60, 46, 14);
+    p.fillPath(foc, QColor(90, 150, 205));
+    QPainterPath coque;
+    coque.moveTo(2, 98);
+    coque.lineTo(98, 98);
+    coque.quadTo(90, 116, 70, 118);
+    coque.lineTo(24, 118);
+    coque.quadTo(8, 112, 2, 98);
+    p.fillPath(coque, QColor(24, 62, 120));
+    p.setPen(QPen(QColor(40, 40, 40), 2.5));
+    p.drawLine(QPointF(49, 2), QPointF(49, 96));
+    p.end();
+    return std::shared_ptr<const QPicture>(std::move(picture));
+  }();
+  return logo;
+}
+
+// The window's logo as the header prints it; none for an empty or short bitmap.
+std::shared_ptr<const QImage> imageLogoEntete(const t_Bitmap32& p_logo) {
+  if (p_logo.Width <= 0 || p_logo.Height <= 0 ||
+      p_logo.Pixels.size() < size_t(p_logo.Width) * size_t(p_logo.Height) * 4u)
+    return nullptr;
+  // Blue, green, red, alpha in memory: the 32-bit ARGB layout of a little-endian machine.
+  const QImage vue(p_logo.Pixels.data(), p_logo.Width, p_logo.Height, p_logo.Width * 4, QImage::Format_ARGB32);
+  return std::make_shared<const QImage>(vue.copy());
+}
+
 t_reportLabel& etiquette(t_reportBand& pv_bande, const std::string& p_nom, double p_points, bool p_gras,
                          bool p_italique) {
   t_reportLabel& l = pv_bande.add<t_reportLabel>(p_nom);
@@ -96,9 +145,9 @@ t_reportSubReport& sousRapport(t_reportDocument& pv_doc, const char* p_nom, cons
 t_documentRapport::t_documentRapport() : f_document(std::make_unique<t_reportDocument>()) {
   t_reportDocument& doc = *f_document;
   doc.header.height = kHauteurEnteteMm;
-  t_reportImage& logo = doc.header.add<t_reportImage>("ppImageLogoDesigner");
-  logo.width = 31.75;
-  logo.height = 19.05;
+  f_logo = &doc.header.add<t_reportImage>("ppImageLogoDesigner");
+  f_logo->width = 31.75;
+  f_logo->height = 19.05;
   for (const t_ligneEntete& l : kLignesEntete) {
     t_reportLabel& legende = etiquette(doc.header, std::string("ppLabel") + l.nom, l.points, l.gras, true);
     legende.text = l.legende;
@@ -119,6 +168,8 @@ t_documentRapport::t_documentRapport() : f_document(std::make_unique<t_reportDoc
   t_reportImage& logoPied = doc.footer.add<t_reportImage>("ppImageLogoKwo");
   logoPied.width = 10.848;
   logoPied.height = 12.965;
+  logoPied.picture = logoProgrammePied();
+  f_logoPied = &logoPied;
   f_titrePied = &etiquette(doc.footer, "ppLabelNomSoft", 12, true, true);
   f_titrePied->left = 14.0;
   f_titrePied->top = 2.0;
@@ -203,6 +254,7 @@ void t_documentRapport::RemplirEntete(const t_enteteRapport& p_entete) {
   const std::string* valeurs[] = {&p_entete.date, &p_entete.designer, &p_entete.company, &p_entete.fileName,
                                   &p_entete.sail, &p_entete.boat,     &p_entete.customer, &p_entete.orderRef};
   for (size_t i = 0; i < f_valeurs.size(); ++i) f_valeurs[i]->text = *valeurs[i];
+  f_logo->image = imageLogoEntete(p_entete.logo);
   f_titrePied->text = p_entete.titrePied;
   f_versionPied->text = p_entete.versionPied;
 }

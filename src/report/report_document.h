@@ -35,6 +35,9 @@ class t_documentRapport {
   void RemplirEntete(const t_enteteRapport& p_entete);
   // The page pictures: "ppImageGlobalView", "ppImageStringSailView", "ppImageCustom"; none otherwise.
   t_reportImage* Image(const std::string& p_nom) const;
+  // The header's logo (the window's) and the footer's program logo.
+  t_reportImage* LogoEntete() const { return f_logo; }
+  t_reportImage* LogoPied() const { return f_logoPied; }
   // Hides every page and break, then chains the ids in order; p_imprimer(id) false skips a page.
   void ChainerPages(const std::vector<int32_t>& p_ids, const std::function<bool(int32_t)>& p_imprimer);
 
@@ -44,6 +47,8 @@ class t_documentRapport {
   std::vector<t_reportPageBreak*> f_sauts;
   std::vector<t_reportImage*> f_images;
   std::vector<t_reportLabel*> f_valeurs;  // date, designer, company, file, sail, boat, customer, order ref.
+  t_reportImage* f_logo = nullptr;  // the window's logo, top left of the header
+  t_reportImage* f_logoPied = nullptr;
   t_reportLabel* f_titrePied = nullptr;
   t_reportLabel* f_versionPied = nullptr;
 };

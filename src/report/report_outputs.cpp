@@ -124,6 +124,8 @@ bool TFormFabricSheet::ImprimerSurPeripherique() {
       t_reportPdfInfo info;
       info.title = f_pdfTitle;
       info.creator = f_pdfCreator;
+      info.author = f_pdfAuthor;
+      info.subject = f_pdfSubject;
       WriteReportFiles(LayoutReport(document), sortie.deviceType, sortie.textFileName, info, GetPrintResolution());
       if (sortie.deviceType == t_reportDeviceType::PDF && sortie.openPdfAfterExport) {
         // The desktop's program for the file, started without a shell.

@@ -101,6 +101,33 @@ TEST(ReportDevices, OutlineUpdateAppendsOneNodePerPage) {
   EXPECT_NE(ajout.find("/Size 10 /Root 1 0 R /Info 6 0 R /Prev 123 >>"), std::string::npos) << ajout;
 }
 
+TEST(ReportDevices, InfoUpdateAddsAuthorAndSubjectKeepingTheWritersFields) {
+  const std::string pdf =
+      "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n5 0 obj\n<< /Title (T) /Author (Old \\) one) "
+      "/Creator <FEFF0051> >>\nendobj\ntrailer\n<< /Size 6 /Root 1 0 R /Info 5 0 R >>\nstartxref\n77\n%%EOF\n";
+  const std::string sortie = AddPdfInfo(pdf, "#0000", "Caf\u00e9 (print)");
+  ASSERT_EQ(sortie.rfind(pdf, 0), 0u);
+  const std::string ajout = sortie.substr(pdf.size());
+  EXPECT_NE(ajout.find("6 0 obj\n<< /Title (T)  /Creator <FEFF0051>  /Author (#0000) "
+                       "/Subject <FEFF00430061006600E900200028007000720069006E00740029> >>"),
+            std::string::npos)
+      << ajout;
+  EXPECT_EQ(ajout.find("Old"), std::string::npos);
+  EXPECT_NE(ajout.find("xref\n6 1\n"), std::string::npos) << ajout;
+  EXPECT_NE(ajout.find("/Size 7 /Root 1 0 R /Info 6 0 R /Prev 77 >>"), std::string::npos) << ajout;
+  // An update read back: the newest information object is the one kept.
+  const std::string encore = AddPdfInfo(sortie, "Second", "");
+  const std::string ajout2 = encore.substr(sortie.size());
+  EXPECT_EQ(ajout2.rfind("7 0 obj\n<< /Title (T)", 0), 0u) << ajout2;
+  EXPECT_NE(ajout2.find("/Subject <FEFF0043"), std::string::npos) << ajout2;
+  EXPECT_NE(ajout2.find("/Author (Second) >>"), std::string::npos) << ajout2;
+  EXPECT_EQ(ajout2.find("#0000"), std::string::npos) << ajout2;
+  EXPECT_NE(ajout2.find("/Info 7 0 R /Prev " + std::to_string(sortie.find("xref", pdf.size()))), std::string::npos)
+      << ajout2;
+  for (const std::string& octets : {std::string("not a pdf"), pdf}) EXPECT_EQ(AddPdfInfo(octets, "", ""), octets);
+  EXPECT_EQ(AddPdfInfo("not a pdf", "A", "S"), "not a pdf");
+}
+
 TEST(ReportDevices, APictureFillsItsBoxAtEveryResolution) {
   Application();
   // A black picture of 400 x 200 units, in a 100 x 50 mm box at (20, 30) mm.

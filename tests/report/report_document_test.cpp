@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QColor>
+#include <QImage>
+
+#include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,6 +25,22 @@ const t_reportDrawOp* texteSur(const t_reportLayout& p_layout, size_t p_page, co
 }
 
 constexpr double kHautDetailMm = 6.35 + 21.167;
+
+void ApplicationDocument() {
+  static int argc = 1;
+  static char nom[] = "test_report";
+  static char* argv[] = {nom, nullptr};
+  if (!QCoreApplication::instance()) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    new QApplication(argc, argv);
+  }
+}
+
+// The colour of the page image at a place given in millimetres.
+QColor CouleurA(const QImage& p_page, double p_dpi, double p_xMm, double p_yMm) {
+  const double f = p_dpi / 25.4;
+  return p_page.pixelColor(int(std::lrint(p_xMm * f)), int(std::lrint(p_yMm * f)));
+}
 
 TEST(ReportDocument, PageTableAndBreaks) {
   t_documentRapport doc;
@@ -121,6 +143,43 @@ TEST(ReportDocument, HeaderValuesStandAtTheirPlaces) {
   EXPECT_TRUE(legende->font.italic);
   EXPECT_TRUE(texteSur(layout, 0, "Viewer"));
   EXPECT_TRUE(texteSur(layout, 0, "Banner (1.2)"));
+}
+
+TEST(ReportDocument, HeaderPrintsTheWindowsLogoAndFooterTheProgramsOwn) {
+  ApplicationDocument();
+  t_documentRapport doc;
+  t_enteteRapport e;
+  // 40 x 20 red pixels (blue, green, red, alpha in memory).
+  e.logo.Width = 40;
+  e.logo.Height = 20;
+  for (int i = 0; i < 40 * 20; ++i) e.logo.Pixels.insert(e.logo.Pixels.end(), {0, 0, 255, 255});
+  doc.RemplirEntete(e);
+  doc.ChainerPages({6}, nullptr);
+  const double dpi = 100;
+  const QImage page = RenderReportPage(LayoutReport(doc.Document()), 0, dpi);
+  // Logo box 31.75 x 19.05 mm at the header's top left: the 2:1 picture fills its width,
+  // centred in height, so the box's top and bottom strips stay white.
+  const double x0 = 6.35, y0 = 6.35;
+  EXPECT_EQ(CouleurA(page, dpi, x0 + 15.9, y0 + 9.5), QColor(Qt::red));
+  EXPECT_EQ(CouleurA(page, dpi, x0 + 1, y0 + 9.5), QColor(Qt::red));
+  EXPECT_EQ(CouleurA(page, dpi, x0 + 15.9, y0 + 0.6), QColor(Qt::white));
+  EXPECT_EQ(CouleurA(page, dpi, x0 + 15.9, y0 + 18.5), QColor(Qt::white));
+  // The program's logo inks its 10.848 x 12.965 mm box at the footer's left edge, and only it.
+  const double pied = 297 - 6.35 - 15.875, f = dpi / 25.4;
+  int encre = 0, dehors = 0;
+  for (int y = int((pied - 2) * f); y < int((pied + 15) * f); ++y)
+    for (int x = int(6.35 * f); x < int((6.35 + 13) * f); ++x) {
+      if (page.pixelColor(x, y).value() > 200) continue;
+      const bool dedans = x < (6.35 + 10.848) * f + 1 && y >= pied * f - 1 && y < (pied + 12.965) * f + 1;
+      ++(dedans ? encre : dehors);
+    }
+  EXPECT_GT(encre, int(10.848 * f * 12.965 * f / 5));
+  EXPECT_EQ(dehors, 0);
+
+  // A window without a logo prints none.
+  doc.RemplirEntete(t_enteteRapport{});
+  const QImage sans = RenderReportPage(LayoutReport(doc.Document()), 0, dpi);
+  EXPECT_EQ(CouleurA(sans, dpi, x0 + 15.9, y0 + 9.5), QColor(Qt::white));
 }
 
 // The hooks of a preparation, recording what runs; the yarn mode is one flag.

@@ -47,11 +47,17 @@ bool entierApres(const std::string& p_texte, const std::regex& p_motif, long& pv
 }
 
 // The dictionary of object p_numero ("<< ... >>" with nested ones), or empty.
+// The last version of the object counts: an incremental update may have replaced it.
 std::string dictionnaireObjet(const std::string& p_pdf, long p_numero) {
-  const std::regex entete("(^|[\\r\\n])" + std::to_string(p_numero) + " 0 obj");
-  std::smatch m;
-  if (!std::regex_search(p_pdf, m, entete)) return {};
-  size_t debut = p_pdf.find("<<", size_t(m.position(0)));
+  const std::string entete = std::to_string(p_numero) + " 0 obj";
+  size_t position = p_pdf.size();
+  for (;;) {
+    if (position == 0) return {};
+    position = p_pdf.rfind(entete, position - 1);
+    if (position == std::string::npos) return {};
+    if (position == 0 || p_pdf[position - 1] == '\n' || p_pdf[position - 1] == '\r') break;
+  }
+  size_t debut = p_pdf.find("<<", position);
   if (debut == std::string::npos) return {};
   int profondeur = 0;
   for (size_t i = debut; i + 1 < p_pdf.size(); ++i) {
@@ -73,6 +79,60 @@ std::string chainePdf(const std::string& p_texte) {
     s += c;
   }
   return s + ")";
+}
+
+// A text string of the document information: literal when plain ASCII, else UTF-16 with
+// its byte-order mark, as readers expect outside the ASCII range.
+std::string textePdf(const std::string& p_texte) {
+  bool ascii = true;
+  for (char c : p_texte) ascii = ascii && (unsigned char)(c) >= 0x20 && (unsigned char)(c) < 0x80;
+  if (ascii) return chainePdf(p_texte);
+  std::string s = "<FEFF";
+  char hex[8];
+  for (char16_t u : QString::fromStdString(p_texte).toStdU16String()) {
+    std::snprintf(hex, sizeof hex, "%04X", unsigned(u));
+    s += hex;
+  }
+  return s + ">";
+}
+
+// The last trailer's values; false when the file has none to read.
+bool lireTrailer(const std::string& p_pdf, long& pv_precedent, long& pv_taille, long& pv_racine, long& pv_info) {
+  const size_t posStart = p_pdf.rfind("startxref");
+  const size_t posTrailer = p_pdf.rfind("trailer");
+  if (posStart == std::string::npos || posTrailer == std::string::npos || posTrailer > posStart) return false;
+  const std::string finFichier = p_pdf.substr(posStart);
+  const std::string trailer = p_pdf.substr(posTrailer, posStart - posTrailer);
+  if (!entierApres(finFichier, std::regex("startxref\\s+(\\d+)"), pv_precedent) ||
+      !entierApres(trailer, std::regex("/Size\\s+(\\d+)"), pv_taille) ||
+      !entierApres(trailer, std::regex("/Root\\s+(\\d+)\\s+0\\s+R"), pv_racine))
+    return false;
+  pv_info = -1;
+  entierApres(trailer, std::regex("/Info\\s+(\\d+)\\s+0\\s+R"), pv_info);
+  return true;
+}
+
+// The update's cross-reference section for the objects written at these positions, and its
+// trailer chained to the previous one.
+void fermerMiseAJour(std::string& pv_sortie, const std::map<long, size_t>& p_positions, long p_taille, long p_racine,
+                     long p_info, long p_precedent) {
+  const size_t posXref = pv_sortie.size();
+  pv_sortie += "xref\n";
+  char entree[32];
+  long attendu = -1;
+  for (auto it = p_positions.begin(); it != p_positions.end(); ++it) {
+    if (it->first != attendu) {
+      long compte = 1;
+      for (auto suite = std::next(it); suite != p_positions.end() && suite->first == it->first + compte; ++suite) ++compte;
+      pv_sortie += std::to_string(it->first) + " " + std::to_string(compte) + "\n";
+    }
+    std::snprintf(entree, sizeof entree, "%010zu 00000 n \n", it->second);
+    pv_sortie += entree;
+    attendu = it->first + 1;
+  }
+  pv_sortie += "trailer\n<< /Size " + std::to_string(p_taille) + " /Root " + std::to_string(p_racine) + " 0 R";
+  if (p_info >= 0) pv_sortie += " /Info " + std::to_string(p_info) + " 0 R";
+  pv_sortie += " /Prev " + std::to_string(p_precedent) + " >>\nstartxref\n" + std::to_string(posXref) + "\n%%EOF\n";
 }
 
 void rendreOpSeule(const t_reportDrawOp& p_op, QImage& pv_image, double p_dpi) {
@@ -214,17 +274,8 @@ std::vector<std::string> ReportDeviceFileNames(t_reportDeviceType p_device, cons
 
 std::string AddPdfOutline(const std::string& p_pdf, const std::vector<std::string>& p_titles) {
   if (p_titles.empty()) return p_pdf;
-  const size_t posStart = p_pdf.rfind("startxref");
-  const size_t posTrailer = p_pdf.rfind("trailer");
-  if (posStart == std::string::npos || posTrailer == std::string::npos) return p_pdf;
   long precedent = 0, taille = 0, racine = 0, info = -1;
-  const std::string finFichier = p_pdf.substr(posStart);
-  const std::string trailer = p_pdf.substr(posTrailer, posStart - posTrailer);
-  if (!entierApres(finFichier, std::regex("startxref\\s+(\\d+)"), precedent) ||
-      !entierApres(trailer, std::regex("/Size\\s+(\\d+)"), taille) ||
-      !entierApres(trailer, std::regex("/Root\\s+(\\d+)\\s+0\\s+R"), racine))
-    return p_pdf;
-  entierApres(trailer, std::regex("/Info\\s+(\\d+)\\s+0\\s+R"), info);
+  if (!lireTrailer(p_pdf, precedent, taille, racine, info)) return p_pdf;
   const std::string catalogue = dictionnaireObjet(p_pdf, racine);
   long arbre = 0;
   if (catalogue.empty() || catalogue.find("/Outlines") != std::string::npos ||
@@ -263,23 +314,35 @@ std::string AddPdfOutline(const std::string& p_pdf, const std::vector<std::strin
   if (catalogue.find("/PageMode") == std::string::npos) nouveauCatalogue += " /PageMode /UseOutlines";
   objet(racine, nouveauCatalogue + " >>");
 
-  const size_t posXref = sortie.size();
-  sortie += "xref\n";
-  char entree[32];
-  long attendu = -1;
-  for (auto it = positions.begin(); it != positions.end(); ++it) {
-    if (it->first != attendu) {
-      long compte = 1;
-      for (auto suite = std::next(it); suite != positions.end() && suite->first == it->first + compte; ++suite) ++compte;
-      sortie += std::to_string(it->first) + " " + std::to_string(compte) + "\n";
+  fermerMiseAJour(sortie, positions, plan + long(n) + 1, racine, info, precedent);
+  return sortie;
+}
+
+std::string AddPdfInfo(const std::string& p_pdf, const std::string& p_author, const std::string& p_subject) {
+  if (p_author.empty() && p_subject.empty()) return p_pdf;
+  long precedent = 0, taille = 0, racine = 0, info = -1;
+  if (!lireTrailer(p_pdf, precedent, taille, racine, info)) return p_pdf;
+  // The writer's own entries stay (title, creator, producer, date); ours replace theirs, an
+  // empty one keeps what is there.
+  std::string entrees;
+  if (info >= 0) {
+    const std::string ancien = dictionnaireObjet(p_pdf, info);
+    if (ancien.size() >= 4) entrees = ancien.substr(2, ancien.size() - 4);
+    for (const char* cle : {"Author", "Subject"}) {
+      if ((cle[0] == 'A' ? p_author : p_subject).empty()) continue;
+      const std::regex valeur(std::string("/") + cle + "\\s*(\\((\\\\.|[^\\\\)])*\\)|<[0-9A-Fa-f\\s]*>)");
+      entrees = std::regex_replace(entrees, valeur, "");
     }
-    std::snprintf(entree, sizeof entree, "%010zu 00000 n \n", it->second);
-    sortie += entree;
-    attendu = it->first + 1;
   }
-  sortie += "trailer\n<< /Size " + std::to_string(plan + long(n) + 1) + " /Root " + std::to_string(racine) + " 0 R";
-  if (info >= 0) sortie += " /Info " + std::to_string(info) + " 0 R";
-  sortie += " /Prev " + std::to_string(precedent) + " >>\nstartxref\n" + std::to_string(posXref) + "\n%%EOF\n";
+  if (!p_author.empty()) entrees += " /Author " + textePdf(p_author);
+  if (!p_subject.empty()) entrees += " /Subject " + textePdf(p_subject);
+  std::string sortie = p_pdf;
+  if (sortie.back() != '\n') sortie += '\n';
+  std::map<long, size_t> positions;
+  const long nouvelleInfo = taille;
+  positions[nouvelleInfo] = sortie.size();
+  sortie += std::to_string(nouvelleInfo) + " 0 obj\n<<" + entrees + " >>\nendobj\n";
+  fermerMiseAJour(sortie, positions, taille + 1, racine, nouvelleInfo, precedent);
   return sortie;
 }
 
@@ -298,7 +361,7 @@ std::string ReportPdfBytes(const t_reportLayout& p_layout, const t_reportPdfInfo
   }
   std::vector<std::string> titres;
   for (const t_reportPage& page : p_layout.pages) titres.push_back(page.outlineTitle);
-  return AddPdfOutline(versOctets(octets), titres);
+  return AddPdfInfo(AddPdfOutline(versOctets(octets), titres), p_info.author, p_info.subject);
 }
 
 std::string ReportRtfBytes(const t_reportLayout& p_layout, const std::string& p_title) {

@@ -18,11 +18,16 @@ const char* ReportDeviceName(t_reportDeviceType p_device);
 std::vector<std::string> ReportDeviceFileNames(t_reportDeviceType p_device, const std::string& p_fileName,
                                                size_t p_pages);
 
-// The PDF file image, the outline holding one node per page titled by the page's outline title.
+// The PDF file image, the outline holding one node per page titled by the page's outline
+// title, and the document information of p_info.
 std::string ReportPdfBytes(const t_reportLayout& p_layout, const t_reportPdfInfo& p_info, int32_t p_dpi);
 // Appends to a PDF an update whose outline points at the pages in order; the bytes unchanged
 // when the file's trailer, catalogue or page tree cannot be found.
 std::string AddPdfOutline(const std::string& p_pdf, const std::vector<std::string>& p_titles);
+// Appends an update whose document information adds the author and the subject (the
+// writer sets only the title and the creator); an empty one keeps the file's own. The bytes
+// stay unchanged when both are empty or the trailer cannot be read.
+std::string AddPdfInfo(const std::string& p_pdf, const std::string& p_author, const std::string& p_subject);
 std::string ReportRtfBytes(const t_reportLayout& p_layout, const std::string& p_title);
 // One worksheet "Report": each page's texts in reading order, one per row of column A, an
 // empty row between pages.

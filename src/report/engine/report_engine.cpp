@@ -2,16 +2,17 @@
 
 #include <QFont>
 #include <QImage>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPicture>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <stdexcept>
+
+#include "platform/atomic_write.h"
+#include "report/engine/report_devices.h"
 
 namespace {
 
@@ -59,68 +60,95 @@ void emitItem(t_reportPrintable& p_item, double p_x0, double p_y0, int32_t p_rec
   pv_ops.push_back(std::move(op));
 }
 
-// Fixed bands print their visible items at their design places.
-void emitBand(t_reportBand& p_band, double p_x0, double p_y0, int32_t p_record, int32_t p_pageNo, int32_t p_pageCount,
-              std::vector<t_reportDrawOp>& pv_ops) {
-  for (auto& item : p_band.items) {
-    if (dynamic_cast<t_reportSubReport*>(item.get())) continue;  // they flow below the band
-    if (item->beforePrint) item->beforePrint(*item, p_record);
-    if (item->visible) emitItem(*item, p_x0, p_y0, p_record, p_pageNo, p_pageCount, pv_ops);
+// One unbreakable piece of the detail flow, its operations from the piece's top-left corner.
+struct t_block {
+  double height = 0.0;
+  std::vector<t_reportDrawOp> ops;
+};
+
+void appendShifted(const std::vector<t_reportDrawOp>& p_ops, double p_dx, double p_dy,
+                   std::vector<t_reportDrawOp>& pv_ops) {
+  for (const t_reportDrawOp& op : p_ops) {
+    pv_ops.push_back(op);
+    pv_ops.back().x += p_dx;
+    pv_ops.back().y += p_dy;
   }
 }
 
-// One unbreakable piece of the detail flow.
-struct t_block {
-  double height = 0.0;
-  std::function<void(double p_x0, double p_y0, std::vector<t_reportDrawOp>&)> place;
-};
-
 std::vector<t_reportPrintable*> flowOrder(t_reportBand& p_band);
+std::vector<t_block> blocksOf(t_reportPrintable& p_item, int32_t p_pageNo, int32_t p_pageCount);
 
-std::vector<t_block> blocksOf(t_reportPrintable& p_item) {
-  std::vector<t_block> blocks;
-  if (auto* sub = dynamic_cast<t_reportSubReport*>(&p_item)) {
-    const double left = sub->left;
-    blocks.push_back({sub->titleBand.height, [sub, left](double x, double y, std::vector<t_reportDrawOp>& ops) {
-                        emitBand(sub->titleBand, x + left, y, -1, 0, 0, ops);
-                      }});
-    const int32_t n = sub->pipeline ? (sub->pipeline->recordCount ? sub->pipeline->recordCount() : 0) : 1;
-    for (int32_t r = 0; r < n; ++r) {
-      const int32_t record = sub->pipeline ? r : -1;
-      const double height = sub->pipeline && sub->recordHeight ? sub->recordHeight(record) : sub->body.height;
-      blocks.push_back({height, [sub, left, record](double x, double y, std::vector<t_reportDrawOp>& ops) {
-                          emitBand(sub->body, x + left, y, record, 0, 0, ops);
-                        }});
+// A band prints its visible items at their design places. The sub-reports it holds either
+// flow below it (a body) or print at their own place, their pieces stacked from there (a
+// page header or footer, a title band).
+void emitBand(t_reportBand& p_band, double p_x0, double p_y0, int32_t p_record, int32_t p_pageNo, int32_t p_pageCount,
+              bool p_subReportsFlow, std::vector<t_reportDrawOp>& pv_ops) {
+  for (auto& item : p_band.items) {
+    const bool sub = dynamic_cast<t_reportSubReport*>(item.get()) != nullptr;
+    if (sub && p_subReportsFlow) continue;
+    if (item->beforePrint) item->beforePrint(*item, p_record);
+    if (!item->visible) continue;
+    if (!sub) {
+      emitItem(*item, p_x0, p_y0, p_record, p_pageNo, p_pageCount, pv_ops);
+      continue;
     }
-    if (!sub->pipeline)
-      for (t_reportPrintable* child : flowOrder(sub->body)) {
-        if (!dynamic_cast<t_reportSubReport*>(child)) continue;
-        if (child->beforePrint) child->beforePrint(*child, -1);
-        if (!child->visible) continue;
-        for (t_block& b : blocksOf(*child))
-          blocks.push_back({b.height, [b, left](double x, double y, std::vector<t_reportDrawOp>& ops) {
-                              b.place(x + left, y, ops);
-                            }});
+    double y = p_y0 + item->top;
+    for (const t_block& b : blocksOf(*item, p_pageNo, p_pageCount)) {
+      appendShifted(b.ops, p_x0, y, pv_ops);
+      y += b.height;
+    }
+  }
+}
+
+std::vector<t_block> blocksOf(t_reportPrintable& p_item, int32_t p_pageNo, int32_t p_pageCount) {
+  std::vector<t_block> blocks;
+  auto* sub = dynamic_cast<t_reportSubReport*>(&p_item);
+  if (!sub) {
+    t_block b{p_item.height, {}};
+    const double top = p_item.top;
+    p_item.top = 0.0;  // the flow places it
+    emitItem(p_item, 0, 0, -1, p_pageNo, p_pageCount, b.ops);
+    p_item.top = top;
+    blocks.push_back(std::move(b));
+    return blocks;
+  }
+  const double left = sub->left;
+  auto band = [&](t_reportBand& p_band, double p_height, int32_t p_record, bool p_flow) {
+    t_block b{p_height, {}};
+    emitBand(p_band, left, 0, p_record, p_pageNo, p_pageCount, p_flow, b.ops);
+    blocks.push_back(std::move(b));
+  };
+  // The sub-reports of the body flow below it, after each record of a pipeline: their
+  // print-time events get that record, so a detail can follow its master.
+  auto nested = [&](int32_t p_record) {
+    for (t_reportPrintable* child : flowOrder(sub->body)) {
+      if (!dynamic_cast<t_reportSubReport*>(child)) continue;
+      if (child->beforePrint) child->beforePrint(*child, p_record);
+      if (!child->visible) continue;
+      for (t_block& b : blocksOf(*child, p_pageNo, p_pageCount)) {
+        for (t_reportDrawOp& op : b.ops) op.x += left;
+        blocks.push_back(std::move(b));
       }
-    if (sub->keepTogether && blocks.size() > 1) {
-      t_block whole;
-      for (const t_block& b : blocks) whole.height += b.height;
-      whole.place = [blocks](double x, double y, std::vector<t_reportDrawOp>& ops) {
-        for (const t_block& b : blocks) {
-          b.place(x, y, ops);
-          y += b.height;
-        }
-      };
-      blocks = {std::move(whole)};
+    }
+  };
+  band(sub->titleBand, sub->titleBand.height, -1, false);
+  if (sub->pipeline) {
+    const int32_t n = sub->pipeline->recordCount ? sub->pipeline->recordCount() : 0;
+    for (int32_t r = 0; r < n; ++r) {
+      band(sub->body, sub->recordHeight ? sub->recordHeight(r) : sub->body.height, r, true);
+      nested(r);
     }
   } else {
-    t_reportPrintable* item = &p_item;
-    blocks.push_back({p_item.height, [item](double x, double y, std::vector<t_reportDrawOp>& ops) {
-                        const double top = item->top;
-                        item->top = 0.0;  // the flow places it
-                        emitItem(*item, x, y, -1, 0, 0, ops);
-                        item->top = top;
-                      }});
+    band(sub->body, sub->body.height, -1, true);
+    nested(-1);
+  }
+  if (sub->keepTogether && blocks.size() > 1) {
+    t_block whole;
+    for (const t_block& b : blocks) {
+      appendShifted(b.ops, 0, whole.height, whole.ops);
+      whole.height += b.height;
+    }
+    blocks = {std::move(whole)};
   }
   return blocks;
 }
@@ -184,9 +212,9 @@ t_reportLayout LayoutReport(t_reportDocument& p_document) {
       ends[item] = pos;
       continue;
     }
-    for (const t_block& block : blocksOf(*item)) {
+    for (const t_block& block : blocksOf(*item, 0, 0)) {
       if (pos.y > 0.0 && pos.y + block.height > detailHeight + kFitSlackMm) pos = {pos.page + 1, 0.0};
-      block.place(ps.margin, detailTop + pos.y, pageOps(pos.page));
+      appendShifted(block.ops, ps.margin, detailTop + pos.y, pageOps(pos.page));
       pos.y += block.height;
     }
     ends[item] = pos;
@@ -198,9 +226,9 @@ t_reportLayout LayoutReport(t_reportDocument& p_document) {
   const double footerTop = ps.pageHeight - ps.margin - p_document.footer.height;
   for (int32_t i = 0; i < count; ++i) {
     t_reportPage page;
-    emitBand(p_document.header, ps.margin, ps.margin, -1, i + 1, count, page.ops);
+    emitBand(p_document.header, ps.margin, ps.margin, -1, i + 1, count, false, page.ops);
     page.ops.insert(page.ops.end(), detailOps[size_t(i)].begin(), detailOps[size_t(i)].end());
-    emitBand(p_document.footer, ps.margin, footerTop, -1, i + 1, count, page.ops);
+    emitBand(p_document.footer, ps.margin, footerTop, -1, i + 1, count, false, page.ops);
     page.outlineTitle = "Page " + std::to_string(i + 1);
     layout.pages.push_back(std::move(page));
   }
@@ -294,11 +322,10 @@ bool PrintReport(const t_reportLayout& p_layout, QPagedPaintDevice& p_device) {
 
 bool WriteReportPdf(const t_reportLayout& p_layout, const std::string& p_path, const t_reportPdfInfo& p_info,
                     int32_t p_dpi) {
-  QPdfWriter writer(QString::fromStdString(p_path));
-  writer.setResolution(p_dpi);
-  writer.setPageLayout(QPageLayout(QPageSize(QSizeF(p_layout.page.pageWidth, p_layout.page.pageHeight), QPageSize::Millimeter),
-                                   QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-  writer.setTitle(QString::fromStdString(p_info.title.empty() ? p_layout.documentName : p_info.title));
-  if (!p_info.creator.empty()) writer.setCreator(QString::fromStdString(p_info.creator));
-  return PrintReport(p_layout, writer);
+  try {
+    SaveBytesAtomically(p_path, ReportPdfBytes(p_layout, p_info, p_dpi));
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
 }

@@ -84,8 +84,10 @@ struct t_reportPipeline {
   std::function<int32_t()> recordCount;
 };
 
-// Without a pipeline the body prints once, then the sub-reports it holds flow below it in
-// order (each after the one it is shifted relative to), their own places ignored.
+// The body prints once, or once per record of its pipeline. The sub-reports the body holds
+// flow below it, after each record with a pipeline (their print-time events get the
+// record), in order (each after the one it is shifted relative to), their own tops ignored.
+// A sub-report in a page header, a page footer or a title band prints at its place instead.
 class t_reportSubReport : public t_reportPrintable {
  public:
   t_reportBand titleBand;
@@ -161,6 +163,9 @@ bool PrintReport(const t_reportLayout& p_layout, QPagedPaintDevice& p_device);
 struct t_reportPdfInfo {
   std::string title;  // empty: the document name
   std::string creator;
+  std::string author;
+  std::string subject;
 };
+// The same file as the PDF device writes, outline and document information included.
 bool WriteReportPdf(const t_reportLayout& p_layout, const std::string& p_path, const t_reportPdfInfo& p_info = {},
                     int32_t p_dpi = 600);

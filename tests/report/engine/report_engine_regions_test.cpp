@@ -109,4 +109,91 @@ TEST(ReportEngineRegions, AKeptTogetherRegionMovesWholeToTheNextPage) {
   EXPECT_EQ(Place(coupe, "Row 49").page, 1u);
 }
 
+// Masters of a pipeline, each followed by its details: the nested sub-report's event gets
+// the master's record and sets the detail count (master r has r + 1 details, master 1
+// shows none).
+TEST(ReportEngineRegions, ANestedSubReportFollowsEachRecordOfItsMaster) {
+  Application();
+  t_reportDocument doc;
+  t_reportPipeline maitres, details;
+  int32_t maitre = -1;
+  maitres.recordCount = [] { return 3; };
+  details.recordCount = [&maitre] { return maitre + 1; };
+  auto& liste = doc.detail.add<t_reportSubReport>("masters");
+  liste.titleBand.height = 8;
+  liste.titleBand.add<t_reportLabel>().text = "Masters";
+  liste.pipeline = &maitres;
+  liste.body.height = 6;
+  liste.body.add<t_reportLabel>().dataField = [](int32_t r) { return "Master " + std::to_string(r); };
+  auto& sous = liste.body.add<t_reportSubReport>("details");
+  sous.left = 10;
+  sous.top = 100;  // ignored: it flows under its master's row
+  sous.pipeline = &details;
+  sous.body.height = 4;
+  sous.body.add<t_reportLabel>().dataField = [&maitre](int32_t k) {
+    return "Detail " + std::to_string(maitre) + "." + std::to_string(k);
+  };
+  sous.beforePrint = [&maitre](t_reportPrintable& p, int32_t r) {
+    maitre = r;
+    p.visible = r != 1;
+  };
+  const t_reportLayout layout = LayoutReport(doc);
+  ASSERT_EQ(layout.pages.size(), 1u);
+  std::vector<std::string> ordre;
+  for (const t_reportDrawOp& op : layout.pages[0].ops)
+    if (op.kind == t_reportDrawOp::t_kind::Text) ordre.push_back(op.text);
+  EXPECT_EQ(ordre, (std::vector<std::string>{"Masters", "Master 0", "Detail 0.0", "Master 1", "Master 2", "Detail 2.0",
+                                             "Detail 2.1", "Detail 2.2"}));
+  const double haut = Place(layout, "Masters").y;
+  const struct {
+    const char* texte;
+    double y;
+  } cas[] = {{"Master 0", 8}, {"Detail 0.0", 14}, {"Master 1", 18}, {"Master 2", 24}, {"Detail 2.2", 38}};
+  for (const auto& c : cas) EXPECT_NEAR(Place(layout, c.texte).y - haut, c.y, 1e-9) << c.texte;
+  for (const t_reportDrawOp& op : layout.pages[0].ops)
+    if (op.text.rfind("Detail", 0) == 0) EXPECT_NEAR(op.x, 6.35 + 10, 1e-9) << op.text;
+}
+
+// A sub-report in the page header prints at its place on every page, its pipeline's rows
+// stacked under its title, page numbers known; nothing of it enters the detail flow.
+TEST(ReportEngineRegions, ASubReportInThePageHeaderPrintsAtItsPlaceOnEveryPage) {
+  Application();
+  t_reportDocument doc;
+  t_reportPipeline lignes;
+  lignes.recordCount = [] { return 2; };
+  doc.header.height = 30;
+  auto& entete = doc.header.add<t_reportSubReport>("header table");
+  entete.left = 20;
+  entete.top = 5;
+  entete.titleBand.height = 6;
+  auto& numero = entete.titleBand.add<t_reportSystemVariable>();
+  numero.kind = t_reportSystemVariable::t_kind::PageNumber;
+  entete.pipeline = &lignes;
+  entete.body.height = 4;
+  entete.body.add<t_reportLabel>().dataField = [](int32_t r) { return "H" + std::to_string(r); };
+  for (int i = 0; i < 2; ++i) {
+    if (i > 0) doc.detail.add<t_reportPageBreak>().shiftRelativeTo = doc.detail.items.back().get();
+    auto& texte = doc.detail.add<t_reportLabel>();
+    texte.text = "Body " + std::to_string(i);
+    texte.height = 5;
+    texte.shiftRelativeTo = i > 0 ? doc.detail.items[doc.detail.items.size() - 2].get() : nullptr;
+  }
+  const t_reportLayout layout = LayoutReport(doc);
+  ASSERT_EQ(layout.pages.size(), 2u);
+  for (size_t p = 0; p < 2; ++p) {
+    std::vector<std::pair<std::string, double>> textes;
+    for (const t_reportDrawOp& op : layout.pages[p].ops)
+      if (op.kind == t_reportDrawOp::t_kind::Text) textes.emplace_back(op.text, op.y);
+    ASSERT_EQ(textes.size(), 4u) << p;
+    EXPECT_EQ(textes[0].first, std::to_string(p + 1));
+    EXPECT_NEAR(textes[0].second, 6.35 + 5, 1e-9);
+    EXPECT_EQ(textes[1].first, "H0");
+    EXPECT_NEAR(textes[1].second, 6.35 + 11, 1e-9);
+    EXPECT_EQ(textes[2].first, "H1");
+    EXPECT_NEAR(textes[2].second, 6.35 + 15, 1e-9);
+    EXPECT_EQ(textes[3].first, "Body " + std::to_string(p));
+    EXPECT_NEAR(textes[3].second, 6.35 + 30, 1e-9);
+  }
+}
+
 }  // namespace report_engine_regions_test

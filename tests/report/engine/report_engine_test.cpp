@@ -244,7 +244,11 @@ TEST(ReportEngine, PdfIsReadByTheRealReaders) {
   const std::filesystem::path dir = pattern;
   const QString pdf = QString::fromStdString((dir / "r.pdf").string());
   t_fixture f;
-  ASSERT_TRUE(WriteReportPdf(LayoutReport(f.doc), pdf.toStdString()));
+  t_reportPdfInfo meta;
+  meta.creator = "Engine test";
+  meta.author = "Zo\u00eb (designer)";
+  meta.subject = "Sail print out - #0000";
+  ASSERT_TRUE(WriteReportPdf(LayoutReport(f.doc), pdf.toStdString(), meta));
 
   int code = -1;
   run("qpdf", {"--check", pdf}, &code);
@@ -253,6 +257,14 @@ TEST(ReportEngine, PdfIsReadByTheRealReaders) {
   // pdfinfo pads its field names to a width that differs between versions.
   EXPECT_TRUE(std::regex_search(info, std::regex("Title:\\s+Trm Report"))) << info;
   EXPECT_TRUE(std::regex_search(info, std::regex("Pages:\\s+3\\b"))) << info;
+  // The writer's own fields and the ones added after it, all in the one information.
+  for (const char* field : {"Creator:\\s+Engine test", "Author:\\s+Zo\u00eb \\(designer\\)",
+                            "Subject:\\s+Sail print out - #0000"})
+    EXPECT_TRUE(std::regex_search(info, std::regex(field))) << field << "\n" << info;
+  const std::string outline = run("qpdf", {"--json", "--json-key=outlines", pdf});
+  const std::regex node("\"title\":\\s*\"Page (\\d+)\"");
+  EXPECT_EQ(std::distance(std::sregex_iterator(outline.begin(), outline.end(), node), std::sregex_iterator()), 3)
+      << outline;
   const std::string text = run("pdftotext", {"-layout", pdf, "-"});
   size_t at = 0;
   for (const char* expected : {"Header", "Title 1", "Body 1", "1 / 3", "Header", "Title 2", "Row 1", "Row 5", "2 / 3",
