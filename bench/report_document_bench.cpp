@@ -1,29 +1,45 @@
-// The report engine: laying out and writing to PDF 10 and 40 pages, and the layout pass
-// against painting the same labels directly.
+// The report engine: laying out and writing to PDF 10 and 40 pages, the layout pass
+// against painting the same labels directly, and the report of the sample project's
+// mainsail prepared and written to PDF with 2 and with 8 custom-view pictures.
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QComboBox>
 #include <QImage>
+#include <QListWidget>
 #include <QPainter>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "config/UnitTrimoraSoftware.h"
+#include "config/UnitTypeTrimora2004.h"
+#include "files/UnitTrimoraViewerProject.h"
+#include "platform/streams.h"
 #include "rapport_temps.h"
+#include "report/UnitFormFabricSheet.h"
+#include "report/engine/report_devices.h"
 #include "report/engine/report_engine.h"
+#include "report/report_document.h"
+#include "report/report_settings.h"
+#include "rig/bateau.h"
+#include "sail/element/ke_voileSk.h"
+#include "support/project_fixture.h"
 
 namespace {
 
-QGuiApplication& application() {
+QApplication& application() {
   static int argc = 1;
   static char nom[] = "report_document_bench";
   static char* argv[] = {nom, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QGuiApplication app(argc, argv);
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static QApplication app(argc, argv);
   return app;
 }
 
@@ -99,7 +115,76 @@ void BM_MiseEnPageContrePeinture(benchmark::State& state) {
   state.counters["rapport"] = tPeinture > 0 ? tMiseEnPage / tPeinture : 0;
 }
 
+// The report window on the mainsail of the sample project, written by the project writer
+// and read back; its custom view turns round the sail from one picture to the next.
+TFormFabricSheet& fenetreExemple() {
+  static TFormFabricSheet* fenetre = [] {
+    CreateTrimoraSoftware();
+    TrimoraSoftware->Config().Misc.PrintoutDrawingScale = 1;
+    testsupport::RegisterSampleElementKinds();
+    static t_TrimoraViewerProject projet;
+    TMemoryStream flux;
+    flux.SetBytes(testsupport::SampleProjectBytes());
+    t_chaine8 version;
+    t_ReelTypeEnum reel = rtExtended;
+    projet.LoadFromStream(flux, "01012000", false, false, "sample.trj", version, reel);
+    t_VoileSk* voile = projet.f_bateaux->get_bateau(0)->liste_voiles().get_voileSk(0);
+    static TFormFabricSheet f(false);
+    f.f_vuePredefinie = [](int32_t p_genre, t_VoileSk*, t_viewPoint& pv_vue) {
+      const double angle = 0.6 * p_genre;
+      pv_vue.modeProjection = MPOrtho;
+      pv_vue.posOeil = {50 * std::sin(angle), -50 * std::cos(angle), 5};
+      pv_vue.posVisee = {0, 0, 5};
+      pv_vue.posHaut = {0, 0, 1};
+      pv_vue.largeurChampOrtho = 30;
+      return true;
+    };
+    f.FormCreate();
+    f.AfficherVoile(voile);
+    for (int i = 0; i < f.CheckListBoxElements->count(); ++i)
+      f.CheckListBoxElements->item(i)->setCheckState(Qt::Checked);
+    t_GestionPagesReport& pages = f.Pages();
+    pages.SelectionnerTout(false);
+    pages.SetSelectionDeTitre(kPageCustom, true);
+    return &f;
+  }();
+  return *fenetre;
+}
+
+// The report's design holds one custom picture: a report of n pictures is n preparations,
+// each drawing its picture from the next view point, their pages written as one PDF.
+size_t rapportVuesCustom(int p_vues) {
+  TFormFabricSheet& fenetre = fenetreExemple();
+  t_reportLayout tout;
+  for (int i = 0; i < p_vues; ++i) {
+    fenetre.ComboBoxViewPoint->setCurrentIndex(i % std::max(1, fenetre.ComboBoxViewPoint->count()));
+    if (!fenetre.PrepareReport()) return 0;
+    t_reportLayout layout = LayoutReport(fenetre.DocumentRapport().Document());
+    if (layout.pages.empty()) return 0;
+    if (tout.pages.empty()) {
+      tout.page = layout.page;
+      tout.documentName = layout.documentName;
+    }
+    for (t_reportPage& page : layout.pages) tout.pages.push_back(std::move(page));
+  }
+  const std::string chemin = (std::filesystem::temp_directory_path() / "report_document_bench_custom.pdf").string();
+  size_t taille = 0;
+  for (const std::string& f : WriteReportFiles(tout, t_reportDeviceType::PDF, chemin, {}, fenetre.GetPrintResolution())) {
+    taille += size_t(std::filesystem::file_size(f));
+    std::filesystem::remove(f);
+  }
+  return taille;
+}
+
+void BM_RapportVuesCustomCroissance(benchmark::State& state) {
+  application();
+  rapportVuesCustom(1);  // the window, the project and the PDF writer set up once
+  benchrapport::RapportTemps(state, [] { return rapportVuesCustom(2); }, [] { return rapportVuesCustom(8); },
+                             "no report written");
+}
+
 }  // namespace
 
 BENCHMARK(BM_DocumentPdfCroissance)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MiseEnPageContrePeinture)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RapportVuesCustomCroissance)->Iterations(1)->Unit(benchmark::kMillisecond);
