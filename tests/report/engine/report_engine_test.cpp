@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -273,20 +274,23 @@ TEST(ReportEngine, PdfIsReadByTheRealReaders) {
     EXPECT_NE(found, std::string::npos) << expected << "\n" << text;
     if (found != std::string::npos) at = found;
   }
-  // 150 dpi keeps the page image under the image reader's default allocation limit.
-  run("pdftoppm", {"-r", "150", "-f", "1", "-l", "1", "-png", pdf, QString::fromStdString((dir / "p").string())},
+  // A page at 600 dpi is larger than the image reader's default allocation limit allows.
+  QImageReader::setAllocationLimit(0);
+  run("pdftoppm", {"-r", "600", "-f", "1", "-l", "1", "-png", pdf, QString::fromStdString((dir / "p").string())},
       &code);
   EXPECT_EQ(code, 0);
   QImage page;
   for (const auto& e : std::filesystem::directory_iterator(dir))
     if (e.path().extension() == ".png") page.load(QString::fromStdString(e.path().string()));
   ASSERT_FALSE(page.isNull());
-  EXPECT_NEAR(page.width(), 1240, 2);  // 210 mm at 150 dpi
-  EXPECT_NEAR(page.height(), 1754, 2);
+  EXPECT_NEAR(page.width(), 4961, 2);  // 210 mm at 600 dpi
+  EXPECT_NEAR(page.height(), 7016, 2);
   bool ink = false;
   const QImage gray = page.convertToFormat(QImage::Format_Grayscale8);
-  for (int y = 0; y < gray.height() && !ink; ++y)
-    for (int x = 0; x < gray.width() && !ink; ++x) ink = gray.pixelColor(x, y).value() < 128;
+  for (int y = 0; y < gray.height() && !ink; ++y) {
+    const uchar* line = gray.constScanLine(y);
+    for (int x = 0; x < gray.width() && !ink; ++x) ink = line[x] < 128;
+  }
   EXPECT_TRUE(ink);
   std::filesystem::remove_all(dir);
 }
