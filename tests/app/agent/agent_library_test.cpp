@@ -395,4 +395,27 @@ TEST_F(AgentBibliotheque, AnOpenedProjectFollowsTheLibrarysParameters) {
   EXPECT_EQ(pc->f_SailSpec, spec);
 }
 
+TEST_F(AgentBibliotheque, TheProjectTakesTheLibrarysSpecificationsOnlyFromALibrary) {
+  t_TrimoraViewerProject projet;
+  projet.f_sailSpecs->Add(specAvec("Mainsail", {"Own"}));
+  projet.f_sailSpecs->Add(specAvec("Genoa", {"Own"}));
+  auto gv = std::make_unique<t_GvKwoOD>();
+  gv->InitWithListeSailSpec(projet.f_sailSpecs.get(), false);
+  t_PriseCotesOD* feuille = gv.get();
+  projet.AjouterPriseCotes(std::move(gv), -1);
+
+  // No library loaded: nothing to copy, the sheets keep their specifications.
+  p().AppliquerSailSpecsAuProjet(projet);
+  ASSERT_EQ(projet.f_sailSpecs->Count(), 2);
+  EXPECT_EQ(feuille->f_SailSpec, projet.f_sailSpecs->FindSailSpec("Mainsail"));
+
+  p().f_listeSailSpec->Add(specAvec("Mainsail", {"A", "B"}));
+  p().f_listeSailSpec->Add(specAvec("Genoa", {"G"}));
+  p().AppliquerSailSpecsAuProjet(projet);
+  ASSERT_EQ(projet.f_sailSpecs->Count(), 2);
+  EXPECT_EQ(projet.f_sailSpecs->FindSailSpec("Mainsail")->f_ListeParams.Count(), 2) << "a copy of the library's";
+  EXPECT_EQ(projet.f_sailSpecs->FindSailSpec("Genoa"), nullptr) << "no sheet noted it: cleared";
+  EXPECT_EQ(feuille->f_SailSpec, p().f_listeSailSpec->FindSailSpec("Mainsail"));
+}
+
 }  // namespace agent_library_test
