@@ -405,7 +405,8 @@ bool TFormTrimoraProjectViewer::ChargerDonneesBibliotheque(const std::string& p_
 t_VoileSk* TFormTrimoraProjectViewer::voileDepuisBibliotheque(t_bateau& p_bateau, t_PriseCotesOD& p_PC,
                                                                t_VoileSk* p_existante) {
   const t_SailSpec* spec = p_PC.f_SailSpec;
-  const t_SailElemLoadingRule* moule = spec ? FindSailSpecItemByKey(spec->f_ListeLoadingRules, kSailElemKindMould) : nullptr;
+  const t_SailElemLoadingRule* moule =
+      spec ? FindSailSpecItemByKey(spec->f_ListeLoadingRules, kSailElemKindMould) : nullptr;
   if (!moule) return nullptr;
   // 9.
   std::unique_ptr<t_VoileSk> nouvelle;
@@ -479,7 +480,8 @@ void TFormTrimoraProjectViewer::RecalculerAutresVoiles(t_PriseCotesOD* p_PCBatea
     if (!voile || voile == p_voileExclue) continue;
     t_PriseCotesOD* pc = f_projet->f_listePriseCotes->get_PriseCotesOD(f_projet->GetIndicePriseCotesDeVoile(i));
     if (!pc) continue;
-    if (feuilleBateau) pc->MAJInfoPositionnementGeometry(InfoPositionnementBateau(*feuilleBateau, p_faceAvant, p_faceArriere));
+    if (feuilleBateau)
+      pc->MAJInfoPositionnementGeometry(InfoPositionnementBateau(*feuilleBateau, p_faceAvant, p_faceArriere));
     if (f_ajusterCotesVoileBateau) f_ajusterCotesVoileBateau(bateau, *pc, *p_PCBateau, voile);
     else ajusterVoileSurCotes(bateau, *pc, *p_PCBateau, voile);
     ++ajustees;
