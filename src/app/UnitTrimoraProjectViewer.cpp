@@ -1,5 +1,7 @@
 #include "app/UnitTrimoraProjectViewer.h"
 
+#include "platform/streams.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -122,6 +124,7 @@ void TFormTrimoraProjectViewer::FormCreate() {
   f_nomsProjetsCharges.Clear();
   f_indiceProjetCharge = -1;
   f_listeSailSpec = std::make_unique<t_ListeSailSpec>();
+  f_streamBibliotheque = std::make_unique<TMemoryStream>();
   f_sailSpecUtiliseLogoProjet = true;
   f_sailSpecUtiliseFondProjet = true;
   ConfigurerModeAgent(/*p_bibliothequeAvecSpecification=*/f_listeSailSpec->Count() > 0);
@@ -466,6 +469,7 @@ void TFormTrimoraProjectViewer::FormDestroy() {
   f_nomsCourtsTypesVoiles.Clear();
   f_typesVoilesAgent.clear();
   f_listeSailSpec.reset();
+  f_streamBibliotheque.reset();
   if (f_formSunPosParams) f_formSunPosParams->FormVisu = f_visu;
   f_formSunPosParams.reset();
   f_appProject.reset();

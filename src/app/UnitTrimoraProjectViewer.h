@@ -55,6 +55,7 @@ class TFormGeometry;
 class TFormGeometryBoatKwo;
 class t_PriseCotesOD;
 class t_RigConfigurator;
+class t_polygone_3d;
 class QDragEnterEvent;
 class QListWidget;
 class QPainter;
@@ -197,10 +198,6 @@ public:
   std::function<std::unique_ptr<t_interfacePublisher>()> f_creerPublisher;
   // The setup window on its connection page (default: OuvrirReglagesConnexion).
   std::function<void()> f_ouvrirReglagesConnexion;
-  // Stand-in: the main window holds no library container yet; "Agent flow: sheets and
-  // windows by sail type, and opening the boat and sail window pair" loads it and reads the
-  // named list with `ReadSailSpecNamedListFromStream`. Until then no named list is found.
-  std::function<bool(const std::string& p_nom, TStringList& pv_lignes)> f_lireReglesBibliotheque;
 
   // ---- Command handlers; the empty ones are filled by the work named above each group
   void TBXItemSunPosParamsClick();
@@ -379,10 +376,6 @@ public:
   std::function<void()> f_ouvrirReglagesPersonnels;
   // Opens the measurement input of a sail (default: OuvrirPriseCotesVoileCourante).
   std::function<void(t_VoileSk* p_voile)> f_ouvrirSaisieCotes;
-  // Stand-in: `AppliquerSailSpecsAuProjet` comes with "Agent-mode commands (new sail, sheet
-  // validation, spreadsheet export, mobile app projects)"; until then the project keeps
-  // its own specifications (the main window holds no library to copy).
-  std::function<void(t_TrimoraViewerProject& pv_projet)> f_appliquerSailSpecsAuProjet;
   // Side windows.
   bool AucunDiagramme() const;
   bool AucuneImage() const;
@@ -458,12 +451,22 @@ public:
   void NouveauProjetDepuisBibliotheque();
   // Opens the sheets bound to the sail of that index in the first boat.
   void OuvrirPriseCotesVoileCourante(int32_t p_indiceVoile);
+  // Opens a copy of the sheet bound to the sail of that index as a new sheet.
+  void DupliquerPriseCotesVoile(int32_t p_indiceVoile);
   void AvantOuvertureCotes();
   void ApresFermetureCotes();
   void ValiderPriseCotes(TFormGeometry* p_formBateau, TFormGeometry* p_formVoile, bool p_newPCBateau,
                          bool p_newPCVoile, t_PriseCotesOD* p_PC, const std::string& p_identVoile);
-  void RecalculerAutresVoiles(t_PriseCotesOD* p_PCBateau, t_VoileSk* p_voileExclue);
+  void RecalculerAutresVoiles(t_PriseCotesOD* p_PCBateau, const t_polygone_3d* p_faceAvant,
+                              const t_polygone_3d* p_faceArriere, t_VoileSk* p_voileExclue);
   void AppliquerSailSpecsAuProjet(t_TrimoraViewerProject& pv_projet);
+  // Applies the library entry to the sail by key (agent/library_data.h); the mould key
+  // makes the sail, or leaves none. True when applied.
+  bool ChargerDonneesBibliotheque(const std::string& p_nomEntree, const std::string& p_identificateur,
+                                  std::unique_ptr<t_VoileSk>& pv_voile, int32_t p_cle);
+  // The sail-specification library's entry container: named entries (moulds, layouts,
+  // materials) and named text lists (measurement rules). Empty until a library fills it.
+  std::unique_ptr<TMemoryStream> f_streamBibliotheque;
   // The boat measurement window, created on first use; owned by this window.
   TFormGeometryBoatKwo* f_fenetreCotesBateau = nullptr;
   TFormBaseBateau* f_fenetreBaseBateau = nullptr;
@@ -478,6 +481,13 @@ public:
       f_ajusterCotesVoileBateau;
   t_VoileSk* ajusterVoileSurCotes(t_bateau& p_bateau, t_PriseCotesOD& p_PC, t_PriseCotesOD& p_PCBateau,
                                   t_VoileSk* p_existante);
+  // The sail of the sheet's specification made from the library mould and bound into the
+  // boat (replacing p_existante's sail, or appended on a new native geometry); nil when
+  // the specification has no mould or the mould does not read.
+  t_VoileSk* voileDepuisBibliotheque(t_bateau& p_bateau, t_PriseCotesOD& p_PC, t_VoileSk* p_existante);
+  // The sheet's rig values from the boat sheet, then the sail fitted to the sheet.
+  void placerVoileSurCotes(t_bateau& p_bateau, t_VoileSk& p_voile, t_PriseCotesOD& p_PC, t_PriseCotesOD& p_PCBateau,
+                           const t_polygone_3d* p_faceAvant, const t_polygone_3d* p_faceArriere);
 
   // ---- State
   std::unique_ptr<t_TrimoraViewerProject> f_projet;

@@ -13,6 +13,7 @@
 #include "app/UnitTrimoraProjectViewer.h"
 #include "app/viewer_windows.h"
 #include "files/UnitTrimoraViewerProject.h"
+#include "measure/spec/sail_spec_container.h"
 #include "platform/streams.h"
 #include "rig/bateau.h"
 #include "config/UnitTrimoraSoftware.h"
@@ -123,7 +124,8 @@ void TFormTrimoraProjectViewer::ChargerMRules(const std::string& p_fichier) {
   TStringList lignes;
   if (copie) {
     f_gaugeParameters->LoadGaugeFromStringList(*copie);
-  } else if (f_lireReglesBibliotheque && f_lireReglesBibliotheque(p_fichier, lignes)) {
+  } else if (f_streamBibliotheque && f_streamBibliotheque->Size() > 0 &&
+             ReadSailSpecNamedListFromStream(p_fichier, *f_streamBibliotheque, lignes)) {
     if (f_projet) {
       f_projet->f_nomsReglesMesure.Add(p_fichier);
       f_projet->f_textesReglesMesure.push_back(std::make_unique<TStringList>(lignes));

@@ -16,6 +16,7 @@
 #include <system_error>
 
 #include "app/UnitTrimoraProjectViewer.h"
+#include "app/agent/library_data.h"
 #include "app/FormAssociatedInformation.h"
 #include "app/FormPasswordDlg.h"
 #include "app/FormSetupTrimora.h"
@@ -141,9 +142,8 @@ int32_t TFormTrimoraProjectViewer::OuvrirProjet(const std::string& p_fichier, TM
       if (t_bateau* bateau = GetBateauCourant()) preparerBateau(*bateau);
       appliquerOptionsProjet();
       AjouterProjetCharge(ajouter, p_fichier);
-      // 3.11 Stand-in: bringing the sheets and specifications in line with the library comes
-      // with "Agent flow: sheets and windows by sail type, and opening the boat and sail
-      // window pair", which loads the library; with no library nothing changes anyway.
+      // 3.11
+      if (f_listeSailSpec) AlignerProjetSurBibliotheque(*f_projet, *f_listeSailSpec);
     }
     // 3.12
     t_bateau* bateau = GetBateauCourant();

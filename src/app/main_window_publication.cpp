@@ -194,7 +194,7 @@ void TFormTrimoraProjectViewer::PublierProjet() {
   bool publie = false;
   try {
     BusyCursor attente;
-    if (f_appliquerSailSpecsAuProjet) f_appliquerSailSpecsAuProjet(*f_projet);
+    AppliquerSailSpecsAuProjet(*f_projet);
     presentation->FillTrmProjetFromInterface(*f_projet, bateau);
     EnregistrerPresentationProjet(*f_projet);
     TMemoryStream flux;

@@ -232,12 +232,13 @@ void TFormTrimoraProjectViewer::TBXSubmenuItemSailSelectedPopup() {
 
     const bool avecFiche = f_projet && f_projet->GetIndicePriseCotesDeVoile(i) >= 0;
     if (kModeAgentCompile && f_modeAgent) {
-      // Stand-in: the boat-measurement window comes with "Agent-mode commands (new sail,
-      // sheet validation, spreadsheet export, mobile app projects)"; until then the
-      // items only mark the project modified.
       QAction* dupliquer = sous->addAction("Duplicate");
       dupliquer->setToolTip("Duplicate sail");
-      connect(dupliquer, &QAction::triggered, this, [this] { f_projetModifie = true; });
+      connect(dupliquer, &QAction::triggered, this, [this, voile] {
+        t_bateau* b = GetBateauCourant();
+        DupliquerPriseCotesVoile(b ? indiceVoile(*b, voile) : -1);
+        f_projetModifie = true;
+      });
     }
 
     QAction* visible = sous->addAction("Visible");
@@ -267,7 +268,11 @@ void TFormTrimoraProjectViewer::TBXSubmenuItemSailSelectedPopup() {
     if (kModeAgentCompile && f_modeAgent && avecFiche) {
       QAction* editer = sous->addAction("Edit");
       editer->setToolTip("Edit sail measurement");
-      connect(editer, &QAction::triggered, this, [this, voile] { SetVoileCourante(voile, false); });
+      connect(editer, &QAction::triggered, this, [this, voile] {
+        SetVoileCourante(voile, false);
+        t_bateau* b = GetBateauCourant();
+        OuvrirPriseCotesVoileCourante(b ? indiceVoile(*b, voile) : -1);
+      });
     }
   }
 }

@@ -31,11 +31,12 @@ TEST_F(AgentSwitchOff, AgentHandlersReturnAtOnce) {
   p.TBXItemNewClick(0);
   p.TBXItemEditCurrentSailClick();
   p.OuvrirPriseCotesVoileCourante(0);
+  p.DupliquerPriseCotesVoile(0);
   EXPECT_EQ(p.f_fenetreCotesBateau, nullptr);
   p.AvantOuvertureCotes();
   EXPECT_FALSE(p.f_fenetresCotesOuvertes);
   p.ValiderPriseCotes(nullptr, nullptr, true, true, nullptr, "x");
-  p.RecalculerAutresVoiles(nullptr, nullptr);
+  p.RecalculerAutresVoiles(nullptr, nullptr, nullptr, nullptr);
   EXPECT_EQ(ajustements, 0);
   EXPECT_FALSE(p.f_projetModifie);
 }

@@ -50,6 +50,7 @@
 #include "sail/shape/ke_skeleton.h"
 #include "scene/elt3d_complexe.h"
 #include "platform/gl_headless.h"
+#include "support/library_container_writer.h"
 #include "support/boat_fixtures.h"
 #include "support/pictures.h"
 #include "view2d/chart/UnitSailChart.h"
@@ -880,13 +881,6 @@ TEST_F(OuvertureProjet, RulesComeFromTheProjectCopyThenTheLibraryThenTheFile) {
   ASSERT_EQ(ouvrir(projet("a.trj")), 0);
   TFormVisuSkeleton& visu = *f.FormVisu();
   visu.f_MRulesMasquees = false;
-  std::vector<std::string> lus;
-  bool bibliotheque = false;
-  f.f_lireReglesBibliotheque = [&](const std::string& p_nom, TStringList& pv_lignes) {
-    lus.push_back(p_nom);
-    if (bibliotheque) pv_lignes.Add("from library");
-    return bibliotheque;
-  };
   // None anywhere but the file: read from it; no file: empty rules.
   f.ChargerMRules(fichier);
   EXPECT_EQ(f.GetGaugeParameters()->f_filePathGauge, fichier);
@@ -899,16 +893,19 @@ TEST_F(OuvertureProjet, RulesComeFromTheProjectCopyThenTheLibraryThenTheFile) {
   // The panel is refilled: its empty form.
   ASSERT_EQ(visu.ListBoxGaugeVS->count(), 1);
   EXPECT_EQ(visu.ListBoxGaugeVS->item(0)->text().toStdString(), "--");
-  // The library's list is copied into the project, then the copy is used.
-  bibliotheque = true;
+  // The library's list is copied into the project, then the copy is used; list names are
+  // compared exactly.
+  f.f_streamBibliotheque->SetBytes(testsupport::LibraryContainer({}, {{"lib.mru", {"from library"}}}));
+  f.ChargerMRules("LIB.mru");
+  EXPECT_EQ(f.f_projet->f_nomsReglesMesure.Count(), 0);
   f.ChargerMRules("lib.mru");
   ASSERT_EQ(f.f_projet->f_nomsReglesMesure.Count(), 1);
   EXPECT_EQ(f.f_projet->f_nomsReglesMesure[0], "lib.mru");
   EXPECT_EQ(f.f_projet->f_textesReglesMesure[0]->Strings(0), "from library");
-  lus.clear();
+  f.f_streamBibliotheque->SetBytes(testsupport::LibraryContainer({}, {{"lib.mru", {"changed"}}}));
   f.ChargerMRules("lib.mru");
-  EXPECT_TRUE(lus.empty());
   EXPECT_EQ(f.f_projet->f_nomsReglesMesure.Count(), 1);
+  EXPECT_EQ(f.f_projet->f_textesReglesMesure[0]->Strings(0), "from library");
 }
 
 TEST_F(OuvertureProjet, TheSideWindowItemsFollowTheLoadedProjects) {

@@ -16,6 +16,7 @@
 
 #include "app/UnitTrimoraProjectViewer.h"
 #include "app/agent/export_tableur.h"
+#include "app/agent/library_data.h"
 #include "app/agent/placement_tableur.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "online/UnitTableur.h"
@@ -41,6 +42,10 @@
 #include "platform/qt/enabled_states.h"
 #include "platform/text_basics.h"
 #include "rig/bateau.h"
+#include "view3d/UnitFormVisuSkeleton.h"
+#include "sail/shape/ke_skeleton.h"
+#include "rig/placement/tri_cordes.h"
+#include "measure/spec/sail_spec_conditions.h"
 #include "scene/elt3d_complexe.h"
 #include "sail/element/ke_voileSk.h"
 
@@ -149,29 +154,43 @@ void TFormTrimoraProjectViewer::NouveauProjetDepuisBibliotheque() {
   f_nomFichierProjet.clear();
 }
 
-void TFormTrimoraProjectViewer::TBXItemNewClick(int32_t p_tag) {
-  if (!agentActif(f_modeAgent) || p_tag < 0) return;
-  if (!f_fenetreCotesBateau) {
-    f_fenetreCotesBateau = new TFormGeometryBoatKwo(this);
-    f_fenetreCotesBateau->setWindowFlag(Qt::Window);
+namespace {
+
+// The pair of measurement windows for a sheet of type p_type (nil: a new sheet), with the
+// main window's callbacks; the boat window is made on first use.
+OpenSheetPairArgs argumentsPaireCotes(TFormTrimoraProjectViewer& p_fenetre, int32_t p_type, t_PriseCotesOD* p_PC) {
+  if (!p_fenetre.f_fenetreCotesBateau) {
+    p_fenetre.f_fenetreCotesBateau = new TFormGeometryBoatKwo(&p_fenetre);
+    p_fenetre.f_fenetreCotesBateau->setWindowFlag(Qt::Window);
   }
+  TFormTrimoraProjectViewer* f = &p_fenetre;
   OpenSheetPairArgs a;
-  a.typeIndex = p_tag;
-  a.pcBateau = GetPriseCotesBateauProjet(f_projet.get());
-  a.projet = f_projet.get();
-  a.formBateau = f_fenetreCotesBateau;
-  a.nomsTypes = &f_nomsCourtsTypesVoiles;
-  a.libellesTypes = &f_nomsTypesVoiles;
-  a.listeSailSpec = f_listeSailSpec.get();
-  a.surValidation = [this](TFormGeometry* b, TFormGeometry* v, bool nb, bool nv, t_PriseCotesOD* pc,
-                           const std::string& id) { ValiderPriseCotes(b, v, nb, nv, pc, id); };
-  a.surOuverture = [this](QObject*) { AvantOuvertureCotes(); };
-  a.surFermeture = [this](QObject*) { ApresFermetureCotes(); };
+  a.typeIndex = p_type;
+  a.pcVoile = p_PC;
+  a.pcBateau = GetPriseCotesBateauProjet(f->f_projet.get());
+  a.projet = f->f_projet.get();
+  a.formBateau = f->f_fenetreCotesBateau;
+  a.nomsTypes = &f->f_nomsCourtsTypesVoiles;
+  a.libellesTypes = &f->f_nomsTypesVoiles;
+  a.listeSailSpec = f->f_listeSailSpec.get();
+  a.surValidation = [f](TFormGeometry* b, TFormGeometry* v, bool nb, bool nv, t_PriseCotesOD* pc,
+                        const std::string& id) { f->ValiderPriseCotes(b, v, nb, nv, pc, id); };
+  a.surOuverture = [f](QObject*) { f->AvantOuvertureCotes(); };
+  a.surFermeture = [f](QObject*) { f->ApresFermetureCotes(); };
   a.logiciel = TrimoraSoftware;
   a.edition = true;
-  a.dossierBibliotheque = GetDossierBibliotheque();
-  a.formBaseBateau = f_fenetreBaseBateau;
+  a.dossierBibliotheque = f->GetDossierBibliotheque();
+  a.formBaseBateau = f->f_fenetreBaseBateau;
+  return a;
+}
+
+}  // namespace
+
+void TFormTrimoraProjectViewer::TBXItemNewClick(int32_t p_tag) {
+  if (!agentActif(f_modeAgent) || p_tag < 0) return;
+  OpenSheetPairArgs a = argumentsPaireCotes(*this, p_tag, nullptr);
   if (OuvrirPriseCotesVoile(a)) f_projetModifie = true;
+  f_fenetreBaseBateau = a.formBaseBateau;
   if (!a.fichierACharger.empty()) {
     OuvrirProjet(a.fichierACharger, nullptr, /*p_demanderTqv=*/false, /*p_memoriserFichier=*/false);
     f_nomFichierProjet.clear();
@@ -191,29 +210,32 @@ void TFormTrimoraProjectViewer::OuvrirPriseCotesVoileCourante(int32_t p_indiceVo
       f_projet->f_listePriseCotes->get_PriseCotesOD(f_projet->GetIndicePriseCotesDeVoile(p_indiceVoile));
   const int32_t type = GetTypeIndexPriseCotes(pc);
   if (type < 0 || type >= kNbTypesVoileAgent) return;
-  if (!f_fenetreCotesBateau) {
-    f_fenetreCotesBateau = new TFormGeometryBoatKwo(this);
-    f_fenetreCotesBateau->setWindowFlag(Qt::Window);
-  }
-  OpenSheetPairArgs a;
-  a.typeIndex = type;
-  a.pcVoile = pc;
-  a.pcBateau = GetPriseCotesBateauProjet(f_projet.get());
-  a.projet = f_projet.get();
-  a.formBateau = f_fenetreCotesBateau;
-  a.nomsTypes = &f_nomsCourtsTypesVoiles;
-  a.libellesTypes = &f_nomsTypesVoiles;
-  a.listeSailSpec = f_listeSailSpec.get();
-  a.surValidation = [this](TFormGeometry* b, TFormGeometry* v, bool nb, bool nv, t_PriseCotesOD* p,
-                           const std::string& id) { ValiderPriseCotes(b, v, nb, nv, p, id); };
-  a.surOuverture = [this](QObject*) { AvantOuvertureCotes(); };
-  a.surFermeture = [this](QObject*) { ApresFermetureCotes(); };
-  a.logiciel = TrimoraSoftware;
-  a.edition = true;
-  a.dossierBibliotheque = GetDossierBibliotheque();
-  a.formBaseBateau = f_fenetreBaseBateau;
+  OpenSheetPairArgs a = argumentsPaireCotes(*this, type, pc);
   if (OuvrirPriseCotesVoile(a)) f_projetModifie = true;
   f_fenetreBaseBateau = a.formBaseBateau;
+}
+
+void TFormTrimoraProjectViewer::DupliquerPriseCotesVoile(int32_t p_indiceVoile) {
+  if (!agentActif(f_modeAgent) || !f_projet || p_indiceVoile < 0) return;
+  const t_PriseCotesOD* source =
+      f_projet->f_listePriseCotes->get_PriseCotesOD(f_projet->GetIndicePriseCotesDeVoile(p_indiceVoile));
+  const int32_t type = GetTypeIndexPriseCotes(source);
+  if (type < 0 || type >= kNbTypesVoileAgent) return;
+  // A new sheet of the same type, so that it gets a free identifier and stays with the
+  // windows until validated; it then takes the source's values.
+  OpenSheetPairArgs a = argumentsPaireCotes(*this, type, nullptr);
+  if (OuvrirPriseCotesVoile(a)) f_projetModifie = true;
+  f_fenetreBaseBateau = a.formBaseBateau;
+  TFormGeometry* fenetreVoile = f_fenetreCotesBateau->FormGeometryVoile();
+  if (fenetreVoile && fenetreVoile->NewPC() && fenetreVoile->Geometry()) {
+    t_PriseCotesOD& copie = *fenetreVoile->Geometry();
+    const std::string identificateur = copie.f_identificateur;
+    copie.TransfererFrom(*source);
+    copie.f_identificateur = identificateur;
+    std::string messages;
+    fenetreVoile->FillInterfaceWithGeometry(messages);
+  }
+  f_projetModifie = true;
 }
 
 void TFormTrimoraProjectViewer::AvantOuvertureCotes() {
@@ -245,7 +267,9 @@ void TFormTrimoraProjectViewer::ApresFermetureCotes() {
 }
 
 void TFormTrimoraProjectViewer::AppliquerSailSpecsAuProjet(t_TrimoraViewerProject& pv_projet) {
-  if (!f_listeSailSpec || !pv_projet.f_sailSpecs) return;
+  // Without a library (none loaded, as in the viewer) the project keeps its own
+  // specifications: an empty copy would unbind every sheet of a published project.
+  if (!f_listeSailSpec || f_listeSailSpec->Count() == 0 || !pv_projet.f_sailSpecs) return;
   t_ListeSailSpec& copie = *pv_projet.f_sailSpecs;
   copie.CopieFrom(*f_listeSailSpec);
   std::vector<const t_SailSpec*> notees;
@@ -307,11 +331,9 @@ void TFormTrimoraProjectViewer::ValiderPriseCotes(TFormGeometry* p_formBateau, T
   t_PriseCotesOD* gaff = f_projet->GetPriseCotesGaff();
   if (!gaff && dynamic_cast<t_GaffGenOD*>(p_PC)) gaff = p_PC;
   // 8.
-  {
-    std::unique_ptr<t_polygone_3d> avant, arriere;
-    ConstruireScenePriseCotesBateau(bateau, repere, PCBateau, ge, dynamic_cast<t_GvKwoOD*>(gv),
-                                    dynamic_cast<t_GaffGenOD*>(gaff), avant, arriere);
-  }
+  std::unique_ptr<t_polygone_3d> avant, arriere;
+  ConstruireScenePriseCotesBateau(bateau, repere, PCBateau, ge, dynamic_cast<t_GvKwoOD*>(gv),
+                                  dynamic_cast<t_GaffGenOD*>(gaff), avant, arriere);
   bateau.Rig()->reassigne_scene(bateau.Rig());
   bateau.Rig()->Recalculer3D();
   bateau.SetrecalculerAvantDessin(true);
@@ -323,13 +345,17 @@ void TFormTrimoraProjectViewer::ValiderPriseCotes(TFormGeometry* p_formBateau, T
                              ? bateau.liste_voiles().get_voileSk(indiceVoile)
                              : nullptr;
   t_VoileSk* voile = nullptr;
-  if (!aUneRegleMoule(p_PC->f_SailSpec))
+  if (!aUneRegleMoule(p_PC->f_SailSpec)) {
     ShowMessage("Invalid library. Missing mould data. Please contact support.");
-  else
-    voile = ajusterVoileSurCotes(bateau, *p_PC, *PCBateau, existante);
+  } else if (f_ajusterCotesVoileBateau) {
+    voile = f_ajusterCotesVoileBateau(bateau, *p_PC, *PCBateau, existante);
+  } else if ((voile = voileDepuisBibliotheque(bateau, *p_PC, existante))) {
+    placerVoileSurCotes(bateau, *voile, *p_PC, *PCBateau, avant.get(), arriere.get());
+  }
   if (voile && !Trim(p_PC->f_identificateur).empty()) voile->f_identificateur = Trim(p_PC->f_identificateur);
+  if (voile && f_visu) f_visu->SetBateau(&bateau);
   // 12.
-  if (recalculer) RecalculerAutresVoiles(PCBateau, voile);
+  if (recalculer) RecalculerAutresVoiles(PCBateau, avant.get(), arriere.get(), voile);
   // 13.
   const int32_t nouvelIndice = voile ? bateau.liste_voiles().getIndiceVoile(voile) : -1;
   if (voile) {
@@ -352,11 +378,7 @@ void TFormTrimoraProjectViewer::ValiderPriseCotes(TFormGeometry* p_formBateau, T
 }
 
 t_VoileSk* TFormTrimoraProjectViewer::ajusterVoileSurCotes(t_bateau& p_bateau, t_PriseCotesOD& p_PC,
-                                                            t_PriseCotesOD& p_PCBateau, t_VoileSk* p_existante) {
-  if (f_ajusterCotesVoileBateau) return f_ajusterCotesVoileBateau(p_bateau, p_PC, p_PCBateau, p_existante);
-  // Stand-in: a new sail is made from the library's mould once "Agent-mode commands (new
-  // sail, sheet validation, spreadsheet export, mobile app projects) and the "Report"
-  // button" loads the library container; until then only an existing sail is fitted.
+                                                            t_PriseCotesOD& /*p_PCBateau*/, t_VoileSk* p_existante) {
   if (!p_existante) return nullptr;
   const int32_t indice = p_bateau.liste_voiles().getIndiceVoile(p_existante);
   t_elt_listeVoiles* element = indice >= 0 ? p_bateau.liste_voiles().get_element(indice) : nullptr;
@@ -369,16 +391,99 @@ t_VoileSk* TFormTrimoraProjectViewer::ajusterVoileSurCotes(t_bateau& p_bateau, t
   return apres >= 0 ? p_existante : nullptr;
 }
 
-void TFormTrimoraProjectViewer::RecalculerAutresVoiles(t_PriseCotesOD* p_PCBateau, t_VoileSk* p_voileExclue) {
+bool TFormTrimoraProjectViewer::ChargerDonneesBibliotheque(const std::string& p_nomEntree,
+                                                           const std::string& p_identificateur,
+                                                           std::unique_ptr<t_VoileSk>& pv_voile, int32_t p_cle) {
+  if (!f_streamBibliotheque || f_streamBibliotheque->Size() == 0) {
+    if (p_cle == kCleBibliothequeMoule) pv_voile.reset();
+    return false;
+  }
+  const std::string lattes = TrimoraSoftware ? TrimoraSoftware->Config().Paths.BattenLengthsFile : std::string();
+  return ChargerEntreeBibliotheque(*f_streamBibliotheque, p_nomEntree, p_identificateur, pv_voile, p_cle, lattes);
+}
+
+t_VoileSk* TFormTrimoraProjectViewer::voileDepuisBibliotheque(t_bateau& p_bateau, t_PriseCotesOD& p_PC,
+                                                               t_VoileSk* p_existante) {
+  const t_SailSpec* spec = p_PC.f_SailSpec;
+  const t_SailElemLoadingRule* moule =
+      spec ? FindSailSpecItemByKey(spec->f_ListeLoadingRules, kSailElemKindMould) : nullptr;
+  if (!moule) return nullptr;
+  // 9.
+  std::unique_ptr<t_VoileSk> nouvelle;
+  ChargerDonneesBibliotheque(ResolveSailSpecRuleText(*moule, spec->f_ListeParams, &p_PC.f_SailSpecValues),
+                             Trim(p_PC.f_identificateur), nouvelle, kCleBibliothequeMoule);
+  if (!nouvelle || !nouvelle->skeleton()) return nullptr;
+  t_VoileSk* voile = nouvelle.get();
+  // 10.
+  const t_triangle triangle = voile->skeleton()->GetTriangle();
+  const int32_t existant = p_existante ? p_bateau.liste_voiles().getIndiceVoile(p_existante) : -1;
+  int32_t indice = existant;
+  if (t_elt_listeVoiles* element = existant >= 0 ? p_bateau.liste_voiles().get_element(existant) : nullptr) {
+    if (f_voileCourante == p_existante) SetVoileCourante(nullptr, false);
+    element->VoileSk = std::move(nouvelle);
+    voile->f_PointerBateau = &p_bateau;
+    if (element->TriNative) {
+      element->TriNative->Adapte(triangle);
+      element->TriNative->initPosition();
+    }
+    element->NomModele = voile->f_filename;
+  } else {
+    auto native = std::make_unique<t_tri_Cordes>();
+    native->pTriCordes().nom = "Native";
+    native->f_identificateur = "Native";
+    native->pTriCordes().f_Symmetrique = voile->skeleton()->Symetrique();
+    native->reassigne_scene(p_bateau.Rig());
+    native->Adapte(triangle);
+    native->initPosition();
+    indice = p_bateau.AjouterVoile(std::make_unique<t_elt_listeVoiles>(std::move(nouvelle), std::move(native), -1,
+                                                                       voile->f_filename, 0, 0, 1));
+  }
+  preparerVoiles(p_bateau);
+  p_bateau.AjusterVoileSurTriangu(indice, /*p_ForceReloadLayouts=*/false, /*p_ForceReloadBattenLayout=*/false,
+                                  /*p_forceInvalidationVoile=*/true, /*p_ForceReloadLayoutsIfGeometryModified=*/false);
+  return voile;
+}
+
+void TFormTrimoraProjectViewer::placerVoileSurCotes(t_bateau& p_bateau, t_VoileSk& p_voile, t_PriseCotesOD& p_PC,
+                                                    t_PriseCotesOD& p_PCBateau, const t_polygone_3d* p_faceAvant,
+                                                    const t_polygone_3d* p_faceArriere) {
+  // 11.
+  if (const auto* b = dynamic_cast<const t_BoatGenOD*>(&p_PCBateau))
+    p_PC.MAJInfoPositionnementGeometry(InfoPositionnementBateau(*b, p_faceAvant, p_faceArriere));
+  if (!ajusterVoileSurCotes(p_bateau, p_PC, p_PCBateau, &p_voile)) return;
+  const t_SailSpec* spec = p_PC.f_SailSpec;
+  if (!spec) return;
+  const int32_t indice = p_bateau.liste_voiles().getIndiceVoile(&p_voile);
+  t_elt_listeVoiles* element = indice >= 0 ? p_bateau.liste_voiles().get_element(indice) : nullptr;
+  if (!element || element->VoileSk.get() != &p_voile) return;
+  bool appliquee = false;
+  for (const t_SailElemLoadingRule* regle : spec->f_ListeLoadingRules.Items()) {
+    if (!regle || regle->f_ElemKind == kSailElemKindMould) continue;
+    const std::string entree = ResolveSailSpecRuleText(*regle, spec->f_ListeParams, &p_PC.f_SailSpecValues);
+    if (entree.empty()) continue;
+    // The cutting layout keeps the mould's materials here.
+    const int32_t cle = regle->f_ElemKind == kCleBibliothequeCoupe ? kCleBibliothequeCoupeSansPurge : regle->f_ElemKind;
+    if (ChargerDonneesBibliotheque(entree, p_voile.f_identificateur, element->VoileSk, cle)) appliquee = true;
+  }
+  if (appliquee) p_voile.invaliderVSk(/*p_reconstruire=*/false, /*p_ForcerReconstructionPlanLattes=*/true);
+  ApplySailSpecToSailVariables(*spec, p_voile, &p_PC.f_SailSpecValues);
+}
+
+void TFormTrimoraProjectViewer::RecalculerAutresVoiles(t_PriseCotesOD* p_PCBateau, const t_polygone_3d* p_faceAvant,
+                                                       const t_polygone_3d* p_faceArriere, t_VoileSk* p_voileExclue) {
   if (!agentActif(f_modeAgent) || !f_projet || !p_PCBateau || f_projet->f_bateaux->Count() == 0) return;
   t_bateau& bateau = *f_projet->f_bateaux->get_bateau(0);
+  const auto* feuilleBateau = dynamic_cast<const t_BoatGenOD*>(p_PCBateau);
   int32_t ajustees = 0;
   for (int32_t i = 0; i < bateau.liste_voiles().Count(); ++i) {
     t_VoileSk* voile = bateau.liste_voiles().get_voileSk(i);
     if (!voile || voile == p_voileExclue) continue;
     t_PriseCotesOD* pc = f_projet->f_listePriseCotes->get_PriseCotesOD(f_projet->GetIndicePriseCotesDeVoile(i));
     if (!pc) continue;
-    ajusterVoileSurCotes(bateau, *pc, *p_PCBateau, voile);
+    if (feuilleBateau)
+      pc->MAJInfoPositionnementGeometry(InfoPositionnementBateau(*feuilleBateau, p_faceAvant, p_faceArriere));
+    if (f_ajusterCotesVoileBateau) f_ajusterCotesVoileBateau(bateau, *pc, *p_PCBateau, voile);
+    else ajusterVoileSurCotes(bateau, *pc, *p_PCBateau, voile);
     ++ajustees;
   }
   if (ajustees > 0) SetVoileCourante(p_voileExclue, false);
