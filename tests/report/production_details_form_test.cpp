@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QToolBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -327,6 +328,51 @@ TEST_F(FormulaireDetails, TypedValuesAreStoredOnEnterAndOnLeaving) {
   Quitter(b);  // leaving the field stores it too
   QCoreApplication::processEvents();
   EXPECT_EQ(l.get_ElemSailProductionDetails(3)->f_value, "7");
+}
+
+TEST_F(FormulaireDetails, StoringAValueRefreshesTheSamePanelsInPlace) {
+  RegisterProductionDetailsEvaluation();
+  t_ListeElemSailProductionDetails& l = *voile.f_ProprietesVoile->f_SailProductionDetails;
+  l.vider();
+  Ajouter(l, T::Text, "A", "a", "1");
+  Ajouter(l, T::Numeric, "Twice", "t", "2").f_valueFormula = "[PDT:a]*2";
+  Ajouter(l, T::Text, "B", "b", "x").SetOption_MemeLigne(true);
+  fenetre->AfficherVoile(&voile);
+  const std::vector<QWidget*> avant = fenetre->LignesSaisie();
+  ASSERT_EQ(avant.size(), 2u);
+  QLineEdit* a = Edit(*fenetre, "A");
+  QComboBox* double_ = avant[1]->findChild<QComboBox*>("ComboBoxSaisie");
+  QToolButton* verrou = avant[1]->findChild<QToolButton*>("SpeedButtonAllowManual");
+  ASSERT_TRUE(a && double_ && verrou);
+  EXPECT_FALSE(double_->isEnabled()) << "the formula holds the value";
+
+  a->selectAll();
+  Taper(a, "21");
+  Entree(a);
+  QCoreApplication::processEvents();
+  // The typing control and its neighbours are the same widgets, showing the new values.
+  EXPECT_EQ(fenetre->LignesSaisie(), avant);
+  EXPECT_EQ(Edit(*fenetre, "A"), a);
+  EXPECT_EQ(a->text().toStdString(), "21");
+  EXPECT_EQ(avant[1]->findChild<QComboBox*>("ComboBoxSaisie"), double_);
+  EXPECT_EQ(double_->currentText().toStdString().rfind("42", 0), 0u) << double_->currentText().toStdString();
+
+  // Unlocking keeps the button and opens the value to typing.
+  verrou->click();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(l.get_ElemSailProductionDetails(1)->f_ManualOverride);
+  EXPECT_EQ(avant[1]->findChild<QToolButton*>("SpeedButtonAllowManual"), verrou);
+  EXPECT_FALSE(verrou->isChecked());
+  EXPECT_TRUE(double_->isEnabled());
+
+  // A list whose lines changed is built anew.
+  l.get_ElemSailProductionDetails(2)->SetOption_MemeLigne(false);
+  Entree(a);
+  QCoreApplication::processEvents();
+  const std::vector<QWidget*> apres = fenetre->LignesSaisie();
+  ASSERT_EQ(apres.size(), 3u);
+  EXPECT_EQ(Titres(apres[2]), std::vector<std::string>{"B"});
+  EXPECT_EQ(Edit(*fenetre, "A")->text().toStdString(), "21");
 }
 
 TEST_F(FormulaireDetails, CleaningEmptiesTheInformationAndTheDetailsAfterYes) {
