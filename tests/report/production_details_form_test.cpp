@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QFocusEvent>
@@ -11,6 +12,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "config/UnitTypeTrimora2004.h"
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/date_time.h"
+#include "platform/image_decode.h"
 #include "platform/string_list.h"
 #include "report/UnitFormFabricSheet.h"
 #include "report/details/production_details.h"
@@ -30,6 +33,7 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/element/production_details_link.h"
 #include "support/scripted_dialogs.h"
+#include "support/temp_folder.h"
 
 namespace production_details_form_test {
 
@@ -373,6 +377,59 @@ TEST_F(FormulaireDetails, StoringAValueRefreshesTheSamePanelsInPlace) {
   ASSERT_EQ(apres.size(), 3u);
   EXPECT_EQ(Titres(apres[2]), std::vector<std::string>{"B"});
   EXPECT_EQ(Edit(*fenetre, "A")->text().toStdString(), "21");
+}
+
+// The picture box of the panel whose title is p_titre.
+QLabel* ImageDe(TFormFabricSheet& p_fenetre, const std::string& p_titre) {
+  for (QWidget* ligne : p_fenetre.LignesSaisie())
+    for (QWidget* panneau : ligne->findChildren<QWidget*>("ElemPanel")) {
+      QLabel* titre = panneau->findChild<QLabel*>("LabelSaisieTitle");
+      if (titre && titre->text().toStdString() == p_titre) return panneau->findChild<QLabel*>("ImageSaisie");
+    }
+  return nullptr;
+}
+
+TEST_F(FormulaireDetails, PicturesAndChoiceListsFromWhatTheItemsName) {
+  testsupport::TempFolder dossier;
+  const std::string illisible = (dossier.path() / "broken.png").string();
+  std::ofstream(illisible, std::ios::binary) << "not a picture at all";
+  auto image = [] {
+    auto b = std::make_unique<t_Bitmap32>();
+    b->Width = 2;
+    b->Height = 2;
+    b->Pixels.assign(16, 200);
+    return b;
+  };
+  t_ListeElemSailProductionDetails& l = *voile.f_ProprietesVoile->f_SailProductionDetails;
+  l.vider();
+  auto couleurs = std::make_unique<t_comboElems>();
+  couleurs->f_ComboElemsName = "Colours";
+  couleurs->AjouterElem("Red", "", image());
+  couleurs->AjouterElem("Blue", "", nullptr);
+  l.f_listeComboElems.ajouter(std::move(couleurs));
+  Ajouter(l, T::List, "Colour", "c", "Red").f_comboRef = "colours";
+  Ajouter(l, T::List, "Hook", "h", "x").f_comboRef = "NoSuchList";
+  Ajouter(l, T::Text, "Good", "g", "1").f_picture = image();
+  t_ElemSailProductionDetails& casse = Ajouter(l, T::Text, "Broken", "b", "2");
+  casse.f_pictureFilename = illisible;
+  casse.LoadPictureFromFile();
+  fenetre->AfficherVoile(&voile);
+
+  EXPECT_FALSE(ImageDe(*fenetre, "Good")->isHidden());
+  EXPECT_TRUE(ImageDe(*fenetre, "Broken")->isHidden()) << "an undecodable picture leaves the box hidden";
+  // A choice shows its chosen entry's picture; an entry without one hides the box.
+  EXPECT_FALSE(ImageDe(*fenetre, "Colour")->isHidden());
+  QComboBox* couleur = ImageDe(*fenetre, "Colour")->parentWidget()->findChild<QComboBox*>("ComboBoxSaisie");
+  ASSERT_EQ(couleur->count(), 2);
+  couleur->setCurrentIndex(1);
+  emit couleur->activated(1);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(l.get_ElemSailProductionDetails(0)->f_value, "Blue");
+  EXPECT_TRUE(ImageDe(*fenetre, "Colour")->isHidden());
+  // A list name that matches nothing gives an empty drop-down.
+  QComboBox* crochet = ImageDe(*fenetre, "Hook")->parentWidget()->findChild<QComboBox*>("ComboBoxSaisie");
+  EXPECT_EQ(crochet->count(), 0);
+  EXPECT_EQ(crochet->currentText().toStdString(), "x");
 }
 
 TEST_F(FormulaireDetails, CleaningEmptiesTheInformationAndTheDetailsAfterYes) {
