@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -472,6 +473,8 @@ TEST_F(OngletDetails, FormulasComputeValuesAndConditionsWithErrorsInOneMessage) 
   manuel.f_valueFormula = "1+2";
   manuel.f_ManualOverride = true;
   Ajouter(l, T::Text, "Shown", "c", "x").f_conditionFormula = "1>2";
+  Ajouter(l, T::Text, "Third", "t", "x").f_conditionFormula = "0.1+0.2 > 0.5";
+  Ajouter(l, T::Text, "Number", "nb", "x").f_conditionFormula = "0.1+0.2";
   Ajouter(l, T::Numeric, "Broken", "b", "5").f_valueFormula = "[NoSuchVariable]*2";
   Ajouter(l, T::Numeric, "Broken too", "b2", "5").f_valueFormula = "[PDT:nothing]+1";
   fenetre->AfficherVoile(&voile);
@@ -486,8 +489,15 @@ TEST_F(OngletDetails, FormulasComputeValuesAndConditionsWithErrorsInOneMessage) 
   // The hidden item is left off the page.
   t_tableDetailsProduction table;
   table.Construire(&l, [](const std::string& t, bool) { return double(t.size()); }, 8);
-  for (int32_t r = 0; r < table.NbLignes(); ++r)
-    EXPECT_NE(table.ValeurChamp("JITPipelineProdDetailsElemTitle0", r), "Shown");
+  // A false test on 0.3 hides its item; a bare number is no test, so it cannot be
+  // computed as a condition and its item stays shown.
+  EXPECT_FALSE(l.get_ElemSailProductionDetails(3)->f_elemVisibleFromFormula);
+  EXPECT_TRUE(l.get_ElemSailProductionDetails(4)->f_elemVisibleFromFormula);
+  std::vector<std::string> titres;
+  for (int32_t r = 0; r < table.NbLignes(); ++r) titres.push_back(table.ValeurChamp("JITPipelineProdDetailsElemTitle0", r));
+  EXPECT_EQ(std::count(titres.begin(), titres.end(), "Shown"), 0);
+  EXPECT_EQ(std::count(titres.begin(), titres.end(), "Third"), 0);
+  EXPECT_EQ(std::count(titres.begin(), titres.end(), "Number"), 1);
 }
 
 }  // namespace production_details_form_test
