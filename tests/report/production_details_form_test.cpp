@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -378,6 +379,28 @@ TEST_F(FormulaireDetails, StoringAValueRefreshesTheSamePanelsInPlace) {
   ASSERT_EQ(apres.size(), 3u);
   EXPECT_EQ(Titres(apres[2]), std::vector<std::string>{"B"});
   EXPECT_EQ(Edit(*fenetre, "A")->text().toStdString(), "21");
+}
+
+TEST_F(FormulaireDetails, StoringAValueKeepsTheScrollPosition) {
+  t_ListeElemSailProductionDetails& l = *voile.f_ProprietesVoile->f_SailProductionDetails;
+  l.vider();
+  for (int i = 0; i < 80; ++i) Ajouter(l, T::Text, "T" + std::to_string(i), "t" + std::to_string(i), "v");
+  fenetre->resize(900, 500);
+  fenetre->show();
+  fenetre->AfficherVoile(&voile);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();  // the layouts settle
+  QScrollBar* barre = fenetre->ScrollBoxItems->verticalScrollBar();
+  ASSERT_GT(barre->maximum(), 200) << "the lines overflow the box";
+  barre->setValue(200);
+  QLineEdit* edit = Edit(*fenetre, "T40");
+  ASSERT_NE(edit, nullptr);
+  edit->selectAll();
+  Taper(edit, "9");
+  Entree(edit);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(l.get_ElemSailProductionDetails(40)->f_value, "9");
+  EXPECT_EQ(barre->value(), 200);
+  fenetre->hide();
 }
 
 // The picture box of the panel whose title is p_titre.
