@@ -19,6 +19,7 @@
 
 class QAction;
 class t_arbre_zones;
+class t_ElemSailProductionDetails;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -130,8 +131,9 @@ class TFormFabricSheet : public QWidget {
   // The combo's text for the shown sail's list.
   void AfficherModeleVoile();
   std::string PrefixeModeleGroupe() const;
-  // Builds the entry form of the sail's items, one line panel per line; in place keeps the
-  // scroll position and leaves the triggering control's own state alone.
+  // Builds the entry form of the sail's items, one line panel per line; in place reuses the
+  // panels while the lines hold the same items, keeps the scroll position and leaves the
+  // triggering control's own state alone.
   void ConstruireSaisieDetails(bool p_enPlace, QWidget* p_declencheur);
   // Stores the value of a generated edit or list into its item.
   void ValiderSaisie(QWidget* p_controle);
@@ -372,6 +374,8 @@ class TFormFabricSheet : public QWidget {
   void avertirTailleLogo();
   void appliquerReportInfo();
   void majBarreNouvelleVersion();
+  // A generated element panel with its controls and handlers, to be filled by the form.
+  QWidget* creerPanneauSaisie(QWidget* p_ligne, int32_t p_indice, const t_ElemSailProductionDetails& p_e);
   // Runs a handler, showing instead of raising what it throws.
   void proteger(const std::function<void()>& p_action);
   int32_t indiceCombo(int32_t p_valeur, int32_t p_nombre) const;

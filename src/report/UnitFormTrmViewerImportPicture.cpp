@@ -141,13 +141,18 @@ void TFormImportPicture::RefreshPictureView() {
 void TFormImportPicture::FichiersDeposes(const QStringList& p_fichiers) {
   raise();
   activateWindow();
-  if (p_fichiers.size() == 1) {
+  // The first readable picture wins; only when none is, the first file's error shows.
+  std::string erreur;
+  for (const QString& fichier : p_fichiers) {
     try {
-      LoadPicture(p_fichiers.front().toStdString());
+      LoadPicture(fichier.toStdString());
+      erreur.clear();
+      break;
     } catch (const std::exception& e) {
-      ShowMessage(e.what());
+      if (erreur.empty()) erreur = e.what();
     }
   }
+  if (!erreur.empty()) ShowMessage(erreur);
   RefreshPictureView();
 }
 

@@ -34,8 +34,8 @@ public:
   void LoadPictureFromClipboard();
   // Shows the picture framed from (0, 0) to (max(width, 300), max(height, 300)).
   void RefreshPictureView();
-  // The dropped files: exactly one is loaded, several are ignored; an unreadable file
-  // shows its error and keeps the picture.
+  // The dropped files: the first readable picture among them is loaded; when none is,
+  // one error shows and the picture stays.
   void FichiersDeposes(const QStringList& p_fichiers);
 
   QLabel* Label = nullptr;

@@ -76,6 +76,113 @@ const t_Bitmap32* imageSaisie(const t_ListeElemSailProductionDetails& p_liste, c
   return nullptr;
 }
 
+// The column widths of the form, in the title font.
+struct t_largeursSaisie {
+  int32_t titres[5] = {0, 0, 0, 0, 0};
+  int32_t valeurs[5] = {100, 100, 100, 100, 100};
+};
+
+t_largeursSaisie largeursSaisie(const t_ListeElemSailProductionDetails& p_liste, const std::vector<int32_t>& p_colonnes,
+                                const QFontMetrics& p_fm) {
+  t_largeursSaisie l;
+  for (int32_t i = 0; i < p_liste.Count(); ++i) {
+    const t_ElemSailProductionDetails* e = p_liste.get_ElemSailProductionDetails(i);
+    if (!e || e->f_datatype == t_ProductionDetailDataType::CategoryTitle || e->Option_HiddenFromTemplate()) continue;
+    const size_t c = size_t(p_colonnes[size_t(i)]);
+    l.titres[c] = std::max(l.titres[c], p_fm.horizontalAdvance(QString::fromStdString(e->f_title)));
+    if (e->f_datatype == t_ProductionDetailDataType::Note) continue;
+    l.valeurs[c] = std::max(l.valeurs[c], p_fm.horizontalAdvance(QString::fromStdString(e->f_value)) +
+                                              (e->f_valueFormula.empty() ? 0 : 24));
+  }
+  return l;
+}
+
+// The item indices of each printed line: a category or a column-0 item starts a line.
+std::vector<std::vector<int32_t>> lignesVoulues(const t_ListeElemSailProductionDetails& p_liste,
+                                                const std::vector<int32_t>& p_colonnes) {
+  std::vector<std::vector<int32_t>> lignes;
+  for (int32_t i = 0; i < p_liste.Count(); ++i) {
+    const t_ElemSailProductionDetails* e = p_liste.get_ElemSailProductionDetails(i);
+    if (!e || e->Option_HiddenFromTemplate()) continue;
+    if (p_colonnes[size_t(i)] == 0 || lignes.empty()) lignes.emplace_back();
+    lignes.back().push_back(i);
+  }
+  return lignes;
+}
+
+std::vector<QWidget*> panneauxLigne(QWidget* p_ligne) {
+  std::vector<QWidget*> panneaux;
+  for (QObject* o : p_ligne->children())
+    if (auto* w = qobject_cast<QWidget*>(o); w && w->objectName() == kPanneauElementSaisie) panneaux.push_back(w);
+  return panneaux;
+}
+
+// The panel's controls brought to the item's state; the triggering control keeps its own.
+void remplirPanneauSaisie(QWidget* pv_panneau, const t_ListeElemSailProductionDetails& p_liste,
+                          const t_ElemSailProductionDetails& p_e, int32_t p_largeurTitre, int32_t p_largeurValeur,
+                          const QWidget* p_declencheur) {
+  colorierPanneau(pv_panneau, p_e);
+  const bool actif = pv_panneau->isEnabled();
+  if (auto* visible = pv_panneau->findChild<QCheckBox*>("CheckBoxVisible")) {
+    if (visible != p_declencheur) visible->setChecked(!p_e.Option_Hidden());
+    visible->setVisible(!p_e.Option_NotPrintedFromTemplate());
+  }
+  if (p_e.f_datatype == t_ProductionDetailDataType::CategoryTitle) {
+    if (auto* titre = pv_panneau->findChild<QLabel*>("LabelTitleCategorie")) titre->setText(QString::fromStdString(p_e.f_title));
+    return;
+  }
+  if (auto* titre = pv_panneau->findChild<QLabel*>("LabelSaisieTitle")) {
+    titre->setText(QString::fromStdString(p_e.f_title));
+    titre->setFixedWidth(p_largeurTitre + 10);
+  }
+  if (auto* note = pv_panneau->findChild<QLabel*>("LabelSaisieNote")) note->setText(QString::fromStdString(p_e.f_value));
+  const bool saisissable = p_e.f_valueFormula.empty() || p_e.f_ManualOverride;
+  QWidget* valeur = nullptr;
+  if (auto* edit = pv_panneau->findChild<QLineEdit*>("EditSaisie")) {
+    if (edit != p_declencheur) {
+      edit->setText(QString::fromStdString(p_e.f_value));
+      couleurTexte(edit, QApplication::palette().color(QPalette::Text));
+    }
+    valeur = edit;
+  } else if (auto* combo = pv_panneau->findChild<QComboBox*>("ComboBoxSaisie")) {
+    if (combo != p_declencheur) {
+      TStringList choix;
+      p_liste.f_listeComboElems.FillStringsWithComboElems(choix, p_e.f_comboRef);
+      combo->clear();
+      for (int32_t j = 0; j < choix.Count(); ++j) combo->addItem(QString::fromStdString(choix[j]));
+      combo->setEditText(QString::fromStdString(p_e.f_value));
+      couleurTexte(combo->lineEdit(), QApplication::palette().color(QPalette::Text));
+    }
+    valeur = combo;
+  }
+  if (valeur) {
+    valeur->setFixedWidth(p_largeurValeur + 30);
+    valeur->setEnabled(saisissable);
+    valeur->setVisible(actif);
+  }
+  if (auto* verrou = pv_panneau->findChild<QToolButton*>("SpeedButtonAllowManual")) {
+    verrou->setChecked(!p_e.f_ManualOverride);
+    verrou->setVisible(actif);
+  }
+  if (auto* image = pv_panneau->findChild<QLabel*>("ImageSaisie")) {
+    const t_Bitmap32* bitmap = imageSaisie(p_liste, p_e);
+    QImage qimage;
+    if (bitmap && CopyBitmap32ToGraphic(*bitmap, qimage))
+      image->setPixmap(QPixmap::fromImage(qimage).scaled(image->size(), Qt::KeepAspectRatio));
+    else
+      image->clear();
+    image->setVisible(!qimage.isNull() && actif);
+  }
+}
+
+// The kind of controls a panel holds: an item whose type or formula presence changed
+// needs a new panel.
+bool panneauSaisieReutilisable(QWidget* p_panneau, const t_ElemSailProductionDetails& p_e) {
+  const t_ProductionDetailDataType genre = t_ProductionDetailDataType(p_panneau->property("trmGenre").toInt());
+  const bool verrou = p_panneau->findChild<QToolButton*>("SpeedButtonAllowManual") != nullptr;
+  return genre == p_e.f_datatype && verrou == !p_e.f_valueFormula.empty();
+}
+
 }  // namespace
 
 std::vector<QWidget*> TFormFabricSheet::LignesSaisie() const {
@@ -87,6 +194,113 @@ std::vector<QWidget*> TFormFabricSheet::LignesSaisie() const {
   return lignes;
 }
 
+QWidget* TFormFabricSheet::creerPanneauSaisie(QWidget* p_ligne, int32_t p_indice,
+                                             const t_ElemSailProductionDetails& p_e) {
+  auto* panneau = new QFrame(p_ligne);
+  panneau->setObjectName(kPanneauElementSaisie);
+  panneau->setProperty(kTagSaisie, p_indice);
+  auto* l = new QHBoxLayout(panneau);
+  l->setContentsMargins(kMargeSaisie, 1, kMargeSaisie, 1);
+  auto* visible = new QCheckBox(panneau);
+  visible->setObjectName("CheckBoxVisible");
+  visible->setToolTip("Visible");
+  visible->setProperty(kTagSaisie, p_indice);
+  visible->setChecked(!p_e.Option_Hidden());
+  l->addWidget(visible);
+  connect(visible, &QCheckBox::toggled, this, [this, visible] {
+    if (!f_evenementsActifs) return;
+    t_ListeElemSailProductionDetails* liste = listeSaisie(f_voile);
+    const int32_t k = tagSaisie(visible);
+    if (!liste || k < 0 || k >= liste->Count()) return;
+    t_ElemSailProductionDetails* e = liste->get_ElemSailProductionDetails(k);
+    e->SetOption_Hidden(!visible->isChecked());
+    colorierPanneau(visible->parentWidget(), *e);
+    // A category carries its state to its items, which follow in turn.
+    if (e->f_datatype == t_ProductionDetailDataType::CategoryTitle)
+      for (int32_t j = k + 1; j < liste->Count(); ++j) {
+        const t_ElemSailProductionDetails* suivant = liste->get_ElemSailProductionDetails(j);
+        if (!suivant || suivant->f_datatype == t_ProductionDetailDataType::CategoryTitle) break;
+        for (QWidget* ligne : LignesSaisie())
+          for (QCheckBox* b : ligne->findChildren<QCheckBox*>("CheckBoxVisible"))
+            if (tagSaisie(b) == j) b->setChecked(visible->isChecked());
+      }
+    f_voile->SetVoileModified(true);
+  });
+  if (p_e.f_datatype == t_ProductionDetailDataType::CategoryTitle) {
+    auto* titre = new QLabel(panneau);
+    titre->setObjectName("LabelTitleCategorie");
+    QFont f = titre->font();
+    f.setBold(true);
+    f.setUnderline(true);
+    titre->setFont(f);
+    titre->setProperty(kTagSaisie, 0);
+    l->addWidget(titre, 1);
+    return panneau;
+  }
+  auto* titre = new QLabel(panneau);
+  titre->setObjectName("LabelSaisieTitle");
+  titre->setProperty(kTagSaisie, 0);
+  l->addWidget(titre);
+  QWidget* valeur = nullptr;
+  if (p_e.f_datatype == t_ProductionDetailDataType::Note) {
+    auto* texte = new QLabel(panneau);
+    texte->setObjectName("LabelSaisieNote");
+    texte->setProperty(kTagSaisie, 1);
+    l->addWidget(texte, 1);
+  } else if (p_e.f_datatype == t_ProductionDetailDataType::Text) {
+    auto* edit = new QLineEdit(panneau);
+    edit->setObjectName("EditSaisie");
+    connect(edit, &QLineEdit::textEdited, this, [this, edit] {
+      if (f_evenementsActifs && listeSaisie(f_voile)) couleurTexte(edit, kCouleurEditee);
+    });
+    connect(edit, &QLineEdit::returnPressed, this, [this, edit] { ValiderSaisie(edit); });
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
+      if (edit->palette().color(QPalette::Text) == kCouleurEditee) ValiderSaisie(edit);
+    });
+    valeur = edit;
+  } else {
+    auto* combo = new QComboBox(panneau);
+    combo->setObjectName("ComboBoxSaisie");
+    combo->setEditable(true);
+    connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, combo] {
+      if (f_evenementsActifs && listeSaisie(f_voile)) couleurTexte(combo->lineEdit(), kCouleurEditee);
+    });
+    connect(combo, &QComboBox::activated, this, [this, combo] { ValiderSaisie(combo); });
+    connect(combo->lineEdit(), &QLineEdit::returnPressed, this, [this, combo] { ValiderSaisie(combo); });
+    connect(combo->lineEdit(), &QLineEdit::editingFinished, this, [this, combo] {
+      if (combo->lineEdit()->palette().color(QPalette::Text) == kCouleurEditee) ValiderSaisie(combo);
+    });
+    valeur = combo;
+  }
+  if (valeur) {
+    valeur->setProperty(kTagSaisie, p_indice);
+    l->addWidget(valeur);
+  }
+  if (!p_e.f_valueFormula.empty()) {
+    auto* verrou = new QToolButton(panneau);
+    verrou->setObjectName("SpeedButtonAllowManual");
+    verrou->setToolTip("Unlock to set a custom value");
+    verrou->setCheckable(true);
+    verrou->setProperty(kTagSaisie, p_indice);
+    connect(verrou, &QToolButton::clicked, this, [this, verrou] {
+      t_ListeElemSailProductionDetails* liste = listeSaisie(f_voile);
+      const int32_t k = tagSaisie(verrou);
+      if (!f_evenementsActifs || !liste || k < 0 || k >= liste->Count()) return;
+      liste->get_ElemSailProductionDetails(k)->f_ManualOverride = !verrou->isChecked();
+      EvaluerDetailsProduction(true);
+      ConstruireSaisieDetails(true, verrou);
+      f_voile->SetVoileModified(true);
+    });
+    l->addWidget(verrou);
+  }
+  auto* image = new QLabel(panneau);
+  image->setObjectName("ImageSaisie");
+  image->setFixedSize(kHauteurLigneSaisie - 4, kHauteurLigneSaisie - 4);
+  l->addWidget(image);
+  if (p_e.f_datatype != t_ProductionDetailDataType::Note) l->addStretch(1);
+  return panneau;
+}
+
 void TFormFabricSheet::ConstruireSaisieDetails(bool p_enPlace, QWidget* p_declencheur) {
   const bool actifs = f_evenementsActifs;
   f_evenementsActifs = false;
@@ -95,168 +309,59 @@ void TFormFabricSheet::ConstruireSaisieDetails(bool p_enPlace, QWidget* p_declen
   auto* disposition = static_cast<QVBoxLayout*>(conteneur->layout());
   const int defilement = ScrollBoxItems->verticalScrollBar()->value();
   conteneur->setUpdatesEnabled(false);
-  // The old lines go after the running handler: the triggering control may be one of them.
-  for (QWidget* ligne : LignesSaisie()) {
-    ligne->setProperty("retire", true);
-    ligne->hide();
-    disposition->removeWidget(ligne);
-    ligne->deleteLater();
-  }
   t_ListeElemSailProductionDetails* liste = listeSaisie(f_voile);
-  if (liste) {
-    const std::vector<int32_t> colonnes = ColonnesSaisie(*liste);
-    // Column widths in the title font.
-    const QFontMetrics fm(conteneur->font());
-    int32_t largeursTitres[5] = {0, 0, 0, 0, 0}, largeursValeurs[5] = {100, 100, 100, 100, 100};
-    for (int32_t i = 0; i < liste->Count(); ++i) {
-      const t_ElemSailProductionDetails* e = liste->get_ElemSailProductionDetails(i);
-      if (!e || e->f_datatype == t_ProductionDetailDataType::CategoryTitle || e->Option_HiddenFromTemplate()) continue;
-      const size_t c = size_t(colonnes[size_t(i)]);
-      largeursTitres[c] = std::max(largeursTitres[c], fm.horizontalAdvance(QString::fromStdString(e->f_title)));
-      if (e->f_datatype == t_ProductionDetailDataType::Note) continue;
-      largeursValeurs[c] = std::max(largeursValeurs[c], fm.horizontalAdvance(QString::fromStdString(e->f_value)) +
-                                                            (e->f_valueFormula.empty() ? 0 : 24));
-    }
-    QWidget* ligne = nullptr;
-    QHBoxLayout* dispositionLigne = nullptr;
-    for (int32_t i = 0; i < liste->Count(); ++i) {
-      t_ElemSailProductionDetails* e = liste->get_ElemSailProductionDetails(i);
-      if (!e || e->Option_HiddenFromTemplate()) continue;
-      const bool categorie = e->f_datatype == t_ProductionDetailDataType::CategoryTitle;
-      const size_t c = size_t(colonnes[size_t(i)]);
-      if (c == 0 || !ligne) {
-        if (dispositionLigne) dispositionLigne->addStretch(1);
-        ligne = new QWidget(conteneur);
-        ligne->setObjectName(kLignePanneauSaisie);
-        ligne->setProperty(kTagSaisie, i);
-        ligne->setFixedHeight(kHauteurLigneSaisie);
-        dispositionLigne = new QHBoxLayout(ligne);
-        dispositionLigne->setContentsMargins(0, 0, 0, 0);
-        dispositionLigne->setSpacing(1);
-        disposition->insertWidget(disposition->count() - 1, ligne);
-      }
-      auto* panneau = new QFrame(ligne);
-      panneau->setObjectName(kPanneauElementSaisie);
-      panneau->setProperty(kTagSaisie, i);
-      colorierPanneau(panneau, *e);
-      auto* l = new QHBoxLayout(panneau);
-      l->setContentsMargins(kMargeSaisie, 1, kMargeSaisie, 1);
-      auto* visible = new QCheckBox(panneau);
-      visible->setObjectName("CheckBoxVisible");
-      visible->setToolTip("Visible");
-      visible->setProperty(kTagSaisie, i);
-      visible->setChecked(!e->Option_Hidden());
-      visible->setVisible(!e->Option_NotPrintedFromTemplate());
-      l->addWidget(visible);
-      connect(visible, &QCheckBox::toggled, this, [this, visible] {
-        if (!f_evenementsActifs) return;
-        t_ListeElemSailProductionDetails* liste = listeSaisie(f_voile);
-        const int32_t k = tagSaisie(visible);
-        if (!liste || k < 0 || k >= liste->Count()) return;
-        t_ElemSailProductionDetails* e = liste->get_ElemSailProductionDetails(k);
-        e->SetOption_Hidden(!visible->isChecked());
-        colorierPanneau(visible->parentWidget(), *e);
-        // A category carries its state to its items, which follow in turn.
-        if (e->f_datatype == t_ProductionDetailDataType::CategoryTitle)
-          for (int32_t j = k + 1; j < liste->Count(); ++j) {
-            const t_ElemSailProductionDetails* suivant = liste->get_ElemSailProductionDetails(j);
-            if (!suivant || suivant->f_datatype == t_ProductionDetailDataType::CategoryTitle) break;
-            for (QWidget* ligne : LignesSaisie())
-              for (QCheckBox* b : ligne->findChildren<QCheckBox*>("CheckBoxVisible"))
-                if (tagSaisie(b) == j) b->setChecked(visible->isChecked());
-          }
-        f_voile->SetVoileModified(true);
-      });
-      if (categorie) {
-        auto* titre = new QLabel(QString::fromStdString(e->f_title), panneau);
-        QFont f = titre->font();
-        f.setBold(true);
-        f.setUnderline(true);
-        titre->setFont(f);
-        titre->setProperty(kTagSaisie, 0);
-        l->addWidget(titre, 1);
-        dispositionLigne->addWidget(panneau, 1);
-        continue;
-      }
-      auto* titre = new QLabel(QString::fromStdString(e->f_title), panneau);
-      titre->setObjectName("LabelSaisieTitle");
-      titre->setProperty(kTagSaisie, 0);
-      titre->setFixedWidth(largeursTitres[c] + 10);
-      l->addWidget(titre);
-      const bool saisissable = e->f_valueFormula.empty() || e->f_ManualOverride;
-      QWidget* valeur = nullptr;
-      if (e->f_datatype == t_ProductionDetailDataType::Note) {
-        auto* texte = new QLabel(QString::fromStdString(e->f_value), panneau);
-        texte->setProperty(kTagSaisie, 1);
-        l->addWidget(texte, 1);
-      } else if (e->f_datatype == t_ProductionDetailDataType::Text) {
-        auto* edit = new QLineEdit(panneau);
-        edit->setObjectName("EditSaisie");
-        edit->setText(QString::fromStdString(e->f_value));
-        connect(edit, &QLineEdit::textEdited, this, [this, edit] {
-          if (f_evenementsActifs && listeSaisie(f_voile)) couleurTexte(edit, kCouleurEditee);
-        });
-        connect(edit, &QLineEdit::returnPressed, this, [this, edit] { ValiderSaisie(edit); });
-        connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
-          if (edit->palette().color(QPalette::Text) == kCouleurEditee) ValiderSaisie(edit);
-        });
-        valeur = edit;
-      } else {
-        auto* combo = new QComboBox(panneau);
-        combo->setObjectName("ComboBoxSaisie");
-        combo->setEditable(true);
-        TStringList choix;
-        liste->f_listeComboElems.FillStringsWithComboElems(choix, e->f_comboRef);
-        for (int32_t j = 0; j < choix.Count(); ++j) combo->addItem(QString::fromStdString(choix[j]));
-        combo->setEditText(QString::fromStdString(e->f_value));
-        connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, combo] {
-          if (f_evenementsActifs && listeSaisie(f_voile)) couleurTexte(combo->lineEdit(), kCouleurEditee);
-        });
-        connect(combo, &QComboBox::activated, this, [this, combo] { ValiderSaisie(combo); });
-        connect(combo->lineEdit(), &QLineEdit::returnPressed, this, [this, combo] { ValiderSaisie(combo); });
-        connect(combo->lineEdit(), &QLineEdit::editingFinished, this, [this, combo] {
-          if (combo->lineEdit()->palette().color(QPalette::Text) == kCouleurEditee) ValiderSaisie(combo);
-        });
-        valeur = combo;
-      }
-      if (valeur) {
-        valeur->setProperty(kTagSaisie, i);
-        valeur->setFixedWidth(largeursValeurs[c] + 30);
-        valeur->setEnabled(saisissable);
-        l->addWidget(valeur);
-      }
-      if (!e->f_valueFormula.empty()) {
-        auto* verrou = new QToolButton(panneau);
-        verrou->setObjectName("SpeedButtonAllowManual");
-        verrou->setToolTip("Unlock to set a custom value");
-        verrou->setCheckable(true);
-        verrou->setChecked(!e->f_ManualOverride);
-        verrou->setProperty(kTagSaisie, i);
-        connect(verrou, &QToolButton::clicked, this, [this, verrou] {
-          t_ListeElemSailProductionDetails* liste = listeSaisie(f_voile);
-          const int32_t k = tagSaisie(verrou);
-          if (!f_evenementsActifs || !liste || k < 0 || k >= liste->Count()) return;
-          liste->get_ElemSailProductionDetails(k)->f_ManualOverride = !verrou->isChecked();
-          EvaluerDetailsProduction(true);
-          ConstruireSaisieDetails(true, verrou);
-          f_voile->SetVoileModified(true);
-        });
-        l->addWidget(verrou);
-      }
-      auto* image = new QLabel(panneau);
-      image->setObjectName("ImageSaisie");
-      image->setFixedSize(kHauteurLigneSaisie - 4, kHauteurLigneSaisie - 4);
-      const t_Bitmap32* bitmap = imageSaisie(*liste, *e);
-      QImage qimage;
-      if (bitmap && CopyBitmap32ToGraphic(*bitmap, qimage))
-        image->setPixmap(QPixmap::fromImage(qimage).scaled(image->size(), Qt::KeepAspectRatio));
-      image->setVisible(!qimage.isNull() && panneau->isEnabled());
-      l->addWidget(image);
-      dispositionLigne->addWidget(panneau);
-    }
-    if (dispositionLigne) dispositionLigne->addStretch(1);
+  const std::vector<int32_t> colonnes = liste ? ColonnesSaisie(*liste) : std::vector<int32_t>{};
+  const std::vector<std::vector<int32_t>> voulues = liste ? lignesVoulues(*liste, colonnes)
+                                                          : std::vector<std::vector<int32_t>>{};
+  // In place, the lines stay when they hold the same items with the same kinds of
+  // controls: the triggering control keeps its focus and what the user sees.
+  std::vector<QWidget*> lignes = LignesSaisie();
+  bool reutiliser = p_enPlace && liste && lignes.size() == voulues.size();
+  for (size_t n = 0; reutiliser && n < lignes.size(); ++n) {
+    const std::vector<QWidget*> panneaux = panneauxLigne(lignes[n]);
+    reutiliser = panneaux.size() == voulues[n].size();
+    for (size_t k = 0; reutiliser && k < panneaux.size(); ++k)
+      reutiliser = tagSaisie(panneaux[k]) == voulues[n][k] &&
+                   panneauSaisieReutilisable(panneaux[k], *liste->get_ElemSailProductionDetails(voulues[n][k]));
   }
-  (void)p_declencheur;
+  if (!reutiliser) {
+    // The old lines go after the running handler: the triggering control may be one of them.
+    for (QWidget* ligne : lignes) {
+      ligne->setProperty("retire", true);
+      ligne->hide();
+      disposition->removeWidget(ligne);
+      ligne->deleteLater();
+    }
+    lignes.clear();
+    for (const std::vector<int32_t>& items : voulues) {
+      auto* ligne = new QWidget(conteneur);
+      ligne->setObjectName(kLignePanneauSaisie);
+      ligne->setProperty(kTagSaisie, items.front());
+      ligne->setFixedHeight(kHauteurLigneSaisie);
+      auto* dispositionLigne = new QHBoxLayout(ligne);
+      dispositionLigne->setContentsMargins(0, 0, 0, 0);
+      dispositionLigne->setSpacing(1);
+      // The last element panel fills the rest of its line.
+      for (size_t k = 0; k < items.size(); ++k) {
+        const t_ElemSailProductionDetails& e = *liste->get_ElemSailProductionDetails(items[k]);
+        QWidget* panneau = creerPanneauSaisie(ligne, items[k], e);
+        panneau->setProperty("trmGenre", int(e.f_datatype));
+        dispositionLigne->addWidget(panneau, k + 1 == items.size() ? 1 : 0);
+      }
+      disposition->insertWidget(disposition->count() - 1, ligne);
+      lignes.push_back(ligne);
+    }
+  }
+  if (liste) {
+    const t_largeursSaisie largeurs = largeursSaisie(*liste, colonnes, QFontMetrics(conteneur->font()));
+    for (QWidget* ligne : lignes)
+      for (QWidget* panneau : panneauxLigne(ligne)) {
+        const int32_t i = tagSaisie(panneau);
+        const size_t c = size_t(colonnes[size_t(i)]);
+        remplirPanneauSaisie(panneau, *liste, *liste->get_ElemSailProductionDetails(i), largeurs.titres[c],
+                             largeurs.valeurs[c], p_declencheur);
+      }
+  }
   conteneur->setUpdatesEnabled(true);
   if (p_enPlace) ScrollBoxItems->verticalScrollBar()->setValue(defilement);
   f_evenementsActifs = actifs;

@@ -239,35 +239,40 @@ TEST(ImportPicture, DroppingOnePngLoadsIt) {
   EXPECT_TRUE(dialogues.entries().empty());
 }
 
-TEST(ImportPicture, BadDropsShowOneErrorOrNothingAndKeepThePicture) {
+TEST(ImportPicture, DropsTakeTheFirstReadablePictureOrShowOneErrorAndKeepThePicture) {
   idt::Application();
   testsupport::TempFolder d;
   TFormImportPicture f;
   const QImage image = idt::Picture(2, 2);
-  f.LoadPicture(idt::Ecrire(d, "first.png", image, "PNG"));
+  const std::string premier = idt::Ecrire(d, "first.png", image, "PNG");
   const std::string texte = idt::EcrireOctets(d, "notes.txt", "plain text");
   const std::string geant = idt::EcrireOctets(d, "huge.png", idt::EnteteGeantePng());
-  const std::string autre = idt::Ecrire(d, "other.png", idt::Picture(9, 9), "PNG");
+  const QImage autreImage = idt::Picture(9, 9);
+  const std::string autre = idt::Ecrire(d, "other.png", autreImage, "PNG");
+  const std::string troisieme = idt::Ecrire(d, "third.png", idt::Picture(5, 3), "PNG");
   struct Cas {
     std::vector<std::string> fichiers;
     size_t erreurs;
+    bool autreChargee;
   };
   const std::vector<Cas> cas = {
-      {{texte}, 1},
-      {{geant}, 1},
-      {{d.path().string()}, 1},
-      // Several files at once are ignored, readable ones included.
-      {{autre, texte}, 0},
-      {{texte, autre}, 0},
+      {{texte}, 1, false},
+      {{geant}, 1, false},
+      {{d.path().string()}, 1, false},
+      {{texte, geant}, 1, false},
+      {{autre, troisieme}, 0, true},
+      {{texte, autre}, 0, true},
+      {{d.path().string(), geant, autre, troisieme}, 0, true},
   };
   for (const Cas& c : cas) {
+    f.LoadPicture(premier);
     testsupport::ScriptedDialogs dialogues;
     idt::Deposer(f, c.fichiers);
     EXPECT_EQ(dialogues.entries().size(), c.erreurs) << c.fichiers.front();
     if (c.erreurs == 1) {
       EXPECT_NE(dialogues.texts().front().find("Cannot load the picture file"), std::string::npos);
     }
-    idt::ExpectBitmapEqualsPicture(f.GetBitmap(), image);
+    idt::ExpectBitmapEqualsPicture(f.GetBitmap(), c.autreChargee ? autreImage : image);
   }
 }
 

@@ -2,14 +2,19 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QToolBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +23,7 @@
 #include "config/UnitTypeTrimora2004.h"
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/date_time.h"
+#include "platform/image_decode.h"
 #include "platform/string_list.h"
 #include "report/UnitFormFabricSheet.h"
 #include "report/details/production_details.h"
@@ -29,6 +35,7 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/element/production_details_link.h"
 #include "support/scripted_dialogs.h"
+#include "support/temp_folder.h"
 
 namespace production_details_form_test {
 
@@ -329,6 +336,126 @@ TEST_F(FormulaireDetails, TypedValuesAreStoredOnEnterAndOnLeaving) {
   EXPECT_EQ(l.get_ElemSailProductionDetails(3)->f_value, "7");
 }
 
+TEST_F(FormulaireDetails, StoringAValueRefreshesTheSamePanelsInPlace) {
+  RegisterProductionDetailsEvaluation();
+  t_ListeElemSailProductionDetails& l = *voile.f_ProprietesVoile->f_SailProductionDetails;
+  l.vider();
+  Ajouter(l, T::Text, "A", "a", "1");
+  Ajouter(l, T::Numeric, "Twice", "t", "2").f_valueFormula = "[PDT:a]*2";
+  Ajouter(l, T::Text, "B", "b", "x").SetOption_MemeLigne(true);
+  fenetre->AfficherVoile(&voile);
+  const std::vector<QWidget*> avant = fenetre->LignesSaisie();
+  ASSERT_EQ(avant.size(), 2u);
+  QLineEdit* a = Edit(*fenetre, "A");
+  QComboBox* double_ = avant[1]->findChild<QComboBox*>("ComboBoxSaisie");
+  QToolButton* verrou = avant[1]->findChild<QToolButton*>("SpeedButtonAllowManual");
+  ASSERT_TRUE(a && double_ && verrou);
+  EXPECT_FALSE(double_->isEnabled()) << "the formula holds the value";
+
+  a->selectAll();
+  Taper(a, "21");
+  Entree(a);
+  QCoreApplication::processEvents();
+  // The typing control and its neighbours are the same widgets, showing the new values.
+  EXPECT_EQ(fenetre->LignesSaisie(), avant);
+  EXPECT_EQ(Edit(*fenetre, "A"), a);
+  EXPECT_EQ(a->text().toStdString(), "21");
+  EXPECT_EQ(avant[1]->findChild<QComboBox*>("ComboBoxSaisie"), double_);
+  EXPECT_EQ(double_->currentText().toStdString().rfind("42", 0), 0u) << double_->currentText().toStdString();
+
+  // Unlocking keeps the button and opens the value to typing.
+  verrou->click();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(l.get_ElemSailProductionDetails(1)->f_ManualOverride);
+  EXPECT_EQ(avant[1]->findChild<QToolButton*>("SpeedButtonAllowManual"), verrou);
+  EXPECT_FALSE(verrou->isChecked());
+  EXPECT_TRUE(double_->isEnabled());
+
+  // A list whose lines changed is built anew.
+  l.get_ElemSailProductionDetails(2)->SetOption_MemeLigne(false);
+  Entree(a);
+  QCoreApplication::processEvents();
+  const std::vector<QWidget*> apres = fenetre->LignesSaisie();
+  ASSERT_EQ(apres.size(), 3u);
+  EXPECT_EQ(Titres(apres[2]), std::vector<std::string>{"B"});
+  EXPECT_EQ(Edit(*fenetre, "A")->text().toStdString(), "21");
+}
+
+TEST_F(FormulaireDetails, StoringAValueKeepsTheScrollPosition) {
+  t_ListeElemSailProductionDetails& l = *voile.f_ProprietesVoile->f_SailProductionDetails;
+  l.vider();
+  for (int i = 0; i < 80; ++i) Ajouter(l, T::Text, "T" + std::to_string(i), "t" + std::to_string(i), "v");
+  fenetre->resize(900, 500);
+  fenetre->show();
+  fenetre->AfficherVoile(&voile);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();  // the layouts settle
+  QScrollBar* barre = fenetre->ScrollBoxItems->verticalScrollBar();
+  ASSERT_GT(barre->maximum(), 200) << "the lines overflow the box";
+  barre->setValue(200);
+  QLineEdit* edit = Edit(*fenetre, "T40");
+  ASSERT_NE(edit, nullptr);
+  edit->selectAll();
+  Taper(edit, "9");
+  Entree(edit);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(l.get_ElemSailProductionDetails(40)->f_value, "9");
+  EXPECT_EQ(barre->value(), 200);
+  fenetre->hide();
+}
+
+// The picture box of the panel whose title is p_titre.
+QLabel* ImageDe(TFormFabricSheet& p_fenetre, const std::string& p_titre) {
+  for (QWidget* ligne : p_fenetre.LignesSaisie())
+    for (QWidget* panneau : ligne->findChildren<QWidget*>("ElemPanel")) {
+      QLabel* titre = panneau->findChild<QLabel*>("LabelSaisieTitle");
+      if (titre && titre->text().toStdString() == p_titre) return panneau->findChild<QLabel*>("ImageSaisie");
+    }
+  return nullptr;
+}
+
+TEST_F(FormulaireDetails, PicturesAndChoiceListsFromWhatTheItemsName) {
+  testsupport::TempFolder dossier;
+  const std::string illisible = (dossier.path() / "broken.png").string();
+  std::ofstream(illisible, std::ios::binary) << "not a picture at all";
+  auto image = [] {
+    auto b = std::make_unique<t_Bitmap32>();
+    b->Width = 2;
+    b->Height = 2;
+    b->Pixels.assign(16, 200);
+    return b;
+  };
+  t_ListeElemSailProductionDetails& l = *voile.f_ProprietesVoile->f_SailProductionDetails;
+  l.vider();
+  auto couleurs = std::make_unique<t_comboElems>();
+  couleurs->f_ComboElemsName = "Colours";
+  couleurs->AjouterElem("Red", "", image());
+  couleurs->AjouterElem("Blue", "", nullptr);
+  l.f_listeComboElems.ajouter(std::move(couleurs));
+  Ajouter(l, T::List, "Colour", "c", "Red").f_comboRef = "colours";
+  Ajouter(l, T::List, "Hook", "h", "x").f_comboRef = "NoSuchList";
+  Ajouter(l, T::Text, "Good", "g", "1").f_picture = image();
+  t_ElemSailProductionDetails& casse = Ajouter(l, T::Text, "Broken", "b", "2");
+  casse.f_pictureFilename = illisible;
+  casse.LoadPictureFromFile();
+  fenetre->AfficherVoile(&voile);
+
+  EXPECT_FALSE(ImageDe(*fenetre, "Good")->isHidden());
+  EXPECT_TRUE(ImageDe(*fenetre, "Broken")->isHidden()) << "an undecodable picture leaves the box hidden";
+  // A choice shows its chosen entry's picture; an entry without one hides the box.
+  EXPECT_FALSE(ImageDe(*fenetre, "Colour")->isHidden());
+  QComboBox* couleur = ImageDe(*fenetre, "Colour")->parentWidget()->findChild<QComboBox*>("ComboBoxSaisie");
+  ASSERT_EQ(couleur->count(), 2);
+  couleur->setCurrentIndex(1);
+  emit couleur->activated(1);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(l.get_ElemSailProductionDetails(0)->f_value, "Blue");
+  EXPECT_TRUE(ImageDe(*fenetre, "Colour")->isHidden());
+  // A list name that matches nothing gives an empty drop-down.
+  QComboBox* crochet = ImageDe(*fenetre, "Hook")->parentWidget()->findChild<QComboBox*>("ComboBoxSaisie");
+  EXPECT_EQ(crochet->count(), 0);
+  EXPECT_EQ(crochet->currentText().toStdString(), "x");
+}
+
 TEST_F(FormulaireDetails, CleaningEmptiesTheInformationAndTheDetailsAfterYes) {
   Remplir();
   fenetre->EditOrderRef->setText("ORD-1");
@@ -369,6 +496,8 @@ TEST_F(OngletDetails, FormulasComputeValuesAndConditionsWithErrorsInOneMessage) 
   manuel.f_valueFormula = "1+2";
   manuel.f_ManualOverride = true;
   Ajouter(l, T::Text, "Shown", "c", "x").f_conditionFormula = "1>2";
+  Ajouter(l, T::Text, "Third", "t", "x").f_conditionFormula = "0.1+0.2 > 0.5";
+  Ajouter(l, T::Text, "Number", "nb", "x").f_conditionFormula = "0.1+0.2";
   Ajouter(l, T::Numeric, "Broken", "b", "5").f_valueFormula = "[NoSuchVariable]*2";
   Ajouter(l, T::Numeric, "Broken too", "b2", "5").f_valueFormula = "[PDT:nothing]+1";
   fenetre->AfficherVoile(&voile);
@@ -383,8 +512,15 @@ TEST_F(OngletDetails, FormulasComputeValuesAndConditionsWithErrorsInOneMessage) 
   // The hidden item is left off the page.
   t_tableDetailsProduction table;
   table.Construire(&l, [](const std::string& t, bool) { return double(t.size()); }, 8);
-  for (int32_t r = 0; r < table.NbLignes(); ++r)
-    EXPECT_NE(table.ValeurChamp("JITPipelineProdDetailsElemTitle0", r), "Shown");
+  // A false test on 0.3 hides its item; a bare number is no test, so it cannot be
+  // computed as a condition and its item stays shown.
+  EXPECT_FALSE(l.get_ElemSailProductionDetails(3)->f_elemVisibleFromFormula);
+  EXPECT_TRUE(l.get_ElemSailProductionDetails(4)->f_elemVisibleFromFormula);
+  std::vector<std::string> titres;
+  for (int32_t r = 0; r < table.NbLignes(); ++r) titres.push_back(table.ValeurChamp("JITPipelineProdDetailsElemTitle0", r));
+  EXPECT_EQ(std::count(titres.begin(), titres.end(), "Shown"), 0);
+  EXPECT_EQ(std::count(titres.begin(), titres.end(), "Third"), 0);
+  EXPECT_EQ(std::count(titres.begin(), titres.end(), "Number"), 1);
 }
 
 }  // namespace production_details_form_test
