@@ -35,6 +35,7 @@
 #include "platform/string_list.h"
 #include "platform/system_folders.h"
 #include "platform/text_basics.h"
+#include "rig/bateau.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 
 namespace {
@@ -130,111 +131,117 @@ void TFormTrimoraProjectViewer::TBXItemOpenBrevixAppProjectClick() {
   if (choisi && app.f_AppFormList.Count() == 0) {
     ShowMessage("Empty project!");
   } else if (choisi) {
-    importe = true;
-    // 3.
-    SetVoileCourante(nullptr, false);
-    if (FormVisu()) FormVisu()->SetBateau(nullptr);
-    if (f_projet)
-      f_projet->Reinitialiser(/*p_libererBateaux=*/true, /*p_viderBateaux=*/false);
-    else
-      f_projet = std::make_unique<t_TrimoraViewerProject>();
-    f_nomFichierProjet.clear();
-    AppliquerSailSpecsAuProjet(*f_projet);
-    // 4.
-    t_AppForm* formBateau = nullptr;
-    for (int32_t i = 0; i < app.f_AppFormList.Count() && !formBateau; ++i)
-      if (t_AppForm* f = app.f_AppFormList.GetForm(i); f && MinusculeTrim(f->f_BrevixData) == "boat") formBateau = f;
-    // 5.
-    std::unique_ptr<t_PriseCotesOD> neuve = CreerPriseCotesParType(kIndexTypeBateau);
-    t_PriseCotesOD* PCBateau = neuve.get();
-    PCBateau->InitWithListeSailSpec(f_listeSailSpec.get(), /*p_newPC=*/true);
-    f_projet->AjouterPriseCotes(std::move(neuve), -1);
-    if (dynamic_cast<t_BoatGenOD*>(PCBateau)) PCBateau->FillWithAppProject(&app, formBateau, nullptr);
-    // 6. Per form, its sheet and, for a sail form, its sail-type index.
-    const int32_t nbForms = app.f_AppFormList.Count();
-    std::vector<t_PriseCotesOD*> feuilles(size_t(nbForms), nullptr);
-    std::vector<int32_t> types(size_t(nbForms), -1);
-    for (int32_t i = 0; i < nbForms; ++i) {
-      t_AppForm* form = app.f_AppFormList.GetForm(i);
-      if (!form) continue;
-      const std::string type = MinusculeTrim(form->f_BrevixData);
-      if (type == "boat") {
-        feuilles[size_t(i)] = PCBateau;
-        continue;
+    try {
+      importe = true;
+      // 3.
+      SetVoileCourante(nullptr, false);
+      if (FormVisu()) FormVisu()->SetBateau(nullptr);
+      if (f_projet)
+        f_projet->Reinitialiser(/*p_libererBateaux=*/true, /*p_viderBateaux=*/false);
+      else
+        f_projet = std::make_unique<t_TrimoraViewerProject>();
+      f_nomFichierProjet.clear();
+      AppliquerSailSpecsAuProjet(*f_projet);
+      // 4.
+      t_AppForm* formBateau = nullptr;
+      for (int32_t i = 0; i < app.f_AppFormList.Count() && !formBateau; ++i)
+        if (t_AppForm* f = app.f_AppFormList.GetForm(i); f && MinusculeTrim(f->f_BrevixData) == "boat") formBateau = f;
+      // 5.
+      std::unique_ptr<t_PriseCotesOD> neuve = CreerPriseCotesParType(kIndexTypeBateau);
+      t_PriseCotesOD* PCBateau = neuve.get();
+      PCBateau->InitWithListeSailSpec(f_listeSailSpec.get(), /*p_newPC=*/true);
+      f_projet->AjouterPriseCotes(std::move(neuve), -1);
+      if (dynamic_cast<t_BoatGenOD*>(PCBateau)) PCBateau->FillWithAppProject(&app, formBateau, nullptr);
+      // 6. Per form, its sheet and, for a sail form, its sail-type index.
+      const int32_t nbForms = app.f_AppFormList.Count();
+      std::vector<t_PriseCotesOD*> feuilles(size_t(nbForms), nullptr);
+      std::vector<int32_t> types(size_t(nbForms), -1);
+      for (int32_t i = 0; i < nbForms; ++i) {
+        t_AppForm* form = app.f_AppFormList.GetForm(i);
+        if (!form) continue;
+        const std::string type = MinusculeTrim(form->f_BrevixData);
+        if (type == "boat") {
+          feuilles[size_t(i)] = PCBateau;
+          continue;
+        }
+        if (!EstTypeFormVoileApp(type)) continue;
+        const int32_t c = indiceTypeVoileApp(f_nomsCourtsTypesVoiles, type);
+        std::unique_ptr<t_PriseCotesOD> feuille = c >= 0 ? CreerPriseCotesParType(c) : nullptr;
+        if (!feuille) continue;
+        t_PriseCotesOD* pc = feuille.get();
+        pc->InitWithListeSailSpec(f_listeSailSpec.get(), /*p_newPC=*/true);
+        pc->f_identificateur = "Sail_" + std::to_string(i);
+        f_projet->AjouterPriseCotes(std::move(feuille), -1);
+        RemplirValeursSpecDepuisReponses(pc->f_SailSpec ? &pc->f_SailSpec->f_ListeParams : nullptr,
+                                         pc->f_SailSpecValues, /*p_vider=*/true, form, formBateau, &app);
+        pc->FillWithAppProject(&app, form, formBateau);
+        feuilles[size_t(i)] = pc;
+        types[size_t(i)] = c;
       }
-      if (!EstTypeFormVoileApp(type)) continue;
-      const int32_t c = indiceTypeVoileApp(f_nomsCourtsTypesVoiles, type);
-      std::unique_ptr<t_PriseCotesOD> feuille = c >= 0 ? CreerPriseCotesParType(c) : nullptr;
-      if (!feuille) continue;
-      t_PriseCotesOD* pc = feuille.get();
-      pc->InitWithListeSailSpec(f_listeSailSpec.get(), /*p_newPC=*/true);
-      pc->f_identificateur = "Sail_" + std::to_string(i);
-      f_projet->AjouterPriseCotes(std::move(feuille), -1);
-      RemplirValeursSpecDepuisReponses(pc->f_SailSpec ? &pc->f_SailSpec->f_ListeParams : nullptr, pc->f_SailSpecValues,
-                                       /*p_vider=*/true, form, formBateau, &app);
-      pc->FillWithAppProject(&app, form, formBateau);
-      feuilles[size_t(i)] = pc;
-      types[size_t(i)] = c;
-    }
-    // 7.
-    f_projet->SetPriseCotesRefs(PCBateau, nullptr);
-    PCBateau->FillWithAppProject(&app, formBateau, nullptr);
-    // 8.
-    for (int32_t i = 0; i < nbForms; ++i) {
-      if (!feuilles[size_t(i)]) continue;
-      TStringList orphelines;
-      app.f_AppReponseList.FillListReponsesNotUsedInBrevix(orphelines, app.f_AppFormList.GetForm(i));
-      if (orphelines.Count() > 0) feuilles[size_t(i)]->AjouteAuCommentaire(orphelines);
-    }
-    // 9.
-    bool voile = false;
-    for (int32_t i = 0; i < nbForms; ++i) {
-      if (types[size_t(i)] < 0) continue;
-      voile = true;
-      if (!f_fenetreCotesBateau) {
-        f_fenetreCotesBateau = new TFormGeometryBoatKwo(this);
-        f_fenetreCotesBateau->setWindowFlag(Qt::Window);
+      // 7.
+      f_projet->SetPriseCotesRefs(PCBateau, nullptr);
+      PCBateau->FillWithAppProject(&app, formBateau, nullptr);
+      // 8.
+      for (int32_t i = 0; i < nbForms; ++i) {
+        if (!feuilles[size_t(i)]) continue;
+        TStringList orphelines;
+        app.f_AppReponseList.FillListReponsesNotUsedInBrevix(orphelines, app.f_AppFormList.GetForm(i));
+        if (orphelines.Count() > 0) feuilles[size_t(i)]->AjouteAuCommentaire(orphelines);
       }
-      OpenSheetPairArgs a;
-      a.typeIndex = types[size_t(i)];
-      a.pcVoile = feuilles[size_t(i)];
-      a.pcBateau = GetPriseCotesBateauProjet(f_projet.get());
-      a.projet = f_projet.get();
-      a.formBateau = f_fenetreCotesBateau;
-      a.nomsTypes = &f_nomsCourtsTypesVoiles;
-      a.libellesTypes = &f_nomsTypesVoiles;
-      a.listeSailSpec = f_listeSailSpec.get();
-      a.surValidation = [this](TFormGeometry* b, TFormGeometry* v, bool nb, bool nv, t_PriseCotesOD* p,
-                               const std::string& id) { ValiderPriseCotes(b, v, nb, nv, p, id); };
-      a.surOuverture = [this](QObject*) { AvantOuvertureCotes(); };
-      a.surFermeture = [this](QObject*) { ApresFermetureCotes(); };
-      a.logiciel = TrimoraSoftware;
-      a.edition = true;
-      a.modeAuto = 1;
-      a.dossierBibliotheque = GetDossierBibliotheque();
-      a.formBaseBateau = f_fenetreBaseBateau;
-      if (OuvrirPriseCotesVoile(a)) f_projetModifie = true;
-      f_fenetreBaseBateau = a.formBaseBateau;
-      // The automatic mode runs the windows' opening but never shows them, so no close
-      // gives the toolbars back: give them back here, before the next sheet saves them.
-      if (f_fenetresCotesOuvertes && !f_fenetreCotesBateau->isVisible()) ApresFermetureCotes();
-    }
-    // 10.
-    if (!voile) ShowMessage("This project does not contain any sail form!");
-    // 11.
-    const int32_t n = TFormBrevixAppProjects::GetMediaCount(app);
-    if (n > 0 &&
-        MessageDlg("Download all the pictures/videos associated to this project? (" + std::to_string(n) + " file" +
-                       (n > 1 ? "s" : "") + ")",
-                   mtConfirmation, mbYesNo) == mrYes) {
-      try {
-        if (!f_fenetreAppProjets) f_fenetreAppProjets = new TFormBrevixAppProjects(this);
-        f_fenetreAppProjets->DownloadAllReponseMedia(adresseServiceApp(f_fenetreAppProjets), DossierMediasApp(), app);
-      } catch (const std::exception& e) {
-        ShowMessage(e.what());
+      // 9.
+      bool voile = false;
+      for (int32_t i = 0; i < nbForms; ++i) {
+        if (types[size_t(i)] < 0) continue;
+        voile = true;
+        if (!f_fenetreCotesBateau) {
+          f_fenetreCotesBateau = new TFormGeometryBoatKwo(this);
+          f_fenetreCotesBateau->setWindowFlag(Qt::Window);
+        }
+        OpenSheetPairArgs a;
+        a.typeIndex = types[size_t(i)];
+        a.pcVoile = feuilles[size_t(i)];
+        a.pcBateau = GetPriseCotesBateauProjet(f_projet.get());
+        a.projet = f_projet.get();
+        a.formBateau = f_fenetreCotesBateau;
+        a.nomsTypes = &f_nomsCourtsTypesVoiles;
+        a.libellesTypes = &f_nomsTypesVoiles;
+        a.listeSailSpec = f_listeSailSpec.get();
+        a.surValidation = [this](TFormGeometry* b, TFormGeometry* v, bool nb, bool nv, t_PriseCotesOD* p,
+                                 const std::string& id) { ValiderPriseCotes(b, v, nb, nv, p, id); };
+        a.surOuverture = [this](QObject*) { AvantOuvertureCotes(); };
+        a.surFermeture = [this](QObject*) { ApresFermetureCotes(); };
+        a.logiciel = TrimoraSoftware;
+        a.edition = true;
+        a.modeAuto = 1;
+        a.dossierBibliotheque = GetDossierBibliotheque();
+        a.formBaseBateau = f_fenetreBaseBateau;
+        if (OuvrirPriseCotesVoile(a)) f_projetModifie = true;
+        f_fenetreBaseBateau = a.formBaseBateau;
+        // The automatic mode runs the windows' opening but never shows them, so no close
+        // gives the toolbars back: give them back here, before the next sheet saves them.
+        if (f_fenetresCotesOuvertes && !f_fenetreCotesBateau->isVisible()) ApresFermetureCotes();
       }
+      // The validations built the boat anew: the 3D view shows it.
+      if (t_bateau* b = GetBateauCourant(); b && FormVisu() && FormVisu()->GetBateau() != b) FormVisu()->SetBateau(b);
+      // 10.
+      if (!voile) ShowMessage("This project does not contain any sail form!");
+      // 11.
+      const int32_t n = TFormBrevixAppProjects::GetMediaCount(app);
+      if (n > 0 &&
+          MessageDlg("Download all the pictures/videos associated to this project? (" + std::to_string(n) + " file" +
+                         (n > 1 ? "s" : "") + ")",
+                     mtConfirmation, mbYesNo) == mrYes) {
+        try {
+          if (!f_fenetreAppProjets) f_fenetreAppProjets = new TFormBrevixAppProjects(this);
+          f_fenetreAppProjets->DownloadAllReponseMedia(adresseServiceApp(f_fenetreAppProjets), DossierMediasApp(), app);
+        } catch (const std::exception& e) {
+          ShowMessage(e.what());
+        }
+      }
+      RafraichirAffichage();
+    } catch (const std::exception& e) {
+      ShowMessage(e.what());
     }
-    RafraichirAffichage();
   }
   // 12.
   TBXSubmenuItemAppPictures->menuAction()->setEnabled(importe && projetAvecMediasOuCommentaires(f_appProjet.get()));
@@ -288,7 +295,8 @@ void TFormTrimoraProjectViewer::TBXSubmenuItemAppPicturesPopup() {
 
 void TFormTrimoraProjectViewer::AfficherCommentaireApp(int32_t p_reponse) {
   if (!agentMobileActif(f_modeAgent) || !f_appProjet) return;
-  if (const t_AppReponse* r = f_appProjet->f_AppReponseList.GetReponse(p_reponse)) MessageSimple("Comment", r->f_comments);
+  if (const t_AppReponse* r = f_appProjet->f_AppReponseList.GetReponse(p_reponse))
+    MessageSimple("Comment", r->f_comments);
 }
 
 void TFormTrimoraProjectViewer::OuvrirMediaApp(int32_t p_reponse, int32_t p_media) {

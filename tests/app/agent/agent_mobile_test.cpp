@@ -33,6 +33,7 @@
 #include "rig/bateau.h"
 #include "sail/element/ke_voileSk.h"
 #include "support/loopback_http_server.h"
+#include "view3d/UnitFormVisuSkeleton.h"
 #include "viewer_app.h"
 
 namespace agent_mobile_test {
@@ -242,6 +243,8 @@ TEST_F(AgentMobile, ABoatFormAndTwoGenoaFormsGiveThreeSheetsAndTheGaffFormIsIgno
   EXPECT_NE(bateau->f_COMMENT.find("zz_marina: North pier"), std::string::npos) << "unused answers go to the comment";
   EXPECT_EQ(ajustees_, (std::vector<std::string>{"Sail_1", "Sail_2"})) << "each sail sheet is validated";
   EXPECT_EQ(p().f_projet->f_bateaux->get_bateau(0)->liste_voiles().Count(), 2);
+  ASSERT_TRUE(p().FormVisu());
+  EXPECT_EQ(p().FormVisu()->GetBateau(), p().f_projet->f_bateaux->get_bateau(0)) << "the new boat is shown";
   EXPECT_TRUE(p().f_projetModifie);
   for (const std::string& t : dialogs.texts()) EXPECT_EQ(t.find("does not contain any sail form"), std::string::npos);
   EXPECT_FALSE(p().f_fenetresCotesOuvertes);
