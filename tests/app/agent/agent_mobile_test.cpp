@@ -335,14 +335,17 @@ TEST_F(AgentMobile, TheDownloadQuestionCountsTheMediaAndTheFilesStayInTheDownloa
             textes.end());
   EXPECT_TRUE(images()->isEnabled());
   const std::string dossier = dossierMedias() + "42/";
-  for (const std::string& f : fichiersSous(folder.path()))
+  for (const std::string& f : fichiersSous(folder.path())) {
     if (!avant.count(f)) EXPECT_EQ(f.rfind(dossier, 0), 0u) << f << " is outside " << dossier;
+  }
   EXPECT_TRUE(fs::is_regular_file(dossier + "TempMedia_001_001.jpg"));
   EXPECT_FALSE(fs::exists(folder / "outside.sh"));
   const t_AppReponse* r = p().f_appProjet->f_AppReponseList.GetReponse(0);
   for (int32_t j = 0; j < r->f_listeMedias.Count(); ++j) {
     const std::string local = r->f_listeMedias.GetMedia(j)->f_LocalFilename;
-    if (!local.empty()) EXPECT_EQ(local.rfind(dossier, 0), 0u) << local;
+    if (!local.empty()) {
+      EXPECT_EQ(local.rfind(dossier, 0), 0u) << local;
+    }
   }
 }
 
@@ -579,6 +582,17 @@ TEST_F(AgentMobile, OpeningAProjectFileResetsTheAppProjectAndDisablesThePictures
   p().OuvrirProjet("x.trj", &flux, /*p_demanderTqv=*/false, /*p_memoriserFichier=*/false);
   EXPECT_FALSE(images()->isEnabled());
   EXPECT_EQ(p().f_appProjet->f_AppFormList.Count(), 0);
+}
+
+TEST_F(AgentMobile, TheBrowsersLastLoginComesFromTheSettingsAndGoesBack) {
+  LibererFenetres();
+  config().BrevixMobile.LastLoginUsed = "ann";
+  demarrer();
+  ASSERT_TRUE(p().f_selectionApp);
+  EXPECT_EQ(p().f_selectionApp->LastLogin, "ann");
+  p().f_selectionApp->LastLogin = "bob";
+  p().FormDestroy();
+  EXPECT_EQ(config().BrevixMobile.LastLoginUsed, "bob");
 }
 
 }  // namespace agent_mobile_test
