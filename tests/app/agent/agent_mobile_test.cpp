@@ -336,7 +336,9 @@ TEST_F(AgentMobile, TheDownloadQuestionCountsTheMediaAndTheFilesStayInTheDownloa
   EXPECT_TRUE(images()->isEnabled());
   const std::string dossier = dossierMedias() + "42/";
   for (const std::string& f : fichiersSous(folder.path())) {
-    if (!avant.count(f)) EXPECT_EQ(f.rfind(dossier, 0), 0u) << f << " is outside " << dossier;
+    if (!avant.count(f)) {
+      EXPECT_EQ(f.rfind(dossier, 0), 0u) << f << " is outside " << dossier;
+    }
   }
   EXPECT_TRUE(fs::is_regular_file(dossier + "TempMedia_001_001.jpg"));
   EXPECT_FALSE(fs::exists(folder / "outside.sh"));
