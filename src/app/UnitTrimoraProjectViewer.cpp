@@ -25,6 +25,7 @@
 #include <exception>
 
 #include "app/FormCloseDialog.h"
+#include "app/agent/mobile_projects.h"
 #include "app/FormSplash.h"
 #include "app/command_line.h"
 #include "app/viewer_hints.h"
@@ -41,6 +42,7 @@
 #include "measure/agent/UnitGestionPrisesCotesAgent.h"
 #include "measure/base/UnitSailSpecLibrary.h"
 #include "measure/windows/combo_hint_hook.h"
+#include "online/apprecords/UnitAppProjects.h"
 #include "platform/machine.h"
 #include "platform/registry.h"
 #include "rig/bateau.h"
@@ -159,8 +161,9 @@ void TFormTrimoraProjectViewer::FormCreate() {
   f_nomFichierProjet.clear();
   f_voileCourante = nullptr;
   f_gaugeParameters = std::make_unique<t_gaugeParameters>(/*p_voile=*/nullptr);
-  f_appProject = std::make_unique<t_AppProjectLogin>();
-  if (const t_configRecord* c = configurationLogiciel()) f_appProject->f_lastLogin = c->BrevixMobile.LastLoginUsed;
+  f_appProjet = std::make_unique<t_AppProject>();
+  f_selectionApp = std::make_unique<t_selectionAppProjets>();
+  if (const t_configRecord* c = configurationLogiciel()) f_selectionApp->LastLogin = c->BrevixMobile.LastLoginUsed;
   // 13.
   std::srand(unsigned(std::time(nullptr)));
   f_threadSleepMode = std::make_unique<t_SMThread>();
@@ -302,6 +305,7 @@ void TFormTrimoraProjectViewer::InitialiserFenetrePrincipale() {
   TBXItemShowAdjustmentProgress->setVisible(false);
   TBXItemOpenBrevixAppProject->setVisible(f_modeAgent);
   TBXItemOpenBrevixAppProject->setEnabled(f_modeAgentDisponible);
+  TBXSubmenuItemAppPictures->menuAction()->setVisible(f_modeAgent);
   majVisibiliteAvance();
   garderBarreDroite();
   // 7.
@@ -454,8 +458,8 @@ void TFormTrimoraProjectViewer::FormDestroy() {
   qApp->removeEventFilter(this);
   // 2.
   SauverPlacement();
-  if (t_configRecord* c = configurationLogiciel(); c && f_appProject)
-    c->BrevixMobile.LastLoginUsed = f_appProject->f_lastLogin;
+  if (t_configRecord* c = configurationLogiciel(); c && f_selectionApp)
+    c->BrevixMobile.LastLoginUsed = f_selectionApp->LastLogin;
   // 3.
   if (f_threadSleepMode) {
     f_threadSleepMode->Arrete();
@@ -472,7 +476,8 @@ void TFormTrimoraProjectViewer::FormDestroy() {
   f_streamBibliotheque.reset();
   if (f_formSunPosParams) f_formSunPosParams->FormVisu = f_visu;
   f_formSunPosParams.reset();
-  f_appProject.reset();
+  f_appProjet.reset();
+  f_selectionApp.reset();
   f_hintsCles.Clear();
   f_hintsTextes.Clear();
   f_threadSleepMode.reset();

@@ -71,12 +71,11 @@ class t_TQVFileDescriptor;
 class TStream;
 struct t_parametresImportDxf;
 
-// Stand-in for the mobile-app project until "Agent-mode commands (new sail, sheet
-// validation, spreadsheet export, mobile app projects)" brings it: only the last login.
-// Named apart from the app-records class so the two never meet at link time.
-struct t_AppProjectLogin {
-  std::string f_lastLogin;
-};
+class t_AppProject;
+class t_AppForm;
+class t_ListeSailSpecParam;
+class TFormBrevixAppProjects;
+struct t_selectionAppProjets;
 
 // Whether the agent-only branches are built in (the TRIMORA_AGENT_MODE build switch).
 #ifdef TRIMORA_AGENT_MODE
@@ -524,7 +523,26 @@ public:
   // Set when the window closes: a lock wait ends at once.
   bool f_fermeture = false;
   std::unique_ptr<TFormSunPosParams> f_formSunPosParams;
-  std::unique_ptr<t_AppProjectLogin> f_appProject;
+  // Mobile app projects (agent/mobile_projects.cpp): the browser, created on first use and
+  // owned by this window; the project last opened; the browser's kept selection and login.
+  void RemplirValeursSpecDepuisReponses(const t_ListeSailSpecParam* p_params, TStringList& pv_valeurs, bool p_vider,
+                                        const t_AppForm* p_form, const t_AppForm* p_form2, t_AppProject* p_projet);
+  void TBXSubmenuItemAppPicturesPopup();
+  // p_reponse and p_media are indexes in f_appProjet; anything outside does nothing.
+  void AfficherCommentaireApp(int32_t p_reponse);
+  void OuvrirMediaApp(int32_t p_reponse, int32_t p_media);
+  // The media download folder: "Brevix/tmp/" in the documents folder.
+  std::string DossierMediasApp() const;
+  TFormBrevixAppProjects* f_fenetreAppProjets = nullptr;
+  std::unique_ptr<t_AppProject> f_appProjet;
+  std::unique_ptr<t_selectionAppProjets> f_selectionApp;
+  bool f_appProjetsActifs = true;
+  QMenu* TBXSubmenuItemAppPictures = nullptr;
+  // Runs the browser on the kept selection; true when a project was chosen and read into
+  // the project given (default: the browser window; tests answer in its place).
+  std::function<bool(t_AppProject& pv_projet)> f_choisirAppProjet;
+  // Opens a downloaded media file with the desktop's viewer (default: QDesktopServices).
+  std::function<bool(const std::string& p_fichier)> f_ouvrirFichierMedia;
   TStringList f_nomsTypesVoiles, f_nomsCourtsTypesVoiles;
   std::vector<bool> f_typesVoilesAgent;
   // The size difference between the client area and the 3D view, recorded at the first show.

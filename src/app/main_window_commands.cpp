@@ -77,7 +77,6 @@ void TFormTrimoraProjectViewer::OuvrirReglagesConnexion() {
 
 // ---- Agent-mode commands (new sail, sheet validation, spreadsheet export, mobile app
 // projects) and the "Report" button
-void TFormTrimoraProjectViewer::TBXItemOpenBrevixAppProjectClick() {}
 void TFormTrimoraProjectViewer::TBXSubmenuItemFabricSheetPopup() {}
 
 void TFormTrimoraProjectViewer::TBXSubmenuItemFabricSheetClick() {

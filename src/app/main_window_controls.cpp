@@ -104,6 +104,10 @@ void TFormTrimoraProjectViewer::creerBarreFichiers() {
   TBXSeparatorOpen->setObjectName("TBXSeparatorOpen");
   TBXItemOpenTqv = item(TBXSubmenuItemOpenProject, "TBXItemOpenTqv", "Load production details values (tqv file)");
   TBXItemOpenBrevixAppProject = item(TBXToolbarFiles, "TBXItemOpenBrevixAppProject", "Open mobile project");
+  TBXItemOpenBrevixAppProject->setToolTip("Open Brevix-Mobile project");
+  TBXSubmenuItemAppPictures = sousMenu(TBXToolbarFiles, "TBXSubmenuItemAppPictures", "Pictures");
+  TBXSubmenuItemAppPictures->menuAction()->setVisible(false);
+  TBXSubmenuItemAppPictures->menuAction()->setEnabled(false);
 
   TBXSubmenuItemSave = sousMenu(TBXToolbarFiles, "TBXSubmenuItemSave", "Save...");
   TBXItemSave = item(TBXSubmenuItemSave, "TBXItemSave", "Save...");
@@ -119,6 +123,7 @@ void TFormTrimoraProjectViewer::creerBarreFichiers() {
   connect(TBXItemOpenProjectOnline, &QAction::triggered, this, [this] { TBXItemOpenProjectOnlineClick(); });
   connect(TBXItemOpenTqv, &QAction::triggered, this, [this] { TBXItemOpenTqvClick(); });
   connect(TBXItemOpenBrevixAppProject, &QAction::triggered, this, [this] { TBXItemOpenBrevixAppProjectClick(); });
+  connect(TBXSubmenuItemAppPictures, &QMenu::aboutToShow, this, [this] { TBXSubmenuItemAppPicturesPopup(); });
   connect(TBXItemSave, &QAction::triggered, this, [this] { TBXItemSaveClick(); });
   connect(TBXItemSaveOnline, &QAction::triggered, this, [this] { TBXItemSaveOnlineClick(); });
   connect(TBXItemSaveWebPresentation, &QAction::triggered, this, [this] { TBXItemSaveWebPresentationClick(); });

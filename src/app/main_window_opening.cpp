@@ -30,6 +30,7 @@
 #include "measure/base/UnitSailSpecLibrary.h"
 #include "measure/base/UnitPriseCotesBase.h"
 #include "measure/sheets/UnitBoatGenOD.h"
+#include "online/apprecords/UnitAppProjects.h"
 #include "platform/atomic_write.h"
 #include "platform/dialogs.h"
 #include "platform/image_decode.h"
@@ -122,8 +123,7 @@ int32_t TFormTrimoraProjectViewer::OuvrirProjet(const std::string& p_fichier, TM
       copie.Clear();
     }
     copie.SetPosition(0);
-    // The mobile-app project's reset comes with its class; the stand-in holds only the last
-    // login, which a reset keeps.
+    if (f_appProjet) f_appProjet->Reset();
     // 3.5
     bool ajouter = false;
     if (projetAvecRig())
@@ -165,6 +165,8 @@ int32_t TFormTrimoraProjectViewer::OuvrirProjet(const std::string& p_fichier, TM
       else
         RafraichirAffichage();
     }
+    // 3.13
+    if (TBXSubmenuItemAppPictures) TBXSubmenuItemAppPictures->menuAction()->setEnabled(false);
   }
   // 4.
   afficherMessageEtNumero();
