@@ -291,6 +291,39 @@ TEST_F(DessinVue, RulerOnlyInOrthographicViews) {
   EXPECT_EQ(compter(image(), coin).encre, 0);
 }
 
+TEST_F(DessinVue, RulerLengthFollowsTheUnitSteps) {
+  // The 10 x 10 outline over 400 pixels: 400 / 11 pixels a unit; the ruler ends at
+  // x0 = 392 on the row y0 = 399.
+  parametres.regle = true;
+  auto gaucheRegle = [&] {
+    const QImage img = image();
+    for (int x = 0; x < 400; ++x)
+      if (img.pixel(x, 399) != qRgb(255, 255, 255)) return x;
+    return -1;
+  };
+  // Metric, tack to clew 10 m: a 5 m ruler.
+  EXPECT_NEAR(gaucheRegle(), 392 - 5 * 400 / 11.0, 1.5);
+  // Imperial, tack to clew 30 ft: a 25 ft ruler.
+  source.triangle.ecoute = {30 * 0.3048, 0, 0};
+  parametres.uniteGrande = t_Unite(3);
+  EXPECT_NEAR(gaucheRegle(), 392 - 25 * 0.3048 * 400 / 11.0, 1.5);
+}
+
+TEST_F(DessinVue, MirrorKeepsTextsReadingLeftToRight) {
+  // The warning and the ruler with its labels are the same pixels in the mirrored view.
+  parametres.regle = true;
+  parametres.avertissementZonesPlates = true;
+  source.zonesPlates = true;
+  const QImage droit = image();
+  parametres.miroir = true;
+  const QImage miroir = image();
+  const QRect avertissement(0, 0, 400, 60), regle(150, 330, 250, 70);
+  EXPECT_GT(compter(droit, avertissement).encre, 20);
+  EXPECT_GT(compter(droit, regle).encre, 20);
+  EXPECT_EQ(miroir.copy(avertissement), droit.copy(avertissement));
+  EXPECT_EQ(miroir.copy(regle), droit.copy(regle));
+}
+
 TEST_F(DessinVue, FrameAndFlatZoneWarning) {
   parametres.cadre = true;
   parametres.epaisseurTrait = 4;  // frame pen 3
