@@ -322,6 +322,8 @@ std::unique_ptr<QPicture> DessinerVueVoile(const t_parametresVueVoile& p_paramet
   contexte.sansNumeros = p_parametres.sansNumeros;
   contexte.zone = p_parametres.zone;
   contexte.patch = p_parametres.patch;
+  const bool voileEntiere = !panneauAdditionnel && p_parametres.patch < 0 && !p_parametres.zone;
+  if (voileEntiere && !contours.empty()) contexte.contourVoile = &contours.front();
   contexte.tableMatieres = p_parametres.tableMatieres;
 
   std::vector<t_point2dVue> pixelsPanneau;

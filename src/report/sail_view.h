@@ -115,6 +115,9 @@ struct t_contexteVueVoile {
   int32_t patch = -1;
   // With an additional panel: its outline in pixels, as drawn.
   const std::vector<t_point2dVue>* pixelsPanneauAdditionnel = nullptr;
+  // Drawing the whole sail: the cutting plan's root outline projected (and mirrored), in
+  // view coordinates, for the placement of labels; null otherwise.
+  const std::vector<t_point2dVue>* contourVoile = nullptr;
   const t_tableMatieres* tableMatieres = nullptr;
 };
 // Pixel position of a sail point in that context.

@@ -73,8 +73,12 @@ struct t_arbreTest : t_dessinArbreZonesVue {
   std::vector<uint8_t> calques;
   std::vector<int32_t> panneaux;
   std::vector<t_point2dVue> pixelsPanneau;
-  void DessinerCalque(const t_contexteVueVoile&, const t_affichage_info& p_calque) override {
+  std::vector<t_point2dVue> contourVoile;
+  bool avecContourVoile = false;
+  void DessinerCalque(const t_contexteVueVoile& p_contexte, const t_affichage_info& p_calque) override {
     calques.push_back(p_calque.genre);
+    avecContourVoile = p_contexte.contourVoile != nullptr;
+    if (p_contexte.contourVoile) contourVoile = *p_contexte.contourVoile;
   }
   void DessinerPanneauAdditionnel(const t_contexteVueVoile& p_contexte, int32_t p_panneau) override {
     panneaux.push_back(p_panneau);
@@ -369,6 +373,20 @@ TEST_F(DessinVue, AnInternalPatchFitsOnItsOwnContours) {
   EXPECT_NEAR(largeurTrait(), 400 * 4 / 4.4, 2);
   parametres.patch = 3;  // no such patch: the empty box, nothing in sight
   EXPECT_EQ(compter(image(), QRect(0, 0, 400, 400)).encre, 0);
+}
+
+TEST_F(DessinVue, TheWholeSailsProjectedOutlineGoesToTheLabels) {
+  calques.ajouterAffichage(GA_Panels, true, "Panels", true, -1, true, -1);
+  parametres.miroir = true;
+  t_arbreTest arbre;
+  DessinerVueVoile(parametres, source, &arbre);
+  ASSERT_TRUE(arbre.avecContourVoile);
+  ASSERT_EQ(arbre.contourVoile.size(), 5u);
+  EXPECT_NEAR(arbre.contourVoile[1].x, -5, 1e-9);  // (10, 0) seen from x = 5, mirrored
+  EXPECT_NEAR(arbre.contourVoile[2].y, 5, 1e-9);
+  parametres.patch = 0;
+  DessinerVueVoile(parametres, source, &arbre);
+  EXPECT_FALSE(arbre.avecContourVoile);
 }
 
 TEST_F(DessinVue, AnAdditionalPanelIsItsFlatOutlineAlone) {
