@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPicture>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSvgRenderer>
 #include <pugixml.hpp>
@@ -55,6 +56,15 @@ int encre(const QImage& p_image) {
   for (int y = 0; y < p_image.height(); ++y)
     for (int x = 0; x < p_image.width(); ++x)
       if ((p_image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) ++n;
+  return n;
+}
+
+// Pixels darker than mid-grey.
+int sombres(const QImage& p_image) {
+  int n = 0;
+  for (int y = 0; y < p_image.height(); ++y)
+    for (int x = 0; x < p_image.width(); ++x)
+      if (qGray(p_image.pixel(x, y)) < 128) ++n;
   return n;
 }
 
@@ -133,6 +143,9 @@ TEST_F(RapportProjetExemple, CustomViewOfTheMainsailAndItsClipboardCopies) {
   EXPECT_GT(cadre.bottom(), image.height() * 0.94);
   EXPECT_NEAR(cadre.center().x(), image.width() / 2, image.width() * 0.05);
 
+  // The "Render" box shows it stretched over the box.
+  EXPECT_GT(sombres(fiche->PaintBoxRender->grab().toImage()), 50);
+
   // A saved view point draws too; with nothing to print the picture stays blank.
   vues.setCurrentIndex(5);
   fiche->BitBtnAddView->click();
@@ -179,6 +192,12 @@ TEST_F(RapportProjetExemple, CustomViewOfTheMainsailAndItsClipboardCopies) {
       ecart += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
     }
   EXPECT_LT(ecart / (3.0 * trace.width() * trace.height()), 8.0);
+
+  // Deleting the last picture leaves a blank box and no position.
+  fiche->BitBtnDeleteView->click();
+  EXPECT_EQ(fiche->Galerie().Count(), 0);
+  EXPECT_EQ(fiche->LabelViewPosition->text().toStdString(), "");
+  EXPECT_EQ(sombres(fiche->PaintBoxRender->grab().toImage()), 0);
 }
 
 TEST_F(RapportProjetExemple, PanelLayoutPictureOfTheMainsail) {
