@@ -9,17 +9,22 @@
 #include <QPainter>
 #include <QPicture>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "files/UnitTrimoraViewerProject.h"
 #include "geometry/ke_polygones_2d.h"
+#include "geometry/ke_courbe.h"
+#include "geometry/ke_polygones_routines.h"
 #include "platform/streams.h"
 #include "report/affichage_info.h"
 #include "report/sail_view.h"
 #include "rig/bateau.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/seams/couture.h"
+#include "sail/zones/ke_contourzones.h"
 #include "sail/zones/UnitAdditionalPanels.h"
 #include "sail/zones/ke_zones.h"
 #include "support/project_fixture.h"
@@ -83,6 +88,27 @@ class SourceVoileExemple : public ::testing::Test {
     voile->PlanDePatches()->arbre_zones()->SetAdditionalPanelList(std::move(liste));
   }
 
+  // A one-piece internal patch of the cutting plan's root zone, cut off by a line across
+  // at a fifth of the outline's width; its index.
+  int32_t ajouterPatchInterne() {
+    t_arbre_zones& zone = *voile->PlanDeCoupe()->arbre_zones();
+    const t_polygone_2d& contour = *zone.contour()->Get_polygone_projete();
+    float xmin = 1e9f, xmax = -1e9f, ymin = 1e9f, ymax = -1e9f;
+    for (const t_vect2& p : contour.Items()) {
+      xmin = std::min(xmin, p[0]);
+      xmax = std::max(xmax, p[0]);
+      ymin = std::min(ymin, p[1]);
+      ymax = std::max(ymax, p[1]);
+    }
+    t_res_idpoly croisements;
+    IntersectionDroitePolyOrientee(contour, t_vect2{xmin + 0.2f * (xmax - xmin), 0.5f * (ymin + ymax)}, t_vect2{0, 1},
+                                   croisements);
+    auto ligne = std::make_unique<t_couture>(&zone, croisements, 0.0f, cubik, DispoContraintesParDefaut(), false,
+                                             false, false, 0);
+    ligne->SetType_Couture_Patch_Interne(0);
+    return zone.ajouter_couture_patchInterne(std::move(ligne));
+  }
+
   t_TrimoraViewerProject projet;
   t_VoileSk* voile = nullptr;
   t_liste_affichage_info calques;
@@ -114,6 +140,49 @@ TEST_F(SourceVoileExemple, TheWholeSailFillsThePictureHeight) {
   EXPECT_GE(cadre.top(), 600 * 0.045 - 1);
   EXPECT_LE(cadre.bottom(), 600 * 0.955 + 1);
   EXPECT_GT(cadre.height(), 600 * 0.6);
+}
+
+// Keeps the fit and the projection of the drawing.
+struct t_arbreCadrage : t_dessinArbreZonesVue {
+  t_cadrageVue cadrage;
+  t_repereVue repere;
+  void DessinerCalque(const t_contexteVueVoile& p_contexte, const t_affichage_info&) override {
+    cadrage = *p_contexte.cadrage;
+    repere = *p_contexte.repere;
+  }
+};
+
+TEST_F(SourceVoileExemple, AnInternalPatchIsFittedOnItsOwnContour) {
+  const int32_t patch = ajouterPatchInterne();
+  const std::unique_ptr<t_sourceVueVoile> source = CreerSourceVueVoile(voile);
+  const auto contours = source->ContoursPatchInterne(nullptr, patch);
+  ASSERT_EQ(contours.size(), 1u);
+  ASSERT_GE(contours[0].size(), 4u);
+  EXPECT_TRUE(source->ContoursPatchInterne(nullptr, patch + 1).empty());
+
+  calques.ajouterAffichage(GA_Patches, true, "Patches", true, -1, true, -1);
+  t_arbreCadrage entiere, piece;
+  DessinerVueVoile(parametres, *source, &entiere);
+  parametres.patch = patch;
+  DessinerVueVoile(parametres, *source, &piece);
+  // The patch's contour fills the fit but for the 5 % margins, on the limiting axis at least.
+  double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+  for (const t_point2dVue& p : ProjeterPolygone(contours[0], piece.repere, MPOrtho)) {
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+  EXPECT_GE(minX, piece.cadrage.minX);
+  EXPECT_LE(maxX, piece.cadrage.maxX);
+  EXPECT_GE(minY, piece.cadrage.minY);
+  EXPECT_LE(maxY, piece.cadrage.maxY);
+  const double remplissage = std::max((maxX - minX) / (piece.cadrage.maxX - piece.cadrage.minX),
+                                      (maxY - minY) / (piece.cadrage.maxY - piece.cadrage.minY));
+  EXPECT_NEAR(remplissage, 1 / 1.1, 1e-6);
+  // A narrow side of the sail: a closer fit than the whole sail's.
+  EXPECT_LT(piece.cadrage.maxX - piece.cadrage.minX, entiere.cadrage.maxX - entiere.cadrage.minX);
+  EXPECT_GT(piece.cadrage.echelleX, entiere.cadrage.echelleX);
 }
 
 TEST_F(SourceVoileExemple, AnAdditionalPanelIsDrawnOnItsOwnOutline) {
