@@ -25,6 +25,8 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -1443,6 +1445,8 @@ std::unique_ptr<QPicture> TFormFabricSheet::CreerVueCustom(int32_t p_largeur, in
   p.fondTexte = CheckBoxCVFillTextBackground->isChecked();
   p.remplir = CheckBoxCVFillPanels->isChecked();
   p.referenceImprimante = p_pourEcran;
+  const std::unique_ptr<QPrinter> imprimante = p_pourEcran ? GetPrinterHandle() : nullptr;
+  p.imprimante = imprimante.get();
   p.miroir = CheckBoxFlipGlobalView->isChecked();
   p.sansNumeros = CheckBoxNoIdNumbers->isChecked();
   p.affichages = calques.get();
@@ -1679,6 +1683,15 @@ void TFormFabricSheet::RestoreReportYarnsMode() {
 int32_t TFormFabricSheet::GetPrintPageWidth() const { return metriquesFiche().largeur; }
 int32_t TFormFabricSheet::GetPrintPageHeight() const { return metriquesFiche().hauteur; }
 int32_t TFormFabricSheet::GetPrintResolution() const { return metriquesFiche().resolution; }
+
+std::unique_ptr<QPrinter> TFormFabricSheet::GetPrinterHandle() const {
+  if (!TrimoraSoftware || !TrimoraSoftware->Config().Misc.PrintoutUseDefaultPrinterDefinition) return nullptr;
+  if (QPrinterInfo::availablePrinters().isEmpty()) return nullptr;
+  const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+  if (info.isNull()) return nullptr;
+  auto imprimante = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+  return imprimante->isValid() ? std::move(imprimante) : nullptr;
+}
 
 int32_t TFormFabricSheet::GetDrawingFontSize() const {
   return ::GetDrawingFontSize(TrimoraSoftware ? TrimoraSoftware->Config().Misc.PrintoutFontScale : 0.f);

@@ -28,6 +28,7 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPlainTextEdit;
+class QPrinter;
 class QPushButton;
 class QScrollArea;
 class QRadioButton;
@@ -100,6 +101,8 @@ class TFormFabricSheet : public QWidget {
   int32_t GetPrintPageWidth() const;
   int32_t GetPrintPageHeight() const;
   int32_t GetPrintResolution() const;
+  // The default printer, under the same setting as the page metrics; null without one.
+  std::unique_ptr<QPrinter> GetPrinterHandle() const;
   int32_t GetDrawingFontSize() const;
   int32_t GetDrawingPenWidth() const;
   double GetDrawingScale() const;

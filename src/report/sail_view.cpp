@@ -97,6 +97,31 @@ void dessinerRegle(QPainter& p_canvas, const t_parametresVueVoile& p_parametres,
   etiquette("0", x1);
 }
 
+// A picture that reports the reference device's resolution, so that its size in
+// millimetres is the printer's when it is made against the printer. Its pixels, and the
+// pixel-sized texts, are the same whatever the device.
+class t_imageVueVoile : public QPicture {
+ public:
+  explicit t_imageVueVoile(int32_t p_resolution) : f_resolution(p_resolution) {}
+
+ protected:
+  int metric(PaintDeviceMetric p_mesure) const override {
+    if (f_resolution <= 0) return QPicture::metric(p_mesure);
+    switch (p_mesure) {
+      case PdmDpiX:
+      case PdmDpiY:
+      case PdmPhysicalDpiX:
+      case PdmPhysicalDpiY: return f_resolution;
+      case PdmWidthMM: return arrondi(boundingRect().width() * 25.4 / f_resolution);
+      case PdmHeightMM: return arrondi(boundingRect().height() * 25.4 / f_resolution);
+      default: return QPicture::metric(p_mesure);
+    }
+  }
+
+ private:
+  int32_t f_resolution;
+};
+
 }  // namespace
 
 t_repereVue CalculerRepereVue(const t_viewPoint& p_vue, const t_mat44* p_placementInverse) {
@@ -251,7 +276,9 @@ std::string TexteRegle(double p_longueur, bool p_imperial) {
 
 std::unique_ptr<QPicture> DessinerVueVoile(const t_parametresVueVoile& p_parametres, t_sourceVueVoile& p_source,
                                            t_dessinArbreZonesVue* p_dessinArbre) {
-  auto image = std::make_unique<QPicture>();
+  const int32_t resolution =
+      p_parametres.referenceImprimante && p_parametres.imprimante ? p_parametres.imprimante->logicalDpiX() : 0;
+  auto image = std::make_unique<t_imageVueVoile>(resolution);
   const int32_t largeur = std::max(1, p_parametres.largeur), hauteur = std::max(1, p_parametres.hauteur);
   image->setBoundingRect(QRect(0, 0, largeur, hauteur));
   QPainter canvas(image.get());
@@ -265,12 +292,21 @@ std::unique_ptr<QPicture> DessinerVueVoile(const t_parametresVueVoile& p_paramet
   const t_repereVue repere = CalculerRepereVue(p_parametres.vue, avecPlacement ? &inverse : nullptr);
   const int32_t mode = p_parametres.vue.modeProjection == MPOrtho ? MPOrtho : MPPerspective;
 
+  // The fit: an additional panel's flat outline as it stands, else the projected outlines
+  // of the internal patch, the zone or the whole sail.
   std::vector<std::vector<t_point2dVue>> contours;
-  for (const auto& contour : p_source.ContoursCadrage(p_parametres.zone)) {
-    contours.push_back(ProjeterPolygone(contour, repere, mode));
-    if (p_parametres.miroir)
-      for (t_point2dVue& p : contours.back()) p.x = -p.x;
+  const bool panneauAdditionnel = p_parametres.panneauAdditionnel >= 0;
+  if (panneauAdditionnel) {
+    contours.push_back(p_source.ContourPanneauAdditionnel(p_parametres.zone, p_parametres.panneauAdditionnel));
+  } else {
+    const std::vector<std::vector<t_point3dVue>> contours3d =
+        p_parametres.patch >= 0 ? p_source.ContoursPatchInterne(p_parametres.zone, p_parametres.patch)
+                                : p_source.ContoursCadrage(p_parametres.zone);
+    for (const auto& contour : contours3d) contours.push_back(ProjeterPolygone(contour, repere, mode));
   }
+  if (p_parametres.miroir)
+    for (auto& contour : contours)
+      for (t_point2dVue& p : contour) p.x = -p.x;
   const t_cadrageVue cadrage = CalculerCadrage(contours, largeur, hauteur);
 
   t_contexteVueVoile contexte;
@@ -285,9 +321,21 @@ std::unique_ptr<QPicture> DessinerVueVoile(const t_parametresVueVoile& p_paramet
   contexte.remplir = p_parametres.remplir;
   contexte.sansNumeros = p_parametres.sansNumeros;
   contexte.zone = p_parametres.zone;
+  contexte.patch = p_parametres.patch;
+  const bool voileEntiere = !panneauAdditionnel && p_parametres.patch < 0 && !p_parametres.zone;
+  if (voileEntiere && !contours.empty()) contexte.contourVoile = &contours.front();
   contexte.tableMatieres = p_parametres.tableMatieres;
 
-  if (p_parametres.panneauAdditionnel >= 0) {
+  std::vector<t_point2dVue> pixelsPanneau;
+  if (panneauAdditionnel) {
+    // The outline at once; its name and material label are the zone-tree drawing's.
+    QPolygon polyligne;
+    for (const t_point2dVue& p : contours.front()) {
+      pixelsPanneau.push_back(VersPixels(p, cadrage, hauteur));
+      polyligne.append(QPoint(arrondi(pixelsPanneau.back().x), arrondi(pixelsPanneau.back().y)));
+    }
+    if (polyligne.size() >= 2) canvas.drawPolyline(polyligne);
+    contexte.pixelsPanneauAdditionnel = &pixelsPanneau;
     if (p_dessinArbre) p_dessinArbre->DessinerPanneauAdditionnel(contexte, p_parametres.panneauAdditionnel);
   } else if (p_parametres.affichages) {
     if (p_parametres.etiquettesPatchs && p_dessinArbre) p_dessinArbre->ViderGroupesEtiquettes();

@@ -9,6 +9,7 @@
 
 #include "foundation/ke_decla.h"
 
+class QPaintDevice;
 class QPainter;
 class QPicture;
 class t_arbre_zones;
@@ -77,6 +78,16 @@ class t_sourceVueVoile {
   // The outlines the fit uses: the zone's (null: the cutting plan's root zone); empty
   // without a cutting plan.
   virtual std::vector<std::vector<t_point3dVue>> ContoursCadrage(t_arbre_zones* p_zone) = 0;
+  // Every contour of internal patch p_patch of the zone (null: the cutting plan's root
+  // zone); empty when there is no such patch.
+  virtual std::vector<std::vector<t_point3dVue>> ContoursPatchInterne(t_arbre_zones* /*p_zone*/, int32_t /*p_patch*/) {
+    return {};
+  }
+  // The flat outline of additional panel p_panneau of the zone (null: the patch plan's
+  // root zone, which holds the list), in the panel's own frame; empty when there is none.
+  virtual std::vector<t_point2dVue> ContourPanneauAdditionnel(t_arbre_zones* /*p_zone*/, int32_t /*p_panneau*/) {
+    return {};
+  }
   virtual bool Triangle(t_triangle& pv_triangle) = 0;
   // A checked split zone with split-zone mode on the root.
   virtual bool ContientZonesPlates() = 0;
@@ -101,6 +112,12 @@ struct t_contexteVueVoile {
   bool remplir = false;
   bool sansNumeros = false;
   t_arbre_zones* zone = nullptr;
+  int32_t patch = -1;
+  // With an additional panel: its outline in pixels, as drawn.
+  const std::vector<t_point2dVue>* pixelsPanneauAdditionnel = nullptr;
+  // Drawing the whole sail: the cutting plan's root outline projected (and mirrored), in
+  // view coordinates, for the placement of labels; null otherwise.
+  const std::vector<t_point2dVue>* contourVoile = nullptr;
   const t_tableMatieres* tableMatieres = nullptr;
 };
 // Pixel position of a sail point in that context.
@@ -123,6 +140,9 @@ struct t_parametresVueVoile {
   int32_t panneauAdditionnel = -1;
   bool remplir = false;
   bool referenceImprimante = false;
+  // The default printer's device, null without one: with referenceImprimante the picture
+  // takes its resolution, else the screen's.
+  const QPaintDevice* imprimante = nullptr;
   bool regle = false;
   bool avertissementZonesPlates = false;
   bool miroir = false;
@@ -153,6 +173,7 @@ std::string TexteRegle(double p_longueur, bool p_imperial);
 
 inline constexpr const char* kTexteZonesPlates = "This sail contains flat zones!";
 
-// A new picture of p_parametres.largeur x hauteur pixels. p_dessinArbre may be null.
+// A new picture of p_parametres.largeur x hauteur pixels at the reference device's
+// resolution. p_dessinArbre may be null.
 std::unique_ptr<QPicture> DessinerVueVoile(const t_parametresVueVoile& p_parametres, t_sourceVueVoile& p_source,
                                            t_dessinArbreZonesVue* p_dessinArbre);

@@ -17,6 +17,7 @@
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
 #include "sail/shape/triangle_voile.h"
+#include "sail/zones/UnitAdditionalPanels.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "scene/elt3d_complexe.h"
@@ -78,6 +79,32 @@ class t_sourceVueVoileSk : public t_sourceVueVoile {
     for (int32_t i = 0; i < contour->f_polygone->Count(); ++i) points.push_back(pointVue(contour->f_polygone->get_element(i)));
     contours.push_back(std::move(points));
     return contours;
+  }
+
+  std::vector<std::vector<t_point3dVue>> ContoursPatchInterne(t_arbre_zones* p_zone, int32_t p_patch) override {
+    std::vector<std::vector<t_point3dVue>> contours;
+    t_plan_de_coupe* plan = f_voile ? f_voile->PlanDeCoupe() : nullptr;
+    t_arbre_zones* zone = p_zone ? p_zone : (plan ? plan->arbre_zones() : nullptr);
+    if (!zone || p_patch < 0 || p_patch >= zone->NbPatchesInternes()) return contours;
+    for (int32_t j = 0; j < zone->get_NbContourPatchInterne(p_patch); ++j) {
+      const t_polygone_3d& contour = zone->get_contour_patchInterne3D(p_patch, j);
+      std::vector<t_point3dVue> points;
+      for (int32_t i = 0; i < contour.Count(); ++i) points.push_back(pointVue(contour.get_element(i)));
+      contours.push_back(std::move(points));
+    }
+    return contours;
+  }
+
+  std::vector<t_point2dVue> ContourPanneauAdditionnel(t_arbre_zones* p_zone, int32_t p_panneau) override {
+    std::vector<t_point2dVue> contour;
+    t_plan_de_coupe* plan = f_voile ? f_voile->PlanDePatches() : nullptr;
+    t_arbre_zones* zone = p_zone ? p_zone : (plan ? plan->arbre_zones() : nullptr);
+    t_additionalPanelList* liste = zone ? zone->AdditionalPanelList() : nullptr;
+    t_additionalPanel* panneau = liste && p_panneau < liste->Count() ? liste->get_element(p_panneau) : nullptr;
+    if (!panneau) return contour;
+    const t_polygone_2d& poly = panneau->PolyContour();
+    for (int32_t i = 0; i < poly.Count(); ++i) contour.push_back({poly.get_element(i)[0], poly.get_element(i)[1]});
+    return contour;
   }
 
   bool Triangle(t_triangle& pv_triangle) override {

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPicture>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSvgRenderer>
 #include <pugixml.hpp>
@@ -185,6 +186,17 @@ TEST_F(FenetreVueCustom, GalleryCommandsAndTheLabel) {
   const QRect cadre = f.Galerie().VueCourante()->boundingRect();
   EXPECT_EQ(cadre.width(), f.GetPrintPageWidth());
   EXPECT_GT(cadre.height(), 0);
+}
+
+TEST_F(FenetreVueCustom, WithoutTheDefaultPrinterSettingTheScreenIsTheReference) {
+  TFormFabricSheet& f = *fenetre;
+  TrimoraSoftware->Config().Misc.PrintoutUseDefaultPrinterDefinition = false;
+  EXPECT_EQ(f.GetPrinterHandle(), nullptr);
+  f.RafraichirFenetre();
+  f.AfficherVoile(&voile);
+  ajouterVue();
+  ASSERT_NE(f.Galerie().VueCourante(), nullptr);
+  EXPECT_EQ(f.Galerie().VueCourante()->logicalDpiX(), QPicture().logicalDpiX());
 }
 
 TEST_F(FenetreVueCustom, CopyToClipboardPutsAPngOfThePicture) {

@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPicture>
+#include <QTemporaryDir>
 
 #include <map>
 #include <memory>
@@ -48,6 +50,16 @@ class t_sourceTest : public t_sourceVueVoile {
     return trouve == meshes.end() ? nullptr : &trouve->second;
   }
   std::vector<std::vector<t_point3dVue>> ContoursCadrage(t_arbre_zones*) override { return contours; }
+  // Internal patch 0: two squares side by side, x 2 to 4 and 5 to 6, y 2 to 3.
+  std::vector<std::vector<t_point3dVue>> ContoursPatchInterne(t_arbre_zones*, int32_t p_patch) override {
+    if (p_patch != 0) return {};
+    return {{{2, 2, 0}, {4, 2, 0}, {4, 3, 0}, {2, 3, 0}}, {{5, 2, 0}, {6, 2, 0}, {6, 3, 0}, {5, 3, 0}}};
+  }
+  // Additional panel 1: a right triangle 1 wide and 2 high in its own frame.
+  std::vector<t_point2dVue> ContourPanneauAdditionnel(t_arbre_zones*, int32_t p_panneau) override {
+    if (p_panneau != 1) return {};
+    return {{0, 0}, {1, 0}, {0, 2}, {0, 0}};
+  }
   bool Triangle(t_triangle& pv) override {
     pv = triangle;
     return true;
@@ -59,8 +71,18 @@ class t_sourceTest : public t_sourceVueVoile {
 // Records the zone-tree layers it is asked to draw.
 struct t_arbreTest : t_dessinArbreZonesVue {
   std::vector<uint8_t> calques;
-  void DessinerCalque(const t_contexteVueVoile&, const t_affichage_info& p_calque) override {
+  std::vector<int32_t> panneaux;
+  std::vector<t_point2dVue> pixelsPanneau;
+  std::vector<t_point2dVue> contourVoile;
+  bool avecContourVoile = false;
+  void DessinerCalque(const t_contexteVueVoile& p_contexte, const t_affichage_info& p_calque) override {
     calques.push_back(p_calque.genre);
+    avecContourVoile = p_contexte.contourVoile != nullptr;
+    if (p_contexte.contourVoile) contourVoile = *p_contexte.contourVoile;
+  }
+  void DessinerPanneauAdditionnel(const t_contexteVueVoile& p_contexte, int32_t p_panneau) override {
+    panneaux.push_back(p_panneau);
+    if (p_contexte.pixelsPanneauAdditionnel) pixelsPanneau = *p_contexte.pixelsPanneauAdditionnel;
   }
 };
 
@@ -273,6 +295,39 @@ TEST_F(DessinVue, RulerOnlyInOrthographicViews) {
   EXPECT_EQ(compter(image(), coin).encre, 0);
 }
 
+TEST_F(DessinVue, RulerLengthFollowsTheUnitSteps) {
+  // The 10 x 10 outline over 400 pixels: 400 / 11 pixels a unit; the ruler ends at
+  // x0 = 392 on the row y0 = 399.
+  parametres.regle = true;
+  auto gaucheRegle = [&] {
+    const QImage img = image();
+    for (int x = 0; x < 400; ++x)
+      if (img.pixel(x, 399) != qRgb(255, 255, 255)) return x;
+    return -1;
+  };
+  // Metric, tack to clew 10 m: a 5 m ruler.
+  EXPECT_NEAR(gaucheRegle(), 392 - 5 * 400 / 11.0, 1.5);
+  // Imperial, tack to clew 30 ft: a 25 ft ruler.
+  source.triangle.ecoute = {30 * 0.3048, 0, 0};
+  parametres.uniteGrande = t_Unite(3);
+  EXPECT_NEAR(gaucheRegle(), 392 - 25 * 0.3048 * 400 / 11.0, 1.5);
+}
+
+TEST_F(DessinVue, MirrorKeepsTextsReadingLeftToRight) {
+  // The warning and the ruler with its labels are the same pixels in the mirrored view.
+  parametres.regle = true;
+  parametres.avertissementZonesPlates = true;
+  source.zonesPlates = true;
+  const QImage droit = image();
+  parametres.miroir = true;
+  const QImage miroir = image();
+  const QRect avertissement(0, 0, 400, 60), regle(150, 330, 250, 70);
+  EXPECT_GT(compter(droit, avertissement).encre, 20);
+  EXPECT_GT(compter(droit, regle).encre, 20);
+  EXPECT_EQ(miroir.copy(avertissement), droit.copy(avertissement));
+  EXPECT_EQ(miroir.copy(regle), droit.copy(regle));
+}
+
 TEST_F(DessinVue, FrameAndFlatZoneWarning) {
   parametres.cadre = true;
   parametres.epaisseurTrait = 4;  // frame pen 3
@@ -295,6 +350,102 @@ TEST_F(DessinVue, SailWithoutOutlineDrawsAnEmptyBox) {
   parametres.regle = true;
   const std::unique_ptr<QPicture> p = DessinerVueVoile(parametres, source, nullptr);
   EXPECT_EQ(p->boundingRect(), QRect(0, 0, 400, 400));
+}
+
+TEST_F(DessinVue, AnInternalPatchFitsOnItsOwnContours) {
+  // A line along the patches' middle: across the whole sail it is a fifth of the width,
+  // fitted on the patch it spans the 4 units widened by 5 % each side, out of 4.4.
+  source.meshes[GA_Seams] = {ligne({{2, 2.5, 0}, {6, 2.5, 0}})};
+  calques.ajouterAffichage(GA_Seams, true, "Seams", false, -1, false, -1);
+  auto largeurTrait = [&] {
+    const QImage img = image();
+    int gauche = 400, droite = -1;
+    for (int y = 0; y < 400; ++y)
+      for (int x = 0; x < 400; ++x)
+        if (img.pixel(x, y) != qRgb(255, 255, 255)) {
+          gauche = std::min(gauche, x);
+          droite = std::max(droite, x);
+        }
+    return droite - gauche + 1;
+  };
+  EXPECT_NEAR(largeurTrait(), 400 * 4 / 11.0, 2);
+  parametres.patch = 0;
+  EXPECT_NEAR(largeurTrait(), 400 * 4 / 4.4, 2);
+  parametres.patch = 3;  // no such patch: the empty box, nothing in sight
+  EXPECT_EQ(compter(image(), QRect(0, 0, 400, 400)).encre, 0);
+}
+
+TEST_F(DessinVue, TheWholeSailsProjectedOutlineGoesToTheLabels) {
+  calques.ajouterAffichage(GA_Panels, true, "Panels", true, -1, true, -1);
+  parametres.miroir = true;
+  t_arbreTest arbre;
+  DessinerVueVoile(parametres, source, &arbre);
+  ASSERT_TRUE(arbre.avecContourVoile);
+  ASSERT_EQ(arbre.contourVoile.size(), 5u);
+  EXPECT_NEAR(arbre.contourVoile[1].x, -5, 1e-9);  // (10, 0) seen from x = 5, mirrored
+  EXPECT_NEAR(arbre.contourVoile[2].y, 5, 1e-9);
+  parametres.patch = 0;
+  DessinerVueVoile(parametres, source, &arbre);
+  EXPECT_FALSE(arbre.avecContourVoile);
+}
+
+TEST_F(DessinVue, AnAdditionalPanelIsItsFlatOutlineAlone) {
+  source.meshes[GA_Seams] = {ligne({{1, 5, 0}, {9, 5, 0}})};
+  calques.ajouterAffichage(GA_Seams, true, "Seams", false, -1, false, -1);
+  calques.ajouterAffichage(GA_Patches, true, "Patches", true, -1, true, -1);
+  parametres.panneauAdditionnel = 1;
+  t_arbreTest arbre;
+  const std::unique_ptr<QPicture> p = DessinerVueVoile(parametres, source, &arbre);
+  // No layer loop: only the outline and the panel's texts.
+  EXPECT_TRUE(source.lectures.empty());
+  EXPECT_TRUE(arbre.calques.empty());
+  EXPECT_EQ(arbre.panneaux, (std::vector<int32_t>{1}));
+  // 2 units high grown to 2.2 over 400 pixels, the x range widened to 2.2 around the
+  // base's middle 0.5: the right angle at x 0.6 units from the left border.
+  ASSERT_EQ(arbre.pixelsPanneau.size(), 4u);
+  EXPECT_NEAR(arbre.pixelsPanneau[0].x, 400 / 2.2 * 0.6, 1e-9);
+  EXPECT_NEAR(arbre.pixelsPanneau[0].y, 400 - 400 / 2.2 * 0.1, 1e-9);
+  EXPECT_NEAR(arbre.pixelsPanneau[2].y, 400 / 2.2 * 0.1, 1e-9);
+  const QImage img = rendre(*p, 400, 400);
+  EXPECT_GT(compter(img, QRect(120, 372, 160, 20)).encre, 150);  // the base
+  EXPECT_GT(compter(img, QRect(100, 150, 20, 100)).encre, 90);   // the upright side
+  EXPECT_EQ(compter(img, QRect(0, 0, 100, 400)).encre, 0);
+  // Mirrored, the triangle points the other way.
+  parametres.miroir = true;
+  arbre.pixelsPanneau.clear();
+  DessinerVueVoile(parametres, source, &arbre);
+  ASSERT_EQ(arbre.pixelsPanneau.size(), 4u);
+  EXPECT_LT(arbre.pixelsPanneau[1].x, arbre.pixelsPanneau[0].x);
+  // A panel the zone does not hold gives the empty box.
+  parametres.panneauAdditionnel = 4;
+  EXPECT_EQ(compter(image(), QRect(0, 0, 400, 400)).encre, 0);
+}
+
+TEST_F(DessinVue, AgainstThePrinterThePictureTakesItsResolution) {
+  QTemporaryDir dossier;
+  ASSERT_TRUE(dossier.isValid());
+  QPdfWriter imprimante(dossier.filePath("vue.pdf"));
+  imprimante.setResolution(600);
+  source.meshes[GA_Seams] = {ligne({{1, 5, 0}, {9, 5, 0}})};
+  calques.ajouterAffichage(GA_Seams, true, "Seams", false, -1, false, -1);
+  parametres.regle = true;
+  parametres.imprimante = &imprimante;
+  const std::unique_ptr<QPicture> ecran = DessinerVueVoile(parametres, source, nullptr);
+  EXPECT_EQ(ecran->logicalDpiX(), QPicture().logicalDpiX());
+  parametres.referenceImprimante = true;
+  const std::unique_ptr<QPicture> papier = DessinerVueVoile(parametres, source, nullptr);
+  EXPECT_EQ(papier->logicalDpiX(), 600);
+  EXPECT_EQ(papier->logicalDpiY(), 600);
+  EXPECT_EQ(papier->widthMM(), 17);  // 400 pixels at 600 dots per inch
+  // The same pixels either way, ruler texts included.
+  EXPECT_EQ(rendre(*papier, 400, 400), rendre(*ecran, 400, 400));
+  // Without a printer the screen stays the reference.
+  parametres.imprimante = nullptr;
+  EXPECT_EQ(DessinerVueVoile(parametres, source, nullptr)->logicalDpiX(), QPicture().logicalDpiX());
+  // Played onto the printer's page it fills the rectangle it is given.
+  QPainter page(&imprimante);
+  page.drawPicture(0, 0, *papier);
+  EXPECT_TRUE(page.end());
 }
 
 TEST(ListeAffichages, VerbsAndTheThreeLists) {

@@ -222,6 +222,7 @@ void FillSampleProject(t_TrimoraViewerProject& p, const SampleProjectOptions& o)
   p.f_afficherImage = true;
   p.f_image = gradientPicture(48, 32);
   p.f_afficherHTML = true;
+  p.f_afficherRapport = o.showReport;
   for (const char* l : {"<h1>Sample project</h1>", "<p>A mainsail and a genoa, cross-cut.</p>"}) p.f_texteHTML.Add(l);
   // The designer's display, stored (100): depth test, lines, volume, seams, panels, every
   // sail, the rig and the elements' own colours.

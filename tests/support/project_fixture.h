@@ -27,6 +27,8 @@ struct SampleProjectOptions {
   t_ReelTypeEnum realWidth = rtSingle;
   // The lines of the measurement-rules text; empty: the sample's own rules.
   std::vector<std::string> rulesText;
+  // The project offers the design and production report.
+  bool showReport = false;
 };
 
 // The rules file the sails name; the project carries its text under that name.
