@@ -6,6 +6,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QToolBar>
 
 #include <algorithm>
@@ -81,6 +85,34 @@ t_repere_cplx& repereBateau(t_bateau& p_bateau) {
   return r;
 }
 
+// The small geometry pictures of the "New sail" submenu, by sail type (5: the library):
+// drawn silhouettes of our own, a mast and the sail's outline.
+QIcon imageGeometriePetite(int32_t p_indice) {
+  QPixmap image(16, 16);
+  image.fill(Qt::transparent);
+  QPainter peintre(&image);
+  peintre.setRenderHint(QPainter::Antialiasing);
+  peintre.setPen(QPen(QColor(40, 40, 40), 1));
+  if (p_indice == 5) {
+    peintre.setBrush(QColor(230, 190, 90));
+    peintre.drawRect(QRectF(1.5, 4.5, 13, 9));
+    peintre.drawRect(QRectF(1.5, 2.5, 5, 2));
+    return QIcon(image);
+  }
+  static const QPolygonF kVoiles[5] = {
+      QPolygonF({QPointF(7, 1), QPointF(7, 14), QPointF(14, 14)}),                   // mainsail
+      QPolygonF({QPointF(9, 1), QPointF(2, 14), QPointF(14, 14)}),                   // genoa
+      QPolygonF({QPointF(8, 1), QPointF(1, 14), QPointF(10, 14), QPointF(14, 7)}),  // asymmetric
+      QPolygonF({QPointF(8, 1), QPointF(1, 8), QPointF(3, 14), QPointF(13, 14), QPointF(15, 8)}),  // spinnaker
+      QPolygonF({QPointF(6, 3), QPointF(14, 1), QPointF(14, 14), QPointF(6, 14)}),  // gaff
+  };
+  if (p_indice < 0 || p_indice > 4) return QIcon();
+  peintre.setBrush(QColor::fromHsv(200 + p_indice * 30, 90, 235));
+  peintre.drawPolygon(kVoiles[p_indice]);
+  if (p_indice == 0 || p_indice == 4) peintre.drawLine(QPointF(6, 0.5), QPointF(6, 15.5));
+  return QIcon(image);
+}
+
 }  // namespace
 
 void TFormTrimoraProjectViewer::TBXSubmenuItemNewSailPopup() {
@@ -92,6 +124,7 @@ void TFormTrimoraProjectViewer::TBXSubmenuItemNewSailPopup() {
     item->setObjectName(QStringLiteral("TBXItemNew%1").arg(i));
     if (i < f_nomsCourtsTypesVoiles.Count()) item->setToolTip(QString::fromStdString(f_nomsCourtsTypesVoiles[i]));
     item->setData(i);
+    item->setIcon(imageGeometriePetite(i));
     item->setEnabled(i >= int32_t(f_typesVoilesAgent.size()) || f_typesVoilesAgent[size_t(i)]);
     connect(item, &QAction::triggered, this, [this, i] { TBXItemNewClick(i); });
   }
@@ -102,6 +135,7 @@ void TFormTrimoraProjectViewer::TBXSubmenuItemNewSailPopup() {
   QAction* bibliotheque = menu->addAction("Create new project from boat library");
   bibliotheque->setObjectName(QStringLiteral("TBXItemNewFromLibrary"));
   bibliotheque->setData(5);
+  bibliotheque->setIcon(imageGeometriePetite(5));
   const bool existe = !dossier.empty() && std::filesystem::is_directory(dossier, e);
   bibliotheque->setEnabled(existe);
   std::string hint = "Create a new project from a project saved in the boat library";

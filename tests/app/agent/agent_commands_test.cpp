@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QIcon>
+#include <QImage>
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
@@ -106,8 +108,14 @@ TEST_F(AgentCommands, NewSailSubmenuListsTheTypesAndTheLibraryItem) {
     EXPECT_EQ(items[i]->toolTip().toStdString(), hints[i]);
     EXPECT_EQ(items[i]->data().toInt(), i);
     EXPECT_TRUE(items[i]->isEnabled());
+    EXPECT_FALSE(items[i]->icon().isNull()) << "each type has its picture";
   }
+  // Pictures follow the tag: no two types look alike.
+  for (int i = 0; i < 5; ++i)
+    for (int j = i + 1; j < 5; ++j)
+      EXPECT_NE(items[i]->icon().pixmap(16, 16).toImage(), items[j]->icon().pixmap(16, 16).toImage()) << i << " " << j;
   EXPECT_TRUE(items[5]->isSeparator());
+  EXPECT_FALSE(items[6]->icon().isNull());
   EXPECT_EQ(items[6]->text(), "Create new project from boat library");
   EXPECT_TRUE(items[6]->isEnabled());
   EXPECT_TRUE(std::filesystem::is_directory(p().GetDossierBibliotheque())) << "the missing folder is created";
