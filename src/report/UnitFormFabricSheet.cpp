@@ -1481,6 +1481,25 @@ std::unique_ptr<QPicture> TFormFabricSheet::DessinerVueGlobale() {
   return DessinerVueVoile(p, *source, &arbre);
 }
 
+std::unique_ptr<QPicture> TFormFabricSheet::DessinerVueFils() {
+  t_viewPoint vue;
+  if (!f_voile || !f_vuePredefinie || !f_vuePredefinie(0, f_voile, vue)) return nullptr;
+  vue.modeProjection = ComboBoxProjection->currentIndex() == 1 ? MPOrtho : MPPerspective;
+  const t_tailleImage taille = f_taillesImages.size() < 2 ? t_tailleImage{688, 890} : f_taillesImages[1];
+  t_parametresVueVoile p;
+  p.hauteur = std::max(1, GetPrintPageHeight());
+  p.largeur = int32_t(std::lrint(double(p.hauteur) * taille.largeur / std::max(1, taille.hauteur)));
+  p.miroir = CheckBoxFlipGlobalView->isChecked();
+  p.sansNumeros = CheckBoxNoIdNumbers->isChecked();
+  p.affichages = f_affichagesStringSail.get();
+  p.vue = vue;
+  reglagesCommunsFiche(p, SpinEditPenWidth->value(), ComboBoxColorMode->currentIndex(), f_tableMatieres.get(),
+                      taillePolicePixelsFiche(GetDrawingFontSize(), GetPrintResolution()));
+  const std::unique_ptr<t_sourceVueVoile> source = CreerSourceVueVoile(f_voile);
+  t_dessinArbreZonesRapport arbre(f_voile, longueurPetiteFiche);
+  return DessinerVueVoile(p, *source, &arbre);
+}
+
 std::unique_ptr<QPicture> TFormFabricSheet::rendreVueGalerie() {
   if (ComboBoxViewPoint->currentIndex() < 0 || !f_voile) return nullptr;
   const t_VoileSk::t_DisplayYarnMode avant = f_voile->visu_maillage_yarnsMode;
@@ -1712,8 +1731,6 @@ bool TFormFabricSheet::PrepareReport() {
     f_document->RemplirEntete(entete);
   };
   etapes.remplirPage = [this, poserImage](int32_t p_page) {
-    // Stand-in: the yarn-layout page is filled by "Zone-tree drawing, drawing labels and
-    // drawing pages"; until then it prints its title.
     if (p_page == 1) {
       FillPatchLayout();
     } else if (p_page == 2) {
@@ -1722,6 +1739,9 @@ bool TFormFabricSheet::PrepareReport() {
       FillDesignerCheckList();
     } else if (p_page == 4) {
       FillPanelGeometry();
+    } else if (p_page == kPageStringSailRapport) {
+      FillYarnLayout();
+      poserImage("ppImageStringSailView", DessinerVueFils());
     } else if (p_page == 7) {
       FillProductionDetailsPage();
     } else if (p_page == 0) {
@@ -1735,9 +1755,7 @@ bool TFormFabricSheet::PrepareReport() {
     if (!f_voile) return true;
     const char* question = nullptr;
     if (p_id == kPageStringSailRapport) {
-      // Stand-in: the fibre-group table comes with "Zone-tree drawing, drawing labels and
-      // drawing pages"; until then it holds no fibre-script row.
-      question = kPageStringSailVideFiche;
+      if (!YarnLayoutHasScripts()) question = kPageStringSailVideFiche;
     } else if (p_id == kPageProdDetailsRapport) {
       const t_proprietesVoile* p = f_voile->ProprietesVoile();
       if (!p || !p->f_SailProductionDetails || p->f_SailProductionDetails->Count() == 0)

@@ -286,6 +286,8 @@ std::unique_ptr<QPicture> DessinerVueVoile(const t_parametresVueVoile& p_paramet
   contexte.sansNumeros = p_parametres.sansNumeros;
   contexte.zone = p_parametres.zone;
   contexte.tableMatieres = p_parametres.tableMatieres;
+  contexte.epaisseurTrait = p_parametres.epaisseurTrait;
+  contexte.modeCouleur = p_parametres.modeCouleur;
 
   if (p_parametres.panneauAdditionnel >= 0) {
     if (p_dessinArbre) p_dessinArbre->DessinerPanneauAdditionnel(contexte, p_parametres.panneauAdditionnel);

@@ -102,6 +102,8 @@ struct t_contexteVueVoile {
   bool sansNumeros = false;
   t_arbre_zones* zone = nullptr;
   const t_tableMatieres* tableMatieres = nullptr;
+  int32_t epaisseurTrait = 3;  // the report pen width
+  int32_t modeCouleur = MCR_CouleursFixes;
 };
 // Pixel position of a sail point in that context.
 t_point2dVue PixelVue(const t_contexteVueVoile& p_contexte, const t_point3dVue& p_point);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "report/drawing_labels.h"
 #include "report/sail_view.h"
 
 class QPainter;
@@ -21,10 +22,56 @@ void EcrireEtiquetteMatiere(QPainter& p_canvas, const t_tableMatieres* p_table, 
                             const std::string& p_nomMatiere, int32_t p_x, int32_t p_y, int32_t p_modeCouleur,
                             int32_t p_epaisseurTrait, bool p_fondTexte);
 
+// The numbering of panel and patch names: the radio buttons of the report tab.
+enum t_numerotationArbre : int32_t { NA_ZoneID = 0, NA_GlobalID = 1, NA_AliasID = 2 };
+
+// The switches of one pass of the zone-tree walker.
+struct t_optionsArbreZones {
+  bool contour = false;
+  bool coutures = false;
+  bool remplir = false;
+  bool modeFibres = false;
+  bool etiquettesMatieres = false;
+  bool branches = false;
+  bool nomsPatches = false;
+  bool contoursPatches = false;
+  bool patchesInternes = false;
+  bool nomsPanneaux = false;
+  int32_t numerotation = NA_ZoneID;
+  bool calquePatches = false;  // the pass belongs to the "Patches" layer
+};
+
+// The pen colour of battens and slides (p_bande false) or visualisation bands by colour
+// mode: the element's own colour (TColor), fixed red or blue, or black.
+uint32_t CouleurElementRapport(int32_t p_modeCouleur, uint32_t p_couleurDesign, bool p_bande);
+
 class t_dessinArbreZonesRapport : public t_dessinArbreZonesVue {
  public:
   // p_longueurPetite: a length in metres as the small unit's text, without symbol.
   t_dessinArbreZonesRapport(t_VoileSk* p_voile, std::function<std::string(double)> p_longueurPetite);
+
+  // The numbering of the "Panels" and "Patches" layers' names.
+  void ReglerNumerotation(int32_t p_panneaux, int32_t p_patchs) {
+    f_numerotationPanneaux = p_panneaux;
+    f_numerotationPatchs = p_patchs;
+  }
+  // The broadseam text's lengths with their symbols (small and large unit); the symbol-less
+  // small length and metres when unset.
+  std::function<std::string(double)> f_longueurPetiteSymbole, f_longueurGrandeSymbole;
+
+  // One zone and, by the switches, its branches and layers.
+  void DessinerArbreZones(const t_contexteVueVoile& p_contexte, t_arbre_zones& p_zone,
+                          const t_optionsArbreZones& p_options);
+  // Battens at five pens (bands when their radius is at least 1 mm), slides with their
+  // circle, the batten numbers and the slide names.
+  void DessinerLattes(const t_contexteVueVoile& p_contexte, t_arbre_zones& p_zone, bool p_numeros);
+  // The visualisation bands at two pens.
+  void DessinerBandesVisu(const t_contexteVueVoile& p_contexte, t_arbre_zones& p_zone);
+  // The broadseam of every seam with its spline, written along the seam.
+  void DessinerPinces(const t_contexteVueVoile& p_contexte, t_arbre_zones& p_zone);
+  // The name box of a text at a sail point, moved below the previous one when asked.
+  t_boiteTexte PlacerNom(const t_contexteVueVoile& p_contexte, const std::string& p_texte, bool p_eviter,
+                         const t_point3dVue& p_ancre);
 
   void DessinerCalque(const t_contexteVueVoile& p_contexte, const t_affichage_info& p_calque) override;
 
@@ -39,6 +86,15 @@ class t_dessinArbreZonesRapport : public t_dessinArbreZonesVue {
 
  private:
   t_arbre_zones* racineCoupe() const;
+  void dessinerPatchesInternes(const t_contexteVueVoile& p_contexte, t_arbre_zones& p_zone,
+                               const t_optionsArbreZones& p_options);
+  void dessinerPanneauxZone(const t_contexteVueVoile& p_contexte, t_arbre_zones& p_zone,
+                            const t_optionsArbreZones& p_options);
+  void ecrireNomEtMatiere(const t_contexteVueVoile& p_contexte, const std::string& p_nom, bool p_eviter,
+                          const t_point3dVue& p_ancreNom, bool p_matiere, const std::string& p_groupe,
+                          const t_point3dVue& p_ancreMatiere);
   t_VoileSk* f_voile;
+  t_placeurNoms f_placeur;
+  int32_t f_numerotationPanneaux = NA_ZoneID, f_numerotationPatchs = NA_ZoneID;
   std::function<std::string(double)> f_longueurPetite;
 };

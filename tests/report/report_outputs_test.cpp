@@ -307,10 +307,13 @@ void VerifierRtf(const std::string& p_rtf, size_t p_pages) {
   EXPECT_EQ(profondeur, 0);
   EXPECT_EQ(minimum, 0);
   EXPECT_EQ(sauts, p_pages - 1);
-  const std::regex image("\\\\pngblip[^\\n]*\\n([0-9a-f\\n]+)\\}");
+  // Scanned by hand: a regular expression recurses once per character of a large picture.
   size_t images = 0;
-  for (auto it = std::sregex_iterator(p_rtf.begin(), p_rtf.end(), image); it != std::sregex_iterator(); ++it) {
-    QByteArray hex = QByteArray::fromStdString((*it)[1].str());
+  for (size_t debut = p_rtf.find("\\pngblip"); debut != std::string::npos; debut = p_rtf.find("\\pngblip", debut + 1)) {
+    const size_t donnees = p_rtf.find('\n', debut);
+    const size_t fin = donnees == std::string::npos ? std::string::npos : p_rtf.find('}', donnees);
+    if (fin == std::string::npos) break;
+    QByteArray hex = QByteArray::fromStdString(p_rtf.substr(donnees + 1, fin - donnees - 1));
     hex.replace('\n', "");
     QImage png;
     EXPECT_TRUE(png.loadFromData(QByteArray::fromHex(hex), "PNG"));
