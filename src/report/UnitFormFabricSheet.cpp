@@ -1451,6 +1451,7 @@ std::unique_ptr<QPicture> TFormFabricSheet::CreerVueCustom(int32_t p_largeur, in
                       taillePolicePixelsFiche(GetDrawingFontSize(), GetPrintResolution()));
   const std::unique_ptr<t_sourceVueVoile> source = CreerSourceVueVoile(f_voile);
   t_dessinArbreZonesRapport arbre(f_voile, longueurPetiteFiche);
+  ReglerDessinArbre(arbre);
   return DessinerVueVoile(p, *source, &arbre);
 }
 
@@ -1478,6 +1479,7 @@ std::unique_ptr<QPicture> TFormFabricSheet::DessinerVueGlobale() {
                       taillePolicePixelsFiche(GetDrawingFontSize(), GetPrintResolution()));
   const std::unique_ptr<t_sourceVueVoile> source = CreerSourceVueVoile(f_voile);
   t_dessinArbreZonesRapport arbre(f_voile, longueurPetiteFiche);
+  ReglerDessinArbre(arbre);
   return DessinerVueVoile(p, *source, &arbre);
 }
 
@@ -1497,6 +1499,7 @@ std::unique_ptr<QPicture> TFormFabricSheet::DessinerVueFils() {
                       taillePolicePixelsFiche(GetDrawingFontSize(), GetPrintResolution()));
   const std::unique_ptr<t_sourceVueVoile> source = CreerSourceVueVoile(f_voile);
   t_dessinArbreZonesRapport arbre(f_voile, longueurPetiteFiche);
+  ReglerDessinArbre(arbre);
   return DessinerVueVoile(p, *source, &arbre);
 }
 

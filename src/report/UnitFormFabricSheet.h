@@ -39,6 +39,7 @@ class t_listeConfigFabrikSheet;
 class t_miseAJourTemplatesGroupe;
 class t_liste_affichage_info;
 class t_tableMatieres;
+class t_dessinArbreZonesRapport;
 struct t_mesuresVoile;
 class t_galerieVues;
 class QImage;
@@ -205,6 +206,8 @@ class TFormFabricSheet : public QWidget {
   std::string PanelGeoName(int32_t p_record) const;
   std::string PanelGeoNumbers(int32_t p_record) const;
   std::unique_ptr<QPicture> PanelGeoDrawing(int32_t p_record) const;
+  // The numbering radio buttons and the length units of the report tab on a zone-tree drawer.
+  void ReglerDessinArbre(t_dessinArbreZonesRapport& pv_arbre) const;
   // The yarn layout: the fibre-group, fibre-mix and DPI rows of the fibre plan and the
   // yarn view picture.
   void FillYarnLayout();

@@ -99,6 +99,16 @@ std::string symboleGeometrie(bool p_grand) {
 
 }  // namespace
 
+void TFormFabricSheet::ReglerDessinArbre(t_dessinArbreZonesRapport& pv_arbre) const {
+  auto numerotation = [](const QRadioButton* p_global, const QRadioButton* p_alias) {
+    return p_global->isChecked() ? NA_GlobalID : p_alias->isChecked() ? NA_AliasID : NA_ZoneID;
+  };
+  pv_arbre.ReglerNumerotation(numerotation(RadioPanelsGlobalID, RadioPanelsAlias),
+                              numerotation(RadioPatchesGlobalID, RadioPatchesAlias));
+  pv_arbre.f_longueurPetiteSymbole = [](double v) { return longueurGeometrie(v, false) + symboleGeometrie(false); };
+  pv_arbre.f_longueurGrandeSymbole = [](double v) { return longueurGeometrie(v, true) + symboleGeometrie(true); };
+}
+
 void TFormFabricSheet::ApplyLayerSettings(t_liste_affichage_info& pv_liste) const {
   poserNumerosCalque(pv_liste, GA_BattensSlides, !CheckBoxNoIdNumbers->isChecked());
   poserNumerosCalque(pv_liste, GA_SeamWidth, CheckBoxDrawSeamWidth->isChecked());
@@ -321,6 +331,7 @@ void TFormFabricSheet::FillPatchLayout() {
         p.tableMatieres = f_tableMatieres.get();
         const std::unique_ptr<t_sourceVueVoile> source = CreerSourceVueVoile(f_voile);
         t_dessinArbreZonesRapport arbre(f_voile, [](double v) { return longueurGeometrie(v, false); });
+        ReglerDessinArbre(arbre);
         image = DessinerVueVoile(p, *source, &arbre);
       }
       if (!image) {
