@@ -10,6 +10,9 @@
 #include "geometry/unit_spline.h"
 #include "foundation/scalar_lists.h"
 #include "platform/text_basics.h"
+#include "foundation/number_format.h"
+#include "geometry/ke_courbe.h"
+#include "geometry/ke_polygones_2d.h"
 #include "report/affichage_info.h"
 #include "report/drawing_labels.h"
 #include "report/report_data.h"
@@ -19,6 +22,7 @@
 #include "sail/seams/liste_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/infos_panneau.h"
+#include "sail/zones/rw_modifContour.h"
 #include "sail/seams/couture_proprietes.h"
 #include "sail/zones/ke_zones.h"
 
@@ -324,8 +328,58 @@ void t_dessinArbreZonesRapport::DessinerCalque(const t_contexteVueVoile& p_conte
   if (p_calque.genre == GA_ZoneSeamWidth) DessinerLargeursCouturesFilles(p_contexte, *racine);
   if (p_calque.genre == GA_ZoneId) DessinerIdentZones(p_contexte, *racine, p_calque.afficherNumeros);
   if (p_calque.genre == GA_Broadseams) DessinerPinces(p_contexte, *racine);
-  // Stand-in: the outline-modification values come with the rest of "Zone-tree drawing,
-  // drawing labels and drawing pages"; until then that layer writes nothing.
+  if (p_calque.genre == GA_OutlineModifications)
+    if (t_arbre_zones* lattes = racinePlan(f_voile->PlanDeLattes())) DessinerModifsContour(p_contexte, *lattes);
+}
+
+void t_dessinArbreZonesRapport::DessinerModifsContour(const t_contexteVueVoile& p_contexte, t_arbre_zones& p_zone) {
+  t_contour_zone* contour = p_zone.contour();
+  t_polygone_2d* plat = contour ? contour->polygone_projete() : nullptr;
+  t_liste_NoeudModifContour* noeuds = p_zone.ListeNoeudPourModifContour();
+  if (!plat || plat->Count() == 0 || !noeuds || !p_contexte.repere) return;
+  // A point of the flat outline on the sail, in view coordinates (y upward).
+  auto vue = [&](const t_vect2& p_point) {
+    bool dehors = false, surMoule = false;
+    const t_vect3 v = p_zone.Point_PlanRef_To_Surface(p_point, dehors, surMoule, /*nearest*/ true, false, false, false);
+    const t_repereVue& r = *p_contexte.repere;
+    t_point2dVue p = ProjeterPoint(pointVueArbre(v), r.oeil, r.droite, p_contexte.modeProjection, r.origine, r.arriere, r.haut);
+    if (p_contexte.miroir) p.x = -p.x;
+    return p;
+  };
+  t_vect2 centrePlat{0, 0};
+  for (int32_t i = 0; i < plat->Count(); ++i) {
+    const t_vect2 p = plat->get_element(i);
+    centrePlat[0] += p[0] / plat->Count();
+    centrePlat[1] += p[1] / plat->Count();
+  }
+  const t_point2dVue centre = vue(centrePlat);
+  QPainter& canvas = *p_contexte.canvas;
+  const QFontMetrics mesure(canvas.font());
+  const int32_t blancs = mesure.horizontalAdvance(QStringLiteral("  "));
+  t_formatsModifContour formats;
+  formats.longueurPetite = f_longueurPetiteSymbole ? f_longueurPetiteSymbole : f_longueurPetite;
+  formats.nombre = [](double v) { return FormatGeneral(v); };
+  for (int32_t i = 0; i < p_zone.Get_NbModifsContour(); ++i) {
+    t_modifContour* modif = p_zone.get_modifContour(i);
+    if (!modif || !modif->Active()) continue;
+    auto noeud = [&](int32_t k) { return k < noeuds->Count() ? noeuds->get_NoeudMC(k).Point2dMC : t_vect2{0, 0}; };
+    const t_point2dVue a = vue(noeud(i)), b = vue(noeud(i + 1));
+    const double valeur = p_zone.GetValueModifContour(i);
+    double position = 0;
+    if (t_courbe* courbe = modif->courbe())
+      position = courbe->Type_courbe() == bezier ? courbe->Creux_max(1000)[0] : courbe->get_point_controle_adim(1)[0];
+    const std::string texte =
+        TexteModifContour(modif->ModeModifContour() == MODIF_CONTOUR_ENTRE_LATTES, valeur, position, formats);
+    const t_placementModifContour place = PlacementModifContour(centre.x, centre.y, a.x, a.y, b.x, b.y, -valeur);
+    const t_point2dVue ancre = VersPixels({place.x, place.y}, *p_contexte.cadrage, p_contexte.hauteur);
+    const int32_t largeur = mesure.horizontalAdvance(QString::fromStdString(texte)), hauteur = mesure.height();
+    double x = ancre.x - largeur / 2.0, y = ancre.y - hauteur / 2.0;
+    if (place.alignementH < 0) x = ancre.x - blancs - largeur;
+    if (place.alignementH > 0) x = ancre.x + blancs;
+    if (place.alignementV > 0) y = ancre.y - blancs - hauteur;
+    if (place.alignementV < 0) y = ancre.y + blancs;
+    EcrireTexte(canvas, texte, int32_t(std::nearbyint(x)), int32_t(std::nearbyint(y)), p_contexte.fondTexte);
+  }
 }
 
 t_boiteTexte t_dessinArbreZonesRapport::PlacerNom(const t_contexteVueVoile& p_contexte, const std::string& p_texte,

@@ -69,6 +69,9 @@ class t_dessinArbreZonesRapport : public t_dessinArbreZonesVue {
   void DessinerBandesVisu(const t_contexteVueVoile& p_contexte, t_arbre_zones& p_zone);
   // The broadseam of every seam with its spline, written along the seam.
   void DessinerPinces(const t_contexteVueVoile& p_contexte, t_arbre_zones& p_zone);
+  // The outline modifications of the batten plan's zone: each active one's depth and
+  // position written beside its chord, on the side its depth points to.
+  void DessinerModifsContour(const t_contexteVueVoile& p_contexte, t_arbre_zones& p_zone);
   // The name box of a text at a sail point, moved below the previous one when asked.
   t_boiteTexte PlacerNom(const t_contexteVueVoile& p_contexte, const std::string& p_texte, bool p_eviter,
                          const t_point3dVue& p_ancre);
