@@ -105,6 +105,7 @@ void TFormFabricSheet::ReglerDessinArbre(t_dessinArbreZonesRapport& pv_arbre) co
   };
   pv_arbre.ReglerNumerotation(numerotation(RadioPanelsGlobalID, RadioPanelsAlias),
                               numerotation(RadioPatchesGlobalID, RadioPatchesAlias));
+  pv_arbre.f_aliasGroupes = RadioPatchesAlias->isChecked() || CheckBoxDisplayPatchesAlias->isChecked();
   pv_arbre.f_longueurPetiteSymbole = [](double v) { return longueurGeometrie(v, false) + symboleGeometrie(false); };
   pv_arbre.f_longueurGrandeSymbole = [](double v) { return longueurGeometrie(v, true) + symboleGeometrie(true); };
 }

@@ -23,6 +23,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/rw_modifContour.h"
+#include "sail/zones/UnitAdditionalPanels.h"
 #include "sail/seams/couture_proprietes.h"
 #include "sail/zones/ke_zones.h"
 
@@ -310,8 +311,7 @@ void t_dessinArbreZonesRapport::DessinerCalque(const t_contexteVueVoile& p_conte
         DessinerArbreZones(p_contexte, *racine, o);
       }
       passes(racinePlan(f_voile->PlanFibres()), true);
-      // Stand-in: the patch-label groups of the additional panels come with the rest of
-      // "Zone-tree drawing, drawing labels and drawing pages"; until then they are not gathered.
+      if (t_arbre_zones* patchs = racinePlan(f_voile->PlanDePatches())) AjouterGroupesPanneauxAdditionnels(*patchs);
       return;
     }
     case GA_BattensSlides:
@@ -412,8 +412,17 @@ void t_dessinArbreZonesRapport::DessinerArbreZones(const t_contexteVueVoile& p_c
     dessinerPatchesInternes(p_contexte, p_zone, p_options);
   // 4 to 7. The outline, seams and panels of a leaf (of every zone in the "Patches" layer).
   if (!p_zone.couture_fille() || p_options.calquePatches) dessinerPanneauxZone(p_contexte, p_zone, p_options);
-  // Stand-in: the patch-label groups, the luff sleeve and the additional panels of the
-  // walker come with the rest of "Zone-tree drawing, drawing labels and drawing pages".
+  // 8. The patch-label groups of a whole-sail drawing.
+  if (!p_options.remplir && !p_contexte.zone) {
+    const std::string id = p_zone.identificateurZoneGlobal();
+    const bool feuille = !p_zone.couture_fille() || p_options.calquePatches;
+    if (feuille && id.find('P') != std::string::npos && p_zone.NbCoutures() > 0)
+      AjouterGroupeEtiquettes(p_contexte, p_zone, -1);
+    else if (!p_options.calquePatches && (p_options.nomsPanneaux || p_options.contour))
+      for (int32_t i = 0; i < p_zone.NbPatchesInternes(); ++i) AjouterGroupeEtiquettes(p_contexte, p_zone, i);
+  }
+  // Stand-in: the luff sleeve and the additional panels of the walker come with the rest
+  // of "Zone-tree drawing, drawing labels and drawing pages".
   // 11. The branches, then the layers of a whole-sail drawing.
   if (p_options.branches && p_zone.couture_fille()) {
     if (p_zone.branche_a()) DessinerArbreZones(p_contexte, *p_zone.branche_a(), p_options);
@@ -755,4 +764,117 @@ void t_dessinArbreZonesRapport::DessinerLargeursCouturesFilles(const t_contexteV
   const int32_t x = int32_t(std::nearbyint(debut.x + kPositionLargeurFille * (fin.x - debut.x)));
   const int32_t y = int32_t(std::nearbyint(debut.y + kPositionLargeurFille * (fin.y - debut.y)));
   EcrireTexte(*p_contexte.canvas, f_longueurPetite(fille->f_recouvrement), x, y, p_contexte.fondTexte);
+}
+
+namespace {
+
+// Corners closer than this are the same corner.
+constexpr double kToleranceCoinGroupe = 1e-6;
+
+void ajouterPointsGroupe(const t_polygone_3d* p_poly, std::vector<t_point3dVue>& pv_points) {
+  if (!p_poly) return;
+  for (int32_t i = 0; i < p_poly->Count(); ++i) pv_points.push_back(pointVueArbre(p_poly->get_element(i)));
+}
+
+// The text after the second "_" of an additional panel's id text.
+std::string texteApresSecondSouligne(const std::string& p_texte) {
+  const size_t premier = p_texte.find('_');
+  const size_t second = premier == std::string::npos ? std::string::npos : p_texte.find('_', premier + 1);
+  return second == std::string::npos ? p_texte : p_texte.substr(second + 1);
+}
+
+}  // namespace
+
+void t_dessinArbreZonesRapport::AjouterGroupeEtiquettes(const t_contexteVueVoile& p_contexte, t_arbre_zones& p_zone,
+                                                        int32_t p_patch) {
+  std::vector<t_point3dVue> coins;
+  if (p_patch < 0) {
+    if (t_contour_zone* contour = p_zone.contour()) ajouterPointsGroupe(contour->coins(), coins);
+  } else {
+    for (int32_t j = 0; j < p_zone.get_NbContourPatchInterne(p_patch); ++j)
+      ajouterPointsGroupe(&p_zone.get_coins_patchInterne3D(p_patch, j), coins);
+  }
+  if (coins.empty()) return;
+  t_point3dVue A;
+  for (const t_point3dVue& c : coins) {
+    A.x += c.x / double(coins.size());
+    A.y += c.y / double(coins.size());
+    A.z += c.z / double(coins.size());
+  }
+  const std::string zone = p_zone.identificateurZoneGlobal();
+  std::string identifiant;
+  if (p_patch >= 0)
+    identifiant = "P" + zone + "_" + std::to_string(p_patch);
+  else if (p_zone.NbCoutures() > 0)
+    identifiant = zone;
+  else
+    identifiant = zone + " - (" + std::to_string(p_zone.GetNumeroPanneauDansVoile(0)) + ")";
+  const std::string alias = Trim(p_zone.f_alias_utilisateur);
+  for (t_groupeEtiquettes& g : f_groupes) {
+    if (g.alignement == -2) continue;
+    for (const t_point3dVue& c : coins) {
+      const bool commun = std::any_of(g.coins.begin(), g.coins.end(), [&c](const t_point3dVue& d) {
+        return distance3d(c, d) <= kToleranceCoinGroupe;
+      });
+      if (!commun) continue;
+      g.zones.push_back(&p_zone);
+      g.identifiants.push_back(identifiant);
+      g.alias.push_back(alias);
+      g.coins.insert(g.coins.end(), coins.begin(), coins.end());
+      if (!g.aAncre) {
+        g.aAncre = true;
+        g.ancre = c;
+      }
+      return;
+    }
+  }
+  t_groupeEtiquettes g;
+  g.zones.push_back(&p_zone);
+  g.identifiants.push_back(identifiant);
+  g.alias.push_back(alias);
+  g.coins = coins;
+  const t_point2dVue px = PixelVue(p_contexte, A);
+  g.x = int32_t(std::nearbyint(px.x));
+  g.y = int32_t(std::nearbyint(px.y));
+  g.place = true;
+  f_groupes.push_back(std::move(g));
+}
+
+void t_dessinArbreZonesRapport::AjouterGroupesPanneauxAdditionnels(t_arbre_zones& p_zone) {
+  t_additionalPanelList* liste = p_zone.AdditionalPanelList();
+  if (!liste) return;
+  for (int32_t i = 0; i < liste->Count(); ++i) {
+    const t_additionalPanel* panneau = liste->get_element(i);
+    if (!panneau) continue;
+    t_groupeEtiquettes g;
+    g.zones.push_back(&p_zone);
+    g.identifiants.push_back("AdditionalPanel_" + std::to_string(i) + "_" + panneau->f_ident);
+    g.alias.push_back("");
+    g.alignement = -2;
+    f_groupes.push_back(std::move(g));
+  }
+}
+
+void t_dessinArbreZonesRapport::DessinerGroupesEtiquettes(const t_contexteVueVoile& p_contexte) {
+  if (!p_contexte.canvas) return;
+  QPainter& canvas = *p_contexte.canvas;
+  const QFont avant = canvas.font();
+  QFont gras = avant;
+  gras.setBold(true);
+  canvas.setFont(gras);
+  const QFontMetrics mesure(gras);
+  for (const t_groupeEtiquettes& g : f_groupes) {
+    if (g.alignement == -2) continue;
+    int32_t decalage = 0;
+    for (size_t k = g.identifiants.size(); k-- > 0;) {
+      std::string texte = Trim(g.identifiants[k]);
+      if (texte.rfind("AdditionalPanel_", 0) == 0) texte = texteApresSecondSouligne(texte);
+      if (f_aliasGroupes && k < g.alias.size() && !g.alias[k].empty()) texte = g.alias[k] + " " + texte;
+      const int32_t largeur = mesure.horizontalAdvance(QString::fromStdString(texte));
+      const int32_t x = g.alignement < 0 ? g.x - largeur : g.alignement > 0 ? g.x : g.x - int32_t(std::nearbyint(largeur / 2.0));
+      EcrireTexte(canvas, texte, x, g.y + decalage, p_contexte.fondTexte);
+      decalage -= mesure.height();
+    }
+  }
+  canvas.setFont(avant);
 }

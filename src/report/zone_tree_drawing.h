@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "report/drawing_labels.h"
 #include "report/sail_view.h"
@@ -45,6 +46,18 @@ struct t_optionsArbreZones {
 // mode: the element's own colour (TColor), fixed red or blue, or black.
 uint32_t CouleurElementRapport(int32_t p_modeCouleur, uint32_t p_couleurDesign, bool p_bande);
 
+// One patch-label group: the patches of touching zones written as one stack of lines.
+struct t_groupeEtiquettes {
+  std::vector<t_arbre_zones*> zones;  // one per id text
+  std::vector<std::string> identifiants, alias;
+  int32_t x = 0, y = 0;               // pixels
+  int32_t alignement = 0;             // -2 not drawn, -1 right-aligned, 0 centred, 1 left-aligned
+  bool place = false;
+  bool aAncre = false;
+  t_point3dVue ancre;
+  std::vector<t_point3dVue> coins;    // of every member, to find the next one's shared corner
+};
+
 class t_dessinArbreZonesRapport : public t_dessinArbreZonesVue {
  public:
   // p_longueurPetite: a length in metres as the small unit's text, without symbol.
@@ -72,6 +85,17 @@ class t_dessinArbreZonesRapport : public t_dessinArbreZonesVue {
   // The outline modifications of the batten plan's zone: each active one's depth and
   // position written beside its chord, on the side its depth points to.
   void DessinerModifsContour(const t_contexteVueVoile& p_contexte, t_arbre_zones& p_zone);
+  // The patch-label groups the drawing gathered.
+  const std::vector<t_groupeEtiquettes>& GroupesEtiquettes() const { return f_groupes; }
+  void ViderGroupesEtiquettes() override { f_groupes.clear(); }
+  // Joins the group that shares a corner with the zone (p_patch < 0) or its internal patch,
+  // else starts a new one at their barycentre.
+  void AjouterGroupeEtiquettes(const t_contexteVueVoile& p_contexte, t_arbre_zones& p_zone, int32_t p_patch);
+  // One undrawn group per additional panel of the zone.
+  void AjouterGroupesPanneauxAdditionnels(t_arbre_zones& p_zone);
+  void DessinerGroupesEtiquettes(const t_contexteVueVoile& p_contexte) override;
+  // The alias before each patch label ("Alias ID" numbering or "Display patches alias").
+  bool f_aliasGroupes = false;
   // The name box of a text at a sail point, moved below the previous one when asked.
   t_boiteTexte PlacerNom(const t_contexteVueVoile& p_contexte, const std::string& p_texte, bool p_eviter,
                          const t_point3dVue& p_ancre);
@@ -98,6 +122,7 @@ class t_dessinArbreZonesRapport : public t_dessinArbreZonesVue {
                           const t_point3dVue& p_ancreMatiere);
   t_VoileSk* f_voile;
   t_placeurNoms f_placeur;
+  std::vector<t_groupeEtiquettes> f_groupes;
   int32_t f_numerotationPanneaux = NA_ZoneID, f_numerotationPatchs = NA_ZoneID;
   std::function<std::string(double)> f_longueurPetite;
 };

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QFontMetrics>
 #include <QImageReader>
 #include <QPainter>
 #include <QProcess>
@@ -160,14 +161,13 @@ TEST_F(PagesDessin, PanelLayoutWritesEveryPanelNameByTheNumbering) {
   }
 }
 
-// Draws with a hand-made context: the zone seen along its thinnest direction, fitted.
-class t_dessinLattes {
+// A hand-made drawing context on a 400 x 400 image: the zone seen along its thinnest
+// direction, fitted.
+class t_toile {
  public:
-  explicit t_dessinLattes(t_arbre_zones& p_zone) : zone(p_zone) {}
-  QImage Dessiner(int32_t p_modeCouleur) {
-    QImage image(400, 400, QImage::Format_RGB32);
+  explicit t_toile(t_arbre_zones& p_zone, int32_t p_modeCouleur = MCR_CouleursFixes) : image(400, 400, QImage::Format_RGB32) {
     image.fill(Qt::white);
-    const t_polygone_3d& contour = *zone.contour()->polygone();
+    const t_polygone_3d& contour = *p_zone.contour()->polygone();
     double mini[3] = {1e300, 1e300, 1e300}, maxi[3] = {-1e300, -1e300, -1e300};
     std::vector<t_point3dVue> points;
     for (int32_t i = 0; i < contour.Count(); ++i) {
@@ -180,18 +180,15 @@ class t_dessinLattes {
       if (maxi[k] - mini[k] < maxi[mince] - mini[mince]) mince = k;
     t_viewPoint vue;
     vue.modeProjection = MPOrtho;
-    double centre[3];
-    for (int k = 0; k < 3; ++k) centre[k] = (mini[k] + maxi[k]) / 2;
-    vue.posVisee = {float(centre[0]), float(centre[1]), float(centre[2])};
+    for (int k = 0; k < 3; ++k) vue.posVisee[k] = float((mini[k] + maxi[k]) / 2);
     vue.posOeil = vue.posVisee;
     vue.posOeil[mince] += 100;
     vue.posHaut = {0, 0, 0};
     vue.posHaut[(mince + 1) % 3] = 1;
     vue.largeurChampOrtho = 10;
-    const t_repereVue repere = CalculerRepereVue(vue, nullptr);
-    const t_cadrageVue cadrage = CalculerCadrage({ProjeterPolygone(points, repere, MPOrtho)}, 400, 400);
-    QPainter peintre(&image);
-    t_contexteVueVoile contexte;
+    repere = CalculerRepereVue(vue, nullptr);
+    cadrage = CalculerCadrage({ProjeterPolygone(points, repere, MPOrtho)}, 400, 400);
+    peintre.begin(&image);
     contexte.canvas = &peintre;
     contexte.repere = &repere;
     contexte.cadrage = &cadrage;
@@ -199,10 +196,26 @@ class t_dessinLattes {
     contexte.largeur = contexte.hauteur = 400;
     contexte.epaisseurTrait = 1;
     contexte.modeCouleur = p_modeCouleur;
-    t_dessinArbreZonesRapport arbre(nullptr, [](double v) { return std::to_string(v); });
-    arbre.DessinerLattes(contexte, zone, false);
+  }
+  QImage Fin() {
     peintre.end();
     return image;
+  }
+  QImage image;
+  QPainter peintre;
+  t_repereVue repere;
+  t_cadrageVue cadrage;
+  t_contexteVueVoile contexte;
+};
+
+class t_dessinLattes {
+ public:
+  explicit t_dessinLattes(t_arbre_zones& p_zone) : zone(p_zone) {}
+  QImage Dessiner(int32_t p_modeCouleur) {
+    t_toile toile(zone, p_modeCouleur);
+    t_dessinArbreZonesRapport arbre(nullptr, [](double v) { return std::to_string(v); });
+    arbre.DessinerLattes(toile.contexte, zone, false);
+    return toile.Fin();
   }
   t_arbre_zones& zone;
 };
@@ -254,6 +267,46 @@ TEST_F(PagesDessin, BattensAreThickLinesBelowAMillimetreRadiusAndBandsFromIt) {
   EXPECT_GT(bande.rouges, 0) << "and filled in the mode's colour";
 
   static_cast<t_valeursCouture&>(latte) = avant;
+}
+
+TEST_F(PagesDessin, PatchLabelGroupsGatherTouchingZonesAndStackTheirLinesUpward) {
+  // The mainsail's zone listed twice shares every corner with itself: one group.
+  std::vector<t_arbre_zones*> feuilles;
+  Feuilles(*voile->PlanDeCoupe()->arbre_zones(), feuilles);
+  ASSERT_FALSE(feuilles.empty());
+  t_arbre_zones& premiere = *feuilles[0];
+  t_arbre_zones* voisine = &premiere;
+  t_toile toile(premiere);
+  t_dessinArbreZonesRapport arbre(voile, [](double v) { return std::to_string(v); });
+  arbre.AjouterGroupeEtiquettes(toile.contexte, premiere, -1);
+  arbre.AjouterGroupeEtiquettes(toile.contexte, *voisine, -1);
+  ASSERT_EQ(arbre.GroupesEtiquettes().size(), 1u);
+  const t_groupeEtiquettes& groupe = arbre.GroupesEtiquettes()[0];
+  EXPECT_EQ(groupe.identifiants,
+            (std::vector<std::string>{premiere.identificateurZoneGlobal(), voisine->identificateurZoneGlobal()}));
+  EXPECT_TRUE(groupe.aAncre);
+  EXPECT_EQ(groupe.alignement, 0);
+
+  // Two lines, the first above the second: ink above the group's point and at it.
+  arbre.DessinerGroupesEtiquettes(toile.contexte);
+  const QImage image = toile.Fin();
+  const int hauteur = QFontMetrics(QFont()).height();
+  auto encre = [&image](int y0, int y1) {
+    for (int y = std::max(0, y0); y < std::min(image.height(), y1); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (qGray(image.pixel(x, y)) < 128) return true;
+    return false;
+  };
+  EXPECT_TRUE(encre(groupe.y, groupe.y + hauteur));
+  EXPECT_TRUE(encre(groupe.y - hauteur, groupe.y));
+
+  arbre.ViderGroupesEtiquettes();
+  EXPECT_TRUE(arbre.GroupesEtiquettes().empty());
+
+  // Additional panels give undrawn groups named after the panel.
+  t_dessinArbreZonesRapport seul(voile, [](double v) { return std::to_string(v); });
+  seul.AjouterGroupesPanneauxAdditionnels(premiere);
+  for (const t_groupeEtiquettes& g : seul.GroupesEtiquettes()) EXPECT_EQ(g.alignement, -2);
 }
 
 TEST(CouleursElements, ByColourMode) {
