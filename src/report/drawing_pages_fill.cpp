@@ -333,6 +333,7 @@ void TFormFabricSheet::FillPatchLayout() {
         const std::unique_ptr<t_sourceVueVoile> source = CreerSourceVueVoile(f_voile);
         t_dessinArbreZonesRapport arbre(f_voile, [](double v) { return longueurGeometrie(v, false); });
         ReglerDessinArbre(arbre);
+        arbre.f_matieresPanneauxAdditionnels = CheckBoxDispPatchMat->isChecked();
         image = DessinerVueVoile(p, *source, &arbre);
       }
       if (!image) {

@@ -24,6 +24,7 @@
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/rw_modifContour.h"
 #include "sail/zones/UnitAdditionalPanels.h"
+#include "sail/element/ke_fourreau.h"
 #include "sail/seams/couture_proprietes.h"
 #include "sail/zones/ke_zones.h"
 
@@ -235,6 +236,7 @@ void t_dessinArbreZonesRapport::DessinerCalque(const t_contexteVueVoile& p_conte
       o.numerotation = f_numerotationPanneaux;
       o.branches = true;
       o.contour = true;
+      o.fourreau = p_contexte.zone ? nullptr : f_voile->fourreau();
       if (p_contexte.remplir) {
         o.remplir = true;
         DessinerArbreZones(p_contexte, zone, o);
@@ -421,15 +423,18 @@ void t_dessinArbreZonesRapport::DessinerArbreZones(const t_contexteVueVoile& p_c
     else if (!p_options.calquePatches && (p_options.nomsPanneaux || p_options.contour))
       for (int32_t i = 0; i < p_zone.NbPatchesInternes(); ++i) AjouterGroupeEtiquettes(p_contexte, p_zone, i);
   }
-  // Stand-in: the luff sleeve and the additional panels of the walker come with the rest
-  // of "Zone-tree drawing, drawing labels and drawing pages".
-  // 11. The branches, then the layers of a whole-sail drawing.
+  // 9. The luff sleeve; 10. the additional panels of the "Patches" layer.
+  if (p_options.fourreau && !p_options.remplir) dessinerFourreau(p_contexte, *p_options.fourreau, p_options);
+  if (p_options.calquePatches) dessinerPanneauxAdditionnels(p_contexte, p_zone, p_options);
+  // 11. The branches (without the sleeve), then the layers of a whole-sail drawing.
+  t_optionsArbreZones sansFourreau = p_options;
+  sansFourreau.fourreau = nullptr;
   if (p_options.branches && p_zone.couture_fille()) {
-    if (p_zone.branche_a()) DessinerArbreZones(p_contexte, *p_zone.branche_a(), p_options);
-    if (p_zone.branche_b()) DessinerArbreZones(p_contexte, *p_zone.branche_b(), p_options);
+    if (p_zone.branche_a()) DessinerArbreZones(p_contexte, *p_zone.branche_a(), sansFourreau);
+    if (p_zone.branche_b()) DessinerArbreZones(p_contexte, *p_zone.branche_b(), sansFourreau);
   }
   if (!p_contexte.zone && p_zone.Layers()) {
-    t_optionsArbreZones o = p_options;
+    t_optionsArbreZones o = sansFourreau;
     o.branches = true;
     for (int32_t i = 0; i < p_zone.Layers()->Count(); ++i)
       if (t_arbre_zones* couche = p_zone.Layers()->get_element(i)) DessinerArbreZones(p_contexte, *couche, o);
@@ -559,6 +564,129 @@ void t_dessinArbreZonesRapport::dessinerPanneauxZone(const t_contexteVueVoile& p
     ecrireNomEtMatiere(p_contexte, nomPanneau(i), i > 0, ancreNom, p_options.etiquettesMatieres,
                        groupeInfo(p_zone.liste_infosPanneaux(), i), ancreMatiere);
   }
+}
+
+void t_dessinArbreZonesRapport::dessinerFourreau(const t_contexteVueVoile& p_contexte, t_fourreau& p_fourreau,
+                                                 const t_optionsArbreZones& p_options) {
+  if (!p_fourreau.GeneratePanneauxFourreau()) return;
+  const bool noms = p_options.nomsPanneaux && p_fourreau.identificateurZoneGlobal() != "-";
+  for (int32_t p = 0; p < p_fourreau.NbPanneauxFourreau(); ++p) {
+    const t_polygone_3d* contour = p_fourreau.Get_Contour3D(p);
+    if (!contour || contour->Count() == 0) continue;
+    const std::vector<t_point3dVue> points = pointsPolygoneArbre(*contour);
+    if (p_options.contour) polyligneArbre(p_contexte, points);
+    if (!noms) continue;
+    t_point3dVue centre;
+    for (const t_point3dVue& q : points) {
+      centre.x += q.x / double(points.size());
+      centre.y += q.y / double(points.size());
+      centre.z += q.z / double(points.size());
+    }
+    const std::string nom = p_options.numerotation == NA_GlobalID ? std::to_string(p_fourreau.GetNumeroPanneauDansVoile(p))
+                                                                   : p_fourreau.GetNomPanneau(p);
+    PlacerNom(p_contexte, nom, false, centre);
+    if (!p_options.etiquettesMatieres) continue;
+    const t_point2dVue px = PixelVue(p_contexte, centre);
+    EcrireEtiquetteMatiere(*p_contexte.canvas, p_contexte.tableMatieres, 0,
+                           groupeInfo(&p_fourreau.liste_infosPanneaux(), p),
+                           int32_t(std::nearbyint(px.x)) + f_placeur.DecalageX(),
+                           int32_t(std::nearbyint(px.y)) + 4 * f_placeur.DecalageY(), p_contexte.modeCouleur,
+                           p_contexte.epaisseurTrait, p_contexte.fondTexte);
+  }
+}
+
+void t_dessinArbreZonesRapport::dessinerPanneauxAdditionnels(const t_contexteVueVoile& p_contexte,
+                                                             t_arbre_zones& p_zone,
+                                                             const t_optionsArbreZones& p_options) {
+  t_additionalPanelList* liste = p_zone.AdditionalPanelList();
+  if (!liste) return;
+  for (int32_t k = 0; k < liste->Count(); ++k) {
+    t_additionalPanel* panneau = liste->get_element(k);
+    if (!panneau) continue;
+    t_listeAdditionalPanelAttachmentInfo& attaches = panneau->listeAttachmentInfo();
+    for (int32_t a = 0; a < attaches.Count(); ++a) {
+      const t_additionalPanelAttachmentInfo* attache = attaches.get_element(a);
+      if (!attache) continue;
+      t_polygone_3d contour;
+      panneau->FillPolyContour3d(p_zone, *attache, contour);
+      const std::vector<t_point3dVue> points = pointsPolygoneArbre(contour);
+      if (points.size() < 2) continue;
+      if (p_options.contour) {
+        if (p_options.remplir)
+          polygoneArbre(p_contexte, points, couleurGroupeArbre(p_contexte, panneau->f_materialID));
+        else
+          polyligneArbre(p_contexte, points);
+      }
+      if (p_options.remplir) continue;
+      t_point3dVue moyenne;
+      for (const t_point3dVue& q : points) {
+        moyenne.x += q.x / double(points.size());
+        moyenne.y += q.y / double(points.size());
+        moyenne.z += q.z / double(points.size());
+      }
+      // The area centroid of the fan from the first point; the mean when it has no area.
+      t_point3dVue centroide = moyenne;
+      double aire = 0;
+      t_point3dVue somme;
+      for (size_t i = 1; i + 1 < points.size(); ++i) {
+        const t_point3dVue &o = points[0], &b = points[i], &c = points[i + 1];
+        const double ux = b.x - o.x, uy = b.y - o.y, uz = b.z - o.z, vx = c.x - o.x, vy = c.y - o.y, vz = c.z - o.z;
+        const double s = std::hypot(uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx) / 2;
+        aire += s;
+        somme.x += s * (o.x + b.x + c.x) / 3;
+        somme.y += s * (o.y + b.y + c.y) / 3;
+        somme.z += s * (o.z + b.z + c.z) / 3;
+      }
+      if (aire > 0) centroide = {somme.x / aire, somme.y / aire, somme.z / aire};
+      // Names move below the previous one they overlap, like the panels' names.
+      if (p_options.nomsPanneaux) PlacerNom(p_contexte, panneau->f_ident, true, moyenne);
+      if (p_options.etiquettesMatieres) {
+        const t_point2dVue px = PixelVue(p_contexte, centroide);
+        EcrireEtiquetteMatiere(*p_contexte.canvas, p_contexte.tableMatieres, 0, panneau->f_materialID,
+                               int32_t(std::nearbyint(px.x)) + f_placeur.DecalageX(),
+                               int32_t(std::nearbyint(px.y)) + f_placeur.DecalageY(), p_contexte.modeCouleur,
+                               p_contexte.epaisseurTrait, p_contexte.fondTexte);
+      }
+    }
+  }
+}
+
+void t_dessinArbreZonesRapport::DessinerPanneauAdditionnel(const t_contexteVueVoile& p_contexte, int32_t p_panneau) {
+  if (!p_contexte.canvas || !f_voile || !f_voile->PlanDePatches()) return;
+  t_arbre_zones* racine = f_voile->PlanDePatches()->arbre_zones();
+  t_additionalPanelList* liste = racine ? racine->AdditionalPanelList() : nullptr;
+  if (!liste || p_panneau < 0 || p_panneau >= liste->Count() || !liste->get_element(p_panneau)) return;
+  t_additionalPanel& panneau = *liste->get_element(p_panneau);
+  std::vector<t_point2dVue> points;
+  for (int32_t i = 0; i < panneau.PolyContour().Count(); ++i) {
+    const t_vect2 v = panneau.PolyContour().get_element(i);
+    points.push_back({p_contexte.miroir ? -double(v[0]) : double(v[0]), double(v[1])});
+  }
+  if (points.size() < 2) return;
+  // The panel alone: its own outline fills the picture.
+  const t_cadrageVue cadrage = CalculerCadrage({points}, p_contexte.largeur, p_contexte.hauteur);
+  QPolygon pixels;
+  double bx = 0, by = 0;
+  for (const t_point2dVue& p : points) {
+    const t_point2dVue px = VersPixels(p, cadrage, p_contexte.hauteur);
+    pixels << QPoint(int(std::nearbyint(px.x)), int(std::nearbyint(px.y)));
+    bx += px.x / double(points.size());
+    by += px.y / double(points.size());
+  }
+  p_contexte.canvas->drawPolyline(pixels);
+  if (p_contexte.sansNumeros) return;
+  const std::string nom = f_numerotationPatchs == NA_GlobalID ? std::to_string(liste->GetNumeroPanneauDansVoile(p_panneau))
+                                                              : panneau.f_ident;
+  const QFontMetrics mesure(p_contexte.canvas->font());
+  f_placeur.Oublier();
+  const t_boiteTexte boite = f_placeur.Placer(int32_t(std::nearbyint(bx)), int32_t(std::nearbyint(by)),
+                                              mesure.horizontalAdvance(QString::fromStdString(nom)), mesure.height(), false);
+  EcrireTexte(*p_contexte.canvas, nom, boite.gauche, boite.haut, p_contexte.fondTexte);
+  if (f_matieresPanneauxAdditionnels)
+    EcrireEtiquetteMatiere(*p_contexte.canvas, p_contexte.tableMatieres, 0, panneau.f_materialID,
+                           int32_t(std::nearbyint(bx)) + f_placeur.DecalageX(),
+                           int32_t(std::nearbyint(by)) + 4 * f_placeur.DecalageY(), p_contexte.modeCouleur,
+                           p_contexte.epaisseurTrait, p_contexte.fondTexte);
 }
 
 void t_dessinArbreZonesRapport::DessinerLattes(const t_contexteVueVoile& p_contexte, t_arbre_zones& p_zone,

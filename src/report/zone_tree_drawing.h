@@ -13,6 +13,7 @@
 class QPainter;
 class t_arbre_zones;
 class t_couture;
+class t_fourreau;
 class t_tableMatieres;
 
 // Writes a material label with its top-left corner at (x, y) pixels: the label of panel
@@ -40,6 +41,7 @@ struct t_optionsArbreZones {
   bool nomsPanneaux = false;
   int32_t numerotation = NA_ZoneID;
   bool calquePatches = false;  // the pass belongs to the "Patches" layer
+  t_fourreau* fourreau = nullptr;  // the luff sleeve drawn with the zone (not its branches)
 };
 
 // The pen colour of battens and slides (p_bande false) or visualisation bands by colour
@@ -85,6 +87,10 @@ class t_dessinArbreZonesRapport : public t_dessinArbreZonesVue {
   // The outline modifications of the batten plan's zone: each active one's depth and
   // position written beside its chord, on the side its depth points to.
   void DessinerModifsContour(const t_contexteVueVoile& p_contexte, t_arbre_zones& p_zone);
+  // Additional panel k of the patch plan on its own, fitted to the picture.
+  void DessinerPanneauAdditionnel(const t_contexteVueVoile& p_contexte, int32_t p_panneau) override;
+  // The material label under an additional panel's name.
+  bool f_matieresPanneauxAdditionnels = false;
   // The patch-label groups the drawing gathered.
   const std::vector<t_groupeEtiquettes>& GroupesEtiquettes() const { return f_groupes; }
   void ViderGroupesEtiquettes() override { f_groupes.clear(); }
@@ -117,6 +123,10 @@ class t_dessinArbreZonesRapport : public t_dessinArbreZonesVue {
                                const t_optionsArbreZones& p_options);
   void dessinerPanneauxZone(const t_contexteVueVoile& p_contexte, t_arbre_zones& p_zone,
                             const t_optionsArbreZones& p_options);
+  void dessinerFourreau(const t_contexteVueVoile& p_contexte, t_fourreau& p_fourreau,
+                        const t_optionsArbreZones& p_options);
+  void dessinerPanneauxAdditionnels(const t_contexteVueVoile& p_contexte, t_arbre_zones& p_zone,
+                                    const t_optionsArbreZones& p_options);
   void ecrireNomEtMatiere(const t_contexteVueVoile& p_contexte, const std::string& p_nom, bool p_eviter,
                           const t_point3dVue& p_ancreNom, bool p_matiere, const std::string& p_groupe,
                           const t_point3dVue& p_ancreMatiere);

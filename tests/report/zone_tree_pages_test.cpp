@@ -34,6 +34,7 @@
 #include "sail/seams/couture.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/UnitAdditionalPanels.h"
 #include "support/project_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
@@ -307,6 +308,53 @@ TEST_F(PagesDessin, PatchLabelGroupsGatherTouchingZonesAndStackTheirLinesUpward)
   t_dessinArbreZonesRapport seul(voile, [](double v) { return std::to_string(v); });
   seul.AjouterGroupesPanneauxAdditionnels(premiere);
   for (const t_groupeEtiquettes& g : seul.GroupesEtiquettes()) EXPECT_EQ(g.alignement, -2);
+}
+
+bool EncreImage(const QPicture& p_image) {
+  const QRect cadre = p_image.boundingRect();
+  if (cadre.isEmpty()) return false;
+  QImage image(cadre.size(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter peintre(&image);
+  peintre.drawPicture(-cadre.topLeft(), p_image);
+  peintre.end();
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) < 128) return true;
+  return false;
+}
+
+TEST_F(PagesDessin, AnAdditionalPanelCellDrawsThatPanelNamedByItsText) {
+  // A patch plan of its own for the time of the test: its root on the sail's outline.
+  struct t_planPatchs {
+    t_VoileSk& voile;
+    std::unique_ptr<t_plan_de_coupe> avant;
+    ~t_planPatchs() { voile.f_PlanDePatches = std::move(avant); }
+  } garde{*voile, std::move(voile->f_PlanDePatches)};
+  voile->f_PlanDePatches = std::make_unique<t_plan_de_coupe>(voile, 2);
+  t_plan_de_coupe* plan = voile->PlanDePatches();
+  ASSERT_NE(plan->arbre_zones(), nullptr);
+  if (!plan->arbre_zones()->AdditionalPanelList()) plan->arbre_zones()->f_AdditionalPanelList.reset(new t_additionalPanelList);
+  t_arbre_zones& racine = *plan->arbre_zones();
+  t_additionalPanelList& liste = *racine.AdditionalPanelList();
+  ASSERT_EQ(liste.Count(), 0);
+  for (int k = 0; k < 3; ++k) {
+    auto panneau = std::make_unique<t_additionalPanel>();
+    panneau->f_ident = "Panel " + std::to_string(k);
+    panneau->PolyContour().vider();
+    for (const t_vect2& p : {t_vect2{0, 0}, t_vect2{0.4f, 0}, t_vect2{0.4f, 0.3f}, t_vect2{0, 0.3f}, t_vect2{0, 0}})
+      panneau->PolyContour().ajouter(p);
+    liste.ajouter(std::move(panneau));
+  }
+  fenetre->f_groupesPatchs = {{{&racine, "AdditionalPanel_2_Foot patch", ""}}};
+  fenetre->FillPatchLayout();
+  const auto& rangees = fenetre->PatchRows();
+  ASSERT_EQ(rangees.size(), 1u);
+  EXPECT_EQ(rangees[0].noms, (std::vector<std::string>{"Foot patch", "", ""}));
+  ASSERT_EQ(rangees[0].images.size(), 3u);
+  EXPECT_TRUE(EncreImage(*rangees[0].images[0])) << "panel 2 is drawn";
+  EXPECT_FALSE(EncreImage(*rangees[0].images[1])) << "a blank cell";
+  liste.vider();
 }
 
 TEST(CouleursElements, ByColourMode) {
