@@ -357,6 +357,29 @@ TEST_F(PagesDessin, AnAdditionalPanelCellDrawsThatPanelNamedByItsText) {
   liste.vider();
 }
 
+TEST_F(PagesDessin, AZoneWithoutSeamsOrSplinesWritesNothing) {
+  struct t_planPatchs {
+    t_VoileSk& voile;
+    std::unique_ptr<t_plan_de_coupe> avant;
+    ~t_planPatchs() { voile.f_PlanDePatches = std::move(avant); }
+  } garde{*voile, std::move(voile->f_PlanDePatches)};
+  voile->f_PlanDePatches = std::make_unique<t_plan_de_coupe>(voile, 2);
+  t_arbre_zones& vide = *voile->PlanDePatches()->arbre_zones();
+  ASSERT_EQ(vide.NbCoutures(), 0);
+  ASSERT_NE(vide.contour(), nullptr);
+  t_toile toile(vide);
+  t_dessinArbreZonesRapport arbre(voile, [](double) { return std::string("12.5"); });
+  arbre.DessinerLargeursCoutures(toile.contexte, vide);
+  arbre.DessinerLargeursCouturesFilles(toile.contexte, vide);
+  arbre.DessinerPinces(toile.contexte, vide);
+  arbre.DessinerLattes(toile.contexte, vide, true);
+  arbre.DessinerBandesVisu(toile.contexte, vide);
+  arbre.DessinerModifsContour(toile.contexte, vide);
+  const QImage image = toile.Fin();
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) ASSERT_EQ(qGray(image.pixel(x, y)), 255) << x << "," << y;
+}
+
 TEST(CouleursElements, ByColourMode) {
   struct t_cas {
     int32_t mode;
