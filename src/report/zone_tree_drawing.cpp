@@ -21,6 +21,8 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/zones/ke_contourzones.h"
+#include "sail/fibres/ke_fibres_listes.h"
+#include "sail/fibres/rw_StringSail.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/rw_modifContour.h"
 #include "sail/zones/UnitAdditionalPanels.h"
@@ -177,6 +179,19 @@ std::vector<t_point3dVue> bandeArbre(const t_polygone_3d& p_poly, const t_polygo
   bande.insert(bande.end(), retour.rbegin(), retour.rend());
   if (!bande.empty()) bande.push_back(bande.front());
   return bande;
+}
+
+}  // namespace
+
+namespace {
+
+// A fibre-plan zone whose fibre scripts are plotted on patches shows as a patch.
+bool scriptsSurPatchs(const t_arbre_zones& p_zone) {
+  const t_liste_ScriptStringSail* scripts = p_zone.ListeScriptStringSail();
+  if (!scripts) return false;
+  for (int32_t i = 0; i < scripts->Count(); ++i)
+    if (const t_ScriptStringSail* s = scripts->get_ScriptStringSail(i); s && s->f_PlotOnPatches) return true;
+  return false;
 }
 
 }  // namespace
@@ -420,6 +435,8 @@ void t_dessinArbreZonesRapport::DessinerArbreZones(const t_contexteVueVoile& p_c
     const bool feuille = !p_zone.couture_fille() || p_options.calquePatches;
     if (feuille && id.find('P') != std::string::npos && p_zone.NbCoutures() > 0)
       AjouterGroupeEtiquettes(p_contexte, p_zone, -1);
+    else if (feuille && id.find('S') != std::string::npos && scriptsSurPatchs(p_zone))
+      AjouterGroupeEtiquettes(p_contexte, p_zone, -1);
     else if (!p_options.calquePatches && (p_options.nomsPanneaux || p_options.contour))
       for (int32_t i = 0; i < p_zone.NbPatchesInternes(); ++i) AjouterGroupeEtiquettes(p_contexte, p_zone, i);
   }
@@ -491,13 +508,13 @@ void t_dessinArbreZonesRapport::dessinerPanneauxZone(const t_contexteVueVoile& p
   const int32_t type = p_zone.TypeDelimitationPanneau();
   const int32_t nbCoutures = p_zone.NbCoutures();
   const int32_t nbPanneaux = p_zone.NbPanneaux();
-  // Without fibre scripts plotted on patches, a fibre-plan zone shows only a type-3 layout.
-  if (p_options.modeFibres && type != 3) return;
+  const bool surPatchs = p_options.modeFibres && scriptsSurPatchs(p_zone);
   t_contour_zone* contour = p_zone.contour();
   const std::vector<t_point3dVue> outline =
       contour && contour->polygone() ? pointsPolygoneArbre(*contour->polygone()) : std::vector<t_point3dVue>{};
   // 4. Outline and fill.
-  if (p_options.contour && type != 3 && (!p_options.calquePatches || nbCoutures > 0)) {
+  if (p_options.contour && type != 3 && (!p_options.modeFibres || surPatchs) &&
+      (!p_options.calquePatches || nbCoutures > 0)) {
     if (p_options.remplir && nbCoutures > 0) {
       for (int32_t i = 0; i < nbPanneaux; ++i)
         polygoneArbre(p_contexte, pointsPolygoneArbre(p_zone.contourInterne3D(i)),
@@ -509,6 +526,8 @@ void t_dessinArbreZonesRapport::dessinerPanneauxZone(const t_contexteVueVoile& p
     }
   }
   if (p_options.remplir) return;
+  // 5 to 7 in fibre-plan mode: only a type-3 layout or fibre scripts plotted on patches.
+  if (p_options.modeFibres && type != 3 && !surPatchs) return;
   // 5. Seams.
   std::vector<std::vector<t_point3dVue>> coutures;
   for (int32_t i = 0; i < nbCoutures; ++i)
