@@ -27,6 +27,8 @@
 #include "sail/zones/rw_modifContour.h"
 #include "sail/zones/UnitAdditionalPanels.h"
 #include "sail/element/ke_fourreau.h"
+#include "sail/shape/ke_skeleton.h"
+#include "sail/shape/triangle_voile.h"
 #include "sail/seams/couture_proprietes.h"
 #include "sail/zones/ke_zones.h"
 
@@ -184,6 +186,14 @@ std::vector<t_point3dVue> bandeArbre(const t_polygone_3d& p_poly, const t_polygo
 }  // namespace
 
 namespace {
+
+// A sail point projected and mirrored: view coordinates, y upward.
+t_point2dVue vueArbre(const t_contexteVueVoile& p_contexte, const t_point3dVue& p_point) {
+  const t_repereVue& r = *p_contexte.repere;
+  t_point2dVue p = ProjeterPoint(p_point, r.oeil, r.droite, p_contexte.modeProjection, r.origine, r.arriere, r.haut);
+  if (p_contexte.miroir) p.x = -p.x;
+  return p;
+}
 
 // A fibre-plan zone whose fibre scripts are plotted on patches shows as a patch.
 bool scriptsSurPatchs(const t_arbre_zones& p_zone) {
@@ -358,10 +368,7 @@ void t_dessinArbreZonesRapport::DessinerModifsContour(const t_contexteVueVoile& 
   auto vue = [&](const t_vect2& p_point) {
     bool dehors = false, surMoule = false;
     const t_vect3 v = p_zone.Point_PlanRef_To_Surface(p_point, dehors, surMoule, /*nearest*/ true, false, false, false);
-    const t_repereVue& r = *p_contexte.repere;
-    t_point2dVue p = ProjeterPoint(pointVueArbre(v), r.oeil, r.droite, p_contexte.modeProjection, r.origine, r.arriere, r.haut);
-    if (p_contexte.miroir) p.x = -p.x;
-    return p;
+    return vueArbre(p_contexte, pointVueArbre(v));
   };
   t_vect2 centrePlat{0, 0};
   for (int32_t i = 0; i < plat->Count(); ++i) {
@@ -957,6 +964,17 @@ void t_dessinArbreZonesRapport::AjouterGroupeEtiquettes(const t_contexteVueVoile
   else
     identifiant = zone + " - (" + std::to_string(p_zone.GetNumeroPanneauDansVoile(0)) + ")";
   const std::string alias = Trim(p_zone.f_alias_utilisateur);
+  // The tolerance: a sixteenth of the foot (tack to clew); the sail outline in view coordinates.
+  double tolerance = 0;
+  if (t_skeleton* squelette = p_zone.SkeletonDeLaZone()) {
+    const t_triangle T = squelette->GetTriangle();
+    tolerance = distance3d(pointVueArbre(T.amure), pointVueArbre(T.ecoute)) / 16;
+  }
+  std::vector<t_point2dVue> voile;
+  if (t_arbre_zones* racine = racineCoupe())
+    if (t_contour_zone* c = racine->contour(); c && c->polygone() && p_contexte.repere)
+      for (const t_point3dVue& p : pointsPolygoneArbre(*c->polygone())) voile.push_back(vueArbre(p_contexte, p));
+  const bool contourConnu = voile.size() >= 3;
   for (t_groupeEtiquettes& g : f_groupes) {
     if (g.alignement == -2) continue;
     for (const t_point3dVue& c : coins) {
@@ -964,6 +982,8 @@ void t_dessinArbreZonesRapport::AjouterGroupeEtiquettes(const t_contexteVueVoile
         return distance3d(c, d) <= kToleranceCoinGroupe;
       });
       if (!commun) continue;
+      // Only patches gathered around one corner share a group.
+      if (contourConnu && (distance3d(c, g.ancre) > tolerance || distance3d(c, A) > tolerance)) continue;
       g.zones.push_back(&p_zone);
       g.identifiants.push_back(identifiant);
       g.alias.push_back(alias);
@@ -980,7 +1000,28 @@ void t_dessinArbreZonesRapport::AjouterGroupeEtiquettes(const t_contexteVueVoile
   g.identifiants.push_back(identifiant);
   g.alias.push_back(alias);
   g.coins = coins;
-  const t_point2dVue px = PixelVue(p_contexte, A);
+  g.ancre = A;
+  t_point2dVue position = p_contexte.repere ? vueArbre(p_contexte, A) : t_point2dVue{};
+  if (contourConnu) {
+    // The horizontal line through the point cut with the sail outline: near an edge the
+    // label moves halfway to it and runs toward it.
+    double gauche = -1e300, droite = 1e300;
+    for (size_t i = 1; i < voile.size(); ++i) {
+      const t_point2dVue &a = voile[i - 1], &b = voile[i];
+      if ((a.y - position.y) * (b.y - position.y) > 0 || a.y == b.y) continue;
+      const double x = a.x + (position.y - a.y) / (b.y - a.y) * (b.x - a.x);
+      if (x >= position.x) droite = std::min(droite, x);
+      if (x <= position.x) gauche = std::max(gauche, x);
+    }
+    const double dDroite = droite - position.x, dGauche = position.x - gauche;
+    const bool versDroite = dDroite <= dGauche;
+    const double proche = versDroite ? dDroite : dGauche;
+    if (proche <= tolerance) {
+      position.x = versDroite ? position.x + proche / 2 : position.x - proche / 2;
+      g.alignement = versDroite ? 1 : -1;
+    }
+  }
+  const t_point2dVue px = p_contexte.cadrage ? VersPixels(position, *p_contexte.cadrage, p_contexte.hauteur) : position;
   g.x = int32_t(std::nearbyint(px.x));
   g.y = int32_t(std::nearbyint(px.y));
   g.place = true;

@@ -271,14 +271,15 @@ TEST_F(PagesDessin, BattensAreThickLinesBelowAMillimetreRadiusAndBandsFromIt) {
 }
 
 TEST_F(PagesDessin, PatchLabelGroupsGatherTouchingZonesAndStackTheirLinesUpward) {
-  // The mainsail's zone listed twice shares every corner with itself: one group.
+  // The mainsail's zone listed twice shares every corner with itself: without the sail's
+  // outline that is enough for one group.
   std::vector<t_arbre_zones*> feuilles;
   Feuilles(*voile->PlanDeCoupe()->arbre_zones(), feuilles);
   ASSERT_FALSE(feuilles.empty());
   t_arbre_zones& premiere = *feuilles[0];
   t_arbre_zones* voisine = &premiere;
   t_toile toile(premiere);
-  t_dessinArbreZonesRapport arbre(voile, [](double v) { return std::to_string(v); });
+  t_dessinArbreZonesRapport arbre(nullptr, [](double v) { return std::to_string(v); });
   arbre.AjouterGroupeEtiquettes(toile.contexte, premiere, -1);
   arbre.AjouterGroupeEtiquettes(toile.contexte, *voisine, -1);
   ASSERT_EQ(arbre.GroupesEtiquettes().size(), 1u);
@@ -303,6 +304,17 @@ TEST_F(PagesDessin, PatchLabelGroupsGatherTouchingZonesAndStackTheirLinesUpward)
 
   arbre.ViderGroupesEtiquettes();
   EXPECT_TRUE(arbre.GroupesEtiquettes().empty());
+
+  // With the sail's outline known, only patches gathered within a sixteenth of the foot of
+  // a shared corner join: the whole zone's barycentre is far from its corners.
+  t_toile autre(premiere);
+  t_dessinArbreZonesRapport avecVoile(voile, [](double v) { return std::to_string(v); });
+  avecVoile.AjouterGroupeEtiquettes(autre.contexte, premiere, -1);
+  avecVoile.AjouterGroupeEtiquettes(autre.contexte, premiere, -1);
+  ASSERT_EQ(avecVoile.GroupesEtiquettes().size(), 2u);
+  // Its barycentre lies far inside the outline: the label stays there, centred.
+  EXPECT_EQ(avecVoile.GroupesEtiquettes()[0].alignement, 0);
+  autre.Fin();
 
   // Additional panels give undrawn groups named after the panel.
   t_dessinArbreZonesRapport seul(voile, [](double v) { return std::to_string(v); });
