@@ -1456,6 +1456,9 @@ std::unique_ptr<QPicture> TFormFabricSheet::CreerVueCustom(int32_t p_largeur, in
 }
 
 std::unique_ptr<QPicture> TFormFabricSheet::DessinerVueGlobale() {
+  // The patch groups are those of this drawing: zones of another sail or of an older tree
+  // must not outlive it.
+  f_groupesPatchs.clear();
   t_viewPoint vue;
   if (!f_voile || !f_vuePredefinie || !f_vuePredefinie(0, f_voile, vue)) return nullptr;
   vue.modeProjection = ComboBoxProjection->currentIndex() == 1 ? MPOrtho : MPPerspective;
@@ -1480,7 +1483,14 @@ std::unique_ptr<QPicture> TFormFabricSheet::DessinerVueGlobale() {
   const std::unique_ptr<t_sourceVueVoile> source = CreerSourceVueVoile(f_voile);
   t_dessinArbreZonesRapport arbre(f_voile, longueurPetiteFiche);
   ReglerDessinArbre(arbre);
-  return DessinerVueVoile(p, *source, &arbre);
+  std::unique_ptr<QPicture> image = DessinerVueVoile(p, *source, &arbre);
+  for (const t_groupeEtiquettes& g : arbre.GroupesEtiquettes()) {
+    f_groupesPatchs.emplace_back();
+    for (size_t k = 0; k < g.identifiants.size(); ++k)
+      f_groupesPatchs.back().push_back(
+          {k < g.zones.size() ? g.zones[k] : nullptr, g.identifiants[k], k < g.alias.size() ? g.alias[k] : ""});
+  }
+  return image;
 }
 
 std::unique_ptr<QPicture> TFormFabricSheet::DessinerVueFils() {

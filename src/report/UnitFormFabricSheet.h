@@ -184,7 +184,8 @@ class TFormFabricSheet : public QWidget {
   // One record per flat panel description of the sail.
   void FillPanelGeometry();
   int32_t PanelGeometryCount() const { return f_nombrePanelGeo; }
-  // The patch groups the panel-layout drawing gathers, each zone with its label and alias.
+  // The patch groups the panel-layout drawing gathered, each zone with its label and alias;
+  // replaced by every panel-layout drawing.
   struct t_zoneGroupePatch {
     t_arbre_zones* zone = nullptr;
     std::string label, alias;

@@ -292,14 +292,13 @@ void TFormFabricSheet::FillPatchLayout() {
   t_liste_affichage_info calques;
   calques.ajouterAffichage(GA_Patches, true, NomGenreAffichage(GA_Patches), true, -1, CheckBoxDispPatchMat->isChecked(), -1);
   // 2 and 3. The rows, each cell a zone, an additional panel or a blank.
-  // Stand-in: the panel-layout drawing gathers the groups with the patch-label groups of the
-  // rest of "Zone-tree drawing, drawing labels and drawing pages"; until then they are what
-  // the window was given.
+  // The groups the panel-layout drawing gathered just before.
   std::vector<std::vector<t_zonePatchGroupe>> groupes;
   for (const auto& groupe : f_groupesPatchs) {
     groupes.emplace_back();
     for (const t_zoneGroupePatch& z : groupe) {
-      const bool panneaux = z.zone && z.zone->f_coutures && z.zone->f_coutures->Count() > 0;
+      const bool panneaux =
+          z.zone && (z.zone->f_nbPanneauxProduits > 0 || (z.zone->f_coutures && z.zone->f_coutures->Count() > 0));
       groupes.back().push_back({z.label, z.alias, panneaux, ""});
     }
   }
