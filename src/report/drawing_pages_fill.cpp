@@ -324,8 +324,10 @@ void TFormFabricSheet::FillPatchLayout() {
         p.sansNumeros = CheckBoxNoIdNumbers->isChecked();
         if (c.genre == t_cellulePatch::t_genre::PanneauAdditionnel)
           p.panneauAdditionnel = c.panneauAdditionnel;
-        else
+        else {
           p.zone = f_groupesPatchs[size_t(c.groupe)][size_t(c.zone)].zone;
+          p.patch = c.identifiantZone;
+        }
         p.epaisseurTrait = SpinEditPenWidth->value();
         p.modeCouleur = ComboBoxColorMode->currentIndex();
         p.tableMatieres = f_tableMatieres.get();

@@ -286,6 +286,7 @@ std::unique_ptr<QPicture> DessinerVueVoile(const t_parametresVueVoile& p_paramet
   contexte.sansNumeros = p_parametres.sansNumeros;
   contexte.zone = p_parametres.zone;
   contexte.tableMatieres = p_parametres.tableMatieres;
+  contexte.patch = p_parametres.patch;
   contexte.epaisseurTrait = p_parametres.epaisseurTrait;
   contexte.modeCouleur = p_parametres.modeCouleur;
 

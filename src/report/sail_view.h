@@ -102,6 +102,7 @@ struct t_contexteVueVoile {
   bool sansNumeros = false;
   t_arbre_zones* zone = nullptr;
   const t_tableMatieres* tableMatieres = nullptr;
+  int32_t patch = -1;  // the internal patch of the zone drawn alone; -1: all
   int32_t epaisseurTrait = 3;  // the report pen width
   int32_t modeCouleur = MCR_CouleursFixes;
 };

@@ -468,9 +468,11 @@ void t_dessinArbreZonesRapport::DessinerArbreZones(const t_contexteVueVoile& p_c
 void t_dessinArbreZonesRapport::dessinerPatchesInternes(const t_contexteVueVoile& p_contexte, t_arbre_zones& p_zone,
                                                         const t_optionsArbreZones& p_options) {
   const int32_t n = p_zone.NbPatchesInternes();
+  // A patch page shows its own patch only.
+  const int32_t seul = p_contexte.zone == &p_zone ? p_contexte.patch : -1;
   for (int32_t i = 0; i < n; ++i) {
     t_couture* patch = p_zone.get_PatchInterne(i);
-    if (!patch) continue;
+    if (!patch || (seul >= 0 && i != seul)) continue;
     const int32_t contours = p_zone.get_NbContourPatchInterne(i);
     if (p_options.patchesInternes)
       for (int32_t j = 0; j < contours; ++j) {
@@ -483,7 +485,8 @@ void t_dessinArbreZonesRapport::dessinerPatchesInternes(const t_contexteVueVoile
       }
     if (p_options.remplir) continue;
     if (p_options.contoursPatches) polyligneArbre(p_contexte, pointsPolygoneArbre(patch->polygone3d()));
-    if (!(p_options.nomsPatches || p_options.contoursPatches) || contours != 1) continue;
+    if (!(p_options.nomsPatches || p_options.contoursPatches)) continue;
+    if (i != seul && !(p_options.contoursPatches && contours == 1)) continue;
     for (int32_t j = 0; j < contours; ++j) {
       const int32_t k = p_zone.Get_IndicePatchInterneInduit_With_IndiceCoutPatch_IndiceSousPatch(i, j);
       const std::vector<t_point3dVue> contour = pointsPolygoneArbre(p_zone.get_contour_patchInterne3D(i, j));
