@@ -3,6 +3,8 @@
 // thick lines or bands, and the yarn layout's tables without fibre scripts.
 
 #include <QApplication>
+#include <QBuffer>
+#include <QSvgGenerator>
 #include <QImage>
 #include <QFontMetrics>
 #include <QImageReader>
@@ -390,6 +392,62 @@ TEST_F(PagesDessin, AZoneWithoutSeamsOrSplinesWritesNothing) {
   const QImage image = toile.Fin();
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) ASSERT_EQ(qGray(image.pixel(x, y)), 255) << x << "," << y;
+}
+
+TEST_F(PagesDessin, SlidesAreNamedAnUnnamedSlideIsSAndBattensAreNumbered) {
+  // A batten plan of the mainsail's own for the time of the test, given a copy of a cutting
+  // seam as a slide.
+  struct t_planLattes {
+    t_VoileSk& voile;
+    std::unique_ptr<t_plan_de_coupe> avant;
+    ~t_planLattes() { voile.f_PlanDeLattes = std::move(avant); }
+  } garde{*voile, std::move(voile->f_PlanDeLattes)};
+  voile->f_PlanDeLattes = std::make_unique<t_plan_de_coupe>(voile, 1);
+  t_arbre_zones& lattes = *voile->PlanDeLattes()->arbre_zones();
+  std::vector<t_arbre_zones*> feuilles;
+  Feuilles(*voile->PlanDeCoupe()->arbre_zones(), feuilles);
+  t_couture* source = nullptr;
+  for (t_arbre_zones* z : feuilles)
+    if (z->NbCoutures() > 0) source = z->get_couture(0);
+  ASSERT_NE(source, nullptr);
+  // Slides by their name ("S" without one); a batten by its number from the list's end.
+  for (const char* nom : {"", "Top slide", "batten"}) {
+    SCOPED_TRACE(nom);
+    const bool latte = std::string(nom) == "batten";
+    while (lattes.NbCoutures() > 0) lattes.retirer_couture(0, true);
+    std::unique_ptr<t_couture> slide = source->get_copie();
+    slide->f_TypeCouture = latte ? H_Batten : H_Slide;
+    slide->f_CurveID = latte ? "" : nom;
+    slide->f_LongueurElemCalculee = -1;
+    slide->f_rayonLatte = 0;
+    lattes.ajouter_couture(std::move(slide));
+    lattes.f_ListeInfosSlides_ok = false;
+    lattes.f_ListeInfosLatte_ok = false;
+    ASSERT_NE(lattes.ListeInfosSlides(), nullptr);
+    ASSERT_EQ(lattes.ListeInfosSlides()->Count(), latte ? 0 : 1);
+    ASSERT_EQ(lattes.ListeInfosLatte()->Count(), latte ? 1 : 0);
+    t_toile toile(lattes);
+    QByteArray svg;
+    {
+      QBuffer tampon(&svg);
+      tampon.open(QIODevice::WriteOnly);
+      QSvgGenerator generateur;
+      generateur.setOutputDevice(&tampon);
+      generateur.setSize(QSize(400, 400));
+      QPainter peintre(&generateur);
+      t_contexteVueVoile contexte = toile.contexte;
+      contexte.canvas = &peintre;
+      t_dessinArbreZonesRapport arbre(voile, [](double v) { return std::to_string(v); });
+      arbre.DessinerLattes(contexte, lattes, true);
+    }
+    toile.Fin();
+    const std::string texte = svg.toStdString();
+    const std::string attendu = latte ? "1" : *nom ? nom : "S";
+    // A number written from its point starts with a blank.
+    EXPECT_TRUE(texte.find(">" + attendu + "<") != std::string::npos ||
+                (latte && texte.find("> " + attendu + "<") != std::string::npos))
+        << texte.substr(texte.find("<text"), 400);
+  }
 }
 
 TEST(CouleursElements, ByColourMode) {
