@@ -34,6 +34,8 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/seams/script_decoupe.h"
+#include "foundation/number_format.h"
 #include "report/sail_view.h"
 #include "report/zone_tree_drawing.h"
 #include "sail/zones/description_panneau.h"
@@ -95,6 +97,14 @@ std::string symboleGeometrie(bool p_grand) {
   const t_Unite unite = TrimoraSoftware ? (p_grand ? TrimoraSoftware->GetUnitLarge() : TrimoraSoftware->GetUnitSmall())
                                         : (p_grand ? TU_M : TU_MM);
   return SymboleUnite(unite, TM_LONGUEUR, true, false);
+}
+
+// " (w mm)" after a finger-patch zone's name: its first block's panel width.
+std::string suffixeDoigts(const t_arbre_zones* p_zone) {
+  if (!p_zone || !p_zone->IsZoneCompatiblePatchQuarnel() || !p_zone->scriptDecoupe()) return {};
+  const T_BlocScriptDecoupe* bloc = p_zone->scriptDecoupe()->get_element(0);
+  if (!bloc) return {};
+  return " (" + FormatFixed(double(bloc->f_largeurPanneau) * 1000.0, 0) + "mm)";
 }
 
 }  // namespace
@@ -299,7 +309,7 @@ void TFormFabricSheet::FillPatchLayout() {
     for (const t_zoneGroupePatch& z : groupe) {
       const bool panneaux =
           z.zone && (z.zone->f_nbPanneauxProduits > 0 || (z.zone->f_coutures && z.zone->f_coutures->Count() > 0));
-      groupes.back().push_back({z.label, z.alias, panneaux, ""});
+      groupes.back().push_back({z.label, z.alias, panneaux, suffixeDoigts(z.zone)});
     }
   }
   const bool alias = RadioPatchesAlias->isChecked() || CheckBoxDisplayPatchesAliasInPatchLayoutView->isChecked();
