@@ -71,7 +71,7 @@ t_TrimoraViewerProject& Projet() {
 }
 
 bool OutilsPdf() {
-  for (const char* outil : {"qpdf", "pdftotext"})
+  for (const char* outil : {"qpdf", "pdftotext", "pdftoppm"})
     if (QStandardPaths::findExecutable(outil).isEmpty()) return false;
   return true;
 }
@@ -82,6 +82,27 @@ std::string Lancer(const QString& p_programme, const QStringList& p_arguments, i
   processus.waitForFinished(120000);
   if (pv_code) *pv_code = processus.exitStatus() == QProcess::NormalExit ? processus.exitCode() : -1;
   return processus.readAllStandardOutput().toStdString();
+}
+
+// Every page of the PDF rendered (at 40 dots per inch) carries ink.
+bool PagesEncrees(const std::string& p_pdf, const std::string& p_prefixe) {
+  int code = -1;
+  Lancer("pdftoppm", {"-r", "40", "-png", QString::fromStdString(p_pdf), QString::fromStdString(p_prefixe)}, &code);
+  if (code != 0) return false;
+  const fs::path dossier = fs::path(p_prefixe).parent_path();
+  const std::string debut = fs::path(p_prefixe).filename().string() + "-";
+  int pages = 0;
+  for (const auto& e : fs::directory_iterator(dossier)) {
+    const std::string nom = e.path().filename().string();
+    if (nom.rfind(debut, 0) != 0) continue;
+    ++pages;
+    const QImage image(QString::fromStdString(e.path().string()));
+    bool encre = false;
+    for (int y = 0; y < image.height() && !encre; ++y)
+      for (int x = 0; x < image.width() && !encre; ++x) encre = qGray(image.pixel(x, y)) < 128;
+    if (!encre) return false;
+  }
+  return pages > 0;
 }
 
 void Feuilles(t_arbre_zones& p_zone, std::vector<t_arbre_zones*>& pv_feuilles) {
@@ -159,6 +180,7 @@ TEST_F(PagesDessin, PanelLayoutWritesEveryPanelNameByTheNumbering) {
     const std::string texte = Lancer("pdftotext", {"-raw", QString::fromStdString(pdf), "-"});
     // Names that overlap are moved apart, never dropped.
     for (const std::string& nom : global ? numeros : noms) EXPECT_NE(texte.find(nom), std::string::npos) << nom;
+    EXPECT_TRUE(PagesEncrees(pdf, Chemin(global ? "numeros" : "noms")));
     if (!global) continue;
     EXPECT_EQ(texte.find(noms.front()), std::string::npos) << "a global number is not the zone's name";
   }
@@ -486,6 +508,7 @@ TEST_F(PagesDessin, YarnLayoutWithoutFibreScriptsHoldsOnlyTheTotalsAndAsksBefore
   int code = -1;
   Lancer("qpdf", {"--check", QString::fromStdString(pdf)}, &code);
   EXPECT_EQ(code, 0);
+  EXPECT_TRUE(PagesEncrees(pdf, Chemin("fils")));
   const std::string texte = Lancer("pdftotext", {"-raw", QString::fromStdString(pdf), "-"});
   size_t position = 0;
   for (const char* attendu : {"Yarn layout", "Fibre groups", "TOTAL", "Fibre combinations details", "DPI Measurements"}) {
