@@ -1455,10 +1455,14 @@ std::unique_ptr<QPicture> TFormFabricSheet::CreerVueCustom(int32_t p_largeur, in
                       taillePolicePixelsFiche(GetDrawingFontSize(), GetPrintResolution()));
   const std::unique_ptr<t_sourceVueVoile> source = CreerSourceVueVoile(f_voile);
   t_dessinArbreZonesRapport arbre(f_voile, longueurPetiteFiche);
+  ReglerDessinArbre(arbre);
   return DessinerVueVoile(p, *source, &arbre);
 }
 
 std::unique_ptr<QPicture> TFormFabricSheet::DessinerVueGlobale() {
+  // The patch groups are those of this drawing: zones of another sail or of an older tree
+  // must not outlive it.
+  f_groupesPatchs.clear();
   t_viewPoint vue;
   if (!f_voile || !f_vuePredefinie || !f_vuePredefinie(0, f_voile, vue)) return nullptr;
   vue.modeProjection = ComboBoxProjection->currentIndex() == 1 ? MPOrtho : MPPerspective;
@@ -1482,6 +1486,34 @@ std::unique_ptr<QPicture> TFormFabricSheet::DessinerVueGlobale() {
                       taillePolicePixelsFiche(GetDrawingFontSize(), GetPrintResolution()));
   const std::unique_ptr<t_sourceVueVoile> source = CreerSourceVueVoile(f_voile);
   t_dessinArbreZonesRapport arbre(f_voile, longueurPetiteFiche);
+  ReglerDessinArbre(arbre);
+  std::unique_ptr<QPicture> image = DessinerVueVoile(p, *source, &arbre);
+  for (const t_groupeEtiquettes& g : arbre.GroupesEtiquettes()) {
+    f_groupesPatchs.emplace_back();
+    for (size_t k = 0; k < g.identifiants.size(); ++k)
+      f_groupesPatchs.back().push_back(
+          {k < g.zones.size() ? g.zones[k] : nullptr, g.identifiants[k], k < g.alias.size() ? g.alias[k] : ""});
+  }
+  return image;
+}
+
+std::unique_ptr<QPicture> TFormFabricSheet::DessinerVueFils() {
+  t_viewPoint vue;
+  if (!f_voile || !f_vuePredefinie || !f_vuePredefinie(0, f_voile, vue)) return nullptr;
+  vue.modeProjection = ComboBoxProjection->currentIndex() == 1 ? MPOrtho : MPPerspective;
+  const t_tailleImage taille = f_taillesImages.size() < 2 ? t_tailleImage{688, 890} : f_taillesImages[1];
+  t_parametresVueVoile p;
+  p.hauteur = std::max(1, GetPrintPageHeight());
+  p.largeur = int32_t(std::lrint(double(p.hauteur) * taille.largeur / std::max(1, taille.hauteur)));
+  p.miroir = CheckBoxFlipGlobalView->isChecked();
+  p.sansNumeros = CheckBoxNoIdNumbers->isChecked();
+  p.affichages = f_affichagesStringSail.get();
+  p.vue = vue;
+  reglagesCommunsFiche(p, SpinEditPenWidth->value(), ComboBoxColorMode->currentIndex(), f_tableMatieres.get(),
+                      taillePolicePixelsFiche(GetDrawingFontSize(), GetPrintResolution()));
+  const std::unique_ptr<t_sourceVueVoile> source = CreerSourceVueVoile(f_voile);
+  t_dessinArbreZonesRapport arbre(f_voile, longueurPetiteFiche);
+  ReglerDessinArbre(arbre);
   return DessinerVueVoile(p, *source, &arbre);
 }
 
@@ -1725,8 +1757,6 @@ bool TFormFabricSheet::PrepareReport() {
     f_document->RemplirEntete(entete);
   };
   etapes.remplirPage = [this, poserImage](int32_t p_page) {
-    // Stand-in: the yarn-layout page is filled by "Zone-tree drawing, drawing labels and
-    // drawing pages"; until then it prints its title.
     if (p_page == 1) {
       FillPatchLayout();
     } else if (p_page == 2) {
@@ -1735,6 +1765,9 @@ bool TFormFabricSheet::PrepareReport() {
       FillDesignerCheckList();
     } else if (p_page == 4) {
       FillPanelGeometry();
+    } else if (p_page == kPageStringSailRapport) {
+      FillYarnLayout();
+      poserImage("ppImageStringSailView", DessinerVueFils());
     } else if (p_page == 7) {
       FillProductionDetailsPage();
     } else if (p_page == 0) {
@@ -1748,9 +1781,7 @@ bool TFormFabricSheet::PrepareReport() {
     if (!f_voile) return true;
     const char* question = nullptr;
     if (p_id == kPageStringSailRapport) {
-      // Stand-in: the fibre-group table comes with "Zone-tree drawing, drawing labels and
-      // drawing pages"; until then it holds no fibre-script row.
-      question = kPageStringSailVideFiche;
+      if (!YarnLayoutHasScripts()) question = kPageStringSailVideFiche;
     } else if (p_id == kPageProdDetailsRapport) {
       const t_proprietesVoile* p = f_voile->ProprietesVoile();
       if (!p || !p->f_SailProductionDetails || p->f_SailProductionDetails->Count() == 0)

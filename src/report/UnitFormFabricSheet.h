@@ -41,6 +41,7 @@ class t_listeConfigFabrikSheet;
 class t_miseAJourTemplatesGroupe;
 class t_liste_affichage_info;
 class t_tableMatieres;
+class t_dessinArbreZonesRapport;
 struct t_mesuresVoile;
 class t_galerieVues;
 class QImage;
@@ -188,7 +189,8 @@ class TFormFabricSheet : public QWidget {
   // One record per flat panel description of the sail.
   void FillPanelGeometry();
   int32_t PanelGeometryCount() const { return f_nombrePanelGeo; }
-  // The patch groups the panel-layout drawing gathers, each zone with its label and alias.
+  // The patch groups the panel-layout drawing gathered, each zone with its label and alias;
+  // replaced by every panel-layout drawing.
   struct t_zoneGroupePatch {
     t_arbre_zones* zone = nullptr;
     std::string label, alias;
@@ -210,6 +212,22 @@ class TFormFabricSheet : public QWidget {
   std::string PanelGeoName(int32_t p_record) const;
   std::string PanelGeoNumbers(int32_t p_record) const;
   std::unique_ptr<QPicture> PanelGeoDrawing(int32_t p_record) const;
+  // The numbering radio buttons and the length units of the report tab on a zone-tree drawer.
+  void ReglerDessinArbre(t_dessinArbreZonesRapport& pv_arbre) const;
+  // The yarn layout: the fibre-group, fibre-mix and DPI rows of the fibre plan and the
+  // yarn view picture.
+  void FillYarnLayout();
+  std::unique_ptr<QPicture> DessinerVueFils();
+  using t_lignesTextes = std::vector<std::vector<std::string>>;
+  const t_lignesTextes& FibreGroupRows() const { return f_lignesGroupesFibres; }
+  const t_lignesTextes& FibreMixRows() const { return f_lignesMelangesFibres; }
+  const t_lignesTextes& DPIRows() const { return f_lignesDPI; }
+  // True when the fibre-group table holds a fibre-script row, not only its totals.
+  bool YarnLayoutHasScripts() const { return f_nombreScriptsFibres > 0; }
+  // The pipelines' texts of a record by field name; empty for an unknown field or record.
+  std::string ppJITPipelineFibreGroupsGetFieldValue(const std::string& p_champ, int32_t p_record) const;
+  std::string ppJITPipelineFibreMixGetFieldValue(const std::string& p_champ, int32_t p_record) const;
+  std::string ppJITPipelineDPIMeasurementsGetFieldValue(const std::string& p_champ, int32_t p_record) const;
 
   // ---- Settings
   void RestaurerSectionRapport();
@@ -412,6 +430,9 @@ class TFormFabricSheet : public QWidget {
   std::unique_ptr<t_reportPipeline> f_pipelinePanelGeo, f_pipelinePatchs;
   std::vector<t_rangeePatchs> f_rangeesPatchs;
   int32_t f_nombrePanelGeo = 0;
+  std::unique_ptr<t_reportPipeline> f_pipelineGroupesFibres, f_pipelineMelangesFibres, f_pipelineDPI;
+  t_lignesTextes f_lignesGroupesFibres, f_lignesMelangesFibres, f_lignesDPI;
+  int32_t f_nombreScriptsFibres = 0;
 
  public:
   // The report pictures' sizes after the screen rule: global view, string-sail view,

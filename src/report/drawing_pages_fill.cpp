@@ -34,6 +34,8 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/seams/script_decoupe.h"
+#include "foundation/number_format.h"
 #include "report/sail_view.h"
 #include "report/zone_tree_drawing.h"
 #include "sail/zones/description_panneau.h"
@@ -97,7 +99,26 @@ std::string symboleGeometrie(bool p_grand) {
   return SymboleUnite(unite, TM_LONGUEUR, true, false);
 }
 
+// " (w mm)" after a finger-patch zone's name: its first block's panel width.
+std::string suffixeDoigts(const t_arbre_zones* p_zone) {
+  if (!p_zone || !p_zone->IsZoneCompatiblePatchQuarnel() || !p_zone->scriptDecoupe()) return {};
+  const T_BlocScriptDecoupe* bloc = p_zone->scriptDecoupe()->get_element(0);
+  if (!bloc) return {};
+  return " (" + FormatFixed(double(bloc->f_largeurPanneau) * 1000.0, 0) + "mm)";
+}
+
 }  // namespace
+
+void TFormFabricSheet::ReglerDessinArbre(t_dessinArbreZonesRapport& pv_arbre) const {
+  auto numerotation = [](const QRadioButton* p_global, const QRadioButton* p_alias) {
+    return p_global->isChecked() ? NA_GlobalID : p_alias->isChecked() ? NA_AliasID : NA_ZoneID;
+  };
+  pv_arbre.ReglerNumerotation(numerotation(RadioPanelsGlobalID, RadioPanelsAlias),
+                              numerotation(RadioPatchesGlobalID, RadioPatchesAlias));
+  pv_arbre.f_aliasGroupes = RadioPatchesAlias->isChecked() || CheckBoxDisplayPatchesAlias->isChecked();
+  pv_arbre.f_longueurPetiteSymbole = [](double v) { return longueurGeometrie(v, false) + symboleGeometrie(false); };
+  pv_arbre.f_longueurGrandeSymbole = [](double v) { return longueurGeometrie(v, true) + symboleGeometrie(true); };
+}
 
 void TFormFabricSheet::ApplyLayerSettings(t_liste_affichage_info& pv_liste) const {
   poserNumerosCalque(pv_liste, GA_BattensSlides, !CheckBoxNoIdNumbers->isChecked());
@@ -281,15 +302,14 @@ void TFormFabricSheet::FillPatchLayout() {
   t_liste_affichage_info calques;
   calques.ajouterAffichage(GA_Patches, true, NomGenreAffichage(GA_Patches), true, -1, CheckBoxDispPatchMat->isChecked(), -1);
   // 2 and 3. The rows, each cell a zone, an additional panel or a blank.
-  // Stand-in: the panel-layout drawing gathers the groups with the patch-label groups of the
-  // rest of "Zone-tree drawing, drawing labels and drawing pages"; until then they are what
-  // the window was given.
+  // The groups the panel-layout drawing gathered just before.
   std::vector<std::vector<t_zonePatchGroupe>> groupes;
   for (const auto& groupe : f_groupesPatchs) {
     groupes.emplace_back();
     for (const t_zoneGroupePatch& z : groupe) {
-      const bool panneaux = z.zone && z.zone->f_coutures && z.zone->f_coutures->Count() > 0;
-      groupes.back().push_back({z.label, z.alias, panneaux, ""});
+      const bool panneaux =
+          z.zone && (z.zone->f_nbPanneauxProduits > 0 || (z.zone->f_coutures && z.zone->f_coutures->Count() > 0));
+      groupes.back().push_back({z.label, z.alias, panneaux, suffixeDoigts(z.zone)});
     }
   }
   const bool alias = RadioPatchesAlias->isChecked() || CheckBoxDisplayPatchesAliasInPatchLayoutView->isChecked();
@@ -314,13 +334,17 @@ void TFormFabricSheet::FillPatchLayout() {
         p.sansNumeros = CheckBoxNoIdNumbers->isChecked();
         if (c.genre == t_cellulePatch::t_genre::PanneauAdditionnel)
           p.panneauAdditionnel = c.panneauAdditionnel;
-        else
+        else {
           p.zone = f_groupesPatchs[size_t(c.groupe)][size_t(c.zone)].zone;
+          p.patch = c.identifiantZone;
+        }
         p.epaisseurTrait = SpinEditPenWidth->value();
         p.modeCouleur = ComboBoxColorMode->currentIndex();
         p.tableMatieres = f_tableMatieres.get();
         const std::unique_ptr<t_sourceVueVoile> source = CreerSourceVueVoile(f_voile);
         t_dessinArbreZonesRapport arbre(f_voile, [](double v) { return longueurGeometrie(v, false); });
+        ReglerDessinArbre(arbre);
+        arbre.f_matieresPanneauxAdditionnels = CheckBoxDispPatchMat->isChecked();
         image = DessinerVueVoile(p, *source, &arbre);
       }
       if (!image) {

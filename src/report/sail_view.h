@@ -119,6 +119,9 @@ struct t_contexteVueVoile {
   // view coordinates, for the placement of labels; null otherwise.
   const std::vector<t_point2dVue>* contourVoile = nullptr;
   const t_tableMatieres* tableMatieres = nullptr;
+  int32_t patch = -1;  // the internal patch of the zone drawn alone; -1: all
+  int32_t epaisseurTrait = 3;  // the report pen width
+  int32_t modeCouleur = MCR_CouleursFixes;
 };
 // Pixel position of a sail point in that context.
 t_point2dVue PixelVue(const t_contexteVueVoile& p_contexte, const t_point3dVue& p_point);

@@ -54,6 +54,7 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/UnitAdditionalPanels.h"
 #include "sail/element/ke_voileSk.h"
 #include "support/project_fixture.h"
 #include "support/scripted_dialogs.h"
@@ -307,10 +308,13 @@ void VerifierRtf(const std::string& p_rtf, size_t p_pages) {
   EXPECT_EQ(profondeur, 0);
   EXPECT_EQ(minimum, 0);
   EXPECT_EQ(sauts, p_pages - 1);
-  const std::regex image("\\\\pngblip[^\\n]*\\n([0-9a-f\\n]+)\\}");
+  // Scanned by hand: a regular expression recurses once per character of a large picture.
   size_t images = 0;
-  for (auto it = std::sregex_iterator(p_rtf.begin(), p_rtf.end(), image); it != std::sregex_iterator(); ++it) {
-    QByteArray hex = QByteArray::fromStdString((*it)[1].str());
+  for (size_t debut = p_rtf.find("\\pngblip"); debut != std::string::npos; debut = p_rtf.find("\\pngblip", debut + 1)) {
+    const size_t donnees = p_rtf.find('\n', debut);
+    const size_t fin = donnees == std::string::npos ? std::string::npos : p_rtf.find('}', donnees);
+    if (fin == std::string::npos) break;
+    QByteArray hex = QByteArray::fromStdString(p_rtf.substr(donnees + 1, fin - donnees - 1));
     hex.replace('\n', "");
     QImage png;
     EXPECT_TRUE(png.loadFromData(QByteArray::fromHex(hex), "PNG"));
@@ -693,14 +697,26 @@ void Feuilles(t_arbre_zones& p_zone, std::vector<t_arbre_zones*>& pv_feuilles) {
 
 TEST_F(SortiesRapport, PatchLayoutRowsThePatchesByThreeReadBackAndCopiesOne) {
   if (!OutilsPdf()) GTEST_SKIP() << "qpdf or poppler-utils are not installed";
-  std::vector<t_arbre_zones*> feuilles;
-  Feuilles(*voile->PlanDeCoupe()->arbre_zones(), feuilles);
-  ASSERT_FALSE(feuilles.empty());
-  // Seven patches in one group, one line per group.
-  fenetre->f_groupesPatchs.assign(1, {});
-  for (int i = 0; i < 7; ++i)
-    fenetre->f_groupesPatchs[0].push_back({feuilles[size_t(i) % feuilles.size()], "Patch P" + std::to_string(i + 1), ""});
-  fenetre->CheckBoxOneLineForOnePatchGroup->setChecked(true);
+  // Seven additional panels on a patch plan of the mainsail's own for the time of the test:
+  // the panel-layout drawing gathers one group for each, and the patch layout rows them by
+  // three when a group does not start a line.
+  struct t_planPatchs {
+    t_VoileSk& voile;
+    std::unique_ptr<t_plan_de_coupe> avant;
+    ~t_planPatchs() { voile.f_PlanDePatches = std::move(avant); }
+  } garde{*voile, std::move(voile->f_PlanDePatches)};
+  voile->f_PlanDePatches = std::make_unique<t_plan_de_coupe>(voile, 2);
+  t_arbre_zones& racine = *voile->PlanDePatches()->arbre_zones();
+  if (!racine.AdditionalPanelList()) racine.f_AdditionalPanelList.reset(new t_additionalPanelList);
+  for (int i = 0; i < 7; ++i) {
+    auto panneau = std::make_unique<t_additionalPanel>();
+    panneau->f_ident = "Patch P" + std::to_string(i + 1);
+    panneau->PolyContour().vider();
+    for (const t_vect2& p : {t_vect2{0, 0}, t_vect2{0.4f, 0}, t_vect2{0.3f, 0.3f}, t_vect2{0, 0.2f}, t_vect2{0, 0}})
+      panneau->PolyContour().ajouter(p);
+    racine.AdditionalPanelList()->ajouter(std::move(panneau));
+  }
+  fenetre->CheckBoxOneLineForOnePatchGroup->setChecked(false);
   Choisir({kPagePatchLayout});
   reponse = Chemin("patchs.pdf");
   Export("PDF")->trigger();
@@ -712,8 +728,8 @@ TEST_F(SortiesRapport, PatchLayoutRowsThePatchesByThreeReadBackAndCopiesOne) {
     for (const auto& image : r.images) ASSERT_NE(image, nullptr);
   }
   EXPECT_TRUE(rangees[2].images[1]->size() == 0);  // a blank cell carries nothing
-  // Every cell at the patch size: a third of the page's width high. (The patches layer the
-  // pictures are drawn with comes with the zone-tree walker.)
+  EXPECT_EQ(fenetre->f_groupesPatchs.size(), 7u);
+  // Every cell at the patch size: a third of the page's width high.
   const int32_t hauteur = int32_t(std::lrint(fenetre->GetPrintPageWidth() / 3.0));
   for (const auto& r : rangees)
     for (const auto& image : r.images) EXPECT_EQ(image->boundingRect().height(), hauteur);

@@ -1,0 +1,521 @@
+// The zone-tree layers and the drawing pages on the sample project's mainsail: the panel
+// names read back from the panel-layout PDF, battens drawn in the colour mode's colour as
+// thick lines or bands, and the yarn layout's tables without fibre scripts.
+
+#include <QApplication>
+#include <QBuffer>
+#include <QSvgGenerator>
+#include <QImage>
+#include <QFontMetrics>
+#include <QImageReader>
+#include <QPainter>
+#include <QProcess>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/UnitTrimoraSoftware.h"
+#include "files/UnitTrimoraViewerProject.h"
+#include "geometry/ke_polygones_3d.h"
+#include "platform/dialogs.h"
+#include "platform/streams.h"
+#include "report/UnitFormFabricSheet.h"
+#include "report/report_settings.h"
+#include "report/sail_view.h"
+#include "report/zone_tree_drawing.h"
+#include "rig/bateau.h"
+#include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/element/ke_voileSk.h"
+#include "sail/seams/couture.h"
+#include "sail/zones/ke_contourzones.h"
+#include "sail/zones/ke_zones.h"
+#include "sail/zones/UnitAdditionalPanels.h"
+#include "support/project_fixture.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_folder.h"
+
+namespace zone_tree_pages_test {
+
+namespace fs = std::filesystem;
+
+void Application() {
+  static int argc = 1;
+  static char nom[] = "test_report";
+  static char* argv[] = {nom, nullptr};
+  if (!QCoreApplication::instance()) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    new QApplication(argc, argv);
+  }
+  QImageReader::setAllocationLimit(0);
+}
+
+t_TrimoraViewerProject& Projet() {
+  static std::unique_ptr<t_TrimoraViewerProject> projet = [] {
+    testsupport::RegisterSampleElementKinds();
+    TMemoryStream flux;
+    flux.SetBytes(testsupport::SampleProjectBytes());
+    auto p = std::make_unique<t_TrimoraViewerProject>();
+    t_chaine8 version;
+    t_ReelTypeEnum reel = rtExtended;
+    p->LoadFromStream(flux, "01012000", false, false, "sample.trj", version, reel);
+    return p;
+  }();
+  return *projet;
+}
+
+bool OutilsPdf() {
+  for (const char* outil : {"qpdf", "pdftotext", "pdftoppm"})
+    if (QStandardPaths::findExecutable(outil).isEmpty()) return false;
+  return true;
+}
+
+std::string Lancer(const QString& p_programme, const QStringList& p_arguments, int* pv_code = nullptr) {
+  QProcess processus;
+  processus.start(p_programme, p_arguments);
+  processus.waitForFinished(120000);
+  if (pv_code) *pv_code = processus.exitStatus() == QProcess::NormalExit ? processus.exitCode() : -1;
+  return processus.readAllStandardOutput().toStdString();
+}
+
+// Every page of the PDF rendered (at 40 dots per inch) carries ink.
+bool PagesEncrees(const std::string& p_pdf, const std::string& p_prefixe) {
+  int code = -1;
+  Lancer("pdftoppm", {"-r", "40", "-png", QString::fromStdString(p_pdf), QString::fromStdString(p_prefixe)}, &code);
+  if (code != 0) return false;
+  const fs::path dossier = fs::path(p_prefixe).parent_path();
+  const std::string debut = fs::path(p_prefixe).filename().string() + "-";
+  int pages = 0;
+  for (const auto& e : fs::directory_iterator(dossier)) {
+    const std::string nom = e.path().filename().string();
+    if (nom.rfind(debut, 0) != 0) continue;
+    ++pages;
+    const QImage image(QString::fromStdString(e.path().string()));
+    bool encre = false;
+    for (int y = 0; y < image.height() && !encre; ++y)
+      for (int x = 0; x < image.width() && !encre; ++x) encre = qGray(image.pixel(x, y)) < 128;
+    if (!encre) return false;
+  }
+  return pages > 0;
+}
+
+void Feuilles(t_arbre_zones& p_zone, std::vector<t_arbre_zones*>& pv_feuilles) {
+  if (p_zone.couture_fille()) {
+    if (p_zone.branche_a()) Feuilles(*p_zone.branche_a(), pv_feuilles);
+    if (p_zone.branche_b()) Feuilles(*p_zone.branche_b(), pv_feuilles);
+  } else {
+    pv_feuilles.push_back(&p_zone);
+  }
+}
+
+class PagesDessin : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Application();
+    DiscardTrimoraSoftware();
+    CreateTrimoraSoftware();
+    t_configRecord& c = TrimoraSoftware->Config();
+    c.confWindows.confFormFabricSheet.width = -1;
+    c.FabrikSheet.FabrikSheetConfigEnCours = -1;
+    c.Misc.PrintoutDrawingScale = 1;
+    c.Misc.PrintoutFontScale = 1.5f;
+    voile = Projet().f_bateaux->get_bateau(0)->liste_voiles().get_voileSk(0);
+    ASSERT_NE(voile, nullptr);
+    fenetre = std::make_unique<TFormFabricSheet>(false);
+    fenetre->f_vuePredefinie = [](int32_t, t_VoileSk*, t_viewPoint& pv_vue) {
+      pv_vue.modeProjection = MPOrtho;
+      pv_vue.posOeil = {0, -50, 5};
+      pv_vue.posVisee = {0, 0, 5};
+      pv_vue.posHaut = {0, 0, 1};
+      pv_vue.largeurChampOrtho = 30;
+      return true;
+    };
+    fenetre->FormCreate();
+    fenetre->AfficherVoile(voile);
+    dialogues.clear();
+  }
+  void TearDown() override {
+    fenetre.reset();
+    DiscardTrimoraSoftware();
+  }
+  void Choisir(const std::string& p_titre) {
+    t_GestionPagesReport& pages = fenetre->Pages();
+    pages.SelectionnerTout(false);
+    pages.SetSelectionDeTitre(p_titre, true);
+  }
+  std::string Chemin(const std::string& p_nom) const { return (fs::path(dossier.path()) / p_nom).string(); }
+
+  testsupport::TempFolder dossier;
+  testsupport::ScriptedDialogs dialogues;
+  t_VoileSk* voile = nullptr;
+  std::unique_ptr<TFormFabricSheet> fenetre;
+};
+
+TEST_F(PagesDessin, PanelLayoutWritesEveryPanelNameByTheNumbering) {
+  if (!OutilsPdf()) GTEST_SKIP() << "qpdf or poppler-utils are not installed";
+  std::vector<t_arbre_zones*> feuilles;
+  Feuilles(*voile->PlanDeCoupe()->arbre_zones(), feuilles);
+  std::vector<std::string> noms, numeros;
+  for (t_arbre_zones* z : feuilles)
+    for (int32_t i = 0; i < z->NbPanneaux(); ++i) {
+      noms.push_back(z->GetNomPanneau(i, -1, false, false));
+      numeros.push_back(std::to_string(z->GetNumeroPanneauDansVoile(i)));
+    }
+  ASSERT_FALSE(noms.empty());
+  Choisir(kPagePanelLayout);
+  for (bool global : {false, true}) {
+    SCOPED_TRACE(global);
+    (global ? fenetre->RadioPanelsGlobalID : fenetre->RadioPanelsZoneID)->setChecked(true);
+    const std::string pdf = Chemin(global ? "numeros.pdf" : "noms.pdf");
+    fenetre->ExporterPDF(pdf, false);
+    int code = -1;
+    Lancer("qpdf", {"--check", QString::fromStdString(pdf)}, &code);
+    EXPECT_EQ(code, 0);
+    const std::string texte = Lancer("pdftotext", {"-raw", QString::fromStdString(pdf), "-"});
+    // Names that overlap are moved apart, never dropped.
+    for (const std::string& nom : global ? numeros : noms) EXPECT_NE(texte.find(nom), std::string::npos) << nom;
+    EXPECT_TRUE(PagesEncrees(pdf, Chemin(global ? "numeros" : "noms")));
+    if (!global) continue;
+    EXPECT_EQ(texte.find(noms.front()), std::string::npos) << "a global number is not the zone's name";
+  }
+}
+
+// A hand-made drawing context on a 400 x 400 image: the zone seen along its thinnest
+// direction, fitted.
+class t_toile {
+ public:
+  explicit t_toile(t_arbre_zones& p_zone, int32_t p_modeCouleur = MCR_CouleursFixes) : image(400, 400, QImage::Format_RGB32) {
+    image.fill(Qt::white);
+    const t_polygone_3d& contour = *p_zone.contour()->polygone();
+    double mini[3] = {1e300, 1e300, 1e300}, maxi[3] = {-1e300, -1e300, -1e300};
+    std::vector<t_point3dVue> points;
+    for (int32_t i = 0; i < contour.Count(); ++i) {
+      const t_vect3 v = contour.get_element(i);
+      points.push_back({v[0], v[1], v[2]});
+      for (int k = 0; k < 3; ++k) mini[k] = std::min(mini[k], double(v[k])), maxi[k] = std::max(maxi[k], double(v[k]));
+    }
+    int mince = 0;
+    for (int k = 1; k < 3; ++k)
+      if (maxi[k] - mini[k] < maxi[mince] - mini[mince]) mince = k;
+    t_viewPoint vue;
+    vue.modeProjection = MPOrtho;
+    for (int k = 0; k < 3; ++k) vue.posVisee[k] = float((mini[k] + maxi[k]) / 2);
+    vue.posOeil = vue.posVisee;
+    vue.posOeil[mince] += 100;
+    vue.posHaut = {0, 0, 0};
+    vue.posHaut[(mince + 1) % 3] = 1;
+    vue.largeurChampOrtho = 10;
+    repere = CalculerRepereVue(vue, nullptr);
+    cadrage = CalculerCadrage({ProjeterPolygone(points, repere, MPOrtho)}, 400, 400);
+    peintre.begin(&image);
+    contexte.canvas = &peintre;
+    contexte.repere = &repere;
+    contexte.cadrage = &cadrage;
+    contexte.modeProjection = MPOrtho;
+    contexte.largeur = contexte.hauteur = 400;
+    contexte.epaisseurTrait = 1;
+    contexte.modeCouleur = p_modeCouleur;
+  }
+  QImage Fin() {
+    peintre.end();
+    return image;
+  }
+  QImage image;
+  QPainter peintre;
+  t_repereVue repere;
+  t_cadrageVue cadrage;
+  t_contexteVueVoile contexte;
+};
+
+class t_dessinLattes {
+ public:
+  explicit t_dessinLattes(t_arbre_zones& p_zone) : zone(p_zone) {}
+  QImage Dessiner(int32_t p_modeCouleur) {
+    t_toile toile(zone, p_modeCouleur);
+    t_dessinArbreZonesRapport arbre(nullptr, [](double v) { return std::to_string(v); });
+    arbre.DessinerLattes(toile.contexte, zone, false);
+    return toile.Fin();
+  }
+  t_arbre_zones& zone;
+};
+
+struct t_comptes {
+  int rouges = 0, noirs = 0, verts = 0;
+};
+t_comptes Compter(const QImage& p_image) {
+  t_comptes c;
+  for (int y = 0; y < p_image.height(); ++y)
+    for (int x = 0; x < p_image.width(); ++x) {
+      const QColor p = p_image.pixelColor(x, y);
+      if (p.red() > 200 && p.green() < 60 && p.blue() < 60) ++c.rouges;
+      if (p.red() < 60 && p.green() < 60 && p.blue() < 60) ++c.noirs;
+      if (p.green() > 150 && p.red() < 60 && p.blue() < 60) ++c.verts;
+    }
+  return c;
+}
+
+TEST_F(PagesDessin, BattensAreThickLinesBelowAMillimetreRadiusAndBandsFromIt) {
+  std::vector<t_arbre_zones*> feuilles;
+  Feuilles(*voile->PlanDeCoupe()->arbre_zones(), feuilles);
+  t_arbre_zones* zone = nullptr;
+  for (t_arbre_zones* z : feuilles)
+    if (z->NbCoutures() > 0 && z->contour() && z->contour()->polygone()) zone = z;
+  ASSERT_NE(zone, nullptr);
+  // One seam of the zone lent as a batten for the drawing.
+  t_couture& latte = *zone->get_couture(0);
+  const t_valeursCouture avant = latte;
+  latte.f_TypeCouture = H_Batten;
+  latte.f_LongueurElemCalculee = -1;
+  latte.f_couleurMaillage = {0, 200, 0};
+  t_dessinLattes dessin(*zone);
+
+  latte.f_rayonLatte = 0.0005f;
+  const t_comptes ligne = Compter(dessin.Dessiner(MCR_CouleursFixes));
+  EXPECT_GT(ligne.rouges, 0);
+  EXPECT_EQ(ligne.noirs, 0) << "a line has no black outline";
+  const t_comptes noirEtBlanc = Compter(dessin.Dessiner(MCR_NoirEtBlanc));
+  EXPECT_EQ(noirEtBlanc.rouges, 0);
+  EXPECT_GT(noirEtBlanc.noirs, 0);
+  const t_comptes design = Compter(dessin.Dessiner(MCR_CouleursDesign));
+  EXPECT_GT(design.verts, 0);
+  EXPECT_EQ(design.rouges, 0);
+
+  latte.f_rayonLatte = 0.05f;
+  const t_comptes bande = Compter(dessin.Dessiner(MCR_CouleursFixes));
+  EXPECT_GT(bande.noirs, 0) << "a band is outlined in black";
+  EXPECT_GT(bande.rouges, 0) << "and filled in the mode's colour";
+
+  static_cast<t_valeursCouture&>(latte) = avant;
+}
+
+TEST_F(PagesDessin, PatchLabelGroupsGatherTouchingZonesAndStackTheirLinesUpward) {
+  // The mainsail's zone listed twice shares every corner with itself: without the sail's
+  // outline that is enough for one group.
+  std::vector<t_arbre_zones*> feuilles;
+  Feuilles(*voile->PlanDeCoupe()->arbre_zones(), feuilles);
+  ASSERT_FALSE(feuilles.empty());
+  t_arbre_zones& premiere = *feuilles[0];
+  t_arbre_zones* voisine = &premiere;
+  t_toile toile(premiere);
+  t_dessinArbreZonesRapport arbre(nullptr, [](double v) { return std::to_string(v); });
+  arbre.AjouterGroupeEtiquettes(toile.contexte, premiere, -1);
+  arbre.AjouterGroupeEtiquettes(toile.contexte, *voisine, -1);
+  ASSERT_EQ(arbre.GroupesEtiquettes().size(), 1u);
+  const t_groupeEtiquettes& groupe = arbre.GroupesEtiquettes()[0];
+  EXPECT_EQ(groupe.identifiants,
+            (std::vector<std::string>{premiere.identificateurZoneGlobal(), voisine->identificateurZoneGlobal()}));
+  EXPECT_TRUE(groupe.aAncre);
+  EXPECT_EQ(groupe.alignement, 0);
+
+  // Two lines, the first above the second: ink above the group's point and at it.
+  arbre.DessinerGroupesEtiquettes(toile.contexte);
+  const QImage image = toile.Fin();
+  const int hauteur = QFontMetrics(QFont()).height();
+  auto encre = [&image](int y0, int y1) {
+    for (int y = std::max(0, y0); y < std::min(image.height(), y1); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (qGray(image.pixel(x, y)) < 128) return true;
+    return false;
+  };
+  EXPECT_TRUE(encre(groupe.y, groupe.y + hauteur));
+  EXPECT_TRUE(encre(groupe.y - hauteur, groupe.y));
+
+  arbre.ViderGroupesEtiquettes();
+  EXPECT_TRUE(arbre.GroupesEtiquettes().empty());
+
+  // With the sail's outline known, only patches gathered within a sixteenth of the foot of
+  // a shared corner join: the whole zone's barycentre is far from its corners.
+  t_toile autre(premiere);
+  t_dessinArbreZonesRapport avecVoile(voile, [](double v) { return std::to_string(v); });
+  avecVoile.AjouterGroupeEtiquettes(autre.contexte, premiere, -1);
+  avecVoile.AjouterGroupeEtiquettes(autre.contexte, premiere, -1);
+  ASSERT_EQ(avecVoile.GroupesEtiquettes().size(), 2u);
+  // Its barycentre lies far inside the outline: the label stays there, centred.
+  EXPECT_EQ(avecVoile.GroupesEtiquettes()[0].alignement, 0);
+  autre.Fin();
+
+  // Additional panels give undrawn groups named after the panel.
+  t_dessinArbreZonesRapport seul(voile, [](double v) { return std::to_string(v); });
+  seul.AjouterGroupesPanneauxAdditionnels(premiere);
+  for (const t_groupeEtiquettes& g : seul.GroupesEtiquettes()) EXPECT_EQ(g.alignement, -2);
+}
+
+bool EncreImage(const QPicture& p_image) {
+  const QRect cadre = p_image.boundingRect();
+  if (cadre.isEmpty()) return false;
+  QImage image(cadre.size(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter peintre(&image);
+  peintre.drawPicture(-cadre.topLeft(), p_image);
+  peintre.end();
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) < 128) return true;
+  return false;
+}
+
+TEST_F(PagesDessin, AnAdditionalPanelCellDrawsThatPanelNamedByItsText) {
+  // A patch plan of its own for the time of the test: its root on the sail's outline.
+  struct t_planPatchs {
+    t_VoileSk& voile;
+    std::unique_ptr<t_plan_de_coupe> avant;
+    ~t_planPatchs() { voile.f_PlanDePatches = std::move(avant); }
+  } garde{*voile, std::move(voile->f_PlanDePatches)};
+  voile->f_PlanDePatches = std::make_unique<t_plan_de_coupe>(voile, 2);
+  t_plan_de_coupe* plan = voile->PlanDePatches();
+  ASSERT_NE(plan->arbre_zones(), nullptr);
+  if (!plan->arbre_zones()->AdditionalPanelList()) plan->arbre_zones()->f_AdditionalPanelList.reset(new t_additionalPanelList);
+  t_arbre_zones& racine = *plan->arbre_zones();
+  t_additionalPanelList& liste = *racine.AdditionalPanelList();
+  ASSERT_EQ(liste.Count(), 0);
+  for (int k = 0; k < 3; ++k) {
+    auto panneau = std::make_unique<t_additionalPanel>();
+    panneau->f_ident = "Panel " + std::to_string(k);
+    panneau->PolyContour().vider();
+    for (const t_vect2& p : {t_vect2{0, 0}, t_vect2{0.4f, 0}, t_vect2{0.4f, 0.3f}, t_vect2{0, 0.3f}, t_vect2{0, 0}})
+      panneau->PolyContour().ajouter(p);
+    liste.ajouter(std::move(panneau));
+  }
+  fenetre->f_groupesPatchs = {{{&racine, "AdditionalPanel_2_Foot patch", ""}}};
+  fenetre->FillPatchLayout();
+  const auto& rangees = fenetre->PatchRows();
+  ASSERT_EQ(rangees.size(), 1u);
+  EXPECT_EQ(rangees[0].noms, (std::vector<std::string>{"Foot patch", "", ""}));
+  ASSERT_EQ(rangees[0].images.size(), 3u);
+  EXPECT_TRUE(EncreImage(*rangees[0].images[0])) << "panel 2 is drawn";
+  EXPECT_FALSE(EncreImage(*rangees[0].images[1])) << "a blank cell";
+  liste.vider();
+}
+
+TEST_F(PagesDessin, AZoneWithoutSeamsOrSplinesWritesNothing) {
+  struct t_planPatchs {
+    t_VoileSk& voile;
+    std::unique_ptr<t_plan_de_coupe> avant;
+    ~t_planPatchs() { voile.f_PlanDePatches = std::move(avant); }
+  } garde{*voile, std::move(voile->f_PlanDePatches)};
+  voile->f_PlanDePatches = std::make_unique<t_plan_de_coupe>(voile, 2);
+  t_arbre_zones& vide = *voile->PlanDePatches()->arbre_zones();
+  ASSERT_EQ(vide.NbCoutures(), 0);
+  ASSERT_NE(vide.contour(), nullptr);
+  t_toile toile(vide);
+  t_dessinArbreZonesRapport arbre(voile, [](double) { return std::string("12.5"); });
+  arbre.DessinerLargeursCoutures(toile.contexte, vide);
+  arbre.DessinerLargeursCouturesFilles(toile.contexte, vide);
+  arbre.DessinerPinces(toile.contexte, vide);
+  arbre.DessinerLattes(toile.contexte, vide, true);
+  arbre.DessinerBandesVisu(toile.contexte, vide);
+  arbre.DessinerModifsContour(toile.contexte, vide);
+  const QImage image = toile.Fin();
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) ASSERT_EQ(qGray(image.pixel(x, y)), 255) << x << "," << y;
+}
+
+TEST_F(PagesDessin, SlidesAreNamedAnUnnamedSlideIsSAndBattensAreNumbered) {
+  // A batten plan of the mainsail's own for the time of the test, given a copy of a cutting
+  // seam as a slide.
+  struct t_planLattes {
+    t_VoileSk& voile;
+    std::unique_ptr<t_plan_de_coupe> avant;
+    ~t_planLattes() { voile.f_PlanDeLattes = std::move(avant); }
+  } garde{*voile, std::move(voile->f_PlanDeLattes)};
+  voile->f_PlanDeLattes = std::make_unique<t_plan_de_coupe>(voile, 1);
+  t_arbre_zones& lattes = *voile->PlanDeLattes()->arbre_zones();
+  std::vector<t_arbre_zones*> feuilles;
+  Feuilles(*voile->PlanDeCoupe()->arbre_zones(), feuilles);
+  t_couture* source = nullptr;
+  for (t_arbre_zones* z : feuilles)
+    if (z->NbCoutures() > 0) source = z->get_couture(0);
+  ASSERT_NE(source, nullptr);
+  // Slides by their name ("S" without one); a batten by its number from the list's end.
+  for (const char* nom : {"", "Top slide", "batten"}) {
+    SCOPED_TRACE(nom);
+    const bool latte = std::string(nom) == "batten";
+    while (lattes.NbCoutures() > 0) lattes.retirer_couture(0, true);
+    std::unique_ptr<t_couture> slide = source->get_copie();
+    slide->f_TypeCouture = latte ? H_Batten : H_Slide;
+    slide->f_CurveID = latte ? "" : nom;
+    slide->f_LongueurElemCalculee = -1;
+    slide->f_rayonLatte = 0;
+    lattes.ajouter_couture(std::move(slide));
+    lattes.f_ListeInfosSlides_ok = false;
+    lattes.f_ListeInfosLatte_ok = false;
+    ASSERT_NE(lattes.ListeInfosSlides(), nullptr);
+    ASSERT_EQ(lattes.ListeInfosSlides()->Count(), latte ? 0 : 1);
+    ASSERT_EQ(lattes.ListeInfosLatte()->Count(), latte ? 1 : 0);
+    t_toile toile(lattes);
+    QByteArray svg;
+    {
+      QBuffer tampon(&svg);
+      tampon.open(QIODevice::WriteOnly);
+      QSvgGenerator generateur;
+      generateur.setOutputDevice(&tampon);
+      generateur.setSize(QSize(400, 400));
+      QPainter peintre(&generateur);
+      t_contexteVueVoile contexte = toile.contexte;
+      contexte.canvas = &peintre;
+      t_dessinArbreZonesRapport arbre(voile, [](double v) { return std::to_string(v); });
+      arbre.DessinerLattes(contexte, lattes, true);
+    }
+    toile.Fin();
+    const std::string texte = svg.toStdString();
+    const std::string attendu = latte ? "1" : *nom ? nom : "S";
+    // A number written from its point starts with a blank.
+    EXPECT_TRUE(texte.find(">" + attendu + "<") != std::string::npos ||
+                (latte && texte.find("> " + attendu + "<") != std::string::npos))
+        << texte.substr(texte.find("<text"), 400);
+  }
+}
+
+TEST(CouleursElements, ByColourMode) {
+  struct t_cas {
+    int32_t mode;
+    bool bande;
+    uint32_t attendue;
+  };
+  const t_cas cas[] = {{MCR_CouleursFixes, false, 0x0000FFu}, {MCR_CouleursFixes, true, 0xFF0000u},
+                       {MCR_NoirEtBlanc, false, 0u},          {MCR_NoirEtBlanc, true, 0u},
+                       {MCR_CouleursDesign, false, 0x123456u}, {MCR_CouleursDesign, true, 0x123456u}};
+  for (const t_cas& c : cas) EXPECT_EQ(CouleurElementRapport(c.mode, 0x123456u, c.bande), c.attendue) << c.mode;
+}
+
+TEST_F(PagesDessin, YarnLayoutWithoutFibreScriptsHoldsOnlyTheTotalsAndAsksBeforePrinting) {
+  fenetre->FillYarnLayout();
+  const auto& lignes = fenetre->FibreGroupRows();
+  ASSERT_FALSE(lignes.empty());
+  EXPECT_FALSE(fenetre->YarnLayoutHasScripts());
+  EXPECT_EQ(lignes[0][0], "-------");
+  EXPECT_EQ(fenetre->ppJITPipelineFibreGroupsGetFieldValue("JITPipelineFibreGroupsID", 0), "-------");
+  EXPECT_EQ(fenetre->ppJITPipelineFibreGroupsGetFieldValue("JITPipelineFibreGroupsName", 0),
+            "----------  TOTAL  ---------");
+  EXPECT_EQ(fenetre->ppJITPipelineFibreGroupsGetFieldValue("JITPipelineFibreGroupsName", int32_t(lignes.size())), "");
+  EXPECT_EQ(fenetre->ppJITPipelineFibreGroupsGetFieldValue("NoSuchField", 0), "");
+  EXPECT_TRUE(fenetre->DPIRows().empty());
+  EXPECT_TRUE(fenetre->FibreMixRows().empty());
+
+  if (!OutilsPdf()) GTEST_SKIP() << "qpdf or poppler-utils are not installed";
+  Choisir(kPageStringSail);
+  dialogues.scriptAnswer(mrYes);
+  const std::string pdf = Chemin("fils.pdf");
+  fenetre->ExporterPDF(pdf, false);
+  ASSERT_EQ(dialogues.texts().size(), 1u);
+  EXPECT_EQ(dialogues.texts()[0], "The string sail section is empty.\r\nDo you want to print this empty page?");
+  int code = -1;
+  Lancer("qpdf", {"--check", QString::fromStdString(pdf)}, &code);
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(PagesEncrees(pdf, Chemin("fils")));
+  const std::string texte = Lancer("pdftotext", {"-raw", QString::fromStdString(pdf), "-"});
+  size_t position = 0;
+  for (const char* attendu : {"Yarn layout", "Fibre groups", "TOTAL", "Fibre combinations details", "DPI Measurements"}) {
+    const size_t trouve = texte.find(attendu, position);
+    EXPECT_NE(trouve, std::string::npos) << attendu << "\n" << texte;
+    if (trouve != std::string::npos) position = trouve;
+  }
+}
+
+}  // namespace zone_tree_pages_test
