@@ -325,7 +325,6 @@ std::unique_ptr<QPicture> DessinerVueVoile(const t_parametresVueVoile& p_paramet
   const bool voileEntiere = !panneauAdditionnel && p_parametres.patch < 0 && !p_parametres.zone;
   if (voileEntiere && !contours.empty()) contexte.contourVoile = &contours.front();
   contexte.tableMatieres = p_parametres.tableMatieres;
-  contexte.patch = p_parametres.patch;
   contexte.epaisseurTrait = p_parametres.epaisseurTrait;
   contexte.modeCouleur = p_parametres.modeCouleur;
 

@@ -112,14 +112,13 @@ struct t_contexteVueVoile {
   bool remplir = false;
   bool sansNumeros = false;
   t_arbre_zones* zone = nullptr;
-  int32_t patch = -1;
+  int32_t patch = -1;  // the internal patch of the zone drawn alone; -1: all
   // With an additional panel: its outline in pixels, as drawn.
   const std::vector<t_point2dVue>* pixelsPanneauAdditionnel = nullptr;
   // Drawing the whole sail: the cutting plan's root outline projected (and mirrored), in
   // view coordinates, for the placement of labels; null otherwise.
   const std::vector<t_point2dVue>* contourVoile = nullptr;
   const t_tableMatieres* tableMatieres = nullptr;
-  int32_t patch = -1;  // the internal patch of the zone drawn alone; -1: all
   int32_t epaisseurTrait = 3;  // the report pen width
   int32_t modeCouleur = MCR_CouleursFixes;
 };
