@@ -5,7 +5,6 @@
 // margin), without a pass over every edge per query.
 
 #include <cstdint>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -33,24 +32,27 @@ private:
   // Buckets of edge numbers over a regular division of an interval, stored one after the
   // other (f_debut[c] .. f_debut[c + 1] for bucket c).
   struct t_division {
-    double origine = 0, pas = 1;
+    double origine = 0, inversePas = 1;
     int32_t nombre = 1;
     int32_t cellule(double p_v) const;
   };
   std::vector<t_vect2> f_points;
+  // The outline's frame, read once for both divisions.
+  double f_xmin = 0, f_xmax = 0, f_ymin = 0, f_ymax = 0;
   // Built at the first query that needs them.
-  void cadre(double& pv_xmin, double& pv_xmax, double& pv_ymin, double& pv_ymax) const;
   void construireBandes() const;
   void construireCellules() const;
-  // Height bands: the edges whose height range meets each band.
+  // Height bands: the edges whose height range meets each band, each stored in the band
+  // with its ends (i the edge's end, j its start), so that a query reads one run.
+  struct t_areteBande {
+    float xi, yi, xj, yj;
+  };
   mutable bool f_bandesFaites = false;
   mutable t_division f_bandes;
-  mutable std::vector<int32_t> f_debutBandes, f_aretesBandes;
+  mutable std::vector<int32_t> f_debutBandes;
+  mutable std::vector<t_areteBande> f_aretesBandes;
   // A grid of cells: the segments whose frame meets each cell.
   mutable bool f_cellulesFaites = false;
   mutable t_division f_colonnes, f_rangees;
   mutable std::vector<int32_t> f_debutCellules, f_aretesCellules;
-  // Scratch of the segment queries, kept to spare an allocation per query.
-  mutable std::vector<int32_t> f_candidates;
-  mutable std::unique_ptr<t_liste_vect2> f_segment;
 };
