@@ -33,10 +33,14 @@ void IntersectionDroitePolyTous(const t_liste_vect2& poly, const t_vect2& P, con
   points.vider();
   indices.vider();
   const auto& p = poly.Items();
+  if (p.size() < 2) return;
+  // Each point's side of the line, read once for the two segments it ends.
+  auto cote = [&](const t_vect2& M) { return produit_vectoriel_2d(single(of(M) - of(P)), D); };
+  float hSuivant = cote(p[0]);
   for (size_t k = 0; k + 1 < p.size(); ++k) {
     const t_vect2 &A = p[k], &B = p[k + 1];
-    const t_vect2 PA = single(of(A) - of(P)), PB = single(of(B) - of(P));
-    const float u = produit_vectoriel_2d(PA, D), h = produit_vectoriel_2d(PB, D);
+    const float u = hSuivant, h = cote(B);
+    hSuivant = h;
     // An end on the line belongs to the segment that ends there.
     if (!((u > 0 && h <= 0) || (u < 0 && h >= 0))) continue;
     t_vect2 s;

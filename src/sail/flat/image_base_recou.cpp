@@ -116,8 +116,18 @@ t_polygone_2d rcLimiterAuContour(const t_polygone_2d& O, t_polygone_2d& C, const
   return R;
 }
 
-float rcTournant(const t_polygone_2d& L, int32_t j) {
-  return std::fabs(angle_deviation_2d(L.get_element(j - 1), L.get_element(j), L.get_element(j + 1)));
+// Whether the line turns further than π/3 at point j. A turn whose tangent stays clearly
+// below √3 on a forward step is answered without the angle: the margin (a millionth)
+// is far above the rounding of the angle routine.
+bool rcPointu(const t_polygone_2d& L, int32_t j) {
+  constexpr double kTangenteSurementPlate = 1.7320491;  // √3 less a millionth
+  const auto& p = L.Items();
+  const t_vect2 &P = p[size_t(j - 1)], &Q = p[size_t(j)], &R = p[size_t(j + 1)];
+  const double ux = double(Q[0]) - P[0], uy = double(Q[1]) - P[1];
+  const double vx = double(R[0]) - Q[0], vy = double(R[1]) - Q[1];
+  const double d = ux * vx + uy * vy, s = ux * vy - uy * vx;
+  if (d > 0 && std::fabs(s) < d * kTangenteSurementPlate) return false;
+  return std::fabs(angle_deviation_2d(P, Q, R)) > kAngleBoutPointu;
 }
 
 // Cuts the line at its first sharp turn on either side of its middle point.
@@ -134,12 +144,12 @@ void rcCouperBoutsPointus(t_polygone_2d& L) {
     }
   }
   for (int32_t j = j0 + 1; j <= L.Count() - 2; ++j)
-    if (rcTournant(L, j) > kAngleBoutPointu) {
+    if (rcPointu(L, j)) {
       while (L.Count() > j + 1) L.supprimer_element(L.Count() - 1);
       break;
     }
   for (int32_t j = std::min(j0, L.Count() - 2); j >= 1; --j)
-    if (rcTournant(L, j) > kAngleBoutPointu) {
+    if (rcPointu(L, j)) {
       for (int32_t i = j - 1; i >= 0; --i) L.supprimer_element(i);
       break;
     }

@@ -35,7 +35,8 @@ void remplir(int32_t p_nbCellules, int32_t p_nbAretes, Cellules p_cellules, Fair
 
 int32_t t_indexAretesContour::t_division::cellule(double p_v) const {
   // Monotone in p_v, so a value inside an edge's range falls in one of the edge's cells.
-  const double c = std::floor((p_v - origine) * inversePas);
+  // Below 0 and past the last cell clamp; in between the conversion is the floor.
+  const double c = (p_v - origine) * inversePas;
   if (!(c >= 0)) return 0;
   return c >= nombre ? nombre - 1 : int32_t(c);
 }

@@ -202,6 +202,13 @@ void t_mizaplat::PoserRecouvrements(t_contexteDeveloppement& ctx) {
   t_ImageBase& laize = *ctx.laize;
   int32_t ind[3] = {0, 0, 0};
   t_chercheurPointsContour chercheur(laize);
+  // Each line goes after the panel's points and holds at most about as many: room for all
+  // of them at once spares moving every point once per line.
+  auto pose = [&m](const t_recouvrement& rec) {
+    return (rec.PourRecouCouturesZone ? m.f_poseRecouvrementZone : m.f_poseRecouvrement) && rec.Valeur != 0;
+  };
+  const int32_t lignes = int32_t(std::count_if(ctx.recouvrementsAPlat.begin(), ctx.recouvrementsAPlat.end(), pose));
+  if (lignes > 0) laize.Reserver(laize.Count() * (1 + lignes));
   for (const t_recouvrement& rec : ctx.recouvrementsAPlat) {
     auto signaler = [&rec](const t_vect2& p_position, const char* p_quoi) {
       if (!positionNonPosee(p_position)) return;
@@ -211,11 +218,9 @@ void t_mizaplat::PoserRecouvrements(t_contexteDeveloppement& ctx) {
     signaler(rec.Vect2Debut, "debut");
     signaler(rec.Vect2Milieu, "milieu");
     signaler(rec.Vect2Fin, "fin");
-    const bool applique = rec.PourRecouCouturesZone ? m.f_poseRecouvrementZone : m.f_poseRecouvrement;
-    if (!applique) continue;
     // A null allowance lays no line: its points would not be read. (A search leaves the
     // results of the one before only on an outline without points, where every search does.)
-    if (rec.Valeur == 0) continue;
+    if (!pose(rec)) continue;
     const t_vect2 positions[3] = {rec.Vect2Debut, rec.Vect2Milieu, rec.Vect2Fin};
     chercheur.suivre();
     chercheur.chercher(positions, ind, 3);
