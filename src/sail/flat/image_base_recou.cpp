@@ -96,7 +96,11 @@ t_polygone_2d rcLimiterAuContour(const t_polygone_2d& O, t_polygone_2d& C, const
   const int32_t N = O.Count();
   if (N < 2) return O;
   std::vector<bool> dedans(static_cast<size_t>(N));
-  for (int32_t k = 0; k < N; ++k) dedans[size_t(k)] = index.est_interieur(O.get_element(k));
+  // A point joined to the one before by a segment clear of the outline lies on its side.
+  const auto& o = O.Items();
+  for (int32_t k = 0; k < N; ++k)
+    dedans[size_t(k)] = k > 0 && index.SegmentDegage(o[size_t(k - 1)], o[size_t(k)]) ? dedans[size_t(k - 1)]
+                                                                                   : index.est_interieur(o[size_t(k)]);
   t_polygone_2d R;
   for (int32_t k = 0; k < N; ++k) {
     const t_vect2 P = O.get_element(k);

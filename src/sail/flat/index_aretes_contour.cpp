@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 #include "foundation/vector_lists.h"
 #include "geometry/ke_polygones_routines.h"
@@ -33,22 +34,18 @@ void remplir(int32_t p_nbCellules, int32_t p_nbAretes, Cellules p_cellules, Fair
 
 }  // namespace
 
-int32_t t_indexAretesContour::t_division::cellule(double p_v) const {
-  // Monotone in p_v, so a value inside an edge's range falls in one of the edge's cells.
-  // Below 0 and past the last cell clamp; in between the conversion is the floor.
-  const double c = (p_v - origine) * inversePas;
-  if (!(c >= 0)) return 0;
-  return c >= nombre ? nombre - 1 : int32_t(c);
-}
-
 t_indexAretesContour::t_indexAretesContour(const t_liste_vect2& p_poly) : f_points(p_poly.Items()) {
   if (f_points.empty()) return;
   f_xmin = f_xmax = f_points[0][0];
   f_ymin = f_ymax = f_points[0][1];
+  bool nombres = true;
   for (const t_vect2& p : f_points) {
     f_xmin = std::min(f_xmin, double(p[0])), f_xmax = std::max(f_xmax, double(p[0]));
     f_ymin = std::min(f_ymin, double(p[1])), f_ymax = std::max(f_ymax, double(p[1]));
+    nombres = nombres && !std::isnan(p[0]) && !std::isnan(p[1]);
   }
+  f_fiable = nombres && f_xmin > -kCoordonneeFiable && f_xmax < kCoordonneeFiable && f_ymin > -kCoordonneeFiable &&
+             f_ymax < kCoordonneeFiable;
 }
 
 t_indexAretesContour::~t_indexAretesContour() = default;
@@ -84,68 +81,143 @@ void t_indexAretesContour::construireCellules() const {
   diviser(f_ymin, f_ymax, int32_t(std::clamp(std::ceil(hauteur / cote), 1.0, double(n))), f_rangees.origine,
           f_rangees.inversePas, f_rangees.nombre);
   // The closing edge is no segment of the polyline.
-  auto cellules = [&](int32_t k, auto p_ajouter) {
-    const t_vect2 &p = f_points[size_t(k)], &q = f_points[size_t(k) + 1];
-    const int32_t c0 = f_colonnes.cellule(std::min(p[0], q[0])), c1 = f_colonnes.cellule(std::max(p[0], q[0]));
-    const int32_t r0 = f_rangees.cellule(std::min(p[1], q[1])), r1 = f_rangees.cellule(std::max(p[1], q[1]));
-    for (int32_t r = r0; r <= r1; ++r)
-      for (int32_t c = c0; c <= c1; ++c) p_ajouter(r * f_colonnes.nombre + c);
+  const int32_t nbSegments = std::max(0, n - 1);
+  struct t_plage {
+    int32_t c0, c1, r0, r1;
   };
-  remplir(f_colonnes.nombre * f_rangees.nombre, n - 1, cellules, [](int32_t k) { return k; }, f_debutCellules,
-          f_aretesCellules);
+  std::vector<t_plage> plages(static_cast<size_t>(nbSegments));
+  const int32_t nbCellules = f_colonnes.nombre * f_rangees.nombre;
+  f_debutCellules.assign(size_t(nbCellules) + 1, 0);
+  constexpr float kInfini = std::numeric_limits<float>::infinity();
+  f_boitesCellules.assign(size_t(nbCellules), t_boite{kInfini, kInfini, -kInfini, -kInfini});
+  for (int32_t k = 0; k < nbSegments; ++k) {
+    const t_vect2 &p = f_points[size_t(k)], &q = f_points[size_t(k) + 1];
+    const float x0 = std::min(p[0], q[0]), x1 = std::max(p[0], q[0]);
+    const float y0 = std::min(p[1], q[1]), y1 = std::max(p[1], q[1]);
+    t_plage& g = plages[size_t(k)];
+    g = {f_colonnes.cellule(x0), f_colonnes.cellule(x1), f_rangees.cellule(y0), f_rangees.cellule(y1)};
+    for (int32_t r = g.r0; r <= g.r1; ++r)
+      for (int32_t c = g.c0; c <= g.c1; ++c) {
+        const size_t cel = size_t(r * f_colonnes.nombre + c);
+        ++f_debutCellules[cel + 1];
+        t_boite& b = f_boitesCellules[cel];
+        b = {std::min(b.x0, x0), std::min(b.y0, y0), std::max(b.x1, x1), std::max(b.y1, y1)};
+      }
+  }
+  for (size_t c = 1; c < f_debutCellules.size(); ++c) f_debutCellules[c] += f_debutCellules[c - 1];
+  f_aretesCellules.resize(size_t(f_debutCellules.back()));
+  std::vector<int32_t> suivant(f_debutCellules.begin(), f_debutCellules.end() - 1);
+  for (int32_t k = 0; k < nbSegments; ++k) {
+    const t_plage& g = plages[size_t(k)];
+    for (int32_t r = g.r0; r <= g.r1; ++r)
+      for (int32_t c = g.c0; c <= g.c1; ++c) f_aretesCellules[size_t(suivant[size_t(r * f_colonnes.nombre + c)]++)] = k;
+  }
   f_cellulesFaites = true;
 }
 
+namespace {
+// Inside queries answered by a pass over the edges before the bands are built.
+constexpr int32_t kRequetesAvantBandes = 24;
+}  // namespace
+
 bool t_indexAretesContour::est_interieur(const t_vect2& p_M) const {
   if (f_points.empty()) return false;
-  if (!f_bandesFaites) construireBandes();
   const double x = p_M[0], y = p_M[1];
   bool inside = false;
-  const int32_t b = f_bandes.cellule(y);
-  const t_areteBande* e = f_aretesBandes.data() + f_debutBandes[size_t(b)];
-  const t_areteBande* const fin = f_aretesBandes.data() + f_debutBandes[size_t(b) + 1];
-  for (; e != fin; ++e) {
-    // The edge taken as t_polygone_2d::est_interieur takes it.
-    const double yi = e->yi, yj = e->yj;
-    if (!((yi < y && y <= yj) || (yj < y && y <= yi))) continue;
-    const double xi = e->xi, xj = e->xj;
+  // The edge taken as t_polygone_2d::est_interieur takes it.
+  auto arete = [&](double xi, double yi, double xj, double yj) {
+    if (!((yi < y && y <= yj) || (yj < y && y <= yi))) return;
     if (x >= xi || x >= xj) {
       if (x > xi + (y - yi) / (yj - yi) * (xj - xi)) inside = !inside;
     }
+  };
+  if (!f_bandesFaites && f_requetesSansBandes < kRequetesAvantBandes) {
+    ++f_requetesSansBandes;
+    const size_t n = f_points.size();
+    for (size_t i = 0, j = n - 1; i < n; j = i++)
+      arete(f_points[i][0], f_points[i][1], f_points[j][0], f_points[j][1]);
+    return inside;
   }
+  if (!f_bandesFaites) construireBandes();
+  const int32_t b = f_bandes.cellule(y);
+  const t_areteBande* e = f_aretesBandes.data() + f_debutBandes[size_t(b)];
+  const t_areteBande* const fin = f_aretesBandes.data() + f_debutBandes[size_t(b) + 1];
+  for (; e != fin; ++e) arete(e->xi, e->yi, e->xj, e->yj);
   return inside;
 }
 
-bool t_indexAretesContour::IntersectionSegment(const t_vect2& p_A, const t_vect2& p_B, int32_t& pv_indice,
-                                               t_vect2& pv_point) const {
+bool t_indexAretesContour::parcourir(const t_vect2& p_A, const t_vect2& p_B, bool p_croisement, int32_t& pv_indice,
+                                     t_vect2& pv_point, bool* pv_degage) const {
+  if (pv_degage) *pv_degage = false;
   if (f_points.size() < 2) return false;
   if (!f_cellulesFaites) construireCellules();
   const double minX = std::min(p_A[0], p_B[0]), maxX = std::max(p_A[0], p_B[0]);
   const double minY = std::min(p_A[1], p_B[1]), maxY = std::max(p_A[1], p_B[1]);
+  // The clearance is read on the frame widened by the gap, where the coordinates allow it.
+  bool degage = pv_degage && f_fiable && minX > -kCoordonneeFiable && maxX < kCoordonneeFiable &&
+                minY > -kCoordonneeFiable && maxY < kCoordonneeFiable;
+  const double ecart = degage ? kEcartDegage : 0.0;
+  const double minXe = minX - ecart, maxXe = maxX + ecart, minYe = minY - ecart, maxYe = maxY + ecart;
+  auto separes = [](const t_vect2& q0, const t_vect2& q1, double x0, double x1, double y0, double y1) {
+    return (q0[0] > x1 && q1[0] > x1) || (q0[1] > y1 && q1[1] > y1) || (q0[0] < x0 && q1[0] < x0) ||
+           (q0[1] < y0 && q1[1] < y0);
+  };
+  if (degage && !separes(f_points.back(), f_points.front(), minXe, maxXe, minYe, maxYe)) degage = false;
+  const int32_t r0 = f_rangees.cellule(minYe), r1 = f_rangees.cellule(maxYe);
+  const int32_t c0 = f_colonnes.cellule(minXe), c1 = f_colonnes.cellule(maxXe);
+  // Cells whose segments' frames all lie past the widened frame: no segment there is
+  // crossed or near. When every cell is so, neither question reads a segment.
+  bool cellulesLibres = true;
+  for (int32_t r = r0; r <= r1 && cellulesLibres; ++r)
+    for (int32_t c = c0; c <= c1; ++c) {
+      const t_boite& b = f_boitesCellules[size_t(r * f_colonnes.nombre + c)];
+      if (!(b.x0 > maxXe || b.y0 > maxYe || b.x1 < minXe || b.y1 < minYe)) {
+        cellulesLibres = false;
+        break;
+      }
+    }
+  if (cellulesLibres) {
+    if (pv_degage) *pv_degage = degage;
+    return false;
+  }
   // The routine's own first test (the frames apart), then its test of one segment; the
   // lowest-numbered segment crossed is the one its pass in order would stop on.
-  auto cadresSepares = [&](int32_t k) {
-    const t_vect2 &q0 = f_points[size_t(k)], &q1 = f_points[size_t(k) + 1];
-    return (q0[0] > maxX && q1[0] > maxX) || (q0[1] > maxY && q1[1] > maxY) || (q0[0] < minX && q1[0] < minX) ||
-           (q0[1] < minY && q1[1] < minY);
-  };
   int32_t premier = INT32_MAX;
-  const int32_t r1 = f_rangees.cellule(maxY), c0 = f_colonnes.cellule(minX), c1 = f_colonnes.cellule(maxX);
-  for (int32_t r = f_rangees.cellule(minY); r <= r1; ++r)
+  for (int32_t r = r0; r <= r1; ++r)
     for (int32_t c = c0; c <= c1; ++c) {
       const size_t cel = size_t(r * f_colonnes.nombre + c);
       for (int32_t e = f_debutCellules[cel]; e < f_debutCellules[cel + 1]; ++e) {
         const int32_t k = f_aretesCellules[size_t(e)];
-        if (k >= premier || cadresSepares(k)) continue;
+        const t_vect2 &q0 = f_points[size_t(k)], &q1 = f_points[size_t(k) + 1];
+        if (degage && !separes(q0, q1, minXe, maxXe, minYe, maxYe)) degage = false;
+        if (!p_croisement || k >= premier || separes(q0, q1, minX, maxX, minY, maxY)) continue;
         t_vect2 X;
-        if (CroisementSegmentSegment(f_points[size_t(k)], f_points[size_t(k) + 1], p_A, p_B, 0, X) ==
-            t_croisementSegment::trouve) {
+        if (CroisementSegmentSegment(q0, q1, p_A, p_B, 0, X) == t_croisementSegment::trouve) {
           premier = k;
           pv_point = X;
         }
       }
     }
+  if (pv_degage) *pv_degage = degage;
   if (premier == INT32_MAX) return false;
   pv_indice = premier;
   return true;
+}
+
+bool t_indexAretesContour::IntersectionSegment(const t_vect2& p_A, const t_vect2& p_B, int32_t& pv_indice,
+                                               t_vect2& pv_point) const {
+  return parcourir(p_A, p_B, /*p_croisement=*/true, pv_indice, pv_point, nullptr);
+}
+
+bool t_indexAretesContour::IntersectionSegment(const t_vect2& p_A, const t_vect2& p_B, int32_t& pv_indice,
+                                               t_vect2& pv_point, bool& pv_degage) const {
+  return parcourir(p_A, p_B, /*p_croisement=*/true, pv_indice, pv_point, &pv_degage);
+}
+
+bool t_indexAretesContour::SegmentDegage(const t_vect2& p_A, const t_vect2& p_B) const {
+  int32_t indice = 0;
+  t_vect2 point{};
+  bool degage = false;
+  parcourir(p_A, p_B, /*p_croisement=*/false, indice, point, &degage);
+  return degage;
 }

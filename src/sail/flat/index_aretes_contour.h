@@ -27,6 +27,17 @@ public:
   // the lowest-numbered segment (the closing edge is not one). pv_indice and pv_point are
   // only meaningful when it returns true.
   bool IntersectionSegment(const t_vect2& p_A, const t_vect2& p_B, int32_t& pv_indice, t_vect2& pv_point) const;
+  // The same, also telling whether the segment is clear of the outline: no edge (the
+  // closing one included) comes within kEcartDegage of its frame. Every point of a clear
+  // segment's frame then gets the same est_interieur answer, so a run of clear segments
+  // asks it once. Outlines and segments far from the origin are never clear.
+  bool IntersectionSegment(const t_vect2& p_A, const t_vect2& p_B, int32_t& pv_indice, t_vect2& pv_point,
+                           bool& pv_degage) const;
+  bool SegmentDegage(const t_vect2& p_A, const t_vect2& p_B) const;
+
+  // Far above the rounding of the inside test on coordinates below kCoordonneeFiable.
+  static constexpr double kEcartDegage = 1e-6;
+  static constexpr double kCoordonneeFiable = 1e5;
 
 private:
   // Buckets of edge numbers over a regular division of an interval, stored one after the
@@ -34,12 +45,25 @@ private:
   struct t_division {
     double origine = 0, inversePas = 1;
     int32_t nombre = 1;
-    int32_t cellule(double p_v) const;
+    // Monotone in p_v, so a value inside an edge's range falls in one of the edge's cells.
+    // Below 0 and past the last cell clamp; in between the conversion is the floor.
+    int32_t cellule(double p_v) const {
+      const double c = (p_v - origine) * inversePas;
+      if (!(c >= 0)) return 0;
+      return c >= nombre ? nombre - 1 : int32_t(c);
+    }
   };
   std::vector<t_vect2> f_points;
   // The outline's frame, read once for both divisions.
   double f_xmin = 0, f_xmax = 0, f_ymin = 0, f_ymax = 0;
-  // Built at the first query that needs them.
+  // Whether every point lies within kCoordonneeFiable of the origin.
+  bool f_fiable = false;
+  // The walk of the cells the segment's frame (widened for the clearance) meets.
+  bool parcourir(const t_vect2& p_A, const t_vect2& p_B, bool p_croisement, int32_t& pv_indice, t_vect2& pv_point,
+                 bool* pv_degage) const;
+  // Built at the first query that needs them; the first few inside queries pass over the
+  // edges instead, cheaper than the bands for an outline that is asked little.
+  mutable int32_t f_requetesSansBandes = 0;
   void construireBandes() const;
   void construireCellules() const;
   // Height bands: the edges whose height range meets each band, each stored in the band
@@ -51,8 +75,13 @@ private:
   mutable t_division f_bandes;
   mutable std::vector<int32_t> f_debutBandes;
   mutable std::vector<t_areteBande> f_aretesBandes;
-  // A grid of cells: the segments whose frame meets each cell.
+  // A grid of cells: the segments whose frame meets each cell, and the frame of those
+  // segments' frames, which a segment clear of it need not read them against.
+  struct t_boite {
+    float x0, y0, x1, y1;
+  };
   mutable bool f_cellulesFaites = false;
   mutable t_division f_colonnes, f_rangees;
   mutable std::vector<int32_t> f_debutCellules, f_aretesCellules;
+  mutable std::vector<t_boite> f_boitesCellules;
 };

@@ -73,9 +73,12 @@ public:
   // Built at the first search: a panel whose records ask none sorts nothing.
   explicit t_chercheurPointsContour(const t_ImageBase& p_laize) : f_laize(p_laize) {}
 
-  // Rebuilt when an operation added points; after one that may move them, rebuilt outright.
+  // Rebuilt when an operation added points, unless they all went after an unchanged
+  // outline run (a laid line); after one that may move them, rebuilt outright.
   void suivre() {
-    if (f_construit && f_laize.Count() != f_nbPoints) construire();
+    if (!f_construit || f_laize.Count() == f_nbPoints) return;
+    if (runInchange()) f_nbPoints = f_laize.Count();
+    else construire();
   }
   void reconstruire() { f_construit = false; }
 
@@ -97,7 +100,9 @@ private:
     f_nbPoints = f_laize.Count();
     const std::vector<t_pointSordi>& points = f_laize.Points();
     f_cles.clear();
+    f_run.clear();
     for (int32_t i = 0; i < int32_t(points.size()) && estType1Mode1(points[size_t(i)]); ++i) {
+      f_run.push_back({points[size_t(i)].X, points[size_t(i)].Y});
       uint32_t bits;
       std::memcpy(&bits, &points[size_t(i)].X, sizeof bits);
       bits = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
@@ -109,6 +114,17 @@ private:
       const int32_t i = int32_t(f_cles[k] & 0xffffffffu);
       f_tries[k] = {points[size_t(i)].X, points[size_t(i)].Y, i};
     }
+  }
+
+  bool runInchange() const {
+    const std::vector<t_pointSordi>& points = f_laize.Points();
+    const size_t n = f_run.size();
+    if (points.size() < n || (points.size() > n && estType1Mode1(points[n]))) return false;
+    for (size_t i = 0; i < n; ++i) {
+      const t_pointSordi& p = points[i];
+      if (!estType1Mode1(p) || !(p.X == f_run[i][0] && p.Y == f_run[i][1])) return false;
+    }
+    return true;
   }
 
   void chercherUn(const t_vect2& P, int32_t& pv_resultat) const {
@@ -144,6 +160,8 @@ private:
   int32_t f_nbPoints = 0;
   std::vector<uint64_t> f_cles;
   std::vector<t_entree> f_tries;
+  // The run as it was sorted, in outline order.
+  std::vector<t_vect2> f_run;
 };
 
 }  // namespace

@@ -560,12 +560,17 @@ void insertOutlineCrossings(InternalLine& L, const t_polygone_2d& K) {
   insertOutlineCrossings(L, t_indexAretesContour(K));
 }
 
-void insertOutlineCrossings(InternalLine& L, const t_indexAretesContour& index) {
+void insertOutlineCrossings(InternalLine& L, const t_indexAretesContour& index, std::vector<bool>* pv_degages) {
+  if (pv_degages) pv_degages->clear();
   for (int32_t i = 0; i <= L.Count() - 2; ++i) {
     const t_vect2 A = L.P(i), B = L.P(i + 1);
     int32_t indice = 0;
     t_vect2 X{};
-    const bool trouve = index.IntersectionSegment(A, B, indice, X);
+    bool degage = false;
+    const bool trouve =
+        pv_degages ? index.IntersectionSegment(A, B, indice, X, degage) : index.IntersectionSegment(A, B, indice, X);
+    // A segment split at its crossing is not clear: its flag is false either way.
+    if (pv_degages) pv_degages->push_back(degage);
     if (!trouve || tiDist2(X, A) <= kEcartCroisementCarreTrace || tiDist2(X, B) <= kEcartCroisementCarreTrace) continue;
     const float ab = distance_2d(A, B);
     const float r = ab < kSegmentCourtDensitesTrace ? 0.0f : distance_2d(A, X) / ab;
@@ -578,12 +583,18 @@ std::vector<InternalLine> insidePieces(const InternalLine& L, const t_polygone_2
   return insidePieces(L, t_indexAretesContour(K));
 }
 
-std::vector<InternalLine> insidePieces(const InternalLine& L, const t_indexAretesContour& index) {
+std::vector<InternalLine> insidePieces(const InternalLine& L, const t_indexAretesContour& index,
+                                       const std::vector<bool>* p_degages) {
   std::vector<InternalLine> pieces;
   bool ouverte = false;
   auto ajouter = [&](int32_t i) { pieces.back().insert(pieces.back().Count(), L.P(i), L.densiteAv(i), L.densiteAp(i)); };
+  // Two clear segments in a row lie in one region of the outline: the second answers as
+  // the first.
+  auto degage = [&](int32_t i) { return p_degages && size_t(i) < p_degages->size() && (*p_degages)[size_t(i)]; };
+  bool dedans = false;
   for (int32_t i = 0; i + 1 < L.Count(); ++i) {
-    if (index.est_interieur(tiMilieu(L.P(i), L.P(i + 1)))) {
+    if (!(i > 0 && degage(i) && degage(i - 1))) dedans = index.est_interieur(tiMilieu(L.P(i), L.P(i + 1)));
+    if (dedans) {
       if (!ouverte) {
         pieces.emplace_back(L.hasDensiteAv(), L.hasDensiteAp());
         ajouter(i);

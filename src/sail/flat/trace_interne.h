@@ -86,7 +86,12 @@ void thinEnds(InternalLine& pv_line, float p_coeffLissage2, float p_maxSpacing);
 void insertOutlineCrossings(InternalLine& pv_line, const t_polygone_2d& p_contour);
 std::vector<InternalLine> insidePieces(const InternalLine& p_line, const t_polygone_2d& p_contour);
 // The same two through an index of the outline's edges the caller built once.
-void insertOutlineCrossings(InternalLine& pv_line, const t_indexAretesContour& p_contour);
-std::vector<InternalLine> insidePieces(const InternalLine& p_line, const t_indexAretesContour& p_contour);
+// With pv_degages, one flag per segment of the line afterwards: whether the segment is clear
+// of the outline (the index's sense); insidePieces then asks the inside test once per run
+// of clear segments.
+void insertOutlineCrossings(InternalLine& pv_line, const t_indexAretesContour& p_contour,
+                            std::vector<bool>* pv_degages = nullptr);
+std::vector<InternalLine> insidePieces(const InternalLine& p_line, const t_indexAretesContour& p_contour,
+                                       const std::vector<bool>* p_degages = nullptr);
 
 }  // namespace internal_line
