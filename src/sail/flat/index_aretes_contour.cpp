@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "foundation/vector_lists.h"
 #include "geometry/ke_polygones_routines.h"
@@ -16,20 +18,6 @@ void diviser(double p_min, double p_max, int32_t p_nombre, double& pv_origine, d
   pv_origine = p_min;
   pv_nombre = std::max(1, p_nombre);
   pv_inversePas = p_max > p_min ? pv_nombre / (p_max - p_min) : 1.0;
-}
-
-// Fills the buckets from the cell ranges of each edge: a count, the running starts, then
-// the entries in ascending edge order within each bucket.
-template <typename Entree, typename Cellules, typename Faire>
-void remplir(int32_t p_nbCellules, int32_t p_nbAretes, Cellules p_cellules, Faire p_entree,
-             std::vector<int32_t>& pv_debut, std::vector<Entree>& pv_entrees) {
-  pv_debut.assign(size_t(p_nbCellules) + 1, 0);
-  for (int32_t k = 0; k < p_nbAretes; ++k) p_cellules(k, [&](int32_t c) { ++pv_debut[size_t(c) + 1]; });
-  for (size_t c = 1; c < pv_debut.size(); ++c) pv_debut[c] += pv_debut[c - 1];
-  pv_entrees.resize(size_t(pv_debut.back()));
-  std::vector<int32_t> suivant(pv_debut.begin(), pv_debut.end() - 1);
-  for (int32_t k = 0; k < p_nbAretes; ++k)
-    p_cellules(k, [&](int32_t c) { pv_entrees[size_t(suivant[size_t(c)]++)] = p_entree(k); });
 }
 
 }  // namespace
@@ -55,19 +43,25 @@ bool t_indexAretesContour::indexe(const t_liste_vect2& p_poly) const { return f_
 void t_indexAretesContour::construireBandes() const {
   const int32_t n = int32_t(f_points.size());
   diviser(f_ymin, f_ymax, n, f_bandes.origine, f_bandes.inversePas, f_bandes.nombre);
-  // An edge with a NaN end never changes the answer: it is left out.
-  auto bandes = [&](int32_t k, auto p_ajouter) {
-    const float a = f_points[size_t(k)][1], b = f_points[size_t((k + 1) % n)][1];
-    const float xa = f_points[size_t(k)][0], xb = f_points[size_t((k + 1) % n)][0];
-    if (std::isnan(a) || std::isnan(b) || std::isnan(xa) || std::isnan(xb)) return;
-    const int32_t b1 = f_bandes.cellule(std::max(a, b));
-    for (int32_t c = f_bandes.cellule(std::min(a, b)); c <= b1; ++c) p_ajouter(c);
-  };
-  auto entree = [&](int32_t k) {
-    const t_vect2 &j = f_points[size_t(k)], &i = f_points[size_t((k + 1) % n)];
-    return t_areteBande{i[0], i[1], j[0], j[1]};
-  };
-  remplir(f_bandes.nombre, n, bandes, entree, f_debutBandes, f_aretesBandes);
+  // Each edge's bands; an edge with a NaN end never changes the answer and is left out.
+  std::vector<std::pair<int32_t, int32_t>> plages(static_cast<size_t>(n), {0, -1});
+  f_debutBandes.assign(size_t(f_bandes.nombre) + 1, 0);
+  for (int32_t k = 0; k < n; ++k) {
+    const t_vect2 &j = f_points[size_t(k)], &i = f_points[k + 1 < n ? size_t(k) + 1 : 0];
+    if (std::isnan(i[0]) || std::isnan(i[1]) || std::isnan(j[0]) || std::isnan(j[1])) continue;
+    auto& g = plages[size_t(k)];
+    g = {f_bandes.cellule(std::min(i[1], j[1])), f_bandes.cellule(std::max(i[1], j[1]))};
+    for (int32_t b = g.first; b <= g.second; ++b) ++f_debutBandes[size_t(b) + 1];
+  }
+  for (size_t b = 1; b < f_debutBandes.size(); ++b) f_debutBandes[b] += f_debutBandes[b - 1];
+  f_aretesBandes.resize(size_t(f_debutBandes.back()));
+  std::vector<int32_t> suivant(f_debutBandes.begin(), f_debutBandes.end() - 1);
+  for (int32_t k = 0; k < n; ++k) {
+    const t_vect2 &j = f_points[size_t(k)], &i = f_points[k + 1 < n ? size_t(k) + 1 : 0];
+    const t_areteBande arete{i[0], i[1], j[0], j[1]};
+    for (int32_t b = plages[size_t(k)].first; b <= plages[size_t(k)].second; ++b)
+      f_aretesBandes[size_t(suivant[size_t(b)]++)] = arete;
+  }
   f_bandesFaites = true;
 }
 
@@ -117,7 +111,7 @@ void t_indexAretesContour::construireCellules() const {
 
 namespace {
 // Inside queries answered by a pass over the edges before the bands are built.
-constexpr int32_t kRequetesAvantBandes = 24;
+constexpr int32_t kRequetesAvantBandes = 3;
 }  // namespace
 
 bool t_indexAretesContour::est_interieur(const t_vect2& p_M) const {
