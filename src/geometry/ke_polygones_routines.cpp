@@ -35,7 +35,9 @@ void IntersectionDroitePolyTous(const t_liste_vect2& poly, const t_vect2& P, con
   const auto& p = poly.Items();
   if (p.size() < 2) return;
   // Each point's side of the line, read once for the two segments it ends.
-  auto cote = [&](const t_vect2& M) { return produit_vectoriel_2d(single(of(M) - of(P)), D); };
+  // produit_vectoriel_2d(single(M − P), D), written out: it runs once per point.
+  const V2 d = of(D);
+  auto cote = [&](const t_vect2& M) { return float(cross(of(single(of(M) - of(P))), d)); };
   float hSuivant = cote(p[0]);
   for (size_t k = 0; k + 1 < p.size(); ++k) {
     const t_vect2 &A = p[k], &B = p[k + 1];

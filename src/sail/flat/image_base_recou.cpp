@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "foundation/ke_math.h"
@@ -59,7 +60,8 @@ bool rcVersCroisement(t_polygone_2d& C, const t_vect2& P, const t_vect2& Q, t_ve
 
 // The seam-allowance offset of the stretch's vertices, one point at most per vertex.
 t_polygone_2d rcDecalerTroncon(const std::vector<t_vect2>& V, float r, bool p_trigo) {
-  t_polygone_2d O;
+  std::vector<t_vect2> points;
+  points.reserve(V.size());
   const int32_t N = int32_t(V.size());
   auto confondus = [](const t_vect2& a, const t_vect2& b) { return distance_carre_2d(a, b) < kConfondusCarre; };
   for (int32_t k = 0; k < N; ++k) {
@@ -71,7 +73,7 @@ t_polygone_2d rcDecalerTroncon(const std::vector<t_vect2>& V, float r, bool p_tr
       if (confondus(V[size_t(voisin)], P) && N > 2) voisin = debut ? 2 : N - 3;
       const t_vect2 arete = debut ? rcMoins(V[size_t(voisin)], P) : rcMoins(P, V[size_t(voisin)]);
       if (norme_carre_2d(arete) < kConfondusCarre) continue;
-      O.Ajouter(rcPlus(P, rcNormaleInterieure(arete, p_trigo), r));
+      points.push_back(rcPlus(P, rcNormaleInterieure(arete, p_trigo), r));
       continue;
     }
     int32_t avant = k - 1, apres = k + 1;
@@ -85,8 +87,10 @@ t_polygone_2d rcDecalerTroncon(const std::vector<t_vect2>& V, float r, bool p_tr
     const t_vect2 nIn = rcNormaleInterieure(entrant, p_trigo);
     const double c = std::cos(delta / 2), s = std::sin(delta / 2);
     const t_vect2 w = rcUnitaire({float(c * nIn[0] - s * nIn[1]), float(s * nIn[0] + c * nIn[1])});
-    O.Ajouter(rcPlus(P, w, float(r / c)));
+    points.push_back(rcPlus(P, w, float(r / c)));
   }
+  t_polygone_2d O;
+  O.AssignValues(std::move(points));
   return O;
 }
 
@@ -101,23 +105,26 @@ t_polygone_2d rcLimiterAuContour(const t_polygone_2d& O, t_polygone_2d& C, const
   for (int32_t k = 0; k < N; ++k)
     dedans[size_t(k)] = k > 0 && index.SegmentDegage(o[size_t(k - 1)], o[size_t(k)]) ? dedans[size_t(k - 1)]
                                                                                    : index.est_interieur(o[size_t(k)]);
-  t_polygone_2d R;
+  std::vector<t_vect2> R;
+  R.reserve(o.size());
   for (int32_t k = 0; k < N; ++k) {
     const t_vect2 P = O.get_element(k);
     const bool precedent = k > 0 && dedans[size_t(k - 1)];
     const bool suivant = k < N - 1 && dedans[size_t(k + 1)];
     if (dedans[size_t(k)]) {
-      R.Ajouter(P);
+      R.push_back(P);
     } else if (precedent) {
       t_vect2 X;
-      R.Ajouter(rcVersCroisement(C, O.get_element(k - 1), P, X) ? X : P);
-      if (suivant && rcVersCroisement(C, O.get_element(k + 1), P, X)) R.Ajouter(X);
+      R.push_back(rcVersCroisement(C, O.get_element(k - 1), P, X) ? X : P);
+      if (suivant && rcVersCroisement(C, O.get_element(k + 1), P, X)) R.push_back(X);
     } else if (suivant) {
       t_vect2 X;
-      R.Ajouter(rcVersCroisement(C, O.get_element(k + 1), P, X) ? X : P);
+      R.push_back(rcVersCroisement(C, O.get_element(k + 1), P, X) ? X : P);
     }
   }
-  return R;
+  t_polygone_2d limite;
+  limite.AssignValues(std::move(R));
+  return limite;
 }
 
 // Whether the line turns further than π/3 at point j. A turn whose tangent stays clearly

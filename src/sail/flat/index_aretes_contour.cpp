@@ -20,6 +20,12 @@ void diviser(double p_min, double p_max, int32_t p_nombre, double& pv_origine, d
   pv_inversePas = p_max > p_min ? pv_nombre / (p_max - p_min) : 1.0;
 }
 
+void diviser(double p_min, double p_max, int32_t p_nombre, double& pv_origine, double& pv_inversePas,
+             int32_t& pv_nombre, double& pv_nombreReel) {
+  diviser(p_min, p_max, p_nombre, pv_origine, pv_inversePas, pv_nombre);
+  pv_nombreReel = pv_nombre;
+}
+
 }  // namespace
 
 t_indexAretesContour::t_indexAretesContour(const t_liste_vect2& p_poly) : f_points(p_poly.Items()) {
@@ -42,7 +48,7 @@ bool t_indexAretesContour::indexe(const t_liste_vect2& p_poly) const { return f_
 
 void t_indexAretesContour::construireBandes() const {
   const int32_t n = int32_t(f_points.size());
-  diviser(f_ymin, f_ymax, n, f_bandes.origine, f_bandes.inversePas, f_bandes.nombre);
+  diviser(f_ymin, f_ymax, n, f_bandes.origine, f_bandes.inversePas, f_bandes.nombre, f_bandes.nombreReel);
   // Each edge's bands; an edge with a NaN end never changes the answer and is left out.
   std::vector<std::pair<int32_t, int32_t>> plages(static_cast<size_t>(n), {0, -1});
   f_debutBandes.assign(size_t(f_bandes.nombre) + 1, 0);
@@ -71,9 +77,9 @@ void t_indexAretesContour::construireCellules() const {
   const double largeur = std::max(f_xmax - f_xmin, 1e-30), hauteur = std::max(f_ymax - f_ymin, 1e-30);
   const double cote = std::sqrt(largeur * hauteur / n);
   diviser(f_xmin, f_xmax, int32_t(std::clamp(std::ceil(largeur / cote), 1.0, double(n))), f_colonnes.origine,
-          f_colonnes.inversePas, f_colonnes.nombre);
+          f_colonnes.inversePas, f_colonnes.nombre, f_colonnes.nombreReel);
   diviser(f_ymin, f_ymax, int32_t(std::clamp(std::ceil(hauteur / cote), 1.0, double(n))), f_rangees.origine,
-          f_rangees.inversePas, f_rangees.nombre);
+          f_rangees.inversePas, f_rangees.nombre, f_rangees.nombreReel);
   // The closing edge is no segment of the polyline.
   const int32_t nbSegments = std::max(0, n - 1);
   struct t_plage {

@@ -45,12 +45,13 @@ private:
   struct t_division {
     double origine = 0, inversePas = 1;
     int32_t nombre = 1;
+    double nombreReel = 1;
     // Monotone in p_v, so a value inside an edge's range falls in one of the edge's cells.
-    // Below 0 and past the last cell clamp; in between the conversion is the floor.
+    // Below 0 (or NaN) and past the last cell clamp; in between the conversion is the floor.
     int32_t cellule(double p_v) const {
       const double c = (p_v - origine) * inversePas;
-      if (!(c >= 0)) return 0;
-      return c >= nombre ? nombre - 1 : int32_t(c);
+      if (!(c > 0)) return 0;
+      return c < nombreReel ? int32_t(c) : nombre - 1;
     }
   };
   std::vector<t_vect2> f_points;

@@ -83,6 +83,13 @@ public:
   void reconstruire() { f_construit = false; }
 
   void chercher(const t_vect2* p_positions, int32_t* p_resultats, int32_t p_nb) {
+    // The first few searches pass over the run: cheaper than sorting it for a panel with
+    // a record or two.
+    if (!f_construit && f_recherchesSansTri + p_nb <= kRecherchesAvantTri) {
+      f_recherchesSansTri += p_nb;
+      parcourirRun(p_positions, p_resultats, p_nb);
+      return;
+    }
     if (!f_construit) construire();
     for (int32_t q = 0; q < p_nb; ++q) chercherUn(p_positions[q], p_resultats[q]);
   }
@@ -127,6 +134,30 @@ private:
     return true;
   }
 
+  // One pass over the run for every position (first of equal distances kept).
+  void parcourirRun(const t_vect2* p_positions, int32_t* p_resultats, int32_t p_nb) const {
+    constexpr int32_t kMaxPositions = 4;
+    const std::vector<t_pointSordi>& points = f_laize.Points();
+    for (int32_t q0 = 0; q0 < p_nb; q0 += kMaxPositions) {
+      const int32_t nb = std::min(kMaxPositions, p_nb - q0);
+      float meilleur[kMaxPositions] = {1e20f, 1e20f, 1e20f, 1e20f};
+      int32_t trouve[kMaxPositions] = {-1, -1, -1, -1};
+      for (int32_t i = 0; i < int32_t(points.size()) && estType1Mode1(points[size_t(i)]); ++i) {
+        const double x = points[size_t(i)].X, y = points[size_t(i)].Y;
+        for (int32_t q = 0; q < nb; ++q) {
+          const double dx = x - double(p_positions[q0 + q][0]), dy = y - double(p_positions[q0 + q][1]);
+          const float d = float(dx * dx + dy * dy);
+          if (d < meilleur[q]) {
+            meilleur[q] = d;
+            trouve[q] = i;
+          }
+        }
+      }
+      for (int32_t q = 0; q < nb; ++q)
+        if (trouve[q] >= 0) p_resultats[q0 + q] = trouve[q];
+    }
+  }
+
   void chercherUn(const t_vect2& P, int32_t& pv_resultat) const {
     float meilleur = 1e20f;
     int32_t trouve = -1;
@@ -155,7 +186,9 @@ private:
     if (trouve >= 0) pv_resultat = trouve;
   }
 
+  static constexpr int32_t kRecherchesAvantTri = 12;
   const t_ImageBase& f_laize;
+  int32_t f_recherchesSansTri = 0;
   bool f_construit = false;
   int32_t f_nbPoints = 0;
   std::vector<uint64_t> f_cles;
