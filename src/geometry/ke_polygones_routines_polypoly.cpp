@@ -116,7 +116,15 @@ void IntersectionPolyPolyDetail(t_polygone_2d& polyA, t_polygone_2d& polyB, t_re
   piecesB.reserve(pb.size());
   for (size_t j = 0; j + 1 < pb.size(); ++j) piecesB.push_back({of(pb[j]), of(pb[finDeSegment(pb, j)])});
   const double bMinX = cb.minX, bMaxX = cb.MaxX, bMinY = cb.minY, bMaxY = cb.MaxY;
+  const float fMinX = cb.minX, fMaxX = cb.MaxX, fMinY = cb.minY, fMaxY = cb.MaxY;
   for (size_t i = 0; i + 1 < pa.size(); ++i) {
+    // Most pieces are one segment lying past polyB's frame: told from the two points
+    // alone, when they are surely no short piece apart (see finDeSegment).
+    const t_vect2 &p0 = pa[i], &p1 = pa[i + 1];
+    if (((p0[0] < fMinX && p1[0] < fMinX) || (p0[0] > fMaxX && p1[0] > fMaxX) || (p0[1] < fMinY && p1[1] < fMinY) ||
+         (p0[1] > fMaxY && p1[1] > fMaxY)) &&
+        (std::fabs(p1[0] - p0[0]) >= float(2 * kPieceCourte) || std::fabs(p1[1] - p0[1]) >= float(2 * kPieceCourte)))
+      continue;
     const V2 a0 = of(pa[i]), a1 = of(pa[finDeSegment(pa, i)]);
     if ((a0.x < bMinX && a1.x < bMinX) || (a0.x > bMaxX && a1.x > bMaxX) || (a0.y < bMinY && a1.y < bMinY) ||
         (a0.y > bMaxY && a1.y > bMaxY))

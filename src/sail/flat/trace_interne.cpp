@@ -395,6 +395,15 @@ void InternalLine::insert(int32_t i, const t_vect2& p_point, float p_av, float p
   if (f_hasAp) f_ap.insert(f_ap.begin() + i, p_ap);
 }
 
+InternalLine InternalLine::slice(int32_t p_first, int32_t p_last) const {
+  InternalLine r(f_hasAv, f_hasAp);
+  const auto& p = f_poly.Items();
+  r.f_poly.AssignValues(std::vector<t_vect2>(p.begin() + p_first, p.begin() + p_last + 1));
+  if (f_hasAv) r.f_av.assign(f_av.begin() + p_first, f_av.begin() + p_last + 1);
+  if (f_hasAp) r.f_ap.assign(f_ap.begin() + p_first, f_ap.begin() + p_last + 1);
+  return r;
+}
+
 void InternalLine::insertWithMeanDensities(int32_t i, const t_vect2& p_point) {
   insert(i, p_point, (densiteAv(i - 1) + densiteAv(i)) / 2, (densiteAp(i - 1) + densiteAp(i)) / 2);
 }
@@ -586,25 +595,22 @@ std::vector<InternalLine> insidePieces(const InternalLine& L, const t_polygone_2
 std::vector<InternalLine> insidePieces(const InternalLine& L, const t_indexAretesContour& index,
                                        const std::vector<bool>* p_degages) {
   std::vector<InternalLine> pieces;
-  bool ouverte = false;
-  auto ajouter = [&](int32_t i) { pieces.back().insert(pieces.back().Count(), L.P(i), L.densiteAv(i), L.densiteAp(i)); };
   // Two clear segments in a row lie in one region of the outline: the second answers as
   // the first.
   auto degage = [&](int32_t i) { return p_degages && size_t(i) < p_degages->size() && (*p_degages)[size_t(i)]; };
   bool dedans = false;
+  // Each piece runs from the start of its first inside segment to the end of its last.
+  int32_t debut = -1;
   for (int32_t i = 0; i + 1 < L.Count(); ++i) {
     if (!(i > 0 && degage(i) && degage(i - 1))) dedans = index.est_interieur(tiMilieu(L.P(i), L.P(i + 1)));
     if (dedans) {
-      if (!ouverte) {
-        pieces.emplace_back(L.hasDensiteAv(), L.hasDensiteAp());
-        ajouter(i);
-        ouverte = true;
-      }
-      ajouter(i + 1);
-    } else {
-      ouverte = false;
+      if (debut < 0) debut = i;
+    } else if (debut >= 0) {
+      pieces.push_back(L.slice(debut, i));
+      debut = -1;
     }
   }
+  if (debut >= 0) pieces.push_back(L.slice(debut, L.Count() - 1));
   return pieces;
 }
 

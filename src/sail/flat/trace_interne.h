@@ -34,6 +34,8 @@ public:
   void remove(int32_t i);
   // Before i (i = Count appends).
   void insert(int32_t i, const t_vect2& p_point, float p_av, float p_ap);
+  // Points p_first to p_last with their densities, the same lists flagged.
+  InternalLine slice(int32_t p_first, int32_t p_last) const;
   // Before i, with the mean densities of points i − 1 and i (the neighbours-to-be).
   void insertWithMeanDensities(int32_t i, const t_vect2& p_point);
   // Point i becomes the midpoint of i and i + 1 with their mean densities; i + 1 goes.
