@@ -22,6 +22,7 @@ class t_Numeros;
 class TDXFwriter;
 class t_liste_vect2;
 class t_indexAretesContour;
+struct t_segmentsDegages;
 class InternalLine;
 
 // One point of a flat panel. Tipe: 1 outline vertex, 2 outline vertex of a second kind,
@@ -332,8 +333,9 @@ public:
   // Lays a line of these operations as a tracing clipped to the panel's own outline.
   void layOutlineLine(const t_polygone_2d& p_ligne, const std::string& p_ElemIdent);
   // The same, with that outline already indexed by the caller.
+  // p_connus: segments already found clear of that outline.
   void layOutlineLine(const t_polygone_2d& p_ligne, const std::string& p_ElemIdent,
-                      const t_indexAretesContour& p_indexContour);
+                      const t_indexAretesContour& p_indexContour, const t_segmentsDegages* p_connus = nullptr);
 
   // ---- DXF drawing (image_base_dxf.cpp) ----
 
@@ -401,7 +403,7 @@ protected:
   void ajouterMorceauTrace(const InternalLine& p_morceau, bool p_cut, const t_pointSordi& p_modele);
   // The pieces of p_ligne inside the indexed outline, its crossings with it inserted first.
   void poserMorceauxInterieurs(InternalLine& p_ligne, const t_indexAretesContour& p_index, bool p_cut,
-                               const t_pointSordi& p_modele);
+                               const t_pointSordi& p_modele, const t_segmentsDegages* p_connus = nullptr);
   // The edge index of p_contour (the panel's outline polygon), kept while that outline
   // stays the same: the lines laid on a panel add no outline point, so the seam-allowance
   // lines of one panel share one index.

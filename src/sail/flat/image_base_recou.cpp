@@ -96,15 +96,20 @@ t_polygone_2d rcDecalerTroncon(const std::vector<t_vect2>& V, float r, bool p_tr
 
 // Keeps the offset points inside the outline: the first outside point after (before) an
 // inside one goes back towards the crossing, outside runs are dropped.
-t_polygone_2d rcLimiterAuContour(const t_polygone_2d& O, t_polygone_2d& C, const t_indexAretesContour& index) {
+// pv_degages: whether each segment of O is clear of the outline (the index's sense).
+t_polygone_2d rcLimiterAuContour(const t_polygone_2d& O, t_polygone_2d& C, const t_indexAretesContour& index,
+                                 std::vector<bool>& pv_degages) {
   const int32_t N = O.Count();
+  pv_degages.clear();
   if (N < 2) return O;
   std::vector<bool> dedans(static_cast<size_t>(N));
   // A point joined to the one before by a segment clear of the outline lies on its side.
   const auto& o = O.Items();
-  for (int32_t k = 0; k < N; ++k)
-    dedans[size_t(k)] = k > 0 && index.SegmentDegage(o[size_t(k - 1)], o[size_t(k)]) ? dedans[size_t(k - 1)]
-                                                                                   : index.est_interieur(o[size_t(k)]);
+  pv_degages.reserve(size_t(N - 1));
+  for (int32_t k = 0; k < N; ++k) {
+    if (k > 0) pv_degages.push_back(index.SegmentDegage(o[size_t(k - 1)], o[size_t(k)]));
+    dedans[size_t(k)] = k > 0 && pv_degages.back() ? dedans[size_t(k - 1)] : index.est_interieur(o[size_t(k)]);
+  }
   std::vector<t_vect2> R;
   R.reserve(o.size());
   for (int32_t k = 0; k < N; ++k) {
@@ -241,11 +246,15 @@ void t_ImageBase::PoserTraceRecouSpeciale(float Recou, int32_t p_i1, int32_t p_i
   // One index of the outline serves the limiting and the laying of the line, and the
   // panel's other seam-allowance lines: they add no outline point.
   const t_indexAretesContour& index = indexContour(C);
-  t_polygone_2d L = rcLimiterAuContour(rcDecalerTroncon(V, r, trigo), C, index);
+  const t_polygone_2d O = rcDecalerTroncon(V, r, trigo);
+  std::vector<bool> degages;
+  t_polygone_2d L = rcLimiterAuContour(O, C, index, degages);
   L.retirer_doublons_consecutif(kSeuilDoublonsRecou, false, false);
   rcCouperBoutsPointus(L);
   rcProlongerBouts(L, C);
-  layOutlineLine(L, p_ElemIdent, index);
+  // The line keeps most of the offset's segments, whose clearance is known.
+  const t_segmentsDegages connus{&O.Items(), &degages};
+  layOutlineLine(L, p_ElemIdent, index, &connus);
 }
 
 void t_ImageBase::PoserRecou(float Recou, int32_t p_i1, int32_t p_i2, bool p_coinsRecou, int32_t /*p_param*/,

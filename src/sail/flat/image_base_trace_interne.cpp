@@ -102,9 +102,9 @@ void t_ImageBase::ajouterMorceauTrace(const InternalLine& p_morceau, bool p_cut,
 }
 
 void t_ImageBase::poserMorceauxInterieurs(InternalLine& p_ligne, const t_indexAretesContour& p_index, bool p_cut,
-                                          const t_pointSordi& p_modele) {
+                                          const t_pointSordi& p_modele, const t_segmentsDegages* p_connus) {
   std::vector<bool> degages;
-  internal_line::insertOutlineCrossings(p_ligne, p_index, &degages);
+  internal_line::insertOutlineCrossings(p_ligne, p_index, &degages, p_connus);
   for (const InternalLine& morceau : internal_line::insidePieces(p_ligne, p_index, &degages))
     ajouterMorceauTrace(morceau, p_cut, p_modele);
 }

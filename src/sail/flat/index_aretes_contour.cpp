@@ -38,6 +38,9 @@ t_indexAretesContour::t_indexAretesContour(const t_liste_vect2& p_poly) : f_poin
     f_ymin = std::min(f_ymin, double(p[1])), f_ymax = std::max(f_ymax, double(p[1]));
     nombres = nombres && !std::isnan(p[0]) && !std::isnan(p[1]);
   }
+  const t_vect2 &dernier = f_points.back(), &premier = f_points.front();
+  f_fermeture = {std::min(dernier[0], premier[0]), std::min(dernier[1], premier[1]), std::max(dernier[0], premier[0]),
+                 std::max(dernier[1], premier[1])};
   f_fiable = nombres && f_xmin > -kCoordonneeFiable && f_xmax < kCoordonneeFiable && f_ymin > -kCoordonneeFiable &&
              f_ymax < kCoordonneeFiable;
 }
@@ -117,32 +120,40 @@ void t_indexAretesContour::construireCellules() const {
 
 namespace {
 // Inside queries answered by a pass over the edges before the bands are built.
-constexpr int32_t kRequetesAvantBandes = 3;
+constexpr int32_t kRequetesAvantBandes = 16;
+}  // namespace
+
+namespace {
+// The edge from j to i as t_polygone_2d::est_interieur takes it.
+inline void basculerSiCroise(double x, double y, double xi, double yi, double xj, double yj, bool& pv_inside) {
+  if (!((yi < y && y <= yj) || (yj < y && y <= yi))) return;
+  if (x >= xi || x >= xj) {
+    if (x > xi + (y - yi) / (yj - yi) * (xj - xi)) pv_inside = !pv_inside;
+  }
+}
 }  // namespace
 
 bool t_indexAretesContour::est_interieur(const t_vect2& p_M) const {
   if (f_points.empty()) return false;
   const double x = p_M[0], y = p_M[1];
   bool inside = false;
-  // The edge taken as t_polygone_2d::est_interieur takes it.
-  auto arete = [&](double xi, double yi, double xj, double yj) {
-    if (!((yi < y && y <= yj) || (yj < y && y <= yi))) return;
-    if (x >= xi || x >= xj) {
-      if (x > xi + (y - yi) / (yj - yi) * (xj - xi)) inside = !inside;
-    }
-  };
   if (!f_bandesFaites && f_requetesSansBandes < kRequetesAvantBandes) {
     ++f_requetesSansBandes;
+    // Every edge, its height test read on the floats first (the same comparisons).
+    const float yf = p_M[1];
     const size_t n = f_points.size();
-    for (size_t i = 0, j = n - 1; i < n; j = i++)
-      arete(f_points[i][0], f_points[i][1], f_points[j][0], f_points[j][1]);
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+      const float yi = f_points[i][1], yj = f_points[j][1];
+      if (!((yi < yf && yf <= yj) || (yj < yf && yf <= yi))) continue;
+      basculerSiCroise(x, y, f_points[i][0], yi, f_points[j][0], yj, inside);
+    }
     return inside;
   }
   if (!f_bandesFaites) construireBandes();
   const int32_t b = f_bandes.cellule(y);
   const t_areteBande* e = f_aretesBandes.data() + f_debutBandes[size_t(b)];
   const t_areteBande* const fin = f_aretesBandes.data() + f_debutBandes[size_t(b) + 1];
-  for (; e != fin; ++e) arete(e->xi, e->yi, e->xj, e->yj);
+  for (; e != fin; ++e) basculerSiCroise(x, y, e->xi, e->yi, e->xj, e->yj, inside);
   return inside;
 }
 
@@ -151,46 +162,49 @@ bool t_indexAretesContour::parcourir(const t_vect2& p_A, const t_vect2& p_B, boo
   if (pv_degage) *pv_degage = false;
   if (f_points.size() < 2) return false;
   if (!f_cellulesFaites) construireCellules();
-  const double minX = std::min(p_A[0], p_B[0]), maxX = std::max(p_A[0], p_B[0]);
-  const double minY = std::min(p_A[1], p_B[1]), maxY = std::max(p_A[1], p_B[1]);
+  t_cadreRequete q;
+  q.minX = std::min(p_A[0], p_B[0]), q.maxX = std::max(p_A[0], p_B[0]);
+  q.minY = std::min(p_A[1], p_B[1]), q.maxY = std::max(p_A[1], p_B[1]);
   // The clearance is read on the frame widened by the gap, where the coordinates allow it.
-  bool degage = pv_degage && f_fiable && minX > -kCoordonneeFiable && maxX < kCoordonneeFiable &&
-                minY > -kCoordonneeFiable && maxY < kCoordonneeFiable;
-  const double ecart = degage ? kEcartDegage : 0.0;
-  const double minXe = minX - ecart, maxXe = maxX + ecart, minYe = minY - ecart, maxYe = maxY + ecart;
+  q.degage = pv_degage && f_fiable && q.minX > -kCoordonneeFiable && q.maxX < kCoordonneeFiable &&
+             q.minY > -kCoordonneeFiable && q.maxY < kCoordonneeFiable;
+  const double ecart = q.degage ? kEcartDegage : 0.0;
+  q.minXe = q.minX - ecart, q.maxXe = q.maxX + ecart, q.minYe = q.minY - ecart, q.maxYe = q.maxY + ecart;
+  if (q.degage && !(f_fermeture.x0 > q.maxXe || f_fermeture.y0 > q.maxYe || f_fermeture.x1 < q.minXe ||
+                    f_fermeture.y1 < q.minYe))
+    q.degage = false;
+  q.r0 = f_rangees.cellule(q.minYe), q.r1 = f_rangees.cellule(q.maxYe);
+  q.c0 = f_colonnes.cellule(q.minXe), q.c1 = f_colonnes.cellule(q.maxXe);
+  // Cells whose segments' frames all lie past the widened frame: no segment there is
+  // crossed or near. When every cell is so, neither question reads a segment.
+  for (int32_t r = q.r0; r <= q.r1; ++r)
+    for (int32_t c = q.c0; c <= q.c1; ++c) {
+      const t_boite& b = f_boitesCellules[size_t(r * f_colonnes.nombre + c)];
+      if (!(b.x0 > q.maxXe || b.y0 > q.maxYe || b.x1 < q.minXe || b.y1 < q.minYe))
+        return parcourirAretes(q, p_A, p_B, p_croisement, pv_indice, pv_point, pv_degage);
+    }
+  if (pv_degage) *pv_degage = q.degage;
+  return false;
+}
+
+bool t_indexAretesContour::parcourirAretes(t_cadreRequete& q, const t_vect2& p_A, const t_vect2& p_B,
+                                           bool p_croisement, int32_t& pv_indice, t_vect2& pv_point,
+                                           bool* pv_degage) const {
   auto separes = [](const t_vect2& q0, const t_vect2& q1, double x0, double x1, double y0, double y1) {
     return (q0[0] > x1 && q1[0] > x1) || (q0[1] > y1 && q1[1] > y1) || (q0[0] < x0 && q1[0] < x0) ||
            (q0[1] < y0 && q1[1] < y0);
   };
-  if (degage && !separes(f_points.back(), f_points.front(), minXe, maxXe, minYe, maxYe)) degage = false;
-  const int32_t r0 = f_rangees.cellule(minYe), r1 = f_rangees.cellule(maxYe);
-  const int32_t c0 = f_colonnes.cellule(minXe), c1 = f_colonnes.cellule(maxXe);
-  // Cells whose segments' frames all lie past the widened frame: no segment there is
-  // crossed or near. When every cell is so, neither question reads a segment.
-  bool cellulesLibres = true;
-  for (int32_t r = r0; r <= r1 && cellulesLibres; ++r)
-    for (int32_t c = c0; c <= c1; ++c) {
-      const t_boite& b = f_boitesCellules[size_t(r * f_colonnes.nombre + c)];
-      if (!(b.x0 > maxXe || b.y0 > maxYe || b.x1 < minXe || b.y1 < minYe)) {
-        cellulesLibres = false;
-        break;
-      }
-    }
-  if (cellulesLibres) {
-    if (pv_degage) *pv_degage = degage;
-    return false;
-  }
   // The routine's own first test (the frames apart), then its test of one segment; the
   // lowest-numbered segment crossed is the one its pass in order would stop on.
   int32_t premier = INT32_MAX;
-  for (int32_t r = r0; r <= r1; ++r)
-    for (int32_t c = c0; c <= c1; ++c) {
+  for (int32_t r = q.r0; r <= q.r1; ++r)
+    for (int32_t c = q.c0; c <= q.c1; ++c) {
       const size_t cel = size_t(r * f_colonnes.nombre + c);
       for (int32_t e = f_debutCellules[cel]; e < f_debutCellules[cel + 1]; ++e) {
         const int32_t k = f_aretesCellules[size_t(e)];
         const t_vect2 &q0 = f_points[size_t(k)], &q1 = f_points[size_t(k) + 1];
-        if (degage && !separes(q0, q1, minXe, maxXe, minYe, maxYe)) degage = false;
-        if (!p_croisement || k >= premier || separes(q0, q1, minX, maxX, minY, maxY)) continue;
+        if (q.degage && !separes(q0, q1, q.minXe, q.maxXe, q.minYe, q.maxYe)) q.degage = false;
+        if (!p_croisement || k >= premier || separes(q0, q1, q.minX, q.maxX, q.minY, q.maxY)) continue;
         t_vect2 X;
         if (CroisementSegmentSegment(q0, q1, p_A, p_B, 0, X) == t_croisementSegment::trouve) {
           premier = k;
@@ -198,7 +212,7 @@ bool t_indexAretesContour::parcourir(const t_vect2& p_A, const t_vect2& p_B, boo
         }
       }
     }
-  if (pv_degage) *pv_degage = degage;
+  if (pv_degage) *pv_degage = q.degage;
   if (premier == INT32_MAX) return false;
   pv_indice = premier;
   return true;

@@ -12,6 +12,13 @@
 
 class t_liste_vect2;
 
+// Segments of a polyline whose clearance an index told (flag k for points k to k + 1): a
+// later line through the same two points need not ask again.
+struct t_segmentsDegages {
+  const std::vector<t_vect2>* points = nullptr;
+  const std::vector<bool>* degages = nullptr;
+};
+
 class t_indexAretesContour {
 public:
   // Edge k runs from point k to point k + 1, the last one back to point 0.
@@ -59,9 +66,17 @@ private:
   double f_xmin = 0, f_xmax = 0, f_ymin = 0, f_ymax = 0;
   // Whether every point lies within kCoordonneeFiable of the origin.
   bool f_fiable = false;
-  // The walk of the cells the segment's frame (widened for the clearance) meets.
+  // The walk of the cells the segment's frame (widened for the clearance) meets: their
+  // frames first, then, where one is near, their segments.
+  struct t_cadreRequete {
+    double minX, maxX, minY, maxY, minXe, maxXe, minYe, maxYe;
+    int32_t r0, r1, c0, c1;
+    bool degage;
+  };
   bool parcourir(const t_vect2& p_A, const t_vect2& p_B, bool p_croisement, int32_t& pv_indice, t_vect2& pv_point,
                  bool* pv_degage) const;
+  bool parcourirAretes(t_cadreRequete& q, const t_vect2& p_A, const t_vect2& p_B, bool p_croisement,
+                       int32_t& pv_indice, t_vect2& pv_point, bool* pv_degage) const;
   // Built at the first query that needs them; the first few inside queries pass over the
   // edges instead, cheaper than the bands for an outline that is asked little.
   mutable int32_t f_requetesSansBandes = 0;
@@ -76,11 +91,13 @@ private:
   mutable t_division f_bandes;
   mutable std::vector<int32_t> f_debutBandes;
   mutable std::vector<t_areteBande> f_aretesBandes;
-  // A grid of cells: the segments whose frame meets each cell, and the frame of those
-  // segments' frames, which a segment clear of it need not read them against.
   struct t_boite {
     float x0, y0, x1, y1;
   };
+  // The closing edge's frame: no segment of the polyline, still an edge of the outline.
+  t_boite f_fermeture{0, 0, 0, 0};
+  // A grid of cells: the segments whose frame meets each cell, and the frame of those
+  // segments' frames, which a segment clear of it need not read them against.
   mutable bool f_cellulesFaites = false;
   mutable t_division f_colonnes, f_rangees;
   mutable std::vector<int32_t> f_debutCellules, f_aretesCellules;

@@ -569,15 +569,38 @@ void insertOutlineCrossings(InternalLine& L, const t_polygone_2d& K) {
   insertOutlineCrossings(L, t_indexAretesContour(K));
 }
 
-void insertOutlineCrossings(InternalLine& L, const t_indexAretesContour& index, std::vector<bool>* pv_degages) {
+void insertOutlineCrossings(InternalLine& L, const t_indexAretesContour& index, std::vector<bool>* pv_degages,
+                            const t_segmentsDegages* p_connus) {
   if (pv_degages) pv_degages->clear();
+  // The known segments are followed along the line; a segment found clear there crosses
+  // nothing and is clear again.
+  // The first segment may lie anywhere along them: the whole list is searched once.
+  size_t curseur = 0;
+  bool recale = false;
+  auto connuDegage = [&](const t_vect2& A, const t_vect2& B) {
+    if (!p_connus || !p_connus->points || !p_connus->degages) return false;
+    const std::vector<t_vect2>& P = *p_connus->points;
+    const size_t n = std::min(P.size(), p_connus->degages->size() + 1);
+    constexpr size_t kPortee = 4;
+    const size_t fin = recale ? std::min(n, curseur + kPortee + 1) : n;
+    recale = true;
+    for (size_t k = curseur; k + 1 < fin; ++k)
+      if (P[k] == A && P[k + 1] == B) {
+        curseur = k + 1;
+        return bool((*p_connus->degages)[k]);
+      }
+    return false;
+  };
   for (int32_t i = 0; i <= L.Count() - 2; ++i) {
     const t_vect2 A = L.P(i), B = L.P(i + 1);
     int32_t indice = 0;
     t_vect2 X{};
     bool degage = false;
-    const bool trouve =
-        pv_degages ? index.IntersectionSegment(A, B, indice, X, degage) : index.IntersectionSegment(A, B, indice, X);
+    bool trouve = false;
+    if (pv_degages && connuDegage(A, B)) degage = true;
+    else
+      trouve =
+          pv_degages ? index.IntersectionSegment(A, B, indice, X, degage) : index.IntersectionSegment(A, B, indice, X);
     // A segment split at its crossing is not clear: its flag is false either way.
     if (pv_degages) pv_degages->push_back(degage);
     if (!trouve || tiDist2(X, A) <= kEcartCroisementCarreTrace || tiDist2(X, B) <= kEcartCroisementCarreTrace) continue;

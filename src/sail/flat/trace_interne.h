@@ -10,6 +10,7 @@
 #include "geometry/ke_polygones_2d.h"
 
 class t_indexAretesContour;
+struct t_segmentsDegages;
 class t_liste_reels;
 
 // A copy of the caller's polyline and density lists; a list not given stays absent and
@@ -91,8 +92,10 @@ std::vector<InternalLine> insidePieces(const InternalLine& p_line, const t_polyg
 // With pv_degages, one flag per segment of the line afterwards: whether the segment is clear
 // of the outline (the index's sense); insidePieces then asks the inside test once per run
 // of clear segments.
+// p_connus: segments already found clear of that outline, asked again only where the
+// line leaves them.
 void insertOutlineCrossings(InternalLine& pv_line, const t_indexAretesContour& p_contour,
-                            std::vector<bool>* pv_degages = nullptr);
+                            std::vector<bool>* pv_degages = nullptr, const t_segmentsDegages* p_connus = nullptr);
 std::vector<InternalLine> insidePieces(const InternalLine& p_line, const t_indexAretesContour& p_contour,
                                        const std::vector<bool>* p_degages = nullptr);
 
