@@ -105,11 +105,19 @@ t_polygone_2d rcLimiterAuContour(const t_polygone_2d& O, t_polygone_2d& C, const
   std::vector<bool> dedans(static_cast<size_t>(N));
   // A point joined to the one before by a segment clear of the outline lies on its side.
   const auto& o = O.Items();
-  pv_degages.reserve(size_t(N - 1));
-  for (int32_t k = 0; k < N; ++k) {
-    if (k > 0) pv_degages.push_back(index.SegmentDegage(o[size_t(k - 1)], o[size_t(k)]));
-    dedans[size_t(k)] = k > 0 && pv_degages.back() ? dedans[size_t(k - 1)] : index.est_interieur(o[size_t(k)]);
+  // A few segments at a time: when the frame of their points is clear, so is each of them.
+  constexpr int32_t kSegmentsParCadre = 4;
+  pv_degages.assign(size_t(N - 1), false);
+  for (int32_t k0 = 0; k0 + 1 < N; k0 += kSegmentsParCadre) {
+    const int32_t k1 = std::min(N - 1, k0 + kSegmentsParCadre);
+    if (index.PointsDegages(&o[size_t(k0)], k1 - k0 + 1)) {
+      for (int32_t k = k0; k < k1; ++k) pv_degages[size_t(k)] = true;
+    } else {
+      for (int32_t k = k0; k < k1; ++k) pv_degages[size_t(k)] = index.SegmentDegage(o[size_t(k)], o[size_t(k + 1)]);
+    }
   }
+  for (int32_t k = 0; k < N; ++k)
+    dedans[size_t(k)] = k > 0 && pv_degages[size_t(k - 1)] ? dedans[size_t(k - 1)] : index.est_interieur(o[size_t(k)]);
   std::vector<t_vect2> R;
   R.reserve(o.size());
   for (int32_t k = 0; k < N; ++k) {

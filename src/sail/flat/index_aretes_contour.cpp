@@ -159,12 +159,18 @@ bool t_indexAretesContour::est_interieur(const t_vect2& p_M) const {
 
 bool t_indexAretesContour::parcourir(const t_vect2& p_A, const t_vect2& p_B, bool p_croisement, int32_t& pv_indice,
                                      t_vect2& pv_point, bool* pv_degage) const {
-  if (pv_degage) *pv_degage = false;
-  if (f_points.size() < 2) return false;
-  if (!f_cellulesFaites) construireCellules();
   t_cadreRequete q;
   q.minX = std::min(p_A[0], p_B[0]), q.maxX = std::max(p_A[0], p_B[0]);
   q.minY = std::min(p_A[1], p_B[1]), q.maxY = std::max(p_A[1], p_B[1]);
+  return parcourirCadre(q, p_A, p_B, p_croisement, pv_indice, pv_point, pv_degage);
+}
+
+bool t_indexAretesContour::parcourirCadre(t_cadreRequete& q, const t_vect2& p_A, const t_vect2& p_B,
+                                          bool p_croisement, int32_t& pv_indice, t_vect2& pv_point,
+                                          bool* pv_degage) const {
+  if (pv_degage) *pv_degage = false;
+  if (f_points.size() < 2) return false;
+  if (!f_cellulesFaites) construireCellules();
   // The clearance is read on the frame widened by the gap, where the coordinates allow it.
   q.degage = pv_degage && f_fiable && q.minX > -kCoordonneeFiable && q.maxX < kCoordonneeFiable &&
              q.minY > -kCoordonneeFiable && q.maxY < kCoordonneeFiable;
@@ -233,5 +239,24 @@ bool t_indexAretesContour::SegmentDegage(const t_vect2& p_A, const t_vect2& p_B)
   t_vect2 point{};
   bool degage = false;
   parcourir(p_A, p_B, /*p_croisement=*/false, indice, point, &degage);
+  return degage;
+}
+
+bool t_indexAretesContour::PointsDegages(const t_vect2* p_points, int32_t p_nb) const {
+  if (p_nb <= 0) return false;
+  t_cadreRequete q;
+  q.minX = q.maxX = p_points[0][0];
+  q.minY = q.maxY = p_points[0][1];
+  for (int32_t k = 1; k < p_nb; ++k) {
+    q.minX = std::min(q.minX, double(p_points[k][0])), q.maxX = std::max(q.maxX, double(p_points[k][0]));
+    q.minY = std::min(q.minY, double(p_points[k][1])), q.maxY = std::max(q.maxY, double(p_points[k][1]));
+  }
+  // A NaN leaves the frame unsure: not clear.
+  for (int32_t k = 0; k < p_nb; ++k)
+    if (std::isnan(p_points[k][0]) || std::isnan(p_points[k][1])) return false;
+  int32_t indice = 0;
+  t_vect2 point{};
+  bool degage = false;
+  parcourirCadre(q, p_points[0], p_points[0], /*p_croisement=*/false, indice, point, &degage);
   return degage;
 }

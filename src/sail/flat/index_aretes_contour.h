@@ -41,6 +41,8 @@ public:
   bool IntersectionSegment(const t_vect2& p_A, const t_vect2& p_B, int32_t& pv_indice, t_vect2& pv_point,
                            bool& pv_degage) const;
   bool SegmentDegage(const t_vect2& p_A, const t_vect2& p_B) const;
+  // Whether the frame of p_nb points is clear so: then each segment between them is.
+  bool PointsDegages(const t_vect2* p_points, int32_t p_nb) const;
 
   // Far above the rounding of the inside test on coordinates below kCoordonneeFiable.
   static constexpr double kEcartDegage = 1e-6;
@@ -75,6 +77,9 @@ private:
   };
   bool parcourir(const t_vect2& p_A, const t_vect2& p_B, bool p_croisement, int32_t& pv_indice, t_vect2& pv_point,
                  bool* pv_degage) const;
+  // The same on the frame q (its unwidened bounds set), A and B read only for a crossing.
+  bool parcourirCadre(t_cadreRequete& q, const t_vect2& p_A, const t_vect2& p_B, bool p_croisement,
+                      int32_t& pv_indice, t_vect2& pv_point, bool* pv_degage) const;
   bool parcourirAretes(t_cadreRequete& q, const t_vect2& p_A, const t_vect2& p_B, bool p_croisement,
                        int32_t& pv_indice, t_vect2& pv_point, bool* pv_degage) const;
   // Built at the first query that needs them; the first few inside queries pass over the
