@@ -41,6 +41,7 @@ t_indexAretesContour::t_indexAretesContour(const t_liste_vect2& p_poly) : f_poin
   const t_vect2 &dernier = f_points.back(), &premier = f_points.front();
   f_fermeture = {std::min(dernier[0], premier[0]), std::min(dernier[1], premier[1]), std::max(dernier[0], premier[0]),
                  std::max(dernier[1], premier[1])};
+  f_sansNaN = nombres;
   f_fiable = nombres && f_xmin > -kCoordonneeFiable && f_xmax < kCoordonneeFiable && f_ymin > -kCoordonneeFiable &&
              f_ymax < kCoordonneeFiable;
 }
@@ -139,9 +140,22 @@ bool t_indexAretesContour::est_interieur(const t_vect2& p_M) const {
   bool inside = false;
   if (!f_bandesFaites && f_requetesSansBandes < kRequetesAvantBandes) {
     ++f_requetesSansBandes;
-    // Every edge, its height test read on the floats first (the same comparisons).
+    // Every edge. Without a NaN about, an edge spans the height when exactly one of its
+    // ends lies below it, which reads without a branch.
     const float yf = p_M[1];
     const size_t n = f_points.size();
+    if (f_sansNaN && !std::isnan(yf)) {
+      bool jDessous = f_points[n - 1][1] < yf;
+      for (size_t i = 0; i < n; ++i) {
+        const bool iDessous = f_points[i][1] < yf;
+        if (iDessous != jDessous) {
+          const size_t j = i == 0 ? n - 1 : i - 1;
+          basculerSiCroise(x, y, f_points[i][0], f_points[i][1], f_points[j][0], f_points[j][1], inside);
+        }
+        jDessous = iDessous;
+      }
+      return inside;
+    }
     for (size_t i = 0, j = n - 1; i < n; j = i++) {
       const float yi = f_points[i][1], yj = f_points[j][1];
       if (!((yi < yf && yf <= yj) || (yj < yf && yf <= yi))) continue;

@@ -66,7 +66,8 @@ private:
   std::vector<t_vect2> f_points;
   // The outline's frame, read once for both divisions.
   double f_xmin = 0, f_xmax = 0, f_ymin = 0, f_ymax = 0;
-  // Whether every point lies within kCoordonneeFiable of the origin.
+  // Whether no coordinate is NaN, and every point lies within kCoordonneeFiable of the origin.
+  bool f_sansNaN = false;
   bool f_fiable = false;
   // The walk of the cells the segment's frame (widened for the clearance) meets: their
   // frames first, then, where one is near, their segments.
