@@ -73,13 +73,7 @@ public:
   // Built at the first search: a panel whose records ask none sorts nothing.
   explicit t_chercheurPointsContour(const t_ImageBase& p_laize) : f_laize(p_laize) {}
 
-  // Rebuilt when an operation added points, unless they all went after an unchanged
-  // outline run (a laid line); after one that may move them, rebuilt outright.
-  void suivre() {
-    if (!f_construit || f_laize.Count() == f_nbPoints) return;
-    if (runInchange()) f_nbPoints = f_laize.Count();
-    else construire();
-  }
+  // After an operation that may move the points, rebuilt outright.
   void reconstruire() { f_construit = false; }
 
   void chercher(const t_vect2* p_positions, int32_t* p_resultats, int32_t p_nb) {
@@ -104,12 +98,9 @@ private:
   // sort than records, and equal x keep the index order.
   void construire() {
     f_construit = true;
-    f_nbPoints = f_laize.Count();
     const std::vector<t_pointSordi>& points = f_laize.Points();
     f_cles.clear();
-    f_run.clear();
     for (int32_t i = 0; i < int32_t(points.size()) && estType1Mode1(points[size_t(i)]); ++i) {
-      f_run.push_back({points[size_t(i)].X, points[size_t(i)].Y});
       uint32_t bits;
       std::memcpy(&bits, &points[size_t(i)].X, sizeof bits);
       bits = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
@@ -123,25 +114,16 @@ private:
     }
   }
 
-  bool runInchange() const {
-    const std::vector<t_pointSordi>& points = f_laize.Points();
-    const size_t n = f_run.size();
-    if (points.size() < n || (points.size() > n && estType1Mode1(points[n]))) return false;
-    for (size_t i = 0; i < n; ++i) {
-      const t_pointSordi& p = points[i];
-      if (!estType1Mode1(p) || !(p.X == f_run[i][0] && p.Y == f_run[i][1])) return false;
-    }
-    return true;
-  }
-
   // One pass over the run for every position (first of equal distances kept).
   void parcourirRun(const t_vect2* p_positions, int32_t* p_resultats, int32_t p_nb) const {
-    constexpr int32_t kMaxPositions = 4;
+    constexpr int32_t kMaxPositions = 8;
     const std::vector<t_pointSordi>& points = f_laize.Points();
     for (int32_t q0 = 0; q0 < p_nb; q0 += kMaxPositions) {
       const int32_t nb = std::min(kMaxPositions, p_nb - q0);
-      float meilleur[kMaxPositions] = {1e20f, 1e20f, 1e20f, 1e20f};
-      int32_t trouve[kMaxPositions] = {-1, -1, -1, -1};
+      float meilleur[kMaxPositions];
+      int32_t trouve[kMaxPositions];
+      std::fill_n(meilleur, kMaxPositions, 1e20f);
+      std::fill_n(trouve, kMaxPositions, -1);
       for (int32_t i = 0; i < int32_t(points.size()) && estType1Mode1(points[size_t(i)]); ++i) {
         const double x = points[size_t(i)].X, y = points[size_t(i)].Y;
         for (int32_t q = 0; q < nb; ++q) {
@@ -186,15 +168,12 @@ private:
     if (trouve >= 0) pv_resultat = trouve;
   }
 
-  static constexpr int32_t kRecherchesAvantTri = 12;
+  static constexpr int32_t kRecherchesAvantTri = 24;
   const t_ImageBase& f_laize;
   int32_t f_recherchesSansTri = 0;
   bool f_construit = false;
-  int32_t f_nbPoints = 0;
   std::vector<uint64_t> f_cles;
   std::vector<t_entree> f_tries;
-  // The run as it was sorted, in outline order.
-  std::vector<t_vect2> f_run;
 };
 
 }  // namespace
@@ -251,15 +230,12 @@ void t_mizaplat::PoserRecouvrements(t_contexteDeveloppement& ctx) {
   if (!ctx.recouvrements) return;
   const t_3dAdevelopper& m = *f_maillage;
   t_ImageBase& laize = *ctx.laize;
-  int32_t ind[3] = {0, 0, 0};
-  t_chercheurPointsContour chercheur(laize);
-  // Each line goes after the panel's points and holds at most about as many: room for all
-  // of them at once spares moving every point once per line.
+  // A null allowance lays no line: its points would not be read.
   auto pose = [&m](const t_recouvrement& rec) {
     return (rec.PourRecouCouturesZone ? m.f_poseRecouvrementZone : m.f_poseRecouvrement) && rec.Valeur != 0;
   };
-  const int32_t lignes = int32_t(std::count_if(ctx.recouvrementsAPlat.begin(), ctx.recouvrementsAPlat.end(), pose));
-  if (lignes > 0) laize.Reserver(laize.Count() * (1 + lignes));
+  std::vector<const t_recouvrement*> aPoser;
+  std::vector<t_vect2> positions;
   for (const t_recouvrement& rec : ctx.recouvrementsAPlat) {
     auto signaler = [&rec](const t_vect2& p_position, const char* p_quoi) {
       if (!positionNonPosee(p_position)) return;
@@ -269,14 +245,22 @@ void t_mizaplat::PoserRecouvrements(t_contexteDeveloppement& ctx) {
     signaler(rec.Vect2Debut, "debut");
     signaler(rec.Vect2Milieu, "milieu");
     signaler(rec.Vect2Fin, "fin");
-    // A null allowance lays no line: its points would not be read. (A search leaves the
-    // results of the one before only on an outline without points, where every search does.)
     if (!pose(rec)) continue;
-    const t_vect2 positions[3] = {rec.Vect2Debut, rec.Vect2Milieu, rec.Vect2Fin};
-    chercheur.suivre();
-    chercheur.chercher(positions, ind, 3);
-    laize.PoserTraceRecouSpeciale(rec.Valeur, ind[0], ind[2], false, ind[1], "SeamAllowance", true);
+    aPoser.push_back(&rec);
+    positions.insert(positions.end(), {rec.Vect2Debut, rec.Vect2Milieu, rec.Vect2Fin});
   }
+  if (aPoser.empty()) return;
+  // Laying a line only appends points after the outline, so every record's points are
+  // found on the same outline run, all in one go. On a run without points no search
+  // finds one and every record keeps (0, 0, 0).
+  std::vector<int32_t> ind(positions.size(), 0);
+  t_chercheurPointsContour(laize).chercher(positions.data(), ind.data(), int32_t(positions.size()));
+  // Each line goes after the panel's points and holds at most about as many: room for all
+  // of them at once spares moving every point once per line.
+  laize.Reserver(laize.Count() * (1 + int32_t(aPoser.size())));
+  for (size_t r = 0; r < aPoser.size(); ++r)
+    laize.PoserTraceRecouSpeciale(aPoser[r]->Valeur, ind[3 * r], ind[3 * r + 2], false, ind[3 * r + 1],
+                                  "SeamAllowance", true);
 }
 
 void t_mizaplat::PoserPostModifications(t_contexteDeveloppement& ctx) {
