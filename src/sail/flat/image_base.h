@@ -269,6 +269,10 @@ public:
   virtual void PoserTraceRecouSpeciale(float Recou, int32_t p_i1, int32_t p_i2, bool p_coinsRecou,
                                        int32_t p_param, const std::string& p_ElemIdent,
                                        bool p_adjustCornerPosition);
+  // The same on p_contour, the outline polygon (GetPolyContourType1Mode1) the caller read
+  // and has not changed since: the lines of one panel share it.
+  void PoserTraceRecouSpeciale(float Recou, int32_t p_i1, int32_t p_i2, bool p_coinsRecou, int32_t p_param,
+                               const std::string& p_ElemIdent, bool p_adjustCornerPosition, t_polygone_2d& p_contour);
   // The numbers fill their glyph cache on first use, hence not const.
   virtual void AjoutNumero(const std::string& /*p_simbol*/, t_Numeros& /*p_Numeros*/,
                            const t_vect2& /*p_pt1*/, const t_vect2& /*p_pt2*/, bool /*sens*/,

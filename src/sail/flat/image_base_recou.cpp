@@ -203,13 +203,20 @@ void rcProlongerBouts(t_polygone_2d& L, const t_polygone_2d& C) {
 
 }  // namespace
 
-void t_ImageBase::PoserTraceRecouSpeciale(float Recou, int32_t p_i1, int32_t p_i2, bool /*p_coinsRecou*/,
+void t_ImageBase::PoserTraceRecouSpeciale(float Recou, int32_t p_i1, int32_t p_i2, bool p_coinsRecou,
                                           int32_t p_param, const std::string& p_ElemIdent,
                                           bool p_adjustCornerPosition) {
+  if (p_i1 == p_i2 || std::fabs(Recou) < kRecouNul) return;
+  auto contour = GetPolyContourType1Mode1(nullptr);
+  PoserTraceRecouSpeciale(Recou, p_i1, p_i2, p_coinsRecou, p_param, p_ElemIdent, p_adjustCornerPosition, *contour);
+}
+
+void t_ImageBase::PoserTraceRecouSpeciale(float Recou, int32_t p_i1, int32_t p_i2, bool /*p_coinsRecou*/,
+                                          int32_t p_param, const std::string& p_ElemIdent,
+                                          bool p_adjustCornerPosition, t_polygone_2d& p_contour) {
   const float r = Recou;
   if (p_i1 == p_i2 || std::fabs(r) < kRecouNul) return;
-  auto contour = GetPolyContourType1Mode1(nullptr);
-  t_polygone_2d& C = *contour;
+  t_polygone_2d& C = p_contour;
   const int32_t n = C.Count();
   if (n < 4 || p_i1 < 0 || p_i2 < 0 || p_i1 >= n || p_i2 >= n) return;
   const bool trigo = C.SensRotationIsTrigo();

@@ -19,6 +19,8 @@ namespace {
 constexpr float kPiSur8Recou = 0.39269909f;
 constexpr int32_t kPasMaxElargissement = 8;
 constexpr int32_t kPasMaxReajustement = 4;  // the pair itself, then up to 3 points each way
+// Up to this many outline point searches pass over the outline instead of sorting it.
+constexpr int32_t kPositionsSansTri = 24;
 
 bool positionNonPosee(const t_vect2& p) { return p[0] < -900 || p[1] < -900; }
 
@@ -65,6 +67,36 @@ void trierClesParSequences(std::vector<uint64_t>& p_cles) {
   }
 }
 
+// The nearest of the first p_nbPoints points to each position (first of equal distances
+// kept), in one pass over the points for up to eight positions. A position without a
+// point keeps its result.
+template <typename Point>
+void plusProchesParPassage(int32_t p_nbPoints, Point p_point, const t_vect2* p_positions, int32_t* p_resultats,
+                           int32_t p_nb) {
+  constexpr int32_t kMaxPositions = 8;
+  for (int32_t q0 = 0; q0 < p_nb; q0 += kMaxPositions) {
+    const int32_t nb = std::min(kMaxPositions, p_nb - q0);
+    float meilleur[kMaxPositions];
+    int32_t trouve[kMaxPositions];
+    std::fill_n(meilleur, kMaxPositions, 1e20f);
+    std::fill_n(trouve, kMaxPositions, -1);
+    for (int32_t i = 0; i < p_nbPoints; ++i) {
+      const t_vect2 P = p_point(i);
+      const double x = P[0], y = P[1];
+      for (int32_t q = 0; q < nb; ++q) {
+        const double dx = x - double(p_positions[q0 + q][0]), dy = y - double(p_positions[q0 + q][1]);
+        const float d = float(dx * dx + dy * dy);
+        if (d < meilleur[q]) {
+          meilleur[q] = d;
+          trouve[q] = i;
+        }
+      }
+    }
+    for (int32_t q = 0; q < nb; ++q)
+      if (trouve[q] >= 0) p_resultats[q0 + q] = trouve[q];
+  }
+}
+
 // The nearest points of the leading outline run, the same as a pass over the run (first
 // of equal distances kept), found from the points sorted by x: a panel carries tens of
 // records against hundreds of outline points.
@@ -79,7 +111,7 @@ public:
   void chercher(const t_vect2* p_positions, int32_t* p_resultats, int32_t p_nb) {
     // The first few searches pass over the run: cheaper than sorting it for a panel with
     // a record or two.
-    if (!f_construit && f_recherchesSansTri + p_nb <= kRecherchesAvantTri) {
+    if (!f_construit && f_recherchesSansTri + p_nb <= kPositionsSansTri) {
       f_recherchesSansTri += p_nb;
       parcourirRun(p_positions, p_resultats, p_nb);
       return;
@@ -114,30 +146,13 @@ private:
     }
   }
 
-  // One pass over the run for every position (first of equal distances kept).
   void parcourirRun(const t_vect2* p_positions, int32_t* p_resultats, int32_t p_nb) const {
-    constexpr int32_t kMaxPositions = 8;
     const std::vector<t_pointSordi>& points = f_laize.Points();
-    for (int32_t q0 = 0; q0 < p_nb; q0 += kMaxPositions) {
-      const int32_t nb = std::min(kMaxPositions, p_nb - q0);
-      float meilleur[kMaxPositions];
-      int32_t trouve[kMaxPositions];
-      std::fill_n(meilleur, kMaxPositions, 1e20f);
-      std::fill_n(trouve, kMaxPositions, -1);
-      for (int32_t i = 0; i < int32_t(points.size()) && estType1Mode1(points[size_t(i)]); ++i) {
-        const double x = points[size_t(i)].X, y = points[size_t(i)].Y;
-        for (int32_t q = 0; q < nb; ++q) {
-          const double dx = x - double(p_positions[q0 + q][0]), dy = y - double(p_positions[q0 + q][1]);
-          const float d = float(dx * dx + dy * dy);
-          if (d < meilleur[q]) {
-            meilleur[q] = d;
-            trouve[q] = i;
-          }
-        }
-      }
-      for (int32_t q = 0; q < nb; ++q)
-        if (trouve[q] >= 0) p_resultats[q0 + q] = trouve[q];
-    }
+    int32_t n = 0;
+    while (n < int32_t(points.size()) && estType1Mode1(points[size_t(n)])) ++n;
+    plusProchesParPassage(
+        n, [&](int32_t i) { return t_vect2{points[size_t(i)].X, points[size_t(i)].Y}; }, p_positions, p_resultats,
+        p_nb);
   }
 
   void chercherUn(const t_vect2& P, int32_t& pv_resultat) const {
@@ -168,7 +183,6 @@ private:
     if (trouve >= 0) pv_resultat = trouve;
   }
 
-  static constexpr int32_t kRecherchesAvantTri = 24;
   const t_ImageBase& f_laize;
   int32_t f_recherchesSansTri = 0;
   bool f_construit = false;
@@ -253,14 +267,25 @@ void t_mizaplat::PoserRecouvrements(t_contexteDeveloppement& ctx) {
   // Laying a line only appends points after the outline, so every record's points are
   // found on the same outline run, all in one go. On a run without points no search
   // finds one and every record keeps (0, 0, 0).
+  // The outline polygon is that run closed on its first point: the lines share it, and a
+  // few records search its points rather than sort them.
+  const std::unique_ptr<t_polygone_2d> contour = laize.GetPolyContourType1Mode1(nullptr);
   std::vector<int32_t> ind(positions.size(), 0);
-  t_chercheurPointsContour(laize).chercher(positions.data(), ind.data(), int32_t(positions.size()));
+  const int32_t nbPositions = int32_t(positions.size());
+  if (nbPositions <= kPositionsSansTri) {
+    const auto& run = contour->Items();
+    plusProchesParPassage(
+        std::max(0, contour->Count() - 1), [&](int32_t i) { return run[size_t(i)]; }, positions.data(), ind.data(),
+        nbPositions);
+  } else {
+    t_chercheurPointsContour(laize).chercher(positions.data(), ind.data(), nbPositions);
+  }
   // Each line goes after the panel's points and holds at most about as many: room for all
   // of them at once spares moving every point once per line.
   laize.Reserver(laize.Count() * (1 + int32_t(aPoser.size())));
   for (size_t r = 0; r < aPoser.size(); ++r)
     laize.PoserTraceRecouSpeciale(aPoser[r]->Valeur, ind[3 * r], ind[3 * r + 2], false, ind[3 * r + 1],
-                                  "SeamAllowance", true);
+                                  "SeamAllowance", true, *contour);
 }
 
 void t_mizaplat::PoserPostModifications(t_contexteDeveloppement& ctx) {
