@@ -265,12 +265,12 @@ void t_mizaplat::PoserRecouvrements(t_contexteDeveloppement& ctx) {
   }
   if (aPoser.empty()) return;
   // Laying a line only appends points after the outline, so every record's points are
-  // found on the same outline run, all in one go. On a run without points no search
-  // finds one and every record keeps (0, 0, 0).
-  // The outline polygon is that run closed on its first point: the lines share it, and a
-  // few records search its points rather than sort them.
+  // found on the same outline run, all in one go. The outline polygon is that run closed
+  // on its first point: the lines share it, and a few records search its points rather
+  // than sort them.
   const std::unique_ptr<t_polygone_2d> contour = laize.GetPolyContourType1Mode1(nullptr);
-  std::vector<int32_t> ind(positions.size(), 0);
+  constexpr int32_t kNonTrouve = -1;
+  std::vector<int32_t> ind(positions.size(), kNonTrouve);
   const int32_t nbPositions = int32_t(positions.size());
   if (nbPositions <= kPositionsSansTri) {
     const auto& run = contour->Items();
@@ -280,6 +280,10 @@ void t_mizaplat::PoserRecouvrements(t_contexteDeveloppement& ctx) {
   } else {
     t_chercheurPointsContour(laize).chercher(positions.data(), ind.data(), nbPositions);
   }
+  // A point no search finds (an outline without points, a position that is no number)
+  // keeps the record before's, as one search after the other leaves it; (0, 0, 0) first.
+  for (size_t q = 0; q < ind.size(); ++q)
+    if (ind[q] == kNonTrouve) ind[q] = q >= 3 ? ind[q - 3] : 0;
   // Each line goes after the panel's points and holds at most about as many: room for all
   // of them at once spares moving every point once per line.
   laize.Reserver(laize.Count() * (1 + int32_t(aPoser.size())));
