@@ -269,6 +269,10 @@ public:
   virtual void PoserTraceRecouSpeciale(float Recou, int32_t p_i1, int32_t p_i2, bool p_coinsRecou,
                                        int32_t p_param, const std::string& p_ElemIdent,
                                        bool p_adjustCornerPosition);
+  // The edge index of p_contour (the panel's outline polygon), kept while that outline
+  // stays the same: the lines laid on a panel add no outline point, so the seam-allowance
+  // lines of one panel share one index.
+  const t_indexAretesContour& indexContour(const t_polygone_2d& p_contour);
   // The same on p_contour, the outline polygon (GetPolyContourType1Mode1) the caller read
   // and has not changed since: the lines of one panel share it.
   void PoserTraceRecouSpeciale(float Recou, int32_t p_i1, int32_t p_i2, bool p_coinsRecou, int32_t p_param,
@@ -408,10 +412,6 @@ protected:
   // The pieces of p_ligne inside the indexed outline, its crossings with it inserted first.
   void poserMorceauxInterieurs(InternalLine& p_ligne, const t_indexAretesContour& p_index, bool p_cut,
                                const t_pointSordi& p_modele, const t_segmentsDegages* p_connus = nullptr);
-  // The edge index of p_contour (the panel's outline polygon), kept while that outline
-  // stays the same: the lines laid on a panel add no outline point, so the seam-allowance
-  // lines of one panel share one index.
-  const t_indexAretesContour& indexContour(const t_polygone_2d& p_contour);
   // The fields every point of an internal line shares, its texts cut once.
   static t_pointSordi modeleTraceInterne(const std::string& p_layerIdent, const std::string& p_ElemIdent,
                                          float p_width, t_coulRGB p_couleur);

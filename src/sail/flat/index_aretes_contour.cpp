@@ -274,3 +274,44 @@ bool t_indexAretesContour::PointsDegages(const t_vect2* p_points, int32_t p_nb) 
   parcourirCadre(q, p_points[0], p_points[0], /*p_croisement=*/false, indice, point, &degage);
   return degage;
 }
+
+int32_t t_indexAretesContour::PointPlusProche(const t_vect2& p_P, int32_t p_nbPoints) const {
+  const int32_t n = std::min(p_nbPoints, int32_t(f_points.size()));
+  if (n <= 0) return -1;
+  float meilleur = 1e20f;
+  int32_t trouve = -1;
+  const double px = p_P[0], py = p_P[1];
+  auto essayer = [&](int32_t i) {
+    const double dx = double(f_points[size_t(i)][0]) - px, dy = double(f_points[size_t(i)][1]) - py;
+    const float d = float(dx * dx + dy * dy);
+    if (d < meilleur || (d == meilleur && i < trouve)) {
+      meilleur = d;
+      trouve = i;
+    }
+  };
+  // Far from the origin, or with a NaN about, the pass itself.
+  if (!f_fiable || std::isnan(px) || std::isnan(py) || std::fabs(px) >= kCoordonneeFiable ||
+      std::fabs(py) >= kCoordonneeFiable || n > int32_t(f_points.size()) - 1) {
+    for (int32_t i = 0; i < n; ++i) essayer(i);
+    return trouve;
+  }
+  if (!f_cellulesFaites) construireCellules();
+  // Squares of growing half-side R about the point: every point in one starts a segment
+  // listed in a cell the square meets. Once the best squared distance is clearly below
+  // R², no point outside the square can equal it, even rounded.
+  constexpr double kMargeArrondi = 1e-6;
+  double R = std::max(1 / f_colonnes.inversePas, 1 / f_rangees.inversePas);
+  for (;;) {
+    const int32_t r0 = f_rangees.cellule(py - R), r1 = f_rangees.cellule(py + R);
+    const int32_t c0 = f_colonnes.cellule(px - R), c1 = f_colonnes.cellule(px + R);
+    for (int32_t r = r0; r <= r1; ++r)
+      for (int32_t c = c0; c <= c1; ++c) {
+        const size_t cel = size_t(r * f_colonnes.nombre + c);
+        for (int32_t e = f_debutCellules[cel]; e < f_debutCellules[cel + 1]; ++e)
+          if (f_aretesCellules[size_t(e)] < n) essayer(f_aretesCellules[size_t(e)]);
+      }
+    const bool toutLu = r0 == 0 && c0 == 0 && r1 == f_rangees.nombre - 1 && c1 == f_colonnes.nombre - 1;
+    if (toutLu || (trouve >= 0 && double(meilleur) < R * R * (1 - kMargeArrondi))) return trouve;
+    R *= 2;
+  }
+}

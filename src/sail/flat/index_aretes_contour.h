@@ -44,6 +44,11 @@ public:
   // Whether the frame of p_nb points is clear so: then each segment between them is.
   bool PointsDegages(const t_vect2* p_points, int32_t p_nb) const;
 
+  // The nearest of the first p_nbPoints points to p_P as a pass over them finds it: the
+  // least float(dx² + dy²) (differences and squares in double), the lowest index on ties;
+  // -1 when there is none. Each of those points must start a segment of the polyline.
+  int32_t PointPlusProche(const t_vect2& p_P, int32_t p_nbPoints) const;
+
   // Far above the rounding of the inside test on coordinates below kCoordonneeFiable.
   static constexpr double kEcartDegage = 1e-6;
   static constexpr double kCoordonneeFiable = 1e5;

@@ -12,6 +12,7 @@
 #include "foundation/ke_math.h"
 #include "geometry/ke_polygones_2d.h"
 #include "platform/dialogs.h"
+#include "sail/flat/index_aretes_contour.h"
 #include "sail/flat/mizaplat.h"
 
 namespace {
@@ -266,19 +267,15 @@ void t_mizaplat::PoserRecouvrements(t_contexteDeveloppement& ctx) {
   if (aPoser.empty()) return;
   // Laying a line only appends points after the outline, so every record's points are
   // found on the same outline run, all in one go. The outline polygon is that run closed
-  // on its first point: the lines share it, and a few records search its points rather
-  // than sort them.
+  // on its first point: the lines share it.
   const std::unique_ptr<t_polygone_2d> contour = laize.GetPolyContourType1Mode1(nullptr);
   constexpr int32_t kNonTrouve = -1;
+  // Its edge index, which the lines use after, finds the nearest points.
+  const t_indexAretesContour& index = laize.indexContour(*contour);
   std::vector<int32_t> ind(positions.size(), kNonTrouve);
-  const int32_t nbPositions = int32_t(positions.size());
-  if (nbPositions <= kPositionsSansTri) {
-    const auto& run = contour->Items();
-    plusProchesParPassage(
-        std::max(0, contour->Count() - 1), [&](int32_t i) { return run[size_t(i)]; }, positions.data(), ind.data(),
-        nbPositions);
-  } else {
-    t_chercheurPointsContour(laize).chercher(positions.data(), ind.data(), nbPositions);
+  for (size_t q = 0; q < positions.size(); ++q) {
+    const int32_t i = index.PointPlusProche(positions[q], std::max(0, contour->Count() - 1));
+    if (i >= 0) ind[q] = i;
   }
   // A point no search finds (an outline without points, a position that is no number)
   // keeps the record before's, as one search after the other leaves it; (0, 0, 0) first.

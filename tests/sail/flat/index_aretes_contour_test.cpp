@@ -153,6 +153,33 @@ TEST(IndexAretesContour, ClearSegmentsKeepOneSideOverTheirFrame) {
   EXPECT_GT(nonDegages, 500);
 }
 
+// The nearest point is the one a pass over the points finds (lowest index on ties), for
+// random points near and far, vertices and their copies included.
+TEST(IndexAretesContour, NearestPointIsThePassOverThePoints) {
+  std::mt19937 alea(29);
+  for (const t_polygone_2d& poly : Corpus()) {
+    const t_indexAretesContour index(poly);
+    const auto& v = poly.Items();
+    const int32_t n = poly.Count() - 1;
+    std::vector<t_vect2> pts = Points(poly, alea);
+    pts.push_back({1e3f, -1e3f});
+    for (const t_vect2& P : pts) {
+      float meilleur = 1e20f;
+      int32_t attendu = -1;
+      for (int32_t i = 0; i < n; ++i) {
+        const double dx = double(v[size_t(i)][0]) - P[0], dy = double(v[size_t(i)][1]) - P[1];
+        const float d = float(dx * dx + dy * dy);
+        if (d < meilleur) {
+          meilleur = d;
+          attendu = i;
+        }
+      }
+      ASSERT_EQ(index.PointPlusProche(P, n), attendu) << poly.Count() << " (" << P[0] << ", " << P[1] << ")";
+    }
+  }
+  EXPECT_EQ(t_indexAretesContour(t_polygone_2d()).PointPlusProche({0, 0}, 0), -1);
+}
+
 // The first inside queries pass over the edges, the later ones read the bands: both give
 // the polygon's answer, far from and on the outline.
 TEST(IndexAretesContour, InsideAnswersAlikeBeforeAndAfterTheBands) {
