@@ -1,8 +1,10 @@
 #pragma once
 // A closed outline's edges bucketed by position, for the outline queries an overlap or an
 // internal line makes at each of its points: the same answers as
-// t_polygone_2d::est_interieur and IntersectionSegmentPoly (from the first segment, no
-// margin), without a pass over every edge per query.
+// t_polygone_2d::est_interieur, IntersectionSegmentPoly (from the first segment, no
+// margin) and a pass for the nearest point, without a pass over every edge per query;
+// and whether a segment keeps clear of the outline, so that a run of such segments asks
+// the inside test once.
 
 #include <cstdint>
 #include <utility>
