@@ -259,9 +259,16 @@ bool t_polygone_2d::ChevaucheOuCoupe(t_polygone_2d& p_poly) {
 bool t_polygone_2d::SensRotationIsTrigo() const {
   const int32_t n = Count();
   if (n < 3) return true;
+  // The first lowest point, its height kept at hand.
   int32_t bas = 0;
-  for (int32_t i = 1; i < n; ++i)
-    if (f_items[size_t(i)][1] < f_items[size_t(bas)][1]) bas = i;
+  float yBas = f_items[0][1];
+  for (int32_t i = 1; i < n; ++i) {
+    const float y = f_items[size_t(i)][1];
+    if (y < yBas) {
+      yBas = y;
+      bas = i;
+    }
+  }
   const t_vect2 P = f_items[size_t(bas)];
   // The nearest distinct points on either side, with skip and wrap.
   auto voisin = [&](bool suivant) {

@@ -33,10 +33,16 @@ void IntersectionDroitePolyTous(const t_liste_vect2& poly, const t_vect2& P, con
   points.vider();
   indices.vider();
   const auto& p = poly.Items();
+  if (p.size() < 2) return;
+  // Each point's side of the line, read once for the two segments it ends.
+  // produit_vectoriel_2d(single(M − P), D), written out: it runs once per point.
+  const V2 d = of(D);
+  auto cote = [&](const t_vect2& M) { return float(cross(of(single(of(M) - of(P))), d)); };
+  float hSuivant = cote(p[0]);
   for (size_t k = 0; k + 1 < p.size(); ++k) {
     const t_vect2 &A = p[k], &B = p[k + 1];
-    const t_vect2 PA = single(of(A) - of(P)), PB = single(of(B) - of(P));
-    const float u = produit_vectoriel_2d(PA, D), h = produit_vectoriel_2d(PB, D);
+    const float u = hSuivant, h = cote(B);
+    hSuivant = h;
     // An end on the line belongs to the segment that ends there.
     if (!((u > 0 && h <= 0) || (u < 0 && h >= 0))) continue;
     t_vect2 s;
@@ -210,13 +216,36 @@ void IntersectionDroitePolyProchesOrientee(const t_liste_vect2& poly, const t_ve
 
 // ---- Crossings of a segment
 
+t_croisementSegment CroisementSegmentSegment(const t_vect2& p_q0, const t_vect2& p_q1, const t_vect2& A,
+                                             const t_vect2& B, float marge, t_vect2& point) {
+  const V2 a = of(A), b = of(B), d = b - a;
+  const V2 q0 = of(p_q0), q1 = of(p_q1);
+  const double c0 = cross(q0 - a, d), c1 = cross(q1 - a, d);
+  if (!((c0 >= -marge && c1 <= marge) || (c0 <= marge && c1 >= -marge))) return t_croisementSegment::aucun;
+  const V2 s = q1 - q0;
+  if (norm2(s) < kParalleleOuNul) return t_croisementSegment::aucun;
+  const double K = cross(s, d);
+  if (std::fabs(K) < kParalleleOuNul) return t_croisementSegment::aucun;
+  const t_vect2 X = single(q0 + (cross(d, q0 - a) / K) * s);
+  // A and B not strictly on the same side of the polyline segment.
+  auto cote = [&](const t_vect2& M) {
+    const float dist = distance_signee_point_droite_2d(M, p_q0, p_q1);
+    return std::fabs(dist) < kSurLeSegment ? 0.0 : double(dist);
+  };
+  if (cote(A) * cote(B) > 0) return t_croisementSegment::indiceSeul;
+  const V2 x = of(X);
+  if (dot(a - x, b - x) > 0 || dot(q0 - x, q1 - x) > 0) return t_croisementSegment::indiceSeul;
+  point = X;
+  return t_croisementSegment::trouve;
+}
+
 void IntersectionSegmentPoly(const t_liste_vect2& poly, const t_vect2& A, const t_vect2& B, int32_t& indice,
                              t_vect2& point, bool& trouve, int32_t indiceDepart, float marge) {
   trouve = false;
   const auto& p = poly.Items();
   if (p.size() < 2) return;
   if (indiceDepart < 0) throw EListError(ListIndexErrorText(indiceDepart));
-  const V2 a = of(A), b = of(B), d = b - a;
+  const V2 a = of(A), b = of(B);
   const double minX = std::min(a.x, b.x) - marge, maxX = std::max(a.x, b.x) + marge;
   const double minY = std::min(a.y, b.y) - marge, maxY = std::max(a.y, b.y) + marge;
   for (size_t k = size_t(indiceDepart); k + 1 < p.size(); ++k) {
@@ -224,25 +253,13 @@ void IntersectionSegmentPoly(const t_liste_vect2& poly, const t_vect2& A, const 
     if ((q0.x > maxX && q1.x > maxX) || (q0.y > maxY && q1.y > maxY) || (q0.x < minX && q1.x < minX) ||
         (q0.y < minY && q1.y < minY))
       continue;
-    const double c0 = cross(q0 - a, d), c1 = cross(q1 - a, d);
-    if (!((c0 >= -marge && c1 <= marge) || (c0 <= marge && c1 >= -marge))) continue;
-    const V2 s = q1 - q0;
-    if (norm2(s) < kParalleleOuNul) continue;
-    const double K = cross(s, d);
-    if (std::fabs(K) < kParalleleOuNul) continue;
-    const t_vect2 X = single(q0 + (cross(d, q0 - a) / K) * s);
+    const t_croisementSegment c = CroisementSegmentSegment(p[k], p[k + 1], A, B, marge, point);
+    if (c == t_croisementSegment::aucun) continue;
     indice = int32_t(k);
-    // A and B not strictly on the same side of the polyline segment.
-    auto cote = [&](const t_vect2& M) {
-      const float dist = distance_signee_point_droite_2d(M, p[k], p[k + 1]);
-      return std::fabs(dist) < kSurLeSegment ? 0.0 : double(dist);
-    };
-    if (cote(A) * cote(B) > 0) continue;
-    const V2 x = of(X);
-    if (dot(a - x, b - x) > 0 || dot(q0 - x, q1 - x) > 0) continue;
-    point = X;
-    trouve = true;
-    return;
+    if (c == t_croisementSegment::trouve) {
+      trouve = true;
+      return;
+    }
   }
 }
 

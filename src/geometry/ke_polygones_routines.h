@@ -72,6 +72,12 @@ void IntersectionDroitePolyProchesOrientee(const t_liste_vect2& poly, const t_ve
 // the tolerance marge on the sides of AB. indice is meaningful only when trouve.
 void IntersectionSegmentPoly(const t_liste_vect2& poly, const t_vect2& A, const t_vect2& B, int32_t& indice,
                              t_vect2& point, bool& trouve, int32_t indiceDepart, float marge);
+// What IntersectionSegmentPoly makes of one polyline segment q0–q1 whose frame meets the
+// frame of AB: no crossing, a crossing rejected after the routine set its index, or the
+// crossing point. Outline indexes test their candidate segments through it.
+enum class t_croisementSegment { aucun, indiceSeul, trouve };
+t_croisementSegment CroisementSegmentSegment(const t_vect2& q0, const t_vect2& q1, const t_vect2& A,
+                                             const t_vect2& B, float marge, t_vect2& point);
 // From segment 0 without tolerance; the option changes nothing.
 void IntersectionSegmentPolySimple(const t_liste_vect2& poly, const t_vect2& A, const t_vect2& B, int32_t& indice,
                                    t_vect2& point, bool& trouve, bool option);

@@ -28,8 +28,15 @@ constexpr double kSegmentIgnore = 1e-8;
 // The end of the segment starting at i: the first following point at least
 // kPieceCourte from point i, or the last point.
 size_t finDeSegment(const std::vector<t_vect2>& p, size_t i) {
+  // A point this far on either axis is surely no short piece: most ends ask no root.
+  constexpr double kPieceSurementLongue = 2 * kPieceCourte;
+  auto courte = [&](size_t k) {
+    const V2 e = of(p[k]) - of(p[i]);
+    if (std::fabs(e.x) >= kPieceSurementLongue || std::fabs(e.y) >= kPieceSurementLongue) return false;
+    return distance_2d(p[i], p[k]) < kPieceCourte;
+  };
   size_t k = i + 1;
-  while (k + 1 < p.size() && distance_2d(p[i], p[k]) < kPieceCourte) ++k;
+  while (k + 1 < p.size() && courte(k)) ++k;
   return k;
 }
 
@@ -100,14 +107,34 @@ void IntersectionPolyPolyDetail(t_polygone_2d& polyA, t_polygone_2d& polyB, t_re
   };
   std::vector<Croisement> retenus;
   const auto &pa = polyA.Items(), &pb = polyB.Items();
+  // polyB's pieces once: each meets every piece of polyA, and a piece of polyA whose
+  // frame misses polyB's frame meets none of them.
+  struct t_pieceB {
+    V2 b0, b1;
+  };
+  std::vector<t_pieceB> piecesB;
+  piecesB.reserve(pb.size());
+  for (size_t j = 0; j + 1 < pb.size(); ++j) piecesB.push_back({of(pb[j]), of(pb[finDeSegment(pb, j)])});
+  const double bMinX = cb.minX, bMaxX = cb.MaxX, bMinY = cb.minY, bMaxY = cb.MaxY;
+  const float fMinX = cb.minX, fMaxX = cb.MaxX, fMinY = cb.minY, fMaxY = cb.MaxY;
   for (size_t i = 0; i + 1 < pa.size(); ++i) {
+    // Most pieces are one segment lying past polyB's frame: told from the two points
+    // alone, when they are surely no short piece apart (see finDeSegment).
+    const t_vect2 &p0 = pa[i], &p1 = pa[i + 1];
+    if (((p0[0] < fMinX && p1[0] < fMinX) || (p0[0] > fMaxX && p1[0] > fMaxX) || (p0[1] < fMinY && p1[1] < fMinY) ||
+         (p0[1] > fMaxY && p1[1] > fMaxY)) &&
+        (std::fabs(p1[0] - p0[0]) >= float(2 * kPieceCourte) || std::fabs(p1[1] - p0[1]) >= float(2 * kPieceCourte)))
+      continue;
     const V2 a0 = of(pa[i]), a1 = of(pa[finDeSegment(pa, i)]);
-    for (size_t j = 0; j + 1 < pb.size(); ++j) {
-      const V2 b0 = of(pb[j]), b1 = of(pb[finDeSegment(pb, j)]);
-      const double den = (b1.y - b0.y) * (a1.x - a0.x) - (b1.x - b0.x) * (a1.y - a0.y);
-      if (!(std::fabs(den) > kDeterminantNul)) continue;
+    if ((a0.x < bMinX && a1.x < bMinX) || (a0.x > bMaxX && a1.x > bMaxX) || (a0.y < bMinY && a1.y < bMinY) ||
+        (a0.y > bMaxY && a1.y > bMaxY))
+      continue;
+    for (size_t j = 0; j < piecesB.size(); ++j) {
+      const V2 b0 = piecesB[j].b0, b1 = piecesB[j].b1;
       if (std::max(a0.x, a1.x) < std::min(b0.x, b1.x) || std::min(a0.x, a1.x) > std::max(b0.x, b1.x)) continue;
       if (std::min(b0.y, b1.y) > std::max(a0.y, a1.y) || std::max(b0.y, b1.y) < std::min(a0.y, a1.y)) continue;
+      const double den = (b1.y - b0.y) * (a1.x - a0.x) - (b1.x - b0.x) * (a1.y - a0.y);
+      if (!(std::fabs(den) > kDeterminantNul)) continue;
       const double ua = ((b1.x - b0.x) * (a0.y - b0.y) - (a0.x - b0.x) * (b1.y - b0.y)) / den;
       const double ub = ((a1.x - a0.x) * (a0.y - b0.y) - (a1.y - a0.y) * (a0.x - b0.x)) / den;
       if (ua < 0 || ua > 1 || ub < 0 || ub > 1) continue;

@@ -22,6 +22,7 @@ class t_Numeros;
 class TDXFwriter;
 class t_liste_vect2;
 class t_indexAretesContour;
+struct t_segmentsDegages;
 class InternalLine;
 
 // One point of a flat panel. Tipe: 1 outline vertex, 2 outline vertex of a second kind,
@@ -268,6 +269,14 @@ public:
   virtual void PoserTraceRecouSpeciale(float Recou, int32_t p_i1, int32_t p_i2, bool p_coinsRecou,
                                        int32_t p_param, const std::string& p_ElemIdent,
                                        bool p_adjustCornerPosition);
+  // The edge index of p_contour (the panel's outline polygon), kept while that outline
+  // stays the same: the lines laid on a panel add no outline point, so the seam-allowance
+  // lines of one panel share one index.
+  const t_indexAretesContour& indexContour(const t_polygone_2d& p_contour);
+  // The same on p_contour, the outline polygon (GetPolyContourType1Mode1) the caller read
+  // and has not changed since: the lines of one panel share it.
+  void PoserTraceRecouSpeciale(float Recou, int32_t p_i1, int32_t p_i2, bool p_coinsRecou, int32_t p_param,
+                               const std::string& p_ElemIdent, bool p_adjustCornerPosition, t_polygone_2d& p_contour);
   // The numbers fill their glyph cache on first use, hence not const.
   virtual void AjoutNumero(const std::string& /*p_simbol*/, t_Numeros& /*p_Numeros*/,
                            const t_vect2& /*p_pt1*/, const t_vect2& /*p_pt2*/, bool /*sens*/,
@@ -332,8 +341,9 @@ public:
   // Lays a line of these operations as a tracing clipped to the panel's own outline.
   void layOutlineLine(const t_polygone_2d& p_ligne, const std::string& p_ElemIdent);
   // The same, with that outline already indexed by the caller.
+  // p_connus: segments already found clear of that outline.
   void layOutlineLine(const t_polygone_2d& p_ligne, const std::string& p_ElemIdent,
-                      const t_indexAretesContour& p_indexContour);
+                      const t_indexAretesContour& p_indexContour, const t_segmentsDegages* p_connus = nullptr);
 
   // ---- DXF drawing (image_base_dxf.cpp) ----
 
@@ -401,11 +411,7 @@ protected:
   void ajouterMorceauTrace(const InternalLine& p_morceau, bool p_cut, const t_pointSordi& p_modele);
   // The pieces of p_ligne inside the indexed outline, its crossings with it inserted first.
   void poserMorceauxInterieurs(InternalLine& p_ligne, const t_indexAretesContour& p_index, bool p_cut,
-                               const t_pointSordi& p_modele);
-  // The edge index of p_contour (the panel's outline polygon), kept while that outline
-  // stays the same: the lines laid on a panel add no outline point, so the seam-allowance
-  // lines of one panel share one index.
-  const t_indexAretesContour& indexContour(const t_polygone_2d& p_contour);
+                               const t_pointSordi& p_modele, const t_segmentsDegages* p_connus = nullptr);
   // The fields every point of an internal line shares, its texts cut once.
   static t_pointSordi modeleTraceInterne(const std::string& p_layerIdent, const std::string& p_ElemIdent,
                                          float p_width, t_coulRGB p_couleur);

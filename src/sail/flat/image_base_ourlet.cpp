@@ -258,7 +258,7 @@ void t_ImageBase::layOutlineLine(const t_polygone_2d& p_ligne, const std::string
 // What PoseTraceInterne does with a line on the panel's own outline, no densities, layer,
 // text, prolongation or smoothing.
 void t_ImageBase::layOutlineLine(const t_polygone_2d& p_ligne, const std::string& p_ElemIdent,
-                                 const t_indexAretesContour& p_indexContour) {
+                                 const t_indexAretesContour& p_indexContour, const t_segmentsDegages* p_connus) {
   const int32_t n = p_ligne.Count();
   if (n <= 0) return;
   InternalLine L(p_ligne, /*p_densiteAv=*/nullptr, /*p_densiteAp=*/nullptr);
@@ -266,7 +266,7 @@ void t_ImageBase::layOutlineLine(const t_polygone_2d& p_ligne, const std::string
   if (n == 1)
     ajouterMorceauTrace(L, /*p_cut=*/false, modele);
   else
-    poserMorceauxInterieurs(L, p_indexContour, /*p_cut=*/false, modele);
+    poserMorceauxInterieurs(L, p_indexContour, /*p_cut=*/false, modele, p_connus);
 }
 
 void t_ImageBase::PoserTraceContour(float p_distanceContour, int32_t p_i1, int32_t p_i2, int32_t p_idMid,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "foundation/ke_math.h"
@@ -59,7 +60,8 @@ bool rcVersCroisement(t_polygone_2d& C, const t_vect2& P, const t_vect2& Q, t_ve
 
 // The seam-allowance offset of the stretch's vertices, one point at most per vertex.
 t_polygone_2d rcDecalerTroncon(const std::vector<t_vect2>& V, float r, bool p_trigo) {
-  t_polygone_2d O;
+  std::vector<t_vect2> points;
+  points.reserve(V.size());
   const int32_t N = int32_t(V.size());
   auto confondus = [](const t_vect2& a, const t_vect2& b) { return distance_carre_2d(a, b) < kConfondusCarre; };
   for (int32_t k = 0; k < N; ++k) {
@@ -71,7 +73,7 @@ t_polygone_2d rcDecalerTroncon(const std::vector<t_vect2>& V, float r, bool p_tr
       if (confondus(V[size_t(voisin)], P) && N > 2) voisin = debut ? 2 : N - 3;
       const t_vect2 arete = debut ? rcMoins(V[size_t(voisin)], P) : rcMoins(P, V[size_t(voisin)]);
       if (norme_carre_2d(arete) < kConfondusCarre) continue;
-      O.Ajouter(rcPlus(P, rcNormaleInterieure(arete, p_trigo), r));
+      points.push_back(rcPlus(P, rcNormaleInterieure(arete, p_trigo), r));
       continue;
     }
     int32_t avant = k - 1, apres = k + 1;
@@ -85,39 +87,71 @@ t_polygone_2d rcDecalerTroncon(const std::vector<t_vect2>& V, float r, bool p_tr
     const t_vect2 nIn = rcNormaleInterieure(entrant, p_trigo);
     const double c = std::cos(delta / 2), s = std::sin(delta / 2);
     const t_vect2 w = rcUnitaire({float(c * nIn[0] - s * nIn[1]), float(s * nIn[0] + c * nIn[1])});
-    O.Ajouter(rcPlus(P, w, float(r / c)));
+    points.push_back(rcPlus(P, w, float(r / c)));
   }
+  t_polygone_2d O;
+  O.AssignValues(std::move(points));
   return O;
 }
 
 // Keeps the offset points inside the outline: the first outside point after (before) an
 // inside one goes back towards the crossing, outside runs are dropped.
-t_polygone_2d rcLimiterAuContour(const t_polygone_2d& O, t_polygone_2d& C, const t_indexAretesContour& index) {
+// pv_degages: whether each segment of O is clear of the outline (the index's sense).
+t_polygone_2d rcLimiterAuContour(const t_polygone_2d& O, t_polygone_2d& C, const t_indexAretesContour& index,
+                                 std::vector<bool>& pv_degages) {
   const int32_t N = O.Count();
+  pv_degages.clear();
   if (N < 2) return O;
   std::vector<bool> dedans(static_cast<size_t>(N));
-  for (int32_t k = 0; k < N; ++k) dedans[size_t(k)] = index.est_interieur(O.get_element(k));
-  t_polygone_2d R;
+  // A point joined to the one before by a segment clear of the outline lies on its side.
+  const auto& o = O.Items();
+  // A few segments at a time: when the frame of their points is clear, so is each of them.
+  constexpr int32_t kSegmentsParCadre = 4;
+  pv_degages.assign(size_t(N - 1), false);
+  for (int32_t k0 = 0; k0 + 1 < N; k0 += kSegmentsParCadre) {
+    const int32_t k1 = std::min(N - 1, k0 + kSegmentsParCadre);
+    if (index.PointsDegages(&o[size_t(k0)], k1 - k0 + 1)) {
+      for (int32_t k = k0; k < k1; ++k) pv_degages[size_t(k)] = true;
+    } else {
+      for (int32_t k = k0; k < k1; ++k) pv_degages[size_t(k)] = index.SegmentDegage(o[size_t(k)], o[size_t(k + 1)]);
+    }
+  }
+  for (int32_t k = 0; k < N; ++k)
+    dedans[size_t(k)] = k > 0 && pv_degages[size_t(k - 1)] ? dedans[size_t(k - 1)] : index.est_interieur(o[size_t(k)]);
+  std::vector<t_vect2> R;
+  R.reserve(o.size());
   for (int32_t k = 0; k < N; ++k) {
     const t_vect2 P = O.get_element(k);
     const bool precedent = k > 0 && dedans[size_t(k - 1)];
     const bool suivant = k < N - 1 && dedans[size_t(k + 1)];
     if (dedans[size_t(k)]) {
-      R.Ajouter(P);
+      R.push_back(P);
     } else if (precedent) {
       t_vect2 X;
-      R.Ajouter(rcVersCroisement(C, O.get_element(k - 1), P, X) ? X : P);
-      if (suivant && rcVersCroisement(C, O.get_element(k + 1), P, X)) R.Ajouter(X);
+      R.push_back(rcVersCroisement(C, O.get_element(k - 1), P, X) ? X : P);
+      if (suivant && rcVersCroisement(C, O.get_element(k + 1), P, X)) R.push_back(X);
     } else if (suivant) {
       t_vect2 X;
-      R.Ajouter(rcVersCroisement(C, O.get_element(k + 1), P, X) ? X : P);
+      R.push_back(rcVersCroisement(C, O.get_element(k + 1), P, X) ? X : P);
     }
   }
-  return R;
+  t_polygone_2d limite;
+  limite.AssignValues(std::move(R));
+  return limite;
 }
 
-float rcTournant(const t_polygone_2d& L, int32_t j) {
-  return std::fabs(angle_deviation_2d(L.get_element(j - 1), L.get_element(j), L.get_element(j + 1)));
+// Whether the line turns further than π/3 at point j. A turn whose tangent stays clearly
+// below √3 on a forward step is answered without the angle: the margin (a millionth)
+// is far above the rounding of the angle routine.
+bool rcPointu(const t_polygone_2d& L, int32_t j) {
+  constexpr double kTangenteSurementPlate = 1.7320491;  // √3 less a millionth
+  const auto& p = L.Items();
+  const t_vect2 &P = p[size_t(j - 1)], &Q = p[size_t(j)], &R = p[size_t(j + 1)];
+  const double ux = double(Q[0]) - P[0], uy = double(Q[1]) - P[1];
+  const double vx = double(R[0]) - Q[0], vy = double(R[1]) - Q[1];
+  const double d = ux * vx + uy * vy, s = ux * vy - uy * vx;
+  if (d > 0 && std::fabs(s) < d * kTangenteSurementPlate) return false;
+  return std::fabs(angle_deviation_2d(P, Q, R)) > kAngleBoutPointu;
 }
 
 // Cuts the line at its first sharp turn on either side of its middle point.
@@ -134,12 +168,12 @@ void rcCouperBoutsPointus(t_polygone_2d& L) {
     }
   }
   for (int32_t j = j0 + 1; j <= L.Count() - 2; ++j)
-    if (rcTournant(L, j) > kAngleBoutPointu) {
+    if (rcPointu(L, j)) {
       while (L.Count() > j + 1) L.supprimer_element(L.Count() - 1);
       break;
     }
   for (int32_t j = std::min(j0, L.Count() - 2); j >= 1; --j)
-    if (rcTournant(L, j) > kAngleBoutPointu) {
+    if (rcPointu(L, j)) {
       for (int32_t i = j - 1; i >= 0; --i) L.supprimer_element(i);
       break;
     }
@@ -169,13 +203,20 @@ void rcProlongerBouts(t_polygone_2d& L, const t_polygone_2d& C) {
 
 }  // namespace
 
-void t_ImageBase::PoserTraceRecouSpeciale(float Recou, int32_t p_i1, int32_t p_i2, bool /*p_coinsRecou*/,
+void t_ImageBase::PoserTraceRecouSpeciale(float Recou, int32_t p_i1, int32_t p_i2, bool p_coinsRecou,
                                           int32_t p_param, const std::string& p_ElemIdent,
                                           bool p_adjustCornerPosition) {
+  if (p_i1 == p_i2 || std::fabs(Recou) < kRecouNul) return;
+  auto contour = GetPolyContourType1Mode1(nullptr);
+  PoserTraceRecouSpeciale(Recou, p_i1, p_i2, p_coinsRecou, p_param, p_ElemIdent, p_adjustCornerPosition, *contour);
+}
+
+void t_ImageBase::PoserTraceRecouSpeciale(float Recou, int32_t p_i1, int32_t p_i2, bool /*p_coinsRecou*/,
+                                          int32_t p_param, const std::string& p_ElemIdent,
+                                          bool p_adjustCornerPosition, t_polygone_2d& p_contour) {
   const float r = Recou;
   if (p_i1 == p_i2 || std::fabs(r) < kRecouNul) return;
-  auto contour = GetPolyContourType1Mode1(nullptr);
-  t_polygone_2d& C = *contour;
+  t_polygone_2d& C = p_contour;
   const int32_t n = C.Count();
   if (n < 4 || p_i1 < 0 || p_i2 < 0 || p_i1 >= n || p_i2 >= n) return;
   const bool trigo = C.SensRotationIsTrigo();
@@ -220,11 +261,15 @@ void t_ImageBase::PoserTraceRecouSpeciale(float Recou, int32_t p_i1, int32_t p_i
   // One index of the outline serves the limiting and the laying of the line, and the
   // panel's other seam-allowance lines: they add no outline point.
   const t_indexAretesContour& index = indexContour(C);
-  t_polygone_2d L = rcLimiterAuContour(rcDecalerTroncon(V, r, trigo), C, index);
+  const t_polygone_2d O = rcDecalerTroncon(V, r, trigo);
+  std::vector<bool> degages;
+  t_polygone_2d L = rcLimiterAuContour(O, C, index, degages);
   L.retirer_doublons_consecutif(kSeuilDoublonsRecou, false, false);
   rcCouperBoutsPointus(L);
   rcProlongerBouts(L, C);
-  layOutlineLine(L, p_ElemIdent, index);
+  // The line keeps most of the offset's segments, whose clearance is known.
+  const t_segmentsDegages connus{&O.Items(), &degages};
+  layOutlineLine(L, p_ElemIdent, index, &connus);
 }
 
 void t_ImageBase::PoserRecou(float Recou, int32_t p_i1, int32_t p_i2, bool p_coinsRecou, int32_t /*p_param*/,

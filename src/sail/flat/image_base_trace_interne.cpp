@@ -1,4 +1,5 @@
 #include <memory>
+#include <vector>
 
 #include "foundation/ke_math.h"
 #include "platform/text_encoding.h"
@@ -101,9 +102,10 @@ void t_ImageBase::ajouterMorceauTrace(const InternalLine& p_morceau, bool p_cut,
 }
 
 void t_ImageBase::poserMorceauxInterieurs(InternalLine& p_ligne, const t_indexAretesContour& p_index, bool p_cut,
-                                          const t_pointSordi& p_modele) {
-  internal_line::insertOutlineCrossings(p_ligne, p_index);
-  for (const InternalLine& morceau : internal_line::insidePieces(p_ligne, p_index))
+                                          const t_pointSordi& p_modele, const t_segmentsDegages* p_connus) {
+  std::vector<bool> degages;
+  internal_line::insertOutlineCrossings(p_ligne, p_index, &degages, p_connus);
+  for (const InternalLine& morceau : internal_line::insidePieces(p_ligne, p_index, &degages))
     ajouterMorceauTrace(morceau, p_cut, p_modele);
 }
 

@@ -12,6 +12,7 @@
 #include "foundation/ke_math.h"
 #include "geometry/ke_polygones_2d.h"
 #include "platform/dialogs.h"
+#include "sail/flat/index_aretes_contour.h"
 #include "sail/flat/mizaplat.h"
 
 namespace {
@@ -19,6 +20,8 @@ namespace {
 constexpr float kPiSur8Recou = 0.39269909f;
 constexpr int32_t kPasMaxElargissement = 8;
 constexpr int32_t kPasMaxReajustement = 4;  // the pair itself, then up to 3 points each way
+// Up to this many outline point searches pass over the outline instead of sorting it.
+constexpr int32_t kPositionsSansTri = 24;
 
 bool positionNonPosee(const t_vect2& p) { return p[0] < -900 || p[1] < -900; }
 
@@ -65,6 +68,36 @@ void trierClesParSequences(std::vector<uint64_t>& p_cles) {
   }
 }
 
+// The nearest of the first p_nbPoints points to each position (first of equal distances
+// kept), in one pass over the points for up to eight positions. A position without a
+// point keeps its result.
+template <typename Point>
+void plusProchesParPassage(int32_t p_nbPoints, Point p_point, const t_vect2* p_positions, int32_t* p_resultats,
+                           int32_t p_nb) {
+  constexpr int32_t kMaxPositions = 8;
+  for (int32_t q0 = 0; q0 < p_nb; q0 += kMaxPositions) {
+    const int32_t nb = std::min(kMaxPositions, p_nb - q0);
+    float meilleur[kMaxPositions];
+    int32_t trouve[kMaxPositions];
+    std::fill_n(meilleur, kMaxPositions, 1e20f);
+    std::fill_n(trouve, kMaxPositions, -1);
+    for (int32_t i = 0; i < p_nbPoints; ++i) {
+      const t_vect2 P = p_point(i);
+      const double x = P[0], y = P[1];
+      for (int32_t q = 0; q < nb; ++q) {
+        const double dx = x - double(p_positions[q0 + q][0]), dy = y - double(p_positions[q0 + q][1]);
+        const float d = float(dx * dx + dy * dy);
+        if (d < meilleur[q]) {
+          meilleur[q] = d;
+          trouve[q] = i;
+        }
+      }
+    }
+    for (int32_t q = 0; q < nb; ++q)
+      if (trouve[q] >= 0) p_resultats[q0 + q] = trouve[q];
+  }
+}
+
 // The nearest points of the leading outline run, the same as a pass over the run (first
 // of equal distances kept), found from the points sorted by x: a panel carries tens of
 // records against hundreds of outline points.
@@ -73,13 +106,17 @@ public:
   // Built at the first search: a panel whose records ask none sorts nothing.
   explicit t_chercheurPointsContour(const t_ImageBase& p_laize) : f_laize(p_laize) {}
 
-  // Rebuilt when an operation added points; after one that may move them, rebuilt outright.
-  void suivre() {
-    if (f_construit && f_laize.Count() != f_nbPoints) construire();
-  }
+  // After an operation that may move the points, rebuilt outright.
   void reconstruire() { f_construit = false; }
 
   void chercher(const t_vect2* p_positions, int32_t* p_resultats, int32_t p_nb) {
+    // The first few searches pass over the run: cheaper than sorting it for a panel with
+    // a record or two.
+    if (!f_construit && f_recherchesSansTri + p_nb <= kPositionsSansTri) {
+      f_recherchesSansTri += p_nb;
+      parcourirRun(p_positions, p_resultats, p_nb);
+      return;
+    }
     if (!f_construit) construire();
     for (int32_t q = 0; q < p_nb; ++q) chercherUn(p_positions[q], p_resultats[q]);
   }
@@ -94,7 +131,6 @@ private:
   // sort than records, and equal x keep the index order.
   void construire() {
     f_construit = true;
-    f_nbPoints = f_laize.Count();
     const std::vector<t_pointSordi>& points = f_laize.Points();
     f_cles.clear();
     for (int32_t i = 0; i < int32_t(points.size()) && estType1Mode1(points[size_t(i)]); ++i) {
@@ -109,6 +145,15 @@ private:
       const int32_t i = int32_t(f_cles[k] & 0xffffffffu);
       f_tries[k] = {points[size_t(i)].X, points[size_t(i)].Y, i};
     }
+  }
+
+  void parcourirRun(const t_vect2* p_positions, int32_t* p_resultats, int32_t p_nb) const {
+    const std::vector<t_pointSordi>& points = f_laize.Points();
+    int32_t n = 0;
+    while (n < int32_t(points.size()) && estType1Mode1(points[size_t(n)])) ++n;
+    plusProchesParPassage(
+        n, [&](int32_t i) { return t_vect2{points[size_t(i)].X, points[size_t(i)].Y}; }, p_positions, p_resultats,
+        p_nb);
   }
 
   void chercherUn(const t_vect2& P, int32_t& pv_resultat) const {
@@ -140,8 +185,8 @@ private:
   }
 
   const t_ImageBase& f_laize;
+  int32_t f_recherchesSansTri = 0;
   bool f_construit = false;
-  int32_t f_nbPoints = 0;
   std::vector<uint64_t> f_cles;
   std::vector<t_entree> f_tries;
 };
@@ -200,8 +245,12 @@ void t_mizaplat::PoserRecouvrements(t_contexteDeveloppement& ctx) {
   if (!ctx.recouvrements) return;
   const t_3dAdevelopper& m = *f_maillage;
   t_ImageBase& laize = *ctx.laize;
-  int32_t ind[3] = {0, 0, 0};
-  t_chercheurPointsContour chercheur(laize);
+  // A null allowance lays no line: its points would not be read.
+  auto pose = [&m](const t_recouvrement& rec) {
+    return (rec.PourRecouCouturesZone ? m.f_poseRecouvrementZone : m.f_poseRecouvrement) && rec.Valeur != 0;
+  };
+  std::vector<const t_recouvrement*> aPoser;
+  std::vector<t_vect2> positions;
   for (const t_recouvrement& rec : ctx.recouvrementsAPlat) {
     auto signaler = [&rec](const t_vect2& p_position, const char* p_quoi) {
       if (!positionNonPosee(p_position)) return;
@@ -211,16 +260,33 @@ void t_mizaplat::PoserRecouvrements(t_contexteDeveloppement& ctx) {
     signaler(rec.Vect2Debut, "debut");
     signaler(rec.Vect2Milieu, "milieu");
     signaler(rec.Vect2Fin, "fin");
-    const bool applique = rec.PourRecouCouturesZone ? m.f_poseRecouvrementZone : m.f_poseRecouvrement;
-    if (!applique) continue;
-    // A null allowance lays no line: its points would not be read. (A search leaves the
-    // results of the one before only on an outline without points, where every search does.)
-    if (rec.Valeur == 0) continue;
-    const t_vect2 positions[3] = {rec.Vect2Debut, rec.Vect2Milieu, rec.Vect2Fin};
-    chercheur.suivre();
-    chercheur.chercher(positions, ind, 3);
-    laize.PoserTraceRecouSpeciale(rec.Valeur, ind[0], ind[2], false, ind[1], "SeamAllowance", true);
+    if (!pose(rec)) continue;
+    aPoser.push_back(&rec);
+    positions.insert(positions.end(), {rec.Vect2Debut, rec.Vect2Milieu, rec.Vect2Fin});
   }
+  if (aPoser.empty()) return;
+  // Laying a line only appends points after the outline, so every record's points are
+  // found on the same outline run, all in one go. The outline polygon is that run closed
+  // on its first point: the lines share it.
+  const std::unique_ptr<t_polygone_2d> contour = laize.GetPolyContourType1Mode1(nullptr);
+  constexpr int32_t kNonTrouve = -1;
+  // Its edge index, which the lines use after, finds the nearest points.
+  const t_indexAretesContour& index = laize.indexContour(*contour);
+  std::vector<int32_t> ind(positions.size(), kNonTrouve);
+  for (size_t q = 0; q < positions.size(); ++q) {
+    const int32_t i = index.PointPlusProche(positions[q], std::max(0, contour->Count() - 1));
+    if (i >= 0) ind[q] = i;
+  }
+  // A point no search finds (an outline without points, a position that is no number)
+  // keeps the record before's, as one search after the other leaves it; (0, 0, 0) first.
+  for (size_t q = 0; q < ind.size(); ++q)
+    if (ind[q] == kNonTrouve) ind[q] = q >= 3 ? ind[q - 3] : 0;
+  // Each line goes after the panel's points and holds at most about as many: room for all
+  // of them at once spares moving every point once per line.
+  laize.Reserver(laize.Count() * (1 + int32_t(aPoser.size())));
+  for (size_t r = 0; r < aPoser.size(); ++r)
+    laize.PoserTraceRecouSpeciale(aPoser[r]->Valeur, ind[3 * r], ind[3 * r + 2], false, ind[3 * r + 1],
+                                  "SeamAllowance", true, *contour);
 }
 
 void t_mizaplat::PoserPostModifications(t_contexteDeveloppement& ctx) {

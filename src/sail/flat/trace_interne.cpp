@@ -395,6 +395,15 @@ void InternalLine::insert(int32_t i, const t_vect2& p_point, float p_av, float p
   if (f_hasAp) f_ap.insert(f_ap.begin() + i, p_ap);
 }
 
+InternalLine InternalLine::slice(int32_t p_first, int32_t p_last) const {
+  InternalLine r(f_hasAv, f_hasAp);
+  const auto& p = f_poly.Items();
+  r.f_poly.AssignValues(std::vector<t_vect2>(p.begin() + p_first, p.begin() + p_last + 1));
+  if (f_hasAv) r.f_av.assign(f_av.begin() + p_first, f_av.begin() + p_last + 1);
+  if (f_hasAp) r.f_ap.assign(f_ap.begin() + p_first, f_ap.begin() + p_last + 1);
+  return r;
+}
+
 void InternalLine::insertWithMeanDensities(int32_t i, const t_vect2& p_point) {
   insert(i, p_point, (densiteAv(i - 1) + densiteAv(i)) / 2, (densiteAp(i - 1) + densiteAp(i)) / 2);
 }
@@ -560,12 +569,40 @@ void insertOutlineCrossings(InternalLine& L, const t_polygone_2d& K) {
   insertOutlineCrossings(L, t_indexAretesContour(K));
 }
 
-void insertOutlineCrossings(InternalLine& L, const t_indexAretesContour& index) {
+void insertOutlineCrossings(InternalLine& L, const t_indexAretesContour& index, std::vector<bool>* pv_degages,
+                            const t_segmentsDegages* p_connus) {
+  if (pv_degages) pv_degages->clear();
+  // The known segments are followed along the line; a segment found clear there crosses
+  // nothing and is clear again.
+  // The first segment may lie anywhere along them: the whole list is searched once.
+  size_t curseur = 0;
+  bool recale = false;
+  auto connuDegage = [&](const t_vect2& A, const t_vect2& B) {
+    if (!p_connus || !p_connus->points || !p_connus->degages) return false;
+    const std::vector<t_vect2>& P = *p_connus->points;
+    const size_t n = std::min(P.size(), p_connus->degages->size() + 1);
+    constexpr size_t kPortee = 4;
+    const size_t fin = recale ? std::min(n, curseur + kPortee + 1) : n;
+    recale = true;
+    for (size_t k = curseur; k + 1 < fin; ++k)
+      if (P[k] == A && P[k + 1] == B) {
+        curseur = k + 1;
+        return bool((*p_connus->degages)[k]);
+      }
+    return false;
+  };
   for (int32_t i = 0; i <= L.Count() - 2; ++i) {
     const t_vect2 A = L.P(i), B = L.P(i + 1);
     int32_t indice = 0;
     t_vect2 X{};
-    const bool trouve = index.IntersectionSegment(A, B, indice, X);
+    bool degage = false;
+    bool trouve = false;
+    if (pv_degages && connuDegage(A, B)) degage = true;
+    else
+      trouve =
+          pv_degages ? index.IntersectionSegment(A, B, indice, X, degage) : index.IntersectionSegment(A, B, indice, X);
+    // A segment split at its crossing is not clear: its flag is false either way.
+    if (pv_degages) pv_degages->push_back(degage);
     if (!trouve || tiDist2(X, A) <= kEcartCroisementCarreTrace || tiDist2(X, B) <= kEcartCroisementCarreTrace) continue;
     const float ab = distance_2d(A, B);
     const float r = ab < kSegmentCourtDensitesTrace ? 0.0f : distance_2d(A, X) / ab;
@@ -578,22 +615,25 @@ std::vector<InternalLine> insidePieces(const InternalLine& L, const t_polygone_2
   return insidePieces(L, t_indexAretesContour(K));
 }
 
-std::vector<InternalLine> insidePieces(const InternalLine& L, const t_indexAretesContour& index) {
+std::vector<InternalLine> insidePieces(const InternalLine& L, const t_indexAretesContour& index,
+                                       const std::vector<bool>* p_degages) {
   std::vector<InternalLine> pieces;
-  bool ouverte = false;
-  auto ajouter = [&](int32_t i) { pieces.back().insert(pieces.back().Count(), L.P(i), L.densiteAv(i), L.densiteAp(i)); };
+  // Two clear segments in a row lie in one region of the outline: the second answers as
+  // the first.
+  auto degage = [&](int32_t i) { return p_degages && size_t(i) < p_degages->size() && (*p_degages)[size_t(i)]; };
+  bool dedans = false;
+  // Each piece runs from the start of its first inside segment to the end of its last.
+  int32_t debut = -1;
   for (int32_t i = 0; i + 1 < L.Count(); ++i) {
-    if (index.est_interieur(tiMilieu(L.P(i), L.P(i + 1)))) {
-      if (!ouverte) {
-        pieces.emplace_back(L.hasDensiteAv(), L.hasDensiteAp());
-        ajouter(i);
-        ouverte = true;
-      }
-      ajouter(i + 1);
-    } else {
-      ouverte = false;
+    if (!(i > 0 && degage(i) && degage(i - 1))) dedans = index.est_interieur(tiMilieu(L.P(i), L.P(i + 1)));
+    if (dedans) {
+      if (debut < 0) debut = i;
+    } else if (debut >= 0) {
+      pieces.push_back(L.slice(debut, i));
+      debut = -1;
     }
   }
+  if (debut >= 0) pieces.push_back(L.slice(debut, L.Count() - 1));
   return pieces;
 }
 

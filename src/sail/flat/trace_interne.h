@@ -10,6 +10,7 @@
 #include "geometry/ke_polygones_2d.h"
 
 class t_indexAretesContour;
+struct t_segmentsDegages;
 class t_liste_reels;
 
 // A copy of the caller's polyline and density lists; a list not given stays absent and
@@ -34,6 +35,8 @@ public:
   void remove(int32_t i);
   // Before i (i = Count appends).
   void insert(int32_t i, const t_vect2& p_point, float p_av, float p_ap);
+  // Points p_first to p_last with their densities, the same lists flagged.
+  InternalLine slice(int32_t p_first, int32_t p_last) const;
   // Before i, with the mean densities of points i − 1 and i (the neighbours-to-be).
   void insertWithMeanDensities(int32_t i, const t_vect2& p_point);
   // Point i becomes the midpoint of i and i + 1 with their mean densities; i + 1 goes.
@@ -86,7 +89,14 @@ void thinEnds(InternalLine& pv_line, float p_coeffLissage2, float p_maxSpacing);
 void insertOutlineCrossings(InternalLine& pv_line, const t_polygone_2d& p_contour);
 std::vector<InternalLine> insidePieces(const InternalLine& p_line, const t_polygone_2d& p_contour);
 // The same two through an index of the outline's edges the caller built once.
-void insertOutlineCrossings(InternalLine& pv_line, const t_indexAretesContour& p_contour);
-std::vector<InternalLine> insidePieces(const InternalLine& p_line, const t_indexAretesContour& p_contour);
+// With pv_degages, one flag per segment of the line afterwards: whether the segment is clear
+// of the outline (the index's sense); insidePieces then asks the inside test once per run
+// of clear segments.
+// p_connus: segments already found clear of that outline, asked again only where the
+// line leaves them.
+void insertOutlineCrossings(InternalLine& pv_line, const t_indexAretesContour& p_contour,
+                            std::vector<bool>* pv_degages = nullptr, const t_segmentsDegages* p_connus = nullptr);
+std::vector<InternalLine> insidePieces(const InternalLine& p_line, const t_indexAretesContour& p_contour,
+                                       const std::vector<bool>* p_degages = nullptr);
 
 }  // namespace internal_line

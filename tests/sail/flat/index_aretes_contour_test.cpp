@@ -110,4 +110,85 @@ TEST(IndexAretesContour, SegmentCrossingIsTheRoutinesOnTheCorpus) {
   EXPECT_GT(croisements, 2000);
 }
 
+// A segment the index calls clear crosses nothing, and every point of its frame answers the
+// inside test as its first end does; the clearance asked with the crossing or alone agrees,
+// and the crossing found with it is the plain one.
+TEST(IndexAretesContour, ClearSegmentsKeepOneSideOverTheirFrame) {
+  std::mt19937 alea(19);
+  int32_t degages = 0, nonDegages = 0;
+  for (const t_polygone_2d& poly : Corpus()) {
+    const t_indexAretesContour index(poly);
+    const std::vector<t_vect2> pts = Points(poly, alea);
+    std::uniform_int_distribution<size_t> choix(0, pts.size() - 1);
+    std::uniform_real_distribution<float> t(0, 1);
+    for (int32_t k = 0; k < 1500; ++k) {
+      const t_vect2 A = pts[choix(alea)];
+      t_vect2 B = pts[choix(alea)];
+      B = {A[0] + 0.02f * (B[0] - A[0]), A[1] + 0.02f * (B[1] - A[1])};
+      int32_t indice = -1, indiceDegage = -1;
+      t_vect2 X{}, Xdegage{};
+      bool degage = true;
+      const bool trouve = index.IntersectionSegment(A, B, indice, X);
+      ASSERT_EQ(index.IntersectionSegment(A, B, indiceDegage, Xdegage, degage), trouve) << k;
+      ASSERT_EQ(index.SegmentDegage(A, B), degage) << k;
+      if (trouve) {
+        EXPECT_EQ(indiceDegage, indice);
+        EXPECT_EQ(Xdegage[0], X[0]);
+        EXPECT_EQ(Xdegage[1], X[1]);
+      }
+      if (!degage) {
+        ++nonDegages;
+        continue;
+      }
+      ++degages;
+      EXPECT_FALSE(trouve) << k;
+      const bool cote = poly.est_interieur(A);
+      for (const t_vect2& P : {B, t_vect2{(A[0] + B[0]) / 2, (A[1] + B[1]) / 2}, t_vect2{A[0], B[1]},
+                               t_vect2{A[0] + t(alea) * (B[0] - A[0]), A[1] + t(alea) * (B[1] - A[1])}})
+        ASSERT_EQ(poly.est_interieur(P), cote) << poly.Count() << " " << k;
+    }
+  }
+  // Both answers come up often enough to mean something.
+  EXPECT_GT(degages, 2000);
+  EXPECT_GT(nonDegages, 500);
+}
+
+// The nearest point is the one a pass over the points finds (lowest index on ties), for
+// random points near and far, vertices and their copies included.
+TEST(IndexAretesContour, NearestPointIsThePassOverThePoints) {
+  std::mt19937 alea(29);
+  for (const t_polygone_2d& poly : Corpus()) {
+    const t_indexAretesContour index(poly);
+    const auto& v = poly.Items();
+    const int32_t n = poly.Count() - 1;
+    std::vector<t_vect2> pts = Points(poly, alea);
+    pts.push_back({1e3f, -1e3f});
+    for (const t_vect2& P : pts) {
+      float meilleur = 1e20f;
+      int32_t attendu = -1;
+      for (int32_t i = 0; i < n; ++i) {
+        const double dx = double(v[size_t(i)][0]) - P[0], dy = double(v[size_t(i)][1]) - P[1];
+        const float d = float(dx * dx + dy * dy);
+        if (d < meilleur) {
+          meilleur = d;
+          attendu = i;
+        }
+      }
+      ASSERT_EQ(index.PointPlusProche(P, n), attendu) << poly.Count() << " (" << P[0] << ", " << P[1] << ")";
+    }
+  }
+  EXPECT_EQ(t_indexAretesContour(t_polygone_2d()).PointPlusProche({0, 0}, 0), -1);
+}
+
+// The first inside queries pass over the edges, the later ones read the bands: both give
+// the polygon's answer, far from and on the outline.
+TEST(IndexAretesContour, InsideAnswersAlikeBeforeAndAfterTheBands) {
+  std::mt19937 alea(23);
+  const t_polygone_2d poly = Bande(200);
+  const t_indexAretesContour index(poly);
+  const std::vector<t_vect2> pts = Points(poly, alea);
+  for (int32_t passe = 0; passe < 2; ++passe)
+    for (size_t k = 0; k < 60; ++k) ASSERT_EQ(index.est_interieur(pts[k * 7]), poly.est_interieur(pts[k * 7])) << k;
+}
+
 }  // namespace index_aretes_contour_test

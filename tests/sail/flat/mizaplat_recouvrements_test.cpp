@@ -137,6 +137,54 @@ TEST(MizaplatRecouvrements, ANullAllowanceLaysNothingAndLeavesTheNextRecordAsItW
   EXPECT_EQ(nulSeul.ctx.laize->Count(), 19);
 }
 
+// The records' points are found before any line is laid: the lines are those of one
+// search (a pass over the outline run) and one line per record in turn, with few records
+// and with enough to sort the run. A position that is no number finds no point and takes
+// the record before's, as the search of one record after the other leaves it.
+TEST(MizaplatRecouvrements, LinesAreThoseOfOneSearchAndOneLinePerRecordInTurn) {
+  const float nan = std::nanf("");
+  for (const int32_t nbRecords : {2, 3, 12}) {
+    Panneau p;
+    Panneau reference;
+    std::vector<t_recouvrement> records;
+    for (int32_t k = 0; k < nbRecords; ++k) {
+      t_recouvrement r = recouBas(0.01f + 0.002f * float(k), false);
+      // Along the bottom, the right side or the top in turn, from corner to corner.
+      const t_vect2 cotes[3][3] = {{{0, 0}, {2, 0}, {4, 0}}, {{4, 0}, {4, 0.5f}, {4, 1}}, {{4, 1}, {2, 1}, {0, 1}}};
+      r.Vect2Debut = cotes[k % 3][0];
+      r.Vect2Milieu = cotes[k % 3][1];
+      r.Vect2Fin = cotes[k % 3][2];
+      if (k == 1) r.Vect2Milieu = {nan, 0.5f};
+      records.push_back(r);
+      p.recou(r);
+    }
+    p.miz.PoserRecouvrements(p.ctx);
+
+    // A pass over the outline run as it stands when the record comes.
+    auto plusProche = [&](const t_vect2& P, int32_t& pv_indice) {
+      const std::vector<t_pointSordi>& points = reference.ctx.laize->Points();
+      float meilleur = 1e20f;
+      for (int32_t i = 0; i < int32_t(points.size()) && estType1Mode1(points[size_t(i)]); ++i) {
+        const double dx = double(points[size_t(i)].X) - P[0], dy = double(points[size_t(i)].Y) - P[1];
+        const float d = float(dx * dx + dy * dy);
+        if (d < meilleur) {
+          meilleur = d;
+          pv_indice = i;
+        }
+      }
+    };
+    int32_t ind[3] = {0, 0, 0};
+    for (const t_recouvrement& r : records) {
+      plusProche(r.Vect2Debut, ind[0]);
+      plusProche(r.Vect2Milieu, ind[1]);
+      plusProche(r.Vect2Fin, ind[2]);
+      reference.ctx.laize->PoserTraceRecouSpeciale(r.Valeur, ind[0], ind[2], false, ind[1], "SeamAllowance", true);
+    }
+    EXPECT_GT(p.ctx.laize->Count(), 19 + nbRecords) << nbRecords;
+    EXPECT_EQ(p.ctx.laize->Points(), reference.ctx.laize->Points()) << nbRecords;
+  }
+}
+
 // ---- Post-modifications ----
 
 TEST(MizaplatPostModifs, EachUndefinedPositionShowsTheSameMessage) {
