@@ -37,9 +37,14 @@ struct t_boite {
 
 t_boite carre(double x, double y, double cote) { return {x - cote / 2, y - cote / 2, x + cote / 2, y + cote / 2}; }
 
-double aireCommune(const t_boite& a, const t_boite& b) {
+inline double aireCommune(const t_boite& a, const t_boite& b) {
   const double w = std::min(a.r, b.r) - std::max(a.l, b.l), h = std::min(a.b, b.b) - std::max(a.t, b.t);
   return (w > 0 && h > 0) ? w * h : 0;
+}
+
+// Whether two boxes share some area (aireCommune > 0).
+inline bool chevauche(const t_boite& a, const t_boite& b) {
+  return std::min(a.r, b.r) > std::max(a.l, b.l) && std::min(a.b, b.b) > std::max(a.t, b.t);
 }
 
 long arrondi(double v) { return std::isfinite(v) ? long(std::nearbyint(std::clamp(v, -1e15, 1e15))) : 0; }
@@ -98,17 +103,6 @@ double longueurDans(const t_obstacle& o, const t_boite& R) {
     if (couperSegment(R, px, py, qx, qy)) l += std::hypot(qx - px, qy - py);
   }
   return l;
-}
-
-// Whether the polyline crosses the box (a piece of some length lies inside).
-bool traverse(const t_obstacle& o, const t_boite& R) {
-  if (o.enveloppe.r < R.l || o.enveloppe.l > R.r || o.enveloppe.b < R.t || o.enveloppe.t > R.b) return false;
-  for (size_t i = 1; i < o.points.size(); ++i) {
-    double px = o.points[i - 1][0], py = o.points[i - 1][1], qx = o.points[i][0], qy = o.points[i][1];
-    if (std::max(px, qx) < R.l || std::min(px, qx) > R.r || std::max(py, qy) < R.t || std::min(py, qy) > R.b) continue;
-    if (couperSegment(R, px, py, qx, qy) && std::hypot(qx - px, qy - py) > 0) return true;
-  }
-  return false;
 }
 
 // The directions of the ring search, every kPasAngle degrees from 0.
@@ -323,45 +317,8 @@ struct t_placement {
     for (size_t j : c.O)
       if (touche(zone, O[j].enveloppe)) pv_v.O.push_back(j);
   }
-  t_voisinage voisinageAnneau, voisinageAttraction;
+  t_voisinage voisinageAttraction;
 
-
-  // PoidsCollisionsTitre: the weight of title i with its box at R; pv_collision when any
-  // term other than the distance counts. Every term adds a non-negative amount, so once a
-  // collision is known and the weight reaches p_borne the rest cannot make the box a better
-  // choice: the sum stops there (the weight returned is then only known to be >= p_borne).
-  long PoidsCollisionsTitre(size_t i, const t_boite& R, bool& pv_collision, const t_voisinage& v,
-                            long p_borne = std::numeric_limits<long>::max()) const {
-    const t_titreAuto& a = A[i];
-    long poids = arrondi(std::hypot(R.cx() - a.ax, R.cy() - a.ay));
-    const long depart = poids;
-    bool contact = false;
-    if (R.l < kBordVue) poids += long(kPoidsBord), contact = true;
-    if (R.r > W - kBordVue) poids += long(kPoidsBord), contact = true;
-    if (R.t < kBordVue) poids += long(kPoidsBord), contact = true;
-    if (R.b > H - kBordVue) poids += long(kPoidsBord), contact = true;
-    auto ajouter = [&](double aire, double facteur) {
-      if (aire > 0) contact = true;
-      poids += arrondi(facteur * aire);
-    };
-    auto borne = [&] { return (contact || poids != depart) && poids >= p_borne; };
-    ajouter(aireCommune(R, carre(a.ax, a.ay, kCarreAncre)), kPoidsAncre);
-    for (size_t j : v.A) {
-      if (borne()) break;
-      ajouter(aireCommune(R, A[j].boite()), kPoidsTitre);
-      ajouter(aireCommune(R, carre(A[j].ax, A[j].ay, kCarreAncreAutre)), kPoidsAncreAutre);
-    }
-    for (size_t j : v.B) {
-      if (borne()) break;
-      ajouter(aireCommune(R, B[j]), kPoidsFixe);
-    }
-    for (size_t j : v.O) {
-      if (borne()) break;
-      ajouter(longueurDans(O[j], R), kPoidsPolyligne);
-    }
-    pv_collision = contact || poids != depart;
-    return poids;
-  }
 
   bool TitreEnCollision(size_t i, const t_boite& R, const t_voisinage& v) const {
     const t_titreAuto& a = A[i];
@@ -385,22 +342,135 @@ struct t_placement {
     pv_dy = t - a.ay - a.decY;
   }
 
+  // What the candidates of one title's ring search can meet, laid out flat: the boxes with
+  // their weight factors (other titles, the squares about their anchors, fixed titles) and
+  // the obstacle segments near the rings, each polyline's segments together and in order.
+  struct t_boitePesee {
+    t_boite b;
+    double facteur;
+  };
+  struct t_segment {
+    double px, py, qx, qy;
+    uint32_t polyligne;
+  };
+  std::vector<t_boitePesee> boitesAnneau;
+  std::vector<t_segment> segmentsAnneau;
+  std::vector<std::pair<double, uint32_t>> ordreAnneau;
+
+  void rassemblerAnneau(size_t i, const t_boite& zone) {
+    const t_titreAuto& a = A[i];
+    std::vector<std::pair<double, uint32_t>>& ordre = ordreAnneau;
+    std::vector<t_boitePesee> boites;
+    boites.swap(boitesAnneau);
+    boites.clear(), ordre.clear();
+    candidats(zone, tamponCandidats, false);
+    auto retenir = [&](const t_boite& b, double facteur) {
+      if (!touche(zone, b)) return;
+      // Nearest first: a try that cannot win meets its first contact sooner.
+      const double ex = b.cx() - a.ax, ey = b.cy() - a.ay;
+      ordre.emplace_back(ex * ex + ey * ey, uint32_t(boites.size()));
+      boites.push_back({b, facteur});
+    };
+    for (size_t j : tamponCandidats.A)
+      if (j != i) {
+        retenir(A[j].boite(), kPoidsTitre);
+        retenir(carre(A[j].ax, A[j].ay, kCarreAncreAutre), kPoidsAncreAutre);
+      }
+    for (size_t j : tamponCandidats.B) retenir(B[j], kPoidsFixe);
+    std::sort(ordre.begin(), ordre.end());
+    boitesAnneau.clear();
+    for (const auto& [d, k] : ordre) boitesAnneau.push_back(boites[k]);
+    segmentsAnneau.clear();
+    std::vector<size_t>& lignes = tamponCandidats.O;
+    std::sort(lignes.begin(), lignes.end());
+    for (size_t j : lignes) {
+      const t_obstacle& o = O[j];
+      if (!touche(zone, o.enveloppe)) continue;
+      for (size_t k = 1; k < o.points.size(); ++k) {
+        const double px = o.points[k - 1][0], py = o.points[k - 1][1], qx = o.points[k][0], qy = o.points[k][1];
+        if (std::max(px, qx) < zone.l || std::min(px, qx) > zone.r || std::max(py, qy) < zone.t ||
+            std::min(py, qy) > zone.b)
+          continue;
+        segmentsAnneau.push_back({px, py, qx, qy, uint32_t(j)});
+      }
+    }
+  }
+
+  // The length of the segment inside the box (0 when it misses it).
+  static double longueurSegmentDans(const t_segment& s, const t_boite& R) {
+    double px = s.px, py = s.py, qx = s.qx, qy = s.qy;
+    if (std::max(px, qx) < R.l || std::min(px, qx) > R.r || std::max(py, qy) < R.t || std::min(py, qy) > R.b) return 0;
+    if (!couperSegment(R, px, py, qx, qy)) return 0;
+    return std::hypot(qx - px, qy - py);
+  }
+
+  static bool segmentTraverse(const t_segment& s, const t_boite& R) {
+    double px = s.px, py = s.py, qx = s.qx, qy = s.qy;
+    if (std::max(px, qx) < R.l || std::min(px, qx) > R.r || std::max(py, qy) < R.t || std::min(py, qy) > R.b)
+      return false;
+    return couperSegment(R, px, py, qx, qy) && (qx != px || qy != py);
+  }
+
+  // The first candidate of the search order that meets nothing (the plain collision test
+  // without weights), or -1. The box or segment that stopped the last try is asked first,
+  // since neighbouring tries mostly meet the same one.
+  template <class Candidat>
+  long premierLibre(size_t i, size_t p_essais, Candidat&& candidat) const {
+    const t_titreAuto& a = A[i];
+    const t_boite propre = carre(a.ax, a.ay, kCarreAncre);
+    const size_t nB = boitesAnneau.size(), n = nB + segmentsAnneau.size();
+    auto heurte = [&](const t_boite& R, size_t c) {
+      return c < nB ? chevauche(R, boitesAnneau[c].b) : segmentTraverse(segmentsAnneau[c - nB], R);
+    };
+    size_t dernier = n;
+    for (size_t k = 0; k < p_essais; ++k) {
+      double dx, dy;
+      candidat(k, dx, dy);
+      const t_boite R = a.boite(dx, dy);
+      if (R.l < kBordVue || R.r > W - kBordVue || R.t < kBordVue || R.b > H - kBordVue) continue;
+      if (chevauche(R, propre)) continue;
+      if (dernier < n && heurte(R, dernier)) continue;
+      bool libre = true;
+      for (size_t c = 0; c < n && libre; ++c)
+        if (c != dernier && heurte(R, c)) libre = false, dernier = c;
+      if (libre) return long(k);
+    }
+    return -1;
+  }
+
+  // PoidsCollisionsTitre of title i with its box at R, for a box already known to collide,
+  // from the ring search's gathered neighbourhood and the rounded distance p_distance. Every
+  // term adds a whole non-negative amount, so the sum stops once it reaches p_borne, when the
+  // box can no longer be a better choice (the weight returned is then only known to be
+  // >= p_borne). Each polyline's length is summed in its own order before rounding.
+  long PoidsCollisionsTitre(size_t i, const t_boite& R, long p_distance, long p_borne) const {
+    const t_titreAuto& a = A[i];
+    long poids = p_distance;
+    if (R.l < kBordVue) poids += long(kPoidsBord);
+    if (R.r > W - kBordVue) poids += long(kPoidsBord);
+    if (R.t < kBordVue) poids += long(kPoidsBord);
+    if (R.b > H - kBordVue) poids += long(kPoidsBord);
+    poids += arrondi(kPoidsAncre * aireCommune(R, carre(a.ax, a.ay, kCarreAncre)));
+    for (const t_boitePesee& b : boitesAnneau) {
+      if (poids >= p_borne) return poids;
+      poids += arrondi(b.facteur * aireCommune(R, b.b));
+    }
+    for (size_t k = 0; k < segmentsAnneau.size();) {
+      if (poids >= p_borne) return poids;
+      const uint32_t ligne = segmentsAnneau[k].polyligne;
+      double l = 0;
+      for (; k < segmentsAnneau.size() && segmentsAnneau[k].polyligne == ligne; ++k)
+        l += longueurSegmentDans(segmentsAnneau[k], R);
+      poids += arrondi(kPoidsPolyligne * l);
+    }
+    return poids;
+  }
+
   void rechercheAnneau(size_t i) {
     t_titreAuto& a = A[i];
     const double rayonMax = a.w * kFacteursAnneau[std::size(kFacteursAnneau) - 1] + kEcartAnneau;
     const double zx = a.ax + a.decX, zy = a.ay + a.decY;
-    t_voisinage& v = voisinageAnneau;
-    voisinage(i, {zx - rayonMax - a.w, zy - rayonMax - a.h, zx + rayonMax + a.w, zy + rayonMax + a.h}, v);
-    // Nearest first: a try that cannot win meets its first contact sooner (the weights are
-    // whole numbers, so the order of the terms does not change a complete sum).
-    std::vector<std::pair<double, size_t>> parDistance;
-    parDistance.reserve(v.A.size());
-    for (size_t j : v.A) {
-      const t_boite b = A[j].boite();
-      parDistance.emplace_back(std::hypot(b.cx() - a.ax, b.cy() - a.ay), j);
-    }
-    std::sort(parDistance.begin(), parDistance.end());
-    for (size_t k = 0; k < parDistance.size(); ++k) v.A[k] = parDistance[k].second;
+    rassemblerAnneau(i, {zx - rayonMax - a.w, zy - rayonMax - a.h, zx + rayonMax + a.w, zy + rayonMax + a.h});
     const t_directionsAnneau& directions = DirectionsAnneau();
     const size_t essais = std::size(kFacteursAnneau) * directions.size();
     auto candidat = [&](size_t k, double& pv_dx, double& pv_dy) {
@@ -410,45 +480,30 @@ struct t_placement {
       pv_dx = cx - a.w / 2 - a.ax, pv_dy = cy - a.h / 2 - a.ay;
     };
     // The plain test first: most titles find a free place early, and the weights matter
-    // only when no place is free. The obstacle that stopped the last try is asked first,
-    // since neighbouring tries mostly meet the same one.
-    const size_t nA = v.A.size(), nB = v.B.size(), nO = v.O.size();
-    auto heurte = [&](const t_boite& R, size_t c) {
-      if (c < nA) {
-        const size_t j = v.A[c];
-        return aireCommune(R, A[j].boite()) > 0 || aireCommune(R, carre(A[j].ax, A[j].ay, kCarreAncreAutre)) > 0;
-      }
-      if (c < nA + nB) return aireCommune(R, B[v.B[c - nA]]) > 0;
-      return traverse(O[v.O[c - nA - nB]], R);
-    };
-    const t_boite propre = carre(a.ax, a.ay, kCarreAncre);
-    size_t dernier = nA + nB + nO;
+    // only when no place is free.
+    const long libre = premierLibre(i, essais, candidat);
+    if (libre >= 0) {
+      double dx, dy;
+      candidat(size_t(libre), dx, dy);
+      deplacer(i, dx, dy);
+      return;
+    }
+    // Every place collides: the smallest weight, the first such in the search order. The
+    // distance term alone bounds a weight from below, so far places are skipped unsummed
+    // once a near one weighs less.
+    double meilleurX = a.dx, meilleurY = a.dy;
+    long meilleurPoids = std::numeric_limits<long>::max();
     for (size_t k = 0; k < essais; ++k) {
       double dx, dy;
       candidat(k, dx, dy);
       const t_boite R = a.boite(dx, dy);
-      if (R.l < kBordVue || R.r > W - kBordVue || R.t < kBordVue || R.b > H - kBordVue) continue;
-      if (aireCommune(R, propre) > 0) continue;
-      if (dernier < nA + nB + nO && heurte(R, dernier)) continue;
-      bool libre = true;
-      for (size_t c = 0; c < nA + nB + nO && libre; ++c)
-        if (c != dernier && heurte(R, c)) libre = false, dernier = c;
-      if (libre) {
-        deplacer(i, dx, dy);
-        return;
-      }
-    }
-    // Every place collides: the smallest weight, the first such in the search order.
-    double meilleurX = a.dx, meilleurY = a.dy;
-    long meilleurPoids = 0;
-    bool premier = true;
-    for (size_t k = 0; k < essais; ++k) {
-      double dx, dy;
-      candidat(k, dx, dy);
-      bool collision = false;
-      const long poids = PoidsCollisionsTitre(i, a.boite(dx, dy), collision, v,
-                                              premier ? std::numeric_limits<long>::max() : meilleurPoids);
-      if (premier || poids < meilleurPoids) meilleurPoids = poids, meilleurX = dx, meilleurY = dy, premier = false;
+      const double ex = R.cx() - a.ax, ey = R.cy() - a.ay;
+      // Below the exact distance by far less than 1.
+      if (std::sqrt(ex * ex + ey * ey) >= double(meilleurPoids) + 1) continue;
+      const long distance = arrondi(std::hypot(ex, ey));
+      if (distance >= meilleurPoids) continue;
+      const long poids = PoidsCollisionsTitre(i, R, distance, meilleurPoids);
+      if (poids < meilleurPoids) meilleurPoids = poids, meilleurX = dx, meilleurY = dy;
     }
     deplacer(i, meilleurX, meilleurY);
   }
