@@ -81,28 +81,25 @@ struct t_morceau {
   double ax, ay, bx, by;
 };
 
-// The pieces of the polyline inside the box.
-std::vector<t_morceau> morceauxDans(const t_obstacle& o, const t_boite& R) {
-  std::vector<t_morceau> m;
-  if (o.enveloppe.r < R.l || o.enveloppe.l > R.r || o.enveloppe.b < R.t || o.enveloppe.t > R.b) return m;
-  for (size_t i = 1; i < o.points.size(); ++i) {
-    double px = o.points[i - 1][0], py = o.points[i - 1][1], qx = o.points[i][0], qy = o.points[i][1];
-    if (std::max(px, qx) < R.l || std::min(px, qx) > R.r || std::max(py, qy) < R.t || std::min(py, qy) > R.b) continue;
-    if (couperSegment(R, px, py, qx, qy)) m.push_back({px, py, qx, qy});
-  }
-  return m;
+// A piece of an obstacle polyline, with the polyline it belongs to.
+struct t_segment {
+  double px, py, qx, qy;
+  uint32_t polyligne;
+};
+
+// The length of the segment inside the box (0 when it misses it).
+double longueurSegmentDans(const t_segment& s, const t_boite& R) {
+  double px = s.px, py = s.py, qx = s.qx, qy = s.qy;
+  if (std::max(px, qx) < R.l || std::min(px, qx) > R.r || std::max(py, qy) < R.t || std::min(py, qy) > R.b) return 0;
+  if (!couperSegment(R, px, py, qx, qy)) return 0;
+  return std::hypot(qx - px, qy - py);
 }
 
-// The same sum as over morceauxDans, without keeping the pieces.
-double longueurDans(const t_obstacle& o, const t_boite& R) {
-  double l = 0;
-  if (o.enveloppe.r < R.l || o.enveloppe.l > R.r || o.enveloppe.b < R.t || o.enveloppe.t > R.b) return l;
-  for (size_t i = 1; i < o.points.size(); ++i) {
-    double px = o.points[i - 1][0], py = o.points[i - 1][1], qx = o.points[i][0], qy = o.points[i][1];
-    if (std::max(px, qx) < R.l || std::min(px, qx) > R.r || std::max(py, qy) < R.t || std::min(py, qy) > R.b) continue;
-    if (couperSegment(R, px, py, qx, qy)) l += std::hypot(qx - px, qy - py);
-  }
-  return l;
+bool segmentTraverse(const t_segment& s, const t_boite& R) {
+  double px = s.px, py = s.py, qx = s.qx, qy = s.qy;
+  if (std::max(px, qx) < R.l || std::min(px, qx) > R.r || std::max(py, qy) < R.t || std::min(py, qy) > R.b)
+    return false;
+  return couperSegment(R, px, py, qx, qy) && (qx != px || qy != py);
 }
 
 // The directions of the ring search, every kPasAngle degrees from 0.
@@ -246,6 +243,9 @@ struct t_placement {
       gA->inserer(uint32_t(i), p);
       plagesA[i] = p;
     }
+    if (listesValides && std::max(std::fabs(p_dx - departListes[i].first), std::fabs(p_dy - departListes[i].second)) >
+                             kMargeListes / 2)
+      listesValides = false;
     signalerDeplacement(i, avant);
   }
 
@@ -267,8 +267,13 @@ struct t_placement {
     const t_boite zone{std::min(p_avant.l, apres.l) - marge, std::min(p_avant.t, apres.t) - marge,
                        std::max(p_avant.r, apres.r) + marge, std::max(p_avant.b, apres.b) + marge};
     voisinsDeplacement.clear();
-    ++tour;
-    gA->chercher(zone, marquesA, tour, voisinsDeplacement);
+    if (listesValides) {
+      // Both boxes lie within half the margin of where the lists were drawn up.
+      voisinsDeplacement.assign(listeA[i].begin(), listeA[i].end());
+    } else {
+      ++tour;
+      gA->chercher(zone, marquesA, tour, voisinsDeplacement);
+    }
     for (size_t k : voisinsDeplacement) {
       if (touche(zoneRepulsion[k], p_avant) || touche(zoneRepulsion[k], apres)) aJourRepulsion[k] = 0;
       if (touche(zoneAttraction[k], p_avant) || touche(zoneAttraction[k], apres)) aJourAttraction[k] = 0;
@@ -296,40 +301,104 @@ struct t_placement {
   mutable t_candidats tamponCandidats;
 
 
-  // The other titles, fixed titles and obstacles that can touch a box inside the zone:
-  // the others stay put while one title is tried, so each try looks at these only.
-  struct t_voisinage {
-    std::vector<size_t> A, B, O;
-  };
+  // Neighbour lists of the rounds. Each title lists the other titles, fixed titles and
+  // obstacle segments within reach of where it stood when the lists were drawn up. While no
+  // title has drifted more than half kMargeListes from there, every box, anchor square and
+  // segment that its push, its pull or a move near it can meet is on its lists (a pull
+  // looks at most kPasMax beyond the box), so the rounds read short lists instead of asking
+  // the grids; a title that drifts further has them drawn up again.
+  static constexpr double kMargeListes = 64, kPortee = kPasMax + 1;
+  std::vector<std::vector<uint32_t>> listeA, listeB;
+  std::vector<std::vector<t_segment>> listeO;
+  std::vector<std::pair<double, double>> departListes;
+  bool listesValides = false;
+  std::vector<size_t> tamponListe;
 
+  static t_boite grossir(const t_boite& b, double m) { return {b.l - m, b.t - m, b.r + m, b.b + m}; }
 
-  // Unsorted: the weights are sums of whole numbers and the collision test a yes or no, so
-  // neither depends on the order.
-  void voisinage(size_t i, const t_boite& zone, t_voisinage& pv_v) const {
-    pv_v.A.clear(), pv_v.B.clear(), pv_v.O.clear();
-    const t_candidats& c = tamponCandidats;
-    candidats(zone, tamponCandidats, false);
-    for (size_t j : c.A)
-      if (j != i && (touche(zone, A[j].boite()) || touche(zone, carre(A[j].ax, A[j].ay, kCarreAncreAutre))))
-        pv_v.A.push_back(j);
-    for (size_t j : c.B)
-      if (touche(zone, B[j])) pv_v.B.push_back(j);
-    for (size_t j : c.O)
-      if (touche(zone, O[j].enveloppe)) pv_v.O.push_back(j);
+  // Whether titles i and j are on each other's lists: the same answer from either side.
+  bool voisins(size_t i, size_t j) const {
+    if (j < i) std::swap(i, j);
+    const t_boite bi = A[i].boite(), bj = A[j].boite();
+    return touche(grossir(bi, kPortee + kMargeListes), bj) ||
+           touche(grossir(bi, kPortee + kMargeListes / 2), carre(A[j].ax, A[j].ay, kCarreAncreAutre)) ||
+           touche(grossir(bj, kPortee + kMargeListes / 2), carre(A[i].ax, A[i].ay, kCarreAncreAutre));
   }
-  t_voisinage voisinageAttraction;
 
+  void dresserListes() {
+    listeA.resize(A.size()), listeB.resize(A.size()), listeO.resize(A.size());
+    departListes.resize(A.size());
+    for (size_t i = 0; i < A.size(); ++i) departListes[i] = {A[i].dx, A[i].dy};
+    for (size_t i = 0; i < A.size(); ++i) {
+      const t_boite bi = A[i].boite();
+      // The grids with a pixel to spare, then the exact rule.
+      std::vector<size_t>& c = tamponListe;
+      c.clear();
+      ++tour;
+      gA->chercher(grossir(bi, kPortee + kMargeListes + 1), marquesA, tour, c);
+      gAncres->chercher(grossir(bi, kPortee + kMargeListes / 2 + 1), marquesA, tour, c);
+      gA->chercher(grossir(carre(A[i].ax, A[i].ay, kCarreAncreAutre), kPortee + kMargeListes / 2 + 1), marquesA,
+                   tour, c);
+      std::sort(c.begin(), c.end());
+      listeA[i].clear();
+      for (size_t j : c)
+        if (j != i && voisins(i, j)) listeA[i].push_back(uint32_t(j));
+      const t_boite zone = grossir(bi, kPortee + kMargeListes / 2);
+      c.clear();
+      gB->chercher(zone, marquesB, tour, c);
+      std::sort(c.begin(), c.end());
+      listeB[i].clear();
+      for (size_t j : c)
+        if (touche(zone, B[j])) listeB[i].push_back(uint32_t(j));
+      c.clear();
+      gO->chercher(zone, marquesO, tour, c);
+      std::sort(c.begin(), c.end());
+      listeO[i].clear();
+      for (size_t j : c) ajouterSegments(j, zone, listeO[i]);
+    }
+    listesValides = true;
+  }
 
-  bool TitreEnCollision(size_t i, const t_boite& R, const t_voisinage& v) const {
+  // The segments of polyline j whose extent touches the zone, in order.
+  void ajouterSegments(size_t j, const t_boite& zone, std::vector<t_segment>& pv_segments) const {
+    const t_obstacle& o = O[j];
+    if (!touche(zone, o.enveloppe)) return;
+    for (size_t k = 1; k < o.points.size(); ++k) {
+      const double px = o.points[k - 1][0], py = o.points[k - 1][1], qx = o.points[k][0], qy = o.points[k][1];
+      if (std::max(px, qx) < zone.l || std::min(px, qx) > zone.r || std::max(py, qy) < zone.t ||
+          std::min(py, qy) > zone.b)
+        continue;
+      pv_segments.push_back({px, py, qx, qy, uint32_t(j)});
+    }
+  }
+
+  // What one pull can meet, gathered from the lists for its zone.
+  std::vector<t_boite> boitesTraction;
+  std::vector<t_segment> segmentsTraction;
+
+  void rassemblerTraction(size_t i, const t_boite& zone) {
+    boitesTraction.clear(), segmentsTraction.clear();
+    for (uint32_t j : listeA[i]) {
+      const t_boite b = A[j].boite(), ancre = carre(A[j].ax, A[j].ay, kCarreAncreAutre);
+      if (touche(zone, b)) boitesTraction.push_back(b);
+      if (touche(zone, ancre)) boitesTraction.push_back(ancre);
+    }
+    for (uint32_t j : listeB[i])
+      if (touche(zone, B[j])) boitesTraction.push_back(B[j]);
+    for (const t_segment& s : listeO[i])
+      if (!(std::max(s.px, s.qx) < zone.l || std::min(s.px, s.qx) > zone.r || std::max(s.py, s.qy) < zone.t ||
+            std::min(s.py, s.qy) > zone.b))
+        segmentsTraction.push_back(s);
+  }
+
+  // TitreEnCollision for a box inside the zone last gathered by rassemblerTraction.
+  bool TitreEnCollision(size_t i, const t_boite& R) const {
     const t_titreAuto& a = A[i];
-    if (aireCommune(R, carre(a.ax, a.ay, kCarreAncre)) > 0) return true;
-    for (size_t j : v.A)
-      if (aireCommune(R, A[j].boite()) > 0 || aireCommune(R, carre(A[j].ax, A[j].ay, kCarreAncreAutre)) > 0)
-        return true;
-    for (size_t j : v.B)
-      if (aireCommune(R, B[j]) > 0) return true;
-    for (size_t j : v.O)
-      if (longueurDans(O[j], R) > 0) return true;
+    if (chevauche(R, carre(a.ax, a.ay, kCarreAncre))) return true;
+    for (const t_boite& b : boitesTraction)
+      if (chevauche(R, b)) return true;
+    for (const t_segment& s : segmentsTraction)
+      if (segmentTraverse(s, R)) return true;
     return false;
   }
 
@@ -348,10 +417,6 @@ struct t_placement {
   struct t_boitePesee {
     t_boite b;
     double facteur;
-  };
-  struct t_segment {
-    double px, py, qx, qy;
-    uint32_t polyligne;
   };
   std::vector<t_boitePesee> boitesAnneau;
   std::vector<t_segment> segmentsAnneau;
@@ -394,21 +459,6 @@ struct t_placement {
         segmentsAnneau.push_back({px, py, qx, qy, uint32_t(j)});
       }
     }
-  }
-
-  // The length of the segment inside the box (0 when it misses it).
-  static double longueurSegmentDans(const t_segment& s, const t_boite& R) {
-    double px = s.px, py = s.py, qx = s.qx, qy = s.qy;
-    if (std::max(px, qx) < R.l || std::min(px, qx) > R.r || std::max(py, qy) < R.t || std::min(py, qy) > R.b) return 0;
-    if (!couperSegment(R, px, py, qx, qy)) return 0;
-    return std::hypot(qx - px, qy - py);
-  }
-
-  static bool segmentTraverse(const t_segment& s, const t_boite& R) {
-    double px = s.px, py = s.py, qx = s.qx, qy = s.qy;
-    if (std::max(px, qx) < R.l || std::min(px, qx) > R.r || std::max(py, qy) < R.t || std::min(py, qy) > R.b)
-      return false;
-    return couperSegment(R, px, py, qx, qy) && (qx != px || qy != py);
   }
 
   // The first candidate of the search order that meets nothing (the plain collision test
@@ -561,11 +611,23 @@ struct t_placement {
   }
 
   double facteurAttraction = 0;
+  std::vector<std::pair<double, double>> pasAttraction;
+
+  // hypot(x, y) > p_d, without the slow hypot away from the limit.
+  static bool plusLoinQue(double x, double y, double p_d) {
+    const double carre = x * x + y * y, limite = p_d * p_d;
+    if (carre > limite * (1 + 1e-9)) return true;
+    if (carre < limite * (1 - 1e-9)) return false;
+    return std::hypot(x, y) > p_d;
+  }
 
   static void borner(double& v) { v = std::clamp(v, -kPasMax, kPasMax); }
 
+  std::vector<t_morceau> tamponMorceaux;
+
   bool repulsion() {
     std::vector<std::pair<double, double>>& pas = pasRepulsion;
+    if (!listesValides) dresserListes();
     for (size_t i = 0; i < A.size(); ++i) {
       if (aJourRepulsion[i]) continue;
       const t_boite R = A[i].boite();
@@ -575,19 +637,29 @@ struct t_placement {
       auto& [px, py] = pas[i];
       const t_boite propre = carre(A[i].ax, A[i].ay, kCarreAncre);
       if (aireCommune(R, propre) > 0) pousserBoite(R, propre, px, py);
-      // Only what is filed near the box can overlap it.
-      t_candidats& c = tamponCandidats;
-      candidats(R, c);
-      for (size_t j : c.A) {
-        if (j == i) continue;
+      // In index order, as when every pair is tried: the pushes add up in that order.
+      for (uint32_t j : listeA[i]) {
         const t_boite S = A[j].boite();
-        if (aireCommune(R, S) > 0) pousserBoite(R, S, px, py);
+        if (chevauche(R, S)) pousserBoite(R, S, px, py);
         const t_boite ancre = carre(A[j].ax, A[j].ay, kCarreAncre);
-        if (aireCommune(R, ancre) > 0) pousserBoite(R, ancre, px, py);
+        if (chevauche(R, ancre)) pousserBoite(R, ancre, px, py);
       }
-      for (size_t j : c.B)
-        if (aireCommune(R, B[j]) > 0) pousserBoite(R, B[j], px, py);
-      for (size_t j : c.O) pousserLigne(R, morceauxDans(O[j], R), px, py);
+      for (uint32_t j : listeB[i])
+        if (chevauche(R, B[j])) pousserBoite(R, B[j], px, py);
+      const std::vector<t_segment>& segments = listeO[i];
+      for (size_t k = 0; k < segments.size();) {
+        std::vector<t_morceau>& m = tamponMorceaux;
+        m.clear();
+        const uint32_t ligne = segments[k].polyligne;
+        for (; k < segments.size() && segments[k].polyligne == ligne; ++k) {
+          t_segment g = segments[k];
+          if (std::max(g.px, g.qx) < R.l || std::min(g.px, g.qx) > R.r || std::max(g.py, g.qy) < R.t ||
+              std::min(g.py, g.qy) > R.b)
+            continue;
+          if (couperSegment(R, g.px, g.py, g.qx, g.qy)) m.push_back({g.px, g.py, g.qx, g.qy});
+        }
+        pousserLigne(R, m, px, py);
+      }
     }
     bool bouge = false;
     for (size_t i = 0; i < A.size(); ++i) {
@@ -603,11 +675,12 @@ struct t_placement {
 
   bool attraction(double c) {
     if (c != facteurAttraction) aJourAttraction.assign(A.size(), 0), facteurAttraction = c;
-    std::vector<std::pair<double, double>> pas(A.size(), {0.0, 0.0});
+    std::vector<std::pair<double, double>>& pas = pasAttraction;
+    pas.assign(A.size(), {0.0, 0.0});
     for (size_t i = 0; i < A.size(); ++i) {
       const t_boite R = A[i].boite();
       const double ex = A[i].ax - R.cx(), ey = A[i].ay - R.cy();
-      if (std::hypot(ex, ey) > kDistanceAttraction) pas[i] = {0.5 * c * ex, 0.5 * c * ey};
+      if (plusLoinQue(ex, ey, kDistanceAttraction)) pas[i] = {0.5 * c * ex, 0.5 * c * ey};
     }
     bool bouge = false;
     for (size_t i = 0; i < A.size(); ++i) {
@@ -617,21 +690,22 @@ struct t_placement {
       t_titreAuto& a = A[i];
       double nx = a.dx, ny = a.dy;
       BornerTitreDansVue(a, nx, ny);
-      std::vector<std::pair<double, double>> essais;
+      std::pair<double, double> essais[5];
+      size_t n = 0;
       t_boite zone{1e300, 1e300, -1e300, -1e300};
       for (auto [sx, sy] : {std::pair{px, py}, {px, 0.0}, {0.0, py}, {px / 2, 0.0}, {0.0, py / 2}}) {
         double dx = a.dx + sx, dy = a.dy + sy;
         BornerTitreDansVue(a, dx, dy);
-        essais.emplace_back(dx, dy);
+        essais[n++] = {dx, dy};
         const t_boite R = a.boite(dx, dy);
         zone = {std::min(zone.l, R.l), std::min(zone.t, R.t), std::max(zone.r, R.r), std::max(zone.b, R.b)};
       }
-      t_voisinage& v = voisinageAttraction;
-      voisinage(i, zone, v);
+      if (!listesValides) dresserListes();
+      rassemblerTraction(i, zone);
       zoneAttraction[i] = zone;
       aJourAttraction[i] = 1;
       for (auto [dx, dy] : essais)
-        if (!TitreEnCollision(i, a.boite(dx, dy), v)) {
+        if (!TitreEnCollision(i, a.boite(dx, dy))) {
           nx = dx, ny = dy;
           break;
         }
