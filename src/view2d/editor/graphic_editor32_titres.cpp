@@ -227,6 +227,9 @@ struct t_placement {
     zoneAttraction.assign(A.size(), {});
     aJourRepulsion.assign(A.size(), 0);
     aJourAttraction.assign(A.size(), 0);
+    listeB.resize(A.size()), listeO.resize(A.size());
+    departFixes.resize(A.size());
+    fixesValides.assign(A.size(), 0);
   }
 
   static bool touche(const t_boite& a, const t_boite& b) { return a.l <= b.r && b.l <= a.r && a.t <= b.b && b.t <= a.b; }
@@ -256,11 +259,14 @@ struct t_placement {
   std::vector<t_boite> zoneRepulsion, zoneAttraction;
   std::vector<char> aJourRepulsion, aJourAttraction;
   std::vector<size_t> voisinsDeplacement;
+  bool enRondes = false;
 
   // Title i left the box p_avant: whoever looked at that box or at the new one looks again.
   // A title still up to date has not moved, and its pull looked at most kPasMax beyond its
   // box (boxes are in view then), so the grid finds it near either box.
   void signalerDeplacement(size_t i, const t_boite& p_avant) {
+    // Before the rounds no title has worked anything out.
+    if (!enRondes) return;
     const t_boite apres = A[i].boite();
     aJourRepulsion[i] = aJourAttraction[i] = 0;
     const double marge = kPasMax + 1;
@@ -301,12 +307,12 @@ struct t_placement {
   mutable t_candidats tamponCandidats;
 
 
-  // Neighbour lists of the rounds. Each title lists the other titles, fixed titles and
-  // obstacle segments within reach of where it stood when the lists were drawn up. While no
-  // title has drifted more than half kMargeListes from there, every box, anchor square and
-  // segment that its push, its pull or a move near it can meet is on its lists (a pull
-  // looks at most kPasMax beyond the box), so the rounds read short lists instead of asking
-  // the grids; a title that drifts further has them drawn up again.
+  // Neighbour lists of the rounds. Each title lists the other titles within reach of where
+  // both stood when the lists were drawn up. While no title has drifted more than half
+  // kMargeListes from there, every box and anchor square that its push, its pull or a move
+  // near it can meet is on its list (a pull looks at most kPasMax beyond the box), so the
+  // rounds read short lists instead of asking the grids; when a title drifts further, all
+  // are drawn up again.
   static constexpr double kMargeListes = 64, kPortee = kPasMax + 1;
   std::vector<std::vector<uint32_t>> listeA, listeB;
   std::vector<std::vector<t_segment>> listeO;
@@ -326,7 +332,7 @@ struct t_placement {
   }
 
   void dresserListes() {
-    listeA.resize(A.size()), listeB.resize(A.size()), listeO.resize(A.size());
+    listeA.resize(A.size());
     departListes.resize(A.size());
     for (size_t i = 0; i < A.size(); ++i) departListes[i] = {A[i].dx, A[i].dy};
     for (size_t i = 0; i < A.size(); ++i) {
@@ -343,20 +349,37 @@ struct t_placement {
       listeA[i].clear();
       for (size_t j : c)
         if (j != i && voisins(i, j)) listeA[i].push_back(uint32_t(j));
-      const t_boite zone = grossir(bi, kPortee + kMargeListes / 2);
-      c.clear();
-      gB->chercher(zone, marquesB, tour, c);
-      std::sort(c.begin(), c.end());
-      listeB[i].clear();
-      for (size_t j : c)
-        if (touche(zone, B[j])) listeB[i].push_back(uint32_t(j));
-      c.clear();
-      gO->chercher(zone, marquesO, tour, c);
-      std::sort(c.begin(), c.end());
-      listeO[i].clear();
-      for (size_t j : c) ajouterSegments(j, zone, listeO[i]);
     }
     listesValides = true;
+  }
+
+  // The fixed titles and obstacle segments of title i stay put, so its lists of them hold
+  // while the title itself stays within half kMargeFixes of where they were drawn up.
+  static constexpr double kMargeFixes = 32;
+  std::vector<std::pair<double, double>> departFixes;
+  std::vector<char> fixesValides;
+
+  void listesFixes(size_t i) {
+    const t_titreAuto& a = A[i];
+    if (fixesValides[i] && std::max(std::fabs(a.dx - departFixes[i].first), std::fabs(a.dy - departFixes[i].second)) <=
+                               kMargeFixes / 2)
+      return;
+    fixesValides[i] = 1;
+    departFixes[i] = {a.dx, a.dy};
+    const t_boite zone = grossir(a.boite(), kPortee + kMargeFixes / 2);
+    std::vector<size_t>& c = tamponListe;
+    c.clear();
+    ++tour;
+    gB->chercher(zone, marquesB, tour, c);
+    std::sort(c.begin(), c.end());
+    listeB[i].clear();
+    for (size_t j : c)
+      if (touche(zone, B[j])) listeB[i].push_back(uint32_t(j));
+    c.clear();
+    gO->chercher(zone, marquesO, tour, c);
+    std::sort(c.begin(), c.end());
+    listeO[i].clear();
+    for (size_t j : c) ajouterSegments(j, zone, listeO[i]);
   }
 
   // The segments of polyline j whose extent touches the zone, in order.
@@ -630,6 +653,7 @@ struct t_placement {
     if (!listesValides) dresserListes();
     for (size_t i = 0; i < A.size(); ++i) {
       if (aJourRepulsion[i]) continue;
+      listesFixes(i);
       const t_boite R = A[i].boite();
       zoneRepulsion[i] = R;
       aJourRepulsion[i] = 1;
@@ -701,6 +725,7 @@ struct t_placement {
         zone = {std::min(zone.l, R.l), std::min(zone.t, R.t), std::max(zone.r, R.r), std::max(zone.b, R.b)};
       }
       if (!listesValides) dresserListes();
+      listesFixes(i);
       rassemblerTraction(i, zone);
       zoneAttraction[i] = zone;
       aJourAttraction[i] = 1;
@@ -812,6 +837,7 @@ void TGraphicEditor32::PlacerTitresAutomatiquement(TBitmap32* p_bitmap, int32_t 
       if (a.cx() == b.cx() && a.cy() == b.cy()) p.deplacer(j, p.A[j].dx + 1, p.A[j].dy + 1);
     }
   // 4. Repulsion and attraction rounds.
+  p.enRondes = true;
   bool bouge = true;
   for (int32_t r = 1; r <= p_iterations && bouge; ++r) {
     const bool repousse = p.repulsion();
