@@ -47,7 +47,23 @@ inline bool chevauche(const t_boite& a, const t_boite& b) {
   return std::min(a.r, b.r) > std::max(a.l, b.l) && std::min(a.b, b.b) > std::max(a.t, b.t);
 }
 
-long arrondi(double v) { return std::isfinite(v) ? long(std::nearbyint(std::clamp(v, -1e15, 1e15))) : 0; }
+// nearbyint in the default rounding mode (half to even), without the library call: below
+// 2^52, adding and taking back 2^52 leaves the nearest whole number.
+inline double auPlusPres(double v) {
+  constexpr double k2p52 = 4503599627370496.0;
+  return v >= 0 ? (v + k2p52) - k2p52 : -((-v + k2p52) - k2p52);
+}
+
+inline long arrondi(double v) { return std::isfinite(v) ? long(auPlusPres(std::clamp(v, -1e15, 1e15))) : 0; }
+
+// arrondi(hypot(x, y)), with the slow hypot only where the plain root is near a half.
+inline long distanceArrondie(double x, double y) {
+  const double d = std::sqrt(x * x + y * y);
+  if (!(d < 1e15)) return arrondi(std::hypot(x, y));
+  const double f = d - std::floor(d);
+  if (std::fabs(f - 0.5) < 1e-9 * (1 + d)) return arrondi(std::hypot(x, y));
+  return long(auPlusPres(d));
+}
 
 // The part of segment pq inside the box (Liang-Barsky); false when none.
 bool couperSegment(const t_boite& R, double& px, double& py, double& qx, double& qy) {
@@ -573,7 +589,7 @@ struct t_placement {
       const double ex = R.cx() - a.ax, ey = R.cy() - a.ay;
       // Below the exact distance by far less than 1.
       if (std::sqrt(ex * ex + ey * ey) >= double(meilleurPoids) + 1) continue;
-      const long distance = arrondi(std::hypot(ex, ey));
+      const long distance = distanceArrondie(ex, ey);
       if (distance >= meilleurPoids) continue;
       const long poids = PoidsCollisionsTitre(i, R, distance, meilleurPoids);
       if (poids < meilleurPoids) meilleurPoids = poids, meilleurX = dx, meilleurY = dy;
