@@ -460,20 +460,29 @@ struct t_placement {
   std::vector<t_boitePesee> boitesAnneau;
   std::vector<t_segment> segmentsAnneau;
   std::vector<std::pair<double, uint32_t>> ordreAnneau;
+  std::vector<t_boitePesee> tamponPesees;
 
-  void rassemblerAnneau(size_t i, const t_boite& zone) {
+  // Nearest boxes first, for the weighing: a try that cannot win meets its first contact
+  // sooner (the terms are whole numbers, so their order does not change a complete sum).
+  void trierAnneau(size_t i) {
     const t_titreAuto& a = A[i];
     std::vector<std::pair<double, uint32_t>>& ordre = ordreAnneau;
-    std::vector<t_boitePesee> boites;
-    boites.swap(boitesAnneau);
-    boites.clear(), ordre.clear();
+    ordre.clear();
+    for (size_t k = 0; k < boitesAnneau.size(); ++k) {
+      const double ex = boitesAnneau[k].b.cx() - a.ax, ey = boitesAnneau[k].b.cy() - a.ay;
+      ordre.emplace_back(ex * ex + ey * ey, uint32_t(k));
+    }
+    std::sort(ordre.begin(), ordre.end());
+    tamponPesees.swap(boitesAnneau);
+    boitesAnneau.clear();
+    for (const auto& [d, k] : ordre) boitesAnneau.push_back(tamponPesees[k]);
+  }
+
+  void rassemblerAnneau(size_t i, const t_boite& zone) {
+    boitesAnneau.clear();
     candidats(zone, tamponCandidats, false);
     auto retenir = [&](const t_boite& b, double facteur) {
-      if (!touche(zone, b)) return;
-      // Nearest first: a try that cannot win meets its first contact sooner.
-      const double ex = b.cx() - a.ax, ey = b.cy() - a.ay;
-      ordre.emplace_back(ex * ex + ey * ey, uint32_t(boites.size()));
-      boites.push_back({b, facteur});
+      if (touche(zone, b)) boitesAnneau.push_back({b, facteur});
     };
     for (size_t j : tamponCandidats.A)
       if (j != i) {
@@ -481,9 +490,6 @@ struct t_placement {
         retenir(carre(A[j].ax, A[j].ay, kCarreAncreAutre), kPoidsAncreAutre);
       }
     for (size_t j : tamponCandidats.B) retenir(B[j], kPoidsFixe);
-    std::sort(ordre.begin(), ordre.end());
-    boitesAnneau.clear();
-    for (const auto& [d, k] : ordre) boitesAnneau.push_back(boites[k]);
     segmentsAnneau.clear();
     std::vector<size_t>& lignes = tamponCandidats.O;
     std::sort(lignes.begin(), lignes.end());
@@ -580,6 +586,7 @@ struct t_placement {
     // Every place collides: the smallest weight, the first such in the search order. The
     // distance term alone bounds a weight from below, so far places are skipped unsummed
     // once a near one weighs less.
+    trierAnneau(i);
     double meilleurX = a.dx, meilleurY = a.dy;
     long meilleurPoids = std::numeric_limits<long>::max();
     for (size_t k = 0; k < essais; ++k) {
