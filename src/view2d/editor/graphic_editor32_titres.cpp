@@ -347,25 +347,36 @@ struct t_placement {
            touche(grossir(bj, kPortee + kMargeListes / 2), carre(A[i].ax, A[i].ay, kCarreAncreAutre));
   }
 
+  // Pairs found by a sweep along x over each title's box and anchor square, grown by half
+  // the reach (and a pixel to spare), then kept by the exact rule.
+  std::vector<t_boite> enveloppesListes;
+  std::vector<uint32_t> ordreListes;
+
   void dresserListes() {
-    listeA.resize(A.size());
-    departListes.resize(A.size());
-    for (size_t i = 0; i < A.size(); ++i) departListes[i] = {A[i].dx, A[i].dy};
-    for (size_t i = 0; i < A.size(); ++i) {
-      const t_boite bi = A[i].boite();
-      // The grids with a pixel to spare, then the exact rule.
-      std::vector<size_t>& c = tamponListe;
-      c.clear();
-      ++tour;
-      gA->chercher(grossir(bi, kPortee + kMargeListes + 1), marquesA, tour, c);
-      gAncres->chercher(grossir(bi, kPortee + kMargeListes / 2 + 1), marquesA, tour, c);
-      gA->chercher(grossir(carre(A[i].ax, A[i].ay, kCarreAncreAutre), kPortee + kMargeListes / 2 + 1), marquesA,
-                   tour, c);
-      std::sort(c.begin(), c.end());
+    const size_t n = A.size();
+    listeA.resize(n);
+    departListes.resize(n);
+    enveloppesListes.resize(n);
+    ordreListes.resize(n);
+    const double g = (kPortee + kMargeListes) / 2 + 1;
+    for (size_t i = 0; i < n; ++i) {
+      departListes[i] = {A[i].dx, A[i].dy};
       listeA[i].clear();
-      for (size_t j : c)
-        if (j != i && voisins(i, j)) listeA[i].push_back(uint32_t(j));
+      const t_boite b = A[i].boite(), c = carre(A[i].ax, A[i].ay, kCarreAncreAutre);
+      enveloppesListes[i] = {std::min(b.l, c.l) - g, std::min(b.t, c.t) - g, std::max(b.r, c.r) + g,
+                             std::max(b.b, c.b) + g};
+      ordreListes[i] = uint32_t(i);
     }
+    const std::vector<t_boite>& e = enveloppesListes;
+    std::sort(ordreListes.begin(), ordreListes.end(), [&](uint32_t p, uint32_t q) { return e[p].l < e[q].l; });
+    for (size_t u = 0; u < n; ++u) {
+      const uint32_t i = ordreListes[u];
+      for (size_t v = u + 1; v < n && e[ordreListes[v]].l <= e[i].r; ++v) {
+        const uint32_t j = ordreListes[v];
+        if (e[j].t <= e[i].b && e[i].t <= e[j].b && voisins(i, j)) listeA[i].push_back(j), listeA[j].push_back(i);
+      }
+    }
+    for (std::vector<uint32_t>& l : listeA) std::sort(l.begin(), l.end());
     listesValides = true;
   }
 
