@@ -549,7 +549,8 @@ struct t_placement {
   // term adds a whole non-negative amount, so the sum stops once it reaches p_borne, when the
   // box can no longer be a better choice (the weight returned is then only known to be
   // >= p_borne). Each polyline's length is summed in its own order before rounding.
-  long PoidsCollisionsTitre(size_t i, const t_boite& R, long p_distance, long p_borne) const {
+  long PoidsCollisionsTitre(size_t i, const t_boite& R, long p_distance, long p_borne,
+                            const std::vector<t_boitePesee>& p_boites, const std::vector<t_segment>& p_segments) const {
     const t_titreAuto& a = A[i];
     long poids = p_distance;
     if (R.l < kBordVue) poids += long(kPoidsBord);
@@ -557,19 +558,51 @@ struct t_placement {
     if (R.t < kBordVue) poids += long(kPoidsBord);
     if (R.b > H - kBordVue) poids += long(kPoidsBord);
     poids += arrondi(kPoidsAncre * aireCommune(R, carre(a.ax, a.ay, kCarreAncre)));
-    for (const t_boitePesee& b : boitesAnneau) {
+    for (const t_boitePesee& b : p_boites) {
       if (poids >= p_borne) return poids;
       poids += arrondi(b.facteur * aireCommune(R, b.b));
     }
-    for (size_t k = 0; k < segmentsAnneau.size();) {
+    for (size_t k = 0; k < p_segments.size();) {
       if (poids >= p_borne) return poids;
-      const uint32_t ligne = segmentsAnneau[k].polyligne;
+      const uint32_t ligne = p_segments[k].polyligne;
       double l = 0;
-      for (; k < segmentsAnneau.size() && segmentsAnneau[k].polyligne == ligne; ++k)
-        l += longueurSegmentDans(segmentsAnneau[k], R);
+      for (; k < p_segments.size() && p_segments[k].polyligne == ligne; ++k) l += longueurSegmentDans(p_segments[k], R);
       poids += arrondi(kPoidsPolyligne * l);
     }
     return poids;
+  }
+
+  // Whether a place box (w x h) centred at distance p_rayon from (ox, oy) can touch S: the
+  // centre must lie in S grown by half the box, whose nearest and farthest points from
+  // (ox, oy) bound that distance. Tolerances far above rounding.
+  static bool aPortee(const t_boite& S, double ox, double oy, double w, double h, double p_rayon) {
+    const double eps = 1e-3 + 1e-9 * (std::fabs(ox) + std::fabs(oy) + w + h + std::fabs(S.l) + std::fabs(S.r) +
+                                      std::fabs(S.t) + std::fabs(S.b));
+    const double l = S.l - w / 2 - eps - ox, r = S.r + w / 2 + eps - ox, t = S.t - h / 2 - eps - oy,
+                 b = S.b + h / 2 + eps - oy;
+    const double px = std::max(l, std::min(0.0, r)), py = std::max(t, std::min(0.0, b));
+    if (p_rayon < std::sqrt(px * px + py * py) - eps) return false;
+    const double fx = std::max(std::fabs(l), std::fabs(r)), fy = std::max(std::fabs(t), std::fabs(b));
+    return p_rayon <= std::sqrt(fx * fx + fy * fy) + eps;
+  }
+
+  // The boxes and segments each ring of places can touch, in the gathered order.
+  std::vector<t_boitePesee> boitesParAnneau[std::size(kFacteursAnneau)];
+  std::vector<t_segment> segmentsParAnneau[std::size(kFacteursAnneau)];
+
+  void repartirParAnneau(size_t i) {
+    const t_titreAuto& a = A[i];
+    const double ox = a.ax + a.decX, oy = a.ay + a.decY;
+    for (size_t f = 0; f < std::size(kFacteursAnneau); ++f) {
+      const double rayon = a.w * kFacteursAnneau[f] + kEcartAnneau;
+      boitesParAnneau[f].clear(), segmentsParAnneau[f].clear();
+      for (const t_boitePesee& b : boitesAnneau)
+        if (aPortee(b.b, ox, oy, a.w, a.h, rayon)) boitesParAnneau[f].push_back(b);
+      for (const t_segment& g : segmentsAnneau) {
+        const t_boite S{std::min(g.px, g.qx), std::min(g.py, g.qy), std::max(g.px, g.qx), std::max(g.py, g.qy)};
+        if (aPortee(S, ox, oy, a.w, a.h, rayon)) segmentsParAnneau[f].push_back(g);
+      }
+    }
   }
 
   void rechercheAnneau(size_t i) {
@@ -598,6 +631,7 @@ struct t_placement {
     // distance term alone bounds a weight from below, so far places are skipped unsummed
     // once a near one weighs less.
     trierAnneau(i);
+    repartirParAnneau(i);
     double meilleurX = a.dx, meilleurY = a.dy;
     long meilleurPoids = std::numeric_limits<long>::max();
     for (size_t k = 0; k < essais; ++k) {
@@ -609,7 +643,9 @@ struct t_placement {
       if (std::sqrt(ex * ex + ey * ey) >= double(meilleurPoids) + 1) continue;
       const long distance = distanceArrondie(ex, ey);
       if (distance >= meilleurPoids) continue;
-      const long poids = PoidsCollisionsTitre(i, R, distance, meilleurPoids);
+      const size_t f = k / directions.size();
+      const long poids =
+          PoidsCollisionsTitre(i, R, distance, meilleurPoids, boitesParAnneau[f], segmentsParAnneau[f]);
       if (poids < meilleurPoids) meilleurPoids = poids, meilleurX = dx, meilleurY = dy;
     }
     deplacer(i, meilleurX, meilleurY);
