@@ -609,7 +609,9 @@ struct t_placement {
     t_titreAuto& a = A[i];
     const double rayonMax = a.w * kFacteursAnneau[std::size(kFacteursAnneau) - 1] + kEcartAnneau;
     const double zx = a.ax + a.decX, zy = a.ay + a.decY;
-    rassemblerAnneau(i, {zx - rayonMax - a.w, zy - rayonMax - a.h, zx + rayonMax + a.w, zy + rayonMax + a.h});
+    // Every place box lies within half a box of the largest ring (a pixel to spare).
+    const double mx = rayonMax + a.w / 2 + 1, my = rayonMax + a.h / 2 + 1;
+    rassemblerAnneau(i, {zx - mx, zy - my, zx + mx, zy + my});
     const t_directionsAnneau& directions = DirectionsAnneau();
     const size_t essais = std::size(kFacteursAnneau) * directions.size();
     auto candidat = [&](size_t k, double& pv_dx, double& pv_dy) {
