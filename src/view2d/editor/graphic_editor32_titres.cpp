@@ -255,7 +255,8 @@ struct t_placement {
     if (A[i].dx == p_dx && A[i].dy == p_dy) return;
     const t_boite avant = A[i].boite();
     A[i].dx = p_dx, A[i].dy = p_dy;
-    const t_grilleBoites::t_plage p = gA->plage(A[i].boite());
+    // The rounds read the neighbour lists, not the grid of title boxes.
+    const t_grilleBoites::t_plage p = enRondes ? plagesA[i] : gA->plage(A[i].boite());
     const t_grilleBoites::t_plage& q = plagesA[i];
     if (!(p.i0 == q.i0 && p.i1 == q.i1 && p.j0 == q.j0 && p.j1 == q.j1)) {
       gA->retirer(uint32_t(i), q);
@@ -274,31 +275,26 @@ struct t_placement {
   std::vector<std::pair<double, double>> pasRepulsion;
   std::vector<t_boite> zoneRepulsion, zoneAttraction;
   std::vector<char> aJourRepulsion, aJourAttraction;
-  std::vector<size_t> voisinsDeplacement;
   bool enRondes = false;
 
   // Title i left the box p_avant: whoever looked at that box or at the new one looks again.
   // A title still up to date has not moved, and its pull looked at most kPasMax beyond its
-  // box (boxes are in view then), so the grid finds it near either box.
+  // box (boxes are in view then), so while the lists hold it is on i's list.
   void signalerDeplacement(size_t i, const t_boite& p_avant) {
     // Before the rounds no title has worked anything out.
     if (!enRondes) return;
     const t_boite apres = A[i].boite();
     aJourRepulsion[i] = aJourAttraction[i] = 0;
-    const double marge = kPasMax + 1;
-    const t_boite zone{std::min(p_avant.l, apres.l) - marge, std::min(p_avant.t, apres.t) - marge,
-                       std::max(p_avant.r, apres.r) + marge, std::max(p_avant.b, apres.b) + marge};
-    voisinsDeplacement.clear();
-    if (listesValides) {
-      // Both boxes lie within half the margin of where the lists were drawn up.
-      voisinsDeplacement.assign(listeA[i].begin(), listeA[i].end());
-    } else {
-      ++tour;
-      gA->chercher(zone, marquesA, tour, voisinsDeplacement);
-    }
-    for (size_t k : voisinsDeplacement) {
+    auto revoir = [&](size_t k) {
       if (touche(zoneRepulsion[k], p_avant) || touche(zoneRepulsion[k], apres)) aJourRepulsion[k] = 0;
       if (touche(zoneAttraction[k], p_avant) || touche(zoneAttraction[k], apres)) aJourAttraction[k] = 0;
+    };
+    if (listesValides) {
+      // Both boxes lie within half the margin of where the lists were drawn up.
+      for (uint32_t k : listeA[i]) revoir(k);
+    } else {
+      // Until the next push or pull draws the lists up again, every title is asked.
+      for (size_t k = 0; k < A.size(); ++k) revoir(k);
     }
   }
 
