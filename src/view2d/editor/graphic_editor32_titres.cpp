@@ -88,33 +88,40 @@ bool couperSegment(const t_boite& R, double& px, double& py, double& qx, double&
   return true;
 }
 
+// A piece of an obstacle polyline with its extent, and the polyline it belongs to.
+struct t_segment {
+  double px, py, qx, qy;
+  t_boite e;
+  uint32_t polyligne;
+  t_segment(double p_px, double p_py, double p_qx, double p_qy, uint32_t p_polyligne)
+      : px(p_px), py(p_py), qx(p_qx), qy(p_qy),
+        e{std::min(p_px, p_qx), std::min(p_py, p_qy), std::max(p_px, p_qx), std::max(p_py, p_qy)},
+        polyligne(p_polyligne) {}
+  // Whether the segment's extent misses the box (then no piece of it lies inside).
+  bool horsDe(const t_boite& R) const { return e.r < R.l || e.l > R.r || e.b < R.t || e.t > R.b; }
+};
+
 struct t_obstacle {
   std::vector<t_vect2> points;
   t_boite enveloppe;
+  std::vector<t_segment> segments;
 };
 
 struct t_morceau {
   double ax, ay, bx, by;
 };
 
-// A piece of an obstacle polyline, with the polyline it belongs to.
-struct t_segment {
-  double px, py, qx, qy;
-  uint32_t polyligne;
-};
-
 // The length of the segment inside the box (0 when it misses it).
 double longueurSegmentDans(const t_segment& s, const t_boite& R) {
+  if (s.horsDe(R)) return 0;
   double px = s.px, py = s.py, qx = s.qx, qy = s.qy;
-  if (std::max(px, qx) < R.l || std::min(px, qx) > R.r || std::max(py, qy) < R.t || std::min(py, qy) > R.b) return 0;
   if (!couperSegment(R, px, py, qx, qy)) return 0;
   return std::hypot(qx - px, qy - py);
 }
 
 bool segmentTraverse(const t_segment& s, const t_boite& R) {
+  if (s.horsDe(R)) return false;
   double px = s.px, py = s.py, qx = s.qx, qy = s.qy;
-  if (std::max(px, qx) < R.l || std::min(px, qx) > R.r || std::max(py, qy) < R.t || std::min(py, qy) > R.b)
-    return false;
   return couperSegment(R, px, py, qx, qy) && (qx != px || qy != py);
 }
 
@@ -409,13 +416,8 @@ struct t_placement {
   void ajouterSegments(size_t j, const t_boite& zone, std::vector<t_segment>& pv_segments) const {
     const t_obstacle& o = O[j];
     if (!touche(zone, o.enveloppe)) return;
-    for (size_t k = 1; k < o.points.size(); ++k) {
-      const double px = o.points[k - 1][0], py = o.points[k - 1][1], qx = o.points[k][0], qy = o.points[k][1];
-      if (std::max(px, qx) < zone.l || std::min(px, qx) > zone.r || std::max(py, qy) < zone.t ||
-          std::min(py, qy) > zone.b)
-        continue;
-      pv_segments.push_back({px, py, qx, qy, uint32_t(j)});
-    }
+    for (const t_segment& g : o.segments)
+      if (!g.horsDe(zone)) pv_segments.push_back(g);
   }
 
   // What one pull can meet, gathered from the lists for its zone.
@@ -432,9 +434,20 @@ struct t_placement {
     for (uint32_t j : listeB[i])
       if (touche(zone, B[j])) boitesTraction.push_back(B[j]);
     for (const t_segment& s : listeO[i])
-      if (!(std::max(s.px, s.qx) < zone.l || std::min(s.px, s.qx) > zone.r || std::max(s.py, s.qy) < zone.t ||
-            std::min(s.py, s.qy) > zone.b))
-        segmentsTraction.push_back(s);
+      if (!s.horsDe(zone)) segmentsTraction.push_back(s);
+  }
+
+  // TitreEnCollision of title i with its box at R, straight from its lists.
+  bool collisionSurListes(size_t i, const t_boite& R) const {
+    const t_titreAuto& a = A[i];
+    if (chevauche(R, carre(a.ax, a.ay, kCarreAncre))) return true;
+    for (uint32_t j : listeA[i])
+      if (chevauche(R, A[j].boite()) || chevauche(R, carre(A[j].ax, A[j].ay, kCarreAncreAutre))) return true;
+    for (uint32_t j : listeB[i])
+      if (chevauche(R, B[j])) return true;
+    for (const t_segment& g : listeO[i])
+      if (segmentTraverse(g, R)) return true;
+    return false;
   }
 
   // TitreEnCollision for a box inside the zone last gathered by rassemblerTraction.
@@ -503,13 +516,8 @@ struct t_placement {
     for (size_t j : lignes) {
       const t_obstacle& o = O[j];
       if (!touche(zone, o.enveloppe)) continue;
-      for (size_t k = 1; k < o.points.size(); ++k) {
-        const double px = o.points[k - 1][0], py = o.points[k - 1][1], qx = o.points[k][0], qy = o.points[k][1];
-        if (std::max(px, qx) < zone.l || std::min(px, qx) > zone.r || std::max(py, qy) < zone.t ||
-            std::min(py, qy) > zone.b)
-          continue;
-        segmentsAnneau.push_back({px, py, qx, qy, uint32_t(j)});
-      }
+      for (const t_segment& g : o.segments)
+        if (!g.horsDe(zone)) segmentsAnneau.push_back(g);
     }
   }
 
@@ -595,8 +603,7 @@ struct t_placement {
       for (const t_boitePesee& b : boitesAnneau)
         if (aPortee(b.b, ox, oy, a.w, a.h, rayon)) boitesParAnneau[f].push_back(b);
       for (const t_segment& g : segmentsAnneau) {
-        const t_boite S{std::min(g.px, g.qx), std::min(g.py, g.qy), std::max(g.px, g.qx), std::max(g.py, g.qy)};
-        if (aPortee(S, ox, oy, a.w, a.h, rayon)) segmentsParAnneau[f].push_back(g);
+        if (aPortee(g.e, ox, oy, a.w, a.h, rayon)) segmentsParAnneau[f].push_back(g);
       }
     }
   }
@@ -673,12 +680,20 @@ struct t_placement {
     double mx = 0, my = 0;
     for (const t_morceau& m : morceaux) mx += (m.ax + m.bx) / 2, my += (m.ay + m.by) / 2;
     mx /= double(morceaux.size()), my /= double(morceaux.size());
+    // The first end of largest hypot; squares decide unless two are too close to call.
     auto plusLoin = [&](double ox, double oy, double& rx, double& ry) {
-      double d = -1;
+      double d = -1, c = -1;
       for (const t_morceau& m : morceaux)
         for (auto [x, y] : {std::pair{m.ax, m.ay}, std::pair{m.bx, m.by}}) {
-          const double dd = std::hypot(x - ox, y - oy);
-          if (dd > d) d = dd, rx = x, ry = y;
+          const double ux = x - ox, uy = y - oy, cc = ux * ux + uy * uy;
+          if (cc < c * (1 - 1e-9)) continue;
+          if (cc > c * (1 + 1e-9) || c < 0) {
+            d = -2, c = cc, rx = x, ry = y;  // the hypot is worked out only if needed
+            continue;
+          }
+          if (d == -2) d = std::hypot(rx - ox, ry - oy);
+          const double dd = std::hypot(ux, uy);
+          if (dd > d) d = dd, c = cc, rx = x, ry = y;
         }
     };
     double e1x = 0, e1y = 0, e2x = 0, e2y = 0;
@@ -744,11 +759,10 @@ struct t_placement {
         m.clear();
         const uint32_t ligne = segments[k].polyligne;
         for (; k < segments.size() && segments[k].polyligne == ligne; ++k) {
-          t_segment g = segments[k];
-          if (std::max(g.px, g.qx) < R.l || std::min(g.px, g.qx) > R.r || std::max(g.py, g.qy) < R.t ||
-              std::min(g.py, g.qy) > R.b)
-            continue;
-          if (couperSegment(R, g.px, g.py, g.qx, g.qy)) m.push_back({g.px, g.py, g.qx, g.qy});
+          const t_segment& g = segments[k];
+          if (g.horsDe(R)) continue;
+          double px = g.px, py = g.py, qx = g.qx, qy = g.qy;
+          if (couperSegment(R, px, py, qx, qy)) m.push_back({px, py, qx, qy});
         }
         pousserLigne(R, m, px, py);
       }
@@ -794,14 +808,20 @@ struct t_placement {
       }
       if (!listesValides) dresserListes();
       listesFixes(i);
-      rassemblerTraction(i, zone);
       zoneAttraction[i] = zone;
       aJourAttraction[i] = 1;
-      for (auto [dx, dy] : essais)
-        if (!TitreEnCollision(i, a.boite(dx, dy))) {
-          nx = dx, ny = dy;
-          break;
-        }
+      // The whole step first, against the lists as they are: when it is free (the common
+      // case) nothing needs gathering.
+      if (!collisionSurListes(i, a.boite(essais[0].first, essais[0].second))) {
+        nx = essais[0].first, ny = essais[0].second;
+      } else {
+        rassemblerTraction(i, zone);
+        for (size_t k = 1; k < n; ++k)
+          if (!TitreEnCollision(i, a.boite(essais[k].first, essais[k].second))) {
+            nx = essais[k].first, ny = essais[k].second;
+            break;
+          }
+      }
       bouge |= std::fabs(nx - a.dx) >= kMouvementMin || std::fabs(ny - a.dy) >= kMouvementMin;
       deplacer(i, nx, ny);
     }
@@ -893,7 +913,11 @@ void TGraphicEditor32::PlacerTitresAutomatiquement(TBitmap32* p_bitmap, int32_t 
       o.enveloppe.l = std::min(o.enveloppe.l, double(c[0])), o.enveloppe.r = std::max(o.enveloppe.r, double(c[0]));
       o.enveloppe.t = std::min(o.enveloppe.t, double(c[1])), o.enveloppe.b = std::max(o.enveloppe.b, double(c[1]));
     }
-    if (o.points.size() > 1) p.O.push_back(std::move(o));
+    if (o.points.size() < 2) continue;
+    for (size_t k = 1; k < o.points.size(); ++k)
+      o.segments.emplace_back(o.points[k - 1][0], o.points[k - 1][1], o.points[k][0], o.points[k][1],
+                              uint32_t(p.O.size()));
+    p.O.push_back(std::move(o));
   }
   p.indexer();
   // 2. Ring search.
