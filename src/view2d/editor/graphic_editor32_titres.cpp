@@ -44,7 +44,7 @@ inline double aireCommune(const t_boite& a, const t_boite& b) {
 
 // Whether two boxes share some area (aireCommune > 0).
 inline bool chevauche(const t_boite& a, const t_boite& b) {
-  return std::min(a.r, b.r) > std::max(a.l, b.l) && std::min(a.b, b.b) > std::max(a.t, b.t);
+  return (std::min(a.r, b.r) > std::max(a.l, b.l)) & (std::min(a.b, b.b) > std::max(a.t, b.t));
 }
 
 // nearbyint in the default rounding mode (half to even), without the library call: below
@@ -98,7 +98,7 @@ struct t_segment {
         e{std::min(p_px, p_qx), std::min(p_py, p_qy), std::max(p_px, p_qx), std::max(p_py, p_qy)},
         polyligne(p_polyligne) {}
   // Whether the segment's extent misses the box (then no piece of it lies inside).
-  bool horsDe(const t_boite& R) const { return e.r < R.l || e.l > R.r || e.b < R.t || e.t > R.b; }
+  bool horsDe(const t_boite& R) const { return (e.r < R.l) | (e.l > R.r) | (e.b < R.t) | (e.t > R.b); }
 };
 
 struct t_obstacle {
@@ -255,7 +255,10 @@ struct t_placement {
     fixesValides.assign(A.size(), 0);
   }
 
-  static bool touche(const t_boite& a, const t_boite& b) { return a.l <= b.r && b.l <= a.r && a.t <= b.b && b.t <= a.b; }
+  // Branch-free (& rather than &&): these tests mostly fail, and unpredictably.
+  static bool touche(const t_boite& a, const t_boite& b) {
+    return (a.l <= b.r) & (b.l <= a.r) & (a.t <= b.b) & (b.t <= a.b);
+  }
 
   // Moves title i and refiles its box.
   void deplacer(size_t i, double p_dx, double p_dy) {
