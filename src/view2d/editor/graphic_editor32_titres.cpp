@@ -296,8 +296,8 @@ struct t_placement {
     const t_boite apres = A[i].boite();
     aJourRepulsion[i] = aJourAttraction[i] = 0;
     auto revoir = [&](size_t k) {
-      if (touche(zoneRepulsion[k], p_avant) || touche(zoneRepulsion[k], apres)) aJourRepulsion[k] = 0;
-      if (touche(zoneAttraction[k], p_avant) || touche(zoneAttraction[k], apres)) aJourAttraction[k] = 0;
+      aJourRepulsion[k] &= char(!(touche(zoneRepulsion[k], p_avant) | touche(zoneRepulsion[k], apres)));
+      aJourAttraction[k] &= char(!(touche(zoneAttraction[k], p_avant) | touche(zoneAttraction[k], apres)));
     };
     if (listesValides) {
       // Both boxes lie within half the margin of where the lists were drawn up.
@@ -540,8 +540,8 @@ struct t_placement {
       double dx, dy;
       candidat(k, dx, dy);
       const t_boite R = a.boite(dx, dy);
-      if (R.l < kBordVue || R.r > W - kBordVue || R.t < kBordVue || R.b > H - kBordVue) continue;
-      if (chevauche(R, propre)) continue;
+      if ((R.l < kBordVue) | (R.r > W - kBordVue) | (R.t < kBordVue) | (R.b > H - kBordVue) | chevauche(R, propre))
+        continue;
       if (dernier < n && heurte(R, dernier)) continue;
       bool libre = true;
       for (size_t c = 0; c < n && libre; ++c)
