@@ -528,7 +528,7 @@ struct t_placement {
   // without weights), or -1. The box or segment that stopped the last try is asked first,
   // since neighbouring tries mostly meet the same one.
   template <class Candidat>
-  long premierLibre(size_t i, size_t p_essais, Candidat&& candidat) const {
+  long premierLibre(size_t i, size_t p_anneaux, size_t p_directions, Candidat&& candidat) const {
     const t_titreAuto& a = A[i];
     const t_boite propre = carre(a.ax, a.ay, kCarreAncre);
     const size_t nB = boitesAnneau.size(), n = nB + segmentsAnneau.size();
@@ -536,18 +536,19 @@ struct t_placement {
       return c < nB ? chevauche(R, boitesAnneau[c].b) : segmentTraverse(segmentsAnneau[c - nB], R);
     };
     size_t dernier = n;
-    for (size_t k = 0; k < p_essais; ++k) {
-      double dx, dy;
-      candidat(k, dx, dy);
-      const t_boite R = a.boite(dx, dy);
-      if ((R.l < kBordVue) | (R.r > W - kBordVue) | (R.t < kBordVue) | (R.b > H - kBordVue) | chevauche(R, propre))
-        continue;
-      if (dernier < n && heurte(R, dernier)) continue;
-      bool libre = true;
-      for (size_t c = 0; c < n && libre; ++c)
-        if (c != dernier && heurte(R, c)) libre = false, dernier = c;
-      if (libre) return long(k);
-    }
+    for (size_t f = 0; f < p_anneaux; ++f)
+      for (size_t d = 0; d < p_directions; ++d) {
+        double dx, dy;
+        candidat(f, d, dx, dy);
+        const t_boite R = a.boite(dx, dy);
+        if ((R.l < kBordVue) | (R.r > W - kBordVue) | (R.t < kBordVue) | (R.b > H - kBordVue) | chevauche(R, propre))
+          continue;
+        if (dernier < n && heurte(R, dernier)) continue;
+        bool libre = true;
+        for (size_t c = 0; c < n && libre; ++c)
+          if (c != dernier && heurte(R, c)) libre = false, dernier = c;
+        if (libre) return long(f * p_directions + d);
+      }
     return -1;
   }
 
@@ -619,19 +620,20 @@ struct t_placement {
     const double mx = rayonMax + a.w / 2 + 1, my = rayonMax + a.h / 2 + 1;
     rassemblerAnneau(i, {zx - mx, zy - my, zx + mx, zy + my});
     const t_directionsAnneau& directions = DirectionsAnneau();
-    const size_t essais = std::size(kFacteursAnneau) * directions.size();
-    auto candidat = [&](size_t k, double& pv_dx, double& pv_dy) {
-      const auto& [cosinus, sinus] = directions[k % directions.size()];
-      const double rayon = a.w * kFacteursAnneau[k / directions.size()] + kEcartAnneau;
+    const size_t anneaux = std::size(kFacteursAnneau), nd = directions.size();
+    // Place d of ring f (the search order is f * nd + d).
+    auto candidat = [&](size_t f, size_t d, double& pv_dx, double& pv_dy) {
+      const auto& [cosinus, sinus] = directions[d];
+      const double rayon = a.w * kFacteursAnneau[f] + kEcartAnneau;
       const double cx = a.ax + rayon * cosinus, cy = a.ay + rayon * sinus;
       pv_dx = cx - a.w / 2 - a.ax, pv_dy = cy - a.h / 2 - a.ay;
     };
     // The plain test first: most titles find a free place early, and the weights matter
     // only when no place is free.
-    const long libre = premierLibre(i, essais, candidat);
+    const long libre = premierLibre(i, anneaux, nd, candidat);
     if (libre >= 0) {
       double dx, dy;
-      candidat(size_t(libre), dx, dy);
+      candidat(size_t(libre) / nd, size_t(libre) % nd, dx, dy);
       deplacer(i, dx, dy);
       return;
     }
@@ -642,20 +644,20 @@ struct t_placement {
     repartirParAnneau(i);
     double meilleurX = a.dx, meilleurY = a.dy;
     long meilleurPoids = std::numeric_limits<long>::max();
-    for (size_t k = 0; k < essais; ++k) {
-      double dx, dy;
-      candidat(k, dx, dy);
-      const t_boite R = a.boite(dx, dy);
-      const double ex = R.cx() - a.ax, ey = R.cy() - a.ay;
-      // Below the exact distance by far less than 1.
-      if (std::sqrt(ex * ex + ey * ey) >= double(meilleurPoids) + 1) continue;
-      const long distance = distanceArrondie(ex, ey);
-      if (distance >= meilleurPoids) continue;
-      const size_t f = k / directions.size();
-      const long poids =
-          PoidsCollisionsTitre(i, R, distance, meilleurPoids, boitesParAnneau[f], segmentsParAnneau[f]);
-      if (poids < meilleurPoids) meilleurPoids = poids, meilleurX = dx, meilleurY = dy;
-    }
+    for (size_t f = 0; f < anneaux; ++f)
+      for (size_t d = 0; d < nd; ++d) {
+        double dx, dy;
+        candidat(f, d, dx, dy);
+        const t_boite R = a.boite(dx, dy);
+        const double ex = R.cx() - a.ax, ey = R.cy() - a.ay;
+        // Below the exact distance by far less than 1.
+        if (std::sqrt(ex * ex + ey * ey) >= double(meilleurPoids) + 1) continue;
+        const long distance = distanceArrondie(ex, ey);
+        if (distance >= meilleurPoids) continue;
+        const long poids =
+            PoidsCollisionsTitre(i, R, distance, meilleurPoids, boitesParAnneau[f], segmentsParAnneau[f]);
+        if (poids < meilleurPoids) meilleurPoids = poids, meilleurX = dx, meilleurY = dy;
+      }
     deplacer(i, meilleurX, meilleurY);
   }
 
