@@ -251,6 +251,8 @@ struct t_placement {
     aJourRepulsion.assign(A.size(), 0);
     aJourAttraction.assign(A.size(), 0);
     listeB.resize(A.size()), listeO.resize(A.size());
+    // Room for a crowded neighbourhood from the start, rather than growing step by step.
+    for (std::vector<t_segment>& l : listeO) l.reserve(64);
     departFixes.resize(A.size());
     fixesValides.assign(A.size(), 0);
   }
@@ -360,7 +362,10 @@ struct t_placement {
 
   void dresserListes() {
     const size_t n = A.size();
-    listeA.resize(n);
+    if (listeA.size() != n) {
+      listeA.resize(n);
+      for (std::vector<uint32_t>& l : listeA) l.reserve(32);
+    }
     departListes.resize(n);
     enveloppesListes.resize(n);
     ordreListes.resize(n);
