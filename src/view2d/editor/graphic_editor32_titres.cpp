@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <cstdint>
 #include <limits>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "foundation/UnitKRectangle.h"
 #include "foundation/vector_lists.h"
@@ -262,7 +265,8 @@ struct t_placement {
     return (a.l <= b.r) & (b.l <= a.r) & (a.t <= b.b) & (b.t <= a.b);
   }
 
-  // Moves title i and refiles its box.
+  // Moves title i; before the rounds its box is refiled in the grid, during them the
+  // neighbour lists are checked and the titles that looked at either box are told.
   void deplacer(size_t i, double p_dx, double p_dy) {
     if (A[i].dx == p_dx && A[i].dy == p_dy) return;
     const t_boite avant = A[i].boite();
