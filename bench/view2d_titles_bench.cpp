@@ -75,8 +75,12 @@ void BM_Placement(benchmark::State& state) {
 }
 BENCHMARK(BM_Placement)->Arg(kPetit)->Arg(kGrand)->Unit(benchmark::kMillisecond);
 
+// A redraw measures the titles once and keeps their sizes in the records; every later
+// redraw only places them. The first placement of each content (and the font set-up it
+// brings) is left out of the timing, so both workloads time what every redraw does.
 void BM_Rapport(benchmark::State& state) {
   auto petit = contenu(kPetit), grand = contenu(kGrand);
+  placer(*petit), placer(*grand);
   const double rapport =
       benchrapport::RapportTemps(state, [&] { return placer(*petit); }, [&] { return placer(*grand); });
   if (rapport > kRapportTitresMax) {
@@ -91,18 +95,18 @@ BENCHMARK(BM_Rapport)->Unit(benchmark::kMillisecond)->Iterations(5);
 // Drawing the same content (elements and grid, titles left where they are) against placing.
 void BM_PlacementContreDessin(benchmark::State& state) {
   auto c = contenu(kGrand);
-  const double rapport = benchrapport::RapportTemps(
-      state,
-      [&] {
-        // Drawing alone: the placement hook is off for this pass.
-        SetHookPlacementTitres(nullptr);
-        c->e->Retracer(true);
-        SetHookPlacementTitres([](TGraphicEditor32& e, TBitmap32* b, int32_t, int32_t, t_cadrage&, int32_t n) {
-          e.PlacerTitresAutomatiquement(b, n);
-        });
-        return int64_t(1);
-      },
-      [&] { return placer(*c); });
+  auto dessiner = [&] {
+    // Drawing alone: the placement hook is off for this pass.
+    SetHookPlacementTitres(nullptr);
+    c->e->Retracer(true);
+    SetHookPlacementTitres([](TGraphicEditor32& e, TBitmap32* b, int32_t, int32_t, t_cadrage&, int32_t n) {
+      e.PlacerTitresAutomatiquement(b, n);
+    });
+    return int64_t(1);
+  };
+  // Both once before the timing: the sizes cached in the records, the fonts set up.
+  placer(*c), dessiner();
+  const double rapport = benchrapport::RapportTemps(state, dessiner, [&] { return placer(*c); });
   if (rapport >= 1) {
     static std::string message;
     message = "placing 200 titles takes longer than drawing the content (" + std::to_string(rapport) + " times)";

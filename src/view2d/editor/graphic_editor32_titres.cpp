@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <cstdint>
 #include <limits>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "foundation/UnitKRectangle.h"
 #include "foundation/vector_lists.h"
@@ -37,12 +40,33 @@ struct t_boite {
 
 t_boite carre(double x, double y, double cote) { return {x - cote / 2, y - cote / 2, x + cote / 2, y + cote / 2}; }
 
-double aireCommune(const t_boite& a, const t_boite& b) {
+inline double aireCommune(const t_boite& a, const t_boite& b) {
   const double w = std::min(a.r, b.r) - std::max(a.l, b.l), h = std::min(a.b, b.b) - std::max(a.t, b.t);
   return (w > 0 && h > 0) ? w * h : 0;
 }
 
-long arrondi(double v) { return std::isfinite(v) ? long(std::nearbyint(std::clamp(v, -1e15, 1e15))) : 0; }
+// Whether two boxes share some area (aireCommune > 0).
+inline bool chevauche(const t_boite& a, const t_boite& b) {
+  return (std::min(a.r, b.r) > std::max(a.l, b.l)) & (std::min(a.b, b.b) > std::max(a.t, b.t));
+}
+
+// nearbyint in the default rounding mode (half to even), without the library call: below
+// 2^52, adding and taking back 2^52 leaves the nearest whole number.
+inline double auPlusPres(double v) {
+  constexpr double k2p52 = 4503599627370496.0;
+  return v >= 0 ? (v + k2p52) - k2p52 : -((-v + k2p52) - k2p52);
+}
+
+inline long arrondi(double v) { return std::isfinite(v) ? long(auPlusPres(std::clamp(v, -1e15, 1e15))) : 0; }
+
+// arrondi(hypot(x, y)), with the slow hypot only where the plain root is near a half.
+inline long distanceArrondie(double x, double y) {
+  const double d = std::sqrt(x * x + y * y);
+  if (!(d < 1e15)) return arrondi(std::hypot(x, y));
+  const double f = d - std::floor(d);
+  if (std::fabs(f - 0.5) < 1e-9 * (1 + d)) return arrondi(std::hypot(x, y));
+  return long(auPlusPres(d));
+}
 
 // The part of segment pq inside the box (Liang-Barsky); false when none.
 bool couperSegment(const t_boite& R, double& px, double& py, double& qx, double& qy) {
@@ -67,48 +91,41 @@ bool couperSegment(const t_boite& R, double& px, double& py, double& qx, double&
   return true;
 }
 
+// A piece of an obstacle polyline with its extent, and the polyline it belongs to.
+struct t_segment {
+  double px, py, qx, qy;
+  t_boite e;
+  uint32_t polyligne;
+  t_segment(double p_px, double p_py, double p_qx, double p_qy, uint32_t p_polyligne)
+      : px(p_px), py(p_py), qx(p_qx), qy(p_qy),
+        e{std::min(p_px, p_qx), std::min(p_py, p_qy), std::max(p_px, p_qx), std::max(p_py, p_qy)},
+        polyligne(p_polyligne) {}
+  // Whether the segment's extent misses the box (then no piece of it lies inside).
+  bool horsDe(const t_boite& R) const { return (e.r < R.l) | (e.l > R.r) | (e.b < R.t) | (e.t > R.b); }
+};
+
 struct t_obstacle {
   std::vector<t_vect2> points;
   t_boite enveloppe;
+  std::vector<t_segment> segments;
 };
 
 struct t_morceau {
   double ax, ay, bx, by;
 };
 
-// The pieces of the polyline inside the box.
-std::vector<t_morceau> morceauxDans(const t_obstacle& o, const t_boite& R) {
-  std::vector<t_morceau> m;
-  if (o.enveloppe.r < R.l || o.enveloppe.l > R.r || o.enveloppe.b < R.t || o.enveloppe.t > R.b) return m;
-  for (size_t i = 1; i < o.points.size(); ++i) {
-    double px = o.points[i - 1][0], py = o.points[i - 1][1], qx = o.points[i][0], qy = o.points[i][1];
-    if (std::max(px, qx) < R.l || std::min(px, qx) > R.r || std::max(py, qy) < R.t || std::min(py, qy) > R.b) continue;
-    if (couperSegment(R, px, py, qx, qy)) m.push_back({px, py, qx, qy});
-  }
-  return m;
+// The length of the segment inside the box (0 when it misses it).
+double longueurSegmentDans(const t_segment& s, const t_boite& R) {
+  if (s.horsDe(R)) return 0;
+  double px = s.px, py = s.py, qx = s.qx, qy = s.qy;
+  if (!couperSegment(R, px, py, qx, qy)) return 0;
+  return std::hypot(qx - px, qy - py);
 }
 
-// The same sum as over morceauxDans, without keeping the pieces.
-double longueurDans(const t_obstacle& o, const t_boite& R) {
-  double l = 0;
-  if (o.enveloppe.r < R.l || o.enveloppe.l > R.r || o.enveloppe.b < R.t || o.enveloppe.t > R.b) return l;
-  for (size_t i = 1; i < o.points.size(); ++i) {
-    double px = o.points[i - 1][0], py = o.points[i - 1][1], qx = o.points[i][0], qy = o.points[i][1];
-    if (std::max(px, qx) < R.l || std::min(px, qx) > R.r || std::max(py, qy) < R.t || std::min(py, qy) > R.b) continue;
-    if (couperSegment(R, px, py, qx, qy)) l += std::hypot(qx - px, qy - py);
-  }
-  return l;
-}
-
-// Whether the polyline crosses the box (a piece of some length lies inside).
-bool traverse(const t_obstacle& o, const t_boite& R) {
-  if (o.enveloppe.r < R.l || o.enveloppe.l > R.r || o.enveloppe.b < R.t || o.enveloppe.t > R.b) return false;
-  for (size_t i = 1; i < o.points.size(); ++i) {
-    double px = o.points[i - 1][0], py = o.points[i - 1][1], qx = o.points[i][0], qy = o.points[i][1];
-    if (std::max(px, qx) < R.l || std::min(px, qx) > R.r || std::max(py, qy) < R.t || std::min(py, qy) > R.b) continue;
-    if (couperSegment(R, px, py, qx, qy) && std::hypot(qx - px, qy - py) > 0) return true;
-  }
-  return false;
+bool segmentTraverse(const t_segment& s, const t_boite& R) {
+  if (s.horsDe(R)) return false;
+  double px = s.px, py = s.py, qx = s.qx, qy = s.qy;
+  return couperSegment(R, px, py, qx, qy) && (qx != px || qy != py);
 }
 
 // The directions of the ring search, every kPasAngle degrees from 0.
@@ -236,22 +253,35 @@ struct t_placement {
     zoneAttraction.assign(A.size(), {});
     aJourRepulsion.assign(A.size(), 0);
     aJourAttraction.assign(A.size(), 0);
+    listeB.resize(A.size()), listeO.resize(A.size());
+    // Room for a crowded neighbourhood from the start, rather than growing step by step.
+    for (std::vector<t_segment>& l : listeO) l.reserve(64);
+    departFixes.resize(A.size());
+    fixesValides.assign(A.size(), 0);
   }
 
-  static bool touche(const t_boite& a, const t_boite& b) { return a.l <= b.r && b.l <= a.r && a.t <= b.b && b.t <= a.b; }
+  // Branch-free (& rather than &&): these tests mostly fail, and unpredictably.
+  static bool touche(const t_boite& a, const t_boite& b) {
+    return (a.l <= b.r) & (b.l <= a.r) & (a.t <= b.b) & (b.t <= a.b);
+  }
 
-  // Moves title i and refiles its box.
+  // Moves title i; before the rounds its box is refiled in the grid, during them the
+  // neighbour lists are checked and the titles that looked at either box are told.
   void deplacer(size_t i, double p_dx, double p_dy) {
     if (A[i].dx == p_dx && A[i].dy == p_dy) return;
     const t_boite avant = A[i].boite();
     A[i].dx = p_dx, A[i].dy = p_dy;
-    const t_grilleBoites::t_plage p = gA->plage(A[i].boite());
+    // The rounds read the neighbour lists, not the grid of title boxes.
+    const t_grilleBoites::t_plage p = enRondes ? plagesA[i] : gA->plage(A[i].boite());
     const t_grilleBoites::t_plage& q = plagesA[i];
     if (!(p.i0 == q.i0 && p.i1 == q.i1 && p.j0 == q.j0 && p.j1 == q.j1)) {
       gA->retirer(uint32_t(i), q);
       gA->inserer(uint32_t(i), p);
       plagesA[i] = p;
     }
+    if (listesValides && std::max(std::fabs(p_dx - departListes[i].first), std::fabs(p_dy - departListes[i].second)) >
+                             kMargeListes / 2)
+      listesValides = false;
     signalerDeplacement(i, avant);
   }
 
@@ -261,23 +291,26 @@ struct t_placement {
   std::vector<std::pair<double, double>> pasRepulsion;
   std::vector<t_boite> zoneRepulsion, zoneAttraction;
   std::vector<char> aJourRepulsion, aJourAttraction;
-  std::vector<size_t> voisinsDeplacement;
+  bool enRondes = false;
 
   // Title i left the box p_avant: whoever looked at that box or at the new one looks again.
   // A title still up to date has not moved, and its pull looked at most kPasMax beyond its
-  // box (boxes are in view then), so the grid finds it near either box.
+  // box (boxes are in view then), so while the lists hold it is on i's list.
   void signalerDeplacement(size_t i, const t_boite& p_avant) {
+    // Before the rounds no title has worked anything out.
+    if (!enRondes) return;
     const t_boite apres = A[i].boite();
     aJourRepulsion[i] = aJourAttraction[i] = 0;
-    const double marge = kPasMax + 1;
-    const t_boite zone{std::min(p_avant.l, apres.l) - marge, std::min(p_avant.t, apres.t) - marge,
-                       std::max(p_avant.r, apres.r) + marge, std::max(p_avant.b, apres.b) + marge};
-    voisinsDeplacement.clear();
-    ++tour;
-    gA->chercher(zone, marquesA, tour, voisinsDeplacement);
-    for (size_t k : voisinsDeplacement) {
-      if (touche(zoneRepulsion[k], p_avant) || touche(zoneRepulsion[k], apres)) aJourRepulsion[k] = 0;
-      if (touche(zoneAttraction[k], p_avant) || touche(zoneAttraction[k], apres)) aJourAttraction[k] = 0;
+    auto revoir = [&](size_t k) {
+      aJourRepulsion[k] &= char(!(touche(zoneRepulsion[k], p_avant) | touche(zoneRepulsion[k], apres)));
+      aJourAttraction[k] &= char(!(touche(zoneAttraction[k], p_avant) | touche(zoneAttraction[k], apres)));
+    };
+    if (listesValides) {
+      // Both boxes lie within half the margin of where the lists were drawn up.
+      for (uint32_t k : listeA[i]) revoir(k);
+    } else {
+      // Until the next push or pull draws the lists up again, every title is asked.
+      for (size_t k = 0; k < A.size(); ++k) revoir(k);
     }
   }
 
@@ -302,77 +335,141 @@ struct t_placement {
   mutable t_candidats tamponCandidats;
 
 
-  // The other titles, fixed titles and obstacles that can touch a box inside the zone:
-  // the others stay put while one title is tried, so each try looks at these only.
-  struct t_voisinage {
-    std::vector<size_t> A, B, O;
-  };
+  // Neighbour lists of the rounds. Each title lists the other titles within reach of where
+  // both stood when the lists were drawn up. While no title has drifted more than half
+  // kMargeListes from there, every box and anchor square that its push, its pull or a move
+  // near it can meet is on its list (a pull looks at most kPasMax beyond the box), so the
+  // rounds read short lists instead of asking the grids; when a title drifts further, all
+  // are drawn up again.
+  static constexpr double kMargeListes = 64, kPortee = kPasMax + 1;
+  std::vector<std::vector<uint32_t>> listeA, listeB;
+  std::vector<std::vector<t_segment>> listeO;
+  std::vector<std::pair<double, double>> departListes;
+  bool listesValides = false;
+  std::vector<size_t> tamponListe;
 
+  static t_boite grossir(const t_boite& b, double m) { return {b.l - m, b.t - m, b.r + m, b.b + m}; }
 
-  // Unsorted: the weights are sums of whole numbers and the collision test a yes or no, so
-  // neither depends on the order.
-  void voisinage(size_t i, const t_boite& zone, t_voisinage& pv_v) const {
-    pv_v.A.clear(), pv_v.B.clear(), pv_v.O.clear();
-    const t_candidats& c = tamponCandidats;
-    candidats(zone, tamponCandidats, false);
-    for (size_t j : c.A)
-      if (j != i && (touche(zone, A[j].boite()) || touche(zone, carre(A[j].ax, A[j].ay, kCarreAncreAutre))))
-        pv_v.A.push_back(j);
-    for (size_t j : c.B)
-      if (touche(zone, B[j])) pv_v.B.push_back(j);
-    for (size_t j : c.O)
-      if (touche(zone, O[j].enveloppe)) pv_v.O.push_back(j);
-  }
-  t_voisinage voisinageAnneau, voisinageAttraction;
-
-
-  // PoidsCollisionsTitre: the weight of title i with its box at R; pv_collision when any
-  // term other than the distance counts. Every term adds a non-negative amount, so once a
-  // collision is known and the weight reaches p_borne the rest cannot make the box a better
-  // choice: the sum stops there (the weight returned is then only known to be >= p_borne).
-  long PoidsCollisionsTitre(size_t i, const t_boite& R, bool& pv_collision, const t_voisinage& v,
-                            long p_borne = std::numeric_limits<long>::max()) const {
-    const t_titreAuto& a = A[i];
-    long poids = arrondi(std::hypot(R.cx() - a.ax, R.cy() - a.ay));
-    const long depart = poids;
-    bool contact = false;
-    if (R.l < kBordVue) poids += long(kPoidsBord), contact = true;
-    if (R.r > W - kBordVue) poids += long(kPoidsBord), contact = true;
-    if (R.t < kBordVue) poids += long(kPoidsBord), contact = true;
-    if (R.b > H - kBordVue) poids += long(kPoidsBord), contact = true;
-    auto ajouter = [&](double aire, double facteur) {
-      if (aire > 0) contact = true;
-      poids += arrondi(facteur * aire);
-    };
-    auto borne = [&] { return (contact || poids != depart) && poids >= p_borne; };
-    ajouter(aireCommune(R, carre(a.ax, a.ay, kCarreAncre)), kPoidsAncre);
-    for (size_t j : v.A) {
-      if (borne()) break;
-      ajouter(aireCommune(R, A[j].boite()), kPoidsTitre);
-      ajouter(aireCommune(R, carre(A[j].ax, A[j].ay, kCarreAncreAutre)), kPoidsAncreAutre);
-    }
-    for (size_t j : v.B) {
-      if (borne()) break;
-      ajouter(aireCommune(R, B[j]), kPoidsFixe);
-    }
-    for (size_t j : v.O) {
-      if (borne()) break;
-      ajouter(longueurDans(O[j], R), kPoidsPolyligne);
-    }
-    pv_collision = contact || poids != depart;
-    return poids;
+  // Whether titles i and j are on each other's lists: the same answer from either side.
+  bool voisins(size_t i, size_t j) const {
+    if (j < i) std::swap(i, j);
+    const t_boite bi = A[i].boite(), bj = A[j].boite();
+    return touche(grossir(bi, kPortee + kMargeListes), bj) ||
+           touche(grossir(bi, kPortee + kMargeListes / 2), carre(A[j].ax, A[j].ay, kCarreAncreAutre)) ||
+           touche(grossir(bj, kPortee + kMargeListes / 2), carre(A[i].ax, A[i].ay, kCarreAncreAutre));
   }
 
-  bool TitreEnCollision(size_t i, const t_boite& R, const t_voisinage& v) const {
+  // Pairs found by a sweep along x over each title's box and anchor square, grown by half
+  // the reach (and a pixel to spare), then kept by the exact rule.
+  std::vector<t_boite> enveloppesListes;
+  std::vector<uint32_t> ordreListes;
+
+  void dresserListes() {
+    const size_t n = A.size();
+    if (listeA.size() != n) {
+      listeA.resize(n);
+      for (std::vector<uint32_t>& l : listeA) l.reserve(32);
+    }
+    departListes.resize(n);
+    enveloppesListes.resize(n);
+    ordreListes.resize(n);
+    const double g = (kPortee + kMargeListes) / 2 + 1;
+    for (size_t i = 0; i < n; ++i) {
+      departListes[i] = {A[i].dx, A[i].dy};
+      listeA[i].clear();
+      const t_boite b = A[i].boite(), c = carre(A[i].ax, A[i].ay, kCarreAncreAutre);
+      enveloppesListes[i] = {std::min(b.l, c.l) - g, std::min(b.t, c.t) - g, std::max(b.r, c.r) + g,
+                             std::max(b.b, c.b) + g};
+      ordreListes[i] = uint32_t(i);
+    }
+    const std::vector<t_boite>& e = enveloppesListes;
+    std::sort(ordreListes.begin(), ordreListes.end(), [&](uint32_t p, uint32_t q) { return e[p].l < e[q].l; });
+    for (size_t u = 0; u < n; ++u) {
+      const uint32_t i = ordreListes[u];
+      for (size_t v = u + 1; v < n && e[ordreListes[v]].l <= e[i].r; ++v) {
+        const uint32_t j = ordreListes[v];
+        if (e[j].t <= e[i].b && e[i].t <= e[j].b && voisins(i, j)) listeA[i].push_back(j), listeA[j].push_back(i);
+      }
+    }
+    for (std::vector<uint32_t>& l : listeA) std::sort(l.begin(), l.end());
+    listesValides = true;
+  }
+
+  // The fixed titles and obstacle segments of title i stay put, so its lists of them hold
+  // while the title itself stays within half kMargeFixes of where they were drawn up.
+  static constexpr double kMargeFixes = 32;
+  std::vector<std::pair<double, double>> departFixes;
+  std::vector<char> fixesValides;
+
+  void listesFixes(size_t i) {
     const t_titreAuto& a = A[i];
-    if (aireCommune(R, carre(a.ax, a.ay, kCarreAncre)) > 0) return true;
-    for (size_t j : v.A)
-      if (aireCommune(R, A[j].boite()) > 0 || aireCommune(R, carre(A[j].ax, A[j].ay, kCarreAncreAutre)) > 0)
-        return true;
-    for (size_t j : v.B)
-      if (aireCommune(R, B[j]) > 0) return true;
-    for (size_t j : v.O)
-      if (longueurDans(O[j], R) > 0) return true;
+    if (fixesValides[i] && std::max(std::fabs(a.dx - departFixes[i].first), std::fabs(a.dy - departFixes[i].second)) <=
+                               kMargeFixes / 2)
+      return;
+    fixesValides[i] = 1;
+    departFixes[i] = {a.dx, a.dy};
+    const t_boite zone = grossir(a.boite(), kPortee + kMargeFixes / 2);
+    std::vector<size_t>& c = tamponListe;
+    c.clear();
+    ++tour;
+    gB->chercher(zone, marquesB, tour, c);
+    std::sort(c.begin(), c.end());
+    listeB[i].clear();
+    for (size_t j : c)
+      if (touche(zone, B[j])) listeB[i].push_back(uint32_t(j));
+    c.clear();
+    gO->chercher(zone, marquesO, tour, c);
+    std::sort(c.begin(), c.end());
+    listeO[i].clear();
+    for (size_t j : c) ajouterSegments(j, zone, listeO[i]);
+  }
+
+  // The segments of polyline j whose extent touches the zone, in order.
+  void ajouterSegments(size_t j, const t_boite& zone, std::vector<t_segment>& pv_segments) const {
+    const t_obstacle& o = O[j];
+    if (!touche(zone, o.enveloppe)) return;
+    for (const t_segment& g : o.segments)
+      if (!g.horsDe(zone)) pv_segments.push_back(g);
+  }
+
+  // What one pull can meet, gathered from the lists for its zone.
+  std::vector<t_boite> boitesTraction;
+  std::vector<t_segment> segmentsTraction;
+
+  void rassemblerTraction(size_t i, const t_boite& zone) {
+    boitesTraction.clear(), segmentsTraction.clear();
+    for (uint32_t j : listeA[i]) {
+      const t_boite b = A[j].boite(), ancre = carre(A[j].ax, A[j].ay, kCarreAncreAutre);
+      if (touche(zone, b)) boitesTraction.push_back(b);
+      if (touche(zone, ancre)) boitesTraction.push_back(ancre);
+    }
+    for (uint32_t j : listeB[i])
+      if (touche(zone, B[j])) boitesTraction.push_back(B[j]);
+    for (const t_segment& s : listeO[i])
+      if (!s.horsDe(zone)) segmentsTraction.push_back(s);
+  }
+
+  // TitreEnCollision of title i with its box at R, straight from its lists.
+  bool collisionSurListes(size_t i, const t_boite& R) const {
+    const t_titreAuto& a = A[i];
+    if (chevauche(R, carre(a.ax, a.ay, kCarreAncre))) return true;
+    for (uint32_t j : listeA[i])
+      if (chevauche(R, A[j].boite()) || chevauche(R, carre(A[j].ax, A[j].ay, kCarreAncreAutre))) return true;
+    for (uint32_t j : listeB[i])
+      if (chevauche(R, B[j])) return true;
+    for (const t_segment& g : listeO[i])
+      if (segmentTraverse(g, R)) return true;
+    return false;
+  }
+
+  // TitreEnCollision for a box inside the zone last gathered by rassemblerTraction.
+  bool TitreEnCollision(size_t i, const t_boite& R) const {
+    const t_titreAuto& a = A[i];
+    if (chevauche(R, carre(a.ax, a.ay, kCarreAncre))) return true;
+    for (const t_boite& b : boitesTraction)
+      if (chevauche(R, b)) return true;
+    for (const t_segment& s : segmentsTraction)
+      if (segmentTraverse(s, R)) return true;
     return false;
   }
 
@@ -385,71 +482,191 @@ struct t_placement {
     pv_dy = t - a.ay - a.decY;
   }
 
+  // What the candidates of one title's ring search can meet, laid out flat: the boxes with
+  // their weight factors (other titles, the squares about their anchors, fixed titles) and
+  // the obstacle segments near the rings, each polyline's segments together and in order.
+  struct t_boitePesee {
+    t_boite b;
+    double facteur;
+  };
+  std::vector<t_boitePesee> boitesAnneau;
+  std::vector<t_segment> segmentsAnneau;
+  std::vector<std::pair<double, uint32_t>> ordreAnneau;
+  std::vector<t_boitePesee> tamponPesees;
+
+  // Nearest boxes first, for the weighing: a try that cannot win meets its first contact
+  // sooner (the terms are whole numbers, so their order does not change a complete sum).
+  void trierAnneau(size_t i) {
+    const t_titreAuto& a = A[i];
+    std::vector<std::pair<double, uint32_t>>& ordre = ordreAnneau;
+    ordre.clear();
+    for (size_t k = 0; k < boitesAnneau.size(); ++k) {
+      const double ex = boitesAnneau[k].b.cx() - a.ax, ey = boitesAnneau[k].b.cy() - a.ay;
+      ordre.emplace_back(ex * ex + ey * ey, uint32_t(k));
+    }
+    std::sort(ordre.begin(), ordre.end());
+    tamponPesees.swap(boitesAnneau);
+    boitesAnneau.clear();
+    for (const auto& [d, k] : ordre) boitesAnneau.push_back(tamponPesees[k]);
+  }
+
+  void rassemblerAnneau(size_t i, const t_boite& zone) {
+    boitesAnneau.clear();
+    candidats(zone, tamponCandidats, false);
+    auto retenir = [&](const t_boite& b, double facteur) {
+      if (touche(zone, b)) boitesAnneau.push_back({b, facteur});
+    };
+    for (size_t j : tamponCandidats.A)
+      if (j != i) {
+        retenir(A[j].boite(), kPoidsTitre);
+        retenir(carre(A[j].ax, A[j].ay, kCarreAncreAutre), kPoidsAncreAutre);
+      }
+    for (size_t j : tamponCandidats.B) retenir(B[j], kPoidsFixe);
+    segmentsAnneau.clear();
+    std::vector<size_t>& lignes = tamponCandidats.O;
+    std::sort(lignes.begin(), lignes.end());
+    for (size_t j : lignes) {
+      const t_obstacle& o = O[j];
+      if (!touche(zone, o.enveloppe)) continue;
+      for (const t_segment& g : o.segments)
+        if (!g.horsDe(zone)) segmentsAnneau.push_back(g);
+    }
+  }
+
+  // The first candidate of the search order that meets nothing (the plain collision test
+  // without weights), or -1. The box or segment that stopped the last try is asked first,
+  // since neighbouring tries mostly meet the same one.
+  template <class Candidat>
+  long premierLibre(size_t i, size_t p_anneaux, size_t p_directions, Candidat&& candidat) const {
+    const t_titreAuto& a = A[i];
+    const t_boite propre = carre(a.ax, a.ay, kCarreAncre);
+    const size_t nB = boitesAnneau.size(), n = nB + segmentsAnneau.size();
+    auto heurte = [&](const t_boite& R, size_t c) {
+      return c < nB ? chevauche(R, boitesAnneau[c].b) : segmentTraverse(segmentsAnneau[c - nB], R);
+    };
+    size_t dernier = n;
+    for (size_t f = 0; f < p_anneaux; ++f)
+      for (size_t d = 0; d < p_directions; ++d) {
+        double dx, dy;
+        candidat(f, d, dx, dy);
+        const t_boite R = a.boite(dx, dy);
+        if ((R.l < kBordVue) | (R.r > W - kBordVue) | (R.t < kBordVue) | (R.b > H - kBordVue) | chevauche(R, propre))
+          continue;
+        if (dernier < n && heurte(R, dernier)) continue;
+        bool libre = true;
+        for (size_t c = 0; c < n && libre; ++c)
+          if (c != dernier && heurte(R, c)) libre = false, dernier = c;
+        if (libre) return long(f * p_directions + d);
+      }
+    return -1;
+  }
+
+  // PoidsCollisionsTitre of title i with its box at R, for a box already known to collide,
+  // from the ring search's gathered neighbourhood and the rounded distance p_distance. Every
+  // term adds a whole non-negative amount, so the sum stops once it reaches p_borne, when the
+  // box can no longer be a better choice (the weight returned is then only known to be
+  // >= p_borne). Each polyline's length is summed in its own order before rounding.
+  long PoidsCollisionsTitre(size_t i, const t_boite& R, long p_distance, long p_borne,
+                            const std::vector<t_boitePesee>& p_boites, const std::vector<t_segment>& p_segments) const {
+    const t_titreAuto& a = A[i];
+    long poids = p_distance;
+    if (R.l < kBordVue) poids += long(kPoidsBord);
+    if (R.r > W - kBordVue) poids += long(kPoidsBord);
+    if (R.t < kBordVue) poids += long(kPoidsBord);
+    if (R.b > H - kBordVue) poids += long(kPoidsBord);
+    poids += arrondi(kPoidsAncre * aireCommune(R, carre(a.ax, a.ay, kCarreAncre)));
+    for (const t_boitePesee& b : p_boites) {
+      if (poids >= p_borne) return poids;
+      poids += arrondi(b.facteur * aireCommune(R, b.b));
+    }
+    for (size_t k = 0; k < p_segments.size();) {
+      if (poids >= p_borne) return poids;
+      const uint32_t ligne = p_segments[k].polyligne;
+      double l = 0;
+      for (; k < p_segments.size() && p_segments[k].polyligne == ligne; ++k) l += longueurSegmentDans(p_segments[k], R);
+      poids += arrondi(kPoidsPolyligne * l);
+    }
+    return poids;
+  }
+
+  // Whether a place box (w x h) centred at distance p_rayon from (ox, oy) can touch S: the
+  // centre must lie in S grown by half the box, whose nearest and farthest points from
+  // (ox, oy) bound that distance. Tolerances far above rounding.
+  static bool aPortee(const t_boite& S, double ox, double oy, double w, double h, double p_rayon) {
+    const double eps = 1e-3 + 1e-9 * (std::fabs(ox) + std::fabs(oy) + w + h + std::fabs(S.l) + std::fabs(S.r) +
+                                      std::fabs(S.t) + std::fabs(S.b));
+    const double l = S.l - w / 2 - eps - ox, r = S.r + w / 2 + eps - ox, t = S.t - h / 2 - eps - oy,
+                 b = S.b + h / 2 + eps - oy;
+    const double px = std::max(l, std::min(0.0, r)), py = std::max(t, std::min(0.0, b));
+    if (p_rayon < std::sqrt(px * px + py * py) - eps) return false;
+    const double fx = std::max(std::fabs(l), std::fabs(r)), fy = std::max(std::fabs(t), std::fabs(b));
+    return p_rayon <= std::sqrt(fx * fx + fy * fy) + eps;
+  }
+
+  // The boxes and segments each ring of places can touch, in the gathered order.
+  std::vector<t_boitePesee> boitesParAnneau[std::size(kFacteursAnneau)];
+  std::vector<t_segment> segmentsParAnneau[std::size(kFacteursAnneau)];
+
+  void repartirParAnneau(size_t i) {
+    const t_titreAuto& a = A[i];
+    const double ox = a.ax + a.decX, oy = a.ay + a.decY;
+    for (size_t f = 0; f < std::size(kFacteursAnneau); ++f) {
+      const double rayon = a.w * kFacteursAnneau[f] + kEcartAnneau;
+      boitesParAnneau[f].clear(), segmentsParAnneau[f].clear();
+      for (const t_boitePesee& b : boitesAnneau)
+        if (aPortee(b.b, ox, oy, a.w, a.h, rayon)) boitesParAnneau[f].push_back(b);
+      for (const t_segment& g : segmentsAnneau) {
+        if (aPortee(g.e, ox, oy, a.w, a.h, rayon)) segmentsParAnneau[f].push_back(g);
+      }
+    }
+  }
+
   void rechercheAnneau(size_t i) {
     t_titreAuto& a = A[i];
     const double rayonMax = a.w * kFacteursAnneau[std::size(kFacteursAnneau) - 1] + kEcartAnneau;
     const double zx = a.ax + a.decX, zy = a.ay + a.decY;
-    t_voisinage& v = voisinageAnneau;
-    voisinage(i, {zx - rayonMax - a.w, zy - rayonMax - a.h, zx + rayonMax + a.w, zy + rayonMax + a.h}, v);
-    // Nearest first: a try that cannot win meets its first contact sooner (the weights are
-    // whole numbers, so the order of the terms does not change a complete sum).
-    std::vector<std::pair<double, size_t>> parDistance;
-    parDistance.reserve(v.A.size());
-    for (size_t j : v.A) {
-      const t_boite b = A[j].boite();
-      parDistance.emplace_back(std::hypot(b.cx() - a.ax, b.cy() - a.ay), j);
-    }
-    std::sort(parDistance.begin(), parDistance.end());
-    for (size_t k = 0; k < parDistance.size(); ++k) v.A[k] = parDistance[k].second;
+    // Every place box lies within half a box of the largest ring (a pixel to spare).
+    const double mx = rayonMax + a.w / 2 + 1, my = rayonMax + a.h / 2 + 1;
+    rassemblerAnneau(i, {zx - mx, zy - my, zx + mx, zy + my});
     const t_directionsAnneau& directions = DirectionsAnneau();
-    const size_t essais = std::size(kFacteursAnneau) * directions.size();
-    auto candidat = [&](size_t k, double& pv_dx, double& pv_dy) {
-      const auto& [cosinus, sinus] = directions[k % directions.size()];
-      const double rayon = a.w * kFacteursAnneau[k / directions.size()] + kEcartAnneau;
+    const size_t anneaux = std::size(kFacteursAnneau), nd = directions.size();
+    // Place d of ring f (the search order is f * nd + d).
+    auto candidat = [&](size_t f, size_t d, double& pv_dx, double& pv_dy) {
+      const auto& [cosinus, sinus] = directions[d];
+      const double rayon = a.w * kFacteursAnneau[f] + kEcartAnneau;
       const double cx = a.ax + rayon * cosinus, cy = a.ay + rayon * sinus;
       pv_dx = cx - a.w / 2 - a.ax, pv_dy = cy - a.h / 2 - a.ay;
     };
     // The plain test first: most titles find a free place early, and the weights matter
-    // only when no place is free. The obstacle that stopped the last try is asked first,
-    // since neighbouring tries mostly meet the same one.
-    const size_t nA = v.A.size(), nB = v.B.size(), nO = v.O.size();
-    auto heurte = [&](const t_boite& R, size_t c) {
-      if (c < nA) {
-        const size_t j = v.A[c];
-        return aireCommune(R, A[j].boite()) > 0 || aireCommune(R, carre(A[j].ax, A[j].ay, kCarreAncreAutre)) > 0;
-      }
-      if (c < nA + nB) return aireCommune(R, B[v.B[c - nA]]) > 0;
-      return traverse(O[v.O[c - nA - nB]], R);
-    };
-    const t_boite propre = carre(a.ax, a.ay, kCarreAncre);
-    size_t dernier = nA + nB + nO;
-    for (size_t k = 0; k < essais; ++k) {
+    // only when no place is free.
+    const long libre = premierLibre(i, anneaux, nd, candidat);
+    if (libre >= 0) {
       double dx, dy;
-      candidat(k, dx, dy);
-      const t_boite R = a.boite(dx, dy);
-      if (R.l < kBordVue || R.r > W - kBordVue || R.t < kBordVue || R.b > H - kBordVue) continue;
-      if (aireCommune(R, propre) > 0) continue;
-      if (dernier < nA + nB + nO && heurte(R, dernier)) continue;
-      bool libre = true;
-      for (size_t c = 0; c < nA + nB + nO && libre; ++c)
-        if (c != dernier && heurte(R, c)) libre = false, dernier = c;
-      if (libre) {
-        deplacer(i, dx, dy);
-        return;
-      }
+      candidat(size_t(libre) / nd, size_t(libre) % nd, dx, dy);
+      deplacer(i, dx, dy);
+      return;
     }
-    // Every place collides: the smallest weight, the first such in the search order.
+    // Every place collides: the smallest weight, the first such in the search order. The
+    // distance term alone bounds a weight from below, so far places are skipped unsummed
+    // once a near one weighs less.
+    trierAnneau(i);
+    repartirParAnneau(i);
     double meilleurX = a.dx, meilleurY = a.dy;
-    long meilleurPoids = 0;
-    bool premier = true;
-    for (size_t k = 0; k < essais; ++k) {
-      double dx, dy;
-      candidat(k, dx, dy);
-      bool collision = false;
-      const long poids = PoidsCollisionsTitre(i, a.boite(dx, dy), collision, v,
-                                              premier ? std::numeric_limits<long>::max() : meilleurPoids);
-      if (premier || poids < meilleurPoids) meilleurPoids = poids, meilleurX = dx, meilleurY = dy, premier = false;
-    }
+    long meilleurPoids = std::numeric_limits<long>::max();
+    for (size_t f = 0; f < anneaux; ++f)
+      for (size_t d = 0; d < nd; ++d) {
+        double dx, dy;
+        candidat(f, d, dx, dy);
+        const t_boite R = a.boite(dx, dy);
+        const double ex = R.cx() - a.ax, ey = R.cy() - a.ay;
+        // Below the exact distance by far less than 1.
+        if (std::sqrt(ex * ex + ey * ey) >= double(meilleurPoids) + 1) continue;
+        const long distance = distanceArrondie(ex, ey);
+        if (distance >= meilleurPoids) continue;
+        const long poids =
+            PoidsCollisionsTitre(i, R, distance, meilleurPoids, boitesParAnneau[f], segmentsParAnneau[f]);
+        if (poids < meilleurPoids) meilleurPoids = poids, meilleurX = dx, meilleurY = dy;
+      }
     deplacer(i, meilleurX, meilleurY);
   }
 
@@ -477,12 +694,20 @@ struct t_placement {
     double mx = 0, my = 0;
     for (const t_morceau& m : morceaux) mx += (m.ax + m.bx) / 2, my += (m.ay + m.by) / 2;
     mx /= double(morceaux.size()), my /= double(morceaux.size());
+    // The first end of largest hypot; squares decide unless two are too close to call.
     auto plusLoin = [&](double ox, double oy, double& rx, double& ry) {
-      double d = -1;
+      double d = -1, c = -1;
       for (const t_morceau& m : morceaux)
         for (auto [x, y] : {std::pair{m.ax, m.ay}, std::pair{m.bx, m.by}}) {
-          const double dd = std::hypot(x - ox, y - oy);
-          if (dd > d) d = dd, rx = x, ry = y;
+          const double ux = x - ox, uy = y - oy, cc = ux * ux + uy * uy;
+          if (cc < c * (1 - 1e-9)) continue;
+          if (cc > c * (1 + 1e-9) || c < 0) {
+            d = -2, c = cc, rx = x, ry = y;  // the hypot is worked out only if needed
+            continue;
+          }
+          if (d == -2) d = std::hypot(rx - ox, ry - oy);
+          const double dd = std::hypot(ux, uy);
+          if (dd > d) d = dd, c = cc, rx = x, ry = y;
         }
     };
     double e1x = 0, e1y = 0, e2x = 0, e2y = 0;
@@ -506,13 +731,26 @@ struct t_placement {
   }
 
   double facteurAttraction = 0;
+  std::vector<std::pair<double, double>> pasAttraction;
+
+  // hypot(x, y) > p_d, without the slow hypot away from the limit.
+  static bool plusLoinQue(double x, double y, double p_d) {
+    const double carre = x * x + y * y, limite = p_d * p_d;
+    if (carre > limite * (1 + 1e-9)) return true;
+    if (carre < limite * (1 - 1e-9)) return false;
+    return std::hypot(x, y) > p_d;
+  }
 
   static void borner(double& v) { v = std::clamp(v, -kPasMax, kPasMax); }
 
+  std::vector<t_morceau> tamponMorceaux;
+
   bool repulsion() {
     std::vector<std::pair<double, double>>& pas = pasRepulsion;
+    if (!listesValides) dresserListes();
     for (size_t i = 0; i < A.size(); ++i) {
       if (aJourRepulsion[i]) continue;
+      listesFixes(i);
       const t_boite R = A[i].boite();
       zoneRepulsion[i] = R;
       aJourRepulsion[i] = 1;
@@ -520,19 +758,28 @@ struct t_placement {
       auto& [px, py] = pas[i];
       const t_boite propre = carre(A[i].ax, A[i].ay, kCarreAncre);
       if (aireCommune(R, propre) > 0) pousserBoite(R, propre, px, py);
-      // Only what is filed near the box can overlap it.
-      t_candidats& c = tamponCandidats;
-      candidats(R, c);
-      for (size_t j : c.A) {
-        if (j == i) continue;
+      // In index order, as when every pair is tried: the pushes add up in that order.
+      for (uint32_t j : listeA[i]) {
         const t_boite S = A[j].boite();
-        if (aireCommune(R, S) > 0) pousserBoite(R, S, px, py);
+        if (chevauche(R, S)) pousserBoite(R, S, px, py);
         const t_boite ancre = carre(A[j].ax, A[j].ay, kCarreAncre);
-        if (aireCommune(R, ancre) > 0) pousserBoite(R, ancre, px, py);
+        if (chevauche(R, ancre)) pousserBoite(R, ancre, px, py);
       }
-      for (size_t j : c.B)
-        if (aireCommune(R, B[j]) > 0) pousserBoite(R, B[j], px, py);
-      for (size_t j : c.O) pousserLigne(R, morceauxDans(O[j], R), px, py);
+      for (uint32_t j : listeB[i])
+        if (chevauche(R, B[j])) pousserBoite(R, B[j], px, py);
+      const std::vector<t_segment>& segments = listeO[i];
+      for (size_t k = 0; k < segments.size();) {
+        std::vector<t_morceau>& m = tamponMorceaux;
+        m.clear();
+        const uint32_t ligne = segments[k].polyligne;
+        for (; k < segments.size() && segments[k].polyligne == ligne; ++k) {
+          const t_segment& g = segments[k];
+          if (g.horsDe(R)) continue;
+          double px = g.px, py = g.py, qx = g.qx, qy = g.qy;
+          if (couperSegment(R, px, py, qx, qy)) m.push_back({px, py, qx, qy});
+        }
+        pousserLigne(R, m, px, py);
+      }
     }
     bool bouge = false;
     for (size_t i = 0; i < A.size(); ++i) {
@@ -548,11 +795,12 @@ struct t_placement {
 
   bool attraction(double c) {
     if (c != facteurAttraction) aJourAttraction.assign(A.size(), 0), facteurAttraction = c;
-    std::vector<std::pair<double, double>> pas(A.size(), {0.0, 0.0});
+    std::vector<std::pair<double, double>>& pas = pasAttraction;
+    pas.assign(A.size(), {0.0, 0.0});
     for (size_t i = 0; i < A.size(); ++i) {
       const t_boite R = A[i].boite();
       const double ex = A[i].ax - R.cx(), ey = A[i].ay - R.cy();
-      if (std::hypot(ex, ey) > kDistanceAttraction) pas[i] = {0.5 * c * ex, 0.5 * c * ey};
+      if (plusLoinQue(ex, ey, kDistanceAttraction)) pas[i] = {0.5 * c * ex, 0.5 * c * ey};
     }
     bool bouge = false;
     for (size_t i = 0; i < A.size(); ++i) {
@@ -562,24 +810,32 @@ struct t_placement {
       t_titreAuto& a = A[i];
       double nx = a.dx, ny = a.dy;
       BornerTitreDansVue(a, nx, ny);
-      std::vector<std::pair<double, double>> essais;
+      std::pair<double, double> essais[5];
+      size_t n = 0;
       t_boite zone{1e300, 1e300, -1e300, -1e300};
       for (auto [sx, sy] : {std::pair{px, py}, {px, 0.0}, {0.0, py}, {px / 2, 0.0}, {0.0, py / 2}}) {
         double dx = a.dx + sx, dy = a.dy + sy;
         BornerTitreDansVue(a, dx, dy);
-        essais.emplace_back(dx, dy);
+        essais[n++] = {dx, dy};
         const t_boite R = a.boite(dx, dy);
         zone = {std::min(zone.l, R.l), std::min(zone.t, R.t), std::max(zone.r, R.r), std::max(zone.b, R.b)};
       }
-      t_voisinage& v = voisinageAttraction;
-      voisinage(i, zone, v);
+      if (!listesValides) dresserListes();
+      listesFixes(i);
       zoneAttraction[i] = zone;
       aJourAttraction[i] = 1;
-      for (auto [dx, dy] : essais)
-        if (!TitreEnCollision(i, a.boite(dx, dy), v)) {
-          nx = dx, ny = dy;
-          break;
-        }
+      // The whole step first, against the lists as they are: when it is free (the common
+      // case) nothing needs gathering.
+      if (!collisionSurListes(i, a.boite(essais[0].first, essais[0].second))) {
+        nx = essais[0].first, ny = essais[0].second;
+      } else {
+        rassemblerTraction(i, zone);
+        for (size_t k = 1; k < n; ++k)
+          if (!TitreEnCollision(i, a.boite(essais[k].first, essais[k].second))) {
+            nx = essais[k].first, ny = essais[k].second;
+            break;
+          }
+      }
       bouge |= std::fabs(nx - a.dx) >= kMouvementMin || std::fabs(ny - a.dy) >= kMouvementMin;
       deplacer(i, nx, ny);
     }
@@ -671,7 +927,11 @@ void TGraphicEditor32::PlacerTitresAutomatiquement(TBitmap32* p_bitmap, int32_t 
       o.enveloppe.l = std::min(o.enveloppe.l, double(c[0])), o.enveloppe.r = std::max(o.enveloppe.r, double(c[0]));
       o.enveloppe.t = std::min(o.enveloppe.t, double(c[1])), o.enveloppe.b = std::max(o.enveloppe.b, double(c[1]));
     }
-    if (o.points.size() > 1) p.O.push_back(std::move(o));
+    if (o.points.size() < 2) continue;
+    for (size_t k = 1; k < o.points.size(); ++k)
+      o.segments.emplace_back(o.points[k - 1][0], o.points[k - 1][1], o.points[k][0], o.points[k][1],
+                              uint32_t(p.O.size()));
+    p.O.push_back(std::move(o));
   }
   p.indexer();
   // 2. Ring search.
@@ -683,6 +943,7 @@ void TGraphicEditor32::PlacerTitresAutomatiquement(TBitmap32* p_bitmap, int32_t 
       if (a.cx() == b.cx() && a.cy() == b.cy()) p.deplacer(j, p.A[j].dx + 1, p.A[j].dy + 1);
     }
   // 4. Repulsion and attraction rounds.
+  p.enRondes = true;
   bool bouge = true;
   for (int32_t r = 1; r <= p_iterations && bouge; ++r) {
     const bool repousse = p.repulsion();
