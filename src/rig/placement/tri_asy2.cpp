@@ -172,62 +172,11 @@ std::string t_ptri_Asy2::GetLigneDescription() const {
 
 // ---- t_tri_Asy2: construction
 
-t_tri_Asy2::t_tri_Asy2() : t_tri_Asy2(std::make_unique<t_ptri_Asy2>()) {}
-
-t_tri_Asy2::t_tri_Asy2(std::unique_ptr<t_ptri_Asy2> p_ptri_Asy2) {
-  f_pTri = p_ptri_Asy2 ? std::move(p_ptri_Asy2) : std::make_unique<t_ptri_Asy2>();
+t_tri_Asy2::t_tri_Asy2(std::unique_ptr<t_ptri_Asy2> p_bloc) : t_triangulationDe(std::move(p_bloc)) {
   Init();
 }
 
 t_tri_Asy2::~t_tri_Asy2() = default;
-
-t_ptri_Asy2& t_tri_Asy2::pTriAsy2() { return static_cast<t_ptri_Asy2&>(*f_pTri); }
-
-const t_ptri_Asy2& t_tri_Asy2::pTriAsy2() const { return static_cast<const t_ptri_Asy2&>(*f_pTri); }
-
-void t_tri_Asy2::Init() {
-  f_genreElt = TRIASY2;
-  if (dynamic_cast<t_ptri_Asy2*>(f_pTri.get()) == nullptr)
-    throw std::logic_error("t_tri_Asy2 needs a t_ptri_Asy2 parameter block");
-  f_positionnementGlobal = false;
-  ReInitFromParams(true);
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
-  f_genre = "GEOASY2";
-  f_angleBo = pTriAsy2().f_incidence;
-  f_NomTypeTriangulation = "Asymmetrical geometry";
-}
-
-void t_tri_Asy2::copie(const t_element3D& p_elt) {
-  t_triangulation::copie(p_elt);
-  if (const auto* source = dynamic_cast<const t_tri_Asy2*>(&p_elt))
-    f_positionnementGlobal = source->f_positionnementGlobal;
-}
-
-std::unique_ptr<t_element3D> t_tri_Asy2::get_copy() const {
-  auto copy = std::make_unique<t_tri_Asy2>();
-  copy->copie(*this);
-  return copy;
-}
-
-void t_tri_Asy2::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                    t_ReelTypeEnum p_reelType,
-                                    const t_CreateNewElement& p_createElement) {
-  auto bloc = std::make_unique<t_ptri_Asy2>(p_stream, p_version, p_reelType);
-  t_triangulation::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pTri = std::move(bloc);
-  Init();
-}
-
-void t_tri_Asy2::Ecrire_DansStringList(TStringList& p_StringList, const std::string& /*p_destPath*/,
-                                       const TStringList* /*p_ListeGenreNotSaved*/,
-                                       bool /*p_SaveOnlyVisibleElements*/,
-                                       bool /*p_includeHiddenMeshes*/) {
-  p_StringList.Add("[" + GenreEltToMotCleDES(TRIASY2, 0));
-  EcrireLignesCommunesDES(p_StringList);
-  p_StringList.Add(pTriAsy2().GetLigneDescription());
-  p_StringList.Add("]");
-}
 
 // ---- Parameters
 
@@ -260,14 +209,6 @@ void t_tri_Asy2::UpdateAngleBordure(float p_AngleBordureDegre) {
   SetAngleBo(angle);
 }
 
-void t_tri_Asy2::GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
-                                  float& pv_twistCorne) {
-  const t_ptri_Asy2& p = pTriAsy2();
-  pv_longueurCorne = p.f_longueur_corne;
-  pv_angleCorne = p.f_angle_corne;
-  pv_twistCorne = p.f_twist_corne;
-}
-
 // ---- Element operations
 
 bool t_tri_Asy2::PositionnerSurSupport() {
@@ -279,16 +220,6 @@ void t_tri_Asy2::ReInitFromParams(bool p_updateMatiereRecurse) {
   f_angleBo = 0;
   f_positionnementGlobal = false;
   t_triangulation::ReInitFromParams(p_updateMatiereRecurse);
-}
-
-void t_tri_Asy2::invalider3D() {
-  t_triangulation::invalider3D();
-  if (!IsInUpdate()) ReInitFromParams(false);
-}
-
-void t_tri_Asy2::EndUpdate() {
-  t_triangulation::EndUpdate();
-  invalider3D();
 }
 
 void t_tri_Asy2::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {

@@ -169,47 +169,11 @@ void t_ptri_cordes::DES_InitFromLigneDescription(std::string& p_ligne) {
 
 // ---- t_tri_Cordes: construction
 
-t_tri_Cordes::t_tri_Cordes() : t_tri_Cordes(std::make_unique<t_ptri_cordes>()) {}
-
-t_tri_Cordes::t_tri_Cordes(std::unique_ptr<t_ptri_cordes> p_ptri_cordes) {
-  f_pTri = p_ptri_cordes ? std::move(p_ptri_cordes) : std::make_unique<t_ptri_cordes>();
+t_tri_Cordes::t_tri_Cordes(std::unique_ptr<t_ptri_cordes> p_bloc) : t_triangulationDe(std::move(p_bloc)) {
   Init();
 }
 
 t_tri_Cordes::~t_tri_Cordes() = default;
-
-t_ptri_cordes& t_tri_Cordes::pTriCordes() { return static_cast<t_ptri_cordes&>(*f_pTri); }
-
-const t_ptri_cordes& t_tri_Cordes::pTriCordes() const {
-  return static_cast<const t_ptri_cordes&>(*f_pTri);
-}
-
-void t_tri_Cordes::Init() {
-  f_genreElt = TRICORDES;
-  if (dynamic_cast<t_ptri_cordes*>(f_pTri.get()) == nullptr)
-    throw std::logic_error("t_tri_Cordes needs a t_ptri_cordes parameter block");
-  ReInitFromParams(true);
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
-  f_genre = "GEOCHORD";
-  f_angleBo = pTriCordes().f_incidence;
-  f_NomTypeTriangulation = "Chord geometry";
-}
-
-std::unique_ptr<t_element3D> t_tri_Cordes::get_copy() const {
-  auto copy = std::make_unique<t_tri_Cordes>();
-  copy->copie(*this);
-  return copy;
-}
-
-void t_tri_Cordes::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                      t_ReelTypeEnum p_reelType,
-                                      const t_CreateNewElement& p_createElement) {
-  auto bloc = std::make_unique<t_ptri_cordes>(p_stream, p_version, p_reelType);
-  t_triangulation::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pTri = std::move(bloc);
-  Init();
-}
 
 // ---- Parameters
 
@@ -305,29 +269,11 @@ void t_tri_Cordes::UpdateAngleBordure(float p_AngleBordureDegre) {
   SetAngleBo(angle);
 }
 
-void t_tri_Cordes::GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
-                                    float& pv_twistCorne) {
-  const t_ptri_cordes& p = pTriCordes();
-  pv_longueurCorne = p.f_longueur_corne;
-  pv_angleCorne = p.f_angle_corne;
-  pv_twistCorne = p.f_twist_corne;
-}
-
 // ---- Element operations
 
 void t_tri_Cordes::ReInitFromParams(bool p_updateMatiereRecurse) {
   f_angleBo = pTriCordes().f_incidence;
   t_triangulation::ReInitFromParams(p_updateMatiereRecurse);
-}
-
-void t_tri_Cordes::invalider3D() {
-  t_triangulation::invalider3D();
-  if (!IsInUpdate()) ReInitFromParams(false);
-}
-
-void t_tri_Cordes::EndUpdate() {
-  t_triangulation::EndUpdate();
-  invalider3D();
 }
 
 void t_tri_Cordes::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
@@ -336,16 +282,6 @@ void t_tri_Cordes::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
   // The chords changed: the triangle must be computed again before the placement reads it.
   t_triangulation::invalider3D();
   ReInitFromParams(true);
-}
-
-void t_tri_Cordes::Ecrire_DansStringList(TStringList& p_StringList, const std::string& /*p_destPath*/,
-                                         const TStringList* /*p_ListeGenreNotSaved*/,
-                                         bool /*p_SaveOnlyVisibleElements*/,
-                                         bool /*p_includeHiddenMeshes*/) {
-  p_StringList.Add("[" + GenreEltToMotCleDES(TRICORDES, 0));
-  EcrireLignesCommunesDES(p_StringList);
-  p_StringList.Add(pTriCordes().GetLigneDescription());
-  p_StringList.Add("]");
 }
 
 // ---- The computation

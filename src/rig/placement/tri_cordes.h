@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "rig/placement/triangulation.h"
+#include "rig/placement/triangulation_de.h"
 #include "scene/param_block.h"
 
 // The measures both chord geometries hold: chords, gaff, margins, sheet and support.
@@ -64,18 +64,21 @@ public:
                      t_ReelTypeEnum p_reelType) const override;
 };
 
-class t_tri_Cordes : public t_triangulation {
+class t_tri_Cordes : public t_triangulationDe<t_tri_Cordes, t_ptri_cordes> {
 public:
+  static constexpr t_genreElt kGenreTriangulation = TRICORDES;
+  static constexpr const char* kNomTypeTriangulation = "Chord geometry";
+  static constexpr const char* kNomClasse = "t_tri_Cordes";
+  static constexpr const char* kNomBloc = "t_ptri_cordes";
+
   // A default block.
-  t_tri_Cordes();
+  t_tri_Cordes() : t_tri_Cordes(nullptr) {}
   explicit t_tri_Cordes(std::unique_ptr<t_ptri_cordes> p_ptri_cordes);
   ~t_tri_Cordes() override;
 
-  t_ptri_cordes& pTriCordes();
-  const t_ptri_cordes& pTriCordes() const;
+  t_ptri_cordes& pTriCordes() { return Bloc(); }
+  const t_ptri_cordes& pTriCordes() const { return Bloc(); }
 
-  // Kind code, keyword, display name, foot angle and the placement.
-  void Init();
   // Fits the chords, gaff length, angle and twist to a corner triangle; zero foot angle.
   // Margins, sheet, references, mode and symmetry stay.
   void Adapte(const t_triangle& p_triangle);
@@ -106,24 +109,12 @@ public:
   void UpdateAngleTetiere(float p_AngleTetiereDegre) override;
   // The foot angle, from degrees.
   void UpdateAngleBordure(float p_AngleBordureDegre) override;
-  void GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
-                        float& pv_twistCorne) override;
 
-  // ---- Overrides
-  std::unique_ptr<t_element3D> get_copy() const override;
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
-  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                             const TStringList* p_ListeGenreNotSaved,
-                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
   // The lengths and margins (not the sheet ratio nor the angles), and the position
   // unless this is the fixed element.
   void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
   // The foot angle from the block first.
   void ReInitFromParams(bool p_updateMatiereRecurse) override;
-  // Outside an update bracket the element is placed again at once.
-  void invalider3D() override;
-  void EndUpdate() override;
   // The outline clew-peak-head-tack-clew and the three corner-to-anchorage segments,
   // placed by the element's matrix, and the seven anchorages when valid.
   void ConstruireMaillage() override;
@@ -136,4 +127,11 @@ protected:
 
 private:
   void messageErreurLong();
+
+private:
+  friend t_triangulationDe;
+  void PreparerInit() {}
+  void CompleterInit() { f_angleBo = pTriCordes().f_incidence; }
+  void CopierPropre(const t_tri_Cordes* /*p_source*/) {}
+
 };

@@ -74,67 +74,11 @@ void t_ptri_cordesAsy::DES_InitFromLigneDescription(std::string& p_ligne) {
 
 // ---- t_tri_CordesAsy: construction
 
-t_tri_CordesAsy::t_tri_CordesAsy() : t_tri_CordesAsy(std::make_unique<t_ptri_cordesAsy>()) {}
-
-t_tri_CordesAsy::t_tri_CordesAsy(std::unique_ptr<t_ptri_cordesAsy> p_ptri_cordesAsy) {
-  f_pTri = p_ptri_cordesAsy ? std::move(p_ptri_cordesAsy) : std::make_unique<t_ptri_cordesAsy>();
+t_tri_CordesAsy::t_tri_CordesAsy(std::unique_ptr<t_ptri_cordesAsy> p_bloc) : t_triangulationDe(std::move(p_bloc)) {
   Init();
 }
 
 t_tri_CordesAsy::~t_tri_CordesAsy() = default;
-
-t_ptri_cordesAsy& t_tri_CordesAsy::pTriCordesAsy() {
-  return static_cast<t_ptri_cordesAsy&>(*f_pTri);
-}
-
-const t_ptri_cordesAsy& t_tri_CordesAsy::pTriCordesAsy() const {
-  return static_cast<const t_ptri_cordesAsy&>(*f_pTri);
-}
-
-void t_tri_CordesAsy::Init() {
-  f_genreElt = TRICORDESASY;
-  if (dynamic_cast<t_ptri_cordesAsy*>(f_pTri.get()) == nullptr)
-    throw std::logic_error("t_tri_CordesAsy needs a t_ptri_cordesAsy parameter block");
-  f_positionnementGlobal = false;
-  ReInitFromParams(true);
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
-  f_genre = "GEOCHORDASY";
-  f_angleBo = pTriCordesAsy().f_incidence;
-  f_NomTypeTriangulation = "AsyChord geometry";
-}
-
-void t_tri_CordesAsy::copie(const t_element3D& p_elt) {
-  t_triangulation::copie(p_elt);
-  if (const auto* source = dynamic_cast<const t_tri_CordesAsy*>(&p_elt))
-    f_positionnementGlobal = source->f_positionnementGlobal;
-}
-
-std::unique_ptr<t_element3D> t_tri_CordesAsy::get_copy() const {
-  auto copy = std::make_unique<t_tri_CordesAsy>();
-  copy->copie(*this);
-  return copy;
-}
-
-void t_tri_CordesAsy::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                         t_ReelTypeEnum p_reelType,
-                                         const t_CreateNewElement& p_createElement) {
-  auto bloc = std::make_unique<t_ptri_cordesAsy>(p_stream, p_version, p_reelType);
-  t_triangulation::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pTri = std::move(bloc);
-  Init();
-}
-
-void t_tri_CordesAsy::Ecrire_DansStringList(TStringList& p_StringList,
-                                            const std::string& /*p_destPath*/,
-                                            const TStringList* /*p_ListeGenreNotSaved*/,
-                                            bool /*p_SaveOnlyVisibleElements*/,
-                                            bool /*p_includeHiddenMeshes*/) {
-  p_StringList.Add("[" + GenreEltToMotCleDES(TRICORDESASY, 0));
-  EcrireLignesCommunesDES(p_StringList);
-  p_StringList.Add(pTriCordesAsy().GetLigneDescription());
-  p_StringList.Add("]");
-}
 
 // ---- Parameters
 
@@ -177,30 +121,12 @@ void t_tri_CordesAsy::UpdateAngleBordure(float p_AngleBordureDegre) {
   SetAngleBo(angle);
 }
 
-void t_tri_CordesAsy::GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
-                                       float& pv_twistCorne) {
-  const t_ptri_cordesAsy& p = pTriCordesAsy();
-  pv_longueurCorne = p.f_longueur_corne;
-  pv_angleCorne = p.f_angle_corne;
-  pv_twistCorne = p.f_twist_corne;
-}
-
 // ---- Element operations
 
 void t_tri_CordesAsy::ReInitFromParams(bool p_updateMatiereRecurse) {
   f_angleBo = pTriCordesAsy().f_incidence;
   f_positionnementGlobal = !pTriCordesAsy().f_RefSupport.empty();
   t_triangulation::ReInitFromParams(p_updateMatiereRecurse);
-}
-
-void t_tri_CordesAsy::invalider3D() {
-  t_triangulation::invalider3D();
-  if (!IsInUpdate()) ReInitFromParams(false);
-}
-
-void t_tri_CordesAsy::EndUpdate() {
-  t_triangulation::EndUpdate();
-  invalider3D();
 }
 
 void t_tri_CordesAsy::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {

@@ -169,54 +169,12 @@ std::string t_ptri_genois3::GetLigneDescription() const {
 
 // ---- t_tri_genois3: construction
 
-t_tri_genois3::t_tri_genois3() : t_tri_genois3(std::make_unique<t_ptri_genois3>()) {}
-
-t_tri_genois3::t_tri_genois3(std::unique_ptr<t_ptri_genois3> p_ptri_genois3) {
-  f_pTri = p_ptri_genois3 ? std::move(p_ptri_genois3) : std::make_unique<t_ptri_genois3>();
+t_tri_genois3::t_tri_genois3(std::unique_ptr<t_ptri_genois3> p_ptri_genois3)
+    : t_triangulationDe(std::move(p_ptri_genois3)) {
   Init();
 }
 
 t_tri_genois3::~t_tri_genois3() = default;
-
-t_ptri_genois3& t_tri_genois3::pTriGenois3() { return static_cast<t_ptri_genois3&>(*f_pTri); }
-
-const t_ptri_genois3& t_tri_genois3::pTriGenois3() const {
-  return static_cast<const t_ptri_genois3&>(*f_pTri);
-}
-
-void t_tri_genois3::Init() {
-  f_genreElt = TRIGE3;
-  if (dynamic_cast<t_ptri_genois3*>(f_pTri.get()) == nullptr)
-    throw std::logic_error("t_tri_genois3 needs a t_ptri_genois3 parameter block");
-  f_positionnementGlobal = false;
-  ReInitFromParams(true);
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
-  f_genre = "GEOGENOA";
-  f_angleBo = pTriGenois3().f_incidence;
-  f_NomTypeTriangulation = "Genoa geometry";
-}
-
-void t_tri_genois3::copie(const t_element3D& p_elt) {
-  t_triangulation::copie(p_elt);
-  if (const auto* source = dynamic_cast<const t_tri_genois3*>(&p_elt))
-    f_positionnementGlobal = source->f_positionnementGlobal;
-}
-
-std::unique_ptr<t_element3D> t_tri_genois3::get_copy() const {
-  auto copy = std::make_unique<t_tri_genois3>();
-  copy->copie(*this);
-  return copy;
-}
-
-void t_tri_genois3::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                       t_ReelTypeEnum p_reelType,
-                                       const t_CreateNewElement& p_createElement) {
-  auto bloc = std::make_unique<t_ptri_genois3>(p_stream, p_version, p_reelType);
-  t_triangulation::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pTri = std::move(bloc);
-  Init();
-}
 
 // ---- Parameters
 
@@ -271,14 +229,6 @@ void t_tri_genois3::UpdateAngleBordure(float p_AngleBordureDegre) {
   f_angleBo = angle;
 }
 
-void t_tri_genois3::GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
-                                     float& pv_twistCorne) {
-  const t_ptri_genois3& p = pTriGenois3();
-  pv_longueurCorne = p.f_longueur_corne;
-  pv_angleCorne = p.f_angle_corne;
-  pv_twistCorne = p.f_twist_corne;
-}
-
 // ---- Computed values
 
 void t_tri_genois3::CalculerSiPerime() {
@@ -328,16 +278,6 @@ void t_tri_genois3::ReInitFromParams(bool p_updateMatiereRecurse) {
   t_triangulation::ReInitFromParams(p_updateMatiereRecurse);
 }
 
-void t_tri_genois3::invalider3D() {
-  t_triangulation::invalider3D();
-  if (!IsInUpdate()) ReInitFromParams(false);
-}
-
-void t_tri_genois3::EndUpdate() {
-  t_triangulation::EndUpdate();
-  invalider3D();
-}
-
 void t_tri_genois3::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
   t_triangulation::ScaleElem(p_facteur, p_elemPosFixe);
   t_ptri_genois3& p = pTriGenois3();
@@ -352,17 +292,6 @@ void t_tri_genois3::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
   // The measures changed: the triangle must be computed again before the placement reads it.
   t_triangulation::invalider3D();
   ReInitFromParams(true);
-}
-
-void t_tri_genois3::Ecrire_DansStringList(TStringList& p_StringList,
-                                          const std::string& /*p_destPath*/,
-                                          const TStringList* /*p_ListeGenreNotSaved*/,
-                                          bool /*p_SaveOnlyVisibleElements*/,
-                                          bool /*p_includeHiddenMeshes*/) {
-  p_StringList.Add("[" + GenreEltToMotCleDES(TRIGE3, 0));
-  EcrireLignesCommunesDES(p_StringList);
-  p_StringList.Add(pTriGenois3().GetLigneDescription());
-  p_StringList.Add("]");
 }
 
 // ---- The computation

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "rig/placement/triangulation.h"
+#include "rig/placement/triangulation_de.h"
 #include "scene/param_block.h"
 
 class t_ptri_genois3 : public t_pElt {
@@ -51,8 +51,13 @@ public:
   std::string GetLigneDescription() const;
 };
 
-class t_tri_genois3 : public t_triangulation {
+class t_tri_genois3 : public t_triangulationDe<t_tri_genois3, t_ptri_genois3> {
 public:
+  static constexpr t_genreElt kGenreTriangulation = TRIGE3;
+  static constexpr const char* kNomTypeTriangulation = "Genoa geometry";
+  static constexpr const char* kNomClasse = "t_tri_genois3";
+  static constexpr const char* kNomBloc = "t_ptri_genois3";
+
   // Indices of the parameter properties.
   enum : int32_t {
     kAmure_RailAvant = 1,
@@ -75,7 +80,7 @@ public:
   };
 
   // A default block.
-  t_tri_genois3();
+  t_tri_genois3() : t_tri_genois3(nullptr) {}
   explicit t_tri_genois3(std::unique_ptr<t_ptri_genois3> p_ptri_genois3);
   ~t_tri_genois3() override;
 
@@ -91,11 +96,8 @@ public:
   float f_AnglChRav = 0;         // the same from the front end
   float f_PosEcouteSurRail = 0;  // car along the track: 0 front end, 1 aft end
 
-  t_ptri_genois3& pTriGenois3();
-  const t_ptri_genois3& pTriGenois3() const;
-
-  // Kind code, keyword, display name, foot angle and the placement.
-  void Init();
+  t_ptri_genois3& pTriGenois3() { return Bloc(); }
+  const t_ptri_genois3& pTriGenois3() const { return Bloc(); }
 
   // ---- Parameter properties: the writers store and invalidate; an index outside the
   // table (or of the other type) reads 0 and stores nothing.
@@ -147,7 +149,7 @@ public:
   float AngleChRar();
   float PosEcouteSurRail();
 
-  // ---- Sail geometry operations
+  // ---- Sail geometry operations, overrides
   void calculer_triangulation() override;
   // On the support named by f_RefSupport: the stay turned about its anchorage until the
   // hounds reach the support's front mast line.
@@ -156,30 +158,20 @@ public:
   void UpdateAngleTetiere(float p_AngleTetiereDegre) override;
   // The foot angle, from degrees.
   void UpdateAngleBordure(float p_AngleBordureDegre) override;
-  void GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
-                        float& pv_twistCorne) override;
 
-  // ---- Overrides
-  void copie(const t_element3D& p_elt) override;
-  std::unique_ptr<t_element3D> get_copy() const override;
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
-  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                             const TStringList* p_ListeGenreNotSaved,
-                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
   // The gaff length and the eleven lengths (not the angles, the fraction nor the modes),
   // and the position unless this is the fixed element.
   void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
   // The foot angle from the block, and global positioning exactly while a support is named.
   void ReInitFromParams(bool p_updateMatiereRecurse) override;
-  // Outside an update bracket the element is placed again at once.
-  void invalider3D() override;
-  void EndUpdate() override;
   // The sail, stay, track, sheet, chainplates and hounds as a wire figure, placed by the
   // element's matrix while on a support, and the ten anchorages when valid.
   void ConstruireMaillage() override;
 
 private:
+  friend t_triangulationDe;
+  void CompleterInit() { f_angleBo = pTriGenois3().f_incidence; }
+  void CopierPropre(const t_tri_genois3* p_source) { GarderPositionnementDe(p_source); }
   void CalculerSiPerime();
 
 protected:

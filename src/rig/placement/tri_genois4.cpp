@@ -179,53 +179,11 @@ std::string t_ptri_genois4::GetLigneDescription() const {
 
 // ---- t_tri_genois4: construction
 
-t_tri_genois4::t_tri_genois4() : t_tri_genois4(std::make_unique<t_ptri_genois4>()) {}
-
-t_tri_genois4::t_tri_genois4(std::unique_ptr<t_ptri_genois4> p_ptri_genois4) {
-  f_pTri = p_ptri_genois4 ? std::move(p_ptri_genois4) : std::make_unique<t_ptri_genois4>();
+t_tri_genois4::t_tri_genois4(std::unique_ptr<t_ptri_genois4> p_bloc) : t_triangulationDe(std::move(p_bloc)) {
   Init();
 }
 
 t_tri_genois4::~t_tri_genois4() = default;
-
-t_ptri_genois4& t_tri_genois4::pTriGenois4() { return static_cast<t_ptri_genois4&>(*f_pTri); }
-
-const t_ptri_genois4& t_tri_genois4::pTriGenois4() const {
-  return static_cast<const t_ptri_genois4&>(*f_pTri);
-}
-
-void t_tri_genois4::Init() {
-  f_genreElt = TRIGE4;
-  if (dynamic_cast<t_ptri_genois4*>(f_pTri.get()) == nullptr)
-    throw std::logic_error("t_tri_genois4 needs a t_ptri_genois4 parameter block");
-  f_positionnementGlobal = false;
-  ReInitFromParams(true);
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
-  f_genre = "GEOGENOA4";
-  f_angleBo = pTriGenois4().f_incidence;
-  f_NomTypeTriangulation = "Genoa geometry";
-}
-
-void t_tri_genois4::copie(const t_element3D& p_elt) {
-  t_triangulation::copie(p_elt);
-  f_positionnementGlobal = false;
-}
-
-std::unique_ptr<t_element3D> t_tri_genois4::get_copy() const {
-  auto copy = std::make_unique<t_tri_genois4>();
-  copy->copie(*this);
-  return copy;
-}
-
-void t_tri_genois4::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                       t_ReelTypeEnum p_reelType,
-                                       const t_CreateNewElement& p_createElement) {
-  auto bloc = std::make_unique<t_ptri_genois4>(p_stream, p_version, p_reelType);
-  t_triangulation::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pTri = std::move(bloc);
-  Init();
-}
 
 // ---- Parameters
 
@@ -302,14 +260,6 @@ void t_tri_genois4::UpdateAngleBordure(float p_AngleBordureDegre) {
   f_angleBo = angle;
 }
 
-void t_tri_genois4::GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
-                                     float& pv_twistCorne) {
-  const t_ptri_genois4& p = pTriGenois4();
-  pv_longueurCorne = p.f_longueur_corne;
-  pv_angleCorne = p.f_angle_corne;
-  pv_twistCorne = p.f_twist_corne;
-}
-
 float t_tri_genois4::PosEcouteSurRail() {
   if (!f_calcul_ok) calculer_triangulation();
   return f_PosEcouteSurRail;
@@ -322,16 +272,6 @@ bool t_tri_genois4::PositionnerSurSupport() { return false; }
 void t_tri_genois4::ReInitFromParams(bool p_updateMatiereRecurse) {
   f_angleBo = pTriGenois4().f_incidence;
   t_triangulation::ReInitFromParams(p_updateMatiereRecurse);
-}
-
-void t_tri_genois4::invalider3D() {
-  t_triangulation::invalider3D();
-  if (!IsInUpdate()) ReInitFromParams(false);
-}
-
-void t_tri_genois4::EndUpdate() {
-  t_triangulation::EndUpdate();
-  invalider3D();
 }
 
 void t_tri_genois4::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
@@ -347,17 +287,6 @@ void t_tri_genois4::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
   // The measures changed: the triangle must be computed again before the placement reads it.
   t_triangulation::invalider3D();
   ReInitFromParams(true);
-}
-
-void t_tri_genois4::Ecrire_DansStringList(TStringList& p_StringList,
-                                          const std::string& /*p_destPath*/,
-                                          const TStringList* /*p_ListeGenreNotSaved*/,
-                                          bool /*p_SaveOnlyVisibleElements*/,
-                                          bool /*p_includeHiddenMeshes*/) {
-  p_StringList.Add("[" + GenreEltToMotCleDES(TRIGE4, 0));
-  EcrireLignesCommunesDES(p_StringList);
-  p_StringList.Add(pTriGenois4().GetLigneDescription());
-  p_StringList.Add("]");
 }
 
 // ---- The computation

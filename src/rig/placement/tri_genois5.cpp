@@ -156,52 +156,11 @@ std::string t_ptri_genois5::GetLigneDescription() const {
 
 // ---- t_tri_genois5: construction
 
-t_tri_genois5::t_tri_genois5() : t_tri_genois5(std::make_unique<t_ptri_genois5>()) {}
-
-t_tri_genois5::t_tri_genois5(std::unique_ptr<t_ptri_genois5> p_ptri_genois5) {
-  f_pTri = p_ptri_genois5 ? std::move(p_ptri_genois5) : std::make_unique<t_ptri_genois5>();
+t_tri_genois5::t_tri_genois5(std::unique_ptr<t_ptri_genois5> p_bloc) : t_triangulationDe(std::move(p_bloc)) {
   Init();
 }
 
 t_tri_genois5::~t_tri_genois5() = default;
-
-t_ptri_genois5& t_tri_genois5::pTriGenois5() { return static_cast<t_ptri_genois5&>(*f_pTri); }
-
-const t_ptri_genois5& t_tri_genois5::pTriGenois5() const {
-  return static_cast<const t_ptri_genois5&>(*f_pTri);
-}
-
-void t_tri_genois5::Init() {
-  f_genreElt = TRIGE5;
-  if (dynamic_cast<t_ptri_genois5*>(f_pTri.get()) == nullptr)
-    throw std::logic_error("t_tri_genois5 needs a t_ptri_genois5 parameter block");
-  f_positionnementGlobal = false;
-  ReInitFromParams(true);
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
-  f_genre = "GEOGENOA5";
-  f_NomTypeTriangulation = "Genoa geometry";
-}
-
-void t_tri_genois5::copie(const t_element3D& p_elt) {
-  t_triangulation::copie(p_elt);
-  f_positionnementGlobal = false;
-}
-
-std::unique_ptr<t_element3D> t_tri_genois5::get_copy() const {
-  auto copy = std::make_unique<t_tri_genois5>();
-  copy->copie(*this);
-  return copy;
-}
-
-void t_tri_genois5::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                       t_ReelTypeEnum p_reelType,
-                                       const t_CreateNewElement& p_createElement) {
-  auto bloc = std::make_unique<t_ptri_genois5>(p_stream, p_version, p_reelType);
-  t_triangulation::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pTri = std::move(bloc);
-  Init();
-}
 
 // ---- Parameters
 
@@ -240,27 +199,9 @@ void t_tri_genois5::UpdateAngleBordure(float p_AngleBordureDegre) {
   invalider3D();
 }
 
-void t_tri_genois5::GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
-                                     float& pv_twistCorne) {
-  const t_ptri_genois5& p = pTriGenois5();
-  pv_longueurCorne = p.f_longueur_corne;
-  pv_angleCorne = p.f_angle_corne;
-  pv_twistCorne = p.f_twist_corne;
-}
-
 // ---- Element operations
 
 bool t_tri_genois5::PositionnerSurSupport() { return false; }
-
-void t_tri_genois5::invalider3D() {
-  t_triangulation::invalider3D();
-  if (!IsInUpdate()) ReInitFromParams(false);
-}
-
-void t_tri_genois5::EndUpdate() {
-  t_triangulation::EndUpdate();
-  invalider3D();
-}
 
 void t_tri_genois5::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
   t_triangulation::ScaleElem(p_facteur, p_elemPosFixe);
@@ -273,17 +214,6 @@ void t_tri_genois5::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
   // The measures changed: the triangle must be computed again before the placement reads it.
   t_triangulation::invalider3D();
   ReInitFromParams(true);
-}
-
-void t_tri_genois5::Ecrire_DansStringList(TStringList& p_StringList,
-                                          const std::string& /*p_destPath*/,
-                                          const TStringList* /*p_ListeGenreNotSaved*/,
-                                          bool /*p_SaveOnlyVisibleElements*/,
-                                          bool /*p_includeHiddenMeshes*/) {
-  p_StringList.Add("[" + GenreEltToMotCleDES(TRIGE5, 0));
-  EcrireLignesCommunesDES(p_StringList);
-  p_StringList.Add(pTriGenois5().GetLigneDescription());
-  p_StringList.Add("]");
 }
 
 // ---- The computation

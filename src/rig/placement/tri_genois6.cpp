@@ -251,52 +251,11 @@ std::string t_ptri_genois6::GetLigneDescription() const {
 
 // ---- t_tri_genois6: construction
 
-t_tri_genois6::t_tri_genois6() : t_tri_genois6(std::make_unique<t_ptri_genois6>()) {}
-
-t_tri_genois6::t_tri_genois6(std::unique_ptr<t_ptri_genois6> p_ptri_genois6) {
-  f_pTri = p_ptri_genois6 ? std::move(p_ptri_genois6) : std::make_unique<t_ptri_genois6>();
+t_tri_genois6::t_tri_genois6(std::unique_ptr<t_ptri_genois6> p_bloc) : t_triangulationDe(std::move(p_bloc)) {
   Init();
 }
 
 t_tri_genois6::~t_tri_genois6() = default;
-
-t_ptri_genois6& t_tri_genois6::pTriGenois6() { return static_cast<t_ptri_genois6&>(*f_pTri); }
-
-const t_ptri_genois6& t_tri_genois6::pTriGenois6() const {
-  return static_cast<const t_ptri_genois6&>(*f_pTri);
-}
-
-void t_tri_genois6::Init() {
-  f_genreElt = TRIGE6;
-  if (dynamic_cast<t_ptri_genois6*>(f_pTri.get()) == nullptr)
-    throw std::logic_error("t_tri_genois6 needs a t_ptri_genois6 parameter block");
-  f_positionnementGlobal = false;
-  ReInitFromParams(true);
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
-  f_genre = "GEOGENOA6";
-  f_NomTypeTriangulation = "Genoa geometry";
-}
-
-void t_tri_genois6::copie(const t_element3D& p_elt) {
-  t_triangulation::copie(p_elt);
-  f_positionnementGlobal = false;
-}
-
-std::unique_ptr<t_element3D> t_tri_genois6::get_copy() const {
-  auto copy = std::make_unique<t_tri_genois6>();
-  copy->copie(*this);
-  return copy;
-}
-
-void t_tri_genois6::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                       t_ReelTypeEnum p_reelType,
-                                       const t_CreateNewElement& p_createElement) {
-  auto bloc = std::make_unique<t_ptri_genois6>(p_stream, p_version, p_reelType);
-  t_triangulation::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pTri = std::move(bloc);
-  Init();
-}
 
 // ---- Parameters
 
@@ -402,27 +361,9 @@ void t_tri_genois6::UpdateAngleBordure(float p_AngleBordureDegre) {
   invalider3D();
 }
 
-void t_tri_genois6::GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
-                                     float& pv_twistCorne) {
-  const t_ptri_genois6& p = pTriGenois6();
-  pv_longueurCorne = p.f_longueur_corne;
-  pv_angleCorne = p.f_angle_corne;
-  pv_twistCorne = p.f_twist_corne;
-}
-
 // ---- Element operations
 
 bool t_tri_genois6::PositionnerSurSupport() { return false; }
-
-void t_tri_genois6::invalider3D() {
-  t_triangulation::invalider3D();
-  if (!IsInUpdate()) ReInitFromParams(false);
-}
-
-void t_tri_genois6::EndUpdate() {
-  t_triangulation::EndUpdate();
-  invalider3D();
-}
 
 void t_tri_genois6::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
   t_triangulation::ScaleElem(p_facteur, p_elemPosFixe);
@@ -436,17 +377,6 @@ void t_tri_genois6::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
   // The measures changed: the triangle must be computed again before the placement reads it.
   t_triangulation::invalider3D();
   ReInitFromParams(true);
-}
-
-void t_tri_genois6::Ecrire_DansStringList(TStringList& p_StringList,
-                                          const std::string& /*p_destPath*/,
-                                          const TStringList* /*p_ListeGenreNotSaved*/,
-                                          bool /*p_SaveOnlyVisibleElements*/,
-                                          bool /*p_includeHiddenMeshes*/) {
-  p_StringList.Add("[" + GenreEltToMotCleDES(TRIGE6, 0));
-  EcrireLignesCommunesDES(p_StringList);
-  p_StringList.Add(pTriGenois6().GetLigneDescription());
-  p_StringList.Add("]");
 }
 
 // ---- The computation

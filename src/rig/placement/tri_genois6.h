@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "rig/placement/triangulation.h"
+#include "rig/placement/triangulation_de.h"
 #include "scene/param_block.h"
 
 // The kind's own fields, apart so that a block can take them over from another at once.
@@ -117,8 +117,13 @@ public:
   float SpreaderUnhook(int32_t k) const;
 };
 
-class t_tri_genois6 : public t_triangulation {
+class t_tri_genois6 : public t_triangulationDe<t_tri_genois6, t_ptri_genois6> {
 public:
+  static constexpr t_genreElt kGenreTriangulation = TRIGE6;
+  static constexpr const char* kNomTypeTriangulation = "Genoa geometry";
+  static constexpr const char* kNomClasse = "t_tri_genois6";
+  static constexpr const char* kNomBloc = "t_ptri_genois6";
+
   // Indices of the parameter properties: 1 to 46 follow the fields from longueur_corne to
   // SheerAtCapShroud.
   enum : int32_t {
@@ -147,7 +152,7 @@ public:
     kSpreader4UnhookDownToTackPin = 68
   };
 
-  t_tri_genois6();
+  t_tri_genois6() : t_tri_genois6(nullptr) {}
   explicit t_tri_genois6(std::unique_ptr<t_ptri_genois6> p_ptri_genois6);
   ~t_tri_genois6() override;
 
@@ -186,11 +191,8 @@ public:
   t_vect3 f_Dicho_PtStem{};
   t_vect3 f_Dicho_PtMaxHoist{};
 
-  t_ptri_genois6& pTriGenois6();
-  const t_ptri_genois6& pTriGenois6() const;
-
-  // Kind code, keyword, display name and the placement.
-  void Init();
+  t_ptri_genois6& pTriGenois6() { return Bloc(); }
+  const t_ptri_genois6& pTriGenois6() const { return Bloc(); }
 
   // ---- Parameter properties: the writers store and invalidate; an index outside the
   // table (or of the other type) reads 0 and stores nothing.
@@ -212,23 +214,11 @@ public:
   void UpdateAngleTetiere(float p_AngleTetiereDegre) override;
   // The foot angle, from degrees; the kind has no parameter for it.
   void UpdateAngleBordure(float p_AngleBordureDegre) override;
-  void GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
-                        float& pv_twistCorne) override;
 
-  // ---- Overrides
-  void copie(const t_element3D& p_elt) override;
-  std::unique_ptr<t_element3D> get_copy() const override;
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
-  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                             const TStringList* p_ListeGenreNotSaved,
-                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
   // The gaff length, the forty-three measures, the track position, both LPs and the clew
   // height, and the position unless this is the fixed element; not the spreader
   // distances, the sheet length nor the margins.
   void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
-  void invalider3D() override;
-  void EndUpdate() override;
   // Sail, stay and shackle marks, mast, shrouds over the spreaders, tracks and sheet in
   // local points; the corner, stem, hoist, shackle and spreader anchorages when valid.
   void ConstruireMaillage() override;

@@ -183,63 +183,30 @@ std::string t_ptri_gV3::GetLigneDescription() const {
 
 // ---- t_tri_gv3: construction
 
-t_tri_gv3::t_tri_gv3() : t_tri_gv3(std::make_unique<t_ptri_gV3>()) {}
-
-t_tri_gv3::t_tri_gv3(std::unique_ptr<t_ptri_gV3> p_ptri_gV3) {
-  f_pTri = p_ptri_gV3 ? std::move(p_ptri_gV3) : std::make_unique<t_ptri_gV3>();
+t_tri_gv3::t_tri_gv3(std::unique_ptr<t_ptri_gV3> p_bloc) : t_triangulationDe(std::move(p_bloc)) {
   Init();
 }
 
 t_tri_gv3::~t_tri_gv3() = default;
 
-t_ptri_gV3& t_tri_gv3::pTriGV3() { return static_cast<t_ptri_gV3&>(*f_pTri); }
-
-const t_ptri_gV3& t_tri_gv3::pTriGV3() const { return static_cast<const t_ptri_gV3&>(*f_pTri); }
-
-void t_tri_gv3::Init() {
-  f_genreElt = TRIGV3;
-  if (dynamic_cast<t_ptri_gV3*>(f_pTri.get()) == nullptr)
-    throw std::logic_error("t_tri_gv3 needs a t_ptri_gV3 parameter block");
+void t_tri_gv3::PreparerInit() {
   f_positionnementGlobal = false;
   f_polyEstimatedMast = std::make_unique<t_polygone_2d>();
-  ReInitFromParams(true);
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
-  f_genre = GenreEltToMotCleDES(TRIGV3, 0);
-  f_angleBo = pTriGV3().f_incidence;
-  f_NomTypeTriangulation = "Mainsail geometry";
 }
 
-void t_tri_gv3::copie(const t_element3D& p_elt) {
-  t_triangulation::copie(p_elt);
-  if (const auto* source = dynamic_cast<const t_tri_gv3*>(&p_elt)) {
-    f_positionnementGlobal = source->f_positionnementGlobal;
-    f_basePotence = source->f_basePotence;
-    f_extPotence = source->f_extPotence;
-    f_basePataras2d = source->f_basePataras2d;
-    f_LuffPt = source->f_LuffPt;
-    f_BackPt = source->f_BackPt;
-    f_PMark = source->f_PMark;
-    f_extBome3D = source->f_extBome3D;
-    f_AmureAvOffset = source->f_AmureAvOffset;
-    f_DrisseAvOffset = source->f_DrisseAvOffset;
-    f_polyEstimatedMast = std::make_unique<t_polygone_2d>(*source->f_polyEstimatedMast);
-  }
-}
-
-std::unique_ptr<t_element3D> t_tri_gv3::get_copy() const {
-  auto copy = std::make_unique<t_tri_gv3>();
-  copy->copie(*this);
-  return copy;
-}
-
-void t_tri_gv3::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                   t_ReelTypeEnum p_reelType,
-                                   const t_CreateNewElement& p_createElement) {
-  auto bloc = std::make_unique<t_ptri_gV3>(p_stream, p_version, p_reelType);
-  t_triangulation::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pTri = std::move(bloc);
-  Init();
+void t_tri_gv3::CopierPropre(const t_tri_gv3* p_source) {
+  if (p_source == nullptr) return;
+  f_positionnementGlobal = p_source->f_positionnementGlobal;
+  f_basePotence = p_source->f_basePotence;
+  f_extPotence = p_source->f_extPotence;
+  f_basePataras2d = p_source->f_basePataras2d;
+  f_LuffPt = p_source->f_LuffPt;
+  f_BackPt = p_source->f_BackPt;
+  f_PMark = p_source->f_PMark;
+  f_extBome3D = p_source->f_extBome3D;
+  f_AmureAvOffset = p_source->f_AmureAvOffset;
+  f_DrisseAvOffset = p_source->f_DrisseAvOffset;
+  f_polyEstimatedMast = std::make_unique<t_polygone_2d>(*p_source->f_polyEstimatedMast);
 }
 
 // ---- Parameters
@@ -317,30 +284,12 @@ void t_tri_gv3::UpdateAngleBordure(float p_AngleBordureDegre) {
   SetAngleBo(angle);
 }
 
-void t_tri_gv3::GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
-                                 float& pv_twistCorne) {
-  const t_ptri_gV3& p = pTriGV3();
-  pv_longueurCorne = p.f_longueur_corne;
-  pv_angleCorne = p.f_angle_corne;
-  pv_twistCorne = p.f_twist_corne;
-}
-
 // ---- Element operations
 
 void t_tri_gv3::ReInitFromParams(bool p_updateMatiereRecurse) {
   f_angleBo = 0;
   f_positionnementGlobal = !pTriGV3().f_RefSupport.empty();
   t_triangulation::ReInitFromParams(p_updateMatiereRecurse);
-}
-
-void t_tri_gv3::invalider3D() {
-  t_triangulation::invalider3D();
-  if (!IsInUpdate()) ReInitFromParams(false);
-}
-
-void t_tri_gv3::EndUpdate() {
-  t_triangulation::EndUpdate();
-  invalider3D();
 }
 
 void t_tri_gv3::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
@@ -356,16 +305,6 @@ void t_tri_gv3::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
   // The lengths changed: the triangle must be computed again before the placement reads it.
   t_triangulation::invalider3D();
   ReInitFromParams(true);
-}
-
-void t_tri_gv3::Ecrire_DansStringList(TStringList& p_StringList, const std::string& /*p_destPath*/,
-                                      const TStringList* /*p_ListeGenreNotSaved*/,
-                                      bool /*p_SaveOnlyVisibleElements*/,
-                                      bool /*p_includeHiddenMeshes*/) {
-  p_StringList.Add("[" + GenreEltToMotCleDES(TRIGV3, 0));
-  EcrireLignesCommunesDES(p_StringList);
-  p_StringList.Add(pTriGV3().GetLigneDescription());
-  p_StringList.Add("]");
 }
 
 void t_tri_gv3::GetRefElementDependants(TStringList& p_liste_refs, bool /*p_recurse*/,

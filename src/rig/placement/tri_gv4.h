@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "rig/placement/triangulation.h"
+#include "rig/placement/triangulation_de.h"
 #include "scene/param_block.h"
 
 class t_polygone_2d;
@@ -117,8 +117,13 @@ public:
   std::string GetLigneDescription() const;
 };
 
-class t_tri_gv4 : public t_triangulation {
+class t_tri_gv4 : public t_triangulationDe<t_tri_gv4, t_ptri_gV4> {
 public:
+  static constexpr t_genreElt kGenreTriangulation = TRIGV4;
+  static constexpr const char* kNomTypeTriangulation = "Mainsail geometry";
+  static constexpr const char* kNomClasse = "t_tri_gv4";
+  static constexpr const char* kNomBloc = "t_ptri_gV4";
+
   // ---- Results of the computation, local frame (2D points in the sail plane)
   t_vect2 f_basePotence{};           // masthead on the aft mast line
   t_vect2 f_extPotence{};            // backstay point at the masthead
@@ -150,20 +155,17 @@ public:
   std::unique_ptr<t_polygone_3d> f_polyEstimatedMastAft3DWithSlideOffset;  // moved aft
 
   // A default block.
-  t_tri_gv4();
+  t_tri_gv4() : t_tri_gv4(nullptr) {}
   explicit t_tri_gv4(std::unique_ptr<t_ptri_gV4> p_ptri_gV4);
   ~t_tri_gv4() override;
 
-  t_ptri_gV4& pTriGV4();
-  const t_ptri_gV4& pTriGV4() const;
+  t_ptri_gV4& pTriGV4() { return Bloc(); }
+  const t_ptri_gV4& pTriGV4() const { return Bloc(); }
   const t_polygone_2d& polyEstimatedMastAft() const { return *f_polyEstimatedMastAft; }
   const t_polygone_2d& polyEstimatedMastFwd() const { return *f_polyEstimatedMastFwd; }
   const t_polygone_3d& polyEstimatedMastAft3DWithSlideOffset() const {
     return *f_polyEstimatedMastAft3DWithSlideOffset;
   }
-
-  // Kind code, keyword, display name, three empty mast lines and the placement.
-  void Init();
 
   // Indexed properties, 1 to 60 and 107 to 120, each typed as its field. A reader
   // given an index it does not publish answers 0 or false (the text reader leaves its
@@ -194,25 +196,11 @@ public:
   void UpdateAngleTetiere(float p_AngleTetiereDegre) override;
   // The boom angle, from degrees; also the foot angle until the next placement.
   void UpdateAngleBordure(float p_AngleBordureDegre) override;
-  // As stored, without computing.
-  void GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
-                        float& pv_twistCorne) override;
 
-  // ---- Overrides
-  // The results and copies of the three mast lines; the copy recomputes on first use.
-  void copie(const t_element3D& p_elt) override;
-  std::unique_ptr<t_element3D> get_copy() const override;
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
-  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                             const TStringList* p_ListeGenreNotSaved,
-                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
   // The sail and rig lengths; the mast width, rake and hardware dimensions stay.
   void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
   // Never turned about the luff: the boom angle acts through the computation.
   void ReInitFromParams(bool p_updateMatiereRecurse) override;
-  void invalider3D() override;
-  void EndUpdate() override;
   void GetRefInterneElementDependants(TStringList& p_liste_refsInternes, bool p_recurse,
                                       bool p_onlyIfVisible) override;
   // Nodes 0-34 then the aft and forward mast lines, stored as computed; each line
@@ -231,4 +219,13 @@ private:
   void CalculerPoints(t_vect3& pv_tack, t_vect3& pv_head, t_vect3& pv_clew, t_vect3& pv_peak,
                       t_vect3& pv_AT, t_vect3& pv_AH, t_vect3& pv_AC);
   void RafraichirDonneesMat();
+
+private:
+  friend t_triangulationDe;
+  // The three mast lines are owned from the start.
+  void PreparerInit();
+  void CompleterInit() { f_angleBo = pTriGV4().f_incidence; }
+  // The results and copies of the three mast lines; the copy recomputes on first use.
+  void CopierPropre(const t_tri_gv4* p_source);
+
 };

@@ -96,55 +96,11 @@ std::string t_ptri_windsurf::GetLigneDescription() const {
 
 // ---- t_tri_windsurf: construction
 
-t_tri_windsurf::t_tri_windsurf() : t_tri_windsurf(std::make_unique<t_ptri_windsurf>()) {}
-
-t_tri_windsurf::t_tri_windsurf(std::unique_ptr<t_ptri_windsurf> p_ptri_windsurf) {
-  f_pTri = p_ptri_windsurf ? std::move(p_ptri_windsurf) : std::make_unique<t_ptri_windsurf>();
+t_tri_windsurf::t_tri_windsurf(std::unique_ptr<t_ptri_windsurf> p_bloc) : t_triangulationDe(std::move(p_bloc)) {
   Init();
 }
 
 t_tri_windsurf::~t_tri_windsurf() = default;
-
-t_ptri_windsurf& t_tri_windsurf::pTriWindsurf() { return static_cast<t_ptri_windsurf&>(*f_pTri); }
-
-const t_ptri_windsurf& t_tri_windsurf::pTriWindsurf() const {
-  return static_cast<const t_ptri_windsurf&>(*f_pTri);
-}
-
-void t_tri_windsurf::Init() {
-  f_genreElt = TRIWINDSURF;
-  if (dynamic_cast<t_ptri_windsurf*>(f_pTri.get()) == nullptr)
-    throw std::logic_error("t_tri_windsurf needs a t_ptri_windsurf parameter block");
-  f_positionnementGlobal = false;
-  ReInitFromParams(true);
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
-  f_genre = GenreEltToMotCleDES(TRIWINDSURF, 0);
-  f_angleBo = pTriWindsurf().f_incidence;
-  f_NomTypeTriangulation = "Windsurf geometry";
-}
-
-void t_tri_windsurf::copie(const t_element3D& p_elt) {
-  t_triangulation::copie(p_elt);
-  if (const auto* source = dynamic_cast<const t_tri_windsurf*>(&p_elt))
-    f_WishPt = source->f_WishPt;
-  f_positionnementGlobal = false;
-}
-
-std::unique_ptr<t_element3D> t_tri_windsurf::get_copy() const {
-  auto copy = std::make_unique<t_tri_windsurf>();
-  copy->copie(*this);
-  return copy;
-}
-
-void t_tri_windsurf::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                        t_ReelTypeEnum p_reelType,
-                                        const t_CreateNewElement& p_createElement) {
-  auto bloc = std::make_unique<t_ptri_windsurf>(p_stream, p_version, p_reelType);
-  t_triangulation::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pTri = std::move(bloc);
-  Init();
-}
 
 // ---- Parameters
 
@@ -175,14 +131,6 @@ void t_tri_windsurf::UpdateAngleTetiere(float p_AngleTetiereDegre) {
   SetByIndex(2, float(p_AngleTetiereDegre / kWindsurfDegres));
 }
 
-void t_tri_windsurf::GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
-                                      float& pv_twistCorne) {
-  const t_ptri_windsurf& p = pTriWindsurf();
-  pv_longueurCorne = p.f_longueur_corne;
-  pv_angleCorne = p.f_angle_corne;
-  pv_twistCorne = p.f_twist_corne;
-}
-
 // ---- Element operations
 
 bool t_tri_windsurf::PositionnerSurSupport() {
@@ -193,16 +141,6 @@ bool t_tri_windsurf::PositionnerSurSupport() {
 void t_tri_windsurf::ReInitFromParams(bool p_updateMatiereRecurse) {
   f_angleBo = 0;
   t_triangulation::ReInitFromParams(p_updateMatiereRecurse);
-}
-
-void t_tri_windsurf::invalider3D() {
-  t_triangulation::invalider3D();
-  if (!IsInUpdate()) ReInitFromParams(false);
-}
-
-void t_tri_windsurf::EndUpdate() {
-  t_triangulation::EndUpdate();
-  invalider3D();
 }
 
 void t_tri_windsurf::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
@@ -216,17 +154,6 @@ void t_tri_windsurf::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
   // The lengths changed: the triangle must be computed again before the placement reads it.
   t_triangulation::invalider3D();
   ReInitFromParams(true);
-}
-
-void t_tri_windsurf::Ecrire_DansStringList(TStringList& p_StringList,
-                                           const std::string& /*p_destPath*/,
-                                           const TStringList* /*p_ListeGenreNotSaved*/,
-                                           bool /*p_SaveOnlyVisibleElements*/,
-                                           bool /*p_includeHiddenMeshes*/) {
-  p_StringList.Add("[" + GenreEltToMotCleDES(TRIWINDSURF, 0));
-  EcrireLignesCommunesDES(p_StringList);
-  p_StringList.Add(pTriWindsurf().GetLigneDescription());
-  p_StringList.Add("]");
 }
 
 // ---- The computation
