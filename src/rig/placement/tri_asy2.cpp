@@ -21,7 +21,6 @@
 namespace {
 
 constexpr const char* kMessageAsy2 = "Asymmetrical(2) geometry calculation error; invalid input.";
-constexpr double kDegresAsy2 = 180.0 / std::numbers::pi;
 // Corner marks are a twentieth of the foot, never shorter than this.
 constexpr float kMarqueAsy2Min = 0.01f;
 
@@ -197,16 +196,6 @@ std::string t_tri_Asy2::GetTexteByIndex(int32_t p_index) const {
 void t_tri_Asy2::SetTexteByIndex(int32_t p_index, const std::string& p_value) {
   if (p_index == 10) pTriAsy2().f_TacksTo = p_value;
   invalider3D();
-}
-
-void t_tri_Asy2::UpdateAngleTetiere(float p_AngleTetiereDegre) {
-  SetByIndex(105, float(p_AngleTetiereDegre / kDegresAsy2));
-}
-
-void t_tri_Asy2::UpdateAngleBordure(float p_AngleBordureDegre) {
-  const float angle = float(p_AngleBordureDegre / kDegresAsy2);
-  SetByIndex(106, angle);
-  SetAngleBo(angle);
 }
 
 // ---- Element operations

@@ -62,6 +62,8 @@ public:
   static constexpr const char* kNomTypeTriangulation = "Asymmetrical geometry";
   static constexpr const char* kNomClasse = "t_tri_Asy2";
   static constexpr const char* kNomBloc = "t_ptri_Asy2";
+  static constexpr int32_t kIndiceAngleTetiere = 105;  // the placement keeps a foot angle of 0
+  static constexpr t_angleBordure kAngleBordure = t_angleBordure::DansBloc;
 
   // Profile-plane references filled by the computation.
   t_vect2 f_AncForestayDeck{};
@@ -91,9 +93,6 @@ public:
   // ---- Sail geometry operations
   void calculer_triangulation() override;
   bool PositionnerSurSupport() override;
-  void UpdateAngleTetiere(float p_AngleTetiereDegre) override;
-  // Stores the foot angle; the placement keeps a foot angle of 0.
-  void UpdateAngleBordure(float p_AngleBordureDegre) override;
 
   // The measured lengths, margins and head edge; not the sail measurements.
   void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;

@@ -37,8 +37,6 @@ constexpr double kDecalageTeteNul = 1e-8;
 constexpr t_triangle kTriSecours{{0, 0, 0}, {0, 20, 0}, {-20, 0, 0}, {-20, 20, 0}};
 constexpr t_triangle kAncragesSecours{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {-20, 20, 0}};
 
-constexpr double kDegres = 180.0 / std::numbers::pi;
-
 t_vect2 moins(const t_vect2& a, const t_vect2& b) { return {a[0] - b[0], a[1] - b[1]}; }
 t_vect2 plus(const t_vect2& a, const t_vect2& v, float k) {
   return {a[0] + k * v[0], a[1] + k * v[1]};
@@ -215,14 +213,7 @@ const t_champIndexe<t_ptri_cordes> kChampsCordes[] = {
 
 }  // namespace
 
-float t_tri_Cordes::GetByIndex(int32_t p_index) const {
-  return LireChampIndexe<t_ptri_cordes>(kChampsCordes, pTriCordes(), p_index);
-}
-
-void t_tri_Cordes::SetByIndex(int32_t p_index, float p_value) {
-  EcrireChampIndexe<t_ptri_cordes>(kChampsCordes, pTriCordes(), p_index, p_value);
-  invalider3D();
-}
+std::span<const t_champIndexe<t_ptri_cordes>> t_tri_Cordes::Champs() { return kChampsCordes; }
 
 namespace {
 
@@ -258,17 +249,6 @@ void t_tri_Cordes::modifParam(const std::string& p_param, float p_val) {
   }
 }
 
-void t_tri_Cordes::UpdateAngleTetiere(float p_AngleTetiereDegre) {
-  SetByIndex(6, float(p_AngleTetiereDegre / kDegres));
-}
-
-void t_tri_Cordes::UpdateAngleBordure(float p_AngleBordureDegre) {
-  const float angle = float(p_AngleBordureDegre / kDegres);
-  pTriCordes().f_incidence = angle;
-  invalider3D();
-  SetAngleBo(angle);
-}
-
 // ---- Element operations
 
 void t_tri_Cordes::ReInitFromParams(bool p_updateMatiereRecurse) {
@@ -288,9 +268,7 @@ void t_tri_Cordes::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
 
 t_vect3 t_tri_Cordes::PlacerCorne(const t_vect3& p_amure, const t_vect3& p_drisse,
                                   const t_vect3& p_ecoute) {
-  const t_ptri_cordes& p = pTriCordes();
-  return PointParAnglesDansTriangle3d(p_amure, p_drisse, p_ecoute, p.f_longueur_corne,
-                                      p.f_angle_corne, p.f_twist_corne, 1);
+  return CorneDuBloc(p_amure, p_drisse, p_ecoute, 1);
 }
 
 void t_tri_Cordes::messageErreurLong() {
@@ -376,14 +354,8 @@ void t_tri_Cordes::calculer_triangulation() {
       clew = en3d(C);
       head = en3d(H);
 
-      if (p.f_ModeCalculCorne == 0) {
-        // Older files measured the gaff angle the other way: restate it once.
-        const t_vect2 angles = AnglesPointDansTriangle3dMode0(
-            tack, head, clew, p.f_longueur_corne, p.f_angle_corne, p.f_twist_corne);
-        p.f_angle_corne = angles[1];
-        p.f_twist_corne = angles[0];
-        p.f_ModeCalculCorne = 1;
-      }
+      // Older files measured the gaff angle the other way: restate it once.
+      ReprendreCorneAncienne(tack, head, clew);
       peak = PlacerCorne(tack, head, clew);
     }
   } catch (...) {

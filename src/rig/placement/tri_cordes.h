@@ -70,6 +70,11 @@ public:
   static constexpr const char* kNomTypeTriangulation = "Chord geometry";
   static constexpr const char* kNomClasse = "t_tri_Cordes";
   static constexpr const char* kNomBloc = "t_ptri_cordes";
+  // The parameters by index: 1 CordeGu, 2 CordeCh, 3 CordeBo, 4 Longueur_corne,
+  // 5 Angle_corne, 6 Twist_corne, 7 Incidence.
+  static std::span<const t_champIndexe<t_ptri_cordes>> Champs();
+  static constexpr int32_t kIndiceAngleTetiere = 6;
+  static constexpr t_angleBordure kAngleBordure = t_angleBordure::DansBloc;
 
   // A default block.
   t_tri_Cordes() : t_tri_Cordes(nullptr) {}
@@ -85,11 +90,6 @@ public:
   // The seven values into the chords, gaff and foot angle, then invalider3D.
   void SetParams(float p_cordeGu, float p_cordeCh, float p_cordeBo, float p_longCorne,
                  float p_angleCorne, float p_TwistCorne, float p_angleBordure);
-  // 1 CordeGu, 2 CordeCh, 3 CordeBo, 4 Longueur_corne, 5 Angle_corne, 6 Twist_corne,
-  // 7 Incidence; any other index reads 0 and stores nothing. The writer always
-  // invalidates.
-  float GetByIndex(int32_t p_index) const;
-  void SetByIndex(int32_t p_index, float p_value);
   float CordeGu() const { return GetByIndex(1); }
   float CordeCh() const { return GetByIndex(2); }
   float CordeBo() const { return GetByIndex(3); }
@@ -105,10 +105,6 @@ public:
   // "INCIDENCE"; modifParam only stores, the caller invalidates.
   float valeurParam(const std::string& p_param) override;
   void modifParam(const std::string& p_param, float p_val) override;
-  // The gaff twist, from degrees.
-  void UpdateAngleTetiere(float p_AngleTetiereDegre) override;
-  // The foot angle, from degrees.
-  void UpdateAngleBordure(float p_AngleBordureDegre) override;
 
   // The lengths and margins (not the sheet ratio nor the angles), and the position
   // unless this is the fixed element.

@@ -36,8 +36,6 @@ constexpr float kDecalageTeteNulCordesAsy = 1e-8f;
 constexpr t_triangle kTriSecoursCordesAsy{{0, 0, 0}, {0, 20, 0}, {-20, 0, 0}, {-20, 20, 0}};
 constexpr t_triangle kAncragesSecoursCordesAsy{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {-20, 20, 0}};
 
-constexpr double kDegresCordesAsy = 180.0 / std::numbers::pi;
-
 t_mat44 translationCordesAsy(const t_vect2& p) {
   t_mat44 m;
   MatriceTranslation44({p[0], p[1], 0}, m);
@@ -101,25 +99,7 @@ const t_champIndexe<t_ptri_cordesAsy> kChampsCordesAsy[] = {
 
 }  // namespace
 
-float t_tri_CordesAsy::GetByIndex(int32_t p_index) const {
-  return LireChampIndexe<t_ptri_cordesAsy>(kChampsCordesAsy, pTriCordesAsy(), p_index);
-}
-
-void t_tri_CordesAsy::SetByIndex(int32_t p_index, float p_value) {
-  EcrireChampIndexe<t_ptri_cordesAsy>(kChampsCordesAsy, pTriCordesAsy(), p_index, p_value);
-  invalider3D();
-}
-
-void t_tri_CordesAsy::UpdateAngleTetiere(float p_AngleTetiereDegre) {
-  SetByIndex(6, float(p_AngleTetiereDegre / kDegresCordesAsy));
-}
-
-void t_tri_CordesAsy::UpdateAngleBordure(float p_AngleBordureDegre) {
-  const float angle = float(p_AngleBordureDegre / kDegresCordesAsy);
-  pTriCordesAsy().f_incidence = angle;
-  invalider3D();
-  SetAngleBo(angle);
-}
+std::span<const t_champIndexe<t_ptri_cordesAsy>> t_tri_CordesAsy::Champs() { return kChampsCordesAsy; }
 
 // ---- Element operations
 
@@ -141,9 +121,7 @@ void t_tri_CordesAsy::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
 
 t_vect3 t_tri_CordesAsy::PlacerCorne(const t_vect3& p_amure, const t_vect3& p_drisse,
                                      const t_vect3& p_ecoute) {
-  const t_ptri_cordesAsy& p = pTriCordesAsy();
-  return PointParAnglesDansTriangle3d(p_amure, p_drisse, p_ecoute, p.f_longueur_corne,
-                                      p.f_angle_corne, p.f_twist_corne, 1);
+  return CorneDuBloc(p_amure, p_drisse, p_ecoute, 1);
 }
 
 void t_tri_CordesAsy::messageErreurLongAsy() {
@@ -191,14 +169,8 @@ void t_tri_CordesAsy::calculer_triangulation() {
       clew = PointParAnglesDansTriangle3dRef(tack, head, asy_outils::en3d(AC), /*withMidpoint=*/false,
                                              p.f_twistEcoute, p.f_marge_Ecoute, p.f_dirEcoute, v,
                                              head, tack);
-      if (p.f_ModeCalculCorne == 0) {
-        // Older files measured the gaff angle the other way: restate it once.
-        const t_vect2 angles = AnglesPointDansTriangle3dMode0(
-            tack, head, clew, p.f_longueur_corne, p.f_angle_corne, p.f_twist_corne);
-        p.f_angle_corne = angles[1];
-        p.f_twist_corne = angles[0];
-        p.f_ModeCalculCorne = 1;
-      }
+      // Older files measured the gaff angle the other way: restate it once.
+      ReprendreCorneAncienne(tack, head, clew);
       peak = PlacerCorne(tack, head, clew);
     }
   } catch (...) {

@@ -34,6 +34,12 @@ public:
   static constexpr const char* kNomTypeTriangulation = "AsyChord geometry";
   static constexpr const char* kNomClasse = "t_tri_CordesAsy";
   static constexpr const char* kNomBloc = "t_ptri_cordesAsy";
+  // The parameters by index: 1 CordeGu, 2 CordeCh, 3 CordeBo, 7 Incidence (read only);
+  // 4 Longueur_corne, 5 Angle_corne, 6 Twist_corne, 8 Marge_Amure, 9 Marge_Drisse,
+  // 10 Marge_Ecoute, 11 DirEcoute, 12 TwistEcoute.
+  static std::span<const t_champIndexe<t_ptri_cordesAsy>> Champs();
+  static constexpr int32_t kIndiceAngleTetiere = 6;
+  static constexpr t_angleBordure kAngleBordure = t_angleBordure::DansBloc;
 
   t_tri_CordesAsy() : t_tri_CordesAsy(nullptr) {}
   explicit t_tri_CordesAsy(std::unique_ptr<t_ptri_cordesAsy> p_ptri_cordesAsy);
@@ -42,18 +48,9 @@ public:
   t_ptri_cordesAsy& pTriCordesAsy() { return Bloc(); }
   const t_ptri_cordesAsy& pTriCordesAsy() const { return Bloc(); }
 
-  // 1 CordeGu, 2 CordeCh, 3 CordeBo, 7 Incidence (read only); 4 Longueur_corne,
-  // 5 Angle_corne, 6 Twist_corne, 8 Marge_Amure, 9 Marge_Drisse, 10 Marge_Ecoute,
-  // 11 DirEcoute, 12 TwistEcoute. Any other index reads 0; a write to a read-only or
-  // unknown index stores nothing; every write invalidates.
-  float GetByIndex(int32_t p_index) const;
-  void SetByIndex(int32_t p_index, float p_value);
-
   // ---- Sail geometry operations
   void calculer_triangulation() override;
   bool PositionnerSurSupport() override;
-  void UpdateAngleTetiere(float p_AngleTetiereDegre) override;
-  void UpdateAngleBordure(float p_AngleBordureDegre) override;
 
   void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
   // Foot angle and global placement (a named support) from the block first.

@@ -201,14 +201,7 @@ const t_champIndexe<t_ptri_genois3> kChampsGenois3[] = {
 
 }  // namespace
 
-float t_tri_genois3::GetByIndex(int32_t p_index) const {
-  return LireChampIndexe<t_ptri_genois3>(kChampsGenois3, pTriGenois3(), p_index);
-}
-
-void t_tri_genois3::SetByIndex(int32_t p_index, float p_value) {
-  EcrireChampIndexe<t_ptri_genois3>(kChampsGenois3, pTriGenois3(), p_index, p_value);
-  invalider3D();
-}
+std::span<const t_champIndexe<t_ptri_genois3>> t_tri_genois3::Champs() { return kChampsGenois3; }
 
 int32_t t_tri_genois3::GetIntByIndex(int32_t p_index) const {
   return p_index == kAngleTireMode ? pTriGenois3().f_angleTireMode : 0;
@@ -217,16 +210,6 @@ int32_t t_tri_genois3::GetIntByIndex(int32_t p_index) const {
 void t_tri_genois3::SetIntByIndex(int32_t p_index, int32_t p_value) {
   if (p_index == kAngleTireMode) pTriGenois3().f_angleTireMode = p_value;
   invalider3D();
-}
-
-void t_tri_genois3::UpdateAngleTetiere(float p_AngleTetiereDegre) {
-  SetByIndex(kTwist_corne, float(p_AngleTetiereDegre / genois3_detail::kDegresGenois3));
-}
-
-void t_tri_genois3::UpdateAngleBordure(float p_AngleBordureDegre) {
-  const float angle = float(p_AngleBordureDegre / genois3_detail::kDegresGenois3);
-  SetByIndex(kIncidence, angle);
-  f_angleBo = angle;
 }
 
 // ---- Computed values
@@ -396,16 +379,9 @@ void t_tri_genois3::calculer_triangulation() {
       tack = genplan::En3d(T);
       clew = genplan::En3d(C);
       head = genplan::En3d(H);
-      if (p.f_ModeCalculCorne == 0) {
-        // Older files measured the gaff angle the other way: restate it once.
-        const t_vect2 angles = AnglesPointDansTriangle3dMode0(tack, head, clew, p.f_longueur_corne,
-                                                              p.f_angle_corne, p.f_twist_corne);
-        p.f_angle_corne = angles[1];
-        p.f_twist_corne = angles[0];
-        p.f_ModeCalculCorne = 1;
-      }
-      peak = PointParAnglesDansTriangle3d(tack, head, clew, p.f_longueur_corne, p.f_angle_corne,
-                                          p.f_twist_corne, p.f_ModeCalculCorne);
+      // Older files measured the gaff angle the other way: restate it once.
+      ReprendreCorneAncienne(tack, head, clew);
+      peak = CorneDuBloc(tack, head, clew, p.f_ModeCalculCorne);
     }
   } catch (...) {
     ok = false;

@@ -57,6 +57,8 @@ public:
   static constexpr const char* kNomTypeTriangulation = "Genoa geometry";
   static constexpr const char* kNomClasse = "t_tri_genois3";
   static constexpr const char* kNomBloc = "t_ptri_genois3";
+  // The parameters by index, the enumeration below; kAngleTireMode is the integer one.
+  static std::span<const t_champIndexe<t_ptri_genois3>> Champs();
 
   // Indices of the parameter properties.
   enum : int32_t {
@@ -78,6 +80,8 @@ public:
     kAngleTireMode,
     kCapelageToEmerillon
   };
+  static constexpr int32_t kIndiceAngleTetiere = kTwist_corne;
+  static constexpr t_angleBordure kAngleBordure = t_angleBordure::DansBloc;
 
   // A default block.
   t_tri_genois3() : t_tri_genois3(nullptr) {}
@@ -99,10 +103,6 @@ public:
   t_ptri_genois3& pTriGenois3() { return Bloc(); }
   const t_ptri_genois3& pTriGenois3() const { return Bloc(); }
 
-  // ---- Parameter properties: the writers store and invalidate; an index outside the
-  // table (or of the other type) reads 0 and stores nothing.
-  float GetByIndex(int32_t p_index) const;
-  void SetByIndex(int32_t p_index, float p_value);
   int32_t GetIntByIndex(int32_t p_index) const;
   void SetIntByIndex(int32_t p_index, int32_t p_value);
   float Amure_RailAvant() const { return GetByIndex(kAmure_RailAvant); }
@@ -154,10 +154,6 @@ public:
   // On the support named by f_RefSupport: the stay turned about its anchorage until the
   // hounds reach the support's front mast line.
   bool PositionnerSurSupport() override;
-  // The gaff twist, from degrees.
-  void UpdateAngleTetiere(float p_AngleTetiereDegre) override;
-  // The foot angle, from degrees.
-  void UpdateAngleBordure(float p_AngleBordureDegre) override;
 
   // The gaff length and the eleven lengths (not the angles, the fraction nor the modes),
   // and the position unless this is the fixed element.

@@ -19,7 +19,6 @@
 namespace genois4_detail {
 
 constexpr const char* kMessageGenois4 = "Genoa(4) geometry calculation error; invalid input.";
-constexpr double kDegresGenois4 = 180.0 / std::numbers::pi;
 constexpr int32_t kNbReelsGenois4 = 21;
 // The reference line at the mast-foot height reaches this fraction of its length beyond
 // the boat's points at both ends.
@@ -250,16 +249,6 @@ void t_tri_genois4::SetIntByIndex(int32_t p_index, int32_t p_value) {
   invalider3D();
 }
 
-void t_tri_genois4::UpdateAngleTetiere(float p_AngleTetiereDegre) {
-  SetByIndex(kTwist_corne, float(p_AngleTetiereDegre / genois4_detail::kDegresGenois4));
-}
-
-void t_tri_genois4::UpdateAngleBordure(float p_AngleBordureDegre) {
-  const float angle = float(p_AngleBordureDegre / genois4_detail::kDegresGenois4);
-  SetByIndex(kIncidence, angle);
-  f_angleBo = angle;
-}
-
 float t_tri_genois4::PosEcouteSurRail() {
   if (!f_calcul_ok) calculer_triangulation();
   return f_PosEcouteSurRail;
@@ -380,16 +369,9 @@ void t_tri_genois4::calculer_triangulation() {
       t_vect3 axe = gp::En3d(gp::Unitaire(gp::Moins(f_DrisseBrute, f_amureBrute)));
       rotation_autour_axe_3d(axePied, axe, gp::En3d(H1), p.f_twist_corne, head);
 
-      if (p.f_ModeCalculCorne == 0) {
-        // Older files measured the gaff angle the other way: restate it once.
-        const t_vect2 angles = AnglesPointDansTriangle3dMode0(tack, head, clew, p.f_longueur_corne,
-                                                              p.f_angle_corne, p.f_twist_corne);
-        p.f_angle_corne = angles[1];
-        p.f_twist_corne = angles[0];
-        p.f_ModeCalculCorne = 1;
-      }
-      peak = PointParAnglesDansTriangle3d(tack, head, clew, p.f_longueur_corne, p.f_angle_corne,
-                                          p.f_twist_corne, p.f_ModeCalculCorne);
+      // Older files measured the gaff angle the other way: restate it once.
+      ReprendreCorneAncienne(tack, head, clew);
+      peak = CorneDuBloc(tack, head, clew, p.f_ModeCalculCorne);
 
       // The reference line at the mast-foot height, from aft of everything to the stem.
       t_vect2 arriere{std::min({f_MastHead[0], f_posRap[0], f_MastFoot[0]}), f_MastFoot[1]};

@@ -92,6 +92,8 @@ public:
     kAngleTireMode,
     kLuffTapeOffset
   };
+  static constexpr int32_t kIndiceAngleTetiere = kTwist_corne;
+  static constexpr t_angleBordure kAngleBordure = t_angleBordure::DansBloc;
 
   // A default block.
   t_tri_genois4() : t_tri_genois4(nullptr) {}
@@ -180,10 +182,6 @@ public:
   void calculer_triangulation() override;
   // The support name is only a reference: never placed on it.
   bool PositionnerSurSupport() override;
-  // The gaff twist, from degrees.
-  void UpdateAngleTetiere(float p_AngleTetiereDegre) override;
-  // The foot angle, from degrees.
-  void UpdateAngleBordure(float p_AngleBordureDegre) override;
 
   // The gaff length and fifteen lengths (not the margin, fraction, angles nor modes), and
   // the position unless this is the fixed element.

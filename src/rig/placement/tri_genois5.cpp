@@ -19,7 +19,6 @@
 namespace genois5_detail {
 
 constexpr const char* kMessageGenois5 = "Genoa(5) geometry calculation error; invalid input.";
-constexpr double kDegresGenois5 = 180.0 / std::numbers::pi;
 constexpr int32_t kNbReelsGenois5 = 29;
 // The marks on the leech and the foot, as fractions of those edges.
 constexpr float kMarqueChuteG5 = 1.0f / 14;
@@ -189,16 +188,6 @@ void t_tri_genois5::SetByIndex(int32_t p_index, float p_value) {
   invalider3D();
 }
 
-void t_tri_genois5::UpdateAngleTetiere(float p_AngleTetiereDegre) {
-  SetByIndex(kTwist_corne, float(p_AngleTetiereDegre / genois5_detail::kDegresGenois5));
-}
-
-void t_tri_genois5::UpdateAngleBordure(float p_AngleBordureDegre) {
-  f_angleBo = float(p_AngleBordureDegre / genois5_detail::kDegresGenois5);
-  // Placed again so that the turn about the luff shows at once.
-  invalider3D();
-}
-
 // ---- Element operations
 
 bool t_tri_genois5::PositionnerSurSupport() { return false; }
@@ -313,16 +302,9 @@ void t_tri_genois5::calculer_triangulation() {
     rotation_autour_axe_3d(f_AmureAvantLuffTapeOffset, R, J, p.f_twist_corne, head);
     tack = H;
 
-    if (p.f_ModeCalculCorne == 0) {
-      // Older files of this kind measured the gaff in the mode-2 way: restate it once.
-      const t_vect2 angles = AnglesPointDansTriangle3dMode2(tack, head, clew, p.f_longueur_corne,
-                                                            p.f_angle_corne, p.f_twist_corne);
-      p.f_angle_corne = angles[1];
-      p.f_twist_corne = angles[0];
-      p.f_ModeCalculCorne = 1;
-    }
-    peak = PointParAnglesDansTriangle3d(tack, head, clew, p.f_longueur_corne, p.f_angle_corne,
-                                        p.f_twist_corne, p.f_ModeCalculCorne);
+    // Older files of this kind measured the gaff in the mode-2 way: restate it once.
+    ReprendreCorneAncienne(tack, head, clew, /*p_mode2=*/true);
+    peak = CorneDuBloc(tack, head, clew, p.f_ModeCalculCorne);
 
     // Input that passes the tests above can still leave a drawn point without value.
     for (const t_vect3* point :

@@ -80,6 +80,8 @@ public:
     kTwist_corne,
     kLuffTapeOffset
   };
+  static constexpr int32_t kIndiceAngleTetiere = kTwist_corne;  // the foot angle: kept by the element only, never saved
+  static constexpr t_angleBordure kAngleBordure = t_angleBordure::HorsBloc;
 
   t_tri_genois5() : t_tri_genois5(nullptr) {}
   explicit t_tri_genois5(std::unique_ptr<t_ptri_genois5> p_ptri_genois5);
@@ -109,10 +111,6 @@ public:
   // ---- Sail geometry operations
   void calculer_triangulation() override;
   bool PositionnerSurSupport() override;
-  // The gaff twist, from degrees.
-  void UpdateAngleTetiere(float p_AngleTetiereDegre) override;
-  // The foot angle, from degrees; kept by the element only, never saved.
-  void UpdateAngleBordure(float p_AngleBordureDegre) override;
 
   // The gaff length, c1 to c21, c23 and the luff-tape offset, and the position unless this
   // is the fixed element.

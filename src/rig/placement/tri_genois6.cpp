@@ -24,7 +24,6 @@ namespace genois6_detail {
 using Champs = t_ptri_genois6_champs;
 
 constexpr const char* kMessageGenois6 = "Genoa(6) geometry calculation error; invalid input.";
-constexpr double kDegresGenois6 = 180.0 / std::numbers::pi;
 constexpr int32_t kNbMesuresG6 = 43;
 // A deck point with a distance this short was not measured.
 constexpr float kDistanceMesureeG6 = 0.001f;
@@ -351,16 +350,6 @@ const t_vect3& t_tri_genois6::ptSpreaderTip(int32_t k) const {
   return *const_cast<t_tri_genois6*>(this)->SpreaderTip(std::clamp(k, 1, 4));
 }
 
-void t_tri_genois6::UpdateAngleTetiere(float p_AngleTetiereDegre) {
-  SetByIndex(kTwist_corne, float(p_AngleTetiereDegre / genois6_detail::kDegresGenois6));
-}
-
-void t_tri_genois6::UpdateAngleBordure(float p_AngleBordureDegre) {
-  f_angleBo = float(p_AngleBordureDegre / genois6_detail::kDegresGenois6);
-  // Placed again so that the turn about the luff shows at once.
-  invalider3D();
-}
-
 // ---- Element operations
 
 bool t_tri_genois6::PositionnerSurSupport() { return false; }
@@ -614,8 +603,7 @@ void t_tri_genois6::calculer_triangulation() {
       rotation_autour_axe_3d(leadR, ge::kVerticale, C0, -p.c_SheetDirLat, clew);
     }
 
-    peak = PointParAnglesDansTriangle3d(tack, head, clew, p.f_longueur_corne, p.f_angle_corne,
-                                        p.f_twist_corne, p.f_ModeCalculCorne);
+    peak = CorneDuBloc(tack, head, clew, p.f_ModeCalculCorne);
 
     // Input that passes the tests above can still leave a drawn point without value.
     for (const t_vect3* point :

@@ -151,6 +151,8 @@ public:
     kSpreader1UnhookDownToTackPin = 65,
     kSpreader4UnhookDownToTackPin = 68
   };
+  static constexpr int32_t kIndiceAngleTetiere = kTwist_corne;  // the kind has no parameter for the foot angle
+  static constexpr t_angleBordure kAngleBordure = t_angleBordure::HorsBloc;
 
   t_tri_genois6() : t_tri_genois6(nullptr) {}
   explicit t_tri_genois6(std::unique_ptr<t_ptri_genois6> p_ptri_genois6);
@@ -210,10 +212,6 @@ public:
   // ---- Sail geometry operations
   void calculer_triangulation() override;
   bool PositionnerSurSupport() override;
-  // The gaff twist, from degrees.
-  void UpdateAngleTetiere(float p_AngleTetiereDegre) override;
-  // The foot angle, from degrees; the kind has no parameter for it.
-  void UpdateAngleBordure(float p_AngleBordureDegre) override;
 
   // The gaff length, the forty-three measures, the track position, both LPs and the clew
   // height, and the position unless this is the fixed element; not the spreader

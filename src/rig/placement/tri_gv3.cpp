@@ -35,8 +35,6 @@ constexpr int32_t kGv3PasMat = 100;
 // Below this the clearance is not drawn.
 constexpr float kGv3PourcentVisible = 1e-4f;
 
-constexpr double kGv3Degres = 180.0 / std::numbers::pi;
-
 t_vect2 gv3Plus(const t_vect2& a, const t_vect2& v, double k) {
   return {float(a[0] + k * v[0]), float(a[1] + k * v[1])};
 }
@@ -240,14 +238,7 @@ const t_champIndexe<t_ptri_gV3> kChampsGv3[] = {
 
 }  // namespace
 
-float t_tri_gv3::GetByIndex(int32_t p_index) const {
-  return LireChampIndexe<t_ptri_gV3>(kChampsGv3, pTriGV3(), p_index);
-}
-
-void t_tri_gv3::SetByIndex(int32_t p_index, float p_value) {
-  EcrireChampIndexe<t_ptri_gV3>(kChampsGv3, pTriGV3(), p_index, p_value);
-  invalider3D();
-}
+std::span<const t_champIndexe<t_ptri_gV3>> t_tri_gv3::Champs() { return kChampsGv3; }
 
 void t_tri_gv3::SetSlidesOffsetMode(int32_t p_value) {
   pTriGV3().f_SlidesOffsetMode = p_value;
@@ -272,16 +263,6 @@ t_vect3 t_tri_gv3::AmureAvSlidesOffset() {
 t_vect3 t_tri_gv3::DrisseAvSlidesOffset() {
   GetTriangle();
   return f_DrisseAvOffset;
-}
-
-void t_tri_gv3::UpdateAngleTetiere(float p_AngleTetiereDegre) {
-  SetByIndex(12, float(p_AngleTetiereDegre / kGv3Degres));
-}
-
-void t_tri_gv3::UpdateAngleBordure(float p_AngleBordureDegre) {
-  const float angle = float(p_AngleBordureDegre / kGv3Degres);
-  SetByIndex(14, angle);
-  SetAngleBo(angle);
 }
 
 // ---- Element operations
@@ -328,9 +309,7 @@ void t_tri_gv3::SetNomRefElementDependant(int32_t p_index, const std::string& p_
 
 t_vect3 t_tri_gv3::PlacerCorne(const t_vect3& p_amure, const t_vect3& p_drisse,
                                const t_vect3& p_ecoute) {
-  const t_ptri_gV3& p = pTriGV3();
-  return PointParAnglesDansTriangle3d(p_amure, p_drisse, p_ecoute, p.f_longueur_corne,
-                                      p.f_angle_corne, p.f_twist_corne, p.f_ModeCalculCorne);
+  return CorneDuBloc(p_amure, p_drisse, p_ecoute, Bloc().f_ModeCalculCorne);
 }
 
 void t_tri_gv3::ViderResultats() {
@@ -437,14 +416,8 @@ void t_tri_gv3::calculer_triangulation() {
         head = tournerAutourGuindant(head, p.f_incidence + p.f_twist_corne);
       tack = gv3Plus3(tack, gv3Unitaire3(gv3Moins3(head, tack)), p.f_TackVertOffset);
 
-      if (p.f_ModeCalculCorne == 0) {
-        // Older files measured the gaff angle the other way: restate it once.
-        const t_vect2 angles = AnglesPointDansTriangle3dMode0(
-            tack, head, clew, p.f_longueur_corne, p.f_angle_corne, p.f_twist_corne);
-        p.f_angle_corne = angles[1];
-        p.f_twist_corne = angles[0];
-        p.f_ModeCalculCorne = 1;
-      }
+      // Older files measured the gaff angle the other way: restate it once.
+      ReprendreCorneAncienne(tack, head, clew);
       peak = PlacerCorne(tack, head, clew);
     }
   } catch (...) {

@@ -66,6 +66,15 @@ public:
   static constexpr const char* kNomTypeTriangulation = "Mainsail geometry";
   static constexpr const char* kNomClasse = "t_tri_gv3";
   static constexpr const char* kNomBloc = "t_ptri_gV3";
+  // The parameters by index: 1 P, 2 E, 3 Dist_Amu_Pata, 4 Long_potence, 5 haut_potence,
+  // 6 long_chute, 7 marge_Ecoute, 8 marge_Drisse, 9 quete, 10 Longueur_corne,
+  // 11 Angle_corne, 12 Twist_corne, 13 Bome90deg, 14 incidence,
+  // 15 LuffBackStayEval_LuffPercent, 16 LuffBackStayEval_BackstayPercent,
+  // 17 Dist_PtoTopMast, 18 SlidesOffset, 19 TackVertOffset, 20 SlidesOffsetMode (stored
+  // rounded, halves to even), 21 EstimatedMastBend, 22 EstimatedMastBendPosRelative.
+  static std::span<const t_champIndexe<t_ptri_gV3>> Champs();
+  static constexpr int32_t kIndiceAngleTetiere = 12;  // the boom angle is also the foot angle until the next placement
+  static constexpr t_angleBordure kAngleBordure = t_angleBordure::DansBloc;
 
   // ---- Results of the computation, local frame
   t_vect2 f_basePotence{};    // masthead, on the mast line
@@ -88,15 +97,6 @@ public:
   const t_ptri_gV3& pTriGV3() const { return Bloc(); }
   const t_polygone_2d& polyEstimatedMast() const { return *f_polyEstimatedMast; }
 
-  // 1 P, 2 E, 3 Dist_Amu_Pata, 4 Long_potence, 5 haut_potence, 6 long_chute,
-  // 7 marge_Ecoute, 8 marge_Drisse, 9 quete, 10 Longueur_corne, 11 Angle_corne,
-  // 12 Twist_corne, 13 Bome90deg, 14 incidence, 15 LuffBackStayEval_LuffPercent,
-  // 16 LuffBackStayEval_BackstayPercent, 17 Dist_PtoTopMast, 18 SlidesOffset,
-  // 19 TackVertOffset, 20 SlidesOffsetMode (stored rounded, halves to even),
-  // 21 EstimatedMastBend, 22 EstimatedMastBendPosRelative. Any other index reads 0 and
-  // stores nothing. The writer always invalidates.
-  float GetByIndex(int32_t p_index) const;
-  void SetByIndex(int32_t p_index, float p_value);
   int32_t SlidesOffsetMode() const { return pTriGV3().f_SlidesOffsetMode; }
   void SetSlidesOffsetMode(int32_t p_value);
 
@@ -113,10 +113,6 @@ public:
   // Stands the tack anchorage on the support's aft mast line at the developed height
   // BAS and turns the luff onto that line.
   bool PositionnerSurSupport() override;
-  // The gaff twist, from degrees.
-  void UpdateAngleTetiere(float p_AngleTetiereDegre) override;
-  // The boom angle, from degrees; also the foot angle until the next placement.
-  void UpdateAngleBordure(float p_AngleBordureDegre) override;
 
   // The lengths (not the bend depth nor the ratios), and the position unless this is the
   // fixed element.

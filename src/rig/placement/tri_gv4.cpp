@@ -442,16 +442,6 @@ t_vect3 t_tri_gv4::DrisseAvSlidesOffset() {
   return f_DrisseAvOffset;
 }
 
-void t_tri_gv4::UpdateAngleTetiere(float p_AngleTetiereDegre) {
-  SetByIndex(112, float(p_AngleTetiereDegre / gv4_champs::kDegresParRadian));
-}
-
-void t_tri_gv4::UpdateAngleBordure(float p_AngleBordureDegre) {
-  const float angle = float(p_AngleBordureDegre / gv4_champs::kDegresParRadian);
-  SetByIndex(114, angle);
-  SetAngleBo(angle);
-}
-
 // ---- Element operations
 
 bool t_tri_gv4::PositionnerSurSupport() {
@@ -488,9 +478,7 @@ void t_tri_gv4::GetRefInterneElementDependants(TStringList& p_liste_refsInternes
 
 t_vect3 t_tri_gv4::PlacerCorne(const t_vect3& p_amure, const t_vect3& p_drisse,
                                const t_vect3& p_ecoute) {
-  const t_ptri_gV4& p = pTriGV4();
-  return PointParAnglesDansTriangle3d(p_amure, p_drisse, p_ecoute, p.f_longueur_corne,
-                                      p.f_angle_corne, p.f_twist_corne, p.f_ModeCalculCorne);
+  return CorneDuBloc(p_amure, p_drisse, p_ecoute, Bloc().f_ModeCalculCorne);
 }
 
 void t_tri_gv4::ViderResultats() {
@@ -631,14 +619,8 @@ void t_tri_gv4::CalculerPoints(t_vect3& pv_tack, t_vect3& pv_head, t_vect3& pv_c
   pv_tack = tack;
   pv_head = head;
 
-  if (p.f_ModeCalculCorne == 0) {
-    // Older files measured the gaff angle the other way: restate it once.
-    const t_vect2 angles = AnglesPointDansTriangle3dMode0(tack, head, pv_clew, p.f_longueur_corne,
-                                                          p.f_angle_corne, p.f_twist_corne);
-    p.f_angle_corne = angles[1];
-    p.f_twist_corne = angles[0];
-    p.f_ModeCalculCorne = 1;
-  }
+  // Older files measured the gaff angle the other way: restate it once.
+  ReprendreCorneAncienne(tack, head, pv_clew);
   pv_peak = PlacerCorne(tack, head, pv_clew);
 }
 

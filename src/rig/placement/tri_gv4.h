@@ -123,6 +123,8 @@ public:
   static constexpr const char* kNomTypeTriangulation = "Mainsail geometry";
   static constexpr const char* kNomClasse = "t_tri_gv4";
   static constexpr const char* kNomBloc = "t_ptri_gV4";
+  static constexpr int32_t kIndiceAngleTetiere = 112;  // the boom angle is also the foot angle until the next placement
+  static constexpr t_angleBordure kAngleBordure = t_angleBordure::DansBloc;
 
   // ---- Results of the computation, local frame (2D points in the sail plane)
   t_vect2 f_basePotence{};           // masthead on the aft mast line
@@ -192,10 +194,6 @@ public:
   void calculer_triangulation() override;
   // Never on a support.
   bool PositionnerSurSupport() override;
-  // The gaff twist, from degrees.
-  void UpdateAngleTetiere(float p_AngleTetiereDegre) override;
-  // The boom angle, from degrees; also the foot angle until the next placement.
-  void UpdateAngleBordure(float p_AngleBordureDegre) override;
 
   // The sail and rig lengths; the mast width, rake and hardware dimensions stay.
   void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;

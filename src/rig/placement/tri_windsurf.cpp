@@ -118,18 +118,7 @@ const t_champIndexe<t_ptri_windsurf> kChampsWindsurf[] = {
 
 }  // namespace
 
-float t_tri_windsurf::GetByIndex(int32_t p_index) const {
-  return LireChampIndexe<t_ptri_windsurf>(kChampsWindsurf, pTriWindsurf(), p_index);
-}
-
-void t_tri_windsurf::SetByIndex(int32_t p_index, float p_value) {
-  EcrireChampIndexe<t_ptri_windsurf>(kChampsWindsurf, pTriWindsurf(), p_index, p_value);
-  invalider3D();
-}
-
-void t_tri_windsurf::UpdateAngleTetiere(float p_AngleTetiereDegre) {
-  SetByIndex(2, float(p_AngleTetiereDegre / kWindsurfDegres));
-}
+std::span<const t_champIndexe<t_ptri_windsurf>> t_tri_windsurf::Champs() { return kChampsWindsurf; }
 
 // ---- Element operations
 
@@ -160,9 +149,7 @@ void t_tri_windsurf::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
 
 t_vect3 t_tri_windsurf::PlacerCorne(const t_vect3& p_amure, const t_vect3& p_drisse,
                                     const t_vect3& p_ecoute) {
-  const t_ptri_windsurf& p = pTriWindsurf();
-  return PointParAnglesDansTriangle3d(p_amure, p_drisse, p_ecoute, p.f_longueur_corne,
-                                      p.f_angle_corne, p.f_twist_corne, p.f_ModeCalculCorne);
+  return CorneDuBloc(p_amure, p_drisse, p_ecoute, Bloc().f_ModeCalculCorne);
 }
 
 void t_tri_windsurf::calculer_triangulation() {
@@ -181,14 +168,8 @@ void t_tri_windsurf::calculer_triangulation() {
     peak = head;
     clew = {-p.f_ClewToMastChord, p.f_ClewHeightOnMastChord, 0};
     f_WishPt = {0, p.f_ClewHeightOnMastChord, 0};
-    if (p.f_ModeCalculCorne == 0) {
-      // Older files measured the head-edge angle the other way: restate it once.
-      const t_vect2 angles = AnglesPointDansTriangle3dMode0(
-          tack, head, clew, p.f_longueur_corne, p.f_angle_corne, p.f_twist_corne);
-      p.f_angle_corne = angles[1];
-      p.f_twist_corne = angles[0];
-      p.f_ModeCalculCorne = 1;
-    }
+    // Older files measured the head-edge angle the other way: restate it once.
+    ReprendreCorneAncienne(tack, head, clew);
     peak = PlacerCorne(tack, head, clew);
   } catch (...) {
     ok = false;

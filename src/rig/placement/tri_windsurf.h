@@ -42,6 +42,11 @@ public:
   static constexpr const char* kNomTypeTriangulation = "Windsurf geometry";
   static constexpr const char* kNomClasse = "t_tri_windsurf";
   static constexpr const char* kNomBloc = "t_ptri_windsurf";
+  // The parameters by index: 1 Longueur_corne, 2 Angle_corne, 3 Twist_corne,
+  // 4 MastChordLength, 5 ClewToMastChord, 6 ClewHeightOnMastChord, 7 incidence.
+  static std::span<const t_champIndexe<t_ptri_windsurf>> Champs();
+  static constexpr int32_t kIndiceAngleTetiere = 2;  // the head-edge angle, not its twist
+  static constexpr t_angleBordure kAngleBordure = t_angleBordure::Ignore;
 
   t_vect3 f_WishPt{};  // wishbone point on the mast chord, local frame
 
@@ -53,18 +58,10 @@ public:
   t_ptri_windsurf& pTriWindsurf() { return Bloc(); }
   const t_ptri_windsurf& pTriWindsurf() const { return Bloc(); }
 
-  // 1 Longueur_corne, 2 Angle_corne, 3 Twist_corne, 4 MastChordLength,
-  // 5 ClewToMastChord, 6 ClewHeightOnMastChord, 7 incidence; any other index reads 0
-  // and stores nothing. The writer always invalidates.
-  float GetByIndex(int32_t p_index) const;
-  void SetByIndex(int32_t p_index, float p_value);
-
   // ---- Sail geometry operations
   void calculer_triangulation() override;
   // Never on a support.
   bool PositionnerSurSupport() override;
-  // The head-edge angle (not its twist), from degrees.
-  void UpdateAngleTetiere(float p_AngleTetiereDegre) override;
 
   // The lengths, and the position unless this is the fixed element.
   void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;

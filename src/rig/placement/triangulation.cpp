@@ -7,6 +7,7 @@
 
 #include "foundation/ke_rotations.h"
 #include "geometry/ke_polygones_3d.h"
+#include "geometry/ke_triangle_repere.h"
 #include "platform/dialogs.h"
 #include "platform/string_list.h"
 #include "rig/placement/des_description.h"
@@ -168,6 +169,28 @@ float t_triangulation::valeurParam(const std::string& /*p_param*/) { return 0; }
 void t_triangulation::modifParam(const std::string& /*p_param*/, float /*p_val*/) {}
 
 void t_triangulation::UpdateAngleBordure(float /*p_AngleBordureDegre*/) {}
+
+void t_triangulation::ReprendreAnglesCorne(const t_vect3& p_amure, const t_vect3& p_drisse,
+                                           const t_vect3& p_ecoute, float p_longueur,
+                                           float& pv_angle, float& pv_twist, int32_t& pv_mode,
+                                           bool p_mode2) {
+  if (pv_mode != 0) return;
+  const t_vect2 angles =
+      p_mode2 ? AnglesPointDansTriangle3dMode2(p_amure, p_drisse, p_ecoute, p_longueur, pv_angle,
+                                               pv_twist)
+              : AnglesPointDansTriangle3dMode0(p_amure, p_drisse, p_ecoute, p_longueur, pv_angle,
+                                               pv_twist);
+  pv_angle = angles[1];
+  pv_twist = angles[0];
+  pv_mode = 1;
+}
+
+t_vect3 t_triangulation::PlacerCorneSelon(const t_vect3& p_amure, const t_vect3& p_drisse,
+                                          const t_vect3& p_ecoute, float p_longueur,
+                                          float p_angle, float p_twist, int32_t p_mode) {
+  return PointParAnglesDansTriangle3d(p_amure, p_drisse, p_ecoute, p_longueur, p_angle, p_twist,
+                                      p_mode);
+}
 
 // ---- Placement
 

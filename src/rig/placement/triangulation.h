@@ -129,6 +129,15 @@ protected:
   // The DES block lines every kind writes after "[" and its keyword, up to the
   // description: name and visibility, colour, position, angles, code.
   void EcrireLignesCommunesDES(TStringList& p_StringList);
+  // Older files measured the gaff angles the other way (mode 0, or the mode-2 way where
+  // p_mode2): restates them once in today's convention and sets pv_mode to 1.
+  static void ReprendreAnglesCorne(const t_vect3& p_amure, const t_vect3& p_drisse,
+                                   const t_vect3& p_ecoute, float p_longueur, float& pv_angle,
+                                   float& pv_twist, int32_t& pv_mode, bool p_mode2);
+  // The peak placed from the tack, head and clew by the gaff's length, angle and twist.
+  static t_vect3 PlacerCorneSelon(const t_vect3& p_amure, const t_vect3& p_drisse,
+                                  const t_vect3& p_ecoute, float p_longueur, float p_angle,
+                                  float p_twist, int32_t p_mode);
   // Empties the wire figure without making the triangle stale.
   void ViderMaillage();
   // The placement of the block's angles and position.

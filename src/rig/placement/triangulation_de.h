@@ -6,7 +6,11 @@
 // TSelf (the kind) names itself for Init:
 //   kGenreTriangulation   its element kind code (the DES keyword comes from it);
 //   kNomTypeTriangulation its display name;
-//   kNomClasse, kNomBloc  the class names told when a block of another kind is given.
+//   kNomClasse, kNomBloc  the class names told when a block of another kind is given;
+//   kIndiceAngleTetiere   the parameter index UpdateAngleTetiere sets;
+//   kAngleBordure         where UpdateAngleBordure puts the foot angle;
+//   Champs()              (only where it uses the template's GetByIndex and SetByIndex)
+//                         its table of parameters by index.
 // and may hide these steps:
 //   PreparerInit()                 before the placement; default: placed locally;
 //   CompleterInit()                after the kind and names are set; default: nothing;
@@ -14,12 +18,21 @@
 //                                  another kind); default: placed locally.
 
 #include <memory>
+#include <numbers>
 #include <stdexcept>
 #include <string>
 
 #include "platform/string_list.h"
+#include "rig/placement/champs_indexes.h"
 #include "rig/placement/triangulation.h"
 #include "scene/element_kinds.h"
+
+// Where a kind puts the foot angle given in degrees.
+enum class t_angleBordure {
+  Ignore,    // nowhere
+  DansBloc,  // into the block, placed again, then taken as the turn about the luff
+  HorsBloc   // taken as the turn only, then placed again so that it shows at once
+};
 
 template <class TSelf, class TParams>
 class t_triangulationDe : public t_triangulation {
@@ -80,6 +93,31 @@ public:
     pv_twistCorne = p.f_twist_corne;
   }
 
+  // Reads 0 and stores nothing for an index outside the kind's table.
+  float GetByIndex(int32_t p_index) const {
+    return LireChampIndexe<TParams>(TSelf::Champs(), Bloc(), p_index);
+  }
+  void SetByIndex(int32_t p_index, float p_value) {
+    EcrireChampIndexe<TParams>(TSelf::Champs(), Bloc(), p_index, p_value);
+    invalider3D();
+  }
+
+  void UpdateAngleTetiere(float p_AngleTetiereDegre) override {
+    Soi().SetByIndex(TSelf::kIndiceAngleTetiere, float(p_AngleTetiereDegre / kDegresParRadian));
+  }
+
+  void UpdateAngleBordure(float p_AngleBordureDegre) override {
+    const float angle = float(p_AngleBordureDegre / kDegresParRadian);
+    if constexpr (TSelf::kAngleBordure == t_angleBordure::DansBloc) {
+      Bloc().f_incidence = angle;
+      invalider3D();
+      f_angleBo = angle;
+    } else if constexpr (TSelf::kAngleBordure == t_angleBordure::HorsBloc) {
+      f_angleBo = angle;
+      invalider3D();
+    }
+  }
+
   // Outside an update bracket the element is placed again at once.
   void invalider3D() override {
     t_triangulation::invalider3D();
@@ -92,6 +130,21 @@ public:
   }
 
 protected:
+  // The block's gaff angles of an older file restated once (see ReprendreAnglesCorne).
+  void ReprendreCorneAncienne(const t_vect3& p_amure, const t_vect3& p_drisse,
+                              const t_vect3& p_ecoute, bool p_mode2 = false) {
+    TParams& p = Bloc();
+    ReprendreAnglesCorne(p_amure, p_drisse, p_ecoute, p.f_longueur_corne, p.f_angle_corne,
+                         p.f_twist_corne, p.f_ModeCalculCorne, p_mode2);
+  }
+  // The peak from the block's gaff, in convention p_mode.
+  t_vect3 CorneDuBloc(const t_vect3& p_amure, const t_vect3& p_drisse, const t_vect3& p_ecoute,
+                      int32_t p_mode) const {
+    const TParams& p = Bloc();
+    return PlacerCorneSelon(p_amure, p_drisse, p_ecoute, p.f_longueur_corne, p.f_angle_corne,
+                            p.f_twist_corne, p_mode);
+  }
+
   // The block given, or a default one.
   explicit t_triangulationDe(std::unique_ptr<TParams> p_bloc) {
     f_pTri = p_bloc ? std::move(p_bloc) : std::make_unique<TParams>();
@@ -106,5 +159,6 @@ protected:
   }
 
 private:
+  static constexpr double kDegresParRadian = 180.0 / std::numbers::pi;
   TSelf& Soi() { return static_cast<TSelf&>(*this); }
 };
