@@ -58,12 +58,9 @@ public:
 
 class t_tri_Asy2 : public t_triangulationDe<t_tri_Asy2, t_ptri_Asy2> {
 public:
-  static constexpr t_genreElt kGenreTriangulation = TRIASY2;
-  static constexpr const char* kNomTypeTriangulation = "Asymmetrical geometry";
-  static constexpr const char* kNomClasse = "t_tri_Asy2";
-  static constexpr const char* kNomBloc = "t_ptri_Asy2";
-  static constexpr int32_t kIndiceAngleTetiere = 105;  // the placement keeps a foot angle of 0
-  static constexpr t_angleBordure kAngleBordure = t_angleBordure::DansBloc;
+  // The foot angle is stored; the placement keeps a foot angle of 0.
+  static constexpr t_genreTriangulation kGenre{TRIASY2, "Asymmetrical geometry", 105,
+                                                t_angleBordure::DansBloc};
 
   // Profile-plane references filled by the computation.
   t_vect2 f_AncForestayDeck{};

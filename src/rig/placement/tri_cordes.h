@@ -66,15 +66,11 @@ public:
 
 class t_tri_Cordes : public t_triangulationDe<t_tri_Cordes, t_ptri_cordes> {
 public:
-  static constexpr t_genreElt kGenreTriangulation = TRICORDES;
-  static constexpr const char* kNomTypeTriangulation = "Chord geometry";
-  static constexpr const char* kNomClasse = "t_tri_Cordes";
-  static constexpr const char* kNomBloc = "t_ptri_cordes";
   // The parameters by index: 1 CordeGu, 2 CordeCh, 3 CordeBo, 4 Longueur_corne,
   // 5 Angle_corne, 6 Twist_corne, 7 Incidence.
   static std::span<const t_champIndexe<t_ptri_cordes>> Champs();
-  static constexpr int32_t kIndiceAngleTetiere = 6;
-  static constexpr t_angleBordure kAngleBordure = t_angleBordure::DansBloc;
+  static constexpr t_genreTriangulation kGenre{TRICORDES, "Chord geometry", 6,
+                                                t_angleBordure::DansBloc};
 
   // A default block.
   t_tri_Cordes() : t_tri_Cordes(nullptr) {}

@@ -30,16 +30,12 @@ public:
 
 class t_tri_CordesAsy : public t_triangulationDe<t_tri_CordesAsy, t_ptri_cordesAsy> {
 public:
-  static constexpr t_genreElt kGenreTriangulation = TRICORDESASY;
-  static constexpr const char* kNomTypeTriangulation = "AsyChord geometry";
-  static constexpr const char* kNomClasse = "t_tri_CordesAsy";
-  static constexpr const char* kNomBloc = "t_ptri_cordesAsy";
   // The parameters by index: 1 CordeGu, 2 CordeCh, 3 CordeBo, 7 Incidence (read only);
   // 4 Longueur_corne, 5 Angle_corne, 6 Twist_corne, 8 Marge_Amure, 9 Marge_Drisse,
   // 10 Marge_Ecoute, 11 DirEcoute, 12 TwistEcoute.
   static std::span<const t_champIndexe<t_ptri_cordesAsy>> Champs();
-  static constexpr int32_t kIndiceAngleTetiere = 6;
-  static constexpr t_angleBordure kAngleBordure = t_angleBordure::DansBloc;
+  static constexpr t_genreTriangulation kGenre{TRICORDESASY, "AsyChord geometry", 6,
+                                                t_angleBordure::DansBloc};
 
   t_tri_CordesAsy() : t_tri_CordesAsy(nullptr) {}
   explicit t_tri_CordesAsy(std::unique_ptr<t_ptri_cordesAsy> p_ptri_cordesAsy);

@@ -53,10 +53,6 @@ public:
 
 class t_tri_genois3 : public t_triangulationDe<t_tri_genois3, t_ptri_genois3> {
 public:
-  static constexpr t_genreElt kGenreTriangulation = TRIGE3;
-  static constexpr const char* kNomTypeTriangulation = "Genoa geometry";
-  static constexpr const char* kNomClasse = "t_tri_genois3";
-  static constexpr const char* kNomBloc = "t_ptri_genois3";
   // The parameters by index, the enumeration below; kAngleTireMode is the integer one.
   static std::span<const t_champIndexe<t_ptri_genois3>> Champs();
 
@@ -80,8 +76,8 @@ public:
     kAngleTireMode,
     kCapelageToEmerillon
   };
-  static constexpr int32_t kIndiceAngleTetiere = kTwist_corne;
-  static constexpr t_angleBordure kAngleBordure = t_angleBordure::DansBloc;
+  static constexpr t_genreTriangulation kGenre{TRIGE3, "Genoa geometry", kTwist_corne,
+                                                t_angleBordure::DansBloc};
 
   // A default block.
   t_tri_genois3() : t_tri_genois3(nullptr) {}

@@ -60,10 +60,6 @@ public:
 
 class t_tri_genois4 : public t_triangulationDe<t_tri_genois4, t_ptri_genois4> {
 public:
-  static constexpr t_genreElt kGenreTriangulation = TRIGE4;
-  static constexpr const char* kNomTypeTriangulation = "Genoa geometry";
-  static constexpr const char* kNomClasse = "t_tri_genois4";
-  static constexpr const char* kNomBloc = "t_ptri_genois4";
 
   // Indices of the parameter properties.
   enum : int32_t {
@@ -92,8 +88,8 @@ public:
     kAngleTireMode,
     kLuffTapeOffset
   };
-  static constexpr int32_t kIndiceAngleTetiere = kTwist_corne;
-  static constexpr t_angleBordure kAngleBordure = t_angleBordure::DansBloc;
+  static constexpr t_genreTriangulation kGenre{TRIGE4, "Genoa geometry", kTwist_corne,
+                                                t_angleBordure::DansBloc};
 
   // A default block.
   t_tri_genois4() : t_tri_genois4(nullptr) {}

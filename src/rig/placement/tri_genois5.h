@@ -65,10 +65,6 @@ public:
 
 class t_tri_genois5 : public t_triangulationDe<t_tri_genois5, t_ptri_genois5> {
 public:
-  static constexpr t_genreElt kGenreTriangulation = TRIGE5;
-  static constexpr const char* kNomTypeTriangulation = "Genoa geometry";
-  static constexpr const char* kNomClasse = "t_tri_genois5";
-  static constexpr const char* kNomBloc = "t_ptri_genois5";
 
   // Indices of the parameter properties: 1 to 25 are c1 to c25.
   enum : int32_t {
@@ -80,8 +76,9 @@ public:
     kTwist_corne,
     kLuffTapeOffset
   };
-  static constexpr int32_t kIndiceAngleTetiere = kTwist_corne;  // the foot angle: kept by the element only, never saved
-  static constexpr t_angleBordure kAngleBordure = t_angleBordure::HorsBloc;
+  // The foot angle is kept by the element only, never saved.
+  static constexpr t_genreTriangulation kGenre{TRIGE5, "Genoa geometry", kTwist_corne,
+                                                t_angleBordure::HorsBloc};
 
   t_tri_genois5() : t_tri_genois5(nullptr) {}
   explicit t_tri_genois5(std::unique_ptr<t_ptri_genois5> p_ptri_genois5);

@@ -119,10 +119,6 @@ public:
 
 class t_tri_genois6 : public t_triangulationDe<t_tri_genois6, t_ptri_genois6> {
 public:
-  static constexpr t_genreElt kGenreTriangulation = TRIGE6;
-  static constexpr const char* kNomTypeTriangulation = "Genoa geometry";
-  static constexpr const char* kNomClasse = "t_tri_genois6";
-  static constexpr const char* kNomBloc = "t_ptri_genois6";
 
   // Indices of the parameter properties: 1 to 46 follow the fields from longueur_corne to
   // SheerAtCapShroud.
@@ -151,8 +147,9 @@ public:
     kSpreader1UnhookDownToTackPin = 65,
     kSpreader4UnhookDownToTackPin = 68
   };
-  static constexpr int32_t kIndiceAngleTetiere = kTwist_corne;  // the kind has no parameter for the foot angle
-  static constexpr t_angleBordure kAngleBordure = t_angleBordure::HorsBloc;
+  // The kind has no parameter for the foot angle.
+  static constexpr t_genreTriangulation kGenre{TRIGE6, "Genoa geometry", kTwist_corne,
+                                                t_angleBordure::HorsBloc};
 
   t_tri_genois6() : t_tri_genois6(nullptr) {}
   explicit t_tri_genois6(std::unique_ptr<t_ptri_genois6> p_ptri_genois6);

@@ -62,10 +62,6 @@ public:
 
 class t_tri_gv3 : public t_triangulationDe<t_tri_gv3, t_ptri_gV3> {
 public:
-  static constexpr t_genreElt kGenreTriangulation = TRIGV3;
-  static constexpr const char* kNomTypeTriangulation = "Mainsail geometry";
-  static constexpr const char* kNomClasse = "t_tri_gv3";
-  static constexpr const char* kNomBloc = "t_ptri_gV3";
   // The parameters by index: 1 P, 2 E, 3 Dist_Amu_Pata, 4 Long_potence, 5 haut_potence,
   // 6 long_chute, 7 marge_Ecoute, 8 marge_Drisse, 9 quete, 10 Longueur_corne,
   // 11 Angle_corne, 12 Twist_corne, 13 Bome90deg, 14 incidence,
@@ -73,8 +69,9 @@ public:
   // 17 Dist_PtoTopMast, 18 SlidesOffset, 19 TackVertOffset, 20 SlidesOffsetMode (stored
   // rounded, halves to even), 21 EstimatedMastBend, 22 EstimatedMastBendPosRelative.
   static std::span<const t_champIndexe<t_ptri_gV3>> Champs();
-  static constexpr int32_t kIndiceAngleTetiere = 12;  // the boom angle is also the foot angle until the next placement
-  static constexpr t_angleBordure kAngleBordure = t_angleBordure::DansBloc;
+  // The boom angle is also the foot angle until the next placement.
+  static constexpr t_genreTriangulation kGenre{TRIGV3, "Mainsail geometry", 12,
+                                                t_angleBordure::DansBloc};
 
   // ---- Results of the computation, local frame
   t_vect2 f_basePotence{};    // masthead, on the mast line

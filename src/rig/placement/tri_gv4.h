@@ -119,12 +119,9 @@ public:
 
 class t_tri_gv4 : public t_triangulationDe<t_tri_gv4, t_ptri_gV4> {
 public:
-  static constexpr t_genreElt kGenreTriangulation = TRIGV4;
-  static constexpr const char* kNomTypeTriangulation = "Mainsail geometry";
-  static constexpr const char* kNomClasse = "t_tri_gv4";
-  static constexpr const char* kNomBloc = "t_ptri_gV4";
-  static constexpr int32_t kIndiceAngleTetiere = 112;  // the boom angle is also the foot angle until the next placement
-  static constexpr t_angleBordure kAngleBordure = t_angleBordure::DansBloc;
+  // The boom angle is also the foot angle until the next placement.
+  static constexpr t_genreTriangulation kGenre{TRIGV4, "Mainsail geometry", 112,
+                                                t_angleBordure::DansBloc};
 
   // ---- Results of the computation, local frame (2D points in the sail plane)
   t_vect2 f_basePotence{};           // masthead on the aft mast line

@@ -38,15 +38,12 @@ public:
 
 class t_tri_windsurf : public t_triangulationDe<t_tri_windsurf, t_ptri_windsurf> {
 public:
-  static constexpr t_genreElt kGenreTriangulation = TRIWINDSURF;
-  static constexpr const char* kNomTypeTriangulation = "Windsurf geometry";
-  static constexpr const char* kNomClasse = "t_tri_windsurf";
-  static constexpr const char* kNomBloc = "t_ptri_windsurf";
   // The parameters by index: 1 Longueur_corne, 2 Angle_corne, 3 Twist_corne,
   // 4 MastChordLength, 5 ClewToMastChord, 6 ClewHeightOnMastChord, 7 incidence.
   static std::span<const t_champIndexe<t_ptri_windsurf>> Champs();
-  static constexpr int32_t kIndiceAngleTetiere = 2;  // the head-edge angle, not its twist
-  static constexpr t_angleBordure kAngleBordure = t_angleBordure::Ignore;
+  // UpdateAngleTetiere sets the head-edge angle, not its twist.
+  static constexpr t_genreTriangulation kGenre{TRIWINDSURF, "Windsurf geometry", 2,
+                                                t_angleBordure::Ignore};
 
   t_vect3 f_WishPt{};  // wishbone point on the mast chord, local frame
 

@@ -3,14 +3,9 @@
 // the block, Init, copie, get_copy, reading the block before the base record, the DES
 // block, the gaff values and the re-placement after a change.
 //
-// TSelf (the kind) names itself for Init:
-//   kGenreTriangulation   its element kind code (the DES keyword comes from it);
-//   kNomTypeTriangulation its display name;
-//   kNomClasse, kNomBloc  the class names told when a block of another kind is given;
-//   kIndiceAngleTetiere   the parameter index UpdateAngleTetiere sets;
-//   kAngleBordure         where UpdateAngleBordure puts the foot angle;
-//   Champs()              (only where it uses the template's GetByIndex and SetByIndex)
-//                         its table of parameters by index.
+// TSelf (the kind) describes itself in kGenre (a t_genreTriangulation), and where it
+// uses the template's GetByIndex and SetByIndex gives its table of parameters by index
+// in Champs().
 // and may hide these steps:
 //   PreparerInit()                 before the placement; default: placed locally;
 //   CompleterInit()                after the kind and names are set; default: nothing;
@@ -34,6 +29,13 @@ enum class t_angleBordure {
   HorsBloc   // taken as the turn only, then placed again so that it shows at once
 };
 
+struct t_genreTriangulation {
+  t_genreElt genre;               // the element kind (keyword and class names come from it)
+  const char* nomType;            // display name
+  int32_t indiceAngleTetiere;     // the parameter index UpdateAngleTetiere sets
+  t_angleBordure angleBordure;    // where UpdateAngleBordure puts the foot angle
+};
+
 template <class TSelf, class TParams>
 class t_triangulationDe : public t_triangulation {
 public:
@@ -42,16 +44,18 @@ public:
 
   // Kind code, keyword, display name and the placement.
   void Init() {
-    f_genreElt = TSelf::kGenreTriangulation;
-    if (dynamic_cast<TParams*>(f_pTri.get()) == nullptr)
-      throw std::logic_error(std::string(TSelf::kNomClasse) + " needs a " + TSelf::kNomBloc +
-                             " parameter block");
+    f_genreElt = TSelf::kGenre.genre;
+    if (dynamic_cast<TParams*>(f_pTri.get()) == nullptr) {
+      const t_infosGenreElt& infos = InfosGenreElt(TSelf::kGenre.genre);
+      throw std::logic_error(std::string(infos.classeElement) + " needs a " +
+                             std::string(infos.classeParametre) + " parameter block");
+    }
     Soi().PreparerInit();
     ReInitFromParams(true);
     SetCentre_local({0, 0, 0});
     SetRayon_Englobant(0);
-    f_genre = GenreEltToMotCleDES(TSelf::kGenreTriangulation, 0);
-    f_NomTypeTriangulation = TSelf::kNomTypeTriangulation;
+    f_genre = GenreEltToMotCleDES(TSelf::kGenre.genre, 0);
+    f_NomTypeTriangulation = TSelf::kGenre.nomType;
     Soi().CompleterInit();
   }
 
@@ -79,7 +83,7 @@ public:
                              const TStringList* /*p_ListeGenreNotSaved*/,
                              bool /*p_SaveOnlyVisibleElements*/,
                              bool /*p_includeHiddenMeshes*/) override {
-    p_StringList.Add("[" + GenreEltToMotCleDES(TSelf::kGenreTriangulation, 0));
+    p_StringList.Add("[" + GenreEltToMotCleDES(TSelf::kGenre.genre, 0));
     EcrireLignesCommunesDES(p_StringList);
     p_StringList.Add(Bloc().GetLigneDescription());
     p_StringList.Add("]");
@@ -103,16 +107,16 @@ public:
   }
 
   void UpdateAngleTetiere(float p_AngleTetiereDegre) override {
-    Soi().SetByIndex(TSelf::kIndiceAngleTetiere, float(p_AngleTetiereDegre / kDegresParRadian));
+    Soi().SetByIndex(TSelf::kGenre.indiceAngleTetiere, float(p_AngleTetiereDegre / kDegresParRadian));
   }
 
   void UpdateAngleBordure(float p_AngleBordureDegre) override {
     const float angle = float(p_AngleBordureDegre / kDegresParRadian);
-    if constexpr (TSelf::kAngleBordure == t_angleBordure::DansBloc) {
+    if constexpr (TSelf::kGenre.angleBordure == t_angleBordure::DansBloc) {
       Bloc().f_incidence = angle;
       invalider3D();
       f_angleBo = angle;
-    } else if constexpr (TSelf::kAngleBordure == t_angleBordure::HorsBloc) {
+    } else if constexpr (TSelf::kGenre.angleBordure == t_angleBordure::HorsBloc) {
       f_angleBo = angle;
       invalider3D();
     }
