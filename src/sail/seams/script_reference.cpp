@@ -143,12 +143,12 @@ struct t_rechercheReference {
   bool etoile, bloc, doigts;
   int32_t n;  // seams laid so far
   t_contour_zone& contourZone;
-  std::unique_ptr<t_polygone_2d> C;  // the corners searched
-  std::unique_ptr<t_polygone_2d> E;  // the outline
+  std::unique_ptr<t_polygone_2d> C{};  // the corners searched
+  std::unique_ptr<t_polygone_2d> E{};  // the outline
   t_vect2 centre{0, 0};
   bool regleDixPoints = false;
   bool modeContour = false;  // too few corners: the outline's points serve as corners
-  OrientationTypeScript o;
+  OrientationTypeScript o{};
   t_vect2 depart{0, 0}, second{0, 0};
   int32_t iCoinDepart = -1;
 
