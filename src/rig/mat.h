@@ -127,6 +127,13 @@ protected:
   t_refsPied RefsPied() override;
 
 private:
+  // The steps of ConstruireMaillage, over one shared build state.
+  struct t_etatMaillage;
+  void ConnecterExtremites(t_etatMaillage& e);
+  void PublierPointsNommes(t_etatMaillage& e);
+  void ConstruireStations(t_etatMaillage& e);
+  void DessinerPeauEtAxeNeutre(t_etatMaillage& e);
+  void PasserDansRepereElement(t_etatMaillage& e);
   void InitialiserMat();
   void ReconstruireCintre();
   void EchelleParametresMat(float p_facteur, t_element3D* p_elemPosFixe);
