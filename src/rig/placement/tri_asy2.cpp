@@ -211,8 +211,7 @@ void t_tri_Asy2::ReInitFromParams(bool p_updateMatiereRecurse) {
   t_triangulation::ReInitFromParams(p_updateMatiereRecurse);
 }
 
-void t_tri_Asy2::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
-  t_triangulation::ScaleElem(p_facteur, p_elemPosFixe);
+void t_tri_Asy2::MettreLongueursAEchelle(float p_facteur) {
   t_ptri_Asy2& p = pTriAsy2();
   for (float* longueur : reelsAvantTexteAsy2(p)) *longueur *= p_facteur;
   for (float* longueur : {&p.f_SpinnakerPoleLength, &p.f_CenterLineToSheetPoint,
@@ -220,11 +219,6 @@ void t_tri_Asy2::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
                           &p.f_WaterLineDistToForestayDeck, &p.f_marge_Amure, &p.f_marge_Ecoute,
                           &p.f_marge_Drisse, &p.f_longueur_corne})
     *longueur *= p_facteur;
-  if (p_elemPosFixe != this)
-    for (float& c : p.posi) c *= p_facteur;
-  // The measurements changed: compute again before the placement reads the triangle.
-  t_triangulation::invalider3D();
-  ReInitFromParams(true);
 }
 
 void t_tri_Asy2::GetRefInterneElementDependants(TStringList& p_liste_refsInternes,

@@ -91,8 +91,6 @@ public:
   void calculer_triangulation() override;
   bool PositionnerSurSupport() override;
 
-  // The measured lengths, margins and head edge; not the sail measurements.
-  void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
   // Placed by its own position and angles only: no scene frame, no foot-angle turn.
   void ReInitFromParams(bool p_updateMatiereRecurse) override;
   void GetRefInterneElementDependants(TStringList& p_liste_refsInternes, bool p_recurse,
@@ -102,6 +100,8 @@ public:
 
 private:
   friend t_triangulationDe;
+  // Scaling: the measured lengths, margins and head edge; not the sail measurements.
+  void MettreLongueursAEchelle(float p_facteur);
   void CompleterInit() { f_angleBo = pTriAsy2().f_incidence; }
   void CopierPropre(const t_tri_Asy2* p_source) { GarderPositionnementDe(p_source); }
 

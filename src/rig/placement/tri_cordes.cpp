@@ -256,12 +256,8 @@ void t_tri_Cordes::ReInitFromParams(bool p_updateMatiereRecurse) {
   t_triangulation::ReInitFromParams(p_updateMatiereRecurse);
 }
 
-void t_tri_Cordes::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
-  t_triangulation::ScaleElem(p_facteur, p_elemPosFixe);
-  pTriCordes().MettreMesuresAEchelle(p_facteur, p_elemPosFixe != this);
-  // The chords changed: the triangle must be computed again before the placement reads it.
-  t_triangulation::invalider3D();
-  ReInitFromParams(true);
+void t_tri_Cordes::MettreLongueursAEchelle(float p_facteur) {
+  pTriCordes().MettreMesuresAEchelle(p_facteur, /*p_avecPosition=*/false);
 }
 
 // ---- The computation

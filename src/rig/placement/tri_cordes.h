@@ -102,9 +102,6 @@ public:
   float valeurParam(const std::string& p_param) override;
   void modifParam(const std::string& p_param, float p_val) override;
 
-  // The lengths and margins (not the sheet ratio nor the angles), and the position
-  // unless this is the fixed element.
-  void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
   // The foot angle from the block first.
   void ReInitFromParams(bool p_updateMatiereRecurse) override;
   // The outline clew-peak-head-tack-clew and the three corner-to-anchorage segments,
@@ -122,6 +119,8 @@ private:
 
 private:
   friend t_triangulationDe;
+  // Scaling: the lengths and margins (not the sheet ratio nor the angles).
+  void MettreLongueursAEchelle(float p_facteur);
   void PreparerInit() {}
   void CompleterInit() { f_angleBo = pTriCordes().f_incidence; }
   void CopierPropre(const t_tri_Cordes* /*p_source*/) {}

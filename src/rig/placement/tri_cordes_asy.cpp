@@ -109,12 +109,8 @@ void t_tri_CordesAsy::ReInitFromParams(bool p_updateMatiereRecurse) {
   t_triangulation::ReInitFromParams(p_updateMatiereRecurse);
 }
 
-void t_tri_CordesAsy::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
-  t_triangulation::ScaleElem(p_facteur, p_elemPosFixe);
-  pTriCordesAsy().MettreMesuresAEchelle(p_facteur, p_elemPosFixe != this);
-  // The chords changed: the triangle must be computed again before the placement reads it.
-  t_triangulation::invalider3D();
-  ReInitFromParams(true);
+void t_tri_CordesAsy::MettreLongueursAEchelle(float p_facteur) {
+  pTriCordesAsy().MettreMesuresAEchelle(p_facteur, /*p_avecPosition=*/false);
 }
 
 // ---- The computation

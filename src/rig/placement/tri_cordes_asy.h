@@ -48,7 +48,6 @@ public:
   void calculer_triangulation() override;
   bool PositionnerSurSupport() override;
 
-  void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
   // Foot angle and global placement (a named support) from the block first.
   void ReInitFromParams(bool p_updateMatiereRecurse) override;
   // The chord geometry's figure, placed by the element's matrix only on a support, and
@@ -66,6 +65,8 @@ private:
 
 private:
   friend t_triangulationDe;
+  // Scaling: the chords, margins and gaff length.
+  void MettreLongueursAEchelle(float p_facteur);
   void CompleterInit() { f_angleBo = pTriCordesAsy().f_incidence; }
   void CopierPropre(const t_tri_CordesAsy* p_source) { GarderPositionnementDe(p_source); }
 

@@ -261,8 +261,7 @@ void t_tri_genois3::ReInitFromParams(bool p_updateMatiereRecurse) {
   t_triangulation::ReInitFromParams(p_updateMatiereRecurse);
 }
 
-void t_tri_genois3::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
-  t_triangulation::ScaleElem(p_facteur, p_elemPosFixe);
+void t_tri_genois3::MettreLongueursAEchelle(float p_facteur) {
   t_ptri_genois3& p = pTriGenois3();
   for (float* longueur :
        {&p.f_longueur_corne, &p.f_Amure_RailAvant, &p.f_Amure_RailArriere,
@@ -270,11 +269,6 @@ void t_tri_genois3::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
         &p.f_marge_Amure, &p.f_marge_Drisse, &p.f_CapelageToEmerillon, &p.f_hauteur_ecoute, &p.f_Lp,
         &p.f_Amure_BasHaubans})
     *longueur *= p_facteur;
-  if (p_elemPosFixe != this)
-    for (float& c : p.posi) c *= p_facteur;
-  // The measures changed: the triangle must be computed again before the placement reads it.
-  t_triangulation::invalider3D();
-  ReInitFromParams(true);
 }
 
 // ---- The computation

@@ -151,9 +151,6 @@ public:
   // hounds reach the support's front mast line.
   bool PositionnerSurSupport() override;
 
-  // The gaff length and the eleven lengths (not the angles, the fraction nor the modes),
-  // and the position unless this is the fixed element.
-  void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
   // The foot angle from the block, and global positioning exactly while a support is named.
   void ReInitFromParams(bool p_updateMatiereRecurse) override;
   // The sail, stay, track, sheet, chainplates and hounds as a wire figure, placed by the
@@ -162,6 +159,9 @@ public:
 
 private:
   friend t_triangulationDe;
+  // Scaling: the gaff length and the eleven lengths (not the angles, the fraction nor the
+  // modes).
+  void MettreLongueursAEchelle(float p_facteur);
   void CompleterInit() { f_angleBo = pTriGenois3().f_incidence; }
   void CopierPropre(const t_tri_genois3* p_source) { GarderPositionnementDe(p_source); }
   void CalculerSiPerime();

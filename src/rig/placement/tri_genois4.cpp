@@ -263,19 +263,13 @@ void t_tri_genois4::ReInitFromParams(bool p_updateMatiereRecurse) {
   t_triangulation::ReInitFromParams(p_updateMatiereRecurse);
 }
 
-void t_tri_genois4::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
-  t_triangulation::ScaleElem(p_facteur, p_elemPosFixe);
+void t_tri_genois4::MettreLongueursAEchelle(float p_facteur) {
   t_ptri_genois4& p = pTriGenois4();
   for (float* longueur :
        {&p.f_longueur_corne, &p.f_I, &p.f_J, &p.f_SheerlineHeightDiff, &p.f_LuffMax, &p.f_Sangle,
         &p.f_Estrope, &p.f_TackSet, &p.f_R1, &p.f_R2, &p.f_D1, &p.f_D2, &p.f_HeightClewPt, &p.f_LP,
         &p.f_LuffTapeOffset, &p.f_trackExt})
     *longueur *= p_facteur;
-  if (p_elemPosFixe != this)
-    for (float& c : p.posi) c *= p_facteur;
-  // The measures changed: the triangle must be computed again before the placement reads it.
-  t_triangulation::invalider3D();
-  ReInitFromParams(true);
 }
 
 // ---- The computation

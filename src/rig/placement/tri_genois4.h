@@ -179,9 +179,6 @@ public:
   // The support name is only a reference: never placed on it.
   bool PositionnerSurSupport() override;
 
-  // The gaff length and fifteen lengths (not the margin, fraction, angles nor modes), and
-  // the position unless this is the fixed element.
-  void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
   // The foot angle from the block first.
   void ReInitFromParams(bool p_updateMatiereRecurse) override;
   // The sail, stay, mast, track, sheet and reference line in local points, and the four
@@ -193,6 +190,9 @@ protected:
 
 private:
   friend t_triangulationDe;
+  // Scaling: the gaff length and fifteen lengths (not the margin, fraction, angles nor
+  // modes).
+  void MettreLongueursAEchelle(float p_facteur);
   void CompleterInit() { f_angleBo = pTriGenois4().f_incidence; }
 
 };

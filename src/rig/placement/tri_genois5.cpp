@@ -192,17 +192,11 @@ void t_tri_genois5::SetByIndex(int32_t p_index, float p_value) {
 
 bool t_tri_genois5::PositionnerSurSupport() { return false; }
 
-void t_tri_genois5::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
-  t_triangulation::ScaleElem(p_facteur, p_elemPosFixe);
+void t_tri_genois5::MettreLongueursAEchelle(float p_facteur) {
   t_ptri_genois5& p = pTriGenois5();
   for (int32_t i = 1; i <= 21; ++i) *p.MesureC(i) *= p_facteur;
   for (float* longueur : {&p.f_longueur_corne, &p.c23_TrackPos, &p.f_LuffTapeOffset})
     *longueur *= p_facteur;
-  if (p_elemPosFixe != this)
-    for (float& c : p.posi) c *= p_facteur;
-  // The measures changed: the triangle must be computed again before the placement reads it.
-  t_triangulation::invalider3D();
-  ReInitFromParams(true);
 }
 
 // ---- The computation

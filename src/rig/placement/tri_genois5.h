@@ -109,10 +109,12 @@ public:
   void calculer_triangulation() override;
   bool PositionnerSurSupport() override;
 
-  // The gaff length, c1 to c21, c23 and the luff-tape offset, and the position unless this
-  // is the fixed element.
-  void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
   // Sail, stay, foredeck, track, sheet, shroud, sheer and reference lines in local points,
   // and the four corner anchorages when valid.
   void ConstruireMaillage() override;
+
+private:
+  friend t_triangulationDe;
+  // Scaling: the gaff length, c1 to c21, c23 and the luff-tape offset.
+  void MettreLongueursAEchelle(float p_facteur);
 };

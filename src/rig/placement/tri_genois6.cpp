@@ -354,18 +354,12 @@ const t_vect3& t_tri_genois6::ptSpreaderTip(int32_t k) const {
 
 bool t_tri_genois6::PositionnerSurSupport() { return false; }
 
-void t_tri_genois6::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
-  t_triangulation::ScaleElem(p_facteur, p_elemPosFixe);
+void t_tri_genois6::MettreLongueursAEchelle(float p_facteur) {
   t_ptri_genois6& p = pTriGenois6();
   for (int32_t i = 0; i < genois6_detail::kNbMesuresG6; ++i) p.Mesure(i) *= p_facteur;
   for (float* longueur :
        {&p.f_longueur_corne, &p.c_TrackPosFromFront, &p.c_2DLP, &p.c_LP, &p.c_2DClewHeight})
     *longueur *= p_facteur;
-  if (p_elemPosFixe != this)
-    for (float& c : p.posi) c *= p_facteur;
-  // The measures changed: the triangle must be computed again before the placement reads it.
-  t_triangulation::invalider3D();
-  ReInitFromParams(true);
 }
 
 // ---- The computation

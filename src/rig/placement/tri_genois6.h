@@ -210,10 +210,6 @@ public:
   void calculer_triangulation() override;
   bool PositionnerSurSupport() override;
 
-  // The gaff length, the forty-three measures, the track position, both LPs and the clew
-  // height, and the position unless this is the fixed element; not the spreader
-  // distances, the sheet length nor the margins.
-  void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
   // Sail, stay and shackle marks, mast, shrouds over the spreaders, tracks and sheet in
   // local points; the corner, stem, hoist, shackle and spreader anchorages when valid.
   void ConstruireMaillage() override;
@@ -222,4 +218,10 @@ private:
   t_vect3* SpreaderBase(int32_t k);
   t_vect3* SpreaderTip(int32_t k);
   bool* SpreaderOk(int32_t k);
+
+private:
+  friend t_triangulationDe;
+  // Scaling: the gaff length, the forty-three measures, the track position, both LPs and
+  // the clew height; not the spreader distances, the sheet length nor the margins.
+  void MettreLongueursAEchelle(float p_facteur);
 };

@@ -273,19 +273,13 @@ void t_tri_gv3::ReInitFromParams(bool p_updateMatiereRecurse) {
   t_triangulation::ReInitFromParams(p_updateMatiereRecurse);
 }
 
-void t_tri_gv3::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
-  t_triangulation::ScaleElem(p_facteur, p_elemPosFixe);
+void t_tri_gv3::MettreLongueursAEchelle(float p_facteur) {
   t_ptri_gV3& p = pTriGV3();
   for (float* longueur : {&p.f_longueur_corne, &p.f_P, &p.f_E, &p.f_Dist_Amu_Pata,
                           &p.f_Dist_PtoTopMast, &p.f_Long_potence, &p.f_haut_potence,
                           &p.f_long_chute, &p.f_marge_Ecoute, &p.f_marge_Drisse,
                           &p.f_SlidesOffset, &p.f_TackVertOffset})
     *longueur *= p_facteur;
-  if (p_elemPosFixe != this)
-    for (float& c : p.posi) c *= p_facteur;
-  // The lengths changed: the triangle must be computed again before the placement reads it.
-  t_triangulation::invalider3D();
-  ReInitFromParams(true);
 }
 
 void t_tri_gv3::GetRefElementDependants(TStringList& p_liste_refs, bool /*p_recurse*/,

@@ -111,9 +111,6 @@ public:
   // BAS and turns the luff onto that line.
   bool PositionnerSurSupport() override;
 
-  // The lengths (not the bend depth nor the ratios), and the position unless this is the
-  // fixed element.
-  void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
   // Never turned about the luff: the boom angle acts through the computation. Globally
   // positioned only on a support.
   void ReInitFromParams(bool p_updateMatiereRecurse) override;
@@ -138,6 +135,8 @@ private:
 
 private:
   friend t_triangulationDe;
+  // Scaling: the lengths (not the bend depth nor the ratios).
+  void MettreLongueursAEchelle(float p_facteur);
   // The estimated mast line is owned from the start.
   void PreparerInit();
   void CompleterInit() { f_angleBo = pTriGV3().f_incidence; }

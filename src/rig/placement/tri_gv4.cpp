@@ -455,17 +455,11 @@ void t_tri_gv4::ReInitFromParams(bool p_updateMatiereRecurse) {
   t_triangulation::ReInitFromParams(p_updateMatiereRecurse);
 }
 
-void t_tri_gv4::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
-  t_triangulation::ScaleElem(p_facteur, p_elemPosFixe);
+void t_tri_gv4::MettreLongueursAEchelle(float p_facteur) {
   t_ptri_gV4& p = pTriGV4();
   for (const gv4_champs::Champ& c : gv4_champs::kChamps)
     if (c.drapeaux & gv4_champs::kEchelle)
       if (const auto m = gv4_champs::MembreDe<float>(&c)) p.*m *= p_facteur;
-  if (p_elemPosFixe != this)
-    for (float& c : p.posi) c *= p_facteur;
-  // The lengths changed: the triangle must be computed again before the placement reads it.
-  t_triangulation::invalider3D();
-  ReInitFromParams(true);
 }
 
 void t_tri_gv4::GetRefInterneElementDependants(TStringList& p_liste_refsInternes,

@@ -192,8 +192,6 @@ public:
   // Never on a support.
   bool PositionnerSurSupport() override;
 
-  // The sail and rig lengths; the mast width, rake and hardware dimensions stay.
-  void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
   // Never turned about the luff: the boom angle acts through the computation.
   void ReInitFromParams(bool p_updateMatiereRecurse) override;
   void GetRefInterneElementDependants(TStringList& p_liste_refsInternes, bool p_recurse,
@@ -217,6 +215,8 @@ private:
 
 private:
   friend t_triangulationDe;
+  // Scaling: the sail and rig lengths; the mast width, rake and hardware dimensions stay.
+  void MettreLongueursAEchelle(float p_facteur);
   // The three mast lines are owned from the start.
   void PreparerInit();
   void CompleterInit() { f_angleBo = pTriGV4().f_incidence; }

@@ -132,17 +132,11 @@ void t_tri_windsurf::ReInitFromParams(bool p_updateMatiereRecurse) {
   t_triangulation::ReInitFromParams(p_updateMatiereRecurse);
 }
 
-void t_tri_windsurf::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
-  t_triangulation::ScaleElem(p_facteur, p_elemPosFixe);
+void t_tri_windsurf::MettreLongueursAEchelle(float p_facteur) {
   t_ptri_windsurf& p = pTriWindsurf();
   for (float* longueur : {&p.f_longueur_corne, &p.f_MastChordLength, &p.f_ClewToMastChord,
                           &p.f_ClewHeightOnMastChord})
     *longueur *= p_facteur;
-  if (p_elemPosFixe != this)
-    for (float& c : p.posi) c *= p_facteur;
-  // The lengths changed: the triangle must be computed again before the placement reads it.
-  t_triangulation::invalider3D();
-  ReInitFromParams(true);
 }
 
 // ---- The computation

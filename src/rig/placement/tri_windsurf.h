@@ -60,8 +60,6 @@ public:
   // Never on a support.
   bool PositionnerSurSupport() override;
 
-  // The lengths, and the position unless this is the fixed element.
-  void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
   // The foot angle turns nothing: it is 0 before the generic placement.
   void ReInitFromParams(bool p_updateMatiereRecurse) override;
   // Thirteen nodes (corners, wishbone point and their marks) and nine lines, stored as
@@ -75,6 +73,8 @@ protected:
 
 private:
   friend t_triangulationDe;
+  // Scaling: the lengths.
+  void MettreLongueursAEchelle(float p_facteur);
   void CompleterInit() { f_angleBo = pTriWindsurf().f_incidence; }
   void CopierPropre(const t_tri_windsurf* p_source) {
     if (p_source != nullptr) f_WishPt = p_source->f_WishPt;

@@ -3,10 +3,10 @@
 // the block, Init, copie, get_copy, reading the block before the base record, the DES
 // block, the gaff values and the re-placement after a change.
 //
-// TSelf (the kind) describes itself in kGenre (a t_genreTriangulation), and where it
-// uses the template's GetByIndex and SetByIndex gives its table of parameters by index
-// in Champs().
-// and may hide these steps:
+// TSelf (the kind) describes itself in kGenre (a t_genreTriangulation), scales its
+// block's lengths in MettreLongueursAEchelle(f) (ScaleElem does the rest), and where it
+// uses the template's GetByIndex and SetByIndex gives its table of parameters by index in
+// Champs(). It may hide these steps:
 //   PreparerInit()                 before the placement; default: placed locally;
 //   CompleterInit()                after the kind and names are set; default: nothing;
 //   CopierPropre(const TSelf*)     after the base copy (the source, or null when of
@@ -120,6 +120,17 @@ public:
       f_angleBo = angle;
       invalider3D();
     }
+  }
+
+  // The kind's lengths, and the position unless this is the fixed element.
+  void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override {
+    t_triangulation::ScaleElem(p_facteur, p_elemPosFixe);
+    Soi().MettreLongueursAEchelle(p_facteur);
+    if (p_elemPosFixe != this)
+      for (float& c : Bloc().posi) c *= p_facteur;
+    // The measures changed: the triangle must be computed again before the placement reads it.
+    t_triangulation::invalider3D();
+    ReInitFromParams(true);
   }
 
   // Outside an update bracket the element is placed again at once.
