@@ -372,11 +372,6 @@ void t_tri_Asy2::ConstruireMaillage() {
   Allouer_maille({18, 19});
   Allouer_maille({8, 9, 10, 11});
   ViderAncragesInduits();
-  if (f_trianguValide) {
-    AjouterAncrageInduit("Clew", tri.ecoute, mat44_identite);
-    AjouterAncrageInduit("Tack", tri.amure, mat44_identite);
-    AjouterAncrageInduit("HeadFwd", tri.drisse, mat44_identite);
-    AjouterAncrageInduit("HeadAft", tri.corne, mat44_identite);
-  }
+  if (f_trianguValide) PublierCoins(tri);
   f_maillage_Ok = true;
 }

@@ -373,12 +373,8 @@ bool t_tri_Cordes::PositionnerSurSupport() {
   const t_ptri_cordes& p = pTriCordes();
   if (p.f_RefSupport.empty()) return false;
   GetTriangle();
-  t_element3D* element = GetPremierElementDependant();
-  if (element == nullptr) return false;
-  element->Recalculer3DSiNecessaire();
   t_mat44 repereSupport;
-  if (!element->trouve_chgt_repere_elem(element, mat44_identite, repereSupport)) return false;
-  auto* support = dynamic_cast<t_SupportTriangu*>(element);
+  t_SupportTriangu* support = SupportDePlacement(repereSupport);
   if (support == nullptr) return false;
 
   f_positionnementGlobal = true;
@@ -410,15 +406,8 @@ bool t_tri_Cordes::PositionnerSurSupport() {
     const t_polygone_2d avant(support->polygoneAvantMat());
     const t_vect2 centre = en2d(ancrageAmure);
     t_vect2 Q;
-    if (!avant.IntersectionCercle(centre, Q, L)) {
-      // No crossing: the point at that distance up the raked front line, continued
-      // past the masthead.
-      const double J = cotes.J;
-      const double sq = std::sin(double(cotes.quete));
-      const double discriminant = 4 * J * J * sq * sq - 4 * (J * J - double(L) * L);
-      const double x = discriminant < 0 ? 100000.0 : (-2 * J * sq + std::sqrt(discriminant)) / 2;
-      Q = {float(-J - x * sq), float(x * std::cos(double(cotes.quete)))};
-    }
+    // No crossing: the point at that distance up the raked front line.
+    if (!avant.IntersectionCercle(centre, Q, L)) Q = PointSurLigneAvantInclinee(cotes, L);
     const float alpha = angle_signe_vecteurs_2d(en2d(guindant), moins(Q, centre));
     const t_vect3 amure = Amure();
     const t_vect3 drisse = Drisse();

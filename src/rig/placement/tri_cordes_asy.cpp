@@ -187,12 +187,8 @@ bool t_tri_CordesAsy::PositionnerSurSupport() {
   f_positionnementGlobal = !p.f_RefSupport.empty();
   GetTriangle();
   if (p.f_RefSupport.empty()) return false;
-  t_element3D* element = GetPremierElementDependant();
-  if (element == nullptr) return false;
-  element->Recalculer3DSiNecessaire();
   t_mat44 repereSupport;
-  if (!element->trouve_chgt_repere_elem(element, mat44_identite, repereSupport)) return false;
-  auto* support = dynamic_cast<t_SupportTriangu*>(element);
+  t_SupportTriangu* support = SupportDePlacement(repereSupport);
   if (support == nullptr) return false;
 
   f_positionnementGlobal = true;
@@ -222,15 +218,8 @@ bool t_tri_CordesAsy::PositionnerSurSupport() {
     const t_polygone_2d avant(support->polygoneAvantMat());
     const t_vect2 centre = en2dCordesAsy(ancrageAmure);
     t_vect2 Q;
-    if (!avant.IntersectionCercle(centre, Q, L)) {
-      // No crossing: the point at that distance up the raked front line, continued
-      // past the masthead.
-      const double J = cotes.J;
-      const double sq = std::sin(double(cotes.quete));
-      const double discriminant = 4 * J * J * sq * sq - 4 * (J * J - double(L) * L);
-      const double x = discriminant < 0 ? 100000.0 : (-2 * J * sq + std::sqrt(discriminant)) / 2;
-      Q = {float(-J - x * sq), float(x * std::cos(double(cotes.quete)))};
-    }
+    // No crossing: the point at that distance up the raked front line.
+    if (!avant.IntersectionCercle(centre, Q, L)) Q = PointSurLigneAvantInclinee(cotes, L);
     const float alpha =
         angle_signe_vecteurs_2d(en2dCordesAsy(guindant), asy_outils::moins2(Q, centre));
     const t_vect3 amure = Amure();

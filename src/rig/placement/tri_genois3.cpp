@@ -28,8 +28,6 @@ constexpr double kDegresGenois3 = 180.0 / std::numbers::pi;
 constexpr int32_t kNbReelsGenois3 = 16;
 // The sheeting point of older texts that stop before it: 40 %.
 constexpr float kPourCentTireDefautG3 = 40;
-// The hounds of a support whose raked front line never reaches the stay's length.
-constexpr double kCapelageHorsDePorteeG3 = 100000;
 // The chainplate line: nine dashes from the chainplates toward the swivel, each 0.7 of
 // the previous one, with gaps of 0.01 of that distance.
 constexpr int32_t kNbTiretsG3 = 9;
@@ -45,17 +43,6 @@ float lireReelOuDefautGenois3(std::string& p_ligne, float p_defaut) {
   std::string jeton = LireJeton(p_ligne, /*p_couperAuBlanc=*/false, /*p_couperParenthese=*/false,
                                 /*p_sauterPointVirgule=*/false);
   return LireReelApresEgalPoint(jeton, /*p_enleverNom=*/false, /*p_point=*/true, p_defaut);
-}
-
-// The point at the distance x up the raked front mast line from its foot, J aft of the
-// stay anchorage, that lies R from the anchorage: the larger root of
-// x² + 2 J sin(quete) x + (J² − R²) = 0, or far up the line when there is none.
-t_vect2 capelageSurLigneIncline3(double J, double quete, double R) {
-  const double sq = std::sin(quete);
-  const double discriminant = 4 * J * J * sq * sq - 4 * (J * J - R * R);
-  const double x =
-      discriminant < 0 ? kCapelageHorsDePorteeG3 : (-2 * J * sq + std::sqrt(discriminant)) / 2;
-  return {float(-J - x * sq), float(x * std::cos(quete))};
 }
 
 }  // namespace genois3_detail
@@ -210,47 +197,6 @@ int32_t t_tri_genois3::GetIntByIndex(int32_t p_index) const {
 void t_tri_genois3::SetIntByIndex(int32_t p_index, int32_t p_value) {
   if (p_index == kAngleTireMode) pTriGenois3().f_angleTireMode = p_value;
   invalider3D();
-}
-
-// ---- Computed values
-
-void t_tri_genois3::CalculerSiPerime() {
-  if (!f_calcul_ok) calculer_triangulation();
-}
-
-t_vect2 t_tri_genois3::rail_avant() {
-  CalculerSiPerime();
-  return f_rail_avant;
-}
-
-t_vect2 t_tri_genois3::rail_arriere() {
-  CalculerSiPerime();
-  return f_rail_arriere;
-}
-
-t_vect2 t_tri_genois3::EmerillonDrisse() {
-  CalculerSiPerime();
-  return f_EmerillonDrisse;
-}
-
-t_vect2 t_tri_genois3::AncEtai() {
-  CalculerSiPerime();
-  return f_AncEtai;
-}
-
-float t_tri_genois3::AngleChRav() {
-  CalculerSiPerime();
-  return f_AnglChRav;
-}
-
-float t_tri_genois3::AngleChRar() {
-  CalculerSiPerime();
-  return f_AnglChRar;
-}
-
-float t_tri_genois3::PosEcouteSurRail() {
-  CalculerSiPerime();
-  return f_PosEcouteSurRail;
 }
 
 // ---- Element operations
@@ -409,12 +355,8 @@ bool t_tri_genois3::PositionnerSurSupport() {
   f_positionnementGlobal = !p.f_RefSupport.empty();
   if (!f_positionnementGlobal) return false;
   calculer_triangulation();
-  t_element3D* element = GetPremierElementDependant();
-  if (element == nullptr) return false;
-  element->Recalculer3DSiNecessaire();
   t_mat44 repereSupport;
-  if (!element->trouve_chgt_repere_elem(element, mat44_identite, repereSupport)) return false;
-  auto* support = dynamic_cast<t_SupportTriangu*>(element);
+  t_SupportTriangu* support = SupportDePlacement(repereSupport);
   if (support == nullptr) return false;
 
   // The hounds, R up the stay from its anchorage, go onto the support's front mast line.
@@ -423,7 +365,7 @@ bool t_tri_genois3::PositionnerSurSupport() {
   const t_polygone_2d avant(support->polygoneAvantMat());
   t_vect2 Q;
   if (!avant.IntersectionCercle(f_AncEtai, Q, float(R)))
-    Q = genois3_detail::capelageSurLigneIncline3(cotes.J, cotes.quete, R);
+    Q = PointSurLigneAvantInclinee(cotes, R);
   const float alpha = angle_signe_vecteurs_2d(genplan::Moins(f_EmerillonDrisse, f_AncEtai),
                                               genplan::Moins(Q, f_AncEtai));
 

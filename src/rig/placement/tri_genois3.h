@@ -137,13 +137,13 @@ public:
   void SetCapelageToEmerillon(float v) { SetByIndex(kCapelageToEmerillon, v); }
 
   // ---- Computed values, the geometry computed first when stale
-  t_vect2 rail_avant();
-  t_vect2 rail_arriere();
-  t_vect2 EmerillonDrisse();
-  t_vect2 AncEtai();
-  float AngleChRav();
-  float AngleChRar();
-  float PosEcouteSurRail();
+  t_vect2 rail_avant() { return Calcule(f_rail_avant); }
+  t_vect2 rail_arriere() { return Calcule(f_rail_arriere); }
+  t_vect2 EmerillonDrisse() { return Calcule(f_EmerillonDrisse); }
+  t_vect2 AncEtai() { return Calcule(f_AncEtai); }
+  float AngleChRav() { return Calcule(f_AnglChRav); }
+  float AngleChRar() { return Calcule(f_AnglChRar); }
+  float PosEcouteSurRail() { return Calcule(f_PosEcouteSurRail); }
 
   // ---- Sail geometry operations, overrides
   void calculer_triangulation() override;
@@ -164,7 +164,6 @@ private:
   void MettreLongueursAEchelle(float p_facteur);
   void CompleterInit() { f_angleBo = pTriGenois3().f_incidence; }
   void CopierPropre(const t_tri_genois3* p_source) { GarderPositionnementDe(p_source); }
-  void CalculerSiPerime();
 
 protected:
   std::string* RefSupport() override { return &pTriGenois3().f_RefSupport; }

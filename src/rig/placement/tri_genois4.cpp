@@ -249,11 +249,6 @@ void t_tri_genois4::SetIntByIndex(int32_t p_index, int32_t p_value) {
   invalider3D();
 }
 
-float t_tri_genois4::PosEcouteSurRail() {
-  if (!f_calcul_ok) calculer_triangulation();
-  return f_PosEcouteSurRail;
-}
-
 // ---- Element operations
 
 bool t_tri_genois4::PositionnerSurSupport() { return false; }
@@ -445,11 +440,6 @@ void t_tri_genois4::ConstruireMaillage() {
   }
 
   ViderAncragesInduits();
-  if (f_trianguValide) {
-    AjouterAncrageInduit("Clew", tri.ecoute, mat44_identite);
-    AjouterAncrageInduit("Tack", tri.amure, mat44_identite);
-    AjouterAncrageInduit("HeadFwd", tri.drisse, mat44_identite);
-    AjouterAncrageInduit("HeadAft", tri.corne, mat44_identite);
-  }
+  if (f_trianguValide) PublierCoins(tri);
   f_maillage_Ok = true;
 }

@@ -172,7 +172,7 @@ public:
   void SetLuffTapeOffset(float v) { SetByIndex(kLuffTapeOffset, v); }
 
   // The car along the track, the geometry computed first when stale.
-  float PosEcouteSurRail();
+  float PosEcouteSurRail() { return Calcule(f_PosEcouteSurRail); }
 
   // ---- Sail geometry operations
   void calculer_triangulation() override;

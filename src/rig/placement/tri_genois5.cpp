@@ -370,11 +370,6 @@ void t_tri_genois5::ConstruireMaillage() {
     Allouer_maille(ligne);
 
   ViderAncragesInduits();
-  if (f_trianguValide) {
-    AjouterAncrageInduit("Clew", tri.ecoute, mat44_identite);
-    AjouterAncrageInduit("Tack", tri.amure, mat44_identite);
-    AjouterAncrageInduit("HeadFwd", tri.drisse, mat44_identite);
-    AjouterAncrageInduit("HeadAft", tri.corne, mat44_identite);
-  }
+  if (f_trianguValide) PublierCoins(tri);
   f_maillage_Ok = true;
 }

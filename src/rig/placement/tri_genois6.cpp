@@ -711,10 +711,7 @@ void t_tri_genois6::ConstruireMaillage() {
 
   ViderAncragesInduits();
   if (f_trianguValide) {
-    AjouterAncrageInduit("Clew", tri.ecoute, mat44_identite);
-    AjouterAncrageInduit("Tack", tri.amure, mat44_identite);
-    AjouterAncrageInduit("HeadFwd", tri.drisse, mat44_identite);
-    AjouterAncrageInduit("HeadAft", tri.corne, mat44_identite);
+    PublierCoins(tri);
     AjouterAncrageInduit("Stem", f_PtStem, mat44_identite);
     AjouterAncrageInduit("MaxHoist", f_PtMaxHoist, mat44_identite);
     AjouterAncrageInduit("BottomFurlingShackle", f_PtBottomFurlingShackle, mat44_identite);

@@ -255,16 +255,6 @@ float t_tri_gv3::PosMaxCamberMast() {
   return f_polyEstimatedMast->longueur_corde() * pTriGV3().f_EstimatedMastBendPosRelative;
 }
 
-t_vect3 t_tri_gv3::AmureAvSlidesOffset() {
-  GetTriangle();
-  return f_AmureAvOffset;
-}
-
-t_vect3 t_tri_gv3::DrisseAvSlidesOffset() {
-  GetTriangle();
-  return f_DrisseAvOffset;
-}
-
 // ---- Element operations
 
 void t_tri_gv3::ReInitFromParams(bool p_updateMatiereRecurse) {
@@ -438,12 +428,8 @@ bool t_tri_gv3::PositionnerSurSupport() {
   f_positionnementGlobal = !p.f_RefSupport.empty();
   if (p.f_RefSupport.empty()) return false;
   GetTriangle();
-  t_element3D* element = GetPremierElementDependant();
-  if (element == nullptr) return false;
-  element->Recalculer3DSiNecessaire();
   t_mat44 repereSupport;
-  if (!element->trouve_chgt_repere_elem(element, mat44_identite, repereSupport)) return false;
-  auto* support = dynamic_cast<t_SupportTriangu*>(element);
+  t_SupportTriangu* support = SupportDePlacement(repereSupport);
   if (support == nullptr) return false;
 
   if (f_scene != nullptr) f_scene->trouve_chgt_repere_elem(support, mat44_identite, repereSupport);
@@ -522,10 +508,7 @@ void t_tri_gv3::ConstruireMaillage() {
 
   ViderAncragesInduits();
   if (f_trianguValide) {
-    AjouterAncrageInduit("Clew", tri.ecoute, mat44_identite);
-    AjouterAncrageInduit("Tack", tri.amure, mat44_identite);
-    AjouterAncrageInduit("HeadFwd", tri.drisse, mat44_identite);
-    AjouterAncrageInduit("HeadAft", tri.corne, mat44_identite);
+    PublierCoins(tri);
     AjouterAncrageInduit("BackStayPt", gv3En3d(f_BackPt), mat44_identite);
     AjouterAncrageInduit("LuffPt", gv3En3d(f_LuffPt), mat44_identite);
   }

@@ -102,8 +102,8 @@ public:
   float DistLuffBackStay();
   // The mast curve's chord × the relative position of its depth.
   float PosMaxCamberMast();
-  t_vect3 AmureAvSlidesOffset();
-  t_vect3 DrisseAvSlidesOffset();
+  t_vect3 AmureAvSlidesOffset() { return Calcule(f_AmureAvOffset); }
+  t_vect3 DrisseAvSlidesOffset() { return Calcule(f_DrisseAvOffset); }
 
   // ---- Sail geometry operations
   void calculer_triangulation() override;

@@ -432,16 +432,6 @@ float t_tri_gv4::DistLuffBackStay() {
   return distance_2d(f_LuffPt, f_BackPt);
 }
 
-t_vect3 t_tri_gv4::AmureAvSlidesOffset() {
-  GetTriangle();
-  return f_AncrageAmure;
-}
-
-t_vect3 t_tri_gv4::DrisseAvSlidesOffset() {
-  GetTriangle();
-  return f_DrisseAvOffset;
-}
-
 // ---- Element operations
 
 bool t_tri_gv4::PositionnerSurSupport() {
@@ -753,10 +743,7 @@ void t_tri_gv4::ConstruireMaillage() {
 
   ViderAncragesInduits();
   if (f_trianguValide) {
-    AjouterAncrageInduit("Clew", tri.ecoute, mat44_identite);
-    AjouterAncrageInduit("Tack", tri.amure, mat44_identite);
-    AjouterAncrageInduit("HeadFwd", tri.drisse, mat44_identite);
-    AjouterAncrageInduit("HeadAft", tri.corne, mat44_identite);
+    PublierCoins(tri);
     AjouterAncrageInduit("BackStayPt", gv4En3d(f_BackPt), mat44_identite);
     AjouterAncrageInduit("LuffPt", gv4En3d(f_LuffPt), mat44_identite);
   }

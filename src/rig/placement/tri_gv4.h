@@ -182,8 +182,8 @@ public:
 
   // ---- Read-only results, computed first when stale
   float DistLuffBackStay();
-  t_vect3 AmureAvSlidesOffset();
-  t_vect3 DrisseAvSlidesOffset();
+  t_vect3 AmureAvSlidesOffset() { return Calcule(f_AncrageAmure); }
+  t_vect3 DrisseAvSlidesOffset() { return Calcule(f_DrisseAvOffset); }
 
   // ---- Sail geometry operations
   // Also refreshes the base's mast bend, backstay base and frame on every call, even

@@ -203,10 +203,7 @@ void t_tri_windsurf::ConstruireMaillage() {
     Allouer_maille(ligne);
   ViderAncragesInduits();
   if (f_trianguValide) {
-    AjouterAncrageInduit("Clew", tri.ecoute, mat44_identite);
-    AjouterAncrageInduit("Tack", tri.amure, mat44_identite);
-    AjouterAncrageInduit("HeadFwd", tri.drisse, mat44_identite);
-    AjouterAncrageInduit("HeadAft", tri.corne, mat44_identite);
+    PublierCoins(tri);
     AjouterAncrageInduit("WishPt", f_WishPt, mat44_identite);
   }
   f_maillage_Ok = true;

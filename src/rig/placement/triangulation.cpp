@@ -11,6 +11,7 @@
 #include "platform/dialogs.h"
 #include "platform/string_list.h"
 #include "rig/placement/des_description.h"
+#include "rig/placement/support_triangu.h"
 #include "scene/param_block.h"
 
 namespace {
@@ -112,54 +113,19 @@ void t_triangulation::CalculerSiNecessaire() {
   if (!f_calcul_ok) calculer_triangulation();
 }
 
-t_triangle t_triangulation::GetTriangle() {
-  CalculerSiNecessaire();
-  return f_tri;
+t_SupportTriangu* t_triangulation::SupportDePlacement(t_mat44& pv_repere) {
+  t_element3D* element = GetPremierElementDependant();
+  if (element == nullptr) return nullptr;
+  element->Recalculer3DSiNecessaire();
+  if (!element->trouve_chgt_repere_elem(element, mat44_identite, pv_repere)) return nullptr;
+  return dynamic_cast<t_SupportTriangu*>(element);
 }
 
-t_vect3 t_triangulation::Amure() {
-  CalculerSiNecessaire();
-  return f_tri.amure;
-}
-
-t_vect3 t_triangulation::Drisse() {
-  CalculerSiNecessaire();
-  return f_tri.drisse;
-}
-
-t_vect3 t_triangulation::Ecoute() {
-  CalculerSiNecessaire();
-  return f_tri.ecoute;
-}
-
-t_vect3 t_triangulation::Corne() {
-  CalculerSiNecessaire();
-  return f_tri.corne;
-}
-
-t_vect3 t_triangulation::AncrageAmure() {
-  CalculerSiNecessaire();
-  return f_ancragesTri.amure;
-}
-
-t_vect3 t_triangulation::AncrageDrisse() {
-  CalculerSiNecessaire();
-  return f_ancragesTri.drisse;
-}
-
-t_vect3 t_triangulation::AncrageEcoute() {
-  CalculerSiNecessaire();
-  return f_ancragesTri.ecoute;
-}
-
-t_vect3 t_triangulation::AncrageCorne() {
-  CalculerSiNecessaire();
-  return f_ancragesTri.corne;
-}
-
-bool t_triangulation::TrianguValide() {
-  CalculerSiNecessaire();
-  return f_trianguValide;
+void t_triangulation::PublierCoins(const t_triangle& p_tri) {
+  AjouterAncrageInduit("Clew", p_tri.ecoute, mat44_identite);
+  AjouterAncrageInduit("Tack", p_tri.amure, mat44_identite);
+  AjouterAncrageInduit("HeadFwd", p_tri.drisse, mat44_identite);
+  AjouterAncrageInduit("HeadAft", p_tri.corne, mat44_identite);
 }
 
 // ---- Base behaviour of the new operations
