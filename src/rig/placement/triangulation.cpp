@@ -12,6 +12,7 @@
 #include "platform/string_list.h"
 #include "rig/placement/des_description.h"
 #include "rig/placement/support_triangu.h"
+#include "scene/element_kinds.h"
 #include "scene/param_block.h"
 
 namespace {
@@ -126,6 +127,14 @@ void t_triangulation::PublierCoins(const t_triangle& p_tri) {
   AjouterAncrageInduit("Tack", p_tri.amure, mat44_identite);
   AjouterAncrageInduit("HeadFwd", p_tri.drisse, mat44_identite);
   AjouterAncrageInduit("HeadAft", p_tri.corne, mat44_identite);
+}
+
+void t_triangulation::EcrireBlocDES(TStringList& p_StringList, uint8_t p_genre,
+                                    const std::string& p_description) {
+  p_StringList.Add("[" + GenreEltToMotCleDES(p_genre, 0));
+  EcrireLignesCommunesDES(p_StringList);
+  p_StringList.Add(p_description);
+  p_StringList.Add("]");
 }
 
 // ---- Base behaviour of the new operations

@@ -130,6 +130,9 @@ protected:
   // The DES block lines every kind writes after "[" and its keyword, up to the
   // description: name and visibility, colour, position, angles, code.
   void EcrireLignesCommunesDES(TStringList& p_StringList);
+  // A kind's whole DES block: "[" and its keyword, the common lines, its description
+  // line and "]".
+  void EcrireBlocDES(TStringList& p_StringList, uint8_t p_genre, const std::string& p_description);
   // Older files measured the gaff angles the other way (mode 0, or the mode-2 way where
   // p_mode2): restates them once in today's convention and sets pv_mode to 1.
   static void ReprendreAnglesCorne(const t_vect3& p_amure, const t_vect3& p_drisse,

@@ -17,7 +17,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/string_list.h"
 #include "rig/placement/champs_indexes.h"
 #include "rig/placement/triangulation.h"
 #include "scene/element_kinds.h"
@@ -83,10 +82,7 @@ public:
                              const TStringList* /*p_ListeGenreNotSaved*/,
                              bool /*p_SaveOnlyVisibleElements*/,
                              bool /*p_includeHiddenMeshes*/) override {
-    p_StringList.Add("[" + GenreEltToMotCleDES(TSelf::kGenre.genre, 0));
-    EcrireLignesCommunesDES(p_StringList);
-    p_StringList.Add(Bloc().GetLigneDescription());
-    p_StringList.Add("]");
+    EcrireBlocDES(p_StringList, TSelf::kGenre.genre, Bloc().GetLigneDescription());
   }
 
   void GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
