@@ -74,7 +74,7 @@ auto champAsy2(P& p, int32_t p_index) -> decltype(&p.f_P4Area) {
 t_ptri_Asy2::t_ptri_Asy2() { nom = "NewAsyGeometry"; }
 
 t_ptri_Asy2::t_ptri_Asy2(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType) {
+    : t_pEltDe(p_stream, p_version, p_reelType) {
   for (float* champ : reelsAvantTexteAsy2(*this)) *champ = ReadReelFromStream(p_stream, p_reelType);
   f_TacksTo = ReadStringFromStream(p_stream);
   for (float* champ : reelsApresTexteAsy2(*this)) *champ = ReadReelFromStream(p_stream, p_reelType);
@@ -87,8 +87,6 @@ void t_ptri_Asy2::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
   WriteStringToStream(p_stream, f_TacksTo);
   for (const float* champ : reelsApresTexteAsy2(*this)) WriteReelToStream(p_stream, p_reelType, *champ);
 }
-
-std::unique_ptr<t_pElt> t_ptri_Asy2::get_copy() const { return std::make_unique<t_ptri_Asy2>(*this); }
 
 void t_ptri_Asy2::TransfererFrom(const t_ptri_Asy2& p_source) {
   const auto avant = reelsAvantTexteAsy2(p_source);

@@ -11,7 +11,7 @@
 #include "rig/placement/triangulation_de.h"
 #include "scene/param_block.h"
 
-class t_ptri_Asy2 : public t_pElt {
+class t_ptri_Asy2 : public t_pEltDe<t_ptri_Asy2> {
 public:
   float f_MaxHoistToPoleEndOrTackPoint = 10.7f;
   float f_MaxHoistToCabinTop = 9.2f;
@@ -45,7 +45,6 @@ public:
   // EReadError.
   t_ptri_Asy2(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
 
-  std::unique_ptr<t_pElt> get_copy() const override;
   // Every field of another block.
   void TransfererFrom(const t_ptri_Asy2& p_source);
   // 29 values; f_TacksTo upper-cased, its "_" kept.

@@ -53,7 +53,7 @@ t_ptri_genois3::t_ptri_genois3() { nom = "NewGenoaGeometry"; }
 
 t_ptri_genois3::t_ptri_genois3(TStream& p_stream, const t_chaine8& p_version,
                                t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType) {
+    : t_pEltDe(p_stream, p_version, p_reelType) {
   float r[genois3_detail::kNbReelsGenois3];
   ReadReelsFromStream(p_stream, p_reelType, r, genois3_detail::kNbReelsGenois3);
   f_longueur_corne = r[0];
@@ -100,10 +100,6 @@ void t_ptri_genois3::WriteToStream(TStream& p_stream, const t_chaine8& p_version
   WriteStringToStream(p_stream, f_RefSupport);
   WriteIntegerToStream(p_stream, f_angleTireMode);
   WriteIntegerToStream(p_stream, f_ModeCalculCorne);
-}
-
-std::unique_ptr<t_pElt> t_ptri_genois3::get_copy() const {
-  return std::make_unique<t_ptri_genois3>(*this);
 }
 
 void t_ptri_genois3::DES_InitFromLigneDescription(std::string& p_ligne) {

@@ -12,7 +12,7 @@
 #include "rig/placement/triangulation_de.h"
 #include "scene/param_block.h"
 
-class t_ptri_genois3 : public t_pElt {
+class t_ptri_genois3 : public t_pEltDe<t_ptri_genois3> {
 public:
   float f_longueur_corne = 0.02f;               // gaff length
   float f_angle_corne = 0;                      // gaff angle, radians
@@ -41,7 +41,6 @@ public:
   // cut short raises EReadError.
   t_ptri_genois3(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
 
-  std::unique_ptr<t_pElt> get_copy() const override;
   // The nineteen values of the description line; a missing sheeting per cent reads 40,
   // other missing reals 0 and missing modes 0.
   void DES_InitFromLigneDescription(std::string& p_ligne) override;

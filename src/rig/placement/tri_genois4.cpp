@@ -48,7 +48,7 @@ t_ptri_genois4::t_ptri_genois4() { nom = "NewGenoaGeometry"; }
 
 t_ptri_genois4::t_ptri_genois4(TStream& p_stream, const t_chaine8& p_version,
                                t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType) {
+    : t_pEltDe(p_stream, p_version, p_reelType) {
   float r[genois4_detail::kNbReelsGenois4];
   ReadReelsFromStream(p_stream, p_reelType, r, genois4_detail::kNbReelsGenois4);
   f_longueur_corne = r[0];
@@ -109,10 +109,6 @@ void t_ptri_genois4::WriteToStream(TStream& p_stream, const t_chaine8& p_version
   WriteIntegerToStream(p_stream, f_refMesureTrackIsDeck);
   WriteReelToStream(p_stream, p_reelType, f_trackExt);
   WriteIntegerToStream(p_stream, f_ModeCalculCorne);
-}
-
-std::unique_ptr<t_pElt> t_ptri_genois4::get_copy() const {
-  return std::make_unique<t_ptri_genois4>(*this);
 }
 
 void t_ptri_genois4::DES_InitFromLigneDescription(std::string& p_ligne) {

@@ -12,7 +12,7 @@
 #include "rig/placement/triangulation_de.h"
 #include "scene/param_block.h"
 
-class t_ptri_genois4 : public t_pElt {
+class t_ptri_genois4 : public t_pEltDe<t_ptri_genois4> {
 public:
   float f_longueur_corne = 0.02f;       // gaff length
   float f_angle_corne = 0;              // gaff angle, radians
@@ -49,7 +49,6 @@ public:
   // extension and the gaff mode. A stream cut short raises EReadError.
   t_ptri_genois4(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
 
-  std::unique_ptr<t_pElt> get_copy() const override;
   // The twenty-six values of the description line; missing reals and integers read 0.
   void DES_InitFromLigneDescription(std::string& p_ligne) override;
   void WriteToStream(TStream& p_stream, const t_chaine8& p_version,

@@ -95,7 +95,7 @@ const float* t_ptri_genois5::MesureC(int32_t p_numero) const {
 
 t_ptri_genois5::t_ptri_genois5(TStream& p_stream, const t_chaine8& p_version,
                                t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType) {
+    : t_pEltDe(p_stream, p_version, p_reelType) {
   float r[genois5_detail::kNbReelsGenois5];
   ReadReelsFromStream(p_stream, p_reelType, r, genois5_detail::kNbReelsGenois5);
   const int32_t mode = ReadIntegerFromStream(p_stream);
@@ -118,10 +118,6 @@ void t_ptri_genois5::WriteToStream(TStream& p_stream, const t_chaine8& p_version
   r[28] = f_LuffTapeOffset;
   WriteReelsToStream(p_stream, p_reelType, r, genois5_detail::kNbReelsGenois5);
   WriteIntegerToStream(p_stream, f_ModeCalculCorne);
-}
-
-std::unique_ptr<t_pElt> t_ptri_genois5::get_copy() const {
-  return std::make_unique<t_ptri_genois5>(*this);
 }
 
 void t_ptri_genois5::DES_InitFromLigneDescription(std::string& p_ligne) {

@@ -11,7 +11,7 @@
 #include "rig/placement/triangulation_de.h"
 #include "scene/param_block.h"
 
-class t_ptri_genois5 : public t_pElt {
+class t_ptri_genois5 : public t_pEltDe<t_ptri_genois5> {
 public:
   float f_longueur_corne = 0.02f;  // gaff length
   float f_angle_corne = 0;         // gaff angle, radians
@@ -50,7 +50,6 @@ public:
   // EReadError.
   t_ptri_genois5(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
 
-  std::unique_ptr<t_pElt> get_copy() const override;
   // The thirty values of the description line; missing values read 0.
   void DES_InitFromLigneDescription(std::string& p_ligne) override;
   void WriteToStream(TStream& p_stream, const t_chaine8& p_version,

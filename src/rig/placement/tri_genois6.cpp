@@ -121,7 +121,7 @@ float t_ptri_genois6::SpreaderUnhook(int32_t k) const {
 
 t_ptri_genois6::t_ptri_genois6(TStream& p_stream, const t_chaine8& p_version,
                                t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType) {
+    : t_pEltDe(p_stream, p_version, p_reelType) {
   // Read into a block of its own first: a stream cut short leaves the defaults whole.
   t_ptri_genois6_champs c;
   float r[46];
@@ -190,10 +190,6 @@ void t_ptri_genois6::WriteToStream(TStream& p_stream, const t_chaine8& p_version
 
 void t_ptri_genois6::TransfererFrom(const t_ptri_genois6& p_source) {
   static_cast<t_ptri_genois6_champs&>(*this) = p_source;
-}
-
-std::unique_ptr<t_pElt> t_ptri_genois6::get_copy() const {
-  return std::make_unique<t_ptri_genois6>(*this);
 }
 
 void t_ptri_genois6::DES_InitFromLigneDescription(std::string& p_ligne) {

@@ -88,7 +88,7 @@ struct t_ptri_genois6_champs {
   int32_t f_ModeCalculCorne = 1;  // gaff mode handed to the peak construction
 };
 
-class t_ptri_genois6 : public t_pElt, public t_ptri_genois6_champs {
+class t_ptri_genois6 : public t_pEltDe<t_ptri_genois6>, public t_ptri_genois6_champs {
 public:
   t_ptri_genois6();
   t_ptri_genois6(const t_ptri_genois6& p_source) = default;
@@ -98,7 +98,6 @@ public:
 
   // Every field of the kind from another block.
   void TransfererFrom(const t_ptri_genois6& p_source);
-  std::unique_ptr<t_pElt> get_copy() const override;
   // The sixty-nine values of the description line; missing values read 0; the LP goes
   // into both c_LP and c_2DLP.
   void DES_InitFromLigneDescription(std::string& p_ligne) override;

@@ -68,7 +68,7 @@ t_mat44 gv3Translation(const t_vect2& p) {
 t_ptri_gV3::t_ptri_gV3() { nom = "NewMainsailGeometry"; }
 
 t_ptri_gV3::t_ptri_gV3(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType) {
+    : t_pEltDe(p_stream, p_version, p_reelType) {
   float reels[17];
   ReadReelsFromStream(p_stream, p_reelType, reels, 17);
   f_longueur_corne = reels[0];
@@ -117,8 +117,6 @@ void t_ptri_gV3::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                         f_EstimatedMastBend, f_EstimatedMastBendPosRelative};
   WriteReelsToStream(p_stream, p_reelType, fin, 4);
 }
-
-std::unique_ptr<t_pElt> t_ptri_gV3::get_copy() const { return std::make_unique<t_ptri_gV3>(*this); }
 
 void t_ptri_gV3::DES_InitFromLigneDescription(std::string& p_ligne) {
   des_description::Lecteur l(p_ligne);

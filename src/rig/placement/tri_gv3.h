@@ -16,7 +16,7 @@
 
 class t_polygone_2d;
 
-class t_ptri_gV3 : public t_pElt {
+class t_ptri_gV3 : public t_pEltDe<t_ptri_gV3> {
 public:
   float f_longueur_corne = 0.15f;  // gaff length, head to peak
   float f_angle_corne = 0;         // gaff angle in the sail plane, radians
@@ -50,7 +50,6 @@ public:
   // A stream cut short raises EReadError.
   t_ptri_gV3(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
 
-  std::unique_ptr<t_pElt> get_copy() const override;
   // The 25 values of the description line; see the writer for their order. Reals may
   // come as "name=value"; missing ones read 0, the bend position 0.5; the two integers
   // of the gaff and battens 0, the slides mode 1.

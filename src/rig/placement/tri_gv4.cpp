@@ -255,7 +255,7 @@ constexpr t_vect3 t_tri_gv4::* kGv4Resultats3d[] = {
 t_ptri_gV4::t_ptri_gV4() { nom = "NewMainsailGeometry"; }
 
 t_ptri_gV4::t_ptri_gV4(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType) {
+    : t_pEltDe(p_stream, p_version, p_reelType) {
   for (const gv4_champs::Champ& c : gv4_champs::kChamps)
     std::visit(
         [&](auto membre) {
@@ -290,8 +290,6 @@ void t_ptri_gV4::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
         },
         c.membre);
 }
-
-std::unique_ptr<t_pElt> t_ptri_gV4::get_copy() const { return std::make_unique<t_ptri_gV4>(*this); }
 
 void t_ptri_gV4::TransfererFrom(const t_ptri_gV4& p_source) {
   for (const gv4_champs::Champ& c : gv4_champs::kChamps)

@@ -19,7 +19,7 @@
 class t_polygone_2d;
 class t_polygone_3d;
 
-class t_ptri_gV4 : public t_pElt {
+class t_ptri_gV4 : public t_pEltDe<t_ptri_gV4> {
 public:
   // Fields in stream order. "Stored only" facts enter no computation.
   float f_P = 10;                          // tack to the upper P mark, along the aft mast line
@@ -104,7 +104,6 @@ public:
   // texts, 4-byte integers, one-byte Booleans). A stream cut short raises EReadError.
   t_ptri_gV4(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
 
-  std::unique_ptr<t_pElt> get_copy() const override;
   // Every field.
   void TransfererFrom(const t_ptri_gV4& p_source);
   // The 75 values of the description line, in their own order. No "name=" is dropped;

@@ -42,7 +42,7 @@ t_ptri_windsurf::t_ptri_windsurf()
 
 t_ptri_windsurf::t_ptri_windsurf(TStream& p_stream, const t_chaine8& p_version,
                                  t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType) {
+    : t_pEltDe(p_stream, p_version, p_reelType) {
   float reels[7];
   ReadReelsFromStream(p_stream, p_reelType, reels, 7);
   f_longueur_corne = reels[0];
@@ -63,10 +63,6 @@ void t_ptri_windsurf::WriteToStream(TStream& p_stream, const t_chaine8& p_versio
                           f_incidence};
   WriteReelsToStream(p_stream, p_reelType, reels, 7);
   WriteIntegerToStream(p_stream, f_ModeCalculCorne);
-}
-
-std::unique_ptr<t_pElt> t_ptri_windsurf::get_copy() const {
-  return std::make_unique<t_ptri_windsurf>(*this);
 }
 
 void t_ptri_windsurf::DES_InitFromLigneDescription(std::string& p_ligne) {

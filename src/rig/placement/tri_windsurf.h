@@ -10,7 +10,7 @@
 #include "rig/placement/triangulation_de.h"
 #include "scene/param_block.h"
 
-class t_ptri_windsurf : public t_pElt {
+class t_ptri_windsurf : public t_pEltDe<t_ptri_windsurf> {
 public:
   float f_longueur_corne = 0.7f;       // head-edge length, head to peak
   float f_angle_corne;                 // head-edge angle in the sail plane, radians (-16°)
@@ -27,7 +27,6 @@ public:
   // EReadError.
   t_ptri_windsurf(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
 
-  std::unique_ptr<t_pElt> get_copy() const override;
   // The eight values in stream order, angles in degrees, each may come as "name=value";
   // missing ones read 0.
   void DES_InitFromLigneDescription(std::string& p_ligne) override;

@@ -19,7 +19,18 @@
 
 #include "rig/placement/champs_indexes.h"
 #include "rig/placement/triangulation.h"
+#include "scene/param_block.h"
 #include "scene/element_kinds.h"
+
+// A kind's parameter block: its copy is of its own class.
+template <class TSelf>
+class t_pEltDe : public t_pElt {
+public:
+  using t_pElt::t_pElt;
+  std::unique_ptr<t_pElt> get_copy() const override {
+    return std::make_unique<TSelf>(static_cast<const TSelf&>(*this));
+  }
+};
 
 // Where a kind puts the foot angle given in degrees.
 enum class t_angleBordure {
