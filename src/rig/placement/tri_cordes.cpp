@@ -136,6 +136,16 @@ std::string t_ptri_mesuresCordes::GetLigneDescription() const {
   return e.ligne();
 }
 
+std::string t_ptri_mesuresCordes::TexteMesuresErreur() const {
+  return "(Lu=" + nombreMessage(f_Gu) + ", Le=" + nombreMessage(f_Ch) +
+         ", F=" + nombreMessage(f_Bo) + ")" + kFinLigne +
+         "(Tm=" + nombreMessage(f_marge_Amure) + ", Hm=" + nombreMessage(f_marge_Drisse) +
+         ", Cm=" + nombreMessage(f_marge_Ecoute) + ", Cd=" + nombreMessage(f_dirEcoute) +
+         ")" + kFinLigne +
+         "(Ha=" + nombreMessage(f_angle_corne) + ", Hl=" + nombreMessage(f_longueur_corne) +
+         ", Ht=" + nombreMessage(f_twist_corne) + ")";
+}
+
 void t_ptri_mesuresCordes::MettreMesuresAEchelle(float p_facteur, bool p_avecPosition) {
   for (float* longueur : {&f_longueur_corne, &f_Gu, &f_Ch, &f_Bo, &f_marge_Amure,
                           &f_marge_Drisse, &f_marge_Ecoute})
@@ -268,15 +278,7 @@ t_vect3 t_tri_Cordes::PlacerCorne(const t_vect3& p_amure, const t_vect3& p_driss
 }
 
 void t_tri_Cordes::messageErreurLong() {
-  const t_ptri_cordes& p = pTriCordes();
-  Notice(std::string(kMessageLong) + kFinLigne +
-         "(Lu=" + nombreMessage(p.f_Gu) + ", Le=" + nombreMessage(p.f_Ch) +
-         ", F=" + nombreMessage(p.f_Bo) + ")" + kFinLigne +
-         "(Tm=" + nombreMessage(p.f_marge_Amure) + ", Hm=" + nombreMessage(p.f_marge_Drisse) +
-         ", Cm=" + nombreMessage(p.f_marge_Ecoute) + ", Cd=" + nombreMessage(p.f_dirEcoute) +
-         ")" + kFinLigne +
-         "(Ha=" + nombreMessage(p.f_angle_corne) + ", Hl=" + nombreMessage(p.f_longueur_corne) +
-         ", Ht=" + nombreMessage(p.f_twist_corne) + ")");
+  Notice(std::string(kMessageLong) + kFinLigne + pTriCordes().TexteMesuresErreur());
 }
 
 namespace {

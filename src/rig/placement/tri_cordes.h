@@ -35,6 +35,9 @@ public:
   std::string GetLigneDescription() const;
   // The gaff, chords and margins times p_facteur; the block's position too when asked.
   void MettreMesuresAEchelle(float p_facteur, bool p_avecPosition);
+  // The measures as the invalid-input notice lists them, three groups on three lines:
+  // chords, margins and sheet, gaff.
+  std::string TexteMesuresErreur() const;
 
 protected:
   t_ptri_mesuresCordes() = default;

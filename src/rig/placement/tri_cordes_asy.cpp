@@ -121,14 +121,7 @@ t_vect3 t_tri_CordesAsy::PlacerCorne(const t_vect3& p_amure, const t_vect3& p_dr
 }
 
 void t_tri_CordesAsy::messageErreurLongAsy() {
-  const t_ptri_cordesAsy& p = pTriCordesAsy();
-  auto n = [](float v) { return FormatFixed(v, 5); };
-  Notice(std::string(kMessageCordesAsy) + kFinLigneCordesAsy + "(Lu=" + n(p.f_Gu) +
-         ", Le=" + n(p.f_Ch) + ", F=" + n(p.f_Bo) + ")" + kFinLigneCordesAsy +
-         "(Tm=" + n(p.f_marge_Amure) + ", Hm=" + n(p.f_marge_Drisse) +
-         ", Cm=" + n(p.f_marge_Ecoute) + ", Cd=" + n(p.f_dirEcoute) + ")" + kFinLigneCordesAsy +
-         "(Ha=" + n(p.f_angle_corne) + ", Hl=" + n(p.f_longueur_corne) +
-         ", Ht=" + n(p.f_twist_corne) + ")");
+  Notice(std::string(kMessageCordesAsy) + kFinLigneCordesAsy + pTriCordesAsy().TexteMesuresErreur());
 }
 
 void t_tri_CordesAsy::calculer_triangulation() {
