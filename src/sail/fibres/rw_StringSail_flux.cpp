@@ -386,63 +386,63 @@ void parcourirChamps43a63Script(Flux& f, Script& s) {
 
 // ---- Field 42: the tape block ----
 
-void lireBlocTapeScript(t_ScriptStringSail& s, TStream& p_stream, const t_gateScript& apres,
-                        t_ReelTypeEnum p_reelType) {
-  s.f_tapeDensities->vider();
-  s.f_tapeDensitiesPos->vider();
-  s.f_tapeDensitiesMode->vider();
-  if (!apres("30072014")) {
-    s.f_tapeScriptMode = -1;
-    s.f_tapeWidth = 0.1f;
-    s.f_tapeEndAngle = 0.09f;
-    s.f_tapeEndSeuilFlecheDouglasPeucker = -1;
-    s.f_tapeMinLength = 0.1f;
-    s.f_tapeOverlap = 0;
-    s.f_tapeOffset = 0;
+// The reader empties the density lists first and reads them back station by station;
+// the writer writes as many stations as positions, a mode or value list it lacks as 0 or
+// empty.
+template <class Flux, class Script>
+void parcourirBlocTapeScript(Flux& f, Script& s) {
+  constexpr bool lecture = Flux::kLecture;
+  if constexpr (lecture) {
+    s.f_tapeDensities->vider();
+    s.f_tapeDensitiesPos->vider();
+    s.f_tapeDensitiesMode->vider();
+  }
+  if (!f.present("30072014")) {
+    f.absent(s.f_tapeScriptMode, -1);
+    f.absent(s.f_tapeWidth, 0.1f);
+    f.absent(s.f_tapeEndAngle, 0.09f);
+    f.absent(s.f_tapeEndSeuilFlecheDouglasPeucker, -1.0f);
+    f.absent(s.f_tapeMinLength, 0.1f);
+    f.absent(s.f_tapeOverlap, 0.0f);
+    f.absent(s.f_tapeOffset, 0.0f);
     return;
   }
-  s.f_tapeScriptMode = ReadIntegerFromStream(p_stream);
-  s.f_tapeWidth = ReadReelFromStream(p_stream, p_reelType);
-  s.f_tapeEndAngle = ReadReelFromStream(p_stream, p_reelType);
-  if (apres("23042015")) s.f_tapeEndSeuilFlecheDouglasPeucker = ReadReelFromStream(p_stream, p_reelType);
-  s.f_tapeMinLength = ReadReelFromStream(p_stream, p_reelType);
-  s.f_tapeOverlap = ReadReelFromStream(p_stream, p_reelType);
-  s.f_tapeOffset = ReadReelFromStream(p_stream, p_reelType);
-  const int64_t tailleReel = int64_t(ReelSize(p_reelType));
-  const int32_t stations = ReadIntegerFromStream(p_stream);
-  VerifierCompteFibres(p_stream, stations, tailleReel + 8);
+  f.I(s.f_tapeScriptMode);
+  f.R(s.f_tapeWidth);
+  f.R(s.f_tapeEndAngle);
+  if (f.present("23042015")) f.R(s.f_tapeEndSeuilFlecheDouglasPeucker);
+  f.R(s.f_tapeMinLength);
+  f.R(s.f_tapeOverlap);
+  f.R(s.f_tapeOffset);
+  const int64_t tailleReel = int64_t(ReelSize(f.reelType));
+  int32_t stations = lecture ? 0 : s.f_tapeDensitiesPos->Count();
+  f.I(stations);
+  if constexpr (lecture) VerifierCompteFibres(f.stream, stations, tailleReel + 8);
   for (int32_t i = 0; i < stations; ++i) {
-    s.f_tapeDensitiesPos->Ajouter(ReadReelFromStream(p_stream, p_reelType));
-    s.f_tapeDensitiesMode->ajouter(ReadIntegerFromStream(p_stream));
-    const int32_t n = ReadIntegerFromStream(p_stream);
-    VerifierCompteFibres(p_stream, n, tailleReel);
-    auto valeurs = std::make_unique<t_liste_reels>();
-    for (int32_t j = 0; j < n; ++j) valeurs->Ajouter(ReadReelFromStream(p_stream, p_reelType));
-    s.f_tapeDensities->ajouter(std::move(valeurs));
-  }
-}
-
-void ecrireBlocTapeScript(const t_ScriptStringSail& s, TStream& p_stream, const t_gateScript& apres,
-                          t_ReelTypeEnum p_reelType) {
-  if (!apres("30072014")) return;
-  WriteIntegerToStream(p_stream, s.f_tapeScriptMode);
-  WriteReelToStream(p_stream, p_reelType, s.f_tapeWidth);
-  WriteReelToStream(p_stream, p_reelType, s.f_tapeEndAngle);
-  if (apres("23042015")) WriteReelToStream(p_stream, p_reelType, s.f_tapeEndSeuilFlecheDouglasPeucker);
-  WriteReelToStream(p_stream, p_reelType, s.f_tapeMinLength);
-  WriteReelToStream(p_stream, p_reelType, s.f_tapeOverlap);
-  WriteReelToStream(p_stream, p_reelType, s.f_tapeOffset);
-  // The station count is the positions'; a mode or value list it lacks is written as 0 / empty.
-  const int32_t stations = s.f_tapeDensitiesPos->Count();
-  WriteIntegerToStream(p_stream, stations);
-  for (int32_t i = 0; i < stations; ++i) {
-    WriteReelToStream(p_stream, p_reelType, s.f_tapeDensitiesPos->GET_valeur(i));
-    WriteIntegerToStream(p_stream, i < s.f_tapeDensitiesMode->Count() ? s.f_tapeDensitiesMode->Items()[size_t(i)] : 0);
-    const t_liste_reels* valeurs = i < s.f_tapeDensities->Count() ? s.f_tapeDensities->Items()[size_t(i)].get()
-                                                                   : nullptr;
-    const int32_t n = valeurs ? valeurs->Count() : 0;
-    WriteIntegerToStream(p_stream, n);
-    for (int32_t j = 0; j < n; ++j) WriteReelToStream(p_stream, p_reelType, valeurs->GET_valeur(j));
+    float position = lecture ? 0.0f : s.f_tapeDensitiesPos->GET_valeur(i);
+    f.R(position);
+    if constexpr (lecture) s.f_tapeDensitiesPos->Ajouter(position);
+    int32_t mode = 0;
+    if constexpr (!lecture) mode = i < s.f_tapeDensitiesMode->Count() ? s.f_tapeDensitiesMode->Items()[size_t(i)] : 0;
+    f.I(mode);
+    if constexpr (lecture) s.f_tapeDensitiesMode->ajouter(mode);
+    const t_liste_reels* valeurs = nullptr;
+    if constexpr (!lecture)
+      valeurs = i < s.f_tapeDensities->Count() ? s.f_tapeDensities->Items()[size_t(i)].get() : nullptr;
+    int32_t n = valeurs ? valeurs->Count() : 0;
+    f.I(n);
+    if constexpr (lecture) {
+      VerifierCompteFibres(f.stream, n, tailleReel);
+      auto lues = std::make_unique<t_liste_reels>();
+      for (int32_t j = 0; j < n; ++j) {
+        float v = 0;
+        f.R(v);
+        lues->Ajouter(v);
+      }
+      s.f_tapeDensities->ajouter(std::move(lues));
+    } else {
+      for (int32_t j = 0; j < n; ++j) f.R(valeurs->GET_valeur(j));
+    }
   }
 }
 
@@ -463,7 +463,7 @@ void t_ScriptStringSail::Lire_Stream(TStream& p_stream, const t_chaine8& p_versi
       lireChamps17a23Script(*this, p_stream, apres, p_reelType);
       t_LectureEnregistrement lecteur{p_stream, p_version, p_reelType};
       parcourirChamps24a41Script(lecteur, *this);
-      lireBlocTapeScript(*this, p_stream, apres, p_reelType);
+      parcourirBlocTapeScript(lecteur, *this);
       parcourirChamps43a63Script(lecteur, *this);
     } else {
       appliquerGroupe02082005Script(*this);
@@ -479,7 +479,7 @@ void t_ScriptStringSail::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p
   ecrireChamps14a23Script(*this, p_stream, p_reelType);
   t_EcritureEnregistrement ecrivain{p_stream, p_version, p_reelType};
   parcourirChamps24a41Script(ecrivain, *this);
-  ecrireBlocTapeScript(*this, p_stream, apres, p_reelType);
+  parcourirBlocTapeScript(ecrivain, *this);
   parcourirChamps43a63Script(ecrivain, *this);
   f_FibreList->ecrire_sur_stream(p_stream, p_version, p_reelType);
 }
