@@ -140,24 +140,8 @@ void t_Wing::Ecrire_DansStringList(TStringList& p_StringList, const std::string&
 
 // ---- References and anchorages
 
-void t_Wing::GetRefElementDependants(TStringList& p_liste_refs, bool /*p_recurse*/,
-                                     bool p_onlyIfVisible, TStringList* p_liste_nomElemsCorresp) {
-  if (p_onlyIfVisible && !f_aDessiner) return;
-  p_liste_refs.Add(f_pWing->f_RefPt1);
-  if (p_liste_nomElemsCorresp != nullptr) p_liste_nomElemsCorresp->Add(f_pWing->nom);
-}
-
-void t_Wing::GetRefInterneElementDependants(TStringList& p_liste_refsInternes, bool /*p_recurse*/,
-                                            bool p_onlyIfVisible) {
-  if (f_aDessiner || !p_onlyIfVisible) p_liste_refsInternes.Add(f_pWing->f_RefInternePt1);
-}
-
-void t_Wing::SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) {
-  if (p_index == 0) f_pWing->f_RefPt1 = p_nouveauNom;
-}
-
-void t_Wing::SetNomRefInterneElementDependant(int32_t p_index, const std::string& p_nouveauNom) {
-  if (p_index == 0) f_pWing->f_RefInternePt1 = p_nouveauNom;
+t_EsparSurPied::t_refsPied t_Wing::RefsPied() {
+  return {f_pWing->f_RefPt1, f_pWing->f_RefInternePt1, f_pWing->nom};
 }
 
 

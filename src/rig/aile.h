@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "foundation/ke_decla.h"
-#include "scene/element_rig.h"
+#include "rig/espar_sur_pied.h"
 #include "scene/structure_hooks.h"
 
 class t_pWing;
@@ -23,7 +23,7 @@ class t_elt3d_complexe;
 class t_sectionPointsArrays;
 class t_liste_reels;
 
-class t_Wing : public t_ElementRig {
+class t_Wing : public t_EsparSurPied {
 public:
   // A default block (the stream reader's starting point).
   t_Wing();
@@ -94,12 +94,6 @@ public:
   void ReInitFromParams(bool p_updateMatiereRecurse) override;
   void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
   bool GetExcludedFromTrimmingPreProcess() override;
-  void GetRefElementDependants(TStringList& p_liste_refs, bool p_recurse, bool p_onlyIfVisible,
-                               TStringList* p_liste_nomElemsCorresp) override;
-  void GetRefInterneElementDependants(TStringList& p_liste_refsInternes, bool p_recurse,
-                                      bool p_onlyIfVisible) override;
-  void SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) override;
-  void SetNomRefInterneElementDependant(int32_t p_index, const std::string& p_nouveauNom) override;
   bool HasTexture() override;
   TStream* GetStreamTexture() override;
   // ---- Structural model (aile_cst.cpp)
@@ -120,6 +114,9 @@ public:
                                     t_CST_listeObject* p_ListeObjResultDockTune, bool p_ForQel) override;
   // While the wing places itself it offers no anchorage (a reference cycle would recurse).
   bool AncragesInduitsMasques() const override { return f_placementEnCours; }
+
+protected:
+  t_refsPied RefsPied() override;
 
 private:
   void ReconstruireCintreWing();

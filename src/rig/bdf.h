@@ -14,7 +14,7 @@
 #include <string>
 
 #include "foundation/ke_decla.h"
-#include "scene/element_rig.h"
+#include "rig/espar_sur_pied.h"
 #include "scene/structure_hooks.h"
 
 class t_pBdf;
@@ -35,7 +35,7 @@ struct t_AxesConnexionBdf {
   t_vect3 Ae{0, 0, 0};  // aft axis, outer end
 };
 
-class t_Bdf : public t_ElementRig {
+class t_Bdf : public t_EsparSurPied {
 public:
   // Sections per arm of the display mesh.
   static constexpr int32_t kNbSectionsBdf = 21;
@@ -95,12 +95,6 @@ public:
   void invalider3D() override;
   void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
   bool GetExcludedFromTrimmingPreProcess() override;
-  void GetRefElementDependants(TStringList& p_liste_refs, bool p_recurse, bool p_onlyIfVisible,
-                               TStringList* p_liste_nomElemsCorresp) override;
-  void GetRefInterneElementDependants(TStringList& p_liste_refsInternes, bool p_recurse,
-                                      bool p_onlyIfVisible) override;
-  void SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) override;
-  void SetNomRefInterneElementDependant(int32_t p_index, const std::string& p_nouveauNom) override;
   t_infosZones GetInfosZones() override;
   // The 16 cells of the spreader's report row (and the header row when asked).
   void ExportToReport(TStringList& p_stringList, bool p_addHeader) override;
@@ -129,6 +123,9 @@ public:
   // While the spreader is being built it offers no anchorage: an element hanging on it
   // inside that build (a cycle) finds none.
   bool AncragesInduitsMasques() const override { return f_enConstruction; }
+
+protected:
+  t_refsPied RefsPied() override;
 
 private:
   void InitialiserBdf();

@@ -143,24 +143,8 @@ void t_Mat::trouve_elements_QelSystem(const std::string& p_Qel_System, ElementRe
     p_liste.push_back(this);
 }
 
-void t_Mat::GetRefElementDependants(TStringList& p_liste_refs, bool /*p_recurse*/,
-                                    bool p_onlyIfVisible, TStringList* p_liste_nomElemsCorresp) {
-  if (p_onlyIfVisible && !f_aDessiner) return;
-  p_liste_refs.Add(f_pMat->f_RefPt1);
-  if (p_liste_nomElemsCorresp != nullptr) p_liste_nomElemsCorresp->Add(f_pMat->nom);
-}
-
-void t_Mat::GetRefInterneElementDependants(TStringList& p_liste_refsInternes, bool /*p_recurse*/,
-                                           bool p_onlyIfVisible) {
-  if (f_aDessiner || !p_onlyIfVisible) p_liste_refsInternes.Add(f_pMat->f_RefInternePt1);
-}
-
-void t_Mat::SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) {
-  if (p_index == 0) f_pMat->f_RefPt1 = p_nouveauNom;
-}
-
-void t_Mat::SetNomRefInterneElementDependant(int32_t p_index, const std::string& p_nouveauNom) {
-  if (p_index == 0) f_pMat->f_RefInternePt1 = p_nouveauNom;
+t_EsparSurPied::t_refsPied t_Mat::RefsPied() {
+  return {f_pMat->f_RefPt1, f_pMat->f_RefInternePt1, f_pMat->nom};
 }
 
 

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "foundation/ke_decla.h"
-#include "scene/element_rig.h"
+#include "rig/espar_sur_pied.h"
 #include "scene/structure_hooks.h"
 
 class t_pMat;
@@ -24,7 +24,7 @@ class t_liste_polygone_3d;
 class t_liste_PointsAndQuats;
 class t_elt3d_complexe;
 
-class t_Mat : public t_ElementRig {
+class t_Mat : public t_EsparSurPied {
 public:
   // A default block, no bend curve yet (the stream reader's starting point).
   t_Mat();
@@ -95,12 +95,6 @@ public:
   void Recalculer3D() override;
   void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
   bool GetExcludedFromTrimmingPreProcess() override;
-  void GetRefElementDependants(TStringList& p_liste_refs, bool p_recurse, bool p_onlyIfVisible,
-                               TStringList* p_liste_nomElemsCorresp) override;
-  void GetRefInterneElementDependants(TStringList& p_liste_refsInternes, bool p_recurse,
-                                      bool p_onlyIfVisible) override;
-  void SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) override;
-  void SetNomRefInterneElementDependant(int32_t p_index, const std::string& p_nouveauNom) override;
   void ConstruireMaillage() override;
   // Attributes, tube-section table and named points as HTML fragments.
   void ExportToReport(TStringList& p_stringList, bool p_addHeader) override;
@@ -129,7 +123,17 @@ public:
                                     t_CST_listeObject* p_ListeObjResultDockTune,
                                     bool p_ForQel) override;
 
+protected:
+  t_refsPied RefsPied() override;
+
 private:
+  // The steps of ConstruireMaillage, over one shared build state.
+  struct t_etatMaillage;
+  void ConnecterExtremites(t_etatMaillage& e);
+  void PublierPointsNommes(t_etatMaillage& e);
+  void ConstruireStations(t_etatMaillage& e);
+  void DessinerPeauEtAxeNeutre(t_etatMaillage& e);
+  void PasserDansRepereElement(t_etatMaillage& e);
   void InitialiserMat();
   void ReconstruireCintre();
   void EchelleParametresMat(float p_facteur, t_element3D* p_elemPosFixe);

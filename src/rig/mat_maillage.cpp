@@ -58,11 +58,43 @@ int32_t indiceNomMat(const TStringList& p_noms, const std::string& p_nom) {
   return -1;
 }
 
-struct PointAffichageMat {
-  t_vect3 point;
-  t_coul4Byte couleur;
-  bool defaut;
-};
+// Points per ring: twice the half-section count less one, else the first polygon
+// section's, else the default.
+int32_t NbPointsAnneauMat(const t_pMat& bloc) {
+  const int32_t nbSections = bloc.f_sectionsTube.Count();
+  int32_t P = kPointsAnneauDefaut;
+  if (bloc.f_StructureNbPtsToDescribeHalfSection > 0) {
+    P = 2 * bloc.f_StructureNbPtsToDescribeHalfSection - 1;
+  } else if (nbSections > 0 && bloc.f_listePolySections.Count() > 0 &&
+             bloc.f_listePolySections.get_element(0) != nullptr &&
+             bloc.f_listePolySections.get_element(0)->Count() >= 1) {
+    P = bloc.f_listePolySections.get_element(0)->Count();
+  }
+  return P;
+}
+
+// The centre of each section: the record's barycentre with the section offset, or the
+// outline's barycentre when the record has none.
+std::vector<t_vect2> CentresSectionsMat(const t_pMat& bloc, const t_liste_polygone_2d& contours) {
+  const int32_t nbSections = bloc.f_sectionsTube.Count();
+  std::vector<t_vect2> centres(size_t(nbSections), t_vect2{0, 0});
+  for (int32_t k = 0; k < nbSections; ++k) {
+    const auto& records = bloc.f_sectionsProperties.Items();
+    const bool avecRecord = k < int32_t(records.size()) && records[size_t(k)] != nullptr;
+    const t_vect2 b = avecRecord ? records[size_t(k)]->Sec_BarySection
+                                 : t_vect2{2 * kBarycentreAbsent, 2 * kBarycentreAbsent};
+    if (std::fabs(b[0]) > kBarycentreAbsent && std::fabs(b[1]) > kBarycentreAbsent) {
+      if (k < contours.Count() && contours.get_element(k) != nullptr && contours.get_element(k)->Count() > 0)
+        centres[size_t(k)] = contours.get_element(k)->GetBaryCentre();
+    } else {
+      const t_vect2 o = k < bloc.f_OffsetSectionsTube.Count() ? bloc.f_OffsetSectionsTube.get_element(k)
+                                                              : t_vect2{0, 0};
+      centres[size_t(k)] = {(std::fabs(b[0]) > kBarycentreAbsent ? 0.0f : b[0]) + o[0],
+                            (std::fabs(b[1]) > kBarycentreAbsent ? 0.0f : b[1]) + o[1]};
+    }
+  }
+  return centres;
+}
 
 }  // namespace
 
@@ -191,48 +223,45 @@ t_polygone_3d& t_Mat::Getpoly3dRefLine() {
 
 // ---- Mesh builder
 
-void t_Mat::ConstruireMaillage() {
-  // A build reached again from inside itself (a mast hanging on itself) stops here.
-  ConstructionEnCours garde(f_enConstruction);
-  if (garde.DejaEnCours()) return;
-  t_pMat& bloc = *f_pMat;
+// What the steps of one build of the wire figure share.
+struct t_Mat::t_etatMaillage {
+  struct t_pointAffichage {
+    t_vect3 point;
+    t_coul4Byte couleur;
+    bool defaut;
+  };
+  t_pMat& bloc;
+  float L;      // length of the bend curve
+  float delta;  // tangent step
+  t_coul4Byte couleurElement;
+  t_mat44 rot{};  // frame of the last point placed
+  t_vect3 dir{};
+  std::vector<t_pointAffichage> affichage{};  // the anchorage crosses to draw
+  t_polygone_3d axeNeutre{};
+  std::vector<t_vect3> anneaux{};  // P points per kept station
+  int32_t stations = 0;
+  int32_t P = 0;
+  bool rigDeforme = false;
+};
 
-  // 1-2. Placement, empty anchorages and lines.
-  invalider3D();
-  if (ResoudrePlacementMat()) MatriceTransformation44(bloc.angles, bloc.posi, 1, f_position);
-  ViderAncragesInduits();
-  f_poly3dFaceAvant = std::make_unique<t_polygone_3d>();
-  f_poly3dFaceArriere = std::make_unique<t_polygone_3d>();
-  f_poly3dRefLine = std::make_unique<t_polygone_3d>();
-  t_polygone_3d axeNeutre;
-  std::vector<PointAffichageMat> affichage;
-  f_NbSecGlob = 0;
-  f_NptsPerSec = 0;
-  if (!f_cintre) {
-    f_maillage_Ok = true;
-    return;
-  }
-
-  // 3. Length, element colour.
-  const float L = LongueurCintre();
-  const float delta = kDeltaTangente;
-  const t_coul4Byte couleurElement{f_couleur.R, f_couleur.G, f_couleur.B, f_couleurAlpha};
-  t_mat44 rot;
-  t_vect3 dir;
-
-  // 4-5. The two ends.
+// The ends (the bend curve's, or the specific connections) and the turn of the bend frame.
+void t_Mat::ConnecterExtremites(t_etatMaillage& e) {
+  t_pMat& bloc = e.bloc;
+  const float L = e.L, delta = e.delta;
+  t_mat44& rot = e.rot;
+  t_vect3& dir = e.dir;
   f_PLowerCon = GetImagePoint({0, 0, 0}, false, L, delta, rot, dir);
-  affichage.push_back({AjouterAncrageInduit("Anc_0", f_PLowerCon, rot), couleurElement, true});
+  e.affichage.push_back({AjouterAncrageInduit("Anc_0", f_PLowerCon, rot), e.couleurElement, true});
   f_PUpperCon = GetImagePoint({0, 0, L}, false, L, delta, rot, dir);
-  affichage.push_back({AjouterAncrageInduit("Anc_1", f_PUpperCon, rot), couleurElement, true});
+  e.affichage.push_back({AjouterAncrageInduit("Anc_1", f_PUpperCon, rot), e.couleurElement, true});
 
-  // 6. Ends of the curve in the bend plane.
+  // Ends of the curve in the bend plane.
   const t_vect3 C0 = PointCintre(0);
   const t_vect3 C1 = PointCintre(1);
   t_vect2 H{C0[0], C0[1]};
   t_vect2 U{C1[0], C1[1]};
 
-  // 7-8. Specific connections: a named point, or a new one made from the connection.
+  // Specific connections: a named point, or a new one made from the connection.
   auto connexion = [&](bool p_specifique, std::string& p_ref, t_vect3& p_point, const char* p_nomDefaut,
                        t_vect2& pv_plan, t_vect3& pv_image) {
     if (!p_specifique) return;
@@ -257,59 +286,40 @@ void t_Mat::ConstruireMaillage() {
   connexion(bloc.f_SpecificUpperConnection, bloc.f_SpecificUpperConnectionRef, bloc.f_UpperConnection,
             "UPPERCON", U, f_PUpperCon);
 
-  // 9. The turn that carries the bend frame into the element frame.
+  // The turn that carries the bend frame into the element frame.
   const t_vect2 corde{f_PUpperCon[0] - f_PLowerCon[0], f_PUpperCon[1] - f_PLowerCon[1]};
   f_Orientation = angle_signe_vecteurs_2d(corde, {U[0] - H[0], U[1] - H[1]});
+}
 
-  // 10. Named points.
+// Every named point as an anchorage, with its cross colour.
+void t_Mat::PublierPointsNommes(t_etatMaillage& e) {
+  t_pMat& bloc = e.bloc;
   for (int32_t i = 0; i < bloc.listePoints.Count(); ++i) {
-    const t_vect3 image = GetImagePoint(bloc.listePoints.get_element(i), true, L, delta, rot, dir);
+    const t_vect3 image = GetImagePoint(bloc.listePoints.get_element(i), true, e.L, e.delta, e.rot, e.dir);
     const std::string nom = i < bloc.listeNoms.Count() ? bloc.listeNoms[i] : std::string();
-    const t_vect3 stocke = AjouterAncrageInduit(nom, image, rot);
+    const t_vect3 stocke = AjouterAncrageInduit(nom, image, e.rot);
     const bool defaut = i >= bloc.listeCouleursDefault.Count() || bloc.listeCouleursDefault.GET_valeur(i);
     const bool couleurPropre = !defaut && i < bloc.listeCouleurs.Count();
-    affichage.push_back({stocke, couleurPropre ? bloc.listeCouleurs.get_element(i) : couleurElement, defaut});
+    e.affichage.push_back({stocke, couleurPropre ? bloc.listeCouleurs.get_element(i) : e.couleurElement, defaut});
   }
+}
 
-  // 11-12. Ring size and outlines.
+// Each kept station's ring, its face points, reference and neutral-axis points.
+void t_Mat::ConstruireStations(t_etatMaillage& e) {
+  t_pMat& bloc = e.bloc;
   const int32_t nbSections = bloc.f_sectionsTube.Count();
-  int32_t P = kPointsAnneauDefaut;
-  if (bloc.f_StructureNbPtsToDescribeHalfSection > 0) {
-    P = 2 * bloc.f_StructureNbPtsToDescribeHalfSection - 1;
-  } else if (nbSections > 0 && bloc.f_listePolySections.Count() > 0 &&
-             bloc.f_listePolySections.get_element(0) != nullptr &&
-             bloc.f_listePolySections.get_element(0)->Count() >= 1) {
-    P = bloc.f_listePolySections.get_element(0)->Count();
-  }
+  const int32_t P = NbPointsAnneauMat(bloc);
   t_liste_polygone_2d contours;
   DiscretiserSectionsMat(bloc, contours, P);
-
-  // 13. Section centres.
-  std::vector<t_vect2> centres(size_t(nbSections), t_vect2{0, 0});
-  for (int32_t k = 0; k < nbSections; ++k) {
-    const auto& records = bloc.f_sectionsProperties.Items();
-    const bool avecRecord = k < int32_t(records.size()) && records[size_t(k)] != nullptr;
-    const t_vect2 b = avecRecord ? records[size_t(k)]->Sec_BarySection
-                                 : t_vect2{2 * kBarycentreAbsent, 2 * kBarycentreAbsent};
-    if (std::fabs(b[0]) > kBarycentreAbsent && std::fabs(b[1]) > kBarycentreAbsent) {
-      if (k < contours.Count() && contours.get_element(k) != nullptr && contours.get_element(k)->Count() > 0)
-        centres[size_t(k)] = contours.get_element(k)->GetBaryCentre();
-    } else {
-      const t_vect2 o = k < bloc.f_OffsetSectionsTube.Count() ? bloc.f_OffsetSectionsTube.get_element(k)
-                                                              : t_vect2{0, 0};
-      centres[size_t(k)] = {(std::fabs(b[0]) > kBarycentreAbsent ? 0.0f : b[0]) + o[0],
-                            (std::fabs(b[1]) > kBarycentreAbsent ? 0.0f : b[1]) + o[1]};
-    }
-  }
-
-  // 14. Stations: each kept station's ring, its face points, reference and axis points.
+  const std::vector<t_vect2> centres = CentresSectionsMat(bloc, contours);
+  const float delta = e.delta;
+  std::vector<t_vect3>& anneaux = e.anneaux;
+  int32_t stations = 0;
   const int32_t E = std::clamp(bloc.f_StructureSubElemsNumber, kSousElementsMin, kSousElementsMax);
   const float z0 = bloc.f_sectionsTube.get_element(0)[2];
   const float zN = bloc.f_sectionsTube.get_element(nbSections - 1)[2];
   const float s = std::fabs(zN - z0) / float(E);
   const t_vect3 q = unitaireMat(vectorielMat(f_cintre->vectdir(), foisMat(-1, f_cintre->GetVectCordeAdim())));
-  std::vector<t_vect3> anneaux;  // P points per kept station
-  int32_t stations = 0;
   for (int32_t k = 0; k + 1 < nbSections; ++k) {
     const float zk = bloc.f_sectionsTube.get_element(k)[2];
     const float zk1 = bloc.f_sectionsTube.get_element(k + 1)[2];
@@ -347,18 +357,24 @@ void t_Mat::ConstruireMaillage() {
       f_poly3dFaceAvant->ajouter(anneaux[debut + size_t(rAvant)]);
       f_poly3dFaceArriere->ajouter(anneaux[debut + size_t(rArriere)]);
       f_poly3dRefLine->ajouter(W);
-      axeNeutre.ajouter(plusMat(W, plusMat(foisMat(c[0], a), foisMat(c[1], q))));
+      e.axeNeutre.ajouter(plusMat(W, plusMat(foisMat(c[0], a), foisMat(c[1], q))));
       ++stations;
     }
   }
 
-  // 15. Counts.
+  e.stations = stations;
+  e.P = P;
   f_NbSecGlob = stations;
   f_NptsPerSec = P;
+}
 
-  // 16. Skin and neutral axis, unless a solved rig is shown in their place.
-  const bool rigDeforme = MontreRigDeforme();
-  const bool geometrieInitiale = !rigDeforme || bloc.f_StructureShowInitialMesh;
+void t_Mat::DessinerPeauEtAxeNeutre(t_etatMaillage& e) {
+  const t_pMat& bloc = e.bloc;
+  const int32_t P = e.P, stations = e.stations;
+  const std::vector<t_vect3>& anneaux = e.anneaux;
+  const t_polygone_3d& axeNeutre = e.axeNeutre;
+  const t_coul4Byte couleurElement = e.couleurElement;
+  const bool geometrieInitiale = !e.rigDeforme || bloc.f_StructureShowInitialMesh;
   if (geometrieInitiale && bloc.f_ShowSkin && stations > 0) {
     const int32_t premierNoeud = f_Noeuds.Count();
     for (const t_vect3& p : anneaux) Allouer_Noeud(p);
@@ -392,18 +408,24 @@ void t_Mat::ConstruireMaillage() {
   }
   if (geometrieInitiale) LisserNormalesFacettes(kAngleLissageMat);
 
-  // 17. Solved positions are in the element frame: step 19 must give them back unchanged.
-  if (rigDeforme) {
+}
+
+// Solved positions are in the element frame; then everything goes into it, the normals
+// turning with the nodes.
+void t_Mat::PasserDansRepereElement(t_etatMaillage& e) {
+  // Solved positions are in the element frame: the last step must give them back unchanged.
+  if (e.rigDeforme) {
     f_ancragesInduits.EditValues([&](std::vector<t_vect3>& valeurs) {
       for (t_vect3& p : valeurs) p = DepuisRepereLocalMat(p);
     });
-    for (PointAffichageMat& a : affichage) a.point = DepuisRepereLocalMat(a.point);
+    for (t_etatMaillage::t_pointAffichage& a : e.affichage) a.point = DepuisRepereLocalMat(a.point);
   }
 
-  // 18. Anchorage crosses.
-  for (const PointAffichageMat& a : affichage) AjouterMaillageAncrage(a.point, bloc.diago, a.couleur, !a.defaut);
+  // Anchorage crosses.
+  for (const t_etatMaillage::t_pointAffichage& a : e.affichage)
+    AjouterMaillageAncrage(a.point, e.bloc.diago, a.couleur, !a.defaut);
 
-  // 19. Everything into the element frame. The normals turn with the nodes.
+  // Everything into the element frame. The normals turn with the nodes.
   f_Noeuds.EditValues([&](std::vector<t_vect3>& valeurs) {
     for (t_vect3& p : valeurs) p = VersRepereLocalMat(p);
   });
@@ -414,7 +436,6 @@ void t_Mat::ConstruireMaillage() {
     ligneFace->EditValues([&](std::vector<t_vect3>& valeurs) {
       for (t_vect3& p : valeurs) p = VersRepereLocalMat(p);
     });
-
   }
   f_PointsInt.EditValues([&](std::vector<t_vect3>& valeurs) {
     for (t_vect3& p : valeurs) p = VersRepereLocalMat(p);
@@ -426,6 +447,35 @@ void t_Mat::ConstruireMaillage() {
     for (t_mat44& r : valeurs) r = TournerRotationMat(r);
   });
 
-  // 20.
+}
+
+void t_Mat::ConstruireMaillage() {
+  // A build reached again from inside itself (a mast hanging on itself) stops here.
+  ConstructionEnCours garde(f_enConstruction);
+  if (garde.DejaEnCours()) return;
+  t_pMat& bloc = *f_pMat;
+
+  // Placement, empty anchorages and lines.
+  invalider3D();
+  if (ResoudrePlacementMat()) MatriceTransformation44(bloc.angles, bloc.posi, 1, f_position);
+  ViderAncragesInduits();
+  f_poly3dFaceAvant = std::make_unique<t_polygone_3d>();
+  f_poly3dFaceArriere = std::make_unique<t_polygone_3d>();
+  f_poly3dRefLine = std::make_unique<t_polygone_3d>();
+  f_NbSecGlob = 0;
+  f_NptsPerSec = 0;
+  if (!f_cintre) {
+    f_maillage_Ok = true;
+    return;
+  }
+
+  t_etatMaillage e{bloc, LongueurCintre(), kDeltaTangente, {f_couleur.R, f_couleur.G, f_couleur.B, f_couleurAlpha}};
+  ConnecterExtremites(e);
+  PublierPointsNommes(e);
+  ConstruireStations(e);
+  // The skin and the neutral axis, unless a solved rig is shown in their place.
+  e.rigDeforme = MontreRigDeforme();
+  DessinerPeauEtAxeNeutre(e);
+  PasserDansRepereElement(e);
   f_maillage_Ok = true;
 }

@@ -69,6 +69,37 @@ struct ZoneMouleTest {
   }
 };
 
+// How a test zone is made: the sail, the depth of the bump it lies on, and the type of
+// the cutting plan whose root zone it is.
+struct OptionsZoneVoile {
+  SailDesign design = FlatSailDesign();
+  float creux = 0;
+  int32_t typePlan = 0;
+};
+
+// A sail on its bump mould and the root zone of a plan, with seams laid straight across
+// the zone's outline.
+struct ZoneVoile {
+  VoileMouleTest sail;
+  std::unique_ptr<t_plan_de_coupe> plan;
+  t_arbre_zones* zone = nullptr;
+  explicit ZoneVoile(const OptionsZoneVoile& o = {})
+      : sail(o.design, MouleBosse(o.design, o.creux), GrilleTroisPatches()) {
+    plan = std::make_unique<t_plan_de_coupe>(sail.voile.get(), o.typePlan);
+    zone = plan->f_arbre_zones.get();
+  }
+  const t_polygone_2d& R() { return *zone->contour()->Get_polygone_projete(); }
+  // The crossings of the line through the outline's middle at height ratio h, along d.
+  t_res_idpoly Croisements(float h, t_vect2 d = {1, 0}) { return ZoneMouleTest::CoupeAuMilieu(*zone, h, d); }
+  // A plain cubic seam along that line, added to the zone.
+  t_couture* AjouterCouture(float h, float recou = 0, t_vect2 d = {1, 0}) {
+    auto c = ZoneMouleTest::CoutureAuMilieu(*zone, h, d, recou);
+    t_couture* vue = c.get();
+    zone->ajouter_couture(std::move(c));
+    return vue;
+  }
+};
+
 // Control point i of the seam's curve in the zone plane.
 inline t_vect2 PointControle(t_couture& c, int32_t i) {
   bool valide = false;

@@ -34,6 +34,17 @@ t_vect3 unitaireVectoriel(const t_vect3& a, const t_vect3& b) {
 
 }  // namespace
 
+// Where the raked line never reaches p_R: this far up it.
+constexpr double kHorsDePorteeLigneAvant = 100000;
+
+t_vect2 PointSurLigneAvantInclinee(const t_cotesSupportTriangu& p_cotes, double p_R) {
+  const double J = p_cotes.J;
+  const double sq = std::sin(double(p_cotes.quete));
+  const double discriminant = 4 * J * J * sq * sq - 4 * (J * J - p_R * p_R);
+  const double x = discriminant < 0 ? kHorsDePorteeLigneAvant : (-2 * J * sq + std::sqrt(discriminant)) / 2;
+  return {float(-J - x * sq), float(x * std::cos(double(p_cotes.quete)))};
+}
+
 // ---- t_pSupportTriangu
 
 t_pSupportTriangu::t_pSupportTriangu() { teinte = {50, 50, 50}; }

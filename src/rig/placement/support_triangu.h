@@ -31,6 +31,11 @@ struct t_cotesSupportTriangu {
   bool operator==(const t_cotesSupportTriangu&) const = default;
 };
 
+// The point up the raked front mast line (its foot J aft of the origin) that lies p_R
+// from the origin: the larger root of x² + 2 J sin(quete) x + (J² − R²) = 0, or far up
+// the line past the masthead when there is none.
+t_vect2 PointSurLigneAvantInclinee(const t_cotesSupportTriangu& p_cotes, double p_R);
+
 class t_pSupportTriangu : public t_pElt {
 public:
   t_cotesSupportTriangu cotes;

@@ -21,7 +21,6 @@
 namespace {
 
 constexpr const char* kMessageAsy2 = "Asymmetrical(2) geometry calculation error; invalid input.";
-constexpr double kDegresAsy2 = 180.0 / std::numbers::pi;
 // Corner marks are a twentieth of the foot, never shorter than this.
 constexpr float kMarqueAsy2Min = 0.01f;
 
@@ -75,7 +74,7 @@ auto champAsy2(P& p, int32_t p_index) -> decltype(&p.f_P4Area) {
 t_ptri_Asy2::t_ptri_Asy2() { nom = "NewAsyGeometry"; }
 
 t_ptri_Asy2::t_ptri_Asy2(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType) {
+    : t_pEltDe(p_stream, p_version, p_reelType) {
   for (float* champ : reelsAvantTexteAsy2(*this)) *champ = ReadReelFromStream(p_stream, p_reelType);
   f_TacksTo = ReadStringFromStream(p_stream);
   for (float* champ : reelsApresTexteAsy2(*this)) *champ = ReadReelFromStream(p_stream, p_reelType);
@@ -88,8 +87,6 @@ void t_ptri_Asy2::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
   WriteStringToStream(p_stream, f_TacksTo);
   for (const float* champ : reelsApresTexteAsy2(*this)) WriteReelToStream(p_stream, p_reelType, *champ);
 }
-
-std::unique_ptr<t_pElt> t_ptri_Asy2::get_copy() const { return std::make_unique<t_ptri_Asy2>(*this); }
 
 void t_ptri_Asy2::TransfererFrom(const t_ptri_Asy2& p_source) {
   const auto avant = reelsAvantTexteAsy2(p_source);
@@ -172,62 +169,11 @@ std::string t_ptri_Asy2::GetLigneDescription() const {
 
 // ---- t_tri_Asy2: construction
 
-t_tri_Asy2::t_tri_Asy2() : t_tri_Asy2(std::make_unique<t_ptri_Asy2>()) {}
-
-t_tri_Asy2::t_tri_Asy2(std::unique_ptr<t_ptri_Asy2> p_ptri_Asy2) {
-  f_pTri = p_ptri_Asy2 ? std::move(p_ptri_Asy2) : std::make_unique<t_ptri_Asy2>();
+t_tri_Asy2::t_tri_Asy2(std::unique_ptr<t_ptri_Asy2> p_bloc) : t_triangulationDe(std::move(p_bloc)) {
   Init();
 }
 
 t_tri_Asy2::~t_tri_Asy2() = default;
-
-t_ptri_Asy2& t_tri_Asy2::pTriAsy2() { return static_cast<t_ptri_Asy2&>(*f_pTri); }
-
-const t_ptri_Asy2& t_tri_Asy2::pTriAsy2() const { return static_cast<const t_ptri_Asy2&>(*f_pTri); }
-
-void t_tri_Asy2::Init() {
-  f_genreElt = TRIASY2;
-  if (dynamic_cast<t_ptri_Asy2*>(f_pTri.get()) == nullptr)
-    throw std::logic_error("t_tri_Asy2 needs a t_ptri_Asy2 parameter block");
-  f_positionnementGlobal = false;
-  ReInitFromParams(true);
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
-  f_genre = "GEOASY2";
-  f_angleBo = pTriAsy2().f_incidence;
-  f_NomTypeTriangulation = "Asymmetrical geometry";
-}
-
-void t_tri_Asy2::copie(const t_element3D& p_elt) {
-  t_triangulation::copie(p_elt);
-  if (const auto* source = dynamic_cast<const t_tri_Asy2*>(&p_elt))
-    f_positionnementGlobal = source->f_positionnementGlobal;
-}
-
-std::unique_ptr<t_element3D> t_tri_Asy2::get_copy() const {
-  auto copy = std::make_unique<t_tri_Asy2>();
-  copy->copie(*this);
-  return copy;
-}
-
-void t_tri_Asy2::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                    t_ReelTypeEnum p_reelType,
-                                    const t_CreateNewElement& p_createElement) {
-  auto bloc = std::make_unique<t_ptri_Asy2>(p_stream, p_version, p_reelType);
-  t_triangulation::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pTri = std::move(bloc);
-  Init();
-}
-
-void t_tri_Asy2::Ecrire_DansStringList(TStringList& p_StringList, const std::string& /*p_destPath*/,
-                                       const TStringList* /*p_ListeGenreNotSaved*/,
-                                       bool /*p_SaveOnlyVisibleElements*/,
-                                       bool /*p_includeHiddenMeshes*/) {
-  p_StringList.Add("[" + GenreEltToMotCleDES(TRIASY2, 0));
-  EcrireLignesCommunesDES(p_StringList);
-  p_StringList.Add(pTriAsy2().GetLigneDescription());
-  p_StringList.Add("]");
-}
 
 // ---- Parameters
 
@@ -250,24 +196,6 @@ void t_tri_Asy2::SetTexteByIndex(int32_t p_index, const std::string& p_value) {
   invalider3D();
 }
 
-void t_tri_Asy2::UpdateAngleTetiere(float p_AngleTetiereDegre) {
-  SetByIndex(105, float(p_AngleTetiereDegre / kDegresAsy2));
-}
-
-void t_tri_Asy2::UpdateAngleBordure(float p_AngleBordureDegre) {
-  const float angle = float(p_AngleBordureDegre / kDegresAsy2);
-  SetByIndex(106, angle);
-  SetAngleBo(angle);
-}
-
-void t_tri_Asy2::GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
-                                  float& pv_twistCorne) {
-  const t_ptri_Asy2& p = pTriAsy2();
-  pv_longueurCorne = p.f_longueur_corne;
-  pv_angleCorne = p.f_angle_corne;
-  pv_twistCorne = p.f_twist_corne;
-}
-
 // ---- Element operations
 
 bool t_tri_Asy2::PositionnerSurSupport() {
@@ -281,18 +209,7 @@ void t_tri_Asy2::ReInitFromParams(bool p_updateMatiereRecurse) {
   t_triangulation::ReInitFromParams(p_updateMatiereRecurse);
 }
 
-void t_tri_Asy2::invalider3D() {
-  t_triangulation::invalider3D();
-  if (!IsInUpdate()) ReInitFromParams(false);
-}
-
-void t_tri_Asy2::EndUpdate() {
-  t_triangulation::EndUpdate();
-  invalider3D();
-}
-
-void t_tri_Asy2::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
-  t_triangulation::ScaleElem(p_facteur, p_elemPosFixe);
+void t_tri_Asy2::MettreLongueursAEchelle(float p_facteur) {
   t_ptri_Asy2& p = pTriAsy2();
   for (float* longueur : reelsAvantTexteAsy2(p)) *longueur *= p_facteur;
   for (float* longueur : {&p.f_SpinnakerPoleLength, &p.f_CenterLineToSheetPoint,
@@ -300,11 +217,6 @@ void t_tri_Asy2::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
                           &p.f_WaterLineDistToForestayDeck, &p.f_marge_Amure, &p.f_marge_Ecoute,
                           &p.f_marge_Drisse, &p.f_longueur_corne})
     *longueur *= p_facteur;
-  if (p_elemPosFixe != this)
-    for (float& c : p.posi) c *= p_facteur;
-  // The measurements changed: compute again before the placement reads the triangle.
-  t_triangulation::invalider3D();
-  ReInitFromParams(true);
 }
 
 void t_tri_Asy2::GetRefInterneElementDependants(TStringList& p_liste_refsInternes,
@@ -458,11 +370,6 @@ void t_tri_Asy2::ConstruireMaillage() {
   Allouer_maille({18, 19});
   Allouer_maille({8, 9, 10, 11});
   ViderAncragesInduits();
-  if (f_trianguValide) {
-    AjouterAncrageInduit("Clew", tri.ecoute, mat44_identite);
-    AjouterAncrageInduit("Tack", tri.amure, mat44_identite);
-    AjouterAncrageInduit("HeadFwd", tri.drisse, mat44_identite);
-    AjouterAncrageInduit("HeadAft", tri.corne, mat44_identite);
-  }
+  if (f_trianguValide) PublierCoins(tri);
   f_maillage_Ok = true;
 }

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "rig/placement/triangulation.h"
+#include "rig/placement/triangulation_de.h"
 #include "scene/param_block.h"
 
-class t_ptri_Asy2 : public t_pElt {
+class t_ptri_Asy2 : public t_pEltDe<t_ptri_Asy2> {
 public:
   float f_MaxHoistToPoleEndOrTackPoint = 10.7f;
   float f_MaxHoistToCabinTop = 9.2f;
@@ -45,7 +45,6 @@ public:
   // EReadError.
   t_ptri_Asy2(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
 
-  std::unique_ptr<t_pElt> get_copy() const override;
   // Every field of another block.
   void TransfererFrom(const t_ptri_Asy2& p_source);
   // 29 values; f_TacksTo upper-cased, its "_" kept.
@@ -56,8 +55,12 @@ public:
   std::string GetLigneDescription() const;
 };
 
-class t_tri_Asy2 : public t_triangulation {
+class t_tri_Asy2 : public t_triangulationDe<t_tri_Asy2, t_ptri_Asy2> {
 public:
+  // The foot angle is stored; the placement keeps a foot angle of 0.
+  static constexpr t_genreTriangulation kGenre{TRIASY2, "Asymmetrical geometry", 105,
+                                                t_angleBordure::DansBloc};
+
   // Profile-plane references filled by the computation.
   t_vect2 f_AncForestayDeck{};
   t_vect2 f_PulpitCorner1{};
@@ -65,14 +68,12 @@ public:
   t_vect2 f_PulpitCorner3{};
   t_vect2 f_FaceAvantPiedMat{};  // mast front at cabin-top height
 
-  t_tri_Asy2();
+  t_tri_Asy2() : t_tri_Asy2(nullptr) {}
   explicit t_tri_Asy2(std::unique_ptr<t_ptri_Asy2> p_ptri_Asy2);
   ~t_tri_Asy2() override;
 
-  t_ptri_Asy2& pTriAsy2();
-  const t_ptri_Asy2& pTriAsy2() const;
-
-  void Init();
+  t_ptri_Asy2& pTriAsy2() { return Bloc(); }
+  const t_ptri_Asy2& pTriAsy2() const { return Bloc(); }
 
   // 1 MaxHoistToPoleEndOrTackPoint … 9 PoleHeightAboveStem, 11 SpinnakerPoleLength …
   // 20 P4Area in field order, 100 marge_Amure, 101 marge_Ecoute, 102 marge_Drisse,
@@ -88,28 +89,19 @@ public:
   // ---- Sail geometry operations
   void calculer_triangulation() override;
   bool PositionnerSurSupport() override;
-  void UpdateAngleTetiere(float p_AngleTetiereDegre) override;
-  // Stores the foot angle; the placement keeps a foot angle of 0.
-  void UpdateAngleBordure(float p_AngleBordureDegre) override;
-  void GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
-                        float& pv_twistCorne) override;
 
-  // ---- Overrides
-  void copie(const t_element3D& p_elt) override;
-  std::unique_ptr<t_element3D> get_copy() const override;
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
-  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                             const TStringList* p_ListeGenreNotSaved,
-                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
-  // The measured lengths, margins and head edge; not the sail measurements.
-  void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
   // Placed by its own position and angles only: no scene frame, no foot-angle turn.
   void ReInitFromParams(bool p_updateMatiereRecurse) override;
-  void invalider3D() override;
-  void EndUpdate() override;
   void GetRefInterneElementDependants(TStringList& p_liste_refsInternes, bool p_recurse,
                                       bool p_onlyIfVisible) override;
   // Twenty nodes in the local frame: corners, anchorages, pulpit, corner marks, mast front.
   void ConstruireMaillage() override;
+
+private:
+  friend t_triangulationDe;
+  // Scaling: the measured lengths, margins and head edge; not the sail measurements.
+  void MettreLongueursAEchelle(float p_facteur);
+  void CompleterInit() { f_angleBo = pTriAsy2().f_incidence; }
+  void CopierPropre(const t_tri_Asy2* p_source) { GarderPositionnementDe(p_source); }
+
 };

@@ -37,8 +37,6 @@ constexpr double kDecalageTeteNul = 1e-8;
 constexpr t_triangle kTriSecours{{0, 0, 0}, {0, 20, 0}, {-20, 0, 0}, {-20, 20, 0}};
 constexpr t_triangle kAncragesSecours{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {-20, 20, 0}};
 
-constexpr double kDegres = 180.0 / std::numbers::pi;
-
 t_vect2 moins(const t_vect2& a, const t_vect2& b) { return {a[0] - b[0], a[1] - b[1]}; }
 t_vect2 plus(const t_vect2& a, const t_vect2& v, float k) {
   return {a[0] + k * v[0], a[1] + k * v[1]};
@@ -138,6 +136,16 @@ std::string t_ptri_mesuresCordes::GetLigneDescription() const {
   return e.ligne();
 }
 
+std::string t_ptri_mesuresCordes::TexteMesuresErreur() const {
+  return "(Lu=" + nombreMessage(f_Gu) + ", Le=" + nombreMessage(f_Ch) +
+         ", F=" + nombreMessage(f_Bo) + ")" + kFinLigne +
+         "(Tm=" + nombreMessage(f_marge_Amure) + ", Hm=" + nombreMessage(f_marge_Drisse) +
+         ", Cm=" + nombreMessage(f_marge_Ecoute) + ", Cd=" + nombreMessage(f_dirEcoute) +
+         ")" + kFinLigne +
+         "(Ha=" + nombreMessage(f_angle_corne) + ", Hl=" + nombreMessage(f_longueur_corne) +
+         ", Ht=" + nombreMessage(f_twist_corne) + ")";
+}
+
 void t_ptri_mesuresCordes::MettreMesuresAEchelle(float p_facteur, bool p_avecPosition) {
   for (float* longueur : {&f_longueur_corne, &f_Gu, &f_Ch, &f_Bo, &f_marge_Amure,
                           &f_marge_Drisse, &f_marge_Ecoute})
@@ -169,47 +177,11 @@ void t_ptri_cordes::DES_InitFromLigneDescription(std::string& p_ligne) {
 
 // ---- t_tri_Cordes: construction
 
-t_tri_Cordes::t_tri_Cordes() : t_tri_Cordes(std::make_unique<t_ptri_cordes>()) {}
-
-t_tri_Cordes::t_tri_Cordes(std::unique_ptr<t_ptri_cordes> p_ptri_cordes) {
-  f_pTri = p_ptri_cordes ? std::move(p_ptri_cordes) : std::make_unique<t_ptri_cordes>();
+t_tri_Cordes::t_tri_Cordes(std::unique_ptr<t_ptri_cordes> p_bloc) : t_triangulationDe(std::move(p_bloc)) {
   Init();
 }
 
 t_tri_Cordes::~t_tri_Cordes() = default;
-
-t_ptri_cordes& t_tri_Cordes::pTriCordes() { return static_cast<t_ptri_cordes&>(*f_pTri); }
-
-const t_ptri_cordes& t_tri_Cordes::pTriCordes() const {
-  return static_cast<const t_ptri_cordes&>(*f_pTri);
-}
-
-void t_tri_Cordes::Init() {
-  f_genreElt = TRICORDES;
-  if (dynamic_cast<t_ptri_cordes*>(f_pTri.get()) == nullptr)
-    throw std::logic_error("t_tri_Cordes needs a t_ptri_cordes parameter block");
-  ReInitFromParams(true);
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
-  f_genre = "GEOCHORD";
-  f_angleBo = pTriCordes().f_incidence;
-  f_NomTypeTriangulation = "Chord geometry";
-}
-
-std::unique_ptr<t_element3D> t_tri_Cordes::get_copy() const {
-  auto copy = std::make_unique<t_tri_Cordes>();
-  copy->copie(*this);
-  return copy;
-}
-
-void t_tri_Cordes::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                      t_ReelTypeEnum p_reelType,
-                                      const t_CreateNewElement& p_createElement) {
-  auto bloc = std::make_unique<t_ptri_cordes>(p_stream, p_version, p_reelType);
-  t_triangulation::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pTri = std::move(bloc);
-  Init();
-}
 
 // ---- Parameters
 
@@ -251,14 +223,7 @@ const t_champIndexe<t_ptri_cordes> kChampsCordes[] = {
 
 }  // namespace
 
-float t_tri_Cordes::GetByIndex(int32_t p_index) const {
-  return LireChampIndexe<t_ptri_cordes>(kChampsCordes, pTriCordes(), p_index);
-}
-
-void t_tri_Cordes::SetByIndex(int32_t p_index, float p_value) {
-  EcrireChampIndexe<t_ptri_cordes>(kChampsCordes, pTriCordes(), p_index, p_value);
-  invalider3D();
-}
+std::span<const t_champIndexe<t_ptri_cordes>> t_tri_Cordes::Champs() { return kChampsCordes; }
 
 namespace {
 
@@ -294,25 +259,6 @@ void t_tri_Cordes::modifParam(const std::string& p_param, float p_val) {
   }
 }
 
-void t_tri_Cordes::UpdateAngleTetiere(float p_AngleTetiereDegre) {
-  SetByIndex(6, float(p_AngleTetiereDegre / kDegres));
-}
-
-void t_tri_Cordes::UpdateAngleBordure(float p_AngleBordureDegre) {
-  const float angle = float(p_AngleBordureDegre / kDegres);
-  pTriCordes().f_incidence = angle;
-  invalider3D();
-  SetAngleBo(angle);
-}
-
-void t_tri_Cordes::GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
-                                    float& pv_twistCorne) {
-  const t_ptri_cordes& p = pTriCordes();
-  pv_longueurCorne = p.f_longueur_corne;
-  pv_angleCorne = p.f_angle_corne;
-  pv_twistCorne = p.f_twist_corne;
-}
-
 // ---- Element operations
 
 void t_tri_Cordes::ReInitFromParams(bool p_updateMatiereRecurse) {
@@ -320,53 +266,19 @@ void t_tri_Cordes::ReInitFromParams(bool p_updateMatiereRecurse) {
   t_triangulation::ReInitFromParams(p_updateMatiereRecurse);
 }
 
-void t_tri_Cordes::invalider3D() {
-  t_triangulation::invalider3D();
-  if (!IsInUpdate()) ReInitFromParams(false);
-}
-
-void t_tri_Cordes::EndUpdate() {
-  t_triangulation::EndUpdate();
-  invalider3D();
-}
-
-void t_tri_Cordes::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
-  t_triangulation::ScaleElem(p_facteur, p_elemPosFixe);
-  pTriCordes().MettreMesuresAEchelle(p_facteur, p_elemPosFixe != this);
-  // The chords changed: the triangle must be computed again before the placement reads it.
-  t_triangulation::invalider3D();
-  ReInitFromParams(true);
-}
-
-void t_tri_Cordes::Ecrire_DansStringList(TStringList& p_StringList, const std::string& /*p_destPath*/,
-                                         const TStringList* /*p_ListeGenreNotSaved*/,
-                                         bool /*p_SaveOnlyVisibleElements*/,
-                                         bool /*p_includeHiddenMeshes*/) {
-  p_StringList.Add("[" + GenreEltToMotCleDES(TRICORDES, 0));
-  EcrireLignesCommunesDES(p_StringList);
-  p_StringList.Add(pTriCordes().GetLigneDescription());
-  p_StringList.Add("]");
+void t_tri_Cordes::MettreLongueursAEchelle(float p_facteur) {
+  pTriCordes().MettreMesuresAEchelle(p_facteur, /*p_avecPosition=*/false);
 }
 
 // ---- The computation
 
 t_vect3 t_tri_Cordes::PlacerCorne(const t_vect3& p_amure, const t_vect3& p_drisse,
                                   const t_vect3& p_ecoute) {
-  const t_ptri_cordes& p = pTriCordes();
-  return PointParAnglesDansTriangle3d(p_amure, p_drisse, p_ecoute, p.f_longueur_corne,
-                                      p.f_angle_corne, p.f_twist_corne, 1);
+  return CorneDuBloc(p_amure, p_drisse, p_ecoute, 1);
 }
 
 void t_tri_Cordes::messageErreurLong() {
-  const t_ptri_cordes& p = pTriCordes();
-  Notice(std::string(kMessageLong) + kFinLigne +
-         "(Lu=" + nombreMessage(p.f_Gu) + ", Le=" + nombreMessage(p.f_Ch) +
-         ", F=" + nombreMessage(p.f_Bo) + ")" + kFinLigne +
-         "(Tm=" + nombreMessage(p.f_marge_Amure) + ", Hm=" + nombreMessage(p.f_marge_Drisse) +
-         ", Cm=" + nombreMessage(p.f_marge_Ecoute) + ", Cd=" + nombreMessage(p.f_dirEcoute) +
-         ")" + kFinLigne +
-         "(Ha=" + nombreMessage(p.f_angle_corne) + ", Hl=" + nombreMessage(p.f_longueur_corne) +
-         ", Ht=" + nombreMessage(p.f_twist_corne) + ")");
+  Notice(std::string(kMessageLong) + kFinLigne + pTriCordes().TexteMesuresErreur());
 }
 
 namespace {
@@ -440,14 +352,8 @@ void t_tri_Cordes::calculer_triangulation() {
       clew = en3d(C);
       head = en3d(H);
 
-      if (p.f_ModeCalculCorne == 0) {
-        // Older files measured the gaff angle the other way: restate it once.
-        const t_vect2 angles = AnglesPointDansTriangle3dMode0(
-            tack, head, clew, p.f_longueur_corne, p.f_angle_corne, p.f_twist_corne);
-        p.f_angle_corne = angles[1];
-        p.f_twist_corne = angles[0];
-        p.f_ModeCalculCorne = 1;
-      }
+      // Older files measured the gaff angle the other way: restate it once.
+      ReprendreCorneAncienne(tack, head, clew);
       peak = PlacerCorne(tack, head, clew);
     }
   } catch (...) {
@@ -469,12 +375,8 @@ bool t_tri_Cordes::PositionnerSurSupport() {
   const t_ptri_cordes& p = pTriCordes();
   if (p.f_RefSupport.empty()) return false;
   GetTriangle();
-  t_element3D* element = GetPremierElementDependant();
-  if (element == nullptr) return false;
-  element->Recalculer3DSiNecessaire();
   t_mat44 repereSupport;
-  if (!element->trouve_chgt_repere_elem(element, mat44_identite, repereSupport)) return false;
-  auto* support = dynamic_cast<t_SupportTriangu*>(element);
+  t_SupportTriangu* support = SupportDePlacement(repereSupport);
   if (support == nullptr) return false;
 
   f_positionnementGlobal = true;
@@ -506,15 +408,8 @@ bool t_tri_Cordes::PositionnerSurSupport() {
     const t_polygone_2d avant(support->polygoneAvantMat());
     const t_vect2 centre = en2d(ancrageAmure);
     t_vect2 Q;
-    if (!avant.IntersectionCercle(centre, Q, L)) {
-      // No crossing: the point at that distance up the raked front line, continued
-      // past the masthead.
-      const double J = cotes.J;
-      const double sq = std::sin(double(cotes.quete));
-      const double discriminant = 4 * J * J * sq * sq - 4 * (J * J - double(L) * L);
-      const double x = discriminant < 0 ? 100000.0 : (-2 * J * sq + std::sqrt(discriminant)) / 2;
-      Q = {float(-J - x * sq), float(x * std::cos(double(cotes.quete)))};
-    }
+    // No crossing: the point at that distance up the raked front line.
+    if (!avant.IntersectionCercle(centre, Q, L)) Q = PointSurLigneAvantInclinee(cotes, L);
     const float alpha = angle_signe_vecteurs_2d(en2d(guindant), moins(Q, centre));
     const t_vect3 amure = Amure();
     const t_vect3 drisse = Drisse();

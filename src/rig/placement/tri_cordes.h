@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "rig/placement/triangulation.h"
+#include "rig/placement/triangulation_de.h"
 #include "scene/param_block.h"
 
 // The measures both chord geometries hold: chords, gaff, margins, sheet and support.
@@ -35,6 +35,9 @@ public:
   std::string GetLigneDescription() const;
   // The gaff, chords and margins times p_facteur; the block's position too when asked.
   void MettreMesuresAEchelle(float p_facteur, bool p_avecPosition);
+  // The measures as the invalid-input notice lists them, three groups on three lines:
+  // chords, margins and sheet, gaff.
+  std::string TexteMesuresErreur() const;
 
 protected:
   t_ptri_mesuresCordes() = default;
@@ -64,29 +67,28 @@ public:
                      t_ReelTypeEnum p_reelType) const override;
 };
 
-class t_tri_Cordes : public t_triangulation {
+class t_tri_Cordes : public t_triangulationDe<t_tri_Cordes, t_ptri_cordes> {
 public:
+  // The parameters by index: 1 CordeGu, 2 CordeCh, 3 CordeBo, 4 Longueur_corne,
+  // 5 Angle_corne, 6 Twist_corne, 7 Incidence.
+  static std::span<const t_champIndexe<t_ptri_cordes>> Champs();
+  static constexpr t_genreTriangulation kGenre{TRICORDES, "Chord geometry", 6,
+                                                t_angleBordure::DansBloc};
+
   // A default block.
-  t_tri_Cordes();
+  t_tri_Cordes() : t_tri_Cordes(nullptr) {}
   explicit t_tri_Cordes(std::unique_ptr<t_ptri_cordes> p_ptri_cordes);
   ~t_tri_Cordes() override;
 
-  t_ptri_cordes& pTriCordes();
-  const t_ptri_cordes& pTriCordes() const;
+  t_ptri_cordes& pTriCordes() { return Bloc(); }
+  const t_ptri_cordes& pTriCordes() const { return Bloc(); }
 
-  // Kind code, keyword, display name, foot angle and the placement.
-  void Init();
   // Fits the chords, gaff length, angle and twist to a corner triangle; zero foot angle.
   // Margins, sheet, references, mode and symmetry stay.
   void Adapte(const t_triangle& p_triangle);
   // The seven values into the chords, gaff and foot angle, then invalider3D.
   void SetParams(float p_cordeGu, float p_cordeCh, float p_cordeBo, float p_longCorne,
                  float p_angleCorne, float p_TwistCorne, float p_angleBordure);
-  // 1 CordeGu, 2 CordeCh, 3 CordeBo, 4 Longueur_corne, 5 Angle_corne, 6 Twist_corne,
-  // 7 Incidence; any other index reads 0 and stores nothing. The writer always
-  // invalidates.
-  float GetByIndex(int32_t p_index) const;
-  void SetByIndex(int32_t p_index, float p_value);
   float CordeGu() const { return GetByIndex(1); }
   float CordeCh() const { return GetByIndex(2); }
   float CordeBo() const { return GetByIndex(3); }
@@ -102,28 +104,9 @@ public:
   // "INCIDENCE"; modifParam only stores, the caller invalidates.
   float valeurParam(const std::string& p_param) override;
   void modifParam(const std::string& p_param, float p_val) override;
-  // The gaff twist, from degrees.
-  void UpdateAngleTetiere(float p_AngleTetiereDegre) override;
-  // The foot angle, from degrees.
-  void UpdateAngleBordure(float p_AngleBordureDegre) override;
-  void GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
-                        float& pv_twistCorne) override;
 
-  // ---- Overrides
-  std::unique_ptr<t_element3D> get_copy() const override;
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
-  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                             const TStringList* p_ListeGenreNotSaved,
-                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
-  // The lengths and margins (not the sheet ratio nor the angles), and the position
-  // unless this is the fixed element.
-  void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
   // The foot angle from the block first.
   void ReInitFromParams(bool p_updateMatiereRecurse) override;
-  // Outside an update bracket the element is placed again at once.
-  void invalider3D() override;
-  void EndUpdate() override;
   // The outline clew-peak-head-tack-clew and the three corner-to-anchorage segments,
   // placed by the element's matrix, and the seven anchorages when valid.
   void ConstruireMaillage() override;
@@ -136,4 +119,13 @@ protected:
 
 private:
   void messageErreurLong();
+
+private:
+  friend t_triangulationDe;
+  // Scaling: the lengths and margins (not the sheet ratio nor the angles).
+  void MettreLongueursAEchelle(float p_facteur);
+  void PreparerInit() {}
+  void CompleterInit() { f_angleBo = pTriCordes().f_incidence; }
+  void CopierPropre(const t_tri_Cordes* /*p_source*/) {}
+
 };

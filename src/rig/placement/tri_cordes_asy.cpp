@@ -36,8 +36,6 @@ constexpr float kDecalageTeteNulCordesAsy = 1e-8f;
 constexpr t_triangle kTriSecoursCordesAsy{{0, 0, 0}, {0, 20, 0}, {-20, 0, 0}, {-20, 20, 0}};
 constexpr t_triangle kAncragesSecoursCordesAsy{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {-20, 20, 0}};
 
-constexpr double kDegresCordesAsy = 180.0 / std::numbers::pi;
-
 t_mat44 translationCordesAsy(const t_vect2& p) {
   t_mat44 m;
   MatriceTranslation44({p[0], p[1], 0}, m);
@@ -74,67 +72,11 @@ void t_ptri_cordesAsy::DES_InitFromLigneDescription(std::string& p_ligne) {
 
 // ---- t_tri_CordesAsy: construction
 
-t_tri_CordesAsy::t_tri_CordesAsy() : t_tri_CordesAsy(std::make_unique<t_ptri_cordesAsy>()) {}
-
-t_tri_CordesAsy::t_tri_CordesAsy(std::unique_ptr<t_ptri_cordesAsy> p_ptri_cordesAsy) {
-  f_pTri = p_ptri_cordesAsy ? std::move(p_ptri_cordesAsy) : std::make_unique<t_ptri_cordesAsy>();
+t_tri_CordesAsy::t_tri_CordesAsy(std::unique_ptr<t_ptri_cordesAsy> p_bloc) : t_triangulationDe(std::move(p_bloc)) {
   Init();
 }
 
 t_tri_CordesAsy::~t_tri_CordesAsy() = default;
-
-t_ptri_cordesAsy& t_tri_CordesAsy::pTriCordesAsy() {
-  return static_cast<t_ptri_cordesAsy&>(*f_pTri);
-}
-
-const t_ptri_cordesAsy& t_tri_CordesAsy::pTriCordesAsy() const {
-  return static_cast<const t_ptri_cordesAsy&>(*f_pTri);
-}
-
-void t_tri_CordesAsy::Init() {
-  f_genreElt = TRICORDESASY;
-  if (dynamic_cast<t_ptri_cordesAsy*>(f_pTri.get()) == nullptr)
-    throw std::logic_error("t_tri_CordesAsy needs a t_ptri_cordesAsy parameter block");
-  f_positionnementGlobal = false;
-  ReInitFromParams(true);
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
-  f_genre = "GEOCHORDASY";
-  f_angleBo = pTriCordesAsy().f_incidence;
-  f_NomTypeTriangulation = "AsyChord geometry";
-}
-
-void t_tri_CordesAsy::copie(const t_element3D& p_elt) {
-  t_triangulation::copie(p_elt);
-  if (const auto* source = dynamic_cast<const t_tri_CordesAsy*>(&p_elt))
-    f_positionnementGlobal = source->f_positionnementGlobal;
-}
-
-std::unique_ptr<t_element3D> t_tri_CordesAsy::get_copy() const {
-  auto copy = std::make_unique<t_tri_CordesAsy>();
-  copy->copie(*this);
-  return copy;
-}
-
-void t_tri_CordesAsy::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                         t_ReelTypeEnum p_reelType,
-                                         const t_CreateNewElement& p_createElement) {
-  auto bloc = std::make_unique<t_ptri_cordesAsy>(p_stream, p_version, p_reelType);
-  t_triangulation::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pTri = std::move(bloc);
-  Init();
-}
-
-void t_tri_CordesAsy::Ecrire_DansStringList(TStringList& p_StringList,
-                                            const std::string& /*p_destPath*/,
-                                            const TStringList* /*p_ListeGenreNotSaved*/,
-                                            bool /*p_SaveOnlyVisibleElements*/,
-                                            bool /*p_includeHiddenMeshes*/) {
-  p_StringList.Add("[" + GenreEltToMotCleDES(TRICORDESASY, 0));
-  EcrireLignesCommunesDES(p_StringList);
-  p_StringList.Add(pTriCordesAsy().GetLigneDescription());
-  p_StringList.Add("]");
-}
 
 // ---- Parameters
 
@@ -157,33 +99,7 @@ const t_champIndexe<t_ptri_cordesAsy> kChampsCordesAsy[] = {
 
 }  // namespace
 
-float t_tri_CordesAsy::GetByIndex(int32_t p_index) const {
-  return LireChampIndexe<t_ptri_cordesAsy>(kChampsCordesAsy, pTriCordesAsy(), p_index);
-}
-
-void t_tri_CordesAsy::SetByIndex(int32_t p_index, float p_value) {
-  EcrireChampIndexe<t_ptri_cordesAsy>(kChampsCordesAsy, pTriCordesAsy(), p_index, p_value);
-  invalider3D();
-}
-
-void t_tri_CordesAsy::UpdateAngleTetiere(float p_AngleTetiereDegre) {
-  SetByIndex(6, float(p_AngleTetiereDegre / kDegresCordesAsy));
-}
-
-void t_tri_CordesAsy::UpdateAngleBordure(float p_AngleBordureDegre) {
-  const float angle = float(p_AngleBordureDegre / kDegresCordesAsy);
-  pTriCordesAsy().f_incidence = angle;
-  invalider3D();
-  SetAngleBo(angle);
-}
-
-void t_tri_CordesAsy::GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
-                                       float& pv_twistCorne) {
-  const t_ptri_cordesAsy& p = pTriCordesAsy();
-  pv_longueurCorne = p.f_longueur_corne;
-  pv_angleCorne = p.f_angle_corne;
-  pv_twistCorne = p.f_twist_corne;
-}
+std::span<const t_champIndexe<t_ptri_cordesAsy>> t_tri_CordesAsy::Champs() { return kChampsCordesAsy; }
 
 // ---- Element operations
 
@@ -193,42 +109,19 @@ void t_tri_CordesAsy::ReInitFromParams(bool p_updateMatiereRecurse) {
   t_triangulation::ReInitFromParams(p_updateMatiereRecurse);
 }
 
-void t_tri_CordesAsy::invalider3D() {
-  t_triangulation::invalider3D();
-  if (!IsInUpdate()) ReInitFromParams(false);
-}
-
-void t_tri_CordesAsy::EndUpdate() {
-  t_triangulation::EndUpdate();
-  invalider3D();
-}
-
-void t_tri_CordesAsy::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
-  t_triangulation::ScaleElem(p_facteur, p_elemPosFixe);
-  pTriCordesAsy().MettreMesuresAEchelle(p_facteur, p_elemPosFixe != this);
-  // The chords changed: the triangle must be computed again before the placement reads it.
-  t_triangulation::invalider3D();
-  ReInitFromParams(true);
+void t_tri_CordesAsy::MettreLongueursAEchelle(float p_facteur) {
+  pTriCordesAsy().MettreMesuresAEchelle(p_facteur, /*p_avecPosition=*/false);
 }
 
 // ---- The computation
 
 t_vect3 t_tri_CordesAsy::PlacerCorne(const t_vect3& p_amure, const t_vect3& p_drisse,
                                      const t_vect3& p_ecoute) {
-  const t_ptri_cordesAsy& p = pTriCordesAsy();
-  return PointParAnglesDansTriangle3d(p_amure, p_drisse, p_ecoute, p.f_longueur_corne,
-                                      p.f_angle_corne, p.f_twist_corne, 1);
+  return CorneDuBloc(p_amure, p_drisse, p_ecoute, 1);
 }
 
 void t_tri_CordesAsy::messageErreurLongAsy() {
-  const t_ptri_cordesAsy& p = pTriCordesAsy();
-  auto n = [](float v) { return FormatFixed(v, 5); };
-  Notice(std::string(kMessageCordesAsy) + kFinLigneCordesAsy + "(Lu=" + n(p.f_Gu) +
-         ", Le=" + n(p.f_Ch) + ", F=" + n(p.f_Bo) + ")" + kFinLigneCordesAsy +
-         "(Tm=" + n(p.f_marge_Amure) + ", Hm=" + n(p.f_marge_Drisse) +
-         ", Cm=" + n(p.f_marge_Ecoute) + ", Cd=" + n(p.f_dirEcoute) + ")" + kFinLigneCordesAsy +
-         "(Ha=" + n(p.f_angle_corne) + ", Hl=" + n(p.f_longueur_corne) +
-         ", Ht=" + n(p.f_twist_corne) + ")");
+  Notice(std::string(kMessageCordesAsy) + kFinLigneCordesAsy + pTriCordesAsy().TexteMesuresErreur());
 }
 
 void t_tri_CordesAsy::calculer_triangulation() {
@@ -265,14 +158,8 @@ void t_tri_CordesAsy::calculer_triangulation() {
       clew = PointParAnglesDansTriangle3dRef(tack, head, asy_outils::en3d(AC), /*withMidpoint=*/false,
                                              p.f_twistEcoute, p.f_marge_Ecoute, p.f_dirEcoute, v,
                                              head, tack);
-      if (p.f_ModeCalculCorne == 0) {
-        // Older files measured the gaff angle the other way: restate it once.
-        const t_vect2 angles = AnglesPointDansTriangle3dMode0(
-            tack, head, clew, p.f_longueur_corne, p.f_angle_corne, p.f_twist_corne);
-        p.f_angle_corne = angles[1];
-        p.f_twist_corne = angles[0];
-        p.f_ModeCalculCorne = 1;
-      }
+      // Older files measured the gaff angle the other way: restate it once.
+      ReprendreCorneAncienne(tack, head, clew);
       peak = PlacerCorne(tack, head, clew);
     }
   } catch (...) {
@@ -293,12 +180,8 @@ bool t_tri_CordesAsy::PositionnerSurSupport() {
   f_positionnementGlobal = !p.f_RefSupport.empty();
   GetTriangle();
   if (p.f_RefSupport.empty()) return false;
-  t_element3D* element = GetPremierElementDependant();
-  if (element == nullptr) return false;
-  element->Recalculer3DSiNecessaire();
   t_mat44 repereSupport;
-  if (!element->trouve_chgt_repere_elem(element, mat44_identite, repereSupport)) return false;
-  auto* support = dynamic_cast<t_SupportTriangu*>(element);
+  t_SupportTriangu* support = SupportDePlacement(repereSupport);
   if (support == nullptr) return false;
 
   f_positionnementGlobal = true;
@@ -328,15 +211,8 @@ bool t_tri_CordesAsy::PositionnerSurSupport() {
     const t_polygone_2d avant(support->polygoneAvantMat());
     const t_vect2 centre = en2dCordesAsy(ancrageAmure);
     t_vect2 Q;
-    if (!avant.IntersectionCercle(centre, Q, L)) {
-      // No crossing: the point at that distance up the raked front line, continued
-      // past the masthead.
-      const double J = cotes.J;
-      const double sq = std::sin(double(cotes.quete));
-      const double discriminant = 4 * J * J * sq * sq - 4 * (J * J - double(L) * L);
-      const double x = discriminant < 0 ? 100000.0 : (-2 * J * sq + std::sqrt(discriminant)) / 2;
-      Q = {float(-J - x * sq), float(x * std::cos(double(cotes.quete)))};
-    }
+    // No crossing: the point at that distance up the raked front line.
+    if (!avant.IntersectionCercle(centre, Q, L)) Q = PointSurLigneAvantInclinee(cotes, L);
     const float alpha =
         angle_signe_vecteurs_2d(en2dCordesAsy(guindant), asy_outils::moins2(Q, centre));
     const t_vect3 amure = Amure();

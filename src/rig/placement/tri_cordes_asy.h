@@ -9,7 +9,7 @@
 #include <string>
 
 #include "rig/placement/tri_cordes.h"
-#include "rig/placement/triangulation.h"
+#include "rig/placement/triangulation_de.h"
 #include "scene/param_block.h"
 
 // The chord geometry's measures read between anchorages: f_Gu, f_Ch, f_Bo run anchorage to
@@ -28,48 +28,28 @@ public:
                      t_ReelTypeEnum p_reelType) const override;
 };
 
-class t_tri_CordesAsy : public t_triangulation {
+class t_tri_CordesAsy : public t_triangulationDe<t_tri_CordesAsy, t_ptri_cordesAsy> {
 public:
-  t_tri_CordesAsy();
+  // The parameters by index: 1 CordeGu, 2 CordeCh, 3 CordeBo, 7 Incidence (read only);
+  // 4 Longueur_corne, 5 Angle_corne, 6 Twist_corne, 8 Marge_Amure, 9 Marge_Drisse,
+  // 10 Marge_Ecoute, 11 DirEcoute, 12 TwistEcoute.
+  static std::span<const t_champIndexe<t_ptri_cordesAsy>> Champs();
+  static constexpr t_genreTriangulation kGenre{TRICORDESASY, "AsyChord geometry", 6,
+                                                t_angleBordure::DansBloc};
+
+  t_tri_CordesAsy() : t_tri_CordesAsy(nullptr) {}
   explicit t_tri_CordesAsy(std::unique_ptr<t_ptri_cordesAsy> p_ptri_cordesAsy);
   ~t_tri_CordesAsy() override;
 
-  t_ptri_cordesAsy& pTriCordesAsy();
-  const t_ptri_cordesAsy& pTriCordesAsy() const;
-
-  // Kind code, keyword, display name, foot angle; not globally placed until a support
-  // is named, then the placement.
-  void Init();
-
-  // 1 CordeGu, 2 CordeCh, 3 CordeBo, 7 Incidence (read only); 4 Longueur_corne,
-  // 5 Angle_corne, 6 Twist_corne, 8 Marge_Amure, 9 Marge_Drisse, 10 Marge_Ecoute,
-  // 11 DirEcoute, 12 TwistEcoute. Any other index reads 0; a write to a read-only or
-  // unknown index stores nothing; every write invalidates.
-  float GetByIndex(int32_t p_index) const;
-  void SetByIndex(int32_t p_index, float p_value);
+  t_ptri_cordesAsy& pTriCordesAsy() { return Bloc(); }
+  const t_ptri_cordesAsy& pTriCordesAsy() const { return Bloc(); }
 
   // ---- Sail geometry operations
   void calculer_triangulation() override;
   bool PositionnerSurSupport() override;
-  void UpdateAngleTetiere(float p_AngleTetiereDegre) override;
-  void UpdateAngleBordure(float p_AngleBordureDegre) override;
-  void GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
-                        float& pv_twistCorne) override;
 
-  // ---- Overrides
-  // The base copy, keeping the source's global placement flag.
-  void copie(const t_element3D& p_elt) override;
-  std::unique_ptr<t_element3D> get_copy() const override;
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
-  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                             const TStringList* p_ListeGenreNotSaved,
-                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
-  void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
   // Foot angle and global placement (a named support) from the block first.
   void ReInitFromParams(bool p_updateMatiereRecurse) override;
-  void invalider3D() override;
-  void EndUpdate() override;
   // The chord geometry's figure, placed by the element's matrix only on a support, and
   // the four common anchorages when valid.
   void ConstruireMaillage() override;
@@ -82,4 +62,12 @@ protected:
 
 private:
   void messageErreurLongAsy();
+
+private:
+  friend t_triangulationDe;
+  // Scaling: the chords, margins and gaff length.
+  void MettreLongueursAEchelle(float p_facteur);
+  void CompleterInit() { f_angleBo = pTriCordesAsy().f_incidence; }
+  void CopierPropre(const t_tri_CordesAsy* p_source) { GarderPositionnementDe(p_source); }
+
 };

@@ -28,8 +28,6 @@ constexpr double kDegresGenois3 = 180.0 / std::numbers::pi;
 constexpr int32_t kNbReelsGenois3 = 16;
 // The sheeting point of older texts that stop before it: 40 %.
 constexpr float kPourCentTireDefautG3 = 40;
-// The hounds of a support whose raked front line never reaches the stay's length.
-constexpr double kCapelageHorsDePorteeG3 = 100000;
 // The chainplate line: nine dashes from the chainplates toward the swivel, each 0.7 of
 // the previous one, with gaps of 0.01 of that distance.
 constexpr int32_t kNbTiretsG3 = 9;
@@ -47,17 +45,6 @@ float lireReelOuDefautGenois3(std::string& p_ligne, float p_defaut) {
   return LireReelApresEgalPoint(jeton, /*p_enleverNom=*/false, /*p_point=*/true, p_defaut);
 }
 
-// The point at the distance x up the raked front mast line from its foot, J aft of the
-// stay anchorage, that lies R from the anchorage: the larger root of
-// x² + 2 J sin(quete) x + (J² − R²) = 0, or far up the line when there is none.
-t_vect2 capelageSurLigneIncline3(double J, double quete, double R) {
-  const double sq = std::sin(quete);
-  const double discriminant = 4 * J * J * sq * sq - 4 * (J * J - R * R);
-  const double x =
-      discriminant < 0 ? kCapelageHorsDePorteeG3 : (-2 * J * sq + std::sqrt(discriminant)) / 2;
-  return {float(-J - x * sq), float(x * std::cos(quete))};
-}
-
 }  // namespace genois3_detail
 
 // ---- t_ptri_genois3
@@ -66,7 +53,7 @@ t_ptri_genois3::t_ptri_genois3() { nom = "NewGenoaGeometry"; }
 
 t_ptri_genois3::t_ptri_genois3(TStream& p_stream, const t_chaine8& p_version,
                                t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType) {
+    : t_pEltDe(p_stream, p_version, p_reelType) {
   float r[genois3_detail::kNbReelsGenois3];
   ReadReelsFromStream(p_stream, p_reelType, r, genois3_detail::kNbReelsGenois3);
   f_longueur_corne = r[0];
@@ -113,10 +100,6 @@ void t_ptri_genois3::WriteToStream(TStream& p_stream, const t_chaine8& p_version
   WriteStringToStream(p_stream, f_RefSupport);
   WriteIntegerToStream(p_stream, f_angleTireMode);
   WriteIntegerToStream(p_stream, f_ModeCalculCorne);
-}
-
-std::unique_ptr<t_pElt> t_ptri_genois3::get_copy() const {
-  return std::make_unique<t_ptri_genois3>(*this);
 }
 
 void t_ptri_genois3::DES_InitFromLigneDescription(std::string& p_ligne) {
@@ -169,54 +152,12 @@ std::string t_ptri_genois3::GetLigneDescription() const {
 
 // ---- t_tri_genois3: construction
 
-t_tri_genois3::t_tri_genois3() : t_tri_genois3(std::make_unique<t_ptri_genois3>()) {}
-
-t_tri_genois3::t_tri_genois3(std::unique_ptr<t_ptri_genois3> p_ptri_genois3) {
-  f_pTri = p_ptri_genois3 ? std::move(p_ptri_genois3) : std::make_unique<t_ptri_genois3>();
+t_tri_genois3::t_tri_genois3(std::unique_ptr<t_ptri_genois3> p_ptri_genois3)
+    : t_triangulationDe(std::move(p_ptri_genois3)) {
   Init();
 }
 
 t_tri_genois3::~t_tri_genois3() = default;
-
-t_ptri_genois3& t_tri_genois3::pTriGenois3() { return static_cast<t_ptri_genois3&>(*f_pTri); }
-
-const t_ptri_genois3& t_tri_genois3::pTriGenois3() const {
-  return static_cast<const t_ptri_genois3&>(*f_pTri);
-}
-
-void t_tri_genois3::Init() {
-  f_genreElt = TRIGE3;
-  if (dynamic_cast<t_ptri_genois3*>(f_pTri.get()) == nullptr)
-    throw std::logic_error("t_tri_genois3 needs a t_ptri_genois3 parameter block");
-  f_positionnementGlobal = false;
-  ReInitFromParams(true);
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
-  f_genre = "GEOGENOA";
-  f_angleBo = pTriGenois3().f_incidence;
-  f_NomTypeTriangulation = "Genoa geometry";
-}
-
-void t_tri_genois3::copie(const t_element3D& p_elt) {
-  t_triangulation::copie(p_elt);
-  if (const auto* source = dynamic_cast<const t_tri_genois3*>(&p_elt))
-    f_positionnementGlobal = source->f_positionnementGlobal;
-}
-
-std::unique_ptr<t_element3D> t_tri_genois3::get_copy() const {
-  auto copy = std::make_unique<t_tri_genois3>();
-  copy->copie(*this);
-  return copy;
-}
-
-void t_tri_genois3::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                       t_ReelTypeEnum p_reelType,
-                                       const t_CreateNewElement& p_createElement) {
-  auto bloc = std::make_unique<t_ptri_genois3>(p_stream, p_version, p_reelType);
-  t_triangulation::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pTri = std::move(bloc);
-  Init();
-}
 
 // ---- Parameters
 
@@ -243,14 +184,7 @@ const t_champIndexe<t_ptri_genois3> kChampsGenois3[] = {
 
 }  // namespace
 
-float t_tri_genois3::GetByIndex(int32_t p_index) const {
-  return LireChampIndexe<t_ptri_genois3>(kChampsGenois3, pTriGenois3(), p_index);
-}
-
-void t_tri_genois3::SetByIndex(int32_t p_index, float p_value) {
-  EcrireChampIndexe<t_ptri_genois3>(kChampsGenois3, pTriGenois3(), p_index, p_value);
-  invalider3D();
-}
+std::span<const t_champIndexe<t_ptri_genois3>> t_tri_genois3::Champs() { return kChampsGenois3; }
 
 int32_t t_tri_genois3::GetIntByIndex(int32_t p_index) const {
   return p_index == kAngleTireMode ? pTriGenois3().f_angleTireMode : 0;
@@ -261,65 +195,6 @@ void t_tri_genois3::SetIntByIndex(int32_t p_index, int32_t p_value) {
   invalider3D();
 }
 
-void t_tri_genois3::UpdateAngleTetiere(float p_AngleTetiereDegre) {
-  SetByIndex(kTwist_corne, float(p_AngleTetiereDegre / genois3_detail::kDegresGenois3));
-}
-
-void t_tri_genois3::UpdateAngleBordure(float p_AngleBordureDegre) {
-  const float angle = float(p_AngleBordureDegre / genois3_detail::kDegresGenois3);
-  SetByIndex(kIncidence, angle);
-  f_angleBo = angle;
-}
-
-void t_tri_genois3::GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
-                                     float& pv_twistCorne) {
-  const t_ptri_genois3& p = pTriGenois3();
-  pv_longueurCorne = p.f_longueur_corne;
-  pv_angleCorne = p.f_angle_corne;
-  pv_twistCorne = p.f_twist_corne;
-}
-
-// ---- Computed values
-
-void t_tri_genois3::CalculerSiPerime() {
-  if (!f_calcul_ok) calculer_triangulation();
-}
-
-t_vect2 t_tri_genois3::rail_avant() {
-  CalculerSiPerime();
-  return f_rail_avant;
-}
-
-t_vect2 t_tri_genois3::rail_arriere() {
-  CalculerSiPerime();
-  return f_rail_arriere;
-}
-
-t_vect2 t_tri_genois3::EmerillonDrisse() {
-  CalculerSiPerime();
-  return f_EmerillonDrisse;
-}
-
-t_vect2 t_tri_genois3::AncEtai() {
-  CalculerSiPerime();
-  return f_AncEtai;
-}
-
-float t_tri_genois3::AngleChRav() {
-  CalculerSiPerime();
-  return f_AnglChRav;
-}
-
-float t_tri_genois3::AngleChRar() {
-  CalculerSiPerime();
-  return f_AnglChRar;
-}
-
-float t_tri_genois3::PosEcouteSurRail() {
-  CalculerSiPerime();
-  return f_PosEcouteSurRail;
-}
-
 // ---- Element operations
 
 void t_tri_genois3::ReInitFromParams(bool p_updateMatiereRecurse) {
@@ -328,18 +203,7 @@ void t_tri_genois3::ReInitFromParams(bool p_updateMatiereRecurse) {
   t_triangulation::ReInitFromParams(p_updateMatiereRecurse);
 }
 
-void t_tri_genois3::invalider3D() {
-  t_triangulation::invalider3D();
-  if (!IsInUpdate()) ReInitFromParams(false);
-}
-
-void t_tri_genois3::EndUpdate() {
-  t_triangulation::EndUpdate();
-  invalider3D();
-}
-
-void t_tri_genois3::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
-  t_triangulation::ScaleElem(p_facteur, p_elemPosFixe);
+void t_tri_genois3::MettreLongueursAEchelle(float p_facteur) {
   t_ptri_genois3& p = pTriGenois3();
   for (float* longueur :
        {&p.f_longueur_corne, &p.f_Amure_RailAvant, &p.f_Amure_RailArriere,
@@ -347,22 +211,6 @@ void t_tri_genois3::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
         &p.f_marge_Amure, &p.f_marge_Drisse, &p.f_CapelageToEmerillon, &p.f_hauteur_ecoute, &p.f_Lp,
         &p.f_Amure_BasHaubans})
     *longueur *= p_facteur;
-  if (p_elemPosFixe != this)
-    for (float& c : p.posi) c *= p_facteur;
-  // The measures changed: the triangle must be computed again before the placement reads it.
-  t_triangulation::invalider3D();
-  ReInitFromParams(true);
-}
-
-void t_tri_genois3::Ecrire_DansStringList(TStringList& p_StringList,
-                                          const std::string& /*p_destPath*/,
-                                          const TStringList* /*p_ListeGenreNotSaved*/,
-                                          bool /*p_SaveOnlyVisibleElements*/,
-                                          bool /*p_includeHiddenMeshes*/) {
-  p_StringList.Add("[" + GenreEltToMotCleDES(TRIGE3, 0));
-  EcrireLignesCommunesDES(p_StringList);
-  p_StringList.Add(pTriGenois3().GetLigneDescription());
-  p_StringList.Add("]");
 }
 
 // ---- The computation
@@ -467,16 +315,9 @@ void t_tri_genois3::calculer_triangulation() {
       tack = genplan::En3d(T);
       clew = genplan::En3d(C);
       head = genplan::En3d(H);
-      if (p.f_ModeCalculCorne == 0) {
-        // Older files measured the gaff angle the other way: restate it once.
-        const t_vect2 angles = AnglesPointDansTriangle3dMode0(tack, head, clew, p.f_longueur_corne,
-                                                              p.f_angle_corne, p.f_twist_corne);
-        p.f_angle_corne = angles[1];
-        p.f_twist_corne = angles[0];
-        p.f_ModeCalculCorne = 1;
-      }
-      peak = PointParAnglesDansTriangle3d(tack, head, clew, p.f_longueur_corne, p.f_angle_corne,
-                                          p.f_twist_corne, p.f_ModeCalculCorne);
+      // Older files measured the gaff angle the other way: restate it once.
+      ReprendreCorneAncienne(tack, head, clew);
+      peak = CorneDuBloc(tack, head, clew, p.f_ModeCalculCorne);
     }
   } catch (...) {
     ok = false;
@@ -510,12 +351,8 @@ bool t_tri_genois3::PositionnerSurSupport() {
   f_positionnementGlobal = !p.f_RefSupport.empty();
   if (!f_positionnementGlobal) return false;
   calculer_triangulation();
-  t_element3D* element = GetPremierElementDependant();
-  if (element == nullptr) return false;
-  element->Recalculer3DSiNecessaire();
   t_mat44 repereSupport;
-  if (!element->trouve_chgt_repere_elem(element, mat44_identite, repereSupport)) return false;
-  auto* support = dynamic_cast<t_SupportTriangu*>(element);
+  t_SupportTriangu* support = SupportDePlacement(repereSupport);
   if (support == nullptr) return false;
 
   // The hounds, R up the stay from its anchorage, go onto the support's front mast line.
@@ -524,7 +361,7 @@ bool t_tri_genois3::PositionnerSurSupport() {
   const t_polygone_2d avant(support->polygoneAvantMat());
   t_vect2 Q;
   if (!avant.IntersectionCercle(f_AncEtai, Q, float(R)))
-    Q = genois3_detail::capelageSurLigneIncline3(cotes.J, cotes.quete, R);
+    Q = PointSurLigneAvantInclinee(cotes, R);
   const float alpha = angle_signe_vecteurs_2d(genplan::Moins(f_EmerillonDrisse, f_AncEtai),
                                               genplan::Moins(Q, f_AncEtai));
 

@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "rig/placement/triangulation.h"
+#include "rig/placement/triangulation_de.h"
 #include "scene/param_block.h"
 
-class t_ptri_genois3 : public t_pElt {
+class t_ptri_genois3 : public t_pEltDe<t_ptri_genois3> {
 public:
   float f_longueur_corne = 0.02f;               // gaff length
   float f_angle_corne = 0;                      // gaff angle, radians
@@ -41,7 +41,6 @@ public:
   // cut short raises EReadError.
   t_ptri_genois3(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
 
-  std::unique_ptr<t_pElt> get_copy() const override;
   // The nineteen values of the description line; a missing sheeting per cent reads 40,
   // other missing reals 0 and missing modes 0.
   void DES_InitFromLigneDescription(std::string& p_ligne) override;
@@ -51,8 +50,11 @@ public:
   std::string GetLigneDescription() const;
 };
 
-class t_tri_genois3 : public t_triangulation {
+class t_tri_genois3 : public t_triangulationDe<t_tri_genois3, t_ptri_genois3> {
 public:
+  // The parameters by index, the enumeration below; kAngleTireMode is the integer one.
+  static std::span<const t_champIndexe<t_ptri_genois3>> Champs();
+
   // Indices of the parameter properties.
   enum : int32_t {
     kAmure_RailAvant = 1,
@@ -73,9 +75,11 @@ public:
     kAngleTireMode,
     kCapelageToEmerillon
   };
+  static constexpr t_genreTriangulation kGenre{TRIGE3, "Genoa geometry", kTwist_corne,
+                                                t_angleBordure::DansBloc};
 
   // A default block.
-  t_tri_genois3();
+  t_tri_genois3() : t_tri_genois3(nullptr) {}
   explicit t_tri_genois3(std::unique_ptr<t_ptri_genois3> p_ptri_genois3);
   ~t_tri_genois3() override;
 
@@ -91,16 +95,9 @@ public:
   float f_AnglChRav = 0;         // the same from the front end
   float f_PosEcouteSurRail = 0;  // car along the track: 0 front end, 1 aft end
 
-  t_ptri_genois3& pTriGenois3();
-  const t_ptri_genois3& pTriGenois3() const;
+  t_ptri_genois3& pTriGenois3() { return Bloc(); }
+  const t_ptri_genois3& pTriGenois3() const { return Bloc(); }
 
-  // Kind code, keyword, display name, foot angle and the placement.
-  void Init();
-
-  // ---- Parameter properties: the writers store and invalidate; an index outside the
-  // table (or of the other type) reads 0 and stores nothing.
-  float GetByIndex(int32_t p_index) const;
-  void SetByIndex(int32_t p_index, float p_value);
   int32_t GetIntByIndex(int32_t p_index) const;
   void SetIntByIndex(int32_t p_index, int32_t p_value);
   float Amure_RailAvant() const { return GetByIndex(kAmure_RailAvant); }
@@ -139,48 +136,33 @@ public:
   void SetCapelageToEmerillon(float v) { SetByIndex(kCapelageToEmerillon, v); }
 
   // ---- Computed values, the geometry computed first when stale
-  t_vect2 rail_avant();
-  t_vect2 rail_arriere();
-  t_vect2 EmerillonDrisse();
-  t_vect2 AncEtai();
-  float AngleChRav();
-  float AngleChRar();
-  float PosEcouteSurRail();
+  t_vect2 rail_avant() { return Calcule(f_rail_avant); }
+  t_vect2 rail_arriere() { return Calcule(f_rail_arriere); }
+  t_vect2 EmerillonDrisse() { return Calcule(f_EmerillonDrisse); }
+  t_vect2 AncEtai() { return Calcule(f_AncEtai); }
+  float AngleChRav() { return Calcule(f_AnglChRav); }
+  float AngleChRar() { return Calcule(f_AnglChRar); }
+  float PosEcouteSurRail() { return Calcule(f_PosEcouteSurRail); }
 
-  // ---- Sail geometry operations
+  // ---- Sail geometry operations, overrides
   void calculer_triangulation() override;
   // On the support named by f_RefSupport: the stay turned about its anchorage until the
   // hounds reach the support's front mast line.
   bool PositionnerSurSupport() override;
-  // The gaff twist, from degrees.
-  void UpdateAngleTetiere(float p_AngleTetiereDegre) override;
-  // The foot angle, from degrees.
-  void UpdateAngleBordure(float p_AngleBordureDegre) override;
-  void GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
-                        float& pv_twistCorne) override;
 
-  // ---- Overrides
-  void copie(const t_element3D& p_elt) override;
-  std::unique_ptr<t_element3D> get_copy() const override;
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
-  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                             const TStringList* p_ListeGenreNotSaved,
-                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
-  // The gaff length and the eleven lengths (not the angles, the fraction nor the modes),
-  // and the position unless this is the fixed element.
-  void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
   // The foot angle from the block, and global positioning exactly while a support is named.
   void ReInitFromParams(bool p_updateMatiereRecurse) override;
-  // Outside an update bracket the element is placed again at once.
-  void invalider3D() override;
-  void EndUpdate() override;
   // The sail, stay, track, sheet, chainplates and hounds as a wire figure, placed by the
   // element's matrix while on a support, and the ten anchorages when valid.
   void ConstruireMaillage() override;
 
 private:
-  void CalculerSiPerime();
+  friend t_triangulationDe;
+  // Scaling: the gaff length and the eleven lengths (not the angles, the fraction nor the
+  // modes).
+  void MettreLongueursAEchelle(float p_facteur);
+  void CompleterInit() { f_angleBo = pTriGenois3().f_incidence; }
+  void CopierPropre(const t_tri_genois3* p_source) { GarderPositionnementDe(p_source); }
 
 protected:
   std::string* RefSupport() override { return &pTriGenois3().f_RefSupport; }

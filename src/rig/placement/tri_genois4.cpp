@@ -19,7 +19,6 @@
 namespace genois4_detail {
 
 constexpr const char* kMessageGenois4 = "Genoa(4) geometry calculation error; invalid input.";
-constexpr double kDegresGenois4 = 180.0 / std::numbers::pi;
 constexpr int32_t kNbReelsGenois4 = 21;
 // The reference line at the mast-foot height reaches this fraction of its length beyond
 // the boat's points at both ends.
@@ -49,7 +48,7 @@ t_ptri_genois4::t_ptri_genois4() { nom = "NewGenoaGeometry"; }
 
 t_ptri_genois4::t_ptri_genois4(TStream& p_stream, const t_chaine8& p_version,
                                t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType) {
+    : t_pEltDe(p_stream, p_version, p_reelType) {
   float r[genois4_detail::kNbReelsGenois4];
   ReadReelsFromStream(p_stream, p_reelType, r, genois4_detail::kNbReelsGenois4);
   f_longueur_corne = r[0];
@@ -110,10 +109,6 @@ void t_ptri_genois4::WriteToStream(TStream& p_stream, const t_chaine8& p_version
   WriteIntegerToStream(p_stream, f_refMesureTrackIsDeck);
   WriteReelToStream(p_stream, p_reelType, f_trackExt);
   WriteIntegerToStream(p_stream, f_ModeCalculCorne);
-}
-
-std::unique_ptr<t_pElt> t_ptri_genois4::get_copy() const {
-  return std::make_unique<t_ptri_genois4>(*this);
 }
 
 void t_ptri_genois4::DES_InitFromLigneDescription(std::string& p_ligne) {
@@ -179,53 +174,11 @@ std::string t_ptri_genois4::GetLigneDescription() const {
 
 // ---- t_tri_genois4: construction
 
-t_tri_genois4::t_tri_genois4() : t_tri_genois4(std::make_unique<t_ptri_genois4>()) {}
-
-t_tri_genois4::t_tri_genois4(std::unique_ptr<t_ptri_genois4> p_ptri_genois4) {
-  f_pTri = p_ptri_genois4 ? std::move(p_ptri_genois4) : std::make_unique<t_ptri_genois4>();
+t_tri_genois4::t_tri_genois4(std::unique_ptr<t_ptri_genois4> p_bloc) : t_triangulationDe(std::move(p_bloc)) {
   Init();
 }
 
 t_tri_genois4::~t_tri_genois4() = default;
-
-t_ptri_genois4& t_tri_genois4::pTriGenois4() { return static_cast<t_ptri_genois4&>(*f_pTri); }
-
-const t_ptri_genois4& t_tri_genois4::pTriGenois4() const {
-  return static_cast<const t_ptri_genois4&>(*f_pTri);
-}
-
-void t_tri_genois4::Init() {
-  f_genreElt = TRIGE4;
-  if (dynamic_cast<t_ptri_genois4*>(f_pTri.get()) == nullptr)
-    throw std::logic_error("t_tri_genois4 needs a t_ptri_genois4 parameter block");
-  f_positionnementGlobal = false;
-  ReInitFromParams(true);
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
-  f_genre = "GEOGENOA4";
-  f_angleBo = pTriGenois4().f_incidence;
-  f_NomTypeTriangulation = "Genoa geometry";
-}
-
-void t_tri_genois4::copie(const t_element3D& p_elt) {
-  t_triangulation::copie(p_elt);
-  f_positionnementGlobal = false;
-}
-
-std::unique_ptr<t_element3D> t_tri_genois4::get_copy() const {
-  auto copy = std::make_unique<t_tri_genois4>();
-  copy->copie(*this);
-  return copy;
-}
-
-void t_tri_genois4::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                       t_ReelTypeEnum p_reelType,
-                                       const t_CreateNewElement& p_createElement) {
-  auto bloc = std::make_unique<t_ptri_genois4>(p_stream, p_version, p_reelType);
-  t_triangulation::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pTri = std::move(bloc);
-  Init();
-}
 
 // ---- Parameters
 
@@ -292,29 +245,6 @@ void t_tri_genois4::SetIntByIndex(int32_t p_index, int32_t p_value) {
   invalider3D();
 }
 
-void t_tri_genois4::UpdateAngleTetiere(float p_AngleTetiereDegre) {
-  SetByIndex(kTwist_corne, float(p_AngleTetiereDegre / genois4_detail::kDegresGenois4));
-}
-
-void t_tri_genois4::UpdateAngleBordure(float p_AngleBordureDegre) {
-  const float angle = float(p_AngleBordureDegre / genois4_detail::kDegresGenois4);
-  SetByIndex(kIncidence, angle);
-  f_angleBo = angle;
-}
-
-void t_tri_genois4::GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
-                                     float& pv_twistCorne) {
-  const t_ptri_genois4& p = pTriGenois4();
-  pv_longueurCorne = p.f_longueur_corne;
-  pv_angleCorne = p.f_angle_corne;
-  pv_twistCorne = p.f_twist_corne;
-}
-
-float t_tri_genois4::PosEcouteSurRail() {
-  if (!f_calcul_ok) calculer_triangulation();
-  return f_PosEcouteSurRail;
-}
-
 // ---- Element operations
 
 bool t_tri_genois4::PositionnerSurSupport() { return false; }
@@ -324,40 +254,13 @@ void t_tri_genois4::ReInitFromParams(bool p_updateMatiereRecurse) {
   t_triangulation::ReInitFromParams(p_updateMatiereRecurse);
 }
 
-void t_tri_genois4::invalider3D() {
-  t_triangulation::invalider3D();
-  if (!IsInUpdate()) ReInitFromParams(false);
-}
-
-void t_tri_genois4::EndUpdate() {
-  t_triangulation::EndUpdate();
-  invalider3D();
-}
-
-void t_tri_genois4::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
-  t_triangulation::ScaleElem(p_facteur, p_elemPosFixe);
+void t_tri_genois4::MettreLongueursAEchelle(float p_facteur) {
   t_ptri_genois4& p = pTriGenois4();
   for (float* longueur :
        {&p.f_longueur_corne, &p.f_I, &p.f_J, &p.f_SheerlineHeightDiff, &p.f_LuffMax, &p.f_Sangle,
         &p.f_Estrope, &p.f_TackSet, &p.f_R1, &p.f_R2, &p.f_D1, &p.f_D2, &p.f_HeightClewPt, &p.f_LP,
         &p.f_LuffTapeOffset, &p.f_trackExt})
     *longueur *= p_facteur;
-  if (p_elemPosFixe != this)
-    for (float& c : p.posi) c *= p_facteur;
-  // The measures changed: the triangle must be computed again before the placement reads it.
-  t_triangulation::invalider3D();
-  ReInitFromParams(true);
-}
-
-void t_tri_genois4::Ecrire_DansStringList(TStringList& p_StringList,
-                                          const std::string& /*p_destPath*/,
-                                          const TStringList* /*p_ListeGenreNotSaved*/,
-                                          bool /*p_SaveOnlyVisibleElements*/,
-                                          bool /*p_includeHiddenMeshes*/) {
-  p_StringList.Add("[" + GenreEltToMotCleDES(TRIGE4, 0));
-  EcrireLignesCommunesDES(p_StringList);
-  p_StringList.Add(pTriGenois4().GetLigneDescription());
-  p_StringList.Add("]");
 }
 
 // ---- The computation
@@ -451,16 +354,9 @@ void t_tri_genois4::calculer_triangulation() {
       t_vect3 axe = gp::En3d(gp::Unitaire(gp::Moins(f_DrisseBrute, f_amureBrute)));
       rotation_autour_axe_3d(axePied, axe, gp::En3d(H1), p.f_twist_corne, head);
 
-      if (p.f_ModeCalculCorne == 0) {
-        // Older files measured the gaff angle the other way: restate it once.
-        const t_vect2 angles = AnglesPointDansTriangle3dMode0(tack, head, clew, p.f_longueur_corne,
-                                                              p.f_angle_corne, p.f_twist_corne);
-        p.f_angle_corne = angles[1];
-        p.f_twist_corne = angles[0];
-        p.f_ModeCalculCorne = 1;
-      }
-      peak = PointParAnglesDansTriangle3d(tack, head, clew, p.f_longueur_corne, p.f_angle_corne,
-                                          p.f_twist_corne, p.f_ModeCalculCorne);
+      // Older files measured the gaff angle the other way: restate it once.
+      ReprendreCorneAncienne(tack, head, clew);
+      peak = CorneDuBloc(tack, head, clew, p.f_ModeCalculCorne);
 
       // The reference line at the mast-foot height, from aft of everything to the stem.
       t_vect2 arriere{std::min({f_MastHead[0], f_posRap[0], f_MastFoot[0]}), f_MastFoot[1]};
@@ -540,11 +436,6 @@ void t_tri_genois4::ConstruireMaillage() {
   }
 
   ViderAncragesInduits();
-  if (f_trianguValide) {
-    AjouterAncrageInduit("Clew", tri.ecoute, mat44_identite);
-    AjouterAncrageInduit("Tack", tri.amure, mat44_identite);
-    AjouterAncrageInduit("HeadFwd", tri.drisse, mat44_identite);
-    AjouterAncrageInduit("HeadAft", tri.corne, mat44_identite);
-  }
+  if (f_trianguValide) PublierCoins(tri);
   f_maillage_Ok = true;
 }

@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "rig/placement/triangulation.h"
+#include "rig/placement/triangulation_de.h"
 #include "scene/param_block.h"
 
-class t_ptri_genois4 : public t_pElt {
+class t_ptri_genois4 : public t_pEltDe<t_ptri_genois4> {
 public:
   float f_longueur_corne = 0.02f;       // gaff length
   float f_angle_corne = 0;              // gaff angle, radians
@@ -49,7 +49,6 @@ public:
   // extension and the gaff mode. A stream cut short raises EReadError.
   t_ptri_genois4(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
 
-  std::unique_ptr<t_pElt> get_copy() const override;
   // The twenty-six values of the description line; missing reals and integers read 0.
   void DES_InitFromLigneDescription(std::string& p_ligne) override;
   void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
@@ -58,8 +57,9 @@ public:
   std::string GetLigneDescription() const;
 };
 
-class t_tri_genois4 : public t_triangulation {
+class t_tri_genois4 : public t_triangulationDe<t_tri_genois4, t_ptri_genois4> {
 public:
+
   // Indices of the parameter properties.
   enum : int32_t {
     kI = 1,
@@ -87,9 +87,11 @@ public:
     kAngleTireMode,
     kLuffTapeOffset
   };
+  static constexpr t_genreTriangulation kGenre{TRIGE4, "Genoa geometry", kTwist_corne,
+                                                t_angleBordure::DansBloc};
 
   // A default block.
-  t_tri_genois4();
+  t_tri_genois4() : t_tri_genois4(nullptr) {}
   explicit t_tri_genois4(std::unique_ptr<t_ptri_genois4> p_ptri_genois4);
   ~t_tri_genois4() override;
 
@@ -110,11 +112,8 @@ public:
   t_vect2 f_WaterLineFront{};
   float f_PosEcouteSurRail = 0;  // car along the track, the extension included
 
-  t_ptri_genois4& pTriGenois4();
-  const t_ptri_genois4& pTriGenois4() const;
-
-  // Kind code, keyword, display name, foot angle and the placement.
-  void Init();
+  t_ptri_genois4& pTriGenois4() { return Bloc(); }
+  const t_ptri_genois4& pTriGenois4() const { return Bloc(); }
 
   // ---- Parameter properties: the writers store and invalidate; an index outside the
   // table (or of the other type) reads 0 and stores nothing.
@@ -172,39 +171,27 @@ public:
   void SetLuffTapeOffset(float v) { SetByIndex(kLuffTapeOffset, v); }
 
   // The car along the track, the geometry computed first when stale.
-  float PosEcouteSurRail();
+  float PosEcouteSurRail() { return Calcule(f_PosEcouteSurRail); }
 
   // ---- Sail geometry operations
   void calculer_triangulation() override;
   // The support name is only a reference: never placed on it.
   bool PositionnerSurSupport() override;
-  // The gaff twist, from degrees.
-  void UpdateAngleTetiere(float p_AngleTetiereDegre) override;
-  // The foot angle, from degrees.
-  void UpdateAngleBordure(float p_AngleBordureDegre) override;
-  void GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
-                        float& pv_twistCorne) override;
 
-  // ---- Overrides
-  void copie(const t_element3D& p_elt) override;
-  std::unique_ptr<t_element3D> get_copy() const override;
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
-  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                             const TStringList* p_ListeGenreNotSaved,
-                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
-  // The gaff length and fifteen lengths (not the margin, fraction, angles nor modes), and
-  // the position unless this is the fixed element.
-  void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
   // The foot angle from the block first.
   void ReInitFromParams(bool p_updateMatiereRecurse) override;
-  // Outside an update bracket the element is placed again at once.
-  void invalider3D() override;
-  void EndUpdate() override;
   // The sail, stay, mast, track, sheet and reference line in local points, and the four
   // corner anchorages when valid.
   void ConstruireMaillage() override;
 
 protected:
   std::string* RefSupport() override { return &pTriGenois4().f_RefSupport; }
+
+private:
+  friend t_triangulationDe;
+  // Scaling: the gaff length and fifteen lengths (not the margin, fraction, angles nor
+  // modes).
+  void MettreLongueursAEchelle(float p_facteur);
+  void CompleterInit() { f_angleBo = pTriGenois4().f_incidence; }
+
 };

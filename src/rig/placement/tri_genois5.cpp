@@ -19,7 +19,6 @@
 namespace genois5_detail {
 
 constexpr const char* kMessageGenois5 = "Genoa(5) geometry calculation error; invalid input.";
-constexpr double kDegresGenois5 = 180.0 / std::numbers::pi;
 constexpr int32_t kNbReelsGenois5 = 29;
 // The marks on the leech and the foot, as fractions of those edges.
 constexpr float kMarqueChuteG5 = 1.0f / 14;
@@ -96,7 +95,7 @@ const float* t_ptri_genois5::MesureC(int32_t p_numero) const {
 
 t_ptri_genois5::t_ptri_genois5(TStream& p_stream, const t_chaine8& p_version,
                                t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType) {
+    : t_pEltDe(p_stream, p_version, p_reelType) {
   float r[genois5_detail::kNbReelsGenois5];
   ReadReelsFromStream(p_stream, p_reelType, r, genois5_detail::kNbReelsGenois5);
   const int32_t mode = ReadIntegerFromStream(p_stream);
@@ -119,10 +118,6 @@ void t_ptri_genois5::WriteToStream(TStream& p_stream, const t_chaine8& p_version
   r[28] = f_LuffTapeOffset;
   WriteReelsToStream(p_stream, p_reelType, r, genois5_detail::kNbReelsGenois5);
   WriteIntegerToStream(p_stream, f_ModeCalculCorne);
-}
-
-std::unique_ptr<t_pElt> t_ptri_genois5::get_copy() const {
-  return std::make_unique<t_ptri_genois5>(*this);
 }
 
 void t_ptri_genois5::DES_InitFromLigneDescription(std::string& p_ligne) {
@@ -156,52 +151,11 @@ std::string t_ptri_genois5::GetLigneDescription() const {
 
 // ---- t_tri_genois5: construction
 
-t_tri_genois5::t_tri_genois5() : t_tri_genois5(std::make_unique<t_ptri_genois5>()) {}
-
-t_tri_genois5::t_tri_genois5(std::unique_ptr<t_ptri_genois5> p_ptri_genois5) {
-  f_pTri = p_ptri_genois5 ? std::move(p_ptri_genois5) : std::make_unique<t_ptri_genois5>();
+t_tri_genois5::t_tri_genois5(std::unique_ptr<t_ptri_genois5> p_bloc) : t_triangulationDe(std::move(p_bloc)) {
   Init();
 }
 
 t_tri_genois5::~t_tri_genois5() = default;
-
-t_ptri_genois5& t_tri_genois5::pTriGenois5() { return static_cast<t_ptri_genois5&>(*f_pTri); }
-
-const t_ptri_genois5& t_tri_genois5::pTriGenois5() const {
-  return static_cast<const t_ptri_genois5&>(*f_pTri);
-}
-
-void t_tri_genois5::Init() {
-  f_genreElt = TRIGE5;
-  if (dynamic_cast<t_ptri_genois5*>(f_pTri.get()) == nullptr)
-    throw std::logic_error("t_tri_genois5 needs a t_ptri_genois5 parameter block");
-  f_positionnementGlobal = false;
-  ReInitFromParams(true);
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
-  f_genre = "GEOGENOA5";
-  f_NomTypeTriangulation = "Genoa geometry";
-}
-
-void t_tri_genois5::copie(const t_element3D& p_elt) {
-  t_triangulation::copie(p_elt);
-  f_positionnementGlobal = false;
-}
-
-std::unique_ptr<t_element3D> t_tri_genois5::get_copy() const {
-  auto copy = std::make_unique<t_tri_genois5>();
-  copy->copie(*this);
-  return copy;
-}
-
-void t_tri_genois5::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                       t_ReelTypeEnum p_reelType,
-                                       const t_CreateNewElement& p_createElement) {
-  auto bloc = std::make_unique<t_ptri_genois5>(p_stream, p_version, p_reelType);
-  t_triangulation::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pTri = std::move(bloc);
-  Init();
-}
 
 // ---- Parameters
 
@@ -230,60 +184,15 @@ void t_tri_genois5::SetByIndex(int32_t p_index, float p_value) {
   invalider3D();
 }
 
-void t_tri_genois5::UpdateAngleTetiere(float p_AngleTetiereDegre) {
-  SetByIndex(kTwist_corne, float(p_AngleTetiereDegre / genois5_detail::kDegresGenois5));
-}
-
-void t_tri_genois5::UpdateAngleBordure(float p_AngleBordureDegre) {
-  f_angleBo = float(p_AngleBordureDegre / genois5_detail::kDegresGenois5);
-  // Placed again so that the turn about the luff shows at once.
-  invalider3D();
-}
-
-void t_tri_genois5::GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
-                                     float& pv_twistCorne) {
-  const t_ptri_genois5& p = pTriGenois5();
-  pv_longueurCorne = p.f_longueur_corne;
-  pv_angleCorne = p.f_angle_corne;
-  pv_twistCorne = p.f_twist_corne;
-}
-
 // ---- Element operations
 
 bool t_tri_genois5::PositionnerSurSupport() { return false; }
 
-void t_tri_genois5::invalider3D() {
-  t_triangulation::invalider3D();
-  if (!IsInUpdate()) ReInitFromParams(false);
-}
-
-void t_tri_genois5::EndUpdate() {
-  t_triangulation::EndUpdate();
-  invalider3D();
-}
-
-void t_tri_genois5::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
-  t_triangulation::ScaleElem(p_facteur, p_elemPosFixe);
+void t_tri_genois5::MettreLongueursAEchelle(float p_facteur) {
   t_ptri_genois5& p = pTriGenois5();
   for (int32_t i = 1; i <= 21; ++i) *p.MesureC(i) *= p_facteur;
   for (float* longueur : {&p.f_longueur_corne, &p.c23_TrackPos, &p.f_LuffTapeOffset})
     *longueur *= p_facteur;
-  if (p_elemPosFixe != this)
-    for (float& c : p.posi) c *= p_facteur;
-  // The measures changed: the triangle must be computed again before the placement reads it.
-  t_triangulation::invalider3D();
-  ReInitFromParams(true);
-}
-
-void t_tri_genois5::Ecrire_DansStringList(TStringList& p_StringList,
-                                          const std::string& /*p_destPath*/,
-                                          const TStringList* /*p_ListeGenreNotSaved*/,
-                                          bool /*p_SaveOnlyVisibleElements*/,
-                                          bool /*p_includeHiddenMeshes*/) {
-  p_StringList.Add("[" + GenreEltToMotCleDES(TRIGE5, 0));
-  EcrireLignesCommunesDES(p_StringList);
-  p_StringList.Add(pTriGenois5().GetLigneDescription());
-  p_StringList.Add("]");
 }
 
 // ---- The computation
@@ -383,16 +292,9 @@ void t_tri_genois5::calculer_triangulation() {
     rotation_autour_axe_3d(f_AmureAvantLuffTapeOffset, R, J, p.f_twist_corne, head);
     tack = H;
 
-    if (p.f_ModeCalculCorne == 0) {
-      // Older files of this kind measured the gaff in the mode-2 way: restate it once.
-      const t_vect2 angles = AnglesPointDansTriangle3dMode2(tack, head, clew, p.f_longueur_corne,
-                                                            p.f_angle_corne, p.f_twist_corne);
-      p.f_angle_corne = angles[1];
-      p.f_twist_corne = angles[0];
-      p.f_ModeCalculCorne = 1;
-    }
-    peak = PointParAnglesDansTriangle3d(tack, head, clew, p.f_longueur_corne, p.f_angle_corne,
-                                        p.f_twist_corne, p.f_ModeCalculCorne);
+    // Older files of this kind measured the gaff in the mode-2 way: restate it once.
+    ReprendreCorneAncienne(tack, head, clew, /*p_mode2=*/true);
+    peak = CorneDuBloc(tack, head, clew, p.f_ModeCalculCorne);
 
     // Input that passes the tests above can still leave a drawn point without value.
     for (const t_vect3* point :
@@ -464,11 +366,6 @@ void t_tri_genois5::ConstruireMaillage() {
     Allouer_maille(ligne);
 
   ViderAncragesInduits();
-  if (f_trianguValide) {
-    AjouterAncrageInduit("Clew", tri.ecoute, mat44_identite);
-    AjouterAncrageInduit("Tack", tri.amure, mat44_identite);
-    AjouterAncrageInduit("HeadFwd", tri.drisse, mat44_identite);
-    AjouterAncrageInduit("HeadAft", tri.corne, mat44_identite);
-  }
+  if (f_trianguValide) PublierCoins(tri);
   f_maillage_Ok = true;
 }

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "rig/placement/triangulation.h"
+#include "rig/placement/triangulation_de.h"
 #include "scene/param_block.h"
 
-class t_ptri_genois5 : public t_pElt {
+class t_ptri_genois5 : public t_pEltDe<t_ptri_genois5> {
 public:
   float f_longueur_corne = 0.02f;  // gaff length
   float f_angle_corne = 0;         // gaff angle, radians
@@ -50,7 +50,6 @@ public:
   // EReadError.
   t_ptri_genois5(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
 
-  std::unique_ptr<t_pElt> get_copy() const override;
   // The thirty values of the description line; missing values read 0.
   void DES_InitFromLigneDescription(std::string& p_ligne) override;
   void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
@@ -63,8 +62,9 @@ public:
   const float* MesureC(int32_t p_numero) const;
 };
 
-class t_tri_genois5 : public t_triangulation {
+class t_tri_genois5 : public t_triangulationDe<t_tri_genois5, t_ptri_genois5> {
 public:
+
   // Indices of the parameter properties: 1 to 25 are c1 to c25.
   enum : int32_t {
     kC1_MaxHoist = 1,
@@ -75,8 +75,11 @@ public:
     kTwist_corne,
     kLuffTapeOffset
   };
+  // The foot angle is kept by the element only, never saved.
+  static constexpr t_genreTriangulation kGenre{TRIGE5, "Genoa geometry", kTwist_corne,
+                                                t_angleBordure::HorsBloc};
 
-  t_tri_genois5();
+  t_tri_genois5() : t_tri_genois5(nullptr) {}
   explicit t_tri_genois5(std::unique_ptr<t_ptri_genois5> p_ptri_genois5);
   ~t_tri_genois5() override;
 
@@ -93,11 +96,8 @@ public:
   t_vect3 f_AmureAvantLuffTapeOffset{};   // tack on the stay
   t_vect3 f_DrisseAvantLuffTapeOffset{};  // head on the stay
 
-  t_ptri_genois5& pTriGenois5();
-  const t_ptri_genois5& pTriGenois5() const;
-
-  // Kind code, keyword, display name and the placement.
-  void Init();
+  t_ptri_genois5& pTriGenois5() { return Bloc(); }
+  const t_ptri_genois5& pTriGenois5() const { return Bloc(); }
 
   // ---- Parameter properties: the writer stores and invalidates; another index reads 0
   // and stores nothing.
@@ -107,28 +107,13 @@ public:
   // ---- Sail geometry operations
   void calculer_triangulation() override;
   bool PositionnerSurSupport() override;
-  // The gaff twist, from degrees.
-  void UpdateAngleTetiere(float p_AngleTetiereDegre) override;
-  // The foot angle, from degrees; kept by the element only, never saved.
-  void UpdateAngleBordure(float p_AngleBordureDegre) override;
-  void GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
-                        float& pv_twistCorne) override;
 
-  // ---- Overrides
-  void copie(const t_element3D& p_elt) override;
-  std::unique_ptr<t_element3D> get_copy() const override;
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
-  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                             const TStringList* p_ListeGenreNotSaved,
-                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
-  // The gaff length, c1 to c21, c23 and the luff-tape offset, and the position unless this
-  // is the fixed element.
-  void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
-  // Outside an update bracket the element is placed again at once.
-  void invalider3D() override;
-  void EndUpdate() override;
   // Sail, stay, foredeck, track, sheet, shroud, sheer and reference lines in local points,
   // and the four corner anchorages when valid.
   void ConstruireMaillage() override;
+
+private:
+  friend t_triangulationDe;
+  // Scaling: the gaff length, c1 to c21, c23 and the luff-tape offset.
+  void MettreLongueursAEchelle(float p_facteur);
 };

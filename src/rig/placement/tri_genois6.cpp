@@ -24,7 +24,6 @@ namespace genois6_detail {
 using Champs = t_ptri_genois6_champs;
 
 constexpr const char* kMessageGenois6 = "Genoa(6) geometry calculation error; invalid input.";
-constexpr double kDegresGenois6 = 180.0 / std::numbers::pi;
 constexpr int32_t kNbMesuresG6 = 43;
 // A deck point with a distance this short was not measured.
 constexpr float kDistanceMesureeG6 = 0.001f;
@@ -122,7 +121,7 @@ float t_ptri_genois6::SpreaderUnhook(int32_t k) const {
 
 t_ptri_genois6::t_ptri_genois6(TStream& p_stream, const t_chaine8& p_version,
                                t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType) {
+    : t_pEltDe(p_stream, p_version, p_reelType) {
   // Read into a block of its own first: a stream cut short leaves the defaults whole.
   t_ptri_genois6_champs c;
   float r[46];
@@ -193,10 +192,6 @@ void t_ptri_genois6::TransfererFrom(const t_ptri_genois6& p_source) {
   static_cast<t_ptri_genois6_champs&>(*this) = p_source;
 }
 
-std::unique_ptr<t_pElt> t_ptri_genois6::get_copy() const {
-  return std::make_unique<t_ptri_genois6>(*this);
-}
-
 void t_ptri_genois6::DES_InitFromLigneDescription(std::string& p_ligne) {
   des_description::Lecteur l(p_ligne);
   f_longueur_corne = l.reel();
@@ -251,52 +246,11 @@ std::string t_ptri_genois6::GetLigneDescription() const {
 
 // ---- t_tri_genois6: construction
 
-t_tri_genois6::t_tri_genois6() : t_tri_genois6(std::make_unique<t_ptri_genois6>()) {}
-
-t_tri_genois6::t_tri_genois6(std::unique_ptr<t_ptri_genois6> p_ptri_genois6) {
-  f_pTri = p_ptri_genois6 ? std::move(p_ptri_genois6) : std::make_unique<t_ptri_genois6>();
+t_tri_genois6::t_tri_genois6(std::unique_ptr<t_ptri_genois6> p_bloc) : t_triangulationDe(std::move(p_bloc)) {
   Init();
 }
 
 t_tri_genois6::~t_tri_genois6() = default;
-
-t_ptri_genois6& t_tri_genois6::pTriGenois6() { return static_cast<t_ptri_genois6&>(*f_pTri); }
-
-const t_ptri_genois6& t_tri_genois6::pTriGenois6() const {
-  return static_cast<const t_ptri_genois6&>(*f_pTri);
-}
-
-void t_tri_genois6::Init() {
-  f_genreElt = TRIGE6;
-  if (dynamic_cast<t_ptri_genois6*>(f_pTri.get()) == nullptr)
-    throw std::logic_error("t_tri_genois6 needs a t_ptri_genois6 parameter block");
-  f_positionnementGlobal = false;
-  ReInitFromParams(true);
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
-  f_genre = "GEOGENOA6";
-  f_NomTypeTriangulation = "Genoa geometry";
-}
-
-void t_tri_genois6::copie(const t_element3D& p_elt) {
-  t_triangulation::copie(p_elt);
-  f_positionnementGlobal = false;
-}
-
-std::unique_ptr<t_element3D> t_tri_genois6::get_copy() const {
-  auto copy = std::make_unique<t_tri_genois6>();
-  copy->copie(*this);
-  return copy;
-}
-
-void t_tri_genois6::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                       t_ReelTypeEnum p_reelType,
-                                       const t_CreateNewElement& p_createElement) {
-  auto bloc = std::make_unique<t_ptri_genois6>(p_stream, p_version, p_reelType);
-  t_triangulation::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pTri = std::move(bloc);
-  Init();
-}
 
 // ---- Parameters
 
@@ -392,61 +346,16 @@ const t_vect3& t_tri_genois6::ptSpreaderTip(int32_t k) const {
   return *const_cast<t_tri_genois6*>(this)->SpreaderTip(std::clamp(k, 1, 4));
 }
 
-void t_tri_genois6::UpdateAngleTetiere(float p_AngleTetiereDegre) {
-  SetByIndex(kTwist_corne, float(p_AngleTetiereDegre / genois6_detail::kDegresGenois6));
-}
-
-void t_tri_genois6::UpdateAngleBordure(float p_AngleBordureDegre) {
-  f_angleBo = float(p_AngleBordureDegre / genois6_detail::kDegresGenois6);
-  // Placed again so that the turn about the luff shows at once.
-  invalider3D();
-}
-
-void t_tri_genois6::GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
-                                     float& pv_twistCorne) {
-  const t_ptri_genois6& p = pTriGenois6();
-  pv_longueurCorne = p.f_longueur_corne;
-  pv_angleCorne = p.f_angle_corne;
-  pv_twistCorne = p.f_twist_corne;
-}
-
 // ---- Element operations
 
 bool t_tri_genois6::PositionnerSurSupport() { return false; }
 
-void t_tri_genois6::invalider3D() {
-  t_triangulation::invalider3D();
-  if (!IsInUpdate()) ReInitFromParams(false);
-}
-
-void t_tri_genois6::EndUpdate() {
-  t_triangulation::EndUpdate();
-  invalider3D();
-}
-
-void t_tri_genois6::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
-  t_triangulation::ScaleElem(p_facteur, p_elemPosFixe);
+void t_tri_genois6::MettreLongueursAEchelle(float p_facteur) {
   t_ptri_genois6& p = pTriGenois6();
   for (int32_t i = 0; i < genois6_detail::kNbMesuresG6; ++i) p.Mesure(i) *= p_facteur;
   for (float* longueur :
        {&p.f_longueur_corne, &p.c_TrackPosFromFront, &p.c_2DLP, &p.c_LP, &p.c_2DClewHeight})
     *longueur *= p_facteur;
-  if (p_elemPosFixe != this)
-    for (float& c : p.posi) c *= p_facteur;
-  // The measures changed: the triangle must be computed again before the placement reads it.
-  t_triangulation::invalider3D();
-  ReInitFromParams(true);
-}
-
-void t_tri_genois6::Ecrire_DansStringList(TStringList& p_StringList,
-                                          const std::string& /*p_destPath*/,
-                                          const TStringList* /*p_ListeGenreNotSaved*/,
-                                          bool /*p_SaveOnlyVisibleElements*/,
-                                          bool /*p_includeHiddenMeshes*/) {
-  p_StringList.Add("[" + GenreEltToMotCleDES(TRIGE6, 0));
-  EcrireLignesCommunesDES(p_StringList);
-  p_StringList.Add(pTriGenois6().GetLigneDescription());
-  p_StringList.Add("]");
 }
 
 // ---- The computation
@@ -684,8 +593,7 @@ void t_tri_genois6::calculer_triangulation() {
       rotation_autour_axe_3d(leadR, ge::kVerticale, C0, -p.c_SheetDirLat, clew);
     }
 
-    peak = PointParAnglesDansTriangle3d(tack, head, clew, p.f_longueur_corne, p.f_angle_corne,
-                                        p.f_twist_corne, p.f_ModeCalculCorne);
+    peak = CorneDuBloc(tack, head, clew, p.f_ModeCalculCorne);
 
     // Input that passes the tests above can still leave a drawn point without value.
     for (const t_vect3* point :
@@ -799,10 +707,7 @@ void t_tri_genois6::ConstruireMaillage() {
 
   ViderAncragesInduits();
   if (f_trianguValide) {
-    AjouterAncrageInduit("Clew", tri.ecoute, mat44_identite);
-    AjouterAncrageInduit("Tack", tri.amure, mat44_identite);
-    AjouterAncrageInduit("HeadFwd", tri.drisse, mat44_identite);
-    AjouterAncrageInduit("HeadAft", tri.corne, mat44_identite);
+    PublierCoins(tri);
     AjouterAncrageInduit("Stem", f_PtStem, mat44_identite);
     AjouterAncrageInduit("MaxHoist", f_PtMaxHoist, mat44_identite);
     AjouterAncrageInduit("BottomFurlingShackle", f_PtBottomFurlingShackle, mat44_identite);

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "rig/placement/triangulation.h"
+#include "rig/placement/triangulation_de.h"
 #include "scene/param_block.h"
 
 // The kind's own fields, apart so that a block can take them over from another at once.
@@ -88,7 +88,7 @@ struct t_ptri_genois6_champs {
   int32_t f_ModeCalculCorne = 1;  // gaff mode handed to the peak construction
 };
 
-class t_ptri_genois6 : public t_pElt, public t_ptri_genois6_champs {
+class t_ptri_genois6 : public t_pEltDe<t_ptri_genois6>, public t_ptri_genois6_champs {
 public:
   t_ptri_genois6();
   t_ptri_genois6(const t_ptri_genois6& p_source) = default;
@@ -98,7 +98,6 @@ public:
 
   // Every field of the kind from another block.
   void TransfererFrom(const t_ptri_genois6& p_source);
-  std::unique_ptr<t_pElt> get_copy() const override;
   // The sixty-nine values of the description line; missing values read 0; the LP goes
   // into both c_LP and c_2DLP.
   void DES_InitFromLigneDescription(std::string& p_ligne) override;
@@ -117,8 +116,9 @@ public:
   float SpreaderUnhook(int32_t k) const;
 };
 
-class t_tri_genois6 : public t_triangulation {
+class t_tri_genois6 : public t_triangulationDe<t_tri_genois6, t_ptri_genois6> {
 public:
+
   // Indices of the parameter properties: 1 to 46 follow the fields from longueur_corne to
   // SheerAtCapShroud.
   enum : int32_t {
@@ -146,8 +146,11 @@ public:
     kSpreader1UnhookDownToTackPin = 65,
     kSpreader4UnhookDownToTackPin = 68
   };
+  // The kind has no parameter for the foot angle.
+  static constexpr t_genreTriangulation kGenre{TRIGE6, "Genoa geometry", kTwist_corne,
+                                                t_angleBordure::HorsBloc};
 
-  t_tri_genois6();
+  t_tri_genois6() : t_tri_genois6(nullptr) {}
   explicit t_tri_genois6(std::unique_ptr<t_ptri_genois6> p_ptri_genois6);
   ~t_tri_genois6() override;
 
@@ -186,11 +189,8 @@ public:
   t_vect3 f_Dicho_PtStem{};
   t_vect3 f_Dicho_PtMaxHoist{};
 
-  t_ptri_genois6& pTriGenois6();
-  const t_ptri_genois6& pTriGenois6() const;
-
-  // Kind code, keyword, display name and the placement.
-  void Init();
+  t_ptri_genois6& pTriGenois6() { return Bloc(); }
+  const t_ptri_genois6& pTriGenois6() const { return Bloc(); }
 
   // ---- Parameter properties: the writers store and invalidate; an index outside the
   // table (or of the other type) reads 0 and stores nothing.
@@ -208,27 +208,7 @@ public:
   // ---- Sail geometry operations
   void calculer_triangulation() override;
   bool PositionnerSurSupport() override;
-  // The gaff twist, from degrees.
-  void UpdateAngleTetiere(float p_AngleTetiereDegre) override;
-  // The foot angle, from degrees; the kind has no parameter for it.
-  void UpdateAngleBordure(float p_AngleBordureDegre) override;
-  void GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
-                        float& pv_twistCorne) override;
 
-  // ---- Overrides
-  void copie(const t_element3D& p_elt) override;
-  std::unique_ptr<t_element3D> get_copy() const override;
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
-  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                             const TStringList* p_ListeGenreNotSaved,
-                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
-  // The gaff length, the forty-three measures, the track position, both LPs and the clew
-  // height, and the position unless this is the fixed element; not the spreader
-  // distances, the sheet length nor the margins.
-  void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
-  void invalider3D() override;
-  void EndUpdate() override;
   // Sail, stay and shackle marks, mast, shrouds over the spreaders, tracks and sheet in
   // local points; the corner, stem, hoist, shackle and spreader anchorages when valid.
   void ConstruireMaillage() override;
@@ -237,4 +217,10 @@ private:
   t_vect3* SpreaderBase(int32_t k);
   t_vect3* SpreaderTip(int32_t k);
   bool* SpreaderOk(int32_t k);
+
+private:
+  friend t_triangulationDe;
+  // Scaling: the gaff length, the forty-three measures, the track position, both LPs and
+  // the clew height; not the spreader distances, the sheet length nor the margins.
+  void MettreLongueursAEchelle(float p_facteur);
 };

@@ -35,8 +35,6 @@ constexpr int32_t kGv3PasMat = 100;
 // Below this the clearance is not drawn.
 constexpr float kGv3PourcentVisible = 1e-4f;
 
-constexpr double kGv3Degres = 180.0 / std::numbers::pi;
-
 t_vect2 gv3Plus(const t_vect2& a, const t_vect2& v, double k) {
   return {float(a[0] + k * v[0]), float(a[1] + k * v[1])};
 }
@@ -70,7 +68,7 @@ t_mat44 gv3Translation(const t_vect2& p) {
 t_ptri_gV3::t_ptri_gV3() { nom = "NewMainsailGeometry"; }
 
 t_ptri_gV3::t_ptri_gV3(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType) {
+    : t_pEltDe(p_stream, p_version, p_reelType) {
   float reels[17];
   ReadReelsFromStream(p_stream, p_reelType, reels, 17);
   f_longueur_corne = reels[0];
@@ -119,8 +117,6 @@ void t_ptri_gV3::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                         f_EstimatedMastBend, f_EstimatedMastBendPosRelative};
   WriteReelsToStream(p_stream, p_reelType, fin, 4);
 }
-
-std::unique_ptr<t_pElt> t_ptri_gV3::get_copy() const { return std::make_unique<t_ptri_gV3>(*this); }
 
 void t_ptri_gV3::DES_InitFromLigneDescription(std::string& p_ligne) {
   des_description::Lecteur l(p_ligne);
@@ -183,63 +179,30 @@ std::string t_ptri_gV3::GetLigneDescription() const {
 
 // ---- t_tri_gv3: construction
 
-t_tri_gv3::t_tri_gv3() : t_tri_gv3(std::make_unique<t_ptri_gV3>()) {}
-
-t_tri_gv3::t_tri_gv3(std::unique_ptr<t_ptri_gV3> p_ptri_gV3) {
-  f_pTri = p_ptri_gV3 ? std::move(p_ptri_gV3) : std::make_unique<t_ptri_gV3>();
+t_tri_gv3::t_tri_gv3(std::unique_ptr<t_ptri_gV3> p_bloc) : t_triangulationDe(std::move(p_bloc)) {
   Init();
 }
 
 t_tri_gv3::~t_tri_gv3() = default;
 
-t_ptri_gV3& t_tri_gv3::pTriGV3() { return static_cast<t_ptri_gV3&>(*f_pTri); }
-
-const t_ptri_gV3& t_tri_gv3::pTriGV3() const { return static_cast<const t_ptri_gV3&>(*f_pTri); }
-
-void t_tri_gv3::Init() {
-  f_genreElt = TRIGV3;
-  if (dynamic_cast<t_ptri_gV3*>(f_pTri.get()) == nullptr)
-    throw std::logic_error("t_tri_gv3 needs a t_ptri_gV3 parameter block");
+void t_tri_gv3::PreparerInit() {
   f_positionnementGlobal = false;
   f_polyEstimatedMast = std::make_unique<t_polygone_2d>();
-  ReInitFromParams(true);
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
-  f_genre = GenreEltToMotCleDES(TRIGV3, 0);
-  f_angleBo = pTriGV3().f_incidence;
-  f_NomTypeTriangulation = "Mainsail geometry";
 }
 
-void t_tri_gv3::copie(const t_element3D& p_elt) {
-  t_triangulation::copie(p_elt);
-  if (const auto* source = dynamic_cast<const t_tri_gv3*>(&p_elt)) {
-    f_positionnementGlobal = source->f_positionnementGlobal;
-    f_basePotence = source->f_basePotence;
-    f_extPotence = source->f_extPotence;
-    f_basePataras2d = source->f_basePataras2d;
-    f_LuffPt = source->f_LuffPt;
-    f_BackPt = source->f_BackPt;
-    f_PMark = source->f_PMark;
-    f_extBome3D = source->f_extBome3D;
-    f_AmureAvOffset = source->f_AmureAvOffset;
-    f_DrisseAvOffset = source->f_DrisseAvOffset;
-    f_polyEstimatedMast = std::make_unique<t_polygone_2d>(*source->f_polyEstimatedMast);
-  }
-}
-
-std::unique_ptr<t_element3D> t_tri_gv3::get_copy() const {
-  auto copy = std::make_unique<t_tri_gv3>();
-  copy->copie(*this);
-  return copy;
-}
-
-void t_tri_gv3::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                   t_ReelTypeEnum p_reelType,
-                                   const t_CreateNewElement& p_createElement) {
-  auto bloc = std::make_unique<t_ptri_gV3>(p_stream, p_version, p_reelType);
-  t_triangulation::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pTri = std::move(bloc);
-  Init();
+void t_tri_gv3::CopierPropre(const t_tri_gv3* p_source) {
+  if (p_source == nullptr) return;
+  f_positionnementGlobal = p_source->f_positionnementGlobal;
+  f_basePotence = p_source->f_basePotence;
+  f_extPotence = p_source->f_extPotence;
+  f_basePataras2d = p_source->f_basePataras2d;
+  f_LuffPt = p_source->f_LuffPt;
+  f_BackPt = p_source->f_BackPt;
+  f_PMark = p_source->f_PMark;
+  f_extBome3D = p_source->f_extBome3D;
+  f_AmureAvOffset = p_source->f_AmureAvOffset;
+  f_DrisseAvOffset = p_source->f_DrisseAvOffset;
+  f_polyEstimatedMast = std::make_unique<t_polygone_2d>(*p_source->f_polyEstimatedMast);
 }
 
 // ---- Parameters
@@ -273,14 +236,7 @@ const t_champIndexe<t_ptri_gV3> kChampsGv3[] = {
 
 }  // namespace
 
-float t_tri_gv3::GetByIndex(int32_t p_index) const {
-  return LireChampIndexe<t_ptri_gV3>(kChampsGv3, pTriGV3(), p_index);
-}
-
-void t_tri_gv3::SetByIndex(int32_t p_index, float p_value) {
-  EcrireChampIndexe<t_ptri_gV3>(kChampsGv3, pTriGV3(), p_index, p_value);
-  invalider3D();
-}
+std::span<const t_champIndexe<t_ptri_gV3>> t_tri_gv3::Champs() { return kChampsGv3; }
 
 void t_tri_gv3::SetSlidesOffsetMode(int32_t p_value) {
   pTriGV3().f_SlidesOffsetMode = p_value;
@@ -297,34 +253,6 @@ float t_tri_gv3::PosMaxCamberMast() {
   return f_polyEstimatedMast->longueur_corde() * pTriGV3().f_EstimatedMastBendPosRelative;
 }
 
-t_vect3 t_tri_gv3::AmureAvSlidesOffset() {
-  GetTriangle();
-  return f_AmureAvOffset;
-}
-
-t_vect3 t_tri_gv3::DrisseAvSlidesOffset() {
-  GetTriangle();
-  return f_DrisseAvOffset;
-}
-
-void t_tri_gv3::UpdateAngleTetiere(float p_AngleTetiereDegre) {
-  SetByIndex(12, float(p_AngleTetiereDegre / kGv3Degres));
-}
-
-void t_tri_gv3::UpdateAngleBordure(float p_AngleBordureDegre) {
-  const float angle = float(p_AngleBordureDegre / kGv3Degres);
-  SetByIndex(14, angle);
-  SetAngleBo(angle);
-}
-
-void t_tri_gv3::GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
-                                 float& pv_twistCorne) {
-  const t_ptri_gV3& p = pTriGV3();
-  pv_longueurCorne = p.f_longueur_corne;
-  pv_angleCorne = p.f_angle_corne;
-  pv_twistCorne = p.f_twist_corne;
-}
-
 // ---- Element operations
 
 void t_tri_gv3::ReInitFromParams(bool p_updateMatiereRecurse) {
@@ -333,39 +261,13 @@ void t_tri_gv3::ReInitFromParams(bool p_updateMatiereRecurse) {
   t_triangulation::ReInitFromParams(p_updateMatiereRecurse);
 }
 
-void t_tri_gv3::invalider3D() {
-  t_triangulation::invalider3D();
-  if (!IsInUpdate()) ReInitFromParams(false);
-}
-
-void t_tri_gv3::EndUpdate() {
-  t_triangulation::EndUpdate();
-  invalider3D();
-}
-
-void t_tri_gv3::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
-  t_triangulation::ScaleElem(p_facteur, p_elemPosFixe);
+void t_tri_gv3::MettreLongueursAEchelle(float p_facteur) {
   t_ptri_gV3& p = pTriGV3();
   for (float* longueur : {&p.f_longueur_corne, &p.f_P, &p.f_E, &p.f_Dist_Amu_Pata,
                           &p.f_Dist_PtoTopMast, &p.f_Long_potence, &p.f_haut_potence,
                           &p.f_long_chute, &p.f_marge_Ecoute, &p.f_marge_Drisse,
                           &p.f_SlidesOffset, &p.f_TackVertOffset})
     *longueur *= p_facteur;
-  if (p_elemPosFixe != this)
-    for (float& c : p.posi) c *= p_facteur;
-  // The lengths changed: the triangle must be computed again before the placement reads it.
-  t_triangulation::invalider3D();
-  ReInitFromParams(true);
-}
-
-void t_tri_gv3::Ecrire_DansStringList(TStringList& p_StringList, const std::string& /*p_destPath*/,
-                                      const TStringList* /*p_ListeGenreNotSaved*/,
-                                      bool /*p_SaveOnlyVisibleElements*/,
-                                      bool /*p_includeHiddenMeshes*/) {
-  p_StringList.Add("[" + GenreEltToMotCleDES(TRIGV3, 0));
-  EcrireLignesCommunesDES(p_StringList);
-  p_StringList.Add(pTriGV3().GetLigneDescription());
-  p_StringList.Add("]");
 }
 
 void t_tri_gv3::GetRefElementDependants(TStringList& p_liste_refs, bool /*p_recurse*/,
@@ -389,9 +291,7 @@ void t_tri_gv3::SetNomRefElementDependant(int32_t p_index, const std::string& p_
 
 t_vect3 t_tri_gv3::PlacerCorne(const t_vect3& p_amure, const t_vect3& p_drisse,
                                const t_vect3& p_ecoute) {
-  const t_ptri_gV3& p = pTriGV3();
-  return PointParAnglesDansTriangle3d(p_amure, p_drisse, p_ecoute, p.f_longueur_corne,
-                                      p.f_angle_corne, p.f_twist_corne, p.f_ModeCalculCorne);
+  return CorneDuBloc(p_amure, p_drisse, p_ecoute, Bloc().f_ModeCalculCorne);
 }
 
 void t_tri_gv3::ViderResultats() {
@@ -498,14 +398,8 @@ void t_tri_gv3::calculer_triangulation() {
         head = tournerAutourGuindant(head, p.f_incidence + p.f_twist_corne);
       tack = gv3Plus3(tack, gv3Unitaire3(gv3Moins3(head, tack)), p.f_TackVertOffset);
 
-      if (p.f_ModeCalculCorne == 0) {
-        // Older files measured the gaff angle the other way: restate it once.
-        const t_vect2 angles = AnglesPointDansTriangle3dMode0(
-            tack, head, clew, p.f_longueur_corne, p.f_angle_corne, p.f_twist_corne);
-        p.f_angle_corne = angles[1];
-        p.f_twist_corne = angles[0];
-        p.f_ModeCalculCorne = 1;
-      }
+      // Older files measured the gaff angle the other way: restate it once.
+      ReprendreCorneAncienne(tack, head, clew);
       peak = PlacerCorne(tack, head, clew);
     }
   } catch (...) {
@@ -532,12 +426,8 @@ bool t_tri_gv3::PositionnerSurSupport() {
   f_positionnementGlobal = !p.f_RefSupport.empty();
   if (p.f_RefSupport.empty()) return false;
   GetTriangle();
-  t_element3D* element = GetPremierElementDependant();
-  if (element == nullptr) return false;
-  element->Recalculer3DSiNecessaire();
   t_mat44 repereSupport;
-  if (!element->trouve_chgt_repere_elem(element, mat44_identite, repereSupport)) return false;
-  auto* support = dynamic_cast<t_SupportTriangu*>(element);
+  t_SupportTriangu* support = SupportDePlacement(repereSupport);
   if (support == nullptr) return false;
 
   if (f_scene != nullptr) f_scene->trouve_chgt_repere_elem(support, mat44_identite, repereSupport);
@@ -616,10 +506,7 @@ void t_tri_gv3::ConstruireMaillage() {
 
   ViderAncragesInduits();
   if (f_trianguValide) {
-    AjouterAncrageInduit("Clew", tri.ecoute, mat44_identite);
-    AjouterAncrageInduit("Tack", tri.amure, mat44_identite);
-    AjouterAncrageInduit("HeadFwd", tri.drisse, mat44_identite);
-    AjouterAncrageInduit("HeadAft", tri.corne, mat44_identite);
+    PublierCoins(tri);
     AjouterAncrageInduit("BackStayPt", gv3En3d(f_BackPt), mat44_identite);
     AjouterAncrageInduit("LuffPt", gv3En3d(f_LuffPt), mat44_identite);
   }

@@ -11,12 +11,12 @@
 #include <memory>
 #include <string>
 
-#include "rig/placement/triangulation.h"
+#include "rig/placement/triangulation_de.h"
 #include "scene/param_block.h"
 
 class t_polygone_2d;
 
-class t_ptri_gV3 : public t_pElt {
+class t_ptri_gV3 : public t_pEltDe<t_ptri_gV3> {
 public:
   float f_longueur_corne = 0.15f;  // gaff length, head to peak
   float f_angle_corne = 0;         // gaff angle in the sail plane, radians
@@ -50,7 +50,6 @@ public:
   // A stream cut short raises EReadError.
   t_ptri_gV3(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
 
-  std::unique_ptr<t_pElt> get_copy() const override;
   // The 25 values of the description line; see the writer for their order. Reals may
   // come as "name=value"; missing ones read 0, the bend position 0.5; the two integers
   // of the gaff and battens 0, the slides mode 1.
@@ -60,8 +59,19 @@ public:
   std::string GetLigneDescription() const;
 };
 
-class t_tri_gv3 : public t_triangulation {
+class t_tri_gv3 : public t_triangulationDe<t_tri_gv3, t_ptri_gV3> {
 public:
+  // The parameters by index: 1 P, 2 E, 3 Dist_Amu_Pata, 4 Long_potence, 5 haut_potence,
+  // 6 long_chute, 7 marge_Ecoute, 8 marge_Drisse, 9 quete, 10 Longueur_corne,
+  // 11 Angle_corne, 12 Twist_corne, 13 Bome90deg, 14 incidence,
+  // 15 LuffBackStayEval_LuffPercent, 16 LuffBackStayEval_BackstayPercent,
+  // 17 Dist_PtoTopMast, 18 SlidesOffset, 19 TackVertOffset, 20 SlidesOffsetMode (stored
+  // rounded, halves to even), 21 EstimatedMastBend, 22 EstimatedMastBendPosRelative.
+  static std::span<const t_champIndexe<t_ptri_gV3>> Champs();
+  // The boom angle is also the foot angle until the next placement.
+  static constexpr t_genreTriangulation kGenre{TRIGV3, "Mainsail geometry", 12,
+                                                t_angleBordure::DansBloc};
+
   // ---- Results of the computation, local frame
   t_vect2 f_basePotence{};    // masthead, on the mast line
   t_vect2 f_extPotence{};     // crane end, where the backstay is made fast
@@ -75,26 +85,14 @@ public:
   std::unique_ptr<t_polygone_2d> f_polyEstimatedMast;  // 101 points, tack to head
 
   // A default block.
-  t_tri_gv3();
+  t_tri_gv3() : t_tri_gv3(nullptr) {}
   explicit t_tri_gv3(std::unique_ptr<t_ptri_gV3> p_ptri_gV3);
   ~t_tri_gv3() override;
 
-  t_ptri_gV3& pTriGV3();
-  const t_ptri_gV3& pTriGV3() const;
+  t_ptri_gV3& pTriGV3() { return Bloc(); }
+  const t_ptri_gV3& pTriGV3() const { return Bloc(); }
   const t_polygone_2d& polyEstimatedMast() const { return *f_polyEstimatedMast; }
 
-  // Kind code, keyword, display name, an empty mast curve and the placement.
-  void Init();
-
-  // 1 P, 2 E, 3 Dist_Amu_Pata, 4 Long_potence, 5 haut_potence, 6 long_chute,
-  // 7 marge_Ecoute, 8 marge_Drisse, 9 quete, 10 Longueur_corne, 11 Angle_corne,
-  // 12 Twist_corne, 13 Bome90deg, 14 incidence, 15 LuffBackStayEval_LuffPercent,
-  // 16 LuffBackStayEval_BackstayPercent, 17 Dist_PtoTopMast, 18 SlidesOffset,
-  // 19 TackVertOffset, 20 SlidesOffsetMode (stored rounded, halves to even),
-  // 21 EstimatedMastBend, 22 EstimatedMastBendPosRelative. Any other index reads 0 and
-  // stores nothing. The writer always invalidates.
-  float GetByIndex(int32_t p_index) const;
-  void SetByIndex(int32_t p_index, float p_value);
   int32_t SlidesOffsetMode() const { return pTriGV3().f_SlidesOffsetMode; }
   void SetSlidesOffsetMode(int32_t p_value);
 
@@ -103,40 +101,18 @@ public:
   float DistLuffBackStay();
   // The mast curve's chord × the relative position of its depth.
   float PosMaxCamberMast();
-  t_vect3 AmureAvSlidesOffset();
-  t_vect3 DrisseAvSlidesOffset();
+  t_vect3 AmureAvSlidesOffset() { return Calcule(f_AmureAvOffset); }
+  t_vect3 DrisseAvSlidesOffset() { return Calcule(f_DrisseAvOffset); }
 
   // ---- Sail geometry operations
   void calculer_triangulation() override;
   // Stands the tack anchorage on the support's aft mast line at the developed height
   // BAS and turns the luff onto that line.
   bool PositionnerSurSupport() override;
-  // The gaff twist, from degrees.
-  void UpdateAngleTetiere(float p_AngleTetiereDegre) override;
-  // The boom angle, from degrees; also the foot angle until the next placement.
-  void UpdateAngleBordure(float p_AngleBordureDegre) override;
-  // As stored, without computing.
-  void GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
-                        float& pv_twistCorne) override;
 
-  // ---- Overrides
-  // The results and the mast curve too; the copy recomputes on first use.
-  void copie(const t_element3D& p_elt) override;
-  std::unique_ptr<t_element3D> get_copy() const override;
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
-  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                             const TStringList* p_ListeGenreNotSaved,
-                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
-  // The lengths (not the bend depth nor the ratios), and the position unless this is the
-  // fixed element.
-  void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
   // Never turned about the luff: the boom angle acts through the computation. Globally
   // positioned only on a support.
   void ReInitFromParams(bool p_updateMatiereRecurse) override;
-  // Outside an update bracket the element is placed again at once.
-  void invalider3D() override;
-  void EndUpdate() override;
   // The support, by name (even when empty).
   void GetRefElementDependants(TStringList& p_liste_refs, bool p_recurse, bool p_onlyIfVisible,
                                TStringList* p_liste_nomElemsCorresp) override;
@@ -155,4 +131,15 @@ protected:
 private:
   void ViderResultats();
   bool ResultatsFinis() const;
+
+private:
+  friend t_triangulationDe;
+  // Scaling: the lengths (not the bend depth nor the ratios).
+  void MettreLongueursAEchelle(float p_facteur);
+  // The estimated mast line is owned from the start.
+  void PreparerInit();
+  void CompleterInit() { f_angleBo = pTriGV3().f_incidence; }
+  // The stored results and the estimated mast line of a source of the same kind.
+  void CopierPropre(const t_tri_gv3* p_source);
+
 };

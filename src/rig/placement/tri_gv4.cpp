@@ -255,7 +255,7 @@ constexpr t_vect3 t_tri_gv4::* kGv4Resultats3d[] = {
 t_ptri_gV4::t_ptri_gV4() { nom = "NewMainsailGeometry"; }
 
 t_ptri_gV4::t_ptri_gV4(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType) {
+    : t_pEltDe(p_stream, p_version, p_reelType) {
   for (const gv4_champs::Champ& c : gv4_champs::kChamps)
     std::visit(
         [&](auto membre) {
@@ -290,8 +290,6 @@ void t_ptri_gV4::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
         },
         c.membre);
 }
-
-std::unique_ptr<t_pElt> t_ptri_gV4::get_copy() const { return std::make_unique<t_ptri_gV4>(*this); }
 
 void t_ptri_gV4::TransfererFrom(const t_ptri_gV4& p_source) {
   for (const gv4_champs::Champ& c : gv4_champs::kChamps)
@@ -352,61 +350,28 @@ std::string t_ptri_gV4::GetLigneDescription() const {
 
 // ---- t_tri_gv4: construction
 
-t_tri_gv4::t_tri_gv4() : t_tri_gv4(std::make_unique<t_ptri_gV4>()) {}
-
-t_tri_gv4::t_tri_gv4(std::unique_ptr<t_ptri_gV4> p_ptri_gV4) {
-  f_pTri = p_ptri_gV4 ? std::move(p_ptri_gV4) : std::make_unique<t_ptri_gV4>();
+t_tri_gv4::t_tri_gv4(std::unique_ptr<t_ptri_gV4> p_bloc) : t_triangulationDe(std::move(p_bloc)) {
   Init();
 }
 
 t_tri_gv4::~t_tri_gv4() = default;
 
-t_ptri_gV4& t_tri_gv4::pTriGV4() { return static_cast<t_ptri_gV4&>(*f_pTri); }
-
-const t_ptri_gV4& t_tri_gv4::pTriGV4() const { return static_cast<const t_ptri_gV4&>(*f_pTri); }
-
-void t_tri_gv4::Init() {
-  f_genreElt = TRIGV4;
-  if (dynamic_cast<t_ptri_gV4*>(f_pTri.get()) == nullptr)
-    throw std::logic_error("t_tri_gv4 needs a t_ptri_gV4 parameter block");
+void t_tri_gv4::PreparerInit() {
   f_positionnementGlobal = false;
   f_polyEstimatedMastAft = std::make_unique<t_polygone_2d>();
   f_polyEstimatedMastFwd = std::make_unique<t_polygone_2d>();
   f_polyEstimatedMastAft3DWithSlideOffset = std::make_unique<t_polygone_3d>();
-  ReInitFromParams(true);
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
-  f_genre = GenreEltToMotCleDES(TRIGV4, 0);
-  f_angleBo = pTriGV4().f_incidence;
-  f_NomTypeTriangulation = "Mainsail geometry";
 }
 
-void t_tri_gv4::copie(const t_element3D& p_elt) {
-  t_triangulation::copie(p_elt);
-  if (const auto* source = dynamic_cast<const t_tri_gv4*>(&p_elt)) {
-    f_positionnementGlobal = source->f_positionnementGlobal;
-    for (auto champ : kGv4Resultats2d) this->*champ = source->*champ;
-    for (auto champ : kGv4Resultats3d) this->*champ = source->*champ;
-    f_polyEstimatedMastAft = std::make_unique<t_polygone_2d>(*source->f_polyEstimatedMastAft);
-    f_polyEstimatedMastFwd = std::make_unique<t_polygone_2d>(*source->f_polyEstimatedMastFwd);
-    f_polyEstimatedMastAft3DWithSlideOffset =
-        std::make_unique<t_polygone_3d>(*source->f_polyEstimatedMastAft3DWithSlideOffset);
-  }
-}
-
-std::unique_ptr<t_element3D> t_tri_gv4::get_copy() const {
-  auto copy = std::make_unique<t_tri_gv4>();
-  copy->copie(*this);
-  return copy;
-}
-
-void t_tri_gv4::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                   t_ReelTypeEnum p_reelType,
-                                   const t_CreateNewElement& p_createElement) {
-  auto bloc = std::make_unique<t_ptri_gV4>(p_stream, p_version, p_reelType);
-  t_triangulation::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pTri = std::move(bloc);
-  Init();
+void t_tri_gv4::CopierPropre(const t_tri_gv4* p_source) {
+  if (p_source == nullptr) return;
+  f_positionnementGlobal = p_source->f_positionnementGlobal;
+  for (auto champ : kGv4Resultats2d) this->*champ = p_source->*champ;
+  for (auto champ : kGv4Resultats3d) this->*champ = p_source->*champ;
+  f_polyEstimatedMastAft = std::make_unique<t_polygone_2d>(*p_source->f_polyEstimatedMastAft);
+  f_polyEstimatedMastFwd = std::make_unique<t_polygone_2d>(*p_source->f_polyEstimatedMastFwd);
+  f_polyEstimatedMastAft3DWithSlideOffset =
+      std::make_unique<t_polygone_3d>(*p_source->f_polyEstimatedMastAft3DWithSlideOffset);
 }
 
 // ---- Parameters
@@ -465,34 +430,6 @@ float t_tri_gv4::DistLuffBackStay() {
   return distance_2d(f_LuffPt, f_BackPt);
 }
 
-t_vect3 t_tri_gv4::AmureAvSlidesOffset() {
-  GetTriangle();
-  return f_AncrageAmure;
-}
-
-t_vect3 t_tri_gv4::DrisseAvSlidesOffset() {
-  GetTriangle();
-  return f_DrisseAvOffset;
-}
-
-void t_tri_gv4::UpdateAngleTetiere(float p_AngleTetiereDegre) {
-  SetByIndex(112, float(p_AngleTetiereDegre / gv4_champs::kDegresParRadian));
-}
-
-void t_tri_gv4::UpdateAngleBordure(float p_AngleBordureDegre) {
-  const float angle = float(p_AngleBordureDegre / gv4_champs::kDegresParRadian);
-  SetByIndex(114, angle);
-  SetAngleBo(angle);
-}
-
-void t_tri_gv4::GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
-                                 float& pv_twistCorne) {
-  const t_ptri_gV4& p = pTriGV4();
-  pv_longueurCorne = p.f_longueur_corne;
-  pv_angleCorne = p.f_angle_corne;
-  pv_twistCorne = p.f_twist_corne;
-}
-
 // ---- Element operations
 
 bool t_tri_gv4::PositionnerSurSupport() {
@@ -506,37 +443,11 @@ void t_tri_gv4::ReInitFromParams(bool p_updateMatiereRecurse) {
   t_triangulation::ReInitFromParams(p_updateMatiereRecurse);
 }
 
-void t_tri_gv4::invalider3D() {
-  t_triangulation::invalider3D();
-  if (!IsInUpdate()) ReInitFromParams(false);
-}
-
-void t_tri_gv4::EndUpdate() {
-  t_triangulation::EndUpdate();
-  invalider3D();
-}
-
-void t_tri_gv4::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
-  t_triangulation::ScaleElem(p_facteur, p_elemPosFixe);
+void t_tri_gv4::MettreLongueursAEchelle(float p_facteur) {
   t_ptri_gV4& p = pTriGV4();
   for (const gv4_champs::Champ& c : gv4_champs::kChamps)
     if (c.drapeaux & gv4_champs::kEchelle)
       if (const auto m = gv4_champs::MembreDe<float>(&c)) p.*m *= p_facteur;
-  if (p_elemPosFixe != this)
-    for (float& c : p.posi) c *= p_facteur;
-  // The lengths changed: the triangle must be computed again before the placement reads it.
-  t_triangulation::invalider3D();
-  ReInitFromParams(true);
-}
-
-void t_tri_gv4::Ecrire_DansStringList(TStringList& p_StringList, const std::string& /*p_destPath*/,
-                                      const TStringList* /*p_ListeGenreNotSaved*/,
-                                      bool /*p_SaveOnlyVisibleElements*/,
-                                      bool /*p_includeHiddenMeshes*/) {
-  p_StringList.Add("[" + GenreEltToMotCleDES(TRIGV4, 0));
-  EcrireLignesCommunesDES(p_StringList);
-  p_StringList.Add(pTriGV4().GetLigneDescription());
-  p_StringList.Add("]");
 }
 
 void t_tri_gv4::GetRefInterneElementDependants(TStringList& p_liste_refsInternes,
@@ -549,9 +460,7 @@ void t_tri_gv4::GetRefInterneElementDependants(TStringList& p_liste_refsInternes
 
 t_vect3 t_tri_gv4::PlacerCorne(const t_vect3& p_amure, const t_vect3& p_drisse,
                                const t_vect3& p_ecoute) {
-  const t_ptri_gV4& p = pTriGV4();
-  return PointParAnglesDansTriangle3d(p_amure, p_drisse, p_ecoute, p.f_longueur_corne,
-                                      p.f_angle_corne, p.f_twist_corne, p.f_ModeCalculCorne);
+  return CorneDuBloc(p_amure, p_drisse, p_ecoute, Bloc().f_ModeCalculCorne);
 }
 
 void t_tri_gv4::ViderResultats() {
@@ -692,14 +601,8 @@ void t_tri_gv4::CalculerPoints(t_vect3& pv_tack, t_vect3& pv_head, t_vect3& pv_c
   pv_tack = tack;
   pv_head = head;
 
-  if (p.f_ModeCalculCorne == 0) {
-    // Older files measured the gaff angle the other way: restate it once.
-    const t_vect2 angles = AnglesPointDansTriangle3dMode0(tack, head, pv_clew, p.f_longueur_corne,
-                                                          p.f_angle_corne, p.f_twist_corne);
-    p.f_angle_corne = angles[1];
-    p.f_twist_corne = angles[0];
-    p.f_ModeCalculCorne = 1;
-  }
+  // Older files measured the gaff angle the other way: restate it once.
+  ReprendreCorneAncienne(tack, head, pv_clew);
   pv_peak = PlacerCorne(tack, head, pv_clew);
 }
 
@@ -838,10 +741,7 @@ void t_tri_gv4::ConstruireMaillage() {
 
   ViderAncragesInduits();
   if (f_trianguValide) {
-    AjouterAncrageInduit("Clew", tri.ecoute, mat44_identite);
-    AjouterAncrageInduit("Tack", tri.amure, mat44_identite);
-    AjouterAncrageInduit("HeadFwd", tri.drisse, mat44_identite);
-    AjouterAncrageInduit("HeadAft", tri.corne, mat44_identite);
+    PublierCoins(tri);
     AjouterAncrageInduit("BackStayPt", gv4En3d(f_BackPt), mat44_identite);
     AjouterAncrageInduit("LuffPt", gv4En3d(f_LuffPt), mat44_identite);
   }

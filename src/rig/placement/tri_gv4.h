@@ -13,13 +13,13 @@
 #include <memory>
 #include <string>
 
-#include "rig/placement/triangulation.h"
+#include "rig/placement/triangulation_de.h"
 #include "scene/param_block.h"
 
 class t_polygone_2d;
 class t_polygone_3d;
 
-class t_ptri_gV4 : public t_pElt {
+class t_ptri_gV4 : public t_pEltDe<t_ptri_gV4> {
 public:
   // Fields in stream order. "Stored only" facts enter no computation.
   float f_P = 10;                          // tack to the upper P mark, along the aft mast line
@@ -104,7 +104,6 @@ public:
   // texts, 4-byte integers, one-byte Booleans). A stream cut short raises EReadError.
   t_ptri_gV4(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
 
-  std::unique_ptr<t_pElt> get_copy() const override;
   // Every field.
   void TransfererFrom(const t_ptri_gV4& p_source);
   // The 75 values of the description line, in their own order. No "name=" is dropped;
@@ -117,8 +116,12 @@ public:
   std::string GetLigneDescription() const;
 };
 
-class t_tri_gv4 : public t_triangulation {
+class t_tri_gv4 : public t_triangulationDe<t_tri_gv4, t_ptri_gV4> {
 public:
+  // The boom angle is also the foot angle until the next placement.
+  static constexpr t_genreTriangulation kGenre{TRIGV4, "Mainsail geometry", 112,
+                                                t_angleBordure::DansBloc};
+
   // ---- Results of the computation, local frame (2D points in the sail plane)
   t_vect2 f_basePotence{};           // masthead on the aft mast line
   t_vect2 f_extPotence{};            // backstay point at the masthead
@@ -150,20 +153,17 @@ public:
   std::unique_ptr<t_polygone_3d> f_polyEstimatedMastAft3DWithSlideOffset;  // moved aft
 
   // A default block.
-  t_tri_gv4();
+  t_tri_gv4() : t_tri_gv4(nullptr) {}
   explicit t_tri_gv4(std::unique_ptr<t_ptri_gV4> p_ptri_gV4);
   ~t_tri_gv4() override;
 
-  t_ptri_gV4& pTriGV4();
-  const t_ptri_gV4& pTriGV4() const;
+  t_ptri_gV4& pTriGV4() { return Bloc(); }
+  const t_ptri_gV4& pTriGV4() const { return Bloc(); }
   const t_polygone_2d& polyEstimatedMastAft() const { return *f_polyEstimatedMastAft; }
   const t_polygone_2d& polyEstimatedMastFwd() const { return *f_polyEstimatedMastFwd; }
   const t_polygone_3d& polyEstimatedMastAft3DWithSlideOffset() const {
     return *f_polyEstimatedMastAft3DWithSlideOffset;
   }
-
-  // Kind code, keyword, display name, three empty mast lines and the placement.
-  void Init();
 
   // Indexed properties, 1 to 60 and 107 to 120, each typed as its field. A reader
   // given an index it does not publish answers 0 or false (the text reader leaves its
@@ -181,8 +181,8 @@ public:
 
   // ---- Read-only results, computed first when stale
   float DistLuffBackStay();
-  t_vect3 AmureAvSlidesOffset();
-  t_vect3 DrisseAvSlidesOffset();
+  t_vect3 AmureAvSlidesOffset() { return Calcule(f_AncrageAmure); }
+  t_vect3 DrisseAvSlidesOffset() { return Calcule(f_DrisseAvOffset); }
 
   // ---- Sail geometry operations
   // Also refreshes the base's mast bend, backstay base and frame on every call, even
@@ -190,29 +190,9 @@ public:
   void calculer_triangulation() override;
   // Never on a support.
   bool PositionnerSurSupport() override;
-  // The gaff twist, from degrees.
-  void UpdateAngleTetiere(float p_AngleTetiereDegre) override;
-  // The boom angle, from degrees; also the foot angle until the next placement.
-  void UpdateAngleBordure(float p_AngleBordureDegre) override;
-  // As stored, without computing.
-  void GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
-                        float& pv_twistCorne) override;
 
-  // ---- Overrides
-  // The results and copies of the three mast lines; the copy recomputes on first use.
-  void copie(const t_element3D& p_elt) override;
-  std::unique_ptr<t_element3D> get_copy() const override;
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
-  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                             const TStringList* p_ListeGenreNotSaved,
-                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
-  // The sail and rig lengths; the mast width, rake and hardware dimensions stay.
-  void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
   // Never turned about the luff: the boom angle acts through the computation.
   void ReInitFromParams(bool p_updateMatiereRecurse) override;
-  void invalider3D() override;
-  void EndUpdate() override;
   void GetRefInterneElementDependants(TStringList& p_liste_refsInternes, bool p_recurse,
                                       bool p_onlyIfVisible) override;
   // Nodes 0-34 then the aft and forward mast lines, stored as computed; each line
@@ -231,4 +211,15 @@ private:
   void CalculerPoints(t_vect3& pv_tack, t_vect3& pv_head, t_vect3& pv_clew, t_vect3& pv_peak,
                       t_vect3& pv_AT, t_vect3& pv_AH, t_vect3& pv_AC);
   void RafraichirDonneesMat();
+
+private:
+  friend t_triangulationDe;
+  // Scaling: the sail and rig lengths; the mast width, rake and hardware dimensions stay.
+  void MettreLongueursAEchelle(float p_facteur);
+  // The three mast lines are owned from the start.
+  void PreparerInit();
+  void CompleterInit() { f_angleBo = pTriGV4().f_incidence; }
+  // The results and copies of the three mast lines; the copy recomputes on first use.
+  void CopierPropre(const t_tri_gv4* p_source);
+
 };

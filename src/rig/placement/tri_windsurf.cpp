@@ -42,7 +42,7 @@ t_ptri_windsurf::t_ptri_windsurf()
 
 t_ptri_windsurf::t_ptri_windsurf(TStream& p_stream, const t_chaine8& p_version,
                                  t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType) {
+    : t_pEltDe(p_stream, p_version, p_reelType) {
   float reels[7];
   ReadReelsFromStream(p_stream, p_reelType, reels, 7);
   f_longueur_corne = reels[0];
@@ -63,10 +63,6 @@ void t_ptri_windsurf::WriteToStream(TStream& p_stream, const t_chaine8& p_versio
                           f_incidence};
   WriteReelsToStream(p_stream, p_reelType, reels, 7);
   WriteIntegerToStream(p_stream, f_ModeCalculCorne);
-}
-
-std::unique_ptr<t_pElt> t_ptri_windsurf::get_copy() const {
-  return std::make_unique<t_ptri_windsurf>(*this);
 }
 
 void t_ptri_windsurf::DES_InitFromLigneDescription(std::string& p_ligne) {
@@ -96,55 +92,11 @@ std::string t_ptri_windsurf::GetLigneDescription() const {
 
 // ---- t_tri_windsurf: construction
 
-t_tri_windsurf::t_tri_windsurf() : t_tri_windsurf(std::make_unique<t_ptri_windsurf>()) {}
-
-t_tri_windsurf::t_tri_windsurf(std::unique_ptr<t_ptri_windsurf> p_ptri_windsurf) {
-  f_pTri = p_ptri_windsurf ? std::move(p_ptri_windsurf) : std::make_unique<t_ptri_windsurf>();
+t_tri_windsurf::t_tri_windsurf(std::unique_ptr<t_ptri_windsurf> p_bloc) : t_triangulationDe(std::move(p_bloc)) {
   Init();
 }
 
 t_tri_windsurf::~t_tri_windsurf() = default;
-
-t_ptri_windsurf& t_tri_windsurf::pTriWindsurf() { return static_cast<t_ptri_windsurf&>(*f_pTri); }
-
-const t_ptri_windsurf& t_tri_windsurf::pTriWindsurf() const {
-  return static_cast<const t_ptri_windsurf&>(*f_pTri);
-}
-
-void t_tri_windsurf::Init() {
-  f_genreElt = TRIWINDSURF;
-  if (dynamic_cast<t_ptri_windsurf*>(f_pTri.get()) == nullptr)
-    throw std::logic_error("t_tri_windsurf needs a t_ptri_windsurf parameter block");
-  f_positionnementGlobal = false;
-  ReInitFromParams(true);
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
-  f_genre = GenreEltToMotCleDES(TRIWINDSURF, 0);
-  f_angleBo = pTriWindsurf().f_incidence;
-  f_NomTypeTriangulation = "Windsurf geometry";
-}
-
-void t_tri_windsurf::copie(const t_element3D& p_elt) {
-  t_triangulation::copie(p_elt);
-  if (const auto* source = dynamic_cast<const t_tri_windsurf*>(&p_elt))
-    f_WishPt = source->f_WishPt;
-  f_positionnementGlobal = false;
-}
-
-std::unique_ptr<t_element3D> t_tri_windsurf::get_copy() const {
-  auto copy = std::make_unique<t_tri_windsurf>();
-  copy->copie(*this);
-  return copy;
-}
-
-void t_tri_windsurf::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                        t_ReelTypeEnum p_reelType,
-                                        const t_CreateNewElement& p_createElement) {
-  auto bloc = std::make_unique<t_ptri_windsurf>(p_stream, p_version, p_reelType);
-  t_triangulation::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pTri = std::move(bloc);
-  Init();
-}
 
 // ---- Parameters
 
@@ -162,26 +114,7 @@ const t_champIndexe<t_ptri_windsurf> kChampsWindsurf[] = {
 
 }  // namespace
 
-float t_tri_windsurf::GetByIndex(int32_t p_index) const {
-  return LireChampIndexe<t_ptri_windsurf>(kChampsWindsurf, pTriWindsurf(), p_index);
-}
-
-void t_tri_windsurf::SetByIndex(int32_t p_index, float p_value) {
-  EcrireChampIndexe<t_ptri_windsurf>(kChampsWindsurf, pTriWindsurf(), p_index, p_value);
-  invalider3D();
-}
-
-void t_tri_windsurf::UpdateAngleTetiere(float p_AngleTetiereDegre) {
-  SetByIndex(2, float(p_AngleTetiereDegre / kWindsurfDegres));
-}
-
-void t_tri_windsurf::GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
-                                      float& pv_twistCorne) {
-  const t_ptri_windsurf& p = pTriWindsurf();
-  pv_longueurCorne = p.f_longueur_corne;
-  pv_angleCorne = p.f_angle_corne;
-  pv_twistCorne = p.f_twist_corne;
-}
+std::span<const t_champIndexe<t_ptri_windsurf>> t_tri_windsurf::Champs() { return kChampsWindsurf; }
 
 // ---- Element operations
 
@@ -195,47 +128,18 @@ void t_tri_windsurf::ReInitFromParams(bool p_updateMatiereRecurse) {
   t_triangulation::ReInitFromParams(p_updateMatiereRecurse);
 }
 
-void t_tri_windsurf::invalider3D() {
-  t_triangulation::invalider3D();
-  if (!IsInUpdate()) ReInitFromParams(false);
-}
-
-void t_tri_windsurf::EndUpdate() {
-  t_triangulation::EndUpdate();
-  invalider3D();
-}
-
-void t_tri_windsurf::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
-  t_triangulation::ScaleElem(p_facteur, p_elemPosFixe);
+void t_tri_windsurf::MettreLongueursAEchelle(float p_facteur) {
   t_ptri_windsurf& p = pTriWindsurf();
   for (float* longueur : {&p.f_longueur_corne, &p.f_MastChordLength, &p.f_ClewToMastChord,
                           &p.f_ClewHeightOnMastChord})
     *longueur *= p_facteur;
-  if (p_elemPosFixe != this)
-    for (float& c : p.posi) c *= p_facteur;
-  // The lengths changed: the triangle must be computed again before the placement reads it.
-  t_triangulation::invalider3D();
-  ReInitFromParams(true);
-}
-
-void t_tri_windsurf::Ecrire_DansStringList(TStringList& p_StringList,
-                                           const std::string& /*p_destPath*/,
-                                           const TStringList* /*p_ListeGenreNotSaved*/,
-                                           bool /*p_SaveOnlyVisibleElements*/,
-                                           bool /*p_includeHiddenMeshes*/) {
-  p_StringList.Add("[" + GenreEltToMotCleDES(TRIWINDSURF, 0));
-  EcrireLignesCommunesDES(p_StringList);
-  p_StringList.Add(pTriWindsurf().GetLigneDescription());
-  p_StringList.Add("]");
 }
 
 // ---- The computation
 
 t_vect3 t_tri_windsurf::PlacerCorne(const t_vect3& p_amure, const t_vect3& p_drisse,
                                     const t_vect3& p_ecoute) {
-  const t_ptri_windsurf& p = pTriWindsurf();
-  return PointParAnglesDansTriangle3d(p_amure, p_drisse, p_ecoute, p.f_longueur_corne,
-                                      p.f_angle_corne, p.f_twist_corne, p.f_ModeCalculCorne);
+  return CorneDuBloc(p_amure, p_drisse, p_ecoute, Bloc().f_ModeCalculCorne);
 }
 
 void t_tri_windsurf::calculer_triangulation() {
@@ -254,14 +158,8 @@ void t_tri_windsurf::calculer_triangulation() {
     peak = head;
     clew = {-p.f_ClewToMastChord, p.f_ClewHeightOnMastChord, 0};
     f_WishPt = {0, p.f_ClewHeightOnMastChord, 0};
-    if (p.f_ModeCalculCorne == 0) {
-      // Older files measured the head-edge angle the other way: restate it once.
-      const t_vect2 angles = AnglesPointDansTriangle3dMode0(
-          tack, head, clew, p.f_longueur_corne, p.f_angle_corne, p.f_twist_corne);
-      p.f_angle_corne = angles[1];
-      p.f_twist_corne = angles[0];
-      p.f_ModeCalculCorne = 1;
-    }
+    // Older files measured the head-edge angle the other way: restate it once.
+    ReprendreCorneAncienne(tack, head, clew);
     peak = PlacerCorne(tack, head, clew);
   } catch (...) {
     ok = false;
@@ -301,10 +199,7 @@ void t_tri_windsurf::ConstruireMaillage() {
     Allouer_maille(ligne);
   ViderAncragesInduits();
   if (f_trianguValide) {
-    AjouterAncrageInduit("Clew", tri.ecoute, mat44_identite);
-    AjouterAncrageInduit("Tack", tri.amure, mat44_identite);
-    AjouterAncrageInduit("HeadFwd", tri.drisse, mat44_identite);
-    AjouterAncrageInduit("HeadAft", tri.corne, mat44_identite);
+    PublierCoins(tri);
     AjouterAncrageInduit("WishPt", f_WishPt, mat44_identite);
   }
   f_maillage_Ok = true;

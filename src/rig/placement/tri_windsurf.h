@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "rig/placement/triangulation.h"
+#include "rig/placement/triangulation_de.h"
 #include "scene/param_block.h"
 
-class t_ptri_windsurf : public t_pElt {
+class t_ptri_windsurf : public t_pEltDe<t_ptri_windsurf> {
 public:
   float f_longueur_corne = 0.7f;       // head-edge length, head to peak
   float f_angle_corne;                 // head-edge angle in the sail plane, radians (-16°)
@@ -27,7 +27,6 @@ public:
   // EReadError.
   t_ptri_windsurf(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
 
-  std::unique_ptr<t_pElt> get_copy() const override;
   // The eight values in stream order, angles in degrees, each may come as "name=value";
   // missing ones read 0.
   void DES_InitFromLigneDescription(std::string& p_ligne) override;
@@ -36,51 +35,32 @@ public:
   std::string GetLigneDescription() const;
 };
 
-class t_tri_windsurf : public t_triangulation {
+class t_tri_windsurf : public t_triangulationDe<t_tri_windsurf, t_ptri_windsurf> {
 public:
+  // The parameters by index: 1 Longueur_corne, 2 Angle_corne, 3 Twist_corne,
+  // 4 MastChordLength, 5 ClewToMastChord, 6 ClewHeightOnMastChord, 7 incidence.
+  static std::span<const t_champIndexe<t_ptri_windsurf>> Champs();
+  // UpdateAngleTetiere sets the head-edge angle, not its twist.
+  static constexpr t_genreTriangulation kGenre{TRIWINDSURF, "Windsurf geometry", 2,
+                                                t_angleBordure::Ignore};
+
   t_vect3 f_WishPt{};  // wishbone point on the mast chord, local frame
 
   // A default block.
-  t_tri_windsurf();
+  t_tri_windsurf() : t_tri_windsurf(nullptr) {}
   explicit t_tri_windsurf(std::unique_ptr<t_ptri_windsurf> p_ptri_windsurf);
   ~t_tri_windsurf() override;
 
-  t_ptri_windsurf& pTriWindsurf();
-  const t_ptri_windsurf& pTriWindsurf() const;
-
-  // Kind code, keyword, display name, foot angle and the placement.
-  void Init();
-
-  // 1 Longueur_corne, 2 Angle_corne, 3 Twist_corne, 4 MastChordLength,
-  // 5 ClewToMastChord, 6 ClewHeightOnMastChord, 7 incidence; any other index reads 0
-  // and stores nothing. The writer always invalidates.
-  float GetByIndex(int32_t p_index) const;
-  void SetByIndex(int32_t p_index, float p_value);
+  t_ptri_windsurf& pTriWindsurf() { return Bloc(); }
+  const t_ptri_windsurf& pTriWindsurf() const { return Bloc(); }
 
   // ---- Sail geometry operations
   void calculer_triangulation() override;
   // Never on a support.
   bool PositionnerSurSupport() override;
-  // The head-edge angle (not its twist), from degrees.
-  void UpdateAngleTetiere(float p_AngleTetiereDegre) override;
-  // As stored, without computing.
-  void GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
-                        float& pv_twistCorne) override;
 
-  // ---- Overrides
-  void copie(const t_element3D& p_elt) override;
-  std::unique_ptr<t_element3D> get_copy() const override;
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
-  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                             const TStringList* p_ListeGenreNotSaved,
-                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
-  // The lengths, and the position unless this is the fixed element.
-  void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
   // The foot angle turns nothing: it is 0 before the generic placement.
   void ReInitFromParams(bool p_updateMatiereRecurse) override;
-  void invalider3D() override;
-  void EndUpdate() override;
   // Thirteen nodes (corners, wishbone point and their marks) and nine lines, stored as
   // computed; the five anchorages when valid.
   void ConstruireMaillage() override;
@@ -89,4 +69,15 @@ protected:
   // The peak from the tack, head and clew in the block's convention.
   virtual t_vect3 PlacerCorne(const t_vect3& p_amure, const t_vect3& p_drisse,
                               const t_vect3& p_ecoute);
+
+private:
+  friend t_triangulationDe;
+  // Scaling: the lengths.
+  void MettreLongueursAEchelle(float p_facteur);
+  void CompleterInit() { f_angleBo = pTriWindsurf().f_incidence; }
+  void CopierPropre(const t_tri_windsurf* p_source) {
+    if (p_source != nullptr) f_WishPt = p_source->f_WishPt;
+    f_positionnementGlobal = false;
+  }
+
 };

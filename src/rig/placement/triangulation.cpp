@@ -7,9 +7,12 @@
 
 #include "foundation/ke_rotations.h"
 #include "geometry/ke_polygones_3d.h"
+#include "geometry/ke_triangle_repere.h"
 #include "platform/dialogs.h"
 #include "platform/string_list.h"
 #include "rig/placement/des_description.h"
+#include "rig/placement/support_triangu.h"
+#include "scene/element_kinds.h"
 #include "scene/param_block.h"
 
 namespace {
@@ -111,54 +114,27 @@ void t_triangulation::CalculerSiNecessaire() {
   if (!f_calcul_ok) calculer_triangulation();
 }
 
-t_triangle t_triangulation::GetTriangle() {
-  CalculerSiNecessaire();
-  return f_tri;
+t_SupportTriangu* t_triangulation::SupportDePlacement(t_mat44& pv_repere) {
+  t_element3D* element = GetPremierElementDependant();
+  if (element == nullptr) return nullptr;
+  element->Recalculer3DSiNecessaire();
+  if (!element->trouve_chgt_repere_elem(element, mat44_identite, pv_repere)) return nullptr;
+  return dynamic_cast<t_SupportTriangu*>(element);
 }
 
-t_vect3 t_triangulation::Amure() {
-  CalculerSiNecessaire();
-  return f_tri.amure;
+void t_triangulation::PublierCoins(const t_triangle& p_tri) {
+  AjouterAncrageInduit("Clew", p_tri.ecoute, mat44_identite);
+  AjouterAncrageInduit("Tack", p_tri.amure, mat44_identite);
+  AjouterAncrageInduit("HeadFwd", p_tri.drisse, mat44_identite);
+  AjouterAncrageInduit("HeadAft", p_tri.corne, mat44_identite);
 }
 
-t_vect3 t_triangulation::Drisse() {
-  CalculerSiNecessaire();
-  return f_tri.drisse;
-}
-
-t_vect3 t_triangulation::Ecoute() {
-  CalculerSiNecessaire();
-  return f_tri.ecoute;
-}
-
-t_vect3 t_triangulation::Corne() {
-  CalculerSiNecessaire();
-  return f_tri.corne;
-}
-
-t_vect3 t_triangulation::AncrageAmure() {
-  CalculerSiNecessaire();
-  return f_ancragesTri.amure;
-}
-
-t_vect3 t_triangulation::AncrageDrisse() {
-  CalculerSiNecessaire();
-  return f_ancragesTri.drisse;
-}
-
-t_vect3 t_triangulation::AncrageEcoute() {
-  CalculerSiNecessaire();
-  return f_ancragesTri.ecoute;
-}
-
-t_vect3 t_triangulation::AncrageCorne() {
-  CalculerSiNecessaire();
-  return f_ancragesTri.corne;
-}
-
-bool t_triangulation::TrianguValide() {
-  CalculerSiNecessaire();
-  return f_trianguValide;
+void t_triangulation::EcrireBlocDES(TStringList& p_StringList, uint8_t p_genre,
+                                    const std::string& p_description) {
+  p_StringList.Add("[" + GenreEltToMotCleDES(p_genre, 0));
+  EcrireLignesCommunesDES(p_StringList);
+  p_StringList.Add(p_description);
+  p_StringList.Add("]");
 }
 
 // ---- Base behaviour of the new operations
@@ -168,6 +144,28 @@ float t_triangulation::valeurParam(const std::string& /*p_param*/) { return 0; }
 void t_triangulation::modifParam(const std::string& /*p_param*/, float /*p_val*/) {}
 
 void t_triangulation::UpdateAngleBordure(float /*p_AngleBordureDegre*/) {}
+
+void t_triangulation::ReprendreAnglesCorne(const t_vect3& p_amure, const t_vect3& p_drisse,
+                                           const t_vect3& p_ecoute, float p_longueur,
+                                           float& pv_angle, float& pv_twist, int32_t& pv_mode,
+                                           bool p_mode2) {
+  if (pv_mode != 0) return;
+  const t_vect2 angles =
+      p_mode2 ? AnglesPointDansTriangle3dMode2(p_amure, p_drisse, p_ecoute, p_longueur, pv_angle,
+                                               pv_twist)
+              : AnglesPointDansTriangle3dMode0(p_amure, p_drisse, p_ecoute, p_longueur, pv_angle,
+                                               pv_twist);
+  pv_angle = angles[1];
+  pv_twist = angles[0];
+  pv_mode = 1;
+}
+
+t_vect3 t_triangulation::PlacerCorneSelon(const t_vect3& p_amure, const t_vect3& p_drisse,
+                                          const t_vect3& p_ecoute, float p_longueur,
+                                          float p_angle, float p_twist, int32_t p_mode) {
+  return PointParAnglesDansTriangle3d(p_amure, p_drisse, p_ecoute, p_longueur, p_angle, p_twist,
+                                      p_mode);
+}
 
 // ---- Placement
 

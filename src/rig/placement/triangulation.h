@@ -19,6 +19,7 @@
 
 class t_pElt;
 class t_polygone_3d;
+class t_SupportTriangu;
 
 class t_triangulation : public t_ElementRig {
 public:
@@ -38,17 +39,17 @@ public:
   t_mat44 f_repInfosMatPataras;     // frame of the mast bend and of the backstay base
 
   // ---- Readers that compute first when the triangle is stale
-  t_triangle GetTriangle();
+  t_triangle GetTriangle() { return Calcule(f_tri); }
   t_triangle Triangle() { return GetTriangle(); }
-  t_vect3 Amure();
-  t_vect3 Drisse();
-  t_vect3 Ecoute();
-  t_vect3 Corne();
-  t_vect3 AncrageAmure();
-  t_vect3 AncrageDrisse();
-  t_vect3 AncrageEcoute();
-  t_vect3 AncrageCorne();
-  bool TrianguValide();
+  t_vect3 Amure() { return Calcule(f_tri.amure); }
+  t_vect3 Drisse() { return Calcule(f_tri.drisse); }
+  t_vect3 Ecoute() { return Calcule(f_tri.ecoute); }
+  t_vect3 Corne() { return Calcule(f_tri.corne); }
+  t_vect3 AncrageAmure() { return Calcule(f_ancragesTri.amure); }
+  t_vect3 AncrageDrisse() { return Calcule(f_ancragesTri.drisse); }
+  t_vect3 AncrageEcoute() { return Calcule(f_ancragesTri.ecoute); }
+  t_vect3 AncrageCorne() { return Calcule(f_ancragesTri.corne); }
+  bool TrianguValide() { return Calcule(f_trianguValide); }
 
   // ---- Plain properties
   // The triangle as it stands, never computed.
@@ -129,6 +130,29 @@ protected:
   // The DES block lines every kind writes after "[" and its keyword, up to the
   // description: name and visibility, colour, position, angles, code.
   void EcrireLignesCommunesDES(TStringList& p_StringList);
+  // A kind's whole DES block: "[" and its keyword, the common lines, its description
+  // line and "]".
+  void EcrireBlocDES(TStringList& p_StringList, uint8_t p_genre, const std::string& p_description);
+  // Older files measured the gaff angles the other way (mode 0, or the mode-2 way where
+  // p_mode2): restates them once in today's convention and sets pv_mode to 1.
+  static void ReprendreAnglesCorne(const t_vect3& p_amure, const t_vect3& p_drisse,
+                                   const t_vect3& p_ecoute, float p_longueur, float& pv_angle,
+                                   float& pv_twist, int32_t& pv_mode, bool p_mode2);
+  // The peak placed from the tack, head and clew by the gaff's length, angle and twist.
+  static t_vect3 PlacerCorneSelon(const t_vect3& p_amure, const t_vect3& p_drisse,
+                                  const t_vect3& p_ecoute, float p_longueur, float p_angle,
+                                  float p_twist, int32_t p_mode);
+  // The support element the kind stands on (its first dependency), brought up to date, and
+  // its frame; null when there is none, it has no frame or it is not a support.
+  t_SupportTriangu* SupportDePlacement(t_mat44& pv_repere);
+  // A computed value, the triangle computed first when stale.
+  template <class T>
+  T Calcule(const T& p_champ) {
+    CalculerSiNecessaire();
+    return p_champ;
+  }
+  // The corners as the anchorages "Clew", "Tack", "HeadFwd" and "HeadAft", in that order.
+  void PublierCoins(const t_triangle& p_tri);
   // Empties the wire figure without making the triangle stale.
   void ViderMaillage();
   // The placement of the block's angles and position.

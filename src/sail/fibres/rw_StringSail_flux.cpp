@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "foundation/record_walk.h"
 #include "foundation/scalar_lists.h"
 #include "foundation/vector_lists.h"
 #include "geometry/ke_polygones_2d.h"
@@ -227,86 +228,91 @@ void ecrireChamps14a23Script(const t_ScriptStringSail& s, TStream& p_stream, t_R
 
 // ---- Fields 24 to 63 ----
 
+// A variable text of a fibre script, in the form of the stream's stamp.
+template <class Flux, class Texte>
+void texteVariableScript(Flux& f, Texte& v) {
+  if constexpr (Flux::kLecture) v = LireTexteFibres(f.stream, f.version);
+  else EcrireTexteFibres(f.stream, f.version, v);
+}
+
 // One body for the reader and the writer: the reader reads a present field or sets its
 // absent value, the writer writes a present field. The order here is the stream's.
-template <class Flux>
-void parcourirChamps24a41Script(Flux& f) {
-  auto& s = f.script;
-  f.booleen("22102008", s.f_GeodesikFibrePasses, false);
-  f.booleen("25012009", s.f_AllowFibreOutsideOutline, true);
-  f.booleen("03022010", s.f_IsConstructionLine, false);
-  f.booleen("24042013", s.f_PlotOnPatches, false);
-  f.booleen("12042011", s.f_UseShapeCurvesLimitedToZoneOutline, false);
-  f.reel("01032010", s.f_EquivalentModulusLong, 0);
+template <class Flux, class Script>
+void parcourirChamps24a41Script(Flux& f, Script& s) {
+  f.B("22102008", s.f_GeodesikFibrePasses, false);
+  f.B("25012009", s.f_AllowFibreOutsideOutline, true);
+  f.B("03022010", s.f_IsConstructionLine, false);
+  f.B("24042013", s.f_PlotOnPatches, false);
+  f.B("12042011", s.f_UseShapeCurvesLimitedToZoneOutline, false);
+  f.R("01032010", s.f_EquivalentModulusLong, 0);
   if (f.present("13062016")) {
-    f.reel(s.f_EquivalentModulusLongTapeFibre1);
-    f.reel(s.f_EquivalentModulusLongTapeFibre2);
+    f.R(s.f_EquivalentModulusLongTapeFibre1);
+    f.R(s.f_EquivalentModulusLongTapeFibre2);
   } else {
     f.absent(s.f_EquivalentModulusLongTapeFibre1, 0.0f);
     f.absent(s.f_EquivalentModulusLongTapeFibre2, 0.0f);
   }
   if (f.present("22012018")) {
-    f.texteCourt(s.f_NatureTapeFibre1);
-    f.texteCourt(s.f_NatureTapeFibre2);
+    f.S(s.f_NatureTapeFibre1);
+    f.S(s.f_NatureTapeFibre2);
   } else {
     f.absent(s.f_NatureTapeFibre1, std::string("N/A"));
     f.absent(s.f_NatureTapeFibre2, std::string("N/A"));
   }
-  f.reel("31052016", s.f_ResinWeightRatio, 0);
-  f.booleen("18122013", s.f_Scrim, false);
-  f.entier("08112015", s.f_ScrimMode, 0);
-  f.booleen("15072014", s.f_OffsetPathOnSailOutline, true);
-  f.booleen("06052015", s.f_IsScriptSangles, false);
-  if (f.present("10052015")) f.texteCourt(s.f_SanglesGroupeTissu);
+  f.R("31052016", s.f_ResinWeightRatio, 0);
+  f.B("18122013", s.f_Scrim, false);
+  f.I("08112015", s.f_ScrimMode, 0);
+  f.B("15072014", s.f_OffsetPathOnSailOutline, true);
+  f.B("06052015", s.f_IsScriptSangles, false);
+  if (f.present("10052015")) f.S(s.f_SanglesGroupeTissu);
   else f.absent(s.f_SanglesGroupeTissu, std::string());
-  f.booleen("11052015", s.f_SanglesSurCoutures, false);
+  f.B("11052015", s.f_SanglesSurCoutures, false);
   if (f.present("12052015")) {
-    f.reel(s.f_LargeurSangle);
-    f.texteVariable(s.f_VariableLargeurSangle);
+    f.R(s.f_LargeurSangle);
+    texteVariableScript(f, s.f_VariableLargeurSangle);
   } else {
     // Older webbings were as wide as the head spacing.
     f.absent(s.f_LargeurSangle, s.f_Head_SpaceBetweenFibers);
     f.absent(s.f_VariableLargeurSangle, std::string());
   }
-  f.entier("11042018", s.f_QteExportSangle, 2);
-  f.entier("07022024", s.f_ModeOddEven, 0);
+  f.I("11042018", s.f_QteExportSangle, 2);
+  f.I("07022024", s.f_ModeOddEven, 0);
 }
 
-template <class Flux>
-void parcourirChamps43a63Script(Flux& f) {
-  auto& s = f.script;
+template <class Flux, class Script>
+void parcourirChamps43a63Script(Flux& f, Script& s) {
   if (f.present("25082014")) {
-    f.reel(s.f_tapeScarfOverlap);
-    f.reel(s.f_tapeScarfOffset);
-    f.entier(s.f_tapeScarfMode);
-    f.entier(s.f_tapeLayerIndex);
+    f.R(s.f_tapeScarfOverlap);
+    f.R(s.f_tapeScarfOffset);
+    f.I(s.f_tapeScarfMode);
+    f.I(s.f_tapeLayerIndex);
   } else {
     f.absent(s.f_tapeScarfOverlap, 0.0f);
     f.absent(s.f_tapeScarfOffset, 0.0f);
     f.absent(s.f_tapeScarfMode, 0);
     f.absent(s.f_tapeLayerIndex, 0);
   }
-  if (f.present("16072015")) f.texteCourt(s.f_tapeLayerID);
+  if (f.present("16072015")) f.S(s.f_tapeLayerID);
   else f.absent(s.f_tapeLayerID, std::string());
-  f.reel("02092014", s.f_tapeConnexionThreshold, 0.1f);
-  f.entier("15042015", s.f_tapeNbPathMax, -1);
+  f.R("02092014", s.f_tapeConnexionThreshold, 0.1f);
+  f.I("15042015", s.f_tapeNbPathMax, -1);
   if (f.present("08062015")) {
-    f.booleen(s.f_tapeOptimiseCnx);
-    f.entier(s.f_tapeKeepPasses);
+    f.B(s.f_tapeOptimiseCnx);
+    f.I(s.f_tapeKeepPasses);
   } else {
     f.absent(s.f_tapeOptimiseCnx, true);
     f.absent(s.f_tapeKeepPasses, 0);
   }
-  f.booleen("11062015", s.f_tapeAdjustToZoneOutline, true);
-  if (f.present("29092014")) f.vect4(s.f_tapeZoneOutlineMargins);
+  f.B("11062015", s.f_tapeAdjustToZoneOutline, true);
+  if (f.present("29092014")) f.V4(s.f_tapeZoneOutlineMargins);
   else f.absent(s.f_tapeZoneOutlineMargins, t_vect4{0, 0, 0, 0});
-  f.reel("01092015", s.f_tapeGlobalOutlineMargin, 0);
+  f.R("01092015", s.f_tapeGlobalOutlineMargin, 0);
   if (f.present("02062015")) {
-    f.reel(s.f_tapeRosettePositionSurCourbe);
-    f.entier(s.f_tapeRosettePositionSurCourbeMode);
-    f.reel(s.f_tapeRosetteAngleIni);
-    f.reel(s.f_tapeRosetteAngleFin);
-    f.reel(s.f_tapeRosetteRadius);
+    f.R(s.f_tapeRosettePositionSurCourbe);
+    f.I(s.f_tapeRosettePositionSurCourbeMode);
+    f.R(s.f_tapeRosetteAngleIni);
+    f.R(s.f_tapeRosetteAngleFin);
+    f.R(s.f_tapeRosetteRadius);
   } else {
     f.absent(s.f_tapeRosettePositionSurCourbe, 0.5f);
     f.absent(s.f_tapeRosettePositionSurCourbeMode, 1);
@@ -314,55 +320,55 @@ void parcourirChamps43a63Script(Flux& f) {
     f.absent(s.f_tapeRosetteAngleFin, kTourCompletFluxScript);
     f.absent(s.f_tapeRosetteRadius, 0.1f);
   }
-  f.reel("26042017", s.f_tapeRosetteExcentricity, 0);
-  f.reel("13062019", s.f_tapeRosetteOffset, 0);
-  f.booleen("22022022", s.f_tapeRosetteAutoAlignOnSailOutline, false);
-  f.booleen("07062015", s.f_tapeRosetteAutoAdjustDensity, false);
+  f.R("26042017", s.f_tapeRosetteExcentricity, 0);
+  f.R("13062019", s.f_tapeRosetteOffset, 0);
+  f.B("22022022", s.f_tapeRosetteAutoAlignOnSailOutline, false);
+  f.B("07062015", s.f_tapeRosetteAutoAdjustDensity, false);
   if (f.present("16042018")) {
-    f.reel(s.f_tapeRosetteRayonFctLongueurLatte);
-    f.reel(s.f_tapeRosetteLongueurLatteRef);
+    f.R(s.f_tapeRosetteRayonFctLongueurLatte);
+    f.R(s.f_tapeRosetteLongueurLatteRef);
   } else {
     f.absent(s.f_tapeRosetteRayonFctLongueurLatte, 0.0f);
     f.absent(s.f_tapeRosetteLongueurLatteRef, 0.0f);
   }
   if (f.present("30062015")) {
-    f.entier(s.f_tapeAttachToType);
-    f.entier(s.f_tapeAttachToIndex);
-    f.reel(s.f_tapeAttachToPos);
+    f.I(s.f_tapeAttachToType);
+    f.I(s.f_tapeAttachToIndex);
+    f.R(s.f_tapeAttachToPos);
   } else {
     f.absent(s.f_tapeAttachToType, -1);
     f.absent(s.f_tapeAttachToIndex, -1);
     f.absent(s.f_tapeAttachToPos, 0.0f);
   }
-  f.reel("16072015", s.f_tapeAttachToPos2, 1);
+  f.R("16072015", s.f_tapeAttachToPos2, 1);
   if (f.present("08042018")) {
-    f.reel(s.f_tapeDegressionRadius);
-    f.reel(s.f_tapeDegressionFactor);
+    f.R(s.f_tapeDegressionRadius);
+    f.R(s.f_tapeDegressionFactor);
   } else {
     f.absent(s.f_tapeDegressionRadius, 0.0f);
     f.absent(s.f_tapeDegressionFactor, 0.0f);
   }
-  f.reel("10042018", s.f_tapeDegressionRandomNess, 0);
+  f.R("10042018", s.f_tapeDegressionRandomNess, 0);
   if (f.present("15042018")) {
-    f.booleen(s.f_tapeLightSkin);
-    f.reel(s.f_tapeLightSkinFactor1);
-    f.reel(s.f_tapeLightSkinFactor2);
+    f.B(s.f_tapeLightSkin);
+    f.R(s.f_tapeLightSkinFactor1);
+    f.R(s.f_tapeLightSkinFactor2);
   } else {
     f.absent(s.f_tapeLightSkin, false);
     f.absent(s.f_tapeLightSkinFactor1, 0.39f);
     f.absent(s.f_tapeLightSkinFactor2, 0.39f);
   }
   if (f.present("26012023")) {
-    f.booleen(s.f_JellyFish);
-    f.entier(s.f_JellyfishAttachToType);
-    f.entier(s.f_JellyfishAttachToIndex);
-    f.reel(s.f_JellyfishAttachToPos);
-    f.reel(s.f_JellyfishDiameter);
-    f.reel(s.f_JellyfishDiameter2);
-    f.reel(s.f_JellyfishLongueurLatteRef);
-    f.reel(s.f_JellyfishAngleIni);
-    f.reel(s.f_JellyfishAngleFin);
-    f.booleen(s.f_JellyfishAutoAlignOnSailOutline);
+    f.B(s.f_JellyFish);
+    f.I(s.f_JellyfishAttachToType);
+    f.I(s.f_JellyfishAttachToIndex);
+    f.R(s.f_JellyfishAttachToPos);
+    f.R(s.f_JellyfishDiameter);
+    f.R(s.f_JellyfishDiameter2);
+    f.R(s.f_JellyfishLongueurLatteRef);
+    f.R(s.f_JellyfishAngleIni);
+    f.R(s.f_JellyfishAngleFin);
+    f.B(s.f_JellyfishAutoAlignOnSailOutline);
   } else {
     f.absent(s.f_JellyFish, false);
     f.absent(s.f_JellyfishAttachToType, -1);
@@ -375,116 +381,68 @@ void parcourirChamps43a63Script(Flux& f) {
     f.absent(s.f_JellyfishAngleFin, kTourCompletFluxScript);
     f.absent(s.f_JellyfishAutoAlignOnSailOutline, false);
   }
-  f.entier("22082024", s.f_customMode, 0);
+  f.I("22082024", s.f_customMode, 0);
 }
-
-struct t_lecteurChampsScript {
-  t_ScriptStringSail& script;
-  TStream& stream;
-  const t_chaine8& version;
-  t_ReelTypeEnum reelType;
-
-  bool present(const char* p_date) const { return VersionPosterieureA(p_date, version); }
-  void booleen(bool& v) { v = ReadBooleanFromStream(stream); }
-  void entier(int32_t& v) { v = ReadIntegerFromStream(stream); }
-  void reel(float& v) { v = ReadReelFromStream(stream, reelType); }
-  void vect4(t_vect4& v) { ReadVect4FromStream(stream, reelType, v); }
-  void texteCourt(std::string& v) { v = ReadShortStringAsStringFromStream(stream); }
-  void texteVariable(std::string& v) { v = LireTexteFibres(stream, version); }
-  template <class T>
-  void absent(T& v, const T& p_valeur) {
-    v = p_valeur;
-  }
-  void booleen(const char* p_date, bool& v, bool p_absent) { present(p_date) ? booleen(v) : absent(v, p_absent); }
-  void entier(const char* p_date, int32_t& v, int32_t p_absent) { present(p_date) ? entier(v) : absent(v, p_absent); }
-  void reel(const char* p_date, float& v, float p_absent) { present(p_date) ? reel(v) : absent(v, p_absent); }
-};
-
-struct t_ecrivainChampsScript {
-  const t_ScriptStringSail& script;
-  TStream& stream;
-  const t_chaine8& version;
-  t_ReelTypeEnum reelType;
-
-  bool present(const char* p_date) const { return VersionPosterieureA(p_date, version); }
-  void booleen(bool v) { WriteBooleanToStream(stream, v); }
-  void entier(int32_t v) { WriteIntegerToStream(stream, v); }
-  void reel(float v) { WriteReelToStream(stream, reelType, v); }
-  void vect4(const t_vect4& v) { WriteVect4ToStream(stream, reelType, v); }
-  void texteCourt(const std::string& v) { WriteStringAsShortStringToStream(stream, v); }
-  void texteVariable(const std::string& v) { EcrireTexteFibres(stream, version, v); }
-  template <class T, class U>
-  void absent(const T&, const U&) {}
-  void booleen(const char* p_date, bool v, bool) {
-    if (present(p_date)) booleen(v);
-  }
-  void entier(const char* p_date, int32_t v, int32_t) {
-    if (present(p_date)) entier(v);
-  }
-  void reel(const char* p_date, float v, float) {
-    if (present(p_date)) reel(v);
-  }
-};
 
 // ---- Field 42: the tape block ----
 
-void lireBlocTapeScript(t_ScriptStringSail& s, TStream& p_stream, const t_gateScript& apres,
-                        t_ReelTypeEnum p_reelType) {
-  s.f_tapeDensities->vider();
-  s.f_tapeDensitiesPos->vider();
-  s.f_tapeDensitiesMode->vider();
-  if (!apres("30072014")) {
-    s.f_tapeScriptMode = -1;
-    s.f_tapeWidth = 0.1f;
-    s.f_tapeEndAngle = 0.09f;
-    s.f_tapeEndSeuilFlecheDouglasPeucker = -1;
-    s.f_tapeMinLength = 0.1f;
-    s.f_tapeOverlap = 0;
-    s.f_tapeOffset = 0;
+// The reader empties the density lists first and reads them back station by station;
+// the writer writes as many stations as positions, a mode or value list it lacks as 0 or
+// empty.
+template <class Flux, class Script>
+void parcourirBlocTapeScript(Flux& f, Script& s) {
+  constexpr bool lecture = Flux::kLecture;
+  if constexpr (lecture) {
+    s.f_tapeDensities->vider();
+    s.f_tapeDensitiesPos->vider();
+    s.f_tapeDensitiesMode->vider();
+  }
+  if (!f.present("30072014")) {
+    f.absent(s.f_tapeScriptMode, -1);
+    f.absent(s.f_tapeWidth, 0.1f);
+    f.absent(s.f_tapeEndAngle, 0.09f);
+    f.absent(s.f_tapeEndSeuilFlecheDouglasPeucker, -1.0f);
+    f.absent(s.f_tapeMinLength, 0.1f);
+    f.absent(s.f_tapeOverlap, 0.0f);
+    f.absent(s.f_tapeOffset, 0.0f);
     return;
   }
-  s.f_tapeScriptMode = ReadIntegerFromStream(p_stream);
-  s.f_tapeWidth = ReadReelFromStream(p_stream, p_reelType);
-  s.f_tapeEndAngle = ReadReelFromStream(p_stream, p_reelType);
-  if (apres("23042015")) s.f_tapeEndSeuilFlecheDouglasPeucker = ReadReelFromStream(p_stream, p_reelType);
-  s.f_tapeMinLength = ReadReelFromStream(p_stream, p_reelType);
-  s.f_tapeOverlap = ReadReelFromStream(p_stream, p_reelType);
-  s.f_tapeOffset = ReadReelFromStream(p_stream, p_reelType);
-  const int64_t tailleReel = int64_t(ReelSize(p_reelType));
-  const int32_t stations = ReadIntegerFromStream(p_stream);
-  VerifierCompteFibres(p_stream, stations, tailleReel + 8);
+  f.I(s.f_tapeScriptMode);
+  f.R(s.f_tapeWidth);
+  f.R(s.f_tapeEndAngle);
+  if (f.present("23042015")) f.R(s.f_tapeEndSeuilFlecheDouglasPeucker);
+  f.R(s.f_tapeMinLength);
+  f.R(s.f_tapeOverlap);
+  f.R(s.f_tapeOffset);
+  const int64_t tailleReel = int64_t(ReelSize(f.reelType));
+  int32_t stations = lecture ? 0 : s.f_tapeDensitiesPos->Count();
+  f.I(stations);
+  if constexpr (lecture) VerifierCompteFibres(f.stream, stations, tailleReel + 8);
   for (int32_t i = 0; i < stations; ++i) {
-    s.f_tapeDensitiesPos->Ajouter(ReadReelFromStream(p_stream, p_reelType));
-    s.f_tapeDensitiesMode->ajouter(ReadIntegerFromStream(p_stream));
-    const int32_t n = ReadIntegerFromStream(p_stream);
-    VerifierCompteFibres(p_stream, n, tailleReel);
-    auto valeurs = std::make_unique<t_liste_reels>();
-    for (int32_t j = 0; j < n; ++j) valeurs->Ajouter(ReadReelFromStream(p_stream, p_reelType));
-    s.f_tapeDensities->ajouter(std::move(valeurs));
-  }
-}
-
-void ecrireBlocTapeScript(const t_ScriptStringSail& s, TStream& p_stream, const t_gateScript& apres,
-                          t_ReelTypeEnum p_reelType) {
-  if (!apres("30072014")) return;
-  WriteIntegerToStream(p_stream, s.f_tapeScriptMode);
-  WriteReelToStream(p_stream, p_reelType, s.f_tapeWidth);
-  WriteReelToStream(p_stream, p_reelType, s.f_tapeEndAngle);
-  if (apres("23042015")) WriteReelToStream(p_stream, p_reelType, s.f_tapeEndSeuilFlecheDouglasPeucker);
-  WriteReelToStream(p_stream, p_reelType, s.f_tapeMinLength);
-  WriteReelToStream(p_stream, p_reelType, s.f_tapeOverlap);
-  WriteReelToStream(p_stream, p_reelType, s.f_tapeOffset);
-  // The station count is the positions'; a mode or value list it lacks is written as 0 / empty.
-  const int32_t stations = s.f_tapeDensitiesPos->Count();
-  WriteIntegerToStream(p_stream, stations);
-  for (int32_t i = 0; i < stations; ++i) {
-    WriteReelToStream(p_stream, p_reelType, s.f_tapeDensitiesPos->GET_valeur(i));
-    WriteIntegerToStream(p_stream, i < s.f_tapeDensitiesMode->Count() ? s.f_tapeDensitiesMode->Items()[size_t(i)] : 0);
-    const t_liste_reels* valeurs = i < s.f_tapeDensities->Count() ? s.f_tapeDensities->Items()[size_t(i)].get()
-                                                                   : nullptr;
-    const int32_t n = valeurs ? valeurs->Count() : 0;
-    WriteIntegerToStream(p_stream, n);
-    for (int32_t j = 0; j < n; ++j) WriteReelToStream(p_stream, p_reelType, valeurs->GET_valeur(j));
+    float position = lecture ? 0.0f : s.f_tapeDensitiesPos->GET_valeur(i);
+    f.R(position);
+    if constexpr (lecture) s.f_tapeDensitiesPos->Ajouter(position);
+    int32_t mode = 0;
+    if constexpr (!lecture) mode = i < s.f_tapeDensitiesMode->Count() ? s.f_tapeDensitiesMode->Items()[size_t(i)] : 0;
+    f.I(mode);
+    if constexpr (lecture) s.f_tapeDensitiesMode->ajouter(mode);
+    const t_liste_reels* valeurs = nullptr;
+    if constexpr (!lecture)
+      valeurs = i < s.f_tapeDensities->Count() ? s.f_tapeDensities->Items()[size_t(i)].get() : nullptr;
+    int32_t n = valeurs ? valeurs->Count() : 0;
+    f.I(n);
+    if constexpr (lecture) {
+      VerifierCompteFibres(f.stream, n, tailleReel);
+      auto lues = std::make_unique<t_liste_reels>();
+      for (int32_t j = 0; j < n; ++j) {
+        float v = 0;
+        f.R(v);
+        lues->Ajouter(v);
+      }
+      s.f_tapeDensities->ajouter(std::move(lues));
+    } else {
+      for (int32_t j = 0; j < n; ++j) f.R(valeurs->GET_valeur(j));
+    }
   }
 }
 
@@ -503,10 +461,10 @@ void t_ScriptStringSail::Lire_Stream(TStream& p_stream, const t_chaine8& p_versi
     f_FiberId = ReadIntegerFromStream(p_stream);
     if (apres("02082005")) {
       lireChamps17a23Script(*this, p_stream, apres, p_reelType);
-      t_lecteurChampsScript lecteur{*this, p_stream, p_version, p_reelType};
-      parcourirChamps24a41Script(lecteur);
-      lireBlocTapeScript(*this, p_stream, apres, p_reelType);
-      parcourirChamps43a63Script(lecteur);
+      t_LectureEnregistrement lecteur{p_stream, p_version, p_reelType};
+      parcourirChamps24a41Script(lecteur, *this);
+      parcourirBlocTapeScript(lecteur, *this);
+      parcourirChamps43a63Script(lecteur, *this);
     } else {
       appliquerGroupe02082005Script(*this);
     }
@@ -519,10 +477,10 @@ void t_ScriptStringSail::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p
   const t_gateScript apres{p_version};
   ecrireChamps1a13Script(*this, p_stream, apres, p_reelType, p_version);
   ecrireChamps14a23Script(*this, p_stream, p_reelType);
-  t_ecrivainChampsScript ecrivain{*this, p_stream, p_version, p_reelType};
-  parcourirChamps24a41Script(ecrivain);
-  ecrireBlocTapeScript(*this, p_stream, apres, p_reelType);
-  parcourirChamps43a63Script(ecrivain);
+  t_EcritureEnregistrement ecrivain{p_stream, p_version, p_reelType};
+  parcourirChamps24a41Script(ecrivain, *this);
+  parcourirBlocTapeScript(ecrivain, *this);
+  parcourirChamps43a63Script(ecrivain, *this);
   f_FibreList->ecrire_sur_stream(p_stream, p_version, p_reelType);
 }
 

@@ -132,359 +132,458 @@ std::unique_ptr<t_couture> Script_CreerCoutureScript(t_arbre_zones& p_zone, cons
   return c;
 }
 
-void t_arbre_zones::Script_RechercherReference(t_reference_decoupe& p_reference, T_BlocScriptDecoupe& p_BlocScript) {
-  t_arbre_zones& z = *this;
-  T_BlocScriptDecoupe& b = p_BlocScript;
-  const int32_t type = int32_t(b.f_typeDecoupe);
-  const bool etoile = type >= 12 && type <= 15, bloc = type >= 16 && type <= 19, doigts = type >= 24 && type <= 27;
+namespace {
 
-  // 1. Panel delimitation while laying.
-  f_OptionDelimitationPanneauPourPose = 0;
-  if (etoile || doigts) {
-    f_TypeDelimitationPanneauPourPose = 1;
-    if (b.f_recouvrement < -1e-6f) f_OptionDelimitationPanneauPourPose = 1;
-  } else {
-    f_TypeDelimitationPanneauPourPose = bloc ? 2 : 0;
-  }
-
-  // 2. Working polygons.
-  const int32_t n = NbCoutures();
-  t_contour_zone& contour_zone = *contour();
-  const bool surZone = etoile || bloc || doigts;
-  auto C = t_liste_vect2::copie<t_polygone_2d>(surZone ? *contour_zone.Get_coins_projete() : get_coins_interne(n));
-  auto E = t_liste_vect2::copie<t_polygone_2d>(surZone ? *contour_zone.Get_polygone_projete()
-                                                        : get_contour_interne(n));
-
-  // 3. Centre and outline mode.
-  t_vect2 c{0, 0};
+// What one search of a block's reference shares between its steps.
+struct t_rechercheReference {
+  t_arbre_zones& z;
+  t_reference_decoupe& ref;
+  T_BlocScriptDecoupe& b;
+  int32_t type;
+  bool etoile, bloc, doigts;
+  int32_t n;  // seams laid so far
+  t_contour_zone& contourZone;
+  std::unique_ptr<t_polygone_2d> C{};  // the corners searched
+  std::unique_ptr<t_polygone_2d> E{};  // the outline
+  t_vect2 centre{0, 0};
   bool regleDixPoints = false;
-  if (C->Count() < 10) {
-    float l = 0, larg = 0;
-    C->GetDimensionsMax(l, larg);
-    regleDixPoints = l > 1e-6f && larg < 20 * l;
-  }
-  if (C->Count() < 4 || regleDixPoints) c = E->GetBaryCentre();
-  bool modeContour = false;
-  if (C->Count() < 4 && !bloc) {
-    C = t_liste_vect2::copie<t_polygone_2d>(*E);
-    modeContour = true;
-  }
+  bool modeContour = false;  // too few corners: the outline's points serve as corners
+  OrientationTypeScript o{};
+  t_vect2 depart{0, 0}, second{0, 0};
+  int32_t iCoinDepart = -1;
 
-  // 4. Orientation.
-  OrientationTypeScript o;
-  if (!OrientationDuTypeScript(type, o)) {
+  int32_t m() const { return NbCoinsRef(*C); }
+  t_vect2 coin(int32_t i) const { return CoinRef(*C, i); }
+  bool premiereRecherche() const { return !ref.f_initialisee || ref.f_nouveauBloc; }
+};
+
+// Step 1: how the panels are delimited while laying.
+void delimiterPanneauxPourPose(t_rechercheReference& r) {
+  r.z.f_OptionDelimitationPanneauPourPose = 0;
+  if (r.etoile || r.doigts) {
+    r.z.f_TypeDelimitationPanneauPourPose = 1;
+    if (r.b.f_recouvrement < -1e-6f) r.z.f_OptionDelimitationPanneauPourPose = 1;
+  } else {
+    r.z.f_TypeDelimitationPanneauPourPose = r.bloc ? 2 : 0;
+  }
+}
+
+// Steps 2 and 3: the working polygons, the centre and the outline mode.
+void preparerPolygonesTravail(t_rechercheReference& r) {
+  const bool surZone = r.etoile || r.bloc || r.doigts;
+  r.C = t_liste_vect2::copie<t_polygone_2d>(surZone ? *r.contourZone.Get_coins_projete()
+                                                      : r.z.get_coins_interne(r.n));
+  r.E = t_liste_vect2::copie<t_polygone_2d>(surZone ? *r.contourZone.Get_polygone_projete()
+                                                      : r.z.get_contour_interne(r.n));
+  if (r.C->Count() < 10) {
+    float l = 0, larg = 0;
+    r.C->GetDimensionsMax(l, larg);
+    r.regleDixPoints = l > 1e-6f && larg < 20 * l;
+  }
+  if (r.C->Count() < 4 || r.regleDixPoints) r.centre = r.E->GetBaryCentre();
+  if (r.C->Count() < 4 && !r.bloc) {
+    r.C = t_liste_vect2::copie<t_polygone_2d>(*r.E);
+    r.modeContour = true;
+  }
+}
+
+bool derniereCoutureRef(const t_rechercheReference& r, t_vect2& S, t_vect2& T) {
+  t_couture* s = r.n > 0 ? r.z.get_couture(r.n - 1) : nullptr;
+  if (!s) return false;
+  S = Script_ExtremiteCouture(*s, 0);
+  T = Script_ExtremiteCouture(*s, 1);
+  return true;
+}
+
+// The start and second points at the corners nearest the last seam's ends.
+bool suivreDerniereCouture(t_rechercheReference& r) {
+  t_vect2 S, T;
+  if (!derniereCoutureRef(r, S, T)) return false;
+  r.depart = r.coin(PlusProcheRef(*r.C, S));
+  r.second = r.coin(PlusProcheRef(*r.C, T));
+  return true;
+}
+
+void poserPolyligneRef(t_rechercheReference& r) {
+  r.ref.f_point = r.depart;
+  r.ref.f_polygone->vider();
+  r.ref.f_polygone->Ajouter(r.depart);
+  r.ref.f_polygone->Ajouter(r.second);
+}
+
+// Step 13: the grain reference of patch blocks, at the start corner or near the offset centre.
+void poserReferenceDroitFil(t_rechercheReference& r) {
+  t_arbre_zones& z = r.z;
+  if (!r.bloc) {
+    z.f_IndicePointDansContourProjetePourReferenceDroitFilPanneauPourPose = 0;
+    z.f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose = {0, 0};
+  } else {
+    const T_BlocScriptDecoupe& b = r.b;
+    const t_polygone_2d& R = *r.contourZone.Get_polygone_projete();
+    const t_liste_indice* ic = r.contourZone.indices_coins();
+    int32_t idx = ic && r.iCoinDepart >= 0 && r.iCoinDepart < ic->Count() ? ic->get_valeur(r.iCoinDepart) : -1;
+    t_vect2 pt = idx >= 0 && idx < R.Count() ? R.get_element(idx) : r.depart;
+    if (std::fabs(b.f_CenterVerticalOffset) > 1e-6f || std::fabs(b.f_CenterHorizontalOffset) > 1e-6f) {
+      idx = std::max(R.Rechercher_indice_point_le_plus_proche(
+                         sr::Add(r.ref.f_point, {b.f_CenterHorizontalOffset, b.f_CenterVerticalOffset}), true),
+                     0);
+      pt = R.Count() > 0 ? R.get_element(idx) : r.depart;
+    }
+    z.f_IndicePointDansContourProjetePourReferenceDroitFilPanneauPourPose = idx;
+    z.f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose = pt;
+  }
+  z.f_IndicePointDansContourProjetePourReferencePanneauPourPose2 =
+      z.f_IndicePointDansContourProjetePourReferenceDroitFilPanneauPourPose;
+  z.f_PointDansContourProjetePourReferencePanneauPourPose2 =
+      z.f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose;
+}
+
+// Step 12: the direction, toward the centre on a first search, and the closing.
+void fermerReference(t_rechercheReference& r) {
+  t_reference_decoupe& ref = r.ref;
+  T_BlocScriptDecoupe& b = r.b;
+  if (!ref.f_initialisee && !b.f_oldReferenceDefined) {
+    b.f_oldReferenceDirection = r.depart;
+    b.f_oldReferenceDefined = true;
+  }
+  t_vect2 s = r.depart;
+  if (r.doigts) s = sr::Add(s, {b.f_CenterHorizontalOffset, b.f_CenterVerticalOffset});
+  const t_vect2 ds = sr::Sub(r.second, s);
+  t_vect2 v{-ds[1], ds[0]};
+  const t_vect2 vers = ref.f_initialisee ? ref.f_direction : sr::Sub(r.centre, r.depart);
+  if (sr::Dot(v, vers) < 0) v = sr::Mul(v, -1);
+  ref.f_direction = sr::Unit(v);
+  ref.f_initialisee = true;
+  ref.f_nouveauBloc = false;
+  ref.f_blocScriptCorresp = &b;
+  poserReferenceDroitFil(r);
+}
+
+// Step 5: custom blocks start at the block's two corners.
+void chercherReferencePersonnalisee(t_rechercheReference& r) {
+  if (r.premiereRecherche() || !suivreDerniereCouture(r)) {
+    T_BlocScriptDecoupe& b = r.b;
+    const t_polygone_2d& K = *r.contourZone.Get_coins_projete();
+    const int32_t k = K.Count();
+    if (b.f_indiceCoinDepart1 >= k - 1) b.f_indiceCoinDepart1 = b.f_indiceCoinDepart2 != 0 ? 0 : k - 2;
+    if (b.f_indiceCoinDepart2 >= k - 1) b.f_indiceCoinDepart2 = b.f_indiceCoinDepart1 == 0 ? k - 2 : 0;
+    r.depart = CoinRef(K, b.f_indiceCoinDepart1);
+    r.second = CoinRef(K, b.f_indiceCoinDepart2);
+  }
+}
+
+// The edge cross-cut seams fan along (direction 12 and up), lengthened so that the fan
+// covers the zone.
+std::unique_ptr<t_polygone_2d> bordEventailCrossCut(t_rechercheReference& r, int32_t d,
+                                                    const t_polygone_3d* fibre3d, const t_vect2& A,
+                                                    const t_vect2& B) {
+  auto fan = std::make_unique<t_polygone_2d>();
+  const t_polygone_3d* bord = fibre3d;
+  if (!bord) {
+    if (t_skeleton* sk = r.z.SkeletonDeLaZone()) {
+      t_Contour& c = sk->contour();
+      bord = d == 12 ? &c.Polygone_chute() : d == 13 ? &c.Polygone_guindant()
+           : d == 14 ? &c.Polygone_bordure() : &c.Polygone_corne();
+    }
+  }
+  if (bord && bord->Count() > 1) {
+    for (const t_vect3& p : bord->Items()) fan->Ajouter(r.contourZone.Projeter_Point3d_Sur_PlanRef(p));
+  } else {
+    fan->Ajouter(A);
+    fan->Ajouter(B);
+  }
+  if (fan->Count() > 1) {
+    const int32_t k = fan->Count();
+    fan->set_element(0, sr::Add(fan->get_element(0), sr::Mul(sr::Unit(sr::Sub(fan->get_element(0), fan->get_element(1))), 5)));
+    fan->set_element(k - 1, sr::Add(fan->get_element(k - 1),
+                                sr::Mul(sr::Unit(sr::Sub(fan->get_element(k - 1), fan->get_element(k - 2))), 5)));
+  }
+  return fan;
+}
+
+// Step 6: cross-cut blocks start on the block's direction line, at the corner nearest its
+// start. False when the block has no direction: no reference, so nothing is laid.
+bool chercherReferenceCrossCut(t_rechercheReference& r) {
+  if (!r.premiereRecherche() && suivreDerniereCouture(r)) return true;
+  int32_t d = r.b.f_indiceDirectionCrossCut;
+  if (d < 0 || d > 16) {
+    r.ref.f_polygone->vider();
+    return false;
+  }
+  t_couture* fibre = d == 16 && r.z.NbCourbeStringSail() > 0 ? r.z.get_courbeStringSail(0) : nullptr;
+  const t_polygone_3d* fibre3d = fibre && fibre->polygone3d().Count() > 1 ? &fibre->polygone3d() : nullptr;
+  if (d == 16 && !fibre3d) d = 12;
+  t_vect3 A3{}, B3{};
+  if (d == 16) {
+    A3 = fibre3d->premier();
+    B3 = fibre3d->dernier();
+  } else if (t_skeleton* sk = r.z.SkeletonDeLaZone()) {
+    TriangleCrossCutRef(sk->GetTriangle(), d, A3, B3);
+  }
+  const t_vect2 A = r.contourZone.Projeter_Point3d_Sur_PlanRef(A3), B = r.contourZone.Projeter_Point3d_Sur_PlanRef(B3);
+  const t_vect2 u = sr::Sub(B, A);
+  const float uu = sr::Dot(u, u);
+  float meilleur = 1e8f;
+  r.depart = A;
+  for (int32_t i = 0; i < r.C->Count() && uu > 0; ++i) {
+    const t_vect2 X = sr::Add(A, sr::Mul(u, sr::Dot(sr::Sub(r.C->get_element(i), A), u) / uu));
+    const float mesure = std::fabs(sr::Dot(u, sr::Sub(X, A)));
+    if (mesure < meilleur) meilleur = mesure, r.depart = X;
+  }
+  r.second = sr::Add(r.depart, {u[1], -u[0]});
+  if (d >= 12) r.ref.f_PolygoneFanProjete = bordEventailCrossCut(r, d, fibre3d, A, B);
+  return true;
+}
+
+// Step 7, first search: the corner nearest the orientation's target bisector, among the
+// corners on the orientation's side of the centre.
+int32_t coinVersOrientation(const t_rechercheReference& r) {
+  const OrientationTypeScript& o = r.o;
+  const int32_t m = r.m();
+  const t_vect2 c = r.centre;
+  const float cible = o.haut ? (o.droite ? sr::kPi / 4 : 3 * sr::kPi / 4) : (o.droite ? 7 * sr::kPi / 4 : 5 * sr::kPi / 4);
+  std::vector<int32_t> candidats;
+  for (int32_t i = 0; i < m; ++i) {
+    const t_vect2 K = r.coin(i);
+    if ((K[1] > c[1]) == o.haut && (K[0] > c[0]) == o.droite) candidats.push_back(i);
+  }
+  if (candidats.empty())
+    for (int32_t i = 0; i < m; ++i) {
+      const t_vect2 K = r.coin(i);
+      if ((K[1] > c[1]) == o.haut || (K[0] > c[0]) == o.droite) candidats.push_back(i);
+    }
+  int32_t iDepart = 0;
+  float meilleur = 0;
+  bool trouve = false;
+  for (int32_t i : candidats) {
+    const t_vect2 K = r.coin(i), P = r.coin(i == 0 ? m - 1 : i - 1), Q = r.coin(i + 1 >= m ? 0 : i + 1);
+    float score;
+    if (r.C->Count() > 3) {
+      const float aP = sr::Angle0_2Pi(sr::Sub(P, K)), aQ = sr::Angle0_2Pi(sr::Sub(Q, K));
+      const float bis = (aP + aQ) / 2;
+      float oppose = bis - sr::kPi;
+      if (oppose < 0) oppose += 2 * sr::kPi;
+      const float L = std::max(sr::Norm(sr::Sub(P, K)), sr::Norm(sr::Sub(Q, K)));
+      const t_vect2 sonde = sr::Sub(K, sr::Mul({std::cos(bis), std::sin(bis)}, 0.001f * L));
+      const bool dedans = (r.regleDixPoints ? *r.E : *r.C).est_interieur(sonde);
+      score = dedans ? std::fabs(bis - cible) : std::fabs(oppose - cible);
+      float ouverture = aQ - aP;
+      if (ouverture < 0) ouverture += 2 * sr::kPi;
+      if (std::fabs(ouverture - sr::kPi) < 0.0349f) score = 1e10f;
+    } else {
+      score = std::fabs(sr::Angle0_2Pi(sr::Sub(K, P)) - cible);
+    }
+    if (!trouve || score < meilleur) meilleur = score, iDepart = i, trouve = true;
+  }
+  return iDepart;
+}
+
+// Step 7: the start corner, and the second corner where the last seam gives it (else -1).
+int32_t choisirCoinDepart(const t_rechercheReference& r, bool aDerniere, const t_vect2& S, const t_vect2& T,
+                          int32_t& pv_iSecond) {
+  const t_reference_decoupe& ref = r.ref;
+  int32_t iDepart = 0;
+  pv_iSecond = -1;
+  if (r.o.eventail && ref.f_initialisee && !ref.f_nouveauBloc && aDerniere) {
+    if (r.type <= 3 || (r.type >= 8 && r.type <= 11)) {
+      const bool sPlusProche = sr::Dist2(S, ref.f_point) <= sr::Dist2(T, ref.f_point);
+      iDepart = PlusProcheRef(*r.C, sPlusProche ? S : T);
+      pv_iSecond = PlusProcheRef(*r.C, sPlusProche ? T : S);
+    } else {
+      iDepart = PlusProcheRef(*r.C, ref.f_point);
+    }
+  } else {
+    const bool compatible = !ref.f_nouveauBloc ||
+                            (ref.f_initialisee && ref.f_blocScriptCorresp &&
+                             ref.f_blocScriptCorresp->f_typeDecoupe == r.b.f_typeDecoupe);
+    if (r.n == 0 || !aDerniere || (ref.f_nouveauBloc && !compatible)) {
+      iDepart = coinVersOrientation(r);
+    } else if (r.doigts) {
+      iDepart = PlusProcheRef(*r.C, ref.f_point);
+    } else {
+      const t_vect2 sens = ref.f_polygone->Count() > 1
+                               ? sr::Sub(ref.f_polygone->dernier(), ref.f_polygone->premier())
+                               : t_vect2{0, 0};
+      const bool contre = sr::Dot(sr::Unit(sr::Sub(T, S)), sens) < 0;
+      iDepart = PlusProcheRef(*r.C, contre ? T : S);
+      pv_iSecond = PlusProcheRef(*r.C, contre ? S : T);
+    }
+  }
+  const int32_t m = r.m();
+  if (m > 0 && iDepart >= m) iDepart = 0;
+  return iDepart;
+}
+
+// Step 8: a new run keeps the first run's start corner, or the neighbour nearest its direction.
+int32_t garderCoinPremierPassage(const t_rechercheReference& r, int32_t iDepart) {
+  const int32_t m = r.m();
+  if (r.ref.f_initialisee || !r.b.f_oldReferenceDefined || m <= 0) return iDepart;
+  const t_vect2 ancien = r.b.f_oldReferenceDirection;
+  float angle = AngleEntreRef(r.coin(iDepart), ancien);
+  if (angle > sr::kPi / 2) {
+    const int32_t base = iDepart;
+    for (int32_t j : {base + 1 >= m ? 0 : base + 1, base == 0 ? m - 1 : base - 1}) {
+      const float a = AngleEntreRef(r.coin(j), ancien);
+      if (a < angle) angle = a, iDepart = j;
+    }
+  }
+  return iDepart;
+}
+
+// Step 10: fingers start mid-edge when the finger is wider than the edge at the start corner.
+void placerDepartDoigts(t_rechercheReference& r, const t_vect2& coinDepart, int32_t iPrec, int32_t iSuiv) {
+  if (!r.doigts || r.modeContour || r.m() <= 0) return;
+  const float W = LargeurDoigtsRef(r.z, r.b, coinDepart, r.coin(iPrec));
+  const t_vect3 d3 = Script_PointSurSurface(r.z, coinDepart);
+  if (W > sr::Dist3(d3, Script_PointSurSurface(r.z, r.coin(iPrec))))
+    r.depart = sr::Mul(sr::Add(coinDepart, r.coin(iPrec)), 0.5f);
+  else if (W > sr::Dist3(d3, Script_PointSurSurface(r.z, r.coin(iSuiv))))
+    r.depart = sr::Mul(sr::Add(coinDepart, r.coin(iSuiv)), 0.5f);
+}
+
+// Step 11, no corner given: the point one panel width along either edge from the start
+// corner, on the side the direction or the orientation asks.
+t_vect2 secondPointAuLarge(const t_rechercheReference& r, int32_t iDepart, const t_vect2& coinDepart,
+                           int32_t iPrec, int32_t iSuiv) {
+  const t_reference_decoupe& ref = r.ref;
+  const T_BlocScriptDecoupe& b = r.b;
+  t_vect2 P = r.coin(iPrec), Q = r.coin(iSuiv);
+  float W = -1;
+  if (r.doigts) {
+    W = LargeurDoigtsRef(r.z, r.b, ref.f_point, r.coin(iPrec));
+  } else if (r.type <= 3) {
+    if (b.f_typeSeparationZone == 1) {
+      W = b.f_largeurPanneau;
+    } else {
+      float dmax = 0;
+      for (int32_t i = 0; i < r.C->Count(); ++i) dmax = std::max(dmax, sr::Norm(sr::Sub(r.C->get_element(i), r.depart)));
+      W = dmax / 5;
+    }
+  }
+  if (W >= 0 && r.m() > 0) {
+    const t_vect3 d3 = Script_PointSurSurface(r.z, coinDepart);
+    P = r.z.PointADistanceSurSurface(*r.C, iDepart, false, d3, W, r.modeContour);
+    Q = r.z.PointADistanceSurSurface(*r.C, iDepart, true, d3, W, r.modeContour);
+  }
+  const t_vect2 eP = sr::Sub(P, r.depart), eQ = sr::Sub(Q, r.depart);
+  if (ref.f_initialisee) {
+    auto normale = [&](const t_vect2& e) {
+      t_vect2 v = sr::Unit({-e[1], e[0]});
+      return sr::Dot(v, ref.f_direction) < 0 ? sr::Mul(v, -1) : v;
+    };
+    return sr::Dot(normale(eP), ref.f_direction) > sr::Dot(normale(eQ), ref.f_direction) ? P : Q;
+  }
+  const float a = sr::AngleSigne(eP, eQ);
+  return (r.o.inverse && a > 0) || (!r.o.inverse && a < 0) ? P : Q;
+}
+
+// Kinds 8 to 11 with a centre offset, on a first search: slide the second point along the
+// straight run of the outline it stands on, by that offset.
+void glisserSecondPoint(t_rechercheReference& r) {
+  const T_BlocScriptDecoupe& b = r.b;
+  const int32_t m = r.m();
+  t_vect2 p = sr::Unit(sr::Sub(r.second, r.ref.f_point));
+  p = sr::Mul(p, std::fabs(p[0]) < std::fabs(p[1]) ? b.f_CenterVerticalOffset : b.f_CenterHorizontalOffset);
+  int32_t j = PlusProcheRef(*r.C, r.second);
+  if (j >= m) j = 0;
+  for (int32_t garde = 0; garde < m && std::fabs(r.C->AngleAuPoint(j, true, true)) < 0.0872665f; ++garde) {
+    const int32_t jn = j + 1 >= m ? 0 : j + 1, jp = j == 0 ? m - 1 : j - 1;
+    const float an = sr::Dot(sr::Sub(r.coin(jn), r.coin(j)), p), ap = sr::Dot(sr::Sub(r.coin(jp), r.coin(j)), p);
+    if (an <= 0 && ap <= 0) break;
+    j = an >= ap ? jn : jp;
+    r.second = r.coin(j);
+  }
+  if (r.ref.f_polygone->Count() > 1) r.ref.f_polygone->set_element(1, r.second);
+}
+
+// Step 11: the reference polyline from the start point and its second point.
+void poserPolyligneEtSecondPoint(t_rechercheReference& r, int32_t iDepart, int32_t iSecond, const t_vect2& coinDepart,
+                                 int32_t iPrec, int32_t iSuiv, bool aDerniere, const t_vect2& S, const t_vect2& T) {
+  t_reference_decoupe& ref = r.ref;
+  const T_BlocScriptDecoupe& b = r.b;
+  const int32_t m = r.m();
+  ref.f_point = r.depart;
+  if (!r.bloc) {
+    ref.f_polygone->vider();
+    ref.f_polygone->Ajouter(r.depart);
+  } else if (ref.f_nouveauBloc) {
+    ref.f_polygone->vider();
+    ref.f_polygone->Ajouter(r.coin(m - 1));
+  }
+  const bool autreBloc = ref.f_nouveauBloc && ref.f_blocScriptCorresp &&
+                         ref.f_blocScriptCorresp->f_typeDecoupe != b.f_typeDecoupe;
+  if (EstEtoileOuDoigtsRef(r.type) && r.n > 0 && aDerniere && !autreBloc) {
+    const t_vect2 g = sr::Add(r.depart, {b.f_CenterHorizontalOffset, b.f_CenterVerticalOffset});
+    r.second = sr::Dist2(S, g) > sr::Dist2(T, g) ? S : T;
+  } else if (iSecond >= 0) {
+    r.second = r.coin(iSecond);
+  } else {
+    r.second = secondPointAuLarge(r, iDepart, coinDepart, iPrec, iSuiv);
+  }
+  if (!r.bloc) ref.f_polygone->Ajouter(r.second);
+  if (r.type >= 8 && r.type <= 11 && !ref.f_initialisee &&
+      (std::fabs(b.f_CenterVerticalOffset) > 1e-6f || std::fabs(b.f_CenterHorizontalOffset) > 1e-6f) && m > 0)
+    glisserSecondPoint(r);
+  if (r.bloc && ref.f_nouveauBloc) {
+    // Patch blocks follow the outline from the last corner to its end.
+    const t_liste_indice* ic = r.contourZone.indices_coins();
+    const t_polygone_2d& R = *r.contourZone.Get_polygone_projete();
+    if (ic && m - 1 >= 0 && m - 1 < ic->Count())
+      for (int32_t i = ic->get_valeur(m - 1) + 1; i < R.Count(); ++i) ref.f_polygone->Ajouter(R.get_element(i));
+  }
+}
+
+}  // namespace
+
+void t_arbre_zones::Script_RechercherReference(t_reference_decoupe& p_reference, T_BlocScriptDecoupe& p_BlocScript) {
+  const int32_t type = int32_t(p_BlocScript.f_typeDecoupe);
+  t_rechercheReference r{*this,
+                         p_reference,
+                         p_BlocScript,
+                         type,
+                         /*etoile=*/type >= 12 && type <= 15,
+                         /*bloc=*/type >= 16 && type <= 19,
+                         /*doigts=*/type >= 24 && type <= 27,
+                         NbCoutures(),
+                         *contour()};
+  delimiterPanneauxPourPose(r);
+  preparerPolygonesTravail(r);
+  if (!OrientationDuTypeScript(type, r.o)) {
     ShowMessage("Cas non géré");
     return;
   }
 
-  const int32_t m = NbCoinsRef(*C);
-  auto coin = [&](int32_t i) { return CoinRef(*C, i); };
-  auto derniereCouture = [&](t_vect2& S, t_vect2& T) {
-    t_couture* s = n > 0 ? get_couture(n - 1) : nullptr;
-    if (!s) return false;
-    S = Script_ExtremiteCouture(*s, 0);
-    T = Script_ExtremiteCouture(*s, 1);
-    return true;
-  };
-  const bool premiereRecherche = !p_reference.f_initialisee || p_reference.f_nouveauBloc;
-  t_vect2 depart{0, 0}, second{0, 0};
-  int32_t iCoinDepart = -1;
-
-  auto fermer = [&]() {
-    // 12. Direction and closing.
-    if (!p_reference.f_initialisee && !b.f_oldReferenceDefined) {
-      b.f_oldReferenceDirection = depart;
-      b.f_oldReferenceDefined = true;
-    }
-    t_vect2 s = depart;
-    if (doigts) s = sr::Add(s, {b.f_CenterHorizontalOffset, b.f_CenterVerticalOffset});
-    const t_vect2 ds = sr::Sub(second, s);
-    t_vect2 v{-ds[1], ds[0]};
-    const t_vect2 vers = p_reference.f_initialisee ? p_reference.f_direction : sr::Sub(c, depart);
-    if (sr::Dot(v, vers) < 0) v = sr::Mul(v, -1);
-    p_reference.f_direction = sr::Unit(v);
-    p_reference.f_initialisee = true;
-    p_reference.f_nouveauBloc = false;
-    p_reference.f_blocScriptCorresp = &b;
-    // 13. Grain reference of patch blocks.
-    if (!bloc) {
-      f_IndicePointDansContourProjetePourReferenceDroitFilPanneauPourPose = 0;
-      f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose = {0, 0};
-    } else {
-      const t_polygone_2d& R = *contour_zone.Get_polygone_projete();
-      const t_liste_indice* ic = contour_zone.indices_coins();
-      int32_t idx = ic && iCoinDepart >= 0 && iCoinDepart < ic->Count() ? ic->get_valeur(iCoinDepart) : -1;
-      t_vect2 pt = idx >= 0 && idx < R.Count() ? R.get_element(idx) : depart;
-      if (std::fabs(b.f_CenterVerticalOffset) > 1e-6f || std::fabs(b.f_CenterHorizontalOffset) > 1e-6f) {
-        idx = std::max(R.Rechercher_indice_point_le_plus_proche(
-                           sr::Add(p_reference.f_point, {b.f_CenterHorizontalOffset, b.f_CenterVerticalOffset}), true),
-                       0);
-        pt = R.Count() > 0 ? R.get_element(idx) : depart;
-      }
-      f_IndicePointDansContourProjetePourReferenceDroitFilPanneauPourPose = idx;
-      f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose = pt;
-    }
-    f_IndicePointDansContourProjetePourReferencePanneauPourPose2 =
-        f_IndicePointDansContourProjetePourReferenceDroitFilPanneauPourPose;
-    f_PointDansContourProjetePourReferencePanneauPourPose2 = f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose;
-  };
-  auto poserPolyligne = [&]() {
-    p_reference.f_point = depart;
-    p_reference.f_polygone->vider();
-    p_reference.f_polygone->Ajouter(depart);
-    p_reference.f_polygone->Ajouter(second);
-  };
-  auto suiteCoutures = [&]() {
-    t_vect2 S, T;
-    if (!derniereCouture(S, T)) return false;
-    depart = coin(PlusProcheRef(*C, S));
-    second = coin(PlusProcheRef(*C, T));
-    return true;
-  };
-
-  // 5. Custom blocks.
   if (type == TD_Custom) {
-    if (premiereRecherche || !suiteCoutures()) {
-      const t_polygone_2d& K = *contour_zone.Get_coins_projete();
-      const int32_t k = K.Count();
-      if (b.f_indiceCoinDepart1 >= k - 1) b.f_indiceCoinDepart1 = b.f_indiceCoinDepart2 != 0 ? 0 : k - 2;
-      if (b.f_indiceCoinDepart2 >= k - 1) b.f_indiceCoinDepart2 = b.f_indiceCoinDepart1 == 0 ? k - 2 : 0;
-      depart = CoinRef(K, b.f_indiceCoinDepart1);
-      second = CoinRef(K, b.f_indiceCoinDepart2);
-    }
-    poserPolyligne();
-    fermer();
+    chercherReferencePersonnalisee(r);
+    poserPolyligneRef(r);
+    fermerReference(r);
     return;
   }
-
-  // 6. sr::Cross-cut blocks.
   if (type == TD_CrossCut || type == TD_AdvancedCrossCut) {
-    if (premiereRecherche || !suiteCoutures()) {
-      int32_t d = b.f_indiceDirectionCrossCut;
-      if (d < 0 || d > 16) {
-        // No direction: no reference, so the cross-cut searches lay nothing.
-        p_reference.f_polygone->vider();
-        return;
-      }
-      t_couture* fibre = d == 16 && NbCourbeStringSail() > 0 ? get_courbeStringSail(0) : nullptr;
-      const t_polygone_3d* fibre3d = fibre && fibre->polygone3d().Count() > 1 ? &fibre->polygone3d() : nullptr;
-      if (d == 16 && !fibre3d) d = 12;
-      t_vect3 A3{}, B3{};
-      if (d == 16) {
-        A3 = fibre3d->premier();
-        B3 = fibre3d->dernier();
-      } else if (t_skeleton* sk = SkeletonDeLaZone()) {
-        TriangleCrossCutRef(sk->GetTriangle(), d, A3, B3);
-      }
-      const t_vect2 A = contour_zone.Projeter_Point3d_Sur_PlanRef(A3), B = contour_zone.Projeter_Point3d_Sur_PlanRef(B3);
-      const t_vect2 u = sr::Sub(B, A);
-      const float uu = sr::Dot(u, u);
-      float meilleur = 1e8f;
-      depart = A;
-      for (int32_t i = 0; i < C->Count() && uu > 0; ++i) {
-        const t_vect2 X = sr::Add(A, sr::Mul(u, sr::Dot(sr::Sub(C->get_element(i), A), u) / uu));
-        const float mesure = std::fabs(sr::Dot(u, sr::Sub(X, A)));
-        if (mesure < meilleur) meilleur = mesure, depart = X;
-      }
-      second = sr::Add(depart, {u[1], -u[0]});
-      if (d >= 12) {
-        // The edge the seams fan along, lengthened so that the fan covers the zone.
-        auto fan = std::make_unique<t_polygone_2d>();
-        const t_polygone_3d* bord = fibre3d;
-        if (!bord) {
-          if (t_skeleton* sk = SkeletonDeLaZone()) {
-            t_Contour& c = sk->contour();
-            bord = d == 12 ? &c.Polygone_chute() : d == 13 ? &c.Polygone_guindant()
-                 : d == 14 ? &c.Polygone_bordure() : &c.Polygone_corne();
-          }
-        }
-        if (bord && bord->Count() > 1) {
-          for (const t_vect3& p : bord->Items()) fan->Ajouter(contour_zone.Projeter_Point3d_Sur_PlanRef(p));
-        } else {
-          fan->Ajouter(A);
-          fan->Ajouter(B);
-        }
-        if (fan->Count() > 1) {
-          const int32_t k = fan->Count();
-          fan->set_element(0, sr::Add(fan->get_element(0), sr::Mul(sr::Unit(sr::Sub(fan->get_element(0), fan->get_element(1))), 5)));
-          fan->set_element(k - 1, sr::Add(fan->get_element(k - 1),
-                                      sr::Mul(sr::Unit(sr::Sub(fan->get_element(k - 1), fan->get_element(k - 2))), 5)));
-        }
-        p_reference.f_PolygoneFanProjete = std::move(fan);
-      }
-    }
-    poserPolyligne();
-    fermer();
+    if (!chercherReferenceCrossCut(r)) return;
+    poserPolyligneRef(r);
+    fermerReference(r);
     return;
   }
 
-  // 7. Start corner.
-  int32_t iDepart = 0, iSecond = -1;
   t_vect2 S{}, T{};
-  const bool aDerniere = derniereCouture(S, T);
-  if (o.eventail && p_reference.f_initialisee && !p_reference.f_nouveauBloc && aDerniere) {
-    if (type <= 3 || (type >= 8 && type <= 11)) {
-      const bool sPlusProche = sr::Dist2(S, p_reference.f_point) <= sr::Dist2(T, p_reference.f_point);
-      iDepart = PlusProcheRef(*C, sPlusProche ? S : T);
-      iSecond = PlusProcheRef(*C, sPlusProche ? T : S);
-    } else {
-      iDepart = PlusProcheRef(*C, p_reference.f_point);
-    }
-  } else {
-    const bool compatible = !p_reference.f_nouveauBloc ||
-                            (p_reference.f_initialisee && p_reference.f_blocScriptCorresp &&
-                             p_reference.f_blocScriptCorresp->f_typeDecoupe == b.f_typeDecoupe);
-    if (n == 0 || !aDerniere || (p_reference.f_nouveauBloc && !compatible)) {
-      const float cible = o.haut ? (o.droite ? sr::kPi / 4 : 3 * sr::kPi / 4) : (o.droite ? 7 * sr::kPi / 4 : 5 * sr::kPi / 4);
-      std::vector<int32_t> candidats;
-      for (int32_t i = 0; i < m; ++i) {
-        const t_vect2 K = coin(i);
-        if ((K[1] > c[1]) == o.haut && (K[0] > c[0]) == o.droite) candidats.push_back(i);
-      }
-      if (candidats.empty())
-        for (int32_t i = 0; i < m; ++i) {
-          const t_vect2 K = coin(i);
-          if ((K[1] > c[1]) == o.haut || (K[0] > c[0]) == o.droite) candidats.push_back(i);
-        }
-      float meilleur = 0;
-      bool trouve = false;
-      for (int32_t i : candidats) {
-        const t_vect2 K = coin(i), P = coin(i == 0 ? m - 1 : i - 1), Q = coin(i + 1 >= m ? 0 : i + 1);
-        float score;
-        if (C->Count() > 3) {
-          const float aP = sr::Angle0_2Pi(sr::Sub(P, K)), aQ = sr::Angle0_2Pi(sr::Sub(Q, K));
-          const float bis = (aP + aQ) / 2;
-          float oppose = bis - sr::kPi;
-          if (oppose < 0) oppose += 2 * sr::kPi;
-          const float L = std::max(sr::Norm(sr::Sub(P, K)), sr::Norm(sr::Sub(Q, K)));
-          const t_vect2 sonde = sr::Sub(K, sr::Mul({std::cos(bis), std::sin(bis)}, 0.001f * L));
-          const bool dedans = (regleDixPoints ? *E : *C).est_interieur(sonde);
-          score = dedans ? std::fabs(bis - cible) : std::fabs(oppose - cible);
-          float ouverture = aQ - aP;
-          if (ouverture < 0) ouverture += 2 * sr::kPi;
-          if (std::fabs(ouverture - sr::kPi) < 0.0349f) score = 1e10f;
-        } else {
-          score = std::fabs(sr::Angle0_2Pi(sr::Sub(K, P)) - cible);
-        }
-        if (!trouve || score < meilleur) meilleur = score, iDepart = i, trouve = true;
-      }
-    } else if (doigts) {
-      iDepart = PlusProcheRef(*C, p_reference.f_point);
-    } else {
-      const t_vect2 ref = p_reference.f_polygone->Count() > 1
-                              ? sr::Sub(p_reference.f_polygone->dernier(), p_reference.f_polygone->premier())
-                              : t_vect2{0, 0};
-      const bool contre = sr::Dot(sr::Unit(sr::Sub(T, S)), ref) < 0;
-      iDepart = PlusProcheRef(*C, contre ? T : S);
-      iSecond = PlusProcheRef(*C, contre ? S : T);
-    }
-  }
-  if (m > 0 && iDepart >= m) iDepart = 0;
+  const bool aDerniere = derniereCoutureRef(r, S, T);
+  int32_t iSecond = -1;
+  const int32_t iDepart = garderCoinPremierPassage(r, choisirCoinDepart(r, aDerniere, S, T, iSecond));
+  const t_vect2 coinDepart = r.coin(iDepart);
+  r.iCoinDepart = iDepart;
+  r.depart = coinDepart;
 
-  // 8. Keep the first run's start corner.
-  if (!p_reference.f_initialisee && b.f_oldReferenceDefined && m > 0) {
-    const t_vect2 ancien = b.f_oldReferenceDirection;
-    float angle = AngleEntreRef(coin(iDepart), ancien);
-    if (angle > sr::kPi / 2) {
-      const int32_t base = iDepart;
-      for (int32_t j : {base + 1 >= m ? 0 : base + 1, base == 0 ? m - 1 : base - 1}) {
-        const float a = AngleEntreRef(coin(j), ancien);
-        if (a < angle) angle = a, iDepart = j;
-      }
-    }
-  }
-  const t_vect2 coinDepart = coin(iDepart);
-  iCoinDepart = iDepart;
-  depart = coinDepart;
+  // Step 9: the centre of reference.
+  p_BlocScript.f_CentreReference = Script_PointSurSurface(*this, r.depart);
 
-  // 9. Centre of reference.
-  b.f_CentreReference = Script_PointSurSurface(z, depart);
-
+  const int32_t m = r.m();
   const int32_t iPrec = iDepart == 0 ? std::max(m - 1, 0) : iDepart - 1;
   const int32_t iSuiv = iDepart + 1 >= m ? 0 : iDepart + 1;
-
-  // 10. Finger start.
-  if (doigts && !modeContour && m > 0) {
-    const float W = LargeurDoigtsRef(z, b, coinDepart, coin(iPrec));
-    const t_vect3 d3 = Script_PointSurSurface(z, coinDepart);
-    if (W > sr::Dist3(d3, Script_PointSurSurface(z, coin(iPrec))))
-      depart = sr::Mul(sr::Add(coinDepart, coin(iPrec)), 0.5f);
-    else if (W > sr::Dist3(d3, Script_PointSurSurface(z, coin(iSuiv))))
-      depart = sr::Mul(sr::Add(coinDepart, coin(iSuiv)), 0.5f);
-  }
-
-  // 11. Reference polyline and second point.
-  p_reference.f_point = depart;
-  if (!bloc) {
-    p_reference.f_polygone->vider();
-    p_reference.f_polygone->Ajouter(depart);
-  } else if (p_reference.f_nouveauBloc) {
-    p_reference.f_polygone->vider();
-    p_reference.f_polygone->Ajouter(coin(m - 1));
-  }
-  const bool autreBloc = p_reference.f_nouveauBloc && p_reference.f_blocScriptCorresp &&
-                         p_reference.f_blocScriptCorresp->f_typeDecoupe != b.f_typeDecoupe;
-  if (EstEtoileOuDoigtsRef(type) && n > 0 && aDerniere && !autreBloc) {
-    const t_vect2 g = sr::Add(depart, {b.f_CenterHorizontalOffset, b.f_CenterVerticalOffset});
-    second = sr::Dist2(S, g) > sr::Dist2(T, g) ? S : T;
-  } else if (iSecond >= 0) {
-    second = coin(iSecond);
-  } else {
-    t_vect2 P = coin(iPrec), Q = coin(iSuiv);
-    float W = -1;
-    if (doigts) {
-      W = LargeurDoigtsRef(z, b, p_reference.f_point, coin(iPrec));
-    } else if (type <= 3) {
-      if (b.f_typeSeparationZone == 1) {
-        W = b.f_largeurPanneau;
-      } else {
-        float dmax = 0;
-        for (int32_t i = 0; i < C->Count(); ++i) dmax = std::max(dmax, sr::Norm(sr::Sub(C->get_element(i), depart)));
-        W = dmax / 5;
-      }
-    }
-    if (W >= 0 && m > 0) {
-      const t_vect3 d3 = Script_PointSurSurface(z, coinDepart);
-      P = PointADistanceSurSurface(*C, iDepart, false, d3, W, modeContour);
-      Q = PointADistanceSurSurface(*C, iDepart, true, d3, W, modeContour);
-    }
-    const t_vect2 eP = sr::Sub(P, depart), eQ = sr::Sub(Q, depart);
-    if (p_reference.f_initialisee) {
-      auto normale = [&](const t_vect2& e) {
-        t_vect2 v = sr::Unit({-e[1], e[0]});
-        return sr::Dot(v, p_reference.f_direction) < 0 ? sr::Mul(v, -1) : v;
-      };
-      second = sr::Dot(normale(eP), p_reference.f_direction) > sr::Dot(normale(eQ), p_reference.f_direction) ? P : Q;
-    } else {
-      const float a = sr::AngleSigne(eP, eQ);
-      second = (o.inverse && a > 0) || (!o.inverse && a < 0) ? P : Q;
-    }
-  }
-  if (!bloc) p_reference.f_polygone->Ajouter(second);
-  if (type >= 8 && type <= 11 && !p_reference.f_initialisee &&
-      (std::fabs(b.f_CenterVerticalOffset) > 1e-6f || std::fabs(b.f_CenterHorizontalOffset) > 1e-6f) && m > 0) {
-    // Slide the second point along the straight run of the outline it stands on.
-    t_vect2 p = sr::Unit(sr::Sub(second, p_reference.f_point));
-    p = sr::Mul(p, std::fabs(p[0]) < std::fabs(p[1]) ? b.f_CenterVerticalOffset : b.f_CenterHorizontalOffset);
-    int32_t j = PlusProcheRef(*C, second);
-    if (j >= m) j = 0;
-    for (int32_t garde = 0; garde < m && std::fabs(C->AngleAuPoint(j, true, true)) < 0.0872665f; ++garde) {
-      const int32_t jn = j + 1 >= m ? 0 : j + 1, jp = j == 0 ? m - 1 : j - 1;
-      const float an = sr::Dot(sr::Sub(coin(jn), coin(j)), p), ap = sr::Dot(sr::Sub(coin(jp), coin(j)), p);
-      if (an <= 0 && ap <= 0) break;
-      j = an >= ap ? jn : jp;
-      second = coin(j);
-    }
-    if (p_reference.f_polygone->Count() > 1) p_reference.f_polygone->set_element(1, second);
-  }
-  if (bloc && p_reference.f_nouveauBloc) {
-    const t_liste_indice* ic = contour_zone.indices_coins();
-    const t_polygone_2d& R = *contour_zone.Get_polygone_projete();
-    if (ic && m - 1 >= 0 && m - 1 < ic->Count())
-      for (int32_t i = ic->get_valeur(m - 1) + 1; i < R.Count(); ++i) p_reference.f_polygone->Ajouter(R.get_element(i));
-  }
-  depart = p_reference.f_point;
-  fermer();
+  placerDepartDoigts(r, coinDepart, iPrec, iSuiv);
+  poserPolyligneEtSecondPoint(r, iDepart, iSecond, coinDepart, iPrec, iSuiv, aDerniere, S, T);
+  r.depart = p_reference.f_point;
+  fermerReference(r);
 }
 
 bool t_arbre_zones::Script_RechercheCoutureNecessaire(t_reference_decoupe& p_reference,

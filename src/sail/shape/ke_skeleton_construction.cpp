@@ -158,24 +158,40 @@ t_vect3 t_skeleton::calculerVectDirCourbe_Orthogonal_DeversGuindant(float p_haut
   return single(double(p_norme) * unit(cross(of(wTourne), c)));
 }
 
-void t_skeleton::CalculerSquelette() {
-  ++f_nbConstructions;
-  t_Contour& contour = *f_Contour;
-  const V3 amure = of(f_triangle.amure), drisse = of(f_triangle.drisse);
-  const V3 ecoute = of(f_triangle.ecoute), corne = of(f_triangle.corne);
+namespace {
 
-  // ---- 1. Edge curves
+// What the steps of one skeleton construction share.
+struct t_constructionSquelette {
+  t_skeleton& sq;
+  t_Contour& contour;
+  t_Sections& controles;
+  t_Sections& induites;
+  int32_t nbControles;
+  V3 amure, drisse, ecoute, corne;
+  t_decalages q{};                    // set by the edge step
+  std::vector<int32_t> indicesCopies{};  // where each control section's copy stands among the induced
+  t_valeursCubik devBordure{}, devCorne{};
+  bool basSousBordure = false, hautSurCorne = false;
+  std::vector<V3> echantillons{};        // the maximum-depth curve, sampled
+};
+
+// The edge curves on the corners, the head and foot ends moved in when sections run onto them.
+void placerBords(t_constructionSquelette& cs) {
+  t_skeleton& sq = cs.sq;
+  t_Contour& contour = cs.contour;
+  const V3 amure = cs.amure, drisse = cs.drisse;
+  const V3 ecoute = cs.ecoute, corne = cs.corne;
+  t_decalages& q = cs.q;
   const V3 n0 = unit(cross(drisse - amure, ecoute - amure));
   PlacerBord(contour.guindant(), amure, drisse, cross(drisse - amure, n0), norm(drisse - amure) * n0);
   const V3 n1 = unit(cross(ecoute - corne, drisse - corne));
-  t_decalages q;
   const V3 cornePrime =
-      f_mode_Profil_Sur_Corne ? corne + kDecalageCoinMode * unit(unit(drisse - corne) - unit(ecoute - corne)) : corne;
+      sq.f_mode_Profil_Sur_Corne ? corne + kDecalageCoinMode * unit(unit(drisse - corne) - unit(ecoute - corne)) : corne;
   const V3 amurePrime =
-      f_mode_Profil_Sur_Bordure ? amure + kDecalageCoinMode * unit(unit(ecoute - amure) - unit(drisse - amure)) : amure;
+      sq.f_mode_Profil_Sur_Bordure ? amure + kDecalageCoinMode * unit(unit(ecoute - amure) - unit(drisse - amure)) : amure;
   q.qc = cornePrime - corne;
   q.qb = amurePrime - amure;
-  const V3 dirRondChute = f_modeCalculChute == 1 ? cross(ecoute - corne, n0) : cross(ecoute - corne, n1);
+  const V3 dirRondChute = sq.f_modeCalculChute == 1 ? cross(ecoute - corne, n0) : cross(ecoute - corne, n1);
   PlacerBord(contour.chute(), ecoute, corne, dirRondChute, norm(corne - ecoute) * n1);
   const V3 t99 = of(contour.guindant().devers().Point_a(0.99f));
   const V3 n2 = unit(cross(t99 - corne, drisse - corne));
@@ -184,10 +200,13 @@ void t_skeleton::CalculerSquelette() {
   const V3 n3 = unit(cross(amure - ecoute, t01 - ecoute));
   PlacerBord(contour.bordure(), amurePrime, ecoute, cross(amure - ecoute, n3), norm(ecoute - amurePrime) * n3);
   contour.re_calculer(-1);
+}
 
-  // ---- 2. Control section heights and the prolongation of luff and leech
-  t_Sections& controles = *f_SectionsDeControle;
-  const int32_t nbControles = controles.Count();
+// The control section heights kept off 0, and luff and leech prolonged to every section.
+void prolongerGuindantEtChute(t_constructionSquelette& cs) {
+  t_Contour& contour = cs.contour;
+  t_Sections& controles = cs.controles;
+  const int32_t nbControles = cs.nbControles;
   if (nbControles > 0) {
     t_Profil& premier = *controles.get_Section(0);
     if (std::fabs(premier.hauteurCh()) < kHauteurMinSection) premier.SethauteurCh(kHauteurMinSection);
@@ -207,24 +226,36 @@ void t_skeleton::CalculerSquelette() {
     contour.guindant_prolonge().SetFacteurProlongationDebut(guDebut);
     contour.guindant_prolonge().SetFacteurProlongationFin(guFin);
   }
+}
 
-  // ---- 3. Control sections on the edges
-  auto placerSection = [this](t_Profil& s, float hGu, float hCh, float incl) {
-    const t_vect3 p1 = Pt_Guindant_Spec(hGu);
-    const t_vect3 p2 = Pt_Chute_Spec(hCh);
+// The control sections on the edges.
+void placerSectionsDeControle(t_constructionSquelette& cs) {
+  t_skeleton& sq = cs.sq;
+  t_Sections& controles = cs.controles;
+  const int32_t nbControles = cs.nbControles;
+  auto placerSection = [&sq](t_Profil& s, float hGu, float hCh, float incl) {
+    const t_vect3 p1 = sq.Pt_Guindant_Spec(hGu);
+    const t_vect3 p2 = sq.Pt_Chute_Spec(hCh);
     const float l = float(norm(of(p2) - of(p1)));
-    s.set_p1p2vectDir(p1, p2, calculerVectDirCourbe_Orthogonal_DeversGuindant(hGu, p1, p2, l, incl));
+    s.set_p1p2vectDir(p1, p2, sq.calculerVectDirCourbe_Orthogonal_DeversGuindant(hGu, p1, p2, l, incl));
     s.invalider_courbe();
   };
   for (int32_t i = 0; i < nbControles; ++i) {
     t_Profil& s = *controles.get_Section(i);
     placerSection(s, s.hauteurGu(), s.hauteurCh(), s.inclinaison());
   }
+}
 
-  // ---- 4. Induced sections
-  f_SectionsInduites->vider();
-  t_Sections& induites = *f_SectionsInduites;
-  std::vector<int32_t> indicesCopies(size_t(nbControles), -1);
+// The induced sections between the control sections, each followed by a copy of the control section
+// above it.
+void creerSectionsInduites(t_constructionSquelette& cs) {
+  t_skeleton& sq = cs.sq;
+  t_Sections& controles = cs.controles;
+  const int32_t nbControles = cs.nbControles;
+  t_Sections& induites = cs.induites;
+  std::vector<int32_t>& indicesCopies = cs.indicesCopies;
+  sq.f_SectionsInduites->vider();
+  indicesCopies.assign(size_t(nbControles), -1);
   for (int32_t k = 0; k <= nbControles; ++k) {
     double basGu = 0, basCh = 0, basIncl = 0, hautGu = 1, hautCh = 1, hautIncl = 0;
     if (k > 0) {
@@ -240,16 +271,16 @@ void t_skeleton::CalculerSquelette() {
       hautIncl = s.inclinaison();
     }
     const double ecart = std::max(hautGu - basGu, hautCh - basCh);
-    const int64_t m = f_AjouteProfilesInduits ? partie_entiere_tolerante(ecart / kPasSectionsInduites) : 0;
+    const int64_t m = sq.f_AjouteProfilesInduits ? partie_entiere_tolerante(ecart / kPasSectionsInduites) : 0;
     for (int64_t j = 1; j <= m; ++j) {
       const double f = double(j) / double(m + 1);
       const float hGu = float(basGu + f * (hautGu - basGu));
       const float hCh = float(basCh + f * (hautCh - basCh));
       const float incl = float(basIncl + f * (hautIncl - basIncl));
-      const t_vect3 p1 = Pt_Guindant_Spec(hGu);
-      const t_vect3 p2 = Pt_Chute_Spec(hCh);
+      const t_vect3 p1 = sq.Pt_Guindant_Spec(hGu);
+      const t_vect3 p2 = sq.Pt_Chute_Spec(hCh);
       const float l = float(norm(of(p2) - of(p1)));
-      auto s = std::make_unique<t_Profil>(p1, p2, calculerVectDirCourbe_Orthogonal_DeversGuindant(hGu, p1, p2, l, incl));
+      auto s = std::make_unique<t_Profil>(p1, p2, sq.calculerVectDirCourbe_Orthogonal_DeversGuindant(hGu, p1, p2, l, incl));
       s->f_Va = 0;
       s->SethauteurGu(hGu);
       s->SethauteurCh(hCh);
@@ -258,169 +289,212 @@ void t_skeleton::CalculerSquelette() {
     }
     if (k < nbControles) indicesCopies[size_t(k)] = induites.Ajouter(CopieProfil(*controles.get_Section(k)));
   }
+}
 
-  // ---- 5. Maximum-depth curve
-  const t_valeursCubik devBordure = ValeursCubik(contour.bordure().devers());
-  const t_valeursCubik devCorne = ValeursCubik(contour.corne().devers());
-  const bool basSousBordure = ProfileBasEnDessousBordure();
-  const bool hautSurCorne = ProfileHautAuDessusCorne();
-  f_polySplineCreuxMax = std::make_unique<t_polygone_3d>();
+// The maximum-depth curve through the sections' depth points, sampled.
+void tracerCourbeCreuxMax(t_constructionSquelette& cs) {
+  t_skeleton& sq = cs.sq;
+  t_Contour& contour = cs.contour;
+  t_Sections& controles = cs.controles;
+  const int32_t nbControles = cs.nbControles;
+  const V3 amure = cs.amure, corne = cs.corne;
+  const t_decalages& q = cs.q;
+  std::vector<V3>& echantillons = cs.echantillons;
+  cs.devBordure = ValeursCubik(contour.bordure().devers());
+  cs.devCorne = ValeursCubik(contour.corne().devers());
+  cs.basSousBordure = sq.ProfileBasEnDessousBordure();
+  cs.hautSurCorne = sq.ProfileHautAuDessusCorne();
+  const t_valeursCubik& devBordure = cs.devBordure;
+  const t_valeursCubik& devCorne = cs.devCorne;
+  const bool basSousBordure = cs.basSousBordure, hautSurCorne = cs.hautSurCorne;
+  sq.f_polySplineCreuxMax = std::make_unique<t_polygone_3d>();
   T_NaturalSpline3d splineCreux(BT_FREE);
   {
     t_liste_vect3 points;
-    if (f_mode_Profil_Sur_Bordure) points.ajouter(single(amure + 0.5 * q.qb));
+    if (sq.f_mode_Profil_Sur_Bordure) points.ajouter(single(amure + 0.5 * q.qb));
     else if (!basSousBordure) points.ajouter(contour.Pt_Bordure_a(devBordure.Po));
     for (int32_t i = 0; i < nbControles; ++i) {
       t_Profil& s = *controles.get_Section(i);
       points.ajouter(s.Point_a_pos(s.Po()));
     }
-    if (f_mode_Profil_Sur_Corne) points.ajouter(single(corne + 0.5 * q.qc));
+    if (sq.f_mode_Profil_Sur_Corne) points.ajouter(single(corne + 0.5 * q.qc));
     else if (!hautSurCorne) points.ajouter(contour.Pt_Corne_a(devCorne.Po));
     splineCreux.RemplirAvec(points);
   }
   if (!splineCreux.EstOk()) ShowMessage(kMessageSplineCreuxMax);
-  std::vector<V3> echantillons;
   if (splineCreux.EstOk()) {
     echantillons.reserve(kPasSplines + 1);
     for (int32_t i = 0; i <= kPasSplines; ++i) {
       const t_vect3 p = splineCreux.Point_a(float(double(i) / kPasSplines));
-      f_polySplineCreuxMax->ajouter(p);
+      sq.f_polySplineCreuxMax->ajouter(p);
       echantillons.push_back(of(p));
     }
   }
+}
 
-  // ---- 6. Depth position of the induced sections
-  {
-    std::vector<bool> echoue(size_t(induites.Count()), false);
-    for (int32_t k = 0; k < induites.Count(); ++k) {
-      t_Profil& s = *induites.get_Section(k);
-      const V3 p1 = of(s.Point1());
-      const V3 corde = of(s.VectCordeAdim());
-      const V3 n = cross(corde, of(s.vectdir()));
-      bool trouve = false;
-      V3 x{};
-      for (size_t i = 0; i + 1 < echantillons.size(); ++i) {
-        const V3 s0 = echantillons[i], s1 = echantillons[i + 1];
-        const double d0 = dot(n, s0 - p1), d1 = dot(n, s1 - p1);
-        if (!(d0 * d1 <= 0 || (k == 0 && std::fabs(d0) < 1e-5))) continue;
-        if (std::fabs(d0) < 1e-6) {
-          x = s0;
-          trouve = true;
-        } else if (std::fabs(d1) < 1e-10) {
-          x = s1;
-          trouve = true;
-        } else {
-          bool rate = false;
-          t_vect3 xi;
-          intersection_droite_plan_2_vecteurs(single(s0), single(s1), single(p1), single(corde), s.vectdir(), rate, xi);
-          trouve = !rate;
-          x = of(xi);
-        }
-        break;
+// The depth position of each induced section where the maximum-depth curve crosses its plane; a
+// section it misses goes, unless it is a copy.
+void positionnerCreuxInduites(t_constructionSquelette& cs) {
+  t_Sections& induites = cs.induites;
+  const std::vector<V3>& echantillons = cs.echantillons;
+  std::vector<int32_t>& indicesCopies = cs.indicesCopies;
+  std::vector<bool> echoue(size_t(induites.Count()), false);
+  for (int32_t k = 0; k < induites.Count(); ++k) {
+    t_Profil& s = *induites.get_Section(k);
+    const V3 p1 = of(s.Point1());
+    const V3 corde = of(s.VectCordeAdim());
+    const V3 n = cross(corde, of(s.vectdir()));
+    bool trouve = false;
+    V3 x{};
+    for (size_t i = 0; i + 1 < echantillons.size(); ++i) {
+      const V3 s0 = echantillons[i], s1 = echantillons[i + 1];
+      const double d0 = dot(n, s0 - p1), d1 = dot(n, s1 - p1);
+      if (!(d0 * d1 <= 0 || (k == 0 && std::fabs(d0) < 1e-5))) continue;
+      if (std::fabs(d0) < 1e-6) {
+        x = s0;
+        trouve = true;
+      } else if (std::fabs(d1) < 1e-10) {
+        x = s1;
+        trouve = true;
+      } else {
+        bool rate = false;
+        t_vect3 xi;
+        intersection_droite_plan_2_vecteurs(single(s0), single(s1), single(p1), single(corde), s.vectdir(), rate, xi);
+        trouve = !rate;
+        x = of(xi);
       }
-      if (!trouve) {
-        echoue[size_t(k)] = true;
+      break;
+    }
+    if (!trouve) {
+      echoue[size_t(k)] = true;
+      continue;
+    }
+    const double lc = s.Lc();
+    s.f_Po = float(lc > 0 ? dot(x - p1, corde) / lc : 0.0);
+    s.f_c1 = 0.75f;
+    s.f_c2 = 0.75f;
+    s.invalider_courbe();
+  }
+  for (int32_t k = induites.Count() - 1; k >= 0; --k) {
+    if (!echoue[size_t(k)]) continue;
+    if (std::find(indicesCopies.begin(), indicesCopies.end(), k) != indicesCopies.end()) continue;
+    induites.Supprimer(k);
+    for (int32_t& id : indicesCopies)
+      if (id > k) --id;
+  }
+}
+
+// The positions of the laws along the three chord-point splines.
+void positionnerLois(t_constructionSquelette& cs) {
+  t_skeleton& sq = cs.sq;
+  t_Contour& contour = cs.contour;
+  t_Sections& controles = cs.controles;
+  const int32_t nbControles = cs.nbControles;
+  t_Sections& induites = cs.induites;
+  const V3 amure = cs.amure, corne = cs.corne;
+  const t_decalages& q = cs.q;
+  const t_valeursCubik& devBordure = cs.devBordure;
+  const t_valeursCubik& devCorne = cs.devCorne;
+  const bool basSousBordure = cs.basSousBordure, hautSurCorne = cs.hautSurCorne;
+  const std::vector<int32_t>& indicesCopies = cs.indicesCopies;
+  // The chord point of a section for each spline: at Po, Po/2 and 1 - (1 - Po)/2.
+  auto fraction = [](int32_t p, double po) {
+    return p == 0 ? po : p == 1 ? po / 2 : 1 - (1 - po) / 2;
+  };
+  const double fracBas[3] = {0.5, 0.25, 0.75};
+  const double fracHaut[3] = {0.5, 0.75, 0.25};
+  const int32_t nbInduites = induites.Count();
+  for (int32_t p = 0; p < 3; ++p) {
+    std::vector<V3> pointsSections(static_cast<size_t>(nbInduites));
+    for (int32_t k = 0; k < nbInduites; ++k) {
+      t_Profil& s = *induites.get_Section(k);
+      pointsSections[size_t(k)] = of(s.Point1()) + fraction(p, s.Po()) * (of(s.Point2()) - of(s.Point1()));
+    }
+    t_liste_vect3 points;
+    if (sq.f_mode_Profil_Sur_Bordure) points.ajouter(single(amure + fracBas[p] * q.qb));
+    else if (!basSousBordure) points.ajouter(contour.bordure().rond().Point_a(float(fraction(p, devBordure.Po))));
+    for (const V3& c : pointsSections) points.ajouter(single(c));
+    if (sq.f_mode_Profil_Sur_Corne) points.ajouter(single(corne + fracHaut[p] * q.qc));
+    else if (!hautSurCorne) points.ajouter(contour.corne().rond().Point_a(float(fraction(p, devCorne.Po))));
+    T_NaturalSpline3d spline(BT_FREE);
+    spline.RemplirAvec(points);
+
+    std::vector<double> positions(size_t(nbInduites), 0.0);
+    double cumul = 0;
+    int32_t k = 0;
+    V3 sa = of(spline.Point_a(0));
+    for (int32_t i = 0; i < kPasSplines;) {
+      const V3 sb = of(spline.Point_a(float(double(i + 1) / kPasSplines)));
+      const double pas = norm(sb - sa);
+      if (k < nbInduites && pas > norm(sa - pointsSections[size_t(k)])) {
+        positions[size_t(k)] = cumul + norm(sa - pointsSections[size_t(k)]);
+        ++k;
         continue;
       }
-      const double lc = s.Lc();
-      s.f_Po = float(lc > 0 ? dot(x - p1, corde) / lc : 0.0);
-      s.f_c1 = 0.75f;
-      s.f_c2 = 0.75f;
-      s.invalider_courbe();
+      cumul += pas;
+      sa = sb;
+      ++i;
     }
-    for (int32_t k = induites.Count() - 1; k >= 0; --k) {
-      if (!echoue[size_t(k)]) continue;
-      if (std::find(indicesCopies.begin(), indicesCopies.end(), k) != indicesCopies.end()) continue;
-      induites.Supprimer(k);
-      for (int32_t& id : indicesCopies)
-        if (id > k) --id;
-    }
-  }
-
-  // ---- 7. Law positions
-  {
-    // The chord point of a section for each spline: at Po, Po/2 and 1 - (1 - Po)/2.
-    auto fraction = [](int32_t p, double po) {
-      return p == 0 ? po : p == 1 ? po / 2 : 1 - (1 - po) / 2;
-    };
-    const double fracBas[3] = {0.5, 0.25, 0.75};
-    const double fracHaut[3] = {0.5, 0.75, 0.25};
-    const int32_t nbInduites = induites.Count();
-    for (int32_t p = 0; p < 3; ++p) {
-      std::vector<V3> pointsSections(static_cast<size_t>(nbInduites));
-      for (int32_t k = 0; k < nbInduites; ++k) {
-        t_Profil& s = *induites.get_Section(k);
-        pointsSections[size_t(k)] = of(s.Point1()) + fraction(p, s.Po()) * (of(s.Point2()) - of(s.Point1()));
-      }
-      t_liste_vect3 points;
-      if (f_mode_Profil_Sur_Bordure) points.ajouter(single(amure + fracBas[p] * q.qb));
-      else if (!basSousBordure) points.ajouter(contour.bordure().rond().Point_a(float(fraction(p, devBordure.Po))));
-      for (const V3& c : pointsSections) points.ajouter(single(c));
-      if (f_mode_Profil_Sur_Corne) points.ajouter(single(corne + fracHaut[p] * q.qc));
-      else if (!hautSurCorne) points.ajouter(contour.corne().rond().Point_a(float(fraction(p, devCorne.Po))));
-      T_NaturalSpline3d spline(BT_FREE);
-      spline.RemplirAvec(points);
-
-      std::vector<double> positions(size_t(nbInduites), 0.0);
-      double cumul = 0;
-      int32_t k = 0;
-      V3 sa = of(spline.Point_a(0));
-      for (int32_t i = 0; i < kPasSplines;) {
-        const V3 sb = of(spline.Point_a(float(double(i + 1) / kPasSplines)));
-        const double pas = norm(sb - sa);
-        if (k < nbInduites && pas > norm(sa - pointsSections[size_t(k)])) {
-          positions[size_t(k)] = cumul + norm(sa - pointsSections[size_t(k)]);
-          ++k;
-          continue;
-        }
-        cumul += pas;
-        sa = sb;
-        ++i;
-      }
-      if (hautSurCorne && nbInduites > 0) positions[size_t(nbInduites - 1)] = cumul;
-      for (int32_t j = 0; j < nbInduites; ++j) {
-        const float pos = float(cumul > 0 ? positions[size_t(j)] / cumul : 0.0);
-        t_Profil& s = *induites.get_Section(j);
-        if (p == 0) s.SetposVa(pos);
-        else if (p == 1) s.SetposC1(pos);
-        else s.SetposC2(pos);
-      }
-    }
-    for (int32_t i = 0; i < nbControles; ++i) {
-      const t_Profil& copie = *induites.get_Section(indicesCopies[size_t(i)]);
-      t_Profil& s = *controles.get_Section(i);
-      s.SetposVa(copie.posVa());
-      s.SetposC1(copie.posC1());
-      s.SetposC2(copie.posC2());
+    if (hautSurCorne && nbInduites > 0) positions[size_t(nbInduites - 1)] = cumul;
+    for (int32_t j = 0; j < nbInduites; ++j) {
+      const float pos = float(cumul > 0 ? positions[size_t(j)] / cumul : 0.0);
+      t_Profil& s = *induites.get_Section(j);
+      if (p == 0) s.SetposVa(pos);
+      else if (p == 1) s.SetposC1(pos);
+      else s.SetposC2(pos);
     }
   }
-
-  // ---- 8. Curve mode of the induced sections
-  {
-    int32_t mode = devBordure.mode;
-    bool parametree = contour.bordure().devers().CourbeParametree();
-    if (basSousBordure) {
-      mode = controles.get_Section(0)->Mode();
-      parametree = controles.get_Section(0)->CourbeParametree();
-    }
-    for (int32_t k = 0; k < induites.Count(); ++k) {
-      t_Profil& s = *induites.get_Section(k);
-      s.SetMode(mode);
-      s.SetCourbeParametree(parametree);
-    }
+  for (int32_t i = 0; i < nbControles; ++i) {
+    const t_Profil& copie = *induites.get_Section(indicesCopies[size_t(i)]);
+    t_Profil& s = *controles.get_Section(i);
+    s.SetposVa(copie.posVa());
+    s.SetposC1(copie.posC1());
+    s.SetposC2(copie.posC2());
   }
+}
 
-  // ---- 9. Laws
-  T_Spolaire* courbesLois[kNbLois] = {f_splineVa.get(),  f_splineC1.get(),    f_splineC2.get(),   f_splineTav.get(),
-                                      f_splineTar.get(), f_splinePotav.get(), f_splinePotar.get()};
+// The curve mode of the induced sections: the foot's, or the first control section's when it lies
+// below the foot.
+void fixerModeInduites(t_constructionSquelette& cs) {
+  t_Contour& contour = cs.contour;
+  t_Sections& controles = cs.controles;
+  t_Sections& induites = cs.induites;
+  const t_valeursCubik& devBordure = cs.devBordure;
+  const bool basSousBordure = cs.basSousBordure;
+  int32_t mode = devBordure.mode;
+  bool parametree = contour.bordure().devers().CourbeParametree();
+  if (basSousBordure) {
+    mode = controles.get_Section(0)->Mode();
+    parametree = controles.get_Section(0)->CourbeParametree();
+  }
+  for (int32_t k = 0; k < induites.Count(); ++k) {
+    t_Profil& s = *induites.get_Section(k);
+    s.SetMode(mode);
+    s.SetCourbeParametree(parametree);
+  }
+}
+
+// The seven laws through the control sections, scaled until each is single-valued, then read at
+// each induced section.
+void appliquerLois(t_constructionSquelette& cs) {
+  t_skeleton& sq = cs.sq;
+  t_Contour& contour = cs.contour;
+  t_Sections& controles = cs.controles;
+  const int32_t nbControles = cs.nbControles;
+  t_Sections& induites = cs.induites;
+  const t_valeursCubik& devBordure = cs.devBordure;
+  const t_valeursCubik& devCorne = cs.devCorne;
+  const bool basSousBordure = cs.basSousBordure, hautSurCorne = cs.hautSurCorne;
+  T_Spolaire* courbesLois[kNbLois] = {sq.f_splineVa.get(),  sq.f_splineC1.get(),    sq.f_splineC2.get(),   sq.f_splineTav.get(),
+                                      sq.f_splineTar.get(), sq.f_splinePotav.get(), sq.f_splinePotar.get()};
   if (induites.Count() > 0) {
-    double echelle = kEchelleLois * f_facteur_raideur_surface;
-    const bool reelles = f_interpolationSectionsInduitesSurValeursReelles;
+    double echelle = kEchelleLois * sq.f_facteur_raideur_surface;
+    const bool reelles = sq.f_interpolationSectionsInduitesSurValeursReelles;
     std::vector<std::vector<V2>> listes(kNbLois);
     for (int32_t l = 0; l < kNbLois; ++l) {
       const Loi loi = Loi(l);
       std::vector<V2>& liste = listes[size_t(l)];
-      if (f_mode_Profil_Sur_Bordure) liste.push_back({0, 0});
+      if (sq.f_mode_Profil_Sur_Bordure) liste.push_back({0, 0});
       else if (!basSousBordure)
         liste.push_back({0, ValeurLoi(loi, devBordure) * (reelles ? contour.bordure().devers().Lc() : 1.0f)});
       for (int32_t i = 0; i < nbControles; ++i) {
@@ -428,7 +502,7 @@ void t_skeleton::CalculerSquelette() {
         const double y = ValeurLoi(loi, ValeursCubik(s)) * (reelles ? s.Lc() : 1.0f);
         liste.push_back({PositionLoi(s, kPositionLoi[l]) * echelle, y});
       }
-      if (f_mode_Profil_Sur_Corne) liste.push_back({echelle, 0});
+      if (sq.f_mode_Profil_Sur_Corne) liste.push_back({echelle, 0});
       else if (!hautSurCorne)
         liste.push_back({echelle, ValeurLoi(loi, devCorne) * (reelles ? contour.corne().devers().Lc() : 1.0f)});
     }
@@ -446,7 +520,7 @@ void t_skeleton::CalculerSquelette() {
         ++compteur;
       }
     }
-    f_echelleLois = float(echelle);
+    sq.f_echelleLois = float(echelle);
     for (int32_t l = 0; l < kNbLois; ++l) {
       courbesLois[l]->vider();
       courbesLois[l]->RemplirAvec(versListe(listes[size_t(l)]));
@@ -477,8 +551,39 @@ void t_skeleton::CalculerSquelette() {
       }
     }
   }
+}
 
-  // ---- 10. The copies take back their control section's values
+// The copies take back their control section's values.
+void reprendreValeursControles(t_constructionSquelette& cs) {
+  t_Sections& controles = cs.controles;
+  const int32_t nbControles = cs.nbControles;
+  t_Sections& induites = cs.induites;
+  const std::vector<int32_t>& indicesCopies = cs.indicesCopies;
   for (int32_t i = 0; i < nbControles; ++i)
     ReprendreValeurs(*induites.get_Section(indicesCopies[size_t(i)]), *controles.get_Section(i));
+}
+
+}  // namespace
+
+void t_skeleton::CalculerSquelette() {
+  ++f_nbConstructions;
+  t_constructionSquelette cs{*this,
+                             *f_Contour,
+                             *f_SectionsDeControle,
+                             *f_SectionsInduites,
+                             f_SectionsDeControle->Count(),
+                             of(f_triangle.amure),
+                             of(f_triangle.drisse),
+                             of(f_triangle.ecoute),
+                             of(f_triangle.corne)};
+  placerBords(cs);
+  prolongerGuindantEtChute(cs);
+  placerSectionsDeControle(cs);
+  creerSectionsInduites(cs);
+  tracerCourbeCreuxMax(cs);
+  positionnerCreuxInduites(cs);
+  positionnerLois(cs);
+  fixerModeInduites(cs);
+  appliquerLois(cs);
+  reprendreValeursControles(cs);
 }

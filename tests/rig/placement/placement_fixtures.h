@@ -15,7 +15,23 @@
 #include "rig/placement/tri_cordes.h"
 #include "scene/elt3d_complexe.h"
 
+class t_ptri_gV3;
+class t_ptri_gV4;
+class t_ptri_genois3;
+class t_ptri_genois4;
+class t_ptri_genois5;
+class t_ptri_genois6;
+
 namespace placementtest {
+
+// A block of each kind with every field away from its default (beside each kind's record tests).
+std::unique_ptr<t_ptri_gV3> BlocCompletGv3();
+std::unique_ptr<t_ptri_gV4> BlocCompletGv4();
+std::unique_ptr<t_ptri_cordes> BlocCompletCordes();
+std::unique_ptr<t_ptri_genois3> BlocCompletGenois3();
+std::unique_ptr<t_ptri_genois4> BlocCompletGenois4();
+std::unique_ptr<t_ptri_genois5> BlocCompletGenois5();
+std::unique_ptr<t_ptri_genois6> BlocCompletGenois6();
 
 inline constexpr float kDeg = float(std::numbers::pi / 180);
 

@@ -267,22 +267,6 @@ TEST_P(TriCordesStream, ElementRecordReadsBackThroughTheFactory) {
   EXPECT_TRUE(TrianglesProches(geo->Triangle(), source.Triangle(), 1e-6f));
 }
 
-TEST_P(TriCordesStream, ABlockCutShortRaisesBeforeAnythingIsStored) {
-  const t_ReelTypeEnum rt = GetParam();
-  TMemoryStream s;
-  blocComplet()->WriteToStream(s, kVersion, rt);
-  s.SetSize(s.Size() - 1);
-  s.SetPosition(0);
-  EXPECT_THROW(t_ptri_cordes(s, kVersion, rt), EReadError);
-
-  t_tri_Cordes geo;
-  const t_pElt* avant = geo.pTri();
-  s.SetPosition(0);
-  EXPECT_THROW(geo.ReadDataFromStream(s, kVersion, rt, {}), EReadError);
-  EXPECT_EQ(geo.pTri(), avant);
-  EXPECT_EQ(geo.pTriCordes().f_Bo, 3.4f);
-}
-
 INSTANTIATE_TEST_SUITE_P(Largeurs, TriCordesStream,
                          ::testing::Values(rtSingle, rtDouble, rtExtended));
 
@@ -307,3 +291,5 @@ TEST(PlacementRegistration, RegistersBothKindsForStreamsAndDESText) {
 }  // namespace
 
 }  // namespace tri_cordes_io_test
+
+std::unique_ptr<t_ptri_cordes> placementtest::BlocCompletCordes() { return tri_cordes_io_test::blocComplet(); }

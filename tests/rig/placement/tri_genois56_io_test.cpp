@@ -363,32 +363,6 @@ TEST_P(TriGenois56Stream, Kind6BlockHasItsExactSizeAndReadsBackEqual) {
   EXPECT_EQ(ReadIntegerFromStream(s), 2);
 }
 
-TEST_P(TriGenois56Stream, BlocksCutShortRaiseBeforeAnythingIsStored) {
-  const t_ReelTypeEnum rt = GetParam();
-  {
-    TMemoryStream s;
-    bloc5()->WriteToStream(s, kVersion, rt);
-    s.SetSize(s.Size() - 1);
-    s.SetPosition(0);
-    EXPECT_THROW(t_ptri_genois5(s, kVersion, rt), EReadError);
-    t_tri_genois5 geo;
-    s.SetPosition(0);
-    EXPECT_THROW(geo.ReadDataFromStream(s, kVersion, rt, {}), EReadError);
-    EXPECT_EQ(geo.pTriGenois5().c1_MaxHoist, 9.2f);
-  }
-  {
-    TMemoryStream s;
-    bloc6()->WriteToStream(s, kVersion, rt);
-    s.SetSize(s.Size() - 1);
-    s.SetPosition(0);
-    EXPECT_THROW(t_ptri_genois6(s, kVersion, rt), EReadError);
-    t_tri_genois6 geo;
-    s.SetPosition(0);
-    EXPECT_THROW(geo.ReadDataFromStream(s, kVersion, rt, {}), EReadError);
-    EXPECT_EQ(geo.pTriGenois6().c_LP, 2.7f);
-  }
-}
-
 TEST_P(TriGenois56Stream, ElementRecordsReadBackThroughTheFactory) {
   const t_ReelTypeEnum rt = GetParam();
   ElementFactory fabrique;
@@ -447,3 +421,6 @@ TEST(Genois56Registration, BothKindsInTheThreeTables) {
 }  // namespace
 
 }  // namespace tri_genois56_io_test
+
+std::unique_ptr<t_ptri_genois5> placementtest::BlocCompletGenois5() { return tri_genois56_io_test::bloc5(); }
+std::unique_ptr<t_ptri_genois6> placementtest::BlocCompletGenois6() { return tri_genois56_io_test::bloc6(); }

@@ -373,34 +373,6 @@ TEST_P(TriGenoisStream, Kind4BlockHasItsExactSizeAndReadsBackEqual) {
   EXPECT_EQ(ReadIntegerFromStream(s), 1);
 }
 
-TEST_P(TriGenoisStream, BlocksCutShortRaiseBeforeAnythingIsStored) {
-  const t_ReelTypeEnum rt = GetParam();
-  {
-    TMemoryStream s;
-    bloc3()->WriteToStream(s, kVersion, rt);
-    s.SetSize(s.Size() - 1);
-    s.SetPosition(0);
-    EXPECT_THROW(t_ptri_genois3(s, kVersion, rt), EReadError);
-    t_tri_genois3 geo;
-    const t_pElt* avant = geo.pTri();
-    s.SetPosition(0);
-    EXPECT_THROW(geo.ReadDataFromStream(s, kVersion, rt, {}), EReadError);
-    EXPECT_EQ(geo.pTri(), avant);
-    EXPECT_EQ(geo.pTriGenois3().f_Lp, 3.43f);
-  }
-  {
-    TMemoryStream s;
-    bloc4()->WriteToStream(s, kVersion, rt);
-    s.SetSize(s.Size() - 1);
-    s.SetPosition(0);
-    EXPECT_THROW(t_ptri_genois4(s, kVersion, rt), EReadError);
-    t_tri_genois4 geo;
-    s.SetPosition(0);
-    EXPECT_THROW(geo.ReadDataFromStream(s, kVersion, rt, {}), EReadError);
-    EXPECT_EQ(geo.pTriGenois4().f_LP, 5.6f);
-  }
-}
-
 TEST_P(TriGenoisStream, ElementRecordsReadBackThroughTheFactory) {
   const t_ReelTypeEnum rt = GetParam();
   ElementFactory fabrique;
@@ -453,3 +425,6 @@ TEST(GenoisRegistration, BothKindsInTheThreeTables) {
 }  // namespace
 
 }  // namespace tri_genois_io_test
+
+std::unique_ptr<t_ptri_genois3> placementtest::BlocCompletGenois3() { return tri_genois_io_test::bloc3(); }
+std::unique_ptr<t_ptri_genois4> placementtest::BlocCompletGenois4() { return tri_genois_io_test::bloc4(); }

@@ -309,22 +309,6 @@ TEST_P(TriGv3Stream, ElementRecordReadsBackThroughTheFactory) {
   EXPECT_EQ(d.Position(), d.Size());
 }
 
-TEST_P(TriGv3Stream, ABlockCutShortRaisesBeforeAnythingIsStored) {
-  const t_ReelTypeEnum rt = GetParam();
-  TMemoryStream s;
-  blocComplet()->WriteToStream(s, kVersion, rt);
-  s.SetSize(s.Size() - 1);
-  s.SetPosition(0);
-  EXPECT_THROW(t_ptri_gV3(s, kVersion, rt), EReadError);
-
-  t_tri_gv3 geo;
-  const t_pElt* avant = geo.pTri();
-  s.SetPosition(0);
-  EXPECT_THROW(geo.ReadDataFromStream(s, kVersion, rt, {}), EReadError);
-  EXPECT_EQ(geo.pTri(), avant);
-  EXPECT_EQ(geo.pTriGV3().f_P, 10);
-}
-
 INSTANTIATE_TEST_SUITE_P(Largeurs, TriGv3Stream, ::testing::Values(rtSingle, rtDouble, rtExtended));
 
 TEST(PlacementRegistrationGv3, RegistersMainsailAndWindsurfInTheThreeTables) {
@@ -358,3 +342,5 @@ TEST(PlacementRegistrationGv3, RegistersMainsailAndWindsurfInTheThreeTables) {
 }  // namespace
 
 }  // namespace tri_gv3_io_test
+
+std::unique_ptr<t_ptri_gV3> placementtest::BlocCompletGv3() { return tri_gv3_io_test::blocComplet(); }

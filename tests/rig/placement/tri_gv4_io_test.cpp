@@ -448,27 +448,6 @@ TEST_P(TriGv4Stream, ElementRecordReadsBackThroughTheFactory) {
   EXPECT_EQ(d.Position(), d.Size());
 }
 
-TEST_P(TriGv4Stream, ABlockCutShortRaisesBeforeAnythingIsStored) {
-  const t_ReelTypeEnum rt = GetParam();
-  TMemoryStream s;
-  blocComplet()->WriteToStream(s, kVersion, rt);
-  for (int64_t coupe : {int64_t(1), int64_t(ReelSize(rt)) + 2, int64_t(40)}) {
-    SCOPED_TRACE(coupe);
-    TMemoryStream court;
-    s.SetPosition(0);
-    court.CopyFrom(s, s.Size() - coupe);
-    court.SetPosition(0);
-    EXPECT_THROW(t_ptri_gV4(court, kVersion, rt), EReadError);
-  }
-  s.SetSize(s.Size() - 1);
-  t_tri_gv4 geo;
-  const t_pElt* avant = geo.pTri();
-  s.SetPosition(0);
-  EXPECT_THROW(geo.ReadDataFromStream(s, kVersion, rt, {}), EReadError);
-  EXPECT_EQ(geo.pTri(), avant);
-  EXPECT_EQ(geo.pTriGV4().f_Luff2Block, 10.1f);
-}
-
 INSTANTIATE_TEST_SUITE_P(Largeurs, TriGv4Stream, ::testing::Values(rtSingle, rtDouble, rtExtended));
 
 TEST(PlacementRegistrationGv4, RegistersTheMeasuredMainsailInTheThreeTables) {
@@ -493,3 +472,5 @@ TEST(PlacementRegistrationGv4, RegistersTheMeasuredMainsailInTheThreeTables) {
 }  // namespace
 
 }  // namespace tri_gv4_io_test
+
+std::unique_ptr<t_ptri_gV4> placementtest::BlocCompletGv4() { return tri_gv4_io_test::blocComplet(); }

@@ -26,47 +26,13 @@
 #include "sail/zones/rw_modifContour.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
+#include "support/zone_moule_fixture.h"
 
 namespace panneau_maillage_test {
 
-testsupport::OptionsSurfaceTest Grille() {
-  testsupport::OptionsSurfaceTest o;
-  o.nbPatchHorizontaux = o.nbPatchVerticaux = 3;
-  o.nS = o.nT = 11;
-  return o;
-}
-
-testsupport::FonctionSurface Moule(const testsupport::SailDesign& design, float creux) {
-  const testsupport::FonctionSurface base = testsupport::QuadrilatereCoins(design.triangle);
-  return [base, creux](double S, double T) {
-    t_vect3 p = base(S, T);
-    p[2] += float(creux * std::sin(3.14159265358979 * S) * std::sin(3.14159265358979 * T));
-    return p;
-  };
-}
-
-// A sail with its test mould and the root zone of a cutting plan.
-struct ZoneVoile {
-  testsupport::VoileMouleTest sail;
-  std::unique_ptr<t_plan_de_coupe> plan;
-  t_arbre_zones* zone = nullptr;
-  explicit ZoneVoile(const testsupport::SailDesign& design, float creux = 0, int32_t type = 0)
-      : sail(design, Moule(design, creux), Grille()) {
-    plan = std::make_unique<t_plan_de_coupe>(sail.voile.get(), type);
-    zone = plan->f_arbre_zones.get();
-  }
-  const t_polygone_2d& R() { return *zone->contour()->Get_polygone_projete(); }
-  t_couture* AjouterCouture(float h, float recou = 0) {
-    float ymin = 1e9f, ymax = -1e9f, xm = 0;
-    for (const t_vect2& p : R().Items()) ymin = std::min(ymin, p[1]), ymax = std::max(ymax, p[1]), xm += p[0];
-    xm /= float(R().Count());
-    t_res_idpoly res;
-    IntersectionDroitePolyOrientee(R(), {xm, ymin + h * (ymax - ymin)}, {1, 0}, res);
-    auto c = std::make_unique<t_couture>(zone, res, recou, cubik, DispoContraintesParDefaut(), false, false, false, 0);
-    t_couture* vue = c.get();
-    zone->ajouter_couture(std::move(c));
-    return vue;
-  }
+// The shared test zone, meshing its panels by the driver.
+struct ZoneVoile : testsupport::ZoneVoile {
+  using testsupport::ZoneVoile::ZoneVoile;
   // Meshes panel p by the driver; the counters start at the mesh's own counts.
   bool Mailler(int32_t p, t_3dAdevelopper& m, t_polygone_3d* lattes = nullptr) {
     int32_t iExt = m.f_noeuds_extremites.Count(), iNoeud = m.f_Noeuds_coutures.Count();
@@ -112,7 +78,7 @@ TEST(Stations, FactorGivesAnEvenCountOfAtLeastTen) {
 // ---- Hand-made panels: a 4 x 1 rectangle whose bottom seam bends down at x = 2.01.
 
 struct PanneauMain {
-  ZoneVoile z{testsupport::FlatSailDesign()};
+  ZoneVoile z;
   t_polygone_2d c2, k2;
   t_polygone_3d c3, k3;
   t_liste_entiers pos, virt;
@@ -248,7 +214,7 @@ bool SegmentsSeCoupent(const t_vect2& a, const t_vect2& b, const t_vect2& c, con
 TEST(RangeesOrthogonales, StationLinesAcrossTheControlSeamNeverCrossEachOther) {
   for (const float angle : {0.0f, 0.3f}) {
     SCOPED_TRACE(angle);
-    ZoneVoile z(testsupport::CamberedSailDesign(), 0.5f);
+    ZoneVoile z({.design = testsupport::CamberedSailDesign(), .creux = 0.5f});
     z.AjouterCouture(0.3f);
     z.AjouterCouture(0.6f);
     z.zone->f_methodeMailleur = MAILLAGE_ORTHOGONAL;
@@ -294,7 +260,7 @@ TEST(RangeesMauvaises, ShortOutlinesGiveEmptyRowsAndFalse) {
 // ---- End meshes on two hand-made rows.
 
 struct Extremites {
-  ZoneVoile z{testsupport::FlatSailDesign()};
+  ZoneVoile z;
   t_3dAdevelopper m;
   int32_t iNoeud = 0, iExt = 0;
   t_polygone_2d k2;
@@ -401,7 +367,7 @@ TEST(MaillesExtremites, CornerAtNinetyDegreesOrLessIsNotHandedOutAndTheRowRepeat
 TEST(RangeesCoutures, SeamMethodsResampleBothSeamsWithOrWithoutTheirEnds) {
   for (const bool plus : {false, true}) {
     SCOPED_TRACE(plus);
-    ZoneVoile z(testsupport::CamberedSailDesign(), 0.5f);
+    ZoneVoile z({.design = testsupport::CamberedSailDesign(), .creux = 0.5f});
     z.AjouterCouture(0.3f);
     z.AjouterCouture(0.6f);
     z.zone->f_methodeMailleur = plus ? MAILLAGE_COUTURE_PLUS : MAILLAGE_COUTURE;
@@ -429,7 +395,7 @@ TEST(RangeesCoutures, SeamMethodsResampleBothSeamsWithOrWithoutTheirEnds) {
 }
 
 TEST(PlanMoyen, NormalFacesTheSailSideAndTheFrameIsOrthonormal) {
-  ZoneVoile z(testsupport::CamberedSailDesign(), 0.5f);
+  ZoneVoile z({.design = testsupport::CamberedSailDesign(), .creux = 0.5f});
   z.AjouterCouture(0.5f);
   const t_polygone_3d& c3 = z.zone->get_contour_interne3D(0);
   t_vect3 P0{}, N0{}, U{}, V{};
@@ -470,7 +436,7 @@ TEST(Pilote, EveryMethodMeshesAPanelAndLeavesTheCornerCachesAsBuilt) {
   for (t_methode_maillage methode :
        {MAILLAGE_ORTHOGONAL, MAILLAGE_PARALLELE, MAILLAGE_COUTURE, MAILLAGE_AUTO, MAILLAGE_COUTURE_PLUS}) {
     SCOPED_TRACE(int(methode));
-    ZoneVoile z(testsupport::CamberedSailDesign(), 0.5f);
+    ZoneVoile z({.design = testsupport::CamberedSailDesign(), .creux = 0.5f});
     z.AjouterCouture(0.3f);
     z.AjouterCouture(0.6f);
     z.zone->f_methodeMailleur = methode;
@@ -502,7 +468,7 @@ TEST(Pilote, EveryMethodMeshesAPanelAndLeavesTheCornerCachesAsBuilt) {
 }
 
 TEST(CouturePlus, EndInfosHoldTheNodesNearestTheRowEndsAndAFlatStripOnEachSide) {
-  ZoneVoile z(testsupport::CamberedSailDesign(), 0.5f);
+  ZoneVoile z({.design = testsupport::CamberedSailDesign(), .creux = 0.5f});
   z.AjouterCouture(0.3f);
   z.AjouterCouture(0.6f);
   z.zone->f_methodeMailleur = MAILLAGE_COUTURE_PLUS;
@@ -539,7 +505,7 @@ TEST(CouturePlus, EndInfosHoldTheNodesNearestTheRowEndsAndAFlatStripOnEachSide) 
 }
 
 TEST(Sangle, WebbingSeamGivesTwoRowsOfThreeNodesAcrossItsOverlap) {
-  ZoneVoile z(testsupport::FlatSailDesign());
+  ZoneVoile z;
   t_couture* c = z.AjouterCouture(2.0f / 3.0f);
   c->f_recouvrement = 0.05f;
   const t_polygone_3d& poly = c->polygone3d();
@@ -570,7 +536,7 @@ TEST(Sangle, WebbingSeamGivesTwoRowsOfThreeNodesAcrossItsOverlap) {
 }
 
 TEST(ExtremitesLattes, EndsMovedByAnOutlineChangeComeFromTheirNodeAndOthersMustLieOnTheOutline) {
-  ZoneVoile z(testsupport::FlatSailDesign());
+  ZoneVoile z;
   if (z.sail.voile->PlanDeLattes() == nullptr)
     z.sail.voile->f_PlanDeLattes = std::make_unique<t_plan_de_coupe>(z.sail.voile.get(), 1);
   t_plan_de_coupe* planLattes = z.sail.voile->PlanDeLattes();

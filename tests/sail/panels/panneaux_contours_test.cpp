@@ -20,54 +20,12 @@
 #include "sail/zones/ke_zones.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
+#include "support/zone_moule_fixture.h"
 
 namespace panneaux_contours_test {
 
-testsupport::OptionsSurfaceTest Grille() {
-  testsupport::OptionsSurfaceTest o;
-  o.nbPatchHorizontaux = o.nbPatchVerticaux = 3;
-  o.nS = o.nT = 11;
-  return o;
-}
-
-// The bilinear surface through the sail's corners, raised by a bump of the given depth.
-testsupport::FonctionSurface Moule(const testsupport::SailDesign& design, float creux) {
-  const testsupport::FonctionSurface base = testsupport::QuadrilatereCoins(design.triangle);
-  return [base, creux](double S, double T) {
-    t_vect3 p = base(S, T);
-    p[2] += float(creux * std::sin(3.14159265358979 * S) * std::sin(3.14159265358979 * T));
-    return p;
-  };
-}
-
-// A sail with its test mould and the root zone of a plan of the given type.
-struct ZoneVoile {
-  testsupport::VoileMouleTest sail;
-  std::unique_ptr<t_plan_de_coupe> plan;
-  t_arbre_zones* zone = nullptr;
-  explicit ZoneVoile(const testsupport::SailDesign& design, int32_t type = 0, float creux = 0)
-      : sail(design, Moule(design, creux), Grille()) {
-    plan = std::make_unique<t_plan_de_coupe>(sail.voile.get(), type);
-    zone = plan->f_arbre_zones.get();
-  }
-  const t_polygone_2d& R() { return *zone->contour()->Get_polygone_projete(); }
-  // The crossings of the line through the outline at height ratio h, with direction d.
-  t_res_idpoly Croisements(float h, t_vect2 d = {1, 0}) {
-    float ymin = 1e9f, ymax = -1e9f, xm = 0;
-    for (const t_vect2& p : R().Items()) ymin = std::min(ymin, p[1]), ymax = std::max(ymax, p[1]), xm += p[0];
-    xm /= float(R().Count());
-    t_res_idpoly res;
-    IntersectionDroitePolyOrientee(R(), {xm, ymin + h * (ymax - ymin)}, d, res);
-    return res;
-  }
-  t_couture* AjouterCouture(float h, float recou = 0, t_vect2 d = {1, 0}) {
-    auto c = std::make_unique<t_couture>(zone, Croisements(h, d), recou, cubik, DispoContraintesParDefaut(), false,
-                                         false, false, 0);
-    t_couture* vue = c.get();
-    zone->ajouter_couture(std::move(c));
-    return vue;
-  }
-};
+using testsupport::OptionsZoneVoile;
+using testsupport::ZoneVoile;
 
 // Tolerance of the plane geometry of these sails (metres).
 constexpr float kTol = 1e-4f;
@@ -88,7 +46,7 @@ void ControlerFermeture(t_arbre_zones& z, int32_t p) {
 
 TEST(UneCouture, PanelZeroLiesLeftOfTheSeamAndBothBeginWithIt) {
   for (float creux : {0.0f, 0.5f}) {
-    ZoneVoile z(creux > 0 ? testsupport::CamberedSailDesign() : testsupport::FlatSailDesign(), 0, creux);
+    ZoneVoile z({.design = creux > 0 ? testsupport::CamberedSailDesign() : testsupport::FlatSailDesign(), .creux = creux});
     t_couture* s = z.AjouterCouture(0.5f);
     const t_vect3 a = s->f_courbe->Point_a(0), b = s->f_courbe->Point_a(1);
     ASSERT_EQ(z.zone->NbPanneaux(), 2);
@@ -118,7 +76,7 @@ TEST(UneCouture, PanelZeroLiesLeftOfTheSeamAndBothBeginWithIt) {
 // Radial layouts start seams exactly on a zone corner: the corner polygons keep that corner
 // once, with no zero-length side.
 TEST(UneCouture, ASeamFromAZoneCornerLeavesNoRepeatedCorner) {
-  ZoneVoile z(testsupport::CamberedSailDesign(), 0, 0.5f);
+  ZoneVoile z({.design = testsupport::CamberedSailDesign(), .creux = 0.5f});
   const t_polygone_2d& R = z.R();
   const t_liste_indice& K = *z.zone->contour()->indices_coins();
   ASSERT_EQ(K.Count(), 5);  // four corners and the closing index
@@ -152,7 +110,7 @@ TEST(UneCouture, ASeamFromAZoneCornerLeavesNoRepeatedCorner) {
 }
 
 TEST(PlusieursCoutures, MiddlePanelsLieBetweenTheirTwoSeamsAndPanelsTileTheZone) {
-  ZoneVoile z(testsupport::CamberedSailDesign(), 0, 0.5f);
+  ZoneVoile z({.design = testsupport::CamberedSailDesign(), .creux = 0.5f});
   const float hauteurs[] = {0.25f, 0.5f, 0.75f};
   for (float h : hauteurs) z.AjouterCouture(h);
   ASSERT_EQ(z.zone->NbPanneaux(), 4);
@@ -189,7 +147,7 @@ int32_t PointsHorsRecouvrement(const t_polygone_2d& sans, const t_polygone_2d& a
 
 TEST(Recouvrements, PanelWithOverlapsHoldsThePanelWithoutAndItsSeamEndsLieOnTheOutline) {
   for (float creux : {0.0f, 0.5f}) {
-    ZoneVoile z(creux > 0 ? testsupport::CamberedSailDesign() : testsupport::FlatSailDesign(), 0, creux);
+    ZoneVoile z({.design = creux > 0 ? testsupport::CamberedSailDesign() : testsupport::FlatSailDesign(), .creux = creux});
     z.AjouterCouture(0.35f, 0.1f);
     z.AjouterCouture(0.65f, 0.1f);
     for (int32_t p = 0; p < 3; ++p) {
@@ -218,7 +176,7 @@ TEST(Recouvrements, PanelWithOverlapsHoldsThePanelWithoutAndItsSeamEndsLieOnTheO
 TEST(Recouvrements, SplitZonesOffsetInThePlaneOthersOnTheSurface) {
   for (bool refendue : {false, true}) {
     SCOPED_TRACE(refendue);
-    ZoneVoile z(testsupport::CamberedSailDesign(), 0, 0.5f);
+    ZoneVoile z({.design = testsupport::CamberedSailDesign(), .creux = 0.5f});
     z.zone->f_ZoneRefendue = refendue;
     z.AjouterCouture(0.5f, 0.2f);
     const t_polygone_3d& c3 = z.zone->get_contour_interne3D(0);
@@ -233,7 +191,7 @@ TEST(Recouvrements, SplitZonesOffsetInThePlaneOthersOnTheSurface) {
 
 // Two seams crossing inside the zone.
 struct CouturesCroisees : ZoneVoile {
-  CouturesCroisees() : ZoneVoile(testsupport::FlatSailDesign()) {
+  CouturesCroisees() : ZoneVoile() {
     AjouterCouture(0.5f, 0, {1, 0.3f});
     AjouterCouture(0.5f, 0, {1, -0.3f});
   }
@@ -272,7 +230,7 @@ TEST(SensDeParcours, InterleavedSeamEndsAreJoinedExceptOnTheEndPanelsOfAStarLayo
 }
 
 TEST(MauvaisesDonnees, OnePointSeamsAndBadIndicesGiveShortOutlines) {
-  ZoneVoile z(testsupport::FlatSailDesign());
+  ZoneVoile z;
   t_couture* s = z.AjouterCouture(0.5f, 0.1f);
   s->f_polygone3d = std::make_unique<t_polygone_3d>();
   s->f_polygone3d->ajouter(s->f_courbe->Point_a(0));
@@ -289,7 +247,7 @@ TEST(MauvaisesDonnees, OnePointSeamsAndBadIndicesGiveShortOutlines) {
 // ---- Patch blocks and webbings
 
 TEST(PatchBloc, PanelZeroIsTheZoneAndEachPatchLiesOnTheReferenceSide) {
-  ZoneVoile z(testsupport::FlatSailDesign(), 2);
+  ZoneVoile z({.typePlan = 2});
   z.zone->f_TypeDelimitationPanneauPourPose = 2;
   z.AjouterCouture(0.3f);
   z.AjouterCouture(0.6f);
@@ -316,7 +274,7 @@ TEST(PatchBloc, PanelZeroIsTheZoneAndEachPatchLiesOnTheReferenceSide) {
 }
 
 TEST(PatchBloc, ReferenceOutsideTheOutlineUsesThePlaneOrigin) {
-  ZoneVoile z(testsupport::FlatSailDesign(), 2);
+  ZoneVoile z({.typePlan = 2});
   t_couture* basse = z.AjouterCouture(0.2f);
   t_couture* haute = z.AjouterCouture(0.8f);
   // The origin (corner barycentre) lies between the two seams: each patch side faces it.
@@ -331,7 +289,7 @@ TEST(PatchBloc, ReferenceOutsideTheOutlineUsesThePlaneOrigin) {
 TEST(Sangle, StripAroundTheWebbingSeamWithItsCorners) {
   for (float recou : {0.2f, 0.0f}) {
     SCOPED_TRACE(recou);
-    ZoneVoile z(testsupport::FlatSailDesign(), 3);
+    ZoneVoile z({.typePlan = 3});
     z.AjouterCouture(0.2f, recou);
     z.AjouterCouture(0.5f, recou)->SetTypeCouture(H_Sangle);
     z.AjouterCouture(0.8f, recou)->SetTypeCouture(H_Sangle);

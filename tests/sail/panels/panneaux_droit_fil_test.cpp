@@ -29,46 +29,13 @@
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_surface.h"
+#include "support/zone_moule_fixture.h"
 
 namespace panneaux_droit_fil_test {
 
-testsupport::OptionsSurfaceTest GrilleDF() {
-  testsupport::OptionsSurfaceTest o;
-  o.nbPatchHorizontaux = o.nbPatchVerticaux = 3;
-  o.nS = o.nT = 11;
-  return o;
-}
-
-testsupport::FonctionSurface MouleDF(const testsupport::SailDesign& design, float creux) {
-  const testsupport::FonctionSurface base = testsupport::QuadrilatereCoins(design.triangle);
-  return [base, creux](double S, double T) {
-    t_vect3 p = base(S, T);
-    p[2] += float(creux * std::sin(3.14159265358979 * S) * std::sin(3.14159265358979 * T));
-    return p;
-  };
-}
-
-struct ZoneDF {
-  testsupport::VoileMouleTest sail;
-  std::unique_ptr<t_plan_de_coupe> plan;
-  t_arbre_zones* zone = nullptr;
-  explicit ZoneDF(const testsupport::SailDesign& design, float creux = 0)
-      : sail(design, MouleDF(design, creux), GrilleDF()) {
-    plan = std::make_unique<t_plan_de_coupe>(sail.voile.get(), 0);
-    zone = plan->f_arbre_zones.get();
-  }
-  const t_polygone_2d& R() { return *zone->contour()->Get_polygone_projete(); }
-  t_couture* AjouterCouture(float h) {
-    float ymin = 1e9f, ymax = -1e9f, xm = 0;
-    for (const t_vect2& p : R().Items()) ymin = std::min(ymin, p[1]), ymax = std::max(ymax, p[1]), xm += p[0];
-    xm /= float(R().Count());
-    t_res_idpoly res;
-    IntersectionDroitePolyOrientee(R(), {xm, ymin + h * (ymax - ymin)}, {1, 0}, res);
-    auto c = std::make_unique<t_couture>(zone, res, 0, cubik, DispoContraintesParDefaut(), false, false, false, 0);
-    t_couture* vue = c.get();
-    zone->ajouter_couture(std::move(c));
-    return vue;
-  }
+// The shared test zone, with the grain position of its panels.
+struct ZoneDF : testsupport::ZoneVoile {
+  using testsupport::ZoneVoile::ZoneVoile;
   void Position(int32_t p, t_positionDroitFil pos) {
     ASSERT_TRUE(zone->f_liste_infosPanneaux);
     while (zone->f_liste_infosPanneaux->Count() <= p) zone->f_liste_infosPanneaux->ajouter(std::make_unique<t_infoPanneau>());
@@ -114,7 +81,7 @@ TEST(DroitFilCotes, AdjacencyLengthAndParallelSides) {
 }
 
 TEST(DroitFilSansCouture, LongestSideAndSecondLongestWithoutReference) {
-  ZoneDF z{testsupport::FlatSailDesign()};
+  ZoneDF z;
   t_vect3 G1, G2, C1, C2;
   z.zone->CalculerPointsDroitFil(0, nullptr, G1, G2, C1, C2);
   const t_polygone_3d& K = z.zone->get_coins_interne3D(0);
@@ -130,7 +97,7 @@ TEST(DroitFilSansCouture, LongestSideAndSecondLongestWithoutReference) {
 }
 
 TEST(DroitFilCoutures, PositionPicksSideBelowOrAboveAndComplementaryIsAbove) {
-  ZoneDF z{testsupport::FlatSailDesign()};
+  ZoneDF z;
   for (float h : {0.25f, 0.5f, 0.75f}) z.AjouterCouture(h);
   ASSERT_EQ(z.zone->Get_NbPanneaux(), 4);
   struct Cas {
@@ -154,7 +121,7 @@ TEST(DroitFilCoutures, PositionPicksSideBelowOrAboveAndComplementaryIsAbove) {
 }
 
 TEST(DroitFilMaillage, EndsLieOnOppositeSidesAndShortInfoListGivesDefaults) {
-  ZoneDF z{testsupport::CamberedSailDesign(), 0.3f};
+  ZoneDF z({.design = testsupport::CamberedSailDesign(), .creux = 0.3f});
   z.AjouterCouture(0.5f);
   z.zone->f_liste_infosPanneaux->vider();
   t_optionsPanneauDeveloppe o;
@@ -193,7 +160,7 @@ TEST(DroitFilMaillage, EndsLieOnOppositeSidesAndShortInfoListGivesDefaults) {
 }
 
 TEST(PanneauDeveloppe, WidthModesAndExportedPolygons) {
-  ZoneDF z{testsupport::FlatSailDesign()};
+  ZoneDF z;
   z.AjouterCouture(0.5f);
   testsupport::ScriptedDialogs dialogs;
   const float l0 = z.zone->LargeurPanneau(0, nullptr, 0, "");
@@ -217,7 +184,7 @@ TEST(PanneauDeveloppe, WidthModesAndExportedPolygons) {
 }
 
 TEST(PanneauDeveloppe, NoSeamNodeGivesTheMessageAndNil) {
-  ZoneDF z{testsupport::FlatSailDesign()};
+  ZoneDF z;
   z.AjouterCouture(0.5f)->f_TypeCouture = H_Sangle;
   testsupport::ScriptedDialogs dialogs;
   t_optionsPanneauDeveloppe o;
@@ -231,7 +198,7 @@ TEST(PanneauDeveloppe, NoSeamNodeGivesTheMessageAndNil) {
 }
 
 TEST(PanneauDeveloppeSelonCoutures, ZoneWithoutSeamsDevelopsFromFootAndHead) {
-  ZoneDF z{testsupport::FlatSailDesign()};
+  ZoneDF z;
   testsupport::ScriptedDialogs dialogs;
   std::unique_ptr<t_ImageBase> plat = z.zone->PanneauDeveloppeSelonCoutures(0, false, nullptr, nullptr);
   EXPECT_TRUE(plat);
@@ -239,7 +206,7 @@ TEST(PanneauDeveloppeSelonCoutures, ZoneWithoutSeamsDevelopsFromFootAndHead) {
 }
 
 TEST(DroitFilDirection, TackToClewFollowsTheFootAndComplementaryEqualsGrain) {
-  ZoneDF z{testsupport::FlatSailDesign()};
+  ZoneDF z;
   z.Position(0, PDF_DIRECTION);
   z.zone->f_liste_infosPanneaux->get_InfoPanneau(0)->f_directionDroitFil = 6;
   t_vect3 G1, G2, C1, C2;
@@ -252,7 +219,7 @@ TEST(DroitFilDirection, TackToClewFollowsTheFootAndComplementaryEqualsGrain) {
 }
 
 TEST(DroitFilReference, SidesAlongTheReferenceByPosition) {
-  ZoneDF z{testsupport::FlatSailDesign()};
+  ZoneDF z;
   t_reference_decoupe ref;
   ref.f_polygone->Ajouter({0, 0});
   ref.f_polygone->Ajouter({1, 0});
