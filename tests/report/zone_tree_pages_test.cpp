@@ -17,7 +17,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -34,9 +36,17 @@
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/liste_coutures.h"
+#include "geometry/unit_spline.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/UnitAdditionalPanels.h"
+#include "sail/fibres/outils_dpi.h"
+#include "sail/fibres/rw_StringSail.h"
+#include "sail/fibres/fibre_mix.h"
+#include "sail/zones/arbre_zones_fixture.h"
+#include "support/arbre_chemins_fibres_fixture.h"
+#include "support/couture_comptage.h"
 #include "support/project_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
@@ -516,6 +526,162 @@ TEST_F(PagesDessin, YarnLayoutWithoutFibreScriptsHoldsOnlyTheTotalsAndAsksBefore
     EXPECT_NE(trouve, std::string::npos) << attendu << "\n" << texte;
     if (trouve != std::string::npos) position = trouve;
   }
+}
+
+// The texts a drawing writes, read back from it drawn as SVG, in drawing order.
+std::vector<std::string> TextesSvg(const t_contexteVueVoile& p_contexte,
+                                   const std::function<void(const t_contexteVueVoile&)>& p_dessin) {
+  QByteArray svg;
+  {
+    QBuffer tampon(&svg);
+    tampon.open(QIODevice::WriteOnly);
+    QSvgGenerator generateur;
+    generateur.setOutputDevice(&tampon);
+    generateur.setSize(QSize(400, 400));
+    QPainter peintre(&generateur);
+    peintre.setFont(p_contexte.canvas->font());
+    t_contexteVueVoile contexte = p_contexte;
+    contexte.canvas = &peintre;
+    p_dessin(contexte);
+  }
+  std::vector<std::string> textes;
+  const std::string texte = svg.toStdString();
+  const std::regex element("<text[^>]*>([^<]*)</text>");
+  for (auto it = std::sregex_iterator(texte.begin(), texte.end(), element); it != std::sregex_iterator(); ++it)
+    textes.push_back((*it)[1].str());
+  return textes;
+}
+
+TEST_F(PagesDessin, SeamsSharingOneOverlapShowOneValueOnTheMiddleSeamOtherwiseEveryOne) {
+  // Each overlap tells its seam: seam k's overlap is the base plus k steps. Steps of 1e-7
+  // count as one overlap, steps of 1e-5 do not.
+  const float base = 0.01f;
+  struct t_cas {
+    int32_t coutures;
+    float pas;
+    std::vector<std::string> attendus;
+  };
+  const t_cas cas[] = {{1, 1e-7f, {"s0"}},
+                       {3, 1e-7f, {"s0"}},
+                       {4, 1e-7f, {"s1"}},
+                       {5, 1e-7f, {"s2"}},
+                       {3, 1e-5f, {"s0", "s1", "s2"}}};
+  for (const t_cas& c : cas) {
+    SCOPED_TRACE(std::to_string(c.coutures) + " seams, step " + std::to_string(c.pas));
+    arbre_zones_fixture::PlanCarre plan(0);
+    t_arbre_zones& zone = *plan.racine;
+    for (int32_t k = 0; k < c.coutures; ++k) {
+      auto couture = std::make_unique<testsupport::CoutureComptage>(&zone);
+      const float y = 0.3f * float(k + 1);
+      couture->Poser({0, y, 0}, 3, {2, y, 0}, 1, {{0, y, 0}, {1, y, 0}, {2, y, 0}});
+      couture->f_recouvrement = base + float(k) * c.pas;
+      zone.ajouter_couture(std::move(couture));
+    }
+    ASSERT_EQ(zone.f_coutures->Count(), c.coutures);
+    t_toile toile(zone);
+    const double pas = c.pas;
+    t_dessinArbreZonesRapport arbre(&plan.voile, [base, pas](double v) {
+      return "s" + std::to_string(std::lrint((v - double(base)) / 1e-7) / std::lrint(pas / 1e-7));
+    });
+    EXPECT_EQ(TextesSvg(toile.contexte, [&](const t_contexteVueVoile& x) { arbre.DessinerLargeursCoutures(x, zone); }),
+              c.attendus);
+    toile.Fin();
+  }
+}
+
+TEST_F(PagesDessin, BroadseamsAreWrittenForTheSeamsWithTheirSplineOnly) {
+  // Three seams across a flat square: each gets its (straight) broadseam spline.
+  arbre_zones_fixture::PlanCarre plan(0);
+  t_arbre_zones& zone = *plan.racine;
+  for (int32_t k = 0; k < 3; ++k) {
+    auto couture = std::make_unique<testsupport::CoutureComptage>(&zone);
+    const float y = 0.5f * float(k + 1);
+    couture->Poser({0, y, 0}, 3, {2, y, 0}, 1, {{0, y, 0}, {1, y, 0}, {2, y, 0}});
+    zone.ajouter_couture(std::move(couture));
+  }
+  t_toile toile(zone);
+  t_dessinArbreZonesRapport arbre(&plan.voile, [](double v) { return std::to_string(v); });
+  arbre.f_longueurPetiteSymbole = [](double v) { return std::to_string(std::lrint(v * 1000)) + "mm"; };
+  arbre.f_longueurGrandeSymbole = [](double v) { return std::to_string(std::lrint(v * 100)) + "cm"; };
+  auto pinces = [&] {
+    return TextesSvg(toile.contexte, [&](const t_contexteVueVoile& x) { arbre.DessinerPinces(x, zone); });
+  };
+  const std::vector<std::string> toutes = pinces();
+  ASSERT_EQ(toutes.size(), 3u);
+  // " <depth>mm @<position>cm ": a straight seam has no depth.
+  for (const std::string& t : toutes) EXPECT_TRUE(std::regex_match(t, std::regex(" -?0mm @[0-9]+cm "))) << t;
+  // The middle seam's spline lost: its broadseam is not written, the others are.
+  ASSERT_NE(zone.get_SplinePince(1), nullptr);
+  zone.get_SplinePince(1)->vider();
+  EXPECT_EQ(pinces().size(), 2u);
+  toile.Fin();
+}
+
+TEST_F(PagesDessin, YarnLayoutOfRealFibreScriptsListsGroupsMixesAndDensities) {
+  testsupport::ArbreCheminsFibres fibres;
+  t_ScriptStringSail& simple = *testsupport::ArbreCheminsFibres::Script(fibres.racine);
+  simple.f_Head_NbFibers = 12;
+  simple.f_FiberName = "Aramid";
+  simple.f_FiberDenier = 1760;
+  simple.f_ResinWeightRatio = 0.5f;
+  for (t_arbre_zones* z : {fibres.A, fibres.B, fibres.L}) {
+    t_ScriptStringSail& s = *testsupport::ArbreCheminsFibres::Script(z);
+    s.f_Head_NbFibers = 0;
+    s.f_ResinWeightRatio = 0.5f;
+    t_FibreList& mix = *s.f_FibreList;
+    mix.f_identMix = "CA-2000";
+    mix.f_commentMix = "low";
+    mix.listeFibreName().Add("Carbon");
+    mix.listeFibreName().Add("Aramid");
+    mix.listeFibreDenier().Ajouter(800);
+    mix.listeFibreDenier().Ajouter(1200);
+    mix.listeSpaceBetweenFibre().Ajouter(0.003f);
+  }
+  // A counter across the passes, halfway up the square.
+  auto outil = std::make_unique<t_toolDPICounter>();
+  t_contour_zone& contour = *fibres.racine->contour();
+  outil->courbeControl().set_point_controle(0, contour.Projeter_Point3d_Sur_PlanRef({0.3f, 1, 0}));
+  outil->courbeControl().set_point_controle(2, contour.Projeter_Point3d_Sur_PlanRef({1.7f, 1, 0}));
+  outil->Settitle("Middle");
+  outil->SetautoUpdateCalculationMethod(-1);
+  fibres.racine->listeDPITools()->Ajouter(std::move(outil));
+
+  fenetre->AfficherVoile(&fibres.voile);
+  fenetre->FillYarnLayout();
+  EXPECT_TRUE(fenetre->YarnLayoutHasScripts());
+  // One row per script from 1001, zone, branches then layer, then the totals.
+  const auto& groupes = fenetre->FibreGroupRows();
+  ASSERT_GE(groupes.size(), 5u);
+  for (int32_t i = 0; i < 4; ++i)
+    EXPECT_EQ(fenetre->ppJITPipelineFibreGroupsGetFieldValue("JITPipelineFibreGroupsID", i), std::to_string(1001 + i));
+  EXPECT_EQ(fenetre->ppJITPipelineFibreGroupsGetFieldValue("JITPipelineFibreGroupsFibre", 0), "Aramid");
+  EXPECT_EQ(fenetre->ppJITPipelineFibreGroupsGetFieldValue("JITPipelineFibreGroupsFibre", 1), "CA-2000");
+  EXPECT_EQ(fenetre->ppJITPipelineFibreGroupsGetFieldValue("JITPipelineFibreGroupsNbPass", 0), "3");
+  EXPECT_EQ(fenetre->ppJITPipelineFibreGroupsGetFieldValue("JITPipelineFibreGroupsName", 4),
+            "----------  TOTAL  ---------");
+
+  // The single fibre, then the mix once; its details broken into lines.
+  const auto& melanges = fenetre->FibreMixRows();
+  ASSERT_EQ(melanges.size(), 2u);
+  EXPECT_EQ(fenetre->ppJITPipelineFibreMixGetFieldValue("JITPipelineFibreMixId", 1), "CA-2000");
+  EXPECT_EQ(fenetre->ppJITPipelineFibreMixGetFieldValue("JITPipelineFibreMixComment", 1), "low");
+  const std::string brut = melanges[1][2];
+  EXPECT_EQ(std::count(brut.begin(), brut.end(), '|'), 2) << brut;
+  std::string attendu = brut;
+  for (size_t at = attendu.find('|'); at != std::string::npos; at = attendu.find('|', at)) attendu.replace(at, 1, "\r\n");
+  EXPECT_EQ(fenetre->ppJITPipelineFibreMixGetFieldValue("JITPipelineFibreMixDetails", 1), attendu);
+  EXPECT_EQ(attendu.rfind("Carbon 800.0 den.\r\n", 0), 0u) << attendu;
+
+  // The counter's density, then the average row.
+  const auto& dpi = fenetre->DPIRows();
+  ASSERT_EQ(dpi.size(), 2u);
+  EXPECT_EQ(fenetre->ppJITPipelineDPIMeasurementsGetFieldValue("JITPipelineDPIMeasurementsId", 0), "1");
+  EXPECT_EQ(fenetre->ppJITPipelineDPIMeasurementsGetFieldValue("JITPipelineDPIMeasurementsTitle", 0),
+            "Middle, Average density (DPI)");
+  const std::string densite = fenetre->ppJITPipelineDPIMeasurementsGetFieldValue("JITPipelineDPIMeasurementsData", 0);
+  EXPECT_GT(std::atof(densite.c_str()), 0) << densite;
+  EXPECT_EQ(dpi[1], (std::vector<std::string>{"-------", "-----------------  AVERAGE DPI --------------", densite}));
+  fenetre->AfficherVoile(voile);
 }
 
 }  // namespace zone_tree_pages_test
