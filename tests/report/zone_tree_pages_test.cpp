@@ -25,6 +25,7 @@
 
 #include "config/UnitTrimoraSoftware.h"
 #include "files/UnitTrimoraViewerProject.h"
+#include "foundation/number_format.h"
 #include "geometry/ke_polygones_3d.h"
 #include "platform/dialogs.h"
 #include "platform/streams.h"
@@ -45,6 +46,9 @@
 #include "sail/fibres/rw_StringSail.h"
 #include "sail/fibres/fibre_mix.h"
 #include "sail/zones/arbre_zones_fixture.h"
+#include "sail/seams/zone_plate_fixture.h"
+#include "sail/zones/rw_modifContour.h"
+#include "geometry/ke_courbe.h"
 #include "support/arbre_chemins_fibres_fixture.h"
 #include "support/couture_comptage.h"
 #include "support/project_fixture.h"
@@ -682,6 +686,65 @@ TEST_F(PagesDessin, YarnLayoutOfRealFibreScriptsListsGroupsMixesAndDensities) {
   EXPECT_GT(std::atof(densite.c_str()), 0) << densite;
   EXPECT_EQ(dpi[1], (std::vector<std::string>{"-------", "-----------------  AVERAGE DPI --------------", densite}));
   fenetre->AfficherVoile(voile);
+}
+
+// The centre of the ink of an image on white; (-1, -1) without ink.
+QPointF CentreEncre(const QImage& p_image) {
+  double sx = 0, sy = 0, n = 0;
+  for (int y = 0; y < p_image.height(); ++y)
+    for (int x = 0; x < p_image.width(); ++x)
+      if (qGray(p_image.pixel(x, y)) < 128) sx += x, sy += y, ++n;
+  return n > 0 ? QPointF(sx / n, sy / n) : QPointF(-1, -1);
+}
+
+TEST_F(PagesDessin, OutlineModificationsWriteTheirDepthOnTheSideItPointsTo) {
+  // The first outline modification of a batten-plan zone on the flat test sail.
+  zone_plate_fixture::ZonePlate plaque(1);
+  t_arbre_zones& zone = *plaque.zone;
+  ASSERT_GE(zone.Get_NbModifsContour(), 1);
+  for (int32_t i = 0; i < zone.Get_NbModifsContour(); ++i) zone.get_modifContour(i)->f_active = false;
+  t_modifContour& modif = *zone.get_modifContour(0);
+  modif.f_active = true;
+  t_dessinArbreZonesRapport arbre(voile, [](double v) { return std::to_string(v); });
+  arbre.f_longueurPetiteSymbole = [](double v) { return FormatFixed(v * 1000, 1) + "mm"; };
+  // The outline's centre in pixels.
+  const t_polygone_3d& contour = *zone.contour()->polygone();
+  t_point3dVue centre;
+  for (int32_t i = 0; i + 1 < contour.Count(); ++i) {
+    const t_vect3 v = contour.get_element(i);
+    centre.x += v[0] / (contour.Count() - 1), centre.y += v[1] / (contour.Count() - 1), centre.z += v[2] / (contour.Count() - 1);
+  }
+  struct t_cas {
+    int32_t mode;
+    float creux;
+    const char* motif;
+  };
+  const t_cas cas[] = {{MODIF_CONTOUR_ENTRE_LATTES, 0, "Mould"},
+                       {MODIF_CONTOUR_ENTRE_COUTURES_ZONE, 0, "Straight"},
+                       {MODIF_CONTOUR_ENTRE_LATTES, 0.1f, "Mould -[0-9]+\\.[0-9]mm \\([0-9.]+%\\)"},
+                       {MODIF_CONTOUR_ENTRE_LATTES, -0.1f, "Mould \\+[0-9]+\\.[0-9]mm \\([0-9.]+%\\)"}};
+  double distances[4] = {0, 0, 0, 0};
+  for (size_t k = 0; k < std::size(cas); ++k) {
+    const t_cas& c = cas[k];
+    SCOPED_TRACE(c.motif);
+    modif.f_modeModifContour = c.mode;
+    modif.courbe()->set_point_controle_adim(1, {0.5f, c.creux});
+    zone.f_ListeNoeudPourModifContour_ok = false;
+    if (c.creux > 0) EXPECT_GT(zone.GetValueModifContour(0), 0.0f);
+    if (c.creux < 0) EXPECT_LT(zone.GetValueModifContour(0), 0.0f);
+    t_toile toile(zone);
+    const std::vector<std::string> textes =
+        TextesSvg(toile.contexte, [&](const t_contexteVueVoile& x) { arbre.DessinerModifsContour(x, zone); });
+    ASSERT_EQ(textes.size(), 1u);
+    EXPECT_TRUE(std::regex_match(textes[0], std::regex(c.motif))) << textes[0];
+    arbre.DessinerModifsContour(toile.contexte, zone);
+    const t_point2dVue c0 = PixelVue(toile.contexte, centre);
+    const QPointF encre = CentreEncre(toile.Fin());
+    ASSERT_GE(encre.x(), 0);
+    distances[k] = std::hypot(encre.x() - c0.x, encre.y() - c0.y);
+  }
+  // A positive value (negative depth shown) writes nearer the centre than a negative one.
+  EXPECT_LT(distances[2] + 4, distances[3]) << distances[2] << " " << distances[3];
 }
 
 }  // namespace zone_tree_pages_test
