@@ -46,6 +46,10 @@
 #include "sail/fibres/rw_StringSail.h"
 #include "sail/fibres/fibre_mix.h"
 #include "sail/zones/arbre_zones_fixture.h"
+#include "sail/zones/description_panneau.h"
+#include "foundation/UnitConversionUnite.h"
+#include "config/UnitTypeTrimora2004.h"
+#include <QSpinBox>
 #include "sail/seams/zone_plate_fixture.h"
 #include "sail/zones/rw_modifContour.h"
 #include "geometry/ke_courbe.h"
@@ -745,6 +749,61 @@ TEST_F(PagesDessin, OutlineModificationsWriteTheirDepthOnTheSideItPointsTo) {
   }
   // A positive value (negative depth shown) writes nearer the centre than a negative one.
   EXPECT_LT(distances[2] + 4, distances[3]) << distances[2] << " " << distances[3];
+}
+
+std::unique_ptr<t_descriptionPanneau> DescriptionPanneau(const std::string& p_nom, bool p_retourne,
+                                                         std::vector<t_vect2> p_coins, std::vector<float> p_distances) {
+  auto d = std::make_unique<t_descriptionPanneau>();
+  d->nomPanneau = p_nom;
+  d->flipPanneau = p_retourne;
+  for (const t_vect2& c : p_coins) d->coins.ajouter(c);
+  for (float v : p_distances) d->distancesCoins.Ajouter(v);
+  // Straight edges from each corner to the next.
+  for (size_t q = 0; q < p_coins.size(); ++q) {
+    auto arete = std::make_unique<t_polygone_2d>();
+    arete->ajouter(p_coins[q]);
+    arete->ajouter(p_coins[(q + 1) % p_coins.size()]);
+    d->rondsEntreCoins.Ajouter(std::move(arete));
+  }
+  return d;
+}
+
+TEST_F(PagesDessin, PanelGeometryBlocksOfATriangleAFlippedPanelAndExtraDistances) {
+  t_configRecord& c = TrimoraSoftware->Config();
+  c.Units.Large = TU_M;
+  c.Units.DigitsLarge = 3;
+  c.Units.Small = TU_MM;
+  c.Units.DigitsSmall = 1;
+  const std::string m = SymboleUnite(TU_M, TM_LONGUEUR, true, false), mm = SymboleUnite(TU_MM, TM_LONGUEUR, true, false);
+  // A sail whose last preparation left three flat panels.
+  t_VoileSk panneaux;
+  panneaux.f_listeDescriptionsPanneaux = std::make_unique<t_ListeDescriptionsPanneaux>();
+  t_ListeDescriptionsPanneaux& liste = *panneaux.f_listeDescriptionsPanneaux;
+  liste.ajouter(DescriptionPanneau("T1", false, {{0, 0}, {2, 0}, {0, 1}}, {2, 1, 2.236f}));
+  liste.ajouter(DescriptionPanneau("Q2", true, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {1, 1.414f, 1, 1, 1.414f, 1}));
+  // More distances than the corners make pairs: the pairs' distances only.
+  liste.ajouter(DescriptionPanneau("T3", false, {{0, 0}, {1, 0}, {0, 1}}, {1, 1, 1.414f, 7, 8}));
+  fenetre->AfficherVoile(&panneaux);
+  fenetre->SpinEditPanelGeometryNbPointParPince->setValue(1);
+
+  EXPECT_EQ(fenetre->PanelGeoName(0), "Panel 1 (T1)");
+  EXPECT_EQ(fenetre->PanelGeoName(1), "Panel 2 (Q2) [Flipped]");
+  const std::string entete = "\r\n\r\nBroadseam values   [ value (" + mm + ") at position (" + m + ")]";
+  // Two distance lines, an empty line, the heading, then one value at the middle of each edge.
+  EXPECT_EQ(fenetre->PanelGeoNumbers(0), "Corner to corner distance\r\n  * A->B=2.000" + m + "  /  A->C=1.000" + m +
+                                             "\r\n  * B->C=2.236" + m + entete + "\r\n  * A->B  0.0 at 1.000" +
+                                             "\r\n  * B->C  0.0 at 1.118\r\n  * C->A  0.0 at 0.500");
+  const std::string troisieme = fenetre->PanelGeoNumbers(2);
+  EXPECT_EQ(troisieme.substr(0, troisieme.find("Broadseam")),
+            "Corner to corner distance\r\n  * A->B=1.000" + m + "  /  A->C=1.000" + m + "\r\n  * B->C=1.414" + m +
+                "\r\n\r\n");
+  // The drawing writes one letter per corner.
+  for (int32_t r = 0; r < 3; ++r) {
+    const std::unique_ptr<QPicture> dessin = fenetre->PanelGeoDrawing(r);
+    ASSERT_NE(dessin, nullptr);
+    EXPECT_TRUE(EncreImage(*dessin)) << r;
+  }
+  fenetre->AfficherVoile(voile);
 }
 
 }  // namespace zone_tree_pages_test
