@@ -46,6 +46,8 @@
 #include "sail/fibres/rw_StringSail.h"
 #include "sail/fibres/fibre_mix.h"
 #include "sail/zones/arbre_zones_fixture.h"
+#include "sail/seams/script_decoupe.h"
+#include "sail/element/ke_fourreau.h"
 #include "sail/zones/description_panneau.h"
 #include "foundation/UnitConversionUnite.h"
 #include "config/UnitTypeTrimora2004.h"
@@ -804,6 +806,97 @@ TEST_F(PagesDessin, PanelGeometryBlocksOfATriangleAFlippedPanelAndExtraDistances
     EXPECT_TRUE(EncreImage(*dessin)) << r;
   }
   fenetre->AfficherVoile(voile);
+}
+
+TEST_F(PagesDessin, AFingerPatchZoneIsNamedWithItsPanelWidth) {
+  std::vector<t_arbre_zones*> feuilles;
+  Feuilles(*voile->PlanDeCoupe()->arbre_zones(), feuilles);
+  t_arbre_zones* zone = nullptr;
+  for (t_arbre_zones* z : feuilles)
+    if (!zone && z->NbCoutures() > 0) zone = z;
+  ASSERT_NE(zone, nullptr);
+  // The zone's cutting script lent a single finger-patch block for the time of the test.
+  auto doigts = std::make_unique<T_ScriptDecoupe>();
+  auto bloc = std::make_unique<T_BlocScriptDecoupe>();
+  bloc->f_typeDecoupe = TD_PatchDoigtsBG;
+  bloc->f_typeSeparationZone = 1;
+  bloc->f_positionDroitFil = PDF_DEBUT_OU_NOEXTREMITE;
+  bloc->f_largeurPanneau = 0.012f;
+  doigts->Ajouter(std::move(bloc));
+  std::swap(zone->f_scriptDecoupe, doigts);
+  ASSERT_TRUE(zone->IsZoneCompatiblePatchQuarnel());
+  const std::string label = zone->identificateurZoneGlobal();
+  fenetre->f_groupesPatchs = {{{zone, label, ""}}};
+  fenetre->FillPatchLayout();
+  std::swap(zone->f_scriptDecoupe, doigts);
+  ASSERT_EQ(fenetre->PatchRows().size(), 1u);
+  EXPECT_EQ(fenetre->PatchRows()[0].noms[0], label + " (12mm)");
+  // Its own cutting script back: the name alone.
+  fenetre->FillPatchLayout();
+  ASSERT_EQ(fenetre->PatchRows().size(), 1u);
+  EXPECT_EQ(fenetre->PatchRows()[0].noms[0], label);
+}
+
+TEST_F(PagesDessin, TheLuffSleeveIsOutlinedAndNamedWithTheZoneItIsGivenTo) {
+  t_fourreau& fourreau = *voile->fourreau();
+  t_cams& carenage = fourreau.carenage();
+  // A fairing 10 cm deep along the luff, for the time of the test.
+  auto contraintes = std::make_unique<t_liste_vect3>();
+  for (float h : {0.5f, 2.0f, 4.0f}) contraintes->ajouter({h, 0.1f, 0.02f});
+  std::swap(carenage.f_contraintes, contraintes);
+  const bool utilise = carenage.f_utilise, mat = carenage.f_carenageIsMastDiameter;
+  const int32_t zoneAvant = fourreau.f_indiceZoneDansVoile, panneauAvant = fourreau.f_indicePanneau0DansVoile;
+  carenage.f_utilise = true;
+  carenage.f_carenageIsMastDiameter = false;
+  fourreau.invalider();
+  fourreau.f_indiceZoneDansVoile = 7;
+  fourreau.f_indicePanneau0DansVoile = 40;
+  ASSERT_TRUE(fourreau.GeneratePanneauxFourreau());
+  ASSERT_NE(fourreau.Get_Contour3D(0), nullptr);
+  EXPECT_GE(fourreau.Get_Contour3D(0)->Count(), 2);
+
+  t_arbre_zones& racine = *voile->PlanDeCoupe()->arbre_zones();
+  t_toile toile(racine);
+  t_dessinArbreZonesRapport arbre(voile, [](double v) { return std::to_string(v); });
+  auto textes = [&](t_fourreau* p_fourreau, int32_t p_numerotation, bool p_remplir) {
+    t_optionsArbreZones o;
+    o.contour = true;
+    o.nomsPanneaux = true;
+    o.remplir = p_remplir;
+    o.numerotation = p_numerotation;
+    o.fourreau = p_fourreau;
+    return TextesSvg(toile.contexte, [&](const t_contexteVueVoile& x) { arbre.DessinerArbreZones(x, racine, o); });
+  };
+  auto contient = [](const std::vector<std::string>& p_textes, const std::string& p_texte) {
+    return std::find(p_textes.begin(), p_textes.end(), p_texte) != p_textes.end();
+  };
+  // The sleeve's panel by its name, or its number in the sail; not without the sleeve, nor
+  // in a fill pass.
+  EXPECT_TRUE(contient(textes(&fourreau, NA_ZoneID, false), "Z7_0"));
+  EXPECT_TRUE(contient(textes(&fourreau, NA_GlobalID, false), "40"));
+  EXPECT_FALSE(contient(textes(nullptr, NA_ZoneID, false), "Z7_0"));
+  EXPECT_FALSE(contient(textes(&fourreau, NA_ZoneID, true), "Z7_0"));
+  toile.Fin();
+  // Its outline drawn: more ink with the sleeve than without.
+  int encres[2] = {0, 0};
+  for (bool avecFourreau : {false, true}) {
+    t_toile dessin(racine);
+    t_optionsArbreZones o;
+    o.contour = true;
+    o.fourreau = avecFourreau ? &fourreau : nullptr;
+    arbre.DessinerArbreZones(dessin.contexte, racine, o);
+    const QImage image = dessin.Fin();
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) encres[avecFourreau] += qGray(image.pixel(x, y)) < 128;
+  }
+  EXPECT_GT(encres[1], encres[0]);
+
+  std::swap(carenage.f_contraintes, contraintes);
+  carenage.f_utilise = utilise;
+  carenage.f_carenageIsMastDiameter = mat;
+  fourreau.f_indiceZoneDansVoile = zoneAvant;
+  fourreau.f_indicePanneau0DansVoile = panneauAvant;
+  fourreau.invalider();
 }
 
 }  // namespace zone_tree_pages_test
