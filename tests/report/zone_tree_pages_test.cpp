@@ -899,4 +899,32 @@ TEST_F(PagesDessin, TheLuffSleeveIsOutlinedAndNamedWithTheZoneItIsGivenTo) {
   fourreau.invalider();
 }
 
+TEST_F(PagesDessin, AFibrePlanZoneGetsItsPatchLabelWhenItHoldsWebbingsOrPlotsOnPatches) {
+  struct t_cas {
+    bool sangle, surPatchs;
+    size_t groupes;
+  };
+  for (const t_cas& c : {t_cas{false, false, 0}, t_cas{true, false, 1}, t_cas{false, true, 1}}) {
+    SCOPED_TRACE(std::to_string(c.sangle) + " " + std::to_string(c.surPatchs));
+    arbre_zones_fixture::PlanCarre plan(3);
+    t_arbre_zones& zone = *plan.racine;
+    zone.f_indiceZoneDansVoile = 4;
+    ASSERT_NE(zone.identificateurZoneGlobal().find('S'), std::string::npos) << zone.identificateurZoneGlobal();
+    auto couture = std::make_unique<testsupport::CoutureComptage>(&zone, c.sangle ? H_Sangle : H_Null);
+    couture->Poser({0, 1, 0}, 3, {2, 1, 0}, 1, {{0, 1, 0}, {1, 1, 0}, {2, 1, 0}});
+    zone.ajouter_couture(std::move(couture));
+    auto script = std::make_unique<t_ScriptStringSail>();
+    script->f_PlotOnPatches = c.surPatchs;
+    zone.ListeScriptStringSail()->ajouter(std::move(script));
+    t_toile toile(zone);
+    t_dessinArbreZonesRapport arbre(&plan.voile, [](double v) { return std::to_string(v); });
+    t_optionsArbreZones o;
+    o.contour = o.coutures = o.modeFibres = o.calquePatches = true;
+    arbre.DessinerArbreZones(toile.contexte, zone, o);
+    toile.Fin();
+    ASSERT_EQ(arbre.GroupesEtiquettes().size(), c.groupes);
+    if (c.groupes) EXPECT_EQ(arbre.GroupesEtiquettes()[0].identifiants[0].rfind(zone.identificateurZoneGlobal(), 0), 0u);
+  }
+}
+
 }  // namespace zone_tree_pages_test
