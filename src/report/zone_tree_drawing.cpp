@@ -204,6 +204,33 @@ bool scriptsSurPatchs(const t_arbre_zones& p_zone) {
   return false;
 }
 
+// A zone holding webbings (their seams) shows as a patch like one plotting its fibres on patches.
+bool porteSangles(t_arbre_zones& p_zone) {
+  for (int32_t i = 0; i < p_zone.NbCoutures(); ++i)
+    if (const t_couture* c = p_zone.get_couture(i); c && c->TypeCouture() == H_Sangle) return true;
+  return false;
+}
+
+// The seams of the zone and its branches with their broadseam splines, split zones left
+// out; a zone seam only when its spline is not the approximate one.
+void collecterPincesRapport(t_arbre_zones& p_zone, std::vector<t_couture*>& pv_coutures,
+                            std::vector<t_Spline*>& pv_splines) {
+  if (p_zone.ZoneRefendue()) return;
+  for (int32_t i = 0; i < p_zone.NbCoutures(); ++i) {
+    pv_coutures.push_back(p_zone.get_couture(i));
+    pv_splines.push_back(p_zone.get_SplinePince(i));
+  }
+  if (!p_zone.couture_fille() || !p_zone.branche_a() || !p_zone.branche_b()) return;
+  // The zone seam's spline is computed on the call, which tells whether it is approximate.
+  t_Spline* fille = p_zone.Get_SplinePinceCoutureFille();
+  if (!p_zone.Get_SplinePinceCoutureFilleIsApprox()) {
+    pv_coutures.push_back(p_zone.couture_fille());
+    pv_splines.push_back(fille);
+  }
+  collecterPincesRapport(*p_zone.branche_a(), pv_coutures, pv_splines);
+  collecterPincesRapport(*p_zone.branche_b(), pv_coutures, pv_splines);
+}
+
 }  // namespace
 
 uint32_t CouleurElementRapport(int32_t p_modeCouleur, uint32_t p_couleurDesign, bool p_bande) {
@@ -442,7 +469,7 @@ void t_dessinArbreZonesRapport::DessinerArbreZones(const t_contexteVueVoile& p_c
     const bool feuille = !p_zone.couture_fille() || p_options.calquePatches;
     if (feuille && id.find('P') != std::string::npos && p_zone.NbCoutures() > 0)
       AjouterGroupeEtiquettes(p_contexte, p_zone, -1);
-    else if (feuille && id.find('S') != std::string::npos && scriptsSurPatchs(p_zone))
+    else if (feuille && id.find('S') != std::string::npos && (porteSangles(p_zone) || scriptsSurPatchs(p_zone)))
       AjouterGroupeEtiquettes(p_contexte, p_zone, -1);
     else if (!p_options.calquePatches && (p_options.nomsPanneaux || p_options.contour))
       for (int32_t i = 0; i < p_zone.NbPatchesInternes(); ++i) AjouterGroupeEtiquettes(p_contexte, p_zone, i);
@@ -815,7 +842,7 @@ void t_dessinArbreZonesRapport::DessinerBandesVisu(const t_contexteVueVoile& p_c
 void t_dessinArbreZonesRapport::DessinerPinces(const t_contexteVueVoile& p_contexte, t_arbre_zones& p_zone) {
   std::vector<t_couture*> coutures;
   std::vector<t_Spline*> splines;
-  p_zone.RemplirListCouturesAvecPince(coutures, splines, nullptr, nullptr);
+  collecterPincesRapport(p_zone, coutures, splines);
   QPainter& canvas = *p_contexte.canvas;
   const QFontMetrics mesure(canvas.font());
   for (size_t i = 0; i < coutures.size() && i < splines.size(); ++i) {
