@@ -56,13 +56,8 @@ class ListesVoileExemple : public ::testing::Test {
     t_configRecord& c = TrimoraSoftware->Config();
     c.confWindows.confFormFabricSheet.width = -1;
     c.FabrikSheet.FabrikSheetConfigEnCours = -1;
-    testsupport::RegisterSampleElementKinds();
-    TMemoryStream flux;
-    flux.SetBytes(testsupport::SampleProjectBytes());
-    projet = std::make_unique<t_TrimoraViewerProject>();
-    t_chaine8 version;
-    t_ReelTypeEnum reel = rtExtended;
-    ASSERT_EQ(projet->LoadFromStream(flux, "01012000", false, false, "sample.trj", version, reel), 0);
+    projet = testsupport::ReadSampleProject();
+    ASSERT_NE(projet, nullptr);
     t_bateau* bateau = projet->f_bateaux->get_bateau(0);
     ASSERT_GE(bateau->liste_voiles().Count(), 1);
     voile = bateau->liste_voiles().get_voileSk(0);

@@ -154,16 +154,7 @@ TEST_F(DocumentFenetreRapport, PageMetricsWithAndWithoutThePrinterSetting) {
 
 // The sample project written by the project writer and read back, once per program.
 t_TrimoraViewerProject& ProjetRelu() {
-  static std::unique_ptr<t_TrimoraViewerProject> projet = [] {
-    testsupport::RegisterSampleElementKinds();
-    TMemoryStream flux;
-    flux.SetBytes(testsupport::SampleProjectBytes());
-    auto p = std::make_unique<t_TrimoraViewerProject>();
-    t_chaine8 version;
-    t_ReelTypeEnum reel = rtExtended;
-    p->LoadFromStream(flux, "01012000", false, false, "sample.trj", version, reel);
-    return p;
-  }();
+  static std::unique_ptr<t_TrimoraViewerProject> projet = testsupport::ReadSampleProject();
   return *projet;
 }
 

@@ -59,12 +59,9 @@ class SourceVoileExemple : public ::testing::Test {
  protected:
   void SetUp() override {
     Application();
-    TMemoryStream flux;
-    flux.SetBytes(testsupport::SampleProjectBytes());
-    t_chaine8 version;
-    t_ReelTypeEnum largeur = rtExtended;
-    ASSERT_EQ(projet.LoadFromStream(flux, "01012000", false, false, "sample.trj", version, largeur), 0);
-    voile = projet.f_bateaux->get_bateau(0)->liste_voiles().get_voileSk(0);
+    projet = testsupport::ReadSampleProject();
+    ASSERT_NE(projet, nullptr);
+    voile = projet->f_bateaux->get_bateau(0)->liste_voiles().get_voileSk(0);
     ASSERT_NE(voile, nullptr);
     calques.ajouterAffichage(GA_Seams, true, "Seams", false, -1, false, -1);
     parametres.largeur = 800;
@@ -109,7 +106,7 @@ class SourceVoileExemple : public ::testing::Test {
     return zone.ajouter_couture_patchInterne(std::move(ligne));
   }
 
-  t_TrimoraViewerProject projet;
+  std::unique_ptr<t_TrimoraViewerProject> projet;
   t_VoileSk* voile = nullptr;
   t_liste_affichage_info calques;
   t_parametresVueVoile parametres;

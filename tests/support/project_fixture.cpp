@@ -250,6 +250,17 @@ std::vector<uint8_t> SampleProjectBytes(const SampleProjectOptions& o) {
   return octets;
 }
 
+std::unique_ptr<t_TrimoraViewerProject> ReadSampleProject(const SampleProjectOptions& o) {
+  RegisterSampleElementKinds();
+  TMemoryStream flux;
+  flux.SetBytes(SampleProjectBytes(o));
+  auto projet = std::make_unique<t_TrimoraViewerProject>();
+  t_chaine8 version;
+  t_ReelTypeEnum largeur = rtExtended;
+  if (projet->LoadFromStream(flux, "01012000", false, false, "sample.trj", version, largeur) != 0) return nullptr;
+  return projet;
+}
+
 bool WriteSampleProject(const std::string& p_path, const SampleProjectOptions& o) {
   const std::vector<uint8_t> octets = SampleProjectBytes(o);
   std::error_code erreur;

@@ -7,6 +7,7 @@
 // project writer at the program's own stamp.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ std::vector<std::string> SampleRigDesText(const t_vect3& p_offset);
 void FillSampleProject(t_TrimoraViewerProject& pv_project, const SampleProjectOptions& p_options);
 // The bytes of the project file.
 std::vector<uint8_t> SampleProjectBytes(const SampleProjectOptions& p_options = {});
+// The project file read back through the project reader, as a user opens it (the element
+// kinds registered first); null when the reader refuses it.
+std::unique_ptr<t_TrimoraViewerProject> ReadSampleProject(const SampleProjectOptions& p_options = {});
 // The project file written at p_path (folders created); false when it cannot be written.
 bool WriteSampleProject(const std::string& p_path, const SampleProjectOptions& p_options = {});
 
