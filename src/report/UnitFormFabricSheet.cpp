@@ -1451,12 +1451,25 @@ std::unique_ptr<QPicture> TFormFabricSheet::CreerVueCustom(int32_t p_largeur, in
   p.sansNumeros = CheckBoxNoIdNumbers->isChecked();
   p.affichages = calques.get();
   p.vue = vue;
+  return DessinerVueFiche(p);
+}
+
+std::unique_ptr<QPicture> TFormFabricSheet::DessinerVueFiche(t_parametresVueVoile& p,
+                                                             std::vector<t_groupeEtiquettes>* pv_groupes) {
   reglagesCommunsFiche(p, SpinEditPenWidth->value(), ComboBoxColorMode->currentIndex(), f_tableMatieres.get(),
                       taillePolicePixelsFiche(GetDrawingFontSize(), GetPrintResolution()));
   const std::unique_ptr<t_sourceVueVoile> source = CreerSourceVueVoile(f_voile);
   t_dessinArbreZonesRapport arbre(f_voile, longueurPetiteFiche);
   ReglerDessinArbre(arbre);
-  return DessinerVueVoile(p, *source, &arbre);
+  std::unique_ptr<QPicture> image = DessinerVueVoile(p, *source, &arbre);
+  if (pv_groupes) *pv_groupes = arbre.GroupesEtiquettes();
+  return image;
+}
+
+void TFormFabricSheet::TaillePageImage(size_t p_indice, t_parametresVueVoile& p) const {
+  const t_tailleImage taille = f_taillesImages.size() <= p_indice ? t_tailleImage{688, 890} : f_taillesImages[p_indice];
+  p.hauteur = std::max(1, GetPrintPageHeight());
+  p.largeur = int32_t(std::lrint(double(p.hauteur) * taille.largeur / std::max(1, taille.hauteur)));
 }
 
 std::unique_ptr<QPicture> TFormFabricSheet::DessinerVueGlobale() {
@@ -1469,10 +1482,8 @@ std::unique_ptr<QPicture> TFormFabricSheet::DessinerVueGlobale() {
   for (t_liste_affichage_info* liste : {f_affichagesVueCustom.get(), f_affichagesPanelLayout.get(), f_affichagesStringSail.get()})
     ApplyLayerSettings(*liste);
   ApplyPanelLayoutLayerSettings();
-  const t_tailleImage taille = f_taillesImages.empty() ? t_tailleImage{688, 890} : f_taillesImages[0];
   t_parametresVueVoile p;
-  p.hauteur = std::max(1, GetPrintPageHeight());
-  p.largeur = int32_t(std::lrint(double(p.hauteur) * taille.largeur / std::max(1, taille.hauteur)));
+  TaillePageImage(0, p);
   p.fondTexte = CheckBoxFillTextBackgroundPanelLayout->isChecked();
   p.remplir = CheckBoxFillPanelsWithMaterialColors->isChecked();
   p.regle = true;
@@ -1482,13 +1493,9 @@ std::unique_ptr<QPicture> TFormFabricSheet::DessinerVueGlobale() {
   p.etiquettesPatchs = CheckBoxDisplayPatchesNumber->isChecked();
   p.affichages = f_affichagesPanelLayout.get();
   p.vue = vue;
-  reglagesCommunsFiche(p, SpinEditPenWidth->value(), ComboBoxColorMode->currentIndex(), f_tableMatieres.get(),
-                      taillePolicePixelsFiche(GetDrawingFontSize(), GetPrintResolution()));
-  const std::unique_ptr<t_sourceVueVoile> source = CreerSourceVueVoile(f_voile);
-  t_dessinArbreZonesRapport arbre(f_voile, longueurPetiteFiche);
-  ReglerDessinArbre(arbre);
-  std::unique_ptr<QPicture> image = DessinerVueVoile(p, *source, &arbre);
-  for (const t_groupeEtiquettes& g : arbre.GroupesEtiquettes()) {
+  std::vector<t_groupeEtiquettes> groupes;
+  std::unique_ptr<QPicture> image = DessinerVueFiche(p, &groupes);
+  for (const t_groupeEtiquettes& g : groupes) {
     f_groupesPatchs.emplace_back();
     for (size_t k = 0; k < g.identifiants.size(); ++k)
       f_groupesPatchs.back().push_back(
@@ -1501,20 +1508,13 @@ std::unique_ptr<QPicture> TFormFabricSheet::DessinerVueFils() {
   t_viewPoint vue;
   if (!f_voile || !f_vuePredefinie || !f_vuePredefinie(0, f_voile, vue)) return nullptr;
   vue.modeProjection = ComboBoxProjection->currentIndex() == 1 ? MPOrtho : MPPerspective;
-  const t_tailleImage taille = f_taillesImages.size() < 2 ? t_tailleImage{688, 890} : f_taillesImages[1];
   t_parametresVueVoile p;
-  p.hauteur = std::max(1, GetPrintPageHeight());
-  p.largeur = int32_t(std::lrint(double(p.hauteur) * taille.largeur / std::max(1, taille.hauteur)));
+  TaillePageImage(1, p);
   p.miroir = CheckBoxFlipGlobalView->isChecked();
   p.sansNumeros = CheckBoxNoIdNumbers->isChecked();
   p.affichages = f_affichagesStringSail.get();
   p.vue = vue;
-  reglagesCommunsFiche(p, SpinEditPenWidth->value(), ComboBoxColorMode->currentIndex(), f_tableMatieres.get(),
-                      taillePolicePixelsFiche(GetDrawingFontSize(), GetPrintResolution()));
-  const std::unique_ptr<t_sourceVueVoile> source = CreerSourceVueVoile(f_voile);
-  t_dessinArbreZonesRapport arbre(f_voile, longueurPetiteFiche);
-  ReglerDessinArbre(arbre);
-  return DessinerVueVoile(p, *source, &arbre);
+  return DessinerVueFiche(p);
 }
 
 std::unique_ptr<QPicture> TFormFabricSheet::rendreVueGalerie() {

@@ -42,6 +42,8 @@ class t_miseAJourTemplatesGroupe;
 class t_liste_affichage_info;
 class t_tableMatieres;
 class t_dessinArbreZonesRapport;
+struct t_groupeEtiquettes;
+struct t_parametresVueVoile;
 struct t_mesuresVoile;
 class t_galerieVues;
 class QImage;
@@ -214,6 +216,12 @@ class TFormFabricSheet : public QWidget {
   std::unique_ptr<QPicture> PanelGeoDrawing(int32_t p_record) const;
   // The numbering radio buttons and the length units of the report tab on a zone-tree drawer.
   void ReglerDessinArbre(t_dessinArbreZonesRapport& pv_arbre) const;
+  // The sail drawn with the report tab's pen, colours, materials and font, through the
+  // zone-tree drawer; its patch-label groups handed back when asked.
+  std::unique_ptr<QPicture> DessinerVueFiche(t_parametresVueVoile& pv_parametres,
+                                             std::vector<t_groupeEtiquettes>* pv_groupes = nullptr);
+  // Page-high picture size keeping the proportions of picture p_indice of the design.
+  void TaillePageImage(size_t p_indice, t_parametresVueVoile& pv_parametres) const;
   // The yarn layout: the fibre-group, fibre-mix and DPI rows of the fibre plan and the
   // yarn view picture.
   void FillYarnLayout();
