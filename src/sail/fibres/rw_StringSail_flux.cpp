@@ -19,25 +19,6 @@ constexpr float kTourCompletFluxScript = 6.2831855f;
 // Fields 1 to 4 (twelve Int32) and the four counts and pass counts always present.
 constexpr int64_t kOctetsMinScript = 4 * 12 + 4 * 4;
 
-struct t_gateScript {
-  const t_chaine8& version;
-  bool operator()(const char* p_date) const { return VersionPosterieureA(p_date, version); }
-};
-
-t_RefPointStringSailScript lirePointRefScript(TStream& p_stream) {
-  t_RefPointStringSailScript point;
-  point.RefObjetType = ReadIntegerFromStream(p_stream);
-  point.RefObjectId = ReadIntegerFromStream(p_stream);
-  point.PointIdOnRefObject = ReadIntegerFromStream(p_stream);
-  return point;
-}
-
-void ecrirePointRefScript(TStream& p_stream, const t_RefPointStringSailScript& p_point) {
-  WriteIntegerToStream(p_stream, p_point.RefObjetType);
-  WriteIntegerToStream(p_stream, p_point.RefObjectId);
-  WriteIntegerToStream(p_stream, p_point.PointIdOnRefObject);
-}
-
 // The values a script holds before anything is read, whatever the stamp.
 void preselectionnerChampsScript(t_ScriptStringSail& s) {
   s.f_Scrim = false;
@@ -55,118 +36,121 @@ void preselectionnerChampsScript(t_ScriptStringSail& s) {
   s.f_customMode = 0;
 }
 
+// A variable text of a fibre script, in the form of the stream's stamp.
+template <class Flux, class Texte>
+void texteVariableScript(Flux& f, Texte& v) {
+  if constexpr (Flux::kLecture) v = LireTexteFibres(f.stream, f.version);
+  else EcrireTexteFibres(f.stream, f.version, v);
+}
+
+// The record itself and fields 14 to 23 are written whatever the target stamp; only the
+// reader gates them by date.
+template <class Flux>
+bool presentALaLectureScript(const Flux& f, const char* p_date) {
+  return !Flux::kLecture || f.present(p_date);
+}
+
 // ---- Fields 1 to 13 ----
 
-void lireCourbesRefScript(t_ScriptStringSail& s, TStream& p_stream, const t_gateScript& apres,
-                          t_ReelTypeEnum p_reelType) {
-  const bool avecExtensions = apres("03082011");
-  s.f_liste_RefCurveStringSailScript->vider();
-  const int32_t m = ReadIntegerFromStream(p_stream);
-  VerifierCompteFibres(p_stream, m, 8 + (avecExtensions ? 2 * int64_t(ReelSize(p_reelType)) + 8 : 0));
+template <class Flux, class Point>
+void pointRefScript(Flux& f, Point& p) {
+  f.I(p.RefObjetType);
+  f.I(p.RefObjectId);
+  f.I(p.PointIdOnRefObject);
+}
+
+template <class Flux, class Script>
+void courbesRefScript(Flux& f, Script& s) {
+  const bool avecExtensions = f.present("03082011");
+  auto& courbes = *s.f_liste_RefCurveStringSailScript;
+  int32_t m = courbes.Count();
+  f.I(m);
+  if constexpr (Flux::kLecture) {
+    courbes.vider();
+    VerifierCompteFibres(f.stream, m, 8 + (avecExtensions ? 2 * int64_t(ReelSize(f.reelType)) + 8 : 0));
+  }
   for (int32_t i = 0; i < m; ++i) {
-    t_RefCurveStringSailScript courbe;
-    courbe.RefObjectType = ReadIntegerFromStream(p_stream);
-    courbe.RefObjectId = ReadIntegerFromStream(p_stream);
+    t_RefCurveStringSailScript lue;
+    auto& courbe = [&]() -> auto& {
+      if constexpr (Flux::kLecture) return lue;
+      else return courbes.Items()[size_t(i)];
+    }();
+    f.I(courbe.RefObjectType);
+    f.I(courbe.RefObjectId);
     if (avecExtensions) {
-      courbe.CurveExtStart = ReadReelFromStream(p_stream, p_reelType);
-      courbe.CurveExtEnd = ReadReelFromStream(p_stream, p_reelType);
-      courbe.CurveExtStartUnit = ReadIntegerFromStream(p_stream);
-      courbe.CurveExtEndUnit = ReadIntegerFromStream(p_stream);
+      f.R(courbe.CurveExtStart);
+      f.R(courbe.CurveExtEnd);
+      f.I(courbe.CurveExtStartUnit);
+      f.I(courbe.CurveExtEndUnit);
     }
-    s.f_liste_RefCurveStringSailScript->ajouter(courbe);
+    if constexpr (Flux::kLecture) courbes.ajouter(lue);
   }
 }
 
-void lirePointsCourbeScript(t_liste_vect2& pv_courbe, TStream& p_stream, t_ReelTypeEnum p_reelType) {
-  const int32_t k = ReadIntegerFromStream(p_stream);
-  VerifierCompteFibres(p_stream, k, 2 * int64_t(ReelSize(p_reelType)));
+// A density curve's points; the writer writes an empty curve for a missing one, the
+// reader appends to the curve it is given.
+template <class Flux, class Liste>
+void pointsCourbeScript(Flux& f, Liste* p_courbe) {
+  int32_t k = p_courbe ? p_courbe->Count() : 0;
+  f.I(k);
+  if constexpr (Flux::kLecture) VerifierCompteFibres(f.stream, k, 2 * int64_t(ReelSize(f.reelType)));
   for (int32_t i = 0; i < k; ++i) {
-    t_vect2 point{0, 0};
-    ReadVect2FromStream(p_stream, p_reelType, point);
-    pv_courbe.Ajouter(point);
+    if constexpr (Flux::kLecture) {
+      t_vect2 point{0, 0};
+      f.P(point);
+      p_courbe->Ajouter(point);
+    } else {
+      f.P(p_courbe->Items()[size_t(i)]);
+    }
   }
-}
-
-void ecrirePointsCourbeScript(const t_liste_vect2* p_courbe, TStream& p_stream, t_ReelTypeEnum p_reelType) {
-  const int32_t k = p_courbe ? p_courbe->Count() : 0;
-  WriteIntegerToStream(p_stream, k);
-  for (int32_t i = 0; i < k; ++i) WriteVect2ToStream(p_stream, p_reelType, p_courbe->Items()[size_t(i)]);
 }
 
 // Curve i of c sits at i / (c - 1) unless a position is stored; a lone curve sits at 0.
 float positionCourbeDensiteParDefaut(int32_t i, int32_t c) { return c > 1 ? float(i) / float(c - 1) : 0.0f; }
 
-void lireCourbesDensiteScript(t_ScriptStringSail& s, TStream& p_stream, const t_gateScript& apres,
-                              t_ReelTypeEnum p_reelType) {
-  const bool avecPositions = apres("12022014");
-  s.f_densityCurves->vider();
-  s.f_densityCurvesPos->vider();
-  const int32_t c = ReadIntegerFromStream(p_stream);
-  VerifierCompteFibres(p_stream, c, 4 + (avecPositions ? int64_t(ReelSize(p_reelType)) : 0));
+template <class Flux, class Script>
+void courbesDensiteScript(Flux& f, Script& s) {
+  const bool avecPositions = f.present("12022014");
+  int32_t c = s.f_densityCurves->Count();
+  f.I(c);
+  if constexpr (Flux::kLecture) {
+    s.f_densityCurves->vider();
+    s.f_densityCurvesPos->vider();
+    VerifierCompteFibres(f.stream, c, 4 + (avecPositions ? int64_t(ReelSize(f.reelType)) : 0));
+  }
   for (int32_t i = 0; i < c; ++i) {
-    auto courbe = std::make_unique<t_polygone_2d>();
-    lirePointsCourbeScript(*courbe, p_stream, p_reelType);
-    s.f_densityCurves->Ajouter(std::move(courbe));
     float position = positionCourbeDensiteParDefaut(i, c);
-    if (avecPositions) position = ReadReelFromStream(p_stream, p_reelType);
-    s.f_densityCurvesPos->Ajouter(position);
+    if constexpr (Flux::kLecture) {
+      auto courbe = std::make_unique<t_polygone_2d>();
+      pointsCourbeScript(f, courbe.get());
+      s.f_densityCurves->Ajouter(std::move(courbe));
+    } else {
+      pointsCourbeScript(f, s.f_densityCurves->get_element(i));
+      // A position list shorter than the curves gives the positions a reader would.
+      if (i < s.f_densityCurvesPos->Count()) position = s.f_densityCurvesPos->GET_valeur(i);
+    }
+    if (avecPositions) f.R(position);
+    if constexpr (Flux::kLecture) s.f_densityCurvesPos->Ajouter(position);
   }
 }
 
-void lireChamps1a13Script(t_ScriptStringSail& s, TStream& p_stream, const t_gateScript& apres,
-                          t_ReelTypeEnum p_reelType, const t_chaine8& p_version) {
-  s.f_StartPointA = lirePointRefScript(p_stream);
-  s.f_StartPointB = lirePointRefScript(p_stream);
-  s.f_EndPointA = lirePointRefScript(p_stream);
-  s.f_EndPointB = lirePointRefScript(p_stream);
-  lireCourbesRefScript(s, p_stream, apres, p_reelType);
-  s.f_densityCurve->vider();
-  lirePointsCourbeScript(*s.f_densityCurve, p_stream, p_reelType);
-  if (apres("25082010")) {
-    lireCourbesDensiteScript(s, p_stream, apres, p_reelType);
-    s.f_MultiDensityCurvesMode = ReadBooleanFromStream(p_stream);
+template <class Flux, class Script>
+void parcourirChamps1a13Script(Flux& f, Script& s) {
+  pointRefScript(f, s.f_StartPointA);
+  pointRefScript(f, s.f_StartPointB);
+  pointRefScript(f, s.f_EndPointA);
+  pointRefScript(f, s.f_EndPointB);
+  courbesRefScript(f, s);
+  if constexpr (Flux::kLecture) s.f_densityCurve->vider();
+  pointsCourbeScript(f, s.f_densityCurve.get());
+  if (f.present("25082010")) {
+    courbesDensiteScript(f, s);
+    f.B(s.f_MultiDensityCurvesMode);
   }
-  s.f_NbPassesReel = ReadIntegerFromStream(p_stream);
-  s.f_VariableNbPassesReel = apres("15022015") ? LireTexteFibres(p_stream, p_version) : std::string();
-  s.f_NbPassesRepresentation = ReadIntegerFromStream(p_stream);
-}
-
-void ecrireChamps1a13Script(const t_ScriptStringSail& s, TStream& p_stream, const t_gateScript& apres,
-                            t_ReelTypeEnum p_reelType, const t_chaine8& p_version) {
-  ecrirePointRefScript(p_stream, s.f_StartPointA);
-  ecrirePointRefScript(p_stream, s.f_StartPointB);
-  ecrirePointRefScript(p_stream, s.f_EndPointA);
-  ecrirePointRefScript(p_stream, s.f_EndPointB);
-  const t_liste_RefCurveStringSailScript& courbesRef = *s.f_liste_RefCurveStringSailScript;
-  WriteIntegerToStream(p_stream, courbesRef.Count());
-  for (const t_RefCurveStringSailScript& courbe : courbesRef.Items()) {
-    WriteIntegerToStream(p_stream, courbe.RefObjectType);
-    WriteIntegerToStream(p_stream, courbe.RefObjectId);
-    if (apres("03082011")) {
-      WriteReelToStream(p_stream, p_reelType, courbe.CurveExtStart);
-      WriteReelToStream(p_stream, p_reelType, courbe.CurveExtEnd);
-      WriteIntegerToStream(p_stream, courbe.CurveExtStartUnit);
-      WriteIntegerToStream(p_stream, courbe.CurveExtEndUnit);
-    }
-  }
-  ecrirePointsCourbeScript(s.f_densityCurve.get(), p_stream, p_reelType);
-  if (apres("25082010")) {
-    const int32_t c = s.f_densityCurves->Count();
-    WriteIntegerToStream(p_stream, c);
-    for (int32_t i = 0; i < c; ++i) {
-      ecrirePointsCourbeScript(s.f_densityCurves->get_element(i), p_stream, p_reelType);
-      if (apres("12022014")) {
-        // A position list shorter than the curves gives the positions a reader would.
-        const float position = i < s.f_densityCurvesPos->Count() ? s.f_densityCurvesPos->GET_valeur(i)
-                                                                 : positionCourbeDensiteParDefaut(i, c);
-        WriteReelToStream(p_stream, p_reelType, position);
-      }
-    }
-    WriteBooleanToStream(p_stream, s.f_MultiDensityCurvesMode);
-  }
-  WriteIntegerToStream(p_stream, s.f_NbPassesReel);
-  if (apres("15022015")) EcrireTexteFibres(p_stream, p_version, s.f_VariableNbPassesReel);
-  WriteIntegerToStream(p_stream, s.f_NbPassesRepresentation);
+  f.I(s.f_NbPassesReel);
+  if (f.present("15022015")) texteVariableScript(f, s.f_VariableNbPassesReel);
+  else f.absent(s.f_VariableNbPassesReel, std::string());
+  f.I(s.f_NbPassesRepresentation);
 }
 
 // ---- Fields 14 to 23 ----
@@ -196,44 +180,35 @@ void appliquerGroupe02082005Script(t_ScriptStringSail& s) {
   preselectionnerChampsScript(s);
 }
 
-void lireChamps17a23Script(t_ScriptStringSail& s, TStream& p_stream, const t_gateScript& apres,
-                           t_ReelTypeEnum p_reelType) {
-  s.f_MinimumWidth = ReadReelFromStream(p_stream, p_reelType);
-  s.f_Identificateur = ReadShortStringAsStringFromStream(p_stream);
-  s.f_Head_NbFibers = ReadIntegerFromStream(p_stream);
-  s.f_Head_FixedSpaceBetweenFibers = ReadBooleanFromStream(p_stream);
-  s.f_Head_SpaceBetweenFibers = ReadReelFromStream(p_stream, p_reelType);
-  const bool avecInclusions = apres("06122005");
-  s.f_IncludePathAtBeginningOfGroup = avecInclusions ? ReadBooleanFromStream(p_stream) : true;
-  s.f_IncludePathAtEndOfGroup = avecInclusions ? ReadBooleanFromStream(p_stream) : true;
-  s.f_FiberDenier = apres("16012007") ? ReadReelFromStream(p_stream, p_reelType) : 0.0f;
+template <class Flux, class Script>
+void parcourirChamps14a16Script(Flux& f, Script& s) {
+  if constexpr (Flux::kLecture) s.f_FiberColor = ReadColorFromStream(f.stream);
+  else WriteColorToStream(f.stream, s.f_FiberColor);
+  f.S(s.f_FiberName);
+  f.I(s.f_FiberId);
 }
 
-// Written whatever the target stamp.
-void ecrireChamps14a23Script(const t_ScriptStringSail& s, TStream& p_stream, t_ReelTypeEnum p_reelType) {
-  WriteColorToStream(p_stream, s.f_FiberColor);
-  WriteStringAsShortStringToStream(p_stream, s.f_FiberName);
-  WriteIntegerToStream(p_stream, s.f_FiberId);
-  WriteReelToStream(p_stream, p_reelType, s.f_MinimumWidth);
+template <class Flux, class Script>
+void parcourirChamps17a23Script(Flux& f, Script& s) {
+  f.R(s.f_MinimumWidth);
   // The identifier is held to 255 characters.
-  WriteStringAsShortStringToStream(p_stream,
-                                   Utf8Left(s.f_Identificateur, t_ScriptStringSail::kLongueurMaxIdentificateur));
-  WriteIntegerToStream(p_stream, s.f_Head_NbFibers);
-  WriteBooleanToStream(p_stream, s.f_Head_FixedSpaceBetweenFibers);
-  WriteReelToStream(p_stream, p_reelType, s.f_Head_SpaceBetweenFibers);
-  WriteBooleanToStream(p_stream, s.f_IncludePathAtBeginningOfGroup);
-  WriteBooleanToStream(p_stream, s.f_IncludePathAtEndOfGroup);
-  WriteReelToStream(p_stream, p_reelType, s.f_FiberDenier);
+  if constexpr (Flux::kLecture) f.S(s.f_Identificateur);
+  else f.S(Utf8Left(s.f_Identificateur, t_ScriptStringSail::kLongueurMaxIdentificateur));
+  f.I(s.f_Head_NbFibers);
+  f.B(s.f_Head_FixedSpaceBetweenFibers);
+  f.R(s.f_Head_SpaceBetweenFibers);
+  if (presentALaLectureScript(f, "06122005")) {
+    f.B(s.f_IncludePathAtBeginningOfGroup);
+    f.B(s.f_IncludePathAtEndOfGroup);
+  } else {
+    f.absent(s.f_IncludePathAtBeginningOfGroup, true);
+    f.absent(s.f_IncludePathAtEndOfGroup, true);
+  }
+  if (presentALaLectureScript(f, "16012007")) f.R(s.f_FiberDenier);
+  else f.absent(s.f_FiberDenier, 0.0f);
 }
 
 // ---- Fields 24 to 63 ----
-
-// A variable text of a fibre script, in the form of the stream's stamp.
-template <class Flux, class Texte>
-void texteVariableScript(Flux& f, Texte& v) {
-  if constexpr (Flux::kLecture) v = LireTexteFibres(f.stream, f.version);
-  else EcrireTexteFibres(f.stream, f.version, v);
-}
 
 // One body for the reader and the writer: the reader reads a present field or sets its
 // absent value, the writer writes a present field. The order here is the stream's.
@@ -446,42 +421,40 @@ void parcourirBlocTapeScript(Flux& f, Script& s) {
   }
 }
 
+// The whole script: the reader stops at a gate the writer passes (see presentALaLectureScript).
+template <class Flux, class Script>
+void parcourirScript(Flux& f, Script& s) {
+  if (!presentALaLectureScript(f, "16052004")) return;
+  parcourirChamps1a13Script(f, s);
+  if (presentALaLectureScript(f, "24052004")) {
+    parcourirChamps14a16Script(f, s);
+    if (presentALaLectureScript(f, "02082005")) {
+      parcourirChamps17a23Script(f, s);
+      parcourirChamps24a41Script(f, s);
+      parcourirBlocTapeScript(f, s);
+      parcourirChamps43a63Script(f, s);
+    } else {
+      if constexpr (Flux::kLecture) appliquerGroupe02082005Script(s);
+    }
+  }
+  if constexpr (Flux::kLecture) s.f_FibreList->Lire_Stream(f.stream, f.version, f.reelType);
+  else s.f_FibreList->ecrire_sur_stream(f.stream, f.version, f.reelType);
+}
+
 }  // namespace
 
 // ---- t_ScriptStringSail ----
 
 void t_ScriptStringSail::Lire_Stream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) {
-  const t_gateScript apres{p_version};
   preselectionnerChampsScript(*this);
-  if (!apres("16052004")) return;
-  lireChamps1a13Script(*this, p_stream, apres, p_reelType, p_version);
-  if (apres("24052004")) {
-    f_FiberColor = ReadColorFromStream(p_stream);
-    f_FiberName = ReadShortStringAsStringFromStream(p_stream);
-    f_FiberId = ReadIntegerFromStream(p_stream);
-    if (apres("02082005")) {
-      lireChamps17a23Script(*this, p_stream, apres, p_reelType);
-      t_LectureEnregistrement lecteur{p_stream, p_version, p_reelType};
-      parcourirChamps24a41Script(lecteur, *this);
-      parcourirBlocTapeScript(lecteur, *this);
-      parcourirChamps43a63Script(lecteur, *this);
-    } else {
-      appliquerGroupe02082005Script(*this);
-    }
-  }
-  f_FibreList->Lire_Stream(p_stream, p_version, p_reelType);
+  t_LectureEnregistrement lecteur{p_stream, p_version, p_reelType};
+  parcourirScript(lecteur, *this);
 }
 
 void t_ScriptStringSail::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version,
                                            t_ReelTypeEnum p_reelType) const {
-  const t_gateScript apres{p_version};
-  ecrireChamps1a13Script(*this, p_stream, apres, p_reelType, p_version);
-  ecrireChamps14a23Script(*this, p_stream, p_reelType);
   t_EcritureEnregistrement ecrivain{p_stream, p_version, p_reelType};
-  parcourirChamps24a41Script(ecrivain, *this);
-  parcourirBlocTapeScript(ecrivain, *this);
-  parcourirChamps43a63Script(ecrivain, *this);
-  f_FibreList->ecrire_sur_stream(p_stream, p_version, p_reelType);
+  parcourirScript(ecrivain, *this);
 }
 
 // ---- t_liste_ScriptStringSail ----

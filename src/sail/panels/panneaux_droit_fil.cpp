@@ -257,6 +257,288 @@ void t_arbre_zones::AjouterDroitFilMaillage(t_3dAdevelopper& m, int32_t p_pannea
   m.f_info_SymmetricalPanel.ajouter(f_IsZoneSymmetric || isParentSymmetricRecurse());
 }
 
+namespace {
+
+// A panel's grain line (G1 to G2) and its complementary line (C1 to C2); null points when
+// no rule finds them.
+struct t_lignesDroitFilDF {
+  t_vect3 G1{}, G2{}, C1{}, C2{};
+  void lesDeux(const t_vect3& p_debut, const t_vect3& p_fin) {
+    G1 = C1 = p_debut;
+    G2 = C2 = p_fin;
+  }
+};
+
+bool PositionEnDebutDF(int32_t p_position) {
+  return p_position == PDF_DEBUT || p_position == PDF_DEBUT_OU_EXTREMITE || p_position == PDF_DEBUT_OU_NOEXTREMITE;
+}
+bool PositionEnFinDF(int32_t p_position) {
+  return p_position == PDF_FIN || p_position == PDF_FIN_OU_EXTREMITE || p_position == PDF_FIN_OU_NOEXTREMITE;
+}
+
+// Grain along a pair of sail corners: the panel side most parallel to them.
+t_lignesDroitFilDF LignesSelonCoinsVoileDF(t_arbre_zones& z, int32_t p_panneau, const t_infoPanneau& p_info,
+                                           t_contour_zone& p_plan) {
+  t_lignesDroitFilDF l;
+  t_skeleton* sk = z.SkeletonDeLaZone();
+  if (!sk) return l;
+  const t_triangle T = sk->GetTriangle();
+  static constexpr std::array<std::array<int32_t, 2>, 12> kCoinsDirection{
+      {{0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 2}, {1, 3}, {2, 0}, {2, 1}, {2, 3}, {3, 0}, {3, 1}, {3, 2}}};
+  const std::array<t_vect3, 4> coins{T.ecoute, T.drisse, T.amure, T.corne};
+  const int32_t code = std::clamp(p_info.f_directionDroitFil, 0, 11);
+  const t_vect2 d = Moins(p_plan.Projeter_Point3d_Sur_PlanRef(coins[kCoinsDirection[code][1]]),
+                          p_plan.Projeter_Point3d_Sur_PlanRef(coins[kCoinsDirection[code][0]]));
+  t_liste_polygone_2d cotes;
+  z.get_contour_interne(p_panneau).RetrouveCotesPoly(cotes, 6, 1.0f, false, nullptr);
+  t_polygone_2d poly;
+  for (int32_t i = 0; i < cotes.Count(); ++i)
+    if (cotes.get_element(i)->Count() > 0) poly.Ajouter(cotes.get_element(i)->get_element(0));
+  if (poly.Count() > 0) poly.Ajouter(poly.get_element(0));
+  if (poly.Count() > 2) {
+    const int32_t k = poly.IndiceCoteParallele(d);
+    l.lesDeux(PlanVersSurfaceDF(z, poly.get_element(k)),
+              PlanVersSurfaceDF(z, poly.get_element(std::min(k + 1, poly.Count() - 1))));
+  }
+  return l;
+}
+
+// A patch block's grain ends away from its reference point S: the far end of the seam
+// before the panel, the outline corner next to S towards the first seam, or the first
+// marked corner of the outline walked in the grain's direction.
+t_vect3 ExtremiteBlocPatchDF(t_arbre_zones& z, int32_t p_panneau, int32_t p_position, const t_polygone_3d& O3,
+                             int32_t iRef, const t_vect3& S) {
+  const bool finDeCourbe = PositionEnFinDF(p_position);
+  const int32_t nbCoutures = z.f_coutures ? z.f_coutures->Count() : 0;
+  const int32_t nO = O3.Count();
+  t_vect3 E = S;
+  auto bout = [&](t_couture& c, bool fin) { return PlanVersSurfaceDF(z, ExtremiteCourbeDF(c, fin ? 1.0f : 0.0f)); };
+  if (p_panneau > 0 && p_panneau - 1 < nbCoutures) {
+    t_couture& c = *z.f_coutures->get_element(p_panneau - 1);
+    E = bout(c, finDeCourbe);
+    if (DistCarree3(E, S) < 1e-7f) E = bout(c, !finDeCourbe);
+    return E;
+  }
+  if (p_panneau == 0 && z.Get_NbPanneaux() >= 2 && nbCoutures > 0) {
+    const t_vect3 M = bout(*z.f_coutures->get_element(0), finDeCourbe);
+    const t_polygone_3d* K = z.contour()->coins();
+    const int32_t nK = K ? NbSommetsFermeDF(*K) : 0;
+    if (nK > 0) {
+      int32_t iK = 0;
+      float dmin = 1e30f;
+      for (int32_t i = 0; i < nK; ++i)
+        if (DistCarree3(K->get_element(i), S) < dmin) dmin = DistCarree3(K->get_element(i), S), iK = i;
+      const t_vect3 apres = K->get_element((iK + 1) % nK), avant = K->get_element((iK - 1 + nK) % nK);
+      E = DistCarree3(apres, M) <= DistCarree3(avant, M) ? apres : avant;
+    }
+    return E;
+  }
+  float dmax = 0;
+  for (int32_t i = 0; i < nO; ++i) {
+    const float d = std::sqrt(DistCarree3(O3.get_element(i), S));
+    if (d > dmax) dmax = d, E = O3.get_element(i);
+  }
+  const bool enAvant = PositionEnDebutDF(p_position);
+  if (enAvant || finDeCourbe) {
+    const int32_t nS = NbSommetsFermeDF(O3);
+    int32_t i = iRef;
+    for (int32_t pas = 0; pas < kPasMaxBlocDroitFil && nS > 2; ++pas) {
+      i = enAvant ? (i + 1) % nS : (i - 1 + nS) % nS;
+      if (i == iRef % nS) break;
+      const t_vect3 P = O3.get_element(i);
+      const t_vect3 entrant = Moins3(P, O3.get_element((i - 1 + nS) % nS));
+      const t_vect3 sortant = Moins3(O3.get_element((i + 1) % nS), P);
+      if (AngleVecteurs3DF(entrant, sortant) > kAngleCoinBlocDroitFil && std::sqrt(DistCarree3(P, S)) > dmax / 5) {
+        E = P;
+        break;
+      }
+    }
+  }
+  return E;
+}
+
+// Patch blocks: from the zone's grain reference point.
+t_lignesDroitFilDF LignesBlocPatchDF(t_arbre_zones& z, int32_t p_panneau, int32_t p_position, t_contour_zone& p_plan) {
+  t_lignesDroitFilDF l;
+  const t_polygone_3d* O3 = p_plan.polygone();
+  const int32_t nO = O3 ? O3->Count() : 0;
+  if (nO == 0) return l;
+  const int32_t iRef = std::clamp(z.Get_IndicePointReferenceDroitFilPanneauPourPose(), 0, nO - 1);
+  const t_vect3 S = O3->get_element(iRef);
+  l.lesDeux(S, ExtremiteBlocPatchDF(z, p_panneau, p_position, *O3, iRef, S));
+  return l;
+}
+
+// The side of a panel with one seam that stands for the missing seam: the longest side off
+// the seam's stretch of corners, unless it touches that stretch and a long enough side
+// (a fifth of the seam's chord) does not. The ends come out in the seam's direction.
+void CoteOpposeCoutureDF(const t_polygone_2d& K, const t_vect2& A, const t_vect2& B, t_vect2& pv_debut,
+                         t_vect2& pv_fin) {
+  pv_debut = A, pv_fin = B;
+  const int32_t n = NbSommetsFermeDF(K);
+  if (n < 2) return;
+  const int32_t H = IndicePlusProche2DF(K, n, A), I = IndicePlusProche2DF(K, n, B);
+  const bool sens = K.SensParcoursPlusCourtIsIndicesCroissant(H, I);
+  // The three longest sides off the seam's stretch, longest first.
+  std::array<float, 3> L{-1, -1, -1};
+  std::array<int32_t, 3> s{-1, -1, -1};
+  for (int32_t k = 0; k < n; ++k) {
+    if (K.IsEntreIndice(k, H, I, sens) && K.IsEntreIndice((k + 1) % n, H, I, sens)) continue;
+    const float l = DistCarree(K.get_element(k), K.get_element((k + 1) % n));
+    if (l > L[0]) {
+      L = {l, L[0], L[1]}, s = {k, s[0], s[1]};
+    } else if (l > L[1]) {
+      L = {L[0], l, L[1]}, s = {s[0], k, s[1]};
+    } else if (l > L[2]) {
+      L[2] = l, s[2] = k;
+    }
+  }
+  if (s[0] < 0) return;
+  int32_t choix = s[0];
+  if (L[0] > 0 && L[1] > 0 && L[2] > 0 && CoteAdjacentAuxIndices(s[0], H, I, n)) {
+    const float corde = DistCarree(A, B);
+    const float R = corde < 1e-4f ? L[0] : std::min(corde, L[0]);
+    const bool t2 = CoteAdjacentAuxIndices(s[1], H, I, n), t3 = CoteAdjacentAuxIndices(s[2], H, I, n);
+    if (t2 && !t3) {
+      if (L[2] > R / 5) choix = s[2];
+    } else if (t3 && !t2) {
+      if (L[1] > R / 5) choix = s[1];
+    } else if (!t2 && !t3) {
+      const int32_t k = L[2] >= L[1] ? s[2] : s[1];
+      if (std::max(L[1], L[2]) > R / 5) choix = k;
+    }
+  }
+  pv_debut = K.get_element(choix), pv_fin = K.get_element((choix + 1) % n);
+  if (DistCarree(pv_fin, A) < DistCarree(pv_debut, A)) std::swap(pv_debut, pv_fin);
+}
+
+// Whether the grain follows the seam above the panel rather than the one below.
+bool GrainSurCoutureDessusDF(int32_t p_position, int32_t p_panneau, int32_t p_nbPanneaux) {
+  const bool premier = p_panneau == 0, dernier = p_panneau == p_nbPanneaux - 1;
+  switch (p_position) {
+    case PDF_FIN: return true;
+    case PDF_DEBUT_OU_EXTREMITE: return dernier;
+    case PDF_FIN_OU_EXTREMITE: return !premier;
+    case PDF_DEBUT_OU_NOEXTREMITE: return premier;
+    case PDF_FIN_OU_NOEXTREMITE: return !(dernier && p_nbPanneaux > 1);
+    case PDF_FIN_EXCEPT_FIRST_AND_LAST: return !premier && !(dernier && p_nbPanneaux > 1);
+    default: return false;
+  }
+}
+
+// Zones with seams: the sides below and above the panel, the complementary line above.
+t_lignesDroitFilDF LignesEntreCouturesDF(t_arbre_zones& z, int32_t p_panneau, int32_t p_position) {
+  t_couture *dessous = nullptr, *dessus = nullptr;
+  CouturesDessousDessusDF(z, p_panneau, dessous, dessus);
+  t_vect2 bas0{}, bas1{}, haut0{}, haut1{};
+  if (dessous) bas0 = ExtremiteCourbeDF(*dessous, 0), bas1 = ExtremiteCourbeDF(*dessous, 1);
+  if (dessus) haut0 = ExtremiteCourbeDF(*dessus, 0), haut1 = ExtremiteCourbeDF(*dessus, 1);
+  t_couture* connue = dessous ? dessous : dessus;
+  if (connue && !(dessous && dessus)) {
+    t_vect2 o0{}, o1{};
+    CoteOpposeCoutureDF(z.get_coins_interne(p_panneau), ExtremiteCourbeDF(*connue, 0), ExtremiteCourbeDF(*connue, 1),
+                        o0, o1);
+    if (dessous) haut0 = o0, haut1 = o1;
+    else bas0 = o0, bas1 = o1;
+  }
+  if (dessous) EpinglerCoteDF(z, p_panneau, *dessous, bas0, bas1);
+  if (dessus) EpinglerCoteDF(z, p_panneau, *dessus, haut0, haut1);
+
+  const bool dessusPourGrain = GrainSurCoutureDessusDF(p_position, p_panneau, z.Get_NbPanneaux());
+  t_lignesDroitFilDF l;
+  l.G1 = PlanVersSurfaceDF(z, dessusPourGrain ? haut0 : bas0);
+  l.G2 = PlanVersSurfaceDF(z, dessusPourGrain ? haut1 : bas1);
+  l.C1 = PlanVersSurfaceDF(z, haut0);
+  l.C2 = PlanVersSurfaceDF(z, haut1);
+  return l;
+}
+
+// A cross-cut reference: the chord of the panel through its corners' barycentre along the
+// reference. False when the line does not cross the panel twice.
+bool LignesCrossCutDF(t_arbre_zones& z, int32_t p_panneau, const t_polygone_2d& K2, int32_t n, const t_vect2& d,
+                      t_lignesDroitFilDF& pv_lignes) {
+  t_vect2 bary{0, 0};
+  for (int32_t i = 0; i < n; ++i) bary = panneaux::Plus(bary, K2.get_element(i));
+  bary = panneaux::Fois(bary, 1.0f / float(n));
+  t_res_idpoly res;
+  IntersectionDroitePolyOrientee(z.get_contour_interne(p_panneau), bary, d, res);
+  if (!(res.inter_Ok && res.nombre == 2)) return false;
+  pv_lignes.lesDeux(PlanVersSurfaceDF(z, res.point[0]), PlanVersSurfaceDF(z, res.point[1]));
+  return true;
+}
+
+// Zones without seams, along the cutting reference: the side most parallel to it (a),
+// the next most parallel of at least a quarter of a's length (b), or their middle line.
+t_lignesDroitFilDF LignesSelonReferenceDF(t_arbre_zones& z, int32_t p_panneau, int32_t p_position,
+                                          const t_reference_decoupe& p_ref, const t_polygone_2d& K2,
+                                          const t_polygone_3d& K3, int32_t n) {
+  t_lignesDroitFilDF l;
+  const t_vect2 d = Moins(p_ref.f_polygone->get_element(1), p_ref.f_polygone->get_element(0));
+  if (p_ref.f_blocScriptCorresp && EstCrossCut(p_ref.f_blocScriptCorresp->f_typeDecoupe) && n > 0 &&
+      LignesCrossCutDF(z, p_panneau, K2, n, d, l))
+    return l;
+  const float nd = Norme2DF(d);
+  auto sinus = [&](int32_t k) {
+    const t_vect2 e = Moins(K2.get_element((k + 1) % n), K2.get_element(k));
+    const float ne = Norme2DF(e);
+    return ne > 0 && nd > 0 ? std::fabs((e[0] * d[1] - e[1] * d[0]) / (ne * nd)) : 1.0f;
+  };
+  auto longueur = [&](int32_t k) { return Norme2DF(Moins(K2.get_element((k + 1) % n), K2.get_element(k))); };
+  int32_t a = -1, b = -1;
+  float best = 1.0f;
+  for (int32_t k = 0; k < n; ++k)
+    if (sinus(k) < best) best = sinus(k), a = k;
+  const float lA = a >= 0 ? longueur(a) : 1.0f;
+  best = 1.0f;
+  for (int32_t k = 0; k < n; ++k)
+    if (k != a && longueur(k) > lA / 4 && sinus(k) < best) best = sinus(k), b = k;
+  // Start and end indices of side k turned to point along d.
+  auto oriente = [&](int32_t k) {
+    const int32_t i0 = k, i1 = (k + 1) % n;
+    return panneaux::Scalaire(Moins(K2.get_element(i1), K2.get_element(i0)), d) < 0 ? std::array<int32_t, 2>{i1, i0}
+                                                                                   : std::array<int32_t, 2>{i0, i1};
+  };
+  if (p_position == PDF_MILIEU) {
+    if (a >= 0 && b >= 0) {
+      const auto ia = oriente(a), ib = oriente(b);
+      l.lesDeux(
+          PlanVersSurfaceDF(z, panneaux::Fois(panneaux::Plus(K2.get_element(ia[0]), K2.get_element(ib[0])), 0.5f)),
+          PlanVersSurfaceDF(z, panneaux::Fois(panneaux::Plus(K2.get_element(ia[1]), K2.get_element(ib[1])), 0.5f)));
+    }
+    return l;
+  }
+  int32_t cote = -1;
+  if (PositionEnDebutDF(p_position) || p_position == PDF_DEBUT_PUIS_FIN)
+    cote = a;
+  else if (PositionEnFinDF(p_position) || p_position == PDF_FIN_EXCEPT_FIRST_AND_LAST)
+    cote = b;
+  if (cote >= 0) {
+    const auto ic = oriente(cote);
+    l.lesDeux(K3.get_element(ic[0]), K3.get_element(ic[1]));
+  }
+  return l;
+}
+
+// Zones without seams nor reference: the longest side, the next longest complementary.
+t_lignesDroitFilDF LignesPlusLongsCotesDF(const t_polygone_3d& K3, int32_t n) {
+  t_lignesDroitFilDF l;
+  float l1 = -1, l2 = -1;
+  int32_t k1 = -1, k2 = -1;
+  for (int32_t k = 0; k < n; ++k) {
+    const float lk = DistCarree3(K3.get_element(k), K3.get_element((k + 1) % n));
+    if (lk > l1) {
+      l2 = l1, k2 = k1, l1 = lk, k1 = k;
+    } else if (lk > l2) {
+      l2 = lk, k2 = k;
+    }
+  }
+  if (k1 >= 0) l.G1 = K3.get_element(k1), l.G2 = K3.get_element((k1 + 1) % n);
+  if (k2 >= 0) l.C1 = K3.get_element(k2), l.C2 = K3.get_element((k2 + 1) % n);
+  return l;
+}
+
+}  // namespace
+
 void t_arbre_zones::CalculerPointsDroitFil(int32_t p_panneau, t_reference_decoupe* p_reference, t_vect3& G1,
                                            t_vect3& G2, t_vect3& C1, t_vect3& C2) {
   G1 = G2 = C1 = C2 = t_vect3{0, 0, 0};
@@ -266,241 +548,30 @@ void t_arbre_zones::CalculerPointsDroitFil(int32_t p_panneau, t_reference_decoup
   const int32_t position = info ? int32_t(info->f_positionDroitFil) : int32_t(PDF_DEBUT);
   t_contour_zone* plan = contour();
   if (!plan) return;
-  const bool finDeCourbe = position == PDF_FIN || position == PDF_FIN_OU_EXTREMITE || position == PDF_FIN_OU_NOEXTREMITE;
-
-  // Grain along a pair of sail corners.
+  t_lignesDroitFilDF l;
   if (position == PDF_DIRECTION) {
-    t_skeleton* sk = SkeletonDeLaZone();
-    if (!sk) return;
-    const t_triangle T = sk->GetTriangle();
-    static constexpr std::array<std::array<int32_t, 2>, 12> kCoinsDirection{
-        {{0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 2}, {1, 3}, {2, 0}, {2, 1}, {2, 3}, {3, 0}, {3, 1}, {3, 2}}};
-    const std::array<t_vect3, 4> coins{T.ecoute, T.drisse, T.amure, T.corne};
-    const int32_t code = std::clamp(info->f_directionDroitFil, 0, 11);
-    const t_vect2 d = Moins(plan->Projeter_Point3d_Sur_PlanRef(coins[kCoinsDirection[code][1]]),
-                            plan->Projeter_Point3d_Sur_PlanRef(coins[kCoinsDirection[code][0]]));
-    t_liste_polygone_2d cotes;
-    get_contour_interne(p_panneau).RetrouveCotesPoly(cotes, 6, 1.0f, false, nullptr);
-    t_polygone_2d poly;
-    for (int32_t i = 0; i < cotes.Count(); ++i)
-      if (cotes.get_element(i)->Count() > 0) poly.Ajouter(cotes.get_element(i)->get_element(0));
-    if (poly.Count() > 0) poly.Ajouter(poly.get_element(0));
-    if (poly.Count() > 2) {
-      const int32_t k = poly.IndiceCoteParallele(d);
-      G1 = C1 = PlanVersSurfaceDF(*this, poly.get_element(k));
-      G2 = C2 = PlanVersSurfaceDF(*this, poly.get_element(std::min(k + 1, poly.Count() - 1)));
+    l = LignesSelonCoinsVoileDF(*this, p_panneau, *info, *plan);
+  } else if (Get_TypeDelimitationPanneau() == 2) {
+    l = LignesBlocPatchDF(*this, p_panneau, position, *plan);
+  } else if (f_coutures && f_coutures->Count() > 0) {
+    l = LignesEntreCouturesDF(*this, p_panneau, position);
+  } else {
+    const t_polygone_2d& K2 = get_coins_interne(p_panneau);
+    const t_polygone_3d& K3 = get_coins_interne3D(p_panneau);
+    const int32_t n = std::min(NbSommetsFermeDF(K2), NbSommetsFermeDF(K3));
+    // A zone with a cutting script takes the reference of its last block.
+    std::unique_ptr<t_reference_decoupe> referenceScript;
+    if (!(p_reference && p_reference->f_polygone->Count() > 1) && f_scriptDecoupe && f_scriptDecoupe->Count() > 0) {
+      referenceScript = std::make_unique<t_reference_decoupe>();
+      Script_RechercherReference(*referenceScript, *f_scriptDecoupe->get_element(f_scriptDecoupe->Count() - 1));
+      p_reference = referenceScript.get();
     }
-    return;
+    if (p_reference && p_reference->f_polygone->Count() > 1)
+      l = LignesSelonReferenceDF(*this, p_panneau, position, *p_reference, K2, K3, n);
+    else
+      l = LignesPlusLongsCotesDF(K3, n);
   }
-
-  const int32_t nbCoutures = f_coutures ? f_coutures->Count() : 0;
-  const int32_t nbPanneaux = Get_NbPanneaux();
-
-  // Patch blocks: from the zone's grain reference point.
-  if (Get_TypeDelimitationPanneau() == 2) {
-    const t_polygone_3d* O3 = plan->polygone();
-    const int32_t nO = O3 ? O3->Count() : 0;
-    if (nO == 0) return;
-    const int32_t iRef = std::clamp(Get_IndicePointReferenceDroitFilPanneauPourPose(), 0, nO - 1);
-    const t_vect3 S = O3->get_element(iRef);
-    t_vect3 E = S;
-    auto bout = [&](t_couture& c, bool fin) { return PlanVersSurfaceDF(*this, ExtremiteCourbeDF(c, fin ? 1.0f : 0.0f)); };
-    if (p_panneau > 0 && p_panneau - 1 < nbCoutures) {
-      t_couture& c = *f_coutures->get_element(p_panneau - 1);
-      E = bout(c, finDeCourbe);
-      if (DistCarree3(E, S) < 1e-7f) E = bout(c, !finDeCourbe);
-    } else if (p_panneau == 0 && nbPanneaux >= 2 && nbCoutures > 0) {
-      const t_vect3 M = bout(*f_coutures->get_element(0), finDeCourbe);
-      const t_polygone_3d* K = plan->coins();
-      const int32_t nK = K ? NbSommetsFermeDF(*K) : 0;
-      if (nK > 0) {
-        int32_t iK = 0;
-        float dmin = 1e30f;
-        for (int32_t i = 0; i < nK; ++i)
-          if (DistCarree3(K->get_element(i), S) < dmin) dmin = DistCarree3(K->get_element(i), S), iK = i;
-        const t_vect3 apres = K->get_element((iK + 1) % nK), avant = K->get_element((iK - 1 + nK) % nK);
-        E = DistCarree3(apres, M) <= DistCarree3(avant, M) ? apres : avant;
-      }
-    } else {
-      float dmax = 0;
-      for (int32_t i = 0; i < nO; ++i) {
-        const float d = std::sqrt(DistCarree3(O3->get_element(i), S));
-        if (d > dmax) dmax = d, E = O3->get_element(i);
-      }
-      const bool enAvant = position == PDF_DEBUT || position == PDF_DEBUT_OU_EXTREMITE || position == PDF_DEBUT_OU_NOEXTREMITE;
-      if (enAvant || finDeCourbe) {
-        const int32_t nS = NbSommetsFermeDF(*O3);
-        int32_t i = iRef;
-        for (int32_t pas = 0; pas < kPasMaxBlocDroitFil && nS > 2; ++pas) {
-          i = enAvant ? (i + 1) % nS : (i - 1 + nS) % nS;
-          if (i == iRef % nS) break;
-          const t_vect3 P = O3->get_element(i);
-          const t_vect3 entrant = Moins3(P, O3->get_element((i - 1 + nS) % nS));
-          const t_vect3 sortant = Moins3(O3->get_element((i + 1) % nS), P);
-          if (AngleVecteurs3DF(entrant, sortant) > kAngleCoinBlocDroitFil && std::sqrt(DistCarree3(P, S)) > dmax / 5) {
-            E = P;
-            break;
-          }
-        }
-      }
-    }
-    G1 = C1 = S;
-    G2 = C2 = E;
-    return;
-  }
-
-  // Zones with seams: the sides below and above the panel.
-  if (nbCoutures > 0) {
-    t_couture *dessous = nullptr, *dessus = nullptr;
-    CouturesDessousDessusDF(*this, p_panneau, dessous, dessus);
-    t_vect2 bas0{}, bas1{}, haut0{}, haut1{};
-    if (dessous) bas0 = ExtremiteCourbeDF(*dessous, 0), bas1 = ExtremiteCourbeDF(*dessous, 1);
-    if (dessus) haut0 = ExtremiteCourbeDF(*dessus, 0), haut1 = ExtremiteCourbeDF(*dessus, 1);
-    t_couture* connue = dessous ? dessous : dessus;
-    if (connue && !(dessous && dessus)) {
-      const t_polygone_2d& K = get_coins_interne(p_panneau);
-      const int32_t n = NbSommetsFermeDF(K);
-      const t_vect2 A = ExtremiteCourbeDF(*connue, 0), B = ExtremiteCourbeDF(*connue, 1);
-      t_vect2 o0 = A, o1 = B;
-      if (n >= 2) {
-        const int32_t H = IndicePlusProche2DF(K, n, A), I = IndicePlusProche2DF(K, n, B);
-        const bool sens = K.SensParcoursPlusCourtIsIndicesCroissant(H, I);
-        std::array<float, 3> L{-1, -1, -1};
-        std::array<int32_t, 3> s{-1, -1, -1};
-        for (int32_t k = 0; k < n; ++k) {
-          if (K.IsEntreIndice(k, H, I, sens) && K.IsEntreIndice((k + 1) % n, H, I, sens)) continue;
-          const float l = DistCarree(K.get_element(k), K.get_element((k + 1) % n));
-          if (l > L[0]) {
-            L = {l, L[0], L[1]}, s = {k, s[0], s[1]};
-          } else if (l > L[1]) {
-            L = {L[0], l, L[1]}, s = {s[0], k, s[1]};
-          } else if (l > L[2]) {
-            L[2] = l, s[2] = k;
-          }
-        }
-        if (s[0] >= 0) {
-          int32_t choix = s[0];
-          if (L[0] > 0 && L[1] > 0 && L[2] > 0 && CoteAdjacentAuxIndices(s[0], H, I, n)) {
-            const float corde = DistCarree(A, B);
-            const float R = corde < 1e-4f ? L[0] : std::min(corde, L[0]);
-            const bool t2 = CoteAdjacentAuxIndices(s[1], H, I, n), t3 = CoteAdjacentAuxIndices(s[2], H, I, n);
-            if (t2 && !t3) {
-              if (L[2] > R / 5) choix = s[2];
-            } else if (t3 && !t2) {
-              if (L[1] > R / 5) choix = s[1];
-            } else if (!t2 && !t3) {
-              const int32_t k = L[2] >= L[1] ? s[2] : s[1];
-              if (std::max(L[1], L[2]) > R / 5) choix = k;
-            }
-          }
-          o0 = K.get_element(choix), o1 = K.get_element((choix + 1) % n);
-          if (DistCarree(o1, A) < DistCarree(o0, A)) std::swap(o0, o1);
-        }
-      }
-      if (dessous) haut0 = o0, haut1 = o1;
-      else bas0 = o0, bas1 = o1;
-    }
-    if (dessous) EpinglerCoteDF(*this, p_panneau, *dessous, bas0, bas1);
-    if (dessus) EpinglerCoteDF(*this, p_panneau, *dessus, haut0, haut1);
-
-    const bool premier = p_panneau == 0, dernier = p_panneau == nbPanneaux - 1;
-    bool dessusPourGrain = false;
-    switch (position) {
-      case PDF_FIN: dessusPourGrain = true; break;
-      case PDF_DEBUT_OU_EXTREMITE: dessusPourGrain = dernier; break;
-      case PDF_FIN_OU_EXTREMITE: dessusPourGrain = !premier; break;
-      case PDF_DEBUT_OU_NOEXTREMITE: dessusPourGrain = premier; break;
-      case PDF_FIN_OU_NOEXTREMITE: dessusPourGrain = !(dernier && nbPanneaux > 1); break;
-      case PDF_FIN_EXCEPT_FIRST_AND_LAST: dessusPourGrain = !premier && !(dernier && nbPanneaux > 1); break;
-      default: break;
-    }
-    G1 = PlanVersSurfaceDF(*this, dessusPourGrain ? haut0 : bas0);
-    G2 = PlanVersSurfaceDF(*this, dessusPourGrain ? haut1 : bas1);
-    C1 = PlanVersSurfaceDF(*this, haut0);
-    C2 = PlanVersSurfaceDF(*this, haut1);
-    return;
-  }
-
-  // Zones without seams: along the cutting reference, else the longest side.
-  const t_polygone_2d& K2 = get_coins_interne(p_panneau);
-  const t_polygone_3d& K3 = get_coins_interne3D(p_panneau);
-  const int32_t n = std::min(NbSommetsFermeDF(K2), NbSommetsFermeDF(K3));
-  // A zone with a cutting script takes the reference of its last block.
-  std::unique_ptr<t_reference_decoupe> referenceScript;
-  if (!(p_reference && p_reference->f_polygone->Count() > 1) && f_scriptDecoupe && f_scriptDecoupe->Count() > 0) {
-    referenceScript = std::make_unique<t_reference_decoupe>();
-    Script_RechercherReference(*referenceScript, *f_scriptDecoupe->get_element(f_scriptDecoupe->Count() - 1));
-    p_reference = referenceScript.get();
-  }
-  t_reference_decoupe* ref = p_reference && p_reference->f_polygone->Count() > 1 ? p_reference : nullptr;
-  if (ref) {
-    const t_vect2 d = Moins(ref->f_polygone->get_element(1), ref->f_polygone->get_element(0));
-    if (ref->f_blocScriptCorresp && EstCrossCut(ref->f_blocScriptCorresp->f_typeDecoupe) && n > 0) {
-      t_vect2 bary{0, 0};
-      for (int32_t i = 0; i < n; ++i) bary = panneaux::Plus(bary, K2.get_element(i));
-      bary = panneaux::Fois(bary, 1.0f / float(n));
-      t_res_idpoly res;
-      IntersectionDroitePolyOrientee(get_contour_interne(p_panneau), bary, d, res);
-      if (res.inter_Ok && res.nombre == 2) {
-        G1 = C1 = PlanVersSurfaceDF(*this, res.point[0]);
-        G2 = C2 = PlanVersSurfaceDF(*this, res.point[1]);
-        return;
-      }
-    }
-    const float nd = Norme2DF(d);
-    auto sinus = [&](int32_t k) {
-      const t_vect2 e = Moins(K2.get_element((k + 1) % n), K2.get_element(k));
-      const float ne = Norme2DF(e);
-      return ne > 0 && nd > 0 ? std::fabs((e[0] * d[1] - e[1] * d[0]) / (ne * nd)) : 1.0f;
-    };
-    auto longueur = [&](int32_t k) { return Norme2DF(Moins(K2.get_element((k + 1) % n), K2.get_element(k))); };
-    int32_t a = -1, b = -1;
-    float best = 1.0f;
-    for (int32_t k = 0; k < n; ++k)
-      if (sinus(k) < best) best = sinus(k), a = k;
-    const float lA = a >= 0 ? longueur(a) : 1.0f;
-    best = 1.0f;
-    for (int32_t k = 0; k < n; ++k)
-      if (k != a && longueur(k) > lA / 4 && sinus(k) < best) best = sinus(k), b = k;
-    // Start and end indices of side k turned to point along d.
-    auto oriente = [&](int32_t k) {
-      const int32_t i0 = k, i1 = (k + 1) % n;
-      return panneaux::Scalaire(Moins(K2.get_element(i1), K2.get_element(i0)), d) < 0 ? std::array<int32_t, 2>{i1, i0}
-                                                                                     : std::array<int32_t, 2>{i0, i1};
-    };
-    int32_t cote = -1;
-    if (position == PDF_MILIEU) {
-      if (a >= 0 && b >= 0) {
-        const auto ia = oriente(a), ib = oriente(b);
-        G1 = C1 = PlanVersSurfaceDF(*this, panneaux::Fois(panneaux::Plus(K2.get_element(ia[0]), K2.get_element(ib[0])), 0.5f));
-        G2 = C2 = PlanVersSurfaceDF(*this, panneaux::Fois(panneaux::Plus(K2.get_element(ia[1]), K2.get_element(ib[1])), 0.5f));
-      }
-      return;
-    }
-    if (position == PDF_DEBUT || position == PDF_DEBUT_OU_EXTREMITE || position == PDF_DEBUT_OU_NOEXTREMITE ||
-        position == PDF_DEBUT_PUIS_FIN)
-      cote = a;
-    else if (finDeCourbe || position == PDF_FIN_EXCEPT_FIRST_AND_LAST)
-      cote = b;
-    if (cote >= 0) {
-      const auto ic = oriente(cote);
-      G1 = C1 = K3.get_element(ic[0]);
-      G2 = C2 = K3.get_element(ic[1]);
-    }
-    return;
-  }
-  float l1 = -1, l2 = -1;
-  int32_t k1 = -1, k2 = -1;
-  for (int32_t k = 0; k < n; ++k) {
-    const float l = DistCarree3(K3.get_element(k), K3.get_element((k + 1) % n));
-    if (l > l1) {
-      l2 = l1, k2 = k1, l1 = l, k1 = k;
-    } else if (l > l2) {
-      l2 = l, k2 = k;
-    }
-  }
-  if (k1 >= 0) G1 = K3.get_element(k1), G2 = K3.get_element((k1 + 1) % n);
-  if (k2 >= 0) C1 = K3.get_element(k2), C2 = K3.get_element((k2 + 1) % n);
+  G1 = l.G1, G2 = l.G2, C1 = l.C1, C2 = l.C2;
 }
 
 // A sub-patch of a split patch follows its supporting panel's grain; a single patch, or a

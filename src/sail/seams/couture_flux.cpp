@@ -10,6 +10,7 @@
 
 #include "foundation/ke_math_double.h"
 #include "foundation/ke_toolsGen.h"
+#include "foundation/record_walk.h"
 #include "foundation/scalar_lists.h"
 #include "foundation/stream_primitives.h"
 #include "foundation/vector_lists.h"
@@ -47,11 +48,6 @@ bool ItemPresentFlux(couture_flux::t_itemFlux p_item, const t_chaine8& p_version
 bool ItemAbsentFlux(couture_flux::t_itemFlux p_item, const t_chaine8& p_version) {
   return !ItemPresentFlux(p_item, p_version);
 }
-
-// Small codes are Integers in the stream; the reader keeps their low byte.
-uint8_t LireOctetBasFlux(TStream& p_stream) { return uint8_t(ReadIntegerFromStream(p_stream) & 0xFF); }
-int8_t LireCodeSigneFlux(TStream& p_stream) { return int8_t(ReadIntegerFromStream(p_stream) & 0xFF); }
-int16_t LireSmallIntFlux(TStream& p_stream) { return int16_t(ReadIntegerFromStream(p_stream) & 0xFFFF); }
 
 std::string LireTexteFlux(TStream& p_stream, const t_chaine8& p_version) {
   return LireTexteSelonVersion(p_stream, p_version);
@@ -245,6 +241,537 @@ void PlacerApresLecture(t_couture& c, const t_chaine8& V, int32_t coin1, int32_t
 
 }  // namespace
 
+// ---- The walk: the record's items once, in stream order, for the reader and the writer
+
+namespace {
+
+struct LectureCoutureFlux : t_LectureEnregistrement {
+  bool item(couture_flux::t_itemFlux p_item) const { return ItemPresentFlux(p_item, version); }
+  void T(std::string& v) { v = LireTexteFlux(stream, version); }
+  void VP(std::string& v) { v = LireVariablePosFlux(stream, version); }
+  void V3(t_vect3& v) { ReadVect3FromStream(stream, reelType, v); }
+  void SI(int8_t& v) { v = ReadShortIntFromStream(stream); }
+  // A small code kept in an Integer: the reader keeps the low bits its field holds.
+  template <class Tc>
+  void C(Tc& v) {
+    const int32_t i = ReadIntegerFromStream(stream);
+    if constexpr (sizeof(Tc) == 1) v = Tc(i & 0xFF);
+    else if constexpr (sizeof(Tc) == 2) v = Tc(i & 0xFFFF);
+    else v = Tc(i);
+  }
+};
+
+struct EcritureCoutureFlux : t_EcritureEnregistrement {
+  bool item(couture_flux::t_itemFlux p_item) const { return ItemPresentFlux(p_item, version); }
+  void T(const std::string& v) { EcrireTexteFlux(stream, version, v); }
+  void VP(const std::string& v) { EcrireVariablePosFlux(stream, version, v); }
+  void V3(const t_vect3& v) { WriteVect3ToStream(stream, reelType, v); }
+  void SI(const int8_t& v) { WriteShortIntToStream(stream, v); }
+  template <class Tc>
+  void C(const Tc& v) {
+    WriteIntegerToStream(stream, int32_t(v));
+  }
+};
+
+// What the record holds that the seam keeps elsewhere: the writer measures it before the
+// walk, the reader places the seam from it after.
+struct t_valeursFlux {
+  int32_t coin1 = -1, coin2 = -1;
+  int32_t nbCoins = -1;  // the zone's corner count at writing
+  float valeurP1 = 0, valeurP2 = 0;  // developed distance or ratio, after the end's mode
+  float angleP1 = 0, angleP2 = 0;
+  int32_t precision = 0;
+};
+
+// A sub-record: built and read, or written.
+template <class F, class Tv>
+void ObjetFlux(F& f, std::unique_ptr<Tv>& p) {
+  if constexpr (F::kLecture) {
+    p = std::make_unique<Tv>();
+    p->LoadFromStream(f.stream, f.version, f.reelType);
+  } else {
+    p->EcrireSurStream(f.stream, f.version, f.reelType);
+  }
+}
+// A sub-record behind its presence flag; p_ecrit says whether the writer writes it.
+template <class F, class Tv>
+void ObjetOptionnelFlux(F& f, std::unique_ptr<Tv>& p, bool p_ecrit) {
+  bool present = p_ecrit;
+  f.B(present);
+  if (present) ObjetFlux(f, p);
+}
+
+// Records before the settings block carry three of the batten settings alone; the reader
+// keeps them only when they differ from the defaults.
+template <class F>
+void BattenFSIAncienFlux(F& f, t_couture& c) {
+  using namespace couture_flux;
+  t_battenFSISettings defaut;
+  t_battenFSISettings* s = &defaut;
+  std::unique_ptr<t_battenFSISettings> lu;
+  if constexpr (F::kLecture) {
+    lu = std::make_unique<t_battenFSISettings>();
+    s = lu.get();
+  } else if (c.f_battenFSISettings) {
+    s = c.f_battenFSISettings.get();
+  }
+  if (f.item(iBattenTrimmingCableStiffness)) f.R(s->f_BattenTrimmingCableStiffness);
+  if (f.item(iExtendBattenForStayAttachment)) f.R(s->f_ExtendBattenForStayAttachment);
+  if (f.item(iMinNumberOfNodesPerBattenTube)) f.I(s->f_MinNumberOfNodesPerBattenTubeForFSI);
+  if constexpr (F::kLecture)
+    if (!lu->IsSameAs(t_battenFSISettings())) c.f_battenFSISettings = std::move(lu);
+}
+
+// Items 1 to 12: lengths, batten and structural settings.
+template <class F>
+void ParcourirReglagesFlux(F& f, t_couture& c) {
+  using namespace couture_flux;
+  if (f.item(iLongueurElemCalculee)) f.R(c.f_LongueurElemCalculee);
+  if (f.item(iParamLongueurElem)) {
+    f.R(c.f_ParamLongueurElem);
+    f.C(c.f_TypeParamLongueurElem);
+    f.B(c.f_LatteCalibree);
+  } else {
+    f.absent(c.f_ParamLongueurElem, c.f_LongueurElemCalculee);
+  }
+  if (f.item(iLatteCalibreeFournisseur)) f.S(c.f_LatteCalibreeFournisseur);
+  if (f.item(iVariableLatteCalibreeFournisseur)) f.T(c.f_VariableLatteCalibreeFournisseur);
+  if (f.item(iRayonLatte)) f.R(c.f_rayonLatte);
+  if (f.item(iLatteSansModifContour)) f.B(c.f_LatteSansModifContour);
+  if (f.item(iBattenMechProp)) {
+    bool present = c.f_BattenMechProp != nullptr;
+    f.B(present);
+    if constexpr (F::kLecture) {
+      if (present) c.f_BattenMechProp = t_BattenMechProp::LoadFromStream(f.stream, f.version, f.reelType);
+    } else {
+      if (present) c.f_BattenMechProp->ecrire_sur_stream(f.stream, f.version, f.reelType);
+    }
+  }
+  if (f.item(iOffsetCoinModifContour)) f.P(c.f_OffsetCoinModifContour);
+  if (f.item(iBattenFSISettings)) ObjetOptionnelFlux(f, c.f_battenFSISettings, c.f_battenFSISettings != nullptr);
+  else BattenFSIAncienFlux(f, c);
+  if (f.item(iSeamFSISettings)) {
+    // Default settings are not worth a sub-record.
+    const bool utile =
+        c.f_additionalSeamFSISettings && !c.f_additionalSeamFSISettings->IsSameAs(t_additionalSeamFSISettings());
+    ObjetOptionnelFlux(f, c.f_additionalSeamFSISettings, utile);
+  }
+  if (f.item(iAdditionalMass))
+    ObjetOptionnelFlux(f, c.f_additionalMassSettings, c.f_additionalMassSettings != nullptr);
+  if (f.item(iAllowFibreOutsideOutline)) f.B(c.f_AllowFibreOutsideOutline);
+}
+
+// Items 13 to 23: the disposition of the ends.
+template <class F>
+void ParcourirDispositionFlux(F& f, t_couture& c, t_valeursFlux& v) {
+  using namespace couture_flux;
+  t_dispoContraintes& d = c.f_dispoContraintes;
+  f.Y(d.modeP1);
+  if (f.item(iModeP2)) f.Y(d.modeP2);
+  if (f.item(iAngleCst)) {
+    f.B(d.AngleCstP1);
+    f.B(d.AngleCstP2);
+  }
+  f.I(v.coin1);
+  f.I(v.coin2);
+  if (f.item(iRefAngle)) {
+    f.C(d.RefAngleP1);
+    f.C(d.RefAngleP2);
+  }
+  if (f.item(iElemRef)) {
+    f.C(d.P1_idTypeElemRef), f.C(d.P1_idElemRef), f.C(d.P1_idElemRefInterne);
+    f.C(d.P2_idTypeElemRef), f.C(d.P2_idElemRef), f.C(d.P2_idElemRefInterne);
+  }
+  if (f.item(iPointsStockes)) {
+    f.V3(c.f_pointDeb);
+    f.V3(c.f_pointFin);
+    f.I(v.nbCoins);
+  }
+  // The writer writes a held angle only in records that know the flag; the reader takes
+  // it whenever the flag is set.
+  auto extremite = [&](uint8_t mode, float& valeur, bool angleCst, float& angle) {
+    if (mode <= 24) f.R(valeur);
+    if (angleCst && (F::kLecture || f.item(iAngleCst))) f.R(angle);
+  };
+  extremite(d.modeP1, v.valeurP1, d.AngleCstP1, v.angleP1);
+  extremite(d.modeP2, v.valeurP2, d.AngleCstP2, v.angleP2);
+}
+
+// Items 24 to 34: patches, position variables, overlaps.
+template <class F>
+void ParcourirRecouvrementsFlux(F& f, t_couture& c) {
+  using namespace couture_flux;
+  t_dispoContraintes& d = c.f_dispoContraintes;
+  if (f.item(iPatchDef)) {
+    for (float* x : {&d.PatchDefP1Angle1, &d.PatchDefP2Angle1, &d.PatchDefP1Distance, &d.PatchDefP2Distance,
+                     &d.PatchDefP1Angle2, &d.PatchDefP2Angle2})
+      f.R(*x);
+    if (f.item(iSpreaderID)) f.SI(d.SpreaderPatchDefSpreaderID);
+    if (f.item(iSpreaderOffsets)) {
+      f.R(d.SpreaderPatchDefFrontOffsetRelative);
+      f.R(d.SpreaderPatchDefLowerSideAngle);
+    }
+  }
+  if (f.item(iVariablePos)) {
+    f.VP(d.VariablePosP1);
+    f.VP(d.VariablePosP2);
+  }
+  f.R(c.f_recouvrement);
+  if (f.item(iVariableRecouvrement)) f.T(c.f_VariableRecouvrement);
+  if (f.item(iRecouADroite)) f.B(c.f_recouADroite);
+  if (f.item(iRecou2Cotes)) f.B(c.f_recou2Cotes);
+  if (f.item(iTraceRecous)) f.B(c.f_traceRecous);
+  if (f.item(iDoubleRecou)) {
+    // Two retired flags and a closing flag stay in the record.
+    bool retire = false, fin = true;
+    f.B(c.f_doubleRecou);
+    f.B(retire), f.B(retire);
+    f.R(c.f_doubleRecouLongueur);
+    f.C(c.f_doubleRecouLongueurUnit);
+    f.R(c.f_doubleRecouLargeur);
+    f.C(c.f_doubleRecouLargeurUnit);
+    f.B(fin);
+    if (f.item(iDoubleRecou2)) {
+      f.B(c.f_doubleRecou2);
+      f.R(c.f_doubleRecou2Longueur);
+      f.C(c.f_doubleRecou2LongueurUnit);
+      f.R(c.f_doubleRecou2Largeur);
+      f.C(c.f_doubleRecou2LargeurUnit);
+    }
+  }
+}
+
+// Items 35 to 37: the curves. Their record length depends on the kind, so the reader
+// refuses an unknown kind rather than skip it. Records up to the dart item carry a
+// parabola where a seam has no dart.
+template <class F>
+void ParcourirCourbesFlux(F& f, t_couture& c) {
+  using namespace couture_flux;
+  const bool pinceRemplacee = !F::kLecture && !c.f_courbe_pince && !f.item(iPinceAbsente);
+  int32_t typeCourbe = c.f_courbe ? int32_t(c.f_courbe->Type_courbe()) : 0;
+  int32_t typePince = c.f_courbe_pince ? int32_t(c.f_courbe_pince->Type_courbe()) & 0x7FFFFFFF : pinceRemplacee ? 0 : -1;
+  f.I(typeCourbe);
+  f.I(typePince);
+  if constexpr (F::kLecture) {
+    typeCourbe &= 0xFF;
+    if (typeCourbe > 3 || (typePince >= 0 && (typePince & 0xFF) > 3)) throw EReadError(SReadError);
+    c.f_courbe = CreerCourbeDepuisStream(typeCourbe, f.stream, t_vect3{}, t_vect3{1, 0, 0}, f.version, f.reelType);
+    if (!c.f_courbe) throw EReadError(SReadError);
+    if (typePince >= 0)
+      c.f_courbe_pince =
+          CreerCourbeDepuisStream(typePince & 0xFF, f.stream, t_vect3{}, t_vect3{1, 0, 0}, f.version, f.reelType);
+  } else {
+    if (c.f_courbe) c.f_courbe->ecrire_sur_stream(f.stream, f.version, f.reelType);
+    if (c.f_courbe_pince) {
+      c.f_courbe_pince->ecrire_sur_stream(f.stream, f.version, f.reelType);
+    } else if (pinceRemplacee && c.f_courbe) {
+      t_courbe_parabolik(c.f_courbe->Point1(), c.f_courbe->Point2(), c.f_courbe->vectdir())
+          .ecrire_sur_stream(f.stream, f.version, f.reelType);
+    }
+  }
+}
+
+// Window k of the seam, read and appended, or written (an empty run when there is none).
+template <class F>
+void PolygoneFenetreFlux(F& f, t_couture& c, int32_t k) {
+  if constexpr (F::kLecture) {
+    c.f_listePolygoneFenetre->Ajouter(LirePolygoneFenetreFlux(f.stream, f.reelType));
+  } else {
+    const int32_t n = c.f_listePolygoneFenetre ? c.f_listePolygoneFenetre->Count() : 0;
+    EcrirePolygoneFenetreFlux(f.stream, f.reelType, k < n ? c.f_listePolygoneFenetre->get_element(k) : nullptr);
+  }
+}
+
+// The printed text sub-block: every record of the item has one; only a printed-text seam keeps it.
+template <class F>
+void TexteImprimeFlux(F& f, t_couture& c) {
+  t_printedTextProperties vide;
+  t_printedTextProperties* t = &vide;
+  std::unique_ptr<t_printedTextProperties> lu;
+  if constexpr (F::kLecture) {
+    lu = std::make_unique<t_printedTextProperties>();
+    t = lu.get();
+  } else if (c.f_TypeCouture == H_PrintedText && c.f_printedTextProperties) {
+    t = c.f_printedTextProperties.get();
+  }
+  f.C(t->f_PrintedTextContentType);
+  f.C(t->f_PrintedTextAlign);
+  f.R(t->f_PrintedTextPosition);
+  f.R(t->f_PrintedTextAngle);
+  f.R(t->f_PrintedTextHeight);
+  f.S(t->f_PrintedTextCustom);
+  std::string variable = F::kLecture || t != &vide ? c.f_VariablePrintedTextCustom : std::string();
+  f.T(variable);
+  if constexpr (F::kLecture) {
+    c.f_VariablePrintedTextCustom = variable;
+    if (c.f_TypeCouture == H_PrintedText) c.f_printedTextProperties = std::move(lu);
+  }
+}
+
+// Item 38: the kind block.
+template <class F>
+void ParcourirBlocTypeFlux(F& f, t_couture& c) {
+  using namespace couture_flux;
+  int32_t type = c.f_TypeCouture;
+  f.I(type);
+  if constexpr (F::kLecture) {
+    type &= 0xFF;
+    // A kind outside the tables comes from a damaged record; the layout does not depend on it.
+    c.SetTypeCouture(type < kNbTypesCouture ? t_TypeCouture(type) : H_Null);
+  }
+  if (f.item(iUseGeodesik)) f.B(c.f_UseGeodesikAsReference);
+  if (f.item(iModeExportTrace)) f.C(c.f_modeExportTraceDecoupeCouture);
+  else f.absent(c.f_modeExportTraceDecoupeCouture, int8_t(c.f_TypeCouture == H_KosmetikSeam ? 1 : 0));
+  f.C(c.f_NbOeilletsRis);
+  if (f.item(iVariableNbOeillets)) f.T(c.f_VariableNbOeilletsRis);
+  f.R(c.f_OffsetOeilletRisVert);
+  if (f.item(iOffsetsOeilletsExtremites)) {
+    f.R(c.f_OffsetOeilletExtremitesRisLat);
+    f.R(c.f_OffsetOeilletExtremitesRisVert);
+    if (f.item(iOffsetsOeilletsExtremites2)) {
+      f.R(c.f_OffsetOeilletExtremitesRis2Lat);
+      f.R(c.f_OffsetOeilletExtremitesRis2Vert);
+    } else {
+      f.absent(c.f_OffsetOeilletExtremitesRis2Lat, c.f_OffsetOeilletExtremitesRisLat);
+      f.absent(c.f_OffsetOeilletExtremitesRis2Vert, c.f_OffsetOeilletExtremitesRisVert);
+    }
+  }
+  if (f.item(iVariablesOeillets)) {
+    for (std::string* t : {&c.f_VariableOffsetOeilletRisVert, &c.f_VariableOffsetOeilletExtremitesRisLat,
+                           &c.f_VariableOffsetOeilletExtremitesRisVert, &c.f_VariableOffsetOeilletExtremitesRis2Lat,
+                           &c.f_VariableOffsetOeilletExtremitesRis2Vert})
+      f.T(*t);
+  }
+  if (f.item(iListeOeillets)) {
+    if constexpr (F::kLecture) {
+      c.CheckListeReefEyeletProp(true);
+      c.f_listeReefEyeletProp->LoadFromStream(f.stream, f.version, f.reelType);
+      c.CheckListeReefEyeletProp(false);
+    } else if (c.f_listeReefEyeletProp) {
+      c.f_listeReefEyeletProp->EcrireSurStream(f.stream, f.version, f.reelType);
+    } else {
+      t_listeReefEyeletProp().EcrireSurStream(f.stream, f.version, f.reelType);
+    }
+  }
+  f.C(c.f_NbPenons);
+  f.R(c.f_DistPremierPenon);
+  f.R(c.f_espacementPenons);
+  if (f.item(iPenonsRatio)) {
+    f.B(c.f_DistPremierPenonIsRatio);
+    f.B(c.f_espacementPenonsIsRatio);
+  }
+  if (f.item(iAttachment)) {
+    f.C(c.f_attachmentIdTypeElemRef);
+    f.C(c.f_attachmentIdElemRef);
+  }
+  if (f.item(iVariablesPenons)) {
+    f.T(c.f_VariableNbPenons);
+    f.T(c.f_VariableDistPremierPenon);
+    f.T(c.f_VariableEspacementPenons);
+  }
+  for (float* x : {&c.f_PositionFenetre, &c.f_AngleFenetre, &c.f_LargeurFenetre, &c.f_HauteurFenetre}) f.R(*x);
+  if (f.item(iLogoProjete)) {
+    // The flag that the projection method replaced.
+    bool projete = c.f_projectionMethodDXFLogo > 0;
+    f.B(projete);
+    if constexpr (F::kLecture) c.f_projectionMethodDXFLogo = projete ? 1 : 0;
+  }
+  if (f.item(iMethodeLogo)) f.Y(c.f_projectionMethodDXFLogo);
+  if (f.item(iPolygonesFenetre)) {
+    int32_t n = c.f_listePolygoneFenetre ? c.f_listePolygoneFenetre->Count() : 0;
+    f.I(n);
+    f.verifierNombre(n, 4);
+    for (int32_t k = 0; k < n; ++k) PolygoneFenetreFlux(f, c, k);
+  } else if (f.item(iPolygoneFenetreUnique)) {
+    PolygoneFenetreFlux(f, c, 0);
+  }
+  if (f.item(iVariablePosElem)) f.T(c.f_VariablePosElem);
+  if (f.item(iVariablesTailleElem)) {
+    f.T(c.f_VariableWidthElem);
+    f.T(c.f_VariableHeightElem);
+  }
+  if (f.item(iTexteImprime)) TexteImprimeFlux(f, c);
+  if (f.item(iCutAwayModeTracage)) f.C(c.f_CutAwayModeTracage);
+  if (f.item(iCutAwayModeDefinition)) f.C(c.f_CutAwayModeDefinition);
+  if (f.item(iCutAwayDimensions)) {
+    for (float* x : {&c.f_CutAwayAB, &c.f_CutAwayBC, &c.f_CutAwayAD, &c.f_CutAwayDC}) f.R(*x);
+    f.C(c.f_CutAwayParamPositionnementPtIntermediaire);
+  }
+  if (f.item(iCutAwayVariables)) {
+    for (std::string* t : {&c.f_CutAwayABVariable, &c.f_CutAwayBCVariable, &c.f_CutAwayADVariable,
+                           &c.f_CutAwayDCVariable})
+      f.T(*t);
+  }
+  if (f.item(iAdaptToSailEdge)) f.C(c.f_AdaptToSailEdge);
+  if (f.item(iUVOutlineCurveType)) f.C(c.f_UVOutlineCurveType);
+  if (f.item(iInternalPatchQuantity)) {
+    f.C(c.f_InternalPatchQuantity);
+    f.T(c.f_InternalPatchQuantityVariable);
+  }
+  if (f.item(iDeleteIfVarNegative)) f.T(c.f_DeleteIfVarNegativeVariable);
+  if (f.item(iDiametreLatteVariable)) f.T(c.f_DiametreLatteVariable);
+  if (f.item(iDestinationExportTrace)) f.C(c.f_destinationExportTraceDecoupeCouture);
+  if (f.item(iLongueurLatteVariable)) f.T(c.f_LongueurLatteVariable);
+  if (f.item(iOffsetCoinVariables)) {
+    f.T(c.f_OffsetCoinModifContourStartVariable);
+    f.T(c.f_OffsetCoinModifContourEndVariable);
+  }
+  if (f.item(iBattenOrSlideCarHeight)) {
+    f.R(c.f_BattenOrSlideCarHeight);
+    f.T(c.f_VariableBattenOrSlideCarHeight);
+  }
+  if (f.item(iSlidePosFixed)) f.B(c.f_SlidePosFixed);
+}
+
+// Items 40 to 48: tangents, wave, take-up, colour, identity and the linked lists.
+template <class F>
+void ParcourirComplementsFlux(F& f, t_couture& c, t_valeursFlux& v) {
+  using namespace couture_flux;
+  if (f.item(iTangentes)) {
+    for (t_dispoContraintesTgteBezier* t : {&c.f_dispoContraintesTgte1, &c.f_dispoContraintesTgte2}) {
+      f.B(t->Active);
+      f.I(t->idPolySupport);
+      f.R(t->posPolySupportPercentLDev);
+      f.R(t->ratio);
+    }
+  }
+  if (f.item(iVague)) {
+    int32_t mode = c.f_WaveParams ? c.f_WaveParams->f_waveMode : -1;
+    f.I(mode);
+    if (mode >= 0) {
+      if constexpr (F::kLecture) {
+        c.f_WaveParams = std::make_unique<t_WaveParams>();
+        c.f_WaveParams->f_waveMode = mode;
+      }
+      t_WaveParams& w = *c.f_WaveParams;
+      for (float* x : {&w.f_wavePeriod, &w.f_waveAmp, &w.f_waveStartOffset, &w.f_waveEndOffset}) f.R(*x);
+    }
+  }
+  if (f.item(iTakeUpFin)) {
+    // The reader keeps a take-up only when one of its ends takes something up.
+    t_PanelTakeUpParams aucun;
+    t_PanelTakeUpParams* t = &aucun;
+    std::unique_ptr<t_PanelTakeUpParams> lu;
+    if constexpr (F::kLecture) {
+      lu = std::make_unique<t_PanelTakeUpParams>();
+      t = lu.get();
+    } else if (c.f_PanelTakeUpParams) {
+      t = c.f_PanelTakeUpParams.get();
+    }
+    if (f.item(iTakeUpDebut)) {
+      f.R(t->f_takeUpValueStartPt);
+      f.R(t->f_takeUpDistanceStartPt);
+    }
+    f.R(t->f_takeUpValueEndPt);
+    f.R(t->f_takeUpDistanceEndPt);
+    if constexpr (F::kLecture)
+      if (std::fabs(t->f_takeUpValueStartPt) >= kTakeUpNulFlux || std::fabs(t->f_takeUpValueEndPt) >= kTakeUpNulFlux)
+        c.f_PanelTakeUpParams = std::move(lu);
+  }
+  if (f.item(iCouleur)) {
+    f.Y(c.f_couleurMaillage.R);
+    f.Y(c.f_couleurMaillage.G);
+    f.Y(c.f_couleurMaillage.B);
+  }
+  if (f.item(iCurveID)) f.S(c.f_CurveID);
+  if (f.item(iLiensExternes))
+    ObjetOptionnelFlux(f, c.f_ListeLienPointCourbeExterne, c.f_ListeLienPointCourbeExterne != nullptr);
+  if (f.item(iVariablesPointsControle))
+    ObjetOptionnelFlux(f, c.f_ListeVariablePointControle, c.f_ListeVariablePointControle != nullptr);
+  if (f.item(iPointsInternesLatte))
+    ObjetOptionnelFlux(f, c.f_ListeBattenInternalPoints, c.f_ListeBattenInternalPoints != nullptr);
+  if (f.item(iPrecisionPolygone)) f.I(v.precision);
+}
+
+template <class F>
+void ParcourirCoutureFlux(F& f, t_couture& c, t_valeursFlux& v) {
+  ParcourirReglagesFlux(f, c);
+  ParcourirDispositionFlux(f, c, v);
+  ParcourirRecouvrementsFlux(f, c);
+  ParcourirCourbesFlux(f, c);
+  if (f.item(couture_flux::iBlocType)) ParcourirBlocTypeFlux(f, c);
+  if (f.item(couture_flux::iTypePatchInterne)) f.C(c.f_type_couture_patch_interne);
+  ParcourirComplementsFlux(f, c, v);
+}
+
+// Reader-only steps after the walk: values the seam keeps elsewhere, and the rules that
+// older records need. The batten rule changes the kind after the colour item in the
+// stream, which no record old enough for the rule holds.
+void CorrigerApresLecture(t_couture& c, const t_chaine8& V, const t_valeursFlux& v, int32_t p_precisionAppelant) {
+  using namespace couture_flux;
+  t_dispoContraintes& d = c.f_dispoContraintes;
+  auto rangerExtremite = [](uint8_t mode, float valeur, bool angleCst, float angle, float& longDev, float& ratio,
+                            float& angleLu) {
+    if (mode == 1 || mode == 2) longDev = valeur;
+    else if (mode <= 24) ratio = valeur;
+    if (angleCst) angleLu = angle;
+  };
+  rangerExtremite(d.modeP1, v.valeurP1, d.AngleCstP1, v.angleP1, d.longDevToP1, d.ratioP1, d.AngleP1);
+  rangerExtremite(d.modeP2, v.valeurP2, d.AngleCstP2, v.angleP2, d.longDevToP2, d.ratioP2, d.AngleP2);
+  c.f_recouvrementPourFSI = c.f_recouvrement;
+  if (ItemPresentFlux(iDoubleRecou, V) && ItemAbsentFlux(iDoubleRecouLegacy, V) && c.f_doubleRecou) {
+    c.f_doubleRecouLargeur = 0.75f;
+    c.f_doubleRecouLargeurUnit = 1;
+  }
+  if (ItemPresentFlux(iBlocType, V)) {
+    if (c.f_TypeCouture == H_KosmetikSeam && ItemAbsentFlux(iKosmetikLegacy, V)) {
+      c.f_DistPremierPenonIsRatio = c.f_espacementPenonsIsRatio = true;
+      c.f_DistPremierPenon = 0;
+      c.f_espacementPenons = 1.0f;
+    }
+    if (c.f_TypeCouture == H_BandeVisu && ItemAbsentFlux(iBandeVisuLegacy, V)) c.f_DistPremierPenon = 0;
+  }
+  if (ItemAbsentFlux(iLatteLegacy, V) && c.GetTypePlanParent() == 1) {
+    if (c.f_ParamLongueurElem < 0) c.SetTypeCouture(H_FullBatten);
+    if (c.f_TypeCouture == H_Null) c.SetTypeCouture(H_Batten);
+  }
+  if (ItemPresentFlux(iPrecisionPolygone, V))
+    c.f_precision_polygone_specifique = p_precisionAppelant != 0 ? p_precisionAppelant : v.precision;
+}
+
+// Writer-only step before the walk: the disposition measured from where the seam lies,
+// which updates the corner indices, the ratios and the stored zone corners.
+t_valeursFlux MesurerAvantEcriture(t_couture& c, const t_liste_vect3* p_listePtsReferenceSource,
+                                   const TStringList* p_listePtsReferenceIDSource) {
+  t_valeursFlux v;
+  t_contour_zone* contour = c.Get_ContourParent();
+  v.nbCoins = contour && contour->Get_coins_projete() ? contour->Get_coins_projete()->Count() : -1;
+  v.precision = c.f_precision_polygone_specifique;
+  t_dispoContraintes& d = c.f_dispoContraintes;
+  float x1 = 0, L1 = 0, x2 = 0, L2 = 0;
+  float s1 = 0, e1 = 0, s2 = 0, e2 = 0;
+  if (contour && c.f_courbe && contour->polygone()) {
+    int32_t av1 = -1, av2 = -1, ap1 = -1, ap2 = -1;
+    c.get_PositionExtremitesParRapportAuxCoinsEtRetourneIndicesCoins(x1, L1, x2, L2, av1, av2, ap1, ap2);
+    c.get_AnglesExtremitesParRapportAuSupport(d.RefAngleP1, d.RefAngleP2, v.angleP1, v.angleP2);
+    c.f_indiceCoinAv1 = av1;
+    c.f_indiceCoinAv2 = av2;
+    c.MemoriserCoinsZone();
+    const t_liste_indice* idCoins = contour->indices_coins();
+    auto positionsRef = [&](int32_t av, int32_t type, int32_t elem, int32_t point, float& s, float& e) {
+      if (!idCoins || av < 0 || av + 1 >= idCoins->Count()) return;
+      c.FindPosRefPointOnEdge(type, elem, point, p_listePtsReferenceSource, p_listePtsReferenceIDSource,
+                            *contour->polygone(), idCoins->Items()[size_t(av)], idCoins->Items()[size_t(av + 1)], s, e);
+    };
+    positionsRef(av1, d.P1_idTypeElemRef, d.P1_idElemRef, d.P1_idElemRefInterne, s1, e1);
+    positionsRef(av2, d.P2_idTypeElemRef, d.P2_idElemRef, d.P2_idElemRefInterne, s2, e2);
+    d.ratioP1 = RatioEcritFlux(c, d.modeP1, x1, L1, s1, e1);
+    d.ratioP2 = RatioEcritFlux(c, d.modeP2, x2, L2, s2, e2);
+  }
+  v.coin1 = c.f_indiceCoinAv1;
+  v.coin2 = c.f_indiceCoinAv2;
+  auto valeurEcrite = [](uint8_t mode, float x, float L, float s, float e, float ratio) {
+    if (mode == 1) return x - s;
+    if (mode == 2) return (L - x) - e;
+    return ratio;
+  };
+  v.valeurP1 = valeurEcrite(d.modeP1, x1, L1, s1, e1, d.ratioP1);
+  v.valeurP2 = valeurEcrite(d.modeP2, x2, L2, s2, e2, d.ratioP2);
+  return v;
+}
+
+}  // namespace
+
 // ---- Reading
 
 std::unique_ptr<t_couture> t_couture::loadCouturefromStream(
@@ -277,335 +804,30 @@ std::unique_ptr<t_couture_Geo> t_couture_Geo::loadCouturefromStream(
   return c;
 }
 
+
 void t_couture::LireDepuisStream(TStream& S, const t_chaine8& V, t_ReelTypeEnum rt, bool p_useCornerIdsFromFile,
                                  const std::string& p_description, int32_t& pv_ErrorCode) {
   using namespace couture_flux;
   pv_ErrorCode = 0;
   const int32_t precisionAppelant = f_precision_polygone_specifique;
-  f_couleurMaillage = {0, 0, 0};
-  f_LatteCalibree = false;
   if (ItemAbsentFlux(iRecord, V)) {
     ShowMessage("Too old!");
     throw EReadError(SReadError);
   }
-  auto reel = [&] { return ReadReelFromStream(S, rt); };
-  auto booleen = [&] { return ReadBooleanFromStream(S); };
-
-  // Items 1 to 12: lengths, batten and structural settings.
-  if (ItemPresentFlux(iLongueurElemCalculee, V)) f_LongueurElemCalculee = reel();
-  if (ItemPresentFlux(iParamLongueurElem, V)) {
-    f_ParamLongueurElem = reel();
-    f_TypeParamLongueurElem = LireCodeSigneFlux(S);
-    f_LatteCalibree = booleen();
-  } else {
-    f_ParamLongueurElem = f_LongueurElemCalculee;
-  }
-  if (ItemPresentFlux(iLatteCalibreeFournisseur, V)) f_LatteCalibreeFournisseur = ReadShortStringAsStringFromStream(S);
-  if (ItemPresentFlux(iVariableLatteCalibreeFournisseur, V)) f_VariableLatteCalibreeFournisseur = LireTexteFlux(S, V);
-  if (ItemPresentFlux(iRayonLatte, V)) f_rayonLatte = reel();
-  if (ItemPresentFlux(iLatteSansModifContour, V)) f_LatteSansModifContour = booleen();
-  if (ItemPresentFlux(iBattenMechProp, V) && booleen()) f_BattenMechProp = t_BattenMechProp::LoadFromStream(S, V, rt);
-  if (ItemPresentFlux(iOffsetCoinModifContour, V)) ReadVect2FromStream(S, rt, f_OffsetCoinModifContour);
-  if (ItemPresentFlux(iBattenFSISettings, V)) {
-    if (booleen()) {
-      f_battenFSISettings = std::make_unique<t_battenFSISettings>();
-      f_battenFSISettings->LoadFromStream(S, V, rt);
-    }
-  } else {
-    auto s = std::make_unique<t_battenFSISettings>();
-    if (ItemPresentFlux(iBattenTrimmingCableStiffness, V)) s->f_BattenTrimmingCableStiffness = reel();
-    if (ItemPresentFlux(iExtendBattenForStayAttachment, V)) s->f_ExtendBattenForStayAttachment = reel();
-    if (ItemPresentFlux(iMinNumberOfNodesPerBattenTube, V))
-      s->f_MinNumberOfNodesPerBattenTubeForFSI = ReadIntegerFromStream(S);
-    if (!s->IsSameAs(t_battenFSISettings())) f_battenFSISettings = std::move(s);
-  }
-  if (ItemPresentFlux(iSeamFSISettings, V) && booleen()) {
-    f_additionalSeamFSISettings = std::make_unique<t_additionalSeamFSISettings>();
-    f_additionalSeamFSISettings->LoadFromStream(S, V, rt);
-  }
-  if (ItemPresentFlux(iAdditionalMass, V) && booleen()) {
-    f_additionalMassSettings = std::make_unique<t_additionalMassSettings>();
-    f_additionalMassSettings->LoadFromStream(S, V, rt);
-  }
-  if (ItemPresentFlux(iAllowFibreOutsideOutline, V)) f_AllowFibreOutsideOutline = booleen();
-
-  // Items 13 to 23: the disposition.
-  t_dispoContraintes& d = f_dispoContraintes;
-  d.modeP1 = ReadByteFromStream(S);
-  if (ItemPresentFlux(iModeP2, V)) d.modeP2 = ReadByteFromStream(S);
-  if (ItemPresentFlux(iAngleCst, V)) {
-    d.AngleCstP1 = booleen();
-    d.AngleCstP2 = booleen();
-  }
-  int32_t coin1 = ReadIntegerFromStream(S);
-  int32_t coin2 = ReadIntegerFromStream(S);
-  if (ItemPresentFlux(iRefAngle, V)) {
-    d.RefAngleP1 = LireOctetBasFlux(S);
-    d.RefAngleP2 = LireOctetBasFlux(S);
-  }
-  if (ItemPresentFlux(iElemRef, V)) {
-    d.P1_idTypeElemRef = LireCodeSigneFlux(S);
-    d.P1_idElemRef = LireSmallIntFlux(S);
-    d.P1_idElemRefInterne = LireCodeSigneFlux(S);
-    d.P2_idTypeElemRef = LireCodeSigneFlux(S);
-    d.P2_idElemRef = LireSmallIntFlux(S);
-    d.P2_idElemRefInterne = LireCodeSigneFlux(S);
-  }
-  const bool pointsStockes = ItemPresentFlux(iPointsStockes, V);
-  int32_t coinsFichier = -1;
-  if (pointsStockes) {
-    ReadVect3FromStream(S, rt, f_pointDeb);
-    ReadVect3FromStream(S, rt, f_pointFin);
-    coinsFichier = ReadIntegerFromStream(S);
-  }
-  auto lireValeurExtremite = [&](uint8_t mode, float& longDev, float& ratio, bool angleCst, float& angle) {
-    if (mode == 1 || mode == 2) longDev = reel();
-    else if (mode <= 24) ratio = reel();
-    if (angleCst) angle = reel();
-  };
-  lireValeurExtremite(d.modeP1, d.longDevToP1, d.ratioP1, d.AngleCstP1, d.AngleP1);
-  lireValeurExtremite(d.modeP2, d.longDevToP2, d.ratioP2, d.AngleCstP2, d.AngleP2);
-
-  // Items 24 to 34: patches, position variables, overlaps.
-  if (ItemPresentFlux(iPatchDef, V)) {
-    d.PatchDefP1Angle1 = reel();
-    d.PatchDefP2Angle1 = reel();
-    d.PatchDefP1Distance = reel();
-    d.PatchDefP2Distance = reel();
-    d.PatchDefP1Angle2 = reel();
-    d.PatchDefP2Angle2 = reel();
-    if (ItemPresentFlux(iSpreaderID, V)) d.SpreaderPatchDefSpreaderID = ReadShortIntFromStream(S);
-    if (ItemPresentFlux(iSpreaderOffsets, V)) {
-      d.SpreaderPatchDefFrontOffsetRelative = reel();
-      d.SpreaderPatchDefLowerSideAngle = reel();
-    }
-  }
-  if (ItemPresentFlux(iVariablePos, V)) {
-    d.VariablePosP1 = LireVariablePosFlux(S, V);
-    d.VariablePosP2 = LireVariablePosFlux(S, V);
-  }
-  f_recouvrement = f_recouvrementPourFSI = reel();
-  if (ItemPresentFlux(iVariableRecouvrement, V)) f_VariableRecouvrement = LireTexteFlux(S, V);
-  if (ItemPresentFlux(iRecouADroite, V)) f_recouADroite = booleen();
-  if (ItemPresentFlux(iRecou2Cotes, V)) f_recou2Cotes = booleen();
-  if (ItemPresentFlux(iTraceRecous, V)) f_traceRecous = booleen();
-  if (ItemPresentFlux(iDoubleRecou, V)) {
-    f_doubleRecou = booleen();
-    booleen(), booleen();
-    f_doubleRecouLongueur = reel();
-    f_doubleRecouLongueurUnit = LireCodeSigneFlux(S);
-    f_doubleRecouLargeur = reel();
-    f_doubleRecouLargeurUnit = LireCodeSigneFlux(S);
-    booleen();
-    if (ItemPresentFlux(iDoubleRecou2, V)) {
-      f_doubleRecou2 = booleen();
-      f_doubleRecou2Longueur = reel();
-      f_doubleRecou2LongueurUnit = LireCodeSigneFlux(S);
-      f_doubleRecou2Largeur = reel();
-      f_doubleRecou2LargeurUnit = LireCodeSigneFlux(S);
-    }
-    if (ItemAbsentFlux(iDoubleRecouLegacy, V) && f_doubleRecou) {
-      f_doubleRecouLargeur = 0.75f;
-      f_doubleRecouLargeurUnit = 1;
-    }
-  }
-
-  // Items 35 to 37: the curves. Their record length depends on the kind, so an unknown
-  // kind cannot be skipped.
-  const int32_t typeCourbe = ReadIntegerFromStream(S) & 0xFF;
-  const int32_t typePince = ReadIntegerFromStream(S);
-  if (typeCourbe > 3 || (typePince >= 0 && (typePince & 0xFF) > 3)) throw EReadError(SReadError);
-  f_courbe = CreerCourbeDepuisStream(typeCourbe, S, t_vect3{}, t_vect3{1, 0, 0}, V, rt);
-  if (!f_courbe) throw EReadError(SReadError);
-  if (typePince >= 0) f_courbe_pince = CreerCourbeDepuisStream(typePince & 0xFF, S, t_vect3{}, t_vect3{1, 0, 0}, V, rt);
+  // What the record may leave out, as a new seam read from a record has it.
+  f_couleurMaillage = {0, 0, 0};
+  f_LatteCalibree = false;
   f_signature_Pano = -1;
   f_valeur_pince = 0;
   f_position_pince = 0.5f;
   f_listePolygoneFenetre = std::make_unique<t_liste_polygone_2d>();
 
-  // Item 38: the kind block.
-  if (ItemPresentFlux(iBlocType, V)) {
-    const int32_t type = ReadIntegerFromStream(S) & 0xFF;
-    // A kind outside the tables comes from a damaged record; the layout does not depend on it.
-    SetTypeCouture(type < kNbTypesCouture ? t_TypeCouture(type) : H_Null);
-    if (ItemPresentFlux(iUseGeodesik, V)) f_UseGeodesikAsReference = booleen();
-    if (ItemPresentFlux(iModeExportTrace, V)) f_modeExportTraceDecoupeCouture = LireCodeSigneFlux(S);
-    else f_modeExportTraceDecoupeCouture = f_TypeCouture == H_KosmetikSeam ? 1 : 0;
-    f_NbOeilletsRis = LireSmallIntFlux(S);
-    if (ItemPresentFlux(iVariableNbOeillets, V)) f_VariableNbOeilletsRis = LireTexteFlux(S, V);
-    f_OffsetOeilletRisVert = reel();
-    if (ItemPresentFlux(iOffsetsOeilletsExtremites, V)) {
-      f_OffsetOeilletExtremitesRisLat = reel();
-      f_OffsetOeilletExtremitesRisVert = reel();
-      if (ItemPresentFlux(iOffsetsOeilletsExtremites2, V)) {
-        f_OffsetOeilletExtremitesRis2Lat = reel();
-        f_OffsetOeilletExtremitesRis2Vert = reel();
-      } else {
-        f_OffsetOeilletExtremitesRis2Lat = f_OffsetOeilletExtremitesRisLat;
-        f_OffsetOeilletExtremitesRis2Vert = f_OffsetOeilletExtremitesRisVert;
-      }
-    }
-    if (ItemPresentFlux(iVariablesOeillets, V)) {
-      f_VariableOffsetOeilletRisVert = LireTexteFlux(S, V);
-      f_VariableOffsetOeilletExtremitesRisLat = LireTexteFlux(S, V);
-      f_VariableOffsetOeilletExtremitesRisVert = LireTexteFlux(S, V);
-      f_VariableOffsetOeilletExtremitesRis2Lat = LireTexteFlux(S, V);
-      f_VariableOffsetOeilletExtremitesRis2Vert = LireTexteFlux(S, V);
-    }
-    if (ItemPresentFlux(iListeOeillets, V)) {
-      CheckListeReefEyeletProp(true);
-      f_listeReefEyeletProp->LoadFromStream(S, V, rt);
-      CheckListeReefEyeletProp(false);
-    }
-    f_NbPenons = LireSmallIntFlux(S);
-    f_DistPremierPenon = reel();
-    f_espacementPenons = reel();
-    if (ItemPresentFlux(iPenonsRatio, V)) {
-      f_DistPremierPenonIsRatio = booleen();
-      f_espacementPenonsIsRatio = booleen();
-    }
-    if (f_TypeCouture == H_KosmetikSeam && ItemAbsentFlux(iKosmetikLegacy, V)) {
-      f_DistPremierPenonIsRatio = f_espacementPenonsIsRatio = true;
-      f_DistPremierPenon = 0;
-      f_espacementPenons = 1.0f;
-    }
-    if (f_TypeCouture == H_BandeVisu && ItemAbsentFlux(iBandeVisuLegacy, V)) f_DistPremierPenon = 0;
-    if (ItemPresentFlux(iAttachment, V)) {
-      f_attachmentIdTypeElemRef = LireCodeSigneFlux(S);
-      f_attachmentIdElemRef = LireSmallIntFlux(S);
-    }
-    if (ItemPresentFlux(iVariablesPenons, V)) {
-      f_VariableNbPenons = LireTexteFlux(S, V);
-      f_VariableDistPremierPenon = LireTexteFlux(S, V);
-      f_VariableEspacementPenons = LireTexteFlux(S, V);
-    }
-    f_PositionFenetre = reel();
-    f_AngleFenetre = reel();
-    f_LargeurFenetre = reel();
-    f_HauteurFenetre = reel();
-    if (ItemPresentFlux(iLogoProjete, V)) f_projectionMethodDXFLogo = booleen() ? 1 : 0;
-    if (ItemPresentFlux(iMethodeLogo, V)) f_projectionMethodDXFLogo = ReadByteFromStream(S);
-    if (ItemPresentFlux(iPolygonesFenetre, V)) {
-      const int32_t n = ReadIntegerFromStream(S);
-      CheckStreamCount(S, n, 4);
-      for (int32_t k = 0; k < n; ++k) f_listePolygoneFenetre->Ajouter(LirePolygoneFenetreFlux(S, rt));
-    } else if (ItemPresentFlux(iPolygoneFenetreUnique, V)) {
-      f_listePolygoneFenetre->Ajouter(LirePolygoneFenetreFlux(S, rt));
-    }
-    if (ItemPresentFlux(iVariablePosElem, V)) f_VariablePosElem = LireTexteFlux(S, V);
-    if (ItemPresentFlux(iVariablesTailleElem, V)) {
-      f_VariableWidthElem = LireTexteFlux(S, V);
-      f_VariableHeightElem = LireTexteFlux(S, V);
-    }
-    if (ItemPresentFlux(iTexteImprime, V)) {
-      auto t = std::make_unique<t_printedTextProperties>();
-      t->f_PrintedTextContentType = LireCodeSigneFlux(S);
-      t->f_PrintedTextAlign = LireCodeSigneFlux(S);
-      t->f_PrintedTextPosition = reel();
-      t->f_PrintedTextAngle = reel();
-      t->f_PrintedTextHeight = reel();
-      t->f_PrintedTextCustom = ReadShortStringAsStringFromStream(S);
-      f_VariablePrintedTextCustom = LireTexteFlux(S, V);
-      if (f_TypeCouture == H_PrintedText) f_printedTextProperties = std::move(t);
-    }
-    if (ItemPresentFlux(iCutAwayModeTracage, V)) f_CutAwayModeTracage = LireCodeSigneFlux(S);
-    if (ItemPresentFlux(iCutAwayModeDefinition, V)) f_CutAwayModeDefinition = LireCodeSigneFlux(S);
-    if (ItemPresentFlux(iCutAwayDimensions, V)) {
-      f_CutAwayAB = reel();
-      f_CutAwayBC = reel();
-      f_CutAwayAD = reel();
-      f_CutAwayDC = reel();
-      f_CutAwayParamPositionnementPtIntermediaire = LireCodeSigneFlux(S);
-    }
-    if (ItemPresentFlux(iCutAwayVariables, V)) {
-      f_CutAwayABVariable = LireTexteFlux(S, V);
-      f_CutAwayBCVariable = LireTexteFlux(S, V);
-      f_CutAwayADVariable = LireTexteFlux(S, V);
-      f_CutAwayDCVariable = LireTexteFlux(S, V);
-    }
-    if (ItemPresentFlux(iAdaptToSailEdge, V)) f_AdaptToSailEdge = LireCodeSigneFlux(S);
-    if (ItemPresentFlux(iUVOutlineCurveType, V)) f_UVOutlineCurveType = LireCodeSigneFlux(S);
-    if (ItemPresentFlux(iInternalPatchQuantity, V)) {
-      f_InternalPatchQuantity = LireSmallIntFlux(S);
-      f_InternalPatchQuantityVariable = LireTexteFlux(S, V);
-    }
-    if (ItemPresentFlux(iDeleteIfVarNegative, V)) f_DeleteIfVarNegativeVariable = LireTexteFlux(S, V);
-    if (ItemPresentFlux(iDiametreLatteVariable, V)) f_DiametreLatteVariable = LireTexteFlux(S, V);
-    if (ItemPresentFlux(iDestinationExportTrace, V)) f_destinationExportTraceDecoupeCouture = LireCodeSigneFlux(S);
-    if (ItemPresentFlux(iLongueurLatteVariable, V)) f_LongueurLatteVariable = LireTexteFlux(S, V);
-    if (ItemPresentFlux(iOffsetCoinVariables, V)) {
-      f_OffsetCoinModifContourStartVariable = LireTexteFlux(S, V);
-      f_OffsetCoinModifContourEndVariable = LireTexteFlux(S, V);
-    }
-    if (ItemPresentFlux(iBattenOrSlideCarHeight, V)) {
-      f_BattenOrSlideCarHeight = reel();
-      f_VariableBattenOrSlideCarHeight = LireTexteFlux(S, V);
-    }
-    if (ItemPresentFlux(iSlidePosFixed, V)) f_SlidePosFixed = booleen();
-  }
-  if (ItemPresentFlux(iTypePatchInterne, V)) f_type_couture_patch_interne = LireCodeSigneFlux(S);
-  if (ItemAbsentFlux(iLatteLegacy, V) && GetTypePlanParent() == 1) {
-    if (f_ParamLongueurElem < 0) SetTypeCouture(H_FullBatten);
-    if (f_TypeCouture == H_Null) SetTypeCouture(H_Batten);
-  }
-
-  // Items 40 to 48.
-  if (ItemPresentFlux(iTangentes, V)) {
-    for (t_dispoContraintesTgteBezier* t : {&f_dispoContraintesTgte1, &f_dispoContraintesTgte2}) {
-      t->Active = booleen();
-      t->idPolySupport = ReadIntegerFromStream(S);
-      t->posPolySupportPercentLDev = reel();
-      t->ratio = reel();
-    }
-  }
-  if (ItemPresentFlux(iVague, V)) {
-    const int32_t mode = ReadIntegerFromStream(S);
-    if (mode >= 0) {
-      auto w = std::make_unique<t_WaveParams>();
-      w->f_waveMode = mode;
-      w->f_wavePeriod = reel();
-      w->f_waveAmp = reel();
-      w->f_waveStartOffset = reel();
-      w->f_waveEndOffset = reel();
-      f_WaveParams = std::move(w);
-    }
-  }
-  if (ItemPresentFlux(iTakeUpFin, V)) {
-    auto t = std::make_unique<t_PanelTakeUpParams>();
-    if (ItemPresentFlux(iTakeUpDebut, V)) {
-      t->f_takeUpValueStartPt = reel();
-      t->f_takeUpDistanceStartPt = reel();
-    }
-    t->f_takeUpValueEndPt = reel();
-    t->f_takeUpDistanceEndPt = reel();
-    if (std::fabs(t->f_takeUpValueStartPt) >= kTakeUpNulFlux || std::fabs(t->f_takeUpValueEndPt) >= kTakeUpNulFlux)
-      f_PanelTakeUpParams = std::move(t);
-  }
-  if (ItemPresentFlux(iCouleur, V)) {
-    f_couleurMaillage.R = ReadByteFromStream(S);
-    f_couleurMaillage.G = ReadByteFromStream(S);
-    f_couleurMaillage.B = ReadByteFromStream(S);
-  }
-  if (ItemPresentFlux(iCurveID, V)) f_CurveID = ReadShortStringAsStringFromStream(S);
-  if (ItemPresentFlux(iLiensExternes, V) && booleen()) {
-    f_ListeLienPointCourbeExterne = std::make_unique<t_ListeLienPointCourbeExterne>();
-    f_ListeLienPointCourbeExterne->LoadFromStream(S, V, rt);
-  }
-  if (ItemPresentFlux(iVariablesPointsControle, V) && booleen()) {
-    f_ListeVariablePointControle = std::make_unique<t_ListeVariablePointControle>();
-    f_ListeVariablePointControle->LoadFromStream(S, V, rt);
-  }
-  if (ItemPresentFlux(iPointsInternesLatte, V) && booleen()) {
-    f_ListeBattenInternalPoints = std::make_unique<t_listeBattenInternalPoint>();
-    f_ListeBattenInternalPoints->LoadFromStream(S, V, rt);
-  }
-  if (ItemPresentFlux(iPrecisionPolygone, V)) {
-    const int32_t precision = ReadIntegerFromStream(S);
-    f_precision_polygone_specifique = precisionAppelant != 0 ? precisionAppelant : precision;
-  }
-
-  PlacerApresLecture(*this, V, coin1, coin2, coinsFichier, pointsStockes, p_useCornerIdsFromFile, p_description,
-                     pv_ErrorCode);
+  LectureCoutureFlux f{{S, V, rt}};
+  t_valeursFlux v;
+  ParcourirCoutureFlux(f, *this, v);
+  CorrigerApresLecture(*this, V, v, precisionAppelant);
+  PlacerApresLecture(*this, V, v.coin1, v.coin2, v.nbCoins, ItemPresentFlux(iPointsStockes, V),
+                     p_useCornerIdsFromFile, p_description, pv_ErrorCode);
 }
 
 // ---- Writing
@@ -613,301 +835,8 @@ void t_couture::LireDepuisStream(TStream& S, const t_chaine8& V, t_ReelTypeEnum 
 void t_couture::ecrire_sur_stream(TStream& S, const t_chaine8& V, t_ReelTypeEnum rt,
                                   const t_liste_vect3* p_listePtsReferenceSource,
                                   const TStringList* p_listePtsReferenceIDSource) {
-  using namespace couture_flux;
   NettoyerProprietesCoutureSelonType();
-  t_contour_zone* contour = Get_ContourParent();
-  const int32_t nbCoins = contour && contour->Get_coins_projete() ? contour->Get_coins_projete()->Count() : -1;
-  auto reel = [&](float v) { WriteReelToStream(S, rt, v); };
-  auto booleen = [&](bool v) { WriteBooleanToStream(S, v); };
-
-  // Items 1 to 12.
-  if (ItemPresentFlux(iLongueurElemCalculee, V)) reel(f_LongueurElemCalculee);
-  if (ItemPresentFlux(iParamLongueurElem, V)) {
-    reel(f_ParamLongueurElem);
-    WriteIntegerToStream(S, f_TypeParamLongueurElem);
-    booleen(f_LatteCalibree);
-  }
-  if (ItemPresentFlux(iLatteCalibreeFournisseur, V)) WriteStringAsShortStringToStream(S, f_LatteCalibreeFournisseur);
-  if (ItemPresentFlux(iVariableLatteCalibreeFournisseur, V)) EcrireTexteFlux(S, V, f_VariableLatteCalibreeFournisseur);
-  if (ItemPresentFlux(iRayonLatte, V)) reel(f_rayonLatte);
-  if (ItemPresentFlux(iLatteSansModifContour, V)) booleen(f_LatteSansModifContour);
-  if (ItemPresentFlux(iBattenMechProp, V)) {
-    booleen(f_BattenMechProp != nullptr);
-    if (f_BattenMechProp) f_BattenMechProp->ecrire_sur_stream(S, V, rt);
-  }
-  if (ItemPresentFlux(iOffsetCoinModifContour, V)) WriteVect2ToStream(S, rt, f_OffsetCoinModifContour);
-  if (ItemPresentFlux(iBattenFSISettings, V)) {
-    booleen(f_battenFSISettings != nullptr);
-    if (f_battenFSISettings) f_battenFSISettings->EcrireSurStream(S, V, rt);
-  } else {
-    const t_battenFSISettings defaut;
-    const t_battenFSISettings& s = f_battenFSISettings ? *f_battenFSISettings : defaut;
-    if (ItemPresentFlux(iBattenTrimmingCableStiffness, V)) reel(s.f_BattenTrimmingCableStiffness);
-    if (ItemPresentFlux(iExtendBattenForStayAttachment, V)) reel(s.f_ExtendBattenForStayAttachment);
-    if (ItemPresentFlux(iMinNumberOfNodesPerBattenTube, V))
-      WriteIntegerToStream(S, s.f_MinNumberOfNodesPerBattenTubeForFSI);
-  }
-  if (ItemPresentFlux(iSeamFSISettings, V)) {
-    const bool utile =
-        f_additionalSeamFSISettings && !f_additionalSeamFSISettings->IsSameAs(t_additionalSeamFSISettings());
-    booleen(utile);
-    if (utile) f_additionalSeamFSISettings->EcrireSurStream(S, V, rt);
-  }
-  if (ItemPresentFlux(iAdditionalMass, V)) {
-    booleen(f_additionalMassSettings != nullptr);
-    if (f_additionalMassSettings) f_additionalMassSettings->EcrireSurStream(S, V, rt);
-  }
-  if (ItemPresentFlux(iAllowFibreOutsideOutline, V)) booleen(f_AllowFibreOutsideOutline);
-
-  // Items 13 to 23: the disposition measured from where the seam lies.
-  t_dispoContraintes& d = f_dispoContraintes;
-  WriteByteToStream(S, d.modeP1);
-  if (ItemPresentFlux(iModeP2, V)) WriteByteToStream(S, d.modeP2);
-  if (ItemPresentFlux(iAngleCst, V)) {
-    booleen(d.AngleCstP1);
-    booleen(d.AngleCstP2);
-  }
-  float x1 = 0, L1 = 0, x2 = 0, L2 = 0, angle1 = 0, angle2 = 0;
-  float s1 = 0, e1 = 0, s2 = 0, e2 = 0;
-  if (contour && f_courbe && contour->polygone()) {
-    int32_t av1 = -1, av2 = -1, ap1 = -1, ap2 = -1;
-    get_PositionExtremitesParRapportAuxCoinsEtRetourneIndicesCoins(x1, L1, x2, L2, av1, av2, ap1, ap2);
-    get_AnglesExtremitesParRapportAuSupport(d.RefAngleP1, d.RefAngleP2, angle1, angle2);
-    f_indiceCoinAv1 = av1;
-    f_indiceCoinAv2 = av2;
-    MemoriserCoinsZone();
-    const t_liste_indice* idCoins = contour->indices_coins();
-    auto positionsRef = [&](int32_t av, int32_t type, int32_t elem, int32_t point, float& s, float& e) {
-      if (!idCoins || av < 0 || av + 1 >= idCoins->Count()) return;
-      FindPosRefPointOnEdge(type, elem, point, p_listePtsReferenceSource, p_listePtsReferenceIDSource,
-                            *contour->polygone(), idCoins->Items()[size_t(av)], idCoins->Items()[size_t(av + 1)], s, e);
-    };
-    positionsRef(av1, d.P1_idTypeElemRef, d.P1_idElemRef, d.P1_idElemRefInterne, s1, e1);
-    positionsRef(av2, d.P2_idTypeElemRef, d.P2_idElemRef, d.P2_idElemRefInterne, s2, e2);
-    d.ratioP1 = RatioEcritFlux(*this, d.modeP1, x1, L1, s1, e1);
-    d.ratioP2 = RatioEcritFlux(*this, d.modeP2, x2, L2, s2, e2);
-  }
-  WriteIntegerToStream(S, f_indiceCoinAv1);
-  WriteIntegerToStream(S, f_indiceCoinAv2);
-  if (ItemPresentFlux(iRefAngle, V)) {
-    WriteIntegerToStream(S, d.RefAngleP1);
-    WriteIntegerToStream(S, d.RefAngleP2);
-  }
-  if (ItemPresentFlux(iElemRef, V)) {
-    for (int32_t v : {int32_t(d.P1_idTypeElemRef), int32_t(d.P1_idElemRef), int32_t(d.P1_idElemRefInterne),
-                      int32_t(d.P2_idTypeElemRef), int32_t(d.P2_idElemRef), int32_t(d.P2_idElemRefInterne)})
-      WriteIntegerToStream(S, v);
-  }
-  if (ItemPresentFlux(iPointsStockes, V)) {
-    WriteVect3ToStream(S, rt, f_pointDeb);
-    WriteVect3ToStream(S, rt, f_pointFin);
-    WriteIntegerToStream(S, nbCoins);
-  }
-  auto ecrireValeurExtremite = [&](uint8_t mode, float x, float L, float s, float e, float ratio, bool angleCst,
-                                   float angle) {
-    if (mode == 1) reel(x - s);
-    else if (mode == 2) reel((L - x) - e);
-    else if (mode <= 24) reel(ratio);
-    if (angleCst && ItemPresentFlux(iAngleCst, V)) reel(angle);
-  };
-  ecrireValeurExtremite(d.modeP1, x1, L1, s1, e1, d.ratioP1, d.AngleCstP1, angle1);
-  ecrireValeurExtremite(d.modeP2, x2, L2, s2, e2, d.ratioP2, d.AngleCstP2, angle2);
-
-  // Items 24 to 34.
-  if (ItemPresentFlux(iPatchDef, V)) {
-    for (float v : {d.PatchDefP1Angle1, d.PatchDefP2Angle1, d.PatchDefP1Distance, d.PatchDefP2Distance,
-                    d.PatchDefP1Angle2, d.PatchDefP2Angle2})
-      reel(v);
-    if (ItemPresentFlux(iSpreaderID, V)) WriteShortIntToStream(S, d.SpreaderPatchDefSpreaderID);
-    if (ItemPresentFlux(iSpreaderOffsets, V)) {
-      reel(d.SpreaderPatchDefFrontOffsetRelative);
-      reel(d.SpreaderPatchDefLowerSideAngle);
-    }
-  }
-  if (ItemPresentFlux(iVariablePos, V)) {
-    EcrireVariablePosFlux(S, V, d.VariablePosP1);
-    EcrireVariablePosFlux(S, V, d.VariablePosP2);
-  }
-  reel(f_recouvrement);
-  if (ItemPresentFlux(iVariableRecouvrement, V)) EcrireTexteFlux(S, V, f_VariableRecouvrement);
-  if (ItemPresentFlux(iRecouADroite, V)) booleen(f_recouADroite);
-  if (ItemPresentFlux(iRecou2Cotes, V)) booleen(f_recou2Cotes);
-  if (ItemPresentFlux(iTraceRecous, V)) booleen(f_traceRecous);
-  if (ItemPresentFlux(iDoubleRecou, V)) {
-    booleen(f_doubleRecou);
-    booleen(false), booleen(false);
-    reel(f_doubleRecouLongueur);
-    WriteIntegerToStream(S, f_doubleRecouLongueurUnit);
-    reel(f_doubleRecouLargeur);
-    WriteIntegerToStream(S, f_doubleRecouLargeurUnit);
-    booleen(true);
-    if (ItemPresentFlux(iDoubleRecou2, V)) {
-      booleen(f_doubleRecou2);
-      reel(f_doubleRecou2Longueur);
-      WriteIntegerToStream(S, f_doubleRecou2LongueurUnit);
-      reel(f_doubleRecou2Largeur);
-      WriteIntegerToStream(S, f_doubleRecou2LargeurUnit);
-    }
-  }
-
-  // Items 35 to 37.
-  WriteIntegerToStream(S, f_courbe ? int32_t(f_courbe->Type_courbe()) : 0);
-  const bool pinceRemplacee = !f_courbe_pince && ItemAbsentFlux(iPinceAbsente, V);
-  if (f_courbe_pince) WriteIntegerToStream(S, int32_t(f_courbe_pince->Type_courbe()) & 0x7FFFFFFF);
-  else WriteIntegerToStream(S, pinceRemplacee ? 0 : -1);
-  if (f_courbe) f_courbe->ecrire_sur_stream(S, V, rt);
-  if (f_courbe_pince) {
-    f_courbe_pince->ecrire_sur_stream(S, V, rt);
-  } else if (pinceRemplacee && f_courbe) {
-    t_courbe_parabolik(f_courbe->Point1(), f_courbe->Point2(), f_courbe->vectdir()).ecrire_sur_stream(S, V, rt);
-  }
-
-  // Item 38: the kind block.
-  if (ItemPresentFlux(iBlocType, V)) {
-    WriteIntegerToStream(S, f_TypeCouture);
-    if (ItemPresentFlux(iUseGeodesik, V)) booleen(f_UseGeodesikAsReference);
-    if (ItemPresentFlux(iModeExportTrace, V)) WriteIntegerToStream(S, f_modeExportTraceDecoupeCouture);
-    WriteIntegerToStream(S, f_NbOeilletsRis);
-    if (ItemPresentFlux(iVariableNbOeillets, V)) EcrireTexteFlux(S, V, f_VariableNbOeilletsRis);
-    reel(f_OffsetOeilletRisVert);
-    if (ItemPresentFlux(iOffsetsOeilletsExtremites, V)) {
-      reel(f_OffsetOeilletExtremitesRisLat);
-      reel(f_OffsetOeilletExtremitesRisVert);
-      if (ItemPresentFlux(iOffsetsOeilletsExtremites2, V)) {
-        reel(f_OffsetOeilletExtremitesRis2Lat);
-        reel(f_OffsetOeilletExtremitesRis2Vert);
-      }
-    }
-    if (ItemPresentFlux(iVariablesOeillets, V)) {
-      for (const std::string* t : {&f_VariableOffsetOeilletRisVert, &f_VariableOffsetOeilletExtremitesRisLat,
-                                   &f_VariableOffsetOeilletExtremitesRisVert, &f_VariableOffsetOeilletExtremitesRis2Lat,
-                                   &f_VariableOffsetOeilletExtremitesRis2Vert})
-        EcrireTexteFlux(S, V, *t);
-    }
-    if (ItemPresentFlux(iListeOeillets, V)) {
-      if (f_listeReefEyeletProp) f_listeReefEyeletProp->EcrireSurStream(S, V, rt);
-      else t_listeReefEyeletProp().EcrireSurStream(S, V, rt);
-    }
-    WriteIntegerToStream(S, f_NbPenons);
-    reel(f_DistPremierPenon);
-    reel(f_espacementPenons);
-    if (ItemPresentFlux(iPenonsRatio, V)) {
-      booleen(f_DistPremierPenonIsRatio);
-      booleen(f_espacementPenonsIsRatio);
-    }
-    if (ItemPresentFlux(iAttachment, V)) {
-      WriteIntegerToStream(S, f_attachmentIdTypeElemRef);
-      WriteIntegerToStream(S, f_attachmentIdElemRef);
-    }
-    if (ItemPresentFlux(iVariablesPenons, V)) {
-      EcrireTexteFlux(S, V, f_VariableNbPenons);
-      EcrireTexteFlux(S, V, f_VariableDistPremierPenon);
-      EcrireTexteFlux(S, V, f_VariableEspacementPenons);
-    }
-    for (float v : {f_PositionFenetre, f_AngleFenetre, f_LargeurFenetre, f_HauteurFenetre}) reel(v);
-    if (ItemPresentFlux(iLogoProjete, V)) booleen(f_projectionMethodDXFLogo > 0);
-    if (ItemPresentFlux(iMethodeLogo, V)) WriteByteToStream(S, f_projectionMethodDXFLogo);
-    const int32_t nbFenetres = f_listePolygoneFenetre ? f_listePolygoneFenetre->Count() : 0;
-    if (ItemPresentFlux(iPolygonesFenetre, V)) {
-      WriteIntegerToStream(S, nbFenetres);
-      for (int32_t k = 0; k < nbFenetres; ++k) EcrirePolygoneFenetreFlux(S, rt, f_listePolygoneFenetre->get_element(k));
-    } else if (ItemPresentFlux(iPolygoneFenetreUnique, V)) {
-      EcrirePolygoneFenetreFlux(S, rt, nbFenetres > 0 ? f_listePolygoneFenetre->get_element(0) : nullptr);
-    }
-    if (ItemPresentFlux(iVariablePosElem, V)) EcrireTexteFlux(S, V, f_VariablePosElem);
-    if (ItemPresentFlux(iVariablesTailleElem, V)) {
-      EcrireTexteFlux(S, V, f_VariableWidthElem);
-      EcrireTexteFlux(S, V, f_VariableHeightElem);
-    }
-    if (ItemPresentFlux(iTexteImprime, V)) {
-      const t_printedTextProperties vide;
-      const t_printedTextProperties& t =
-          f_TypeCouture == H_PrintedText && f_printedTextProperties ? *f_printedTextProperties : vide;
-      WriteIntegerToStream(S, t.f_PrintedTextContentType);
-      WriteIntegerToStream(S, t.f_PrintedTextAlign);
-      reel(t.f_PrintedTextPosition);
-      reel(t.f_PrintedTextAngle);
-      reel(t.f_PrintedTextHeight);
-      WriteStringAsShortStringToStream(S, t.f_PrintedTextCustom);
-      EcrireTexteFlux(S, V, &t == &vide ? std::string() : f_VariablePrintedTextCustom);
-    }
-    if (ItemPresentFlux(iCutAwayModeTracage, V)) WriteIntegerToStream(S, f_CutAwayModeTracage);
-    if (ItemPresentFlux(iCutAwayModeDefinition, V)) WriteIntegerToStream(S, f_CutAwayModeDefinition);
-    if (ItemPresentFlux(iCutAwayDimensions, V)) {
-      for (float v : {f_CutAwayAB, f_CutAwayBC, f_CutAwayAD, f_CutAwayDC}) reel(v);
-      WriteIntegerToStream(S, f_CutAwayParamPositionnementPtIntermediaire);
-    }
-    if (ItemPresentFlux(iCutAwayVariables, V)) {
-      for (const std::string* t :
-           {&f_CutAwayABVariable, &f_CutAwayBCVariable, &f_CutAwayADVariable, &f_CutAwayDCVariable})
-        EcrireTexteFlux(S, V, *t);
-    }
-    if (ItemPresentFlux(iAdaptToSailEdge, V)) WriteIntegerToStream(S, f_AdaptToSailEdge);
-    if (ItemPresentFlux(iUVOutlineCurveType, V)) WriteIntegerToStream(S, f_UVOutlineCurveType);
-    if (ItemPresentFlux(iInternalPatchQuantity, V)) {
-      WriteIntegerToStream(S, f_InternalPatchQuantity);
-      EcrireTexteFlux(S, V, f_InternalPatchQuantityVariable);
-    }
-    if (ItemPresentFlux(iDeleteIfVarNegative, V)) EcrireTexteFlux(S, V, f_DeleteIfVarNegativeVariable);
-    if (ItemPresentFlux(iDiametreLatteVariable, V)) EcrireTexteFlux(S, V, f_DiametreLatteVariable);
-    if (ItemPresentFlux(iDestinationExportTrace, V)) WriteIntegerToStream(S, f_destinationExportTraceDecoupeCouture);
-    if (ItemPresentFlux(iLongueurLatteVariable, V)) EcrireTexteFlux(S, V, f_LongueurLatteVariable);
-    if (ItemPresentFlux(iOffsetCoinVariables, V)) {
-      EcrireTexteFlux(S, V, f_OffsetCoinModifContourStartVariable);
-      EcrireTexteFlux(S, V, f_OffsetCoinModifContourEndVariable);
-    }
-    if (ItemPresentFlux(iBattenOrSlideCarHeight, V)) {
-      reel(f_BattenOrSlideCarHeight);
-      EcrireTexteFlux(S, V, f_VariableBattenOrSlideCarHeight);
-    }
-    if (ItemPresentFlux(iSlidePosFixed, V)) booleen(f_SlidePosFixed);
-  }
-  if (ItemPresentFlux(iTypePatchInterne, V)) WriteIntegerToStream(S, f_type_couture_patch_interne);
-
-  // Items 40 to 48.
-  if (ItemPresentFlux(iTangentes, V)) {
-    for (const t_dispoContraintesTgteBezier* t : {&f_dispoContraintesTgte1, &f_dispoContraintesTgte2}) {
-      booleen(t->Active);
-      WriteIntegerToStream(S, t->idPolySupport);
-      reel(t->posPolySupportPercentLDev);
-      reel(t->ratio);
-    }
-  }
-  if (ItemPresentFlux(iVague, V)) {
-    WriteIntegerToStream(S, f_WaveParams ? f_WaveParams->f_waveMode : -1);
-    if (f_WaveParams && f_WaveParams->f_waveMode >= 0) {
-      for (float v : {f_WaveParams->f_wavePeriod, f_WaveParams->f_waveAmp, f_WaveParams->f_waveStartOffset,
-                      f_WaveParams->f_waveEndOffset})
-        reel(v);
-    }
-  }
-  if (ItemPresentFlux(iTakeUpFin, V)) {
-    const t_PanelTakeUpParams aucun;
-    const t_PanelTakeUpParams& t = f_PanelTakeUpParams ? *f_PanelTakeUpParams : aucun;
-    if (ItemPresentFlux(iTakeUpDebut, V)) {
-      reel(t.f_takeUpValueStartPt);
-      reel(t.f_takeUpDistanceStartPt);
-    }
-    reel(t.f_takeUpValueEndPt);
-    reel(t.f_takeUpDistanceEndPt);
-  }
-  if (ItemPresentFlux(iCouleur, V)) {
-    WriteByteToStream(S, f_couleurMaillage.R);
-    WriteByteToStream(S, f_couleurMaillage.G);
-    WriteByteToStream(S, f_couleurMaillage.B);
-  }
-  if (ItemPresentFlux(iCurveID, V)) WriteStringAsShortStringToStream(S, f_CurveID);
-  if (ItemPresentFlux(iLiensExternes, V)) {
-    booleen(f_ListeLienPointCourbeExterne != nullptr);
-    if (f_ListeLienPointCourbeExterne) f_ListeLienPointCourbeExterne->EcrireSurStream(S, V, rt);
-  }
-  if (ItemPresentFlux(iVariablesPointsControle, V)) {
-    booleen(f_ListeVariablePointControle != nullptr);
-    if (f_ListeVariablePointControle) f_ListeVariablePointControle->EcrireSurStream(S, V, rt);
-  }
-  if (ItemPresentFlux(iPointsInternesLatte, V)) {
-    booleen(f_ListeBattenInternalPoints != nullptr);
-    if (f_ListeBattenInternalPoints) f_ListeBattenInternalPoints->EcrireSurStream(S, V, rt);
-  }
-  if (ItemPresentFlux(iPrecisionPolygone, V)) WriteIntegerToStream(S, f_precision_polygone_specifique);
+  t_valeursFlux v = MesurerAvantEcriture(*this, p_listePtsReferenceSource, p_listePtsReferenceIDSource);
+  EcritureCoutureFlux f{{S, V, rt}};
+  ParcourirCoutureFlux(f, *this, v);
 }
