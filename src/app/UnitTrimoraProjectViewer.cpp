@@ -92,9 +92,10 @@ TFormTrimoraProjectViewer::~TFormTrimoraProjectViewer() {
     // The docked 3D view window is the table's to free, not this window's.
     f_visu->setParent(nullptr);
   }
-  // The actions' and controls' signals reach this window's slots; its children outlive
-  // this destructor while QWidget frees them.
-  DetacherEnfantsFenetre(*this, {});
+  // The actions' and controls' signals reach this window's slots, and the splitter's filter
+  // sees every event of the application; its children outlive this destructor while QWidget
+  // frees them.
+  DetacherEnfantsFenetre(*this, {f_filtreSeparateur.data()});
   // A splash whose timer never ran (no event loop) goes with the window.
   delete f_splash.data();
 }

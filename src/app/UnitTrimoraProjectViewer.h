@@ -334,6 +334,8 @@ public:
   t_element3D* f_elementSelectionne = nullptr;
   bool f_selectionEnCours = false;
   int32_t f_redimStructure = -1;
+  // The splitter's filter on the whole application: deleted first by the destructor.
+  QPointer<QObject> f_filtreSeparateur;
   int32_t f_largeurStructureDepart = 0, f_margeDroiteStructure = 0;
   // The panel's design width, its least width.
   static constexpr int32_t kLargeurMinStructure = 379;

@@ -191,7 +191,8 @@ void TFormTrimoraProjectViewer::creerPanneauStructure() {
   QPalette gris = PanelStructureResize->palette();
   gris.setColor(QPalette::Window, Qt::gray);
   PanelStructureResize->setPalette(gris);
-  qApp->installEventFilter(new t_filtreSeparateur(*this, PanelStructureResize));
+  f_filtreSeparateur = new t_filtreSeparateur(*this, PanelStructureResize);
+  qApp->installEventFilter(f_filtreSeparateur);
 
   connect(TreeViewRig, &QTreeWidget::itemClicked, this, [this] { TreeViewRigClick(); });
   connect(TBXItemUpdateElem, &QPushButton::clicked, this, [this] { TBXItemUpdateElemClick(); });

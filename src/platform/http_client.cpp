@@ -235,10 +235,25 @@ HttpSession::HttpSession(const HttpOptions& p_options) : f_curl(nullptr), f_opti
 
 HttpSession::~HttpSession() { curl_easy_cleanup(static_cast<CURL*>(f_curl)); }
 
+namespace {
+
+// A reset keeps the cookies, the open connections and the TLS session cache. libcurl 7.88
+// drops the list of cookie files on a reset without freeing it: the list is emptied first
+// (which empties the store too), then the cookies are put back.
+void reinitialiserSessionHttp(CURL* p_curl) {
+  curl_slist* cookies = nullptr;
+  if (curl_easy_getinfo(p_curl, CURLINFO_COOKIELIST, &cookies) != CURLE_OK) cookies = nullptr;
+  curl_easy_setopt(p_curl, CURLOPT_COOKIEFILE, static_cast<const char*>(nullptr));
+  curl_easy_reset(p_curl);
+  for (const curl_slist* c = cookies; c; c = c->next) curl_easy_setopt(p_curl, CURLOPT_COOKIELIST, c->data);
+  curl_slist_free_all(cookies);
+}
+
+}  // namespace
+
 HttpResponse HttpSession::Get(const std::string& p_url, const std::vector<std::string>& p_headers) {
   CURL* curl = static_cast<CURL*>(f_curl);
-  // A reset keeps the cookies, the open connections and the TLS session cache.
-  curl_easy_reset(curl);
+  reinitialiserSessionHttp(curl);
   curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
   return executerRequeteHttp(curl, p_url, f_options, p_headers);
 }
@@ -246,7 +261,7 @@ HttpResponse HttpSession::Get(const std::string& p_url, const std::vector<std::s
 HttpResponse HttpSession::PostRaw(const std::string& p_url, const std::string& p_body,
                                   const std::vector<std::string>& p_headers) {
   CURL* curl = static_cast<CURL*>(f_curl);
-  curl_easy_reset(curl);
+  reinitialiserSessionHttp(curl);
   curl_easy_setopt(curl, CURLOPT_POST, 1L);
   curl_easy_setopt(curl, CURLOPT_POSTFIELDS, p_body.data());
   curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(p_body.size()));

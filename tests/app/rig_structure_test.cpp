@@ -6,11 +6,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWidget>
 
 #include <filesystem>
 #include <fstream>
@@ -400,6 +403,45 @@ TEST_F(PanneauStructure, AProjectWithoutBoatGivesAnEmptyTreeAndUpdateDoesNothing
   f.TBXItemUpdateElemClick();
   f.AfficherStructure(true);
   EXPECT_EQ(f.TreeViewRig->topLevelItemCount(), 0);
+}
+
+// The splitter's filter sees every event of the application. Closed in the middle of a drag,
+// the window must not leave it behind while QWidget frees its children, after the window's
+// own destructor: it would call into the freed window and swallow other widgets' moves.
+TEST_F(PanneauStructure, ClosingTheWindowMidDragLeavesNoFilterOnTheApplication) {
+  TFormTrimoraProjectViewer& f = fenetre();
+  f.AfficherStructure(true);
+  QWidget* s = f.PanelStructureResize;
+  const QPointF local(2, 10);
+  QMouseEvent appui(QEvent::MouseButtonPress, local, s->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(s, &appui);
+  ASSERT_EQ(f.f_redimStructure, 1);
+  // A widget of its own, outside the window, counts the moves that reach it.
+  struct Compteur : QObject {
+    int32_t mouvements = 0;
+    bool eventFilter(QObject*, QEvent* p_event) override {
+      if (p_event->type() == QEvent::MouseMove) ++mouvements;
+      return false;
+    }
+  } compteur;
+  QWidget temoin;
+  temoin.installEventFilter(&compteur);
+  QPointer<QWidget> separateur(s);
+  int32_t envois = 0;
+  // The window's layout goes first in the QWidget part of its destruction.
+  QObject::connect(f.layout(), &QObject::destroyed, [&] {
+    for (QWidget* w : {static_cast<QWidget*>(separateur.data()), &temoin}) {
+      if (!w) continue;
+      QMouseEvent deplacement(QEvent::MouseMove, QPointF(-50, 10), QPointF(-50, 10), Qt::NoButton, Qt::LeftButton,
+                              Qt::NoModifier);
+      QApplication::sendEvent(w, &deplacement);
+    }
+    ++envois;
+  });
+  LibererFenetres();
+  EXPECT_EQ(envois, 1);
+  EXPECT_EQ(compteur.mouvements, 1);
 }
 
 }  // namespace rig_structure_test

@@ -899,10 +899,13 @@ TEST(RigSceneHaubans, SideSuffixes) {
 TEST(RigSceneReconstruction, KeepsThePointsOfPlacedSails) {
   auto S = BateauReference();
   auto gv = GvReference();
+  // The boat's list of geometries does not own them (its rig tree does): this one, outside
+  // the tree, is the test's and outlives the scene.
+  const std::unique_ptr<t_triangulation> geometrie =
+      std::make_unique<testboat::t_TriangulationTest>("TRI", t_triangle{});
+  geometrie->f_identificateur = "Geo_Main_4071";
   Scene s;
-  s.bateau.liste_triangu().ajouter(
-      std::make_unique<testboat::t_TriangulationTest>("TRI", t_triangle{}));
-  s.bateau.liste_triangu().get_element(0)->f_identificateur = "Geo_Main_4071";
+  s.bateau.liste_triangu().ajouter(std::unique_ptr<t_triangulation>(geometrie.get()));
   s.Construire(S.get(), gv.get());
   const int32_t nbPoints = s.Mat()->pMat().listeNoms.Count();
   const int32_t nbPointsBome = s.Un<t_Mat>("Boom")->pMat().listeNoms.Count();

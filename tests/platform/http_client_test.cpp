@@ -144,6 +144,33 @@ TEST(HttpClient, GetSendsOptionHeadersAndReadsStatusTextAndHeaders) {
   EXPECT_EQ(server.requests().at(0).header("Authorization"), "Basic dTpw");
 }
 
+// The session keeps the server's cookies from one request to the next, whatever the method
+// (the sanitizer build also checks that its resets between requests leak nothing).
+TEST(HttpClient, SessionSendsBackTheCookiesOfEarlierReplies) {
+  LoopbackHttpServer::Answer premier;
+  premier.body = "one";
+  premier.extraHeaders = "Set-Cookie: sid=abc; Path=/\r\n";
+  LoopbackHttpServer::Answer second;
+  second.body = "two";
+  second.extraHeaders = "Set-Cookie: lang=fr; Path=/\r\n";
+  LoopbackHttpServer server({premier, second, {200, "three"}, {200, "four"}}, 4);
+  HttpSession session;
+  EXPECT_EQ(session.Get(server.url("/a")).body, "one");
+  EXPECT_EQ(session.PostRaw(server.url("/b"), "x=1").body, "two");
+  EXPECT_EQ(session.Get(server.url("/c")).body, "three");
+  EXPECT_EQ(session.PostRaw(server.url("/d"), "x=2").body, "four");
+  const auto requetes = server.requests();
+  ASSERT_EQ(requetes.size(), 4u);
+  EXPECT_EQ(requetes[0].header("Cookie"), "");
+  EXPECT_EQ(requetes[1].header("Cookie"), "sid=abc");
+  for (size_t i : {size_t(2), size_t(3)}) {
+    const std::string c = requetes[i].header("Cookie");
+    EXPECT_NE(c.find("sid=abc"), std::string::npos) << i << " " << c;
+    EXPECT_NE(c.find("lang=fr"), std::string::npos) << i << " " << c;
+  }
+  EXPECT_EQ(requetes[3].method, "POST");
+}
+
 TEST(HttpClient, BodySinkGetsTheBlocksWithTheStatusAndCanAbort) {
   const std::string corps(300000, 'z');
   LoopbackHttpServer server({{201, corps}}, 2);

@@ -299,13 +299,15 @@ void VerifierRtf(const std::string& p_rtf, size_t p_pages) {
   EXPECT_EQ(profondeur, 0);
   EXPECT_EQ(minimum, 0);
   EXPECT_EQ(sauts, p_pages - 1);
-  // Scanned by hand: a regular expression recurses once per character of a large picture.
+  // Each picture: "\\pngblip", the rest of its line, then hex lines up to the closing brace
+  // (scanned by hand: a regular expression recurses once per character of the blob).
   size_t images = 0;
   for (size_t debut = p_rtf.find("\\pngblip"); debut != std::string::npos; debut = p_rtf.find("\\pngblip", debut + 1)) {
-    const size_t donnees = p_rtf.find('\n', debut);
-    const size_t fin = donnees == std::string::npos ? std::string::npos : p_rtf.find('}', donnees);
-    if (fin == std::string::npos) break;
-    QByteArray hex = QByteArray::fromStdString(p_rtf.substr(donnees + 1, fin - donnees - 1));
+    const size_t ligne = p_rtf.find('\n', debut);
+    if (ligne == std::string::npos) break;
+    const size_t fin = p_rtf.find_first_not_of("0123456789abcdef\n", ligne + 1);
+    if (fin == std::string::npos || fin == ligne + 1 || p_rtf[fin] != '}') continue;
+    QByteArray hex = QByteArray::fromStdString(p_rtf.substr(ligne + 1, fin - ligne - 1));
     hex.replace('\n', "");
     QImage png;
     EXPECT_TRUE(png.loadFromData(QByteArray::fromHex(hex), "PNG"));

@@ -48,7 +48,12 @@ void nameCrashingCases() {
   action.sa_handler = onFatalSignal;
   action.sa_flags = SA_RESETHAND | SA_NODEFER;
   sigemptyset(&action.sa_mask);
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer's own report of a fault names the case in its stack: its handler stays.
+  for (int sig : {SIGABRT, SIGILL}) ::sigaction(sig, &action, nullptr);
+#else
   for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) ::sigaction(sig, &action, nullptr);
+#endif
 }
 
 }  // namespace test_main

@@ -268,13 +268,14 @@ void TFormGeometryGvKwo::construireControles() {
   legende(LabeledEditMaxFoot, l);
   LabeledEditMaxLeech = LigneEditGeometrie(TBXAlignmentPanelBoatMeasurements1, "LabeledEditMaxLeech", "", "(MLe)", &l);
   RadioButtonMaxLeech = new QRadioButton(QStringLiteral("Max leech ()"), l->parentWidget());
-  l->parentWidget()->layout()->replaceWidget(l, RadioButtonMaxLeech);
+  // The layout hands back the label's item: it is ours to free.
+  delete l->parentWidget()->layout()->replaceWidget(l, RadioButtonMaxLeech);
   RadioButtonMaxLeech->setMinimumWidth(l->minimumWidth());
   delete l;
   AjouterAuPanneau(TBXAlignmentPanelBoatMeasurements1, new QLabel(QStringLiteral("or")));
   LabeledEditBoomAngle = LigneEditGeometrie(TBXAlignmentPanelBoatMeasurements1, "LabeledEditBoomAngle", "", nullptr, &l);
   RadioButtonBoomAngle = new QRadioButton(QStringLiteral("Boom angle ()"), l->parentWidget());
-  l->parentWidget()->layout()->replaceWidget(l, RadioButtonBoomAngle);
+  delete l->parentWidget()->layout()->replaceWidget(l, RadioButtonBoomAngle);
   RadioButtonBoomAngle->setMinimumWidth(l->minimumWidth());
   delete l;
   f_groupeChute = new QButtonGroup(this);

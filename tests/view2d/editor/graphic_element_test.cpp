@@ -148,6 +148,7 @@ TEST(GraphicElementList, CopiesDoNotChangeTheListButTheLiveRecordDoes) {
 TEST(GraphicElementList, OnlyTheFreeingRemovalsDeleteThePointList) {
   ListeComptee::vivantes = 0;
   auto* partagee = new ListeComptee;
+  ListeComptee* restante = nullptr;
   {
     t_liste_GraphicElement l;
     t_GraphicElement e = GraphicElementParDefaut;
@@ -170,11 +171,13 @@ TEST(GraphicElementList, OnlyTheFreeingRemovalsDeleteThePointList) {
     l.viderEtDessalouer();
     EXPECT_EQ(ListeComptee::vivantes, 0);
     EXPECT_EQ(l.Count(), 0);
-    e.ListePoints = new ListeComptee;
+    restante = new ListeComptee;
+    e.ListePoints = restante;
     l.ajouter(e);
   }
   // Destroying the list frees the records, not the objects.
   EXPECT_EQ(ListeComptee::vivantes, 1);
+  delete restante;
 }
 
 TEST(GraphicLists, CotationsAndSelectionsHoldCopies) {
