@@ -302,6 +302,8 @@ struct t_placement {
     const t_boite apres = A[i].boite();
     aJourRepulsion[i] = aJourAttraction[i] = 0;
     auto revoir = [&](size_t k) {
+      // Mostly nothing is up to date yet, or the title lies far from both boxes.
+      if (!(aJourRepulsion[k] | aJourAttraction[k])) return;
       aJourRepulsion[k] &= char(!(touche(zoneRepulsion[k], p_avant) | touche(zoneRepulsion[k], apres)));
       aJourAttraction[k] &= char(!(touche(zoneAttraction[k], p_avant) | touche(zoneAttraction[k], apres)));
     };
@@ -575,16 +577,18 @@ struct t_placement {
     if (R.t < kBordVue) poids += long(kPoidsBord);
     if (R.b > H - kBordVue) poids += long(kPoidsBord);
     poids += arrondi(kPoidsAncre * aireCommune(R, carre(a.ax, a.ay, kCarreAncre)));
+    // Most boxes miss R; a term of 0 is left out rather than rounded.
     for (const t_boitePesee& b : p_boites) {
       if (poids >= p_borne) return poids;
-      poids += arrondi(b.facteur * aireCommune(R, b.b));
+      const double aire = aireCommune(R, b.b);
+      if (aire > 0) poids += arrondi(b.facteur * aire);
     }
     for (size_t k = 0; k < p_segments.size();) {
       if (poids >= p_borne) return poids;
       const uint32_t ligne = p_segments[k].polyligne;
       double l = 0;
       for (; k < p_segments.size() && p_segments[k].polyligne == ligne; ++k) l += longueurSegmentDans(p_segments[k], R);
-      poids += arrondi(kPoidsPolyligne * l);
+      if (l > 0) poids += arrondi(kPoidsPolyligne * l);
     }
     return poids;
   }
