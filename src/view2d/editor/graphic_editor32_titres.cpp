@@ -232,7 +232,17 @@ struct t_placement {
   mutable std::vector<uint32_t> marquesA, marquesB, marquesO;
   mutable uint32_t tour = 0;
 
+  // Each title's current box and the squares about its anchor, kept at hand for the
+  // inner loops (the box follows every move).
+  std::vector<t_boite> boitesA, ancresA, ancresAutresA;
+
   void indexer() {
+    boitesA.resize(A.size()), ancresA.resize(A.size()), ancresAutresA.resize(A.size());
+    for (size_t i = 0; i < A.size(); ++i) {
+      boitesA[i] = A[i].boite();
+      ancresA[i] = carre(A[i].ax, A[i].ay, kCarreAncre);
+      ancresAutresA[i] = carre(A[i].ax, A[i].ay, kCarreAncreAutre);
+    }
     gA = std::make_unique<t_grilleBoites>(W, H);
     gAncres = std::make_unique<t_grilleBoites>(W, H);
     gB = std::make_unique<t_grilleBoites>(W, H);
@@ -271,6 +281,7 @@ struct t_placement {
     if (A[i].dx == p_dx && A[i].dy == p_dy) return;
     const t_boite avant = A[i].boite();
     A[i].dx = p_dx, A[i].dy = p_dy;
+    boitesA[i] = A[i].boite();
     // The rounds read the neighbour lists, not the grid of title boxes.
     const t_grilleBoites::t_plage p = enRondes ? plagesA[i] : gA->plage(A[i].boite());
     const t_grilleBoites::t_plage& q = plagesA[i];
@@ -355,10 +366,10 @@ struct t_placement {
   // Whether titles i and j are on each other's lists: the same answer from either side.
   bool voisins(size_t i, size_t j) const {
     if (j < i) std::swap(i, j);
-    const t_boite bi = A[i].boite(), bj = A[j].boite();
+    const t_boite &bi = boitesA[i], &bj = boitesA[j];
     return touche(grossir(bi, kPortee + kMargeListes), bj) ||
-           touche(grossir(bi, kPortee + kMargeListes / 2), carre(A[j].ax, A[j].ay, kCarreAncreAutre)) ||
-           touche(grossir(bj, kPortee + kMargeListes / 2), carre(A[i].ax, A[i].ay, kCarreAncreAutre));
+           touche(grossir(bi, kPortee + kMargeListes / 2), ancresAutresA[j]) ||
+           touche(grossir(bj, kPortee + kMargeListes / 2), ancresAutresA[i]);
   }
 
   // Pairs found by a sweep along x over each title's box and anchor square, grown by half
@@ -379,7 +390,7 @@ struct t_placement {
     for (size_t i = 0; i < n; ++i) {
       departListes[i] = {A[i].dx, A[i].dy};
       listeA[i].clear();
-      const t_boite b = A[i].boite(), c = carre(A[i].ax, A[i].ay, kCarreAncreAutre);
+      const t_boite &b = boitesA[i], &c = ancresAutresA[i];
       enveloppesListes[i] = {std::min(b.l, c.l) - g, std::min(b.t, c.t) - g, std::max(b.r, c.r) + g,
                              std::max(b.b, c.b) + g};
       ordreListes[i] = uint32_t(i);
@@ -441,7 +452,7 @@ struct t_placement {
   void rassemblerTraction(size_t i, const t_boite& zone) {
     boitesTraction.clear(), segmentsTraction.clear();
     for (uint32_t j : listeA[i]) {
-      const t_boite b = A[j].boite(), ancre = carre(A[j].ax, A[j].ay, kCarreAncreAutre);
+      const t_boite &b = boitesA[j], &ancre = ancresAutresA[j];
       if (touche(zone, b)) boitesTraction.push_back(b);
       if (touche(zone, ancre)) boitesTraction.push_back(ancre);
     }
@@ -453,10 +464,9 @@ struct t_placement {
 
   // TitreEnCollision of title i with its box at R, straight from its lists.
   bool collisionSurListes(size_t i, const t_boite& R) const {
-    const t_titreAuto& a = A[i];
-    if (chevauche(R, carre(a.ax, a.ay, kCarreAncre))) return true;
+    if (chevauche(R, ancresA[i])) return true;
     for (uint32_t j : listeA[i])
-      if (chevauche(R, A[j].boite()) || chevauche(R, carre(A[j].ax, A[j].ay, kCarreAncreAutre))) return true;
+      if (chevauche(R, boitesA[j]) | chevauche(R, ancresAutresA[j])) return true;
     for (uint32_t j : listeB[i])
       if (chevauche(R, B[j])) return true;
     for (const t_segment& g : listeO[i])
@@ -466,8 +476,7 @@ struct t_placement {
 
   // TitreEnCollision for a box inside the zone last gathered by rassemblerTraction.
   bool TitreEnCollision(size_t i, const t_boite& R) const {
-    const t_titreAuto& a = A[i];
-    if (chevauche(R, carre(a.ax, a.ay, kCarreAncre))) return true;
+    if (chevauche(R, ancresA[i])) return true;
     for (const t_boite& b : boitesTraction)
       if (chevauche(R, b)) return true;
     for (const t_segment& s : segmentsTraction)
@@ -520,8 +529,8 @@ struct t_placement {
     };
     for (size_t j : tamponCandidats.A)
       if (j != i) {
-        retenir(A[j].boite(), kPoidsTitre);
-        retenir(carre(A[j].ax, A[j].ay, kCarreAncreAutre), kPoidsAncreAutre);
+        retenir(boitesA[j], kPoidsTitre);
+        retenir(ancresAutresA[j], kPoidsAncreAutre);
       }
     for (size_t j : tamponCandidats.B) retenir(B[j], kPoidsFixe);
     segmentsAnneau.clear();
@@ -537,7 +546,9 @@ struct t_placement {
 
   // The first candidate of the search order that meets nothing (the plain collision test
   // without weights), or -1. The box or segment that stopped the last try is asked first,
-  // since neighbouring tries mostly meet the same one.
+  // since neighbouring tries mostly meet the same one. What stopped each try is kept in
+  // bloqueurs (n for the view's edges and the own anchor).
+  mutable std::vector<uint32_t> bloqueurs;
   template <class Candidat>
   long premierLibre(size_t i, size_t p_anneaux, size_t p_directions, Candidat&& candidat) const {
     const t_titreAuto& a = A[i];
@@ -547,18 +558,25 @@ struct t_placement {
       return c < nB ? chevauche(R, boitesAnneau[c].b) : segmentTraverse(segmentsAnneau[c - nB], R);
     };
     size_t dernier = n;
+    bloqueurs.resize(p_anneaux * p_directions);
     for (size_t f = 0; f < p_anneaux; ++f)
       for (size_t d = 0; d < p_directions; ++d) {
         double dx, dy;
         candidat(f, d, dx, dy);
         const t_boite R = a.boite(dx, dy);
+        uint32_t& bloqueur = bloqueurs[f * p_directions + d];
+        bloqueur = uint32_t(n);
         if ((R.l < kBordVue) | (R.r > W - kBordVue) | (R.t < kBordVue) | (R.b > H - kBordVue) | chevauche(R, propre))
           continue;
-        if (dernier < n && heurte(R, dernier)) continue;
+        if (dernier < n && heurte(R, dernier)) {
+          bloqueur = uint32_t(dernier);
+          continue;
+        }
         bool libre = true;
         for (size_t c = 0; c < n && libre; ++c)
           if (c != dernier && heurte(R, c)) libre = false, dernier = c;
         if (libre) return long(f * p_directions + d);
+        bloqueur = uint32_t(dernier);
       }
     return -1;
   }
@@ -653,7 +671,18 @@ struct t_placement {
     // Every place collides: the smallest weight, the first such in the search order. The
     // distance term alone bounds a weight from below, so far places are skipped unsummed
     // once a near one weighs less.
+    // The term of what stopped a place's plain test alone bounds its weight from below
+    // (every term is whole and non-negative, and a polyline's length is at least that of
+    // one of its pieces), which mostly rules the place out before any summing. Taken from
+    // the gathered order, which trierAnneau leaves in tamponPesees.
+    const size_t nB = boitesAnneau.size(), nBloqueurs = nB + segmentsAnneau.size();
     trierAnneau(i);
+    const std::vector<t_boitePesee>& boitesRassemblees = tamponPesees;
+    auto termeBloqueur = [&](uint32_t c, const t_boite& R) -> long {
+      if (c < nB) return arrondi(boitesRassemblees[c].facteur * aireCommune(R, boitesRassemblees[c].b));
+      if (c < nBloqueurs) return arrondi(kPoidsPolyligne * longueurSegmentDans(segmentsAnneau[c - nB], R));
+      return 0;
+    };
     repartirParAnneau(i);
     double meilleurX = a.dx, meilleurY = a.dy;
     long meilleurPoids = std::numeric_limits<long>::max();
@@ -667,6 +696,9 @@ struct t_placement {
         if (std::sqrt(ex * ex + ey * ey) >= double(meilleurPoids) + 1) continue;
         const long distance = distanceArrondie(ex, ey);
         if (distance >= meilleurPoids) continue;
+        if (meilleurPoids != std::numeric_limits<long>::max() &&
+            distance + termeBloqueur(bloqueurs[f * nd + d], R) >= meilleurPoids)
+          continue;
         const long poids =
             PoidsCollisionsTitre(i, R, distance, meilleurPoids, boitesParAnneau[f], segmentsParAnneau[f]);
         if (poids < meilleurPoids) meilleurPoids = poids, meilleurX = dx, meilleurY = dy;
@@ -764,9 +796,9 @@ struct t_placement {
       if (aireCommune(R, propre) > 0) pousserBoite(R, propre, px, py);
       // In index order, as when every pair is tried: the pushes add up in that order.
       for (uint32_t j : listeA[i]) {
-        const t_boite S = A[j].boite();
+        const t_boite& S = boitesA[j];
         if (chevauche(R, S)) pousserBoite(R, S, px, py);
-        const t_boite ancre = carre(A[j].ax, A[j].ay, kCarreAncre);
+        const t_boite& ancre = ancresA[j];
         if (chevauche(R, ancre)) pousserBoite(R, ancre, px, py);
       }
       for (uint32_t j : listeB[i])
