@@ -671,7 +671,7 @@ struct t_placement {
     // Every place collides: the smallest weight, the first such in the search order. The
     // distance term alone bounds a weight from below, so far places are skipped unsummed
     // once a near one weighs less.
-    // The term of what stopped a place's plain test alone bounds its weight from below
+    // The edge terms and the term of what stopped a place's plain test bound its weight from below
     // (every term is whole and non-negative, and a polyline's length is at least that of
     // one of its pieces), which mostly rules the place out before any summing. Taken from
     // the gathered order, which trierAnneau leaves in tamponPesees.
@@ -696,8 +696,10 @@ struct t_placement {
         if (std::sqrt(ex * ex + ey * ey) >= double(meilleurPoids) + 1) continue;
         const long distance = distanceArrondie(ex, ey);
         if (distance >= meilleurPoids) continue;
-        if (meilleurPoids != std::numeric_limits<long>::max() &&
-            distance + termeBloqueur(bloqueurs[f * nd + d], R) >= meilleurPoids)
+        const long bords = ((R.l < kBordVue) + (R.r > W - kBordVue) + (R.t < kBordVue) + (R.b > H - kBordVue)) *
+                           long(kPoidsBord);
+        if (distance + bords >= meilleurPoids ||
+            distance + bords + termeBloqueur(bloqueurs[f * nd + d], R) >= meilleurPoids)
           continue;
         const long poids =
             PoidsCollisionsTitre(i, R, distance, meilleurPoids, boitesParAnneau[f], segmentsParAnneau[f]);
