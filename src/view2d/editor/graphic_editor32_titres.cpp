@@ -445,43 +445,42 @@ struct t_placement {
       if (!g.horsDe(zone)) pv_segments.push_back(g);
   }
 
-  // What one pull can meet, gathered from the lists for its zone.
-  std::vector<t_boite> boitesTraction;
-  std::vector<t_segment> segmentsTraction;
-
-  void rassemblerTraction(size_t i, const t_boite& zone) {
-    boitesTraction.clear(), segmentsTraction.clear();
-    for (uint32_t j : listeA[i]) {
-      const t_boite &b = boitesA[j], &ancre = ancresAutresA[j];
-      if (touche(zone, b)) boitesTraction.push_back(b);
-      if (touche(zone, ancre)) boitesTraction.push_back(ancre);
+  // TitreEnCollision of title i with its box at R, straight from its lists. What stopped
+  // it is left in pv_arret (own anchor 0, then each listed title's box and anchor square,
+  // the fixed titles and the segments, in that order), for heurteEntree.
+  bool TitreEnCollision(size_t i, const t_boite& R, size_t& pv_arret) const {
+    if (chevauche(R, ancresA[i])) return pv_arret = 0, true;
+    const std::vector<uint32_t>& la = listeA[i];
+    for (size_t u = 0; u < la.size(); ++u) {
+      const uint32_t j = la[u];
+      if (chevauche(R, boitesA[j])) return pv_arret = 1 + 2 * u, true;
+      if (chevauche(R, ancresAutresA[j])) return pv_arret = 2 + 2 * u, true;
     }
-    for (uint32_t j : listeB[i])
-      if (touche(zone, B[j])) boitesTraction.push_back(B[j]);
-    for (const t_segment& s : listeO[i])
-      if (!s.horsDe(zone)) segmentsTraction.push_back(s);
-  }
-
-  // TitreEnCollision of title i with its box at R, straight from its lists.
-  bool collisionSurListes(size_t i, const t_boite& R) const {
-    if (chevauche(R, ancresA[i])) return true;
-    for (uint32_t j : listeA[i])
-      if (chevauche(R, boitesA[j]) | chevauche(R, ancresAutresA[j])) return true;
-    for (uint32_t j : listeB[i])
-      if (chevauche(R, B[j])) return true;
-    for (const t_segment& g : listeO[i])
-      if (segmentTraverse(g, R)) return true;
+    size_t e = 1 + 2 * la.size();
+    for (uint32_t j : listeB[i]) {
+      if (chevauche(R, B[j])) return pv_arret = e, true;
+      ++e;
+    }
+    for (const t_segment& g : listeO[i]) {
+      if (segmentTraverse(g, R)) return pv_arret = e, true;
+      ++e;
+    }
     return false;
   }
 
-  // TitreEnCollision for a box inside the zone last gathered by rassemblerTraction.
-  bool TitreEnCollision(size_t i, const t_boite& R) const {
-    if (chevauche(R, ancresA[i])) return true;
-    for (const t_boite& b : boitesTraction)
-      if (chevauche(R, b)) return true;
-    for (const t_segment& s : segmentsTraction)
-      if (segmentTraverse(s, R)) return true;
-    return false;
+  // Whether entry p_entree of TitreEnCollision's order meets R.
+  bool heurteEntree(size_t i, const t_boite& R, size_t p_entree) const {
+    if (p_entree == 0) return chevauche(R, ancresA[i]);
+    size_t e = p_entree - 1;
+    const size_t nA = 2 * listeA[i].size();
+    if (e < nA) {
+      const uint32_t j = listeA[i][e / 2];
+      return chevauche(R, (e & 1) ? ancresAutresA[j] : boitesA[j]);
+    }
+    e -= nA;
+    if (e < listeB[i].size()) return chevauche(R, B[listeB[i][e]]);
+    e -= listeB[i].size();
+    return segmentTraverse(listeO[i][e], R);
   }
 
   // The displacement that keeps the box at least kBordVue inside the view.
@@ -862,17 +861,15 @@ struct t_placement {
       listesFixes(i);
       zoneAttraction[i] = zone;
       aJourAttraction[i] = 1;
-      // The whole step first, against the lists as they are: when it is free (the common
-      // case) nothing needs gathering.
-      if (!collisionSurListes(i, a.boite(essais[0].first, essais[0].second))) {
-        nx = essais[0].first, ny = essais[0].second;
-      } else {
-        rassemblerTraction(i, zone);
-        for (size_t k = 1; k < n; ++k)
-          if (!TitreEnCollision(i, a.boite(essais[k].first, essais[k].second))) {
-            nx = essais[k].first, ny = essais[k].second;
-            break;
-          }
+      // The shorter steps mostly meet what stopped the longer one: that is asked first.
+      size_t arret = 0;
+      for (size_t k = 0; k < n; ++k) {
+        const t_boite R = a.boite(essais[k].first, essais[k].second);
+        if (k > 0 && heurteEntree(i, R, arret)) continue;
+        if (!TitreEnCollision(i, R, arret)) {
+          nx = essais[k].first, ny = essais[k].second;
+          break;
+        }
       }
       bouge |= std::fabs(nx - a.dx) >= kMouvementMin || std::fabs(ny - a.dy) >= kMouvementMin;
       deplacer(i, nx, ny);
