@@ -354,7 +354,7 @@ struct t_placement {
   // near it can meet is on its list (a pull looks at most kPasMax beyond the box), so the
   // rounds read short lists instead of asking the grids; when a title drifts further, all
   // are drawn up again.
-  static constexpr double kMargeListes = 64, kPortee = kPasMax + 1;
+  static constexpr double kMargeListes = 32, kPortee = kPasMax + 1;
   std::vector<std::vector<uint32_t>> listeA, listeB;
   std::vector<std::vector<t_segment>> listeO;
   std::vector<std::pair<double, double>> departListes;
