@@ -410,7 +410,7 @@ struct t_placement {
 
   // The fixed titles and obstacle segments of title i stay put, so its lists of them hold
   // while the title itself stays within half kMargeFixes of where they were drawn up.
-  static constexpr double kMargeFixes = 32;
+  static constexpr double kMargeFixes = 16;
   std::vector<std::pair<double, double>> departFixes;
   std::vector<char> fixesValides;
 
