@@ -549,7 +549,8 @@ struct t_placement {
   // bloqueurs (n for the view's edges and the own anchor).
   mutable std::vector<uint32_t> bloqueurs;
   template <class Candidat>
-  long premierLibre(size_t i, size_t p_anneaux, size_t p_directions, Candidat&& candidat) const {
+  // Rings before p_premier are not tried (nothing known stopped their places).
+  long premierLibre(size_t i, size_t p_premier, size_t p_anneaux, size_t p_directions, Candidat&& candidat) const {
     const t_titreAuto& a = A[i];
     const t_boite propre = carre(a.ax, a.ay, kCarreAncre);
     const size_t nB = boitesAnneau.size(), n = nB + segmentsAnneau.size();
@@ -557,8 +558,8 @@ struct t_placement {
       return c < nB ? chevauche(R, boitesAnneau[c].b) : segmentTraverse(segmentsAnneau[c - nB], R);
     };
     size_t dernier = n;
-    bloqueurs.resize(p_anneaux * p_directions);
-    for (size_t f = 0; f < p_anneaux; ++f)
+    bloqueurs.assign(p_anneaux * p_directions, uint32_t(n));
+    for (size_t f = p_premier; f < p_anneaux; ++f)
       for (size_t d = 0; d < p_directions; ++d) {
         double dx, dy;
         candidat(f, d, dx, dy);
@@ -646,9 +647,6 @@ struct t_placement {
     t_titreAuto& a = A[i];
     const double rayonMax = a.w * kFacteursAnneau[std::size(kFacteursAnneau) - 1] + kEcartAnneau;
     const double zx = a.ax + a.decX, zy = a.ay + a.decY;
-    // Every place box lies within half a box of the largest ring (a pixel to spare).
-    const double mx = rayonMax + a.w / 2 + 1, my = rayonMax + a.h / 2 + 1;
-    rassemblerAnneau(i, {zx - mx, zy - my, zx + mx, zy + my});
     const t_directionsAnneau& directions = DirectionsAnneau();
     const size_t anneaux = std::size(kFacteursAnneau), nd = directions.size();
     // Place d of ring f (the search order is f * nd + d).
@@ -659,8 +657,18 @@ struct t_placement {
       pv_dx = cx - a.w / 2 - a.ax, pv_dy = cy - a.h / 2 - a.ay;
     };
     // The plain test first: most titles find a free place early, and the weights matter
-    // only when no place is free.
-    const long libre = premierLibre(i, anneaux, nd, candidat);
+    // only when no place is free. Most find it on the first ring, which asks only what lies
+    // near it; the others gather what every ring can reach and go on. Every place
+    // box lies within half a box of its ring (a pixel to spare).
+    const double rayon0 = a.w * kFacteursAnneau[0] + kEcartAnneau;
+    const double m0x = rayon0 + a.w / 2 + 1, m0y = rayon0 + a.h / 2 + 1;
+    rassemblerAnneau(i, {zx - m0x, zy - m0y, zx + m0x, zy + m0y});
+    long libre = premierLibre(i, 0, 1, nd, candidat);
+    if (libre < 0) {
+      const double mx = rayonMax + a.w / 2 + 1, my = rayonMax + a.h / 2 + 1;
+      rassemblerAnneau(i, {zx - mx, zy - my, zx + mx, zy + my});
+      libre = premierLibre(i, 1, anneaux, nd, candidat);
+    }
     if (libre >= 0) {
       double dx, dy;
       candidat(size_t(libre) / nd, size_t(libre) % nd, dx, dy);
@@ -668,12 +676,11 @@ struct t_placement {
       return;
     }
     // Every place collides: the smallest weight, the first such in the search order. The
-    // distance term alone bounds a weight from below, so far places are skipped unsummed
-    // once a near one weighs less.
-    // The edge terms and the term of what stopped a place's plain test bound its weight from below
-    // (every term is whole and non-negative, and a polyline's length is at least that of
-    // one of its pieces), which mostly rules the place out before any summing. Taken from
-    // the gathered order, which trierAnneau leaves in tamponPesees.
+    // distance, the edge terms and the term of what stopped the place's plain test bound a
+    // weight from below (every term is whole and non-negative, and a polyline's length is
+    // at least that of one of its pieces), so most places are ruled out unsummed once a
+    // near one weighs less. The stopping terms follow the gathered order, which trierAnneau
+    // leaves in tamponPesees.
     const size_t nB = boitesAnneau.size(), nBloqueurs = nB + segmentsAnneau.size();
     trierAnneau(i);
     const std::vector<t_boitePesee>& boitesRassemblees = tamponPesees;
