@@ -232,7 +232,17 @@ struct t_placement {
   mutable std::vector<uint32_t> marquesA, marquesB, marquesO;
   mutable uint32_t tour = 0;
 
+  // Each title's current box and the squares about its anchor, kept at hand for the
+  // inner loops (the box follows every move).
+  std::vector<t_boite> boitesA, ancresA, ancresAutresA;
+
   void indexer() {
+    boitesA.resize(A.size()), ancresA.resize(A.size()), ancresAutresA.resize(A.size());
+    for (size_t i = 0; i < A.size(); ++i) {
+      boitesA[i] = A[i].boite();
+      ancresA[i] = carre(A[i].ax, A[i].ay, kCarreAncre);
+      ancresAutresA[i] = carre(A[i].ax, A[i].ay, kCarreAncreAutre);
+    }
     gA = std::make_unique<t_grilleBoites>(W, H);
     gAncres = std::make_unique<t_grilleBoites>(W, H);
     gB = std::make_unique<t_grilleBoites>(W, H);
@@ -271,6 +281,7 @@ struct t_placement {
     if (A[i].dx == p_dx && A[i].dy == p_dy) return;
     const t_boite avant = A[i].boite();
     A[i].dx = p_dx, A[i].dy = p_dy;
+    boitesA[i] = A[i].boite();
     // The rounds read the neighbour lists, not the grid of title boxes.
     const t_grilleBoites::t_plage p = enRondes ? plagesA[i] : gA->plage(A[i].boite());
     const t_grilleBoites::t_plage& q = plagesA[i];
@@ -302,6 +313,8 @@ struct t_placement {
     const t_boite apres = A[i].boite();
     aJourRepulsion[i] = aJourAttraction[i] = 0;
     auto revoir = [&](size_t k) {
+      // Mostly nothing is up to date yet, or the title lies far from both boxes.
+      if (!(aJourRepulsion[k] | aJourAttraction[k])) return;
       aJourRepulsion[k] &= char(!(touche(zoneRepulsion[k], p_avant) | touche(zoneRepulsion[k], apres)));
       aJourAttraction[k] &= char(!(touche(zoneAttraction[k], p_avant) | touche(zoneAttraction[k], apres)));
     };
@@ -341,7 +354,7 @@ struct t_placement {
   // near it can meet is on its list (a pull looks at most kPasMax beyond the box), so the
   // rounds read short lists instead of asking the grids; when a title drifts further, all
   // are drawn up again.
-  static constexpr double kMargeListes = 64, kPortee = kPasMax + 1;
+  static constexpr double kMargeListes = 32, kPortee = kPasMax + 1;
   std::vector<std::vector<uint32_t>> listeA, listeB;
   std::vector<std::vector<t_segment>> listeO;
   std::vector<std::pair<double, double>> departListes;
@@ -353,10 +366,10 @@ struct t_placement {
   // Whether titles i and j are on each other's lists: the same answer from either side.
   bool voisins(size_t i, size_t j) const {
     if (j < i) std::swap(i, j);
-    const t_boite bi = A[i].boite(), bj = A[j].boite();
+    const t_boite &bi = boitesA[i], &bj = boitesA[j];
     return touche(grossir(bi, kPortee + kMargeListes), bj) ||
-           touche(grossir(bi, kPortee + kMargeListes / 2), carre(A[j].ax, A[j].ay, kCarreAncreAutre)) ||
-           touche(grossir(bj, kPortee + kMargeListes / 2), carre(A[i].ax, A[i].ay, kCarreAncreAutre));
+           touche(grossir(bi, kPortee + kMargeListes / 2), ancresAutresA[j]) ||
+           touche(grossir(bj, kPortee + kMargeListes / 2), ancresAutresA[i]);
   }
 
   // Pairs found by a sweep along x over each title's box and anchor square, grown by half
@@ -377,7 +390,7 @@ struct t_placement {
     for (size_t i = 0; i < n; ++i) {
       departListes[i] = {A[i].dx, A[i].dy};
       listeA[i].clear();
-      const t_boite b = A[i].boite(), c = carre(A[i].ax, A[i].ay, kCarreAncreAutre);
+      const t_boite &b = boitesA[i], &c = ancresAutresA[i];
       enveloppesListes[i] = {std::min(b.l, c.l) - g, std::min(b.t, c.t) - g, std::max(b.r, c.r) + g,
                              std::max(b.b, c.b) + g};
       ordreListes[i] = uint32_t(i);
@@ -397,7 +410,7 @@ struct t_placement {
 
   // The fixed titles and obstacle segments of title i stay put, so its lists of them hold
   // while the title itself stays within half kMargeFixes of where they were drawn up.
-  static constexpr double kMargeFixes = 32;
+  static constexpr double kMargeFixes = 16;
   std::vector<std::pair<double, double>> departFixes;
   std::vector<char> fixesValides;
 
@@ -432,45 +445,42 @@ struct t_placement {
       if (!g.horsDe(zone)) pv_segments.push_back(g);
   }
 
-  // What one pull can meet, gathered from the lists for its zone.
-  std::vector<t_boite> boitesTraction;
-  std::vector<t_segment> segmentsTraction;
-
-  void rassemblerTraction(size_t i, const t_boite& zone) {
-    boitesTraction.clear(), segmentsTraction.clear();
-    for (uint32_t j : listeA[i]) {
-      const t_boite b = A[j].boite(), ancre = carre(A[j].ax, A[j].ay, kCarreAncreAutre);
-      if (touche(zone, b)) boitesTraction.push_back(b);
-      if (touche(zone, ancre)) boitesTraction.push_back(ancre);
+  // TitreEnCollision of title i with its box at R, straight from its lists. What stopped
+  // it is left in pv_arret (own anchor 0, then each listed title's box and anchor square,
+  // the fixed titles and the segments, in that order), for heurteEntree.
+  bool TitreEnCollision(size_t i, const t_boite& R, size_t& pv_arret) const {
+    if (chevauche(R, ancresA[i])) return pv_arret = 0, true;
+    const std::vector<uint32_t>& la = listeA[i];
+    for (size_t u = 0; u < la.size(); ++u) {
+      const uint32_t j = la[u];
+      if (chevauche(R, boitesA[j])) return pv_arret = 1 + 2 * u, true;
+      if (chevauche(R, ancresAutresA[j])) return pv_arret = 2 + 2 * u, true;
     }
-    for (uint32_t j : listeB[i])
-      if (touche(zone, B[j])) boitesTraction.push_back(B[j]);
-    for (const t_segment& s : listeO[i])
-      if (!s.horsDe(zone)) segmentsTraction.push_back(s);
-  }
-
-  // TitreEnCollision of title i with its box at R, straight from its lists.
-  bool collisionSurListes(size_t i, const t_boite& R) const {
-    const t_titreAuto& a = A[i];
-    if (chevauche(R, carre(a.ax, a.ay, kCarreAncre))) return true;
-    for (uint32_t j : listeA[i])
-      if (chevauche(R, A[j].boite()) || chevauche(R, carre(A[j].ax, A[j].ay, kCarreAncreAutre))) return true;
-    for (uint32_t j : listeB[i])
-      if (chevauche(R, B[j])) return true;
-    for (const t_segment& g : listeO[i])
-      if (segmentTraverse(g, R)) return true;
+    size_t e = 1 + 2 * la.size();
+    for (uint32_t j : listeB[i]) {
+      if (chevauche(R, B[j])) return pv_arret = e, true;
+      ++e;
+    }
+    for (const t_segment& g : listeO[i]) {
+      if (segmentTraverse(g, R)) return pv_arret = e, true;
+      ++e;
+    }
     return false;
   }
 
-  // TitreEnCollision for a box inside the zone last gathered by rassemblerTraction.
-  bool TitreEnCollision(size_t i, const t_boite& R) const {
-    const t_titreAuto& a = A[i];
-    if (chevauche(R, carre(a.ax, a.ay, kCarreAncre))) return true;
-    for (const t_boite& b : boitesTraction)
-      if (chevauche(R, b)) return true;
-    for (const t_segment& s : segmentsTraction)
-      if (segmentTraverse(s, R)) return true;
-    return false;
+  // Whether entry p_entree of TitreEnCollision's order meets R.
+  bool heurteEntree(size_t i, const t_boite& R, size_t p_entree) const {
+    if (p_entree == 0) return chevauche(R, ancresA[i]);
+    size_t e = p_entree - 1;
+    const size_t nA = 2 * listeA[i].size();
+    if (e < nA) {
+      const uint32_t j = listeA[i][e / 2];
+      return chevauche(R, (e & 1) ? ancresAutresA[j] : boitesA[j]);
+    }
+    e -= nA;
+    if (e < listeB[i].size()) return chevauche(R, B[listeB[i][e]]);
+    e -= listeB[i].size();
+    return segmentTraverse(listeO[i][e], R);
   }
 
   // The displacement that keeps the box at least kBordVue inside the view.
@@ -518,8 +528,8 @@ struct t_placement {
     };
     for (size_t j : tamponCandidats.A)
       if (j != i) {
-        retenir(A[j].boite(), kPoidsTitre);
-        retenir(carre(A[j].ax, A[j].ay, kCarreAncreAutre), kPoidsAncreAutre);
+        retenir(boitesA[j], kPoidsTitre);
+        retenir(ancresAutresA[j], kPoidsAncreAutre);
       }
     for (size_t j : tamponCandidats.B) retenir(B[j], kPoidsFixe);
     segmentsAnneau.clear();
@@ -535,9 +545,12 @@ struct t_placement {
 
   // The first candidate of the search order that meets nothing (the plain collision test
   // without weights), or -1. The box or segment that stopped the last try is asked first,
-  // since neighbouring tries mostly meet the same one.
+  // since neighbouring tries mostly meet the same one. What stopped each try is kept in
+  // bloqueurs (n for the view's edges and the own anchor).
+  mutable std::vector<uint32_t> bloqueurs;
   template <class Candidat>
-  long premierLibre(size_t i, size_t p_anneaux, size_t p_directions, Candidat&& candidat) const {
+  // Rings before p_premier are not tried (nothing known stopped their places).
+  long premierLibre(size_t i, size_t p_premier, size_t p_anneaux, size_t p_directions, Candidat&& candidat) const {
     const t_titreAuto& a = A[i];
     const t_boite propre = carre(a.ax, a.ay, kCarreAncre);
     const size_t nB = boitesAnneau.size(), n = nB + segmentsAnneau.size();
@@ -545,18 +558,25 @@ struct t_placement {
       return c < nB ? chevauche(R, boitesAnneau[c].b) : segmentTraverse(segmentsAnneau[c - nB], R);
     };
     size_t dernier = n;
-    for (size_t f = 0; f < p_anneaux; ++f)
+    bloqueurs.assign(p_anneaux * p_directions, uint32_t(n));
+    for (size_t f = p_premier; f < p_anneaux; ++f)
       for (size_t d = 0; d < p_directions; ++d) {
         double dx, dy;
         candidat(f, d, dx, dy);
         const t_boite R = a.boite(dx, dy);
+        uint32_t& bloqueur = bloqueurs[f * p_directions + d];
+        bloqueur = uint32_t(n);
         if ((R.l < kBordVue) | (R.r > W - kBordVue) | (R.t < kBordVue) | (R.b > H - kBordVue) | chevauche(R, propre))
           continue;
-        if (dernier < n && heurte(R, dernier)) continue;
+        if (dernier < n && heurte(R, dernier)) {
+          bloqueur = uint32_t(dernier);
+          continue;
+        }
         bool libre = true;
         for (size_t c = 0; c < n && libre; ++c)
           if (c != dernier && heurte(R, c)) libre = false, dernier = c;
         if (libre) return long(f * p_directions + d);
+        bloqueur = uint32_t(dernier);
       }
     return -1;
   }
@@ -575,16 +595,18 @@ struct t_placement {
     if (R.t < kBordVue) poids += long(kPoidsBord);
     if (R.b > H - kBordVue) poids += long(kPoidsBord);
     poids += arrondi(kPoidsAncre * aireCommune(R, carre(a.ax, a.ay, kCarreAncre)));
+    // Most boxes miss R; a term of 0 is left out rather than rounded.
     for (const t_boitePesee& b : p_boites) {
       if (poids >= p_borne) return poids;
-      poids += arrondi(b.facteur * aireCommune(R, b.b));
+      const double aire = aireCommune(R, b.b);
+      if (aire > 0) poids += arrondi(b.facteur * aire);
     }
     for (size_t k = 0; k < p_segments.size();) {
       if (poids >= p_borne) return poids;
       const uint32_t ligne = p_segments[k].polyligne;
       double l = 0;
       for (; k < p_segments.size() && p_segments[k].polyligne == ligne; ++k) l += longueurSegmentDans(p_segments[k], R);
-      poids += arrondi(kPoidsPolyligne * l);
+      if (l > 0) poids += arrondi(kPoidsPolyligne * l);
     }
     return poids;
   }
@@ -625,9 +647,6 @@ struct t_placement {
     t_titreAuto& a = A[i];
     const double rayonMax = a.w * kFacteursAnneau[std::size(kFacteursAnneau) - 1] + kEcartAnneau;
     const double zx = a.ax + a.decX, zy = a.ay + a.decY;
-    // Every place box lies within half a box of the largest ring (a pixel to spare).
-    const double mx = rayonMax + a.w / 2 + 1, my = rayonMax + a.h / 2 + 1;
-    rassemblerAnneau(i, {zx - mx, zy - my, zx + mx, zy + my});
     const t_directionsAnneau& directions = DirectionsAnneau();
     const size_t anneaux = std::size(kFacteursAnneau), nd = directions.size();
     // Place d of ring f (the search order is f * nd + d).
@@ -638,8 +657,18 @@ struct t_placement {
       pv_dx = cx - a.w / 2 - a.ax, pv_dy = cy - a.h / 2 - a.ay;
     };
     // The plain test first: most titles find a free place early, and the weights matter
-    // only when no place is free.
-    const long libre = premierLibre(i, anneaux, nd, candidat);
+    // only when no place is free. Most find it on the first ring, which asks only what lies
+    // near it; the others gather what every ring can reach and go on. Every place
+    // box lies within half a box of its ring (a pixel to spare).
+    const double rayon0 = a.w * kFacteursAnneau[0] + kEcartAnneau;
+    const double m0x = rayon0 + a.w / 2 + 1, m0y = rayon0 + a.h / 2 + 1;
+    rassemblerAnneau(i, {zx - m0x, zy - m0y, zx + m0x, zy + m0y});
+    long libre = premierLibre(i, 0, 1, nd, candidat);
+    if (libre < 0) {
+      const double mx = rayonMax + a.w / 2 + 1, my = rayonMax + a.h / 2 + 1;
+      rassemblerAnneau(i, {zx - mx, zy - my, zx + mx, zy + my});
+      libre = premierLibre(i, 1, anneaux, nd, candidat);
+    }
     if (libre >= 0) {
       double dx, dy;
       candidat(size_t(libre) / nd, size_t(libre) % nd, dx, dy);
@@ -647,9 +676,19 @@ struct t_placement {
       return;
     }
     // Every place collides: the smallest weight, the first such in the search order. The
-    // distance term alone bounds a weight from below, so far places are skipped unsummed
-    // once a near one weighs less.
+    // distance, the edge terms and the term of what stopped the place's plain test bound a
+    // weight from below (every term is whole and non-negative, and a polyline's length is
+    // at least that of one of its pieces), so most places are ruled out unsummed once a
+    // near one weighs less. The stopping terms follow the gathered order, which trierAnneau
+    // leaves in tamponPesees.
+    const size_t nB = boitesAnneau.size(), nBloqueurs = nB + segmentsAnneau.size();
     trierAnneau(i);
+    const std::vector<t_boitePesee>& boitesRassemblees = tamponPesees;
+    auto termeBloqueur = [&](uint32_t c, const t_boite& R) -> long {
+      if (c < nB) return arrondi(boitesRassemblees[c].facteur * aireCommune(R, boitesRassemblees[c].b));
+      if (c < nBloqueurs) return arrondi(kPoidsPolyligne * longueurSegmentDans(segmentsAnneau[c - nB], R));
+      return 0;
+    };
     repartirParAnneau(i);
     double meilleurX = a.dx, meilleurY = a.dy;
     long meilleurPoids = std::numeric_limits<long>::max();
@@ -663,6 +702,11 @@ struct t_placement {
         if (std::sqrt(ex * ex + ey * ey) >= double(meilleurPoids) + 1) continue;
         const long distance = distanceArrondie(ex, ey);
         if (distance >= meilleurPoids) continue;
+        const long bords = ((R.l < kBordVue) + (R.r > W - kBordVue) + (R.t < kBordVue) + (R.b > H - kBordVue)) *
+                           long(kPoidsBord);
+        if (distance + bords >= meilleurPoids ||
+            distance + bords + termeBloqueur(bloqueurs[f * nd + d], R) >= meilleurPoids)
+          continue;
         const long poids =
             PoidsCollisionsTitre(i, R, distance, meilleurPoids, boitesParAnneau[f], segmentsParAnneau[f]);
         if (poids < meilleurPoids) meilleurPoids = poids, meilleurX = dx, meilleurY = dy;
@@ -760,9 +804,9 @@ struct t_placement {
       if (aireCommune(R, propre) > 0) pousserBoite(R, propre, px, py);
       // In index order, as when every pair is tried: the pushes add up in that order.
       for (uint32_t j : listeA[i]) {
-        const t_boite S = A[j].boite();
+        const t_boite& S = boitesA[j];
         if (chevauche(R, S)) pousserBoite(R, S, px, py);
-        const t_boite ancre = carre(A[j].ax, A[j].ay, kCarreAncre);
+        const t_boite& ancre = ancresA[j];
         if (chevauche(R, ancre)) pousserBoite(R, ancre, px, py);
       }
       for (uint32_t j : listeB[i])
@@ -824,17 +868,15 @@ struct t_placement {
       listesFixes(i);
       zoneAttraction[i] = zone;
       aJourAttraction[i] = 1;
-      // The whole step first, against the lists as they are: when it is free (the common
-      // case) nothing needs gathering.
-      if (!collisionSurListes(i, a.boite(essais[0].first, essais[0].second))) {
-        nx = essais[0].first, ny = essais[0].second;
-      } else {
-        rassemblerTraction(i, zone);
-        for (size_t k = 1; k < n; ++k)
-          if (!TitreEnCollision(i, a.boite(essais[k].first, essais[k].second))) {
-            nx = essais[k].first, ny = essais[k].second;
-            break;
-          }
+      // The shorter steps mostly meet what stopped the longer one: that is asked first.
+      size_t arret = 0;
+      for (size_t k = 0; k < n; ++k) {
+        const t_boite R = a.boite(essais[k].first, essais[k].second);
+        if (k > 0 && heurteEntree(i, R, arret)) continue;
+        if (!TitreEnCollision(i, R, arret)) {
+          nx = essais[k].first, ny = essais[k].second;
+          break;
+        }
       }
       bouge |= std::fabs(nx - a.dx) >= kMouvementMin || std::fabs(ny - a.dy) >= kMouvementMin;
       deplacer(i, nx, ny);

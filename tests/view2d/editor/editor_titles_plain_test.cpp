@@ -370,6 +370,13 @@ const Cas kCas[] = {
     {"three rounds", 400, 300, 3, [](Vue& v) { v.remplir(5, 60, 0, 10, 10); }},
     {"small view", 100, 100, 100, [](Vue& v) { v.remplir(9, 80, 0, 3, 10); }},
     {"a labelled chart", 800, 600, 100, [](Vue& v) { v.remplir(11, 150, 0, 50, 20); }},
+    {"a crowded labelled chart", 800, 600, 100, [](Vue& v) { v.remplir(13, 200, 0, 50, 20); }},
+    {"long lines stop and weigh the places", 300, 200, 100,
+     [](Vue& v) {
+       v.remplir(17, 50, 6, 0, 0);
+       for (int k = 0; k < 12; ++k)
+         v.polyligne({{0, float(8 + 16 * k)}, {300, float(200 - 16 * k)}, {150, float(16 * k)}, {150, float(16 * k)}});
+     }},
 };
 
 }  // namespace editor_titles_plain_test
