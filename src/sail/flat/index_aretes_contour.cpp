@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -48,7 +49,13 @@ t_indexAretesContour::t_indexAretesContour(const t_liste_vect2& p_poly) : f_poin
 
 t_indexAretesContour::~t_indexAretesContour() = default;
 
-bool t_indexAretesContour::indexe(const t_liste_vect2& p_poly) const { return f_points == p_poly.Items(); }
+// Compared bit for bit: the same bits give the same answers, and a point that only
+// compares equal (a zero of the other sign) just rebuilds the index.
+bool t_indexAretesContour::indexe(const t_liste_vect2& p_poly) const {
+  const std::vector<t_vect2>& points = p_poly.Items();
+  return points.size() == f_points.size() &&
+         (points.empty() || std::memcmp(points.data(), f_points.data(), points.size() * sizeof(t_vect2)) == 0);
+}
 
 void t_indexAretesContour::construireBandes() const {
   const int32_t n = int32_t(f_points.size());
