@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -48,7 +49,13 @@ t_indexAretesContour::t_indexAretesContour(const t_liste_vect2& p_poly) : f_poin
 
 t_indexAretesContour::~t_indexAretesContour() = default;
 
-bool t_indexAretesContour::indexe(const t_liste_vect2& p_poly) const { return f_points == p_poly.Items(); }
+// Compared bit for bit: the same bits give the same answers, and a point that only
+// compares equal (a zero of the other sign) just rebuilds the index.
+bool t_indexAretesContour::indexe(const t_liste_vect2& p_poly) const {
+  const std::vector<t_vect2>& points = p_poly.Items();
+  return points.size() == f_points.size() &&
+         (points.empty() || std::memcmp(points.data(), f_points.data(), points.size() * sizeof(t_vect2)) == 0);
+}
 
 void t_indexAretesContour::construireBandes() const {
   const int32_t n = int32_t(f_points.size());
@@ -87,34 +94,40 @@ void t_indexAretesContour::construireCellules() const {
   // The closing edge is no segment of the polyline.
   const int32_t nbSegments = std::max(0, n - 1);
   const int32_t nbCellules = f_colonnes.nombre * f_rangees.nombre;
-  // Each segment's cells: a count per cell, the running ends, then the segments written
-  // last first, each cell's end moving back to its start.
-  auto pourSesCellules = [&](int32_t k, auto p_faire) {
-    const t_vect2 &p = f_points[size_t(k)], &q = f_points[size_t(k) + 1];
-    const float x0 = std::min(p[0], q[0]), x1 = std::max(p[0], q[0]);
-    const float y0 = std::min(p[1], q[1]), y1 = std::max(p[1], q[1]);
-    const int32_t c0 = f_colonnes.cellule(x0), c1 = f_colonnes.cellule(x1);
-    const int32_t r0 = f_rangees.cellule(y0), r1 = f_rangees.cellule(y1);
-    for (int32_t r = r0; r <= r1; ++r)
-      for (int32_t c = c0; c <= c1; ++c) p_faire(size_t(r * f_colonnes.nombre + c), x0, y0, x1, y1);
+  // Each segment's cells, read once: a count per cell, the running ends, then the
+  // segments written last first, each cell's end moving back to its start.
+  struct t_plageCellules {
+    int32_t c0, c1, r0, r1;
   };
+  std::vector<t_plageCellules> plages(static_cast<size_t>(nbSegments));
   f_debutCellules.assign(size_t(nbCellules) + 1, 0);
   constexpr float kInfini = std::numeric_limits<float>::infinity();
   f_boitesCellules.assign(size_t(nbCellules), t_boite{kInfini, kInfini, -kInfini, -kInfini});
-  for (int32_t k = 0; k < nbSegments; ++k)
-    pourSesCellules(k, [&](size_t cel, float x0, float y0, float x1, float y1) {
-      ++f_debutCellules[cel];
-      t_boite& b = f_boitesCellules[cel];
-      b = {std::min(b.x0, x0), std::min(b.y0, y0), std::max(b.x1, x1), std::max(b.y1, y1)};
-    });
+  for (int32_t k = 0; k < nbSegments; ++k) {
+    const t_vect2 &p = f_points[size_t(k)], &q = f_points[size_t(k) + 1];
+    const float x0 = std::min(p[0], q[0]), x1 = std::max(p[0], q[0]);
+    const float y0 = std::min(p[1], q[1]), y1 = std::max(p[1], q[1]);
+    const t_plageCellules g{f_colonnes.cellule(x0), f_colonnes.cellule(x1), f_rangees.cellule(y0),
+                            f_rangees.cellule(y1)};
+    plages[size_t(k)] = g;
+    for (int32_t r = g.r0; r <= g.r1; ++r)
+      for (int32_t c = g.c0; c <= g.c1; ++c) {
+        const size_t cel = size_t(r * f_colonnes.nombre + c);
+        ++f_debutCellules[cel];
+        t_boite& b = f_boitesCellules[cel];
+        b = {std::min(b.x0, x0), std::min(b.y0, y0), std::max(b.x1, x1), std::max(b.y1, y1)};
+      }
+  }
   for (size_t c = 1; c < size_t(nbCellules); ++c) f_debutCellules[c] += f_debutCellules[c - 1];
   const int32_t total = nbCellules > 0 ? f_debutCellules[size_t(nbCellules) - 1] : 0;
   f_debutCellules[size_t(nbCellules)] = total;
   f_aretesCellules.resize(size_t(total));
-  for (int32_t k = nbSegments - 1; k >= 0; --k)
-    pourSesCellules(k, [&](size_t cel, float, float, float, float) {
-      f_aretesCellules[size_t(--f_debutCellules[cel])] = k;
-    });
+  for (int32_t k = nbSegments - 1; k >= 0; --k) {
+    const t_plageCellules& g = plages[size_t(k)];
+    for (int32_t r = g.r0; r <= g.r1; ++r)
+      for (int32_t c = g.c0; c <= g.c1; ++c)
+        f_aretesCellules[size_t(--f_debutCellules[size_t(r * f_colonnes.nombre + c)])] = k;
+  }
   f_cellulesFaites = true;
 }
 

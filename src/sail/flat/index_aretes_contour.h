@@ -27,7 +27,7 @@ public:
   explicit t_indexAretesContour(const t_liste_vect2& p_poly);
   ~t_indexAretesContour();
 
-  // True when p_poly has exactly the points indexed.
+  // True when p_poly has exactly the points indexed, bit for bit.
   bool indexe(const t_liste_vect2& p_poly) const;
 
   // t_polygone_2d::est_interieur of the outline.

@@ -537,8 +537,12 @@ void t_mizaplat::AssemblerContour(t_contexteDeveloppement& ctx) {
 
   ctx.laize = t_ImageBase::create();
   t_ImageBase& laize = *ctx.laize;
-  laize.Reserver(1 + 2 * nCols + m.f_mailles_extremites.GET_count(2 * ctx.p) +
-                 m.f_mailles_extremites.GET_count(2 * ctx.p + 1));
+  // Room for the seam-allowance lines too, each at most about as long as the outline:
+  // making it later would move every point.
+  const int32_t nbPoints =
+      1 + 2 * nCols + m.f_mailles_extremites.GET_count(2 * ctx.p) + m.f_mailles_extremites.GET_count(2 * ctx.p + 1);
+  const int32_t nbLignes = m.f_poseRecouvrement || m.f_poseRecouvrementZone ? NbLignesRecouvrement(ctx) : 0;
+  laize.Reserver(nbPoints * (1 + nbLignes));
   const t_infoPoint B0 = *rangeeB.Items()[0];
   // Built directly: the identifiers are empty, so nothing needs cutting. One record is
   // filled in and appended for every point, rather than a new one made and moved twice.

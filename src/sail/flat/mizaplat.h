@@ -156,6 +156,10 @@ public:
   void AjusterSeamToSeam(t_contexteDeveloppement& ctx);
   void CorrectionBroadseams(t_contexteDeveloppement& ctx);
   void PoserRecouvrements(t_contexteDeveloppement& ctx);
+  // Whether the overlap layer lays a seam-allowance line for p_rec, and how many the
+  // panel's records lay: the panel's points make room for them once.
+  bool RecouvrementPose(const t_recouvrement& p_rec) const;
+  int32_t NbLignesRecouvrement(const t_contexteDeveloppement& ctx) const;
   void PoserPointsDroitFil(t_contexteDeveloppement& ctx);
   // Also run again before each broadseam operation.
   void CalculerExtremitesCoutures(t_contexteDeveloppement& ctx);

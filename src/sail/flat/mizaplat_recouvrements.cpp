@@ -241,14 +241,21 @@ void ReajusterPaireDroitFil(const t_ImageBase& p_laize, int32_t& pv_a, int32_t& 
   pv_b = b;
 }
 
+bool t_mizaplat::RecouvrementPose(const t_recouvrement& p_rec) const {
+  const t_3dAdevelopper& m = *f_maillage;
+  // A null allowance lays no line: its points would not be read.
+  return (p_rec.PourRecouCouturesZone ? m.f_poseRecouvrementZone : m.f_poseRecouvrement) && p_rec.Valeur != 0;
+}
+
+int32_t t_mizaplat::NbLignesRecouvrement(const t_contexteDeveloppement& ctx) const {
+  if (!ctx.recouvrements) return 0;
+  return int32_t(std::count_if(ctx.recouvrementsAPlat.begin(), ctx.recouvrementsAPlat.end(),
+                               [this](const t_recouvrement& rec) { return RecouvrementPose(rec); }));
+}
+
 void t_mizaplat::PoserRecouvrements(t_contexteDeveloppement& ctx) {
   if (!ctx.recouvrements) return;
-  const t_3dAdevelopper& m = *f_maillage;
   t_ImageBase& laize = *ctx.laize;
-  // A null allowance lays no line: its points would not be read.
-  auto pose = [&m](const t_recouvrement& rec) {
-    return (rec.PourRecouCouturesZone ? m.f_poseRecouvrementZone : m.f_poseRecouvrement) && rec.Valeur != 0;
-  };
   std::vector<const t_recouvrement*> aPoser;
   std::vector<t_vect2> positions;
   for (const t_recouvrement& rec : ctx.recouvrementsAPlat) {
@@ -260,7 +267,7 @@ void t_mizaplat::PoserRecouvrements(t_contexteDeveloppement& ctx) {
     signaler(rec.Vect2Debut, "debut");
     signaler(rec.Vect2Milieu, "milieu");
     signaler(rec.Vect2Fin, "fin");
-    if (!pose(rec)) continue;
+    if (!RecouvrementPose(rec)) continue;
     aPoser.push_back(&rec);
     positions.insert(positions.end(), {rec.Vect2Debut, rec.Vect2Milieu, rec.Vect2Fin});
   }
@@ -282,7 +289,8 @@ void t_mizaplat::PoserRecouvrements(t_contexteDeveloppement& ctx) {
   for (size_t q = 0; q < ind.size(); ++q)
     if (ind[q] == kNonTrouve) ind[q] = q >= 3 ? ind[q - 3] : 0;
   // Each line goes after the panel's points and holds at most about as many: room for all
-  // of them at once spares moving every point once per line.
+  // of them at once spares moving every point once per line. The outline was built with
+  // that room already, and keeps it unless a step before added points.
   laize.Reserver(laize.Count() * (1 + int32_t(aPoser.size())));
   for (size_t r = 0; r < aPoser.size(); ++r)
     laize.PoserTraceRecouSpeciale(aPoser[r]->Valeur, ind[3 * r], ind[3 * r + 2], false, ind[3 * r + 1],
