@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/ke_math.h"
+#include "foundation/ke_math_double.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_routines.h"
 #include "sail/flat/image_base.h"
@@ -35,8 +36,17 @@ constexpr float kCoincideDernierPoint = 0.00001f;
 
 t_vect2 rcMoins(const t_vect2& a, const t_vect2& b) { return {a[0] - b[0], a[1] - b[1]}; }
 t_vect2 rcPlus(const t_vect2& a, const t_vect2& b, float k) { return {a[0] + k * b[0], a[1] + k * b[1]}; }
+// The foundation's distance, norm and normalisation, written the same way where the
+// offset runs them once or twice per vertex: inlined, they give the same bits.
+inline float rcDistanceCarre(const t_vect2& a, const t_vect2& b) { return float(dbl::norm2(dbl::of(b) - dbl::of(a))); }
+inline float rcNormeCarre(const t_vect2& v) { return float(dbl::norm2(dbl::of(v))); }
+inline float rcDistance(const t_vect2& a, const t_vect2& b) { return float(dbl::norm(dbl::of(b) - dbl::of(a))); }
 t_vect2 rcUnitaire(t_vect2 v) {
-  normer_2d(v);
+  const float l = float(dbl::norm(dbl::of(v)));
+  if (l > 0) {
+    const float inv = float(1.0 / l);
+    v = {float(double(v[0]) * inv), float(double(v[1]) * inv)};
+  }
   return v;
 }
 t_vect2 rcGauche(const t_vect2& v) { return rcUnitaire({-v[1], v[0]}); }
@@ -63,7 +73,7 @@ t_polygone_2d rcDecalerTroncon(const std::vector<t_vect2>& V, float r, bool p_tr
   std::vector<t_vect2> points;
   points.reserve(V.size());
   const int32_t N = int32_t(V.size());
-  auto confondus = [](const t_vect2& a, const t_vect2& b) { return distance_carre_2d(a, b) < kConfondusCarre; };
+  auto confondus = [](const t_vect2& a, const t_vect2& b) { return rcDistanceCarre(a, b) < kConfondusCarre; };
   for (int32_t k = 0; k < N; ++k) {
     const t_vect2& P = V[size_t(k)];
     if (k == 0 || k == N - 1) {
@@ -72,7 +82,7 @@ t_polygone_2d rcDecalerTroncon(const std::vector<t_vect2>& V, float r, bool p_tr
       int32_t voisin = debut ? 1 : N - 2;
       if (confondus(V[size_t(voisin)], P) && N > 2) voisin = debut ? 2 : N - 3;
       const t_vect2 arete = debut ? rcMoins(V[size_t(voisin)], P) : rcMoins(P, V[size_t(voisin)]);
-      if (norme_carre_2d(arete) < kConfondusCarre) continue;
+      if (rcNormeCarre(arete) < kConfondusCarre) continue;
       points.push_back(rcPlus(P, rcNormaleInterieure(arete, p_trigo), r));
       continue;
     }
@@ -81,7 +91,7 @@ t_polygone_2d rcDecalerTroncon(const std::vector<t_vect2>& V, float r, bool p_tr
     if (N > 3 && confondus(V[size_t(apres)], P) && apres < N - 1) ++apres;
     const t_vect2 entrant = rcMoins(P, V[size_t(avant)]), sortant = rcMoins(V[size_t(apres)], P);
     // No side to offset to without both edges.
-    if (norme_carre_2d(entrant) < kConfondusCarre || norme_carre_2d(sortant) < kConfondusCarre) continue;
+    if (rcNormeCarre(entrant) < kConfondusCarre || rcNormeCarre(sortant) < kConfondusCarre) continue;
     const double delta = angle_signe_vecteurs_2d(entrant, sortant);
     if (std::fabs(delta) >= kAngleMaxMilieu) continue;
     const t_vect2 nIn = rcNormaleInterieure(entrant, p_trigo);
@@ -102,7 +112,8 @@ t_polygone_2d rcLimiterAuContour(const t_polygone_2d& O, t_polygone_2d& C, const
   const int32_t N = O.Count();
   pv_degages.clear();
   if (N < 2) return O;
-  std::vector<bool> dedans(static_cast<size_t>(N));
+  // Bytes, not bits: read and written once or twice per point.
+  std::vector<char> dedans(static_cast<size_t>(N));
   // A point joined to the one before by a segment clear of the outline lies on its side.
   const auto& o = O.Items();
   // A few segments at a time: when the frame of their points is clear, so is each of them.
@@ -117,7 +128,8 @@ t_polygone_2d rcLimiterAuContour(const t_polygone_2d& O, t_polygone_2d& C, const
     }
   }
   for (int32_t k = 0; k < N; ++k)
-    dedans[size_t(k)] = k > 0 && pv_degages[size_t(k - 1)] ? dedans[size_t(k - 1)] : index.est_interieur(o[size_t(k)]);
+    dedans[size_t(k)] =
+        k > 0 && pv_degages[size_t(k - 1)] ? dedans[size_t(k - 1)] : char(index.est_interieur(o[size_t(k)]));
   std::vector<t_vect2> R;
   R.reserve(o.size());
   for (int32_t k = 0; k < N; ++k) {
@@ -161,7 +173,7 @@ void rcCouperBoutsPointus(t_polygone_2d& L) {
   int32_t j0 = 0;
   float dMin = 1e20f;
   for (int32_t j = 0; j < L.Count(); ++j) {
-    const float d = distance_2d(L.get_element(j), G);
+    const float d = rcDistance(L.get_element(j), G);
     if (d < dMin) {
       dMin = d;
       j0 = j;
