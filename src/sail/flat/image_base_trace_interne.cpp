@@ -89,8 +89,11 @@ void t_ImageBase::ajouterMorceauTrace(const InternalLine& p_morceau, bool p_cut,
   const int32_t m = p_morceau.Count();
   if (m <= 0) return;
   const int32_t tipe = p_cut ? 8 : (m == 1 ? 4 : 3);
+  // The piece's copies of the model in one insertion, then their own fields.
+  const size_t premier = f_points.size();
+  f_points.insert(f_points.end(), size_t(m), p_modele);
   for (int32_t i = 0; i < m; ++i) {
-    t_pointSordi& p = f_points.emplace_back(p_modele);
+    t_pointSordi& p = f_points[premier + size_t(i)];
     p.X = p_morceau.P(i)[0];
     p.Y = p_morceau.P(i)[1];
     p.Tipe = tipe;
