@@ -231,7 +231,10 @@ void t_ImageBase::PoserTraceRecouSpeciale(float Recou, int32_t p_i1, int32_t p_i
   t_polygone_2d& C = p_contour;
   const int32_t n = C.Count();
   if (n < 4 || p_i1 < 0 || p_i2 < 0 || p_i1 >= n || p_i2 >= n) return;
-  const bool trigo = C.SensRotationIsTrigo();
+  // One index of the outline serves the limiting and the laying of the line, and the
+  // panel's other seam-allowance lines: they add no outline point, and share its sense.
+  const t_indexAretesContour& index = indexContour(C);
+  const bool trigo = index.SensRotationIsTrigo(C);
 
   const int32_t m = p_param;
   bool avant;
@@ -270,9 +273,6 @@ void t_ImageBase::PoserTraceRecouSpeciale(float Recou, int32_t p_i1, int32_t p_i
     if (k == a) break;
   }
 
-  // One index of the outline serves the limiting and the laying of the line, and the
-  // panel's other seam-allowance lines: they add no outline point.
-  const t_indexAretesContour& index = indexContour(C);
   const t_polygone_2d O = rcDecalerTroncon(V, r, trigo);
   std::vector<bool> degages;
   t_polygone_2d L = rcLimiterAuContour(O, C, index, degages);

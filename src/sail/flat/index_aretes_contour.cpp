@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/vector_lists.h"
+#include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_routines.h"
 
 namespace {
@@ -326,4 +327,9 @@ int32_t t_indexAretesContour::PointPlusProche(const t_vect2& p_P, int32_t p_nbPo
     if (toutLu || (trouve >= 0 && double(meilleur) < R * R * (1 - kMargeArrondi))) return trouve;
     R *= 2;
   }
+}
+
+bool t_indexAretesContour::SensRotationIsTrigo(const t_polygone_2d& p_contour) const {
+  if (f_sensTrigo < 0) f_sensTrigo = p_contour.SensRotationIsTrigo() ? 1 : 0;
+  return f_sensTrigo == 1;
 }

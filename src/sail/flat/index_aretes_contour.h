@@ -13,6 +13,7 @@
 #include "foundation/ke_decla.h"
 
 class t_liste_vect2;
+class t_polygone_2d;
 
 // Segments of a polyline whose clearance an index told (flag k for points k to k + 1): a
 // later line through the same two points need not ask again.
@@ -50,6 +51,9 @@ public:
   // least float(dx² + dy²) (differences and squares in double), the lowest index on ties;
   // -1 when there is none. Each of those points must start a segment of the polyline.
   int32_t PointPlusProche(const t_vect2& p_P, int32_t p_nbPoints) const;
+  // p_contour.SensRotationIsTrigo(), p_contour being the outline indexed (indexe): found
+  // at the first call, then kept for the other lines laid on the same outline.
+  bool SensRotationIsTrigo(const t_polygone_2d& p_contour) const;
 
   // Far above the rounding of the inside test on coordinates below kCoordonneeFiable.
   static constexpr double kEcartDegage = 1e-6;
@@ -93,6 +97,8 @@ private:
   // Built at the first query that needs them; the first few inside queries pass over the
   // edges instead, cheaper than the bands for an outline that is asked little.
   mutable int32_t f_requetesSansBandes = 0;
+  // -1 until the turning sense is asked, then 0 or 1.
+  mutable int8_t f_sensTrigo = -1;
   void construireBandes() const;
   void construireCellules() const;
   // Height bands: the edges whose height range meets each band, each stored in the band
