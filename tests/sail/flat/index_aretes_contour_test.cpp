@@ -191,4 +191,22 @@ TEST(IndexAretesContour, InsideAnswersAlikeBeforeAndAfterTheBands) {
     for (size_t k = 0; k < 60; ++k) ASSERT_EQ(index.est_interieur(pts[k * 7]), poly.est_interieur(pts[k * 7])) << k;
 }
 
+// The turning sense is the polygon's, in both walks of each outline, and stays so when
+// asked again of the same index.
+TEST(IndexAretesContour, TurningSenseIsThePolygonsAndKept) {
+  int32_t trigo = 0, horaire = 0;
+  for (t_polygone_2d poly : Corpus()) {
+    for (int32_t sens = 0; sens < 2; ++sens) {
+      if (sens == 1) poly.inverser();
+      const t_indexAretesContour index(poly);
+      const bool attendu = poly.SensRotationIsTrigo();
+      ASSERT_EQ(index.SensRotationIsTrigo(poly), attendu) << poly.Count() << " " << sens;
+      ASSERT_EQ(index.SensRotationIsTrigo(poly), attendu) << poly.Count() << " " << sens;
+      ++(attendu ? trigo : horaire);
+    }
+  }
+  EXPECT_GT(trigo, 0);
+  EXPECT_GT(horaire, 0);
+}
+
 }  // namespace index_aretes_contour_test
