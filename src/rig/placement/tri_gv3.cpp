@@ -17,6 +17,7 @@
 #include "geometry/ke_triangle_repere.h"
 #include "platform/string_list.h"
 #include "rig/placement/champs_indexes.h"
+#include "rig/placement/champs_des.h"
 #include "rig/placement/des_description.h"
 #include "rig/placement/support_triangu.h"
 
@@ -118,63 +119,45 @@ void t_ptri_gV3::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
   WriteReelsToStream(p_stream, p_reelType, fin, 4);
 }
 
+namespace {
+
+// The description line, field by field in its order.
+const champs_des::Champ<t_ptri_gV3> kDesGv3[] = {
+    champs_des::Reel(&t_ptri_gV3::f_P, champs_des::kNomme),
+    champs_des::Reel(&t_ptri_gV3::f_E, champs_des::kNomme),
+    champs_des::Reel(&t_ptri_gV3::f_Dist_Amu_Pata, champs_des::kNomme),
+    champs_des::Reel(&t_ptri_gV3::f_Long_potence, champs_des::kNomme),
+    champs_des::Reel(&t_ptri_gV3::f_haut_potence, champs_des::kNomme),
+    champs_des::Reel(&t_ptri_gV3::f_long_chute, champs_des::kNomme),
+    champs_des::Reel(&t_ptri_gV3::f_marge_Ecoute, champs_des::kNomme),
+    champs_des::Reel(&t_ptri_gV3::f_marge_Drisse, champs_des::kNomme),
+    champs_des::Angle(&t_ptri_gV3::f_quete, champs_des::kNomme),
+    champs_des::Entier(&t_ptri_gV3::f_NbLattes),
+    champs_des::Reel(&t_ptri_gV3::f_longueur_corne, champs_des::kNomme),
+    champs_des::Angle(&t_ptri_gV3::f_angle_corne, champs_des::kNomme),
+    champs_des::Angle(&t_ptri_gV3::f_twist_corne, champs_des::kNomme),
+    champs_des::Reel(&t_ptri_gV3::f_bome90deg, champs_des::kNomme | champs_des::kArrondi),
+    champs_des::Angle(&t_ptri_gV3::f_incidence, champs_des::kNomme),
+    champs_des::Texte(&t_ptri_gV3::f_RefSupport),
+    champs_des::Entier(&t_ptri_gV3::f_ModeCalculCorne),
+    champs_des::Reel(&t_ptri_gV3::f_LuffBackStayEval_LuffPercent, champs_des::kNomme),
+    champs_des::Reel(&t_ptri_gV3::f_LuffBackStayEval_BackstayPercent, champs_des::kNomme),
+    champs_des::Reel(&t_ptri_gV3::f_Dist_PtoTopMast, champs_des::kNomme),
+    champs_des::Reel(&t_ptri_gV3::f_SlidesOffset, champs_des::kNomme),
+    champs_des::Reel(&t_ptri_gV3::f_TackVertOffset, champs_des::kNomme),
+    champs_des::Entier(&t_ptri_gV3::f_SlidesOffsetMode, 0, 1),
+    champs_des::Reel(&t_ptri_gV3::f_EstimatedMastBend, champs_des::kNomme),
+    champs_des::Reel(&t_ptri_gV3::f_EstimatedMastBendPosRelative, champs_des::kNomme, 0.5f),
+};
+
+}  // namespace
+
 void t_ptri_gV3::DES_InitFromLigneDescription(std::string& p_ligne) {
-  des_description::Lecteur l(p_ligne);
-  f_P = l.reelNomme(0);
-  f_E = l.reelNomme(0);
-  f_Dist_Amu_Pata = l.reelNomme(0);
-  f_Long_potence = l.reelNomme(0);
-  f_haut_potence = l.reelNomme(0);
-  f_long_chute = l.reelNomme(0);
-  f_marge_Ecoute = l.reelNomme(0);
-  f_marge_Drisse = l.reelNomme(0);
-  f_quete = l.angleNomme(0);
-  f_NbLattes = l.entier(0, /*p_enleverNom=*/false);
-  f_longueur_corne = l.reelNomme(0);
-  f_angle_corne = l.angleNomme(0);
-  f_twist_corne = l.angleNomme(0);
-  f_bome90deg = float(des_description::ArrondiEntier(l.reelNomme(0)));
-  f_incidence = l.angleNomme(0);
-  f_RefSupport = l.texte();
-  f_ModeCalculCorne = l.entier(0, false);
-  f_LuffBackStayEval_LuffPercent = l.reelNomme(0);
-  f_LuffBackStayEval_BackstayPercent = l.reelNomme(0);
-  f_Dist_PtoTopMast = l.reelNomme(0);
-  f_SlidesOffset = l.reelNomme(0);
-  f_TackVertOffset = l.reelNomme(0);
-  f_SlidesOffsetMode = l.entier(1, false);
-  f_EstimatedMastBend = l.reelNomme(0);
-  f_EstimatedMastBendPosRelative = l.reelNomme(0.5f);
+  champs_des::LireLigne<t_ptri_gV3>(kDesGv3, p_ligne, *this);
 }
 
 std::string t_ptri_gV3::GetLigneDescription() const {
-  des_description::Ecrivain e;
-  e.reel(f_P);
-  e.reel(f_E);
-  e.reel(f_Dist_Amu_Pata);
-  e.reel(f_Long_potence);
-  e.reel(f_haut_potence);
-  e.reel(f_long_chute);
-  e.reel(f_marge_Ecoute);
-  e.reel(f_marge_Drisse);
-  e.angle(f_quete);
-  e.entier(f_NbLattes);
-  e.reel(f_longueur_corne);
-  e.angle(f_angle_corne);
-  e.angle(f_twist_corne);
-  e.reel(f_bome90deg);
-  e.angle(f_incidence);
-  e.texte(f_RefSupport);
-  e.entier(f_ModeCalculCorne);
-  e.reel(f_LuffBackStayEval_LuffPercent);
-  e.reel(f_LuffBackStayEval_BackstayPercent);
-  e.reel(f_Dist_PtoTopMast);
-  e.reel(f_SlidesOffset);
-  e.reel(f_TackVertOffset);
-  e.entier(f_SlidesOffsetMode);
-  e.reel(f_EstimatedMastBend);
-  e.reel(f_EstimatedMastBendPosRelative);
-  return e.ligne();
+  return champs_des::Ligne<t_ptri_gV3>(kDesGv3, *this);
 }
 
 // ---- t_tri_gv3: construction
