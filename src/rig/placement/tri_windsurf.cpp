@@ -13,6 +13,7 @@
 #include "geometry/ke_triangle_repere.h"
 #include "platform/string_list.h"
 #include "rig/placement/champs_indexes.h"
+#include "rig/placement/champs_des.h"
 #include "rig/placement/des_description.h"
 
 namespace {
@@ -65,29 +66,28 @@ void t_ptri_windsurf::WriteToStream(TStream& p_stream, const t_chaine8& p_versio
   WriteIntegerToStream(p_stream, f_ModeCalculCorne);
 }
 
+namespace {
+
+// The description line, field by field in its order.
+const champs_des::Champ<t_ptri_windsurf> kDesWindsurf[] = {
+    champs_des::Reel(&t_ptri_windsurf::f_longueur_corne, champs_des::kNomme),
+    champs_des::Angle(&t_ptri_windsurf::f_angle_corne, champs_des::kNomme),
+    champs_des::Angle(&t_ptri_windsurf::f_twist_corne, champs_des::kNomme),
+    champs_des::Reel(&t_ptri_windsurf::f_MastChordLength, champs_des::kNomme),
+    champs_des::Reel(&t_ptri_windsurf::f_ClewToMastChord, champs_des::kNomme),
+    champs_des::Reel(&t_ptri_windsurf::f_ClewHeightOnMastChord, champs_des::kNomme),
+    champs_des::Angle(&t_ptri_windsurf::f_incidence, champs_des::kNomme),
+    champs_des::Entier(&t_ptri_windsurf::f_ModeCalculCorne, champs_des::kNomme),
+};
+
+}  // namespace
+
 void t_ptri_windsurf::DES_InitFromLigneDescription(std::string& p_ligne) {
-  des_description::Lecteur l(p_ligne);
-  f_longueur_corne = l.reelNomme(0);
-  f_angle_corne = l.angleNomme(0);
-  f_twist_corne = l.angleNomme(0);
-  f_MastChordLength = l.reelNomme(0);
-  f_ClewToMastChord = l.reelNomme(0);
-  f_ClewHeightOnMastChord = l.reelNomme(0);
-  f_incidence = l.angleNomme(0);
-  f_ModeCalculCorne = l.entier(0, /*p_enleverNom=*/true);
+  champs_des::LireLigne<t_ptri_windsurf>(kDesWindsurf, p_ligne, *this);
 }
 
 std::string t_ptri_windsurf::GetLigneDescription() const {
-  des_description::Ecrivain e;
-  e.reel(f_longueur_corne);
-  e.angle(f_angle_corne);
-  e.angle(f_twist_corne);
-  e.reel(f_MastChordLength);
-  e.reel(f_ClewToMastChord);
-  e.reel(f_ClewHeightOnMastChord);
-  e.angle(f_incidence);
-  e.entier(f_ModeCalculCorne);
-  return e.ligne();
+  return champs_des::Ligne<t_ptri_windsurf>(kDesWindsurf, *this);
 }
 
 // ---- t_tri_windsurf: construction
