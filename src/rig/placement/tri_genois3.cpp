@@ -17,6 +17,7 @@
 #include "geometry/ke_triangle_repere.h"
 #include "platform/string_list.h"
 #include "rig/placement/champs_indexes.h"
+#include "rig/placement/champs_des.h"
 #include "rig/placement/des_description.h"
 #include "rig/placement/genois_plan.h"
 #include "rig/placement/support_triangu.h"
@@ -36,14 +37,6 @@ constexpr float kEspaceTiretG3 = 0.01f;
 constexpr float kReductionTiretG3 = 0.7f;
 // Below this squared distance the chainplates stand on the stay anchorage: no line.
 constexpr float kCadenesSurAncrageG3 = 1e-10f;
-
-// The next value of a description line, or p_defaut when it is missing or unreadable.
-// The description reader works on the same text in place, so both can take turns.
-float lireReelOuDefautGenois3(std::string& p_ligne, float p_defaut) {
-  std::string jeton = LireJeton(p_ligne, /*p_couperAuBlanc=*/false, /*p_couperParenthese=*/false,
-                                /*p_sauterPointVirgule=*/false);
-  return LireReelApresEgalPoint(jeton, /*p_enleverNom=*/false, /*p_point=*/true, p_defaut);
-}
 
 }  // namespace genois3_detail
 
@@ -102,52 +95,39 @@ void t_ptri_genois3::WriteToStream(TStream& p_stream, const t_chaine8& p_version
   WriteIntegerToStream(p_stream, f_ModeCalculCorne);
 }
 
+namespace {
+
+// The description line, field by field in its order.
+const champs_des::Champ<t_ptri_genois3> kDesGenois3[] = {
+    champs_des::Reel(&t_ptri_genois3::f_Amure_RailAvant),
+    champs_des::Reel(&t_ptri_genois3::f_Amure_RailArriere),
+    champs_des::Reel(&t_ptri_genois3::f_EmerillonDrisse_RailAvant),
+    champs_des::Reel(&t_ptri_genois3::f_EmerillonDrisse_RailArriere),
+    champs_des::Reel(&t_ptri_genois3::f_longueur_etais),
+    champs_des::Reel(&t_ptri_genois3::f_hauteur_ecoute),
+    champs_des::Reel(&t_ptri_genois3::f_Lp),
+    champs_des::Reel(&t_ptri_genois3::f_marge_Amure),
+    champs_des::Reel(&t_ptri_genois3::f_marge_Drisse),
+    champs_des::Reel(&t_ptri_genois3::f_Amure_BasHaubans),
+    champs_des::Reel(&t_ptri_genois3::f_longueur_corne),
+    champs_des::Angle(&t_ptri_genois3::f_angle_corne),
+    champs_des::Angle(&t_ptri_genois3::f_twist_corne),
+    champs_des::Angle(&t_ptri_genois3::f_incidence),
+    champs_des::Texte(&t_ptri_genois3::f_RefSupport),
+    champs_des::Entier(&t_ptri_genois3::f_ModeCalculCorne),
+    champs_des::Reel(&t_ptri_genois3::f_AngleTire, champs_des::kPourCent, genois3_detail::kPourCentTireDefautG3),
+    champs_des::Entier(&t_ptri_genois3::f_angleTireMode),
+    champs_des::Reel(&t_ptri_genois3::f_CapelageToEmerillon),
+};
+
+}  // namespace
+
 void t_ptri_genois3::DES_InitFromLigneDescription(std::string& p_ligne) {
-  des_description::Lecteur l(p_ligne);
-  f_Amure_RailAvant = l.reel();
-  f_Amure_RailArriere = l.reel();
-  f_EmerillonDrisse_RailAvant = l.reel();
-  f_EmerillonDrisse_RailArriere = l.reel();
-  f_longueur_etais = l.reel();
-  f_hauteur_ecoute = l.reel();
-  f_Lp = l.reel();
-  f_marge_Amure = l.reel();
-  f_marge_Drisse = l.reel();
-  f_Amure_BasHaubans = l.reel();
-  f_longueur_corne = l.reel();
-  f_angle_corne = l.angle();
-  f_twist_corne = l.angle();
-  f_incidence = l.angle();
-  f_RefSupport = l.texte();
-  f_ModeCalculCorne = l.entier(0);
-  f_AngleTire =
-      genois3_detail::lireReelOuDefautGenois3(p_ligne, genois3_detail::kPourCentTireDefautG3) / 100;
-  f_angleTireMode = l.entier(0);
-  f_CapelageToEmerillon = l.reel();
+  champs_des::LireLigne<t_ptri_genois3>(kDesGenois3, p_ligne, *this);
 }
 
 std::string t_ptri_genois3::GetLigneDescription() const {
-  des_description::Ecrivain e;
-  e.reel(f_Amure_RailAvant);
-  e.reel(f_Amure_RailArriere);
-  e.reel(f_EmerillonDrisse_RailAvant);
-  e.reel(f_EmerillonDrisse_RailArriere);
-  e.reel(f_longueur_etais);
-  e.reel(f_hauteur_ecoute);
-  e.reel(f_Lp);
-  e.reel(f_marge_Amure);
-  e.reel(f_marge_Drisse);
-  e.reel(f_Amure_BasHaubans);
-  e.reel(f_longueur_corne);
-  e.angle(f_angle_corne);
-  e.angle(f_twist_corne);
-  e.angle(f_incidence);
-  e.texte(f_RefSupport);
-  e.entier(f_ModeCalculCorne);
-  e.reel(f_AngleTire * 100);
-  e.entier(f_angleTireMode);
-  e.reel(f_CapelageToEmerillon);
-  return e.ligne();
+  return champs_des::Ligne<t_ptri_genois3>(kDesGenois3, *this);
 }
 
 // ---- t_tri_genois3: construction
