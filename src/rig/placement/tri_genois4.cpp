@@ -13,6 +13,7 @@
 #include "foundation/stream_primitives.h"
 #include "geometry/ke_triangle_repere.h"
 #include "platform/string_list.h"
+#include "rig/placement/champs_des.h"
 #include "rig/placement/des_description.h"
 #include "rig/placement/genois_plan.h"
 
@@ -111,65 +112,46 @@ void t_ptri_genois4::WriteToStream(TStream& p_stream, const t_chaine8& p_version
   WriteIntegerToStream(p_stream, f_ModeCalculCorne);
 }
 
+namespace {
+
+// The description line, field by field in its order.
+const champs_des::Champ<t_ptri_genois4> kDesGenois4[] = {
+    champs_des::Reel(&t_ptri_genois4::f_I),
+    champs_des::Reel(&t_ptri_genois4::f_J),
+    champs_des::Reel(&t_ptri_genois4::f_LuffMax),
+    champs_des::Reel(&t_ptri_genois4::f_MargeLuff, champs_des::kPourCent),
+    champs_des::Reel(&t_ptri_genois4::f_Sangle),
+    champs_des::Reel(&t_ptri_genois4::f_Estrope),
+    champs_des::Reel(&t_ptri_genois4::f_TackSet),
+    champs_des::Reel(&t_ptri_genois4::f_R1),
+    champs_des::Reel(&t_ptri_genois4::f_R2),
+    champs_des::Reel(&t_ptri_genois4::f_D1),
+    champs_des::Reel(&t_ptri_genois4::f_D2),
+    champs_des::Reel(&t_ptri_genois4::f_HeightClewPt),
+    champs_des::Reel(&t_ptri_genois4::f_LP),
+    champs_des::Reel(&t_ptri_genois4::f_AngleTire, champs_des::kPourCent),
+    champs_des::Angle(&t_ptri_genois4::f_Quete),
+    champs_des::Reel(&t_ptri_genois4::f_longueur_corne),
+    champs_des::Angle(&t_ptri_genois4::f_angle_corne),
+    champs_des::Angle(&t_ptri_genois4::f_twist_corne),
+    champs_des::Angle(&t_ptri_genois4::f_incidence),
+    champs_des::Texte(&t_ptri_genois4::f_RefSupport),
+    champs_des::Reel(&t_ptri_genois4::f_SheerlineHeightDiff),
+    champs_des::Entier(&t_ptri_genois4::f_refMesureTrackIsDeck),
+    champs_des::Reel(&t_ptri_genois4::f_trackExt),
+    champs_des::Entier(&t_ptri_genois4::f_angleTireMode),
+    champs_des::Entier(&t_ptri_genois4::f_ModeCalculCorne),
+    champs_des::Reel(&t_ptri_genois4::f_LuffTapeOffset),
+};
+
+}  // namespace
+
 void t_ptri_genois4::DES_InitFromLigneDescription(std::string& p_ligne) {
-  des_description::Lecteur l(p_ligne);
-  f_I = l.reel();
-  f_J = l.reel();
-  f_LuffMax = l.reel();
-  f_MargeLuff = l.reel() / 100;
-  f_Sangle = l.reel();
-  f_Estrope = l.reel();
-  f_TackSet = l.reel();
-  f_R1 = l.reel();
-  f_R2 = l.reel();
-  f_D1 = l.reel();
-  f_D2 = l.reel();
-  f_HeightClewPt = l.reel();
-  f_LP = l.reel();
-  f_AngleTire = l.reel() / 100;
-  f_Quete = l.angle();
-  f_longueur_corne = l.reel();
-  f_angle_corne = l.angle();
-  f_twist_corne = l.angle();
-  f_incidence = l.angle();
-  f_RefSupport = l.texte();
-  f_SheerlineHeightDiff = l.reel();
-  f_refMesureTrackIsDeck = l.entier(0);
-  f_trackExt = l.reel();
-  f_angleTireMode = l.entier(0);
-  f_ModeCalculCorne = l.entier(0);
-  f_LuffTapeOffset = l.reel();
+  champs_des::LireLigne<t_ptri_genois4>(kDesGenois4, p_ligne, *this);
 }
 
 std::string t_ptri_genois4::GetLigneDescription() const {
-  des_description::Ecrivain e;
-  e.reel(f_I);
-  e.reel(f_J);
-  e.reel(f_LuffMax);
-  e.reel(f_MargeLuff * 100);
-  e.reel(f_Sangle);
-  e.reel(f_Estrope);
-  e.reel(f_TackSet);
-  e.reel(f_R1);
-  e.reel(f_R2);
-  e.reel(f_D1);
-  e.reel(f_D2);
-  e.reel(f_HeightClewPt);
-  e.reel(f_LP);
-  e.reel(f_AngleTire * 100);
-  e.angle(f_Quete);
-  e.reel(f_longueur_corne);
-  e.angle(f_angle_corne);
-  e.angle(f_twist_corne);
-  e.angle(f_incidence);
-  e.texte(f_RefSupport);
-  e.reel(f_SheerlineHeightDiff);
-  e.entier(f_refMesureTrackIsDeck);
-  e.reel(f_trackExt);
-  e.entier(f_angleTireMode);
-  e.entier(f_ModeCalculCorne);
-  e.reel(f_LuffTapeOffset);
-  return e.ligne();
+  return champs_des::Ligne<t_ptri_genois4>(kDesGenois4, *this);
 }
 
 // ---- t_tri_genois4: construction
