@@ -16,6 +16,7 @@
 #include "platform/string_list.h"
 #include "rig/placement/asy_ancrages_outils.h"
 #include "rig/placement/genois_espace.h"
+#include "rig/placement/champs_des.h"
 #include "rig/placement/des_description.h"
 
 namespace {
@@ -98,73 +99,49 @@ void t_ptri_Asy2::TransfererFrom(const t_ptri_Asy2& p_source) {
   f_TacksTo = p_source.f_TacksTo;
 }
 
+namespace {
+
+// The description line, field by field in its order.
+const champs_des::Champ<t_ptri_Asy2> kDesAsy2[] = {
+    champs_des::Reel(&t_ptri_Asy2::f_MaxHoistToPoleEndOrTackPoint),
+    champs_des::Reel(&t_ptri_Asy2::f_MaxHoistToCabinTop),
+    champs_des::Reel(&t_ptri_Asy2::f_MaxHoistToSheetPoint),
+    champs_des::Reel(&t_ptri_Asy2::f_MeasuredJ),
+    champs_des::Reel(&t_ptri_Asy2::f_FrontSideOfMastToTackPoint),
+    champs_des::Reel(&t_ptri_Asy2::f_ForestayDeckToSheetPoint),
+    champs_des::Reel(&t_ptri_Asy2::f_EndProdToSheetPoint),
+    champs_des::Reel(&t_ptri_Asy2::f_BowPulpitHeight),
+    champs_des::Reel(&t_ptri_Asy2::f_PoleHeightAboveStem),
+    champs_des::Texte(&t_ptri_Asy2::f_TacksTo, champs_des::kSansVirgule),
+    champs_des::Reel(&t_ptri_Asy2::f_SpinnakerPoleLength),
+    champs_des::Reel(&t_ptri_Asy2::f_marge_Amure),
+    champs_des::Reel(&t_ptri_Asy2::f_marge_Ecoute),
+    champs_des::Reel(&t_ptri_Asy2::f_marge_Drisse),
+    champs_des::Reel(&t_ptri_Asy2::f_longueur_corne),
+    champs_des::Angle(&t_ptri_Asy2::f_angle_corne),
+    champs_des::Angle(&t_ptri_Asy2::f_twist_corne),
+    champs_des::Angle(&t_ptri_Asy2::f_incidence),
+    champs_des::Reel(&t_ptri_Asy2::f_dirEcoute),
+    champs_des::Angle(&t_ptri_Asy2::f_twistEcoute),
+    champs_des::Reel(&t_ptri_Asy2::f_CenterLineToSheetPoint),
+    champs_des::Reel(&t_ptri_Asy2::f_WaterLineDistToTackPoint),
+    champs_des::Reel(&t_ptri_Asy2::f_WaterLineDistToCabinTop),
+    champs_des::Reel(&t_ptri_Asy2::f_WaterLineDistToForestayDeck),
+    champs_des::Reel(&t_ptri_Asy2::f_P4Luff),
+    champs_des::Reel(&t_ptri_Asy2::f_P4Foot),
+    champs_des::Reel(&t_ptri_Asy2::f_P4Leech),
+    champs_des::Reel(&t_ptri_Asy2::f_P4SMG),
+    champs_des::Reel(&t_ptri_Asy2::f_P4Area),
+};
+
+}  // namespace
+
 void t_ptri_Asy2::DES_InitFromLigneDescription(std::string& p_ligne) {
-  des_description::Lecteur l(p_ligne);
-  f_MaxHoistToPoleEndOrTackPoint = l.reel();
-  f_MaxHoistToCabinTop = l.reel();
-  f_MaxHoistToSheetPoint = l.reel();
-  f_MeasuredJ = l.reel();
-  f_FrontSideOfMastToTackPoint = l.reel();
-  f_ForestayDeckToSheetPoint = l.reel();
-  f_EndProdToSheetPoint = l.reel();
-  f_BowPulpitHeight = l.reel();
-  f_PoleHeightAboveStem = l.reel();
-  f_TacksTo = l.texte();
-  f_SpinnakerPoleLength = l.reel();
-  f_marge_Amure = l.reel();
-  f_marge_Ecoute = l.reel();
-  f_marge_Drisse = l.reel();
-  f_longueur_corne = l.reel();
-  f_angle_corne = l.angle();
-  f_twist_corne = l.angle();
-  f_incidence = l.angle();
-  f_dirEcoute = l.reel();
-  f_twistEcoute = l.angle();
-  f_CenterLineToSheetPoint = l.reel();
-  f_WaterLineDistToTackPoint = l.reel();
-  f_WaterLineDistToCabinTop = l.reel();
-  f_WaterLineDistToForestayDeck = l.reel();
-  f_P4Luff = l.reel();
-  f_P4Foot = l.reel();
-  f_P4Leech = l.reel();
-  f_P4SMG = l.reel();
-  f_P4Area = l.reel();
+  champs_des::LireLigne<t_ptri_Asy2>(kDesAsy2, p_ligne, *this);
 }
 
 std::string t_ptri_Asy2::GetLigneDescription() const {
-  des_description::Ecrivain e;
-  e.reel(f_MaxHoistToPoleEndOrTackPoint);
-  e.reel(f_MaxHoistToCabinTop);
-  e.reel(f_MaxHoistToSheetPoint);
-  e.reel(f_MeasuredJ);
-  e.reel(f_FrontSideOfMastToTackPoint);
-  e.reel(f_ForestayDeckToSheetPoint);
-  e.reel(f_EndProdToSheetPoint);
-  e.reel(f_BowPulpitHeight);
-  e.reel(f_PoleHeightAboveStem);
-  std::string tacksTo = f_TacksTo;
-  std::replace(tacksTo.begin(), tacksTo.end(), ',', '_');
-  e.texte(tacksTo);
-  e.reel(f_SpinnakerPoleLength);
-  e.reel(f_marge_Amure);
-  e.reel(f_marge_Ecoute);
-  e.reel(f_marge_Drisse);
-  e.reel(f_longueur_corne);
-  e.angle(f_angle_corne);
-  e.angle(f_twist_corne);
-  e.angle(f_incidence);
-  e.reel(f_dirEcoute);
-  e.angle(f_twistEcoute);
-  e.reel(f_CenterLineToSheetPoint);
-  e.reel(f_WaterLineDistToTackPoint);
-  e.reel(f_WaterLineDistToCabinTop);
-  e.reel(f_WaterLineDistToForestayDeck);
-  e.reel(f_P4Luff);
-  e.reel(f_P4Foot);
-  e.reel(f_P4Leech);
-  e.reel(f_P4SMG);
-  e.reel(f_P4Area);
-  return e.ligne();
+  return champs_des::Ligne<t_ptri_Asy2>(kDesAsy2, *this);
 }
 
 // ---- t_tri_Asy2: construction
