@@ -18,6 +18,7 @@
 #include "platform/string_list.h"
 #include "rig/placement/champs_indexes.h"
 #include "rig/placement/champs_des.h"
+#include "rig/placement/champs_flux.h"
 #include "rig/placement/des_description.h"
 #include "rig/placement/support_triangu.h"
 
@@ -68,55 +69,48 @@ t_mat44 gv3Translation(const t_vect2& p) {
 
 t_ptri_gV3::t_ptri_gV3() { nom = "NewMainsailGeometry"; }
 
+namespace {
+
+// The stream record, field by field in its order.
+const champs_flux::Membre<t_ptri_gV3> kFluxGv3[] = {
+    &t_ptri_gV3::f_longueur_corne,
+    &t_ptri_gV3::f_angle_corne,
+    &t_ptri_gV3::f_twist_corne,
+    &t_ptri_gV3::f_P,
+    &t_ptri_gV3::f_E,
+    &t_ptri_gV3::f_Dist_Amu_Pata,
+    &t_ptri_gV3::f_Dist_PtoTopMast,
+    &t_ptri_gV3::f_Long_potence,
+    &t_ptri_gV3::f_haut_potence,
+    &t_ptri_gV3::f_long_chute,
+    &t_ptri_gV3::f_marge_Ecoute,
+    &t_ptri_gV3::f_marge_Drisse,
+    &t_ptri_gV3::f_quete,
+    &t_ptri_gV3::f_bome90deg,
+    &t_ptri_gV3::f_incidence,
+    &t_ptri_gV3::f_SlidesOffset,
+    &t_ptri_gV3::f_TackVertOffset,
+    &t_ptri_gV3::f_SlidesOffsetMode,
+    &t_ptri_gV3::f_NbLattes,
+    &t_ptri_gV3::f_RefSupport,
+    &t_ptri_gV3::f_ModeCalculCorne,
+    &t_ptri_gV3::f_LuffBackStayEval_LuffPercent,
+    &t_ptri_gV3::f_LuffBackStayEval_BackstayPercent,
+    &t_ptri_gV3::f_EstimatedMastBend,
+    &t_ptri_gV3::f_EstimatedMastBendPosRelative,
+};
+
+}  // namespace
+
 t_ptri_gV3::t_ptri_gV3(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
     : t_pEltDe(p_stream, p_version, p_reelType) {
-  float reels[17];
-  ReadReelsFromStream(p_stream, p_reelType, reels, 17);
-  f_longueur_corne = reels[0];
-  f_angle_corne = reels[1];
-  f_twist_corne = reels[2];
-  f_P = reels[3];
-  f_E = reels[4];
-  f_Dist_Amu_Pata = reels[5];
-  f_Dist_PtoTopMast = reels[6];
-  f_Long_potence = reels[7];
-  f_haut_potence = reels[8];
-  f_long_chute = reels[9];
-  f_marge_Ecoute = reels[10];
-  f_marge_Drisse = reels[11];
-  f_quete = reels[12];
-  f_bome90deg = reels[13];
-  f_incidence = reels[14];
-  f_SlidesOffset = reels[15];
-  f_TackVertOffset = reels[16];
-  f_SlidesOffsetMode = ReadIntegerFromStream(p_stream);
-  f_NbLattes = ReadIntegerFromStream(p_stream);
-  f_RefSupport = ReadStringFromStream(p_stream);
-  f_ModeCalculCorne = ReadIntegerFromStream(p_stream);
-  float fin[4];
-  ReadReelsFromStream(p_stream, p_reelType, fin, 4);
-  f_LuffBackStayEval_LuffPercent = fin[0];
-  f_LuffBackStayEval_BackstayPercent = fin[1];
-  f_EstimatedMastBend = fin[2];
-  f_EstimatedMastBendPosRelative = fin[3];
+  champs_flux::Lire<t_ptri_gV3>(kFluxGv3, p_stream, p_reelType, *this);
 }
 
 void t_ptri_gV3::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                                t_ReelTypeEnum p_reelType) const {
   t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  const float reels[17] = {f_longueur_corne, f_angle_corne,   f_twist_corne,  f_P,
-                           f_E,              f_Dist_Amu_Pata, f_Dist_PtoTopMast, f_Long_potence,
-                           f_haut_potence,   f_long_chute,    f_marge_Ecoute, f_marge_Drisse,
-                           f_quete,          f_bome90deg,     f_incidence,    f_SlidesOffset,
-                           f_TackVertOffset};
-  WriteReelsToStream(p_stream, p_reelType, reels, 17);
-  WriteIntegerToStream(p_stream, f_SlidesOffsetMode);
-  WriteIntegerToStream(p_stream, f_NbLattes);
-  WriteStringToStream(p_stream, f_RefSupport);
-  WriteIntegerToStream(p_stream, f_ModeCalculCorne);
-  const float fin[4] = {f_LuffBackStayEval_LuffPercent, f_LuffBackStayEval_BackstayPercent,
-                        f_EstimatedMastBend, f_EstimatedMastBendPosRelative};
-  WriteReelsToStream(p_stream, p_reelType, fin, 4);
+  champs_flux::Ecrire<t_ptri_gV3>(kFluxGv3, p_stream, p_reelType, *this);
 }
 
 namespace {
