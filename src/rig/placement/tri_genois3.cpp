@@ -18,6 +18,7 @@
 #include "platform/string_list.h"
 #include "rig/placement/champs_indexes.h"
 #include "rig/placement/champs_des.h"
+#include "rig/placement/champs_flux.h"
 #include "rig/placement/des_description.h"
 #include "rig/placement/genois_plan.h"
 #include "rig/placement/support_triangu.h"
@@ -26,7 +27,6 @@ namespace genois3_detail {
 
 constexpr const char* kMessageGenois3 = "Genoa(3) geometry calculation error; invalid input.";
 constexpr double kDegresGenois3 = 180.0 / std::numbers::pi;
-constexpr int32_t kNbReelsGenois3 = 16;
 // The sheeting point of older texts that stop before it: 40 %.
 constexpr float kPourCentTireDefautG3 = 40;
 // The chainplate line: nine dashes from the chainplates toward the swivel, each 0.7 of
@@ -44,55 +44,42 @@ constexpr float kCadenesSurAncrageG3 = 1e-10f;
 
 t_ptri_genois3::t_ptri_genois3() { nom = "NewGenoaGeometry"; }
 
-t_ptri_genois3::t_ptri_genois3(TStream& p_stream, const t_chaine8& p_version,
-                               t_ReelTypeEnum p_reelType)
+namespace {
+
+// The stream record, field by field in its order.
+const champs_flux::Membre<t_ptri_genois3> kFluxGenois3[] = {
+    &t_ptri_genois3::f_longueur_corne,
+    &t_ptri_genois3::f_angle_corne,
+    &t_ptri_genois3::f_twist_corne,
+    &t_ptri_genois3::f_Amure_RailAvant,
+    &t_ptri_genois3::f_Amure_RailArriere,
+    &t_ptri_genois3::f_EmerillonDrisse_RailAvant,
+    &t_ptri_genois3::f_EmerillonDrisse_RailArriere,
+    &t_ptri_genois3::f_longueur_etais,
+    &t_ptri_genois3::f_marge_Amure,
+    &t_ptri_genois3::f_marge_Drisse,
+    &t_ptri_genois3::f_CapelageToEmerillon,
+    &t_ptri_genois3::f_hauteur_ecoute,
+    &t_ptri_genois3::f_Lp,
+    &t_ptri_genois3::f_Amure_BasHaubans,
+    &t_ptri_genois3::f_AngleTire,
+    &t_ptri_genois3::f_incidence,
+    &t_ptri_genois3::f_RefSupport,
+    &t_ptri_genois3::f_angleTireMode,
+    &t_ptri_genois3::f_ModeCalculCorne,
+};
+
+}  // namespace
+
+t_ptri_genois3::t_ptri_genois3(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
     : t_pEltDe(p_stream, p_version, p_reelType) {
-  float r[genois3_detail::kNbReelsGenois3];
-  ReadReelsFromStream(p_stream, p_reelType, r, genois3_detail::kNbReelsGenois3);
-  f_longueur_corne = r[0];
-  f_angle_corne = r[1];
-  f_twist_corne = r[2];
-  f_Amure_RailAvant = r[3];
-  f_Amure_RailArriere = r[4];
-  f_EmerillonDrisse_RailAvant = r[5];
-  f_EmerillonDrisse_RailArriere = r[6];
-  f_longueur_etais = r[7];
-  f_marge_Amure = r[8];
-  f_marge_Drisse = r[9];
-  f_CapelageToEmerillon = r[10];
-  f_hauteur_ecoute = r[11];
-  f_Lp = r[12];
-  f_Amure_BasHaubans = r[13];
-  f_AngleTire = r[14];
-  f_incidence = r[15];
-  f_RefSupport = ReadStringFromStream(p_stream);
-  f_angleTireMode = ReadIntegerFromStream(p_stream);
-  f_ModeCalculCorne = ReadIntegerFromStream(p_stream);
+  champs_flux::Lire<t_ptri_genois3>(kFluxGenois3, p_stream, p_reelType, *this);
 }
 
 void t_ptri_genois3::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                                    t_ReelTypeEnum p_reelType) const {
   t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  const float r[genois3_detail::kNbReelsGenois3] = {f_longueur_corne,
-                                                    f_angle_corne,
-                                                    f_twist_corne,
-                                                    f_Amure_RailAvant,
-                                                    f_Amure_RailArriere,
-                                                    f_EmerillonDrisse_RailAvant,
-                                                    f_EmerillonDrisse_RailArriere,
-                                                    f_longueur_etais,
-                                                    f_marge_Amure,
-                                                    f_marge_Drisse,
-                                                    f_CapelageToEmerillon,
-                                                    f_hauteur_ecoute,
-                                                    f_Lp,
-                                                    f_Amure_BasHaubans,
-                                                    f_AngleTire,
-                                                    f_incidence};
-  WriteReelsToStream(p_stream, p_reelType, r, genois3_detail::kNbReelsGenois3);
-  WriteStringToStream(p_stream, f_RefSupport);
-  WriteIntegerToStream(p_stream, f_angleTireMode);
-  WriteIntegerToStream(p_stream, f_ModeCalculCorne);
+  champs_flux::Ecrire<t_ptri_genois3>(kFluxGenois3, p_stream, p_reelType, *this);
 }
 
 namespace {
