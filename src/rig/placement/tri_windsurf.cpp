@@ -14,6 +14,7 @@
 #include "platform/string_list.h"
 #include "rig/placement/champs_indexes.h"
 #include "rig/placement/champs_des.h"
+#include "rig/placement/champs_flux.h"
 #include "rig/placement/des_description.h"
 
 namespace {
@@ -41,29 +42,31 @@ t_ptri_windsurf::t_ptri_windsurf()
   nom = "NewWindsurfGeometry";
 }
 
-t_ptri_windsurf::t_ptri_windsurf(TStream& p_stream, const t_chaine8& p_version,
-                                 t_ReelTypeEnum p_reelType)
+namespace {
+
+// The stream record, field by field in its order.
+const champs_flux::Membre<t_ptri_windsurf> kFluxWindsurf[] = {
+    &t_ptri_windsurf::f_longueur_corne,
+    &t_ptri_windsurf::f_angle_corne,
+    &t_ptri_windsurf::f_twist_corne,
+    &t_ptri_windsurf::f_MastChordLength,
+    &t_ptri_windsurf::f_ClewToMastChord,
+    &t_ptri_windsurf::f_ClewHeightOnMastChord,
+    &t_ptri_windsurf::f_incidence,
+    &t_ptri_windsurf::f_ModeCalculCorne,
+};
+
+}  // namespace
+
+t_ptri_windsurf::t_ptri_windsurf(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
     : t_pEltDe(p_stream, p_version, p_reelType) {
-  float reels[7];
-  ReadReelsFromStream(p_stream, p_reelType, reels, 7);
-  f_longueur_corne = reels[0];
-  f_angle_corne = reels[1];
-  f_twist_corne = reels[2];
-  f_MastChordLength = reels[3];
-  f_ClewToMastChord = reels[4];
-  f_ClewHeightOnMastChord = reels[5];
-  f_incidence = reels[6];
-  f_ModeCalculCorne = ReadIntegerFromStream(p_stream);
+  champs_flux::Lire<t_ptri_windsurf>(kFluxWindsurf, p_stream, p_reelType, *this);
 }
 
 void t_ptri_windsurf::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                                     t_ReelTypeEnum p_reelType) const {
   t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  const float reels[7] = {f_longueur_corne,  f_angle_corne,      f_twist_corne,
-                          f_MastChordLength, f_ClewToMastChord,  f_ClewHeightOnMastChord,
-                          f_incidence};
-  WriteReelsToStream(p_stream, p_reelType, reels, 7);
-  WriteIntegerToStream(p_stream, f_ModeCalculCorne);
+  champs_flux::Ecrire<t_ptri_windsurf>(kFluxWindsurf, p_stream, p_reelType, *this);
 }
 
 namespace {
