@@ -70,39 +70,43 @@ void EcrireMembre(TStream& p_stream, t_ReelTypeEnum p_reelType, const Membre<Blo
       p_membre);
 }
 
-// A stream cut short raises EReadError.
-template <class Bloc>
-void Lire(std::span<const Membre<Bloc>> p_champs, TStream& p_stream, t_ReelTypeEnum p_reelType,
-          Bloc& p_bloc) {
+// One walk for both directions: single fields one by one, reals in runs. TBloc is the
+// block for the reader, the const block for the writer.
+template <bool Lecture, class Bloc, class TBloc>
+void Parcourir(std::span<const Membre<Bloc>> p_champs, TStream& p_stream,
+               t_ReelTypeEnum p_reelType, TBloc& p_bloc) {
   size_t i = 0;
   while (i < p_champs.size()) {
     const size_t fin = detail::FinDesReels(p_champs, i);
     if (fin == i) {
-      LireMembre(p_stream, p_reelType, p_champs[i++], p_bloc);
+      if constexpr (Lecture) LireMembre(p_stream, p_reelType, p_champs[i], p_bloc);
+      else EcrireMembre(p_stream, p_reelType, p_champs[i], p_bloc);
+      ++i;
       continue;
     }
     float reels[detail::kReelsParLot];
-    ReadReelsFromStream(p_stream, p_reelType, reels, fin - i);
-    for (size_t k = 0; i < fin; ++i, ++k) p_bloc.*std::get<float Bloc::*>(p_champs[i]) = reels[k];
+    if constexpr (Lecture) ReadReelsFromStream(p_stream, p_reelType, reels, fin - i);
+    for (size_t k = 0; k < fin - i; ++k) {
+      auto membre = std::get<float Bloc::*>(p_champs[i + k]);
+      if constexpr (Lecture) p_bloc.*membre = reels[k];
+      else reels[k] = p_bloc.*membre;
+    }
+    if constexpr (!Lecture) WriteReelsToStream(p_stream, p_reelType, reels, fin - i);
+    i = fin;
   }
+}
+
+// A stream cut short raises EReadError.
+template <class Bloc>
+void Lire(std::span<const Membre<Bloc>> p_champs, TStream& p_stream, t_ReelTypeEnum p_reelType,
+          Bloc& p_bloc) {
+  Parcourir<true, Bloc>(p_champs, p_stream, p_reelType, p_bloc);
 }
 
 template <class Bloc>
 void Ecrire(std::span<const Membre<Bloc>> p_champs, TStream& p_stream, t_ReelTypeEnum p_reelType,
             const Bloc& p_bloc) {
-  size_t i = 0;
-  while (i < p_champs.size()) {
-    const size_t fin = detail::FinDesReels(p_champs, i);
-    if (fin == i) {
-      EcrireMembre(p_stream, p_reelType, p_champs[i++], p_bloc);
-      continue;
-    }
-    float reels[detail::kReelsParLot];
-    size_t k = 0;
-    for (size_t j = i; j < fin; ++j) reels[k++] = p_bloc.*std::get<float Bloc::*>(p_champs[j]);
-    WriteReelsToStream(p_stream, p_reelType, reels, fin - i);
-    i = fin;
-  }
+  Parcourir<false, Bloc>(p_champs, p_stream, p_reelType, p_bloc);
 }
 
 }  // namespace champs_flux

@@ -48,24 +48,14 @@ namespace {
 
 // The stream record, field by field in its order.
 const champs_flux::Membre<t_ptri_genois3> kFluxGenois3[] = {
-    &t_ptri_genois3::f_longueur_corne,
-    &t_ptri_genois3::f_angle_corne,
-    &t_ptri_genois3::f_twist_corne,
-    &t_ptri_genois3::f_Amure_RailAvant,
-    &t_ptri_genois3::f_Amure_RailArriere,
-    &t_ptri_genois3::f_EmerillonDrisse_RailAvant,
-    &t_ptri_genois3::f_EmerillonDrisse_RailArriere,
-    &t_ptri_genois3::f_longueur_etais,
-    &t_ptri_genois3::f_marge_Amure,
-    &t_ptri_genois3::f_marge_Drisse,
-    &t_ptri_genois3::f_CapelageToEmerillon,
-    &t_ptri_genois3::f_hauteur_ecoute,
-    &t_ptri_genois3::f_Lp,
-    &t_ptri_genois3::f_Amure_BasHaubans,
-    &t_ptri_genois3::f_AngleTire,
-    &t_ptri_genois3::f_incidence,
-    &t_ptri_genois3::f_RefSupport,
-    &t_ptri_genois3::f_angleTireMode,
+    &t_ptri_genois3::f_longueur_corne, &t_ptri_genois3::f_angle_corne,
+    &t_ptri_genois3::f_twist_corne, &t_ptri_genois3::f_Amure_RailAvant,
+    &t_ptri_genois3::f_Amure_RailArriere, &t_ptri_genois3::f_EmerillonDrisse_RailAvant,
+    &t_ptri_genois3::f_EmerillonDrisse_RailArriere, &t_ptri_genois3::f_longueur_etais,
+    &t_ptri_genois3::f_marge_Amure, &t_ptri_genois3::f_marge_Drisse,
+    &t_ptri_genois3::f_CapelageToEmerillon, &t_ptri_genois3::f_hauteur_ecoute,
+    &t_ptri_genois3::f_Lp, &t_ptri_genois3::f_Amure_BasHaubans, &t_ptri_genois3::f_AngleTire,
+    &t_ptri_genois3::f_incidence, &t_ptri_genois3::f_RefSupport, &t_ptri_genois3::f_angleTireMode,
     &t_ptri_genois3::f_ModeCalculCorne,
 };
 

@@ -46,14 +46,10 @@ namespace {
 
 // The stream record, field by field in its order.
 const champs_flux::Membre<t_ptri_windsurf> kFluxWindsurf[] = {
-    &t_ptri_windsurf::f_longueur_corne,
-    &t_ptri_windsurf::f_angle_corne,
-    &t_ptri_windsurf::f_twist_corne,
-    &t_ptri_windsurf::f_MastChordLength,
-    &t_ptri_windsurf::f_ClewToMastChord,
-    &t_ptri_windsurf::f_ClewHeightOnMastChord,
-    &t_ptri_windsurf::f_incidence,
-    &t_ptri_windsurf::f_ModeCalculCorne,
+    &t_ptri_windsurf::f_longueur_corne, &t_ptri_windsurf::f_angle_corne,
+    &t_ptri_windsurf::f_twist_corne, &t_ptri_windsurf::f_MastChordLength,
+    &t_ptri_windsurf::f_ClewToMastChord, &t_ptri_windsurf::f_ClewHeightOnMastChord,
+    &t_ptri_windsurf::f_incidence, &t_ptri_windsurf::f_ModeCalculCorne,
 };
 
 }  // namespace
