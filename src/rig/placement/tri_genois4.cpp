@@ -66,15 +66,11 @@ const champs_flux::Membre<t_ptri_genois4> kFluxGenois4[] = {
 }  // namespace
 
 t_ptri_genois4::t_ptri_genois4(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
-    : t_pEltDe(p_stream, p_version, p_reelType) {
-  champs_flux::Lire<t_ptri_genois4>(kFluxGenois4, p_stream, p_reelType, *this);
+    : t_pEltChamps(p_stream, p_version, p_reelType) {
+  LireChamps(p_stream, p_reelType);
 }
 
-void t_ptri_genois4::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                                   t_ReelTypeEnum p_reelType) const {
-  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  champs_flux::Ecrire<t_ptri_genois4>(kFluxGenois4, p_stream, p_reelType, *this);
-}
+std::span<const champs_flux::Membre<t_ptri_genois4>> t_ptri_genois4::ChampsFlux() { return kFluxGenois4; }
 
 namespace {
 
@@ -110,13 +106,7 @@ const champs_des::Champ<t_ptri_genois4> kDesGenois4[] = {
 
 }  // namespace
 
-void t_ptri_genois4::DES_InitFromLigneDescription(std::string& p_ligne) {
-  champs_des::LireLigne<t_ptri_genois4>(kDesGenois4, p_ligne, *this);
-}
-
-std::string t_ptri_genois4::GetLigneDescription() const {
-  return champs_des::Ligne<t_ptri_genois4>(kDesGenois4, *this);
-}
+std::span<const champs_des::Champ<t_ptri_genois4>> t_ptri_genois4::ChampsDES() { return kDesGenois4; }
 
 // ---- t_tri_genois4: construction
 

@@ -110,15 +110,11 @@ const auto kFluxGenois5 = [] {
 }  // namespace
 
 t_ptri_genois5::t_ptri_genois5(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
-    : t_pEltDe(p_stream, p_version, p_reelType) {
-  champs_flux::Lire<t_ptri_genois5>(kFluxGenois5, p_stream, p_reelType, *this);
+    : t_pEltChamps(p_stream, p_version, p_reelType) {
+  LireChamps(p_stream, p_reelType);
 }
 
-void t_ptri_genois5::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                                   t_ReelTypeEnum p_reelType) const {
-  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  champs_flux::Ecrire<t_ptri_genois5>(kFluxGenois5, p_stream, p_reelType, *this);
-}
+std::span<const champs_flux::Membre<t_ptri_genois5>> t_ptri_genois5::ChampsFlux() { return kFluxGenois5; }
 
 namespace {
 
@@ -141,13 +137,7 @@ const auto kDesGenois5 = [] {
 
 }  // namespace
 
-void t_ptri_genois5::DES_InitFromLigneDescription(std::string& p_ligne) {
-  champs_des::LireLigne<t_ptri_genois5>(kDesGenois5, p_ligne, *this);
-}
-
-std::string t_ptri_genois5::GetLigneDescription() const {
-  return champs_des::Ligne<t_ptri_genois5>(kDesGenois5, *this);
-}
+std::span<const champs_des::Champ<t_ptri_genois5>> t_ptri_genois5::ChampsDES() { return kDesGenois5; }
 
 // ---- t_tri_genois5: construction
 

@@ -87,15 +87,11 @@ const champs_flux::Membre<t_ptri_gV3> kFluxGv3[] = {
 }  // namespace
 
 t_ptri_gV3::t_ptri_gV3(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
-    : t_pEltDe(p_stream, p_version, p_reelType) {
-  champs_flux::Lire<t_ptri_gV3>(kFluxGv3, p_stream, p_reelType, *this);
+    : t_pEltChamps(p_stream, p_version, p_reelType) {
+  LireChamps(p_stream, p_reelType);
 }
 
-void t_ptri_gV3::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                               t_ReelTypeEnum p_reelType) const {
-  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  champs_flux::Ecrire<t_ptri_gV3>(kFluxGv3, p_stream, p_reelType, *this);
-}
+std::span<const champs_flux::Membre<t_ptri_gV3>> t_ptri_gV3::ChampsFlux() { return kFluxGv3; }
 
 namespace {
 
@@ -130,13 +126,7 @@ const champs_des::Champ<t_ptri_gV3> kDesGv3[] = {
 
 }  // namespace
 
-void t_ptri_gV3::DES_InitFromLigneDescription(std::string& p_ligne) {
-  champs_des::LireLigne<t_ptri_gV3>(kDesGv3, p_ligne, *this);
-}
-
-std::string t_ptri_gV3::GetLigneDescription() const {
-  return champs_des::Ligne<t_ptri_gV3>(kDesGv3, *this);
-}
+std::span<const champs_des::Champ<t_ptri_gV3>> t_ptri_gV3::ChampsDES() { return kDesGv3; }
 
 // ---- t_tri_gv3: construction
 

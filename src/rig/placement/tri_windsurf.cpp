@@ -55,15 +55,11 @@ const champs_flux::Membre<t_ptri_windsurf> kFluxWindsurf[] = {
 }  // namespace
 
 t_ptri_windsurf::t_ptri_windsurf(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
-    : t_pEltDe(p_stream, p_version, p_reelType) {
-  champs_flux::Lire<t_ptri_windsurf>(kFluxWindsurf, p_stream, p_reelType, *this);
+    : t_pEltChamps(p_stream, p_version, p_reelType) {
+  LireChamps(p_stream, p_reelType);
 }
 
-void t_ptri_windsurf::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                                    t_ReelTypeEnum p_reelType) const {
-  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  champs_flux::Ecrire<t_ptri_windsurf>(kFluxWindsurf, p_stream, p_reelType, *this);
-}
+std::span<const champs_flux::Membre<t_ptri_windsurf>> t_ptri_windsurf::ChampsFlux() { return kFluxWindsurf; }
 
 namespace {
 
@@ -81,13 +77,7 @@ const champs_des::Champ<t_ptri_windsurf> kDesWindsurf[] = {
 
 }  // namespace
 
-void t_ptri_windsurf::DES_InitFromLigneDescription(std::string& p_ligne) {
-  champs_des::LireLigne<t_ptri_windsurf>(kDesWindsurf, p_ligne, *this);
-}
-
-std::string t_ptri_windsurf::GetLigneDescription() const {
-  return champs_des::Ligne<t_ptri_windsurf>(kDesWindsurf, *this);
-}
+std::span<const champs_des::Champ<t_ptri_windsurf>> t_ptri_windsurf::ChampsDES() { return kDesWindsurf; }
 
 // ---- t_tri_windsurf: construction
 
