@@ -20,7 +20,7 @@ using Membre = std::variant<float Bloc::*, int32_t Bloc::*, bool Bloc::*, std::s
 
 namespace detail {
 
-constexpr size_t kReelsParLot = 32;
+constexpr size_t kReelsParLot = 64;
 
 // The index just past the run of reals that starts at p_debut (at most kReelsParLot).
 template <class Bloc>
