@@ -45,10 +45,11 @@ public:
   // The base block, nine reals, f_TacksTo, nineteen reals. A stream cut short raises
   // EReadError.
   t_ptri_Asy2(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
+  // The record's fields in stream order, after the base block.
+  static std::span<const champs_flux::Membre<t_ptri_Asy2>> ChampsFlux();
 
   // Every field of another block.
   void TransfererFrom(const t_ptri_Asy2& p_source);
-  static std::span<const champs_flux::Membre<t_ptri_Asy2>> ChampsFlux();
   // 29 values; f_TacksTo upper-cased, its "_" kept; written with "_" for each ","
   // (the separator of the line).
   static std::span<const champs_des::Champ<t_ptri_Asy2>> ChampsDES();

@@ -41,11 +41,12 @@ public:
   // The base block, sixteen reals, the support name, the two modes (Int32). A stream
   // cut short raises EReadError.
   t_ptri_genois3(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
+  // The record's fields in stream order, after the base block.
+  static std::span<const champs_flux::Membre<t_ptri_genois3>> ChampsFlux();
 
   // The nineteen values of the description line; a missing sheeting per cent reads 40,
   // other missing reals 0 and missing modes 0.
   // "description=(...)": angles in degrees, the sheeting fraction in per cent.
-  static std::span<const champs_flux::Membre<t_ptri_genois3>> ChampsFlux();
   static std::span<const champs_des::Champ<t_ptri_genois3>> ChampsDES();
 };
 

@@ -49,10 +49,11 @@ public:
   // The base block, twenty-one reals, the support name, two Int32 modes, the track
   // extension and the gaff mode. A stream cut short raises EReadError.
   t_ptri_genois4(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
+  // The record's fields in stream order, after the base block.
+  static std::span<const champs_flux::Membre<t_ptri_genois4>> ChampsFlux();
 
   // The twenty-six values of the description line; missing reals and integers read 0.
   // "description=(...)": angles in degrees, the luff margin and sheeting fraction in per cent.
-  static std::span<const champs_flux::Membre<t_ptri_genois4>> ChampsFlux();
   static std::span<const champs_des::Champ<t_ptri_genois4>> ChampsDES();
 };
 

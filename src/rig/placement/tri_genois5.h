@@ -50,10 +50,11 @@ public:
   // The base block, twenty-nine reals and the gaff mode. A stream cut short raises
   // EReadError.
   t_ptri_genois5(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
+  // The record's fields in stream order, after the base block.
+  static std::span<const champs_flux::Membre<t_ptri_genois5>> ChampsFlux();
 
   // The thirty values of the description line; missing values read 0.
   // "description=(...)": angles in degrees, c22 and c24 in per cent.
-  static std::span<const champs_flux::Membre<t_ptri_genois5>> ChampsFlux();
   static std::span<const champs_des::Champ<t_ptri_genois5>> ChampsDES();
 
   // c1 … c25 by their number; nullptr outside 1 to 25.

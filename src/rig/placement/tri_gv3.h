@@ -50,11 +50,12 @@ public:
   // The base block, 17 reals, two Int32, the support name, the mode (Int32), 4 reals.
   // A stream cut short raises EReadError.
   t_ptri_gV3(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
+  // The record's fields in stream order, after the base block.
+  static std::span<const champs_flux::Membre<t_ptri_gV3>> ChampsFlux();
 
   // The 25 values of the description line; ChampsDES gives their order. Reals may
   // come as "name=value"; missing ones read 0, the bend position 0.5; the two integers
   // of the gaff and battens 0, the slides mode 1.
-  static std::span<const champs_flux::Membre<t_ptri_gV3>> ChampsFlux();
   static std::span<const champs_des::Champ<t_ptri_gV3>> ChampsDES();
 };
 

@@ -27,10 +27,11 @@ public:
   // The base block, seven reals and the mode (Int32). A stream cut short raises
   // EReadError.
   t_ptri_windsurf(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
+  // The record's fields in stream order, after the base block.
+  static std::span<const champs_flux::Membre<t_ptri_windsurf>> ChampsFlux();
 
   // The eight values in stream order, angles in degrees, each may come as "name=value";
   // missing ones read 0.
-  static std::span<const champs_flux::Membre<t_ptri_windsurf>> ChampsFlux();
   static std::span<const champs_des::Champ<t_ptri_windsurf>> ChampsDES();
 };
 
