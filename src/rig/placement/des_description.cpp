@@ -31,9 +31,9 @@ std::string Lecteur::jeton() {
                    /*p_sauterPointVirgule=*/false);
 }
 
-float Lecteur::reel() {
+float Lecteur::reel(float p_defaut) {
   std::string valeur = jeton();
-  return LireReelApresEgalPoint(valeur, /*p_enleverNom=*/false, /*p_point=*/true, 0);
+  return LireReelApresEgalPoint(valeur, /*p_enleverNom=*/false, /*p_point=*/true, p_defaut);
 }
 
 float Lecteur::angle() { return float(reel() / kDegres); }

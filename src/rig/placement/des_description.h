@@ -21,7 +21,7 @@ void AjouterLignesBloc(const t_pElt& p_bloc, TStringList& p_liste);
 class Lecteur {
 public:
   explicit Lecteur(std::string& p_ligne);
-  float reel();
+  float reel(float p_defaut = 0);
   // Degrees in the text, radians returned.
   float angle();
   // As reel and angle, but a value written "name=value" reads as its value, and p_defaut

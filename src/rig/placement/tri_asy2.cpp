@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <stdexcept>
+#include <vector>
 
 #include "foundation/ke_math.h"
 #include "foundation/stream_primitives.h"
@@ -15,6 +17,7 @@
 #include "platform/dialogs.h"
 #include "platform/string_list.h"
 #include "rig/placement/asy_ancrages_outils.h"
+#include "rig/placement/champs_bloc.h"
 #include "rig/placement/genois_espace.h"
 #include "rig/placement/des_description.h"
 
@@ -25,34 +28,38 @@ constexpr const char* kMessageAsy2 = "Asymmetrical(2) geometry calculation error
 constexpr float kMarqueAsy2Min = 0.01f;
 
 // The fields in stream order around f_TacksTo: nine before, nineteen after.
-template <class P>
-auto reelsAvantTexteAsy2(P& p) {
-  return std::array{&p.f_MaxHoistToPoleEndOrTackPoint, &p.f_MaxHoistToCabinTop,
-                    &p.f_MaxHoistToSheetPoint,        &p.f_MeasuredJ,
-                    &p.f_FrontSideOfMastToTackPoint,  &p.f_ForestayDeckToSheetPoint,
-                    &p.f_EndProdToSheetPoint,         &p.f_BowPulpitHeight,
-                    &p.f_PoleHeightAboveStem};
-}
+constexpr float t_ptri_Asy2::* kReelsAvantTexteAsy2[] = {
+    &t_ptri_Asy2::f_MaxHoistToPoleEndOrTackPoint, &t_ptri_Asy2::f_MaxHoistToCabinTop,
+    &t_ptri_Asy2::f_MaxHoistToSheetPoint,         &t_ptri_Asy2::f_MeasuredJ,
+    &t_ptri_Asy2::f_FrontSideOfMastToTackPoint,   &t_ptri_Asy2::f_ForestayDeckToSheetPoint,
+    &t_ptri_Asy2::f_EndProdToSheetPoint,          &t_ptri_Asy2::f_BowPulpitHeight,
+    &t_ptri_Asy2::f_PoleHeightAboveStem};
 
-template <class P>
-auto reelsApresTexteAsy2(P& p) {
-  return std::array{&p.f_SpinnakerPoleLength,      &p.f_CenterLineToSheetPoint,
-                    &p.f_WaterLineDistToTackPoint, &p.f_WaterLineDistToCabinTop,
-                    &p.f_WaterLineDistToForestayDeck, &p.f_P4Luff,
-                    &p.f_P4Foot,                   &p.f_P4Leech,
-                    &p.f_P4SMG,                    &p.f_P4Area,
-                    &p.f_marge_Amure,              &p.f_marge_Ecoute,
-                    &p.f_marge_Drisse,             &p.f_incidence,
-                    &p.f_longueur_corne,           &p.f_angle_corne,
-                    &p.f_twist_corne,              &p.f_dirEcoute,
-                    &p.f_twistEcoute};
-}
+constexpr float t_ptri_Asy2::* kReelsApresTexteAsy2[] = {
+    &t_ptri_Asy2::f_SpinnakerPoleLength,         &t_ptri_Asy2::f_CenterLineToSheetPoint,
+    &t_ptri_Asy2::f_WaterLineDistToTackPoint,    &t_ptri_Asy2::f_WaterLineDistToCabinTop,
+    &t_ptri_Asy2::f_WaterLineDistToForestayDeck, &t_ptri_Asy2::f_P4Luff,
+    &t_ptri_Asy2::f_P4Foot,                      &t_ptri_Asy2::f_P4Leech,
+    &t_ptri_Asy2::f_P4SMG,                       &t_ptri_Asy2::f_P4Area,
+    &t_ptri_Asy2::f_marge_Amure,                 &t_ptri_Asy2::f_marge_Ecoute,
+    &t_ptri_Asy2::f_marge_Drisse,                &t_ptri_Asy2::f_incidence,
+    &t_ptri_Asy2::f_longueur_corne,              &t_ptri_Asy2::f_angle_corne,
+    &t_ptri_Asy2::f_twist_corne,                 &t_ptri_Asy2::f_dirEcoute,
+    &t_ptri_Asy2::f_twistEcoute};
+
+const auto kFluxAsy2 = [] {
+  std::vector<champs_flux::Membre<t_ptri_Asy2>> m(std::begin(kReelsAvantTexteAsy2),
+                                                  std::end(kReelsAvantTexteAsy2));
+  m.push_back(&t_ptri_Asy2::f_TacksTo);
+  m.insert(m.end(), std::begin(kReelsApresTexteAsy2), std::end(kReelsApresTexteAsy2));
+  return m;
+}();
 
 // The real field of a published index; none for 10 (a text) and unknown indices.
 template <class P>
 auto champAsy2(P& p, int32_t p_index) -> decltype(&p.f_P4Area) {
-  if (p_index >= 1 && p_index <= 9) return reelsAvantTexteAsy2(p)[p_index - 1];
-  if (p_index >= 11 && p_index <= 20) return reelsApresTexteAsy2(p)[p_index - 11];
+  if (p_index >= 1 && p_index <= 9) return &(p.*kReelsAvantTexteAsy2[p_index - 1]);
+  if (p_index >= 11 && p_index <= 20) return &(p.*kReelsApresTexteAsy2[p_index - 11]);
   switch (p_index) {
     case 100: return &p.f_marge_Amure;
     case 101: return &p.f_marge_Ecoute;
@@ -74,98 +81,56 @@ auto champAsy2(P& p, int32_t p_index) -> decltype(&p.f_P4Area) {
 t_ptri_Asy2::t_ptri_Asy2() { nom = "NewAsyGeometry"; }
 
 t_ptri_Asy2::t_ptri_Asy2(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
-    : t_pEltDe(p_stream, p_version, p_reelType) {
-  for (float* champ : reelsAvantTexteAsy2(*this)) *champ = ReadReelFromStream(p_stream, p_reelType);
-  f_TacksTo = ReadStringFromStream(p_stream);
-  for (float* champ : reelsApresTexteAsy2(*this)) *champ = ReadReelFromStream(p_stream, p_reelType);
+    : t_pEltChamps(p_stream, p_version, p_reelType) {
+  LireChamps(p_stream, p_reelType);
 }
 
-void t_ptri_Asy2::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                                t_ReelTypeEnum p_reelType) const {
-  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  for (const float* champ : reelsAvantTexteAsy2(*this)) WriteReelToStream(p_stream, p_reelType, *champ);
-  WriteStringToStream(p_stream, f_TacksTo);
-  for (const float* champ : reelsApresTexteAsy2(*this)) WriteReelToStream(p_stream, p_reelType, *champ);
-}
+std::span<const champs_flux::Membre<t_ptri_Asy2>> t_ptri_Asy2::ChampsFlux() { return kFluxAsy2; }
 
 void t_ptri_Asy2::TransfererFrom(const t_ptri_Asy2& p_source) {
-  const auto avant = reelsAvantTexteAsy2(p_source);
-  const auto apres = reelsApresTexteAsy2(p_source);
-  const auto avantIci = reelsAvantTexteAsy2(*this);
-  const auto apresIci = reelsApresTexteAsy2(*this);
-  for (size_t i = 0; i < avant.size(); ++i) *avantIci[i] = *avant[i];
-  for (size_t i = 0; i < apres.size(); ++i) *apresIci[i] = *apres[i];
+  for (auto reel : kReelsAvantTexteAsy2) this->*reel = p_source.*reel;
+  for (auto reel : kReelsApresTexteAsy2) this->*reel = p_source.*reel;
   f_TacksTo = p_source.f_TacksTo;
 }
 
-void t_ptri_Asy2::DES_InitFromLigneDescription(std::string& p_ligne) {
-  des_description::Lecteur l(p_ligne);
-  f_MaxHoistToPoleEndOrTackPoint = l.reel();
-  f_MaxHoistToCabinTop = l.reel();
-  f_MaxHoistToSheetPoint = l.reel();
-  f_MeasuredJ = l.reel();
-  f_FrontSideOfMastToTackPoint = l.reel();
-  f_ForestayDeckToSheetPoint = l.reel();
-  f_EndProdToSheetPoint = l.reel();
-  f_BowPulpitHeight = l.reel();
-  f_PoleHeightAboveStem = l.reel();
-  f_TacksTo = l.texte();
-  f_SpinnakerPoleLength = l.reel();
-  f_marge_Amure = l.reel();
-  f_marge_Ecoute = l.reel();
-  f_marge_Drisse = l.reel();
-  f_longueur_corne = l.reel();
-  f_angle_corne = l.angle();
-  f_twist_corne = l.angle();
-  f_incidence = l.angle();
-  f_dirEcoute = l.reel();
-  f_twistEcoute = l.angle();
-  f_CenterLineToSheetPoint = l.reel();
-  f_WaterLineDistToTackPoint = l.reel();
-  f_WaterLineDistToCabinTop = l.reel();
-  f_WaterLineDistToForestayDeck = l.reel();
-  f_P4Luff = l.reel();
-  f_P4Foot = l.reel();
-  f_P4Leech = l.reel();
-  f_P4SMG = l.reel();
-  f_P4Area = l.reel();
-}
+namespace {
 
-std::string t_ptri_Asy2::GetLigneDescription() const {
-  des_description::Ecrivain e;
-  e.reel(f_MaxHoistToPoleEndOrTackPoint);
-  e.reel(f_MaxHoistToCabinTop);
-  e.reel(f_MaxHoistToSheetPoint);
-  e.reel(f_MeasuredJ);
-  e.reel(f_FrontSideOfMastToTackPoint);
-  e.reel(f_ForestayDeckToSheetPoint);
-  e.reel(f_EndProdToSheetPoint);
-  e.reel(f_BowPulpitHeight);
-  e.reel(f_PoleHeightAboveStem);
-  std::string tacksTo = f_TacksTo;
-  std::replace(tacksTo.begin(), tacksTo.end(), ',', '_');
-  e.texte(tacksTo);
-  e.reel(f_SpinnakerPoleLength);
-  e.reel(f_marge_Amure);
-  e.reel(f_marge_Ecoute);
-  e.reel(f_marge_Drisse);
-  e.reel(f_longueur_corne);
-  e.angle(f_angle_corne);
-  e.angle(f_twist_corne);
-  e.angle(f_incidence);
-  e.reel(f_dirEcoute);
-  e.angle(f_twistEcoute);
-  e.reel(f_CenterLineToSheetPoint);
-  e.reel(f_WaterLineDistToTackPoint);
-  e.reel(f_WaterLineDistToCabinTop);
-  e.reel(f_WaterLineDistToForestayDeck);
-  e.reel(f_P4Luff);
-  e.reel(f_P4Foot);
-  e.reel(f_P4Leech);
-  e.reel(f_P4SMG);
-  e.reel(f_P4Area);
-  return e.ligne();
-}
+// The description line, field by field in its order.
+const champs_des::Champ<t_ptri_Asy2> kDesAsy2[] = {
+    champs_des::Reel(&t_ptri_Asy2::f_MaxHoistToPoleEndOrTackPoint),
+    champs_des::Reel(&t_ptri_Asy2::f_MaxHoistToCabinTop),
+    champs_des::Reel(&t_ptri_Asy2::f_MaxHoistToSheetPoint),
+    champs_des::Reel(&t_ptri_Asy2::f_MeasuredJ),
+    champs_des::Reel(&t_ptri_Asy2::f_FrontSideOfMastToTackPoint),
+    champs_des::Reel(&t_ptri_Asy2::f_ForestayDeckToSheetPoint),
+    champs_des::Reel(&t_ptri_Asy2::f_EndProdToSheetPoint),
+    champs_des::Reel(&t_ptri_Asy2::f_BowPulpitHeight),
+    champs_des::Reel(&t_ptri_Asy2::f_PoleHeightAboveStem),
+    champs_des::Texte(&t_ptri_Asy2::f_TacksTo, champs_des::kSansVirgule),
+    champs_des::Reel(&t_ptri_Asy2::f_SpinnakerPoleLength),
+    champs_des::Reel(&t_ptri_Asy2::f_marge_Amure),
+    champs_des::Reel(&t_ptri_Asy2::f_marge_Ecoute),
+    champs_des::Reel(&t_ptri_Asy2::f_marge_Drisse),
+    champs_des::Reel(&t_ptri_Asy2::f_longueur_corne),
+    champs_des::Angle(&t_ptri_Asy2::f_angle_corne),
+    champs_des::Angle(&t_ptri_Asy2::f_twist_corne),
+    champs_des::Angle(&t_ptri_Asy2::f_incidence),
+    champs_des::Reel(&t_ptri_Asy2::f_dirEcoute),
+    champs_des::Angle(&t_ptri_Asy2::f_twistEcoute),
+    champs_des::Reel(&t_ptri_Asy2::f_CenterLineToSheetPoint),
+    champs_des::Reel(&t_ptri_Asy2::f_WaterLineDistToTackPoint),
+    champs_des::Reel(&t_ptri_Asy2::f_WaterLineDistToCabinTop),
+    champs_des::Reel(&t_ptri_Asy2::f_WaterLineDistToForestayDeck),
+    champs_des::Reel(&t_ptri_Asy2::f_P4Luff),
+    champs_des::Reel(&t_ptri_Asy2::f_P4Foot),
+    champs_des::Reel(&t_ptri_Asy2::f_P4Leech),
+    champs_des::Reel(&t_ptri_Asy2::f_P4SMG),
+    champs_des::Reel(&t_ptri_Asy2::f_P4Area),
+};
+
+}  // namespace
+
+std::span<const champs_des::Champ<t_ptri_Asy2>> t_ptri_Asy2::ChampsDES() { return kDesAsy2; }
 
 // ---- t_tri_Asy2: construction
 
@@ -211,7 +176,7 @@ void t_tri_Asy2::ReInitFromParams(bool p_updateMatiereRecurse) {
 
 void t_tri_Asy2::MettreLongueursAEchelle(float p_facteur) {
   t_ptri_Asy2& p = pTriAsy2();
-  for (float* longueur : reelsAvantTexteAsy2(p)) *longueur *= p_facteur;
+  for (auto longueur : kReelsAvantTexteAsy2) p.*longueur *= p_facteur;
   for (float* longueur : {&p.f_SpinnakerPoleLength, &p.f_CenterLineToSheetPoint,
                           &p.f_WaterLineDistToTackPoint, &p.f_WaterLineDistToCabinTop,
                           &p.f_WaterLineDistToForestayDeck, &p.f_marge_Amure, &p.f_marge_Ecoute,

@@ -8,10 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "rig/placement/champs_bloc.h"
 #include "rig/placement/triangulation_de.h"
 #include "scene/param_block.h"
 
-class t_ptri_Asy2 : public t_pEltDe<t_ptri_Asy2> {
+class t_ptri_Asy2 : public t_pEltChamps<t_ptri_Asy2> {
 public:
   float f_MaxHoistToPoleEndOrTackPoint = 10.7f;
   float f_MaxHoistToCabinTop = 9.2f;
@@ -44,15 +45,14 @@ public:
   // The base block, nine reals, f_TacksTo, nineteen reals. A stream cut short raises
   // EReadError.
   t_ptri_Asy2(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
+  // The record's fields in stream order, after the base block.
+  static std::span<const champs_flux::Membre<t_ptri_Asy2>> ChampsFlux();
 
   // Every field of another block.
   void TransfererFrom(const t_ptri_Asy2& p_source);
-  // 29 values; f_TacksTo upper-cased, its "_" kept.
-  void DES_InitFromLigneDescription(std::string& p_ligne) override;
-  void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                     t_ReelTypeEnum p_reelType) const override;
-  // f_TacksTo is written with "_" for each "," (the separator of the line).
-  std::string GetLigneDescription() const;
+  // 29 values; f_TacksTo upper-cased, its "_" kept; written with "_" for each ","
+  // (the separator of the line).
+  static std::span<const champs_des::Champ<t_ptri_Asy2>> ChampsDES();
 };
 
 class t_tri_Asy2 : public t_triangulationDe<t_tri_Asy2, t_ptri_Asy2> {

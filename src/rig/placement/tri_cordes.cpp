@@ -20,6 +20,8 @@
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
 #include "rig/placement/champs_indexes.h"
+#include "rig/placement/champs_des.h"
+#include "rig/placement/champs_flux.h"
 #include "rig/placement/des_description.h"
 #include "rig/placement/support_triangu.h"
 
@@ -63,77 +65,59 @@ std::string nombreMessage(float v) { return FormatFixed(v, 5); }
 
 t_ptri_cordes::t_ptri_cordes() { nom = "NewChordGeometry"; }
 
+namespace {
+
+// The shared measures' stream record, field by field in its order.
+const champs_flux::Membre<t_ptri_mesuresCordes> kFluxCordes[] = {
+    &t_ptri_mesuresCordes::f_longueur_corne, &t_ptri_mesuresCordes::f_angle_corne,
+    &t_ptri_mesuresCordes::f_twist_corne,    &t_ptri_mesuresCordes::f_Gu,
+    &t_ptri_mesuresCordes::f_Ch,             &t_ptri_mesuresCordes::f_Bo,
+    &t_ptri_mesuresCordes::f_marge_Amure,    &t_ptri_mesuresCordes::f_marge_Drisse,
+    &t_ptri_mesuresCordes::f_marge_Ecoute,   &t_ptri_mesuresCordes::f_dirEcoute,
+    &t_ptri_mesuresCordes::f_twistEcoute,    &t_ptri_mesuresCordes::f_incidence,
+    &t_ptri_mesuresCordes::f_RefSupport,     &t_ptri_mesuresCordes::f_RefTypeVoile,
+    &t_ptri_mesuresCordes::f_ModeCalculCorne,
+};
+
+// The shared measures' description line, field by field in its order.
+const champs_des::Champ<t_ptri_mesuresCordes> kDesCordes[] = {
+    champs_des::Reel(&t_ptri_mesuresCordes::f_Gu),
+    champs_des::Reel(&t_ptri_mesuresCordes::f_Ch),
+    champs_des::Reel(&t_ptri_mesuresCordes::f_Bo),
+    champs_des::Reel(&t_ptri_mesuresCordes::f_longueur_corne),
+    champs_des::Angle(&t_ptri_mesuresCordes::f_angle_corne),
+    champs_des::Angle(&t_ptri_mesuresCordes::f_twist_corne),
+    champs_des::Angle(&t_ptri_mesuresCordes::f_incidence),
+    champs_des::Texte(&t_ptri_mesuresCordes::f_RefSupport),
+    champs_des::Texte(&t_ptri_mesuresCordes::f_RefTypeVoile),
+    champs_des::Reel(&t_ptri_mesuresCordes::f_marge_Amure),
+    champs_des::Reel(&t_ptri_mesuresCordes::f_marge_Drisse),
+    champs_des::Reel(&t_ptri_mesuresCordes::f_marge_Ecoute),
+    champs_des::Reel(&t_ptri_mesuresCordes::f_dirEcoute),
+    champs_des::Angle(&t_ptri_mesuresCordes::f_twistEcoute),
+    champs_des::Entier(&t_ptri_mesuresCordes::f_ModeCalculCorne),
+};
+
+}  // namespace
+
 t_ptri_mesuresCordes::t_ptri_mesuresCordes(TStream& p_stream, const t_chaine8& p_version,
                                            t_ReelTypeEnum p_reelType)
     : t_pElt(p_stream, p_version, p_reelType) {
-  float reels[12];
-  ReadReelsFromStream(p_stream, p_reelType, reels, 12);
-  f_longueur_corne = reels[0];
-  f_angle_corne = reels[1];
-  f_twist_corne = reels[2];
-  f_Gu = reels[3];
-  f_Ch = reels[4];
-  f_Bo = reels[5];
-  f_marge_Amure = reels[6];
-  f_marge_Drisse = reels[7];
-  f_marge_Ecoute = reels[8];
-  f_dirEcoute = reels[9];
-  f_twistEcoute = reels[10];
-  f_incidence = reels[11];
-  f_RefSupport = ReadStringFromStream(p_stream);
-  f_RefTypeVoile = ReadStringFromStream(p_stream);
-  f_ModeCalculCorne = ReadIntegerFromStream(p_stream);
+  champs_flux::Lire<t_ptri_mesuresCordes>(kFluxCordes, p_stream, p_reelType, *this);
 }
 
 void t_ptri_mesuresCordes::EcrireMesures(TStream& p_stream, const t_chaine8& p_version,
                                          t_ReelTypeEnum p_reelType) const {
   t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  const float reels[12] = {f_longueur_corne, f_angle_corne,  f_twist_corne,  f_Gu,
-                           f_Ch,             f_Bo,           f_marge_Amure,  f_marge_Drisse,
-                           f_marge_Ecoute,   f_dirEcoute,    f_twistEcoute,  f_incidence};
-  WriteReelsToStream(p_stream, p_reelType, reels, 12);
-  WriteStringToStream(p_stream, f_RefSupport);
-  WriteStringToStream(p_stream, f_RefTypeVoile);
-  WriteIntegerToStream(p_stream, f_ModeCalculCorne);
+  champs_flux::Ecrire<t_ptri_mesuresCordes>(kFluxCordes, p_stream, p_reelType, *this);
 }
 
 void t_ptri_mesuresCordes::LireDescriptionMesures(std::string& p_ligne) {
-  des_description::Lecteur l(p_ligne);
-  f_Gu = l.reel();
-  f_Ch = l.reel();
-  f_Bo = l.reel();
-  f_longueur_corne = l.reel();
-  f_angle_corne = l.angle();
-  f_twist_corne = l.angle();
-  f_incidence = l.angle();
-  f_RefSupport = l.texte();
-  f_RefTypeVoile = l.texte();
-  f_marge_Amure = l.reel();
-  f_marge_Drisse = l.reel();
-  f_marge_Ecoute = l.reel();
-  f_dirEcoute = l.reel();
-  f_twistEcoute = l.angle();
-  f_ModeCalculCorne = l.entier(0);
+  champs_des::LireLigne<t_ptri_mesuresCordes>(kDesCordes, p_ligne, *this);
 }
 
 std::string t_ptri_mesuresCordes::GetLigneDescription() const {
-  des_description::Ecrivain e;
-  e.reel(f_Gu);
-  e.reel(f_Ch);
-  e.reel(f_Bo);
-  e.reel(f_longueur_corne);
-  e.angle(f_angle_corne);
-  e.angle(f_twist_corne);
-  e.angle(f_incidence);
-  e.texte(f_RefSupport);
-  e.texte(f_RefTypeVoile);
-  e.reel(f_marge_Amure);
-  e.reel(f_marge_Drisse);
-  e.reel(f_marge_Ecoute);
-  e.reel(f_dirEcoute);
-  e.angle(f_twistEcoute);
-  e.entier(f_ModeCalculCorne);
-  return e.ligne();
+  return champs_des::Ligne<t_ptri_mesuresCordes>(kDesCordes, *this);
 }
 
 std::string t_ptri_mesuresCordes::TexteMesuresErreur() const {

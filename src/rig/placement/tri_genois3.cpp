@@ -17,6 +17,8 @@
 #include "geometry/ke_triangle_repere.h"
 #include "platform/string_list.h"
 #include "rig/placement/champs_indexes.h"
+#include "rig/placement/champs_des.h"
+#include "rig/placement/champs_flux.h"
 #include "rig/placement/des_description.h"
 #include "rig/placement/genois_plan.h"
 #include "rig/placement/support_triangu.h"
@@ -25,7 +27,6 @@ namespace genois3_detail {
 
 constexpr const char* kMessageGenois3 = "Genoa(3) geometry calculation error; invalid input.";
 constexpr double kDegresGenois3 = 180.0 / std::numbers::pi;
-constexpr int32_t kNbReelsGenois3 = 16;
 // The sheeting point of older texts that stop before it: 40 %.
 constexpr float kPourCentTireDefautG3 = 40;
 // The chainplate line: nine dashes from the chainplates toward the swivel, each 0.7 of
@@ -37,118 +38,64 @@ constexpr float kReductionTiretG3 = 0.7f;
 // Below this squared distance the chainplates stand on the stay anchorage: no line.
 constexpr float kCadenesSurAncrageG3 = 1e-10f;
 
-// The next value of a description line, or p_defaut when it is missing or unreadable.
-// The description reader works on the same text in place, so both can take turns.
-float lireReelOuDefautGenois3(std::string& p_ligne, float p_defaut) {
-  std::string jeton = LireJeton(p_ligne, /*p_couperAuBlanc=*/false, /*p_couperParenthese=*/false,
-                                /*p_sauterPointVirgule=*/false);
-  return LireReelApresEgalPoint(jeton, /*p_enleverNom=*/false, /*p_point=*/true, p_defaut);
-}
-
 }  // namespace genois3_detail
 
 // ---- t_ptri_genois3
 
 t_ptri_genois3::t_ptri_genois3() { nom = "NewGenoaGeometry"; }
 
-t_ptri_genois3::t_ptri_genois3(TStream& p_stream, const t_chaine8& p_version,
-                               t_ReelTypeEnum p_reelType)
-    : t_pEltDe(p_stream, p_version, p_reelType) {
-  float r[genois3_detail::kNbReelsGenois3];
-  ReadReelsFromStream(p_stream, p_reelType, r, genois3_detail::kNbReelsGenois3);
-  f_longueur_corne = r[0];
-  f_angle_corne = r[1];
-  f_twist_corne = r[2];
-  f_Amure_RailAvant = r[3];
-  f_Amure_RailArriere = r[4];
-  f_EmerillonDrisse_RailAvant = r[5];
-  f_EmerillonDrisse_RailArriere = r[6];
-  f_longueur_etais = r[7];
-  f_marge_Amure = r[8];
-  f_marge_Drisse = r[9];
-  f_CapelageToEmerillon = r[10];
-  f_hauteur_ecoute = r[11];
-  f_Lp = r[12];
-  f_Amure_BasHaubans = r[13];
-  f_AngleTire = r[14];
-  f_incidence = r[15];
-  f_RefSupport = ReadStringFromStream(p_stream);
-  f_angleTireMode = ReadIntegerFromStream(p_stream);
-  f_ModeCalculCorne = ReadIntegerFromStream(p_stream);
+namespace {
+
+// The stream record, field by field in its order.
+const champs_flux::Membre<t_ptri_genois3> kFluxGenois3[] = {
+    &t_ptri_genois3::f_longueur_corne, &t_ptri_genois3::f_angle_corne,
+    &t_ptri_genois3::f_twist_corne, &t_ptri_genois3::f_Amure_RailAvant,
+    &t_ptri_genois3::f_Amure_RailArriere, &t_ptri_genois3::f_EmerillonDrisse_RailAvant,
+    &t_ptri_genois3::f_EmerillonDrisse_RailArriere, &t_ptri_genois3::f_longueur_etais,
+    &t_ptri_genois3::f_marge_Amure, &t_ptri_genois3::f_marge_Drisse,
+    &t_ptri_genois3::f_CapelageToEmerillon, &t_ptri_genois3::f_hauteur_ecoute,
+    &t_ptri_genois3::f_Lp, &t_ptri_genois3::f_Amure_BasHaubans, &t_ptri_genois3::f_AngleTire,
+    &t_ptri_genois3::f_incidence, &t_ptri_genois3::f_RefSupport, &t_ptri_genois3::f_angleTireMode,
+    &t_ptri_genois3::f_ModeCalculCorne,
+};
+
+}  // namespace
+
+t_ptri_genois3::t_ptri_genois3(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
+    : t_pEltChamps(p_stream, p_version, p_reelType) {
+  LireChamps(p_stream, p_reelType);
 }
 
-void t_ptri_genois3::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                                   t_ReelTypeEnum p_reelType) const {
-  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  const float r[genois3_detail::kNbReelsGenois3] = {f_longueur_corne,
-                                                    f_angle_corne,
-                                                    f_twist_corne,
-                                                    f_Amure_RailAvant,
-                                                    f_Amure_RailArriere,
-                                                    f_EmerillonDrisse_RailAvant,
-                                                    f_EmerillonDrisse_RailArriere,
-                                                    f_longueur_etais,
-                                                    f_marge_Amure,
-                                                    f_marge_Drisse,
-                                                    f_CapelageToEmerillon,
-                                                    f_hauteur_ecoute,
-                                                    f_Lp,
-                                                    f_Amure_BasHaubans,
-                                                    f_AngleTire,
-                                                    f_incidence};
-  WriteReelsToStream(p_stream, p_reelType, r, genois3_detail::kNbReelsGenois3);
-  WriteStringToStream(p_stream, f_RefSupport);
-  WriteIntegerToStream(p_stream, f_angleTireMode);
-  WriteIntegerToStream(p_stream, f_ModeCalculCorne);
-}
+std::span<const champs_flux::Membre<t_ptri_genois3>> t_ptri_genois3::ChampsFlux() { return kFluxGenois3; }
 
-void t_ptri_genois3::DES_InitFromLigneDescription(std::string& p_ligne) {
-  des_description::Lecteur l(p_ligne);
-  f_Amure_RailAvant = l.reel();
-  f_Amure_RailArriere = l.reel();
-  f_EmerillonDrisse_RailAvant = l.reel();
-  f_EmerillonDrisse_RailArriere = l.reel();
-  f_longueur_etais = l.reel();
-  f_hauteur_ecoute = l.reel();
-  f_Lp = l.reel();
-  f_marge_Amure = l.reel();
-  f_marge_Drisse = l.reel();
-  f_Amure_BasHaubans = l.reel();
-  f_longueur_corne = l.reel();
-  f_angle_corne = l.angle();
-  f_twist_corne = l.angle();
-  f_incidence = l.angle();
-  f_RefSupport = l.texte();
-  f_ModeCalculCorne = l.entier(0);
-  f_AngleTire =
-      genois3_detail::lireReelOuDefautGenois3(p_ligne, genois3_detail::kPourCentTireDefautG3) / 100;
-  f_angleTireMode = l.entier(0);
-  f_CapelageToEmerillon = l.reel();
-}
+namespace {
 
-std::string t_ptri_genois3::GetLigneDescription() const {
-  des_description::Ecrivain e;
-  e.reel(f_Amure_RailAvant);
-  e.reel(f_Amure_RailArriere);
-  e.reel(f_EmerillonDrisse_RailAvant);
-  e.reel(f_EmerillonDrisse_RailArriere);
-  e.reel(f_longueur_etais);
-  e.reel(f_hauteur_ecoute);
-  e.reel(f_Lp);
-  e.reel(f_marge_Amure);
-  e.reel(f_marge_Drisse);
-  e.reel(f_Amure_BasHaubans);
-  e.reel(f_longueur_corne);
-  e.angle(f_angle_corne);
-  e.angle(f_twist_corne);
-  e.angle(f_incidence);
-  e.texte(f_RefSupport);
-  e.entier(f_ModeCalculCorne);
-  e.reel(f_AngleTire * 100);
-  e.entier(f_angleTireMode);
-  e.reel(f_CapelageToEmerillon);
-  return e.ligne();
-}
+// The description line, field by field in its order.
+const champs_des::Champ<t_ptri_genois3> kDesGenois3[] = {
+    champs_des::Reel(&t_ptri_genois3::f_Amure_RailAvant),
+    champs_des::Reel(&t_ptri_genois3::f_Amure_RailArriere),
+    champs_des::Reel(&t_ptri_genois3::f_EmerillonDrisse_RailAvant),
+    champs_des::Reel(&t_ptri_genois3::f_EmerillonDrisse_RailArriere),
+    champs_des::Reel(&t_ptri_genois3::f_longueur_etais),
+    champs_des::Reel(&t_ptri_genois3::f_hauteur_ecoute),
+    champs_des::Reel(&t_ptri_genois3::f_Lp),
+    champs_des::Reel(&t_ptri_genois3::f_marge_Amure),
+    champs_des::Reel(&t_ptri_genois3::f_marge_Drisse),
+    champs_des::Reel(&t_ptri_genois3::f_Amure_BasHaubans),
+    champs_des::Reel(&t_ptri_genois3::f_longueur_corne),
+    champs_des::Angle(&t_ptri_genois3::f_angle_corne),
+    champs_des::Angle(&t_ptri_genois3::f_twist_corne),
+    champs_des::Angle(&t_ptri_genois3::f_incidence),
+    champs_des::Texte(&t_ptri_genois3::f_RefSupport),
+    champs_des::Entier(&t_ptri_genois3::f_ModeCalculCorne),
+    champs_des::Reel(&t_ptri_genois3::f_AngleTire, champs_des::kPourCent, genois3_detail::kPourCentTireDefautG3),
+    champs_des::Entier(&t_ptri_genois3::f_angleTireMode),
+    champs_des::Reel(&t_ptri_genois3::f_CapelageToEmerillon),
+};
+
+}  // namespace
+
+std::span<const champs_des::Champ<t_ptri_genois3>> t_ptri_genois3::ChampsDES() { return kDesGenois3; }
 
 // ---- t_tri_genois3: construction
 

@@ -9,10 +9,11 @@
 #include <memory>
 #include <string>
 
+#include "rig/placement/champs_bloc.h"
 #include "rig/placement/triangulation_de.h"
 #include "scene/param_block.h"
 
-class t_ptri_genois3 : public t_pEltDe<t_ptri_genois3> {
+class t_ptri_genois3 : public t_pEltChamps<t_ptri_genois3> {
 public:
   float f_longueur_corne = 0.02f;               // gaff length
   float f_angle_corne = 0;                      // gaff angle, radians
@@ -40,14 +41,13 @@ public:
   // The base block, sixteen reals, the support name, the two modes (Int32). A stream
   // cut short raises EReadError.
   t_ptri_genois3(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
+  // The record's fields in stream order, after the base block.
+  static std::span<const champs_flux::Membre<t_ptri_genois3>> ChampsFlux();
 
   // The nineteen values of the description line; a missing sheeting per cent reads 40,
   // other missing reals 0 and missing modes 0.
-  void DES_InitFromLigneDescription(std::string& p_ligne) override;
-  void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                     t_ReelTypeEnum p_reelType) const override;
   // "description=(...)": angles in degrees, the sheeting fraction in per cent.
-  std::string GetLigneDescription() const;
+  static std::span<const champs_des::Champ<t_ptri_genois3>> ChampsDES();
 };
 
 class t_tri_genois3 : public t_triangulationDe<t_tri_genois3, t_ptri_genois3> {

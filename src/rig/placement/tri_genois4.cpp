@@ -13,13 +13,14 @@
 #include "foundation/stream_primitives.h"
 #include "geometry/ke_triangle_repere.h"
 #include "platform/string_list.h"
+#include "rig/placement/champs_des.h"
+#include "rig/placement/champs_flux.h"
 #include "rig/placement/des_description.h"
 #include "rig/placement/genois_plan.h"
 
 namespace genois4_detail {
 
 constexpr const char* kMessageGenois4 = "Genoa(4) geometry calculation error; invalid input.";
-constexpr int32_t kNbReelsGenois4 = 21;
 // The reference line at the mast-foot height reaches this fraction of its length beyond
 // the boat's points at both ends.
 constexpr float kDebordLigneFlottaisonG4 = 0.1f;
@@ -46,131 +47,66 @@ bool placerBoutRailG4(const t_vect2& B, const t_vect2& u, const t_vect2& n, doub
 
 t_ptri_genois4::t_ptri_genois4() { nom = "NewGenoaGeometry"; }
 
-t_ptri_genois4::t_ptri_genois4(TStream& p_stream, const t_chaine8& p_version,
-                               t_ReelTypeEnum p_reelType)
-    : t_pEltDe(p_stream, p_version, p_reelType) {
-  float r[genois4_detail::kNbReelsGenois4];
-  ReadReelsFromStream(p_stream, p_reelType, r, genois4_detail::kNbReelsGenois4);
-  f_longueur_corne = r[0];
-  f_angle_corne = r[1];
-  f_twist_corne = r[2];
-  f_I = r[3];
-  f_J = r[4];
-  f_SheerlineHeightDiff = r[5];
-  f_LuffMax = r[6];
-  f_MargeLuff = r[7];
-  f_Sangle = r[8];
-  f_Estrope = r[9];
-  f_TackSet = r[10];
-  f_R1 = r[11];
-  f_R2 = r[12];
-  f_D1 = r[13];
-  f_D2 = r[14];
-  f_HeightClewPt = r[15];
-  f_LP = r[16];
-  f_AngleTire = r[17];
-  f_Quete = r[18];
-  f_LuffTapeOffset = r[19];
-  f_incidence = r[20];
-  f_RefSupport = ReadStringFromStream(p_stream);
-  f_angleTireMode = ReadIntegerFromStream(p_stream);
-  f_refMesureTrackIsDeck = ReadIntegerFromStream(p_stream);
-  f_trackExt = ReadReelFromStream(p_stream, p_reelType);
-  f_ModeCalculCorne = ReadIntegerFromStream(p_stream);
+namespace {
+
+// The stream record, field by field in its order.
+const champs_flux::Membre<t_ptri_genois4> kFluxGenois4[] = {
+    &t_ptri_genois4::f_longueur_corne, &t_ptri_genois4::f_angle_corne,
+    &t_ptri_genois4::f_twist_corne, &t_ptri_genois4::f_I, &t_ptri_genois4::f_J,
+    &t_ptri_genois4::f_SheerlineHeightDiff, &t_ptri_genois4::f_LuffMax,
+    &t_ptri_genois4::f_MargeLuff, &t_ptri_genois4::f_Sangle, &t_ptri_genois4::f_Estrope,
+    &t_ptri_genois4::f_TackSet, &t_ptri_genois4::f_R1, &t_ptri_genois4::f_R2, &t_ptri_genois4::f_D1,
+    &t_ptri_genois4::f_D2, &t_ptri_genois4::f_HeightClewPt, &t_ptri_genois4::f_LP,
+    &t_ptri_genois4::f_AngleTire, &t_ptri_genois4::f_Quete, &t_ptri_genois4::f_LuffTapeOffset,
+    &t_ptri_genois4::f_incidence, &t_ptri_genois4::f_RefSupport, &t_ptri_genois4::f_angleTireMode,
+    &t_ptri_genois4::f_refMesureTrackIsDeck, &t_ptri_genois4::f_trackExt,
+    &t_ptri_genois4::f_ModeCalculCorne,
+};
+
+}  // namespace
+
+t_ptri_genois4::t_ptri_genois4(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
+    : t_pEltChamps(p_stream, p_version, p_reelType) {
+  LireChamps(p_stream, p_reelType);
 }
 
-void t_ptri_genois4::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                                   t_ReelTypeEnum p_reelType) const {
-  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  const float r[genois4_detail::kNbReelsGenois4] = {f_longueur_corne,
-                                                    f_angle_corne,
-                                                    f_twist_corne,
-                                                    f_I,
-                                                    f_J,
-                                                    f_SheerlineHeightDiff,
-                                                    f_LuffMax,
-                                                    f_MargeLuff,
-                                                    f_Sangle,
-                                                    f_Estrope,
-                                                    f_TackSet,
-                                                    f_R1,
-                                                    f_R2,
-                                                    f_D1,
-                                                    f_D2,
-                                                    f_HeightClewPt,
-                                                    f_LP,
-                                                    f_AngleTire,
-                                                    f_Quete,
-                                                    f_LuffTapeOffset,
-                                                    f_incidence};
-  WriteReelsToStream(p_stream, p_reelType, r, genois4_detail::kNbReelsGenois4);
-  WriteStringToStream(p_stream, f_RefSupport);
-  WriteIntegerToStream(p_stream, f_angleTireMode);
-  WriteIntegerToStream(p_stream, f_refMesureTrackIsDeck);
-  WriteReelToStream(p_stream, p_reelType, f_trackExt);
-  WriteIntegerToStream(p_stream, f_ModeCalculCorne);
-}
+std::span<const champs_flux::Membre<t_ptri_genois4>> t_ptri_genois4::ChampsFlux() { return kFluxGenois4; }
 
-void t_ptri_genois4::DES_InitFromLigneDescription(std::string& p_ligne) {
-  des_description::Lecteur l(p_ligne);
-  f_I = l.reel();
-  f_J = l.reel();
-  f_LuffMax = l.reel();
-  f_MargeLuff = l.reel() / 100;
-  f_Sangle = l.reel();
-  f_Estrope = l.reel();
-  f_TackSet = l.reel();
-  f_R1 = l.reel();
-  f_R2 = l.reel();
-  f_D1 = l.reel();
-  f_D2 = l.reel();
-  f_HeightClewPt = l.reel();
-  f_LP = l.reel();
-  f_AngleTire = l.reel() / 100;
-  f_Quete = l.angle();
-  f_longueur_corne = l.reel();
-  f_angle_corne = l.angle();
-  f_twist_corne = l.angle();
-  f_incidence = l.angle();
-  f_RefSupport = l.texte();
-  f_SheerlineHeightDiff = l.reel();
-  f_refMesureTrackIsDeck = l.entier(0);
-  f_trackExt = l.reel();
-  f_angleTireMode = l.entier(0);
-  f_ModeCalculCorne = l.entier(0);
-  f_LuffTapeOffset = l.reel();
-}
+namespace {
 
-std::string t_ptri_genois4::GetLigneDescription() const {
-  des_description::Ecrivain e;
-  e.reel(f_I);
-  e.reel(f_J);
-  e.reel(f_LuffMax);
-  e.reel(f_MargeLuff * 100);
-  e.reel(f_Sangle);
-  e.reel(f_Estrope);
-  e.reel(f_TackSet);
-  e.reel(f_R1);
-  e.reel(f_R2);
-  e.reel(f_D1);
-  e.reel(f_D2);
-  e.reel(f_HeightClewPt);
-  e.reel(f_LP);
-  e.reel(f_AngleTire * 100);
-  e.angle(f_Quete);
-  e.reel(f_longueur_corne);
-  e.angle(f_angle_corne);
-  e.angle(f_twist_corne);
-  e.angle(f_incidence);
-  e.texte(f_RefSupport);
-  e.reel(f_SheerlineHeightDiff);
-  e.entier(f_refMesureTrackIsDeck);
-  e.reel(f_trackExt);
-  e.entier(f_angleTireMode);
-  e.entier(f_ModeCalculCorne);
-  e.reel(f_LuffTapeOffset);
-  return e.ligne();
-}
+// The description line, field by field in its order.
+const champs_des::Champ<t_ptri_genois4> kDesGenois4[] = {
+    champs_des::Reel(&t_ptri_genois4::f_I),
+    champs_des::Reel(&t_ptri_genois4::f_J),
+    champs_des::Reel(&t_ptri_genois4::f_LuffMax),
+    champs_des::Reel(&t_ptri_genois4::f_MargeLuff, champs_des::kPourCent),
+    champs_des::Reel(&t_ptri_genois4::f_Sangle),
+    champs_des::Reel(&t_ptri_genois4::f_Estrope),
+    champs_des::Reel(&t_ptri_genois4::f_TackSet),
+    champs_des::Reel(&t_ptri_genois4::f_R1),
+    champs_des::Reel(&t_ptri_genois4::f_R2),
+    champs_des::Reel(&t_ptri_genois4::f_D1),
+    champs_des::Reel(&t_ptri_genois4::f_D2),
+    champs_des::Reel(&t_ptri_genois4::f_HeightClewPt),
+    champs_des::Reel(&t_ptri_genois4::f_LP),
+    champs_des::Reel(&t_ptri_genois4::f_AngleTire, champs_des::kPourCent),
+    champs_des::Angle(&t_ptri_genois4::f_Quete),
+    champs_des::Reel(&t_ptri_genois4::f_longueur_corne),
+    champs_des::Angle(&t_ptri_genois4::f_angle_corne),
+    champs_des::Angle(&t_ptri_genois4::f_twist_corne),
+    champs_des::Angle(&t_ptri_genois4::f_incidence),
+    champs_des::Texte(&t_ptri_genois4::f_RefSupport),
+    champs_des::Reel(&t_ptri_genois4::f_SheerlineHeightDiff),
+    champs_des::Entier(&t_ptri_genois4::f_refMesureTrackIsDeck),
+    champs_des::Reel(&t_ptri_genois4::f_trackExt),
+    champs_des::Entier(&t_ptri_genois4::f_angleTireMode),
+    champs_des::Entier(&t_ptri_genois4::f_ModeCalculCorne),
+    champs_des::Reel(&t_ptri_genois4::f_LuffTapeOffset),
+};
+
+}  // namespace
+
+std::span<const champs_des::Champ<t_ptri_genois4>> t_ptri_genois4::ChampsDES() { return kDesGenois4; }
 
 // ---- t_tri_genois4: construction
 

@@ -9,10 +9,11 @@
 #include <memory>
 #include <string>
 
+#include "rig/placement/champs_bloc.h"
 #include "rig/placement/triangulation_de.h"
 #include "scene/param_block.h"
 
-class t_ptri_genois4 : public t_pEltDe<t_ptri_genois4> {
+class t_ptri_genois4 : public t_pEltChamps<t_ptri_genois4> {
 public:
   float f_longueur_corne = 0.02f;       // gaff length
   float f_angle_corne = 0;              // gaff angle, radians
@@ -48,13 +49,12 @@ public:
   // The base block, twenty-one reals, the support name, two Int32 modes, the track
   // extension and the gaff mode. A stream cut short raises EReadError.
   t_ptri_genois4(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
+  // The record's fields in stream order, after the base block.
+  static std::span<const champs_flux::Membre<t_ptri_genois4>> ChampsFlux();
 
   // The twenty-six values of the description line; missing reals and integers read 0.
-  void DES_InitFromLigneDescription(std::string& p_ligne) override;
-  void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                     t_ReelTypeEnum p_reelType) const override;
   // "description=(...)": angles in degrees, the luff margin and sheeting fraction in per cent.
-  std::string GetLigneDescription() const;
+  static std::span<const champs_des::Champ<t_ptri_genois4>> ChampsDES();
 };
 
 class t_tri_genois4 : public t_triangulationDe<t_tri_genois4, t_ptri_genois4> {

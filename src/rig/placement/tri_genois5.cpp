@@ -3,6 +3,7 @@
 
 #include "rig/placement/tri_genois5.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -12,6 +13,8 @@
 #include "foundation/stream_primitives.h"
 #include "geometry/ke_triangle_repere.h"
 #include "platform/string_list.h"
+#include "rig/placement/champs_des.h"
+#include "rig/placement/champs_flux.h"
 #include "rig/placement/des_description.h"
 #include "rig/placement/genois_espace.h"
 #include "rig/placement/genois_plan.h"
@@ -19,7 +22,6 @@
 namespace genois5_detail {
 
 constexpr const char* kMessageGenois5 = "Genoa(5) geometry calculation error; invalid input.";
-constexpr int32_t kNbReelsGenois5 = 29;
 // The marks on the leech and the foot, as fractions of those edges.
 constexpr float kMarqueChuteG5 = 1.0f / 14;
 constexpr float kMarqueBordureG5 = 0.1f;
@@ -93,61 +95,49 @@ const float* t_ptri_genois5::MesureC(int32_t p_numero) const {
   return const_cast<t_ptri_genois5*>(this)->MesureC(p_numero);
 }
 
-t_ptri_genois5::t_ptri_genois5(TStream& p_stream, const t_chaine8& p_version,
-                               t_ReelTypeEnum p_reelType)
-    : t_pEltDe(p_stream, p_version, p_reelType) {
-  float r[genois5_detail::kNbReelsGenois5];
-  ReadReelsFromStream(p_stream, p_reelType, r, genois5_detail::kNbReelsGenois5);
-  const int32_t mode = ReadIntegerFromStream(p_stream);
-  f_longueur_corne = r[0];
-  f_angle_corne = r[1];
-  f_twist_corne = r[2];
-  for (int32_t i = 1; i <= 25; ++i) *MesureC(i) = r[2 + i];
-  f_LuffTapeOffset = r[28];
-  f_ModeCalculCorne = mode;
+namespace {
+
+// The stream record: the gaff, c1 … c25, the luff tape offset, the gaff mode.
+const auto kFluxGenois5 = [] {
+  using B = t_ptri_genois5;
+  std::array<champs_flux::Membre<B>, 30> m{&B::f_longueur_corne, &B::f_angle_corne, &B::f_twist_corne};
+  for (size_t i = 0; i < 25; ++i) m[3 + i] = genois5_detail::kMesuresG5[i];
+  m[28] = &B::f_LuffTapeOffset;
+  m[29] = &B::f_ModeCalculCorne;
+  return m;
+}();
+
+}  // namespace
+
+t_ptri_genois5::t_ptri_genois5(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
+    : t_pEltChamps(p_stream, p_version, p_reelType) {
+  LireChamps(p_stream, p_reelType);
 }
 
-void t_ptri_genois5::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                                   t_ReelTypeEnum p_reelType) const {
-  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  float r[genois5_detail::kNbReelsGenois5];
-  r[0] = f_longueur_corne;
-  r[1] = f_angle_corne;
-  r[2] = f_twist_corne;
-  for (int32_t i = 1; i <= 25; ++i) r[2 + i] = *MesureC(i);
-  r[28] = f_LuffTapeOffset;
-  WriteReelsToStream(p_stream, p_reelType, r, genois5_detail::kNbReelsGenois5);
-  WriteIntegerToStream(p_stream, f_ModeCalculCorne);
-}
+std::span<const champs_flux::Membre<t_ptri_genois5>> t_ptri_genois5::ChampsFlux() { return kFluxGenois5; }
 
-void t_ptri_genois5::DES_InitFromLigneDescription(std::string& p_ligne) {
-  des_description::Lecteur l(p_ligne);
-  for (int32_t i = 1; i <= 21; ++i) *MesureC(i) = l.reel();
-  c22_LuffReduc = l.reel() / 100;
-  c23_TrackPos = l.reel();
-  c24_SheetDirVert = l.reel() / 100;
-  c25_SheetDirLat = l.angle();
-  f_longueur_corne = l.reel();
-  f_angle_corne = l.angle();
-  f_twist_corne = l.angle();
-  f_ModeCalculCorne = l.entier(0);
-  f_LuffTapeOffset = l.reel();
-}
+namespace {
 
-std::string t_ptri_genois5::GetLigneDescription() const {
-  des_description::Ecrivain e;
-  for (int32_t i = 1; i <= 21; ++i) e.reel(*MesureC(i));
-  e.reel(c22_LuffReduc * 100);
-  e.reel(c23_TrackPos);
-  e.reel(c24_SheetDirVert * 100);
-  e.angle(c25_SheetDirLat);
-  e.reel(f_longueur_corne);
-  e.angle(f_angle_corne);
-  e.angle(f_twist_corne);
-  e.entier(f_ModeCalculCorne);
-  e.reel(f_LuffTapeOffset);
-  return e.ligne();
-}
+// The description line: c1 … c21, c22 … c25 with their units, the gaff, the luff tape offset.
+const auto kDesGenois5 = [] {
+  using B = t_ptri_genois5;
+  std::array<champs_des::Champ<B>, 30> c{};
+  for (size_t i = 0; i < 21; ++i) c[i] = champs_des::Reel(genois5_detail::kMesuresG5[i]);
+  c[21] = champs_des::Reel(&B::c22_LuffReduc, champs_des::kPourCent);
+  c[22] = champs_des::Reel(&B::c23_TrackPos);
+  c[23] = champs_des::Reel(&B::c24_SheetDirVert, champs_des::kPourCent);
+  c[24] = champs_des::Angle(&B::c25_SheetDirLat);
+  c[25] = champs_des::Reel(&B::f_longueur_corne);
+  c[26] = champs_des::Angle(&B::f_angle_corne);
+  c[27] = champs_des::Angle(&B::f_twist_corne);
+  c[28] = champs_des::Entier(&B::f_ModeCalculCorne);
+  c[29] = champs_des::Reel(&B::f_LuffTapeOffset);
+  return c;
+}();
+
+}  // namespace
+
+std::span<const champs_des::Champ<t_ptri_genois5>> t_ptri_genois5::ChampsDES() { return kDesGenois5; }
 
 // ---- t_tri_genois5: construction
 

@@ -8,10 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "rig/placement/champs_bloc.h"
 #include "rig/placement/triangulation_de.h"
 #include "scene/param_block.h"
 
-class t_ptri_genois5 : public t_pEltDe<t_ptri_genois5> {
+class t_ptri_genois5 : public t_pEltChamps<t_ptri_genois5> {
 public:
   float f_longueur_corne = 0.02f;  // gaff length
   float f_angle_corne = 0;         // gaff angle, radians
@@ -49,13 +50,12 @@ public:
   // The base block, twenty-nine reals and the gaff mode. A stream cut short raises
   // EReadError.
   t_ptri_genois5(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
+  // The record's fields in stream order, after the base block.
+  static std::span<const champs_flux::Membre<t_ptri_genois5>> ChampsFlux();
 
   // The thirty values of the description line; missing values read 0.
-  void DES_InitFromLigneDescription(std::string& p_ligne) override;
-  void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                     t_ReelTypeEnum p_reelType) const override;
   // "description=(...)": angles in degrees, c22 and c24 in per cent.
-  std::string GetLigneDescription() const;
+  static std::span<const champs_des::Champ<t_ptri_genois5>> ChampsDES();
 
   // c1 … c25 by their number; nullptr outside 1 to 25.
   float* MesureC(int32_t p_numero);

@@ -15,6 +15,8 @@
 #include "foundation/stream_primitives.h"
 #include "geometry/ke_triangle_repere.h"
 #include "platform/string_list.h"
+#include "rig/placement/champs_des.h"
+#include "rig/placement/champs_flux.h"
 #include "rig/placement/des_description.h"
 #include "rig/placement/genois_espace.h"
 #include "rig/placement/genois_plan.h"
@@ -119,73 +121,62 @@ float t_ptri_genois6::SpreaderUnhook(int32_t k) const {
   return this->*genois6_detail::kUnhooksG6[k - 1];
 }
 
+namespace {
+
+// The stream record: the gaff, the 43 measures, the spreaders, the track, the sheet, the LP
+// and the modes.
+const auto kFluxGenois6 = [] {
+  using C = t_ptri_genois6_champs;
+  std::vector<champs_flux::Membre<C>> m{&C::f_longueur_corne, &C::f_angle_corne, &C::f_twist_corne};
+  for (auto mesure : genois6_detail::kMesuresG6) m.push_back(mesure);
+  m.push_back(&C::c_nbSpreaders);
+  for (auto tip : genois6_detail::kTipsG6) m.push_back(tip);
+  for (auto unhook : genois6_detail::kUnhooksG6) m.push_back(unhook);
+  for (champs_flux::Membre<C> suite :
+       {champs_flux::Membre<C>(&C::c_idTrackUsed), {&C::c_idOutBoardLeadUsed}, {&C::c_LuffReduc},
+        {&C::c_SheetDirVert}, {&C::c_SheetDirLat}, {&C::c_TrackPosFromFront}, {&C::c_SheetLength},
+        {&C::c_2DLP}, {&C::c_LP}, {&C::c_2DClewHeight}, {&C::c_ClewMode}, {&C::c_modeFurling},
+        {&C::c_HeadMargin}, {&C::c_TackMargin}, {&C::f_ModeCalculCorne}})
+    m.push_back(suite);
+  return m;
+}();
+
+// The description line: the gaff, the 43 measures, the track and sheet, the margins, the
+// LP, the spreaders.
+const auto kDesGenois6 = [] {
+  using C = t_ptri_genois6_champs;
+  namespace d = champs_des;
+  std::vector<d::Champ<C>> c{d::Reel(&C::f_longueur_corne), d::Angle(&C::f_angle_corne),
+                             d::Angle(&C::f_twist_corne)};
+  for (auto mesure : genois6_detail::kMesuresG6) c.push_back(d::Reel(mesure));
+  for (const d::Champ<C>& suite :
+       {d::Entier(&C::c_nbSpreaders), d::Entier(&C::c_idTrackUsed),
+        d::Entier(&C::c_idOutBoardLeadUsed), d::Reel(&C::c_LuffReduc, d::kPourCent),
+        d::Reel(&C::c_TrackPosFromFront), d::Reel(&C::c_SheetDirVert, d::kPourCent),
+        d::Angle(&C::c_SheetDirLat), d::Reel(&C::c_SheetLength), d::Entier(&C::c_modeFurling),
+        d::Entier(&C::f_ModeCalculCorne), d::Reel(&C::c_HeadMargin), d::Reel(&C::c_TackMargin),
+        d::Entier(&C::c_ClewMode), d::Reel(&C::c_LP), d::Reel(&C::c_2DClewHeight)})
+    c.push_back(suite);
+  for (auto tip : genois6_detail::kTipsG6) c.push_back(d::Reel(tip));
+  for (auto unhook : genois6_detail::kUnhooksG6) c.push_back(d::Reel(unhook));
+  return c;
+}();
+
+}  // namespace
+
 t_ptri_genois6::t_ptri_genois6(TStream& p_stream, const t_chaine8& p_version,
                                t_ReelTypeEnum p_reelType)
     : t_pEltDe(p_stream, p_version, p_reelType) {
   // Read into a block of its own first: a stream cut short leaves the defaults whole.
   t_ptri_genois6_champs c;
-  float r[46];
-  ReadReelsFromStream(p_stream, p_reelType, r, 46);
-  c.f_longueur_corne = r[0];
-  c.f_angle_corne = r[1];
-  c.f_twist_corne = r[2];
-  for (int32_t i = 0; i < genois6_detail::kNbMesuresG6; ++i)
-    c.*genois6_detail::kMesuresG6[i] = r[3 + i];
-  c.c_nbSpreaders = ReadIntegerFromStream(p_stream);
-  float s[8];
-  ReadReelsFromStream(p_stream, p_reelType, s, 8);
-  for (int32_t k = 0; k < 4; ++k) {
-    c.*genois6_detail::kTipsG6[k] = s[k];
-    c.*genois6_detail::kUnhooksG6[k] = s[4 + k];
-  }
-  c.c_idTrackUsed = ReadIntegerFromStream(p_stream);
-  c.c_idOutBoardLeadUsed = ReadIntegerFromStream(p_stream);
-  float e[6];
-  ReadReelsFromStream(p_stream, p_reelType, e, 6);
-  c.c_LuffReduc = e[0];
-  c.c_SheetDirVert = e[1];
-  c.c_SheetDirLat = e[2];
-  c.c_TrackPosFromFront = e[3];
-  c.c_SheetLength = e[4];
-  c.c_2DLP = e[5];
-  c.c_LP = ReadReelFromStream(p_stream, p_reelType);
-  c.c_2DClewHeight = ReadReelFromStream(p_stream, p_reelType);
-  c.c_ClewMode = ReadIntegerFromStream(p_stream);
-  c.c_modeFurling = ReadIntegerFromStream(p_stream);
-  c.c_HeadMargin = ReadReelFromStream(p_stream, p_reelType);
-  c.c_TackMargin = ReadReelFromStream(p_stream, p_reelType);
-  c.f_ModeCalculCorne = ReadIntegerFromStream(p_stream);
+  champs_flux::Lire<t_ptri_genois6_champs>(kFluxGenois6, p_stream, p_reelType, c);
   static_cast<t_ptri_genois6_champs&>(*this) = c;
 }
 
 void t_ptri_genois6::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                                    t_ReelTypeEnum p_reelType) const {
   t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  float r[46];
-  r[0] = f_longueur_corne;
-  r[1] = f_angle_corne;
-  r[2] = f_twist_corne;
-  for (int32_t i = 0; i < genois6_detail::kNbMesuresG6; ++i) r[3 + i] = Mesure(i);
-  WriteReelsToStream(p_stream, p_reelType, r, 46);
-  WriteIntegerToStream(p_stream, c_nbSpreaders);
-  float s[8];
-  for (int32_t k = 1; k <= 4; ++k) {
-    s[k - 1] = SpreaderTip(k);
-    s[3 + k] = SpreaderUnhook(k);
-  }
-  WriteReelsToStream(p_stream, p_reelType, s, 8);
-  WriteIntegerToStream(p_stream, c_idTrackUsed);
-  WriteIntegerToStream(p_stream, c_idOutBoardLeadUsed);
-  const float e[6] = {c_LuffReduc,         c_SheetDirVert, c_SheetDirLat,
-                      c_TrackPosFromFront, c_SheetLength,  c_2DLP};
-  WriteReelsToStream(p_stream, p_reelType, e, 6);
-  WriteReelToStream(p_stream, p_reelType, c_LP);
-  WriteReelToStream(p_stream, p_reelType, c_2DClewHeight);
-  WriteIntegerToStream(p_stream, c_ClewMode);
-  WriteIntegerToStream(p_stream, c_modeFurling);
-  WriteReelToStream(p_stream, p_reelType, c_HeadMargin);
-  WriteReelToStream(p_stream, p_reelType, c_TackMargin);
-  WriteIntegerToStream(p_stream, f_ModeCalculCorne);
+  champs_flux::Ecrire<t_ptri_genois6_champs>(kFluxGenois6, p_stream, p_reelType, *this);
 }
 
 void t_ptri_genois6::TransfererFrom(const t_ptri_genois6& p_source) {
@@ -193,55 +184,12 @@ void t_ptri_genois6::TransfererFrom(const t_ptri_genois6& p_source) {
 }
 
 void t_ptri_genois6::DES_InitFromLigneDescription(std::string& p_ligne) {
-  des_description::Lecteur l(p_ligne);
-  f_longueur_corne = l.reel();
-  f_angle_corne = l.angle();
-  f_twist_corne = l.angle();
-  for (int32_t i = 0; i < genois6_detail::kNbMesuresG6; ++i) Mesure(i) = l.reel();
-  c_nbSpreaders = l.entier(0);
-  c_idTrackUsed = l.entier(0);
-  c_idOutBoardLeadUsed = l.entier(0);
-  c_LuffReduc = l.reel() / 100;
-  c_TrackPosFromFront = l.reel();
-  c_SheetDirVert = l.reel() / 100;
-  c_SheetDirLat = l.angle();
-  c_SheetLength = l.reel();
-  c_modeFurling = l.entier(0);
-  f_ModeCalculCorne = l.entier(0);
-  c_HeadMargin = l.reel();
-  c_TackMargin = l.reel();
-  c_ClewMode = l.entier(0);
-  c_LP = l.reel();
+  champs_des::LireLigne<t_ptri_genois6_champs>(kDesGenois6, p_ligne, *this);
   c_2DLP = c_LP;
-  c_2DClewHeight = l.reel();
-  for (int32_t k = 1; k <= 4; ++k) SpreaderTip(k) = l.reel();
-  for (int32_t k = 1; k <= 4; ++k) SpreaderUnhook(k) = l.reel();
 }
 
 std::string t_ptri_genois6::GetLigneDescription() const {
-  des_description::Ecrivain e;
-  e.reel(f_longueur_corne);
-  e.angle(f_angle_corne);
-  e.angle(f_twist_corne);
-  for (int32_t i = 0; i < genois6_detail::kNbMesuresG6; ++i) e.reel(Mesure(i));
-  e.entier(c_nbSpreaders);
-  e.entier(c_idTrackUsed);
-  e.entier(c_idOutBoardLeadUsed);
-  e.reel(c_LuffReduc * 100);
-  e.reel(c_TrackPosFromFront);
-  e.reel(c_SheetDirVert * 100);
-  e.angle(c_SheetDirLat);
-  e.reel(c_SheetLength);
-  e.entier(c_modeFurling);
-  e.entier(f_ModeCalculCorne);
-  e.reel(c_HeadMargin);
-  e.reel(c_TackMargin);
-  e.entier(c_ClewMode);
-  e.reel(c_LP);
-  e.reel(c_2DClewHeight);
-  for (int32_t k = 1; k <= 4; ++k) e.reel(SpreaderTip(k));
-  for (int32_t k = 1; k <= 4; ++k) e.reel(SpreaderUnhook(k));
-  return e.ligne();
+  return champs_des::Ligne<t_ptri_genois6_champs>(kDesGenois6, *this);
 }
 
 // ---- t_tri_genois6: construction

@@ -17,6 +17,8 @@
 #include "geometry/ke_triangle_repere.h"
 #include "platform/string_list.h"
 #include "rig/placement/champs_indexes.h"
+#include "rig/placement/champs_des.h"
+#include "rig/placement/champs_flux.h"
 #include "rig/placement/des_description.h"
 #include "rig/placement/support_triangu.h"
 
@@ -67,115 +69,64 @@ t_mat44 gv3Translation(const t_vect2& p) {
 
 t_ptri_gV3::t_ptri_gV3() { nom = "NewMainsailGeometry"; }
 
+namespace {
+
+// The stream record, field by field in its order.
+const champs_flux::Membre<t_ptri_gV3> kFluxGv3[] = {
+    &t_ptri_gV3::f_longueur_corne, &t_ptri_gV3::f_angle_corne, &t_ptri_gV3::f_twist_corne,
+    &t_ptri_gV3::f_P, &t_ptri_gV3::f_E, &t_ptri_gV3::f_Dist_Amu_Pata,
+    &t_ptri_gV3::f_Dist_PtoTopMast, &t_ptri_gV3::f_Long_potence, &t_ptri_gV3::f_haut_potence,
+    &t_ptri_gV3::f_long_chute, &t_ptri_gV3::f_marge_Ecoute, &t_ptri_gV3::f_marge_Drisse,
+    &t_ptri_gV3::f_quete, &t_ptri_gV3::f_bome90deg, &t_ptri_gV3::f_incidence,
+    &t_ptri_gV3::f_SlidesOffset, &t_ptri_gV3::f_TackVertOffset, &t_ptri_gV3::f_SlidesOffsetMode,
+    &t_ptri_gV3::f_NbLattes, &t_ptri_gV3::f_RefSupport, &t_ptri_gV3::f_ModeCalculCorne,
+    &t_ptri_gV3::f_LuffBackStayEval_LuffPercent, &t_ptri_gV3::f_LuffBackStayEval_BackstayPercent,
+    &t_ptri_gV3::f_EstimatedMastBend, &t_ptri_gV3::f_EstimatedMastBendPosRelative,
+};
+
+}  // namespace
+
 t_ptri_gV3::t_ptri_gV3(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
-    : t_pEltDe(p_stream, p_version, p_reelType) {
-  float reels[17];
-  ReadReelsFromStream(p_stream, p_reelType, reels, 17);
-  f_longueur_corne = reels[0];
-  f_angle_corne = reels[1];
-  f_twist_corne = reels[2];
-  f_P = reels[3];
-  f_E = reels[4];
-  f_Dist_Amu_Pata = reels[5];
-  f_Dist_PtoTopMast = reels[6];
-  f_Long_potence = reels[7];
-  f_haut_potence = reels[8];
-  f_long_chute = reels[9];
-  f_marge_Ecoute = reels[10];
-  f_marge_Drisse = reels[11];
-  f_quete = reels[12];
-  f_bome90deg = reels[13];
-  f_incidence = reels[14];
-  f_SlidesOffset = reels[15];
-  f_TackVertOffset = reels[16];
-  f_SlidesOffsetMode = ReadIntegerFromStream(p_stream);
-  f_NbLattes = ReadIntegerFromStream(p_stream);
-  f_RefSupport = ReadStringFromStream(p_stream);
-  f_ModeCalculCorne = ReadIntegerFromStream(p_stream);
-  float fin[4];
-  ReadReelsFromStream(p_stream, p_reelType, fin, 4);
-  f_LuffBackStayEval_LuffPercent = fin[0];
-  f_LuffBackStayEval_BackstayPercent = fin[1];
-  f_EstimatedMastBend = fin[2];
-  f_EstimatedMastBendPosRelative = fin[3];
+    : t_pEltChamps(p_stream, p_version, p_reelType) {
+  LireChamps(p_stream, p_reelType);
 }
 
-void t_ptri_gV3::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                               t_ReelTypeEnum p_reelType) const {
-  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  const float reels[17] = {f_longueur_corne, f_angle_corne,   f_twist_corne,  f_P,
-                           f_E,              f_Dist_Amu_Pata, f_Dist_PtoTopMast, f_Long_potence,
-                           f_haut_potence,   f_long_chute,    f_marge_Ecoute, f_marge_Drisse,
-                           f_quete,          f_bome90deg,     f_incidence,    f_SlidesOffset,
-                           f_TackVertOffset};
-  WriteReelsToStream(p_stream, p_reelType, reels, 17);
-  WriteIntegerToStream(p_stream, f_SlidesOffsetMode);
-  WriteIntegerToStream(p_stream, f_NbLattes);
-  WriteStringToStream(p_stream, f_RefSupport);
-  WriteIntegerToStream(p_stream, f_ModeCalculCorne);
-  const float fin[4] = {f_LuffBackStayEval_LuffPercent, f_LuffBackStayEval_BackstayPercent,
-                        f_EstimatedMastBend, f_EstimatedMastBendPosRelative};
-  WriteReelsToStream(p_stream, p_reelType, fin, 4);
-}
+std::span<const champs_flux::Membre<t_ptri_gV3>> t_ptri_gV3::ChampsFlux() { return kFluxGv3; }
 
-void t_ptri_gV3::DES_InitFromLigneDescription(std::string& p_ligne) {
-  des_description::Lecteur l(p_ligne);
-  f_P = l.reelNomme(0);
-  f_E = l.reelNomme(0);
-  f_Dist_Amu_Pata = l.reelNomme(0);
-  f_Long_potence = l.reelNomme(0);
-  f_haut_potence = l.reelNomme(0);
-  f_long_chute = l.reelNomme(0);
-  f_marge_Ecoute = l.reelNomme(0);
-  f_marge_Drisse = l.reelNomme(0);
-  f_quete = l.angleNomme(0);
-  f_NbLattes = l.entier(0, /*p_enleverNom=*/false);
-  f_longueur_corne = l.reelNomme(0);
-  f_angle_corne = l.angleNomme(0);
-  f_twist_corne = l.angleNomme(0);
-  f_bome90deg = float(des_description::ArrondiEntier(l.reelNomme(0)));
-  f_incidence = l.angleNomme(0);
-  f_RefSupport = l.texte();
-  f_ModeCalculCorne = l.entier(0, false);
-  f_LuffBackStayEval_LuffPercent = l.reelNomme(0);
-  f_LuffBackStayEval_BackstayPercent = l.reelNomme(0);
-  f_Dist_PtoTopMast = l.reelNomme(0);
-  f_SlidesOffset = l.reelNomme(0);
-  f_TackVertOffset = l.reelNomme(0);
-  f_SlidesOffsetMode = l.entier(1, false);
-  f_EstimatedMastBend = l.reelNomme(0);
-  f_EstimatedMastBendPosRelative = l.reelNomme(0.5f);
-}
+namespace {
 
-std::string t_ptri_gV3::GetLigneDescription() const {
-  des_description::Ecrivain e;
-  e.reel(f_P);
-  e.reel(f_E);
-  e.reel(f_Dist_Amu_Pata);
-  e.reel(f_Long_potence);
-  e.reel(f_haut_potence);
-  e.reel(f_long_chute);
-  e.reel(f_marge_Ecoute);
-  e.reel(f_marge_Drisse);
-  e.angle(f_quete);
-  e.entier(f_NbLattes);
-  e.reel(f_longueur_corne);
-  e.angle(f_angle_corne);
-  e.angle(f_twist_corne);
-  e.reel(f_bome90deg);
-  e.angle(f_incidence);
-  e.texte(f_RefSupport);
-  e.entier(f_ModeCalculCorne);
-  e.reel(f_LuffBackStayEval_LuffPercent);
-  e.reel(f_LuffBackStayEval_BackstayPercent);
-  e.reel(f_Dist_PtoTopMast);
-  e.reel(f_SlidesOffset);
-  e.reel(f_TackVertOffset);
-  e.entier(f_SlidesOffsetMode);
-  e.reel(f_EstimatedMastBend);
-  e.reel(f_EstimatedMastBendPosRelative);
-  return e.ligne();
-}
+// The description line, field by field in its order.
+const champs_des::Champ<t_ptri_gV3> kDesGv3[] = {
+    champs_des::Reel(&t_ptri_gV3::f_P, champs_des::kNomme),
+    champs_des::Reel(&t_ptri_gV3::f_E, champs_des::kNomme),
+    champs_des::Reel(&t_ptri_gV3::f_Dist_Amu_Pata, champs_des::kNomme),
+    champs_des::Reel(&t_ptri_gV3::f_Long_potence, champs_des::kNomme),
+    champs_des::Reel(&t_ptri_gV3::f_haut_potence, champs_des::kNomme),
+    champs_des::Reel(&t_ptri_gV3::f_long_chute, champs_des::kNomme),
+    champs_des::Reel(&t_ptri_gV3::f_marge_Ecoute, champs_des::kNomme),
+    champs_des::Reel(&t_ptri_gV3::f_marge_Drisse, champs_des::kNomme),
+    champs_des::Angle(&t_ptri_gV3::f_quete, champs_des::kNomme),
+    champs_des::Entier(&t_ptri_gV3::f_NbLattes),
+    champs_des::Reel(&t_ptri_gV3::f_longueur_corne, champs_des::kNomme),
+    champs_des::Angle(&t_ptri_gV3::f_angle_corne, champs_des::kNomme),
+    champs_des::Angle(&t_ptri_gV3::f_twist_corne, champs_des::kNomme),
+    champs_des::Reel(&t_ptri_gV3::f_bome90deg, champs_des::kNomme | champs_des::kArrondi),
+    champs_des::Angle(&t_ptri_gV3::f_incidence, champs_des::kNomme),
+    champs_des::Texte(&t_ptri_gV3::f_RefSupport),
+    champs_des::Entier(&t_ptri_gV3::f_ModeCalculCorne),
+    champs_des::Reel(&t_ptri_gV3::f_LuffBackStayEval_LuffPercent, champs_des::kNomme),
+    champs_des::Reel(&t_ptri_gV3::f_LuffBackStayEval_BackstayPercent, champs_des::kNomme),
+    champs_des::Reel(&t_ptri_gV3::f_Dist_PtoTopMast, champs_des::kNomme),
+    champs_des::Reel(&t_ptri_gV3::f_SlidesOffset, champs_des::kNomme),
+    champs_des::Reel(&t_ptri_gV3::f_TackVertOffset, champs_des::kNomme),
+    champs_des::Entier(&t_ptri_gV3::f_SlidesOffsetMode, 0, 1),
+    champs_des::Reel(&t_ptri_gV3::f_EstimatedMastBend, champs_des::kNomme),
+    champs_des::Reel(&t_ptri_gV3::f_EstimatedMastBendPosRelative, champs_des::kNomme, 0.5f),
+};
+
+}  // namespace
+
+std::span<const champs_des::Champ<t_ptri_gV3>> t_ptri_gV3::ChampsDES() { return kDesGv3; }
 
 // ---- t_tri_gv3: construction
 

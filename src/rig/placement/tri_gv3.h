@@ -11,12 +11,13 @@
 #include <memory>
 #include <string>
 
+#include "rig/placement/champs_bloc.h"
 #include "rig/placement/triangulation_de.h"
 #include "scene/param_block.h"
 
 class t_polygone_2d;
 
-class t_ptri_gV3 : public t_pEltDe<t_ptri_gV3> {
+class t_ptri_gV3 : public t_pEltChamps<t_ptri_gV3> {
 public:
   float f_longueur_corne = 0.15f;  // gaff length, head to peak
   float f_angle_corne = 0;         // gaff angle in the sail plane, radians
@@ -49,14 +50,13 @@ public:
   // The base block, 17 reals, two Int32, the support name, the mode (Int32), 4 reals.
   // A stream cut short raises EReadError.
   t_ptri_gV3(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
+  // The record's fields in stream order, after the base block.
+  static std::span<const champs_flux::Membre<t_ptri_gV3>> ChampsFlux();
 
-  // The 25 values of the description line; see the writer for their order. Reals may
+  // The 25 values of the description line; ChampsDES gives their order. Reals may
   // come as "name=value"; missing ones read 0, the bend position 0.5; the two integers
   // of the gaff and battens 0, the slides mode 1.
-  void DES_InitFromLigneDescription(std::string& p_ligne) override;
-  void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                     t_ReelTypeEnum p_reelType) const override;
-  std::string GetLigneDescription() const;
+  static std::span<const champs_des::Champ<t_ptri_gV3>> ChampsDES();
 };
 
 class t_tri_gv3 : public t_triangulationDe<t_tri_gv3, t_ptri_gV3> {

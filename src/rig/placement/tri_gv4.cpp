@@ -24,12 +24,12 @@
 #include "geometry/ke_triangle_repere.h"
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
+#include "rig/placement/champs_flux.h"
 #include "rig/placement/des_description.h"
 
 namespace gv4_champs {
 
-using Membre = std::variant<float t_ptri_gV4::*, int32_t t_ptri_gV4::*, bool t_ptri_gV4::*,
-                            std::string t_ptri_gV4::*>;
+using Membre = champs_flux::Membre<t_ptri_gV4>;
 
 enum Drapeau : uint8_t {
   kAucun = 0,
@@ -257,38 +257,14 @@ t_ptri_gV4::t_ptri_gV4() { nom = "NewMainsailGeometry"; }
 t_ptri_gV4::t_ptri_gV4(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
     : t_pEltDe(p_stream, p_version, p_reelType) {
   for (const gv4_champs::Champ& c : gv4_champs::kChamps)
-    std::visit(
-        [&](auto membre) {
-          using T = std::remove_reference_t<decltype(this->*membre)>;
-          if constexpr (std::is_same_v<T, float>)
-            this->*membre = ReadReelFromStream(p_stream, p_reelType);
-          else if constexpr (std::is_same_v<T, int32_t>)
-            this->*membre = ReadIntegerFromStream(p_stream);
-          else if constexpr (std::is_same_v<T, bool>)
-            this->*membre = ReadBooleanFromStream(p_stream);
-          else
-            this->*membre = ReadStringFromStream(p_stream);
-        },
-        c.membre);
+    champs_flux::LireMembre(p_stream, p_reelType, c.membre, *this);
 }
 
 void t_ptri_gV4::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                                t_ReelTypeEnum p_reelType) const {
   t_pElt::WriteToStream(p_stream, p_version, p_reelType);
   for (const gv4_champs::Champ& c : gv4_champs::kChamps)
-    std::visit(
-        [&](auto membre) {
-          using T = std::remove_cvref_t<decltype(this->*membre)>;
-          if constexpr (std::is_same_v<T, float>)
-            WriteReelToStream(p_stream, p_reelType, this->*membre);
-          else if constexpr (std::is_same_v<T, int32_t>)
-            WriteIntegerToStream(p_stream, this->*membre);
-          else if constexpr (std::is_same_v<T, bool>)
-            WriteBooleanToStream(p_stream, this->*membre);
-          else
-            WriteStringToStream(p_stream, this->*membre);
-        },
-        c.membre);
+    champs_flux::EcrireMembre(p_stream, p_reelType, c.membre, *this);
 }
 
 void t_ptri_gV4::TransfererFrom(const t_ptri_gV4& p_source) {

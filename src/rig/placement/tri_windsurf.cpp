@@ -13,6 +13,8 @@
 #include "geometry/ke_triangle_repere.h"
 #include "platform/string_list.h"
 #include "rig/placement/champs_indexes.h"
+#include "rig/placement/champs_des.h"
+#include "rig/placement/champs_flux.h"
 #include "rig/placement/des_description.h"
 
 namespace {
@@ -40,55 +42,42 @@ t_ptri_windsurf::t_ptri_windsurf()
   nom = "NewWindsurfGeometry";
 }
 
-t_ptri_windsurf::t_ptri_windsurf(TStream& p_stream, const t_chaine8& p_version,
-                                 t_ReelTypeEnum p_reelType)
-    : t_pEltDe(p_stream, p_version, p_reelType) {
-  float reels[7];
-  ReadReelsFromStream(p_stream, p_reelType, reels, 7);
-  f_longueur_corne = reels[0];
-  f_angle_corne = reels[1];
-  f_twist_corne = reels[2];
-  f_MastChordLength = reels[3];
-  f_ClewToMastChord = reels[4];
-  f_ClewHeightOnMastChord = reels[5];
-  f_incidence = reels[6];
-  f_ModeCalculCorne = ReadIntegerFromStream(p_stream);
+namespace {
+
+// The stream record, field by field in its order.
+const champs_flux::Membre<t_ptri_windsurf> kFluxWindsurf[] = {
+    &t_ptri_windsurf::f_longueur_corne, &t_ptri_windsurf::f_angle_corne,
+    &t_ptri_windsurf::f_twist_corne, &t_ptri_windsurf::f_MastChordLength,
+    &t_ptri_windsurf::f_ClewToMastChord, &t_ptri_windsurf::f_ClewHeightOnMastChord,
+    &t_ptri_windsurf::f_incidence, &t_ptri_windsurf::f_ModeCalculCorne,
+};
+
+}  // namespace
+
+t_ptri_windsurf::t_ptri_windsurf(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
+    : t_pEltChamps(p_stream, p_version, p_reelType) {
+  LireChamps(p_stream, p_reelType);
 }
 
-void t_ptri_windsurf::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                                    t_ReelTypeEnum p_reelType) const {
-  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  const float reels[7] = {f_longueur_corne,  f_angle_corne,      f_twist_corne,
-                          f_MastChordLength, f_ClewToMastChord,  f_ClewHeightOnMastChord,
-                          f_incidence};
-  WriteReelsToStream(p_stream, p_reelType, reels, 7);
-  WriteIntegerToStream(p_stream, f_ModeCalculCorne);
-}
+std::span<const champs_flux::Membre<t_ptri_windsurf>> t_ptri_windsurf::ChampsFlux() { return kFluxWindsurf; }
 
-void t_ptri_windsurf::DES_InitFromLigneDescription(std::string& p_ligne) {
-  des_description::Lecteur l(p_ligne);
-  f_longueur_corne = l.reelNomme(0);
-  f_angle_corne = l.angleNomme(0);
-  f_twist_corne = l.angleNomme(0);
-  f_MastChordLength = l.reelNomme(0);
-  f_ClewToMastChord = l.reelNomme(0);
-  f_ClewHeightOnMastChord = l.reelNomme(0);
-  f_incidence = l.angleNomme(0);
-  f_ModeCalculCorne = l.entier(0, /*p_enleverNom=*/true);
-}
+namespace {
 
-std::string t_ptri_windsurf::GetLigneDescription() const {
-  des_description::Ecrivain e;
-  e.reel(f_longueur_corne);
-  e.angle(f_angle_corne);
-  e.angle(f_twist_corne);
-  e.reel(f_MastChordLength);
-  e.reel(f_ClewToMastChord);
-  e.reel(f_ClewHeightOnMastChord);
-  e.angle(f_incidence);
-  e.entier(f_ModeCalculCorne);
-  return e.ligne();
-}
+// The description line, field by field in its order.
+const champs_des::Champ<t_ptri_windsurf> kDesWindsurf[] = {
+    champs_des::Reel(&t_ptri_windsurf::f_longueur_corne, champs_des::kNomme),
+    champs_des::Angle(&t_ptri_windsurf::f_angle_corne, champs_des::kNomme),
+    champs_des::Angle(&t_ptri_windsurf::f_twist_corne, champs_des::kNomme),
+    champs_des::Reel(&t_ptri_windsurf::f_MastChordLength, champs_des::kNomme),
+    champs_des::Reel(&t_ptri_windsurf::f_ClewToMastChord, champs_des::kNomme),
+    champs_des::Reel(&t_ptri_windsurf::f_ClewHeightOnMastChord, champs_des::kNomme),
+    champs_des::Angle(&t_ptri_windsurf::f_incidence, champs_des::kNomme),
+    champs_des::Entier(&t_ptri_windsurf::f_ModeCalculCorne, champs_des::kNomme),
+};
+
+}  // namespace
+
+std::span<const champs_des::Champ<t_ptri_windsurf>> t_ptri_windsurf::ChampsDES() { return kDesWindsurf; }
 
 // ---- t_tri_windsurf: construction
 

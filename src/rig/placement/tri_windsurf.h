@@ -7,10 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "rig/placement/champs_bloc.h"
 #include "rig/placement/triangulation_de.h"
 #include "scene/param_block.h"
 
-class t_ptri_windsurf : public t_pEltDe<t_ptri_windsurf> {
+class t_ptri_windsurf : public t_pEltChamps<t_ptri_windsurf> {
 public:
   float f_longueur_corne = 0.7f;       // head-edge length, head to peak
   float f_angle_corne;                 // head-edge angle in the sail plane, radians (-16°)
@@ -26,13 +27,12 @@ public:
   // The base block, seven reals and the mode (Int32). A stream cut short raises
   // EReadError.
   t_ptri_windsurf(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
+  // The record's fields in stream order, after the base block.
+  static std::span<const champs_flux::Membre<t_ptri_windsurf>> ChampsFlux();
 
   // The eight values in stream order, angles in degrees, each may come as "name=value";
   // missing ones read 0.
-  void DES_InitFromLigneDescription(std::string& p_ligne) override;
-  void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                     t_ReelTypeEnum p_reelType) const override;
-  std::string GetLigneDescription() const;
+  static std::span<const champs_des::Champ<t_ptri_windsurf>> ChampsDES();
 };
 
 class t_tri_windsurf : public t_triangulationDe<t_tri_windsurf, t_ptri_windsurf> {

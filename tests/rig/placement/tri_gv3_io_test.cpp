@@ -11,6 +11,7 @@
 
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/stream_primitives.h"
+#include "geometry/ke_polygones_2d.h"
 #include "placement_fixtures.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
