@@ -130,7 +130,7 @@ void TFormTrimoraProjectViewer::FormCreate() {
   f_streamBibliotheque = std::make_unique<TMemoryStream>();
   f_sailSpecUtiliseLogoProjet = true;
   f_sailSpecUtiliseFondProjet = true;
-  ConfigurerModeAgent(/*p_bibliothequeAvecSpecification=*/f_listeSailSpec->Count() > 0);
+  ConfigurerModeAgent(/*p_bibliothequeAvecSailSpec=*/f_listeSailSpec->Count() > 0);
   TBXSubmenuItemProjectSelected->menuAction()->setVisible(false);
   // 8.
   auto* splash = new TFormSplashTrmViewer(this);
@@ -193,8 +193,8 @@ void TFormTrimoraProjectViewer::FormCreate() {
   TBXItemEditCurrentSail->setEnabled(f_voileCourante != nullptr);
 }
 
-void TFormTrimoraProjectViewer::ConfigurerModeAgent(bool p_bibliothequeAvecSpecification) {
-  f_modeAgentDisponible = p_bibliothequeAvecSpecification && kModeAgentCompile;
+void TFormTrimoraProjectViewer::ConfigurerModeAgent(bool p_bibliothequeAvecSailSpec) {
+  f_modeAgentDisponible = p_bibliothequeAvecSailSpec && kModeAgentCompile;
   f_modeAgent = f_modeAgentDisponible;
 }
 

@@ -22,7 +22,7 @@ TEST_F(AgentMobileSwitchOff, MobileHandlersReturnAtOnce) {
   EXPECT_FALSE(kModeAgentCompile);
   demarrer();
   TFormTrimoraProjectViewer& p = *FormTrimoraProjectViewer();
-  p.ConfigurerModeAgent(/*p_bibliothequeAvecSpecification=*/true);
+  p.ConfigurerModeAgent(/*p_bibliothequeAvecSailSpec=*/true);
   p.f_ouvrirReglagesConnexion = [] {};
   p.InitialiserFenetrePrincipale();
   EXPECT_FALSE(p.findChild<QAction*>("TBXItemOpenBrevixAppProject")->isVisible());

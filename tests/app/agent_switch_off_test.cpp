@@ -17,7 +17,7 @@ TEST_F(AgentSwitchOff, AgentHandlersReturnAtOnce) {
   EXPECT_FALSE(kModeAgentCompile);
   demarrer();
   TFormTrimoraProjectViewer& p = *FormTrimoraProjectViewer();
-  p.ConfigurerModeAgent(/*p_bibliothequeAvecSpecification=*/true);
+  p.ConfigurerModeAgent(/*p_bibliothequeAvecSailSpec=*/true);
   EXPECT_FALSE(p.f_modeAgent);
   p.f_modeAgent = true;  // even forced, nothing runs
   int ajustements = 0;

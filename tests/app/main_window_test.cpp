@@ -517,7 +517,7 @@ TEST_F(MainWindow, ResizingPlacesTheDisplayedMessageAtTheBottomCentre) {
 TEST_F(MainWindow, WithoutAgentModeOpenIsAPlainOpenButton) {
   demarrer();
   TFormTrimoraProjectViewer& p = principale();
-  p.ConfigurerModeAgent(/*p_bibliothequeAvecSpecification=*/true);
+  p.ConfigurerModeAgent(/*p_bibliothequeAvecSailSpec=*/true);
   p.InitialiserFenetrePrincipale();
   EXPECT_FALSE(p.f_modeAgent);
   EXPECT_FALSE(action("TBXItemOpenProjectOnline")->isVisible());

@@ -1,4 +1,4 @@
-// The sail-specification library's entries in the agent flow: a mould and its layouts
+// The sail-spec library's entries in the agent flow: a mould and its layouts
 // applied by key, the sail of a validated sheet made from the library mould, the project's
 // sheets brought in line with the library, and the "Vizad" menu's "Duplicate" and "Edit".
 
@@ -195,13 +195,13 @@ TEST(AlignementBibliotheque, SheetValuesFollowTheLibraryParametersByName) {
   ASSERT_EQ(specGv->f_ListeParams.Count(), 3);
   EXPECT_EQ(specGv->f_ListeParams.GetParam(1)->f_Name, "X") << "the project's copy is the library's";
   EXPECT_EQ(feuilleGv->f_SailSpec, specGv) << "bound to the project's list, not the library";
-  // A type the library does not know keeps its values and its specification.
+  // A type the library does not know keeps its values and its sail spec.
   EXPECT_EQ(feuilleGe->f_SailSpecValues.Lines(), std::vector<std::string>{"g"});
   EXPECT_EQ(feuilleGe->f_SailSpec, projet.f_sailSpecs->FindSailSpec("Genoa"));
   EXPECT_EQ(projet.f_sailSpecs->FindSailSpec("Genoa")->f_ListeParams.Count(), 1);
 }
 
-TEST(AlignementBibliotheque, ASheetWithoutSpecificationGetsEmptyHiddenValues) {
+TEST(AlignementBibliotheque, ASheetWithoutSailSpecGetsEmptyHiddenValues) {
   t_TrimoraViewerProject projet;
   auto gv = std::make_unique<t_GvKwoOD>();
   gv->f_SailSpecValues.Add("stale");
@@ -212,7 +212,7 @@ TEST(AlignementBibliotheque, ASheetWithoutSpecificationGetsEmptyHiddenValues) {
   AlignerProjetSurBibliotheque(projet, bibliotheque);
   EXPECT_EQ(feuille->f_SailSpecValues.Lines(), (std::vector<std::string>{"", ""}));
   EXPECT_EQ(feuille->f_SailSpecParamsVisible.Count(), 2);
-  EXPECT_EQ(feuille->f_SailSpec, nullptr) << "the project has no mainsail specification to bind";
+  EXPECT_EQ(feuille->f_SailSpec, nullptr) << "the project has no mainsail spec to bind";
 }
 
 // ---- The main window
@@ -235,7 +235,7 @@ protected:
   }
   TFormTrimoraProjectViewer& p() { return *FormTrimoraProjectViewer(); }
 
-  // A mainsail specification whose mould rule names p_moule and whose cutting rule names
+  // A mainsail spec whose mould rule names p_moule and whose cutting rule names
   // p_coupe (none when nil), and a boat one.
   void bibliotheque(const char* p_moule, const char* p_coupe = nullptr) {
     for (const char* nom : {"Mainsail", "Boat"}) {
@@ -395,7 +395,7 @@ TEST_F(AgentBibliotheque, AnOpenedProjectFollowsTheLibrarysParameters) {
   EXPECT_EQ(pc->f_SailSpec, spec);
 }
 
-TEST_F(AgentBibliotheque, TheProjectTakesTheLibrarysSpecificationsOnlyFromALibrary) {
+TEST_F(AgentBibliotheque, TheProjectTakesTheLibrarysSailSpecsOnlyFromALibrary) {
   t_TrimoraViewerProject projet;
   projet.f_sailSpecs->Add(specAvec("Mainsail", {"Own"}));
   projet.f_sailSpecs->Add(specAvec("Genoa", {"Own"}));
@@ -404,7 +404,7 @@ TEST_F(AgentBibliotheque, TheProjectTakesTheLibrarysSpecificationsOnlyFromALibra
   t_PriseCotesOD* feuille = gv.get();
   projet.AjouterPriseCotes(std::move(gv), -1);
 
-  // No library loaded: nothing to copy, the sheets keep their specifications.
+  // No library loaded: nothing to copy, the sheets keep their sail specs.
   p().AppliquerSailSpecsAuProjet(projet);
   ASSERT_EQ(projet.f_sailSpecs->Count(), 2);
   EXPECT_EQ(feuille->f_SailSpec, projet.f_sailSpecs->FindSailSpec("Mainsail"));

@@ -45,7 +45,7 @@ TEST_F(AgentMode, TheOpenAndSaveSubmenusBecomeCombosRunningTheDefaultMode) {
     demarrer();
     TFormTrimoraProjectViewer& p = principale();
     p.f_ouvrirReglagesConnexion = [] {};  // no server address: the setup window is not opened here
-    p.ConfigurerModeAgent(/*p_bibliothequeAvecSpecification=*/true);
+    p.ConfigurerModeAgent(/*p_bibliothequeAvecSailSpec=*/true);
     p.InitialiserFenetrePrincipale();
     EXPECT_TRUE(p.f_modeAgent);
     for (const char* nom : {"TBXItemOpenProjectOnline", "TBXItemSaveOnline", "TBXItemOpenProject", "TBXItemSave",
