@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "report_test_app.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "report/UnitFormFabricSheet.h"
@@ -27,10 +28,7 @@
 namespace check_list_pages_test {
 
 void Application() {
-  static int argc = 1;
-  static char nom[] = "test_report";
-  static char* argv[] = {nom, nullptr};
-  if (!QCoreApplication::instance()) new QApplication(argc, argv);
+  report_test_app::Ensure();
 }
 
 // The texts of the laid-out pages in drawing order.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "report_test_app.h"
 #include "foundation/number_format.h"
 #include "report/drawing_labels.h"
 #include "report/drawing_pages.h"
@@ -214,13 +215,7 @@ TEST(DrawingPages, BroadseamValuesAlongAnEdgeSignedByThePanelsInside) {
 namespace drawing_labels_test {
 
 void Application() {
-  static int argc = 1;
-  static char nom[] = "test_report";
-  static char* argv[] = {nom, nullptr};
-  if (!QCoreApplication::instance()) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    new QApplication(argc, argv);
-  }
+  report_test_app::Ensure();
 }
 
 // The white pixels a material label leaves on a grey image: its box, unless black and white.

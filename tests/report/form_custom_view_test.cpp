@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "report_test_app.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "config/settings_view.h"
@@ -36,10 +37,7 @@
 namespace form_custom_view_test {
 
 void Application() {
-  static int argc = 1;
-  static char nom[] = "test_report";
-  static char* argv[] = {nom, nullptr};
-  if (!QCoreApplication::instance()) new QApplication(argc, argv);
+  report_test_app::Ensure();
 }
 
 t_visuViewPoint vueEnregistree(const char* p_nom, t_modeProjection p_mode) {

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "report_test_app.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "config/preset_lists.h"
@@ -47,10 +48,7 @@
 namespace form_fabric_sheet_test {
 
 void Application() {
-  static int argc = 1;
-  static char nom[] = "test_report";
-  static char* argv[] = {nom, nullptr};
-  if (!QCoreApplication::instance()) new QApplication(argc, argv);
+  report_test_app::Ensure();
 }
 
 QDate Aujourdhui() { return QDate::currentDate(); }

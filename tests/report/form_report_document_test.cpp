@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "report_test_app.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "files/UnitTrimoraViewerProject.h"
@@ -35,13 +36,7 @@
 namespace form_report_document_test {
 
 void Application() {
-  static int argc = 1;
-  static char nom[] = "test_report";
-  static char* argv[] = {nom, nullptr};
-  if (!QCoreApplication::instance()) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    new QApplication(argc, argv);
-  }
+  report_test_app::Ensure();
 }
 
 bool surPage(const t_reportLayout& p_layout, size_t p_page, const std::string& p_texte) {

@@ -8,16 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "report_test_app.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "report/UnitFormGroupLogo.h"
 
 namespace group_logo_test {
 
 void Application() {
-  static int argc = 1;
-  static char nom[] = "test_report";
-  static char* argv[] = {nom, nullptr};
-  if (!QCoreApplication::instance()) new QApplication(argc, argv);
+  report_test_app::Ensure();
 }
 
 // Three groups: one with its logo, one whose logo is sub-image 0 only, one without.

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "report_test_app.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "platform/image_decode.h"
@@ -34,10 +35,7 @@
 namespace import_dialogs_test {
 
 void Application() {
-  static int argc = 1;
-  static char nom[] = "test_report";
-  static char* argv[] = {nom, nullptr};
-  if (!QCoreApplication::instance()) new QApplication(argc, argv);
+  report_test_app::Ensure();
 }
 
 // A w × h picture whose pixel (x, y) is (R 40·x, G 60·y, B 200, alpha).

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "report_test_app.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "foundation/UnitConversionUnite.h"
@@ -40,10 +41,7 @@
 namespace production_details_form_test {
 
 void Application() {
-  static int argc = 1;
-  static char nom[] = "test_report";
-  static char* argv[] = {nom, nullptr};
-  if (!QCoreApplication::instance()) new QApplication(argc, argv);
+  report_test_app::Ensure();
 }
 
 using T = t_ProductionDetailDataType;

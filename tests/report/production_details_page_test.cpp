@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "report_test_app.h"
 #include "platform/image_decode.h"
 #include "report/details/production_details.h"
 #include "report/engine/report_engine.h"
@@ -18,10 +19,7 @@
 namespace production_details_page_test {
 
 void Application() {
-  static int argc = 1;
-  static char nom[] = "test_report";
-  static char* argv[] = {nom, nullptr};
-  if (!QCoreApplication::instance()) new QApplication(argc, argv);
+  report_test_app::Ensure();
 }
 
 using T = t_ProductionDetailDataType;

@@ -12,19 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "report_test_app.h"
 #include "report/engine/report_devices.h"
 #include "report/engine/report_engine.h"
 
 namespace report_devices_test {
 
 void Application() {
-  static int argc = 1;
-  static char nom[] = "test_report";
-  static char* argv[] = {nom, nullptr};
-  if (!QCoreApplication::instance()) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    new QApplication(argc, argv);
-  }
+  report_test_app::Ensure();
 }
 
 t_reportDrawOp Texte(double p_x, double p_y, const std::string& p_texte) {

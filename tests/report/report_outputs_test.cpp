@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "report_test_app.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "files/UnitTrimoraViewerProject.h"
@@ -65,13 +66,7 @@ namespace report_outputs_test {
 namespace fs = std::filesystem;
 
 void Application() {
-  static int argc = 1;
-  static char nom[] = "test_report";
-  static char* argv[] = {nom, nullptr};
-  if (!QCoreApplication::instance()) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    new QApplication(argc, argv);
-  }
+  report_test_app::Ensure();
   // Pages at the print resolution are larger than the reader's default limit allows.
   QImageReader::setAllocationLimit(0);
 }

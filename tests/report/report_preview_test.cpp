@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "report_test_app.h"
 #include "report/UnitFormRBReportPreview.h"
 #include "report/engine/report_engine.h"
 #include "report/report_viewer.h"
@@ -21,13 +22,7 @@
 namespace report_preview_test {
 
 void Application() {
-  static int argc = 1;
-  static char nom[] = "test_report";
-  static char* argv[] = {nom, nullptr};
-  if (!QCoreApplication::instance()) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    new QApplication(argc, argv);
-  }
+  report_test_app::Ensure();
 }
 
 // A document of p_pages pages, each a titled label followed by a break.

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "report_test_app.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_courbe.h"
@@ -32,13 +33,7 @@
 namespace sail_view_source_test {
 
 void Application() {
-  static int argc = 1;
-  static char nom[] = "test_report";
-  static char* argv[] = {nom, nullptr};
-  if (!QCoreApplication::instance()) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QApplication(argc, argv);
-  }
+  report_test_app::Ensure();
 }
 
 QRect cadreEncre(const QPicture& p_image) {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "report_test_app.h"
 #include "report/affichage_info.h"
 #include "report/sail_view.h"
 #include "sail/shape/triangle_voile.h"
@@ -21,13 +22,7 @@
 namespace sail_view_test {
 
 void Application() {
-  static int argc = 1;
-  static char nom[] = "test_report";
-  static char* argv[] = {nom, nullptr};
-  if (!QCoreApplication::instance()) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QApplication(argc, argv);
-  }
+  report_test_app::Ensure();
 }
 
 // A sail of plain lines: a 10 x 10 outline in the plane z = 0, tack (0, 0), clew (10, 0).

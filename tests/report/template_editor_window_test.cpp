@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "report_test_app.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "report/UnitFormFabricSheet.h"
@@ -36,10 +37,7 @@
 namespace template_editor_window_test {
 
 void Application() {
-  static int argc = 1;
-  static char nom[] = "test_report";
-  static char* argv[] = {nom, nullptr};
-  if (!QCoreApplication::instance()) new QApplication(argc, argv);
+  report_test_app::Ensure();
 }
 
 using T = t_ProductionDetailDataType;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "report_test_app.h"
 #include "platform/image_decode.h"
 #include "platform/string_list.h"
 #include "foundation/UnitConversionUnite.h"
@@ -22,10 +23,7 @@
 namespace tools_trm_test {
 
 void Application() {
-  static int argc = 1;
-  static char nom[] = "test_report";
-  static char* argv[] = {nom, nullptr};
-  if (!QCoreApplication::instance()) new QApplication(argc, argv);
+  report_test_app::Ensure();
 }
 
 void Toucher(const std::filesystem::path& p_chemin) {

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "report_test_app.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "foundation/number_format.h"
@@ -66,13 +67,7 @@ namespace zone_tree_pages_test {
 namespace fs = std::filesystem;
 
 void Application() {
-  static int argc = 1;
-  static char nom[] = "test_report";
-  static char* argv[] = {nom, nullptr};
-  if (!QCoreApplication::instance()) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    new QApplication(argc, argv);
-  }
+  report_test_app::Ensure();
   QImageReader::setAllocationLimit(0);
 }
 
