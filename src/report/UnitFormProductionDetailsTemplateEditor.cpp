@@ -833,27 +833,15 @@ void TFormProductionDetailsTemplateEditor::DeleteSelected() {
   selectRow(ligne);
 }
 
-void TFormProductionDetailsTemplateEditor::MoveUpSelected() {
-  markSelection();
-  t_ElemSailProductionDetails* suivi = focusedItem();
-  template_editing::MoveCheckedUp(WorkingCopy());
-  ListViewItems->clear();
-  RefreshItems();
-  f_interfaceConnected = false;
-  for (int32_t i = 0; i < WorkingCopy().Count(); ++i) {
-    QTreeWidgetItem* item = ListViewItems->topLevelItem(i);
-    if (WorkingCopy().get_ElemSailProductionDetails(i) == suivi) ListViewItems->setCurrentItem(item);
-  }
-  for (int32_t i = 0; i < WorkingCopy().Count(); ++i)
-    ListViewItems->topLevelItem(i)->setSelected(WorkingCopy().get_ElemSailProductionDetails(i)->f_checked);
-  f_interfaceConnected = true;
-  showProperties();
-}
+void TFormProductionDetailsTemplateEditor::MoveUpSelected() { deplacerSelection(template_editing::MoveCheckedUp); }
 
-void TFormProductionDetailsTemplateEditor::MoveDownSelected() {
+void TFormProductionDetailsTemplateEditor::MoveDownSelected() { deplacerSelection(template_editing::MoveCheckedDown); }
+
+// Moves the ticked items, then shows the list again with the focused item and the ticks kept.
+void TFormProductionDetailsTemplateEditor::deplacerSelection(void (*p_deplacer)(t_ListeElemSailProductionDetails&)) {
   markSelection();
   t_ElemSailProductionDetails* suivi = focusedItem();
-  template_editing::MoveCheckedDown(WorkingCopy());
+  p_deplacer(WorkingCopy());
   ListViewItems->clear();
   RefreshItems();
   f_interfaceConnected = false;

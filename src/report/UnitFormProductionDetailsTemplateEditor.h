@@ -120,6 +120,7 @@ private:
   void showProperties();
   void markSelection();
   t_ElemSailProductionDetails* focusedItem() const;
+  void deplacerSelection(void (*p_deplacer)(t_ListeElemSailProductionDetails&));
   // The focused item's style picked in the style window, given to every selected item.
   void editerStyle(t_ProductionDetailDataType p_sansStyle,
                    t_fontStyle (*p_defaut)(const t_ListeElemSailProductionDetails&, t_ProductionDetailDataType),
