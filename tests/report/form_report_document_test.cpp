@@ -46,6 +46,16 @@ bool surPage(const t_reportLayout& p_layout, size_t p_page, const std::string& p
   return false;
 }
 
+// Selects the pages of these captions, in this order, first in the set.
+void ChoisirPages(TFormFabricSheet& p_fenetre, const std::vector<std::string>& p_titres) {
+  t_GestionPagesReport& pages = p_fenetre.Pages();
+  pages.SelectionnerTout(false);
+  for (size_t k = 0; k < p_titres.size(); ++k) {
+    pages.SetSelectionDeTitre(p_titres[k], true);
+    for (int32_t i = pages.IndexDeTitre(p_titres[k]); i > int32_t(k); --i) pages.MonterPage(i);
+  }
+}
+
 class DocumentFenetreRapport : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -67,15 +77,7 @@ class DocumentFenetreRapport : public ::testing::Test {
     fenetre.reset();
     DiscardTrimoraSoftware();
   }
-  // Selects the pages of these captions, in this order, first in the set.
-  void Choisir(const std::vector<std::string>& p_titres) {
-    t_GestionPagesReport& pages = fenetre->Pages();
-    pages.SelectionnerTout(false);
-    for (size_t k = 0; k < p_titres.size(); ++k) {
-      pages.SetSelectionDeTitre(p_titres[k], true);
-      for (int32_t i = pages.IndexDeTitre(p_titres[k]); i > int32_t(k); --i) pages.MonterPage(i);
-    }
-  }
+  void Choisir(const std::vector<std::string>& p_titres) { ChoisirPages(*fenetre, p_titres); }
 
   testsupport::TempFolder dossier;
   testsupport::ScriptedDialogs dialogues;
@@ -200,14 +202,7 @@ class DocumentVoileExemple : public ::testing::Test {
     if (voile) voile->Setvisu_maillage_yarnsMode(t_VoileSk::DisplayPasses);
     DiscardTrimoraSoftware();
   }
-  void Choisir(const std::vector<std::string>& p_titres) {
-    t_GestionPagesReport& pages = fenetre->Pages();
-    pages.SelectionnerTout(false);
-    for (size_t k = 0; k < p_titres.size(); ++k) {
-      pages.SetSelectionDeTitre(p_titres[k], true);
-      for (int32_t i = pages.IndexDeTitre(p_titres[k]); i > int32_t(k); --i) pages.MonterPage(i);
-    }
-  }
+  void Choisir(const std::vector<std::string>& p_titres) { ChoisirPages(*fenetre, p_titres); }
 
   testsupport::TempFolder dossier;
   testsupport::ScriptedDialogs dialogues;
