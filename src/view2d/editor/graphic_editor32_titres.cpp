@@ -291,8 +291,10 @@ struct t_placement {
       plagesA[i] = p;
     }
     if (listesValides && std::max(std::fabs(p_dx - departListes[i].first), std::fabs(p_dy - departListes[i].second)) >
-                             kMargeListes / 2)
-      listesValides = false;
+                             kMargeListes / 2) {
+      redresserListe(i, avant);
+      return;
+    }
     signalerDeplacement(i, avant);
   }
 
@@ -307,7 +309,7 @@ struct t_placement {
   // Title i left the box p_avant: whoever looked at that box or at the new one looks again.
   // A title still up to date has not moved, and its pull looked at most kPasMax beyond its
   // box (boxes are in view then), so while the lists hold it is on i's list.
-  void signalerDeplacement(size_t i, const t_boite& p_avant) {
+  void signalerDeplacement(size_t i, const t_boite& p_avant, const std::vector<uint32_t>* p_ancienne = nullptr) {
     // Before the rounds no title has worked anything out.
     if (!enRondes) return;
     const t_boite apres = A[i].boite();
@@ -321,6 +323,9 @@ struct t_placement {
     if (listesValides) {
       // Both boxes lie within half the margin of where the lists were drawn up.
       for (uint32_t k : listeA[i]) revoir(k);
+      // The box left a list redrawn on this move: its old neighbours may have seen it.
+      if (p_ancienne)
+        for (uint32_t k : *p_ancienne) revoir(k);
     } else {
       // Until the next push or pull draws the lists up again, every title is asked.
       for (size_t k = 0; k < A.size(); ++k) revoir(k);
@@ -349,24 +354,26 @@ struct t_placement {
 
 
   // Neighbour lists of the rounds. Each title lists the other titles within reach of where
-  // both stood when the lists were drawn up. While no title has drifted more than half
+  // both stood when their lists were drawn up. While no title has drifted more than half
   // kMargeListes from there, every box and anchor square that its push, its pull or a move
   // near it can meet is on its list (a pull looks at most kPasMax beyond the box), so the
-  // rounds read short lists instead of asking the grids; when a title drifts further, all
-  // are drawn up again.
+  // rounds read short lists instead of asking the grids; a title that drifts further has
+  // its own list drawn up again.
   static constexpr double kMargeListes = 32, kPortee = kPasMax + 1;
   std::vector<std::vector<uint32_t>> listeA, listeB;
   std::vector<std::vector<t_segment>> listeO;
   std::vector<std::pair<double, double>> departListes;
+  std::vector<t_boite> boitesDepart;
   bool listesValides = false;
   std::vector<size_t> tamponListe;
 
   static t_boite grossir(const t_boite& b, double m) { return {b.l - m, b.t - m, b.r + m, b.b + m}; }
 
-  // Whether titles i and j are on each other's lists: the same answer from either side.
+  // Whether titles i and j are on each other's lists, from where each stood when its list
+  // was last drawn up: the same answer from either side.
   bool voisins(size_t i, size_t j) const {
     if (j < i) std::swap(i, j);
-    const t_boite &bi = boitesA[i], &bj = boitesA[j];
+    const t_boite &bi = boitesDepart[i], &bj = boitesDepart[j];
     return touche(grossir(bi, kPortee + kMargeListes), bj) ||
            touche(grossir(bi, kPortee + kMargeListes / 2), ancresAutresA[j]) ||
            touche(grossir(bj, kPortee + kMargeListes / 2), ancresAutresA[i]);
@@ -376,6 +383,7 @@ struct t_placement {
   // the reach (and a pixel to spare), then kept by the exact rule.
   std::vector<t_boite> enveloppesListes;
   std::vector<uint32_t> ordreListes;
+  std::vector<t_boite> enveloppesTriees;
 
   void dresserListes() {
     const size_t n = A.size();
@@ -387,6 +395,7 @@ struct t_placement {
     enveloppesListes.resize(n);
     ordreListes.resize(n);
     const double g = (kPortee + kMargeListes) / 2 + 1;
+    boitesDepart = boitesA;
     for (size_t i = 0; i < n; ++i) {
       departListes[i] = {A[i].dx, A[i].dy};
       listeA[i].clear();
@@ -397,15 +406,51 @@ struct t_placement {
     }
     const std::vector<t_boite>& e = enveloppesListes;
     std::sort(ordreListes.begin(), ordreListes.end(), [&](uint32_t p, uint32_t q) { return e[p].l < e[q].l; });
+    // The envelopes in sweep order, side by side for the inner loop.
+    enveloppesTriees.resize(n);
+    for (size_t u = 0; u < n; ++u) enveloppesTriees[u] = e[ordreListes[u]];
+    const t_boite* et = enveloppesTriees.data();
     for (size_t u = 0; u < n; ++u) {
       const uint32_t i = ordreListes[u];
-      for (size_t v = u + 1; v < n && e[ordreListes[v]].l <= e[i].r; ++v) {
-        const uint32_t j = ordreListes[v];
-        if (e[j].t <= e[i].b && e[i].t <= e[j].b && voisins(i, j)) listeA[i].push_back(j), listeA[j].push_back(i);
-      }
+      const t_boite ei = et[u];
+      for (size_t v = u + 1; v < n && et[v].l <= ei.r; ++v)
+        if ((et[v].t <= ei.b) & (ei.t <= et[v].b)) {
+          const uint32_t j = ordreListes[v];
+          if (voisins(i, j)) listeA[i].push_back(j), listeA[j].push_back(i);
+        }
     }
     for (std::vector<uint32_t>& l : listeA) std::sort(l.begin(), l.end());
     listesValides = true;
+  }
+
+  // Title i drifted too far: its list alone is drawn up again from where it stands now,
+  // against where the others stood when theirs were (so each pair is still judged from
+  // places no title has drifted more than half the margin from), and the others' lists
+  // follow. Whoever was on the old list or is on the new one is told of the move.
+  std::vector<uint32_t> tamponAncienne;
+  void redresserListe(size_t i, const t_boite& p_avant) {
+    std::vector<uint32_t>& ancienne = tamponAncienne;
+    ancienne.swap(listeA[i]);
+    std::vector<uint32_t>& nouvelle = listeA[i];
+    nouvelle.clear();
+    departListes[i] = {A[i].dx, A[i].dy};
+    boitesDepart[i] = boitesA[i];
+    for (size_t j = 0; j < A.size(); ++j)
+      if (j != i && voisins(i, j)) nouvelle.push_back(uint32_t(j));
+    const uint32_t moi = uint32_t(i);
+    size_t u = 0, v = 0;
+    while (u < ancienne.size() || v < nouvelle.size()) {
+      if (v == nouvelle.size() || (u < ancienne.size() && ancienne[u] < nouvelle[v])) {
+        std::vector<uint32_t>& l = listeA[ancienne[u++]];
+        l.erase(std::lower_bound(l.begin(), l.end(), moi));
+      } else if (u == ancienne.size() || nouvelle[v] < ancienne[u]) {
+        std::vector<uint32_t>& l = listeA[nouvelle[v++]];
+        l.insert(std::lower_bound(l.begin(), l.end(), moi), moi);
+      } else {
+        ++u, ++v;
+      }
+    }
+    signalerDeplacement(i, p_avant, &ancienne);
   }
 
   // The fixed titles and obstacle segments of title i stay put, so its lists of them hold
@@ -689,28 +734,37 @@ struct t_placement {
       if (c < nBloqueurs) return arrondi(kPoidsPolyligne * longueurSegmentDans(segmentsAnneau[c - nB], R));
       return 0;
     };
-    repartirParAnneau(i);
     double meilleurX = a.dx, meilleurY = a.dy;
     long meilleurPoids = std::numeric_limits<long>::max();
-    for (size_t f = 0; f < anneaux; ++f)
+    // A place's box centre lies the ring's radius from the anchor, moved by the title's
+    // offset: its rounded distance is at least that of the radius less the offset (rounding
+    // never decreases a larger value; the margin covers far more than the arithmetic's error).
+    const double marge = 1e-6 + 1e-12 * (std::fabs(a.ax) + std::fabs(a.ay) + std::fabs(a.decX) + std::fabs(a.decY) +
+                                         a.w + a.h);
+    const double decalage = std::hypot(a.decX, a.decY);
+    repartirParAnneau(i);
+    for (size_t f = 0; f < anneaux; ++f) {
+      const double rayon = a.w * kFacteursAnneau[f] + kEcartAnneau;
+      const long distanceMin = arrondi(std::max(0.0, rayon - decalage - marge));
       for (size_t d = 0; d < nd; ++d) {
         double dx, dy;
         candidat(f, d, dx, dy);
         const t_boite R = a.boite(dx, dy);
+        const long bords = ((R.l < kBordVue) + (R.r > W - kBordVue) + (R.t < kBordVue) + (R.b > H - kBordVue)) *
+                           long(kPoidsBord);
+        if (distanceMin + bords >= meilleurPoids) continue;
+        const long terme = termeBloqueur(bloqueurs[f * nd + d], R);
+        if (distanceMin + bords + terme >= meilleurPoids) continue;
         const double ex = R.cx() - a.ax, ey = R.cy() - a.ay;
         // Below the exact distance by far less than 1.
         if (std::sqrt(ex * ex + ey * ey) >= double(meilleurPoids) + 1) continue;
         const long distance = distanceArrondie(ex, ey);
-        if (distance >= meilleurPoids) continue;
-        const long bords = ((R.l < kBordVue) + (R.r > W - kBordVue) + (R.t < kBordVue) + (R.b > H - kBordVue)) *
-                           long(kPoidsBord);
-        if (distance + bords >= meilleurPoids ||
-            distance + bords + termeBloqueur(bloqueurs[f * nd + d], R) >= meilleurPoids)
-          continue;
+        if (distance + bords + terme >= meilleurPoids) continue;
         const long poids =
             PoidsCollisionsTitre(i, R, distance, meilleurPoids, boitesParAnneau[f], segmentsParAnneau[f]);
         if (poids < meilleurPoids) meilleurPoids = poids, meilleurX = dx, meilleurY = dy;
       }
+    }
     deplacer(i, meilleurX, meilleurY);
   }
 
