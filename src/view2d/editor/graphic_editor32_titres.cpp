@@ -385,6 +385,14 @@ struct t_placement {
   std::vector<uint32_t> ordreListes;
   std::vector<t_boite> enveloppesTriees;
 
+  // The box and anchor square of a title where its list was drawn up, grown by half the
+  // reach (and a pixel to spare): two titles are neighbours only if these touch.
+  t_boite enveloppeListe(size_t i) const {
+    const double g = (kPortee + kMargeListes) / 2 + 1;
+    const t_boite &b = boitesDepart[i], &c = ancresAutresA[i];
+    return {std::min(b.l, c.l) - g, std::min(b.t, c.t) - g, std::max(b.r, c.r) + g, std::max(b.b, c.b) + g};
+  }
+
   void dresserListes() {
     const size_t n = A.size();
     if (listeA.size() != n) {
@@ -394,14 +402,11 @@ struct t_placement {
     departListes.resize(n);
     enveloppesListes.resize(n);
     ordreListes.resize(n);
-    const double g = (kPortee + kMargeListes) / 2 + 1;
     boitesDepart = boitesA;
     for (size_t i = 0; i < n; ++i) {
       departListes[i] = {A[i].dx, A[i].dy};
       listeA[i].clear();
-      const t_boite &b = boitesA[i], &c = ancresAutresA[i];
-      enveloppesListes[i] = {std::min(b.l, c.l) - g, std::min(b.t, c.t) - g, std::max(b.r, c.r) + g,
-                             std::max(b.b, c.b) + g};
+      enveloppesListes[i] = enveloppeListe(i);
       ordreListes[i] = uint32_t(i);
     }
     const std::vector<t_boite>& e = enveloppesListes;
@@ -435,8 +440,10 @@ struct t_placement {
     nouvelle.clear();
     departListes[i] = {A[i].dx, A[i].dy};
     boitesDepart[i] = boitesA[i];
+    const t_boite ei = enveloppesListes[i] = enveloppeListe(i);
+    const t_boite* e = enveloppesListes.data();
     for (size_t j = 0; j < A.size(); ++j)
-      if (j != i && voisins(i, j)) nouvelle.push_back(uint32_t(j));
+      if (touche(ei, e[j]) && j != i && voisins(i, j)) nouvelle.push_back(uint32_t(j));
     const uint32_t moi = uint32_t(i);
     size_t u = 0, v = 0;
     while (u < ancienne.size() || v < nouvelle.size()) {
@@ -768,6 +775,21 @@ struct t_placement {
     deplacer(i, meilleurX, meilleurY);
   }
 
+  // Whether two titles' box centres coincide (sorted, equal centres lie side by side).
+  std::vector<std::pair<double, double>> tamponCentres;
+  bool centresCommuns() {
+    std::vector<std::pair<double, double>>& c = tamponCentres;
+    c.clear();
+    for (const t_boite& b : boitesA) {
+      if (!std::isfinite(b.cx()) || !std::isfinite(b.cy())) return true;
+      c.emplace_back(b.cx(), b.cy());
+    }
+    std::sort(c.begin(), c.end());
+    for (size_t k = 1; k < c.size(); ++k)
+      if (c[k].first == c[k - 1].first && c[k].second == c[k - 1].second) return true;
+    return false;
+  }
+
   static void pousserBoite(const t_boite& R, t_boite S, double& pv_x, double& pv_y) {
     if (R.cx() == S.cx() && R.cy() == S.cy()) S.l += 1, S.r += 1;
     double dx, dy;
@@ -1032,12 +1054,13 @@ void TGraphicEditor32::PlacerTitresAutomatiquement(TBitmap32* p_bitmap, int32_t 
   p.indexer();
   // 2. Ring search.
   for (size_t i = 0; i < p.A.size(); ++i) p.rechercheAnneau(i);
-  // 3. Untangling.
-  for (size_t i = 0; i < p.A.size(); ++i)
-    for (size_t j = i + 1; j < p.A.size(); ++j) {
-      const t_boite a = p.A[i].boite(), b = p.A[j].boite();
-      if (a.cx() == b.cx() && a.cy() == b.cy()) p.deplacer(j, p.A[j].dx + 1, p.A[j].dy + 1);
-    }
+  // 3. Untangling, when two box centres coincide at all.
+  if (p.centresCommuns())
+    for (size_t i = 0; i < p.A.size(); ++i)
+      for (size_t j = i + 1; j < p.A.size(); ++j) {
+        const t_boite a = p.A[i].boite(), b = p.A[j].boite();
+        if (a.cx() == b.cx() && a.cy() == b.cy()) p.deplacer(j, p.A[j].dx + 1, p.A[j].dy + 1);
+      }
   // 4. Repulsion and attraction rounds.
   p.enRondes = true;
   bool bouge = true;
