@@ -550,6 +550,7 @@ struct t_placement {
   struct t_boitePesee {
     t_boite b;
     double facteur;
+    uint32_t id = 0;  // its place in the gathered order
   };
   std::vector<t_boitePesee> boitesAnneau;
   std::vector<t_segment> segmentsAnneau;
@@ -576,7 +577,7 @@ struct t_placement {
     boitesAnneau.clear();
     candidats(zone, tamponCandidats, false);
     auto retenir = [&](const t_boite& b, double facteur) {
-      if (touche(zone, b)) boitesAnneau.push_back({b, facteur});
+      if (touche(zone, b)) boitesAnneau.push_back({b, facteur, uint32_t(boitesAnneau.size())});
     };
     for (size_t j : tamponCandidats.A)
       if (j != i) {
@@ -638,8 +639,17 @@ struct t_placement {
   // term adds a whole non-negative amount, so the sum stops once it reaches p_borne, when the
   // box can no longer be a better choice (the weight returned is then only known to be
   // >= p_borne). Each polyline's length is summed in its own order before rounding.
+  // The heaviest term met by a weighing: a box (debut, its place in the list) or a polyline
+  // (its segments debut to fin of the list).
+  struct t_dominant {
+    long terme = 0;
+    bool ligne = false;
+    size_t debut = 0, fin = 0;
+  };
+
   long PoidsCollisionsTitre(size_t i, const t_boite& R, long p_distance, long p_borne,
-                            const std::vector<t_boitePesee>& p_boites, const std::vector<t_segment>& p_segments) const {
+                            const std::vector<t_boitePesee>& p_boites, const std::vector<t_segment>& p_segments,
+                            t_dominant& pv_dominant) const {
     const t_titreAuto& a = A[i];
     long poids = p_distance;
     if (R.l < kBordVue) poids += long(kPoidsBord);
@@ -647,19 +657,29 @@ struct t_placement {
     if (R.t < kBordVue) poids += long(kPoidsBord);
     if (R.b > H - kBordVue) poids += long(kPoidsBord);
     poids += arrondi(kPoidsAncre * aireCommune(R, carre(a.ax, a.ay, kCarreAncre)));
+    t_dominant dominant;
     // Most boxes miss R; a term of 0 is left out rather than rounded.
-    for (const t_boitePesee& b : p_boites) {
-      if (poids >= p_borne) return poids;
-      const double aire = aireCommune(R, b.b);
-      if (aire > 0) poids += arrondi(b.facteur * aire);
+    for (size_t k = 0; k < p_boites.size(); ++k) {
+      if (poids >= p_borne) break;
+      const double aire = aireCommune(R, p_boites[k].b);
+      if (aire > 0) {
+        const long terme = arrondi(p_boites[k].facteur * aire);
+        poids += terme;
+        if (terme > dominant.terme) dominant = {terme, false, k, k + 1};
+      }
     }
-    for (size_t k = 0; k < p_segments.size();) {
-      if (poids >= p_borne) return poids;
+    for (size_t k = 0; k < p_segments.size() && poids < p_borne;) {
+      const size_t debut = k;
       const uint32_t ligne = p_segments[k].polyligne;
       double l = 0;
       for (; k < p_segments.size() && p_segments[k].polyligne == ligne; ++k) l += longueurSegmentDans(p_segments[k], R);
-      if (l > 0) poids += arrondi(kPoidsPolyligne * l);
+      if (l > 0) {
+        const long terme = arrondi(kPoidsPolyligne * l);
+        poids += terme;
+        if (terme > dominant.terme) dominant = {terme, true, debut, k};
+      }
     }
+    if (dominant.terme > 0) pv_dominant = dominant;
     return poids;
   }
 
@@ -753,6 +773,25 @@ struct t_placement {
     for (size_t f = 0; f < anneaux; ++f) {
       const double rayon = a.w * kFacteursAnneau[f] + kEcartAnneau;
       const long distanceMin = arrondi(std::max(0.0, rayon - decalage - marge));
+      // The heaviest term of the last place weighed on this ring mostly weighs on the next
+      // ones too: with the stopping term, it bounds a place's weight from below, summed
+      // when they are different boxes or polylines, else the larger of the two.
+      t_dominant dominant;
+      const std::vector<t_boitePesee>& boites = boitesParAnneau[f];
+      const std::vector<t_segment>& segments = segmentsParAnneau[f];
+      auto termeDominant = [&](const t_boite& R, uint32_t p_bloqueur, long p_terme) -> long {
+        if (!dominant.ligne) {
+          const t_boitePesee& b = boites[dominant.debut];
+          const long t = arrondi(b.facteur * aireCommune(R, b.b));
+          return b.id == p_bloqueur ? std::max(t, p_terme) : t + p_terme;
+        }
+        double l = 0;
+        for (size_t k = dominant.debut; k < dominant.fin; ++k) l += longueurSegmentDans(segments[k], R);
+        const long t = arrondi(kPoidsPolyligne * l);
+        const bool meme = p_bloqueur >= nB && p_bloqueur < nBloqueurs &&
+                          segmentsAnneau[p_bloqueur - nB].polyligne == segments[dominant.debut].polyligne;
+        return meme ? std::max(t, p_terme) : t + p_terme;
+      };
       for (size_t d = 0; d < nd; ++d) {
         double dx, dy;
         candidat(f, d, dx, dy);
@@ -760,15 +799,20 @@ struct t_placement {
         const long bords = ((R.l < kBordVue) + (R.r > W - kBordVue) + (R.t < kBordVue) + (R.b > H - kBordVue)) *
                            long(kPoidsBord);
         if (distanceMin + bords >= meilleurPoids) continue;
-        const long terme = termeBloqueur(bloqueurs[f * nd + d], R);
+        const uint32_t bloqueur = bloqueurs[f * nd + d];
+        long terme = termeBloqueur(bloqueur, R);
         if (distanceMin + bords + terme >= meilleurPoids) continue;
+        if (dominant.terme > 0) {
+          terme = termeDominant(R, bloqueur, terme);
+          if (distanceMin + bords + terme >= meilleurPoids) continue;
+        }
         const double ex = R.cx() - a.ax, ey = R.cy() - a.ay;
         // Below the exact distance by far less than 1.
         if (std::sqrt(ex * ex + ey * ey) >= double(meilleurPoids) + 1) continue;
         const long distance = distanceArrondie(ex, ey);
         if (distance + bords + terme >= meilleurPoids) continue;
         const long poids =
-            PoidsCollisionsTitre(i, R, distance, meilleurPoids, boitesParAnneau[f], segmentsParAnneau[f]);
+            PoidsCollisionsTitre(i, R, distance, meilleurPoids, boites, segments, dominant);
         if (poids < meilleurPoids) meilleurPoids = poids, meilleurX = dx, meilleurY = dy;
       }
     }
