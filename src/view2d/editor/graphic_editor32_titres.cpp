@@ -261,6 +261,7 @@ struct t_placement {
     pasRepulsion.assign(A.size(), {0.0, 0.0});
     zoneRepulsion.assign(A.size(), {});
     zoneAttraction.assign(A.size(), {});
+    zonesJointes.assign(A.size(), {});
     aJourRepulsion.assign(A.size(), 0);
     aJourAttraction.assign(A.size(), 0);
     listeB.resize(A.size()), listeO.resize(A.size());
@@ -303,6 +304,11 @@ struct t_placement {
   // in the later rounds only the titles near a move are worked out anew.
   std::vector<std::pair<double, double>> pasRepulsion;
   std::vector<t_boite> zoneRepulsion, zoneAttraction;
+  // Both zones of a title in one box, for a first test that mostly rules it out.
+  std::vector<t_boite> zonesJointes;
+  static t_boite joindre(const t_boite& a, const t_boite& b) {
+    return {std::min(a.l, b.l), std::min(a.t, b.t), std::max(a.r, b.r), std::max(a.b, b.b)};
+  }
   std::vector<char> aJourRepulsion, aJourAttraction;
   bool enRondes = false;
 
@@ -314,9 +320,10 @@ struct t_placement {
     if (!enRondes) return;
     const t_boite apres = A[i].boite();
     aJourRepulsion[i] = aJourAttraction[i] = 0;
+    const t_boite deplacement = joindre(p_avant, apres);
     auto revoir = [&](size_t k) {
       // Mostly nothing is up to date yet, or the title lies far from both boxes.
-      if (!(aJourRepulsion[k] | aJourAttraction[k])) return;
+      if (!((aJourRepulsion[k] | aJourAttraction[k]) & touche(zonesJointes[k], deplacement))) return;
       aJourRepulsion[k] &= char(!(touche(zoneRepulsion[k], p_avant) | touche(zoneRepulsion[k], apres)));
       aJourAttraction[k] &= char(!(touche(zoneAttraction[k], p_avant) | touche(zoneAttraction[k], apres)));
     };
@@ -917,6 +924,7 @@ struct t_placement {
       listesFixes(i);
       const t_boite R = A[i].boite();
       zoneRepulsion[i] = R;
+      zonesJointes[i] = aJourAttraction[i] ? joindre(R, zoneAttraction[i]) : R;
       aJourRepulsion[i] = 1;
       pas[i] = {0.0, 0.0};
       auto& [px, py] = pas[i];
@@ -987,6 +995,7 @@ struct t_placement {
       if (!listesValides) dresserListes();
       listesFixes(i);
       zoneAttraction[i] = zone;
+      zonesJointes[i] = aJourRepulsion[i] ? joindre(zone, zoneRepulsion[i]) : zone;
       aJourAttraction[i] = 1;
       // The shorter steps mostly meet what stopped the longer one: that is asked first.
       size_t arret = 0;
