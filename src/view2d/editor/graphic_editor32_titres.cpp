@@ -690,18 +690,17 @@ struct t_placement {
     return poids;
   }
 
-  // Whether a place box (w x h) centred at distance p_rayon from (ox, oy) can touch S: the
+  // The radii at which a place box (w x h) centred that far from (ox, oy) can touch S: the
   // centre must lie in S grown by half the box, whose nearest and farthest points from
   // (ox, oy) bound that distance. Tolerances far above rounding.
-  static bool aPortee(const t_boite& S, double ox, double oy, double w, double h, double p_rayon) {
+  static std::pair<double, double> portee(const t_boite& S, double ox, double oy, double w, double h) {
     const double eps = 1e-3 + 1e-9 * (std::fabs(ox) + std::fabs(oy) + w + h + std::fabs(S.l) + std::fabs(S.r) +
                                       std::fabs(S.t) + std::fabs(S.b));
     const double l = S.l - w / 2 - eps - ox, r = S.r + w / 2 + eps - ox, t = S.t - h / 2 - eps - oy,
                  b = S.b + h / 2 + eps - oy;
     const double px = std::max(l, std::min(0.0, r)), py = std::max(t, std::min(0.0, b));
-    if (p_rayon < std::sqrt(px * px + py * py) - eps) return false;
     const double fx = std::max(std::fabs(l), std::fabs(r)), fy = std::max(std::fabs(t), std::fabs(b));
-    return p_rayon <= std::sqrt(fx * fx + fy * fy) + eps;
+    return {std::sqrt(px * px + py * py) - eps, std::sqrt(fx * fx + fy * fy) + eps};
   }
 
   // The boxes and segments each ring of places can touch, in the gathered order.
@@ -711,14 +710,20 @@ struct t_placement {
   void repartirParAnneau(size_t i) {
     const t_titreAuto& a = A[i];
     const double ox = a.ax + a.decX, oy = a.ay + a.decY;
+    double rayons[std::size(kFacteursAnneau)];
     for (size_t f = 0; f < std::size(kFacteursAnneau); ++f) {
-      const double rayon = a.w * kFacteursAnneau[f] + kEcartAnneau;
+      rayons[f] = a.w * kFacteursAnneau[f] + kEcartAnneau;
       boitesParAnneau[f].clear(), segmentsParAnneau[f].clear();
-      for (const t_boitePesee& b : boitesAnneau)
-        if (aPortee(b.b, ox, oy, a.w, a.h, rayon)) boitesParAnneau[f].push_back(b);
-      for (const t_segment& g : segmentsAnneau) {
-        if (aPortee(g.e, ox, oy, a.w, a.h, rayon)) segmentsParAnneau[f].push_back(g);
-      }
+    }
+    for (const t_boitePesee& b : boitesAnneau) {
+      const auto [proche, loin] = portee(b.b, ox, oy, a.w, a.h);
+      for (size_t f = 0; f < std::size(kFacteursAnneau); ++f)
+        if (!(rayons[f] < proche) && rayons[f] <= loin) boitesParAnneau[f].push_back(b);
+    }
+    for (const t_segment& g : segmentsAnneau) {
+      const auto [proche, loin] = portee(g.e, ox, oy, a.w, a.h);
+      for (size_t f = 0; f < std::size(kFacteursAnneau); ++f)
+        if (!(rayons[f] < proche) && rayons[f] <= loin) segmentsParAnneau[f].push_back(g);
     }
   }
 
