@@ -122,6 +122,29 @@ double longueurSegmentDans(const t_segment& s, const t_boite& R) {
   return std::hypot(qx - px, qy - py);
 }
 
+// The weight of a polyline's pieces [p_debut, p_fin) inside the box: round(kPoids * their
+// summed length). The plain root stands in for hypot (a few units in the last place apart
+// over the sum) except where the product lies near a half, where the exact sum decides.
+long termeLigneDans(const t_segment* p_debut, const t_segment* p_fin, const t_boite& R, double p_poids) {
+  double l = 0;
+  for (const t_segment* s = p_debut; s != p_fin; ++s) {
+    if (s->horsDe(R)) continue;
+    double px = s->px, py = s->py, qx = s->qx, qy = s->qy;
+    if (!couperSegment(R, px, py, qx, qy)) continue;
+    const double ux = qx - px, uy = qy - py;
+    l += std::sqrt(ux * ux + uy * uy);
+  }
+  if (l == 0) return 0;
+  const double v = p_poids * l;
+  if (v < 1e12) {
+    const double entier = auPlusPres(v);
+    if (std::fabs(std::fabs(v - entier) - 0.5) > 1e-9 * (1 + v)) return long(entier);
+  }
+  double exacte = 0;
+  for (const t_segment* s = p_debut; s != p_fin; ++s) exacte += longueurSegmentDans(*s, R);
+  return arrondi(p_poids * exacte);
+}
+
 bool segmentTraverse(const t_segment& s, const t_boite& R) {
   if (s.horsDe(R)) return false;
   double px = s.px, py = s.py, qx = s.qx, qy = s.qy;
@@ -678,10 +701,9 @@ struct t_placement {
     for (size_t k = 0; k < p_segments.size() && poids < p_borne;) {
       const size_t debut = k;
       const uint32_t ligne = p_segments[k].polyligne;
-      double l = 0;
-      for (; k < p_segments.size() && p_segments[k].polyligne == ligne; ++k) l += longueurSegmentDans(p_segments[k], R);
-      if (l > 0) {
-        const long terme = arrondi(kPoidsPolyligne * l);
+      while (k < p_segments.size() && p_segments[k].polyligne == ligne) ++k;
+      const long terme = termeLigneDans(p_segments.data() + debut, p_segments.data() + k, R, kPoidsPolyligne);
+      if (terme > 0) {
         poids += terme;
         if (terme > dominant.terme) dominant = {terme, true, debut, k};
       }
@@ -770,7 +792,7 @@ struct t_placement {
     const std::vector<t_boitePesee>& boitesRassemblees = tamponPesees;
     auto termeBloqueur = [&](uint32_t c, const t_boite& R) -> long {
       if (c < nB) return arrondi(boitesRassemblees[c].facteur * aireCommune(R, boitesRassemblees[c].b));
-      if (c < nBloqueurs) return arrondi(kPoidsPolyligne * longueurSegmentDans(segmentsAnneau[c - nB], R));
+      if (c < nBloqueurs) return termeLigneDans(&segmentsAnneau[c - nB], &segmentsAnneau[c - nB] + 1, R, kPoidsPolyligne);
       return 0;
     };
     double meilleurX = a.dx, meilleurY = a.dy;
@@ -797,9 +819,8 @@ struct t_placement {
           const long t = arrondi(b.facteur * aireCommune(R, b.b));
           return b.id == p_bloqueur ? std::max(t, p_terme) : t + p_terme;
         }
-        double l = 0;
-        for (size_t k = dominant.debut; k < dominant.fin; ++k) l += longueurSegmentDans(segments[k], R);
-        const long t = arrondi(kPoidsPolyligne * l);
+        const long t =
+            termeLigneDans(segments.data() + dominant.debut, segments.data() + dominant.fin, R, kPoidsPolyligne);
         const bool meme = p_bloqueur >= nB && p_bloqueur < nBloqueurs &&
                           segmentsAnneau[p_bloqueur - nB].polyligne == segments[dominant.debut].polyligne;
         return meme ? std::max(t, p_terme) : t + p_terme;
