@@ -229,9 +229,10 @@ public:
   }
 
 private:
+  // floor(v / f_taille) clamped to the cells; from 1 on truncation is the floor.
   int32_t cellule(double v, int32_t n) const {
-    const double c = std::floor(v / f_taille);
-    if (!(c > 0)) return 0;
+    const double c = v / f_taille;
+    if (!(c >= 1)) return 0;
     return c >= n - 1 ? n - 1 : int32_t(c);
   }
   size_t index(int32_t i, int32_t j) const { return size_t(j) * size_t(f_nx) + size_t(i); }
