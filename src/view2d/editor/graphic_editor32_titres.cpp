@@ -808,6 +808,8 @@ struct t_placement {
     for (size_t f = 0; f < anneaux; ++f) {
       const double rayon = a.w * kFacteursAnneau[f] + kEcartAnneau;
       const long distanceMin = arrondi(std::max(0.0, rayon - decalage - marge));
+      // The rings grow: from here on no place can weigh less.
+      if (distanceMin >= meilleurPoids) break;
       // The heaviest term of the last place weighed on this ring mostly weighs on the next
       // ones too: with the stopping term, it bounds a place's weight from below, summed
       // when they are different boxes or polylines, else the larger of the two.
