@@ -374,7 +374,7 @@ struct t_placement {
     ++tour;
     gA->chercher(zone, marquesA, tour, pv_c.A);
     gAncres->chercher(zone, marquesA, tour, pv_c.A);
-    gB->chercher(zone, marquesB, tour, pv_c.B);
+    if (!B.empty()) gB->chercher(zone, marquesB, tour, pv_c.B);
     gO->chercher(zone, marquesO, tour, pv_c.O);
     if (!p_trier) return;
     std::sort(pv_c.A.begin(), pv_c.A.end());
@@ -508,7 +508,7 @@ struct t_placement {
     std::vector<size_t>& c = tamponListe;
     c.clear();
     ++tour;
-    gB->chercher(zone, marquesB, tour, c);
+    if (!B.empty()) gB->chercher(zone, marquesB, tour, c);
     std::sort(c.begin(), c.end());
     listeB[i].clear();
     for (size_t j : c)
@@ -657,8 +657,9 @@ struct t_placement {
           continue;
         }
         bool libre = true;
-        for (size_t c = 0; c < n && libre; ++c)
+        for (size_t c = 0; c < n && libre; ++c) {
           if (c != dernier && heurte(R, c)) libre = false, dernier = c;
+        }
         if (libre) return long(f * p_directions + d);
         bloqueur = uint32_t(dernier);
       }
@@ -931,7 +932,6 @@ struct t_placement {
   }
 
   double facteurAttraction = 0;
-  std::vector<std::pair<double, double>> pasAttraction;
 
   // hypot(x, y) > p_d, without the slow hypot away from the limit.
   static bool plusLoinQue(double x, double y, double p_d) {
@@ -996,17 +996,17 @@ struct t_placement {
 
   bool attraction(double c) {
     if (c != facteurAttraction) aJourAttraction.assign(A.size(), 0), facteurAttraction = c;
-    std::vector<std::pair<double, double>>& pas = pasAttraction;
-    pas.assign(A.size(), {0.0, 0.0});
-    for (size_t i = 0; i < A.size(); ++i) {
-      const t_boite R = A[i].boite();
-      const double ex = A[i].ax - R.cx(), ey = A[i].ay - R.cy();
-      if (plusLoinQue(ex, ey, kDistanceAttraction)) pas[i] = {0.5 * c * ex, 0.5 * c * ey};
-    }
     bool bouge = false;
     for (size_t i = 0; i < A.size(); ++i) {
       if (aJourAttraction[i]) continue;
-      auto [px, py] = pas[i];
+      // Only the title's own pull moves it in this pass, so its step is the same worked
+      // out now as before the pass.
+      double px = 0, py = 0;
+      {
+        const t_boite R = boitesA[i];
+        const double ex = A[i].ax - R.cx(), ey = A[i].ay - R.cy();
+        if (plusLoinQue(ex, ey, kDistanceAttraction)) px = 0.5 * c * ex, py = 0.5 * c * ey;
+      }
       borner(px), borner(py);
       t_titreAuto& a = A[i];
       double nx = a.dx, ny = a.dy;
@@ -1031,7 +1031,8 @@ struct t_placement {
       for (size_t k = 0; k < n; ++k) {
         const t_boite R = a.boite(essais[k].first, essais[k].second);
         if (k > 0 && heurteEntree(i, R, arret)) continue;
-        if (!TitreEnCollision(i, R, arret)) {
+        const bool enCollision = TitreEnCollision(i, R, arret);
+        if (!enCollision) {
           nx = essais[k].first, ny = essais[k].second;
           break;
         }
