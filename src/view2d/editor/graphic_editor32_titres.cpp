@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <iterator>
 #include <cstdint>
 #include <limits>
@@ -642,7 +643,9 @@ struct t_placement {
       return c < nB ? chevauche(R, boitesAnneau[c].b) : segmentTraverse(segmentsAnneau[c - nB], R);
     };
     size_t dernier = n;
-    bloqueurs.assign(p_anneaux * p_directions, uint32_t(n));
+    // Every place tried sets its own; those of the rings not tried are left empty.
+    bloqueurs.resize(p_anneaux * p_directions);
+    std::fill(bloqueurs.begin(), bloqueurs.begin() + std::ptrdiff_t(p_premier * p_directions), uint32_t(n));
     for (size_t f = p_premier; f < p_anneaux; ++f)
       for (size_t d = 0; d < p_directions; ++d) {
         double dx, dy;
