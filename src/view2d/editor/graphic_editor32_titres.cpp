@@ -93,16 +93,17 @@ bool couperSegment(const t_boite& R, double& px, double& py, double& qx, double&
 }
 
 // A piece of an obstacle polyline with its extent, and the polyline it belongs to.
+// The canvas points are single floats: kept as such, they are exact and half the size.
 struct t_segment {
-  double px, py, qx, qy;
-  t_boite e;
+  float px, py, qx, qy;
+  float el, et, er, eb;  // extent
   uint32_t polyligne;
-  t_segment(double p_px, double p_py, double p_qx, double p_qy, uint32_t p_polyligne)
-      : px(p_px), py(p_py), qx(p_qx), qy(p_qy),
-        e{std::min(p_px, p_qx), std::min(p_py, p_qy), std::max(p_px, p_qx), std::max(p_py, p_qy)},
-        polyligne(p_polyligne) {}
+  t_segment(float p_px, float p_py, float p_qx, float p_qy, uint32_t p_polyligne)
+      : px(p_px), py(p_py), qx(p_qx), qy(p_qy), el(std::min(p_px, p_qx)), et(std::min(p_py, p_qy)),
+        er(std::max(p_px, p_qx)), eb(std::max(p_py, p_qy)), polyligne(p_polyligne) {}
+  t_boite etendue() const { return {el, et, er, eb}; }
   // Whether the segment's extent misses the box (then no piece of it lies inside).
-  bool horsDe(const t_boite& R) const { return (e.r < R.l) | (e.l > R.r) | (e.b < R.t) | (e.t > R.b); }
+  bool horsDe(const t_boite& R) const { return (er < R.l) | (el > R.r) | (eb < R.t) | (et > R.b); }
 };
 
 struct t_obstacle {
@@ -748,7 +749,7 @@ struct t_placement {
         if (!(rayons[f] < proche) && rayons[f] <= loin) boitesParAnneau[f].push_back(b);
     }
     for (const t_segment& g : segmentsAnneau) {
-      const auto [proche, loin] = portee(g.e, ox, oy, a.w, a.h);
+      const auto [proche, loin] = portee(g.etendue(), ox, oy, a.w, a.h);
       for (size_t f = 0; f < std::size(kFacteursAnneau); ++f)
         if (!(rayons[f] < proche) && rayons[f] <= loin) segmentsParAnneau[f].push_back(g);
     }
