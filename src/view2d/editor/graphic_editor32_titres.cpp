@@ -948,12 +948,16 @@ struct t_placement {
   static void borner(double& v) { v = std::clamp(v, -kPasMax, kPasMax); }
 
   std::vector<t_morceau> tamponMorceaux;
+  std::vector<uint32_t> evaluesRepulsion;
 
   bool repulsion() {
     std::vector<std::pair<double, double>>& pas = pasRepulsion;
     if (!listesValides) dresserListes();
+    std::vector<uint32_t>& evalues = evaluesRepulsion;
+    evalues.clear();
     for (size_t i = 0; i < A.size(); ++i) {
       if (aJourRepulsion[i]) continue;
+      evalues.push_back(uint32_t(i));
       listesFixes(i);
       const t_boite R = A[i].boite();
       zoneRepulsion[i] = R;
@@ -986,8 +990,10 @@ struct t_placement {
         pousserLigne(R, m, px, py);
       }
     }
+    // A title still up to date from an earlier round has neither moved nor changed its push
+    // since then, so the same push leaves it where it stands again.
     bool bouge = false;
-    for (size_t i = 0; i < A.size(); ++i) {
+    for (const uint32_t i : evalues) {
       auto [px, py] = pas[i];
       borner(px), borner(py);
       double dx = A[i].dx + px, dy = A[i].dy + py;
