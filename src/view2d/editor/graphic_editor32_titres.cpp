@@ -661,20 +661,14 @@ struct t_placement {
           continue;
         }
         bool libre = true;
-        for (size_t c = 0; c < n && libre; ++c) {
+        for (size_t c = 0; c < n && libre; ++c)
           if (c != dernier && heurte(R, c)) libre = false, dernier = c;
-        }
         if (libre) return long(f * p_directions + d);
         bloqueur = uint32_t(dernier);
       }
     return -1;
   }
 
-  // PoidsCollisionsTitre of title i with its box at R, for a box already known to collide,
-  // from the ring search's gathered neighbourhood and the rounded distance p_distance. Every
-  // term adds a whole non-negative amount, so the sum stops once it reaches p_borne, when the
-  // box can no longer be a better choice (the weight returned is then only known to be
-  // >= p_borne). Each polyline's length is summed in its own order before rounding.
   // The heaviest term met by a weighing: a box (debut, its place in the list) or a polyline
   // (its segments debut to fin of the list).
   struct t_dominant {
@@ -683,6 +677,12 @@ struct t_placement {
     size_t debut = 0, fin = 0;
   };
 
+  // PoidsCollisionsTitre of title i with its box at R, for a box already known to collide,
+  // from the ring search's gathered neighbourhood and the rounded distance p_distance. Every
+  // term adds a whole non-negative amount, so the sum stops once it reaches p_borne, when the
+  // box can no longer be a better choice (the weight returned is then only known to be
+  // >= p_borne). Each polyline's length is summed in its own order before rounding. The
+  // heaviest term met, if any, is left in pv_dominant.
   long PoidsCollisionsTitre(size_t i, const t_boite& R, long p_distance, long p_borne,
                             const std::vector<t_boitePesee>& p_boites, const std::vector<t_segment>& p_segments,
                             t_dominant& pv_dominant) const {
@@ -798,7 +798,10 @@ struct t_placement {
     const std::vector<t_boitePesee>& boitesRassemblees = tamponPesees;
     auto termeBloqueur = [&](uint32_t c, const t_boite& R) -> long {
       if (c < nB) return arrondi(boitesRassemblees[c].facteur * aireCommune(R, boitesRassemblees[c].b));
-      if (c < nBloqueurs) return termeLigneDans(&segmentsAnneau[c - nB], &segmentsAnneau[c - nB] + 1, R, kPoidsPolyligne);
+      if (c < nBloqueurs) {
+        const t_segment* g = &segmentsAnneau[c - nB];
+        return termeLigneDans(g, g + 1, R, kPoidsPolyligne);
+      }
       return 0;
     };
     double meilleurX = a.dx, meilleurY = a.dy;
@@ -1041,8 +1044,7 @@ struct t_placement {
       for (size_t k = 0; k < n; ++k) {
         const t_boite R = a.boite(essais[k].first, essais[k].second);
         if (k > 0 && heurteEntree(i, R, arret)) continue;
-        const bool enCollision = TitreEnCollision(i, R, arret);
-        if (!enCollision) {
+        if (!TitreEnCollision(i, R, arret)) {
           nx = essais[k].first, ny = essais[k].second;
           break;
         }
