@@ -186,7 +186,7 @@ struct t_titreAuto {
 class t_grilleBoites {
 public:
   // Cells of at least kCellule pixels, at most kCellulesMax along a side.
-  static constexpr double kCellule = 64;
+  static constexpr double kCellule = 96;
   static constexpr int32_t kCellulesMax = 256;
 
   t_grilleBoites(int32_t p_W, int32_t p_H) {
