@@ -75,16 +75,18 @@ t_facettesDesNoeuds facettesDesNoeuds(const t_Mat_entiers& p_facettes, int32_t p
   for (int32_t f = 0; f < p_facettes.Count(); ++f) {
     const t_liste_entiers* facette = p_facettes.Items()[size_t(f)].get();
     if (facette == nullptr) continue;
+    const std::vector<int32_t>& rangee = facette->Items();
     const int32_t nb = facette->Count() / 2;
+    auto noeud = [&](int32_t i) { return rangee[size_t(2 * i + 1)]; };
     for (int32_t k = 1; k < facette->Count(); k += 2) {
-      const int32_t v = facette->get_valeur(k);
+      const int32_t v = rangee[size_t(k)];
       t_facetteAutourNoeud e{f, -1, -1, false};
       int32_t occurrences = 0;
       for (int32_t i = 0; i < nb; ++i) {
-        if (noeudSommet(*facette, i) != v) continue;
+        if (noeud(i) != v) continue;
         if (occurrences++ == 0) {
-          e.suivant = noeudSommet(*facette, i + 1);
-          e.precedent = noeudSommet(*facette, i - 1);
+          e.suivant = noeud(i + 1 < nb ? i + 1 : 0);
+          e.precedent = noeud(i > 0 ? i - 1 : nb - 1);
         }
       }
       e.plusieursFois = occurrences > 1;
