@@ -105,9 +105,10 @@ int32_t autreVoisinDe(const t_facetteAutourNoeud& p_e, const t_Mat_entiers& p_fa
   return -1;
 }
 
-// Whether the normal turns by less than the threshold from one facet to the next. The walks
-// around each node of an edge ask it again and again for the same pair: each facet keeps the
-// answers for its first few neighbours.
+// Whether the normal turns by less than the threshold between two facets. The walks around
+// both nodes of an edge ask it again and again for the same pair: each facet keeps the
+// answers for its first few neighbours. The angle of two vectors does not depend on their
+// order, so one answer serves both facets.
 class t_anglesEntreFacettes {
 public:
   t_anglesEntreFacettes(const std::vector<t_vect3>& p_normales, float p_seuil)
@@ -115,31 +116,68 @@ public:
     for (auto& v : voisins_) v.fill({-1, false});
   }
 
-  bool tourneePeu(int32_t p_facette, int32_t p_precedente) {
-    for (t_reponse& r : voisins_[size_t(p_facette)]) {
-      if (r.precedente == p_precedente) return r.accepte;
-      if (r.precedente < 0) {
-        r = {p_precedente, calculer(p_facette, p_precedente)};
-        return r.accepte;
-      }
+  bool tourneePeu(int32_t p_facette, int32_t p_autre) {
+    for (const t_reponse& r : voisins_[size_t(p_facette)]) {
+      if (r.autre == p_autre) return r.accepte;
+      if (r.autre < 0) break;
     }
-    return calculer(p_facette, p_precedente);
+    const bool accepte =
+        angle_vecteurs_3d(normales_[size_t(p_facette)], normales_[size_t(p_autre)]) < seuil_;
+    retenir(p_facette, p_autre, accepte);
+    retenir(p_autre, p_facette, accepte);
+    return accepte;
   }
 
 private:
   struct t_reponse {
-    int32_t precedente;
+    int32_t autre;
     bool accepte;
   };
   static constexpr size_t kReponsesParFacette = 4;
 
-  bool calculer(int32_t p_facette, int32_t p_precedente) const {
-    return angle_vecteurs_3d(normales_[size_t(p_facette)], normales_[size_t(p_precedente)]) < seuil_;
+  void retenir(int32_t p_facette, int32_t p_autre, bool p_accepte) {
+    for (t_reponse& r : voisins_[size_t(p_facette)]) {
+      if (r.autre == p_autre) return;
+      if (r.autre < 0) {
+        r = {p_autre, p_accepte};
+        return;
+      }
+    }
   }
 
   const std::vector<t_vect3>& normales_;
   float seuil_;
   std::vector<std::array<t_reponse, kReponsesParFacette>> voisins_;
+};
+
+// The last group averaged at each node with its normal: around a smooth node every facet
+// reaches the same group, summed in the same order, so the sum is done once.
+class t_moyennesParNoeud {
+public:
+  explicit t_moyennesParNoeud(int32_t p_nbNoeuds) : derniere_(size_t(p_nbNoeuds)) {}
+
+  const t_vect3* trouver(int32_t p_noeud, const std::vector<int32_t>& p_groupe) const {
+    const t_moyenne& m = derniere_[size_t(p_noeud)];
+    if (m.nb != p_groupe.size() || !std::equal(p_groupe.begin(), p_groupe.end(), m.facettes.begin()))
+      return nullptr;
+    return &m.normale;
+  }
+  void retenir(int32_t p_noeud, const std::vector<int32_t>& p_groupe, const t_vect3& p_normale) {
+    if (p_groupe.size() > kFacettesRetenues) return;
+    t_moyenne& m = derniere_[size_t(p_noeud)];
+    m.nb = p_groupe.size();
+    std::copy(p_groupe.begin(), p_groupe.end(), m.facettes.begin());
+    m.normale = p_normale;
+  }
+
+private:
+  static constexpr size_t kFacettesRetenues = 12;
+  struct t_moyenne {
+    size_t nb = kFacettesRetenues + 1;  // none yet
+    std::array<int32_t, kFacettesRetenues> facettes{};
+    t_vect3 normale{};
+  };
+  std::vector<t_moyenne> derniere_;
 };
 
 }  // namespace
@@ -161,6 +199,7 @@ void t_3dFilaire::LisserNormalesFacettes(float p_seuilAngulaireDetectionCoinRad)
   }
   const bool toutAccepter = p_seuilAngulaireDetectionCoinRad < 0;
   t_anglesEntreFacettes angles(normaleFacette, p_seuilAngulaireDetectionCoinRad);
+  t_moyennesParNoeud moyennes(f_Noeuds.Count());
   f_Normales.SetCapacity(f_Normales.Count() + nbSommetsEnTout);
 
   std::vector<t_facetteAutourNoeud> candidats;
@@ -203,12 +242,17 @@ void t_3dFilaire::LisserNormalesFacettes(float p_seuilAngulaireDetectionCoinRad)
       std::sort(groupe.begin(), groupe.end());
       groupe.erase(std::unique(groupe.begin(), groupe.end()), groupe.end());
       t_vect3 somme{0, 0, 0};
-      for (int32_t g : groupe) {
-        const t_vect3& n = normaleFacette[size_t(g)];
-        const float w = poids[size_t(g)];
-        somme = {somme[0] + w * n[0], somme[1] + w * n[1], somme[2] + w * n[2]};
+      if (const t_vect3* deja = moyennes.trouver(v, groupe)) {
+        somme = *deja;
+      } else {
+        for (int32_t g : groupe) {
+          const t_vect3& n = normaleFacette[size_t(g)];
+          const float w = poids[size_t(g)];
+          somme = {somme[0] + w * n[0], somme[1] + w * n[1], somme[2] + w * n[2]};
+        }
+        normer_3d(somme);
+        moyennes.retenir(v, groupe, somme);
       }
-      normer_3d(somme);
       facette.SET_valeur(2 * k, Allouer_Normale(somme));
     }
   }
