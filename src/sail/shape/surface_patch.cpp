@@ -215,7 +215,9 @@ void t_patch::genererMaillagePatchSurface(int32_t p_nbPointsForS, int32_t p_nbPo
   // The old triangles point into the array about to be replaced.
   f_triangles.clear();
   f_currentTrianglePatch = nullptr;
-  construireBoites();
+  f_boitesRangees.clear();
+  f_boitesCellules.clear();
+  f_boitesAConstruire = false;
   f_tailleMaillageForS = nS + B + H;
   f_tailleMaillageForT = nT + G + D;
   const int32_t TS = f_tailleMaillageForS, TT = f_tailleMaillageForT;
@@ -252,6 +254,9 @@ void t_patch::updateTrianglesList() {
   const int32_t TS = f_tailleMaillageForS, TT = f_tailleMaillageForT;
   f_currentTrianglePatch = nullptr;
   f_triangles.clear();
+  f_boitesRangees.clear();
+  f_boitesCellules.clear();
+  f_boitesAConstruire = false;
   if (TS < 2 || TT < 2) return;
   f_triangles.resize(size_t(TS - 1) * size_t(TT - 1) * 2);
   auto P = [&](int32_t r, int32_t c) { return &f_vertex[size_t(r) * size_t(TT) + size_t(c)]; };
@@ -275,7 +280,8 @@ void t_patch::updateTrianglesList() {
       }
     }
   }
-  construireBoites();
+  // Boxed on the first exhaustive search: many surfaces are never searched.
+  f_boitesAConstruire = true;
 }
 
 namespace {
@@ -287,8 +293,10 @@ constexpr int32_t kCellulesParBoite = 4;
 // arithmetic, far above it.
 constexpr double kArrondiBoite = 1e-4;
 
-t_boiteTriangles boiteDesTriangles(const std::vector<t_triangleSurface>& p_triangles, int32_t p_debut,
-                                   int32_t p_fin) {
+// The extent of the triangles' points, not yet widened. A NaN coordinate is left out: a
+// triangle holding one meets no line.
+t_boiteTriangles etendueTriangles(const std::vector<t_triangleSurface>& p_triangles, int32_t p_debut,
+                                  int32_t p_fin) {
   t_boiteTriangles b;
   b.debut = p_debut;
   b.fin = p_fin;
@@ -296,7 +304,6 @@ t_boiteTriangles boiteDesTriangles(const std::vector<t_triangleSurface>& p_trian
     b.lo[k] = HUGE_VAL;
     b.hi[k] = -HUGE_VAL;
   }
-  // A NaN coordinate is left out: a triangle holding one meets no line.
   for (int32_t i = p_debut; i < p_fin; ++i)
     for (const t_vect3* v : p_triangles[size_t(i)].vertex)
       for (size_t k = 0; k < 3; ++k) {
@@ -304,13 +311,24 @@ t_boiteTriangles boiteDesTriangles(const std::vector<t_triangleSurface>& p_trian
         if (x < b.lo[k]) b.lo[k] = x;
         if (x > b.hi[k]) b.hi[k] = x;
       }
+  return b;
+}
+
+void reunir(t_boiteTriangles& pv_boite, const t_boiteTriangles& p_autre) {
+  pv_boite.fin = p_autre.fin;
+  for (size_t k = 0; k < 3; ++k) {
+    pv_boite.lo[k] = std::min(pv_boite.lo[k], p_autre.lo[k]);
+    pv_boite.hi[k] = std::max(pv_boite.hi[k], p_autre.hi[k]);
+  }
+}
+
+void elargir(t_boiteTriangles& b) {
   for (size_t k = 0; k < 3; ++k) {
     const double marge = kDebordIntersectionDroiteTriangle * (b.hi[k] - b.lo[k]) +
                          kArrondiBoite * (1 + std::max(std::fabs(b.lo[k]), std::fabs(b.hi[k])));
     b.lo[k] -= marge;
     b.hi[k] += marge;
   }
-  return b;
 }
 
 // The line (p_A, p_u) surely misses the box. Comparisons with NaN (an infinite
@@ -335,6 +353,7 @@ bool ligneHorsBoite(const t_vect3& p_A, const t_vect3& p_u, const t_boiteTriangl
 }  // namespace
 
 void t_patch::construireBoites() {
+  f_boitesAConstruire = false;
   f_boitesRangees.clear();
   f_boitesCellules.clear();
   f_boitesParRangee = 0;
@@ -343,10 +362,16 @@ void t_patch::construireBoites() {
   f_boitesParRangee = (colonnes + kCellulesParBoite - 1) / kCellulesParBoite;
   for (int32_t j = 0; j < rangees; ++j) {
     const int32_t debut = 2 * j * colonnes;
-    f_boitesRangees.push_back(boiteDesTriangles(f_triangles, debut, debut + 2 * colonnes));
-    for (int32_t c = 0; c < colonnes; c += kCellulesParBoite)
-      f_boitesCellules.push_back(
-          boiteDesTriangles(f_triangles, debut + 2 * c, debut + 2 * std::min(colonnes, c + kCellulesParBoite)));
+    t_boiteTriangles rangee = etendueTriangles(f_triangles, debut, debut);
+    for (int32_t c = 0; c < colonnes; c += kCellulesParBoite) {
+      t_boiteTriangles b =
+          etendueTriangles(f_triangles, debut + 2 * c, debut + 2 * std::min(colonnes, c + kCellulesParBoite));
+      reunir(rangee, b);
+      elargir(b);
+      f_boitesCellules.push_back(b);
+    }
+    elargir(rangee);
+    f_boitesRangees.push_back(rangee);
   }
 }
 
@@ -373,6 +398,7 @@ t_vect3 t_patch::intersectWithLine2_all(const t_vect3& p_A, const t_vect3& p_uNo
     }
     return nullptr;
   };
+  if (f_boitesAConstruire) construireBoites();
   const bool boites = !f_boitesRangees.empty() && f_boitesRangees.back().fin == int32_t(f_triangles.size());
   if (!boites) {
     if (chercher(0, int32_t(f_triangles.size()))) return touche;
@@ -624,6 +650,7 @@ void t_patch::projeterMesh(t_elt3d_complexe& p_maillagePourProjection) {
   // next updateTrianglesList.
   f_boitesRangees.clear();
   f_boitesCellules.clear();
+  f_boitesAConstruire = false;
   const t_vect3 axeZ{0, 0, 1};
   for (t_vect3& P : f_vertex) {
     t_vect3 X;

@@ -138,12 +138,13 @@ protected:
 
 private:
   // The exhaustive search skips the triangles of a box the line misses: one box per row
-  // of cells, then one per few cells of that row, in the triangles' order. Empty when the
-  // triangles were not built by updateTrianglesList.
+  // of cells, then one per few cells of that row, in the triangles' order. Built on the
+  // first search after updateTrianglesList; none after points were moved.
   void construireBoites();
   std::vector<t_boiteTriangles> f_boitesRangees;
   std::vector<t_boiteTriangles> f_boitesCellules;
   int32_t f_boitesParRangee = 0;
+  bool f_boitesAConstruire = false;
 };
 
 // The closest point of the segment P..P + d to the line (A, u) lies within the segment;
