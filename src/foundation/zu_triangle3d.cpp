@@ -14,6 +14,8 @@ namespace {
 constexpr double kDetParallele = 1e-7;
 // Barycentric slack, so that a line through an edge or a vertex still meets.
 constexpr double kMarge = 1e-9;
+static_assert(2 * kMarge / kDetParallele <= kDebordIntersectionDroiteTriangle,
+              "the searches that box triangles rely on this bound");
 constexpr float kBoiteInitiale = 1e20f;
 
 int32_t suivant(int32_t i) { return (i + 1) % 3; }

@@ -47,6 +47,10 @@ void ProjeterSurArete(const t_triangleSurface& T, const t_vect3& P, int32_t i, t
 // the plane never meets it.
 bool IntersectionDroiteTriangle(const t_vect3& P, const t_vect3& d, const t_vect3& A,
                                 const t_vect3& B, const t_vect3& C, t_vect3& X);
+// How far outside ABC, along each axis and as a fraction of the triangle's extent on that
+// axis, a line may meet it for IntersectionDroiteTriangle: the slack over the smallest
+// determinant it accepts, once for each of the two coordinates that may go negative.
+inline constexpr double kDebordIntersectionDroiteTriangle = 0.02;
 // The segment P1P2, ends included, meets ABC.
 bool IntersectionSegmentTriangle(const t_vect3& P1, const t_vect3& P2, const t_vect3& A,
                                  const t_vect3& B, const t_vect3& C);

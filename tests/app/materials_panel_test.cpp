@@ -16,6 +16,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/UnitTrimoraProjectViewer.h"
@@ -114,11 +115,13 @@ struct t_projetMateriaux {
   std::vector<std::vector<std::string>> listes;
   // The designer's display, stored: panels shown in the 3D view.
   bool affichagePanneaux = false;
+
+  bool operator==(const t_projetMateriaux&) const = default;
 };
 
 // The project file's bytes, by the program's own writer: a support and the chord geometry
 // GEO1 on it, the test sails on that geometry.
-std::vector<uint8_t> octetsProjet(const t_projetMateriaux& p_projet) {
+std::vector<uint8_t> construireOctetsProjet(const t_projetMateriaux& p_projet) {
   t_TrimoraViewerProject source;
   auto bateau = std::make_unique<t_bateau>();
   t_elt3d_complexe& rig = *bateau->Rig();
@@ -157,6 +160,15 @@ std::vector<uint8_t> octetsProjet(const t_projetMateriaux& p_projet) {
   TMemoryStream flux;
   source.SaveToStream(flux, kVersionProjetProgramme, /*p_includeHiddenMeshes=*/true, "28082025", "", rtSingle);
   return flux.Bytes();
+}
+
+// The bytes of equal projects are built once per process; each case gets its own copy.
+std::vector<uint8_t> octetsProjet(const t_projetMateriaux& p_projet) {
+  static std::vector<std::pair<t_projetMateriaux, std::vector<uint8_t>>> construits;
+  for (const auto& [projet, octets] : construits)
+    if (projet == p_projet) return octets;
+  construits.emplace_back(p_projet, construireOctetsProjet(p_projet));
+  return construits.back().second;
 }
 
 void ecrireOctets(const std::string& p_chemin, const std::vector<uint8_t>& p_octets) {

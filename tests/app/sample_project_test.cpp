@@ -201,11 +201,12 @@ TEST_F(ProjetExemple, ExportWebPresentationShowsItsWindowWithTheSailChartButton)
 
 TEST_F(ProjetExemple, TheStoredDisplayConfigurationAppliesOnlyWhenTheProjectSaysSo) {
   const t_configVisu avant = visu().GetConfigVisu();
+  // One sample, written once with each value of the flag.
+  t_TrimoraViewerProject source;
+  testsupport::FillSampleProject(source, {});
+  ASSERT_NE(source.GetOption(100), 0);
   for (bool appliquer : {false, true}) {
     SCOPED_TRACE(appliquer);
-    t_TrimoraViewerProject source;
-    testsupport::FillSampleProject(source, {});
-    ASSERT_NE(source.GetOption(100), 0);
     source.f_appliquerConfigVisu = appliquer;
     TMemoryStream flux;
     source.SaveToStream(flux, kVersionProjetProgramme, /*p_includeHiddenMeshes=*/true, testsupport::kSampleTrdStamp,

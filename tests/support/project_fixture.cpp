@@ -230,7 +230,9 @@ void FillSampleProject(t_TrimoraViewerProject& p, const SampleProjectOptions& o)
   p.SetOption(100, 1);
 }
 
-std::vector<uint8_t> SampleProjectBytes(const SampleProjectOptions& o) {
+namespace {
+
+std::vector<uint8_t> writeSampleProjectBytes(const SampleProjectOptions& o) {
   // Pictures are stored as JPEG through Qt's encoder.
   QtImageDecoder qt;
   ImageDecoderService* precedent = setImageDecoder(&qt);
@@ -248,6 +250,20 @@ std::vector<uint8_t> SampleProjectBytes(const SampleProjectOptions& o) {
   }
   setImageDecoder(precedent);
   return octets;
+}
+
+}  // namespace
+
+std::vector<uint8_t> SampleProjectBytes(const SampleProjectOptions& o) {
+  // Building the sails (cutting, developing) costs far more than the copy: the window
+  // tests open the same few samples in almost every case.
+  static std::mutex verrou;
+  static std::vector<std::pair<SampleProjectOptions, std::vector<uint8_t>>> ecrits;
+  std::lock_guard<std::mutex> garde(verrou);
+  for (const auto& [options, octets] : ecrits)
+    if (options == o) return octets;
+  ecrits.emplace_back(o, writeSampleProjectBytes(o));
+  return ecrits.back().second;
 }
 
 std::unique_ptr<t_TrimoraViewerProject> ReadSampleProject(const SampleProjectOptions& o) {

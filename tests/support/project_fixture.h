@@ -30,6 +30,9 @@ struct SampleProjectOptions {
   std::vector<std::string> rulesText;
   // The project offers the design and production report.
   bool showReport = false;
+
+  // Every field: the bytes of equal options are written once per process.
+  bool operator==(const SampleProjectOptions&) const = default;
 };
 
 // The rules file the sails name; the project carries its text under that name.
@@ -50,7 +53,8 @@ void RegisterSampleElementKinds();
 std::vector<std::string> SampleRigDesText(const t_vect3& p_offset);
 // The project, built in memory (its sails placed on their geometries).
 void FillSampleProject(t_TrimoraViewerProject& pv_project, const SampleProjectOptions& p_options);
-// The bytes of the project file.
+// The bytes of the project file. Written once per process for equal options: each call
+// gets its own copy.
 std::vector<uint8_t> SampleProjectBytes(const SampleProjectOptions& p_options = {});
 // The project file read back through the project reader, as a user opens it (the element
 // kinds registered first); null when the reader refuses it.

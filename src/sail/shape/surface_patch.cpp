@@ -2,8 +2,10 @@
 
 #include "sail/shape/surface_patch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "foundation/ke_math.h"
 #include "foundation/ke_math_double.h"
@@ -213,6 +215,9 @@ void t_patch::genererMaillagePatchSurface(int32_t p_nbPointsForS, int32_t p_nbPo
   // The old triangles point into the array about to be replaced.
   f_triangles.clear();
   f_currentTrianglePatch = nullptr;
+  f_boitesRangees.clear();
+  f_boitesCellules.clear();
+  f_boitesAConstruire = false;
   f_tailleMaillageForS = nS + B + H;
   f_tailleMaillageForT = nT + G + D;
   const int32_t TS = f_tailleMaillageForS, TT = f_tailleMaillageForT;
@@ -249,6 +254,9 @@ void t_patch::updateTrianglesList() {
   const int32_t TS = f_tailleMaillageForS, TT = f_tailleMaillageForT;
   f_currentTrianglePatch = nullptr;
   f_triangles.clear();
+  f_boitesRangees.clear();
+  f_boitesCellules.clear();
+  f_boitesAConstruire = false;
   if (TS < 2 || TT < 2) return;
   f_triangles.resize(size_t(TS - 1) * size_t(TT - 1) * 2);
   auto P = [&](int32_t r, int32_t c) { return &f_vertex[size_t(r) * size_t(TT) + size_t(c)]; };
@@ -272,6 +280,99 @@ void t_patch::updateTrianglesList() {
       }
     }
   }
+  // Boxed on the first exhaustive search: many surfaces are never searched.
+  f_boitesAConstruire = true;
+}
+
+namespace {
+
+// Cells of a row under one box of the exhaustive search.
+constexpr int32_t kCellulesParBoite = 4;
+// Besides the slack of the line-triangle test, a box widens by this much of its largest
+// coordinate (and at least this much of a metre) for the rounding of the test's double
+// arithmetic, far above it.
+constexpr double kArrondiBoite = 1e-4;
+
+// The extent of the triangles' points, not yet widened. A NaN coordinate is left out: a
+// triangle holding one meets no line.
+t_boiteTriangles etendueTriangles(const std::vector<t_triangleSurface>& p_triangles, int32_t p_debut,
+                                  int32_t p_fin) {
+  t_boiteTriangles b;
+  b.debut = p_debut;
+  b.fin = p_fin;
+  for (size_t k = 0; k < 3; ++k) {
+    b.lo[k] = HUGE_VAL;
+    b.hi[k] = -HUGE_VAL;
+  }
+  for (int32_t i = p_debut; i < p_fin; ++i)
+    for (const t_vect3* v : p_triangles[size_t(i)].vertex)
+      for (size_t k = 0; k < 3; ++k) {
+        const double x = (*v)[k];
+        if (x < b.lo[k]) b.lo[k] = x;
+        if (x > b.hi[k]) b.hi[k] = x;
+      }
+  return b;
+}
+
+void reunir(t_boiteTriangles& pv_boite, const t_boiteTriangles& p_autre) {
+  pv_boite.fin = p_autre.fin;
+  for (size_t k = 0; k < 3; ++k) {
+    pv_boite.lo[k] = std::min(pv_boite.lo[k], p_autre.lo[k]);
+    pv_boite.hi[k] = std::max(pv_boite.hi[k], p_autre.hi[k]);
+  }
+}
+
+void elargir(t_boiteTriangles& b) {
+  for (size_t k = 0; k < 3; ++k) {
+    const double marge = kDebordIntersectionDroiteTriangle * (b.hi[k] - b.lo[k]) +
+                         kArrondiBoite * (1 + std::max(std::fabs(b.lo[k]), std::fabs(b.hi[k])));
+    b.lo[k] -= marge;
+    b.hi[k] += marge;
+  }
+}
+
+// The line (p_A, p_u) surely misses the box. Comparisons with NaN (an infinite
+// coordinate in the box, a NaN in the line) never conclude that it does.
+bool ligneHorsBoite(const t_vect3& p_A, const t_vect3& p_u, const t_boiteTriangles& b) {
+  double tmin = -HUGE_VAL, tmax = HUGE_VAL;
+  for (size_t k = 0; k < 3; ++k) {
+    const double a = p_A[k], u = p_u[k];
+    if (u == 0) {
+      if (a < b.lo[k] || a > b.hi[k]) return true;
+      continue;
+    }
+    double t1 = (b.lo[k] - a) / u, t2 = (b.hi[k] - a) / u;
+    if (t1 > t2) std::swap(t1, t2);
+    if (t1 > tmin) tmin = t1;
+    if (t2 < tmax) tmax = t2;
+    if (tmin > tmax) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void t_patch::construireBoites() {
+  f_boitesAConstruire = false;
+  f_boitesRangees.clear();
+  f_boitesCellules.clear();
+  f_boitesParRangee = 0;
+  const int32_t rangees = f_tailleMaillageForS - 1, colonnes = f_tailleMaillageForT - 1;
+  if (rangees < 1 || colonnes < 1 || f_triangles.size() != size_t(rangees) * size_t(colonnes) * 2) return;
+  f_boitesParRangee = (colonnes + kCellulesParBoite - 1) / kCellulesParBoite;
+  for (int32_t j = 0; j < rangees; ++j) {
+    const int32_t debut = 2 * j * colonnes;
+    t_boiteTriangles rangee = etendueTriangles(f_triangles, debut, debut);
+    for (int32_t c = 0; c < colonnes; c += kCellulesParBoite) {
+      t_boiteTriangles b =
+          etendueTriangles(f_triangles, debut + 2 * c, debut + 2 * std::min(colonnes, c + kCellulesParBoite));
+      reunir(rangee, b);
+      elargir(b);
+      f_boitesCellules.push_back(b);
+    }
+    elargir(rangee);
+    f_boitesRangees.push_back(rangee);
+  }
 }
 
 // ---- Searches
@@ -279,14 +380,43 @@ void t_patch::updateTrianglesList() {
 t_vect3 t_patch::intersectWithLine2_all(const t_vect3& p_A, const t_vect3& p_uNorme, bool& pv_error,
                                         int32_t& pv_nbIteration, ptr_triangleSurface& pv_triangleIntersection,
                                         bool p_ExcludeSurfaceMargin) {
-  for (t_triangleSurface& T : f_triangles) {
-    ++pv_nbIteration;
-    if (p_ExcludeSurfaceMargin && T.isTriangleMarge) continue;
-    t_vect3 X;
-    if (IntersectionDroiteTriangle(p_A, p_uNorme, *T.vertex[0], *T.vertex[1], *T.vertex[2], X)) {
-      pv_triangleIntersection = &T;
-      pv_error = false;
-      return X;
+  t_vect3 touche = kNonTrouve;
+  // The first triangle in the list that the line meets; the boxes only skip triangles
+  // it cannot meet, and count them as tested.
+  auto chercher = [&](int32_t p_debut, int32_t p_fin) -> ptr_triangleSurface {
+    for (int32_t i = p_debut; i < p_fin; ++i) {
+      t_triangleSurface& T = f_triangles[size_t(i)];
+      ++pv_nbIteration;
+      if (p_ExcludeSurfaceMargin && T.isTriangleMarge) continue;
+      t_vect3 X;
+      if (IntersectionDroiteTriangle(p_A, p_uNorme, *T.vertex[0], *T.vertex[1], *T.vertex[2], X)) {
+        pv_triangleIntersection = &T;
+        pv_error = false;
+        touche = X;
+        return &T;
+      }
+    }
+    return nullptr;
+  };
+  if (f_boitesAConstruire) construireBoites();
+  const bool boites = !f_boitesRangees.empty() && f_boitesRangees.back().fin == int32_t(f_triangles.size());
+  if (!boites) {
+    if (chercher(0, int32_t(f_triangles.size()))) return touche;
+  } else {
+    for (size_t j = 0; j < f_boitesRangees.size(); ++j) {
+      const t_boiteTriangles& rangee = f_boitesRangees[j];
+      if (ligneHorsBoite(p_A, p_uNorme, rangee)) {
+        pv_nbIteration += rangee.fin - rangee.debut;
+        continue;
+      }
+      for (size_t c = j * size_t(f_boitesParRangee); c < (j + 1) * size_t(f_boitesParRangee); ++c) {
+        const t_boiteTriangles& b = f_boitesCellules[c];
+        if (ligneHorsBoite(p_A, p_uNorme, b)) {
+          pv_nbIteration += b.fin - b.debut;
+          continue;
+        }
+        if (chercher(b.debut, b.fin)) return touche;
+      }
     }
   }
   pv_triangleIntersection = nullptr;
@@ -516,6 +646,11 @@ void t_patch::drawSurface3(t_3dFilaire& p_element3D, bool p_afficherRecouvrement
 }
 
 void t_patch::projeterMesh(t_elt3d_complexe& p_maillagePourProjection) {
+  // The boxes no longer hold the moved triangles: the search tests them all until the
+  // next updateTrianglesList.
+  f_boitesRangees.clear();
+  f_boitesCellules.clear();
+  f_boitesAConstruire = false;
   const t_vect3 axeZ{0, 0, 1};
   for (t_vect3& P : f_vertex) {
     t_vect3 X;

@@ -5,7 +5,8 @@
 //
 // Triangles point straight into f_vertex and to one another: the grid is sized before
 // the triangles are built and never resized while they exist. Every triangle pointer
-// dies with the next updateTrianglesList.
+// dies with the next updateTrianglesList, which also boxes the triangles for the
+// exhaustive search: grid points moved after it are followed by another call.
 
 #include <cstdint>
 #include <memory>
@@ -20,6 +21,14 @@ inline const t_vect3 kNonTrouve{-1, -1, -1};
 class t_polygone_3d;
 class t_3dFilaire;
 class t_elt3d_complexe;
+
+// A box holding triangles [debut, fin) of a patch, widened so that every point where a
+// line meets one of them lies inside.
+struct t_boiteTriangles {
+  double lo[3] = {0, 0, 0};
+  double hi[3] = {0, 0, 0};
+  int32_t debut = 0, fin = 0;
+};
 
 struct t_info_recouvrement_patch {
   bool appliquer_recouvrement = false;
@@ -79,7 +88,7 @@ public:
                                    const t_info_recouvrement_patch& p_infoRecouvrementDroite,
                                    bool p_useSameTgteVectorForHeadMargin, const t_vect3& p_TgteVectorForHeadMargin,
                                    bool p_useSameDirVectorForHeadMargin, const t_vect3& p_DirVectorForHeadMargin);
-  // Two triangles per cell, linked inside the patch; the hint is forgotten.
+  // Two triangles per cell, linked inside the patch, and their boxes; the hint is forgotten.
   void updateTrianglesList();
 
   // ---- Searches; p_uNorme is a unit direction
@@ -126,6 +135,16 @@ protected:
   // Copy of the source's data; the triangles are rebuilt on the copy's own points.
   t_patch(const t_patch& p_source);
   [[noreturn]] static void AbstractSlot();
+
+private:
+  // The exhaustive search skips the triangles of a box the line misses: one box per row
+  // of cells, then one per few cells of that row, in the triangles' order. Built on the
+  // first search after updateTrianglesList; none after points were moved.
+  void construireBoites();
+  std::vector<t_boiteTriangles> f_boitesRangees;
+  std::vector<t_boiteTriangles> f_boitesCellules;
+  int32_t f_boitesParRangee = 0;
+  bool f_boitesAConstruire = false;
 };
 
 // The closest point of the segment P..P + d to the line (A, u) lies within the segment;

@@ -3,8 +3,12 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <random>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
+#include "foundation/zu_triangle3d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "platform/exceptions.h"
 #include "sail/shape/surface_patch.h"
@@ -279,6 +283,127 @@ TEST(PatchSearch, LineTestThatMissesCountsEveryTriangleMarginsIncluded) {
     P->intersectWithLine2_all({3, 2, -0.5f}, {-1, 0, 0}, erreur, compte, T, exclure);
     EXPECT_EQ(erreur, exclure);
   }
+}
+
+// What the line test answers when it tries every triangle in turn.
+struct ToucheAttendue {
+  ptr_triangleSurface triangle = nullptr;
+  t_vect3 point = kNonTrouve;
+  int32_t compte = 0;
+};
+
+ToucheAttendue premierTriangleTouche(t_patch& P, const t_vect3& A, const t_vect3& u, bool exclure) {
+  ToucheAttendue r;
+  for (t_triangleSurface& T : P.f_triangles) {
+    ++r.compte;
+    if (exclure && T.isTriangleMarge) continue;
+    t_vect3 X;
+    if (IntersectionDroiteTriangle(A, u, *T.vertex[0], *T.vertex[1], *T.vertex[2], X)) {
+      r.triangle = &T;
+      r.point = X;
+      return r;
+    }
+  }
+  return r;
+}
+
+// Lines through points of the triangles' planes in and just outside them (edges and
+// vertices exactly), along random, grazing and axis directions.
+void expectLaRechercheTrouveCeQueTrouventTousLesTriangles(t_patch& P, uint32_t p_graine, int32_t p_nbLignes) {
+  std::mt19937 aleas(p_graine);
+  std::uniform_real_distribution<float> uniforme(-1, 1);
+  std::uniform_int_distribution<size_t> choixTriangle(0, P.f_triangles.size() - 1);
+  const float bary[] = {0, 1, 0.5f, -0.004f, 1.004f, -0.02f, 0.3f, 1e-6f};
+  int32_t touches = 0;
+  for (int32_t n = 0; n < p_nbLignes; ++n) {
+    const t_triangleSurface& T = P.f_triangles[choixTriangle(aleas)];
+    const float a = n % 3 == 0 ? bary[size_t(n / 3) % std::size(bary)] : (uniforme(aleas) + 1) / 2;
+    const float b = n % 5 == 0 ? bary[size_t(n / 5) % std::size(bary)] : (1 - a) * (uniforme(aleas) + 1) / 2;
+    t_vect3 C, u;
+    for (size_t k = 0; k < 3; ++k)
+      C[k] = (*T.vertex[0])[k] + a * ((*T.vertex[1])[k] - (*T.vertex[0])[k]) +
+             b * ((*T.vertex[2])[k] - (*T.vertex[0])[k]);
+    for (size_t k = 0; k < 3; ++k) u[k] = uniforme(aleas);
+    if (n % 4 == 1) {
+      // Grazing: nearly in the triangle's plane.
+      const float d = u[0] * T.normal[0] + u[1] * T.normal[1] + u[2] * T.normal[2] - 1e-3f * uniforme(aleas);
+      for (size_t k = 0; k < 3; ++k) u[k] -= d * T.normal[k];
+    } else if (n % 4 == 2) {
+      u = {0, 0, 0};
+      u[size_t(n / 4) % 3] = n % 8 == 2 ? 1.0f : -1.0f;
+    }
+    const float t = 3 * uniforme(aleas);
+    const t_vect3 A{C[0] - t * u[0], C[1] - t * u[1], C[2] - t * u[2]};
+    for (bool exclure : {false, true}) {
+      const ToucheAttendue attendu = premierTriangleTouche(P, A, u, exclure);
+      bool erreur = !attendu.triangle;
+      int32_t compte = 0;
+      ptr_triangleSurface touche = nullptr;
+      const t_vect3 X = P.intersectWithLine2_all(A, u, erreur, compte, touche, exclure);
+      ASSERT_EQ(touche, attendu.triangle) << "line " << n << (exclure ? " without margins" : "");
+      EXPECT_EQ(erreur, attendu.triangle == nullptr);
+      EXPECT_EQ(X, attendu.point);
+      EXPECT_EQ(compte, attendu.compte);
+      if (attendu.triangle) ++touches;
+    }
+  }
+  // Most lines are drawn through the triangles: the comparison is not only of misses.
+  EXPECT_GT(touches, p_nbLignes / 2);
+}
+
+TEST(PatchSearch, LineTestSkipsOnlyTrianglesTheLineCannotMeet) {
+  struct Cas {
+    std::string nom;
+    testsupport::FonctionSurface f;
+  };
+  const auto ondulee = [](double S, double T) {
+    return t_vect3{float(4 * T), float(0.5 * std::sin(8 * T)), float(3 * S)};
+  };
+  // Triangles of about 4e-4: determinants just above the parallel threshold, where the
+  // test's slack is widest.
+  const auto minuscule = [](double S, double T) {
+    return t_vect3{float(6e-3 * T), float(1e-3 * T * T), float(6e-3 * S)};
+  };
+  const auto lointaine = [f = testsupport::Paraboloide(12, 5, 0.8)](double S, double T) {
+    const t_vect3 p = f(S, T);
+    return t_vect3{p[0] + 900, p[1] - 700, p[2] + 40};
+  };
+  const Cas cas[] = {{"paraboloid", testsupport::Paraboloide(10, 4, 0.6)},
+                     {"cylinder", testsupport::Cylindre(3, 2)},
+                     {"wave", ondulee},
+                     {"tiny", minuscule},
+                     {"far", lointaine}};
+  uint32_t graine = 7;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    auto P = patchGenere(c.f, 15, 15, marge(0.3f), marge(0.2f), marge(0.1f), marge(0.2f));
+    expectLaRechercheTrouveCeQueTrouventTousLesTriangles(*P, ++graine, 1500);
+    auto Q = patchGenere(c.f, 9, 23);
+    expectLaRechercheTrouveCeQueTrouventTousLesTriangles(*Q, ++graine, 500);
+  }
+}
+
+TEST(PatchSearch, LineTestFollowsPointsMovedAfterTheTriangles) {
+  auto P = patchGenere(testsupport::PlanHorizontal(1, 1), 3, 3);
+  t_elt3d_complexe groupe;
+  auto m = std::make_unique<t_3dFilaire>();
+  m->Allouer_Noeud({-1, -1, 2});
+  m->Allouer_Noeud({3, -1, 2});
+  m->Allouer_Noeud({-1, 3, 2});
+  m->faireFacette(0, 1, 2, CoulRGB(0, 0, 0), false, false);
+  groupe.ajouter_element(std::move(m));
+  P->projeterMesh(groupe);
+  // Every point rose to z = 2: a slanted line meets the moved triangles, where at z = 0 it
+  // would have passed beside the patch.
+  bool erreur = true;
+  int32_t compte = 0;
+  ptr_triangleSurface T = nullptr;
+  const float c = std::sqrt(0.5f);
+  const t_vect3 X = P->intersectWithLine2_all({-2.75f, 0.5f, -1}, {c, 0, c}, erreur, compte, T, false);
+  EXPECT_FALSE(erreur);
+  expectNear3(X, {0.25f, 0.5f, 2});
+  P->updateTrianglesList();
+  expectLaRechercheTrouveCeQueTrouventTousLesTriangles(*P, 3, 200);
 }
 
 TEST(PatchSearch, NearestTriangleKeepsTheIncomingTriangleWhenNothingBeatsTheBound) {
