@@ -109,7 +109,7 @@ void TFormVoileAPlat::LireValeursPince(t_arbre_zones* p_zone, int32_t p_i, const
   }
   if (!pv_spline) return;
   float front = 0, d = 0, c = 0, back = 0, entree = 0, sortie = 0, c50 = 0;
-  pv_spline->SortirValeurPrecise(front, d, c, back, entree, sortie, c50);
+  f_profilsPinces.SortirValeurPrecise(*pv_spline, front, d, c, back, entree, sortie, c50);
   pv_Lc = std::isfinite(pv_spline->Lc()) ? pv_spline->Lc() : 0;
   pv_c = std::isfinite(c) ? c : 0;
   pv_d = std::isfinite(d) ? d : 0;
