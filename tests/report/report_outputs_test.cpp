@@ -266,7 +266,8 @@ TEST_F(SortiesRapport, PdfRowForcesTheExtensionOpensTheFileOnceAndRecordsIt) {
   const std::regex noeud("\"title\":\\s*\"Page (\\d+)\"");
   EXPECT_EQ(size_t(std::distance(std::sregex_iterator(json.begin(), json.end(), noeud), std::sregex_iterator())), pages)
       << json;
-  Lancer("pdftoppm", {"-r", "600", "-f", "1", "-l", "1", "-png", q, QString::fromStdString(Chemin("rendu"))}, &code);
+  // Raw PPM: a PNG of the 35-megapixel page takes longer to compress than to draw.
+  Lancer("pdftoppm", {"-r", "600", "-f", "1", "-l", "1", q, QString::fromStdString(Chemin("rendu"))}, &code);
   EXPECT_EQ(code, 0);
   QImage page;
   for (const std::string& nom : Fichiers(dossier.path()))
