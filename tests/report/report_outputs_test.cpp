@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -107,11 +108,17 @@ std::vector<std::string> Fichiers(const fs::path& p_dossier) {
 }
 
 bool Encre(const QImage& p_image) {
-  const QImage gris = p_image.convertToFormat(QImage::Format_Grayscale8);
-  for (int y = 0; y < gris.height(); y += 2) {
-    const uchar* ligne = gris.constScanLine(y);
-    for (int x = 0; x < gris.width(); ++x)
-      if (ligne[x] < 128) return true;
+  // Band by band: a page at the print resolution usually shows ink in its first band, and
+  // each pixel converts the same on its own.
+  constexpr int kBande = 64;
+  for (int haut = 0; haut < p_image.height(); haut += kBande) {
+    const QImage gris =
+        p_image.copy(0, haut, p_image.width(), std::min(kBande, p_image.height() - haut)).convertToFormat(QImage::Format_Grayscale8);
+    for (int y = 0; y < gris.height(); y += 2) {
+      const uchar* ligne = gris.constScanLine(y);
+      for (int x = 0; x < gris.width(); ++x)
+        if (ligne[x] < 128) return true;
+    }
   }
   return false;
 }
