@@ -349,7 +349,6 @@ void TFormVoileAPlat::viderCache() {
   f_listePincesReellesPourToutesVoiles.clear();
   f_listePincesAvantReellesPourToutesVoiles.clear();
   f_listePincesApresReellesPourToutesVoiles.clear();
-  f_profilsPinces.vider();
 }
 
 void TFormVoileAPlat::PreparerCouturesReelles() {

@@ -16,7 +16,6 @@
 
 #include "foundation/ke_decla.h"
 #include "platform/system_colors.h"
-#include "view2d/profils_pinces.h"
 
 class QAction;
 class QCheckBox;
@@ -302,8 +301,6 @@ private:
   // raw pointers into them).
   std::unique_ptr<t_liste_polygone_2d> f_liste_polyTempPince, f_liste_polyTempVerticale, f_liste_polyTempDetails;
   double f_echelleDetails = 1;
-  // The broadseam splines' profile values, read again only when a spline changes.
-  t_profilsPinces f_profilsPinces;
   bool f_detruite = false;
 };
 

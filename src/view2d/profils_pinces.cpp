@@ -4,12 +4,19 @@
 #include "view2d/profils_pinces.h"
 
 #include <cstring>
+#include <mutex>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "geometry/unit_spline.h"
 
 namespace {
+
+using t_valeurs = std::array<float, 7>;
+
+// Readings kept at most; past it the memo starts again empty.
+constexpr size_t kLecturesGardeesMax = 4096;
 
 template <typename T>
 bool memesOctets(const T& p_a, const T& p_b) {
@@ -36,43 +43,108 @@ bool memeEtat(const T_Spolaire& p_a, const T_Spolaire& p_b) {
          memesListesPtr(p_a.f_listePoles, p_b.f_listePoles) && memesListesPtr(p_a.f_ListeCoefs, p_b.f_ListeCoefs);
 }
 
-// Only a polar spline of exactly this class is kept (its state is all its fields), once
-// its coefficients are computed: the first reading computes them as without the memo.
+// FNV-1a over the bytes the state and the reading are compared on.
+class t_empreinte {
+public:
+  void octets(const void* p_donnees, size_t p_taille) {
+    const auto* o = static_cast<const unsigned char*>(p_donnees);
+    for (size_t i = 0; i < p_taille; ++i) f_valeur = (f_valeur ^ o[i]) * 1099511628211ull;
+  }
+  template <typename T>
+  void valeur(const T& p_v) {
+    octets(&p_v, sizeof(T));
+  }
+  template <typename L>
+  void liste(const std::unique_ptr<L>& p_liste) {
+    const int32_t n = p_liste ? p_liste->Count() : -1;
+    valeur(n);
+    if (n > 0) octets(p_liste->Items().data(), p_liste->Items().size() * sizeof(p_liste->Items()[0]));
+  }
+  size_t resultat() const { return size_t(f_valeur); }
+
+private:
+  uint64_t f_valeur = 14695981039346656037ull;
+};
+
+size_t empreinte(const T_Spolaire& p_s, int32_t p_lecture, const t_valeurs& p_entrees) {
+  t_empreinte e;
+  e.valeur(p_lecture);
+  e.valeur(p_entrees);
+  e.valeur(p_s.f_PDebut);
+  e.valeur(p_s.f_PFin);
+  e.valeur(p_s.f_vectDir);
+  e.valeur(p_s.f_RhoSpline);
+  e.valeur(p_s.f_Fact0ffsetPoint_a);
+  e.valeur(p_s.f_modeAutoScale);
+  e.valeur(p_s.f_modeAutoScaleValue);
+  e.liste(p_s.f_listePoles);
+  e.liste(p_s.f_ListeCoefs);
+  return e.resultat();
+}
+
+struct t_lecture {
+  int32_t lecture = 0;
+  t_valeurs entrees{};
+  std::unique_ptr<T_Spolaire> etat;
+  t_valeurs valeurs{};
+};
+
+struct t_memo {
+  std::mutex verrou;
+  std::unordered_multimap<size_t, t_lecture> lectures;
+};
+
+t_memo& memo() {
+  static t_memo m;
+  return m;
+}
+
+// Only a polar spline of exactly this class is kept (its state is all its fields), with
+// its coefficients computed: both readings start by computing them when they are out of
+// date, so they are computed here first, as the reading would.
 T_Spolaire* polaireGardable(t_Spline& p_spline) {
   if (typeid(p_spline) != typeid(T_Spolaire)) return nullptr;
   auto* polaire = static_cast<T_Spolaire*>(&p_spline);
-  return polaire->EstOk() && polaire->f_equation_calcule ? polaire : nullptr;
+  if (!polaire->EstOk()) return nullptr;
+  if (!polaire->f_equation_calcule) polaire->SplineCreux_a_t(0);
+  return polaire->f_equation_calcule ? polaire : nullptr;
 }
 
-}  // namespace
-
-t_profilsPinces::t_profilsPinces() = default;
-t_profilsPinces::~t_profilsPinces() = default;
-
+// p_lecture: -1 for the precise reading, else the precision of the sampled one.
 template <typename F>
-bool t_profilsPinces::lire(t_Spline& p_spline, int32_t p_precision, const std::array<float*, 7>& pv_sorties,
-                           F p_lecture) {
+bool lire(t_Spline& p_spline, int32_t p_lecture, const std::array<float*, 7>& pv_sorties, F p_lire) {
   // A spline whose depths are all NaN leaves the draft and camber as they came in, and the
   // other values follow them: the incoming values are part of the key.
   t_valeurs entrees{};
   for (size_t i = 0; i < 7; ++i) entrees[i] = *pv_sorties[i];
-  const std::pair<const t_Spline*, int32_t> cle{&p_spline, p_precision};
+  t_memo& m = memo();
   if (T_Spolaire* polaire = polaireGardable(p_spline)) {
-    auto it = f_entrees.find(cle);
-    if (it != f_entrees.end() && memesOctets(it->second.entrees, entrees) && memeEtat(*it->second.etat, *polaire)) {
-      for (size_t i = 0; i < 7; ++i) *pv_sorties[i] = it->second.valeurs[i];
-      return true;
+    std::lock_guard<std::mutex> garde(m.verrou);
+    const auto [debut, fin] = m.lectures.equal_range(empreinte(*polaire, p_lecture, entrees));
+    for (auto it = debut; it != fin; ++it) {
+      const t_lecture& l = it->second;
+      if (l.lecture == p_lecture && memesOctets(l.entrees, entrees) && memeEtat(*l.etat, *polaire)) {
+        for (size_t i = 0; i < 7; ++i) *pv_sorties[i] = l.valeurs[i];
+        return true;
+      }
     }
   }
-  if (!p_lecture()) return false;
+  if (!p_lire()) return false;
   if (T_Spolaire* polaire = polaireGardable(p_spline)) {
-    t_entree& e = f_entrees[cle];
-    e.etat = T_Spolaire::copie(*polaire);
-    e.entrees = entrees;
-    for (size_t i = 0; i < 7; ++i) e.valeurs[i] = *pv_sorties[i];
+    t_lecture l;
+    l.lecture = p_lecture;
+    l.entrees = entrees;
+    l.etat = T_Spolaire::copie(*polaire);
+    for (size_t i = 0; i < 7; ++i) l.valeurs[i] = *pv_sorties[i];
+    const size_t cle = empreinte(*l.etat, p_lecture, entrees);
+    std::lock_guard<std::mutex> garde(m.verrou);
+    if (m.lectures.size() >= kLecturesGardeesMax) m.lectures.clear();
+    m.lectures.emplace(cle, std::move(l));
   }
   return true;
 }
+
+}  // namespace
 
 bool t_profilsPinces::SortirValeurPrecise(t_Spline& p_spline, float& pv_Front, float& pv_Draft, float& pv_Camber,
                                           float& pv_Back, float& pv_Entry, float& pv_Exit, float& pv_camber50) {
@@ -92,4 +164,12 @@ bool t_profilsPinces::SortirValeur(t_Spline& p_spline, float& pv_Front, float& p
               });
 }
 
-void t_profilsPinces::vider() { f_entrees.clear(); }
+void t_profilsPinces::vider() {
+  std::lock_guard<std::mutex> garde(memo().verrou);
+  memo().lectures.clear();
+}
+
+size_t t_profilsPinces::taille() {
+  std::lock_guard<std::mutex> garde(memo().verrou);
+  return memo().lectures.size();
+}

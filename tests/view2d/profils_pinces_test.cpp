@@ -33,11 +33,11 @@ t_valeurs Direct(T_Spolaire& p_s, int32_t p_precision, t_valeurs v = {}) {
   return v;
 }
 
-t_valeurs Garde(t_profilsPinces& p_profils, T_Spolaire& p_s, int32_t p_precision, t_valeurs v = {}) {
+t_valeurs Garde(T_Spolaire& p_s, int32_t p_precision, t_valeurs v = {}) {
   if (p_precision < 0)
-    p_profils.SortirValeurPrecise(p_s, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+    t_profilsPinces::SortirValeurPrecise(p_s, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
   else
-    p_profils.SortirValeur(p_s, v[0], v[1], v[2], v[3], v[4], v[5], v[6], p_precision);
+    t_profilsPinces::SortirValeur(p_s, v[0], v[1], v[2], v[3], v[4], v[5], v[6], p_precision);
   return v;
 }
 
@@ -63,15 +63,13 @@ TEST(ProfilsPinces, EveryReadingGivesTheSplinesOwnValuesAgainAndAgain) {
       T_Spolaire s, temoin;
       Remplir(s, splines[k]);
       Remplir(temoin, splines[k]);
-      t_profilsPinces profils;
-      for (int fois = 0; fois < 3; ++fois) EXPECT_TRUE(MemesBits(Garde(profils, s, precision), Direct(temoin, precision)));
+      for (int fois = 0; fois < 3; ++fois) EXPECT_TRUE(MemesBits(Garde(s, precision), Direct(temoin, precision)));
     }
   }
 }
 
 TEST(ProfilsPinces, ASplineChangedInPlaceIsReadAgain) {
   T_Spolaire s, temoin;
-  t_profilsPinces profils;
   const std::vector<t_vect2> a = {{0, 0}, {0.3f, 0.04f}, {0.6f, 0.03f}, {1, 0}};
   struct t_changement {
     const char* quoi;
@@ -79,7 +77,7 @@ TEST(ProfilsPinces, ASplineChangedInPlaceIsReadAgain) {
   };
   Remplir(s, a);
   Remplir(temoin, a);
-  for (int32_t precision : {-1, 0}) Garde(profils, s, precision);
+  for (int32_t precision : {-1, 0}) Garde(s, precision);
   const t_changement changements[] = {
       {"other poles", [](T_Spolaire& x) { Remplir(x, {{0, 0}, {0.4f, 0.05f}, {0.7f, 0.02f}, {1, 0}}); }},
       {"rho", [](T_Spolaire& x) { x.SetRhoSpline(0.5f); }},
@@ -96,7 +94,7 @@ TEST(ProfilsPinces, ASplineChangedInPlaceIsReadAgain) {
     SCOPED_TRACE(c.quoi);
     c.faire(s);
     c.faire(temoin);
-    for (int32_t precision : {-1, 0}) EXPECT_TRUE(MemesBits(Garde(profils, s, precision), Direct(temoin, precision)));
+    for (int32_t precision : {-1, 0}) EXPECT_TRUE(MemesBits(Garde(s, precision), Direct(temoin, precision)));
     EXPECT_EQ(s.f_equation_calcule, temoin.f_equation_calcule);
   }
 }
@@ -105,19 +103,45 @@ TEST(ProfilsPinces, TheIncomingValuesOfANaNSplineStayPartOfTheAnswer) {
   T_Spolaire s, temoin;
   Remplir(s, {{0, 0}, {0.5f, kNaN}, {1, 0}});
   Remplir(temoin, {{0, 0}, {0.5f, kNaN}, {1, 0}});
-  t_profilsPinces profils;
   for (const t_valeurs& entree : {t_valeurs{}, t_valeurs{1, 0.25f, 0.5f, 1, 2, 3, 4}, t_valeurs{}})
     for (int32_t precision : {-1, 0})
-      EXPECT_TRUE(MemesBits(Garde(profils, s, precision, entree), Direct(temoin, precision, entree)));
+      EXPECT_TRUE(MemesBits(Garde(s, precision, entree), Direct(temoin, precision, entree)));
 }
 
 TEST(ProfilsPinces, AnEmptySplineLeavesTheValuesAsTheyCame) {
   T_Spolaire vide;
-  t_profilsPinces profils;
   const t_valeurs entree{1, 2, 3, 4, 5, 6, 7};
   t_valeurs v = entree;
-  EXPECT_FALSE(profils.SortirValeurPrecise(vide, v[0], v[1], v[2], v[3], v[4], v[5], v[6]));
+  EXPECT_FALSE(t_profilsPinces::SortirValeurPrecise(vide, v[0], v[1], v[2], v[3], v[4], v[5], v[6]));
   EXPECT_TRUE(MemesBits(v, entree));
+}
+
+TEST(ProfilsPinces, ASplineOfTheSameStateIsAnsweredFromTheKeptReading) {
+  const std::vector<t_vect2> points = {{0, 0}, {0.25f, 0.03f}, {0.55f, 0.045f}, {0.8f, 0.02f}, {1, 0}};
+  t_profilsPinces::vider();
+  auto premiere = std::make_unique<T_Spolaire>();
+  Remplir(*premiere, points);
+  const t_valeurs lue = Garde(*premiere, -1);
+  ASSERT_EQ(t_profilsPinces::taille(), 1u);
+  premiere.reset();
+  // Another object (another window, the same sail opened again) in the same state.
+  T_Spolaire seconde, temoin;
+  Remplir(seconde, points);
+  Remplir(temoin, points);
+  EXPECT_TRUE(MemesBits(Garde(seconde, -1), lue));
+  EXPECT_TRUE(MemesBits(lue, Direct(temoin, -1)));
+  // Its coefficients were computed by the first reading, as they are without the memo.
+  EXPECT_TRUE(seconde.f_equation_calcule);
+  Garde(seconde, -1);
+  EXPECT_EQ(t_profilsPinces::taille(), 1u);
+  // The sampled reading is another entry; so is the same state with a pole moved.
+  Garde(seconde, 0);
+  EXPECT_EQ(t_profilsPinces::taille(), 2u);
+  seconde.f_listePoles->set_element(2, {0.55f, 0.046f});
+  Garde(seconde, -1);
+  EXPECT_EQ(t_profilsPinces::taille(), 3u);
+  t_profilsPinces::vider();
+  EXPECT_EQ(t_profilsPinces::taille(), 0u);
 }
 
 }  // namespace profils_pinces_test
