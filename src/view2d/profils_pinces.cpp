@@ -15,8 +15,9 @@ namespace {
 
 using t_valeurs = std::array<float, 7>;
 
-// Readings kept at most; past it the memo starts again empty.
+// Readings and curves kept at most; past it the memo starts again empty.
 constexpr size_t kLecturesGardeesMax = 4096;
+constexpr size_t kCourbesGardeesMax = 256;
 
 template <typename T>
 bool memesOctets(const T& p_a, const T& p_b) {
@@ -89,9 +90,15 @@ struct t_lecture {
   t_valeurs valeurs{};
 };
 
+struct t_courbe {
+  int32_t nbPoints = 0;
+  std::vector<t_vect2> points, resultat;
+};
+
 struct t_memo {
   std::mutex verrou;
   std::unordered_multimap<size_t, t_lecture> lectures;
+  std::unordered_multimap<size_t, t_courbe> courbes;
 };
 
 t_memo& memo() {
@@ -164,12 +171,46 @@ bool t_profilsPinces::SortirValeur(t_Spline& p_spline, float& pv_Front, float& p
               });
 }
 
+void t_profilsPinces::FillPolyCourbeSpolaire(const t_liste_vect2& p_points, int32_t p_nbPoints, t_liste_vect2& pv_poly) {
+  t_empreinte e;
+  e.valeur(p_nbPoints);
+  e.valeur(p_points.Count());
+  if (p_points.Count() > 0) e.octets(p_points.Items().data(), p_points.Items().size() * sizeof(t_vect2));
+  const size_t cle = e.resultat();
+  t_memo& m = memo();
+  const std::vector<t_vect2>* trouve = nullptr;
+  {
+    std::lock_guard<std::mutex> garde(m.verrou);
+    const auto [debut, fin] = m.courbes.equal_range(cle);
+    for (auto it = debut; it != fin && !trouve; ++it)
+      if (it->second.nbPoints == p_nbPoints && memesListes(it->second.points, p_points.Items()))
+        trouve = &it->second.resultat;
+    if (trouve) {
+      // The same calls as the sampling itself makes on the list.
+      pv_poly.vider();
+      for (const t_vect2& p : *trouve) pv_poly.Ajouter(p);
+      return;
+    }
+  }
+  T_Spolaire spline;
+  spline.RemplirAvec(p_points);
+  spline.FillPolyCourbe(p_nbPoints, pv_poly);
+  t_courbe c;
+  c.nbPoints = p_nbPoints;
+  c.points = p_points.Items();
+  c.resultat = pv_poly.Items();
+  std::lock_guard<std::mutex> garde(m.verrou);
+  if (m.courbes.size() >= kCourbesGardeesMax) m.courbes.clear();
+  m.courbes.emplace(cle, std::move(c));
+}
+
 void t_profilsPinces::vider() {
   std::lock_guard<std::mutex> garde(memo().verrou);
   memo().lectures.clear();
+  memo().courbes.clear();
 }
 
 size_t t_profilsPinces::taille() {
   std::lock_guard<std::mutex> garde(memo().verrou);
-  return memo().lectures.size();
+  return memo().lectures.size() + memo().courbes.size();
 }

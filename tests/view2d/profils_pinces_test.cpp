@@ -144,4 +144,28 @@ TEST(ProfilsPinces, ASplineOfTheSameStateIsAnsweredFromTheKeptReading) {
   EXPECT_EQ(t_profilsPinces::taille(), 0u);
 }
 
+TEST(ProfilsPinces, SmoothedCurvesComeBackPointForPointForTheSamePointsAndCount) {
+  const std::vector<std::vector<t_vect2>> entrees = {
+      {{0, 0}, {0.2f, 0.05f}, {0.5f, 0.08f}, {0.9f, 0.03f}, {1, 0}},
+      {{0, 0}, {0.2f, 0.05f}, {0.5f, 0.081f}, {0.9f, 0.03f}, {1, 0}},
+      {{3, 1}},
+      {},
+      {{0, 0}, {0.5f, kNaN}, {1, 0}},
+  };
+  for (int fois = 0; fois < 2; ++fois)
+    for (size_t k = 0; k < entrees.size(); ++k)
+      for (int32_t n : {1000, 7, 1, 0}) {
+        SCOPED_TRACE(testing::Message() << "points " << k << " count " << n << " pass " << fois);
+        t_polygone_2d points, garde, temoin;
+        for (const t_vect2& p : entrees[k]) points.ajouter(p);
+        garde.ajouter({9, 9});  // emptied first, as by the sampling
+        t_profilsPinces::FillPolyCourbeSpolaire(points, n, garde);
+        T_Spolaire s;
+        s.RemplirAvec(points);
+        s.FillPolyCourbe(n, temoin);
+        ASSERT_EQ(garde.Count(), temoin.Count());
+        EXPECT_EQ(std::memcmp(garde.Items().data(), temoin.Items().data(), garde.Items().size() * sizeof(t_vect2)), 0);
+      }
+}
+
 }  // namespace profils_pinces_test
