@@ -27,7 +27,7 @@
 #include "view2d/UnitFormVoileAPlat.h"
 #include "view2d/editor/Bitmap32.h"
 #include "view2d/editor/graphic_editor32.h"
-#include "view2d/profils_pinces.h"
+#include "view2d/editor/profils_pinces.h"
 
 namespace {
 

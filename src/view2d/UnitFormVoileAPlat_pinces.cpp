@@ -33,7 +33,7 @@
 #include "sail/zones/ke_zones.h"
 #include "view2d/UnitFormVoileAPlat.h"
 #include "view2d/editor/graphic_editor32.h"
-#include "view2d/profils_pinces.h"
+#include "view2d/editor/profils_pinces.h"
 
 namespace voile_a_plat_pinces {
 

@@ -1,17 +1,19 @@
 // A polar spline's profile values depend only on its fields; the kept copy is compared bit
 // for bit, so a NaN pole or a signed zero does not pass for another value.
 
-#include "view2d/profils_pinces.h"
+#include "view2d/editor/profils_pinces.h"
 
 #include <cstring>
 #include <mutex>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "geometry/unit_spline.h"
 
-namespace {
+// Named, not anonymous: the unity build puts this file beside others of the folder.
+namespace profils_pinces_memo {
 
 using t_valeurs = std::array<float, 7>;
 
@@ -45,7 +47,7 @@ bool memeEtat(const T_Spolaire& p_a, const T_Spolaire& p_b) {
 }
 
 // FNV-1a over the bytes the state and the reading are compared on.
-class t_empreinte {
+class t_empreinteProfil {
 public:
   void octets(const void* p_donnees, size_t p_taille) {
     const auto* o = static_cast<const unsigned char*>(p_donnees);
@@ -68,7 +70,7 @@ private:
 };
 
 size_t empreinte(const T_Spolaire& p_s, int32_t p_lecture, const t_valeurs& p_entrees) {
-  t_empreinte e;
+  t_empreinteProfil e;
   e.valeur(p_lecture);
   e.valeur(p_entrees);
   e.valeur(p_s.f_PDebut);
@@ -83,26 +85,26 @@ size_t empreinte(const T_Spolaire& p_s, int32_t p_lecture, const t_valeurs& p_en
   return e.resultat();
 }
 
-struct t_lecture {
+struct t_lectureGardee {
   int32_t lecture = 0;
   t_valeurs entrees{};
   std::unique_ptr<T_Spolaire> etat;
   t_valeurs valeurs{};
 };
 
-struct t_courbe {
+struct t_courbeGardee {
   int32_t nbPoints = 0;
   std::vector<t_vect2> points, resultat;
 };
 
-struct t_memo {
+struct t_memoProfils {
   std::mutex verrou;
-  std::unordered_multimap<size_t, t_lecture> lectures;
-  std::unordered_multimap<size_t, t_courbe> courbes;
+  std::unordered_multimap<size_t, t_lectureGardee> lectures;
+  std::unordered_multimap<size_t, t_courbeGardee> courbes;
 };
 
-t_memo& memo() {
-  static t_memo m;
+t_memoProfils& memo() {
+  static t_memoProfils m;
   return m;
 }
 
@@ -124,12 +126,12 @@ bool lire(t_Spline& p_spline, int32_t p_lecture, const std::array<float*, 7>& pv
   // other values follow them: the incoming values are part of the key.
   t_valeurs entrees{};
   for (size_t i = 0; i < 7; ++i) entrees[i] = *pv_sorties[i];
-  t_memo& m = memo();
+  t_memoProfils& m = memo();
   if (T_Spolaire* polaire = polaireGardable(p_spline)) {
     std::lock_guard<std::mutex> garde(m.verrou);
     const auto [debut, fin] = m.lectures.equal_range(empreinte(*polaire, p_lecture, entrees));
     for (auto it = debut; it != fin; ++it) {
-      const t_lecture& l = it->second;
+      const t_lectureGardee& l = it->second;
       if (l.lecture == p_lecture && memesOctets(l.entrees, entrees) && memeEtat(*l.etat, *polaire)) {
         for (size_t i = 0; i < 7; ++i) *pv_sorties[i] = l.valeurs[i];
         return true;
@@ -138,7 +140,7 @@ bool lire(t_Spline& p_spline, int32_t p_lecture, const std::array<float*, 7>& pv
   }
   if (!p_lire()) return false;
   if (T_Spolaire* polaire = polaireGardable(p_spline)) {
-    t_lecture l;
+    t_lectureGardee l;
     l.lecture = p_lecture;
     l.entrees = entrees;
     l.etat = T_Spolaire::copie(*polaire);
@@ -151,51 +153,52 @@ bool lire(t_Spline& p_spline, int32_t p_lecture, const std::array<float*, 7>& pv
   return true;
 }
 
-}  // namespace
+}  // namespace profils_pinces_memo
 
 bool t_profilsPinces::SortirValeurPrecise(t_Spline& p_spline, float& pv_Front, float& pv_Draft, float& pv_Camber,
                                           float& pv_Back, float& pv_Entry, float& pv_Exit, float& pv_camber50) {
-  return lire(p_spline, -1, {&pv_Front, &pv_Draft, &pv_Camber, &pv_Back, &pv_Entry, &pv_Exit, &pv_camber50}, [&] {
-    return p_spline.SortirValeurPrecise(pv_Front, pv_Draft, pv_Camber, pv_Back, pv_Entry, pv_Exit, pv_camber50);
-  });
+  return profils_pinces_memo::lire(
+      p_spline, -1, {&pv_Front, &pv_Draft, &pv_Camber, &pv_Back, &pv_Entry, &pv_Exit, &pv_camber50}, [&] {
+        return p_spline.SortirValeurPrecise(pv_Front, pv_Draft, pv_Camber, pv_Back, pv_Entry, pv_Exit, pv_camber50);
+      });
 }
 
 bool t_profilsPinces::SortirValeur(t_Spline& p_spline, float& pv_Front, float& pv_Draft, float& pv_Camber,
                                    float& pv_Back, float& pv_EntryDeg, float& pv_ExitDeg, float& pv_camber50,
                                    int32_t p_precisionSpline) {
   // Every precision not above 0 reads at the same default.
-  return lire(p_spline, p_precisionSpline <= 0 ? 0 : p_precisionSpline,
-              {&pv_Front, &pv_Draft, &pv_Camber, &pv_Back, &pv_EntryDeg, &pv_ExitDeg, &pv_camber50}, [&] {
-                return p_spline.SortirValeur(pv_Front, pv_Draft, pv_Camber, pv_Back, pv_EntryDeg, pv_ExitDeg,
-                                             pv_camber50, p_precisionSpline);
-              });
+  return profils_pinces_memo::lire(
+      p_spline, p_precisionSpline <= 0 ? 0 : p_precisionSpline,
+      {&pv_Front, &pv_Draft, &pv_Camber, &pv_Back, &pv_EntryDeg, &pv_ExitDeg, &pv_camber50}, [&] {
+        return p_spline.SortirValeur(pv_Front, pv_Draft, pv_Camber, pv_Back, pv_EntryDeg, pv_ExitDeg, pv_camber50,
+                                     p_precisionSpline);
+      });
 }
 
-void t_profilsPinces::FillPolyCourbeSpolaire(const t_liste_vect2& p_points, int32_t p_nbPoints, t_liste_vect2& pv_poly) {
-  t_empreinte e;
+void t_profilsPinces::FillPolyCourbeSpolaire(const t_liste_vect2& p_points, int32_t p_nbPoints,
+                                             t_liste_vect2& pv_poly) {
+  using namespace profils_pinces_memo;
+  t_empreinteProfil e;
   e.valeur(p_nbPoints);
   e.valeur(p_points.Count());
   if (p_points.Count() > 0) e.octets(p_points.Items().data(), p_points.Items().size() * sizeof(t_vect2));
   const size_t cle = e.resultat();
-  t_memo& m = memo();
-  const std::vector<t_vect2>* trouve = nullptr;
+  t_memoProfils& m = memo();
   {
     std::lock_guard<std::mutex> garde(m.verrou);
     const auto [debut, fin] = m.courbes.equal_range(cle);
-    for (auto it = debut; it != fin && !trouve; ++it)
-      if (it->second.nbPoints == p_nbPoints && memesListes(it->second.points, p_points.Items()))
-        trouve = &it->second.resultat;
-    if (trouve) {
-      // The same calls as the sampling itself makes on the list.
-      pv_poly.vider();
-      for (const t_vect2& p : *trouve) pv_poly.Ajouter(p);
-      return;
-    }
+    for (auto it = debut; it != fin; ++it)
+      if (it->second.nbPoints == p_nbPoints && memesListes(it->second.points, p_points.Items())) {
+        // The same calls as the sampling itself makes on the list.
+        pv_poly.vider();
+        for (const t_vect2& p : it->second.resultat) pv_poly.Ajouter(p);
+        return;
+      }
   }
   T_Spolaire spline;
   spline.RemplirAvec(p_points);
   spline.FillPolyCourbe(p_nbPoints, pv_poly);
-  t_courbe c;
+  t_courbeGardee c;
   c.nbPoints = p_nbPoints;
   c.points = p_points.Items();
   c.resultat = pv_poly.Items();
@@ -205,12 +208,14 @@ void t_profilsPinces::FillPolyCourbeSpolaire(const t_liste_vect2& p_points, int3
 }
 
 void t_profilsPinces::vider() {
-  std::lock_guard<std::mutex> garde(memo().verrou);
-  memo().lectures.clear();
-  memo().courbes.clear();
+  profils_pinces_memo::t_memoProfils& m = profils_pinces_memo::memo();
+  std::lock_guard<std::mutex> garde(m.verrou);
+  m.lectures.clear();
+  m.courbes.clear();
 }
 
 size_t t_profilsPinces::taille() {
-  std::lock_guard<std::mutex> garde(memo().verrou);
-  return memo().lectures.size() + memo().courbes.size();
+  profils_pinces_memo::t_memoProfils& m = profils_pinces_memo::memo();
+  std::lock_guard<std::mutex> garde(m.verrou);
+  return m.lectures.size() + m.courbes.size();
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The profile values of the broadseam splines, kept between redraws of the broadseaming
-// window: every panel resize redraws all its views, the same sail's splines come back each
-// time the window opens it, and each polar spline's values take hundreds of evaluations of
-// the spline.
+// The profile values of broadseam splines, kept between drawings: the broadseaming window
+// redraws all its views at every panel resize, the report draws the same sail on several
+// pages, the same sail's splines come back each time it is opened, and each polar spline's
+// values take hundreds of evaluations of the spline.
 
 #include <array>
 #include <cstdint>
