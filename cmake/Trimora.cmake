@@ -7,7 +7,13 @@
 
 option(TRIMORA_UNITY "Compile each folder in unity batches" ON)
 option(TRIMORA_PCH "Compile each folder with a precompiled header of its most used outside headers" ON)
-set(TRIMORA_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per unity batch (0: the whole folder)")
+set(TRIMORA_UNITY_BATCH_SIZE 16 CACHE STRING "Source files per unity batch (0: the whole folder)")
+# A test program's files share most of their headers and GoogleTest's templates, and a test
+# edit rebuilds only its own program: one batch per folder halves their compile time.
+set(TRIMORA_TEST_UNITY_BATCH_SIZE 0 CACHE STRING "Test files per unity batch (0: the whole folder)")
+# Test programs carry no debug information unless asked: compiling and linking it costs a
+# fifth of a clean build, and a failing case names its file and line without it.
+option(TRIMORA_TEST_DEBUG_INFO "Build the test programs with line tables" OFF)
 include(CheckLinkerFlag)
 check_linker_flag(CXX -fuse-ld=gold TRIMORA_GOLD_LINKER)
 
@@ -212,10 +218,15 @@ function(trimora_tests folder)
   target_link_libraries(${exe} PRIVATE trimora_test_main trimora_test_support GTest::gtest GTest::gmock)
   # Test bodies are large macro expansions whose compile time dominates a clean build:
   # -Og compiles a batch in about three quarters of the time -O1 takes (the code under
-  # test keeps the build's optimisation). Line tables only.
-  target_compile_options(${exe} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Og -g1>)
-  # gold links a test program in half the CPU of the default linker (debug information
-  # of every static library below it).
+  # test keeps the build's optimisation).
+  if(TRIMORA_TEST_DEBUG_INFO OR TRIMORA_SANITIZE)
+    target_compile_options(${exe} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Og -g1>)
+  else()
+    target_compile_options(${exe} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Og -g0>)
+    # Nor the debug information of the libraries below: the linker skips it.
+    target_link_options(${exe} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Wl,--strip-debug>)
+  endif()
+  # gold links a test program in half the CPU of the default linker.
   if(TRIMORA_GOLD_LINKER)
     target_link_options(${exe} PRIVATE -fuse-ld=gold)
   endif()
@@ -232,6 +243,10 @@ function(trimora_tests folder)
     TRIMORA_TEST_WORK_DIR="${workdir}")
   _trimora_automoc(${exe} ${headers} ${sources})
   _trimora_speed_up(${exe} ${sources})
+  get_target_property(unity ${exe} UNITY_BUILD)
+  if(unity)
+    set_target_properties(${exe} PROPERTIES UNITY_BUILD_BATCH_SIZE ${TRIMORA_TEST_UNITY_BATCH_SIZE})
+  endif()
   # Brief output: a failing case shows its full name and assertions, not among the lines
   # of every passing case (the program's main names a case that crashes).
   set(env QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=${workdir}/config HOME=${workdir} GTEST_BRIEF=1)

@@ -1,5 +1,7 @@
 #include "platform/curseur_attente.h"
 
+#include "platform/vector_state.h"
+
 namespace {
 BusyCursorService* g_busyCursor = nullptr;
 }  // namespace
@@ -13,9 +15,10 @@ BusyCursorService* setBusyCursorService(BusyCursorService* p_service) {
 }
 
 // The service in place at the start is the one restored, even if another is installed
-// meanwhile.
+// meanwhile. The work starts with the vector registers clear of what the windows left.
 BusyCursor::BusyCursor() : service_(g_busyCursor) {
   if (service_) service_->show();
+  ClearUpperVectorState();
 }
 
 BusyCursor::~BusyCursor() {

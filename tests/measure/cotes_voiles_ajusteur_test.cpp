@@ -84,6 +84,7 @@ public:
   std::optional<t_sailEdgesMeasurements> record;
   bool anglesFixes = false;
   bool echecDES = false;
+  int32_t textesAvantEchec = -1;  // from 0 the DES text fails; each text written counts down
 
   void SetAnglesTetiere(float p_angleDeg, float p_twistDeg) override {
     if (!anglesFixes) t_GvKwoOD::SetAnglesTetiere(p_angleDeg, p_twistDeg);
@@ -98,7 +99,8 @@ public:
   int32_t GetTargetType() const override { return type; }
   float GetTargetSeuil() const override { return seuil; }
   void SaveToDES(const std::string& p_ident, TStringList* p_stringList) override {
-    if (echecDES) throw std::runtime_error("no DES text");
+    if (echecDES || textesAvantEchec == 0) throw std::runtime_error("no DES text");
+    if (textesAvantEchec > 0) --textesAvantEchec;
     if (sansGeometrie) {
       p_stringList->Add("[ANCRAGE");
       p_stringList->Add("nom=Lonely");
@@ -617,6 +619,22 @@ TEST(SheetTargetSearch, DegenerateSheetNeverLeavesTwoScenes) {
   EXPECT_EQ(r.b.nbElements("REF_Geo_"), 1u);
   const std::vector<std::string> textes = r.dialogues.texts();
   EXPECT_EQ(std::count(textes.begin(), textes.end(), TexteErreurCotesVoile("G1")), 1);
+}
+
+TEST(SheetTargetSearch, ATrialThatFailsLeavesTheSparsInStepWithTheirPoints) {
+  Recherche r;
+  r.b.feuille->var = 1;
+  r.b.feuille->valeurCible = 100;
+  r.b.feuille->textesAvantEchec = 1;  // the second trial fails, after the first one's points went
+  EXPECT_THROW(r.lancer(), std::runtime_error);
+  for (const char* nom : {"Mast", "Boom"}) {
+    t_Mat* espar = r.b.espar(nom);
+    ASSERT_NE(espar, nullptr);
+    std::vector<std::string> induits;
+    for (const std::string& n : espar->GetNomAncragesInduits().Lines())
+      if (n.rfind("Geo_", 0) == 0) induits.push_back(n);
+    EXPECT_EQ(induits, r.b.points(nom, "Geo_")) << nom;
+  }
 }
 
 // ---- Edge curves set from the sheet

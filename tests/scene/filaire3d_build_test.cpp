@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "foundation/ke_math.h"
 #include "platform/exceptions.h"
+#include "scene/element3d.h"
 #include "scene/filaire3d.h"
 
 namespace {
@@ -306,6 +310,125 @@ TEST(Filaire3DLissage, PrismSidesAreAveragedAcrossFacetsAt25Degrees) {
       // Below the angle between sides, only the coplanar half of each quad joins.
       expectVectNear(normaleSommet(aigu, f, k), aigu.f_Normales.get_element(f));
     }
+}
+
+// The smoothing walked the plain way: every node's facets searched afresh for the next
+// shared edge and every angle computed where it is asked.
+void lisserReference(t_3dFilaire& m, float p_seuil) {
+  t_liste_liste_indice adjacence;
+  m.FillListeIndicesFacettesConnecteesNoeuds(adjacence);
+  auto sommet = [](const t_liste_entiers& p_f, int32_t k) {
+    const int32_t nb = p_f.Count() / 2;
+    return p_f.get_valeur(2 * (((k % nb) + nb) % nb) + 1);
+  };
+  auto autre = [&](const t_liste_entiers& p_g, int32_t p_noeud, int32_t p_arete) {
+    for (int32_t i = 0; i < p_g.Count() / 2; ++i) {
+      if (sommet(p_g, i) != p_noeud) continue;
+      if (sommet(p_g, i + 1) == p_arete) return sommet(p_g, i - 1);
+      if (sommet(p_g, i - 1) == p_arete) return sommet(p_g, i + 1);
+    }
+    return -1;
+  };
+  const int32_t nbF = m.f_facettes.Count();
+  std::vector<t_vect3> normale(size_t(nbF), t_vect3{1, 0, 0});
+  std::vector<float> poids(size_t(nbF), 0);
+  for (int32_t f = 0; f < nbF; ++f) {
+    const t_liste_entiers& facette = *m.f_facettes.Get_liste(f);
+    if (facette.Count() == 0) continue;
+    if (facette.get_valeur(0) < m.f_Normales.Count()) normale[size_t(f)] = m.f_Normales.get_element(facette.get_valeur(0));
+    poids[size_t(f)] = AireFacette(facette, m.f_Noeuds);
+  }
+  for (int32_t f = 0; f < nbF; ++f) {
+    t_liste_entiers& facette = *m.f_facettes.Get_liste(f);
+    for (int32_t k = 0; k < facette.Count() / 2; ++k) {
+      const int32_t v = sommet(facette, k);
+      std::vector<int32_t> candidats;
+      for (int32_t g : adjacence.get_liste(v)->Items())
+        if (g != f) candidats.push_back(g);
+      std::vector<int32_t> groupe{f};
+      auto marcher = [&](int32_t p_arete) {
+        t_vect3 courante = normale[size_t(f)];
+        for (;;) {
+          auto it = candidats.begin();
+          int32_t suivante = -1;
+          while (it != candidats.end() && (suivante = autre(*m.f_facettes.Get_liste(*it), v, p_arete)) < 0) ++it;
+          if (it == candidats.end()) return;
+          if (p_seuil >= 0 && !(angle_vecteurs_3d(normale[size_t(*it)], courante) < p_seuil)) return;
+          groupe.push_back(*it);
+          courante = normale[size_t(*it)];
+          candidats.erase(it);
+          p_arete = suivante;
+        }
+      };
+      marcher(sommet(facette, k + 1));
+      if (!candidats.empty()) marcher(sommet(facette, k - 1));
+      std::sort(groupe.begin(), groupe.end());
+      groupe.erase(std::unique(groupe.begin(), groupe.end()), groupe.end());
+      t_vect3 somme{0, 0, 0};
+      for (int32_t g : groupe) {
+        const t_vect3& n = normale[size_t(g)];
+        const float w = poids[size_t(g)];
+        somme = {somme[0] + w * n[0], somme[1] + w * n[1], somme[2] + w * n[2]};
+      }
+      normer_3d(somme);
+      facette.SET_valeur(2 * k, m.Allouer_Normale(somme));
+    }
+  }
+}
+
+// A bumpy seeded grid of triangles, with what real meshes also hold: a fin on an inner edge
+// (three facets on one edge), a facet twice, a quad, and facets naming a node twice.
+void grilleBosselee(t_3dFilaire& m, uint32_t p_graine) {
+  std::mt19937 alea(p_graine);
+  std::uniform_real_distribution<float> hauteur(-0.6f, 0.6f);
+  constexpr int n = 7;
+  for (int j = 0; j <= n; ++j)
+    for (int i = 0; i <= n; ++i) m.Allouer_Noeud({float(i), float(j), hauteur(alea)});
+  auto noeud = [](int i, int j) { return j * (n + 1) + i; };
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      if ((i + j) % 5 == 3) continue;  // holes: walks that stop on a border
+      m.faireFacette(noeud(i, j), noeud(i + 1, j), noeud(i + 1, j + 1), {}, false, false);
+      m.faireFacette(noeud(i, j), noeud(i + 1, j + 1), noeud(i, j + 1), {}, false, false);
+    }
+  const int32_t haut = m.Allouer_Noeud({2.5f, 2.5f, 2});
+  m.faireFacette(noeud(2, 2), noeud(3, 3), haut, {}, false, false);
+  m.faireFacette(noeud(4, 4), noeud(5, 4), noeud(5, 5), {}, false, false);
+  const int32_t k = m.Allouer_Normale({0, 0.6f, 0.8f});
+  m.Allouer_facette({k, noeud(5, 1), k, noeud(6, 1), k, noeud(6, 2), k, noeud(5, 2)});
+  m.Allouer_facette({k, noeud(1, 5), k, noeud(2, 5), k, noeud(1, 5), k, noeud(1, 6)});
+  m.Allouer_facette({k, noeud(6, 6), k, noeud(7, 6), k, noeud(6, 6)});
+  // Node (3, 6) twice, the second time before (4, 6): the edge to it borders a hole, so the
+  // walk from the grid reaches this facet through that second vertex.
+  m.Allouer_facette({k, noeud(3, 6), k, noeud(3, 5), k, noeud(2, 5), k, noeud(3, 6), k, noeud(4, 6), k, noeud(4, 5)});
+}
+
+TEST(Filaire3DLissage, SameNormalsBitForBitAsThePlainWalk) {
+  for (const uint32_t graine : {1u, 7u, 2024u})
+    for (const float seuil : {-1.0f, 0.0f, 10 * kDegre, 25 * kDegre, 60 * kDegre}) {
+      SCOPED_TRACE("seed " + std::to_string(graine) + " threshold " + std::to_string(seuil));
+      t_3dFilaire m, reference;
+      grilleBosselee(m, graine);
+      grilleBosselee(reference, graine);
+      m.LisserNormalesFacettes(seuil);
+      lisserReference(reference, seuil);
+      ASSERT_EQ(m.f_facettes.Count(), reference.f_facettes.Count());
+      for (int32_t f = 0; f < m.f_facettes.Count(); ++f)
+        EXPECT_EQ(rangeeFilaire3dBuild(m.f_facettes, f), rangeeFilaire3dBuild(reference.f_facettes, f)) << f;
+      ASSERT_EQ(m.f_Normales.Count(), reference.f_Normales.Count());
+      EXPECT_EQ(std::memcmp(m.f_Normales.Items().data(), reference.f_Normales.Items().data(),
+                            sizeof(t_vect3) * size_t(m.f_Normales.Count())),
+                0);
+    }
+}
+
+TEST(Filaire3DLissage, ANodeOutsideTheListIsTheListIndexError) {
+  t_3dFilaire m;
+  dieder(m);
+  m.Allouer_facette({0, 0, 0, 1, 0, 9});
+  const int32_t avant = m.f_Normales.Count();
+  EXPECT_THROW(m.LisserNormalesFacettes(25 * kDegre), EListError);
+  EXPECT_EQ(m.f_Normales.Count(), avant);
 }
 
 }  // namespace

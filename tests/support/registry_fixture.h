@@ -3,6 +3,7 @@
 // warnings recorded instead of logged.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,8 +19,11 @@ namespace testsupport {
 class RegistryFixture : public ::testing::Test {
 protected:
   void SetUp() override {
+    // Shards and the locale run of one program share its work folder: each case of each
+    // process has a folder of its own.
+    const ::testing::TestInfo* cas = ::testing::UnitTest::GetInstance()->current_test_info();
     folder_ = std::filesystem::path(TRIMORA_TEST_WORK_DIR) / "registry" /
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+              (std::string(cas->test_suite_name()) + "." + cas->name() + "." + std::to_string(::getpid()));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     file_ = (folder_ / "registry.xml").string();
@@ -30,6 +34,8 @@ protected:
   void TearDown() override {
     SetPlatformWarningSink(previous_);
     SetRegistryFileName("");
+    std::error_code ignore;
+    std::filesystem::remove_all(folder_, ignore);
   }
   // Drops the tree in memory: the next connection reads the backing file afresh.
   void reload() { SetRegistryFileName(file_); }

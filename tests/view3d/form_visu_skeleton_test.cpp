@@ -31,6 +31,7 @@
 #include "view3d/opengl_widget_host.h"
 #include "view3d/visionneuse3d.h"
 #include "view3d/textures_vue.h"
+#include "view3d/UnitShowHideStringScripts.h"
 #include "visu_qt_app.h"
 
 namespace form_visu_skeleton_test {
@@ -89,6 +90,8 @@ protected:
   }
   void TearDown() override {
     fenetre.reset();
+    // The scripts switch opens the program's one scripts window; it must not outlive the case.
+    delete FormShowHideStringScripts;
     setScreenService(previousScreens);
     DiscardTrimoraSoftware();
     RegistryFixture::TearDown();

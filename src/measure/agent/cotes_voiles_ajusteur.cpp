@@ -265,13 +265,19 @@ float t_CotesVoilesAjusteur::EvaluerParametreCible(float p_x) {
     f_DichoElt3dGeometry = nullptr;
     bateau.RemoveElementFromRigAndReturnParent(ancienne);
   }
-  RetirerPointsGeometrieDesMats(f_DichoIdentGeo, rig);
+  t_esparsModifies espars;
+  RetirerPointsGeometrieDesMats(f_DichoIdentGeo, rig, &espars);
 
-  // 2. The trial.
-  f_DichoPriseCotes->SetTargetVarToModify(p_x);
-  f_DichoElt3dGeometry = PlacerPriseCotesDansRig(bateau, *f_DichoPriseCotes, f_DichoIdentGeo, f_DichoIndexVoile,
-                                                 /*p_reloadLayouts=*/false, /*p_reloadBattenLayout=*/false,
-                                                 /*p_opaque=*/true);
+  // 2. The trial. Placing it invalidates the whole rig, the spars that lost points with it.
+  try {
+    f_DichoPriseCotes->SetTargetVarToModify(p_x);
+    f_DichoElt3dGeometry = PlacerPriseCotesDansRig(bateau, *f_DichoPriseCotes, f_DichoIdentGeo, f_DichoIndexVoile,
+                                                   /*p_reloadLayouts=*/false, /*p_reloadBattenLayout=*/false,
+                                                   /*p_opaque=*/true);
+  } catch (...) {
+    InvaliderEspars(espars);
+    throw;
+  }
 
   // 3. The measured value.
   t_VoileSk* voile = f_DichoIndexVoile >= 0 && f_DichoIndexVoile < bateau.liste_voiles().Count()

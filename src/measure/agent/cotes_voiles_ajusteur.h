@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class t_bateau;
 class t_elt_listeVoiles;
@@ -18,6 +19,7 @@ class t_PriseCotesOD;
 class t_geometryAdjustment;
 class t_element3D;
 class t_elt3d_complexe;
+class t_Mat;
 
 // A whole number from 0 to p_borne - 1.
 using t_tirageAleatoire = std::function<int32_t(int32_t p_borne)>;
@@ -36,14 +38,24 @@ t_element3D* PlacerPriseCotesDansRig(t_bateau& p_bateau, t_PriseCotesOD& p_prise
                                      int32_t p_indexVoile, bool p_reloadLayouts, bool p_reloadBattenLayout,
                                      bool p_opaque);
 
+// The spars whose named points changed, for a caller that invalidates the whole rig next:
+// invalidating a spar places the spars hanging on it, which rebuilds its mesh each time.
+using t_esparsModifies = std::vector<t_Mat*>;
+// Invalidates each listed spar, in the order listed.
+void InvaliderEspars(const t_esparsModifies& p_espars);
+
 // The anchors below p_element named "mast_…" or "boom_…" (case ignored) become points
 // "<p_ident>_…" of the rig's "Mast" or "Boom", on the straight spar, whose bent image is
 // the anchor; references follow and the anchors are freed. p_elementASauter is not entered.
+// Each spar is invalidated after its anchor, unless pv_modifies is given: then the spars are
+// listed there, once each, and left for the caller to invalidate.
 void TransfererAncragesVersMats(t_element3D* p_element, t_element3D* p_elementASauter, t_elt3d_complexe* p_rig,
-                                const std::string& p_ident);
+                                const std::string& p_ident, t_esparsModifies* pv_modifies = nullptr);
 
-// Deletes the named points "<p_ident>_…" (case ignored) of every spar of the rig.
-void RetirerPointsGeometrieDesMats(const std::string& p_ident, t_elt3d_complexe* p_rig);
+// Deletes the named points "<p_ident>_…" (case ignored) of every spar of the rig; the spars
+// that lost some are invalidated, or only listed in pv_modifies when it is given.
+void RetirerPointsGeometrieDesMats(const std::string& p_ident, t_elt3d_complexe* p_rig,
+                                   t_esparsModifies* pv_modifies = nullptr);
 
 // The text shown when the sheet's measurements cannot be reached.
 std::string TexteErreurCotesVoile(const std::string& p_identificateur);

@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <mutex>
 #include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "files/des/ke_compiDes.h"
 #include "foundation/ke_rotations.h"
@@ -42,8 +44,19 @@ bool EsparDeAncrage(const std::string& p_nom, std::string& pv_espar, std::string
   return false;
 }
 
+// The spar listed once, or invalidated now when there is no list.
+void EsparModifie(t_Mat* p_espar, t_esparsModifies* pv_modifies) {
+  if (!pv_modifies) {
+    p_espar->invalider3D();
+    return;
+  }
+  if (std::find(pv_modifies->begin(), pv_modifies->end(), p_espar) == pv_modifies->end())
+    pv_modifies->push_back(p_espar);
+}
+
 // Moves one spar anchor; false when the rig has no such spar.
-bool TransfererAncrage(t_Ancrage& p_ancrage, t_elt3d_complexe& p_rig, const std::string& p_ident) {
+bool TransfererAncrage(t_Ancrage& p_ancrage, t_elt3d_complexe& p_rig, const std::string& p_ident,
+                       t_esparsModifies* pv_modifies) {
   std::string nomEspar, reste;
   if (!EsparDeAncrage(p_ancrage.f_identificateur, nomEspar, reste)) return false;
   auto* espar = dynamic_cast<t_Mat*>(p_rig.trouve_element(nomEspar, true));
@@ -63,7 +76,7 @@ bool TransfererAncrage(t_Ancrage& p_ancrage, t_elt3d_complexe& p_rig, const std:
   bloc.listePoints.ajouter(pointDroit);
   bloc.listeNoms.Add(nouveauNom);
   p_rig.RemplacerRefElementDependant(p_ancrage.f_identificateur, "", espar->f_identificateur, nouveauNom);
-  espar->invalider3D();
+  EsparModifie(espar, pv_modifies);
   return true;
 }
 
@@ -97,23 +110,30 @@ std::string NouvelIdentGeo(const std::string& p_typeVoile, t_elt3d_complexe* p_r
   }
 }
 
+void InvaliderEspars(const t_esparsModifies& p_espars) {
+  for (t_Mat* espar : p_espars) espar->invalider3D();
+}
+
 void TransfererAncragesVersMats(t_element3D* p_element, t_element3D* p_elementASauter, t_elt3d_complexe* p_rig,
-                                const std::string& p_ident) {
+                                const std::string& p_ident, t_esparsModifies* pv_modifies) {
   auto* groupe = dynamic_cast<t_elt3d_complexe*>(p_element);
   if (!groupe || !p_rig) return;
   int32_t i = 0;
   while (i < groupe->NbEnfants()) {
     t_element3D* enfant = groupe->Enfant(i);
-    if (auto* ancrage = dynamic_cast<t_Ancrage*>(enfant); ancrage && TransfererAncrage(*ancrage, *p_rig, p_ident)) {
+    if (auto* ancrage = dynamic_cast<t_Ancrage*>(enfant);
+        ancrage && TransfererAncrage(*ancrage, *p_rig, p_ident, pv_modifies)) {
       groupe->retirer_element_at_indice(i);  // freed here; the next child takes index i
       continue;
     }
-    if (enfant && enfant != p_elementASauter) TransfererAncragesVersMats(enfant, p_elementASauter, p_rig, p_ident);
+    if (enfant && enfant != p_elementASauter)
+      TransfererAncragesVersMats(enfant, p_elementASauter, p_rig, p_ident, pv_modifies);
     ++i;
   }
 }
 
-void RetirerPointsGeometrieDesMats(const std::string& p_ident, t_elt3d_complexe* p_rig) {
+void RetirerPointsGeometrieDesMats(const std::string& p_ident, t_elt3d_complexe* p_rig,
+                                   t_esparsModifies* pv_modifies) {
   // An empty identifier would take every point named "_…", the user's included.
   if (!p_rig || p_ident.empty()) return;
   const std::string prefixe = LowerCase(p_ident) + "_";
@@ -130,7 +150,7 @@ void RetirerPointsGeometrieDesMats(const std::string& p_ident, t_elt3d_complexe*
       if (i < bloc.listePoints.Count()) bloc.listePoints.supprimer_element(i);
       retire = true;
     }
-    if (retire) mat->invalider3D();
+    if (retire) EsparModifie(mat, pv_modifies);
   }
 }
 
@@ -165,11 +185,18 @@ t_element3D* PlacerPriseCotesDansRig(t_bateau& p_bateau, t_PriseCotesOD& p_prise
   } else {
     element = std::move(repere);
   }
-  // 5. Into the rig, the spar anchors onto the spars.
+  // 5. Into the rig, the spar anchors onto the spars; the whole rig is invalidated after them,
+  // so the spars are rebuilt once, there.
   t_element3D* place = element.get();
   rig->ajouter_element(std::move(element));
   rig->reassigne_scene(rig);
-  TransfererAncragesVersMats(place, place, rig, p_ident);
+  t_esparsModifies espars;
+  try {
+    TransfererAncragesVersMats(place, place, rig, p_ident, &espars);
+  } catch (...) {
+    InvaliderEspars(espars);
+    throw;
+  }
   rig->invalider3D();
   p_bateau.RetrouverTrianguFromRig();
   // 6-7. The sail on the geometry named after the identifier.

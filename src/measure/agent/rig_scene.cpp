@@ -607,10 +607,10 @@ void ConstruireScenePriseCotesBateau(t_bateau& p_bateau, t_repere_cplx& p_repere
   ajouterSpreaders(p_repere, c);
   ajouterCrane(p_repere, c, nomMat);
 
-  // 12. The faces in the boat frame, and the sheets' rig values.
+  // 12. The faces in the boat frame, and the sheets' rig values. Invalidating the frame
+  // invalidates the mast too; the faces build it once, or read the build its marks asked for.
   p_repere.reassigne_scene(&p_repere);
   p_repere.invalider3D();
-  mat->invalider3D();
   auto faceAvant = faceRepereBateau(mat->Getpoly3dFaceAvant(), c);
   auto faceArriere = faceRepereBateau(mat->Getpoly3dFaceArriere(), c);
   faceArriere->prolongerDe(1, /*p_start=*/false, /*p_end=*/true, /*p_addExtremities=*/false);

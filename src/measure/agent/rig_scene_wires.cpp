@@ -100,7 +100,9 @@ void ajouterBackstay(const t_cotesRig& c, t_sceneRig& p_scene) {
   const t_BoatGenOD& S = *c.S;
   t_repere_cplx& repere = *p_scene.repere;
   repere.reassigne_scene(&repere);
-  repere.Recalculer3D();
+  // The frame was invalidated whole before the boom came, and what was built since is up to
+  // date: building only the rest gives the same geometry without rebuilding the mast again.
+  repere.Recalculer3DSiNecessaire();
 
   const t_vect3 q = pointMesureBackstay(c, p_scene);
   const bool crane = c.C > 0.001f;

@@ -91,7 +91,7 @@ const char* const kNomsExcelGv[] = {
 };
 
 // Lengths below these count as not given.
-constexpr float kLongueurMin = 0.1f;
+constexpr float kLongueurMinGv = 0.1f;
 constexpr float kTetiereMin = 0.0005f;
 // A leech at or below this stands for "not given": the boom angle applies.
 constexpr float kChuteNonDonnee = -0.5f;
@@ -233,18 +233,18 @@ bool t_GvKwoOD::IsValid(std::string& p_errors) const {
     valide = false;
   };
   if (f_ISBOATMEASUREMENT == 1) {
-    if (f_B_MAXLUFF < kLongueurMin) faute("P");
-    if (f_B_MAXFOOT < kLongueurMin) faute("E");
-    if (f_B_MAXLEECH < kLongueurMin && f_B_MAXLEECH > kChuteNonDonnee) faute("Max leech");
+    if (f_B_MAXLUFF < kLongueurMinGv) faute("P");
+    if (f_B_MAXFOOT < kLongueurMinGv) faute("E");
+    if (f_B_MAXLEECH < kLongueurMinGv && f_B_MAXLEECH > kChuteNonDonnee) faute("Max leech");
     if (f_B_HEAD < kTetiereMin) faute("Head");
     if (f_B_MeasurementMethod == 1) {
       if (std::fabs(f_B_HEADMARGIN - f_B_MAXLUFF) < kTetiereMin) faute("Final luff");
       if (std::fabs(f_B_CLEWMARGIN - f_B_MAXFOOT) < kTetiereMin) faute("Final foot");
     }
   } else {
-    if (f_S_LUFF < kLongueurMin) faute("Luff");
-    if (f_S_LEECH < kLongueurMin) faute("Leech");
-    if (f_S_FOOT < kLongueurMin) faute("Foot");
+    if (f_S_LUFF < kLongueurMinGv) faute("Luff");
+    if (f_S_LEECH < kLongueurMinGv) faute("Leech");
+    if (f_S_FOOT < kLongueurMinGv) faute("Foot");
     if (f_S_HEAD < kTetiereMin) faute("Head");
     if (std::fabs(f_BS_LEECHROACHCAMBER) > f_S_LEECH / 2) faute("Leech roach camber");
     if (f_BS_LEECHROACHCAMBERPOS > f_S_LEECH) faute("Leech roach camber pos.");

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <iterator>
 #include <cstdint>
 #include <limits>
@@ -92,16 +93,17 @@ bool couperSegment(const t_boite& R, double& px, double& py, double& qx, double&
 }
 
 // A piece of an obstacle polyline with its extent, and the polyline it belongs to.
+// The canvas points are single floats: kept as such, they are exact and half the size.
 struct t_segment {
-  double px, py, qx, qy;
-  t_boite e;
+  float px, py, qx, qy;
+  float el, et, er, eb;  // extent
   uint32_t polyligne;
-  t_segment(double p_px, double p_py, double p_qx, double p_qy, uint32_t p_polyligne)
-      : px(p_px), py(p_py), qx(p_qx), qy(p_qy),
-        e{std::min(p_px, p_qx), std::min(p_py, p_qy), std::max(p_px, p_qx), std::max(p_py, p_qy)},
-        polyligne(p_polyligne) {}
+  t_segment(float p_px, float p_py, float p_qx, float p_qy, uint32_t p_polyligne)
+      : px(p_px), py(p_py), qx(p_qx), qy(p_qy), el(std::min(p_px, p_qx)), et(std::min(p_py, p_qy)),
+        er(std::max(p_px, p_qx)), eb(std::max(p_py, p_qy)), polyligne(p_polyligne) {}
+  t_boite etendue() const { return {el, et, er, eb}; }
   // Whether the segment's extent misses the box (then no piece of it lies inside).
-  bool horsDe(const t_boite& R) const { return (e.r < R.l) | (e.l > R.r) | (e.b < R.t) | (e.t > R.b); }
+  bool horsDe(const t_boite& R) const { return (er < R.l) | (el > R.r) | (eb < R.t) | (et > R.b); }
 };
 
 struct t_obstacle {
@@ -120,6 +122,29 @@ double longueurSegmentDans(const t_segment& s, const t_boite& R) {
   double px = s.px, py = s.py, qx = s.qx, qy = s.qy;
   if (!couperSegment(R, px, py, qx, qy)) return 0;
   return std::hypot(qx - px, qy - py);
+}
+
+// The weight of a polyline's pieces [p_debut, p_fin) inside the box: round(kPoids * their
+// summed length). The plain root stands in for hypot (a few units in the last place apart
+// over the sum) except where the product lies near a half, where the exact sum decides.
+long termeLigneDans(const t_segment* p_debut, const t_segment* p_fin, const t_boite& R, double p_poids) {
+  double l = 0;
+  for (const t_segment* s = p_debut; s != p_fin; ++s) {
+    if (s->horsDe(R)) continue;
+    double px = s->px, py = s->py, qx = s->qx, qy = s->qy;
+    if (!couperSegment(R, px, py, qx, qy)) continue;
+    const double ux = qx - px, uy = qy - py;
+    l += std::sqrt(ux * ux + uy * uy);
+  }
+  if (l == 0) return 0;
+  const double v = p_poids * l;
+  if (v < 1e12) {
+    const double entier = auPlusPres(v);
+    if (std::fabs(std::fabs(v - entier) - 0.5) > 1e-9 * (1 + v)) return long(entier);
+  }
+  double exacte = 0;
+  for (const t_segment* s = p_debut; s != p_fin; ++s) exacte += longueurSegmentDans(*s, R);
+  return arrondi(p_poids * exacte);
 }
 
 bool segmentTraverse(const t_segment& s, const t_boite& R) {
@@ -161,7 +186,7 @@ struct t_titreAuto {
 class t_grilleBoites {
 public:
   // Cells of at least kCellule pixels, at most kCellulesMax along a side.
-  static constexpr double kCellule = 64;
+  static constexpr double kCellule = 96;
   static constexpr int32_t kCellulesMax = 256;
 
   t_grilleBoites(int32_t p_W, int32_t p_H) {
@@ -206,9 +231,10 @@ public:
   }
 
 private:
+  // floor(v / f_taille) clamped to the cells; from 1 on truncation is the floor.
   int32_t cellule(double v, int32_t n) const {
-    const double c = std::floor(v / f_taille);
-    if (!(c > 0)) return 0;
+    const double c = v / f_taille;
+    if (!(c >= 1)) return 0;
     return c >= n - 1 ? n - 1 : int32_t(c);
   }
   size_t index(int32_t i, int32_t j) const { return size_t(j) * size_t(f_nx) + size_t(i); }
@@ -261,6 +287,7 @@ struct t_placement {
     pasRepulsion.assign(A.size(), {0.0, 0.0});
     zoneRepulsion.assign(A.size(), {});
     zoneAttraction.assign(A.size(), {});
+    zonesJointes.assign(A.size(), {});
     aJourRepulsion.assign(A.size(), 0);
     aJourAttraction.assign(A.size(), 0);
     listeB.resize(A.size()), listeO.resize(A.size());
@@ -291,8 +318,10 @@ struct t_placement {
       plagesA[i] = p;
     }
     if (listesValides && std::max(std::fabs(p_dx - departListes[i].first), std::fabs(p_dy - departListes[i].second)) >
-                             kMargeListes / 2)
-      listesValides = false;
+                             kMargeListes / 2) {
+      redresserListe(i, avant);
+      return;
+    }
     signalerDeplacement(i, avant);
   }
 
@@ -301,26 +330,35 @@ struct t_placement {
   // in the later rounds only the titles near a move are worked out anew.
   std::vector<std::pair<double, double>> pasRepulsion;
   std::vector<t_boite> zoneRepulsion, zoneAttraction;
+  // Both zones of a title in one box, for a first test that mostly rules it out.
+  std::vector<t_boite> zonesJointes;
+  static t_boite joindre(const t_boite& a, const t_boite& b) {
+    return {std::min(a.l, b.l), std::min(a.t, b.t), std::max(a.r, b.r), std::max(a.b, b.b)};
+  }
   std::vector<char> aJourRepulsion, aJourAttraction;
   bool enRondes = false;
 
   // Title i left the box p_avant: whoever looked at that box or at the new one looks again.
   // A title still up to date has not moved, and its pull looked at most kPasMax beyond its
   // box (boxes are in view then), so while the lists hold it is on i's list.
-  void signalerDeplacement(size_t i, const t_boite& p_avant) {
+  void signalerDeplacement(size_t i, const t_boite& p_avant, const std::vector<uint32_t>* p_ancienne = nullptr) {
     // Before the rounds no title has worked anything out.
     if (!enRondes) return;
     const t_boite apres = A[i].boite();
     aJourRepulsion[i] = aJourAttraction[i] = 0;
+    const t_boite deplacement = joindre(p_avant, apres);
     auto revoir = [&](size_t k) {
       // Mostly nothing is up to date yet, or the title lies far from both boxes.
-      if (!(aJourRepulsion[k] | aJourAttraction[k])) return;
+      if (!((aJourRepulsion[k] | aJourAttraction[k]) & touche(zonesJointes[k], deplacement))) return;
       aJourRepulsion[k] &= char(!(touche(zoneRepulsion[k], p_avant) | touche(zoneRepulsion[k], apres)));
       aJourAttraction[k] &= char(!(touche(zoneAttraction[k], p_avant) | touche(zoneAttraction[k], apres)));
     };
     if (listesValides) {
       // Both boxes lie within half the margin of where the lists were drawn up.
       for (uint32_t k : listeA[i]) revoir(k);
+      // The box left a list redrawn on this move: its old neighbours may have seen it.
+      if (p_ancienne)
+        for (uint32_t k : *p_ancienne) revoir(k);
     } else {
       // Until the next push or pull draws the lists up again, every title is asked.
       for (size_t k = 0; k < A.size(); ++k) revoir(k);
@@ -338,7 +376,7 @@ struct t_placement {
     ++tour;
     gA->chercher(zone, marquesA, tour, pv_c.A);
     gAncres->chercher(zone, marquesA, tour, pv_c.A);
-    gB->chercher(zone, marquesB, tour, pv_c.B);
+    if (!B.empty()) gB->chercher(zone, marquesB, tour, pv_c.B);
     gO->chercher(zone, marquesO, tour, pv_c.O);
     if (!p_trier) return;
     std::sort(pv_c.A.begin(), pv_c.A.end());
@@ -349,24 +387,26 @@ struct t_placement {
 
 
   // Neighbour lists of the rounds. Each title lists the other titles within reach of where
-  // both stood when the lists were drawn up. While no title has drifted more than half
+  // both stood when their lists were drawn up. While no title has drifted more than half
   // kMargeListes from there, every box and anchor square that its push, its pull or a move
   // near it can meet is on its list (a pull looks at most kPasMax beyond the box), so the
-  // rounds read short lists instead of asking the grids; when a title drifts further, all
-  // are drawn up again.
+  // rounds read short lists instead of asking the grids; a title that drifts further has
+  // its own list drawn up again.
   static constexpr double kMargeListes = 32, kPortee = kPasMax + 1;
   std::vector<std::vector<uint32_t>> listeA, listeB;
   std::vector<std::vector<t_segment>> listeO;
   std::vector<std::pair<double, double>> departListes;
+  std::vector<t_boite> boitesDepart;
   bool listesValides = false;
   std::vector<size_t> tamponListe;
 
   static t_boite grossir(const t_boite& b, double m) { return {b.l - m, b.t - m, b.r + m, b.b + m}; }
 
-  // Whether titles i and j are on each other's lists: the same answer from either side.
+  // Whether titles i and j are on each other's lists, from where each stood when its list
+  // was last drawn up: the same answer from either side.
   bool voisins(size_t i, size_t j) const {
     if (j < i) std::swap(i, j);
-    const t_boite &bi = boitesA[i], &bj = boitesA[j];
+    const t_boite &bi = boitesDepart[i], &bj = boitesDepart[j];
     return touche(grossir(bi, kPortee + kMargeListes), bj) ||
            touche(grossir(bi, kPortee + kMargeListes / 2), ancresAutresA[j]) ||
            touche(grossir(bj, kPortee + kMargeListes / 2), ancresAutresA[i]);
@@ -376,6 +416,15 @@ struct t_placement {
   // the reach (and a pixel to spare), then kept by the exact rule.
   std::vector<t_boite> enveloppesListes;
   std::vector<uint32_t> ordreListes;
+  std::vector<t_boite> enveloppesTriees;
+
+  // The box and anchor square of a title where its list was drawn up, grown by half the
+  // reach (and a pixel to spare): two titles are neighbours only if these touch.
+  t_boite enveloppeListe(size_t i) const {
+    const double g = (kPortee + kMargeListes) / 2 + 1;
+    const t_boite &b = boitesDepart[i], &c = ancresAutresA[i];
+    return {std::min(b.l, c.l) - g, std::min(b.t, c.t) - g, std::max(b.r, c.r) + g, std::max(b.b, c.b) + g};
+  }
 
   void dresserListes() {
     const size_t n = A.size();
@@ -386,26 +435,62 @@ struct t_placement {
     departListes.resize(n);
     enveloppesListes.resize(n);
     ordreListes.resize(n);
-    const double g = (kPortee + kMargeListes) / 2 + 1;
+    boitesDepart = boitesA;
     for (size_t i = 0; i < n; ++i) {
       departListes[i] = {A[i].dx, A[i].dy};
       listeA[i].clear();
-      const t_boite &b = boitesA[i], &c = ancresAutresA[i];
-      enveloppesListes[i] = {std::min(b.l, c.l) - g, std::min(b.t, c.t) - g, std::max(b.r, c.r) + g,
-                             std::max(b.b, c.b) + g};
+      enveloppesListes[i] = enveloppeListe(i);
       ordreListes[i] = uint32_t(i);
     }
     const std::vector<t_boite>& e = enveloppesListes;
     std::sort(ordreListes.begin(), ordreListes.end(), [&](uint32_t p, uint32_t q) { return e[p].l < e[q].l; });
+    // The envelopes in sweep order, side by side for the inner loop.
+    enveloppesTriees.resize(n);
+    for (size_t u = 0; u < n; ++u) enveloppesTriees[u] = e[ordreListes[u]];
+    const t_boite* et = enveloppesTriees.data();
     for (size_t u = 0; u < n; ++u) {
       const uint32_t i = ordreListes[u];
-      for (size_t v = u + 1; v < n && e[ordreListes[v]].l <= e[i].r; ++v) {
-        const uint32_t j = ordreListes[v];
-        if (e[j].t <= e[i].b && e[i].t <= e[j].b && voisins(i, j)) listeA[i].push_back(j), listeA[j].push_back(i);
-      }
+      const t_boite ei = et[u];
+      for (size_t v = u + 1; v < n && et[v].l <= ei.r; ++v)
+        if ((et[v].t <= ei.b) & (ei.t <= et[v].b)) {
+          const uint32_t j = ordreListes[v];
+          if (voisins(i, j)) listeA[i].push_back(j), listeA[j].push_back(i);
+        }
     }
     for (std::vector<uint32_t>& l : listeA) std::sort(l.begin(), l.end());
     listesValides = true;
+  }
+
+  // Title i drifted too far: its list alone is drawn up again from where it stands now,
+  // against where the others stood when theirs were (so each pair is still judged from
+  // places no title has drifted more than half the margin from), and the others' lists
+  // follow. Whoever was on the old list or is on the new one is told of the move.
+  std::vector<uint32_t> tamponAncienne;
+  void redresserListe(size_t i, const t_boite& p_avant) {
+    std::vector<uint32_t>& ancienne = tamponAncienne;
+    ancienne.swap(listeA[i]);
+    std::vector<uint32_t>& nouvelle = listeA[i];
+    nouvelle.clear();
+    departListes[i] = {A[i].dx, A[i].dy};
+    boitesDepart[i] = boitesA[i];
+    const t_boite ei = enveloppesListes[i] = enveloppeListe(i);
+    const t_boite* e = enveloppesListes.data();
+    for (size_t j = 0; j < A.size(); ++j)
+      if (touche(ei, e[j]) && j != i && voisins(i, j)) nouvelle.push_back(uint32_t(j));
+    const uint32_t moi = uint32_t(i);
+    size_t u = 0, v = 0;
+    while (u < ancienne.size() || v < nouvelle.size()) {
+      if (v == nouvelle.size() || (u < ancienne.size() && ancienne[u] < nouvelle[v])) {
+        std::vector<uint32_t>& l = listeA[ancienne[u++]];
+        l.erase(std::lower_bound(l.begin(), l.end(), moi));
+      } else if (u == ancienne.size() || nouvelle[v] < ancienne[u]) {
+        std::vector<uint32_t>& l = listeA[nouvelle[v++]];
+        l.insert(std::lower_bound(l.begin(), l.end(), moi), moi);
+      } else {
+        ++u, ++v;
+      }
+    }
+    signalerDeplacement(i, p_avant, &ancienne);
   }
 
   // The fixed titles and obstacle segments of title i stay put, so its lists of them hold
@@ -425,7 +510,7 @@ struct t_placement {
     std::vector<size_t>& c = tamponListe;
     c.clear();
     ++tour;
-    gB->chercher(zone, marquesB, tour, c);
+    if (!B.empty()) gB->chercher(zone, marquesB, tour, c);
     std::sort(c.begin(), c.end());
     listeB[i].clear();
     for (size_t j : c)
@@ -498,6 +583,7 @@ struct t_placement {
   struct t_boitePesee {
     t_boite b;
     double facteur;
+    uint32_t id = 0;  // its place in the gathered order
   };
   std::vector<t_boitePesee> boitesAnneau;
   std::vector<t_segment> segmentsAnneau;
@@ -524,7 +610,7 @@ struct t_placement {
     boitesAnneau.clear();
     candidats(zone, tamponCandidats, false);
     auto retenir = [&](const t_boite& b, double facteur) {
-      if (touche(zone, b)) boitesAnneau.push_back({b, facteur});
+      if (touche(zone, b)) boitesAnneau.push_back({b, facteur, uint32_t(boitesAnneau.size())});
     };
     for (size_t j : tamponCandidats.A)
       if (j != i) {
@@ -558,7 +644,9 @@ struct t_placement {
       return c < nB ? chevauche(R, boitesAnneau[c].b) : segmentTraverse(segmentsAnneau[c - nB], R);
     };
     size_t dernier = n;
-    bloqueurs.assign(p_anneaux * p_directions, uint32_t(n));
+    // Every place tried sets its own; those of the rings not tried are left empty.
+    bloqueurs.resize(p_anneaux * p_directions);
+    std::fill(bloqueurs.begin(), bloqueurs.begin() + std::ptrdiff_t(p_premier * p_directions), uint32_t(n));
     for (size_t f = p_premier; f < p_anneaux; ++f)
       for (size_t d = 0; d < p_directions; ++d) {
         double dx, dy;
@@ -581,13 +669,23 @@ struct t_placement {
     return -1;
   }
 
+  // The heaviest term met by a weighing: a box (debut, its place in the list) or a polyline
+  // (its segments debut to fin of the list).
+  struct t_dominant {
+    long terme = 0;
+    bool ligne = false;
+    size_t debut = 0, fin = 0;
+  };
+
   // PoidsCollisionsTitre of title i with its box at R, for a box already known to collide,
   // from the ring search's gathered neighbourhood and the rounded distance p_distance. Every
   // term adds a whole non-negative amount, so the sum stops once it reaches p_borne, when the
   // box can no longer be a better choice (the weight returned is then only known to be
-  // >= p_borne). Each polyline's length is summed in its own order before rounding.
+  // >= p_borne). Each polyline's length is summed in its own order before rounding. The
+  // heaviest term met, if any, is left in pv_dominant.
   long PoidsCollisionsTitre(size_t i, const t_boite& R, long p_distance, long p_borne,
-                            const std::vector<t_boitePesee>& p_boites, const std::vector<t_segment>& p_segments) const {
+                            const std::vector<t_boitePesee>& p_boites, const std::vector<t_segment>& p_segments,
+                            t_dominant& pv_dominant) const {
     const t_titreAuto& a = A[i];
     long poids = p_distance;
     if (R.l < kBordVue) poids += long(kPoidsBord);
@@ -595,34 +693,42 @@ struct t_placement {
     if (R.t < kBordVue) poids += long(kPoidsBord);
     if (R.b > H - kBordVue) poids += long(kPoidsBord);
     poids += arrondi(kPoidsAncre * aireCommune(R, carre(a.ax, a.ay, kCarreAncre)));
+    t_dominant dominant;
     // Most boxes miss R; a term of 0 is left out rather than rounded.
-    for (const t_boitePesee& b : p_boites) {
-      if (poids >= p_borne) return poids;
-      const double aire = aireCommune(R, b.b);
-      if (aire > 0) poids += arrondi(b.facteur * aire);
+    for (size_t k = 0; k < p_boites.size(); ++k) {
+      if (poids >= p_borne) break;
+      const double aire = aireCommune(R, p_boites[k].b);
+      if (aire > 0) {
+        const long terme = arrondi(p_boites[k].facteur * aire);
+        poids += terme;
+        if (terme > dominant.terme) dominant = {terme, false, k, k + 1};
+      }
     }
-    for (size_t k = 0; k < p_segments.size();) {
-      if (poids >= p_borne) return poids;
+    for (size_t k = 0; k < p_segments.size() && poids < p_borne;) {
+      const size_t debut = k;
       const uint32_t ligne = p_segments[k].polyligne;
-      double l = 0;
-      for (; k < p_segments.size() && p_segments[k].polyligne == ligne; ++k) l += longueurSegmentDans(p_segments[k], R);
-      if (l > 0) poids += arrondi(kPoidsPolyligne * l);
+      while (k < p_segments.size() && p_segments[k].polyligne == ligne) ++k;
+      const long terme = termeLigneDans(p_segments.data() + debut, p_segments.data() + k, R, kPoidsPolyligne);
+      if (terme > 0) {
+        poids += terme;
+        if (terme > dominant.terme) dominant = {terme, true, debut, k};
+      }
     }
+    if (dominant.terme > 0) pv_dominant = dominant;
     return poids;
   }
 
-  // Whether a place box (w x h) centred at distance p_rayon from (ox, oy) can touch S: the
+  // The radii at which a place box (w x h) centred that far from (ox, oy) can touch S: the
   // centre must lie in S grown by half the box, whose nearest and farthest points from
   // (ox, oy) bound that distance. Tolerances far above rounding.
-  static bool aPortee(const t_boite& S, double ox, double oy, double w, double h, double p_rayon) {
+  static std::pair<double, double> portee(const t_boite& S, double ox, double oy, double w, double h) {
     const double eps = 1e-3 + 1e-9 * (std::fabs(ox) + std::fabs(oy) + w + h + std::fabs(S.l) + std::fabs(S.r) +
                                       std::fabs(S.t) + std::fabs(S.b));
     const double l = S.l - w / 2 - eps - ox, r = S.r + w / 2 + eps - ox, t = S.t - h / 2 - eps - oy,
                  b = S.b + h / 2 + eps - oy;
     const double px = std::max(l, std::min(0.0, r)), py = std::max(t, std::min(0.0, b));
-    if (p_rayon < std::sqrt(px * px + py * py) - eps) return false;
     const double fx = std::max(std::fabs(l), std::fabs(r)), fy = std::max(std::fabs(t), std::fabs(b));
-    return p_rayon <= std::sqrt(fx * fx + fy * fy) + eps;
+    return {std::sqrt(px * px + py * py) - eps, std::sqrt(fx * fx + fy * fy) + eps};
   }
 
   // The boxes and segments each ring of places can touch, in the gathered order.
@@ -632,14 +738,20 @@ struct t_placement {
   void repartirParAnneau(size_t i) {
     const t_titreAuto& a = A[i];
     const double ox = a.ax + a.decX, oy = a.ay + a.decY;
+    double rayons[std::size(kFacteursAnneau)];
     for (size_t f = 0; f < std::size(kFacteursAnneau); ++f) {
-      const double rayon = a.w * kFacteursAnneau[f] + kEcartAnneau;
+      rayons[f] = a.w * kFacteursAnneau[f] + kEcartAnneau;
       boitesParAnneau[f].clear(), segmentsParAnneau[f].clear();
-      for (const t_boitePesee& b : boitesAnneau)
-        if (aPortee(b.b, ox, oy, a.w, a.h, rayon)) boitesParAnneau[f].push_back(b);
-      for (const t_segment& g : segmentsAnneau) {
-        if (aPortee(g.e, ox, oy, a.w, a.h, rayon)) segmentsParAnneau[f].push_back(g);
-      }
+    }
+    for (const t_boitePesee& b : boitesAnneau) {
+      const auto [proche, loin] = portee(b.b, ox, oy, a.w, a.h);
+      for (size_t f = 0; f < std::size(kFacteursAnneau); ++f)
+        if (!(rayons[f] < proche) && rayons[f] <= loin) boitesParAnneau[f].push_back(b);
+    }
+    for (const t_segment& g : segmentsAnneau) {
+      const auto [proche, loin] = portee(g.etendue(), ox, oy, a.w, a.h);
+      for (size_t f = 0; f < std::size(kFacteursAnneau); ++f)
+        if (!(rayons[f] < proche) && rayons[f] <= loin) segmentsParAnneau[f].push_back(g);
     }
   }
 
@@ -686,32 +798,84 @@ struct t_placement {
     const std::vector<t_boitePesee>& boitesRassemblees = tamponPesees;
     auto termeBloqueur = [&](uint32_t c, const t_boite& R) -> long {
       if (c < nB) return arrondi(boitesRassemblees[c].facteur * aireCommune(R, boitesRassemblees[c].b));
-      if (c < nBloqueurs) return arrondi(kPoidsPolyligne * longueurSegmentDans(segmentsAnneau[c - nB], R));
+      if (c < nBloqueurs) {
+        const t_segment* g = &segmentsAnneau[c - nB];
+        return termeLigneDans(g, g + 1, R, kPoidsPolyligne);
+      }
       return 0;
     };
-    repartirParAnneau(i);
     double meilleurX = a.dx, meilleurY = a.dy;
     long meilleurPoids = std::numeric_limits<long>::max();
-    for (size_t f = 0; f < anneaux; ++f)
+    // A place's box centre lies the ring's radius from the anchor, moved by the title's
+    // offset: its rounded distance is at least that of the radius less the offset (rounding
+    // never decreases a larger value; the margin covers far more than the arithmetic's error).
+    const double marge = 1e-6 + 1e-12 * (std::fabs(a.ax) + std::fabs(a.ay) + std::fabs(a.decX) + std::fabs(a.decY) +
+                                         a.w + a.h);
+    const double decalage = std::hypot(a.decX, a.decY);
+    repartirParAnneau(i);
+    for (size_t f = 0; f < anneaux; ++f) {
+      const double rayon = a.w * kFacteursAnneau[f] + kEcartAnneau;
+      const long distanceMin = arrondi(std::max(0.0, rayon - decalage - marge));
+      // The rings grow: from here on no place can weigh less.
+      if (distanceMin >= meilleurPoids) break;
+      // The heaviest term of the last place weighed on this ring mostly weighs on the next
+      // ones too: with the stopping term, it bounds a place's weight from below, summed
+      // when they are different boxes or polylines, else the larger of the two.
+      t_dominant dominant;
+      const std::vector<t_boitePesee>& boites = boitesParAnneau[f];
+      const std::vector<t_segment>& segments = segmentsParAnneau[f];
+      auto termeDominant = [&](const t_boite& R, uint32_t p_bloqueur, long p_terme) -> long {
+        if (!dominant.ligne) {
+          const t_boitePesee& b = boites[dominant.debut];
+          const long t = arrondi(b.facteur * aireCommune(R, b.b));
+          return b.id == p_bloqueur ? std::max(t, p_terme) : t + p_terme;
+        }
+        const long t =
+            termeLigneDans(segments.data() + dominant.debut, segments.data() + dominant.fin, R, kPoidsPolyligne);
+        const bool meme = p_bloqueur >= nB && p_bloqueur < nBloqueurs &&
+                          segmentsAnneau[p_bloqueur - nB].polyligne == segments[dominant.debut].polyligne;
+        return meme ? std::max(t, p_terme) : t + p_terme;
+      };
       for (size_t d = 0; d < nd; ++d) {
         double dx, dy;
         candidat(f, d, dx, dy);
         const t_boite R = a.boite(dx, dy);
+        const long bords = ((R.l < kBordVue) + (R.r > W - kBordVue) + (R.t < kBordVue) + (R.b > H - kBordVue)) *
+                           long(kPoidsBord);
+        if (distanceMin + bords >= meilleurPoids) continue;
+        const uint32_t bloqueur = bloqueurs[f * nd + d];
+        long terme = termeBloqueur(bloqueur, R);
+        if (distanceMin + bords + terme >= meilleurPoids) continue;
+        if (dominant.terme > 0) {
+          terme = termeDominant(R, bloqueur, terme);
+          if (distanceMin + bords + terme >= meilleurPoids) continue;
+        }
         const double ex = R.cx() - a.ax, ey = R.cy() - a.ay;
         // Below the exact distance by far less than 1.
         if (std::sqrt(ex * ex + ey * ey) >= double(meilleurPoids) + 1) continue;
         const long distance = distanceArrondie(ex, ey);
-        if (distance >= meilleurPoids) continue;
-        const long bords = ((R.l < kBordVue) + (R.r > W - kBordVue) + (R.t < kBordVue) + (R.b > H - kBordVue)) *
-                           long(kPoidsBord);
-        if (distance + bords >= meilleurPoids ||
-            distance + bords + termeBloqueur(bloqueurs[f * nd + d], R) >= meilleurPoids)
-          continue;
+        if (distance + bords + terme >= meilleurPoids) continue;
         const long poids =
-            PoidsCollisionsTitre(i, R, distance, meilleurPoids, boitesParAnneau[f], segmentsParAnneau[f]);
+            PoidsCollisionsTitre(i, R, distance, meilleurPoids, boites, segments, dominant);
         if (poids < meilleurPoids) meilleurPoids = poids, meilleurX = dx, meilleurY = dy;
       }
+    }
     deplacer(i, meilleurX, meilleurY);
+  }
+
+  // Whether two titles' box centres coincide (sorted, equal centres lie side by side).
+  std::vector<std::pair<double, double>> tamponCentres;
+  bool centresCommuns() {
+    std::vector<std::pair<double, double>>& c = tamponCentres;
+    c.clear();
+    for (const t_boite& b : boitesA) {
+      if (!std::isfinite(b.cx()) || !std::isfinite(b.cy())) return true;
+      c.emplace_back(b.cx(), b.cy());
+    }
+    std::sort(c.begin(), c.end());
+    for (size_t k = 1; k < c.size(); ++k)
+      if (c[k].first == c[k - 1].first && c[k].second == c[k - 1].second) return true;
+    return false;
   }
 
   static void pousserBoite(const t_boite& R, t_boite S, double& pv_x, double& pv_y) {
@@ -775,7 +939,6 @@ struct t_placement {
   }
 
   double facteurAttraction = 0;
-  std::vector<std::pair<double, double>> pasAttraction;
 
   // hypot(x, y) > p_d, without the slow hypot away from the limit.
   static bool plusLoinQue(double x, double y, double p_d) {
@@ -788,15 +951,20 @@ struct t_placement {
   static void borner(double& v) { v = std::clamp(v, -kPasMax, kPasMax); }
 
   std::vector<t_morceau> tamponMorceaux;
+  std::vector<uint32_t> evaluesRepulsion;
 
   bool repulsion() {
     std::vector<std::pair<double, double>>& pas = pasRepulsion;
     if (!listesValides) dresserListes();
+    std::vector<uint32_t>& evalues = evaluesRepulsion;
+    evalues.clear();
     for (size_t i = 0; i < A.size(); ++i) {
       if (aJourRepulsion[i]) continue;
+      evalues.push_back(uint32_t(i));
       listesFixes(i);
       const t_boite R = A[i].boite();
       zoneRepulsion[i] = R;
+      zonesJointes[i] = aJourAttraction[i] ? joindre(R, zoneAttraction[i]) : R;
       aJourRepulsion[i] = 1;
       pas[i] = {0.0, 0.0};
       auto& [px, py] = pas[i];
@@ -825,8 +993,10 @@ struct t_placement {
         pousserLigne(R, m, px, py);
       }
     }
+    // A title still up to date from an earlier round has neither moved nor changed its push
+    // since then, so the same push leaves it where it stands again.
     bool bouge = false;
-    for (size_t i = 0; i < A.size(); ++i) {
+    for (const uint32_t i : evalues) {
       auto [px, py] = pas[i];
       borner(px), borner(py);
       double dx = A[i].dx + px, dy = A[i].dy + py;
@@ -839,17 +1009,17 @@ struct t_placement {
 
   bool attraction(double c) {
     if (c != facteurAttraction) aJourAttraction.assign(A.size(), 0), facteurAttraction = c;
-    std::vector<std::pair<double, double>>& pas = pasAttraction;
-    pas.assign(A.size(), {0.0, 0.0});
-    for (size_t i = 0; i < A.size(); ++i) {
-      const t_boite R = A[i].boite();
-      const double ex = A[i].ax - R.cx(), ey = A[i].ay - R.cy();
-      if (plusLoinQue(ex, ey, kDistanceAttraction)) pas[i] = {0.5 * c * ex, 0.5 * c * ey};
-    }
     bool bouge = false;
     for (size_t i = 0; i < A.size(); ++i) {
       if (aJourAttraction[i]) continue;
-      auto [px, py] = pas[i];
+      // Only the title's own pull moves it in this pass, so its step is the same worked
+      // out now as before the pass.
+      double px = 0, py = 0;
+      {
+        const t_boite R = boitesA[i];
+        const double ex = A[i].ax - R.cx(), ey = A[i].ay - R.cy();
+        if (plusLoinQue(ex, ey, kDistanceAttraction)) px = 0.5 * c * ex, py = 0.5 * c * ey;
+      }
       borner(px), borner(py);
       t_titreAuto& a = A[i];
       double nx = a.dx, ny = a.dy;
@@ -867,6 +1037,7 @@ struct t_placement {
       if (!listesValides) dresserListes();
       listesFixes(i);
       zoneAttraction[i] = zone;
+      zonesJointes[i] = aJourRepulsion[i] ? joindre(zone, zoneRepulsion[i]) : zone;
       aJourAttraction[i] = 1;
       // The shorter steps mostly meet what stopped the longer one: that is asked first.
       size_t arret = 0;
@@ -978,12 +1149,13 @@ void TGraphicEditor32::PlacerTitresAutomatiquement(TBitmap32* p_bitmap, int32_t 
   p.indexer();
   // 2. Ring search.
   for (size_t i = 0; i < p.A.size(); ++i) p.rechercheAnneau(i);
-  // 3. Untangling.
-  for (size_t i = 0; i < p.A.size(); ++i)
-    for (size_t j = i + 1; j < p.A.size(); ++j) {
-      const t_boite a = p.A[i].boite(), b = p.A[j].boite();
-      if (a.cx() == b.cx() && a.cy() == b.cy()) p.deplacer(j, p.A[j].dx + 1, p.A[j].dy + 1);
-    }
+  // 3. Untangling, when two box centres coincide at all.
+  if (p.centresCommuns())
+    for (size_t i = 0; i < p.A.size(); ++i)
+      for (size_t j = i + 1; j < p.A.size(); ++j) {
+        const t_boite a = p.A[i].boite(), b = p.A[j].boite();
+        if (a.cx() == b.cx() && a.cy() == b.cy()) p.deplacer(j, p.A[j].dx + 1, p.A[j].dy + 1);
+      }
   // 4. Repulsion and attraction rounds.
   p.enRondes = true;
   bool bouge = true;

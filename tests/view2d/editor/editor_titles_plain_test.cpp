@@ -365,6 +365,13 @@ const Cas kCas[] = {
        v.titre(200, 150, true, "Label");
        v.titre(210, 160, true, "Other");
      }},
+    {"points sharing an anchor are untangled in turn", 400, 300, 100,
+     [](Vue& v) {
+       for (int k = 0; k < 4; ++k) v.titre(150, 100, true, "Point").f_tailleTitre = {0, 0};
+       v.titre(150, 100, true, "Label");
+       v.titre(300, 200, true, "Other").f_tailleTitre = {0, 0};
+       v.titre(300, 200, true, "Other").f_tailleTitre = {0, 0};
+     }},
     {"titles and polylines", 400, 300, 100, [](Vue& v) { v.remplir(7, 30, 5, 5, 3); }},
     {"crowded, weighed places", 400, 300, 100, [](Vue& v) { v.remplir(3, 120, 10, 20, 15); }},
     {"three rounds", 400, 300, 3, [](Vue& v) { v.remplir(5, 60, 0, 10, 10); }},
