@@ -31,6 +31,7 @@
 #include "sail/shape/triangle_voile.h"
 #include "sail/seams/couture_proprietes.h"
 #include "sail/zones/ke_zones.h"
+#include "view2d/editor/profils_pinces.h"
 
 namespace {
 
@@ -849,7 +850,8 @@ void t_dessinArbreZonesRapport::DessinerPinces(const t_contexteVueVoile& p_conte
     t_Spline* spline = splines[i];
     if (!coutures[i] || !spline || !spline->EstOk()) continue;
     float avant = 0, position = 0, creux = 0, arriere = 0, entree = 0, sortie = 0, creux50 = 0;
-    if (!spline->SortirValeurPrecise(avant, position, creux, arriere, entree, sortie, creux50)) continue;
+    if (!t_profilsPinces::SortirValeurPrecise(*spline, avant, position, creux, arriere, entree, sortie, creux50))
+      continue;
     const double corde = spline->Lc();
     const std::string petite = f_longueurPetiteSymbole ? f_longueurPetiteSymbole(creux * corde) : f_longueurPetite(creux * corde);
     const std::string grande =

@@ -27,6 +27,7 @@
 #include "view2d/UnitFormVoileAPlat.h"
 #include "view2d/editor/Bitmap32.h"
 #include "view2d/editor/graphic_editor32.h"
+#include "view2d/editor/profils_pinces.h"
 
 namespace {
 
@@ -250,9 +251,7 @@ void TFormVoileAPlat::CalculerCourbeBordLissee(const t_polygone_2d& p_poly, cons
     p_resultat.transfererFrom(*copie);
     return;
   }
-  T_Spolaire spline;
-  spline.RemplirAvec(*copie);
-  spline.FillPolyCourbe(p_nbPoints, p_resultat);
+  t_profilsPinces::FillPolyCourbeSpolaire(*copie, p_nbPoints, p_resultat);
 }
 
 void TFormVoileAPlat::DessinerCourbeBord(TGraphicEditor32& p_editeur, t_liste_polygone_2d* p_listeCreux,

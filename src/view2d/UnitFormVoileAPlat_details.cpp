@@ -30,6 +30,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "view2d/UnitFormVoileAPlat.h"
+#include "view2d/editor/profils_pinces.h"
 #include "view2d/editor/graphic_editor32.h"
 
 namespace voile_a_plat_details {
@@ -109,7 +110,7 @@ void TFormVoileAPlat::LireValeursPince(t_arbre_zones* p_zone, int32_t p_i, const
   }
   if (!pv_spline) return;
   float front = 0, d = 0, c = 0, back = 0, entree = 0, sortie = 0, c50 = 0;
-  pv_spline->SortirValeurPrecise(front, d, c, back, entree, sortie, c50);
+  t_profilsPinces::SortirValeurPrecise(*pv_spline, front, d, c, back, entree, sortie, c50);
   pv_Lc = std::isfinite(pv_spline->Lc()) ? pv_spline->Lc() : 0;
   pv_c = std::isfinite(c) ? c : 0;
   pv_d = std::isfinite(d) ? d : 0;

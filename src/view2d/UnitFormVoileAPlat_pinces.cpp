@@ -33,6 +33,7 @@
 #include "sail/zones/ke_zones.h"
 #include "view2d/UnitFormVoileAPlat.h"
 #include "view2d/editor/graphic_editor32.h"
+#include "view2d/editor/profils_pinces.h"
 
 namespace voile_a_plat_pinces {
 
@@ -104,7 +105,7 @@ struct t_profil {
 
 t_profil profilPrecis(t_Spline& p_spline) {
   t_profil p;
-  p_spline.SortirValeurPrecise(p.front, p.d, p.c, p.back, p.entree, p.sortie, p.c50);
+  t_profilsPinces::SortirValeurPrecise(p_spline, p.front, p.d, p.c, p.back, p.entree, p.sortie, p.c50);
   for (float* v : {&p.front, &p.d, &p.c, &p.back})
     if (!std::isfinite(*v)) *v = 0;
   return p;
@@ -484,7 +485,7 @@ bool TFormVoileAPlat::ValeursVerticalesVirtuelles(t_VoileSk& p_voile, t_liste_ve
     t_Spline* sp = Z->get_SplinePince(i);
     if (!sp) continue;
     float front = 0, d = 0, c = 0, back = 0, entree = 0, sortie = 0, c50 = 0;
-    sp->SortirValeur(front, d, c, back, entree, sortie, c50, 0);
+    t_profilsPinces::SortirValeur(*sp, front, d, c, back, entree, sortie, c50, 0);
     if (!std::isfinite(c)) continue;
     const float h = float(i + 1) / float(n + 1);
     pv_pourcent.ajouter({c, h});
@@ -506,7 +507,7 @@ bool TFormVoileAPlat::ValeursVerticalesReelles(t_VoileSk& p_voile, int32_t p_ind
     t_Spline* sp = k < splines.size() ? splines[k] : nullptr;
     if (!sp) continue;
     float front = 0, d = 0, c = 0, back = 0, entree = 0, sortie = 0, c50 = 0;
-    sp->SortirValeur(front, d, c, back, entree, sortie, c50, 0);
+    t_profilsPinces::SortirValeur(*sp, front, d, c, back, entree, sortie, c50, 0);
     if (!std::isfinite(c)) continue;
     pv_pourcent.ajouter({c, float(h[k])});
     pv_longueur.ajouter({c * sp->Lc(), float(h[k])});

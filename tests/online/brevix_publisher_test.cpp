@@ -82,7 +82,13 @@ protected:
   static void attendre(const std::function<bool()>& p_fini, int p_ms = 3000) {
     QElapsedTimer t;
     t.start();
-    while (!p_fini() && t.elapsed() < p_ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // Sleeps between events instead of spinning; the timer wakes the wait to look at the time
+    // and at what other threads changed without an event.
+    QTimer reveil;
+    reveil.start(5);
+    while (!p_fini() && t.elapsed() < p_ms)
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    reveil.stop();
   }
 
   testsupport::TempFolder dossier;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -60,7 +61,13 @@ std::function<void(const std::string&)> surErreur(std::shared_ptr<t_issue<Repons
 void attendre(const std::function<bool()>& p_fini, int p_ms = 8000) {
   QElapsedTimer t;
   t.start();
-  while (!p_fini() && t.elapsed() < p_ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  // Sleeps between events instead of spinning; the timer wakes the wait to look at the time
+  // and at what other threads changed without an event.
+  QTimer reveil;
+  reveil.start(5);
+  while (!p_fini() && t.elapsed() < p_ms)
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  reveil.stop();
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -58,7 +59,13 @@ Answer page(const std::string& p_titre, int p_status = 200) {
 void attendre(const std::function<bool()>& p_fini, int p_ms = 6000) {
   QElapsedTimer t;
   t.start();
-  while (!p_fini() && t.elapsed() < p_ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  // Sleeps between events instead of spinning; the timer wakes the wait to look at the time
+  // and at what other threads changed without an event.
+  QTimer reveil;
+  reveil.start(5);
+  while (!p_fini() && t.elapsed() < p_ms)
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  reveil.stop();
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 

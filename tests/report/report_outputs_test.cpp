@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -107,11 +108,17 @@ std::vector<std::string> Fichiers(const fs::path& p_dossier) {
 }
 
 bool Encre(const QImage& p_image) {
-  const QImage gris = p_image.convertToFormat(QImage::Format_Grayscale8);
-  for (int y = 0; y < gris.height(); y += 2) {
-    const uchar* ligne = gris.constScanLine(y);
-    for (int x = 0; x < gris.width(); ++x)
-      if (ligne[x] < 128) return true;
+  // Band by band: a page at the print resolution usually shows ink in its first band, and
+  // each pixel converts the same on its own.
+  constexpr int kBande = 64;
+  for (int haut = 0; haut < p_image.height(); haut += kBande) {
+    const QImage gris =
+        p_image.copy(0, haut, p_image.width(), std::min(kBande, p_image.height() - haut)).convertToFormat(QImage::Format_Grayscale8);
+    for (int y = 0; y < gris.height(); y += 2) {
+      const uchar* ligne = gris.constScanLine(y);
+      for (int x = 0; x < gris.width(); ++x)
+        if (ligne[x] < 128) return true;
+    }
   }
   return false;
 }
@@ -266,7 +273,8 @@ TEST_F(SortiesRapport, PdfRowForcesTheExtensionOpensTheFileOnceAndRecordsIt) {
   const std::regex noeud("\"title\":\\s*\"Page (\\d+)\"");
   EXPECT_EQ(size_t(std::distance(std::sregex_iterator(json.begin(), json.end(), noeud), std::sregex_iterator())), pages)
       << json;
-  Lancer("pdftoppm", {"-r", "600", "-f", "1", "-l", "1", "-png", q, QString::fromStdString(Chemin("rendu"))}, &code);
+  // Raw PPM: a PNG of the 35-megapixel page takes longer to compress than to draw.
+  Lancer("pdftoppm", {"-r", "600", "-f", "1", "-l", "1", q, QString::fromStdString(Chemin("rendu"))}, &code);
   EXPECT_EQ(code, 0);
   QImage page;
   for (const std::string& nom : Fichiers(dossier.path()))

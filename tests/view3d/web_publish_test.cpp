@@ -177,6 +177,8 @@ TEST_F(Publication, FolderRefusedOrUnansweredStopsBeforeUploading) {
     dialogues.clear();
     LoopbackHttpServer server(c.answers, 20, 5000);
     serveur(server);
+    // The silent server is given up on sooner than the fixture's uploads allow.
+    fenetre->f_optionsHttp.timeoutMs = c.answers[0].silent ? 300 : 1500;
     fenetre->ButtonPublishClick();
     EXPECT_EQ(server.requests().size(), c.requetes);
     const auto paths = chemins(server);

@@ -17,6 +17,7 @@
 #include <map>
 #include <regex>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/atomic_write.h"
 #include "platform/gif_writer.h"
@@ -209,7 +210,8 @@ std::vector<const t_reportDrawOp*> opsEnOrdreLecture(const t_reportLayout& p_lay
 // A 24-bit BMP file image, bottom row first: Qt's writer takes seconds on a page at the
 // print resolution.
 std::string bmp24(const QImage& p_image) {
-  const QImage rgb = p_image.convertToFormat(QImage::Format_RGB888);
+  // Read as 32-bit pixels: no 24-bit copy of a page at print resolution in between.
+  const QImage rgb = p_image.convertToFormat(QImage::Format_RGB32);
   const uint32_t largeur = uint32_t(rgb.width()), hauteur = uint32_t(rgb.height());
   const uint32_t ligne = (largeur * 3 + 3) & ~3u;
   const uint32_t taillePixels = ligne * hauteur;
@@ -231,12 +233,12 @@ std::string bmp24(const QImage& p_image) {
   ecrire(38, dpm, 4);
   ecrire(42, dpm, 4);
   for (uint32_t y = 0; y < hauteur; ++y) {
-    const uchar* source = rgb.constScanLine(int(hauteur - 1 - y));
+    const QRgb* source = reinterpret_cast<const QRgb*>(rgb.constScanLine(int(hauteur - 1 - y)));
     char* cible = s.data() + 54 + size_t(y) * ligne;
     for (uint32_t x = 0; x < largeur; ++x) {
-      cible[3 * x] = char(source[3 * x + 2]);
-      cible[3 * x + 1] = char(source[3 * x + 1]);
-      cible[3 * x + 2] = char(source[3 * x]);
+      cible[3 * x] = char(qBlue(source[x]));
+      cible[3 * x + 1] = char(qGreen(source[x]));
+      cible[3 * x + 2] = char(qRed(source[x]));
     }
   }
   return s;
@@ -414,16 +416,19 @@ std::string ReportXlsxBytes(const t_reportLayout& p_layout) {
 }
 
 std::string ReportPageImageBytes(const t_reportLayout& p_layout, size_t p_page, const char* p_format, double p_dpi) {
-  const QImage image = RenderReportPage(p_layout, p_page, p_dpi);
+  QImage image = RenderReportPage(p_layout, p_page, p_dpi);
   const QByteArray format(p_format);
   if (format == "gif" && !QImageWriter::supportedImageFormats().contains("gif")) {
     t_Bitmap32 bitmap;
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    // The page at print resolution runs to hundreds of megabytes: converted in place, and
+    // its rows appended without zeroing the bitmap first.
+    const QImage argb = std::move(image).convertToFormat(QImage::Format_ARGB32);
     bitmap.Width = argb.width();
     bitmap.Height = argb.height();
-    bitmap.Pixels.resize(size_t(bitmap.Width) * size_t(bitmap.Height) * 4);
+    const size_t octetsLigne = size_t(bitmap.Width) * 4;
+    bitmap.Pixels.reserve(octetsLigne * size_t(bitmap.Height));
     for (int y = 0; y < argb.height(); ++y)
-      std::copy_n(argb.constScanLine(y), size_t(bitmap.Width) * 4, bitmap.Pixels.begin() + ptrdiff_t(size_t(y) * size_t(bitmap.Width) * 4));
+      bitmap.Pixels.insert(bitmap.Pixels.end(), argb.constScanLine(y), argb.constScanLine(y) + octetsLigne);
     t_imageGif gif;
     if (!gif.AjouterTrame(bitmap, {})) return {};
     const std::vector<uint8_t> octets = gif.Octets();

@@ -276,12 +276,12 @@ TEST(ReportEngine, PdfIsReadByTheRealReaders) {
   }
   // A page at 600 dpi is larger than the image reader's default allocation limit allows.
   QImageReader::setAllocationLimit(0);
-  run("pdftoppm", {"-r", "600", "-f", "1", "-l", "1", "-png", pdf, QString::fromStdString((dir / "p").string())},
-      &code);
+  // Raw PPM: a PNG of the 35-megapixel page takes longer to compress than to draw.
+  run("pdftoppm", {"-r", "600", "-f", "1", "-l", "1", pdf, QString::fromStdString((dir / "p").string())}, &code);
   EXPECT_EQ(code, 0);
   QImage page;
   for (const auto& e : std::filesystem::directory_iterator(dir))
-    if (e.path().extension() == ".png") page.load(QString::fromStdString(e.path().string()));
+    if (e.path().extension() == ".ppm") page.load(QString::fromStdString(e.path().string()));
   ASSERT_FALSE(page.isNull());
   EXPECT_NEAR(page.width(), 4961, 2);  // 210 mm at 600 dpi
   EXPECT_NEAR(page.height(), 7016, 2);
