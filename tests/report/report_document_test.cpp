@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QColor>
 #include <QImage>
 
 #include <cmath>
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "report/engine/report_engine.h"
 #include "report/report_document.h"
 #include "report/report_settings.h"
+#include "report_test_app.h"
 
 namespace report_document_test {
 
@@ -25,16 +24,6 @@ const t_reportDrawOp* texteSur(const t_reportLayout& p_layout, size_t p_page, co
 }
 
 constexpr double kHautDetailMm = 6.35 + 21.167;
-
-void ApplicationDocument() {
-  static int argc = 1;
-  static char nom[] = "test_report";
-  static char* argv[] = {nom, nullptr};
-  if (!QCoreApplication::instance()) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    new QApplication(argc, argv);
-  }
-}
 
 // The colour of the page image at a place given in millimetres.
 QColor CouleurA(const QImage& p_page, double p_dpi, double p_xMm, double p_yMm) {
@@ -146,7 +135,7 @@ TEST(ReportDocument, HeaderValuesStandAtTheirPlaces) {
 }
 
 TEST(ReportDocument, HeaderPrintsTheWindowsLogoAndFooterTheProgramsOwn) {
-  ApplicationDocument();
+  report_test_app::Ensure();
   t_documentRapport doc;
   t_enteteRapport e;
   // 40 x 20 red pixels (blue, green, red, alpha in memory).

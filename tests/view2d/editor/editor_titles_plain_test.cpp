@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editor_test_app.h"
+#include "editor_titles_view.h"
 
 #include <algorithm>
 #include <cmath>
@@ -295,31 +295,10 @@ struct Simple {
 };
 
 // A view of the given size with titles and polylines in canvas pixels.
-struct Vue {
-  std::unique_ptr<TGraphicEditor32> e;
-  std::vector<std::unique_ptr<t_liste_vect2>> listes;
-  Vue(int w, int h) {
-    EditorTestApplication();
-    e = std::make_unique<TGraphicEditor32>();
-    e->resize(w, h);
-    e->SetRepereRelatif(false);
-  }
+struct Vue : VueTitresPixels {
+  using VueTitresPixels::VueTitresPixels;
   t_GraphicElement& titre(float x, float y, bool p_auto, const std::string& p_texte) {
-    t_GraphicElement el = GraphicElementParDefaut;
-    el.Titre = p_texte;
-    el.DessinerTitre = true;
-    el.EstEnPositionnementAutomatiqueDeTitre = p_auto;
-    el.PosTitre = {x, y};
-    el.UseCanvasCoordinates = true;
-    return *e->ListeElements().element(e->ListeElements().ajouter(el));
-  }
-  t_GraphicElement& polyligne(const std::vector<t_vect2>& p_points) {
-    listes.push_back(std::make_unique<t_liste_vect2>());
-    for (const t_vect2& p : p_points) listes.back()->ajouter(p);
-    t_GraphicElement el = GraphicElementParDefaut;
-    el.ListePoints = listes.back().get();
-    el.UseCanvasCoordinates = true;
-    return *e->ListeElements().element(e->ListeElements().ajouter(el));
+    return el_(ajouterTitre(x, y, p_auto, p_texte));
   }
   // Random titles (one in p_fixes fixed) and wandering polylines of p_points points.
   void remplir(uint32_t p_graine, int p_titres, int p_fixes, int p_lignes, int p_points) {

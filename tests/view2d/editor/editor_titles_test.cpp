@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "editor_test_app.h"
+#include "editor_titles_view.h"
 
 #include <cmath>
 #include <memory>
@@ -18,35 +18,11 @@ namespace editor_titles_test {
 constexpr int W = 400, H = 300;
 
 // An editor whose titles are anchored in canvas pixels.
-struct Titres {
-  std::unique_ptr<TGraphicEditor32> e;
-  std::vector<std::unique_ptr<t_liste_vect2>> listes;
-
-  explicit Titres(int w = W, int h = H) {
-    EditorTestApplication();
-    e = std::make_unique<TGraphicEditor32>();
-    e->resize(w, h);
-    e->SetRepereRelatif(false);
-  }
+struct Titres : VueTitresPixels {
+  explicit Titres(int w = W, int h = H) : VueTitresPixels(w, h) {}
   int32_t titre(float x, float y, bool p_auto = true, const std::string& p_texte = "Label") {
-    t_GraphicElement el = GraphicElementParDefaut;
-    el.Titre = p_texte;
-    el.DessinerTitre = true;
-    el.EstEnPositionnementAutomatiqueDeTitre = p_auto;
-    el.PosTitre = {x, y};
-    el.UseCanvasCoordinates = true;
-    return e->ListeElements().ajouter(el);
+    return ajouterTitre(x, y, p_auto, p_texte);
   }
-  t_GraphicElement& polyligne(std::vector<t_vect2> p_points) {
-    listes.push_back(std::make_unique<t_liste_vect2>());
-    for (const t_vect2& p : p_points) listes.back()->ajouter(p);
-    t_GraphicElement el = GraphicElementParDefaut;
-    el.ListePoints = listes.back().get();
-    el.UseCanvasCoordinates = true;
-    e->ListeElements().ajouter(el);
-    return el_(e->ListeElements().Count() - 1);
-  }
-  t_GraphicElement& el_(int32_t i) { return *e->ListeElements().element(i); }
   void placer() { e->PlacerTitresAutomatiquement(nullptr, e->f_iterations); }
   t_RectReel boite(int32_t i) { return e->RectangleDuTitre(nullptr, nullptr, el_(i), 0); }
 };
