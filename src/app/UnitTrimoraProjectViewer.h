@@ -465,7 +465,7 @@ public:
   // makes the sail, or leaves none. True when applied.
   bool ChargerDonneesBibliotheque(const std::string& p_nomEntree, const std::string& p_identificateur,
                                   std::unique_ptr<t_VoileSk>& pv_voile, int32_t p_cle);
-  // The sail-spec library's entry container: named entries (moulds, layouts,
+  // The sail-definition library's entry container: named entries (moulds, layouts,
   // materials) and named text lists (measurement rules). Empty until a library fills it.
   std::unique_ptr<TMemoryStream> f_streamBibliotheque;
   // The boat measurement window, created on first use; owned by this window.
@@ -474,7 +474,7 @@ public:
   TStringList f_nomsEtatsBarresOutils;
   std::vector<bool> f_etatsBarresOutils;
   bool f_fenetresCotesOuvertes = false;
-  // The sail of a validated sheet: made from the library mould named by its sail spec,
+  // The sail of a validated sheet: made from the library mould named by its sail definition,
   // placed in the rig and fitted to the sheet; nil when none could be made.
   // Replaces the default (tests).
   std::function<t_VoileSk*(t_bateau& p_bateau, t_PriseCotesOD& p_PC, t_PriseCotesOD& p_PCBateau,
@@ -482,9 +482,9 @@ public:
       f_ajusterCotesVoileBateau;
   t_VoileSk* ajusterVoileSurCotes(t_bateau& p_bateau, t_PriseCotesOD& p_PC, t_PriseCotesOD& p_PCBateau,
                                   t_VoileSk* p_existante);
-  // The sail of the sheet's sail spec made from the library mould and bound into the
+  // The sail of the sheet's sail definition made from the library mould and bound into the
   // boat (replacing p_existante's sail, or appended on a new native geometry); nil when
-  // the sail spec has no mould or the mould does not read.
+  // the sail definition has no mould or the mould does not read.
   t_VoileSk* voileDepuisBibliotheque(t_bateau& p_bateau, t_PriseCotesOD& p_PC, t_VoileSk* p_existante);
   // The sheet's rig values from the boat sheet, then the sail fitted to the sheet.
   void placerVoileSurCotes(t_bateau& p_bateau, t_VoileSk& p_voile, t_PriseCotesOD& p_PC, t_PriseCotesOD& p_PCBateau,

@@ -1,5 +1,5 @@
 #pragma once
-// A sail-spec library's entry container written in code, for the window tests:
+// A sail-definition library's entry container written in code, for the window tests:
 // the stamp "01012025" with its real-width byte, the entry index with the entries after
 // it, then the named text lists.
 

@@ -135,7 +135,7 @@ RigPlacementInfo InfoPositionnementBateau(const t_BoatGenOD& p_bateau, const t_p
 void AlignerProjetSurBibliotheque(t_TrimoraViewerProject& pv_projet, const t_ListeSailSpec& p_bibliotheque) {
   if (!pv_projet.f_listePriseCotes || !pv_projet.f_sailSpecs) return;
   const t_ListePriseCotesOD& fiches = *pv_projet.f_listePriseCotes;
-  // The values, while each sheet still names its own sail spec.
+  // The values, while each sheet still names its own sail definition.
   for (int32_t i = 0; i < fiches.Count(); ++i) {
     t_PriseCotesOD* pc = fiches.get_PriseCotesOD(i);
     const t_SailSpec* reference = pc ? p_bibliotheque.FindSailSpec(pc->typeVoile()) : nullptr;

@@ -1,7 +1,7 @@
 #pragma once
-// What the sail-spec library's entry container gives a sail built from a sheet:
+// What the sail-definition library's entry container gives a sail built from a sheet:
 // the mould, the layouts and the material groups, each picked by a loading rule's key; and
-// the project's sheets and specs brought in line with the library.
+// the project's sheets and definitions brought in line with the library.
 
 #include <cstdint>
 #include <memory>
@@ -17,7 +17,7 @@ class t_TrimoraViewerProject;
 class t_VoileSk;
 class t_polygone_3d;
 
-// Keys of a sail spec's loading rules: what the entry gives the sail.
+// Keys of a sail definition's loading rules: what the entry gives the sail.
 inline constexpr int32_t kCleBibliothequeMoule = -4;      // a new sail
 inline constexpr int32_t kCleBibliothequeTousPlans = -3;  // every plan, replacing the sail's
 inline constexpr int32_t kCleBibliothequeLattes = 0;      // plan type 1
@@ -43,7 +43,7 @@ RigPlacementInfo InfoPositionnementBateau(const t_BoatGenOD& p_bateau, const t_p
                                           const t_polygone_3d* p_faceArriere);
 
 // Opening a project: each sheet whose sail type the library knows gets its values in the
-// library's parameter order (matched by name in its own sail spec; a parameter its
-// spec lacks gives an empty hidden value); each project spec of such a
+// library's parameter order (matched by name in its own sail definition; a parameter its
+// definition lacks gives an empty hidden value); each project definition of such a
 // type becomes a copy of the library's; every sheet is then bound to the project's list.
 void AlignerProjetSurBibliotheque(t_TrimoraViewerProject& pv_projet, const t_ListeSailSpec& p_bibliotheque);

@@ -302,7 +302,7 @@ void TFormTrimoraProjectViewer::ApresFermetureCotes() {
 
 void TFormTrimoraProjectViewer::AppliquerSailSpecsAuProjet(t_TrimoraViewerProject& pv_projet) {
   // Without a library (none loaded, as in the viewer) the project keeps its own
-  // specs: an empty copy would unbind every sheet of a published project.
+  // definitions: an empty copy would unbind every sheet of a published project.
   if (!f_listeSailSpec || f_listeSailSpec->Count() == 0 || !pv_projet.f_sailSpecs) return;
   t_ListeSailSpec& copie = *pv_projet.f_sailSpecs;
   copie.CopieFrom(*f_listeSailSpec);

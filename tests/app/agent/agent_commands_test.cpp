@@ -56,7 +56,7 @@ protected:
   }
   TFormTrimoraProjectViewer& p() { return *FormTrimoraProjectViewer(); }
 
-  // A library whose mainsail spec names a mould, and a boat one.
+  // A library whose mainsail definition names a mould, and a boat one.
   void bibliothequeAvecMoules() {
     for (const char* nom : {"Mainsail", "Boat"}) {
       auto s = std::make_unique<t_SailSpec>();

@@ -1,4 +1,4 @@
-// The sail-spec library's entries in the agent flow: a mould and its layouts
+// The sail-definition library's entries in the agent flow: a mould and its layouts
 // applied by key, the sail of a validated sheet made from the library mould, the project's
 // sheets brought in line with the library, and the "Vizad" menu's "Duplicate" and "Edit".
 
@@ -195,7 +195,7 @@ TEST(AlignementBibliotheque, SheetValuesFollowTheLibraryParametersByName) {
   ASSERT_EQ(specGv->f_ListeParams.Count(), 3);
   EXPECT_EQ(specGv->f_ListeParams.GetParam(1)->f_Name, "X") << "the project's copy is the library's";
   EXPECT_EQ(feuilleGv->f_SailSpec, specGv) << "bound to the project's list, not the library";
-  // A type the library does not know keeps its values and its sail spec.
+  // A type the library does not know keeps its values and its sail definition.
   EXPECT_EQ(feuilleGe->f_SailSpecValues.Lines(), std::vector<std::string>{"g"});
   EXPECT_EQ(feuilleGe->f_SailSpec, projet.f_sailSpecs->FindSailSpec("Genoa"));
   EXPECT_EQ(projet.f_sailSpecs->FindSailSpec("Genoa")->f_ListeParams.Count(), 1);
@@ -212,7 +212,7 @@ TEST(AlignementBibliotheque, ASheetWithoutSailSpecGetsEmptyHiddenValues) {
   AlignerProjetSurBibliotheque(projet, bibliotheque);
   EXPECT_EQ(feuille->f_SailSpecValues.Lines(), (std::vector<std::string>{"", ""}));
   EXPECT_EQ(feuille->f_SailSpecParamsVisible.Count(), 2);
-  EXPECT_EQ(feuille->f_SailSpec, nullptr) << "the project has no mainsail spec to bind";
+  EXPECT_EQ(feuille->f_SailSpec, nullptr) << "the project has no mainsail definition to bind";
 }
 
 // ---- The main window
@@ -235,7 +235,7 @@ protected:
   }
   TFormTrimoraProjectViewer& p() { return *FormTrimoraProjectViewer(); }
 
-  // A mainsail spec whose mould rule names p_moule and whose cutting rule names
+  // A mainsail definition whose mould rule names p_moule and whose cutting rule names
   // p_coupe (none when nil), and a boat one.
   void bibliotheque(const char* p_moule, const char* p_coupe = nullptr) {
     for (const char* nom : {"Mainsail", "Boat"}) {
@@ -404,7 +404,7 @@ TEST_F(AgentBibliotheque, TheProjectTakesTheLibrarysSailSpecsOnlyFromALibrary) {
   t_PriseCotesOD* feuille = gv.get();
   projet.AjouterPriseCotes(std::move(gv), -1);
 
-  // No library loaded: nothing to copy, the sheets keep their sail specs.
+  // No library loaded: nothing to copy, the sheets keep their sail definitions.
   p().AppliquerSailSpecsAuProjet(projet);
   ASSERT_EQ(projet.f_sailSpecs->Count(), 2);
   EXPECT_EQ(feuille->f_SailSpec, projet.f_sailSpecs->FindSailSpec("Mainsail"));

@@ -1,5 +1,5 @@
 // Projects measured with the mobile app, on the real main window: the forms become sheets,
-// the answers fill the sail spec values, the media are downloaded into the download
+// the answers fill the sail definition values, the media are downloaded into the download
 // folder only, listed in the pictures menu, and only pictures and videos are opened.
 
 #include <gtest/gtest.h>
@@ -173,7 +173,7 @@ protected:
       return true;
     };
   }
-  // Genoa and boat specs; the genoa's names a mould and has one parameter.
+  // Genoa and boat definitions; the genoa's names a mould and has one parameter.
   void bibliotheque() {
     for (const char* nom : {"Genoa", "Boat"}) {
       auto s = std::make_unique<t_SailSpec>();
