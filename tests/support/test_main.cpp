@@ -10,6 +10,8 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "platform/vector_state.h"
+
 namespace test_main {
 
 // Written before each case, read by the signal handler: no allocation there.
@@ -35,25 +37,12 @@ extern "C" void onFatalSignal(int sig) {
   ::raise(sig);
 }
 
-#if defined(__x86_64__) || defined(__i386__)
-__attribute__((target("avx"))) void vzeroupperAvx() { __builtin_ia32_vzeroupper(); }
-#endif
-
-// The widget tests leave the upper halves of the AVX registers in use (Qt's drawing code
-// does not clear them): every scalar SSE instruction of the cases after them would run about
-// three times slower. The same as ClearUpperVectorState of the platform layer, which this
-// main does not link.
-void clearUpperVectorState() {
-#if defined(__x86_64__) || defined(__i386__)
-  static const bool avx = __builtin_cpu_supports("avx");
-  if (avx) vzeroupperAvx();
-#endif
-}
-
 class CurrentCase : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo& info) override {
     std::snprintf(g_currentCase, sizeof g_currentCase, "%s.%s", info.test_suite_name(), info.name());
-    clearUpperVectorState();
+    // The widget tests leave the AVX registers' upper halves in use: the cases after them
+    // would run their scalar maths about three times slower.
+    ClearUpperVectorState();
   }
   void OnTestEnd(const ::testing::TestInfo&) override { g_currentCase[0] = '\0'; }
 };
