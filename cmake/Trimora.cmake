@@ -17,19 +17,19 @@ option(TRIMORA_TEST_DEBUG_INFO "Build the test programs with line tables" OFF)
 include(CheckLinkerFlag)
 check_linker_flag(CXX -fuse-ld=gold TRIMORA_GOLD_LINKER)
 
-# _trimora_speed_up(<target> <source files...>)
+# _trimora_speed_up(<target> <files per unity batch> <source files...>)
 # Unity batches, and a precompiled header of the outside headers that at least a fifth of
 # the files include (standard library, Qt classes) and of GoogleTest when a third do. Never
 # a header of ours: a precompiled header is rebuilt, and every unit of its target with it,
 # on any change of a header it holds, so one edit of a model header would rebuild the whole
 # folder instead of the units that include it. System headers with a dot or a path (often
 # behind a platform guard) stay out.
-function(_trimora_speed_up target)
+function(_trimora_speed_up target batch)
   set(files ${ARGN})
   list(LENGTH files nfiles)
   if(TRIMORA_UNITY AND nfiles GREATER 1)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON
-      UNITY_BUILD_BATCH_SIZE ${TRIMORA_UNITY_BATCH_SIZE})
+      UNITY_BUILD_BATCH_SIZE ${batch})
     # A test fixture in an anonymous namespace is fine in its own file, but GCC warns once
     # the file is included into a batch.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -132,7 +132,7 @@ function(trimora_library folder)
     endif()
   endforeach()
   _trimora_automoc(${name} ${headers} ${sources})
-  _trimora_speed_up(${name} ${sources})
+  _trimora_speed_up(${name} ${TRIMORA_UNITY_BATCH_SIZE} ${sources})
 endfunction()
 
 # trimora_layer(<folder> [RECURSE [EXCLUDE <subfolder>...] [LOWER <subfolder>...]]
@@ -242,11 +242,7 @@ function(trimora_tests folder)
     TRIMORA_TEST_SOURCE_DIR_ROOT="${PROJECT_SOURCE_DIR}"
     TRIMORA_TEST_WORK_DIR="${workdir}")
   _trimora_automoc(${exe} ${headers} ${sources})
-  _trimora_speed_up(${exe} ${sources})
-  get_target_property(unity ${exe} UNITY_BUILD)
-  if(unity)
-    set_target_properties(${exe} PROPERTIES UNITY_BUILD_BATCH_SIZE ${TRIMORA_TEST_UNITY_BATCH_SIZE})
-  endif()
+  _trimora_speed_up(${exe} ${TRIMORA_TEST_UNITY_BATCH_SIZE} ${sources})
   # Brief output: a failing case shows its full name and assertions, not among the lines
   # of every passing case (the program's main names a case that crashes).
   set(env QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=${workdir}/config HOME=${workdir} GTEST_BRIEF=1)
