@@ -244,8 +244,11 @@ function(trimora_tests folder)
   _trimora_automoc(${exe} ${headers} ${sources})
   _trimora_speed_up(${exe} ${TRIMORA_TEST_UNITY_BATCH_SIZE} ${sources})
   # Brief output: a failing case shows its full name and assertions, not among the lines
-  # of every passing case (the program's main names a case that crashes).
-  set(env QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=${workdir}/config HOME=${workdir} GTEST_BRIEF=1)
+  # of every passing case (the program's main names a case that crashes). The software GL
+  # renders the tests' small pictures in the calling thread: its worker threads, one a core,
+  # cost more to start and hand over to than they draw (the pictures are the same).
+  set(env QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=${workdir}/config HOME=${workdir} GTEST_BRIEF=1
+      LP_NUM_THREADS=0)
   if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
     add_test(NAME ${exe} COMMAND ${exe} WORKING_DIRECTORY "${workdir}")
     set_tests_properties(${exe} PROPERTIES LABELS "${folder}" ENVIRONMENT "${env}")

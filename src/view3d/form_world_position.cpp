@@ -97,7 +97,7 @@ void TFormWorldPosition::FormCreate() {
   } else if (w.width > 0 && w.height > 0) {
     setGeometry(w.left, w.top, w.width, w.height);
   }
-  f_Bitmap = ChargerCarteMonde();
+  // The map is decoded when the window first shows: most sessions never open it.
   f_cadre = std::make_unique<t_polygone_2d>();
 }
 
@@ -121,6 +121,7 @@ void TFormWorldPosition::FormShow() { MAJ(true); }
 
 void TFormWorldPosition::MAJ(bool p_recadre) {
   if (!f_cadre) return;
+  if (f_Bitmap.Width <= 0 || f_Bitmap.Height <= 0) f_Bitmap = ChargerCarteMonde();
   TGraphicEditor32& editeur = *GraphicEditor32Position;
   editeur.ListeElements().vider();
   // The map covers (0, 0) to (width, height) in editor units, one unit per picture pixel.

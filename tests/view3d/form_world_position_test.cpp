@@ -149,6 +149,23 @@ TEST(FormWorldPositionMap, MissingPictureGivesTheGraticule) {
 
 // ---- Drawing ---------------------------------------------------------------------------
 
+TEST_F(FormWorldPosition, TheMapIsDecodedWhenTheWindowFirstShowsAndKeptAfter) {
+  DecodeurQt decodeur;
+  fenetre = std::make_unique<TFormWorldPosition>();
+  EXPECT_EQ(fenetre->f_Bitmap.Width, 0);
+  // A click before the map is there picks nothing.
+  fenetre->f_GPSPosition = {12, 34};
+  fenetre->GraphicEditor32PositionMouseDown(10, 10);
+  EXPECT_EQ(fenetre->f_GPSPosition, (t_vect2{12, 34}));
+  fenetre->MAJ(true);
+  const t_Bitmap32 attendue = ChargerCarteMonde();
+  EXPECT_EQ(fenetre->f_Bitmap, attendue);
+  // A map already there (set by its owner) is not read again.
+  fenetre->f_Bitmap = CarteGraticule();
+  fenetre->MAJ(false);
+  EXPECT_EQ(fenetre->f_Bitmap, CarteGraticule());
+}
+
 TEST_F(FormWorldPosition, MapIsTheUnresampledBackgroundWithItsOutlineAndARedMarker) {
   TFormWorldPosition& f = ouvrir();
   f.f_GPSPosition = {2.35f, 48.85f};
