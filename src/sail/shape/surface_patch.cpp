@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -322,6 +323,8 @@ void reunir(t_boiteTriangles& pv_boite, const t_boiteTriangles& p_autre) {
   }
 }
 
+// Also sets the ball around the widened box; a box holding an infinite coordinate gets
+// a NaN or infinite ball, which bounds nothing.
 void elargir(t_boiteTriangles& b) {
   for (size_t k = 0; k < 3; ++k) {
     const double marge = kDebordIntersectionDroiteTriangle * (b.hi[k] - b.lo[k]) +
@@ -329,6 +332,84 @@ void elargir(t_boiteTriangles& b) {
     b.lo[k] -= marge;
     b.hi[k] += marge;
   }
+  V3 demiDiagonale;
+  for (size_t k = 0; k < 3; ++k) b.centre[k] = (b.lo[k] + b.hi[k]) / 2;
+  demiDiagonale = {(b.hi[0] - b.lo[0]) / 2, (b.hi[1] - b.lo[1]) / 2, (b.hi[2] - b.lo[2]) / 2};
+  b.rayon = norm(demiDiagonale);
+}
+
+// The nearest searches compare squared distances from a line (p_A, p_u) of two kinds:
+// between the line and a segment's line where their common perpendicular falls within
+// the segment, and from a point to the line, scaled by |u|². A ball whose centre lies far
+// enough from the line bounds both from below for every segment and point inside it.
+// The slack covers the searches' rounding: their double arithmetic on single inputs
+// errs by far less than a millionth of the distances and sizes involved, even for
+// nearly parallel segments (the perpendicular test rejects |d × u|² below 1e-10).
+constexpr double kMargeBoule = 1e-6;
+// For the rounding of the bound itself and of the searched values to single.
+constexpr double kReductionBorne = 1 - 1e-5;
+// Lines of other lengths are searched without bounds.
+constexpr double kNormeDirectionMin = 1e-3, kNormeDirectionMax = 1e3;
+
+struct t_droiteBornee {
+  V3 A, u;
+  double normeU = 0;
+  double echelle = 0;  // min(1, |u|²)
+  bool utilisable = false;
+};
+
+t_droiteBornee droiteBornee(const t_vect3& p_A, const t_vect3& p_u) {
+  t_droiteBornee L;
+  L.A = of(p_A);
+  L.u = of(p_u);
+  L.normeU = norm(L.u);
+  L.echelle = std::min(1.0, L.normeU * L.normeU);
+  L.utilisable = std::isfinite(L.A.x) && std::isfinite(L.A.y) && std::isfinite(L.A.z) &&
+                 L.normeU >= kNormeDirectionMin && L.normeU <= kNormeDirectionMax;
+  return L;
+}
+
+// A lower bound of every such squared distance for the segments and points of the ball;
+// 0 when none is known (the ball reaches the line, or holds NaN or infinity).
+double borneBasseCarre(const t_droiteBornee& L, const double p_centre[3], double p_rayon) {
+  if (!L.utilisable) return 0;
+  const V3 w{p_centre[0] - L.A.x, p_centre[1] - L.A.y, p_centre[2] - L.A.z};
+  const double distance = norm(cross(w, L.u)) / L.normeU;
+  const double marge = p_rayon + kMargeBoule * (1 + norm(w) + p_rayon) * (1 + p_rayon);
+  if (!(distance > marge) || !std::isfinite(distance)) return 0;
+  const double e = distance - marge;
+  return e * e * L.echelle * kReductionBorne;
+}
+
+// distance_carre_droites_3d(P, d, A, u) and, only when asked, PerpendiculaireCommuneDansSegment
+// (P, d, A, u), sharing their first products: the same operations in the same order.
+struct t_distanceDroites {
+  V3 n, ab;
+  double n2;
+  float carre;
+};
+
+t_distanceDroites distanceDroites(const t_vect3& P, const t_vect3& d, const t_vect3& A, const t_vect3& u) {
+  t_distanceDroites r;
+  r.n = cross(of(d), of(u));
+  r.ab = of(A) - of(P);
+  r.n2 = norm2(r.n);
+  if (r.n2 != 0) {
+    const double k = dot(r.n, r.ab);
+    r.carre = float(k * k / r.n2);
+  } else {
+    r.carre = float(norm2(cross(r.ab, of(d))) / norm2(of(d)));
+  }
+  return r;
+}
+
+bool perpendiculaireDans(const t_distanceDroites& r, const t_vect3& d, const t_vect3& u) {
+  if (r.n2 <= kParallele) return false;
+  const V3 m = cross(of(u), r.n);
+  const double den = dot(m, of(d));
+  if (den == 0) return false;
+  const double num = dot(m, r.ab);
+  return num >= 0 && num <= den;
 }
 
 // The line (p_A, p_u) surely misses the box. Comparisons with NaN (an infinite
@@ -375,6 +456,11 @@ void t_patch::construireBoites() {
   }
 }
 
+bool t_patch::boitesPretes() {
+  if (f_boitesAConstruire) construireBoites();
+  return !f_boitesRangees.empty() && f_boitesRangees.back().fin == int32_t(f_triangles.size());
+}
+
 // ---- Searches
 
 t_vect3 t_patch::intersectWithLine2_all(const t_vect3& p_A, const t_vect3& p_uNorme, bool& pv_error,
@@ -398,9 +484,7 @@ t_vect3 t_patch::intersectWithLine2_all(const t_vect3& p_A, const t_vect3& p_uNo
     }
     return nullptr;
   };
-  if (f_boitesAConstruire) construireBoites();
-  const bool boites = !f_boitesRangees.empty() && f_boitesRangees.back().fin == int32_t(f_triangles.size());
-  if (!boites) {
+  if (!boitesPretes()) {
     if (chercher(0, int32_t(f_triangles.size()))) return touche;
   } else {
     for (size_t j = 0; j < f_boitesRangees.size(); ++j) {
@@ -438,41 +522,120 @@ void t_patch::findNearestTriangle(const t_vect3& p_A, const t_vect3& p_uNorme, f
                                   ptr_triangleSurface& pv_triangleIntersection,
                                   float p_seuilDistanceCarrePointToBary) {
   float b = pv_distMinFound * pv_distMinFound;
-  for (t_triangleSurface& T : f_triangles) {
-    if (p_seuilDistanceCarrePointToBary > 0 &&
-        !(distanceCarre(T.centreGravite, p_A) < p_seuilDistanceCarrePointToBary))
-      continue;
-    for (int32_t m = 0; m < 3; ++m) {
-      const float d = distance_carre_droites_3d(*T.vertex[size_t(m)], T.edges[size_t(m)], p_A, p_uNorme);
-      if (d < b && PerpendiculaireCommuneDansSegment(*T.vertex[size_t(m)], T.edges[size_t(m)], p_A, p_uNorme)) {
-        pv_triangleIntersection = &T;
-        b = d;
+  // Each value enters on its own (strictly below the best so far): triangles whose ball
+  // bounds every value at or above the best cannot change the answer.
+  auto parcourir = [&](int32_t p_debut, int32_t p_fin) {
+    for (int32_t i = p_debut; i < p_fin; ++i) {
+      t_triangleSurface& T = f_triangles[size_t(i)];
+      if (p_seuilDistanceCarrePointToBary > 0 &&
+          !(distanceCarre(T.centreGravite, p_A) < p_seuilDistanceCarrePointToBary))
+        continue;
+      for (size_t m = 0; m < 3; ++m) {
+        const t_distanceDroites r = distanceDroites(*T.vertex[m], T.edges[m], p_A, p_uNorme);
+        if (r.carre < b && perpendiculaireDans(r, T.edges[m], p_uNorme)) {
+          pv_triangleIntersection = &T;
+          b = r.carre;
+        }
+      }
+      for (size_t m = 0; m < 3; ++m) {
+        const float d = distance_carre_point_droite_3d(*T.vertex[m], p_A, p_uNorme);
+        if (d < b) {
+          pv_triangleIntersection = &T;
+          b = d;
+        }
       }
     }
-    for (int32_t m = 0; m < 3; ++m) {
-      const float d = distance_carre_point_droite_3d(*T.vertex[size_t(m)], p_A, p_uNorme);
-      if (d < b) {
-        pv_triangleIntersection = &T;
-        b = d;
+  };
+  const t_droiteBornee L = droiteBornee(p_A, p_uNorme);
+  if (!L.utilisable || !boitesPretes()) {
+    parcourir(0, int32_t(f_triangles.size()));
+  } else {
+    for (size_t j = 0; j < f_boitesRangees.size(); ++j) {
+      const t_boiteTriangles& rangee = f_boitesRangees[j];
+      if (borneBasseCarre(L, rangee.centre, rangee.rayon) >= double(b)) continue;
+      for (size_t c = j * size_t(f_boitesParRangee); c < (j + 1) * size_t(f_boitesParRangee); ++c) {
+        const t_boiteTriangles& boite = f_boitesCellules[c];
+        if (borneBasseCarre(L, boite.centre, boite.rayon) >= double(b)) continue;
+        parcourir(boite.debut, boite.fin);
       }
     }
   }
   pv_distMinFound = std::sqrt(b);
 }
 
-float t_patch::findDistanceDroiteContourPatch(const t_vect3& p_A, const t_vect3& p_uNorme) {
+namespace {
+
+// Segments of the outline under one ball.
+constexpr int32_t kSegmentsParBoule = 8;
+
+t_bouleSegments bouleDesPoints(const std::vector<t_vect3>& p_points, int32_t p_debut, int32_t p_fin) {
+  // The extent leaves NaN coordinates out: a segment or point holding one gives NaN
+  // values, which never win.
+  double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+  for (int32_t i = p_debut; i <= p_fin; ++i)
+    for (size_t k = 0; k < 3; ++k) {
+      const double x = p_points[size_t(i)][k];
+      if (x < lo[k]) lo[k] = x;
+      if (x > hi[k]) hi[k] = x;
+    }
+  t_bouleSegments b;
+  b.debut = p_debut;
+  b.fin = p_fin;
+  for (size_t k = 0; k < 3; ++k) b.centre[k] = (lo[k] + hi[k]) / 2;
+  b.rayon = norm(V3{(hi[0] - lo[0]) / 2, (hi[1] - lo[1]) / 2, (hi[2] - lo[2]) / 2});
+  return b;
+}
+
+}  // namespace
+
+void t_patch::verifierBoulesContour(const std::vector<t_vect3>& p_points) {
+  if (p_points.size() == f_contourDesBoules.size() &&
+      (p_points.empty() ||
+       std::memcmp(p_points.data(), f_contourDesBoules.data(), p_points.size() * sizeof(t_vect3)) == 0))
+    return;
+  f_contourDesBoules = p_points;
+  f_boulesContour.clear();
+  const int32_t n = int32_t(p_points.size());
+  if (n < 2) return;
+  for (int32_t k = 0; k + 1 < n; k += kSegmentsParBoule)
+    f_boulesContour.push_back(bouleDesPoints(p_points, k, std::min(n - 1, k + kSegmentsParBoule)));
+  f_bouleContour = bouleDesPoints(p_points, 0, n - 1);
+}
+
+float t_patch::findDistanceDroiteContourPatch(const t_vect3& p_A, const t_vect3& p_uNorme, float p_plafond) {
   float a = kDistanceInitiale;
   const t_polygone_3d* contour = Contour();
   if (contour) {
     const auto& pts = contour->Items();
-    for (size_t k = 0; k + 1 < pts.size(); ++k) {
-      const t_vect3 d = single(of(pts[k + 1]) - of(pts[k]));
-      const float b = distance_carre_droites_3d(pts[k], d, p_A, p_uNorme);
-      if (a > b) {
-        if (PerpendiculaireCommuneDansSegment(pts[k], d, p_A, p_uNorme))
-          a = b;
-        else
-          a = std::min(a, distance_carre_point_droite_3d(pts[k + 1], p_A, p_uNorme));
+    const t_droiteBornee L = droiteBornee(p_A, p_uNorme);
+    // A segment changes the distance only by a value below it, and the values of a ball
+    // are all above its bound; its end points enter only when the line of the segment
+    // comes nearer than the distance, so skipping segments that change nothing keeps
+    // the rest as they were.
+    auto parcourir = [&](size_t p_debut, size_t p_fin) {
+      for (size_t k = p_debut; k < p_fin; ++k) {
+        const t_vect3 d = single(of(pts[k + 1]) - of(pts[k]));
+        const t_distanceDroites r = distanceDroites(pts[k], d, p_A, p_uNorme);
+        if (a > r.carre) {
+          if (perpendiculaireDans(r, d, p_uNorme))
+            a = r.carre;
+          else
+            a = std::min(a, distance_carre_point_droite_3d(pts[k + 1], p_A, p_uNorme));
+        }
+      }
+    };
+    if (!L.utilisable || pts.size() < 2) {
+      parcourir(0, pts.size() < 2 ? 0 : pts.size() - 1);
+    } else {
+      verifierBoulesContour(pts);
+      // Every value is above the bound and the start: the answer cannot fall below the
+      // ceiling.
+      const double plafond = double(p_plafond) * double(p_plafond);
+      if (double(a) >= plafond && borneBasseCarre(L, f_bouleContour.centre, f_bouleContour.rayon) >= plafond)
+        return p_plafond;
+      for (const t_bouleSegments& b : f_boulesContour) {
+        if (borneBasseCarre(L, b.centre, b.rayon) >= double(a)) continue;
+        parcourir(size_t(b.debut), size_t(b.fin));
       }
     }
   }
