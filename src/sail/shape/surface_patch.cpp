@@ -323,8 +323,19 @@ void reunir(t_boiteTriangles& pv_boite, const t_boiteTriangles& p_autre) {
   }
 }
 
-// Also sets the ball around the widened box; a box holding an infinite coordinate gets
-// a NaN or infinite ball, which bounds nothing.
+// A box holding an infinite coordinate gets a NaN or infinite centre, which bounds
+// nothing.
+t_demiBoite demiBoite(const double p_lo[3], const double p_hi[3]) {
+  t_demiBoite b;
+  for (size_t k = 0; k < 3; ++k) {
+    b.centre[k] = (p_lo[k] + p_hi[k]) / 2;
+    b.demi[k] = (p_hi[k] - p_lo[k]) / 2;
+  }
+  b.rayon = norm(V3{b.demi[0], b.demi[1], b.demi[2]});
+  return b;
+}
+
+// Also sets the centre and half sizes of the widened box.
 void elargir(t_boiteTriangles& b) {
   for (size_t k = 0; k < 3; ++k) {
     const double marge = kDebordIntersectionDroiteTriangle * (b.hi[k] - b.lo[k]) +
@@ -332,20 +343,17 @@ void elargir(t_boiteTriangles& b) {
     b.lo[k] -= marge;
     b.hi[k] += marge;
   }
-  V3 demiDiagonale;
-  for (size_t k = 0; k < 3; ++k) b.centre[k] = (b.lo[k] + b.hi[k]) / 2;
-  demiDiagonale = {(b.hi[0] - b.lo[0]) / 2, (b.hi[1] - b.lo[1]) / 2, (b.hi[2] - b.lo[2]) / 2};
-  b.rayon = norm(demiDiagonale);
+  b.demiBoite = demiBoite(b.lo, b.hi);
 }
 
 // The nearest searches compare squared distances from a line (p_A, p_u) of two kinds:
 // between the line and a segment's line where their common perpendicular falls within
-// the segment, and from a point to the line, scaled by |u|². A ball whose centre lies far
-// enough from the line bounds both from below for every segment and point inside it.
-// The slack covers the searches' rounding: their double arithmetic on single inputs
-// errs by far less than a millionth of the distances and sizes involved, even for
+// the segment, and from a point to the line, scaled by |u|². A box whose centre lies far
+// enough from the line, across it, bounds both from below for every segment and point
+// inside it. The slack covers the searches' rounding: their double arithmetic on single
+// inputs errs by far less than a millionth of the distances and sizes involved, even for
 // nearly parallel segments (the perpendicular test rejects |d × u|² below 1e-10).
-constexpr double kMargeBoule = 1e-6;
+constexpr double kMargeBoite = 1e-6;
 // For the rounding of the bound itself and of the searched values to single.
 constexpr double kReductionBorne = 1 - 1e-5;
 // Lines of other lengths are searched without bounds.
@@ -355,6 +363,8 @@ struct t_droiteBornee {
   V3 A, u;
   double normeU = 0;
   double echelle = 0;  // min(1, |u|²)
+  // |e_k − (e_k·û)û| for the axes e_k: how much of a box's half size k lies across the line.
+  double travers[3] = {1, 1, 1};
   bool utilisable = false;
 };
 
@@ -366,16 +376,25 @@ t_droiteBornee droiteBornee(const t_vect3& p_A, const t_vect3& p_u) {
   L.echelle = std::min(1.0, L.normeU * L.normeU);
   L.utilisable = std::isfinite(L.A.x) && std::isfinite(L.A.y) && std::isfinite(L.A.z) &&
                  L.normeU >= kNormeDirectionMin && L.normeU <= kNormeDirectionMax;
+  if (L.utilisable) {
+    const double composantes[3] = {L.u.x / L.normeU, L.u.y / L.normeU, L.u.z / L.normeU};
+    for (size_t k = 0; k < 3; ++k)
+      L.travers[k] = std::min(1.0, std::sqrt(std::max(0.0, 1 - composantes[k] * composantes[k])) * (1 + 1e-9));
+  }
   return L;
 }
 
-// A lower bound of every such squared distance for the segments and points of the ball;
-// 0 when none is known (the ball reaches the line, or holds NaN or infinity).
-double borneBasseCarre(const t_droiteBornee& L, const double p_centre[3], double p_rayon) {
+// A lower bound of every such squared distance for the segments and points of the box;
+// 0 when none is known (the box reaches the line, or holds NaN or infinity). Across the
+// line, a point of the box lies from the centre no further than the half diagonal, nor
+// than the sum of the half sizes' parts across the line.
+double borneBasseCarre(const t_droiteBornee& L, const t_demiBoite& b) {
   if (!L.utilisable) return 0;
-  const V3 w{p_centre[0] - L.A.x, p_centre[1] - L.A.y, p_centre[2] - L.A.z};
+  const V3 w{b.centre[0] - L.A.x, b.centre[1] - L.A.y, b.centre[2] - L.A.z};
   const double distance = norm(cross(w, L.u)) / L.normeU;
-  const double marge = p_rayon + kMargeBoule * (1 + norm(w) + p_rayon) * (1 + p_rayon);
+  const double travers = b.demi[0] * L.travers[0] + b.demi[1] * L.travers[1] + b.demi[2] * L.travers[2];
+  const double marge =
+      std::min(b.rayon, travers) + kMargeBoite * (1 + norm(w) + b.rayon) * (1 + b.rayon);
   if (!(distance > marge) || !std::isfinite(distance)) return 0;
   const double e = distance - marge;
   return e * e * L.echelle * kReductionBorne;
@@ -522,7 +541,7 @@ void t_patch::findNearestTriangle(const t_vect3& p_A, const t_vect3& p_uNorme, f
                                   ptr_triangleSurface& pv_triangleIntersection,
                                   float p_seuilDistanceCarrePointToBary) {
   float b = pv_distMinFound * pv_distMinFound;
-  // Each value enters on its own (strictly below the best so far): triangles whose ball
+  // Each value enters on its own (strictly below the best so far): triangles whose box
   // bounds every value at or above the best cannot change the answer.
   auto parcourir = [&](int32_t p_debut, int32_t p_fin) {
     for (int32_t i = p_debut; i < p_fin; ++i) {
@@ -552,10 +571,10 @@ void t_patch::findNearestTriangle(const t_vect3& p_A, const t_vect3& p_uNorme, f
   } else {
     for (size_t j = 0; j < f_boitesRangees.size(); ++j) {
       const t_boiteTriangles& rangee = f_boitesRangees[j];
-      if (borneBasseCarre(L, rangee.centre, rangee.rayon) >= double(b)) continue;
+      if (borneBasseCarre(L, rangee.demiBoite) >= double(b)) continue;
       for (size_t c = j * size_t(f_boitesParRangee); c < (j + 1) * size_t(f_boitesParRangee); ++c) {
         const t_boiteTriangles& boite = f_boitesCellules[c];
-        if (borneBasseCarre(L, boite.centre, boite.rayon) >= double(b)) continue;
+        if (borneBasseCarre(L, boite.demiBoite) >= double(b)) continue;
         parcourir(boite.debut, boite.fin);
       }
     }
@@ -565,10 +584,10 @@ void t_patch::findNearestTriangle(const t_vect3& p_A, const t_vect3& p_uNorme, f
 
 namespace {
 
-// Segments of the outline under one ball.
-constexpr int32_t kSegmentsParBoule = 8;
+// Segments of the outline under one box.
+constexpr int32_t kSegmentsParBoite = 8;
 
-t_bouleSegments bouleDesPoints(const std::vector<t_vect3>& p_points, int32_t p_debut, int32_t p_fin) {
+t_boiteSegments boiteDesPoints(const std::vector<t_vect3>& p_points, int32_t p_debut, int32_t p_fin) {
   // The extent leaves NaN coordinates out: a segment or point holding one gives NaN
   // values, which never win.
   double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
@@ -578,28 +597,27 @@ t_bouleSegments bouleDesPoints(const std::vector<t_vect3>& p_points, int32_t p_d
       if (x < lo[k]) lo[k] = x;
       if (x > hi[k]) hi[k] = x;
     }
-  t_bouleSegments b;
+  t_boiteSegments b;
+  b.demiBoite = demiBoite(lo, hi);
   b.debut = p_debut;
   b.fin = p_fin;
-  for (size_t k = 0; k < 3; ++k) b.centre[k] = (lo[k] + hi[k]) / 2;
-  b.rayon = norm(V3{(hi[0] - lo[0]) / 2, (hi[1] - lo[1]) / 2, (hi[2] - lo[2]) / 2});
   return b;
 }
 
 }  // namespace
 
-void t_patch::verifierBoulesContour(const std::vector<t_vect3>& p_points) {
-  if (p_points.size() == f_contourDesBoules.size() &&
+void t_patch::verifierBoitesContour(const std::vector<t_vect3>& p_points) {
+  if (p_points.size() == f_contourDesBoites.size() &&
       (p_points.empty() ||
-       std::memcmp(p_points.data(), f_contourDesBoules.data(), p_points.size() * sizeof(t_vect3)) == 0))
+       std::memcmp(p_points.data(), f_contourDesBoites.data(), p_points.size() * sizeof(t_vect3)) == 0))
     return;
-  f_contourDesBoules = p_points;
-  f_boulesContour.clear();
+  f_contourDesBoites = p_points;
+  f_boitesContour.clear();
   const int32_t n = int32_t(p_points.size());
   if (n < 2) return;
-  for (int32_t k = 0; k + 1 < n; k += kSegmentsParBoule)
-    f_boulesContour.push_back(bouleDesPoints(p_points, k, std::min(n - 1, k + kSegmentsParBoule)));
-  f_bouleContour = bouleDesPoints(p_points, 0, n - 1);
+  for (int32_t k = 0; k + 1 < n; k += kSegmentsParBoite)
+    f_boitesContour.push_back(boiteDesPoints(p_points, k, std::min(n - 1, k + kSegmentsParBoite)));
+  f_boiteContour = boiteDesPoints(p_points, 0, n - 1);
 }
 
 float t_patch::findDistanceDroiteContourPatch(const t_vect3& p_A, const t_vect3& p_uNorme, float p_plafond) {
@@ -608,7 +626,7 @@ float t_patch::findDistanceDroiteContourPatch(const t_vect3& p_A, const t_vect3&
   if (contour) {
     const auto& pts = contour->Items();
     const t_droiteBornee L = droiteBornee(p_A, p_uNorme);
-    // A segment changes the distance only by a value below it, and the values of a ball
+    // A segment changes the distance only by a value below it, and the values of a box
     // are all above its bound; its end points enter only when the line of the segment
     // comes nearer than the distance, so skipping segments that change nothing keeps
     // the rest as they were.
@@ -627,14 +645,13 @@ float t_patch::findDistanceDroiteContourPatch(const t_vect3& p_A, const t_vect3&
     if (!L.utilisable || pts.size() < 2) {
       parcourir(0, pts.size() < 2 ? 0 : pts.size() - 1);
     } else {
-      verifierBoulesContour(pts);
+      verifierBoitesContour(pts);
       // Every value is above the bound and the start: the answer cannot fall below the
       // ceiling.
       const double plafond = double(p_plafond) * double(p_plafond);
-      if (double(a) >= plafond && borneBasseCarre(L, f_bouleContour.centre, f_bouleContour.rayon) >= plafond)
-        return p_plafond;
-      for (const t_bouleSegments& b : f_boulesContour) {
-        if (borneBasseCarre(L, b.centre, b.rayon) >= double(a)) continue;
+      if (double(a) >= plafond && borneBasseCarre(L, f_boiteContour.demiBoite) >= plafond) return p_plafond;
+      for (const t_boiteSegments& b : f_boitesContour) {
+        if (borneBasseCarre(L, b.demiBoite) >= double(a)) continue;
         parcourir(size_t(b.debut), size_t(b.fin));
       }
     }

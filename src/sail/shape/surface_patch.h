@@ -23,21 +23,25 @@ class t_polygone_3d;
 class t_3dFilaire;
 class t_elt3d_complexe;
 
+// The centre and half sizes of a box, for the nearest searches.
+struct t_demiBoite {
+  double centre[3] = {0, 0, 0};
+  double demi[3] = {0, 0, 0};
+  double rayon = 0;  // the half diagonal
+};
+
 // A box holding triangles [debut, fin) of a patch, widened so that every point where a
-// line meets one of them lies inside; and the ball around the box, for the nearest
-// searches.
+// line meets one of them lies inside.
 struct t_boiteTriangles {
   double lo[3] = {0, 0, 0};
   double hi[3] = {0, 0, 0};
-  double centre[3] = {0, 0, 0};
-  double rayon = 0;
+  t_demiBoite demiBoite;
   int32_t debut = 0, fin = 0;
 };
 
-// A ball holding points [debut, fin] of a polyline: the segments between them.
-struct t_bouleSegments {
-  double centre[3] = {0, 0, 0};
-  double rayon = 0;
+// A box holding points [debut, fin] of a polyline: the segments between them.
+struct t_boiteSegments {
+  t_demiBoite demiBoite;
   int32_t debut = 0, fin = 0;
 };
 
@@ -157,14 +161,14 @@ private:
   std::vector<t_boiteTriangles> f_boitesCellules;
   int32_t f_boitesParRangee = 0;
   bool f_boitesAConstruire = false;
-  // Balls over runs of the outline's segments, and one over it all, for the points they
-  // were built on: the outline is public, so each search checks it is still the same.
   // The boxes, built when due, cover the triangles.
   bool boitesPretes();
-  void verifierBoulesContour(const std::vector<t_vect3>& p_points);
-  std::vector<t_vect3> f_contourDesBoules;
-  std::vector<t_bouleSegments> f_boulesContour;
-  t_bouleSegments f_bouleContour;
+  // Boxes over runs of the outline's segments, and one over it all, for the points they
+  // were built on: the outline is public, so each search checks it is still the same.
+  void verifierBoitesContour(const std::vector<t_vect3>& p_points);
+  std::vector<t_vect3> f_contourDesBoites;
+  std::vector<t_boiteSegments> f_boitesContour;
+  t_boiteSegments f_boiteContour;
 };
 
 // The closest point of the segment P..P + d to the line (A, u) lies within the segment;
