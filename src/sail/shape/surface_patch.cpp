@@ -618,6 +618,7 @@ void t_patch::verifierBoitesContour(const std::vector<t_vect3>& p_points) {
   for (int32_t k = 0; k + 1 < n; k += kSegmentsParBoite)
     f_boitesContour.push_back(boiteDesPoints(p_points, k, std::min(n - 1, k + kSegmentsParBoite)));
   f_boiteContour = boiteDesPoints(p_points, 0, n - 1);
+  f_bornesContour.resize(f_boitesContour.size());
 }
 
 float t_patch::findDistanceDroiteContourPatch(const t_vect3& p_A, const t_vect3& p_uNorme, float p_plafond) {
@@ -646,13 +647,20 @@ float t_patch::findDistanceDroiteContourPatch(const t_vect3& p_A, const t_vect3&
       parcourir(0, pts.size() < 2 ? 0 : pts.size() - 1);
     } else {
       verifierBoitesContour(pts);
-      // Every value is above the bound and the start: the answer cannot fall below the
+      // Every value is above the bounds and the start: the answer cannot fall below the
       // ceiling.
       const double plafond = double(p_plafond) * double(p_plafond);
-      if (double(a) >= plafond && borneBasseCarre(L, f_boiteContour.demiBoite) >= plafond) return p_plafond;
-      for (const t_boiteSegments& b : f_boitesContour) {
-        if (borneBasseCarre(L, b.demiBoite) >= double(a)) continue;
-        parcourir(size_t(b.debut), size_t(b.fin));
+      const bool sousPlafond = double(a) >= plafond;
+      if (sousPlafond && borneBasseCarre(L, f_boiteContour.demiBoite) >= plafond) return p_plafond;
+      double borneMin = HUGE_VAL;
+      for (size_t i = 0; i < f_boitesContour.size(); ++i) {
+        f_bornesContour[i] = borneBasseCarre(L, f_boitesContour[i].demiBoite);
+        borneMin = std::min(borneMin, f_bornesContour[i]);
+      }
+      if (sousPlafond && borneMin >= plafond) return p_plafond;
+      for (size_t i = 0; i < f_boitesContour.size(); ++i) {
+        if (f_bornesContour[i] >= double(a)) continue;
+        parcourir(size_t(f_boitesContour[i].debut), size_t(f_boitesContour[i].fin));
       }
     }
   }

@@ -165,10 +165,12 @@ private:
   bool boitesPretes();
   // Boxes over runs of the outline's segments, and one over it all, for the points they
   // were built on: the outline is public, so each search checks it is still the same.
+  // Like the triangle boxes, they change during a search: one search at a time.
   void verifierBoitesContour(const std::vector<t_vect3>& p_points);
   std::vector<t_vect3> f_contourDesBoites;
   std::vector<t_boiteSegments> f_boitesContour;
   t_boiteSegments f_boiteContour;
+  std::vector<double> f_bornesContour;  // one search's bounds, kept to spare allocations
 };
 
 // The closest point of the segment P..P + d to the line (A, u) lies within the segment;
