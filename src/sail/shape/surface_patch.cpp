@@ -294,24 +294,28 @@ constexpr int32_t kCellulesParBoite = 4;
 // arithmetic, far above it.
 constexpr double kArrondiBoite = 1e-4;
 
-// The extent of the triangles' points, not yet widened. A NaN coordinate is left out: a
-// triangle holding one meets no line.
-t_boiteTriangles etendueTriangles(const std::vector<t_triangleSurface>& p_triangles, int32_t p_debut,
-                                  int32_t p_fin) {
+// The extent of the points of cells [p_c0, p_c1) of cell row p_j, not yet widened: the
+// points of their triangles, each read once from the grid rather than six times from the
+// triangles. A NaN coordinate is left out: a triangle holding one meets no line.
+t_boiteTriangles etendueCellules(const t_patch& P, int32_t p_j, int32_t p_c0, int32_t p_c1) {
   t_boiteTriangles b;
-  b.debut = p_debut;
-  b.fin = p_fin;
+  const int32_t colonnes = P.f_tailleMaillageForT - 1;
+  b.debut = 2 * (p_j * colonnes + p_c0);
+  b.fin = 2 * (p_j * colonnes + p_c1);
   for (size_t k = 0; k < 3; ++k) {
     b.lo[k] = HUGE_VAL;
     b.hi[k] = -HUGE_VAL;
   }
-  for (int32_t i = p_debut; i < p_fin; ++i)
-    for (const t_vect3* v : p_triangles[size_t(i)].vertex)
+  if (p_c1 <= p_c0) return b;
+  for (int32_t r = p_j; r <= p_j + 1; ++r)
+    for (int32_t c = p_c0; c <= p_c1; ++c) {
+      const t_vect3& v = P.f_vertex[size_t(r) * size_t(P.f_tailleMaillageForT) + size_t(c)];
       for (size_t k = 0; k < 3; ++k) {
-        const double x = (*v)[k];
+        const double x = v[k];
         if (x < b.lo[k]) b.lo[k] = x;
         if (x > b.hi[k]) b.hi[k] = x;
       }
+    }
   return b;
 }
 
@@ -460,12 +464,12 @@ void t_patch::construireBoites() {
   const int32_t rangees = f_tailleMaillageForS - 1, colonnes = f_tailleMaillageForT - 1;
   if (rangees < 1 || colonnes < 1 || f_triangles.size() != size_t(rangees) * size_t(colonnes) * 2) return;
   f_boitesParRangee = (colonnes + kCellulesParBoite - 1) / kCellulesParBoite;
+  f_boitesRangees.reserve(size_t(rangees));
+  f_boitesCellules.reserve(size_t(rangees) * size_t(f_boitesParRangee));
   for (int32_t j = 0; j < rangees; ++j) {
-    const int32_t debut = 2 * j * colonnes;
-    t_boiteTriangles rangee = etendueTriangles(f_triangles, debut, debut);
+    t_boiteTriangles rangee = etendueCellules(*this, j, 0, 0);
     for (int32_t c = 0; c < colonnes; c += kCellulesParBoite) {
-      t_boiteTriangles b =
-          etendueTriangles(f_triangles, debut + 2 * c, debut + 2 * std::min(colonnes, c + kCellulesParBoite));
+      t_boiteTriangles b = etendueCellules(*this, j, c, std::min(colonnes, c + kCellulesParBoite));
       reunir(rangee, b);
       elargir(b);
       f_boitesCellules.push_back(b);
