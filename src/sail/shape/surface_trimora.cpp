@@ -72,27 +72,6 @@ bool utilisable(ptr_triangleSurface T, bool p_exclureMarge) { return T && !(p_ex
 
 }  // namespace
 
-// Without NaN the order is a strict weak one, and a stable order is then unique: the
-// patches put in place one by one come out as std::stable_sort leaves them.
-void RangerPatchsParDistance(std::vector<std::pair<float, int32_t>>& pv_ordre) {
-  constexpr size_t kRangementDirect = 64;
-  const auto avant = [](const std::pair<float, int32_t>& a, const std::pair<float, int32_t>& b) {
-    return a.first < b.first;
-  };
-  const bool sansNaN = std::none_of(pv_ordre.begin(), pv_ordre.end(),
-                                    [](const std::pair<float, int32_t>& e) { return std::isnan(e.first); });
-  if (!sansNaN || pv_ordre.size() > kRangementDirect) {
-    std::stable_sort(pv_ordre.begin(), pv_ordre.end(), avant);
-    return;
-  }
-  for (size_t i = 1; i < pv_ordre.size(); ++i) {
-    const std::pair<float, int32_t> e = pv_ordre[i];
-    size_t j = i;
-    for (; j > 0 && avant(e, pv_ordre[j - 1]); --j) pv_ordre[j] = pv_ordre[j - 1];
-    pv_ordre[j] = e;
-  }
-}
-
 // ---- Construction
 
 t_surface_trimora::t_surface_trimora()
@@ -393,10 +372,10 @@ bool t_surface_trimora::GetIntersectionLaPlusProche(const t_vect3& p_point, cons
   // Every patch, nearest first.
   if (nonTrouve) {
     std::vector<std::pair<float, int32_t>> ordre;
-    ordre.reserve(size_t(NbPatchs()));
     for (int32_t i = 0; i < NbPatchs(); ++i)
       ordre.emplace_back(f_patch_liste[size_t(i)]->DistanceCarreCentreCoins(p_point), i);
-    RangerPatchsParDistance(ordre);
+    std::stable_sort(ordre.begin(), ordre.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [distance, i] : ordre) {
       t_patch& P = *f_patch_liste[size_t(i)];
       ++f_debug.nbPatchParcoursus;

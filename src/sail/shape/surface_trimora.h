@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "foundation/ke_decla.h"
@@ -294,7 +293,3 @@ protected:
   static bool pointSurPlanTriangle(const t_vect3& p_A, const t_vect3& p_u, const t_triangleSurface& p_triangle,
                                    t_vect3& pv_point);
 };
-
-// Patches by increasing distance, ties in the order given: what std::stable_sort gives,
-// without its buffer for the few patches of a surface.
-void RangerPatchsParDistance(std::vector<std::pair<float, int32_t>>& pv_ordre);

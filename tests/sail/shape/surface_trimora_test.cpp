@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <bit>
 #include <cmath>
-#include <limits>
-#include <random>
 #include <functional>
 #include <memory>
 #include <string>
@@ -569,44 +565,6 @@ TEST(SurfaceSearch, RadialLinesMeetAQuarterCylinderAtItsRadius) {
     EXPECT_NEAR(r.point[2], z, kTol);
     // The triangle's normal is radial.
     EXPECT_GT(std::fabs(r.triangle->normal[0] * u[0] + r.triangle->normal[1] * u[1]), 0.99f);
-  }
-}
-
-TEST(SurfaceSearch, PatchesRankedByDistanceAsAStableSortRanksThem) {
-  struct Cas {
-    std::string nom;
-    size_t taille;
-    int32_t valeursDistinctes;  // few values: many ties
-    bool avecSpeciaux;          // signed zeros, infinities and NaN among them
-  };
-  const Cas cas[] = {{"empty", 0, 3, false},       {"one", 1, 3, false},         {"ties", 12, 3, false},
-                     {"distinct", 40, 1000, false}, {"at the limit", 64, 5, false}, {"above it", 65, 5, false},
-                     {"many", 200, 7, false},       {"special", 30, 4, true},      {"special many", 90, 4, true}};
-  std::mt19937 aleas(17);
-  for (const Cas& c : cas) {
-    SCOPED_TRACE(c.nom);
-    for (int32_t essai = 0; essai < 20; ++essai) {
-      std::uniform_int_distribution<int32_t> valeur(0, c.valeursDistinctes - 1), special(0, 9);
-      std::vector<std::pair<float, int32_t>> ordre;
-      for (size_t i = 0; i < c.taille; ++i) {
-        float d = 0.25f * float(valeur(aleas));
-        if (c.avecSpeciaux) {
-          const int32_t s = special(aleas);
-          if (s == 0) d = -0.0f;
-          if (s == 1) d = HUGE_VALF;
-          if (s == 2 && essai % 2 == 0) d = std::numeric_limits<float>::quiet_NaN();
-        }
-        ordre.emplace_back(d, int32_t(i));
-      }
-      auto attendu = ordre;
-      std::stable_sort(attendu.begin(), attendu.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-      RangerPatchsParDistance(ordre);
-      ASSERT_EQ(ordre.size(), attendu.size());
-      for (size_t i = 0; i < ordre.size(); ++i) {
-        ASSERT_EQ(ordre[i].second, attendu[i].second) << "place " << i;
-        ASSERT_EQ(std::bit_cast<uint32_t>(ordre[i].first), std::bit_cast<uint32_t>(attendu[i].first));
-      }
-    }
   }
 }
 
