@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -293,24 +294,28 @@ constexpr int32_t kCellulesParBoite = 4;
 // arithmetic, far above it.
 constexpr double kArrondiBoite = 1e-4;
 
-// The extent of the triangles' points, not yet widened. A NaN coordinate is left out: a
-// triangle holding one meets no line.
-t_boiteTriangles etendueTriangles(const std::vector<t_triangleSurface>& p_triangles, int32_t p_debut,
-                                  int32_t p_fin) {
+// The extent of the points of cells [p_c0, p_c1) of cell row p_j, not yet widened: the
+// points of their triangles, each read once from the grid rather than six times from the
+// triangles. A NaN coordinate is left out: a triangle holding one meets no line.
+t_boiteTriangles etendueCellules(const t_patch& P, int32_t p_j, int32_t p_c0, int32_t p_c1) {
   t_boiteTriangles b;
-  b.debut = p_debut;
-  b.fin = p_fin;
+  const int32_t colonnes = P.f_tailleMaillageForT - 1;
+  b.debut = 2 * (p_j * colonnes + p_c0);
+  b.fin = 2 * (p_j * colonnes + p_c1);
   for (size_t k = 0; k < 3; ++k) {
     b.lo[k] = HUGE_VAL;
     b.hi[k] = -HUGE_VAL;
   }
-  for (int32_t i = p_debut; i < p_fin; ++i)
-    for (const t_vect3* v : p_triangles[size_t(i)].vertex)
+  if (p_c1 <= p_c0) return b;
+  for (int32_t r = p_j; r <= p_j + 1; ++r)
+    for (int32_t c = p_c0; c <= p_c1; ++c) {
+      const t_vect3& v = P.f_vertex[size_t(r) * size_t(P.f_tailleMaillageForT) + size_t(c)];
       for (size_t k = 0; k < 3; ++k) {
-        const double x = (*v)[k];
+        const double x = v[k];
         if (x < b.lo[k]) b.lo[k] = x;
         if (x > b.hi[k]) b.hi[k] = x;
       }
+    }
   return b;
 }
 
@@ -322,6 +327,19 @@ void reunir(t_boiteTriangles& pv_boite, const t_boiteTriangles& p_autre) {
   }
 }
 
+// A box holding an infinite coordinate gets a NaN or infinite centre, which bounds
+// nothing.
+t_demiBoite demiBoite(const double p_lo[3], const double p_hi[3]) {
+  t_demiBoite b;
+  for (size_t k = 0; k < 3; ++k) {
+    b.centre[k] = (p_lo[k] + p_hi[k]) / 2;
+    b.demi[k] = (p_hi[k] - p_lo[k]) / 2;
+  }
+  b.rayon = norm(V3{b.demi[0], b.demi[1], b.demi[2]});
+  return b;
+}
+
+// Also sets the centre and half sizes of the widened box.
 void elargir(t_boiteTriangles& b) {
   for (size_t k = 0; k < 3; ++k) {
     const double marge = kDebordIntersectionDroiteTriangle * (b.hi[k] - b.lo[k]) +
@@ -329,6 +347,92 @@ void elargir(t_boiteTriangles& b) {
     b.lo[k] -= marge;
     b.hi[k] += marge;
   }
+  b.demiBoite = demiBoite(b.lo, b.hi);
+}
+
+// The nearest searches compare squared distances from a line (p_A, p_u) of two kinds:
+// between the line and a segment's line where their common perpendicular falls within
+// the segment, and from a point to the line, scaled by |u|². A box whose centre lies far
+// enough from the line, across it, bounds both from below for every segment and point
+// inside it. The slack covers the searches' rounding: their double arithmetic on single
+// inputs errs by far less than a millionth of the distances and sizes involved, even for
+// nearly parallel segments (the perpendicular test rejects |d × u|² below 1e-10).
+constexpr double kMargeBoite = 1e-6;
+// For the rounding of the bound itself and of the searched values to single.
+constexpr double kReductionBorne = 1 - 1e-5;
+// Lines of other lengths are searched without bounds.
+constexpr double kNormeDirectionMin = 1e-3, kNormeDirectionMax = 1e3;
+
+struct t_droiteBornee {
+  V3 A, u;
+  double normeU = 0;
+  double echelle = 0;  // min(1, |u|²)
+  // |e_k − (e_k·û)û| for the axes e_k: how much of a box's half size k lies across the line.
+  double travers[3] = {1, 1, 1};
+  bool utilisable = false;
+};
+
+t_droiteBornee droiteBornee(const t_vect3& p_A, const t_vect3& p_u) {
+  t_droiteBornee L;
+  L.A = of(p_A);
+  L.u = of(p_u);
+  L.normeU = norm(L.u);
+  L.echelle = std::min(1.0, L.normeU * L.normeU);
+  L.utilisable = std::isfinite(L.A.x) && std::isfinite(L.A.y) && std::isfinite(L.A.z) &&
+                 L.normeU >= kNormeDirectionMin && L.normeU <= kNormeDirectionMax;
+  if (L.utilisable) {
+    const double composantes[3] = {L.u.x / L.normeU, L.u.y / L.normeU, L.u.z / L.normeU};
+    for (size_t k = 0; k < 3; ++k)
+      L.travers[k] = std::min(1.0, std::sqrt(std::max(0.0, 1 - composantes[k] * composantes[k])) * (1 + 1e-9));
+  }
+  return L;
+}
+
+// A lower bound of every such squared distance for the segments and points of the box;
+// 0 when none is known (the box reaches the line, or holds NaN or infinity). Across the
+// line, a point of the box lies from the centre no further than the half diagonal, nor
+// than the sum of the half sizes' parts across the line.
+double borneBasseCarre(const t_droiteBornee& L, const t_demiBoite& b) {
+  if (!L.utilisable) return 0;
+  const V3 w{b.centre[0] - L.A.x, b.centre[1] - L.A.y, b.centre[2] - L.A.z};
+  const double distance = norm(cross(w, L.u)) / L.normeU;
+  const double travers = b.demi[0] * L.travers[0] + b.demi[1] * L.travers[1] + b.demi[2] * L.travers[2];
+  const double marge =
+      std::min(b.rayon, travers) + kMargeBoite * (1 + norm(w) + b.rayon) * (1 + b.rayon);
+  if (!(distance > marge) || !std::isfinite(distance)) return 0;
+  const double e = distance - marge;
+  return e * e * L.echelle * kReductionBorne;
+}
+
+// distance_carre_droites_3d(P, d, A, u) and, only when asked, PerpendiculaireCommuneDansSegment
+// (P, d, A, u), sharing their first products: the same operations in the same order.
+struct t_distanceDroites {
+  V3 n, ab;
+  double n2;
+  float carre;
+};
+
+t_distanceDroites distanceDroites(const t_vect3& P, const t_vect3& d, const t_vect3& A, const t_vect3& u) {
+  t_distanceDroites r;
+  r.n = cross(of(d), of(u));
+  r.ab = of(A) - of(P);
+  r.n2 = norm2(r.n);
+  if (r.n2 != 0) {
+    const double k = dot(r.n, r.ab);
+    r.carre = float(k * k / r.n2);
+  } else {
+    r.carre = float(norm2(cross(r.ab, of(d))) / norm2(of(d)));
+  }
+  return r;
+}
+
+bool perpendiculaireDans(const t_distanceDroites& r, const t_vect3& d, const t_vect3& u) {
+  if (r.n2 <= kParallele) return false;
+  const V3 m = cross(of(u), r.n);
+  const double den = dot(m, of(d));
+  if (den == 0) return false;
+  const double num = dot(m, r.ab);
+  return num >= 0 && num <= den;
 }
 
 // The line (p_A, p_u) surely misses the box. Comparisons with NaN (an infinite
@@ -360,12 +464,12 @@ void t_patch::construireBoites() {
   const int32_t rangees = f_tailleMaillageForS - 1, colonnes = f_tailleMaillageForT - 1;
   if (rangees < 1 || colonnes < 1 || f_triangles.size() != size_t(rangees) * size_t(colonnes) * 2) return;
   f_boitesParRangee = (colonnes + kCellulesParBoite - 1) / kCellulesParBoite;
+  f_boitesRangees.reserve(size_t(rangees));
+  f_boitesCellules.reserve(size_t(rangees) * size_t(f_boitesParRangee));
   for (int32_t j = 0; j < rangees; ++j) {
-    const int32_t debut = 2 * j * colonnes;
-    t_boiteTriangles rangee = etendueTriangles(f_triangles, debut, debut);
+    t_boiteTriangles rangee = etendueCellules(*this, j, 0, 0);
     for (int32_t c = 0; c < colonnes; c += kCellulesParBoite) {
-      t_boiteTriangles b =
-          etendueTriangles(f_triangles, debut + 2 * c, debut + 2 * std::min(colonnes, c + kCellulesParBoite));
+      t_boiteTriangles b = etendueCellules(*this, j, c, std::min(colonnes, c + kCellulesParBoite));
       reunir(rangee, b);
       elargir(b);
       f_boitesCellules.push_back(b);
@@ -373,6 +477,11 @@ void t_patch::construireBoites() {
     elargir(rangee);
     f_boitesRangees.push_back(rangee);
   }
+}
+
+bool t_patch::boitesPretes() {
+  if (f_boitesAConstruire) construireBoites();
+  return !f_boitesRangees.empty() && f_boitesRangees.back().fin == int32_t(f_triangles.size());
 }
 
 // ---- Searches
@@ -398,9 +507,7 @@ t_vect3 t_patch::intersectWithLine2_all(const t_vect3& p_A, const t_vect3& p_uNo
     }
     return nullptr;
   };
-  if (f_boitesAConstruire) construireBoites();
-  const bool boites = !f_boitesRangees.empty() && f_boitesRangees.back().fin == int32_t(f_triangles.size());
-  if (!boites) {
+  if (!boitesPretes()) {
     if (chercher(0, int32_t(f_triangles.size()))) return touche;
   } else {
     for (size_t j = 0; j < f_boitesRangees.size(); ++j) {
@@ -438,41 +545,126 @@ void t_patch::findNearestTriangle(const t_vect3& p_A, const t_vect3& p_uNorme, f
                                   ptr_triangleSurface& pv_triangleIntersection,
                                   float p_seuilDistanceCarrePointToBary) {
   float b = pv_distMinFound * pv_distMinFound;
-  for (t_triangleSurface& T : f_triangles) {
-    if (p_seuilDistanceCarrePointToBary > 0 &&
-        !(distanceCarre(T.centreGravite, p_A) < p_seuilDistanceCarrePointToBary))
-      continue;
-    for (int32_t m = 0; m < 3; ++m) {
-      const float d = distance_carre_droites_3d(*T.vertex[size_t(m)], T.edges[size_t(m)], p_A, p_uNorme);
-      if (d < b && PerpendiculaireCommuneDansSegment(*T.vertex[size_t(m)], T.edges[size_t(m)], p_A, p_uNorme)) {
-        pv_triangleIntersection = &T;
-        b = d;
+  // Each value enters on its own (strictly below the best so far): triangles whose box
+  // bounds every value at or above the best cannot change the answer.
+  auto parcourir = [&](int32_t p_debut, int32_t p_fin) {
+    for (int32_t i = p_debut; i < p_fin; ++i) {
+      t_triangleSurface& T = f_triangles[size_t(i)];
+      if (p_seuilDistanceCarrePointToBary > 0 &&
+          !(distanceCarre(T.centreGravite, p_A) < p_seuilDistanceCarrePointToBary))
+        continue;
+      for (size_t m = 0; m < 3; ++m) {
+        const t_distanceDroites r = distanceDroites(*T.vertex[m], T.edges[m], p_A, p_uNorme);
+        if (r.carre < b && perpendiculaireDans(r, T.edges[m], p_uNorme)) {
+          pv_triangleIntersection = &T;
+          b = r.carre;
+        }
+      }
+      for (size_t m = 0; m < 3; ++m) {
+        const float d = distance_carre_point_droite_3d(*T.vertex[m], p_A, p_uNorme);
+        if (d < b) {
+          pv_triangleIntersection = &T;
+          b = d;
+        }
       }
     }
-    for (int32_t m = 0; m < 3; ++m) {
-      const float d = distance_carre_point_droite_3d(*T.vertex[size_t(m)], p_A, p_uNorme);
-      if (d < b) {
-        pv_triangleIntersection = &T;
-        b = d;
+  };
+  const t_droiteBornee L = droiteBornee(p_A, p_uNorme);
+  if (!L.utilisable || !boitesPretes()) {
+    parcourir(0, int32_t(f_triangles.size()));
+  } else {
+    for (size_t j = 0; j < f_boitesRangees.size(); ++j) {
+      const t_boiteTriangles& rangee = f_boitesRangees[j];
+      if (borneBasseCarre(L, rangee.demiBoite) >= double(b)) continue;
+      for (size_t c = j * size_t(f_boitesParRangee); c < (j + 1) * size_t(f_boitesParRangee); ++c) {
+        const t_boiteTriangles& boite = f_boitesCellules[c];
+        if (borneBasseCarre(L, boite.demiBoite) >= double(b)) continue;
+        parcourir(boite.debut, boite.fin);
       }
     }
   }
   pv_distMinFound = std::sqrt(b);
 }
 
-float t_patch::findDistanceDroiteContourPatch(const t_vect3& p_A, const t_vect3& p_uNorme) {
+namespace {
+
+// Segments of the outline under one box.
+constexpr int32_t kSegmentsParBoite = 8;
+
+t_boiteSegments boiteDesPoints(const std::vector<t_vect3>& p_points, int32_t p_debut, int32_t p_fin) {
+  // The extent leaves NaN coordinates out: a segment or point holding one gives NaN
+  // values, which never win.
+  double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+  for (int32_t i = p_debut; i <= p_fin; ++i)
+    for (size_t k = 0; k < 3; ++k) {
+      const double x = p_points[size_t(i)][k];
+      if (x < lo[k]) lo[k] = x;
+      if (x > hi[k]) hi[k] = x;
+    }
+  t_boiteSegments b;
+  b.demiBoite = demiBoite(lo, hi);
+  b.debut = p_debut;
+  b.fin = p_fin;
+  return b;
+}
+
+}  // namespace
+
+void t_patch::verifierBoitesContour(const std::vector<t_vect3>& p_points) {
+  if (p_points.size() == f_contourDesBoites.size() &&
+      (p_points.empty() ||
+       std::memcmp(p_points.data(), f_contourDesBoites.data(), p_points.size() * sizeof(t_vect3)) == 0))
+    return;
+  f_contourDesBoites = p_points;
+  f_boitesContour.clear();
+  const int32_t n = int32_t(p_points.size());
+  if (n < 2) return;
+  for (int32_t k = 0; k + 1 < n; k += kSegmentsParBoite)
+    f_boitesContour.push_back(boiteDesPoints(p_points, k, std::min(n - 1, k + kSegmentsParBoite)));
+  f_boiteContour = boiteDesPoints(p_points, 0, n - 1);
+  f_bornesContour.resize(f_boitesContour.size());
+}
+
+float t_patch::findDistanceDroiteContourPatch(const t_vect3& p_A, const t_vect3& p_uNorme, float p_plafond) {
   float a = kDistanceInitiale;
   const t_polygone_3d* contour = Contour();
   if (contour) {
     const auto& pts = contour->Items();
-    for (size_t k = 0; k + 1 < pts.size(); ++k) {
-      const t_vect3 d = single(of(pts[k + 1]) - of(pts[k]));
-      const float b = distance_carre_droites_3d(pts[k], d, p_A, p_uNorme);
-      if (a > b) {
-        if (PerpendiculaireCommuneDansSegment(pts[k], d, p_A, p_uNorme))
-          a = b;
-        else
-          a = std::min(a, distance_carre_point_droite_3d(pts[k + 1], p_A, p_uNorme));
+    const t_droiteBornee L = droiteBornee(p_A, p_uNorme);
+    // A segment changes the distance only by a value below it, and the values of a box
+    // are all above its bound; its end points enter only when the line of the segment
+    // comes nearer than the distance, so skipping segments that change nothing keeps
+    // the rest as they were.
+    auto parcourir = [&](size_t p_debut, size_t p_fin) {
+      for (size_t k = p_debut; k < p_fin; ++k) {
+        const t_vect3 d = single(of(pts[k + 1]) - of(pts[k]));
+        const t_distanceDroites r = distanceDroites(pts[k], d, p_A, p_uNorme);
+        if (a > r.carre) {
+          if (perpendiculaireDans(r, d, p_uNorme))
+            a = r.carre;
+          else
+            a = std::min(a, distance_carre_point_droite_3d(pts[k + 1], p_A, p_uNorme));
+        }
+      }
+    };
+    if (!L.utilisable || pts.size() < 2) {
+      parcourir(0, pts.size() < 2 ? 0 : pts.size() - 1);
+    } else {
+      verifierBoitesContour(pts);
+      // Every value is above the bounds and the start: the answer cannot fall below the
+      // ceiling.
+      const double plafond = double(p_plafond) * double(p_plafond);
+      const bool sousPlafond = double(a) >= plafond;
+      if (sousPlafond && borneBasseCarre(L, f_boiteContour.demiBoite) >= plafond) return p_plafond;
+      double borneMin = HUGE_VAL;
+      for (size_t i = 0; i < f_boitesContour.size(); ++i) {
+        f_bornesContour[i] = borneBasseCarre(L, f_boitesContour[i].demiBoite);
+        borneMin = std::min(borneMin, f_bornesContour[i]);
+      }
+      if (sousPlafond && borneMin >= plafond) return p_plafond;
+      for (size_t i = 0; i < f_boitesContour.size(); ++i) {
+        if (f_bornesContour[i] >= double(a)) continue;
+        parcourir(size_t(f_boitesContour[i].debut), size_t(f_boitesContour[i].fin));
       }
     }
   }

@@ -8,6 +8,7 @@
 // dies with the next updateTrianglesList, which also boxes the triangles for the
 // exhaustive search: grid points moved after it are followed by another call.
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -22,11 +23,25 @@ class t_polygone_3d;
 class t_3dFilaire;
 class t_elt3d_complexe;
 
+// The centre and half sizes of a box, for the nearest searches.
+struct t_demiBoite {
+  double centre[3] = {0, 0, 0};
+  double demi[3] = {0, 0, 0};
+  double rayon = 0;  // the half diagonal
+};
+
 // A box holding triangles [debut, fin) of a patch, widened so that every point where a
 // line meets one of them lies inside.
 struct t_boiteTriangles {
   double lo[3] = {0, 0, 0};
   double hi[3] = {0, 0, 0};
+  t_demiBoite demiBoite;
+  int32_t debut = 0, fin = 0;
+};
+
+// A box holding points [debut, fin] of a polyline: the segments between them.
+struct t_boiteSegments {
+  t_demiBoite demiBoite;
   int32_t debut = 0, fin = 0;
 };
 
@@ -100,8 +115,9 @@ public:
   // only triangles whose centre lies nearer than it (squared) to p_A count.
   void findNearestTriangle(const t_vect3& p_A, const t_vect3& p_uNorme, float& pv_distMinFound,
                            ptr_triangleSurface& pv_triangleIntersection, float p_seuilDistanceCarrePointToBary);
-  // 1e5 for an outline of fewer than two points.
-  float findDistanceDroiteContourPatch(const t_vect3& p_A, const t_vect3& p_uNorme);
+  // 1e5 for an outline of fewer than two points. A distance at or above p_plafond may
+  // come back as p_plafond itself.
+  float findDistanceDroiteContourPatch(const t_vect3& p_A, const t_vect3& p_uNorme, float p_plafond = HUGE_VALF);
   bool ImAmTheNearestOfLine(const t_vect3& p_A, const t_vect3& p_uNorme, float& p_distCarre,
                             ptr_triangleSurface& pv_triangleOut);
   bool ImAmTheNearestOfLineAndPoint(const t_vect3& p_A, const t_vect3& p_uNorme, float& p_distCarreLine,
@@ -145,6 +161,16 @@ private:
   std::vector<t_boiteTriangles> f_boitesCellules;
   int32_t f_boitesParRangee = 0;
   bool f_boitesAConstruire = false;
+  // The boxes, built when due, cover the triangles.
+  bool boitesPretes();
+  // Boxes over runs of the outline's segments, and one over it all, for the points they
+  // were built on: the outline is public, so each search checks it is still the same.
+  // Like the triangle boxes, they change during a search: one search at a time.
+  void verifierBoitesContour(const std::vector<t_vect3>& p_points);
+  std::vector<t_vect3> f_contourDesBoites;
+  std::vector<t_boiteSegments> f_boitesContour;
+  t_boiteSegments f_boiteContour;
+  std::vector<double> f_bornesContour;  // one search's bounds, kept to spare allocations
 };
 
 // The closest point of the segment P..P + d to the line (A, u) lies within the segment;

@@ -240,6 +240,7 @@ t_resultatParcours t_surface_trimora::ParcoursTrianglesVersDroite(const t_vect3&
   int32_t depuis = -1;  // number of the triangle last left while descending
   int32_t entree = -1;  // edge by which S was entered
   V3 W{};
+  t_polygone_3d bord;  // refilled at each crossing, without allocating again
   auto echec = [&](ptr_triangleSurface dernier) {
     res.dernier = dernier;
     return res;
@@ -281,7 +282,7 @@ t_resultatParcours t_surface_trimora::ParcoursTrianglesVersDroite(const t_vect3&
     // to the line, and leave by the crossing nearer the line.
     const V3 P = project_on_line(W, of(p_A), of(p_u));
     const V3 d = unit(P - W);
-    t_polygone_3d bord;
+    bord.vider();
     bord.ajouter(*S->vertex[0]);
     bord.ajouter(*S->vertex[1]);
     bord.ajouter(*S->vertex[2]);
@@ -399,7 +400,8 @@ bool t_surface_trimora::GetIntersectionLaPlusProche(const t_vect3& p_point, cons
     float meilleure = kDistanceRangement;
     t_patch* plusProche = nullptr;
     for (auto& P : f_patch_liste) {
-      const float d = P->findDistanceDroiteContourPatch(p_point, p_vectNorme);
+      // Only a distance below the best so far counts.
+      const float d = P->findDistanceDroiteContourPatch(p_point, p_vectNorme, meilleure);
       if (d < meilleure) {
         meilleure = d;
         plusProche = P.get();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -8,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ke_math.h"
 #include "foundation/zu_triangle3d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "platform/exceptions.h"
@@ -514,6 +517,207 @@ TEST(PatchSearch, DistanceToTheCentreOfTheCorners) {
   auto P = patchGenere(testsupport::PlanVertical(2, 4), 3, 3);
   EXPECT_NEAR(P->DistanceCarreCentreCoins({3, 2, 1}), 9.0f, kTol);
   EXPECT_NEAR(P->DistanceCarreCentreCoins({0, 0, 0}), 5.0f, kTol);
+}
+
+// ---- The nearest searches skip only what cannot change their answer
+
+namespace {
+
+// The nearest-triangle search testing every triangle in turn.
+void trianglePlusProcheParTous(t_patch& P, const t_vect3& A, const t_vect3& u, float& pv_dist,
+                               ptr_triangleSurface& pv_T, float p_seuil) {
+  float b = pv_dist * pv_dist;
+  for (t_triangleSurface& T : P.f_triangles) {
+    if (p_seuil > 0) {
+      const double ex = double(T.centreGravite[0]) - A[0], ey = double(T.centreGravite[1]) - A[1],
+                   ez = double(T.centreGravite[2]) - A[2];
+      if (!(float(ex * ex + ey * ey + ez * ez) < p_seuil)) continue;
+    }
+    for (size_t m = 0; m < 3; ++m) {
+      const float d = distance_carre_droites_3d(*T.vertex[m], T.edges[m], A, u);
+      if (d < b && PerpendiculaireCommuneDansSegment(*T.vertex[m], T.edges[m], A, u)) {
+        pv_T = &T;
+        b = d;
+      }
+    }
+    for (size_t m = 0; m < 3; ++m) {
+      const float d = distance_carre_point_droite_3d(*T.vertex[m], A, u);
+      if (d < b) {
+        pv_T = &T;
+        b = d;
+      }
+    }
+  }
+  pv_dist = std::sqrt(b);
+}
+
+// The outline distance testing every segment in turn.
+float distanceContourParTous(t_patch& P, const t_vect3& A, const t_vect3& u) {
+  float a = 1e10f;
+  if (const t_polygone_3d* contour = P.Contour()) {
+    const auto& pts = contour->Items();
+    for (size_t k = 0; k + 1 < pts.size(); ++k) {
+      const t_vect3 d{float(double(pts[k + 1][0]) - pts[k][0]), float(double(pts[k + 1][1]) - pts[k][1]),
+                      float(double(pts[k + 1][2]) - pts[k][2])};
+      const float b = distance_carre_droites_3d(pts[k], d, A, u);
+      if (a > b) {
+        if (PerpendiculaireCommuneDansSegment(pts[k], d, A, u))
+          a = b;
+        else
+          a = std::min(a, distance_carre_point_droite_3d(pts[k + 1], A, u));
+      }
+    }
+  }
+  return std::sqrt(a);
+}
+
+uint32_t bits(float x) { return std::bit_cast<uint32_t>(x); }
+
+// Lines near the patch and away from it: through its points and just beside them,
+// along grazing, axis, random and non-unit directions, from far and near; and NaN or
+// null inputs.
+std::vector<std::pair<t_vect3, t_vect3>> lignesAutourDe(const t_patch& P, uint32_t p_graine, int32_t p_nb) {
+  std::mt19937 aleas(p_graine);
+  std::uniform_real_distribution<float> uniforme(-1, 1);
+  std::uniform_int_distribution<size_t> choixTriangle(0, P.f_triangles.size() - 1);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  std::vector<std::pair<t_vect3, t_vect3>> lignes;
+  for (int32_t n = 0; n < p_nb; ++n) {
+    const t_triangleSurface& T = P.f_triangles[choixTriangle(aleas)];
+    t_vect3 C = *T.vertex[size_t(n) % 3];  // a vertex exactly, or near one, or a point of an edge
+    if (n % 3 == 1)
+      for (size_t k = 0; k < 3; ++k) C[k] += 0.5f * T.edges[0][k];
+    if (n % 7 == 3)
+      for (size_t k = 0; k < 3; ++k) C[k] += 1e-4f * uniforme(aleas);
+    // Off the surface by up to a few sizes of the patch.
+    const float ecart = n % 5 == 0 ? 0 : std::pow(10.0f, 2 * uniforme(aleas));
+    t_vect3 e{uniforme(aleas), uniforme(aleas), uniforme(aleas)};
+    for (size_t k = 0; k < 3; ++k) C[k] += ecart * e[k];
+    t_vect3 u{uniforme(aleas), uniforme(aleas), uniforme(aleas)};
+    if (n % 4 == 1) {
+      // Grazing: along the triangle's plane or one of its edges.
+      const t_vect3 v = n % 8 == 1 ? T.edges[size_t(n / 8) % 3] : u;
+      const float d = v[0] * T.normal[0] + v[1] * T.normal[1] + v[2] * T.normal[2];
+      for (size_t k = 0; k < 3; ++k) u[k] = v[k] - d * T.normal[k];
+    } else if (n % 4 == 2) {
+      u = {0, 0, 0};
+      u[size_t(n / 4) % 3] = 1;
+    }
+    const float l = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+    const float echelle = n % 11 == 5 ? 0.25f : (n % 11 == 7 ? 3.0f : 1.0f);
+    if (l > 0)
+      for (size_t k = 0; k < 3; ++k) u[k] = echelle * u[k] / l;
+    const float t = 5 * uniforme(aleas);
+    lignes.push_back({{C[0] - t * u[0], C[1] - t * u[1], C[2] - t * u[2]}, u});
+  }
+  const t_vect3 A0 = *P.f_triangles[0].vertex[0];
+  lignes.push_back({{nan, 0, 0}, {1, 0, 0}});
+  lignes.push_back({A0, {nan, 0, 1}});
+  lignes.push_back({A0, {0, 0, 0}});
+  lignes.push_back({{1e30f, 1e30f, 0}, {0, 0, 1}});
+  lignes.push_back({A0, {0, 1e-20f, 0}});
+  return lignes;
+}
+
+void expectRecherchesPlusProchesCommeParTous(t_patch& P, uint32_t p_graine, int32_t p_nb) {
+  const float bornes[] = {1e10f, 0.05f, 0.5f, 3.0f};
+  const float seuils[] = {0, 0.5f, 20.0f};
+  int32_t n = 0, trouves = 0, bornesFranchies = 0;
+  for (const auto& [A, u] : lignesAutourDe(P, p_graine, p_nb)) {
+    SCOPED_TRACE(testing::Message() << "line " << n << " A " << A[0] << " " << A[1] << " " << A[2] << " u " << u[0]
+                                    << " " << u[1] << " " << u[2]);
+    const float borne = bornes[size_t(n) % std::size(bornes)];
+    const float seuil = seuils[size_t(n / 4) % std::size(seuils)];
+    float attendue = borne, obtenue = borne;
+    ptr_triangleSurface Tattendu = nullptr, Tobtenu = nullptr;
+    trianglePlusProcheParTous(P, A, u, attendue, Tattendu, seuil);
+    P.findNearestTriangle(A, u, obtenue, Tobtenu, seuil);
+    ASSERT_EQ(Tobtenu, Tattendu);
+    ASSERT_EQ(bits(obtenue), bits(attendue));
+    if (Tattendu) ++trouves;
+
+    const float distance = distanceContourParTous(P, A, u);
+    ASSERT_EQ(bits(P.findDistanceDroiteContourPatch(A, u)), bits(distance));
+    // Under a ceiling the answer is exact below it and stays at or above it otherwise.
+    for (float plafond : {distance, std::nextafter(distance, 0.0f), std::nextafter(distance, HUGE_VALF),
+                          0.5f * distance, 2 * distance, 1e-3f, 0.0f}) {
+      const float d = P.findDistanceDroiteContourPatch(A, u, plafond);
+      if (distance < plafond)
+        ASSERT_EQ(bits(d), bits(distance)) << "ceiling " << plafond;
+      else
+        ASSERT_FALSE(d < plafond) << "ceiling " << plafond << " gave " << d;
+      if (!(distance < plafond)) ++bornesFranchies;
+    }
+    ++n;
+  }
+  // The comparison is not only of lines that find nothing or of ceilings never reached.
+  EXPECT_GT(trouves, p_nb / 4);
+  EXPECT_GT(bornesFranchies, p_nb);
+}
+
+}  // namespace
+
+TEST(PatchSearch, NearestSearchesSkipOnlyTrianglesAndSegmentsThatCannotWin) {
+  struct Cas {
+    std::string nom;
+    testsupport::FonctionSurface f;
+  };
+  const auto ondulee = [](double S, double T) {
+    return t_vect3{float(4 * T), float(0.5 * std::sin(8 * T)), float(3 * S)};
+  };
+  const auto minuscule = [](double S, double T) {
+    return t_vect3{float(6e-3 * T), float(1e-3 * T * T), float(6e-3 * S)};
+  };
+  const auto lointaine = [f = testsupport::Paraboloide(12, 5, 0.8)](double S, double T) {
+    const t_vect3 p = f(S, T);
+    return t_vect3{p[0] + 900, p[1] - 700, p[2] + 40};
+  };
+  const Cas cas[] = {{"paraboloid", testsupport::Paraboloide(10, 4, 0.6)},
+                     {"cylinder", testsupport::Cylindre(3, 2)},
+                     {"wave", ondulee},
+                     {"tiny", minuscule},
+                     {"far", lointaine},
+                     {"flat", testsupport::PlanHorizontal(4, 4)}};
+  uint32_t graine = 41;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    auto P = patchGenere(c.f, 15, 15, marge(0.3f), marge(0.2f), marge(0.1f), marge(0.2f));
+    expectRecherchesPlusProchesCommeParTous(*P, ++graine, 800);
+    auto Q = patchGenere(c.f, 9, 23);
+    expectRecherchesPlusProchesCommeParTous(*Q, ++graine, 300);
+  }
+}
+
+TEST(PatchSearch, NearestSearchesFollowPointsMovedAndOddOutlines) {
+  auto P = patchGenere(testsupport::Paraboloide(6, 3, 0.5), 11, 11, marge(0.2f), {}, marge(0.2f));
+  expectRecherchesPlusProchesCommeParTous(*P, 5, 200);
+  // Points raised onto a mesh: the triangles keep their old edges until rebuilt.
+  t_elt3d_complexe groupe;
+  auto m = std::make_unique<t_3dFilaire>();
+  m->Allouer_Noeud({-9, -9, 2});
+  m->Allouer_Noeud({9, -9, 2.5f});
+  m->Allouer_Noeud({-9, 9, 3});
+  m->faireFacette(0, 1, 2, CoulRGB(0, 0, 0), false, false);
+  groupe.ajouter_element(std::move(m));
+  P->projeterMesh(groupe);
+  expectRecherchesPlusProchesCommeParTous(*P, 6, 200);
+  P->updateTrianglesList();
+  expectRecherchesPlusProchesCommeParTous(*P, 7, 200);
+  // The outline moved in place, then given a NaN and an infinite point.
+  P->Contour()->EditValues([](std::vector<t_vect3>& pts) {
+    for (t_vect3& p : pts) p[2] += 4;
+  });
+  expectRecherchesPlusProchesCommeParTous(*P, 8, 200);
+  P->Contour()->EditValues([](std::vector<t_vect3>& pts) { pts[3][1] = std::numeric_limits<float>::quiet_NaN(); });
+  expectRecherchesPlusProchesCommeParTous(*P, 9, 100);
+  P->Contour()->EditValues([](std::vector<t_vect3>& pts) { pts[3][1] = HUGE_VALF; });
+  expectRecherchesPlusProchesCommeParTous(*P, 10, 100);
+  P->Contour()->EditValues([](std::vector<t_vect3>& pts) { pts.resize(9); });
+  expectRecherchesPlusProchesCommeParTous(*P, 11, 100);
+  // A triangle point gone NaN, found by the boxes built after it.
+  P->point(4, 4)[0] = std::numeric_limits<float>::quiet_NaN();
+  P->updateTrianglesList();
+  expectRecherchesPlusProchesCommeParTous(*P, 12, 200);
 }
 
 // ---- Areas
