@@ -354,16 +354,20 @@ void expectLaRechercheTrouveCeQueTrouventTousLesTriangles(t_patch& P, uint32_t p
   EXPECT_GT(touches, p_nbLignes / 2);
 }
 
-TEST(PatchSearch, LineTestSkipsOnlyTrianglesTheLineCannotMeet) {
-  struct Cas {
-    std::string nom;
-    testsupport::FonctionSurface f;
-  };
+namespace {
+
+struct SurfaceRecherche {
+  std::string nom;
+  testsupport::FonctionSurface f;
+};
+
+// The surfaces the searches are compared on: curved, wavy, with triangles of about 4e-4
+// (determinants just above the parallel threshold, where the line test's slack is widest)
+// and far from the origin.
+std::vector<SurfaceRecherche> SurfacesRecherche() {
   const auto ondulee = [](double S, double T) {
     return t_vect3{float(4 * T), float(0.5 * std::sin(8 * T)), float(3 * S)};
   };
-  // Triangles of about 4e-4: determinants just above the parallel threshold, where the
-  // test's slack is widest.
   const auto minuscule = [](double S, double T) {
     return t_vect3{float(6e-3 * T), float(1e-3 * T * T), float(6e-3 * S)};
   };
@@ -371,19 +375,31 @@ TEST(PatchSearch, LineTestSkipsOnlyTrianglesTheLineCannotMeet) {
     const t_vect3 p = f(S, T);
     return t_vect3{p[0] + 900, p[1] - 700, p[2] + 40};
   };
-  const Cas cas[] = {{"paraboloid", testsupport::Paraboloide(10, 4, 0.6)},
-                     {"cylinder", testsupport::Cylindre(3, 2)},
-                     {"wave", ondulee},
-                     {"tiny", minuscule},
-                     {"far", lointaine}};
-  uint32_t graine = 7;
-  for (const Cas& c : cas) {
+  return {{"paraboloid", testsupport::Paraboloide(10, 4, 0.6)},
+          {"cylinder", testsupport::Cylindre(3, 2)},
+          {"wave", ondulee},
+          {"tiny", minuscule},
+          {"far", lointaine}};
+}
+
+// Each surface as a 15 x 15 patch with margins on its four sides and as a plain 9 x 23 one,
+// checked by p_comparer over p_grand and p_petit seeded lines.
+template <class Comparer>
+void ComparerSurChaqueSurface(const std::vector<SurfaceRecherche>& p_cas, uint32_t p_graine, int32_t p_grand,
+                              int32_t p_petit, Comparer p_comparer) {
+  for (const SurfaceRecherche& c : p_cas) {
     SCOPED_TRACE(c.nom);
     auto P = patchGenere(c.f, 15, 15, marge(0.3f), marge(0.2f), marge(0.1f), marge(0.2f));
-    expectLaRechercheTrouveCeQueTrouventTousLesTriangles(*P, ++graine, 1500);
+    p_comparer(*P, ++p_graine, p_grand);
     auto Q = patchGenere(c.f, 9, 23);
-    expectLaRechercheTrouveCeQueTrouventTousLesTriangles(*Q, ++graine, 500);
+    p_comparer(*Q, ++p_graine, p_petit);
   }
+}
+
+}  // namespace
+
+TEST(PatchSearch, LineTestSkipsOnlyTrianglesTheLineCannotMeet) {
+  ComparerSurChaqueSurface(SurfacesRecherche(), 7, 1500, 500, expectLaRechercheTrouveCeQueTrouventTousLesTriangles);
 }
 
 TEST(PatchSearch, LineTestFollowsPointsMovedAfterTheTriangles) {
@@ -658,34 +674,9 @@ void expectRecherchesPlusProchesCommeParTous(t_patch& P, uint32_t p_graine, int3
 }  // namespace
 
 TEST(PatchSearch, NearestSearchesSkipOnlyTrianglesAndSegmentsThatCannotWin) {
-  struct Cas {
-    std::string nom;
-    testsupport::FonctionSurface f;
-  };
-  const auto ondulee = [](double S, double T) {
-    return t_vect3{float(4 * T), float(0.5 * std::sin(8 * T)), float(3 * S)};
-  };
-  const auto minuscule = [](double S, double T) {
-    return t_vect3{float(6e-3 * T), float(1e-3 * T * T), float(6e-3 * S)};
-  };
-  const auto lointaine = [f = testsupport::Paraboloide(12, 5, 0.8)](double S, double T) {
-    const t_vect3 p = f(S, T);
-    return t_vect3{p[0] + 900, p[1] - 700, p[2] + 40};
-  };
-  const Cas cas[] = {{"paraboloid", testsupport::Paraboloide(10, 4, 0.6)},
-                     {"cylinder", testsupport::Cylindre(3, 2)},
-                     {"wave", ondulee},
-                     {"tiny", minuscule},
-                     {"far", lointaine},
-                     {"flat", testsupport::PlanHorizontal(4, 4)}};
-  uint32_t graine = 41;
-  for (const Cas& c : cas) {
-    SCOPED_TRACE(c.nom);
-    auto P = patchGenere(c.f, 15, 15, marge(0.3f), marge(0.2f), marge(0.1f), marge(0.2f));
-    expectRecherchesPlusProchesCommeParTous(*P, ++graine, 800);
-    auto Q = patchGenere(c.f, 9, 23);
-    expectRecherchesPlusProchesCommeParTous(*Q, ++graine, 300);
-  }
+  std::vector<SurfaceRecherche> cas = SurfacesRecherche();
+  cas.push_back({"flat", testsupport::PlanHorizontal(4, 4)});
+  ComparerSurChaqueSurface(cas, 41, 800, 300, expectRecherchesPlusProchesCommeParTous);
 }
 
 TEST(PatchSearch, NearestSearchesFollowPointsMovedAndOddOutlines) {
