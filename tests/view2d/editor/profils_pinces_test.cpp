@@ -164,7 +164,9 @@ TEST(ProfilsPinces, SmoothedCurvesComeBackPointForPointForTheSamePointsAndCount)
         s.RemplirAvec(points);
         s.FillPolyCourbe(n, temoin);
         ASSERT_EQ(garde.Count(), temoin.Count());
-        EXPECT_EQ(std::memcmp(garde.Items().data(), temoin.Items().data(), garde.Items().size() * sizeof(t_vect2)), 0);
+        // Bit for bit; an empty list may have no storage to compare.
+        if (!garde.Items().empty())
+          EXPECT_EQ(std::memcmp(garde.Items().data(), temoin.Items().data(), garde.Items().size() * sizeof(t_vect2)), 0);
       }
 }
 
