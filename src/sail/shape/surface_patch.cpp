@@ -408,8 +408,8 @@ double borneBasseCarre(const t_droiteBornee& L, const t_demiBoite& b) {
 // (P, d, A, u), sharing their first products: the same operations in the same order.
 struct t_distanceDroites {
   V3 n, ab;
-  double n2;
-  float carre;
+  double n2 = 0;
+  float carre = 0;
 };
 
 t_distanceDroites distanceDroites(const t_vect3& P, const t_vect3& d, const t_vect3& A, const t_vect3& u) {
@@ -532,13 +532,11 @@ t_vect3 t_patch::intersectWithLine2_all(const t_vect3& p_A, const t_vect3& p_uNo
 }
 
 bool PerpendiculaireCommuneDansSegment(const t_vect3& P, const t_vect3& d, const t_vect3& A, const t_vect3& u) {
-  const V3 n = cross(of(d), of(u));
-  if (norm2(n) <= kParallele) return false;
-  const V3 m = cross(of(u), n);
-  const double den = dot(m, of(d));
-  if (den == 0) return false;
-  const double num = dot(m, of(A) - of(P));
-  return num >= 0 && num <= den;
+  t_distanceDroites r;
+  r.n = cross(of(d), of(u));
+  r.ab = of(A) - of(P);
+  r.n2 = norm2(r.n);
+  return perpendiculaireDans(r, d, u);
 }
 
 void t_patch::findNearestTriangle(const t_vect3& p_A, const t_vect3& p_uNorme, float& pv_distMinFound,

@@ -41,6 +41,18 @@ std::unique_ptr<t_patch_test> patchGenere(const testsupport::FonctionSurface& f,
   return P;
 }
 
+// Moves the patch's grid points along z onto one facet a, b, c.
+void projeterSurFacette(t_patch& P, const t_vect3& a, const t_vect3& b, const t_vect3& c) {
+  t_elt3d_complexe groupe;
+  auto m = std::make_unique<t_3dFilaire>();
+  m->Allouer_Noeud(a);
+  m->Allouer_Noeud(b);
+  m->Allouer_Noeud(c);
+  m->faireFacette(0, 1, 2, CoulRGB(0, 0, 0), false, false);
+  groupe.ajouter_element(std::move(m));
+  P.projeterMesh(groupe);
+}
+
 void expectNear3(const t_vect3& a, const t_vect3& b, float tol = kTol) {
   EXPECT_NEAR(a[0], b[0], tol);
   EXPECT_NEAR(a[1], b[1], tol);
@@ -404,14 +416,7 @@ TEST(PatchSearch, LineTestSkipsOnlyTrianglesTheLineCannotMeet) {
 
 TEST(PatchSearch, LineTestFollowsPointsMovedAfterTheTriangles) {
   auto P = patchGenere(testsupport::PlanHorizontal(1, 1), 3, 3);
-  t_elt3d_complexe groupe;
-  auto m = std::make_unique<t_3dFilaire>();
-  m->Allouer_Noeud({-1, -1, 2});
-  m->Allouer_Noeud({3, -1, 2});
-  m->Allouer_Noeud({-1, 3, 2});
-  m->faireFacette(0, 1, 2, CoulRGB(0, 0, 0), false, false);
-  groupe.ajouter_element(std::move(m));
-  P->projeterMesh(groupe);
+  projeterSurFacette(*P, {-1, -1, 2}, {3, -1, 2}, {-1, 3, 2});
   // Every point rose to z = 2: a slanted line meets the moved triangles, where at z = 0 it
   // would have passed beside the patch.
   bool erreur = true;
@@ -683,14 +688,7 @@ TEST(PatchSearch, NearestSearchesFollowPointsMovedAndOddOutlines) {
   auto P = patchGenere(testsupport::Paraboloide(6, 3, 0.5), 11, 11, marge(0.2f), {}, marge(0.2f));
   expectRecherchesPlusProchesCommeParTous(*P, 5, 200);
   // Points raised onto a mesh: the triangles keep their old edges until rebuilt.
-  t_elt3d_complexe groupe;
-  auto m = std::make_unique<t_3dFilaire>();
-  m->Allouer_Noeud({-9, -9, 2});
-  m->Allouer_Noeud({9, -9, 2.5f});
-  m->Allouer_Noeud({-9, 9, 3});
-  m->faireFacette(0, 1, 2, CoulRGB(0, 0, 0), false, false);
-  groupe.ajouter_element(std::move(m));
-  P->projeterMesh(groupe);
+  projeterSurFacette(*P, {-9, -9, 2}, {9, -9, 2.5f}, {-9, 9, 3});
   expectRecherchesPlusProchesCommeParTous(*P, 6, 200);
   P->updateTrianglesList();
   expectRecherchesPlusProchesCommeParTous(*P, 7, 200);
@@ -803,15 +801,8 @@ TEST(PatchDisplay, TrianglesAsClosedLoops) {
 
 TEST(PatchProjection, GridPointsMoveAlongZOntoTheMesh) {
   auto P = patchGenere(testsupport::PlanHorizontal(1, 1), 3, 3);
-  t_elt3d_complexe groupe;
-  auto m = std::make_unique<t_3dFilaire>();
   // One facet at z = 2 covering the lower-left half of the patch (x + y <= 1.2).
-  m->Allouer_Noeud({0, 0, 2});
-  m->Allouer_Noeud({1.2f, 0, 2});
-  m->Allouer_Noeud({0, 1.2f, 2});
-  m->faireFacette(0, 1, 2, CoulRGB(0, 0, 0), false, false);
-  groupe.ajouter_element(std::move(m));
-  P->projeterMesh(groupe);
+  projeterSurFacette(*P, {0, 0, 2}, {1.2f, 0, 2}, {0, 1.2f, 2});
   expectNear3(P->point(0, 0), {0, 0, 2});
   expectNear3(P->point(1, 1), {0.5f, 0.5f, 2});
   expectNear3(P->point(2, 2), {1, 1, 0});  // outside the facet: stays
