@@ -165,8 +165,9 @@ TEST(ProfilsPinces, SmoothedCurvesComeBackPointForPointForTheSamePointsAndCount)
         s.FillPolyCourbe(n, temoin);
         ASSERT_EQ(garde.Count(), temoin.Count());
         // Bit for bit; an empty list may have no storage to compare.
-        if (!garde.Items().empty())
+        if (!garde.Items().empty()) {
           EXPECT_EQ(std::memcmp(garde.Items().data(), temoin.Items().data(), garde.Items().size() * sizeof(t_vect2)), 0);
+        }
       }
 }
 
