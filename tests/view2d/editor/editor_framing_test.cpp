@@ -13,23 +13,10 @@
 namespace editor_framing_test {
 
 // An editor plotting real coordinates, with its own point lists.
-struct Editeur {
-  std::unique_ptr<TGraphicEditor32> e;
-  std::vector<std::unique_ptr<t_liste_vect2>> listes;
-
-  Editeur(int w, int h) {
-    EditorTestApplication();
-    e = std::make_unique<TGraphicEditor32>();
-    e->resize(w, h);
-    e->SetRepereRelatif(false);
-  }
+struct Editeur : EditeurDeTest {
+  using EditeurDeTest::EditeurDeTest;
   t_GraphicElement& points(std::initializer_list<t_vect2> p_points) {
-    listes.push_back(std::make_unique<t_liste_vect2>());
-    for (const t_vect2& p : p_points) listes.back()->ajouter(p);
-    t_GraphicElement el = GraphicElementParDefaut;
-    el.ListePoints = listes.back().get();
-    e->ListeElements().ajouter(el);
-    return *e->ListeElements().element(e->ListeElements().Count() - 1);
+    return ajouterPoints(GraphicElementParDefaut, p_points);
   }
   const t_cadrage& cadrer() {
     e->Retracer(true);

@@ -22,31 +22,20 @@ constexpr TColor32 kFond = 0xFF202020;
 bool rouge(TColor32 c) { return RedComponent(c) > 128 && GreenComponent(c) < 100 && BlueComponent(c) < 100; }
 
 // A 64 x 64 editor plotting canvas pixels, on a dark background.
-struct Rendu {
-  std::unique_ptr<TGraphicEditor32> e;
-  std::vector<std::unique_ptr<t_liste_vect2>> listes;
-
-  Rendu() {
-    EditorTestApplication();
-    e = std::make_unique<TGraphicEditor32>();
-    e->resize(64, 64);
-    e->SetRepereRelatif(false);
+struct Rendu : EditeurDeTest {
+  Rendu() : EditeurDeTest(64, 64) {
     e->SetCouleurFond(kFond);
     // These cases look at elements alone.
     e->SetDessinerLaGrille(false);
     e->SetDessinerLesAxes(false);
     e->SetDessinerUnCadre(false);
   }
-  t_GraphicElement& ajouter(std::vector<t_vect2> p_points) {
-    listes.push_back(std::make_unique<t_liste_vect2>());
-    for (const t_vect2& p : p_points) listes.back()->ajouter(p);
+  t_GraphicElement& ajouter(const std::vector<t_vect2>& p_points) {
     t_GraphicElement el = GraphicElementParDefaut;
-    el.ListePoints = listes.back().get();
     el.UseCanvasCoordinates = true;
     el.CouleurCourbe = clRed;
     el.DessinerPointControle = false;
-    e->ListeElements().ajouter(el);
-    return *e->ListeElements().element(e->ListeElements().Count() - 1);
+    return ajouterPoints(el, p_points);
   }
   const TBitmap32& dessiner() {
     e->Retracer(true);

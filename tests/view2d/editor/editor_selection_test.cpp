@@ -16,31 +16,19 @@
 namespace editor_selection_test {
 
 // A 200 x 200 editor whose elements are placed in canvas pixels.
-struct Pick {
-  std::unique_ptr<TGraphicEditor32> e;
-  std::vector<std::unique_ptr<t_liste_vect2>> listes;
-
-  Pick() {
-    EditorTestApplication();
-    e = std::make_unique<TGraphicEditor32>();
-    e->resize(200, 200);
-    e->SetRepereRelatif(false);
-  }
+struct Pick : EditeurDeTest {
+  Pick() : EditeurDeTest(200, 200) {}
   // A polyline (points and joining line), or lone points with p_relier false.
-  t_GraphicElement& ajouter(std::vector<t_vect2> p_points, bool p_relier = true) {
-    listes.push_back(std::make_unique<t_liste_vect2>());
-    for (const t_vect2& p : p_points) listes.back()->ajouter(p);
+  t_GraphicElement& ajouter(const std::vector<t_vect2>& p_points, bool p_relier = true) {
     t_GraphicElement el = GraphicElementParDefaut;
-    el.ListePoints = listes.back().get();
     el.UseCanvasCoordinates = true;
     el.RelierPoints = p_relier;
     el.TaillePoint = 0;
-    e->ListeElements().ajouter(el);
-    return *e->ListeElements().element(e->ListeElements().Count() - 1);
+    return ajouterPoints(el, p_points);
   }
   // A line without markers.
-  t_GraphicElement& ligne(std::vector<t_vect2> p_points) {
-    t_GraphicElement& el = ajouter(std::move(p_points));
+  t_GraphicElement& ligne(const std::vector<t_vect2>& p_points) {
+    t_GraphicElement& el = ajouter(p_points);
     el.DessinerPointControle = false;
     return el;
   }
