@@ -1,10 +1,14 @@
 #pragma once
 // The plain parts of the batch pictures: the crop around the drawing on the key colour,
-// the picture names, the colour bytes and the batch folder's default.
+// the picture names, the colour bytes, the batch folder's default, and the dialog service
+// of a batch process, which nobody watches.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/dialogs.h"
 
 struct t_Bitmap32;
 
@@ -51,3 +55,20 @@ t_lectureRequete LirePremiereLigneRequete(const std::string& p_chemin, std::stri
 // link planted at the target is replaced, never followed. Raises EFCreateError or
 // EWriteError on failure.
 void EcrireRemplacerFichier(const std::string& p_chemin, const std::string& p_octets);
+
+// The dialogs of a batch process: nobody is there to answer, so nothing is shown. Every
+// message goes to the log (and the standard error); a question gets the answer that does
+// no more than asked: Cancel, else No, else OK, else its first button. The add-or-replace
+// question of an opening thus replaces; a text or password query is cancelled.
+class t_dialoguesBatch : public DialogService {
+public:
+  void showMessage(const std::string& p_texte) override;
+  TModalResult messageDlg(const t_DemandeDialogue& p_demande) override;
+  bool inputQuery(const std::string& p_caption, const std::string& p_invite, std::string& pv_valeur) override;
+  bool saisirTexte(const t_DemandeSaisie& p_demande, std::string& pv_valeur) override;
+  std::unique_ptr<t_fenetreTemporaire> messageTemporaire(const std::string& p_caption,
+                                                         const std::string& p_texte) override;
+  void notice(const std::string& p_texte) override;
+};
+// The answer t_dialoguesBatch gives to a question with these buttons.
+TModalResult ReponseBatch(TMsgDlgButtons p_boutons);

@@ -21,6 +21,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -273,6 +274,71 @@ void EcrireRemplacerFichier(const std::string& p_chemin, const std::string& p_oc
 }
 
 // ---------------------------------------------------------------------------------------
+// The dialogs of a batch process
+
+namespace {
+
+constexpr const char* kEmetteurBatch = "Batch";
+
+void journaliserBatch(TLogLevel p_niveau, const std::string& p_texte) {
+  LogToAttachedAppenders(p_niveau, kEmetteurBatch, p_texte);
+  std::fprintf(stderr, "trimora-viewer batch: %s\n", p_texte.c_str());
+  std::fflush(stderr);
+}
+
+std::string avecTitre(const std::string& p_caption, const std::string& p_texte) {
+  return p_caption.empty() ? p_texte : p_caption + ": " + p_texte;
+}
+
+}  // namespace
+
+TModalResult ReponseBatch(TMsgDlgButtons p_boutons) {
+  for (TMsgDlgBtn b : {mbCancel, mbNo, mbOK})
+    if (p_boutons & boutons(b)) return ResultatBouton(b);
+  for (int b = mbYes; b <= mbClose; ++b)
+    if (p_boutons & boutons(TMsgDlgBtn(b))) return ResultatBouton(TMsgDlgBtn(b));
+  return mrCancel;
+}
+
+void t_dialoguesBatch::showMessage(const std::string& p_texte) { journaliserBatch(WARN_LEVEL, p_texte); }
+
+TModalResult t_dialoguesBatch::messageDlg(const t_DemandeDialogue& p_demande) {
+  const TModalResult r = ReponseBatch(p_demande.buttons);
+  std::string texte = avecTitre(p_demande.caption, p_demande.message);
+  // A question logs the answer it got; the caption of that button when the caller named them.
+  if (p_demande.buttons != boutons(mbOK)) {
+    std::string reponse = std::to_string(r);
+    size_t rang = 0;
+    for (int b = mbYes; b <= mbClose; ++b) {
+      if (!(p_demande.buttons & boutons(TMsgDlgBtn(b)))) continue;
+      if (ResultatBouton(TMsgDlgBtn(b)) == r && rang < p_demande.buttonCaptions.size())
+        reponse = p_demande.buttonCaptions[rang];
+      ++rang;
+    }
+    texte += " (answered: " + reponse + ")";
+  }
+  journaliserBatch(p_demande.type == mtError ? ERROR_LEVEL : WARN_LEVEL, texte);
+  return r;
+}
+
+bool t_dialoguesBatch::inputQuery(const std::string& p_caption, const std::string& p_invite, std::string&) {
+  journaliserBatch(WARN_LEVEL, avecTitre(p_caption, p_invite) + " (cancelled)");
+  return false;
+}
+
+bool t_dialoguesBatch::saisirTexte(const t_DemandeSaisie& p_demande, std::string& pv_valeur) {
+  return inputQuery(p_demande.caption, p_demande.prompt, pv_valeur);
+}
+
+std::unique_ptr<t_fenetreTemporaire> t_dialoguesBatch::messageTemporaire(const std::string& p_caption,
+                                                                         const std::string& p_texte) {
+  journaliserBatch(INFO_LEVEL, avecTitre(p_caption, p_texte));
+  return std::make_unique<t_fenetreTemporaire>();
+}
+
+void t_dialoguesBatch::notice(const std::string& p_texte) { journaliserBatch(WARN_LEVEL, p_texte); }
+
+// ---------------------------------------------------------------------------------------
 // The main window's side
 
 std::string TFormTrimoraProjectViewer::DossierBatch() const {
@@ -298,8 +364,13 @@ void TFormTrimoraProjectViewer::attendreRenduCapture() {
     return;
   }
   if (!f_visu) return;
-  // The on-screen GL view repaints through the event loop: twice a quarter second.
   TVisionneuse3D& v = f_visu->Visionneuse3DSkeleton();
+  // Headless, a repaint draws at once: the picture is there when it returns.
+  if (!f_visu->HoteVisionneuse) {
+    v.Repaint();
+    return;
+  }
+  // The on-screen GL view repaints through the event loop: twice a quarter second.
   v.Repaint();
   f_visu->update();
   QCoreApplication::processEvents();

@@ -126,7 +126,8 @@ int32_t TFormTrimoraProjectViewer::OuvrirProjet(const std::string& p_fichier, TM
     if (f_appProjet) f_appProjet->Reset();
     // 3.5
     bool ajouter = false;
-    if (projetAvecRig())
+    // A polling batch process replaces without asking: nobody is there to answer.
+    if (f_modeBatch != 0 && projetAvecRig())
       ajouter = MessageDlgBoutons("Add project to current one or replace the current one?", mtConfirmation, mbYesNo,
                                   "", mrNone, {}, {"Add project", "Replace"}) == mrYes;
     // 3.6 to 3.8

@@ -3,13 +3,24 @@
 #include <QApplication>
 #include <QLocale>
 #include <QOpenGLContext>
+#include <QSocketNotifier>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <locale>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/UnitTrimoraProjectViewer.h"
+#include "app/batch_capture.h"
+#include "app/command_line.h"
 #include "app/viewer_windows.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "foundation/Unit_Logger.h"
@@ -45,7 +56,70 @@ bool envSet(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
 }
+
+// Platforms that draw into memory only: a GL widget cannot show there.
+bool plateformeSansEcran() {
+  const QString nom = QGuiApplication::platformName();
+  return nom == QLatin1String("offscreen") || nom == QLatin1String("minimal");
+}
+
+// SIGTERM and SIGINT end a batch process through the event loop, so that it closes its
+// windows and its log as on a normal exit. The handler only writes to a socket.
+int g_socketsArret[2] = {-1, -1};
+
+void signalArret(int) {
+  const char octet = 1;
+  [[maybe_unused]] const ssize_t n = ::write(g_socketsArret[0], &octet, 1);
+}
+
+class t_arretSurSignal {
+public:
+  t_arretSurSignal() {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_socketsArret) != 0) return;
+    f_notificateur = std::make_unique<QSocketNotifier>(g_socketsArret[1], QSocketNotifier::Read);
+    QObject::connect(f_notificateur.get(), &QSocketNotifier::activated, [] {
+      char octet = 0;
+      [[maybe_unused]] const ssize_t n = ::read(g_socketsArret[1], &octet, 1);
+      QCoreApplication::quit();
+    });
+    struct sigaction a {};
+    a.sa_handler = signalArret;
+    sigemptyset(&a.sa_mask);
+    a.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &a, &f_avantTerm);
+    ::sigaction(SIGINT, &a, &f_avantInt);
+    f_installe = true;
+  }
+  ~t_arretSurSignal() {
+    if (f_installe) {
+      ::sigaction(SIGTERM, &f_avantTerm, nullptr);
+      ::sigaction(SIGINT, &f_avantInt, nullptr);
+    }
+    f_notificateur.reset();
+    for (int& fd : g_socketsArret) {
+      if (fd >= 0) ::close(fd);
+      fd = -1;
+    }
+  }
+  t_arretSurSignal(const t_arretSurSignal&) = delete;
+  t_arretSurSignal& operator=(const t_arretSurSignal&) = delete;
+
+private:
+  std::unique_ptr<QSocketNotifier> f_notificateur;
+  struct sigaction f_avantTerm {}, f_avantInt {};
+  bool f_installe = false;
+};
+
 }  // namespace
+
+void ChoisirPlateformeBatch() {
+  if (envSet("QT_QPA_PLATFORM")) return;
+  // The display when there is one, else (or when it cannot be reached) memory only.
+  const char* plateformes = envSet("WAYLAND_DISPLAY") ? "wayland;xcb;offscreen"
+                            : envSet("DISPLAY")       ? "xcb;offscreen"
+                                                      : "offscreen";
+  ::setenv("QT_QPA_PLATFORM", plateformes, 1);
+}
 
 bool DisplayAvailable() {
   return envSet("QT_QPA_PLATFORM") || envSet("DISPLAY") || envSet("WAYLAND_DISPLAY");
@@ -60,6 +134,9 @@ void SetProgramNumberFormat() {
 }
 
 bool OpenGLDisponible() {
+  // The offscreen platform may hand out GL contexts through a display it found, yet it
+  // cannot show a GL widget.
+  if (plateformeSansEcran()) return false;
   QOpenGLContext contexte;
   return contexte.create();
 }
@@ -70,6 +147,10 @@ void DemarrerFenetres(const t_optionsDemarrage& p_options) {
 }
 
 int RunViewer(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+  // A polling batch process needs no screen and shows no question.
+  const bool batch = LireModeLigneCommande(arguments).scruterBatch;
+  if (batch) ChoisirPlateformeBatch();
   if (!DisplayAvailable()) {
     std::fprintf(stderr,
                  "trimora-viewer: a display is needed to show the viewer "
@@ -86,7 +167,8 @@ int RunViewer(int argc, char** argv) {
   SetProgramNumberFormat();
 
   QtDialogs qtDialogs;
-  setDialogService(&qtDialogs);
+  t_dialoguesBatch dialoguesBatch;
+  setDialogService(batch ? static_cast<DialogService*>(&dialoguesBatch) : &qtDialogs);
   QtScreens qtScreens;
   setScreenService(&qtScreens);
   QtImageDecoder qtImages;
@@ -130,11 +212,14 @@ int RunViewer(int argc, char** argv) {
 
   int status = 0;
   t_optionsDemarrage options;
-  // A platform without OpenGL (the offscreen one) keeps the 3D view headless.
-  options.hoteOpenGL = OpenGLDisponible();
+  // A platform without OpenGL (the offscreen one) keeps the 3D view headless; so does a
+  // batch process, whose pictures never depend on what a screen shows.
+  options.hoteOpenGL = !batch && OpenGLDisponible();
   DemarrerFenetres(options);
   if (TFormTrimoraProjectViewer* principale = FormTrimoraProjectViewer()) {
     principale->show();
+    std::unique_ptr<t_arretSurSignal> arret;
+    if (batch) arret = std::make_unique<t_arretSurSignal>();
     status = app.exec();
   }
   LibererFenetres();

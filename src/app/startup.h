@@ -5,11 +5,17 @@
 // Qt platform plugin chosen explicitly).
 bool DisplayAvailable();
 
+// A polling batch process without QT_QPA_PLATFORM: the display named by WAYLAND_DISPLAY
+// or DISPLAY, falling back to the offscreen platform when there is none or it cannot be
+// reached. An explicit QT_QPA_PLATFORM is kept.
+void ChoisirPlateformeBatch();
+
 // Puts the process's number format back to "." and no thousands separator,
 // whatever the user's locale (the application object adopts the locale when created).
 void SetProgramNumberFormat();
 
-// Whether the platform gives OpenGL contexts for on-screen drawing.
+// Whether the platform gives OpenGL contexts for on-screen drawing (never the offscreen
+// or minimal platform, which cannot show a GL widget).
 bool OpenGLDisponible();
 
 struct t_optionsDemarrage;
