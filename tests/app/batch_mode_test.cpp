@@ -421,4 +421,63 @@ TEST_F(ModeBatch, TheBatchFolderIsPrivateAndASetting) {
   EXPECT_EQ(fenetre().DossierBatch(), folder / "chosen");
 }
 
+// ---- Nobody to answer
+
+TEST(DialoguesBatch, EveryQuestionIsAnsweredWithoutShowingAndEveryTextLogged) {
+  const std::pair<TMsgDlgButtons, TModalResult> reponses[] = {
+      {mbYesNo, mrNo},          {mbYesNoCancel, mrCancel},     {boutons(mbOK), mrOk},
+      {mbOKCancel, mrCancel},   {mbAbortRetryIgnore, mrAbort}, {boutons(mbYes) | boutons(mbAll), mrYes},
+      {TMsgDlgButtons(0), mrCancel},
+  };
+  for (const auto& [b, attendu] : reponses) EXPECT_EQ(ReponseBatch(b), attendu) << b;
+  t_dialoguesBatch d;
+  testing::internal::CaptureStderr();
+  t_DemandeDialogue question;
+  question.message = "Add project to current one or replace the current one?";
+  question.type = mtConfirmation;
+  question.buttons = mbYesNo;
+  question.buttonCaptions = {"Add project", "Replace"};
+  EXPECT_EQ(d.messageDlg(question), mrNo);
+  d.showMessage("Error creating folder");
+  std::string saisi = "typed";
+  EXPECT_FALSE(d.inputQuery("Password", "Enter the password", saisi));
+  d.notice("A notice");
+  const std::string sortie = testing::internal::GetCapturedStderr();
+  for (const char* texte : {"Add project to current one or replace the current one? (answered: Replace)",
+                            "Error creating folder", "Password: Enter the password (cancelled)", "A notice"})
+    EXPECT_NE(sortie.find(texte), std::string::npos) << texte << "\n" << sortie;
+}
+
+TEST_F(ModeBatch, InBatchModeEachRequestReplacesTheProjectWithoutAQuestion) {
+  fenetre().f_modeBatch = 0;
+  for (const char* nom : {"one", "two", "three"}) {
+    requete(std::string(nom) + ".trvbatch", projet);
+    tic();
+  }
+  EXPECT_EQ(contenu(), std::vector<std::string>({"one.gif", "three.gif", "two.gif"}));
+  EXPECT_TRUE(dialogs.entries().empty()) << ::testing::PrintToString(dialogs.texts());
+  EXPECT_EQ(fenetre().f_nomsProjetsCharges.Count(), 1);
+}
+
+TEST_F(ModeBatch, AProtectedProjectNeitherWaitsForItsPasswordNorLocksTheNextRequest) {
+  fenetre().f_modeBatch = 0;
+  testsupport::SampleProjectOptions protege;
+  protege.password = "secret";
+  const std::string ferme = folder / "projects/protected.trj";
+  ASSERT_TRUE(testsupport::WriteSampleProject(ferme, protege));
+  t_dialoguesBatch sansReponse;
+  DialogService* precedent = setDialogService(&sansReponse);
+  testing::internal::CaptureStderr();
+  requete("locked.trvbatch", ferme);
+  tic();
+  EXPECT_TRUE(contenu().empty());
+  EXPECT_FALSE(fenetre().f_verrouMotDePasse);
+  requete("open.trvbatch", projet);
+  tic();
+  const std::string sortie = testing::internal::GetCapturedStderr();
+  setDialogService(precedent);
+  EXPECT_EQ(contenu(), std::vector<std::string>({"open.gif"}));
+  EXPECT_NE(sortie.find("Invalid password. Please contact your designer."), std::string::npos) << sortie;
+}
+
 }  // namespace batch_mode_test
