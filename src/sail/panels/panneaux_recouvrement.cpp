@@ -22,6 +22,13 @@ namespace {
 constexpr int32_t kEssaisCouturesDeuxPoints = 10;
 constexpr float kDemiPi = 1.57079632679f;
 constexpr float kAngleTestDistanceSurface = 0.08726646f;  // 5 degrees
+constexpr double kPiDouble = 3.14159265358979323846;
+// Corner smoothing: a turn sharper than 10 degrees close to the crossing (below 5% of the
+// corner's span) is a notch left by the fitting; a point on an end of the corner moves
+// just off it, within these fractions of the span.
+constexpr float kAngleCoinRecouvrement = 0.17453292f;
+constexpr float kFractionCoinProche = 0.05f;
+constexpr float kFractionCoinMin = 0.000001f, kFractionCoinMax = 0.999999f;
 
 // The surface point of a plane point; the plane point itself where no surface lies under it.
 t_vect3 PointPlanSurSurface(t_arbre_zones& Z, const t_vect2& p_point) {
@@ -223,9 +230,72 @@ t_vect3 Point3dCroisement(t_arbre_zones& Z, const t_polygone_2d& Cp, const t_pol
   return dehors ? P : Q;
 }
 
+// True when the two segments at point i of the edge make an angle below a right angle: the
+// angle from the segment after the point to the one before it lies below pi/2 or above 3pi/2.
+bool EstRepli(const t_polygone_2d& E2, int32_t i) {
+  const t_vect2 P = E2.get_element(i);
+  const t_vect2 apres = Moins(E2.get_element(i + 1), P), avant = Moins(E2.get_element(i - 1), P);
+  if (Scalaire(apres, apres) <= 0 || Scalaire(avant, avant) <= 0) return false;
+  const double vect = double(apres[0]) * avant[1] - double(apres[1]) * avant[0];
+  const double scal = double(apres[0]) * avant[0] + double(apres[1]) * avant[1];
+  double angle = std::atan2(vect, scal);
+  if (angle < 0) angle += 2 * kPiDouble;
+  return angle < kPiDouble / 2 || angle > 3 * kPiDouble / 2;
+}
+
 }  // namespace
 
 namespace panneaux {
+
+void SupprimerRepliementsExtremites(t_polygone_2d& E2, t_polygone_3d& E3) {
+  const int32_t n = std::min(E2.Count(), E3.Count());
+  // Point i lies in the first third when 3i < n, in the last third when 3(n - 1 - i) < n;
+  // an end point has no turn to test. Both thirds are read on the edge as it comes.
+  int32_t dernierRepliDebut = -1, premierRepliFin = -1;
+  for (int32_t i = 1; 3 * i < n && i <= n - 2; ++i)
+    if (EstRepli(E2, i)) dernierRepliDebut = i;
+  for (int32_t i = n - 2; i >= 1 && 3 * (n - 1 - i) < n; --i)
+    if (EstRepli(E2, i)) premierRepliFin = i;
+  if (premierRepliFin > dernierRepliDebut)
+    for (int32_t i = n - 1; i >= premierRepliFin; --i) {
+      E2.supprimer_element(i);
+      E3.supprimer_element(i);
+    }
+  for (int32_t i = dernierRepliDebut - 1; i >= 0; --i) {
+    E2.supprimer_element(i);
+    E3.supprimer_element(i);
+  }
+}
+
+void AdoucirCoinRecouvrement(t_polygone_2d& F2, t_polygone_3d& F3, int32_t i0, int32_t i1, int32_t i2, float h) {
+  const int32_t n = std::min(F2.Count(), F3.Count());
+  for (int32_t i : {i0, i1, i2})
+    if (i < 0 || i >= n) return;
+  const t_vect3 P0 = F3.get_element(i0), P1 = F3.get_element(i1), P2 = F3.get_element(i2);
+  const float l02 = std::sqrt(DistCarree3(P0, P2));
+  auto deplacer = [&](float t) {
+    F3.set_element(i1, Plus3(P0, Fois3(Moins3(P2, P0), t)));
+    const t_vect2 Q0 = F2.get_element(i0), Q2 = F2.get_element(i2);
+    F2.set_element(i1, Plus(Q0, Fois(Moins(Q2, Q0), t)));
+  };
+  if (DistCarree3(P1, P0) < kDistanceCarreeNulle || DistCarree3(P1, P2) < kDistanceCarreeNulle) {
+    // A point on an end of the corner: put it just off P0, on the way to P2.
+    const float t = l02 > 0 ? std::clamp(std::min(l02 / 100, h / 100) / l02, kFractionCoinMin, kFractionCoinMax) : 0.5f;
+    deplacer(t);
+    return;
+  }
+  if (!(l02 > 0)) return;
+  const t_vect3 u = Moins3(P1, P0), v = Moins3(P2, P1);
+  const float nu = std::sqrt(DistCarree3(u, {0, 0, 0})), nv = std::sqrt(DistCarree3(v, {0, 0, 0}));
+  const float c = std::clamp((u[0] * v[0] + u[1] * v[1] + u[2] * v[2]) / (nu * nv), -1.0f, 1.0f);
+  if (!(std::acos(c) > kAngleCoinRecouvrement)) return;
+  const float t = nu / l02;
+  if (!(t < kFractionCoinProche)) return;
+  const t_vect3 cible = Plus3(P0, Fois3(Moins3(P2, P0), t));
+  // A long move would change the strip, not only its corner.
+  if (!(std::sqrt(DistCarree3(cible, P1)) < h / 10)) return;
+  deplacer(t);
+}
 
 void AjusterRecouvrementAuContour(t_arbre_zones& Z, const t_liste_indice& Kc, const t_liste_indice& Kpc, bool p_side,
                                   int32_t a, int32_t b, float p_longueurCouture, float h, t_polygone_2d& E2,
@@ -245,6 +315,7 @@ void AjusterRecouvrementAuContour(t_arbre_zones& Z, const t_liste_indice& Kc, co
       ++i;
     }
   }
+  SupprimerRepliementsExtremites(E2, E3);
   t_polygone_2d F2;
   t_polygone_3d F3;
   t_liste_indice coins, coinsRecou;
@@ -337,6 +408,11 @@ void AjusterRecouvrementAuContour(t_arbre_zones& Z, const t_liste_indice& Kc, co
     }
     if (premier) R.premierCroisement = 0;
     AjouterPortionContourListes(F2, F3, coins, coinsRecou, Kc, Kpc, Cp, C3, prev, b, p_side, nullptr);
+    // An extended end meets the outline at an angle the edge did not have: smooth the
+    // corner at its crossing, on edge points only.
+    const int32_t pc = R.premierCroisement, dc = R.dernierCroisement;
+    if (R.debutProlonge && pc + 1 < dc) AdoucirCoinRecouvrement(F2, F3, pc, pc + 1, pc + 2, h);
+    if (R.finProlonge && dc - 1 > pc) AdoucirCoinRecouvrement(F2, F3, dc, dc - 1, dc - 2, h);
   }
   if (R.coins)
     for (int32_t v : coins.Items()) R.coins->ajouter(v);

@@ -33,4 +33,14 @@ void AjusterRecouvrementAuContour(t_arbre_zones& p_zone, const t_liste_indice& K
                                   bool p_side, int32_t a, int32_t b, float p_longueurCouture, float h,
                                   t_polygone_2d& E2, t_polygone_3d& E3, t_ajustementRecouvrement& pv_res);
 
+// Drops the points of a fold-back near either end of the edge (E2, E3 alike): in the first
+// third, every point before the last fold; in the last third, every point from the first
+// fold on. A fold is a point whose two segments make an angle below a right angle.
+void SupprimerRepliementsExtremites(t_polygone_2d& E2, t_polygone_3d& E3);
+
+// Straightens the corner of a fitted edge at P1 (index i1) between the crossing P0 (i0) and
+// P2 (i2): a point on P0 or a sharp turn close to P0 is moved onto the segment P0-P2, by
+// less than h/10 for the sharp turn.
+void AdoucirCoinRecouvrement(t_polygone_2d& F2, t_polygone_3d& F3, int32_t i0, int32_t i1, int32_t i2, float h);
+
 }  // namespace panneaux

@@ -1,5 +1,6 @@
-// Branch outlines completed by their zone seam, with and without the overlap strip, and
-// the outline point at a surface distance, on square zones of a sail without skeleton.
+// Branch outlines completed by their zone seam, with and without the overlap strip, the
+// trimming and corner smoothing of overlap edges, and the outline point at a surface
+// distance, on square zones of a sail without skeleton.
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,14 @@
 #include <vector>
 
 #include "geometry/ke_polygones_2d.h"
+#include "sail/panels/panneaux_recouvrement.h"
 #include "sail/zones/arbre_zones_fixture.h"
 #include "sail/zones/ke_contourzones.h"
 
 namespace panneaux_recouvrement_test {
+
+using panneaux::AdoucirCoinRecouvrement;
+using panneaux::SupprimerRepliementsExtremites;
 
 using arbre_zones_fixture::Indices;
 using arbre_zones_fixture::PlanCarre;
@@ -80,6 +85,185 @@ TEST(DecouperContour, PositiveHalfOverlapMovesTheSeamStretchOutAndRebuildsTheCor
   // The region grew by the strip: 2 x 0.1.
   t_polygone_2d plan(*branche->contour()->Get_polygone_projete());
   EXPECT_NEAR(plan.surface(), 2.2f, 1e-3);
+}
+
+// ---- Fold-backs near the ends of an overlap edge
+
+// An edge along x with point k at (k, y_k), y_k = 0 unless given: a point raised by 5
+// between flat neighbours folds; alternate raised points fold one after the other.
+struct Bord {
+  t_polygone_2d e2;
+  t_polygone_3d e3;  // z holds the point's first index, to see which points stay
+  Bord(int32_t n, std::initializer_list<std::pair<int32_t, float>> p_pics = {}) {
+    for (int32_t k = 0; k < n; ++k) {
+      float y = 0;
+      for (const auto& [i, v] : p_pics)
+        if (i == k) y = v;
+      e2.Ajouter({float(k), y});
+      e3.ajouter({float(k), y, float(k)});
+    }
+  }
+  std::vector<int32_t> restants() const {
+    std::vector<int32_t> r;
+    for (const t_vect3& p : e3.Items()) r.push_back(int32_t(p[2]));
+    return r;
+  }
+};
+
+std::vector<int32_t> DeA(int32_t a, int32_t b) {
+  std::vector<int32_t> r;
+  for (int32_t k = a; k <= b; ++k) r.push_back(k);
+  return r;
+}
+
+TEST(SupprimerRepliementsExtremites, PointsBeforeTheLastStartFoldAndFromTheFirstEndFoldGo) {
+  struct Cas {
+    const char* nom;
+    Bord bord;
+    std::vector<int32_t> restants;
+  } cas[] = {
+      {"straight", Bord(9), DeA(0, 8)},
+      {"fold at 1", Bord(9, {{1, 5}}), DeA(1, 8)},
+      {"folds at 1 and 2: the last one counts", Bord(9, {{1, 5}, {2, -5}}), DeA(2, 8)},
+      {"fold at 3 lies in the middle third", Bord(9, {{3, 5}}), DeA(0, 8)},
+      {"fold at 7: it and the end go", Bord(9, {{7, 5}}), DeA(0, 6)},
+      {"folds at 6 and 7: from the first one", Bord(9, {{6, 5}, {7, -5}}), DeA(0, 5)},
+      {"both ends", Bord(9, {{1, 5}, {7, 5}}), DeA(1, 6)},
+      {"4 points, fold at 1", Bord(4, {{1, 5}}), DeA(1, 3)},
+      {"4 points, fold at 2", Bord(4, {{2, 5}}), DeA(0, 1)},
+      {"5 points, fold at 2 is tested by neither third", Bord(5, {{2, 5}}), DeA(0, 4)},
+      {"5 points, fold at 3", Bord(5, {{3, 5}}), DeA(0, 2)},
+      {"3 points are left alone", Bord(3, {{1, 5}}), DeA(0, 2)},
+  };
+  for (Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    SupprimerRepliementsExtremites(c.bord.e2, c.bord.e3);
+    EXPECT_EQ(c.bord.restants(), c.restants);
+    EXPECT_EQ(c.bord.e2.Count(), c.bord.e3.Count());
+    for (int32_t i = 0; i < c.bord.e2.Count(); ++i) EXPECT_EQ(c.bord.e2.get_element(i)[0], c.bord.e3.get_element(i)[0]);
+  }
+}
+
+TEST(SupprimerRepliementsExtremites, ARightAngleIsNoFoldASharperOneIs) {
+  // Turns left and right at point 1 by 90 degrees, then by a little more.
+  for (float y : {1.0f, -1.0f}) {
+    for (float recul : {0.0f, 0.01f}) {
+      SCOPED_TRACE(y * 10 + recul);
+      t_polygone_2d e2;
+      t_polygone_3d e3;
+      for (t_vect2 p : {t_vect2{0, 0}, t_vect2{1, 0}, t_vect2{1 - recul, y}, t_vect2{1 - recul, 2 * y},
+                        t_vect2{1 - recul, 3 * y}, t_vect2{1 - recul, 4 * y}}) {
+        e2.Ajouter(p);
+        e3.ajouter({p[0], p[1], 0});
+      }
+      SupprimerRepliementsExtremites(e2, e3);
+      EXPECT_EQ(e2.Count(), recul > 0 ? 5 : 6);
+    }
+  }
+}
+
+// ---- Corner smoothing at an extended end
+
+struct Coin {
+  t_polygone_2d f2;
+  t_polygone_3d f3;
+  Coin(t_vect3 P0, t_vect3 P1, t_vect3 P2) {
+    for (const t_vect3& p : {P0, P1, P2}) {
+      f3.ajouter(p);
+      f2.Ajouter({p[0], p[1]});
+    }
+  }
+};
+
+TEST(AdoucirCoinRecouvrement, MovesThePointOntoP0P2AtThePartsFraction) {
+  struct Cas {
+    const char* nom;
+    t_vect3 P0, P1, P2;
+    float h;
+    t_vect3 attendu;
+  } cas[] = {
+      // A point on P0 goes min(|P0P2|, h) / 100 along P0P2.
+      {"on P0, h smaller", {0, 0, 0}, {0, 0, 0}, {1, 0, 0}, 0.5f, {0.005f, 0, 0}},
+      {"on P0, span smaller", {0, 0, 0}, {0, 0, 0}, {1, 0, 0}, 10, {0.01f, 0, 0}},
+      {"on P2", {0, 0, 0}, {2, 0, 0}, {2, 0, 0}, 1, {0.01f, 0, 0}},
+      {"on P0 within 1e-5", {0, 0, 0}, {0.000005f, 0, 0}, {1, 0, 0}, 1, {0.01f, 0, 0}},
+      {"fraction at least 1e-6", {0, 0, 0}, {0, 0, 0}, {1, 0, 0}, 1e-7f, {0.000001f, 0, 0}},
+      {"all on one point: half way", {1, 1, 1}, {1, 1, 1}, {1, 1, 1}, 1, {1, 1, 1}},
+      // A sharp turn close to P0 goes onto P0P2 at |P0P1| / |P0P2|.
+      {"sharp turn near P0", {0, 0, 0}, {0.02f, 0.01f, 0}, {1, 0, 0}, 1, {std::sqrt(0.0005f), 0, 0}},
+      {"sharp turn in 3D", {0, 0, 0}, {0.02f, 0, 0.01f}, {0, 0, 1}, 1, {0, 0, std::sqrt(0.0005f)}},
+      // Left alone: the move would be longer than h / 10, the turn is gentle, P1 is far.
+      {"move longer than h/10", {0, 0, 0}, {0.02f, 0.01f, 0}, {1, 0, 0}, 0.1f, {0.02f, 0.01f, 0}},
+      {"turn below 10 degrees", {0, 0, 0}, {0.02f, 0.002f, 0}, {1, 0, 0}, 1, {0.02f, 0.002f, 0}},
+      {"P1 at 5% of the span or more", {0, 0, 0}, {0.05f, 0.01f, 0}, {1, 0, 0}, 1, {0.05f, 0.01f, 0}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Coin k(c.P0, c.P1, c.P2);
+    AdoucirCoinRecouvrement(k.f2, k.f3, 0, 1, 2, c.h);
+    for (int32_t j = 0; j < 3; ++j) EXPECT_NEAR(k.f3.get_element(1)[j], c.attendu[j], 1e-6f) << j;
+    EXPECT_NEAR(k.f2.get_element(1)[0], c.attendu[0], 1e-6f);
+    EXPECT_NEAR(k.f2.get_element(1)[1], c.attendu[1], 1e-6f);
+    EXPECT_EQ(k.f3.get_element(0), c.P0);
+    EXPECT_EQ(k.f3.get_element(2), c.P2);
+  }
+}
+
+TEST(AdoucirCoinRecouvrement, WorksBackwardFromTheLastCrossing) {
+  Coin k({1, 0, 0}, {0.98f, 0.01f, 0}, {0, 0, 0});
+  AdoucirCoinRecouvrement(k.f2, k.f3, 2, 1, 0, 1);
+  EXPECT_EQ(k.f3.get_element(1), (t_vect3{0.98f, 0.01f, 0})) << "P0 is index 2: P1 lies at 98% of the span";
+  AdoucirCoinRecouvrement(k.f2, k.f3, 0, 1, 2, 1);
+  EXPECT_NEAR(k.f3.get_element(1)[1], 0, 1e-6f);
+}
+
+bool SegmentsSeCoupent(const t_vect2& a, const t_vect2& b, const t_vect2& c, const t_vect2& d) {
+  auto o = [](const t_vect2& p, const t_vect2& q, const t_vect2& r) {
+    const double v = double(q[0] - p[0]) * (r[1] - p[1]) - double(q[1] - p[1]) * (r[0] - p[0]);
+    return v > 0 ? 1 : (v < 0 ? -1 : 0);
+  };
+  return o(a, b, c) * o(a, b, d) < 0 && o(c, d, a) * o(c, d, b) < 0;
+}
+
+int32_t AutoCroisements(const t_polygone_2d& p) {
+  int32_t n = 0;
+  for (int32_t i = 0; i + 1 < p.Count(); ++i)
+    for (int32_t j = i + 2; j + 1 < p.Count(); ++j)
+      n += SegmentsSeCoupent(p.get_element(i), p.get_element(i + 1), p.get_element(j), p.get_element(j + 1));
+  return n;
+}
+
+// An overlap edge across the square at y = 1.1 whose first point hooks back inside the
+// zone: untrimmed, the hook's start would be extended across the zone to the right side;
+// trimmed, the edge runs from the left side to the right side.
+TEST(AjusterRecouvrementAuContour, AHookAtTheStartIsTrimmedBeforeTheFitting) {
+  PlanCarre p(0);
+  t_arbre_zones& z = *p.racine;
+  t_contour_zone& C = *z.contour();
+  t_polygone_3d e3;
+  t_polygone_2d e2;
+  for (const t_vect3& q : std::initializer_list<t_vect3>{
+           {0.3f, 1.2f, 0}, {-0.5f, 1.1f, 0}, {0.2f, 1.1f, 0}, {0.6f, 1.1f, 0}, {1, 1.1f, 0}, {1.4f, 1.1f, 0},
+           {1.8f, 1.1f, 0}, {2.5f, 1.1f, 0}}) {
+    e3.ajouter(q);
+    e2.Ajouter(C.Projeter_Point3d_Sur_PlanRef(q));
+  }
+  t_liste_indice coins, coinsRecou;
+  panneaux::t_ajustementRecouvrement r;
+  r.coins = &coins;
+  r.coinsRecou = &coinsRecou;
+  const auto K = Indices({0, 1, 2, 3});
+  // From the left side (segment 3) to the right side (segment 1), by the bottom.
+  panneaux::AjusterRecouvrementAuContour(z, *K, *K, /*p_side=*/true, 3, 1, 2.5f, 0.1f, e2, e3, r);
+  ASSERT_GE(e3.Count(), 4);
+  EXPECT_EQ(AutoCroisements(e2), 0);
+  EXPECT_FALSE(r.debutProlonge);
+  EXPECT_FALSE(r.finProlonge);
+  const t_vect3 premier = e3.get_element(r.premierCroisement), dernier = e3.get_element(r.dernierCroisement);
+  EXPECT_NEAR(premier[0], 0, 1e-5);
+  EXPECT_NEAR(premier[1], 1.1f, 1e-5);
+  EXPECT_NEAR(dernier[0], 2, 1e-5);
+  EXPECT_NEAR(dernier[1], 1.1f, 1e-5);
 }
 
 TEST(PointADistance, FirstPointFarEnoughTheAngleTestAndTheWayBack) {
