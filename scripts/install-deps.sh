@@ -14,6 +14,7 @@ PACKAGES=(
   libsecret-1-dev
   xdg-utils
   libzip-dev
+  libfreexl-dev libspnav-dev
   python3-openpyxl python3-odf
   qpdf poppler-utils
   unixodbc-dev

@@ -167,7 +167,7 @@ std::string t_TrimoraSoftware::LoadTapeCatalogue() {
     Log(INFO_LEVEL, "Tape catalogue loaded from " + fichier);
     return fichier;
   }
-  // Legacy workbooks cannot be read here: a text copy beside one is the usual companion.
+  // An unreadable legacy workbook often has a text copy beside it.
   if (LowerCase(fs::path(fichier).extension().string()) == ".xls") {
     std::string texte = WithTrailingDelimiter(fs::path(fichier).parent_path().string()) + "P_Tapes.csv";
     if (FileExists(texte) && services.charger(*f_tapeCatalogue, texte)) {

@@ -29,6 +29,23 @@ std::string majuscules(std::string s) {
 
 std::string messageChampIntrouvable(const std::string& p_champ) { return "Error: field \"" + p_champ + "\" not found."; }
 
+// An old-style .xls template: the values of its first sheet, read in process, become a
+// one-sheet document of the target's format. Its named fields and formats do not come
+// along (the reader sees values only).
+TSpreadsheetDocument::Resultat ChargerPremiereFeuilleXls(const std::string& p_fichier, TSpreadsheetDocument& pv_source) {
+  TSpreadsheetReader lecteur;
+  if (!lecteur.Open(p_fichier) || !lecteur.SelectSheet(0)) return TSpreadsheetDocument::Illisible;
+  pv_source.Nouveau();
+  pv_source.RenommerFeuille(0, lecteur.SheetNames()[0]);
+  lecteur.ForEachCell([&](int32_t p_ligne, int32_t p_colonne, const TSpreadsheetCell& p_cellule) {
+    if (p_ligne > TSpreadsheetDocument::kLignesMax || p_colonne > TSpreadsheetDocument::kColonnesMax) return;
+    const bool nombre = p_cellule.kind == TSpreadsheetCell::Number || p_cellule.kind == TSpreadsheetCell::Boolean;
+    pv_source.EcrireTexte(0, p_ligne - 1, p_colonne - 1, nombre ? FormatGeneral(p_cellule.number) : p_cellule.text,
+                          /*p_nombreSiPossible=*/nombre);
+  });
+  return TSpreadsheetDocument::Ouvert;
+}
+
 std::string trim(const std::string& s) {
   size_t d = 0, f = s.size();
   while (d < f && uint8_t(s[d]) <= ' ') ++d;
@@ -333,7 +350,8 @@ void t_Tableur::ImportFirstSheetFromOtherFile(const std::string& p_filename) {
     return;
   }
   TSpreadsheetDocument source(f_document->format());
-  const TSpreadsheetDocument::Resultat r = source.Charger(p_filename);
+  const TSpreadsheetDocument::Resultat r =
+      SpreadsheetIsLegacyWorkbook(p_filename) ? ChargerPremiereFeuilleXls(p_filename, source) : source.Charger(p_filename);
   if (r != TSpreadsheetDocument::Ouvert) {
     ShowMessage(r == TSpreadsheetDocument::AvecMacros ? std::string(kMessageTableurMacros)
                                                       : kMessageTableurIllisible + p_filename);

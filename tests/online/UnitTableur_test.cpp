@@ -373,6 +373,24 @@ TEST_P(TableurDocument, PartsNotEditedAreKeptByteForByte) {
   }
 }
 
+// template.xls is template.xlsx saved as an old-style workbook by a spreadsheet program
+// (tests/platform/data/make_xls_fixtures.sh): its first sheet's values come in.
+TEST_P(TableurDocument, ALegacyXlsTemplateGivesItsFirstSheetsValues) {
+  t_Tableur t;
+  t.create("", type(), false, "", ",");
+  t.ImportFirstSheetFromOtherFile(Script("template.xls"));
+  ASSERT_EQ(t.GetSheetsCount(), 2);
+  EXPECT_EQ(t.f_ActiveSheet, 2);
+  EXPECT_TRUE(t.SheetNameExists("Spec"));
+  EXPECT_EQ(t.getValue("A1", "Spec"), "Title");
+  EXPECT_EQ(t.getValue("B3", "Spec"), "x1");
+  EXPECT_EQ(t.getValue("D5", "Spec"), "d");
+  EXPECT_EQ(t.getValue("B5", "Spec"), "3");
+  t.ImportFirstSheetFromOtherFile(Script("template.xls"));
+  EXPECT_TRUE(t.SheetNameExists("Spec_1"));
+  EXPECT_TRUE(Messages().empty());
+}
+
 TEST_P(TableurDocument, TemplatesWithMacrosAreRefused) {
   const std::vector<std::string> fichiers = xlsx() ? std::vector<std::string>{"macros.xlsm", "vba.xlsx"}
                                                    : std::vector<std::string>{"basic.ods", "events.ods"};

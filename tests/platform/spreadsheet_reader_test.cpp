@@ -1,5 +1,6 @@
 // The read-only workbook reader on small .xlsx files written by Python's own zip writer
-// (tests/platform/data/make_xlsx_fixtures.py), and on damaged ones made from them.
+// (tests/platform/data/make_xlsx_fixtures.py), on damaged ones made from them, and on .xls
+// copies saved by LibreOffice (tests/platform/data/make_xls_fixtures.sh).
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include "platform/spreadsheet_reader.h"
 #include "platform/zip_package.h"
+#include "support/temp_folder.h"
 
 namespace spreadsheet_reader_test {
 
@@ -58,6 +60,38 @@ TEST(SpreadsheetReader, ReadsOpenDocumentSheetsWithRepeatedCells) {
   for (const char* a : {"A2", "B2", "A4", "B4"}) EXPECT_EQ(r.Cell(a).number, 7) << a;
   EXPECT_EQ(r.Cell("C2").kind, TSpreadsheetCell::Empty);
   EXPECT_EQ(r.Cell("A5").kind, TSpreadsheetCell::Empty);
+}
+
+// reader_basic.xls is reader_basic.xlsx saved as an old-style workbook by a spreadsheet
+// program. FreeXL reads no formula results, booleans or cell errors: A2, E1 and F1 are
+// left out of the comparison.
+TEST(SpreadsheetReader, ReadsLegacyXlsWorkbooksLikeTheirXlsx) {
+  TSpreadsheetReader xls, xlsx;
+  ASSERT_TRUE(xls.Open(Fixture("reader_basic.xls"))) << xls.LastError();
+  ASSERT_TRUE(xlsx.Open(Fixture("reader_basic.xlsx"))) << xlsx.LastError();
+  EXPECT_EQ(xls.SheetNames(), xlsx.SheetNames());
+  for (int32_t f = 0; f < 2; ++f) {
+    ASSERT_TRUE(xls.SelectSheet(f)) << xls.LastError();
+    ASSERT_TRUE(xlsx.SelectSheet(f));
+    for (const char* a : {"A1", "B1", "C1", "D1", "B2", "AA10", "Z9"}) {
+      SCOPED_TRACE(std::to_string(f) + a);
+      EXPECT_EQ(xls.Cell(a).kind, xlsx.Cell(a).kind);
+      EXPECT_EQ(xls.Cell(a).text, xlsx.Cell(a).text);
+      EXPECT_EQ(xls.Cell(a).number, xlsx.Cell(a).number);
+    }
+  }
+  EXPECT_FALSE(xls.SelectSheet(2));
+}
+
+TEST(SpreadsheetReader, DamagedXlsIsRefused) {
+  std::ifstream f(Fixture("reader_basic.xls"), std::ios::binary);
+  std::string octets((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  testsupport::TempFolder dossier;
+  TSpreadsheetReader r;
+  EXPECT_FALSE(r.Open(dossier.write("tronque.xls", octets.substr(0, 700))));
+  EXPECT_EQ(r.LastError().rfind("not a readable .xls workbook", 0), 0u) << r.LastError();
+  EXPECT_TRUE(r.SheetNames().empty());
+  EXPECT_FALSE(r.SelectSheet(0));
 }
 
 TEST(SpreadsheetReader, DeeplyNestedTextIsCutNotWalked) {

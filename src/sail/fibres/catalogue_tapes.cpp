@@ -19,7 +19,6 @@
 namespace {
 
 constexpr const char* kJournalCatalogueTapes = "t_CatalogueTape";
-constexpr const char* kMessageXlsAncien = "Legacy .xls tape catalogues are not supported: save it as .xlsx or .csv";
 
 // ---- Text file: one property per line, two label cells, then one cell per tape.
 
@@ -268,10 +267,6 @@ bool t_CatalogueTape::LoadCatalogueTapeFromCSVFile(const std::string& p_filename
 bool t_CatalogueTape::LoadCatalogueTapeFromXLSFile(const std::string& p_filename) {
   vider();
   if (!fichierPresent(p_filename)) return false;
-  if (LowerCase(std::filesystem::path(p_filename).extension().string()) == ".xls") {
-    journaliser(kMessageXlsAncien);
-    return false;
-  }
   TSpreadsheetReader classeur;
   const auto echec = [&](const std::string& p_raison) {
     journaliser("Tape catalogue " + p_filename + " cannot be read: " + p_raison);

@@ -303,14 +303,42 @@ TEST(CatalogueTapeClasseur, UnreadableWorkbooksGiveFalseEmptyAndOneLine) {
   }
 }
 
-TEST(CatalogueTapeClasseur, LegacyXlsIsRefusedWithItsLine) {
+// The .xls is the .xlsx saved by a spreadsheet program as an old-style workbook.
+TEST(CatalogueTapeClasseur, LegacyXlsWorkbookReadsTheSameAsTheXlsx) {
+  t_CatalogueTape xlsx, xls;
+  ASSERT_TRUE(xlsx.LoadCatalogueTapeFromXLSorCSVFile(Donnee("catalogue_kwo.xlsx")));
+  ASSERT_TRUE(xls.LoadCatalogueTapeFromXLSorCSVFile(Donnee("catalogue_kwo.xls")));
+  ASSERT_EQ(xls.Count(), xlsx.Count());
+  EXPECT_EQ(xls.ListeTapeAffichage().Lines(), xlsx.ListeTapeAffichage().Lines());
+  for (int32_t i = 0; i < xls.Count(); ++i) {
+    SCOPED_TRACE(i);
+    const t_itemCatalogueTape &a = *xls.get_element(i), &b = *xlsx.get_element(i);
+    EXPECT_EQ(a.TapeName(), b.TapeName());
+    EXPECT_EQ(a.Reference(), b.Reference());
+    EXPECT_EQ(a.TapeFibre1_Nature(), b.TapeFibre1_Nature());
+    EXPECT_EQ(a.TapeFibre2_Nature(), b.TapeFibre2_Nature());
+    EXPECT_EQ(a.DefaultColor(), b.DefaultColor());
+    EXPECT_EQ(a.TapeWidth(), b.TapeWidth());
+    EXPECT_EQ(a.DPI(), b.DPI());
+    EXPECT_EQ(a.DenierParBande(), b.DenierParBande());
+    EXPECT_EQ(a.Deceleration2(), b.Deceleration2());
+    EXPECT_EQ(a.ModuleCisaillement_NewtonParDenier(), b.ModuleCisaillement_NewtonParDenier());
+    EXPECT_EQ(a.TapeFibre2_ModuleLongNewtonParDenier(), b.TapeFibre2_ModuleLongNewtonParDenier());
+  }
+}
+
+TEST(CatalogueTapeClasseur, DamagedXlsGivesFalseEmptyAndOneLine) {
   testsupport::TempFolder dossier;
   JournalOuvert j;
   t_CatalogueTape c;
-  EXPECT_FALSE(c.LoadCatalogueTapeFromXLSorCSVFile(dossier.write("P_Tapes.xls", std::string("\xD0\xCF\x11\xE0", 4))));
+  // A compound-file signature and nothing after it.
+  const std::string fichier =
+      dossier.write("P_Tapes.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(200, '\0'));
+  EXPECT_FALSE(c.LoadCatalogueTapeFromXLSorCSVFile(fichier));
   EXPECT_EQ(c.Count(), 0);
   ASSERT_EQ(j.lignes().size(), 1u);
-  EXPECT_EQ(j.lignes()[0], "Legacy .xls tape catalogues are not supported: save it as .xlsx or .csv");
+  EXPECT_EQ(j.lignes()[0].rfind("Tape catalogue " + fichier + " cannot be read: not a readable .xls workbook", 0), 0u)
+      << j.lignes()[0];
 }
 
 }  // namespace catalogue_tapes_test
