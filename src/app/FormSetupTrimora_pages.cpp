@@ -374,8 +374,8 @@ void TFormSetupTrimora::chargerLibelles(const t_configRecord& p_config) {
       " " + petite + ")"));
   LabelInfoUseMAPI->setText("(Warning: only works if your default email client is a 32bit software)");
   Label3DConLibraryRegistered->setText(p_config.View3D.TdxInputDLLRegistered
-                                           ? "3DConnexion library already registered!"
-                                           : "3DConnexion library not registered!");
+                                           ? "3D mouse service found (spacenavd)."
+                                           : "No 3D mouse service found: start spacenavd, then restart the viewer.");
   ComboBoxWindowsConfigurations->clear();
   for (const t_confWindows& c : p_config.listConfWindows)
     ComboBoxWindowsConfigurations->addItem(QString::fromStdString(c.nom));

@@ -26,6 +26,7 @@
 #include "foundation/Unit_Logger.h"
 #include "platform/system_folders.h"
 #include "platform/qt/form_work_progress_status.h"
+#include "platform/qt/mouse3d_spnav.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_curseur_attente.h"
 #include "platform/qt/qt_dialogs.h"
@@ -208,6 +209,8 @@ int RunViewer(int argc, char** argv) {
   CreateTrimoraSoftware();
   TrimoraSoftware->f_isViewer = true;
   TrimoraSoftware->LoadConfiguration(kViewerRegistryPath);
+  // The 3D mouse is reached through the space-mouse daemon when the user has turned it on.
+  if (TrimoraSoftware->Config().View3D.Use3DConnexionDevice) SetFabriqueSouris3D(FabriqueSouris3DSpnav());
   QApplication::setApplicationDisplayName(QStringLiteral("Trimora-Viewer"));
 
   int status = 0;
