@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "app/viewer_version.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -207,6 +208,9 @@ int RunViewer(int argc, char** argv) {
 
   CreateTrimoraSoftware();
   TrimoraSoftware->f_isViewer = true;
+  // The report's footer and document properties name the program and its version.
+  TrimoraSoftware->f_softwareTitle = "Trimora-Viewer";
+  TrimoraSoftware->f_compileDate = std::to_string(kVersionViewer);
   TrimoraSoftware->LoadConfiguration(kViewerRegistryPath);
   QApplication::setApplicationDisplayName(QStringLiteral("Trimora-Viewer"));
 
