@@ -47,6 +47,7 @@
 #include "platform/registry.h"
 #include "rig/bateau.h"
 #include "rules/UnitGaugeParameters.h"
+#include "sail/element/ke_voileSk.h"
 #include "rules/window/UnitTrianguCorrectionFromMRU.h"
 #include "view2d/chart/UnitSailChart.h"
 #include "view3d/UnitFormVisuSkeleton.h"
@@ -431,9 +432,27 @@ void TFormTrimoraProjectViewer::afficherLogoBibliotheque() {
                                         f_visu->TBXAlignmentPanelLogo->geometry().bottom() + 1 + 3);
 }
 
+bool TFormTrimoraProjectViewer::ProjetModifie() const {
+  if (f_projetModifie) return true;
+  const t_bateau* bateau = GetBateauCourant();
+  if (!bateau) return false;
+  for (int32_t i = 0; i < bateau->liste_voiles().Count(); ++i)
+    if (const t_VoileSk* v = bateau->liste_voiles().get_voileSk(i); v && v->VoileModified()) return true;
+  return false;
+}
+
+void TFormTrimoraProjectViewer::MarquerVoilesEnregistrees() {
+  t_bateau* bateau = GetBateauCourant();
+  if (!bateau) return;
+  for (int32_t i = 0; i < bateau->liste_voiles().Count(); ++i)
+    if (t_VoileSk* v = bateau->liste_voiles().get_voileSk(i)) v->SetVoileModified(false);
+}
+
 bool TFormTrimoraProjectViewer::FormCloseQuery() {
   bool fermer = true;
-  if (f_projetModifie) {
+  if (ProjetModifie()) {
+    // A save that is cancelled or fails leaves the project marked, so the window stays.
+    f_projetModifie = true;
     const std::string caption = "File not saved";
     const std::string message = "The project is not saved. Do you want to close it without saving?";
     bool fermerTout = false;

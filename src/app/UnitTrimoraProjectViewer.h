@@ -112,6 +112,11 @@ public:
   void FormShow();
   // False keeps the window open.
   bool FormCloseQuery();
+  // The project holds edits not saved: its own flag, or a sail of it edited since it was
+  // opened or saved (production details and report fields are kept in the sails).
+  bool ProjetModifie() const;
+  // After opening or saving: the sails hold nothing unsaved.
+  void MarquerVoilesEnregistrees();
   void FormDestroy();
   void FormResize();
   // A key pressed (key preview); p_depuisFenetre when the window itself has the focus.

@@ -14,6 +14,7 @@
 #include "app/viewer_windows.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "measure/spec/sail_spec_container.h"
+#include "report/UnitFormFabricSheet.h"
 #include "platform/streams.h"
 #include "rig/bateau.h"
 #include "config/UnitTrimoraSoftware.h"
@@ -50,7 +51,9 @@ void TFormTrimoraProjectViewer::RafraichirAffichage() {
     }
     f_visu->ReconstruireScene();
   }
-  // 3. The report window comes with its own issue.
+  // 3. The report window lets go of a sail before it can be closed or replaced.
+  if (auto* rapport = dynamic_cast<TFormFabricSheet*>(FenetreExistante("TFormFabricSheet")))
+    rapport->SuivreVoileCourante(f_voileCourante);
   // 4.
   RemplirListeMateriaux();
   MajCaptionVizad();

@@ -142,6 +142,7 @@ bool TFormTrimoraProjectViewer::EnregistrerProjetLocal() {
   f_nomFichierProjet = fichier;
   if (t_configRecord* c = configPublication()) c->Paths.LastOpenedFile = fichier;
   f_projetModifie = false;
+  MarquerVoilesEnregistrees();
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QColorDialog>
 #include <QMenu>
+#include <QMouseEvent>
 
 #include <string>
 #include <typeinfo>
@@ -94,6 +95,34 @@ TColor versTColor(const t_coulRGB& c) { return TColor(c.R) | (TColor(c.G) << 8) 
 t_coulRGB depuisTColor(TColor c) {
   return {uint8_t(c & 0xFF), uint8_t((c >> 8) & 0xFF), uint8_t((c >> 16) & 0xFF)};
 }
+
+// A click on the name of a menu entry that has a submenu triggers the entry itself (makes
+// that sail current) instead of only opening the submenu.
+class t_clicEntreeSousMenu : public QObject {
+ public:
+  explicit t_clicEntreeSousMenu(QMenu* p_menu) : QObject(p_menu), f_menu(p_menu) {
+    setObjectName(kNom);
+    p_menu->installEventFilter(this);
+  }
+  static constexpr const char* kNom = "clicEntreeSousMenu";
+
+ protected:
+  bool eventFilter(QObject* p_objet, QEvent* p_evenement) override {
+    if (p_objet != f_menu || p_evenement->type() != QEvent::MouseButtonRelease) return false;
+    const auto* souris = static_cast<QMouseEvent*>(p_evenement);
+    if (souris->button() != Qt::LeftButton) return false;
+    QAction* a = f_menu->actionAt(souris->position().toPoint());
+    if (!a || !a->menu() || !a->isEnabled()) return false;
+    // The menu closes, as after choosing a plain entry.
+    a->menu()->hide();
+    f_menu->hide();
+    a->trigger();
+    return true;
+  }
+
+ private:
+  QMenu* f_menu;
+};
 
 }  // namespace
 
@@ -206,6 +235,8 @@ void TFormTrimoraProjectViewer::rigModifie() {
 void TFormTrimoraProjectViewer::TBXSubmenuItemSailSelectedPopup() {
   // 1.
   viderMenu(*TBXSubmenuItemSailSelected, TBXItemEditCurrentSail);
+  if (!TBXSubmenuItemSailSelected->findChild<QObject*>(t_clicEntreeSousMenu::kNom, Qt::FindDirectChildrenOnly))
+    new t_clicEntreeSousMenu(TBXSubmenuItemSailSelected);
   // 2.
   t_bateau* bateau = GetBateauCourant();
   if (!bateau) return;

@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "app/viewer_version.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -208,6 +209,9 @@ int RunViewer(int argc, char** argv) {
 
   CreateTrimoraSoftware();
   TrimoraSoftware->f_isViewer = true;
+  // The report's footer and document properties name the program and its version.
+  TrimoraSoftware->f_softwareTitle = "Trimora-Viewer";
+  TrimoraSoftware->f_compileDate = std::to_string(kVersionViewer);
   TrimoraSoftware->LoadConfiguration(kViewerRegistryPath);
   // The 3D mouse is reached through the space-mouse daemon when the user has turned it on.
   if (TrimoraSoftware->Config().View3D.Use3DConnexionDevice) SetFabriqueSouris3D(FabriqueSouris3DSpnav());

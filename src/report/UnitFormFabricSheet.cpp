@@ -37,6 +37,7 @@
 #include <QTemporaryFile>
 #include <QToolBar>
 #include <QToolButton>
+#include <QFrame>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -96,7 +97,6 @@ constexpr const char* kQuestionRenommerFiche =
     "Overwrite the previous one?";
 constexpr const char* kLongueurTetiereDefautFiche = "0.1";
 constexpr float kLongueurTetiereIllisibleFiche = 0.05f;
-constexpr const char* kPdfMarqueFiche = "0000";
 
 // Design sizes in screen pixels of the report pictures: global view, string-sail view,
 // custom picture, panel geometry and the three patch pictures.
@@ -286,8 +286,20 @@ void TFormFabricSheet::construireControles() {
 
   PageControl = new QTabWidget;
   PageControl->setObjectName("PageControl");
-  TabSheetReport = construireOngletRapport();
-  TabSheetCustomView = construireOngletVueCustom();
+  // The long tabs scroll, so that the window fits a laptop screen.
+  auto defilant = [](QWidget* p_contenu) {
+    auto* page = new QWidget;
+    auto* l = new QVBoxLayout(page);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto* defilement = new QScrollArea(page);
+    defilement->setFrameShape(QFrame::NoFrame);
+    defilement->setWidgetResizable(true);
+    defilement->setWidget(p_contenu);
+    l->addWidget(defilement);
+    return page;
+  };
+  TabSheetReport = defilant(construireOngletRapport());
+  TabSheetCustomView = defilant(construireOngletVueCustom());
   TabSheetProductionDetails = construireOngletDetails();
   PageControl->addTab(TabSheetReport, "Report");
   PageControl->addTab(TabSheetCustomView, "Custom view");
@@ -697,10 +709,7 @@ void TFormFabricSheet::FormCreate() {
   f_evenementsActifs = true;
   appliquerPlacement();
   // 2. The document's properties.
-  f_pdfAuthor = std::string("#") + kPdfMarqueFiche;
-  f_pdfCreator = std::string("Trimora - #") + kPdfMarqueFiche;
-  f_pdfSubject = std::string("Trimora print out - #") + kPdfMarqueFiche;
-  f_pdfTitle = f_pdfSubject;
+  majProprietesPdf();
   // 3. Picture sizes for the screen.
   dimensionnerImages();
   // 4. Layer lists.
@@ -741,6 +750,20 @@ void TFormFabricSheet::FormCreate() {
   // 11. The viewer form.
   if (!f_formeComplete) appliquerFormeViewer();
   f_cree = true;
+}
+
+void TFormFabricSheet::majProprietesPdf() {
+  // The company of the settings and the program's version; an empty one leaves no mark.
+  std::string societe, version, programme = "Trimora";
+  if (TrimoraSoftware) {
+    societe = TrimoraSoftware->Config().PersonalInformation.Company;
+    version = TrimoraSoftware->f_compileDate;
+    if (!TrimoraSoftware->f_softwareTitle.empty()) programme = TrimoraSoftware->f_softwareTitle;
+  }
+  f_pdfAuthor = societe;
+  f_pdfCreator = version.empty() ? programme : programme + " " + version;
+  f_pdfSubject = societe.empty() ? std::string("Trimora print out") : "Trimora print out - " + societe;
+  f_pdfTitle = f_pdfSubject;
 }
 
 void TFormFabricSheet::appliquerFormeViewer() {
@@ -834,6 +857,11 @@ void TFormFabricSheet::sailModifiee() {
 
 void TFormFabricSheet::AfficherVoile(t_VoileSk* p_voile) {
   f_voile = p_voile;
+  majTitre();
+  // What was drawn or answered for the former sail may point into it.
+  f_reponsesPagesVides.clear();
+  f_groupesPatchs.clear();
+  ClearPatchRows();
   const bool actifs = f_evenementsActifs;
   f_evenementsActifs = false;
   const t_proprietesVoile* p = p_voile ? p_voile->ProprietesVoile() : nullptr;
@@ -876,10 +904,20 @@ void TFormFabricSheet::AfficherVoile(t_VoileSk* p_voile) {
   if (p && !p->f_SailProductionDetails) MessageDlg(kPasDeDetailsFiche, mtInformation, boutons(mbOK));
 }
 
-void TFormFabricSheet::RafraichirFenetre() {
+void TFormFabricSheet::SuivreVoileCourante(t_VoileSk* p_courante) {
+  t_VoileSk* voile = isVisible() ? p_courante : nullptr;
+  if (voile != f_voile) AfficherVoile(voile);
+  if (isVisible()) RafraichirFenetre();
+}
+
+void TFormFabricSheet::majTitre() {
   std::string caption = kCaptionFiche;
   if (f_voile) caption += " - " + f_voile->f_identificateur;
   setWindowTitle(qFiche(caption));
+}
+
+void TFormFabricSheet::RafraichirFenetre() {
+  majTitre();
   RemplirVuesVoile();
   {
     const bool actifs = f_evenementsActifs;
@@ -977,8 +1015,10 @@ void TFormFabricSheet::BitBtnClearBitmapClick() {
 void TFormFabricSheet::RemplirEnteteRapport(t_enteteRapport& pv_entete) const {
   if (TrimoraSoftware) {
     pv_entete.titrePied = TrimoraSoftware->f_softwareTitle;
+    // A program that names no version gets no year range and no empty brackets.
     const std::string version = TrimoraSoftware->f_compileDate;
-    pv_entete.versionPied = GetAboutBannerText(std::atoi(version.c_str())) + " (" + version + ")";
+    const int32_t date = std::atoi(version.c_str());
+    pv_entete.versionPied = date > 0 ? GetAboutBannerText(date) + " (" + version + ")" : std::string();
   }
   pv_entete.logo = f_logo;
   const QDate d = DateTimePicker1->date();
@@ -1787,7 +1827,11 @@ bool TFormFabricSheet::PrepareReport() {
       if (!p || !p->f_SailProductionDetails || p->f_SailProductionDetails->Count() == 0)
         question = kPageProdDetailsVideFiche;
     }
-    return !question || MessageDlg(question, mtConfirmation, mbYesNo) != mrNo;
+    if (!question) return true;
+    // Asked once for the sail shown: previews, prints and exports of it keep the answer.
+    const auto [reponse, nouvelle] = f_reponsesPagesVides.try_emplace(p_id, true);
+    if (nouvelle) reponse->second = MessageDlg(question, mtConfirmation, mbYesNo) != mrNo;
+    return reponse->second;
   };
   // A filler that fails has already stopped the preparation, closed the progress window
   // and restored the yarn mode; its message is shown here, inside the command's handler.

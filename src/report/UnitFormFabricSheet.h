@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <utility>
 #include <string>
@@ -86,6 +87,9 @@ class TFormFabricSheet : public QWidget {
   t_VoileSk* GetVoile() const { return f_voile; }
   void AfficherVoile(t_VoileSk* p_voile);
   void RafraichirFenetre();
+  // The main window's current sail changed (or a sail is about to be closed): a hidden window
+  // lets go of its sail, a shown one shows the current sail under its title.
+  void SuivreVoileCourante(t_VoileSk* p_courante);
   // A copy of the bitmap, or no logo.
   void AfficherLogo(const t_Bitmap32* p_bitmap);
 
@@ -395,6 +399,8 @@ class TFormFabricSheet : public QWidget {
   void remplirListeTemplates();
   void sailModifiee();
   void majCaptionRoachUnit();
+  void majTitre();
+  void majProprietesPdf();
   bool logoDepuisFichier() const;
   void appliquerRegleLogo();
   void chargerLogoDepuisChemin();
@@ -441,6 +447,8 @@ class TFormFabricSheet : public QWidget {
   std::unique_ptr<t_reportPipeline> f_pipelineGroupesFibres, f_pipelineMelangesFibres, f_pipelineDPI;
   t_lignesTextes f_lignesGroupesFibres, f_lignesMelangesFibres, f_lignesDPI;
   int32_t f_nombreScriptsFibres = 0;
+  // The answers to "print this empty page anyway?" by page id, asked once per sail shown.
+  std::map<int32_t, bool> f_reponsesPagesVides;
 
  public:
   // The report pictures' sizes after the screen rule: global view, string-sail view,

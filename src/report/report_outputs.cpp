@@ -118,9 +118,12 @@ bool TFormFabricSheet::ImprimerSurPeripherique() {
         }();
         if (!ok) return false;
       }
+      // "All pages" keeps no range a former dialog left on the printer.
+      if (imprimante.printRange() != QPrinter::PageRange) imprimante.setPageRanges({});
       return PrintReport(LayoutReport(document), imprimante);
     }
     default: {
+      majProprietesPdf();
       t_reportPdfInfo info;
       info.title = f_pdfTitle;
       info.creator = f_pdfCreator;

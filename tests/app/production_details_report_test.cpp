@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FormCloseDialog.h"
 #include "app/UnitTrimoraProjectViewer.h"
 #include "app/viewer_windows.h"
 #include "files/UnitTrimoraViewerProject.h"
@@ -178,6 +179,53 @@ TEST_F(DetailsDepuisFenetrePrincipale, ATypedValueIsKeptByTheProjectFileAndPrint
     EXPECT_NE(trouve, std::string::npos) << a << "\n" << texte;
     if (trouve != std::string::npos) pos = trouve;
   }
+}
+
+TEST_F(DetailsDepuisFenetrePrincipale, ClosingAfterAnEditAsksToSaveAndCancelKeepsTheProgramOpen) {
+  TFormFabricSheet* fiche = rapport();
+  ASSERT_NE(fiche, nullptr);
+  TFormTrimoraProjectViewer& principale = *FormTrimoraProjectViewer();
+  principale.show();
+  EXPECT_FALSE(principale.ProjetModifie()) << "an opened project holds nothing unsaved";
+  dialogs.clear();
+  EXPECT_TRUE(principale.FormCloseQuery());
+  EXPECT_TRUE(dialogs.entries().empty());
+
+  QLineEdit* tissu = fiche->LignesSaisie()[1]->findChild<QLineEdit*>("EditSaisie");
+  ASSERT_NE(tissu, nullptr);
+  tissu->selectAll();
+  for (char c : std::string("Mylar")) {
+    QKeyEvent appui(QEvent::KeyPress, Qt::Key(c), Qt::NoModifier, QString(QChar(c)));
+    QApplication::sendEvent(tissu, &appui);
+  }
+  QKeyEvent entree(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(tissu, &entree);
+  EXPECT_TRUE(principale.ProjetModifie());
+
+  // "Cancel": the main window stays open.
+  dialogs.scriptAnswer(kFermetureAnnuler);
+  EXPECT_FALSE(principale.close());
+  EXPECT_TRUE(principale.isVisible());
+  ASSERT_EQ(dialogs.entries().size(), 1u);
+  EXPECT_EQ(dialogs.entries()[0].caption, "File not saved");
+  EXPECT_EQ(dialogs.entries()[0].text, "The project is not saved. Do you want to close it without saving?");
+
+  // "Save and close" with the file dialog cancelled keeps it open too.
+  principale.f_choisirFichierEnregistrement = [](const std::string&, const std::string&, const std::string&,
+                                                 const std::string&) { return std::string(); };
+  dialogs.scriptAnswer(kFermetureEnregistrer);
+  EXPECT_FALSE(principale.FormCloseQuery());
+  // Saved: nothing is asked any more.
+  const std::string sauve = folder / "projets/sauve.trj";
+  principale.f_choisirFichierEnregistrement = [sauve](const std::string&, const std::string&, const std::string&,
+                                                      const std::string&) { return sauve; };
+  dialogs.scriptAnswer(kFermetureEnregistrer);
+  EXPECT_TRUE(principale.FormCloseQuery());
+  EXPECT_TRUE(std::filesystem::exists(sauve));
+  EXPECT_FALSE(principale.ProjetModifie());
+  dialogs.clear();
+  EXPECT_TRUE(principale.FormCloseQuery());
+  EXPECT_TRUE(dialogs.entries().empty());
 }
 
 }  // namespace production_details_report_test

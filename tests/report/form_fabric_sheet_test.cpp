@@ -156,8 +156,10 @@ TEST_F(FenetreRapport, FirstRunWithNothingStored) {
   EXPECT_EQ(f.Pages().Count(), 6);
   EXPECT_EQ(f.CheckListBoxPages->item(0)->text(), "Page 1: Panel Layout");
   EXPECT_EQ(f.CheckListBoxPages->item(3)->text(), "------- String sail");
-  EXPECT_EQ(f.f_pdfCreator, "Trimora - #0000");
-  EXPECT_EQ(f.f_pdfTitle, "Trimora print out - #0000");
+  // Without a company in the settings or a program version, no placeholder stands in.
+  EXPECT_EQ(f.f_pdfCreator, "Trimora");
+  EXPECT_EQ(f.f_pdfTitle, "Trimora print out");
+  EXPECT_EQ(f.f_pdfAuthor, "");
   // The full form keeps the report tab and everything enabled.
   TFormFabricSheet& complet = Creer(true);
   EXPECT_EQ(complet.PageControl->currentWidget(), complet.TabSheetReport);

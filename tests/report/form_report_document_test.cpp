@@ -254,6 +254,10 @@ TEST_F(DocumentVoileExemple, PdfCarriesTheWindowsTitleAuthorSubjectAndCreator) {
   for (const char* outil : {"qpdf", "pdfinfo"})
     if (QStandardPaths::findExecutable(outil).isEmpty()) GTEST_SKIP() << outil << " is not installed";
   Choisir({kPagePanelLayout});
+  // The company of the settings and the program's own name and version.
+  TrimoraSoftware->Config().PersonalInformation.Company = "Blue Lofts";
+  TrimoraSoftware->f_softwareTitle = "Trimora-Viewer";
+  TrimoraSoftware->f_compileDate = "20260107";
   const std::string pdf = (std::filesystem::path(dossier.path()) / "report.pdf").string();
   fenetre->ExporterPDF(pdf, false);
   ASSERT_TRUE(std::filesystem::exists(pdf));
@@ -265,8 +269,8 @@ TEST_F(DocumentVoileExemple, PdfCarriesTheWindowsTitleAuthorSubjectAndCreator) {
   pdfinfo.start("pdfinfo", {QString::fromStdString(pdf)});
   pdfinfo.waitForFinished(60000);
   const std::string info = pdfinfo.readAllStandardOutput().toStdString();
-  for (const char* champ : {"Title:\\s+Trimora print out - #0000\n", "Subject:\\s+Trimora print out - #0000\n",
-                            "Author:\\s+#0000\n", "Creator:\\s+Trimora - #0000\n", "Pages:\\s+1\n"})
+  for (const char* champ : {"Title:\\s+Trimora print out - Blue Lofts\n", "Subject:\\s+Trimora print out - Blue Lofts\n",
+                            "Author:\\s+Blue Lofts\n", "Creator:\\s+Trimora-Viewer 20260107\n", "Pages:\\s+1\n"})
     EXPECT_TRUE(std::regex_search(info, std::regex(champ))) << champ << "\n" << info;
 }
 

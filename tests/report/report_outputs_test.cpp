@@ -455,6 +455,32 @@ TEST_F(SortiesRapport, WithoutASailNothingRuns) {
   EXPECT_TRUE(Fichiers(dossier.path()).empty());
 }
 
+TEST_F(SortiesRapport, PrintHonoursThePageRangeOfThePrintDialog) {
+  if (QStandardPaths::findExecutable("pdfinfo").isEmpty()) GTEST_SKIP() << "poppler-utils are not installed";
+  Choisir({kPagePanelLayout, kPageCustom, kPageMeasurementCheckList});
+  struct t_cas {
+    int de, a;
+    const char* pages;
+  };
+  for (const t_cas& c : {t_cas{3, 3, "Pages:\\s+1\n"}, t_cas{0, 0, "Pages:\\s+3\n"}}) {
+    SCOPED_TRACE(c.de);
+    fenetre->f_dialogueImpression = [this, c](QPrinter& p_imprimante, bool) {
+      p_imprimante.setOutputFileName(QString::fromStdString(Chemin("range.pdf")));
+      p_imprimante.setPrintRange(c.de > 0 ? QPrinter::PageRange : QPrinter::AllPages);
+      if (c.de > 0) p_imprimante.setFromTo(c.de, c.a);
+      return true;
+    };
+    fenetre->TBXItemPrint->trigger();
+    ASSERT_EQ(PagesPreparees(), 3u);
+    QProcess pdfinfo;
+    pdfinfo.start("pdfinfo", {QString::fromStdString(Chemin("range.pdf"))});
+    pdfinfo.waitForFinished(60000);
+    const std::string info = pdfinfo.readAllStandardOutput().toStdString();
+    EXPECT_TRUE(std::regex_search(info, std::regex(c.pages))) << info;
+    std::filesystem::remove(Chemin("range.pdf"));
+  }
+}
+
 TEST_F(SortiesRapport, PrintGoesThroughThePrintDialogAndCancelPrintsNothing) {
   fenetre->TBXItemPrintShortcut->trigger();
   EXPECT_EQ(dialoguesImpression, 1);

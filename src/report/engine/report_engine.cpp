@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPagedPaintDevice>
+#include <QPageRanges>
 #include <QPainter>
 #include <QPicture>
 
@@ -313,8 +314,13 @@ bool PrintReport(const t_reportLayout& p_layout, QPagedPaintDevice& p_device) {
   QPainter painter;
   if (!painter.begin(&p_device)) return false;
   const double dpi = p_device.logicalDpiX();
+  // The page range the print dialog chose (1-based, 0: no range).
+  const QPageRanges plage = p_device.pageRanges();
+  bool premiere = true;
   for (size_t i = 0; i < p_layout.pages.size(); ++i) {
-    if (i > 0 && !p_device.newPage()) return false;
+    if (!plage.isEmpty() && !plage.contains(int(i) + 1)) continue;
+    if (!premiere && !p_device.newPage()) return false;
+    premiere = false;
     PaintReportPage(p_layout, i, painter, dpi);
   }
   return painter.end();
