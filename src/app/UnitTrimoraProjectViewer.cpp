@@ -450,6 +450,8 @@ void TFormTrimoraProjectViewer::MarquerVoilesEnregistrees() {
 
 bool TFormTrimoraProjectViewer::FormCloseQuery() {
   bool fermer = true;
+  // A polling batch process edits nothing and has nobody to answer: it closes as asked.
+  if (f_modeBatch == 0) return true;
   if (ProjetModifie()) {
     // A save that is cancelled or fails leaves the project marked, so the window stays.
     f_projetModifie = true;
