@@ -250,15 +250,16 @@ bool t_imageGif::AjouterTrame(const t_Bitmap32& p_image, const t_optionsTrameGif
 }
 
 std::vector<uint8_t> t_imageGif::Octets() const {
-  std::vector<uint8_t> o;
-  if (f_trames.empty()) return o;
+  if (f_trames.empty()) return {};
   int32_t largeur = 0, hauteur = 0;
   for (const t_trame& t : f_trames) {
     largeur = std::max(largeur, t.largeur);
     hauteur = std::max(hauteur, t.hauteur);
   }
+  // Built from the signature rather than inserted into an empty vector, which g++ 12 takes
+  // for an overflow.
   const std::string_view entete = "GIF89a";
-  o.insert(o.end(), entete.begin(), entete.end());
+  std::vector<uint8_t> o(entete.begin(), entete.end());
   ecrireMotGif(o, std::min(largeur, 0xFFFF));
   ecrireMotGif(o, std::min(hauteur, 0xFFFF));
   o.push_back(0x00);  // no global colour table: every frame has its own

@@ -56,13 +56,13 @@ struct t_pageTable {
 };
 constexpr t_pageTable kTablePages[kNombrePagesRapport] = {
     {"ppSRGlobalView", nullptr, "Panel layout", "ppImageGlobalView"},
-    {"ppSRPatches", nullptr, "Patch layout"},
-    {"ppSRMeasurements", nullptr, "Measurement Check List"},
-    {"ppSRDesigner", nullptr, "Designer Check List"},
-    {"ppSRPanelGeo", nullptr, "Detailed panel geometry"},
+    {"ppSRPatches", nullptr, "Patch layout", nullptr},
+    {"ppSRMeasurements", nullptr, "Measurement Check List", nullptr},
+    {"ppSRDesigner", nullptr, "Designer Check List", nullptr},
+    {"ppSRPanelGeo", nullptr, "Detailed panel geometry", nullptr},
     {"ppSRStringSail", "ppSRStringSailView", "Yarn layout", "ppImageStringSailView"},
     {"ppSRCustom", nullptr, "Custom", "ppImageCustom"},
-    {"ppSRProdDetails", nullptr, "Production and additional details"},
+    {"ppSRProdDetails", nullptr, "Production and additional details", nullptr},
 };
 
 constexpr const char* kTextesProgression[] = {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "foundation/ke_math.h"
 #include "foundation/ke_rotations.h"
@@ -15,6 +16,8 @@
 #include "rig/placement/tri_cordes.h"
 #include "rig/placement/triangulation.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/fibres/afficher_scripts.h"
+#include "sail/fibres/rw_StringSail.h"
 #include "sail/shape/ke_skeleton.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/param_block.h"
@@ -269,8 +272,16 @@ void t_bateau::AjusterVoileSurTriangu(int32_t p_indice, bool p_ForceReloadLayout
   if (!modifie) return;
   if (geometrieChangee || p_forceInvalidationVoile) S.invaliderVSk(false, false);
   if (p_ForceReloadLayouts || (p_ForceReloadLayoutsIfGeometryModified && geometrieChangee)) {
+    // The scripts' 3D visibility is not in the stream: the reloaded scripts take it back
+    // in order.
+    std::vector<bool> visibles;
+    for (const t_ScriptStringSail* s : t_ShowHideStringScripts::Scripts(&S)) visibles.push_back(!s || s->f_scriptVisible3D);
     memoire.Seek(0, soBeginning);
     S.Charger_plans(memoire, false);
+    const std::vector<t_ScriptStringSail*> recharges = t_ShowHideStringScripts::Scripts(&S);
+    if (recharges.size() == visibles.size())
+      for (size_t k = 0; k < recharges.size(); ++k)
+        if (recharges[k]) recharges[k]->f_scriptVisible3D = visibles[k];
   } else if (p_ForceReloadBattenLayout) {
     memoire.Seek(0, soBeginning);
     S.Charger_SLplans(memoire, 1, true, false, true, false, false, nullptr, nullptr);

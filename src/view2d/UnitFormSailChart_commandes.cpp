@@ -47,7 +47,6 @@ const t_coulRGB kCouleurNouvelleZone{255, 100, 100};
 const t_coulRGB kCouleurNouvelleCourbe{0, 0, 0};
 constexpr int32_t kImageVerrouille = 2, kImageDeverrouille = 3;
 
-TColor couleurDepuisOctets(const t_coulRGB& c) { return TColor(c.R) | (TColor(c.G) << 8) | (TColor(c.B) << 16); }
 t_coulRGB octetsDepuisCouleur(TColor c) {
   return t_coulRGB{uint8_t(c & 0xFF), uint8_t((c >> 8) & 0xFF), uint8_t((c >> 16) & 0xFF)};
 }

@@ -286,6 +286,8 @@ void TFormVoileAPlat::AppliquerParametres(t_VoileSk* p_voile, bool p_lireEdits) 
     r = n;
   }
   if (!p_voile) return;
+  // Every write below frees the sail's flat plans, which the views and the seam cache point into.
+  oublierDonneesVoiles();
   p_voile->SetBeforeBroadseamingPanelsNumber(r.BeforeBroadseamingPanelsNumber);
   p_voile->SetedgesDivisionCount(r.EdgesDivisionCount);
   p_voile->SetedgesDivisionCountForBeforeBroadseamingReel(r.BeforeBroadseamingReelEdgeDivisionAtEachSeam
@@ -349,6 +351,15 @@ void TFormVoileAPlat::viderCache() {
   f_listePincesReellesPourToutesVoiles.clear();
   f_listePincesAvantReellesPourToutesVoiles.clear();
   f_listePincesApresReellesPourToutesVoiles.clear();
+}
+
+void TFormVoileAPlat::oublierDonneesVoiles() {
+  for (TGraphicEditor32* e : {GraphicEditorProjection, GraphicEditorOneBroadseam, GraphicEditorLuff, GraphicEditorLeech,
+                              GraphicEditorMiter, GraphicEditorFoot, GraphicEditorHead, GraphicEditorDetails,
+                              GraphicEditorVerticalValues, GraphicEditorAPlat})
+    if (e) ViderEditeur(*e, true);
+  viderCache();
+  f_ElementsPretsPourAffichage = false;
 }
 
 void TFormVoileAPlat::PreparerCouturesReelles() {

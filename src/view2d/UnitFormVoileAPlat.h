@@ -296,6 +296,9 @@ private:
   void chargerBarresOutils();
   void sauverBarresOutils();
   void viderCache();
+  // Empties every view and the seam cache before the sails' plans are freed, so a repaint
+  // before the next redraw finds nothing to read.
+  void oublierDonneesVoiles();
   void dessinerBord(int32_t p_type);
   // Point lists of the selected-broadseam, vertical and details views (the editors hold
   // raw pointers into them).

@@ -5,6 +5,7 @@
 // plain method, so tests drive the window without showing it.
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <cstdint>
@@ -176,8 +177,8 @@ public:
   void ParametresVisuSectionClick(t_modeVisuSection p_mode);
   // Set by the main window; not owned.
   t_interfaceVisuSection* f_visuSection = nullptr;
-  // The string-scripts window once opened from this window; not owned.
-  QWidget* FormShowHideStringScripts = nullptr;
+  // The string-scripts window once opened from this window; not owned, cleared when it goes.
+  QPointer<QWidget> FormShowHideStringScripts;
   // Shows the string-scripts window (created on first use) for this window's sail.
   void OuvrirFenetreScriptsFibres();
 

@@ -148,3 +148,29 @@ TEST(ComboItemHint, ThePictureIsDrawnTwoPixelsBelowTheText) {
   EXPECT_NE(QColor(rendu.pixel(1, hauteurTexte + 1)), QColor(Qt::red));
   EXPECT_NE(QColor(rendu.pixel(60, hauteurTexte + 2)), QColor(Qt::red));
 }
+
+// The hint torn down while a list it serves is open: the list hiding in the middle of the
+// hint's destruction (its combo is a child of the hint) must not reach the half-destroyed
+// hint, and a list that outlives its hint keeps no filter pointing at it.
+TEST(ComboItemHint, AHintDestroyedWithItsListOpenIsNotTouchedByTheListClosing) {
+  dialogs_qt_app::dialogsApplication();
+  auto* hint = new TComboItemHint;
+  auto* combo = new QComboBox(hint);
+  combo->addItems({"First", "Second"});
+  hint->show();
+  combo->showPopup();
+  InstallerComboItemHint(*combo, *hint, std::make_shared<t_listesComboItemHint>());
+  hint->FControlName = std::string(200, 'x');  // a heap string, freed before the children go
+  ASSERT_TRUE(combo->view()->window()->isVisible());
+  delete hint;
+
+  ListeOuverte l("ComboE", {"First", "Second"});
+  auto seul = std::make_unique<TComboItemHint>();
+  const auto filtres = [&l] { return l.combo.view()->findChildren<QObject*>(Qt::FindDirectChildrenOnly).size(); };
+  const auto avant = filtres();
+  InstallerComboItemHint(l.combo, *seul, nullptr);
+  EXPECT_EQ(filtres(), avant + 1);
+  seul.reset();
+  EXPECT_EQ(filtres(), avant);
+  l.combo.hidePopup();
+}

@@ -21,6 +21,7 @@
 #include "report/UnitFormFabricSheet.h"
 #include "report/check_list_pages.h"
 #include "report/engine/report_engine.h"
+#include "report/report_data.h"
 #include "report/report_document.h"
 #include "report/report_settings.h"
 #include "report/sail_variables.h"
@@ -36,6 +37,7 @@
 #include "rig/bateau.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/shape/ke_skeleton.h"
+#include "sail/zones/description_panneau.h"
 #include "support/project_fixture.h"
 #include "support/scripted_dialogs.h"
 
@@ -248,6 +250,25 @@ TEST_F(ListesVoileExemple, AValueTypedInTheFormIsKeptByTheProjectFile) {
   ASSERT_NE(details, nullptr);
   ASSERT_EQ(details->Count(), 2);
   EXPECT_EQ(details->get_ElemSailProductionDetails(1)->f_value, "Ring 12");
+}
+
+// The materials table built by the preliminaries keeps the sail's panel list; the pages
+// filled after it ask the sail again, which must not free the list the table reads at print.
+TEST_F(ListesVoileExemple, PagesFilledAfterThePreliminariesKeepTheMaterialsTableListAlive) {
+  const t_ListeDescriptionsPanneaux* premiere = voile->ListeDescriptionsPanneaux();
+  ASSERT_NE(premiere, nullptr);
+  ASSERT_GT(premiere->Count(), 0);
+  EXPECT_EQ(voile->ListeDescriptionsPanneaux(), premiere);
+  t_GestionPagesReport& pages = fenetre->Pages();
+  pages.SelectionnerTout(false);
+  for (const char* p : {kPageMeasurementCheckList, kPageDesigner2, kPagePanelsNumber, kPageProdDetails})
+    pages.SetSelectionDeTitre(p, true);
+  ASSERT_TRUE(fenetre->PrepareReport());
+  std::string texte;
+  uint32_t couleur = 0;
+  fenetre->TableMatieres().EtiquetteMatierePanneau(1, texte, couleur);
+  EXPECT_EQ(texte.empty(), fenetre->TableMatieres().Count() == 0);
+  EXPECT_EQ(voile->ListeDescriptionsPanneaux(), premiere);
 }
 
 }  // namespace check_list_sample_test

@@ -11,6 +11,9 @@
 #include "geometry/ke_polygones_3d.h"
 #include "rig/bateau.h"
 #include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/fibres/afficher_scripts.h"
+#include "sail/fibres/rw_StringSail.h"
+#include "sail/zones/ke_zones.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/param_block.h"
 #include "support/boat_fixtures.h"
@@ -291,6 +294,32 @@ TEST_F(BateauPlacement, NativePathReloadsLayoutsOnlyWhenTheTriangleChanged) {
   ASSERT_NE(S.PlanDeCoupe(), nullptr);
   EXPECT_EQ(S.PlanDeCoupe()->SeuilStraightEdge(), 0.5f);
   EXPECT_TRUE(dialogues_.entries().empty());
+}
+
+// The plans reloaded by a placement are new objects: the scripts hidden in 3D (a setting
+// the stream does not hold) stay hidden.
+TEST_F(BateauPlacement, AReloadingPlacementKeepsTheScriptsHiddenIn3D) {
+  t_elt_listeVoiles& e = ajouterVoile(-1, 0);
+  t_VoileSk& S = *e.VoileSk;
+  S.ReconstruireSurfaces();
+  S.InitPlans();
+  t_arbre_zones& racine = *S.PlanFibres()->arbre_zones();
+  for (const char* nom : {"Luff", "Leech", "Foot"}) {
+    auto script = std::make_unique<t_ScriptStringSail>();
+    script->f_Identificateur = nom;
+    racine.ListeScriptStringSail()->ajouter(std::move(script));
+  }
+  ASSERT_EQ(t_ShowHideStringScripts::Scripts(&S).size(), 3u);
+  t_ShowHideStringScripts::Scripts(&S)[1]->f_scriptVisible3D = false;
+  const int32_t avant = S.incrReloadLayout();
+  bateau_.AjusterVoileSurTriangu(0, /*p_ForceReloadLayouts=*/true, false, false, false);
+  ASSERT_EQ(S.incrReloadLayout(), avant + 1);
+  const std::vector<t_ScriptStringSail*> apres = t_ShowHideStringScripts::Scripts(&S);
+  ASSERT_EQ(apres.size(), 3u);
+  EXPECT_EQ(apres[1]->f_Identificateur, "Leech");
+  EXPECT_TRUE(apres[0]->f_scriptVisible3D);
+  EXPECT_FALSE(apres[1]->f_scriptVisible3D);
+  EXPECT_TRUE(apres[2]->f_scriptVisible3D);
 }
 
 TEST_F(BateauPlacement, ValidGeometryGivesMastDataInTheRigFrameAndAlwaysInvalidates) {

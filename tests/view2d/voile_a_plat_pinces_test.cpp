@@ -486,6 +486,33 @@ TEST_F(VuesPinces, TheFlatViewHighlightsTheLastResultPolygons) {
   EXPECT_EQ(l.element(nr + 1)->CouleurCourbe, kBleu);
 }
 
+// A parameter change frees the sails' flat plans; a repaint before the redraw that follows
+// must find no view pointing into them (the sanitizer build reports the read otherwise).
+TEST_F(VuesPinces, ARepaintBetweenAParameterChangeAndTheRedrawReadsNoFreedPlan) {
+  TFormVoileAPlat& f = Montrer();
+  f.DockDetails->show();
+  f.DockAPlat->show();
+  f.MAJ();
+  const std::vector<TGraphicEditor32*> vues = {
+      f.GraphicEditorProjection, f.GraphicEditorOneBroadseam, f.GraphicEditorLuff,    f.GraphicEditorLeech,
+      f.GraphicEditorMiter,      f.GraphicEditorFoot,         f.GraphicEditorHead,    f.GraphicEditorDetails,
+      f.GraphicEditorVerticalValues, f.GraphicEditorAPlat};
+  ASSERT_GT(f.GraphicEditorProjection->ListeElements().Count(), 0);
+  ASSERT_GT(f.GraphicEditorAPlat->ListeElements().Count(), 0);
+  ASSERT_GT(f.GraphicEditorLeech->ListeElements().Count(), 0);
+  f.AppliquerParametresListeVoiles(f.f_listeVoileSk);
+  for (TGraphicEditor32* e : vues) {
+    EXPECT_EQ(e->ListeElements().Count(), 0);
+    e->Retracer(true);
+    e->grab();
+  }
+  f.MAJ();
+  EXPECT_GT(f.GraphicEditorProjection->ListeElements().Count(), 0);
+  EXPECT_GT(f.GraphicEditorAPlat->ListeElements().Count(), 0);
+  for (TGraphicEditor32* e : vues) e->Retracer(true);
+  f.f_ElementsPretsPourAffichage = false;
+}
+
 // ---- Bad input
 
 TEST_F(VuesPinces, SeamsWithoutPointsOrWithNaNDepthsDrawWithoutCrashing) {

@@ -208,6 +208,21 @@ TEST_F(ShowHideScripts, TheViewWindowsMenuItemsOpenTheWindowAndTheWarningCoversL
   EXPECT_FALSE(FormShowHideStringScripts->isVisible());
 }
 
+// The scripts window closed for good before the view: the view forgets it and a mouse
+// release after a deactivation (which raises the scripts window) reads nothing freed.
+TEST_F(ShowHideScripts, TheViewForgetsTheScriptsWindowDestroyedFirst) {
+  TFormVisuSkeleton visu(/*p_hoteOpenGL=*/false);
+  visu.SetVoileSk(&arbre.voile);
+  visu.TBXItemDisplayHideScripts->trigger();
+  ASSERT_NE(FormShowHideStringScripts, nullptr);
+  delete FormShowHideStringScripts;
+  EXPECT_TRUE(visu.FormShowHideStringScripts == nullptr);
+  visu.FormDeactivate();
+  visu.SourisRelacheeVue();
+  visu.ReconstruireScene();
+  EXPECT_TRUE(visu.PanelWarningYarnScriptHidden->isHidden());
+}
+
 // A project whose boat carries the flat test sail with a fibres plan of three scripts, the
 // third in a layer, written by the project writer and read back.
 std::unique_ptr<t_TrimoraViewerProject> ProjetTroisScripts() {

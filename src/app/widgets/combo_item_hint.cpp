@@ -58,6 +58,10 @@ TComboItemHint::TComboItemHint(QWidget* p_parent)
   setForegroundRole(QPalette::ToolTipText);
 }
 
+TComboItemHint::~TComboItemHint() {
+  for (QPointer<QObject>& f : f_filtresFermeture) delete f.data();
+}
+
 QSize TComboItemHint::MesurerTexte(const QString& p_texte) const {
   const QScreen* ecran = screen() ? screen() : QGuiApplication::primaryScreen();
   const int largeurMax = ecran ? ecran->availableGeometry().width() : 1024;
@@ -148,5 +152,7 @@ void InstallerComboItemHint(QComboBox& p_combo, TComboItemHint& p_hint,
     ShowComboItemHint(vue->viewport(), QCursor::pos(), *hint, p_listes ? &p_listes->images : nullptr,
                       p_listes ? &p_listes->commentaires : nullptr, combo);
   });
-  vue->window()->installEventFilter(new t_fermetureListeHint(vue, p_hint));
+  auto* filtre = new t_fermetureListeHint(vue, p_hint);
+  vue->window()->installEventFilter(filtre);
+  p_hint.f_filtresFermeture.emplace_back(filtre);
 }

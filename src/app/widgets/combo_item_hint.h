@@ -5,6 +5,7 @@
 // entry its comment and picture when their lists drop down.
 
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -18,6 +19,7 @@ class QComboBox;
 class TComboItemHint : public QWidget {
 public:
   explicit TComboItemHint(QWidget* p_parent = nullptr);
+  ~TComboItemHint() override;
 
   // Armed: the next request shows the hint.
   bool DoHint = false;
@@ -28,6 +30,9 @@ public:
   uint32_t FLastActive = 0;
   // The picture drawn under the text; a null picture draws none.
   QPixmap f_image;
+  // The close filters installed for this hint: removed first when the hint goes, so a list
+  // hidden while the hint's widget part is being torn down finds no filter reaching it.
+  std::vector<QPointer<QObject>> f_filtresFermeture;
 
   // The text as the hint draws it: its width and height.
   QSize MesurerTexte(const QString& p_texte) const;

@@ -262,7 +262,11 @@ t_vect3 t_tri_Cordes::PlacerCorne(const t_vect3& p_amure, const t_vect3& p_driss
 }
 
 void t_tri_Cordes::messageErreurLong() {
-  Notice(std::string(kMessageLong) + kFinLigne + pTriCordes().TexteMesuresErreur());
+  // Appended piece by piece: g++ 12 misreads the chained + of a literal as an overflow.
+  std::string message = kMessageLong;
+  message += kFinLigne;
+  message += pTriCordes().TexteMesuresErreur();
+  Notice(message);
 }
 
 namespace {

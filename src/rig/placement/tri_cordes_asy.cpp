@@ -121,7 +121,11 @@ t_vect3 t_tri_CordesAsy::PlacerCorne(const t_vect3& p_amure, const t_vect3& p_dr
 }
 
 void t_tri_CordesAsy::messageErreurLongAsy() {
-  Notice(std::string(kMessageCordesAsy) + kFinLigneCordesAsy + pTriCordesAsy().TexteMesuresErreur());
+  // Appended piece by piece: g++ 12 misreads the chained + of a literal as an overflow.
+  std::string message = kMessageCordesAsy;
+  message += kFinLigneCordesAsy;
+  message += pTriCordesAsy().TexteMesuresErreur();
+  Notice(message);
 }
 
 void t_tri_CordesAsy::calculer_triangulation() {

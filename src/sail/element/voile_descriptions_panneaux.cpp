@@ -95,7 +95,11 @@ float AppliquerTakeUpEtDoublesRecousDescriptions(t_ListeImageBaseCanvas& pv_pann
 }
 
 t_ListeDescriptionsPanneaux* t_VoileSk::ListeDescriptionsPanneaux() {
-  f_listeDescriptionsPanneaux = std::make_unique<t_ListeDescriptionsPanneaux>();
+  // Rebuilt in place: callers keep the list (a report's materials table) across later requests.
+  if (f_listeDescriptionsPanneaux)
+    f_listeDescriptionsPanneaux->vider();
+  else
+    f_listeDescriptionsPanneaux = std::make_unique<t_ListeDescriptionsPanneaux>();
   t_liste_ImageBase panneaux;
   for (t_plan_de_coupe* plan : {PlanDeCoupe(), PlanDePatches(), PlanFibres()}) ajouterPanneauxDescriptions(plan, panneaux);
 

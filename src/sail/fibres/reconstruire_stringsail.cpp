@@ -19,6 +19,10 @@ void t_arbre_zones::Reconstruire_StringSail(bool p_recurse) {
     if (!custom) {
       while (NbCoutures() > 0) retirer_couture(NbCoutures() - 1, /*p_DestroyCouture=*/true);
     } else {
+      // The hand-drawn seams stay; the passes the other scripts laid last time go, or each
+      // rebuild would add them again.
+      for (int32_t i = NbCoutures() - 1; i >= 0; --i)
+        if (get_couture(i) && get_couture(i)->f_CreeFromScript) retirer_couture(i, /*p_DestroyCouture=*/true);
       t_ScriptStringSail* premier = scripts->get_ScriptStringSail(0);
       for (int32_t i = 0; i < NbCoutures(); ++i) get_couture(i)->f_ScriptSource = t_refScriptSource(premier);
     }

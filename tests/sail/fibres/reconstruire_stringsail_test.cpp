@@ -90,6 +90,26 @@ TEST(ReconstruireStringSail, ACustomZoneKeepsItsHandDrawnSeamsOnItsFirstScript) 
   EXPECT_EQ(z.script->f_NbPassesRepresentation, 2);
 }
 
+// A custom zone with a second, ordinary script: its passes become seams of the zone in
+// representation mode, and the next rebuild lays them again in place of the old ones.
+TEST(ReconstruireStringSail, TenRebuildsOfACustomZoneWithAnOrdinaryScriptKeepTheSeamCount) {
+  ZoneRebuild z;
+  z.script->f_customMode = 1;
+  z.AjouterCoutureMain(0.5f);
+  z.AjouterCoutureMain(1.5f);
+  auto ordinaire = ScriptEntreCourbes({RefCourbeForme(0), RefCourbeForme(1)});
+  ordinaire->f_NbPassesReel = 4;
+  z.zone->ListeScriptStringSail()->ajouter(std::move(ordinaire));
+  z.zone->Reconstruire_StringSail(false);
+  const int32_t n = z.zone->NbCoutures();
+  ASSERT_GT(n, 2);
+  const auto premier = Polylignes(*z.zone);
+  for (int k = 0; k < 10; ++k) z.zone->Reconstruire_StringSail(false);
+  EXPECT_EQ(z.zone->NbCoutures(), n);
+  EXPECT_EQ(Polylignes(*z.zone), premier);
+  EXPECT_EQ(z.script->f_NbPassesReel, 2);
+}
+
 std::vector<t_arbre_zones*> g_visites;
 
 TEST(ReconstruireStringSail, ASplitZoneIsRebuiltZoneThenBranchesThenLayers) {
