@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; asks apt only for what is missing.
-# (qpdf and poppler-utils only check the PDFs the report tests write.)
+# (qpdf and poppler-utils only check the PDFs the report tests write; xvfb, openbox, xdotool and
+# x11-utils run the program on a private X server for the window tests.)
 set -euo pipefail
 
 PACKAGES=(
@@ -21,6 +22,7 @@ PACKAGES=(
   fonts-dejavu-core
   libhowardhinnant-date-dev tzdata xplanet-images
   locales
+  xvfb openbox xdotool x11-utils
 )
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

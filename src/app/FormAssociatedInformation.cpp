@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -91,6 +92,8 @@ TFormTrmViewerAssociatedInformationPanel::TFormTrmViewerAssociatedInformationPan
   ButtonClose->setText("X");
   ButtonClose->hide();
   haut->addWidget(TabBarPages, 1);
+  // Without the tabs (read-only mode) the button stays at the right end of the strip.
+  haut->addStretch();
   haut->addWidget(ButtonClose);
   droite->addLayout(haut);
 
@@ -154,6 +157,19 @@ void TFormTrmViewerAssociatedInformationPanel::showEvent(QShowEvent* p_event) {
   QWidget::showEvent(p_event);
   f_ok = false;
   MettreAJourInformation(/*p_recadrer=*/true);
+  QTimer::singleShot(0, this, [this] {
+    if (isVisible()) MettreAJourInformation(/*p_recadrer=*/true);
+  });
+}
+
+void TFormTrmViewerAssociatedInformationPanel::resizeEvent(QResizeEvent* p_event) {
+  QWidget::resizeEvent(p_event);
+  // The picture is framed for the plot's size: a new size frames it again, once the
+  // layout has given the plot its own.
+  if (isVisible())
+    QTimer::singleShot(0, this, [this] {
+      if (isVisible()) MettreAJourInformation(/*p_recadrer=*/true);
+    });
 }
 
 void TFormTrmViewerAssociatedInformationPanel::MettreAJourInformation(bool p_recadrer) {

@@ -60,6 +60,7 @@ public:
 
 protected:
   void showEvent(QShowEvent* p_event) override;
+  void resizeEvent(QResizeEvent* p_event) override;
   void keyPressEvent(QKeyEvent* p_event) override;
   bool eventFilter(QObject* p_objet, QEvent* p_event) override;
 

@@ -6,9 +6,12 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -20,6 +23,7 @@
 #include "foundation/number_format.h"
 #include "platform/dialogs.h"
 #include "platform/qt/enabled_states.h"
+#include "platform/qt/window_helpers.h"
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
 
@@ -186,10 +190,14 @@ TFormSetupTrimora::TFormSetupTrimora(QWidget* p_parent) : QDialog(p_parent) {
   // A tab chosen shows its page, even one chosen again after a page without a tab.
   auto montrer = [this](int p_index) {
     if (p_index >= 0 && p_index < int(f_pagesAvecOnglet.size()))
-      PilePages->setCurrentWidget(f_pagesAvecOnglet[size_t(p_index)]);
+      PilePages->setCurrentWidget(defilementDe(f_pagesAvecOnglet[size_t(p_index)]));
   };
   connect(TabBarPages, &QTabBar::currentChanged, this, montrer);
   connect(TabBarPages, &QTabBar::tabBarClicked, this, montrer);
+  // A page the main window opened keeps a tab of its own until another tab is chosen.
+  connect(TabBarPages, &QTabBar::currentChanged, this, [this](int p_index) {
+    if (f_ongletTemporaire >= 0 && p_index != f_ongletTemporaire) retirerOngletTemporaire();
+  });
 }
 
 TFormSetupTrimora::~TFormSetupTrimora() = default;
@@ -243,7 +251,16 @@ void TFormSetupTrimora::construirePages() {
              TabSheetThirdPartyTools, TabSheetFSI,
              TabSheetVeloscan,      TabSheetBrevixDefaultValues,
              TabSheetConnection,    TabSheetTrmDB};
-  for (QWidget* p : f_pages) PilePages->addWidget(p);
+  // Each page scrolls: the "3D View" page alone is taller than many screens.
+  for (QWidget* p : f_pages) {
+    auto* defilement = new QScrollArea(PilePages);
+    defilement->setObjectName(p->objectName() + "Scroll");
+    defilement->setWidgetResizable(true);
+    defilement->setFrameShape(QFrame::NoFrame);
+    defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    defilement->setWidget(p);
+    PilePages->addWidget(defilement);
+  }
   construirePagesMontrees();
   construirePagesCachees();
 }
@@ -267,6 +284,7 @@ void TFormSetupTrimora::FormCreate() {
   f_pagesAvecOnglet = {TabSheetMisc, TabSheetView3D, TabSheetUnits, TabSheetEmail};
   while (TabBarPages->count() > 0) TabBarPages->removeTab(0);
   TabBarPages->blockSignals(true);
+  f_ongletTemporaire = -1;
   for (QWidget* p : f_pagesAvecOnglet)
     TabBarPages->addTab(p == TabSheetMisc     ? "Misc."
                         : p == TabSheetView3D ? "3D View"
@@ -285,18 +303,47 @@ void TFormSetupTrimora::FormCreate() {
   SetActivePage(TabSheetView3D);
 }
 
-void TFormSetupTrimora::SetActivePage(QWidget* p_page) {
-  if (!p_page) return;
-  PilePages->setCurrentWidget(p_page);
-  const auto it = std::find(f_pagesAvecOnglet.begin(), f_pagesAvecOnglet.end(), p_page);
-  if (it != f_pagesAvecOnglet.end()) {
-    TabBarPages->blockSignals(true);
-    TabBarPages->setCurrentIndex(int(it - f_pagesAvecOnglet.begin()));
-    TabBarPages->blockSignals(false);
-  }
+QWidget* TFormSetupTrimora::defilementDe(QWidget* p_page) const {
+  for (QWidget* w = p_page; w; w = w->parentWidget())
+    if (w->parentWidget() == PilePages) return w;
+  return nullptr;
 }
 
-QWidget* TFormSetupTrimora::ActivePage() const { return PilePages->currentWidget(); }
+void TFormSetupTrimora::retirerOngletTemporaire() {
+  if (f_ongletTemporaire < 0) return;
+  const int indice = f_ongletTemporaire;
+  f_ongletTemporaire = -1;
+  TabBarPages->blockSignals(true);
+  const int courant = TabBarPages->currentIndex();
+  TabBarPages->removeTab(indice);
+  TabBarPages->setCurrentIndex(courant > indice ? courant - 1 : std::min(courant, TabBarPages->count() - 1));
+  TabBarPages->blockSignals(false);
+}
+
+void TFormSetupTrimora::SetActivePage(QWidget* p_page) {
+  if (!p_page) return;
+  if (QWidget* d = defilementDe(p_page)) PilePages->setCurrentWidget(d);
+  retirerOngletTemporaire();
+  const auto it = std::find(f_pagesAvecOnglet.begin(), f_pagesAvecOnglet.end(), p_page);
+  TabBarPages->blockSignals(true);
+  if (it != f_pagesAvecOnglet.end()) {
+    TabBarPages->setCurrentIndex(int(it - f_pagesAvecOnglet.begin()));
+  } else {
+    // A page without a tab of its own (opened by the main window) shows under its own
+    // caption, not under the caption of the last tab.
+    const QString caption = p_page == TabSheetPersonalinformation ? "Personal information"
+                            : p_page == TabSheetConnection       ? "Connection"
+                                                                 : p_page->objectName();
+    f_ongletTemporaire = TabBarPages->addTab(caption);
+    TabBarPages->setCurrentIndex(f_ongletTemporaire);
+  }
+  TabBarPages->blockSignals(false);
+}
+
+QWidget* TFormSetupTrimora::ActivePage() const {
+  auto* d = qobject_cast<QScrollArea*>(PilePages->currentWidget());
+  return d ? d->widget() : PilePages->currentWidget();
+}
 
 std::vector<std::string> TFormSetupTrimora::CaptionsOnglets() const {
   std::vector<std::string> v;
@@ -382,7 +429,17 @@ void TFormSetupTrimora::ShowModal() { exec(); }
 
 void TFormSetupTrimora::showEvent(QShowEvent* p_event) {
   FormShow();
+  // The pages scroll only up and down: each is as wide as its widest page needs.
+  std::vector<QWidget*> montrees = f_pagesAvecOnglet;
+  montrees.push_back(TabSheetPersonalinformation);
+  montrees.push_back(TabSheetConnection);
+  for (QWidget* p : montrees)
+    if (auto* d = qobject_cast<QScrollArea*>(defilementDe(p)))
+      d->setMinimumWidth(p->minimumSizeHint().width() + d->verticalScrollBar()->sizeHint().width());
   QDialog::showEvent(p_event);
+  LimiterFormeAEcran(*this);
+  // Once the window manager has framed the window, the frame counts too.
+  QTimer::singleShot(0, this, [this] { LimiterFormeAEcran(*this); });
 }
 
 void TFormSetupTrimora::closeEvent(QCloseEvent* p_event) {

@@ -156,6 +156,11 @@ protected:
 
 private:
   std::vector<QWidget*> f_pages;
+  // The index of the tab added for a page opened by the main window; -1 without one.
+  int f_ongletTemporaire = -1;
+  // The scroll area that holds a page in the page stack.
+  QWidget* defilementDe(QWidget* p_page) const;
+  void retirerOngletTemporaire();
   std::vector<QWidget*> f_pagesAvecOnglet;
   std::vector<t_liaisonSetup> f_liaisons;
   // The window-position radio buttons as loading left them.

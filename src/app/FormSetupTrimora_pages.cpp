@@ -82,7 +82,7 @@ void TFormSetupTrimora::construirePagesMontrees() {
   CheckBoxDisableLightOnDestroy->setToolTip(
       "Uncheck this option if the software runs on a Mac under \"Parallels desktop\"");
   lierCase(f, ES_MISC, CheckBoxDisableLightOnDestroy, SETUP_CHAMP(Misc.DisableLightOnDestroy));
-  lierCase(f, ES_MISC, nouvelleCase(avance, "CheckBoxShowFontSizeWarning", "Check Windows font size"),
+  lierCase(f, ES_MISC, nouvelleCase(avance, "CheckBoxShowFontSizeWarning", "Check font size (this system follows the desktop's font scaling)"),
            SETUP_CHAMP(Misc.ShowFontSizeWarning));
   lierCase(f, ES_MISC, nouvelleCase(avance, "CheckBoxSaveErrorLog", "Save errors in log file"),
            SETUP_CHAMP(Misc.SaveErrorLog));
@@ -306,7 +306,7 @@ void TFormSetupTrimora::construirePagesMontrees() {
   LabelInfoUseMAPI->setObjectName("LabelInfoUseMAPI");
   disposition(TabSheetEmail)->addRow(LabelInfoUseMAPI);
   RadioButtonUseMAPI =
-      nouveauRadio(TabSheetEmail, "RadioButtonUseMAPI", "Use your windows default email software (MAPI compliant)");
+      nouveauRadio(TabSheetEmail, "RadioButtonUseMAPI", "Use your desktop's mail composer (xdg-email)");
   RadioButtonUseSMTP = nouveauRadio(TabSheetEmail, "RadioButtonUseSMTP",
                                     "Use internal emailing feature (in that case, please enter your SMTP settings)");
   ajouterLiaison(
@@ -372,7 +372,7 @@ void TFormSetupTrimora::chargerLibelles(const t_configRecord& p_config) {
       "(Default: " +
       ValeurToStrUnite(TU_M, p_config.Units.Small, TM_LONGUEUR, 0.0002, decimalesPetite, /*p_echelleLongue=*/false) +
       " " + petite + ")"));
-  LabelInfoUseMAPI->setText("(Warning: only works if your default email client is a 32bit software)");
+  LabelInfoUseMAPI->setText("(The message opens in your desktop's mail composer with the file attached; you send it from there.)");
   Label3DConLibraryRegistered->setText(p_config.View3D.TdxInputDLLRegistered
                                            ? "3D mouse service found (spacenavd)."
                                            : "No 3D mouse service found: start spacenavd, then restart the viewer.");

@@ -7,10 +7,12 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QResizeEvent>
 #include <QPixmap>
+#include <QScreen>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -44,6 +46,7 @@
 #include "measure/windows/combo_hint_hook.h"
 #include "online/apprecords/UnitAppProjects.h"
 #include "platform/machine.h"
+#include "platform/qt/window_helpers.h"
 #include "platform/registry.h"
 #include "rig/bateau.h"
 #include "rules/UnitGaugeParameters.h"
@@ -237,10 +240,14 @@ void TFormTrimoraProjectViewer::AppliquerPlacement() {
   const t_configRecord* c = configurationLogiciel();
   const t_configWindow w = c ? c->confWindows.confFormMainTrimora2004 : t_configWindow{false, -1, 0, 0, 0, 0};
   if (w.width < 0) {
-    setGeometry(0, 0, kLargeurClientConception, kHauteurClientConception);
+    // The window itself, title bar included, at the top left of the work area.
+    resize(kLargeurClientConception, kHauteurClientConception);
+    const QScreen* ecran = screen() ? screen() : QGuiApplication::primaryScreen();
+    move(ecran ? ecran->availableGeometry().topLeft() : QPoint(0, 0));
   } else {
     setGeometry(w.left, w.top, w.width, w.height);
   }
+  LimiterFormeAEcran(*this);
   if (c && !c->confWindows.isreset) chargerBarresOutils();
 }
 
@@ -308,6 +315,12 @@ void TFormTrimoraProjectViewer::InitialiserFenetrePrincipale() {
   TBXItemOpenBrevixAppProject->setVisible(f_modeAgent);
   TBXItemOpenBrevixAppProject->setEnabled(f_modeAgentDisponible);
   TBXSubmenuItemAppPictures->menuAction()->setVisible(f_modeAgent);
+  // The agent commands are hidden and never run without agent mode.
+  TBXSubmenuItemNewSail->menuAction()->setVisible(f_modeAgent);
+  TBXItemEditCurrentSail->setVisible(f_modeAgent);
+  TBXItemExcelExport->setVisible(f_modeAgent);
+  // The rig configuration menu shows once the open project has configurators.
+  TBXSubmenuItemRigConfigPopup();
   majVisibiliteAvance();
   garderBarreDroite();
   // 7.
@@ -511,6 +524,7 @@ void TFormTrimoraProjectViewer::FormResize() {
   QWidget* p = TBXAlignmentPanelDisplayedMessage;
   p->move(GaucheMessageAffiche(PanelContent->width(), p->width()), PanelContent->height() - p->height() - 2);
   PlacerFenetresLaterales();
+  PlacerPanneauxMesure();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -540,6 +554,8 @@ void TFormTrimoraProjectViewer::TimerTabletTimer() {
 void TFormTrimoraProjectViewer::showEvent(QShowEvent* p_event) {
   QMainWindow::showEvent(p_event);
   FormShow();
+  // The frame is known once the window manager has framed the window.
+  if (!p_event->spontaneous()) QTimer::singleShot(0, this, [this] { LimiterFormeAEcran(*this); });
 }
 
 void TFormTrimoraProjectViewer::closeEvent(QCloseEvent* p_event) {

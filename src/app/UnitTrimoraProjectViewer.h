@@ -259,6 +259,12 @@ public:
   bool f_mesure2DVue = false;
   std::array<QComboBox*, 4> CbPoint{}, CBPointInterne{};
   std::array<QLabel*, 4> LabelP{}, Xp{}, Yp{}, Zp{};
+  // The widgets of each point row of the measure panel (the angle results with row 3).
+  std::array<std::vector<QWidget*>, 4> f_lignesMesure;
+  // Sizes and places the measure panel and the 2D views column in the content panel.
+  void PlacerPanneauxMesure();
+  // The caption names the current loaded project's file.
+  void MajTitreFenetre();
   QLabel *DistP1P2 = nullptr, *dX = nullptr, *dY = nullptr, *dZ = nullptr;
   QLabel *LabelAngle = nullptr, *aX = nullptr, *aY = nullptr, *aZ = nullptr;
   QLabel *TBXLinkDistance = nullptr, *TBXLinkAngle = nullptr;

@@ -2,6 +2,7 @@
 // loaded into the scene.
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMenu>
 
 #include <exception>
@@ -184,4 +185,16 @@ void TFormTrimoraProjectViewer::AjouterProjetCharge(bool p_ajoute, const std::st
     if (indice >= 0 && indice < int32_t(groupes.size())) caption = groupes[size_t(indice)]->f_identificateur;
   }
   TBXSubmenuItemProjectSelected->setTitle(QString::fromStdString(caption));
+  TBXSubmenuItemRigConfigPopup();
+  MajTitreFenetre();
+}
+
+void TFormTrimoraProjectViewer::MajTitreFenetre() {
+  QString titre = QStringLiteral("Trimora-Viewer");
+  const int32_t n = f_nomsProjetsCharges.Count();
+  if (f_indiceProjetCharge >= 0 && f_indiceProjetCharge < n) {
+    const QString nom = QFileInfo(QString::fromStdString(f_nomsProjetsCharges[f_indiceProjetCharge])).fileName();
+    if (!nom.isEmpty()) titre = nom + (n > 1 ? QString(" (+%1)").arg(n - 1) : QString()) + " - " + titre;
+  }
+  setWindowTitle(titre);
 }

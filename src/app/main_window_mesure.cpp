@@ -19,6 +19,7 @@
 #include <cmath>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "app/MessagePersonnalise.h"
 #include "app/UnitTrimoraProjectViewer.h"
@@ -37,6 +38,9 @@ namespace {
 
 constexpr int32_t kHauteurPanneauDistance = 65, kHauteurPanneauAngle = 120;
 constexpr int32_t kLignesVisiblesCombo = 30;
+// Room for the longest rig names and for a coordinate with its unit.
+constexpr int32_t kCaracteresComboMesure = 14, kLargeurValeurMesure = 70;
+constexpr int32_t kMargePanneauMesure = 8, kLargeurPanneauVues = 64;
 
 std::string texteCombo(const QComboBox* p_combo) { return p_combo ? p_combo->currentText().toStdString() : ""; }
 
@@ -66,86 +70,129 @@ void styleLien(QLabel& p_lien, bool p_actif) {
 
 void TFormTrimoraProjectViewer::creerPanneauMesure() {
   auto* grille = new QGridLayout(TBXAlignmentPanelMesure);
-  grille->setContentsMargins(4, 2, 4, 2);
+  grille->setContentsMargins(6, 4, 6, 4);
+  grille->setHorizontalSpacing(6);
+  grille->setVerticalSpacing(2);
   TBXLinkDistance = new QLabel("3D Distance", TBXAlignmentPanelMesure);
   TBXLinkAngle = new QLabel("3D Angle", TBXAlignmentPanelMesure);
+  TBXLinkDistance->setObjectName("TBXLinkDistance");
+  TBXLinkAngle->setObjectName("TBXLinkAngle");
   for (QLabel* l : {TBXLinkDistance, TBXLinkAngle}) l->setCursor(Qt::PointingHandCursor);
   TBXLinkDistance->installEventFilter(this);
   TBXLinkAngle->installEventFilter(this);
   ImageCheckMesure = new QToolButton(TBXAlignmentPanelMesure);
   ImageCheckMesure->setObjectName("ImageCheckMesure");
+  ImageCheckMesure->setText("Show");
   ImageCheckMesure->setCursor(Qt::PointingHandCursor);
   ImageCheckMesure->setToolTip("Display distance/angle in the 3D view");
   connect(ImageCheckMesure, &QToolButton::clicked, this, [this] { AfficherPointsMesure(); });
-  grille->addWidget(TBXLinkDistance, 0, 0);
-  grille->addWidget(TBXLinkAngle, 0, 1);
-  grille->addWidget(ImageCheckMesure, 0, 2);
-  auto label = [this](const char* p_texte) { return new QLabel(p_texte, TBXAlignmentPanelMesure); };
+  grille->addWidget(TBXLinkDistance, 0, 0, 1, 2);
+  grille->addWidget(TBXLinkAngle, 0, 2);
+  grille->addWidget(ImageCheckMesure, 0, 3);
+  auto label = [this](const char* p_texte, const QString& p_nom = QString()) {
+    auto* l = new QLabel(p_texte, TBXAlignmentPanelMesure);
+    if (!p_nom.isEmpty()) l->setObjectName(p_nom);
+    return l;
+  };
+  f_lignesMesure = {};
   for (int n = 0; n < 4; ++n) {
-    LabelP[size_t(n)] = label("");
-    CbPoint[size_t(n)] = new QComboBox(TBXAlignmentPanelMesure);
-    CBPointInterne[size_t(n)] = new QComboBox(TBXAlignmentPanelMesure);
-    CbPoint[size_t(n)]->setObjectName(QString("CbPoint%1").arg(n + 1));
-    CBPointInterne[size_t(n)]->setObjectName(QString("CBPointInterne%1").arg(n + 1));
-    for (QComboBox* c : {CbPoint[size_t(n)], CBPointInterne[size_t(n)]}) c->setMaxVisibleItems(kLignesVisiblesCombo);
-    Xp[size_t(n)] = label("");
-    Yp[size_t(n)] = label("");
-    Zp[size_t(n)] = label("");
+    const size_t i = size_t(n);
+    LabelP[i] = label("", QString("LabelP%1").arg(n + 1));
+    CbPoint[i] = new QComboBox(TBXAlignmentPanelMesure);
+    CBPointInterne[i] = new QComboBox(TBXAlignmentPanelMesure);
+    CbPoint[i]->setObjectName(QString("CbPoint%1").arg(n + 1));
+    CBPointInterne[i]->setObjectName(QString("CBPointInterne%1").arg(n + 1));
+    for (QComboBox* c : {CbPoint[i], CBPointInterne[i]}) {
+      c->setMaxVisibleItems(kLignesVisiblesCombo);
+      c->setMinimumContentsLength(kCaracteresComboMesure);
+      c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    }
+    Xp[i] = label("", QString("Xp%1").arg(n + 1));
+    Yp[i] = label("", QString("Yp%1").arg(n + 1));
+    Zp[i] = label("", QString("Zp%1").arg(n + 1));
     const int ligne = n + 1;
-    grille->addWidget(LabelP[size_t(n)], ligne, 0);
-    grille->addWidget(CbPoint[size_t(n)], ligne, 1);
-    grille->addWidget(CBPointInterne[size_t(n)], ligne, 2);
-    grille->addWidget(label("X:"), ligne, 3);
-    grille->addWidget(Xp[size_t(n)], ligne, 4);
-    grille->addWidget(label("Y:"), ligne, 5);
-    grille->addWidget(Yp[size_t(n)], ligne, 6);
-    grille->addWidget(label("Z:"), ligne, 7);
-    grille->addWidget(Zp[size_t(n)], ligne, 8);
-    connect(CbPoint[size_t(n)], &QComboBox::activated, this, [this, n] { CbPointChange(n); });
-    connect(CBPointInterne[size_t(n)], &QComboBox::activated, this, [this, n] { CBPointInterneChange(n); });
+    std::vector<QWidget*>& rang = f_lignesMesure[i];
+    rang = {LabelP[i], CbPoint[i], CBPointInterne[i], label("X:"), Xp[i], label("Y:"), Yp[i], label("Z:"), Zp[i]};
+    for (size_t k = 0; k < rang.size(); ++k) grille->addWidget(rang[k], ligne, int(k));
+    for (QLabel* valeur : {Xp[i], Yp[i], Zp[i]}) valeur->setMinimumWidth(kLargeurValeurMesure);
+    connect(CbPoint[i], &QComboBox::activated, this, [this, n] { CbPointChange(n); });
+    connect(CBPointInterne[i], &QComboBox::activated, this, [this, n] { CBPointInterneChange(n); });
   }
-  DistP1P2 = label("");
-  dX = label("");
-  dY = label("");
-  dZ = label("");
-  LabelAngle = label("");
-  aX = label("");
-  aY = label("");
-  aZ = label("");
+  DistP1P2 = label("", "DistP1P2");
+  dX = label("", "dX");
+  dY = label("", "dY");
+  dZ = label("", "dZ");
+  LabelAngle = label("", "LabelAngle");
+  aX = label("", "aX");
+  aY = label("", "aY");
+  aZ = label("", "aZ");
+  // The results sit right of the point rows: distances beside P1, angles beside P3.
   int colonne = 9;
   for (auto [titre, valeur] : {std::pair{"Dist:", DistP1P2}, std::pair{"dX:", dX}, std::pair{"dY:", dY},
                                std::pair{"dZ:", dZ}}) {
     grille->addWidget(label(titre), 1, colonne);
     grille->addWidget(valeur, 1, colonne + 1);
+    valeur->setMinimumWidth(kLargeurValeurMesure);
     colonne += 2;
   }
   colonne = 9;
   for (auto [titre, valeur] : {std::pair{"3D Angle", LabelAngle}, std::pair{"aX:", aX}, std::pair{"aY:", aY},
                                std::pair{"aZ:", aZ}}) {
-    grille->addWidget(label(titre), 3, colonne);
+    QLabel* t = label(titre);
+    grille->addWidget(t, 3, colonne);
     grille->addWidget(valeur, 3, colonne + 1);
+    f_lignesMesure[2].push_back(t);
+    f_lignesMesure[2].push_back(valeur);
     colonne += 2;
   }
+  grille->setColumnStretch(colonne + 1, 1);
   TBXAlignmentPanelShape = new QWidget(TBXAlignmentPanelMesure);
   TBXAlignmentPanelShape->setObjectName("TBXAlignmentPanelShape");
   TBXAlignmentPanelShape->hide();
 
   auto* vues = new QVBoxLayout(TBXAlignmentPanelViews);
   vues->setContentsMargins(2, 2, 2, 2);
+  vues->setSpacing(2);
   const std::pair<QToolButton**, std::pair<const char*, int32_t>> boutons[] = {
       {&ImageViewSide, {"Side", 0}}, {&ImageViewTop, {"Top", 5}},    {&ImageViewBottom, {"Bottom", 4}},
       {&ImageViewLuff, {"Luff", 3}}, {&ImageViewLeech, {"Leech", 2}},
   };
   for (const auto& [bouton, def] : boutons) {
     *bouton = new QToolButton(TBXAlignmentPanelViews);
+    (*bouton)->setObjectName(QString("ImageView") + def.first);
     (*bouton)->setText(def.first);
+    (*bouton)->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    (*bouton)->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     vues->addWidget(*bouton);
     const int32_t vue = def.second;
     connect(*bouton, &QToolButton::clicked, this, [this, vue] {
       if (f_visu) f_visu->AppliquerVuePredefinie(vue, 0);
     });
   }
+  TBXAlignmentPanelViews->resize(TBXAlignmentPanelViews->sizeHint());
   SetModeMesure(0);
+}
+
+void TFormTrimoraProjectViewer::PlacerPanneauxMesure() {
+  // The measure panel: at the bottom left of the content, as wide as its rows need and
+  // never wider than the content; at least the height its mode gives.
+  QWidget* m = TBXAlignmentPanelMesure;
+  const int32_t hauteurMode = f_modeMesure == 1 ? kHauteurPanneauAngle : kHauteurPanneauDistance;
+  m->layout()->activate();
+  const QSize besoin = m->layout()->sizeHint();
+  const int32_t largeur = std::max(0, std::min(besoin.width(), PanelContent->width() - 2 * kMargePanneauMesure));
+  const int32_t hauteur = std::max(hauteurMode, besoin.height());
+  m->setGeometry(kMargePanneauMesure, PanelContent->height() - hauteur - 8, largeur, hauteur);
+  // The views column at the right edge, under the pan/rotate buttons when they show.
+  int haut = 2;
+  if (f_visu && f_visu->TBXAlignmentPanelPanRotate) {
+    QWidget* p = f_visu->TBXAlignmentPanelPanRotate;
+    haut = p->isVisible() ? p->y() + p->height() + 2 : p->y() + 2;
+  }
+  QWidget* v = TBXAlignmentPanelViews;
+  const QSize taille = v->sizeHint().expandedTo(QSize(kLargeurPanneauVues, 0));
+  v->setGeometry(PanelContent->width() - taille.width(), std::max(haut, hauteurPanneauOptions() + 2), taille.width(),
+                 taille.height());
 }
 
 bool TFormTrimoraProjectViewer::clicLienMesure(QObject* p_objet) {
@@ -165,15 +212,15 @@ void TFormTrimoraProjectViewer::SetModeMesure(int32_t p_mode) {
   const bool angle = p_mode == 1;
   styleLien(*TBXLinkDistance, !angle);
   styleLien(*TBXLinkAngle, angle);
-  TBXAlignmentPanelMesure->resize(TBXAlignmentPanelMesure->width(),
-                                  angle ? kHauteurPanneauAngle : kHauteurPanneauDistance);
   static const char* const kCaptionsDistance[4] = {"Between", "... and", "", ""};
   static const char* const kCaptionsAngle[4] = {"U1", "U2", "V1", "V2"};
   for (size_t n = 0; n < 4; ++n) LabelP[n]->setText(angle ? kCaptionsAngle[n] : kCaptionsDistance[n]);
+  // The V rows and the angle results belong to the angle mode only.
+  for (size_t n = 2; n < 4; ++n)
+    for (QWidget* w : f_lignesMesure[n]) w->setVisible(angle);
   TBXAlignmentPanelShape->setVisible(angle);
   // 4.
-  TBXAlignmentPanelMesure->move(TBXAlignmentPanelMesure->x(),
-                                PanelContent->height() - TBXAlignmentPanelMesure->height() - 8);
+  PlacerPanneauxMesure();
 }
 
 std::string TFormTrimoraProjectViewer::TexteLongueurMesure(double p_valeur) const {
@@ -345,6 +392,7 @@ void TFormTrimoraProjectViewer::RafraichirListesPointsMesure(bool) {
 void TFormTrimoraProjectViewer::TBXItemMesure3DClick() {
   // 1.
   TBXAlignmentPanelMesure->setVisible(TBXItemMesure3D->isChecked());
+  PlacerPanneauxMesure();
   TBXAlignmentPanelMesure->raise();
   // 2.
   if (!TBXItemMesure3D->isChecked()) return;
@@ -363,12 +411,7 @@ void TFormTrimoraProjectViewer::TBXItemMesure3DClick() {
 void TFormTrimoraProjectViewer::TBXItemMesure2DClick() {
   const bool actif = TBXItemMesure2D->isChecked();
   // 1.
-  int haut = 2;
-  if (f_visu && f_visu->TBXAlignmentPanelPanRotate) {
-    QWidget* p = f_visu->TBXAlignmentPanelPanRotate;
-    haut = p->isVisible() ? p->y() + p->height() + 2 : p->y() + 2;
-  }
-  TBXAlignmentPanelViews->move(PanelContent->width() - TBXAlignmentPanelViews->width(), haut);
+  PlacerPanneauxMesure();
   // 2.
   TBXAlignmentPanelViews->setVisible(actif);
   TBXAlignmentPanelViews->raise();
@@ -382,7 +425,7 @@ void TFormTrimoraProjectViewer::TBXItemMesure2DClick() {
       f_modeProjectionAvantMesure2D = v.ModeProjection();
       f_visu->TBXItemOrthographic->setChecked(true);
       f_visu->TBXItemPerspective->setChecked(false);
-      v.SetModeProjection(MPOrtho);
+      v.SetModeProjectionCadree(MPOrtho);
     } else {
       f_visu->TBXItemPerspective->setChecked(f_modeProjectionAvantMesure2D == MPPerspective);
       f_visu->TBXItemOrthographic->setChecked(f_modeProjectionAvantMesure2D == MPOrtho);

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QToolButton>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
@@ -237,6 +238,12 @@ void TFormVisuSkeleton::creerMenuOptions() {
   constexpr bool coche = true;
   QMenu* o = TBXSubmenuOptions = sousMenu(nullptr, "TBXSubmenuOptions", "   Options");
   TBXToolbarOptions->addAction(o->menuAction());
+  // A click anywhere on the button opens the menu: the split form's arrow falls outside the
+  // narrow panel, and the button's own part would trigger the menu's action to no effect.
+  if (auto* bouton = qobject_cast<QToolButton*>(TBXToolbarOptions->widgetForAction(o->menuAction()))) {
+    bouton->setObjectName("TBXButtonOptions");
+    bouton->setPopupMode(QToolButton::InstantPopup);
+  }
 
   QMenu* vp = TBXSubmenuViewPoint = sousMenu(o, "TBXSubmenuViewPoint", "View point and target");
   TBXItemSideView = item(vp, "TBXItemSideView", "Side view");
@@ -644,8 +651,7 @@ void TFormVisuSkeleton::FormCreate() {
   PanelCheckPanels->setVisible(TBXItemPanelCheck->isChecked());
   PlacerPanneauCheck();
   // 12.
-  TBXAlignmentPanelOptions->setGeometry(width() - kLargeurPanneauOptions, 0, kLargeurPanneauOptions,
-                                        TBXToolbarOptions->sizeHint().height());
+  PlacerPanneauOptions(width());
   TBXAlignmentPanelPanRotate->hide();
   TBXAlignmentPanelPanRotate->setGeometry(width() - 64, 0, 64, 128);
   ImageRotate->setGeometry(0, 0, 64, 64);
@@ -931,12 +937,24 @@ void TFormVisuSkeleton::PlacerControles() {
     HoteVisionneuse->setGeometry(0, 0, largeur, hauteur);
   const int32_t hauteurBande = 18;
   PanelViewPointCoordinates->setGeometry(4, hauteur - hauteurBande - 4, std::max(0, largeur - 8), hauteurBande);
-  TBXAlignmentPanelOptions->setGeometry(largeur - kLargeurPanneauOptions, 0, kLargeurPanneauOptions,
-                                        TBXToolbarOptions->sizeHint().height());
+  PlacerPanneauOptions(largeur);
   TBXAlignmentPanelPanRotate->move(largeur - 64, 0);
   PlacerQuickBar();
   PlacerPanneauCheck();
   PlacerAvertissements();
+}
+
+int32_t TFormVisuSkeleton::LargeurPanneauOptions() const {
+  return std::max(kLargeurPanneauOptions, TBXToolbarOptions->sizeHint().width());
+}
+
+void TFormVisuSkeleton::PlacerPanneauOptions(int32_t p_largeurVue) {
+  // The button keeps its whole caption whatever the font: the panel is never narrower than it.
+  const int32_t largeur = LargeurPanneauOptions();
+  const int32_t hauteur = TBXToolbarOptions->sizeHint().height();
+  TBXAlignmentPanelOptions->setGeometry(p_largeurVue - largeur, 0, largeur, hauteur);
+  TBXToolbarOptions->setGeometry(0, 0, largeur, hauteur);
+  TBXAlignmentPanelOptions->raise();
 }
 
 void TFormVisuSkeleton::PlacerQuickBar() {
@@ -947,7 +965,7 @@ void TFormVisuSkeleton::PlacerQuickBar() {
   const int32_t hauteur = std::max(q.height(), c.height());
   int32_t l = 0, h = 0;
   GetTailleVue(l, h);
-  TBXAlignmentPanelQuickBar->setGeometry(l - largeur - kLargeurPanneauOptions, 0, largeur, hauteur);
+  TBXAlignmentPanelQuickBar->setGeometry(l - largeur - LargeurPanneauOptions(), 0, largeur, hauteur);
   TBXToolbarQuick->setGeometry(0, 0, q.width(), hauteur);
   if (avecCam) TBXToolbarQuickCam->setGeometry(q.width(), 0, c.width(), hauteur);
   PlacerAvertissements();

@@ -151,6 +151,9 @@ public:
 
   // ---- Layout helpers
   void PlacerQuickBar();
+  // The "Options" button at the top right of a view of the given width.
+  void PlacerPanneauOptions(int32_t p_largeurVue);
+  int32_t LargeurPanneauOptions() const;
   // Shows the camera toolbar when the scene holds a camera.
   void MajQuickCam();
   void MajAvertissementVoileMasquee();

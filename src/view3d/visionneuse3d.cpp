@@ -1,5 +1,8 @@
 #include "view3d/visionneuse3d.h"
 
+#include <cmath>
+#include <numbers>
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -152,6 +155,24 @@ void TVisionneuse3D::SetModeProjection(t_modeProjection p_value) {
   if (p_value == FModeProjection) return;
   FModeProjection = p_value;
   Invalidate();
+}
+
+double TVisionneuse3D::LargeurOrthoEquivalente() {
+  if (Width() <= 0 || Height() <= 0) return 0;
+  const t_vect3 oeil = f_positionOeil->xyz(), visee = f_positionVisee->xyz();
+  const double dx = double(visee[0]) - oeil[0], dy = double(visee[1]) - oeil[1], dz = double(visee[2]) - oeil[2];
+  const double distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+  const double demiAngle = f_anglePerspectiveY * std::numbers::pi / 360.0;
+  const double largeur = 2.0 * distance * std::tan(demiAngle) * double(Width()) / double(Height());
+  return std::isfinite(largeur) && largeur > 0 ? largeur : 0;
+}
+
+void TVisionneuse3D::SetModeProjectionCadree(t_modeProjection p_value) {
+  if (p_value == MPOrtho && FModeProjection != MPOrtho) {
+    const double largeur = LargeurOrthoEquivalente();
+    if (largeur > 0) SetLargeurChampOrtho(largeur);
+  }
+  SetModeProjection(p_value);
 }
 
 // ---- Scene and view points -----------------------------------------------------------------

@@ -147,6 +147,11 @@ public:
   std::vector<t_element3D*>& ElemsSelect() { return f_ElemsSelect; }
   double LargeurChampOrtho() const { return f_largeurChampOrtho; }
   void SetLargeurChampOrtho(double p_value) { stocker(f_largeurChampOrtho, p_value); }
+  // The orthographic width that shows, in the plane of the target, what the perspective
+  // shows there; 0 when the view has no size or the eye sits on the target.
+  double LargeurOrthoEquivalente();
+  // Switches the projection keeping the framing: going orthographic takes that width.
+  void SetModeProjectionCadree(t_modeProjection p_value);
   bool UseTransparency() const { return FUseTransparency; }
   void SetUseTransparency(bool p_value) { stocker(FUseTransparency, p_value); }
   float FactMouvement() const { return FFactMouvement; }

@@ -80,7 +80,7 @@ void TFormVisuSkeleton::SwitchClick(QAction* p_item) {
   const bool coche = p_item->isChecked();
   if (p_item == TBXItemPerspective || p_item == TBXItemOrthographic) {
     if (f_synchroProjection) return;
-    v.SetModeProjection(p_item == TBXItemOrthographic ? MPOrtho : MPPerspective);
+    v.SetModeProjectionCadree(p_item == TBXItemOrthographic ? MPOrtho : MPPerspective);
     v.Repaint();
   } else if (p_item == TBXItemTransparency) {
     v.Scene().SetUseTransparency(coche);

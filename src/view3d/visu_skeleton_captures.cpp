@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QLayout>
 #include <QStatusBar>
 
 #include <algorithm>
@@ -179,7 +180,7 @@ int32_t TFormVisuSkeleton::SaveScreenShots(const std::string& p_filename, const 
     void remettre() {
       QGuiApplication::restoreOverrideCursor();
       f.f_captureEnCours = false;
-      if (bool(f.windowFlags() & Qt::WindowStaysOnTopHint) != auPremierPlan) {
+      if (f.isWindow() && bool(f.windowFlags() & Qt::WindowStaysOnTopHint) != auPremierPlan) {
         const bool visible = f.isVisible();
         f.setWindowFlag(Qt::WindowStaysOnTopHint, auPremierPlan);
         if (visible) f.show();
@@ -191,6 +192,13 @@ int32_t TFormVisuSkeleton::SaveScreenShots(const std::string& p_filename, const 
       TVisionneuse3D& vue = f.Visionneuse3DSkeleton();
       vue.SetCouleurFond(couleurCapture(ConfigVisu3D().View3D.BackGroundColor));
       if (f.Align != alignement) f.Align = alignement;
+      // Docked, the view takes back the place its host's layout gives it: a series taken
+      // at a set size must not leave it at that size.
+      if (!f.isWindow() && f.parentWidget() && f.parentWidget()->layout()) {
+        f.parentWidget()->layout()->invalidate();
+        f.parentWidget()->layout()->activate();
+        f.PlacerControles();
+      }
       vue.Repaint();
       f.update();
       vue.Repaint();
@@ -213,7 +221,7 @@ int32_t TFormVisuSkeleton::SaveScreenShots(const std::string& p_filename, const 
   for (QWidget* w : {TBXAlignmentPanelMRules, TBXAlignmentPanelQuickBar, TBXAlignmentPanelOptions,
                      TBXAlignmentPanelLogo})
     w->hide();
-  if (!etat.auPremierPlan) {
+  if (isWindow() && !etat.auPremierPlan) {
     const bool visible = isVisible();
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     if (visible) show();
