@@ -23,6 +23,7 @@
 
 #include "app/MessagePersonnalise.h"
 #include "app/UnitTrimoraProjectViewer.h"
+#include "app/viewer_windows.h"
 #include "app/vizad_mesures.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "foundation/UnitConversionUnite.h"
@@ -189,9 +190,14 @@ void TFormTrimoraProjectViewer::PlacerPanneauxMesure() {
     QWidget* p = f_visu->TBXAlignmentPanelPanRotate;
     haut = p->isVisible() ? p->y() + p->height() + 2 : p->y() + 2;
   }
+  // A side window docked at the right covers the content's edge: the column stands left of it.
+  int32_t droite = PanelContent->width();
+  for (QWidget* w : {FormSailChart(), FormTrmViewerAssociatedInformationPanel()})
+    if (w && w->isVisible() && !w->isWindow())
+      droite = std::min(droite, w->mapTo(this, QPoint(0, 0)).x() - PanelContent->mapTo(this, QPoint(0, 0)).x());
   QWidget* v = TBXAlignmentPanelViews;
   const QSize taille = v->sizeHint().expandedTo(QSize(kLargeurPanneauVues, 0));
-  v->setGeometry(PanelContent->width() - taille.width(), std::max(haut, hauteurPanneauOptions() + 2), taille.width(),
+  v->setGeometry(droite - taille.width(), std::max(haut, hauteurPanneauOptions() + 2), taille.width(),
                  taille.height());
 }
 

@@ -136,6 +136,8 @@ void TFormTrimoraProjectViewer::AfficherFenetreLaterale(int32_t p_type) {
   else
     information->MettreAJourInformation(/*p_recadrer=*/true);
   fenetre->move(width() - largeur, haut);
+  // The 2D views column moves out from under the window.
+  PlacerPanneauxMesure();
 }
 
 void TFormTrimoraProjectViewer::PlacerFenetresLaterales() {

@@ -331,7 +331,9 @@ TEST(FormSetupTrimora, TheMapiModeDisablesTheSmtpFieldsAndApplyStillStoresThem) 
   r.EmailSettings.SMTPPort = "587";
   r.EmailSettings.SMTPPassword = "pw";
   w.f.Initialise(r, nullptr);
-  EXPECT_EQ(w.f.LabelInfoUseMAPI->text(), "(Warning: only works if your default email client is a 32bit software)");
+  // This system hands the message to the desktop's mail composer: no client-width warning.
+  EXPECT_EQ(w.f.LabelInfoUseMAPI->text(),
+            "(The message opens in your desktop's mail composer with the file attached; you send it from there.)");
   EXPECT_TRUE(w.f.EditSMTPHost->isEnabled());
   EXPECT_EQ(w.f.EditSMTPPassword->echoMode(), QLineEdit::Password);
   w.f.RadioButtonUseMAPI->setChecked(true);

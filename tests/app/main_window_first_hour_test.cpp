@@ -1,0 +1,377 @@
+// What a user meets in the first hour, clicked on the sample project: the 3D view's
+// "Options" button and its menu, the two measure tools, the window title, windows that
+// fit the screen, and every command of the toolbars and menus doing something visible.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QEventLoop>
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <cmath>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/FormSetupTrimora.h"
+#include "app/UnitTrimoraProjectViewer.h"
+#include "app/viewer_windows.h"
+#include "platform/gl_headless.h"
+#include "rig/bateau.h"
+#include "support/project_fixture.h"
+#include "view3d/UnitFormVisuSkeleton.h"
+#include "view3d/visionneuse3d.h"
+#include "viewer_app.h"
+
+namespace main_window_first_hour_test {
+
+constexpr int kLargeur = 240, kHauteur = 180;
+
+void tourner(int p_ms) {
+  QEventLoop boucle;
+  QTimer::singleShot(p_ms, &boucle, &QEventLoop::quit);
+  boucle.exec();
+}
+
+// The centre of an action's entry in an open menu, clicked as a user clicks it.
+void cliquerEntree(QMenu& p_menu, QAction* p_action) {
+  const QRect r = p_menu.actionGeometry(p_action);
+  ASSERT_TRUE(r.isValid()) << p_action->text().toStdString();
+  QTest::mouseClick(&p_menu, Qt::LeftButton, Qt::NoModifier, r.center());
+}
+
+// The button a toolbar shows for an action.
+QToolButton* bouton(QToolBar* p_barre, QAction* p_action) {
+  return qobject_cast<QToolButton*>(p_barre->widgetForAction(p_action));
+}
+
+class PremiereHeure : public viewer_app::ViewerFixture {
+protected:
+  void SetUp() override {
+    ViewerFixture::SetUp();
+    testsupport::RegisterSampleElementKinds();
+    demarrer();
+    fenetre().TimerFileLoading->stop();
+    chemin = folder / "exemples/sample.trj";
+    ASSERT_TRUE(testsupport::WriteSampleProject(chemin));
+    fenetre().show();
+    ASSERT_EQ(fenetre().OuvrirProjet(chemin, nullptr, /*p_demanderTqv=*/false, /*p_memoriserFichier=*/true), 0);
+    tourner(20);
+  }
+  void TearDown() override {
+    QApplication::closeAllWindows();
+    ViewerFixture::TearDown();
+  }
+  TFormTrimoraProjectViewer& fenetre() { return *FormTrimoraProjectViewer(); }
+  TFormVisuSkeleton& visu() { return *fenetre().FormVisu(); }
+  QToolButton* boutonOptions() { return visu().findChild<QToolButton*>("TBXButtonOptions"); }
+
+  // The view drawn headless at a small size, RGBA rows bottom first.
+  std::vector<uint8_t> rendre() {
+    visu().SetTailleVue(kLargeur, kHauteur);
+    TVisionneuse3D& v = visu().Visionneuse3DSkeleton();
+    v.Paint();
+    v.makeCurrent(true);
+    std::vector<uint8_t> octets;
+    if (auto* contexte = static_cast<HeadlessGlContext*>(v.hdc())) octets = contexte->readPixels();
+    v.makeCurrent(false);
+    return octets;
+  }
+  // Pixels that differ between two renders by more than a faint tone.
+  static size_t differences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    if (a.size() != b.size()) return std::max(a.size(), b.size()) / 4;
+    size_t n = 0;
+    for (size_t i = 0; i + 3 < a.size(); i += 4)
+      if (std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) > 12) ++n;
+    return n;
+  }
+
+  std::string chemin;
+};
+
+// ---- The 3D view's "Options" button
+
+TEST_F(PremiereHeure, TheOptionsButtonOpensItsMenuOnAClickAndAViewChosenThereMovesTheCamera) {
+  QToolButton* options = boutonOptions();
+  ASSERT_NE(options, nullptr);
+  ASSERT_TRUE(options->isVisible());
+  // The whole caption shows: the panel is as wide as the button.
+  EXPECT_GE(visu().TBXAlignmentPanelOptions->width(), options->sizeHint().width());
+  const t_viewPoint avant = visu().Visionneuse3DSkeleton().GetViewPoint();
+  std::vector<std::string> captions;
+  bool sousMenuOuvert = false;
+  // The menu runs its own loop: what the user does in it is queued before the click.
+  QTimer::singleShot(100, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_EQ(menu, visu().TBXSubmenuOptions);
+    for (QAction* a : menu->actions())
+      if (a->isVisible() && !a->isSeparator()) captions.push_back(a->text().toStdString());
+    cliquerEntree(*menu, visu().TBXSubmenuViewPoint->menuAction());
+    QTimer::singleShot(100, [&] {
+      auto* vues = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      ASSERT_EQ(vues, visu().TBXSubmenuViewPoint);
+      sousMenuOuvert = true;
+      cliquerEntree(*vues, visu().TBXItemTop);
+    });
+  });
+  QTest::mouseClick(options, Qt::LeftButton);
+  tourner(400);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  const std::vector<std::string> attendus = {"View point and target", "Projection", "Drawing options", "Controls",
+                                             "Vizad elements", "All vizad", "Boat/Mast..", "Save config",
+                                             "Configurations", "Quick config menu", "M.Rules"};
+  EXPECT_EQ(captions, attendus);
+  EXPECT_TRUE(sousMenuOuvert);
+  const t_viewPoint apres = visu().Visionneuse3DSkeleton().GetViewPoint();
+  float ecart = 0;
+  for (size_t k = 0; k < 3; ++k) ecart += std::abs(apres.posOeil[k] - avant.posOeil[k]);
+  EXPECT_GT(ecart, 1e-3f);
+}
+
+TEST_F(PremiereHeure, EachDisplaySwitchChangesThePicture) {
+  const std::vector<uint8_t> base = rendre();
+  ASSERT_FALSE(base.empty());
+  for (QAction* a : {visu().TBXItemVolume, visu().TBXItemSkeleton, visu().TBXItemSeams, visu().TBXItemAllVizad,
+                     visu().TBXItemBoatMast, visu().TBXItemTrihedron}) {
+    SCOPED_TRACE(a->text().toStdString());
+    a->trigger();
+    const std::vector<uint8_t> change = rendre();
+    EXPECT_GT(differences(base, change), size_t(20));
+    a->trigger();
+    EXPECT_LE(differences(base, rendre()), size_t(4));
+  }
+}
+
+// ---- Measure tools
+
+TEST_F(PremiereHeure, Mesure3DShowsItsPointRowsAndTheDistanceBetweenTwoPickedPoints) {
+  QToolButton* b = bouton(fenetre().TBXToolbarMisc, fenetre().TBXItemMesure3D);
+  ASSERT_NE(b, nullptr);
+  QTest::mouseClick(b, Qt::LeftButton);
+  QWidget* panneau = fenetre().TBXAlignmentPanelMesure;
+  ASSERT_TRUE(panneau->isVisible());
+  // Two full point rows: each combo and its coordinates are inside the panel.
+  EXPECT_GE(panneau->height(), 65);
+  for (QWidget* w : {static_cast<QWidget*>(fenetre().CbPoint[0]), static_cast<QWidget*>(fenetre().CBPointInterne[1]),
+                     static_cast<QWidget*>(fenetre().Zp[1])}) {
+    EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+    EXPECT_TRUE(panneau->rect().contains(w->geometry())) << w->objectName().toStdString();
+  }
+  EXPECT_FALSE(fenetre().CbPoint[2]->isVisible());
+  EXPECT_LE(panneau->geometry().right(), fenetre().PanelContent->width());
+  EXPECT_LE(panneau->geometry().bottom(), fenetre().PanelContent->height());
+  QComboBox* p1 = fenetre().CbPoint[0];
+  QComboBox* p2 = fenetre().CbPoint[1];
+  ASSERT_GT(p1->count(), 2);
+  // Chosen with the keyboard as a user does: the first and the third name.
+  p1->setFocus();
+  QTest::keyClick(p1, Qt::Key_Down);
+  ASSERT_EQ(p1->currentIndex(), 0);
+  // The second combo took the same name (distance 0), then the next names down.
+  EXPECT_EQ(p2->currentText(), p1->currentText());
+  QTest::keyClick(p2, Qt::Key_Down);
+  QTest::keyClick(p2, Qt::Key_Down);
+  ASSERT_EQ(p2->currentIndex(), 2);
+  const t_vect3 a = fenetre().GetPositionPointMesure(p1->currentText().toStdString(), "");
+  const t_vect3 c = fenetre().GetPositionPointMesure(p2->currentText().toStdString(), "");
+  const double d = std::sqrt(double(c[0] - a[0]) * (c[0] - a[0]) + double(c[1] - a[1]) * (c[1] - a[1]) +
+                             double(c[2] - a[2]) * (c[2] - a[2]));
+  EXPECT_EQ(fenetre().DistP1P2->text().toStdString(), fenetre().TexteLongueurMesure(d));
+  EXPECT_FALSE(fenetre().Xp[0]->text().isEmpty());
+  // The angle mode shows the V rows.
+  QTest::mouseClick(fenetre().TBXLinkAngle, Qt::LeftButton);
+  EXPECT_TRUE(fenetre().CbPoint[3]->isVisible());
+  EXPECT_GE(panneau->height(), 120);
+  EXPECT_TRUE(panneau->rect().contains(fenetre().CbPoint[3]->geometry()));
+}
+
+TEST_F(PremiereHeure, Mesure2DKeepsTheFramingAndShowsItsViewButtonsInFull) {
+  TVisionneuse3D& v = visu().Visionneuse3DSkeleton();
+  ASSERT_EQ(v.ModeProjection(), MPPerspective);
+  const std::vector<uint8_t> perspective = rendre();
+  const double largeurVue = v.LargeurOrthoEquivalente();
+  QToolButton* b = bouton(fenetre().TBXToolbarMisc, fenetre().TBXItemMesure2D);
+  ASSERT_NE(b, nullptr);
+  QTest::mouseClick(b, Qt::LeftButton);
+  ASSERT_EQ(v.ModeProjection(), MPOrtho);
+  EXPECT_NEAR(v.LargeurChampOrtho(), largeurVue, largeurVue * 1e-3);
+  // Same framing: the drawn area keeps its size within a third.
+  auto dessines = [](const std::vector<uint8_t>& p_image) {
+    size_t n = 0;
+    for (size_t y = 0; y < size_t(kHauteur); ++y) {
+      const uint8_t* bord = &p_image[y * kLargeur * 4];
+      for (size_t x = 0; x < size_t(kLargeur); ++x) {
+        const uint8_t* p = &p_image[(y * kLargeur + x) * 4];
+        if (std::abs(p[0] - bord[0]) + std::abs(p[1] - bord[1]) + std::abs(p[2] - bord[2]) > 6) ++n;
+      }
+    }
+    return double(n);
+  };
+  const double avant = dessines(perspective), apres = dessines(rendre());
+  ASSERT_GT(avant, 50.0);
+  EXPECT_GT(apres, avant / 1.5);
+  EXPECT_LT(apres, avant * 1.5);
+  QWidget* vues = fenetre().TBXAlignmentPanelViews;
+  ASSERT_TRUE(vues->isVisible());
+  for (QToolButton* t : {fenetre().ImageViewSide, fenetre().ImageViewTop, fenetre().ImageViewBottom,
+                         fenetre().ImageViewLuff, fenetre().ImageViewLeech}) {
+    EXPECT_TRUE(vues->rect().contains(t->geometry())) << t->text().toStdString();
+    EXPECT_GE(t->width(), t->fontMetrics().horizontalAdvance(t->text())) << t->text().toStdString();
+  }
+  EXPECT_LE(vues->geometry().right(), fenetre().PanelContent->width());
+  // A view button moves the camera; switching off brings the perspective back.
+  const t_vect3 oeil = v.GetViewPoint().posOeil;
+  QTest::mouseClick(fenetre().ImageViewTop, Qt::LeftButton);
+  const t_vect3 dessus = v.GetViewPoint().posOeil;
+  EXPECT_GT(std::abs(dessus[0] - oeil[0]) + std::abs(dessus[1] - oeil[1]) + std::abs(dessus[2] - oeil[2]), 1e-3f);
+  QTest::mouseClick(b, Qt::LeftButton);
+  EXPECT_EQ(v.ModeProjection(), MPPerspective);
+  EXPECT_FALSE(vues->isVisible());
+}
+
+// ---- The main window
+
+TEST_F(PremiereHeure, TheTitleNamesTheOpenFile) {
+  EXPECT_EQ(fenetre().windowTitle().toStdString(), "sample.trj - Trimora-Viewer");
+}
+
+TEST_F(PremiereHeure, AgentCommandsAreHiddenAndTheRigMenuShowsOnlyWithConfigurators) {
+  EXPECT_FALSE(fenetre().TBXSubmenuItemNewSail->menuAction()->isVisible());
+  EXPECT_FALSE(fenetre().TBXItemEditCurrentSail->isVisible());
+  EXPECT_FALSE(fenetre().TBXItemExcelExport->isVisible());
+  // The menu does not appear and vanish on its first click: it shows what it holds now.
+  const bool visible = fenetre().TBXSubmenuItemRigConfig->menuAction()->isVisible();
+  emit fenetre().TBXSubmenuItemRigConfig->aboutToShow();
+  EXPECT_EQ(fenetre().TBXSubmenuItemRigConfig->menuAction()->isVisible(), visible);
+}
+
+// Every top-level window reached from the main window fits the screen's work area.
+TEST_F(PremiereHeure, WindowsOpenedFromTheMainWindowFitTheScreen) {
+  const QRect zone = fenetre().screen()->availableGeometry();
+  auto tient = [&zone](QWidget& w) {
+    const QRect g = w.frameGeometry();
+    return g.width() <= zone.width() && g.height() <= zone.height() && zone.adjusted(-4, -4, 4, 4).contains(g);
+  };
+  tourner(20);
+  EXPECT_TRUE(tient(fenetre())) << fenetre().frameGeometry().width() << "x" << fenetre().frameGeometry().height();
+  // The setup window, from "Setup" and from the route that opens it on its "Connection" page.
+  auto* setup = dynamic_cast<TFormSetupTrimora*>(FormSetupTrimora());
+  ASSERT_NE(setup, nullptr);
+  for (bool connexion : {false, true}) {
+    SCOPED_TRACE(connexion);
+    bool vu = false;
+    std::string onglet;
+    QTimer::singleShot(150, [&] {
+      vu = setup->isVisible();
+      EXPECT_TRUE(tient(*setup)) << setup->frameGeometry().width() << "x" << setup->frameGeometry().height();
+      // "Ok" and "Cancel" lie inside the window.
+      for (QWidget* b : {static_cast<QWidget*>(setup->TBXItemOK), static_cast<QWidget*>(setup->TBXItemCancel)})
+        EXPECT_TRUE(setup->rect().contains(QRect(b->mapTo(setup, QPoint(0, 0)), b->size())));
+      onglet = setup->TabBarPages->tabText(setup->TabBarPages->currentIndex()).toStdString();
+      QTest::mouseClick(setup->TBXItemCancel, Qt::LeftButton);
+    });
+    if (connexion)
+      fenetre().OuvrirReglagesConnexion();
+    else
+      fenetre().TBXItemSetupClick();
+    EXPECT_TRUE(vu);
+    EXPECT_EQ(onglet, connexion ? "Connection" : "3D View");
+  }
+}
+
+// ---- Every command
+
+// Closes whatever modal window or popup a command opened, noting it.
+struct t_fermeurModales {
+  QTimer minuterie;
+  std::vector<std::string> ouvertes;
+  t_fermeurModales() {
+    minuterie.setInterval(30);
+    QObject::connect(&minuterie, &QTimer::timeout, [this] {
+      if (QWidget* p = QApplication::activePopupWidget()) {
+        ouvertes.push_back(p->objectName().toStdString());
+        p->close();
+      } else if (QWidget* m = QApplication::activeModalWidget()) {
+        ouvertes.push_back(m->objectName().toStdString());
+        if (auto* d = qobject_cast<QDialog*>(m))
+          d->reject();
+        else
+          m->close();
+      }
+    });
+    minuterie.start();
+  }
+};
+
+void collecterActions(const QList<QAction*>& p_actions, std::vector<QAction*>& pv_actions) {
+  for (QAction* a : p_actions) {
+    if (a->isSeparator() || !a->isVisible() || !a->isEnabled()) continue;
+    if (QMenu* m = a->menu()) {
+      emit m->aboutToShow();
+      collecterActions(m->actions(), pv_actions);
+    } else {
+      pv_actions.push_back(a);
+    }
+  }
+}
+
+TEST_F(PremiereHeure, EveryEnabledCommandOfTheToolbarsAndMenusDoesSomethingVisible) {
+  // Commands that open a file dialog or reach the network are left to their own tests.
+  const std::set<std::string> nonParcourus = {
+      "TBXItemOpenProject", "TBXItemOpenProjectOnline", "TBXItemOpenTqv",     "TBXItemSave",
+      "TBXItemSaveOnline",  "TBXItemSaveTqv",           "TBXItemHalvoExport", "TBXItemCheckUpdates",
+      "TBXItemNews",        "TBXItemUpdate",            "TBXItemImportDrawing"};
+  std::vector<QAction*> actions;
+  for (QToolBar* barre : fenetre().findChildren<QToolBar*>())
+    if (barre->isVisible()) collecterActions(barre->actions(), actions);
+  for (QToolBar* barre : visu().findChildren<QToolBar*>())
+    if (barre->isVisible()) collecterActions(barre->actions(), actions);
+  ASSERT_GT(actions.size(), size_t(40));
+  t_fermeurModales fermeur;
+  std::vector<std::string> muettes;
+  for (QAction* a : actions) {
+    const std::string nom = a->objectName().toStdString();
+    if (nonParcourus.count(nom)) continue;
+    SCOPED_TRACE(nom + " \"" + a->text().toStdString() + "\"");
+    const bool coche = a->isChecked();
+    std::set<QWidget*> visibles;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible()) visibles.insert(w);
+    const size_t messages = dialogs.entries().size(), modales = fermeur.ouvertes.size();
+    const t_viewPoint vp = visu().Visionneuse3DSkeleton().GetViewPoint();
+    const int32_t versionScene = visu().Visionneuse3DSkeleton().Scene().NbEnfants();
+    EXPECT_NO_THROW(a->trigger());
+    tourner(40);
+    bool visible = a->isChecked() != coche || dialogs.entries().size() != messages || fermeur.ouvertes.size() != modales;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && !visibles.count(w)) visible = true;
+    const t_viewPoint apres = visu().Visionneuse3DSkeleton().GetViewPoint();
+    for (size_t k = 0; k < 3; ++k) visible = visible || apres.posOeil[k] != vp.posOeil[k];
+    visible = visible || apres.modeProjection != vp.modeProjection ||
+              visu().Visionneuse3DSkeleton().Scene().NbEnfants() != versionScene;
+    if (!visible) muettes.push_back(nom);
+    // No command leaves a shown widget of the main window without a size.
+    for (QWidget* w : fenetre().findChildren<QWidget*>())
+      if (w->isVisible() && !w->isWindow() && w->parentWidget() && w->parentWidget()->isVisible() &&
+          qobject_cast<QToolButton*>(w) == nullptr && w->layout() && (w->width() <= 0 || w->height() <= 0))
+        ADD_FAILURE() << w->objectName().toStdString() << " has no size";
+    // Toggled back, so that the next command starts from the sample as it opened.
+    if (a->isCheckable() && a->isChecked() != coche) a->trigger();
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && !visibles.count(w)) w->hide();
+    tourner(10);
+  }
+  for (const std::string& m : muettes) ADD_FAILURE() << "No visible effect: " << m;
+}
+
+}  // namespace main_window_first_hour_test
