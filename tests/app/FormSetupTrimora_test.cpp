@@ -81,7 +81,7 @@ std::string texteDe(QLineEdit* e) { return e->text().toStdString(); }
 
 using namespace FormSetupTrimora_test;
 
-TEST(FormSetupTrimora, ShowsFourTabsAnd3DViewFirstAndOpensConnectionWithoutATab) {
+TEST(FormSetupTrimora, ShowsFourTabsAnd3DViewFirstAndOpensConnectionUnderATabOfItsOwn) {
   Fenetre w;
   EXPECT_EQ(w.f.windowTitle(), "Setup");
   EXPECT_EQ(w.f.CaptionsOnglets(), (std::vector<std::string>{"Misc.", "3D View", "Units", "Email"}));
@@ -93,10 +93,12 @@ TEST(FormSetupTrimora, ShowsFourTabsAnd3DViewFirstAndOpensConnectionWithoutATab)
   w.f.Initialise(reglagesDeBase(), nullptr);
   w.f.SetActivePage(w.f.TabSheetConnection);
   EXPECT_EQ(w.f.ActivePage(), w.f.TabSheetConnection);
-  EXPECT_EQ(w.f.CaptionsOnglets().size(), 4u);
-  // Choosing a tab leaves the page that has none.
-  emit w.f.TabBarPages->tabBarClicked(2);
+  // The page shows under its own caption, not under the last tab's, until another tab is chosen.
+  EXPECT_EQ(w.f.CaptionsOnglets(), (std::vector<std::string>{"Misc.", "3D View", "Units", "Email", "Connection"}));
+  EXPECT_EQ(w.f.TabBarPages->currentIndex(), 4);
+  w.f.TabBarPages->setCurrentIndex(2);
   EXPECT_EQ(w.f.ActivePage(), w.f.TabSheetUnits);
+  EXPECT_EQ(w.f.CaptionsOnglets().size(), 4u);
 
   // Only the two shown panels of "Misc." and the clip-plane panel of "3D View" are visible.
   EXPECT_FALSE(w.f.PanelMiscAutres->isVisibleTo(w.f.TabSheetMisc));

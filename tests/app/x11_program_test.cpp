@@ -132,9 +132,9 @@ protected:
     const std::string env = "DISPLAY=" + affichage;
     wm = lancer({"openbox"}, {env});
     attendre(500);
-    exemple = (dossier / "sample.trj").string();
+    exemple = dossier / "sample.trj";
     ASSERT_TRUE(testsupport::WriteSampleProject(exemple));
-    const std::string maison = (dossier / "home").string();
+    const std::string maison = dossier / "home";
     fs::create_directories(maison);
     viewer = lancer({TRIMORA_VIEWER_EXE, exemple},
                     {env, "HOME=" + maison, "XDG_CONFIG_HOME=" + maison + "/.config",
@@ -182,13 +182,13 @@ TEST_F(ProgrammeX11, AClickOnTheOptionsButtonOfTheMaximisedWindowOpensItsMenu) {
           " click --repeat 2 --delay 80 1");
   attendre(800);
   const t_geometrie g = geometrie(affichage, principale);
-  const size_t avant = fenetresVisibles(affichage).size();
+  const size_t fenetresAvant = fenetresVisibles(affichage).size();
   // The button lies right of the quick bar, under the toolbars: try the rows below them.
   bool ouvert = false;
   for (int y = 36; y < 140 && !ouvert; y += 6) {
     xdotool("mousemove " + std::to_string(g.x + g.largeur - 20) + " " + std::to_string(g.y + y) + " click 1");
     attendre(300);
-    ouvert = fenetresVisibles(affichage).size() > avant;
+    ouvert = fenetresVisibles(affichage).size() > fenetresAvant;
     if (!ouvert) continue;
     // A menu window at the right edge, listing the options.
     xdotool("key Escape");

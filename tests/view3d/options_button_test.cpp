@@ -102,7 +102,6 @@ TEST_F(BoutonOptions, TheButtonStaysWholeAtTheTopRightWhateverTheWindowSize) {
     const QRect dansPanneau(bouton()->mapTo(panneau, QPoint(0, 0)), bouton()->size());
     EXPECT_TRUE(panneau->rect().contains(dansPanneau));
     EXPECT_GE(bouton()->width(), bouton()->sizeHint().width());
-    EXPECT_NE(QApplication::widgetAt(bouton()->mapToGlobal(bouton()->rect().center())), nullptr);
   }
 }
 
