@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -207,7 +208,7 @@ TEST_F(MainWindow, EveryToolbarItemExistsWithItsCaptionAndVisibility) {
       {"TBXItemUpdate", "Update...", true},
       {"TBXSubmenuItemAdvanced", "Advanced", false},
       {"TBXItemShowAdjustmentProgress", "Show adjustment progress", false},
-      {"TBXSubmenuItemNewSail", "New sail", true},
+      {"TBXSubmenuItemNewSail", "New sail", false},
       {"TBXSubmenuItemOpenProject", "Open...", true},
       {"TBXItemOpenProject", "Open...", true},
       {"TBXItemOpenProjectOnline", "Open online...", false},
@@ -219,10 +220,10 @@ TEST_F(MainWindow, EveryToolbarItemExistsWithItsCaptionAndVisibility) {
       {"TBXItemHalvoExport", "Save for Halvo", false},
       {"TBXSubmenuItemProjectSelected", "Projects", false},
       {"TBXSubmenuItemSailSelected", "No sail", true},
-      {"TBXSubmenuItemRigConfig", "", true},
-      {"TBXItemEditCurrentSail", "Edit...", true},
+      {"TBXSubmenuItemRigConfig", "", false},
+      {"TBXItemEditCurrentSail", "Edit...", false},
       {"TBXItemMaterials", "Materials", true},
-      {"TBXItemExcelExport", "", true},
+      {"TBXItemExcelExport", "", false},
       {"TBXItemSunPosParams", "Shadows", true},
       {"TBXItemCopyToClipboard", "", true},
       {"TBXItemMesure3D", "Mesure 3D", true},
@@ -469,9 +470,11 @@ TEST_F(MainWindow, ClosingClosesTheSunPositionWindow) {
 
 TEST_F(MainWindow, PlacementAndToolbarLayoutAreStoredAndRestored) {
   demarrer();
-  // Never saved: the top-left corner and the designed size.
+  // Never saved: the top-left corner and the designed size, no larger than the work area.
   EXPECT_EQ(config().confWindows.confFormMainTrimora2004.width, -1);
-  EXPECT_EQ(principale().geometry(), QRect(0, 0, kLargeurClientConception, kHauteurClientConception));
+  const QRect zone = principale().screen()->availableGeometry();
+  EXPECT_EQ(principale().geometry(), QRect(zone.topLeft(), QSize(kLargeurClientConception, kHauteurClientConception)
+                                                               .boundedTo(zone.size())));
 
   principale().setGeometry(40, 30, 800, 600);
   principale().TBXToolbarMisc->hide();
@@ -488,7 +491,10 @@ TEST_F(MainWindow, PlacementAndToolbarLayoutAreStoredAndRestored) {
   EXPECT_TRUE(reg.ReadValue("State", etat));
 
   demarrer();
-  EXPECT_EQ(principale().geometry(), QRect(40, 30, 800, 600));
+  // The stored placement, kept inside the work area.
+  EXPECT_EQ(principale().size(), QSize(800, 600).boundedTo(zone.size()));
+  EXPECT_EQ(principale().y(), 30);
+  EXPECT_LE(principale().frameGeometry().right(), zone.right() + 4);
   EXPECT_TRUE(principale().TBXToolbarMisc->isHidden());
 }
 

@@ -868,7 +868,8 @@ TEST_F(OuvertureProjet, TheVizadCaptionFollowsTheCurrentSail) {
   EXPECT_FALSE(f.TBXItemEditCurrentSail->isEnabled());
   ASSERT_EQ(ouvrir(projet("a.trj")), 0);
   EXPECT_EQ(f.TBXSubmenuItemSailSelected->title().toStdString(), "MAIN");
-  EXPECT_TRUE(f.TBXItemEditCurrentSail->isEnabled());
+  // Without agent mode "Edit..." is hidden, which disables it.
+  EXPECT_FALSE(f.TBXItemEditCurrentSail->isVisible());
   f.SetVoileCourante(nullptr, false);
   EXPECT_EQ(f.TBXSubmenuItemSailSelected->title().toStdString(), "Select sail");
   EXPECT_TRUE(f.TBXSubmenuItemSailSelected->menuAction()->isEnabled());

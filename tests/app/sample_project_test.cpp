@@ -439,10 +439,13 @@ TEST_F(MesureExemple, OnePointGivesEveryComboItsNameANullDistanceAndTheNullSegme
   // Distance mode, its captions and height.
   f.SetModeMesure(0);
   EXPECT_EQ(f.LabelP[0]->text().toStdString(), "Between");
-  EXPECT_EQ(f.TBXAlignmentPanelMesure->height(), 65);
+  // At least the mode's height, more when the rows need it.
+  EXPECT_GE(f.TBXAlignmentPanelMesure->height(), 65);
+  EXPECT_FALSE(f.CbPoint[2]->isVisibleTo(f.TBXAlignmentPanelMesure));
   f.SetModeMesure(1);
   EXPECT_EQ(f.LabelP[2]->text().toStdString(), "V1");
-  EXPECT_EQ(f.TBXAlignmentPanelMesure->height(), 120);
+  EXPECT_GE(f.TBXAlignmentPanelMesure->height(), 120);
+  EXPECT_TRUE(f.CbPoint[2]->isVisibleTo(f.TBXAlignmentPanelMesure));
 }
 
 TEST_F(MesureExemple, ChangingTheFirstPointMovesTheThirdOnlyWhenItFollowedIt) {

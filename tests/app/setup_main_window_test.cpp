@@ -128,7 +128,8 @@ TEST_F(SetupFenetrePrincipale, AMissingServerAddressOpensTheSetupOnItsConnection
   });
   fenetre().TBXItemOpenProjectOnlineClick();
   EXPECT_EQ(page, setup->TabSheetConnection);
-  EXPECT_EQ(onglets, (std::vector<std::string>{"Misc.", "3D View", "Units", "Email"}));
+  // The page shows under a tab of its own.
+  EXPECT_EQ(onglets, (std::vector<std::string>{"Misc.", "3D View", "Units", "Email", "Connection"}));
   EXPECT_EQ(config().BrevixConnection.ServerURL, "https://files.example.org");
   EXPECT_TRUE(publie);
 }

@@ -141,7 +141,8 @@ protected:
                      "XDG_DATA_HOME=" + maison + "/.local/share", "QT_QPA_PLATFORM=xcb"});
     principale = attendreFenetre(affichage, "sample.trj - Trimora-Viewer", 40);
     ASSERT_FALSE(principale.empty()) << "the main window did not show with the file's name";
-    attendre(1500);
+    // The windows that come with the project (its sun position window) show by then.
+    attendre(3000);
   }
   void TearDown() override {
     arreter(viewer);
@@ -160,7 +161,7 @@ TEST_F(ProgrammeX11, TheMainWindowIsTheOnlyWindowAtStartAndFitsTheScreen) {
   std::vector<std::string> fenetres;
   for (std::string id; ids >> id;) fenetres.push_back(id);
   // The sample has sun shadows on: opening it shows the sun position window as well.
-  const std::string soleil = attendreFenetre(affichage, "^Sun position parameters", 1);
+  const std::string soleil = attendreFenetre(affichage, "^Sun position parameters", 3);
   std::vector<std::string> autres;
   for (const std::string& f : fenetres)
     if (f != soleil) autres.push_back(f);

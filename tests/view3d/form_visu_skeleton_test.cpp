@@ -458,7 +458,9 @@ TEST_F(FormVisuSkeleton, QuickBarWidthAddsTheCameraToolbarOnlyWithACamera) {
   f.ReconstruireScene();
   EXPECT_TRUE(f.TBXToolbarQuickCam->isHidden());
   EXPECT_EQ(f.TBXAlignmentPanelQuickBar->width(), largeurConfig);
-  EXPECT_EQ(f.TBXAlignmentPanelQuickBar->x(), 800 - largeurConfig - 64);
+  // Left of the options panel, 64 wide or as wide as its button needs.
+  EXPECT_GE(f.LargeurPanneauOptions(), 64);
+  EXPECT_EQ(f.TBXAlignmentPanelQuickBar->x(), 800 - largeurConfig - f.LargeurPanneauOptions());
   f.ajouterCamera = true;
   f.ReconstruireScene();
   EXPECT_FALSE(f.TBXToolbarQuickCam->isHidden());
