@@ -1,6 +1,9 @@
 #include "config/settings_path_defaults.h"
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
+#include <system_error>
 
 #include "config/UnitTypeTrimora2004.h"
 #include "platform/system_folders.h"
@@ -65,15 +68,49 @@ std::string DefaultPanelEditor(const std::string& p_programFolder) {
   return (cut == std::string::npos ? std::string() : p_programFolder.substr(0, cut)) + kPanelEditor;
 }
 
+namespace {
+
+// A value an earlier version stored from the program's own folder is that default, not
+// a folder the user chose.
+bool estAncienDefaut(const std::string& p_valeur, const std::string& p_ancien) {
+  return !p_valeur.empty() && (p_valeur == p_ancien || p_valeur == WithTrailingDelimiter(p_ancien));
+}
+
+// The per-user folder of a default, created, with what the program ships there.
+void preparerDefautUtilisateur(const std::string& p_valeur, const char* p_sousChemin, bool p_dossier) {
+  std::error_code ec;
+  const std::string source = WithTrailingDelimiter(DossierDonneesProgramme()) + p_sousChemin;
+  std::filesystem::create_directories(p_dossier ? p_valeur : FolderOf(p_valeur), ec);
+  CopierManquants(source, p_valeur);
+}
+
+}  // namespace
+
 void ApplyPathDefaults(t_configTrimora2004& p_config, const std::string& p_install, bool p_isTrimoraViewer) {
   PathsRecord& paths = p_config.f_config.Paths;
-  std::string install = WithTrailingDelimiter(p_install.empty() ? DossierProgramme() : p_install);
-  if (paths.PanelEditor.empty()) paths.PanelEditor = DefaultPanelEditor(WithTrailingDelimiter(DossierProgramme()));
+  // Without an installation folder named in the settings, the defaults are per-user
+  // folders: the program's own folder is not writable once installed.
+  const bool parUtilisateur = p_install.empty();
+  const std::string install = WithTrailingDelimiter(parUtilisateur ? DossierDonneesUtilisateur() : p_install);
+  const std::string programme = WithTrailingDelimiter(DossierProgramme());
+  if (paths.PanelEditor.empty()) paths.PanelEditor = DefaultPanelEditor(programme);
+  const std::string ancienModeles = FolderOf(programme + kInstallDefaults[0].belowInstall) + kTemplatesFileName;
+  if (parUtilisateur && estAncienDefaut(paths.ProductionDetailsTemplatesFile, ancienModeles))
+    paths.ProductionDetailsTemplatesFile.clear();
   for (const t_defautChemin& d : kInstallDefaults) {
     std::string& value = paths.*d.field;
-    if (value.empty()) value = install + d.belowInstall;
-    if (d.field == &PathsRecord::MaterialsFile && paths.ProductionDetailsTemplatesFile.empty())
+    if (parUtilisateur && estAncienDefaut(value, programme + d.belowInstall)) value.clear();
+    if (value.empty()) {
+      value = install + d.belowInstall;
+      const bool dossier = std::find(kFolderFields.begin(), kFolderFields.end(), d.field) != kFolderFields.end();
+      if (parUtilisateur) preparerDefautUtilisateur(value, d.belowInstall, dossier);
+    }
+    if (d.field == &PathsRecord::MaterialsFile && paths.ProductionDetailsTemplatesFile.empty()) {
       paths.ProductionDetailsTemplatesFile = FolderOf(paths.MaterialsFile) + kTemplatesFileName;
+      if (parUtilisateur && FolderOf(paths.MaterialsFile) == FolderOf(install + d.belowInstall))
+        CopierManquants(FolderOf(WithTrailingDelimiter(DossierDonneesProgramme()) + d.belowInstall) + kTemplatesFileName,
+                        paths.ProductionDetailsTemplatesFile);
+    }
   }
   if (paths.TempFolder.empty() || !DossierExiste(paths.TempFolder) || !IsFolderWritable(paths.TempFolder))
     p_config.SetDefaultTempFolder(p_isTrimoraViewer);

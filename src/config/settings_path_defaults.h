@@ -1,14 +1,18 @@
 #pragma once
-// The paths a first run starts from: files and folders of the installation, the editor
-// installed beside the program, a writable temporary folder, folders ending with "/".
+// The paths a first run starts from: files and folders of the installation (per-user
+// folders unless the settings name one), the editor installed beside the program, a
+// writable temporary folder, folders ending with "/".
 
 #include <string>
 
 class t_configTrimora2004;
 
-// Fills the empty path fields from the installation folder p_install (the program's folder
-// when empty), replaces a temporary folder that is missing or not writable by the
-// flavour's own, and ends every non-empty folder field with a delimiter.
+// Fills the empty path fields from the installation folder p_install. When it is empty
+// they go to the per-user data folder (DossierDonneesUtilisateur), created and seeded
+// with the files the program ships (DossierDonneesProgramme) that it lacks; a value that
+// an earlier version stored from the program's own folder counts as empty. Replaces a
+// temporary folder that is missing or not writable by the flavour's own, and ends every
+// non-empty folder field with a delimiter.
 void ApplyPathDefaults(t_configTrimora2004& p_config, const std::string& p_install, bool p_isTrimoraViewer);
 
 // The panel editor beside the suite: the program's folder cut before its first "Trimora".

@@ -111,6 +111,39 @@ std::string DossierSpecial(int32_t identifiant) {
 
 bool DossierExiste(const std::string& chemin) { return isDirectory(chemin); }
 
+namespace {
+const char* const kNomDossierProgramme = "trimora-viewer";
+}  // namespace
+
+std::string DossierDonneesUtilisateur() {
+  return xdgBase("XDG_DATA_HOME", ".local/share") + "/" + kNomDossierProgramme;
+}
+
+std::string DossierEtatUtilisateur() {
+  return xdgBase("XDG_STATE_HOME", ".local/state") + "/" + kNomDossierProgramme;
+}
+
+std::string DossierDonneesProgramme() {
+  const std::string programme = DossierProgramme();
+  const std::string installe = fs::path(programme).parent_path().string() + "/share/" + kNomDossierProgramme;
+  if (fs::path(programme).filename() == "bin" && isDirectory(installe)) return installe;
+  return programme;
+}
+
+bool CopierManquants(const std::string& p_source, const std::string& p_cible) {
+  std::error_code ec;
+  if (fs::is_regular_file(p_source, ec)) {
+    if (fs::exists(p_cible, ec)) return true;
+    fs::create_directories(fs::path(p_cible).parent_path(), ec);
+    return fs::copy_file(p_source, p_cible, fs::copy_options::skip_existing, ec) || fs::exists(p_cible);
+  }
+  if (!isDirectory(p_source)) return true;
+  bool ok = !fs::create_directories(p_cible, ec) ? isDirectory(p_cible) : true;
+  for (fs::directory_iterator it(p_source, ec), end; !ec && it != end; it.increment(ec))
+    ok = CopierManquants(it->path().string(), (fs::path(p_cible) / it->path().filename()).string()) && ok;
+  return ok && !ec;
+}
+
 bool HasWildcards(std::string_view mask) { return mask.find_first_of("*?") != std::string_view::npos; }
 
 bool MatchesFileMask(std::string_view name, std::string_view mask) {

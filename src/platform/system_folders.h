@@ -44,3 +44,21 @@ bool MatchesFileMask(std::string_view name, std::string_view mask);
 
 // Whether the pattern holds a wildcard.
 bool HasWildcards(std::string_view mask);
+
+// The program's per-user data folder: $XDG_DATA_HOME/trimora-viewer, else
+// $HOME/.local/share/trimora-viewer; without a trailing "/". Not created here.
+std::string DossierDonneesUtilisateur();
+
+// The program's per-user state folder (its log): $XDG_STATE_HOME/trimora-viewer, else
+// $HOME/.local/state/trimora-viewer; without a trailing "/". Not created here.
+std::string DossierEtatUtilisateur();
+
+// The data shipped with the program: "share/trimora-viewer" beside the "bin" folder of
+// an installed program when it exists, else the program's own folder; without a
+// trailing "/".
+std::string DossierDonneesProgramme();
+
+// Copies p_source (a file, or a folder and everything below it) to p_cible, leaving every
+// file that p_cible already has as it is, and creating the folders on the way. False
+// when something could not be copied.
+bool CopierManquants(const std::string& p_source, const std::string& p_cible);

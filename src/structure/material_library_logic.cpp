@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
+#include <system_error>
 #include <utility>
 
 #include "config/UnitTrimoraSoftware.h"
@@ -208,16 +210,37 @@ void t_materialLibraryLogic::SetCurrentLibraryModified() {
   else f_libraryModifiedSourceMainLibrary = true;
 }
 
+namespace {
+
+// Writes the list, its folder created when missing; the reason when it could not be.
+bool enregistrerListe(const t_materialList& p_liste, const std::string& p_fichier, const std::string& p_separateur) {
+  try {
+    if (p_fichier.empty()) throw std::runtime_error("No file is set for this library.");
+    std::error_code ec;
+    const std::filesystem::path dossier = std::filesystem::path(p_fichier).parent_path();
+    if (!dossier.empty()) std::filesystem::create_directories(dossier, ec);
+    p_liste.SaveMaterialListToFile(p_fichier, p_separateur);
+    return true;
+  } catch (const std::exception& e) {
+    ShowMessage(e.what());
+    return false;
+  }
+}
+
+}  // namespace
+
 void t_materialLibraryLogic::SaveMainLibrary() {
-  f_materialListSourceMainLibrary->SaveMaterialListToFile(fichierPrincipal(),
-                                                          f_separateurColonnesFichierSourceMainLibrary);
+  if (!enregistrerListe(*f_materialListSourceMainLibrary, fichierPrincipal(),
+                        f_separateurColonnesFichierSourceMainLibrary))
+    return;
   MessageDlg("Trimora main material library saved.", mtInformation, boutons(mbOK));
   f_libraryModifiedSourceMainLibrary = false;
 }
 
 void t_materialLibraryLogic::SaveProjectLibrary() {
-  f_materialListSourceProject->SaveMaterialListToFile(f_FilenameProjectMaterialLibrary,
-                                                      f_separateurColonnesFichierSourceProject);
+  if (!enregistrerListe(*f_materialListSourceProject, f_FilenameProjectMaterialLibrary,
+                        f_separateurColonnesFichierSourceProject))
+    return;
   MessageDlg("Project material library saved.", mtInformation, boutons(mbOK));
   f_libraryModifiedSourceProject = false;
 }

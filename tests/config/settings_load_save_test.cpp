@@ -126,8 +126,8 @@ TEST_F(SettingsLoadSaveTest, OtherFlavourHasItsOwnDisplayConfigurationsAndTempor
   EXPECT_TRUE(DossierExiste(r.Paths.TempFolder));
 }
 
-TEST_F(SettingsLoadSaveTest, EmptyPathsTakeDefaultsBuiltOnTheProgramFolder) {
-  const std::string p = ProgramFolder() + "/";
+TEST_F(SettingsLoadSaveTest, EmptyPathsTakeDefaultsInTheUserDataFolder) {
+  const std::string p = DossierDonneesUtilisateur() + "/";
   t_configRecord r = Defaults();
   EXPECT_EQ(r.Paths.MaterialsFile, p + "Elements/Materials.csv");
   EXPECT_EQ(r.Paths.ProductionDetailsTemplatesFile, p + "Elements/ProdDetailsTemplate.kvt");
