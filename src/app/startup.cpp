@@ -25,6 +25,9 @@
 #include "app/viewer_windows.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "foundation/Unit_Logger.h"
+#include "foundation/ke_TOOLS.h"
+#include "platform/registry.h"
+#include "platform/text_basics.h"
 #include "platform/system_folders.h"
 #include "platform/qt/form_work_progress_status.h"
 #include "platform/qt/mouse3d_spnav.h"
@@ -159,10 +162,12 @@ int RunViewer(int argc, char** argv) {
                  "(no DISPLAY or WAYLAND_DISPLAY is set).\n");
     return kExitNoDisplay;
   }
-  // The log file beside the program, without a day in its name.
+  // The log in the user's state folder; DEBUG lines when the environment or the setting asks.
   TSingletonLogger* logger = TSingletonLogger::Create();
-  logger->AddAppender(std::make_shared<TFileAppender>(DossierProgramme() + "/log.txt", false));
+  std::shared_ptr<TFileAppender> journal = CreerJournalProgramme(DossierEtatUtilisateur(), JournalDebugDemande());
+  logger->AddAppender(journal);
   ConnectPlatformWarningsToLogger();
+  LogToAttachedAppenders(INFO_LEVEL, "Main", "Started");
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Trimora-Viewer"));
@@ -213,6 +218,8 @@ int RunViewer(int argc, char** argv) {
   TrimoraSoftware->f_softwareTitle = "Trimora-Viewer";
   TrimoraSoftware->f_compileDate = std::to_string(kVersionViewer);
   TrimoraSoftware->LoadConfiguration(kViewerRegistryPath);
+  if (LowerCase(LireChaineRegistre(HKEY_CURRENT_USER, std::string(kViewerRegistryPath) + "Log", "Level")) == "debug")
+    journal->setMinLogLevel(DEBUG_LEVEL);
   // The 3D mouse is reached through the space-mouse daemon when the user has turned it on.
   if (TrimoraSoftware->Config().View3D.Use3DConnexionDevice) SetFabriqueSouris3D(FabriqueSouris3DSpnav());
   QApplication::setApplicationDisplayName(QStringLiteral("Trimora-Viewer"));

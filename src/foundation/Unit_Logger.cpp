@@ -1,9 +1,15 @@
 #include "foundation/Unit_Logger.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "foundation/number_format.h"
 #include "platform/log_hook.h"
@@ -58,8 +64,24 @@ bool writeAndClose(std::FILE* f, const std::string& bytes) {
   return ok;
 }
 
-// Opens for appending, creating the file when missing.
-std::FILE* openForAppend(const std::string& fileName) { return std::fopen(fileName.c_str(), "ab"); }
+// Opens for appending, creating the file when missing; a log may tell what the user
+// opened, so no one else reads it.
+std::FILE* openForAppend(const std::string& fileName) {
+  const int fd = ::open(fileName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return nullptr;
+  ::fchmod(fd, 0600);
+  std::FILE* f = ::fdopen(fd, "ab");
+  if (!f) ::close(fd);
+  return f;
+}
+
+// Moves the file aside to its name + ".1" once it reached the limit.
+void rotateIfFull(const std::string& fileName, int64_t limit) {
+  if (limit <= 0) return;
+  struct stat st {};
+  if (::stat(fileName.c_str(), &st) != 0 || st.st_size < limit) return;
+  std::rename(fileName.c_str(), (fileName + ".1").c_str());
+}
 
 // The extension of a file name: from its last "." after the last "/", "" when none.
 std::string extensionOf(const std::string& name) {
@@ -279,6 +301,30 @@ void TFileAppender::append(TLogLevel p_LogLevel, const std::string& p_sender, co
   std::vector<std::string> lines;
   if (first) lines.push_back(LogSeparatorLine());
   lines.push_back(FormatLogLine(loggerNow(), p_LogLevel, p_sender, p_log));
-  std::FILE* file = openForAppend(GetFileName());
+  const std::string name = GetFileName();
+  rotateIfFull(name, f_tailleMax);
+  std::FILE* file = openForAppend(name);
   if (!file || !writeAndClose(file, encodedLines(lines))) f_error = true;
+}
+
+// ---- The program's log ----
+
+bool JournalDebugDemande() {
+  const char* v = std::getenv("TRIMORA_LOG");
+  if (!v) return false;
+  std::string t(v);
+  std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return t == "debug";
+}
+
+std::shared_ptr<TFileAppender> CreerJournalProgramme(const std::string& p_dossier, bool p_debug) {
+  // Each missing folder of the path is made for the user only.
+  for (size_t at = p_dossier.find('/', 1); ; at = p_dossier.find('/', at + 1)) {
+    ::mkdir(p_dossier.substr(0, at).c_str(), 0700);
+    if (at == std::string::npos) break;
+  }
+  auto appender = std::make_shared<TFileAppender>(p_dossier + "/log.txt", false);
+  appender->f_tailleMax = kTailleMaxJournal;
+  appender->setMinLogLevel(p_debug ? DEBUG_LEVEL : INFO_LEVEL);
+  return appender;
 }

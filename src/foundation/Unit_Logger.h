@@ -150,5 +150,17 @@ public:
   bool f_day_roll = false;
   TLogLevel f_level = DEBUG_LEVEL;
   bool f_error = false;
+  // Size at which the file is moved aside to its name + ".1" (replacing an older one)
+  // before the next line; 0: it grows without limit.
+  int64_t f_tailleMax = 0;
   std::unique_ptr<TThreadFileWriter> f_writer;
 };
+
+// The program's log: "log.txt" in p_dossier (created, readable by the user only), moved
+// aside at kTailleMaxJournal with one old file kept; DEBUG lines only with p_debug.
+// The caller attaches it.
+inline constexpr int64_t kTailleMaxJournal = 5 * 1024 * 1024;
+std::shared_ptr<TFileAppender> CreerJournalProgramme(const std::string& p_dossier, bool p_debug);
+
+// Whether the environment asks for DEBUG lines: TRIMORA_LOG=debug (any case).
+bool JournalDebugDemande();

@@ -47,16 +47,15 @@ int demarrerPuisArreter() {
   const std::string home = std::string(TRIMORA_TEST_WORK_DIR) + "/viewer_home";
   std::system(("rm -rf '" + home + "' && mkdir -p '" + home + "'").c_str());
   const std::string commande = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen HOME='" + home +
-                               "' XDG_CONFIG_HOME='" + home + "/config' timeout -s TERM 4 '" + TRIMORA_VIEWER_EXE +
+                               "' XDG_CONFIG_HOME='" + home + "/config' XDG_STATE_HOME='" + home +
+                               "/state' timeout -s TERM 4 '" + TRIMORA_VIEWER_EXE +
                                "' > /dev/null 2>&1";
   const int brut = std::system(commande.c_str());
   return WIFEXITED(brut) ? WEXITSTATUS(brut) : -1;
 }
 
-TEST(Startup, TheViewerStartsAndRunsUntilStoppedLoggingBesideItself) {
-  std::string journal = TRIMORA_VIEWER_EXE;
-  journal = journal.substr(0, journal.rfind('/') + 1) + "log.txt";
-  std::remove(journal.c_str());
+TEST(Startup, TheViewerStartsAndRunsUntilStoppedLoggingInTheUserStateFolder) {
+  const std::string journal = std::string(TRIMORA_TEST_WORK_DIR) + "/viewer_home/state/trimora-viewer/log.txt";
   EXPECT_EQ(demarrerPuisArreter(), 124);
   FILE* f = std::fopen(journal.c_str(), "rb");
   EXPECT_NE(f, nullptr) << journal;
