@@ -1,5 +1,7 @@
 #include "app/UnitTrimoraProjectViewer.h"
 
+#include "platform/desktop_integration.h"
+
 #include "platform/streams.h"
 
 #include <QAction>
@@ -155,6 +157,8 @@ void TFormTrimoraProjectViewer::FormCreate() {
   }
   f_formOnline = std::make_unique<TFormTrimoraViewerOnline>(this);
   f_formOnline->FormCreate();
+  // The news page goes to the desktop's browser; the user learns when none answers.
+  f_formOnline->f_ouvrirAdresse = OuvrirAvecBureauOuSignaler;
   // 9.
   if (LireModeLigneCommande(f_arguments).enregistrerAssociation && f_enregistrerAssociation)
     f_enregistrerAssociation("trj");

@@ -1,16 +1,28 @@
 #include "platform/desktop_integration.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cctype>
+#include <chrono>
+#include <memory>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
 #include "platform/atomic_write.h"
+#include "platform/dialogs.h"
+#include "platform/process_messages.h"
 #include "platform/log_hook.h"
 #include "platform/processes.h"
 #include "platform/system_folders.h"
+
+extern char** environ;
 
 namespace {
 
@@ -150,4 +162,51 @@ bool EnregistrerAssociationBureau(const t_associationBureau& p_association,
   if (desktopEcrit) lancer("update-desktop-database", {applications});
   if (mimeEcrit) lancer("update-mime-database", {mime});
   return desktopEcrit || mimeEcrit;
+}
+
+namespace {
+
+// How long the opener may take to say it failed: xdg-open gives up at once when no
+// program answers, while a browser it starts may run for hours.
+constexpr std::chrono::milliseconds kAttenteOuvreur{3000};
+constexpr std::chrono::milliseconds kPasAttenteOuvreur{20};
+constexpr int kStatutEnCours = -1000;
+
+}  // namespace
+
+bool OuvrirAvecBureau(const std::string& p_cible) {
+  if (p_cible.empty() || p_cible.front() == '-' || !FichierExisteDansPath("xdg-open")) return false;
+  std::vector<std::string> arguments = {"xdg-open", p_cible};
+  std::vector<char*> argv;
+  for (std::string& a : arguments) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (::posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ) != 0) return false;
+  // A waiter reaps the opener whenever it ends; the caller reads its status while it waits.
+  auto statut = std::make_shared<std::atomic<int>>(kStatutEnCours);
+  std::thread([pid, statut] {
+    int s = 0;
+    while (::waitpid(pid, &s, 0) < 0 && errno == EINTR) {
+    }
+    statut->store(WIFEXITED(s) ? WEXITSTATUS(s) : 128);
+  }).detach();
+  const auto fin = std::chrono::steady_clock::now() + kAttenteOuvreur;
+  while (statut->load() == kStatutEnCours && std::chrono::steady_clock::now() < fin) {
+    ProcessMessages();
+    std::this_thread::sleep_for(kPasAttenteOuvreur);
+  }
+  const int s = statut->load();
+  if (s != kStatutEnCours && s != 0)
+    LogPlatformWarning(kEmetteurBureau, "xdg-open could not open " + p_cible + " (status " + std::to_string(s) + ")");
+  return s == kStatutEnCours || s == 0;
+}
+
+std::string TexteEchecOuvertureBureau(const std::string& p_cible) {
+  return "The desktop could not open \"" + p_cible + "\".\r\nNo program to open it was found (xdg-open failed).";
+}
+
+bool OuvrirAvecBureauOuSignaler(const std::string& p_cible) {
+  if (OuvrirAvecBureau(p_cible)) return true;
+  ShowMessage(TexteEchecOuvertureBureau(p_cible));
+  return false;
 }

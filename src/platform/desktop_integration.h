@@ -38,3 +38,15 @@ using t_lanceurRafraichissement = std::function<void(const std::string&, const s
 // through the logger and leaves the rest untouched.
 bool EnregistrerAssociationBureau(const t_associationBureau& p_association,
                                   const t_lanceurRafraichissement& p_lanceur = {});
+
+// Hands a web address or a file to the desktop's opener (xdg-open on PATH) and waits a
+// short while for its answer, processing messages: false when there is no opener or it
+// reported a failure within that time. An opener still running then is taken to have
+// handed the target on.
+bool OuvrirAvecBureau(const std::string& p_cible);
+
+// The same; a failure is shown to the user with the message naming the target.
+bool OuvrirAvecBureauOuSignaler(const std::string& p_cible);
+
+// The message shown when the desktop could not open the target.
+std::string TexteEchecOuvertureBureau(const std::string& p_cible);
