@@ -144,6 +144,11 @@ public:
   // set on entry gives kOuvertureMotDePasse without reading).
   int32_t OuvrirProjet(const std::string& p_fichier, TMemoryStream* p_flux, bool p_demanderTqv,
                        bool p_memoriserFichier);
+  // The project now lives in p_fichier (saved there): its name, the last opened file, not
+  // modified, and the title.
+  void ProjetEnregistreSous(const std::string& p_fichier);
+  // The title: the open project's file name and the program's name.
+  void MajTitreFenetre();
   void SetVoileCourante(t_VoileSk* p_voile, bool p_garderPointDeVue);
   void ChargerMRules(const std::string& p_fichier);
   void AjouterProjetCharge(bool p_ajoute, const std::string& p_fichier);
@@ -664,9 +669,21 @@ private:
   void afficherLogoBibliotheque();
   // Opening steps (main_window_opening.cpp).
   void viderAffichageAvantLecture();
-  int32_t lireProjet(TMemoryStream& p_copie, const std::string& p_fichier, bool p_ajouter, std::string& pv_version);
+  int32_t lireProjet(const std::vector<uint8_t>& p_octets, const std::string& p_fichier,
+                     std::unique_ptr<t_TrimoraViewerProject>& pv_candidat, std::string& pv_version);
+  static std::vector<uint8_t> octetsAOuvrir(const std::string& p_fichier, TMemoryStream* p_flux);
+  int32_t lireDans(t_TrimoraViewerProject& p_projet, const std::vector<uint8_t>& p_octets,
+                   const std::string& p_fichier, bool p_ajout, std::string& pv_version);
+  void afficherPremiereVoile(bool p_lu);
+  int32_t mettreEnPlaceProjet(std::unique_ptr<t_TrimoraViewerProject> p_candidat, const std::vector<uint8_t>& p_octets,
+                              const std::string& p_fichier);
+  int32_t installerProjet(std::unique_ptr<t_TrimoraViewerProject> p_candidat, const std::vector<uint8_t>& p_octets,
+                          const std::string& p_fichier, bool p_ajouter);
+  // Whether the new content joins the open project: the user's answer when the open
+  // project has a rig; never in batch mode, where no one answers.
+  bool ajouterAuProjetOuvert(const std::string& p_question, const std::string& p_boutonAjout);
   bool verifierMotDePasse(const t_TrimoraViewerProject& p_projet);
-  void afficherEchecLecture(int32_t p_resultat, const std::string& p_version);
+  void afficherEchecLecture(int32_t p_resultat, const std::string& p_version, const std::string& p_fichier);
   void preparerBateau(t_bateau& p_bateau);
   // Hands the adjustment window the current sail, its boat and the sail's index.
   void remettreAjustementSurVoileCourante();
@@ -679,6 +696,10 @@ private:
   void demanderTqvAssocie(const std::string& p_fichier);
   void importerDxfDepose(const std::string& p_fichier, int32_t p_rang, bool& pv_memesReglages,
                          t_parametresImportDxf& pv_parametres);
+  // Imports a dropped drawing into the boat; true when it added an element.
+  bool importerDessinDans(t_bateau& p_bateau, const std::string& p_fichier, int32_t p_rang, bool p_memesReglages,
+                          t_parametresImportDxf& pv_parametres);
+  static void deplacerElementsRig(t_bateau& p_source, t_bateau& p_cible);
   bool projetAvecRig() const;
   std::string dossierInitial(const char* p_extension);
   void creerMinuteries();

@@ -172,6 +172,23 @@ void TFormTrimoraProjectViewer::TBXItemOpenTqvClick() {
 }
 
 // ---------------------------------------------------------------------------------------
+// Saved under a name
+
+void TFormTrimoraProjectViewer::ProjetEnregistreSous(const std::string& p_fichier) {
+  f_nomFichierProjet = p_fichier;
+  if (t_configRecord* c = configFichiers()) c->Paths.LastOpenedFile = p_fichier;
+  f_projetModifie = false;
+  MajTitreFenetre();
+}
+
+void TFormTrimoraProjectViewer::MajTitreFenetre() {
+  std::string titre = "Trimora-Viewer";
+  if (f_projet && !f_nomFichierProjet.empty())
+    titre = std::filesystem::path(f_nomFichierProjet).filename().string() + " - " + titre;
+  setWindowTitle(QString::fromStdString(titre));
+}
+
+// ---------------------------------------------------------------------------------------
 // Online opening
 
 namespace {
@@ -303,42 +320,57 @@ void TFormTrimoraProjectViewer::WMDropFiles(TMessage& p_message) {
 
 void TFormTrimoraProjectViewer::importerDxfDepose(const std::string& p_fichier, int32_t p_rang,
                                                   bool& pv_memesReglages, t_parametresImportDxf& pv_parametres) {
-  // 1.
-  bool ajouter = false;
-  if (projetAvecRig())
-    ajouter = MessageDlgBoutons("Add elements to current project or replace the current project?", mtConfirmation,
-                                mbYesNo, "", mrNone, {}, {"Add elements", "Replace"}) == mrYes;
-  // 2.
+  if (p_rang == 1)
+    pv_memesReglages = MessageDlg("Use same settings for all the files to load?", mtConfirmation, mbYesNo) == mrYes;
+  // The drawing is imported into a boat of its own first: one that cannot be read leaves
+  // the open project as it was, and no question is asked about it.
+  auto dessin = std::make_unique<t_bateau>();
+  if (!importerDessinDans(*dessin, p_fichier, p_rang, pv_memesReglages, pv_parametres)) return;
+  const bool ajouter =
+      ajouterAuProjetOuvert("Add elements to current project or replace the current project?", "Add elements");
   if (ajouter) {
     TBXSubmenuItemProjectSelected->menuAction()->setVisible(true);
+    deplacerElementsRig(*dessin, *GetBateauCourant());
   } else {
     SetVoileCourante(nullptr, false);
     if (f_visu) f_visu->SetBateau(nullptr);
     f_projet = std::make_unique<t_TrimoraViewerProject>();
-    f_projet->f_bateaux->ajouter(std::make_unique<t_bateau>());
+    f_projet->f_bateaux->ajouter(std::move(dessin));
   }
-  // 3.
-  t_bateau* bateau = GetBateauCourant();
-  if (!bateau) {
-    f_projet->f_bateaux->ajouter(std::make_unique<t_bateau>());
-    bateau = GetBateauCourant();
-  }
-  if (f_visu) f_visu->SetBateau(bateau);
-  // 4.
-  if (p_rang == 1)
-    pv_memesReglages = MessageDlg("Use same settings for all the files to load?", mtConfirmation, mbYesNo) == mrYes;
-  // 5.
+  if (f_visu) f_visu->SetBateau(GetBateauCourant());
+  AjouterProjetCharge(ajouter, p_fichier);
+  RafraichirAffichage();
+}
+
+bool TFormTrimoraProjectViewer::importerDessinDans(t_bateau& p_bateau, const std::string& p_fichier, int32_t p_rang,
+                                                   bool p_memesReglages, t_parametresImportDxf& pv_parametres) {
   pv_parametres.pointsAttache = false;
   pv_parametres.cables = false;
   pv_parametres.interactif = false;
-  if (p_rang == 0 || !pv_memesReglages) pv_parametres.simplifier = true;
+  if (p_rang == 0 || !p_memesReglages) pv_parametres.simplifier = true;
+  const int32_t avant = p_bateau.Rig() ? p_bateau.Rig()->NbEnfants() : 0;
   if (f_importerDxfDansBateau)
-    f_importerDxfDansBateau(*bateau, p_fichier, pv_parametres);
+    f_importerDxfDansBateau(p_bateau, p_fichier, pv_parametres);
   else
-    ImporterDxfDansBateau(*bateau, p_fichier, pv_parametres, /*p_silencieux=*/f_modeBatch >= 0);
-  // 6.
-  AjouterProjetCharge(ajouter, p_fichier);
-  RafraichirAffichage();
+    ImporterDxfDansBateau(p_bateau, p_fichier, pv_parametres, /*p_silencieux=*/f_modeBatch >= 0);
+  return p_bateau.Rig() && p_bateau.Rig()->NbEnfants() > avant;
+}
+
+void TFormTrimoraProjectViewer::deplacerElementsRig(t_bateau& p_source, t_bateau& p_cible) {
+  t_elt3d_complexe* source = p_source.Rig();
+  t_elt3d_complexe* cible = p_cible.Rig();
+  if (!source || !cible) return;
+  while (source->NbEnfants() > 0) {
+    std::unique_ptr<t_element3D> element = source->retirer_element_at_indice(0);
+    if (!element) continue;
+    element->reassigne_scene(cible->f_scene);
+    element->reassigne_elementsAnnexes(cible->f_elementsAnnexes);
+    t_element3D* insere = element.get();
+    cible->ajouter_element(std::move(element));
+    insere->invalider3D();
+    insere->Recalculer3D();
+  }
+  p_cible.SetrecalculerAvantDessin(true);
 }
 
 // ---------------------------------------------------------------------------------------

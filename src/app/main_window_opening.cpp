@@ -98,98 +98,78 @@ constexpr int32_t kOptionConfigStockee = 100, kNbOptionsAffichage = 40;
 
 int32_t TFormTrimoraProjectViewer::OuvrirProjet(const std::string& p_fichier, TMemoryStream* p_flux,
                                                 bool p_demanderTqv, bool p_memoriserFichier) {
-  // 1.
   if (f_verrouMotDePasse) return kOuvertureMotDePasse;
-  // 2.
   TBXLabelItemComment->clear();
   int32_t resultat = kOuvertureInvalide;
-  bool lu = false;
+  bool lu = false, refuse = false;
   if (fichierExiste(p_fichier) || p_flux) {
-    // 3.1
     if (t_configRecord* c = configOuverture(); c && p_memoriserFichier) c->Paths.LastOpenedFile = p_fichier;
-    // 3.2, 3.3
-    viderAffichageAvantLecture();
-    f_nomFichierProjet = p_fichier;
-    // 3.4
-    TMemoryStream copie;
-    try {
-      if (p_flux) {
-        std::vector<uint8_t> octets = p_flux->Bytes();
-        copie.SetBytes(std::move(octets));
-      } else {
-        copie.LoadFromFile(p_fichier);
-      }
-    } catch (const std::exception&) {
-      copie.Clear();
-    }
-    copie.SetPosition(0);
-    if (f_appProjet) f_appProjet->Reset();
-    // 3.5
-    bool ajouter = false;
-    // A polling batch process replaces without asking: nobody is there to answer.
-    if (f_modeBatch != 0 && projetAvecRig())
-      ajouter = MessageDlgBoutons("Add project to current one or replace the current one?", mtConfirmation, mbYesNo,
-                                  "", mrNone, {}, {"Add project", "Replace"}) == mrYes;
-    // 3.6 to 3.8
+    // The file is read and checked whole, its password included, before anything of the
+    // open project or its display changes: a file that cannot be opened leaves them as
+    // they were, and no question is asked about it.
+    const std::vector<uint8_t> octets = octetsAOuvrir(p_fichier, p_flux);
+    std::unique_ptr<t_TrimoraViewerProject> candidat;
     std::string version;
-    resultat = lireProjet(copie, p_fichier, ajouter, version);
-    lu = resultat == kOuvertureOk;
-    if (!lu) {
-      // 3.9
-      afficherEchecLecture(resultat, version);
-    } else {
-      // 3.10
-      TBXLabelItemComment->setText(QString::fromStdString(f_projet->f_commentaire));
-      if (t_bateau* bateau = GetBateauCourant()) preparerBateau(*bateau);
-      appliquerOptionsProjet();
-      AjouterProjetCharge(ajouter, p_fichier);
-      // 3.11
-      if (f_listeSailSpec) AlignerProjetSurBibliotheque(*f_projet, *f_listeSailSpec);
-    }
-    // 3.12
-    t_bateau* bateau = GetBateauCourant();
-    if (!lu || !bateau) {
-      RafraichirAffichage();
-    } else {
-      t_VoileSk* premiere = nullptr;
-      for (int32_t i = 0; i < bateau->liste_voiles().Count() && !premiere; ++i)
-        if (t_VoileSk* v = bateau->liste_voiles().get_voileSk(i); v && v->f_aDessiner) premiere = v;
-      const bool pointDeVue = f_projet->f_pointDeVueEnregistre && f_projet->f_appliquerPointDeVue;
-      if (pointDeVue && f_visu) f_visu->Visionneuse3DSkeleton().SetViewPoint(f_projet->f_pointDeVue);
-      TBXItemSunPosParams->setVisible(f_projet->f_ombresActives);
-      if (f_projet->f_ombresActives)
-        TBXItemSunPosParamsClick();
-      else if (f_formSunPosParams)
-        f_formSunPosParams->close();
-      if (premiere)
-        SetVoileCourante(premiere, /*p_garderPointDeVue=*/pointDeVue);
-      else
-        RafraichirAffichage();
-    }
-    // 3.13
-    if (TBXSubmenuItemAppPictures) TBXSubmenuItemAppPictures->menuAction()->setEnabled(false);
+    resultat = lireProjet(octets, p_fichier, candidat, version);
+    refuse = resultat != kOuvertureOk;
+    if (refuse)
+      afficherEchecLecture(resultat, version, p_fichier);
+    else
+      lu = (resultat = mettreEnPlaceProjet(std::move(candidat), octets, p_fichier)) == kOuvertureOk;
   }
-  // 4.
-  afficherMessageEtNumero();
-  RafraichirListesPointsMesure(true);
-  // 5.
+  // A refused file changed nothing: the panels keep showing the open project.
+  if (!refuse) {
+    afficherMessageEtNumero();
+    RafraichirListesPointsMesure(true);
+  }
   attendreFinVerrou();
-  // 6.
   if (resultat == kOuvertureTropRecent) {
     EcrireFichierFtl(p_fichier);
     if (f_lancerMiseAJour) f_lancerMiseAJour();
   } else {
     EcrireFichierFtl("");
   }
-  // 7. The rig configuration menu is rebuilt when it opens (its own handler).
-  // 8.
+  // The rig configuration menu is rebuilt when it opens (its own handler).
   if (lu && p_demanderTqv && GetBateauCourant() && !p_fichier.empty()) demanderTqvAssocie(p_fichier);
+  return resultat;
+}
+
+// A checked project joins or replaces the open one and is shown: add or replace, the
+// display emptied, the project put in place, its boat prepared, its options applied and
+// its first sail made current.
+int32_t TFormTrimoraProjectViewer::mettreEnPlaceProjet(std::unique_ptr<t_TrimoraViewerProject> p_candidat,
+                                                        const std::vector<uint8_t>& p_octets,
+                                                        const std::string& p_fichier) {
+  const bool ajouter = ajouterAuProjetOuvert("Add project to current one or replace the current one?", "Add project");
+  viderAffichageAvantLecture();
+  f_nomFichierProjet = p_fichier;
+  if (f_appProjet) f_appProjet->Reset();
+  const int32_t resultat = installerProjet(std::move(p_candidat), p_octets, p_fichier, ajouter);
+  const bool lu = resultat == kOuvertureOk;
+  if (!lu) {
+    afficherEchecLecture(resultat, "", p_fichier);
+  } else {
+    TBXLabelItemComment->setText(QString::fromStdString(f_projet->f_commentaire));
+    if (t_bateau* bateau = GetBateauCourant()) preparerBateau(*bateau);
+    appliquerOptionsProjet();
+    AjouterProjetCharge(ajouter, p_fichier);
+    MajTitreFenetre();
+    if (f_listeSailSpec) AlignerProjetSurBibliotheque(*f_projet, *f_listeSailSpec);
+  }
+  afficherPremiereVoile(lu);
+  if (TBXSubmenuItemAppPictures) TBXSubmenuItemAppPictures->menuAction()->setEnabled(false);
   return resultat;
 }
 
 bool TFormTrimoraProjectViewer::projetAvecRig() const {
   const t_bateau* b = GetBateauCourant();
   return b && b->Rig() && b->Rig()->NbEnfants() > 0;
+}
+
+bool TFormTrimoraProjectViewer::ajouterAuProjetOuvert(const std::string& p_question, const std::string& p_boutonAjout) {
+  // A polling batch process replaces without asking: nobody is there to answer.
+  if (!projetAvecRig() || f_modeBatch == 0) return false;
+  return MessageDlgBoutons(p_question, mtConfirmation, mbYesNo, "", mrNone, {}, {p_boutonAjout, "Replace"}) == mrYes;
 }
 
 void TFormTrimoraProjectViewer::viderAffichageAvantLecture() {
@@ -207,51 +187,92 @@ void TFormTrimoraProjectViewer::viderAffichageAvantLecture() {
     a->setVisible(false);
 }
 
-// Reads the copy into the project; an addition is first read into a project of its own,
-// so that a damaged or refused file leaves the open project as it was.
-int32_t TFormTrimoraProjectViewer::lireProjet(TMemoryStream& p_copie, const std::string& p_fichier, bool p_ajouter,
-                                               std::string& pv_version) {
-  const std::vector<uint8_t> octets = p_copie.Bytes();
-  auto lire = [&](t_TrimoraViewerProject& p_projet, bool p_ajout) {
-    TMemoryStream flux;
-    std::vector<uint8_t> o = octets;
-    flux.SetBytes(std::move(o));
-    t_chaine8 version;
-    t_ReelTypeEnum reel = rtSingle;
-    int32_t r = kOuvertureInvalide;
-    try {
-      r = p_projet.LoadFromStream(flux, "", /*p_AjouterDansNouveauRepere=*/p_ajout,
-                                  /*p_AjouterAuBateauExistant=*/p_ajout, p_fichier, version, reel);
-      pv_version = version.Text();
-    } catch (const std::exception&) {
-      r = kOuvertureInvalide;
-    }
-    if (r != kOuvertureOk && r != kOuvertureTropRecent) r = kOuvertureInvalide;
-    return r;
-  };
-  if (p_ajouter && f_projet) {
-    t_TrimoraViewerProject essai;
-    int32_t r = lire(essai, false);
-    if (r == kOuvertureOk && essai.f_protegeParMotDePasse && !verifierMotDePasse(essai)) r = kOuvertureMotDePasse;
-    if (r != kOuvertureOk) return r;
-    r = lire(*f_projet, true);
-    // The second read of bytes that read once fails only on a fault of the reader itself.
-    if (r != kOuvertureOk) f_projet.reset();
-    else TBXSubmenuItemProjectSelected->menuAction()->setVisible(true);
-    return r;
-  }
-  f_projet = std::make_unique<t_TrimoraViewerProject>();
-  int32_t r = lire(*f_projet, false);
+// The given stream from its start, or the file's bytes; nothing when the file cannot be
+// read (the reader then refuses it).
+std::vector<uint8_t> TFormTrimoraProjectViewer::octetsAOuvrir(const std::string& p_fichier, TMemoryStream* p_flux) {
+  TMemoryStream copie;
   try {
-    if (r == kOuvertureOk && f_projet->f_protegeParMotDePasse && !verifierMotDePasse(*f_projet))
-      r = kOuvertureMotDePasse;
-  } catch (...) {
-    // A protected project never stays open past a failed question.
-    f_projet.reset();
-    throw;
+    if (p_flux) return p_flux->Bytes();
+    copie.LoadFromFile(p_fichier);
+  } catch (const std::exception&) {
+    return {};
   }
-  if (r != kOuvertureOk) f_projet.reset();
+  return copie.Bytes();
+}
+
+// Reads the bytes into a project of their own and asks for its password: the result
+// code, and on success the project, not yet shown.
+int32_t TFormTrimoraProjectViewer::lireProjet(const std::vector<uint8_t>& p_octets, const std::string& p_fichier,
+                                               std::unique_ptr<t_TrimoraViewerProject>& pv_candidat,
+                                               std::string& pv_version) {
+  auto candidat = std::make_unique<t_TrimoraViewerProject>();
+  int32_t r = lireDans(*candidat, p_octets, p_fichier, /*p_ajout=*/false, pv_version);
+  if (r == kOuvertureOk && candidat->f_protegeParMotDePasse && !verifierMotDePasse(*candidat))
+    r = kOuvertureMotDePasse;
+  if (r == kOuvertureOk) pv_candidat = std::move(candidat);
   return r;
+}
+
+int32_t TFormTrimoraProjectViewer::lireDans(t_TrimoraViewerProject& p_projet, const std::vector<uint8_t>& p_octets,
+                                             const std::string& p_fichier, bool p_ajout, std::string& pv_version) {
+  TMemoryStream flux;
+  std::vector<uint8_t> o = p_octets;
+  flux.SetBytes(std::move(o));
+  flux.SetPosition(0);
+  t_chaine8 version;
+  t_ReelTypeEnum reel = rtSingle;
+  int32_t r = kOuvertureInvalide;
+  try {
+    r = p_projet.LoadFromStream(flux, "", /*p_AjouterDansNouveauRepere=*/p_ajout,
+                                /*p_AjouterAuBateauExistant=*/p_ajout, p_fichier, version, reel);
+    pv_version = version.Text();
+  } catch (const std::exception&) {
+    r = kOuvertureInvalide;
+  }
+  if (r != kOuvertureOk && r != kOuvertureTropRecent) r = kOuvertureInvalide;
+  return r;
+}
+
+// Replaces the open project by the checked one, or reads the same bytes again into the
+// open project to add them.
+int32_t TFormTrimoraProjectViewer::installerProjet(std::unique_ptr<t_TrimoraViewerProject> p_candidat,
+                                                    const std::vector<uint8_t>& p_octets, const std::string& p_fichier,
+                                                    bool p_ajouter) {
+  if (!p_ajouter || !f_projet) {
+    f_projet = std::move(p_candidat);
+    return kOuvertureOk;
+  }
+  std::string version;
+  const int32_t r = lireDans(*f_projet, p_octets, p_fichier, /*p_ajout=*/true, version);
+  // Bytes that read once fail a second time only on a fault of the reader itself.
+  if (r != kOuvertureOk)
+    f_projet.reset();
+  else
+    TBXSubmenuItemProjectSelected->menuAction()->setVisible(true);
+  return r;
+}
+
+// The first drawn sail becomes current, with the project's saved view point and shadows.
+void TFormTrimoraProjectViewer::afficherPremiereVoile(bool p_lu) {
+  t_bateau* bateau = GetBateauCourant();
+  if (!p_lu || !bateau) {
+    RafraichirAffichage();
+    return;
+  }
+  t_VoileSk* premiere = nullptr;
+  for (int32_t i = 0; i < bateau->liste_voiles().Count() && !premiere; ++i)
+    if (t_VoileSk* v = bateau->liste_voiles().get_voileSk(i); v && v->f_aDessiner) premiere = v;
+  const bool pointDeVue = f_projet->f_pointDeVueEnregistre && f_projet->f_appliquerPointDeVue;
+  if (pointDeVue && f_visu) f_visu->Visionneuse3DSkeleton().SetViewPoint(f_projet->f_pointDeVue);
+  TBXItemSunPosParams->setVisible(f_projet->f_ombresActives);
+  if (f_projet->f_ombresActives)
+    TBXItemSunPosParamsClick();
+  else if (f_formSunPosParams)
+    f_formSunPosParams->close();
+  if (premiere)
+    SetVoileCourante(premiere, /*p_garderPointDeVue=*/pointDeVue);
+  else
+    RafraichirAffichage();
 }
 
 bool TFormTrimoraProjectViewer::verifierMotDePasse(const t_TrimoraViewerProject& p_projet) {
@@ -270,8 +291,10 @@ bool TFormTrimoraProjectViewer::verifierMotDePasse(const t_TrimoraViewerProject&
   return false;
 }
 
-void TFormTrimoraProjectViewer::afficherEchecLecture(int32_t p_resultat, const std::string& p_version) {
+void TFormTrimoraProjectViewer::afficherEchecLecture(int32_t p_resultat, const std::string& p_version,
+                                                    const std::string& p_fichier) {
   if (!f_projet) {
+    // Only a fault of the reader on an addition gets here with the project gone.
     f_nomsProjetsCharges.Clear();
     f_chartsProjetsCharges.clear();
     f_imagesProjetsCharges.clear();
@@ -279,21 +302,8 @@ void TFormTrimoraProjectViewer::afficherEchecLecture(int32_t p_resultat, const s
     f_editionRigProjetsCharges.clear();
     f_indiceProjetCharge = -1;
     TBXSubmenuItemProjectSelected->menuAction()->setVisible(false);
-  } else if (t_bateau* b = GetBateauCourant(); b && f_visu) {
-    // A refused addition: the open project is shown again as it was.
-    f_visu->SetBateau(b);
   }
-  std::string texte;
-  if (p_resultat == kOuvertureMotDePasse)
-    texte = "Invalid password. Please contact your designer.";
-  else if (p_resultat == kOuvertureTropRecent)
-    texte = "Your version of Trimora-Viewer is too old to read this file... (File:" + p_version +
-            "; TrmViewer:" + kVersionProjetProgramme +
-            ").\r\nPlease, update your version of Trimora-Viewer and reload your file.";
-  else
-    texte = std::string("Invalid file. Please contact your designer and send this file to ") + kDefaultSupportEmail +
-            ".";
-  MessageSimple("Error", texte);
+  MessageSimple("Error", TexteEchecOuverture(p_resultat, p_version, p_fichier));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -526,6 +536,18 @@ void TFormTrimoraProjectViewer::demanderTqvAssocie(const std::string& p_fichier)
 
 // ---------------------------------------------------------------------------------------
 // Start-up list and the file-loading timer
+
+std::string TexteEchecOuverture(int32_t p_resultat, const std::string& p_version, const std::string& p_fichier) {
+  const std::string nom = "\"" + std::filesystem::path(p_fichier).filename().string() + "\"";
+  if (p_resultat == TFormTrimoraProjectViewer::kOuvertureMotDePasse)
+    return "Invalid password. Please contact your designer.";
+  if (p_resultat == TFormTrimoraProjectViewer::kOuvertureTropRecent)
+    return "Your version of Trimora-Viewer is too old to read this file " + nom + "... (File:" + p_version +
+           "; TrmViewer:" + kVersionProjetProgramme +
+           ").\r\nPlease, update your version of Trimora-Viewer and reload your file.";
+  return "Invalid file " + nom + ". Please contact your designer and send this file to " +
+         std::string(kDefaultSupportEmail) + ".";
+}
 
 std::string TFormTrimoraProjectViewer::LireFichierFtl() const {
   try {

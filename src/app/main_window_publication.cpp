@@ -139,9 +139,7 @@ bool TFormTrimoraProjectViewer::EnregistrerProjetLocal() {
     ShowMessage(e.what());
     return false;
   }
-  f_nomFichierProjet = fichier;
-  if (t_configRecord* c = configPublication()) c->Paths.LastOpenedFile = fichier;
-  f_projetModifie = false;
+  ProjetEnregistreSous(fichier);
   MarquerVoilesEnregistrees();
   return true;
 }

@@ -39,3 +39,7 @@ bool AdresseServeurValide(const std::string& p_adresse);
 std::string NomFichierSurDansDossier(const std::string& p_nom);
 // "Name (*.x)|*.x|Other (*.y)|*.y" as a Qt filter ("Name (*.x);;Other (*.y)").
 std::string FiltreQt(const std::string& p_filtre);
+
+// The message of a project that could not be opened (a result code of OuvrirProjet other
+// than 0), naming the file without its folder.
+std::string TexteEchecOuverture(int32_t p_resultat, const std::string& p_version, const std::string& p_fichier);

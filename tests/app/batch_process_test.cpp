@@ -288,7 +288,7 @@ TEST(BatchProcess, ServesGoodAndDamagedProjectsWhateverTheDisplayAndStopsCleanly
     EXPECT_EQ(b.statutArret, std::optional<int>(0)) << b.sortie;
     EXPECT_EQ(b.contenu, std::vector<std::string>({"again.gif", "good.gif"}));
     // The damaged project's message went to the output, not to a window; nothing was asked.
-    EXPECT_NE(b.sortie.find("Invalid file. Please contact your designer"), std::string::npos) << b.sortie;
+    EXPECT_NE(b.sortie.find("Invalid file \"damaged.trj\". Please contact your designer"), std::string::npos) << b.sortie;
     EXPECT_EQ(b.sortie.find("Add project to current one"), std::string::npos) << b.sortie;
     EXPECT_EQ(b.sortie.find("QOpenGLWidget"), std::string::npos) << b.sortie;
     for (const char* gif : {"good.gif", "again.gif"})

@@ -89,8 +89,8 @@ TEST_F(DepotDessin, ADroppedDrawingBecomesAGroupOfTheRigAndALoadedProject) {
 TEST_F(DepotDessin, AnUnreadableDrawingInsertsNothingAndSaysSoUnlessInBatch) {
   const std::string casse = folder.write("broken.dxf", std::string("\x89PNG\r\n\x1a\n\0\0\0", 11));
   fenetre().DeposerFichiers({casse});
-  ASSERT_NE(rig(), nullptr);
-  EXPECT_EQ(rig()->NbEnfants(), 0);
+  // Nothing was read: no project was made for it.
+  EXPECT_EQ(fenetre().f_projet, nullptr);
   ASSERT_EQ(dialogs.entries().size(), 1u);
   EXPECT_EQ(dialogs.entries()[0].kind, RecordingDialogs::Kind::Message);
   EXPECT_EQ(dialogs.entries()[0].text, "Cannot read the drawing file \"broken.dxf\".");

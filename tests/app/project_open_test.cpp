@@ -136,8 +136,9 @@ std::string lireTexte(const std::string& p_chemin) {
   return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
-std::string invalide() {
-  return std::string("Invalid file. Please contact your designer and send this file to ") + kDefaultSupportEmail + ".";
+std::string invalide(const std::string& p_nom) {
+  return "Invalid file \"" + p_nom + "\". Please contact your designer and send this file to " +
+         std::string(kDefaultSupportEmail) + ".";
 }
 
 // The online order window, answered by the test.
@@ -550,7 +551,7 @@ TEST_F(OuvertureProjet, ANewerFileNamesBothStampsAndIsRememberedForTheUpdate) {
   const std::string chemin = projet("neuf.trj", {.version = "26112025"});
   EXPECT_EQ(ouvrir(chemin), -1);
   EXPECT_EQ(dialogs.texts(), std::vector<std::string>{
-                                 "Your version of Trimora-Viewer is too old to read this file... (File:26112025; "
+                                 "Your version of Trimora-Viewer is too old to read this file \"neuf.trj\"... (File:26112025; "
                                  "TrmViewer:25112025).\r\nPlease, update your version of Trimora-Viewer and reload "
                                  "your file."});
   EXPECT_EQ(dialogs.entries()[0].caption, "Error");
@@ -577,7 +578,7 @@ TEST_F(OuvertureProjet, DamagedFilesAreRefusedOnReplaceAndLeaveAnAddedToProjectU
     dialogs.clear();
     fermerProjet();
     EXPECT_NE(ouvrir(chemin), 0);
-    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{invalide()});
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{invalide(nom)});
     EXPECT_EQ(fenetre().f_projet, nullptr);
     // Add: the open project stays as it was.
     ASSERT_EQ(ouvrir(projet("a.trj")), 0);
@@ -589,7 +590,9 @@ TEST_F(OuvertureProjet, DamagedFilesAreRefusedOnReplaceAndLeaveAnAddedToProjectU
     EXPECT_EQ(fenetre().f_projet.get(), ouvert);
     EXPECT_EQ(fenetre().f_projet->f_commentaire, "unsaved change");
     EXPECT_EQ(identsVoiles(), std::vector<std::string>{"MAIN"});
-    EXPECT_EQ(dialogs.texts().back(), invalide());
+    EXPECT_EQ(dialogs.texts().back(), invalide(nom));
+    // The file was refused before the question about the open project.
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{invalide(nom)});
   }
 }
 
@@ -728,8 +731,8 @@ TEST_F(OuvertureProjet, ThreeDroppedDrawingsAskForSharedSettingsOnceAtTheSecond)
   fenetre().DeposerFichiers(fichiers);
   EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Use same settings for all the files to load?"});
   EXPECT_EQ(echelles, (std::vector<double>{1.0, 1.0, 1.0}));
-  // The fake imports no element: each drawing replaces the empty project before it.
-  EXPECT_EQ(fenetre().f_nomsProjetsCharges.Count(), 1);
+  // The fake imports no element: no drawing is recorded as loaded.
+  EXPECT_EQ(fenetre().f_nomsProjetsCharges.Count(), 0);
 }
 
 // ---- Production-details values

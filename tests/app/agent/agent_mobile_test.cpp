@@ -579,9 +579,18 @@ TEST_F(AgentMobile, OpeningAProjectFileResetsTheAppProjectAndDisablesThePictures
   });
   p().TBXItemOpenBrevixAppProjectClick();
   ASSERT_TRUE(images()->isEnabled());
-  TMemoryStream flux;  // unreadable: the reset comes before the read
-  flux.WriteBuffer("not a project", 13);
-  p().OuvrirProjet("x.trj", &flux, /*p_demanderTqv=*/false, /*p_memoriserFichier=*/false);
+  // An unreadable file changes nothing of what is open.
+  TMemoryStream illisible;
+  illisible.WriteBuffer("not a project", 13);
+  p().OuvrirProjet("x.trj", &illisible, /*p_demanderTqv=*/false, /*p_memoriserFichier=*/false);
+  EXPECT_TRUE(images()->isEnabled());
+  EXPECT_EQ(p().f_appProjet->f_AppFormList.Count(), 1);
+  // A project read takes their place.
+  TMemoryStream projet;
+  t_TrimoraViewerProject().SaveToStream(projet, kVersionProjetProgramme, /*p_includeHiddenMeshes=*/true, "28082025",
+                                        "", rtSingle);
+  projet.SetPosition(0);
+  ASSERT_EQ(p().OuvrirProjet("y.trj", &projet, /*p_demanderTqv=*/false, /*p_memoriserFichier=*/false), 0);
   EXPECT_FALSE(images()->isEnabled());
   EXPECT_EQ(p().f_appProjet->f_AppFormList.Count(), 0);
 }
