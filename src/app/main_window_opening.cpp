@@ -99,7 +99,6 @@ constexpr int32_t kOptionConfigStockee = 100, kNbOptionsAffichage = 40;
 int32_t TFormTrimoraProjectViewer::OuvrirProjet(const std::string& p_fichier, TMemoryStream* p_flux,
                                                 bool p_demanderTqv, bool p_memoriserFichier) {
   if (f_verrouMotDePasse) return kOuvertureMotDePasse;
-  TBXLabelItemComment->clear();
   int32_t resultat = kOuvertureInvalide;
   bool lu = false, refuse = false;
   if (fichierExiste(p_fichier) || p_flux) {
@@ -141,6 +140,7 @@ int32_t TFormTrimoraProjectViewer::mettreEnPlaceProjet(std::unique_ptr<t_Trimora
                                                         const std::vector<uint8_t>& p_octets,
                                                         const std::string& p_fichier) {
   const bool ajouter = ajouterAuProjetOuvert("Add project to current one or replace the current one?", "Add project");
+  TBXLabelItemComment->clear();
   viderAffichageAvantLecture();
   f_nomFichierProjet = p_fichier;
   if (f_appProjet) f_appProjet->Reset();

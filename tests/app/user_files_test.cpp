@@ -140,6 +140,8 @@ TEST_F(FichiersUtilisateur, ADamagedFileByAnyRoadLeavesTheOpenProjectItsSailTool
       const std::vector<uint8_t> avant = octetsProjetOuvert();
       const auto barres = etatBarres();
       const t_TrimoraViewerProject* projet = w.f_projet.get();
+      const QString commentaire = w.TBXLabelItemComment->text();
+      ASSERT_FALSE(commentaire.isEmpty());
       dialogs.clear();
       // The answer a user would give if the question came: it must not come.
       dialogs.scriptAnswer(route == Route::DepotAjout ? mrYes : mrNo);
@@ -174,6 +176,7 @@ TEST_F(FichiersUtilisateur, ADamagedFileByAnyRoadLeavesTheOpenProjectItsSailTool
       EXPECT_EQ(w.FormVisu()->GetVoileSk(), seconde);
       EXPECT_EQ(w.f_nomFichierProjet, bon);
       EXPECT_EQ(etatBarres(), barres);
+      EXPECT_EQ(w.TBXLabelItemComment->text(), commentaire);
     }
   }
 }
