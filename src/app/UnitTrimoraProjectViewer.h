@@ -680,7 +680,7 @@ private:
   int32_t installerProjet(std::unique_ptr<t_TrimoraViewerProject> p_candidat, const std::vector<uint8_t>& p_octets,
                           const std::string& p_fichier, bool p_ajouter);
   // Whether the new content joins the open project: the user's answer when the open
-  // project has a rig; never in batch mode, where no one answers.
+  // project has a rig; never in a polling batch process, where no one answers.
   bool ajouterAuProjetOuvert(const std::string& p_question, const std::string& p_boutonAjout);
   bool verifierMotDePasse(const t_TrimoraViewerProject& p_projet);
   void afficherEchecLecture(int32_t p_resultat, const std::string& p_version, const std::string& p_fichier);
