@@ -236,6 +236,12 @@ void ajouterDetail(t_ListeElemSailProductionDetails& pv_liste, t_ProductionDetai
 void remplirDetailsProduction(t_VoileSk& v, bool p_genois) {
   using T = t_ProductionDetailDataType;
   t_proprietesVoile& proprietes = *v.ProprietesVoile();
+  proprietes.f_FabSheet_Sail = v.f_identificateur;
+  proprietes.f_FabSheet_SailType = p_genois ? "Genoa" : "Mainsail";
+  proprietes.f_FabSheet_Boat = "Sample 30";
+  proprietes.f_FabSheet_Customer = "Sample owner";
+  proprietes.f_FabSheet_OrderRef = "SMP-0029";
+  proprietes.f_FabSheet_MeasurementNotes = p_genois ? "Hanks every 0.9 m" : "Slides every 0.6 m";
   proprietes.f_SailProductionDetails = NewProductionDetails();
   t_ListeElemSailProductionDetails& l = *proprietes.f_SailProductionDetails;
   l.f_ident = v.f_identificateur;
@@ -243,7 +249,7 @@ void remplirDetailsProduction(t_VoileSk& v, bool p_genois) {
   fixations->f_ComboElemsName = "Luff attachments";
   for (const char* f : {"Slides", "Bolt rope", "Hanks", "Luff tape"}) fixations->AjouterElem(f, "", nullptr);
   l.f_listeComboElems.ajouter(std::move(fixations));
-  const t_listeGroupTissu& groupes = *v.ListeGroupeTissu();
+  const t_listeGroupTissu& groupes = *v.f_listeGroupeTissu;
   ajouterDetail(l, T::CategoryTitle, "Cloth", "cloth", "");
   ajouterDetail(l, T::Text, "Body cloth", "body", groupes.get_GroupTissu(0).tissu);
   ajouterDetail(l, T::Text, "Head cloth", "head", groupes.get_GroupTissu(1).tissu);
@@ -266,7 +272,7 @@ std::unique_ptr<t_VoileSk> cutSail(const std::string& p_ident, bool p_genois) {
   v->f_identificateur = p_ident;
   v->ReconstruireSurfaces();
   v->InitPlans();
-  t_listeGroupTissu& groupes = *v->ListeGroupeTissu();
+  t_listeGroupTissu& groupes = *v->f_listeGroupeTissu;
   if (p_genois) {
     groupes.Ajouter(groupeDuCatalogue(kSampleBodyGroup, "Polyester Woven 280", 238, 238, 228));
     groupes.Ajouter(groupeDuCatalogue(kSampleHeadGroup, "Polyester Woven 220 Blue", 70, 110, 190));
@@ -296,7 +302,7 @@ std::unique_ptr<t_VoileSk> cutSail(const std::string& p_ident, bool p_genois) {
       int32_t id = -1;
       t_infoPanneau* info =
           coupe.arbre_zones()->RechercheInfoPanneauOuPatchInterne(panneaux->get_descriptionPanneau(k)->nomPanneau, id);
-      if (info && 3 * k >= 2 * n) info->f_GroupeTissu = kSampleHeadGroup;
+      if (info) info->f_GroupeTissu = 3 * k >= 2 * n ? kSampleHeadGroup : kSampleBodyGroup;
     }
   }
   remplirDetailsProduction(*v, p_genois);
@@ -330,17 +336,18 @@ std::unique_ptr<t_ZoneSailChart> chartZone(const std::string& p_nom, float p_ang
   return z;
 }
 
-// Geodesic luff, leech and foot, the widest section and the perimeter as a formula.
+// The luff and foot along the outline, twice the luff, the geodesic luff and leech and the
+// widest section; one point, and an alert on the luff.
 std::vector<std::string> rulesText() {
   return {"Sample rules", "v1", "5",
-          "#1", "0{Tack<HeadFwd}{[Luff geodesic]}",
-          "#2", "0{Clew<HeadAft}{[Leech geodesic]}",
-          "#3", "0{Tack<Clew}{[Foot geodesic]}",
-          "#4", "4{}{SMW1<SMW2<[SMW]}",
-          "#5", "5{[Luff geodesic]+[Leech geodesic]+[Foot geodesic]}{Perimeter<m<LENGTH}",
-          "#Measurements", "[Luff geodesic]<[Leech geodesic]<[Foot geodesic]<[SMW]<Perimeter",
-          "#Points", "", "#ConfigName", "Sample", "#NbLoops", "1", "#AdjustementsCount", "0",
-          "#Adjustements", "#Alerts", "0"};
+          "#1", "10{Tack<Clew}{Foot}",
+          "#2", "5{[Luff]*2}{Twice<m<LENGTH}",
+          "#3", "0{Tack<HeadFwd}{[Luff geodesic]}",
+          "#4", "0{Clew<HeadAft}{[Leech geodesic]}",
+          "#5", "4{}{SMW1<SMW2<[SMW]}",
+          "#Measurements", "[Luff]<Foot<Twice<[Luff geodesic]<[Leech geodesic]<[SMW]",
+          "#Points", "Tack<Clew", "#ConfigName", "Sample", "#NbLoops", "1", "#AdjustementsCount", "0",
+          "#Adjustements", "#Alerts", "1", "[Luff]", "5", "20"};
 }
 
 }  // namespace
