@@ -135,8 +135,9 @@ TEST_F(ExempleOuvert, TheWholeBoatIsFramedAndNoOtherWindowOpens) {
   EXPECT_TRUE(fenetre().f_formSunPosParams == nullptr || !fenetre().f_formSunPosParams->isVisible());
   // The start-up's splash closes on its own timer; nothing else stands beside the main window.
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (w != &fenetre() && w->windowType() != Qt::SplashScreen)
+    if (w != &fenetre() && w->windowType() != Qt::SplashScreen) {
       EXPECT_FALSE(w->isVisible()) << w->metaObject()->className() << " " << w->windowTitle().toStdString();
+    }
   const Image3D r = rendre();
   const auto [bas, haut] = r.rangeesDessinees();
   // The mast top and the keel line both show, and they span at least half the height.

@@ -266,7 +266,7 @@ void remplirDetailsProduction(t_VoileSk& v, bool p_genois) {
 
 // The cutting plan's root zone cut across by 1.2 m panels, the upper ones in the head
 // cloth, then developed flat; the mainsail gets four full battens and one reef.
-std::unique_ptr<t_VoileSk> cutSail(const std::string& p_ident, bool p_genois) {
+std::unique_ptr<t_VoileSk> cutSail(const std::string& p_ident, bool p_genois, bool p_details) {
   auto v = std::make_unique<t_VoileSk>();
   v->Setskeleton(LoadSkeleton(RawSkeletonStream(sampleSailDesign(p_genois)), kFarFutureStamp, rtSingle, v.get()));
   v->f_identificateur = p_ident;
@@ -305,7 +305,7 @@ std::unique_ptr<t_VoileSk> cutSail(const std::string& p_ident, bool p_genois) {
       if (info) info->f_GroupeTissu = 3 * k >= 2 * n ? kSampleHeadGroup : kSampleBodyGroup;
     }
   }
-  remplirDetailsProduction(*v, p_genois);
+  if (p_details) remplirDetailsProduction(*v, p_genois);
   return v;
 }
 
@@ -365,7 +365,7 @@ void FillSampleProject(t_TrimoraViewerProject& p, const SampleProjectOptions& o)
   for (int32_t i = 0; i < o.sailCount; ++i) {
     const bool genois = i % 2 == 1;
     const std::string ident = (genois ? "GENOA" : "MAIN") + (i < 2 ? std::string() : std::to_string(i / 2 + 1));
-    std::unique_ptr<t_VoileSk> voile = cutSail(ident, genois);
+    std::unique_ptr<t_VoileSk> voile = cutSail(ident, genois, o.productionDetails);
     auto native = std::make_unique<t_tri_Cordes>();
     native->Adapte(voile->skeleton()->GetTriangle());
     bateau->AjouterVoile(std::make_unique<t_elt_listeVoiles>(std::move(voile), std::move(native),

@@ -32,6 +32,8 @@ struct SampleProjectOptions {
   std::vector<std::string> rulesText;
   // The project offers the design and production report.
   bool showReport = true;
+  // Each sail carries its production details (cloths, hardware, battens, a remark).
+  bool productionDetails = true;
   // The project casts shadows (and opens the sun position window with it).
   bool shadows = false;
 
