@@ -211,8 +211,8 @@ t_bilan servirTroisRequetes(const fs::path& p_racine, const std::vector<std::str
   return b;
 }
 
-// A valid one-frame GIF whose key is transparent and that shows the sample's sails (blue
-// under the light) with their seams (red).
+// A valid one-frame GIF whose key is transparent and that shows the sample's sails (their
+// light cloths) with their seams (red).
 void verifierImage(const fs::path& p_gif) {
   SCOPED_TRACE(p_gif.string());
   const std::vector<uint8_t> octets = gif_blocs_test::LireOctets(p_gif.string());
@@ -231,7 +231,8 @@ void verifierImage(const fs::path& p_gif) {
       const QRgb p = image.pixel(x, y);
       if (qAlpha(p) == 0) continue;
       ++opaques;
-      if (qBlue(p) > qRed(p) + 30) ++voile;
+      // The sails' cloths: light, or the genoa's blue head.
+      if (qGray(p) > 170 || qBlue(p) > qRed(p) + 30) ++voile;
       if (qRed(p) > qGreen(p) + 60 && qRed(p) > qBlue(p) + 40) ++coutures;
     }
   EXPECT_GT(opaques, 1000);

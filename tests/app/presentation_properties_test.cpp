@@ -35,7 +35,9 @@ class Presentation : public viewer_app::ViewerFixture {
 protected:
   void SetUp() override {
     ViewerFixture::SetUp();
-    testsupport::FillSampleProject(projet, {});
+    testsupport::SampleProjectOptions options;
+    options.shadows = true;
+    testsupport::FillSampleProject(projet, options);
     fenetre = std::make_unique<TFormPresentationProperties>();
     fenetre->FormCreate();
     fenetre->SetInputMode(true);

@@ -38,6 +38,8 @@ class RapportVoileCourante : public viewer_app::ViewerFixture {
     principale().TimerFileLoading->stop();
     testsupport::SampleProjectOptions options;
     options.showReport = true;
+    // The empty-page question needs sails without production details.
+    options.productionDetails = false;
     chemin = folder / "exemples/rapport.trj";
     ASSERT_TRUE(testsupport::WriteSampleProject(chemin, options));
     ASSERT_EQ(principale().OuvrirProjet(chemin, nullptr, false, /*p_memoriserFichier=*/true), 0);

@@ -157,7 +157,8 @@ protected:
 };
 
 const std::vector<std::string> kArbre = {
-    "  MAST 14",      "  BOW 13",         "  SPREADER_TIP 13", "  CHAINPLATE 13",
+    "  MAST 14",      "  BOOM 14",        "  BOW 13",          "  STERN 13",
+    "  SPREADER_TIP_STBD 13", "  CHAINPLATE_STBD 13", "  SPREADER_TIP_PORT 13", "  CHAINPLATE_PORT 13",
     "  [OUTER] 8",   "    [INNER] 8", "      TIP 13",     "  [LOCKED] 8",
 };
 

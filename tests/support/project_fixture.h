@@ -1,10 +1,12 @@
 #pragma once
 // The sample project that the window tests, the bench and a newcomer open: one boat whose
-// rig is compiled from a small DES text (a mast with a spreader, a forestay, a mainsail
-// and a genoa geometry), real sails on those geometries (cambered moulds cut into
-// cross-cut panels, developed flat), a measurement-rules text, a sail chart, a picture,
-// an HTML text and the display options of a designer's publication. Written by the
-// project writer at the program's own stamp.
+// rig is compiled from a small DES text (a hull, a mast and boom, spreaders and shrouds on
+// both sides, a forestay and backstay, a mainsail and a genoa geometry), real sails on
+// those geometries (cambered moulds cut into cross-cut panels in two cloths of the shipped
+// material library, developed flat; the mainsail with four full battens and one reef),
+// production details, a measurement-rules text, a sail chart naming the sails, a picture,
+// an HTML text, a saved view point on the whole boat and the display options of a
+// designer's publication. Written by the project writer at the program's own stamp.
 
 #include <cstdint>
 #include <memory>
@@ -29,7 +31,11 @@ struct SampleProjectOptions {
   // The lines of the measurement-rules text; empty: the sample's own rules.
   std::vector<std::string> rulesText;
   // The project offers the design and production report.
-  bool showReport = false;
+  bool showReport = true;
+  // Each sail carries its production details (cloths, hardware, battens, a remark).
+  bool productionDetails = true;
+  // The project casts shadows (and opens the sun position window with it).
+  bool shadows = false;
 
   // Every field: the bytes of equal options are written once per process.
   bool operator==(const SampleProjectOptions&) const = default;
@@ -44,11 +50,21 @@ inline constexpr uint8_t kSampleSeamColour[3] = {220, 20, 20};
 inline constexpr const char* kSampleMainGeometry = "MAIN_GEO";
 inline constexpr const char* kSampleGenoaGeometry = "GENOA_GEO";
 
+// The sails' two fabric groups: the body cloth, and the head cloth of their upper panels.
+inline constexpr const char* kSampleBodyGroup = "Body";
+inline constexpr const char* kSampleHeadGroup = "Head";
+
 // The stamp of the sails' own design streams inside the project.
 inline constexpr const char* kSampleTrdStamp = "28082025";
 
 // The element kinds a rig of the sample needs, registered once.
 void RegisterSampleElementKinds();
+// The material library the program ships (beside the program as "Elements/Materials.csv");
+// the sails' cloths are taken from it.
+std::string ShippedMaterialsFile();
+// The saved view point of the sample: the whole boat, moved by the offset, seen from
+// ahead on the starboard side.
+t_viewPoint SampleViewPoint(const t_vect3& p_offset);
 // The DES text of the rig, positions moved by the offset.
 std::vector<std::string> SampleRigDesText(const t_vect3& p_offset);
 // The project, built in memory (its sails placed on their geometries).

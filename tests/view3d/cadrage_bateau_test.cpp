@@ -242,11 +242,14 @@ TEST(ProjetExemple, EveryPartReadsBack) {
     testsupport::SampleProjectOptions options;
     options.sailCount = nbVoiles;
     options.password = "sample-pass";
+    options.shadows = true;
     const std::unique_ptr<t_TrimoraViewerProject> p = lireExemple(options);
     ASSERT_EQ(p->f_bateaux->Count(), 1);
     const t_bateau& b = *p->f_bateaux->get_bateau(0);
-    for (const char* e : {"MAST", "BOW", "SPREADER_TIP", "CHAINPLATE", "SPREADER_BAR", "SHROUD", "FORESTAY",
-                          testsupport::kSampleMainGeometry, testsupport::kSampleGenoaGeometry})
+    for (const char* e : {"MAST", "BOOM", "HULL", "BOW", "STERN", "SPREADER_TIP_STBD", "SPREADER_TIP_PORT",
+                          "CHAINPLATE_STBD", "CHAINPLATE_PORT", "SPREADER_STBD", "SPREADER_PORT", "SHROUD_STBD",
+                          "SHROUD_PORT", "FORESTAY", "BACKSTAY", testsupport::kSampleMainGeometry,
+                          testsupport::kSampleGenoaGeometry})
       EXPECT_NE(b.Rig()->trouve_element(e, false), nullptr) << e;
     ASSERT_EQ(b.liste_triangu().Count(), 2);
     ASSERT_EQ(b.liste_voiles().Count(), nbVoiles);
@@ -269,8 +272,9 @@ TEST(ProjetExemple, EveryPartReadsBack) {
     EXPECT_EQ(p->f_nomsReglesMesure[0], testsupport::kSampleRulesFile);
     ASSERT_EQ(p->f_textesReglesMesure.size(), 1u);
     EXPECT_GT(p->f_textesReglesMesure[0]->Count(), 3);
+    // One chart zone per sail.
     ASSERT_NE(p->f_sailChart, nullptr);
-    EXPECT_EQ(p->f_sailChart->Count(), 2);
+    EXPECT_EQ(p->f_sailChart->Count(), nbVoiles);
     EXPECT_TRUE(p->f_afficherImage);
     EXPECT_EQ(p->f_image.Width, 48);
     EXPECT_EQ(p->f_image.Height, 32);
