@@ -147,7 +147,8 @@ public:
   // The project now lives in p_fichier (saved there): its name, the last opened file, not
   // modified, and the title.
   void ProjetEnregistreSous(const std::string& p_fichier);
-  // The title: the open project's file name and the program's name.
+  // The title: the open project's file name (and how many other projects are loaded)
+  // and the program's name.
   void MajTitreFenetre();
   void SetVoileCourante(t_VoileSk* p_voile, bool p_garderPointDeVue);
   void ChargerMRules(const std::string& p_fichier);
@@ -268,8 +269,6 @@ public:
   std::array<std::vector<QWidget*>, 4> f_lignesMesure;
   // Sizes and places the measure panel and the 2D views column in the content panel.
   void PlacerPanneauxMesure();
-  // The caption names the current loaded project's file.
-  void MajTitreFenetre();
   QLabel *DistP1P2 = nullptr, *dX = nullptr, *dY = nullptr, *dZ = nullptr;
   QLabel *LabelAngle = nullptr, *aX = nullptr, *aY = nullptr, *aZ = nullptr;
   QLabel *TBXLinkDistance = nullptr, *TBXLinkAngle = nullptr;

@@ -188,13 +188,3 @@ void TFormTrimoraProjectViewer::AjouterProjetCharge(bool p_ajoute, const std::st
   TBXSubmenuItemRigConfigPopup();
   MajTitreFenetre();
 }
-
-void TFormTrimoraProjectViewer::MajTitreFenetre() {
-  QString titre = QStringLiteral("Trimora-Viewer");
-  const int32_t n = f_nomsProjetsCharges.Count();
-  if (f_indiceProjetCharge >= 0 && f_indiceProjetCharge < n) {
-    const QString nom = QFileInfo(QString::fromStdString(f_nomsProjetsCharges[f_indiceProjetCharge])).fileName();
-    if (!nom.isEmpty()) titre = nom + (n > 1 ? QString(" (+%1)").arg(n - 1) : QString()) + " - " + titre;
-  }
-  setWindowTitle(titre);
-}

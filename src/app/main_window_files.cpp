@@ -183,8 +183,12 @@ void TFormTrimoraProjectViewer::ProjetEnregistreSous(const std::string& p_fichie
 
 void TFormTrimoraProjectViewer::MajTitreFenetre() {
   std::string titre = "Trimora-Viewer";
-  if (f_projet && !f_nomFichierProjet.empty())
-    titre = std::filesystem::path(f_nomFichierProjet).filename().string() + " - " + titre;
+  std::string fichier = f_projet ? f_nomFichierProjet : std::string();
+  const int32_t n = f_nomsProjetsCharges.Count();
+  if (fichier.empty() && f_indiceProjetCharge >= 0 && f_indiceProjetCharge < n)
+    fichier = f_nomsProjetsCharges[f_indiceProjetCharge];
+  const std::string nom = std::filesystem::path(fichier).filename().string();
+  if (!nom.empty()) titre = nom + (n > 1 ? " (+" + std::to_string(n - 1) + ")" : std::string()) + " - " + titre;
   setWindowTitle(QString::fromStdString(titre));
 }
 

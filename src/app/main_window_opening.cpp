@@ -144,6 +144,12 @@ int32_t TFormTrimoraProjectViewer::mettreEnPlaceProjet(std::unique_ptr<t_Trimora
   viderAffichageAvantLecture();
   f_nomFichierProjet = p_fichier;
   if (f_appProjet) f_appProjet->Reset();
+  // Sails just read hold nothing unsaved: closing right away asks nothing about them.
+  if (p_candidat && p_candidat->f_bateaux)
+    for (int32_t b = 0; b < p_candidat->f_bateaux->Count(); ++b)
+      if (t_bateau* bateau = p_candidat->f_bateaux->get_bateau(b))
+        for (int32_t i = 0; i < bateau->liste_voiles().Count(); ++i)
+          if (t_VoileSk* v = bateau->liste_voiles().get_voileSk(i)) v->SetVoileModified(false);
   const int32_t resultat = installerProjet(std::move(p_candidat), p_octets, p_fichier, ajouter);
   const bool lu = resultat == kOuvertureOk;
   if (!lu) {
@@ -153,6 +159,7 @@ int32_t TFormTrimoraProjectViewer::mettreEnPlaceProjet(std::unique_ptr<t_Trimora
     if (t_bateau* bateau = GetBateauCourant()) preparerBateau(*bateau);
     appliquerOptionsProjet();
     AjouterProjetCharge(ajouter, p_fichier);
+    if (!ajouter) MarquerVoilesEnregistrees();
     MajTitreFenetre();
     if (f_listeSailSpec) AlignerProjetSurBibliotheque(*f_projet, *f_listeSailSpec);
   }

@@ -147,6 +147,13 @@ TEST_F(ExempleOuvert, TheWholeBoatIsFramedAndNoOtherWindowOpens) {
   EXPECT_TRUE(dialogs.entries().empty());
 }
 
+TEST_F(ExempleOuvert, ClosingRightAfterOpeningAsksNothing) {
+  EXPECT_FALSE(fenetre().ProjetModifie());
+  dialogs.clear();
+  EXPECT_TRUE(fenetre().FormCloseQuery());
+  EXPECT_TRUE(dialogs.entries().empty());
+}
+
 TEST_F(ExempleOuvert, TheRigHasAHullBoomSpreadersAndStaysAndTheMainsailBattensAndAReef) {
   t_bateau& b = *fenetre().GetBateauCourant();
   for (const char* e : {"HULL", "MAST", "BOOM", "SPREADER_STBD", "SPREADER_PORT", "SHROUD_STBD", "SHROUD_PORT",
