@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; asks apt only for what is missing.
 # (qpdf and poppler-utils only check the PDFs the report tests write; xvfb, openbox, xdotool and
-# x11-utils run the program on a private X server for the window tests.)
+# x11-utils run the program on a private X server for the window tests; libreoffice-writer-nogui
+# only converts the report's RTF export to count its pages.)
 set -euo pipefail
 
 PACKAGES=(
@@ -18,6 +19,7 @@ PACKAGES=(
   libfreexl-dev libspnav-dev
   python3-openpyxl python3-odf
   qpdf poppler-utils
+  libreoffice-writer-nogui
   unixodbc-dev
   fonts-dejavu-core
   libhowardhinnant-date-dev tzdata xplanet-images

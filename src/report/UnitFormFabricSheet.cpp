@@ -882,6 +882,9 @@ void TFormFabricSheet::AfficherVoile(t_VoileSk* p_voile) {
     MemoMeasurementCheckListNotes->clear();
   }
   AfficherModeleVoile();
+  // The form shows what the formulas and conditions give for this sail, not what the
+  // file last stored.
+  EvaluerDetailsProduction(false);
   ConstruireSaisieDetails(false, nullptr);
   // The items' identifiers, kept under the entry form for the wheel scrolling of the list.
   ListProductionDetails->hide();

@@ -326,7 +326,7 @@ class TFormFabricSheet : public QWidget {
   static constexpr int kHautDefaut = 53;
   static constexpr int kGaucheDefaut = 390;
   static constexpr int kLargeurDefaut = 900;
-  static constexpr int kHauteurDefaut = 760;
+  static constexpr int kHauteurDefaut = 680;  // below top 53, within a 768-pixel screen
   static constexpr int kTailleLogoMax = 1000;
 
   // ---- Controls

@@ -83,7 +83,7 @@ TFormRBReportPreview::TFormRBReportPreview(QWidget* p_parent) : QDialog(p_parent
   principal->addWidget(StatusBar);
   // The toolbar folds what does not fit: the window may be made small.
   setMinimumSize(320, 240);
-  resize(800, 900);
+  resize(800, 700);
 
   ppViewer->OnPageChange = [this] { RafraichirPage(); };
   connect(TBXItemFirstPage, &QAction::triggered, this, [this] { ppViewer->FirstPage(); });

@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -19,9 +21,11 @@
 
 #include <algorithm>
 
+#include "foundation/number_format.h"
 #include "platform/curseur_attente.h"
 #include "platform/image_decode.h"
 #include "platform/string_list.h"
+#include "platform/text_basics.h"
 #include "report/details/production_details.h"
 #include "report/production_details_form.h"
 #include "report/sail_variables.h"
@@ -36,6 +40,12 @@ constexpr const char* kPanneauElementSaisie = "ElemPanel";
 constexpr int kHauteurLigneSaisie = 26;
 constexpr int kMargeSaisie = 4;
 const QColor kCouleurEditee(255, 0, 0);
+// The title of an item its condition hides stays readable on the grey panel.
+const QColor kCouleurTitreInactif(96, 96, 96);
+// A numeric item showing a text that is not a number, kept out of the sail.
+const QColor kFondNonNombre(255, 200, 200);
+constexpr const char* kBulleNonNombre = "Not a number: the value is not stored";
+constexpr const char* kProprieteNonNombre = "trmNonNombre";
 
 t_ListeElemSailProductionDetails* listeSaisie(t_VoileSk* p_voile) {
   t_proprietesVoile* p = p_voile ? p_voile->ProprietesVoile() : nullptr;
@@ -61,6 +71,49 @@ void couleurTexte(QWidget* pv_controle, const QColor& p_couleur) {
   QPalette palette = pv_controle->palette();
   palette.setColor(QPalette::Text, p_couleur);
   pv_controle->setPalette(palette);
+}
+
+// A numeric value: empty, or a number with "." as decimal point whatever the locale.
+bool estValeurNumerique(const std::string& p_texte) {
+  double valeur = 0;
+  return Trim(p_texte).empty() || TryStrToFloat(Trim(p_texte), valeur, '.');
+}
+
+// Marks (or unmarks) a numeric field whose text was refused.
+void marquerNonNombre(QLineEdit* pv_edit, bool p_marque) {
+  pv_edit->setProperty(kProprieteNonNombre, p_marque);
+  QPalette palette = pv_edit->palette();
+  palette.setColor(QPalette::Base, p_marque ? kFondNonNombre : QApplication::palette().color(QPalette::Base));
+  pv_edit->setPalette(palette);
+  pv_edit->setToolTip(p_marque ? kBulleNonNombre : QString());
+}
+
+// A padlock, shut while the formula gives the value (button down), open once unlocked.
+QIcon iconeVerrou() {
+  auto cadenas = [](bool p_ferme) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(60, 60, 60), 2));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath anse;
+    // An open shackle lifts off its right leg.
+    const double decalage = p_ferme ? 0 : 3;
+    anse.moveTo(4.5, 8 - decalage);
+    anse.lineTo(4.5, 5 - decalage);
+    anse.arcTo(4.5, 1 - decalage, 7, 8, 180, -180);
+    if (p_ferme) anse.lineTo(11.5, 8);
+    p.drawPath(anse);
+    p.setPen(QPen(QColor(60, 60, 60), 1));
+    p.setBrush(p_ferme ? QColor(200, 160, 40) : QColor(150, 200, 120));
+    p.drawRect(QRectF(2.5, 7.5, 11, 7.5));
+    return pixmap;
+  };
+  QIcon icone;
+  icone.addPixmap(cadenas(true), QIcon::Normal, QIcon::On);
+  icone.addPixmap(cadenas(false), QIcon::Normal, QIcon::Off);
+  return icone;
 }
 
 // The item's picture, or for a choice without one the picture of its chosen entry.
@@ -134,6 +187,9 @@ void remplirPanneauSaisie(QWidget* pv_panneau, const t_ListeElemSailProductionDe
   if (auto* titre = pv_panneau->findChild<QLabel*>("LabelSaisieTitle")) {
     titre->setText(QString::fromStdString(p_e.f_title));
     titre->setFixedWidth(p_largeurTitre + 10);
+    QPalette palette = titre->palette();
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, kCouleurTitreInactif);
+    titre->setPalette(palette);
   }
   if (auto* note = pv_panneau->findChild<QLabel*>("LabelSaisieNote")) note->setText(QString::fromStdString(p_e.f_value));
   const bool saisissable = p_e.f_valueFormula.empty() || p_e.f_ManualOverride;
@@ -142,6 +198,7 @@ void remplirPanneauSaisie(QWidget* pv_panneau, const t_ListeElemSailProductionDe
     if (edit != p_declencheur) {
       edit->setText(QString::fromStdString(p_e.f_value));
       couleurTexte(edit, QApplication::palette().color(QPalette::Text));
+      if (edit->property(kProprieteNonNombre).toBool()) marquerNonNombre(edit, false);
     }
     valeur = edit;
   } else if (auto* combo = pv_panneau->findChild<QComboBox*>("ComboBoxSaisie")) {
@@ -247,7 +304,9 @@ QWidget* TFormFabricSheet::creerPanneauSaisie(QWidget* p_ligne, int32_t p_indice
     texte->setObjectName("LabelSaisieNote");
     texte->setProperty(kTagSaisie, 1);
     l->addWidget(texte, 1);
-  } else if (p_e.f_datatype == t_ProductionDetailDataType::Text) {
+  } else if (p_e.f_datatype == t_ProductionDetailDataType::Text ||
+             p_e.f_datatype == t_ProductionDetailDataType::Numeric) {
+    // A numeric item has no choices to offer: a plain field.
     auto* edit = new QLineEdit(panneau);
     edit->setObjectName("EditSaisie");
     connect(edit, &QLineEdit::textEdited, this, [this, edit] {
@@ -281,6 +340,8 @@ QWidget* TFormFabricSheet::creerPanneauSaisie(QWidget* p_ligne, int32_t p_indice
     verrou->setObjectName("SpeedButtonAllowManual");
     verrou->setToolTip("Unlock to set a custom value");
     verrou->setCheckable(true);
+    verrou->setIcon(iconeVerrou());
+    verrou->setAutoRaise(false);
     verrou->setProperty(kTagSaisie, p_indice);
     connect(verrou, &QToolButton::clicked, this, [this, verrou] {
       t_ListeElemSailProductionDetails* liste = listeSaisie(f_voile);
@@ -377,7 +438,13 @@ void TFormFabricSheet::ValiderSaisie(QWidget* p_controle) {
   const int32_t k = tagSaisie(p_controle);
   couleurTexte(edit, QApplication::palette().color(QPalette::Text));
   if (k < 0 || k >= liste->Count()) return;
-  liste->get_ElemSailProductionDetails(k)->f_value = edit->text().toStdString();
+  t_ElemSailProductionDetails* e = liste->get_ElemSailProductionDetails(k);
+  const std::string texte = edit->text().toStdString();
+  const bool refuse = e->f_datatype == t_ProductionDetailDataType::Numeric && !estValeurNumerique(texte);
+  marquerNonNombre(edit, refuse);
+  // A word in a numeric item would read as 0 in every formula that uses it.
+  if (refuse) return;
+  e->f_value = e->f_datatype == t_ProductionDetailDataType::Numeric ? Trim(texte) : texte;
   EvaluerDetailsProduction(true);
   ConstruireSaisieDetails(true, p_controle);
   f_voile->SetVoileModified(true);

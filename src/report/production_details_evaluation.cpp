@@ -60,8 +60,18 @@ private:
       f_valeurEnCours[size_t(p_i)] = true;
       t_VariableFormulaEvaluator evaluateur;
       if (resoudre(item->f_valueFormula, p_i, t_mode::Valeur, evaluateur)) {
-        if (item->f_datatype == t_ProductionDetailDataType::Numeric) item->f_value = texteNumerique(evaluateur.ReturnResult());
-        else item->f_value = evaluateur.ReturnResultAsString();
+        if (item->f_datatype == t_ProductionDetailDataType::Numeric) {
+          // A formula that cannot be computed (a word where a number belongs) is reported
+          // and leaves the value as it was, rather than giving 0.
+          bool echec = false;
+          const float resultat = evaluateur.ReturnResult(echec);
+          if (echec)
+            f_erreurs.Add(item->f_valueFormula + " (Formula cannot be computed)");
+          else
+            item->f_value = texteNumerique(resultat);
+        } else {
+          item->f_value = evaluateur.ReturnResultAsString();
+        }
       }
       f_valeurEnCours[size_t(p_i)] = false;
     }

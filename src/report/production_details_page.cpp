@@ -263,8 +263,14 @@ t_pageDetailsProduction::t_pageDetailsProduction(t_documentRapport& pv_document)
   elements.pipeline = &f->pipeline;
   f->pipeline.recordCount = [this] { return table.NbLignes(); };
   const t_tableDetailsProduction* pt = &table;
+  // A text cell ends at the page's right margin at the latest: its text wraps there.
+  const double largeurPage = pv_document.Document().page.usableWidth() / kMmParPixelDetails;
+  auto largeurCellule = [pt, largeurPage](int32_t r, int32_t i) {
+    const double u = LargeurTexteDetails("_", pt->Ligne(r)[0].styleTitre, true) / 2;
+    return std::max(1.0, std::min(std::fabs(pt->LargeurQuantite(r, i)), largeurPage - pt->GaucheQuantite(r, i, u)));
+  };
   // Line heights: the tallest cell, a category's rule and title, a note's wrapped text.
-  elements.recordHeight = [pt](int32_t r) {
+  elements.recordHeight = [pt, largeurCellule](int32_t r) {
     if (r < 0 || r >= pt->NbLignes()) return 0.0;
     const auto& ligne = pt->Ligne(r);
     double h = kHauteurLigneDetails;
@@ -278,7 +284,7 @@ t_pageDetailsProduction::t_pageDetailsProduction(t_documentRapport& pv_document)
         for (int32_t q = 0; q < 2; ++q) {
           const std::string& texte = q == 0 ? ligne[size_t(c)].titre : ligne[size_t(c)].valeur;
           if (texte.empty()) continue;
-          const double w = std::max(1.0, std::fabs(pt->LargeurQuantite(r, 3 * c + q)));
+          const double w = largeurCellule(r, 3 * c + q);
           const double largeur = LargeurTexteDetails(texte, q == 0 ? ligne[size_t(c)].styleTitre : ligne[size_t(c)].styleValeur, q == 0);
           h = std::max(h, kHauteurLigneDetails * std::max(1.0, std::ceil(largeur / w)));
         }
@@ -297,6 +303,8 @@ t_pageDetailsProduction::t_pageDetailsProduction(t_documentRapport& pv_document)
   };
   // Category rule and title.
   t_reportLabel& regle = texte("JITPipelineProdDetailsElemCatTitle");
+  // The rule's characters run past its width in larger fonts: it ends at its box.
+  regle.clipToWidth = true;
   regle.beforePrint = [pt](t_reportPrintable& p, int32_t r) {
     const std::string v = pt->ValeurChamp("JITPipelineProdDetailsElemCatTitle", r);
     p.visible = !v.empty();
@@ -315,6 +323,7 @@ t_pageDetailsProduction::t_pageDetailsProduction(t_documentRapport& pv_document)
     if (r >= 0 && r < pt->NbLignes()) static_cast<t_reportLabel&>(p).font = policeDetails(pt->Ligne(r)[0].styleTitre, true);
   };
   t_reportLabel& note = texte("JITPipelineProdDetailsElemNote");
+  note.wordWrap = true;
   note.beforePrint = [pt](t_reportPrintable& p, int32_t r) {
     p.visible = !pt->ValeurChamp("JITPipelineProdDetailsElemNote", r).empty();
     p.width = kLargeurNoteDetails * kMmParPixelDetails;
@@ -324,7 +333,7 @@ t_pageDetailsProduction::t_pageDetailsProduction(t_documentRapport& pv_document)
   for (int32_t c = 0; c < kNbColonnesDetails; ++c)
     for (int32_t q = 0; q < 3; ++q) {
       const int32_t i = 3 * c + q;
-      auto placer = [pt, c, q, i](t_reportPrintable& p, int32_t r) {
+      auto placer = [pt, c, q, i, largeurCellule](t_reportPrintable& p, int32_t r) {
         if (r < 0 || r >= pt->NbLignes()) return;
         const t_celluleDetails& cellule = pt->Ligne(r)[size_t(c)];
         const double u = LargeurTexteDetails("_", pt->Ligne(r)[0].styleTitre, true) / 2;
@@ -341,7 +350,7 @@ t_pageDetailsProduction::t_pageDetailsProduction(t_documentRapport& pv_document)
         }
         auto& l = static_cast<t_reportLabel&>(p);
         l.font = policeDetails(q == 0 ? cellule.styleTitre : cellule.styleValeur, q == 0);
-        l.width = std::fabs(pt->LargeurQuantite(r, i)) * kMmParPixelDetails;
+        l.width = largeurCellule(r, i) * kMmParPixelDetails;
         l.visible = !l.dataField(r).empty();
       };
       if (q == 2) {
@@ -349,8 +358,10 @@ t_pageDetailsProduction::t_pageDetailsProduction(t_documentRapport& pv_document)
         image.center = false;
         image.beforePrint = placer;
       } else {
-        texte((q == 0 ? "JITPipelineProdDetailsElemTitle" : "JITPipelineProdDetailsElemValue") + std::to_string(c))
-            .beforePrint = placer;
+        t_reportLabel& cellule =
+            texte((q == 0 ? "JITPipelineProdDetailsElemTitle" : "JITPipelineProdDetailsElemValue") + std::to_string(c));
+        cellule.wordWrap = true;
+        cellule.beforePrint = placer;
       }
     }
 }

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -345,7 +346,9 @@ TEST_F(FormulaireDetails, StoringAValueRefreshesTheSamePanelsInPlace) {
   const std::vector<QWidget*> avant = fenetre->LignesSaisie();
   ASSERT_EQ(avant.size(), 2u);
   QLineEdit* a = Edit(*fenetre, "A");
-  QComboBox* double_ = avant[1]->findChild<QComboBox*>("ComboBoxSaisie");
+  // A numeric item is a plain field: no drop-down that would open on nothing.
+  EXPECT_EQ(avant[1]->findChild<QComboBox*>("ComboBoxSaisie"), nullptr);
+  QLineEdit* double_ = Edit(*fenetre, "Twice");
   QToolButton* verrou = avant[1]->findChild<QToolButton*>("SpeedButtonAllowManual");
   ASSERT_TRUE(a && double_ && verrou);
   EXPECT_FALSE(double_->isEnabled()) << "the formula holds the value";
@@ -358,8 +361,8 @@ TEST_F(FormulaireDetails, StoringAValueRefreshesTheSamePanelsInPlace) {
   EXPECT_EQ(fenetre->LignesSaisie(), avant);
   EXPECT_EQ(Edit(*fenetre, "A"), a);
   EXPECT_EQ(a->text().toStdString(), "21");
-  EXPECT_EQ(avant[1]->findChild<QComboBox*>("ComboBoxSaisie"), double_);
-  EXPECT_EQ(double_->currentText().toStdString().rfind("42", 0), 0u) << double_->currentText().toStdString();
+  EXPECT_EQ(Edit(*fenetre, "Twice"), double_);
+  EXPECT_EQ(double_->text().toStdString().rfind("42", 0), 0u) << double_->text().toStdString();
 
   // Unlocking keeps the button and opens the value to typing.
   verrou->click();
@@ -398,6 +401,131 @@ TEST_F(FormulaireDetails, StoringAValueKeepsTheScrollPosition) {
   QCoreApplication::processEvents();
   EXPECT_EQ(l.get_ElemSailProductionDetails(40)->f_value, "9");
   EXPECT_EQ(barre->value(), 200);
+  fenetre->hide();
+}
+
+// The element panel of the item titled p_titre.
+QWidget* PanneauDe(TFormFabricSheet& p_fenetre, const std::string& p_titre) {
+  for (QWidget* ligne : p_fenetre.LignesSaisie())
+    for (QWidget* panneau : ligne->findChildren<QWidget*>("ElemPanel")) {
+      QLabel* titre = panneau->findChild<QLabel*>("LabelSaisieTitle");
+      if (titre && titre->text().toStdString() == p_titre) return panneau;
+    }
+  return nullptr;
+}
+
+// Reefs, the points they need (a formula) and rings shown only with reefs (a condition).
+class FormulaireRis : public OngletDetails {
+ protected:
+  void Remplir(const std::string& p_ris) {
+    RegisterProductionDetailsEvaluation();
+    t_ListeElemSailProductionDetails& l = *voile.f_ProprietesVoile->f_SailProductionDetails;
+    l.vider();
+    Ajouter(l, T::Numeric, "Reefs", "REEFS", p_ris);
+    Ajouter(l, T::Numeric, "Reef points", "POINTS", "").f_valueFormula = "[PDT:REEFS]*4";
+    Ajouter(l, T::Text, "Reef rings", "RINGS", "pressed").f_conditionFormula = "[PDT:REEFS]>0";
+    fenetre->resize(900, 500);
+    fenetre->show();
+    fenetre->AfficherVoile(&voile);
+    QCoreApplication::processEvents();
+  }
+  const t_ElemSailProductionDetails& Item(int32_t i) {
+    return *voile.f_ProprietesVoile->f_SailProductionDetails->get_ElemSailProductionDetails(i);
+  }
+};
+
+TEST_F(FormulaireRis, FormulasAndConditionsShowTheirResultsAsSoonAsTheSailIsShown) {
+  Remplir("2");
+  QLineEdit* points = Edit(*fenetre, "Reef points");
+  ASSERT_NE(points, nullptr);
+  EXPECT_EQ(points->text().toStdString().rfind("8", 0), 0u) << points->text().toStdString();
+  EXPECT_TRUE(PanneauDe(*fenetre, "Reef rings")->isEnabled());
+  EXPECT_TRUE(dialogues.texts().empty());
+  fenetre->hide();
+}
+
+TEST_F(FormulaireRis, AnItemItsConditionHidesIsGreyedWithItsTitle) {
+  Remplir("0");
+  QWidget* anneaux = PanneauDe(*fenetre, "Reef rings");
+  ASSERT_NE(anneaux, nullptr);
+  EXPECT_FALSE(anneaux->isEnabled());
+  QLabel* titre = anneaux->findChild<QLabel*>("LabelSaisieTitle");
+  EXPECT_TRUE(titre->isVisible());
+  EXPECT_EQ(titre->palette().color(QPalette::Disabled, QPalette::WindowText), QColor(96, 96, 96));
+  EXPECT_FALSE(anneaux->findChild<QLineEdit*>("EditSaisie")->isVisible());
+  // Typing a reef brings the rings back.
+  QLineEdit* ris = Edit(*fenetre, "Reefs");
+  ris->selectAll();
+  Taper(ris, "1");
+  Entree(ris);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(PanneauDe(*fenetre, "Reef rings")->isEnabled());
+  EXPECT_EQ(Edit(*fenetre, "Reef points")->text().toStdString().rfind("4", 0), 0u);
+  fenetre->hide();
+}
+
+TEST_F(FormulaireRis, AWordInANumericItemIsRefusedAndMarked) {
+  Remplir("2");
+  QLineEdit* ris = Edit(*fenetre, "Reefs");
+  ASSERT_NE(ris, nullptr);
+  const QColor fondNormal = ris->palette().color(QPalette::Base);
+  ris->selectAll();
+  Taper(ris, "two");
+  Entree(ris);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Item(0).f_value, "2") << "the sail keeps its number";
+  EXPECT_EQ(Item(1).f_value.rfind("8", 0), 0u) << Item(1).f_value;
+  ris = Edit(*fenetre, "Reefs");
+  EXPECT_EQ(ris->text().toStdString(), "two") << "the user sees what was refused";
+  EXPECT_NE(ris->palette().color(QPalette::Base), fondNormal);
+  EXPECT_EQ(ris->toolTip().toStdString(), "Not a number: the value is not stored");
+  // A number, with blanks around it, is taken and the mark goes.
+  ris->selectAll();
+  Taper(ris, " 3 ");
+  Entree(ris);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Item(0).f_value, "3");
+  EXPECT_EQ(Item(1).f_value.rfind("12", 0), 0u) << Item(1).f_value;
+  EXPECT_EQ(Edit(*fenetre, "Reefs")->palette().color(QPalette::Base), fondNormal);
+  EXPECT_TRUE(Edit(*fenetre, "Reefs")->toolTip().isEmpty());
+  fenetre->hide();
+}
+
+TEST_F(FormulaireRis, AFormulaThatCannotBeComputedIsReportedNotZero) {
+  Remplir("2");
+  t_ListeElemSailProductionDetails& l = *voile.f_ProprietesVoile->f_SailProductionDetails;
+  l.get_ElemSailProductionDetails(0)->f_value = "two";  // as a file may hold it
+  dialogues.clear();
+  fenetre->EvaluerDetailsProduction(false);
+  EXPECT_EQ(Item(1).f_value.rfind("8", 0), 0u) << Item(1).f_value;
+  ASSERT_EQ(dialogues.texts().size(), 1u);
+  EXPECT_EQ(dialogues.texts()[0], "Errors in formulas:\r\n - [PDT:REEFS]*4 (Formula cannot be computed)");
+  fenetre->hide();
+}
+
+TEST_F(FormulaireRis, TheLockButtonShowsAShutOrOpenPadlock) {
+  Remplir("2");
+  QToolButton* verrou = PanneauDe(*fenetre, "Reef points")->findChild<QToolButton*>("SpeedButtonAllowManual");
+  ASSERT_NE(verrou, nullptr);
+  ASSERT_FALSE(verrou->icon().isNull());
+  const QImage ferme = verrou->icon().pixmap(16, QIcon::Normal, QIcon::On).toImage();
+  const QImage ouvert = verrou->icon().pixmap(16, QIcon::Normal, QIcon::Off).toImage();
+  EXPECT_NE(ferme, ouvert);
+  int encre = 0;
+  for (int y = 0; y < ferme.height(); ++y)
+    for (int x = 0; x < ferme.width(); ++x) encre += qAlpha(ferme.pixel(x, y)) > 128;
+  EXPECT_GT(encre, 40) << "a drawn padlock, not a blank square";
+  EXPECT_TRUE(verrou->isChecked());
+  const QPointF centre = QRectF(verrou->rect()).center();
+  QMouseEvent appui(QEvent::MouseButtonPress, centre, verrou->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QMouseEvent relache(QEvent::MouseButtonRelease, centre, verrou->mapToGlobal(centre), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(verrou, &appui);
+  QApplication::sendEvent(verrou, &relache);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Item(1).f_ManualOverride);
+  EXPECT_TRUE(Edit(*fenetre, "Reef points")->isEnabled());
   fenetre->hide();
 }
 

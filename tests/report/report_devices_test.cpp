@@ -63,7 +63,7 @@ TEST(ReportDevices, TextsInReadingOrderAndEscapedInRtf) {
   EXPECT_TRUE(ReportPageTexts(layout, 5).empty());
   const std::string rtf = ReportRtfBytes(layout, "Report");
   EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
-  EXPECT_NE(rtf.find("left \\{a\\}\\\\b\\par"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find(" left \\{a\\}\\\\b}\\cell"), std::string::npos) << rtf;
   EXPECT_NE(rtf.find("V\\u233?lo"), std::string::npos) << rtf;
   EXPECT_LT(rtf.find("right"), rtf.find("below"));
   size_t sauts = 0;

@@ -324,8 +324,16 @@ void VerifierClasseur(const std::string& p_fichier) {
   ASSERT_TRUE(lecteur.Open(p_fichier)) << lecteur.LastError();
   EXPECT_EQ(lecteur.SheetNames(), std::vector<std::string>{"Report"});
   ASSERT_TRUE(lecteur.SelectSheet(0));
+  // Each row's texts, left to right; the page numbers are numbers.
   std::vector<std::string> colonneA;
-  for (int32_t l = 1; l <= 200; ++l) colonneA.push_back(lecteur.Cell(l, 1).text);
+  for (int32_t l = 1; l <= 200; ++l)
+    for (int32_t c = 1; c <= 30; ++c) {
+      const TSpreadsheetCell cellule = lecteur.Cell(l, c);
+      if (cellule.kind == TSpreadsheetCell::Number)
+        colonneA.push_back(std::to_string(std::lrint(cellule.number)));
+      else if (!cellule.text.empty())
+        colonneA.push_back(cellule.text);
+    }
   for (const char* attendu : {"Jo Designer", "Mainsail X1", "Blue Customer", "Panel layout", "Custom", "1", "/", "2"})
     EXPECT_NE(std::find(colonneA.begin(), colonneA.end(), attendu), colonneA.end()) << attendu;
   // The header's texts in reading order: the sail's line before the designer's.

@@ -29,6 +29,11 @@ namespace {
 constexpr double kLigneLectureMm = 0.5;
 // Pictures of the RTF file are rendered at this resolution: readable, and the file stays small.
 constexpr double kResolutionImagesRtf = 150.0;
+// Room left on each RTF page for the page-break paragraph, whose line a word processor
+// may still count.
+constexpr double kMargeRtfMm = 2.0;
+// Texts whose left edges are this close (mm) share a workbook column.
+constexpr double kColonneTableurMm = 1.5;
 
 bool estDevicePages(t_reportDeviceType p_device) {
   return p_device == t_reportDeviceType::GIF || p_device == t_reportDeviceType::JPEG ||
@@ -244,6 +249,224 @@ std::string bmp24(const QImage& p_image) {
   return s;
 }
 
+long twips(double p_mm) { return std::lrint(p_mm / 25.4 * 1440); }
+
+// The right end of what an operation covers: its box, or for a text without width a guess
+// from its length.
+double finOp(const t_reportDrawOp& p_op) {
+  if (p_op.w > 0) return p_op.x + p_op.w;
+  return p_op.x + std::max<double>(1.0, double(p_op.text.size()) * p_op.font.points * 0.18);
+}
+
+// A cell of a page's row: a column of the page and the operations standing in it.
+struct t_celluleRangee {
+  double gauche = 0, droite = 0;
+  std::vector<const t_reportDrawOp*> ops;
+};
+
+// A page cut into rows (operations that overlap vertically, or share a line) and each row
+// into cells (operations that overlap horizontally): the grid the RTF tables and the
+// workbook's columns follow.
+struct t_rangeePage {
+  double haut = 0, bas = 0;
+  std::vector<t_celluleRangee> cellules;
+  // The tops of the row's lines of text and the largest font on each.
+  std::vector<double> lignes;
+  std::vector<double> points;
+};
+
+std::vector<t_rangeePage> RangeesPage(const t_reportLayout& p_layout, size_t p_page) {
+  std::vector<t_rangeePage> rangees;
+  std::vector<const t_reportDrawOp*> ops;
+  for (const t_reportDrawOp& op : p_layout.pages[p_page].ops) {
+    const bool texte = op.kind == t_reportDrawOp::t_kind::Text && !op.text.empty();
+    const bool image = op.kind == t_reportDrawOp::t_kind::Image &&
+                       ((op.image && !op.image->isNull()) || (op.picture && !op.picture->boundingRect().isEmpty()));
+    if (texte || image) ops.push_back(&op);
+  }
+  std::stable_sort(ops.begin(), ops.end(), [](const t_reportDrawOp* a, const t_reportDrawOp* b) { return a->y < b->y; });
+  std::vector<std::vector<const t_reportDrawOp*>> groupes;
+  for (const t_reportDrawOp* op : ops) {
+    const double bas = op->y + std::max(op->h, kLigneLectureMm);
+    if (!rangees.empty() &&
+        (op->y < rangees.back().bas - kLigneLectureMm || std::fabs(op->y - rangees.back().haut) < kLigneLectureMm)) {
+      rangees.back().bas = std::max(rangees.back().bas, bas);
+      groupes.back().push_back(op);
+    } else {
+      rangees.push_back({op->y, bas, {}});
+      groupes.push_back({op});
+    }
+  }
+  for (size_t r = 0; r < rangees.size(); ++r) {
+    std::vector<const t_reportDrawOp*>& g = groupes[r];
+    std::stable_sort(g.begin(), g.end(), [](const t_reportDrawOp* a, const t_reportDrawOp* b) { return a->x < b->x; });
+    std::vector<t_celluleRangee>& cellules = rangees[r].cellules;
+    for (const t_reportDrawOp* op : g) {
+      // Overlapping texts share a cell when they stand on different lines: a text on a line
+      // the cell already holds (a value after its caption) opens the next cell.
+      bool memeLigne = false;
+      if (!cellules.empty())
+        for (const t_reportDrawOp* autre : cellules.back().ops)
+          memeLigne = memeLigne || (std::fabs(autre->y - op->y) < kLigneLectureMm && autre->x < op->x - kLigneLectureMm);
+      if (!cellules.empty() && !memeLigne && op->x < cellules.back().droite - kLigneLectureMm) {
+        cellules.back().droite = std::max(cellules.back().droite, finOp(*op));
+      } else {
+        cellules.push_back({op->x, finOp(*op), {}});
+      }
+      cellules.back().ops.push_back(op);
+    }
+    for (const t_reportDrawOp* op : groupes[r]) {
+      if (op->kind != t_reportDrawOp::t_kind::Text) continue;
+      size_t k = 0;
+      while (k < rangees[r].lignes.size() && std::fabs(rangees[r].lignes[k] - op->y) >= kLigneLectureMm) ++k;
+      if (k == rangees[r].lignes.size()) {
+        rangees[r].lignes.push_back(op->y);
+        rangees[r].points.push_back(op->font.points);
+      } else {
+        rangees[r].points[k] = std::max(rangees[r].points[k], op->font.points);
+      }
+    }
+    {
+      // Lines top to bottom, their fonts with them.
+      std::vector<size_t> ordre(rangees[r].lignes.size());
+      for (size_t k = 0; k < ordre.size(); ++k) ordre[k] = k;
+      std::sort(ordre.begin(), ordre.end(), [&](size_t a, size_t b) { return rangees[r].lignes[a] < rangees[r].lignes[b]; });
+      std::vector<double> lignes, points;
+      for (size_t k : ordre) {
+        lignes.push_back(rangees[r].lignes[k]);
+        points.push_back(rangees[r].points[k]);
+      }
+      rangees[r].lignes = std::move(lignes);
+      rangees[r].points = std::move(points);
+    }
+    // Within a cell, top to bottom then left to right.
+    for (t_celluleRangee& c : cellules)
+      std::stable_sort(c.ops.begin(), c.ops.end(), [](const t_reportDrawOp* a, const t_reportDrawOp* b) {
+        if (std::fabs(a->y - b->y) >= kLigneLectureMm) return a->y < b->y;
+        return a->x < b->x;
+      });
+  }
+  return rangees;
+}
+
+std::string paragrapheTexteRtf(const t_reportDrawOp& p_op) {
+  std::string s = p_op.alignment == t_reportAlignment::Center  ? "\\qc"
+                  : p_op.alignment == t_reportAlignment::Right ? "\\qr"
+                                                               : "\\ql";
+  s += "{\\fs" + std::to_string(std::lrint(p_op.font.points * 2));
+  if (p_op.font.bold) s += "\\b";
+  if (p_op.font.italic) s += "\\i";
+  return s + " " + texteRtf(p_op.text) + "}";
+}
+
+// One table row of exact height whose cells stand where the page shows them: a word
+// processor keeps the page's layout and its page count.
+std::string rangeeRtf(const t_rangeePage& p_rangee, double p_hauteur, const t_reportPageSetup& p_page) {
+  const double gaucheUtile = p_page.margin, droiteUtile = p_page.pageWidth - p_page.margin;
+  std::string s = "\\trowd\\trgaph0\\trleft0\\trrh-" + std::to_string(std::max(1L, twips(p_hauteur))) +
+                  "\\trpaddl0\\trpaddr0\\trpaddt0\\trpaddb0\\trpaddfl3\\trpaddfr3\\trpaddft3\\trpaddfb3\n";
+  // Cell boundaries from the left margin: a gap before a cell is an empty cell.
+  std::vector<std::pair<double, const t_celluleRangee*>> bords;
+  double x = gaucheUtile;
+  const auto& cellules = p_rangee.cellules;
+  for (size_t i = 0; i < cellules.size(); ++i) {
+    const double debut = std::clamp(cellules[i].gauche, x, droiteUtile);
+    if (debut - x > kLigneLectureMm) bords.push_back({debut, nullptr});
+    double fin = i + 1 < cellules.size() ? cellules[i + 1].gauche : std::max(cellules[i].droite, droiteUtile);
+    fin = std::clamp(fin, debut + 1.0, droiteUtile);
+    bords.push_back({fin, &cellules[i]});
+    x = fin;
+    if (x >= droiteUtile) break;
+  }
+  for (const auto& b : bords) s += "\\clvertalt\\cellx" + std::to_string(std::max(1L, twips(b.first - gaucheUtile)));
+  s += "\n";
+  for (const auto& b : bords) {
+    s += "\\pard\\plain\\intbl\\sl0";
+    if (b.second) {
+      const t_reportDrawOp* precedent = nullptr;
+      // A cell's texts stay on the row's lines: a line the cell leaves empty is an empty
+      // paragraph in that line's font.
+      size_t ligne = 0;
+      auto ligneDe = [&p_rangee](const t_reportDrawOp& p_op) {
+        size_t k = 0;
+        while (k + 1 < p_rangee.lignes.size() && p_rangee.lignes[k + 1] <= p_op.y + kLigneLectureMm) ++k;
+        return k;
+      };
+      for (const t_reportDrawOp* op : b.second->ops) {
+        const bool texte = op->kind == t_reportDrawOp::t_kind::Text;
+        if (precedent) s += std::fabs(op->y - precedent->y) < kLigneLectureMm ? std::string(" ") : std::string("\\par\n");
+        if (texte && !p_rangee.lignes.empty()) {
+          const size_t cible = ligneDe(*op);
+          if (!precedent) ligne = 0;
+          else if (std::fabs(op->y - precedent->y) >= kLigneLectureMm) ++ligne;
+          for (; ligne < cible; ++ligne)
+            s += "{\\fs" + std::to_string(std::lrint(p_rangee.points[ligne] * 2)) + "\\~}\\par\n";
+        }
+        if (texte) {
+          s += paragrapheTexteRtf(*op);
+        } else {
+          QImage image;
+          rendreOpSeule(*op, image, kResolutionImagesRtf);
+          s += "\\qc " + imageRtf(image, op->w, op->h);
+        }
+        precedent = op;
+      }
+    }
+    s += "\\cell\n";
+  }
+  return s + "\\row\n";
+}
+
+// The rows of a page as RTF: each row as high as the room to the next one, so that the
+// page's vertical layout stays; a page whose rows would overrun is squeezed to fit.
+std::string rangeesRtf(const std::vector<t_rangeePage>& p_rangees, const t_reportPageSetup& p_page) {
+  if (p_rangees.empty()) return {};
+  std::vector<double> hauteurs;
+  for (size_t r = 0; r < p_rangees.size(); ++r)
+    hauteurs.push_back(r + 1 < p_rangees.size() ? p_rangees[r + 1].haut - p_rangees[r].haut
+                                                : p_rangees[r].bas - p_rangees[r].haut);
+  double total = 0;
+  for (double h : hauteurs) total += h;
+  const double place = p_page.pageHeight - 2 * p_page.margin - kMargeRtfMm;
+  const double facteur = total > place ? place / total : 1.0;
+  std::string s;
+  for (size_t r = 0; r < p_rangees.size(); ++r) s += rangeeRtf(p_rangees[r], hauteurs[r] * facteur, p_page);
+  return s;
+}
+
+// The rows of a page as the workbook's lines: one line per line of text, one column per
+// left edge the page's texts share (so a table's columns stay columns).
+std::vector<std::vector<std::string>> LignesTableurPage(const t_reportLayout& p_layout, size_t p_page) {
+  std::vector<const t_reportDrawOp*> ops = opsEnOrdreLecture(p_layout, p_page);
+  ops.erase(std::remove_if(ops.begin(), ops.end(),
+                           [](const t_reportDrawOp* op) {
+                             return op->kind != t_reportDrawOp::t_kind::Text || op->text.empty();
+                           }),
+            ops.end());
+  std::vector<double> bords;
+  for (const t_reportDrawOp* op : ops) bords.push_back(op->x);
+  std::sort(bords.begin(), bords.end());
+  std::vector<double> colonnes;
+  for (double b : bords)
+    if (colonnes.empty() || b - colonnes.back() > kColonneTableurMm) colonnes.push_back(b);
+  auto colonne = [&colonnes](double p_x) {
+    size_t c = 0;
+    while (c + 1 < colonnes.size() && colonnes[c + 1] <= p_x + kColonneTableurMm) ++c;
+    return c;
+  };
+  std::vector<std::vector<std::string>> lignes;
+  double hautLigne = 0;
+  for (const t_reportDrawOp* op : ops) {
+    if (lignes.empty() || std::fabs(op->y - hautLigne) >= kLigneLectureMm) {
+      lignes.emplace_back(colonnes.size());
+      hautLigne = op->y;
+    }
+    std::string& cellule = lignes.back()[colonne(op->x)];
+    cellule += cellule.empty() ? op->text : " " + op->text;
+  }
+  return lignes;
+}
+
 }  // namespace
 
 const char* ReportDeviceName(t_reportDeviceType p_device) {
@@ -367,30 +590,19 @@ std::string ReportPdfBytes(const t_reportLayout& p_layout, const t_reportPdfInfo
 }
 
 std::string ReportRtfBytes(const t_reportLayout& p_layout, const std::string& p_title) {
+  const t_reportPageSetup& page = p_layout.page;
+  const long margeTw = twips(page.margin);
   std::string s = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\n{\\info{\\title " +
-                  texteRtf(p_title) + "}}\n\\paperw11906\\paperh16838\\margl360\\margr360\\margt360\\margb360\n";
+                  texteRtf(p_title) + "}}\n\\paperw" + std::to_string(twips(page.pageWidth)) + "\\paperh" +
+                  std::to_string(twips(page.pageHeight)) + "\\margl" + std::to_string(margeTw) + "\\margr" +
+                  std::to_string(margeTw) + "\\margt" + std::to_string(margeTw) + "\\margb" +
+                  std::to_string(margeTw) + "\n";
   for (size_t p = 0; p < p_layout.pages.size(); ++p) {
-    if (p > 0) s += "\\page\n";
-    for (const t_reportDrawOp* op : opsEnOrdreLecture(p_layout, p)) {
-      if (op->kind == t_reportDrawOp::t_kind::Text) {
-        if (op->text.empty()) continue;
-        s += "\\pard";
-        s += op->alignment == t_reportAlignment::Center ? "\\qc" : op->alignment == t_reportAlignment::Right ? "\\qr" : "\\ql";
-        s += "\\fs" + std::to_string(std::lrint(op->font.points * 2));
-        if (op->font.bold) s += "\\b";
-        if (op->font.italic) s += "\\i";
-        s += " " + texteRtf(op->text);
-        if (op->font.bold) s += "\\b0";
-        if (op->font.italic) s += "\\i0";
-        s += "\\par\n";
-      } else if ((op->image && !op->image->isNull()) || (op->picture && !op->picture->boundingRect().isEmpty())) {
-        QImage image;
-        rendreOpSeule(*op, image, kResolutionImagesRtf);
-        s += "\\pard\\qc " + imageRtf(image, op->w, op->h) + "\\par\n";
-      }
-    }
+    if (p > 0) s += "\\pard\\plain\\fs2\\sl-20\\slmult0\\page\n";
+    s += rangeesRtf(RangeesPage(p_layout, p), page);
   }
-  return s + "}\n";
+  // The closing paragraph a word processor keeps after the last table takes no room.
+  return s + "\\pard\\plain\\fs2\\sl-20\\slmult0\\par\n}\n";
 }
 
 std::vector<std::string> ReportPageTexts(const t_reportLayout& p_layout, size_t p_page) {
@@ -407,8 +619,12 @@ std::string ReportXlsxBytes(const t_reportLayout& p_layout) {
   int32_t ligne = 0;
   for (size_t p = 0; p < p_layout.pages.size(); ++p) {
     if (p > 0) ++ligne;
-    for (const std::string& texte : ReportPageTexts(p_layout, p))
-      classeur.EcrireTexte(0, ligne++, 0, texte, /*p_nombreSiPossible=*/false);
+    for (const std::vector<std::string>& cellules : LignesTableurPage(p_layout, p)) {
+      for (size_t c = 0; c < cellules.size(); ++c)
+        if (!cellules[c].empty())
+          classeur.EcrireTexte(0, ligne, int32_t(c), cellules[c], /*p_nombreSiPossible=*/true);
+      ++ligne;
+    }
   }
   std::string octets;
   if (!classeur.Enregistrer(octets)) throw std::runtime_error(classeur.LastError());

@@ -1,6 +1,7 @@
 #pragma once
-// The report's file devices: PDF with one outline node per page, RTF (texts and PNG
-// pictures, a page break between pages), an xlsx workbook of the pages' texts, one image
+// The report's file devices: PDF with one outline node per page, RTF (each page a table
+// of rows and cells where the page shows its texts and PNG pictures, a page break between
+// pages), an xlsx workbook of the pages' texts in rows and columns, one image
 // per page (GIF, JPEG, BMP) and one SVG per page in place of metafiles. Every file goes
 // through the atomic writer, so a failure leaves no half-written file.
 
@@ -29,8 +30,9 @@ std::string AddPdfOutline(const std::string& p_pdf, const std::vector<std::strin
 // stay unchanged when both are empty or the trailer cannot be read.
 std::string AddPdfInfo(const std::string& p_pdf, const std::string& p_author, const std::string& p_subject);
 std::string ReportRtfBytes(const t_reportLayout& p_layout, const std::string& p_title);
-// One worksheet "Report": each page's texts in reading order, one per row of column A, an
-// empty row between pages.
+// One worksheet "Report": each line of a page's texts on a row, each text in the column of
+// its left edge (texts sharing a left edge share a column), numbers as numbers; an empty
+// row between pages.
 std::string ReportXlsxBytes(const t_reportLayout& p_layout);
 // The texts of a page in reading order (top to bottom, then left to right).
 std::vector<std::string> ReportPageTexts(const t_reportLayout& p_layout, size_t p_page);

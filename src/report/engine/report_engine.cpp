@@ -45,6 +45,8 @@ void emitItem(t_reportPrintable& p_item, double p_x0, double p_y0, int32_t p_rec
     op.text = labelText(*label, p_record, p_pageNo, p_pageCount);
     op.font = label->font;
     op.alignment = label->alignment;
+    op.wordWrap = label->wordWrap;
+    op.clipToWidth = label->clipToWidth;
   } else if (auto* image = dynamic_cast<t_reportImage*>(&p_item)) {
     op.kind = t_reportDrawOp::t_kind::Image;
     op.image = image->image;
@@ -266,8 +268,16 @@ void PaintReportPage(const t_reportLayout& p_layout, size_t p_page, QPainter& p_
         flags |= op.alignment == t_reportAlignment::Center  ? Qt::AlignHCenter
                  : op.alignment == t_reportAlignment::Right ? Qt::AlignRight
                                                             : Qt::AlignLeft;
+        if (op.wordWrap && op.w > 0) flags |= Qt::TextWordWrap;
+        const bool couper = (op.clipToWidth || op.wordWrap) && op.w > 0;
+        if (couper) {
+          // Cut at the box's sides only: a text grows downward with its lines.
+          p_painter.save();
+          p_painter.setClipRect(QRectF(box.x(), box.y() - box.height() - 10 * f, box.width(), 1e6), Qt::IntersectClip);
+        }
         // Memo texts break their lines with CR LF.
         p_painter.drawText(box, flags, QString::fromStdString(op.text).replace("\r\n", "\n"));
+        if (couper) p_painter.restore();
         break;
       }
       case t_reportDrawOp::t_kind::Line:

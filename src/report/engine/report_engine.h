@@ -40,6 +40,10 @@ class t_reportLabel : public t_reportPrintable {
   std::string text;
   t_reportFont font;
   t_reportAlignment alignment = t_reportAlignment::Left;
+  // Lines break at blanks to stay within the width (a memo's word wrap).
+  bool wordWrap = false;
+  // What would run past the right edge of the box is cut (a rule drawn with characters).
+  bool clipToWidth = false;
   // Inside a pipeline's body: the text of each record.
   std::function<std::string(int32_t p_record)> dataField;
 };
@@ -139,6 +143,7 @@ struct t_reportDrawOp {
   std::shared_ptr<const QImage> image;
   std::shared_ptr<const QPicture> picture;
   bool stretch = true, keepAspect = true, center = true;
+  bool wordWrap = false, clipToWidth = false;
 };
 
 struct t_reportPage {
