@@ -136,6 +136,7 @@ void TFormTrimoraProjectViewer::FormCreate() {
   f_streamBibliotheque = std::make_unique<TMemoryStream>();
   f_sailSpecUtiliseLogoProjet = true;
   f_sailSpecUtiliseFondProjet = true;
+  if (kModeAgentCompile) ChargerBibliothequeSailSpec();
   ConfigurerModeAgent(/*p_bibliothequeAvecSailSpec=*/f_listeSailSpec->Count() > 0);
   TBXSubmenuItemProjectSelected->menuAction()->setVisible(false);
   // 8.

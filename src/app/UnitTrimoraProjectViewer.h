@@ -166,6 +166,11 @@ public:
   // Agent mode from the library's content (FormCreate step 7; tests give a library that
   // holds a specification).
   void ConfigurerModeAgent(bool p_bibliothequeAvecSailSpec);
+  // The agent build's library: the file of the setting "Agent\SailSpecLibrary", else the
+  // one shipped in the program's folder; the shipped boat projects seed a missing boat
+  // library folder. A file that does not read leaves the library empty (logged).
+  std::string FichierBibliothequeSailSpec() const;
+  void ChargerBibliothequeSailSpec();
 
   // ---- Start-up readers
   void LireLigneDeCommande(const std::vector<std::string>& p_arguments);

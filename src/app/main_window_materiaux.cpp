@@ -46,6 +46,7 @@
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_groupTissu.h"
 #include "view3d/UnitFormVisuSkeleton.h"
+#include "view3d/visionneuse3d.h"
 
 namespace {
 
@@ -238,8 +239,8 @@ void TFormTrimoraProjectViewer::creerPanneauMateriaux() {
   auto* disposition = new QVBoxLayout(TBXAlignmentPanelMaterialsActions);
   disposition->setContentsMargins(4, 4, 4, 4);
   LabelMaterialsActions = new QLabel(
-      "Select a material in the list and click on a panel to change its material.\r\n\r\nKeep the \"Alt\" key "
-      "pressed and draw a selection window to change the material of more than one panel.",
+      "Select a material in the list and click on a panel to change its material.\r\n\r\nKeep the \"Shift\" or "
+      "\"Alt\" key pressed and draw a selection window to change the material of more than one panel.",
       TBXAlignmentPanelMaterialsActions);
   LabelMaterialsActions->setObjectName("LabelMaterialsActions");
   LabelMaterialsActions->setWordWrap(true);
@@ -253,6 +254,12 @@ void TFormTrimoraProjectViewer::creerPanneauMateriaux() {
   };
   TBXLinkLoadMaterialSelection = lien("TBXLinkLoadMaterialSelection", "Load your material selection");
   TBXLinkSaveMaterialSelection = lien("TBXLinkSaveMaterialSelection", "Save your material selection");
+  // As high as the wrapped help text and the links need: a fixed height cut its first and
+  // last lines.
+  const int32_t hauteurActions = disposition->hasHeightForWidth()
+                                     ? disposition->heightForWidth(kLargeurPanneauMateriaux)
+                                     : disposition->sizeHint().height();
+  TBXAlignmentPanelMaterialsActions->resize(kLargeurPanneauMateriaux, std::max(hauteurActions, kHauteurActionsMateriaux));
 
   connect(TBXLinkLoadMaterialSelection, &QLabel::linkActivated, this, [this] { TBXLinkLoadMaterialSelectionClick(); });
   connect(TBXLinkSaveMaterialSelection, &QLabel::linkActivated, this, [this] { TBXLinkSaveMaterialSelectionClick(); });
@@ -329,6 +336,7 @@ void TFormTrimoraProjectViewer::TBXItemMaterialsClick() {
   const bool avant = f_materiauxAffiches;
   f_materiauxAffiches = TBXItemMaterials->isChecked();
   TBXAlignmentPanelMaterials->setVisible(f_materiauxAffiches);
+  if (f_visu) f_visu->Visionneuse3DSkeleton().SetFenetreSelectionAvecShift(f_materiauxAffiches);
   t_bateau* bateau = GetBateauCourant();
   // 2.
   if (!avant) {

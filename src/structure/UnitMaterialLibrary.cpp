@@ -194,22 +194,29 @@ void TFormMaterialLibrary::construireControles() {
   JvEditSurfaceWeight = edit("JvEditSurfaceWeight");
   JvEditThickness = edit("JvEditThickness");
   JvEditThickness->setToolTip("Note: 1 mil = 0.0254 mm");
-  g2->addWidget(new QLabel("Surface weight (g/m²)"), 0, 0);
-  g2->addWidget(JvEditSurfaceWeight, 1, 0);
+  // Every field under its own label: the matrix title above the nine terms, each term
+  // named over its field.
+  g2->addWidget(new QLabel("Surface weight (g/m²)"), 1, 0);
+  g2->addWidget(JvEditSurfaceWeight, 2, 0);
   auto* lEp = new QLabel("Thickness (mm)");
   lEp->setToolTip("Note: 1 mil = 0.0254 mm");
-  g2->addWidget(lEp, 0, 1);
-  g2->addWidget(JvEditThickness, 1, 1);
-  g2->addWidget(new QLabel("Stiffness matrix (N/m)     ( M11  M21  M31         M12  M22  M32         M13  M23  M33 )"),
-                0, 2, 1, 9);
+  g2->addWidget(lEp, 1, 1);
+  g2->addWidget(JvEditThickness, 2, 1);
+  auto* titreMatrice = new QLabel("Stiffness matrix (N/m)");
+  titreMatrice->setObjectName("LabelStiffnessMatrix");
+  g2->addWidget(titreMatrice, 0, 2, 1, 9);
   const char* nomsSM[9] = {"JvEditSM11", "JvEditSM21", "JvEditSM31", "JvEditSM12", "JvEditSM22",
                            "JvEditSM32", "JvEditSM13", "JvEditSM23", "JvEditSM33"};
   for (int k = 0; k < 9; ++k) {
     JvEditSM[size_t(k)] = edit(nomsSM[k]);
-    g2->addWidget(JvEditSM[size_t(k)], 1, 2 + k);
+    auto* terme = new QLabel(QString::fromLatin1(nomsSM[k] + 7));
+    terme->setObjectName(QStringLiteral("Label%1").arg(QString::fromLatin1(nomsSM[k] + 6)));
+    terme->setBuddy(JvEditSM[size_t(k)]);
+    g2->addWidget(terme, 1, 2 + k);
+    g2->addWidget(JvEditSM[size_t(k)], 2, 2 + k);
   }
   LinkMatrixCalculator = lien("Matrix calculator...", "LinkMatrixCalculator");
-  g2->addWidget(LinkMatrixCalculator, 1, 11);
+  g2->addWidget(LinkMatrixCalculator, 2, 11);
   principal->addWidget(bloc2);
 
   // Block 3: the main properties.

@@ -167,6 +167,12 @@ public:
   bool Selection3DActive() const { return FSelection3DActive; }
   void SetSelection3DActive(bool p_value) { FSelection3DActive = p_value; }
   bool Selection3DOpenGL() const { return FSelection3DOpenGL; }
+  // Shift+drag draws the selection window too, while the window that picks panels asks
+  // for it: Alt+drag is taken by most Linux window managers.
+  void SetFenetreSelectionAvecShift(bool p_value) { f_fenetreSelectionAvecShift = p_value; }
+  bool ToucheFenetreSelection(TShiftState p_shift) const {
+    return (p_shift & ssAlt) != 0 || (f_fenetreSelectionAvecShift && (p_shift & ssShift) != 0);
+  }
   void SetSelection3DOpenGL(bool p_value) { FSelection3DOpenGL = p_value; }
   bool HasBackGroundBitmap() const { return f_indiceTextureFond >= 0; }
   int32_t indiceTextureFond() const { return f_indiceTextureFond; }
@@ -331,6 +337,7 @@ protected:
   int32_t f_xSouris, f_ySouris;
   int32_t f_xFinFenSelect, f_yFinFenSelect;
   bool f_DrawFenSelect;
+  bool f_fenetreSelectionAvecShift = false;
   bool f_deplacement_en_cours;
   t_vect3 f_depart, f_arrivee;
   bool f_right_enfonce, f_ctrl_enfonce, f_shift_enfonce, f_alt_enfonce;

@@ -278,9 +278,9 @@ void TVisionneuse3D::surSourisEnfoncee(TOpenGLControl* Sender, TMouseButton Butt
                                        TShiftState Shift, int32_t X, int32_t Y) {
   f_deplacement_en_cours = true;
   f_ctrl_enfonce = (Shift & ssCtrl) != 0;
-  f_shift_enfonce = (Shift & ssShift) != 0;
+  f_shift_enfonce = (Shift & ssShift) != 0 && !f_fenetreSelectionAvecShift;
+  f_alt_enfonce = ToucheFenetreSelection(Shift);
   f_right_enfonce = (Shift & ssRight) != 0 || Button == mbRight;
-  f_alt_enfonce = (Shift & ssAlt) != 0;
   if (f_ctrl_enfonce || f_shift_enfonce) {
     f_xSouris = X;
     f_ySouris = Y;

@@ -229,8 +229,8 @@ void TFormVisuSkeleton::Visionneuse3DMouseMove(TOpenGLControl* p_sender, TShiftS
   TVisionneuse3D& v = *f_visionneuse;
   if (x != f_xDernier || y != f_yDernier) {
     MajBarreEtat(x, y);
-    // A click may drift while Alt is held.
-    if (!(p_shift & ssAlt)) f_clicEnAttente = false;
+    // A click may drift while the selection-window key is held.
+    if (!v.ToucheFenetreSelection(p_shift)) f_clicEnAttente = false;
   }
   SynchroniserCamera();
   f_xDernier = x;
@@ -245,7 +245,7 @@ void TFormVisuSkeleton::Visionneuse3DMouseMove(TOpenGLControl* p_sender, TShiftS
 void TFormVisuSkeleton::Visionneuse3DMouseUp(TOpenGLControl* p_sender, TMouseButton p_bouton,
                                              TShiftState p_shift, int32_t x, int32_t y) {
   TVisionneuse3D& v = *f_visionneuse;
-  const bool alt = (p_shift & ssAlt) != 0, ctrl = (p_shift & ssCtrl) != 0;
+  const bool alt = v.ToucheFenetreSelection(p_shift), ctrl = (p_shift & ssCtrl) != 0;
   // 1.
   f_elementsCliques.clear();
   if (v.Width() > 0 && v.Height() > 0 && v.hrc())

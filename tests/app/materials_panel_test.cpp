@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -44,6 +45,7 @@
 #include "support/boat_fixtures.h"
 #include "support/sail_fixtures.h"
 #include "view3d/UnitFormVisuSkeleton.h"
+#include "view3d/opengl_widget_host.h"
 #include "view3d/visionneuse3d.h"
 #include "viewer_app.h"
 
@@ -246,8 +248,8 @@ const std::vector<std::string> kPanneaux = {"Z1_0", "Z1_1", "Z1_2", "Z1_3", "PZ1
 TEST_F(PanneauMateriaux, TheOpenedSailKeepsItsPanelsPatchesAndGroups) {
   TFormTrimoraProjectViewer& f = fenetre();
   EXPECT_EQ(f.LabelMaterialsActions->text().toStdString(),
-            "Select a material in the list and click on a panel to change its material.\r\n\r\nKeep the \"Alt\" "
-            "key pressed and draw a selection window to change the material of more than one panel.");
+            "Select a material in the list and click on a panel to change its material.\r\n\r\nKeep the \"Shift\" "
+            "or \"Alt\" key pressed and draw a selection window to change the material of more than one panel.");
   EXPECT_EQ(f.TBXLabelMaterials->text().toStdString(), "Materials:");
   EXPECT_TRUE(f.TBXLinkLoadMaterialSelection->text().contains("Load your material selection"));
   EXPECT_TRUE(f.TBXLinkSaveMaterialSelection->text().contains("Save your material selection"));
@@ -454,6 +456,88 @@ TEST_F(PanneauMateriaux, ASelectionWindowChangesEveryNamedPanelAndRedrawsOnce) {
   EXPECT_EQ(groupe(voile(0), "Z1_1"), "KEVLAR");
   EXPECT_EQ(groupe(voile(0), "Z1_2"), "DACRON");
   EXPECT_EQ(f.f_nbRafraichissements, avant + 1);
+}
+
+// A left-button drag across the 3D view, as the screen widget receives it: press, a few
+// moves and release, with the modifier held throughout.
+void glisser(QWidget& p_hote, QPoint p_de, QPoint p_a, Qt::KeyboardModifiers p_touches) {
+  QMouseEvent appui(QEvent::MouseButtonPress, p_de, p_hote.mapToGlobal(p_de), Qt::LeftButton, Qt::LeftButton,
+                    p_touches);
+  QApplication::sendEvent(&p_hote, &appui);
+  for (int k = 1; k <= 4; ++k) {
+    const QPoint p = p_de + (p_a - p_de) * k / 4;
+    QMouseEvent deplacement(QEvent::MouseMove, p, p_hote.mapToGlobal(p), Qt::NoButton, Qt::LeftButton, p_touches);
+    QApplication::sendEvent(&p_hote, &deplacement);
+  }
+  QMouseEvent relache(QEvent::MouseButtonRelease, p_a, p_hote.mapToGlobal(p_a), Qt::LeftButton, Qt::NoButton,
+                      p_touches);
+  QApplication::sendEvent(&p_hote, &relache);
+}
+
+TEST_F(PanneauMateriaux, ShiftDragDrawsTheSelectionWindowWhileMaterialsIsChecked) {
+  t_projetMateriaux p;
+  p.affichagePanneaux = true;
+  ouvrir(p);
+  TFormTrimoraProjectViewer& f = fenetre();
+  TFormVisuSkeleton& visu = *f.FormVisu();
+  constexpr int kL = 320, kH = 240;
+  visu.SetTailleVue(kL, kH);
+  visu.ReconstruireScene();
+  TVisionneuse3D& v = visu.Visionneuse3DSkeleton();
+  // The screen widget's mouse handling, drawing with the view's own context in memory.
+  TOpenGLWidgetHost hote(v);
+  hote.resize(kL, kH);
+  v.SetContextFactory(CreateHeadlessGlBackend);
+  std::vector<std::vector<std::string>> fenetres;
+  auto suite = TrimoraSoftware->f_OnAmbiguityPopup;
+  TrimoraSoftware->f_OnAmbiguityPopup = [&](TStringList* ids, TStringList* genres, t_liste_elements_3d* e, int32_t x,
+                                            int32_t y, bool r) {
+    fenetres.push_back(ids->Lines());
+    suite(ids, genres, e, x, y, r);
+  };
+
+  // Materials off: Shift+drag turns the camera and picks nothing.
+  v.Paint();
+  glisser(hote, {2, 2}, {kL - 2, kH - 2}, Qt::ShiftModifier);
+  EXPECT_TRUE(fenetres.empty());
+
+  activer(2);
+  v.Paint();
+  glisser(hote, {2, 2}, {kL - 2, kH - 2}, Qt::ShiftModifier);
+  ASSERT_EQ(fenetres.size(), 1u) << "one selection window";
+  EXPECT_GT(fenetres[0].size(), 1u);
+  int kevlar = 0;
+  for (const std::string& id : kPanneaux) kevlar += groupe(voile(0), id) == "KEVLAR";
+  EXPECT_GE(kevlar, 4) << "every panel in the window takes the selected group";
+  // Alt+drag still works where the desktop leaves it to the program.
+  v.Paint();
+  glisser(hote, {2, 2}, {kL - 2, kH - 2}, Qt::AltModifier);
+  EXPECT_EQ(fenetres.size(), 2u);
+
+  // Unchecked again: Shift is the camera's.
+  f.TBXItemMaterials->trigger();
+  v.Paint();
+  glisser(hote, {2, 2}, {kL - 2, kH - 2}, Qt::ShiftModifier);
+  EXPECT_EQ(fenetres.size(), 2u);
+  TrimoraSoftware->f_OnAmbiguityPopup = suite;
+}
+
+TEST_F(PanneauMateriaux, TheHelpTextShowsWhole) {
+  ouvrir();
+  activer(0);
+  TFormTrimoraProjectViewer& f = fenetre();
+  f.show();
+  QApplication::processEvents();
+  QLabel& aide = *f.LabelMaterialsActions;
+  QWidget& actions = *aide.parentWidget();
+  ASSERT_TRUE(actions.isVisible());
+  // The label needs its wrapped height, inside the panel that holds it and the links.
+  const int besoin = aide.heightForWidth(aide.width());
+  EXPECT_GE(aide.height(), besoin);
+  EXPECT_GE(aide.y(), 0);
+  EXPECT_LE(aide.geometry().bottom(), actions.height());
+  EXPECT_LE(f.TBXLinkSaveMaterialSelection->geometry().bottom(), actions.height());
+  EXPECT_LE(actions.geometry().bottom(), f.TBXAlignmentPanelMaterials->height());
 }
 
 TEST_F(PanneauMateriaux, InternalPatchesFollowTheirPanelOnlyWithTheSameMaterialFlag) {

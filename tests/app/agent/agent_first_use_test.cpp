@@ -1,0 +1,212 @@
+// The agent build as a user first meets it: the library shipped beside the program turns
+// agent mode on at start-up; with clicks and typing, a project made from the boat library
+// gets a mainsail from its measurement sheet, and the sail is in the rig.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/UnitTrimoraProjectViewer.h"
+#include "app/agent/sail_spec_library_file.h"
+#include "files/UnitTrimoraViewerProject.h"
+#include "measure/base/UnitSailSpecLibrary.h"
+#include "measure/windows/UnitBaseBateau.h"
+#include "measure/windows/UnitFormGeometryBoatKwo.h"
+#include "measure/windows/UnitFormGeometryGvKwo.h"
+#include "platform/registry.h"
+#include "platform/system_folders.h"
+#include "rig/bateau.h"
+#include "sail/element/ke_voileSk.h"
+#include "support/agent_library_fixture.h"
+#include "support/project_fixture.h"
+#include "viewer_app.h"
+
+namespace agent_first_use_test {
+
+namespace fs = std::filesystem;
+
+class PremierUsageAgent : public viewer_app::ViewerFixture {
+protected:
+  void SetUp() override {
+    ViewerFixture::SetUp();
+    testsupport::RegisterSampleElementKinds();
+    programme_ = folder / "program";
+    documents_ = folder / "documents";
+    fs::create_directories(programme_);
+    std::ofstream(programme_ / "DocFolder.txt") << documents_.string() << "\n";
+    SetDossierProgramme(programme_.string());
+  }
+  void TearDown() override {
+    if (FormTrimoraProjectViewer() && p().f_fenetreCotesBateau) p().f_fenetreCotesBateau->close();
+    ViewerFixture::TearDown();
+    SetDossierProgramme("");
+  }
+  TFormTrimoraProjectViewer& p() { return *FormTrimoraProjectViewer(); }
+
+  // A click on the toolbar button of p_menu, then on the item named p_item of the menu it opens.
+  void choisirDansMenu(QMenu* p_menu, const char* p_item) {
+    auto* bouton = qobject_cast<QToolButton*>(p().TBXToolbarFiles->widgetForAction(p_menu->menuAction()));
+    ASSERT_NE(bouton, nullptr);
+    bool clique = false;
+    QTimer::singleShot(0, [&] {
+      QMenu* ouvert = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!ouvert) return;
+      for (QAction* a : ouvert->actions())
+        if (a->objectName() == p_item) {
+          clique = true;
+          QTest::mouseClick(ouvert, Qt::LeftButton, {}, ouvert->actionGeometry(a).center());
+          return;
+        }
+      ouvert->close();
+    });
+    QTest::mouseClick(bouton, Qt::LeftButton);
+    EXPECT_TRUE(clique) << p_item;
+  }
+  // Selects the field's text and types p_texte over it.
+  static void taper(QLineEdit* p_champ, const char* p_texte) {
+    ASSERT_NE(p_champ, nullptr);
+    p_champ->setFocus();
+    QTest::keyClick(p_champ, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(p_champ, p_texte);
+    QTest::keyClick(p_champ, Qt::Key_Tab);
+  }
+
+  fs::path programme_, documents_;
+};
+
+TEST_F(PremierUsageAgent, WithoutALibraryFileAgentModeStaysOff) {
+  demarrer();
+  EXPECT_FALSE(p().ModeAgentDisponible());
+  EXPECT_FALSE(p().f_modeAgent);
+}
+
+TEST_F(PremierUsageAgent, TheSettingNamesTheLibraryFileAndADamagedOneIsLeftOut) {
+  testsupport::WriteAgentLibraryFiles(programme_);
+  const fs::path autre = folder / "libraries/other.tsl";
+  fs::create_directories(autre.parent_path());
+  fs::copy_file(programme_ / kNomFichierBibliothequeSailSpec, autre);
+  fs::remove(programme_ / kNomFichierBibliothequeSailSpec);
+  {
+    TRegistry reg(KEY_WRITE);
+    ASSERT_TRUE(reg.OpenKey(std::string(kViewerRegistryPath) + kCleReglageAgent, true));
+    reg.WriteString(kValeurFichierBibliothequeSailSpec, autre.string());
+  }
+  demarrer();
+  EXPECT_EQ(p().FichierBibliothequeSailSpec(), autre.string());
+  EXPECT_TRUE(p().ModeAgentDisponible());
+  EXPECT_EQ(p().f_listeSailSpec->Count(), 3);
+  LibererFenetres();
+
+  // A file cut inside its entries: no library, no agent mode, and the program starts.
+  const uintmax_t taille = fs::file_size(autre);
+  fs::resize_file(autre, taille - 100);
+  demarrer();
+  EXPECT_FALSE(p().ModeAgentDisponible());
+  EXPECT_EQ(p().f_listeSailSpec->Count(), 0);
+  EXPECT_EQ(p().f_streamBibliotheque->Size(), 0);
+}
+
+TEST_F(PremierUsageAgent, ANewProjectFromTheBoatLibraryGetsAMainsailFromItsSheet) {
+  testsupport::WriteAgentLibraryFiles(programme_);
+  demarrer();
+  ASSERT_TRUE(p().ModeAgentDisponible()) << "the shipped library turns agent mode on";
+  ASSERT_TRUE(p().f_modeAgent);
+  EXPECT_EQ(p().f_listeSailSpec->f_LibraryName, "Trimora sample library");
+  EXPECT_TRUE(fs::is_regular_file(fs::path(p().GetDossierBibliotheque()) / testsupport::kAgentBoatProject))
+      << "the shipped boat project seeds the boat library";
+  p().show();
+  QApplication::processEvents();
+
+  // "New sail" > "Create new project from boat library": pick the boat, confirm.
+  bool modale = false;
+  p().f_afficherModal = [&](QDialog& d) {
+    auto& base = dynamic_cast<TFormBaseBateau&>(d);
+    d.show();
+    QApplication::processEvents();
+    // The boats are listed by a word of their name.
+    QTest::keyClicks(base.JvComboBoxNomBateau, "sample");
+    QTest::mouseClick(base.ButtonLoad, Qt::LeftButton);
+    QApplication::processEvents();
+    QTreeWidget* liste = base.JvListViewBateau;
+    ASSERT_EQ(liste->topLevelItemCount(), 1);
+    QTreeWidgetItem* bateau = liste->topLevelItem(0);
+    EXPECT_EQ(bateau->text(0).toStdString(), testsupport::kAgentBoatName);
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(bateau).center());
+    EXPECT_TRUE(base.ButtonSelectBoat->isEnabled()) << "the clicked boat is selected";
+    QTest::mouseClick(base.ButtonSelectBoat, Qt::LeftButton);
+    modale = true;
+  };
+  dialogs.scriptAnswer(mrYes);
+  choisirDansMenu(p().TBXSubmenuItemNewSail, "TBXItemNewFromLibrary");
+  EXPECT_TRUE(modale) << "the boat library window was shown";
+  ASSERT_TRUE(p().f_projet) << "the boat project is open: " << testing::PrintToString(dialogs.texts());
+  ASSERT_TRUE(p().GetBateauCourant());
+  const int32_t voilesAvant = p().GetBateauCourant()->liste_voiles().Count();
+
+  // "New sail" > "Mainsail": type the boat's P and E, estimate the sail from them, validate.
+  choisirDansMenu(p().TBXSubmenuItemNewSail, "TBXItemNew0");
+  TFormGeometryBoatKwo* fb = p().f_fenetreCotesBateau;
+  ASSERT_TRUE(fb);
+  ASSERT_TRUE(fb->isVisible());
+  taper(fb->Edit("LabeledEditP"), "11");
+  taper(fb->Edit("LabeledEditE"), "4");
+  EXPECT_EQ(fb->Edit("LabeledEditP")->text().toStdString(), "11");
+  EXPECT_EQ(fb->Edit("LabeledEditE")->text().toStdString(), "4");
+  QTabBar* onglets = fb->TabControlTop;
+  // The sail's page follows the boat's pages (the library's parameter pages come after it).
+  ASSERT_GT(onglets->count(), kNbPagesBateau);
+  QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(kNbPagesBateau).center());
+  EXPECT_EQ(onglets->currentIndex(), kNbPagesBateau);
+  auto* gv = dynamic_cast<TFormGeometryGvKwo*>(fb->FormGeometryVoile());
+  ASSERT_TRUE(gv);
+  QApplication::processEvents();
+  ASSERT_TRUE(gv->RadioButtonSailMeasurements->isVisible());
+  // On its round mark: the button is wider than its mark and caption.
+  QTest::mouseClick(gv->RadioButtonSailMeasurements, Qt::LeftButton, {},
+                    QPoint(8, gv->RadioButtonSailMeasurements->height() / 2));
+  EXPECT_TRUE(gv->RadioButtonSailMeasurements->isChecked());
+  QApplication::processEvents();
+  ASSERT_TRUE(gv->SpeedButtonEstimateMeasurement->isVisible());
+  ASSERT_TRUE(gv->SpeedButtonEstimateMeasurement->isEnabled());
+  QTest::mouseClick(gv->SpeedButtonEstimateMeasurement, Qt::LeftButton);
+  // "OK" walks a new sheet's remaining pages (the library's "Cloth" choice) before it
+  // validates.
+  for (int pages = 0; pages < 8 && onglets->currentIndex() < onglets->count() - 1; ++pages)
+    QTest::mouseClick(fb->TBXItemOk, Qt::LeftButton);
+  EXPECT_EQ(onglets->tabText(onglets->currentIndex()).toStdString(), "Misc.") << "the page of the cloth choice";
+  QTest::mouseClick(fb->TBXItemOk, Qt::LeftButton);
+
+  // The mainsail is in the rig, made from the library's mould, and current.
+  t_bateau* bateau = p().GetBateauCourant();
+  ASSERT_TRUE(bateau);
+  ASSERT_EQ(bateau->liste_voiles().Count(), voilesAvant + 1)
+      << testing::PrintToString(dialogs.texts());
+  t_VoileSk* voile = bateau->liste_voiles().get_voileSk(voilesAvant);
+  ASSERT_TRUE(voile);
+  EXPECT_EQ(voile->f_identificateur, "Mainsail");
+  EXPECT_EQ(voile->f_filename, testsupport::kAgentMainsailMould);
+  EXPECT_EQ(p().f_voileCourante, voile);
+  t_TrimoraViewerProject& projet = *p().f_projet;
+  const int32_t indiceFiche = projet.GetIndicePriseCotesDeVoile(voilesAvant);
+  ASSERT_GE(indiceFiche, 0) << "the sheet is bound to the sail";
+  EXPECT_EQ(projet.f_listePriseCotes->get_PriseCotesOD(indiceFiche)->typeVoile(), "Mainsail");
+  EXPECT_TRUE(p().f_projetModifie);
+}
+
+}  // namespace agent_first_use_test
