@@ -173,7 +173,9 @@ std::string TFormFabricSheet::PanelGeoNumbers(int32_t p_record) const {
 std::unique_ptr<QPicture> TFormFabricSheet::PanelGeoDrawing(int32_t p_record) const {
   const t_descriptionPanneau* d = descriptionGeometrie(f_voile, p_record);
   if (!d) return nullptr;
-  const auto [hauteur, largeur] = GetPictureSizePixels(kHauteurDessinGeometriePixels, kLargeurDessinGeometriePixels);
+  const std::pair<int32_t, int32_t> taillePixels =
+      GetPictureSizePixels(kHauteurDessinGeometriePixels, kLargeurDessinGeometriePixels);
+  const int32_t hauteur = taillePixels.first, largeur = taillePixels.second;
   auto image = std::make_unique<QPicture>();
   image->setBoundingRect(QRect(0, 0, largeur, hauteur));
   // The edges' frame, fitted with the margin; y upward on the panel, downward on the page.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/date_time.h"
 #include "foundation/ke_decla.h"
 
 class TStringList;

@@ -135,6 +135,7 @@ t_gaugeParameters::~t_gaugeParameters() {
 void t_gaugeParameters::viderActionsList() { f_actions->vider(); }
 
 void t_gaugeParameters::viderGauge() {
+  f_memoSMW = {};
   f_actions->vider();
   f_markagesPoints.vider();
   f_markagesCourbes.vider();
@@ -188,6 +189,7 @@ void gauge_avecPremier(const t_vect3& p_premier, const t_polygone_3d& p_source, 
 }  // namespace
 
 void t_gaugeParameters::updateWithVoileSk(t_VoileSk* p_voile) {
+  f_memoSMW = {};
   f_voileSk = p_voile;
   f_markagesPoints.vider();
   f_markagesCourbes.vider();

@@ -249,6 +249,37 @@ public:
 
 private:
   void construireMarquagesDeBase();
+  std::unique_ptr<t_polygone_3d> rechercherSMW(const t_polygone_3d& p_guindant, const t_polygone_3d& p_chute,
+                                               const t_vect3& p_Nz, int32_t& pv_segGuindant, int32_t& pv_segChute,
+                                               float& pv_posGuindant, float& pv_posChute);
+
+  // What the widest-section action reads of the luff or the leech marking.
+  struct t_bordSMW {
+    bool absente = true;
+    std::shared_ptr<t_polygone_3d> poly;
+    std::string dep, arr;
+    t_couleurGauge couleur = 0;
+    bool operator==(const t_bordSMW&) const = default;
+  };
+  // The last widest-section search with what it was made from: a rules text may ask for
+  // it any number of times on one sail state. Forgotten whenever the sail is attached.
+  struct t_memoSMW {
+    bool ok = false;
+    const t_VoileSk* voile = nullptr;
+    const t_plan_de_coupe* plan = nullptr;
+    std::vector<t_vect3> guindant, chute;
+    t_vect3 normale{};
+    std::shared_ptr<const t_polygone_3d> smw;  // nil: no section found
+    int32_t segGuindant = 0, segChute = 0;
+    float posGuindant = 0, posChute = 0;
+    // The records of the action cut from it, with what they were cut from: identical
+    // actions share them (their polygons are never changed in place).
+    bool actionOk = false;
+    std::vector<t_bordSMW> bords;
+    t_array_strings out;
+    std::vector<t_enregistrement> records;
+  };
+  t_memoSMW f_memoSMW;
 };
 
 // Splits a "<"-separated list; "\<" stands for "<" inside an item.

@@ -13,8 +13,8 @@
 
 namespace {
 
-const char* const kConditionNomResultat = "EvalCondition";
-const char* const kConditionFonctionLiee = "TrmBoundValue";
+constexpr const char* kConditionNomResultat = "EvalCondition";
+constexpr const char* kConditionFonctionLiee = "TrmBoundValue";
 
 using t_ValeursLiees = std::vector<std::string>;
 

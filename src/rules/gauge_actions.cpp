@@ -906,6 +906,17 @@ std::string t_gaugeParameters::NomSousCourbeSMW(const std::string& p_nom1, const
   return "[" + p_nom1 + " " + p_nom2 + "]";
 }
 
+namespace {
+
+std::vector<t_vect3> actions_sommets(const t_polygone_3d& p_poly) {
+  std::vector<t_vect3> sommets;
+  sommets.reserve(size_t(p_poly.Count()));
+  for (int32_t i = 0; i < p_poly.Count(); ++i) sommets.push_back(p_poly.get_element(i));
+  return sommets;
+}
+
+}  // namespace
+
 std::unique_ptr<t_polygone_3d> t_gaugeParameters::calculSMW(int32_t& pv_segGuindant, int32_t& pv_segChute,
                                                             float& pv_posGuindant, float& pv_posChute) {
   t_skeleton* sk = f_voileSk ? f_voileSk->skeleton() : nullptr;
@@ -915,9 +926,35 @@ std::unique_ptr<t_polygone_3d> t_gaugeParameters::calculSMW(int32_t& pv_segGuind
   const t_polygone_3d& chute = sk->contour().Polygone_chute();
   if (guindant.Count() < 2 || chute.Count() < 2) return nullptr;
   const t_vect3 Nz = actions_unitaire(arbre->contour()->Get_PlanRef_Normale());
-  const t_vect3 F = actions_unitaire(actions_moins(chute.get_element(0), guindant.get_element(0)));
-  t_vect3 base = guindant.get_element(0);
-  t_vect3 etendue = actions_moins(guindant.get_element(guindant.Count() - 1), base);
+  // The search reads only the mould and zones of the attached sail (the memo's sail and
+  // plan), its luff, leech and plane normal.
+  std::vector<t_vect3> sommetsG = actions_sommets(guindant), sommetsC = actions_sommets(chute);
+  t_memoSMW& m = f_memoSMW;
+  if (!(m.ok && m.voile == f_voileSk && m.plan == f_planDeCoupeTempRef.get() && m.normale == Nz &&
+        m.guindant == sommetsG && m.chute == sommetsC)) {
+    m = {};
+    std::unique_ptr<t_polygone_3d> smw =
+        rechercherSMW(guindant, chute, Nz, m.segGuindant, m.segChute, m.posGuindant, m.posChute);
+    m.smw = std::move(smw);
+    m.voile = f_voileSk;
+    m.plan = f_planDeCoupeTempRef.get();
+    m.normale = Nz;
+    m.guindant = std::move(sommetsG);
+    m.chute = std::move(sommetsC);
+    m.ok = true;
+  }
+  if (!m.smw) return nullptr;
+  pv_segGuindant = m.segGuindant, pv_segChute = m.segChute, pv_posGuindant = m.posGuindant, pv_posChute = m.posChute;
+  return std::make_unique<t_polygone_3d>(*m.smw);
+}
+
+std::unique_ptr<t_polygone_3d> t_gaugeParameters::rechercherSMW(const t_polygone_3d& p_guindant,
+                                                                const t_polygone_3d& p_chute, const t_vect3& p_Nz,
+                                                                int32_t& pv_segGuindant, int32_t& pv_segChute,
+                                                                float& pv_posGuindant, float& pv_posChute) {
+  const t_vect3 F = actions_unitaire(actions_moins(p_chute.get_element(0), p_guindant.get_element(0)));
+  t_vect3 base = p_guindant.get_element(0);
+  t_vect3 etendue = actions_moins(p_guindant.get_element(p_guindant.Count() - 1), base);
   std::unique_ptr<t_polygone_3d> gardee;
   for (int32_t passe = 0; passe < kPassesSMW; ++passe) {
     t_vect3 S[kEchantillonsSMW];
@@ -931,7 +968,7 @@ std::unique_ptr<t_polygone_3d> t_gaugeParameters::calculSMW(int32_t& pv_segGuind
       t_vect3 pG{}, pC{};
       int32_t sG = 0, sC = 0;
       float qG = 0, qC = 0;
-      if (!actions_croisement(guindant, S[i], Nz, F, pG, sG, qG) || !actions_croisement(chute, S[i], Nz, F, pC, sC, qC))
+      if (!actions_croisement(p_guindant, S[i], p_Nz, F, pG, sG, qG) || !actions_croisement(p_chute, S[i], p_Nz, F, pC, sC, qC))
         continue;
       std::unique_ptr<t_polygone_3d> g = geodesiqueEntrePoints(pG, pC, kPrecisionGeodesique);
       if (!g) continue;
@@ -969,6 +1006,17 @@ void t_gaugeParameters::getSMW(const t_array_strings& p_in, const t_array_string
   std::unique_ptr<t_polygone_3d> smw = calculSMW(segG, segC, posG, posC);
   if (!smw) {
     if (p_indiceMaj < 0) f_actions->AddAction(SMW, {}, out);
+    return;
+  }
+  std::vector<t_bordSMW> bordsLus;
+  for (const char* nom : {"[Luff]", "[Leech]"}) {
+    t_bordSMW b;
+    const t_markageCourbe ref = GetMarkageCourbe(nom, b.absente);
+    if (!b.absente) b.poly = ref.Polygone, b.dep = ref.NomPointDep, b.arr = ref.NomPointArr, b.couleur = ref.Color;
+    bordsLus.push_back(std::move(b));
+  }
+  if (f_memoSMW.actionOk && f_memoSMW.bords == bordsLus) {
+    enregistrerAction(SMW, {}, f_memoSMW.out, f_memoSMW.records, p_indiceMaj);
     return;
   }
   std::vector<t_enregistrement> records;
@@ -1041,17 +1089,22 @@ void t_gaugeParameters::getSMW(const t_array_strings& p_in, const t_array_string
   // Output positions follow the action's outputs: the points at 0 and 1, "[SMW]" at 2,
   // the parts after it.
   std::vector<t_enregistrement> tous;
+  tous.reserve(records.size() + recordsParties.size() + 1);
   for (t_enregistrement& e : records) {
     e.sortie = e.point.Nom == "SMW1" ? 0 : 1;
-    tous.push_back(e);
+    tous.push_back(std::move(e));
   }
   int32_t sortie = 3;
   for (t_enregistrement& e : recordsParties) {
     e.sortie = sortie++;
-    tous.push_back(e);
+    tous.push_back(std::move(e));
   }
   tous.push_back(actions_enrCourbe(2, c));
   enregistrerAction(SMW, {}, out, tous, p_indiceMaj);
+  f_memoSMW.actionOk = true;
+  f_memoSMW.bords = std::move(bordsLus);
+  f_memoSMW.out = std::move(out);
+  f_memoSMW.records = std::move(tous);
 }
 
 // ---- Kind 6: a point on a curve at a geodesic distance from a point

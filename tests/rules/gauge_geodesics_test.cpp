@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -48,8 +50,9 @@ testsupport::SailDesign Trapeze() {
 // (-5, 12, 0), or a given design.
 struct Regles {
   explicit Regles(const testsupport::SailDesign& p_design = testsupport::FlatSailDesign(),
-                  testsupport::FonctionSurface p_f = {})
-      : s(p_design, std::move(p_f), testsupport::GrilleTroisPatches(0.05f)), g(s.voile.get()) {}
+                  testsupport::FonctionSurface p_f = {},
+                  const testsupport::OptionsSurfaceTest& p_grille = testsupport::GrilleTroisPatches(0.05f))
+      : s(p_design, std::move(p_f), p_grille), g(s.voile.get()) {}
   t_markagePoint Point(const std::string& p_nom) {
     bool err = false;
     return g.GetMarkagePoint(p_nom, err);
@@ -295,6 +298,78 @@ TEST(SMW, TheFootAsWidestSectionStartsAtTheCornersAndCutsNothing) {
   sans.getSMW({}, {}, -1);
   EXPECT_EQ(sans.f_markagesCourbes.Count(), 0);
   EXPECT_EQ(sans.f_actions->getOutputTab(0), (t_array_strings{"SMW1", "SMW2", "[SMW]"}));
+}
+
+// The rules evaluated on attaching the sail: p_nombre SMW actions, then two formulas that
+// read the result: milliseconds of processor time and the rules.
+double EvaluerSMW(Regles& pv_r, int32_t p_nombre) {
+  auto actions = std::make_unique<t_liste_actions>();
+  for (int32_t i = 0; i < p_nombre; ++i) actions->AddAction(SMW, {}, {"SMW1", "SMW2", "[SMW]"});
+  actions->AddAction(FORMULA, {"[SMW]*2"}, {"F", "m", "LENGTH"});
+  actions->AddAction(FORMULA, {"[Tack SMW1]+[SMW2 HeadAft]"}, {"G", "m", "LENGTH"});
+  pv_r.g.f_actions = std::move(actions);
+  const std::clock_t t0 = std::clock();
+  pv_r.g.updateWithVoileSk(pv_r.s.voile.get());
+  return 1000.0 * double(std::clock() - t0) / CLOCKS_PER_SEC;
+}
+
+struct t_valeursSMW {
+  std::vector<t_vect3> smw, luffBas, chuteHaut;
+  t_vect3 smw1{}, smw2{};
+  float f = 0, g = 0;
+};
+
+t_valeursSMW ValeursSMW(Regles& r) {
+  t_valeursSMW v;
+  v.smw = Points(*r.Curve("[SMW]").Polygone);
+  v.luffBas = Points(*r.Curve("[Tack SMW1]").Polygone);
+  v.chuteHaut = Points(*r.Curve("[SMW2 HeadAft]").Polygone);
+  v.smw1 = r.Point("SMW1").Position;
+  v.smw2 = r.Point("SMW2").Position;
+  t_TypeMesure type = TM_UNDEFINED;
+  std::string unite;
+  EXPECT_TRUE(r.g.RetourneValeurGauge(nullptr, "F", v.f, type, unite));
+  EXPECT_TRUE(r.g.RetourneValeurGauge(nullptr, "G", v.g, type, unite));
+  return v;
+}
+
+void ComparerSMW(const t_valeursSMW& a, const t_valeursSMW& b) {
+  EXPECT_EQ(a.smw, b.smw);
+  EXPECT_EQ(a.luffBas, b.luffBas);
+  EXPECT_EQ(a.chuteHaut, b.chuteHaut);
+  EXPECT_EQ(a.smw1, b.smw1);
+  EXPECT_EQ(a.smw2, b.smw2);
+  EXPECT_EQ(a.f, b.f);
+  EXPECT_EQ(a.g, b.g);
+}
+
+// A mould as fine as a real sail's, where one search takes tens of milliseconds.
+testsupport::OptionsSurfaceTest GrilleFine() {
+  testsupport::OptionsSurfaceTest o = testsupport::GrilleTroisPatches(0.05f);
+  o.nS = o.nT = 81;
+  return o;
+}
+
+TEST(SMW, AThousandIdenticalActionsCostAboutOneSearchAndGiveItsValues) {
+  Regles autre(Rectangle(0.08f), GrandPlan(), GrilleFine());  // outlives the rules that borrow its sail
+  Regles seul(Rectangle(0.04f), GrandPlan(), GrilleFine());
+  // The better of three evaluations: the machine may be busy with other work.
+  const double unSeul = std::min({EvaluerSMW(seul, 1), EvaluerSMW(seul, 1), EvaluerSMW(seul, 1)});
+  const t_valeursSMW attendu = ValeursSMW(seul);
+  ASSERT_EQ(attendu.smw.size() > 1, true);
+
+  Regles mille(Rectangle(0.04f), GrandPlan(), GrilleFine());
+  const double tous = std::min({EvaluerSMW(mille, 1000), EvaluerSMW(mille, 1000), EvaluerSMW(mille, 1000)});
+  EXPECT_LE(tous, 3 * unSeul) << "one: " << unSeul << " ms, a thousand: " << tous << " ms";
+  ASSERT_EQ(mille.g.f_actions->Count(), 1002);
+  ComparerSMW(ValeursSMW(mille), attendu);
+  // The search is made again for a new state of the sail: attached again, or another sail.
+  mille.g.updateWithVoileSk(mille.s.voile.get());
+  ComparerSMW(ValeursSMW(mille), attendu);
+  EvaluerSMW(autre, 1);
+  mille.g.updateWithVoileSk(autre.s.voile.get());
+  ComparerSMW(ValeursSMW(mille), ValeursSMW(autre));
+  EXPECT_NE(ValeursSMW(mille).smw, attendu.smw);
 }
 
 // ---- Kind 5

@@ -221,24 +221,85 @@ void t_SailElemLoadingRule::UpdateParamIndices(const t_ListeSailSpecParam& p_par
 
 namespace {
 
-// Depth first, the first parameter varying slowest.
-void enumererCles(const std::vector<t_SailSpecParam*>& p_params, size_t p_profondeur, const std::string& p_cle,
+uint64_t produitSature(uint64_t p_a, uint64_t p_b) {
+  if (p_a != 0 && p_b > UINT64_MAX / p_a) return UINT64_MAX;
+  return p_a * p_b;
+}
+
+uint64_t sommeSaturee(uint64_t p_a, uint64_t p_b) { return p_b > UINT64_MAX - p_a ? UINT64_MAX : p_a + p_b; }
+
+// The dependent parameters each once, in the order of their first naming, and for each
+// naming the position of its parameter in that list.
+struct t_dependants {
+  std::vector<const t_SailSpecParam*> distincts;
+  std::vector<size_t> places;
+
+  explicit t_dependants(const std::vector<t_SailSpecParam*>& p_params) {
+    for (const t_SailSpecParam* p : p_params) {
+      auto it = std::find(distincts.begin(), distincts.end(), p);
+      places.push_back(size_t(it - distincts.begin()));
+      if (it == distincts.end()) distincts.push_back(p);
+    }
+  }
+
+  // Combinations of the distinct parameters' options; 0 when there is no key to build.
+  uint64_t combinaisons() const {
+    if (distincts.empty()) return 0;
+    uint64_t n = 1;
+    for (const t_SailSpecParam* p : distincts) n = produitSature(n, uint64_t(p->OptionValues().Count()));
+    return n;
+  }
+};
+
+// Depth first over the distinct parameters, the first varying slowest; each key writes the
+// chosen option at every place its parameter is named.
+void enumererCles(const t_dependants& p_dependants, std::vector<const std::string*>& pv_choix,
                   std::vector<std::string>& pv_cles) {
-  if (p_profondeur == p_params.size()) {
-    if (p_profondeur > 0) pv_cles.push_back(p_cle);
+  const size_t profondeur = pv_choix.size();
+  if (profondeur == p_dependants.distincts.size()) {
+    std::string cle;
+    for (size_t place : p_dependants.places) cle += "[" + *pv_choix[place] + "]";
+    pv_cles.push_back(std::move(cle));
     return;
   }
-  for (const std::string& option : p_params[p_profondeur]->OptionValues().Lines())
-    enumererCles(p_params, p_profondeur + 1, p_cle + "[" + option + "]", pv_cles);
+  for (const std::string& option : p_dependants.distincts[profondeur]->OptionValues().Lines()) {
+    pv_choix.push_back(&option);
+    enumererCles(p_dependants, pv_choix, pv_cles);
+    pv_choix.pop_back();
+  }
 }
 
 }  // namespace
 
+uint64_t t_SailElemLoadingRule::NombreCles() const {
+  const uint64_t n = t_dependants(f_DependentParams.Items()).combinaisons();
+  return n == 0 ? 1 : n;
+}
+
+uint64_t t_SailElemLoadingRule::TailleCles() const {
+  const t_dependants dependants(f_DependentParams.Items());
+  const uint64_t n = dependants.combinaisons();
+  if (n == 0) return std::char_traits<char>::length(kCleDefaut);
+  // Each naming writes every option of its parameter n / (option count) times.
+  uint64_t taille = 0;
+  for (size_t place : dependants.places) {
+    const TStringList& options = dependants.distincts[place]->OptionValues();
+    uint64_t texte = 0;
+    for (const std::string& o : options.Lines()) texte = sommeSaturee(texte, o.size() + 2);
+    taille = sommeSaturee(taille, produitSature(n / uint64_t(options.Count()), texte));
+  }
+  return taille;
+}
+
 void t_SailElemLoadingRule::GenerateKeys() {
   const std::vector<std::string> anciennesValeurs = f_Values.Lines();
   const std::vector<std::string> anciennesCles = f_Keys.Lines();
+  const t_dependants dependants(f_DependentParams.Items());
   std::vector<std::string> cles;
-  enumererCles(f_DependentParams.Items(), 0, "", cles);
+  if (dependants.combinaisons() > 0) {
+    std::vector<const std::string*> choix;
+    enumererCles(dependants, choix, cles);
+  }
   if (cles.empty()) cles.push_back(kCleDefaut);
 
   const bool parPosition = anciennesValeurs.size() == cles.size();

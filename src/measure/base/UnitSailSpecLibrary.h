@@ -231,9 +231,15 @@ public:
   void ResolveParams(const t_ListeSailSpecParam& p_params);
   void UpdateParamIndices(const t_ListeSailSpecParam& p_params) const;
   // One key per combination of the dependent parameters' options, the first parameter
-  // varying slowest; "[Default]" when there is none. A value follows its key; without
-  // it, it is taken by position when the old count equals the new one.
+  // varying slowest; "[Default]" when there is none. A parameter named more than once
+  // holds one value per combination, written at each of its places, as a sheet's key
+  // is built. A value follows its key; without it, it is taken by position when the
+  // old count equals the new one.
   void GenerateKeys();
+  // What GenerateKeys would build, counted without building it (saturating): the number
+  // of keys and the characters of their texts.
+  uint64_t NombreCles() const;
+  uint64_t TailleCles() const;
   void LoadFromStream(TStream& p_stream, const t_chaine8& p_version);
   void SaveToStream(TStream& p_stream, const t_chaine8& p_version) const;
 };
@@ -272,6 +278,20 @@ public:
   t_SailSpecExcelExport* FindByName(const std::string& p_name) const;
 };
 
+// Rule keys are built from a few parameters of a few options each; a stored rule may name
+// any parameter any number of times, so a small file could ask for keys without end.
+// Well above any real library, these bound what one specification and one library build.
+inline constexpr uint64_t kMaxClesParSpec = 100000;
+inline constexpr uint64_t kMaxTailleClesParSpec = uint64_t(16) << 20;
+inline constexpr uint64_t kMaxClesParBiblio = 1000000;
+inline constexpr uint64_t kMaxTailleClesParBiblio = uint64_t(64) << 20;
+
+// What is left of a library's key bounds while its specifications are read.
+struct t_budgetClesSailSpec {
+  uint64_t cles = kMaxClesParBiblio;
+  uint64_t taille = kMaxTailleClesParBiblio;
+};
+
 // One sail type.
 class t_SailSpec {
 public:
@@ -294,12 +314,16 @@ public:
   // in p_baseFolder.
   void SaveToStream(TStream& p_stream, const t_chaine8& p_version, const std::string& p_baseFolder,
                     bool p_keepStored, t_ReelTypeEnum p_reelType) const;
-  // Replaces the name, the flags and every list.
-  void LoadFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
+  // Replaces the name, the flags and every list. EReadError, before any key is built,
+  // when the rules ask for more keys than kMaxClesParSpec (or more key text than
+  // kMaxTailleClesParSpec), or for more than pv_resteBiblio leaves of the library's.
+  void LoadFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                      t_budgetClesSailSpec* pv_resteBiblio = nullptr);
   void CopieFrom(const t_SailSpec& p_source);
 
 private:
-  void lireSpec(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
+  void lireSpec(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                t_budgetClesSailSpec* pv_resteBiblio);
 
   std::vector<t_sailSpecStoredPicture> f_imagesLues;  // the picture library read
 };

@@ -507,17 +507,40 @@ void t_SailSpec::SaveToStream(TStream& p_stream, const t_chaine8& p_version, con
   }
 }
 
-void t_SailSpec::LoadFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) {
+namespace {
+
+// The keys the rules ask for, counted before any is built: a damaged or hostile record
+// naming one parameter many times, or many parameters of many options, is refused as the
+// read error rather than filling the memory.
+void verifierBudgetCles(const t_ListeSailElemLoadingRule& p_regles, t_budgetClesSailSpec* pv_resteBiblio) {
+  uint64_t cles = 0;
+  uint64_t taille = 0;
+  for (const t_SailElemLoadingRule* r : p_regles.Items()) {
+    cles += std::min(r->NombreCles(), kMaxClesParSpec + 1);
+    taille += std::min(r->TailleCles(), kMaxTailleClesParSpec + 1);
+    if (cles > kMaxClesParSpec || taille > kMaxTailleClesParSpec) throw EReadError(SReadError);
+  }
+  if (!pv_resteBiblio) return;
+  if (cles > pv_resteBiblio->cles || taille > pv_resteBiblio->taille) throw EReadError(SReadError);
+  pv_resteBiblio->cles -= cles;
+  pv_resteBiblio->taille -= taille;
+}
+
+}  // namespace
+
+void t_SailSpec::LoadFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                               t_budgetClesSailSpec* pv_resteBiblio) {
   Reset();
   try {
-    lireSpec(p_stream, p_version, p_reelType);
+    lireSpec(p_stream, p_version, p_reelType, pv_resteBiblio);
   } catch (...) {
     Reset();
     throw;
   }
 }
 
-void t_SailSpec::lireSpec(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum /*p_reelType*/) {
+void t_SailSpec::lireSpec(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum /*p_reelType*/,
+                         t_budgetClesSailSpec* pv_resteBiblio) {
   SpecLecteur io{p_stream, p_version};
   io.S(f_Name);
   if (io.present(kSpecGateDrapeaux)) {
@@ -566,6 +589,7 @@ void t_SailSpec::lireSpec(TStream& p_stream, const t_chaine8& p_version, t_ReelT
     regle->ResolveParams(f_ListeParams);
     f_ListeLoadingRules.Add(std::move(regle));
   }
+  verifierBudgetCles(f_ListeLoadingRules, pv_resteBiblio);
   RegenerateRuleKeys();
   int32_t nbExports = 1;
   if (io.present(kSpecGateExportsNommes)) io.nombre(nbExports, kSpecMinExport);
@@ -639,9 +663,10 @@ void t_ListeSailSpec::LoadFromStream(TStream& p_stream, int32_t& pv_groupNumber)
     if (io.present(kSpecGateListesOptions)) f_ListeOptions.LoadFromStream(p_stream);
     int32_t nbSpecs = 0;
     io.nombre(nbSpecs, kSpecMinSpec);
+    t_budgetClesSailSpec resteCles;
     for (int32_t i = 0; i < nbSpecs; ++i) {
       auto spec = std::make_unique<t_SailSpec>();
-      spec->LoadFromStream(p_stream, version, reel);
+      spec->LoadFromStream(p_stream, version, reel, &resteCles);
       Add(std::move(spec));
     }
     f_LogoUserChangeable = true;

@@ -100,6 +100,37 @@ TEST(SailSpecKeys, StoredValuesAreTakenByPositionOnlyWhenTheirCountMatches) {
   }
 }
 
+TEST(SailSpecKeys, AParameterNamedAgainHoldsOneValuePerKeyAndCountsOnce) {
+  t_SpecRegle s;
+  auto vide = Choix("Empty", {});
+  struct Cas {
+    const char* quoi;
+    std::vector<t_SailSpecParam*> dependants;
+    Lines cles;
+  };
+  const Cas cas[] = {
+      {"none", {}, {"[Default]"}},
+      {"one without options", {s.a, vide.get()}, {"[Default]"}},
+      {"A twice", {s.a, s.a}, {"[x][x]", "[y][y]"}},
+      {"A, B, A", {s.a, s.b, s.a}, {"[x][1][x]", "[x][2][x]", "[y][1][y]", "[y][2][y]"}},
+      {"B, A, B, B", {s.b, s.a, s.b, s.b}, {"[1][x][1][1]", "[1][y][1][1]", "[2][x][2][2]", "[2][y][2][2]"}},
+  };
+  for (const Cas& k : cas) {
+    SCOPED_TRACE(k.quoi);
+    s.regle->f_DependentParams.Clear();
+    for (t_SailSpecParam* p : k.dependants) s.regle->f_DependentParams.AddRef(p);
+    const uint64_t nombre = s.regle->NombreCles();
+    const uint64_t taille = s.regle->TailleCles();
+    s.regle->GenerateKeys();
+    EXPECT_EQ(s.regle->f_Keys.Lines(), k.cles);
+    // The counts made before building agree with what was built.
+    EXPECT_EQ(nombre, k.cles.size());
+    uint64_t texte = 0;
+    for (const std::string& c : k.cles) texte += c.size();
+    EXPECT_EQ(taille, texte);
+  }
+}
+
 // ---- Options keep one count
 
 TEST(SailSpecParam, TheFiveOptionListsMoveTogether) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -537,6 +538,99 @@ TEST(SailSpecDamaged, AStampThatIsNotADateIsAReadError) {
   Bytes octets = {'x', 'x', '1', '1', '2', '0', '2', '4', 0};
   t_ListeSailSpec lu;
   EXPECT_THROW(Lire(lu, octets), EReadError);
+}
+
+// ---- Rules asking for keys without end
+
+// A library of p_specs specifications, each with p_params choice parameters of p_options
+// options of p_longueur characters (or their number's digits), and p_regles rules each naming the parameters at
+// p_noms. Values are left unstored.
+Bytes BibliothequeDeRegles(int p_specs, int p_params, int p_options, size_t p_longueur, int p_regles,
+                           const std::vector<int>& p_noms) {
+  t_ListeSailSpec lib;
+  for (int s = 0; s < p_specs; ++s) {
+    auto spec = std::make_unique<t_SailSpec>();
+    spec->f_Name = "Spec" + std::to_string(s);
+    for (int i = 0; i < p_params; ++i) {
+      auto param = std::make_unique<t_SailSpecParam>();
+      param->f_Name = "P" + std::to_string(i);
+      for (int o = 0; o < p_options; ++o) {
+        const std::string n = std::to_string(o);
+        param->AddOption(n + std::string(p_longueur > n.size() ? p_longueur - n.size() : 0, 'o'), "", "", "");
+      }
+      spec->f_ListeParams.Add(std::move(param));
+    }
+    for (int r = 0; r < p_regles; ++r) {
+      auto regle = std::make_unique<t_SailElemLoadingRule>();
+      for (int i : p_noms) regle->f_DependentParams.AddRef(spec->f_ListeParams.GetParam(i));
+      spec->f_ListeLoadingRules.Add(std::move(regle));
+    }
+    lib.Add(std::move(spec));
+  }
+  return Ecrire(lib, "06112024");
+}
+
+// Reads p_octets, giving the milliseconds it took; p_refus tells whether it must fail.
+double LireChronometre(t_ListeSailSpec& pv_lu, const Bytes& p_octets, bool p_refus) {
+  const auto debut = std::chrono::steady_clock::now();
+  if (p_refus) EXPECT_THROW(Lire(pv_lu, p_octets), EReadError);
+  else EXPECT_NO_THROW(Lire(pv_lu, p_octets));
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut).count();
+}
+
+TEST(SailSpecHostile, OneParameterNamedManyTimesBuildsOneKeyPerOption) {
+  // Once 2^24 keys (gigabytes) from a file of a few kilobytes.
+  const Bytes octets = BibliothequeDeRegles(1, 1, 2, 1, 1, std::vector<int>(24, 0));
+  EXPECT_LT(octets.size(), 6000u);
+  t_ListeSailSpec lu;
+  const double ms = LireChronometre(lu, octets, false);
+  EXPECT_LT(ms, 500.0);
+  ASSERT_EQ(lu.Count(), 1);
+  const t_SailElemLoadingRule* r = lu.GetSailSpec(0)->f_ListeLoadingRules.Get(0);
+  std::string cle0, cle1;
+  for (int i = 0; i < 24; ++i) {
+    cle0 += "[0]";
+    cle1 += "[1]";
+  }
+  EXPECT_EQ(r->f_Keys.Lines(), (std::vector<std::string>{cle0, cle1}));
+  EXPECT_EQ(r->f_Values.Lines(), (std::vector<std::string>{"", ""}));
+}
+
+TEST(SailSpecHostile, KeysPastTheBoundsAreARefusalBeforeAnyIsBuilt) {
+  std::vector<int> dixSept;
+  for (int i = 0; i < 17; ++i) dixSept.push_back(i);
+  struct Cas {
+    const char* quoi;
+    int specs, params, options;
+    size_t longueur;
+    int regles;
+    std::vector<int> noms;
+    bool refus;
+  };
+  const Cas cas[] = {
+      {"2^17 keys of 17 parameters", 1, 17, 2, 1, 1, dixSept, true},
+      {"400 keys in each of 251 rules", 1, 1, 400, 1, 251, {0}, true},
+      {"400 keys in each of 250 rules: the bound itself", 1, 1, 400, 1, 250, {0}, false},
+      {"65,300 keys of 257 characters: past the key text", 1, 1, 100, 255, 653, {0}, true},
+      // Ten such specifications fill the library's bound: the eleventh is refused, once
+      // the keys of the ten are built.
+      {"eleven at the bound: past the library's", 11, 1, 400, 1, 250, {0}, true},
+  };
+  for (const Cas& k : cas) {
+    SCOPED_TRACE(k.quoi);
+    const Bytes octets = BibliothequeDeRegles(k.specs, k.params, k.options, k.longueur, k.regles, k.noms);
+    t_ListeSailSpec lu;
+    const double ms = LireChronometre(lu, octets, k.refus);
+    if (k.refus) {
+      EXPECT_EQ(lu.Count(), 0);
+      if (k.specs == 1) {
+        EXPECT_LT(ms, 500.0);
+      }
+    } else {
+      ASSERT_EQ(lu.Count(), k.specs);
+      EXPECT_EQ(lu.GetSailSpec(0)->f_ListeLoadingRules.Get(0)->f_Keys.Count(), k.options);
+    }
+  }
 }
 
 }  // namespace sail_spec_stream_test
