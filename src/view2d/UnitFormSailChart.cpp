@@ -466,8 +466,9 @@ void TFormSailChart::ModifierPointControle(const t_vect2& p_position, int32_t p_
           pts.supprimer_element(p_idPoint);
           types.supprimer_element(p_idPoint);
         }
-        // A closed zone keeps three distinct points at least (four entries with the copy).
-      } else if (c > 4) {
+      } else if (c > 3) {
+        // A closed zone may lose points down to two distinct ones and the closing copy:
+        // fewer would leave no outline to draw or pick.
         int32_t aSupprimer = p_idPoint;
         if (extremite) {
           pts.StartPolyFermeAtIndice(1);
@@ -598,9 +599,10 @@ void TFormSailChart::GraphicEditor32ChartMouseUp(t_boutonSouris p_bouton, t_etat
       Dessiner();
       RAZSelectionGraphique();
     } else if (!f_deplaceZone) {
-      // Both distances count: a long drag along one axis is not a click.
+      // Near the press along either axis is enough: a release on the press's row or
+      // column counts as a click.
       const bool clic =
-          std::abs(p_X - f_oldXMouseDown) <= kToleranceClic && std::abs(p_Y - f_oldYMouseDown) <= kToleranceClic;
+          std::abs(p_X - f_oldXMouseDown) <= kToleranceClic || std::abs(p_Y - f_oldYMouseDown) <= kToleranceClic;
       if (clic && f_zoneSelectionAllowed) {
         for (int32_t i = 0; i < f_SailChart->Count(); ++i) {
           t_ZoneSailChart* zone = f_SailChart->get_element(i);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFrame>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -161,9 +163,15 @@ TEST_F(FenetreChart, CtrlClickOnTheFirstPointRotatesAndDeletes) {
   EXPECT_EQ(a.PtsControleContour().get_element(0), (t_vect2{50, 5}));
   EXPECT_EQ(a.PtsControleContour().get_element(3), (t_vect2{50, 5}));
   EXPECT_EQ(a.TypePtsControleContour().Count(), 4);
-  // Three distinct points are the least a closed zone keeps.
+  // Three distinct points left: Ctrl-click still deletes, down to two and the copy.
   Clic({50, 5}, TFormSailChart::kCtrl);
-  EXPECT_EQ(a.PtsControleContour().Count(), 4);
+  ASSERT_EQ(a.PtsControleContour().Count(), 3);
+  EXPECT_EQ(a.PtsControleContour().get_element(0), (t_vect2{50, 25}));
+  EXPECT_EQ(a.PtsControleContour().get_element(1), (t_vect2{10, 25}));
+  EXPECT_EQ(a.PtsControleContour().get_element(2), (t_vect2{50, 25}));
+  EXPECT_EQ(a.TypePtsControleContour().Count(), 3);
+  Clic({50, 25}, TFormSailChart::kCtrl);
+  EXPECT_EQ(a.PtsControleContour().Count(), 3);
   EXPECT_EQ(Selection(), (std::vector<int32_t>{0}));
   fenetre->TabControlGraphModeChange();
   EXPECT_FALSE(Editeur().FixedRanges());
@@ -245,12 +253,31 @@ TEST_F(FenetreChart, ShiftClicksToggleTheSelection) {
   EXPECT_TRUE(Selection().empty());
 }
 
-TEST_F(FenetreChart, HorizontalDragIsNotAClick) {
+// A left press or release as the window system delivers it to the editor.
+void Souris(QWidget& p_editeur, QEvent::Type p_type, const QPoint& p_pixel) {
+  const QPointF local(p_pixel);
+  const Qt::MouseButtons tenus = p_type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+  QMouseEvent e(p_type, local, p_editeur.mapToGlobal(local), Qt::LeftButton, tenus, Qt::NoModifier);
+  QApplication::sendEvent(&p_editeur, &e);
+}
+
+TEST_F(FenetreChart, AReleaseOnThePressRowOrColumnIsAClick) {
   ChartTroisZones();
-  // Press outside every zone, release 40 pixels to the right inside A: not a click.
+  QWidget& editeur = Editeur();
   auto [x, y] = Pixel({15, 8});
-  fenetre->GraphicEditor32ChartMouseDown(TFormSailChart::BoutonGauche, TFormSailChart::kGauche, x - 200, y);
-  fenetre->GraphicEditor32ChartMouseUp(TFormSailChart::BoutonGauche, 0, x, y);
+  // Pressed beside A, released inside A on the same row (then the same column): A.
+  const QPoint presses[] = {{x - 200, y}, {x, y + 150}};
+  for (const QPoint& presse : presses) {
+    Clic({85, 45});
+    ASSERT_TRUE(Selection().empty());
+    Souris(editeur, QEvent::MouseButtonPress, presse);
+    Souris(editeur, QEvent::MouseButtonRelease, QPoint(x, y));
+    EXPECT_EQ(Selection(), (std::vector<int32_t>{0})) << presse.x() << "," << presse.y();
+  }
+  // Three pixels off along both axes is a drag: nothing is picked.
+  Clic({85, 45});
+  Souris(editeur, QEvent::MouseButtonPress, QPoint(x - 3, y - 3));
+  Souris(editeur, QEvent::MouseButtonRelease, QPoint(x, y));
   EXPECT_TRUE(Selection().empty());
 }
 
