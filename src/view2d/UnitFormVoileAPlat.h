@@ -310,6 +310,3 @@ private:
 // The window's settings: the settings object's sub-record, or a record of this unit
 // when there is none.
 t_configRecord_BroadseamsWindow& ReglagesFenetreBroadseams();
-// A CSV field as written: quoted (inner quotes doubled) when it holds a comma, a double
-// quote or a line break, else as it is.
-std::string ChampCsv(const std::string& p_champ);

@@ -66,11 +66,13 @@ std::string textePourcentExport(double p_valeur, int32_t p_decimales) {
   return ReelToStrChiffres(p_decimales, false, 4, p_valeur, -1, -1, false, false);
 }
 
+// Fields joined by "," as they are: an imperial length keeps its own quote mark
+// (39.06"), as the readers of these files expect.
 std::string joindre(const std::vector<std::string>& p_champs) {
   std::string ligne;
   for (size_t i = 0; i < p_champs.size(); ++i) {
     if (i) ligne += ',';
-    ligne += ChampCsv(p_champs[i]);
+    ligne += p_champs[i];
   }
   return ligne;
 }
@@ -122,16 +124,6 @@ private:
 };
 
 }  // namespace
-
-std::string ChampCsv(const std::string& p_champ) {
-  if (p_champ.find_first_of(",\"\r\n") == std::string::npos) return p_champ;
-  std::string s = "\"";
-  for (char c : p_champ) {
-    if (c == '"') s += '"';
-    s += c;
-  }
-  return s + "\"";
-}
 
 // ---- Values ---------------------------------------------------------------------------------
 
