@@ -19,7 +19,7 @@
 #include "measure/sheets/UnitBoatGenOD.h"
 #include "measure/windows/UnitBaseBateau.h"
 #include "measure/windows/boat_library_file.h"
-#include "platform/log_hook.h"
+#include "platform/exceptions.h"
 #include "platform/string_list.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
@@ -29,10 +29,6 @@ namespace boat_library_test {
 
 void ApplicationBateaux() { measure_qt_app::Application(); }
 
-std::vector<std::string> g_avertissements;
-void RecevoirAvertissement(const std::string&, const std::string& p_message) {
-  g_avertissements.push_back(p_message);
-}
 
 TStringList Lignes(std::initializer_list<const char*> v) {
   TStringList l;
@@ -96,19 +92,22 @@ TEST(BoatLibraryFile, LinesWriteAndReadBack) {
   EXPECT_EQ(seul->f_I, 0.0f);
   EXPECT_EQ(seul->f_J2, 0.0f);
   EXPECT_EQ(seul->f_BASRoof, -1000.0f);
-  EXPECT_FALSE(LireLigneBateau("X;;;;;12'6\"", ";"));
+  EXPECT_THROW(LireLigneBateau("X;;;;;12'6\"", ";"), EConvertError);
 }
 
-TEST(BoatLibraryFile, BadDimensionLineIsSkippedAndReadingGoesOn) {
-  g_avertissements.clear();
-  const PlatformWarningSink ancien = SetPlatformWarningSink(&RecevoirAvertissement);
+TEST(BoatLibraryFile, BadDimensionStopsTheReadingKeepingTheBoatsBefore) {
   LectureBateaux l;
-  l.lire(Lignes({"Type;Version", "h2", "A;;;;;10", "B;;;;;12'6\"", "C;;;;;11"}), ";");
-  SetPlatformWarningSink(ancien);
-  ASSERT_EQ(l.bateaux.Count(), 2);
-  EXPECT_EQ(l.bateaux.get_PriseCoteBoatGenOD(1)->f_type, "C");
-  EXPECT_EQ(l.positions.get_valeur(1), 4);
-  EXPECT_EQ(g_avertissements, std::vector<std::string>{"Boat line 4 skipped: not a number"});
+  try {
+    l.lire(Lignes({"Type;Version", "h2", "A;;;;;10", "B;;;;;12'6\"", "C;;;;;11"}), ";");
+    ADD_FAILURE() << "no conversion error";
+  } catch (const EConvertError& e) {
+    EXPECT_STREQ(e.what(), "'12'6\"' is not a valid floating point value");
+  }
+  ASSERT_EQ(l.bateaux.Count(), 1);
+  EXPECT_EQ(l.bateaux.get_PriseCoteBoatGenOD(0)->f_type, "A");
+  EXPECT_EQ(l.positions.Count(), 1);
+  ASSERT_EQ(l.noms.Count(), 1);
+  EXPECT_EQ(l.noms[0], "A");
 
   LectureBateaux court;
   court.lire(Lignes({"A;1", "B;2"}), ";");
@@ -217,6 +216,21 @@ TEST(BoatLibraryWindow, EditingSavesTheLineAndKeepsNumbersThatDoNotRead) {
   EXPECT_EQ(f.f_boatSelected->f_J, 6.0f);
   ASSERT_TRUE(LireLignesFichierBateaux(nom, relues, e));
   EXPECT_NE(relues[121].find(";5.250;"), std::string::npos);
+}
+
+TEST(BoatLibraryWindow, ABadDimensionShowsTheConversionErrorAndKeepsTheBoatsAbove) {
+  ApplicationBateaux();
+  testsupport::ScriptedDialogs dialogues;
+  testsupport::TempFolder d;
+  const std::string nom = d / "Brevix/boat.csv";
+  std::filesystem::create_directories(d.path() / "Brevix");
+  EcrireLignesFichierBateaux(nom, Lignes({"Boat type;Version", "-;-", "Alpha;a;;;;10", "Bravo;b;;;;9,5", "Charlie;c;;;;8"}),
+                             t_encodageFichierBateaux::cp1252);
+  TFormBaseBateau f(nullptr, nom);
+  EXPECT_EQ(dialogues.texts(), std::vector<std::string>{"'9,5' is not a valid floating point value"});
+  ASSERT_EQ(f.f_listBateau.Count(), 1);
+  EXPECT_EQ(f.f_listBateau.get_PriseCoteBoatGenOD(0)->f_type, "Alpha");
+  EXPECT_EQ(f.JvComboBoxNomBateau->count(), 1);
 }
 
 TEST(BoatLibraryWindow, MissingFileKeepsTheBoatsAndSafeOpeners) {

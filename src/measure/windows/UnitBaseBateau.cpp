@@ -21,6 +21,7 @@
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/ke_TOOLS.h"
 #include "platform/dialogs.h"
+#include "platform/exceptions.h"
 #include "platform/system_folders.h"
 #include "platform/text_basics.h"
 
@@ -190,14 +191,19 @@ void TFormBaseBateau::ParseBoatFile(const TStringList& p_lines, const std::strin
   f_boatSelected = nullptr;
   JvListViewBateau->clear();
   JvComboBoxNomBateau->clear();
-  LireBateaux(
-      p_lines, p_sep, f_listBateau, f_listPosBateauDansFichier, f_listNomBateau,
-      [](int32_t i, void* f) {
-        auto* fenetre = static_cast<TFormBaseBateau*>(f);
-        fenetre->f_elemCount = i;
-        fenetre->labelNbBoat->setText(QString::number(i));
-      },
-      this);
+  try {
+    LireBateaux(
+        p_lines, p_sep, f_listBateau, f_listPosBateauDansFichier, f_listNomBateau,
+        [](int32_t i, void* f) {
+          auto* fenetre = static_cast<TFormBaseBateau*>(f);
+          fenetre->f_elemCount = i;
+          fenetre->labelNbBoat->setText(QString::number(i));
+        },
+        this);
+  } catch (const EConvertError& e) {
+    // A dimension that is not a number ends the reading; the boats above it stay.
+    ShowMessage(e.what());
+  }
   std::vector<std::string> noms = f_listNomBateau.Lines();
   std::sort(noms.begin(), noms.end(),
             [](const std::string& a, const std::string& b) { return LowerCase(a) < LowerCase(b); });

@@ -10,7 +10,7 @@
 #include "foundation/scalar_lists.h"
 #include "measure/sheets/UnitBoatGenOD.h"
 #include "platform/atomic_write.h"
-#include "platform/log_hook.h"
+#include "platform/exceptions.h"
 #include "platform/string_list.h"
 #include "platform/system_folders.h"
 #include "platform/text_basics.h"
@@ -105,7 +105,7 @@ std::unique_ptr<t_BoatGenOD> LireLigneBateau(const std::string& p_line, const st
     }
     int32_t code = 0;
     const float v = StrToReelCode(texte, code, /*p_point=*/true, 0);
-    if (code != 0) return nullptr;
+    if (code != 0) throw EConvertError("'" + texte + "' is not a valid floating point value");
     *dimensions[k] = v;
   }
   bateau->f_BrevixModelFilename = Trim(champs[14]);
@@ -137,10 +137,6 @@ void LireBateaux(const TStringList& p_lines, const std::string& p_sep, t_ListePr
   for (int32_t i = kPremiereLigneBateau; i < p_lines.Count(); ++i) {
     if (pv_onLine) pv_onLine(i, p_context);
     std::unique_ptr<t_BoatGenOD> bateau = LireLigneBateau(p_lines[i], p_sep);
-    if (!bateau) {
-      LogPlatformWarning("boat library", "Boat line " + std::to_string(i + 1) + " skipped: not a number");
-      continue;
-    }
     pv_boats.Ajouter(std::move(bateau));
     pv_positions.ajouter(i);
     pv_names.Add(decouperChamps(p_lines[i], p_sep)[0]);

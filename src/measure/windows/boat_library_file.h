@@ -34,14 +34,14 @@ void EcrireLignesFichierBateaux(const std::string& p_fileName, const TStringList
 // semicolons, else ";".
 std::string SeparateurFichierBateaux(const TStringList& p_lines);
 
-// The boat of one line; nil when a dimension is not a number.
+// The boat of one line. A dimension that is not a number raises EConvertError
+// "'<text>' is not a valid floating point value".
 std::unique_ptr<t_BoatGenOD> LireLigneBateau(const std::string& p_line, const std::string& p_sep);
 std::string EcrireLigneBateau(const t_BoatGenOD& p_boat, const std::string& p_sep);
 
 // Empties the three lists, then reads every boat line from the third. A line whose
-// dimension is not a number is skipped with "Boat line n skipped: not a number" (n counts
-// file lines from 1) in the log, and reading goes on. pv_onLine, when given, hears each
-// line index read.
+// dimension is not a number stops the reading with its EConvertError; the boats before it
+// stay in the lists. pv_onLine, when given, hears each line index read.
 void LireBateaux(const TStringList& p_lines, const std::string& p_sep, t_ListePriseCoteBoatGenOD& pv_boats,
                  t_liste_indice& pv_positions, TStringList& pv_names, void (*pv_onLine)(int32_t, void*) = nullptr,
                  void* p_context = nullptr);
