@@ -430,7 +430,15 @@ void TFormBrevixAppProjects::UpdateSSLHandler() {
   options.maxReplyBytes = transport.TailleMaxReponse;
   options.followRedirects = true;
   options.headers = {"Content-Type: application/json; charset=utf-8", "Connection: keep-alive"};
+  ajouterEnteteAccesAdmin();
   CheckBoxSSL->setChecked(commenceParApp(f_URL, "https://"));
+}
+
+void TFormBrevixAppProjects::ajouterEnteteAccesAdmin() {
+  if (f_enteteAccesAdmin.empty() || !commenceParApp(f_URL, "https://")) return;
+  std::vector<std::string>& entetes = Session().Options().headers;
+  if (std::find(entetes.begin(), entetes.end(), f_enteteAccesAdmin) == entetes.end())
+    entetes.push_back(f_enteteAccesAdmin);
 }
 
 std::string TFormBrevixAppProjects::lireReponse(const std::string& p_chemin) {
@@ -450,12 +458,14 @@ void TFormBrevixAppProjects::envoyerLogin(bool p_lireUtilisateur) {
   corps["password"] = GetPasswordHash(texteApp(EditPassword->text()));
   const std::string url = f_URL + "/kwo-login";
   verifierAdresseApp(url, TransportAppProjects());
-  std::vector<std::string> entetes;
-  // The admin access value goes with the login only, and only over verified TLS.
+  // The admin access value joins the client's own headers at the login, so that every
+  // later request of the window carries it too; only ever over verified TLS.
   const std::string acces = secrets().get(kNomSecretAccesAdminApp);
-  if (!acces.empty() && commenceParApp(url, "https://") && acces.find_first_of("\r\n") == std::string::npos)
-    entetes.push_back("kwoAdminAccess: " + acces);
-  const std::string reponse = Session().PostRaw(url, corps.dump(), entetes).body;
+  if (!acces.empty() && acces.find_first_of("\r\n") == std::string::npos) {
+    f_enteteAccesAdmin = "kwoAdminAccess: " + acces;
+    ajouterEnteteAccesAdmin();
+  }
+  const std::string reponse = Session().PostRaw(url, corps.dump(), {}).body;
   t_appJSON json;
   if (!ParseAppJSON(reponse, json) || !json.is_object()) return;
   journal("JSON Object: \n" + json.dump());
@@ -513,7 +523,8 @@ std::string TFormBrevixAppProjects::texteDate(const std::string& p_millisecondes
   int64_t millisecondes = 0;
   if (!TryStrToInt64(cle, millisecondes)) return cle;
   const auto secondes = int64_t(std::nearbyint(double(millisecondes) / 1000.0));
-  return f_formatDate(QDateTime::fromSecsSinceEpoch(secondes, Qt::UTC).toLocalTime());
+  // The service's dates are shown as the UTC date-time, whatever the local zone.
+  return f_formatDate(QDateTime::fromSecsSinceEpoch(secondes, Qt::UTC));
 }
 
 void TFormBrevixAppProjects::FillUserComboBox() {
@@ -682,12 +693,15 @@ int32_t TFormBrevixAppProjects::GetMediaCount(const t_AppProject& p_AppProject) 
 std::string TFormBrevixAppProjects::NomFichierMedia(int32_t p_reponse, int32_t p_media, const std::string& p_url) {
   char nom[64];
   std::snprintf(nom, sizeof nom, "TempMedia_%03d_%03d", int(p_reponse), int(p_media));
-  std::string extension = ".bin";
+  // The extension as given (".MP4" stays ".MP4"), none when the address has no dot; one
+  // that is no media kind or that would lead into folders becomes ".bin".
   const size_t point = p_url.rfind('.');
-  if (point != std::string::npos && p_url.find_first_of("\\:/?#", point) == std::string::npos) {
+  if (point == std::string::npos) return nom;
+  std::string extension = ".bin";
+  if (p_url.find_first_of("\\:/?#", point) == std::string::npos) {
     const std::string candidat = minusculesApp(p_url.substr(point + 1));
     for (const char* permise : kExtensionsMedia)
-      if (candidat == permise) extension = "." + candidat;
+      if (candidat == permise) extension = p_url.substr(point);
   }
   return nom + extension;
 }

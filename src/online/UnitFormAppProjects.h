@@ -101,8 +101,8 @@ public:
   std::string LogText() const;
   HttpSession& Session();
 
-  // How dates are written (the user's short date and time by default); given local time.
-  std::function<std::string(const QDateTime& p_local)> f_formatDate;
+  // How dates are written (the user's short date and time by default); given in UTC.
+  std::function<std::string(const QDateTime& p_utc)> f_formatDate;
   int32_t f_pauseFinMs = 500;  // the batch's progress window stays this long at the end
 
   bool f_sortieOk = false;
@@ -118,6 +118,8 @@ private:
   std::string texteDate(const std::string& p_millisecondes) const;
   void envoyerLogin(bool p_lireUtilisateur);
   std::string lireReponse(const std::string& p_chemin);
+  // Puts the admin access header, once the login has sent it, among the client's headers.
+  void ajouterEnteteAccesAdmin();
   void telecharger(const std::string& p_url, const std::string& p_fichier, bool p_suivre);
 
   std::unique_ptr<t_AppUser> f_User;
@@ -126,6 +128,7 @@ private:
   int32_t f_selectedUserId = -1;
   std::unique_ptr<ProgressWindow> f_FormWorkProgressStatus;
   std::unique_ptr<HttpSession> f_session;
+  std::string f_enteteAccesAdmin;  // "kwoAdminAccess: ..." once the login has sent it
 
   QWidget* f_panelLogin = nullptr;
   QWidget* f_panelUser = nullptr;

@@ -108,7 +108,7 @@ t_transportAppProjects localTest(int32_t p_delaiMs = 5000) {
 
 std::string formatTest(const QDateTime& p_local) { return p_local.toString("yyyy-MM-dd HH:mm:ss").toStdString(); }
 
-// A local time zone 5 h 30 ahead of UTC for one test, so that a date left in UTC shows.
+// A local time zone 5 h 30 ahead of UTC for one test, so that a date turned local shows.
 class FuseauKolkata {
 public:
   FuseauKolkata() {
@@ -243,23 +243,24 @@ TEST(AppProjectsPassword, DigestIsSha512OfTheCodePageBytesAsTyped) {
   EXPECT_EQ(vide.find_first_not_of("0123456789abcdef"), std::string::npos);
 }
 
-TEST(AppProjectsMedia, FileNamesKeepOnlyMediaExtensions) {
+TEST(AppProjectsMedia, FileNamesKeepMediaExtensionsAsGiven) {
   struct Cas {
     int a, m;
     const char* url;
     const char* nom;
   };
   const Cas cas[] = {
-      {2, 1, "https://h/api/media/p.JPG", "TempMedia_002_001.jpg"},
+      {2, 1, "https://h/api/media/p.JPG", "TempMedia_002_001.JPG"},
       {2, 2, "https://h/api/media/v.mp4", "TempMedia_002_002.mp4"},
+      {2, 3, "https://h/api/media/v.MP4", "TempMedia_002_003.MP4"},
       {12, 345, "https://h/api/m/x.heic", "TempMedia_012_345.heic"},
-      {1000, 1, "https://h/api/m/x.MOV", "TempMedia_1000_001.mov"},
+      {1000, 1, "https://h/api/m/x.MOV", "TempMedia_1000_001.MOV"},
       {1, 1, "https://h/api/m/run.exe", "TempMedia_001_001.bin"},
       {1, 2, "https://h/api/m/run.sh", "TempMedia_001_002.bin"},
       {1, 3, "https://h/api/m/a.desktop", "TempMedia_001_003.bin"},
       {1, 4, "https://h/api/m/../x", "TempMedia_001_004.bin"},
       {1, 5, "https://h/api/m/x.jpg/evil", "TempMedia_001_005.bin"},
-      {1, 6, "https://h/api/m/noext", "TempMedia_001_006.bin"},
+      {1, 6, "https://h/api/m/noext", "TempMedia_001_006"},  // none stays none
       {1, 7, "https://h/api/m/x.png?v=2", "TempMedia_001_007.bin"},
   };
   for (const Cas& c : cas) EXPECT_EQ(TFormBrevixAppProjects::NomFichierMedia(c.a, c.m, c.url), c.nom) << c.url;
@@ -315,7 +316,8 @@ TEST(AppProjectsWindow, LoginThroughTheWidgetsReturnsTheProjectReadInFull) {
 
   EXPECT_TRUE(ok);
   EXPECT_EQ(noms, (std::vector<std::string>{"Alizé 2026", "Old"}));
-  EXPECT_EQ(dates, (std::vector<std::string>{"2026-01-02 05:30:00", "2023-11-15 03:43:20"}));
+  // Shown in UTC, not in the local zone 5 h 30 ahead.
+  EXPECT_EQ(dates, (std::vector<std::string>{"2026-01-02 00:00:00", "2023-11-14 22:13:20"}));
   EXPECT_EQ(infos, (std::vector<std::string>{"id:42, Forms:0, Ans.0", "id:7, Forms:2, Ans.5"}));
   EXPECT_EQ(resume(projet), resume(*lireProjet(fixture)));
   EXPECT_GT(projet.f_AppReponseList.Count(), 0);
@@ -406,7 +408,7 @@ TEST(AppProjectsWindow, KeptAdministratorSeesTheKeptUsersProjectsWithoutLogin) {
   });
   f->Execute(id, prenom, nom, role, choisi, projet, dernierLogin, false, seulementPhotos, true);
   EXPECT_EQ(items, (std::vector<std::string>{"Select a user...",
-                                             "Bea Ray  [3 projects, latest: 2026-01-02 05:30:01]",
+                                             "Bea Ray  [3 projects, latest: 2026-01-02 00:00:01]",
                                              "Cid Moe  [1 project]"}));
   EXPECT_EQ(index, 2);
   EXPECT_EQ(noms, (std::vector<std::string>{"Alizé 2026", "Old"}));
@@ -655,8 +657,10 @@ TEST(AppProjectsTransport, LoginAndMediaOverVerifiedTls) {
   EXPECT_EQ(testsupport::TempFolder::read(dossier / "a.jpg"), "JPEGBYTES");
   const std::vector<Request> r = stub.requests();
   ASSERT_EQ(r.size(), 3u);
-  EXPECT_EQ(r[0].header("kwoAdminAccess"), "Adm!n-Phrase");  // the login only
-  EXPECT_EQ(r[1].header("kwoAdminAccess"), "");
+  // The login and every later request of the window; not the media client.
+  EXPECT_EQ(r[0].header("kwoAdminAccess"), "Adm!n-Phrase");
+  EXPECT_EQ(r[1].header("kwoAdminAccess"), "Adm!n-Phrase");
+  EXPECT_EQ(r[2].header("kwoAdminAccess"), "");
   EXPECT_TRUE(dialogs.entries().empty());
 }
 
