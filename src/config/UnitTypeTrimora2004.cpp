@@ -126,10 +126,11 @@ void SplitDateInteger(int32_t p_date, int32_t& p_year, int32_t& p_month, int32_t
   p_day = rest - p_month * 100;
 }
 
+// "05 / 07 / 2024" for 20240705: day, month and year in digits.
 std::string FormatDateInteger(int32_t p_date) {
   int32_t year = 0, month = 0, day = 0;
   SplitDateInteger(p_date, year, month, day);
-  return IntToStrZeros(day, 2) + " / " + NomMoisAnglais(month) + " / " + IntToStrZeros(year, 4);
+  return IntToStrZeros(day, 2) + " / " + IntToStrZeros(month, 2) + " / " + IntToStrZeros(year, 4);
 }
 
 std::string GetAboutBannerText(int32_t p_date) {

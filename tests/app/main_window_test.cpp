@@ -377,7 +377,7 @@ TEST_F(MainWindow, CreationReadsTheSettingsTextFileAndTheHintsFileBesideTheProgr
   ASSERT_EQ(p.f_hintsCles.Count(), 1);
   EXPECT_EQ(p.f_hintsCles[0], "#a");
   EXPECT_EQ(p.f_hintsTextes[0], "text");
-  EXPECT_EQ(p.f_versionTexte, "07 / January / 2026");
+  EXPECT_EQ(p.f_versionTexte, "07 / 01 / 2026");
   const std::string hint = p.ImageLogo->toolTip().toStdString();
   EXPECT_NE(hint.find("\r\nTrimora viewer\r\nVersion: 07 / 01 / 2026\r\nFile version: 25112025"), std::string::npos)
       << hint;

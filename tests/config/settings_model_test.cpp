@@ -234,8 +234,9 @@ TEST(DateIntegers, SplitIntoYearMonthAndDay) {
   EXPECT_EQ(year, 2024);
   EXPECT_EQ(month, 12);
   EXPECT_EQ(day, 31);
-  EXPECT_EQ(FormatDateInteger(20241231), "31 / December / 2024");
-  EXPECT_EQ(FormatDateInteger(20240705), "05 / July / 2024");
-  EXPECT_EQ(FormatDateInteger(990101), "01 / January / 0099");
+  EXPECT_EQ(FormatDateInteger(20241231), "31 / 12 / 2024");
+  EXPECT_EQ(FormatDateInteger(20240705), "05 / 07 / 2024");
+  EXPECT_EQ(FormatDateInteger(20260107), "07 / 01 / 2026");
+  EXPECT_EQ(FormatDateInteger(990101), "01 / 01 / 0099");
   EXPECT_EQ(GetAboutBannerText(20260107), "Copyright \xC2\xA9 2004-2026 qlm");
 }

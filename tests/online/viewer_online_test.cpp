@@ -147,7 +147,7 @@ TEST_F(ViewerOnline, TitleDecidesTheAnnouncement) {
     fenetre_->WebBrowserVersionTitleChange(c.titre);
     EXPECT_EQ(hote_.annonces, c.annonces) << c.titre;
   }
-  EXPECT_EQ(FormatDateInteger(kVersion), "01 / January / 2024");
+  EXPECT_EQ(FormatDateInteger(kVersion), "01 / 01 / 2024");
   EXPECT_FALSE(fenetre_->isVisible());
 }
 
