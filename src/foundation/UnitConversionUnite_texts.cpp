@@ -2,6 +2,7 @@
 // minutes and seconds, plain numbers and flags.
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -238,7 +239,39 @@ void AngleDepuisDMS(char p_lettre, float& p_angle, float p_degres, float p_minut
   p_angle = float(signe * ((double(p_secondes) / 60 + p_minutes) / 60 + p_degres));
 }
 
+namespace {
+
+bool estLettreHemisphere(char c) {
+  const char m = char(std::toupper(static_cast<unsigned char>(c)));
+  return m == 'N' || m == 'S' || m == 'E' || m == 'W' || m == 'O';
+}
+
+// A text without any degree, minute or second mark: decimal degrees with a sign or a
+// hemisphere letter before or after the number ("46.15", "-1.15", "1.15 W", "S 33.9"), as
+// projects store them and users type them. False when the text holds a mark or does not
+// read so (it is then read as degrees, minutes and seconds).
+bool lireDegresDecimaux(const std::string& p_texte, float& p_angleDegres) {
+  if (p_texte.find("\u00B0") != std::string::npos || p_texte.find_first_of("'\"") != std::string::npos)
+    return false;
+  std::string nombre = Trim(p_texte);
+  char lettre = ' ';
+  if (!nombre.empty() && estLettreHemisphere(nombre.back())) {
+    lettre = nombre.back();
+    nombre.pop_back();
+  } else if (!nombre.empty() && estLettreHemisphere(nombre.front())) {
+    lettre = nombre.front();
+    nombre.erase(0, 1);
+  }
+  double valeur = 0;
+  if (!TryStrToFloat(Trim(nombre), valeur, '.') || !std::isfinite(valeur)) return false;
+  AngleDepuisDMS(lettre, p_angleDegres, float(valeur), 0, 0);
+  return true;
+}
+
+}  // namespace
+
 void StrDMSToAngle(const std::string& p_texte, float& p_angleDegres) {
+  if (lireDegresDecimaux(p_texte, p_angleDegres)) return;
   std::string reste = p_texte;
   float degres = partieAngle(prendreAvant(reste, "\u00B0"));
   float minutes = partieAngle(prendreAvant(reste, "'"));

@@ -28,6 +28,15 @@ TEST(PositionSoleil, EquinoxNoon) {
   }
 }
 
+TEST(PositionSoleil, WinterMiddayAtMidLatitudeAgreesWithAnIndependentCalculation) {
+  // 46.15 N, 1.15 W, 2026-12-15 12:51 UTC: 19.6 degrees high, 192.7 degrees round from north.
+  const double t = 46371 + (12 * 60 + 51) / 1440.0;
+  float azimut = 0, elevation = 0;
+  PositionSoleil(azimut, elevation, 46.15, -1.15, t);
+  EXPECT_NEAR(elevation, 19.6, 0.5);
+  EXPECT_NEAR(azimut, 192.7, 1);
+}
+
 TEST(PositionSoleil, MorningSunIsInTheEastAndEveningSunInTheWest) {
   float azimut = 0, elevation = 0;
   PositionSoleil(azimut, elevation, 46, 0, kMarch21st2024Noon - 3.0 / 24);

@@ -187,6 +187,18 @@ TEST_F(UnitTexts, DegreesMinutesSeconds) {
       {"30'S", -0.5f},                  // degrees missing
       {"x\u00B030'N", 0.5f},            // unreadable degrees count 0
       {"", 0},
+      // No mark at all: decimal degrees, with a sign or a letter on either side.
+      {"46.15", 46.15f},
+      {" 46.15 N ", 46.15f},
+      {"46.15n", 46.15f},
+      {"-1.15", -1.15f},
+      {"1.15W", -1.15f},
+      {"1.15 o", -1.15f},
+      {"S 33.9", -33.9f},
+      {"+12", 12},
+      {"46,15", 0},                     // a decimal comma is no number
+      {"north-ish", 0},
+      {"45 30 0 S", 0},                 // blanks are no marks
   };
   for (const Case& c : cases) {
     float angle = -99;

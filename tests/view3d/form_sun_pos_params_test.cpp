@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QStatusBar>
 #include <QThread>
@@ -441,6 +442,31 @@ TEST_F(FormSunPosParams, SelectPositionShowsTheMapAndAPickWritesTheBoxes) {
   f.EditLongitude->setText(QString::fromStdString(AngleToStrDMS(false, 20)));
   f.ButtonApplyClick();
   EXPECT_NEAR(carte.f_GPSPosition[0], 10, 1e-4);  // hidden: left alone
+}
+
+TEST_F(FormSunPosParams, TypedDecimalDegreesGiveTheSunAndTheMarkerOfThatPlace) {
+  // Decimal degrees as the sample project stores them and as users type them.
+  config().SunPosParams.ObsLatitude = "46.15";
+  config().SunPosParams.ObsLongitude = "-1.15";
+  config().SunPosParams.ObsDateTime = "15/12/2026 12:51:00";
+  TFormSunPosParams& f = ouvrir();
+  f.ButtonApply->click();
+  // An independent solar calculation puts the sun 19.6 degrees high there and then.
+  EXPECT_NEAR(f.f_hauteur, 19.6, 0.5);
+  EXPECT_NEAR(f.f_azimut, 192.7, 1);
+  f.EditLongitude->setText("1.15 W");
+  f.ButtonApply->click();
+  EXPECT_NEAR(f.f_hauteur, 19.6, 0.5);
+  f.ButtonSelectPos->click();
+  TFormWorldPosition& carte = *f.f_FormWorldPosition;
+  ASSERT_TRUE(carte.isVisible());
+  EXPECT_NEAR(carte.f_GPSPosition[0], -1.15, 1e-4);
+  EXPECT_NEAR(carte.f_GPSPosition[1], 46.15, 1e-4);
+  t_GraphicElement marqueur;
+  carte.GraphicEditor32Position->ListeElements().get_element(1, marqueur);
+  EXPECT_NEAR(marqueur.Centre[0], (-1.15 + 180) / 360.0 * carte.f_Bitmap.Width, 1e-2);
+  EXPECT_NEAR(marqueur.Centre[1], (46.15 + 90) / 180.0 * carte.f_Bitmap.Height, 1e-2);
+  carte.hide();
 }
 
 // ---- Time-zone lookup through the loopback server --------------------------------------
