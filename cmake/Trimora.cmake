@@ -252,6 +252,7 @@ function(trimora_tests folder)
   if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
     add_test(NAME ${exe} COMMAND ${exe} WORKING_DIRECTORY "${workdir}")
     set_tests_properties(${exe} PROPERTIES LABELS "${folder}" ENVIRONMENT "${env}")
+    _trimora_locale_twin(${exe} ${exe} ${flat} "${folder}" "${workdir}" "${env}")
     return()
   endif()
   math(EXPR last "${ARG_SHARDS} - 1")
@@ -260,7 +261,22 @@ function(trimora_tests folder)
     set(name ${exe}.shard${n}of${ARG_SHARDS})
     add_test(NAME ${name} COMMAND ${exe} WORKING_DIRECTORY "${workdir}")
     # A high cost starts the long shards first when ctest has no timings of its own yet.
-    set_tests_properties(${name} PROPERTIES LABELS "${folder}" COST 100
-      ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${i}")
+    set(shard_env "${env};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${i}")
+    set_tests_properties(${name} PROPERTIES LABELS "${folder}" COST 100 ENVIRONMENT "${shard_env}")
+    _trimora_locale_twin(${name} ${exe} ${flat} "${folder}" "${workdir}" "${shard_env}")
   endforeach()
+endfunction()
+
+# The same entry again under the decimal-comma locale (tests/CMakeLists.txt names the
+# folders and the locale's environment), once the locale is ready. The two runs share the
+# program's working folder and its file names, so they never run at the same time.
+function(_trimora_locale_twin name exe flat folder workdir env)
+  if(NOT flat IN_LIST TRIMORA_DECIMAL_COMMA_FOLDERS)
+    return()
+  endif()
+  add_test(NAME ${name}.de_DE COMMAND ${exe} WORKING_DIRECTORY "${workdir}")
+  set_tests_properties(${name}.de_DE PROPERTIES LABELS "${folder};locale" ENVIRONMENT "${env}"
+    ENVIRONMENT_MODIFICATION "${TRIMORA_DECIMAL_COMMA_ENV}" FIXTURES_REQUIRED decimal_comma_locale
+    RESOURCE_LOCK ${name})
+  set_tests_properties(${name} PROPERTIES RESOURCE_LOCK ${name})
 endfunction()

@@ -855,7 +855,7 @@ void t_dessinArbreZonesRapport::DessinerPinces(const t_contexteVueVoile& p_conte
     const double corde = spline->Lc();
     const std::string petite = f_longueurPetiteSymbole ? f_longueurPetiteSymbole(creux * corde) : f_longueurPetite(creux * corde);
     const std::string grande =
-        f_longueurGrandeSymbole ? f_longueurGrandeSymbole(position * corde) : std::to_string(position * corde);
+        f_longueurGrandeSymbole ? f_longueurGrandeSymbole(position * corde) : FormatFixed(position * corde, 6);
     const std::string texte = " " + petite + " @" + grande + " ";
     const std::vector<t_point3dVue> points = pointsCouture(*coutures[i]);
     if (points.size() < 2) continue;

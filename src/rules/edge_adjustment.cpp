@@ -9,6 +9,7 @@
 
 #include "config/UnitTrimoraSoftware.h"
 #include "foundation/ke_math.h"
+#include "foundation/number_format.h"
 #include "geometry/ke_triangle_repere.h"
 #include "platform/streams.h"
 #include "platform/string_list.h"
@@ -105,9 +106,7 @@ std::string ligneLongueur(const std::string& p_libelle, float p_valeur) {
 }
 
 std::string ligneAngle(const std::string& p_libelle, float p_radians) {
-  char texte[64];
-  std::snprintf(texte, sizeof texte, "%0.2f", double(p_radians) * 180.0 / M_PI);
-  return libelleInsecable(p_libelle) + "=" + texte + "\xC2\xB0";
+  return libelleInsecable(p_libelle) + "=" + FormatFixed(double(p_radians) * 180.0 / M_PI, 2) + "\xC2\xB0";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "foundation/Unit_Logger.h"
 #include "foundation/ke_rotations.h"
+#include "foundation/number_format.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/gl_utils.h"
 #include "view3d/lumiere.h"
@@ -318,9 +319,9 @@ void TVisionneuse3D::tracerTempsScene(double p_ms1, double p_ms2, double p_ms3) 
   localtime_r(&t, &tm);
   char date[32];
   std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S", &tm);
-  char ligne[160];
-  std::snprintf(ligne, sizeof ligne, "%s : %.0f ms / %.0f ms / %.0f ms /  NbElemsSelect: %d", date,
-                p_ms1, p_ms2, p_ms3, int(f_ElemsSelect.size()));
+  const std::string ligne = std::string(date) + " : " + FormatFixed(p_ms1, 0) + " ms / " + FormatFixed(p_ms2, 0) +
+                            " ms / " + FormatFixed(p_ms3, 0) + " ms /  NbElemsSelect: " +
+                            std::to_string(f_ElemsSelect.size());
   LogToAttachedAppenders(DEBUG_LEVEL, "TVisionneuse3D", ligne);
 }
 

@@ -15,6 +15,7 @@
 #include "support/project_fixture.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "viewer_app.h"
+#include "support/locale_free_numbers.h"
 
 namespace rules_panel_app_test {
 
@@ -69,8 +70,8 @@ TEST_F(PanneauRegles, GeodesicWidestSectionAndFormulaShowValues) {
     EXPECT_EQ(l.find("Error"), std::string::npos) << l;
   }
   // The formula doubles the widest section.
-  const double smw = std::stod(ligneDe(v, "[SMW]").substr(std::string("[SMW] = ").size()));
-  const double deux = std::stod(ligneDe(v, "TwiceSMW").substr(std::string("TwiceSMW = ").size()));
+  const double smw = testsupport::ReelC(ligneDe(v, "[SMW]").substr(std::string("[SMW] = ").size()));
+  const double deux = testsupport::ReelC(ligneDe(v, "TwiceSMW").substr(std::string("TwiceSMW = ").size()));
   EXPECT_GT(smw, 0);
   EXPECT_NEAR(deux, 2 * smw, 2e-3);
 }

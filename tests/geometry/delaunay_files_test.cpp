@@ -1,5 +1,6 @@
 // The mesher's files as the triangulation driver writes and reads them, and its switches.
 #include <gtest/gtest.h>
+#include <sstream>
 
 #include "delaunay_fixtures.h"
 #include "foundation/vect_expect.h"
@@ -52,8 +53,12 @@ TEST(DelaunayFiles, HolesOpenPolylinesAndInnerPointsEachWriteTheirSegments) {
                                                 "6 6 7 3", "7 7 4 3", "# Open Poly", "8 8 9 4", "9 9 10 4",
                                                 "# Internal Pts", "", "# holes"}));
   ASSERT_EQ(lines[39], "1");
+  // The C++ streams' classic locale: "." whatever LANG says.
+  std::istringstream point(lines[40]);
+  int numero = -1;
   float x = 0, y = 0;
-  ASSERT_EQ(std::sscanf(lines[40].c_str(), "0 %f %f", &x, &y), 2) << lines[40];
+  ASSERT_TRUE(point >> numero >> x >> y) << lines[40];
+  ASSERT_EQ(numero, 0) << lines[40];
   EXPECT_TRUE(InsidePolygon(Square(4, 4, 2), {x, y})) << lines[40];
   EXPECT_EQ(lines.size(), 44u);
 }

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <sstream>
 
 #include "delaunay_fixtures.h"
 #include "foundation/number_format.h"
@@ -81,8 +82,9 @@ struct MeshFiles {
     for (size_t i = 1; i < node.size(); ++i) {
       int n = 0;
       double x = 0, y = 0;
-      // Through double, as the driver reads them.
-      if (std::sscanf(node[i].c_str(), "%d %lf %lf", &n, &x, &y) == 3) vertices[n] = {float(x), float(y)};
+      // Through double, as the driver reads them; the C++ streams' classic locale.
+      std::istringstream ligne(node[i]);
+      if (ligne >> n >> x >> y) vertices[n] = {float(x), float(y)};
     }
     std::vector<std::string> ele = Lines(base + ".ele");
     for (size_t i = 1; i < ele.size(); ++i) {

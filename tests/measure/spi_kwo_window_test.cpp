@@ -29,6 +29,7 @@
 #include "platform/streams.h"
 #include "support/scripted_dialogs.h"
 #include "measure_qt_app.h"
+#include "support/locale_free_numbers.h"
 
 namespace spi_kwo_window_test {
 
@@ -169,7 +170,7 @@ TEST_F(SpiKwoWindow, AreaInTheLargeUnitSquared) {
   EXPECT_EQ(f->Legende(f->LabeledEditPoleHeight), "Avg. pole height (ft)");
   EXPECT_EQ(f->Legende(f->LabeledEditPoleAngle), "Avg. pole angle (\xC2\xB0)");
   const double ft2 = 0.3048 * 0.3048;
-  EXPECT_NEAR(std::stod(f->EditSurface->text().toStdString()), 82.08 / ft2, 0.01);
+  EXPECT_NEAR(testsupport::ReelC(f->EditSurface->text().toStdString()), 82.08 / ft2, 0.01);
   f->EditSurface->setText("1000");
   Lire();
   EXPECT_NEAR(spi.f_SpiKwo_Surface, 1000 * ft2, 1e-3);

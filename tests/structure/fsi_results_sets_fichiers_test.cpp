@@ -21,17 +21,14 @@
 #include "structure/mesh_result_common.h"
 #include "structure/mesh_result_tecplot.h"
 #include "structure/qel_inputs.h"
+#include "support/locale_free_numbers.h"
 
 namespace fsi_results_sets_fichiers_test {
 
 namespace fs = std::filesystem;
 const fs::path kDonneesEnsembles = fs::path(TRIMORA_TEST_SOURCE_DIR) / "data";
 
-std::string FmtEns(float v) {
-  char t[32];
-  std::snprintf(t, sizeof t, "%.9g", double(v));
-  return t;
-}
+std::string FmtEns(float v) { return testsupport::TexteGC(double(v), 9); }
 
 std::string ReelsEns(const float* v, size_t n) {
   std::string s;

@@ -27,6 +27,7 @@
 #include "platform/string_list.h"
 #include "structure/mesh_result_common.h"
 #include "structure/qel_inputs.h"
+#include "support/locale_free_numbers.h"
 
 namespace mesh_result_fichiers_test {
 
@@ -63,12 +64,7 @@ public:
   std::vector<std::string> lignes;
 
   void note(const std::string& nom, const std::string& valeur) { lignes.push_back(nom + "\t" + valeur); }
-  static std::string f(float v) { return format("%.9g", double(v)); }
-  static std::string format(const char* p_format, double v) {
-    char tampon[64];
-    std::snprintf(tampon, sizeof tampon, p_format, v);
-    return tampon;
-  }
+  static std::string f(float v) { return testsupport::TexteGC(double(v), 9); }
 
   void reel(const std::string& nom, float v) { note(nom, f(v)); }
   void entier(const std::string& nom, int32_t v) { note(nom, std::to_string(v)); }
@@ -237,7 +233,7 @@ std::vector<std::string> Decrire(const t_FSINumericalResults& r) {
   {
     const t_matrice& m = *r.f_BeamsData;
     std::string s = std::to_string(m.f_nbLignes) + " " + std::to_string(m.f_nbColonnes);
-    for (double v : m.f_valeurs) s += " " + Description::format("%.17g", v);
+    for (double v : m.f_valeurs) s += " " + testsupport::TexteGC(v, 17);
     d.note("f_BeamsData", s);
   }
   d.liste("f_BeamsInfo", *r.f_BeamsInfo);

@@ -19,17 +19,14 @@
 #include "scene/element_factory.h"
 #include "structure/mesh_result_common.h"
 #include "structure/mesh_result_tecplot.h"
+#include "support/locale_free_numbers.h"
 
 namespace mesh_result_tecplot_fichiers_test {
 
 namespace fs = std::filesystem;
 const fs::path kDonneesTecplot = fs::path(TRIMORA_TEST_SOURCE_DIR) / "data";
 
-std::string Fmt(float v) {
-  char t[32];
-  std::snprintf(t, sizeof t, "%.9g", double(v));
-  return t;
-}
+std::string Fmt(float v) { return testsupport::TexteGC(double(v), 9); }
 
 std::string Reels(const float* v, size_t n) {
   std::string s;

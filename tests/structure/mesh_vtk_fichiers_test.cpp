@@ -17,6 +17,7 @@
 #include "scene/element_factory.h"
 #include "structure/mesh_result_tecplot.h"
 #include "structure/mesh_vtk.h"
+#include "support/locale_free_numbers.h"
 
 namespace mesh_vtk_fichiers_test {
 
@@ -24,11 +25,7 @@ namespace fs = std::filesystem;
 const fs::path kDonneesVTK = fs::path(TRIMORA_TEST_SOURCE_DIR) / "data";
 const t_chaine8 kVersionFichiersVTK("12092025");
 
-std::string FmtVTK(float v) {
-  char t[32];
-  std::snprintf(t, sizeof t, "%.9g", double(v));
-  return t;
-}
+std::string FmtVTK(float v) { return testsupport::TexteGC(double(v), 9); }
 
 std::string ReelsVTK(const float* v, size_t n) {
   std::string s;

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -64,6 +65,9 @@ void nameCrashingCases() {
 }  // namespace test_main
 
 int main(int argc, char** argv) {
+  // The C library follows LANG and LC_ALL, as in the program once its Qt application
+  // exists: the runs under a decimal-comma locale then show any number that follows it.
+  std::setlocale(LC_ALL, "");
   ::testing::InitGoogleMock(&argc, argv);
   test_main::nameCrashingCases();
   return RUN_ALL_TESTS();

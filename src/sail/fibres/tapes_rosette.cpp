@@ -8,6 +8,7 @@
 
 #include "foundation/Unit_Logger.h"
 #include "foundation/ke_math_double.h"
+#include "foundation/number_format.h"
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_listes.h"
@@ -50,8 +51,8 @@ void t_arbre_zones::CalculerTapesRosette(t_liste_polygone_2d& pv_lignes, t_liste
   const double w = p_script.f_tapeWidth;
   if (!(w <= 2 * R0)) {
     LogToAttachedAppenders(WARN_LEVEL, "CalculerTapesRosette",
-                           "tape width " + std::to_string(w) + " above the rosette diameter " +
-                               std::to_string(2 * R0) + ": no rosette tapes");
+                           "tape width " + FormatFixed(w, 6) + " above the rosette diameter " +
+                               FormatFixed(2 * R0, 6) + ": no rosette tapes");
     return;
   }
   const double u = std::sqrt(R0 * R0 - (w / 2) * (w / 2));

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "foundation/ke_math.h"
+#include "foundation/number_format.h"
 #include "foundation/scalar_lists.h"
 #include "foundation/vector_lists.h"
 #include "geometry/ke_courbe.h"
@@ -261,9 +262,7 @@ std::string TGraphicEditor32::TexteCotation(const t_GraphicCotation& p_cotation)
   if (!p_cotation.Automatique) return p_cotation.Texte;
   const double d = std::hypot(double(p_cotation.Point2[0]) - p_cotation.Point1[0],
                               double(p_cotation.Point2[1]) - p_cotation.Point1[1]);
-  char tampon[64];
-  std::snprintf(tampon, sizeof tampon, "%.3f", d);
-  std::string texte = tampon;
+  std::string texte = FormatFixed(d, 3);
   if (p_cotation.AfficherUnite) texte += p_cotation.UniteStr;
   return texte;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "foundation/number_format.h"
 #include "view2d/editor/Bitmap32.h"
 #include "view2d/editor/editor_grille.h"
 #include "view2d/editor/graphic_editor32.h"
@@ -159,12 +160,8 @@ double PasGrille(double p_etendue, bool p_polaire) {
 }
 
 std::string TexteGraduation(double v, int32_t d, const std::string& p_unite) {
-  char tampon[64];
-  if (v == 0) v = 0;  // no "-0"
-  std::snprintf(tampon, sizeof tampon, "%.*f", std::clamp(d, 0, 20), v);
-  std::string t = tampon;
-  // A value that rounds to zero is written without its sign.
-  if (t[0] == '-' && t.find_first_not_of("-0.") == std::string::npos) t.erase(0, 1);
+  // "." whatever the locale; a value that rounds to zero is written without its sign.
+  std::string t = FormatFixed(v, std::clamp(d, 0, 20));
   if (t.size() < 3) t.insert(0, 3 - t.size(), ' ');
   return t + p_unite;
 }

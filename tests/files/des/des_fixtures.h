@@ -15,6 +15,7 @@
 #include "files/des/ke_compiDes.h"
 #include "foundation/ke_rotations.h"
 #include "platform/string_list.h"
+#include "support/locale_free_numbers.h"
 #include "rig/placement/placement_registration.h"
 #include "rig/placement/support_triangu.h"
 #include "rig/placement/tri_cordes.h"
@@ -36,7 +37,7 @@ public:
                                          bool& p_suiteSaisie) override {
     if (t_pElt::LireParamValueFromLigneFichierDES(p_param, p_ligne, p_suiteSaisie)) return true;
     if (p_param != pa_Longueur) return false;
-    longueur = std::stof(p_ligne.substr(p_ligne.find('=') + 1));
+    longueur = float(testsupport::ReelC(p_ligne.substr(p_ligne.find('=') + 1)));
     return true;
   }
 };
