@@ -133,7 +133,7 @@ std::string CompilerVersionText();
 
 // A date written yyyymmdd split into its parts.
 void SplitDateInteger(int32_t p_date, int32_t& p_year, int32_t& p_month, int32_t& p_day);
-// "05 / July / 2024" for 20240705.
+// "05 / 07 / 2024" for 20240705: day, month and year in digits.
 std::string FormatDateInteger(int32_t p_date);
 // The about box's banner line for a build date written yyyymmdd.
 std::string GetAboutBannerText(int32_t p_date);
