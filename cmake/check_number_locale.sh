@@ -5,8 +5,8 @@
 # printing each offending line of <tree>/src, on
 # - a format string with a real conversion (%f, %.3f, %g, %e, %a ...): the printf family
 #   writes the locale's decimal separator;
-# - stod, stof, stold, strtod, strtof, strtold, atof, and scanf-family calls: they read
-#   with it;
+# - stod, stof, stold, strtod, strtof, strtold, atof, and scanf-family calls with a real
+#   conversion: they read with it;
 # - std::to_string or to_wstring of a float or double ("%f" inside);
 # - a stream given a named locale, a global locale other than the classic one, setlocale,
 #   and a file that sets a stream's real format (std::fixed, std::setprecision ...)
@@ -69,8 +69,10 @@ scan 'printf\s*\(.*"[^"]*(?<!%)%[-+ #0]*([0-9]+|\*)?(\.([0-9]+|\*))?[lL]?[fFeEgG
   'a real conversion in a printf format follows the locale (FormatFixed, FormatGeneral)'
 scan '"([^"]*(?<!%)%[-+ #0]*([0-9]+|\*)?\.([0-9]+|\*)[lL]?[fFeEgGaA][^"]*|%[-+ #0]*[lL]?[fFeEgGaA])"' \
   'a real conversion in a format string follows the locale (FormatFixed, FormatGeneral)'
-scan '(?<![\w:.>])(std::)?(stod|stof|stold|strtod|strtof|strtold|atof|sscanf|fscanf|scanf|vsscanf)\s*\(' \
+scan '(?<![\w:.>])(std::)?(stod|stof|stold|strtod|strtof|strtold|atof)\s*\(' \
   'reads numbers with the locale (TryStrToFloat, ValReal)'
+scan '(?<![\w:.>])(std::)?(sscanf|fscanf|scanf|vsscanf)\s*\(.*"[^"]*%\*?[0-9]*[lL]?[fFeEgGaA]' \
+  'reads reals with the locale (TryStrToFloat, ValReal)'
 scan '\bto_w?string\s*\(\s*(\(\s*)?(double|float|long double|static_cast\s*<\s*(double|float|long double)\s*>)' \
   'std::to_string of a real writes "%f" with the locale (FormatGeneral, FormatFixed)'
 scan '\bstd::locale\s*\(\s*"' 'a named locale'

@@ -19,3 +19,4 @@ std::string flux(double v) {
   o << std::setprecision(3) << v;
   return o.str();
 }
+bool point(const char* t, float& x) { return std::sscanf(t, "%f", &x) == 1; }

@@ -23,3 +23,4 @@ void c() {
   std::setlocale(LC_NUMERIC, "C");
   std::locale::global(std::locale::classic());
 }
+bool date(const char* t, int& a, int& m) { return std::sscanf(t, "%4d-%2d", &a, &m) == 2; }
