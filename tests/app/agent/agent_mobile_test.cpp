@@ -378,7 +378,7 @@ TEST_F(AgentMobile, AMediaClickDownloadsUnderANameOfOursAndRefusesUnsafePaths) {
     ajouterMedia(r, chemin);
 
   p().OuvrirMediaApp(0, 0);
-  const std::string attendu = dossierMedias() + "7/TempMedia_001_001.png";
+  const std::string attendu = dossierMedias() + "7/TempMedia_001_001.PNG";
   EXPECT_EQ(ouverts_, std::vector<std::string>{attendu});
   EXPECT_EQ(r->f_listeMedias.GetMedia(0)->f_LocalFilename, attendu);
   EXPECT_EQ(service.chemins(), std::vector<std::string>{"/up/p.PNG"});
@@ -453,7 +453,7 @@ TEST(AgentMobileMedia, MediaFilesAreNamedAfterTheirIndexesInsideTheFolder) {
     int32_t id;
     std::string url, attendu;
   } cas[] = {
-      {7, "https://s/a/b.JPG", "/d/7/TempMedia_001_012.jpg"},
+      {7, "https://s/a/b.JPG", "/d/7/TempMedia_001_012.JPG"},
       {-1, "https://s/a/b.mov", "/d/TempMedia_001_012.mov"},
       {0, "https://s/run.sh", "/d/0/TempMedia_001_012.bin"},
       {3, "https://s/../../etc/passwd", "/d/3/TempMedia_001_012.bin"},
