@@ -15,6 +15,7 @@ struct Croisement {
   dbl::V3 point{};
   int32_t arete = -1;
   double t = 0;  // along the edge, from its start vertex
+  bool sommet = false;  // on the edge's start vertex itself (the plane runs through it)
 };
 
 struct Croisements {
