@@ -30,8 +30,6 @@ constexpr double kConfonduExtremitesSection = 1e-10;
 constexpr double kTNulSection = 1e11;
 constexpr double kChordeMinTranche = 1e-5;
 constexpr float kSeuilAngleTranches = 0.001f;
-// A vertex nearer the plane than this is on it: a section at a row of grid nodes.
-constexpr double kSommetSurPlanSection = 1e-9;
 
 bool confondusParCoordonnee(const V3& a, const V3& b, double tol) {
   return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol;
@@ -45,36 +43,6 @@ t_skeleton* skeletonDeSurface(const t_surface_trimora& S) {
 // Crossings of the plane m . X + k = 0 with the edges of T, in edge order (at most two);
 // a crossing past the middle of its edge is computed from the edge's end vertex. With
 // none, the edge whose parameter is nearest [0, 1] gives one.
-Croisements croisementsSection(const t_triangleSurface& T, const V3& m, double k);
-
-// The crossings of T when the plane runs through vertices of it: each such vertex, and
-// the inner crossing of the opposite edge when one vertex only is on the plane. The edge
-// parameters alone would miss them: an edge along the plane gives none, and its ends
-// fall at t = 0 on one edge and t = 1 on the other.
-bool croisementsAuxSommets(const t_triangleSurface& T, const V3& m, double k, Croisements& r) {
-  double s[3];
-  int32_t sur = 0;
-  const double tol = kSommetSurPlanSection * norm(m);
-  for (int32_t i = 0; i < 3; ++i) {
-    s[i] = dot(m, sommetTriangle(T, i)) + k;
-    if (std::fabs(s[i]) <= tol) {
-      s[i] = 0;
-      ++sur;
-    }
-  }
-  if (sur == 0 || sur == 3) return false;
-  for (int32_t i = 0; i < 3 && r.nombre < 2; ++i)
-    if (s[i] == 0) r.c[size_t(r.nombre++)] = {sommetTriangle(T, i), i, 0, true};
-  if (sur == 1) {
-    for (int32_t i = 0; i < 3; ++i) {
-      const int32_t j = (i + 1) % 3;
-      if (s[i] * s[j] < 0) r.c[size_t(r.nombre++)] = {sommetTriangle(T, i) + (s[i] / (s[i] - s[j])) * areteTriangle(T, i),
-                                                      i, s[i] / (s[i] - s[j]), false};
-    }
-  }
-  return true;
-}
-
 Croisements croisementsSection(const t_triangleSurface& T, const V3& m, double k) {
   Croisements r;
   if (croisementsAuxSommets(T, m, k, r)) return r;
