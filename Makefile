@@ -3,6 +3,8 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# CI (CI=true in its environment) builds with warnings as errors.
+WERROR_FLAGS := $(if $(filter true,$(CI)),-DTRIMORA_WERROR=ON,)
 
 .PHONY: deps configure build run test test-sanitize bench sample build-cost clean
 
@@ -10,7 +12,7 @@ deps:
 	@bash scripts/install-deps.sh
 
 $(BUILD_DIR)/build.ninja:
-	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) $(WERROR_FLAGS)
 
 configure: deps $(BUILD_DIR)/build.ninja
 

@@ -133,7 +133,7 @@ TFormFabricSheet& fenetreExemple() {
     f.f_vuePredefinie = [](int32_t p_genre, t_VoileSk*, t_viewPoint& pv_vue) {
       const double angle = 0.6 * p_genre;
       pv_vue.modeProjection = MPOrtho;
-      pv_vue.posOeil = {50 * std::sin(angle), -50 * std::cos(angle), 5};
+      pv_vue.posOeil = {float(50 * std::sin(angle)), float(-50 * std::cos(angle)), 5};
       pv_vue.posVisee = {0, 0, 5};
       pv_vue.posHaut = {0, 0, 1};
       pv_vue.largeurChampOrtho = 30;

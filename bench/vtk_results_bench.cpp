@@ -32,7 +32,7 @@ constexpr int32_t kPetit = 20000, kGrand = 4 * kPetit, kCopie = 200000;
 std::unique_ptr<t_pMeshVTK> Bloc(int32_t p_n) {
   auto p = std::make_unique<t_pMeshVTK>();
   auto s = std::make_unique<t_VTKProperty>();
-  s->f_PropertyName = "P";
+  s->f_PropertyName = std::string("P");  // not from a literal: g++ 12 sees a false overlap there
   for (int32_t i = 0; i < p_n + 2; ++i) {
     p->f_listePoints->ajouter({float(i / 2), float(i % 2), 0.001f * float(i % 7)});
     s->f_DataScalar->Ajouter(float(i % 97));

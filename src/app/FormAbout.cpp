@@ -30,7 +30,12 @@ QLabel* creerLien(QWidget* p_parent, const std::string& p_adresse, const QString
 
 std::string AdresseSiteWebViewer() { return kDefaultOnlineServicesHost; }
 
-std::string AdresseEmailSupportViewer() { return std::string("mailto:") + kDefaultSupportEmail; }
+std::string AdresseEmailSupportViewer() {
+  // Appended rather than added to a temporary: g++ 12 sees a false bounds overflow there.
+  std::string adresse = "mailto:";
+  adresse += kDefaultSupportEmail;
+  return adresse;
+}
 
 TFormTrmViewerAPropos::TFormTrmViewerAPropos(QWidget* p_parent) : QDialog(p_parent) {
   setWindowTitle(QStringLiteral("About..."));

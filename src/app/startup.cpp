@@ -26,6 +26,7 @@
 #include "config/UnitTrimoraSoftware.h"
 #include "foundation/Unit_Logger.h"
 #include "foundation/ke_TOOLS.h"
+#include "platform/http_client.h"
 #include "platform/registry.h"
 #include "platform/text_basics.h"
 #include "platform/system_folders.h"
@@ -217,6 +218,8 @@ int RunViewer(int argc, char** argv) {
   // The report's footer and document properties name the program and its version.
   TrimoraSoftware->f_softwareTitle = "Trimora-Viewer";
   TrimoraSoftware->f_compileDate = std::to_string(kVersionViewer);
+  // Requests that name no agent of their own name the program and its version.
+  SetHttpDefaultUserAgent("Trimora-Viewer/" + std::to_string(kVersionViewer));
   TrimoraSoftware->LoadConfiguration(kViewerRegistryPath);
   if (LowerCase(LireChaineRegistre(HKEY_CURRENT_USER, std::string(kViewerRegistryPath) + "Log", "Level")) == "debug")
     journal->setMinLogLevel(DEBUG_LEVEL);

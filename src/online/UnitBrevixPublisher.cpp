@@ -481,6 +481,8 @@ std::string TFormPublisher::EnvoyerFichier(const std::string& p_fichierLocal) {
   VerifierAdresseBrevix(url, f_transport);
   HttpOptions options = optionsTransfert(f_transport);
   options.raiseHttpStatus = false;
+  // The upload script knows this client's agent text.
+  options.userAgent = "Mozilla/3.0 (compatible; Indy Library)";
   HttpResponse reponse;
   try {
     reponse = HttpPostMultipart(url, {{"upload", octets, nom, "multipart/form-data"}}, options);

@@ -63,6 +63,27 @@ std::string rogneApp(const std::string& p_texte) {
   return p_texte.substr(debut, p_texte.find_last_not_of(" \t\r\n") - debut + 1);
 }
 
+// A listed media path the batch download may request: relative, without "." or ".."
+// segments (plain or percent-encoded) nor backslashes, so that the request stays inside
+// the project's media folder on the server.
+bool cheminMediaSur(const std::string& p_chemin) {
+  if (p_chemin.empty() || p_chemin.front() == '/' || p_chemin.find('\\') != std::string::npos) return false;
+  size_t debut = 0;
+  while (debut <= p_chemin.size()) {
+    size_t fin = p_chemin.find('/', debut);
+    if (fin == std::string::npos) fin = p_chemin.size();
+    std::string segment = p_chemin.substr(debut, fin - debut);
+    for (size_t i = 0; (i = segment.find('%', i)) != std::string::npos;)
+      if (segment.compare(i, 3, "%2e") == 0 || segment.compare(i, 3, "%2E") == 0)
+        segment.replace(i, 3, ".");
+      else
+        ++i;
+    if (segment == "." || segment == "..") return false;
+    debut = fin + 1;
+  }
+  return true;
+}
+
 std::string minusculesApp(std::string p_texte) {
   for (char& c : p_texte) c = char(std::tolower(static_cast<unsigned char>(c)));
   return p_texte;
@@ -717,7 +738,12 @@ void TFormBrevixAppProjects::DownloadAllReponseMedia(const std::string& p_url_KW
   std::filesystem::create_directories(dossier);
   ViderDossier(dossier, /*avecSousDossiers=*/true);
 
-  const int32_t n = GetMediaCount(p_AppProject);
+  // A listed path that would leave the media folder is not requested.
+  int32_t n = 0;
+  for (int32_t a = 0; a < p_AppProject.f_AppReponseList.Count(); ++a)
+    if (const t_AppReponse* r = p_AppProject.f_AppReponseList.GetReponse(a))
+      for (int32_t m = 0; m < r->f_listeMedias.Count(); ++m)
+        if (const t_AppMedia* media = r->f_listeMedias.GetMedia(m); media && cheminMediaSur(media->f_path)) ++n;
   f_FormWorkProgressStatus = OpenProgressWindow();
   struct Fermer {
     std::unique_ptr<ProgressWindow>& fenetre;
@@ -737,7 +763,7 @@ void TFormBrevixAppProjects::DownloadAllReponseMedia(const std::string& p_url_KW
     if (!reponse) continue;
     for (int32_t m = 0; m < reponse->f_listeMedias.Count(); ++m) {
       t_AppMedia* media = reponse->f_listeMedias.GetMedia(m);
-      if (!media) continue;
+      if (!media || !cheminMediaSur(media->f_path)) continue;
       const std::string url = p_url_KWOAPI + "/" + media->f_path;
       const std::string fichier = dossier + NomFichierMedia(a + 1, m + 1, url);
       DownloadMedia(url, fichier, /*p_singleDownload=*/false);

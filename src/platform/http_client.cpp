@@ -282,3 +282,18 @@ std::string HttpHeaderValue(const HttpResponse& p_response, const std::string& p
 }
 
 void HttpGlobalInit() { initialiserCurlUneFois(); }
+
+namespace {
+std::mutex g_mutexAgentHttp;
+std::string g_agentHttp = "Trimora-Viewer";
+}  // namespace
+
+std::string HttpDefaultUserAgent() {
+  std::lock_guard<std::mutex> verrou(g_mutexAgentHttp);
+  return g_agentHttp;
+}
+
+void SetHttpDefaultUserAgent(const std::string& p_agent) {
+  std::lock_guard<std::mutex> verrou(g_mutexAgentHttp);
+  g_agentHttp = p_agent;
+}

@@ -29,12 +29,17 @@ struct HttpFormField {
   std::string contentType;  // file fields only; empty lets the client choose
 };
 
+// The User-Agent of the requests that name none: "Trimora-Viewer" until the program sets its
+// own name and version at start-up ("Trimora-Viewer/<version>").
+std::string HttpDefaultUserAgent();
+void SetHttpDefaultUserAgent(const std::string& p_agent);
+
 struct HttpOptions {
   int32_t timeoutMs = 60000;         // the whole request
   int32_t connectTimeoutMs = 15000;
   bool verifyTls = true;             // peer certificate and host name
   std::string accept = "text/html, */*";
-  std::string userAgent = "Mozilla/3.0 (compatible; Indy Library)";
+  std::string userAgent = HttpDefaultUserAgent();
   // Asked while the request runs; true aborts it (EHttpError, status 0).
   std::function<bool()> cancelled;
   // A PEM file of the only certificates trusted; empty: the system's store.

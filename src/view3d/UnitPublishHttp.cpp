@@ -15,6 +15,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The presentation server's scripts were written against this client's agent text: both
+// requests keep sending it.
+const char* const kAgentPublication = "Mozilla/3.0 (compatible; Indy Library)";
+
+HttpOptions optionsPublication(const HttpOptions& p_options) {
+  HttpOptions o = p_options;
+  o.userAgent = kAgentPublication;
+  return o;
+}
+
 bool estDelimiteurDossier(char c) { return c == '/' || c == '\\'; }
 
 std::string sansDelimiteurFinal(std::string p_chemin) {
@@ -34,7 +44,7 @@ std::string PrefixeSchemaHttp(bool p_useTLS) { return p_useTLS ? "https://" : "h
 std::string CreerDossierDistant(const std::string& p_dossier, const std::string& p_url, bool /*p_useTLS*/,
                                 const HttpOptions& p_options) {
   const std::string dossier = avecBarresUrl(sansDelimiteurFinal(p_dossier));
-  return HttpPostMultipart(p_url, {{"uploadsubfolder", dossier, "", ""}}, p_options).body;
+  return HttpPostMultipart(p_url, {{"uploadsubfolder", dossier, "", ""}}, optionsPublication(p_options)).body;
 }
 
 void EnvoyerFichier(const std::string& p_fichier, const std::string& p_url, const std::string& p_sousDossier,
@@ -55,7 +65,7 @@ void EnvoyerFichier(const std::string& p_fichier, const std::string& p_url, cons
   const std::string nom = fs::path(p_fichier).filename().string();
   pv_reponse = HttpPostMultipart(
                    p_url, {{"uploadsubfolder", cible, "", ""}, {"upload", std::move(octets), nom, "multipart/form-data"}},
-                   p_options)
+                   optionsPublication(p_options))
                    .body;
   pv_cheminServeur = "upload/" + nom;
 }

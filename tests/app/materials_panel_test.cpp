@@ -322,7 +322,7 @@ TEST_F(PanneauMateriaux, TheSelectedRowSurvivesARefillThatStillHoldsItAndTheHeig
   TFormTrimoraProjectViewer& f = fenetre();
   f.ListBoxMaterial->setCurrentRow(2);
   // Another group now at row 2: the row is kept, not the group.
-  voile(0).ListeGroupeTissu()->Ajouter(t_groupTissu{"AAA"});
+  voile(0).ListeGroupeTissu()->Ajouter(t_groupTissu{"AAA", "", ""});
   t_listeGroupTissu& g = *voile(0).ListeGroupeTissu();
   const t_groupTissu kevlar = g.get_GroupTissu(2);
   g.set_GroupTissu(2, g.get_GroupTissu(3));
@@ -732,7 +732,7 @@ TEST_F(PanneauMateriaux, DamagedOrForeignMapsAreReportedAndChangeNoSail) {
     fenetre().ChargerCarteMateriaux(chemin);
     for (const std::string& p : kPanneaux)
       EXPECT_EQ(groupe(voile(0), p), p.rfind("P2_", 0) == 0 ? "KEVLAR" : "DACRON") << p;
-    if (std::string(nom) != "brouillee") EXPECT_EQ(dialogs.entries().size(), 1u);
+    if (std::string(nom) != "brouillee") { EXPECT_EQ(dialogs.entries().size(), 1u); }
   }
   // A missing file is nothing.
   dialogs.clear();

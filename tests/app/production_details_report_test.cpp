@@ -174,7 +174,7 @@ TEST_F(DetailsDepuisFenetrePrincipale, ATypedValueIsKeptByTheProjectFileAndPrint
   const std::string texte = Lancer("pdftotext", {QString::fromStdString(pdf), "-"});
   size_t pos = texte.find("Cloth");
   ASSERT_NE(pos, std::string::npos) << texte;
-  for (const std::string& a : {"Fabric", "Mylar", "Hardware", "Ring", "Battens", "4", "Remark", "double stitch"}) {
+  for (const char* a : {"Fabric", "Mylar", "Hardware", "Ring", "Battens", "4", "Remark", "double stitch"}) {
     const size_t trouve = texte.find(a, pos);
     EXPECT_NE(trouve, std::string::npos) << a << "\n" << texte;
     if (trouve != std::string::npos) pos = trouve;

@@ -69,14 +69,14 @@ using viewer_app::ViewerFixture;
 struct t_projetTest {
   std::vector<std::string> voiles = {"MAIN"};
   bool avecRig = true;
-  std::string motDePasse;  // protected when not empty
+  std::string motDePasse{};  // protected when not empty
   const char* version = kVersionProjetProgramme;
   bool afficherRapport = false;
-  std::string commentaire;
-  std::string fichierRegles;  // the first sail's rules file
+  std::string commentaire{};
+  std::string fichierRegles{};  // the first sail's rules file
   bool ombres = false;
-  std::string latitude, longitude;
-  std::vector<std::string> regles;  // the rules text kept in the project under fichierRegles
+  std::string latitude{}, longitude{};
+  std::vector<std::string> regles{};  // the rules text kept in the project under fichierRegles
 };
 
 // The project file's bytes, written by the program's own writer: a support and the chord
@@ -950,7 +950,7 @@ TEST_F(OuvertureProjet, AnOrderFileWritesNothingOutsideTheTemporaryFolder) {
   config().Paths.TempFolder = temp;
   const std::string commande = folder.write("commandes/o.xsc", "<order/>");
   const std::string dehors = folder.write("x.xlsx", "keep");
-  for (const std::string nom : {std::string("../x.xlsx"), folder / "x.xlsx", std::string("/etc/x")}) {
+  for (const std::string& nom : {std::string("../x.xlsx"), folder / "x.xlsx", std::string("/etc/x")}) {
     SCOPED_TRACE(nom);
     fenetre().f_listeSailSpec->f_AutoExcelFileName = nom;
     fenetre().f_listeSailSpec->f_AutoExcelFile = std::make_unique<TMemoryStream>();

@@ -447,7 +447,7 @@ TEST(BoatAppFill, RakeIsTheDistanceOverPInDegrees) {
     b.FillWithAppProject(&pr.p, boat, nullptr);
     SCOPED_TRACE(std::string(c.boatP ? c.boatP : "-") + " / " + std::to_string(c.luffGv) + " / " + c.distance);
     EXPECT_FLOAT_EQ(b.f_MastRakeDegre, c.attendu);
-    if (c.attendu == 0) EXPECT_FALSE(rake->f_UsedInBrevix);
+    if (c.attendu == 0) { EXPECT_FALSE(rake->f_UsedInBrevix); }
   }
 }
 

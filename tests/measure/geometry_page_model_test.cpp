@@ -71,7 +71,7 @@ void VerifierPanneaux(const t_geometryPageModel& m, const std::vector<Vue>& atte
     EXPECT_EQ(p.legende, attendu[i].legende);
     EXPECT_EQ(p.param, attendu[i].param);
     EXPECT_EQ(p.visible, attendu[i].visible);
-    if (attendu[i].visible) EXPECT_EQ(p.top, attendu[i].top);
+    if (attendu[i].visible) { EXPECT_EQ(p.top, attendu[i].top); }
   }
 }
 

@@ -1045,10 +1045,12 @@ TEST(RigSceneEntreesInvalides, ZeroAndNegativeLengthsGiveNoNaN) {
     s.repere.FillListeElementsEclates(tous, 2);
     for (t_element3D* e : tous) {
       for (float x : e->f_position) EXPECT_TRUE(std::isfinite(x)) << e->GetIdentificateur();
-      if (auto* c = dynamic_cast<t_Cable*>(e))
+      if (auto* c = dynamic_cast<t_Cable*>(e)) {
         for (const t_vect3& p : c->pCable().f_listePts.Items()) EXPECT_TRUE(Fini(p)) << e->GetIdentificateur();
-      if (auto* r = dynamic_cast<t_ElementRig*>(e))
+      }
+      if (auto* r = dynamic_cast<t_ElementRig*>(e)) {
         for (const t_vect3& p : r->GetAncragesInduits().Items()) EXPECT_TRUE(Fini(p)) << e->GetIdentificateur();
+      }
     }
     const t_pCoque& h = s.Coque()->pCoque();
     EXPECT_TRUE(std::isfinite(h.cotesCoque.Long_tot));

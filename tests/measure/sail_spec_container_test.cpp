@@ -212,7 +212,7 @@ TEST(SailSpecContainer, DamagedContainersGiveNilOrFalse) {
     const auto s = Flux(octets);
     const auto e = ExtractSailSpecEntryStream("Mould", *s);
     EXPECT_EQ(e == nullptr, d.entrees);
-    if (e) EXPECT_EQ(Texte(*e), "design bytes");
+    if (e) { EXPECT_EQ(Texte(*e), "design bytes"); }
     TStringList l;
     l.Add("kept");
     EXPECT_EQ(ReadSailSpecNamedListFromStream("IRC", *s, l), !d.listes);

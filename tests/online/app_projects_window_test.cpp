@@ -731,7 +731,7 @@ TEST(AppProjectsTransport, FailuresAreShownAndTheWindowStaysUsable) {
 
 const char* const kProjetMedias =
     R"({"id":%ID%,"responses":[{"id":1},{"id":2,"medias":[{"path":"m/p.jpg"},{"path":"m/v.mp4"}]},)"
-    R"({"id":3,"medias":[{"path":"m/run.exe"},{"path":"m/../x"}]}]})";
+    R"({"id":3,"medias":[{"path":"m/run.exe"},{"path":"m/../x"},{"path":"m/%2E%2E/y"}]}]})";
 
 std::unique_ptr<t_AppProject> projetMedias(int32_t p_id) {
   std::string texte = kProjetMedias;
@@ -770,8 +770,12 @@ TEST(AppProjectsMedia, BatchDownloadNamesFilesInsideTheProjectFolder) {
   f->DownloadAllReponseMedia(stub.url(), dossier / "dest", projet);
 
   const std::filesystem::path p = dossier.path() / "dest" / "42";
+  // The listed "m/../x" and "m/%2E%2E/y" would leave the media folder on the server: they
+  // are not requested.
   EXPECT_EQ(fichiers(p), (std::vector<std::string>{"TempMedia_002_001.jpg", "TempMedia_002_002.mp4",
-                                                   "TempMedia_003_001.bin", "TempMedia_003_002.bin"}));
+                                                   "TempMedia_003_001.bin"}));
+  EXPECT_EQ(stub.paths(), (std::vector<std::string>{"GET /m/p.jpg", "GET /m/v.mp4", "GET /m/run.exe"}));
+  EXPECT_EQ(projet.f_AppReponseList.GetReponse(2)->f_listeMedias.GetMedia(1)->f_LocalFilename, "");
   EXPECT_EQ(testsupport::TempFolder::read((p / "TempMedia_002_001.jpg").string()), "JPG");
   EXPECT_EQ(testsupport::TempFolder::read((p / "TempMedia_002_002.mp4").string()), std::string(3000, 'v'));
   EXPECT_EQ(testsupport::TempFolder::read((p / "TempMedia_003_001.bin").string()), "MZ");
@@ -780,8 +784,8 @@ TEST(AppProjectsMedia, BatchDownloadNamesFilesInsideTheProjectFolder) {
             (p / "TempMedia_002_002.mp4").string());
   EXPECT_EQ(progression.titles(), (std::vector<std::string>{"Files download..."}));
   EXPECT_EQ(progression.texts(),
-            (std::vector<std::string>{"Starting file download.", "Download file 1/4", "Download file 2/4",
-                                      "Download file 3/4", "Download file 4/4", "Download complete! (4 files)"}));
+            (std::vector<std::string>{"Starting file download.", "Download file 1/3", "Download file 2/3",
+                                      "Download file 3/3", "Download complete! (3 files)"}));
   EXPECT_EQ(progression.count(RecordingProgress::Kind::Close), 1);
   EXPECT_TRUE(dialogs.entries().empty());
 }
@@ -798,8 +802,7 @@ TEST(AppProjectsMedia, ProjectWithoutIdUsesItsOwnFolder) {
   f->DownloadAllReponseMedia(stub.url(), dossier / "dest", projet);
   EXPECT_EQ(fichiers(dossier.path() / "dest"),
             (std::vector<std::string>{"42", "42/keep.jpg", "noid", "noid/TempMedia_002_001.jpg",
-                                      "noid/TempMedia_002_002.mp4", "noid/TempMedia_003_001.bin",
-                                      "noid/TempMedia_003_002.bin"}));
+                                      "noid/TempMedia_002_002.mp4", "noid/TempMedia_003_001.bin"}));
 }
 
 TEST(AppProjectsMedia, FailedDownloadKeepsTheFilesBeforeIt) {

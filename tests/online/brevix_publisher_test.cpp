@@ -106,6 +106,7 @@ TEST_F(Publisher, NewReferenceUploadsAddsFileAndOrder) {
   ASSERT_EQ(uploads.size(), 1u);
   EXPECT_EQ(LoopbackHttpServer::field(uploads[0].body, "upload"), octets);
   EXPECT_EQ(LoopbackHttpServer::fileName(uploads[0].body, "upload"), "R1.trja");
+  EXPECT_EQ(uploads[0].header("User-Agent"), "Mozilla/3.0 (compatible; Indy Library)");
   EXPECT_EQ(brevix_stub::parametres(stub.appels("CommandeExiste")[0].body),
             (Params{{"_paramCommandeRef_13", "R1"}, {"_paramIdUser_13", "42"}}));
   EXPECT_EQ(brevix_stub::parametres(stub.appels("addFichier")[0].body),

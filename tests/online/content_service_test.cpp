@@ -322,7 +322,7 @@ TEST_F(ContentService, AuthorizationHeaderAsTheStubSeesIt) {
     } else {
       EXPECT_EQ(r.header("Authorization"), c.attendu);
     }
-    if (c.login.empty()) EXPECT_EQ(r.headers.find("Authorization"), std::string::npos);
+    if (c.login.empty()) { EXPECT_EQ(r.headers.find("Authorization"), std::string::npos); }
   }
 }
 
@@ -448,7 +448,7 @@ TEST_F(ContentService, GetFileEmptyBodyGivesAnEmptyFile) {
 }
 
 TEST_F(ContentService, GetFileIntoAMissingFolderEndsInTheErrorCallback) {
-  for (const std::string corps : {std::string("data"), std::string()}) {
+  for (const std::string& corps : {std::string("data"), std::string()}) {
     Answer a;
     a.body = corps;
     auto s = stub(a);

@@ -24,13 +24,29 @@ TEST(HttpClient, PostsMultipartFieldsWithTheClientHeaders) {
   EXPECT_EQ(reqs[0].method, "POST");
   EXPECT_EQ(reqs[0].path, "/CreateRF.php");
   EXPECT_NE(reqs[0].headers.find("Accept: text/html, */*"), std::string::npos);
-  EXPECT_NE(reqs[0].headers.find("User-Agent: Mozilla/3.0 (compatible; Indy Library)"), std::string::npos);
+  EXPECT_EQ(reqs[0].header("User-Agent"), "Trimora-Viewer");
   EXPECT_NE(reqs[0].headers.find("Content-Type: multipart/form-data; boundary="), std::string::npos);
   EXPECT_EQ(LoopbackHttpServer::field(reqs[0].body, "uploadsubfolder"), "Site/Boat");
   EXPECT_EQ(LoopbackHttpServer::field(reqs[0].body, "upload"), std::string("a\0b", 3));
   EXPECT_EQ(LoopbackHttpServer::fileName(reqs[0].body, "upload"), "x.jpg");
   // The text field comes before the file field.
   EXPECT_LT(reqs[0].body.find("uploadsubfolder"), reqs[0].body.find("name=\"upload\";"));
+}
+
+TEST(HttpClient, RequestsWithoutAnAgentSendTheProgramsOne) {
+  LoopbackHttpServer server({{200, "a"}, {200, "b"}, {200, "c"}}, 3);
+  SetHttpDefaultUserAgent("Trimora-Viewer/20260107");
+  HttpGet(server.url("/x"));
+  HttpOptions named;
+  named.userAgent = "Mozilla/3.0 (compatible; Indy Library)";
+  HttpPostMultipart(server.url("/y"), {{"f", "v", "", ""}}, named);
+  SetHttpDefaultUserAgent("Trimora-Viewer");
+  HttpGet(server.url("/z"));
+  const auto reqs = server.requests();
+  ASSERT_EQ(reqs.size(), 3u);
+  EXPECT_EQ(reqs[0].header("User-Agent"), "Trimora-Viewer/20260107");
+  EXPECT_EQ(reqs[1].header("User-Agent"), "Mozilla/3.0 (compatible; Indy Library)");
+  EXPECT_EQ(reqs[2].header("User-Agent"), "Trimora-Viewer");
 }
 
 TEST(HttpClient, GetReturnsTheBody) {

@@ -117,7 +117,7 @@ TEST(SpreadsheetReader, DamagedOrHostileFilesAreRefused) {
     TSpreadsheetReader r;
     const bool ouvert = r.Open(Fixture(c.fichier));
     EXPECT_EQ(ouvert, c.ouvert) << c.fichier;
-    if (ouvert) EXPECT_FALSE(r.SelectSheet(0)) << c.fichier;
+    if (ouvert) { EXPECT_FALSE(r.SelectSheet(0)) << c.fichier; }
     EXPECT_FALSE(r.LastError().empty()) << c.fichier;
   }
 }

@@ -145,7 +145,7 @@ TEST_F(DocumentFenetreRapport, PageMetricsWithAndWithoutThePrinterSetting) {
   EXPECT_EQ(w, int32_t(std::lrint(double(h) * 688 / 890)));
   // Here no printer answers: the setting falls back to the fixed page silently.
   TrimoraSoftware->Config().Misc.PrintoutUseDefaultPrinterDefinition = true;
-  if (fenetre->GetPrintResolution() == 600) EXPECT_EQ(fenetre->GetPrintPageHeight(), 6814);
+  if (fenetre->GetPrintResolution() == 600) { EXPECT_EQ(fenetre->GetPrintPageHeight(), 6814); }
   EXPECT_TRUE(dialogues.texts().empty());
 }
 

@@ -200,7 +200,7 @@ TEST(ProductionDetailsPage, PrintsTitlesAndValuesInLineOrderToPdf) {
   for (const t_reportDrawOp& op : layout.pages[0].ops)
     if (op.kind == t_reportDrawOp::t_kind::Text) textes.push_back(op.text);
   size_t at = 0;
-  for (const std::string& a : {"Production and additional details", "Cloth", "Fabric", "Dacron 8oz", "Panels", "12",
+  for (const char* a : {"Production and additional details", "Cloth", "Fabric", "Dacron 8oz", "Panels", "12",
                                "Remark: double stitch the leech", "Batten pockets", "4"}) {
     const auto it = std::find(textes.begin() + long(at), textes.end(), a);
     ASSERT_NE(it, textes.end()) << a;
@@ -229,7 +229,7 @@ TEST(ProductionDetailsPage, PrintsTitlesAndValuesInLineOrderToPdf) {
   EXPECT_EQ(code, 0);
   const std::string texte = Lancer("pdftotext", {pdf, "-"});
   size_t pos = 0;
-  for (const std::string& a : {"Cloth", "Fabric", "Dacron 8oz", "Batten pockets"}) {
+  for (const char* a : {"Cloth", "Fabric", "Dacron 8oz", "Batten pockets"}) {
     const size_t trouve = texte.find(a, pos);
     EXPECT_NE(trouve, std::string::npos) << a << "\n" << texte;
     if (trouve != std::string::npos) pos = trouve;

@@ -642,7 +642,7 @@ TEST_F(SortiesRapport, LayerSettingsFollowTheReportTabsCheckBoxes) {
   fenetre->ApplyPanelLayoutLayerSettings();
   EXPECT_TRUE(panel[panneaux].afficherNumeros);
   EXPECT_TRUE(panel[panneaux].afficherMatieres);
-  if (const int32_t fils = panel.IndexOfGenre(GA_Yarns); fils >= 0) EXPECT_TRUE(panel[fils].visible);
+  if (const int32_t fils = panel.IndexOfGenre(GA_Yarns); fils >= 0) { EXPECT_TRUE(panel[fils].visible); }
 }
 
 // The overlap texts of every zone's seams and zone-boundary seams of the cutting plan.
@@ -778,7 +778,7 @@ TEST_F(SortiesRapport, PatchLayoutRowsThePatchesByThreeReadBackAndCopiesOne) {
   }
   Lancer("pdftoppm", {"-r", "50", "-png", q, QString::fromStdString(Chemin("patchs"))}, &code);
   for (const std::string& nom : Fichiers(dossier.path()))
-    if (nom.rfind("patchs-", 0) == 0) EXPECT_TRUE(Encre(QImage(QString::fromStdString(Chemin(nom))))) << nom;
+    if (nom.rfind("patchs-", 0) == 0) { EXPECT_TRUE(Encre(QImage(QString::fromStdString(Chemin(nom))))) << nom; }
 
   // "Copy patch metafile": one item per named patch, in row order; the chosen one as PNG and SVG.
   fenetre->TBXSubmenuItemCopyPatchMetafilePopup();

@@ -722,8 +722,8 @@ TEST_F(PagesDessin, OutlineModificationsWriteTheirDepthOnTheSideItPointsTo) {
     modif.f_modeModifContour = c.mode;
     modif.courbe()->set_point_controle_adim(1, {0.5f, c.creux});
     zone.f_ListeNoeudPourModifContour_ok = false;
-    if (c.creux > 0) EXPECT_GT(zone.GetValueModifContour(0), 0.0f);
-    if (c.creux < 0) EXPECT_LT(zone.GetValueModifContour(0), 0.0f);
+    if (c.creux > 0) { EXPECT_GT(zone.GetValueModifContour(0), 0.0f); }
+    if (c.creux < 0) { EXPECT_LT(zone.GetValueModifContour(0), 0.0f); }
     t_toile toile(zone);
     const std::vector<std::string> textes =
         TextesSvg(toile.contexte, [&](const t_contexteVueVoile& x) { arbre.DessinerModifsContour(x, zone); });
@@ -909,7 +909,7 @@ TEST_F(PagesDessin, AFibrePlanZoneGetsItsPatchLabelWhenItHoldsWebbingsOrPlotsOnP
     arbre.DessinerArbreZones(toile.contexte, zone, o);
     toile.Fin();
     ASSERT_EQ(arbre.GroupesEtiquettes().size(), c.groupes);
-    if (c.groupes) EXPECT_EQ(arbre.GroupesEtiquettes()[0].identifiants[0].rfind(zone.identificateurZoneGlobal(), 0), 0u);
+    if (c.groupes) { EXPECT_EQ(arbre.GroupesEtiquettes()[0].identifiants[0].rfind(zone.identificateurZoneGlobal(), 0), 0u); }
   }
 }
 

@@ -143,8 +143,9 @@ TEST(GeodesiqueEntrePoints, WarningsAndFallbacks) {
   r.g.calculGeodesicCurveBetweenPoints({"Tack", "Tack"}, {"[Same]"}, -1);
   const t_markageCourbe same = r.Curve("[Same]");
   EXPECT_EQ(same.Warning, "Error, problem with the geodesik curve calculation.");
-  if (same.Polygone)
+  if (same.Polygone) {
     for (const t_vect3& p : Points(*same.Polygone)) EXPECT_TRUE(std::isfinite(p[0] + p[1] + p[2]));
+  }
 }
 
 TEST(GeodesiqueEntrePoints, OnACylinderItIsTheHelix) {
@@ -515,8 +516,9 @@ TEST(EntreesDegenerees, NoKindStoresANonFinitePosition) {
     const t_markageCourbe c = r.g.f_markagesCourbes.GET_valeur(i);
     EXPECT_TRUE(std::isfinite(c.FormulaValue)) << c.Nom;
     // The NaN curve and its parts copy its own vertices.
-    if (c.Polygone && c.Nom.find("NaN") == std::string::npos)
+    if (c.Polygone && c.Nom.find("NaN") == std::string::npos) {
       for (const t_vect3& p : Points(*c.Polygone)) EXPECT_TRUE(Fini(p)) << c.Nom;
+    }
   }
 }
 

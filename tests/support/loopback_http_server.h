@@ -55,7 +55,7 @@ public:
     bool silent = false;  // read the request, never answer (a server that hangs)
     std::string contentType = "text/html";
     std::string reason = "X";       // the status text
-    std::string extraHeaders;       // whole header lines, each ending with CR LF
+    std::string extraHeaders{};     // whole header lines, each ending with CR LF
   };
   struct Request {
     std::string method, path, headers, body;

@@ -75,9 +75,11 @@ TEST(PublishHttp, UploadFieldsAndMissingFiles) {
     EXPECT_EQ(LoopbackHttpServer::field(r.body, "upload"), std::string("\x01\x00\xFF", 3));
     EXPECT_EQ(LoopbackHttpServer::fileName(r.body, "upload"), "a b.jpg");
     EXPECT_NE(r.body.find("Content-Type: multipart/form-data\r\n"), std::string::npos);
+    EXPECT_EQ(r.header("User-Agent"), "Mozilla/3.0 (compatible; Indy Library)");
   }
   EXPECT_EQ(CreerDossierDistant("Site\\Sub\\", server.url("/CreateRF.php"), false, {}), "done");
   EXPECT_EQ(LoopbackHttpServer::field(server.requests().back().body, "uploadsubfolder"), "Site/Sub");
+  EXPECT_EQ(server.requests().back().header("User-Agent"), "Mozilla/3.0 (compatible; Indy Library)");
 }
 
 class Publication : public ::testing::Test {

@@ -4,6 +4,7 @@
 // triangles around a vertex. Private to the shape sources.
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "foundation/ke_math_double.h"
@@ -15,6 +16,7 @@ struct Croisement {
   dbl::V3 point{};
   int32_t arete = -1;
   double t = 0;  // along the edge, from its start vertex
+  bool sommet = false;  // on the edge's start vertex itself (the plane runs through it)
 };
 
 struct Croisements {
@@ -61,6 +63,38 @@ inline VoisinsSommet TrianglesAutourDuSommet(const t_triangleSurface& T, int32_t
     j = j2;
   }
   return res;
+}
+
+// A vertex nearer a cutting plane than this (times the norm of the plane's normal) is on
+// it: a section at a row of grid nodes, a shot along a triangle edge.
+constexpr double kSommetSurPlan = 1e-9;
+
+// The crossings of T when the plane runs through vertices of it: each such vertex, and
+// the inner crossing of the opposite edge when one vertex only is on the plane. The edge
+// parameters alone would miss them: an edge along the plane gives none, and its ends
+// fall at t = 0 on one edge and t = 1 on the other.
+inline bool croisementsAuxSommets(const t_triangleSurface& T, const dbl::V3& m, double k, Croisements& r) {
+  double s[3];
+  int32_t sur = 0;
+  const double tol = kSommetSurPlan * dbl::norm(m);
+  for (int32_t i = 0; i < 3; ++i) {
+    s[i] = dbl::dot(m, sommetTriangle(T, i)) + k;
+    if (std::fabs(s[i]) <= tol) {
+      s[i] = 0;
+      ++sur;
+    }
+  }
+  if (sur == 0 || sur == 3) return false;
+  for (int32_t i = 0; i < 3 && r.nombre < 2; ++i)
+    if (s[i] == 0) r.c[size_t(r.nombre++)] = {sommetTriangle(T, i), i, 0, true};
+  if (sur == 1) {
+    for (int32_t i = 0; i < 3; ++i) {
+      const int32_t j = (i + 1) % 3;
+      if (s[i] * s[j] < 0) r.c[size_t(r.nombre++)] = {sommetTriangle(T, i) + (s[i] / (s[i] - s[j])) * areteTriangle(T, i),
+                                                      i, s[i] / (s[i] - s[j]), false};
+    }
+  }
+  return true;
 }
 
 // The vertex nearest a crossing on edge i: i when t is nearer 0 than 1, else i + 1.

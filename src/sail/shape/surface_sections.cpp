@@ -45,6 +45,7 @@ t_skeleton* skeletonDeSurface(const t_surface_trimora& S) {
 // none, the edge whose parameter is nearest [0, 1] gives one.
 Croisements croisementsSection(const t_triangleSurface& T, const V3& m, double k) {
   Croisements r;
+  if (croisementsAuxSommets(T, m, k, r)) return r;
   double meilleur = kTNulSection;
   Croisement proche;
   for (int32_t i = 0; i < 3 && r.nombre < 2; ++i) {
@@ -167,12 +168,18 @@ std::unique_ptr<t_polygone_3d> t_surface_trimora::getSlice(const t_vect3& p_poin
     Croisement sortieC;
     ptr_triangleSurface suivant = nullptr;
     int32_t entreeSuivante = -1;
-    if (cr.nombre == 2) {
+    if (cr.nombre == 2 && (cr.c[0].sommet || cr.c[1].sommet)) {
+      // Through a vertex: the one ahead, unless the walk stands on it already.
+      sortieC = confondusParCoordonnee(cr.c[1].point, of(pts.back()), tol) ? cr.c[0] : cr.c[1];
+    } else if (cr.nombre == 2) {
       sortieC = cr.c[1].arete == entree ? cr.c[0] : cr.c[1];
+    } else {
+      sortieC = cr.c[0];
+    }
+    if (cr.nombre == 2 && !sortieC.sommet) {
       suivant = T->neighbours[size_t(sortieC.arete)];
       entreeSuivante = sortieC.arete;
     } else {
-      sortieC = cr.c[0];
       const VoisinsSommet autour = TrianglesAutourDuSommet(*T, SommetDuCroisement(sortieC));
       double meilleur = -1;
       for (int32_t a = 0; a < autour.nombre; ++a) {

@@ -141,7 +141,7 @@ TEST_F(AgentCommands, OpenWindowsDisableTheToolbarsAndGiveEachStateBack) {
   EXPECT_TRUE(p().f_fenetresCotesOuvertes) << "shown: the open callback ran";
   for (QToolBar* b : {p().TBXToolbarFiles, p().TBXToolbarMisc})
     for (QAction* a : b->actions())
-      if (!a->objectName().isEmpty()) EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+      if (!a->objectName().isEmpty()) { EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString(); }
   p().f_fenetreCotesBateau->close();
   EXPECT_FALSE(p().f_fenetresCotesOuvertes);
   EXPECT_FALSE(p().TBXItemExcelExport->isEnabled()) << "disabled before, disabled after";

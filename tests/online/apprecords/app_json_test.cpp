@@ -37,8 +37,8 @@ void VerifierLiens(const t_AppProject& p) {
   }
   for (int32_t i = 0; i < p.f_AppReponseList.Count(); ++i) {
     const t_AppReponse* r = p.f_AppReponseList.GetReponse(i);
-    if (r->f_appForm) EXPECT_TRUE(formes.count(r->f_appForm)) << "answer " << i;
-    if (r->f_appQuestion) EXPECT_TRUE(questions.count(r->f_appQuestion)) << "answer " << i;
+    if (r->f_appForm) { EXPECT_TRUE(formes.count(r->f_appForm)) << "answer " << i; }
+    if (r->f_appQuestion) { EXPECT_TRUE(questions.count(r->f_appQuestion)) << "answer " << i; }
   }
 }
 

@@ -151,7 +151,7 @@ TEST(ReportEngineRegions, ANestedSubReportFollowsEachRecordOfItsMaster) {
   } cas[] = {{"Master 0", 8}, {"Detail 0.0", 14}, {"Master 1", 18}, {"Master 2", 24}, {"Detail 2.2", 38}};
   for (const auto& c : cas) EXPECT_NEAR(Place(layout, c.texte).y - haut, c.y, 1e-9) << c.texte;
   for (const t_reportDrawOp& op : layout.pages[0].ops)
-    if (op.text.rfind("Detail", 0) == 0) EXPECT_NEAR(op.x, 6.35 + 10, 1e-9) << op.text;
+    if (op.text.rfind("Detail", 0) == 0) { EXPECT_NEAR(op.x, 6.35 + 10, 1e-9) << op.text; }
 }
 
 // A sub-report in the page header prints at its place on every page, its pipeline's rows

@@ -241,7 +241,7 @@ TEST(PassesJellyfish, FanOnTheFlatSailIsStraightSpokesInAngleOrder) {
     const double e = EcartAngles(Direction(p), axe);
     if (i == 1) sens = e > 0 ? 1 : -1;
     EXPECT_NEAR(std::fabs(e), i * kPi / 8, 1e-5) << i;
-    if (i > 0) EXPECT_EQ(e > 0 ? 1 : -1, sens) << i;
+    if (i > 0) { EXPECT_EQ(e > 0 ? 1 : -1, sens) << i; }
   }
 }
 

@@ -147,6 +147,62 @@ TEST(GetSlice, FlatSectionIsStraightAndReachesItsEnd) {
   EXPECT_NEAR(s->longueur_dev(), std::hypot(4.4, 7.0), 1e-4);
 }
 
+// The horizontal section at height z of a parabolic sail 12 high, 5 wide and 1 deep whose
+// grid rows lie every 0.4 (z = 4 is also a patch border), from near its luff to near its
+// leech; false when an end is not on the surface.
+bool SectionParaboloide(t_surface_trimora& S, double z, t_polygone_3d& pv_section) {
+  auto surLaVoile = [&](double y, t_vect3& X, ptr_triangleSurface& T) {
+    S.resetCurrentTriangle();
+    return S.intersectionSurfaceDroite({-1, float(y), float(z)}, {1, 0, 0}, X, T, 0, false);
+  };
+  t_vect3 A, B;
+  ptr_triangleSurface TA = nullptr, TB = nullptr;
+  if (!surLaVoile(0.01, A, TA) || !surLaVoile(4.99, B, TB)) return false;
+  std::vector<ptr_triangleSurface> tris;
+  pv_section.AssignValues(S.getSlice(A, B, {1, 0, 0}, TA, TB, tris, false, 0.001f)->Items());
+  return true;
+}
+
+double LongueurDouble(const t_polygone_3d& p) {
+  double l = 0;
+  for (int32_t i = 1; i < p.Count(); ++i) {
+    const t_vect3 a = p.get_element(i - 1), b = p.get_element(i);
+    l += std::sqrt(double(b[0] - a[0]) * (b[0] - a[0]) + double(b[1] - a[1]) * (b[1] - a[1]) +
+                   double(b[2] - a[2]) * (b[2] - a[2]));
+  }
+  return l;
+}
+
+TEST(GetSlice, SectionThroughARowOfGridNodesFollowsTheSurfaceAsItsNeighboursDo) {
+  testsupport::OptionsSurfaceTest o;
+  o.nbPatchHorizontaux = 2;
+  o.nbPatchVerticaux = 3;
+  o.nS = o.nT = 11;
+  auto S = testsupport::SurfaceTest(testsupport::Paraboloide(12, 5, 1), o);
+  S->CalculerSurface();
+  for (const double z : {4.0, 2.0, 1.2, 8.0}) {
+    SCOPED_TRACE(testing::Message() << "z = " << z);
+    t_polygone_3d noeuds, dessous, dessus;
+    ASSERT_TRUE(SectionParaboloide(*S, z, noeuds));
+    ASSERT_TRUE(SectionParaboloide(*S, z - 1e-6, dessous));
+    ASSERT_TRUE(SectionParaboloide(*S, z + 1e-6, dessus));
+    // Across the whole width: no step longer than a cell's diagonal (0.25 wide, at most
+    // 0.5 deep across it), every point on the plane.
+    ASSERT_GE(noeuds.Count(), 20);
+    for (int32_t i = 1; i < noeuds.Count(); ++i)
+      EXPECT_LT(std::fabs(noeuds.get_element(i)[1] - noeuds.get_element(i - 1)[1]), 0.25 + 1e-5) << i;
+    for (const t_vect3& P : noeuds.Items()) EXPECT_NEAR(P[2], z, 1e-5);
+    // The same length and extent as the sections just above and below (float points: 1e-6
+    // of the 5.5 long section).
+    EXPECT_NEAR(LongueurDouble(noeuds), LongueurDouble(dessous), 2e-6);
+    EXPECT_NEAR(LongueurDouble(noeuds), LongueurDouble(dessus), 2e-6);
+    for (int32_t c = 0; c < 2; ++c) {
+      EXPECT_NEAR(noeuds.premier()[c], dessous.premier()[c], 1e-6);
+      EXPECT_NEAR(noeuds.dernier()[c], dessus.dernier()[c], 1e-6);
+    }
+  }
+}
+
 TEST(GetSlices, OneSliceCutsThroughTheMinimumPointOnly) {
   auto S = Plan();
   t_liste_reels repartition;
