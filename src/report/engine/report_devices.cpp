@@ -293,7 +293,7 @@ std::vector<t_rangeePage> RangeesPage(const t_reportLayout& p_layout, size_t p_p
       rangees.back().bas = std::max(rangees.back().bas, bas);
       groupes.back().push_back(op);
     } else {
-      rangees.push_back({op->y, bas, {}});
+      rangees.push_back({op->y, bas, {}, {}, {}});
       groupes.push_back({op});
     }
   }
