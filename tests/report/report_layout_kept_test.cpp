@@ -114,14 +114,7 @@ class RapportMisEnPage : public ::testing::Test {
     voile->ListeGroupeTissu()->Ajouter({"Body", "Dacron 8", "White"});
     voile->ListeGroupeTissu()->Ajouter({"Patch", "Kevlar", "Yellow"});
     fenetre = std::make_unique<TFormFabricSheet>(true);
-    fenetre->f_vuePredefinie = [](int32_t, t_VoileSk*, t_viewPoint& pv_vue) {
-      pv_vue.modeProjection = MPOrtho;
-      pv_vue.posOeil = {0, -50, 5};
-      pv_vue.posVisee = {0, 0, 5};
-      pv_vue.posHaut = {0, 0, 1};
-      pv_vue.largeurChampOrtho = 30;
-      return true;
-    };
+    fenetre->f_vuePredefinie = report_test_app::VueLateraleFixe;
     fenetre->FormCreate();
     fenetre->AfficherVoile(voile);
     fenetre->EditSailName->setText("Mainsail X1");

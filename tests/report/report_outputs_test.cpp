@@ -171,14 +171,7 @@ class SortiesRapport : public ::testing::Test {
     fenetre = std::make_unique<TFormFabricSheet>(p_formeComplete);
     // The 3D view frames the predefined views in the program: here a side view, the drawing
     // fitted to the picture anyway.
-    fenetre->f_vuePredefinie = [](int32_t, t_VoileSk*, t_viewPoint& pv_vue) {
-      pv_vue.modeProjection = MPOrtho;
-      pv_vue.posOeil = {0, -50, 5};
-      pv_vue.posVisee = {0, 0, 5};
-      pv_vue.posHaut = {0, 0, 1};
-      pv_vue.largeurChampOrtho = 30;
-      return true;
-    };
+    fenetre->f_vuePredefinie = report_test_app::VueLateraleFixe;
     fenetre->FormCreate();
     fenetre->AfficherVoile(voile);
     // The custom page shows the sail with every element.

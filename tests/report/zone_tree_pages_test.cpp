@@ -134,14 +134,7 @@ class PagesDessin : public ::testing::Test {
     voile = Projet().f_bateaux->get_bateau(0)->liste_voiles().get_voileSk(0);
     ASSERT_NE(voile, nullptr);
     fenetre = std::make_unique<TFormFabricSheet>(false);
-    fenetre->f_vuePredefinie = [](int32_t, t_VoileSk*, t_viewPoint& pv_vue) {
-      pv_vue.modeProjection = MPOrtho;
-      pv_vue.posOeil = {0, -50, 5};
-      pv_vue.posVisee = {0, 0, 5};
-      pv_vue.posHaut = {0, 0, 1};
-      pv_vue.largeurChampOrtho = 30;
-      return true;
-    };
+    fenetre->f_vuePredefinie = report_test_app::VueLateraleFixe;
     fenetre->FormCreate();
     fenetre->AfficherVoile(voile);
     dialogues.clear();
