@@ -300,9 +300,6 @@ void AdoucirCoinRecouvrement(t_polygone_2d& F2, t_polygone_3d& F3, int32_t i0, i
 void AjusterRecouvrementAuContour(t_arbre_zones& Z, const t_liste_indice& Kc, const t_liste_indice& Kpc, bool p_side,
                                   int32_t a, int32_t b, float p_longueurCouture, float h, t_polygone_2d& E2,
                                   t_polygone_3d& E3, t_ajustementRecouvrement& R) {
-  t_contour_zone& C = *Z.contour();
-  const t_polygone_2d& Cp = *C.Get_polygone_projete();
-  const t_polygone_3d& C3 = *C.f_polygone;
   // Points too close to an earlier one.
   const float seuil = std::max(p_longueurCouture / 5000, kToleranceConfondus);
   for (int32_t i = 1; i < E2.Count();) {
@@ -316,6 +313,20 @@ void AjusterRecouvrementAuContour(t_arbre_zones& Z, const t_liste_indice& Kc, co
     }
   }
   SupprimerRepliementsExtremites(E2, E3);
+  AssemblerBordRecouvrement(Z, Kc, Kpc, p_side, a, b, h, E2, E3, R);
+  // An extended end meets the outline at an angle the edge did not have: smooth the
+  // corner at its crossing, on edge points only.
+  const int32_t pc = R.premierCroisement, dc = R.dernierCroisement;
+  if (R.debutProlonge && pc + 1 < dc) AdoucirCoinRecouvrement(E2, E3, pc, pc + 1, pc + 2, h);
+  if (R.finProlonge && dc - 1 > pc) AdoucirCoinRecouvrement(E2, E3, dc, dc - 1, dc - 2, h);
+}
+
+void AssemblerBordRecouvrement(t_arbre_zones& Z, const t_liste_indice& Kc, const t_liste_indice& Kpc, bool p_side,
+                               int32_t a, int32_t b, float h, t_polygone_2d& E2, t_polygone_3d& E3,
+                               t_ajustementRecouvrement& R) {
+  t_contour_zone& C = *Z.contour();
+  const t_polygone_2d& Cp = *C.Get_polygone_projete();
+  const t_polygone_3d& C3 = *C.f_polygone;
   t_polygone_2d F2;
   t_polygone_3d F3;
   t_liste_indice coins, coinsRecou;
@@ -408,11 +419,6 @@ void AjusterRecouvrementAuContour(t_arbre_zones& Z, const t_liste_indice& Kc, co
     }
     if (premier) R.premierCroisement = 0;
     AjouterPortionContourListes(F2, F3, coins, coinsRecou, Kc, Kpc, Cp, C3, prev, b, p_side, nullptr);
-    // An extended end meets the outline at an angle the edge did not have: smooth the
-    // corner at its crossing, on edge points only.
-    const int32_t pc = R.premierCroisement, dc = R.dernierCroisement;
-    if (R.debutProlonge && pc + 1 < dc) AdoucirCoinRecouvrement(F2, F3, pc, pc + 1, pc + 2, h);
-    if (R.finProlonge && dc - 1 > pc) AdoucirCoinRecouvrement(F2, F3, dc, dc - 1, dc - 2, h);
   }
   if (R.coins)
     for (int32_t v : coins.Items()) R.coins->ajouter(v);

@@ -33,6 +33,13 @@ void AjusterRecouvrementAuContour(t_arbre_zones& p_zone, const t_liste_indice& K
                                   bool p_side, int32_t a, int32_t b, float p_longueurCouture, float h,
                                   t_polygone_2d& E2, t_polygone_3d& E3, t_ajustementRecouvrement& pv_res);
 
+// The fitting without its two retouches (no fold-back trimming before, no corner smoothing
+// after): the crossings with the outline, the extended ends, and the fitted edge assembled
+// from outline arcs and edge stretches.
+void AssemblerBordRecouvrement(t_arbre_zones& p_zone, const t_liste_indice& Kc, const t_liste_indice& Kpc, bool p_side,
+                               int32_t a, int32_t b, float h, t_polygone_2d& E2, t_polygone_3d& E3,
+                               t_ajustementRecouvrement& pv_res);
+
 // Drops the points of a fold-back near either end of the edge (E2, E3 alike): in the first
 // third, every point before the last fold; in the last third, every point from the first
 // fold on. A fold is a point whose two segments make an angle below a right angle.

@@ -266,6 +266,60 @@ TEST(AjusterRecouvrementAuContour, AHookAtTheStartIsTrimmedBeforeTheFitting) {
   EXPECT_NEAR(dernier[1], 1.1f, 1e-5);
 }
 
+// Overlap edges across the square at y = 1.1, from the left side to the right side by the
+// bottom, whose ends fold back near the panel's corners as an offset does round a sharp seam
+// end. Fitted as they come, the folded ends are extended across the zone and the outline
+// crosses itself; trimmed first, it runs straight from side to side.
+TEST(AjusterRecouvrementAuContour, FoldsNearTheCornersCrossTheOutlineOnlyWhenKept) {
+  struct Cas {
+    const char* nom;
+    std::vector<t_vect3> bord;
+    int32_t croisementsSansRetouches;
+  } cas[] = {
+      {"fold at the start",
+       {{0.7f, 1.25f, 0}, {0.3f, 1.05f, 0}, {0.4f, 1.1f, 0}, {0.8f, 1.1f, 0}, {1.2f, 1.1f, 0}, {1.6f, 1.1f, 0},
+        {2.5f, 1.1f, 0}},
+       1},
+      {"fold at the end",
+       {{-0.5f, 1.1f, 0}, {0.4f, 1.1f, 0}, {0.8f, 1.1f, 0}, {1.2f, 1.1f, 0}, {1.6f, 1.1f, 0}, {1.7f, 1.05f, 0},
+        {1.3f, 1.25f, 0}},
+       1},
+      {"folds at both ends",
+       {{0.6f, 1.3f, 0}, {0.1f, 1.02f, 0}, {0.3f, 1.1f, 0}, {0.8f, 1.1f, 0}, {1.2f, 1.1f, 0}, {1.6f, 1.1f, 0},
+        {1.9f, 1.1f, 0}, {1.95f, 1.05f, 0}, {1.5f, 1.3f, 0}},
+       2},
+  };
+  const auto K = Indices({0, 1, 2, 3});
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    for (bool retouches : {false, true}) {
+      PlanCarre p(0);
+      t_arbre_zones& z = *p.racine;
+      t_polygone_3d e3;
+      t_polygone_2d e2;
+      for (const t_vect3& q : c.bord) {
+        e3.ajouter(q);
+        e2.Ajouter(z.contour()->Projeter_Point3d_Sur_PlanRef(q));
+      }
+      t_liste_indice coins, coinsRecou;
+      panneaux::t_ajustementRecouvrement r;
+      r.coins = &coins;
+      r.coinsRecou = &coinsRecou;
+      if (retouches)
+        panneaux::AjusterRecouvrementAuContour(z, *K, *K, /*p_side=*/true, 3, 1, 2.5f, 0.1f, e2, e3, r);
+      else
+        panneaux::AssemblerBordRecouvrement(z, *K, *K, /*p_side=*/true, 3, 1, 0.1f, e2, e3, r);
+      ASSERT_GE(e2.Count(), 2);
+      EXPECT_EQ(AutoCroisements(e2), retouches ? 0 : c.croisementsSansRetouches) << "trimmed: " << retouches;
+      if (!retouches) continue;
+      // Trimmed, the edge runs from the left side to the right side within its band.
+      EXPECT_NEAR(e2.premier()[0], -1, 1e-5);
+      EXPECT_NEAR(e2.dernier()[0], 1, 1e-5);
+      for (const t_vect2& q : e2.Items()) EXPECT_TRUE(q[1] > -0.15f && q[1] < 0.15f) << q[0] << " " << q[1];
+    }
+  }
+}
+
 TEST(PointADistance, FirstPointFarEnoughTheAngleTestAndTheWayBack) {
   PlanCarre p(0);
   t_arbre_zones& z = *p.racine;
@@ -295,5 +349,7 @@ TEST(PointADistance, FirstPointFarEnoughTheAngleTestAndTheWayBack) {
     EXPECT_NEAR(r[1], c.attendu[1], 1e-5);
   }
 }
+
+
 
 }  // namespace panneaux_recouvrement_test
