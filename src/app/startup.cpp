@@ -148,6 +148,9 @@ bool OpenGLDisponible() {
 }
 
 void DemarrerFenetres(const t_optionsDemarrage& p_options) {
+  // The 3D mouse is reached through the space-mouse daemon; the 3D view window asks for it
+  // when it is created, only when the user has turned it on.
+  SetFabriqueSouris3D(FabriqueSouris3DSpnav());
   CreerFenetresDemarrage(p_options);
   if (TFormTrimoraProjectViewer* principale = FormTrimoraProjectViewer()) principale->InitialiserFenetrePrincipale();
 }
@@ -223,8 +226,6 @@ int RunViewer(int argc, char** argv) {
   TrimoraSoftware->LoadConfiguration(kViewerRegistryPath);
   if (LowerCase(LireChaineRegistre(HKEY_CURRENT_USER, std::string(kViewerRegistryPath) + "Log", "Level")) == "debug")
     journal->setMinLogLevel(DEBUG_LEVEL);
-  // The 3D mouse is reached through the space-mouse daemon when the user has turned it on.
-  if (TrimoraSoftware->Config().View3D.Use3DConnexionDevice) SetFabriqueSouris3D(FabriqueSouris3DSpnav());
   QApplication::setApplicationDisplayName(QStringLiteral("Trimora-Viewer"));
 
   int status = 0;

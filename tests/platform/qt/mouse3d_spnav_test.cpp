@@ -1,87 +1,28 @@
-// The 3D mouse over libspnav, against a stand-in for the space-mouse daemon that listens on
-// a socket of a temporary folder (libspnav takes its path from SPNAV_SOCKET) and speaks the
-// daemon's side: it answers the protocol request sent on connecting, then sends events as
-// 8 integers (kind, values...).
+// The 3D mouse over libspnav, against a stand-in for the space-mouse daemon on a socket of
+// a temporary folder.
 
 #include <gtest/gtest.h>
-
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QWidget>
-#include <array>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/mouse3d.h"
 #include "platform/qt/mouse3d_spnav.h"
 #include "qt_app.h"
+#include "support/fake_spnav_daemon.h"
 #include "support/temp_folder.h"
 
 namespace mouse3d_spnav_test {
 
-constexpr int32_t kMouvement = 0, kAppui = 1, kRelache = 2;
-
-class FauxDemon {
-public:
-  explicit FauxDemon(const std::string& p_chemin) {
-    f_ecoute = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un adresse{};
-    adresse.sun_family = AF_UNIX;
-    std::strncpy(adresse.sun_path, p_chemin.c_str(), sizeof adresse.sun_path - 1);
-    if (::bind(f_ecoute, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) != 0 || ::listen(f_ecoute, 4) != 0)
-      ADD_FAILURE() << "cannot listen on " << p_chemin;
-    f_fil = std::thread([this] { accepter(); });
-  }
-  ~FauxDemon() {
-    ::shutdown(f_ecoute, SHUT_RDWR);  // frees a thread still waiting for a client
-    if (f_fil.joinable()) f_fil.join();
-    fermer();
-    ::close(f_ecoute);
-  }
-  // Waits until the client has connected and been answered.
-  bool client() {
-    if (f_fil.joinable()) f_fil.join();
-    return f_client >= 0;
-  }
-  void envoyer(std::array<int32_t, 8> p_paquet) {
-    ASSERT_EQ(::write(f_client, p_paquet.data(), sizeof p_paquet), ssize_t(sizeof p_paquet));
-  }
-  void fermer() {
-    if (f_client >= 0) ::close(f_client);
-    f_client = -1;
-  }
-
-private:
-  void accepter() {
-    const int c = ::accept(f_ecoute, nullptr, nullptr);
-    if (c < 0) return;
-    int32_t demande = 0;
-    if (::read(c, &demande, sizeof demande) != ssize_t(sizeof demande)) {
-      ::close(c);
-      return;
-    }
-    // The protocol change request answered with version 1 in the low byte.
-    const int32_t reponse = (demande & ~0xff) | 1;
-    if (::write(c, &reponse, sizeof reponse) != ssize_t(sizeof reponse)) {
-      ::close(c);
-      return;
-    }
-    f_client = c;
-  }
-  int f_ecoute = -1;
-  int f_client = -1;
-  std::thread f_fil;
-};
+using FauxDemon = testsupport::FakeSpnavDaemon;
+constexpr int32_t kMouvement = FauxDemon::kMotion, kAppui = FauxDemon::kPress, kRelache = FauxDemon::kRelease;
 
 // Runs the event loop until the condition holds or two seconds have passed.
 bool Attendre(const std::function<bool()>& p_condition) {
@@ -118,8 +59,8 @@ TEST_F(Souris3DSpnav, MotionEventsReachTheSensorInOurAxes) {
   ASSERT_NE(p->Capteur(), nullptr);
   std::vector<t_entreeSouris3D> recues;
   p->Capteur()->onInput = [&](const t_entreeSouris3D& e) { recues.push_back(e); };
-  demon.envoyer({kMouvement, 10, -20, 30, 0, 0, 0, 16});
-  demon.envoyer({kMouvement, 0, 0, 0, 3, 0, -4, 16});
+  demon.send({kMouvement, 10, -20, 30, 0, 0, 0, 16});
+  demon.send({kMouvement, 0, 0, 0, 3, 0, -4, 16});
   ASSERT_TRUE(Attendre([&] { return recues.size() == 2; }));
   // z toward the user; the rotation a unit axis and its length.
   EXPECT_EQ(recues[0].tx, 10);
@@ -144,10 +85,10 @@ TEST_F(Souris3DSpnav, TheFirstTwoButtonsTypeMinusAndPlus) {
   temoin.setFocus();
   ASSERT_TRUE(Attendre([&] { return QApplication::focusWidget() == &temoin; }));
   for (int32_t bouton : {1, 0, 2, 1}) {
-    demon.envoyer({kAppui, bouton, 0, 0, 0, 0, 0, 0});
-    demon.envoyer({kRelache, bouton, 0, 0, 0, 0, 0, 0});
+    demon.send({kAppui, bouton, 0, 0, 0, 0, 0, 0});
+    demon.send({kRelache, bouton, 0, 0, 0, 0, 0, 0});
   }
-  demon.envoyer({kMouvement, 1, 0, 0, 0, 0, 0, 16});
+  demon.send({kMouvement, 1, 0, 0, 0, 0, 0, 16});
   int mouvements = 0;
   p->Capteur()->onInput = [&](const t_entreeSouris3D&) { ++mouvements; };
   ASSERT_TRUE(Attendre([&] { return mouvements == 1; }));
@@ -162,8 +103,8 @@ TEST_F(Souris3DSpnav, ADaemonThatGoesAwayLeavesTheDeviceDisconnected) {
   ASSERT_TRUE(demon->client());
   int mouvements = 0;
   p->Capteur()->onInput = [&](const t_entreeSouris3D&) { ++mouvements; };
-  demon->envoyer({kMouvement, 1, 0, 0, 0, 0, 0, 16});
-  demon->fermer();
+  demon->send({kMouvement, 1, 0, 0, 0, 0, 0, 16});
+  demon->close();
   ASSERT_TRUE(Attendre([&] { return !p->Connecte(); }));
   EXPECT_EQ(mouvements, 1) << "the event sent before closing still arrives";
   EXPECT_EQ(p->Capteur(), nullptr);
