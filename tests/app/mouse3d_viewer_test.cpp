@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/viewer_windows.h"
+#include "platform/qt/mouse3d_spnav.h"
 #include "support/fake_spnav_daemon.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "view3d/visionneuse3d.h"
@@ -83,7 +84,7 @@ TEST_F(Souris3DViewer, MotionEventsMoveTheCameraInBothModes) {
   EXPECT_LT(distance(vue().GetViewPoint().posVisee, tourne.posVisee), 1e-4 * d);
 }
 
-TEST_F(Souris3DViewer, ADaemonThatGoesAwayLeavesTheViewerRunning) {
+TEST_F(Souris3DViewer, ADaemonThatGoesAwayLeavesTheViewerRunningAndIsFoundAgain) {
   auto demon = std::make_unique<FakeSpnavDaemon>(socket);
   config().View3D.Device3DConnexionMode = 1;
   demarrer();
@@ -94,9 +95,16 @@ TEST_F(Souris3DViewer, ADaemonThatGoesAwayLeavesTheViewerRunning) {
   ASSERT_TRUE(cameraBouge(avant)) << "the event sent before the daemon went away still arrives";
   const t_viewPoint apres = vue().GetViewPoint();
   demon.reset();
+  std::filesystem::remove(socket);
   attendreQue([] { return false; }, 200);
   EXPECT_EQ(vue().GetViewPoint(), apres);
-  // The viewer goes on and closes cleanly.
+  // The daemon started again: the same view follows its events.
+  FakeSpnavDaemon relance(socket);
+  ASSERT_TRUE(attendreQue([&] { return relance.answered(); }, 3 * t_souris3DSpnav::kDelaiReconnexionMs));
+  ASSERT_TRUE(relance.client());
+  relance.send({FakeSpnavDaemon::kMotion, 0, 0, 100, 0, 0, 0, 16});
+  EXPECT_TRUE(cameraBouge(apres));
+  // The viewer closes cleanly.
   LibererFenetres();
 }
 

@@ -41,6 +41,9 @@ public:
   FakeSpnavDaemon(const FakeSpnavDaemon&) = delete;
   FakeSpnavDaemon& operator=(const FakeSpnavDaemon&) = delete;
 
+  // Whether a client has connected and been answered, without waiting (for a test that
+  // runs its event loop meanwhile).
+  bool answered() const { return answered_; }
   // Waits until a client has connected and been answered; false when none came in time.
   bool client(int p_timeoutMs = 5000) {
     for (int waited = 0; !answered_ && waited < p_timeoutMs; waited += 10)

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 #include <cerrno>
 
@@ -37,21 +38,22 @@ t_souris3DSpnav::t_souris3DSpnav() = default;
 
 t_souris3DSpnav::~t_souris3DSpnav() { Deconnecter(); }
 
-void t_souris3DSpnav::Connecter() {
-  if (f_connecte || g_connexionPrise) return;
-  if (spnav_open() == -1) return;
+bool t_souris3DSpnav::ouvrir() {
+  if (f_connecte || g_connexionPrise) return false;
+  if (spnav_open() == -1) return false;
   const int fd = spnav_fd();
   if (fd < 0) {
     spnav_close();
-    return;
+    return false;
   }
   g_connexionPrise = true;
   f_connecte = true;
   f_notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
   QObject::connect(f_notifier.get(), &QSocketNotifier::activated, f_notifier.get(), [this] { LireEvenements(); });
+  return true;
 }
 
-void t_souris3DSpnav::Deconnecter() {
+void t_souris3DSpnav::fermer() {
   if (!f_connecte) return;
   f_connecte = false;
   if (f_notifier) {
@@ -63,13 +65,29 @@ void t_souris3DSpnav::Deconnecter() {
   g_connexionPrise = false;
 }
 
+void t_souris3DSpnav::Connecter() { ouvrir(); }
+
+void t_souris3DSpnav::Deconnecter() {
+  f_reconnexion.reset();
+  fermer();
+}
+
 void t_souris3DSpnav::LireEvenements() {
   if (!f_connecte) return;
   // A readable socket with nothing to read: the daemon has closed it.
   char octet = 0;
   const ssize_t n = recv(spnav_fd(), &octet, 1, MSG_PEEK | MSG_DONTWAIT);
   if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
-    Deconnecter();
+    fermer();
+    // A restarted daemon is reached again, through the same sensor.
+    f_reconnexion = std::make_unique<QTimer>();
+    QObject::connect(f_reconnexion.get(), &QTimer::timeout, f_reconnexion.get(), [this] {
+      if (!ouvrir()) return;
+      f_reconnexion->stop();
+      // The timer is the one whose signal is running.
+      f_reconnexion.release()->deleteLater();
+    });
+    f_reconnexion->start(kDelaiReconnexionMs);
     return;
   }
   spnav_event e;

@@ -1,14 +1,16 @@
 #pragma once
 // The 3D mouse through the free space-mouse daemon (spacenavd), over libspnav's socket
 // connection watched by the Qt event loop: motion events become the sensor's input, the
-// first two buttons the 3D view's "-" and "+" keys, and a daemon that goes away leaves
-// the device disconnected.
+// first two buttons the 3D view's "-" and "+" keys. A daemon that goes away leaves the
+// device disconnected until it answers again (a restarted daemon): the same sensor then
+// carries the events again.
 
 #include <memory>
 
 #include "platform/mouse3d.h"
 
 class QSocketNotifier;
+class QTimer;
 
 class t_souris3DSpnav : public t_peripheriqueSouris3D {
 public:
@@ -27,8 +29,14 @@ public:
   // Hands every pending event on; disconnects when the daemon has closed the socket.
   void LireEvenements();
 
+  // How often a device whose daemon went away asks for it again.
+  static constexpr int kDelaiReconnexionMs = 2000;
+
 private:
+  bool ouvrir();
+  void fermer();
   std::unique_ptr<QSocketNotifier> f_notifier;
+  std::unique_ptr<QTimer> f_reconnexion;
   t_capteurSouris3D f_capteur;
   bool f_connecte = false;
 };

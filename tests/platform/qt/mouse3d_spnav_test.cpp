@@ -24,11 +24,11 @@ namespace mouse3d_spnav_test {
 using FauxDemon = testsupport::FakeSpnavDaemon;
 constexpr int32_t kMouvement = FauxDemon::kMotion, kAppui = FauxDemon::kPress, kRelache = FauxDemon::kRelease;
 
-// Runs the event loop until the condition holds or two seconds have passed.
-bool Attendre(const std::function<bool()>& p_condition) {
+// Runs the event loop until the condition holds or the time (ms) has passed.
+bool Attendre(const std::function<bool()>& p_condition, int p_delai = 2000) {
   QElapsedTimer t;
   t.start();
-  while (!p_condition() && t.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  while (!p_condition() && t.elapsed() < p_delai) QApplication::processEvents(QEventLoop::AllEvents, 20);
   return p_condition();
 }
 
@@ -117,6 +117,31 @@ TEST_F(Souris3DSpnav, ADaemonThatGoesAwayLeavesTheDeviceDisconnected) {
   std::unique_ptr<t_peripheriqueSouris3D> q = FabriqueSouris3DSpnav()();
   ASSERT_TRUE(q);
   EXPECT_TRUE(nouveau.client());
+}
+
+TEST_F(Souris3DSpnav, ARestartedDaemonIsReachedAgainThroughTheSameSensor) {
+  auto demon = std::make_unique<FauxDemon>(dossier / "spnav.sock");
+  std::unique_ptr<t_peripheriqueSouris3D> p = FabriqueSouris3DSpnav()();
+  ASSERT_TRUE(p);
+  ASSERT_TRUE(demon->client());
+  t_capteurSouris3D* capteur = p->Capteur();
+  std::vector<double> recus;
+  capteur->onInput = [&](const t_entreeSouris3D& e) { recus.push_back(e.tx); };
+  demon->close();
+  ASSERT_TRUE(Attendre([&] { return !p->Connecte(); }));
+  demon.reset();
+  std::filesystem::remove(dossier / "spnav.sock");
+  // While the daemon is away the device keeps asking; the new one is found.
+  FauxDemon nouveau(dossier / "spnav.sock");
+  ASSERT_TRUE(Attendre([&] { return p->Connecte(); }, 3 * t_souris3DSpnav::kDelaiReconnexionMs));
+  ASSERT_TRUE(nouveau.client());
+  EXPECT_EQ(p->Capteur(), capteur);
+  nouveau.send({kMouvement, 7, 0, 0, 0, 0, 0, 16});
+  ASSERT_TRUE(Attendre([&] { return recus.size() == 1; }));
+  EXPECT_EQ(recus[0], 7);
+  p->Deconnecter();
+  EXPECT_FALSE(p->Connecte());
+  EXPECT_EQ(p->Capteur(), nullptr);
 }
 
 TEST_F(Souris3DSpnav, NoDaemonGivesNoDeviceAndOneConnectionAtATime) {
