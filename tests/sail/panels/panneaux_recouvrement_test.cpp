@@ -11,6 +11,7 @@
 
 #include "geometry/ke_polygones_2d.h"
 #include "sail/panels/panneaux_recouvrement.h"
+#include "sail/panels/panneaux_travail.h"
 #include "sail/zones/arbre_zones_fixture.h"
 #include "sail/zones/ke_contourzones.h"
 
@@ -18,6 +19,10 @@ namespace panneaux_recouvrement_test {
 
 using panneaux::AdoucirCoinRecouvrement;
 using panneaux::SupprimerRepliementsExtremites;
+using panneaux::DistCarree3;
+using panneaux::Fois3;
+using panneaux::Moins3;
+using panneaux::Plus3;
 
 using arbre_zones_fixture::Indices;
 using arbre_zones_fixture::PlanCarre;
@@ -317,6 +322,45 @@ TEST(AjusterRecouvrementAuContour, FoldsNearTheCornersCrossTheOutlineOnlyWhenKep
       EXPECT_NEAR(e2.dernier()[0], 1, 1e-5);
       for (const t_vect2& q : e2.Items()) EXPECT_TRUE(q[1] > -0.15f && q[1] < 0.15f) << q[0] << " " << q[1];
     }
+  }
+}
+
+// An edge whose first point lies just inside the left side, lifted off the plane: its start
+// is extended to the side, and the corner at the crossing turns sharply within 5% of the
+// span. The point is moved onto the crossing-to-next-point line when the move is shorter
+// than h/10, and kept otherwise.
+TEST(AjusterRecouvrementAuContour, TheCornerAtAnExtendedStartIsSmoothedWithinAMoveOfHOverTen) {
+  const t_vect3 E0{0.01f, 1.1f, 0.02f}, E1{0.5f, 1.1f, 0}, X{0, 1.1f, 0};
+  const float t = std::sqrt(DistCarree3(E0, X) / DistCarree3(E1, X));  // 0.0447: below 5%
+  const t_vect3 cible = Plus3(X, Fois3(Moins3(E1, X), t));
+  ASSERT_LT(std::sqrt(DistCarree3(cible, E0)), 0.05f);  // 0.0235
+  ASSERT_GT(std::sqrt(DistCarree3(cible, E0)), 0.01f);
+  const auto K = Indices({0, 1, 2, 3});
+  for (float h : {0.5f, 0.1f}) {
+    SCOPED_TRACE(h);
+    PlanCarre p(0);
+    t_arbre_zones& z = *p.racine;
+    t_polygone_3d e3;
+    t_polygone_2d e2;
+    for (const t_vect3& q : {E0, E1, t_vect3{1, 1.1f, 0}, t_vect3{1.5f, 1.1f, 0}, t_vect3{2.5f, 1.1f, 0}}) {
+      e3.ajouter(q);
+      e2.Ajouter(z.contour()->Projeter_Point3d_Sur_PlanRef(q));
+    }
+    t_liste_indice coins, coinsRecou;
+    panneaux::t_ajustementRecouvrement r;
+    r.coins = &coins;
+    r.coinsRecou = &coinsRecou;
+    panneaux::AjusterRecouvrementAuContour(z, *K, *K, /*p_side=*/true, 3, 1, 2.5f, h, e2, e3, r);
+    ASSERT_TRUE(r.debutProlonge);
+    ASSERT_GT(e3.Count(), r.premierCroisement + 2);
+    const t_vect3 P0 = e3.get_element(r.premierCroisement), P1 = e3.get_element(r.premierCroisement + 1);
+    for (int32_t j = 0; j < 3; ++j) EXPECT_NEAR(P0[j], X[j], 1e-5f) << j;
+    const t_vect3 attendu = h / 10 > 0.0235f ? cible : E0;
+    for (int32_t j = 0; j < 3; ++j) EXPECT_NEAR(P1[j], attendu[j], 1e-5f) << j;
+    // The projected point follows its 3D point.
+    const t_vect2 q1 = e2.get_element(r.premierCroisement + 1), attendu2 = z.contour()->Projeter_Point3d_Sur_PlanRef(attendu);
+    EXPECT_NEAR(q1[0], attendu2[0], 1e-5f);
+    EXPECT_NEAR(q1[1], attendu2[1], 1e-5f);
   }
 }
 
