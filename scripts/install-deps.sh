@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; asks apt only for what is missing.
 # (qpdf and poppler-utils only check the PDFs the report tests write; xvfb, openbox, xdotool and
-# x11-utils run the program on a private X server for the window tests; libreoffice-writer-nogui
+# x11-utils run the program on a private X server for the window tests, imagemagick's import
+# takes pictures of its windows there; libreoffice-writer-nogui
 # only converts the report's RTF export to count its pages.)
 set -euo pipefail
 
@@ -24,7 +25,7 @@ PACKAGES=(
   fonts-dejavu-core
   libhowardhinnant-date-dev tzdata xplanet-images
   locales
-  xvfb openbox xdotool x11-utils
+  xvfb openbox xdotool x11-utils imagemagick
 )
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
