@@ -335,20 +335,20 @@ void TFormPresentationProperties::creerControles() {
 // Life
 
 void TFormPresentationProperties::FormCreate() {
-  // 1.
+  // Where the settings last left the window.
   const t_configRecord* c = configPresentation();
   const t_configWindow w = c ? c->confWindows.confFormPresentation : t_configWindow{false, -1, 0, 0, 0, 0};
   if (w.width < 0)
     move(kGauchePresentationDefaut, kHautPresentationDefaut);
   else
     move(w.left, w.top);
-  // 2.
+  // Input mode, no pictures or HTML yet.
   f_inputMode = true;
   f_BitmapLogo = {};
   f_BitmapBackground = {};
   f_BitmapPicture = {};
   f_StringListHTML.Clear();
-  // 3.
+  // The options the user chose last time.
   if (c) {
     const t_configRecord_PresentationProperties& p = c->PresentationProperties;
     CheckBoxShowMeasurementRules->setChecked(p.ShowMeasurementRules);
@@ -362,7 +362,6 @@ void TFormPresentationProperties::FormCreate() {
       LoadBackgroundImage(f);
   }
   MajBoutonsImages();
-  // 4.
   PanelPicture->show();
   PanelHTML->show();
 }
@@ -439,9 +438,9 @@ void TFormPresentationProperties::MajSelectionMateriaux() {
 
 void TFormPresentationProperties::LoadImageInto(t_Bitmap32& pv_bitmap, QLabel* p_preview, const std::string* p_fichier,
                                                 TStream* p_flux) {
-  // 1.
+  // A picture that cannot be read leaves none.
   pv_bitmap = {};
-  // 2., 4.
+  // From a stream (BMP) or a file (BMP or JPEG), bounded in size and checked whole before decoding.
   t_Bitmap32 lue;
   try {
     if (p_flux) {
@@ -470,7 +469,7 @@ void TFormPresentationProperties::LoadImageInto(t_Bitmap32& pv_bitmap, QLabel* p
   }
   if (!bitmapPresentationValide(lue)) return;
   pv_bitmap = std::move(lue);
-  // 3.
+  // The preview, shrunk to fit when larger than its frame.
   QImage image = imageDepuisBitmapPresentation(pv_bitmap);
   if (pv_bitmap.Width < kTaillePreview && pv_bitmap.Height < kTaillePreview) {
     p_preview->setFixedSize(pv_bitmap.Width, pv_bitmap.Height);
@@ -663,24 +662,20 @@ void TFormPresentationProperties::FillTrmProjetFromInterface(t_TrimoraViewerProj
                                                              const t_bateau* p_bateau) {
   // 1. The header's flag before the author tells that a presentation was defined.
   pv_projet.f_flagReserve1 = 1;
-  // 2.
   pv_projet.f_auteur = couperTextePresentation(EditAuthor->text());
   pv_projet.f_emailConcepteur = couperTextePresentation(EditDesignerEmail->text());
   pv_projet.f_commentaire = couperTextePresentation(EditComment->text());
-  // 3.
+  // No password without the protection.
   pv_projet.f_protegeParMotDePasse = CheckBoxPasswordProtected->isChecked();
   pv_projet.f_motDePasse = pv_projet.f_protegeParMotDePasse ? couperTextePresentation(EditPassword->text()) : "";
-  // 4.
   pv_projet.f_selectionMateriauxActive = CheckBoxEnableMaterialSelection->isChecked();
   pv_projet.f_memeMateriauPanneauxPatchs = CheckBoxSameMaterial->isChecked();
-  // 5.
   GetCheckedSailMaterials(pv_projet, p_bateau);
-  // 6.
+  // A picture is stored only when shown.
   pv_projet.f_afficherLogo = CheckBoxDisplayLogo->isChecked();
   if (pv_projet.f_afficherLogo) pv_projet.f_logo = f_BitmapLogo;
   pv_projet.f_afficherImageFond = CheckBoxDisplayBackground->isChecked();
   if (pv_projet.f_afficherImageFond) pv_projet.f_imageFond = f_BitmapBackground;
-  // 7.
   pv_projet.f_afficherReglesMesure = CheckBoxShowMeasurementRules->isChecked();
   pv_projet.f_afficherOutilsMesure = CheckBoxShowMeasurementTools->isChecked();
   pv_projet.f_afficherRapport = CheckBoxShowReport->isChecked();
@@ -701,14 +696,10 @@ void TFormPresentationProperties::FillTrmProjetFromInterface(t_TrimoraViewerProj
         }
     }
   }
-  // 9.
   pv_projet.f_qualiteJPEG = uint8_t(std::clamp(SpinEditJPEGQuality->value(), kQualiteJpegMin, kQualiteJpegMax));
-  // 10.
   pv_projet.f_ombresActives = CheckBoxIncludeShadows->isChecked();
-  // 11.
   pv_projet.f_afficherImage = CheckBoxShowPicture->isChecked();
   if (pv_projet.f_afficherImage) pv_projet.f_image = f_BitmapPicture;
-  // 12.
   pv_projet.f_afficherHTML = CheckBoxShowHTML->isChecked();
   if (pv_projet.f_afficherHTML) pv_projet.f_texteHTML = f_StringListHTML;
 }

@@ -266,14 +266,11 @@ void TFormSetupTrimora::construirePages() {
 }
 
 void TFormSetupTrimora::FormCreate() {
-  // 1.
   f_interfaceConnected = true;
   f_listeConfigPanelExport = nullptr;
   f_PathAppli = QCoreApplication::applicationDirPath().toStdString() + "/";
-  // 2.
   f_TempExcelVars = std::make_unique<TStringList>();
   f_TempExcelValues = std::make_unique<TStringList>();
-  // 3.
   for (QComboBox* c : {ComboBoxDefaultMeshingMethodSeamLayout, ComboBoxDefaultMeshingMethodPatchLayout}) {
     c->clear();
     for (const char* e : {"Orthogonal", "Parallel", "Automatic", "Seam to seam", "Seam to seam +"}) c->addItem(e);
@@ -297,9 +294,8 @@ void TFormSetupTrimora::FormCreate() {
   PanelAdvancedSettings->setVisible(true);
   PanelMouseWheelZoom->setVisible(true);
   CheckBoxReportMemoryLeaks->setVisible(false);
-  // 5.
+  // The e-mail fields as the mail mode says.
   RadioButtonUseMAPIClick();
-  // 6.
   SetActivePage(TabSheetView3D);
 }
 
@@ -398,13 +394,10 @@ void TFormSetupTrimora::ecrireReglagesExcel() {
 }
 
 void TFormSetupTrimora::TBXItemApplyClick() {
-  // 1.-3.
   EcrireControles();
-  // 4.
   f_valide = true;
-  // 5.
   if (TrimoraSoftware) TrimoraSoftware->DoSettingsApplied();
-  // 6.
+  // The fields again, as the settings now are.
   FillInterfaceFromConfig(f_config);
 }
 

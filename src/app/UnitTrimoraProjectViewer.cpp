@@ -108,7 +108,7 @@ TFormTrimoraProjectViewer::~TFormTrimoraProjectViewer() {
 
 void TFormTrimoraProjectViewer::FormCreate() {
   f_creee = true;
-  // 1.
+  // Defaults before anything is read: not batch, unchanged, the settings file's defaults.
   f_modeBatch = -1;
   f_projetModifie = false;
   const t_reglagesFichierSettings defaut = ReglagesFichierSettingsDefaut();
@@ -116,20 +116,16 @@ void TFormTrimoraProjectViewer::FormCreate() {
   f_scriptOnline = defaut.scriptOnline;
   f_suffixeBibliotheque = defaut.suffixeBibliotheque;
   f_nouvelleVersion = defaut.nouvelleVersion;
-  // 2.
   LireLigneDeCommande(f_arguments);
-  // 3.
   AppliquerPlacement();
-  // 4.
+  // The settings file and the hints, fresh.
   f_hintsCles.Clear();
   f_hintsTextes.Clear();
   ChargerFichierSettings();
   ChargerFichierHints();
-  // 5.
   f_versionTexte = FormatDateInteger(kVersionViewer);
-  // 6.
   brancherEvenementsLogiciel();
-  // 7.
+  // No project loaded, an empty library.
   f_nomsProjetsCharges.Clear();
   f_indiceProjetCharge = -1;
   f_listeSailSpec = std::make_unique<t_ListeSailSpec>();
@@ -139,7 +135,7 @@ void TFormTrimoraProjectViewer::FormCreate() {
   if (kModeAgentCompile) ChargerBibliothequeSailSpec();
   ConfigurerModeAgent(/*p_bibliothequeAvecSailSpec=*/f_listeSailSpec->Count() > 0);
   TBXSubmenuItemProjectSelected->menuAction()->setVisible(false);
-  // 8.
+  // The splash shows while the rest is prepared.
   auto* splash = new TFormSplashTrmViewer(this);
   splash->SetModeAgent(kModeAgentCompile);
   splash->OnFermeture = [this] {
@@ -160,12 +156,11 @@ void TFormTrimoraProjectViewer::FormCreate() {
   f_formOnline->FormCreate();
   // The news page goes to the desktop's browser; the user learns when none answers.
   f_formOnline->f_ouvrirAdresse = OuvrirAvecBureauOuSignaler;
-  // 9.
   if (LireModeLigneCommande(f_arguments).enregistrerAssociation && f_enregistrerAssociation)
     f_enregistrerAssociation("trj");
-  // 10.
+  // Started in the background: stays hidden.
   if (QGuiApplication::applicationState() != Qt::ApplicationActive) setVisible(false);
-  // 12.
+  // No project, no current sail.
   f_formSunPosParams.reset();
   f_projet.reset();
   f_nomFichierProjet.clear();
@@ -174,20 +169,18 @@ void TFormTrimoraProjectViewer::FormCreate() {
   f_appProjet = std::make_unique<t_AppProject>();
   f_selectionApp = std::make_unique<t_selectionAppProjets>();
   if (const t_configRecord* c = configurationLogiciel()) f_selectionApp->LastLogin = c->BrevixMobile.LastLoginUsed;
-  // 13.
   std::srand(unsigned(std::time(nullptr)));
   f_threadSleepMode = std::make_unique<t_SMThread>();
   f_threadSleepMode->f_OnGoNextStep = [this] {
     if (f_visu) f_visu->PasModeVeille();
   };
-  // 14.
   ImageLogo->setToolTip(QString::fromStdString(TexteHintLogo()));
-  // 15.
+  // Files dropped on the window open; the window sees its controls' keys first.
   setAcceptDrops(true);
   qApp->installEventFilter(this);
-  // 17.
+  // No window ratio yet: the first show measures it.
   f_ratioFenetre = -1.0;
-  // 18.
+  // Commands this viewer does not offer.
   TBXSubmenuItemFabricSheet->menuAction()->setVisible(false);
   TBXItemOpenTqv->setVisible(false);
   TBXItemSaveTqv->setVisible(false);
@@ -302,20 +295,14 @@ void TFormTrimoraProjectViewer::sauverBarresOutils() {
 
 void TFormTrimoraProjectViewer::InitialiserFenetrePrincipale() {
   SignalerEtapeDemarrage("InitialiserFenetrePrincipale");
-  // 1.
   f_fenetrePrincipalePrete = true;
   MettreAJourMenusFichiers();
-  // 2.
   if (auto* ajustement = dynamic_cast<TFormTrianguCorrectionFromMRU*>(FormTrianguCorrectionFromMRU()))
     ajustement->f_GaugeParameters = f_gaugeParameters.get();
   installerHintCombos();
-  // 3.
   dockerFormVisu();
-  // 4.
   AfficherPageOnline(/*p_afficher=*/false);
-  // 5.
   amenerPanneauxDevant();
-  // 6.
   TBXItemShowAdjustmentProgress->setVisible(false);
   TBXItemOpenBrevixAppProject->setVisible(f_modeAgent);
   TBXItemOpenBrevixAppProject->setEnabled(f_modeAgentDisponible);
@@ -328,7 +315,7 @@ void TFormTrimoraProjectViewer::InitialiserFenetrePrincipale() {
   TBXSubmenuItemRigConfigPopup();
   majVisibiliteAvance();
   garderBarreDroite();
-  // 7.
+  // The timers of the file to load and of batch mode start once the window is ready.
   TimerFileLoading->start();
   if (f_modeBatch == 0)
     TimerBatch->start();
@@ -419,7 +406,7 @@ void TFormTrimoraProjectViewer::amenerPanneauxDevant() {
 // Showing, closing, destruction
 
 void TFormTrimoraProjectViewer::FormShow() {
-  // 1.
+  // The first show measures what the view leaves around it, for the window ratio.
   if (f_premierAffichage && f_visu) {
     f_premierAffichage = false;
     int32_t largeur = 0, hauteur = 0;
@@ -431,7 +418,7 @@ void TFormTrimoraProjectViewer::FormShow() {
   afficherLogoBibliotheque();
   // 3. Without a project: the settings' background picture, else the gradient.
   if (f_visu && !f_projet) f_visu->ChargerImageFond();
-  // 4.
+  // The left toolbars, once the window has its size.
   dockerBarresGauche();
 }
 
@@ -493,19 +480,17 @@ void TFormTrimoraProjectViewer::FormDestroy() {
   if (f_detruite) return;
   f_detruite = true;
   f_fermeture = true;
-  // 1.
+  // No more drops or events while the window goes.
   setAcceptDrops(false);
   qApp->removeEventFilter(this);
-  // 2.
   SauverPlacement();
   if (t_configRecord* c = configurationLogiciel(); c && f_selectionApp)
     c->BrevixMobile.LastLoginUsed = f_selectionApp->LastLogin;
-  // 3.
+  // The sleep mode's thread stops before what it drives goes.
   if (f_threadSleepMode) {
     f_threadSleepMode->Arrete();
     f_threadSleepMode->Terminate();
   }
-  // 4.
   f_projet.reset();
   f_nomsProjetsCharges.Clear();
   f_gaugeParameters.reset();

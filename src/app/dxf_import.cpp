@@ -72,7 +72,7 @@ void FusionnerPolylignes(t_liste_polygone_3d& pv_polylignes, t_liste_liste_facet
     pv_calques->Clear();
     for (const std::string& c : calques) pv_calques->Add(c);
   }
-  // 2.
+  // The polylines without facets simplified.
   for (int32_t i = 0; i < pv_polylignes.Count(); ++i)
     if (sansFacettes(pv_facettes, i))
       pv_polylignes.get_element(i)->OptimiserNombrePtsMethodeDouglasPeuckers(float(p_seuilDistance),

@@ -173,7 +173,7 @@ void grouperParCalque(t_elt3d_complexe& pv_groupe, const std::unordered_map<cons
   for (auto& s : sousGroupes) pv_groupe.ajouter_element(std::move(s));
 }
 
-// The elements of step 10 built polyline after polyline into the group: the mesh under
+// The elements built polyline after polyline into the group: the mesh under
 // construction, its pending name suffix, and the layer of each element when the group
 // is to be split by layer.
 class t_constructionDessin {
@@ -310,7 +310,7 @@ private:
   std::string f_suffixe;
 };
 
-// Steps 2 and 3: the scale given, proposed or remembered, typed when interactive; false
+// The scale given, proposed or remembered, typed when interactive; false
 // when the query was cancelled.
 bool choisirEchelleDessin(const t_optionsImportDessin& o, const t_vect3& p_min, const t_vect3& p_max,
                           double p_memorisee, double& pv_echelle) {
@@ -327,7 +327,7 @@ bool choisirEchelleDessin(const t_optionsImportDessin& o, const t_vect3& p_min, 
   return true;
 }
 
-// Step 4.
+// Whether the drawing's Z axis is turned to our vertical Y axis.
 bool choisirChangementAxeDessin(const t_optionsImportDessin& o, bool p_memorise) {
   if (o.sansQuestionAxe) return false;
   if (!o.interactif) return p_memorise;
@@ -365,34 +365,29 @@ std::unique_ptr<t_element3D> ImporterDessin3D(t_liste_polygone_3d& pv_polylignes
                                               TStringList* pv_calques, const t_optionsImportDessin& p_options,
                                               t_reponsesImportDessin& pv_reponses) {
   const t_optionsImportDessin& o = p_options;
-  // 1.
   t_vect3 bMin, bMax;
   pv_polylignes.GetCadre(bMin, bMax);
   const std::array<double, 3> etendues = etenduesDessin(bMin, bMax);
-  // 2., 3.
   double echelle = 1;
   if (!choisirEchelleDessin(o, bMin, bMax, pv_reponses.echelle, echelle)) return nullptr;
-  // 4.
   const bool axe = choisirChangementAxeDessin(o, pv_reponses.changementAxe);
   pv_reponses.echelle = echelle;
   pv_reponses.changementAxe = axe;
-  // 5.
+  // One group named after the file, locked when it holds several polylines.
   auto groupe = std::make_unique<t_repere_cplx>();
   groupe->SetLocked(pv_polylignes.Count() > 1);
   groupe->f_identificateur = std::filesystem::path(o.fichier).stem().string();
   const double diagonale = std::sqrt(etendues[0] * etendues[0] + etendues[1] * etendues[1] + etendues[2] * etendues[2]);
-  // 6.
   const bool simplifier = reponseModeDessin(o.modeSimplification, pv_reponses.simplifier, "Simplify/optimize the model?");
   pv_reponses.simplifier = simplifier;
   if (simplifier)
     FusionnerPolylignes(pv_polylignes, pv_facettes, pv_couleurs, diagonale / kFractionDiagonale,
                         diagonale / kFractionDiagonale, pv_calques);
-  // 7.
   const bool attaches =
       reponseModeDessin(o.modeAttaches, pv_reponses.pointsAttache, "Create attachment points and cables?");
   pv_reponses.pointsAttache = attaches;
   const bool grouperCalques = attaches && pv_calques != nullptr;
-  // 8.
+  // The tolerance and size of the anchorages follow the scale.
   const bool echeller = std::fabs(echelle - 1) > 0.000001;
   double toleranceAncrages = diagonale / kFractionDiagonale;
   double etendueMax = std::max({etendues[0], etendues[1], etendues[2]});
@@ -400,9 +395,8 @@ std::unique_ptr<t_element3D> ImporterDessin3D(t_liste_polygone_3d& pv_polylignes
     toleranceAncrages *= echelle;
     etendueMax *= std::fabs(echelle);
   }
-  // 9.
   t_constructionDessin construction(*groupe, o, pv_calques, grouperCalques, TailleAncrageDessin(etendueMax));
-  // 10., 11.
+  // Each polyline placed, then made a point cloud, a point, a mesh or a cable.
   for (int32_t i = 0; i < pv_polylignes.Count(); ++i) {
     t_polygone_3d* poly = pv_polylignes.get_element(i);
     if (!poly) continue;
@@ -424,12 +418,12 @@ std::unique_ptr<t_element3D> ImporterDessin3D(t_liste_polygone_3d& pv_polylignes
       construction.ajouterCable(i, points, couleur);
   }
   construction.finirMaillage();
-  // 12.
+  // Anchorages that meet merge; the elements grouped by layer when asked.
   if (attaches) {
     FusionnerAncragesDessin(*groupe, float(toleranceAncrages));
     if (grouperCalques) grouperParCalque(*groupe, construction.calquesElements());
   }
-  // 13.
+  // The group takes its first child's colour; a lone element can stand without it.
   if (groupe->NbEnfants() > 0) groupe->t_element3D::SetCouleur(groupe->Enfant(0)->f_couleur);
   if (o.deballerUnique && groupe->NbEnfants() == 1) return groupe->retirer_element_at_indice(0);
   return groupe;

@@ -408,14 +408,13 @@ QImage TFormTrimoraProjectViewer::CopierVue3DDansPressePapiers(bool p_avecMesure
 void TFormTrimoraProjectViewer::TBXItemCopyToClipboardClick() {
   if (!f_visu) return;
   TFormVisuSkeleton& visu = *f_visu;
-  // 1.
   bool avecMesures = false;
   const bool reglesVisibles = visu.TBXAlignmentPanelMRules->isVisibleTo(&visu);
   if (reglesVisibles)
     avecMesures = MessageDlgBoutons("Take a screenshot with the measurement list visible?", mtConfirmation, mbYesNo,
                                     "", mrNone, {},
                                     {"Screenshot with measurements", "Screenshot without measurements"}) == mrYes;
-  // 2.
+  // The view's toolbars stay out of the picture.
   BusyCursor sablier;
   const bool quickBar = !visu.TBXAlignmentPanelQuickBar->isHidden();
   const bool options = !visu.TBXAlignmentPanelOptions->isHidden();
@@ -430,18 +429,15 @@ void TFormTrimoraProjectViewer::TBXItemCopyToClipboardClick() {
     QCoreApplication::processEvents();
   };
   try {
-    // 3.
     {
       t_premierPlanCapture premierPlan(&visu);
       attendreRenduCapture();
-      // 4.
       CopierVue3DDansPressePapiers(avecMesures);
     }
   } catch (...) {
     restaurer();
     throw;
   }
-  // 5.
   restaurer();
 }
 
@@ -449,9 +445,9 @@ void TFormTrimoraProjectViewer::EnregistrerCaptureGIF(const std::string& p_nom) 
   if (!f_visu) return;
   TFormVisuSkeleton& visu = *f_visu;
   TVisionneuse3D& v = visu.Visionneuse3DSkeleton();
-  // 1.
+  // The sail framed from the side.
   visu.CadrerVoileVueLaterale();
-  // 2.
+  // The rules, toolbars and option panels stay out of the picture.
   BusyCursor sablier;
   // Hidden flags rather than visibility: the same whether the window is on screen or not.
   const bool regles = !visu.TBXAlignmentPanelMRules->isHidden();
@@ -463,13 +459,13 @@ void TFormTrimoraProjectViewer::EnregistrerCaptureGIF(const std::string& p_nom) 
   visu.TBXAlignmentPanelQuickBar->hide();
   visu.TBXAlignmentPanelOptions->hide();
   for (QAction* a : items) a->setChecked(false);
-  // 3.
+  // A key colour behind the sail, cut away from the GIF.
   const TCouleurVisu fond = v.CouleurFond();
   const uint8_t octetsFond[3] = {OctetCouleurCapture(fond.R()), OctetCouleurCapture(fond.G()),
                                  OctetCouleurCapture(fond.B())};
   v.SetCouleurFond(TCouleurVisu(kRougeCleCapture / 255.0f, kVertCleCapture / 255.0f, kBleuCleCapture / 255.0f));
   const int32_t indiceTexture = v.indiceTextureFond();
-  // 12., also when the render or the save raises.
+  // The view as it was, also when the render or the save raises.
   auto restaurer = [&] {
     visu.TBXAlignmentPanelMRules->setVisible(regles);
     visu.TBXAlignmentPanelQuickBar->setVisible(quickBar);
@@ -482,21 +478,18 @@ void TFormTrimoraProjectViewer::EnregistrerCaptureGIF(const std::string& p_nom) 
   try {
     QImage image;
     {
-      // 4.
       visu.ReconstruireScene();
       t_premierPlanCapture premierPlan(&visu);
       v.SetindiceTextureFond(-1);
       attendreRenduCapture();
-      // 5. The clipboard keeps the whole view; the picture is cut from the same render.
+      // The clipboard keeps the whole view; the picture is cut from the same render.
       image = CopierVue3DDansPressePapiers(/*p_avecMesures=*/false);
     }
-    // 6.
     const std::string dossier = DossierBatch();
     if (!CreerDossierBatch(dossier)) {
       ShowMessage("Error creating folder: \"" + dossier + "\"");
     } else {
-      // 7. to 10.
-      // 11.
+      // The picture cut to the sail, in place of any earlier one.
       const std::vector<uint8_t> octets = GifRogneCapture(bitmapDepuisQImage(image), kCleCapture);
       if (octets.empty()) throw EWriteError("The 3D view gave an empty picture");
       EcrireRemplacerFichier((std::filesystem::path(dossier) / NomCaptureGif(p_nom)).string(),
@@ -510,16 +503,15 @@ void TFormTrimoraProjectViewer::EnregistrerCaptureGIF(const std::string& p_nom) 
 }
 
 void TFormTrimoraProjectViewer::TimerBatchTimer() {
-  // 1.
   TimerBatch->stop();
-  // 7. Whatever happens below, the folder is polled again.
+  // Whatever happens below, the folder is polled again.
   struct t_rearmer {
     QTimer* minuterie;
     ~t_rearmer() { minuterie->start(); }
   } rearmer{TimerBatch};
   const std::string dossier = DossierBatch();
   CreerDossierBatch(dossier);
-  // 2.
+  // The first request file of the batch folder.
   std::filesystem::path requete;
   std::error_code e;
   for (std::filesystem::directory_iterator it(dossier, e), fin; !e && it != fin; it.increment(e)) {
@@ -530,20 +522,18 @@ void TFormTrimoraProjectViewer::TimerBatchTimer() {
     break;
   }
   if (requete.empty()) return;
-  // 3.
   std::string projet;
   bool uneLigne = false;
   const t_lectureRequete lecture = LirePremiereLigneRequete(requete.string(), projet, uneLigne);
   if (lecture == t_lectureRequete::Absente) return;
   if (lecture == t_lectureRequete::Lue && uneLigne && projetExiste(projet)) {
-    // 4.
     bool reussi = false;
     try {
       reussi = OuvrirProjet(projet, nullptr, /*p_demanderTqv=*/false, /*p_memoriserFichier=*/true) == kOuvertureOk;
     } catch (const std::exception&) {
       reussi = false;
     }
-    // 5. A failed picture does not stop the batch: it is told, and the request goes.
+    // A failed picture does not stop the batch: it is told, and the request goes.
     if (reussi) {
       try {
         EnregistrerCaptureGIF(requete.filename().string());
@@ -552,6 +542,6 @@ void TFormTrimoraProjectViewer::TimerBatchTimer() {
       }
     }
   }
-  // 6.
+  // A request is served once, whatever happened.
   ::unlink(requete.c_str());
 }

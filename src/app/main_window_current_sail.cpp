@@ -44,7 +44,7 @@ void TFormTrimoraProjectViewer::RafraichirAffichage() {
     if (t_bateau* b = GetBateauCourant())
       for (int32_t i = 0; i < b->liste_voiles().Count(); ++i)
         if (t_VoileSk* v = b->liste_voiles().get_voileSk(i)) v->f_aDessiner = v == f_voileCourante;
-  // 2.
+  // The sections and the 3D scene follow the current sail.
   if (f_visu) {
     if (f_visu->f_visuSection) {
       f_visu->f_visuSection->Setinvalide(true);
@@ -55,7 +55,7 @@ void TFormTrimoraProjectViewer::RafraichirAffichage() {
   // 3. The report window lets go of a sail before it can be closed or replaced.
   if (auto* rapport = dynamic_cast<TFormFabricSheet*>(FenetreExistante("TFormFabricSheet")))
     rapport->SuivreVoileCourante(f_voileCourante);
-  // 4.
+  // The side panels follow too.
   RemplirListeMateriaux();
   MajCaptionVizad();
   RemplirArbreStructure();
@@ -81,9 +81,8 @@ void TFormTrimoraProjectViewer::MajCaptionVizad() {
 }
 
 void TFormTrimoraProjectViewer::SetVoileCourante(t_VoileSk* p_voile, bool p_garderPointDeVue) {
-  // 1.
   f_voileCourante = p_voile;
-  // 2.
+  // The view frames the new sail unless the point of view is to be kept.
   if (f_visu) {
     const bool sansCadrage = f_visu->f_sansCadrage;
     f_visu->f_sansCadrage = sansCadrage || p_garderPointDeVue;
@@ -91,10 +90,9 @@ void TFormTrimoraProjectViewer::SetVoileCourante(t_VoileSk* p_voile, bool p_gard
     f_visu->f_sansCadrage = sansCadrage;
   }
   if (TFormVisuSection* sections = FormVisuSection()) sections->SetVoileSk(p_voile);
-  // 3.
+  // The sail's measurement rules.
   if (p_voile && p_voile->skeleton() && !p_voile->skeleton()->MRulesFilename().empty())
     ChargerMRules(p_voile->skeleton()->MRulesFilename());
-  // 4.
   RafraichirAffichage();
   remettreAjustementSurVoileCourante();
 }
@@ -115,10 +113,9 @@ void TFormTrimoraProjectViewer::remettreAjustementSurVoileCourante() {
 
 void TFormTrimoraProjectViewer::ChargerMRules(const std::string& p_fichier) {
   if (!f_gaugeParameters) f_gaugeParameters = std::make_unique<t_gaugeParameters>(nullptr);
-  // 1.
   f_gaugeParameters->viderGauge();
   f_gaugeParameters->f_filePathGauge = p_fichier;
-  // 2. to 4.
+  // The rules' text: from the project's copy, else the library (kept in the project), else the file itself.
   const TStringList* copie = nullptr;
   if (f_projet) {
     const int32_t i = f_projet->f_nomsReglesMesure.IndexOf(p_fichier);
@@ -145,12 +142,11 @@ void TFormTrimoraProjectViewer::ChargerMRules(const std::string& p_fichier) {
       }
     }
   }
-  // 5.
   if (f_visu) f_visu->RemplirPanneauMRules();
 }
 
 void TFormTrimoraProjectViewer::AjouterProjetCharge(bool p_ajoute, const std::string& p_fichier) {
-  // 1.
+  // A project that replaces the others forgets their charts, pictures and texts.
   if (!p_ajoute) {
     f_nomsProjetsCharges.Clear();
     ViderDiagrammesProjets();
@@ -158,7 +154,6 @@ void TFormTrimoraProjectViewer::AjouterProjetCharge(bool p_ajoute, const std::st
     ViderTextesProjets();
     ViderStructuresProjets();
   }
-  // 2.
   f_nomsProjetsCharges.Add(p_fichier);
   const t_TrimoraViewerProject* p = f_projet.get();
   f_chartsProjetsCharges.push_back(p && p->f_sailChart ? t_SailChart::copie(*p->f_sailChart) : nullptr);
@@ -169,7 +164,7 @@ void TFormTrimoraProjectViewer::AjouterProjetCharge(bool p_ajoute, const std::st
                                                                      : nullptr);
   f_editionRigProjetsCharges.push_back(p && p->f_autoriserEditionGreement);
   f_indiceProjetCharge = f_nomsProjetsCharges.Count() - 1;
-  // 3.
+  // The commands show only when some loaded project has what they show.
   TBXItemSailChart->setVisible(!AucunDiagramme());
   TBXItemShowAssociatedPicture->setVisible(!AucuneImage());
   TBXItemShowAssociatedText->setVisible(!AucunTexte());

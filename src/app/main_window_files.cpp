@@ -139,13 +139,11 @@ std::string choisirFichierQt(QWidget* p_parent, const std::string& p_titre, cons
 
 void TFormTrimoraProjectViewer::TBXItemOpenProjectClick() {
   if (f_verrouMotDePasse) return;
-  // 1.
+  // Material files always; production details only where the project shows the report.
   std::string filtre = f_modeAgent ? "Brevix project (*.TRJ;*.TRJA)|*.trj;*.trja|Material file (*.TRX)|*.trx"
                                    : "Trimora project (*.TRJ)|*.trj|Material file (*.TRX)|*.trx";
   if (f_projet && f_projet->f_afficherRapport) filtre += "|Productions details file (*.TQV)|*.tqv";
-  // 2.
   const std::string dossier = dossierInitial(".trj");
-  // 3.
   const std::string fichier = f_choisirFichier ? f_choisirFichier("Load project...", dossier, filtre, "trj")
                                                : choisirFichierQt(this, "Load project...", dossier, filtre, "trj");
   if (fichier.empty()) return;
@@ -219,7 +217,7 @@ private:
 
 void TFormTrimoraProjectViewer::TBXItemOpenProjectOnlineClick() {
   t_configRecord* c = configFichiers();
-  // 1.
+  // No server, no download: offer to set its address first.
   auto adresse = [c] { return c ? c->BrevixConnection.ServerURL : std::string(); };
   if (!AdresseServeurValide(adresse())) {
     if (MessageDlg("Your server URL is not defined in the setup or is not valid.\rDo you want to define it now?",
@@ -234,15 +232,13 @@ void TFormTrimoraProjectViewer::TBXItemOpenProjectOnlineClick() {
       return;
     }
   }
-  // 2.
   const std::string dossierTemp = DossierSpecial(CSIDL_PERSONAL) + "/TrimoraViewer/tmp/";
-  // 3.
   std::unique_ptr<t_interfacePublisher> publisher =
       f_creerPublisher ? f_creerPublisher() : std::make_unique<t_publisherFenetre>(this);
   if (!publisher) return;
   publisher->initDialog("open", LireCleBrevix(), dossierTemp, adresse());
   publisher->executeOpen();
-  // 4., 5.
+  // The received file opens as a project; the server's short "not found" reply is told instead.
   const std::string nom = publisher->NomFichier();
   if (publisher->CommandeOuverte() && !nom.empty()) {
     TMemoryStream* flux = publisher->FluxFichier();
@@ -382,12 +378,10 @@ void TFormTrimoraProjectViewer::deplacerElementsRig(t_bateau& p_source, t_bateau
 
 void TFormTrimoraProjectViewer::ChargerFichierTQV(const std::string& p_fichier) {
   if (!f_projet || !f_projet->f_afficherRapport) return;
-  // 1.
   if (!fichierRegulier(p_fichier)) {
     ShowMessage("Cannot open file:\"" + p_fichier + "\".");
     return;
   }
-  // 2.
   if (t_configRecord* c = configFichiers()) c->Paths.LastOpenedFile = p_fichier;
   TMemoryStream flux;
   bool charge = false;
@@ -396,7 +390,7 @@ void TFormTrimoraProjectViewer::ChargerFichierTQV(const std::string& p_fichier) 
     flux.SetPosition(0);
     t_TQVStreamReader lecteur(&flux);
     lecteur.ReadFromStream();
-    // 3.
+    // The file must hold one set of values per sail of the boat.
     t_bateau* bateau = f_visu && f_visu->GetBateau() ? f_visu->GetBateau() : GetBateauCourant();
     const int32_t nbProjet = bateau ? bateau->liste_voiles().Count() : 0;
     const int32_t nbFichier = lecteur.Count();
@@ -423,7 +417,6 @@ void TFormTrimoraProjectViewer::ChargerFichierTQV(const std::string& p_fichier) 
         ShowMessage("Vizad from tqv and loaded project have different production details format.\r\nLoading is "
                     "cancelled.");
       } else {
-        // 4.
         for (int32_t i = 0; i < nbProjet; ++i)
           if (t_proprietesVoile* p = bateau->liste_voiles().get_voileSk(i)->ProprietesVoile())
             p->copierValeursFrom(*lecteur.Get(i));
@@ -437,7 +430,6 @@ void TFormTrimoraProjectViewer::ChargerFichierTQV(const std::string& p_fichier) 
   }
   // 5. The report window comes with its own issue.
   RafraichirAffichage();
-  // 6.
   if (charge)
     ShowMessage("Production details values loaded successfully!\r\n(from file: \"" +
                 std::filesystem::path(p_fichier).filename().string() + "\")");
@@ -447,7 +439,6 @@ void TFormTrimoraProjectViewer::ChargerFichierTQV(const std::string& p_fichier) 
 // Order data
 
 void TFormTrimoraProjectViewer::ImporterDonneesCommande(const std::string& p_fichier) {
-  // 1.
   if (!fichierRegulier(p_fichier)) return;
   const t_configRecord* c = configFichiers();
   const std::string dossierTemp = c ? c->Paths.TempFolder : std::string();
@@ -473,7 +464,7 @@ void TFormTrimoraProjectViewer::ImporterDonneesCommande(const std::string& p_fic
     return;
   }
   std::filesystem::remove(copie, e);
-  // 4.
+  // The order replaces the boats and sails of the project.
   SetVoileCourante(nullptr, false);
   if (f_visu) f_visu->SetBateau(nullptr);
   if (f_projet) {
@@ -483,13 +474,12 @@ void TFormTrimoraProjectViewer::ImporterDonneesCommande(const std::string& p_fic
     f_projet = std::make_unique<t_TrimoraViewerProject>();
   }
   if (f_projet->f_sailSpecs && f_listeSailSpec) f_projet->f_sailSpecs->CopieFrom(*f_listeSailSpec);
-  // 5.
   try {
     std::ofstream info(std::filesystem::path(dossierTemp) / "BrevixInfoFromEOL.txt", std::ios::binary);
     info << "Brevix infos:\r\n";
   } catch (const std::exception&) {
   }
-  // 6.
+  // A new boat sheet, for the agent to fill.
   std::unique_ptr<t_PriseCotesOD> feuille = CreerPriseCotesParType(kIndexTypeBateau);
   feuille->InitWithListeSailSpec(f_projet->f_sailSpecs.get(), true);
   if (c) static_cast<t_BoatGenOD*>(feuille.get())->f_AgentName = c->PersonalInformation.AgentName;

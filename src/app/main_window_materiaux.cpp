@@ -270,11 +270,11 @@ void TFormTrimoraProjectViewer::creerPanneauMateriaux() {
 }
 
 void TFormTrimoraProjectViewer::RemplirListeMateriaux() {
-  // 1.
+  // Refilled from nothing; the selected row is kept.
   f_indicesMateriaux.clear();
   const int32_t selection = ListBoxMaterial->currentRow();
   ListBoxMaterial->clear();
-  // 2. to 4.
+  // The current sail's materials, when its sail spec lets the user choose, limited to those the project offers.
   if (f_voileCourante) {
     const t_bateau* bateau = GetBateauCourant();
     const int32_t indiceVoile = bateau ? bateau->liste_voiles().getIndiceVoile(f_voileCourante) : -1;
@@ -298,9 +298,8 @@ void TFormTrimoraProjectViewer::RemplirListeMateriaux() {
       }
     }
   }
-  // 5.
   if (selection >= 0 && selection < ListBoxMaterial->count()) ListBoxMaterial->setCurrentRow(selection);
-  // 6.
+  // The list is as tall as its rows, the actions just below it.
   const int32_t hauteurListe = ListBoxMaterial->count() * kHauteurLigneMateriau + 5;
   ListBoxMaterial->setGeometry(0, TBXLabelMaterials->height(), TBXAlignmentPanelMaterials->width(), hauteurListe);
   TBXAlignmentPanelMaterialsActions->move(0, TBXLabelMaterials->height() + hauteurListe);
@@ -316,7 +315,6 @@ void TFormTrimoraProjectViewer::ListBoxMaterialDrawItem(QPainter& p_canvas, int3
   const int32_t indice = f_indicesMateriaux[size_t(p_ligne)];
   if (indice < 0 || indice >= groupes.Count()) return;
   const QPalette& pal = ListBoxMaterial->palette();
-  // 1.
   p_canvas.fillRect(p_rect, pal.brush(p_selectionnee ? QPalette::Highlight : QPalette::Base));
   // 2. The swatch spans (left + 1, top + 1) to (left + 13, bottom - 1), outline included.
   const QRect echantillon(p_rect.left() + 1, p_rect.top() + 1, 12, p_rect.height() - 2);
@@ -324,7 +322,6 @@ void TFormTrimoraProjectViewer::ListBoxMaterialDrawItem(QPainter& p_canvas, int3
   p_canvas.setPen(QPen(Qt::black, 0));
   p_canvas.setBrush(Qt::NoBrush);
   p_canvas.drawRect(echantillon.adjusted(0, 0, -1, -1));
-  // 3.
   p_canvas.setPen(pal.color(p_selectionnee ? QPalette::HighlightedText : QPalette::Text));
   const QListWidgetItem* item = ListBoxMaterial->item(p_ligne);
   p_canvas.drawText(QRect(p_rect.left() + 14, p_rect.top(), p_rect.width() - 14, p_rect.height()),
@@ -332,13 +329,12 @@ void TFormTrimoraProjectViewer::ListBoxMaterialDrawItem(QPainter& p_canvas, int3
 }
 
 void TFormTrimoraProjectViewer::TBXItemMaterialsClick() {
-  // 1.
   const bool avant = f_materiauxAffiches;
   f_materiauxAffiches = TBXItemMaterials->isChecked();
   TBXAlignmentPanelMaterials->setVisible(f_materiauxAffiches);
   if (f_visu) f_visu->Visionneuse3DSkeleton().SetFenetreSelectionAvecShift(f_materiauxAffiches);
   t_bateau* bateau = GetBateauCourant();
-  // 2.
+  // On showing: remember which sails were drawn, to restore on hiding.
   if (!avant) {
     f_voilesADessinerAvantMateriaux.clear();
     if (bateau)
@@ -348,7 +344,7 @@ void TFormTrimoraProjectViewer::TBXItemMaterialsClick() {
       }
   }
   if (f_materiauxAffiches) {
-    // 3.
+    // Picking in the 3D view needs the selection on; the panel goes below the rules panel.
     if (t_configRecord* c = configMateriaux(); c && !c->View3D.Selection3DActive) {
       c->View3D.Selection3DActive = true;
       if (f_visu) f_visu->AppliquerConfigView3D();
@@ -364,13 +360,12 @@ void TFormTrimoraProjectViewer::TBXItemMaterialsClick() {
     TBXAlignmentPanelMaterials->move(gauche, haut);
     TBXAlignmentPanelMaterials->raise();
   } else if (f_projet && bateau) {
-    // 4.
+    // On hiding: the sails drawn as before.
     for (int32_t i = 0; i < bateau->liste_voiles().Count(); ++i)
       if (t_VoileSk* v = bateau->liste_voiles().get_voileSk(i))
         v->f_aDessiner = size_t(i) < f_voilesADessinerAvantMateriaux.size() ? f_voilesADessinerAvantMateriaux[size_t(i)]
                                                                               : true;
   }
-  // 5.
   if (f_rafraichissementActif) RafraichirAffichage();
 }
 
@@ -388,12 +383,10 @@ void TFormTrimoraProjectViewer::AppliquerMateriauPanneau(const std::string& p_id
                                                          t_element3D*, int32_t, int32_t, bool p_rafraichir,
                                                          const std::string&) {
   if (!f_voileCourante || !TBXItemMaterials->isChecked()) return;
-  // 1.
   if (std::string groupe; groupeChoisi(*this, groupe)) {
     if (t_infoPanneau* info = chercherPanneauVoile(*f_voileCourante, p_identifiant)) info->f_GroupeTissu = groupe;
     AppliquerMateriauPatchesInternes();
   }
-  // 2.
   if (p_rafraichir) {
     f_voileCourante->invaliderRepresentation3dVSk(/*p_voileModified=*/false);
     RafraichirAffichage();
@@ -434,9 +427,7 @@ void TFormTrimoraProjectViewer::AppliquerMateriauPatchesInternes() {
 bool TFormTrimoraProjectViewer::EnregistrerCarteMateriaux(const std::string& p_fichier) {
   t_bateau* bateau = GetBateauCourant();
   if (!f_projet || !bateau) return false;
-  // 1.
   if (t_configRecord* c = configMateriaux()) c->Paths.LastOpenedFile = p_fichier;
-  // 2., 3.
   try {
     t_MaterialsMappingList carte;
     remplirCarte(*bateau, carte);
@@ -452,7 +443,6 @@ bool TFormTrimoraProjectViewer::EnregistrerCarteMateriaux(const std::string& p_f
 void TFormTrimoraProjectViewer::ChargerCarteMateriaux(const std::string& p_fichier) {
   std::error_code e;
   if (!std::filesystem::is_regular_file(p_fichier, e)) return;
-  // 1.
   if (t_configRecord* c = configMateriaux()) c->Paths.LastOpenedFile = p_fichier;
   t_bateau* bateau = GetBateauCourant();
   if (!f_projet || !bateau) return;
@@ -465,7 +455,7 @@ void TFormTrimoraProjectViewer::ChargerCarteMateriaux(const std::string& p_fichi
     ShowMessage(erreur.what());
     return;
   }
-  // 3., 4.
+  // Each mapping onto the panel of its sail, when the sail is there.
   for (int32_t i = 0; i < carte.Count(); ++i) {
     const t_MaterialMapping& m = *carte.get_MaterialMapping(i);
     t_VoileSk* voile = voileDeLaCarte(*bateau, m.f_nomVoile);
@@ -477,7 +467,6 @@ void TFormTrimoraProjectViewer::ChargerCarteMateriaux(const std::string& p_fichi
     }
     voile->invaliderRepresentation3dVSk(/*p_voileModified=*/false);
   }
-  // 5.
   RafraichirAffichage();
 }
 
@@ -511,7 +500,7 @@ void TFormTrimoraProjectViewer::TBXLinkSaveMaterialSelectionClick() {
 void TFormTrimoraProjectViewer::TBXItemEmailMaterialClick() {
   t_bateau* bateau = GetBateauCourant();
   if (!f_projet) return;
-  // 1.
+  // The mapping into a temporary file.
   BusyCursor sablier;
   const t_configRecord* c = configMateriaux();
   std::string chemin;
@@ -528,19 +517,17 @@ void TFormTrimoraProjectViewer::TBXItemEmailMaterialClick() {
     }
     ::close(fd);
   }
-  // 2.
   if (!ecrit) {
     if (!chemin.empty()) ::unlink(chemin.c_str());
     ShowMessage("retry");
     return;
   }
-  // 3.
   t_mailMateriaux mail;
   mail.destinataire = f_projet->f_emailConcepteur;
   mail.sujet = "Trimora viewer material mapping";
   mail.corps = "TRJ file:\r\n" + f_nomFichierProjet + "\r\n\r\nAdd your comments...";
   mail.pieceJointe = chemin;
-  // 4.
+  // By SMTP or through the desktop's mail program, as the settings say.
   if (c && c->EmailSettings.EmailSendingMode == 1) {
     // The password is the secret store's, read with the settings; it is never logged.
     const int32_t r = f_envoyerMailSMTP ? f_envoyerMailSMTP(mail, c->EmailSettings.SMTPPassword) : 1;
@@ -550,6 +537,5 @@ void TFormTrimoraProjectViewer::TBXItemEmailMaterialClick() {
     const int32_t r = f_envoyerMailClient ? f_envoyerMailClient(mail, texte) : 1;
     if (r != 0) ShowMessage("Error sending email (code:" + std::to_string(r) + ")" + "\r\n" + texte);
   }
-  // 5.
   ::unlink(chemin.c_str());
 }

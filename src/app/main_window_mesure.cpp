@@ -212,9 +212,8 @@ bool TFormTrimoraProjectViewer::clicLienMesure(QObject* p_objet) {
 // 3D measure
 
 void TFormTrimoraProjectViewer::SetModeMesure(int32_t p_mode) {
-  // 1.
   f_modeMesure = p_mode;
-  // 2., 3.
+  // Distance or angle: the links' style and the fields' captions.
   const bool angle = p_mode == 1;
   styleLien(*TBXLinkDistance, !angle);
   styleLien(*TBXLinkAngle, angle);
@@ -225,7 +224,6 @@ void TFormTrimoraProjectViewer::SetModeMesure(int32_t p_mode) {
   for (size_t n = 2; n < 4; ++n)
     for (QWidget* w : f_lignesMesure[n]) w->setVisible(angle);
   TBXAlignmentPanelShape->setVisible(angle);
-  // 4.
   PlacerPanneauxMesure();
 }
 
@@ -247,13 +245,11 @@ void TFormTrimoraProjectViewer::RemplirComboPoints(QComboBox* p_combo, bool p_re
 
 void TFormTrimoraProjectViewer::RemplirComboPointsInternes(int32_t p_n) {
   QComboBox& interne = *CBPointInterne[size_t(p_n)];
-  // 1.
+  // Keep the chosen inner point across the refill.
   const std::string texte = texteCombo(&interne);
-  // 2.
   TStringList noms;
   RemplirPointsInternes(GetBateauCourant(), texteCombo(CbPoint[size_t(p_n)]), noms);
   remplirCombo(interne, noms);
-  // 3.
   selectionnerTexte(interne, texte);
   AdjustComboDropDownWidth(interne);
 }
@@ -270,7 +266,7 @@ void TFormTrimoraProjectViewer::AfficherCoordonneesPoint(const std::string& p_no
 }
 
 void TFormTrimoraProjectViewer::CalculerMesure3D() {
-  // 1., 2.
+  // The four points, from the chosen elements and inner points.
   t_vect3 P[4];
   for (size_t n = 0; n < 4; ++n) {
     const std::string nom = texteCombo(CbPoint[n]);
@@ -278,7 +274,7 @@ void TFormTrimoraProjectViewer::CalculerMesure3D() {
     AfficherCoordonneesPoint(nom, P[n], Xp[n], Yp[n], Zp[n]);
   }
   auto rempli = [this](size_t n) { return !texteCombo(CbPoint[n]).empty(); };
-  // 3.
+  // The distance from the first point to the second.
   if (rempli(0) && rempli(1)) {
     const double ecarts[3] = {double(P[1][0]) - P[0][0], double(P[1][1]) - P[0][1], double(P[1][2]) - P[0][2]};
     DistP1P2->setText(QString::fromStdString(
@@ -289,7 +285,7 @@ void TFormTrimoraProjectViewer::CalculerMesure3D() {
   } else {
     for (QLabel* l : {DistP1P2, dX, dY, dZ}) l->clear();
   }
-  // 4.
+  // The angle between the two lines, once all four points are chosen.
   if (rempli(0) && rempli(1) && rempli(2) && rempli(3)) {
     const t_anglesMesure a = CalculerAnglesMesure(P[0], P[1], P[2], P[3]);
     LabelAngle->setText(QString::fromStdString(TexteAngleMesure(a.angle3D)));
@@ -303,17 +299,16 @@ void TFormTrimoraProjectViewer::CalculerMesure3D() {
 
 void TFormTrimoraProjectViewer::AfficherPointsMesure() {
   if (!f_visu) return;
-  // 1., 2.
   f_visu->InitMesure(0);
   auto rempli = [this](size_t n) { return !texteCombo(CbPoint[n]).empty(); };
   if (!rempli(0) && !rempli(1)) return;
-  // 3., 4.
+  // The points chosen; the second line only in angle mode.
   for (size_t n = 0; n < 4; ++n) {
     if (!rempli(n) || (n >= 2 && f_modeMesure != 1)) continue;
     const t_vect3 p = GetPositionPointMesure(texteCombo(CbPoint[n]), texteCombo(CBPointInterne[n]));
     (n < 2 ? f_visu->f_pointsMesure1 : f_visu->f_pointsMesure2)->ajouter(p);
   }
-  // 5.
+  // One rebuild, and the timer that hides the points again.
   f_visu->ReconstruireScene();
   TimerDisplayMesure->stop();
   TimerDisplayMesure->start();
@@ -334,11 +329,10 @@ void TFormTrimoraProjectViewer::TimerDisplayMesureTimer() {
 void TFormTrimoraProjectViewer::CbPointChange(int32_t p_n) {
   QComboBox& combo = *CbPoint[size_t(p_n)];
   const std::string texte = texteCombo(&combo);
-  // 1.
+  // The first point's former element, to follow on the third.
   const std::string precedent = p_n == 0 ? CbPoint[0]->toolTip().toStdString() : std::string();
-  // 2.
   RemplirComboPointsInternes(p_n);
-  // 3.
+  // The other empty points take the same element.
   for (int32_t k = 0; k < 4; ++k) {
     if (k == p_n || !texteCombo(CbPoint[size_t(k)]).empty()) continue;
     selectionnerTexte(*CbPoint[size_t(k)], texte);
@@ -349,30 +343,28 @@ void TFormTrimoraProjectViewer::CbPointChange(int32_t p_n) {
     selectionnerTexte(*CbPoint[2], texte);
     RemplirComboPointsInternes(2);
   }
-  // 5.
   CalculerMesure3D();
   if (!texte.empty()) AfficherPointsMesure();
-  // 6.
+  // The tooltip remembers the choice for the next change.
   combo.setToolTip(QString::fromStdString(texte));
 }
 
 void TFormTrimoraProjectViewer::CBPointInterneChange(int32_t p_n) {
   QComboBox& interne = *CBPointInterne[size_t(p_n)];
   const std::string texte = texteCombo(&interne);
-  // 1.
+  // The third inner point follows the first while both are on the same element.
   if (p_n == 0 && texteCombo(CBPointInterne[2]) == CBPointInterne[0]->toolTip().toStdString() &&
       texteCombo(CbPoint[2]) == texteCombo(CbPoint[0])) {
     selectionnerTexte(*CBPointInterne[2], texte);
     CBPointInterne[2]->setToolTip(QString::fromStdString(texte));
   }
-  // 2.
   CalculerMesure3D();
   AfficherPointsMesure();
   interne.setToolTip(QString::fromStdString(texte));
 }
 
 void TFormTrimoraProjectViewer::RafraichirListesPointsMesure(bool) {
-  // 1.
+  // Keep the chosen elements across the refill.
   std::string textes[4];
   for (size_t n = 0; n < 4; ++n) textes[n] = texteCombo(CbPoint[n]);
   RemplirComboPoints(CbPoint[0], false);
@@ -387,20 +379,18 @@ void TFormTrimoraProjectViewer::RafraichirListesPointsMesure(bool) {
       CbPoint[n]->setCurrentIndex(-1);
       CbPointChange(int32_t(n));
     }
-  // 3.
   for (QComboBox* interne : CBPointInterne)
     if (interne->currentIndex() < 0) interne->setCurrentIndex(-1);
-  // 4.
+  // The figures of the former points go.
   for (QLabel* l : {DistP1P2, dX, dY, dZ, LabelAngle, aX, aY, aZ}) l->clear();
   CalculerMesure3D();
 }
 
 void TFormTrimoraProjectViewer::TBXItemMesure3DClick() {
-  // 1.
   TBXAlignmentPanelMesure->setVisible(TBXItemMesure3D->isChecked());
   PlacerPanneauxMesure();
   TBXAlignmentPanelMesure->raise();
-  // 2.
+  // The lists are filled at the first show.
   if (!TBXItemMesure3D->isChecked()) return;
   for (size_t n = 0; n < 4; ++n)
     if (CbPoint[n]->count() == 0) RemplirComboPoints(CbPoint[n], true);
@@ -416,17 +406,15 @@ void TFormTrimoraProjectViewer::TBXItemMesure3DClick() {
 
 void TFormTrimoraProjectViewer::TBXItemMesure2DClick() {
   const bool actif = TBXItemMesure2D->isChecked();
-  // 1.
   PlacerPanneauxMesure();
-  // 2.
   TBXAlignmentPanelViews->setVisible(actif);
   TBXAlignmentPanelViews->raise();
   if (f_visu) {
     TVisionneuse3D& v = f_visu->Visionneuse3DSkeleton();
-    // 3.
+    // Picking on a fixed view: no rotation while measuring.
     v.SetRotationAllowed(!actif);
     f_mesure2DVue = actif;
-    // 4.
+    // Measuring on a projection: orthographic while it lasts, the former mode restored after.
     if (actif) {
       f_modeProjectionAvantMesure2D = v.ModeProjection();
       f_visu->TBXItemOrthographic->setChecked(true);
@@ -437,12 +425,11 @@ void TFormTrimoraProjectViewer::TBXItemMesure2DClick() {
       f_visu->TBXItemOrthographic->setChecked(f_modeProjectionAvantMesure2D == MPOrtho);
       v.SetModeProjection(t_modeProjection(f_modeProjectionAvantMesure2D));
     }
-    // 5.
     f_visu->InitMesure(0);
     f_nbPointsMesure2D = 0;
     f_visu->ReconstruireScene();
   }
-  // 6.
+  // The 2D and 3D measures exclude each other.
   if (actif && TBXItemMesure3D->isChecked()) {
     TBXItemMesure3D->setChecked(false);
     TBXItemMesure3DClick();
@@ -457,22 +444,21 @@ void TFormTrimoraProjectViewer::OnMouseUpMesure2D(TOpenGLControl*, TMouseButton 
                                                   int32_t) {
   if (!f_visu) return;
   if (mesure2DActive() && p_bouton == mbLeft) {
-    // 1.
+    // The ray under the click.
     const t_vect3 O = f_visu->f_rayonClic[0], D = f_visu->f_rayonClic[1];
     t_polygone_3d& points = *f_visu->f_pointsMesure1;
-    // 2.
+    // A third click starts a new measure.
     if (f_nbPointsMesure2D > 1) {
       f_visu->InitMesure(0);
       f_nbPointsMesure2D = 0;
     }
     if (f_nbPointsMesure2D == 0) {
-      // 3.
       f_visu->InitMesure(0);
       points.ajouter(O);
       f_nbPointsMesure2D = 1;
       f_visu->ReconstruireScene();
     } else {
-      // 4.
+      // The second point: the distance projected on the view, then the points drawn.
       t_vect3 premier = points.get_element(0);
       DistanceProjetee2D(premier, O, D);
       points.vider();
@@ -488,7 +474,7 @@ void TFormTrimoraProjectViewer::OnMouseUpMesure2D(TOpenGLControl*, TMouseButton 
       TBXItemMesure2D->setToolTip(QString::fromStdString("Measure 2D distances\r\nLast measured distance: " + L));
     }
   }
-  // 5.
+  // The keys go back to the view.
   if (QWidget* w = focusWidget()) w->clearFocus();
 }
 

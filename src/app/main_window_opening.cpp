@@ -378,7 +378,7 @@ void TFormTrimoraProjectViewer::AppliquerReglages() {
 
 void TFormTrimoraProjectViewer::appliquerOptionsProjet() {
   const t_TrimoraViewerProject& p = *f_projet;
-  // 3.10.3
+  // The project decides whether the measurement rules, tools and report are offered.
   if (f_visu) {
     f_visu->TBXItemMRules->setVisible(p.f_afficherReglesMesure);
     if (p.f_afficherReglesMesure) {
@@ -388,7 +388,6 @@ void TFormTrimoraProjectViewer::appliquerOptionsProjet() {
       f_visu->MajVisibilitePanneauMRules();
     }
   }
-  // 3.10.4
   for (QAction* a : {TBXItemMesure3D, TBXItemMesure2D}) {
     a->setVisible(p.f_afficherOutilsMesure);
     if (!p.f_afficherOutilsMesure && a->isChecked()) {
@@ -399,23 +398,21 @@ void TFormTrimoraProjectViewer::appliquerOptionsProjet() {
         TBXItemMesure2DClick();
     }
   }
-  // 3.10.5
   TBXSubmenuItemFabricSheet->menuAction()->setVisible(p.f_afficherRapport);
   TBXSubmenuItemFabricSheet->menuAction()->setEnabled(p.f_afficherRapport);
   for (QAction* a : {TBXItemOpenTqv, TBXItemSaveTqv}) {
     a->setVisible(p.f_afficherRapport);
     a->setEnabled(p.f_afficherRapport);
   }
-  // 3.10.6
+  // The project's background colours become the view's.
   if (t_configRecord* c = configOuverture()) {
     c->View3D.BackGroundColor = TColor(p.f_couleurFond);
     c->View3D.BackGroundShadingOff = p.f_fondSansDegrade;
     c->View3D.BackGroundColorShadingOff = TColor(p.f_couleurFondSansDegrade);
   }
   if (f_visu) f_visu->AppliquerConfigView3D();
-  // 3.10.7, 3.10.8
   appliquerLogoEtFond();
-  // 3.10.9
+  // The designer's view options, when the project stores them and says to apply them.
   // The file holds option bytes 0 to 100 only: whether the stored configuration applies is
   // the project's own apply flag, not a byte 101.
   if (f_visu && p.GetOption(kOptionConfigStockee) != 0 && p.f_appliquerConfigVisu) {
@@ -425,7 +422,6 @@ void TFormTrimoraProjectViewer::appliquerOptionsProjet() {
       designer.configFlags[size_t(i)] = p.GetOption(i) != 0;
     f_visu->SetConfigVisu(designer);
   }
-  // 3.10.10
   SetMateriauxActifs(p.f_selectionMateriauxActive, p.f_memeMateriauPanneauxPatchs);
 }
 
@@ -586,14 +582,13 @@ void TFormTrimoraProjectViewer::EcrireFichierFtl(const std::string& p_fichier) c
 }
 
 void TFormTrimoraProjectViewer::TimerFileLoadingTimer() {
-  // 1.
   TimerFileLoading->stop();
   std::string fichier;
   if (f_arguments.empty()) {
-    // 2.
+    // No argument: the file the previous run left to load.
     fichier = LireFichierFtl();
   } else {
-    // 3.
+    // An argument: a project or an order file that exists.
     fichier = f_arguments.front();
     if (!fichierExiste(fichier)) fichier.clear();
     const std::string e = extensionMinuscule(fichier);
@@ -602,14 +597,12 @@ void TFormTrimoraProjectViewer::TimerFileLoadingTimer() {
   if (fichier.empty()) return;
   const std::string e = extensionMinuscule(fichier);
   if (estProjet(e)) {
-    // 4.
     try {
       OuvrirProjet(fichier, nullptr, /*p_demanderTqv=*/true, /*p_memoriserFichier=*/true);
     } catch (const std::exception&) {
       MessageSimple("Error", "Error during file loading");
     }
   } else {
-    // 5.
     ImporterDonneesCommande(fichier);
   }
 }

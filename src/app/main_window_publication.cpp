@@ -151,9 +151,8 @@ void TFormTrimoraProjectViewer::TBXItemSaveOnlineClick() { PublierProjet(); }
 
 void TFormTrimoraProjectViewer::PublierProjet() {
   if (!f_projet || !VerifierAvantPublication()) return;
-  // 1.
   if (!VerifierURLServeur()) return;
-  // 2.
+  // The order as the boat's sheet holds it, and the user's key.
   brevixws::t_commande commande;
   std::string cleUser;
   t_bateau* bateau = nullptr;
@@ -169,7 +168,7 @@ void TFormTrimoraProjectViewer::PublierProjet() {
     cleUser = LireCleBrevix();
     bateau = GetBateauCourant();
   }
-  // 3.
+  // No order without its reference: the sheet opens to type it.
   if (commande.CommandeRef.empty()) {
     ShowMessage("An order ref is required.");
     if (f_ouvrirSaisieCotes) {
@@ -179,7 +178,7 @@ void TFormTrimoraProjectViewer::PublierProjet() {
     }
     return;
   }
-  // 4.
+  // The presentation properties, confirmed by the user.
   auto* presentation = dynamic_cast<TFormPresentationProperties*>(FormPresentationProperties());
   if (!presentation) return;
   PreparerProprietesPresentation(bateau, *f_projet);
@@ -189,7 +188,6 @@ void TFormTrimoraProjectViewer::PublierProjet() {
   else
     presentation->exec();
   if (!presentation->f_sortieOk) return;
-  // 5.
   bool publie = false;
   try {
     BusyCursor attente;
@@ -218,7 +216,7 @@ void TFormTrimoraProjectViewer::PreparerProprietesPresentation(t_bateau* p_batea
   auto* presentation = dynamic_cast<TFormPresentationProperties*>(FormPresentationProperties());
   if (!presentation) return;
   t_configRecord* c = configPublication();
-  // 1.
+  // Offer to fill in the personal information first.
   if (c && c->PersonalInformation.AgentName.empty() && c->PersonalInformation.AgentEmail.empty() &&
       MessageDlg("Your personal information is not defined in the setup.\rDo you want to define it now?",
                  mtConfirmation, mbYesNo) == mrYes) {
@@ -230,7 +228,6 @@ void TFormTrimoraProjectViewer::PreparerProprietesPresentation(t_bateau* p_batea
       setup->ShowModal();
     }
   }
-  // 2.
   if (presentation->isVisible()) presentation->close();
   presentation->SetInputMode(true);
   std::vector<t_VoileSk*> voiles;
@@ -239,14 +236,14 @@ void TFormTrimoraProjectViewer::PreparerProprietesPresentation(t_bateau* p_batea
       voiles.push_back(p_bateau->liste_voiles().get_voileSk(i));
   presentation->InitMaterials(voiles);
   presentation->FillInterfaceFromTrmProjet(p_projet, p_bateau);
-  // 3.
+  // An empty author or designer e-mail takes the user's.
   if (c) {
     if (sansBlancsPublication(presentation->EditAuthor->text().toStdString()).empty())
       presentation->EditAuthor->setText(QString::fromStdString("Viewer: " + c->PersonalInformation.AgentName));
     if (sansBlancsPublication(presentation->EditDesignerEmail->text().toStdString()).empty())
       presentation->EditDesignerEmail->setText(QString::fromStdString(c->PersonalInformation.AgentEmail));
   }
-  // 4., 5.
+  // The library's own logo and background are fixed; otherwise the user chooses.
   auto verrouiller = [&](bool p_choixLibre, QCheckBox* p_case, QPushButton* p_bouton, const std::string& p_nomImage,
                          const t_Bitmap32& p_image, bool p_logo) {
     if (p_choixLibre) {
@@ -276,24 +273,23 @@ void TFormTrimoraProjectViewer::PreparerProprietesPresentation(t_bateau* p_batea
 }
 
 void TFormTrimoraProjectViewer::EnregistrerPresentationProjet(t_TrimoraViewerProject& pv_projet) {
-  // 1.
+  // The display options the publication always sets.
   pv_projet.f_afficherReglesMesure = true;
   pv_projet.f_afficherOutilsMesure = true;
   pv_projet.f_afficherRapport = false;
   pv_projet.f_autoriserEditionGreement = false;
-  // 2.
+  // The background of the settings.
   if (const t_configRecord* c = configPublication()) {
     pv_projet.f_couleurFond = int32_t(c->View3D.BackGroundColor);
     pv_projet.f_fondSansDegrade = c->View3D.BackGroundShadingOff;
     pv_projet.f_couleurFondSansDegrade = int32_t(c->View3D.BackGroundColorShadingOff);
   }
   if (!f_visu) return;
-  // 3.
+  // The view's options and its point of view.
   const t_configVisu config = f_visu->GetConfigVisu();
   for (int32_t i = 0; i < kNbOptionsAffichagePublication && size_t(i) < config.configFlags.size(); ++i)
     pv_projet.SetOption(i, config.configFlags[size_t(i)] ? 1 : 0);
   pv_projet.SetOption(kOptionConfigPublication, 1);
-  // 4.
   pv_projet.f_pointDeVue = f_visu->Visionneuse3DSkeleton().GetViewPoint();
   pv_projet.f_pointDeVueEnregistre = true;
 }
@@ -306,7 +302,7 @@ int32_t TFormTrimoraProjectViewer::GetIndicePriseCotesVoile(int32_t p_indiceVoil
 // Production-details values
 
 void TFormTrimoraProjectViewer::EcrireFluxTQV(TStream& p_flux, const t_chaine8& p_version) {
-  // 1.
+  // The header: the one read with the project, or a new one.
   const std::string titre = TrimoraSoftware ? TrimoraSoftware->f_softwareTitle : std::string();
   const t_ReelTypeEnum reel = reelPublication(p_version.Text());
   std::unique_ptr<t_TQVFileDescriptor> entete;
@@ -318,7 +314,7 @@ void TFormTrimoraProjectViewer::EcrireFluxTQV(TStream& p_flux, const t_chaine8& 
   } else {
     entete = std::make_unique<t_TQVFileDescriptor>(p_version, /*p_compressedAndCrypted=*/true, Now(), titre, reel);
   }
-  // 2.
+  // Then the sails.
   t_TQVStreamWriter ecrivain(&p_flux, *entete);
   const t_bateau* bateau = f_visu && f_visu->GetBateau() ? f_visu->GetBateau() : GetBateauCourant();
   if (bateau)
@@ -331,7 +327,7 @@ void TFormTrimoraProjectViewer::EcrireFluxTQV(TStream& p_flux, const t_chaine8& 
 }
 
 void TFormTrimoraProjectViewer::TBXItemSaveTqvClick() {
-  // 1.
+  // The file, in the project's folder under the project's name.
   const std::string filtre = t_TQVStreamPrivate::GetTQVFilterList(/*p_SaveTqvBinaryOldVersionsAllowed=*/false);
   std::string depart = dossierInitial(".tqv");
   if (!f_nomFichierProjet.empty())
@@ -339,13 +335,11 @@ void TFormTrimoraProjectViewer::TBXItemSaveTqvClick() {
   std::string fichier = f_choisirFichierEnregistrement
                             ? f_choisirFichierEnregistrement(kTitreEnregistrerTqv, depart, filtre, "tqv")
                             : choisirFichierPublicationQt(this, kTitreEnregistrerTqv, depart, filtre, "tqv");
-  // 2.
   if (fichier.empty()) return;
   if (extensionPublication(fichier) != ".tqv") fichier += ".tqv";
-  // 3.
   const t_chaine8 version =
       t_TQVStreamPrivate::GetTQVVersionFromFilter(/*p_filterIndex=*/1, /*p_SaveTqvBinaryOldVersionsAllowed=*/false);
-  // 4., 5.
+  // Written whole, then to the file.
   try {
     TMemoryStream flux;
     EcrireFluxTQV(flux, version);

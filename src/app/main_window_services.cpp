@@ -72,19 +72,16 @@ bool hint3DActif() {
 
 void TFormTrimoraProjectViewer::TBXItemAboutClick() {
   TFormTrmViewerAPropos apropos(this);
-  // 1.
   apropos.SetModeAgent(f_modeAgent);
-  // 2.
   std::string texte = "Version: " + dateChiffres(kVersionViewer) + "\r\n" +
                       "File version: " + DateTexteToJJMMAAAA(kVersionFichierAPropos, false);
-  // 3.
+  // In agent mode, the version to install and the library.
   if (f_modeAgent) {
     // The newest version is a yyyymmdd number (it is compared with the viewer's own).
     texte += "\r\nInstall version: " + DateTexteToJJMMAAAA(f_nouvelleVersion, true);
     texte += "\r\nLibrary: " + (f_listeSailSpec ? f_listeSailSpec->f_LibraryName : std::string());
   }
   apropos.LabelVersion->setText(QString::fromStdString(texte));
-  // 4.
   if (f_afficherModal)
     f_afficherModal(apropos);
   else
@@ -125,7 +122,7 @@ std::string TFormTrimoraProjectViewer::UpdaterInstalle() const {
 void TFormTrimoraProjectViewer::TBXItemNewVersionAvailableClick() {
   namespace fs = std::filesystem;
   std::error_code ec;
-  // 1.
+  // No update data left from an earlier run.
   fs::remove(fs::path(DossierProgramme()) / kFichierDonneesMiseAJour, ec);
   // 2-3. The package manager updates the viewer when no updater came with it.
   const std::string updater = UpdaterInstalle();
@@ -133,7 +130,7 @@ void TFormTrimoraProjectViewer::TBXItemNewVersionAvailableClick() {
     AfficherPageOnline(true);
     return;
   }
-  // 4.
+  // The data the updater reads, in the user's documents.
   const std::string dossier = DossierSpecial(CSIDL_PERSONAL) + "/KwoUpdate/";
   fs::create_directories(dossier, ec);
   const fs::path programme = fs::path(QCoreApplication::applicationFilePath().toStdString());
@@ -318,7 +315,7 @@ bool TFormTrimoraProjectViewer::VerifierURLServeur() {
     const t_configRecord* c = configServices();
     return c ? c->BrevixConnection.ServerURL : std::string();
   };
-  // 1.
+  // Offer to set the server's address first.
   if (!EstURLValide(adresse()) &&
       MessageDlg("Your server URL is not defined in the setup or is not valid.\rDo you want to define it now?",
                  mtConfirmation, mbYesNo) == mrYes) {
@@ -327,7 +324,6 @@ bool TFormTrimoraProjectViewer::VerifierURLServeur() {
     else
       OuvrirReglagesConnexion();
   }
-  // 2.
   const bool valide = EstURLValide(adresse());
   if (!valide) ShowMessage("Error: your server URL is not valid.");
   return valide;

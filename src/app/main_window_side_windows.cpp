@@ -83,26 +83,24 @@ int32_t TFormTrimoraProjectViewer::hauteurLaterale() const {
 }
 
 void TFormTrimoraProjectViewer::AfficherFenetreLaterale(int32_t p_type) {
-  // 1.
+  // One side window at a time.
   AfficherStructure(false);
   for (QWidget* w : {FormSailChart(), FormTrmViewerAssociatedInformationPanel()})
     if (w) w->hide();
-  // 2.
   auto* chart = p_type == kTypeDiagramme ? dynamic_cast<TFormSailChart*>(GetFormSailChart()) : nullptr;
   auto* information = p_type == kTypeDiagramme ? nullptr
                                                 : dynamic_cast<TFormTrmViewerAssociatedInformationPanel*>(
                                                       FormTrmViewerAssociatedInformationPanel());
   QWidget* fenetre = chart ? static_cast<QWidget*>(chart) : information;
   if (!fenetre) return;
-  // 3.
+  // The width the user gave it, else a third of the window.
   bool& fixee = chart ? f_largeurDiagrammeFixee : f_largeurInfoFixee;
   const int32_t largeur = fixee ? fenetre->width() : int32_t(std::nearbyint(width() / 3.0));
   fixee = true;
-  // 4.
   if (fenetre->parentWidget() != this) fenetre->setParent(this, Qt::Widget);
   const int32_t hauteurOptions = hauteurPanneauOptions();
   fenetre->resize(largeur, hauteurLaterale());
-  // 5.
+  // Filled from the chosen loaded project.
   const int32_t indice = f_indiceProjetCharge;
   if (chart) {
     chart->SetModeLectureSeule();
@@ -126,7 +124,7 @@ void TFormTrimoraProjectViewer::AfficherFenetreLaterale(int32_t p_type) {
       information->SetPageActive(kPageTexte);
     }
   }
-  // 6.
+  // At the right edge, below the options panel.
   const int32_t haut = hauteurOptions + PanelContent->y() + 2;
   fenetre->move(width() - largeur, haut);
   fenetre->show();

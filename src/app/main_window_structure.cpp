@@ -206,13 +206,12 @@ void TFormTrimoraProjectViewer::MajElementStructure() { TBXItemUpdateElemClick()
 void TFormTrimoraProjectViewer::AfficherStructure(bool p_afficher) {
   QWidget* p = TBXAlignmentPanelStructure;
   if (!p_afficher) {
-    // 2.
     p->hide();
     PanelStructureResize->hide();
     TBXItemRigStructure->setChecked(false);
     return;
   }
-  // 1.
+  // The other side panels make room.
   for (QWidget* w : {FormSailChart(), FormTrmViewerAssociatedInformationPanel()})
     if (w) w->hide();
   const int32_t largeur = p->width();
@@ -245,24 +244,21 @@ void TFormTrimoraProjectViewer::RemplirArbreStructure() {
   if (!f_projet || !bateau || !bateau->Rig() || TBXAlignmentPanelStructure->isHidden()) return;
   const bool rafraichir = f_rafraichissementActif;
   f_rafraichissementActif = false;
-  // 1.
+  // The selection and the expanded branches survive the rebuild.
   t_element3D* selection = elementDuNoeud(TreeViewRig->currentItem());
   if (selection) f_elementSelectionne = selection;
-  // 2.
   f_elementsDeveloppes.clear();
   pourChaqueNoeud(*TreeViewRig, [this](QTreeWidgetItem* n) {
     if (n->isExpanded()) f_elementsDeveloppes.push_back(elementDuNoeud(n));
     return false;
   });
   TreeViewRig->clear();
-  // 3.
   AjouterNoeudStructure(bateau->Rig(), nullptr);
   if (QTreeWidgetItem* racine = TreeViewRig->topLevelItem(0)) {
     racine->setText(0, QString::fromStdString(bateau->Rig()->f_identificateur));
     racine->setExpanded(true);
     developperTout(racine);
   }
-  // 4.
   if (selection) {
     SelectionnerElementStructure(selection);
     if (TreeViewRig->currentItem()) TreeViewRig->scrollToItem(TreeViewRig->currentItem());
@@ -273,13 +269,13 @@ void TFormTrimoraProjectViewer::RemplirArbreStructure() {
 }
 
 bool TFormTrimoraProjectViewer::AjouterNoeudStructure(t_element3D* p_element, QTreeWidgetItem* p_parent) {
-  // 1.
+  // Only drawn groups, mast frames, anchorages and masts are listed.
   if (!p_element || !p_element->f_aDessiner) return false;
   auto* groupe = dynamic_cast<t_elt3d_complexe*>(p_element);
   if (!groupe && !dynamic_cast<t_repere_mat*>(p_element) && !dynamic_cast<t_Ancrage*>(p_element) &&
       !dynamic_cast<t_Mat*>(p_element))
     return false;
-  // 2.
+  // A group's name stands in brackets.
   const std::string texte = groupe ? "[" + p_element->f_identificateur + "]" : p_element->f_identificateur;
   auto* noeud = p_parent ? new QTreeWidgetItem(p_parent) : new QTreeWidgetItem(TreeViewRig);
   noeud->setText(0, QString::fromStdString(texte));
@@ -287,12 +283,12 @@ bool TFormTrimoraProjectViewer::AjouterNoeudStructure(t_element3D* p_element, QT
   const int32_t image = ImageNoeudStructure(*p_element, p_parent == nullptr);
   noeud->setData(0, kRoleImage, image);
   noeud->setIcon(0, TFormVisuSkeleton::IconeListeRig(image));
-  // 3.
+  // A locked group shows no children.
   bool enfantDeveloppe = false;
   if (groupe && !groupe->f_locked)
     for (int32_t i = 0; i < groupe->NbEnfants(); ++i)
       enfantDeveloppe = AjouterNoeudStructure(groupe->Enfant(i), noeud) || enfantDeveloppe;
-  // 4.
+  // A branch stays expanded when it was, or when a child of it is.
   const bool developpe = enfantDeveloppe || std::find(f_elementsDeveloppes.begin(), f_elementsDeveloppes.end(),
                                                       p_element) != f_elementsDeveloppes.end();
   if (developpe) noeud->setExpanded(true);
@@ -323,7 +319,6 @@ void TFormTrimoraProjectViewer::SelectionnerElementStructure(t_element3D* p_elem
 void TFormTrimoraProjectViewer::TreeViewRigClick() {
   QTreeWidgetItem* noeud = TreeViewRig->currentItem();
   if (!noeud) return;
-  // 1.
   t_element3D* e = elementDuNoeud(noeud);
   f_elementSelectionne = e;
   auto afficher = [this](const t_vect3& p_position, const t_vect3& p_angles) {
@@ -337,18 +332,17 @@ void TFormTrimoraProjectViewer::TreeViewRigClick() {
     EditAngleZ->setText(QString::fromStdString(texteAngle(p_angles[2])));
   };
   bool affiche = false;
-  // 2.
+  // An element placed by its own parameters.
   if (e)
     if (const t_pElt* p = std::as_const(*e).GetPElt()) {
       afficher(p->posi, p->angles);
       affiche = true;
     }
-  // 3.
+  // A frame, by its translation and rotation.
   if (const auto* r = dynamic_cast<const t_repere_cplx*>(e)) {
     afficher(r->f_translation, r->f_rotation);
     affiche = true;
   }
-  // 4.
   if (!affiche) {
     for (QLineEdit* ed : {EditPosX, EditPosY, EditPosZ, EditAngleX, EditAngleY, EditAngleZ}) ed->clear();
     LabelUnitPosition->clear();
@@ -369,7 +363,6 @@ void TFormTrimoraProjectViewer::TBXItemUpdateElemClick() {
                  lireAngle(EditAngleZ, pv_angles[2])};
   };
   bool applique = false;
-  // 1.
   if (t_pElt* p = e->GetPElt()) {
     lire(p->posi, p->angles);
     if (auto* rig = dynamic_cast<t_ElementRig*>(e)) {
@@ -379,13 +372,11 @@ void TFormTrimoraProjectViewer::TBXItemUpdateElemClick() {
     e->ReInitFromParams(true);
     applique = true;
   }
-  // 2.
   if (auto* r = dynamic_cast<t_repere_cplx*>(e)) {
     lire(r->f_translation, r->f_rotation);
     r->ReInitFromParams(true);
     applique = true;
   }
-  // 3.
   if (!applique) return;
   rigModifie();
   TreeViewRig->setFocus();

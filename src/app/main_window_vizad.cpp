@@ -136,9 +136,9 @@ bool TFormTrimoraProjectViewer::choisirCouleur(TColor& pv_couleur) {
 }
 
 void TFormTrimoraProjectViewer::TBXSubmenuItemProjectSelectedPopup() {
-  // 1.
+  // Refilled at each opening.
   viderMenu(*TBXSubmenuItemProjectSelected, nullptr);
-  // 2.
+  // A submenu per rig group of a loaded project; none in agent mode.
   t_bateau* bateau = GetBateauCourant();
   if (!f_projet || f_modeAgent || !bateau) return;
   const std::vector<t_element3D*> groupes = groupesRig(*bateau);
@@ -152,7 +152,7 @@ void TFormTrimoraProjectViewer::TBXSubmenuItemProjectSelectedPopup() {
     entree->setCheckable(true);
     entree->setChecked(int32_t(g) + decalage == f_indiceProjetCharge);
     TBXSubmenuItemProjectSelected->addMenu(sous);
-    // 3.
+    // Choosing a project makes it the one shown.
     connect(entree, &QAction::triggered, this, [this, entree, ident, indice = int32_t(g) + decalage] {
       f_indiceProjetCharge = indice;
       for (QAction* a : TBXSubmenuItemProjectSelected->actions())
@@ -233,11 +233,10 @@ void TFormTrimoraProjectViewer::rigModifie() {
 }
 
 void TFormTrimoraProjectViewer::TBXSubmenuItemSailSelectedPopup() {
-  // 1.
   viderMenu(*TBXSubmenuItemSailSelected, TBXItemEditCurrentSail);
   if (!TBXSubmenuItemSailSelected->findChild<QObject*>(t_clicEntreeSousMenu::kNom, Qt::FindDirectChildrenOnly))
     new t_clicEntreeSousMenu(TBXSubmenuItemSailSelected);
-  // 2.
+  // A submenu per sail of the boat.
   t_bateau* bateau = GetBateauCourant();
   if (!bateau) return;
   for (int32_t i = 0; i < bateau->liste_voiles().Count(); ++i) {
@@ -309,7 +308,6 @@ void TFormTrimoraProjectViewer::TBXSubmenuItemSailSelectedPopup() {
 }
 
 void TFormTrimoraProjectViewer::TBXSubmenuItemRigConfigPopup() {
-  // 1.
   viderMenu(*TBXSubmenuItemRigConfig, nullptr);
   t_bateau* bateau = GetBateauCourant();
   if (bateau && bateau->Rig()) {
@@ -324,7 +322,7 @@ void TFormTrimoraProjectViewer::TBXSubmenuItemRigConfigPopup() {
         a->setCheckable(true);
         a->setChecked(EstConfigurationRigActive(*bateau, *config));
       }
-      // 2.
+      // Choosing a configurator applies it to the rig.
       const std::string nom = e->f_identificateur;
       connect(a, &QAction::triggered, this, [this, nom] {
         t_bateau* b = GetBateauCourant();

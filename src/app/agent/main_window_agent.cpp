@@ -326,10 +326,10 @@ void TFormTrimoraProjectViewer::ValiderPriseCotes(TFormGeometry* p_formBateau, T
   if (!agentActif(f_modeAgent)) return;
   auto* fb = dynamic_cast<TFormGeometryBoatKwo*>(p_formBateau);
   if (!fb || !p_formVoile || !p_PC || !fb->GetBoatKwoGeometry()) return;
-  // 1.
+  // The form's values into the sheet, no sail current meanwhile.
   SetVoileCourante(nullptr, false);
   p_formVoile->FillGeometryWithInterface();
-  // 2.
+  // The other sails are recalculated for a new boat sheet, or when the boat measurements changed.
   bool recalculer = p_newPCBateau;
   if (!p_newPCBateau) {
     const int32_t nbFiches = f_projet ? f_projet->f_listePriseCotes->Count() : 0;
@@ -345,26 +345,22 @@ void TFormTrimoraProjectViewer::ValiderPriseCotes(TFormGeometry* p_formBateau, T
   }
   fb->FillGeometryWithInterface();
   t_PriseCotesOD* PCBateau = fb->Geometry();
-  // 3.
   if (!f_projet) {
     f_projet = std::make_unique<t_TrimoraViewerProject>();
     AppliquerSailSpecsAuProjet(*f_projet);
   }
-  // 4.
   f_projet->SetPriseCotesRefs(PCBateau, p_PC);
-  // 5.
   if (f_projet->f_bateaux->Count() == 0) f_projet->f_bateaux->ajouter(std::make_unique<t_bateau>());
   t_bateau& bateau = *f_projet->f_bateaux->get_bateau(0);
-  // 6.
   t_repere_cplx& repere = repereBateau(bateau);
-  // 7.
+  // The sheets of each sail kind, the new one included.
   t_PriseCotesOD* ge = f_projet->GetPriseCotesGenois();
   if (!ge && dynamic_cast<t_GeKwoOD*>(p_PC)) ge = p_PC;
   t_PriseCotesOD* gv = f_projet->GetPriseCotesGv();
   if (!gv && dynamic_cast<t_GvKwoOD*>(p_PC)) gv = p_PC;
   t_PriseCotesOD* gaff = f_projet->GetPriseCotesGaff();
   if (!gaff && dynamic_cast<t_GaffGenOD*>(p_PC)) gaff = p_PC;
-  // 8.
+  // The boat and its rig from the sheets, with the hull's front and back faces.
   std::unique_ptr<t_polygone_3d> avant, arriere;
   ConstruireScenePriseCotesBateau(bateau, repere, PCBateau, ge, dynamic_cast<t_GvKwoOD*>(gv),
                                   dynamic_cast<t_GaffGenOD*>(gaff), avant, arriere);
@@ -372,7 +368,7 @@ void TFormTrimoraProjectViewer::ValiderPriseCotes(TFormGeometry* p_formBateau, T
   bateau.Rig()->Recalculer3D();
   bateau.SetrecalculerAvantDessin(true);
   RemplirArbreStructure();
-  // 9. to 11.
+  // The sail of the sheet, made or adjusted from the library's mould.
   const int32_t indicePC = indicePriseCotes(*f_projet, p_PC);
   const int32_t indiceVoile = indicePC >= 0 ? f_projet->GetIndiceVoileDePriseCotes(indicePC) : -1;
   t_VoileSk* existante = indiceVoile >= 0 && indiceVoile < bateau.liste_voiles().Count()
@@ -388,9 +384,8 @@ void TFormTrimoraProjectViewer::ValiderPriseCotes(TFormGeometry* p_formBateau, T
   }
   if (voile && !Trim(p_PC->f_identificateur).empty()) voile->f_identificateur = Trim(p_PC->f_identificateur);
   if (voile && f_visu) f_visu->SetBateau(&bateau);
-  // 12.
   if (recalculer) RecalculerAutresVoiles(PCBateau, avant.get(), arriere.get(), voile);
-  // 13.
+  // The new sheets join the project, tied to their sail.
   const int32_t nouvelIndice = voile ? bateau.liste_voiles().getIndiceVoile(voile) : -1;
   if (voile) {
     if (p_newPCVoile) {
@@ -404,7 +399,6 @@ void TFormTrimoraProjectViewer::ValiderPriseCotes(TFormGeometry* p_formBateau, T
   } else if (p_newPCVoile) {
     FreeUntakenSheet(p_formVoile);
   }
-  // 14.
   if (voile) SetVoileCourante(voile, false);
   else RafraichirAffichage();
   RafraichirListesPointsMesure(true);
@@ -442,13 +436,13 @@ t_VoileSk* TFormTrimoraProjectViewer::voileDepuisBibliotheque(t_bateau& p_bateau
   const t_SailElemLoadingRule* moule =
       spec ? FindSailSpecItemByKey(spec->f_ListeLoadingRules, kSailElemKindMould) : nullptr;
   if (!moule) return nullptr;
-  // 9.
+  // The sail from the library's mould, with the sheet's values.
   std::unique_ptr<t_VoileSk> nouvelle;
   ChargerDonneesBibliotheque(ResolveSailSpecRuleText(*moule, spec->f_ListeParams, &p_PC.f_SailSpecValues),
                              Trim(p_PC.f_identificateur), nouvelle, kCleBibliothequeMoule);
   if (!nouvelle || !nouvelle->skeleton()) return nullptr;
   t_VoileSk* voile = nouvelle.get();
-  // 10.
+  // In place of the former sail, keeping its native triangle, or added with a native one.
   const t_triangle triangle = voile->skeleton()->GetTriangle();
   const int32_t existant = p_existante ? p_bateau.liste_voiles().getIndiceVoile(p_existante) : -1;
   int32_t indice = existant;
@@ -481,7 +475,7 @@ t_VoileSk* TFormTrimoraProjectViewer::voileDepuisBibliotheque(t_bateau& p_bateau
 void TFormTrimoraProjectViewer::placerVoileSurCotes(t_bateau& p_bateau, t_VoileSk& p_voile, t_PriseCotesOD& p_PC,
                                                     t_PriseCotesOD& p_PCBateau, const t_polygone_3d* p_faceAvant,
                                                     const t_polygone_3d* p_faceArriere) {
-  // 11.
+  // The boat's position into the sheet, then the sail fitted to the sheet's measures.
   if (const auto* b = dynamic_cast<const t_BoatGenOD*>(&p_PCBateau))
     p_PC.MAJInfoPositionnementGeometry(InfoPositionnementBateau(*b, p_faceAvant, p_faceArriere));
   if (!ajusterVoileSurCotes(p_bateau, p_PC, p_PCBateau, &p_voile)) return;
@@ -587,19 +581,18 @@ void exporterPriseCotesTableur(t_Tableur& p_tableur, TStringList& pv_importes, t
 void TFormTrimoraProjectViewer::TBXItemExcelExportClick() {
   if (!agentActif(f_modeAgent) || !f_projet || f_projet->f_listePriseCotes->Count() == 0) return;
   const t_ListePriseCotesOD& liste = *f_projet->f_listePriseCotes;
-  // 1.
+  // The spreadsheet type of the first sheet's export template.
   int32_t type = t_Tableur::kTypeExcel;
   for (int32_t i = 0; i < liste.Count(); ++i)
     if (const t_SailSpecExcelExport* exp = exportDe(liste.get_PriseCotesOD(i), "Default"))
       type = GetTypeFichierTableur(exp->f_TemplateFileName);
   try {
-    // 2.
     t_Tableur tableur;
     tableur.create("", type, false, "", ",");
     tableur.DeleteAllSheetsExceptFirst();
     tableur.selectWorksheetByIndex(1);
     tableur.RenameActiveWorksheet("Temp");
-    // 3. and 4.
+    // The boat sheet first, then the sail sheets measured against it.
     TStringList importes;
     t_PriseCotesOD* bateau = nullptr;
     for (int32_t i = 0; i < liste.Count(); ++i)
@@ -610,7 +603,7 @@ void TFormTrimoraProjectViewer::TBXItemExcelExportClick() {
     for (int32_t i = 0; i < liste.Count(); ++i)
       if (t_PriseCotesOD* pc = liste.get_PriseCotesOD(i); pc && !dynamic_cast<t_BoatGenOD*>(pc))
         exporterPriseCotesTableur(tableur, importes, *pc, bateau, "Default");
-    // 5.
+    // The working sheet goes before the file opens on the desktop.
     if (tableur.GetSheetsCount() > 1) tableur.DeleteSheetByIndex(1);
     tableur.Destroy();
     tableur.OpenWithDesktop();

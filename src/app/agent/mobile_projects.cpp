@@ -110,7 +110,7 @@ void TFormTrimoraProjectViewer::TBXItemOpenBrevixAppProjectClick() {
   if (!f_appProjet) f_appProjet = std::make_unique<t_AppProject>();
   if (!f_selectionApp) f_selectionApp = std::make_unique<t_selectionAppProjets>();
   bool importe = false;
-  // 1.
+  // The user picks a project of the mobile app.
   bool choisi = false;
   try {
     if (f_choisirAppProjet) {
@@ -127,13 +127,12 @@ void TFormTrimoraProjectViewer::TBXItemOpenBrevixAppProjectClick() {
     choisi = false;
   }
   t_AppProject& app = *f_appProjet;
-  // 2.
   if (choisi && app.f_AppFormList.Count() == 0) {
     ShowMessage("Empty project!");
   } else if (choisi) {
     try {
       importe = true;
-      // 3.
+      // The project starts again from the library, without boats or sails.
       SetVoileCourante(nullptr, false);
       if (FormVisu()) FormVisu()->SetBateau(nullptr);
       if (f_projet)
@@ -142,11 +141,11 @@ void TFormTrimoraProjectViewer::TBXItemOpenBrevixAppProjectClick() {
         f_projet = std::make_unique<t_TrimoraViewerProject>();
       f_nomFichierProjet.clear();
       AppliquerSailSpecsAuProjet(*f_projet);
-      // 4.
+      // The form that describes the boat.
       t_AppForm* formBateau = nullptr;
       for (int32_t i = 0; i < app.f_AppFormList.Count() && !formBateau; ++i)
         if (t_AppForm* f = app.f_AppFormList.GetForm(i); f && MinusculeTrim(f->f_BrevixData) == "boat") formBateau = f;
-      // 5.
+      // A new boat sheet, filled from the boat form.
       std::unique_ptr<t_PriseCotesOD> neuve = CreerPriseCotesParType(kIndexTypeBateau);
       t_PriseCotesOD* PCBateau = neuve.get();
       PCBateau->InitWithListeSailSpec(f_listeSailSpec.get(), /*p_newPC=*/true);
@@ -178,17 +177,16 @@ void TFormTrimoraProjectViewer::TBXItemOpenBrevixAppProjectClick() {
         feuilles[size_t(i)] = pc;
         types[size_t(i)] = c;
       }
-      // 7.
       f_projet->SetPriseCotesRefs(PCBateau, nullptr);
       PCBateau->FillWithAppProject(&app, formBateau, nullptr);
-      // 8.
+      // Answers that no field of a sheet took go into its comment.
       for (int32_t i = 0; i < nbForms; ++i) {
         if (!feuilles[size_t(i)]) continue;
         TStringList orphelines;
         app.f_AppReponseList.FillListReponsesNotUsedInBrevix(orphelines, app.f_AppFormList.GetForm(i));
         if (orphelines.Count() > 0) feuilles[size_t(i)]->AjouteAuCommentaire(orphelines);
       }
-      // 9.
+      // A sail per sail form, fitted to its sheet.
       bool voile = false;
       for (int32_t i = 0; i < nbForms; ++i) {
         if (types[size_t(i)] < 0) continue;
@@ -223,9 +221,8 @@ void TFormTrimoraProjectViewer::TBXItemOpenBrevixAppProjectClick() {
       }
       // The validations built the boat anew: the 3D view shows it.
       if (t_bateau* b = GetBateauCourant(); b && FormVisu() && FormVisu()->GetBateau() != b) FormVisu()->SetBateau(b);
-      // 10.
       if (!voile) ShowMessage("This project does not contain any sail form!");
-      // 11.
+      // The pictures and videos of the answers, when the user wants them.
       const int32_t n = TFormBrevixAppProjects::GetMediaCount(app);
       if (n > 0 &&
           MessageDlg("Download all the pictures/videos associated to this project? (" + std::to_string(n) + " file" +
@@ -243,14 +240,13 @@ void TFormTrimoraProjectViewer::TBXItemOpenBrevixAppProjectClick() {
       ShowMessage(e.what());
     }
   }
-  // 12.
   TBXSubmenuItemAppPictures->menuAction()->setEnabled(importe && projetAvecMediasOuCommentaires(f_appProjet.get()));
 }
 
 void TFormTrimoraProjectViewer::TBXSubmenuItemAppPicturesPopup() {
   if (!agentMobileActif(f_modeAgent)) return;
   QMenu* menu = TBXSubmenuItemAppPictures;
-  // 1.
+  // Rebuilt from nothing at each opening.
   menu->clear();
   for (QMenu* sous : menu->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) delete sous;
   menu->setToolTipsVisible(true);
@@ -258,7 +254,7 @@ void TFormTrimoraProjectViewer::TBXSubmenuItemAppPicturesPopup() {
   const QIcon iconeCommentaire = QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation);
   const QIcon iconeMedia = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
   const t_AppReponseList& reponses = f_appProjet->f_AppReponseList;
-  // 2.
+  // One submenu per answer with pictures, videos or comments.
   for (int32_t k = 0; k < reponses.Count(); ++k) {
     const t_AppReponse* r = reponses.GetReponse(k);
     if (!r || !aMediasOuCommentaires(*r)) continue;
@@ -288,7 +284,6 @@ void TFormTrimoraProjectViewer::TBXSubmenuItemAppPicturesPopup() {
       }
       connect(item, &QAction::triggered, this, [this, k, j] { OuvrirMediaApp(k, j); });
     }
-    // 3.
     menu->addMenu(sous);
   }
 }

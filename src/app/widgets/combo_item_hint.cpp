@@ -106,14 +106,12 @@ void ResetHintKey(TComboItemHint& p_hint, const std::string& p_cle) {
 
 void ShowHintAtCursor(TComboItemHint& p_hint, const std::string& p_cle, const QString& p_texte,
                       const QPoint& p_curseur) {
-  // 1.
   ResetHintKey(p_hint, p_cle);
   // 2. Same entry as last time: not drawn again.
   if (!p_hint.DoHint) return;
-  // 3., 4.
+  // Beside the cursor, sized to the text and the picture.
   const QRect r = RectangleComboItemHint(p_curseur, p_hint.MesurerTexte(p_texte),
                                          p_hint.f_image.isNull() ? QSize() : p_hint.f_image.size());
-  // 5.
   p_hint.ActivateHint(r, p_texte);
   p_hint.DoHint = false;
 }
@@ -121,24 +119,22 @@ void ShowHintAtCursor(TComboItemHint& p_hint, const std::string& p_cle, const QS
 void ShowComboItemHint(QWidget* p_fenetreSousCurseur, const QPoint& p_curseur, TComboItemHint& p_hint,
                        const std::vector<QPixmap>* p_images, const std::vector<std::string>* p_commentaires,
                        const QComboBox* p_combo) {
-  // 1.
+  // Only over the open list of a combo.
   QAbstractItemView* vue = listeDeroulante(p_fenetreSousCurseur);
   if (!vue) return;
-  // 2.
+  // The entry under the cursor.
   const QModelIndex index = vue->indexAt(vue->viewport()->mapFromGlobal(p_curseur));
   if (!index.isValid()) return;
   const QString texteEntree = index.data(Qt::DisplayRole).toString();
   const size_t n = size_t(index.row());
-  // 3.
+  // Its comment, when it has one, else its text.
   QString texte = texteEntree;
   if (p_commentaires && n < p_commentaires->size() && !(*p_commentaires)[n].empty())
     texte = QString::fromStdString((*p_commentaires)[n]);
-  // 4.
   p_hint.f_image = p_images && n < p_images->size() ? (*p_images)[n] : QPixmap();
-  // 5.
+  // The entry's key, per combo: the same entry is not hinted twice in a row.
   const std::string cle =
       p_combo ? p_combo->objectName().toStdString() + texteEntree.toStdString() : texteEntree.toStdString();
-  // 6.
   ShowHintAtCursor(p_hint, cle, texte, p_curseur);
 }
 
