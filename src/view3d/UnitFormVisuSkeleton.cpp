@@ -621,42 +621,36 @@ const QCursor* TFormVisuSkeleton::CurseurVisu(int32_t p_numero) const {
 
 void TFormVisuSkeleton::FormCreate() {
   t_configRecord& config = ConfigVisu3D();
-  // 1.
   chargerCurseurs();
-  // 2.
+  // The scene is built at the first paint.
   if (TrimoraSoftware) TrimoraSoftware->DoStatusText("Loading 3D view w.");
   f_sceneAReconstruire = true;
-  // 3.
   VerifierPlacement();
   appliquerPlacement();
-  // 4.
+  // The toolbars where the user left them, unless the window settings were reset.
   if (!config.confWindows.isreset) chargerBarresOutils();
-  // 5.
   PlacerControles();
   // 6. The fields hold their initial values already.
   AppliquerConfigView3D();
-  // 7.
+  // The saved points of view, in their menu.
   f_listeViewPoints->RemplirDepuis(config.View3D.viewPointsArray);
   RemplirMenuViewPoints();
-  // 8.
   ChargerConfigsVisu();
-  // 9.
   f_visionneuse->SetCouleurElementsVisu(TCouleurVisu(0.5f, 0.5f, 0.1f));
-  // 10.
+  // The quick bar and the configurations menu as the settings say.
   TBXItemQuickConfigMenu->setChecked(config.View3D.ShowQuickBar);
   afficherBarreRapide(config.View3D.ShowQuickBar);
   RemplirMenuConfigurations();
   TBXItemMRules->setChecked(f_MRulesMasquees);
-  // 11.
   PanelCheckPanels->setVisible(TBXItemPanelCheck->isChecked());
   PlacerPanneauCheck();
-  // 12.
+  // The option and pan/rotate panels at the right edge, the latter hidden.
   PlacerPanneauOptions(width());
   TBXAlignmentPanelPanRotate->hide();
   TBXAlignmentPanelPanRotate->setGeometry(width() - 64, 0, 64, 128);
   ImageRotate->setGeometry(0, 0, 64, 64);
   ImagePan->setGeometry(0, 64, 64, 64);
-  // 13.
+  // The commands this viewer offers, and those it leaves out.
   for (QAction* a : {TBXSubmenuTapeSpreading->menuAction(), TBXItemTapeSpreadingParam, TBXItemZoomPanel,
                      TBXSubmenuCurvaturesColours->menuAction()})
     a->setVisible(true);
@@ -664,13 +658,12 @@ void TFormVisuSkeleton::FormCreate() {
                      TBXItemNormales, TBXItemSailAsImage, TBXSubmenuLighting->menuAction(), TBXItemDebugOpenGL,
                      TBXSeparatorDebug})
     a->setVisible(false);
-  // 14.
   ChargerModeleEchelle();
-  // 15.
+  // The pan and rotate buttons, the touch gestures and the 3D mouse.
   DessinerBoutonsPanRotate();
   InstallerGestes();
   if (config.View3D.Use3DConnexionDevice) ConnecterSouris3D();
-  // 16.
+  // Files dropped on the view.
   setAcceptDrops(true);
   PlacerControles();
 }

@@ -293,20 +293,18 @@ void TFormVisuSection::creerControles() {
 // Creation and destruction
 
 void TFormVisuSection::FormCreate() {
-  // 1.
+  // Where the settings last left the window.
   f_invalide = true;
   const t_configWindow& w = ConfigVisu3D().confWindows.confFormVisuSection;
   if (w.width < 0)
     setGeometry(kGaucheSectionDefaut, kHautSectionDefaut, kLargeurSectionDefaut, kHauteurSectionDefaut);
   else
     setGeometry(w.left, w.top, w.width, w.height);
-  // 2.
   f_polyContourProjete = std::make_unique<t_polygone_2d>();
   f_repartitionVerticales = std::make_unique<t_liste_reels>();
   f_interfaceConnected = false;
-  // 3.
   reglerCourburesGauss(/*p_garderPositions=*/false);
-  // 4.
+  // The sliders from the settings, before their handlers listen.
   const t_configRecord_View3D& s = ConfigVisu3D().View3D;
   auto arrondi = [](double v) { return std::isfinite(v) ? int(std::lrint(v)) : 0; };
   TrackBarAngle->setValue(arrondi(s.SectionsAngle));
@@ -316,7 +314,6 @@ void TFormVisuSection::FormCreate() {
   TrackBarOffsetVerticales->setValue(arrondi(s.VerticalsStart));
   TrackBarVerticalInterval->setValue(arrondi(s.VerticalsEnd));
   TrackBarAmplificationVerticales->setValue(arrondi(s.VerticalsScale));
-  // 5.
   f_interfaceConnected = true;
   MAJ();
   TrackBarAmplificationCoupesChange();
@@ -394,20 +391,18 @@ void TFormVisuSection::MAJ() {
 }
 
 void TFormVisuSection::calculerSections() {
-  // 1.
   f_sectionsModifiees = true;
   const double theta = TrackBarAngle->value() * std::numbers::pi / 180.0;
   const int32_t n = TrackBarPas->value();
   t_liste_GraphicElement& elements = GraphicEditorCoupe->ListeElements();
   elements.vider();
-  // 2.
+  // The sections cut the batten plane's outline, projected on the plane.
   t_contour_zone* contour = contourPlanDeLattes(f_voileSk);
   if (contour && contour->polygone()) {
-    // a.
     f_polyContourProjete = ProjeterPoly3dSurPlan2d(*contour->polygone(), f_OriginePlan, f_uPlan, f_vPlan, f_NormPlan);
     if (!f_polyContourProjete) f_polyContourProjete = std::make_unique<t_polygone_2d>();
     const t_polygone_2d& poly = *f_polyContourProjete;
-    // b.
+    // The spacing: the outline's width across the sections over their number, never below the minimum.
     double wx = std::cos(theta + std::numbers::pi / 2), wy = std::sin(theta + std::numbers::pi / 2);
     const double nw = std::hypot(wx, wy);
     wx /= nw, wy /= nw;
@@ -420,20 +415,20 @@ void TFormVisuSection::calculerSections() {
     }
     double pas = (plusGrand - plusPetit) / n;
     if (!(pas >= kPasSectionsMin)) pas = kPasSectionsMin;
-    // c.
+    // The outline, drawn and not editable.
     t_GraphicElement contourElement = GraphicElementParDefaut;
     contourElement.Editer = false;
     contourElement.DessinerPointControle = false;
     contourElement.CouleurCourbe = kCouleurContourSection;
     contourElement.ListePoints = f_polyContourProjete.get();
     elements.set_element(0, contourElement);
-    // d.
+    // The sections' direction and the offset between two of them.
     f_listeDroitesSections.clear();
     f_droitesSections.clear();
     const t_vect2 r{float(std::cos(theta)), float(std::sin(theta))};
     const double nr = std::hypot(double(r[0]), double(r[1]));
     const t_vect2 o{float(pas * -r[1] / nr), float(pas * r[0] / nr)};
-    // e.
+    // The central section, then the others on each side while they cross the outline.
     auto ajouterDroite = [&](const t_res_idpoly& p_res, bool p_centrale) {
       auto droite = std::make_unique<t_liste_vect2>();
       droite->ajouter(p_res.point[0]);
@@ -470,17 +465,15 @@ void TFormVisuSection::calculerSections() {
       f_nbSectionsADroite = cote(o);
       f_nbSectionsAGauche = cote(t_vect2{-o[0], -o[1]});
     }
-    // f.
     colorerSections();
   } else {
     f_listeDroitesSections.clear();
     f_droitesSections.clear();
   }
-  // 3.
   GraphicEditorCoupe->Retracer(/*p_updateCadrage=*/true);
   texteSection(LabelAngle, FormatInt(TrackBarAngle->value()) + "\u00B0");
   texteSection(LabelPas, FormatInt(n, /*width=*/3, /*minDigits=*/2));
-  // 4.
+  // The 3D view draws the same sections, at the chosen amplification.
   if (f_skeleton) {
     f_skeleton->Set_PointeurListeDroites(&f_listeDroitesSections);
     f_skeleton->Set_ScaleCoupes(float(TrackBarAmplificationCoupes->value() / 100.0));
@@ -563,26 +556,23 @@ void TFormVisuSection::transmettreNombreSections() {
 
 void TFormVisuSection::transmettreVerticales() {
   if (!f_verticalesModifiees) return;
-  // 1.
   f_repartitionVerticales->vider();
   const bool surface = RadioButtonVolume->isChecked();
   const int32_t n = surface ? kNbVerticalesSurface : TrackBarNbVert->value();
-  // 2.
+  // The verticals between two relative positions of the sliders.
   const double a = positionRelative(TrackBarOffsetVerticales);
   const double b = positionRelative(TrackBarVerticalInterval);
   const double facteur = TrackBarAmplificationVerticales->value() / 10.0 + 1;
-  // 3.
   texteSection(LabelInterval, FormatFixed(a * 100, 0) + "% ->" + FormatFixed(b * 100, 0) + "%");
   texteSection(LabelAmplVert, "x " + FormatFixed(facteur, 1));
   texteSection(LabelOffsetVerticales, FormatFixed(a * 100, 0) + "%");
   texteSection(LabelNbVert, FormatInt(TrackBarNbVert->value()));
-  // 4.
+  // Spread evenly from the leading or the trailing edge.
   const double diviseur = n > 1 ? n - 1 : 1;
   if (RadioButtonFore->isChecked())
     for (int32_t c = 0; c < n; ++c) f_repartitionVerticales->Ajouter(float(a + c * (b - a) / diviseur));
   else
     for (int32_t c = n - 1; c >= 0; --c) f_repartitionVerticales->Ajouter(float(1 - (a + c * (b - a) / diviseur)));
-  // 5.
   pourChaqueSurfaceSection(f_listeVoileSk, [&](t_surface_trimora& s) {
     s.SetProprietesVerticales(f_repartitionVerticales.get(), surface, float(facteur));
   });

@@ -269,9 +269,8 @@ void TFormVisuSkeleton::RemplirMenuConfigurations() {
 void TFormVisuSkeleton::AppliquerConfigView3D() {
   const t_configRecord_View3D& s = ConfigVisu3D().View3D;
   TVisionneuse3D& v = *f_visionneuse;
-  // 1.
   ChargerModeleEchelle();
-  // 2.
+  // The rules panel's font, and its line height from it.
   if (s.MRulesPanelFontSize > 0) {
     QFont police = TBXLabelMRules->font();
     police.setPointSize(s.MRulesPanelFontSize);
@@ -279,10 +278,8 @@ void TFormVisuSkeleton::AppliquerConfigView3D() {
     ListBoxGaugeVS->setFont(police);
   }
   f_hauteurItemGauge = int32_t(std::lrint(s.MRulesPanelFontSize * 1.625));
-  // 3.
   v.SetCouleurFond(couleurDepuisOctets(s.BackGroundColor));
   v.SetCouleurFondDegrade(couleurDepuisOctets(s.BackGroundColorShadingOff));
-  // 4.
   v.SetLineWidth(s.LineWidth);
   v.SetSelection3DActive(s.Selection3DActive);
   v.SetSelection3DOpenGL(s.Selection3DOpenGL);

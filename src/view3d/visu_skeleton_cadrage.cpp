@@ -116,7 +116,7 @@ void TFormVisuSkeleton::CadrerVue(bool p_autreCote, bool p_cadrerRig) {
   t_vect3 O{};
   double e = 0;
   if ((p_cadrerRig && boiteUtilisable) || !squelette) {
-    // 2.
+    // The rig's box, or everything without a sail.
     e = std::sqrt(b * b + c * c);
     O = {float(boite.centre(0)), float(boite.centre(1)), float(boite.centre(2))};
   } else {
@@ -140,14 +140,14 @@ void TFormVisuSkeleton::CadrerVue(bool p_autreCote, bool p_cadrerRig) {
     e = std::max(projection.etendue(1), projection.etendue(0));
     if (!axesVoile) O = transformerCadrage(placement, O);
   }
-  // 4.
+  // The eye in front of the target, or behind it for the other side.
   t_viewPoint vp = v.GetViewPoint();
   vp.posVisee = O;
   vp.posOeil = O;
   vp.posOeil[2] = float(O[2] + (p_autreCote ? -kReculOeil : kReculOeil) * e);
   const float haut = float(1 / std::sqrt(2.0));
   vp.posHaut = {0, haut, haut};
-  // 5.
+  // The orthographic field fits the box, with a margin, whatever the view's ratio.
   const double W = v.Width(), H = v.Height();
   if (W > 0 && H > 0)
     vp.largeurChampOrtho = float(c < H * b / W ? kMargeChamp * b : kMargeChamp * c * W / H);

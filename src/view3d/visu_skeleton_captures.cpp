@@ -105,7 +105,6 @@ void TFormVisuSkeleton::AjouterImageGIF(t_imageGif& p_gif, const t_Bitmap32& p_i
 bool TFormVisuSkeleton::SauverCapture(int32_t p_n, const std::string& p_filename, const std::string& p_ext,
                                       int32_t p_jpegQuality, bool p_gif, bool p_jpg, int32_t p_mode,
                                       int32_t p_delay, t_imageGif* p_animatedGif) {
-  // 1.
   const std::filesystem::path nom = nomCapture(p_n, p_filename, p_ext, p_mode);
   const bool dossierOk = creerDossierCapture(nom.parent_path());
   auto echec = [&nom] {
@@ -116,7 +115,6 @@ bool TFormVisuSkeleton::SauverCapture(int32_t p_n, const std::string& p_filename
   t_Bitmap32 image;
   f_visionneuse->RenderToBMP(image);
   if (image.Width <= 0 || image.Height <= 0) return echec();
-  // 3.
   if (p_animatedGif) AjouterImageGIF(*p_animatedGif, image, /*p_transparent=*/true, p_delay);
   if (!p_jpg && !p_gif) return true;
   if (!dossierOk) return echec();
@@ -126,7 +124,6 @@ bool TFormVisuSkeleton::SauverCapture(int32_t p_n, const std::string& p_filename
     fichier.replace_extension(".jpg");
     if (!qimageCapture(image).save(QString::fromStdString(fichier.string()), "JPG", p_jpegQuality)) return echec();
   }
-  // 4.
   if (p_gif) {
     t_imageGif gif;
     t_optionsTrameGif options;
@@ -154,7 +151,6 @@ int32_t TFormVisuSkeleton::SaveScreenShots(const std::string& p_filename, const 
   if (p_mode == 1 && !(std::isfinite(p_rotationStep) && p_rotationStep >= kPasRotationCaptureMin)) return 0;
   TVisionneuse3D& v = *f_visionneuse;
 
-  // 1.
   t_contexteCapture contexte;
   contexte.fenetre = this;
   contexte.qualite = p_jpegQuality;
@@ -229,7 +225,7 @@ int32_t TFormVisuSkeleton::SaveScreenShots(const std::string& p_filename, const 
   raise();
   if (p_setSize) SetTailleVue(p_width, p_height);
 
-  // 4.
+  // The background colour asked for the pictures.
   v.SetCouleurFond(TCouleurVisu(p_red / 255.0f, p_green / 255.0f, p_blue / 255.0f));
   auto pause = [this](int32_t p_ms) {
     if (f_pauseCapture)
@@ -247,12 +243,11 @@ int32_t TFormVisuSkeleton::SaveScreenShots(const std::string& p_filename, const 
   pv_viewWidth = v.Width();
   pv_viewHeight = v.Height();
 
-  // 5.
   std::unique_ptr<t_imageGif> gifAnime;
   if (p_animatedGif) gifAnime = std::make_unique<t_imageGif>(/*p_boucle=*/true);
   contexte.gifAnime = gifAnime.get();
 
-  // 6.
+  // A single picture, a turn around the vertical, or a walk through the saved points of view.
   t_listeVisuViewPoint& vues = GetForm3DScreenshotOptions()->ListeViewPoints();
   if (p_mode == 0 || (p_mode == 2 && vues.Count() <= 1)) {
     contexte.delai = p_duration;
@@ -288,7 +283,7 @@ int32_t TFormVisuSkeleton::SaveScreenShots(const std::string& p_filename, const 
   }
   pv_frameCount = contexte.compteur;
 
-  // 7.
+  // The animated GIF of the frames, and its looping twin.
   if (gifAnime && gifAnime->NbTrames() > 0) {
     std::filesystem::path boucle(p_filename);
     boucle.replace_extension();

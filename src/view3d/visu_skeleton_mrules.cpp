@@ -253,14 +253,13 @@ void TFormVisuSkeleton::MajVisibilitePanneauMRules() {
 
 bool TFormVisuSkeleton::RemplirPanneauMRules() {
   SablierMRules sablier;
-  // 1.
+  // Emptied first, also when the rules are hidden.
   ListBoxGaugeVS->clear();
   f_avertissementsMRules.clear();
   f_etatsMRules->vider();
   t_VoileSk* voile = TrimoraSoftware ? TrimoraSoftware->GetCurrentVoileSk() : nullptr;
-  // 2.
   if (f_MRulesMasquees) return false;
-  // 3.
+  // Sizes follow the list's font; the time taken shows in the caption.
   const auto debut = std::chrono::steady_clock::now();
   const int32_t taillePolice = ListBoxGaugeVS->font().pointSize() > 0 ? ListBoxGaugeVS->font().pointSize() : 8;
   const double k = taillePolice / 8.0;
@@ -269,7 +268,7 @@ bool TFormVisuSkeleton::RemplirPanneauMRules() {
   bool avecPoints = false;
   if (regles) {
     regles->updateWithVoileSk(voile);
-    // 4.-5.
+    // The caption: the rules file's path.
     TBXLabelMRules->setFixedHeight(arrondi(45));
     const std::string chemin = cheminAfficheMRules(regles->f_filePathGauge, ConfigVisu3D().Paths.MRulesPath,
                                                    voile ? voile->f_filename : std::string());
@@ -277,7 +276,7 @@ bool TFormVisuSkeleton::RemplirPanneauMRules() {
     for (char c : chemin) caption += c == '\\' ? std::string("\\ ") : std::string(1, c);
     TBXLabelMRules->setToolTip(QString::fromStdString(chemin));
     TBXLabelMRules->setText(QString::fromStdString(caption));
-    // 6.
+    // A line per polygon the rules measure.
     for (const std::string& nom : regles->f_nomsPolygoneUsedForGauge.Lines()) {
       std::string valeurTexte, commentaire, avertissementValeur, uniteFormule;
       t_TypeMesure type = TM_UNDEFINED;
@@ -296,13 +295,13 @@ bool TFormVisuSkeleton::RemplirPanneauMRules() {
     }
     avecPoints = regles->f_nomsPointsUsedForGauge.Count() > 0;
   }
-  // 7.
+  // An empty list still shows a line.
   if (ListBoxGaugeVS->count() == 0) {
     ListBoxGaugeVS->addItem("--");
     f_avertissementsMRules.emplace_back();
     f_etatsMRules->ajouter(-1);
   }
-  // 8.
+  // The list as tall as its lines, the panel as wide as the longest.
   const int32_t nbLignes = ListBoxGaugeVS->count();
   ListBoxGaugeVS->setFixedHeight(nbLignes * (f_hauteurItemGauge + 1));
   for (int32_t i = 0; i < nbLignes; ++i) ListBoxGaugeVS->item(i)->setSizeHint(QSize(0, f_hauteurItemGauge + 1));
@@ -326,15 +325,12 @@ bool TFormVisuSkeleton::RemplirPanneauMRules() {
   TBXLabelMRules->move(0, 0);
   ListBoxGaugeVS->move(0, TBXLabelMRules->y() + TBXLabelMRules->height() + 2);
   TBXAlignmentPanelMRules->resize(largeurPanneau, ListBoxGaugeVS->y() + ListBoxGaugeVS->height());
-  // 9.
   if (regles) {
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - debut).count();
     TBXLabelMRules->setText(TBXLabelMRules->text() + " (" + QString::number(ms) + "ms)");
   }
-  // 11.
   MajVisibilitePanneauMRules();
-  // 10.
   return avecPoints;
 }
 

@@ -374,7 +374,6 @@ void TFormVisuSkeleton::SurEntreeSouris3D(const t_entreeSouris3D& p_entree) {
     v.SetViewPoint(vp);
     v.ZoomVue3D(-p_entree.tz * kPasZoom3D, /*p_CenterOnMousePos=*/false, 0, 0);
   }
-  // 5.
   v.Invalidate();
 }
 

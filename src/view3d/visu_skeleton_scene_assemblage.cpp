@@ -316,7 +316,6 @@ void TFormVisuSkeleton::AjouterVoileAScene(t_VoileSk* p_voile, bool p_voileCoura
       masquee = true;
     }
 
-  // 5.
   p_conteneur.ajouter_element(std::move(copie));
   if (p_voileCourante && !masquee && s.f_aDessiner) f_voileCouranteDessinee = true;
 

@@ -246,13 +246,13 @@ void TFormVisuSkeleton::Visionneuse3DMouseUp(TOpenGLControl* p_sender, TMouseBut
                                              TShiftState p_shift, int32_t x, int32_t y) {
   TVisionneuse3D& v = *f_visionneuse;
   const bool alt = v.ToucheFenetreSelection(p_shift), ctrl = (p_shift & ssCtrl) != 0;
-  // 1.
+  // The ray under the cursor, for those who measure or pick.
   f_elementsCliques.clear();
   if (v.Width() > 0 && v.Height() > 0 && v.hrc())
     v.GetRayonSouris(TPoint{x, y}, f_rayonClic[0], f_rayonClic[1]);
   MajBarreEtat(x, y);
 
-  // 2.
+  // A click on elements: a menu to choose among several, or the element's own menu.
   if (f_clicEnAttente && !v.ElemsSelect().empty()) {
     f_elementsCliques = v.ElemsSelect();
     QWidget* zone = HoteVisionneuse ? static_cast<QWidget*>(HoteVisionneuse) : PanelGesture;
@@ -316,7 +316,6 @@ void TFormVisuSkeleton::Visionneuse3DMouseUp(TOpenGLControl* p_sender, TMouseBut
       }
     }
 
-    // 3.
     const int32_t n = int32_t(choisissables.size());
     if (!ctrl) {
       if (n > 1 || (p_bouton == mbRight && n >= 1)) {
@@ -344,15 +343,13 @@ void TFormVisuSkeleton::Visionneuse3DMouseUp(TOpenGLControl* p_sender, TMouseBut
     }
   }
 
-  // 3.
   if (TrimoraSoftware) TrimoraSoftware->DoViewMouseUp(this);
   f_clicEnAttente = false;
   f_xDernier = x;
   f_yDernier = y;
   if (f_OnMouseUpVue) f_OnMouseUpVue(p_sender, p_bouton, p_shift, x, y);
-  // 4.
+  // A Ctrl click moves the target to the point clicked.
   if (ctrl) v.UpdatePositionViseeApresClickSouris();
-  // 5.
   SourisRelacheeVue();
   if (QWidget* actif = focusWidget(); actif && actif != PanelGesture) actif->clearFocus();
 }

@@ -206,10 +206,10 @@ t_visuViewPoint TFormVisuSkeleton::CalculerViewPointVoile(int32_t p_type, int32_
     l = C - B;
     vv = 0.5 * (C + D) - 0.5 * (A + B);
   }
-  // 3.
+  // The eye keeps its distance to the target.
   const t_viewPoint courant = f_visionneuse->GetViewPoint();
   const double d = normeVues(v3(courant.posVisee) - v3(courant.posOeil));
-  // 4.
+  // The eye's direction and the up vector for the view asked.
   V3 mVec, u;
   switch (p_type) {
     case 2: mVec = d * normerVues(h); u = g; break;
@@ -231,7 +231,6 @@ t_visuViewPoint TFormVisuSkeleton::CalculerViewPointVoile(int32_t p_type, int32_
   double cx = 0, cy = 0, largeur = 0, hauteur = 0;
   centreBoiteProjetee({A, C, D, B, A}, O, Ue, W, cx, cy, largeur, hauteur);
   const V3 T = O + cy * W + cx * Ue;
-  // 7.
   t_visuViewPoint r;
   r.viewPoint = courant;
   r.viewPoint.posOeil = f3(T + mVec);
@@ -291,16 +290,16 @@ void TFormVisuSkeleton::CadrerVoileVueLaterale() {
 void TFormVisuSkeleton::DeplacerVueProgressivement(const t_viewPoint& p_cible, int32_t p_nbPas,
                                                    const t_RappelPasVue& p_rappel) {
   const t_configRecord_View3D& reglages = ConfigVisu3D().View3D;
-  // 1.
+  // Only with soft movement on, or for a series of pictures, and never twice at once.
   if (!(reglages.SoftViewpointMovement || p_rappel) || f_deplacementEnCours) return;
-  // 2.
+  // The number of steps from the speed setting.
   const int32_t vitesse = reglages.SoftViewpointMovementSpeed;
   int32_t n = kNbPasDeplacement;
   if (vitesse >= 7 && vitesse <= 10) n = int32_t(std::nearbyint(double(kNbPasDeplacement) / (vitesse - 5)));
   if (p_nbPas > 0) n = p_nbPas;
   const bool avecPauses = p_nbPas <= 0 && vitesse <= 5;
   TVisionneuse3D& v = *f_visionneuse;
-  // 3.
+  // A turn about one axis from the start direction to the end one, the up vector following.
   const t_viewPoint S = v.GetViewPoint(), &E = p_cible;
   const V3 a = v3(S.posVisee) - v3(S.posOeil), b = v3(E.posVisee) - v3(E.posOeil);
   const V3 axb = vectorielVues(a, b);
@@ -318,7 +317,6 @@ void TFormVisuSkeleton::DeplacerVueProgressivement(const t_viewPoint& p_cible, i
     const auto debut = std::chrono::steady_clock::now();
     t_viewPoint vp = E;
     if (k < n) {
-      // 4.
       const double f = double(k) / n;
       const V3 cible = v3(S.posVisee) + f * (v3(E.posVisee) - v3(S.posVisee));
       const V3 direction = tournerVues(an, r, f * alpha);
@@ -331,7 +329,6 @@ void TFormVisuSkeleton::DeplacerVueProgressivement(const t_viewPoint& p_cible, i
       vp.largeurChampOrtho = float(S.largeurChampOrtho + f * (E.largeurChampOrtho - S.largeurChampOrtho));
       vp.anglePerspectiveY = float(S.anglePerspectiveY + f * (E.anglePerspectiveY - S.anglePerspectiveY));
     }
-    // 5.
     v.SetViewPoint(vp);
     if (p_rappel) {
       v.Repaint();
@@ -342,7 +339,7 @@ void TFormVisuSkeleton::DeplacerVueProgressivement(const t_viewPoint& p_cible, i
       v.Repaint();
       ProcessMessages();
     }
-    // 6.
+    // The pause of each step follows the speed.
     if (avecPauses) {
       const auto duree = std::chrono::steady_clock::now() - debut;
       std::this_thread::sleep_for((6 - std::max(vitesse, 0)) * duree);
