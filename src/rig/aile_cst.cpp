@@ -266,14 +266,14 @@ bool t_Wing::CompleterListeElementCSTFile(
   Recalculer3DSiNecessaire();
 
   ExportCSTWing e{*this, *p_SuiviModel, *p_CurrentListeObj, p_SuiviModel->f_modelType, GetIdentificateur()};
-  // 2.
+  // The rings of the wing's sections and its axis ends.
   const t_vect3 axeDebut = PointCintreWing(0), axeFin = PointCintreWing(1);
   t_sectionPointsArrays anneaux;
   int32_t R = 0;
   std::vector<int32_t> parPartie;
   CalculerPointsSections(anneaux, R, kDeltaAnneauxWingCST, nullptr, &parPartie);
   e.ajouter(std::make_unique<t_CST_NUL>());
-  // 3.
+  // Placed globally or through the wing's frame.
   if (f_positionnementGlobal) {
     e.placement = p_SuiviModel->f_MatMiseEnPlaceCST;
   } else {
@@ -281,15 +281,15 @@ bool t_Wing::CompleterListeElementCSTFile(
     ProduitMatrices44(p_repere, f_position, R0);
     ProduitMatrices44(p_SuiviModel->f_MatMiseEnPlaceCST, R0, e.placement);
   }
-  // 4.
+  // The point and rotation point the wing hangs on.
   t_CST_PT* ref = nullptr;
   t_CST_PTS* refRot = nullptr;
   trouverReferenceWing(e, ref, refRot);
-  // 5.
+  // A wing that turns carries a tube along its axis.
   e.porteur = ref;
   e.porteurRot = refRot;
   if (f_pWing->f_StructureRotationMode != 0) ajouterTubeWing(e, ref, refRot, e.placerLocal(axeDebut), e.placerLocal(axeFin));
-  // 6.
+  // The membrane over the sections.
   auto tissu = std::make_unique<t_CST_TIS>();
   tissu->NomCST = "Membrane_" + e.ident;
   tissu->NonLinearFabric = p_SuiviModel->f_NonLinearFabric;
@@ -310,7 +310,7 @@ bool t_Wing::CompleterListeElementCSTFile(
     // A part without rings has no grid.
     if (J[p].Count() > 0) records[p] = ajouterGrillePartieWing(e, int32_t(p), J[p], K[p], membrane);
   }
-  // 8.
+  // A part far from the first is marked isolated.
   if (!J.empty() && J[0].Count() > 0) {
     const float seuil = distance_3d(K[0].get_element(0), J[0].get_element(0)) / kDiviseurIsolementWing;
     for (size_t p = 0; p < records.size(); ++p)

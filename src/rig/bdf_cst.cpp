@@ -486,14 +486,14 @@ void ajouterCableAxeBdfCST(t_ExportCSTBdf& e, const std::string& p_nom, double p
 t_ConnexionBdfCST AjouterConnexionDeuxAxes(t_ExportCSTBdf& e, t_element3D* p_Pa, t_CST_PTS* p_Ra, const t_vect3& p_p) {
   t_pBdf& bloc = *e.bloc;
   const std::string b = e.ident + e.c;
-  // 1.
+  // The anchorage's frame at the arm's root.
   const t_vect3 O = e.A[0];
   const t_vect3 Xa = unitaireRigCST(e.E2[0]);
   const t_vect3 Ya = unitaireRigCST(e.E3[0]);
   const t_AxesConnexionBdf ax =
       e.bdf->CalculerPointsAxesConnexion(O, unitaireRigCST(e.E1[0]), Xa, Ya, e.cote, false, bloc.f_AxisCalculationMode);
   const float r0 = bloc.SectionBase[0] / 10;
-  // 2.
+  // The root section's stiffness, doubled, for the connection.
   double KES = 0, KEI = 0, KGJ = 0;
   t_sectionProperties bas;
   if (recordBasBdfCST(e, bas)) {
@@ -833,7 +833,7 @@ void ajouterRigidBodyBdfCST(t_ExportCSTBdf& e, const t_ChaineBdfCST& ch) {
 
 void exporterBrasBdfCST(t_ExportCSTBdf& e, t_courbe_parabolik* p_cintre) {
   const bool qel = e.qel();
-  // 1.
+  // The side's suffix and its generatrices in the Qel model.
   if (qel) {
     e.c = e.cote == 0 ? "SB" : "P";
     e.w = e.cote == 0 ? "outestribor" : "outbabor";
@@ -843,19 +843,17 @@ void exporterBrasBdfCST(t_ExportCSTBdf& e, t_courbe_parabolik* p_cintre) {
     e.c = e.w = "_" + std::to_string(e.cote);
     e.generatrices = nullptr;
   }
-  // 2-4.
   construireStationsBdfCST(e, p_cintre);
-  // 5.
   auto nul = std::make_unique<t_CST_NUL>();
   nul->source = e.ident;
   e.ajouter(std::move(nul));
-  // 6.
+  // The reference anchorage; the first side keeps it for the second.
   const t_AncrageBrasBdfCST a = ancrageReferenceBdfCST(e);
   if (e.cote == 0) {
     e.ptAncrage = a.point;
     e.rotAncrage = a.Ra;
   }
-  // 7.
+  // The chain of the arm, deformable or rigid; none for the Nastran model past its first mode.
   if (e.type == MT_NASTRAN && e.mode >= 1) return;
   t_ChaineBdfCST ch;
   if (e.deformable)

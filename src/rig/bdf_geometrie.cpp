@@ -284,7 +284,7 @@ void t_Bdf::ConstruireMaillage() {
   f_NbSecGlob = kNbSectionsBdf;
   for (int32_t cote = 0; cote < 2; ++cote) ConstruireBrasBdf(cote, cintre.get());
 
-  // 5.
+  // The induced anchorage at the origin.
   AjouterAncrageInduit("Anc_C", kOrigineBdf, mat44_identite);
   f_maillage_Ok = true;
 }
@@ -333,7 +333,6 @@ void t_Bdf::ConstruireBrasBdf(int32_t p_cote, t_courbe_parabolik* p_cintre) {
       }
       anneau.push_back(anneau.front());
       const int32_t ligne = Allouer_maille(anneau);
-      // d.
       if (i > 0 && n > 1)
         faireFacettes_entreMailles(lignePrecedente, ligne, /*p_sensInverse=*/p_cote == 1,
                                    /*p_symetrieFacettes=*/false, /*p_maillesFermees=*/false,

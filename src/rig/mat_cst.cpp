@@ -253,7 +253,7 @@ void EnregistrerRechercheRepereMatCST() {
 
 namespace {
 
-// Steps 6 and 7: the stations, the anchorage height, the start point and the turn θ.
+// The stations, the anchorage height, the start point and the turn θ.
 void choisirStationsCST(t_Mat& p_mat, t_ExportCSTMat& p_e, t_vect3& pv_depart, float& pv_theta) {
   t_pMat& bloc = *p_e.bloc;
   const float Ldev = p_mat.LongueurCintre();
@@ -312,7 +312,7 @@ void choisirStationsCST(t_Mat& p_mat, t_ExportCSTMat& p_e, t_vect3& pv_depart, f
   pv_theta = angle_signe_vecteurs_2d(cordeImage, {U[0] - L[0], U[1] - L[1]});
 }
 
-// Step 10.2: the neutral point of every tube section.
+// The neutral point of every tube section.
 std::vector<t_vect2> pointsNeutresSectionsCST(const t_pMat& p_bloc, const t_liste_polygone_2d& p_contours) {
   std::vector<t_vect2> r;
   const int32_t n = p_bloc.f_sectionsTube.Count();
@@ -340,7 +340,7 @@ t_vect2 pointContourCST(const t_liste_polygone_2d& p_contours, int32_t p_k, int3
   return c->get_element(p_r);
 }
 
-// Step 11: the geometry at every station, in the mast frame.
+// The geometry at every station, in the mast frame.
 void calculerGeometrieStationsCST(t_Mat& p_mat, t_ExportCSTMat& p_e, const t_vect3& p_depart, float p_theta) {
   t_pMat& bloc = *p_e.bloc;
   const int32_t C = p_e.C;
@@ -364,7 +364,7 @@ void calculerGeometrieStationsCST(t_Mat& p_mat, t_ExportCSTMat& p_e, const t_vec
   float meilleurEcart = -1;
   for (int32_t s = 0; s < p_e.n(); ++s) {
     const float h = p_e.stations[size_t(s)].hauteur;
-    // 11.1-11.2
+    // The tube section around the station; the anchorage's station is the nearest one.
     const int32_t i = IntervalleSectionsMat(bloc.f_sectionsTube, h, constante);
     const float ecartAncrage = std::fabs(h - p_e.hauteurAncrage);
     if (meilleurEcart < 0 || ecartAncrage < meilleurEcart) {
@@ -380,7 +380,7 @@ void calculerGeometrieStationsCST(t_Mat& p_mat, t_ExportCSTMat& p_e, const t_vec
     }
     rec0.Sec_Height = zi;
     rec1.Sec_Height = zj;
-    // 11.3-11.6
+    // The bend's frame at the station.
     const float ti = p_mat.HauteurVersParametreCintre(zi - z0);
     const float tj = p_mat.HauteurVersParametreCintre(zj - z0);
     const float t = p_mat.HauteurVersParametreCintre(h - z0);
@@ -389,7 +389,7 @@ void calculerGeometrieStationsCST(t_Mat& p_mat, t_ExportCSTMat& p_e, const t_vec
                                                             : moinsCST(Pref, pointCintre(t - kDeltaTangenteCST)));
     const t_vect3 Z = unitaireCST(vectorielCST(c, v));
     const t_vect3 Y = unitaireCST(vectorielCST(Z, X));
-    // 11.7
+    // The outline and neutral point, interpolated between the two sections around the station.
     const float f = tj != ti ? (t - ti) / (tj - ti) : 0.0f;
     auto interpoler = [f](const t_vect2& a, const t_vect2& b) {
       return t_vect2{a[0] + (b[0] - a[0]) * f, a[1] + (b[1] - a[1]) * f};
@@ -398,13 +398,13 @@ void calculerGeometrieStationsCST(t_Mat& p_mat, t_ExportCSTMat& p_e, const t_vec
     for (int32_t k = 0; k < C; ++k)
       contour->ajouter(interpoler(pointContourCST(contoursSections, i, k), pointContourCST(contoursSections, i + 1, k)));
     const t_vect2 N = interpoler(neutres[size_t(i)], neutres[size_t(i + 1)]);
-    // 11.8-11.9
+    // The beam properties there, about the interpolated neutral point.
     t_vect2 demiTaille{secI[0], secI[1]};
     if (zj != zi) InterpolerPoint2DParametre({secI[0], secI[1]}, {secJ[0], secJ[1]}, demiTaille, h, zi, zj);
     t_sectionProperties proprietes = CalculerProprietesSectionPoutre(
         constante, rec0, rec1, h, zi, zj, demiTaille, {secI[0], secI[1]}, {secJ[0], secJ[1]});
     proprietes.Sec_BarySection = N;
-    // 11.10-11.11
+    // The outline around the neutral fibre, into space.
     const t_vect3 Pnf = plusCST(Pref, plusCST(foisCST(N[0], Y), foisCST(N[1], Z)));
     contour->EditValues([&](std::vector<t_vect2>& valeurs) {
       for (t_vect2& p : valeurs) p = {p[0] - N[0], p[1] - N[1]};
@@ -413,18 +413,17 @@ void calculerGeometrieStationsCST(t_Mat& p_mat, t_ExportCSTMat& p_e, const t_vec
       const t_vect2 p = contour->get_element(k);
       return plusCST(Pnf, plusCST(foisCST(p[0], Y), foisCST(p[1], Z)));
     };
-    // 11.12-11.13
+    // The front, back and custom points, and a point on every generatrix.
     const t_vect3 avant = versEspace(p_e.F);
     const t_vect3 arriere = versEspace(p_e.A);
     const t_vect3 custom = (p_e.G >= 0 && p_e.G < C) ? versEspace(p_e.G) : arriere;
     for (int32_t k = 0; k < C; ++k) generatrices.get_element(k)->ajouter(versEspace(k));
     generatrices.get_element(C)->ajouter(Pnf);
-    // 11.14
+    // The half section from the front point to the back (or the custom track point).
     const int32_t cible = (bloc.f_StructureTrackMode == 4 && p_e.G >= 0 && p_e.G < C) ? p_e.G : p_e.A;
     auto demi = std::make_unique<t_polygone_3d>();
     for (int32_t k : IndicesDemiSectionMat(p_e.F, cible, C, contour->SensRotationIsTrigo()))
       demi->ajouter(versEspace(k));
-    // 11.15
     p_e.ligneReference.ajouter(Pref);
     p_e.fibreNeutre.ajouter(Pnf);
     p_e.X.ajouter(X);
@@ -440,7 +439,7 @@ void calculerGeometrieStationsCST(t_Mat& p_mat, t_ExportCSTMat& p_e, const t_vec
   }
 }
 
-// Step 12: everything into the model frame.
+// Everything into the model frame.
 void versRepereModeleCST(t_Mat& p_mat, t_ExportCSTMat& p_e) {
   auto points = [&](t_liste_vect3& l) {
     l.EditValues([&](std::vector<t_vect3>& valeurs) {
@@ -476,7 +475,7 @@ void PreparerExportCSTMat(t_Mat& p_mat, t_SuiviModelFile& p_SuiviModel, const t_
   e.model = &p_SuiviModel;
   e.type = p_SuiviModel.f_modelType;
   e.ident = p_mat.GetIdentificateur();
-  // 2-4.
+  // The outline's size and the placement of the mast into the model.
   e.C = nombrePointsContourCST(bloc);
   t_mat44 R;
   ProduitMatrices44(p_repere, p_mat.f_position, R);
@@ -485,21 +484,19 @@ void PreparerExportCSTMat(t_Mat& p_mat, t_SuiviModelFile& p_SuiviModel, const t_
   TStringList prefixes;
   FillPrefixesVoilesCST(prefixes, p_SuiviModel.f_DoubleSkinMainForQel);
   e.iSailSystem = prefixes.IndexOf(bloc.f_Qel_System);
-  // 5.
+  // The former Qel outlines go.
   p_mat.f_FSI_poly3dFaceAvantPourQel.reset();
   p_mat.f_FSI_poly3dFaceArrierePourQel.reset();
   p_mat.f_FSI_poly3dRefLinePourQel.reset();
   p_mat.f_FSI_listePolysGeneratrices3DPourQel = std::make_unique<t_liste_polygone_3d>();
-  // 6-9.
   t_vect3 depart{0, 0, 0};
   float theta = 0;
   choisirStationsCST(p_mat, e, depart, theta);
   FusionnerStationsMat(e.stations);
   SubdiviserStationsMat(e.stations, bloc.f_StructureSubElemsNumber);
-  // 10-12.
   calculerGeometrieStationsCST(p_mat, e, depart, theta);
   versRepereModeleCST(p_mat, e);
-  // 13.
+  // The faces and reference line that the Qel model draws.
   p_mat.f_FSI_poly3dFaceAvantPourQel = std::make_unique<t_polygone_3d>(e.faceAvant);
   p_mat.f_FSI_poly3dFaceArrierePourQel = std::make_unique<t_polygone_3d>(e.faceArriere);
   p_mat.f_FSI_poly3dRefLinePourQel = std::make_unique<t_polygone_3d>(e.ligneReference);
@@ -536,7 +533,7 @@ bool t_Mat::CompleterListeElementCSTFile(
   e.liste = p_CurrentListeObj;
   PreparerExportCSTMat(*this, *p_SuiviModel, p_repere, e);
 
-  // 14.
+  // The mast's objects: anchorage, induced anchorages, beams or rigid body, track, fluid mesh, bend points.
   const bool qel = e.type == MT_QEL;
   const bool rigide = bloc.f_StructureDeformationMode == 0;
   auto nul = std::make_unique<t_CST_NUL>();

@@ -253,7 +253,7 @@ void AjouterMaillageFluideTubeCST(t_ExportCSTMat& p_e) {
   if (!bloc.f_StructureIntegrateMastInFlowCalculation) return;
   const int32_t n = p_e.faceAvant.Count();
   if (n == 0) return;
-  // 1-2.
+  // How many points across the face, and whether they merge.
   const OrientationFluideMat orientation = orientationFluideMat(p_e.faceAvant);
   const int32_t definition = bloc.f_StructurePlanarMeshForAeroLoadHorizontalDefinition;
   const int32_t v = std::abs(definition);
@@ -268,7 +268,7 @@ void AjouterMaillageFluideTubeCST(t_ExportCSTMat& p_e) {
   // Without the merge option the points follow the straight chord.
   const bool modeContour = definition < 0 && r > 4 && fusion;
   const int32_t m = int32_t(std::nearbyint(float(r - 1) / 2));
-  // 3.
+  // The aero points, each hung on the nearest tube point.
   const PointsTubeProches tube(p_e.pointsTube);
   p_e.pointsAero.clear();
   for (int32_t s = 0; s < n; ++s) {
@@ -282,7 +282,6 @@ void AjouterMaillageFluideTubeCST(t_ExportCSTMat& p_e) {
       p_e.pointsAero.push_back(ajouterPointDependantFluide(p_e, suffixe, Q[size_t(i)], accroche, t));
     }
   }
-  // 5.
   if (!fusion) ajouterMembraneFluide(p_e, r);
 }
 
@@ -314,7 +313,7 @@ void AjouterPointsMesureCintreCST(t_ExportCSTMat& p_e) {
       tube.plusProche(p_Q, a.point, a.rotation, a.position);
       return a;
     };
-    // 7.
+    // The measuring frame from the first two points of the bend.
     if (M->Count() > 1 && S->Count() > 1) {
       const t_vect3 O = M->get_element(0);
       const t_vect3 e = unitaireFluide(moinsFluide(M->get_element(1), O));
@@ -325,13 +324,12 @@ void AjouterPointsMesureCintreCST(t_ExportCSTMat& p_e) {
       ajouterPointDependantFluide(p_e, "**refPt_2", plusFluide(O, e), a, kTypePointMesureCintre);
       ajouterPointDependantFluide(p_e, "**refPt_3", plusFluide(O, nn), a, kTypePointMesureCintre);
     }
-    // 8.
+    // A measuring point per point of the bend.
     for (int32_t j = 0; j < M->Count(); ++j) {
       const t_vect3 Q = M->get_element(j);
       ajouterPointDependantFluide(p_e, "**curvePt_" + IntToStrZeros(j + 1, kChiffresPointCourbe), Q, accrocheVers(Q),
                                   kTypePointMesureCintre);
     }
   }
-  // 9.
   ajouterDemiLargeurMatQel(p_e);
 }

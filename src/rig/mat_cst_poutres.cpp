@@ -245,7 +245,6 @@ void ajouterRelachementsTube(t_ExportCSTMat& p_e, const std::string& p_texte, bo
 void AjouterPoutresTubeCST(t_ExportCSTMat& p_e) {
   const int32_t n = p_e.n();
   if (n < 1 || p_e.pointsTube.size() < size_t(2 * n)) return;
-  // 1-2.
   ajouterSectionsTube(p_e);
   // 3. Segment frames; in the Qel model from the points as placed, about −Y.
   std::vector<t_vect4> q, qAvant;
@@ -265,7 +264,7 @@ void AjouterPoutresTubeCST(t_ExportCSTMat& p_e) {
       L.push_back(l);
     }
   }
-  // 4-5.
+  // A physical beam for the FE model, otherwise a beam per segment.
   if (p_e.type == MT_EF)
     ajouterPoutrePhysiqueTube(p_e, q, L);
   else
@@ -283,11 +282,9 @@ void AjouterPoutresTubeCST(t_ExportCSTMat& p_e) {
     w->cd0 = cd0;
     p_e.liste->AjouterCST(std::move(w));
   }
-  // 7.
   auto nul = std::make_unique<t_CST_NUL>();
   nul->source = p_e.ident;
   p_e.liste->AjouterCST(std::move(nul));
-  // 8.
   if (p_e.bloc->f_StructureIntegratedMastJackSystem == 1) ajouterVerinTube(p_e);
 }
 

@@ -123,7 +123,7 @@ struct t_ExportCSTRail {
   std::string nom(const std::string& p_suffixe) const { return ConstruireNomCST(ident, p_suffixe, t); }
 };
 
-// Step 8: in the Qel model, whether the start is a fixed structural point.
+// In the Qel model, whether the start is a fixed structural point.
 void evaluerDepartFixeRail(t_ExportCSTRail& p_e) {
   p_e.F = false;
   if (p_e.t != MT_QEL) return;
@@ -161,13 +161,13 @@ std::unique_ptr<t_CST_PTS> pointStructurelRail(const t_ExportCSTRail& p_e, const
   return pts;
 }
 
-// Step 9, outside the Qel model.
+// The end point, outside the Qel model.
 void ajouterFinRail(t_ExportCSTRail& p_e, const t_vect3& p_E) {
   if (p_e.t == MT_QEL) return;
   ajouterObjetRail(*p_e.K, pointDependantRail(p_e, p_e.nom("TrackEnd"), p_e.Pr, p_E));
 }
 
-// Step 10.
+// A structural point per point of the line, fixed or depending on the start.
 void ajouterPointsLigneRail(t_ExportCSTRail& p_e) {
   for (int32_t i = 0; i < p_e.L.Count(); ++i) {
     const std::string nom = p_e.nom(p_e.nomsLigne[i]);
@@ -183,7 +183,7 @@ void ajouterPointsLigneRail(t_ExportCSTRail& p_e) {
   }
 }
 
-// Step 11: the travellers another element of the scene refers to.
+// The travellers another element of the scene refers to.
 void ajouterTravelersRail(t_ExportCSTRail& p_e, float p_coefRotation, float p_boatLengthFeet) {
   t_element3D* scene = p_e.rail->f_scene;
   if (scene == nullptr) return;
@@ -216,7 +216,7 @@ void ajouterTravelersRail(t_ExportCSTRail& p_e, float p_coefRotation, float p_bo
   }
 }
 
-// Step 13.
+// The rail's beam section, never narrower than the minimum.
 void ajouterSectionRail(t_ExportCSTRail& p_e, float p_diago) {
   const float h = p_diago < kDemiLargeurMinSectionRail ? kDemiLargeurMinSectionRail : p_diago;
   auto s = std::make_unique<t_CST_SCM>();
@@ -233,7 +233,7 @@ void ajouterSectionRail(t_ExportCSTRail& p_e, float p_diago) {
   p_e.section = ajouterObjetRail(*p_e.K, std::move(s));
 }
 
-// Step 14.
+// The beams along the line.
 void ajouterPoutresRail(t_ExportCSTRail& p_e) {
   const std::vector<t_vect3> U = vecteursHautRail(p_e.L);
   if (p_e.t == MT_EF) {
@@ -278,7 +278,7 @@ void ajouterPoutresRail(t_ExportCSTRail& p_e) {
   }
 }
 
-// Steps 15 to 17.
+// The track over the beams, and the slide of the travellers in use.
 void ajouterTrackEtSlideRail(t_ExportCSTRail& p_e, float p_coefPosition) {
   p_e.K->AjouterCST(std::make_unique<t_CST_NUL>());
   if (p_e.t != MT_NASTRAN) {
@@ -365,7 +365,7 @@ bool t_Rail::CompleterListeElementCSTFile(
     return false;
   // Without a model nothing can be named or added.
   if (p_SuiviModel == nullptr || p_CurrentListeObj == nullptr) return false;
-  // 2.
+  // Without an induced anchorage the rail exports nothing more.
   if (bloc.listeParamsAncragesInduits->Count() == 0) return true;
   const t_param_ancrage_induit* D = bloc.listeParamsAncragesInduits->get_param_ancrage_induit(0);
   if (D == nullptr) return true;
@@ -376,7 +376,7 @@ bool t_Rail::CompleterListeElementCSTFile(
   e.K = p_CurrentListeObj;
   e.t = p_SuiviModel->f_modelType;
   e.ident = GetIdentificateur();
-  // 3.
+  // The placement into the model, global or through the rail's frame.
   t_mat44 RE, R;
   ProduitMatrices44(p_repere, f_position, RE);
   ProduitMatrices44(p_SuiviModel->f_MatMiseEnPlaceCST, RE, R);
@@ -386,11 +386,10 @@ bool t_Rail::CompleterListeElementCSTFile(
     TransformerPoint44(placement, p, r);
     return r;
   };
-  // 4.
   TStringList prefixes;
   FillPrefixesVoilesCST(prefixes, p_SuiviModel->f_DoubleSkinMainForQel);
   e.s = prefixes.IndexOf(bloc.f_Qel_System);
-  // 5.
+  // The ends and the line points of the first definition, in the model frame.
   const t_vect3 A = versModele(D->PtRail1);
   const t_vect3 E = versModele(D->PtRail2);
   const t_polygone_3d L0 = CalculerPolyligneAncrageInduit(*D);
@@ -411,19 +410,15 @@ bool t_Rail::CompleterListeElementCSTFile(
     tr.position = versModele(L0.PointaDev(d, /*p_limitMin=*/false, /*p_limitMax=*/true));
     e.travelers.push_back(tr);
   }
-  // 7-8.
   PointsCSTRail(*this, *p_SuiviModel, *e.K, e.s, "TrackStart", A, e.Rr, e.Pr, e.Pf);
   evaluerDepartFixeRail(e);
   // A line of a single point carries no chain, beam or track.
   if (!ligne || e.nomsLigne.Count() < e.L.Count()) return true;
-  // 9-11.
   ajouterFinRail(e, E);
   ajouterPointsLigneRail(e);
   ajouterTravelersRail(e, bloc.f_RotationLinkingCoeff, p_SuiviModel->f_BoatLengthFeet);
-  // 12-14.
   ajouterSectionRail(e, bloc.diago);
   ajouterPoutresRail(e);
-  // 15-17.
   ajouterTrackEtSlideRail(e, bloc.f_PositionLinkingCoeff);
   // 18. The working lists only refer to the model's objects.
   e.C.clear();
@@ -440,7 +435,6 @@ bool t_Glissement::CompleterListeElementCSTFile(
     TStringList* p_listeElemsAlreadyExported, t_element3D* p_root,
     t_element3D* p_singleElemToExport, t_CST_listeObject* p_ListeObjResultDockTune, bool p_ForQel) {
   const t_pGlissement& bloc = *f_pGlissement;
-  // 1.
   if (p_listeElemsAlreadyExported != nullptr && p_listeElemsAlreadyExported->IndexOf(GetIdentificateur()) >= 0)
     return false;
   if (!t_ElementRig::CompleterListeElementCSTFile(p_repere, p_repereRoot, p_SuiviModel, p_CurrentListeObj,
@@ -450,12 +444,11 @@ bool t_Glissement::CompleterListeElementCSTFile(
     return false;
   // Without a model the points cannot be named.
   if (p_SuiviModel == nullptr) return false;
-  // 2.
+  // Nothing to link without the track it slides on.
   if (p_CurrentListeObj == nullptr || bloc.f_RefTrack.empty()) return true;
   t_element3D* track = p_CurrentListeObj->RechercheRLSorBLSEGByIdent(bloc.f_RefTrack, /*p_recurse=*/true,
                                                                      /*p_depuisTop=*/true);
   if (track == nullptr) return true;
-  // 3.
   auto gld = std::make_unique<t_CST_GLD>();
   gld->source = GetIdentificateur();
   gld->nomCST = GetIdentificateur();

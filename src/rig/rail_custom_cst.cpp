@@ -133,7 +133,7 @@ bool t_RailCustom::CompleterListeElementCSTFile(
     return false;
   // Without a model there is nothing to add to.
   if (p_SuiviModel == nullptr || p_CurrentListeObj == nullptr || !p_SuiviModel->f_listeObjRoot) return false;
-  // 2.
+  // The Nastran model has no custom track.
   if (p_SuiviModel->f_modelType == MT_NASTRAN) return true;
   const t_pRailCustom& bloc = *f_pRailCustom;
   auto rls = std::make_unique<t_CST_RLS>();
@@ -144,7 +144,7 @@ bool t_RailCustom::CompleterListeElementCSTFile(
   rls->z = bloc.f_SectionOffsetZ;
   auto* track = static_cast<t_CST_RLS*>(p_CurrentListeObj->AjouterCST(std::move(rls)));
   t_CST_listeObject& racine = *p_SuiviModel->f_listeObjRoot;
-  // 3.
+  // The FE model's track runs on the physical beam of the first tube named.
   if (p_SuiviModel->f_modelType == MT_EF) {
     // An empty name would take the first physical beam of any element.
     if (bloc.listeNomsTubes.Count() > 0 && !bloc.listeNomsTubes[0].empty())
@@ -152,7 +152,6 @@ bool t_RailCustom::CompleterListeElementCSTFile(
                                                                 /*p_depuisTop=*/true);
     return true;
   }
-  // 4.
   const float lmax = longueurMaxRailCustom(bloc);
   ajouterPoutresRailCustom(bloc, racine, *track);
   fenetrePoutresRailCustom(bloc, lmax, *track);

@@ -41,7 +41,7 @@ void t_repere_mat::CompleterListeElementCSTFileLocal(
     const ElementRefs* /*p_listeElemsToExclude*/, bool /*p_forceExport*/, bool /*p_recurse*/,
     TStringList* p_listeElemsAlreadyExported, t_element3D* /*p_root*/,
     t_element3D* /*p_singleElemToExport*/) {
-  // 1.
+  // Exported once, and only when drawn.
   const std::string ident = GetIdentificateur();
   if (!f_aDessiner) return;
   if (p_listeElemsAlreadyExported != nullptr) {
@@ -51,7 +51,7 @@ void t_repere_mat::CompleterListeElementCSTFileLocal(
   const t_pRepere_Mat& bloc = *f_pRepere_Mat;
   if (bloc.f_StructureRotationMode <= 0) return;
   if (p_SuiviModel == nullptr || p_CurrentListeObj == nullptr || !p_SuiviModel->f_listeObjRoot) return;
-  // 2.
+  // The frame's placement into the model.
   t_mat44 RE, M;
   ProduitMatrices44(p_repere, f_position, RE);
   ProduitMatrices44(p_SuiviModel->f_MatMiseEnPlaceCST, RE, M);
@@ -60,7 +60,6 @@ void t_repere_mat::CompleterListeElementCSTFileLocal(
     TransformerPoint44(M, p, r);
     return r;
   };
-  // 3.
   const t_modelType t = p_SuiviModel->f_modelType;
   auto nom = [&](const std::string& p_suffixe) { return ConstruireNomCST(ident, p_suffixe, t); };
   t_CST_listeObject& K = *p_CurrentListeObj;
