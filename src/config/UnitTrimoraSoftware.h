@@ -334,7 +334,7 @@ private:
   std::vector<int32_t> f_prodDetailVariableCategoryOf;
   std::vector<int32_t> f_prodDetailVariableSubIndexOf;
 
-  // Steps 5 and 7 of a load: the export path and the remembered paths.
+  // The end of a load: the export path and the remembered paths.
   void afterLoad(const std::string& p_registryPath);
   // Loads from an empty store: every setting takes its default. Never raises.
   void loadDefaults(const std::string& p_registryPath);

@@ -154,7 +154,7 @@ const t_ligneCatalogue kCatalogue[] = {
     F("Profile#_ExitTgteLength", 0, 3, 9, 282, 11, 6, kApprox), U("Outline_HeadTwist_EntryTgteLength", 9, 24),
     U("Outline_HeadTwist_ExitTgteLength", 9, 25), U("Outline_FootTwist_EntryTgteLength", 9, 50),
     U("Outline_FootTwist_ExitTgteLength", 9, 51),
-    // 26.
+    // Broadseaming.
     U("BroadseamingNbSeams", 8, 61),
     // 27. Station offsets of the outline curves, k = 1 to 7
     F("Outline_LuffRoach_ca_$", 1, 7, 9, 351), F("Outline_LuffTwist_ca_$", 1, 7, 9, 358),

@@ -15,13 +15,13 @@ struct t_descripteurCle;
 
 struct t_reglagesClesFormats {
   std::string ContainerKeyXOR;    // design-file container sections, 14 characters
-  std::string ContainerKey;       // 8
+  std::string ContainerKey;       // 8 characters
   std::string DesKeyXOR;          // DES streams and production-details blocks, 18
-  std::string DesKey;             // 18
+  std::string DesKey;             // 18 characters
   std::string ProjectKeyXOR;      // viewer project file, 13
-  std::string ProjectKey;         // 7
+  std::string ProjectKey;         // 7 characters
   std::string MaterialMapKeyXOR;  // material map file, 13
-  std::string MaterialMapKey;     // 7
+  std::string MaterialMapKey;     // 7 characters
 
   bool operator==(const t_reglagesClesFormats&) const = default;
 };

@@ -106,7 +106,7 @@ public:
   // 0. Makes this curve a copy of p_source as a new curve: its ends and vectdir, then
   // CourbeParametree and precisionCourbe; kinds add their shape values.
   virtual void copie(const t_courbe& p_source);
-  // 1.
+  // The kind of curve.
   virtual t_type_courbe GetType_courbe() const;
   // 2. A control point moved in the plane of the curve.
   virtual void set_point_controle(int32_t p_indice, const t_vect2& p_position);
@@ -114,7 +114,7 @@ public:
   virtual void get_point_controle_valide(int32_t p_indice, bool& pv_valide, t_vect2& pv_point);
   // 4. A control point moved in dimensionless coordinates (t, depth).
   virtual void set_point_controle_adim(int32_t p_indice, const t_vect2& p_position);
-  // 5.
+  // A control point in dimensionless coordinates (t, depth).
   virtual t_vect2 get_point_controle_adim(int32_t p_indice);
   // 6, 7. False; nothing.
   virtual bool GetIsPolyline() const;

@@ -32,15 +32,15 @@ public:
   virtual bool EstOk() const = 0;
   // 2. Builds the spline through the points.
   virtual void RemplirAvec(const t_liste_vect2& p_listePoints) = 0;
-  // 3.
+  // The point at parameter p_t.
   virtual t_vect2 SplinePoint_a(float p_t) = 0;
-  // 4.
+  // Forgets the poles.
   virtual void vider() = 0;
   // 5. The plane position of pole idPoint.
   virtual t_vect2 ListePoints(int32_t idPoint) const = 0;
   // 6. -1 when the spline has no pole list.
   virtual int32_t nbPoles() const = 0;
-  // 7.
+  // A copy of the same kind.
   virtual std::unique_ptr<t_Spline> GetCopie() const = 0;
   // 8. Depth at p_t relative to the chord length.
   virtual float SplineCreux_a_t(float p_t) = 0;

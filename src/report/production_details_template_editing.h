@@ -53,7 +53,7 @@ public:
   // The template box changed to p_index (-1: none): asks to save the working copy when it
   // names an unsaved template of the set, then loads the selected template.
   void ChangeTemplate(int32_t p_index);
-  // Step 5 of opening: selects p_name or shows why it cannot. False when the set lacks it.
+  // On opening: selects p_name or shows why it cannot. False when the set lacks it.
   bool SelectTemplateByName(const std::string& p_name);
   void Add();
   void Save();

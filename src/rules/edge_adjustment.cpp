@@ -396,7 +396,7 @@ int32_t t_geometryAdjustment::SimpleGeometryAdjustement(t_VoileSk* p_VoileSk, t_
     GoUpdateSail(p_refreshInterface, false);
     resultat = f_resAjustement;
   }
-  // 8, 9.
+  // The sail's snapshot goes; the result is reported.
   FreeSailSnapshot();
   return TerminerAjustementAuto(p_VoileSk, record, nbBoucles, resultat);
 }

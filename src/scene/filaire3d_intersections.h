@@ -11,8 +11,8 @@ class t_liste_entiers;
 inline constexpr double kLargeurMaxConeSelection = 1e10;
 
 // Intervals an edge of length p_longueur is cut into when sampled against a selection
-// frustum p_largeur wide there: about 150 per frustum width, rounded half to even, from
-// 2 to 50.
+// frustum p_largeur wide there: about 150 per frustum width, rounded half to even,
+// from 2 to 50.
 int32_t NombreIntervallesArete(double p_longueur, double p_largeur);
 
 // The node indices of a facet row (entries 1, 3 and 5) when the row has at least 6

@@ -453,7 +453,7 @@ void TFormMaterialLibrary::FormCreate() {
     for (int col = 0; col < kMaterialLibraryColumnCount; ++col)
       ListViewMaterials->setColumnWidth(col, tailles[col] > 0 ? tailles[col] : kLargeursColonnes[size_t(col)]);
   }
-  // 3 and 4.
+  // Filters reset and the main library loaded.
   f_cree = true;
   executer([&] { f_logique.Creer(); });
   LinkMatrixCalculator->setVisible(f_logique.MatrixCalculatorVisible());

@@ -38,7 +38,7 @@ public:
   t_materialLibraryLogic& operator=(const t_materialLibraryLogic&) = delete;
 
   // ---- Sources and look-ups
-  // Steps 3 and 4 of the window's creation: filters reset, main library loaded (no refresh).
+  // At the window's creation: filters reset, main library loaded (no refresh).
   void Creer();
   bool ChargerMaterialList(const std::string& p_filename, bool p_refresh);
   bool ChargerMaterialListProject(const std::string& p_filename, bool p_refresh);

@@ -100,7 +100,7 @@ TFormVoileAPlat::TFormVoileAPlat(QWidget* p_parent) : QMainWindow(p_parent, Qt::
 TFormVoileAPlat::~TFormVoileAPlat() { FormDestroy(); }
 
 void TFormVoileAPlat::FormCreate() {
-  // Step 1: fields.
+  // Fields.
   f_invalide = true;
   f_idediteurSelect = -1;
   f_idPinceSelected = -1;
@@ -116,14 +116,14 @@ void TFormVoileAPlat::FormCreate() {
   chargerMarqueurs();
   OnSelectedProfileChanged = nullptr;
 
-  // Step 2: placement.
+  // Placement.
   const t_configWindow* w = TrimoraSoftware ? &TrimoraSoftware->Config().confWindows.confFormVoileAPlat : nullptr;
   if (w && w->width >= 0)
     setGeometry(w->left, w->top, std::max(w->width, kLargeurMin), w->height);
   else
     setGeometry(kGaucheDefautVoileAPlat, kHautDefautVoileAPlat, std::max(kTailleDefautVoileAPlat, kLargeurMin), kTailleDefautVoileAPlat);
 
-  // Steps 3 to 6 with the option handlers idle.
+  // The docks, toolbars and options, with the option handlers idle.
   f_interfaceConnected = false;
   DockAPlat->hide();
   DockDetails->hide();

@@ -201,7 +201,6 @@ bool OuvrirPriseCotesVoile(OpenSheetPairArgs& a) {
   fb->f_formBaseBateau = a.formBaseBateau;
   a.fichierACharger.clear();
   fb->set_Hints(a.hintsChamps, a.hintsValeurs);
-  // 2.
   if (a.typeIndex < 0) return false;
 
   // 3. The sail's identifier.
@@ -245,10 +244,9 @@ bool OuvrirPriseCotesVoile(OpenSheetPairArgs& a) {
   fb->FillInterfaceWithGeometry(messages);
   fb->SaveGeometryInitiale();
 
-  // 6.
   if (a.afficherMessagesRemplissage && !Trim(messages).empty()) ShowMessage(messages);
 
-  // 7.
+  // The boat page for a new boat, else the sail page.
   fb->TabControlTop->setCurrentIndex(newBateau ? 0 : 1);
   fb->PageControlBoatAndSail->setCurrentIndex(newBateau ? 0 : 1);
   fb->f_NewPriseCotesMode = newVoile;
@@ -264,10 +262,9 @@ bool OuvrirPriseCotesVoile(OpenSheetPairArgs& a) {
     }
   }
 
-  // 9.
   fb->SetEditMode(a.edition);
 
-  // 10.
+  // Shown modal, modeless or not at all (automatic mode).
   bool resultat = false;
   auto montrerModal = [&a, fb] { return a.montrerModal ? a.montrerModal(*fb) : fb->ShowModal(); };
   if (a.modeAuto <= 0) {
@@ -310,7 +307,6 @@ bool OuvrirPriseCotesVoile(OpenSheetPairArgs& a) {
     }
   }
 
-  // 11.
   a.formBaseBateau = fb->f_formBaseBateau;
   return resultat;
 }

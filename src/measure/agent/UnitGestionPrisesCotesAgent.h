@@ -42,35 +42,34 @@ std::unique_ptr<TFormGeometry> CreerFormGeometryParType(int32_t p_index, QWidget
 // when it is given.
 void FillSailTypeNames(TStringList& p_names, TStringList& p_captions, t_liste_Boolean* p_enabled);
 
-// What OuvrirPriseCotesVoile is given, in the routine's parameter order. fichierACharger
-// and formBaseBateau are in-out.
+// What OuvrirPriseCotesVoile is given. fichierACharger and formBaseBateau are in-out.
 struct OpenSheetPairArgs {
-  int32_t typeIndex = -1;                         // 1
-  t_PriseCotesOD* pcVoile = nullptr;              // 2: nil: a new sheet
-  t_PriseCotesOD* pcBateau = nullptr;             // 3: nil: a new sheet
-  t_TrimoraViewerProject* projet = nullptr;       // 4: may be nil
-  TFormGeometryBoatKwo* formBateau = nullptr;     // 5: kept by the caller
-  const TStringList* nomsTypes = nullptr;         // 6: from FillSailTypeNames
-  const TStringList* libellesTypes = nullptr;     // 7: not used
-  t_ListeSailSpec* listeSailSpec = nullptr;       // 8
-  t_ValidPriseCotesEvent surValidation;           // 9
-  t_NotifyPriseCotes surOuverture;                // 10
-  t_NotifyPriseCotes surFermeture;                // 11
-  t_TrimoraSoftware* logiciel = nullptr;          // 12: nil: the program's
-  bool modal = false;                             // 13
-  bool edition = true;                            // 14
-  int32_t modeAuto = 0;                           // 15: <= 0 shown, 1 validated, 2 shown on the sail page
-  int32_t paramAuto = 0;                          // 16
-  bool afficherMessagesRemplissage = false;       // 17
-  const TStringList* infosTrmNoms = nullptr;      // 18
-  const TStringList* infosTrmValeurs = nullptr;   // 19
-  const t_listeTypeMesure* infosTrmTypes = nullptr;   // 20
-  const t_listeUniteMesure* infosTrmUnites = nullptr; // 21
-  std::string dossierBibliotheque;                // 22
-  std::string fichierACharger;                    // 23: out
-  const TStringList* hintsChamps = nullptr;       // 24
-  const TStringList* hintsValeurs = nullptr;      // 25
-  TFormBaseBateau* formBaseBateau = nullptr;      // 26: in-out
+  int32_t typeIndex = -1;
+  t_PriseCotesOD* pcVoile = nullptr;              // nil: a new sheet
+  t_PriseCotesOD* pcBateau = nullptr;             // nil: a new sheet
+  t_TrimoraViewerProject* projet = nullptr;       // may be nil
+  TFormGeometryBoatKwo* formBateau = nullptr;     // kept by the caller
+  const TStringList* nomsTypes = nullptr;         // from FillSailTypeNames
+  const TStringList* libellesTypes = nullptr;     // not used
+  t_ListeSailSpec* listeSailSpec = nullptr;
+  t_ValidPriseCotesEvent surValidation;
+  t_NotifyPriseCotes surOuverture;
+  t_NotifyPriseCotes surFermeture;
+  t_TrimoraSoftware* logiciel = nullptr;          // nil: the program's
+  bool modal = false;
+  bool edition = true;
+  int32_t modeAuto = 0;                           // <= 0 shown, 1 validated, 2 shown on the sail page
+  int32_t paramAuto = 0;
+  bool afficherMessagesRemplissage = false;
+  const TStringList* infosTrmNoms = nullptr;
+  const TStringList* infosTrmValeurs = nullptr;
+  const t_listeTypeMesure* infosTrmTypes = nullptr;
+  const t_listeUniteMesure* infosTrmUnites = nullptr;
+  std::string dossierBibliotheque;
+  std::string fichierACharger;                    // out
+  const TStringList* hintsChamps = nullptr;
+  const TStringList* hintsValeurs = nullptr;
+  TFormBaseBateau* formBaseBateau = nullptr;      // in-out
   // Shows the boat window modally and gives its modal result; nil: ShowModal. Tests
   // answer in its place.
   std::function<int32_t(TFormGeometryBoatKwo&)> montrerModal;

@@ -344,7 +344,7 @@ void t_SpiKwoOD::SaveToDES(const std::string& p_ident, TStringList* p_stringList
   if (d2 > kDistanceSpiMin) C.z = E.z > 0 ? E.z - d2 : E.z + d2;
   else C.z = -E.z;
 
-  // 10.
+  // The group written: the mast anchorages, the pole, the clew and the placement.
   TStringList& l = *p_stringList;
   OuvrirGroupe(l, p_ident);
   AjouterAncrage(l, "MAST_PoleAnc", Vect3(A));

@@ -166,11 +166,9 @@ void TFormToolTipGauge::appliquerTaillePolice() {
 
 void TFormToolTipGauge::redessiner(const std::string& p_ligne, const std::string& p_avertissement,
                                    int32_t p_taillePolice) {
-  // 1.
   f_Warning = p_avertissement;
   f_FontSize = p_taillePolice;
   appliquerTaillePolice();
-  // 2.
   GraphicEditorGaugeToolTip->ListeElements().vider();
   // 3. A line without the separator names nothing.
   const size_t fin = p_ligne.find(kSeparateurLigne);
@@ -188,7 +186,6 @@ void TFormToolTipGauge::redessiner(const std::string& p_ligne, const std::string
       PanelGaugeName->setText(QString::fromStdString(tooltip_nomSansDossierNiExtension(regles->f_filePathGauge)));
     }
   }
-  // 4.
   GraphicEditorGaugeToolTip->Retracer(/*p_updateCadrage=*/true);
 }
 
@@ -202,11 +199,11 @@ void TFormToolTipGauge::DessinerMesureSelectionnee() {
   std::string message;
   t_gaugeParameters* regles = GaugeParametersCourant();
   if (regles) {
-    // 2.
+    // The outline's curves first, then the selected ones.
     std::vector<int32_t> ordre(std::begin(kCourbesContour), std::end(kCourbesContour));
     for (int32_t k = 0; k < regles->f_indicesCourbesSelectionnes.Count(); ++k)
       ordre.push_back(regles->f_indicesCourbesSelectionnes.get_valeur(k));
-    // 3.
+    // Drawn on the cut plane of reference.
     t_arbre_zones* arbre = regles->f_planDeCoupeTempRef ? regles->f_planDeCoupeTempRef->arbre_zones() : nullptr;
     t_contour_zone* contour = arbre ? arbre->contour() : nullptr;
     if (contour) {
@@ -216,15 +213,13 @@ void TFormToolTipGauge::DessinerMesureSelectionnee() {
         const int32_t i = ordre[size_t(p)];
         if (i < 0 || i >= regles->f_markagesCourbes.Count()) continue;
         const t_markageCourbe courbe = regles->f_markagesCourbes.GET_valeur(i);
-        // 3.1
+        // Each comment once in the message.
         if (const std::string commentaire = Trim(courbe.Comment);
             !commentaire.empty() && commentees.insert(i).second) {
           if (!message.empty()) message += "\r\n";
           message += commentaire;
         }
-        // 3.2
         if (!courbe.Dessiner || !courbe.Polygone) continue;
-        // 3.3
         t_polygone_2d* poly = f_liste_poly->get_element(f_liste_poly->Ajouter(
             contour->Projeter_Poly3d_Sur_PlanRef(*courbe.Polygone)));
         t_GraphicElement e = GraphicElementParDefaut;
@@ -244,7 +239,7 @@ void TFormToolTipGauge::DessinerMesureSelectionnee() {
         }
         elements.ajouter(e);
       }
-      // 4.
+      // The selected points.
       for (int32_t k = 0; k < regles->f_indicesPointsSelectionnes.Count(); ++k) {
         const int32_t i = regles->f_indicesPointsSelectionnes.get_valeur(k);
         if (i < 0 || i >= regles->f_markagesPoints.Count()) continue;
@@ -270,10 +265,9 @@ void TFormToolTipGauge::DessinerMesureSelectionnee() {
       }
     }
   }
-  // 5.
   GraphicEditorGaugeToolTip->Recadrer();
   GraphicEditorGaugeToolTip->Retracer(/*p_updateCadrage=*/true);
-  // 6.
+  // The message and the warning show only when they say something.
   const std::string texte = Trim(message);
   LabelMessage->setText(QString::fromStdString(texte));
   TBXAlignmentPanelMessage->setVisible(!texte.empty());

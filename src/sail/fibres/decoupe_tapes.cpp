@@ -52,7 +52,7 @@ void ajouterMorceau(t_morceauxDecoupe& pv_morceaux, t_polyDecoupe p_points, int3
   pv_morceaux.push_back(std::move(m));
 }
 
-// ---- Step 1: scarf sections
+// ---- Scarf sections
 
 // The crossings of the piece with the centre line, in order along the piece: the segment
 // of the piece that holds each, and the point.
@@ -150,7 +150,7 @@ void sectionsDeScarf(const t_polygone_2d& p_ligne, const t_contexteDecoupeTapes&
   for (t_polyDecoupe& P : travail) ajouterMorceau(pv_morceaux, std::move(P), nbScarfs);
 }
 
-// ---- Step 2: trim
+// ---- Trim
 
 // The points before the first point inside the limit go, except the last of them; the
 // same after the last point inside. A piece with no point inside is emptied.
@@ -171,7 +171,7 @@ void rognerALimite(t_polygone_2d& pv_morceau, const t_polygone_2d& p_limite) {
   pv_morceau.AssignValues(garde);
 }
 
-// ---- Step 3: prolongations
+// ---- Prolongations
 
 // The crossing of segment S -> E with the polyline nearest to S.
 bool croisementLePlusProche(const V2& S, const V2& E, const t_polygone_2d& p_poly, V2& pv_X) {
@@ -256,7 +256,7 @@ float prolongationExtremite(const t_polygone_2d& p_morceau, bool p_debut, int32_
   return croisementLePlusProche(S, E, *Mz, X) ? float(norm(X - S)) : 0.0f;
 }
 
-// ---- Step 4: vertices
+// ---- Vertices
 
 void retirerDoublonsConsecutifs(t_polygone_2d& pv_morceau) {
   const int32_t n = pv_morceau.Count();

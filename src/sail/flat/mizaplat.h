@@ -110,7 +110,7 @@ struct t_contexteDeveloppement {
   std::unique_ptr<t_polygone_2d> contourAugmente;
 
   std::unique_ptr<t_ImageBase> laize;
-  std::unique_ptr<t_polygone_2d> contourAPlat;  // the flat outline polygon, steps 8 to 13
+  std::unique_ptr<t_polygone_2d> contourAPlat;  // the flat outline polygon
   t_polygone_2d* polyDev = nullptr;             // the current developed polygons, when recorded
   t_polygone_3d* polyDev3D = nullptr;
   t_donneesInternes internes;

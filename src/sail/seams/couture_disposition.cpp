@@ -513,7 +513,7 @@ t_regleExtremite RegleP2(const t_dispoContraintes& d) {
   return {d.modeP2, d.ratioP2, d.longDevToP2, d.P2_idTypeElemRef, d.P2_idElemRef, d.P2_idElemRefInterne};
 }
 
-// What the patch rules of steps 6-7 used, for the control points afterwards.
+// What the patch and spreader rules used, for the control points afterwards.
 struct t_placementsSpeciaux {
   bool patch = false;
   t_vect2 C{};

@@ -157,7 +157,7 @@ struct t_rechercheReference {
   bool premiereRecherche() const { return !ref.f_initialisee || ref.f_nouveauBloc; }
 };
 
-// Step 1: how the panels are delimited while laying.
+// How the panels are delimited while laying.
 void delimiterPanneauxPourPose(t_rechercheReference& r) {
   r.z.f_OptionDelimitationPanneauPourPose = 0;
   if (r.etoile || r.doigts) {
@@ -168,7 +168,7 @@ void delimiterPanneauxPourPose(t_rechercheReference& r) {
   }
 }
 
-// Steps 2 and 3: the working polygons, the centre and the outline mode.
+// The working polygons, the centre and the outline mode.
 void preparerPolygonesTravail(t_rechercheReference& r) {
   const bool surZone = r.etoile || r.bloc || r.doigts;
   r.C = t_liste_vect2::copie<t_polygone_2d>(surZone ? *r.contourZone.Get_coins_projete()
@@ -211,7 +211,7 @@ void poserPolyligneRef(t_rechercheReference& r) {
   r.ref.f_polygone->Ajouter(r.second);
 }
 
-// Step 13: the grain reference of patch blocks, at the start corner or near the offset centre.
+// The grain reference of patch blocks, at the start corner or near the offset centre.
 void poserReferenceDroitFil(t_rechercheReference& r) {
   t_arbre_zones& z = r.z;
   if (!r.bloc) {
@@ -238,7 +238,7 @@ void poserReferenceDroitFil(t_rechercheReference& r) {
       z.f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose;
 }
 
-// Step 12: the direction, toward the centre on a first search, and the closing.
+// The direction, toward the centre on a first search, and the closing.
 void fermerReference(t_rechercheReference& r) {
   t_reference_decoupe& ref = r.ref;
   T_BlocScriptDecoupe& b = r.b;
@@ -259,7 +259,7 @@ void fermerReference(t_rechercheReference& r) {
   poserReferenceDroitFil(r);
 }
 
-// Step 5: custom blocks start at the block's two corners.
+// Custom blocks start at the block's two corners.
 void chercherReferencePersonnalisee(t_rechercheReference& r) {
   if (r.premiereRecherche() || !suivreDerniereCouture(r)) {
     T_BlocScriptDecoupe& b = r.b;
@@ -301,7 +301,7 @@ std::unique_ptr<t_polygone_2d> bordEventailCrossCut(t_rechercheReference& r, int
   return fan;
 }
 
-// Step 6: cross-cut blocks start on the block's direction line, at the corner nearest its
+// Cross-cut blocks start on the block's direction line, at the corner nearest its
 // start. False when the block has no direction: no reference, so nothing is laid.
 bool chercherReferenceCrossCut(t_rechercheReference& r) {
   if (!r.premiereRecherche() && suivreDerniereCouture(r)) return true;
@@ -335,7 +335,7 @@ bool chercherReferenceCrossCut(t_rechercheReference& r) {
   return true;
 }
 
-// Step 7, first search: the corner nearest the orientation's target bisector, among the
+// The start corner on a first search: the one nearest the orientation's target bisector, among the
 // corners on the orientation's side of the centre.
 int32_t coinVersOrientation(const t_rechercheReference& r) {
   const OrientationTypeScript& o = r.o;
@@ -378,7 +378,7 @@ int32_t coinVersOrientation(const t_rechercheReference& r) {
   return iDepart;
 }
 
-// Step 7: the start corner, and the second corner where the last seam gives it (else -1).
+// The start corner, and the second corner where the last seam gives it (else -1).
 int32_t choisirCoinDepart(const t_rechercheReference& r, bool aDerniere, const t_vect2& S, const t_vect2& T,
                           int32_t& pv_iSecond) {
   const t_reference_decoupe& ref = r.ref;
@@ -414,7 +414,7 @@ int32_t choisirCoinDepart(const t_rechercheReference& r, bool aDerniere, const t
   return iDepart;
 }
 
-// Step 8: a new run keeps the first run's start corner, or the neighbour nearest its direction.
+// A new run keeps the first run's start corner, or the neighbour nearest its direction.
 int32_t garderCoinPremierPassage(const t_rechercheReference& r, int32_t iDepart) {
   const int32_t m = r.m();
   if (r.ref.f_initialisee || !r.b.f_oldReferenceDefined || m <= 0) return iDepart;
@@ -430,7 +430,7 @@ int32_t garderCoinPremierPassage(const t_rechercheReference& r, int32_t iDepart)
   return iDepart;
 }
 
-// Step 10: fingers start mid-edge when the finger is wider than the edge at the start corner.
+// Fingers start mid-edge when the finger is wider than the edge at the start corner.
 void placerDepartDoigts(t_rechercheReference& r, const t_vect2& coinDepart, int32_t iPrec, int32_t iSuiv) {
   if (!r.doigts || r.modeContour || r.m() <= 0) return;
   const float W = LargeurDoigtsRef(r.z, r.b, coinDepart, r.coin(iPrec));
@@ -441,7 +441,7 @@ void placerDepartDoigts(t_rechercheReference& r, const t_vect2& coinDepart, int3
     r.depart = sr::Mul(sr::Add(coinDepart, r.coin(iSuiv)), 0.5f);
 }
 
-// Step 11, no corner given: the point one panel width along either edge from the start
+// No corner given: the point one panel width along either edge from the start
 // corner, on the side the direction or the orientation asks.
 t_vect2 secondPointAuLarge(const t_rechercheReference& r, int32_t iDepart, const t_vect2& coinDepart,
                            int32_t iPrec, int32_t iSuiv) {
@@ -496,7 +496,7 @@ void glisserSecondPoint(t_rechercheReference& r) {
   if (r.ref.f_polygone->Count() > 1) r.ref.f_polygone->set_element(1, r.second);
 }
 
-// Step 11: the reference polyline from the start point and its second point.
+// The reference polyline from the start point and its second point.
 void poserPolyligneEtSecondPoint(t_rechercheReference& r, int32_t iDepart, int32_t iSecond, const t_vect2& coinDepart,
                                  int32_t iPrec, int32_t iSuiv, bool aDerniere, const t_vect2& S, const t_vect2& T) {
   t_reference_decoupe& ref = r.ref;
@@ -574,7 +574,7 @@ void t_arbre_zones::Script_RechercherReference(t_reference_decoupe& p_reference,
   r.iCoinDepart = iDepart;
   r.depart = coinDepart;
 
-  // Step 9: the centre of reference.
+  // The centre of reference.
   p_BlocScript.f_CentreReference = Script_PointSurSurface(*this, r.depart);
 
   const int32_t m = r.m();

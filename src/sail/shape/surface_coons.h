@@ -97,23 +97,23 @@ public:
   t_definition_surface_coons* GetDefinitionCoons() const;
   t_patch_coons* GetPatchCoons(int32_t p_index) const;
 
-  t_polygone_3d* GetContour3D() override;       // 1
-  t_liste_indice* GetIndices_coins() override;  // 2
-  void CalculerSurface() override;              // 5
-  // 7: local parameters of the patch; (-1, -1, -1) for no such patch.
+  t_polygone_3d* GetContour3D() override;
+  t_liste_indice* GetIndices_coins() override;
+  void CalculerSurface() override;
+  // Local parameters of the patch; (-1, -1, -1) for no such patch.
   t_vect3 Coord3D(int32_t p_idPatch, float p_s, float p_t) override;
-  // 9: not supported by this kind.
+  // Not supported by this kind.
   std::unique_ptr<t_polygone_3d> intersectionContourPlan(const t_vect3& p_u, const t_vect3& p_v,
                                                          const t_vect3& p_A) override;
-  t_vect3 point_aCondition_perpGu(const t_bicubicSurfPoint& p_ptDepart, float p_long) override;  // 10
-  // 11: the luff profile at p_t and the first-column patch that holds it.
+  t_vect3 point_aCondition_perpGu(const t_bicubicSurfPoint& p_ptDepart, float p_long) override;
+  // The luff profile at p_t and the first-column patch that holds it.
   t_vect3 Surf_Pt_Guindant_a(float p_t, float& s_found, int32_t& idPatchFound) override;
-  t_bicubicSurfPoint Surf_Pt_Guindant_a(float p_t) override;  // 12
-  // 13: (-1, -1, -1) for no such patch.
+  t_bicubicSurfPoint Surf_Pt_Guindant_a(float p_t) override;
+  // (-1, -1, -1) for no such patch.
   t_vect3 calculNormale(int32_t p_idPatch, float p_s, float p_t) override;
-  void remplir_Poly3D_avec_contour_sans_guindant(t_polygone_3d& p_poly3d) override;  // 17
-  void transfererFrom(const t_surface_trimora& p_source) override;                   // 20
-  void projeterMesh(t_elt3d_complexe& p_maillagePourProjection) override;            // 21
+  void remplir_Poly3D_avec_contour_sans_guindant(t_polygone_3d& p_poly3d) override;
+  void transfererFrom(const t_surface_trimora& p_source) override;
+  void projeterMesh(t_elt3d_complexe& p_maillagePourProjection) override;
 
   // The two halves of CalculerSurface.
   void construirePatches();
@@ -149,14 +149,14 @@ public:
   t_liste_reels& GetRepartitionVerticale();
   void calculerRepartitions();
 
-  t_elt3d_complexe* GetMaillage_skelette() override;    // 3
-  t_elt3d_complexe* GetMaillage3D() override;           // 4
-  t_elt3d_complexe* get_maillageVerticales() override;  // 6
-  // 15, 16. Text files written whole or not at all (EFCreateError when the file cannot be
+  t_elt3d_complexe* GetMaillage_skelette() override;
+  t_elt3d_complexe* GetMaillage3D() override;
+  t_elt3d_complexe* get_maillageVerticales() override;
+  // Text files written whole or not at all (EFCreateError when the file cannot be
   // made).
   void ExportSurfaceTriangle(const std::string& p_filename) override;
   void ExportSurfaceTriangle2(const std::string& p_filename) override;
-  // 18, 19. Point grids; pv_nbRow (pv_nbCol) ends as the point count of the last line.
+  // Point grids; pv_nbRow (pv_nbCol) ends as the point count of the last line.
   void FillListPointSurfaceUsingVerticals(int32_t& pv_nbCol, int32_t& pv_nbRow, t_liste_vect3* p_destListePoints,
                                           t_liste_polygone_3d* p_destListeListePoints, bool p_progressif) override;
   void FillListPointSurfaceUsingHorizontals(int32_t& pv_nbCol, int32_t& pv_nbRow, t_liste_vect3* p_destListePoints,

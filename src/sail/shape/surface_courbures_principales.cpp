@@ -185,7 +185,7 @@ void t_surface_trimora::CalculerCourburesPrincipales() {
     if (!intersectionSurfaceDroite(points[size_t(i)], single(Ns), X, T, 0, false) || !T) continue;
     bool inverse = false;
     const auto directions = principalesFlexions(T, of(X), r, inverse);
-    // 5, 6.
+    // The glyph of the principal directions, its side and its centre.
     f_courburePrincipales->ajouter(principalesGlyphe(directions, of(X), f_type_visu_courbures));
     f_courburePrincipalesInverses->ajouter(inverse);
     f_courburePrincipalesCentres.push_back(X);

@@ -121,39 +121,39 @@ public:
   void SetHeadPennantLength(float p_valeur) { f_headPennantLength = p_valeur; }
   void SetdistanceMaxPourDiffPanelMoule(float p_valeur) { f_distanceMaxPourDiffPanelMoule = p_valeur; }
   // ---- Virtual operations, in slot order (abstract ones raise EAbstractError)
-  virtual void copie(const t_surface_trimora& p_source);  // 0
-  virtual t_polygone_3d* GetContour3D();                  // 1
-  virtual t_liste_indice* GetIndices_coins();             // 2
-  virtual t_elt3d_complexe* GetMaillage_skelette();       // 3
-  virtual t_elt3d_complexe* GetMaillage3D();              // 4
-  // 5. The base sets the threshold and forgets the hint; kinds call it first, then build
+  virtual void copie(const t_surface_trimora& p_source);
+  virtual t_polygone_3d* GetContour3D();
+  virtual t_liste_indice* GetIndices_coins();
+  virtual t_elt3d_complexe* GetMaillage_skelette();
+  virtual t_elt3d_complexe* GetMaillage3D();
+  // The base sets the threshold and forgets the hint; kinds call it first, then build
   // their patches and set f_surface_is_OK.
   virtual void CalculerSurface();
-  virtual t_elt3d_complexe* get_maillageVerticales();                       // 6
-  virtual t_vect3 Coord3D(int32_t p_idPatch, float p_s, float p_t);         // 7
+  virtual t_elt3d_complexe* get_maillageVerticales();
+  virtual t_vect3 Coord3D(int32_t p_idPatch, float p_s, float p_t);
   virtual bool intersectionSurfaceDroite(const t_vect3& p_point, const t_vect3& p_vecteurNorme,
-                                         t_bicubicSurfPoint& pv_pointSurf);  // 8
+                                         t_bicubicSurfPoint& pv_pointSurf);
   virtual std::unique_ptr<t_polygone_3d> intersectionContourPlan(const t_vect3& p_u, const t_vect3& p_v,
-                                                                 const t_vect3& p_A);  // 9
-  virtual t_vect3 point_aCondition_perpGu(const t_bicubicSurfPoint& p_ptDepart, float p_long);  // 10
-  virtual t_vect3 Surf_Pt_Guindant_a(float p_t, float& s_found, int32_t& idPatchFound);         // 11
-  virtual t_bicubicSurfPoint Surf_Pt_Guindant_a(float p_t);                                    // 12
-  virtual t_vect3 calculNormale(int32_t p_idPatch, float p_s, float p_t);                      // 13
-  virtual t_vect3 cote_z(float p_x, float p_y, bool& pv_out);                                  // 14
-  virtual void ExportSurfaceTriangle(const std::string& p_filename);                           // 15
-  virtual void ExportSurfaceTriangle2(const std::string& p_filename);                          // 16
-  virtual void remplir_Poly3D_avec_contour_sans_guindant(t_polygone_3d& p_poly3d);             // 17
+                                                                 const t_vect3& p_A);
+  virtual t_vect3 point_aCondition_perpGu(const t_bicubicSurfPoint& p_ptDepart, float p_long);
+  virtual t_vect3 Surf_Pt_Guindant_a(float p_t, float& s_found, int32_t& idPatchFound);
+  virtual t_bicubicSurfPoint Surf_Pt_Guindant_a(float p_t);
+  virtual t_vect3 calculNormale(int32_t p_idPatch, float p_s, float p_t);
+  virtual t_vect3 cote_z(float p_x, float p_y, bool& pv_out);
+  virtual void ExportSurfaceTriangle(const std::string& p_filename);
+  virtual void ExportSurfaceTriangle2(const std::string& p_filename);
+  virtual void remplir_Poly3D_avec_contour_sans_guindant(t_polygone_3d& p_poly3d);
   virtual void FillListPointSurfaceUsingVerticals(int32_t& pv_nbCol, int32_t& pv_nbRow,
                                                   t_liste_vect3* p_destListePoints,
                                                   t_liste_polygone_3d* p_destListeListePoints,
-                                                  bool p_progressif);  // 18
+                                                  bool p_progressif);
   virtual void FillListPointSurfaceUsingHorizontals(int32_t& pv_nbCol, int32_t& pv_nbRow,
                                                     t_liste_vect3* p_destListePoints,
                                                     t_liste_polygone_3d* p_destListeListePoints,
-                                                    bool p_progressif);  // 19
-  // 20. Shares the definition and distribution, copies the settings; no patch, no mesh.
+                                                    bool p_progressif);
+  // Shares the definition and distribution, copies the settings; no patch, no mesh.
   virtual void transfererFrom(const t_surface_trimora& p_source);
-  virtual void projeterMesh(t_elt3d_complexe& p_maillagePourProjection);  // 21
+  virtual void projeterMesh(t_elt3d_complexe& p_maillagePourProjection);
 
   // ---- Patches and links
   t_patch* GetPatch(int32_t p_index) const;

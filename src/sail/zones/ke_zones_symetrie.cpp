@@ -124,7 +124,7 @@ void t_arbre_zones::ReproduireSymetriquement(t_arbre_zones& p_brancheOpposee, co
     }
   }
 
-  // 4.
+  // Where the panel numbers stand.
   SetInvertNumberPos(B.f_InvertNumberPos);
   SetNumberPosOnSeamLineSide(B.f_NumberPosOnSeamLineSide);
 
@@ -185,7 +185,7 @@ void t_arbre_zones::ReproduireSymetriquement(t_arbre_zones& p_brancheOpposee, co
       liste_infosPatchesInternes()->get_InfoPanneau(i)->CopyFromPartiel(*B.liste_infosPatchesInternes()->get_InfoPanneau(i), true);
   }
 
-  // 9.
+  // How the seams' ends are adjusted.
   f_adjustSeamStart = B.f_adjustSeamStart;
   f_adjustSeamEnd = B.f_adjustSeamEnd;
   f_SeamAdjustementThreshold = B.f_SeamAdjustementThreshold;
