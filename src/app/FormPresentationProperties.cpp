@@ -660,7 +660,7 @@ void TFormPresentationProperties::FillInterfaceFromTrmProjet(const t_TrimoraView
 
 void TFormPresentationProperties::FillTrmProjetFromInterface(t_TrimoraViewerProject& pv_projet,
                                                              const t_bateau* p_bateau) {
-  // 1. The header's flag before the author tells that a presentation was defined.
+  // The header's flag before the author tells that a presentation was defined.
   pv_projet.f_flagReserve1 = 1;
   pv_projet.f_auteur = couperTextePresentation(EditAuthor->text());
   pv_projet.f_emailConcepteur = couperTextePresentation(EditDesignerEmail->text());
@@ -680,7 +680,7 @@ void TFormPresentationProperties::FillTrmProjetFromInterface(t_TrimoraViewerProj
   pv_projet.f_afficherOutilsMesure = CheckBoxShowMeasurementTools->isChecked();
   pv_projet.f_afficherRapport = CheckBoxShowReport->isChecked();
   pv_projet.f_autoriserEditionGreement = CheckBoxAllowRigEdition->isChecked();
-  // 8. Only a shown box decides: while it is hidden the project's chart is left as it is.
+  // Only a shown box decides: while it is hidden the project's chart is left as it is.
   if (!CheckBoxShowSailChart->isHidden()) {
     pv_projet.f_sailChart.reset();
     auto* fenetre = dynamic_cast<TFormSailChart*>(FormSailChart());

@@ -277,7 +277,7 @@ void TFormSetupTrimora::FormCreate() {
   }
   ComboBoxDefaultMeshingMethodSeamLayout->setCurrentIndex(3);
   ComboBoxDefaultMeshingMethodPatchLayout->setCurrentIndex(2);
-  // 4. The viewer shows four pages as tabs; two more are opened by the main window only.
+  // The viewer shows four pages as tabs; two more are opened by the main window only.
   f_pagesAvecOnglet = {TabSheetMisc, TabSheetView3D, TabSheetUnits, TabSheetEmail};
   while (TabBarPages->count() > 0) TabBarPages->removeTab(0);
   TabBarPages->blockSignals(true);

@@ -184,7 +184,7 @@ void TFormTrimoraProjectViewer::FormCreate() {
   TBXSubmenuItemFabricSheet->menuAction()->setVisible(false);
   TBXItemOpenTqv->setVisible(false);
   TBXItemSaveTqv->setVisible(false);
-  // 19. The sail types of "New sail": short names (the default identifiers), captions, enabled.
+  // The sail types of "New sail": short names (the default identifiers), captions, enabled.
   f_nomsTypesVoiles.Clear();
   f_nomsCourtsTypesVoiles.Clear();
   f_typesVoilesAgent.clear();
@@ -414,9 +414,9 @@ void TFormTrimoraProjectViewer::FormShow() {
     f_differenceLargeurVue = PanelContent->width() - largeur;
     f_differenceHauteurVue = height() - hauteur;
   }
-  // 2. The library's logo, with the rules panel just below it.
+  // The library's logo, with the rules panel just below it.
   afficherLogoBibliotheque();
-  // 3. Without a project: the settings' background picture, else the gradient.
+  // Without a project: the settings' background picture, else the gradient.
   if (f_visu && !f_projet) f_visu->ChargerImageFond();
   // The left toolbars, once the window has its size.
   dockerBarresGauche();

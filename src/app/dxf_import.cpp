@@ -31,7 +31,7 @@ void FusionnerPolylignes(t_liste_polygone_3d& pv_polylignes, t_liste_liste_facet
                          TStringList* pv_calques) {
   const int32_t n = pv_polylignes.Count();
   if (n < 3) return;
-  // 1. One pass; removed entries are only marked, then the lists are compacted once, so
+  // One pass; removed entries are only marked, then the lists are compacted once, so
   // a large drawing costs linear time.
   std::vector<bool> garde(size_t(n), true);
   int32_t courante = 0;

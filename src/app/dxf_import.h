@@ -62,7 +62,7 @@ struct t_optionsImportDessin {
 };
 
 // The scale offered for a drawing of that box: 0.001 when an extent exceeds 500, else
-// 1. An empty, negative or NaN box gives 1.
+// An empty, negative or NaN box gives 1.
 double EchelleProposeeDessin(const std::array<float, 3>& p_min, const std::array<float, 3>& p_max);
 // The attachment-point size for the largest extent of the scaled drawing.
 float TailleAncrageDessin(double p_etendue);

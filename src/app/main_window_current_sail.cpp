@@ -39,7 +39,7 @@ bool estGroupe(const t_element3D* p_element) {
 
 void TFormTrimoraProjectViewer::RafraichirAffichage() {
   ++f_nbRafraichissements;
-  // 1. In materials mode only the current sail is drawn.
+  // In materials mode only the current sail is drawn.
   if (TBXItemMaterials->isChecked())
     if (t_bateau* b = GetBateauCourant())
       for (int32_t i = 0; i < b->liste_voiles().Count(); ++i)
@@ -52,7 +52,7 @@ void TFormTrimoraProjectViewer::RafraichirAffichage() {
     }
     f_visu->ReconstruireScene();
   }
-  // 3. The report window lets go of a sail before it can be closed or replaced.
+  // The report window lets go of a sail before it can be closed or replaced.
   if (auto* rapport = dynamic_cast<TFormFabricSheet*>(FenetreExistante("TFormFabricSheet")))
     rapport->SuivreVoileCourante(f_voileCourante);
   // The side panels follow too.
@@ -169,7 +169,7 @@ void TFormTrimoraProjectViewer::AjouterProjetCharge(bool p_ajoute, const std::st
   TBXItemShowAssociatedPicture->setVisible(!AucuneImage());
   TBXItemShowAssociatedText->setVisible(!AucunTexte());
   TBXItemRigStructure->setVisible(!AucuneStructure());
-  // 4. The groups directly under the rig, one per addition; a first project read without
+  // The groups directly under the rig, one per addition; a first project read without
   // a group of its own has none, so the groups answer the last loaded projects.
   std::string caption = "Projects";
   if (const t_bateau* b = GetBateauCourant(); b && b->Rig()) {

@@ -428,7 +428,7 @@ void TFormTrimoraProjectViewer::ChargerFichierTQV(const std::string& p_fichier) 
   } catch (const std::exception&) {
     charge = false;
   }
-  // 5. The report window comes with its own issue.
+  // The report window comes with its own issue.
   RafraichirAffichage();
   if (charge)
     ShowMessage("Production details values loaded successfully!\r\n(from file: \"" +
@@ -442,8 +442,8 @@ void TFormTrimoraProjectViewer::ImporterDonneesCommande(const std::string& p_fic
   if (!fichierRegulier(p_fichier)) return;
   const t_configRecord* c = configFichiers();
   const std::string dossierTemp = c ? c->Paths.TempFolder : std::string();
-  // 2. No order file is read: the list of per-sail design inputs stays empty.
-  // 3. The library's spreadsheet, written under its own base name only, inside the
+  // No order file is read: the list of per-sail design inputs stays empty.
+  // The library's spreadsheet, written under its own base name only, inside the
   // temporary folder, then deleted again.
   const std::string nom = f_listeSailSpec ? NomFichierSurDansDossier(f_listeSailSpec->f_AutoExcelFileName) : "";
   if (!f_listeSailSpec || nom.empty() || !f_listeSailSpec->f_AutoExcelFile ||
@@ -484,6 +484,6 @@ void TFormTrimoraProjectViewer::ImporterDonneesCommande(const std::string& p_fic
   feuille->InitWithListeSailSpec(f_projet->f_sailSpecs.get(), true);
   if (c) static_cast<t_BoatGenOD*>(feuille.get())->f_AgentName = c->PersonalInformation.AgentName;
   f_projet->AjouterPriseCotes(std::move(feuille), -1);
-  // 7. No per-sail inputs.
+  // No per-sail inputs.
   RafraichirAffichage();
 }

@@ -316,7 +316,7 @@ void TFormTrimoraProjectViewer::ListBoxMaterialDrawItem(QPainter& p_canvas, int3
   if (indice < 0 || indice >= groupes.Count()) return;
   const QPalette& pal = ListBoxMaterial->palette();
   p_canvas.fillRect(p_rect, pal.brush(p_selectionnee ? QPalette::Highlight : QPalette::Base));
-  // 2. The swatch spans (left + 1, top + 1) to (left + 13, bottom - 1), outline included.
+  // The swatch spans (left + 1, top + 1) to (left + 13, bottom - 1), outline included.
   const QRect echantillon(p_rect.left() + 1, p_rect.top() + 1, 12, p_rect.height() - 2);
   p_canvas.fillRect(echantillon, couleurTColor(groupes.get_GroupTissu(indice).couleur));
   p_canvas.setPen(QPen(Qt::black, 0));
@@ -446,7 +446,7 @@ void TFormTrimoraProjectViewer::ChargerCarteMateriaux(const std::string& p_fichi
   if (t_configRecord* c = configMateriaux()) c->Paths.LastOpenedFile = p_fichier;
   t_bateau* bateau = GetBateauCourant();
   if (!f_projet || !bateau) return;
-  // 2. A damaged file is reported and changes nothing.
+  // A damaged file is reported and changes nothing.
   t_MaterialsMappingList carte;
   try {
     TFileStream flux(p_fichier, fmOpenRead | fmShareDenyWrite);

@@ -338,7 +338,7 @@ void TFormTrimoraProjectViewer::CbPointChange(int32_t p_n) {
     selectionnerTexte(*CbPoint[size_t(k)], texte);
     RemplirComboPointsInternes(k);
   }
-  // 4. V keeps starting where U starts.
+  // V keeps starting where U starts.
   if (p_n == 0 && texteCombo(CbPoint[2]) == precedent) {
     selectionnerTexte(*CbPoint[2], texte);
     RemplirComboPointsInternes(2);
@@ -373,7 +373,7 @@ void TFormTrimoraProjectViewer::RafraichirListesPointsMesure(bool) {
     for (int i = 0; i < CbPoint[0]->count(); ++i) CbPoint[n]->addItem(CbPoint[0]->itemText(i));
   }
   for (size_t n = 0; n < 4; ++n) selectionnerTexte(*CbPoint[n], textes[n]);
-  // 2. A name that is gone clears its combo.
+  // A name that is gone clears its combo.
   for (size_t n = 0; n < 4; ++n)
     if (!textes[n].empty() && CbPoint[n]->currentIndex() < 0) {
       CbPoint[n]->setCurrentIndex(-1);

@@ -124,7 +124,7 @@ void TFormTrimoraProjectViewer::TBXItemNewVersionAvailableClick() {
   std::error_code ec;
   // No update data left from an earlier run.
   fs::remove(fs::path(DossierProgramme()) / kFichierDonneesMiseAJour, ec);
-  // 2-3. The package manager updates the viewer when no updater came with it.
+  // The package manager updates the viewer when no updater came with it.
   const std::string updater = UpdaterInstalle();
   if (updater.empty()) {
     AfficherPageOnline(true);

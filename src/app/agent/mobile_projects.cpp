@@ -151,7 +151,7 @@ void TFormTrimoraProjectViewer::TBXItemOpenBrevixAppProjectClick() {
       PCBateau->InitWithListeSailSpec(f_listeSailSpec.get(), /*p_newPC=*/true);
       f_projet->AjouterPriseCotes(std::move(neuve), -1);
       if (dynamic_cast<t_BoatGenOD*>(PCBateau)) PCBateau->FillWithAppProject(&app, formBateau, nullptr);
-      // 6. Per form, its sheet and, for a sail form, its sail-type index.
+      // Per form, its sheet and, for a sail form, its sail-type index.
       const int32_t nbForms = app.f_AppFormList.Count();
       std::vector<t_PriseCotesOD*> feuilles(size_t(nbForms), nullptr);
       std::vector<int32_t> types(size_t(nbForms), -1);
@@ -301,7 +301,7 @@ void TFormTrimoraProjectViewer::OuvrirMediaApp(int32_t p_reponse, int32_t p_medi
   if (!m) return;
   const std::string dossier = DossierMediasApp();
   std::string fichier = m->f_LocalFilename;
-  // 1. The service's path only makes the address; the local name is ours.
+  // The service's path only makes the address; the local name is ours.
   if (fichier.empty() && !dossier.empty() && CheminMediaAppValide(m->f_path)) {
     if (!f_fenetreAppProjets) f_fenetreAppProjets = new TFormBrevixAppProjects(this);
     const std::string url = adresseServiceApp(f_fenetreAppProjets) + "/" + m->f_path;
@@ -315,7 +315,7 @@ void TFormTrimoraProjectViewer::OuvrirMediaApp(int32_t p_reponse, int32_t p_medi
       ShowMessage(ex.what());
     }
   }
-  // 2. Only pictures and videos of the download folder go to the desktop.
+  // Only pictures and videos of the download folder go to the desktop.
   std::error_code e;
   if (fichier.empty() || !std::filesystem::is_regular_file(fichier, e)) {
     ShowMessage("Error! File not found: " + fichier);

@@ -107,7 +107,7 @@ void ResetHintKey(TComboItemHint& p_hint, const std::string& p_cle) {
 void ShowHintAtCursor(TComboItemHint& p_hint, const std::string& p_cle, const QString& p_texte,
                       const QPoint& p_curseur) {
   ResetHintKey(p_hint, p_cle);
-  // 2. Same entry as last time: not drawn again.
+  // Same entry as last time: not drawn again.
   if (!p_hint.DoHint) return;
   // Beside the cursor, sized to the text and the picture.
   const QRect r = RectangleComboItemHint(p_curseur, p_hint.MesurerTexte(p_texte),
