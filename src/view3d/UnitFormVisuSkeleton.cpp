@@ -630,7 +630,7 @@ void TFormVisuSkeleton::FormCreate() {
   // The toolbars where the user left them, unless the window settings were reset.
   if (!config.confWindows.isreset) chargerBarresOutils();
   PlacerControles();
-  // 6. The fields hold their initial values already.
+  // The fields hold their initial values already.
   AppliquerConfigView3D();
   // The saved points of view, in their menu.
   f_listeViewPoints->RemplirDepuis(config.View3D.viewPointsArray);

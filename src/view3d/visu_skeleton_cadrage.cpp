@@ -95,7 +95,7 @@ double distanceCadrage(const t_vect3& a, const t_vect3& b) {
 void TFormVisuSkeleton::CadrerVue(bool p_autreCote, bool p_cadrerRig) {
   TVisionneuse3D& v = *f_visionneuse;
   const t_configRecord& config = ConfigVisu3D();
-  // 1. The rig's extents.
+  // The rig's extents.
   double b = kEtendueDefaut, c = kEtendueDefaut;
   t_boiteCadrage boite;
   bool boiteUtilisable = false;
@@ -120,7 +120,7 @@ void TFormVisuSkeleton::CadrerVue(bool p_autreCote, bool p_cadrerRig) {
     e = std::sqrt(b * b + c * c);
     O = {float(boite.centre(0)), float(boite.centre(1)), float(boite.centre(2))};
   } else {
-    // 3. The sail's corner triangle seen along Z.
+    // The sail's corner triangle seen along Z.
     const t_triangle t = squelette->GetTriangle();
     b = std::max(distanceCadrage(t.amure, t.ecoute), distanceCadrage(t.drisse, t.corne));
     c = std::max(distanceCadrage(t.amure, t.drisse), distanceCadrage(t.ecoute, t.corne));

@@ -111,14 +111,14 @@ bool TFormVisuSkeleton::SauverCapture(int32_t p_n, const std::string& p_filename
     ShowMessage(kMessageErreurCapture + nom.string());
     return false;
   };
-  // 2. A hidden view gives no picture: nothing to write.
+  // A hidden view gives no picture: nothing to write.
   t_Bitmap32 image;
   f_visionneuse->RenderToBMP(image);
   if (image.Width <= 0 || image.Height <= 0) return echec();
   if (p_animatedGif) AjouterImageGIF(*p_animatedGif, image, /*p_transparent=*/true, p_delay);
   if (!p_jpg && !p_gif) return true;
   if (!dossierOk) return echec();
-  // 5., 6. The JPG first; the first failure ends this frame.
+  // The JPG first; the first failure ends this frame.
   if (p_jpg) {
     std::filesystem::path fichier = nom;
     fichier.replace_extension(".jpg");
@@ -160,7 +160,7 @@ int32_t TFormVisuSkeleton::SaveScreenShots(const std::string& p_filename, const 
   contexte.ext = p_ext;
   contexte.nomFichier = p_filename;
 
-  // 2., 3. The window's state, put back by the guard whatever happens.
+  // The window's state, put back by the guard whatever happens.
   struct t_etatFenetreCapture {
     TFormVisuSkeleton& f;
     TAlign alignement;

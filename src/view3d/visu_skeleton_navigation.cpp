@@ -334,7 +334,7 @@ void TFormVisuSkeleton::DeconnecterSouris3D() {
 void TFormVisuSkeleton::SurEntreeSouris3D(const t_entreeSouris3D& p_entree) {
   TVisionneuse3D& v = *f_visionneuse;
   t_viewPoint vp = v.GetViewPoint();
-  // 1. The camera frame.
+  // The camera frame.
   const N3 E = n3(vp.posOeil), T = n3(vp.posVisee);
   N3 f = T - E;
   const double d = normeNav(f);
@@ -342,14 +342,14 @@ void TFormVisuSkeleton::SurEntreeSouris3D(const t_entreeSouris3D& p_entree) {
   const N3 r = normerNav(vectorielNav(f, n3(vp.posHaut)));
   N3 U = normerNav(vectorielNav(r, f));
   const double k = kPasTranslation3D * d;
-  // 2. The rotation axis in world coordinates; none for a zero axis.
+  // The rotation axis in world coordinates; none for a zero axis.
   const N3 axeLocal{p_entree.rx, p_entree.ry, p_entree.rz};
   const bool avecRotation = normeNav(axeLocal) > 0;
   const N3 axeNorme = normerNav(axeLocal);
   const N3 axe = normerNav(axeNorme.x * r + axeNorme.y * U + axeNorme.z * (-1.0 * f));
   const double angle = p_entree.angle * kPasRotation3D;
   if (ConfigVisu3D().View3D.Device3DConnexionMode == 1) {
-    // 3. The camera moves.
+    // The camera moves.
     const N3 o = (p_entree.ty * k) * U + (p_entree.tx * k) * r - (p_entree.tz * k) * f;
     if (avecRotation) {
       f = tournerNav(f, axe, angle);
@@ -361,7 +361,7 @@ void TFormVisuSkeleton::SurEntreeSouris3D(const t_entreeSouris3D& p_entree) {
     vp.posHaut = nf3(U);
     v.SetViewPoint(vp);
   } else {
-    // 4. The scene moves.
+    // The scene moves.
     const N3 o = (-p_entree.ty * k) * U - (p_entree.tx * k) * r;
     if (avecRotation) {
       f = tournerNav(f, axe, -angle);

@@ -258,7 +258,7 @@ void TFormVisuSkeleton::AjouterVoileAScene(t_VoileSk* p_voile, bool p_voileCoura
   const t_configRecord_View3D& reglages = ConfigVisu3D().View3D;
   TVisionneuse3D& v = Visionneuse3DSkeleton();
 
-  // 1. The display switches.
+  // The display switches.
   const bool squelette = TBXItemSkeleton->isChecked();
   s.visu_maillage_axe = false;
   s.visu_maillage_Chords = TBXItemChords->isChecked();
@@ -293,14 +293,14 @@ void TFormVisuSkeleton::AjouterVoileAScene(t_VoileSk* p_voile, bool p_voileCoura
   s.visu_maillage_panel_check = TBXItemPanelCheck->isChecked();
   s.visu_maillage_courbure_gauss = TBXSubmenuCurvaturesColours->menuAction()->isChecked();
 
-  // 2. The logo, loaded into a texture once.
+  // The logo, loaded into a texture once.
   if (t_proprietesVoile* proprietes = s.ProprietesVoile()) {
     TMemoryStream* logo = proprietes->f_LogoBitmapMemoryStream.get();
     if (logo && logo->Size() > 0 && proprietes->f_projectionTexture.idTexture < 0)
       chargerTextureUneFois(v, *logo, proprietes->f_projectionTexture);
   }
 
-  // 3. The copy of the display mesh.
+  // The copy of the display mesh.
   t_elt3d_complexe* maillage = s.Maillage_3D();
   if (!maillage) return;
   std::unique_ptr<t_elt3d_complexe> copie = copieElement(*maillage);
@@ -308,7 +308,7 @@ void TFormVisuSkeleton::AjouterVoileAScene(t_VoileSk* p_voile, bool p_voileCoura
   copie->f_ensemble_a_dessiner = kToutesPasses;
   const t_mat44 placement = copie->f_position;
 
-  // 4. A sail whose geometry is hidden is hidden with it.
+  // A sail whose geometry is hidden is hidden with it.
   bool masquee = false;
   if (reglages.HideVizadAssociatedToHiddenGeometries && f_bateau)
     if (t_triangulation* tri = trianguDeVoile(*f_bateau, p_voile); tri && !tri->IsVisibleRecurse()) {
@@ -319,7 +319,7 @@ void TFormVisuSkeleton::AjouterVoileAScene(t_VoileSk* p_voile, bool p_voileCoura
   p_conteneur.ajouter_element(std::move(copie));
   if (p_voileCourante && !masquee && s.f_aDessiner) f_voileCouranteDessinee = true;
 
-  // 6. The measurement-rule points of the current sail.
+  // The measurement-rule points of the current sail.
   if (!p_voileCourante || masquee || f_MRulesMasquees || !TrimoraSoftware) return;
   t_interfaceGaugeParameters* regles = TrimoraSoftware->GetCurrentGaugeParameters();
   if (!regles) return;

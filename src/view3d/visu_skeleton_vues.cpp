@@ -192,13 +192,13 @@ t_visuViewPoint TFormVisuSkeleton::CalculerViewPointVoile(int32_t p_type, int32_
   t_skeleton* squelette = f_voileSk ? f_voileSk->skeleton() : nullptr;
   if (!squelette) return CalculerViewPointScene(p_type);
   const int32_t m = p_mode >= 0 ? p_mode : ConfigVisu3D().View3D.PredefinedViewMode;
-  // 1. The corner triangle in the rig.
+  // The corner triangle in the rig.
   const t_triangle t = squelette->GetTriangle();
   const t_mat44 M = placementMaillageVoileVues(*f_voileSk);
   const V3 A = transformerVues(M, t.amure), B = transformerVues(M, t.ecoute), C = transformerVues(M, t.drisse),
            D = transformerVues(M, t.corne);
   const V3 O = 0.25 * (A + B + C + D);
-  // 2. The sail's axes, or the global ones.
+  // The sail's axes, or the global ones.
   V3 h{-1, 0, 0}, g{0, 1, 0}, l{1, 1, 0}, vv{0, 1, 0};
   if (m == 1) {
     h = B - A;
@@ -225,9 +225,9 @@ t_visuViewPoint TFormVisuSkeleton::CalculerViewPointVoile(int32_t p_type, int32_
       break;
     }
   }
-  // 5. The frame of the view.
+  // The frame of the view.
   const V3 N = normerVues(mVec), Ue = normerVues(vectorielVues(u, N)), W = normerVues(vectorielVues(N, Ue));
-  // 6. The target at the centre of the corners seen along N.
+  // The target at the centre of the corners seen along N.
   double cx = 0, cy = 0, largeur = 0, hauteur = 0;
   centreBoiteProjetee({A, C, D, B, A}, O, Ue, W, cx, cy, largeur, hauteur);
   const V3 T = O + cy * W + cx * Ue;
