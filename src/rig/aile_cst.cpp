@@ -253,7 +253,7 @@ bool t_Wing::CompleterListeElementCSTFile(
     const ElementRefs* p_listeElemsToExclude, bool p_forceExport, bool p_recurse,
     TStringList* p_listeElemsAlreadyExported, t_element3D* p_root,
     t_element3D* p_singleElemToExport, t_CST_listeObject* p_ListeObjResultDockTune, bool p_ForQel) {
-  // 1. Admission.
+  // Exported once, and only when the base element lets it.
   if (p_listeElemsAlreadyExported != nullptr && p_listeElemsAlreadyExported->IndexOf(GetIdentificateur()) >= 0)
     return false;
   if (!t_ElementRig::CompleterListeElementCSTFile(p_repere, p_repereRoot, p_SuiviModel, p_CurrentListeObj,
@@ -295,7 +295,7 @@ bool t_Wing::CompleterListeElementCSTFile(
   tissu->NonLinearFabric = p_SuiviModel->f_NonLinearFabric;
   t_CST_TIS* membrane = e.ajouter(std::move(tissu));
 
-  // 7. Chords from ring point 0 to the ring's middle point.
+  // Chords from ring point 0 to the ring's middle point.
   const int32_t N = NPtsParSectionWing(*f_pWing);
   const size_t milieu = size_t(std::lrint(N / 2.0));
   std::vector<t_polygone_3d> J(parPartie.size()), K(parPartie.size());
@@ -317,7 +317,7 @@ bool t_Wing::CompleterListeElementCSTFile(
       if (records[p] != nullptr && partieIsoleeWing(J, K, p, seuil)) records[p]->f_WingElementIsolated = 1;
   }
 
-  // 9. The anchorages are already in the wing's mesh frame.
+  // The anchorages are already in the wing's mesh frame.
   const t_liste_vect3& ancrages = GetAncragesInduits();
   const TStringList& noms = GetNomAncragesInduits();
   const int32_t nbAncrages = std::min(ancrages.Count(), noms.Count());

@@ -509,7 +509,7 @@ t_ConnexionBdfCST AjouterConnexionDeuxAxes(t_ExportCSTBdf& e, t_element3D* p_Pa,
   const double EAa = std::fabs(bloc.f_AftAxisEA) < kRaideurMinBdfCST ? KES : double(bloc.f_AftAxisEA);
   const float Kr = raideurRotationBdfCST(e);
 
-  // 3. On the mast side.
+  // On the mast side.
   auto mastSide = [&](const std::string& p_nom, const t_vect3& p_pt) {
     auto d = nouveauPTDBdfCST(e, b + p_nom, p_Pa, p_Ra, moinsRigCST(p_pt, p_p), true);
     d->Qel_PTD_Mode = QelPTDMode_RigidCrane;
@@ -517,14 +517,14 @@ t_ConnexionBdfCST AjouterConnexionDeuxAxes(t_ExportCSTBdf& e, t_element3D* p_Pa,
   };
   t_CST_PTD* axeAvant = mastSide("[**SPREADER_AXIS_FRONT]", ax.Fe);
   t_CST_PTD* axeArriere = mastSide("[**SPREADER_AXIS_AFT]", ax.Ae);
-  // 4. The root.
+  // The root.
   const t_PaireBdfCST base = nouvellePairePTSBdfCST(e, b + "[**SPREADER_PtBase]", b + "[**SPREADER_PtBase_QTR]", O, 1);
   auto baseSide = [&](const std::string& p_nom, const t_vect3& p_pt) {
     return ajouterPTDBdfCST(e, nouveauPTDBdfCST(e, b + p_nom, base.pos, base.rot, moinsRigCST(p_pt, O), true));
   };
   t_CST_PTD* baseAvant = baseSide("[**SPREADER_PtBase_Front]", ax.Fi);
   t_CST_PTD* baseArriere = baseSide("[**SPREADER_PtBase_Aft]", ax.Ai);
-  // 5. The released axis end.
+  // The released axis end.
   const int32_t relache = bloc.f_ReleaseDOFOnAxis;
   t_PaireBdfCST libere;
   if (relache > 0) {
@@ -545,7 +545,7 @@ t_ConnexionBdfCST AjouterConnexionDeuxAxes(t_ExportCSTBdf& e, t_element3D* p_Pa,
       ajouterLSQBdfCST(e, e.nomCST("SpreaderRotLinkAnc" + cote + "2"), base.rot, libere.rot, Kr, 2, Ya, -1);
     }
   }
-  // 6. Outer axis ends.
+  // Outer axis ends.
   t_PaireBdfCST avant2, arriere2;
   if (e.ef()) {
     auto outer = [&](const std::string& p_nom, t_CST_PTD* p_lien) {
@@ -561,16 +561,16 @@ t_ConnexionBdfCST AjouterConnexionDeuxAxes(t_ExportCSTBdf& e, t_element3D* p_Pa,
     ajouterLSNBdfCST(e, e.nomCST("SpreaderPosLinkCraneFront"), axeAvant, avant2.pos, 2 * EAf);
     ajouterLSNBdfCST(e, e.nomCST("SpreaderPosLinkCraneAft"), axeArriere, arriere2.pos, 2 * EAa);
   }
-  // 7. Axis sections.
+  // Axis sections.
   t_CST_SCM* secAvant = ajouterSectionAxeBdfCST(e, "CONAXIS_FRONT", EAf, KEI, KGJ, r0);
   t_CST_SCM* secArriere = ajouterSectionAxeBdfCST(e, "CONAXIS_AFT", EAa, KEI, KGJ, r0);
-  // 8. Axis beams.
+  // Axis beams.
   const t_PaireBdfCST finAvant = (relache <= 1 || libere.pos == nullptr) ? t_PaireBdfCST{baseAvant, base.rot} : libere;
   const t_PaireBdfCST finArriere =
       (relache == 1 && libere.pos != nullptr) ? libere : t_PaireBdfCST{baseArriere, base.rot};
   ajouterPoutreAxeBdfCST(e, "_TubeAxisFront", avant2, finAvant, ax.Fe, ax.Fi, secAvant);
   ajouterPoutreAxeBdfCST(e, "_TubeAxisAft", arriere2, finArriere, ax.Ae, ax.Ai, secArriere);
-  // 9. Compression cables.
+  // Compression cables.
   if (bloc.f_UseCompressionCablesForConAxis) {
     ajouterCableAxeBdfCST(e, "_CableAxisFront", EAf, axeAvant, baseAvant);
     ajouterCableAxeBdfCST(e, "_CableAxisAft", EAa, axeArriere, baseArriere);
@@ -927,7 +927,7 @@ bool t_Bdf::CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44&
                                          t_element3D* p_root, t_element3D* p_singleElemToExport,
                                          t_CST_listeObject* p_ListeObjResultDockTune, bool p_ForQel) {
   t_pBdf& bloc = *f_pBdf;
-  // Admission.
+  // Exported once, and only when the base element lets it.
   if (p_listeElemsAlreadyExported != nullptr && p_listeElemsAlreadyExported->IndexOf(GetIdentificateur()) >= 0)
     return false;
   if (p_SuiviModel != nullptr && p_SuiviModel->f_modelType == MT_QEL && bloc.f_Qel_System == "Undefined")

@@ -262,7 +262,7 @@ void t_Bdf::ConstruireMaillage() {
   if (garde.DejaEnCours()) return;
   t_pBdf& bloc = *f_pBdf;
 
-  // 1. Placement, empty anchorages.
+  // Placement, empty anchorages.
   invalider3D();
   if (PositionnerSurReference()) {
     t_mat44 position;
@@ -271,7 +271,7 @@ void t_Bdf::ConstruireMaillage() {
   }
   ViderAncragesInduits();
 
-  // 2. The bend.
+  // The bend.
   std::unique_ptr<t_courbe_parabolik> cintre;
   if (std::fabs(bloc.f_cintreMax) > kCintreMinBdf && bloc.f_posCintreMax > kPosCintreMinBdf &&
       bloc.f_posCintreMax < kPosCintreMaxBdf) {
@@ -280,7 +280,7 @@ void t_Bdf::ConstruireMaillage() {
     cintre->set_vapo(bloc.f_cintreMax, bloc.f_posCintreMax);
   }
 
-  // 3-4. Both arms.
+  // Both arms.
   f_NbSecGlob = kNbSectionsBdf;
   for (int32_t cote = 0; cote < 2; ++cote) ConstruireBrasBdf(cote, cintre.get());
 
@@ -306,7 +306,7 @@ void t_Bdf::ConstruireBrasBdf(int32_t p_cote, t_courbe_parabolik* p_cintre) {
 
   const bool avecGeometrie = f_ListeObjRigDeforme == nullptr || bloc.f_ExcludedFromTrimmingPreProcess;
   if (avecGeometrie) {
-    // b-c. Sections: their rings, and the facets between consecutive rings.
+    // Sections: their rings, and the facets between consecutive rings.
     float angleRacine = 0;
     int32_t lignePrecedente = -1;
     auto courbe = [p_cintre](float u) { return p_cintre->Point_a(u); };
@@ -340,10 +340,10 @@ void t_Bdf::ConstruireBrasBdf(int32_t p_cote, t_courbe_parabolik* p_cintre) {
       lignePrecedente = ligne;
     }
 
-    // e. One line along the arm per outline point.
+    // One line along the arm per outline point.
     for (int32_t j = 0; j < n; ++j) Allouer_maille(plageNoeudsBdf(B + j, N, n));
 
-    // f. End caps: the two halves of the root and tip outlines facing each other.
+    // End caps: the two halves of the root and tip outlines facing each other.
     if (n > 1) {
       const int32_t moitie = n / 2;
       for (int32_t extremite = 0; extremite < 2; ++extremite) {
@@ -355,7 +355,7 @@ void t_Bdf::ConstruireBrasBdf(int32_t p_cote, t_courbe_parabolik* p_cintre) {
       }
     }
 
-    // g. The connection axes, turned with the root section.
+    // The connection axes, turned with the root section.
     if (bloc.f_BDFStructureRotationMode == 3) {
       const t_vect3 Zs = tournerBdf({0, 0, s}, kOrigineBdf, kAxeYBdf, angleRacine);
       const t_vect3 Xa = tournerBdf(kAxeXBdf, kOrigineBdf, kAxeYBdf, angleRacine);
@@ -373,7 +373,7 @@ void t_Bdf::ConstruireBrasBdf(int32_t p_cote, t_courbe_parabolik* p_cintre) {
       AjouterTubeAxe(axes.Ai, axes.Ae, Ya, diametre);
     }
 
-    // h. Into the element frame.
+    // Into the element frame.
     for (int32_t k = B; k < f_Noeuds.Count(); ++k)
       f_Noeuds.set_element(k, TransformerPointBdf(f_Noeuds.get_element(k), p_cote));
   }

@@ -509,7 +509,7 @@ bool t_Mat::CompleterListeElementCSTFile(
     TStringList* p_listeElemsAlreadyExported, t_element3D* p_root,
     t_element3D* p_singleElemToExport, t_CST_listeObject* p_ListeObjResultDockTune, bool p_ForQel) {
   t_pMat& bloc = *f_pMat;
-  // 1. Admission.
+  // Exported once, and only when the base element lets it.
   if (p_listeElemsAlreadyExported != nullptr && p_listeElemsAlreadyExported->IndexOf(GetIdentificateur()) >= 0)
     return false;
   if (p_SuiviModel != nullptr && p_SuiviModel->f_modelType == MT_QEL && bloc.f_Qel_System == "Undefined")
@@ -552,7 +552,7 @@ bool t_Mat::CompleterListeElementCSTFile(
   AjouterPointsMesureCintreCST(e);
   if (qel && rigide) AjouterRigidBodyTubeQel(e);
 
-  // 15. The structural objects belong to the model.
+  // The structural objects belong to the model.
   e.pointsTube.clear();
   e.ancragesInduitsQel.clear();
   e.sections.clear();

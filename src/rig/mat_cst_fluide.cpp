@@ -288,7 +288,7 @@ void AjouterMaillageFluideTubeCST(t_ExportCSTMat& p_e) {
 void AjouterPointsMesureCintreCST(t_ExportCSTMat& p_e) {
   const int32_t mode = p_e.bloc->f_StructureBendMeasurementCurve;
   if (mode > 0) {
-    // 6. The measured line and the line giving the side.
+    // The measured line and the line giving the side.
     const t_polygone_3d* M = &p_e.faceArriere;
     const t_polygone_3d* S = &p_e.faceAvant;
     bool inverse = false;

@@ -246,7 +246,7 @@ void AjouterPoutresTubeCST(t_ExportCSTMat& p_e) {
   const int32_t n = p_e.n();
   if (n < 1 || p_e.pointsTube.size() < size_t(2 * n)) return;
   ajouterSectionsTube(p_e);
-  // 3. Segment frames; in the Qel model from the points as placed, about −Y.
+  // Segment frames; in the Qel model from the points as placed, about −Y.
   std::vector<t_vect4> q, qAvant;
   std::vector<float> L;
   for (int32_t i = 0; i + 1 < n; ++i) {
@@ -269,7 +269,7 @@ void AjouterPoutresTubeCST(t_ExportCSTMat& p_e) {
     ajouterPoutrePhysiqueTube(p_e, q, L);
   else
     ajouterPoutresSegmentsTube(p_e, q, L, qAvant);
-  // 6. Drag.
+  // Drag.
   const float cd0 = p_e.bloc->f_StructureCalculateDragCd0;
   if (p_e.type == MT_EF && std::fabs(cd0) > kSeuilCd0Mat) {
     auto w = std::make_unique<t_CST_Windage>();

@@ -511,10 +511,10 @@ void ApparierCoinsSections(std::vector<t_sectionMatTravail>& pv_sections, int32_
 void DiscretiserSectionsMat(t_pMat& p_mat, t_liste_polygone_2d& pv_sortie, int32_t p_N) {
   const int32_t N = std::max(p_N, 0);
   auto& polys = p_mat.f_listePolySections;
-  // 1. Custom outlines run counter-clockwise, in the block itself.
+  // Custom outlines run counter-clockwise, in the block itself.
   for (auto& poly : polys.Items())
     if (poly && !poly->SensRotationIsTrigo()) poly->inverser();
-  // 2. Method and modes.
+  // Method and modes.
   const int32_t m = p_mat.f_SectionDiscretizationMethod;
   const bool demiSection = m != 6;
   bool optimisation = true;
@@ -527,7 +527,7 @@ void DiscretiserSectionsMat(t_pMat& p_mat, t_liste_polygone_2d& pv_sortie, int32
   auto rediscretise = [&](int32_t i) {
     return i >= p_mat.f_listeRediscretiseSections.Count() || p_mat.f_listeRediscretiseSections.GET_valeur(i);
   };
-  // 3. Preparation.
+  // Preparation.
   std::vector<t_sectionMatTravail> sections(size_t(std::max(nbSections, 0)));
   auto centreDe = [](t_polygone_2d& S) {
     t_vect2 c = S.GetBaryCentre();
@@ -562,11 +562,11 @@ void DiscretiserSectionsMat(t_pMat& p_mat, t_liste_polygone_2d& pv_sortie, int32
     sections[size_t(i)].f_S = std::move(S);
     sections[size_t(i)].f_centre = c;
   }
-  // 4. Upper halves.
+  // Upper halves.
   if (optimisation && demiSection)
     for (auto& s : sections)
       if (s.f_S) ExtraireDemiSection(*s.f_S, s.f_centre);
-  // 5. Corners.
+  // Corners.
   t_contexteReechantillonnage ctx;
   ctx.methode = m;
   ctx.demiSection = demiSection;
@@ -586,7 +586,7 @@ void DiscretiserSectionsMat(t_pMat& p_mat, t_liste_polygone_2d& pv_sortie, int32
     }
     ctx.C = demiSection ? arrondiSection((N + 1) / 2.0) : N;
   }
-  // 6. Output.
+  // Output.
   for (int32_t i = 0; i < nbSections; ++i) {
     auto O = std::make_unique<t_polygone_2d>();
     const t_vect2 off = i < p_mat.f_OffsetSectionsTube.Count() ? p_mat.f_OffsetSectionsTube.get_element(i)

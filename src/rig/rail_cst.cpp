@@ -353,7 +353,7 @@ bool t_Rail::CompleterListeElementCSTFile(
     TStringList* p_listeElemsAlreadyExported, t_element3D* p_root,
     t_element3D* p_singleElemToExport, t_CST_listeObject* p_ListeObjResultDockTune, bool p_ForQel) {
   const t_pRail& bloc = *f_pRail;
-  // 1. Admission.
+  // Exported once, and only when the base element lets it.
   if (p_listeElemsAlreadyExported != nullptr && p_listeElemsAlreadyExported->IndexOf(GetIdentificateur()) >= 0)
     return false;
   if (p_SuiviModel != nullptr && p_SuiviModel->f_modelType == MT_QEL && bloc.f_Qel_System == "Undefined")
@@ -398,7 +398,7 @@ bool t_Rail::CompleterListeElementCSTFile(
     const t_polygone_3d points = ReechantillonnerPolyligneRail(L0, D->nb);
     for (int32_t i = 0; i < points.Count(); ++i) e.L.ajouter(versModele(points.get_element(i)));
   }
-  // 6. The first definition's anchorage names: its line points, then its named travellers.
+  // The first definition's anchorage names: its line points, then its named travellers.
   TStringList noms;
   FillNomsAncragesInduitsDependantNomElem(e.ident, noms);
   const int32_t m = std::min(D->f_listeTravelerPosition.Count(), D->f_listeTravelerNames.Count());
@@ -420,7 +420,7 @@ bool t_Rail::CompleterListeElementCSTFile(
   ajouterSectionRail(e, bloc.diago);
   ajouterPoutresRail(e);
   ajouterTrackEtSlideRail(e, bloc.f_PositionLinkingCoeff);
-  // 18. The working lists only refer to the model's objects.
+  // The working lists only refer to the model's objects.
   e.C.clear();
   e.poutres.clear();
   return true;

@@ -123,7 +123,7 @@ bool t_RailCustom::CompleterListeElementCSTFile(
     const ElementRefs* p_listeElemsToExclude, bool p_forceExport, bool p_recurse,
     TStringList* p_listeElemsAlreadyExported, t_element3D* p_root,
     t_element3D* p_singleElemToExport, t_CST_listeObject* p_ListeObjResultDockTune, bool p_ForQel) {
-  // 1. The masts it runs along are exported first, as elements it depends on.
+  // The masts it runs along are exported first, as elements it depends on.
   if (p_listeElemsAlreadyExported != nullptr && p_listeElemsAlreadyExported->IndexOf(GetIdentificateur()) >= 0)
     return false;
   if (!t_element3D::CompleterListeElementCSTFile(p_repere, p_repereRoot, p_SuiviModel, p_CurrentListeObj,

@@ -100,5 +100,5 @@ void t_repere_mat::CompleterListeElementCSTFileLocal(
   linkRot->Kpenalisation = float(double(p_SuiviModel->f_BoatLengthFeet) * kPenalisationRotationRepereMat / 30);
   linkRot->VecteurLiaison = unitaireRigCST(moinsRigCST(placer(unitaireRigCST(bloc.f_StructureAxis)), placer({0, 0, 0})));
   K.AjouterCST(std::move(linkRot));
-  // 4. The content follows through the group's own export.
+  // The content follows through the group's own export.
 }
