@@ -55,39 +55,39 @@ constexpr t_ligneCatalogue F(const char* m, int16_t a, int16_t b, int8_t c, int1
 }
 
 const t_ligneCatalogue kCatalogue[] = {
-    // 1. General
+    // General
     U("Filename", 0, 0), U("ShortFilename", 0, 1), U("ShortFilenameNoExt", 0, 2), U("Designer", 0, 3),
     U("SailFabric", 0, 4), U("OrderRef", 0, 5), U("Customer", 0, 6), U("EndUser", 0, 7), U("Sail", 0, 8),
     U("Boat", 0, 9), U("DateTime", 0, 10), U("Date", 0, 11), U("Time", 0, 12),
-    // 2. Areas, rules, corner angles
+    // Areas, rules, corner angles
     U("MouldArea", 1, 0), U("ClothArea", 1, 1), F("MRuleName#", 0, 19, 1, 2), F("MRuleValue#", 0, 19, 1, 22),
     U("TackAngle", 1, 42), U("ClewAngle", 1, 43), U("HeadFwdAngle", 1, 44), U("HeadAftAngle", 1, 45),
     U("HeadAngle", 1, 46),
-    // 3. Seam totals
+    // Seam totals
     U("TotalSeamsLength", 2, 0), U("TotalZoneSeamsLength", 2, 1), U("TotalPatchSeamsLength", 2, 2),
     U("TotalPatchZoneSeamsLength", 2, 3),
-    // 4. Battens and slides
+    // Battens and slides
     U("IntermediateSlidesNumber", 3, 0), U("BattensNumber", 3, 1), F("Batten#Length", 0, 19, 3, 2),
     F("Batten#LeechPos", 0, 19, 3, 22), F("Batten#LuffPos", 0, 19, 3, 42), F("Batten#Type", 0, 19, 3, 62),
-    // 5. Reefs
+    // Reefs
     U("ReefsNumber", 4, 0), F("Reef#Length", 0, 9, 4, 1), F("Reef#LeechPos", 0, 9, 4, 11),
     F("Reef#LuffPos", 0, 9, 4, 21),
-    // 6. Materials
+    // Materials
     U("MaterialsNumber", 5, 1), F("Material#Id", 0, 19, 5, 2), F("Material#Ref", 0, 19, 5, 22),
     F("Material#Color", 0, 19, 5, 42), F("Material#NbPanels", 0, 19, 5, 62), F("Material#Area", 0, 19, 5, 82),
     F("Material#Company", 0, 19, 5, 102), F("Material#Type", 0, 19, 5, 122),
     F("Material#Category", 0, 19, 5, 142), F("Material#Description", 0, 19, 5, 162),
     F("Material#SurfaceWeight", 0, 19, 5, 182),
-    // 7. Thread groups 0-59 and the totals
+    // Thread groups 0-59 and the totals
     U("ThreadGroupNumber", 6, 0), F("ThreadGroup#Id", 0, 59, 6, 6), F("ThreadGroup#Fibre", 0, 59, 6, 206),
     F("ThreadGroup#PassesNumber", 0, 59, 6, 406), F("ThreadGroup#FibreNumberPerPass", 0, 59, 6, 606),
     F("ThreadGroup#FibreAverageDenier", 0, 59, 6, 806), F("ThreadGroup#TotalPassLength", 0, 59, 6, 1006),
     F("ThreadGroup#TotalFibreLength", 0, 59, 6, 1206), U("TotalPassLength", 6, 1), U("TotalFibreLength", 6, 2),
     U("TotalFibreWeightGr", 6, 3),
-    // 8. Shape stripes
+    // Shape stripes
     U("ShapeStripesNumber", 7, 0), F("ShapeStripe#Length", 0, 19, 7, 1), F("ShapeStripe#LeechPos", 0, 19, 7, 21),
     F("ShapeStripe#LuffPos", 0, 19, 7, 41),
-    // 9. Broadseaming, without BroadseamingNbSeams
+    // Broadseaming, without BroadseamingNbSeams
     U("BroadseamingInformationNbPt", 8, 0), F("LuffBeforeBroadseamingValue#", 0, 9, 8, 1),
     F("LuffAfterBroadseamingValue#", 0, 9, 8, 11), F("LeechBeforeBroadseamingValue#", 0, 9, 8, 21),
     F("LeechAfterBroadseamingValue#", 0, 9, 8, 31), F("FootAfterBroadseamingValue#", 0, 9, 8, 41),
@@ -97,42 +97,42 @@ const t_ligneCatalogue kCatalogue[] = {
     U("LuffBeforeBroadseamingRefLength", 8, 132), U("LuffAfterBroadseamingRefLength", 8, 133),
     U("LeechBeforeBroadseamingRefLength", 8, 134), U("LeechAfterBroadseamingRefLength", 8, 135),
     U("FootAfterBroadseamingRefLength", 8, 136), U("MiterBeforeBroadseamingRefLength", 8, 137),
-    // 10. Outline curve values
+    // Outline curve values
     F("Outline_LuffRoach_#", 0, 5, 9, 0, 1, 0, kQuantites), F("Outline_LuffTwist_#", 0, 5, 9, 6, 1, 0, kQuantites),
     F("Outline_HeadRoach_#", 0, 5, 9, 12, 1, 0, kQuantites), F("Outline_HeadTwist_#", 0, 5, 9, 18, 1, 0, kQuantites),
     F("Outline_LeechRoach_#", 0, 5, 9, 26, 1, 0, kQuantites),
     F("Outline_LeechTwist_#", 0, 5, 9, 32, 1, 0, kQuantites),
     F("Outline_FootRoach_#", 0, 5, 9, 38, 1, 0, kQuantites), F("Outline_FootTwist_#", 0, 5, 9, 44, 1, 0, kQuantites),
-    // 11. Control sections
+    // Control sections
     U("ProfilesNb", 9, 52), F("Profile#_LuffHeight", 0, 19, 9, 53, 11, 1), F("Profile#_LeechHeight", 0, 19, 9, 54, 11, 1),
     F("Profile#_Camber", 0, 19, 9, 55, 11, 1), F("Profile#_Draft", 0, 19, 9, 56, 11, 1),
     F("Profile#_Front", 0, 19, 9, 57, 11, 1), F("Profile#_Back", 0, 19, 9, 58, 11, 1),
     F("Profile#_Entry", 0, 19, 9, 59, 11, 1), F("Profile#_Exit", 0, 19, 9, 60, 11, 1),
     F("Profile#_Twist", 0, 19, 9, 63, 11, 1),
-    // 12. Sail variables
+    // Sail variables
     F("Variable#_name", 0, 19, 10, 0, 3, 2), F("Variable#_value", 0, 19, 10, 1, 3, 2),
     F("Variable#_unit", 0, 19, 10, 2, 3, 2),
-    // 13. Zone seams on the luff
+    // Zone seams on the luff
     U("ZoneSeamsOnLuffNb", 2, 4), F("ZoneSeamsOnLuff#_position", 0, 19, 2, 5),
-    // 14. Thread groups 60-199
+    // Thread groups 60-199
     F("ThreadGroup#Id", 60, 199, 6, 66), F("ThreadGroup#Fibre", 60, 199, 6, 266),
     F("ThreadGroup#PassesNumber", 60, 199, 6, 466), F("ThreadGroup#FibreNumberPerPass", 60, 199, 6, 666),
     F("ThreadGroup#FibreAverageDenier", 60, 199, 6, 866), F("ThreadGroup#TotalPassLength", 60, 199, 6, 1066),
     F("ThreadGroup#TotalFibreLength", 60, 199, 6, 1266),
-    // 15. Density tools
+    // Density tools
     U("DPIToolsNb", 6, 2006), F("DPITools#Id", 0, 19, 6, 2007), F("DPITools#DPI", 0, 19, 6, 2027),
-    // 16. Tape quantities
+    // Tape quantities
     F("ThreadGroup#Qty0Percent", 0, 199, 6, 1406), F("ThreadGroup#Qty100Percent", 0, 199, 6, 1606),
-    // 17-21. Masses, sail area, finishings
+    // Masses, sail area, finishings
     U("TotalFibreAndResinWeightGr", 6, 4), U("SailTotalWeightGr", 6, 5), U("TotalMaterialWeightGr", 5, 0),
     F("ThreadGroup#FibreAndResinWeightGr", 0, 199, 6, 1806), U("SailArea", 1, 47), U("Hemmings_Leech", 11, 1),
     U("Hemmings_Head", 11, 2), U("Hemmings_Luff", 11, 3), U("Hemmings_Foot", 11, 4),
     U("SailEdgeDrawing_Leech", 11, 5), U("SailEdgeDrawing_Head", 11, 6), U("SailEdgeDrawing_Luff", 11, 7),
     U("SailEdgeDrawing_Foot", 11, 8),
-    // 22. Batten pockets and stiffness
+    // Batten pockets and stiffness
     F("Batten#PocketWidth", 0, 19, 3, 82), F("Batten#EI000", 0, 19, 3, 102), F("Batten#EI025", 0, 19, 3, 122),
     F("Batten#EI050", 0, 19, 3, 142), F("Batten#EI075", 0, 19, 3, 162), F("Batten#EI100", 0, 19, 3, 182),
-    // 23. Sections near the stations, then slices at the stations
+    // Sections near the stations, then slices at the stations
     F("Profile#_LuffHeight", 0, 3, 9, 273, 11, 3, kApprox), F("Profile#_LeechHeight", 0, 3, 9, 274, 11, 3, kApprox),
     F("Profile#_Camber", 0, 3, 9, 275, 11, 3, kApprox), F("Profile#_Draft", 0, 3, 9, 276, 11, 3, kApprox),
     F("Profile#_Front", 0, 3, 9, 277, 11, 3, kApprox), F("Profile#_Back", 0, 3, 9, 278, 11, 3, kApprox),
@@ -141,14 +141,14 @@ const t_ligneCatalogue kCatalogue[] = {
     F("Profile#_Draft", 0, 3, 9, 318, 7, 4, kFixes), F("Profile#_Front", 0, 3, 9, 319, 7, 4, kFixes),
     F("Profile#_Back", 0, 3, 9, 320, 7, 4, kFixes), F("Profile#_Entry", 0, 3, 9, 321, 7, 4, kFixes),
     F("Profile#_Exit", 0, 3, 9, 322, 7, 4, kFixes), F("Profile#_Twist", 0, 3, 9, 323, 7, 4, kFixes),
-    // 24. Luff sag, batten outline angles, mould centre
+    // Luff sag, batten outline angles, mould centre
     U("Outline_LuffSag_Camber", 9, 345), U("Outline_LuffSag_Draft", 9, 346), U("Outline_LuffSagLat_Camber", 9, 347),
     U("Outline_LuffSagLat_Draft", 9, 348), U("Outline_LuffSagLong_Camber", 9, 349),
     U("Outline_LuffSagLong_Draft", 9, 350), F("Batten#_OutlineAngle_Start0", 0, 19, 3, 202),
     F("Batten#_OutlineAngle_Start1", 0, 19, 3, 222), F("Batten#_OutlineAngle_End0", 0, 19, 3, 242),
     F("Batten#_OutlineAngle_End1", 0, 19, 3, 262), U("MouldCenter_GlobalRef_X", 1, 48),
     U("MouldCenter_GlobalRef_Y", 1, 49), U("MouldCenter_GlobalRef_Z", 1, 50),
-    // 25. Tangent lengths
+    // Tangent lengths
     F("Profile#_EntryTgteLength", 0, 19, 9, 61, 11, 5), F("Profile#_ExitTgteLength", 0, 19, 9, 62, 11, 5),
     F("Profile#_EntryTgteLength", 0, 3, 9, 281, 11, 6, kApprox),
     F("Profile#_ExitTgteLength", 0, 3, 9, 282, 11, 6, kApprox), U("Outline_HeadTwist_EntryTgteLength", 9, 24),
@@ -156,7 +156,7 @@ const t_ligneCatalogue kCatalogue[] = {
     U("Outline_FootTwist_ExitTgteLength", 9, 51),
     // Broadseaming.
     U("BroadseamingNbSeams", 8, 61),
-    // 27. Station offsets of the outline curves, k = 1 to 7
+    // Station offsets of the outline curves, k = 1 to 7
     F("Outline_LuffRoach_ca_$", 1, 7, 9, 351), F("Outline_LuffTwist_ca_$", 1, 7, 9, 358),
     F("Outline_HeadRoach_ca_$", 1, 7, 9, 365), F("Outline_HeadTwist_ca_$", 1, 7, 9, 372),
     F("Outline_LeechRoach_ca_$", 1, 7, 9, 379), F("Outline_LeechTwist_ca_$", 1, 7, 9, 386),

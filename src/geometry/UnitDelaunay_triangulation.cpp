@@ -135,7 +135,7 @@ bool t_delaunay_ext::TriangulerV2(TCanvas* p_Canvas, const std::string& p_tempPa
     if (p_ShowMessageIfError) ShowMessage(pv_errorMessage);
   };
 
-  // 1. Work folder, names, mesher.
+  // Work folder, names, mesher.
   std::string dossier = p_tempPath;
   if (dossier.empty() || dossier.back() != '/') dossier += '/';
   const std::string ident = identifiantSur(p_filesIdent);
@@ -153,7 +153,7 @@ bool t_delaunay_ext::TriangulerV2(TCanvas* p_Canvas, const std::string& p_tempPa
   }
   const std::string mailleur = TrouverMailleur();
 
-  // 2-3. Input file.
+  // Input file.
   supprimerResultats(base + ".1");
   const bool pointsSeuls =
       ListeListePoints.Count() == 1 && ListeListePoints.GetElement(0)->typeListePoints == kListePointsInternes;
@@ -168,7 +168,7 @@ bool t_delaunay_ext::TriangulerV2(TCanvas* p_Canvas, const std::string& p_tempPa
   } else if (!LancerMailleur(mailleur, options(false, false, pointsSeuls), entree) || !resultatsPresents(base + ".1")) {
     echec(kMessageProcessus);
   } else {
-    // 7. Refinement, generation by generation; a failed step keeps the last good one. The
+    // Refinement, generation by generation; a failed step keeps the last good one. The
     // per-triangle limits need the size callback, and a points-only run leaves no ".poly".
     int32_t generation = 1;
     const bool raffiner =
@@ -195,12 +195,12 @@ bool t_delaunay_ext::TriangulerV2(TCanvas* p_Canvas, const std::string& p_tempPa
     }
     std::string resultats = base + "." + std::to_string(generation);
 
-    // 8. Results.
+    // Results.
     if (pointsSeuls) AffecterIndicesExportPoints();
     else LireNoeudsResultat(resultats + ".node");
     lireTriangles(resultats + ".ele");
 
-    // 9. Post-process: points where triangles exceed their local limit, remesh, smooth.
+    // Post-process: points where triangles exceed their local limit, remesh, smooth.
     if (p_activeCheckMaxAreaPostProcess && p_GetRefineCoefMeshSizeAtPoint) {
       AjouterPointsRaffinement(p_surfaceElemMax, p_GetRefineCoefMeshSizeAtPoint);
       const std::string cmapp = base + "_cmapp";

@@ -103,20 +103,20 @@ public:
 
   // ---- Virtual operations, in slot order (ke_courbe.cpp, ke_courbe_points.cpp)
 
-  // 0. Makes this curve a copy of p_source as a new curve: its ends and vectdir, then
+  // Makes this curve a copy of p_source as a new curve: its ends and vectdir, then
   // CourbeParametree and precisionCourbe; kinds add their shape values.
   virtual void copie(const t_courbe& p_source);
   // The kind of curve.
   virtual t_type_courbe GetType_courbe() const;
-  // 2. A control point moved in the plane of the curve.
+  // A control point moved in the plane of the curve.
   virtual void set_point_controle(int32_t p_indice, const t_vect2& p_position);
   // 3. pv_point is written only for a valid id.
   virtual void get_point_controle_valide(int32_t p_indice, bool& pv_valide, t_vect2& pv_point);
-  // 4. A control point moved in dimensionless coordinates (t, depth).
+  // A control point moved in dimensionless coordinates (t, depth).
   virtual void set_point_controle_adim(int32_t p_indice, const t_vect2& p_position);
   // A control point in dimensionless coordinates (t, depth).
   virtual t_vect2 get_point_controle_adim(int32_t p_indice);
-  // 6, 7. False; nothing.
+  // False; nothing.
   virtual bool GetIsPolyline() const;
   virtual void SetIsPolyline(bool p_valeur);
   // 8. 0.
@@ -124,46 +124,46 @@ public:
   // 9, 10. 0; nothing.
   virtual uint8_t GetoptionCourbe() const;
   virtual void SetoptionCourbe(uint8_t p_valeur);
-  // 11. The shape values as raw 4-byte reals, to an open file.
+  // The shape values as raw 4-byte reals, to an open file.
   virtual void ecrire_sur_disque(TStream& p_fichier) const;
-  // 12. The kind's stream record (neither the kind tag nor the ends).
+  // The kind's stream record (neither the kind tag nor the ends).
   virtual void ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version,
                                  t_ReelTypeEnum p_reelType) const;
-  // 13. A new curve of the same kind, through copie.
+  // A new curve of the same kind, through copie.
   virtual std::unique_ptr<t_courbe> get_copy() const;
-  // 14. The depth law.
+  // The depth law.
   virtual float Creux_a(float t);
-  // 15. True when a control point was removed.
+  // True when a control point was removed.
   virtual bool suppression_point(int32_t p_indice);
-  // 16. Index of the control point inserted at p_Temps; -1 when the kind cannot.
+  // Index of the control point inserted at p_Temps; -1 when the kind cannot.
   virtual int32_t diviser(float p_Temps);
-  // 17. Moves the curve onto new ends.
+  // Moves the curve onto new ends.
   virtual void etirer(const t_vect3& p_point1, const t_vect3& p_point2);
-  // 18. Swaps the ends.
+  // Swaps the ends.
   virtual void inverser();
-  // 19. Nothing.
+  // Nothing.
   virtual void InsererPoint(const t_vect2& p_point, int32_t p_indice);
-  // 20. Frees the sampled polylines and the mesh and clears every cache flag.
+  // Frees the sampled polylines and the mesh and clears every cache flag.
   virtual void invalider_courbe();
-  // 21. Point1 + t·(Point2 − Point1) + Creux_a(t)·vectdir.
+  // Point1 + t·(Point2 − Point1) + Creux_a(t)·vectdir.
   virtual t_vect3 Point_a(float t);
-  // 22, 23. The control points as GL points named p_indice_dessin + their id.
+  // The control points as GL points named p_indice_dessin + their id.
   virtual void glDessinerPoints_vuePlan(const t_mat44& p_MatMiseEnPlace, int32_t p_indice_dessin,
                                         t_dessin p_dessin, int32_t p_pt_select);
   virtual void glDessinerPoints_vuePlan_adim(int32_t p_indice_dessin, t_dessin p_dessin,
                                              int32_t p_pt_select);
-  // 24. CourbeParametree; kinds add their shape values when p_courbe is of their kind.
+  // CourbeParametree; kinds add their shape values when p_courbe is of their kind.
   virtual void recopierValeurs(const t_courbe& p_courbe);
-  // 25–27. For kinds whose control points are poles 10·k (the end poles stay).
+  // For kinds whose control points are poles 10·k (the end poles stay).
   // Mirror across the chord.
   virtual void SymAxis();
   // Mirror across the chord's perpendicular bisector.
   virtual void SymPerpAxis();
   // Symmetric about the perpendicular bisector: the first half copied onto the second.
   virtual void SetSymmetrical();
-  // 28. False.
+  // False.
   virtual bool IsIdPointControleValide(int32_t p_idPoint) const;
-  // 29–32. Between curve ids and global ids (control points in order along the chord);
+  // Between curve ids and global ids (control points in order along the chord);
   // -1 for an id the kind does not know.
   virtual void ConvertIdPointDeControle_idGlobal_To_idCourbe(int32_t p_idPtGlobal, int32_t& p_idPtCourbe,
                                                             bool p_forDeplIndep);
@@ -171,7 +171,7 @@ public:
   virtual void FillListIdPointDeControleGlobalFromIdPoleCourbe(int32_t p_idPoleCourbe,
                                                               t_liste_indice& p_listeIdGlobal);
   virtual int32_t GetNbPtsControlGlobal() const;
-  // 33. Appends the global ids in the order a shape adjustment moves them; nothing here,
+  // Appends the global ids in the order a shape adjustment moves them; nothing here,
   // kinds call it first.
   virtual void FillListIdPointDeControleGlobalDansOrdreAjustement(t_liste_indice& p_listeIdPt);
 

@@ -146,7 +146,7 @@ public:
   int32_t GetNbPtsControlGlobal() const override;
   // The ends, the depth, the shape points, then the tangent points.
   void FillListIdPointDeControleGlobalDansOrdreAjustement(t_liste_indice& p_listeIdPt) override;
-  // 34. Symmetric about the chord's perpendicular bisector within p_eps, custom curve
+  // Symmetric about the chord's perpendicular bisector within p_eps, custom curve
   // and points included.
   virtual bool checkSymetryOk(float p_eps);
 

@@ -26,25 +26,25 @@ public:
 
   // ---- Virtual operations, in slot order
 
-  // 0. The chord length: 0 below one pole, else the distance from the first pole to the last.
+  // The chord length: 0 below one pole, else the distance from the first pole to the last.
   virtual float GetLc() const;
-  // 1. The spline can be evaluated.
+  // The spline can be evaluated.
   virtual bool EstOk() const = 0;
-  // 2. Builds the spline through the points.
+  // Builds the spline through the points.
   virtual void RemplirAvec(const t_liste_vect2& p_listePoints) = 0;
   // The point at parameter p_t.
   virtual t_vect2 SplinePoint_a(float p_t) = 0;
   // Forgets the poles.
   virtual void vider() = 0;
-  // 5. The plane position of pole idPoint.
+  // The plane position of pole idPoint.
   virtual t_vect2 ListePoints(int32_t idPoint) const = 0;
   // 6. -1 when the spline has no pole list.
   virtual int32_t nbPoles() const = 0;
   // A copy of the same kind.
   virtual std::unique_ptr<t_Spline> GetCopie() const = 0;
-  // 8. Depth at p_t relative to the chord length.
+  // Depth at p_t relative to the chord length.
   virtual float SplineCreux_a_t(float p_t) = 0;
-  // 9. Copies p_source when it is of this spline's class; nothing otherwise.
+  // Copies p_source when it is of this spline's class; nothing otherwise.
   virtual void TransfererFrom(const t_Spline& p_source) = 0;
 
   float Lc() const { return GetLc(); }

@@ -705,14 +705,14 @@ void TFormFabricSheet::dimensionnerImages() {
 }
 
 void TFormFabricSheet::FormCreate() {
-  // 1. Placement.
+  // Placement.
   f_evenementsActifs = true;
   appliquerPlacement();
-  // 2. The document's properties.
+  // The document's properties.
   majProprietesPdf();
-  // 3. Picture sizes for the screen.
+  // Picture sizes for the screen.
   dimensionnerImages();
-  // 4. Layer lists.
+  // Layer lists.
   {
     const int32_t epaisseur = SpinEditPenWidth->value();
     RemplirAffichagesVueCustom(*f_affichagesVueCustom, epaisseur);
@@ -723,14 +723,14 @@ void TFormFabricSheet::FormCreate() {
       calques.push_back({(*f_affichagesVueCustom)[i].nom, (*f_affichagesVueCustom)[i].indiceOption});
     RemplirCalquesVueCustom(calques);
   }
-  // 5. Page set.
+  // Page set.
   f_pages = std::make_unique<t_GestionPagesReport>(f_formeComplete);
   RemplirListePages();
-  // 6. Designer information and check boxes.
+  // Designer information and check boxes.
   f_roachUnit = 1;
   f_logoFilePath.clear();
   RestaurerSectionRapport();
-  // 7. Date, first tab, roach unit.
+  // Date, first tab, roach unit.
   {
     const bool actifs = f_evenementsActifs;
     f_evenementsActifs = false;
@@ -740,14 +740,14 @@ void TFormFabricSheet::FormCreate() {
   PageControl->setCurrentIndex(0);
   f_roachUnit = 2;
   RafraichirFenetre();
-  // 8. Named settings.
+  // Named settings.
   chargerConfigs();
-  // 9. Templates; a file that cannot be opened is shown and the window goes on.
+  // Templates; a file that cannot be opened is shown and the window goes on.
   proteger([this] { chargerTemplates(); });
-  // 10. Online check and the template list.
+  // Online check and the template list.
   CheckOnlineForNewGroupeTemplate();
   remplirListeTemplates();
-  // 11. The viewer form.
+  // The viewer form.
   if (!f_formeComplete) appliquerFormeViewer();
   f_cree = true;
 }
@@ -1199,11 +1199,11 @@ int32_t TFormFabricSheet::indiceCombo(int32_t p_valeur, int32_t p_nombre) const 
 }
 
 void TFormFabricSheet::AppliquerConfigRapport(const t_configFabrikSheet& p_config) {
-  // 1. Pending edits end.
+  // Pending edits end.
   if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus)) focus->clearFocus();
   const bool actifs = f_evenementsActifs;
   f_evenementsActifs = false;
-  // 2. The controls.
+  // The controls.
   const t_configFabrikSheet& c = p_config;
   CheckBoxNoIdNumbers->setChecked(c.NoIdNumbersOnlyDrawings);
   RadioPanelsAlias->setChecked(c.PanelsNumbering_UseAlias);
@@ -1238,7 +1238,7 @@ void TFormFabricSheet::AppliquerConfigRapport(const t_configFabrikSheet& p_confi
   CheckBoxCVDisplayAllYarns->setChecked(c.CV_DisplayAllYarnsInsteadOfPasses);
   CheckBoxCVFillPanels->setChecked(c.CV_FillPanelsAndPatches);
   CheckBoxCVFillTextBackground->setChecked(c.CV_FillTextBackground);
-  // 3. Designer, company and logo; "?" keeps what is shown.
+  // Designer, company and logo; "?" keeps what is shown.
   if (c.DesignerName != "?") EditDesignerName->setText(qFiche(c.DesignerName));
   if (c.CompanyName != "?") EditSailFabricName->setText(qFiche(c.CompanyName));
   if (logoDepuisFichier() && c.LogoFilePath != "?") {
@@ -1251,10 +1251,10 @@ void TFormFabricSheet::AppliquerConfigRapport(const t_configFabrikSheet& p_confi
     }
     majAvertissementTaille();
   }
-  // 4. View point and projection.
+  // View point and projection.
   ComboBoxViewPoint->setCurrentIndex(indiceCombo(c.CV_SailView, ComboBoxViewPoint->count()));
   ComboBoxProjection->setCurrentIndex(c.CV_SailViewMode == 1 ? 1 : 0);
-  // 5. Layers and the two item lists.
+  // Layers and the two item lists.
   {
     const std::string options = CompleterOptions(c.CV_Options, kLongueurOptionsAppliquees);
     for (int i = 0;
@@ -1266,7 +1266,7 @@ void TFormFabricSheet::AppliquerConfigRapport(const t_configFabrikSheet& p_confi
   }
   appliquerOptionsFiche(CheckListBoxTextOut, c.CV_TextOut);
   appliquerOptionsFiche(CheckListBoxMaterialNamesOut, c.CV_MaterialNamesOut);
-  // 6. Pages.
+  // Pages.
   f_pages->SetSelectionDeTitre(kPagePanelLayout, c.PagePanelLayout);
   f_pages->SetSelectionDeTitre(kPagePatchLayout, c.PagePatchLayout);
   f_pages->SetSelectionDeTitre(kPageMeasurementCheckList, c.PageMeasurementCheckList);

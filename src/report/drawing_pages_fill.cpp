@@ -300,10 +300,10 @@ void TFormFabricSheet::FillPatchLayout() {
     regle.top = kHauteurBandePatchs - 1;
     regle.width = page->width;
   }
-  // 1. The one layer the patch pictures are drawn with.
+  // The one layer the patch pictures are drawn with.
   t_liste_affichage_info calques;
   calques.ajouterAffichage(GA_Patches, true, NomGenreAffichage(GA_Patches), true, -1, CheckBoxDispPatchMat->isChecked(), -1);
-  // 2 and 3. The rows, each cell a zone, an additional panel or a blank.
+  // The rows, each cell a zone, an additional panel or a blank.
   // The groups the panel-layout drawing gathered just before.
   std::vector<std::vector<t_zonePatchGroupe>> groupes;
   for (const auto& groupe : f_groupesPatchs) {

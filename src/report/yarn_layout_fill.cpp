@@ -183,7 +183,7 @@ void TFormFabricSheet::FillYarnLayout() {
   t_arbre_zones* arbre = plan ? plan->arbre_zones() : nullptr;
   if (!TrimoraSoftware) return;
   t_TrimoraSoftware& logiciel = *TrimoraSoftware;
-  // 1. One row per fibre script, then the totals.
+  // One row per fibre script, then the totals.
   float totalFibreResine = 0, totalMasse = 0, totalLongueurFibre = 0, totalLongueurPasses = 0;
   if (arbre) {
     // Copies: the tree's path lists live until its next invalidation only.
@@ -197,7 +197,7 @@ void TFormFabricSheet::FillYarnLayout() {
   FillFibreReportTotals(logiciel, f_lignesGroupesFibres, totalFibreResine, totalMasse, totalLongueurFibre,
                         totalLongueurPasses, resine, masse, masseResine);
   if (!arbre) return;
-  // 2. The fibre mixes; 3. the density counters and their average.
+  // The fibre mixes; 3. the density counters and their average.
   FillFibreMixRows(logiciel, *arbre, f_lignesMelangesFibres);
   FillDPIReportRows(logiciel, *arbre, *f_voile, f_lignesDPI);
 }

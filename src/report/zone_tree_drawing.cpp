@@ -459,12 +459,12 @@ void t_dessinArbreZonesRapport::ecrireNomEtMatiere(const t_contexteVueVoile& p_c
 
 void t_dessinArbreZonesRapport::DessinerArbreZones(const t_contexteVueVoile& p_contexte, t_arbre_zones& p_zone,
                                                    const t_optionsArbreZones& p_options) {
-  // 1 to 3. The internal patches.
+  // The internal patches.
   if (p_options.patchesInternes || p_options.contoursPatches || p_options.nomsPatches)
     dessinerPatchesInternes(p_contexte, p_zone, p_options);
-  // 4 to 7. The outline, seams and panels of a leaf (of every zone in the "Patches" layer).
+  // The outline, seams and panels of a leaf (of every zone in the "Patches" layer).
   if (!p_zone.couture_fille() || p_options.calquePatches) dessinerPanneauxZone(p_contexte, p_zone, p_options);
-  // 8. The patch-label groups of a whole-sail drawing.
+  // The patch-label groups of a whole-sail drawing.
   if (!p_options.remplir && !p_contexte.zone) {
     const std::string id = p_zone.identificateurZoneGlobal();
     const bool feuille = !p_zone.couture_fille() || p_options.calquePatches;
@@ -475,10 +475,10 @@ void t_dessinArbreZonesRapport::DessinerArbreZones(const t_contexteVueVoile& p_c
     else if (!p_options.calquePatches && (p_options.nomsPanneaux || p_options.contour))
       for (int32_t i = 0; i < p_zone.NbPatchesInternes(); ++i) AjouterGroupeEtiquettes(p_contexte, p_zone, i);
   }
-  // 9. The luff sleeve; 10. the additional panels of the "Patches" layer.
+  // The luff sleeve; 10. the additional panels of the "Patches" layer.
   if (p_options.fourreau && !p_options.remplir) dessinerFourreau(p_contexte, *p_options.fourreau, p_options);
   if (p_options.calquePatches) dessinerPanneauxAdditionnels(p_contexte, p_zone, p_options);
-  // 11. The branches (without the sleeve), then the layers of a whole-sail drawing.
+  // The branches (without the sleeve), then the layers of a whole-sail drawing.
   t_optionsArbreZones sansFourreau = p_options;
   sansFourreau.fourreau = nullptr;
   if (p_options.branches && p_zone.couture_fille()) {
@@ -550,7 +550,7 @@ void t_dessinArbreZonesRapport::dessinerPanneauxZone(const t_contexteVueVoile& p
   t_contour_zone* contour = p_zone.contour();
   const std::vector<t_point3dVue> outline =
       contour && contour->polygone() ? pointsPolygoneArbre(*contour->polygone()) : std::vector<t_point3dVue>{};
-  // 4. Outline and fill.
+  // Outline and fill.
   if (p_options.contour && type != 3 && (!p_options.modeFibres || surPatchs) &&
       (!p_options.calquePatches || nbCoutures > 0)) {
     if (p_options.remplir && nbCoutures > 0) {
@@ -566,7 +566,7 @@ void t_dessinArbreZonesRapport::dessinerPanneauxZone(const t_contexteVueVoile& p
   if (p_options.remplir) return;
   // 5 to 7 in fibre-plan mode: only a type-3 layout or fibre scripts plotted on patches.
   if (p_options.modeFibres && type != 3 && !surPatchs) return;
-  // 5. Seams.
+  // Seams.
   std::vector<std::vector<t_point3dVue>> coutures;
   for (int32_t i = 0; i < nbCoutures; ++i)
     if (t_couture* c = p_zone.get_couture(i)) coutures.push_back(pointsPolygoneArbre(c->polygone3d()));
@@ -576,7 +576,7 @@ void t_dessinArbreZonesRapport::dessinerPanneauxZone(const t_contexteVueVoile& p
     else
       for (const auto& c : coutures) polyligneArbre(p_contexte, c);
   }
-  // 6. The label fractions from the spread of the seams' first and last points.
+  // The label fractions from the spread of the seams' first and last points.
   std::vector<t_point3dVue> premiers, derniers;
   for (const auto& c : coutures)
     if (!c.empty()) {
@@ -585,7 +585,7 @@ void t_dessinArbreZonesRapport::dessinerPanneauxZone(const t_contexteVueVoile& p
     }
   const auto [fractionNom, fractionMatiere] =
       FractionsEtiquettes(type, diagonalePixels(p_contexte, premiers) < diagonalePixels(p_contexte, derniers));
-  // 7. Names and material labels.
+  // Names and material labels.
   if (!(p_options.nomsPanneaux || p_options.etiquettesMatieres) || p_options.contoursPatches) return;
   if (p_zone.identificateurZoneGlobal() == "-") return;
   auto nomPanneau = [&](int32_t i) -> std::string {

@@ -317,7 +317,7 @@ int32_t t_geometryAdjustment::SimpleGeometryAdjustement(t_VoileSk* p_VoileSk, t_
                                                         float p_widthTarget, bool p_Mesures_iLt,
                                                         bool p_refreshInterface) {
   if (f_enCours) return 0;
-  // 1. The record, the loop count.
+  // The record, the loop count.
   f_useCustomMRulesAdjustements = false;
   t_sailEdgesMeasurements record;
   record.initialized = true;
@@ -338,14 +338,14 @@ int32_t t_geometryAdjustment::SimpleGeometryAdjustement(t_VoileSk* p_VoileSk, t_
   f_GaugeParameters = p_GaugeParameters;
   t_skeleton* sk = p_VoileSk ? p_VoileSk->skeleton() : nullptr;
   if (!sk || !p_GaugeParameters) return TerminerAjustementAuto(p_VoileSk, record, nbBoucles, 0);
-  // 2. The rules of the edges.
+  // The rules of the edges.
   BuildSailEdgeMeasurementRules(p_VoileSk, p_GaugeParameters, p_LuffGeo, p_Mesures_iLt, p_widthAdjustementMode,
                                 p_LeechMode, p_FootMode, p_HeadGeo);
-  // 3. Automatic mode.
+  // Automatic mode.
   f_modeAuto = true;
   if (f_OnMAJFormMRulesAjustement) f_OnMAJFormMRulesAjustement();
   f_MRulesAjustementList.vider();
-  // 4. The adjustments.
+  // The adjustments.
   const bool symetrique = sk->Symetrique();
   t_MRulesAjustementList& liste = f_MRulesAjustementList;
   ajouterAjustementAuto(liste, 1, "[Head]", "HeadAft", nomTetiereAuto(p_HeadGeo, p_Mesures_iLt), p_head);
@@ -356,7 +356,7 @@ int32_t t_geometryAdjustment::SimpleGeometryAdjustement(t_VoileSk* p_VoileSk, t_
   if (p_widthAdjustementMode > 0)
     ajouterAjustementAuto(liste, 0, "[Luff] Roach", "Camber", nomLargeurAuto(p_widthAdjustementMode, p_Mesures_iLt),
                           p_widthTarget, /*p_symetrique=*/true);
-  // 5. Already met with the same kinds of measurement.
+  // Already met with the same kinds of measurement.
   {
     const t_mesuresAretesVoile m = GetSailEdgeMeasurements(p_VoileSk, p_GaugeParameters, p_LuffGeo, p_Mesures_iLt,
                                                            p_widthAdjustementMode, p_LeechMode, p_FootMode, p_HeadGeo);
@@ -370,12 +370,12 @@ int32_t t_geometryAdjustment::SimpleGeometryAdjustement(t_VoileSk* p_VoileSk, t_
         (p_widthAdjustementMode <= 0 || pres(m.largeur, p_widthTarget)))
       return TerminerAjustementAuto(p_VoileSk, record, nbBoucles, 2);
   }
-  // 6. The snapshot and the loop count of the run.
+  // The snapshot and the loop count of the run.
   TakeSailSnapshot(p_VoileSk);
   f_nbBouclesMax = kNbBouclesAuto;
   if (f_OnListeModifiee) f_OnListeModifiee();
   PrepareSailIfAlreadyAssociatedToAGeometry();
-  // 7. The corners placed from the targets through a chord geometry, then the loop.
+  // The corners placed from the targets through a chord geometry, then the loop.
   const t_cordesCibles c = CordesCibles(symetrique, p_Mesures_iLt, sk->LuffTapeOffset(), p_LeechMode, p_FootMode,
                                         p_luff, p_leech, p_foot, p_head);
   bool faisable = c.faisable && std::isfinite(p_headAngle) && std::isfinite(p_headTwist);

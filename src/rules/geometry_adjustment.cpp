@@ -700,12 +700,12 @@ int32_t t_geometryAdjustment::SolveCurveCoefficient(const t_MRulesAjustement& p_
     if (f_GaugeParameters && f_voileSk) f_GaugeParameters->updateWithVoileSk(f_voileSk);
   };
 
-  // a. The start value.
+  // The start value.
   float x = depart, v0 = 0;
   regler(x);
   const bool ok0 = mesurer(v0);
   if (ok0 && std::fabs(v0 - cible) <= p_tolerance) return 1;
-  // b. Which way the value goes with the coefficient (the probe is not undone).
+  // Which way the value goes with the coefficient (the probe is not undone).
   bool croissant = true;
   {
     float v = 0;
@@ -718,7 +718,7 @@ int32_t t_geometryAdjustment::SolveCurveCoefficient(const t_MRulesAjustement& p_
       croissant = !(v > v0);
     }
   }
-  // c. The direction of the steps; the start's side counts as seen.
+  // The direction of the steps; the start's side counts as seen.
   float sens = 1;
   if ((cible > v0 && croissant) || (cible < v0 && !croissant)) bas = depart;
   else haut = depart, sens = -1;
@@ -726,7 +726,7 @@ int32_t t_geometryAdjustment::SolveCurveCoefficient(const t_MRulesAjustement& p_
   bool pasAPas = true;
   int32_t limite = kMaxIterationsPas;
   int32_t resultat = 0;
-  // d. Stepping, then halving.
+  // Stepping, then halving.
   while (true) {
     ++phaseIteration;
     (pasAPas ? f_iterationsPas : f_iterationsDicho) = phaseIteration;

@@ -438,13 +438,13 @@ void TFormMaterialLibrary::OuvrirMenuFiltre(int p_colonne, const QPoint& p_globa
 }
 
 void TFormMaterialLibrary::FormCreate() {
-  // 1. Placement.
+  // Placement.
   const t_configWindow* w = TrimoraSoftware ? &TrimoraSoftware->Config().confWindows.confFormMaterialLibrary : nullptr;
   if (!w || w->width < 0)
     setGeometry(kGaucheDefaut, kHautDefaut, kLargeurDefaut, kHauteurDefaut);
   else
     setGeometry(w->left, w->top, w->width, w->height);
-  // 2. Column widths (-10: the designed width; 0 would hide the column).
+  // Column widths (-10: the designed width; 0 would hide the column).
   if (TrimoraSoftware) {
     const t_configRecord_FormMaterialLibrary& c = TrimoraSoftware->Config().FormMaterialLibrary;
     const int32_t tailles[] = {c.ColSize_Fullname, c.ColSize_Company,   c.ColSize_Material, c.ColSize_Category,

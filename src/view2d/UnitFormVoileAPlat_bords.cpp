@@ -280,7 +280,7 @@ void TFormVoileAPlat::DessinerCourbeBord(TGraphicEditor32& p_editeur, t_liste_po
   double w = p_poly ? cordeBord(*p_poly) : 0;
   bool wConnu = p_poly != nullptr;
 
-  // 1. The other vizad at the same chord length.
+  // The other vizad at the same chord length.
   if (plusieurs) {
     for (int32_t i = 0; i < f_listeVoileSk->Count(); ++i) {
       t_VoileSk* autre = f_listeVoileSk->get_voileSk(i);
@@ -319,7 +319,7 @@ void TFormVoileAPlat::DessinerCourbeBord(TGraphicEditor32& p_editeur, t_liste_po
     }
   }
 
-  // 2. The edge itself.
+  // The edge itself.
   if (p_poly) {
     t_GraphicElement e = GraphicElementParDefaut;
     e.ListePoints = p_poly;
@@ -334,7 +334,7 @@ void TFormVoileAPlat::DessinerCourbeBord(TGraphicEditor32& p_editeur, t_liste_po
     elements.ajouter(e);
   }
 
-  // 3. Profile values, the Max and Mid elements.
+  // Profile values, the Max and Mid elements.
   t_GraphicElement eMax = GraphicElementParDefaut, eMid = GraphicElementParDefaut;
   eMax.Titre.clear();
   eMid.Titre.clear();
@@ -478,10 +478,10 @@ void TFormVoileAPlat::DessinerCourbeBord(TGraphicEditor32& p_editeur, t_liste_po
     if (indicePlusLong >= 0) reference = longueurSignee(*p_listeCreux->get_element(indicePlusLong));
   }
 
-  // 4. Max.
+  // Max.
   if (ajouterMax && !eMax.Titre.empty()) elements.ajouter(eMax);
 
-  // 5. The hollows.
+  // The hollows.
   if (avecCreux) {
     for (int32_t i = 0; i < p_listeCreux->Count(); ++i) {
       t_polygone_2d* s = p_listeCreux->get_element(i);
@@ -521,7 +521,7 @@ void TFormVoileAPlat::DessinerCourbeBord(TGraphicEditor32& p_editeur, t_liste_po
     }
   }
 
-  // 6. Mid.
+  // Mid.
   if (ajouterMid && valeurA50) elements.ajouter(eMid);
 
   // 7. "Max at".
@@ -557,7 +557,7 @@ void TFormVoileAPlat::DessinerCourbeBord(TGraphicEditor32& p_editeur, t_liste_po
     elements.ajouter(e);
   }
 
-  // 8. Chord length.
+  // Chord length.
   if (wConnu) {
     const t_Unite uniteL = TrimoraSoftware ? TrimoraSoftware->GetUnitLarge() : TU_M;
     const int32_t chiffresL = TrimoraSoftware ? TrimoraSoftware->GetDigitsLarge() : 3;
@@ -582,7 +582,7 @@ void TFormVoileAPlat::DessinerCourbeBord(TGraphicEditor32& p_editeur, t_liste_po
     elements.ajouter(e);
   }
 
-  // 9. The chord line and its end markers.
+  // The chord line and its end markers.
   if (p_poly) {
     const t_vect2 a = p_poly->premier(), b = p_poly->dernier();
     const t_vect2 ext = {(b[0] - a[0]) * kProlongementCorde, (b[1] - a[1]) * kProlongementCorde};

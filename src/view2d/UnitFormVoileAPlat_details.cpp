@@ -240,7 +240,7 @@ void TFormVoileAPlat::DessinerCourbesPinces(t_VoileSk& p_voile, int32_t p_indice
   t_liste_GraphicElement& elements = GraphicEditorDetails->ListeElements();
   auto xPosition = [](int32_t p) { return float((n - p) / double(n + 1) * H); };
 
-  // 1. Bounds.
+  // Bounds.
   for (double y : {0.0, (count + 1) * W}) {
     auto b = std::make_unique<t_polygone_2d>();
     b->ajouter({0, float(y)});
@@ -267,20 +267,20 @@ void TFormVoileAPlat::DessinerCourbesPinces(t_VoileSk& p_voile, int32_t p_indice
     const double yi = (size_t(i) < p_hauteurs.size() ? p_hauteurs[size_t(i)] : double(i + 1) / (count + 1)) *
                       (count + 1) * W;
     const double facteur = enPourcent ? 1.0 : Lc;
-    // 2. The curve.
+    // The curve.
     auto courbe = std::make_unique<t_polygone_2d>();
     for (int32_t j = 0; j < kNbPointsCourbeDetails; ++j) {
       const double t = double(j) / (kNbPointsCourbeDetails - 1);
       courbe->ajouter({float((1 - t) * H), float(yi + k * creuxDetails(sp, t, inverse) * facteur)});
     }
-    // 3. Verticals.
+    // Verticals.
     if (verticales)
       for (int32_t p = 0; p < n; ++p) {
         const double t = double(p + 1) / (n + 1);
         lignesVerticales[size_t(p)]->ajouter(
             {float(xPosition(p) + k * creuxDetails(sp, t, inverse) * facteur), float(yi)});
       }
-    // 5. The curve element.
+    // The curve element.
     t_GraphicElement e = GraphicElementParDefaut;
     e.ListePoints = garder(std::move(courbe));
     e.CouleurCourbe = couleurSq ? couleur : (c > 0 ? kRougeD : kBleuD);
@@ -292,7 +292,7 @@ void TFormVoileAPlat::DessinerCourbesPinces(t_VoileSk& p_voile, int32_t p_indice
     elements.ajouter(e);
     if (!p_courante) continue;
 
-    // 6. Titles of the current sail.
+    // Titles of the current sail.
     total += c * Lc;
     const double r = valeurA50 ? creuxDetails(sp, 0.5, inverse) : c;
     const bool corde0 = std::fabs(Lc) <= kCordeNulleD;
@@ -346,7 +346,7 @@ void TFormVoileAPlat::DessinerCourbesPinces(t_VoileSk& p_voile, int32_t p_indice
     elements.ajouter(m2);
   }
 
-  // 4. Verticals.
+  // Verticals.
   if (verticales && count > 0)
     for (int32_t p = 0; p < n; ++p) {
       t_GraphicElement e = GraphicElementParDefaut;
@@ -366,7 +366,7 @@ void TFormVoileAPlat::DessinerCourbesPinces(t_VoileSk& p_voile, int32_t p_indice
       elements.ajouter(e);
     }
 
-  // 7. Sums.
+  // Sums.
   if (!p_courante || !CheckBoxDetailsSums->isChecked() || count < 1) return;
   const float y = float((count + 1) * W);
   bool unNonBlanc = false;

@@ -192,7 +192,7 @@ void FreeUntakenSheet(TFormGeometry* p_form) {
 bool OuvrirPriseCotesVoile(OpenSheetPairArgs& a) {
   TFormGeometryBoatKwo* fb = a.formBateau;
   if (!fb) return false;
-  // 1. The boat window, rebound for this opening.
+  // The boat window, rebound for this opening.
   fb->associateFormGeometryVoile(nullptr);
   fb->f_ValidPriseCotesProc = a.surValidation;
   fb->f_FormPriseCotesOpenProc = a.surOuverture;
@@ -203,11 +203,11 @@ bool OuvrirPriseCotesVoile(OpenSheetPairArgs& a) {
   fb->set_Hints(a.hintsChamps, a.hintsValeurs);
   if (a.typeIndex < 0) return false;
 
-  // 3. The sail's identifier.
+  // The sail's identifier.
   const t_bateau* bateau = premierBateau(a.projet);
   const std::string ident = identificateurVoile(a, bateau);
 
-  // 4. The sail window and its sheet.
+  // The sail window and its sheet.
   std::unique_ptr<TFormGeometry> possedee = CreerFormGeometryParType(a.typeIndex, fb);
   TFormGeometry* fv = possedee.get();
   std::string messages;
@@ -228,7 +228,7 @@ bool OuvrirPriseCotesVoile(OpenSheetPairArgs& a) {
     fv->FillInterfaceWithGeometry(messages);
   }
 
-  // 5. The boat sheet.
+  // The boat sheet.
   const bool newBateau = a.pcBateau == nullptr;
   std::unique_ptr<t_PriseCotesOD> bateauNeuf;
   if (newBateau) {
@@ -251,7 +251,7 @@ bool OuvrirPriseCotesVoile(OpenSheetPairArgs& a) {
   fb->PageControlBoatAndSail->setCurrentIndex(newBateau ? 0 : 1);
   fb->f_NewPriseCotesMode = newVoile;
 
-  // 8. Identifiers the sail may not take.
+  // Identifiers the sail may not take.
   fb->f_stringListIdentReserves.Clear();
   if (bateau && a.projet->f_listePriseCotes) {
     const t_ListePriseCotesOD& liste = *a.projet->f_listePriseCotes;

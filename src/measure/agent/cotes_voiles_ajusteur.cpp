@@ -107,19 +107,19 @@ void t_CotesVoilesAjusteur::AjusteCotesVoiles(t_bateau& p_bateau, t_elt_listeVoi
   t_VoileSk* voile = p_elt_voile.VoileSk.get();
   t_elt3d_complexe* rig = p_bateau.Rig();
 
-  // 2. The plans as they are, loaded back at the end.
+  // The plans as they are, loaded back at the end.
   std::unique_ptr<TMemoryStream> fluxPlans;
   if (p_reloadLayouts && voile) {
     fluxPlans = std::make_unique<TMemoryStream>();
     voile->Ecrire_StreamVoile(*fluxPlans, /*p_compressedAndCrypted=*/false, /*p_version=*/"", rtSingle);
   }
 
-  // 3. The mast bend of a mainsail sheet shapes the luff.
+  // The mast bend of a mainsail sheet shapes the luff.
   if (auto* gv = dynamic_cast<t_GvKwoOD*>(&p_priseCotes); gv && gv->f_MastBendPos > 0.1f && voile &&
                                                            voile->skeleton())
     PointRond(voile->skeleton()->contour().guindant(), gv->f_MastBendPos, gv->f_MastBend);
 
-  // 4. The sheet's previous scene goes, unless another sail stands on its geometry.
+  // The sheet's previous scene goes, unless another sail stands on its geometry.
   std::string ancien;
   if (const int32_t g = p_elt_voile.indiceTriBateau; g >= 0) {
     p_elt_voile.indiceTriBateau = -1;
@@ -143,7 +143,7 @@ void t_CotesVoilesAjusteur::AjusteCotesVoiles(t_bateau& p_bateau, t_elt_listeVoi
   // A sail without a previous geometry leaves the spars' points alone.
   if (!ancien.empty()) RetirerPointsGeometrieDesMats(ancien, rig);
 
-  // 5. The new scene identifier.
+  // The new scene identifier.
   const std::string ident = NouvelIdentGeo(p_priseCotes.typeVoile(), rig, f_tirage);
 
   f_DichoIdentGeo = ident;
@@ -158,7 +158,7 @@ void t_CotesVoilesAjusteur::AjusteCotesVoiles(t_bateau& p_bateau, t_elt_listeVoi
   else
     AjusterMesuresVoile(p_elt_voile, p_priseCotes);
 
-  // 8. The plans loaded back.
+  // The plans loaded back.
   if (fluxPlans && voile) {
     fluxPlans->Seek(0, soBeginning);
     voile->Charger_plans(*fluxPlans, /*p_UseTempStream=*/false);
@@ -201,7 +201,7 @@ void t_CotesVoilesAjusteur::AjusterMesuresVoile(t_elt_listeVoiles& p_elt_voile, 
   t_VoileSk* voile = p_elt_voile.VoileSk.get();
   t_geometryAdjustment* moteur = f_DichoFormTrianguCorrectionFromMRU;
 
-  // 1. The record; its head angles are radians from here on.
+  // The record; its head angles are radians from here on.
   p_elt_voile.indiceTriBateau = -1;
   const t_sailEdgesMeasurements e = p_priseCotes.getSailEdgesMeasurements();
   const bool gaff = dynamic_cast<t_GaffGenOD*>(&p_priseCotes) != nullptr;
@@ -213,10 +213,10 @@ void t_CotesVoilesAjusteur::AjusterMesuresVoile(t_elt_listeVoiles& p_elt_voile, 
     headTwistRad = p_elt_voile.TriNative->pTriCordes().f_twist_corne;
   }
 
-  // 2. The roach camber against the measured leech.
+  // The roach camber against the measured leech.
   if (e.leechRoachCamberDefined) RondChute(voile, e, e.leechLength);
 
-  // 3. The outline fitted to the edges.
+  // The outline fitted to the edges.
   int32_t resultat = 0;
   if (moteur && voile) {
     moteur->f_Bateau = &bateau;
@@ -235,17 +235,17 @@ void t_CotesVoilesAjusteur::AjusterMesuresVoile(t_elt_listeVoiles& p_elt_voile, 
   }
   if (resultat == 0) ShowMessage(TexteErreurCotesVoile(p_priseCotes.f_identificateur));
 
-  // 4. The roach camber against the adjusted leech.
+  // The roach camber against the adjusted leech.
   if (e.leechRoachCamberDefined) RondChute(voile, e, LcChute(voile));
 
-  // 5. The sheet's geometry built from the fitted sail's corners.
+  // The sheet's geometry built from the fitted sail's corners.
   if (f_DichoIndexVoile >= 0) bateau.UpdateNativeSupportOfSail(f_DichoIndexVoile);
   p_priseCotes.f_UseTriangleVoileForCalculation = true;
   if (voile && voile->skeleton()) p_priseCotes.f_TriangleVoile = voile->skeleton()->GetTriangle();
   PlacerPriseCotesDansRig(bateau, p_priseCotes, f_DichoIdentGeo, f_DichoIndexVoile, /*p_reloadLayouts=*/false,
                           /*p_reloadBattenLayout=*/true, /*p_opaque=*/false);
 
-  // 6. Fitted rigidly on it.
+  // Fitted rigidly on it.
   if (p_elt_voile.indiceTriBateau >= 0) {
     p_elt_voile.AttachmentsMode = 1;
     p_elt_voile.AttachmentsFixedPoint = 0;
@@ -259,7 +259,7 @@ float t_CotesVoilesAjusteur::EvaluerParametreCible(float p_x) {
   if (!f_DichoBateau || !f_DichoPriseCotes) return 0;
   t_bateau& bateau = *f_DichoBateau;
   t_elt3d_complexe* rig = bateau.Rig();
-  // 1. The previous trial's scene goes first, so that no half-built one stays.
+  // The previous trial's scene goes first, so that no half-built one stays.
   if (f_DichoElt3dGeometry) {
     t_element3D* ancienne = f_DichoElt3dGeometry;
     f_DichoElt3dGeometry = nullptr;
@@ -268,7 +268,7 @@ float t_CotesVoilesAjusteur::EvaluerParametreCible(float p_x) {
   t_esparsModifies espars;
   RetirerPointsGeometrieDesMats(f_DichoIdentGeo, rig, &espars);
 
-  // 2. The trial. Placing it invalidates the whole rig, the spars that lost points with it.
+  // The trial. Placing it invalidates the whole rig, the spars that lost points with it.
   try {
     f_DichoPriseCotes->SetTargetVarToModify(p_x);
     f_DichoElt3dGeometry = PlacerPriseCotesDansRig(bateau, *f_DichoPriseCotes, f_DichoIdentGeo, f_DichoIndexVoile,
@@ -279,7 +279,7 @@ float t_CotesVoilesAjusteur::EvaluerParametreCible(float p_x) {
     throw;
   }
 
-  // 3. The measured value.
+  // The measured value.
   t_VoileSk* voile = f_DichoIndexVoile >= 0 && f_DichoIndexVoile < bateau.liste_voiles().Count()
                          ? bateau.liste_voiles().get_voileSk(f_DichoIndexVoile)
                          : nullptr;

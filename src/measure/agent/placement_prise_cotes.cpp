@@ -161,12 +161,12 @@ t_element3D* PlacerPriseCotesDansRig(t_bateau& p_bateau, t_PriseCotesOD& p_prise
   t_elt_listeVoiles* entree = nullptr;
   if (p_indexVoile >= 0 && p_indexVoile < p_bateau.liste_voiles().Count())
     entree = p_bateau.liste_voiles().get_element(p_indexVoile);
-  // 1. The head angles of the sail's native geometry, in degrees for the sheet.
+  // The head angles of the sail's native geometry, in degrees for the sheet.
   if (entree && entree->TriNative) {
     const t_ptri_cordes& native = entree->TriNative->pTriCordes();
     p_priseCotes.SetAnglesTetiere(native.f_angle_corne * kRadEnDeg, native.f_twist_corne * kRadEnDeg);
   }
-  // 2-3. The sheet's DES text compiled into its scene frame.
+  // The sheet's DES text compiled into its scene frame.
   TStringList lignes;
   p_priseCotes.SaveToDES(p_ident, &lignes);
   auto repere = std::make_unique<t_repere_cplx>();
@@ -174,7 +174,7 @@ t_element3D* PlacerPriseCotesDansRig(t_bateau& p_bateau, t_PriseCotesOD& p_prise
   repere->reassigne_scene(repere.get());
   if (lignes.Count() > 0)
     compiler_fichier_DES(/*p_nomFichier=*/"", &lignes, repere.get(), /*p_nomSource=*/"", nullptr, nullptr, nullptr);
-  // 4. Names free in both the frame and the rig; a lone element stands for its frame.
+  // Names free in both the frame and the rig; a lone element stands for its frame.
   repere->reassigne_scene(repere.get());
   repere->CheckNomsEnDouble(repere.get(), rig);
   repere->reassigne_scene(rig->f_scene);
@@ -185,7 +185,7 @@ t_element3D* PlacerPriseCotesDansRig(t_bateau& p_bateau, t_PriseCotesOD& p_prise
   } else {
     element = std::move(repere);
   }
-  // 5. Into the rig, the spar anchors onto the spars; the whole rig is invalidated after them,
+  // Into the rig, the spar anchors onto the spars; the whole rig is invalidated after them,
   // so the spars are rebuilt once, there.
   t_element3D* place = element.get();
   rig->ajouter_element(std::move(element));
@@ -199,7 +199,7 @@ t_element3D* PlacerPriseCotesDansRig(t_bateau& p_bateau, t_PriseCotesOD& p_prise
   }
   rig->invalider3D();
   p_bateau.RetrouverTrianguFromRig();
-  // 6-7. The sail on the geometry named after the identifier.
+  // The sail on the geometry named after the identifier.
   const int32_t t = p_bateau.liste_triangu().IndexNomTriangu(p_ident);
   if (entree) entree->indiceTriBateau = t;
   if (t >= 0) {

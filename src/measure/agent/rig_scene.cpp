@@ -573,7 +573,7 @@ void ConstruireScenePriseCotesBateau(t_bateau& p_bateau, t_repere_cplx& p_repere
   pv_faceAvant.reset();
   pv_faceArriere.reset();
 
-  // 1. The old elements wait in a frame of their own until the new ones have taken what
+  // The old elements wait in a frame of their own until the new ones have taken what
   // they keep from them.
   auto anciens = std::make_unique<t_repere_cplx>();
   for (auto& e : p_repere.f_elements.vider_sans_detruire())
@@ -581,18 +581,18 @@ void ConstruireScenePriseCotesBateau(t_bateau& p_bateau, t_repere_cplx& p_repere
   const t_Mat* ancienMat = espar(*anciens, "Mast");
   const t_Mat* ancienneBome = espar(*anciens, "Boom");
 
-  // 2. Nothing to build.
+  // Nothing to build.
   const auto* S = dynamic_cast<const t_BoatGenOD*>(p_priseCotesBateau);
   if (S == nullptr || !S->EstDeClasse(kClasseBoatGenOD) || !(S->f_P > 0.001f)) return;
 
   const t_cotesRig c = calculerCotes(*S, p_priseCotesGv);
 
-  // 3-6. Hull and mast.
+  // Hull and mast.
   t_Coque* coque = ajouterCoque(p_repere, c);
   t_Mat* mat = ajouterMat(p_repere, c, p_bateau, ancienMat);
   AjouterAncrageCoque(*coque, "MastBaseFront", {0, c.R + c.Hm, 0});
 
-  // 7. Measurement marks.
+  // Measurement marks.
   const t_dimensionsMarques dims{c.N, c.O, c.Q, 0, 0, 0};
   const std::string nomMat = mat->GetIdentificateur();
   AjouterMarqueMesure(p_repere, dims, "PMarkRef", nomMat, "Mark_P", t_genreMarqueMesure::P, kNoir, "PMark");
@@ -603,11 +603,11 @@ void ConstruireScenePriseCotesBateau(t_bateau& p_bateau, t_repere_cplx& p_repere
   if (S->f_I2 > 0.01f)
     AjouterMarqueMesure(p_repere, dims, "I2MarkRef", nomMat, "Mark_I2", t_genreMarqueMesure::I, kNoir, "I2Mark");
 
-  // 8-11. Spreaders, jumper strut, crane.
+  // Spreaders, jumper strut, crane.
   ajouterSpreaders(p_repere, c);
   ajouterCrane(p_repere, c, nomMat);
 
-  // 12. The faces in the boat frame, and the sheets' rig values. Invalidating the frame
+  // The faces in the boat frame, and the sheets' rig values. Invalidating the frame
   // invalidates the mast too; the faces build it once, or read the build its marks asked for.
   p_repere.reassigne_scene(&p_repere);
   p_repere.invalider3D();
@@ -619,10 +619,10 @@ void ConstruireScenePriseCotesBateau(t_bateau& p_bateau, t_repere_cplx& p_repere
                                   static_cast<t_PriseCotesOD*>(p_priseCotesGaff)})
     if (feuille != nullptr) feuille->MAJInfoPositionnementGeometry(info);
 
-  // 13. Boom.
+  // Boom.
   ajouterBome(p_repere, c, p_priseCotesGv, p_priseCotesGaff, ancienneBome);
 
-  // 14. Wires and hull anchors, then the new scene is made whole.
+  // Wires and hull anchors, then the new scene is made whole.
   t_sceneRig scene{&p_repere, coque, mat, faceArriere.get(), p_priseCotesGv};
   AjouterCablesEtAncrages(c, scene);
   p_repere.reassigne_scene(&p_repere);

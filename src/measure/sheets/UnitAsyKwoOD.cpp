@@ -366,13 +366,13 @@ void t_AsyKwoOD::EcrireDESBateau(const std::string& p_ident, TStringList& p_lign
   const double rake = double(f_MastRakeDegre) * std::numbers::pi / 180;
   const P2 D{-std::sin(rake), std::cos(rake)};
 
-  // 1. The tack, forward of the mast.
+  // The tack, forward of the mast.
   double g = f_J2;
   if (f_tackRefToMastBase > kLongueurAsyMin)
     g = Racine(double(f_tackRefToMastBase) * f_tackRefToMastBase - (Hm - ht) * (Hm - ht));
   const P2 T{g, ht};
 
-  // 2. The clew lengths seen in the side plane.
+  // The clew lengths seen in the side plane.
   double Lct = f_distpoulieamure, Lch = f_distpouliedrisse;
   const double c = f_distpoulieBoatCenterLine;
   if (c >= kDecalageAxeMin) {
@@ -380,13 +380,13 @@ void t_AsyKwoOD::EcrireDESBateau(const std::string& p_ident, TStringList& p_lign
     Lch = Racine(Lch * Lch - c * c);
   }
 
-  // 3. A first head from the triangle tack-head-clew.
+  // A first head from the triangle tack-head-clew.
   const double L = f_distamuredrisse;
   const double aire = AireHeron(L, Lct, Lch);
   const double h = Lct > 0 ? 2 * aire / Lct : 0;
   P2 H = T + P2{-Racine(L * L - h * h), h};
 
-  // 4. The head on the mast when the tack lies forward of it.
+  // The head on the mast when the tack lies forward of it.
   if (g > kLongueurAsyMin) {
     P2 gauche, droite, bas, haut;
     if (f_headRefToMastBase > kLongueurAsyMin && CroisementCercles(M, f_headRefToMastBase, T, L, gauche, droite)) {
@@ -401,7 +401,7 @@ void t_AsyKwoOD::EcrireDESBateau(const std::string& p_ident, TStringList& p_lign
     }
   }
 
-  // 5-6. The references along the luff and the clew block off it.
+  // The references along the luff and the clew block off it.
   const P2 V = Unitaire(H - T, D);
   const P2 N{-V.y, V.x};
   const P2 TR = T + double(f_TackRefOffset) * V;

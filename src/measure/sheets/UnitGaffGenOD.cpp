@@ -291,12 +291,12 @@ void t_GaffGenOD::CalculateAncPoints(t_vect3& pv_AncAmure, t_vect3& pv_AncDrisse
   const t_polygone_3d* face =
       f_poly3dFaceArriereMat && f_poly3dFaceArriereMat->Count() >= 2 ? f_poly3dFaceArriereMat.get() : nullptr;
 
-  // 1. Tack.
+  // Tack.
   P2 T{-std::sin(rake) * BAS - MW, Hb + BAS};
   P2 croisement;
   if (face && CroisementPolyligneCercle(*face, P2{-MW, Hb}, BAS, croisement)) T = croisement;
 
-  // 2. Throat.
+  // Throat.
   const double L = bateau ? f_B_LuffStraightLength : f_S_LUFF;
   P2 Th = T + L * D;
   if (face) {
@@ -308,7 +308,7 @@ void t_GaffGenOD::CalculateAncPoints(t_vect3& pv_AncAmure, t_vect3& pv_AncDrisse
     }
   }
 
-  // 3. Clew.
+  // Clew.
   const double CT = bateau ? f_B_ClewThroatStraightLength : f_S_CLEWTHROAT;
   const double F = bateau ? f_B_FootStraightLength : f_S_FOOT;
   const double b = bateau ? radiansGaff(f_B_BoomAngleVsVertDeg) : std::numbers::pi / 2;
@@ -317,13 +317,13 @@ void t_GaffGenOD::CalculateAncPoints(t_vect3& pv_AncAmure, t_vect3& pv_AncDrisse
   if (CT > kDistanceGaffNulle && CroisementCercles(T, F, Th, CT, gauche, droite))
     E = gauche.x <= droite.x ? gauche : droite;
 
-  // 5. The vertical plane of the gaff.
+  // The vertical plane of the gaff.
   const double twist = bateau ? radiansGaff(f_B_HeadTwistDeg) : double(f_S_HEADTWIST);
   const P3 haut{0, 1, 0};
   const P3 W = Tourner(P3{-1, 0, 0}, haut, twist);
   const P3 n = Unitaire(Vectoriel(haut, W), P3{0, 0, 1});
 
-  // 6. Peak.
+  // Peak.
   const double h = bateau ? f_B_HeadStraightLength : f_S_HEAD;
   const double TP = bateau ? f_B_TackToPeakStraightLength : 0;
   const double CP = bateau ? f_B_LeechStraightLength : f_S_LEECH;

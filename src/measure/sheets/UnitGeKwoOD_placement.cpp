@@ -141,7 +141,7 @@ void t_GeKwoOD::SaveToDES(const std::string& p_ident, TStringList* p_stringList)
   P3 controleCadenes;
   bool aControleCadenes = false;
 
-  // 1. Stay and top by the chain plates.
+  // Stay and top by the chain plates.
   bool parCadenes = false;
   if (CPD > kGeDonnee && f_B_TOPCHAINPLATES > kGeDonnee && f_B_TACKCHAINPLATES > kGeDonnee &&
       !f_UseBoatMeasurementsForSailAttachmentsPosition) {
@@ -179,7 +179,7 @@ void t_GeKwoOD::SaveToDES(const std::string& p_ident, TStringList* p_stringList)
     }
   }
 
-  // 2. Fall-back: the stay's lean from the track's front end, the hound on the mast line.
+  // Fall-back: the stay's lean from the track's front end, the hound on the mast line.
   if (!parCadenes) {
     const P2 apex = apexGe(P2{0, 0}, P2{1, 0}, f_B_TACKROLLERFWD, modeD ? TS : TT, f_B_TOPROLLERFWD);
     const P2 S = Unitaire(P2{-apex.x, apex.y}, P2{0, 1});
@@ -198,7 +198,7 @@ void t_GeKwoOD::SaveToDES(const std::string& p_ident, TStringList* p_stringList)
     }
   }
 
-  // 3. The stay from its final ends.
+  // The stay from its final ends.
   const P2 S = Unitaire(H - D, P2{0, 1});
   const P2 K = D + ts * S;
   T0 = D + TS * S;
@@ -206,7 +206,7 @@ void t_GeKwoOD::SaveToDES(const std::string& p_ident, TStringList* p_stringList)
   f_AncAmure = Vect3(K);
   f_AncDrisse = Vect3(T0);
 
-  // 4. Check points.
+  // Check points.
   P3 controleAmure, controlePied;
   bool aControleAmure = false, aControlePied = false;
   if (!parCadenes && f_B_TACKTOMASTFWD > kGeDonneeFine) {
@@ -246,7 +246,7 @@ void t_GeKwoOD::SaveToDES(const std::string& p_ident, TStringList* p_stringList)
     }
   }
 
-  // 5. Track ends, then the barber hauler, in-hauler and winch.
+  // Track ends, then the barber hauler, in-hauler and winch.
   const double cF = f_B_CENTERLINEROLLERFWD, cA = f_B_CENTERLINEROLLERAFT;
   const P3 F = En3d(apexGe(R, S, baseR, dansPlanGe(f_B_TACKROLLERFWD, cF), dansPlanGe(f_B_TOPROLLERFWD, cF)), cF);
   const P3 A = f_B_ClewAttachmentType == 3
@@ -328,7 +328,7 @@ void t_GeKwoOD::SaveToDES(const std::string& p_ident, TStringList* p_stringList)
     if (depuisAxe) halePied.z = hS;
   }
 
-  // 6. The text.
+  // The text.
   OuvrirGroupe(l, p_ident);
   AjouterAncrageTaille(l, "ForestayAnc", Vect3(D), taille, kGeRouge);
   if (aControleCadenes) AjouterAncrageTaille(l, "MesuredChainPlatesForCheck", Vect3(controleCadenes), taille, kGeControle);

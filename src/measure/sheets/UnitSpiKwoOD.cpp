@@ -269,7 +269,7 @@ void t_SpiKwoOD::SaveToDES(const std::string& p_ident, TStringList* p_stringList
   const double HM = f_SpiKwo_HeadMargin, TM = f_SpiKwo_TackMargin;
   const t_polygone_3d* face = f_poly3dFaceAvantMat.get();
 
-  // 1-3. The pole and its inner end on the mast (the mast's x at that height).
+  // The pole and its inner end on the mast (the mast's x at that height).
   double Lp = f_SpiKwo_PoleLength;
   if (Lp < kLongueurSpiMin) Lp = f_SpiKwo_J;
   if (Lp < kLongueurSpiMin) Lp = f_SpiKwo_SF / kRapportBordurePoleSpi;
@@ -280,7 +280,7 @@ void t_SpiKwoOD::SaveToDES(const std::string& p_ident, TStringList* p_stringList
   if (face && CroisementPolyligneCercle(*face, P2{0, Hm}, hp, croisement)) A2 = croisement;
   const P3 A = En3d(A2);
 
-  // 4-5. The hound: the hoist given, or estimated from the luff and J.
+  // The hound: the hoist given, or estimated from the luff and J.
   P2 H2;
   double Ij = f_SpiKwo_I;
   bool houndSurMat = true;
@@ -299,13 +299,13 @@ void t_SpiKwoOD::SaveToDES(const std::string& p_ident, TStringList* p_stringList
   }
   const P3 H = En3d(H2);
 
-  // 6-7. The pole turned off the centre line.
+  // The pole turned off the centre line.
   const double phi = radiansSpi(f_SpiKwo_PoleAngle);
   P3 P{Lp * std::cos(phi), 0, -Lp * std::sin(phi)};
   P3 E = A + P;
   double beta = 90, d2 = 0;
 
-  // 8. With the built sail's corners: the pole swung so the luff spans hound to pole end.
+  // With the built sail's corners: the pole swung so the luff spans hound to pole end.
   if (f_UseTriangleVoileForCalculation) {
     const P3 tack = DeVect3(f_TriangleVoile.amure);
     const double d1 = Norme(DeVect3(f_TriangleVoile.drisse) - tack);
@@ -339,7 +339,7 @@ void t_SpiKwoOD::SaveToDES(const std::string& p_ident, TStringList* p_stringList
     }
   }
 
-  // 9. The clew across from the pole's end.
+  // The clew across from the pole's end.
   P3 C = E;
   if (d2 > kDistanceSpiMin) C.z = E.z > 0 ? E.z - d2 : E.z + d2;
   else C.z = -E.z;

@@ -170,7 +170,7 @@ void TFormToolTipGauge::redessiner(const std::string& p_ligne, const std::string
   f_FontSize = p_taillePolice;
   appliquerTaillePolice();
   GraphicEditorGaugeToolTip->ListeElements().vider();
-  // 3. A line without the separator names nothing.
+  // A line without the separator names nothing.
   const size_t fin = p_ligne.find(kSeparateurLigne);
   const std::string nom = fin == std::string::npos ? std::string() : p_ligne.substr(0, fin);
   t_gaugeParameters* regles = nom.empty() ? nullptr : GaugeParametersCourant();
@@ -191,7 +191,7 @@ void TFormToolTipGauge::redessiner(const std::string& p_ligne, const std::string
 
 void TFormToolTipGauge::DessinerMesureSelectionnee() {
   t_liste_GraphicElement& elements = GraphicEditorGaugeToolTip->ListeElements();
-  // 1. The elements go before the polygons they point to.
+  // The elements go before the polygons they point to.
   elements.vider();
   f_liste_poly->vider();
   LabelMessage->clear();

@@ -245,7 +245,7 @@ void ConstruirePlanPinceApresBroadseaming(t_VoileSk* p_voile, std::unique_ptr<t_
   if (!sk || !p_voile->surfaceMoule()) return;
 
   try {
-    // 1. The working plan and its root zone.
+    // The working plan and its root zone.
     auto plan = std::make_unique<t_plan_de_coupe>(p_voile, 1);
     t_arbre_zones& Z = *plan->arbre_zones();
     t_contour_zone* contour = Z.contour();
@@ -257,7 +257,7 @@ void ConstruirePlanPinceApresBroadseaming(t_VoileSk* p_voile, std::unique_ptr<t_
     t_Contour& C = sk->contour();
     const bool symetrique = sk->Symetrique();
 
-    // 2. Strip widths measured along the foot, and the lines' first points.
+    // Strip widths measured along the foot, and the lines' first points.
     LignesApres lignes;
     double wGu = 0;
     if (symetrique) {
@@ -271,7 +271,7 @@ void ConstruirePlanPinceApresBroadseaming(t_VoileSk* p_voile, std::unique_ptr<t_
     const double wCh = largeurSurBordure(C, 1, 1 - p_scaleCh);
     lignes.chute.ajouter(C.Pt_Bordure_a(1 - p_scaleCh));
 
-    // 3. Cross seams, each laid, measured and removed.
+    // Cross seams, each laid, measured and removed.
     for (int32_t j = 1; j <= kNbCouturesTravers; ++j) {
       const float h = float(j) / float(kNbCouturesTravers + 1);
       const t_vect2 a = contour->Projeter_Point3d_Sur_PlanRef(C.Pt_Guindant_a(h));
@@ -286,10 +286,10 @@ void ConstruirePlanPinceApresBroadseaming(t_VoileSk* p_voile, std::unique_ptr<t_
       ajouterTraversApres(poly3d, symetrique, wGu, wCh, p_limiteLargeurPanneauRatioCorde, lignes);
       Z.retirer_couture(S, /*p_DestroyCouture=*/true);
     }
-    // 4. The head as the last cross seam.
+    // The head as the last cross seam.
     ajouterTraversApres(C.Polygone_corne(), symetrique, wGu, wCh, p_limiteLargeurPanneauRatioCorde, lignes);
 
-    // 5, 6. The five lines projected and their strip seams laid.
+    // The five lines projected and their strip seams laid.
     t_polygone_3d ligneBordure, ligneCorne;
     ligneBordure.ajouter(C.Pt_Guindant_a(p_scaleBo));
     ligneBordure.ajouter(C.Pt_Chute_a(p_scaleBo));
@@ -306,7 +306,7 @@ void ConstruirePlanPinceApresBroadseaming(t_VoileSk* p_voile, std::unique_ptr<t_
     t_couture* cBordure = couturePourBandeApres(Z, *PC, projeter(ligneBordure), true);
     t_couture* cCorne = couturePourBandeApres(Z, *PC, projeter(ligneCorne), true);
 
-    // 7, 8. Each strip developed; its free side is the edge.
+    // Each strip developed; its free side is the edge.
     const auto bande = [&](int32_t p_bord) -> std::unique_ptr<t_polygone_2d> {
       t_couture* c1 = p_bord == 0 ? cGuindant : p_bord == 1 ? cChute : p_bord == 2 ? cBordure : cCorne;
       t_couture* c2 = p_bord == 0 && symetrique ? cMilieu : nullptr;
@@ -330,7 +330,7 @@ void ConstruirePlanPinceApresBroadseaming(t_VoileSk* p_voile, std::unique_ptr<t_
     };
     std::unique_ptr<t_polygone_2d> guindant = bande(0), chute = bande(1), bordure = bande(2), corne = bande(3);
 
-    // 9. Each edge laid along its axis.
+    // Each edge laid along its axis.
     if (chute) poserBordApres(*chute, true);
     if (guindant) {
       poserBordApres(*guindant, true);
@@ -346,13 +346,13 @@ void ConstruirePlanPinceApresBroadseaming(t_VoileSk* p_voile, std::unique_ptr<t_
       if (corne->Count() > 0) translaterApres(*corne, corne->get_element(0));
     }
 
-    // 10. Hollows at regular stations.
+    // Hollows at regular stations.
     mesurerCreuxApres(chute.get(), p_listeCreuxChute, p_edgesDivisionCount, {1, 0});
     mesurerCreuxApres(guindant.get(), p_listeCreuxGuindant, p_edgesDivisionCount, {1, 0});
     mesurerCreuxApres(bordure.get(), p_listeCreuxBordure, p_edgesDivisionCount, {0, 1});
     mesurerCreuxApres(corne.get(), p_listeCreuxCorne, p_edgesDivisionCount, {0, 1});
 
-    // 11. The plan keeps the strip seams.
+    // The plan keeps the strip seams.
     p_chute = std::move(chute);
     p_guindant = std::move(guindant);
     p_bordure = std::move(bordure);

@@ -100,11 +100,11 @@ void t_ImageBase::WriteDXF(TDXFwriter& pv_DXFWriter) {
     return j + 2;
   };
 
-  // 1. Marks.
+  // Marks.
   for (int32_t i = 0; i < n; ++i)
     if (pt(i).Tipe == 4) pv_DXFWriter.Point(pt(i).X, pt(i).Y);
 
-  // 2. Arc tracings; every later arc start of a chain begins a further, shorter polyline.
+  // Arc tracings; every later arc start of a chain begins a further, shorter polyline.
   t_liste_vect2 points;
   for (int32_t i = 0; i + 2 <= n - 1; ++i) {
     if (pt(i).Tipe != 3 || pt(i + 1).Tipe != 6) continue;
@@ -116,7 +116,7 @@ void t_ImageBase::WriteDXF(TDXFwriter& pv_DXFWriter) {
     points.vider();
   }
 
-  // 3. Straight tracings.
+  // Straight tracings.
   for (int32_t i = 0; i + 1 <= n - 1;) {
     if (pt(i).Tipe != 3 || pt(i).Mode == 5 || pt(i + 1).Tipe != 3) {
       ++i;
@@ -133,7 +133,7 @@ void t_ImageBase::WriteDXF(TDXFwriter& pv_DXFWriter) {
     i = j + 1;
   }
 
-  // 4. Outline arcs: only their flat pieces show, as points; the outline below draws the
+  // Outline arcs: only their flat pieces show, as points; the outline below draws the
   // arc as the straight segment between its ends.
   for (int32_t i = 0; i + 2 <= n - 1; ++i) {
     if (pt(i).Tipe != 1 || pt(i + 1).Tipe != 5) continue;
@@ -143,7 +143,7 @@ void t_ImageBase::WriteDXF(TDXFwriter& pv_DXFWriter) {
     points.vider();
   }
 
-  // 5. Outline: every run of points of type 1 or 2, in one polyline.
+  // Outline: every run of points of type 1 or 2, in one polyline.
   auto contour = [&](int32_t i) { return pt(i).Tipe == 1 || pt(i).Tipe == 2; };
   for (int32_t i = 0; i < n;) {
     if (!(contour(i) && i + 1 < n && contour(i + 1))) {

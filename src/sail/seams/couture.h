@@ -329,24 +329,24 @@ public:
 
   // ---- Virtual operations, in slot order
 
-  // 0. Makes this seam a copy of p_couture: every field but the caches (empty and
+  // Makes this seam a copy of p_couture: every field but the caches (empty and
   // invalid), the dart value (0 at 0.5) and the measured lengths; deep copies of what
   // the source owns; the zone and the script source shared.
   virtual void copie(const t_couture& p_couture);
-  // 1, 2. The polylines on the surface and on the zone plane.
+  // The polylines on the surface and on the zone plane.
   virtual void CalculerPolygone3d();
   virtual void CalculerPolygone2dProjection();
-  // 3. A new seam built by copie from this one.
+  // A new seam built by copie from this one.
   virtual std::unique_ptr<t_couture> get_copie() const;
-  // 4. Clears every cache flag and frees the polylines; the display mesh object stays
+  // Clears every cache flag and frees the polylines; the display mesh object stays
   // until it is rebuilt.
   virtual void invaliderCouture();
-  // 5, 6. Rebuild on a zone outline, by the curve or by the disposition.
+  // Rebuild on a zone outline, by the curve or by the disposition.
   virtual bool reconstruireCouture(t_contour_zone* p_contour_zone);
   virtual bool reconstruireCoutureSelonContraintes(t_contour_zone* p_contour_zone);
-  // 7. Exchanges the start and the end, reverses the curve, then invalidates.
+  // Exchanges the start and the end, reverses the curve, then invalidates.
   virtual void inverser();
-  // 8. Both ends placed by ratio.
+  // Both ends placed by ratio.
   virtual void ToutHomothetic(t_arbre_zones* p_zone);
 
   // ---- Operations

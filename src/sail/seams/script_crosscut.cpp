@@ -185,7 +185,7 @@ void t_arbre_zones::Script_RechercherPremieresCouturesAdvancedCrossCut(
   const t_polygone_2d& K = *contour()->Get_coins_projete();
   if (K.Count() < 2) return;
 
-  // 1. The lowest corners towards +U (P3) and towards -U (P4).
+  // The lowest corners towards +U (P3) and towards -U (P4).
   t_vect2 P3 = K.get_element(0), P4 = K.get_element(0);
   float min3 = 1e10f, min4 = 1e10f;
   for (const t_vect2& k : K.Items()) {
@@ -193,7 +193,7 @@ void t_arbre_zones::Script_RechercherPremieresCouturesAdvancedCrossCut(
     if (k[0] + k[1] < min4) min4 = k[0] + k[1], P4 = k;
   }
 
-  // 2. Base and working widths.
+  // Base and working widths.
   const t_vect2 d = p_reference.f_direction;
   const t_vect2 u0 = sr::Sub(p_reference.f_polygone->dernier(), p_reference.f_polygone->premier());
   const t_vect2 e = sr::Unit(d);
@@ -221,7 +221,7 @@ void t_arbre_zones::Script_RechercherPremieresCouturesAdvancedCrossCut(
   float delta = 0;
   p_correction.f_decallageCorrection = 0;
   for (int32_t essai = 0; essai < kEssaisNidificationCrossCut; ++essai) {
-    // 1. A new pair replaces the last one.
+    // A new pair replaces the last one.
     sortirDeZone(true);
     pv_cout1.reset();
     pv_cout2.reset();
@@ -230,7 +230,7 @@ void t_arbre_zones::Script_RechercherPremieresCouturesAdvancedCrossCut(
     t_vect2 u = sr::Rot(u0, tour);
     const t_vect2 a = sr::Add(p_reference.f_point, m);
 
-    // 2. Second seam, and its ends towards +U (A) and -U (B).
+    // Second seam, and its ends towards +U (A) and -U (B).
     t_res_idpoly r2;
     IntersectionDroitePolyOrientee(Z, a, u, r2);
     if (r2.inter_Ok) {
@@ -242,7 +242,7 @@ void t_arbre_zones::Script_RechercherPremieresCouturesAdvancedCrossCut(
     const t_vect2 X0 = r2.point[0], X1 = r2.point[1];
     const t_vect2 A = X1[0] >= X0[0] ? X1 : X0, B = X1[0] >= X0[0] ? X0 : X1;
 
-    // 3. First seam between the low corners and the second seam.
+    // First seam between the low corners and the second seam.
     t_vect2 point{}, dir{};
     if (b.f_MethodeCalculAdvancedXcutScript == 1) {
       const t_vect2 base34 = sr::Sub(P4, P3);
@@ -259,7 +259,7 @@ void t_arbre_zones::Script_RechercherPremieresCouturesAdvancedCrossCut(
     if (r1.inter_Ok) pv_cout1 = CoutureCrossCut(*this, r1, b);
     if (!pv_cout1) break;
 
-    // 4. The pair in the zone, straightened on request.
+    // The pair in the zone, straightened on request.
     const bool nicher = b.f_CoeffLargeurAdvancedXcutScript < 0;
     if (nicher || b.f_OneStraightEdge > 0) {
       i1 = ajouter_couture(std::move(pv_cout1));
@@ -281,12 +281,12 @@ void t_arbre_zones::Script_RechercherPremieresCouturesAdvancedCrossCut(
       }
     }
     if (!nicher) {
-      // 6. Laid once, without nesting.
+      // Laid once, without nesting.
       sortirDeZone(false);
       break;
     }
 
-    // 5. Nest the two new panels head to tail.
+    // Nest the two new panels head to tail.
     const int32_t N = NbCoutures();
     auto premier = ContourPlatCrossCut(*this, N - 2, p_reference, true);
     auto second = premier ? ContourPlatCrossCut(*this, N - 1, p_reference, false) : nullptr;

@@ -193,7 +193,7 @@ std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureRepartie(
   const t_vect2 d = p_reference.f_direction, ud = sr::Unit(d);
   const float e = b.f_panelWidthEvolution;
 
-  // 1. Target width, or the next pair of division points.
+  // Target width, or the next pair of division points.
   float w = b.f_largeurPanneau;
   int32_t r = -1, passes = 1;
   bool guideDivision = false;
@@ -246,7 +246,7 @@ std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureRepartie(
     }
     couture.reset();
 
-    // 3. Guide line.
+    // Guide line.
     t_vect2 G{}, U{};
     if (guideDivision) {
       G = T1, U = sr::Sub(T2, T1);
@@ -255,12 +255,12 @@ std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureRepartie(
       U = sr::Sub(R1, R0);
     }
 
-    // 4-5. Side ends.
+    // Side ends.
     CotesRepartie s;
     int32_t ia = 0, ib = 0, fa = 0, fb = 0;
     if (!TrouverCotesRepartie(*E, *C, R0, R1, s, ia, ib, fa, fb)) break;
 
-    // 6. First crossing.
+    // First crossing.
     t_polygone_2d coteA, coteB;
     ExtrairePortionContour(coteA, *E, ia, fb, fa, ib);
     ExtrairePortionContour(coteB, *E, ib, fa, fb, ia);
@@ -270,7 +270,7 @@ std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureRepartie(
     const bool okB = CroisementUniqueRepartie(coteB, G, U, Xb, sb);
     if (!okA && !okB) continue;
 
-    // 7. The point at the same fraction on the other side.
+    // The point at the same fraction on the other side.
     const float la2 = sr::Dist2(s.Pa, s.Qa), lb2 = sr::Dist2(s.Pb, s.Qb);
     t_vect2 X{}, p{};
     if (!okA || (okB && lb2 > la2)) {
@@ -286,7 +286,7 @@ std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureRepartie(
     if (sr::Dist2(X, p) <= 1e-10f) continue;
     if (sr::Dot({D[1], -D[0]}, d) < 0) D = sr::Mul(D, -1);
 
-    // 8. The seam on the zone outline.
+    // The seam on the zone outline.
     couture = FermerCoutureRepartie(*this, b, s, p, D, d);
   }
   return couture;

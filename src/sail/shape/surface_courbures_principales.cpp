@@ -149,12 +149,12 @@ void t_surface_trimora::CalculerCourburesPrincipales() {
   f_courburePrincipalesCentres.clear();
   f_courbures_principales_is_Ok = true;
 
-  // 1. The sail's normal and the walk length.
+  // The sail's normal and the walk length.
   const V3 amure = of(f_AmMoule), ecoute = of(f_EcMoule), drisse = of(f_DrMoule);
   const V3 Ns = unit(cross(amure - ecoute, drisse - ecoute));
   const double r = norm(amure - drisse) / kPrincipalesDivisionsGuindant;
 
-  // 2. Sample points along horizontal sections from the lowest to the highest outline point.
+  // Sample points along horizontal sections from the lowest to the highest outline point.
   const t_polygone_3d* contour = GetContour3D();
   if (!contour || contour->Count() == 0) return;
   t_vect3 bas = contour->get_element(0), haut = bas;
@@ -173,13 +173,13 @@ void t_surface_trimora::CalculerCourburesPrincipales() {
   const int32_t nombre = int32_t(points.size());
   if (nombre == 0) return;
 
-  // 3. The walks take a while: the progress window follows the points.
+  // The walks take a while: the progress window follows the points.
   ProgressWindowGuard fenetre(OpenProgressWindow());
   fenetre->initialize(0, nombre - 1, kPrincipalesPasProgression, kPrincipalesTitre);
   for (int32_t i = 0; i < nombre; ++i) {
     fenetre->setPosition(i);
     fenetre->setTextInfo(principalesTexteAvancement(i, nombre));
-    // 4. The point on the surface along the sail's normal; none, no glyph.
+    // The point on the surface along the sail's normal; none, no glyph.
     t_vect3 X;
     ptr_triangleSurface T = nullptr;
     if (!intersectionSurfaceDroite(points[size_t(i)], single(Ns), X, T, 0, false) || !T) continue;

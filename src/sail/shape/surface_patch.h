@@ -75,16 +75,16 @@ public:
   t_patch& operator=(const t_patch&) = delete;
 
   // ---- Virtual operations, in slot order
-  // 0. A new patch copied from this one, with its own triangles on its own points (links
+  // A new patch copied from this one, with its own triangles on its own points (links
   // across patches are left for the owner to stitch again); the hint starts nil.
   virtual std::unique_ptr<t_patch> copie() const;
-  // 1. The corner polygon: corners at 0, 2, 4, 6 (and 8 closing). Abstract.
+  // The corner polygon: corners at 0, 2, 4, 6 (and 8 closing). Abstract.
   virtual void CalculerCoinsContour();
-  // 2. The closed outline of the whole grid, margins included. Abstract.
+  // The closed outline of the whole grid, margins included. Abstract.
   virtual void CalculerContour();
-  // 3. Abstract.
+  // Abstract.
   virtual t_vect3 Surface(double s, double t);
-  // 4. Unit normal. Abstract.
+  // Unit normal. Abstract.
   virtual t_vect3 calculNormale(float p_s, float p_t);
 
   t_polygone_3d* CoinsContour();

@@ -85,7 +85,7 @@ void t_arbre_zones::ReproduireSymetriquement(t_arbre_zones& p_brancheOpposee, co
   t_arbre_zones& B = p_brancheOpposee;
   auto miroir = [&](const t_vect3& X) { return ImageMiroir(X, p_PtAxeSym, p_normalePlanSym); };
 
-  // 1. Clear the zone.
+  // Clear the zone.
   for (int32_t i = NbCoutures() - 1; i >= 0; --i) retirer_couture(i, true);
   for (int32_t i = NbPatchesInternes() - 1; i >= 0; --i) retirer_couture_patchInterne(i);
   if (f_scriptDecoupe) f_scriptDecoupe->Vider();
@@ -93,7 +93,7 @@ void t_arbre_zones::ReproduireSymetriquement(t_arbre_zones& p_brancheOpposee, co
   f_OptionDelimitationPanneauPourPose = 0;
   Coller_Zones();
 
-  // 2. Settings of the opposite branch.
+  // Settings of the opposite branch.
   SetZoneRefendueChecked(B.ZoneRefendueChecked());
   SetZoneRefendue(B.ZoneRefendue());
   SetShowMaillageZoneRefendue(B.ShowMaillageZoneRefendue());
@@ -104,7 +104,7 @@ void t_arbre_zones::ReproduireSymetriquement(t_arbre_zones& p_brancheOpposee, co
   Setfacteur_precision_maillage(B.f_facteur_precision_maillage);
   SetSeamToSeamCornerAngleThresholdRad(B.f_SeamToSeamCornerAngleThresholdRad);
 
-  // 3. Mesh-control seam, kept only when it still crosses this zone once mirrored.
+  // Mesh-control seam, kept only when it still crosses this zone once mirrored.
   if (t_couture* mailleurB = B.couture_mailleur(); mailleurB && f_contour_zone) {
     t_contour_zone& propre = *f_contour_zone;
     const t_vect2 P1 = propre.Projeter_Point3d_Sur_PlanRef(miroir(mailleurB->PDebut()));
@@ -128,7 +128,7 @@ void t_arbre_zones::ReproduireSymetriquement(t_arbre_zones& p_brancheOpposee, co
   SetInvertNumberPos(B.f_InvertNumberPos);
   SetNumberPosOnSeamLineSide(B.f_NumberPosOnSeamLineSide);
 
-  // 5. One mirrored seam of B, laid on this zone's outline.
+  // One mirrored seam of B, laid on this zone's outline.
   auto copieMiroir = [&](t_couture& S) -> std::unique_ptr<t_couture> {
     t_contour_zone* c = contour();
     if (!c) return nullptr;
@@ -138,7 +138,7 @@ void t_arbre_zones::ReproduireSymetriquement(t_arbre_zones& p_brancheOpposee, co
   };
 
   if (B.couture_fille() && B.branche_a() && B.branche_b()) {
-    // 6. Split like B, the branches swapped.
+    // Split like B, the branches swapped.
     std::unique_ptr<t_couture> fille = copieMiroir(*B.couture_fille());
     if (fille) {
       const float recou = fille->f_recouvrement;
@@ -151,7 +151,7 @@ void t_arbre_zones::ReproduireSymetriquement(t_arbre_zones& p_brancheOpposee, co
       }
     }
   } else {
-    // 7. Final: its seams and panel infos.
+    // Final: its seams and panel infos.
     for (int32_t i = 0; i < B.NbCoutures(); ++i) {
       std::unique_ptr<t_couture> c = copieMiroir(*B.get_couture(i));
       if (!c) continue;
@@ -166,7 +166,7 @@ void t_arbre_zones::ReproduireSymetriquement(t_arbre_zones& p_brancheOpposee, co
     }
   }
 
-  // 8. Internal patches, reversed by the mirror.
+  // Internal patches, reversed by the mirror.
   for (int32_t i = 0; i < B.NbPatchesInternes(); ++i) {
     t_couture& S = *B.get_PatchInterne(i);
     std::unique_ptr<t_couture> c = copieMiroir(S);

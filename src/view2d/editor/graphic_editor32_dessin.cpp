@@ -726,7 +726,7 @@ void TGraphicEditor32::dessinerCourbe(t_surface& s, const t_GraphicElement& e) {
     dessinerLigneEntiere(*this, s.canvas, s.bitmap, {a, b}, c, 1);
   };
   const t_type_courbe type = k.Type_courbe();
-  // 1. Construction lines of a cubic.
+  // Construction lines of a cubic.
   if (e.DessinerPointControle && type == cubik) {
     const auto* cub = dynamic_cast<const t_courbe_cubik*>(&k);
     const bool mode3 = cub && cub->Mode() == 3;
@@ -753,7 +753,7 @@ void TGraphicEditor32::dessinerCourbe(t_surface& s, const t_GraphicElement& e) {
       }
     }
   }
-  // 2. The curve.
+  // The curve.
   if (e.DessinerCourbe) {
     std::vector<t_vect2> pts;
     if (e.CourbeAdim) {
@@ -774,7 +774,7 @@ void TGraphicEditor32::dessinerCourbe(t_surface& s, const t_GraphicElement& e) {
       for (auto& run : decouperEnRuns(pts, s.w, s.h, e.CourbeAntialiase)) trace.dessiner(*run);
     }
   }
-  // 3. Markers.
+  // Markers.
   if (!e.DessinerPointControle) return;
   auto marqueur = [&](int32_t id, TColor contour) {
     const t_vect2 c = pc(id);

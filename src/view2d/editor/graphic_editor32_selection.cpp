@@ -115,7 +115,7 @@ void TGraphicEditor32::SelectionEn(int32_t p_X, int32_t p_Y, int32_t p_seuil, bo
       if (e.UseCanvasCoordinates) return p;
       return ReelToCanvas(FPolaire ? PolaireToReel(p) : p);
     };
-    // a. Picture.
+    // Picture.
     if (e.Bitmap32 && !e.Bitmap32->Empty()) {
       t_vect2 souris{float(p_X), float(p_Y)};
       if (!e.UseCanvasCoordinates) souris = CanvasToReel(souris);
@@ -123,7 +123,7 @@ void TGraphicEditor32::SelectionEn(int32_t p_X, int32_t p_Y, int32_t p_seuil, bo
       if (q.X > 0 && q.Y > 0 && q.X < e.Bitmap32->Width() - 1 && q.Y < e.Bitmap32->Height() - 1)
         r.prendre(id, e, -1, r.dMeilleur);
     }
-    // b. Spline control points.
+    // Spline control points.
     if (e.Spline && e.Spline->EstOk() && e.DessinerPointControle) {
       const int32_t n = e.Spline->nbPoles();
       for (int32_t i = 0; i < n; ++i) {
@@ -131,7 +131,7 @@ void TGraphicEditor32::SelectionEn(int32_t p_X, int32_t p_Y, int32_t p_seuil, bo
         r.testerPoint(id, e, i, canvas(e.Spline->ListePoints(i)), tolPoint);
       }
     }
-    // c. Curve control points.
+    // Curve control points.
     if (e.Courbe && e.DessinerPointControle) {
       t_courbe& k = *e.Courbe;
       auto tester = [&](int32_t p_idPoint, int32_t p_idControle) {
@@ -175,7 +175,7 @@ void TGraphicEditor32::SelectionEn(int32_t p_X, int32_t p_Y, int32_t p_seuil, bo
           break;
       }
     }
-    // d. Whole curve.
+    // Whole curve.
     if (e.Courbe && (r.meilleur.idPoint == -1 || multi) && p_TestCourbeEntiere && e.Dessiner && e.DessinerCourbe) {
       std::vector<t_vect2> pts;
       pts.reserve(kEchantillonsCourbe + 1);
@@ -190,7 +190,7 @@ void TGraphicEditor32::SelectionEn(int32_t p_X, int32_t p_Y, int32_t p_seuil, bo
       }
       r.testerLigne(id, e, pts, seuil2);
     }
-    // e. Points of the point list.
+    // Points of the point list.
     const int32_t nbPoints = e.ListePoints ? e.ListePoints->Count() : 0;
     if (nbPoints > 0 && e.DessinerPointControle) {
       const std::vector<t_vect2>& points = e.ListePoints->Items();
@@ -201,14 +201,14 @@ void TGraphicEditor32::SelectionEn(int32_t p_X, int32_t p_Y, int32_t p_seuil, bo
         r.testerPoint(id, e, i, canvas(points[size_t(i)]), tolPoint);
       }
     }
-    // f. Whole point list.
+    // Whole point list.
     if (nbPoints > 1 && (r.meilleur.idPoint == -1 || multi) && p_TestCourbeEntiere && e.Dessiner && e.RelierPoints) {
       std::vector<t_vect2> pts;
       pts.reserve(size_t(nbPoints));
       for (const t_vect2& p : e.ListePoints->Items()) pts.push_back(canvas(p));
       r.testerLigne(id, e, pts, seuil2);
     }
-    // g. Centre.
+    // Centre.
     if (e.DessinerCentre) r.testerPoint(id, e, -1, canvas(e.Centre), tolPoint);
   }
   // Dimension lines, through their outline.

@@ -1105,7 +1105,7 @@ void TGraphicEditor32::PlacerTitresAutomatiquement(TBitmap32* p_bitmap, int32_t 
   auto versCanvas = [&](const t_GraphicElement& e, const t_vect2& q) {
     return e.UseCanvasCoordinates ? q : ReelToCanvas(FPolaire ? PolaireToReel(q) : q);
   };
-  // 1. Lists A, B and O.
+  // Lists A, B and O.
   std::vector<const t_GraphicElement*> obstacles;
   for (int32_t i = 0; i < FListeElements->Count(); ++i) {
     t_GraphicElement* e = FListeElements->element(i);
@@ -1147,16 +1147,16 @@ void TGraphicEditor32::PlacerTitresAutomatiquement(TBitmap32* p_bitmap, int32_t 
     p.O.push_back(std::move(o));
   }
   p.indexer();
-  // 2. Ring search.
+  // Ring search.
   for (size_t i = 0; i < p.A.size(); ++i) p.rechercheAnneau(i);
-  // 3. Untangling, when two box centres coincide at all.
+  // Untangling, when two box centres coincide at all.
   if (p.centresCommuns())
     for (size_t i = 0; i < p.A.size(); ++i)
       for (size_t j = i + 1; j < p.A.size(); ++j) {
         const t_boite a = p.A[i].boite(), b = p.A[j].boite();
         if (a.cx() == b.cx() && a.cy() == b.cy()) p.deplacer(j, p.A[j].dx + 1, p.A[j].dy + 1);
       }
-  // 4. Repulsion and attraction rounds.
+  // Repulsion and attraction rounds.
   p.enRondes = true;
   bool bouge = true;
   for (int32_t r = 1; r <= p_iterations && bouge; ++r) {
