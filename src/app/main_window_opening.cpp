@@ -101,6 +101,9 @@ int32_t TFormTrimoraProjectViewer::OuvrirProjet(const std::string& p_fichier, TM
   if (f_verrouMotDePasse) return kOuvertureMotDePasse;
   int32_t resultat = kOuvertureInvalide;
   bool lu = false, refuse = false;
+  // Every step below may ask the view for a rebuild or a repaint: it rebuilds and paints
+  // once, when the project is in place.
+  t_rafraichissementDiffere rafraichissement(f_visu);
   if (fichierExiste(p_fichier) || p_flux) {
     if (t_configRecord* c = configOuverture(); c && p_memoriserFichier) c->Paths.LastOpenedFile = p_fichier;
     // The file is read and checked whole, its password included, before anything of the
@@ -121,6 +124,7 @@ int32_t TFormTrimoraProjectViewer::OuvrirProjet(const std::string& p_fichier, TM
     afficherMessageEtNumero();
     RafraichirListesPointsMesure(true);
   }
+  rafraichissement.Liberer();
   attendreFinVerrou();
   if (resultat == kOuvertureTropRecent) {
     EcrireFichierFtl(p_fichier);

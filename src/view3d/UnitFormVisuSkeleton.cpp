@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <exception>
 
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
@@ -529,6 +530,18 @@ void TFormVisuSkeleton::initialiserVisionneuse() {
   v.onMouseMove = [this](TOpenGLControl* p_sender, TShiftState p_shift, int32_t x, int32_t y) {
     Visionneuse3DMouseMove(p_sender, p_shift, x, y);
   };
+  // A rebuild left for later is done before the view draws again.
+  v.onAvantPeindre = [this](TOpenGLControl*) {
+    if (!f_reconstructionAvantPeinture || f_suspensionsRafraichissement > 0) return;
+    f_visionneuse->SuspendrePeintures();
+    try {
+      ReconstruireSiDemande();
+    } catch (...) {
+      f_visionneuse->ReprendrePeintures();
+      throw;
+    }
+    f_visionneuse->ReprendrePeintures();
+  };
   v.onDblClick = [this](TOpenGLControl*) {
     const bool ctrl = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
     CadrerVue(/*p_autreCote=*/ctrl, ConfigVisu3D().View3D.AutoScaleOnRig);
@@ -751,13 +764,32 @@ void TFormVisuSkeleton::ReconstruireScene() {
     f_reconstructionDifferee = true;
     return;
   }
-  f_sceneAReconstruire = false;
+  if (f_suspensionsRafraichissement > 0) {
+    // What the scene copied may be freed before the release: it goes now.
+    viderScene();
+    f_sceneAReconstruire = true;
+    f_reconstructionSuspendue = true;
+    return;
+  }
+  viderScene();
+  remplirScene();
+  f_visionneuse->Invalidate();
+  f_visionneuse->Repaint();
+}
+
+void TFormVisuSkeleton::viderScene() {
   f_rigAffiche = nullptr;
   // They point into the scene about to be freed.
   f_elementsCliques.clear();
   f_candidatsAmbiguite.clear();
   f_visionneuse->vider_scene();
   f_voileCouranteDessinee = false;
+}
+
+void TFormVisuSkeleton::remplirScene() {
+  f_sceneAReconstruire = false;
+  f_reconstructionAvantPeinture = false;
+  ++f_nbReconstructions;
   const auto debut = std::chrono::steady_clock::now();
   AssemblerScene();
   const auto fin = std::chrono::steady_clock::now();
@@ -768,10 +800,66 @@ void TFormVisuSkeleton::ReconstruireScene() {
                                std::to_string(int64_t(std::lrint(ms))) + " ms ");
   }
   suivreCamera();
-  f_visionneuse->Invalidate();
-  f_visionneuse->Repaint();
   MajAvertissementVoileMasquee();
   MajQuickCam();
+}
+
+void TFormVisuSkeleton::SuspendreRafraichissement() {
+  if (f_suspensionsRafraichissement++ == 0) f_visionneuse->SuspendrePeintures();
+}
+
+void TFormVisuSkeleton::ReconstruireSiDemande() {
+  if (!f_reconstructionSuspendue && !f_reconstructionAvantPeinture) return;
+  f_reconstructionSuspendue = false;
+  if (f_captureEnCours) {
+    f_reconstructionDifferee = true;
+    return;
+  }
+  viderScene();
+  remplirScene();
+}
+
+void TFormVisuSkeleton::ReprendreRafraichissement(t_reprise p_reprise) {
+  if (f_suspensionsRafraichissement <= 0 || --f_suspensionsRafraichissement > 0) return;
+  const bool reconstruire = f_reconstructionSuspendue;
+  if (p_reprise == t_reprise::differer) {
+    f_reconstructionSuspendue = false;
+    if (reconstruire) f_reconstructionAvantPeinture = true;
+    f_visionneuse->ReprendrePeintures();
+    return;
+  }
+  // The paints stay held while the scene fills: its paint is the one asked below.
+  try {
+    ReconstruireSiDemande();
+  } catch (...) {
+    f_visionneuse->ReprendrePeintures();
+    throw;
+  }
+  const bool peindre = f_visionneuse->ReprendrePeintures() || reconstruire;
+  if (!peindre || p_reprise != t_reprise::peindre || !isVisible()) return;
+  if (f_visionneuse->Host())
+    f_visionneuse->Invalidate();
+  else
+    f_visionneuse->Repaint();
+}
+
+t_rafraichissementDiffere::t_rafraichissementDiffere(TFormVisuSkeleton* p_visu) : f_visu(p_visu) {
+  if (f_visu) f_visu->SuspendreRafraichissement();
+}
+
+t_rafraichissementDiffere::~t_rafraichissementDiffere() {
+  try {
+    Liberer();
+  } catch (const std::exception& e) {
+    LogToAttachedAppenders(ERROR_LEVEL, "FormVisuSkeleton", std::string("Deferred rebuild: ") + e.what());
+  } catch (...) {
+  }
+}
+
+void t_rafraichissementDiffere::Liberer(TFormVisuSkeleton::t_reprise p_reprise) {
+  QPointer<TFormVisuSkeleton> visu = f_visu;
+  f_visu = nullptr;
+  if (visu) visu->ReprendreRafraichissement(p_reprise);
 }
 
 void TFormVisuSkeleton::rafraichirEtReconstruire() {

@@ -79,7 +79,27 @@ public:
   ~TFormVisuSkeleton() override;
 
   // ---- Interface
+  // Empties the scene and fills it again, then repaints; during a hold, empties it and
+  // leaves the filling and the paint to the release.
   void ReconstruireScene();
+  // ---- Deferred refresh
+  // Nested holds. While one is on, rebuilds and repaints asked of the view are merged; the
+  // last release rebuilds once if asked, then asks for one paint if one was asked and the
+  // window is shown (a paint later on screen, at once headless).
+  enum class t_reprise {
+    peindre,
+    // The caller draws the picture itself: the rebuild, no paint.
+    sansPeindre,
+    // The view shows nobody (batch): a rebuild asked waits for the next paint or showing.
+    differer
+  };
+  void SuspendreRafraichissement();
+  void ReprendreRafraichissement(t_reprise p_reprise = t_reprise::peindre);
+  bool RafraichissementSuspendu() const { return f_suspensionsRafraichissement > 0; }
+  // A rebuild noted by the hold, done now; the hold stays on.
+  void ReconstruireSiDemande();
+  // Scene fillings since the window was made.
+  int32_t NbReconstructions() const { return f_nbReconstructions; }
   t_bateau* GetBateau() const { return f_bateau; }
   // Also hands the boat's sails to the sections window.
   void SetBateau(t_bateau* p_bateau);
@@ -510,6 +530,28 @@ private:
   void brancherParametresSection();
   void suivreCamera();
   void majAvertissementScriptsFibres();
+
+  int32_t f_suspensionsRafraichissement = 0;
+  bool f_reconstructionSuspendue = false;     // a rebuild asked during the hold
+  bool f_reconstructionAvantPeinture = false;  // a rebuild left for the next paint
+  int32_t f_nbReconstructions = 0;
+  void viderScene();
+  void remplirScene();
+};
+
+// Holds the view's rebuilds and repaints for a scope (see SuspendreRafraichissement); no
+// view, no hold. Liberer releases before the end of the scope and may raise; the
+// destructor releases when that was not done and never raises.
+class t_rafraichissementDiffere {
+public:
+  explicit t_rafraichissementDiffere(TFormVisuSkeleton* p_visu);
+  ~t_rafraichissementDiffere();
+  void Liberer(TFormVisuSkeleton::t_reprise p_reprise = TFormVisuSkeleton::t_reprise::peindre);
+  t_rafraichissementDiffere(const t_rafraichissementDiffere&) = delete;
+  t_rafraichissementDiffere& operator=(const t_rafraichissementDiffere&) = delete;
+
+private:
+  QPointer<TFormVisuSkeleton> f_visu;
 };
 
 // The settings record of the software object.

@@ -95,8 +95,10 @@ void TOpenGLControl::freeOpenGL() {
 }
 
 void TOpenGLControl::Paint() {
+  if (onAvantPeindre) onAvantPeindre(this);
   initOpenGL();
   if (!f_initialise) return;
+  ++f_paintCount;
   makeCurrent(true);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   if (onOpenGLPaint) onOpenGLPaint(this, hdc(), hrc());
@@ -134,6 +136,10 @@ void TOpenGLControl::DblClick() {
 }
 
 void TOpenGLControl::Invalidate() {
+  if (f_peinturesSuspendues > 0) {
+    f_peintureDemandee = true;
+    return;
+  }
   if (f_host)
     f_host->invalidate();
   else
@@ -143,12 +149,23 @@ void TOpenGLControl::Invalidate() {
 // Headless, a repaint draws at once so that the matrices the next mouse step reads follow
 // the camera.
 void TOpenGLControl::Repaint() {
+  if (f_peinturesSuspendues > 0) {
+    f_peintureDemandee = true;
+    return;
+  }
   if (f_host) {
     f_host->repaint();
     return;
   }
   ++f_paintRequests;
   if (f_initialise) Paint();
+}
+
+bool TOpenGLControl::ReprendrePeintures() {
+  if (f_peinturesSuspendues <= 0 || --f_peinturesSuspendues > 0) return false;
+  const bool demandee = f_peintureDemandee;
+  f_peintureDemandee = false;
+  return demandee;
 }
 
 void TOpenGLControl::Setdouble_buffer(bool p_value) {

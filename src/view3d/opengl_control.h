@@ -133,6 +133,15 @@ public:
   void Repaint();
   // Paint requests seen without a host.
   int32_t PaintRequests() const { return f_paintRequests; }
+  // Paints that drew, context there.
+  int32_t PaintCount() const { return f_paintCount; }
+  // Nested: while held, Invalidate and Repaint only note that a paint is wanted. The last
+  // release answers whether one was; the holder then asks for it once.
+  void SuspendrePeintures() { ++f_peinturesSuspendues; }
+  bool ReprendrePeintures();
+  bool PeinturesSuspendues() const { return f_peinturesSuspendues > 0; }
+  // Runs at the start of every paint, before the context is made current.
+  TNotifyEvent onAvantPeindre;
 
   // Creates the context once; does nothing when initialised. Raises when the backend
   // cannot create the context.
@@ -154,6 +163,9 @@ private:
   GlContextFactory f_contextFactory;
   ControlHost* f_host = nullptr;
   int32_t f_paintRequests = 0;
+  int32_t f_paintCount = 0;
+  int32_t f_peinturesSuspendues = 0;
+  bool f_peintureDemandee = false;
 
   void appliquerSmooth();
 };

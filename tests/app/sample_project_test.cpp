@@ -142,6 +142,57 @@ TEST_F(ProjetExemple, TheCommandLineOpensTheSampleWithItsFirstSailCurrentAndDraw
   EXPECT_TRUE(dialogs.entries().empty());
 }
 
+// The steps of an opening ask the view for rebuilds and repaints many times over (the
+// emptied display, the boat, the options, the sun window, the current sail and its
+// framing): the view rebuilds once and paints once when it shows, never while hidden.
+TEST_F(ProjetExemple, OpeningRebuildsTheSceneOnceAndPaintsOnceOnlyWhenTheViewShows) {
+  struct Cas {
+    const char* nom;
+    bool montree;
+    bool ombres;
+    int peintures;
+  };
+  const Cas cas[] = {
+      {"hidden", false, false, 0},
+      {"shown", true, false, 1},
+      {"shown_shadows", true, true, 1},
+      // The second opening replaces a project that is drawn.
+      {"shown_again", true, false, 1},
+  };
+  TVisionneuse3D& v = visu().Visionneuse3DSkeleton();
+  visu().SetTailleVue(kLargeurRendu, kHauteurRendu);
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    testsupport::SampleProjectOptions options;
+    options.shadows = c.ombres;
+    const std::string chemin = exemple(std::string(c.nom) + ".trj", options);
+    fenetre().setVisible(c.montree);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(visu().isVisible(), c.montree);
+    const int32_t reconstructions = visu().NbReconstructions(), peintures = v.PaintCount();
+    int32_t peinturesOmbrees = 0;
+    const TNotifyEvent avantPeindre = v.onAvantPeindre;
+    v.onAvantPeindre = [&](TOpenGLControl* p_vue) {
+      peinturesOmbrees += v.DrawShadows() ? 1 : 0;
+      if (avantPeindre) avantPeindre(p_vue);
+    };
+    const int32_t resultat = ouvrir(chemin);
+    QCoreApplication::processEvents();
+    v.onAvantPeindre = avantPeindre;
+    ASSERT_EQ(resultat, TFormTrimoraProjectViewer::kOuvertureOk);
+    EXPECT_EQ(visu().NbReconstructions() - reconstructions, 1);
+    EXPECT_EQ(v.PaintCount() - peintures, c.peintures);
+    EXPECT_EQ(peinturesOmbrees, c.ombres ? c.peintures : 0);
+    EXPECT_EQ(visu().GetVoileSk(), fenetre().GetVoileCourante());
+    ASSERT_NE(fenetre().GetVoileCourante(), nullptr);
+  }
+  // The scene is the opened project's: showing the window draws it without a rebuild.
+  const int32_t reconstructions = visu().NbReconstructions();
+  const Rendu r = rendre();
+  EXPECT_EQ(visu().NbReconstructions(), reconstructions);
+  EXPECT_GT(r.dessines(0, 0, kLargeurRendu - 1, kHauteurRendu - 1), kLargeurRendu * kHauteurRendu / 200);
+}
+
 TEST_F(ProjetExemple, ABoatFiftyMetresFromTheOriginIsFramedWhenOpened) {
   // Without a saved view point the sail is framed when the settings ask for it.
   config().View3D.AutoScaleOnSailInDesign = true;
