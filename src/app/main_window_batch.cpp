@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -45,7 +44,6 @@ namespace {
 
 constexpr int32_t kPasRognage = 5, kMargeRognage = 20;
 constexpr size_t kTailleMaxLigneRequete = 64 * 1024;
-constexpr int32_t kAttenteRepeintMs = 250;
 constexpr const char* kExtensionRequete = ".trvbatch";
 constexpr const char* kCleReglageBatch = "Batch";
 constexpr const char* kValeurDossierBatch = "Folder";
@@ -363,24 +361,9 @@ void TFormTrimoraProjectViewer::attendreRenduCapture() {
     f_attendreRenduCapture();
     return;
   }
-  if (!f_visu) return;
-  TVisionneuse3D& v = f_visu->Visionneuse3DSkeleton();
-  // Headless, a repaint draws at once: the picture is there when it returns.
-  if (!f_visu->HoteVisionneuse) {
-    v.Repaint();
-    return;
-  }
-  // The on-screen GL view repaints through the event loop: twice a quarter second.
-  v.Repaint();
-  f_visu->update();
-  QCoreApplication::processEvents();
-  v.Repaint();
-  for (int i = 0; i < 2; ++i) {
-    QEventLoop boucle;
-    QTimer::singleShot(kAttenteRepeintMs, &boucle, &QEventLoop::quit);
-    boucle.exec();
-    v.Repaint();
-  }
+  // Headless the view draws into its own context, on screen into the widget's framebuffer:
+  // either way the picture is there when the paint returns.
+  if (f_visu) f_visu->Visionneuse3DSkeleton().Paint();
 }
 
 QImage TFormTrimoraProjectViewer::CopierVue3DDansPressePapiers(bool p_avecMesures) {
@@ -424,9 +407,8 @@ void TFormTrimoraProjectViewer::TBXItemCopyToClipboardClick() {
     if (reglesVisibles) visu.TBXAlignmentPanelMRules->show();
     visu.TBXAlignmentPanelQuickBar->setVisible(quickBar);
     visu.TBXAlignmentPanelOptions->setVisible(options);
-    visu.Visionneuse3DSkeleton().Repaint();
+    visu.Visionneuse3DSkeleton().Invalidate();
     visu.update();
-    QCoreApplication::processEvents();
   };
   try {
     {
@@ -445,6 +427,8 @@ void TFormTrimoraProjectViewer::EnregistrerCaptureGIF(const std::string& p_nom) 
   if (!f_visu) return;
   TFormVisuSkeleton& visu = *f_visu;
   TVisionneuse3D& v = visu.Visionneuse3DSkeleton();
+  // The framing, the switches and an opening just before make one rebuild and one paint.
+  t_rafraichissementDiffere rafraichissement(&visu);
   // The sail framed from the side.
   visu.CadrerVoileVueLaterale();
   // The rules, toolbars and option panels stay out of the picture.
@@ -481,6 +465,7 @@ void TFormTrimoraProjectViewer::EnregistrerCaptureGIF(const std::string& p_nom) 
       visu.ReconstruireScene();
       t_premierPlanCapture premierPlan(&visu);
       v.SetindiceTextureFond(-1);
+      visu.ReconstruireSiDemande();
       attendreRenduCapture();
       // The clipboard keeps the whole view; the picture is cut from the same render.
       image = CopierVue3DDansPressePapiers(/*p_avecMesures=*/false);
@@ -500,6 +485,7 @@ void TFormTrimoraProjectViewer::EnregistrerCaptureGIF(const std::string& p_nom) 
     throw;
   }
   restaurer();
+  rafraichissement.Liberer();
 }
 
 void TFormTrimoraProjectViewer::TimerBatchTimer() {
@@ -527,6 +513,9 @@ void TFormTrimoraProjectViewer::TimerBatchTimer() {
   const t_lectureRequete lecture = LirePremiereLigneRequete(requete.string(), projet, uneLigne);
   if (lecture == t_lectureRequete::Absente) return;
   if (lecture == t_lectureRequete::Lue && uneLigne && projetExiste(projet)) {
+    // The opening and its picture share one rebuild and one paint. A headless view shows
+    // nobody: the scene put back after the picture is rebuilt when the view next draws.
+    t_rafraichissementDiffere rafraichissement(f_visu);
     bool reussi = false;
     try {
       reussi = OuvrirProjet(projet, nullptr, /*p_demanderTqv=*/false, /*p_memoriserFichier=*/true) == kOuvertureOk;
@@ -540,6 +529,12 @@ void TFormTrimoraProjectViewer::TimerBatchTimer() {
       } catch (const std::exception& erreur) {
         Notice("Batch picture of \"" + requete.filename().string() + "\" not written: " + erreur.what());
       }
+    }
+    try {
+      rafraichissement.Liberer(f_visu && f_visu->HoteVisionneuse ? TFormVisuSkeleton::t_reprise::peindre
+                                                                 : TFormVisuSkeleton::t_reprise::differer);
+    } catch (const std::exception& erreur) {
+      Notice(std::string("The 3D view could not be drawn again: ") + erreur.what());
     }
   }
   // A request is served once, whatever happened.

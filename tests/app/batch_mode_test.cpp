@@ -238,6 +238,33 @@ TEST_F(ModeBatch, TwoRequestsAreHandledOnTwoTicks) {
   EXPECT_EQ(rendus, 2);
 }
 
+// The opening asks for many rebuilds and repaints, the picture for its framing and
+// switches: a request rebuilds once and paints once, into the headless context, whether
+// the window shows or not. The scene put back after the picture waits for the next paint.
+TEST_F(ModeBatch, ARequestRebuildsTheSceneOnceAndPaintsItsPictureOnce) {
+  fenetre().f_attendreRenduCapture = nullptr;
+  for (const bool montree : {false, true}) {
+    SCOPED_TRACE(montree);
+    fenetre().setVisible(montree);
+    QCoreApplication::processEvents();
+    requete("job.trvbatch", projet);
+    const int32_t reconstructions = visu().NbReconstructions(), peintures = vue().PaintCount();
+    tic();
+    EXPECT_EQ(visu().NbReconstructions() - reconstructions, 1);
+    EXPECT_EQ(vue().PaintCount() - peintures, 1);
+    ASSERT_EQ(contenu(), std::vector<std::string>({"job.gif"}));
+    EXPECT_EQ(gif_blocs_test::DecoderParQt(gif_blocs_test::LireOctets(dans("job.gif"))).size(), 1u);
+    fs::remove(dans("job.gif"));
+  }
+  ASSERT_TRUE(visu().TBXItemBoatMast->isChecked());
+  const int32_t reconstructions = visu().NbReconstructions();
+  vue().Paint();
+  EXPECT_EQ(visu().NbReconstructions(), reconstructions + 1);
+  EXPECT_NE(visu().f_rigAffiche, nullptr);
+  vue().Paint();
+  EXPECT_EQ(visu().NbReconstructions(), reconstructions + 1);
+}
+
 TEST_F(ModeBatch, FailedRequestsAreDeletedWithoutPicture) {
   const std::string tronque = folder / "projects/truncated.trj";
   std::ofstream(tronque, std::ios::binary)
