@@ -2,6 +2,9 @@
 // drawn headless) with 2 and then 8 test sails, each into a fresh main window: 4 times the
 // sails may take at most 5 times as long, and the main window's own share (everything but
 // the read and one scene rebuild, both timed alone in the same run) stays under a fifth.
+// Then the sample project: its opening with the first frame shown costs at most 4 times
+// its model work (reading and decoding the file, placing its sails and building their
+// meshes), timed alone in the same run.
 
 #include <benchmark/benchmark.h>
 
@@ -18,9 +21,15 @@
 #include <vector>
 
 #include "app/UnitTrimoraProjectViewer.h"
+#include "app/batch_capture.h"
+#include "app/startup.h"
+#include "app/viewer_windows.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "files/UnitTrimoraViewerProject.h"
+#include "platform/dialogs.h"
+#include "platform/qt/qt_screens.h"
 #include "platform/registry.h"
+#include "platform/screens.h"
 #include "platform/streams.h"
 #include "rig/bateau.h"
 #include "rig/placement/placement_registration.h"
@@ -30,6 +39,7 @@
 #include "sail/shape/ke_skeleton.h"
 #include "scene/element_factory.h"
 #include "scene/elt3d_complexe.h"
+#include "support/project_fixture.h"
 #include "support/sail_fixtures.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "view3d/visionneuse3d.h"
@@ -38,6 +48,7 @@ namespace {
 
 constexpr double kRapportVoilesMax = 5;
 constexpr double kPartFenetreMax = 0.2;
+constexpr double kRapportExempleMax = 4;
 
 // Processor time: the machine may be shared while the bench runs.
 struct horloge {
@@ -183,5 +194,88 @@ void BM_OuvrirProjet(benchmark::State& state) {
   DiscardTrimoraSoftware();
 }
 BENCHMARK(BM_OuvrirProjet)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The sample opened into the main window as start-up builds it, its first frame drawn;
+// then the model work alone: the same bytes read, the boat placed and the sails' meshes
+// built.
+t_temps ouvrirExemple(const std::string& p_fichier, const std::vector<uint8_t>& p_octets) {
+  t_temps t;
+  {
+    t_optionsDemarrage options;
+    options.hoteOpenGL = false;
+    DemarrerFenetres(options);
+    TFormTrimoraProjectViewer& fenetre = *FormTrimoraProjectViewer();
+    fenetre.TimerFileLoading->stop();
+    TVisionneuse3D& vue = fenetre.FormVisu()->Visionneuse3DSkeleton();
+    fenetre.FormVisu()->SetTailleVue(640, 480);
+    const int32_t peintures = vue.PaintCount();
+    const auto t0 = horloge::now();
+    fenetre.OuvrirProjet(p_fichier, nullptr, /*p_demanderTqv=*/false, /*p_memoriserFichier=*/false);
+    // The opening paints a shown view itself; the frame is drawn here only when it did not.
+    if (vue.PaintCount() == peintures) vue.Paint();
+    t.total = secondes(t0, horloge::now());
+    fenetre.FormVisu()->SetBateau(nullptr);
+    fenetre.SetVoileCourante(nullptr, false);
+    fenetre.f_projet.reset();
+    LibererFenetres();
+  }
+  {
+    t_TrimoraViewerProject projet;
+    TMemoryStream flux;
+    std::vector<uint8_t> copie = p_octets;
+    const auto t0 = horloge::now();
+    flux.SetBytes(std::move(copie));
+    t_chaine8 version;
+    t_ReelTypeEnum reel = rtSingle;
+    projet.LoadFromStream(flux, "", false, false, p_fichier, version, reel);
+    t_bateau& bateau = *projet.f_bateaux->get_bateau(0);
+    bateau.Rig()->invalider3D();
+    bateau.Rig()->Recalculer3DSiNecessaire();
+    for (int32_t i = 0; i < bateau.liste_voiles().Count(); ++i) {
+      bateau.AjusterVoileSurTriangu(i, false, false, false, false);
+      if (t_VoileSk* v = bateau.liste_voiles().get_voileSk(i)) v->Maillage_3D();
+    }
+    t.lecture = secondes(t0, horloge::now());
+  }
+  return t;
+}
+
+void BM_OuvrirExemple(benchmark::State& state) {
+  applicationBanc();
+  QtScreens ecrans;
+  ScreenService* ecransPrecedents = setScreenService(&ecrans);
+  t_dialoguesBatch dialogues;
+  DialogService* dialoguesPrecedents = setDialogService(&dialogues);
+  const std::filesystem::path dossier = std::filesystem::temp_directory_path() / "trimora_project_open_bench";
+  std::filesystem::create_directories(dossier);
+  SetRegistryFileName((dossier / "registry.xml").string());
+  testsupport::RegisterSampleElementKinds();
+  CreateTrimoraSoftware();
+  TrimoraSoftware->f_isViewer = true;
+  const std::string fichier = (dossier / "sample.trj").string();
+  if (!testsupport::WriteSampleProject(fichier)) state.SkipWithError("the sample project cannot be written");
+  const std::vector<uint8_t> octets = testsupport::SampleProjectBytes();
+  // The first opening of the process pays for the GL context and the caches.
+  ouvrirExemple(fichier, octets);
+  t_temps somme;
+  for (auto _ : state) {
+    const t_temps t = ouvrirExemple(fichier, octets);
+    somme.total += t.total;
+    somme.lecture += t.lecture;
+  }
+  const double n = double(state.iterations());
+  const double rapport = somme.lecture > 0 ? somme.total / somme.lecture : 0;
+  state.counters["rapport_modele"] = rapport;
+  state.counters["ms_ouverture"] = 1000 * somme.total / n;
+  state.counters["ms_modele"] = 1000 * somme.lecture / n;
+  std::fprintf(stderr, "sample: opening and first frame %.1f ms; model work %.1f ms (%.2f times)\n",
+               1000 * somme.total / n, 1000 * somme.lecture / n, rapport);
+  if (rapport > kRapportExempleMax)
+    state.SkipWithError("opening the sample costs more than 4 times its model work");
+  DiscardTrimoraSoftware();
+  setDialogService(dialoguesPrecedents);
+  setScreenService(ecransPrecedents);
+}
+BENCHMARK(BM_OuvrirExemple)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
