@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QEventLoop>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,9 +20,9 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 #include <vector>
 
+#include "online/attente_reseau.h"
 #include "platform/dialogs.h"
 #include "platform/http_client.h"
 #include "platform/secrets.h"
@@ -547,10 +546,8 @@ void TFormPublisher::ButtonOpenOrderClick() {
 
 void TFormPublisher::ButtonCancelOpenClick() {
   f_sortiOK = false;
-  if (f_telechargement) {
-    f_telechargement->annule = true;
-    if (f_boucleTelechargement) f_boucleTelechargement->quit();
-  }
+  // The download gives up at its next progress call; the window closes once it has.
+  if (f_telechargement) f_telechargement->annule = true;
   close();
 }
 
@@ -568,8 +565,8 @@ void TFormPublisher::ButtonLoadFileClick() {
   f_loading = false;
 }
 
-// The download runs on a worker thread while a local loop keeps the window alive; Cancel
-// ends the loop and the worker gives up at its next progress call.
+// The download runs on a worker thread; meanwhile the window takes no command but Cancel,
+// and a window closing (this one or the main one) cancels the download first.
 void TFormPublisher::telecharger() {
   if (!f_BrevixWS) throw EBrevixError("The order server is not set.");
   const std::unique_ptr<t_fichier> fichier =
@@ -580,24 +577,22 @@ void TFormPublisher::telecharger() {
   HttpOptions options = optionsTransfert(f_transport);
   options.userAgent = "JEDI-VCL";
   options.cancelled = [etat] { return etat->annule.load(); };
-  QEventLoop boucle;
   f_telechargement = etat;
-  f_boucleTelechargement = &boucle;
-  std::thread travail([etat, url, options, &boucle] {
-    try {
-      etat->octets = HttpGet(url, options).body;
-      etat->reussi = true;
-    } catch (const std::exception& e) {
-      etat->erreur = e.what();
-    }
-    QMetaObject::invokeMethod(&boucle, [&boucle] { boucle.quit(); }, Qt::QueuedConnection);
-  });
-  boucle.exec();
-  // A cancelled worker stops at its next progress call (within about a second).
-  travail.join();
+  t_attenteReseau attente;
+  attente.permis = {ButtonCancelOpen};
+  attente.annuler = [etat] { etat->annule = true; };
+  try {
+    AttendreTravailReseau(
+        [etat, url, options] {
+          etat->octets = HttpGet(url, options).body;
+          etat->reussi = true;
+        },
+        attente);
+  } catch (const std::exception& e) {
+    etat->erreur = e.what();
+  }
   f_telechargement.reset();
-  f_boucleTelechargement = nullptr;
-  if (etat->annule) return;  // Cancel has closed the window
+  if (etat->annule) return;  // cancelled: the window closes
   if (!etat->reussi) throw EBrevixError("The order's file could not be downloaded: " + etat->erreur);
   auto flux = std::make_unique<TMemoryStream>();
   flux->WriteBuffer(etat->octets.data(), int64_t(etat->octets.size()));

@@ -13,7 +13,6 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
-class QEventLoop;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -144,5 +143,4 @@ private:
   bool f_loading = false;
   // The running download and the loop that waits for it (both null between downloads).
   std::shared_ptr<t_telechargement> f_telechargement;
-  QEventLoop* f_boucleTelechargement = nullptr;
 };

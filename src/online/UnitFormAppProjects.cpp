@@ -31,11 +31,11 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <thread>
 
 #include "foundation/file_helpers.h"
 #include "foundation/number_format.h"
 #include "online/BrevixWS.h"
+#include "online/attente_reseau.h"
 #include "online/apprecords/UnitAppProjects.h"
 #include "online/apprecords/UnitAppProjectsJSON.h"
 #include "platform/dialogs.h"
@@ -134,27 +134,11 @@ std::string formatDateAppParDefaut(const QDateTime& p_local) {
                locale.toString(p_local.time(), QLocale::ShortFormat));
 }
 
-// Runs p_travail on a worker thread while a local event loop keeps the screen alive; what
-// the work raises is raised here. Without an application object the work runs in place.
-void executerEnFondApp(const std::function<void()>& p_travail, QObject& p_contexte) {
-  if (!QCoreApplication::instance()) {
-    p_travail();
-    return;
-  }
-  HttpGlobalInit();
-  std::exception_ptr erreur;
-  QEventLoop boucle;
-  std::thread fil([&] {
-    try {
-      p_travail();
-    } catch (...) {
-      erreur = std::current_exception();
-    }
-    QMetaObject::invokeMethod(&p_contexte, [&boucle] { boucle.quit(); }, Qt::QueuedConnection);
-  });
-  boucle.exec(QEventLoop::ExcludeUserInputEvents);
-  fil.join();
-  if (erreur) std::rethrow_exception(erreur);
+// Runs p_travail on a worker thread while the windows stay painted and take no command;
+// what the work raises is raised here. Without an application object the work runs in place.
+void executerEnFondApp(const std::function<void()>& p_travail) {
+  if (QCoreApplication::instance()) HttpGlobalInit();
+  AttendreTravailReseau(p_travail);
 }
 
 }  // namespace
@@ -858,7 +842,7 @@ void TFormBrevixAppProjects::telecharger(const std::string& p_url, const std::st
   } fermer{f_FormWorkProgressStatus, p_suivre};
 
   try {
-    executerEnFondApp([&] { HttpGet(p_url, options); }, contexte);
+    executerEnFondApp([&] { HttpGet(p_url, options); });
   } catch (const EHttpError&) {
     if (tropGrand || ecrits >= transport.TailleMaxMedia)
       throw Exception("The media file is larger than " + std::to_string(transport.TailleMaxMedia) + " bytes: " +

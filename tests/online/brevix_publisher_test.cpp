@@ -6,8 +6,10 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -384,6 +386,96 @@ TEST_F(Publisher, DownloadThatNeverEndsIsCancelledAndOpenIsIgnoredMeanwhile) {
   EXPECT_EQ(stub.chemins("SendFile.php").size(), 1u);
   EXPECT_EQ(stub.appels("getFichier").size(), 1u);
   EXPECT_TRUE(dialogues.texts().empty());
+}
+
+// The point of a list row, for a click on it.
+QPoint pointDeLaLigne(QTreeWidget& p_liste, int p_ligne) {
+  return p_liste.visualItemRect(p_liste.topLevelItem(p_ligne)).center();
+}
+
+TEST_F(Publisher, DuringADownloadTheWindowTakesNoCommandButCancel) {
+  t_scenario s;
+  s.sendFile = {200, "", true};  // held
+  t_serviceStub stub(s);
+  auto f = fenetre();
+  f->initDialog("k", "open", stub.baseUrl(), temp());
+  QTreeWidget& liste = *f->JvListView1;
+  struct {
+    bool pendant = false, toujoursVisible = false;
+    std::string ligne, reference;
+  } vu;
+  QTimer::singleShot(0, f.get(), [&] {
+    QTest::mouseClick(liste.viewport(), Qt::LeftButton, {}, pointDeLaLigne(liste, 0));
+    QTest::mouseClick(f->ButtonOpenOrder, Qt::LeftButton);
+  });
+  QTimer::singleShot(300, f.get(), [&] {
+    vu.pendant = f->loading();
+    // Another order picked, Open again, Escape: none of them reaches the window.
+    QTest::mouseClick(liste.viewport(), Qt::LeftButton, {}, pointDeLaLigne(liste, 1));
+    QTest::mouseClick(f->ButtonOpenOrder, Qt::LeftButton);
+    QTest::keyClick(f.get(), Qt::Key_Escape);
+    vu.ligne = liste.currentItem() ? liste.currentItem()->text(0).toStdString() : "";
+    vu.reference = f->commandeSelected().CommandeRef;
+    vu.toujoursVisible = f->isVisible();
+    QTest::mouseClick(f->ButtonCancelOpen, Qt::LeftButton);
+  });
+  EXPECT_FALSE(f->executeOpen());
+  EXPECT_TRUE(vu.pendant);
+  EXPECT_EQ(vu.ligne, "R1");
+  EXPECT_EQ(vu.reference, "R1");
+  EXPECT_TRUE(vu.toujoursVisible);
+  EXPECT_FALSE(f->loading());
+  EXPECT_FALSE(f->isVisible());
+  EXPECT_EQ(stub.chemins("SendFile.php").size(), 1u);
+  EXPECT_EQ(stub.appels("getFichier").size(), 1u);
+  EXPECT_TRUE(dialogues.texts().empty());
+}
+
+// The viewer's main window ends the program when it closes, whatever window is open.
+class FenetrePrincipale : public QMainWindow {
+protected:
+  void closeEvent(QCloseEvent* p_event) override {
+    QMainWindow::closeEvent(p_event);
+    QCoreApplication::quit();
+  }
+};
+
+TEST_F(Publisher, ClosingTheMainWindowDuringADownloadEndsItAndThenCloses) {
+  t_scenario s;
+  s.sendFile = {200, "", true};  // held
+  t_serviceStub stub(s);
+  FenetrePrincipale principale;
+  principale.show();
+  auto f = std::make_unique<TFormPublisher>(&principale);
+  f->SetTransport(transportLocal());
+  f->initDialog("k", "open", stub.baseUrl(), temp());
+  bool ouvert = true, pendant = false, ouverteApres = false;
+  QElapsedTimer duree;
+  // Run as the program runs: from the application's own loop, which the closing ends.
+  QTimer::singleShot(0, &principale, [&] {
+    QTimer::singleShot(0, f.get(), [&] {
+      QTest::mouseClick(f->JvListView1->viewport(), Qt::LeftButton, {}, pointDeLaLigne(*f->JvListView1, 0));
+      QTest::mouseClick(f->ButtonOpenOrder, Qt::LeftButton);
+    });
+    QTimer::singleShot(300, &principale, [&] {
+      pendant = f->loading();
+      duree.start();
+      principale.close();
+      ouverteApres = principale.isVisible();
+    });
+    ouvert = f->executeOpen();
+  });
+  QCoreApplication::exec();
+  EXPECT_TRUE(pendant);
+  // The window stayed open while the download ended, then closed.
+  EXPECT_TRUE(ouverteApres);
+  EXPECT_FALSE(principale.isVisible());
+  EXPECT_FALSE(ouvert);
+  EXPECT_FALSE(f->loading());
+  // Cancelled: no waiting for the server's time-out (3 s), no message.
+  EXPECT_LT(duree.elapsed(), 2500);
+  EXPECT_TRUE(dialogues.texts().empty());
+  EXPECT_EQ(stub.chemins("SendFile.php").size(), 1u);
 }
 
 TEST_F(Publisher, FailedDownloadLeavesTheWindowAsItWas) {

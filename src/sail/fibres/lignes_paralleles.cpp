@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ke_math.h"
 #include "foundation/ke_math_double.h"
 #include "foundation/scalar_lists.h"
 #include "foundation/zu_triangle3d.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
+#include "geometry/ke_polygones_routines.h"
 #include "geometry/unit_natural_spline_3d.h"
 #include "sail/fibres/densite_station_tape.h"
 #include "sail/fibres/rw_StringSail.h"
@@ -87,6 +89,58 @@ void LimiterLigneParallele(t_polygone_2d& p_ligne, const t_polygone_2d& p_contou
                            /*p_prolongerFinPolyEnConservantCourbure=*/false, /*p_supprimeAnciennesExtremites=*/true);
 }
 
+// A crossing this near the point a walk starts from is the point itself.
+constexpr float kCroisementAuDepartCarre = 1e-12f;
+
+// The crossing of segment A→B with the outline nearest A, A itself excepted.
+bool CroisementLePlusProche(const t_polygone_2d& p_contour, const t_vect2& A, const t_vect2& B, t_vect2& pv_X) {
+  bool trouveUn = false;
+  for (int32_t depart = 0; depart + 1 < p_contour.Count();) {
+    int32_t id = 0;
+    t_vect2 Y;
+    bool trouve = false;
+    IntersectionSegmentPoly(p_contour, A, B, id, Y, trouve, depart, 0);
+    if (!trouve) break;
+    if (distance_carre_2d(Y, A) >= kCroisementAuDepartCarre &&
+        (!trouveUn || distance_carre_2d(Y, A) < distance_carre_2d(pv_X, A))) {
+      pv_X = Y;
+      trouveUn = true;
+    }
+    depart = id + 1;
+  }
+  return trouveUn;
+}
+
+// A line laid beside the zone stays beside it: limiting it to the widened outline carries
+// its ends straight on, and an end that runs into the zone on the way would lay the tape
+// across the zone. Walking out from the line's own middle, each end stops where it first
+// meets the zone's outline.
+void ArreterAuContourZone(t_polygone_2d& p_ligne, const t_polygone_2d& p_contour, const t_vect2& p_milieu) {
+  const int32_t n = p_ligne.Count();
+  if (n < 2 || p_contour.Count() < 3) return;
+  const int32_t m = p_ligne.trouveIndicePointPlusProche(p_milieu);
+  if (m < 0) return;
+  const std::vector<t_vect2> p = p_ligne.Items();
+  int32_t debut = 0, fin = n - 1;
+  t_vect2 Xdebut{}, Xfin{};
+  for (int32_t k = m; k > 0; --k)
+    if (CroisementLePlusProche(p_contour, p[size_t(k)], p[size_t(k - 1)], Xdebut)) {
+      debut = k;
+      break;
+    }
+  for (int32_t k = m; k + 1 < n; ++k)
+    if (CroisementLePlusProche(p_contour, p[size_t(k)], p[size_t(k + 1)], Xfin)) {
+      fin = k;
+      break;
+    }
+  if (debut == 0 && fin == n - 1) return;
+  std::vector<t_vect2> garde;
+  if (debut > 0) garde.push_back(Xdebut);
+  garde.insert(garde.end(), p.begin() + debut, p.begin() + fin + 1);
+  if (fin < n - 1) garde.push_back(Xfin);
+  p_ligne.vider();
+  for (const t_vect2& q : garde) p_ligne.ajouter(q);
+}
 
 }  // namespace
 
@@ -186,7 +240,9 @@ std::unique_ptr<t_polygone_2d> t_arbre_zones::CalculerLigneParallele(
     if (p_polyMarge && p_polyMarge->Count() >= 3) {
       // Wholly outside the margin too, limiting would leave no sound line.
       if (!UnPointDedansParallele(*ligne, *p_polyMarge)) return nullptr;
+      const t_vect2 milieu = ligne->get_element(ligne->Count() / 2);
       LimiterLigneParallele(*ligne, *p_polyMarge);
+      ArreterAuContourZone(*ligne, p_contour, milieu);
     }
   } else if (p_ajuster) {
     LimiterLigneParallele(*ligne, p_contour);

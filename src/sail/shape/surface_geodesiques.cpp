@@ -139,13 +139,31 @@ std::unique_ptr<t_polygone_3d> t_surface_trimora::TirGeodesic(const t_vect3& p_d
     d = unit(cross(cross(a, d), n));
     nPrev = n;
     const V3 m = cross(d, Nz);
-    Croisements cr = croisementsTir(*T, m, -dot(m, P));
+    // A plane through vertices of T (a shot along an edge or a grid line, or from a
+    // vertex) crosses there: the edge parameters alone would step back to a vertex behind.
+    Croisements cr;
+    const bool parSommets = croisementsAuxSommets(*T, m, -dot(m, P), cr);
+    if (!parSommets) cr = croisementsTir(*T, m, -dot(m, P));
     if (cr.nombre == 0) break;
-    if (cr.nombre == 1 && dot(cr.c[0].point - P, d) < -kPointsConfondusTir) {
+    if (!parSommets && cr.nombre == 1 && dot(cr.c[0].point - P, d) < -kPointsConfondusTir) {
       // Started on a vertex of T whose other edges lie behind the shot: turn about that
       // vertex instead of stepping back to the crossing behind.
       for (int32_t i = 0; i < 3; ++i)
         if (confondusTir(P, sommetTriangle(*T, i))) cr.c[0] = {P, i, 0};
+    }
+    if (parSommets) {
+      // The crossing furthest ahead is the exit: at a vertex the shot turns about it (the
+      // vertex may be P itself, T lying behind), on an edge it crosses into the neighbour.
+      if (cr.nombre == 2 && dot(cr.c[1].point - cr.c[0].point, d) > 0) std::swap(cr.c[0], cr.c[1]);
+      const Croisement sortie = cr.c[0];
+      if (sortie.sommet) {
+        cr.nombre = 1;
+      } else {
+        cr.c[0] = {P, -1, 0};
+        cr.c[1] = sortie;
+        cr.nombre = 2;
+        entree = -1;
+      }
     }
 
     V3 X;

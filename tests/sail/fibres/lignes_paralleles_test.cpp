@@ -132,6 +132,53 @@ TEST(LigneParallele, OutsideTheZoneItIsLaidAlongTheMarginWhenItsTapeReachesIn) {
   }
 }
 
+TEST(LigneParallele, OutsideTheZoneALaidLineStaysOutsideItOnItsOwnStraightLine) {
+  // A slanting base whose offset lies beside the zone's right side: straight on, the
+  // offset would run into the zone through its lower right corner before it meets the
+  // widened outline below.
+  Carre c;
+  const float w = 0.5f;
+  const t_polygone_2d& O = *c.z.zone->contour()->Get_polygone_projete();
+  t_polygone_2d marge;
+  for (const auto& p : {std::pair{-w, -w}, std::pair{2 + w, -w}, std::pair{2 + w, 2 + w}, std::pair{-w, 2 + w},
+                        std::pair{-w, -w}})
+    marge.ajouter(c.z.Plan(p.first, p.second));
+  t_polygone_2d base;
+  base.ajouter(c.z.Plan(1.6f, 1.0f));
+  base.ajouter(c.z.Plan(1.9f, 1.9f));
+  // The sign that offsets toward +x, as the plane turns it.
+  auto essai = c.z.zone->DecalerCourbeSurSurface(base, false, true, nullptr, 0.1f);
+  ASSERT_NE(essai, nullptr);
+  const float signe = c.Abscisse(essai->get_element(0)) > c.Abscisse(base.get_element(0)) ? 1 : -1;
+  auto l = c.z.zone->CalculerLigneParallele(base, O, false, true, true, false, nullptr, false, w, signe * 0.45f,
+                                            &marge);
+  ASSERT_NE(l, nullptr);
+  ASSERT_GE(l->Count(), 2);
+  // The offset's straight line: through (1.6, 1) + 0.45 n, n the unit right normal of (0.3, 0.9).
+  const double lb = std::hypot(0.3, 0.9), nx = 0.9 / lb, ny = -0.3 / lb;
+  const double x0 = 1.6 + 0.45 * nx, y0 = 1.0 + 0.45 * ny;
+  const double pente = 0.3 / 0.9;  // dx / dy along it
+  std::vector<std::pair<double, double>> pts;
+  for (const t_vect2& q : l->Items()) pts.emplace_back(c.Abscisse(q), c.Ordonnee(q));
+  for (const auto& [x, y] : pts) {
+    EXPECT_NEAR(x, x0 + (y - y0) * pente, 1e-5) << y;  // on its own straight line
+    EXPECT_GE(x, 2 - 1e-5) << y;                        // never inside the zone
+  }
+  // From where the straight line meets the zone's side up to the widened outline's side.
+  const auto [xa, ya] = pts.front().second < pts.back().second ? pts.front() : pts.back();
+  const auto [xb, yb] = pts.front().second < pts.back().second ? pts.back() : pts.front();
+  const double yEntree = y0 + (2 - x0) / pente, ySortie = y0 + (2 + w - x0) / pente;
+  EXPECT_NEAR(xa, 2, 1e-5);
+  EXPECT_NEAR(ya, yEntree, 1e-5);
+  EXPECT_NEAR(xb, 2 + w, 1e-5);
+  EXPECT_NEAR(yb, ySortie, 1e-5);
+  // Its length is the straight distance between its ends.
+  double longueur = 0;
+  for (size_t i = 1; i < pts.size(); ++i)
+    longueur += std::hypot(pts[i].first - pts[i - 1].first, pts[i].second - pts[i - 1].second);
+  EXPECT_NEAR(longueur, std::hypot(xb - xa, yb - ya), 1e-6);
+}
+
 TEST(LignesParalleles, FamilyByCountDensityAndKeptPasses) {
   struct Cas {
     const char* nom;

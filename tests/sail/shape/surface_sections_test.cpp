@@ -103,6 +103,60 @@ TEST(TirGeodesic, FromAGridVertexNeverStepsBack) {
   }
 }
 
+// The developed length of a polyline, summed in double.
+double LongueurDouble(const t_polygone_3d& p) {
+  double l = 0;
+  for (int32_t i = 1; i < p.Count(); ++i) {
+    const t_vect3 a = p.get_element(i - 1), b = p.get_element(i);
+    l += std::sqrt(double(b[0] - a[0]) * (b[0] - a[0]) + double(b[1] - a[1]) * (b[1] - a[1]) +
+                   double(b[2] - a[2]) * (b[2] - a[2]));
+  }
+  return l;
+}
+
+TEST(TirGeodesic, OnAFlatPatchTheShotIsTheStraightLineFromBordersGridLinesAndVertices) {
+  struct Cas {
+    const char* nom;
+    t_vect3 dep, u;
+    float xFin, yFin;  // where a straight line from dep along u meets the stop line
+  };
+  // Patch borders at x = 2.5 and y = 4, 8; grid lines every 0.25 in x and 0.4 in y.
+  const Cas cas[] = {
+      {"along a patch border", {2.5f, 0.2f, 0}, {0, 1, 0}, 2.5f, 2.6f},
+      {"along a patch border across a patch corner", {2.5f, 2.2f, 0}, {0, 1, 0}, 2.5f, 9.8f},
+      {"from a patch border across it", {2.5f, 1.1f, 0}, {-1, 0.3f, 0}, 0.5f, 1.7f},
+      {"from a patch border away from it", {2.5f, 1.1f, 0}, {1, 0.3f, 0}, 4.5f, 1.7f},
+      {"along a grid line across a patch border", {1.0f, 0.3f, 0}, {0, 1, 0}, 1.0f, 5.0f},
+      {"along a grid row across a patch border", {0.1f, 1.2f, 0}, {1, 0, 0}, 4.6f, 1.2f},
+      {"along a grid row backwards", {4.6f, 2.0f, 0}, {-1, 0, 0}, 0.4f, 2.0f},
+      {"from a vertex", {1.0f, 1.2f, 0}, {1, 1, 0}, 3.0f, 3.2f},
+      {"from a patch corner", {2.5f, 4.0f, 0}, {-1, -0.5f, 0}, 0.5f, 3.0f},
+      {"from a vertex along a grid line", {1.0f, 1.2f, 0}, {0, -1, 0}, 1.0f, 0.2f},
+      {"from a vertex on a patch border along it", {2.5f, 1.2f, 0}, {0, 1, 0}, 2.5f, 6.0f},
+  };
+  auto S = Plan();
+  for (const Cas& k : cas) {
+    SCOPED_TRACE(k.nom);
+    const double L = std::hypot(double(k.xFin) - k.dep[0], double(k.yFin) - k.dep[1]);
+    // A point just ahead finds a start triangle the shot leaves forward.
+    const double lu = std::hypot(double(k.u[0]), double(k.u[1]));
+    const t_vect3 pres{float(k.dep[0] + 0.01 * k.u[0] / lu), float(k.dep[1] + 0.01 * k.u[1] / lu), 0};
+    // The stop line through the end, across the shot, its negative side beyond.
+    const float a = -k.u[0], b = -k.u[1], d = k.u[0] * k.xFin + k.u[1] * k.yFin;
+    for (const bool modeLongueur : {false, true}) {
+      SCOPED_TRACE(modeLongueur ? "length mode" : "plane mode");
+      std::vector<ptr_triangleSurface> tris;
+      auto tir = modeLongueur ? S->TirGeodesic(k.dep, k.u, TriangleSous(*S, pres), 0, 0, 0, 0, {0, 0, 1}, tris, float(L))
+                              : S->TirGeodesic(k.dep, k.u, TriangleSous(*S, pres), a, b, 0, d, {0, 0, 1}, tris, -1);
+      ASSERT_GE(tir->Count(), 2);
+      EXPECT_NEAR(LongueurDouble(*tir), L, 1e-6);
+      EXPECT_NEAR(tir->dernier()[0], k.xFin, 1e-6);
+      EXPECT_NEAR(tir->dernier()[1], k.yFin, 1e-6);
+      EXPECT_EQ(tris.size(), size_t(tir->Count()));
+    }
+  }
+}
+
 TEST(TirGeodesic, BadInputEndsAtTheStartPoint) {
   auto S = Plan();
   const t_vect3 dep{1, 1, 0};
@@ -161,16 +215,6 @@ bool SectionParaboloide(t_surface_trimora& S, double z, t_polygone_3d& pv_sectio
   std::vector<ptr_triangleSurface> tris;
   pv_section.AssignValues(S.getSlice(A, B, {1, 0, 0}, TA, TB, tris, false, 0.001f)->Items());
   return true;
-}
-
-double LongueurDouble(const t_polygone_3d& p) {
-  double l = 0;
-  for (int32_t i = 1; i < p.Count(); ++i) {
-    const t_vect3 a = p.get_element(i - 1), b = p.get_element(i);
-    l += std::sqrt(double(b[0] - a[0]) * (b[0] - a[0]) + double(b[1] - a[1]) * (b[1] - a[1]) +
-                   double(b[2] - a[2]) * (b[2] - a[2]));
-  }
-  return l;
 }
 
 TEST(GetSlice, SectionThroughARowOfGridNodesFollowsTheSurfaceAsItsNeighboursDo) {
