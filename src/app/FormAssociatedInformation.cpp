@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QStackedWidget>
@@ -70,6 +71,8 @@ TFormTrmViewerAssociatedInformationPanel::TFormTrmViewerAssociatedInformationPan
   setObjectName("FormTrmViewerAssociatedInformationPanel");
   setWindowTitle("Associated information");
   resize(320, 360);
+  // Docked over the 3D view, the panel paints its own background: its strip is no hole.
+  setAutoFillBackground(true);
   auto* disposition = new QHBoxLayout(this);
   disposition->setContentsMargins(0, 0, 0, 0);
   disposition->setSpacing(0);
@@ -90,11 +93,18 @@ TFormTrmViewerAssociatedInformationPanel::TFormTrmViewerAssociatedInformationPan
   ButtonClose = new QToolButton;
   ButtonClose->setObjectName("ButtonClose");
   ButtonClose->setText("X");
+  ButtonClose->setAutoRaise(true);
+  ButtonClose->setToolTip("Close");
   ButtonClose->hide();
+  // Read-only, the strip is the panel's title bar: the page's name, the close button at
+  // its right end.
+  LabelTitre = new QLabel;
+  LabelTitre->setObjectName("LabelTitre");
+  LabelTitre->setContentsMargins(4, 0, 0, 0);
+  LabelTitre->hide();
   haut->addWidget(TabBarPages, 1);
-  // Without the tabs (read-only mode) the button stays at the right end of the strip.
-  haut->addStretch();
-  haut->addWidget(ButtonClose);
+  haut->addWidget(LabelTitre, 1);
+  haut->addWidget(ButtonClose, 0, Qt::AlignRight | Qt::AlignTop);
   droite->addLayout(haut);
 
   PageControl = new QStackedWidget;
@@ -105,6 +115,9 @@ TFormTrmViewerAssociatedInformationPanel::TFormTrmViewerAssociatedInformationPan
   pageImage->setContentsMargins(0, 0, 0, 0);
   GraphicEditor32Picture = new TGraphicEditor32;
   GraphicEditor32Picture->setObjectName("GraphicEditor32Picture");
+  // Picture pixels are the plot's units: the editor's default relative frame (0 to 1)
+  // would blow the picture up from the plot's middle.
+  GraphicEditor32Picture->SetRepereRelatif(false);
   GraphicEditor32Picture->SetFixedRanges(true);
   GraphicEditor32Picture->SetOrthonorme(true);
   GraphicEditor32Picture->SetDessinerLaGrille(false);
@@ -183,9 +196,13 @@ void TFormTrmViewerAssociatedInformationPanel::MettreAJourInformation(bool p_rec
   editeur.f_BitmapFond_scaleY = 1;
   editeur.f_BitmapFond_angleDeg = 0;
   if (p_recadrer) {
-    editeur.SetminXminY(t_vect2{0, 0});
-    editeur.SetmaxXmaxY(
-        t_vect2{std::max(float(f_Bitmap.Width), kCadrageMin), std::max(float(f_Bitmap.Height), kCadrageMin)});
+    // The frame is centred on the picture, so a small one shows in the middle rather than
+    // in a corner; equal scales then fit the frame, and the whole picture, to the plot.
+    const float largeur = std::max(float(f_Bitmap.Width), kCadrageMin);
+    const float hauteur = std::max(float(f_Bitmap.Height), kCadrageMin);
+    const float cx = f_Bitmap.Width / 2.f, cy = f_Bitmap.Height / 2.f;
+    editeur.SetminXminY(t_vect2{cx - largeur / 2, cy - hauteur / 2});
+    editeur.SetmaxXmaxY(t_vect2{cx + largeur / 2, cy + hauteur / 2});
   }
   editeur.Retracer(p_recadrer);
   // The lines as one text; rich text only, no script engine, no remote resource.
@@ -219,11 +236,13 @@ void TFormTrmViewerAssociatedInformationPanel::SetModeLectureSeule() {
   if (isWindow()) setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
   ButtonClose->show();
   TabBarPages->hide();
+  LabelTitre->show();
 }
 
 void TFormTrmViewerAssociatedInformationPanel::SetPageActive(int32_t p_page) {
   TabBarPages->setCurrentIndex(p_page);
   PageControl->setCurrentIndex(p_page);
+  LabelTitre->setText(TabBarPages->tabText(TabBarPages->currentIndex()));
 }
 
 int32_t TFormTrmViewerAssociatedInformationPanel::PageActive() const { return PageControl->currentIndex(); }

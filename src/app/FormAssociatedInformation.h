@@ -11,6 +11,7 @@
 #include "platform/image_decode.h"
 #include "platform/string_list.h"
 
+class QLabel;
 class QStackedWidget;
 class QTabBar;
 class QToolButton;
@@ -56,6 +57,8 @@ public:
   TGraphicEditor32* GraphicEditor32Picture = nullptr;
   t_navigateurTexteLocal* WebBrowserHTML = nullptr;
   QToolButton* ButtonClose = nullptr;
+  // The page's name beside the close button, in read-only mode where the tabs are hidden.
+  QLabel* LabelTitre = nullptr;
   QWidget* PanelGrip = nullptr;
 
 protected:

@@ -141,6 +141,9 @@ TFormSailChart::TFormSailChart(QWidget* p_parent)
       f_SailChart(std::make_unique<t_SailChart>()),
       f_listePolydessin(std::make_unique<t_liste_polygone_2d>()) {
   setObjectName("FormSailChart");
+  // Docked over the 3D view in read-only mode, the window paints its own background: the
+  // strip of its tabs and close button is no hole onto the view.
+  setAutoFillBackground(true);
   setWindowTitle("Sail chart - True wind");
   resize(kLargeurFenetre, kHauteurFenetre);
   creerControles();

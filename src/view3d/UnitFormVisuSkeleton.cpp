@@ -654,7 +654,8 @@ void TFormVisuSkeleton::FormCreate() {
   TBXItemQuickConfigMenu->setChecked(config.View3D.ShowQuickBar);
   afficherBarreRapide(config.View3D.ShowQuickBar);
   RemplirMenuConfigurations();
-  TBXItemMRules->setChecked(f_MRulesMasquees);
+  // Checked when the rules are on, as the action leaves it.
+  TBXItemMRules->setChecked(!f_MRulesMasquees);
   PanelCheckPanels->setVisible(TBXItemPanelCheck->isChecked());
   PlacerPanneauCheck();
   // The option and pan/rotate panels at the right edge, the latter hidden.

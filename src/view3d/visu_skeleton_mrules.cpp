@@ -249,6 +249,8 @@ void TFormVisuSkeleton::MajVisibilitePanneauMRules() {
   const bool visible = !f_MRulesMasquees && f_voileSk && f_voileSk->skeleton() &&
                        !f_voileSk->skeleton()->MRulesFilename().empty();
   TBXAlignmentPanelMRules->setVisible(visible);
+  // Callers that switch the rules off (a project without them) leave the item in step too.
+  if (TBXItemMRules) TBXItemMRules->setChecked(!f_MRulesMasquees);
 }
 
 bool TFormVisuSkeleton::RemplirPanneauMRules() {

@@ -28,13 +28,16 @@
 #include <string>
 #include <vector>
 
+#include "app/FormAssociatedInformation.h"
 #include "app/FormSetupTrimora.h"
 #include "app/UnitTrimoraProjectViewer.h"
 #include "app/viewer_windows.h"
 #include "platform/gl_headless.h"
+#include "platform/qt/qt_image_decode.h"
 #include "rig/bateau.h"
 #include "support/project_fixture.h"
 #include "view3d/UnitFormVisuSkeleton.h"
+#include "view2d/editor/graphic_editor32.h"
 #include "view3d/visionneuse3d.h"
 #include "viewer_app.h"
 
@@ -65,6 +68,8 @@ protected:
   void SetUp() override {
     ViewerFixture::SetUp();
     testsupport::RegisterSampleElementKinds();
+    // The project's picture is read as the program reads it.
+    imagesAvant_ = setImageDecoder(&images_);
     demarrer();
     fenetre().TimerFileLoading->stop();
     chemin = folder / "exemples/sample.trj";
@@ -76,6 +81,7 @@ protected:
   void TearDown() override {
     QApplication::closeAllWindows();
     ViewerFixture::TearDown();
+    setImageDecoder(imagesAvant_);
   }
   TFormTrimoraProjectViewer& fenetre() { return *FormTrimoraProjectViewer(); }
   TFormVisuSkeleton& visu() { return *fenetre().FormVisu(); }
@@ -102,6 +108,10 @@ protected:
   }
 
   std::string chemin;
+
+private:
+  QtImageDecoder images_;
+  ImageDecoderService* imagesAvant_ = nullptr;
 };
 
 // ---- The 3D view's "Options" button
@@ -155,6 +165,40 @@ TEST_F(PremiereHeure, EachDisplaySwitchChangesThePicture) {
     a->trigger();
     EXPECT_LE(differences(base, rendre()), size_t(4));
   }
+}
+
+// "M.Rules" chosen in the Options menu as a user chooses it: its check says whether the
+// rules are on, that is whether their panel and their points are drawn.
+TEST_F(PremiereHeure, TheMRulesCheckFollowsWhatIsDrawn) {
+  QAction* regles = visu().TBXItemMRules;
+  ASSERT_TRUE(regles->isVisible());
+  auto choisir = [&] {
+    QTimer::singleShot(100, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      ASSERT_EQ(menu, visu().TBXSubmenuOptions);
+      cliquerEntree(*menu, regles);
+    });
+    QTest::mouseClick(boutonOptions(), Qt::LeftButton);
+    tourner(300);
+  };
+  // Off at the start: unchecked, no panel.
+  EXPECT_TRUE(visu().f_MRulesMasquees);
+  EXPECT_FALSE(regles->isChecked());
+  EXPECT_TRUE(visu().TBXAlignmentPanelMRules->isHidden());
+  const std::vector<uint8_t> sans = rendre();
+  ASSERT_FALSE(sans.empty());
+  choisir();
+  EXPECT_FALSE(visu().f_MRulesMasquees);
+  EXPECT_TRUE(regles->isChecked());
+  EXPECT_TRUE(visu().TBXAlignmentPanelMRules->isVisible());
+  EXPECT_GT(visu().ListBoxGaugeVS->count(), 0);
+  // The rules' points are drawn in the view.
+  EXPECT_GT(differences(sans, rendre()), size_t(3));
+  choisir();
+  EXPECT_TRUE(visu().f_MRulesMasquees);
+  EXPECT_FALSE(regles->isChecked());
+  EXPECT_TRUE(visu().TBXAlignmentPanelMRules->isHidden());
+  EXPECT_LE(differences(sans, rendre()), size_t(3));
 }
 
 // ---- Measure tools
@@ -302,6 +346,76 @@ TEST_F(PremiereHeure, WindowsOpenedFromTheMainWindowFitTheScreen) {
   }
 }
 
+// ---- The associated picture
+
+// The sample's picture in the docked side panel: whole, centred, its corners where the
+// picture has them; the close button in the panel's top right corner, on the panel's own
+// strip, not over the 3D view.
+TEST_F(PremiereHeure, TheAssociatedPictureFitsItsPanelAndTheCloseButtonSitsInItsCorner) {
+  // Wide enough for the whole toolbar row.
+  fenetre().resize(1600, 900);
+  tourner(20);
+  QToolButton* b = bouton(fenetre().TBXToolbarMisc, fenetre().TBXItemShowAssociatedPicture);
+  ASSERT_NE(b, nullptr);
+  ASSERT_TRUE(b->isVisible());
+  QTest::mouseClick(b, Qt::LeftButton);
+  tourner(40);
+  auto* panneau = dynamic_cast<TFormTrmViewerAssociatedInformationPanel*>(FormTrmViewerAssociatedInformationPanel());
+  ASSERT_NE(panneau, nullptr);
+  ASSERT_TRUE(panneau->isVisible());
+  const t_Bitmap32& image = panneau->GetBitmap();
+  ASSERT_EQ(image.Width, 48);
+  ASSERT_EQ(image.Height, 32);
+  auto pixel = [&image](int x, int y) {
+    const uint8_t* p = &image.Pixels[(size_t(y) * size_t(image.Width) + size_t(x)) * 4];
+    return qRgb(p[2], p[1], p[0]);
+  };
+  auto proche = [](QRgb a, QRgb c) {
+    return std::abs(qRed(a) - qRed(c)) + std::abs(qGreen(a) - qGreen(c)) + std::abs(qBlue(a) - qBlue(c)) <= 24;
+  };
+  for (const QSize taille : {QSize(0, 0), QSize(120, 500), QSize(400, 160)}) {
+    SCOPED_TRACE(std::to_string(taille.width()) + "x" + std::to_string(taille.height()));
+    if (!taille.isEmpty()) {
+      panneau->resize(taille);
+      tourner(40);
+    }
+    TGraphicEditor32* plot = panneau->GraphicEditor32Picture;
+    ASSERT_GT(plot->width(), 50);
+    ASSERT_TRUE(QRect(QPoint(0, 0), panneau->size()).contains(QRect(plot->mapTo(panneau, QPoint(0, 0)), plot->size())));
+    const QImage dessin = plot->grab().toImage();
+    // The drawn picture: what is not the white background.
+    QRect r;
+    for (int y = 0; y < dessin.height(); ++y)
+      for (int x = 0; x < dessin.width(); ++x)
+        if (!proche(dessin.pixel(x, y), qRgb(255, 255, 255))) r |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(r.isEmpty());
+    // Whole and centred, its own proportions kept.
+    EXPECT_GT(r.left(), 0);
+    EXPECT_GT(r.top(), 0);
+    EXPECT_LT(r.right(), dessin.width() - 1);
+    EXPECT_LT(r.bottom(), dessin.height() - 1);
+    EXPECT_NEAR(r.center().x(), dessin.width() / 2.0, 2.0);
+    EXPECT_NEAR(r.center().y(), dessin.height() / 2.0, 2.0);
+    EXPECT_NEAR(double(r.width()) / r.height(), 48.0 / 32.0, 0.1);
+    // Upright: each drawn corner has the colour of the picture's corner.
+    EXPECT_TRUE(proche(dessin.pixel(r.topLeft()), pixel(0, 0)));
+    EXPECT_TRUE(proche(dessin.pixel(r.topRight()), pixel(47, 0)));
+    EXPECT_TRUE(proche(dessin.pixel(r.bottomLeft()), pixel(0, 31)));
+    EXPECT_TRUE(proche(dessin.pixel(r.bottomRight()), pixel(47, 31)));
+  }
+  // The close button in the top right corner, on a strip the panel paints itself.
+  QAbstractButton* fermer = panneau->ButtonClose;
+  ASSERT_TRUE(fermer->isVisible());
+  const QRect bouton(fermer->mapTo(panneau, QPoint(0, 0)), fermer->size());
+  EXPECT_GE(bouton.right(), panneau->width() - 4);
+  EXPECT_LE(bouton.top(), 4);
+  EXPECT_LE(bouton.bottom(), panneau->GraphicEditor32Picture->mapTo(panneau, QPoint(0, 0)).y());
+  const QImage vu = fenetre().grab(QRect(panneau->pos(), panneau->size())).toImage();
+  EXPECT_EQ(vu.pixel(panneau->width() / 2, bouton.center().y()), panneau->palette().color(QPalette::Window).rgb());
+  QTest::mouseClick(fermer, Qt::LeftButton);
+  EXPECT_FALSE(panneau->isVisible());
+}
+
 // ---- Every command
 
 // Closes whatever modal window or popup a command opened, noting it.
@@ -404,9 +518,8 @@ TEST_F(PremiereHeure, EveryEnabledCommandOfTheToolbarsAndMenusDoesSomethingVisib
   }
   // Known to change nothing visible on the sample as it opens: the sail chart and the sun
   // position window are shown already, the 4/3 ratio of the docked view leaves the main
-  // window's size to the window system, and "M.Rules" finds no rules panel to show for
-  // the current sail.
-  const std::set<std::string> connues = {"TBXItemSailChart", "TBXItemSunPosParams", "TBXItemRatio43", "TBXItemMRules"};
+  // window's size to the window system.
+  const std::set<std::string> connues = {"TBXItemSailChart", "TBXItemSunPosParams", "TBXItemRatio43"};
   for (const std::string& m : muettes)
     if (!connues.count(m)) ADD_FAILURE() << "No visible effect: " << m;
 }

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QRect>
+#include <QString>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -205,6 +209,10 @@ TEST_F(ProgrammeX11, TheSetupWindowFitsTheScreen) {
           " click --repeat 2 --delay 80 1");
   attendre(800);
   const t_geometrie g = geometrie(affichage, principale);
+  // The screen before the setup window opens.
+  const std::string ecranAvant = dossier / "avant.png", ecranApres = dossier / "apres.png";
+  const bool captures = programme("import");
+  if (captures) sortie(affichage, "import -window root " + ecranAvant);
   std::string setup;
   for (int x = g.x + g.largeur - 80; x > g.x + g.largeur - 160 && setup.empty(); x -= 8) {
     xdotool("mousemove " + std::to_string(x) + " " + std::to_string(g.y + 14) + " click 1");
@@ -223,6 +231,30 @@ TEST_F(ProgrammeX11, TheSetupWindowFitsTheScreen) {
   EXPECT_GE(s.y, 10);
   EXPECT_LE(s.y + s.hauteur, kHauteurEcran);
   EXPECT_LE(s.x + s.largeur, kLargeurEcran);
+  // Behind the modal window the 3D view keeps its picture, also once the window has moved
+  // over it: around the window, the screen is as it was before.
+  if (captures) {
+    xdotool("windowmove " + setup + " 0 " + std::to_string(g.y + 60));
+    attendre(600);
+    xdotool("windowmove " + setup + " " + std::to_string(kLargeurEcran - s.largeur) + " " + std::to_string(g.y + 60));
+    attendre(1200);
+    const t_geometrie ici = geometrie(affichage, setup);
+    sortie(affichage, "import -window root " + ecranApres);
+    const QImage image0(QString::fromStdString(ecranAvant)), image1(QString::fromStdString(ecranApres));
+    ASSERT_FALSE(image0.isNull());
+    ASSERT_EQ(image0.size(), image1.size());
+    const QRect fenetreSetup(ici.x - 10, ici.y - 30, ici.largeur + 20, ici.hauteur + 40);
+    int compares = 0, changes = 0;
+    for (int y = g.y + 40; y < std::min(image0.height(), g.y + g.hauteur); ++y)
+      for (int x = g.x; x < std::min(image0.width(), g.x + g.largeur); ++x) {
+        if (fenetreSetup.contains(x, y)) continue;
+        ++compares;
+        const QRgb a = image0.pixel(x, y), b = image1.pixel(x, y);
+        if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 30) ++changes;
+      }
+    ASSERT_GT(compares, 10000);
+    EXPECT_LT(changes, compares / 100) << "the 3D view lost its picture behind the setup window";
+  }
   xdotool("key Escape");
 }
 

@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTabBar>
 #include <QToolButton>
 
 #include <cmath>
@@ -325,6 +326,18 @@ TEST_F(FenetreChart, ReadOnlyModeNeitherSelectsNorEdits) {
   auto [x, y] = Pixel({20, 10});
   fenetre->GraphicEditor32ChartMouseMove(0, x, y);
   EXPECT_EQ(e.element(e.Count() - 1)->Titre.rfind("TWS: ", 0), 0u);
+  // The coordinate tabs stay and still work: read-only, the chart is still seen either way.
+  QTabBar* onglets = fenetre->TabControlGraphMode;
+  ASSERT_TRUE(onglets->isVisible());
+  for (const int onglet : {1, 0}) {
+    const QPointF centre = onglets->tabRect(onglet).center();
+    for (const QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent clic(t, centre, onglets->mapToGlobal(centre), Qt::LeftButton,
+                       t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(onglets, &clic);
+    }
+    EXPECT_EQ(Editeur().Polaire(), onglet == 1);
+  }
 }
 
 TEST_F(FenetreChart, WheelZoomsInsideTheEditorOnly) {
