@@ -25,6 +25,8 @@ public:
   // ---- Rule values for the measurement-rules panel; the rules subsystem overrides them.
   // Attaches the sail and rebuilds the marking points and curves.
   virtual void updateWithVoileSk(t_VoileSk* /*p_voile*/) {}
+  // The same for a refresh: a rule set may skip it when nothing it reads changed since.
+  virtual void refreshWithVoileSk(t_VoileSk* p_voile) { updateWithVoileSk(p_voile); }
   // False when the rule cannot be evaluated. The number is in the standard unit of its kind.
   virtual bool RetourneValeurGauge(const std::string& /*p_nom*/, std::string& /*pv_valeurTexte*/,
                                    std::string& /*pv_commentaire*/, std::string& /*pv_avertissement*/,

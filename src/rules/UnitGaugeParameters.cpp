@@ -4,6 +4,7 @@
 #include "rules/UnitGaugeParameters.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 
 #include "geometry/ke_polygones_3d.h"
@@ -68,6 +69,12 @@ void gauge_remplir(TStringList& p_liste, const t_array_strings& p_textes) {
 
 t_liste_actions::t_liste_actions(const t_liste_actions& p_source) {
   for (const auto& a : p_source.f_items) f_items.push_back(std::make_unique<t_actionGauge>(*a));
+  noterChangement();
+}
+
+void t_liste_actions::noterChangement() {
+  static std::atomic<uint64_t> derniere{0};
+  f_revision = ++derniere;
 }
 
 const t_actionGauge& t_liste_actions::action(int32_t p_indice) const {
@@ -82,6 +89,7 @@ int32_t t_liste_actions::AddAction(t_typeActionGauge p_type, const t_array_strin
   gauge_remplir(a->Liste_input, p_inputs);
   gauge_remplir(a->Liste_output, p_outputs);
   f_items.push_back(std::move(a));
+  noterChangement();
   return Count() - 1;
 }
 
@@ -91,6 +99,7 @@ void t_liste_actions::ReplaceAction(int32_t p_indice, t_typeActionGauge p_type, 
   a.TypesAction = p_type;
   gauge_remplir(a.Liste_input, p_inputs);
   gauge_remplir(a.Liste_output, p_outputs);
+  noterChangement();
 }
 
 std::unique_ptr<t_actionGauge> t_liste_actions::GetActionCopy(int32_t p_indice) const {
@@ -108,10 +117,12 @@ t_typeActionGauge t_liste_actions::getType(int32_t p_indice) const { return acti
 void t_liste_actions::supprimer_action(int32_t p_indice) {
   action(p_indice);
   f_items.erase(f_items.begin() + p_indice);
+  noterChangement();
 }
 
 void t_liste_actions::vider() {
   while (!f_items.empty()) f_items.pop_back();
+  noterChangement();
 }
 
 // ---- Life cycle
@@ -194,9 +205,20 @@ void t_gaugeParameters::updateWithVoileSk(t_VoileSk* p_voile) {
   f_markagesPoints.vider();
   f_markagesCourbes.vider();
   f_planDeCoupeTempRef.reset();
+  f_stampEvalue = 0;
   if (!p_voile) return;
   construireMarquagesDeBase();
   loadActionList();
+  ++f_evaluations;
+  f_stampEvalue = p_voile->changeStamp();
+  f_revisionEvaluee = f_actions->revision();
+}
+
+void t_gaugeParameters::refreshWithVoileSk(t_VoileSk* p_voile) {
+  if (p_voile && p_voile == f_voileSk && f_stampEvalue == p_voile->changeStamp() &&
+      f_revisionEvaluee == f_actions->revision())
+    return;
+  updateWithVoileSk(p_voile);
 }
 
 void t_gaugeParameters::construireMarquagesDeBase() {

@@ -96,7 +96,7 @@ private:
 
 class t_liste_actions {
 public:
-  t_liste_actions() = default;
+  t_liste_actions() { noterChangement(); }
   // copie: deep copies of every action, in order.
   explicit t_liste_actions(const t_liste_actions& p_source);
   t_liste_actions& operator=(const t_liste_actions&) = delete;
@@ -111,10 +111,14 @@ public:
   t_typeActionGauge getType(int32_t p_indice) const;
   void supprimer_action(int32_t p_indice);
   void vider();
+  // Taken afresh from one program-wide counter at creation and at every change of the list.
+  uint64_t revision() const { return f_revision; }
 
 private:
   const t_actionGauge& action(int32_t p_indice) const;
+  void noterChangement();
   std::vector<std::unique_ptr<t_actionGauge>> f_items;
+  uint64_t f_revision = 0;
 };
 
 class t_gaugeParameters : public t_interfaceGaugeParameters {
@@ -151,6 +155,11 @@ public:
 
   // Attaches the sail, rebuilds the base markings and evaluates the actions.
   void updateWithVoileSk(t_VoileSk* p_voile) override;
+  // The same, skipped when the sail, its state and the actions are those of the last
+  // evaluation.
+  void refreshWithVoileSk(t_VoileSk* p_voile) override;
+  // How many times the actions were evaluated on a sail.
+  int64_t evaluationCount() const { return f_evaluations; }
   void loadActionList();
 
   // ---- Selection
@@ -262,10 +271,11 @@ private:
     bool operator==(const t_bordSMW&) const = default;
   };
   // The last widest-section search with what it was made from: a rules text may ask for
-  // it any number of times on one sail state. Forgotten whenever the sail is attached.
+  // it any number of times on one sail state. Forgotten whenever the sail is attached or changes.
   struct t_memoSMW {
     bool ok = false;
     const t_VoileSk* voile = nullptr;
+    uint64_t stamp = 0;  // the sail's change stamp
     const t_plan_de_coupe* plan = nullptr;
     std::vector<t_vect3> guindant, chute;
     t_vect3 normale{};
@@ -280,6 +290,11 @@ private:
     std::vector<t_enregistrement> records;
   };
   t_memoSMW f_memoSMW;
+  // What the last evaluation was made from: the sail's change stamp and the actions'
+  // revision (0: none since the sail was attached).
+  uint64_t f_stampEvalue = 0;
+  uint64_t f_revisionEvaluee = 0;
+  int64_t f_evaluations = 0;
 };
 
 // Splits a "<"-separated list; "\<" stands for "<" inside an item.

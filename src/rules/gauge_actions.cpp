@@ -930,13 +930,15 @@ std::unique_ptr<t_polygone_3d> t_gaugeParameters::calculSMW(int32_t& pv_segGuind
   // plan), its luff, leech and plane normal.
   std::vector<t_vect3> sommetsG = actions_sommets(guindant), sommetsC = actions_sommets(chute);
   t_memoSMW& m = f_memoSMW;
-  if (!(m.ok && m.voile == f_voileSk && m.plan == f_planDeCoupeTempRef.get() && m.normale == Nz &&
+  if (!(m.ok && m.voile == f_voileSk && m.stamp == f_voileSk->changeStamp() &&
+        m.plan == f_planDeCoupeTempRef.get() && m.normale == Nz &&
         m.guindant == sommetsG && m.chute == sommetsC)) {
     m = {};
     std::unique_ptr<t_polygone_3d> smw =
         rechercherSMW(guindant, chute, Nz, m.segGuindant, m.segChute, m.posGuindant, m.posChute);
     m.smw = std::move(smw);
     m.voile = f_voileSk;
+    m.stamp = f_voileSk->changeStamp();
     m.plan = f_planDeCoupeTempRef.get();
     m.normale = Nz;
     m.guindant = std::move(sommetsG);

@@ -270,7 +270,12 @@ void TFormMaterialLibrary::construireControles() {
   ListViewMaterials->setSelectionBehavior(QAbstractItemView::SelectRows);
   ListViewMaterials->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ListViewMaterials->setUniformRowHeights(true);
-  ListViewMaterials->setStyleSheet("QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }");
+  // An item rule of a style sheet replaces the style's own drawing of the item, selection
+  // included: without its own selected colours a selected row (a row just added, a row
+  // clicked) is drawn in the selected text colour on no background, that is blank.
+  ListViewMaterials->setStyleSheet(
+      "QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }"
+      "QTreeView::item:selected { background-color: palette(highlight); color: palette(highlighted-text); }");
   ListViewMaterials->setContextMenuPolicy(Qt::CustomContextMenu);
   QHeaderView* h = ListViewMaterials->header();
   h->setStretchLastSection(false);

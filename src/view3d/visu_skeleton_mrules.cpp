@@ -269,7 +269,7 @@ bool TFormVisuSkeleton::RemplirPanneauMRules() {
   t_interfaceGaugeParameters* regles = TrimoraSoftware ? TrimoraSoftware->GetCurrentGaugeParameters() : nullptr;
   bool avecPoints = false;
   if (regles) {
-    regles->updateWithVoileSk(voile);
+    regles->refreshWithVoileSk(voile);
     // The caption: the rules file's path.
     TBXLabelMRules->setFixedHeight(arrondi(45));
     const std::string chemin = cheminAfficheMRules(regles->f_filePathGauge, ConfigVisu3D().Paths.MRulesPath,

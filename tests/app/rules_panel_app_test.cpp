@@ -12,6 +12,9 @@
 
 #include "app/UnitTrimoraProjectViewer.h"
 #include "app/viewer_windows.h"
+#include "rules/UnitGaugeParameters.h"
+#include "sail/element/ke_voileSk.h"
+#include "sail/shape/ke_skeleton.h"
 #include "support/project_fixture.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "viewer_app.h"
@@ -74,4 +77,49 @@ TEST_F(PanneauRegles, GeodesicWidestSectionAndFormulaShowValues) {
   const double deux = testsupport::ReelC(ligneDe(v, "TwiceSMW").substr(std::string("TwiceSMW = ").size()));
   EXPECT_GT(smw, 0);
   EXPECT_NEAR(deux, 2 * smw, 2e-3);
+}
+
+// The panel fills again at every refresh (shown again, new units, project options); the
+// rules are evaluated again only when the sail or the rules changed since.
+TEST_F(PanneauRegles, RefreshEvaluatesTheRulesOnlyAfterASailChange) {
+  testsupport::SampleProjectOptions options;
+  options.rulesText = reglesGeodesiques();
+  const std::string chemin = folder / "regles.trj";
+  ASSERT_TRUE(testsupport::WriteSampleProject(chemin, options));
+  ASSERT_EQ(fenetre().OuvrirProjet(chemin, nullptr, /*p_demanderTqv=*/false, /*p_memoriserFichier=*/true), 0);
+  TFormVisuSkeleton& visu = *fenetre().FormVisu();
+  t_gaugeParameters* regles = fenetre().GetGaugeParameters();
+  ASSERT_NE(regles, nullptr);
+  auto rafraichir = [&] {
+    if (!visu.f_MRulesMasquees) visu.TBXItemMRules->trigger();
+    visu.TBXItemMRules->trigger();
+    ASSERT_FALSE(visu.f_MRulesMasquees);
+  };
+  rafraichir();
+  const int64_t evaluations = regles->evaluationCount();
+  const std::vector<std::string> avant = lignes();
+  const std::string cordeAvant = ligneDe(avant, "[Tack Clew]");
+  ASSERT_FALSE(cordeAvant.empty()) << testing::PrintToString(avant);
+
+  rafraichir();
+  rafraichir();
+  EXPECT_EQ(regles->evaluationCount(), evaluations);
+  EXPECT_EQ(lignes(), avant);
+
+  // The clew moved 10 % further from the tack: the foot chord grows.
+  t_VoileSk* voile = fenetre().GetVoileCourante();
+  ASSERT_NE(voile, nullptr);
+  t_triangle t = voile->skeleton()->GetTriangle();
+  for (int i = 0; i < 3; ++i) t.ecoute[i] = t.amure[i] + 1.1f * (t.ecoute[i] - t.amure[i]);
+  voile->skeleton()->SetTriangle(t);
+  voile->invaliderVSk(/*p_reconstruire=*/true, /*p_ForcerReconstructionPlanLattes=*/false);
+  rafraichir();
+  EXPECT_EQ(regles->evaluationCount(), evaluations + 1);
+  const std::string cordeApres = ligneDe(lignes(), "[Tack Clew]");
+  const auto valeur = [](const std::string& p_ligne) {
+    return testsupport::ReelC(p_ligne.substr(std::string("[Tack Clew] = ").size()));
+  };
+  EXPECT_NEAR(valeur(cordeApres), 1.1 * valeur(cordeAvant), 0.02 * valeur(cordeAvant)) << cordeApres;
+  rafraichir();
+  EXPECT_EQ(regles->evaluationCount(), evaluations + 1);
 }

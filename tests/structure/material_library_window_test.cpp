@@ -5,12 +5,16 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +43,32 @@ t_material Tissu(const std::string& p_nom, const std::string& p_grammage, const 
   m.f_surfaceWeightGrM2 = p_grammage;
   m.f_Archive = p_archive;
   return m;
+}
+
+// A left click as the mouse gives it: press, then release.
+void Cliquer(QWidget* p_widget, QPoint p_point) {
+  const QPointF local(p_point), global(p_widget->mapToGlobal(local));
+  QMouseEvent appui(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(p_widget, &appui);
+  QMouseEvent relache(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(p_widget, &relache);
+}
+
+// The pixels of a painted cell that stand out from its background (its commonest colour):
+// the text drawn in it.
+int PixelsDeTexte(const QImage& p_image, const QRect& p_cellule) {
+  std::map<QRgb, int> nombres;
+  for (int y = p_cellule.top(); y <= p_cellule.bottom(); ++y)
+    for (int x = p_cellule.left(); x <= p_cellule.right(); ++x) ++nombres[p_image.pixel(x, y)];
+  QRgb fond = 0;
+  int plus = 0;
+  for (const auto& [couleur, n] : nombres)
+    if (n > plus) plus = n, fond = couleur;
+  int texte = 0;
+  for (int y = p_cellule.top(); y <= p_cellule.bottom(); ++y)
+    for (int x = p_cellule.left(); x <= p_cellule.right(); ++x)
+      if (std::abs(qGray(p_image.pixel(x, y)) - qGray(fond)) > 80) ++texte;
+  return texte;
 }
 
 class FenetreBibliotheque : public ::testing::Test {
@@ -203,6 +233,35 @@ TEST_F(FenetreBibliotheque, HeaderClickSortsAndFilterMenuFilters) {
   EXPECT_EQ(Noms().size(), 5u);
   EXPECT_FALSE(f.LinkResetFilters->isHidden());
   EXPECT_EQ(f.ListViewMaterials->headerItem()->text(10).toStdString(), "A+");
+}
+
+// "Add" puts the edited cloth after the selected row and selects it: the new row (and any
+// selected row) is painted with its texts at once, on the selection colour.
+TEST_F(FenetreBibliotheque, AddedRowShowsItsTextsAtOnce) {
+  TFormMaterialLibrary& f = Creer();
+  f.show();
+  QApplication::processEvents();
+  QTreeWidget* t = f.ListViewMaterials;
+  Cliquer(t->viewport(), t->visualItemRect(t->topLevelItem(1)).center());
+  ASSERT_EQ(f.JvEditName->text().toStdString(), "Dacron 220");
+  f.JvEditName->setText("Added cloth");
+  Cliquer(f.ButtonAdd, f.ButtonAdd->rect().center());
+  ASSERT_EQ(Noms(), (std::vector<std::string>{"Dacron 170", "Dacron 220", "Added cloth", "Laminate X", "Nylon 40"}));
+  ASSERT_TRUE(t->topLevelItem(2)->isSelected());
+
+  const QImage image = t->viewport()->grab().toImage();
+  for (int ligne : {1, 2}) {
+    const QRect r = t->visualItemRect(t->topLevelItem(ligne));
+    for (int colonne : {0, 1, 5, 7}) {
+      const QRect cellule(t->header()->sectionViewportPosition(colonne) + 2, r.top() + 2, t->columnWidth(colonne) - 4,
+                          r.height() - 4);
+      EXPECT_GT(PixelsDeTexte(image, cellule), 20) << "row " << ligne << ", column " << colonne;
+    }
+  }
+  // The selection shows as such.
+  const QRect r = t->visualItemRect(t->topLevelItem(2));
+  EXPECT_EQ(image.pixelColor(t->header()->sectionViewportPosition(2) + 10, r.center().y()),
+            t->palette().color(QPalette::Highlight));
 }
 
 }  // namespace material_library_window_test

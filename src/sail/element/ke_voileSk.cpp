@@ -2,6 +2,7 @@
 
 #include "sail/element/ke_voileSk.h"
 
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 
@@ -32,6 +33,11 @@
 t_VoileSk::t_VoileSk() {
   t_VoileSk::InitDefaults();
   InitDefautsVoile();
+}
+
+void t_VoileSk::markChanged() {
+  static std::atomic<uint64_t> dernier{0};
+  f_changeStamp = ++dernier;
 }
 
 void t_VoileSk::InitDefautsVoile() {
@@ -67,6 +73,7 @@ void t_VoileSk::InitDefautsVoile() {
                   &f_listePolyCreuxTetiereAfter, &f_listePolyCreuxChuteBeforeReel,
                   &f_listePolyCreuxGuindantBeforeReel, &f_liste_polyResultBeforeHorizReel})
     *l = std::make_unique<t_liste_polygone_2d>();
+  markChanged();
 }
 
 t_VoileSk::~t_VoileSk() {
@@ -198,6 +205,7 @@ void t_VoileSk::invaliderVSk(bool p_reconstruire, bool p_ForcerReconstructionPla
     AppelReconstruirePlan(f_PlanDeLattes.get());
   }
   f_voileModified = true;
+  markChanged();
 }
 
 void t_VoileSk::invaliderRepresentation3dVSk(bool p_voileModified) {
@@ -209,7 +217,7 @@ void t_VoileSk::invaliderRepresentation3dVSk(bool p_voileModified) {
   if (f_fourreau && f_fourreau->carenage().est_utilise()) f_fourreau->carenage().invalider();
   for (t_plan_de_coupe* plan : {f_PlanDePatches.get(), f_PlanFibres.get(), f_PlanHabillage.get()})
     if (plan) plan->invaliderRepresentation3d(true);
-  if (p_voileModified) f_voileModified = true;
+  if (p_voileModified) SetVoileModified(true);
 }
 
 void t_VoileSk::invaliderCouleurMaillageCheckPanel() {
@@ -256,6 +264,7 @@ void t_VoileSk::Setskeleton(std::unique_ptr<t_skeleton> p_skeleton) {
     return;
   }
   f_skeleton = std::move(p_skeleton);
+  markChanged();
 }
 
 void t_VoileSk::SetTextureProp(const t_projectionTexture& p_Texture) {

@@ -88,7 +88,16 @@ public:
   const std::string& filename() const { return f_filename; }
   t_TrmFileSet* TrmFileSet() const { return f_TrmFileSet.get(); }
   bool VoileModified() const { return f_voileModified; }
-  void SetVoileModified(bool p_valeur) { f_voileModified = p_valeur; }
+  void SetVoileModified(bool p_valeur) {
+    f_voileModified = p_valeur;
+    if (p_valeur) markChanged();
+  }
+  // Taken afresh from one program-wide counter at creation and at every change of the
+  // sail (invalidation, read, new skeleton): equal stamps mean the same sail in the same
+  // state, even when a freed sail's address is reused. Caches of values computed from the
+  // sail keep the stamp they were computed at.
+  uint64_t changeStamp() const { return f_changeStamp; }
+  void markChanged();
   bool initOk() const { return f_initOk; }
   int32_t incrReloadLayout() const { return f_incrReloadLayout; }
   // nil frees the file set; otherwise a deep copy of p_source.
@@ -517,4 +526,5 @@ private:
   bool f_utiliseDemiSpiPourCalculChute = false;
   bool f_calculeMiterAvecRondBordure = false;
   bool f_calculeMiterAvecMoyenne = true;
+  uint64_t f_changeStamp = 0;
 };

@@ -129,6 +129,7 @@ bool t_VoileSk::Charger_Voile(TStream& p_stream, t_OptionChargementVoile p_optio
   f_initOk = true;
   if (p_optionCV & (OCV_Surface | OCV_Plans)) AppelRaffraichirIdentificationGlobale(*this);
   f_voileModified = false;
+  markChanged();
   return resultat;
 }
 

@@ -41,6 +41,10 @@ constexpr const char* kMessageFinFlux =
 constexpr float kTakeUpNulFlux = 1e-6f;
 constexpr double kExtremitesConfonduesFlux = 1e-10;
 constexpr float kRatioEcritParDefaut = 0.5f;
+// The polyline intervals a record may ask for (its precision, ten times as many under a
+// wave): the overlap strips of a split zone cost about their square. The program asks for
+// at most 4,990 (precision 500 under a wave); more is a damaged record.
+constexpr int64_t kIntervallesPolyligneMaxFlux = 20000;
 
 bool ItemPresentFlux(couture_flux::t_itemFlux p_item, const t_chaine8& p_version) {
   return VersionPosterieureA(couture_flux::kDatesItems[p_item], p_version);
@@ -727,6 +731,8 @@ void CorrigerApresLecture(t_couture& c, const t_chaine8& V, const t_valeursFlux&
   }
   if (ItemPresentFlux(iPrecisionPolygone, V))
     c.f_precision_polygone_specifique = p_precisionAppelant != 0 ? p_precisionAppelant : v.precision;
+  const int64_t intervalles = int64_t(c.f_precision_polygone_specifique) - 1;
+  if ((c.f_WaveParams ? 10 * intervalles : intervalles) > kIntervallesPolyligneMaxFlux) throw EReadError(SReadError);
 }
 
 // Writer-only step before the walk: the disposition measured from where the seam lies,

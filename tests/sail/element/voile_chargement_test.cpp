@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -588,6 +589,33 @@ TEST_F(VoileChargement, InvalidationRebuildsThePlansInOrder) {
   v->f_plans_a_plat_reel_ok = true;
   v->SetedgesDivisionCount(v->edgesDivisionCount());
   EXPECT_FALSE(v->f_plans_a_plat_reel_ok);
+}
+
+// Caches of values computed from a sail (the measurement rules) keep its change stamp: every
+// change gives a new one, never one another sail holds; display-only invalidations keep it.
+TEST_F(VoileChargement, ChangesGiveANewStampAndDisplayOnlyInvalidationsKeepIt) {
+  auto v = voileComplete();
+  const t_VoileSk autre;
+  EXPECT_NE(v->changeStamp(), autre.changeStamp());
+  uint64_t avant = v->changeStamp();
+  v->invaliderRepresentation3dVSk(/*p_voileModified=*/false);
+  v->SetVoileModified(false);
+  EXPECT_EQ(v->changeStamp(), avant);
+  const std::function<void()> changements[] = {
+      [&] { v->invaliderVSk(false, false); },
+      [&] { v->invaliderRepresentation3dVSk(/*p_voileModified=*/true); },
+      [&] { v->SetVoileModified(true); },
+      [&] {
+        TMemoryStream m = fluxDe(ecrire(*v));
+        EXPECT_TRUE(v->Charger_Voile(m, OCV_Tout, false, false, false, false));
+      },
+  };
+  for (const auto& changer : changements) {
+    changer();
+    EXPECT_GT(v->changeStamp(), avant);
+    EXPECT_NE(v->changeStamp(), autre.changeStamp());
+    avant = v->changeStamp();
+  }
 }
 
 TEST_F(VoileChargement, CalibratedBattenLengthsAndSuppliers) {

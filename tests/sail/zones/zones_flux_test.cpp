@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -785,6 +786,65 @@ TEST(ZoneRecordRoundTrip, AdditionalPanelsTravelWithTheZoneAndAnEmptyListReadsNi
   EXPECT_EQ(Ecrire(*p.zone, kCopie), vide);
   Lire(*q.zone, vide, kCopie);
   EXPECT_EQ(q.zone->AdditionalPanelList(), nullptr);
+}
+
+// The seam that splits a zone asks for its polyline's intervals (its precision, ten times
+// as many under a wave), and the overlap strips of the branches cost about their square: a
+// damaged precision of 50,000 took seconds. Beyond the bound the record is refused at
+// once; the precisions the program writes read back to the same bytes.
+TEST(ZoneRecordDamaged, SplitSeamAskingForTooManyPolylinePointsIsRefusedAtOnce) {
+  struct CasPrecision {
+    int32_t precision;
+    bool vague;
+    bool refuse;
+  };
+  const CasPrecision cas[] = {{0, false, false},      {150, false, false},      {500, true, false},
+                              {20001, false, false},  {2001, true, false},      {20002, false, true},
+                              {2002, true, true},     {50000, false, true},     {0x7fffffff, false, true},
+                              {0x7fffffff, true, true}};
+  for (const CasPrecision& c : cas) {
+    SCOPED_TRACE(testing::Message() << "precision " << c.precision << (c.vague ? " under a wave" : ""));
+    // The record is written with a small precision, then the count is put in its place:
+    // writing measures the seam, which a large count would slow down as much.
+    ZonePlate p;
+    p.zone->Couper_Zone(CoutureZone(*p.zone, 0.5f, 0.03f), 0.03f, true);
+    t_couture& fille = *p.zone->couture_fille();
+    if (c.vague) {
+      fille.f_WaveParams = std::make_unique<t_WaveParams>();
+      fille.f_WaveParams->f_waveMode = 0;
+    }
+    fille.f_precision_polygone_specifique = 1;
+    std::vector<uint8_t> octets = Ecrire(*p.zone, kCopie);
+    fille.f_precision_polygone_specifique = 2;
+    const std::vector<uint8_t> autre = Ecrire(*p.zone, kCopie);
+    ASSERT_EQ(octets.size(), autre.size());
+    std::vector<size_t> ecarts;
+    for (size_t i = 0; i < octets.size(); ++i)
+      if (octets[i] != autre[i]) ecarts.push_back(i);
+    ASSERT_EQ(ecarts.size(), 1u);
+    std::memcpy(&octets[ecarts[0]], &c.precision, 4);
+
+    ZonePlate q;
+    const auto debut = std::chrono::steady_clock::now();
+    if (c.refuse) {
+      EXPECT_THROW(Lire(*q.zone, octets, kCopie), EReadError);
+      EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count(), 0.5);
+      continue;
+    }
+    Lire(*q.zone, octets, kCopie);
+    ASSERT_NE(q.zone->couture_fille(), nullptr);
+    // A wave on a cubic seam sets its own precision when the seam is rebuilt.
+    if (!c.vague) {
+      EXPECT_EQ(q.zone->couture_fille()->f_precision_polygone_specifique, c.precision);
+    }
+    // A record as the program stores it (written from a read zone) reads back to its bytes.
+    if (c.precision <= 500) {
+      const std::vector<uint8_t> stocke = Ecrire(*q.zone, kCopie);
+      ZonePlate r;
+      Lire(*r.zone, stocke, kCopie);
+      EXPECT_EQ(Ecrire(*r.zone, kCopie), stocke);
+    }
+  }
 }
 
 }  // namespace zones_flux_test
