@@ -149,8 +149,9 @@ std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureParallele(
       }
       const float A = Script_LargeurPanneauOuSecours(*this, N - 1, &p_reference, w, "-9.SRCP");
       w = w * w / A;
-      retirer_couture(essai, true);
-      invaliderZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, nullptr, PI_ALL);
+      retirer_couture(essai, false);
+      const std::unique_ptr<t_couture> retiree(essai);
+      Script_InvaliderEssai(*this, *retiree);
     }
     couture.reset();
     if (r == 1) break;

@@ -59,8 +59,9 @@ float MesurerLargeurPilote(t_arbre_zones& p_zone, int32_t p_panneau, t_reference
   return p_secours;
 }
 
-void InvaliderZonePilote(t_arbre_zones& p_zone) {
-  p_zone.invaliderZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, nullptr, PI_ALL);
+bool& InvalidationCompletePilote() {
+  static bool complete = false;
+  return complete;
 }
 
 // Adds a seam with the block's settings; the zone keeps it.
@@ -68,14 +69,16 @@ t_couture* AjouterCouturePilote(t_arbre_zones& p_zone, T_BlocScriptDecoupe& p_bl
   t_couture* c = p_c.get();
   Script_AppliquerReglagesCouture(*c, p_bloc);
   p_zone.ajouter_couture(std::move(p_c));
-  InvaliderZonePilote(p_zone);
+  Script_InvaliderEssai(p_zone, *c);
   return c;
 }
 
 void RetirerDerniereCouturePilote(t_arbre_zones& p_zone) {
   if (p_zone.NbCoutures() <= 0) return;
-  p_zone.retirer_couture(p_zone.NbCoutures() - 1, /*p_DestroyCouture=*/true);
-  InvaliderZonePilote(p_zone);
+  // Freed once the zone no longer counts on it.
+  const std::unique_ptr<t_couture> retiree = p_zone.retirer_couture(p_zone.NbCoutures() - 1, false);
+  if (retiree) Script_InvaliderEssai(p_zone, *retiree);
+  else p_zone.invaliderZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, nullptr, PI_ALL);
 }
 
 bool EstPremierBlocPilote(t_arbre_zones& p_zone, const T_BlocScriptDecoupe& p_bloc) {
@@ -295,6 +298,14 @@ void PoserCoutureLargeurPilote(t_arbre_zones& z, t_reference_decoupe& ref, T_Blo
 }
 
 }  // namespace
+
+bool SetScriptFullTrialInvalidation(bool p_complete) {
+  return std::exchange(InvalidationCompletePilote(), p_complete);
+}
+
+void Script_InvaliderEssai(t_arbre_zones& p_zone, const t_couture& p_couture) {
+  p_zone.invaliderZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, InvalidationCompletePilote() ? nullptr : &p_couture, PI_ALL);
+}
 
 // ---- Width measure ---------------------------------------------------------------------
 

@@ -17,6 +17,11 @@ float Script_LargeurPanneau(t_arbre_zones& p_zone, int32_t p_panneau, t_referenc
 using ScriptPanelWidthHook = std::function<float(t_arbre_zones&, int32_t, t_reference_decoupe*)>;
 ScriptPanelWidthHook SetScriptPanelWidthHook(ScriptPanelWidthHook p_hook);
 
+// A trial seam added or removed invalidates its zone's panels and that seam only: the
+// other seams' polylines do not depend on it. True forces every seam of the zone to be
+// redone at each trial, as a reference for tests; returns the previous setting.
+bool SetScriptFullTrialInvalidation(bool p_complete);
+
 // The bracket-and-secant correction of one width-driven seam: the correction c moves
 // between a narrow side (lower bracket e, wl) and a wide side (upper bracket f, wh).
 struct ScriptWidthIteration {

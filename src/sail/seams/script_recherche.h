@@ -32,6 +32,9 @@ float Script_LargeurPanneauOuSecours(t_arbre_zones& p_zone, int32_t p_panneau, t
                                      float p_secours, const char* p_code);
 // The block's mesh colour, overlap flags and linear mass, given to a seam a search adds.
 void Script_AppliquerReglagesCouture(t_couture& p_couture, const T_BlocScriptDecoupe& p_BlocScript);
+// The zone invalidated after the trial seam p_couture was added to it or taken out of it
+// (still alive, no longer in the zone): the panels, and of the seams only that one.
+void Script_InvaliderEssai(t_arbre_zones& p_zone, const t_couture& p_couture);
 // Adds a trial seam with the block's settings, fills the two panels it separates and
 // invalidates the zone; the seam returned belongs to the zone.
 t_couture* Script_AjouterCoutureEssai(t_arbre_zones& p_zone, T_BlocScriptDecoupe& p_BlocScript,

@@ -737,6 +737,6 @@ t_couture* Script_AjouterCoutureEssai(t_arbre_zones& p_zone, T_BlocScriptDecoupe
   const int32_t N = p_zone.NbCoutures();
   Script_InfoPanneauSelonBloc(p_zone, p_BlocScript, N - 1, N - 2);
   Script_InfoPanneauSelonBloc(p_zone, p_BlocScript, N, N - 1);
-  p_zone.invaliderZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, nullptr, PI_ALL);
+  Script_InvaliderEssai(p_zone, *essai);
   return essai;
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "geometry/ke_polygones_2d.h"
+#include "geometry/ke_polygones_3d.h"
 #include "platform/curseur_attente.h"
 #include "platform/streams.h"
 #include "platform/string_list.h"
@@ -123,6 +126,40 @@ TEST(ScriptReconstruire, LayingTwiceGivesTheSameSeams) {
   for (size_t i = 0; i < premiere.size(); ++i) {
     EXPECT_EQ(premiere[i].a, seconde[i].a) << i;
     EXPECT_EQ(premiere[i].b, seconde[i].b) << i;
+  }
+}
+
+// The zone record and every seam's polyline on the surface, as bytes.
+std::vector<uint8_t> OctetsCoutures(t_arbre_zones& z) {
+  TMemoryStream m;
+  z.EcrireZoneToStream(m, "28082025", rtSingle, false, nullptr, nullptr);
+  std::vector<uint8_t> r = m.Bytes();
+  for (int32_t i = 0; i < z.NbCoutures(); ++i) {
+    const auto& P = z.get_couture(i)->polygone3d().Items();
+    const size_t avant = r.size();
+    r.resize(avant + P.size() * sizeof(t_vect3));
+    if (!P.empty()) std::memcpy(r.data() + avant, P.data(), P.size() * sizeof(t_vect3));
+  }
+  return r;
+}
+
+TEST(ScriptReconstruire, TrialsInvalidatingOnlyTheirSeamLayTheSameBytesAsFullInvalidation) {
+  for (T_TypeDecoupe type : {TD_HorizontalHB, TD_VerticalGD, TD_CrossCut, TD_RepartiB}) {
+    SCOPED_TRACE(int(type));
+    std::vector<uint8_t> octets[2];
+    int32_t coutures[2] = {0, 0};
+    for (int complete = 0; complete < 2; ++complete) {
+      ZoneScript s(type, 1.2f);
+      s.bloc->f_typeSeparationZone = 1;
+      const bool avant = SetScriptFullTrialInvalidation(complete == 1);
+      s.Z().Script_reconstruire_selon_script(false, nullptr);
+      SetScriptFullTrialInvalidation(avant);
+      coutures[complete] = s.Z().NbCoutures();
+      octets[complete] = OctetsCoutures(s.Z());
+    }
+    EXPECT_GE(coutures[1], 2);
+    EXPECT_EQ(coutures[0], coutures[1]);
+    EXPECT_TRUE(octets[0] == octets[1]);
   }
 }
 
