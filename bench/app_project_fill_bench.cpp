@@ -19,8 +19,8 @@
 #include "measure/sheets/UnitBoatGenOD.h"
 #include "measure/sheets/UnitGeKwoOD.h"
 #include "measure/sheets/UnitGvKwoOD.h"
-#include "online/apprecords/UnitAppProjects.h"
-#include "online/apprecords/UnitAppProjectsJSON.h"
+#include "app_records/UnitAppProjects.h"
+#include "app_records/UnitAppProjectsJSON.h"
 #include "platform/string_list.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "config/stream_codec.h"
-#include "files/container/format_keys.h"
-#include "files/container/ke_stream.h"
+#include "formats/container/format_keys.h"
+#include "formats/container/ke_stream.h"
 #include "platform/streams.h"
 
 namespace {

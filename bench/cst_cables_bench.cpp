@@ -15,7 +15,7 @@
 
 #include "foundation/scalar_lists.h"
 #include "rapport_temps.h"
-#include "structure/model/cst_texte.h"
+#include "structural_model/cst_texte.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "files/des/ke_compiDes.h"
+#include "des_compiler/ke_compiDes.h"
 #include "platform/string_list.h"
 #include "scene/element_factory.h"
 #include "scene/elt3d_complexe.h"

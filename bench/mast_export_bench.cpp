@@ -13,8 +13,8 @@
 #include "rig/mat.h"
 #include "rig/mat_params.h"
 #include "scene/elt3d_complexe.h"
-#include "structure/model/cst_liste_objet.h"
-#include "structure/model/suivi_model.h"
+#include "structural_model/cst_liste_objet.h"
+#include "structural_model/suivi_model.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 
 #include "config/stream_codec.h"
 #include "files/UnitTrimoraViewerProject.h"
-#include "files/container/format_keys.h"
+#include "formats/container/format_keys.h"
 #include "platform/streams.h"
 #include "platform/dialogs.h"
 #include "rig/bateau.h"
-#include "rig/placement/tri_cordes.h"
+#include "sail_placement/tri_cordes.h"
 #include "scene/elt3d_complexe.h"
 #include "support/boat_fixtures.h"
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "measure/base/UnitSailSpecLibrary.h"
+#include "measure_model/UnitSailSpecLibrary.h"
 #include "platform/streams.h"
 #include "support/sail_spec_fixture.h"
 

@@ -19,7 +19,7 @@
 #include "measure/sheets/UnitGvKwoOD.h"
 #include "platform/dialogs.h"
 #include "rig/bateau.h"
-#include "rig/placement/tri_cordes.h"
+#include "sail_placement/tri_cordes.h"
 #include "rules/UnitGaugeParameters.h"
 #include "rules/geometry_adjustment.h"
 #include "sail/element/ke_voileSk.h"

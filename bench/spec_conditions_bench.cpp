@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "measure/base/UnitSailSpecLibrary.h"
+#include "measure_model/UnitSailSpecLibrary.h"
 #include "measure/spec/sail_spec_conditions.h"
 #include "platform/string_list.h"
 

@@ -98,7 +98,7 @@ endfunction()
 # trimora_library(<folder> [RECURSE] [EXCLUDE subfolders...] [DEPS targets...] [PUBLIC_DEPS targets...])
 # Builds trimora_<folder> (slashes become underscores) from the folder's own .cpp files
 # (RECURSE: also its subfolders', for the sail library; EXCLUDE leaves out the subfolders
-# that are libraries of their own, such as measure/base under measure).
+# that are libraries of their own).
 # A folder without sources yet gets no library; dependents skip it.
 # DEPS are linked PRIVATE, PUBLIC_DEPS PUBLIC (project libraries: their headers include ours).
 function(trimora_library folder)

@@ -40,7 +40,7 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/zones/ke_zones_groupTissu.h"
 #include "view2d/UnitFormSailChart.h"
-#include "view2d/chart/UnitSailChart.h"
+#include "chart/UnitSailChart.h"
 
 namespace {
 

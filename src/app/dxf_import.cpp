@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/opening_services.h"
-#include "files/dxf/rw_dxf2005.h"
+#include "formats/dxf/rw_dxf2005.h"
 #include "foundation/ke_math.h"
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_3d.h"

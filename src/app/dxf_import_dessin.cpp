@@ -10,7 +10,7 @@
 
 #include "app/dxf_import.h"
 #include "config/UnitTrimoraSoftware.h"
-#include "files/dxf/rw_dxf2005.h"
+#include "formats/dxf/rw_dxf2005.h"
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/ke_TOOLS.h"
 #include "foundation/ke_math.h"

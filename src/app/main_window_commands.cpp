@@ -13,7 +13,7 @@
 #include "platform/dialogs.h"
 #include "report/UnitFormFabricSheet.h"
 #include "view2d/UnitFormSailChart.h"
-#include "view2d/chart/UnitSailChart.h"
+#include "chart/UnitSailChart.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "view3d/form_3d_screenshot_options.h"
 #include "view3d/form_sun_pos_params.h"

@@ -24,7 +24,7 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/shape/ke_skeleton.h"
 #include "scene/elt3d_complexe.h"
-#include "view2d/chart/UnitSailChart.h"
+#include "chart/UnitSailChart.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "view3d/form_visu_section.h"
 

@@ -28,7 +28,7 @@
 #include "foundation/Unit_Logger.h"
 #include "foundation/ke_TOOLS.h"
 #include "foundation/text_helpers.h"
-#include "measure/base/UnitSailSpecLibrary.h"
+#include "measure_model/UnitSailSpecLibrary.h"
 #include "platform/desktop_integration.h"
 #include "platform/dialogs.h"
 #include "platform/streams.h"

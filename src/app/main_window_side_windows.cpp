@@ -13,7 +13,7 @@
 #include "config/UnitTrimoraSoftware.h"
 #include "platform/dialogs.h"
 #include "view2d/UnitFormSailChart.h"
-#include "view2d/chart/UnitSailChart.h"
+#include "chart/UnitSailChart.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 
 namespace {

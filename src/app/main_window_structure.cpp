@@ -29,7 +29,7 @@
 #include "rig/bateau.h"
 #include "rig/bdf.h"
 #include "rig/mat.h"
-#include "rig/placement/triangulation.h"
+#include "sail_placement/triangulation.h"
 #include "rig/repere_mat.h"
 #include "scene/ancrage.h"
 #include "scene/cable.h"

@@ -42,9 +42,9 @@
 #include "platform/screens.h"
 #include "platform/secrets.h"
 #include "measure/sheets/measurement_sheet_classes.h"
-#include "report/details/production_details_templates.h"
+#include "production_details/production_details_templates.h"
 #include "report/production_details_evaluation.h"
-#include "rig/placement/placement_registration.h"
+#include "sail_placement/placement_registration.h"
 #include "rig/rig_registration.h"
 #include "rules/parametric_install.h"
 #include "sail/fibres/tape_catalogue_registration.h"
@@ -52,8 +52,8 @@
 #include "structure/UnitFormClothStiffnessMatrixCalculator.h"
 #include "structure/UnitMaterialLibrary.h"
 #include "structure/mesh_result_tecplot.h"
-#include "structure/model/cst_cables_ancrages.h"
-#include "structure/model/cst_liste_objet.h"
+#include "structural_model/cst_cables_ancrages.h"
+#include "structural_model/cst_liste_objet.h"
 
 namespace {
 constexpr int kExitNoDisplay = 2;

@@ -1,4 +1,4 @@
-#include "online/apprecords/UnitAppProjects.h"
+#include "app_records/UnitAppProjects.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,7 +10,7 @@
 #include "foundation/date_time.h"
 #include "foundation/number_format.h"
 #include "foundation/text_case.h"
-#include "online/apprecords/app_links.h"
+#include "app_records/app_links.h"
 #include "platform/streams.h"
 #include "platform/string_list.h"
 

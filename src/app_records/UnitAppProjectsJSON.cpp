@@ -1,4 +1,4 @@
-#include "online/apprecords/UnitAppProjectsJSON.h"
+#include "app_records/UnitAppProjectsJSON.h"
 
 #include <nlohmann/json.hpp>
 
@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "foundation/number_format.h"
-#include "online/apprecords/app_links.h"
+#include "app_records/app_links.h"
 #include "platform/text_encoding.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "online/apprecords/UnitAppProjects.h"
+#include "app_records/UnitAppProjects.h"
 
 using t_appJSON = nlohmann::ordered_json;
 

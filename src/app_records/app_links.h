@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "online/apprecords/UnitAppProjects.h"
+#include "app_records/UnitAppProjects.h"
 
 namespace applinks {
 

@@ -1,4 +1,4 @@
-#include "view2d/chart/UnitSailChart.h"
+#include "chart/UnitSailChart.h"
 
 #include <pugixml.hpp>
 

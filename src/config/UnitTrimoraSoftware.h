@@ -110,7 +110,7 @@ struct t_ProdDetailValue {
 // (RegisterProductionDetailsTemplates, RegisterProductionDetailsEvaluation). Unset
 // entries make the operations do nothing.
 struct t_ProdDetailsServices {
-  // The template set (report/details).
+  // The template set (production_details).
   std::function<t_ListeListeElemSailProductionDetails*()> creerTemplates;
   std::function<void(t_ListeListeElemSailProductionDetails*)> libererTemplates;
   std::function<bool(const t_ListeListeElemSailProductionDetails&)> templatesVides;

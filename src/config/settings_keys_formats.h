@@ -4,7 +4,7 @@
 // characters. The defaults are our own; files of the design suite enciphered with its own
 // pairs open once the user enters them here. The values are never written to a log.
 // Like the installation folder, the group is kept out of the settings record: the file
-// formats read it through files/container/format_keys.h.
+// formats read it through formats/container/format_keys.h.
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "files/des/developpement_des.h"
+#include "des_compiler/developpement_des.h"
 
 #include "sail/flat/developpement_maillage.h"
 #include "sail/flat/image_base.h"

@@ -1,11 +1,11 @@
-#include "files/des/ke_compiDes.h"
+#include "des_compiler/ke_compiDes.h"
 
 #include <cstdint>
 #include <memory>
 #include <numbers>
 #include <vector>
 
-#include "files/des/developpement_des.h"
+#include "des_compiler/developpement_des.h"
 #include "foundation/ke_rotations.h"
 #include "foundation/ke_toolsGen.h"
 #include "foundation/scalar_lists.h"

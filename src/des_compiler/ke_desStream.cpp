@@ -1,10 +1,10 @@
-#include "files/des/ke_desStream.h"
+#include "des_compiler/ke_desStream.h"
 
 #include <exception>
 
 #include "config/default_reel_type.h"
 #include "config/stream_codec.h"
-#include "files/container/format_keys.h"
+#include "formats/container/format_keys.h"
 #include "foundation/number_format.h"
 #include "foundation/stream_primitives.h"
 #include "platform/dialogs.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "files/container/ke_stream.h"
+#include "formats/container/ke_stream.h"
 #include "foundation/date_time.h"
 #include "foundation/ke_decla.h"
 #include "scene/element3d.h"

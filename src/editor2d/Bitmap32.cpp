@@ -1,4 +1,4 @@
-#include "view2d/editor/Bitmap32.h"
+#include "editor2d/Bitmap32.h"
 
 #include <QFont>
 #include <QFontMetrics>

@@ -12,7 +12,7 @@
 
 #include "platform/rect.h"
 #include "platform/system_colors.h"
-#include "view2d/editor/GraphicEditor.h"
+#include "editor2d/GraphicEditor.h"
 
 struct t_Bitmap32;
 class QPainter;

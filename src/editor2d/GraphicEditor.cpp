@@ -1,4 +1,4 @@
-#include "view2d/editor/GraphicEditor.h"
+#include "editor2d/GraphicEditor.h"
 
 #include <memory>
 

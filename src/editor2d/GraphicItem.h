@@ -3,7 +3,7 @@
 // is painted. No view creates one yet: the list stays empty.
 
 #include "platform/rect.h"
-#include "view2d/editor/GraphicEditor.h"
+#include "editor2d/GraphicEditor.h"
 
 class t_GraphicPainter;
 

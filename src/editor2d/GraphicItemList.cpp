@@ -1,4 +1,4 @@
-#include "view2d/editor/GraphicItemList.h"
+#include "editor2d/GraphicItemList.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "view2d/editor/GraphicItem.h"
+#include "editor2d/GraphicItem.h"
 
 class t_GraphicPainter;
 

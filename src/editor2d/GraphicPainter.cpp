@@ -1,6 +1,6 @@
-#include "view2d/editor/GraphicPainter.h"
+#include "editor2d/GraphicPainter.h"
 
-#include "view2d/editor/Bitmap32.h"
+#include "editor2d/Bitmap32.h"
 
 void t_GraphicPainter::SetPenColor(TColor v) {
   f_penColor = v;

@@ -8,7 +8,7 @@
 #include "platform/canvas.h"
 #include "platform/rect.h"
 #include "platform/system_colors.h"
-#include "view2d/editor/GraphicEditor.h"
+#include "editor2d/GraphicEditor.h"
 
 class TBitmap32;
 

@@ -1,4 +1,4 @@
-#include "view2d/editor/KwoPolygon32.h"
+#include "editor2d/KwoPolygon32.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/rect.h"
-#include "view2d/editor/Bitmap32.h"
+#include "editor2d/Bitmap32.h"
 
 using TArrayOfFloatPoint = std::vector<TFloatPoint>;
 using TArrayOfArrayOfFloatPoint = std::vector<TArrayOfFloatPoint>;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "view2d/editor/Bitmap32.h"
-#include "view2d/editor/GraphicEditor.h"
+#include "editor2d/Bitmap32.h"
+#include "editor2d/GraphicEditor.h"
 
 std::vector<std::string> LignesTitre(const std::string& p_titre);
 

@@ -1,4 +1,4 @@
-#include "view2d/editor/etat_barres_outils.h"
+#include "editor2d/etat_barres_outils.h"
 
 #include <QByteArray>
 #include <QMainWindow>

@@ -1,4 +1,4 @@
-#include "view2d/editor/graphic_editor32.h"
+#include "editor2d/graphic_editor32.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -11,9 +11,9 @@
 #include "geometry/ke_courbe.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/unit_spline.h"
-#include "view2d/editor/GraphicItemList.h"
-#include "view2d/editor/GraphicPainter.h"
-#include "view2d/editor/editor_titres.h"
+#include "editor2d/GraphicItemList.h"
+#include "editor2d/GraphicPainter.h"
+#include "editor2d/editor_titres.h"
 
 namespace {
 

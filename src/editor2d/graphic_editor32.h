@@ -13,8 +13,8 @@
 #include <string>
 
 #include "foundation/ke_decla.h"
-#include "view2d/editor/Bitmap32.h"
-#include "view2d/editor/GraphicEditor.h"
+#include "editor2d/Bitmap32.h"
+#include "editor2d/GraphicEditor.h"
 
 class TCanvas;
 class TPolygonFloat;

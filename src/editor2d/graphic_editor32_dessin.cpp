@@ -18,9 +18,9 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/unit_spline.h"
 #include "platform/canvas.h"
-#include "view2d/editor/KwoPolygon32.h"
-#include "view2d/editor/editor_titres.h"
-#include "view2d/editor/graphic_editor32.h"
+#include "editor2d/KwoPolygon32.h"
+#include "editor2d/editor_titres.h"
+#include "editor2d/graphic_editor32.h"
 
 t_hookGrilleEditeur& hookGrilleEditeur();
 t_hookPlacementTitres& hookPlacementTitresEditeur();

@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "foundation/number_format.h"
-#include "view2d/editor/Bitmap32.h"
-#include "view2d/editor/editor_grille.h"
-#include "view2d/editor/graphic_editor32.h"
+#include "editor2d/Bitmap32.h"
+#include "editor2d/editor_grille.h"
+#include "editor2d/graphic_editor32.h"
 
 namespace {
 

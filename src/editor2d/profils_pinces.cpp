@@ -1,7 +1,7 @@
 // A polar spline's profile values depend only on its fields; the kept copy is compared bit
 // for bit, so a NaN pole or a signed zero does not pass for another value.
 
-#include "view2d/editor/profils_pinces.h"
+#include "editor2d/profils_pinces.h"
 
 #include <cstring>
 #include <mutex>

@@ -4,7 +4,7 @@
 
 #include "config/default_reel_type.h"
 #include "config/stream_codec.h"
-#include "files/container/format_keys.h"
+#include "formats/container/format_keys.h"
 #include "foundation/stream_primitives.h"
 #include "platform/dialogs.h"
 #include "platform/exceptions.h"

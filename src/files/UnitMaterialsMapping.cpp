@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "files/container/format_keys.h"
+#include "formats/container/format_keys.h"
 #include "foundation/stream_primitives.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"

@@ -4,17 +4,17 @@
 #include <utility>
 
 #include "config/stream_codec.h"
-#include "files/container/format_keys.h"
+#include "formats/container/format_keys.h"
 #include "foundation/Unit_Logger.h"
 #include "foundation/scalar_lists.h"
 #include "foundation/stream_primitives.h"
-#include "measure/base/UnitPriseCotesBase.h"
-#include "measure/base/UnitSailSpecLibrary.h"
+#include "measure_model/UnitPriseCotesBase.h"
+#include "measure_model/UnitSailSpecLibrary.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
 #include "rig/bateau.h"
-#include "rig/placement/triangulation.h"
-#include "view2d/chart/UnitSailChart.h"
+#include "sail_placement/triangulation.h"
+#include "chart/UnitSailChart.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "measure/base/UnitPriseCotesBase.h"
+#include "measure_model/UnitPriseCotesBase.h"
 
 #include <pugixml.hpp>
 
@@ -11,7 +11,7 @@
 #include "foundation/Unit_Logger.h"
 #include "foundation/number_format.h"
 #include "foundation/stream_primitives.h"
-#include "measure/base/UnitSailSpecLibrary.h"
+#include "measure_model/UnitSailSpecLibrary.h"
 #include "platform/date_text.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"

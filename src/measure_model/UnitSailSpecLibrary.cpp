@@ -1,4 +1,4 @@
-#include "measure/base/UnitSailSpecLibrary.h"
+#include "measure_model/UnitSailSpecLibrary.h"
 
 #include <algorithm>
 #include <utility>

@@ -9,12 +9,12 @@
 #include "foundation/ke_toolsGen.h"
 #include "foundation/stream_primitives.h"
 #include "foundation/text_case.h"
-#include "measure/base/UnitSailSpecLibrary.h"
+#include "measure_model/UnitSailSpecLibrary.h"
 #include "platform/dialogs.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
 #include "platform/text_encoding.h"
-#include "report/details/picture_record.h"
+#include "production_details/picture_record.h"
 
 namespace {
 

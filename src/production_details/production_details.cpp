@@ -1,6 +1,6 @@
 // The production-details model: items, choice lists, lists and template sets.
 
-#include "report/details/production_details.h"
+#include "production_details/production_details.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,8 +11,8 @@
 #include "platform/exceptions.h"
 #include "platform/streams.h"
 #include "platform/text_encoding.h"
-#include "report/details/picture_record.h"
-#include "report/details/production_details.h"
+#include "production_details/picture_record.h"
+#include "production_details/production_details.h"
 
 namespace {
 

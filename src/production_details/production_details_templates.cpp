@@ -1,8 +1,8 @@
-#include "report/details/production_details_templates.h"
+#include "production_details/production_details_templates.h"
 
 #include "config/UnitTrimoraSoftware.h"
 #include "platform/streams.h"
-#include "report/details/production_details.h"
+#include "production_details/production_details.h"
 
 void RegisterProductionDetailsTemplates() {
   t_ProdDetailsServices services = ProdDetailsServices();

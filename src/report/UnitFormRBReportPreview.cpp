@@ -15,7 +15,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "report/engine/report_engine.h"
+#include "report_engine/report_engine.h"
 #include "report/import_dialog_placement.h"
 #include "report/report_viewer.h"
 

@@ -22,7 +22,7 @@
 #include "platform/dialogs.h"
 #include "platform/exceptions.h"
 #include "report/import_dialog_placement.h"
-#include "view2d/editor/graphic_editor32.h"
+#include "editor2d/graphic_editor32.h"
 
 namespace {
 

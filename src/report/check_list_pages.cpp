@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "report/engine/report_engine.h"
+#include "report_engine/report_engine.h"
 #include "report/report_document.h"
 
 namespace {

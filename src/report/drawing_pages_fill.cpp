@@ -29,7 +29,7 @@
 #include "report/UnitFormFabricSheet.h"
 #include "report/affichage_info.h"
 #include "report/drawing_pages.h"
-#include "report/engine/report_engine.h"
+#include "report_engine/report_engine.h"
 #include "report/report_document.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/seams/liste_coutures.h"

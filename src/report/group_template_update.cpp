@@ -14,7 +14,7 @@
 #include "platform/atomic_write.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
-#include "report/details/production_details.h"
+#include "production_details/production_details.h"
 
 namespace {
 

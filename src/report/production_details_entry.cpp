@@ -26,7 +26,7 @@
 #include "platform/image_decode.h"
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
-#include "report/details/production_details.h"
+#include "production_details/production_details.h"
 #include "report/production_details_form.h"
 #include "report/sail_variables.h"
 #include "sail/element/UnitKProprietesVoile.h"

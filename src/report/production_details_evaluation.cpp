@@ -9,7 +9,7 @@
 #include "foundation/scalar_lists.h"
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
-#include "report/details/production_details.h"
+#include "production_details/production_details.h"
 #include "rules/variable_formula_evaluator.h"
 #include "rules/variable_lists.h"
 

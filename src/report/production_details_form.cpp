@@ -5,7 +5,7 @@
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/text_case.h"
 #include "platform/string_list.h"
-#include "report/details/production_details.h"
+#include "production_details/production_details.h"
 
 namespace {
 

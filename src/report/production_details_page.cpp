@@ -11,8 +11,8 @@
 #include "platform/image_decode.h"
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
-#include "report/details/production_details.h"
-#include "report/engine/report_engine.h"
+#include "production_details/production_details.h"
+#include "report_engine/report_engine.h"
 #include "report/report_document.h"
 #include "report/sail_variables.h"
 

@@ -12,7 +12,7 @@
 #include "platform/curseur_attente.h"
 #include "platform/dialogs.h"
 #include "platform/string_list.h"
-#include "report/details/production_details.h"
+#include "production_details/production_details.h"
 #include "report/production_details_form.h"
 #include "report/sail_variables.h"
 #include "sail/element/UnitKProprietesVoile.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "report/details/production_details.h"
+#include "production_details/production_details.h"
 
 namespace template_editing {
 

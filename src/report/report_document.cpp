@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/progress.h"
-#include "report/engine/report_engine.h"
+#include "report_engine/report_engine.h"
 #include "report/report_settings.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "report/engine/report_engine.h"
+#include "report_engine/report_engine.h"
 
 class t_reportViewer::t_pageWidget : public QWidget {
  public:

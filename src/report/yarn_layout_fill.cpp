@@ -9,7 +9,7 @@
 #include "config/UnitTrimoraSoftware.h"
 #include "report/UnitFormFabricSheet.h"
 #include "report/drawing_pages.h"
-#include "report/engine/report_engine.h"
+#include "report_engine/report_engine.h"
 #include "report/report_document.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"

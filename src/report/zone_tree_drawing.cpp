@@ -31,7 +31,7 @@
 #include "sail/shape/triangle_voile.h"
 #include "sail/seams/couture_proprietes.h"
 #include "sail/zones/ke_zones.h"
-#include "view2d/editor/profils_pinces.h"
+#include "editor2d/profils_pinces.h"
 
 namespace {
 

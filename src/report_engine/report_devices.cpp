@@ -1,4 +1,4 @@
-#include "report/engine/report_devices.h"
+#include "report_engine/report_devices.h"
 
 #include <QBuffer>
 #include <QByteArray>

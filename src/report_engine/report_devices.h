@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "report/engine/report_engine.h"
+#include "report_engine/report_engine.h"
 
 // The name the engine and the settings use for a device ("Screen", "PDF", "XLSReport" ...).
 const char* ReportDeviceName(t_reportDeviceType p_device);

@@ -1,4 +1,4 @@
-#include "report/engine/report_engine.h"
+#include "report_engine/report_engine.h"
 
 #include <QFont>
 #include <QImage>
@@ -13,7 +13,7 @@
 #include <stdexcept>
 
 #include "platform/atomic_write.h"
-#include "report/engine/report_devices.h"
+#include "report_engine/report_devices.h"
 
 namespace {
 

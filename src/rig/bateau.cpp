@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "files/des/ke_compiDes.h"
+#include "des_compiler/ke_compiDes.h"
 #include "foundation/text_case.h"
 #include "platform/exceptions.h"
-#include "rig/placement/support_triangu.h"
-#include "rig/placement/tri_cordes.h"
-#include "rig/placement/triangulation.h"
+#include "sail_placement/support_triangu.h"
+#include "sail_placement/tri_cordes.h"
+#include "sail_placement/triangulation.h"
 #include "sail/element/ke_voileSk.h"
 #include "scene/element_kinds.h"
 #include "scene/elt3d_complexe.h"

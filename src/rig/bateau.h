@@ -13,7 +13,7 @@
 
 #include "foundation/ke_decla.h"
 #include "platform/string_list.h"
-#include "rig/placement/liste_triangu.h"
+#include "sail_placement/liste_triangu.h"
 #include "sail/shape/triangle_voile.h"
 #include "scene/element3d.h"
 

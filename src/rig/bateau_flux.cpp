@@ -5,14 +5,14 @@
 #include <string>
 #include <utility>
 
-#include "files/des/ke_compiDes.h"
-#include "files/des/ke_desStream.h"
+#include "des_compiler/ke_compiDes.h"
+#include "des_compiler/ke_desStream.h"
 #include "foundation/stream_primitives.h"
 #include "platform/dialogs.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
 #include "rig/bateau.h"
-#include "rig/placement/tri_cordes.h"
+#include "sail_placement/tri_cordes.h"
 #include "sail/element/ke_voileSk.h"
 #include "scene/elt3d_complexe.h"
 

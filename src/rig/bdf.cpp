@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "foundation/html_escape.h"
-#include "files/dxf/ke_KwoReportOutput.h"
+#include "formats/dxf/ke_KwoReportOutput.h"
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/ke_rotations.h"
 #include "geometry/ke_polygones_listes.h"

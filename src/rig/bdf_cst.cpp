@@ -19,13 +19,13 @@
 #include "rig/bdf_params.h"
 #include "rig/outils_cst_rig.h"
 #include "rig/vecteurs_cst_rig.h"
-#include "structure/model/cst_ancrages.h"
-#include "structure/model/cst_liste_objet.h"
-#include "structure/model/cst_noms.h"
-#include "structure/model/cst_objets.h"
-#include "structure/model/cst_points.h"
-#include "structure/model/section_properties.h"
-#include "structure/model/suivi_model.h"
+#include "structural_model/cst_ancrages.h"
+#include "structural_model/cst_liste_objet.h"
+#include "structural_model/cst_noms.h"
+#include "structural_model/cst_objets.h"
+#include "structural_model/cst_points.h"
+#include "structural_model/section_properties.h"
+#include "structural_model/suivi_model.h"
 
 using namespace vecteurs_cst_rig;
 

@@ -14,7 +14,7 @@
 #include "rig/bdf.h"
 #include "rig/bdf_params.h"
 #include "scene/resolution_ancrage.h"
-#include "structure/model/cst_ancrages.h"
+#include "structural_model/cst_ancrages.h"
 
 namespace {
 

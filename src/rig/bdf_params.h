@@ -11,7 +11,7 @@
 
 #include "geometry/ke_polygones_2d.h"
 #include "scene/param_block.h"
-#include "structure/model/section_properties.h"
+#include "structural_model/section_properties.h"
 
 // An axis value stored as this (or any value of magnitude kBdfNonDonneSeuil or more) is
 // not given; its default is applied where it is used.

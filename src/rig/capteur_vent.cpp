@@ -7,7 +7,7 @@
 #include <numbers>
 
 #include "foundation/html_escape.h"
-#include "files/dxf/ke_KwoReportOutput.h"
+#include "formats/dxf/ke_KwoReportOutput.h"
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/ke_rotations.h"
 #include "foundation/ke_toolsGen.h"

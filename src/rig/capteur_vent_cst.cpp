@@ -7,12 +7,12 @@
 #include "foundation/ke_rotations.h"
 #include "platform/string_list.h"
 #include "rig/capteur_vent.h"
-#include "structure/model/cst_ancrages.h"
-#include "structure/model/cst_liste_objet.h"
-#include "structure/model/cst_noms.h"
-#include "structure/model/cst_objets.h"
-#include "structure/model/cst_points.h"
-#include "structure/model/suivi_model.h"
+#include "structural_model/cst_ancrages.h"
+#include "structural_model/cst_liste_objet.h"
+#include "structural_model/cst_noms.h"
+#include "structural_model/cst_objets.h"
+#include "structural_model/cst_points.h"
+#include "structural_model/suivi_model.h"
 
 namespace {
 

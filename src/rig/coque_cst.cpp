@@ -11,11 +11,11 @@
 #include "platform/string_list.h"
 #include "rig/coque.h"
 #include "scene/element_rig.h"
-#include "structure/model/cst_liste_objet.h"
-#include "structure/model/cst_noms.h"
-#include "structure/model/cst_points.h"
-#include "structure/model/cst_repere_mat.h"
-#include "structure/model/suivi_model.h"
+#include "structural_model/cst_liste_objet.h"
+#include "structural_model/cst_noms.h"
+#include "structural_model/cst_points.h"
+#include "structural_model/cst_repere_mat.h"
+#include "structural_model/suivi_model.h"
 
 void AjouterAncragesInduitsCoqueCST(t_ElementRig& p_coque, const t_mat44& p_repere,
                                     t_SuiviModelFile& p_SuiviModel, t_CST_listeObject& p_liste) {

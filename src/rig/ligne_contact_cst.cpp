@@ -10,9 +10,9 @@
 #include "platform/string_list.h"
 #include "rig/ligne_contact.h"
 #include "scene/elt3d_complexe.h"
-#include "structure/model/cst_liste_objet.h"
-#include "structure/model/cst_objets.h"
-#include "structure/model/suivi_model.h"
+#include "structural_model/cst_liste_objet.h"
+#include "structural_model/cst_objets.h"
+#include "structural_model/suivi_model.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "geometry/ke_polygones_listes.h"
 #include "scene/element3d.h"
 #include "scene/structure_hooks.h"
-#include "structure/model/section_properties.h"
+#include "structural_model/section_properties.h"
 
 class t_Mat;
 class t_pMat;

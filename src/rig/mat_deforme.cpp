@@ -5,9 +5,9 @@
 #include "foundation/ke_rotations.h"
 #include "rig/mat.h"
 #include "rig/mat_params.h"
-#include "structure/model/cst_ancrages.h"
-#include "structure/model/cst_liste_objet.h"
-#include "structure/model/suivi_model.h"
+#include "structural_model/cst_ancrages.h"
+#include "structural_model/cst_liste_objet.h"
+#include "structural_model/suivi_model.h"
 
 namespace {
 

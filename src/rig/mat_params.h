@@ -14,7 +14,7 @@
 #include "platform/string_list.h"
 #include "scene/liste_coul4byte.h"
 #include "scene/param_block.h"
-#include "structure/model/section_properties.h"
+#include "structural_model/section_properties.h"
 
 class t_pMat : public t_pElt {
 public:

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/html_escape.h"
-#include "files/dxf/ke_KwoReportOutput.h"
+#include "formats/dxf/ke_KwoReportOutput.h"
 #include "foundation/UnitConversionUnite.h"
 #include "platform/string_list.h"
 #include "rig/mat.h"

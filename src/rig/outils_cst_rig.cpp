@@ -5,7 +5,7 @@
 #include "foundation/ke_math.h"
 #include "geometry/ke_polygones_3d.h"
 #include "rig/repere_mat.h"
-#include "structure/model/section_properties.h"
+#include "structural_model/section_properties.h"
 
 namespace {
 

@@ -18,12 +18,12 @@
 #include "rig/glissement.h"
 #include "rig/rail.h"
 #include "rig/vecteurs_cst_rig.h"
-#include "structure/model/cst_liste_objet.h"
-#include "structure/model/cst_noms.h"
-#include "structure/model/cst_objets.h"
-#include "structure/model/cst_points.h"
-#include "structure/model/cst_repere_mat.h"
-#include "structure/model/suivi_model.h"
+#include "structural_model/cst_liste_objet.h"
+#include "structural_model/cst_noms.h"
+#include "structural_model/cst_objets.h"
+#include "structural_model/cst_points.h"
+#include "structural_model/cst_repere_mat.h"
+#include "structural_model/suivi_model.h"
 
 namespace {
 

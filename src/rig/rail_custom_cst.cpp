@@ -12,9 +12,9 @@
 #include "rig/mat.h"
 #include "rig/rail_custom.h"
 #include "rig/vecteurs_cst_rig.h"
-#include "structure/model/cst_liste_objet.h"
-#include "structure/model/cst_objets.h"
-#include "structure/model/suivi_model.h"
+#include "structural_model/cst_liste_objet.h"
+#include "structural_model/cst_objets.h"
+#include "structural_model/suivi_model.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "foundation/ke_rotations.h"
 #include "foundation/ke_toolsGen.h"
 #include "foundation/text_case.h"
-#include "rig/placement/liste_triangu.h"
+#include "sail_placement/liste_triangu.h"
 #include "scene/element_rig_outils.h"
 
 // ---- t_pRig

@@ -13,7 +13,7 @@
 #include "geometry/ke_triangle_repere.h"
 #include "platform/streams.h"
 #include "platform/string_list.h"
-#include "rig/placement/tri_cordes.h"
+#include "sail_placement/tri_cordes.h"
 #include "rules/UnitGaugeParameters.h"
 #include "rules/geometry_adjustment.h"
 #include "sail/element/ke_voileSk.h"

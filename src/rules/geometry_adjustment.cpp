@@ -12,7 +12,7 @@
 #include "platform/streams.h"
 #include "platform/string_list.h"
 #include "rig/bateau.h"
-#include "rig/placement/tri_cordes.h"
+#include "sail_placement/tri_cordes.h"
 #include "rules/UnitGaugeParameters.h"
 #include "sail/element/UnitKProprietesVoile.h"
 #include "sail/element/ke_voileSk.h"

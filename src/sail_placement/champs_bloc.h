@@ -7,9 +7,9 @@
 #include <span>
 #include <string>
 
-#include "rig/placement/champs_des.h"
-#include "rig/placement/champs_flux.h"
-#include "rig/placement/triangulation_de.h"
+#include "sail_placement/champs_des.h"
+#include "sail_placement/champs_flux.h"
+#include "sail_placement/triangulation_de.h"
 
 template <class TSelf>
 class t_pEltChamps : public t_pEltDe<TSelf> {

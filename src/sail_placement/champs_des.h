@@ -11,7 +11,7 @@
 #include <span>
 #include <string>
 
-#include "rig/placement/des_description.h"
+#include "sail_placement/des_description.h"
 
 namespace champs_des {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "rig/placement/des_description.h"
+#include "sail_placement/des_description.h"
 
 template <class Bloc>
 struct t_champIndexe {

@@ -1,4 +1,4 @@
-#include "rig/placement/des_description.h"
+#include "sail_placement/des_description.h"
 
 #include <cmath>
 #include <limits>

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "foundation/ke_decla.h"
-#include "rig/placement/triangulation.h"
+#include "sail_placement/triangulation.h"
 
 namespace genplan {
 

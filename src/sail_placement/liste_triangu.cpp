@@ -1,10 +1,10 @@
-#include "rig/placement/liste_triangu.h"
+#include "sail_placement/liste_triangu.h"
 
 #include <utility>
 
 #include "foundation/text_case.h"
 #include "platform/exceptions.h"
-#include "rig/placement/triangulation.h"
+#include "sail_placement/triangulation.h"
 
 namespace {
 

@@ -1,19 +1,19 @@
-#include "rig/placement/placement_registration.h"
+#include "sail_placement/placement_registration.h"
 
 #include <memory>
 
-#include "rig/placement/support_triangu.h"
-#include "rig/placement/tri_ancrages.h"
-#include "rig/placement/tri_asy2.h"
-#include "rig/placement/tri_cordes_asy.h"
-#include "rig/placement/tri_cordes.h"
-#include "rig/placement/tri_genois3.h"
-#include "rig/placement/tri_genois4.h"
-#include "rig/placement/tri_genois5.h"
-#include "rig/placement/tri_genois6.h"
-#include "rig/placement/tri_gv3.h"
-#include "rig/placement/tri_gv4.h"
-#include "rig/placement/tri_windsurf.h"
+#include "sail_placement/support_triangu.h"
+#include "sail_placement/tri_ancrages.h"
+#include "sail_placement/tri_asy2.h"
+#include "sail_placement/tri_cordes_asy.h"
+#include "sail_placement/tri_cordes.h"
+#include "sail_placement/tri_genois3.h"
+#include "sail_placement/tri_genois4.h"
+#include "sail_placement/tri_genois5.h"
+#include "sail_placement/tri_genois6.h"
+#include "sail_placement/tri_gv3.h"
+#include "sail_placement/tri_gv4.h"
+#include "sail_placement/tri_windsurf.h"
 #include "scene/element_factory.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The support element: its parameter block and the mast model it builds.
 
-#include "rig/placement/support_triangu.h"
+#include "sail_placement/support_triangu.h"
 
 #include <cmath>
 #include <numbers>
@@ -12,7 +12,7 @@
 #include "geometry/ke_courbe.h"
 #include "geometry/ke_polygones_2d.h"
 #include "platform/string_list.h"
-#include "rig/placement/des_description.h"
+#include "sail_placement/des_description.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The attachment geometry: its parameter block (record, DES description) and the
 // element (anchorage lookup, corners, corner frame, wire figure).
 
-#include "rig/placement/tri_ancrages.h"
+#include "sail_placement/tri_ancrages.h"
 
 #include <cmath>
 #include <numbers>
@@ -15,9 +15,9 @@
 #include "platform/dialogs.h"
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
-#include "rig/placement/asy_ancrages_outils.h"
-#include "rig/placement/genois_espace.h"
-#include "rig/placement/des_description.h"
+#include "sail_placement/asy_ancrages_outils.h"
+#include "sail_placement/genois_espace.h"
+#include "sail_placement/des_description.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "rig/placement/triangulation.h"
+#include "sail_placement/triangulation.h"
 #include "scene/param_block.h"
 
 class t_ptri_ancrages : public t_pElt {

@@ -1,7 +1,7 @@
 // The asymmetric spinnaker geometry: its parameter block (record, DES description) and
 // the element (profile-plane construction, corners, wire figure).
 
-#include "rig/placement/tri_asy2.h"
+#include "sail_placement/tri_asy2.h"
 
 #include <algorithm>
 #include <array>
@@ -16,10 +16,10 @@
 #include "geometry/ke_triangle_repere.h"
 #include "platform/dialogs.h"
 #include "platform/string_list.h"
-#include "rig/placement/asy_ancrages_outils.h"
-#include "rig/placement/champs_bloc.h"
-#include "rig/placement/genois_espace.h"
-#include "rig/placement/des_description.h"
+#include "sail_placement/asy_ancrages_outils.h"
+#include "sail_placement/champs_bloc.h"
+#include "sail_placement/genois_espace.h"
+#include "sail_placement/des_description.h"
 
 namespace {
 

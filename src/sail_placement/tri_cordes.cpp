@@ -1,7 +1,7 @@
 // The chord geometry: its parameter block (record, DES description) and the element
 // (triangle from three chords, placement on a support, wire figure).
 
-#include "rig/placement/tri_cordes.h"
+#include "sail_placement/tri_cordes.h"
 
 #include <cmath>
 #include <numbers>
@@ -19,11 +19,11 @@
 #include "platform/dialogs.h"
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
-#include "rig/placement/champs_indexes.h"
-#include "rig/placement/champs_des.h"
-#include "rig/placement/champs_flux.h"
-#include "rig/placement/des_description.h"
-#include "rig/placement/support_triangu.h"
+#include "sail_placement/champs_indexes.h"
+#include "sail_placement/champs_des.h"
+#include "sail_placement/champs_flux.h"
+#include "sail_placement/des_description.h"
+#include "sail_placement/support_triangu.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "rig/placement/triangulation_de.h"
+#include "sail_placement/triangulation_de.h"
 #include "scene/param_block.h"
 
 // The measures both chord geometries hold: chords, gaff, margins, sheet and support.

@@ -2,7 +2,7 @@
 // element (anchorage triangle from three chords, corners pulled in by their margins,
 // placement on a support, wire figure).
 
-#include "rig/placement/tri_cordes_asy.h"
+#include "sail_placement/tri_cordes_asy.h"
 
 #include <cmath>
 #include <numbers>
@@ -17,11 +17,11 @@
 #include "geometry/ke_triangle_repere.h"
 #include "platform/dialogs.h"
 #include "platform/string_list.h"
-#include "rig/placement/asy_ancrages_outils.h"
-#include "rig/placement/champs_indexes.h"
-#include "rig/placement/genois_espace.h"
-#include "rig/placement/des_description.h"
-#include "rig/placement/support_triangu.h"
+#include "sail_placement/asy_ancrages_outils.h"
+#include "sail_placement/champs_indexes.h"
+#include "sail_placement/genois_espace.h"
+#include "sail_placement/des_description.h"
+#include "sail_placement/support_triangu.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "rig/placement/tri_cordes.h"
-#include "rig/placement/triangulation_de.h"
+#include "sail_placement/tri_cordes.h"
+#include "sail_placement/triangulation_de.h"
 #include "scene/param_block.h"
 
 // The chord geometry's measures read between anchorages: f_Gu, f_Ch, f_Bo run anchorage to

@@ -1,7 +1,7 @@
 // Genoa geometry, kind 3: its parameter block (record, DES description) and the element
 // (triangle from the stay and track measures, placement on a support, wire figure).
 
-#include "rig/placement/tri_genois3.h"
+#include "sail_placement/tri_genois3.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,12 +16,12 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_triangle_repere.h"
 #include "platform/string_list.h"
-#include "rig/placement/champs_indexes.h"
-#include "rig/placement/champs_des.h"
-#include "rig/placement/champs_flux.h"
-#include "rig/placement/des_description.h"
-#include "rig/placement/genois_plan.h"
-#include "rig/placement/support_triangu.h"
+#include "sail_placement/champs_indexes.h"
+#include "sail_placement/champs_des.h"
+#include "sail_placement/champs_flux.h"
+#include "sail_placement/des_description.h"
+#include "sail_placement/genois_plan.h"
+#include "sail_placement/support_triangu.h"
 
 namespace genois3_detail {
 

@@ -1,7 +1,7 @@
 // Genoa geometry, kind 5: its parameter block (record, DES description) and the element
 // (triangle rebuilt in three dimensions from the tape measures, wire figure).
 
-#include "rig/placement/tri_genois5.h"
+#include "sail_placement/tri_genois5.h"
 
 #include <array>
 #include <cmath>
@@ -13,11 +13,11 @@
 #include "foundation/stream_primitives.h"
 #include "geometry/ke_triangle_repere.h"
 #include "platform/string_list.h"
-#include "rig/placement/champs_des.h"
-#include "rig/placement/champs_flux.h"
-#include "rig/placement/des_description.h"
-#include "rig/placement/genois_espace.h"
-#include "rig/placement/genois_plan.h"
+#include "sail_placement/champs_des.h"
+#include "sail_placement/champs_flux.h"
+#include "sail_placement/des_description.h"
+#include "sail_placement/genois_espace.h"
+#include "sail_placement/genois_plan.h"
 
 namespace genois5_detail {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "rig/placement/champs_bloc.h"
-#include "rig/placement/triangulation_de.h"
+#include "sail_placement/champs_bloc.h"
+#include "sail_placement/triangulation_de.h"
 #include "scene/param_block.h"
 
 class t_ptri_genois5 : public t_pEltChamps<t_ptri_genois5> {

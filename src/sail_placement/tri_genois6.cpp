@@ -2,7 +2,7 @@
 // (deck points from three distances, stay, mast, spreaders, levelling, clew search, wire
 // figure).
 
-#include "rig/placement/tri_genois6.h"
+#include "sail_placement/tri_genois6.h"
 
 #include <algorithm>
 #include <array>
@@ -15,11 +15,11 @@
 #include "foundation/stream_primitives.h"
 #include "geometry/ke_triangle_repere.h"
 #include "platform/string_list.h"
-#include "rig/placement/champs_des.h"
-#include "rig/placement/champs_flux.h"
-#include "rig/placement/des_description.h"
-#include "rig/placement/genois_espace.h"
-#include "rig/placement/genois_plan.h"
+#include "sail_placement/champs_des.h"
+#include "sail_placement/champs_flux.h"
+#include "sail_placement/des_description.h"
+#include "sail_placement/genois_espace.h"
+#include "sail_placement/genois_plan.h"
 
 namespace genois6_detail {
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "rig/placement/triangulation_de.h"
+#include "sail_placement/triangulation_de.h"
 #include "scene/param_block.h"
 
 // The kind's own fields, apart so that a block can take them over from another at once.

@@ -2,7 +2,7 @@
 // (corners, crane, backstay and mast curve from the sail's edges, placement on a
 // support, wire figure).
 
-#include "rig/placement/tri_gv3.h"
+#include "sail_placement/tri_gv3.h"
 
 #include <cmath>
 #include <numbers>
@@ -16,11 +16,11 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_triangle_repere.h"
 #include "platform/string_list.h"
-#include "rig/placement/champs_indexes.h"
-#include "rig/placement/champs_des.h"
-#include "rig/placement/champs_flux.h"
-#include "rig/placement/des_description.h"
-#include "rig/placement/support_triangu.h"
+#include "sail_placement/champs_indexes.h"
+#include "sail_placement/champs_des.h"
+#include "sail_placement/champs_flux.h"
+#include "sail_placement/des_description.h"
+#include "sail_placement/support_triangu.h"
 
 namespace {
 

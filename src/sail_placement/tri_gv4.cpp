@@ -2,7 +2,7 @@
 // record, the description line, the properties and the scaling) and the element
 // (corners, bent mast, marks and boom from the measurements, wire figure).
 
-#include "rig/placement/tri_gv4.h"
+#include "sail_placement/tri_gv4.h"
 
 #include <algorithm>
 #include <array>
@@ -24,8 +24,8 @@
 #include "geometry/ke_triangle_repere.h"
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
-#include "rig/placement/champs_flux.h"
-#include "rig/placement/des_description.h"
+#include "sail_placement/champs_flux.h"
+#include "sail_placement/des_description.h"
 
 namespace gv4_champs {
 

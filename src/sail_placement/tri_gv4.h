@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "rig/placement/triangulation_de.h"
+#include "sail_placement/triangulation_de.h"
 #include "scene/param_block.h"
 
 class t_polygone_2d;

@@ -1,7 +1,7 @@
 // The windsurf sail geometry: its parameter block (record, DES description) and the
 // element (corners from the mast chord and the clew, wire figure).
 
-#include "rig/placement/tri_windsurf.h"
+#include "sail_placement/tri_windsurf.h"
 
 #include <cmath>
 #include <numbers>
@@ -12,10 +12,10 @@
 #include "foundation/stream_primitives.h"
 #include "geometry/ke_triangle_repere.h"
 #include "platform/string_list.h"
-#include "rig/placement/champs_indexes.h"
-#include "rig/placement/champs_des.h"
-#include "rig/placement/champs_flux.h"
-#include "rig/placement/des_description.h"
+#include "sail_placement/champs_indexes.h"
+#include "sail_placement/champs_des.h"
+#include "sail_placement/champs_flux.h"
+#include "sail_placement/des_description.h"
 
 namespace {
 

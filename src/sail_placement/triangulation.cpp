@@ -1,7 +1,7 @@
 // The sail geometry base: state, on-demand computation, placement, streams and the
 // checks every kind ends its computation with.
 
-#include "rig/placement/triangulation.h"
+#include "sail_placement/triangulation.h"
 
 #include <cmath>
 
@@ -10,8 +10,8 @@
 #include "geometry/ke_triangle_repere.h"
 #include "platform/dialogs.h"
 #include "platform/string_list.h"
-#include "rig/placement/des_description.h"
-#include "rig/placement/support_triangu.h"
+#include "sail_placement/des_description.h"
+#include "sail_placement/support_triangu.h"
 #include "scene/element_kinds.h"
 #include "scene/param_block.h"
 

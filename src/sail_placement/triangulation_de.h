@@ -17,8 +17,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "rig/placement/champs_indexes.h"
-#include "rig/placement/triangulation.h"
+#include "sail_placement/champs_indexes.h"
+#include "sail_placement/triangulation.h"
 #include "scene/param_block.h"
 #include "scene/element_kinds.h"
 

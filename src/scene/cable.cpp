@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/html_escape.h"
-#include "files/dxf/ke_KwoReportOutput.h"
+#include "formats/dxf/ke_KwoReportOutput.h"
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/ke_math.h"
 #include "foundation/ke_rotations.h"

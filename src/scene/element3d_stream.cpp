@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "foundation/html_escape.h"
-#include "files/dxf/ke_KwoReportOutput.h"
+#include "formats/dxf/ke_KwoReportOutput.h"
 #include "foundation/stream_primitives.h"
 #include "platform/dialogs.h"
 #include "platform/exceptions.h"

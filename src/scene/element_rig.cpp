@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "files/dxf/rw_dxf2005.h"
+#include "formats/dxf/rw_dxf2005.h"
 #include "foundation/ke_rotations.h"
 
 t_ElementRig::t_ElementRig() : f_inUpdate(0) {}

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "files/dxf/fichierIGES.h"
+#include "formats/dxf/fichierIGES.h"
 #include "foundation/dxf_groups.h"
 #include "foundation/file_numbers.h"
 #include "foundation/number_format.h"

@@ -1,7 +1,7 @@
 #include "scene/elt_note.h"
 
 #include "foundation/html_escape.h"
-#include "files/dxf/ke_KwoReportOutput.h"
+#include "formats/dxf/ke_KwoReportOutput.h"
 #include "foundation/stream_primitives.h"
 #include "platform/text_basics.h"
 #include "scene/des_lignes_communes.h"

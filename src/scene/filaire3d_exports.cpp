@@ -11,8 +11,8 @@
 #include <map>
 #include <string_view>
 
-#include "files/dxf/fichierIGES.h"
-#include "files/dxf/rw_dxf2005.h"
+#include "formats/dxf/fichierIGES.h"
+#include "formats/dxf/rw_dxf2005.h"
 #include "foundation/dxf_groups.h"
 #include "foundation/file_numbers.h"
 #include "foundation/ke_rotations.h"

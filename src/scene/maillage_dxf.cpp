@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "files/dxf/rw_dxf2005.h"
+#include "formats/dxf/rw_dxf2005.h"
 #include "foundation/ke_rotations.h"
 #include "foundation/scalar_lists.h"
 #include "foundation/stream_primitives.h"

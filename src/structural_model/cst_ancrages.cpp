@@ -1,4 +1,4 @@
-#include "structure/model/cst_ancrages.h"
+#include "structural_model/cst_ancrages.h"
 
 #include <utility>
 
@@ -8,11 +8,11 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "platform/dialogs.h"
-#include "structure/model/cst_liste_objet.h"
-#include "structure/model/cst_noms.h"
-#include "structure/model/cst_objets.h"
-#include "structure/model/cst_points.h"
-#include "structure/model/suivi_model.h"
+#include "structural_model/cst_liste_objet.h"
+#include "structural_model/cst_noms.h"
+#include "structural_model/cst_objets.h"
+#include "structural_model/cst_points.h"
+#include "structural_model/suivi_model.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "structure/model/cst_cables_ancrages.h"
+#include "structural_model/cst_cables_ancrages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,13 +15,13 @@
 #include "scene/ancrage.h"
 #include "scene/cable.h"
 #include "scene/cst_export_hook.h"
-#include "structure/model/cst_ancrages.h"
-#include "structure/model/cst_liste_objet.h"
-#include "structure/model/cst_noms.h"
-#include "structure/model/cst_objets.h"
-#include "structure/model/cst_points.h"
-#include "structure/model/cst_repere_mat.h"
-#include "structure/model/suivi_model.h"
+#include "structural_model/cst_ancrages.h"
+#include "structural_model/cst_liste_objet.h"
+#include "structural_model/cst_noms.h"
+#include "structural_model/cst_objets.h"
+#include "structural_model/cst_points.h"
+#include "structural_model/cst_repere_mat.h"
+#include "structural_model/suivi_model.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "structure/model/cst_liste_objet.h"
+#include "structural_model/cst_liste_objet.h"
 
 t_CST_listeObject::t_CST_listeObject() { t_CST_listeObject::InitDefaults(); }
 

@@ -1,4 +1,4 @@
-#include "structure/model/cst_noms.h"
+#include "structural_model/cst_noms.h"
 
 #include "foundation/text_case.h"
 #include "platform/text_basics.h"

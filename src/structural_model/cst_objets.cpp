@@ -1,13 +1,13 @@
 // CST objects: copies, fabric stiffness, section comparison and cable length.
 
-#include "structure/model/cst_objets.h"
+#include "structural_model/cst_objets.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "foundation/ke_rotations.h"
-#include "structure/model/cst_liste_objet.h"
-#include "structure/model/cst_points.h"
+#include "structural_model/cst_liste_objet.h"
+#include "structural_model/cst_points.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Points of the structural model: names, copies, absolute positions and rotations.
 
-#include "structure/model/cst_points.h"
+#include "structural_model/cst_points.h"
 
 #include "foundation/ke_rotations.h"
 #include "foundation/text_case.h"

@@ -1,14 +1,14 @@
-#include "structure/model/cst_repere_mat.h"
+#include "structural_model/cst_repere_mat.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "structure/model/cst_ancrages.h"
-#include "structure/model/cst_liste_objet.h"
-#include "structure/model/cst_noms.h"
-#include "structure/model/cst_points.h"
-#include "structure/model/suivi_model.h"
+#include "structural_model/cst_ancrages.h"
+#include "structural_model/cst_liste_objet.h"
+#include "structural_model/cst_noms.h"
+#include "structural_model/cst_points.h"
+#include "structural_model/suivi_model.h"
 
 void RechercherPointsCSTRepereMat(t_element3D* p_element, t_SuiviModelFile* p_SuiviModel,
                                   t_CST_listeObject* p_listeCourante, t_CST_PTS*& pv_ptRotation,

@@ -1,4 +1,4 @@
-#include "structure/model/cst_texte.h"
+#include "structural_model/cst_texte.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,9 +13,9 @@
 #include "platform/paths.h"
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
-#include "structure/model/cst_liste_objet.h"
-#include "structure/model/cst_objets.h"
-#include "structure/model/cst_points.h"
+#include "structural_model/cst_liste_objet.h"
+#include "structural_model/cst_objets.h"
+#include "structural_model/cst_points.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "structure/model/mechanical_properties.h"
+#include "structural_model/mechanical_properties.h"
 
 #include <algorithm>
 

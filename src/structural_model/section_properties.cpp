@@ -1,4 +1,4 @@
-#include "structure/model/section_properties.h"
+#include "structural_model/section_properties.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,16 +1,16 @@
 // The structural model: creation, reset, destruction, the placement matrices of the
 // model types and the small routines the model's writers share.
 
-#include "structure/model/suivi_model.h"
+#include "structural_model/suivi_model.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "foundation/ke_rotations.h"
 #include "foundation/text_case.h"
-#include "structure/model/cst_liste_objet.h"
-#include "structure/model/cst_objets.h"
-#include "structure/model/cst_points.h"
+#include "structural_model/cst_liste_objet.h"
+#include "structural_model/cst_objets.h"
+#include "structural_model/cst_points.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "platform/string_list.h"
 #include "scene/element_factory.h"
 #include "structure/mesh_result_common.h"
-#include "structure/model/cst_liste_objet.h"
+#include "structural_model/cst_liste_objet.h"
 #include "structure/qel_inputs.h"
 
 // ---- Record walks: each lists its fields once, in stream order; the same walk reads and

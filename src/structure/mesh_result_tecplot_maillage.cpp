@@ -17,7 +17,7 @@
 #include "platform/string_list.h"
 #include "scene/maillage_rig.h"
 #include "structure/mesh_result_common.h"
-#include "structure/model/cst_texte.h"
+#include "structural_model/cst_texte.h"
 #include "structure/mesh_result_tecplot.h"
 #include "structure/result_scale.h"
 

@@ -42,8 +42,8 @@
 #include "platform/curseur_attente.h"
 #include "platform/dialogs.h"
 #include "platform/window_placement.h"
-#include "view2d/chart/UnitSailChart.h"
-#include "view2d/editor/graphic_editor32.h"
+#include "chart/UnitSailChart.h"
+#include "editor2d/graphic_editor32.h"
 
 namespace {
 

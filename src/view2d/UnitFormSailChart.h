@@ -15,7 +15,7 @@
 
 #include "foundation/ke_decla.h"
 #include "platform/system_colors.h"
-#include "view2d/editor/GraphicEditor.h"
+#include "editor2d/GraphicEditor.h"
 
 class QAction;
 class QCheckBox;

@@ -35,8 +35,8 @@
 #include "platform/exceptions.h"
 #include "platform/streams.h"
 #include "view2d/UnitFormSailChart.h"
-#include "view2d/chart/UnitSailChart.h"
-#include "view2d/editor/graphic_editor32.h"
+#include "chart/UnitSailChart.h"
+#include "editor2d/graphic_editor32.h"
 
 namespace {
 

@@ -43,9 +43,9 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/seams/couture.h"
 #include "sail/zones/ke_zones.h"
-#include "view2d/editor/Bitmap32.h"
-#include "view2d/editor/etat_barres_outils.h"
-#include "view2d/editor/graphic_editor32.h"
+#include "editor2d/Bitmap32.h"
+#include "editor2d/etat_barres_outils.h"
+#include "editor2d/graphic_editor32.h"
 
 namespace {
 

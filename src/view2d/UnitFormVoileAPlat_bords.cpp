@@ -25,9 +25,9 @@
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_zones.h"
 #include "view2d/UnitFormVoileAPlat.h"
-#include "view2d/editor/Bitmap32.h"
-#include "view2d/editor/graphic_editor32.h"
-#include "view2d/editor/profils_pinces.h"
+#include "editor2d/Bitmap32.h"
+#include "editor2d/graphic_editor32.h"
+#include "editor2d/profils_pinces.h"
 
 namespace {
 

@@ -30,8 +30,8 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "view2d/UnitFormVoileAPlat.h"
-#include "view2d/editor/profils_pinces.h"
-#include "view2d/editor/graphic_editor32.h"
+#include "editor2d/profils_pinces.h"
+#include "editor2d/graphic_editor32.h"
 
 namespace voile_a_plat_details {
 

@@ -39,7 +39,7 @@
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "view2d/UnitFormVoileAPlat.h"
-#include "view2d/editor/Bitmap32.h"
+#include "editor2d/Bitmap32.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/UnitTrimoraProjectViewer.h"
-#include "online/apprecords/UnitAppProjects.h"
+#include "app_records/UnitAppProjects.h"
 #include "viewer_app.h"
 
 namespace agent_mobile_switch_off_test {

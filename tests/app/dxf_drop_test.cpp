@@ -10,7 +10,7 @@
 #include "app/UnitTrimoraProjectViewer.h"
 #include "app/viewer_windows.h"
 #include "files/UnitTrimoraViewerProject.h"
-#include "files/dxf/rw_dxf2005.h"
+#include "formats/dxf/rw_dxf2005.h"
 #include "rig/bateau.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/maillage_rig.h"

@@ -14,7 +14,7 @@
 
 #include "app/dxf_import.h"
 #include "app/opening_services.h"
-#include "files/dxf/rw_dxf2005.h"
+#include "formats/dxf/rw_dxf2005.h"
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"

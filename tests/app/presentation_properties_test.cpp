@@ -26,7 +26,7 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/zones/ke_zones_groupTissu.h"
 #include "support/project_fixture.h"
-#include "view2d/chart/UnitSailChart.h"
+#include "chart/UnitSailChart.h"
 #include "viewer_app.h"
 
 namespace presentation_properties_test {

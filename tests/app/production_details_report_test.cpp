@@ -28,7 +28,7 @@
 #include "files/UnitTrimoraViewerProject.h"
 #include "platform/streams.h"
 #include "report/UnitFormFabricSheet.h"
-#include "report/details/production_details.h"
+#include "production_details/production_details.h"
 #include "rig/bateau.h"
 #include "sail/element/UnitKProprietesVoile.h"
 #include "sail/element/ke_voileSk.h"

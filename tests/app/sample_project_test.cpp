@@ -44,7 +44,7 @@
 #include "support/pictures.h"
 #include "support/project_fixture.h"
 #include "view2d/UnitFormSailChart.h"
-#include "view2d/chart/UnitSailChart.h"
+#include "chart/UnitSailChart.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "view3d/form_3d_screenshot_options.h"
 #include "view3d/form_web_presentation.h"

@@ -38,7 +38,7 @@
 #include "support/pictures.h"
 #include "support/project_fixture.h"
 #include "view2d/UnitFormSailChart.h"
-#include "view2d/chart/UnitSailChart.h"
+#include "chart/UnitSailChart.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "view3d/visionneuse3d.h"
 #include "viewer_app.h"

@@ -29,7 +29,7 @@
 #include "platform/streams.h"
 #include "support/project_fixture.h"
 #include "view2d/UnitFormSailChart.h"
-#include "view2d/chart/UnitSailChart.h"
+#include "chart/UnitSailChart.h"
 #include "viewer_app.h"
 
 namespace side_windows_test {

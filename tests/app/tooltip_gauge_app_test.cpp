@@ -19,8 +19,8 @@
 #include "rules/window/UnitTooltipGauge.h"
 #include "sail/element/ke_voileSk.h"
 #include "support/project_fixture.h"
-#include "view2d/editor/GraphicEditor.h"
-#include "view2d/editor/graphic_editor32.h"
+#include "editor2d/GraphicEditor.h"
+#include "editor2d/graphic_editor32.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "viewer_app.h"
 

@@ -20,7 +20,7 @@
 #include "app/rig_config_hint.h"
 #include "app/viewer_windows.h"
 #include "files/UnitTrimoraViewerProject.h"
-#include "measure/base/UnitPriseCotesBase.h"
+#include "measure_model/UnitPriseCotesBase.h"
 #include "rig/bateau.h"
 #include "sail/element/ke_voileSk.h"
 #include "scene/elt3d_complexe.h"

@@ -14,7 +14,7 @@
 #include "foundation/ke_math.h"
 #include "platform/string_list.h"
 #include "rig/bateau.h"
-#include "rig/placement/liste_triangu.h"
+#include "sail_placement/liste_triangu.h"
 #include "rig/rig_configurateur.h"
 #include "scene/cable.h"
 #include "scene/elt3d_complexe.h"

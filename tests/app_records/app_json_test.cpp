@@ -9,8 +9,8 @@
 #include <set>
 #include <string>
 
-#include "online/apprecords/UnitAppProjects.h"
-#include "online/apprecords/UnitAppProjectsJSON.h"
+#include "app_records/UnitAppProjects.h"
+#include "app_records/UnitAppProjectsJSON.h"
 
 namespace app_json_test {
 

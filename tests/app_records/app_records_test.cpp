@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/Unit_Logger.h"
-#include "online/apprecords/UnitAppProjects.h"
+#include "app_records/UnitAppProjects.h"
 #include "platform/streams.h"
 #include "platform/string_list.h"
 

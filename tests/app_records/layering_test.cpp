@@ -4,5 +4,5 @@
 #include "support/include_check.h"
 
 TEST(AppRecordsLayer, IncludesNothingAboveItsLevel) {
-  testsupport::ExpectIncludesOnly("online/apprecords", {"online/apprecords/", "foundation/", "platform/"});
+  testsupport::ExpectIncludesOnly("app_records", {"app_records/", "foundation/", "platform/"});
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "support/temp_folder.h"
-#include "view2d/chart/UnitSailChart.h"
+#include "chart/UnitSailChart.h"
 
 namespace sail_chart_outline_xml_test {
 

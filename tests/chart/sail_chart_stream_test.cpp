@@ -8,7 +8,7 @@
 #include "foundation/stream_primitives.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
-#include "view2d/chart/UnitSailChart.h"
+#include "chart/UnitSailChart.h"
 
 namespace sail_chart_stream_test {
 

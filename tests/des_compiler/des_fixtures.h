@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "files/des/ke_compiDes.h"
+#include "des_compiler/ke_compiDes.h"
 #include "foundation/ke_rotations.h"
 #include "platform/string_list.h"
 #include "support/locale_free_numbers.h"
-#include "rig/placement/placement_registration.h"
-#include "rig/placement/support_triangu.h"
-#include "rig/placement/tri_cordes.h"
+#include "sail_placement/placement_registration.h"
+#include "sail_placement/support_triangu.h"
+#include "sail_placement/tri_cordes.h"
 #include "scene/element_factory.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/param_block.h"

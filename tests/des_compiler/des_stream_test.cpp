@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "files/des/des_fixtures.h"
-#include "files/des/ke_desStream.h"
+#include "des_compiler/des_fixtures.h"
+#include "des_compiler/ke_desStream.h"
 #include "foundation/date_time.h"
 #include "foundation/stream_primitives.h"
 #include "platform/exceptions.h"

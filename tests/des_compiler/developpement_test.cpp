@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "des_fixtures.h"
-#include "files/des/developpement_des.h"
+#include "des_compiler/developpement_des.h"
 #include "foundation/scalar_lists.h"
 #include "foundation/vector_lists.h"
 #include "sail/flat/image_base.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "des_fixtures.h"
-#include "rig/placement/tri_genois5.h"
-#include "rig/placement/tri_genois6.h"
+#include "sail_placement/tri_genois5.h"
+#include "sail_placement/tri_genois6.h"
 
 namespace genoa56_compile_test {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "des_fixtures.h"
-#include "rig/placement/tri_genois3.h"
-#include "rig/placement/tri_genois4.h"
+#include "sail_placement/tri_genois3.h"
+#include "sail_placement/tri_genois4.h"
 
 namespace genoa_compile_test {
 

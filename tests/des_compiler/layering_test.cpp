@@ -3,6 +3,6 @@
 #include "support/include_check.h"
 
 TEST(DesLayer, IncludesNothingAboveItsLevel) {
-  testsupport::ExpectIncludesOnly("files/des", {"foundation/", "geometry/", "platform/", "config/", "scene/", "sail/",
-                                                "files/container/", "files/des/"});
+  testsupport::ExpectIncludesOnly("des_compiler", {"foundation/", "geometry/", "platform/", "config/", "scene/", "sail/",
+                                                "formats/container/", "des_compiler/"});
 }

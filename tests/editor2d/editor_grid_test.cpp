@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/canvas.h"
-#include "view2d/editor/Bitmap32.h"
-#include "view2d/editor/editor_grille.h"
-#include "view2d/editor/graphic_editor32.h"
+#include "editor2d/Bitmap32.h"
+#include "editor2d/editor_grille.h"
+#include "editor2d/graphic_editor32.h"
 
 namespace editor_grid_test {
 

@@ -11,9 +11,9 @@
 
 #include "foundation/vector_lists.h"
 #include "platform/qt/qt_canvas.h"
-#include "view2d/editor/GraphicItemList.h"
-#include "view2d/editor/editor_titres.h"
-#include "view2d/editor/graphic_editor32.h"
+#include "editor2d/GraphicItemList.h"
+#include "editor2d/editor_titres.h"
+#include "editor2d/graphic_editor32.h"
 
 namespace editor_rendering_test {
 

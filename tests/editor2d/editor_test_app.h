@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "foundation/vector_lists.h"
-#include "view2d/editor/graphic_editor32.h"
+#include "editor2d/graphic_editor32.h"
 
 inline void EditorTestApplication() {
   static int argc = 1;
-  static char nom[] = "test_view2d_editor";
+  static char nom[] = "test_editor2d";
   static char* argv[] = {nom, nullptr};
   if (!QCoreApplication::instance()) new QApplication(argc, argv);
 }

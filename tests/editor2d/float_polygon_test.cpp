@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "view2d/editor/KwoPolygon32.h"
+#include "editor2d/KwoPolygon32.h"
 
 namespace float_polygon_test {
 

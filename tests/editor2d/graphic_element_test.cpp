@@ -4,7 +4,7 @@
 
 #include "foundation/vector_lists.h"
 #include "platform/exceptions.h"
-#include "view2d/editor/GraphicEditor.h"
+#include "editor2d/GraphicEditor.h"
 
 namespace graphic_element_test {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "view2d/editor/GraphicItemList.h"
-#include "view2d/editor/GraphicPainter.h"
+#include "editor2d/GraphicItemList.h"
+#include "editor2d/GraphicPainter.h"
 
 namespace graphic_item_list_test {
 

@@ -11,7 +11,7 @@
 
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/unit_spline.h"
-#include "view2d/editor/profils_pinces.h"
+#include "editor2d/profils_pinces.h"
 
 namespace profils_pinces_test {
 

@@ -7,7 +7,7 @@
 #include "config/stream_codec.h"
 #include "files/UnitKTqvStream.h"
 #include "files/UnitMaterialsMapping.h"
-#include "files/container/format_keys.h"
+#include "formats/container/format_keys.h"
 #include "foundation/date_time.h"
 #include "foundation/stream_primitives.h"
 #include "platform/exceptions.h"

@@ -13,12 +13,12 @@
 
 #include "config/stream_codec.h"
 #include "files/UnitTrimoraViewerProject.h"
-#include "files/container/format_keys.h"
+#include "formats/container/format_keys.h"
 #include "foundation/Unit_Logger.h"
 #include "foundation/scalar_lists.h"
 #include "foundation/stream_primitives.h"
-#include "measure/base/UnitPriseCotesBase.h"
-#include "measure/base/UnitSailSpecLibrary.h"
+#include "measure_model/UnitPriseCotesBase.h"
+#include "measure_model/UnitSailSpecLibrary.h"
 #include "platform/exceptions.h"
 #include "platform/image_decode.h"
 #include "platform/qt/qt_image_decode.h"
@@ -29,7 +29,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/pictures.h"
 #include "support/sail_spec_fixture.h"
-#include "view2d/chart/UnitSailChart.h"
+#include "chart/UnitSailChart.h"
 
 namespace project_file_test {
 

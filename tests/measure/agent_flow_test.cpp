@@ -20,7 +20,7 @@
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/scalar_lists.h"
 #include "measure/agent/UnitGestionPrisesCotesAgent.h"
-#include "measure/base/UnitSailSpecLibrary.h"
+#include "measure_model/UnitSailSpecLibrary.h"
 #include "measure/sheets/UnitAsyKwoOD.h"
 #include "measure/sheets/UnitBoatGenOD.h"
 #include "measure/sheets/UnitGaffGenOD.h"
@@ -38,7 +38,7 @@
 #include "platform/streams.h"
 #include "platform/text_basics.h"
 #include "rig/bateau.h"
-#include "rig/placement/tri_cordes.h"
+#include "sail_placement/tri_cordes.h"
 #include "sail/element/ke_voileSk.h"
 #include "support/scripted_dialogs.h"
 

@@ -18,8 +18,8 @@
 #include "measure/sheets/UnitGeKwoOD.h"
 #include "measure/sheets/UnitGvKwoOD.h"
 #include "measure/sheets/measurement_sheet_classes.h"
-#include "online/apprecords/UnitAppProjects.h"
-#include "online/apprecords/UnitAppProjectsJSON.h"
+#include "app_records/UnitAppProjects.h"
+#include "app_records/UnitAppProjectsJSON.h"
 #include "platform/streams.h"
 #include "platform/string_list.h"
 

@@ -19,9 +19,9 @@
 
 #include "des_scene_measure.h"
 #include "files/UnitTrimoraViewerProject.h"
-#include "files/des/ke_compiDes.h"
+#include "des_compiler/ke_compiDes.h"
 #include "foundation/UnitConversionUnite.h"
-#include "measure/base/UnitPriseCotesBase.h"
+#include "measure_model/UnitPriseCotesBase.h"
 #include "measure/sheets/UnitAsyKwoOD.h"
 #include "measure/sheets/UnitBoatGenOD.h"
 #include "measure/sheets/measurement_sheet_classes.h"

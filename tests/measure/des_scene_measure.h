@@ -9,12 +9,12 @@
 #include <mutex>
 #include <string>
 
-#include "files/des/ke_compiDes.h"
+#include "des_compiler/ke_compiDes.h"
 #include "platform/string_list.h"
 #include "rig/mat.h"
 #include "rig/mat_params.h"
-#include "rig/placement/placement_registration.h"
-#include "rig/placement/tri_ancrages.h"
+#include "sail_placement/placement_registration.h"
+#include "sail_placement/tri_ancrages.h"
 #include "rig/rig_registration.h"
 #include "scene/ancrage.h"
 #include "scene/element_factory.h"

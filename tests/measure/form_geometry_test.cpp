@@ -21,8 +21,8 @@
 
 #include "files/UnitTrimoraViewerProject.h"
 #include "foundation/scalar_lists.h"
-#include "measure/base/UnitPriseCotesBase.h"
-#include "measure/base/UnitSailSpecLibrary.h"
+#include "measure_model/UnitPriseCotesBase.h"
+#include "measure_model/UnitSailSpecLibrary.h"
 #include "measure/sheets/UnitGvKwoOD.h"
 #include "measure/sheets/measurement_sheet_classes.h"
 #include "measure/windows/UnitFormGeometry.h"

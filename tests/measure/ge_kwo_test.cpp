@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "geometry/ke_polygones_3d.h"
-#include "measure/base/UnitSailSpecLibrary.h"
+#include "measure_model/UnitSailSpecLibrary.h"
 #include "measure/sheets/UnitGeKwoOD.h"
 #include "measure/sheets/measurement_sheet_classes.h"
 #include "platform/streams.h"

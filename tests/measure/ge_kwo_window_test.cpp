@@ -22,7 +22,7 @@
 
 #include "des_scene_measure.h"
 #include "files/UnitTrimoraViewerProject.h"
-#include "files/des/ke_compiDes.h"
+#include "des_compiler/ke_compiDes.h"
 #include "foundation/UnitConversionUnite.h"
 #include "measure/sheets/UnitBoatGenOD.h"
 #include "measure/sheets/UnitGeKwoOD.h"

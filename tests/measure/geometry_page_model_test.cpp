@@ -7,7 +7,7 @@
 
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/scalar_lists.h"
-#include "measure/base/UnitSailSpecLibrary.h"
+#include "measure_model/UnitSailSpecLibrary.h"
 #include "measure/windows/geometry_page_model.h"
 #include "platform/string_list.h"
 

@@ -12,7 +12,7 @@
 #include "foundation/stream_primitives.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
-#include "measure/base/UnitSailSpecLibrary.h"
+#include "measure_model/UnitSailSpecLibrary.h"
 #include "measure/sheets/UnitGvKwoOD.h"
 #include "measure/sheets/measurement_sheet_classes.h"
 #include "platform/exceptions.h"

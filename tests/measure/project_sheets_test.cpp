@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "files/UnitTrimoraViewerProject.h"
-#include "measure/base/UnitPriseCotesBase.h"
-#include "measure/base/UnitSailSpecLibrary.h"
+#include "measure_model/UnitPriseCotesBase.h"
+#include "measure_model/UnitSailSpecLibrary.h"
 #include "measure/sheets/UnitBoatGenOD.h"
 #include "measure/sheets/UnitGeKwoOD.h"
 #include "measure/sheets/UnitGvKwoOD.h"

@@ -12,7 +12,7 @@
 #include "foundation/ke_rotations.h"
 #include "geometry/ke_polygones_3d.h"
 #include "measure/agent/rig_scene.h"
-#include "measure/base/UnitPriseCotesBase.h"
+#include "measure_model/UnitPriseCotesBase.h"
 #include "measure/sheets/UnitBoatGenOD.h"
 #include "measure/sheets/UnitGvKwoOD.h"
 #include "measure/sheets/measurement_sheet_classes.h"

@@ -23,7 +23,7 @@
 #include "rig/coque_params.h"
 #include "rig/mat.h"
 #include "rig/mat_params.h"
-#include "rig/placement/liste_triangu.h"
+#include "sail_placement/liste_triangu.h"
 #include "rig/repere_mat.h"
 #include "scene/ancrage.h"
 #include "scene/cable.h"

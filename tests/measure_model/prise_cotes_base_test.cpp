@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "foundation/stream_primitives.h"
-#include "measure/base/UnitPriseCotesBase.h"
-#include "measure/base/UnitSailSpecLibrary.h"
+#include "measure_model/UnitPriseCotesBase.h"
+#include "measure_model/UnitSailSpecLibrary.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
 #include "platform/string_list.h"

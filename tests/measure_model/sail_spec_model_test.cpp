@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "measure/base/UnitSailSpecLibrary.h"
+#include "measure_model/UnitSailSpecLibrary.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
 #include "support/sail_spec_fixture.h"

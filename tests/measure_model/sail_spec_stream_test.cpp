@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/stream_primitives.h"
-#include "measure/base/UnitSailSpecLibrary.h"
+#include "measure_model/UnitSailSpecLibrary.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
 #include "support/sail_spec_fixture.h"

@@ -30,8 +30,8 @@
 
 #include "online/BrevixWS.h"
 #include "online/UnitFormAppProjects.h"
-#include "online/apprecords/UnitAppProjects.h"
-#include "online/apprecords/UnitAppProjectsJSON.h"
+#include "app_records/UnitAppProjects.h"
+#include "app_records/UnitAppProjectsJSON.h"
 #include "online_qt_app.h"
 #include "platform/http_client.h"
 #include "platform/progress.h"

@@ -11,7 +11,7 @@
 
 #include "foundation/ke_decla.h"
 #include "platform/image_decode.h"
-#include "report/details/production_details.h"
+#include "production_details/production_details.h"
 
 namespace detailstest {
 

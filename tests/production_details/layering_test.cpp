@@ -4,7 +4,7 @@
 #include "support/include_check.h"
 
 TEST(ProductionDetailsLayering, IncludesNothingFromAbove) {
-  testsupport::ExpectIncludesOnly("report/details",
-                                  {"report/details/", "foundation/", "platform/", "geometry/", "config/",
-                                   "files/dxf/", "files/container/", "scene/", "structure/model/"});
+  testsupport::ExpectIncludesOnly("production_details",
+                                  {"production_details/", "foundation/", "platform/", "geometry/", "config/",
+                                   "formats/dxf/", "formats/container/", "scene/", "structural_model/"});
 }

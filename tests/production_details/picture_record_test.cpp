@@ -1,4 +1,4 @@
-#include "report/details/picture_record.h"
+#include "production_details/picture_record.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "details_fixture.h"
 #include "platform/exceptions.h"
 #include "platform/string_list.h"
-#include "report/details/production_details.h"
+#include "production_details/production_details.h"
 #include "support/pictures.h"
 #include "support/temp_folder.h"
 

@@ -11,7 +11,7 @@
 #include "foundation/stream_primitives.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
-#include "report/details/production_details.h"
+#include "production_details/production_details.h"
 #include "support/pictures.h"
 
 namespace production_details_stream_test {

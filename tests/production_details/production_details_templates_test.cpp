@@ -10,8 +10,8 @@
 #include "config/UnitTrimoraSoftware.h"
 #include "platform/dialogs.h"
 #include "platform/streams.h"
-#include "report/details/production_details.h"
-#include "report/details/production_details_templates.h"
+#include "production_details/production_details.h"
+#include "production_details/production_details_templates.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 

@@ -17,7 +17,7 @@
 #include "config/UnitTypeTrimora2004.h"
 #include "report/UnitFormFabricSheet.h"
 #include "report/check_list_pages.h"
-#include "report/engine/report_engine.h"
+#include "report_engine/report_engine.h"
 #include "report/report_document.h"
 #include "report/report_settings.h"
 #include "sail/element/UnitKProprietesVoile.h"

@@ -22,7 +22,7 @@
 #include "platform/streams.h"
 #include "platform/progress.h"
 #include "report/UnitFormFabricSheet.h"
-#include "report/engine/report_engine.h"
+#include "report_engine/report_engine.h"
 #include "report/report_document.h"
 #include "report/report_settings.h"
 #include "rig/bateau.h"

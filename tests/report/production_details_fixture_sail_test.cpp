@@ -6,7 +6,7 @@
 #include <string>
 
 #include "config/UnitTrimoraSoftware.h"
-#include "report/details/production_details_templates.h"
+#include "production_details/production_details_templates.h"
 #include "report/production_details_evaluation.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"

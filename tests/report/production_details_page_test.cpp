@@ -11,8 +11,8 @@
 
 #include "report_test_app.h"
 #include "platform/image_decode.h"
-#include "report/details/production_details.h"
-#include "report/engine/report_engine.h"
+#include "production_details/production_details.h"
+#include "report_engine/report_engine.h"
 #include "report/production_details_page.h"
 #include "report/report_document.h"
 

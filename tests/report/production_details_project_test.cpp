@@ -8,7 +8,7 @@
 #include "config/UnitTrimoraSoftware.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "platform/streams.h"
-#include "report/details/production_details_templates.h"
+#include "production_details/production_details_templates.h"
 #include "report/production_details_evaluation.h"
 #include "rig/bateau.h"
 #include "rules/UnitGaugeParameters.h"

@@ -12,7 +12,7 @@
 #include "geometry/ke_courbe.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_listes.h"
-#include "report/details/production_details_templates.h"
+#include "production_details/production_details_templates.h"
 #include "report/production_details_evaluation.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/shape/ke_elements_shape.h"

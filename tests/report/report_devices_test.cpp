@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "report_test_app.h"
-#include "report/engine/report_devices.h"
-#include "report/engine/report_engine.h"
+#include "report_engine/report_devices.h"
+#include "report_engine/report_engine.h"
 
 namespace report_devices_test {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/progress.h"
-#include "report/engine/report_engine.h"
+#include "report_engine/report_engine.h"
 #include "report/report_document.h"
 #include "report/report_settings.h"
 #include "report_test_app.h"

@@ -16,7 +16,7 @@
 
 #include "report_test_app.h"
 #include "report/UnitFormRBReportPreview.h"
-#include "report/engine/report_engine.h"
+#include "report_engine/report_engine.h"
 #include "report/report_viewer.h"
 
 namespace report_preview_test {

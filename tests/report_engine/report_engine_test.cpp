@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "report/engine/report_engine.h"
+#include "report_engine/report_engine.h"
 
 namespace report_engine_test {
 

@@ -18,11 +18,11 @@
 #include "rig/aile_anneaux.h"
 #include "rig/aile_params.h"
 #include "rig/repere_mat.h"
-#include "structure/model/cst_liste_objet.h"
-#include "structure/model/cst_noms.h"
-#include "structure/model/cst_objets.h"
-#include "structure/model/cst_points.h"
-#include "structure/model/suivi_model.h"
+#include "structural_model/cst_liste_objet.h"
+#include "structural_model/cst_noms.h"
+#include "structural_model/cst_objets.h"
+#include "structural_model/cst_points.h"
+#include "structural_model/suivi_model.h"
 #include "support/rig_scene_fixture.h"
 
 namespace aile_cst_test {

@@ -25,7 +25,7 @@
 #include "rig/aile_params.h"
 #include "rig/rig_registration.h"
 #include "scene/element_factory.h"
-#include "files/des/ke_compiDes.h"
+#include "des_compiler/ke_compiDes.h"
 #include "scene/element_kinds.h"
 #include "support/rig_scene_fixture.h"
 #include "support/scripted_dialogs.h"

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "files/des/ke_desStream.h"
+#include "des_compiler/ke_desStream.h"
 #include "foundation/stream_primitives.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
 #include "platform/string_list.h"
 #include "rig/bateau.h"
-#include "rig/placement/support_triangu.h"
-#include "rig/placement/tri_cordes.h"
+#include "sail_placement/support_triangu.h"
+#include "sail_placement/tri_cordes.h"
 #include "sail/element/ke_voileSk.h"
 #include "scene/element_factory.h"
 #include "scene/element_kinds.h"

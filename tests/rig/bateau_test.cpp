@@ -11,7 +11,7 @@
 #include "platform/exceptions.h"
 #include "platform/string_list.h"
 #include "rig/bateau.h"
-#include "rig/placement/support_triangu.h"
+#include "sail_placement/support_triangu.h"
 #include "scene/elt3d_complexe.h"
 #include "support/boat_fixtures.h"
 #include "support/scripted_dialogs.h"

@@ -19,11 +19,11 @@
 #include "rig/rig_registration.h"
 #include "scene/element_factory.h"
 #include "scene/element_kinds.h"
-#include "structure/model/cst_liste_objet.h"
-#include "structure/model/cst_noms.h"
-#include "structure/model/cst_objets.h"
-#include "structure/model/cst_points.h"
-#include "structure/model/suivi_model.h"
+#include "structural_model/cst_liste_objet.h"
+#include "structural_model/cst_noms.h"
+#include "structural_model/cst_objets.h"
+#include "structural_model/cst_points.h"
+#include "structural_model/suivi_model.h"
 #include "support/rig_scene_fixture.h"
 
 namespace capteur_vent_test {

@@ -17,11 +17,11 @@
 #include "rig/rig_registration.h"
 #include "scene/element_factory.h"
 #include "scene/param_ancrage_induit.h"
-#include "structure/model/cst_ancrages.h"
-#include "structure/model/cst_liste_objet.h"
-#include "structure/model/cst_noms.h"
-#include "structure/model/cst_points.h"
-#include "structure/model/suivi_model.h"
+#include "structural_model/cst_ancrages.h"
+#include "structural_model/cst_liste_objet.h"
+#include "structural_model/cst_noms.h"
+#include "structural_model/cst_points.h"
+#include "structural_model/suivi_model.h"
 #include "support/rig_scene_fixture.h"
 
 namespace coque_cst_test {

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "files/des/ke_compiDes.h"
+#include "des_compiler/ke_compiDes.h"
 #include "foundation/ke_rotations.h"
 #include "foundation/ke_toolsGen.h"
 #include "foundation/stream_primitives.h"
@@ -25,7 +25,7 @@
 #include "rig/dhow_rig.h"
 #include "rig/mat.h"
 #include "rig/mat_params.h"
-#include "rig/placement/tri_ancrages.h"
+#include "sail_placement/tri_ancrages.h"
 #include "rig/repere_mat.h"
 #include "rig/rig_registration.h"
 #include "scene/element_factory.h"

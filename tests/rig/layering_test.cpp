@@ -7,8 +7,8 @@ namespace layering_test {
 
 TEST(RigLayer, IncludesOnlyTheFoldersBelow) {
   testsupport::ExpectIncludesOnly("rig",
-                                  {"foundation/", "geometry/", "platform/", "config/", "files/dxf/", "scene/",
-                                   "structure/model/", "sail/", "rig/", "files/des/"},
+                                  {"foundation/", "geometry/", "platform/", "config/", "formats/dxf/", "scene/",
+                                   "structural_model/", "sail/", "rig/", "des_compiler/"},
                                   {});
 }
 

@@ -17,10 +17,10 @@
 #include "rig/rig_registration.h"
 #include "scene/element_factory.h"
 #include "scene/element_kinds.h"
-#include "structure/model/cst_liste_objet.h"
-#include "structure/model/cst_objets.h"
-#include "structure/model/cst_points.h"
-#include "structure/model/suivi_model.h"
+#include "structural_model/cst_liste_objet.h"
+#include "structural_model/cst_objets.h"
+#include "structural_model/cst_points.h"
+#include "structural_model/suivi_model.h"
 
 namespace ligne_contact_test {
 

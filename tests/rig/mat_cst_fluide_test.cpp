@@ -14,11 +14,11 @@
 #include "rig/mat.h"
 #include "rig/mat_cst.h"
 #include "rig/mat_params.h"
-#include "structure/model/cst_liste_objet.h"
-#include "structure/model/cst_noms.h"
-#include "structure/model/cst_objets.h"
-#include "structure/model/cst_points.h"
-#include "structure/model/suivi_model.h"
+#include "structural_model/cst_liste_objet.h"
+#include "structural_model/cst_noms.h"
+#include "structural_model/cst_objets.h"
+#include "structural_model/cst_points.h"
+#include "structural_model/suivi_model.h"
 #include "support/rig_scene_fixture.h"
 
 namespace mat_cst_fluide_test {

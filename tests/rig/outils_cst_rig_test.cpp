@@ -9,7 +9,7 @@
 #include "rig/outils_cst_rig.h"
 #include "rig/repere_mat.h"
 #include "scene/elt3d_complexe.h"
-#include "structure/model/section_properties.h"
+#include "structural_model/section_properties.h"
 
 namespace outils_cst_rig_test {
 

@@ -16,9 +16,9 @@
 #include "platform/string_list.h"
 #include "rig/mat.h"
 #include "rig/rail_custom.h"
-#include "structure/model/cst_liste_objet.h"
-#include "structure/model/cst_objets.h"
-#include "structure/model/suivi_model.h"
+#include "structural_model/cst_liste_objet.h"
+#include "structural_model/cst_objets.h"
+#include "structural_model/suivi_model.h"
 #include "support/rig_scene_fixture.h"
 
 namespace rail_custom_cst_test {

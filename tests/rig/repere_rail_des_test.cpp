@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "files/des/ke_compiDes.h"
+#include "des_compiler/ke_compiDes.h"
 #include "foundation/ke_rotations.h"
 #include "platform/string_list.h"
 #include "rig/rail_custom.h"

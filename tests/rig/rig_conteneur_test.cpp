@@ -11,7 +11,7 @@
 #include "platform/exceptions.h"
 #include "platform/streams.h"
 #include "platform/string_list.h"
-#include "rig/placement/liste_triangu.h"
+#include "sail_placement/liste_triangu.h"
 #include "rig/rig_conteneur.h"
 #include "rig/rig_registration.h"
 #include "scene/element_factory.h"

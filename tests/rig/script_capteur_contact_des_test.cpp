@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "files/des/ke_compiDes.h"
+#include "des_compiler/ke_compiDes.h"
 #include "platform/string_list.h"
 #include "rig/capteur_vent.h"
 #include "rig/ligne_contact.h"

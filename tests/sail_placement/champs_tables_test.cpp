@@ -11,8 +11,8 @@
 #include "foundation/stream_primitives.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
-#include "rig/placement/champs_des.h"
-#include "rig/placement/champs_flux.h"
+#include "sail_placement/champs_des.h"
+#include "sail_placement/champs_flux.h"
 
 namespace champs_tables_test {
 

@@ -4,7 +4,7 @@
 #include "support/include_check.h"
 
 TEST(PlacementLayer, IncludesNothingAboveTheScene) {
-  testsupport::ExpectIncludesOnly("rig/placement",
-                                  {"foundation/", "geometry/", "platform/", "scene/", "rig/placement/",
+  testsupport::ExpectIncludesOnly("sail_placement",
+                                  {"foundation/", "geometry/", "platform/", "scene/", "sail_placement/",
                                    "sail/shape/triangle_voile.h"});
 }

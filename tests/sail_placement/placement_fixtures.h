@@ -11,8 +11,8 @@
 
 #include "foundation/ke_decla.h"
 #include "foundation/ke_rotations.h"
-#include "rig/placement/support_triangu.h"
-#include "rig/placement/tri_cordes.h"
+#include "sail_placement/support_triangu.h"
+#include "sail_placement/tri_cordes.h"
 #include "scene/elt3d_complexe.h"
 
 class t_ptri_gV3;

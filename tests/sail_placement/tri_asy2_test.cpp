@@ -16,8 +16,8 @@
 #include "platform/exceptions.h"
 #include "platform/streams.h"
 #include "platform/string_list.h"
-#include "rig/placement/placement_registration.h"
-#include "rig/placement/tri_asy2.h"
+#include "sail_placement/placement_registration.h"
+#include "sail_placement/tri_asy2.h"
 #include "scene/element_factory.h"
 #include "support/scripted_dialogs.h"
 

@@ -17,8 +17,8 @@
 #include "platform/exceptions.h"
 #include "platform/streams.h"
 #include "platform/string_list.h"
-#include "rig/placement/placement_registration.h"
-#include "rig/placement/tri_cordes_asy.h"
+#include "sail_placement/placement_registration.h"
+#include "sail_placement/tri_cordes_asy.h"
 #include "scene/element_factory.h"
 #include "support/scripted_dialogs.h"
 

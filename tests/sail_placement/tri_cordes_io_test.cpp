@@ -15,7 +15,7 @@
 #include "platform/exceptions.h"
 #include "platform/streams.h"
 #include "platform/string_list.h"
-#include "rig/placement/placement_registration.h"
+#include "sail_placement/placement_registration.h"
 #include "scene/element_factory.h"
 #include "scene/element_kinds.h"
 #include "support/scripted_dialogs.h"

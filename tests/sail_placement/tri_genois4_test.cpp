@@ -12,7 +12,7 @@
 #include "geometry/ke_triangle_repere.h"
 #include "placement_fixtures.h"
 #include "platform/string_list.h"
-#include "rig/placement/tri_genois4.h"
+#include "sail_placement/tri_genois4.h"
 #include "support/scripted_dialogs.h"
 
 namespace tri_genois4_test {

@@ -11,7 +11,7 @@
 
 #include "geometry/ke_triangle_repere.h"
 #include "placement_fixtures.h"
-#include "rig/placement/tri_genois5.h"
+#include "sail_placement/tri_genois5.h"
 #include "support/scripted_dialogs.h"
 
 namespace tri_genois5_test {

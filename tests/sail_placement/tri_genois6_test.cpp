@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "placement_fixtures.h"
-#include "rig/placement/tri_genois6.h"
+#include "sail_placement/tri_genois6.h"
 #include "support/scripted_dialogs.h"
 
 namespace tri_genois6_test {

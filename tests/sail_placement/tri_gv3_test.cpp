@@ -16,7 +16,7 @@
 #include "geometry/ke_triangle_repere.h"
 #include "placement_fixtures.h"
 #include "platform/string_list.h"
-#include "rig/placement/tri_gv3.h"
+#include "sail_placement/tri_gv3.h"
 #include "support/scripted_dialogs.h"
 
 namespace tri_gv3_test {

@@ -16,7 +16,7 @@
 #include "geometry/ke_polygones_3d.h"
 #include "placement_fixtures.h"
 #include "platform/string_list.h"
-#include "rig/placement/tri_gv4.h"
+#include "sail_placement/tri_gv4.h"
 #include "scene/liste_coul4byte.h"
 #include "support/scripted_dialogs.h"
 

@@ -19,8 +19,8 @@
 #include "platform/exceptions.h"
 #include "platform/streams.h"
 #include "platform/string_list.h"
-#include "rig/placement/placement_registration.h"
-#include "rig/placement/tri_windsurf.h"
+#include "sail_placement/placement_registration.h"
+#include "sail_placement/tri_windsurf.h"
 #include "scene/element_factory.h"
 #include "support/scripted_dialogs.h"
 

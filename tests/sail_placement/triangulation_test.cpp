@@ -14,7 +14,7 @@
 #include "geometry/ke_polygones_3d.h"
 #include "placement_fixtures.h"
 #include "platform/exceptions.h"
-#include "rig/placement/liste_triangu.h"
+#include "sail_placement/liste_triangu.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/param_block.h"
 #include "support/scripted_dialogs.h"

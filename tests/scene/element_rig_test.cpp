@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "files/dxf/rw_dxf2005.h"
+#include "formats/dxf/rw_dxf2005.h"
 #include "foundation/ke_rotations.h"
 #include "foundation/stream_primitives.h"
 #include "platform/exceptions.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "files/dxf/rw_dxf2005.h"
+#include "formats/dxf/rw_dxf2005.h"
 #include "foundation/ke_rotations.h"
 #include "foundation/number_format.h"
 #include "foundation/scalar_lists.h"

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "files/dxf/dxf_fixtures.h"
+#include "formats/dxf/dxf_fixtures.h"
 #include "foundation/dxf_colours.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"

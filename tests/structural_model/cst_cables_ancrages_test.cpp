@@ -17,12 +17,12 @@
 #include "scene/cst_export_hook.h"
 #include "scene/element_rig.h"
 #include "scene/elt3d_complexe.h"
-#include "structure/model/cst_ancrages.h"
-#include "structure/model/cst_cables_ancrages.h"
-#include "structure/model/cst_liste_objet.h"
-#include "structure/model/cst_objets.h"
-#include "structure/model/cst_points.h"
-#include "structure/model/suivi_model.h"
+#include "structural_model/cst_ancrages.h"
+#include "structural_model/cst_cables_ancrages.h"
+#include "structural_model/cst_liste_objet.h"
+#include "structural_model/cst_objets.h"
+#include "structural_model/cst_points.h"
+#include "structural_model/suivi_model.h"
 #include "support/cst_tree_fixture.h"
 
 namespace cst_cables_ancrages_test {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "structure/model/cst_noms.h"
+#include "structural_model/cst_noms.h"
 
 namespace cst_noms_test {
 

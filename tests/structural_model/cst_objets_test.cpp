@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "structure/model/cst_liste_objet.h"
-#include "structure/model/cst_objets.h"
-#include "structure/model/cst_points.h"
+#include "structural_model/cst_liste_objet.h"
+#include "structural_model/cst_objets.h"
+#include "structural_model/cst_points.h"
 
 namespace cst_objets_test {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "structure/model/cst_objets.h"
-#include "structure/model/cst_points.h"
+#include "structural_model/cst_objets.h"
+#include "structural_model/cst_points.h"
 
 namespace cst_points_test {
 

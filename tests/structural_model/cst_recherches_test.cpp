@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "foundation/text_case.h"
-#include "structure/model/cst_liste_objet.h"
-#include "structure/model/cst_objets.h"
-#include "structure/model/cst_points.h"
+#include "structural_model/cst_liste_objet.h"
+#include "structural_model/cst_objets.h"
+#include "structural_model/cst_points.h"
 #include "support/cst_tree_fixture.h"
 
 namespace cst_recherches_test {

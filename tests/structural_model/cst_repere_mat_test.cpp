@@ -7,12 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "structure/model/cst_ancrages.h"
-#include "structure/model/cst_liste_objet.h"
-#include "structure/model/cst_objets.h"
-#include "structure/model/cst_points.h"
-#include "structure/model/cst_repere_mat.h"
-#include "structure/model/suivi_model.h"
+#include "structural_model/cst_ancrages.h"
+#include "structural_model/cst_liste_objet.h"
+#include "structural_model/cst_objets.h"
+#include "structural_model/cst_points.h"
+#include "structural_model/cst_repere_mat.h"
+#include "structural_model/suivi_model.h"
 #include "support/cst_tree_fixture.h"
 
 namespace cst_repere_mat_test {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "platform/string_list.h"
-#include "structure/model/cst_liste_objet.h"
-#include "structure/model/cst_objets.h"
-#include "structure/model/cst_points.h"
-#include "structure/model/cst_texte.h"
+#include "structural_model/cst_liste_objet.h"
+#include "structural_model/cst_objets.h"
+#include "structural_model/cst_points.h"
+#include "structural_model/cst_texte.h"
 
 namespace cst_texte_sections_test {
 

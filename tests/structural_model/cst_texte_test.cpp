@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/string_list.h"
-#include "structure/model/cst_texte.h"
+#include "structural_model/cst_texte.h"
 
 namespace cst_texte_test {
 

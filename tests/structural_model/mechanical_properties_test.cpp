@@ -11,7 +11,7 @@
 #include "foundation/vector_lists.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
-#include "structure/model/mechanical_properties.h"
+#include "structural_model/mechanical_properties.h"
 
 namespace mechanical_properties_test {
 

@@ -10,7 +10,7 @@
 #include "foundation/stream_primitives.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
-#include "structure/model/section_properties.h"
+#include "structural_model/section_properties.h"
 
 namespace section_properties_test {
 

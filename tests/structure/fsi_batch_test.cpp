@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "files/des/ke_compiDes.h"
+#include "des_compiler/ke_compiDes.h"
 #include "foundation/scalar_lists.h"
 #include "foundation/vector_lists.h"
 #include "platform/exceptions.h"

@@ -21,7 +21,7 @@
 #include "structure/mesh_result_common.h"
 #include "structure/mesh_result_fixture.h"
 #include "structure/mesh_result_tecplot.h"
-#include "structure/model/cst_liste_objet.h"
+#include "structural_model/cst_liste_objet.h"
 #include "structure/qel_inputs.h"
 
 namespace fsi_results_sets_test {

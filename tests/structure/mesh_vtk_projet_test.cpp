@@ -18,7 +18,7 @@
 #include "platform/streams.h"
 #include "platform/string_list.h"
 #include "rig/bateau.h"
-#include "rig/placement/placement_registration.h"
+#include "sail_placement/placement_registration.h"
 #include "rig/rig_registration.h"
 #include "scene/element_factory.h"
 #include "structure/mesh_result_tecplot.h"

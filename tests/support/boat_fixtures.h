@@ -12,9 +12,9 @@
 
 #include "foundation/ke_rotations.h"
 #include "rig/bateau.h"
-#include "rig/placement/placement_registration.h"
-#include "rig/placement/tri_cordes.h"
-#include "rig/placement/triangulation.h"
+#include "sail_placement/placement_registration.h"
+#include "sail_placement/tri_cordes.h"
+#include "sail_placement/triangulation.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/shape/ke_skeleton.h"
 #include "scene/element_factory.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <set>
 
-#include "files/container/container_sections.h"
+#include "formats/container/container_sections.h"
 
 namespace testsupport {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "config/stream_codec.h"
-#include "files/container/format_keys.h"
+#include "formats/container/format_keys.h"
 #include "foundation/stream_primitives.h"
 #include "platform/streams.h"
 

@@ -12,19 +12,19 @@
 
 #include "config/material_library.h"
 #include "files/UnitTrimoraViewerProject.h"
-#include "files/des/ke_compiDes.h"
+#include "des_compiler/ke_compiDes.h"
 #include "foundation/number_format.h"
 #include "geometry/ke_polygones_routines.h"
 #include "platform/image_decode.h"
 #include "platform/qt/qt_image_decode.h"
 #include "platform/streams.h"
 #include "platform/string_list.h"
-#include "report/details/production_details.h"
+#include "production_details/production_details.h"
 #include "rig/bateau.h"
 #include "rig/coque_params.h"
-#include "rig/placement/placement_registration.h"
-#include "rig/placement/tri_cordes.h"
-#include "rig/placement/triangulation.h"
+#include "sail_placement/placement_registration.h"
+#include "sail_placement/tri_cordes.h"
+#include "sail_placement/triangulation.h"
 #include "rig/rig_registration.h"
 #include "sail/element/UnitKProprietesVoile.h"
 #include "sail/element/ke_PlanDeCoupe.h"
@@ -41,7 +41,7 @@
 #include "scene/element_factory.h"
 #include "scene/elt3d_complexe.h"
 #include "support/sail_fixtures.h"
-#include "view2d/chart/UnitSailChart.h"
+#include "chart/UnitSailChart.h"
 
 namespace testsupport {
 

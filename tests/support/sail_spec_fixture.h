@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "measure/base/UnitSailSpecLibrary.h"
+#include "measure_model/UnitSailSpecLibrary.h"
 #include "platform/streams.h"
 
 namespace testsupport {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "view2d/UnitFormSailChart.h"
-#include "view2d/chart/UnitSailChart.h"
-#include "view2d/editor/graphic_editor32.h"
+#include "chart/UnitSailChart.h"
+#include "editor2d/graphic_editor32.h"
 
 namespace sail_chart_window_fixture {
 

@@ -29,7 +29,7 @@
 #include "geometry/ke_polygones_listes.h"
 #include "platform/qt/qt_image_decode.h"
 #include "platform/text_file.h"
-#include "rig/placement/tri_cordes.h"
+#include "sail_placement/tri_cordes.h"
 #include "voile_a_plat_fixture.h"
 #include "support/locale_free_numbers.h"
 

@@ -32,7 +32,7 @@
 #include "support/project_fixture.h"
 #include "support/registry_fixture.h"
 #include "support/scripted_dialogs.h"
-#include "view2d/chart/UnitSailChart.h"
+#include "chart/UnitSailChart.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "view3d/visionneuse3d.h"
 #include "visu_qt_app.h"

@@ -21,7 +21,7 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "rig/bateau.h"
-#include "rig/placement/tri_cordes.h"
+#include "sail_placement/tri_cordes.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/shape/ke_skeleton.h"
@@ -31,7 +31,7 @@
 #include "support/registry_fixture.h"
 #include "support/sail_fixtures.h"
 #include "view3d/UnitFormVisuSkeleton.h"
-#include "view2d/editor/graphic_editor32.h"
+#include "editor2d/graphic_editor32.h"
 #include "visu_qt_app.h"
 
 namespace form_visu_section_test {

@@ -10,7 +10,7 @@
 #include "app/agent/sail_spec_library_file.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "foundation/Unit_Logger.h"
-#include "measure/base/UnitSailSpecLibrary.h"
+#include "measure_model/UnitSailSpecLibrary.h"
 #include "platform/registry.h"
 #include "platform/streams.h"
 #include "platform/system_folders.h"

@@ -6,8 +6,8 @@
 
 #include "app/agent/placement_tableur.h"
 #include "config/UnitTypeTrimora2004.h"
-#include "measure/base/UnitPriseCotesBase.h"
-#include "measure/base/UnitSailSpecLibrary.h"
+#include "measure_model/UnitPriseCotesBase.h"
+#include "measure_model/UnitSailSpecLibrary.h"
 #include "measure/spec/sail_spec_conditions.h"
 #include "platform/text_basics.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "files/UnitTrimoraViewerProject.h"
-#include "measure/base/UnitSailSpecLibrary.h"
+#include "measure_model/UnitSailSpecLibrary.h"
 #include "measure/sheets/UnitBoatGenOD.h"
 #include "measure/spec/sail_spec_container.h"
 #include "platform/streams.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "measure/base/UnitPriseCotesBase.h"
+#include "measure_model/UnitPriseCotesBase.h"
 
 class TStream;
 class t_BoatGenOD;

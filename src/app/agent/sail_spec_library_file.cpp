@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "foundation/ke_decla.h"
-#include "measure/base/UnitSailSpecLibrary.h"
+#include "measure_model/UnitSailSpecLibrary.h"
 #include "measure/spec/sail_spec_container.h"
 #include "platform/atomic_write.h"
 #include "platform/string_list.h"

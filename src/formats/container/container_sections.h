@@ -69,7 +69,7 @@ public:
 
 using t_fabriqueConteneur = std::unique_ptr<t_conteneurSections> (*)(const t_ouvertureConteneur&);
 
-// The real container (t_streamKE, files/container/ke_stream.h).
+// The real container (t_streamKE, formats/container/ke_stream.h).
 std::unique_ptr<t_conteneurSections> OuvrirConteneurKE(const t_ouvertureConteneur& p_ouverture);
 
 // The container the sail opens its design streams with: the real container unless a test

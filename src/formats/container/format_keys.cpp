@@ -1,4 +1,4 @@
-#include "files/container/format_keys.h"
+#include "formats/container/format_keys.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,11 +1,11 @@
-#include "files/container/ke_stream.h"
+#include "formats/container/ke_stream.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 #include "config/stream_codec.h"
-#include "files/container/format_keys.h"
+#include "formats/container/format_keys.h"
 #include "foundation/stream_primitives.h"
 #include "platform/dialogs.h"
 #include "platform/exceptions.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "files/container/container_sections.h"
+#include "formats/container/container_sections.h"
 
 // One block of a container or DES stream: its tag, the absolute position of its header
 // (of its data in DES streams) and its length; a size of -1 marks an absent block.

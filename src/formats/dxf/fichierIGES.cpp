@@ -1,4 +1,4 @@
-#include "files/dxf/fichierIGES.h"
+#include "formats/dxf/fichierIGES.h"
 
 #include <algorithm>
 #include <charconv>

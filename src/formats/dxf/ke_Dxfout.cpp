@@ -1,4 +1,4 @@
-#include "files/dxf/ke_Dxfout.h"
+#include "formats/dxf/ke_Dxfout.h"
 
 #include <algorithm>
 #include <cerrno>

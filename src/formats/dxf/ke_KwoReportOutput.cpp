@@ -1,4 +1,4 @@
-#include "files/dxf/ke_KwoReportOutput.h"
+#include "formats/dxf/ke_KwoReportOutput.h"
 
 #include <vector>
 

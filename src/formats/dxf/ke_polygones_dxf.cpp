@@ -1,8 +1,8 @@
-#include "files/dxf/ke_polygones_dxf.h"
+#include "formats/dxf/ke_polygones_dxf.h"
 
 #include <vector>
 
-#include "files/dxf/rw_dxf2005.h"
+#include "formats/dxf/rw_dxf2005.h"
 #include "geometry/ke_polygones_listes.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The drawing model: facet lists, entities, blocks, instances, colours and boxes.
 
-#include "files/dxf/rw_dxf2005.h"
+#include "formats/dxf/rw_dxf2005.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "files/dxf/rw_dxf2005.h"
+#include "formats/dxf/rw_dxf2005.h"
 #include "foundation/dxf_groups.h"
 #include "foundation/file_numbers.h"
 #include "foundation/number_format.h"

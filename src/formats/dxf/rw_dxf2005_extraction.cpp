@@ -4,8 +4,8 @@
 #include <cmath>
 #include <optional>
 
-#include "files/dxf/rw_dxf2005.h"
-#include "files/dxf/rw_dxf2005_internes.h"
+#include "formats/dxf/rw_dxf2005.h"
+#include "formats/dxf/rw_dxf2005_internes.h"
 #include "geometry/ke_polygones_listes.h"
 
 namespace {

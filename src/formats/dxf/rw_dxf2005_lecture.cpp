@@ -9,8 +9,8 @@
 #include <limits>
 #include <string_view>
 
-#include "files/dxf/rw_dxf2005.h"
-#include "files/dxf/rw_dxf2005_internes.h"
+#include "formats/dxf/rw_dxf2005.h"
+#include "formats/dxf/rw_dxf2005_internes.h"
 #include "foundation/number_format.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines_3d.h"

@@ -9,7 +9,7 @@
 #include "files/UnitTrimoraViewerProject.h"
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/scalar_lists.h"
-#include "measure/base/UnitPriseCotesBase.h"
+#include "measure_model/UnitPriseCotesBase.h"
 #include "measure/sheets/UnitAsyKwoOD.h"
 #include "measure/sheets/UnitBoatGenOD.h"
 #include "measure/sheets/UnitGaffGenOD.h"

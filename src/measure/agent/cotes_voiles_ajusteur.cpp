@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "foundation/ke_math.h"
-#include "measure/base/UnitPriseCotesBase.h"
+#include "measure_model/UnitPriseCotesBase.h"
 #include "measure/sheets/UnitGaffGenOD.h"
 #include "measure/sheets/UnitGvKwoOD.h"
 #include "platform/curseur_attente.h"
@@ -15,9 +15,9 @@
 #include "platform/streams.h"
 #include "platform/text_basics.h"
 #include "rig/bateau.h"
-#include "rig/placement/liste_triangu.h"
-#include "rig/placement/tri_cordes.h"
-#include "rig/placement/triangulation.h"
+#include "sail_placement/liste_triangu.h"
+#include "sail_placement/tri_cordes.h"
+#include "sail_placement/triangulation.h"
 #include "rules/UnitGaugeParameters.h"
 #include "rules/geometry_adjustment.h"
 #include "sail/element/ke_PlanDeCoupe.h"

@@ -7,18 +7,18 @@
 #include <utility>
 #include <vector>
 
-#include "files/des/ke_compiDes.h"
+#include "des_compiler/ke_compiDes.h"
 #include "foundation/ke_rotations.h"
 #include "measure/agent/cotes_voiles_ajusteur.h"
-#include "measure/base/UnitPriseCotesBase.h"
+#include "measure_model/UnitPriseCotesBase.h"
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
 #include "rig/bateau.h"
 #include "rig/mat.h"
 #include "rig/mat_params.h"
-#include "rig/placement/liste_triangu.h"
-#include "rig/placement/tri_cordes.h"
-#include "rig/placement/triangulation.h"
+#include "sail_placement/liste_triangu.h"
+#include "sail_placement/tri_cordes.h"
+#include "sail_placement/triangulation.h"
 #include "scene/ancrage.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/param_block.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "measure/base/UnitPriseCotesBase.h"
+#include "measure_model/UnitPriseCotesBase.h"
 
 class t_GvKwoOD;
 class t_GeKwoOD;

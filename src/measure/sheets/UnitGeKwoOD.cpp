@@ -7,7 +7,7 @@
 
 #include "foundation/UnitConversionUnite.h"
 #include "geometry/ke_polygones_3d.h"
-#include "measure/base/UnitSailSpecLibrary.h"
+#include "measure_model/UnitSailSpecLibrary.h"
 #include "measure/sheets/remplissage_app.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "foundation/ke_decla.h"
-#include "measure/base/UnitPriseCotesBase.h"
+#include "measure_model/UnitPriseCotesBase.h"
 
 class t_polygone_3d;
 namespace ge_kwo_des_test {

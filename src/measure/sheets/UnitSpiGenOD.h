@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "measure/base/UnitPriseCotesBase.h"
+#include "measure_model/UnitPriseCotesBase.h"
 
 class t_SpiGenOD : public t_PriseCotesOD {
 public:

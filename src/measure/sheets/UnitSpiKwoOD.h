@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "measure/base/UnitPriseCotesBase.h"
+#include "measure_model/UnitPriseCotesBase.h"
 
 class t_polygone_3d;
 

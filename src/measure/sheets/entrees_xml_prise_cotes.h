@@ -10,7 +10,7 @@
 #include <variant>
 
 #include "foundation/UnitConversionUnite.h"
-#include "measure/base/UnitPriseCotesBase.h"
+#include "measure_model/UnitPriseCotesBase.h"
 
 namespace entrees_xml {
 

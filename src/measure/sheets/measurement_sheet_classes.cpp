@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "measure/base/UnitPriseCotesBase.h"
+#include "measure_model/UnitPriseCotesBase.h"
 #include "measure/sheets/UnitAsyKwoOD.h"
 #include "measure/sheets/UnitBoatGenOD.h"
 #include "measure/sheets/UnitGaffGenOD.h"

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "online/apprecords/UnitAppProjects.h"
+#include "app_records/UnitAppProjects.h"
 
 namespace remplissageapp {
 

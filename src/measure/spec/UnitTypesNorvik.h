@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "foundation/UnitConversionUnite.h"
-#include "measure/base/UnitPriseCotesBase.h"
+#include "measure_model/UnitPriseCotesBase.h"
 #include "platform/string_list.h"
 
 // What to do automatically with the designed sail.

@@ -8,7 +8,7 @@
 #include "foundation/number_format.h"
 #include "foundation/scalar_lists.h"
 #include "foundation/text_case.h"
-#include "measure/base/UnitSailSpecLibrary.h"
+#include "measure_model/UnitSailSpecLibrary.h"
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
 #include "rules/bound_condition.h"

@@ -22,8 +22,8 @@
 #include <QVariantAnimation>
 
 #include "foundation/scalar_lists.h"
-#include "measure/base/UnitPriseCotesBase.h"
-#include "measure/base/UnitSailSpecLibrary.h"
+#include "measure_model/UnitPriseCotesBase.h"
+#include "measure_model/UnitSailSpecLibrary.h"
 #include "measure/windows/combo_hint_hook.h"
 #include "platform/dialogs.h"
 #include "platform/image_decode.h"

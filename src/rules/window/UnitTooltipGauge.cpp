@@ -18,8 +18,8 @@
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
-#include "view2d/editor/GraphicEditor.h"
-#include "view2d/editor/graphic_editor32.h"
+#include "editor2d/GraphicEditor.h"
+#include "editor2d/graphic_editor32.h"
 
 namespace {
 

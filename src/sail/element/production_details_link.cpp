@@ -2,7 +2,7 @@
 
 #include "sail/element/production_details_link.h"
 
-#include "report/details/production_details.h"
+#include "production_details/production_details.h"
 
 void t_ProductionDetailsDeleter::operator()(t_ListeElemSailProductionDetails* p_details) const {
   delete p_details;

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "files/container/container_sections.h"
+#include "formats/container/container_sections.h"
 
 class t_skeleton;
 class t_fourreau;

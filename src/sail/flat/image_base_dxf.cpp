@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "files/dxf/ke_Dxfout.h"
+#include "formats/dxf/ke_Dxfout.h"
 #include "foundation/vector_lists.h"
 #include "sail/flat/image_base.h"
 

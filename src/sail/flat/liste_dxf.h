@@ -1,7 +1,7 @@
 #pragma once
 // The entities of a DXF drawing read for a flat panel (lines, circles, arcs, points, texts,
 // ellipses), and their joining into the outline, cuttings and tracings of a canvas panel.
-// Not the scene's DXF model (files/dxf).
+// Not the scene's DXF model (formats/dxf).
 
 #include <cstdint>
 #include <memory>

@@ -11,7 +11,7 @@
 #include "geometry/ke_polygones_listes.h"
 #include "geometry/ke_polygones_routines.h"
 #include "scene/element3d.h"
-#include "structure/model/mechanical_properties.h"
+#include "structural_model/mechanical_properties.h"
 
 namespace {
 

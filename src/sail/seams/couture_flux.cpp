@@ -25,7 +25,7 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/couture_regles.h"
-#include "structure/model/mechanical_properties.h"
+#include "structural_model/mechanical_properties.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 

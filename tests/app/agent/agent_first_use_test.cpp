@@ -25,7 +25,7 @@
 #include "app/UnitTrimoraProjectViewer.h"
 #include "app/agent/sail_spec_library_file.h"
 #include "files/UnitTrimoraViewerProject.h"
-#include "measure/base/UnitSailSpecLibrary.h"
+#include "measure_model/UnitSailSpecLibrary.h"
 #include "measure/windows/UnitBaseBateau.h"
 #include "measure/windows/UnitFormGeometryBoatKwo.h"
 #include "measure/windows/UnitFormGeometryGvKwo.h"

@@ -10,7 +10,7 @@
 #include "app/agent/export_tableur.h"
 #include "app/agent/placement_tableur.h"
 #include "config/UnitTypeTrimora2004.h"
-#include "measure/base/UnitSailSpecLibrary.h"
+#include "measure_model/UnitSailSpecLibrary.h"
 #include "measure/sheets/UnitGvKwoOD.h"
 #include "support/scripted_dialogs.h"
 

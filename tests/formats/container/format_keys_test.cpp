@@ -8,8 +8,8 @@
 #include "config/UnitKwoIniFile.h"
 #include "config/settings_keys_formats.h"
 #include "config/stream_codec.h"
-#include "files/container/format_keys.h"
-#include "files/container/ke_stream.h"
+#include "formats/container/format_keys.h"
+#include "formats/container/ke_stream.h"
 #include "platform/streams.h"
 #include "platform/text_encoding.h"
 

@@ -5,7 +5,7 @@
 namespace container_layering_test {
 
 TEST(ContainerLayer, IncludesNothingAboveItsLevel) {
-  testsupport::ExpectIncludesOnly("files/container", {"foundation/", "platform/", "config/", "files/container/"});
+  testsupport::ExpectIncludesOnly("formats/container", {"foundation/", "platform/", "config/", "formats/container/"});
 }
 
 }  // namespace container_layering_test

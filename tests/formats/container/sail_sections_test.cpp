@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "files/container/ke_stream.h"
+#include "formats/container/ke_stream.h"
 #include "platform/streams.h"
 #include "sail/element/UnitKProprietesVoile.h"
 #include "sail/element/ke_groupeLaize.h"

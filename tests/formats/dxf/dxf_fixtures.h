@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "files/dxf/rw_dxf2005.h"
+#include "formats/dxf/rw_dxf2005.h"
 #include "platform/string_list.h"
 #include "support/temp_folder.h"
 

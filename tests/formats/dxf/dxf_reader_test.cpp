@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "dxf_fixtures.h"
-#include "files/dxf/rw_dxf2005.h"
-#include "files/dxf/rw_dxf2005_internes.h"
+#include "formats/dxf/rw_dxf2005.h"
+#include "formats/dxf/rw_dxf2005_internes.h"
 #include "foundation/vect_expect.h"
 #include "geometry/ke_polygones_listes.h"
 #include "platform/exceptions.h"

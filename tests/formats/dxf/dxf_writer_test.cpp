@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "dxf_fixtures.h"
-#include "files/dxf/rw_dxf2005.h"
+#include "formats/dxf/rw_dxf2005.h"
 #include "geometry/ke_polygones_3d.h"
 #include "platform/exceptions.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "files/dxf/fichierIGES.h"
+#include "formats/dxf/fichierIGES.h"
 #include "foundation/number_format.h"
 #include "foundation/vector_lists.h"
 #include "platform/streams.h"

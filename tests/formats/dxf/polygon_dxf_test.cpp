@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "dxf_fixtures.h"
-#include "files/dxf/ke_Dxfout.h"
-#include "files/dxf/ke_polygones_dxf.h"
+#include "formats/dxf/ke_Dxfout.h"
+#include "formats/dxf/ke_polygones_dxf.h"
 #include "geometry/ke_polygones_listes.h"
 #include "platform/exceptions.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/html_escape.h"
-#include "files/dxf/ke_KwoReportOutput.h"
+#include "formats/dxf/ke_KwoReportOutput.h"
 #include "foundation/scalar_lists.h"
 #include "platform/string_list.h"
 

@@ -25,8 +25,8 @@
 #include "sail/zones/ke_zones.h"
 #include "support/moule_fixtures.h"
 #include "support/registry_fixture.h"
-#include "view2d/editor/GraphicEditor.h"
-#include "view2d/editor/graphic_editor32.h"
+#include "editor2d/GraphicEditor.h"
+#include "editor2d/graphic_editor32.h"
 #include "tooltip_rules_fixture.h"
 #include "window_qt_app.h"
 

@@ -9,7 +9,7 @@
 #include "foundation/stream_primitives.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
-#include "report/details/production_details.h"
+#include "production_details/production_details.h"
 #include "sail/element/UnitKProprietesVoile.h"
 #include "sail/element/UnitPreNestingData.h"
 #include "sail/element/ke_groupeLaize.h"

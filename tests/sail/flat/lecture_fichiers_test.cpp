@@ -14,7 +14,7 @@
 #include "sail/flat/image_base.h"
 #include "sail/flat/image_base_canvas.h"
 #include "sail/flat/liste_dxf.h"
-#include "files/dxf/rw_dxf2005.h"
+#include "formats/dxf/rw_dxf2005.h"
 #include "support/temp_folder.h"
 
 namespace lecture_fichiers_test {

@@ -29,7 +29,7 @@
 #include "sail/seams/couture_geo.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
-#include "structure/model/mechanical_properties.h"
+#include "structural_model/mechanical_properties.h"
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_surface.h"

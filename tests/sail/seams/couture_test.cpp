@@ -17,7 +17,7 @@
 #include "geometry/ke_polygones_routines.h"
 #include "scene/element3d.h"
 #include "sail/seams/couture.h"
-#include "structure/model/mechanical_properties.h"
+#include "structural_model/mechanical_properties.h"
 
 namespace couture_test {
 
