@@ -135,14 +135,15 @@ function(trimora_library folder)
   _trimora_speed_up(${name} ${TRIMORA_UNITY_BATCH_SIZE} ${sources})
 endfunction()
 
-# trimora_layer(<folder> [RECURSE [EXCLUDE <subfolder>...] [LOWER <subfolder>...]]
+# trimora_layer(<folder> [WINDOW] [RECURSE [EXCLUDE <subfolder>...] [LOWER <subfolder>...]]
 #               [PUBLIC_USES <folder>...] [USES <folder>...] [<library>...] [PUBLIC <library>...])
 # Declares the next folder of the layer order (src/CMakeLists.txt, one line each; the include
 # check, cmake/check_layers.cmake, reads that order from there). PUBLIC_USES names the project
 # folders below it that its headers include (linked PUBLIC), USES those only its sources
 # include (PRIVATE); nothing else is linked. LOWER names the
 # subfolders of a RECURSE folder that lie below the rest of it, lowest first (only the check
-# reads it). Outside libraries are PRIVATE (our headers keep them out) except after PUBLIC,
+# reads it). WINDOW marks a window library: only window libraries and the program include
+# its headers, and a library without it includes no Qt Widgets header. Outside libraries are PRIVATE (our headers keep them out) except after PUBLIC,
 # and Qt's, whose classes the Qt folders' headers show.
 set(TRIMORA_LIBS "")
 set(TRIMORA_LAYER_FOLDERS "")
@@ -157,6 +158,8 @@ macro(trimora_layer folder)
   foreach(_tl_arg ${ARGN})
     if(_tl_arg STREQUAL "RECURSE")
       set(_tl_recurse RECURSE)
+    elseif(_tl_arg STREQUAL "WINDOW")
+      # Only the include check reads it.
     elseif(_tl_arg MATCHES "^(EXCLUDE|LOWER)$")
       set(_tl_mode ${_tl_arg})
     elseif(_tl_arg MATCHES "^(USES|PUBLIC_USES)$")

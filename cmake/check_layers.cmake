@@ -9,7 +9,12 @@
 #   users would not see it);
 # - inside a folder built with RECURSE, a subfolder named after LOWER reaches a subfolder
 #   not named before it there (or a file of the folder itself);
-# - a header of a folder that links no Qt includes a Qt header.
+# - a header of a folder that links no Qt includes a Qt header;
+# - a file of a folder that links no Qt Widgets (a model library) includes a Qt Widgets
+#   header (QtWidgets, QtPrintSupport's dialogs, QtOpenGLWidgets);
+# - a file of a folder that is no window library (WINDOW) includes a header of one: only
+#   window libraries and the program include windows;
+# - a file outside src/platform/ includes a POSIX or Linux system header.
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "usage: cmake -DSOURCE_DIR=<tree> -P check_layers.cmake")
@@ -20,6 +25,8 @@ get_filename_component(src "${SOURCE_DIR}/src" ABSOLUTE)
 file(STRINGS "${src}/CMakeLists.txt" decls REGEX "^[ \t]*trimora_layer[ \t]*\\(")
 set(layers "")
 set(qt_folders app)
+set(widget_folders app)
+set(window_folders "")
 foreach(d IN LISTS decls)
   if(NOT d MATCHES "trimora_layer[ \t]*\\(([^)]*)\\)")
     continue()
@@ -33,11 +40,16 @@ foreach(d IN LISTS decls)
   set(lower_${key} "")
   set(mode "")
   foreach(a IN LISTS args)
-    if(a MATCHES "^(USES|PUBLIC_USES|LOWER|RECURSE|EXCLUDE|PUBLIC)$")
+    if(a STREQUAL "WINDOW")
+      list(APPEND window_folders "${f}")
+    elseif(a MATCHES "^(USES|PUBLIC_USES|LOWER|RECURSE|EXCLUDE|PUBLIC)$")
       set(mode "${a}")
     elseif(a MATCHES "::")
       if(a MATCHES "^Qt6?::")
         list(APPEND qt_folders "${f}")
+      endif()
+      if(a MATCHES "^Qt6?::(Widgets|OpenGLWidgets)$")
+        list(APPEND widget_folders "${f}")
       endif()
     elseif(mode STREQUAL "USES")
       list(APPEND uses_${key} "${a}")
@@ -57,6 +69,25 @@ set(uses_app ${layers})
 set(public_app ${layers})
 set(lower_app "")
 list(APPEND layers app)
+
+# The Qt Widgets headers: the class headers of the installed QtWidgets module (QT_WIDGETS_DIR,
+# or found beside the system's Qt), and at least these.
+set(widget_names QWidget QDialog QMainWindow QApplication QAction QMenu QMessageBox
+  QFileDialog QLabel QPushButton QLayout QVBoxLayout QHBoxLayout QGridLayout
+  QPrintDialog QPrintPreviewDialog QPrintPreviewWidget QPageSetupDialog QOpenGLWidget)
+if(NOT QT_WIDGETS_DIR)
+  file(GLOB QT_WIDGETS_DIR LIST_DIRECTORIES true /usr/include/*/qt6/QtWidgets /usr/include/qt6/QtWidgets)
+endif()
+foreach(d IN LISTS QT_WIDGETS_DIR)
+  file(GLOB names RELATIVE "${d}" "${d}/Q*")
+  list(FILTER names INCLUDE REGEX "^Q[A-Za-z0-9]+$")
+  list(FILTER names EXCLUDE REGEX "^QtWidgets")
+  list(APPEND widget_names ${names})
+endforeach()
+list(REMOVE_DUPLICATES widget_names)
+# QAction moved to QtGui in Qt 6; its name stays a window's.
+list(JOIN widget_names "|" widget_regex)
+set(widget_regex "^(${widget_regex}|QtWidgets/.*|QtWidgets|QtOpenGLWidgets/.*|QtPrintSupport/q[a-z]*dialog\\.h)$")
 
 # The folder a path (relative to src/) belongs to: the longest layer folder that holds it.
 function(owner_of path out)
@@ -125,7 +156,9 @@ foreach(rel IN LISTS files)
     set(quote "${CMAKE_MATCH_1}")
     set(name "${CMAKE_MATCH_2}")
     string(STRIP "${inc}" shown)
-    if(quote STREQUAL "<" AND is_header AND NOT own IN_LIST qt_folders
+    if(quote STREQUAL "<" AND NOT own IN_LIST widget_folders AND name MATCHES "${widget_regex}")
+      fault("Qt Widgets in ${own}, a model library (it links no Qt Widgets)")
+    elseif(quote STREQUAL "<" AND is_header AND NOT own IN_LIST qt_folders
        AND name MATCHES "^(Q[A-Za-z0-9_]*|Qt[A-Za-z0-9]*/.*|q[a-z0-9_]+\\.h)$")
       fault("Qt in a header of ${own}, which links no Qt")
     endif()
@@ -171,7 +204,9 @@ foreach(rel IN LISTS files)
       continue()
     endif()
     list(FIND layers "${theirs}" their_at)
-    if(their_at GREATER own_at)
+    if(theirs IN_LIST window_folders AND NOT own IN_LIST window_folders AND NOT own STREQUAL "app")
+      fault("${theirs} is a window library, ${own} is not")
+    elseif(their_at GREATER own_at)
       fault("${theirs} is above ${own} in the layer order")
     elseif(NOT theirs IN_LIST uses_${own_key})
       fault("${theirs} is not in the USES of ${own}")

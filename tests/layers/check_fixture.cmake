@@ -1,8 +1,10 @@
 # cmake -DCHECKER=<check_layers.cmake> -DFIXTURE=<tree> -P check_fixture.cmake
 # The include check must fail on the fixture tree and name exactly its wrong includes: one
 # or more per rule (upward, also through a relative name; outside the USES; a private use
-# in a header; a lower subfolder reaching up inside its folder; Qt in a header). The name
-# ui/x.h includes resolves beside it first, so it passes.
+# in a header; a lower subfolder reaching up inside its folder; Qt in a header; Qt Widgets in
+# a model library; a window included by a model library).
+# The name ui/x.h includes resolves beside it first, so it passes; the program and window
+# libraries include windows.
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND "${CMAKE_COMMAND}" -DSOURCE_DIR=${FIXTURE} -P "${CHECKER}"
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -17,6 +19,8 @@ set(expected
   [[src/mid/m.h:2: #include <QString>: Qt in a header of mid, which links no Qt]]
   [[src/mid/sub/s.cpp:2: #include "mid/m.h": mid is above mid/sub in the layer order]]
   [[src/mid/sub/s.h:2: #include <qglobal.h>: Qt in a header of mid/sub, which links no Qt]]
+  [[src/model/n.cpp:2: #include "ui/window/f.h": ui/window is a window library, model is not]]
+  [[src/model/n.h:3: #include <QWidget>: Qt Widgets in model, a model library (it links no Qt Widgets)]]
   [[src/top/base/p.cpp:2: #include "top/rest/q.h": top/rest is above top/base inside top]]
   [[src/ui/v.h:2: #include "low/b.h": a header of ui reaches low, which it USES privately (PUBLIC_USES)]]
   [[src/ui/w.h:3: #include "mid/m.h": mid is not in the USES of ui]])
