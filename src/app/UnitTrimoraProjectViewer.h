@@ -17,7 +17,7 @@
 #include "app/UnitThreadSleepingMode.h"
 #include "app/viewer_version.h"
 #include "app/window_sizing.h"
-#include "online/UnitTrimoraViewerOnline.h"
+#include "online/window/UnitTrimoraViewerOnline.h"
 #include "platform/image_decode.h"
 #include "platform/rect.h"
 #include "platform/string_list.h"

@@ -28,7 +28,7 @@
 #include "measure_model/UnitSailSpecLibrary.h"
 #include "measure/sheets/UnitBoatGenOD.h"
 #include "online/BrevixWS.h"
-#include "online/UnitBrevixPublisher.h"
+#include "online/window/UnitBrevixPublisher.h"
 #include "platform/atomic_write.h"
 #include "platform/curseur_attente.h"
 #include "platform/dialogs.h"

@@ -13,7 +13,7 @@
 #include "app/viewer_windows.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
-#include "online/UnitTrimoraViewerOnline.h"
+#include "online/window/UnitTrimoraViewerOnline.h"
 #include "platform/qt/qt_screens.h"
 #include "platform/registry.h"
 #include "platform/screens.h"

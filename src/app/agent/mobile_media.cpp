@@ -14,7 +14,7 @@
 #include <system_error>
 
 #include "app/agent/mobile_projects.h"
-#include "online/UnitFormAppProjects.h"
+#include "online/window/UnitFormAppProjects.h"
 #include "platform/text_basics.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "measure/windows/UnitBaseBateau.h"
+#include "measure/window/UnitBaseBateau.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "measure/windows/UnitFormGeometry.h"
+#include "measure/window/UnitFormGeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +24,7 @@
 #include "foundation/scalar_lists.h"
 #include "measure_model/UnitPriseCotesBase.h"
 #include "measure_model/UnitSailSpecLibrary.h"
-#include "measure/windows/combo_hint_hook.h"
+#include "measure/window/combo_hint_hook.h"
 #include "platform/dialogs.h"
 #include "platform/image_decode.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "measure/windows/geometry_page_model.h"
+#include "measure/window/geometry_page_model.h"
 #include "platform/string_list.h"
 
 class QComboBox;

@@ -1,4 +1,4 @@
-#include "measure/windows/UnitFormGeometryAsyKwo.h"
+#include "measure/window/UnitFormGeometryAsyKwo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,8 +22,8 @@
 
 #include "measure/sheets/UnitAsyKwoOD.h"
 #include "measure/sheets/UnitBoatGenOD.h"
-#include "measure/windows/UnitFormGeometryGvKwo.h"
-#include "measure/windows/sail_window_helpers.h"
+#include "measure/window/UnitFormGeometryGvKwo.h"
+#include "measure/window/sail_window_helpers.h"
 #include "platform/dialogs.h"
 #include "platform/text_basics.h"
 

@@ -1,4 +1,4 @@
-#include "measure/windows/UnitFormGeometryBoatKwo.h"
+#include "measure/window/UnitFormGeometryBoatKwo.h"
 
 #include <cmath>
 #include <filesystem>
@@ -36,9 +36,9 @@
 #include "config/UnitTypeTrimora2004.h"
 #include "foundation/ke_TOOLS.h"
 #include "measure/sheets/UnitBoatGenOD.h"
-#include "measure/windows/UnitBaseBateau.h"
-#include "measure/windows/boat_library_file.h"
-#include "measure/windows/sail_window_helpers.h"
+#include "measure/window/UnitBaseBateau.h"
+#include "measure/window/boat_library_file.h"
+#include "measure/window/sail_window_helpers.h"
 #include "platform/dialogs.h"
 #include "platform/text_basics.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "measure/windows/UnitFormGeometry.h"
-#include "measure/windows/boat_form_model.h"
+#include "measure/window/UnitFormGeometry.h"
+#include "measure/window/boat_form_model.h"
 #include "platform/string_list.h"
 
 class QCheckBox;

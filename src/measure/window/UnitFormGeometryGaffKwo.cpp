@@ -1,4 +1,4 @@
-#include "measure/windows/UnitFormGeometryGaffKwo.h"
+#include "measure/window/UnitFormGeometryGaffKwo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +17,7 @@
 #include <QWheelEvent>
 
 #include "measure/sheets/UnitGaffGenOD.h"
-#include "measure/windows/sail_window_helpers.h"
+#include "measure/window/sail_window_helpers.h"
 #include "platform/text_basics.h"
 
 namespace {

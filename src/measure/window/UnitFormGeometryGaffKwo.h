@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "measure/windows/UnitFormGeometry.h"
+#include "measure/window/UnitFormGeometry.h"
 
 class QButtonGroup;
 class QLineEdit;

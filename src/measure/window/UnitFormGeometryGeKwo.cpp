@@ -1,4 +1,4 @@
-#include "measure/windows/UnitFormGeometryGeKwo.h"
+#include "measure/window/UnitFormGeometryGeKwo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,8 +26,8 @@
 
 #include "measure/sheets/UnitBoatGenOD.h"
 #include "measure/sheets/UnitGeKwoOD.h"
-#include "measure/windows/UnitFormGeometryGvKwo.h"
-#include "measure/windows/sail_window_helpers.h"
+#include "measure/window/UnitFormGeometryGvKwo.h"
+#include "measure/window/sail_window_helpers.h"
 #include "platform/dialogs.h"
 #include "platform/text_basics.h"
 

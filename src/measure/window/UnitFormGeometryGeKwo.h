@@ -9,8 +9,8 @@
 #include <map>
 #include <string>
 
-#include "measure/windows/UnitFormGeometry.h"
-#include "measure/windows/ge_form_model.h"
+#include "measure/window/UnitFormGeometry.h"
+#include "measure/window/ge_form_model.h"
 
 class QAbstractButton;
 class QButtonGroup;

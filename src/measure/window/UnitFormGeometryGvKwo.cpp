@@ -1,4 +1,4 @@
-#include "measure/windows/UnitFormGeometryGvKwo.h"
+#include "measure/window/UnitFormGeometryGvKwo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +30,7 @@
 #include "geometry/ke_polygones_routines.h"
 #include "measure/sheets/UnitBoatGenOD.h"
 #include "measure/sheets/UnitGvKwoOD.h"
-#include "measure/windows/sail_window_helpers.h"
+#include "measure/window/sail_window_helpers.h"
 #include "platform/dialogs.h"
 #include "platform/text_basics.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "foundation/ke_decla.h"
-#include "measure/windows/UnitFormGeometry.h"
+#include "measure/window/UnitFormGeometry.h"
 
 class QAbstractButton;
 class QButtonGroup;

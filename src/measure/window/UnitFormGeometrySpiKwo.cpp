@@ -1,4 +1,4 @@
-#include "measure/windows/UnitFormGeometrySpiKwo.h"
+#include "measure/window/UnitFormGeometrySpiKwo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +21,7 @@
 
 #include "measure/sheets/UnitBoatGenOD.h"
 #include "measure/sheets/UnitSpiKwoOD.h"
-#include "measure/windows/sail_window_helpers.h"
+#include "measure/window/sail_window_helpers.h"
 #include "platform/text_basics.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "measure/agent/UnitGestionPrisesCotesAgent.h"
+#include "measure/window/UnitGestionPrisesCotesAgent.h"
 
 #include <QObject>
 #include <QStackedWidget>
@@ -16,11 +16,11 @@
 #include "measure/sheets/UnitGeKwoOD.h"
 #include "measure/sheets/UnitGvKwoOD.h"
 #include "measure/sheets/UnitSpiKwoOD.h"
-#include "measure/windows/UnitFormGeometryAsyKwo.h"
-#include "measure/windows/UnitFormGeometryGaffKwo.h"
-#include "measure/windows/UnitFormGeometryGeKwo.h"
-#include "measure/windows/UnitFormGeometrySpiKwo.h"
-#include "measure/windows/UnitFormGeometryGvKwo.h"
+#include "measure/window/UnitFormGeometryAsyKwo.h"
+#include "measure/window/UnitFormGeometryGaffKwo.h"
+#include "measure/window/UnitFormGeometryGeKwo.h"
+#include "measure/window/UnitFormGeometrySpiKwo.h"
+#include "measure/window/UnitFormGeometryGvKwo.h"
 #include "platform/dialogs.h"
 #include "platform/string_list.h"
 #include "platform/text_basics.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "measure/windows/UnitFormGeometryBoatKwo.h"
+#include "measure/window/UnitFormGeometryBoatKwo.h"
 
 class QWidget;
 class TFormBaseBateau;

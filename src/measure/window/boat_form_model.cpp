@@ -1,4 +1,4 @@
-#include "measure/windows/boat_form_model.h"
+#include "measure/window/boat_form_model.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +9,8 @@
 #include "foundation/UnitConversionUnite.h"
 #include "measure/sheets/UnitBoatGenOD.h"
 #include "measure/sheets/UnitGvKwoOD.h"
-#include "measure/windows/boat_library_file.h"
-#include "measure/windows/sail_window_helpers.h"
+#include "measure/window/boat_library_file.h"
+#include "measure/window/sail_window_helpers.h"
 #include "platform/text_basics.h"
 
 namespace {

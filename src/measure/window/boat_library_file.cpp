@@ -1,4 +1,4 @@
-#include "measure/windows/boat_library_file.h"
+#include "measure/window/boat_library_file.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "measure/windows/combo_hint_hook.h"
+#include "measure/window/combo_hint_hook.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "measure/windows/ge_form_model.h"
+#include "measure/window/ge_form_model.h"
 
 #include <algorithm>
 #include <cmath>

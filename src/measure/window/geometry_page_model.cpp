@@ -1,4 +1,4 @@
-#include "measure/windows/geometry_page_model.h"
+#include "measure/window/geometry_page_model.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "measure/windows/sail_window_helpers.h"
+#include "measure/window/sail_window_helpers.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "online/UnitBrevixPublisher.h"
+#include "online/window/UnitBrevixPublisher.h"
 
 #include <QApplication>
 #include <QCheckBox>

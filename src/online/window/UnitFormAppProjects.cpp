@@ -1,4 +1,4 @@
-#include "online/UnitFormAppProjects.h"
+#include "online/window/UnitFormAppProjects.h"
 
 #include <openssl/evp.h>
 

@@ -1,4 +1,4 @@
-#include "online/UnitTrimoraViewerOnline.h"
+#include "online/window/UnitTrimoraViewerOnline.h"
 
 #include <QDesktopServices>
 #include <QPointer>

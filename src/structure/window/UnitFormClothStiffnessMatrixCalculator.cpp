@@ -1,4 +1,4 @@
-#include "structure/UnitFormClothStiffnessMatrixCalculator.h"
+#include "structure/window/UnitFormClothStiffnessMatrixCalculator.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

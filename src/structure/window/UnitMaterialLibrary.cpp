@@ -1,4 +1,4 @@
-#include "structure/UnitMaterialLibrary.h"
+#include "structure/window/UnitMaterialLibrary.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -30,7 +30,7 @@
 #include "platform/dialogs.h"
 #include "platform/exceptions.h"
 #include "platform/window_placement.h"
-#include "structure/UnitFormClothStiffnessMatrixCalculator.h"
+#include "structure/window/UnitFormClothStiffnessMatrixCalculator.h"
 
 namespace {
 

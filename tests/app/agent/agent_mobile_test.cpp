@@ -26,7 +26,7 @@
 #include "measure_model/UnitSailSpecLibrary.h"
 #include "measure/sheets/UnitBoatGenOD.h"
 #include "measure/sheets/UnitGeKwoOD.h"
-#include "online/UnitFormAppProjects.h"
+#include "online/window/UnitFormAppProjects.h"
 #include "app_records/UnitAppProjects.h"
 #include "platform/streams.h"
 #include "platform/system_folders.h"

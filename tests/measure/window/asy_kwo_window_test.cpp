@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "des_scene_measure.h"
+#include "measure/des_scene_measure.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "des_compiler/ke_compiDes.h"
 #include "foundation/UnitConversionUnite.h"
@@ -25,9 +25,9 @@
 #include "measure/sheets/UnitAsyKwoOD.h"
 #include "measure/sheets/UnitBoatGenOD.h"
 #include "measure/sheets/measurement_sheet_classes.h"
-#include "measure/windows/UnitFormGeometryAsyKwo.h"
-#include "measure/windows/UnitFormGeometryBoatKwo.h"
-#include "measure/windows/sail_window_helpers.h"
+#include "measure/window/UnitFormGeometryAsyKwo.h"
+#include "measure/window/UnitFormGeometryBoatKwo.h"
+#include "measure/window/sail_window_helpers.h"
 #include "platform/streams.h"
 #include "support/scripted_dialogs.h"
 #include "measure_qt_app.h"

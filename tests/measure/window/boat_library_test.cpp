@@ -17,8 +17,8 @@
 
 #include "foundation/scalar_lists.h"
 #include "measure/sheets/UnitBoatGenOD.h"
-#include "measure/windows/UnitBaseBateau.h"
-#include "measure/windows/boat_library_file.h"
+#include "measure/window/UnitBaseBateau.h"
+#include "measure/window/boat_library_file.h"
 #include "platform/exceptions.h"
 #include "platform/string_list.h"
 #include "support/scripted_dialogs.h"

@@ -20,17 +20,17 @@
 #include <string>
 #include <vector>
 
-#include "des_scene_measure.h"
+#include "measure/des_scene_measure.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "des_compiler/ke_compiDes.h"
 #include "foundation/UnitConversionUnite.h"
 #include "measure/sheets/UnitBoatGenOD.h"
 #include "measure/sheets/UnitGeKwoOD.h"
 #include "measure/sheets/measurement_sheet_classes.h"
-#include "measure/windows/UnitFormGeometryBoatKwo.h"
-#include "measure/windows/UnitFormGeometryGeKwo.h"
-#include "measure/windows/ge_form_model.h"
-#include "measure/windows/sail_window_helpers.h"
+#include "measure/window/UnitFormGeometryBoatKwo.h"
+#include "measure/window/UnitFormGeometryGeKwo.h"
+#include "measure/window/ge_form_model.h"
+#include "measure/window/sail_window_helpers.h"
 #include "platform/streams.h"
 #include "support/scripted_dialogs.h"
 #include "measure_qt_app.h"

@@ -29,10 +29,10 @@
 #include <vector>
 
 #include "online/BrevixWS.h"
-#include "online/UnitFormAppProjects.h"
+#include "online/window/UnitFormAppProjects.h"
 #include "app_records/UnitAppProjects.h"
 #include "app_records/UnitAppProjectsJSON.h"
-#include "online_qt_app.h"
+#include "online/online_qt_app.h"
 #include "platform/http_client.h"
 #include "platform/progress.h"
 #include "platform/secrets.h"

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "brevix_stub.h"
+#include "online/brevix_stub.h"
 #include "files/UnitTrimoraViewerProject.h"
-#include "online/UnitBrevixPublisher.h"
-#include "online_qt_app.h"
+#include "online/window/UnitBrevixPublisher.h"
+#include "online/online_qt_app.h"
 #include "platform/secrets.h"
 #include "platform/streams.h"
 #include "support/scripted_dialogs.h"

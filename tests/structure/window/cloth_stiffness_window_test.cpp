@@ -22,8 +22,8 @@
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "config/material_library.h"
-#include "structure/UnitFormClothStiffnessMatrixCalculator.h"
-#include "structure/UnitMaterialLibrary.h"
+#include "structure/window/UnitFormClothStiffnessMatrixCalculator.h"
+#include "structure/window/UnitMaterialLibrary.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 

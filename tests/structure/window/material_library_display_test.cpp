@@ -12,7 +12,7 @@
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "config/material_library.h"
-#include "structure/UnitMaterialLibrary.h"
+#include "structure/window/UnitMaterialLibrary.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
