@@ -125,6 +125,9 @@ function(line_of file text out)
   set(${out} ${n} PARENT_SCOPE)
 endfunction()
 
+# POSIX and Linux headers: only the platform layer knows the operating system.
+set(posix_regex "^(unistd|fcntl|dirent|pthread|dlfcn|semaphore|strings|poll|termios|pwd|grp|spawn|netdb|sched|syslog|glob|fnmatch|libgen|wordexp|execinfo|link|utime|ifaddrs|mntent|signal|syscall|sysexits|ftw|aio|mqueue)\\.h$|^(sys|linux|netinet|arpa|net|asm)/")
+
 set(faults 0)
 macro(fault text)
   line_of("${src}/${rel}" "${shown}" line)
@@ -161,6 +164,9 @@ foreach(rel IN LISTS files)
     elseif(quote STREQUAL "<" AND is_header AND NOT own IN_LIST qt_folders
        AND name MATCHES "^(Q[A-Za-z0-9_]*|Qt[A-Za-z0-9]*/.*|q[a-z0-9_]+\\.h)$")
       fault("Qt in a header of ${own}, which links no Qt")
+    endif()
+    if(quote STREQUAL "<" AND NOT rel MATCHES "^platform/" AND name MATCHES "${posix_regex}")
+      fault("a system header of the operating system outside src/platform/")
     endif()
     # As the compiler looks: beside the including file (quoted names only), then src/.
     set(found "")

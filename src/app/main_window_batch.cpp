@@ -12,10 +12,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -36,6 +32,7 @@
 #include "platform/exceptions.h"
 #include "platform/gif_writer.h"
 #include "platform/image_decode.h"
+#include "platform/os_files.h"
 #include "platform/registry.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "view3d/visionneuse3d.h"
@@ -207,7 +204,7 @@ bool CreerDossierBatch(const std::string& p_dossier) {
   const std::filesystem::path dossier(p_dossier);
   if (std::filesystem::is_directory(dossier, e)) return true;
   if (dossier.has_parent_path()) std::filesystem::create_directories(dossier.parent_path(), e);
-  if (::mkdir(dossier.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  if (!CreerDossierPrive(dossier.string())) return false;
   return std::filesystem::is_directory(dossier, e);
 }
 
@@ -216,23 +213,21 @@ t_lectureRequete LirePremiereLigneRequete(const std::string& p_chemin, std::stri
   pv_ligne.clear();
   pv_auMoinsUneLigne = false;
   // No link followed, and a FIFO does not block the opening.
-  const int fd = ::open(p_chemin.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return errno == ENOENT ? t_lectureRequete::Absente : t_lectureRequete::Refusee;
-  struct stat s {};
-  if (::fstat(fd, &s) != 0 || !S_ISREG(s.st_mode) || s.st_uid != ::geteuid()) {
-    ::close(fd);
-    return t_lectureRequete::Refusee;
+  t_fichierOs fichier;
+  switch (OuvrirFichierLectureSur(p_chemin, fichier)) {
+    case t_ouvertureSure::Absent: return t_lectureRequete::Absente;
+    case t_ouvertureSure::Refuse: return t_lectureRequete::Refusee;
+    case t_ouvertureSure::Ouvert: break;
   }
   std::string octets(kTailleMaxLigneRequete, '\0');
   size_t lus = 0;
   while (lus < octets.size()) {
-    const ssize_t n = ::read(fd, octets.data() + lus, octets.size() - lus);
-    if (n < 0 && errno == EINTR) continue;
+    const int64_t n = fichier.LireUneFois(octets.data() + lus, int64_t(octets.size() - lus));
     if (n <= 0) break;
     lus += size_t(n);
     if (octets.find('\n') < lus) break;
   }
-  ::close(fd);
+  fichier.Fermer();
   octets.resize(lus);
   if (octets.empty()) return t_lectureRequete::Lue;
   pv_auMoinsUneLigne = true;
@@ -245,28 +240,18 @@ void EcrireRemplacerFichier(const std::string& p_chemin, const std::string& p_oc
   const std::filesystem::path cible(p_chemin);
   const std::filesystem::path dossier = cible.has_parent_path() ? cible.parent_path() : std::filesystem::path(".");
   std::string modele = (dossier / ("." + cible.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(modele.data());
-  if (fd < 0) throw EFCreateError("Cannot create file " + p_chemin);
-  size_t fait = 0;
-  bool ok = true;
-  while (fait < p_octets.size()) {
-    const ssize_t n = ::write(fd, p_octets.data() + fait, p_octets.size() - fait);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    fait += size_t(n);
-  }
-  if (ok && ::fsync(fd) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
+  t_fichierOs fichier = CreerFichierTemporaire(modele);
+  if (!fichier.ok()) throw EFCreateError("Cannot create file " + p_chemin);
+  bool ok = fichier.EcrireTout(p_octets.data(), p_octets.size());
+  if (ok && !fichier.Synchroniser()) ok = false;
+  if (!fichier.Fermer()) ok = false;
   if (!ok) {
-    ::unlink(modele.c_str());
+    std::remove(modele.c_str());
     throw EWriteError(SWriteError);
   }
   // rename replaces whatever name stands at the target, a link included.
-  if (::rename(modele.c_str(), p_chemin.c_str()) != 0) {
-    ::unlink(modele.c_str());
+  if (std::rename(modele.c_str(), p_chemin.c_str()) != 0) {
+    std::remove(modele.c_str());
     throw EFCreateError("Cannot create file " + p_chemin);
   }
 }

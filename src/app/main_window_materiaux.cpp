@@ -20,8 +20,6 @@
 #include <system_error>
 #include <vector>
 
-#include <unistd.h>
-
 #include "app/UnitTrimoraProjectViewer.h"
 #include "app/opening_services.h"
 #include "config/UnitTrimoraSoftware.h"
@@ -34,6 +32,7 @@
 #include "measure_model/UnitSailSpecLibrary.h"
 #include "platform/curseur_attente.h"
 #include "platform/dialogs.h"
+#include "platform/os_files.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_file_dialogs.h"
 #include "platform/streams.h"
@@ -167,31 +166,21 @@ std::string dialogueFichierQt(QWidget* p_parent, bool p_enregistrer, const std::
 
 // A new file of our own in the folder (the system's temporary folder when none is set),
 // named "mmfXXXXXX.trx": created exclusively, so no planted link or other user's file is
-// written through. The descriptor is open; -1 when it could not be made.
-int creerFichierTemporaireCarte(const std::string& p_dossier, std::string& pv_chemin) {
+// written through. The file is open; not ok() when it could not be made.
+t_fichierOs creerFichierTemporaireCarte(const std::string& p_dossier, std::string& pv_chemin) {
   std::error_code e;
   std::filesystem::path dossier = p_dossier;
   if (dossier.empty() || !std::filesystem::is_directory(dossier, e)) dossier = std::filesystem::temp_directory_path(e);
   std::string modele = (dossier / "mmfXXXXXX.trx").string();
-  const int fd = mkstemps(modele.data(), 4);
-  if (fd >= 0) pv_chemin = modele;
-  return fd;
+  t_fichierOs fichier = CreerFichierTemporaire(modele, 4);
+  if (fichier.ok()) pv_chemin = modele;
+  return fichier;
 }
 
 std::string extensionCarte(const std::string& p_fichier) {
   std::string e = std::filesystem::path(p_fichier).extension().string();
   for (char& c : e) c = char(std::tolower(static_cast<unsigned char>(c)));
   return e;
-}
-
-bool ecrireTout(int p_fd, const std::vector<uint8_t>& p_octets) {
-  size_t fait = 0;
-  while (fait < p_octets.size()) {
-    const ssize_t n = ::write(p_fd, p_octets.data() + fait, p_octets.size() - fait);
-    if (n <= 0) return false;
-    fait += size_t(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -505,20 +494,21 @@ void TFormTrimoraProjectViewer::TBXItemEmailMaterialClick() {
   const t_configRecord* c = configMateriaux();
   std::string chemin;
   bool ecrit = false;
-  if (const int fd = creerFichierTemporaireCarte(c ? c->Paths.TempFolder : std::string(), chemin); fd >= 0) {
+  if (t_fichierOs fichier = creerFichierTemporaireCarte(c ? c->Paths.TempFolder : std::string(), chemin); fichier.ok()) {
     try {
       t_MaterialsMappingList carte;
       if (bateau) remplirCarte(*bateau, carte);
       TMemoryStream flux;
       carte.SaveToStream(flux);
-      ecrit = ecrireTout(fd, flux.Bytes());
+      const auto& octets = flux.Bytes();
+      ecrit = fichier.EcrireTout(octets.data(), octets.size());
     } catch (const std::exception&) {
       ecrit = false;
     }
-    ::close(fd);
+    fichier.Fermer();
   }
   if (!ecrit) {
-    if (!chemin.empty()) ::unlink(chemin.c_str());
+    if (!chemin.empty()) std::remove(chemin.c_str());
     ShowMessage("retry");
     return;
   }
@@ -537,5 +527,5 @@ void TFormTrimoraProjectViewer::TBXItemEmailMaterialClick() {
     const int32_t r = f_envoyerMailClient ? f_envoyerMailClient(mail, texte) : 1;
     if (r != 0) ShowMessage("Error sending email (code:" + std::to_string(r) + ")" + "\r\n" + texte);
   }
-  ::unlink(chemin.c_str());
+  std::remove(chemin.c_str());
 }

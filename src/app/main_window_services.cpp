@@ -13,8 +13,6 @@
 #include <QTreeWidget>
 #include <QWheelEvent>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -31,6 +29,7 @@
 #include "measure_model/UnitSailSpecLibrary.h"
 #include "platform/desktop_integration.h"
 #include "platform/dialogs.h"
+#include "platform/os_files.h"
 #include "platform/streams.h"
 #include "platform/image_decode.h"
 #include "platform/string_list.h"
@@ -113,9 +112,10 @@ std::string TFormTrimoraProjectViewer::UpdaterInstalle() const {
   // Only a program installed with the viewer may be started: a regular, executable file
   // in the program's folder that nobody but its installer can change.
   const std::string chemin = DossierProgramme() + "/" + kNomUpdater;
-  struct stat st {};
-  if (::stat(chemin.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-  if ((st.st_mode & S_IXUSR) == 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0) return {};
+  constexpr uint32_t kExecutionUtilisateur = 0100, kEcritureTous = 0222;
+  t_etatFichierOs etat;
+  if (!EtatFichier(chemin, etat) || !etat.regulier) return {};
+  if ((etat.permissions & kExecutionUtilisateur) == 0 || (etat.permissions & kEcritureTous) != 0) return {};
   return chemin;
 }
 

@@ -4,14 +4,9 @@
 #include <QApplication>
 #include <QLocale>
 #include <QOpenGLContext>
-#include <QSocketNotifier>
-
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <locale>
@@ -39,6 +34,7 @@
 #include "platform/qt/qt_image_decode.h"
 #include "platform/qt/qt_screens.h"
 #include "platform/qt/qt_text_metrics.h"
+#include "platform/qt/stop_signals.h"
 #include "platform/screens.h"
 #include "platform/secrets.h"
 #include "measure/sheets/measurement_sheet_classes.h"
@@ -68,53 +64,6 @@ bool plateformeSansEcran() {
   const QString nom = QGuiApplication::platformName();
   return nom == QLatin1String("offscreen") || nom == QLatin1String("minimal");
 }
-
-// SIGTERM and SIGINT end a batch process through the event loop, so that it closes its
-// windows and its log as on a normal exit. The handler only writes to a socket.
-int g_socketsArret[2] = {-1, -1};
-
-void signalArret(int) {
-  const char octet = 1;
-  [[maybe_unused]] const ssize_t n = ::write(g_socketsArret[0], &octet, 1);
-}
-
-class t_arretSurSignal {
-public:
-  t_arretSurSignal() {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_socketsArret) != 0) return;
-    f_notificateur = std::make_unique<QSocketNotifier>(g_socketsArret[1], QSocketNotifier::Read);
-    QObject::connect(f_notificateur.get(), &QSocketNotifier::activated, [] {
-      char octet = 0;
-      [[maybe_unused]] const ssize_t n = ::read(g_socketsArret[1], &octet, 1);
-      QCoreApplication::quit();
-    });
-    struct sigaction a {};
-    a.sa_handler = signalArret;
-    sigemptyset(&a.sa_mask);
-    a.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &a, &f_avantTerm);
-    ::sigaction(SIGINT, &a, &f_avantInt);
-    f_installe = true;
-  }
-  ~t_arretSurSignal() {
-    if (f_installe) {
-      ::sigaction(SIGTERM, &f_avantTerm, nullptr);
-      ::sigaction(SIGINT, &f_avantInt, nullptr);
-    }
-    f_notificateur.reset();
-    for (int& fd : g_socketsArret) {
-      if (fd >= 0) ::close(fd);
-      fd = -1;
-    }
-  }
-  t_arretSurSignal(const t_arretSurSignal&) = delete;
-  t_arretSurSignal& operator=(const t_arretSurSignal&) = delete;
-
-private:
-  std::unique_ptr<QSocketNotifier> f_notificateur;
-  struct sigaction f_avantTerm {}, f_avantInt {};
-  bool f_installe = false;
-};
 
 }  // namespace
 

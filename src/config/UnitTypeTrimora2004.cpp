@@ -1,16 +1,14 @@
 #include "config/UnitTypeTrimora2004.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "config/settings_path_defaults.h"
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/date_time.h"
 #include "platform/dialogs.h"
+#include "platform/os_files.h"
 #include "platform/system_folders.h"
 
 t_configRecord::t_configRecord(const t_configRecord&) = default;
@@ -29,16 +27,6 @@ const char* const kMakerName = "qlm";
 std::string withTrailingSlash(const std::string& p_folder) {
   if (!p_folder.empty() && p_folder.back() == '/') return p_folder;
   return p_folder + "/";
-}
-
-bool writeAll(int p_fd, const std::string& p_bytes) {
-  size_t done = 0;
-  while (done < p_bytes.size()) {
-    ssize_t n = ::write(p_fd, p_bytes.data() + done, p_bytes.size() - done);
-    if (n < 0) return false;
-    done += size_t(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -141,12 +129,13 @@ std::string GetAboutBannerText(int32_t p_date) {
 
 bool IsFolderWritable(const std::string& p_folder) {
   std::string file = withTrailingSlash(p_folder) + kWritableTestFileName;
-  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  bool written = writeAll(fd, "Trm " + DateTimeToText(Now()) + "\r\n");
-  written = (::close(fd) == 0) && written;
-  struct stat info {};
-  bool exists = ::stat(file.c_str(), &info) == 0;
-  ::unlink(file.c_str());
+  t_fichierOs f = CreerFichierVide(file, 0644);
+  if (!f.ok()) return false;
+  const std::string text = "Trm " + DateTimeToText(Now()) + "\r\n";
+  bool written = f.EcrireTout(text.data(), text.size());
+  written = f.Fermer() && written;
+  t_etatFichierOs info;
+  bool exists = EtatFichier(file, info);
+  std::remove(file.c_str());
   return written && exists;
 }

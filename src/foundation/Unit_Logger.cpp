@@ -7,12 +7,9 @@
 #include <cstdlib>
 #include <ctime>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "foundation/number_format.h"
 #include "platform/log_hook.h"
+#include "platform/os_files.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -67,19 +64,15 @@ bool writeAndClose(std::FILE* f, const std::string& bytes) {
 // Opens for appending, creating the file when missing; a log may tell what the user
 // opened, so no one else reads it.
 std::FILE* openForAppend(const std::string& fileName) {
-  const int fd = ::open(fileName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return nullptr;
-  ::fchmod(fd, 0600);
-  std::FILE* f = ::fdopen(fd, "ab");
-  if (!f) ::close(fd);
-  return f;
+  t_fichierOs fichier = OuvrirAjoutPrive(fileName, /*p_suivreLien=*/true);
+  return fichier.ok() ? fichier.VersFluxC("ab") : nullptr;
 }
 
 // Moves the file aside to its name + ".1" once it reached the limit.
 void rotateIfFull(const std::string& fileName, int64_t limit) {
   if (limit <= 0) return;
-  struct stat st {};
-  if (::stat(fileName.c_str(), &st) != 0 || st.st_size < limit) return;
+  t_etatFichierOs etat;
+  if (!EtatFichier(fileName, etat) || etat.taille < limit) return;
   std::rename(fileName.c_str(), (fileName + ".1").c_str());
 }
 
@@ -190,8 +183,7 @@ void ConnectPlatformWarningsToLogger() { SetPlatformWarningSink(platformWarning)
 TThreadFileWriter::TThreadFileWriter(const std::string& p_file_name, std::chrono::milliseconds p_period)
     : f_filelog(p_file_name), f_period(p_period) {
   // Opened, never created: without a process that made it there is no exclusion.
-  sem_t* handle = ::sem_open("/MyLogMutex", 0);
-  f_mutex = handle == SEM_FAILED ? nullptr : handle;
+  f_mutex = OuvrirSemaphoreNomme("/MyLogMutex");
   f_thread = std::jthread([this](std::stop_token stop) { Execute(stop); });
 }
 
@@ -201,7 +193,7 @@ TThreadFileWriter::~TThreadFileWriter() {
   std::lock_guard lock(f_lock);
   f_finie = true;
   f_list_message_for_treatment.clear();
-  if (f_mutex) ::sem_close(f_mutex);
+  FermerSemaphoreNomme(f_mutex);
   f_mutex = nullptr;
 }
 
@@ -220,15 +212,9 @@ int32_t TThreadFileWriter::QueuedLines() const {
 
 bool TThreadFileWriter::waitNamedMutex(std::stop_token p_stop) {
   while (!p_stop.stop_requested()) {
-    timespec until{};
-    ::clock_gettime(CLOCK_REALTIME, &until);
-    until.tv_nsec += kMutexWaitSliceNs;
-    if (until.tv_nsec >= 1'000'000'000) {
-      until.tv_nsec -= 1'000'000'000;
-      ++until.tv_sec;
-    }
-    if (::sem_timedwait(f_mutex, &until) == 0) return true;
-    if (errno != ETIMEDOUT && errno != EINTR) return false;  // a broken handle: go on unlocked
+    const t_attenteSemaphore r = AttendreSemaphoreNomme(f_mutex, kMutexWaitSliceNs);
+    if (r == t_attenteSemaphore::Obtenu) return true;
+    if (r == t_attenteSemaphore::Erreur) return false;  // a broken handle: go on unlocked
   }
   return false;
 }
@@ -236,7 +222,7 @@ bool TThreadFileWriter::waitNamedMutex(std::stop_token p_stop) {
 void TThreadFileWriter::Flush() {
   bool held = f_mutex && waitNamedMutex(f_thread.get_stop_token());
   flushQueue();
-  if (held) ::sem_post(f_mutex);
+  if (held) LibererSemaphoreNomme(f_mutex);
 }
 
 void TThreadFileWriter::flushQueue() {
@@ -270,7 +256,7 @@ void TThreadFileWriter::Execute(std::stop_token p_stop) {
     if (due) {
       bool held = f_mutex && waitNamedMutex(p_stop);
       flushQueue();
-      if (held) ::sem_post(f_mutex);
+      if (held) LibererSemaphoreNomme(f_mutex);
       std::lock_guard lock(f_lock);
       f_countdownBeforeWrite = kPassesBeforeWrite;
     }
@@ -320,7 +306,7 @@ bool JournalDebugDemande() {
 std::shared_ptr<TFileAppender> CreerJournalProgramme(const std::string& p_dossier, bool p_debug) {
   // Each missing folder of the path is made for the user only.
   for (size_t at = p_dossier.find('/', 1); ; at = p_dossier.find('/', at + 1)) {
-    ::mkdir(p_dossier.substr(0, at).c_str(), 0700);
+    CreerDossierPrive(p_dossier.substr(0, at));
     if (at == std::string::npos) break;
   }
   auto appender = std::make_shared<TFileAppender>(p_dossier + "/log.txt", false);

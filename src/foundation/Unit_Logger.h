@@ -4,8 +4,6 @@
 // appended to, never truncated) and owns a slow background writer that drains a queue
 // of finished lines into the same file.
 
-#include <semaphore.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -19,6 +17,8 @@
 #include <vector>
 
 #include "foundation/date_time.h"
+
+struct t_semaphoreNomme;  // platform/os_files.h
 
 enum TLogLevel { DEBUG_LEVEL, INFO_LEVEL, WARN_LEVEL, ERROR_LEVEL, FATAL_LEVEL };
 
@@ -110,7 +110,7 @@ public:
 
   // Fields below f_mutex are guarded by f_lock once the thread runs.
   int32_t f_capacity = kCapacity;
-  sem_t* f_mutex = nullptr;  // nullptr: no other process made the mutex, no exclusion
+  t_semaphoreNomme* f_mutex = nullptr;  // nullptr: no other process made the mutex, no exclusion
   bool f_finie = false;
   bool f_first = true;
   std::string f_filelog;

@@ -1,9 +1,5 @@
 #include "foundation/file_helpers.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -16,6 +12,7 @@
 #include "foundation/date_time.h"
 #include "foundation/number_format.h"
 #include "platform/exceptions.h"
+#include "platform/os_files.h"
 #include "platform/process_messages.h"
 #include "platform/string_list.h"
 #include "platform/system_folders.h"
@@ -40,49 +37,29 @@ bool memeFichier(const std::string& source, const std::string& destination) {
   return a == b;
 }
 
-class Fd {
-public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  ~Fd() { reset(); }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  bool ok() const { return fd_ >= 0; }
-  // Closes the file (false when the close reports a failed write) and takes another.
-  bool reset(int fd = -1) {
-    bool ok = true;
-    if (fd_ >= 0) ok = ::close(fd_) == 0;
-    fd_ = fd;
-    return ok;
-  }
-
-private:
-  int fd_;
-};
-
 // A new file beside the target that becomes the target once complete.
 class FichierTemporaire {
 public:
-  FichierTemporaire(const fs::path& cible, mode_t mode) : cible_(cible) {
+  FichierTemporaire(const fs::path& cible, uint32_t mode) : cible_(cible) {
     static std::mt19937 generator{std::random_device{}()};
-    for (int attempt = 0; attempt < 100 && !fd_.ok(); ++attempt) {
+    bool existait = true;
+    for (int attempt = 0; attempt < 100 && !fichier_.ok() && existait; ++attempt) {
       char suffix[16];
       std::snprintf(suffix, sizeof suffix, ".%08x", unsigned(generator()));
       chemin_ = cible.parent_path() / ("." + cible.filename().string() + suffix);
-      fd_.reset(::open(chemin_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
-      if (!fd_.ok() && errno != EEXIST) break;
+      fichier_ = CreerFichierExclusif(chemin_.string(), mode, &existait);
     }
-    cree_ = fd_.ok();
+    cree_ = fichier_.ok();
   }
   ~FichierTemporaire() {
-    fd_.reset();
-    if (cree_ && !termine_) ::unlink(chemin_.c_str());
+    fichier_.Fermer();
+    if (cree_ && !termine_) std::remove(chemin_.c_str());
   }
-  bool ok() const { return fd_.ok(); }
-  int fd() const { return fd_.get(); }
+  bool ok() const { return fichier_.ok(); }
+  t_fichierOs& fichier() { return fichier_; }
   bool remplacerCible() {
-    if (!fd_.reset()) return false;
-    if (::rename(chemin_.c_str(), cible_.c_str()) != 0) return false;
+    if (!fichier_.Fermer()) return false;
+    if (std::rename(chemin_.c_str(), cible_.c_str()) != 0) return false;
     termine_ = true;
     return true;
   }
@@ -90,33 +67,10 @@ public:
 private:
   fs::path cible_;
   fs::path chemin_;
-  Fd fd_;
+  t_fichierOs fichier_;
   bool cree_ = false;
   bool termine_ = false;
 };
-
-bool ecrireTout(int fd, const char* data, int64_t count) {
-  while (count > 0) {
-    ssize_t n = ::write(fd, data, size_t(count));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    count -= n;
-  }
-  return true;
-}
-
-int64_t lireBloc(int fd, char* data, int64_t count) {
-  int64_t total = 0;
-  while (total < count) {
-    ssize_t n = ::read(fd, data + total, size_t(count - total));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw EReadError(SReadError);
-    if (n == 0) break;
-    total += n;
-  }
-  return total;
-}
 
 int64_t copier(const std::string& source, const std::string& destination, bool pompe, bool creerDossier) {
   if (pompe) ProcessMessages();
@@ -131,23 +85,24 @@ int64_t copier(const std::string& source, const std::string& destination, bool p
   if (creerDossier && !fs::is_directory(cible.parent_path(), ec)) fs::create_directories(cible.parent_path(), ec);
 
   // The source is only ever read, whatever mode the caller names.
-  Fd entree(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-  struct stat infos {};
-  if (!entree.ok() || ::fstat(entree.get(), &infos) != 0 || S_ISDIR(infos.st_mode))
+  t_fichierOs entree = OuvrirFichierLecture(source);
+  t_etatFichierOs infos;
+  if (!entree.ok() || !entree.Etat(infos) || infos.dossier)
     throw EFOpenError("Cannot open file " + source);
 
-  if (fs::is_directory(cible, ec) || (fs::exists(cible, ec) && ::access(cible.c_str(), W_OK) != 0))
+  if (fs::is_directory(cible, ec) || (fs::exists(cible, ec) && !EstModifiable(cible.string())))
     throw erreurCreation;
   // The copy keeps the source's permissions (an executable stays executable), less the umask.
-  FichierTemporaire sortie(cible, infos.st_mode & 0777);
+  FichierTemporaire sortie(cible, infos.permissions);
   if (!sortie.ok()) throw erreurCreation;
 
   std::vector<char> bloc(kBlocCopie);
   int64_t total = 0;
   for (;;) {
     if (pompe) ProcessMessages();
-    int64_t n = lireBloc(entree.get(), bloc.data(), kBlocCopie);
-    if (!ecrireTout(sortie.fd(), bloc.data(), n)) throw EWriteError(SWriteError);
+    int64_t n = entree.LireBloc(bloc.data(), kBlocCopie);
+    if (n < 0) throw EReadError(SReadError);
+    if (!sortie.fichier().EcrireTout(bloc.data(), size_t(n))) throw EWriteError(SWriteError);
     total += n;
     if (n < kBlocCopie) break;
   }
@@ -207,10 +162,10 @@ std::string texteDateHeure(TDateTime valeur) {
 
 // The entry's last modification, local time.
 std::string texteDateModification(const fs::path& chemin) {
-  struct stat infos {};
-  if (::stat(chemin.c_str(), &infos) != 0 && ::lstat(chemin.c_str(), &infos) != 0) return {};
+  t_etatFichierOs infos;
+  if (!EtatFichier(chemin.string(), infos) && !EtatLien(chemin.string(), infos)) return {};
   std::tm t {};
-  const time_t seconds = infos.st_mtim.tv_sec;
+  const time_t seconds = time_t(infos.modification);
   ::localtime_r(&seconds, &t);
   TDateTime valeur = 0;
   TryEncodeDateTime(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, std::min(t.tm_sec, 59), 0,
@@ -227,7 +182,7 @@ struct Recherche {
   const TStringList* extensions;
   TStringList* dates;
   bool recursif;
-  std::set<std::pair<dev_t, ino_t>> visites;  // folders entered, against link loops
+  std::set<std::pair<uint64_t, uint64_t>> visites;  // folders entered, against link loops
 
   bool extensionAcceptee(const std::string& nom) const {
     if (!extensions) return true;
@@ -254,8 +209,8 @@ struct Recherche {
       listerDossier(dossier, attributs);
       return;
     }
-    struct stat infos {};
-    if (::stat(dossier.c_str(), &infos) != 0 || !visites.insert({infos.st_dev, infos.st_ino}).second) return;
+    t_etatFichierOs infos;
+    if (!EtatFichier(dossier, infos) || !visites.insert({infos.peripherique, infos.noeud}).second) return;
     listerDossier(dossier, kMasqueTousAttributs);
     for (const Entree& e : lister(dossier, "*.*"))
       if ((e.attributs & attributs) != 0 && e.nom.front() != '.' && e.dossier) chercher(dossier + e.nom + "/", profondeur + 1);

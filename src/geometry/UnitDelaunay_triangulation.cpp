@@ -1,6 +1,5 @@
 // Running the mesher: work folder, the first run, refinement, post-process.
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/exceptions.h"
+#include "platform/os_files.h"
 #include "platform/processes.h"
 #include "platform/system_folders.h"
 #include "platform/text_basics.h"
@@ -25,7 +25,7 @@ constexpr int32_t kFenetreCachee = 0;
 
 bool estExecutable(const fs::path& chemin) {
   std::error_code ec;
-  return fs::is_regular_file(chemin, ec) && ::access(chemin.c_str(), X_OK) == 0;
+  return fs::is_regular_file(chemin, ec) && EstExecutable(chemin.string());
 }
 
 // The identifier as one file-name component: it names files and a folder in the temp path.

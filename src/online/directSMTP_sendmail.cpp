@@ -1,10 +1,6 @@
 #include "online/directSMTP_sendmail.h"
 
 #include <curl/curl.h>
-#include <fcntl.h>
-#include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <array>
 #include <cctype>
@@ -21,6 +17,7 @@
 #include "platform/curseur_attente.h"
 #include "platform/dialogs.h"
 #include "platform/http_client.h"
+#include "platform/os_files.h"
 #include "platform/string_list.h"
 
 namespace fs = std::filesystem;
@@ -37,16 +34,17 @@ t_transportSMTP g_transportSMTP;
 
 // Appends p_text to the file, which is created readable by the user only.
 void ajouterAuFichierPrive(const std::string& p_file, std::string_view p_text) {
-  const int fd = ::open(p_file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return;  // a log that cannot be written does not stop the mail
-  ::fchmod(fd, 0600);  // an older log left readable by others becomes private too
-  size_t ecrit = 0;
-  while (ecrit < p_text.size()) {
-    const ssize_t n = ::write(fd, p_text.data() + ecrit, p_text.size() - ecrit);
-    if (n <= 0) break;
-    ecrit += size_t(n);
-  }
-  ::close(fd);
+  t_fichierOs fichier = OuvrirAjoutPrive(p_file, /*p_suivreLien=*/false);
+  if (!fichier.ok()) return;  // a log that cannot be written does not stop the mail
+  fichier.EcrireTout(p_text.data(), p_text.size());
+}
+
+// Whether the line starts with "AUTH", whatever the case.
+bool commenceParAuth(const std::string& p_ligne) {
+  static constexpr char kAuth[] = "AUTH";
+  for (size_t i = 0; i < 4; ++i)
+    if (std::toupper(static_cast<unsigned char>(p_ligne[i])) != kAuth[i]) return false;
+  return true;
 }
 
 std::string dossierJournaux() {
@@ -160,7 +158,7 @@ struct t_journalEnvoi {
       if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
       debut = fin + 1;
       if (p_client) {
-        const bool commandeAuth = ligne.size() >= 4 && strncasecmp(ligne.c_str(), "AUTH", 4) == 0 &&
+        const bool commandeAuth = ligne.size() >= 4 && commenceParAuth(ligne) &&
                                   (ligne.size() == 4 || ligne[4] == ' ');
         if (commandeAuth) dansAuthentification = true;
         if (commandeAuth || dansAuthentification) ligne = kTexteMasque;

@@ -1,7 +1,5 @@
 #include "structure/cloth_stiffness_logic.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include "foundation/file_numbers.h"
 #include "foundation/number_format.h"
 #include "platform/dialogs.h"
+#include "platform/os_files.h"
 #include "platform/processes.h"
 #include "platform/text_basics.h"
 
@@ -228,7 +227,7 @@ std::string t_clothStiffnessLogic::TrouverProgramme(const std::string& p_dossier
   for (const std::string& nom : {p_nom, p_nom + ".exe"}) {
     const std::string p = p_dossier + nom;
     std::error_code e;
-    if (std::filesystem::is_regular_file(p, e) && ::access(p.c_str(), X_OK) == 0) return p;
+    if (std::filesystem::is_regular_file(p, e) && EstExecutable(p)) return p;
   }
   return {};
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <semaphore.h>
 
 #include <chrono>
 #include <filesystem>

@@ -2,9 +2,9 @@
 # The include check must fail on the fixture tree and name exactly its wrong includes: one
 # or more per rule (upward, also through a relative name; outside the USES; a private use
 # in a header; a lower subfolder reaching up inside its folder; Qt in a header; Qt Widgets in
-# a model library; a window included by a model library).
+# a model library; a window included by a model library; a system header outside platform/).
 # The name ui/x.h includes resolves beside it first, so it passes; the program and window
-# libraries include windows.
+# libraries include windows, the platform folder system headers.
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND "${CMAKE_COMMAND}" -DSOURCE_DIR=${FIXTURE} -P "${CHECKER}"
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -16,6 +16,7 @@ set(expected
   [[src/low/a.cpp:3: #include "ui/w.h": ui is above low in the layer order]]
   [[src/low/a.h:4: #include "mid/m.h": mid is above low in the layer order]]
   [[src/low/c.cpp:1: #include "../ui/w.h": ui is above low in the layer order]]
+  [[src/low/e.cpp:2: #include <sys/stat.h>: a system header of the operating system outside src/platform/]]
   [[src/mid/m.h:2: #include <QString>: Qt in a header of mid, which links no Qt]]
   [[src/mid/sub/s.cpp:2: #include "mid/m.h": mid is above mid/sub in the layer order]]
   [[src/mid/sub/s.h:2: #include <qglobal.h>: Qt in a header of mid/sub, which links no Qt]]
