@@ -13,7 +13,7 @@
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "rapport_temps.h"
-#include "report/UnitFormFabricSheet.h"
+#include "report/window/UnitFormFabricSheet.h"
 #include "production_details/production_details.h"
 #include "production_details/production_details_templates.h"
 #include "report_engine/report_engine.h"

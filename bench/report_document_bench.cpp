@@ -23,7 +23,7 @@
 #include "files/UnitTrimoraViewerProject.h"
 #include "platform/streams.h"
 #include "rapport_temps.h"
-#include "report/UnitFormFabricSheet.h"
+#include "report/window/UnitFormFabricSheet.h"
 #include "report_engine/report_devices.h"
 #include "report_engine/report_engine.h"
 #include "report/report_document.h"

@@ -19,7 +19,7 @@
 #include "geometry/ke_polygones_3d.h"
 #include "platform/dialogs.h"
 #include "rapport_temps.h"
-#include "report/UnitFormFabricSheet.h"
+#include "report/window/UnitFormFabricSheet.h"
 #include "report/sail_view.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"

@@ -11,7 +11,7 @@
 #include "config/UnitTrimoraSoftware.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "platform/dialogs.h"
-#include "report/UnitFormFabricSheet.h"
+#include "report/window/UnitFormFabricSheet.h"
 #include "view2d/UnitFormSailChart.h"
 #include "chart/UnitSailChart.h"
 #include "view3d/UnitFormVisuSkeleton.h"

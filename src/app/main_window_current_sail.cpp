@@ -15,7 +15,7 @@
 #include "app/viewer_windows.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "measure/spec/sail_spec_container.h"
-#include "report/UnitFormFabricSheet.h"
+#include "report/window/UnitFormFabricSheet.h"
 #include "platform/streams.h"
 #include "rig/bateau.h"
 #include "config/UnitTrimoraSoftware.h"

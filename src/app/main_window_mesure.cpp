@@ -30,7 +30,7 @@
 #include "foundation/vector_lists.h"
 #include "geometry/ke_polygones_3d.h"
 #include "platform/string_list.h"
-#include "report/ToolsTrm.h"
+#include "report/window/ToolsTrm.h"
 #include "rig/bateau.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "view3d/visionneuse3d.h"

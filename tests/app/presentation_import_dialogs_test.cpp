@@ -27,8 +27,8 @@
 #include "platform/image_decode.h"
 #include "platform/qt/qt_image_decode.h"
 #include "platform/streams.h"
-#include "report/UnitFormTrmViewerImportHTML.h"
-#include "report/UnitFormTrmViewerImportPicture.h"
+#include "report/window/UnitFormTrmViewerImportHTML.h"
+#include "report/window/UnitFormTrmViewerImportPicture.h"
 #include "support/project_fixture.h"
 #include "viewer_app.h"
 

@@ -27,7 +27,7 @@
 #include "app/viewer_windows.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "platform/streams.h"
-#include "report/UnitFormFabricSheet.h"
+#include "report/window/UnitFormFabricSheet.h"
 #include "production_details/production_details.h"
 #include "rig/bateau.h"
 #include "sail/element/UnitKProprietesVoile.h"

@@ -18,7 +18,7 @@
 
 #include "app/UnitTrimoraProjectViewer.h"
 #include "app/viewer_windows.h"
-#include "report/UnitFormFabricSheet.h"
+#include "report/window/UnitFormFabricSheet.h"
 #include "report/report_settings.h"
 #include "sail/element/ke_voileSk.h"
 #include "support/project_fixture.h"

@@ -32,7 +32,7 @@
 #include "app/UnitTrimoraProjectViewer.h"
 #include "app/viewer_windows.h"
 #include "config/settings_view.h"
-#include "report/UnitFormFabricSheet.h"
+#include "report/window/UnitFormFabricSheet.h"
 #include "report/custom_views.h"
 #include "sail/element/ke_voileSk.h"
 #include "support/project_fixture.h"

@@ -19,7 +19,7 @@
 #include "app/viewer_windows.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "platform/streams.h"
-#include "report/UnitFormFabricSheet.h"
+#include "report/window/UnitFormFabricSheet.h"
 #include "rig/bateau.h"
 #include "sail/element/UnitKProprietesVoile.h"
 #include "sail/element/ke_voileSk.h"

@@ -26,7 +26,7 @@
 #include "config/UnitTrimoraSoftware.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "platform/gl_headless.h"
-#include "report/UnitFormFabricSheet.h"
+#include "report/window/UnitFormFabricSheet.h"
 #include "rig/bateau.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"

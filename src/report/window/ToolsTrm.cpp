@@ -1,4 +1,4 @@
-#include "report/ToolsTrm.h"
+#include "report/window/ToolsTrm.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -1,5 +1,5 @@
-#include "report/UnitFormFabricSheet.h"
-#include "report/UnitFormGroupLogo.h"
+#include "report/window/UnitFormFabricSheet.h"
+#include "report/window/UnitFormGroupLogo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,7 +54,7 @@
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/date_time.h"
 #include "foundation/text_case.h"
-#include "report/UnitFormProductionDetailsTemplateEditor.h"
+#include "report/window/UnitFormProductionDetailsTemplateEditor.h"
 #include "platform/date_text.h"
 #include "platform/dialogs.h"
 #include "platform/system_folders.h"
@@ -64,7 +64,7 @@
 #include "report/check_list_pages.h"
 #include "report/production_details_form.h"
 #include "report/production_details_page.h"
-#include "report/ToolsTrm.h"
+#include "report/window/ToolsTrm.h"
 #include "report/custom_views.h"
 #include "production_details/production_details.h"
 #include "report_engine/report_engine.h"

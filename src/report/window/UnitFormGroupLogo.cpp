@@ -1,4 +1,4 @@
-#include "report/UnitFormGroupLogo.h"
+#include "report/window/UnitFormGroupLogo.h"
 
 #include <utility>
 

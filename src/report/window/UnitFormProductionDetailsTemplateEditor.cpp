@@ -1,4 +1,4 @@
-#include "report/UnitFormProductionDetailsTemplateEditor.h"
+#include "report/window/UnitFormProductionDetailsTemplateEditor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,10 +31,10 @@
 #include "foundation/text_case.h"
 #include "platform/dialogs.h"
 #include "platform/text_basics.h"
-#include "report/ToolsTrm.h"
-#include "report/UnitKEditReportStyle.h"
-#include "report/UnitKEditStyle.h"
-#include "report/import_dialog_placement.h"
+#include "report/window/ToolsTrm.h"
+#include "report/window/UnitKEditReportStyle.h"
+#include "report/window/UnitKEditStyle.h"
+#include "report/window/import_dialog_placement.h"
 #include "config/window_layouts.h"
 #include "sail/element/UnitKProprietesVoile.h"
 #include "sail/element/ke_voileSk.h"

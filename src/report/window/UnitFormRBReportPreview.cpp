@@ -1,4 +1,4 @@
-#include "report/UnitFormRBReportPreview.h"
+#include "report/window/UnitFormRBReportPreview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,8 +16,8 @@
 #include <cstring>
 
 #include "report_engine/report_engine.h"
-#include "report/import_dialog_placement.h"
-#include "report/report_viewer.h"
+#include "report/window/import_dialog_placement.h"
+#include "report/window/report_viewer.h"
 
 namespace {
 

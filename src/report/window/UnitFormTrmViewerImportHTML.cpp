@@ -1,4 +1,4 @@
-#include "report/UnitFormTrmViewerImportHTML.h"
+#include "report/window/UnitFormTrmViewerImportHTML.h"
 
 #include <QAction>
 #include <QLabel>
@@ -6,7 +6,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "report/import_dialog_placement.h"
+#include "report/window/import_dialog_placement.h"
 
 namespace {
 constexpr const char* kCleImportHTML = "confFormImportHTML";

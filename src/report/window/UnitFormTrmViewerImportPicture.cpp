@@ -1,4 +1,4 @@
-#include "report/UnitFormTrmViewerImportPicture.h"
+#include "report/window/UnitFormTrmViewerImportPicture.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -21,7 +21,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/exceptions.h"
-#include "report/import_dialog_placement.h"
+#include "report/window/import_dialog_placement.h"
 #include "editor2d/graphic_editor32.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "report/UnitKEditReportStyle.h"
+#include "report/window/UnitKEditReportStyle.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include <array>
 
 #include "foundation/ke_decla.h"
-#include "report/UnitKEditStyle.h"
+#include "report/window/UnitKEditStyle.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,4 +1,4 @@
-#include "report/UnitKEditStyle.h"
+#include "report/window/UnitKEditStyle.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 // The report window's filling of the two check-list pages from the sail it shows.
 
-#include "report/UnitFormFabricSheet.h"
+#include "report/window/UnitFormFabricSheet.h"
 
 #include <exception>
 #include <QCheckBox>

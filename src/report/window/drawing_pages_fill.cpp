@@ -26,7 +26,7 @@
 
 #include "config/UnitTrimoraSoftware.h"
 #include "foundation/UnitConversionUnite.h"
-#include "report/UnitFormFabricSheet.h"
+#include "report/window/UnitFormFabricSheet.h"
 #include "report/affichage_info.h"
 #include "report/drawing_pages.h"
 #include "report_engine/report_engine.h"

@@ -1,4 +1,4 @@
-#include "report/import_dialog_placement.h"
+#include "report/window/import_dialog_placement.h"
 
 #include <QScreen>
 #include <QWidget>

@@ -1,7 +1,7 @@
 // The report window's production-details entry form: generated line and element panels
 // over the sail's items, and their editing handlers.
 
-#include "report/UnitFormFabricSheet.h"
+#include "report/window/UnitFormFabricSheet.h"
 
 #include <QApplication>
 #include <QCheckBox>

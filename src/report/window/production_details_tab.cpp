@@ -1,6 +1,6 @@
 // The report window's production-details templates and formula evaluation.
 
-#include "report/UnitFormFabricSheet.h"
+#include "report/window/UnitFormFabricSheet.h"
 
 #include <QComboBox>
 #include <QLineEdit>

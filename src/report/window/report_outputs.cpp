@@ -16,12 +16,12 @@
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "config/window_layouts.h"
-#include "report/UnitFormFabricSheet.h"
-#include "report/UnitFormRBReportPreview.h"
+#include "report/window/UnitFormFabricSheet.h"
+#include "report/window/UnitFormRBReportPreview.h"
 #include "report_engine/report_devices.h"
 #include "report_engine/report_engine.h"
 #include "report/report_document.h"
-#include "report/report_viewer.h"
+#include "report/window/report_viewer.h"
 #include "sail/element/ke_voileSk.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "report/report_viewer.h"
+#include "report/window/report_viewer.h"
 
 #include <QImage>
 #include <QPainter>

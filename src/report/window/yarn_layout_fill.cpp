@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "config/UnitTrimoraSoftware.h"
-#include "report/UnitFormFabricSheet.h"
+#include "report/window/UnitFormFabricSheet.h"
 #include "report/drawing_pages.h"
 #include "report_engine/report_engine.h"
 #include "report/report_document.h"

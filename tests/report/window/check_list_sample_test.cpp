@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "report_test_app.h"
+#include "report/report_test_app.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "platform/streams.h"
-#include "report/UnitFormFabricSheet.h"
+#include "report/window/UnitFormFabricSheet.h"
 #include "report/check_list_pages.h"
 #include "report_engine/report_engine.h"
 #include "report/report_data.h"

@@ -24,11 +24,11 @@
 #include <string>
 #include <vector>
 
-#include "report_test_app.h"
+#include "report/report_test_app.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "config/settings_view.h"
-#include "report/UnitFormFabricSheet.h"
+#include "report/window/UnitFormFabricSheet.h"
 #include "report/affichage_info.h"
 #include "report/custom_views.h"
 #include "report/report_data.h"

@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "report_test_app.h"
+#include "report/report_test_app.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "config/preset_lists.h"
@@ -35,7 +35,7 @@
 #include "foundation/date_time.h"
 #include "platform/date_text.h"
 #include "platform/image_decode.h"
-#include "report/UnitFormFabricSheet.h"
+#include "report/window/UnitFormFabricSheet.h"
 #include "production_details/production_details.h"
 #include "production_details/production_details_templates.h"
 #include "report/group_template_update.h"

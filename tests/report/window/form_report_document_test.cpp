@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "report_test_app.h"
+#include "report/report_test_app.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "platform/streams.h"
 #include "platform/progress.h"
-#include "report/UnitFormFabricSheet.h"
+#include "report/window/UnitFormFabricSheet.h"
 #include "report_engine/report_engine.h"
 #include "report/report_document.h"
 #include "report/report_settings.h"

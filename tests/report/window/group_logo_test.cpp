@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "report_test_app.h"
+#include "report/report_test_app.h"
 #include "config/UnitTrimoraSoftware.h"
-#include "report/UnitFormGroupLogo.h"
+#include "report/window/UnitFormGroupLogo.h"
 
 namespace group_logo_test {
 

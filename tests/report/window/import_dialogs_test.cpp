@@ -22,12 +22,12 @@
 #include <string>
 #include <vector>
 
-#include "report_test_app.h"
+#include "report/report_test_app.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "platform/image_decode.h"
-#include "report/UnitFormTrmViewerImportHTML.h"
-#include "report/UnitFormTrmViewerImportPicture.h"
+#include "report/window/UnitFormTrmViewerImportHTML.h"
+#include "report/window/UnitFormTrmViewerImportPicture.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 #include "editor2d/graphic_editor32.h"

@@ -20,14 +20,14 @@
 #include <string>
 #include <vector>
 
-#include "report_test_app.h"
+#include "report/report_test_app.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/date_time.h"
 #include "platform/image_decode.h"
 #include "platform/string_list.h"
-#include "report/UnitFormFabricSheet.h"
+#include "report/window/UnitFormFabricSheet.h"
 #include "production_details/production_details.h"
 #include "production_details/production_details_templates.h"
 #include "report/production_details_evaluation.h"

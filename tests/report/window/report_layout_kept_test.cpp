@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "report_test_app.h"
+#include "report/report_test_app.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "files/UnitTrimoraViewerProject.h"
-#include "report/UnitFormFabricSheet.h"
+#include "report/window/UnitFormFabricSheet.h"
 #include "report/affichage_info.h"
 #include "production_details/production_details.h"
 #include "report_engine/report_devices.h"

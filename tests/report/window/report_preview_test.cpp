@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "report_test_app.h"
-#include "report/UnitFormRBReportPreview.h"
+#include "report/report_test_app.h"
+#include "report/window/UnitFormRBReportPreview.h"
 #include "report_engine/report_engine.h"
-#include "report/report_viewer.h"
+#include "report/window/report_viewer.h"
 
 namespace report_preview_test {
 

@@ -9,16 +9,16 @@
 #include <memory>
 #include <string>
 
-#include "report_test_app.h"
+#include "report/report_test_app.h"
 #include "config/UnitTrimoraSoftware.h"
-#include "report/UnitFormFabricSheet.h"
-#include "report/UnitFormGroupLogo.h"
-#include "report/UnitFormProductionDetailsTemplateEditor.h"
-#include "report/UnitFormRBReportPreview.h"
-#include "report/UnitFormTrmViewerImportHTML.h"
-#include "report/UnitFormTrmViewerImportPicture.h"
-#include "report/UnitKEditReportStyle.h"
-#include "report/UnitKEditStyle.h"
+#include "report/window/UnitFormFabricSheet.h"
+#include "report/window/UnitFormGroupLogo.h"
+#include "report/window/UnitFormProductionDetailsTemplateEditor.h"
+#include "report/window/UnitFormRBReportPreview.h"
+#include "report/window/UnitFormTrmViewerImportHTML.h"
+#include "report/window/UnitFormTrmViewerImportPicture.h"
+#include "report/window/UnitKEditReportStyle.h"
+#include "report/window/UnitKEditStyle.h"
 #include "support/scripted_dialogs.h"
 
 namespace report_windows_fit_test {

@@ -19,13 +19,13 @@
 #include <memory>
 #include <string>
 
-#include "report_test_app.h"
+#include "report/report_test_app.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
-#include "report/UnitFormFabricSheet.h"
-#include "report/UnitFormProductionDetailsTemplateEditor.h"
-#include "report/UnitKEditReportStyle.h"
-#include "report/UnitKEditStyle.h"
+#include "report/window/UnitFormFabricSheet.h"
+#include "report/window/UnitFormProductionDetailsTemplateEditor.h"
+#include "report/window/UnitKEditReportStyle.h"
+#include "report/window/UnitKEditStyle.h"
 #include "production_details/production_details.h"
 #include "production_details/production_details_templates.h"
 #include "sail/element/UnitKProprietesVoile.h"

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "report_test_app.h"
+#include "report/report_test_app.h"
 #include "platform/image_decode.h"
 #include "platform/string_list.h"
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/scalar_lists.h"
-#include "report/ToolsTrm.h"
+#include "report/window/ToolsTrm.h"
 #include "report/sail_variables.h"
 #include "support/temp_folder.h"
 

@@ -23,14 +23,14 @@
 #include <string>
 #include <vector>
 
-#include "report_test_app.h"
+#include "report/report_test_app.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "foundation/number_format.h"
 #include "geometry/ke_polygones_3d.h"
 #include "platform/dialogs.h"
 #include "platform/streams.h"
-#include "report/UnitFormFabricSheet.h"
+#include "report/window/UnitFormFabricSheet.h"
 #include "report/report_settings.h"
 #include "report/sail_view.h"
 #include "report/zone_tree_drawing.h"
