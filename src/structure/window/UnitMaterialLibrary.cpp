@@ -371,7 +371,8 @@ void TFormMaterialLibrary::brancher() {
     });
   }
   connect(CheckBoxArchive, &QCheckBox::toggled, this, [this](bool b) {
-    if (!f_miseAJour) f_logique.f_edits.f_Archive = b ? "1" : "";
+    // "1" or "": filled, not copied from a literal, where GCC 12 sees an overlapping copy.
+    if (!f_miseAJour) f_logique.f_edits.f_Archive.assign(b ? 1 : 0, '1');
   });
 
   connect(ComboBoxLibrarySource, &QComboBox::activated, this, [this](int i) { executer([&] { f_logique.SourceChange(i); }); });
