@@ -15,8 +15,21 @@ if [ ! -f "$log" ]; then
   exit 1
 fi
 
+# Target names flatten a folder's slashes to underscores, and folder names hold underscores
+# too: each target name is looked up among the folders of src/ and tests/.
+root=$(cd "$(dirname "$0")/.." && pwd)
+folders=$(cd "$root" && find src tests -mindepth 1 -type d -not -path '*/data*' | sed 's|^[a-z]*/||' | sort -u | tr '\n' ' ')
+
 # The log appends a line per run of a step: the last line of each output is the last build's.
-awk -v slowest="$slowest" -v FILENAME_LOG="$log" '
+awk -v slowest="$slowest" -v FILENAME_LOG="$log" -v FOLDERS="$folders" '
+  BEGIN {
+    n = split(FOLDERS, fl, " ")
+    for (i = 1; i <= n; i++) { flat = fl[i]; gsub(/\//, "_", flat); folder[flat] = fl[i] }
+  }
+  function unflatten(t) {
+    if (t in folder) return folder[t]
+    gsub(/_/, "/", t); return t
+  }
   function folder_of(out,   t, rest) {
     # <dir>/CMakeFiles/<target>.dir/<path>.o
     if (!match(out, /CMakeFiles\/[^\/]+\.dir\//)) return ""
@@ -30,9 +43,9 @@ awk -v slowest="$slowest" -v FILENAME_LOG="$log" '
       if (rest ~ /\// && rest !~ /^(Unity|CMakeFiles|cmake_pch|trimora_[^\/]*_autogen)/) {
         sub(/\/[^\/]+$/, "", rest); return "src/" rest
       }
-      sub(/^trimora_/, "", t); gsub(/_/, "/", t); return "src/" t
+      sub(/^trimora_/, "", t); return "src/" unflatten(t)
     }
-    if (t ~ /^test_/) { sub(/^test_/, "", t); gsub(/_/, "/", t); return "tests/" t }
+    if (t ~ /^test_/) { sub(/^test_/, "", t); return "tests/" unflatten(t) }
     if (out ~ /^bench\//) return "bench"
     if (out ~ /^tools\//) { split(out, p, "/"); return "tools/" p[2] }
     return "other"
