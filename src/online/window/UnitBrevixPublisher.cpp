@@ -22,7 +22,7 @@
 #include <fstream>
 #include <vector>
 
-#include "online/attente_reseau.h"
+#include "online/window/attente_reseau.h"
 #include "platform/dialogs.h"
 #include "platform/http_client.h"
 #include "platform/secrets.h"

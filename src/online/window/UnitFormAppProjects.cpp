@@ -35,7 +35,7 @@
 #include "foundation/file_helpers.h"
 #include "foundation/number_format.h"
 #include "online/BrevixWS.h"
-#include "online/attente_reseau.h"
+#include "online/window/attente_reseau.h"
 #include "app_records/UnitAppProjects.h"
 #include "app_records/UnitAppProjectsJSON.h"
 #include "platform/dialogs.h"

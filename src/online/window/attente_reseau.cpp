@@ -1,4 +1,4 @@
-#include "online/attente_reseau.h"
+#include "online/window/attente_reseau.h"
 
 #include <QApplication>
 #include <QCloseEvent>
