@@ -22,51 +22,14 @@
 
 #include "support/fake_spnav_daemon.h"
 #include "support/temp_folder.h"
+#include "x11_session.h"
 
 namespace mouse3d_x11_test {
 
 namespace fs = std::filesystem;
 using testsupport::FakeSpnavDaemon;
 
-bool programme(const std::string& p_nom) {
-  return std::system(("command -v " + p_nom + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-pid_t lancer(const std::vector<std::string>& p_arguments, const std::vector<std::string>& p_environnement) {
-  const pid_t pid = fork();
-  if (pid != 0) return pid;
-  for (const std::string& e : p_environnement) putenv(const_cast<char*>(e.c_str()));
-  std::vector<char*> argv;
-  for (const std::string& a : p_arguments) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  freopen("/dev/null", "w", stdout);
-  freopen("/dev/null", "w", stderr);
-  execvp(argv[0], argv.data());
-  _exit(127);
-}
-
-void arreter(pid_t p_pid) {
-  if (p_pid <= 0) return;
-  kill(p_pid, SIGTERM);
-  for (int i = 0; i < 50; ++i) {
-    if (waitpid(p_pid, nullptr, WNOHANG) == p_pid) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  kill(p_pid, SIGKILL);
-  waitpid(p_pid, nullptr, 0);
-}
-
-void attendre(int p_ms) { std::this_thread::sleep_for(std::chrono::milliseconds(p_ms)); }
-
-std::string sortie(const std::string& p_affichage, const std::string& p_commande) {
-  std::string texte;
-  FILE* f = popen(("DISPLAY=" + p_affichage + " " + p_commande + " 2>/dev/null").c_str(), "r");
-  if (!f) return texte;
-  char tampon[512];
-  while (fgets(tampon, sizeof tampon, f)) texte += tampon;
-  pclose(f);
-  return texte;
-}
+using namespace x11_session;
 
 // The user's settings with the 3D mouse turned on, in camera mode.
 const char* const kRegistre = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -83,25 +46,15 @@ const char* const kRegistre = R"(<?xml version="1.0" encoding="UTF-8"?>
 class Souris3DX11 : public ::testing::Test {
 protected:
   void SetUp() override {
-    for (const char* p : {"Xvfb", "openbox", "xdotool", "import"})
-      if (!programme(p)) GTEST_SKIP() << p << " is missing (install xvfb, openbox, xdotool, imagemagick)";
-    for (int n = 200 + int(getpid() % 50); n < 400; ++n)
-      if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) && !fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
-        affichage = ":" + std::to_string(n);
-        break;
-      }
-    ASSERT_FALSE(affichage.empty());
-    xvfb = lancer({"Xvfb", affichage, "-screen", "0", "1280x800x24", "-nolisten", "tcp"}, {});
-    const std::string socketX = "/tmp/.X11-unix/X" + affichage.substr(1);
-    for (int i = 0; i < 100 && !fs::exists(socketX); ++i) attendre(50);
-    ASSERT_TRUE(fs::exists(socketX)) << "Xvfb did not start";
-    wm = lancer({"openbox"}, {"DISPLAY=" + affichage});
-    attendre(500);
+    const std::string manquant = programmeManquant({"Xvfb", "openbox", "xdotool", "import"});
+    if (!manquant.empty()) GTEST_SKIP() << manquant << " is missing (install xvfb, openbox, xdotool, imagemagick)";
+    const std::string erreur = serveur.demarrer(200, 1280, 800);
+    ASSERT_EQ(erreur, "");
+    affichage = serveur.affichage;
   }
   void TearDown() override {
     arreter(viewer);
-    arreter(wm);
-    arreter(xvfb);
+    serveur.arreterTout();
   }
   void demarrerViewer(const std::string& p_socket) {
     const std::string maison = dossier / "home";
@@ -110,15 +63,7 @@ protected:
                     {"DISPLAY=" + affichage, "HOME=" + maison, "XDG_CONFIG_HOME=" + maison + "/.config",
                      "XDG_DATA_HOME=" + maison + "/.local/share", "QT_QPA_PLATFORM=xcb", "SPNAV_SOCKET=" + p_socket});
   }
-  std::string fenetrePrincipale() {
-    for (int i = 0; i < 400; ++i) {
-      std::istringstream ids(sortie(affichage, "xdotool search --onlyvisible --name '^Trimora-Viewer$'"));
-      std::string id;
-      if (ids >> id) return id;
-      attendre(100);
-    }
-    return "";
-  }
+  std::string fenetrePrincipale() { return attendreFenetre(affichage, "^Trimora-Viewer$", 40); }
   // The window's pixels, as raw bytes (no time stamps).
   std::string pixels(const std::string& p_fenetre) {
     const std::string fichier = dossier / "vue.ppm";
@@ -141,7 +86,8 @@ protected:
 
   testsupport::TempFolder dossier;
   std::string affichage;
-  pid_t xvfb = 0, wm = 0, viewer = 0;
+  t_serveurX serveur;
+  pid_t viewer = 0;
 };
 
 TEST_F(Souris3DX11, TheProgramConnectsAtStartAndTheDaemonsMotionTurnsTheView) {

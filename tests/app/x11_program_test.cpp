@@ -24,50 +24,13 @@
 
 #include "support/project_fixture.h"
 #include "support/temp_folder.h"
+#include "x11_session.h"
 
 namespace x11_program_test {
 
 namespace fs = std::filesystem;
 
-bool programme(const std::string& p_nom) {
-  return std::system(("command -v " + p_nom + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// Starts a program with the environment given on top of ours; its process id.
-pid_t lancer(const std::vector<std::string>& p_arguments, const std::vector<std::string>& p_environnement) {
-  const pid_t pid = fork();
-  if (pid != 0) return pid;
-  for (const std::string& e : p_environnement) putenv(const_cast<char*>(e.c_str()));
-  std::vector<char*> argv;
-  for (const std::string& a : p_arguments) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  freopen("/dev/null", "w", stdout);
-  freopen("/dev/null", "w", stderr);
-  execvp(argv[0], argv.data());
-  _exit(127);
-}
-
-void arreter(pid_t p_pid) {
-  if (p_pid <= 0) return;
-  kill(p_pid, SIGTERM);
-  for (int i = 0; i < 50; ++i) {
-    if (waitpid(p_pid, nullptr, WNOHANG) == p_pid) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  kill(p_pid, SIGKILL);
-  waitpid(p_pid, nullptr, 0);
-}
-
-// The output of a shell command run on the test's display.
-std::string sortie(const std::string& p_affichage, const std::string& p_commande) {
-  std::string texte;
-  FILE* f = popen(("DISPLAY=" + p_affichage + " " + p_commande + " 2>/dev/null").c_str(), "r");
-  if (!f) return texte;
-  char tampon[512];
-  while (fgets(tampon, sizeof tampon, f)) texte += tampon;
-  pclose(f);
-  return texte;
-}
+using namespace x11_session;
 
 // The mapped top-level windows of the screen, as xwininfo lists them: "id w x h +x +y".
 std::vector<std::string> fenetresVisibles(const std::string& p_affichage) {
@@ -100,42 +63,17 @@ t_geometrie geometrie(const std::string& p_affichage, const std::string& p_fenet
   return g;
 }
 
-// The first visible window of a process whose name matches, waiting for it.
-std::string attendreFenetre(const std::string& p_affichage, const std::string& p_nom, int p_secondes) {
-  for (int i = 0; i < p_secondes * 10; ++i) {
-    std::istringstream ids(sortie(p_affichage, "xdotool search --onlyvisible --name '" + p_nom + "'"));
-    std::string id;
-    if (ids >> id) return id;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return "";
-}
-
-void attendre(int p_ms) { std::this_thread::sleep_for(std::chrono::milliseconds(p_ms)); }
-
 constexpr int kLargeurEcran = 1280, kHauteurEcran = 800;
 
 class ProgrammeX11 : public ::testing::Test {
 protected:
   void SetUp() override {
-    for (const char* p : {"Xvfb", "openbox", "xdotool", "xwininfo"})
-      if (!programme(p)) GTEST_SKIP() << p << " is missing (install xvfb, openbox, xdotool, x11-utils)";
-    // A display number of our own.
-    for (int n = 140 + int(getpid() % 50); n < 400; ++n)
-      if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) && !fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
-        affichage = ":" + std::to_string(n);
-        break;
-      }
-    ASSERT_FALSE(affichage.empty());
-    xvfb = lancer({"Xvfb", affichage, "-screen", "0", std::to_string(kLargeurEcran) + "x" + std::to_string(kHauteurEcran) + "x24",
-                   "-nolisten", "tcp"},
-                  {});
-    const std::string socket = "/tmp/.X11-unix/X" + affichage.substr(1);
-    for (int i = 0; i < 100 && !fs::exists(socket); ++i) attendre(50);
-    ASSERT_TRUE(fs::exists(socket)) << "Xvfb did not start";
+    const std::string manquant = programmeManquant({"Xvfb", "openbox", "xdotool", "xwininfo"});
+    if (!manquant.empty()) GTEST_SKIP() << manquant << " is missing (install xvfb, openbox, xdotool, x11-utils)";
+    const std::string erreur = serveur.demarrer(140, kLargeurEcran, kHauteurEcran);
+    ASSERT_EQ(erreur, "");
+    affichage = serveur.affichage;
     const std::string env = "DISPLAY=" + affichage;
-    wm = lancer({"openbox"}, {env});
-    attendre(500);
     exemple = dossier / "sample.trj";
     ASSERT_TRUE(testsupport::WriteSampleProject(exemple));
     const std::string maison = dossier / "home";
@@ -150,14 +88,14 @@ protected:
   }
   void TearDown() override {
     arreter(viewer);
-    arreter(wm);
-    arreter(xvfb);
+    serveur.arreterTout();
   }
   std::string xdotool(const std::string& p_arguments) { return sortie(affichage, "xdotool " + p_arguments); }
 
   testsupport::TempFolder dossier;
   std::string affichage, exemple, principale;
-  pid_t xvfb = 0, wm = 0, viewer = 0;
+  t_serveurX serveur;
+  pid_t viewer = 0;
 };
 
 TEST_F(ProgrammeX11, TheMainWindowIsTheOnlyWindowAtStartAndFitsTheScreen) {
