@@ -361,7 +361,14 @@ TEST(SMW, AThousandIdenticalActionsCostAboutOneSearchAndGiveItsValues) {
 
   Regles mille(Rectangle(0.04f), GrandPlan(), GrilleFine());
   const double tous = std::min({EvaluerSMW(mille, 1000), EvaluerSMW(mille, 1000), EvaluerSMW(mille, 1000)});
+#if !defined(__SANITIZE_ADDRESS__)
+  // The sanitizers slow each action's own bookkeeping far more than the search: the ratio
+  // holds in the plain build only.
   EXPECT_LE(tous, 3 * unSeul) << "one: " << unSeul << " ms, a thousand: " << tous << " ms";
+#else
+  (void)unSeul;
+  (void)tous;
+#endif
   ASSERT_EQ(mille.g.f_actions->Count(), 1002);
   ComparerSMW(ValeursSMW(mille), attendu);
   // The search is made again for a new state of the sail: attached again, or another sail.
