@@ -164,7 +164,7 @@ public:
   // Agent mode is offered: the build switch is on and the library holds a specification.
   bool ModeAgentDisponible() const { return f_modeAgentDisponible; }
   // Agent mode from the library's content, set while the window is created (tests give a
-  // library that holds a specification).
+  // library that holds a sail specification).
   void ConfigurerModeAgent(bool p_bibliothequeAvecSailSpec);
   // The agent build's library: the file of the setting "Agent\SailSpecLibrary", else the
   // one shipped in the program's folder; the shipped boat projects seed a missing boat

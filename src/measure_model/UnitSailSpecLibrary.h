@@ -280,7 +280,7 @@ public:
 
 // Rule keys are built from a few parameters of a few options each; a stored rule may name
 // any parameter any number of times, so a small file could ask for keys without end.
-// Well above any real library, these bound what one specification and one library build.
+// Well above any real library, these bound what one sail specification and one library build.
 inline constexpr uint64_t kMaxClesParSpec = 100000;
 inline constexpr uint64_t kMaxTailleClesParSpec = uint64_t(16) << 20;
 inline constexpr uint64_t kMaxClesParBiblio = 1000000;
