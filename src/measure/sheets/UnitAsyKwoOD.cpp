@@ -8,20 +8,18 @@
 
 #include "geometry/ke_polygones_3d.h"
 #include "measure/sheets/des_blocs_prise_cotes.h"
-#include "measure/sheets/entrees_xml_prise_cotes.h"
+#include "measure/sheets/champs_feuille.h"
 #include "measure/sheets/remplissage_app.h"
 
 namespace {
 
 using namespace des_prise_cotes;
-using t_entreeAsy = entrees_xml::t_entree<t_AsyKwoOD>;
-
-const t_entreeAsy kEntreesAsy[] = {
+const champs_feuille::t_entree kEntreesAsy[] = {
     {"ISBOATMEASUREMENT", &t_AsyKwoOD::f_ISBOATMEASUREMENT},
     {"ISMEASUREDSAIL", &t_AsyKwoOD::f_ISMEASUREDSAIL},
     {"COMMENT", &t_AsyKwoOD::f_COMMENT},
     {"ModeIJPE", &t_AsyKwoOD::f_ModeIJPE},
-    {"identificateur", entrees_xml::Identificateur<t_AsyKwoOD>()},
+    {"identificateur", &t_PriseCotesOD::f_identificateur},
     {"B_HEADREFTOMASTBASE", &t_AsyKwoOD::f_headRefToMastBase},
     {"B_TACKREFTOMASTBASE", &t_AsyKwoOD::f_tackRefToMastBase},
     {"B_TACKHEADDIST", &t_AsyKwoOD::f_distamuredrisse},
@@ -49,39 +47,6 @@ const t_entreeAsy kEntreesAsy[] = {
     {"SAILATTACHMENTSHEAD", &t_AsyKwoOD::f_AsyAttachmentsHead},
 };
 
-const char* const kNomsExcelAsy[] = {
-    "Comment",
-    "MeasurementID",
-    "IsBoatMeasurement",
-    "IsSailMeasurement",
-    "ModeIJPE",
-    "SailAttachments",
-    "SailAttachmentsHead",
-    "BoatMeasurement_HeadRefToMastBase",
-    "BoatMeasurement_TackRefToMastBase",
-    "BoatMeasurement_DistanceTackTop",
-    "BoatMeasurement_DistanceClewBlockTop",
-    "BoatMeasurement_DistanceclewBlockTack",
-    "BoatMeasurement_DistanceclewBlockBoatCenterLine",
-    "BoatMeasurement_HeadLength",
-    "BoatMeasurement_HeadAngle",
-    "BoatMeasurement_HeadTwist",
-    "BoatMeasurement_TackMargin",
-    "BoatMeasurement_HeadMargin",
-    "BoatMeasurement_ClewMargin",
-    "BoatMeasurement_ClewDefinitionMode",
-    "BoatMeasurement_ClewDefinitionSailArea",
-    "BoatMeasurement_ClewDefinitionFootLength",
-    "BoatMeasurement_ClewVerticalDirection",
-    "BoatMeasurement_ClewLateralAngle",
-    "BoatMeasurement_TackRefOffset",
-    "BoatMeasurement_HeadRefOffset",
-    "SailMeasurement_Luff",
-    "SailMeasurement_Leech",
-    "SailMeasurement_Foot",
-    "SailMeasurement_SheetingAngle",
-};
-
 constexpr double kDegresParRadianAsy = 180 / std::numbers::pi;
 // Below this a length or distance counts as not given.
 constexpr double kLongueurAsyMin = 0.001;
@@ -89,6 +54,48 @@ constexpr double kLongueurAsyMin = 0.001;
 constexpr double kDecalageAxeMin = 0.000001;
 // The offset tubes between the measured points and their references.
 constexpr double kRayonDecalage = 0.01;
+
+const t_AsyKwoOD& asy(const t_PriseCotesOD& p_feuille) { return static_cast<const t_AsyKwoOD&>(p_feuille); }
+bool bateauAsy(const t_PriseCotesOD& p) { return asy(p).f_ISBOATMEASUREMENT == 1; }
+bool voileAsy(const t_PriseCotesOD& p) { return asy(p).f_ISBOATMEASUREMENT == 0; }
+bool parSurfaceAsy(const t_PriseCotesOD& p) { return bateauAsy(p) && asy(p).f_ClewDefinitionMode == 0; }
+bool parBordureAsy(const t_PriseCotesOD& p) { return bateauAsy(p) && asy(p).f_ClewDefinitionMode == 1; }
+double angleEcouteDegAsy(const t_PriseCotesOD& p) { return double(asy(p).f_angleEcouteRad) * kDegresParRadianAsy; }
+double angleBordeDegAsy(const t_PriseCotesOD& p) { return double(asy(p).f_S_SheetingAngleRad) * kDegresParRadianAsy; }
+
+// The spreadsheet columns.
+const champs_feuille::t_colonne kColonnesAsy[] = {
+    {"Comment", &t_AsyKwoOD::f_COMMENT},
+    {"MeasurementID", &t_PriseCotesOD::f_identificateur},
+    {"IsBoatMeasurement", &t_AsyKwoOD::f_ISBOATMEASUREMENT},
+    {"IsSailMeasurement", &t_AsyKwoOD::f_ISMEASUREDSAIL},
+    {"ModeIJPE", &t_AsyKwoOD::f_ModeIJPE},
+    {"SailAttachments", &t_AsyKwoOD::f_AsyAttachments},
+    {"SailAttachmentsHead", &t_AsyKwoOD::f_AsyAttachmentsHead},
+    {"BoatMeasurement_HeadRefToMastBase", &t_AsyKwoOD::f_headRefToMastBase, bateauAsy},
+    {"BoatMeasurement_TackRefToMastBase", &t_AsyKwoOD::f_tackRefToMastBase, bateauAsy},
+    {"BoatMeasurement_DistanceTackTop", &t_AsyKwoOD::f_distamuredrisse, bateauAsy},
+    {"BoatMeasurement_DistanceClewBlockTop", &t_AsyKwoOD::f_distpouliedrisse, bateauAsy},
+    {"BoatMeasurement_DistanceclewBlockTack", &t_AsyKwoOD::f_distpoulieamure, bateauAsy},
+    {"BoatMeasurement_DistanceclewBlockBoatCenterLine", &t_AsyKwoOD::f_distpoulieBoatCenterLine, bateauAsy},
+    {"BoatMeasurement_HeadLength", &t_AsyKwoOD::f_TetiereLongueur},
+    {"BoatMeasurement_HeadAngle", &t_AsyKwoOD::f_TetiereAngle},
+    {"BoatMeasurement_HeadTwist", &t_AsyKwoOD::f_TetiereTwist},
+    {"BoatMeasurement_TackMargin", &t_AsyKwoOD::f_MargeAmure, bateauAsy},
+    {"BoatMeasurement_HeadMargin", &t_AsyKwoOD::f_MargeDrisse, bateauAsy},
+    {"BoatMeasurement_ClewMargin", &t_AsyKwoOD::f_MargeEcoute, bateauAsy},
+    {"BoatMeasurement_ClewDefinitionMode", &t_AsyKwoOD::f_ClewDefinitionMode, bateauAsy},
+    {"BoatMeasurement_ClewDefinitionSailArea", &t_AsyKwoOD::f_ClewDefinitionSurface, parSurfaceAsy},
+    {"BoatMeasurement_ClewDefinitionFootLength", &t_AsyKwoOD::f_ClewDefinitionFootLength, parBordureAsy},
+    {"BoatMeasurement_ClewVerticalDirection", &t_AsyKwoOD::f_directionEcoute, bateauAsy},
+    {"BoatMeasurement_ClewLateralAngle", angleEcouteDegAsy, bateauAsy},
+    {"BoatMeasurement_TackRefOffset", &t_AsyKwoOD::f_TackRefOffset, bateauAsy},
+    {"BoatMeasurement_HeadRefOffset", &t_AsyKwoOD::f_HeadRefOffset, bateauAsy},
+    {"SailMeasurement_Luff", &t_AsyKwoOD::f_S_LUFF, voileAsy},
+    {"SailMeasurement_Leech", &t_AsyKwoOD::f_S_LEECH, voileAsy},
+    {"SailMeasurement_Foot", &t_AsyKwoOD::f_S_FOOT, voileAsy},
+    {"SailMeasurement_SheetingAngle", angleBordeDegAsy, voileAsy},
+};
 
 }  // namespace
 
@@ -133,58 +140,16 @@ float t_AsyKwoOD::GetTargetParameterValue() const {
 
 // ---- XML and spreadsheet
 
-void t_AsyKwoOD::LoadFromNodeXML(const pugi::xml_node& p_Node) {
-  entrees_xml::Lire<t_AsyKwoOD>(*this, kEntreesAsy, p_Node);
-}
+void t_AsyKwoOD::LoadFromNodeXML(const pugi::xml_node& p_Node) { champs_feuille::Lire(*this, kEntreesAsy, p_Node); }
 
-void t_AsyKwoOD::SaveToNodeXML(pugi::xml_node& p_Node) const {
-  entrees_xml::Ecrire<t_AsyKwoOD>(*this, kEntreesAsy, p_Node);
-}
+void t_AsyKwoOD::SaveToNodeXML(pugi::xml_node& p_Node) const { champs_feuille::Ecrire(*this, kEntreesAsy, p_Node); }
 
 void t_AsyKwoOD::FillListeExcelVarsPriseCotes(TStringList& p_stringList) const {
-  for (const char* nom : kNomsExcelAsy) p_stringList.Add(nom);
+  champs_feuille::NomsColonnes(kColonnesAsy, p_stringList);
 }
 
 t_ExcelVar t_AsyKwoOD::GetExcelVarsPriseCotesValue(int32_t p_indexVar) const {
-  const bool bateau = f_ISBOATMEASUREMENT == 1;
-  const bool voile = f_ISBOATMEASUREMENT == 0;
-  const auto si = [](bool p_condition, double p_valeur) -> t_ExcelVar {
-    if (!p_condition) return std::string();
-    return p_valeur;
-  };
-  switch (p_indexVar) {
-    case 0: return f_COMMENT;
-    case 1: return f_identificateur;
-    case 2: return f_ISBOATMEASUREMENT;
-    case 3: return f_ISMEASUREDSAIL;
-    case 4: return f_ModeIJPE;
-    case 5: return f_AsyAttachments;
-    case 6: return f_AsyAttachmentsHead;
-    case 7: return si(bateau, f_headRefToMastBase);
-    case 8: return si(bateau, f_tackRefToMastBase);
-    case 9: return si(bateau, f_distamuredrisse);
-    case 10: return si(bateau, f_distpouliedrisse);
-    case 11: return si(bateau, f_distpoulieamure);
-    case 12: return si(bateau, f_distpoulieBoatCenterLine);
-    case 13: return double(f_TetiereLongueur);
-    case 14: return double(f_TetiereAngle);
-    case 15: return double(f_TetiereTwist);
-    case 16: return si(bateau, f_MargeAmure);
-    case 17: return si(bateau, f_MargeDrisse);
-    case 18: return si(bateau, f_MargeEcoute);
-    case 19: return bateau ? t_ExcelVar(f_ClewDefinitionMode) : t_ExcelVar(std::string());
-    case 20: return si(bateau && f_ClewDefinitionMode == 0, f_ClewDefinitionSurface);
-    case 21: return si(bateau && f_ClewDefinitionMode == 1, f_ClewDefinitionFootLength);
-    case 22: return si(bateau, f_directionEcoute);
-    case 23: return si(bateau, double(f_angleEcouteRad) * kDegresParRadianAsy);
-    case 24: return si(bateau, f_TackRefOffset);
-    case 25: return si(bateau, f_HeadRefOffset);
-    case 26: return si(voile, f_S_LUFF);
-    case 27: return si(voile, f_S_LEECH);
-    case 28: return si(voile, f_S_FOOT);
-    case 29: return si(voile, double(f_S_SheetingAngleRad) * kDegresParRadianAsy);
-    default: return std::string();
-  }
+  return champs_feuille::ValeurColonne(*this, kColonnesAsy, p_indexVar);
 }
 
 // ---- Information lines, edges, rig values
@@ -199,22 +164,8 @@ void t_AsyKwoOD::SaveInfoComplementaires(TStringList& p_dest) const {
 }
 
 t_sailEdgesMeasurements t_AsyKwoOD::getSailEdgesMeasurements() const {
-  t_sailEdgesMeasurements m = SailEdgesMeasurementsDefaut();
-  if (f_ISBOATMEASUREMENT == 0) {
-    m.mode = 0;
-    m.luffGeo = false;
-    m.headGeo = false;
-    m.footMode = 1;
-    m.leechMode = 0;
-    m.luffLength = f_S_LUFF;
-    m.leechLength = f_S_LEECH;
-    m.footLength = f_S_FOOT;
-    m.clewThroatLength = 0;
-    m.headLength = 0.01f;
-    m.headAngle = 0;
-    m.headTwist = 18;
-  }
-  return m;
+  if (f_ISBOATMEASUREMENT != 0) return SailEdgesMeasurementsDefaut();
+  return champs_feuille::BordsMesuresVoile(f_S_LUFF, f_S_LEECH, f_S_FOOT, 0.01f, 0);
 }
 
 void t_AsyKwoOD::MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) {
@@ -248,8 +199,7 @@ void t_AsyKwoOD::MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) {
     f_WaterlineToDeckAtTackAttachment = p_rig.WaterlineToDeckAtForestayPos;
   }
   // Copied before the old one goes: the caller may hand back the sheet's own.
-  f_poly3dFaceAvantMat =
-      p_rig.poly3dFaceAvantMat ? std::make_unique<t_polygone_3d>(*p_rig.poly3dFaceAvantMat) : nullptr;
+  f_poly3dFaceAvantMat = champs_feuille::CopieFace(p_rig.poly3dFaceAvantMat);
 }
 
 void t_AsyKwoOD::SetAnglesTetiere(float p_angleDeg, float p_twistDeg) {
@@ -287,7 +237,7 @@ void t_AsyKwoOD::FillWithAppProject(t_AppProject* p_AppProject, t_AppForm* p_App
 
 void t_AsyKwoOD::AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) {
   t_PriseCotesOD::AjouteAuCommentaire(p_commentairesAdditionnels);
-  entrees_xml::AjouterAuCommentaire(f_COMMENT, p_commentairesAdditionnels);
+  champs_feuille::AjouterAuCommentaire(f_COMMENT, p_commentairesAdditionnels);
 }
 
 void t_AsyKwoOD::TransfererFrom(const t_PriseCotesOD& p_source) {
@@ -295,36 +245,7 @@ void t_AsyKwoOD::TransfererFrom(const t_PriseCotesOD& p_source) {
   t_PriseCotesOD::TransfererFrom(p_source);
   const auto* asy = dynamic_cast<const t_AsyKwoOD*>(&p_source);
   if (!asy) return;
-  std::unique_ptr<t_polygone_3d> face = std::move(f_poly3dFaceAvantMat);
-  f_headRefToMastBase = asy->f_headRefToMastBase;
-  f_tackRefToMastBase = asy->f_tackRefToMastBase;
-  f_distamuredrisse = asy->f_distamuredrisse;
-  f_distpouliedrisse = asy->f_distpouliedrisse;
-  f_distpoulieamure = asy->f_distpoulieamure;
-  f_distpoulieBoatCenterLine = asy->f_distpoulieBoatCenterLine;
-  f_TetiereLongueur = asy->f_TetiereLongueur;
-  f_TetiereAngle = asy->f_TetiereAngle;
-  f_TetiereTwist = asy->f_TetiereTwist;
-  f_MargeAmure = asy->f_MargeAmure;
-  f_MargeDrisse = asy->f_MargeDrisse;
-  f_MargeEcoute = asy->f_MargeEcoute;
-  f_ClewDefinitionMode = asy->f_ClewDefinitionMode;
-  f_ClewDefinitionSurface = asy->f_ClewDefinitionSurface;
-  f_ClewDefinitionFootLength = asy->f_ClewDefinitionFootLength;
-  f_directionEcoute = asy->f_directionEcoute;
-  f_angleEcouteRad = asy->f_angleEcouteRad;
-  f_TackRefOffset = asy->f_TackRefOffset;
-  f_HeadRefOffset = asy->f_HeadRefOffset;
-  f_S_LUFF = asy->f_S_LUFF;
-  f_S_LEECH = asy->f_S_LEECH;
-  f_S_FOOT = asy->f_S_FOOT;
-  f_S_SheetingAngleRad = asy->f_S_SheetingAngleRad;
-  f_COMMENT = asy->f_COMMENT;
-  f_ISBOATMEASUREMENT = asy->f_ISBOATMEASUREMENT;
-  f_ISMEASUREDSAIL = asy->f_ISMEASUREDSAIL;
-  f_ModeIJPE = asy->f_ModeIJPE;
-  f_AsyAttachments = asy->f_AsyAttachments;
-  f_AsyAttachmentsHead = asy->f_AsyAttachmentsHead;
+  champs_feuille::Copier(*this, *asy, kEntreesAsy);
   f_MastRakeDegre = asy->f_MastRakeDegre;
   f_MastWidth = asy->f_MastWidth;
   f_J = asy->f_J;
@@ -334,14 +255,7 @@ void t_AsyKwoOD::TransfererFrom(const t_PriseCotesOD& p_source) {
   f_WaterlineToDeckAtForestayPos = asy->f_WaterlineToDeckAtForestayPos;
   f_WaterlineToDeckAtTackAttachment = asy->f_WaterlineToDeckAtTackAttachment;
   f_RoofHeight = asy->f_RoofHeight;
-  if (!asy->f_poly3dFaceAvantMat) {
-    f_poly3dFaceAvantMat.reset();
-  } else if (face) {
-    face->transfererFrom(*asy->f_poly3dFaceAvantMat);
-    f_poly3dFaceAvantMat = std::move(face);
-  } else {
-    f_poly3dFaceAvantMat = std::make_unique<t_polygone_3d>(*asy->f_poly3dFaceAvantMat);
-  }
+  champs_feuille::TransfererFace(f_poly3dFaceAvantMat, asy->f_poly3dFaceAvantMat.get());
 }
 
 std::unique_ptr<t_PriseCotesOD> t_AsyKwoOD::GetCopie() const {

@@ -7,19 +7,17 @@
 
 #include "geometry/ke_polygones_3d.h"
 #include "measure/sheets/des_blocs_prise_cotes.h"
-#include "measure/sheets/entrees_xml_prise_cotes.h"
+#include "measure/sheets/champs_feuille.h"
 
 namespace {
 
 using namespace des_prise_cotes;
-using t_entreeGaff = entrees_xml::t_entree<t_GaffGenOD>;
-
-const t_entreeGaff kEntreesGaff[] = {
+const champs_feuille::t_entree kEntreesGaff[] = {
     {"ISBOATMEASUREMENT", &t_GaffGenOD::f_ISBOATMEASUREMENT},
     {"ISMEASUREDSAIL", &t_GaffGenOD::f_ISMEASUREDSAIL},
     {"COMMENT", &t_GaffGenOD::f_COMMENT},
     {"ModeIJPE", &t_GaffGenOD::f_ModeIJPE},
-    {"identificateur", entrees_xml::Identificateur<t_GaffGenOD>()},
+    {"identificateur", &t_PriseCotesOD::f_identificateur},
     {"B_LuffStraightLength", &t_GaffGenOD::f_B_LuffStraightLength},
     {"B_FootStraightLength", &t_GaffGenOD::f_B_FootStraightLength},
     {"B_BoomAngleVsHoriz", &t_GaffGenOD::f_B_BoomAngleVsVertDeg},
@@ -37,29 +35,6 @@ const t_entreeGaff kEntreesGaff[] = {
     {"S_HEADTWIST", &t_GaffGenOD::f_S_HEADTWIST},
 };
 
-const char* const kNomsExcelGaff[] = {
-    "Comment",
-    "MeasurementID",
-    "IsBoatMeasurement",
-    "IsSailMeasurement",
-    "ModeIJPE",
-    "BoatMeasurement_TackToThroat",
-    "BoatMeasurement_TackToClew",
-    "BoatMeasurement_BoomAngle",
-    "BoatMeasurement_ClewToThroat",
-    "BoatMeasurement_GaffTwist",
-    "BoatMeasurement_ThroatToPeak",
-    "BoatMeasurement_GaffAngle",
-    "BoatMeasurement_ClewToPeak",
-    "BoatMeasurement_TackToPeak",
-    "SailMeasurement_Luff",
-    "SailMeasurement_Foot",
-    "SailMeasurement_ClewThroat",
-    "SailMeasurement_Leech",
-    "SailMeasurement_Head",
-    "SailMeasurement_HeadTwist",
-};
-
 // Lengths below these count as not given.
 constexpr float kLongueurGaffMin = 0.1f;
 constexpr float kTeteGaffMin = 0.0005f;
@@ -71,6 +46,44 @@ constexpr double kDistanceGaffNulle = 0.000001;
 constexpr double kRapportRayonCorne = 1.0 / 75;
 
 double radiansGaff(double p_degres) { return p_degres * std::numbers::pi / 180; }
+
+const t_GaffGenOD& gaff(const t_PriseCotesOD& p_feuille) { return static_cast<const t_GaffGenOD&>(p_feuille); }
+bool bateauGaff(const t_PriseCotesOD& p) { return gaff(p).f_ISBOATMEASUREMENT == 1; }
+bool voileGaff(const t_PriseCotesOD& p) { return gaff(p).f_ISBOATMEASUREMENT == 0; }
+// The clew by the clew-to-throat distance, else by the boom angle; the peak by the
+// tack-to-peak distance, else by the clew-to-peak distance, else by the gaff angle.
+bool gorgePointGaff(const t_PriseCotesOD& p) { return gaff(p).f_B_ClewThroatStraightLength > kDistanceGaffNulle; }
+bool amurePicGaff(const t_PriseCotesOD& p) { return gaff(p).f_B_TackToPeakStraightLength > kDistanceGaffNulle; }
+bool pointPicGaff(const t_PriseCotesOD& p) { return gaff(p).f_B_LeechStraightLength > kDistanceGaffNulle; }
+bool angleBomeGaff(const t_PriseCotesOD& p) { return bateauGaff(p) && !gorgePointGaff(p); }
+bool parGorgeGaff(const t_PriseCotesOD& p) { return bateauGaff(p) && gorgePointGaff(p); }
+bool angleCorneGaff(const t_PriseCotesOD& p) { return bateauGaff(p) && !pointPicGaff(p) && !amurePicGaff(p); }
+bool parChuteGaff(const t_PriseCotesOD& p) { return bateauGaff(p) && pointPicGaff(p) && !amurePicGaff(p); }
+bool parAmurePicGaff(const t_PriseCotesOD& p) { return bateauGaff(p) && amurePicGaff(p); }
+
+// The spreadsheet columns.
+const champs_feuille::t_colonne kColonnesGaff[] = {
+    {"Comment", &t_GaffGenOD::f_COMMENT},
+    {"MeasurementID", &t_PriseCotesOD::f_identificateur},
+    {"IsBoatMeasurement", &t_GaffGenOD::f_ISBOATMEASUREMENT},
+    {"IsSailMeasurement", &t_GaffGenOD::f_ISMEASUREDSAIL},
+    {"ModeIJPE", &t_GaffGenOD::f_ModeIJPE},
+    {"BoatMeasurement_TackToThroat", &t_GaffGenOD::f_B_LuffStraightLength, bateauGaff},
+    {"BoatMeasurement_TackToClew", &t_GaffGenOD::f_B_FootStraightLength, bateauGaff},
+    {"BoatMeasurement_BoomAngle", &t_GaffGenOD::f_B_BoomAngleVsVertDeg, angleBomeGaff},
+    {"BoatMeasurement_ClewToThroat", &t_GaffGenOD::f_B_ClewThroatStraightLength, parGorgeGaff},
+    {"BoatMeasurement_GaffTwist", &t_GaffGenOD::f_B_HeadTwistDeg, bateauGaff},
+    {"BoatMeasurement_ThroatToPeak", &t_GaffGenOD::f_B_HeadStraightLength, bateauGaff},
+    {"BoatMeasurement_GaffAngle", &t_GaffGenOD::f_B_HeadAngleVsVertDeg, angleCorneGaff},
+    {"BoatMeasurement_ClewToPeak", &t_GaffGenOD::f_B_LeechStraightLength, parChuteGaff},
+    {"BoatMeasurement_TackToPeak", &t_GaffGenOD::f_B_TackToPeakStraightLength, parAmurePicGaff},
+    {"SailMeasurement_Luff", &t_GaffGenOD::f_S_LUFF, voileGaff},
+    {"SailMeasurement_Foot", &t_GaffGenOD::f_S_FOOT, voileGaff},
+    {"SailMeasurement_ClewThroat", &t_GaffGenOD::f_S_CLEWTHROAT, voileGaff},
+    {"SailMeasurement_Leech", &t_GaffGenOD::f_S_LEECH, voileGaff},
+    {"SailMeasurement_Head", &t_GaffGenOD::f_S_HEAD, voileGaff},
+    {"SailMeasurement_HeadTwist", &t_GaffGenOD::f_S_HEADTWIST, voileGaff},
+};
 
 }  // namespace
 
@@ -99,63 +112,28 @@ void t_GaffGenOD::raz() {
 
 // ---- XML, spreadsheet, information lines
 
-void t_GaffGenOD::LoadFromNodeXML(const pugi::xml_node& p_Node) {
-  entrees_xml::Lire<t_GaffGenOD>(*this, kEntreesGaff, p_Node);
-}
+void t_GaffGenOD::LoadFromNodeXML(const pugi::xml_node& p_Node) { champs_feuille::Lire(*this, kEntreesGaff, p_Node); }
 
-void t_GaffGenOD::SaveToNodeXML(pugi::xml_node& p_Node) const {
-  entrees_xml::Ecrire<t_GaffGenOD>(*this, kEntreesGaff, p_Node);
-}
+void t_GaffGenOD::SaveToNodeXML(pugi::xml_node& p_Node) const { champs_feuille::Ecrire(*this, kEntreesGaff, p_Node); }
 
 void t_GaffGenOD::FillListeExcelVarsPriseCotes(TStringList& p_stringList) const {
-  for (const char* nom : kNomsExcelGaff) p_stringList.Add(nom);
+  champs_feuille::NomsColonnes(kColonnesGaff, p_stringList);
 }
 
 t_ExcelVar t_GaffGenOD::GetExcelVarsPriseCotesValue(int32_t p_indexVar) const {
-  const bool bateau = f_ISBOATMEASUREMENT == 1;
-  const bool voile = f_ISBOATMEASUREMENT == 0;
-  const bool clewThroat = f_B_ClewThroatStraightLength > kDistanceGaffNulle;
-  const bool clewPeak = f_B_LeechStraightLength > kDistanceGaffNulle;
-  const bool tackPeak = f_B_TackToPeakStraightLength > kDistanceGaffNulle;
-  const auto si = [](bool p_condition, float p_valeur) -> t_ExcelVar {
-    if (!p_condition) return std::string();
-    return double(p_valeur);
-  };
-  switch (p_indexVar) {
-    case 0: return f_COMMENT;
-    case 1: return f_identificateur;
-    case 2: return f_ISBOATMEASUREMENT;
-    case 3: return f_ISMEASUREDSAIL;
-    case 4: return f_ModeIJPE;
-    case 5: return si(bateau, f_B_LuffStraightLength);
-    case 6: return si(bateau, f_B_FootStraightLength);
-    case 7: return si(bateau && !clewThroat, f_B_BoomAngleVsVertDeg);
-    case 8: return si(bateau && clewThroat, f_B_ClewThroatStraightLength);
-    case 9: return si(bateau, f_B_HeadTwistDeg);
-    case 10: return si(bateau, f_B_HeadStraightLength);
-    case 11: return si(bateau && !clewPeak && !tackPeak, f_B_HeadAngleVsVertDeg);
-    case 12: return si(bateau && clewPeak && !tackPeak, f_B_LeechStraightLength);
-    case 13: return si(bateau && tackPeak, f_B_TackToPeakStraightLength);
-    case 14: return si(voile, f_S_LUFF);
-    case 15: return si(voile, f_S_FOOT);
-    case 16: return si(voile, f_S_CLEWTHROAT);
-    case 17: return si(voile, f_S_LEECH);
-    case 18: return si(voile, f_S_HEAD);
-    case 19: return si(voile, f_S_HEADTWIST);
-    default: return std::string();
-  }
+  return champs_feuille::ValeurColonne(*this, kColonnesGaff, p_indexVar);
 }
 
 void t_GaffGenOD::SaveInfoComplementaires(TStringList& p_dest) const {
   p_dest.Clear();
   p_dest.Add("Comment: " + f_COMMENT);
-  if (f_ISBOATMEASUREMENT == 0) {
-    p_dest.Add("Vizad measurements - Luff: " + ValeurInfoPriseCotes(f_S_LUFF));
-    p_dest.Add("Vizad measurements - Foot: " + ValeurInfoPriseCotes(f_S_FOOT));
-    p_dest.Add("Vizad measurements - Clew-Throat: " + ValeurInfoPriseCotes(f_S_CLEWTHROAT));
-    p_dest.Add("Vizad measurements - Leech: " + ValeurInfoPriseCotes(f_S_LEECH));
-    p_dest.Add("Vizad measurements - Head: " + ValeurInfoPriseCotes(f_S_HEAD));
-  }
+  if (f_ISBOATMEASUREMENT == 0)
+    champs_feuille::AjouterLignesInfo(*this, p_dest, "Vizad measurements - ",
+                                      {{"Luff", &t_GaffGenOD::f_S_LUFF},
+                                       {"Foot", &t_GaffGenOD::f_S_FOOT},
+                                       {"Clew-Throat", &t_GaffGenOD::f_S_CLEWTHROAT},
+                                       {"Leech", &t_GaffGenOD::f_S_LEECH},
+                                       {"Head", &t_GaffGenOD::f_S_HEAD}});
 }
 
 // ---- Edges, validation, rig values, copies
@@ -180,30 +158,26 @@ t_sailEdgesMeasurements t_GaffGenOD::getSailEdgesMeasurements() const {
 }
 
 bool t_GaffGenOD::IsValid(std::string& p_errors) const {
-  bool valide = true;
-  const auto faute = [&](const char* p_texte) {
-    AddErrorMessage(p_errors, p_texte);
-    valide = false;
-  };
   const auto nonDonne = [](float p_angle) { return std::fabs(p_angle) > kAngleGaffMax; };
   if (f_ISBOATMEASUREMENT == 1) {
-    if (f_B_LuffStraightLength < kLongueurGaffMin) faute("Tack to throat");
-    if (f_B_FootStraightLength < kLongueurGaffMin) faute("Tack to clew");
-    if (nonDonne(f_B_BoomAngleVsVertDeg) && f_B_ClewThroatStraightLength < kLongueurGaffMin)
-      faute("Clew to throat or boom angle");
-    if (nonDonne(f_B_HeadTwistDeg)) faute("Gaff twist");
-    if (f_B_HeadStraightLength < kLongueurGaffMin) faute("Throat to peak");
-    if (nonDonne(f_B_HeadAngleVsVertDeg) && f_B_LeechStraightLength < kLongueurGaffMin &&
-        f_B_TackToPeakStraightLength < kLongueurGaffMin)
-      faute("Gaff angle or clew to peak or tack to peak");
-  } else {
-    if (f_S_LUFF < kLongueurGaffMin) faute("Luff");
-    if (f_S_FOOT < kLongueurGaffMin) faute("Foot");
-    if (f_S_CLEWTHROAT < kLongueurGaffMin) faute("Clew-Throat");
-    if (f_S_LEECH < kLongueurGaffMin) faute("Leech");
-    if (f_S_HEAD < kTeteGaffMin) faute("Head");
+    return champs_feuille::Valider(
+        *this, p_errors,
+        {{f_B_LuffStraightLength < kLongueurGaffMin, "Tack to throat"},
+         {f_B_FootStraightLength < kLongueurGaffMin, "Tack to clew"},
+         {nonDonne(f_B_BoomAngleVsVertDeg) && f_B_ClewThroatStraightLength < kLongueurGaffMin,
+          "Clew to throat or boom angle"},
+         {nonDonne(f_B_HeadTwistDeg), "Gaff twist"},
+         {f_B_HeadStraightLength < kLongueurGaffMin, "Throat to peak"},
+         {nonDonne(f_B_HeadAngleVsVertDeg) && f_B_LeechStraightLength < kLongueurGaffMin &&
+              f_B_TackToPeakStraightLength < kLongueurGaffMin,
+          "Gaff angle or clew to peak or tack to peak"}});
   }
-  return valide && SailSpecValuesValid(p_errors);
+  return champs_feuille::Valider(*this, p_errors,
+                                 {{f_S_LUFF < kLongueurGaffMin, "Luff"},
+                                  {f_S_FOOT < kLongueurGaffMin, "Foot"},
+                                  {f_S_CLEWTHROAT < kLongueurGaffMin, "Clew-Throat"},
+                                  {f_S_LEECH < kLongueurGaffMin, "Leech"},
+                                  {f_S_HEAD < kTeteGaffMin, "Head"}});
 }
 
 void t_GaffGenOD::MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) {
@@ -216,8 +190,7 @@ void t_GaffGenOD::MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) {
   f_MastBend = p_rig.MastBend;
   f_MastBendPos = p_rig.MastBendPos;
   // Copied before the old one goes: the caller may hand back the sheet's own.
-  f_poly3dFaceArriereMat =
-      p_rig.poly3dFaceArriereMat ? std::make_unique<t_polygone_3d>(*p_rig.poly3dFaceArriereMat) : nullptr;
+  f_poly3dFaceArriereMat = champs_feuille::CopieFace(p_rig.poly3dFaceArriereMat);
 }
 
 void t_GaffGenOD::FillWithAppProject(t_AppProject* p_AppProject, t_AppForm* p_AppForm, t_AppForm* p_AppForm2) {
@@ -229,7 +202,7 @@ void t_GaffGenOD::FillWithAppProject(t_AppProject* p_AppProject, t_AppForm* p_Ap
 
 void t_GaffGenOD::AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) {
   t_PriseCotesOD::AjouteAuCommentaire(p_commentairesAdditionnels);
-  entrees_xml::AjouterAuCommentaire(f_COMMENT, p_commentairesAdditionnels);
+  champs_feuille::AjouterAuCommentaire(f_COMMENT, p_commentairesAdditionnels);
 }
 
 void t_GaffGenOD::TransfererFrom(const t_PriseCotesOD& p_source) {
@@ -237,25 +210,7 @@ void t_GaffGenOD::TransfererFrom(const t_PriseCotesOD& p_source) {
   t_PriseCotesOD::TransfererFrom(p_source);
   const auto* s = dynamic_cast<const t_GaffGenOD*>(&p_source);
   if (!s) return;
-  f_COMMENT = s->f_COMMENT;
-  f_ISBOATMEASUREMENT = s->f_ISBOATMEASUREMENT;
-  f_ISMEASUREDSAIL = s->f_ISMEASUREDSAIL;
-  f_ModeIJPE = s->f_ModeIJPE;
-  f_B_LuffStraightLength = s->f_B_LuffStraightLength;
-  f_B_FootStraightLength = s->f_B_FootStraightLength;
-  f_B_BoomAngleVsVertDeg = s->f_B_BoomAngleVsVertDeg;
-  f_B_ClewThroatStraightLength = s->f_B_ClewThroatStraightLength;
-  f_B_HeadTwistDeg = s->f_B_HeadTwistDeg;
-  f_B_HeadStraightLength = s->f_B_HeadStraightLength;
-  f_B_HeadAngleVsVertDeg = s->f_B_HeadAngleVsVertDeg;
-  f_B_LeechStraightLength = s->f_B_LeechStraightLength;
-  f_B_TackToPeakStraightLength = s->f_B_TackToPeakStraightLength;
-  f_S_LUFF = s->f_S_LUFF;
-  f_S_FOOT = s->f_S_FOOT;
-  f_S_CLEWTHROAT = s->f_S_CLEWTHROAT;
-  f_S_LEECH = s->f_S_LEECH;
-  f_S_HEAD = s->f_S_HEAD;
-  f_S_HEADTWIST = s->f_S_HEADTWIST;
+  champs_feuille::Copier(*this, *s, kEntreesGaff);
   f_BASRoof = s->f_BASRoof;
   f_RoofHeight = s->f_RoofHeight;
   f_MastRakeDegre = s->f_MastRakeDegre;
@@ -264,13 +219,7 @@ void t_GaffGenOD::TransfererFrom(const t_PriseCotesOD& p_source) {
   f_WaterlineToDeckAtStern = s->f_WaterlineToDeckAtStern;
   f_MastBend = s->f_MastBend;
   f_MastBendPos = s->f_MastBendPos;
-  if (!s->f_poly3dFaceArriereMat) {
-    f_poly3dFaceArriereMat.reset();
-  } else if (f_poly3dFaceArriereMat) {
-    f_poly3dFaceArriereMat->transfererFrom(*s->f_poly3dFaceArriereMat);
-  } else {
-    f_poly3dFaceArriereMat = std::make_unique<t_polygone_3d>(*s->f_poly3dFaceArriereMat);
-  }
+  champs_feuille::TransfererFace(f_poly3dFaceArriereMat, s->f_poly3dFaceArriereMat.get());
 }
 
 std::unique_ptr<t_PriseCotesOD> t_GaffGenOD::GetCopie() const {

@@ -3,34 +3,25 @@
 #include <pugixml.hpp>
 
 #include <cmath>
-#include <variant>
 
 #include "foundation/UnitConversionUnite.h"
 #include "geometry/ke_polygones_3d.h"
 #include "measure_model/UnitSailSpecLibrary.h"
+#include "measure/sheets/champs_feuille.h"
 #include "measure/sheets/remplissage_app.h"
 
 namespace {
 
-// The stored entries in their writing order, each with the default its reader falls back
-// to; one walk reads and writes them and raz restores the raz value.
-using t_champGe = std::variant<int32_t t_GeKwoOD::*, float t_GeKwoOD::*, bool t_GeKwoOD::*,
-                               std::string t_GeKwoOD::*>;
-
-struct t_entreeGe {
-  const char* cle;
-  t_champGe champ;
-  float defautLecture;  // reals only: what a text that does not parse reads as
-};
-
 constexpr float kNonDonne = -999;
 
-const t_entreeGe kEntreesGe[] = {
+// The stored entries in their writing order, each with the default its reader falls back
+// to; one walk reads, writes and copies them.
+const champs_feuille::t_entree kEntreesGe[] = {
     {"ISBOATMEASUREMENT", &t_GeKwoOD::f_ISBOATMEASUREMENT, 0},
     {"ISMEASUREDSAIL", &t_GeKwoOD::f_ISMEASUREDSAIL, 0},
     {"COMMENT", &t_GeKwoOD::f_COMMENT, 0},
     {"ModeIJPE", &t_GeKwoOD::f_ModeIJPE, 0},
-    {"identificateur", static_cast<std::string t_GeKwoOD::*>(&t_PriseCotesOD::f_identificateur), 0},
+    {"identificateur", &t_PriseCotesOD::f_identificateur, 0},
     {"B_DistanceMaxHoistToTackReference", &t_GeKwoOD::f_B_TopToTackPtLuffMax, 0},
     {"B_DistanceTackToForestayDeckInt", &t_GeKwoOD::f_B_TackPtToForestayDeckInter, 0},
     {"B_TACKMARGIN", &t_GeKwoOD::f_B_TACKMARGIN, 0},
@@ -93,63 +84,6 @@ const t_entreeGe kEntreesGe[] = {
     {"USEBOATMEASUREMENTSFORSAILATTACHMENTS", &t_GeKwoOD::f_UseBoatMeasurementsForSailAttachmentsPosition, 0},
 };
 
-const char* const kNomsExcelGe[] = {
-    "Comment",
-    "MeasurementID",
-    "IsBoatMeasurement",
-    "IsSailMeasurement",
-    "ModeIJPE",
-    "BoatMeasurement_DistanceMaxHoistToTackPt",
-    "BoatMeasurement_DistanceTackPtToForestayDeckInt",
-    "BoatMeasurement_TackMargin",
-    "BoatMeasurement_HeadMargin",
-    "BoatMeasurement_DistanceTopFrontTrack",
-    "BoatMeasurement_DistanceTopAftTrack",
-    "BoatMeasurement_DistanceTopToChainplates",
-    "BoatMeasurement_DistanceTopToMastStepRoof",
-    "BoatMeasurement_TackRefMode",
-    "BoatMeasurement_DistanceTackFrontTrack",
-    "BoatMeasurement_DistanceTackAftTrack",
-    "BoatMeasurement_DistanceTackToMastFwd",
-    "BoatMeasurement_DistanceTackToChainplates",
-    "BoatMeasurement_DistanceBoatAxisFrontTrack",
-    "BoatMeasurement_DistanceBoatAxisAftTrack",
-    "BoatMeasurement_HoundTopDistance",
-    "BoatMeasurement_BarberAndInHauler",
-    "BoatMeasurement_ClewDefinition_Mode",
-    "BoatMeasurement_ClewDefinition_DistanceRollerToFrontTrack",
-    "BoatMeasurement_ClewDefinition_ClewMargin",
-    "BoatMeasurement_ClewDefinition_Foot",
-    "BoatMeasurement_ClewDefinition_LP",
-    "BoatMeasurement_ClewDefinition_ClewHeight",
-    "BoatMeasurement_ClewDefinition_SheetDir",
-    "BoatMeasurement_ClewDefinition_SheetDirLat",
-    "BoatMeasurement_ClewAttachmentType",
-    "BoatMeasurement_Head",
-    "BoatMeasurement_BarberBlockPosL",
-    "BoatMeasurement_BarberBlockPosV",
-    "BoatMeasurement_BarberBlockPosS",
-    "BoatMeasurement_InhaulerAncPosL",
-    "BoatMeasurement_InhaulerAncPosV",
-    "BoatMeasurement_InhaulerAncPosS",
-    "BoatMeasurement_WinchPosL",
-    "BoatMeasurement_WinchPosV",
-    "BoatMeasurement_WinchPosS",
-    "BoatMeasurement_BarberCarPos",
-    "SailMeasurement_Luff",
-    "SailMeasurement_Leech",
-    "SailMeasurement_Foot",
-    "SailMeasurement_LP",
-    "SailMeasurement_OVERLAP",
-    "SailMeasurement_TACKSET",
-    "SailMeasurement_Head",
-    "SailMeasurement_FootAngle",
-    "Measurement_LeechRoachCamber",
-    "Measurement_LeechRoachCamberPos",
-    "SailAttachments",
-    "UseBoatMeasurementsForSailAttachmentsPosition",
-};
-
 // Lengths below these count as not given.
 constexpr float kLongueurMinGe = 0.1f;
 constexpr float kTetiereMinGe = 0.0005f;
@@ -157,7 +91,80 @@ constexpr float kCoteCoinMin = 0.01f;
 // The roach camber counts from this position along the leech.
 constexpr float kPositionCreuxMinGe = 0.001f;
 
-// Information values: 3 decimals, fewer as the value grows, never scientific.
+const t_GeKwoOD& ge(const t_PriseCotesOD& p_feuille) { return static_cast<const t_GeKwoOD&>(p_feuille); }
+bool bateauGe(const t_PriseCotesOD& p) { return ge(p).f_ISBOATMEASUREMENT == 1; }
+bool voileGe(const t_PriseCotesOD& p) { return ge(p).f_ISBOATMEASUREMENT == 0; }
+bool creuxGe(const t_PriseCotesOD& p) { return ge(p).f_BS_LEECHROACHCAMBERPOS > kPositionCreuxMinGe; }
+// The clew definitions: 0 by the car, 1 by the tack reference, 2 by the LP, 3 by the foot.
+bool chariotGe(const t_PriseCotesOD& p) { return bateauGe(p) && ge(p).f_B_ClewDefMode == 0; }
+bool bordureGe(const t_PriseCotesOD& p) {
+  return bateauGe(p) && (ge(p).f_B_ClewDefMode == 1 || ge(p).f_B_ClewDefMode == 3);
+}
+bool lpGe(const t_PriseCotesOD& p) { return bateauGe(p) && ge(p).f_B_ClewDefMode == 2; }
+bool hauteurPointGe(const t_PriseCotesOD& p) { return bateauGe(p) && ge(p).f_B_ClewDefMode != 0; }
+// Negative sail lengths are not given.
+bool bordureVoileGe(const t_PriseCotesOD& p) { return voileGe(p) && ge(p).f_S_FOOT >= 0; }
+bool lpVoileGe(const t_PriseCotesOD& p) { return voileGe(p) && ge(p).f_S_LPSAIL >= 0; }
+bool recouvrementGe(const t_PriseCotesOD& p) { return voileGe(p) && ge(p).f_S_OVERLAP >= 0; }
+double recouvrementEnFractionGe(const t_PriseCotesOD& p) { return double(ge(p).f_S_OVERLAP) / 100; }
+
+// The spreadsheet columns.
+const champs_feuille::t_colonne kColonnesGe[] = {
+    {"Comment", &t_GeKwoOD::f_COMMENT},
+    {"MeasurementID", &t_PriseCotesOD::f_identificateur},
+    {"IsBoatMeasurement", &t_GeKwoOD::f_ISBOATMEASUREMENT},
+    {"IsSailMeasurement", &t_GeKwoOD::f_ISMEASUREDSAIL},
+    {"ModeIJPE", &t_GeKwoOD::f_ModeIJPE},
+    {"BoatMeasurement_DistanceMaxHoistToTackPt", &t_GeKwoOD::f_B_TopToTackPtLuffMax, bateauGe},
+    {"BoatMeasurement_DistanceTackPtToForestayDeckInt", &t_GeKwoOD::f_B_TackPtToForestayDeckInter, bateauGe},
+    {"BoatMeasurement_TackMargin", &t_GeKwoOD::f_B_TACKMARGIN, bateauGe},
+    {"BoatMeasurement_HeadMargin", &t_GeKwoOD::f_B_HEADMARGIN, bateauGe},
+    {"BoatMeasurement_DistanceTopFrontTrack", &t_GeKwoOD::f_B_TOPROLLERFWD, bateauGe},
+    {"BoatMeasurement_DistanceTopAftTrack", &t_GeKwoOD::f_B_TOPROLLERAFT, bateauGe},
+    {"BoatMeasurement_DistanceTopToChainplates", &t_GeKwoOD::f_B_TOPCHAINPLATES, bateauGe},
+    {"BoatMeasurement_DistanceTopToMastStepRoof", &t_GeKwoOD::f_B_TOPMASTSTEPROOF, bateauGe},
+    {"BoatMeasurement_TackRefMode", &t_GeKwoOD::f_B_TACKREFMODE, bateauGe},
+    {"BoatMeasurement_DistanceTackFrontTrack", &t_GeKwoOD::f_B_TACKROLLERFWD, bateauGe},
+    {"BoatMeasurement_DistanceTackAftTrack", &t_GeKwoOD::f_B_TACKROLLERAFT, bateauGe},
+    {"BoatMeasurement_DistanceTackToMastFwd", &t_GeKwoOD::f_B_TACKTOMASTFWD, bateauGe},
+    {"BoatMeasurement_DistanceTackToChainplates", &t_GeKwoOD::f_B_TACKCHAINPLATES, bateauGe},
+    {"BoatMeasurement_DistanceBoatAxisFrontTrack", &t_GeKwoOD::f_B_CENTERLINEROLLERFWD, bateauGe},
+    {"BoatMeasurement_DistanceBoatAxisAftTrack", &t_GeKwoOD::f_B_CENTERLINEROLLERAFT, bateauGe},
+    {"BoatMeasurement_HoundTopDistance", &t_GeKwoOD::f_B_HOUNDTOPDISTANCE, bateauGe},
+    {"BoatMeasurement_BarberAndInHauler", &t_GeKwoOD::f_B_BarberAndInHauler, bateauGe},
+    {"BoatMeasurement_ClewDefinition_Mode", &t_GeKwoOD::f_B_ClewDefMode, bateauGe},
+    {"BoatMeasurement_ClewDefinition_DistanceRollerToFrontTrack", &t_GeKwoOD::f_B_ClewDefDistanceRollerToRollerFwd, chariotGe},
+    {"BoatMeasurement_ClewDefinition_ClewMargin", &t_GeKwoOD::f_B_ClewDefClewMargin, chariotGe},
+    {"BoatMeasurement_ClewDefinition_Foot", &t_GeKwoOD::f_B_ClewDefFoot, bordureGe},
+    {"BoatMeasurement_ClewDefinition_LP", &t_GeKwoOD::f_B_ClewDefLP, lpGe},
+    {"BoatMeasurement_ClewDefinition_ClewHeight", &t_GeKwoOD::f_B_ClewDefClewHeight, hauteurPointGe},
+    {"BoatMeasurement_ClewDefinition_SheetDir", &t_GeKwoOD::f_B_ClewDefSheetDir, bateauGe},
+    {"BoatMeasurement_ClewDefinition_SheetDirLat", &t_GeKwoOD::f_B_ClewDefSheetDirLatDeg, bateauGe},
+    {"BoatMeasurement_ClewAttachmentType", &t_GeKwoOD::f_B_ClewAttachmentType, bateauGe},
+    {"BoatMeasurement_Head", &t_GeKwoOD::f_B_HEAD, bateauGe},
+    {"BoatMeasurement_BarberBlockPosL", &t_GeKwoOD::f_B_BarberBlockPosL, bateauGe},
+    {"BoatMeasurement_BarberBlockPosV", &t_GeKwoOD::f_B_BarberBlockPosV, bateauGe},
+    {"BoatMeasurement_BarberBlockPosS", &t_GeKwoOD::f_B_BarberBlockPosS, bateauGe},
+    {"BoatMeasurement_InhaulerAncPosL", &t_GeKwoOD::f_B_InhaulerAncPosL, bateauGe},
+    {"BoatMeasurement_InhaulerAncPosV", &t_GeKwoOD::f_B_InhaulerAncPosV, bateauGe},
+    {"BoatMeasurement_InhaulerAncPosS", &t_GeKwoOD::f_B_InhaulerAncPosS, bateauGe},
+    {"BoatMeasurement_WinchPosL", &t_GeKwoOD::f_B_WinchPosL, bateauGe},
+    {"BoatMeasurement_WinchPosV", &t_GeKwoOD::f_B_WinchPosV, bateauGe},
+    {"BoatMeasurement_WinchPosS", &t_GeKwoOD::f_B_WinchPosS, bateauGe},
+    {"BoatMeasurement_BarberCarPos", &t_GeKwoOD::f_B_BarberCarPos, bateauGe},
+    {"SailMeasurement_Luff", &t_GeKwoOD::f_S_LUFF, voileGe},
+    {"SailMeasurement_Leech", &t_GeKwoOD::f_S_LEECH, voileGe},
+    {"SailMeasurement_Foot", &t_GeKwoOD::f_S_FOOT, bordureVoileGe},
+    {"SailMeasurement_LP", &t_GeKwoOD::f_S_LPSAIL, lpVoileGe},
+    {"SailMeasurement_OVERLAP", recouvrementEnFractionGe, recouvrementGe},
+    {"SailMeasurement_TACKSET", &t_GeKwoOD::f_S_TACKSET, voileGe},
+    {"SailMeasurement_Head", &t_GeKwoOD::f_S_HEAD, voileGe},
+    {"SailMeasurement_FootAngle", &t_GeKwoOD::f_S_FOOTANGLE, voileGe},
+    {"Measurement_LeechRoachCamber", &t_GeKwoOD::f_BS_LEECHROACHCAMBER, creuxGe},
+    {"Measurement_LeechRoachCamberPos", &t_GeKwoOD::f_BS_LEECHROACHCAMBERPOS, creuxGe},
+    {"SailAttachments", &t_GeKwoOD::f_GenoaAttachments},
+    {"UseBoatMeasurementsForSailAttachmentsPosition", &t_GeKwoOD::f_UseBoatMeasurementsForSailAttachmentsPosition},
+};
 }  // namespace
 
 t_GeKwoOD::t_GeKwoOD() {
@@ -235,38 +242,9 @@ void t_GeKwoOD::raz() {
 
 // ---- XML
 
-void t_GeKwoOD::LoadFromNodeXML(const pugi::xml_node& p_Node) {
-  for (pugi::xml_node info = p_Node.first_child(); info; info = info.next_sibling()) {
-    if (info.type() != pugi::node_element) continue;
-    const std::string nom = info.attribute("name").value();
-    const std::string data = info.attribute("data").value();
-    bool trouve = false;
-    for (const t_entreeGe& entree : kEntreesGe) {
-      if (nom != entree.cle) continue;
-      trouve = true;
-      if (auto* e = std::get_if<int32_t t_GeKwoOD::*>(&entree.champ)) this->**e = StrToIntDefaut(data, 0);
-      else if (auto* r = std::get_if<float t_GeKwoOD::*>(&entree.champ))
-        this->**r = StrToReel(data, true, entree.defautLecture);
-      else if (auto* b = std::get_if<bool t_GeKwoOD::*>(&entree.champ)) this->**b = Str01ToBool(data, false);
-      else this->*std::get<std::string t_GeKwoOD::*>(entree.champ) = data;
-      break;
-    }
-    if (!trouve) LoadSailSpecValue(nom, data);
-  }
-}
+void t_GeKwoOD::LoadFromNodeXML(const pugi::xml_node& p_Node) { champs_feuille::Lire(*this, kEntreesGe, p_Node); }
 
-void t_GeKwoOD::SaveToNodeXML(pugi::xml_node& p_Node) const {
-  while (p_Node.first_child()) p_Node.remove_child(p_Node.first_child());
-  for (const t_entreeGe& entree : kEntreesGe) {
-    std::string texte;
-    if (auto* e = std::get_if<int32_t t_GeKwoOD::*>(&entree.champ)) texte = EntierXML(this->**e);
-    else if (auto* r = std::get_if<float t_GeKwoOD::*>(&entree.champ)) texte = ReelXML(this->**r);
-    else if (auto* b = std::get_if<bool t_GeKwoOD::*>(&entree.champ)) texte = BoolToStr01(this->**b);
-    else texte = this->*std::get<std::string t_GeKwoOD::*>(entree.champ);
-    AjouterInfoXML(p_Node, entree.cle).append_attribute("data") = texte.c_str();
-  }
-  SaveSailSpecValuesToNodeXML(p_Node);
-}
+void t_GeKwoOD::SaveToNodeXML(pugi::xml_node& p_Node) const { champs_feuille::Ecrire(*this, kEntreesGe, p_Node); }
 
 // ---- Target of the sail measurement adjuster
 
@@ -283,51 +261,36 @@ int32_t t_GeKwoOD::GetTargetType() const {
 // ---- Information lines, edges, validation
 
 void t_GeKwoOD::SaveInfoComplementaires(TStringList& p_dest) const {
-  p_dest.Clear();
-  p_dest.Add("Comment: " + f_COMMENT);
-  p_dest.Add("ModeIJPE: " + std::to_string(f_ModeIJPE));
-  p_dest.Add("identificateur: " + f_identificateur);
-  if (f_ISBOATMEASUREMENT != 1) {
-    p_dest.Add("Vizad measurements - Luff: " + ValeurInfoPriseCotes(f_S_LUFF));
-    p_dest.Add("Vizad measurements - Leech: " + ValeurInfoPriseCotes(f_S_LEECH));
-    p_dest.Add("Vizad measurements - Foot: " + ValeurInfoPriseCotes(f_S_FOOT));
-    p_dest.Add("Vizad measurements - Lp: " + ValeurInfoPriseCotes(f_S_LPSAIL));
-    p_dest.Add("Vizad measurements - Overlap: " + ValeurInfoPriseCotes(f_S_OVERLAP));
-    p_dest.Add("Vizad measurements - Head: " + ValeurInfoPriseCotes(f_S_HEAD));
-  }
-  if (f_ISMEASUREDSAIL == 1) {
-    p_dest.Add("Measurement rules - Luff: " + ValeurInfoPriseCotes(f_M_LUFF));
-    p_dest.Add("Measurement rules - Head: " + ValeurInfoPriseCotes(f_M_HEAD_88));
-    p_dest.Add("Measurement rules - Width 7/8: " + ValeurInfoPriseCotes(f_M_78));
-    p_dest.Add("Measurement rules - Width 3/4: " + ValeurInfoPriseCotes(f_M_34));
-    p_dest.Add("Measurement rules - Width 1/2: " + ValeurInfoPriseCotes(f_M_12));
-    p_dest.Add("Measurement rules - Width 1/4: " + ValeurInfoPriseCotes(f_M_14));
-  }
+  champs_feuille::EnteteInfo(p_dest, f_COMMENT, f_ModeIJPE, f_identificateur);
+  if (f_ISBOATMEASUREMENT != 1)
+    champs_feuille::AjouterLignesInfo(*this, p_dest, "Vizad measurements - ",
+                                      {{"Luff", &t_GeKwoOD::f_S_LUFF},
+                                       {"Leech", &t_GeKwoOD::f_S_LEECH},
+                                       {"Foot", &t_GeKwoOD::f_S_FOOT},
+                                       {"Lp", &t_GeKwoOD::f_S_LPSAIL},
+                                       {"Overlap", &t_GeKwoOD::f_S_OVERLAP},
+                                       {"Head", &t_GeKwoOD::f_S_HEAD}});
+  if (f_ISMEASUREDSAIL == 1)
+    champs_feuille::AjouterLignesInfo(*this, p_dest, "Measurement rules - ",
+                                      {{"Luff", &t_GeKwoOD::f_M_LUFF},
+                                       {"Head", &t_GeKwoOD::f_M_HEAD_88},
+                                       {"Width 7/8", &t_GeKwoOD::f_M_78},
+                                       {"Width 3/4", &t_GeKwoOD::f_M_34},
+                                       {"Width 1/2", &t_GeKwoOD::f_M_12},
+                                       {"Width 1/4", &t_GeKwoOD::f_M_14}});
 }
 
 t_sailEdgesMeasurements t_GeKwoOD::getSailEdgesMeasurements() const {
   t_sailEdgesMeasurements m = SailEdgesMeasurementsDefaut();
   if (f_ISBOATMEASUREMENT == 0) {
-    m.mode = 0;
-    m.luffGeo = false;
-    m.headGeo = false;
-    m.leechMode = 0;
-    m.luffLength = f_S_LUFF;
-    m.leechLength = f_S_LEECH;
-    if (f_S_FOOT >= 0) {
-      m.footLength = f_S_FOOT;
-      m.footMode = 1;
-    } else if (f_S_OVERLAP >= 0) {
+    m = champs_feuille::BordsMesuresVoile(f_S_LUFF, f_S_LEECH, f_S_FOOT, f_S_HEAD, 0);
+    // The foot by its length, else by the overlap, else by the LP.
+    if (!(f_S_FOOT >= 0) && f_S_OVERLAP >= 0) {
       m.footLength = f_S_OVERLAP * f_J / 100;
-      m.footMode = 1;
-    } else {
+    } else if (!(f_S_FOOT >= 0)) {
       m.footLength = f_S_LPSAIL;
       m.footMode = 2;
     }
-    m.clewThroatLength = 0;
-    m.headLength = f_S_HEAD;
-    m.headAngle = 0;
-    m.headTwist = 18;
   }
   m.leechRoachCamberDefined = f_BS_LEECHROACHCAMBERPOS >= kPositionCreuxMinGe;
   m.leechRoachCamber = f_BS_LEECHROACHCAMBER;
@@ -336,105 +299,33 @@ t_sailEdgesMeasurements t_GeKwoOD::getSailEdgesMeasurements() const {
 }
 
 bool t_GeKwoOD::IsValid(std::string& p_errors) const {
-  bool valide = true;
-  const auto faute = [&](const char* p_texte) {
-    AddErrorMessage(p_errors, p_texte);
-    valide = false;
-  };
   if (f_ISBOATMEASUREMENT == 1) {
-    if (f_B_TopToTackPtLuffMax < kLongueurMinGe) faute("Max hoist to tack");
-    if (f_B_HEAD < kTetiereMinGe) faute("Head");
-    if (f_B_ClewDefMode == 1 && f_B_ClewDefFoot < kCoteCoinMin) faute("Tack ref to clew");
-    else if (f_B_ClewDefMode == 2 && f_B_ClewDefLP < kCoteCoinMin) faute("LP");
-    else if (f_B_ClewDefMode == 3 && f_B_ClewDefFoot < kCoteCoinMin) faute("Foot");
-  } else {
-    if (f_S_LUFF < kLongueurMinGe) faute("Luff");
-    if (f_S_LEECH < kLongueurMinGe) faute("Leech");
-    if (f_S_FOOT < kLongueurMinGe && f_S_LPSAIL < kLongueurMinGe && f_S_OVERLAP < kLongueurMinGe)
-      faute("Foot/LP/Overlap");
-    if (f_S_HEAD < kTetiereMinGe) faute("Head");
-    if (std::fabs(f_BS_LEECHROACHCAMBER) > f_S_LEECH / 2) faute("Leech roach camber");
-    if (f_BS_LEECHROACHCAMBERPOS > f_S_LEECH) faute("Leech roach camber pos.");
+    const int32_t mode = f_B_ClewDefMode;
+    return champs_feuille::Valider(*this, p_errors,
+                                   {{f_B_TopToTackPtLuffMax < kLongueurMinGe, "Max hoist to tack"},
+                                    {f_B_HEAD < kTetiereMinGe, "Head"},
+                                    {mode == 1 && f_B_ClewDefFoot < kCoteCoinMin, "Tack ref to clew"},
+                                    {mode == 2 && f_B_ClewDefLP < kCoteCoinMin, "LP"},
+                                    {mode == 3 && f_B_ClewDefFoot < kCoteCoinMin, "Foot"}});
   }
-  return valide && SailSpecValuesValid(p_errors);
+  return champs_feuille::Valider(
+      *this, p_errors,
+      {{f_S_LUFF < kLongueurMinGe, "Luff"},
+       {f_S_LEECH < kLongueurMinGe, "Leech"},
+       {f_S_FOOT < kLongueurMinGe && f_S_LPSAIL < kLongueurMinGe && f_S_OVERLAP < kLongueurMinGe, "Foot/LP/Overlap"},
+       {f_S_HEAD < kTetiereMinGe, "Head"},
+       {std::fabs(f_BS_LEECHROACHCAMBER) > f_S_LEECH / 2, "Leech roach camber"},
+       {f_BS_LEECHROACHCAMBERPOS > f_S_LEECH, "Leech roach camber pos."}});
 }
 
 // ---- Spreadsheet
 
 void t_GeKwoOD::FillListeExcelVarsPriseCotes(TStringList& p_stringList) const {
-  for (const char* nom : kNomsExcelGe) p_stringList.Add(nom);
+  champs_feuille::NomsColonnes(kColonnesGe, p_stringList);
 }
 
 t_ExcelVar t_GeKwoOD::GetExcelVarsPriseCotesValue(int32_t p_indexVar) const {
-  const bool bateau = f_ISBOATMEASUREMENT == 1;
-  const bool voile = f_ISBOATMEASUREMENT == 0;
-  const bool creux = f_BS_LEECHROACHCAMBERPOS > kPositionCreuxMinGe;
-  const int32_t mode = f_B_ClewDefMode;
-  const auto si = [](bool p_condition, float p_valeur) -> t_ExcelVar {
-    if (!p_condition) return std::string();
-    return double(p_valeur);
-  };
-  const auto siEntier = [](bool p_condition, int32_t p_valeur) -> t_ExcelVar {
-    if (!p_condition) return std::string();
-    return p_valeur;
-  };
-  switch (p_indexVar) {
-    case 0: return f_COMMENT;
-    case 1: return f_identificateur;
-    case 2: return f_ISBOATMEASUREMENT;
-    case 3: return f_ISMEASUREDSAIL;
-    case 4: return f_ModeIJPE;
-    case 5: return si(bateau, f_B_TopToTackPtLuffMax);
-    case 6: return si(bateau, f_B_TackPtToForestayDeckInter);
-    case 7: return si(bateau, f_B_TACKMARGIN);
-    case 8: return si(bateau, f_B_HEADMARGIN);
-    case 9: return si(bateau, f_B_TOPROLLERFWD);
-    case 10: return si(bateau, f_B_TOPROLLERAFT);
-    case 11: return si(bateau, f_B_TOPCHAINPLATES);
-    case 12: return si(bateau, f_B_TOPMASTSTEPROOF);
-    case 13: return siEntier(bateau, f_B_TACKREFMODE);
-    case 14: return si(bateau, f_B_TACKROLLERFWD);
-    case 15: return si(bateau, f_B_TACKROLLERAFT);
-    case 16: return si(bateau, f_B_TACKTOMASTFWD);
-    case 17: return si(bateau, f_B_TACKCHAINPLATES);
-    case 18: return si(bateau, f_B_CENTERLINEROLLERFWD);
-    case 19: return si(bateau, f_B_CENTERLINEROLLERAFT);
-    case 20: return si(bateau, f_B_HOUNDTOPDISTANCE);
-    case 21: return bateau ? t_ExcelVar(f_B_BarberAndInHauler) : t_ExcelVar(std::string());
-    case 22: return siEntier(bateau, mode);
-    case 23: return si(bateau && mode == 0, f_B_ClewDefDistanceRollerToRollerFwd);
-    case 24: return si(bateau && mode == 0, f_B_ClewDefClewMargin);
-    case 25: return si(bateau && (mode == 1 || mode == 3), f_B_ClewDefFoot);
-    case 26: return si(bateau && mode == 2, f_B_ClewDefLP);
-    case 27: return si(bateau && mode != 0, f_B_ClewDefClewHeight);
-    case 28: return si(bateau, f_B_ClewDefSheetDir);
-    case 29: return si(bateau, f_B_ClewDefSheetDirLatDeg);
-    case 30: return siEntier(bateau, f_B_ClewAttachmentType);
-    case 31: return si(bateau, f_B_HEAD);
-    case 32: return si(bateau, f_B_BarberBlockPosL);
-    case 33: return si(bateau, f_B_BarberBlockPosV);
-    case 34: return si(bateau, f_B_BarberBlockPosS);
-    case 35: return si(bateau, f_B_InhaulerAncPosL);
-    case 36: return si(bateau, f_B_InhaulerAncPosV);
-    case 37: return si(bateau, f_B_InhaulerAncPosS);
-    case 38: return si(bateau, f_B_WinchPosL);
-    case 39: return si(bateau, f_B_WinchPosV);
-    case 40: return si(bateau, f_B_WinchPosS);
-    case 41: return si(bateau, f_B_BarberCarPos);
-    case 42: return si(voile, f_S_LUFF);
-    case 43: return si(voile, f_S_LEECH);
-    case 44: return si(voile && f_S_FOOT >= 0, f_S_FOOT);
-    case 45: return si(voile && f_S_LPSAIL >= 0, f_S_LPSAIL);
-    case 46: return voile && f_S_OVERLAP >= 0 ? t_ExcelVar(double(f_S_OVERLAP) / 100) : t_ExcelVar(std::string());
-    case 47: return si(voile, f_S_TACKSET);
-    case 48: return si(voile, f_S_HEAD);
-    case 49: return si(voile, f_S_FOOTANGLE);
-    case 50: return si(creux, f_BS_LEECHROACHCAMBER);
-    case 51: return si(creux, f_BS_LEECHROACHCAMBERPOS);
-    case 52: return f_GenoaAttachments;
-    case 53: return f_UseBoatMeasurementsForSailAttachmentsPosition;
-    default: return std::string();
-  }
+  return champs_feuille::ValeurColonne(*this, kColonnesGe, p_indexVar);
 }
 
 // ---- Binding, rig values, comments, copies
@@ -476,8 +367,7 @@ void t_GeKwoOD::MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) {
       break;
   }
   // Copied before the old one goes: the caller may hand back the sheet's own.
-  f_poly3dFaceAvantMat =
-      p_rig.poly3dFaceAvantMat ? std::make_unique<t_polygone_3d>(*p_rig.poly3dFaceAvantMat) : nullptr;
+  f_poly3dFaceAvantMat = champs_feuille::CopieFace(p_rig.poly3dFaceAvantMat);
 }
 
 void t_GeKwoOD::FillWithAppProject(t_AppProject* p_AppProject, t_AppForm* p_AppForm, t_AppForm* p_AppForm2) {
@@ -537,10 +427,7 @@ void t_GeKwoOD::SetAnglesTetiere(float p_angleDeg, float p_twistDeg) {
 
 void t_GeKwoOD::AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) {
   t_PriseCotesOD::AjouteAuCommentaire(p_commentairesAdditionnels);
-  for (const std::string& ligne : p_commentairesAdditionnels.Lines()) {
-    if (!f_COMMENT.empty()) f_COMMENT += "\r\n";
-    f_COMMENT += ligne;
-  }
+  champs_feuille::AjouterAuCommentaire(f_COMMENT, p_commentairesAdditionnels);
 }
 
 void t_GeKwoOD::TransfererFrom(const t_PriseCotesOD& p_source) {
@@ -549,8 +436,7 @@ void t_GeKwoOD::TransfererFrom(const t_PriseCotesOD& p_source) {
   const auto* source = dynamic_cast<const t_GeKwoOD*>(&p_source);
   if (!source) return;
   // The stored fields through the table (the identifier is the base's, copied already).
-  for (const t_entreeGe& entree : kEntreesGe)
-    std::visit([&](auto champ) { this->*champ = source->*champ; }, entree.champ);
+  champs_feuille::Copier(*this, *source, kEntreesGe);
   f_AncAmure = source->f_AncAmure;
   f_AncDrisse = source->f_AncDrisse;
   f_AncRailAv = source->f_AncRailAv;
@@ -568,13 +454,7 @@ void t_GeKwoOD::TransfererFrom(const t_PriseCotesOD& p_source) {
   f_B_ForestayDeckAttachmentHeight = source->f_B_ForestayDeckAttachmentHeight;
   f_TetiereAngle = source->f_TetiereAngle;
   f_TetiereTwist = source->f_TetiereTwist;
-  if (!source->f_poly3dFaceAvantMat) {
-    f_poly3dFaceAvantMat.reset();
-  } else if (f_poly3dFaceAvantMat) {
-    f_poly3dFaceAvantMat->transfererFrom(*source->f_poly3dFaceAvantMat);
-  } else {
-    f_poly3dFaceAvantMat = std::make_unique<t_polygone_3d>(*source->f_poly3dFaceAvantMat);
-  }
+  champs_feuille::TransfererFace(f_poly3dFaceAvantMat, source->f_poly3dFaceAvantMat.get());
 }
 
 std::unique_ptr<t_PriseCotesOD> t_GeKwoOD::GetCopie() const {

@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include "measure/sheets/champs_feuille.h"
 #include "measure/sheets/des_blocs_prise_cotes.h"
 
 namespace {
@@ -21,22 +22,8 @@ void t_SpiGenOD::SaveInfoComplementaires(TStringList& p_dest) const {
 }
 
 t_sailEdgesMeasurements t_SpiGenOD::getSailEdgesMeasurements() const {
-  t_sailEdgesMeasurements m = SailEdgesMeasurementsDefaut();
-  if (f_ISBOATMEASUREMENT == 0) {
-    m.mode = 0;
-    m.luffGeo = false;
-    m.headGeo = false;
-    m.footMode = 1;
-    m.leechMode = 0;
-    m.luffLength = f_S_LUFF;
-    m.leechLength = f_S_LEECH;
-    m.footLength = f_S_FOOT;
-    m.clewThroatLength = 0;
-    m.headLength = 0.01f;
-    m.headAngle = 0;
-    m.headTwist = 18;
-  }
-  return m;
+  if (f_ISBOATMEASUREMENT != 0) return SailEdgesMeasurementsDefaut();
+  return champs_feuille::BordsMesuresVoile(f_S_LUFF, f_S_LEECH, f_S_FOOT, 0.01f, 0);
 }
 
 void t_SpiGenOD::TransfererFrom(const t_PriseCotesOD& p_source) {

@@ -8,19 +8,17 @@
 
 #include "geometry/ke_polygones_3d.h"
 #include "measure/sheets/des_blocs_prise_cotes.h"
-#include "measure/sheets/entrees_xml_prise_cotes.h"
+#include "measure/sheets/champs_feuille.h"
 
 namespace {
 
 using namespace des_prise_cotes;
-using t_entreeSpiKwo = entrees_xml::t_entree<t_SpiKwoOD>;
-
-const t_entreeSpiKwo kEntreesSpiKwo[] = {
+const champs_feuille::t_entree kEntreesSpiKwo[] = {
     {"ISBOATMEASUREMENT", &t_SpiKwoOD::f_ISBOATMEASUREMENT},
     {"ISMEASUREDSAIL", &t_SpiKwoOD::f_ISMEASUREDSAIL},
     {"COMMENT", &t_SpiKwoOD::f_COMMENT},
     {"ModeIJPE", &t_SpiKwoOD::f_ModeIJPE},
-    {"identificateur", entrees_xml::Identificateur<t_SpiKwoOD>()},
+    {"identificateur", &t_PriseCotesOD::f_identificateur},
     {"B_I", &t_SpiKwoOD::f_SpiKwo_I},
     {"B_J", &t_SpiKwoOD::f_SpiKwo_J},
     {"B_TACKMARGIN", &t_SpiKwoOD::f_SpiKwo_TackMargin},
@@ -38,23 +36,29 @@ constexpr size_t kIndicePoleAngle = 11;
 // Older projects kept no pole angle: their poles stood at this.
 constexpr float kPoleAngleAncien = 60;
 
-const char* const kNomsExcelSpiKwo[] = {
-    "Comment",
-    "MeasurementID",
-    "IsBoatMeasurement",
-    "IsSailMeasurement",
-    "ModeIJPE",
-    "BoatMeasurement_I",
-    "BoatMeasurement_J",
-    "BoatMeasurement_TackMargin",
-    "BoatMeasurement_HeadMargin",
-    "BoatMeasurement_PoleLength",
-    "BoatMeasurement_PoleHeight",
-    "BoatMeasurement_PoleAngle",
-    "SailMeasurement_SL",
-    "SailMeasurement_SF",
-    "SailMeasurement_SMG",
-    "SailMeasurement_SailArea",
+const t_SpiKwoOD& spi(const t_PriseCotesOD& p_feuille) { return static_cast<const t_SpiKwoOD&>(p_feuille); }
+// The width is given by the SMG or by the area.
+bool parSMGSpi(const t_PriseCotesOD& p) { return spi(p).f_SpiKwo_SizeParameter == 0; }
+bool parSurfaceSpi(const t_PriseCotesOD& p) { return !parSMGSpi(p); }
+
+// The spreadsheet columns.
+const champs_feuille::t_colonne kColonnesSpiKwo[] = {
+    {"Comment", &t_SpiKwoOD::f_COMMENT},
+    {"MeasurementID", &t_PriseCotesOD::f_identificateur},
+    {"IsBoatMeasurement", &t_SpiKwoOD::f_ISBOATMEASUREMENT},
+    {"IsSailMeasurement", &t_SpiKwoOD::f_ISMEASUREDSAIL},
+    {"ModeIJPE", &t_SpiKwoOD::f_ModeIJPE},
+    {"BoatMeasurement_I", &t_SpiKwoOD::f_SpiKwo_I},
+    {"BoatMeasurement_J", &t_SpiKwoOD::f_SpiKwo_J},
+    {"BoatMeasurement_TackMargin", &t_SpiKwoOD::f_SpiKwo_TackMargin},
+    {"BoatMeasurement_HeadMargin", &t_SpiKwoOD::f_SpiKwo_HeadMargin},
+    {"BoatMeasurement_PoleLength", &t_SpiKwoOD::f_SpiKwo_PoleLength},
+    {"BoatMeasurement_PoleHeight", &t_SpiKwoOD::f_SpiKwo_PoleHeight},
+    {"BoatMeasurement_PoleAngle", &t_SpiKwoOD::f_SpiKwo_PoleAngle},
+    {"SailMeasurement_SL", &t_SpiKwoOD::f_SpiKwo_SL},
+    {"SailMeasurement_SF", &t_SpiKwoOD::f_SpiKwo_SF},
+    {"SailMeasurement_SMG", &t_SpiKwoOD::f_SpiKwo_SMG, parSMGSpi},
+    {"SailMeasurement_SailArea", &t_SpiKwoOD::f_SpiKwo_Surface, parSurfaceSpi},
 };
 
 // Below this a sheet length counts as not given.
@@ -113,39 +117,18 @@ void t_SpiKwoOD::raz() {
 
 void t_SpiKwoOD::LoadFromNodeXML(const pugi::xml_node& p_Node) {
   bool lu[std::size(kEntreesSpiKwo)] = {};
-  entrees_xml::Lire<t_SpiKwoOD>(*this, kEntreesSpiKwo, p_Node, lu);
+  champs_feuille::Lire(*this, kEntreesSpiKwo, p_Node, lu);
   if (!lu[kIndicePoleAngle]) f_SpiKwo_PoleAngle = kPoleAngleAncien;
 }
 
-void t_SpiKwoOD::SaveToNodeXML(pugi::xml_node& p_Node) const {
-  entrees_xml::Ecrire<t_SpiKwoOD>(*this, kEntreesSpiKwo, p_Node);
-}
+void t_SpiKwoOD::SaveToNodeXML(pugi::xml_node& p_Node) const { champs_feuille::Ecrire(*this, kEntreesSpiKwo, p_Node); }
 
 void t_SpiKwoOD::FillListeExcelVarsPriseCotes(TStringList& p_stringList) const {
-  for (const char* nom : kNomsExcelSpiKwo) p_stringList.Add(nom);
+  champs_feuille::NomsColonnes(kColonnesSpiKwo, p_stringList);
 }
 
 t_ExcelVar t_SpiKwoOD::GetExcelVarsPriseCotesValue(int32_t p_indexVar) const {
-  const bool parSMG = f_SpiKwo_SizeParameter == 0;
-  switch (p_indexVar) {
-    case 0: return f_COMMENT;
-    case 1: return f_identificateur;
-    case 2: return f_ISBOATMEASUREMENT;
-    case 3: return f_ISMEASUREDSAIL;
-    case 4: return f_ModeIJPE;
-    case 5: return double(f_SpiKwo_I);
-    case 6: return double(f_SpiKwo_J);
-    case 7: return double(f_SpiKwo_TackMargin);
-    case 8: return double(f_SpiKwo_HeadMargin);
-    case 9: return double(f_SpiKwo_PoleLength);
-    case 10: return double(f_SpiKwo_PoleHeight);
-    case 11: return double(f_SpiKwo_PoleAngle);
-    case 12: return double(f_SpiKwo_SL);
-    case 13: return double(f_SpiKwo_SF);
-    case 14: return parSMG ? t_ExcelVar(double(f_SpiKwo_SMG)) : t_ExcelVar(std::string());
-    case 15: return parSMG ? t_ExcelVar(std::string()) : t_ExcelVar(double(f_SpiKwo_Surface));
-    default: return std::string();
-  }
+  return champs_feuille::ValeurColonne(*this, kColonnesSpiKwo, p_indexVar);
 }
 
 void t_SpiKwoOD::SaveInfoComplementaires(TStringList& p_dest) const {
@@ -159,33 +142,16 @@ void t_SpiKwoOD::SaveInfoComplementaires(TStringList& p_dest) const {
 // ---- Validation, edges, rig values, copies
 
 bool t_SpiKwoOD::IsValid(std::string& p_errors) const {
-  bool valide = true;
-  const auto faute = [&](const char* p_texte) {
-    AddErrorMessage(p_errors, p_texte);
-    valide = false;
-  };
-  if (f_SpiKwo_SL < kLongueurSpiMin) faute("SL");
-  if (f_SpiKwo_SF < kLongueurSpiMin) faute("SF");
-  if (f_SpiKwo_SizeParameter != 0) {
-    if (f_SpiKwo_Surface < kLongueurSpiMin) faute("Surface");
-  } else if (f_SpiKwo_SMG < kLongueurSpiMin) {
-    faute("SMG");
-  }
-  return valide && SailSpecValuesValid(p_errors);
+  const bool parSMG = f_SpiKwo_SizeParameter == 0;
+  return champs_feuille::Valider(*this, p_errors,
+                                 {{f_SpiKwo_SL < kLongueurSpiMin, "SL"},
+                                  {f_SpiKwo_SF < kLongueurSpiMin, "SF"},
+                                  {!parSMG && f_SpiKwo_Surface < kLongueurSpiMin, "Surface"},
+                                  {parSMG && f_SpiKwo_SMG < kLongueurSpiMin, "SMG"}});
 }
 
 t_sailEdgesMeasurements t_SpiKwoOD::getSailEdgesMeasurements() const {
-  t_sailEdgesMeasurements m = SailEdgesMeasurementsDefaut();
-  m.mode = 0;
-  m.luffGeo = false;
-  m.headGeo = false;
-  m.footMode = 1;
-  m.leechMode = 0;
-  m.luffLength = m.leechLength = f_SpiKwo_SL;
-  m.footLength = f_SpiKwo_SF;
-  m.clewThroatLength = 0;
-  m.headLength = 0.01f;
-  m.headAngle = 0;
+  t_sailEdgesMeasurements m = champs_feuille::BordsMesuresVoile(f_SpiKwo_SL, f_SpiKwo_SL, f_SpiKwo_SF, 0.01f, 0);
   m.headTwist = 0;
   m.SymetricalSail = true;
   if (f_SpiKwo_SizeParameter == 0) {
@@ -203,8 +169,7 @@ void t_SpiKwoOD::MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) {
   f_WaterlineToDeckAtMastPos = p_rig.WaterlineToDeckAtMastPos;
   f_RoofHeight = p_rig.RoofHeight;
   // Copied before the old one goes: the caller may hand back the sheet's own.
-  f_poly3dFaceAvantMat =
-      p_rig.poly3dFaceAvantMat ? std::make_unique<t_polygone_3d>(*p_rig.poly3dFaceAvantMat) : nullptr;
+  f_poly3dFaceAvantMat = champs_feuille::CopieFace(p_rig.poly3dFaceAvantMat);
 }
 
 void t_SpiKwoOD::SetAnglesTetiere(float p_angleDeg, float p_twistDeg) {
@@ -215,7 +180,7 @@ void t_SpiKwoOD::SetAnglesTetiere(float p_angleDeg, float p_twistDeg) {
 
 void t_SpiKwoOD::AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) {
   t_PriseCotesOD::AjouteAuCommentaire(p_commentairesAdditionnels);
-  entrees_xml::AjouterAuCommentaire(f_COMMENT, p_commentairesAdditionnels);
+  champs_feuille::AjouterAuCommentaire(f_COMMENT, p_commentairesAdditionnels);
 }
 
 void t_SpiKwoOD::TransfererFrom(const t_PriseCotesOD& p_source) {
@@ -223,34 +188,13 @@ void t_SpiKwoOD::TransfererFrom(const t_PriseCotesOD& p_source) {
   t_PriseCotesOD::TransfererFrom(p_source);
   const auto* s = dynamic_cast<const t_SpiKwoOD*>(&p_source);
   if (!s) return;
-  f_COMMENT = s->f_COMMENT;
-  f_ISBOATMEASUREMENT = s->f_ISBOATMEASUREMENT;
-  f_ISMEASUREDSAIL = s->f_ISMEASUREDSAIL;
-  f_ModeIJPE = s->f_ModeIJPE;
-  f_SpiKwo_I = s->f_SpiKwo_I;
-  f_SpiKwo_J = s->f_SpiKwo_J;
-  f_SpiKwo_SL = s->f_SpiKwo_SL;
-  f_SpiKwo_SF = s->f_SpiKwo_SF;
-  f_SpiKwo_SMG = s->f_SpiKwo_SMG;
-  f_SpiKwo_Surface = s->f_SpiKwo_Surface;
-  f_SpiKwo_SizeParameter = s->f_SpiKwo_SizeParameter;
-  f_SpiKwo_TackMargin = s->f_SpiKwo_TackMargin;
-  f_SpiKwo_HeadMargin = s->f_SpiKwo_HeadMargin;
-  f_SpiKwo_PoleLength = s->f_SpiKwo_PoleLength;
-  f_SpiKwo_PoleHeight = s->f_SpiKwo_PoleHeight;
-  f_SpiKwo_PoleAngle = s->f_SpiKwo_PoleAngle;
+  champs_feuille::Copier(*this, *s, kEntreesSpiKwo);
   f_TetiereAngle = s->f_TetiereAngle;
   f_TetiereTwist = s->f_TetiereTwist;
   f_MastRakeDegre = s->f_MastRakeDegre;
   f_WaterlineToDeckAtMastPos = s->f_WaterlineToDeckAtMastPos;
   f_RoofHeight = s->f_RoofHeight;
-  if (!s->f_poly3dFaceAvantMat) {
-    f_poly3dFaceAvantMat.reset();
-  } else if (f_poly3dFaceAvantMat) {
-    f_poly3dFaceAvantMat->transfererFrom(*s->f_poly3dFaceAvantMat);
-  } else {
-    f_poly3dFaceAvantMat = std::make_unique<t_polygone_3d>(*s->f_poly3dFaceAvantMat);
-  }
+  champs_feuille::TransfererFace(f_poly3dFaceAvantMat, s->f_poly3dFaceAvantMat.get());
 }
 
 std::unique_ptr<t_PriseCotesOD> t_SpiKwoOD::GetCopie() const {

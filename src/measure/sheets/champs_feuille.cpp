@@ -1,0 +1,126 @@
+#include "measure/sheets/champs_feuille.h"
+
+#include <pugixml.hpp>
+
+#include "foundation/UnitConversionUnite.h"
+#include "geometry/ke_polygones_3d.h"
+
+namespace champs_feuille {
+
+void Lire(t_PriseCotesOD& p_feuille, std::span<const t_entree> p_table, const pugi::xml_node& p_Node, bool* p_lu) {
+  for (pugi::xml_node info = p_Node.first_child(); info; info = info.next_sibling()) {
+    if (info.type() != pugi::node_element) continue;
+    const std::string nom = info.attribute("name").value();
+    const std::string data = info.attribute("data").value();
+    bool trouve = false;
+    for (size_t i = 0; i < p_table.size(); ++i) {
+      const t_entree& entree = p_table[i];
+      if (nom != entree.cle) continue;
+      trouve = true;
+      if (p_lu) p_lu[i] = true;
+      if (auto* e = std::get_if<int32_t t_PriseCotesOD::*>(&entree.champ))
+        p_feuille.**e = StrToIntDefaut(data, int32_t(entree.defaut));
+      else if (auto* r = std::get_if<float t_PriseCotesOD::*>(&entree.champ))
+        p_feuille.**r = StrToReel(data, true, entree.defaut);
+      else if (auto* b = std::get_if<bool t_PriseCotesOD::*>(&entree.champ))
+        p_feuille.**b = Str01ToBool(data, false);
+      else
+        p_feuille.*std::get<std::string t_PriseCotesOD::*>(entree.champ) = data;
+      break;
+    }
+    if (!trouve) p_feuille.LoadSailSpecValue(nom, data);
+  }
+}
+
+void Ecrire(const t_PriseCotesOD& p_feuille, std::span<const t_entree> p_table, pugi::xml_node& p_Node) {
+  while (p_Node.first_child()) p_Node.remove_child(p_Node.first_child());
+  for (const t_entree& entree : p_table) {
+    std::string texte;
+    if (auto* e = std::get_if<int32_t t_PriseCotesOD::*>(&entree.champ)) texte = EntierXML(p_feuille.**e);
+    else if (auto* r = std::get_if<float t_PriseCotesOD::*>(&entree.champ)) texte = ReelXML(p_feuille.**r);
+    else if (auto* b = std::get_if<bool t_PriseCotesOD::*>(&entree.champ)) texte = BoolToStr01(p_feuille.**b);
+    else texte = p_feuille.*std::get<std::string t_PriseCotesOD::*>(entree.champ);
+    AjouterInfoXML(p_Node, entree.cle).append_attribute("data") = texte.c_str();
+  }
+  p_feuille.SaveSailSpecValuesToNodeXML(p_Node);
+}
+
+void Copier(t_PriseCotesOD& p_dest, const t_PriseCotesOD& p_source, std::span<const t_entree> p_table) {
+  for (const t_entree& entree : p_table)
+    std::visit([&](auto champ) { p_dest.*champ = p_source.*champ; }, entree.champ);
+}
+
+void NomsColonnes(std::span<const t_colonne> p_colonnes, TStringList& p_stringList) {
+  for (const t_colonne& colonne : p_colonnes) p_stringList.Add(colonne.nom);
+}
+
+t_ExcelVar ValeurColonne(const t_PriseCotesOD& p_feuille, std::span<const t_colonne> p_colonnes, int32_t p_index) {
+  if (p_index < 0 || size_t(p_index) >= p_colonnes.size()) return std::string();
+  const t_colonne& colonne = p_colonnes[size_t(p_index)];
+  if (colonne.quand && !colonne.quand(p_feuille)) return std::string();
+  if (auto* calcul = std::get_if<t_calcul>(&colonne.valeur)) return (*calcul)(p_feuille);
+  const t_champ& champ = std::get<t_champ>(colonne.valeur);
+  if (auto* r = std::get_if<float t_PriseCotesOD::*>(&champ)) return double(p_feuille.**r);
+  return std::visit([&](auto membre) -> t_ExcelVar { return p_feuille.*membre; }, champ);
+}
+
+void AjouterLignesInfo(const t_PriseCotesOD& p_feuille, TStringList& p_dest, const std::string& p_prefixe,
+                       std::initializer_list<t_ligneInfo> p_lignes) {
+  for (const t_ligneInfo& ligne : p_lignes)
+    p_dest.Add(p_prefixe + ligne.libelle + ": " + ValeurInfoPriseCotes(p_feuille.*ligne.champ));
+}
+
+void EnteteInfo(TStringList& p_dest, const std::string& p_commentaire, int32_t p_modeIJPE,
+                const std::string& p_identificateur) {
+  p_dest.Clear();
+  p_dest.Add("Comment: " + p_commentaire);
+  p_dest.Add("ModeIJPE: " + std::to_string(p_modeIJPE));
+  p_dest.Add("identificateur: " + p_identificateur);
+}
+
+bool Valider(const t_PriseCotesOD& p_feuille, std::string& p_errors, std::initializer_list<t_controle> p_controles) {
+  bool valide = true;
+  for (const t_controle& controle : p_controles) {
+    if (!controle.faute) continue;
+    t_PriseCotesOD::AddErrorMessage(p_errors, controle.texte);
+    valide = false;
+  }
+  return valide && p_feuille.SailSpecValuesValid(p_errors);
+}
+
+t_sailEdgesMeasurements BordsMesuresVoile(float p_luff, float p_leech, float p_foot, float p_head,
+                                          int32_t p_leechMode) {
+  t_sailEdgesMeasurements m = SailEdgesMeasurementsDefaut();
+  m.mode = 0;
+  m.luffGeo = false;
+  m.headGeo = false;
+  m.footMode = 1;
+  m.leechMode = p_leechMode;
+  m.luffLength = p_luff;
+  m.leechLength = p_leech;
+  m.footLength = p_foot;
+  m.clewThroatLength = 0;
+  m.headLength = p_head;
+  m.headAngle = 0;
+  m.headTwist = 18;
+  return m;
+}
+
+void AjouterAuCommentaire(std::string& p_commentaire, const TStringList& p_lignes) {
+  for (const std::string& ligne : p_lignes.Lines()) {
+    if (!p_commentaire.empty()) p_commentaire += "\r\n";
+    p_commentaire += ligne;
+  }
+}
+
+std::unique_ptr<t_polygone_3d> CopieFace(const t_polygone_3d* p_face) {
+  return p_face ? std::make_unique<t_polygone_3d>(*p_face) : nullptr;
+}
+
+void TransfererFace(std::unique_ptr<t_polygone_3d>& pv_dest, const t_polygone_3d* p_source) {
+  if (!p_source) pv_dest.reset();
+  else if (pv_dest) pv_dest->transfererFrom(*p_source);
+  else pv_dest = std::make_unique<t_polygone_3d>(*p_source);
+}
+
+}  // namespace champs_feuille

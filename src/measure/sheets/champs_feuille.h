@@ -1,0 +1,105 @@
+#pragma once
+// The field tables of the measurement sheets. Each kind lists its stored entries (XML key,
+// member, read default), its spreadsheet columns and its information lines once; the
+// walks here read, write, copy and show them, so a new field of a sheet is one entry.
+// Members are held as pointers into the sheet base: a kind's table serves its own sheets
+// only. For the sheets' sources.
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <span>
+#include <string>
+#include <variant>
+
+#include "measure_model/UnitPriseCotesBase.h"
+
+class t_polygone_3d;
+
+namespace champs_feuille {
+
+using t_champ = std::variant<int32_t t_PriseCotesOD::*, float t_PriseCotesOD::*, bool t_PriseCotesOD::*,
+                             std::string t_PriseCotesOD::*>;
+
+// A stored entry: its XML key, its member, and what a real or integer whose text does not
+// parse reads as.
+struct t_entree {
+  const char* cle;
+  t_champ champ;
+  float defaut = 0;
+
+  template <class C, class T>
+  t_entree(const char* p_cle, T C::*p_membre, float p_defaut = 0)
+      : cle(p_cle), champ(static_cast<T t_PriseCotesOD::*>(p_membre)), defaut(p_defaut) {}
+};
+
+// Reads the table's entries from the root (names compared exactly); every other name goes
+// to the specification values. p_lu, when given, marks (in table order) the entries present.
+void Lire(t_PriseCotesOD& p_feuille, std::span<const t_entree> p_table, const pugi::xml_node& p_Node,
+          bool* p_lu = nullptr);
+// Clears the root, writes the table's entries in order, then the specification values.
+void Ecrire(const t_PriseCotesOD& p_feuille, std::span<const t_entree> p_table, pugi::xml_node& p_Node);
+// Copies the table's members from a sheet of the same kind.
+void Copier(t_PriseCotesOD& p_dest, const t_PriseCotesOD& p_source, std::span<const t_entree> p_table);
+
+// A spreadsheet column: a member (reals as double) or a computed value, blank when its
+// condition (none: always) does not hold for the sheet.
+using t_condition = bool (*)(const t_PriseCotesOD&);
+using t_calcul = double (*)(const t_PriseCotesOD&);
+
+struct t_colonne {
+  const char* nom;
+  std::variant<t_champ, t_calcul> valeur;
+  t_condition quand = nullptr;
+
+  template <class C, class T>
+  t_colonne(const char* p_nom, T C::*p_membre, t_condition p_quand = nullptr)
+      : nom(p_nom), valeur(t_champ(static_cast<T t_PriseCotesOD::*>(p_membre))), quand(p_quand) {}
+  t_colonne(const char* p_nom, t_calcul p_calcul, t_condition p_quand = nullptr)
+      : nom(p_nom), valeur(p_calcul), quand(p_quand) {}
+};
+
+void NomsColonnes(std::span<const t_colonne> p_colonnes, TStringList& p_stringList);
+// The column's value; blank past the table.
+t_ExcelVar ValeurColonne(const t_PriseCotesOD& p_feuille, std::span<const t_colonne> p_colonnes, int32_t p_index);
+
+// An information line of a length: "<prefix><label>: <value>".
+struct t_ligneInfo {
+  const char* libelle;
+  float t_PriseCotesOD::*champ;
+
+  template <class C>
+  t_ligneInfo(const char* p_libelle, float C::*p_membre)
+      : libelle(p_libelle), champ(static_cast<float t_PriseCotesOD::*>(p_membre)) {}
+};
+
+void AjouterLignesInfo(const t_PriseCotesOD& p_feuille, TStringList& p_dest, const std::string& p_prefixe,
+                       std::initializer_list<t_ligneInfo> p_lignes);
+// The first information lines of the mainsail and genoa sheets.
+void EnteteInfo(TStringList& p_dest, const std::string& p_commentaire, int32_t p_modeIJPE,
+                const std::string& p_identificateur);
+
+// A check of the values: the label added to the errors when it fails.
+struct t_controle {
+  bool faute;
+  const char* texte;
+};
+
+// Adds the failed checks' labels; true when none failed and then the specification values
+// are valid (their labels are only looked at then).
+bool Valider(const t_PriseCotesOD& p_feuille, std::string& p_errors, std::initializer_list<t_controle> p_controles);
+
+// The edges of a sail given by its own lengths: straight luff and head, foot by its
+// length, head-board untwisted at 18.
+t_sailEdgesMeasurements BordsMesuresVoile(float p_luff, float p_leech, float p_foot, float p_head,
+                                          int32_t p_leechMode);
+
+// Appends the comment lines, CR LF between them.
+void AjouterAuCommentaire(std::string& p_commentaire, const TStringList& p_lignes);
+
+// A copy of the rig's mast face, or none.
+std::unique_ptr<t_polygone_3d> CopieFace(const t_polygone_3d* p_face);
+// The destination takes the source's face: its own polygon refilled when it has one.
+void TransfererFace(std::unique_ptr<t_polygone_3d>& pv_dest, const t_polygone_3d* p_source);
+
+}  // namespace champs_feuille
