@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QFont>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,11 +21,14 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QVariantAnimation>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "foundation/scalar_lists.h"
 #include "measure_model/UnitPriseCotesBase.h"
 #include "measure_model/UnitSailSpecLibrary.h"
 #include "measure/window/combo_hint_hook.h"
+#include "measure/window/sail_window_helpers.h"
 #include "platform/dialogs.h"
 #include "platform/image_decode.h"
 
@@ -470,4 +474,98 @@ bool TFormGeometry::eventFilter(QObject* p_objet, QEvent* p_event) {
       break;
   }
   return QWidget::eventFilter(p_objet, p_event);
+}
+
+// ---- Sail input windows
+
+TFormGeometryVoile::TFormGeometryVoile(QWidget* p_parent, double p_dpiLogique) : TFormGeometry(p_parent, p_dpiLogique) {}
+
+TFormGeometryVoile::~TFormGeometryVoile() = default;
+
+void TFormGeometryVoile::initSize(int32_t p_height) {
+  TFormGeometry::initSize(p_height);
+  if (!TBXAlignmentPanelSpacer) return;
+  AjusterPanneaux();
+  TBXAlignmentPanelSpacer->setFixedHeight(0);
+  const int colonne = TBXAlignmentPanelMainContainer->sizeHint().height();
+  const int haut = PageControl->tabBar()->isVisible() ? PageControl->tabBar()->sizeHint().height() : 0;
+  TBXAlignmentPanelSpacer->setFixedHeight(std::max(10, p_height - haut - 4 - colonne));
+  TBXAlignmentPanelMainContainer->adjustSize();
+}
+
+QString TFormGeometryVoile::Legende(QWidget* p_edit) const {
+  QLabel* legende = LegendeDe(p_edit);
+  return legende ? legende->text() : QString();
+}
+
+QLabel* TFormGeometryVoile::LegendeDe(QWidget* p_edit) const {
+  const auto it = f_legendes.find(p_edit);
+  return it == f_legendes.end() ? nullptr : it->second;
+}
+
+void TFormGeometryVoile::showEvent(QShowEvent* p_event) {
+  TFormGeometry::showEvent(p_event);
+  UpdateUnitCaptions();
+}
+
+bool TFormGeometryVoile::eventFilter(QObject* p_objet, QEvent* p_event) {
+  if (f_boiteMesures && p_objet == f_boiteMesures->viewport()) {
+    if (p_event->type() == QEvent::MouseButtonPress) {
+      initSize(height());
+    } else if (p_event->type() == QEvent::Wheel) {
+      auto* roue = static_cast<QWheelEvent*>(p_event);
+      if (JvScrollBoxMouseWheel(f_boiteMesures, roue->angleDelta().y() / 120 * 3,
+                                roue->modifiers() & Qt::ShiftModifier))
+        return true;
+    }
+  }
+  return TFormGeometry::eventFilter(p_objet, p_event);
+}
+
+QScrollArea* TFormGeometryVoile::OngletMesures(const char* p_nomDefilement, const char* p_titre) {
+  f_boiteMesures = OngletMesuresDefilant(this, PageControl, TabSheetMeasurements, p_nomDefilement, p_titre);
+  return f_boiteMesures;
+}
+
+QWidget* TFormGeometryVoile::ContenuMesures() {
+  auto* contenu = new QWidget;
+  auto* rangee = new QHBoxLayout(contenu);
+  TBXAlignmentPanelMainContainer = new QWidget;
+  TBXAlignmentPanelMainContainer->setObjectName(QStringLiteral("TBXAlignmentPanelMainContainer"));
+  auto* colonne = new QVBoxLayout(TBXAlignmentPanelMainContainer);
+  colonne->setContentsMargins(0, 0, 0, 0);
+  colonne->setSpacing(2);
+  rangee->addWidget(TBXAlignmentPanelMainContainer);
+  return contenu;
+}
+
+QLineEdit* TFormGeometryVoile::LigneLegendee(QWidget* p_panneau, const char* p_nom, const char* p_legende,
+                                             const char* p_marque) {
+  QLabel* legende = nullptr;
+  QLineEdit* edit = LigneEditGeometrie(p_panneau, p_nom, p_legende, p_marque, &legende);
+  f_legendes[edit] = legende;
+  return edit;
+}
+
+void TFormGeometryVoile::LegendesUnite(std::initializer_list<std::pair<QWidget*, const char*>> p_lignes,
+                                       const std::string& p_symbole) {
+  for (const auto& [edit, prefixe] : p_lignes)
+    if (QLabel* legende = LegendeDe(edit)) legende->setText(QString::fromStdString(LegendeAvecUnite(prefixe, p_symbole)));
+}
+
+void TFormGeometryVoile::ConstruireIdentifiant(const char* p_legende) {
+  TBXAlignmentPanelModeIJPE = PanneauGeometrie("TBXAlignmentPanelModeIJPE");
+  LabeledEditMeasurementID = LigneLegendee(TBXAlignmentPanelModeIJPE, "LabeledEditMeasurementID", p_legende);
+}
+
+void TFormGeometryVoile::ConstruireCommentaires() {
+  TBXAlignmentPanelComments = PanneauGeometrie("TBXAlignmentPanelComments", "Additional measurements or comments");
+  MemoComment = new QPlainTextEdit;
+  MemoComment->setMaximumHeight(80);
+  AjouterAuPanneau(TBXAlignmentPanelComments, MemoComment);
+}
+
+void TFormGeometryVoile::ConstruireEspaceur() {
+  TBXAlignmentPanelSpacer = new QWidget;
+  TBXAlignmentPanelSpacer->setObjectName(QStringLiteral("TBXAlignmentPanelSpacer"));
 }

@@ -7,6 +7,8 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,8 @@
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
 class QScrollArea;
 class QTabWidget;
 class QVariantAnimation;
@@ -120,6 +124,61 @@ private:
   QVariantAnimation* f_animation = nullptr;
   QScrollArea* f_boiteAnimee = nullptr;
   int32_t f_cibleDefilement = 0;
+};
+
+// The base of the sail input windows hosted by the boat and rig window: one measurements
+// tab whose scroll box holds the main column (identifier, comments, the kind's panels and
+// a spacer filling it to the window's height), the captions of its rows, the unit captions
+// shown again each time the window is, and the box's clicks and wheel.
+class TFormGeometryVoile : public TFormGeometry {
+public:
+  explicit TFormGeometryVoile(QWidget* p_parent = nullptr, double p_dpiLogique = 0);
+  ~TFormGeometryVoile() override;
+
+  void InitValuesFromBoatPC(t_BoatGenOD* p_BoatPC) override { f_PCBoat = p_BoatPC; }
+  void initSize(int32_t p_height) override;
+  virtual void UpdateUnitCaptions() {}
+  // The caption of an input row; empty for one without.
+  virtual QString Legende(QWidget* p_edit) const;
+
+  bool f_interfaceConnected = true;
+  t_BoatGenOD* f_PCBoat = nullptr;  // not owned
+
+  QTabWidget* PageControl = nullptr;
+  QWidget* TabSheetMeasurements = nullptr;
+  QWidget* TBXAlignmentPanelMainContainer = nullptr;
+  QWidget* TBXAlignmentPanelModeIJPE = nullptr;
+  QLineEdit* LabeledEditMeasurementID = nullptr;
+  QWidget* TBXAlignmentPanelComments = nullptr;
+  QPlainTextEdit* MemoComment = nullptr;
+  QWidget* TBXAlignmentPanelSpacer = nullptr;
+
+protected:
+  void showEvent(QShowEvent* p_event) override;
+  bool eventFilter(QObject* p_objet, QEvent* p_event) override;
+  // What a kind lays out again before the spacer is measured.
+  virtual void AjusterPanneaux() {}
+
+  // The measurements tab and its scroll box, whose viewport's clicks and wheel this
+  // window handles.
+  QScrollArea* OngletMesures(const char* p_nomDefilement, const char* p_titre);
+  // The box's content: a row with the main column at its left; the kind adds its pictures
+  // to the row, then gives the content to the box.
+  QWidget* ContenuMesures();
+  // A row of a panel whose caption Legende and LegendesUnite find.
+  QLineEdit* LigneLegendee(QWidget* p_panneau, const char* p_nom, const char* p_legende, const char* p_marque = nullptr);
+  // The captions of the given rows: prefix, the symbol and ")".
+  void LegendesUnite(std::initializer_list<std::pair<QWidget*, const char*>> p_lignes, const std::string& p_symbole);
+  QLabel* LegendeDe(QWidget* p_edit) const;
+  // The identifier panel, the comments panel and the spacer.
+  void ConstruireIdentifiant(const char* p_legende = "Sail ID");
+  void ConstruireCommentaires();
+  void ConstruireEspaceur();
+
+  std::map<QWidget*, QLabel*> f_legendes;
+
+private:
+  QScrollArea* f_boiteMesures = nullptr;
 };
 
 // A 32-bit library picture as a pixmap; null for an empty one.

@@ -18,7 +18,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include "measure/sheets/UnitAsyKwoOD.h"
 #include "measure/sheets/UnitBoatGenOD.h"
@@ -52,7 +51,7 @@ QPixmap esquisseAsy() {
 
 }  // namespace
 
-TFormGeometryAsyKwo::TFormGeometryAsyKwo(QWidget* p_parent, double p_dpiLogique) : TFormGeometry(p_parent, p_dpiLogique) {
+TFormGeometryAsyKwo::TFormGeometryAsyKwo(QWidget* p_parent, double p_dpiLogique) : TFormGeometryVoile(p_parent, p_dpiLogique) {
   setObjectName(QStringLiteral("FormGeometryAsyKwo"));
   setWindowTitle(QStringLiteral("Asy measurement"));
   resize(420, 700);
@@ -66,16 +65,11 @@ TFormGeometryAsyKwo::TFormGeometryAsyKwo(QWidget* p_parent, double p_dpiLogique)
 TFormGeometryAsyKwo::~TFormGeometryAsyKwo() = default;
 
 void TFormGeometryAsyKwo::construireControles() {
-  JvScrollBoxAsy = OngletMesuresDefilant(this, PageControl, TabSheetMeasurements, "JvScrollBoxAsy", "Asy measurements");
+  JvScrollBoxAsy = OngletMesures("JvScrollBoxAsy", "Asy measurements");
 
-  auto* contenu = new QWidget;
-  auto* h = new QHBoxLayout(contenu);
-  TBXAlignmentPanelMainContainer = new QWidget;
-  TBXAlignmentPanelMainContainer->setObjectName(QStringLiteral("TBXAlignmentPanelMainContainer"));
-  auto* colonne = new QVBoxLayout(TBXAlignmentPanelMainContainer);
-  colonne->setContentsMargins(0, 0, 0, 0);
-  colonne->setSpacing(2);
-  h->addWidget(TBXAlignmentPanelMainContainer);
+  QWidget* contenu = ContenuMesures();
+  auto* h = static_cast<QHBoxLayout*>(contenu->layout());
+  auto* colonne = static_cast<QVBoxLayout*>(TBXAlignmentPanelMainContainer->layout());
   ImageAsyMeasurementBoat = new QLabel;
   ImageAsyMeasurementBoat->setObjectName(QStringLiteral("ImageAsyMeasurementBoat"));
   ImageAsyMeasurementBoat->setPixmap(esquisseAsy());
@@ -83,12 +77,6 @@ void TFormGeometryAsyKwo::construireControles() {
   h->addWidget(ImageAsyMeasurementBoat, 0, Qt::AlignTop);
   JvScrollBoxAsy->setWidget(contenu);
 
-  QLabel* l = nullptr;
-  auto ligne = [this, &l](QWidget* p_panneau, QLineEdit*& pv_edit, const char* p_nom, const char* p_legende,
-                          const char* p_marque = nullptr) {
-    pv_edit = LigneEditGeometrie(p_panneau, p_nom, p_legende, p_marque, &l);
-    f_legendes[pv_edit] = l;
-  };
   auto radio = [](QButtonGroup* g, QWidget* p_panneau, const char* p_texte) {
     auto* r = new QRadioButton(QString::fromUtf8(p_texte));
     g->addButton(r);
@@ -106,22 +94,21 @@ void TFormGeometryAsyKwo::construireControles() {
       if (p_coche) UpdateLayout();
     });
 
-  TBXAlignmentPanelComments = PanneauGeometrie("TBXAlignmentPanelComments", "Additional measurements or comments");
-  MemoComment = new QPlainTextEdit;
-  MemoComment->setMaximumHeight(80);
-  AjouterAuPanneau(TBXAlignmentPanelComments, MemoComment);
+  ConstruireCommentaires();
 
   TBXAlignmentPanelBoatMeasurements = PanneauGeometrie("TBXAlignmentPanelBoatMeasurements", "Geometry");
   QWidget* rig = TBXAlignmentPanelBoatMeasurements;
-  ligne(rig, LabeledEditHeadRefToMastBase, "LabeledEditHeadRefToMastBase", "Head point to mast base ()", "(Im)");
+  LabeledEditHeadRefToMastBase = LigneLegendee(rig, "LabeledEditHeadRefToMastBase", "Head point to mast base ()",
+                                               "(Im)");
   AjouterAuPanneau(rig, new QLabel(QStringLiteral("(optional)")));
-  ligne(rig, LabeledEditTackRefToMastBase, "LabeledEditTackRefToMastBase", "Tack point to mast base ()", "(Jm)");
+  LabeledEditTackRefToMastBase = LigneLegendee(rig, "LabeledEditTackRefToMastBase", "Tack point to mast base ()",
+                                               "(Jm)");
   AjouterAuPanneau(rig, new QLabel(QStringLiteral("(optional)")));
-  ligne(rig, LabeledEditMaxLuffChord, "LabeledEditMaxLuffChord", "Max luff chord ()", "(1)");
+  LabeledEditMaxLuffChord = LigneLegendee(rig, "LabeledEditMaxLuffChord", "Max luff chord ()", "(1)");
   AjouterAuPanneau(rig, new QLabel(QStringLiteral("Clew point definition")));
-  ligne(rig, LabeledEditPulleyHead, "LabeledEditPulleyHead", "Clew block to head point ()", "(2)");
-  ligne(rig, LabeledEditPulleyTack, "LabeledEditPulleyTack", "Clew block to tack point ()", "(3)");
-  ligne(rig, LabeledEditPulleyCenterLine, "LabeledEditPulleyCenterLine", "Clew block to boat axis ()", "(4)");
+  LabeledEditPulleyHead = LigneLegendee(rig, "LabeledEditPulleyHead", "Clew block to head point ()", "(2)");
+  LabeledEditPulleyTack = LigneLegendee(rig, "LabeledEditPulleyTack", "Clew block to tack point ()", "(3)");
+  LabeledEditPulleyCenterLine = LigneLegendee(rig, "LabeledEditPulleyCenterLine", "Clew block to boat axis ()", "(4)");
   TBXAlignmentPanelClewDef = PanneauGeometrie("TBXAlignmentPanelClewDef");
   f_groupeEcoute = new QButtonGroup(this);
   auto ligneRadio = [this](QRadioButton* r, QLineEdit*& pv_edit, const char* p_nom) {
@@ -144,24 +131,23 @@ void TFormGeometryAsyKwo::construireControles() {
   RadioButtonClewDefSurface->setChecked(true);
   AjouterAuPanneau(rig, TBXAlignmentPanelClewDef);
   AjouterAuPanneau(rig, new QLabel(QStringLiteral("Margins")));
-  ligne(rig, LabeledEditHeadMargin, "LabeledEditHeadMargin", "Head margin ()", "(5)");
-  ligne(rig, LabeledEditTackMargin, "LabeledEditTackMargin", "Tack margin ()", "(6)");
+  LabeledEditHeadMargin = LigneLegendee(rig, "LabeledEditHeadMargin", "Head margin ()", "(5)");
+  LabeledEditTackMargin = LigneLegendee(rig, "LabeledEditTackMargin", "Tack margin ()", "(6)");
   AjouterAuPanneau(rig, new QLabel(QStringLiteral("Advanced")));
-  ligne(rig, LabeledEditDirectionEcoute, "LabeledEditDirectionEcoute", "Sheet direction (%luff)");
-  ligne(rig, LabeledEditAngleEcoute, "LabeledEditAngleEcoute", "Sheet angle (\xC2\xB0 lateral)");
-  ligne(rig, LabeledEditTackRefOffset, "LabeledEditTackRefOffset", "Tack ref offset ()");
-  ligne(rig, LabeledEditHeadRefOffset, "LabeledEditHeadRefOffset", "Head ref offset ()");
+  LabeledEditDirectionEcoute = LigneLegendee(rig, "LabeledEditDirectionEcoute", "Sheet direction (%luff)");
+  LabeledEditAngleEcoute = LigneLegendee(rig, "LabeledEditAngleEcoute", "Sheet angle (\xC2\xB0 lateral)");
+  LabeledEditTackRefOffset = LigneLegendee(rig, "LabeledEditTackRefOffset", "Tack ref offset ()");
+  LabeledEditHeadRefOffset = LigneLegendee(rig, "LabeledEditHeadRefOffset", "Head ref offset ()");
 
   TBXAlignmentPanelSailMeasurements = PanneauGeometrie("TBXAlignmentPanelSailMeasurements");
-  ligne(TBXAlignmentPanelSailMeasurements, LabeledEditLuff, "LabeledEditLuff", "Luff ()");
-  ligne(TBXAlignmentPanelSailMeasurements, LabeledEditLeech, "LabeledEditLeech", "Leech ()");
-  ligne(TBXAlignmentPanelSailMeasurements, LabeledEditFoot, "LabeledEditFoot", "Foot ()");
+  LabeledEditLuff = LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditLuff", "Luff ()");
+  LabeledEditLeech = LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditLeech", "Leech ()");
+  LabeledEditFoot = LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditFoot", "Foot ()");
   AjouterAuPanneau(TBXAlignmentPanelSailMeasurements, new QLabel(QStringLiteral("Trimmings:")));
-  ligne(TBXAlignmentPanelSailMeasurements, LabeledEditSheetingAngle, "LabeledEditSheetingAngle",
-        "Sheeting angle (\xC2\xB0)");
+  LabeledEditSheetingAngle = LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditSheetingAngle",
+                                           "Sheeting angle (\xC2\xB0)");
 
-  TBXAlignmentPanelModeIJPE = PanneauGeometrie("TBXAlignmentPanelModeIJPE");
-  ligne(TBXAlignmentPanelModeIJPE, LabeledEditMeasurementID, "LabeledEditMeasurementID", "Sail ID");
+  ConstruireIdentifiant();
 
   TBXAlignmentPanelEstimateMeasurement = PanneauGeometrie("TBXAlignmentPanelEstimateMeasurement");
   AjouterAuPanneau(TBXAlignmentPanelEstimateMeasurement, new QLabel(QStringLiteral("Estimate measurements for:")));
@@ -225,8 +211,7 @@ void TFormGeometryAsyKwo::construireControles() {
   AjouterAuPanneau(TBXAlignmentPanelSailAttachments, TBXAlignmentPanelTackAttachments);
   AjouterAuPanneau(TBXAlignmentPanelSailAttachments, TBXAlignmentPanelHeadAttachments);
 
-  TBXAlignmentPanelSpacer = new QWidget;
-  TBXAlignmentPanelSpacer->setObjectName(QStringLiteral("TBXAlignmentPanelSpacer"));
+  ConstruireEspaceur();
   for (QWidget* panneau : {TBXAlignmentPanelModeIJPE, TBXAlignmentPanelMeasurementType, TBXAlignmentPanelSailAttachments,
                            TBXAlignmentPanelEstimateMeasurement, TBXAlignmentPanelBoatMeasurements,
                            TBXAlignmentPanelSailMeasurements, TBXAlignmentPanelComments, TBXAlignmentPanelSpacer})
@@ -418,33 +403,31 @@ void TFormGeometryAsyKwo::InitFromInfosTrmParamValues(const TStringList& p_noms,
 QString TFormGeometryAsyKwo::Legende(QWidget* p_edit) const {
   if (p_edit == EditClewDefSurface) return RadioButtonClewDefSurface->text();
   if (p_edit == EditClewDefFootLength) return RadioButtonClewDefFootLength->text();
-  const auto it = f_legendes.find(p_edit);
-  return it == f_legendes.end() ? QString() : it->second->text();
+  return TFormGeometryVoile::Legende(p_edit);
 }
 
 void TFormGeometryAsyKwo::UpdateUnitCaptions() {
   const t_unitesGeometrie& u = UnitesGeometrie();
   const std::string s = SymboleLongueur(u);
-  auto l = [this](QLineEdit* e) { return f_legendes[e]; };
-  AppliquerLegendesUnite({{l(LabeledEditHeadRefToMastBase), "Head point to mast base ("},
-                          {l(LabeledEditTackRefToMastBase), "Tack point to mast base ("},
-                          {l(LabeledEditMaxLuffChord), "Max luff chord ("},
-                          {l(LabeledEditPulleyHead), "Clew block to head point ("},
-                          {l(LabeledEditPulleyTack), "Clew block to tack point ("},
-                          {l(LabeledEditPulleyCenterLine), "Clew block to boat axis ("},
-                          {l(LabeledEditTackRefOffset), "Tack ref offset ("},
-                          {l(LabeledEditHeadRefOffset), "Head ref offset ("},
-                          {l(LabeledEditHeadMargin), "Head margin ("},
-                          {l(LabeledEditTackMargin), "Tack margin ("},
-                          {l(LabeledEditLuff), "Luff ("},
-                          {l(LabeledEditLeech), "Leech ("},
-                          {l(LabeledEditFoot), "Foot ("}},
-                         s);
+  LegendesUnite({{LabeledEditHeadRefToMastBase, "Head point to mast base ("},
+                 {LabeledEditTackRefToMastBase, "Tack point to mast base ("},
+                 {LabeledEditMaxLuffChord, "Max luff chord ("},
+                 {LabeledEditPulleyHead, "Clew block to head point ("},
+                 {LabeledEditPulleyTack, "Clew block to tack point ("},
+                 {LabeledEditPulleyCenterLine, "Clew block to boat axis ("},
+                 {LabeledEditTackRefOffset, "Tack ref offset ("},
+                 {LabeledEditHeadRefOffset, "Head ref offset ("},
+                 {LabeledEditHeadMargin, "Head margin ("},
+                 {LabeledEditTackMargin, "Tack margin ("},
+                 {LabeledEditLuff, "Luff ("},
+                 {LabeledEditLeech, "Leech ("},
+                 {LabeledEditFoot, "Foot ("}},
+                s);
   AppliquerLegendesUniteBoutons({{RadioButtonClewDefFootLength, "by the foot length ("}}, s);
   AppliquerLegendesUniteBoutons({{RadioButtonClewDefSurface, "by the sail area ("}}, SymboleSurface(u));
-  l(LabeledEditDirectionEcoute)->setText(QStringLiteral("Sheet direction (%luff)"));
-  l(LabeledEditAngleEcoute)->setText(QString::fromUtf8("Sheet angle (\xC2\xB0 lateral)"));
-  l(LabeledEditSheetingAngle)->setText(QString::fromUtf8("Sheeting angle (\xC2\xB0)"));
+  LegendeDe(LabeledEditDirectionEcoute)->setText(QStringLiteral("Sheet direction (%luff)"));
+  LegendeDe(LabeledEditAngleEcoute)->setText(QString::fromUtf8("Sheet angle (\xC2\xB0 lateral)"));
+  LegendeDe(LabeledEditSheetingAngle)->setText(QString::fromUtf8("Sheeting angle (\xC2\xB0)"));
 }
 
 void TFormGeometryAsyKwo::ApplyHints() {
@@ -491,20 +474,8 @@ void TFormGeometryAsyKwo::UpdateLayout() {
   initSize(height());
 }
 
-void TFormGeometryAsyKwo::initSize(int32_t p_height) {
-  TFormGeometry::initSize(p_height);
-  if (!TBXAlignmentPanelSpacer) return;
+void TFormGeometryAsyKwo::AjusterPanneaux() {
   TBXAlignmentPanelSailAttachments->adjustSize();
-  TBXAlignmentPanelSpacer->setFixedHeight(0);
-  const int colonne = TBXAlignmentPanelMainContainer->sizeHint().height();
-  const int haut = PageControl->tabBar()->isVisible() ? PageControl->tabBar()->sizeHint().height() : 0;
-  TBXAlignmentPanelSpacer->setFixedHeight(std::max(10, p_height - haut - 4 - colonne));
-  TBXAlignmentPanelMainContainer->adjustSize();
-}
-
-void TFormGeometryAsyKwo::showEvent(QShowEvent* p_event) {
-  TFormGeometry::showEvent(p_event);
-  UpdateUnitCaptions();
 }
 
 // ---- Sample values
@@ -541,12 +512,6 @@ bool TFormGeometryAsyKwo::eventFilter(QObject* p_objet, QEvent* p_event) {
     else if (p_objet == LabeledEditMaxLuffChord || p_objet == LabeledEditHeadRefToMastBase ||
              p_objet == LabeledEditTackRefToMastBase)
       LabeledEditMaxLuffChordMouseDown(modificateurs);
-    else if (p_objet == JvScrollBoxAsy->viewport())
-      initSize(height());
-  } else if (type == QEvent::Wheel && p_objet == JvScrollBoxAsy->viewport()) {
-    auto* roue = static_cast<QWheelEvent*>(p_event);
-    if (JvScrollBoxMouseWheel(JvScrollBoxAsy, roue->angleDelta().y() / 120 * 3, roue->modifiers() & Qt::ShiftModifier))
-      return true;
   }
-  return TFormGeometry::eventFilter(p_objet, p_event);
+  return TFormGeometryVoile::eventFilter(p_objet, p_event);
 }

@@ -25,7 +25,7 @@ inline constexpr t_facteursAsy kFacteursAsy{1.05f, 0.85f};
 inline constexpr t_facteursAsy kFacteursGennak{1.0f, 0.85f};
 inline constexpr t_facteursAsy kFacteursCode0{1.0f, 0.95f};
 
-class TFormGeometryAsyKwo : public TFormGeometry {
+class TFormGeometryAsyKwo : public TFormGeometryVoile {
 public:
   explicit TFormGeometryAsyKwo(QWidget* p_parent = nullptr, double p_dpiLogique = 0);
   ~TFormGeometryAsyKwo() override;
@@ -34,19 +34,17 @@ public:
   void FillInterfaceWithGeometry(std::string& p_errors) override;
   void FillGeometryWithInterface() override;
   void GetDefaultValuesFromBoatPC(t_BoatGenOD*) override {}
-  void InitValuesFromBoatPC(t_BoatGenOD* p_BoatPC) override { f_PCBoat = p_BoatPC; }
   bool CheckInputValues(std::string& p_errors, std::string& p_PCIdent) override;
   void LaunchActionsModeAuto(int32_t p_param) override;
   void InitFromInfosTrmParamValues(const TStringList& p_infosTrmListeParamName,
                                    const TStringList& p_infosTrmListeParamValue,
                                    const t_listeTypeMesure& p_infosTrmListeParamValueTypeMesure,
                                    const t_listeUniteMesure& p_infosTrmListeParamValueUniteMesure) override;
-  void initSize(int32_t p_height) override;
 
   void FillGeometryObjWithInterface(t_AsyKwoOD* p_geometry);
   t_AsyKwoOD* GetAsySheet() const;
   void UpdateLayout();
-  void UpdateUnitCaptions();
+  void UpdateUnitCaptions() override;
   // The sail edges from the boat's stays of the checked attachments.
   void EstimerMesures(const t_facteursAsy& p_facteurs);
 
@@ -60,21 +58,14 @@ public:
   void LabeledEditLuffMouseDown(int p_modifiers);
 
   // The caption of an edit or of the radio that stands for it.
-  QString Legende(QWidget* p_edit) const;
+  QString Legende(QWidget* p_edit) const override;
 
-  bool f_interfaceConnected = true;
-  t_BoatGenOD* f_PCBoat = nullptr;  // not owned
 
-  QTabWidget* PageControl = nullptr;
-  QWidget* TabSheetMeasurements = nullptr;
   QScrollArea* JvScrollBoxAsy = nullptr;
   QLabel* ImageAsyMeasurementBoat = nullptr;
-  QWidget* TBXAlignmentPanelMainContainer = nullptr;
   QWidget* TBXAlignmentPanelMeasurementType = nullptr;
   QRadioButton* RadioButtonBoatMeasurements = nullptr;
   QRadioButton* RadioButtonSailMeasurements = nullptr;
-  QWidget* TBXAlignmentPanelComments = nullptr;
-  QPlainTextEdit* MemoComment = nullptr;
   QWidget* TBXAlignmentPanelBoatMeasurements = nullptr;
   QLineEdit* LabeledEditHeadRefToMastBase = nullptr;
   QLineEdit* LabeledEditTackRefToMastBase = nullptr;
@@ -98,8 +89,6 @@ public:
   QLineEdit* LabeledEditLeech = nullptr;
   QLineEdit* LabeledEditFoot = nullptr;
   QLineEdit* LabeledEditSheetingAngle = nullptr;
-  QWidget* TBXAlignmentPanelModeIJPE = nullptr;
-  QLineEdit* LabeledEditMeasurementID = nullptr;
   QWidget* TBXAlignmentPanelEstimateMeasurement = nullptr;
   QPushButton* ButtonEstimateAsyMeasurement = nullptr;
   QPushButton* ButtonEstimateGennakMeasurement = nullptr;
@@ -117,17 +106,15 @@ public:
   QRadioButton* RadioButtonUseIGenoa = nullptr;
   QRadioButton* RadioButtonUseI2ndStay = nullptr;
   QRadioButton* RadioButtonUseIAsy = nullptr;
-  QWidget* TBXAlignmentPanelSpacer = nullptr;
 
 protected:
-  void showEvent(QShowEvent* p_event) override;
   bool eventFilter(QObject* p_objet, QEvent* p_event) override;
+  void AjusterPanneaux() override;
 
 private:
   void construireControles();
   void boutonEstimation(const t_facteursAsy& p_facteurs);
 
-  std::map<QWidget*, QLabel*> f_legendes;
   QButtonGroup* f_groupeMethode = nullptr;
   QButtonGroup* f_groupeMode = nullptr;
   QButtonGroup* f_groupeEcoute = nullptr;

@@ -14,7 +14,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include "measure/sheets/UnitGaffGenOD.h"
 #include "measure/window/sail_window_helpers.h"
@@ -30,7 +29,7 @@ constexpr float kAngleGaffVide = 360.0f;
 }  // namespace
 
 TFormGeometryGaffKwo::TFormGeometryGaffKwo(QWidget* p_parent, double p_dpiLogique)
-    : TFormGeometry(p_parent, p_dpiLogique) {
+    : TFormGeometryVoile(p_parent, p_dpiLogique) {
   setObjectName(QStringLiteral("FormGeometryGaffKwo"));
   setWindowTitle(QStringLiteral("Gaff vizad measurement"));
   resize(420, 600);
@@ -44,20 +43,13 @@ TFormGeometryGaffKwo::TFormGeometryGaffKwo(QWidget* p_parent, double p_dpiLogiqu
 TFormGeometryGaffKwo::~TFormGeometryGaffKwo() = default;
 
 void TFormGeometryGaffKwo::construireControles() {
-  JvScrollBoxGaffsail = OngletMesuresDefilant(this, PageControl, TabSheetMeasurements, "JvScrollBoxGaffsail", "Gaff sail measurements");
+  JvScrollBoxGaffsail = OngletMesures("JvScrollBoxGaffsail", "Gaff sail measurements");
   TBXAlignmentPanelMainContainer = new QWidget;
   auto* colonne = new QVBoxLayout(TBXAlignmentPanelMainContainer);
   colonne->setContentsMargins(0, 0, 0, 0);
   JvScrollBoxGaffsail->setWidget(TBXAlignmentPanelMainContainer);
 
-  QLabel* l = nullptr;
-  auto ligne = [this, &l](QWidget* p_panneau, const char* p_nom, const char* p_legende) {
-    QLineEdit* e = LigneEditGeometrie(p_panneau, p_nom, p_legende, nullptr, &l);
-    f_legendes[e] = l;
-    return e;
-  };
-  TBXAlignmentPanelModeIJPE = PanneauGeometrie("TBXAlignmentPanelModeIJPE");
-  LabeledEditMeasurementID = LigneEditGeometrie(TBXAlignmentPanelModeIJPE, "LabeledEditMeasurementID", "Sail ID");
+  ConstruireIdentifiant();
   TBXAlignmentPanelMeasurementType = PanneauGeometrie("TBXAlignmentPanelMeasurementType", "Measurement method:");
   RadioButtonBoatMeasurements = new QRadioButton(QStringLiteral("Rig measurements"));
   RadioButtonSailMeasurements = new QRadioButton(QStringLiteral("Sail measurements"));
@@ -73,34 +65,31 @@ void TFormGeometryGaffKwo::construireControles() {
 
   TBXAlignmentPanelBoatMeasurements1 = PanneauGeometrie("TBXAlignmentPanelBoatMeasurements1", "Corner to corner distances");
   QWidget* rig = TBXAlignmentPanelBoatMeasurements1;
-  LabeledEditTackToThroat = ligne(rig, "LabeledEditTackToThroat", "Tack to throat ()");
-  LabeledEditTackToClew = ligne(rig, "LabeledEditTackToClew", "Tack to clew ()");
-  LabeledEditClewToThroat = ligne(rig, "LabeledEditClewToThroat", "Clew to throat ()");
+  LabeledEditTackToThroat = LigneLegendee(rig, "LabeledEditTackToThroat", "Tack to throat ()");
+  LabeledEditTackToClew = LigneLegendee(rig, "LabeledEditTackToClew", "Tack to clew ()");
+  LabeledEditClewToThroat = LigneLegendee(rig, "LabeledEditClewToThroat", "Clew to throat ()");
   AjouterAuPanneau(rig, new QLabel(QStringLiteral("or")));
-  LabeledEditBoomAngle = ligne(rig, "LabeledEditBoomAngle", "Boom angle ()");
+  LabeledEditBoomAngle = LigneLegendee(rig, "LabeledEditBoomAngle", "Boom angle ()");
   AjouterAuPanneau(rig, new QLabel(QStringLiteral("(angle vs mast)")));
-  LabeledEditThroatToPeak = ligne(rig, "LabeledEditThroatToPeak", "Throat to peak ()");
-  LabeledEditGaffTwist = ligne(rig, "LabeledEditGaffTwist", "Gaff twist ()");
-  LabeledEditTackToPeak = ligne(rig, "LabeledEditTackToPeak", "Tack to peak ()");
-  LabeledEditClewtoPeak = ligne(rig, "LabeledEditClewtoPeak", "Clew to peak ()");
+  LabeledEditThroatToPeak = LigneLegendee(rig, "LabeledEditThroatToPeak", "Throat to peak ()");
+  LabeledEditGaffTwist = LigneLegendee(rig, "LabeledEditGaffTwist", "Gaff twist ()");
+  LabeledEditTackToPeak = LigneLegendee(rig, "LabeledEditTackToPeak", "Tack to peak ()");
+  LabeledEditClewtoPeak = LigneLegendee(rig, "LabeledEditClewtoPeak", "Clew to peak ()");
   AjouterAuPanneau(rig, new QLabel(QStringLiteral("or")));
-  LabeledEditGaffAngle = ligne(rig, "LabeledEditGaffAngle", "Gaff angle ()");
+  LabeledEditGaffAngle = LigneLegendee(rig, "LabeledEditGaffAngle", "Gaff angle ()");
   AjouterAuPanneau(rig, new QLabel(QStringLiteral("(angle vs vertical axis)")));
 
   TBXAlignmentPanelSailMeasurements = PanneauGeometrie("TBXAlignmentPanelSailMeasurements", "Luff, Leech, Foot & Head");
   QWidget* voile = TBXAlignmentPanelSailMeasurements;
-  LabeledEditSailLuff = ligne(voile, "LabeledEditSailLuff", "Luff ()");
-  LabeledEditSailLeech = ligne(voile, "LabeledEditSailLeech", "Leech ()");
-  LabeledEditSailFoot = ligne(voile, "LabeledEditSailFoot", "Foot ()");
-  LabeledEditSailHead = ligne(voile, "LabeledEditSailHead", "Head ()");
-  LabeledEditSailClewThroat = ligne(voile, "LabeledEditSailClewThroat", "Clew-throat ()");
-  LabeledEditSailHeadTwist = ligne(voile, "LabeledEditSailHeadTwist", "Head twist ()");
+  LabeledEditSailLuff = LigneLegendee(voile, "LabeledEditSailLuff", "Luff ()");
+  LabeledEditSailLeech = LigneLegendee(voile, "LabeledEditSailLeech", "Leech ()");
+  LabeledEditSailFoot = LigneLegendee(voile, "LabeledEditSailFoot", "Foot ()");
+  LabeledEditSailHead = LigneLegendee(voile, "LabeledEditSailHead", "Head ()");
+  LabeledEditSailClewThroat = LigneLegendee(voile, "LabeledEditSailClewThroat", "Clew-throat ()");
+  LabeledEditSailHeadTwist = LigneLegendee(voile, "LabeledEditSailHeadTwist", "Head twist ()");
 
-  TBXAlignmentPanelComments = PanneauGeometrie("TBXAlignmentPanelComments", "Additional measurements or comments");
-  MemoComment = new QPlainTextEdit;
-  MemoComment->setMaximumHeight(80);
-  AjouterAuPanneau(TBXAlignmentPanelComments, MemoComment);
-  TBXAlignmentPanelSpacer = new QWidget;
+  ConstruireCommentaires();
+  ConstruireEspaceur();
   for (QWidget* p : {TBXAlignmentPanelModeIJPE, TBXAlignmentPanelMeasurementType, TBXAlignmentPanelBoatMeasurements1,
                      TBXAlignmentPanelSailMeasurements, TBXAlignmentPanelComments, TBXAlignmentPanelSpacer})
     colonne->addWidget(p);
@@ -209,46 +198,25 @@ void TFormGeometryGaffKwo::UpdateLayout() {
   initSize(height());
 }
 
-void TFormGeometryGaffKwo::initSize(int32_t p_height) {
-  TFormGeometry::initSize(p_height);
-  if (!TBXAlignmentPanelSpacer) return;
-  TBXAlignmentPanelSpacer->setFixedHeight(0);
-  const int colonne = TBXAlignmentPanelMainContainer->sizeHint().height();
-  const int haut = PageControl->tabBar()->isVisible() ? PageControl->tabBar()->sizeHint().height() : 0;
-  TBXAlignmentPanelSpacer->setFixedHeight(std::max(10, p_height - haut - 4 - colonne));
-  TBXAlignmentPanelMainContainer->adjustSize();
-}
-
-QString TFormGeometryGaffKwo::Legende(QLineEdit* p_edit) const {
-  const auto it = f_legendes.find(p_edit);
-  return it == f_legendes.end() ? QString() : it->second->text();
-}
-
 void TFormGeometryGaffKwo::UpdateUnitCaptions() {
   const t_unitesGeometrie& u = UnitesGeometrie();
-  auto l = [this](QLineEdit* e) { return f_legendes[e]; };
-  AppliquerLegendesUnite({{l(LabeledEditTackToThroat), "Tack to throat ("},
-                          {l(LabeledEditTackToClew), "Tack to clew ("},
-                          {l(LabeledEditClewToThroat), "Clew to throat ("},
-                          {l(LabeledEditThroatToPeak), "Throat to peak ("},
-                          {l(LabeledEditTackToPeak), "Tack to peak ("},
-                          {l(LabeledEditClewtoPeak), "Clew to peak ("},
-                          {l(LabeledEditSailLuff), "Luff ("},
-                          {l(LabeledEditSailFoot), "Foot ("},
-                          {l(LabeledEditSailClewThroat), "Clew-throat ("},
-                          {l(LabeledEditSailLeech), "Leech ("},
-                          {l(LabeledEditSailHead), "Head ("}},
-                         SymboleLongueur(u));
-  AppliquerLegendesUnite({{l(LabeledEditBoomAngle), "Boom angle ("},
-                          {l(LabeledEditGaffTwist), "Gaff twist ("},
-                          {l(LabeledEditGaffAngle), "Gaff angle ("},
-                          {l(LabeledEditSailHeadTwist), "Head twist ("}},
-                         SymboleAngle(u));
-}
-
-void TFormGeometryGaffKwo::showEvent(QShowEvent* p_event) {
-  TFormGeometry::showEvent(p_event);
-  UpdateUnitCaptions();
+  LegendesUnite({{LabeledEditTackToThroat, "Tack to throat ("},
+                 {LabeledEditTackToClew, "Tack to clew ("},
+                 {LabeledEditClewToThroat, "Clew to throat ("},
+                 {LabeledEditThroatToPeak, "Throat to peak ("},
+                 {LabeledEditTackToPeak, "Tack to peak ("},
+                 {LabeledEditClewtoPeak, "Clew to peak ("},
+                 {LabeledEditSailLuff, "Luff ("},
+                 {LabeledEditSailFoot, "Foot ("},
+                 {LabeledEditSailClewThroat, "Clew-throat ("},
+                 {LabeledEditSailLeech, "Leech ("},
+                 {LabeledEditSailHead, "Head ("}},
+                SymboleLongueur(u));
+  LegendesUnite({{LabeledEditBoomAngle, "Boom angle ("},
+                 {LabeledEditGaffTwist, "Gaff twist ("},
+                 {LabeledEditGaffAngle, "Gaff angle ("},
+                 {LabeledEditSailHeadTwist, "Head twist ("}},
+                SymboleAngle(u));
 }
 
 void TFormGeometryGaffKwo::LabeledEditTackToThroatMouseDown(int p_modifiers) {
@@ -279,12 +247,6 @@ bool TFormGeometryGaffKwo::eventFilter(QObject* p_objet, QEvent* p_event) {
     const int modificateurs = int(static_cast<QMouseEvent*>(p_event)->modifiers());
     if (p_objet == LabeledEditTackToThroat) LabeledEditTackToThroatMouseDown(modificateurs);
     else if (p_objet == LabeledEditSailLuff) LabeledEditSailLuffMouseDown(modificateurs);
-    else if (p_objet == JvScrollBoxGaffsail->viewport()) initSize(height());
-  } else if (p_event->type() == QEvent::Wheel && p_objet == JvScrollBoxGaffsail->viewport()) {
-    auto* roue = static_cast<QWheelEvent*>(p_event);
-    if (JvScrollBoxMouseWheel(JvScrollBoxGaffsail, roue->angleDelta().y() / 120 * 3,
-                              roue->modifiers() & Qt::ShiftModifier))
-      return true;
   }
-  return TFormGeometry::eventFilter(p_objet, p_event);
+  return TFormGeometryVoile::eventFilter(p_objet, p_event);
 }

@@ -18,7 +18,7 @@ class t_GaffGenOD;
 // An optional angle not given.
 inline constexpr float kAngleGaffNonDonne = 100000.0f;
 
-class TFormGeometryGaffKwo : public TFormGeometry {
+class TFormGeometryGaffKwo : public TFormGeometryVoile {
 public:
   explicit TFormGeometryGaffKwo(QWidget* p_parent = nullptr, double p_dpiLogique = 0);
   ~TFormGeometryGaffKwo() override;
@@ -26,28 +26,17 @@ public:
   void FillInterfaceWithGeometry(std::string& p_errors) override;
   void FillGeometryWithInterface() override;
   void GetDefaultValuesFromBoatPC(t_BoatGenOD*) override {}
-  void InitValuesFromBoatPC(t_BoatGenOD* p_BoatPC) override { f_PCBoat = p_BoatPC; }
   bool CheckInputValues(std::string& p_errors, std::string& p_PCIdent) override;
   void LaunchActionsModeAuto(int32_t) override {}
-  void initSize(int32_t p_height) override;
 
   void FillGeometryObjWithInterface(t_GaffGenOD* p_geometry);
   t_GaffGenOD* GetGaffSheet() const;
   void UpdateLayout();
-  void UpdateUnitCaptions();
+  void UpdateUnitCaptions() override;
   void LabeledEditTackToThroatMouseDown(int p_modifiers);
   void LabeledEditSailLuffMouseDown(int p_modifiers);
-  QString Legende(QLineEdit* p_edit) const;
 
-  bool f_interfaceConnected = true;
-  t_BoatGenOD* f_PCBoat = nullptr;  // kept, not used
-
-  QTabWidget* PageControl = nullptr;
-  QWidget* TabSheetMeasurements = nullptr;
   QScrollArea* JvScrollBoxGaffsail = nullptr;
-  QWidget* TBXAlignmentPanelMainContainer = nullptr;
-  QWidget* TBXAlignmentPanelModeIJPE = nullptr;
-  QLineEdit* LabeledEditMeasurementID = nullptr;
   QWidget* TBXAlignmentPanelMeasurementType = nullptr;
   QRadioButton* RadioButtonBoatMeasurements = nullptr;
   QRadioButton* RadioButtonSailMeasurements = nullptr;
@@ -68,17 +57,12 @@ public:
   QLineEdit* LabeledEditSailHead = nullptr;
   QLineEdit* LabeledEditSailClewThroat = nullptr;
   QLineEdit* LabeledEditSailHeadTwist = nullptr;
-  QWidget* TBXAlignmentPanelComments = nullptr;
-  QPlainTextEdit* MemoComment = nullptr;
-  QWidget* TBXAlignmentPanelSpacer = nullptr;
 
 protected:
-  void showEvent(QShowEvent* p_event) override;
   bool eventFilter(QObject* p_objet, QEvent* p_event) override;
 
 private:
   void construireControles();
 
-  std::map<QLineEdit*, QLabel*> f_legendes;
   QButtonGroup* f_groupeMethode = nullptr;
 };

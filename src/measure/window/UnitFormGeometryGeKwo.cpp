@@ -22,7 +22,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include "measure/sheets/UnitBoatGenOD.h"
 #include "measure/sheets/UnitGeKwoOD.h"
@@ -79,7 +78,7 @@ QLabel* labelGe(const char* p_texte, const char* p_nom = nullptr) {
 
 }  // namespace
 
-TFormGeometryGeKwo::TFormGeometryGeKwo(QWidget* p_parent, double p_dpiLogique) : TFormGeometry(p_parent, p_dpiLogique) {
+TFormGeometryGeKwo::TFormGeometryGeKwo(QWidget* p_parent, double p_dpiLogique) : TFormGeometryVoile(p_parent, p_dpiLogique) {
   setObjectName(QStringLiteral("FormGeometryGeKwo"));
   setWindowTitle(QStringLiteral("Genoa geometry"));
   resize(440, 700);
@@ -113,25 +112,13 @@ void TFormGeometryGeKwo::construireImages(QWidget* p_contenu) {
 }
 
 void TFormGeometryGeKwo::construireControles() {
-  JvScrollBoxGenoa = OngletMesuresDefilant(this, PageControl, TabSheetMeasurements, "JvScrollBoxGenoa", "Genoa measurements");
+  JvScrollBoxGenoa = OngletMesures("JvScrollBoxGenoa", "Genoa measurements");
 
-  auto* contenu = new QWidget;
-  auto* h = new QHBoxLayout(contenu);
-  TBXAlignmentPanelMainContainer = new QWidget;
-  TBXAlignmentPanelMainContainer->setObjectName(QStringLiteral("TBXAlignmentPanelMainContainer"));
-  auto* colonne = new QVBoxLayout(TBXAlignmentPanelMainContainer);
-  colonne->setContentsMargins(0, 0, 0, 0);
-  colonne->setSpacing(2);
-  h->addWidget(TBXAlignmentPanelMainContainer);
+  QWidget* contenu = ContenuMesures();
+  auto* colonne = static_cast<QVBoxLayout*>(TBXAlignmentPanelMainContainer->layout());
   construireImages(contenu);
   JvScrollBoxGenoa->setWidget(contenu);
 
-  QLabel* l = nullptr;
-  auto ligne = [this, &l](QWidget* p_panneau, QLineEdit*& pv_edit, const char* p_nom, const char* p_legende,
-                          const char* p_marque = nullptr) {
-    pv_edit = LigneEditGeometrie(p_panneau, p_nom, p_legende, p_marque, &l);
-    f_legendes[pv_edit] = l;
-  };
   auto radio = [](QButtonGroup* g, QWidget* p_panneau, const char* p_nom, const char* p_texte) {
     auto* r = new QRadioButton(QString::fromUtf8(p_texte));
     r->setObjectName(QString::fromUtf8(p_nom));
@@ -152,32 +139,33 @@ void TFormGeometryGeKwo::construireControles() {
       if (p_coche) UpdateLayout();
     });
 
-  TBXAlignmentPanelComments = PanneauGeometrie("TBXAlignmentPanelComments", "Additional measurements or comments");
-  MemoComment = new QPlainTextEdit;
-  MemoComment->setMaximumHeight(80);
-  AjouterAuPanneau(TBXAlignmentPanelComments, MemoComment);
+  ConstruireCommentaires();
 
   TBXAlignmentPanelBoatMeasurements3 = PanneauGeometrie("TBXAlignmentPanelBoatMeasurements3");
   AjouterAuPanneau(TBXAlignmentPanelBoatMeasurements3, labelGe("Distance from tack ref to..."));
-  ligne(TBXAlignmentPanelBoatMeasurements3, LabeledEditTackRollerFwd, "LabeledEditTackRollerFwd", "... front track", "(T1)");
-  ligne(TBXAlignmentPanelBoatMeasurements3, LabeledEditTackRollerAft, "LabeledEditTackRollerAft", "... aft track", "(T2)");
-  ligne(TBXAlignmentPanelBoatMeasurements3, LabeledEditTackChainplates, "LabeledEditTackChainplates", "... chainplates",
-        "(T3)");
-  ligne(TBXAlignmentPanelBoatMeasurements3, LabeledEditTackToMastFwd, "LabeledEditTackToMastFwd",
-        "... mast (front side)", "(T4)");
+  LabeledEditTackRollerFwd = LigneLegendee(TBXAlignmentPanelBoatMeasurements3, "LabeledEditTackRollerFwd",
+                                           "... front track", "(T1)");
+  LabeledEditTackRollerAft = LigneLegendee(TBXAlignmentPanelBoatMeasurements3, "LabeledEditTackRollerAft",
+                                           "... aft track", "(T2)");
+  LabeledEditTackChainplates = LigneLegendee(TBXAlignmentPanelBoatMeasurements3, "LabeledEditTackChainplates",
+                                             "... chainplates", "(T3)");
+  LabeledEditTackToMastFwd = LigneLegendee(TBXAlignmentPanelBoatMeasurements3, "LabeledEditTackToMastFwd",
+                                           "... mast (front side)", "(T4)");
   AjouterAuPanneau(TBXAlignmentPanelBoatMeasurements3, labelGe("Distance from boat axis to..."));
-  ligne(TBXAlignmentPanelBoatMeasurements3, LabeledEditCenterLineRollerFwd, "LabeledEditCenterLineRollerFwd",
-        "... front track", "(B1)");
-  ligne(TBXAlignmentPanelBoatMeasurements3, LabeledEditCenterLineRollerAft, "LabeledEditCenterLineRollerAft",
-        "... aft track", "(B2)");
+  LabeledEditCenterLineRollerFwd = LigneLegendee(TBXAlignmentPanelBoatMeasurements3, "LabeledEditCenterLineRollerFwd",
+                                                 "... front track", "(B1)");
+  LabeledEditCenterLineRollerAft = LigneLegendee(TBXAlignmentPanelBoatMeasurements3, "LabeledEditCenterLineRollerAft",
+                                                 "... aft track", "(B2)");
   AjouterAuPanneau(TBXAlignmentPanelBoatMeasurements3, labelGe("Offsets, margins..."));
-  ligne(TBXAlignmentPanelBoatMeasurements3, LabeledEditTackSetOrDrumHeight, "LabeledEditTackSetOrDrumHeight",
-        "Tack-set / Drum height", "(MT1)");
-  ligne(TBXAlignmentPanelBoatMeasurements3, LabeledEditHeadMargin, "LabeledEditHeadMargin", "Head margin", "(MH1)");
-  ligne(TBXAlignmentPanelBoatMeasurements3, LabeledEditTopHoundDistance, "LabeledEditTopHoundDistance",
-        "Distance between max-hoist and\r\nforestay attachment on the mast", "(MH2)");
+  LabeledEditTackSetOrDrumHeight = LigneLegendee(TBXAlignmentPanelBoatMeasurements3, "LabeledEditTackSetOrDrumHeight",
+                                                 "Tack-set / Drum height", "(MT1)");
+  LabeledEditHeadMargin = LigneLegendee(TBXAlignmentPanelBoatMeasurements3, "LabeledEditHeadMargin", "Head margin",
+                                        "(MH1)");
+  LabeledEditTopHoundDistance = LigneLegendee(TBXAlignmentPanelBoatMeasurements3, "LabeledEditTopHoundDistance",
+                                              "Distance between max-hoist and\r\nforestay attachment on the mast",
+                                              "(MH2)");
   AjouterAuPanneau(TBXAlignmentPanelBoatMeasurements3, labelGe("(Estimation)"));
-  ligne(TBXAlignmentPanelBoatMeasurements3, LabeledEditHead_b, "LabeledEditHead_b", "Head length");
+  LabeledEditHead_b = LigneLegendee(TBXAlignmentPanelBoatMeasurements3, "LabeledEditHead_b", "Head length");
   // Nothing shows or reads the forestay-deck height: kept hidden.
   LabelForestayDeckAttachmentHeight =
       labelGe("Height of the forestay-deck intersection\r\n(reference: sheerline at mast level)");
@@ -192,8 +180,7 @@ void TFormGeometryGeKwo::construireControles() {
   construirePanneauEcoute();
 
   TBXAlignmentPanelSailMeasurements = PanneauGeometrie("TBXAlignmentPanelSailMeasurements");
-  LabeledEditFootOrLP = LigneEditGeometrie(TBXAlignmentPanelSailMeasurements, "LabeledEditFootOrLP", "", nullptr, &l);
-  f_legendes[LabeledEditFootOrLP] = l;
+  LabeledEditFootOrLP = LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditFootOrLP", "");
   LabelUnitFootLPOverlap = MarqueLigne(LabeledEditFootOrLP);
   LabelUnitFootLPOverlap->setObjectName(QStringLiteral("LabelUnitFootLPOverlap"));
   LabelUnitFootLPOverlap->setText(QStringLiteral("m"));
@@ -215,21 +202,21 @@ void TFormGeometryGeKwo::construireControles() {
   rangee->addStretch(1);
   RadioButtonFoot->setChecked(true);
   AjouterAuPanneau(TBXAlignmentPanelSailMeasurements, TBXAlignmentPanel2);
-  ligne(TBXAlignmentPanelSailMeasurements, LabeledEditLuff, "LabeledEditLuff", "Luff");
-  ligne(TBXAlignmentPanelSailMeasurements, LabeledEditLeech, "LabeledEditLeech", "Leech");
+  LabeledEditLuff = LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditLuff", "Luff");
+  LabeledEditLeech = LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditLeech", "Leech");
   ButtonEstimateLeech = new QPushButton(QStringLiteral("Estimate  leech"));
   AjouterAuPanneau(TBXAlignmentPanelSailMeasurements, ButtonEstimateLeech);
   connect(ButtonEstimateLeech, &QPushButton::clicked, this, [this] { ButtonEstimateLeechClick(); });
-  ligne(TBXAlignmentPanelSailMeasurements, LabeledEditHead_s, "LabeledEditHead_s", "Head");
+  LabeledEditHead_s = LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditHead_s", "Head");
   AjouterAuPanneau(TBXAlignmentPanelSailMeasurements, labelGe("Advanced (parameters for rendering)"));
-  ligne(TBXAlignmentPanelSailMeasurements, LabeledEditSailMesTackSet, "LabeledEditSailMesTackSet", "Tack-set");
+  LabeledEditSailMesTackSet = LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditSailMesTackSet", "Tack-set");
   LabelSailMesTackSetUnit = MarqueLigne(LabeledEditSailMesTackSet);
   LabelSailMesTackSetUnit->setText(QStringLiteral("m"));
-  ligne(TBXAlignmentPanelSailMeasurements, LabeledEditSailMesFootAngle, "LabeledEditSailMesFootAngle", "Foot angle");
+  LabeledEditSailMesFootAngle = LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditSailMesFootAngle",
+                                              "Foot angle");
   MarqueLigne(LabeledEditSailMesFootAngle)->setText(QString::fromUtf8("\xC2\xB0"));
 
-  TBXAlignmentPanelModeIJPE = PanneauGeometrie("TBXAlignmentPanelModeIJPE");
-  ligne(TBXAlignmentPanelModeIJPE, LabeledEditMeasurementID, "LabeledEditMeasurementID", "Sail ID");
+  ConstruireIdentifiant();
 
   TBXAlignmentPanelEstimateMeasurement = PanneauGeometrie("TBXAlignmentPanelEstimateMeasurement");
   TBXLabelSailMeasurements = labelGe("Measurements: ()", "TBXLabelSailMeasurements");
@@ -263,10 +250,11 @@ void TFormGeometryGeKwo::construireControles() {
   TBXAlignmentPanelCustomLeechRoachTop = ligneHorizontaleGe({labelGe("Leech roach"), CheckBoxCustomLeechRoach});
   AjouterAuPanneau(TBXAlignmentPanelCustomLeechRoachGenoa, TBXAlignmentPanelCustomLeechRoachTop);
   TBXAlignmentPanelCustomLeechRoach = PanneauGeometrie("TBXAlignmentPanelCustomLeechRoach");
-  ligne(TBXAlignmentPanelCustomLeechRoach, LabeledEditLeechRoachMaxCamberValue, "LabeledEditLeechRoachMaxCamberValue",
-        "Max camber ()", "(LR1)");
-  ligne(TBXAlignmentPanelCustomLeechRoach, LabeledEditLeechRoachMaxCamberPosition,
-        "LabeledEditLeechRoachMaxCamberPosition", "Max position ()", "(LR2)");
+  LabeledEditLeechRoachMaxCamberValue = LigneLegendee(TBXAlignmentPanelCustomLeechRoach,
+                                                      "LabeledEditLeechRoachMaxCamberValue", "Max camber ()", "(LR1)");
+  LabeledEditLeechRoachMaxCamberPosition = LigneLegendee(TBXAlignmentPanelCustomLeechRoach,
+                                                         "LabeledEditLeechRoachMaxCamberPosition", "Max position ()",
+                                                         "(LR2)");
   TBXAlignmentPanelCustomLeechRoach->hide();
   AjouterAuPanneau(TBXAlignmentPanelCustomLeechRoachGenoa, TBXAlignmentPanelCustomLeechRoach);
   connect(CheckBoxCustomLeechRoach, &QCheckBox::toggled, this, [this] { CheckBoxCustomLeechRoachClick(); });
@@ -300,14 +288,17 @@ void TFormGeometryGeKwo::construireControles() {
   TBXLabelRigMeasurements = labelGe("Measurements: ()", "TBXLabelRigMeasurements");
   AjouterAuPanneau(TBXAlignmentPanelBoatMeasurements1, TBXLabelRigMeasurements);
   AjouterAuPanneau(TBXAlignmentPanelBoatMeasurements1, labelGe("Distance from max-hoist to..."));
-  ligne(TBXAlignmentPanelBoatMeasurements1, LabeledEditTopRollerFwd, "LabeledEditTopRollerFwd", "... front track", "(H1)");
-  ligne(TBXAlignmentPanelBoatMeasurements1, LabeledEditTopRollerAft, "LabeledEditTopRollerAft", "... aft track", "(H2)");
-  ligne(TBXAlignmentPanelBoatMeasurements1, LabeledEditTopChainplates, "LabeledEditTopChainplates", "... chainplates",
-        "(H3)");
-  ligne(TBXAlignmentPanelBoatMeasurements1, LabeledEditTopMastStepRoof, "LabeledEditTopMastStepRoof",
-        "... mast-step (roof)", "(H4)");
+  LabeledEditTopRollerFwd = LigneLegendee(TBXAlignmentPanelBoatMeasurements1, "LabeledEditTopRollerFwd",
+                                          "... front track", "(H1)");
+  LabeledEditTopRollerAft = LigneLegendee(TBXAlignmentPanelBoatMeasurements1, "LabeledEditTopRollerAft",
+                                          "... aft track", "(H2)");
+  LabeledEditTopChainplates = LigneLegendee(TBXAlignmentPanelBoatMeasurements1, "LabeledEditTopChainplates",
+                                            "... chainplates", "(H3)");
+  LabeledEditTopMastStepRoof = LigneLegendee(TBXAlignmentPanelBoatMeasurements1, "LabeledEditTopMastStepRoof",
+                                             "... mast-step (roof)", "(H4)");
   LabeledEditTopMastStepRoof->setToolTip(QStringLiteral("For check"));
-  ligne(TBXAlignmentPanelBoatMeasurements1, LabeledEditTopToTackRef, "LabeledEditTopToTackRef", "... tack", "(L)");
+  LabeledEditTopToTackRef = LigneLegendee(TBXAlignmentPanelBoatMeasurements1, "LabeledEditTopToTackRef", "... tack",
+                                          "(L)");
 
   TBXAlignmentPanelBoatMeasurements2 = PanneauGeometrie("TBXAlignmentPanelBoatMeasurements2");
   AjouterAuPanneau(TBXAlignmentPanelBoatMeasurements2, labelGe("Tack ref.:"));
@@ -322,8 +313,7 @@ void TFormGeometryGeKwo::construireControles() {
   for (QRadioButton* r : {RadioButtonTackRefIsTack, RadioButtonTackRefIsForestayDeckAttachment})
     connect(r, &QRadioButton::clicked, this, [this] { TackRefChanged(); });
 
-  TBXAlignmentPanelSpacer = new QWidget;
-  TBXAlignmentPanelSpacer->setObjectName(QStringLiteral("TBXAlignmentPanelSpacer"));
+  ConstruireEspaceur();
   for (QWidget* panneau :
        {TBXAlignmentPanelModeIJPE, TBXAlignmentPanelMeasurementType, TBXAlignmentPanelSailAttachments,
         TBXAlignmentPanelUseBoatMeasurementsForSailAttachmentsPosition, TBXAlignmentPanelClewAttachmentType,
@@ -340,16 +330,10 @@ void TFormGeometryGeKwo::construireControles() {
 }
 
 void TFormGeometryGeKwo::construirePanneauEcoute() {
-  QLabel* l = nullptr;
   auto sousPanneau = [this](t_sousPanneauGe p_rang, const char* p_nom) {
     QWidget* p = PanneauGeometrie(p_nom);
     SousPanneaux[p_rang] = p;
     return p;
-  };
-  auto ligne = [this, &l](QWidget* p_panneau, QLineEdit*& pv_edit, const char* p_nom, const char* p_legende,
-                          const char* p_marque = nullptr) {
-    pv_edit = LigneEditGeometrie(p_panneau, p_nom, p_legende, p_marque, &l);
-    f_legendes[pv_edit] = l;
   };
 
   TBXAlignmentPanelClewDef = PanneauGeometrie("TBXAlignmentPanelClewDef");
@@ -369,22 +353,23 @@ void TFormGeometryGeKwo::construirePanneauEcoute() {
   RadioButtonClewDefCarPosition->setChecked(true);
   AjouterAuPanneau(TBXAlignmentPanelBoatMeasurements3, TBXAlignmentPanelClewDef);
 
-  ligne(sousPanneau(kSpRollerToTrack, "TBXAlignmentPanelClewDefRollerPos1"), LabeledEditClewDefDistRollerRollerFwd,
-        "LabeledEditClewDefDistRollerRollerFwd", "Dist. roller to front track", "(C1)");
-  ligne(sousPanneau(kSpRollerToClew, "TBXAlignmentPanelClewDefRollerPos2"), LabeledEditClewDefClewMargin,
-        "LabeledEditClewDefClewMargin", "Dist. roller to clew", "(C2)");
+  LabeledEditClewDefDistRollerRollerFwd = LigneLegendee(sousPanneau(kSpRollerToTrack, "TBXAlignmentPanelClewDefRollerPos1"),
+                                                        "LabeledEditClewDefDistRollerRollerFwd",
+                                                        "Dist. roller to front track", "(C1)");
+  LabeledEditClewDefClewMargin = LigneLegendee(sousPanneau(kSpRollerToClew, "TBXAlignmentPanelClewDefRollerPos2"),
+                                               "LabeledEditClewDefClewMargin", "Dist. roller to clew", "(C2)");
   QWidget* distance = sousPanneau(kSpClewDistance, "TBXAlignmentPanelClewDefLP");
-  ligne(distance, LabeledEditClewDefFootOrLP, "LabeledEditClewDefFootOrLP", "Dist. tack ref to clew", "(C1)");
+  LabeledEditClewDefFootOrLP = LigneLegendee(distance, "LabeledEditClewDefFootOrLP", "Dist. tack ref to clew", "(C1)");
   SpeedButtonUseLPBoat = new QPushButton(QStringLiteral("<< Use boat LP"));
   SpeedButtonUseLPBoat->setToolTip(QStringLiteral("Use LP from the general boat information"));
   AjouterAuPanneau(distance, SpeedButtonUseLPBoat);
   connect(SpeedButtonUseLPBoat, &QPushButton::clicked, this, [this] { SpeedButtonUseLPBoatClick(); });
-  ligne(distance, LabeledEditClewDefClewHeight, "LabeledEditClewDefClewHeight", "Clew height", "(C2)");
+  LabeledEditClewDefClewHeight = LigneLegendee(distance, "LabeledEditClewDefClewHeight", "Clew height", "(C2)");
   distance->hide();
-  ligne(sousPanneau(kSpSheetDir, "TBXAlignmentPanelSheetDir"), LabeledEditClewDefSheetDir, "LabeledEditClewDefSheetDir",
-        "Sheet direction (% Luff)", "(C3)");
-  ligne(sousPanneau(kSpSheetDirLat, "TBXAlignmentPanelSheetDirLat"), LabeledEditClewDefSheetDirLat,
-        "LabeledEditClewDefSheetDirLat", "Sheet lateral dir. (\xC2\xB0)");
+  LabeledEditClewDefSheetDir = LigneLegendee(sousPanneau(kSpSheetDir, "TBXAlignmentPanelSheetDir"),
+                                             "LabeledEditClewDefSheetDir", "Sheet direction (% Luff)", "(C3)");
+  LabeledEditClewDefSheetDirLat = LigneLegendee(sousPanneau(kSpSheetDirLat, "TBXAlignmentPanelSheetDirLat"),
+                                                "LabeledEditClewDefSheetDirLat", "Sheet lateral dir. (\xC2\xB0)");
   sousPanneau(kSpBarberSpacer, "TBXAlignmentPanelBarberSpacer")->setFixedHeight(6);
 
   LabelBarberCar = labelGe("Barber car pos. (from front track)", "LabelBarberCar");
@@ -792,11 +777,6 @@ void TFormGeometryGeKwo::InitFromInfosTrmParamValues(const TStringList& p_noms, 
 
 // ---- Captions, colours, hints, layout
 
-QString TFormGeometryGeKwo::Legende(QWidget* p_edit) const {
-  const auto it = f_legendes.find(p_edit);
-  return it == f_legendes.end() ? QString() : it->second->text();
-}
-
 bool TFormGeometryGeKwo::LigneMasquee(QLineEdit* p_edit) { return p_edit->parentWidget()->isHidden(); }
 
 void TFormGeometryGeKwo::UpdateUnitCaptions() {
@@ -955,21 +935,9 @@ void TFormGeometryGeKwo::UpdateLayout() {
   initSize(height());
 }
 
-void TFormGeometryGeKwo::initSize(int32_t p_height) {
-  TFormGeometry::initSize(p_height);
-  if (!TBXAlignmentPanelSpacer) return;
+void TFormGeometryGeKwo::AjusterPanneaux() {
   TBXAlignmentPanelBoatMeasurements3->adjustSize();
   TBXAlignmentPanelCustomLeechRoachGenoa->adjustSize();
-  TBXAlignmentPanelSpacer->setFixedHeight(0);
-  const int colonne = TBXAlignmentPanelMainContainer->sizeHint().height();
-  const int haut = PageControl->tabBar()->isVisible() ? PageControl->tabBar()->sizeHint().height() : 0;
-  TBXAlignmentPanelSpacer->setFixedHeight(std::max(10, p_height - haut - 4 - colonne));
-  TBXAlignmentPanelMainContainer->adjustSize();
-}
-
-void TFormGeometryGeKwo::showEvent(QShowEvent* p_event) {
-  TFormGeometry::showEvent(p_event);
-  UpdateUnitCaptions();
 }
 
 // ---- Clew track, clew definition and barber
@@ -1114,8 +1082,6 @@ bool TFormGeometryGeKwo::eventFilter(QObject* p_objet, QEvent* p_event) {
     if (p_objet == LabeledEditLuff) LabeledEditLuffMouseDown(modificateurs);
     else if (p_objet == LabeledEditTopToTackRef || p_objet == LabeledEditTopRollerFwd)
       LabeledEditFillSampleDataMouseDown(modificateurs);
-    else if (p_objet == JvScrollBoxGenoa->viewport())
-      initSize(height());
   } else if (type == QEvent::Enter) {
     const std::pair<QObject*, t_survolGe> survols[] = {{RadioButtonTackRefIsTack, kSurvolAmure},
                                                        {RadioButtonTackRefIsForestayDeckAttachment, kSurvolEtaiPont},
@@ -1130,10 +1096,6 @@ bool TFormGeometryGeKwo::eventFilter(QObject* p_objet, QEvent* p_event) {
                        RadioButtonClewDefCarPosition, RadioButtonClewDefTackRefDist, RadioButtonClewDefLP,
                        RadioButtonClewDefFoot})
       if (p_objet == r) DisplayTipMeasurements();
-  } else if (type == QEvent::Wheel && p_objet == JvScrollBoxGenoa->viewport()) {
-    auto* roue = static_cast<QWheelEvent*>(p_event);
-    if (JvScrollBoxMouseWheel(JvScrollBoxGenoa, roue->angleDelta().y() / 120 * 3, roue->modifiers() & Qt::ShiftModifier))
-      return true;
   }
-  return TFormGeometry::eventFilter(p_objet, p_event);
+  return TFormGeometryVoile::eventFilter(p_objet, p_event);
 }

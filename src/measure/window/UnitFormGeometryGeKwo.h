@@ -24,7 +24,7 @@ class t_GeKwoOD;
 inline constexpr const char* kTexteOverlapInvalide = "Overlap is not valid.\r(between 20 and 400%)";
 inline constexpr const char* kTexteLPInvalide = "LP is not valid.";
 
-class TFormGeometryGeKwo : public TFormGeometry {
+class TFormGeometryGeKwo : public TFormGeometryVoile {
 public:
   explicit TFormGeometryGeKwo(QWidget* p_parent = nullptr, double p_dpiLogique = 0);
   ~TFormGeometryGeKwo() override;
@@ -33,14 +33,12 @@ public:
   void FillInterfaceWithGeometry(std::string& p_errors) override;
   void FillGeometryWithInterface() override;
   void GetDefaultValuesFromBoatPC(t_BoatGenOD* p_BoatPC) override;
-  void InitValuesFromBoatPC(t_BoatGenOD* p_BoatPC) override { f_PCBoat = p_BoatPC; }
   bool CheckInputValues(std::string& p_errors, std::string& p_PCIdent) override;
   void LaunchActionsModeAuto(int32_t p_param) override;
   void InitFromInfosTrmParamValues(const TStringList& p_infosTrmListeParamName,
                                    const TStringList& p_infosTrmListeParamValue,
                                    const t_listeTypeMesure& p_infosTrmListeParamValueTypeMesure,
                                    const t_listeUniteMesure& p_infosTrmListeParamValueUniteMesure) override;
-  void initSize(int32_t p_height) override;
 
   void FillGeometryObjWithInterface(t_GeKwoOD* p_geometry);
   t_GeKwoOD* GetGeSheet() const;
@@ -52,7 +50,7 @@ public:
   void UpdateAttachmentFieldColours();
   void UpdateFootLPOverlapUnit();
   void UpdateLayout();
-  void UpdateUnitCaptions();
+  void UpdateUnitCaptions() override;
   // Clew track, barber and tip pictures.
   void UpdateClewAttachmentLabels();
   void UpdateClewDefinitionLayout();
@@ -77,23 +75,15 @@ public:
   void LabeledEditFillSampleDataMouseDown(int p_modifiers);
 
   // The caption of an edit.
-  QString Legende(QWidget* p_edit) const;
   // Whether an edit's row (caption, edit and mark) is hidden.
   static bool LigneMasquee(QLineEdit* p_edit);
 
-  bool f_interfaceConnected = true;
-  t_BoatGenOD* f_PCBoat = nullptr;  // not owned
 
-  QTabWidget* PageControl = nullptr;
-  QWidget* TabSheetMeasurements = nullptr;
   QScrollArea* JvScrollBoxGenoa = nullptr;
-  QWidget* TBXAlignmentPanelMainContainer = nullptr;
   QLabel* Images[kNbImagesGe] = {};
   QWidget* TBXAlignmentPanelMeasurementType = nullptr;
   QRadioButton* RadioButtonBoatMeasurements = nullptr;
   QRadioButton* RadioButtonSailMeasurements = nullptr;
-  QWidget* TBXAlignmentPanelComments = nullptr;
-  QPlainTextEdit* MemoComment = nullptr;
   QWidget* TBXAlignmentPanelBoatMeasurements3 = nullptr;
   QLineEdit* LabeledEditTackRollerFwd = nullptr;
   QLineEdit* LabeledEditTackRollerAft = nullptr;
@@ -154,8 +144,6 @@ public:
   QLineEdit* LabeledEditSailMesTackSet = nullptr;
   QLabel* LabelSailMesTackSetUnit = nullptr;
   QLineEdit* LabeledEditSailMesFootAngle = nullptr;
-  QWidget* TBXAlignmentPanelModeIJPE = nullptr;
-  QLineEdit* LabeledEditMeasurementID = nullptr;
   QWidget* TBXAlignmentPanelEstimateMeasurement = nullptr;
   QLabel* TBXLabelSailMeasurements = nullptr;
   QPushButton* SpeedButtonEstimateMeasurement = nullptr;
@@ -187,11 +175,10 @@ public:
   QWidget* TBXAlignmentPanelTackRef = nullptr;
   QRadioButton* RadioButtonTackRefIsTack = nullptr;
   QRadioButton* RadioButtonTackRefIsForestayDeckAttachment = nullptr;
-  QWidget* TBXAlignmentPanelSpacer = nullptr;
 
 protected:
-  void showEvent(QShowEvent* p_event) override;
   bool eventFilter(QObject* p_objet, QEvent* p_event) override;
+  void AjusterPanneaux() override;
 
 private:
   void construireControles();
@@ -207,7 +194,6 @@ private:
   void AppliquerImages(const t_imagesGe& p_images);
   void NommerTetesColonnes();
 
-  std::map<QWidget*, QLabel*> f_legendes;
   QButtonGroup* f_groupeMethode = nullptr;
   QButtonGroup* f_groupeMode = nullptr;
   QButtonGroup* f_groupeBordure = nullptr;

@@ -21,7 +21,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include "foundation/ke_math.h"
 #include "foundation/scalar_lists.h"
@@ -177,7 +176,7 @@ QPixmap esquisseGv(bool p_surBateau) {
 
 }  // namespace
 
-TFormGeometryGvKwo::TFormGeometryGvKwo(QWidget* p_parent, double p_dpiLogique) : TFormGeometry(p_parent, p_dpiLogique) {
+TFormGeometryGvKwo::TFormGeometryGvKwo(QWidget* p_parent, double p_dpiLogique) : TFormGeometryVoile(p_parent, p_dpiLogique) {
   setObjectName(QStringLiteral("FormGeometryGvKwo"));
   setWindowTitle(QStringLiteral("Mainsail information"));
   resize(420, 700);
@@ -191,16 +190,11 @@ TFormGeometryGvKwo::TFormGeometryGvKwo(QWidget* p_parent, double p_dpiLogique) :
 TFormGeometryGvKwo::~TFormGeometryGvKwo() = default;
 
 void TFormGeometryGvKwo::construireControles() {
-  JvScrollBoxMainsail = OngletMesuresDefilant(this, PageControl, TabSheetMeasurements, "JvScrollBoxMainsail", "Mainsail measurements");
+  JvScrollBoxMainsail = OngletMesures("JvScrollBoxMainsail", "Mainsail measurements");
 
-  auto* contenu = new QWidget;
-  auto* h = new QHBoxLayout(contenu);
-  TBXAlignmentPanelMainContainer = new QWidget;
-  TBXAlignmentPanelMainContainer->setObjectName(QStringLiteral("TBXAlignmentPanelMainContainer"));
-  auto* colonne = new QVBoxLayout(TBXAlignmentPanelMainContainer);
-  colonne->setContentsMargins(0, 0, 0, 0);
-  colonne->setSpacing(2);
-  h->addWidget(TBXAlignmentPanelMainContainer);
+  QWidget* contenu = ContenuMesures();
+  auto* h = static_cast<QHBoxLayout*>(contenu->layout());
+  auto* colonne = static_cast<QVBoxLayout*>(TBXAlignmentPanelMainContainer->layout());
   auto* images = new QVBoxLayout;
   ImageMainsailMeasurementBoat = new QLabel;
   ImageMainsailMeasurementBoat->setPixmap(esquisseGv(true));
@@ -214,11 +208,9 @@ void TFormGeometryGvKwo::construireControles() {
   h->addLayout(images);
   JvScrollBoxMainsail->setWidget(contenu);
 
-  auto legende = [this](QLineEdit* e, QLabel* l) { f_legendes[e] = l; };
   QLabel* l = nullptr;
 
-  TBXAlignmentPanelModeIJPE = PanneauGeometrie("TBXAlignmentPanelModeIJPE");
-  LabeledEditMeasurementID = LigneEditGeometrie(TBXAlignmentPanelModeIJPE, "LabeledEditMeasurementID", "Sail ID");
+  ConstruireIdentifiant();
 
   TBXAlignmentPanelMeasurementType = PanneauGeometrie("TBXAlignmentPanelMeasurementType", "Measurement method:");
   RadioButtonBoatMeasurements = new QRadioButton(QStringLiteral("Rig measurements"));
@@ -262,10 +254,8 @@ void TFormGeometryGvKwo::construireControles() {
   ComboBoxMeasurementMethod->hide();
   AjouterAuPanneau(TBXAlignmentPanelBoatMeasurements1, ComboBoxMeasurementMethod);
   connect(ComboBoxMeasurementMethod, &QComboBox::currentIndexChanged, this, [this] { UpdateLayout(); });
-  LabeledEditMaxLuff = LigneEditGeometrie(TBXAlignmentPanelBoatMeasurements1, "LabeledEditMaxLuff", "Max-luff ()", "(MLu)", &l);
-  legende(LabeledEditMaxLuff, l);
-  LabeledEditMaxFoot = LigneEditGeometrie(TBXAlignmentPanelBoatMeasurements1, "LabeledEditMaxFoot", "Max-foot ()", "(MF)", &l);
-  legende(LabeledEditMaxFoot, l);
+  LabeledEditMaxLuff = LigneLegendee(TBXAlignmentPanelBoatMeasurements1, "LabeledEditMaxLuff", "Max-luff ()", "(MLu)");
+  LabeledEditMaxFoot = LigneLegendee(TBXAlignmentPanelBoatMeasurements1, "LabeledEditMaxFoot", "Max-foot ()", "(MF)");
   LabeledEditMaxLeech = LigneEditGeometrie(TBXAlignmentPanelBoatMeasurements1, "LabeledEditMaxLeech", "", "(MLe)", &l);
   RadioButtonMaxLeech = new QRadioButton(QStringLiteral("Max leech ()"), l->parentWidget());
   // The layout hands back the label's item: it is ours to free.
@@ -282,59 +272,45 @@ void TFormGeometryGvKwo::construireControles() {
   f_groupeChute->addButton(RadioButtonMaxLeech);
   f_groupeChute->addButton(RadioButtonBoomAngle);
   RadioButtonMaxLeech->setChecked(true);
-  LabeledEditHead_b = LigneEditGeometrie(TBXAlignmentPanelBoatMeasurements1, "LabeledEditHead_b", "Head ()", nullptr, &l);
-  legende(LabeledEditHead_b, l);
+  LabeledEditHead_b = LigneLegendee(TBXAlignmentPanelBoatMeasurements1, "LabeledEditHead_b", "Head ()");
   TBXAlignmentPanelCraneAndBackstay = PanneauGeometrie("TBXAlignmentPanelCraneAndBackstay", "Backstay");
-  LabeledEditCrane = LigneEditGeometrie(TBXAlignmentPanelCraneAndBackstay, "LabeledEditCrane", "Crane ()", "(4)", &l);
-  legende(LabeledEditCrane, l);
-  LabeledEditTackToBackstay =
-      LigneEditGeometrie(TBXAlignmentPanelCraneAndBackstay, "LabeledEditTackToBackstay", "Tack to Backstay ()", "(5)", &l);
-  legende(LabeledEditTackToBackstay, l);
-  LabeledEditMaxLuffTopMast =
-      LigneEditGeometrie(TBXAlignmentPanelCraneAndBackstay, "LabeledEditMaxLuffTopMast", "P to Top mast ()", "(6)", &l);
-  legende(LabeledEditMaxLuffTopMast, l);
+  LabeledEditCrane = LigneLegendee(TBXAlignmentPanelCraneAndBackstay, "LabeledEditCrane", "Crane ()", "(4)");
+  LabeledEditTackToBackstay = LigneLegendee(TBXAlignmentPanelCraneAndBackstay, "LabeledEditTackToBackstay",
+                                            "Tack to Backstay ()", "(5)");
+  LabeledEditMaxLuffTopMast = LigneLegendee(TBXAlignmentPanelCraneAndBackstay, "LabeledEditMaxLuffTopMast",
+                                            "P to Top mast ()", "(6)");
   TBXAlignmentPanelCraneAndBackstay->hide();
   AjouterAuPanneau(TBXAlignmentPanelBoatMeasurements1, TBXAlignmentPanelCraneAndBackstay);
 
   TBXAlignmentPanelBoatMeasurements2 = PanneauGeometrie("TBXAlignmentPanelBoatMeasurements2");
-  LabeledEditFinalLuff = LigneEditGeometrie(TBXAlignmentPanelBoatMeasurements2, "LabeledEditFinalLuff", "Final-luff ()", nullptr, &l);
-  legende(LabeledEditFinalLuff, l);
+  LabeledEditFinalLuff = LigneLegendee(TBXAlignmentPanelBoatMeasurements2, "LabeledEditFinalLuff", "Final-luff ()");
   ButtonUseP = new QPushButton(QStringLiteral("<<  Use P"));
   AjouterAuPanneau(TBXAlignmentPanelBoatMeasurements2, ButtonUseP);
-  LabeledEditFinalFoot = LigneEditGeometrie(TBXAlignmentPanelBoatMeasurements2, "LabeledEditFinalFoot", "Final-foot ()", nullptr, &l);
-  legende(LabeledEditFinalFoot, l);
+  LabeledEditFinalFoot = LigneLegendee(TBXAlignmentPanelBoatMeasurements2, "LabeledEditFinalFoot", "Final-foot ()");
   ButtonUseE = new QPushButton(QStringLiteral("<<  Use E"));
   AjouterAuPanneau(TBXAlignmentPanelBoatMeasurements2, ButtonUseE);
   connect(ButtonUseP, &QPushButton::clicked, this, [this] { ButtonUsePClick(); });
   connect(ButtonUseE, &QPushButton::clicked, this, [this] { ButtonUseEClick(); });
 
   TBXAlignmentPanelBoatMeasurements3 = PanneauGeometrie("TBXAlignmentPanelBoatMeasurements3", "Margins");
-  LabeledEditHeadMargin =
-      LigneEditGeometrie(TBXAlignmentPanelBoatMeasurements3, "LabeledEditHeadMargin", "Head margin ()", "(HM)", &l);
-  legende(LabeledEditHeadMargin, l);
-  LabeledEditClewMargin =
-      LigneEditGeometrie(TBXAlignmentPanelBoatMeasurements3, "LabeledEditClewMargin", "Clew margin ()", "(CM)", &l);
-  legende(LabeledEditClewMargin, l);
+  LabeledEditHeadMargin = LigneLegendee(TBXAlignmentPanelBoatMeasurements3, "LabeledEditHeadMargin", "Head margin ()",
+                                        "(HM)");
+  LabeledEditClewMargin = LigneLegendee(TBXAlignmentPanelBoatMeasurements3, "LabeledEditClewMargin", "Clew margin ()",
+                                        "(CM)");
 
   TBXAlignmentPanelBoatMeasurements4 =
       PanneauGeometrie("TBXAlignmentPanelBoatMeasurements4", "Advanced (parameters for rendering)");
-  LabeledEditSheetingAngle =
-      LigneEditGeometrie(TBXAlignmentPanelBoatMeasurements4, "LabeledEditSheetingAngle", "Sheeting angle ()", nullptr, &l);
-  legende(LabeledEditSheetingAngle, l);
+  LabeledEditSheetingAngle = LigneLegendee(TBXAlignmentPanelBoatMeasurements4, "LabeledEditSheetingAngle",
+                                           "Sheeting angle ()");
   AjouterAuPanneau(TBXAlignmentPanelBoatMeasurements4, new QLabel(QStringLiteral("Misc.")));
-  LabeledEditSlidesOffset =
-      LigneEditGeometrie(TBXAlignmentPanelBoatMeasurements4, "LabeledEditSlidesOffset", "Luff slides offset ()", nullptr, &l);
-  legende(LabeledEditSlidesOffset, l);
+  LabeledEditSlidesOffset = LigneLegendee(TBXAlignmentPanelBoatMeasurements4, "LabeledEditSlidesOffset",
+                                          "Luff slides offset ()");
 
   TBXAlignmentPanelSailMeasurements = PanneauGeometrie("TBXAlignmentPanelSailMeasurements", "Luff, Leech, Foot & Head");
-  LabeledEditLuff = LigneEditGeometrie(TBXAlignmentPanelSailMeasurements, "LabeledEditLuff", "Luff ()", "(Lu)", &l);
-  legende(LabeledEditLuff, l);
-  LabeledEditLeech = LigneEditGeometrie(TBXAlignmentPanelSailMeasurements, "LabeledEditLeech", "Leech ()", "(Le)", &l);
-  legende(LabeledEditLeech, l);
-  LabeledEditFoot = LigneEditGeometrie(TBXAlignmentPanelSailMeasurements, "LabeledEditFoot", "Foot ()", "(Fo)", &l);
-  legende(LabeledEditFoot, l);
-  LabeledEditHead = LigneEditGeometrie(TBXAlignmentPanelSailMeasurements, "LabeledEditHead", "Head ()", nullptr, &l);
-  legende(LabeledEditHead, l);
+  LabeledEditLuff = LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditLuff", "Luff ()", "(Lu)");
+  LabeledEditLeech = LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditLeech", "Leech ()", "(Le)");
+  LabeledEditFoot = LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditFoot", "Foot ()", "(Fo)");
+  LabeledEditHead = LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditHead", "Head ()");
 
   TBXAlignmentPanelCustomLeechRoachMain = PanneauGeometrie("TBXAlignmentPanelCustomLeechRoachMain");
   TBXAlignmentPanelCustomLeechRoachTop = new QWidget;
@@ -350,12 +326,11 @@ void TFormGeometryGvKwo::construireControles() {
   haut->addWidget(SpeedButtonEstimateLeechRoach);
   AjouterAuPanneau(TBXAlignmentPanelCustomLeechRoachMain, TBXAlignmentPanelCustomLeechRoachTop);
   TBXAlignmentPanelCustomLeechRoach = PanneauGeometrie("TBXAlignmentPanelCustomLeechRoach");
-  LabeledEditLeechRoachMaxCamberValue = LigneEditGeometrie(
-      TBXAlignmentPanelCustomLeechRoach, "LabeledEditLeechRoachMaxCamberValue", "Max camber ()", "(LR1)", &l);
-  legende(LabeledEditLeechRoachMaxCamberValue, l);
-  LabeledEditLeechRoachMaxCamberPosition = LigneEditGeometrie(
-      TBXAlignmentPanelCustomLeechRoach, "LabeledEditLeechRoachMaxCamberPosition", "Max position ()", "(LR2)", &l);
-  legende(LabeledEditLeechRoachMaxCamberPosition, l);
+  LabeledEditLeechRoachMaxCamberValue = LigneLegendee(TBXAlignmentPanelCustomLeechRoach,
+                                                      "LabeledEditLeechRoachMaxCamberValue", "Max camber ()", "(LR1)");
+  LabeledEditLeechRoachMaxCamberPosition = LigneLegendee(TBXAlignmentPanelCustomLeechRoach,
+                                                         "LabeledEditLeechRoachMaxCamberPosition", "Max position ()",
+                                                         "(LR2)");
   TBXAlignmentPanelCustomLeechRoach->hide();
   AjouterAuPanneau(TBXAlignmentPanelCustomLeechRoachMain, TBXAlignmentPanelCustomLeechRoach);
   connect(CheckBoxCustomLeechRoach, &QCheckBox::toggled, this, [this] { CheckBoxCustomLeechRoachClick(); });
@@ -381,16 +356,11 @@ void TFormGeometryGvKwo::construireControles() {
       {&LabeledEditM_12, {"LabeledEditM_12", "Middle girth (1/2)"}},
       {&LabeledEditM_14, {"LabeledEditM_14", "Bottom girth (1/4)"}}};
   for (const auto& [edit, noms] : regles) {
-    *edit = LigneEditGeometrie(TBXAlignmentPanelMeasurementRules, noms.first, noms.second, nullptr, &l);
-    legende(*edit, l);
+    *edit = LigneLegendee(TBXAlignmentPanelMeasurementRules, noms.first, noms.second);
   }
 
-  TBXAlignmentPanelComments = PanneauGeometrie("TBXAlignmentPanelComments", "Additional measurements or comments");
-  MemoComment = new QPlainTextEdit;
-  MemoComment->setMaximumHeight(80);
-  AjouterAuPanneau(TBXAlignmentPanelComments, MemoComment);
-  TBXAlignmentPanelSpacer = new QWidget;
-  TBXAlignmentPanelSpacer->setObjectName(QStringLiteral("TBXAlignmentPanelSpacer"));
+  ConstruireCommentaires();
+  ConstruireEspaceur();
 
   for (QWidget* panneau :
        {TBXAlignmentPanelModeIJPE, TBXAlignmentPanelMeasurementType, TBXAlignmentPanelEstimateMeasurement,
@@ -675,31 +645,29 @@ void TFormGeometryGvKwo::ComboBoxJaugeChange() {
 QString TFormGeometryGvKwo::Legende(QWidget* p_edit) const {
   if (p_edit == LabeledEditMaxLeech) return RadioButtonMaxLeech->text();
   if (p_edit == LabeledEditBoomAngle) return RadioButtonBoomAngle->text();
-  const auto it = f_legendes.find(p_edit);
-  return it == f_legendes.end() ? QString() : it->second->text();
+  return TFormGeometryVoile::Legende(p_edit);
 }
 
 void TFormGeometryGvKwo::UpdateUnitCaptions() {
   const std::string s = SymboleLongueur(UnitesGeometrie());
-  auto l = [this](QLineEdit* e) { return f_legendes[e]; };
-  AppliquerLegendesUnite({{l(LabeledEditMaxLuff), "Max-luff ("},
-                          {l(LabeledEditMaxFoot), "Max-foot ("},
-                          {l(LabeledEditHead_b), "Head ("},
-                          {l(LabeledEditFinalLuff), "Final-luff ("},
-                          {l(LabeledEditFinalFoot), "Final-foot ("},
-                          {l(LabeledEditHeadMargin), "Head margin ("},
-                          {l(LabeledEditClewMargin), "Clew margin ("},
-                          {l(LabeledEditSlidesOffset), "Luff slides offset ("},
-                          {l(LabeledEditCrane), "Crane ("},
-                          {l(LabeledEditTackToBackstay), "Tack to Backstay ("},
-                          {l(LabeledEditMaxLuffTopMast), "Max luff to Top mast ("},
-                          {l(LabeledEditLuff), "Luff ("},
-                          {l(LabeledEditLeech), "Leech ("},
-                          {l(LabeledEditHead), "Head ("},
-                          {l(LabeledEditFoot), "Foot ("},
-                          {l(LabeledEditLeechRoachMaxCamberValue), "Max camber ("},
-                          {l(LabeledEditLeechRoachMaxCamberPosition), "Max position ("}},
-                         s);
+  LegendesUnite({{LabeledEditMaxLuff, "Max-luff ("},
+                 {LabeledEditMaxFoot, "Max-foot ("},
+                 {LabeledEditHead_b, "Head ("},
+                 {LabeledEditFinalLuff, "Final-luff ("},
+                 {LabeledEditFinalFoot, "Final-foot ("},
+                 {LabeledEditHeadMargin, "Head margin ("},
+                 {LabeledEditClewMargin, "Clew margin ("},
+                 {LabeledEditSlidesOffset, "Luff slides offset ("},
+                 {LabeledEditCrane, "Crane ("},
+                 {LabeledEditTackToBackstay, "Tack to Backstay ("},
+                 {LabeledEditMaxLuffTopMast, "Max luff to Top mast ("},
+                 {LabeledEditLuff, "Luff ("},
+                 {LabeledEditLeech, "Leech ("},
+                 {LabeledEditHead, "Head ("},
+                 {LabeledEditFoot, "Foot ("},
+                 {LabeledEditLeechRoachMaxCamberValue, "Max camber ("},
+                 {LabeledEditLeechRoachMaxCamberPosition, "Max position ("}},
+                s);
   AppliquerLegendesUniteBoutons({{RadioButtonMaxLeech, "Max leech ("}}, s);
   RadioButtonBoomAngle->setText(QString::fromUtf8("Boom angle (\xC2\xB0)"));
   f_legendes[LabeledEditSheetingAngle]->setText(QString::fromUtf8("Sheeting angle (\xC2\xB0)"));
@@ -771,21 +739,6 @@ void TFormGeometryGvKwo::DisplayTipMeasurements() {
   ImageMainsailMeasurementFloor->setVisible(!rig);
 }
 
-void TFormGeometryGvKwo::initSize(int32_t p_height) {
-  TFormGeometry::initSize(p_height);
-  if (!TBXAlignmentPanelSpacer) return;
-  TBXAlignmentPanelSpacer->setFixedHeight(0);
-  const int colonne = TBXAlignmentPanelMainContainer->sizeHint().height();
-  const int haut = PageControl->tabBar()->isVisible() ? PageControl->tabBar()->sizeHint().height() : 0;
-  TBXAlignmentPanelSpacer->setFixedHeight(std::max(10, p_height - haut - 4 - colonne));
-  TBXAlignmentPanelMainContainer->adjustSize();
-}
-
-void TFormGeometryGvKwo::showEvent(QShowEvent* p_event) {
-  TFormGeometry::showEvent(p_event);
-  UpdateUnitCaptions();
-}
-
 // ---- Sample values
 
 void TFormGeometryGvKwo::LabeledEditMaxLuffMouseDown(int p_modifiers) {
@@ -828,8 +781,6 @@ bool TFormGeometryGvKwo::eventFilter(QObject* p_objet, QEvent* p_event) {
     else if (p_objet == LabeledEditMaxLuff || p_objet == LabeledEditMeasurementID || p_objet == LabeledEditFinalLuff ||
              p_objet == LabeledEditFinalFoot)
       LabeledEditMaxLuffMouseDown(modificateurs);
-    else if (p_objet == JvScrollBoxMainsail->viewport())
-      initSize(height());
   } else if (type == QEvent::KeyPress) {
     if (p_objet == LabeledEditMaxLeech) RadioButtonMaxLeech->setChecked(true);
     else if (p_objet == LabeledEditBoomAngle) RadioButtonBoomAngle->setChecked(true);
@@ -838,11 +789,6 @@ bool TFormGeometryGvKwo::eventFilter(QObject* p_objet, QEvent* p_event) {
         p_objet == LabeledEditMaxFoot || p_objet == LabeledEditMeasurementID || p_objet == LabeledEditFinalLuff ||
         p_objet == LabeledEditFinalFoot)
       UpdateMaxLeechBoomAngle();
-  } else if (type == QEvent::Wheel && p_objet == JvScrollBoxMainsail->viewport()) {
-    auto* roue = static_cast<QWheelEvent*>(p_event);
-    if (JvScrollBoxMouseWheel(JvScrollBoxMainsail, roue->angleDelta().y() / 120 * 3,
-                              roue->modifiers() & Qt::ShiftModifier))
-      return true;
   }
-  return TFormGeometry::eventFilter(p_objet, p_event);
+  return TFormGeometryVoile::eventFilter(p_objet, p_event);
 }

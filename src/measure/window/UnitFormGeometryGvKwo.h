@@ -36,7 +36,7 @@ bool PatarasCoupeChute(const t_vect2& p_clew, const t_vect2& p_head, float p_va,
 
 inline constexpr const char* kTexteRappelEstimations = "Please check that you don't leave some estimated measurements.";
 
-class TFormGeometryGvKwo : public TFormGeometry {
+class TFormGeometryGvKwo : public TFormGeometryVoile {
 public:
   explicit TFormGeometryGvKwo(QWidget* p_parent = nullptr, double p_dpiLogique = 0);
   ~TFormGeometryGvKwo() override;
@@ -45,14 +45,12 @@ public:
   void FillInterfaceWithGeometry(std::string& p_errors) override;
   void FillGeometryWithInterface() override;
   void GetDefaultValuesFromBoatPC(t_BoatGenOD* p_BoatPC) override;
-  void InitValuesFromBoatPC(t_BoatGenOD* p_BoatPC) override { f_PCBoat = p_BoatPC; }
   bool CheckInputValues(std::string& p_errors, std::string& p_PCIdent) override;
   void LaunchActionsModeAuto(int32_t p_param) override;
   void InitFromInfosTrmParamValues(const TStringList& p_infosTrmListeParamName,
                                    const TStringList& p_infosTrmListeParamValue,
                                    const t_listeTypeMesure& p_infosTrmListeParamValueTypeMesure,
                                    const t_listeUniteMesure& p_infosTrmListeParamValueUniteMesure) override;
-  void initSize(int32_t p_height) override;
 
   void FillGeometryObjWithInterface(t_GvKwoOD* p_geometry);
   t_GvKwoOD* GetGvSheet() const;
@@ -60,7 +58,7 @@ public:
   void EstimateMeasurementsFromPE();
   void EstimateMeasurementsGVCorne();
   void UpdateLayout();
-  void UpdateUnitCaptions();
+  void UpdateUnitCaptions() override;
   void DisplayTipMeasurements();
 
   // Handlers.
@@ -77,15 +75,10 @@ public:
   void LabeledEditLuffMouseDown(int p_modifiers);
 
   // The caption of an edit (its label, or the radio button that stands for it).
-  QString Legende(QWidget* p_edit) const;
+  QString Legende(QWidget* p_edit) const override;
 
-  bool f_interfaceConnected = true;
-  t_BoatGenOD* f_PCBoat = nullptr;  // not owned
 
-  QTabWidget* PageControl = nullptr;
-  QWidget* TabSheetMeasurements = nullptr;
   QScrollArea* JvScrollBoxMainsail = nullptr;
-  QWidget* TBXAlignmentPanelMainContainer = nullptr;
   QLabel* ImageMainsailMeasurementBoat = nullptr;
   QLabel* ImageMainsailMeasurementFloor = nullptr;
   QWidget* TBXAlignmentPanelMeasurementType = nullptr;
@@ -93,8 +86,6 @@ public:
   QRadioButton* RadioButtonSailMeasurements = nullptr;
   QWidget* TBXAlignmentPanelMRulesRequired = nullptr;
   QCheckBox* CheckBoxMeasurementRules = nullptr;
-  QWidget* TBXAlignmentPanelComments = nullptr;
-  QPlainTextEdit* MemoComment = nullptr;
   QWidget* TBXAlignmentPanelBoatMeasurements1 = nullptr;
   QLineEdit* LabeledEditMaxLuff = nullptr;
   QLineEdit* LabeledEditMaxFoot = nullptr;
@@ -121,8 +112,6 @@ public:
   QLineEdit* LabeledEditM_34 = nullptr;
   QLineEdit* LabeledEditM_12 = nullptr;
   QLineEdit* LabeledEditM_14 = nullptr;
-  QWidget* TBXAlignmentPanelModeIJPE = nullptr;
-  QLineEdit* LabeledEditMeasurementID = nullptr;
   QWidget* TBXAlignmentPanelEstimateMeasurement = nullptr;
   QPushButton* SpeedButtonEstimateMeasurement = nullptr;
   QPushButton* SpeedButtonEstimateMeasurementGVCorne = nullptr;
@@ -146,16 +135,13 @@ public:
   QWidget* TBXAlignmentPanelBoatMeasurements4 = nullptr;
   QLineEdit* LabeledEditSheetingAngle = nullptr;
   QLineEdit* LabeledEditSlidesOffset = nullptr;
-  QWidget* TBXAlignmentPanelSpacer = nullptr;
 
 protected:
-  void showEvent(QShowEvent* p_event) override;
   bool eventFilter(QObject* p_objet, QEvent* p_event) override;
 
 private:
   void construireControles();
 
-  std::map<QWidget*, QLabel*> f_legendes;
   QButtonGroup* f_groupeMethode = nullptr;
   QButtonGroup* f_groupeChute = nullptr;
   QButtonGroup* f_groupeMode = nullptr;

@@ -17,7 +17,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include "measure/sheets/UnitBoatGenOD.h"
 #include "measure/sheets/UnitSpiKwoOD.h"
@@ -57,7 +56,7 @@ t_mesuresStandardSpi MesuresStandardSpi(float p_I, float p_J) {
   return m;
 }
 
-TFormGeometrySpiKwo::TFormGeometrySpiKwo(QWidget* p_parent, double p_dpiLogique) : TFormGeometry(p_parent, p_dpiLogique) {
+TFormGeometrySpiKwo::TFormGeometrySpiKwo(QWidget* p_parent, double p_dpiLogique) : TFormGeometryVoile(p_parent, p_dpiLogique) {
   setObjectName(QStringLiteral("FormGeometrySpiKwo"));
   setWindowTitle(QStringLiteral("Spi measurement"));
   resize(420, 700);
@@ -71,16 +70,11 @@ TFormGeometrySpiKwo::TFormGeometrySpiKwo(QWidget* p_parent, double p_dpiLogique)
 TFormGeometrySpiKwo::~TFormGeometrySpiKwo() = default;
 
 void TFormGeometrySpiKwo::construireControles() {
-  JvScrollBox1 = OngletMesuresDefilant(this, PageControl, TabSheetMeasurements, "JvScrollBox1", "Spinnaker measurements");
+  JvScrollBox1 = OngletMesures("JvScrollBox1", "Spinnaker measurements");
 
-  auto* contenu = new QWidget;
-  auto* h = new QHBoxLayout(contenu);
-  TBXAlignmentPanelMainContainer = new QWidget;
-  TBXAlignmentPanelMainContainer->setObjectName(QStringLiteral("TBXAlignmentPanelMainContainer"));
-  auto* colonne = new QVBoxLayout(TBXAlignmentPanelMainContainer);
-  colonne->setContentsMargins(0, 0, 0, 0);
-  colonne->setSpacing(2);
-  h->addWidget(TBXAlignmentPanelMainContainer);
+  QWidget* contenu = ContenuMesures();
+  auto* h = static_cast<QHBoxLayout*>(contenu->layout());
+  auto* colonne = static_cast<QVBoxLayout*>(TBXAlignmentPanelMainContainer->layout());
   auto* images = new QVBoxLayout;
   ImageSpiMeasurementBoat = new QLabel;
   ImageSpiMeasurementBoat->setObjectName(QStringLiteral("ImageSpiMeasurementBoat"));
@@ -97,27 +91,18 @@ void TFormGeometrySpiKwo::construireControles() {
   h->addLayout(images);
   JvScrollBox1->setWidget(contenu);
 
-  QLabel* l = nullptr;
-  auto ligne = [this, &l](QLineEdit*& pv_edit, const char* p_nom, const char* p_legende, const char* p_marque = nullptr) {
-    pv_edit = LigneEditGeometrie(TBXAlignmentPanel4, p_nom, p_legende, p_marque, &l);
-    f_legendes[pv_edit] = l;
-  };
-
-  TBXAlignmentPanelComments = PanneauGeometrie("TBXAlignmentPanelComments", "Additional measurements or comments");
-  MemoComment = new QPlainTextEdit;
-  MemoComment->setMaximumHeight(80);
-  AjouterAuPanneau(TBXAlignmentPanelComments, MemoComment);
+  ConstruireCommentaires();
 
   TBXAlignmentPanel4 = PanneauGeometrie("TBXAlignmentPanel4", "Boat geometry");
-  ligne(LabeledEditISpi, "LabeledEditISpi", "I ()", "(1)");
-  ligne(LabeledEditJSpi, "LabeledEditJSpi", "J ()", "(2)");
+  LabeledEditISpi = LigneLegendee(TBXAlignmentPanel4, "LabeledEditISpi", "I ()", "(1)");
+  LabeledEditJSpi = LigneLegendee(TBXAlignmentPanel4, "LabeledEditJSpi", "J ()", "(2)");
   ButtonCalculateStandardMeasurements = new QPushButton(QStringLiteral("Calculate standard measurements from I && J"));
   AjouterAuPanneau(TBXAlignmentPanel4, ButtonCalculateStandardMeasurements);
   connect(ButtonCalculateStandardMeasurements, &QPushButton::clicked, this,
           [this] { ButtonCalculateStandardMeasurementsClick(); });
   AjouterAuPanneau(TBXAlignmentPanel4, new QLabel(QStringLiteral("Sail measurements")));
-  ligne(LabeledEditSL, "LabeledEditSL", "SL (Luff) ()");
-  ligne(LabeledEditSF, "LabeledEditSF", "SF (Foot) ()");
+  LabeledEditSL = LigneLegendee(TBXAlignmentPanel4, "LabeledEditSL", "SL (Luff) ()");
+  LabeledEditSF = LigneLegendee(TBXAlignmentPanel4, "LabeledEditSF", "SF (Foot) ()");
   TBXAlignmentPanelClewDef = PanneauGeometrie("TBXAlignmentPanelClewDef");
   f_groupeTaille = new QButtonGroup(this);
   auto ligneRadio = [this](QRadioButton*& pv_radio, const char* p_texte, QLineEdit*& pv_edit, const char* p_nom) {
@@ -139,20 +124,16 @@ void TFormGeometrySpiKwo::construireControles() {
   ligneRadio(RadioButtonSurface, "Surface ()", EditSurface, "EditSurface");
   RadioButtonSMG->setChecked(true);
   AjouterAuPanneau(TBXAlignmentPanel4, TBXAlignmentPanelClewDef);
-  ligne(LabeledEditHeadMargin, "LabeledEditHeadMargin", "Head margin ()");
-  ligne(LabeledEditTackMargin, "LabeledEditTackMargin", "Tack margin ()");
+  LabeledEditHeadMargin = LigneLegendee(TBXAlignmentPanel4, "LabeledEditHeadMargin", "Head margin ()");
+  LabeledEditTackMargin = LigneLegendee(TBXAlignmentPanel4, "LabeledEditTackMargin", "Tack margin ()");
   AjouterAuPanneau(TBXAlignmentPanel4, new QLabel(QStringLiteral("Additional measurements (parameters for rendering)")));
-  ligne(LabeledEditPoleLength, "LabeledEditPoleLength", "Pole length ()");
-  ligne(LabeledEditPoleHeight, "LabeledEditPoleHeight", "Avg. pole height ()");
-  ligne(LabeledEditPoleAngle, "LabeledEditPoleAngle", "Avg. pole angle ()");
+  LabeledEditPoleLength = LigneLegendee(TBXAlignmentPanel4, "LabeledEditPoleLength", "Pole length ()");
+  LabeledEditPoleHeight = LigneLegendee(TBXAlignmentPanel4, "LabeledEditPoleHeight", "Avg. pole height ()");
+  LabeledEditPoleAngle = LigneLegendee(TBXAlignmentPanel4, "LabeledEditPoleAngle", "Avg. pole angle ()");
 
-  TBXAlignmentPanelModeIJPE = PanneauGeometrie("TBXAlignmentPanelModeIJPE");
-  LabeledEditMeasurementID =
-      LigneEditGeometrie(TBXAlignmentPanelModeIJPE, "LabeledEditMeasurementID", "Measurement ID", nullptr, &l);
-  f_legendes[LabeledEditMeasurementID] = l;
+  ConstruireIdentifiant("Measurement ID");
 
-  TBXAlignmentPanelSpacer = new QWidget;
-  TBXAlignmentPanelSpacer->setObjectName(QStringLiteral("TBXAlignmentPanelSpacer"));
+  ConstruireEspaceur();
   for (QWidget* panneau : {TBXAlignmentPanelModeIJPE, TBXAlignmentPanel4, TBXAlignmentPanelComments,
                            TBXAlignmentPanelSpacer})
     colonne->addWidget(panneau);
@@ -286,26 +267,24 @@ void TFormGeometrySpiKwo::InitFromInfosTrmParamValues(const TStringList& p_noms,
 QString TFormGeometrySpiKwo::Legende(QWidget* p_edit) const {
   if (p_edit == EditSMG) return RadioButtonSMG->text();
   if (p_edit == EditSurface) return RadioButtonSurface->text();
-  const auto it = f_legendes.find(p_edit);
-  return it == f_legendes.end() ? QString() : it->second->text();
+  return TFormGeometryVoile::Legende(p_edit);
 }
 
 void TFormGeometrySpiKwo::UpdateUnitCaptions() {
   const t_unitesGeometrie& u = UnitesGeometrie();
   const std::string s = SymboleLongueur(u);
-  auto l = [this](QLineEdit* e) { return f_legendes[e]; };
-  AppliquerLegendesUnite({{l(LabeledEditISpi), "I ("},
-                          {l(LabeledEditJSpi), "J ("},
-                          {l(LabeledEditSL), "SL (Luff) ("},
-                          {l(LabeledEditSF), "SF (Foot) ("},
-                          {l(LabeledEditHeadMargin), "Head margin ("},
-                          {l(LabeledEditTackMargin), "Tack margin ("},
-                          {l(LabeledEditPoleLength), "Pole length ("},
-                          {l(LabeledEditPoleHeight), "Avg. pole height ("}},
-                         s);
+  LegendesUnite({{LabeledEditISpi, "I ("},
+                 {LabeledEditJSpi, "J ("},
+                 {LabeledEditSL, "SL (Luff) ("},
+                 {LabeledEditSF, "SF (Foot) ("},
+                 {LabeledEditHeadMargin, "Head margin ("},
+                 {LabeledEditTackMargin, "Tack margin ("},
+                 {LabeledEditPoleLength, "Pole length ("},
+                 {LabeledEditPoleHeight, "Avg. pole height ("}},
+                s);
   AppliquerLegendesUniteBoutons({{RadioButtonSMG, "SMG ("}}, s);
   AppliquerLegendesUniteBoutons({{RadioButtonSurface, "Surface ("}}, SymboleSurface(u));
-  l(LabeledEditPoleAngle)->setText(QString::fromUtf8("Avg. pole angle (\xC2\xB0)"));
+  LegendeDe(LabeledEditPoleAngle)->setText(QString::fromUtf8("Avg. pole angle (\xC2\xB0)"));
 }
 
 void TFormGeometrySpiKwo::ApplyHints() {
@@ -333,21 +312,6 @@ void TFormGeometrySpiKwo::CompMouseEnter(QWidget* p_controle) {
   ImageSpiMeasurementBoat->setVisible(tag == kTagSpiPole);
 }
 
-void TFormGeometrySpiKwo::initSize(int32_t p_height) {
-  TFormGeometry::initSize(p_height);
-  if (!TBXAlignmentPanelSpacer) return;
-  TBXAlignmentPanelSpacer->setFixedHeight(0);
-  const int colonne = TBXAlignmentPanelMainContainer->sizeHint().height();
-  const int haut = PageControl->tabBar()->isVisible() ? PageControl->tabBar()->sizeHint().height() : 0;
-  TBXAlignmentPanelSpacer->setFixedHeight(std::max(10, p_height - haut - 4 - colonne));
-  TBXAlignmentPanelMainContainer->adjustSize();
-}
-
-void TFormGeometrySpiKwo::showEvent(QShowEvent* p_event) {
-  TFormGeometry::showEvent(p_event);
-  UpdateUnitCaptions();
-}
-
 // ---- Sample values
 
 void TFormGeometrySpiKwo::LabeledEditISpiMouseDown(int p_modifiers) {
@@ -367,15 +331,10 @@ bool TFormGeometrySpiKwo::eventFilter(QObject* p_objet, QEvent* p_event) {
     if (p_objet == EditSMG) RadioButtonSMG->setChecked(true);
     else if (p_objet == EditSurface) RadioButtonSurface->setChecked(true);
     else if (p_objet == LabeledEditISpi) LabeledEditISpiMouseDown(modificateurs);
-    else if (p_objet == JvScrollBox1->viewport()) initSize(height());
   } else if (type == QEvent::Enter) {
     for (QWidget* w : std::initializer_list<QWidget*>{TBXAlignmentPanel4, LabeledEditPoleLength, LabeledEditPoleHeight,
                                                       LabeledEditPoleAngle, ButtonCalculateStandardMeasurements})
       if (p_objet == w) CompMouseEnter(w);
-  } else if (type == QEvent::Wheel && p_objet == JvScrollBox1->viewport()) {
-    auto* roue = static_cast<QWheelEvent*>(p_event);
-    if (JvScrollBoxMouseWheel(JvScrollBox1, roue->angleDelta().y() / 120 * 3, roue->modifiers() & Qt::ShiftModifier))
-      return true;
   }
-  return TFormGeometry::eventFilter(p_objet, p_event);
+  return TFormGeometryVoile::eventFilter(p_objet, p_event);
 }

@@ -22,7 +22,7 @@ struct t_mesuresStandardSpi {
 };
 t_mesuresStandardSpi MesuresStandardSpi(float p_I, float p_J);
 
-class TFormGeometrySpiKwo : public TFormGeometry {
+class TFormGeometrySpiKwo : public TFormGeometryVoile {
 public:
   explicit TFormGeometrySpiKwo(QWidget* p_parent = nullptr, double p_dpiLogique = 0);
   ~TFormGeometrySpiKwo() override;
@@ -31,18 +31,16 @@ public:
   void FillInterfaceWithGeometry(std::string& p_errors) override;
   void FillGeometryWithInterface() override;
   void GetDefaultValuesFromBoatPC(t_BoatGenOD* p_BoatPC) override;
-  void InitValuesFromBoatPC(t_BoatGenOD* p_BoatPC) override { f_PCBoat = p_BoatPC; }
   bool CheckInputValues(std::string& p_errors, std::string& p_PCIdent) override;
   void LaunchActionsModeAuto(int32_t) override { ButtonCalculateStandardMeasurementsClick(); }
   void InitFromInfosTrmParamValues(const TStringList& p_infosTrmListeParamName,
                                    const TStringList& p_infosTrmListeParamValue,
                                    const t_listeTypeMesure& p_infosTrmListeParamValueTypeMesure,
                                    const t_listeUniteMesure& p_infosTrmListeParamValueUniteMesure) override;
-  void initSize(int32_t p_height) override;
 
   void FillGeometryObjWithInterface(t_SpiKwoOD* p_geometry);
   t_SpiKwoOD* GetSpiSheet() const;
-  void UpdateUnitCaptions();
+  void UpdateUnitCaptions() override;
 
   // Handlers.
   void ButtonCalculateStandardMeasurementsClick();
@@ -51,19 +49,12 @@ public:
   void LabeledEditISpiMouseDown(int p_modifiers);
 
   // The caption of an edit or of the radio that stands for it.
-  QString Legende(QWidget* p_edit) const;
+  QString Legende(QWidget* p_edit) const override;
 
-  bool f_interfaceConnected = true;
-  t_BoatGenOD* f_PCBoat = nullptr;  // not owned
 
-  QTabWidget* PageControl = nullptr;
-  QWidget* TabSheetMeasurements = nullptr;
   QScrollArea* JvScrollBox1 = nullptr;
   QLabel* ImageSpiMeasurementBoat = nullptr;
   QLabel* Image32SpiMeasurementFormulas = nullptr;
-  QWidget* TBXAlignmentPanelMainContainer = nullptr;
-  QWidget* TBXAlignmentPanelComments = nullptr;
-  QPlainTextEdit* MemoComment = nullptr;
   QWidget* TBXAlignmentPanel4 = nullptr;
   QLineEdit* LabeledEditISpi = nullptr;
   QLineEdit* LabeledEditJSpi = nullptr;
@@ -80,17 +71,12 @@ public:
   QLineEdit* LabeledEditPoleLength = nullptr;
   QLineEdit* LabeledEditPoleHeight = nullptr;
   QLineEdit* LabeledEditPoleAngle = nullptr;
-  QWidget* TBXAlignmentPanelModeIJPE = nullptr;
-  QLineEdit* LabeledEditMeasurementID = nullptr;
-  QWidget* TBXAlignmentPanelSpacer = nullptr;
 
 protected:
-  void showEvent(QShowEvent* p_event) override;
   bool eventFilter(QObject* p_objet, QEvent* p_event) override;
 
 private:
   void construireControles();
 
-  std::map<QWidget*, QLabel*> f_legendes;
   QButtonGroup* f_groupeTaille = nullptr;
 };
