@@ -140,18 +140,6 @@ float t_AsyKwoOD::GetTargetParameterValue() const {
 
 // ---- XML and spreadsheet
 
-void t_AsyKwoOD::LoadFromNodeXML(const pugi::xml_node& p_Node) { champs_feuille::Lire(*this, kEntreesAsy, p_Node); }
-
-void t_AsyKwoOD::SaveToNodeXML(pugi::xml_node& p_Node) const { champs_feuille::Ecrire(*this, kEntreesAsy, p_Node); }
-
-void t_AsyKwoOD::FillListeExcelVarsPriseCotes(TStringList& p_stringList) const {
-  champs_feuille::NomsColonnes(kColonnesAsy, p_stringList);
-}
-
-t_ExcelVar t_AsyKwoOD::GetExcelVarsPriseCotesValue(int32_t p_indexVar) const {
-  return champs_feuille::ValeurColonne(*this, kColonnesAsy, p_indexVar);
-}
-
 // ---- Information lines, edges, rig values
 
 void t_AsyKwoOD::SaveInfoComplementaires(TStringList& p_dest) const {
@@ -235,11 +223,6 @@ void t_AsyKwoOD::FillWithAppProject(t_AppProject* p_AppProject, t_AppForm* p_App
   f_S_LUFF = f_S_LEECH = f_S_FOOT = f_S_SheetingAngleRad = 0;
 }
 
-void t_AsyKwoOD::AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) {
-  t_PriseCotesOD::AjouteAuCommentaire(p_commentairesAdditionnels);
-  champs_feuille::AjouterAuCommentaire(f_COMMENT, p_commentairesAdditionnels);
-}
-
 void t_AsyKwoOD::TransfererFrom(const t_PriseCotesOD& p_source) {
   if (&p_source == this) return;
   t_PriseCotesOD::TransfererFrom(p_source);
@@ -256,12 +239,6 @@ void t_AsyKwoOD::TransfererFrom(const t_PriseCotesOD& p_source) {
   f_WaterlineToDeckAtTackAttachment = asy->f_WaterlineToDeckAtTackAttachment;
   f_RoofHeight = asy->f_RoofHeight;
   champs_feuille::TransfererFace(f_poly3dFaceAvantMat, asy->f_poly3dFaceAvantMat.get());
-}
-
-std::unique_ptr<t_PriseCotesOD> t_AsyKwoOD::GetCopie() const {
-  auto copie = std::make_unique<t_AsyKwoOD>();
-  copie->TransfererFrom(*this);
-  return copie;
 }
 
 // ---- DES text
@@ -374,3 +351,7 @@ void t_AsyKwoOD::EcrireDESVoile(const std::string& p_ident, TStringList& p_ligne
   AjouterElementPlacement(p_lignes, p_ident, description + ", , , )");
   FermerGroupe(p_lignes);
 }
+
+std::span<const champs_feuille::t_entree> t_AsyKwoOD::Entrees() const { return kEntreesAsy; }
+
+std::span<const champs_feuille::t_colonne> t_AsyKwoOD::Colonnes() const { return kColonnesAsy; }

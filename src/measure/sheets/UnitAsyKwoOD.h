@@ -10,11 +10,11 @@
 #include <memory>
 #include <string>
 
-#include "measure_model/UnitPriseCotesBase.h"
+#include "measure/sheets/champs_feuille.h"
 
 class t_polygone_3d;
 
-class t_AsyKwoOD : public t_PriseCotesOD {
+class t_AsyKwoOD : public t_PriseCotesChamps {
 public:
   t_AsyKwoOD();
   ~t_AsyKwoOD() override;
@@ -42,10 +42,6 @@ public:
   float f_S_LEECH = 0;
   float f_S_FOOT = 0;
   float f_S_SheetingAngleRad = 0.3490659f;
-  std::string f_COMMENT;
-  int32_t f_ISBOATMEASUREMENT = 1;
-  int32_t f_ISMEASUREDSAIL = 1;
-  int32_t f_ModeIJPE = 0;
   int32_t f_AsyAttachments = 2;      // tack: 0 forestay, 1 second stay, 2 bowsprit
   int32_t f_AsyAttachmentsHead = 2;  // head: 0 forestay height, 1 second stay, 2 spinnaker halyard
 
@@ -70,25 +66,23 @@ public:
   void SetTargetVarToModify(float p_value) override { f_MargeEcoute = p_value; }
   int32_t GetTargetType() const override { return f_ClewDefinitionMode == 1 ? 1 : 0; }
   float GetTargetSeuil() const override { return f_ClewDefinitionMode == 0 ? 0.01f : 0.001f; }
-  void LoadFromNodeXML(const pugi::xml_node& p_Node) override;
-  void SaveToNodeXML(pugi::xml_node& p_Node) const override;
   std::string StrTypePC() const override { return "Asy/Gen"; }
   void SaveToDES(const std::string& p_ident, TStringList* p_stringList) override;
   void SaveInfoComplementaires(TStringList& p_dest) const override;
-  bool getIsBoatMeasurement() const override { return f_ISBOATMEASUREMENT == 1; }
   t_sailEdgesMeasurements getSailEdgesMeasurements() const override;
   void MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) override;
   void raz() override;
   void TransfererFrom(const t_PriseCotesOD& p_source) override;
-  std::unique_ptr<t_PriseCotesOD> GetCopie() const override;
   bool IsValid(std::string& p_errors) const override { return SailSpecValuesValid(p_errors); }
-  void FillListeExcelVarsPriseCotes(TStringList& p_stringList) const override;
-  t_ExcelVar GetExcelVarsPriseCotesValue(int32_t p_indexVar) const override;
   // With a project, a boat-measurement sheet from the "Asy" answers, clew by the sail
   // area and the margins and sail values reset; without one, nothing changes.
   void FillWithAppProject(t_AppProject* p_AppProject, t_AppForm* p_AppForm, t_AppForm* p_AppForm2) override;
   void SetAnglesTetiere(float p_angleDeg, float p_twistDeg) override;
-  void AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) override;
+
+protected:
+  std::span<const champs_feuille::t_entree> Entrees() const override;
+  std::span<const champs_feuille::t_colonne> Colonnes() const override;
+  std::unique_ptr<t_PriseCotesOD> Nouvelle() const override { return std::make_unique<t_AsyKwoOD>(); }
 
 private:
   void EcrireDESBateau(const std::string& p_ident, TStringList& p_lignes) const;

@@ -112,18 +112,6 @@ void t_GaffGenOD::raz() {
 
 // ---- XML, spreadsheet, information lines
 
-void t_GaffGenOD::LoadFromNodeXML(const pugi::xml_node& p_Node) { champs_feuille::Lire(*this, kEntreesGaff, p_Node); }
-
-void t_GaffGenOD::SaveToNodeXML(pugi::xml_node& p_Node) const { champs_feuille::Ecrire(*this, kEntreesGaff, p_Node); }
-
-void t_GaffGenOD::FillListeExcelVarsPriseCotes(TStringList& p_stringList) const {
-  champs_feuille::NomsColonnes(kColonnesGaff, p_stringList);
-}
-
-t_ExcelVar t_GaffGenOD::GetExcelVarsPriseCotesValue(int32_t p_indexVar) const {
-  return champs_feuille::ValeurColonne(*this, kColonnesGaff, p_indexVar);
-}
-
 void t_GaffGenOD::SaveInfoComplementaires(TStringList& p_dest) const {
   p_dest.Clear();
   p_dest.Add("Comment: " + f_COMMENT);
@@ -200,11 +188,6 @@ void t_GaffGenOD::FillWithAppProject(t_AppProject* p_AppProject, t_AppForm* p_Ap
   f_ModeIJPE = 0;
 }
 
-void t_GaffGenOD::AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) {
-  t_PriseCotesOD::AjouteAuCommentaire(p_commentairesAdditionnels);
-  champs_feuille::AjouterAuCommentaire(f_COMMENT, p_commentairesAdditionnels);
-}
-
 void t_GaffGenOD::TransfererFrom(const t_PriseCotesOD& p_source) {
   if (&p_source == this) return;
   t_PriseCotesOD::TransfererFrom(p_source);
@@ -220,12 +203,6 @@ void t_GaffGenOD::TransfererFrom(const t_PriseCotesOD& p_source) {
   f_MastBend = s->f_MastBend;
   f_MastBendPos = s->f_MastBendPos;
   champs_feuille::TransfererFace(f_poly3dFaceArriereMat, s->f_poly3dFaceArriereMat.get());
-}
-
-std::unique_ptr<t_PriseCotesOD> t_GaffGenOD::GetCopie() const {
-  auto copie = std::make_unique<t_GaffGenOD>();
-  copie->TransfererFrom(*this);
-  return copie;
 }
 
 // ---- Attachment points and DES text
@@ -318,3 +295,7 @@ void t_GaffGenOD::SaveToDES(const std::string& p_ident, TStringList* p_stringLis
                               ",0,0,0,0,0,0,0, , , ,0, ,0,0,0,0, Gaff, PeakAnc,0,0,0,0,1)");
   FermerGroupe(l);
 }
+
+std::span<const champs_feuille::t_entree> t_GaffGenOD::Entrees() const { return kEntreesGaff; }
+
+std::span<const champs_feuille::t_colonne> t_GaffGenOD::Colonnes() const { return kColonnesGaff; }

@@ -11,19 +11,15 @@
 #include <memory>
 #include <string>
 
-#include "measure_model/UnitPriseCotesBase.h"
+#include "measure/sheets/champs_feuille.h"
 
 class t_polygone_3d;
 
-class t_GaffGenOD : public t_PriseCotesOD {
+class t_GaffGenOD : public t_PriseCotesChamps {
 public:
   t_GaffGenOD();
   ~t_GaffGenOD() override;
 
-  std::string f_COMMENT;
-  int32_t f_ISBOATMEASUREMENT = 1;
-  int32_t f_ISMEASUREDSAIL = 0;
-  int32_t f_ModeIJPE = 0;
   float f_B_LuffStraightLength = 0;
   float f_B_FootStraightLength = 0;
   float f_B_BoomAngleVsVertDeg = 100000;
@@ -54,27 +50,25 @@ public:
   std::string ClassName() const override { return kClasseGaffGenOD; }
 
   bool GetEstimatedMeasurements() const override { return f_ModeIJPE == 1; }
-  void LoadFromNodeXML(const pugi::xml_node& p_Node) override;
-  void SaveToNodeXML(pugi::xml_node& p_Node) const override;
   std::string StrTypePC() const override { return "Gaff/Gen"; }
   void SaveToDES(const std::string& p_ident, TStringList* p_stringList) override;
   void SaveInfoComplementaires(TStringList& p_dest) const override;
-  bool getIsBoatMeasurement() const override { return f_ISBOATMEASUREMENT == 1; }
   t_sailEdgesMeasurements getSailEdgesMeasurements() const override;
   void MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) override;
   void raz() override;
   void TransfererFrom(const t_PriseCotesOD& p_source) override;
-  std::unique_ptr<t_PriseCotesOD> GetCopie() const override;
   bool IsValid(std::string& p_errors) const override;
-  void FillListeExcelVarsPriseCotes(TStringList& p_stringList) const override;
-  t_ExcelVar GetExcelVarsPriseCotesValue(int32_t p_indexVar) const override;
   // No answer of the app is read: the sheet becomes a boat measurement in measurement mode.
   void FillWithAppProject(t_AppProject* p_AppProject, t_AppForm* p_AppForm, t_AppForm* p_AppForm2) override;
-  void AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) override;
 
   // Tack, throat, clew and peak in the boat frame (x forward from the mast's front face,
   // y up from the waterline, z across); the rig scene lays the boom with it too.
   // p_WithSheetingAngle is not used.
   void CalculateAncPoints(t_vect3& pv_AncAmure, t_vect3& pv_AncDrisse, t_vect3& pv_AncEcoute, t_vect3& pv_AncPeak,
                           bool p_WithSheetingAngle) const;
+
+protected:
+  std::span<const champs_feuille::t_entree> Entrees() const override;
+  std::span<const champs_feuille::t_colonne> Colonnes() const override;
+  std::unique_ptr<t_PriseCotesOD> Nouvelle() const override { return std::make_unique<t_GaffGenOD>(); }
 };

@@ -242,10 +242,6 @@ void t_GeKwoOD::raz() {
 
 // ---- XML
 
-void t_GeKwoOD::LoadFromNodeXML(const pugi::xml_node& p_Node) { champs_feuille::Lire(*this, kEntreesGe, p_Node); }
-
-void t_GeKwoOD::SaveToNodeXML(pugi::xml_node& p_Node) const { champs_feuille::Ecrire(*this, kEntreesGe, p_Node); }
-
 // ---- Target of the sail measurement adjuster
 
 float t_GeKwoOD::GetTargetParameterValue() const {
@@ -319,14 +315,6 @@ bool t_GeKwoOD::IsValid(std::string& p_errors) const {
 }
 
 // ---- Spreadsheet
-
-void t_GeKwoOD::FillListeExcelVarsPriseCotes(TStringList& p_stringList) const {
-  champs_feuille::NomsColonnes(kColonnesGe, p_stringList);
-}
-
-t_ExcelVar t_GeKwoOD::GetExcelVarsPriseCotesValue(int32_t p_indexVar) const {
-  return champs_feuille::ValeurColonne(*this, kColonnesGe, p_indexVar);
-}
 
 // ---- Binding, rig values, comments, copies
 
@@ -425,11 +413,6 @@ void t_GeKwoOD::SetAnglesTetiere(float p_angleDeg, float p_twistDeg) {
   f_TetiereTwist = p_twistDeg;
 }
 
-void t_GeKwoOD::AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) {
-  t_PriseCotesOD::AjouteAuCommentaire(p_commentairesAdditionnels);
-  champs_feuille::AjouterAuCommentaire(f_COMMENT, p_commentairesAdditionnels);
-}
-
 void t_GeKwoOD::TransfererFrom(const t_PriseCotesOD& p_source) {
   if (&p_source == this) return;
   t_PriseCotesOD::TransfererFrom(p_source);
@@ -457,12 +440,6 @@ void t_GeKwoOD::TransfererFrom(const t_PriseCotesOD& p_source) {
   champs_feuille::TransfererFace(f_poly3dFaceAvantMat, source->f_poly3dFaceAvantMat.get());
 }
 
-std::unique_ptr<t_PriseCotesOD> t_GeKwoOD::GetCopie() const {
-  auto copie = std::make_unique<t_GeKwoOD>();
-  copie->TransfererFrom(*this);
-  return copie;
-}
-
 // ---- DES text
 
 float t_GeKwoOD::TailleAncrage() const {
@@ -471,3 +448,7 @@ float t_GeKwoOD::TailleAncrage() const {
   const double taille = std::nearbyint(longueur / 5) / 100;
   return taille < 0.01 ? 0.01f : float(taille);
 }
+
+std::span<const champs_feuille::t_entree> t_GeKwoOD::Entrees() const { return kEntreesGe; }
+
+std::span<const champs_feuille::t_colonne> t_GeKwoOD::Colonnes() const { return kColonnesGe; }

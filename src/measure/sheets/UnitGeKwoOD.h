@@ -10,14 +10,14 @@
 #include <string>
 
 #include "foundation/ke_decla.h"
-#include "measure_model/UnitPriseCotesBase.h"
+#include "measure/sheets/champs_feuille.h"
 
 class t_polygone_3d;
 namespace ge_kwo_des_test {
 struct AccesRecherche;
 }
 
-class t_GeKwoOD : public t_PriseCotesOD {
+class t_GeKwoOD : public t_PriseCotesChamps {
 public:
   t_GeKwoOD();
   ~t_GeKwoOD() override;
@@ -43,10 +43,6 @@ public:
   float f_ChainPlatesDistance = 0;
 
   // The measurements.
-  std::string f_COMMENT;
-  int32_t f_ISBOATMEASUREMENT = 1;  // 1: the B fields give the sail; 0: the S fields
-  int32_t f_ISMEASUREDSAIL = 0;     // 1: measurement-rule values are given
-  int32_t f_ModeIJPE = 0;           // 1: estimated from the rig's I, J, P and E
   float f_B_TopToTackPtLuffMax = 0;
   float f_B_TackPtToForestayDeckInter = 0;
   float f_B_TOPROLLERFWD = 0;
@@ -120,31 +116,29 @@ public:
   void SetTargetVarToModify(float p_value) override { f_B_ClewDefDistanceRollerToRollerFwd = p_value; }
   int32_t GetTargetType() const override;
   float GetTargetSeuil() const override { return 0.001f; }
-  void LoadFromNodeXML(const pugi::xml_node& p_Node) override;
-  void SaveToNodeXML(pugi::xml_node& p_Node) const override;
   std::string StrTypePC() const override { return "Ge kwo"; }
   void SaveToDES(const std::string& p_ident, TStringList* p_stringList) override;
   void SaveInfoComplementaires(TStringList& p_dest) const override;
-  bool getIsBoatMeasurement() const override { return f_ISBOATMEASUREMENT == 1; }
   t_sailEdgesMeasurements getSailEdgesMeasurements() const override;
   void InitWithListeSailSpec(t_ListeSailSpec* p_ListeSailSpec, bool p_newPC) override;
   void MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) override;
   void raz() override;
   void TransfererFrom(const t_PriseCotesOD& p_source) override;
-  std::unique_ptr<t_PriseCotesOD> GetCopie() const override;
   bool IsValid(std::string& p_errors) const override;
-  void FillListeExcelVarsPriseCotes(TStringList& p_stringList) const override;
-  t_ExcelVar GetExcelVarsPriseCotesValue(int32_t p_indexVar) const override;
   // With a project, a boat-measurement sheet on the forestay from the "Genoa" answers,
   // clew given by the car, everything else the app does not measure reset; without one,
   // nothing changes.
   void FillWithAppProject(t_AppProject* p_AppProject, t_AppForm* p_AppForm, t_AppForm* p_AppForm2) override;
   void SetAnglesTetiere(float p_angleDeg, float p_twistDeg) override;
-  void AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) override;
 
   // Size of the written anchors: 0.04 per 20 m of the top-to-tack distance (the sail luff
   // for sail measurements), to the hundredth, half to even, at least 0.01.
   float TailleAncrage() const;
+
+protected:
+  std::span<const champs_feuille::t_entree> Entrees() const override;
+  std::span<const champs_feuille::t_colonne> Colonnes() const override;
+  std::unique_ptr<t_PriseCotesOD> Nouvelle() const override { return std::make_unique<t_GeKwoOD>(); }
 
 private:
   friend struct ge_kwo_des_test::AccesRecherche;  // the search's value, seen by its test

@@ -151,10 +151,6 @@ void t_GvKwoOD::raz() {
 
 // ---- XML
 
-void t_GvKwoOD::LoadFromNodeXML(const pugi::xml_node& p_Node) { champs_feuille::Lire(*this, kEntreesGv, p_Node); }
-
-void t_GvKwoOD::SaveToNodeXML(pugi::xml_node& p_Node) const { champs_feuille::Ecrire(*this, kEntreesGv, p_Node); }
-
 // ---- Information lines, edges, validation
 
 void t_GvKwoOD::SaveInfoComplementaires(TStringList& p_dest) const {
@@ -208,14 +204,6 @@ bool t_GvKwoOD::IsValid(std::string& p_errors) const {
 }
 
 // ---- Spreadsheet
-
-void t_GvKwoOD::FillListeExcelVarsPriseCotes(TStringList& p_stringList) const {
-  champs_feuille::NomsColonnes(kColonnesGv, p_stringList);
-}
-
-t_ExcelVar t_GvKwoOD::GetExcelVarsPriseCotesValue(int32_t p_indexVar) const {
-  return champs_feuille::ValeurColonne(*this, kColonnesGv, p_indexVar);
-}
 
 // ---- Binding, rig values, comments, copies
 
@@ -273,11 +261,6 @@ void t_GvKwoOD::SetAnglesTetiere(float p_angleDeg, float p_twistDeg) {
   f_TetiereTwist = p_twistDeg;
 }
 
-void t_GvKwoOD::AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) {
-  t_PriseCotesOD::AjouteAuCommentaire(p_commentairesAdditionnels);
-  champs_feuille::AjouterAuCommentaire(f_COMMENT, p_commentairesAdditionnels);
-}
-
 bool t_GvKwoOD::GetCotesGvDuBateau(t_cotesGvDuBateau& pv_cotes) const {
   pv_cotes.MaxLuffToTopMast = f_B_MAXLUFFTOTOPMAST;
   pv_cotes.TackToBackStay = f_B_TACKBACKSTAY;
@@ -306,8 +289,6 @@ void t_GvKwoOD::TransfererFrom(const t_PriseCotesOD& p_source) {
   if (const auto* gv = dynamic_cast<const t_GvKwoOD*>(&p_source)) copierChampsPropres(*gv);
 }
 
-std::unique_ptr<t_PriseCotesOD> t_GvKwoOD::GetCopie() const {
-  auto copie = std::make_unique<t_GvKwoOD>();
-  copie->TransfererFrom(*this);
-  return copie;
-}
+std::span<const champs_feuille::t_entree> t_GvKwoOD::Entrees() const { return kEntreesGv; }
+
+std::span<const champs_feuille::t_colonne> t_GvKwoOD::Colonnes() const { return kColonnesGv; }

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "measure_model/UnitPriseCotesBase.h"
+#include "measure/sheets/champs_feuille.h"
 
 class t_polygone_3d;
 
@@ -21,15 +21,11 @@ float angle_triangle_3_cotes_deg(float p_cote1, float p_cote2, float p_opposite)
 // value under the root is not above 0.
 float cote_triangle_2_cotes_angle_deg(float p_cote1, float p_cote2, float p_angleDeg);
 
-class t_GvKwoOD : public t_PriseCotesOD {
+class t_GvKwoOD : public t_PriseCotesChamps {
 public:
   t_GvKwoOD();
   ~t_GvKwoOD() override;
 
-  std::string f_COMMENT;
-  int32_t f_ISBOATMEASUREMENT = 1;  // 1: the B fields give the sail; 0: the S fields
-  int32_t f_ISMEASUREDSAIL = 0;     // 1: measurement-rule values are given
-  int32_t f_ModeIJPE = 0;           // 1: estimated from the rig's I, J, P and E
   float f_B_MAXLUFF = 0;            // P
   float f_B_MAXFOOT = 0;            // E
   float f_B_MAXLEECH = -1;          // negative: not given, the boom angle stands for it
@@ -74,26 +70,19 @@ public:
   std::string ClassName() const override { return kClasseGvKwoOD; }
 
   bool GetEstimatedMeasurements() const override { return f_ModeIJPE == 1; }
-  void LoadFromNodeXML(const pugi::xml_node& p_Node) override;
-  void SaveToNodeXML(pugi::xml_node& p_Node) const override;
   std::string StrTypePC() const override { return "Gv kwo"; }
   void SaveToDES(const std::string& p_ident, TStringList* p_stringList) override;
   void SaveInfoComplementaires(TStringList& p_dest) const override;
-  bool getIsBoatMeasurement() const override { return f_ISBOATMEASUREMENT == 1; }
   t_sailEdgesMeasurements getSailEdgesMeasurements() const override;
   void InitWithListeSailSpec(t_ListeSailSpec* p_ListeSailSpec, bool p_newPC) override;
   void MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) override;
   void raz() override;
   void TransfererFrom(const t_PriseCotesOD& p_source) override;
-  std::unique_ptr<t_PriseCotesOD> GetCopie() const override;
   bool IsValid(std::string& p_errors) const override;
-  void FillListeExcelVarsPriseCotes(TStringList& p_stringList) const override;
-  t_ExcelVar GetExcelVarsPriseCotesValue(int32_t p_indexVar) const override;
   // A boat-measurement sheet from the "Mainsail" answers (P and E fall back on "Boat");
   // without a project the boat values are cleared. The sail values are cleared in both cases.
   void FillWithAppProject(t_AppProject* p_AppProject, t_AppForm* p_AppForm, t_AppForm* p_AppForm2) override;
   void SetAnglesTetiere(float p_angleDeg, float p_twistDeg) override;
-  void AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) override;
 
   bool GetCotesGvDuBateau(t_cotesGvDuBateau& pv_cotes) const override;
 
@@ -103,6 +92,11 @@ public:
   void CalculateAncPoints(t_vect3& pv_AncAmure, t_vect3& pv_AncDrisse, t_vect3& pv_AncEcoute,
                           t_vect3& pv_BasePotence, t_vect3& pv_Extpotence, t_vect3& pv_BasePataras,
                           bool p_WithSheetingAngle) const;
+
+protected:
+  std::span<const champs_feuille::t_entree> Entrees() const override;
+  std::span<const champs_feuille::t_colonne> Colonnes() const override;
+  std::unique_ptr<t_PriseCotesOD> Nouvelle() const override { return std::make_unique<t_GvKwoOD>(); }
 
 private:
   void copierChampsPropres(const t_GvKwoOD& p_source);

@@ -96,6 +96,7 @@ bool croisementTetiereSpi(P3 p_c, double p_r, P3 p_u, P3 p_H, P3 p_k, P3& p_X1, 
 
 t_SpiKwoOD::t_SpiKwoOD() {
   f_typeVoile = "Spi";
+  f_ISBOATMEASUREMENT = 0;  // raz keeps the mode: a new sheet starts as a sail measurement
   raz();
 }
 
@@ -119,16 +120,6 @@ void t_SpiKwoOD::LoadFromNodeXML(const pugi::xml_node& p_Node) {
   bool lu[std::size(kEntreesSpiKwo)] = {};
   champs_feuille::Lire(*this, kEntreesSpiKwo, p_Node, lu);
   if (!lu[kIndicePoleAngle]) f_SpiKwo_PoleAngle = kPoleAngleAncien;
-}
-
-void t_SpiKwoOD::SaveToNodeXML(pugi::xml_node& p_Node) const { champs_feuille::Ecrire(*this, kEntreesSpiKwo, p_Node); }
-
-void t_SpiKwoOD::FillListeExcelVarsPriseCotes(TStringList& p_stringList) const {
-  champs_feuille::NomsColonnes(kColonnesSpiKwo, p_stringList);
-}
-
-t_ExcelVar t_SpiKwoOD::GetExcelVarsPriseCotesValue(int32_t p_indexVar) const {
-  return champs_feuille::ValeurColonne(*this, kColonnesSpiKwo, p_indexVar);
 }
 
 void t_SpiKwoOD::SaveInfoComplementaires(TStringList& p_dest) const {
@@ -178,11 +169,6 @@ void t_SpiKwoOD::SetAnglesTetiere(float p_angleDeg, float p_twistDeg) {
   f_TetiereTwist = p_twistDeg;
 }
 
-void t_SpiKwoOD::AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) {
-  t_PriseCotesOD::AjouteAuCommentaire(p_commentairesAdditionnels);
-  champs_feuille::AjouterAuCommentaire(f_COMMENT, p_commentairesAdditionnels);
-}
-
 void t_SpiKwoOD::TransfererFrom(const t_PriseCotesOD& p_source) {
   if (&p_source == this) return;
   t_PriseCotesOD::TransfererFrom(p_source);
@@ -195,12 +181,6 @@ void t_SpiKwoOD::TransfererFrom(const t_PriseCotesOD& p_source) {
   f_WaterlineToDeckAtMastPos = s->f_WaterlineToDeckAtMastPos;
   f_RoofHeight = s->f_RoofHeight;
   champs_feuille::TransfererFace(f_poly3dFaceAvantMat, s->f_poly3dFaceAvantMat.get());
-}
-
-std::unique_ptr<t_PriseCotesOD> t_SpiKwoOD::GetCopie() const {
-  auto copie = std::make_unique<t_SpiKwoOD>();
-  copie->TransfererFrom(*this);
-  return copie;
 }
 
 // ---- DES text
@@ -304,3 +284,7 @@ void t_SpiKwoOD::SaveToDES(const std::string& p_ident, TStringList* p_stringList
   AjouterElementPlacement(l, p_ident, description);
   FermerGroupe(l);
 }
+
+std::span<const champs_feuille::t_entree> t_SpiKwoOD::Entrees() const { return kEntreesSpiKwo; }
+
+std::span<const champs_feuille::t_colonne> t_SpiKwoOD::Colonnes() const { return kColonnesSpiKwo; }

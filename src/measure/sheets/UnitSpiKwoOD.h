@@ -9,20 +9,16 @@
 #include <memory>
 #include <string>
 
-#include "measure_model/UnitPriseCotesBase.h"
+#include "measure/sheets/champs_feuille.h"
 
 class t_polygone_3d;
 
-class t_SpiKwoOD : public t_PriseCotesOD {
+class t_SpiKwoOD : public t_PriseCotesChamps {
 public:
   t_SpiKwoOD();
   ~t_SpiKwoOD() override;
 
   // Kept by raz.
-  std::string f_COMMENT;
-  int32_t f_ISBOATMEASUREMENT = 0;
-  int32_t f_ISMEASUREDSAIL = 0;
-  int32_t f_ModeIJPE = 0;
 
   float f_SpiKwo_I = 0;  // below 0.1: not given
   float f_SpiKwo_J = 0;  // below 0.1: not given
@@ -48,19 +44,18 @@ public:
   std::string ClassName() const override { return kClasseSpiKwoOD; }
 
   void LoadFromNodeXML(const pugi::xml_node& p_Node) override;
-  void SaveToNodeXML(pugi::xml_node& p_Node) const override;
   std::string StrTypePC() const override { return "Spi/Gen"; }
   void SaveToDES(const std::string& p_ident, TStringList* p_stringList) override;
   void SaveInfoComplementaires(TStringList& p_dest) const override;
-  bool getIsBoatMeasurement() const override { return f_ISBOATMEASUREMENT == 1; }
   t_sailEdgesMeasurements getSailEdgesMeasurements() const override;
   void MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) override;
   void raz() override;
   void TransfererFrom(const t_PriseCotesOD& p_source) override;
-  std::unique_ptr<t_PriseCotesOD> GetCopie() const override;
   bool IsValid(std::string& p_errors) const override;
-  void FillListeExcelVarsPriseCotes(TStringList& p_stringList) const override;
-  t_ExcelVar GetExcelVarsPriseCotesValue(int32_t p_indexVar) const override;
   void SetAnglesTetiere(float p_angleDeg, float p_twistDeg) override;
-  void AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) override;
+
+protected:
+  std::span<const champs_feuille::t_entree> Entrees() const override;
+  std::span<const champs_feuille::t_colonne> Colonnes() const override;
+  std::unique_ptr<t_PriseCotesOD> Nouvelle() const override { return std::make_unique<t_SpiKwoOD>(); }
 };

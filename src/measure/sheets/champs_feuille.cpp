@@ -124,3 +124,26 @@ void TransfererFace(std::unique_ptr<t_polygone_3d>& pv_dest, const t_polygone_3d
 }
 
 }  // namespace champs_feuille
+
+void t_PriseCotesChamps::LoadFromNodeXML(const pugi::xml_node& p_Node) { champs_feuille::Lire(*this, Entrees(), p_Node); }
+
+void t_PriseCotesChamps::SaveToNodeXML(pugi::xml_node& p_Node) const { champs_feuille::Ecrire(*this, Entrees(), p_Node); }
+
+std::unique_ptr<t_PriseCotesOD> t_PriseCotesChamps::GetCopie() const {
+  std::unique_ptr<t_PriseCotesOD> copie = Nouvelle();
+  copie->TransfererFrom(*this);
+  return copie;
+}
+
+void t_PriseCotesChamps::FillListeExcelVarsPriseCotes(TStringList& p_stringList) const {
+  champs_feuille::NomsColonnes(Colonnes(), p_stringList);
+}
+
+t_ExcelVar t_PriseCotesChamps::GetExcelVarsPriseCotesValue(int32_t p_indexVar) const {
+  return champs_feuille::ValeurColonne(*this, Colonnes(), p_indexVar);
+}
+
+void t_PriseCotesChamps::AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) {
+  t_PriseCotesOD::AjouteAuCommentaire(p_commentairesAdditionnels);
+  champs_feuille::AjouterAuCommentaire(f_COMMENT, p_commentairesAdditionnels);
+}

@@ -103,3 +103,28 @@ std::unique_ptr<t_polygone_3d> CopieFace(const t_polygone_3d* p_face);
 void TransfererFace(std::unique_ptr<t_polygone_3d>& pv_dest, const t_polygone_3d* p_source);
 
 }  // namespace champs_feuille
+
+// A sheet kind whose stored entries and spreadsheet columns are tables, with the comment
+// and the measurement mode such kinds share: the XML, the spreadsheet, the copy and the
+// added comment lines go through the tables; the kind states them and what differs.
+class t_PriseCotesChamps : public t_PriseCotesOD {
+public:
+  std::string f_COMMENT;
+  int32_t f_ISBOATMEASUREMENT = 1;  // 1: the boat values give the sail; 0: the sail's own
+  int32_t f_ISMEASUREDSAIL = 0;     // 1: measurement-rule values are given
+  int32_t f_ModeIJPE = 0;           // 1: estimated from the rig's I, J, P and E
+
+  void LoadFromNodeXML(const pugi::xml_node& p_Node) override;
+  void SaveToNodeXML(pugi::xml_node& p_Node) const override;
+  bool getIsBoatMeasurement() const override { return f_ISBOATMEASUREMENT == 1; }
+  std::unique_ptr<t_PriseCotesOD> GetCopie() const override;
+  void FillListeExcelVarsPriseCotes(TStringList& p_stringList) const override;
+  t_ExcelVar GetExcelVarsPriseCotesValue(int32_t p_indexVar) const override;
+  void AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) override;
+
+protected:
+  virtual std::span<const champs_feuille::t_entree> Entrees() const = 0;
+  virtual std::span<const champs_feuille::t_colonne> Colonnes() const = 0;
+  // An empty sheet of the kind, which GetCopie fills.
+  virtual std::unique_ptr<t_PriseCotesOD> Nouvelle() const = 0;
+};
