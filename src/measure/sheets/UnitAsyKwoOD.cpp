@@ -163,24 +163,10 @@ void t_AsyKwoOD::MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) {
   f_WaterlineToDeckAtMastPos = p_rig.WaterlineToDeckAtMastPos;
   f_WaterlineToDeckAtForestayPos = p_rig.WaterlineToDeckAtForestayPos;
   f_RoofHeight = p_rig.RoofHeight;
-  switch (f_AsyAttachments) {
-    case 0:
-      f_J2 = p_rig.J;
-      f_WaterlineToDeckAtTackAttachment = p_rig.WaterlineToDeckAtForestayPos;
-      break;
-    case 1:
-      f_J2 = p_rig.J1;
-      f_WaterlineToDeckAtTackAttachment = p_rig.WaterlineToDeckAtInnerstayPos;
-      break;
-    default:
-      f_J2 = p_rig.J2;
-      f_WaterlineToDeckAtTackAttachment = p_rig.WaterlineToDeckAtBowspritPos;
-  }
-  switch (f_AsyAttachmentsHead) {
-    case 0: f_I2 = p_rig.I; break;
-    case 1: f_I2 = p_rig.I1; break;
-    default: f_I2 = p_rig.I2;
-  }
+  const champs_feuille::t_etai amure = champs_feuille::Etai(p_rig, f_AsyAttachments);
+  f_J2 = amure.J;
+  f_WaterlineToDeckAtTackAttachment = amure.hauteurPont;
+  f_I2 = champs_feuille::Etai(p_rig, f_AsyAttachmentsHead).I;
   if (f_I2 < kLongueurAsyMin && p_rig.I > kLongueurAsyMin) f_I2 = p_rig.I;
   if (f_J2 < kLongueurAsyMin && p_rig.J > kLongueurAsyMin) {
     f_J2 = p_rig.J;

@@ -337,23 +337,12 @@ void t_GeKwoOD::MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) {
   f_WaterlineToDeckAtMastPos = p_rig.WaterlineToDeckAtMastPos;
   f_RoofHeight = p_rig.RoofHeight;
   f_ChainPlatesDistance = p_rig.ChainPlatesDistance;
-  switch (f_GenoaAttachments) {
-    case 1:
-      f_I = p_rig.I1;
-      f_J = p_rig.J1;
-      f_WaterlineToDeckAtTackAttachment = p_rig.WaterlineToDeckAtInnerstayPos;
-      break;
-    case 2:
-      f_I = p_rig.I2;
-      f_J = p_rig.J2;
-      f_WaterlineToDeckAtTackAttachment = p_rig.WaterlineToDeckAtBowspritPos;
-      break;
-    default:
-      f_I = p_rig.I;
-      f_J = p_rig.J;
-      f_WaterlineToDeckAtTackAttachment = p_rig.WaterlineToDeckAtForestayPos;
-      break;
-  }
+  // Attachments other than the inner or bowsprit stay are on the forestay.
+  const bool autreEtai = f_GenoaAttachments == 1 || f_GenoaAttachments == 2;
+  const champs_feuille::t_etai etai = champs_feuille::Etai(p_rig, autreEtai ? f_GenoaAttachments : 0);
+  f_I = etai.I;
+  f_J = etai.J;
+  f_WaterlineToDeckAtTackAttachment = etai.hauteurPont;
   // Copied before the old one goes: the caller may hand back the sheet's own.
   f_poly3dFaceAvantMat = champs_feuille::CopieFace(p_rig.poly3dFaceAvantMat);
 }

@@ -113,6 +113,12 @@ void AjouterAuCommentaire(std::string& p_commentaire, const TStringList& p_ligne
   }
 }
 
+t_etai Etai(const RigPlacementInfo& p_rig, int32_t p_etai) {
+  if (p_etai == 0) return {p_rig.I, p_rig.J, p_rig.WaterlineToDeckAtForestayPos};
+  if (p_etai == 1) return {p_rig.I1, p_rig.J1, p_rig.WaterlineToDeckAtInnerstayPos};
+  return {p_rig.I2, p_rig.J2, p_rig.WaterlineToDeckAtBowspritPos};
+}
+
 std::unique_ptr<t_polygone_3d> CopieFace(const t_polygone_3d* p_face) {
   return p_face ? std::make_unique<t_polygone_3d>(*p_face) : nullptr;
 }

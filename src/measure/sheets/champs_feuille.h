@@ -97,6 +97,14 @@ t_sailEdgesMeasurements BordsMesuresVoile(float p_luff, float p_leech, float p_f
 // Appends the comment lines, CR LF between them.
 void AjouterAuCommentaire(std::string& p_commentaire, const TStringList& p_lignes);
 
+// The rig's values at a stay: 0 the forestay, 1 the inner stay, any other the bowsprit stay.
+struct t_etai {
+  float I = 0;
+  float J = 0;
+  float hauteurPont = 0;  // waterline to deck at the stay's foot
+};
+t_etai Etai(const RigPlacementInfo& p_rig, int32_t p_etai);
+
 // A copy of the rig's mast face, or none.
 std::unique_ptr<t_polygone_3d> CopieFace(const t_polygone_3d* p_face);
 // The destination takes the source's face: its own polygon refilled when it has one.

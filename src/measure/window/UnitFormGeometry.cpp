@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -494,6 +495,7 @@ void TFormGeometryVoile::initSize(int32_t p_height) {
 }
 
 QString TFormGeometryVoile::Legende(QWidget* p_edit) const {
+  if (const auto it = f_boutonsLegende.find(p_edit); it != f_boutonsLegende.end()) return it->second->text();
   QLabel* legende = LegendeDe(p_edit);
   return legende ? legende->text() : QString();
 }

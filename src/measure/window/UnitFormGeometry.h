@@ -16,6 +16,7 @@
 #include "measure/window/geometry_page_model.h"
 #include "platform/string_list.h"
 
+class QAbstractButton;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -138,8 +139,9 @@ public:
   void InitValuesFromBoatPC(t_BoatGenOD* p_BoatPC) override { f_PCBoat = p_BoatPC; }
   void initSize(int32_t p_height) override;
   virtual void UpdateUnitCaptions() {}
-  // The caption of an input row; empty for one without.
-  virtual QString Legende(QWidget* p_edit) const;
+  // The caption of an input row, or the text of the button standing for it; empty for one
+  // without.
+  QString Legende(QWidget* p_edit) const;
 
   bool f_interfaceConnected = true;
   t_BoatGenOD* f_PCBoat = nullptr;  // not owned
@@ -170,6 +172,8 @@ protected:
   // The captions of the given rows: prefix, the symbol and ")".
   void LegendesUnite(std::initializer_list<std::pair<QWidget*, const char*>> p_lignes, const std::string& p_symbole);
   QLabel* LegendeDe(QWidget* p_edit) const;
+  // An edit whose caption is the text of the button that chooses it.
+  void LegendeParBouton(QWidget* p_edit, QAbstractButton* p_bouton) { f_boutonsLegende[p_edit] = p_bouton; }
   // The identifier panel, the comments panel and the spacer.
   void ConstruireIdentifiant(const char* p_legende = "Sail ID");
   void ConstruireCommentaires();
@@ -178,6 +182,7 @@ protected:
   std::map<QWidget*, QLabel*> f_legendes;
 
 private:
+  std::map<QWidget*, QAbstractButton*> f_boutonsLegende;
   QScrollArea* f_boiteMesures = nullptr;
 };
 

@@ -211,6 +211,8 @@ void TFormGeometryAsyKwo::construireControles() {
   AjouterAuPanneau(TBXAlignmentPanelSailAttachments, TBXAlignmentPanelTackAttachments);
   AjouterAuPanneau(TBXAlignmentPanelSailAttachments, TBXAlignmentPanelHeadAttachments);
 
+  LegendeParBouton(EditClewDefSurface, RadioButtonClewDefSurface);
+  LegendeParBouton(EditClewDefFootLength, RadioButtonClewDefFootLength);
   ConstruireEspaceur();
   for (QWidget* panneau : {TBXAlignmentPanelModeIJPE, TBXAlignmentPanelMeasurementType, TBXAlignmentPanelSailAttachments,
                            TBXAlignmentPanelEstimateMeasurement, TBXAlignmentPanelBoatMeasurements,
@@ -399,12 +401,6 @@ void TFormGeometryAsyKwo::InitFromInfosTrmParamValues(const TStringList& p_noms,
 }
 
 // ---- Captions, hints, layout
-
-QString TFormGeometryAsyKwo::Legende(QWidget* p_edit) const {
-  if (p_edit == EditClewDefSurface) return RadioButtonClewDefSurface->text();
-  if (p_edit == EditClewDefFootLength) return RadioButtonClewDefFootLength->text();
-  return TFormGeometryVoile::Legende(p_edit);
-}
 
 void TFormGeometryAsyKwo::UpdateUnitCaptions() {
   const t_unitesGeometrie& u = UnitesGeometrie();

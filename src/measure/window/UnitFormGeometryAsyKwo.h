@@ -57,8 +57,6 @@ public:
   void LabeledEditMaxLuffChordMouseDown(int p_modifiers);
   void LabeledEditLuffMouseDown(int p_modifiers);
 
-  // The caption of an edit or of the radio that stands for it.
-  QString Legende(QWidget* p_edit) const override;
 
 
   QScrollArea* JvScrollBoxAsy = nullptr;

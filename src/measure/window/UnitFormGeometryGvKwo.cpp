@@ -360,6 +360,8 @@ void TFormGeometryGvKwo::construireControles() {
   }
 
   ConstruireCommentaires();
+  LegendeParBouton(LabeledEditMaxLeech, RadioButtonMaxLeech);
+  LegendeParBouton(LabeledEditBoomAngle, RadioButtonBoomAngle);
   ConstruireEspaceur();
 
   for (QWidget* panneau :
@@ -640,12 +642,6 @@ void TFormGeometryGvKwo::ComboBoxJaugeChange() {
   QLineEdit* edits[] = {LabeledEditM_78, LabeledEditM_34, LabeledEditM_12, LabeledEditM_14};
   for (int k = 0; k < 4; ++k)
     if (QLabel* l = f_legendes[edits[k]]) l->setText(QString::fromUtf8(legendes[k]));
-}
-
-QString TFormGeometryGvKwo::Legende(QWidget* p_edit) const {
-  if (p_edit == LabeledEditMaxLeech) return RadioButtonMaxLeech->text();
-  if (p_edit == LabeledEditBoomAngle) return RadioButtonBoomAngle->text();
-  return TFormGeometryVoile::Legende(p_edit);
 }
 
 void TFormGeometryGvKwo::UpdateUnitCaptions() {

@@ -74,8 +74,6 @@ public:
   void LabeledEditMaxLuffMouseDown(int p_modifiers);
   void LabeledEditLuffMouseDown(int p_modifiers);
 
-  // The caption of an edit (its label, or the radio button that stands for it).
-  QString Legende(QWidget* p_edit) const override;
 
 
   QScrollArea* JvScrollBoxMainsail = nullptr;

@@ -133,6 +133,8 @@ void TFormGeometrySpiKwo::construireControles() {
 
   ConstruireIdentifiant("Measurement ID");
 
+  LegendeParBouton(EditSMG, RadioButtonSMG);
+  LegendeParBouton(EditSurface, RadioButtonSurface);
   ConstruireEspaceur();
   for (QWidget* panneau : {TBXAlignmentPanelModeIJPE, TBXAlignmentPanel4, TBXAlignmentPanelComments,
                            TBXAlignmentPanelSpacer})
@@ -263,12 +265,6 @@ void TFormGeometrySpiKwo::InitFromInfosTrmParamValues(const TStringList& p_noms,
 }
 
 // ---- Captions, hints, pictures
-
-QString TFormGeometrySpiKwo::Legende(QWidget* p_edit) const {
-  if (p_edit == EditSMG) return RadioButtonSMG->text();
-  if (p_edit == EditSurface) return RadioButtonSurface->text();
-  return TFormGeometryVoile::Legende(p_edit);
-}
 
 void TFormGeometrySpiKwo::UpdateUnitCaptions() {
   const t_unitesGeometrie& u = UnitesGeometrie();

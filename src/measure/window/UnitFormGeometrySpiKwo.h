@@ -48,8 +48,6 @@ public:
   void CompMouseEnter(QWidget* p_controle);
   void LabeledEditISpiMouseDown(int p_modifiers);
 
-  // The caption of an edit or of the radio that stands for it.
-  QString Legende(QWidget* p_edit) const override;
 
 
   QScrollArea* JvScrollBox1 = nullptr;
