@@ -17,10 +17,12 @@
 #include "platform/string_list.h"
 
 class QAbstractButton;
+class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QRadioButton;
 class QScrollArea;
 class QTabWidget;
 class QVariantAnimation;
@@ -136,7 +138,9 @@ public:
   explicit TFormGeometryVoile(QWidget* p_parent = nullptr, double p_dpiLogique = 0);
   ~TFormGeometryVoile() override;
 
+  void GetDefaultValuesFromBoatPC(t_BoatGenOD* /*p_BoatPC*/) override {}
   void InitValuesFromBoatPC(t_BoatGenOD* p_BoatPC) override { f_PCBoat = p_BoatPC; }
+  void LaunchActionsModeAuto(int32_t /*p_param*/) override {}
   void initSize(int32_t p_height) override;
   virtual void UpdateUnitCaptions() {}
   // The caption of an input row, or the text of the button standing for it; empty for one
@@ -151,6 +155,10 @@ public:
   QWidget* TBXAlignmentPanelMainContainer = nullptr;
   QWidget* TBXAlignmentPanelModeIJPE = nullptr;
   QLineEdit* LabeledEditMeasurementID = nullptr;
+  // The choice between rig and sail measurements, on the windows that offer it.
+  QWidget* TBXAlignmentPanelMeasurementType = nullptr;
+  QRadioButton* RadioButtonBoatMeasurements = nullptr;
+  QRadioButton* RadioButtonSailMeasurements = nullptr;
   QWidget* TBXAlignmentPanelComments = nullptr;
   QPlainTextEdit* MemoComment = nullptr;
   QWidget* TBXAlignmentPanelSpacer = nullptr;
@@ -180,6 +188,7 @@ protected:
   void ConstruireEspaceur();
 
   std::map<QWidget*, QLabel*> f_legendes;
+  QButtonGroup* f_groupeMethode = nullptr;
 
 private:
   std::map<QWidget*, QAbstractButton*> f_boutonsLegende;

@@ -33,7 +33,6 @@ public:
   void ApplyHints() override;
   void FillInterfaceWithGeometry(std::string& p_errors) override;
   void FillGeometryWithInterface() override;
-  void GetDefaultValuesFromBoatPC(t_BoatGenOD*) override {}
   bool CheckInputValues(std::string& p_errors, std::string& p_PCIdent) override;
   void LaunchActionsModeAuto(int32_t p_param) override;
   void InitFromInfosTrmParamValues(const TStringList& p_infosTrmListeParamName,
@@ -61,9 +60,6 @@ public:
 
   QScrollArea* JvScrollBoxAsy = nullptr;
   QLabel* ImageAsyMeasurementBoat = nullptr;
-  QWidget* TBXAlignmentPanelMeasurementType = nullptr;
-  QRadioButton* RadioButtonBoatMeasurements = nullptr;
-  QRadioButton* RadioButtonSailMeasurements = nullptr;
   QWidget* TBXAlignmentPanelBoatMeasurements = nullptr;
   QLineEdit* LabeledEditHeadRefToMastBase = nullptr;
   QLineEdit* LabeledEditTackRefToMastBase = nullptr;
@@ -113,7 +109,6 @@ private:
   void construireControles();
   void boutonEstimation(const t_facteursAsy& p_facteurs);
 
-  QButtonGroup* f_groupeMethode = nullptr;
   QButtonGroup* f_groupeMode = nullptr;
   QButtonGroup* f_groupeEcoute = nullptr;
   QButtonGroup* f_groupeAmure = nullptr;

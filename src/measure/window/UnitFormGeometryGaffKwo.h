@@ -25,9 +25,7 @@ public:
 
   void FillInterfaceWithGeometry(std::string& p_errors) override;
   void FillGeometryWithInterface() override;
-  void GetDefaultValuesFromBoatPC(t_BoatGenOD*) override {}
   bool CheckInputValues(std::string& p_errors, std::string& p_PCIdent) override;
-  void LaunchActionsModeAuto(int32_t) override {}
 
   void FillGeometryObjWithInterface(t_GaffGenOD* p_geometry);
   t_GaffGenOD* GetGaffSheet() const;
@@ -37,9 +35,6 @@ public:
   void LabeledEditSailLuffMouseDown(int p_modifiers);
 
   QScrollArea* JvScrollBoxGaffsail = nullptr;
-  QWidget* TBXAlignmentPanelMeasurementType = nullptr;
-  QRadioButton* RadioButtonBoatMeasurements = nullptr;
-  QRadioButton* RadioButtonSailMeasurements = nullptr;
   QWidget* TBXAlignmentPanelBoatMeasurements1 = nullptr;
   QLineEdit* LabeledEditTackToThroat = nullptr;
   QLineEdit* LabeledEditTackToClew = nullptr;
@@ -64,5 +59,4 @@ protected:
 private:
   void construireControles();
 
-  QButtonGroup* f_groupeMethode = nullptr;
 };

@@ -81,9 +81,6 @@ public:
 
   QScrollArea* JvScrollBoxGenoa = nullptr;
   QLabel* Images[kNbImagesGe] = {};
-  QWidget* TBXAlignmentPanelMeasurementType = nullptr;
-  QRadioButton* RadioButtonBoatMeasurements = nullptr;
-  QRadioButton* RadioButtonSailMeasurements = nullptr;
   QWidget* TBXAlignmentPanelBoatMeasurements3 = nullptr;
   QLineEdit* LabeledEditTackRollerFwd = nullptr;
   QLineEdit* LabeledEditTackRollerAft = nullptr;
@@ -194,7 +191,6 @@ private:
   void AppliquerImages(const t_imagesGe& p_images);
   void NommerTetesColonnes();
 
-  QButtonGroup* f_groupeMethode = nullptr;
   QButtonGroup* f_groupeMode = nullptr;
   QButtonGroup* f_groupeBordure = nullptr;
   QButtonGroup* f_groupeAttache = nullptr;

@@ -79,9 +79,6 @@ public:
   QScrollArea* JvScrollBoxMainsail = nullptr;
   QLabel* ImageMainsailMeasurementBoat = nullptr;
   QLabel* ImageMainsailMeasurementFloor = nullptr;
-  QWidget* TBXAlignmentPanelMeasurementType = nullptr;
-  QRadioButton* RadioButtonBoatMeasurements = nullptr;
-  QRadioButton* RadioButtonSailMeasurements = nullptr;
   QWidget* TBXAlignmentPanelMRulesRequired = nullptr;
   QCheckBox* CheckBoxMeasurementRules = nullptr;
   QWidget* TBXAlignmentPanelBoatMeasurements1 = nullptr;
@@ -140,7 +137,6 @@ protected:
 private:
   void construireControles();
 
-  QButtonGroup* f_groupeMethode = nullptr;
   QButtonGroup* f_groupeChute = nullptr;
   QButtonGroup* f_groupeMode = nullptr;
 };
