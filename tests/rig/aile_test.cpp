@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "element_record_cases.h"
 #include "foundation/ke_math.h"
 #include "foundation/ke_rotations.h"
 #include "geometry/ke_courbe.h"
@@ -32,6 +33,8 @@
 #include "support/temp_folder.h"
 
 namespace aile_test {
+
+using rigcases::ElementRecord;
 
 using testrig::placer;
 using testrig::Proches;
@@ -288,35 +291,24 @@ TEST(WingTexture, PictureNameGivesATexture) {
   EXPECT_TRUE(w.HasTexture());
 }
 
-class WingRecord : public ::testing::TestWithParam<t_ReelTypeEnum> {};
-
-TEST_P(WingRecord, ElementRecordRoundTrips) {
-  ElementFactory factory;
-  RegisterRigElementClasses(factory);
-  auto b = blocAile({0, 1, 3});
-  b->listeNoms.Add("HEAD");
-  b->listePoints.ajouter({0, 0, 3});
-  b->f_RefPt1 = "REF";
-  b->PictureFilename = "/pics/a.bmp";
-  t_Wing w(std::move(b));
-  TMemoryStream s;
-  w.WriteElt3dToStream(&s, kVersionAile, GetParam(), {}, nullptr, false);
-  s.SetPosition(0);
-  std::unique_ptr<t_element3D> lu = factory.CreateNewElement(WING, &s, kVersionAile, GetParam());
-  EXPECT_EQ(s.Position(), s.Size());
-  auto* aile = dynamic_cast<t_Wing*>(lu.get());
-  ASSERT_NE(aile, nullptr);
-  EXPECT_EQ(aile->GetIdentificateur(), "W1");
-  EXPECT_EQ(aile->f_genre, "WING");
-  EXPECT_EQ(aile->pWing().PictureFilename, "/pics/a.bmp");
-  ASSERT_NE(aile->f_cintre, nullptr);
-  EXPECT_NEAR(aile->f_cintre->Polygone3d().longueur_dev(), 3.0f, 1e-4f);
-  TMemoryStream encore;
-  aile->WriteElt3dToStream(&encore, kVersionAile, GetParam(), {}, nullptr, false);
-  EXPECT_EQ(encore.Bytes(), s.Bytes());
-}
-
-INSTANTIATE_TEST_SUITE_P(Widths, WingRecord, ::testing::Values(rtSingle, rtDouble, rtExtended));
+INSTANTIATE_TEST_SUITE_P(Wing, ElementRecord,
+                         rigcases::AuxLargeurs(rigcases::Cas<t_Wing>(
+                                                   WING, "WING", "W1",
+                                                   [] {
+                                                     auto b = blocAile({0, 1, 3});
+                                                     b->listeNoms.Add("HEAD");
+                                                     b->listePoints.ajouter({0, 0, 3});
+                                                     b->f_RefPt1 = "REF";
+                                                     b->PictureFilename = "/pics/a.bmp";
+                                                     return std::make_unique<t_Wing>(std::move(b));
+                                                   },
+                                                   [](t_Wing& lu, t_Wing&) {
+                                                     EXPECT_EQ(lu.pWing().PictureFilename, "/pics/a.bmp");
+                                                     ASSERT_NE(lu.f_cintre, nullptr);
+                                                     EXPECT_NEAR(lu.f_cintre->Polygone3d().longueur_dev(), 3.0f, 1e-4f);
+                                                   }),
+                                               {kVersionAile}),
+                         rigcases::NomRecord);
 
 TEST(WingDESBlock, BlockIsFramedAndHoldsTheBlockLines) {
   auto b = blocAile({0, 3});

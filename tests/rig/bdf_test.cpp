@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "element_record_cases.h"
 #include "foundation/ke_rotations.h"
 #include "geometry/ke_polygones_2d.h"
 #include "platform/streams.h"
@@ -23,6 +24,8 @@
 #include "support/rig_scene_fixture.h"
 
 namespace bdf_test {
+
+using rigcases::ElementRecord;
 
 using testrig::placer;
 using testrig::Proches;
@@ -504,34 +507,21 @@ TEST(BdfReferences, QelSystemAndReferenceRenaming) {
   EXPECT_TRUE(s->GetExcludedFromTrimmingPreProcess());
 }
 
-class BdfRecord : public ::testing::TestWithParam<t_ReelTypeEnum> {};
-
-TEST_P(BdfRecord, ElementRecordRoundTripsThroughTheFactory) {
-  ElementFactory factory;
-  RegisterRigElementClasses(factory);
-  auto b = blocBdf();
-  b->f_Qel_System = "Rig";
-  b->f_FrontAxisTrimmingDT_mode = 0;
-  b->f_FrontAxisEA = 5e5f;
-  t_Bdf e(std::move(b));
-  e.ConstruireMaillage();
-  TMemoryStream s;
-  e.WriteElt3dToStream(&s, kVersionBdf, GetParam(), {}, nullptr, false);
-  s.SetPosition(0);
-  std::unique_ptr<t_element3D> lu = factory.CreateNewElement(BDF, &s, kVersionBdf, GetParam());
-  EXPECT_EQ(s.Position(), s.Size());
-  auto* bdf = dynamic_cast<t_Bdf*>(lu.get());
-  ASSERT_NE(bdf, nullptr);
-  EXPECT_EQ(bdf->GetIdentificateur(), "S1");
-  EXPECT_EQ(bdf->f_genre, "BDF");
-  EXPECT_EQ(bdf->GetGenreElt(), BDF);
-  EXPECT_EQ(bdf->pBdf().f_FrontAxisEA, 5e5f);
-  TMemoryStream encore;
-  bdf->WriteElt3dToStream(&encore, kVersionBdf, GetParam(), {}, nullptr, false);
-  EXPECT_EQ(encore.Bytes(), s.Bytes());
-}
-
-INSTANTIATE_TEST_SUITE_P(Widths, BdfRecord, ::testing::Values(rtSingle, rtDouble, rtExtended));
+INSTANTIATE_TEST_SUITE_P(Bdf, ElementRecord,
+                         rigcases::AuxLargeurs(rigcases::Cas<t_Bdf>(
+                                                   BDF, "BDF", "S1",
+                                                   [] {
+                                                     auto b = blocBdf();
+                                                     b->f_Qel_System = "Rig";
+                                                     b->f_FrontAxisTrimmingDT_mode = 0;
+                                                     b->f_FrontAxisEA = 5e5f;
+                                                     auto e = std::make_unique<t_Bdf>(std::move(b));
+                                                     e->ConstruireMaillage();
+                                                     return e;
+                                                   },
+                                                   [](t_Bdf& lu, t_Bdf&) { EXPECT_EQ(lu.pBdf().f_FrontAxisEA, 5e5f); }),
+                                               {kVersionBdf}),
+                         rigcases::NomRecord);
 
 TEST(BdfRegistration, SpreaderKindCreatesBlocksAndElements) {
   ElementFactory factory;

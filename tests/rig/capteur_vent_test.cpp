@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "element_record_cases.h"
 #include "foundation/ke_rotations.h"
 #include "foundation/stream_primitives.h"
 #include "platform/exceptions.h"
@@ -27,6 +28,8 @@
 #include "support/rig_scene_fixture.h"
 
 namespace capteur_vent_test {
+
+using rigcases::ElementRecord;
 
 using testrig::Proches;
 using Noms = std::vector<std::string>;
@@ -276,30 +279,25 @@ TEST_P(SensorStream, BlockFieldsInOrder) {
   EXPECT_EQ(encore.Bytes(), s.Bytes());
 }
 
-TEST_P(SensorStream, ElementRecordRoundTripsThroughTheFactory) {
-  ElementFactory fabrique;
-  RegisterRigElementClasses(fabrique);
-  auto bloc = blocCapteur();
-  bloc->f_ExcludedFromTrimmingPreProcess = true;
-  t_WindSensor w(std::move(bloc));
-  w.f_modelTypeRigDeforme = MT_QEL;
-  TMemoryStream s;
-  w.WriteElt3dToStream(&s, kVersionCapteur, GetParam(), {}, nullptr, false);
-  s.Seek(0, soBeginning);
-  std::unique_ptr<t_element3D> lu = fabrique.CreateNewElement(WINDSENSOR, &s, kVersionCapteur, GetParam());
-  EXPECT_EQ(s.Position(), s.Size());
-  auto* relu = dynamic_cast<t_WindSensor*>(lu.get());
-  ASSERT_NE(relu, nullptr);
-  EXPECT_EQ(relu->GetIdentificateur(), "WS");
-  EXPECT_EQ(relu->f_genre, "WINDSENSOR");
-  EXPECT_TRUE(relu->GetExcludedFromTrimmingPreProcess());
-  EXPECT_EQ(relu->f_modelTypeRigDeforme, MT_SINVEL);
-  TMemoryStream encore;
-  relu->WriteElt3dToStream(&encore, kVersionCapteur, GetParam(), {}, nullptr, false);
-  EXPECT_EQ(encore.Bytes(), s.Bytes());
-}
-
 INSTANTIATE_TEST_SUITE_P(Widths, SensorStream, ::testing::Values(rtSingle, rtDouble, rtExtended));
+
+// The deformed-rig model type is not part of the record.
+INSTANTIATE_TEST_SUITE_P(Sensor, ElementRecord,
+                         rigcases::AuxLargeurs(rigcases::Cas<t_WindSensor>(
+                                                   WINDSENSOR, "WINDSENSOR", "WS",
+                                                   [] {
+                                                     auto bloc = blocCapteur();
+                                                     bloc->f_ExcludedFromTrimmingPreProcess = true;
+                                                     auto w = std::make_unique<t_WindSensor>(std::move(bloc));
+                                                     w->f_modelTypeRigDeforme = MT_QEL;
+                                                     return w;
+                                                   },
+                                                   [](t_WindSensor& lu, t_WindSensor&) {
+                                                     EXPECT_TRUE(lu.GetExcludedFromTrimmingPreProcess());
+                                                     EXPECT_EQ(lu.f_modelTypeRigDeforme, MT_SINVEL);
+                                                   }),
+                                               {kVersionCapteur}),
+                         rigcases::NomRecord);
 
 TEST(SensorStreamErrors, CutShortAndOversizedTextsRaise) {
   auto a = blocCapteur();

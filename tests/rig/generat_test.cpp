@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "element_record_cases.h"
 #include "foundation/stream_primitives.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
@@ -21,6 +22,8 @@
 #include "support/temp_folder.h"
 
 namespace generat_test {
+
+using rigcases::ElementRecord;
 
 const t_chaine8 kVersionGenerat("11122025");
 constexpr float kTol = 1e-5f;
@@ -183,26 +186,17 @@ TEST_P(GeneratStream, BlockRoundTripsAfterTheBaseBlock) {
   EXPECT_EQ(encore.Bytes(), s.Bytes());
 }
 
-TEST_P(GeneratStream, ElementRecordRoundTripsThroughTheFactory) {
-  ElementFactory fabrique;
-  RegisterRigElementClasses(fabrique);
-  t_Generat g(blocGenerat("/d", {{"S1", 2}}));
-  TMemoryStream s;
-  g.WriteElt3dToStream(&s, kVersionGenerat, GetParam(), {}, nullptr, false);
-  s.Seek(0, soBeginning);
-  std::unique_ptr<t_element3D> lu = fabrique.CreateNewElement(GENERAT, &s, kVersionGenerat, GetParam());
-  EXPECT_EQ(s.Position(), s.Size());
-  auto* gen = dynamic_cast<t_Generat*>(lu.get());
-  ASSERT_NE(gen, nullptr);
-  EXPECT_EQ(gen->GetIdentificateur(), "GEN");
-  EXPECT_EQ(gen->GetGenreElt(), GENERAT);
-  EXPECT_EQ(blocDES(*gen), blocDES(g));
-  TMemoryStream encore;
-  gen->WriteElt3dToStream(&encore, kVersionGenerat, GetParam(), {}, nullptr, false);
-  EXPECT_EQ(encore.Bytes(), s.Bytes());
-}
-
 INSTANTIATE_TEST_SUITE_P(Widths, GeneratStream, ::testing::Values(rtSingle, rtDouble, rtExtended));
+
+INSTANTIATE_TEST_SUITE_P(Generat, ElementRecord,
+                         rigcases::AuxLargeurs(rigcases::Cas<t_Generat>(
+                                                   GENERAT, "GENERAT", "GEN",
+                                                   [] { return std::make_unique<t_Generat>(blocGenerat("/d", {{"S1", 2}})); },
+                                                   [](t_Generat& lu, t_Generat& source) {
+                                                     EXPECT_EQ(blocDES(lu), blocDES(source));
+                                                   }),
+                                               {kVersionGenerat}),
+                         rigcases::NomRecord);
 
 TEST(GeneratStreamErrors, CutShortRaisesTheReadError) {
   auto a = blocGenerat("/d", {{"S1", 1}});

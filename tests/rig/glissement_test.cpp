@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "element_record_cases.h"
 #include "foundation/stream_primitives.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
@@ -21,6 +22,7 @@ namespace glissement_test {
 const t_chaine8 kVersionGlissement("11122025");
 
 using Noms = std::vector<std::string>;
+using rigcases::ElementRecord;
 
 // A car on track TRK with the points (M1, A) and (M2, B).
 std::unique_ptr<t_pGlissement> blocCar() {
@@ -206,27 +208,19 @@ TEST_P(CarStream, BlockRoundTripsWithItsCounts) {
   EXPECT_EQ(encore.Bytes(), s.Bytes());
 }
 
-TEST_P(CarStream, ElementRecordRoundTripsThroughTheFactory) {
-  ElementFactory fabrique;
-  RegisterRigElementClasses(fabrique);
-  t_Glissement g(blocCar());
-  TMemoryStream s;
-  g.WriteElt3dToStream(&s, kVersionGlissement, GetParam(), {}, nullptr, false);
-  s.Seek(0, soBeginning);
-  std::unique_ptr<t_element3D> lu = fabrique.CreateNewElement(GLISSEMENT, &s, kVersionGlissement, GetParam());
-  EXPECT_EQ(s.Position(), s.Size());
-  auto* car = dynamic_cast<t_Glissement*>(lu.get());
-  ASSERT_NE(car, nullptr);
-  EXPECT_EQ(car->GetIdentificateur(), "CAR");
-  EXPECT_EQ(car->f_genre, "GLISSEMENT");
-  EXPECT_TRUE(car->f_positionnementGlobal);
-  EXPECT_EQ(car->pGlissement().GetLigneDescription(), g.pGlissement().GetLigneDescription());
-  TMemoryStream encore;
-  car->WriteElt3dToStream(&encore, kVersionGlissement, GetParam(), {}, nullptr, false);
-  EXPECT_EQ(encore.Bytes(), s.Bytes());
-}
-
 INSTANTIATE_TEST_SUITE_P(Widths, CarStream, ::testing::Values(rtSingle, rtDouble, rtExtended));
+
+INSTANTIATE_TEST_SUITE_P(
+    Car, ElementRecord,
+    rigcases::AuxLargeurs(rigcases::Cas<t_Glissement>(
+                              GLISSEMENT, "GLISSEMENT", "CAR", [] { return std::make_unique<t_Glissement>(blocCar()); },
+                              [](t_Glissement& lu, t_Glissement& source) {
+                                EXPECT_TRUE(lu.f_positionnementGlobal);
+                                EXPECT_EQ(lu.pGlissement().GetLigneDescription(),
+                                          source.pGlissement().GetLigneDescription());
+                              }),
+                          {kVersionGlissement}),
+    rigcases::NomRecord);
 
 TEST(CarStreamErrors, CutShortAndOversizedCountsRaise) {
   auto a = blocCar();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "element_record_cases.h"
 #include "foundation/ke_rotations.h"
 #include "foundation/stream_primitives.h"
 #include "platform/exceptions.h"
@@ -23,6 +24,8 @@
 #include "structural_model/suivi_model.h"
 
 namespace ligne_contact_test {
+
+using rigcases::ElementRecord;
 
 using Noms = std::vector<std::string>;
 
@@ -215,29 +218,22 @@ TEST_P(ContactLineStream, BlockFieldsInOrder) {
   EXPECT_EQ(encore.Bytes(), s.Bytes());
 }
 
-TEST_P(ContactLineStream, ElementRecordRoundTripsThroughTheFactory) {
-  ElementFactory fabrique;
-  RegisterRigElementClasses(fabrique);
-  auto bloc = blocContact();
-  bloc->f_ExcludedFromTrimmingPreProcess = true;
-  t_ElemQelContactLineToPolyline e(std::move(bloc));
-  TMemoryStream s;
-  e.WriteElt3dToStream(&s, kVersionContact, GetParam(), {}, nullptr, false);
-  s.Seek(0, soBeginning);
-  std::unique_ptr<t_element3D> lu =
-      fabrique.CreateNewElement(ELEMQELCONTACTLINETOPOLYLINE, &s, kVersionContact, GetParam());
-  EXPECT_EQ(s.Position(), s.Size());
-  auto* relu = dynamic_cast<t_ElemQelContactLineToPolyline*>(lu.get());
-  ASSERT_NE(relu, nullptr);
-  EXPECT_EQ(relu->GetIdentificateur(), "CL");
-  EXPECT_TRUE(relu->f_positionnementGlobal);
-  EXPECT_TRUE(relu->GetExcludedFromTrimmingPreProcess());
-  TMemoryStream encore;
-  relu->WriteElt3dToStream(&encore, kVersionContact, GetParam(), {}, nullptr, false);
-  EXPECT_EQ(encore.Bytes(), s.Bytes());
-}
-
 INSTANTIATE_TEST_SUITE_P(Widths, ContactLineStream, ::testing::Values(rtSingle, rtDouble, rtExtended));
+
+INSTANTIATE_TEST_SUITE_P(ContactLine, ElementRecord,
+                         rigcases::AuxLargeurs(rigcases::Cas<t_ElemQelContactLineToPolyline>(
+                                                   ELEMQELCONTACTLINETOPOLYLINE, "ELEMQELCONTACTLINETOPOLYLINE", "CL",
+                                                   [] {
+                                                     auto bloc = blocContact();
+                                                     bloc->f_ExcludedFromTrimmingPreProcess = true;
+                                                     return std::make_unique<t_ElemQelContactLineToPolyline>(std::move(bloc));
+                                                   },
+                                                   [](t_ElemQelContactLineToPolyline& lu, t_ElemQelContactLineToPolyline&) {
+                                                     EXPECT_TRUE(lu.f_positionnementGlobal);
+                                                     EXPECT_TRUE(lu.GetExcludedFromTrimmingPreProcess());
+                                                   }),
+                                               {kVersionContact}),
+                         rigcases::NomRecord);
 
 TEST(ContactLineStreamErrors, CutShortAndOversizedTextsRaise) {
   auto a = blocContact();

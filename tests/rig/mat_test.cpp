@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "element_record_cases.h"
 #include "foundation/ke_math.h"
 #include "foundation/ke_rotations.h"
 #include "geometry/ke_courbe.h"
@@ -30,6 +31,8 @@
 #include "support/scripted_dialogs.h"
 
 namespace mat_test {
+
+using rigcases::ElementRecord;
 
 using testrig::placer;
 using testrig::Proches;
@@ -448,34 +451,23 @@ TEST(MatLines, FrontAndAftFacesAreTheExtremeRingPoints) {
 
 // ---- Persistence
 
-class MatRecord : public ::testing::TestWithParam<t_ReelTypeEnum> {};
-
-TEST_P(MatRecord, ElementRecordRoundTrips) {
-  ElementFactory factory;
-  RegisterRigElementClasses(factory);
-  auto b = blocCintre(0.05f, 0.4f);
-  b->listeNoms.Add("SPR1");
-  b->listePoints.ajouter({0, 0, 5});
-  b->f_RefPt1 = "REF";
-  b->f_Qel_System = "Rig";
-  t_Mat m(std::move(b));
-  TMemoryStream s;
-  m.WriteElt3dToStream(&s, kVersionMat, GetParam(), {}, nullptr, false);
-  s.SetPosition(0);
-  std::unique_ptr<t_element3D> lu = factory.CreateNewElement(MAT, &s, kVersionMat, GetParam());
-  EXPECT_EQ(s.Position(), s.Size());
-  auto* mat = dynamic_cast<t_Mat*>(lu.get());
-  ASSERT_NE(mat, nullptr);
-  EXPECT_EQ(mat->GetIdentificateur(), "M1");
-  EXPECT_EQ(mat->f_genre, "MAT");
-  EXPECT_EQ(mat->pMat().listeNoms.Lines(), (std::vector<std::string>{"SPR1"}));
-  ASSERT_NE(mat->f_cintre, nullptr);
-  TMemoryStream encore;
-  mat->WriteElt3dToStream(&encore, kVersionMat, GetParam(), {}, nullptr, false);
-  EXPECT_EQ(encore.Bytes(), s.Bytes());
-}
-
-INSTANTIATE_TEST_SUITE_P(Widths, MatRecord, ::testing::Values(rtSingle, rtDouble, rtExtended));
+INSTANTIATE_TEST_SUITE_P(Mat, ElementRecord,
+                         rigcases::AuxLargeurs(rigcases::Cas<t_Mat>(
+                                                   MAT, "MAT", "M1",
+                                                   [] {
+                                                     auto b = blocCintre(0.05f, 0.4f);
+                                                     b->listeNoms.Add("SPR1");
+                                                     b->listePoints.ajouter({0, 0, 5});
+                                                     b->f_RefPt1 = "REF";
+                                                     b->f_Qel_System = "Rig";
+                                                     return std::make_unique<t_Mat>(std::move(b));
+                                                   },
+                                                   [](t_Mat& lu, t_Mat&) {
+                                                     EXPECT_EQ(lu.pMat().listeNoms.Lines(), (std::vector<std::string>{"SPR1"}));
+                                                     ASSERT_NE(lu.f_cintre, nullptr);
+                                                   }),
+                                               {kVersionMat}),
+                         rigcases::NomRecord);
 
 TEST(MatDESText, BlockIsFramedAndReadsBack) {
   auto b = blocCintre(0.05f, 0.4f);

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "element_record_cases.h"
 #include "foundation/ke_math.h"
 #include "foundation/ke_rotations.h"
 #include "foundation/stream_primitives.h"
@@ -27,6 +28,8 @@
 #include "support/scripted_dialogs.h"
 
 namespace rail_custom_test {
+
+using rigcases::ElementRecord;
 
 using testrig::placer;
 using testrig::Proches;
@@ -429,35 +432,24 @@ TEST_P(RailCustomStream, BlockRoundTrips) {
   EXPECT_EQ(encore.Bytes(), s.Bytes());
 }
 
-TEST_P(RailCustomStream, ElementRecordRoundTrips) {
-  const auto [largeur, version] = GetParam();
-  testsupport::ScriptedDialogs dialogues;
-  ElementFactory fabrique;
-  RegisterSceneElementClasses(fabrique);
-  RegisterRigElementClasses(fabrique);
-  t_RailCustom r(std::make_unique<t_pRailCustom>(blocComplet()));
-  TMemoryStream s;
-  r.WriteElt3dToStream(&s, *version, largeur, t_SetOfGenreElt{}, nullptr, false);
-  s.Seek(0, soBeginning);
-  EXPECT_EQ(ReadByteFromStream(s), RAILCUSTOM);
-  s.Seek(0, soBeginning);
-  auto lu = fabrique.CreateNewElement(RAILCUSTOM, &s, *version, largeur);
-  EXPECT_EQ(s.Position(), s.Size());
-  auto* relu = dynamic_cast<t_RailCustom*>(lu.get());
-  ASSERT_NE(relu, nullptr);
-  EXPECT_EQ(relu->f_identificateur, "RAIL");
-  EXPECT_EQ(relu->pRailCustom().GetLigneDescription(), r.pRailCustom().GetLigneDescription());
-  EXPECT_TRUE(relu->f_positionnementGlobal);
-  EXPECT_FLOAT_EQ(relu->f_glLineWidth, 3.0f);
-  TMemoryStream encore;
-  relu->WriteElt3dToStream(&encore, *version, largeur, t_SetOfGenreElt{}, nullptr, false);
-  EXPECT_EQ(encore.Bytes(), s.Bytes());
-}
-
 INSTANTIATE_TEST_SUITE_P(
     WidthsAndStamps, RailCustomStream,
     ::testing::Combine(::testing::Values(rtSingle, rtDouble, rtExtended),
                        ::testing::Values(&kVersion, &kVersionAncienne)));
+
+INSTANTIATE_TEST_SUITE_P(RailCustom, ElementRecord,
+                         rigcases::AuxLargeurs(rigcases::Cas<t_RailCustom>(
+                                                   RAILCUSTOM, "RAILCUSTOM", "RAIL",
+                                                   [] { return std::make_unique<t_RailCustom>(std::make_unique<t_pRailCustom>(blocComplet())); },
+                                                   [](t_RailCustom& lu, t_RailCustom& source) {
+                                                     EXPECT_EQ(lu.f_identificateur, "RAIL");
+                                                     EXPECT_EQ(lu.pRailCustom().GetLigneDescription(),
+                                                               source.pRailCustom().GetLigneDescription());
+                                                     EXPECT_TRUE(lu.f_positionnementGlobal);
+                                                     EXPECT_FLOAT_EQ(lu.f_glLineWidth, 3.0f);
+                                                   }),
+                                               {kVersion, kVersionAncienne}),
+                         rigcases::NomRecord);
 
 TEST(RailCustomStreamErrors, CutShortBlockRaises) {
   const t_pRailCustom a = blocComplet();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "element_record_cases.h"
 #include "des_compiler/ke_compiDes.h"
 #include "foundation/ke_rotations.h"
 #include "foundation/stream_primitives.h"
@@ -26,6 +27,8 @@
 #include "support/scripted_dialogs.h"
 
 namespace rail_test {
+
+using rigcases::ElementRecord;
 
 using testrig::Proches;
 
@@ -451,27 +454,18 @@ TEST_P(RailStream, BlockRoundTripsWithItsCounts) {
   EXPECT_EQ(encore.Bytes(), s.Bytes());
 }
 
-TEST_P(RailStream, ElementRecordRoundTripsThroughTheFactory) {
-  ElementFactory fabrique;
-  RegisterRigElementClasses(fabrique);
-  t_Rail r(std::make_unique<t_pRail>(blocComplet()));
-  TMemoryStream s;
-  r.WriteElt3dToStream(&s, kVersionRail, GetParam(), {}, nullptr, false);
-  s.Seek(0, soBeginning);
-  std::unique_ptr<t_element3D> lu = fabrique.CreateNewElement(RAIL, &s, kVersionRail, GetParam());
-  EXPECT_EQ(s.Position(), s.Size());
-  auto* rail = dynamic_cast<t_Rail*>(lu.get());
-  ASSERT_NE(rail, nullptr);
-  EXPECT_EQ(rail->GetIdentificateur(), "R1");
-  EXPECT_EQ(rail->f_genre, "RAIL");
-  EXPECT_EQ(rail->GetGenreElt(), RAIL);
-  EXPECT_EQ(rail->GetNomAncragesInduits().Lines(), r.GetNomAncragesInduits().Lines());
-  TMemoryStream encore;
-  rail->WriteElt3dToStream(&encore, kVersionRail, GetParam(), {}, nullptr, false);
-  EXPECT_EQ(encore.Bytes(), s.Bytes());
-}
-
 INSTANTIATE_TEST_SUITE_P(Widths, RailStream, ::testing::Values(rtSingle, rtDouble, rtExtended));
+
+INSTANTIATE_TEST_SUITE_P(Rail, ElementRecord,
+                         rigcases::AuxLargeurs(rigcases::Cas<t_Rail>(
+                                                   RAIL, "RAIL", "R1",
+                                                   [] { return std::make_unique<t_Rail>(std::make_unique<t_pRail>(blocComplet())); },
+                                                   [](t_Rail& lu, t_Rail& source) {
+                                                     EXPECT_EQ(lu.GetNomAncragesInduits().Lines(),
+                                                               source.GetNomAncragesInduits().Lines());
+                                                   }),
+                                               {kVersionRail}),
+                         rigcases::NomRecord);
 
 TEST(RailStreamErrors, CutShortBlockRaises) {
   const t_pRail a = blocComplet();

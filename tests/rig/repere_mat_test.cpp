@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "element_record_cases.h"
 #include "foundation/ke_rotations.h"
 #include "foundation/stream_primitives.h"
 #include "platform/exceptions.h"
@@ -26,6 +27,8 @@
 #include "support/scripted_dialogs.h"
 
 namespace repere_mat_test {
+
+using rigcases::ElementRecord;
 
 using testrig::placer;
 using testrig::Proches;
@@ -362,42 +365,34 @@ TEST_P(RepereMatStream, BlockRoundTrips) {
   EXPECT_EQ(encore.Bytes(), s.Bytes());
 }
 
-TEST_P(RepereMatStream, ElementRecordRoundTripsWithItsContent) {
-  const auto [largeur, version] = GetParam();
-  testsupport::ScriptedDialogs dialogues;
-  ElementFactory fabrique;
-  RegisterSceneElementClasses(fabrique);
-  RegisterRigElementClasses(fabrique);
-  t_repere_mat r(std::make_unique<t_pRepere_Mat>(blocComplet()));
-  r.SetTranslation({4, 5, 6});
-  r.SetRotation({0, 0.5f, 0});
-  auto enfant = std::make_unique<t_repere_cplx>();
-  enfant->f_identificateur = "CHILD";
-  r.ajouter_element(std::move(enfant));
-  TMemoryStream s;
-  r.WriteElt3dToStream(&s, *version, largeur, t_SetOfGenreElt{}, nullptr, false);
-  s.Seek(0, soBeginning);
-  EXPECT_EQ(ReadByteFromStream(s), REPEREMAT);
-  s.Seek(0, soBeginning);
-  auto lu = fabrique.CreateNewElement(REPEREMAT, &s, *version, largeur);
-  EXPECT_EQ(s.Position(), s.Size());
-  auto* relu = dynamic_cast<t_repere_mat*>(lu.get());
-  ASSERT_NE(relu, nullptr);
-  EXPECT_EQ(relu->f_genre, "REPEREMAT");
-  EXPECT_EQ(relu->f_identificateur, "FRAME");
-  EXPECT_EQ(relu->pRepere_Mat().GetLigneDescription(), r.pRepere_Mat().GetLigneDescription());
-  EXPECT_TRUE(Proches(relu->Translation(), {4, 5, 6}, 0));
-  ASSERT_EQ(relu->NbEnfants(), 1);
-  EXPECT_EQ(relu->Enfant(0)->f_identificateur, "CHILD");
-  TMemoryStream encore;
-  relu->WriteElt3dToStream(&encore, *version, largeur, t_SetOfGenreElt{}, nullptr, false);
-  EXPECT_EQ(encore.Bytes(), s.Bytes());
-}
-
 INSTANTIATE_TEST_SUITE_P(
     WidthsAndStamps, RepereMatStream,
     ::testing::Combine(::testing::Values(rtSingle, rtDouble, rtExtended),
                        ::testing::Values(&kVersion, &kVersionAncienne)));
+
+// A frame placed and turned, with a child of its own.
+INSTANTIATE_TEST_SUITE_P(RepereMat, ElementRecord,
+                         rigcases::AuxLargeurs(rigcases::Cas<t_repere_mat>(
+                                                   REPEREMAT, "REPEREMAT", "FRAME",
+                                                   [] {
+                                                     auto r = std::make_unique<t_repere_mat>(std::make_unique<t_pRepere_Mat>(blocComplet()));
+                                                     r->SetTranslation({4, 5, 6});
+                                                     r->SetRotation({0, 0.5f, 0});
+                                                     auto enfant = std::make_unique<t_repere_cplx>();
+                                                     enfant->f_identificateur = "CHILD";
+                                                     r->ajouter_element(std::move(enfant));
+                                                     return r;
+                                                   },
+                                                   [](t_repere_mat& lu, t_repere_mat& source) {
+                                                     EXPECT_EQ(lu.f_identificateur, "FRAME");
+                                                     EXPECT_EQ(lu.pRepere_Mat().GetLigneDescription(),
+                                                               source.pRepere_Mat().GetLigneDescription());
+                                                     EXPECT_TRUE(Proches(lu.Translation(), {4, 5, 6}, 0));
+                                                     ASSERT_EQ(lu.NbEnfants(), 1);
+                                                     EXPECT_EQ(lu.Enfant(0)->f_identificateur, "CHILD");
+                                                   }),
+                                               {kVersion, kVersionAncienne}),
+                         rigcases::NomRecord);
 
 TEST(RepereMatStreamErrors, CutShortBlockRaises) {
   const t_pRepere_Mat a = blocComplet();

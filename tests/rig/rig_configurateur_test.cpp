@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "element_record_cases.h"
 #include "des_compiler/ke_compiDes.h"
 #include "foundation/stream_primitives.h"
 #include "platform/exceptions.h"
@@ -24,6 +25,8 @@
 #include "support/scripted_dialogs.h"
 
 namespace rig_configurateur_test {
+
+using rigcases::ElementRecord;
 
 const t_chaine8 kVersionConfig("11122025");
 using Lignes = std::vector<std::string>;
@@ -235,23 +238,18 @@ TEST_P(ConfiguratorStream, BlockLayoutAfterTheBaseBlock) {
   EXPECT_EQ(b.f_texte.Lines(), a->f_texte.Lines());
 }
 
-TEST_P(ConfiguratorStream, ElementRecordRoundTripsThroughTheFactory) {
-  ElementFactory fabrique;
-  RegisterRigElementClasses(fabrique);
-  t_RigConfigurator c(blocConfig());
-  TMemoryStream s;
-  c.WriteElt3dToStream(&s, kVersionConfig, GetParam(), {}, nullptr, false);
-  s.Seek(0, soBeginning);
-  auto lu = fabrique.CreateNewElement(RIGCONFIGURATOR, &s, kVersionConfig, GetParam());
-  EXPECT_EQ(s.Position(), s.Size());
-  auto* r = dynamic_cast<t_RigConfigurator*>(lu.get());
-  ASSERT_NE(r, nullptr);
-  attendreMemeBloc(c.pRigConfigurator(), r->pRigConfigurator());
-  EXPECT_EQ(r->GetIdentificateur(), "CFG");
-}
-
 INSTANTIATE_TEST_SUITE_P(Widths, ConfiguratorStream,
                          ::testing::Values(rtSingle, rtDouble, rtExtended));
+
+INSTANTIATE_TEST_SUITE_P(Configurator, ElementRecord,
+                         rigcases::AuxLargeurs(rigcases::Cas<t_RigConfigurator>(
+                                                   RIGCONFIGURATOR, "RIGCONFIGURATOR", "CFG",
+                                                   [] { return std::make_unique<t_RigConfigurator>(blocConfig()); },
+                                                   [](t_RigConfigurator& lu, t_RigConfigurator& source) {
+                                                     attendreMemeBloc(source.pRigConfigurator(), lu.pRigConfigurator());
+                                                   }),
+                                               {kVersionConfig}),
+                         rigcases::NomRecord);
 
 TEST(ConfiguratorStreamErrors, CountsBeyondTheBytesLeftRaiseTheReadError) {
   t_pRigConfigurator vide;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "element_record_cases.h"
 #include "foundation/stream_primitives.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
@@ -18,6 +19,8 @@
 #include "scene/element_kinds.h"
 
 namespace rig_conteneur_test {
+
+using rigcases::ElementRecord;
 
 const t_chaine8 kVersionRig("11122025");
 
@@ -198,32 +201,27 @@ TEST_P(RigStream, BlockRoundTripsAfterTheBaseBlock) {
   EXPECT_EQ(encore.Bytes(), s.Bytes());
 }
 
-TEST_P(RigStream, ElementRecordWithAChildRoundTripsThroughTheFactory) {
-  ElementFactory fabrique;
-  RegisterRigElementClasses(fabrique);
-  t_Rig r(blocRig({"MAST"}));
-  r.ajouter_element(std::make_unique<t_Rig>(blocRig({"BOOM"}, "INNER")));
-  TMemoryStream s;
-  r.WriteElt3dToStream(&s, kVersionRig, GetParam(), {}, nullptr, false);
-  s.Seek(0, soBeginning);
-  std::unique_ptr<t_element3D> lu = fabrique.CreateNewElement(RIG, &s, kVersionRig, GetParam());
-  EXPECT_EQ(s.Position(), s.Size());
-  auto* rig = dynamic_cast<t_Rig*>(lu.get());
-  ASSERT_NE(rig, nullptr);
-  EXPECT_EQ(rig->GetIdentificateur(), "RIG1");
-  EXPECT_EQ(rig->f_genre, "RIG");
-  EXPECT_EQ(rig->pRig().f_listeRefElts.Lines(), Lignes{"MAST"});
-  ASSERT_EQ(rig->NbEnfants(), 1);
-  auto* interieur = dynamic_cast<t_Rig*>(rig->Enfant(0));
-  ASSERT_NE(interieur, nullptr);
-  EXPECT_EQ(interieur->GetIdentificateur(), "INNER");
-  ASSERT_NE(rig->liste_triangu(), nullptr);
-  TMemoryStream encore;
-  rig->WriteElt3dToStream(&encore, kVersionRig, GetParam(), {}, nullptr, false);
-  EXPECT_EQ(encore.Bytes(), s.Bytes());
-}
-
 INSTANTIATE_TEST_SUITE_P(Widths, RigStream, ::testing::Values(rtSingle, rtDouble, rtExtended));
+
+// A rig with a rig inside.
+INSTANTIATE_TEST_SUITE_P(Rig, ElementRecord,
+                         rigcases::AuxLargeurs(rigcases::Cas<t_Rig>(
+                                                   RIG, "RIG", "RIG1",
+                                                   [] {
+                                                     auto r = std::make_unique<t_Rig>(blocRig({"MAST"}));
+                                                     r->ajouter_element(std::make_unique<t_Rig>(blocRig({"BOOM"}, "INNER")));
+                                                     return r;
+                                                   },
+                                                   [](t_Rig& lu, t_Rig&) {
+                                                     EXPECT_EQ(lu.pRig().f_listeRefElts.Lines(), Lignes{"MAST"});
+                                                     ASSERT_EQ(lu.NbEnfants(), 1);
+                                                     auto* interieur = dynamic_cast<t_Rig*>(lu.Enfant(0));
+                                                     ASSERT_NE(interieur, nullptr);
+                                                     EXPECT_EQ(interieur->GetIdentificateur(), "INNER");
+                                                     ASSERT_NE(lu.liste_triangu(), nullptr);
+                                                   }),
+                                               {kVersionRig}),
+                         rigcases::NomRecord);
 
 TEST(RigStreamErrors, CutShortRaisesTheReadError) {
   auto a = blocRig({"MAST", "BOOM"});

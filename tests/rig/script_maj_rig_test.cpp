@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "element_record_cases.h"
 #include "foundation/ke_rotations.h"
 #include "foundation/stream_primitives.h"
 #include "platform/exceptions.h"
@@ -20,6 +21,8 @@
 #include "support/rig_scene_fixture.h"
 
 namespace script_maj_rig_test {
+
+using rigcases::ElementRecord;
 
 using Noms = std::vector<std::string>;
 
@@ -109,32 +112,18 @@ TEST_P(ScriptStream, LinesWithTheMirrorByteOnlyAfterTheGate) {
   EXPECT_EQ(encore.Bytes(), s.Bytes());
 }
 
-TEST_P(ScriptStream, ElementRecordRoundTripsThroughTheFactory) {
-  const CasStreamScript c = GetParam();
-  const t_chaine8 version(c.version);
-  ElementFactory fabrique;
-  RegisterRigElementClasses(fabrique);
-  t_RigUpdateFromPointsScript script(blocScript());
-  TMemoryStream s;
-  script.WriteElt3dToStream(&s, version, c.largeur, {}, nullptr, false);
-  s.Seek(0, soBeginning);
-  std::unique_ptr<t_element3D> lu = fabrique.CreateNewElement(RIGUPDATEFROMPOINTSSCRIPT, &s, version, c.largeur);
-  EXPECT_EQ(s.Position(), s.Size());
-  auto* relu = dynamic_cast<t_RigUpdateFromPointsScript*>(lu.get());
-  ASSERT_NE(relu, nullptr);
-  EXPECT_EQ(relu->GetIdentificateur(), "SCRIPT");
-  EXPECT_EQ(relu->GetGenreElt(), RIGUPDATEFROMPOINTSSCRIPT);
-  EXPECT_EQ(relu->f_genre, "RIGUPDATEFROMPOINTSSCRIPT");
-  TMemoryStream encore;
-  relu->WriteElt3dToStream(&encore, version, c.largeur, {}, nullptr, false);
-  EXPECT_EQ(encore.Bytes(), s.Bytes());
-}
-
 INSTANTIATE_TEST_SUITE_P(
     WidthsAndStamps, ScriptStream,
     ::testing::Values(CasStreamScript{rtSingle, "22102025", false}, CasStreamScript{rtDouble, "22102025", false},
                       CasStreamScript{rtExtended, "22102025", false}, CasStreamScript{rtSingle, "23102025", true},
                       CasStreamScript{rtDouble, "23102025", true}, CasStreamScript{rtExtended, "23102025", true}));
+
+INSTANTIATE_TEST_SUITE_P(Script, ElementRecord,
+                         rigcases::AuxLargeurs(rigcases::Cas<t_RigUpdateFromPointsScript>(
+                                                   RIGUPDATEFROMPOINTSSCRIPT, "RIGUPDATEFROMPOINTSSCRIPT", "SCRIPT",
+                                                   [] { return std::make_unique<t_RigUpdateFromPointsScript>(blocScript()); }),
+                                               {kAvantMiroir, kAvecMiroir}),
+                         rigcases::NomRecord);
 
 TEST(ScriptStreamErrors, CountsBeyondTheBytesLeftRaiseBeforeReading) {
   for (int64_t n : {int64_t(-1), int64_t(2), int64_t(1) << 40}) {

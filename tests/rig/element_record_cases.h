@@ -1,0 +1,79 @@
+#pragma once
+// The element record of every rig kind, one table row a kind: written at a width and stamp,
+// read back through the factory, the same kind, name and bytes again. A row adds only what
+// its kind keeps beyond that.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/ke_decla.h"
+#include "scene/element3d.h"
+
+namespace rigcases {
+
+struct CasRecord {
+  t_genreElt genreElt;
+  std::string genre;  // f_genre
+  std::string identificateur;
+  std::function<std::unique_ptr<t_element3D>()> source;
+  // The read element is of the kind, then the kind's own checks on it.
+  std::function<bool(t_element3D& lu, t_element3D& source)> verifier;
+};
+
+// The row of the kind TElement; p_verifier sees the read element and the written one.
+template <class TElement>
+CasRecord Cas(t_genreElt p_genreElt, std::string p_genre, std::string p_identificateur,
+              std::function<std::unique_ptr<TElement>()> p_source,
+              std::function<void(TElement& lu, TElement& source)> p_verifier = {}) {
+  CasRecord c;
+  c.genreElt = p_genreElt;
+  c.genre = std::move(p_genre);
+  c.identificateur = std::move(p_identificateur);
+  c.source = [s = std::move(p_source)]() -> std::unique_ptr<t_element3D> { return s(); };
+  c.verifier = [v = std::move(p_verifier)](t_element3D& lu, t_element3D& source) {
+    auto* l = dynamic_cast<TElement*>(&lu);
+    auto* s = dynamic_cast<TElement*>(&source);
+    if (!l || !s) return false;
+    if (v) v(*l, *s);
+    return true;
+  };
+  return c;
+}
+
+// A row at a real width and a version stamp.
+struct ParamRecord {
+  CasRecord cas;
+  t_ReelTypeEnum largeur;
+  t_chaine8 version;
+};
+
+class ElementRecord : public ::testing::TestWithParam<ParamRecord> {};
+
+// The kind's row at the three widths and each of the stamps.
+inline auto AuxLargeurs(const CasRecord& p_cas, const std::vector<t_chaine8>& p_versions) {
+  std::vector<ParamRecord> r;
+  for (const t_chaine8& version : p_versions)
+    for (t_ReelTypeEnum largeur : {rtSingle, rtDouble, rtExtended}) r.push_back({p_cas, largeur, version});
+  return ::testing::ValuesIn(r);
+}
+
+inline const char* NomLargeur(t_ReelTypeEnum p_largeur) {
+  static const char* const noms[] = {"Single", "Double", "Extended"};
+  return noms[int(p_largeur)];
+}
+
+inline std::string NomRecord(const ::testing::TestParamInfo<ParamRecord>& p_info) {
+  return NomLargeur(p_info.param.largeur) + p_info.param.version.Text();
+}
+
+inline void PrintTo(const ParamRecord& p_param, std::ostream* p_os) {
+  *p_os << p_param.cas.genre << " " << NomLargeur(p_param.largeur) << " " << p_param.version.Text();
+}
+
+}  // namespace rigcases

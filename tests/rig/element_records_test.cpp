@@ -1,0 +1,38 @@
+// The element record, once for every rig kind: each kind's file instantiates its row.
+
+#include <gtest/gtest.h>
+
+#include "element_record_cases.h"
+#include "foundation/stream_primitives.h"
+#include "platform/streams.h"
+#include "rig/rig_registration.h"
+#include "scene/element_factory.h"
+#include "support/scripted_dialogs.h"
+
+namespace rigcases {
+
+TEST_P(ElementRecord, RoundTripsThroughTheFactory) {
+  const auto& [cas, largeur, version] = GetParam();
+  testsupport::ScriptedDialogs dialogues;
+  ElementFactory fabrique;
+  RegisterSceneElementClasses(fabrique);
+  RegisterRigElementClasses(fabrique);
+  std::unique_ptr<t_element3D> source = cas.source();
+  TMemoryStream s;
+  source->WriteElt3dToStream(&s, version, largeur, t_SetOfGenreElt{}, nullptr, false);
+  s.Seek(0, soBeginning);
+  EXPECT_EQ(ReadByteFromStream(s), cas.genreElt);
+  s.Seek(0, soBeginning);
+  std::unique_ptr<t_element3D> lu = fabrique.CreateNewElement(cas.genreElt, &s, version, largeur);
+  EXPECT_EQ(s.Position(), s.Size());
+  ASSERT_NE(lu, nullptr);
+  EXPECT_EQ(lu->GetGenreElt(), cas.genreElt);
+  EXPECT_EQ(lu->f_genre, cas.genre);
+  EXPECT_EQ(lu->GetIdentificateur(), cas.identificateur);
+  EXPECT_TRUE(cas.verifier(*lu, *source)) << "the read element is of another kind";
+  TMemoryStream encore;
+  lu->WriteElt3dToStream(&encore, version, largeur, t_SetOfGenreElt{}, nullptr, false);
+  EXPECT_EQ(encore.Bytes(), s.Bytes());
+}
+
+}  // namespace rigcases
