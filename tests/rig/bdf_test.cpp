@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "element_record_cases.h"
+#include "element_kind_cases.h"
 #include "foundation/ke_rotations.h"
 #include "geometry/ke_polygones_2d.h"
 #include "platform/streams.h"
@@ -25,6 +25,7 @@
 
 namespace bdf_test {
 
+using rigcases::ElementDES;
 using rigcases::ElementRecord;
 
 using testrig::placer;
@@ -428,25 +429,17 @@ TEST(BdfPlacement, SpreaderHangsOnAMastPoint) {
 
 // ---- DES text, element record, registration
 
-TEST(BdfDESText, BlockLinesInOrder) {
-  auto b = blocBdf();
-  b->posi = {1, 2, 3};
-  b->intersections = true;
-  t_Bdf e(std::move(b));
-  TStringList l;
-  e.Ecrire_DansStringList(l, "", nullptr, false, false);
-  const auto& lignes = l.Lines();
-  ASSERT_EQ(lignes.size(), 9u);
-  EXPECT_EQ(lignes[0], "[BDF");
-  EXPECT_EQ(lignes[1], "nom=S1");
-  EXPECT_EQ(lignes[2], "visible=1");
-  EXPECT_EQ(lignes[3], "couleur=(50,50,50,255)");
-  EXPECT_EQ(lignes[4], "position=(1,2,3)");
-  EXPECT_EQ(lignes[5].rfind("angles=(", 0), 0u);
-  EXPECT_EQ(lignes[6], "code=intersections");
-  EXPECT_EQ(lignes[7], e.pBdf().GetLigneDescription());
-  EXPECT_EQ(lignes[8], "]");
-}
+INSTANTIATE_TEST_SUITE_P(Bdf, ElementDES,
+                         ::testing::Values(rigcases::CasDES{
+                             [] {
+                               auto b = blocBdf();
+                               b->posi = {1, 2, 3};
+                               b->intersections = true;
+                               return std::make_unique<t_Bdf>(std::move(b));
+                             },
+                             {"[BDF", "nom=S1", "visible=1", "couleur=(50,50,50,255)", "position=(1,2,3)", "angles=(*",
+                              "code=intersections", blocBdf()->GetLigneDescription(), "]"},
+                             nullptr}));
 
 TEST(BdfDESText, BlockReadsBackThroughTheKeywordReader) {
   auto b = blocBdf();

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "element_record_cases.h"
+#include "element_kind_cases.h"
 #include "foundation/ke_rotations.h"
 #include "foundation/stream_primitives.h"
 #include "platform/exceptions.h"
@@ -29,6 +29,7 @@
 
 namespace capteur_vent_test {
 
+using rigcases::ElementDES;
 using rigcases::ElementRecord;
 
 using testrig::Proches;
@@ -102,39 +103,28 @@ TEST(SensorDES, DescriptionValuesInOrder) {
   }
 }
 
-TEST(SensorDES, BlockLinesInOrderAndReadBack) {
-  auto b = blocCapteur();
-  b->posi = {1, 2, 3};
-  b->Longueur = 0.25f;
-  b->f_UseFixedPositionDesignState_ForQel = true;
-  b->Ecrire3DP = true;
-  b->Symetrique = true;
-  t_WindSensor w(std::move(b));
-  TStringList l;
-  w.Ecrire_DansStringList(l, "", nullptr, false, false);
-  const auto& lignes = l.Lines();
-  ASSERT_EQ(lignes.size(), 9u);
-  EXPECT_EQ(lignes[0], "[WINDSENSOR");
-  EXPECT_EQ(lignes[1], "nom=WS");
-  EXPECT_EQ(lignes[2], "visible=1");
-  EXPECT_EQ(lignes[3], "couleur=(50,50,50,255)");
-  EXPECT_EQ(lignes[4], "position=(1,2,3)");
-  EXPECT_EQ(lignes[5].rfind("angles=(", 0), 0u);
-  EXPECT_EQ(lignes[6], "code=Ecrire3DP");
-  // A single is written as the double it widens to.
-  EXPECT_EQ(lignes[7], "description=(0.25,REF,HOUNDS,0,0,0.00499999988824129,1)");
-  EXPECT_EQ(lignes[8], "]");
+// A single is written as the double it widens to.
+INSTANTIATE_TEST_SUITE_P(Sensor, ElementDES,
+                         ::testing::Values(rigcases::CasDES{
+                             [] {
+                               auto b = blocCapteur();
+                               b->posi = {1, 2, 3};
+                               b->Longueur = 0.25f;
+                               b->f_UseFixedPositionDesignState_ForQel = true;
+                               b->Ecrire3DP = true;
+                               b->Symetrique = true;
+                               return std::make_unique<t_WindSensor>(std::move(b));
+                             },
+                             {"[WINDSENSOR", "nom=WS", "visible=1", "couleur=(50,50,50,255)", "position=(1,2,3)",
+                              "angles=(*", "code=Ecrire3DP",
+                              "description=(0.25,REF,HOUNDS,0,0,0.00499999988824129,1)", "]"},
+                             [](const rigcases::Lignes& lignes) {
+                               const auto relu = rigcases::LireLignesDES<t_pWindSensor>(lignes);
+                               EXPECT_EQ(relu.GetLigneDescription(), lignes[7]);
+                               EXPECT_EQ(relu.teinte, (t_coulRGB{50, 50, 50}));
+                             }}));
 
-  t_pWindSensor relu;
-  for (size_t i = 1; i + 1 < lignes.size(); ++i) {
-    std::string texte = lignes[i];
-    bool suite = false;
-    EXPECT_TRUE(relu.LireParamValueFromLigneFichierDES(ParametreFromMotCleDES(texte), texte, suite)) << texte;
-  }
-  EXPECT_EQ(relu.GetLigneDescription(), lignes[7]);
-  EXPECT_EQ(relu.teinte, (t_coulRGB{50, 50, 50}));
-
-  // Symmetry alone writes no code line.
+TEST(SensorDES, SymmetryAloneWritesNoCodeLine) {
   auto s = blocCapteur();
   s->Symetrique = true;
   t_WindSensor sym(std::move(s));

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "element_record_cases.h"
+#include "element_kind_cases.h"
 #include "foundation/stream_primitives.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
@@ -22,6 +22,7 @@ namespace glissement_test {
 const t_chaine8 kVersionGlissement("11122025");
 
 using Noms = std::vector<std::string>;
+using rigcases::ElementDES;
 using rigcases::ElementRecord;
 
 // A car on track TRK with the points (M1, A) and (M2, B).
@@ -60,37 +61,17 @@ TEST(CarBlock, DefaultsAndGlobalPlacement) {
 
 // ---- DES text
 
-TEST(CarDES, BlockLinesInOrder) {
-  auto b = blocCar();
-  b->posi = {1, 2, 3};
-  b->Ecrire3DP = true;
-  t_Glissement g(std::move(b));
-  TStringList l;
-  g.Ecrire_DansStringList(l, "", nullptr, false, false);
-  const auto& lignes = l.Lines();
-  ASSERT_EQ(lignes.size(), 9u);
-  EXPECT_EQ(lignes[0], "[GLISSEMENT");
-  EXPECT_EQ(lignes[1], "nom=CAR");
-  EXPECT_EQ(lignes[2], "visible=1");
-  EXPECT_EQ(lignes[3], "couleur=(255,0,0,255)");
-  EXPECT_EQ(lignes[4], "position=(1,2,3)");
-  EXPECT_EQ(lignes[5].rfind("angles=(", 0), 0u);
-  EXPECT_EQ(lignes[6], "code=Ecrire3DP");
-  EXPECT_EQ(lignes[7], "description=(TRK, 2, M1, A, M2, B, 0,1000000)");
-  EXPECT_EQ(lignes[8], "]");
-
-  // The whole block reads back to the same text.
-  t_pGlissement relu;
-  for (size_t i = 1; i + 1 < lignes.size(); ++i) {
-    std::string ligne = lignes[i];
-    bool suite = false;
-    EXPECT_TRUE(relu.LireParamValueFromLigneFichierDES(ParametreFromMotCleDES(ligne), ligne, suite)) << ligne;
-  }
-  t_Glissement encore(std::make_unique<t_pGlissement>(relu));
-  TStringList l2;
-  encore.Ecrire_DansStringList(l2, "", nullptr, false, false);
-  EXPECT_EQ(l2.Lines(), l.Lines());
-}
+INSTANTIATE_TEST_SUITE_P(Car, ElementDES,
+                         ::testing::Values(rigcases::CasDES{
+                             [] {
+                               auto b = blocCar();
+                               b->posi = {1, 2, 3};
+                               b->Ecrire3DP = true;
+                               return std::make_unique<t_Glissement>(std::move(b));
+                             },
+                             {"[GLISSEMENT", "nom=CAR", "visible=1", "couleur=(255,0,0,255)", "position=(1,2,3)",
+                              "angles=(*", "code=Ecrire3DP", "description=(TRK, 2, M1, A, M2, B, 0,1000000)", "]"},
+                             rigcases::RelireEtRecrire<t_Glissement, t_pGlissement>}));
 
 TEST(CarDES, NamesReadUpperCasedAndValues) {
   const t_pGlissement b = lireDescription("description=(trk , 2, m1, a , M2, bé, 1,250.5)");

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "element_record_cases.h"
+#include "element_kind_cases.h"
 #include "foundation/ke_rotations.h"
 #include "foundation/stream_primitives.h"
 #include "platform/exceptions.h"
@@ -25,6 +25,7 @@
 
 namespace ligne_contact_test {
 
+using rigcases::ElementDES;
 using rigcases::ElementRecord;
 
 using Noms = std::vector<std::string>;
@@ -81,36 +82,26 @@ TEST(ContactLineBlock, DefaultsAndGlobalPlacement) {
 
 // ---- DES text
 
-TEST(ContactLineDES, BlockLinesInOrderAndReadBack) {
-  auto b = blocContact();
-  b->f_ExcludedFromTrimmingPreProcess = true;
-  b->posi = {1, 2, 3};
-  b->Developpement = true;
-  b->Symetrique = true;
-  t_ElemQelContactLineToPolyline e(std::move(b));
-  TStringList l;
-  e.Ecrire_DansStringList(l, "", nullptr, false, false);
-  const auto& lignes = l.Lines();
-  ASSERT_EQ(lignes.size(), 9u);
-  EXPECT_EQ(lignes[0], "[ELEMQELCONTACTLINETOPOLYLINE");
-  EXPECT_EQ(lignes[1], "nom=CL");
-  EXPECT_EQ(lignes[2], "visible=1");
-  EXPECT_EQ(lignes[3], "couleur=(255,0,0,255)");
-  EXPECT_EQ(lignes[4], "position=(1,2,3)");
-  EXPECT_EQ(lignes[5].rfind("angles=(", 0), 0u);
-  EXPECT_EQ(lignes[6], "code=developpement");
-  EXPECT_EQ(lignes[7], "description=(1, 5, 2, GENOA, 3, 2, CAB, TRK, 0.25, 2000)");
-  EXPECT_EQ(lignes[8], "]");
+INSTANTIATE_TEST_SUITE_P(ContactLine, ElementDES,
+                         ::testing::Values(rigcases::CasDES{
+                             [] {
+                               auto b = blocContact();
+                               b->f_ExcludedFromTrimmingPreProcess = true;
+                               b->posi = {1, 2, 3};
+                               b->Developpement = true;
+                               b->Symetrique = true;
+                               return std::make_unique<t_ElemQelContactLineToPolyline>(std::move(b));
+                             },
+                             {"[ELEMQELCONTACTLINETOPOLYLINE", "nom=CL", "visible=1", "couleur=(255,0,0,255)",
+                              "position=(1,2,3)", "angles=(*", "code=developpement",
+                              "description=(1, 5, 2, GENOA, 3, 2, CAB, TRK, 0.25, 2000)", "]"},
+                             [](const rigcases::Lignes& lignes) {
+                               EXPECT_EQ(rigcases::LireLignesDES<t_pElemQelContactLineToPolyline>(lignes)
+                                             .GetLigneDescription(),
+                                         lignes[7]);
+                             }}));
 
-  t_pElemQelContactLineToPolyline relu;
-  for (size_t i = 1; i + 1 < lignes.size(); ++i) {
-    std::string texte = lignes[i];
-    bool suite = false;
-    EXPECT_TRUE(relu.LireParamValueFromLigneFichierDES(ParametreFromMotCleDES(texte), texte, suite)) << texte;
-  }
-  EXPECT_EQ(relu.GetLigneDescription(), lignes[7]);
-
-  // A new element reads back its own description.
+TEST(ContactLineDES, ANewElementReadsBackItsOwnDescription) {
   const t_pElemQelContactLineToPolyline neuf;
   EXPECT_EQ(neuf.GetLigneDescription(), "description=(0, -1, 0, , 0, , , , 0, 1000000)");
   EXPECT_EQ(lireDescription(neuf.GetLigneDescription()).GetLigneDescription(), neuf.GetLigneDescription());

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "element_record_cases.h"
+#include "element_kind_cases.h"
 #include "foundation/ke_math.h"
 #include "foundation/ke_rotations.h"
 #include "geometry/ke_courbe.h"

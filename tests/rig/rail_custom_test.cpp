@@ -10,7 +10,7 @@
 #include <tuple>
 #include <vector>
 
-#include "element_record_cases.h"
+#include "element_kind_cases.h"
 #include "foundation/ke_math.h"
 #include "foundation/ke_rotations.h"
 #include "foundation/stream_primitives.h"
@@ -29,6 +29,7 @@
 
 namespace rail_custom_test {
 
+using rigcases::ElementDES;
 using rigcases::ElementRecord;
 
 using testrig::placer;
@@ -257,45 +258,27 @@ TEST(RailCustomDES, NewRailOverOneMast) {
   EXPECT_EQ(b->teinte.B, 50);
 }
 
-TEST(RailCustomDES, BlockLinesInOrderAndReadBack) {
-  auto b = blocRail({{"M1", true}, {"M2", false}}, 4);
-  b->posi = {1, 0.5f, -2};
-  b->angles = {0, 0, 0.5f};
-  b->alpha = 200;
-  b->Developpement = true;
-  b->Symetrique = true;
-  b->f_ExcludedFromTrimmingPreProcess = true;
-  b->f_LinkingCoeff = 2500.5f;
-  b->f_CustomStartOffset = 0.25f;
-  b->f_CustomLength = 7;
-  b->f_SectionOffsetY = -0.0625f;
-  b->f_SectionOffsetZ = 0.125f;
-  t_RailCustom r(std::move(b));
-  TStringList l;
-  r.Ecrire_DansStringList(l, "", nullptr, false, false);
-  const std::vector<std::string> attendu = {
-      "[RAILCUSTOM",
-      "nom=R",
-      "visible=1",
-      "couleur=(50,50,50,200)",
-      "position=(1,0.5,-2)",
-      AnglesToTexteDES({0, 0, 0.5f}),
-      "code=developpement",
-      "description=(0,4,2,M1,1,M2,0,1,2500.5,0.25,7,-0.0625,0.125)",
-      "]"};
-  EXPECT_EQ(l.Lines(), attendu);
-
-  t_pRailCustom relu;
-  for (size_t i = 1; i + 1 < attendu.size(); ++i) {
-    std::string ligne = attendu[i];
-    bool suite = false;
-    EXPECT_TRUE(relu.LireParamValueFromLigneFichierDES(ParametreFromMotCleDES(ligne), ligne, suite)) << ligne;
-  }
-  t_RailCustom encore(std::make_unique<t_pRailCustom>(relu));
-  TStringList l2;
-  encore.Ecrire_DansStringList(l2, "", nullptr, false, false);
-  EXPECT_EQ(l2.Lines(), attendu);
-}
+INSTANTIATE_TEST_SUITE_P(RailCustom, ElementDES,
+                         ::testing::Values(rigcases::CasDES{
+                             [] {
+                               auto b = blocRail({{"M1", true}, {"M2", false}}, 4);
+                               b->posi = {1, 0.5f, -2};
+                               b->angles = {0, 0, 0.5f};
+                               b->alpha = 200;
+                               b->Developpement = true;
+                               b->Symetrique = true;
+                               b->f_ExcludedFromTrimmingPreProcess = true;
+                               b->f_LinkingCoeff = 2500.5f;
+                               b->f_CustomStartOffset = 0.25f;
+                               b->f_CustomLength = 7;
+                               b->f_SectionOffsetY = -0.0625f;
+                               b->f_SectionOffsetZ = 0.125f;
+                               return std::make_unique<t_RailCustom>(std::move(b));
+                             },
+                             {"[RAILCUSTOM", "nom=R", "visible=1", "couleur=(50,50,50,200)", "position=(1,0.5,-2)",
+                              AnglesToTexteDES({0, 0, 0.5f}), "code=developpement",
+                              "description=(0,4,2,M1,1,M2,0,1,2500.5,0.25,7,-0.0625,0.125)", "]"},
+                             rigcases::RelireEtRecrire<t_RailCustom, t_pRailCustom>}));
 
 TEST(RailCustomDES, MissingValuesTakeTheirDefaults) {
   t_pRailCustom b;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "element_record_cases.h"
+#include "element_kind_cases.h"
 #include "des_compiler/ke_compiDes.h"
 #include "foundation/ke_rotations.h"
 #include "foundation/stream_primitives.h"
@@ -28,6 +28,7 @@
 
 namespace rail_test {
 
+using rigcases::ElementDES;
 using rigcases::ElementRecord;
 
 using testrig::Proches;
@@ -273,37 +274,23 @@ TEST(RailLines, ResamplingByCount) {
 
 // ---- DES text
 
-TEST(RailDES, BlockLinesInOrder) {
-  auto d = definitionT();
-  d->PtRailInter = {0.25f, 0, 1};
-  auto b = blocAvec(std::move(d));
-  b->posi = {1, 2, 3};
-  b->diago = 0.25f;
-  b->f_Qel_System = "Sys";
-  b->Developpement = true;
-  t_Rail r(std::move(b));
-  TStringList l;
-  r.Ecrire_DansStringList(l, "", nullptr, false, false);
-  const auto& lignes = l.Lines();
-  ASSERT_EQ(lignes.size(), 11u);
-  EXPECT_EQ(lignes[0], "[RAIL");
-  EXPECT_EQ(lignes[1], "nom=R1");
-  EXPECT_EQ(lignes[2], "visible=1");
-  EXPECT_EQ(lignes[3], "couleur=(255,0,0,255)");
-  EXPECT_EQ(lignes[4], "position=(1,2,3)");
-  EXPECT_EQ(lignes[5].rfind("angles=(", 0), 0u);
-  EXPECT_EQ(lignes[6], "code=developpement");
-  EXPECT_EQ(lignes[7], "longueur=0.25");
-  EXPECT_EQ(lignes[8], "ancragesinduits=(T,1,3,0,0,0,0,0,2,0.25,0,1,0.5,0,A)");
-  EXPECT_EQ(lignes[9], "description=(0,1000000,Sys,-1)");
-  EXPECT_EQ(lignes[10], "]");
-
-  const t_pRail relu = relireBloc(l);
-  t_Rail encore(std::make_unique<t_pRail>(relu));
-  TStringList l2;
-  encore.Ecrire_DansStringList(l2, "", nullptr, false, false);
-  EXPECT_EQ(l2.Lines(), l.Lines());
-}
+INSTANTIATE_TEST_SUITE_P(Rail, ElementDES,
+                         ::testing::Values(rigcases::CasDES{
+                             [] {
+                               auto d = definitionT();
+                               d->PtRailInter = {0.25f, 0, 1};
+                               auto b = blocAvec(std::move(d));
+                               b->posi = {1, 2, 3};
+                               b->diago = 0.25f;
+                               b->f_Qel_System = "Sys";
+                               b->Developpement = true;
+                               return std::make_unique<t_Rail>(std::move(b));
+                             },
+                             {"[RAIL", "nom=R1", "visible=1", "couleur=(255,0,0,255)", "position=(1,2,3)",
+                              "angles=(*", "code=developpement", "longueur=0.25",
+                              "ancragesinduits=(T,1,3,0,0,0,0,0,2,0.25,0,1,0.5,0,A)",
+                              "description=(0,1000000,Sys,-1)", "]"},
+                             rigcases::RelireEtRecrire<t_Rail, t_pRail>}));
 
 TEST(RailDES, RailWithoutDefinitionsWritesNeitherLineAndReadsTheDefaults) {
   auto b = blocRail();

@@ -11,7 +11,7 @@
 #include <tuple>
 #include <vector>
 
-#include "element_record_cases.h"
+#include "element_kind_cases.h"
 #include "foundation/ke_rotations.h"
 #include "foundation/stream_primitives.h"
 #include "platform/exceptions.h"

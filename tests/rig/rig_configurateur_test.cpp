@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "element_record_cases.h"
+#include "element_kind_cases.h"
 #include "des_compiler/ke_compiDes.h"
 #include "foundation/stream_primitives.h"
 #include "platform/exceptions.h"

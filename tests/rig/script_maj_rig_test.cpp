@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "element_record_cases.h"
+#include "element_kind_cases.h"
 #include "foundation/ke_rotations.h"
 #include "foundation/stream_primitives.h"
 #include "platform/exceptions.h"
@@ -22,6 +22,7 @@
 
 namespace script_maj_rig_test {
 
+using rigcases::ElementDES;
 using rigcases::ElementRecord;
 
 using Noms = std::vector<std::string>;
@@ -152,43 +153,31 @@ TEST(ScriptDES, EmptyScriptWritesTheCountAlone) {
   EXPECT_EQ(t_pRigUpdateFromPointsScript().GetLigneDescription(), "description=(0)");
 }
 
-TEST(ScriptDES, BlockLinesInOrderAndReadBack) {
-  auto b = blocScript();
-  b->posi = {1, 2, 3};
-  b->intersections = true;
-  b->Developpement = true;
-  t_RigUpdateFromPointsScript script(std::move(b));
-  TStringList l;
-  script.Ecrire_DansStringList(l, "", nullptr, false, false);
-  const auto& lignes = l.Lines();
-  ASSERT_EQ(lignes.size(), 9u);
-  EXPECT_EQ(lignes[0], "[RIGUPDATEFROMPOINTSSCRIPT");
-  EXPECT_EQ(lignes[1], "nom=SCRIPT");
-  EXPECT_EQ(lignes[2], "visible=1");
-  EXPECT_EQ(lignes[3], "couleur=(255,0,0,255)");
-  EXPECT_EQ(lignes[4], "position=(1,2,3)");
-  EXPECT_EQ(lignes[5].rfind("angles=(", 0), 0u);
-  EXPECT_EQ(lignes[6], "code=intersections");
-  EXPECT_EQ(lignes[7], "description=(2,P1,MAST,Update position,1,P2,BOOM,TACK,-1,1,0)");
-  EXPECT_EQ(lignes[8], "]");
-
-  t_pRigUpdateFromPointsScript relu;
-  for (size_t i = 1; i + 1 < lignes.size(); ++i) {
-    std::string texte = lignes[i];
-    bool suite = false;
-    EXPECT_TRUE(relu.LireParamValueFromLigneFichierDES(ParametreFromMotCleDES(texte), texte, suite)) << texte;
-  }
-  EXPECT_EQ(relu.nom, "SCRIPT");
-  const t_UpdateElemFromPtElemList& r = relu.f_UpdateElemFromPtElemList;
-  ASSERT_EQ(r.Count(), 2);
-  EXPECT_EQ(r.get_element(0)->f_paramToModify, "Update position");
-  EXPECT_EQ(r.get_element(0)->f_scaleMode, 1);
-  EXPECT_TRUE(r.get_element(0)->f_PtCoordSymZ);
-  EXPECT_EQ(r.get_element(1)->f_nameElemToModify, "BOOM");
-  EXPECT_EQ(r.get_element(1)->f_scaleMode, -1);
-  EXPECT_FALSE(r.get_element(1)->f_PtCoordSymZ);
-  EXPECT_EQ(lignesTexte(r), lignesTexte(script.pScript().f_UpdateElemFromPtElemList));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Script, ElementDES,
+    ::testing::Values(rigcases::CasDES{
+        [] {
+          auto b = blocScript();
+          b->posi = {1, 2, 3};
+          b->intersections = true;
+          b->Developpement = true;
+          return std::make_unique<t_RigUpdateFromPointsScript>(std::move(b));
+        },
+        {"[RIGUPDATEFROMPOINTSSCRIPT", "nom=SCRIPT", "visible=1", "couleur=(255,0,0,255)", "position=(1,2,3)",
+         "angles=(*", "code=intersections", "description=(2,P1,MAST,Update position,1,P2,BOOM,TACK,-1,1,0)", "]"},
+        [](const rigcases::Lignes& lignes) {
+          const auto relu = rigcases::LireLignesDES<t_pRigUpdateFromPointsScript>(lignes);
+          EXPECT_EQ(relu.nom, "SCRIPT");
+          const t_UpdateElemFromPtElemList& r = relu.f_UpdateElemFromPtElemList;
+          ASSERT_EQ(r.Count(), 2);
+          EXPECT_EQ(r.get_element(0)->f_paramToModify, "Update position");
+          EXPECT_EQ(r.get_element(0)->f_scaleMode, 1);
+          EXPECT_TRUE(r.get_element(0)->f_PtCoordSymZ);
+          EXPECT_EQ(r.get_element(1)->f_nameElemToModify, "BOOM");
+          EXPECT_EQ(r.get_element(1)->f_scaleMode, -1);
+          EXPECT_FALSE(r.get_element(1)->f_PtCoordSymZ);
+          EXPECT_EQ(lignesTexte(r), lignesTexte(blocScript()->f_UpdateElemFromPtElemList));
+        }}));
 
 TEST(ScriptDES, GarbageAndOversizedCountsNeverThrow) {
   struct Cas {

@@ -1,8 +1,9 @@
-// The element record, once for every rig kind: each kind's file instantiates its row.
+// The element record and the DES block, once for every rig kind: each kind's file
+// instantiates its row.
 
 #include <gtest/gtest.h>
 
-#include "element_record_cases.h"
+#include "element_kind_cases.h"
 #include "foundation/stream_primitives.h"
 #include "platform/streams.h"
 #include "rig/rig_registration.h"
@@ -33,6 +34,21 @@ TEST_P(ElementRecord, RoundTripsThroughTheFactory) {
   TMemoryStream encore;
   lu->WriteElt3dToStream(&encore, version, largeur, t_SetOfGenreElt{}, nullptr, false);
   EXPECT_EQ(encore.Bytes(), s.Bytes());
+}
+
+TEST_P(ElementDES, BlockLinesInOrderAndReadBack) {
+  const CasDES& cas = GetParam();
+  std::unique_ptr<t_element3D> e = cas.element();
+  const Lignes lignes = LignesDES(*e);
+  ASSERT_EQ(lignes.size(), cas.lignes.size());
+  for (size_t i = 0; i < lignes.size(); ++i) {
+    const std::string& attendu = cas.lignes[i];
+    if (!attendu.empty() && attendu.back() == kDebut)
+      EXPECT_EQ(lignes[i].rfind(attendu.substr(0, attendu.size() - 1), 0), 0u) << lignes[i];
+    else
+      EXPECT_EQ(lignes[i], attendu);
+  }
+  if (cas.relire) cas.relire(lignes);
 }
 
 }  // namespace rigcases

@@ -1,7 +1,8 @@
 #pragma once
-// The element record of every rig kind, one table row a kind: written at a width and stamp,
-// read back through the factory, the same kind, name and bytes again. A row adds only what
-// its kind keeps beyond that.
+// What every rig kind does alike, one table row a kind: its element record (written at a width
+// and stamp, read back through the factory, the same kind, name and bytes again) and its DES
+// block (the lines in order, read back by the keyword reader). A row adds only what its kind
+// keeps beyond that.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "foundation/ke_decla.h"
+#include "platform/string_list.h"
+#include "scene/element_kinds.h"
 #include "scene/element3d.h"
 
 namespace rigcases {
@@ -74,6 +77,55 @@ inline std::string NomRecord(const ::testing::TestParamInfo<ParamRecord>& p_info
 
 inline void PrintTo(const ParamRecord& p_param, std::ostream* p_os) {
   *p_os << p_param.cas.genre << " " << NomLargeur(p_param.largeur) << " " << p_param.version.Text();
+}
+
+// ---- DES block
+
+using Lignes = std::vector<std::string>;
+
+// An expected line ending in '*' stands for every line that starts with what comes before it.
+inline constexpr char kDebut = '*';
+
+struct CasDES {
+  std::function<std::unique_ptr<t_element3D>()> element;
+  Lignes lignes;
+  // Reads the written lines back as the kind does and checks what it keeps.
+  std::function<void(const Lignes& lignes)> relire;
+};
+
+class ElementDES : public ::testing::TestWithParam<CasDES> {};
+
+inline void PrintTo(const CasDES& p_cas, std::ostream* p_os) { *p_os << p_cas.lignes.front(); }
+
+inline Lignes LignesDES(t_element3D& p_element) {
+  TStringList l;
+  p_element.Ecrire_DansStringList(l, "", nullptr, false, false);
+  return l.Lines();
+}
+
+// The block's lines between its brackets through the keyword reader of a fresh TBloc; each is taken.
+template <class TBloc>
+TBloc LireLignesDES(const Lignes& p_lignes) {
+  TBloc relu;
+  for (size_t i = 1; i + 1 < p_lignes.size(); ++i) {
+    std::string ligne = p_lignes[i];
+    bool suite = false;
+    EXPECT_TRUE(relu.LireParamValueFromLigneFichierDES(ParametreFromMotCleDES(ligne), ligne, suite)) << ligne;
+  }
+  return relu;
+}
+
+// The block of a TElement made from a copy of p_bloc.
+template <class TElement, class TBloc>
+Lignes RecrireDES(const TBloc& p_bloc) {
+  TElement e(std::make_unique<TBloc>(p_bloc));
+  return LignesDES(e);
+}
+
+// Reads the block back and writes it again: the same lines.
+template <class TElement, class TBloc>
+void RelireEtRecrire(const Lignes& p_lignes) {
+  EXPECT_EQ((RecrireDES<TElement, TBloc>(LireLignesDES<TBloc>(p_lignes))), p_lignes);
 }
 
 }  // namespace rigcases
