@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "rig_fixtures.h"
 #include "foundation/ke_math.h"
 #include "foundation/ke_rotations.h"
 #include "geometry/ke_polygones_2d.h"
@@ -112,12 +113,7 @@ struct ExportAile {
   t_element3D* objet(int32_t i) const { return model.f_listeObjRoot->Enfant(i); }
 
   template <class T>
-  std::vector<T*> objets() const {
-    std::vector<T*> r;
-    for (int32_t i = 0; i < nb(); ++i)
-      if (auto* o = dynamic_cast<T*>(objet(i))) r.push_back(o);
-    return r;
-  }
+  std::vector<T*> objets() const { return rigfix::ObjetsRacine<T>(model); }
   // Aero points: the dependent points whose name holds "AEROPT_".
   std::vector<t_CST_PTD*> aero() const {
     std::vector<t_CST_PTD*> r;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "element_kind_cases.h"
 #include "foundation/stream_primitives.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
@@ -22,16 +23,9 @@
 
 namespace aile_params_test {
 
-const t_chaine8 kVersionWing("11122025");
+using rigcases::LireSuiteDES;
 
-// Hands one DES line to the block as the DES reader does; returns the continuation flag.
-bool lireWing(t_pWing& p_bloc, const std::string& p_ligne, bool* p_pris = nullptr) {
-  std::string ligne = p_ligne;
-  bool suite = false;
-  const bool pris = p_bloc.LireParamValueFromLigneFichierDES(ParametreFromMotCleDES(ligne), ligne, suite);
-  if (p_pris) *p_pris = pris;
-  return suite;
-}
+const t_chaine8 kVersionWing("11122025");
 
 // A continuation line: the keyword of the line it continues, the flag still set.
 bool lireSuiteWing(t_pWing& p_bloc, t_parametre p_param, const std::string& p_ligne) {
@@ -198,7 +192,7 @@ TEST(WingDES, WrittenBlockReadsBackWithThePictureFolderFromChemin) {
   relu.chemin = dossier.path().string();
   for (const std::string& ligne : lignes.Lines()) {
     bool pris = false;
-    lireWing(relu, ligne, &pris);
+    LireSuiteDES(relu, ligne, &pris);
     EXPECT_EQ(pris, ligne.rfind("longueur=", 0) != 0) << ligne;
   }
   EXPECT_EQ(relu.PictureFilename, (dossier.path() / "skin.bmp").string());
@@ -229,7 +223,7 @@ TEST(WingDES, ShortDescriptionKeepsTheLaterDefaults) {
   b.f_WingNPtsPerSec = 10;
   b.f_WingNbMeshSections = 5;
   b.f_StructureRotationMode = 2;
-  lireWing(b, "description=(1,0.5,0,0,0,0,0,0,low,up,ref,anc,1,4,1,2,3,4,5,6,7,8,pic.bmp)");
+  LireSuiteDES(b, "description=(1,0.5,0,0,0,0,0,0,low,up,ref,anc,1,4,1,2,3,4,5,6,7,8,pic.bmp)");
   EXPECT_TRUE(b.SectionsSym);
   EXPECT_EQ(b.f_WingNPtsPerSec, 72);
   EXPECT_EQ(b.f_WingNbMeshSections, 30);
@@ -255,7 +249,7 @@ TEST(WingDES, FrameCountOtherThanFourRestoresTheDefaultFrame) {
   };
   for (const Cas& c : cas) {
     t_pWing b;
-    lireWing(b, c.ligne);
+    LireSuiteDES(b, c.ligne);
     EXPECT_EQ(points(b.CadreMappedOnPicture), parDefaut) << c.ligne;
     // The values after the frame stay in step.
     EXPECT_TRUE(b.f_ExcludedFromTrimmingPreProcess) << c.ligne;
@@ -265,38 +259,38 @@ TEST(WingDES, FrameCountOtherThanFourRestoresTheDefaultFrame) {
     EXPECT_EQ(b.f_WingNbMeshSections, 20) << c.ligne;
   }
   t_pWing enorme;
-  lireWing(enorme, "description=(0,0,0,0,0,0,0,0,,,,,1,2000000000,1,2)");
+  LireSuiteDES(enorme, "description=(0,0,0,0,0,0,0,0,,,,,1,2000000000,1,2)");
   EXPECT_EQ(points(enorme.CadreMappedOnPicture), parDefaut);
 }
 
 TEST(WingDES, ListKeysAccumulateOrReplace) {
   t_pWing b;
-  lireWing(b, "ancragesinduits=( head ,1,2,3)");
-  EXPECT_TRUE(lireWing(b, "ancragesinduits=(Foot,4,5,6)(x,7,8,9)/"));
+  LireSuiteDES(b, "ancragesinduits=( head ,1,2,3)");
+  EXPECT_TRUE(LireSuiteDES(b, "ancragesinduits=(Foot,4,5,6)(x,7,8,9)/"));
   EXPECT_EQ(b.listeNoms.Lines(), (std::vector<std::string>{"HEAD", "FOOT", "X"}));
   EXPECT_EQ(b.listePoints.Count(), 3);
   EXPECT_EQ(b.listePoints.get_element(2), (t_vect3{7, 8, 9}));
 
-  lireWing(b, "sections=(0)(1)(2)");
-  lireWing(b, "sections=(0)(4)");
+  LireSuiteDES(b, "sections=(0)(1)(2)");
+  LireSuiteDES(b, "sections=(0)(4)");
   EXPECT_EQ(b.f_sections.f_LevelHeights.Count(), 2);
   EXPECT_EQ(b.f_sections.f_LevelHeights.GET_valeur(1), 4);
 
-  lireWing(b, "sectionscustom=(4,0,0,1,0,1,1,0,0,1,C1,0.5,0.5,0.1,0,0,-1,,0,0,-1,,0.25,0.5)(0,0,0,1,1,0,C1,0,0,0,0,0)");
-  lireWing(b, "sectionscustom=(3,0,0,1,0,0,0,0,0,1,0,-1,,0,0,-1,,0,0)");
+  LireSuiteDES(b, "sectionscustom=(4,0,0,1,0,1,1,0,0,1,C1,0.5,0.5,0.1,0,0,-1,,0,0,-1,,0.25,0.5)(0,0,0,1,1,0,C1,0,0,0,0,0)");
+  LireSuiteDES(b, "sectionscustom=(3,0,0,1,0,0,0,0,0,1,0,-1,,0,0,-1,,0,0)");
   ASSERT_EQ(b.f_sections.Count(), 1);
   EXPECT_EQ(b.f_sections.get_element(0)->f_PolySection.Count(), 3);
   EXPECT_EQ(b.f_sections.get_element(0)->f_idLevel, 1);
   EXPECT_EQ(b.f_sections.f_LevelHeights.Count(), 2);
 
-  lireWing(b, "sectionsref=(MastFoot)(extra)(more)");
+  LireSuiteDES(b, "sectionsref=(MastFoot)(extra)(more)");
   EXPECT_EQ(b.f_sections.get_element(0)->f_RefSection, "MastFoot");
   EXPECT_EQ(b.f_sections.Count(), 1);
 }
 
 TEST(WingDES, CustomSectionGroupFields) {
   t_pWing b;
-  lireWing(b, "sectionscustom=(2,0,0,1,0.5,2,A,1,2,b,3,4,0.2,3,1,0,A,1,0.7,0,b,0.25,0.5)");
+  LireSuiteDES(b, "sectionscustom=(2,0,0,1,0.5,2,A,1,2,b,3,4,0.2,3,1,0,A,1,0.7,0,b,0.25,0.5)");
   ASSERT_EQ(b.f_sections.Count(), 1);
   const t_WingSection& s = *b.f_sections.get_element(0);
   EXPECT_EQ(points(s.f_PolySection), (std::vector<t_vect2>{{0, 0}, {1, 0.5f}}));
@@ -316,10 +310,10 @@ TEST(WingDES, CustomSectionGroupFields) {
 
 TEST(WingDES, ContinuationLinesAddToTheFirstLine) {
   t_pWing b;
-  EXPECT_TRUE(lireWing(b, "sections=(0)(1)/"));
+  EXPECT_TRUE(LireSuiteDES(b, "sections=(0)(1)/"));
   EXPECT_FALSE(lireSuiteWing(b, pa_sections, "(2)(3)"));
   EXPECT_EQ(b.f_sections.f_LevelHeights.Count(), 4);
-  EXPECT_TRUE(lireWing(b, "sectionscustom=(0,0,0,0,0,0,-1,,0,0,-1,,0,0)/"));
+  EXPECT_TRUE(LireSuiteDES(b, "sectionscustom=(0,0,0,0,0,0,-1,,0,0,-1,,0,0)/"));
   lireSuiteWing(b, pa_sectionsCustom, "(0,0,0,1,0,0,-1,,0,0,-1,,0,0)");
   EXPECT_EQ(b.f_sections.Count(), 2);
 }
@@ -327,31 +321,31 @@ TEST(WingDES, ContinuationLinesAddToTheFirstLine) {
 TEST(WingDES, OtherKeysAreLeftToTheEnclosingGroup) {
   t_pWing b;
   bool pris = true;
-  lireWing(b, "longueur=3", &pris);
+  LireSuiteDES(b, "longueur=3", &pris);
   EXPECT_FALSE(pris);
-  lireWing(b, "tailleancragesinduits=0.5", &pris);
+  LireSuiteDES(b, "tailleancragesinduits=0.5", &pris);
   EXPECT_TRUE(pris);
   EXPECT_FLOAT_EQ(b.diago, 0.5f);
-  lireWing(b, "cintre=(5,40)", &pris);
+  LireSuiteDES(b, "cintre=(5,40)", &pris);
   EXPECT_NEAR(b.f_vaCintre, 0.05f, 1e-7f);
   EXPECT_NEAR(b.f_poCintre, 0.4f, 1e-7f);
-  lireWing(b, "nom=W2", &pris);
+  LireSuiteDES(b, "nom=W2", &pris);
   EXPECT_TRUE(pris);
   EXPECT_EQ(b.nom, "W2");
 }
 
 TEST(WingDES, MissingValuesTakeTheirDefaults) {
   t_pWing b;
-  lireWing(b, "sectionscustom=(2)");
+  LireSuiteDES(b, "sectionscustom=(2)");
   ASSERT_EQ(b.f_sections.Count(), 1);
   const t_WingSection& s = *b.f_sections.get_element(0);
   EXPECT_EQ(s.f_PolySection.Count(), 0);
   EXPECT_EQ(s.f_idLevel, 0);
   EXPECT_EQ(s.f_ConnectedToPart, 0);
   EXPECT_EQ(s.f_Offset, (t_vect2{0, 0}));
-  lireWing(b, "ancragesinduits=(P,x)");
+  LireSuiteDES(b, "ancragesinduits=(P,x)");
   EXPECT_EQ(b.listePoints.get_element(0), (t_vect3{0, 0, 0}));
-  lireWing(b, "description=()");
+  LireSuiteDES(b, "description=()");
   EXPECT_EQ(b.f_WingNPtsPerSec, 72);
   EXPECT_TRUE(b.SectionsSym);
   EXPECT_FALSE(b.SmoothSections);

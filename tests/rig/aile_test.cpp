@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "rig_fixtures.h"
 #include "element_kind_cases.h"
 #include "foundation/ke_math.h"
 #include "foundation/ke_rotations.h"
@@ -33,6 +34,8 @@
 #include "support/temp_folder.h"
 
 namespace aile_test {
+
+using rigfix::moins;
 
 using rigcases::ElementRecord;
 
@@ -71,7 +74,6 @@ t_Wing* ajouterAile(SceneRig& p_scene, std::unique_ptr<t_pWing> p_bloc, const st
   return w;
 }
 
-t_vect3 moins(const t_vect3& a, const t_vect3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
 
 // ---- Axis
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "rig_fixtures.h"
 #include "foundation/ke_rotations.h"
 #include "geometry/ke_courbe.h"
 #include "geometry/ke_polygones_3d.h"
@@ -94,12 +95,7 @@ struct ExportBdf {
   }
 
   template <class T>
-  std::vector<T*> objets() const {
-    std::vector<T*> r;
-    for (int32_t i = 0; i < model.f_listeObjRoot->NbEnfants(); ++i)
-      if (auto* o = dynamic_cast<T*>(model.f_listeObjRoot->Enfant(i))) r.push_back(o);
-    return r;
-  }
+  std::vector<T*> objets() const { return rigfix::ObjetsRacine<T>(model); }
 
   // The point carrying the name p_nom among its names.
   template <class T = t_CST_PT>

@@ -454,12 +454,7 @@ TEST(BdfDESText, BlockReadsBackThroughTheKeywordReader) {
   t_Bdf e(std::move(b));
   TStringList l;
   e.Ecrire_DansStringList(l, "", nullptr, false, false);
-  t_pBdf relu;
-  for (size_t i = 1; i + 1 < l.Lines().size(); ++i) {
-    std::string ligne = l.Lines()[i];
-    bool suite = false;
-    EXPECT_TRUE(relu.LireParamValueFromLigneFichierDES(ParametreFromMotCleDES(ligne), ligne, suite)) << i;
-  }
+  const t_pBdf relu = rigcases::LireLignesDES<t_pBdf>(l.Lines());
   t_Bdf encore(std::make_unique<t_pBdf>(relu));
   TStringList l2;
   encore.Ecrire_DansStringList(l2, "", nullptr, false, false);

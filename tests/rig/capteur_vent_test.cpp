@@ -29,6 +29,8 @@
 
 namespace capteur_vent_test {
 
+using rigcases::BlocDeLigneDES;
+
 using rigcases::ElementDES;
 using rigcases::ElementRecord;
 
@@ -45,13 +47,6 @@ std::unique_ptr<t_pWindSensor> blocCapteur(const std::string& p_ref = "REF",
   b->nom = "WS";
   b->f_RefPt = p_ref;
   b->f_RefInternePt = p_interne;
-  return b;
-}
-
-t_pWindSensor lireDescription(std::string p_ligne) {
-  t_pWindSensor b;
-  bool suite = false;
-  EXPECT_TRUE(b.LireParamValueFromLigneFichierDES(ParametreFromMotCleDES(p_ligne), p_ligne, suite));
   return b;
 }
 
@@ -78,7 +73,7 @@ TEST(SensorBlock, DefaultsAndKind) {
 // ---- DES text
 
 TEST(SensorDES, DescriptionValuesInOrder) {
-  const t_pWindSensor b = lireDescription("description=(0.3, mast, TOP, 1, 1, 0.01, 0)");
+  const t_pWindSensor b = BlocDeLigneDES<t_pWindSensor>("description=(0.3, mast, TOP, 1, 1, 0.01, 0)");
   EXPECT_EQ(b.Longueur, 0.3f);
   EXPECT_EQ(b.f_RefPt, "MAST");
   EXPECT_EQ(b.f_RefInternePt, "TOP");
@@ -88,13 +83,13 @@ TEST(SensorDES, DescriptionValuesInOrder) {
   EXPECT_FALSE(b.f_UseFixedPositionDesignState_ForQel);
 
   // Missing values take their defaults; garbage reads zeros.
-  const t_pWindSensor court = lireDescription("description=(0.3, MAST, TOP, 2, 1)");
+  const t_pWindSensor court = BlocDeLigneDES<t_pWindSensor>("description=(0.3, MAST, TOP, 2, 1)");
   EXPECT_FALSE(court.f_ExcludedFromTrimmingPreProcess);
   EXPECT_TRUE(court.f_UseRefOrientation);
   EXPECT_EQ(court.CoreRadius, 0.005f);
   EXPECT_FALSE(court.f_UseFixedPositionDesignState_ForQel);
   for (const char* ligne : {"description=", "description=(x;y", "description=(,,,,,,,,,)"}) {
-    const t_pWindSensor g = lireDescription(ligne);
+    const t_pWindSensor g = BlocDeLigneDES<t_pWindSensor>(ligne);
     EXPECT_EQ(g.Longueur, 0.0f) << ligne;
     EXPECT_EQ(g.f_RefPt, "") << ligne;
     EXPECT_FALSE(g.f_ExcludedFromTrimmingPreProcess) << ligne;

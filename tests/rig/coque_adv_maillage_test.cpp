@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "rig_fixtures.h"
 #include "platform/string_list.h"
 #include "platform/system_folders.h"
 #include "rig/coque_adv.h"
@@ -19,6 +20,8 @@
 #include "support/temp_folder.h"
 
 namespace coque_adv_maillage_test {
+
+using rigfix::AncrageInduit;
 
 std::string mailleurReelCoqueAdv() {
   SetDossierProgramme("");
@@ -282,25 +285,14 @@ TEST_F(CoqueAdvMaillage, UnequalSectionsAreNotJoined) {
 
 // ---- Induced anchorages
 
-std::unique_ptr<t_param_ancrage_induit> ancrageCoqueAdv(const std::string& p_nom, int32_t p_mode, int32_t p_nb,
-                                                        t_vect3 p_1, t_vect3 p_2) {
-  auto a = std::make_unique<t_param_ancrage_induit>();
-  a->nom = p_nom;
-  a->modeAncrageInduit = p_mode;
-  a->nb = p_nb;
-  a->PtRail1 = p_1;
-  a->PtRail2 = p_2;
-  return a;
-}
-
 TEST(CoqueAdvAncrages, RailsSpreadTheirAnchoragesUndistorted) {
   auto p = std::make_unique<t_pCoqueAdv>();
   p->distorsion = {2, 2, 2};
   auto& l = *p->listeParamsAncragesInduits;
-  l.ajouter(ancrageCoqueAdv("R", 1, 3, {0, 0, 0}, {2, 4, 6}));
-  l.ajouter(ancrageCoqueAdv("S", 1, 1, {1, 1, 1}, {9, 9, 9}));
-  l.ajouter(ancrageCoqueAdv("  ", 1, 2, {0, 0, 0}, {1, 0, 0}));
-  l.ajouter(ancrageCoqueAdv(" X ", 0, 5, {3, 2, 1}, {9, 9, 9}));
+  l.ajouter(AncrageInduit("R", 1, 3, {0, 0, 0}, {2, 4, 6}));
+  l.ajouter(AncrageInduit("S", 1, 1, {1, 1, 1}, {9, 9, 9}));
+  l.ajouter(AncrageInduit("  ", 1, 2, {0, 0, 0}, {1, 0, 0}));
+  l.ajouter(AncrageInduit(" X ", 0, 5, {3, 2, 1}, {9, 9, 9}));
   t_CoqueAdv c(std::move(p));
   c.f_identificateur = "E";
   c.ConstruireMaillage();

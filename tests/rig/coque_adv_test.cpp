@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "element_kind_cases.h"
+#include "rig_fixtures.h"
 #include "foundation/stream_primitives.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
@@ -21,6 +23,10 @@
 #include "support/scripted_dialogs.h"
 
 namespace coque_adv_test {
+
+using rigcases::LireSuiteDES;
+
+using rigfix::AncrageInduit;
 
 const t_chaine8 kVersionCoqueAdv("11122025");
 
@@ -47,30 +53,10 @@ std::vector<float> positions(const t_listeSectionsCoque& p_liste) {
   return r;
 }
 
-bool lireCoqueAdv(t_pCoqueAdv& p_bloc, const std::string& p_ligne, bool* p_pris = nullptr) {
-  std::string ligne = p_ligne;
-  bool suite = false;
-  const bool pris = p_bloc.LireParamValueFromLigneFichierDES(ParametreFromMotCleDES(ligne), ligne, suite);
-  if (p_pris) *p_pris = pris;
-  return suite;
-}
-
 std::vector<std::string> lignesCoqueAdv(const t_pCoqueAdv& p) {
   TStringList l;
   p.EcrireLignesDES(l);
   return l.Lines();
-}
-
-std::unique_ptr<t_param_ancrage_induit> ancrage(const std::string& p_nom, int32_t p_mode, int32_t p_nb,
-                                                t_vect3 p_1, t_vect3 p_2) {
-  auto a = std::make_unique<t_param_ancrage_induit>();
-  a->nom = p_nom;
-  a->modeAncrageInduit = p_mode;
-  a->nb = p_nb;
-  a->PtRail1 = p_1;
-  a->PtRail2 = p_2;
-  a->PtRailInter = {0, 0, 0};
-  return a;
 }
 
 std::unique_ptr<t_pCoqueAdv> blocCompletCoqueAdv() {
@@ -85,11 +71,11 @@ std::unique_ptr<t_pCoqueAdv> blocCompletCoqueAdv() {
       section(1.5f, {{0.75f, 0, false, false}, {0, -1.5f, true, false}, {-0.75f, 0, true, true}}));
   p->f_listeSectionsCoqueInduites->ajouter(sectionV(0.25f, 1, 1));
   p->diago = 0.25f;
-  auto a = ancrage("chain", 0, 1, {1, 2, 3}, {4, 5, 6});
+  auto a = AncrageInduit("chain", 0, 1, {1, 2, 3}, {4, 5, 6});
   a->PtRailInter = {7, 8, 9};
   a->SetTravelerPosition(0.5f);
   p->listeParamsAncragesInduits->ajouter(std::move(a));
-  p->listeParamsAncragesInduits->ajouter(ancrage("", 1, 3, {0, 0, 0}, {2, 0, 0}));
+  p->listeParamsAncragesInduits->ajouter(AncrageInduit("", 1, 3, {0, 0, 0}, {2, 0, 0}));
   p->f_PrecisionNbSectionsInduites = 7;
   return p;
 }
@@ -386,7 +372,7 @@ TEST(CoqueAdvDES, WrittenBlockReadsBack) {
       continue;
     }
     bool pris = false;
-    lireCoqueAdv(relu, l, &pris);
+    LireSuiteDES(relu, l, &pris);
     EXPECT_TRUE(pris) << l;
   }
   sectionsEgales(*relu.f_listeSectionsCoque, *p->f_listeSectionsCoque);
@@ -407,8 +393,8 @@ TEST(CoqueAdvDES, WrittenBlockReadsBack) {
 
 TEST(CoqueAdvDES, SectionLinesAccumulateAndContinue) {
   t_pCoqueAdv p;
-  EXPECT_TRUE(lireCoqueAdv(p, "sections=(3.0,1,1,0,1,0,0,-1,1,1,-1,0,0,0)/"));
-  EXPECT_FALSE(lireCoqueAdv(p, "sections=(2,4,0.5,0,1,0,-0.5,0,1,0)"));
+  EXPECT_TRUE(LireSuiteDES(p, "sections=(3.0,1,1,0,1,0,0,-1,1,1,-1,0,0,0)/"));
+  EXPECT_FALSE(LireSuiteDES(p, "sections=(2,4,0.5,0,1,0,-0.5,0,1,0)"));
   ASSERT_EQ(p.f_listeSectionsCoque->Count(), 2);
   const t_sectionCoque& s = *p.f_listeSectionsCoque->get_section(0);
   EXPECT_EQ(s.Count(), 3);
@@ -422,7 +408,7 @@ TEST(CoqueAdvDES, SectionLinesAccumulateAndContinue) {
 
 TEST(CoqueAdvDES, HugePointCountDoesNotSizeTheSection) {
   t_pCoqueAdv p;
-  lireCoqueAdv(p, "sections=(1e9,0,1,0,1,0)");
+  LireSuiteDES(p, "sections=(1e9,0,1,0,1,0)");
   ASSERT_EQ(p.f_listeSectionsCoque->Count(), 1);
   EXPECT_LT(p.f_listeSectionsCoque->get_section(0)->Count(), 100);
 }
@@ -430,8 +416,8 @@ TEST(CoqueAdvDES, HugePointCountDoesNotSizeTheSection) {
 TEST(CoqueAdvDES, AnchorageGroupsWithOptionalTails) {
   t_pCoqueAdv p;
   // A first definition stands in the list: new groups are appended.
-  p.listeParamsAncragesInduits->ajouter(ancrage("OLD", 0, 1, {0, 0, 0}, {0, 0, 0}));
-  lireCoqueAdv(p, "ancragesinduits=( short ,1,2,1,2,3,4,5,6)(nine,0,1,1,1,1,2,2,2,3,3,3)"
+  p.listeParamsAncragesInduits->ajouter(AncrageInduit("OLD", 0, 1, {0, 0, 0}, {0, 0, 0}));
+  LireSuiteDES(p, "ancragesinduits=( short ,1,2,1,2,3,4,5,6)(nine,0,1,1,1,1,2,2,2,3,3,3)"
                   "(ten,0,1,1,1,1,2,2,2,3,3,3,0.75)");
   ASSERT_EQ(p.listeParamsAncragesInduits->Count(), 4);
   const auto* court = p.listeParamsAncragesInduits->get_param_ancrage_induit(1);
@@ -451,10 +437,10 @@ TEST(CoqueAdvDES, AnchorageGroupsWithOptionalTails) {
 TEST(CoqueAdvDES, OtherKeysAndDescription) {
   t_pCoqueAdv p;
   bool pris = false;
-  lireCoqueAdv(p, "tailleancragesinduits=0.125", &pris);
+  LireSuiteDES(p, "tailleancragesinduits=0.125", &pris);
   EXPECT_TRUE(pris);
   EXPECT_FLOAT_EQ(p.diago, 0.125f);
-  lireCoqueAdv(p, "longueur=3", &pris);
+  LireSuiteDES(p, "longueur=3", &pris);
   EXPECT_FALSE(pris);
   for (const auto& [ligne, attendu] : std::vector<std::pair<std::string, int32_t>>{
            {"description=(4)", 4}, {"description=()", 0}, {"description=(x)", 0}}) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "rig_fixtures.h"
 #include "geometry/ke_courbe.h"
 #include "geometry/ke_courbe_bezier.h"
 #include "geometry/ke_polygones_3d.h"
@@ -17,6 +18,8 @@
 #include "rig/coque_params.h"
 
 namespace coque_maillage_test {
+
+using rigfix::AncrageInduit;
 
 constexpr float kTolCoque = 1e-4f;
 
@@ -316,27 +319,16 @@ TEST(CoqueRepere, DistortionAndReferencePoint) {
 
 // ---- Induced anchorages
 
-std::unique_ptr<t_param_ancrage_induit> definition(const std::string& p_nom, int32_t p_mode,
-                                                   int32_t p_nb, t_vect3 p_1, t_vect3 p_2) {
-  auto a = std::make_unique<t_param_ancrage_induit>();
-  a->nom = p_nom;
-  a->modeAncrageInduit = p_mode;
-  a->nb = p_nb;
-  a->PtRail1 = p_1;
-  a->PtRail2 = p_2;
-  return a;
-}
-
 TEST(CoqueAncrages, RowsAndSinglePoints) {
   auto c = coqueConstruite([](t_pCoque& b) {
     b.distorsion = {1, 2, 1};
     b.cotesGen.InternalPointRefX = 3;
     auto& l = *b.listeParamsAncragesInduits;
-    l.ajouter(definition("MAST", 1, 3, {0, 0, 0}, {2, 0, 0}));
-    l.ajouter(definition("ONE", 1, 1, {1, 2, 3}, {5, 5, 5}));
-    l.ajouter(definition("NONE", 1, 0, {1, 2, 3}, {5, 5, 5}));
-    l.ajouter(definition(" ", 1, 2, {0, 1, 0}, {0, 1, 4}));
-    l.ajouter(definition("exact ", 0, 9, {7, 8, 9}, {0, 0, 0}));
+    l.ajouter(AncrageInduit("MAST", 1, 3, {0, 0, 0}, {2, 0, 0}));
+    l.ajouter(AncrageInduit("ONE", 1, 1, {1, 2, 3}, {5, 5, 5}));
+    l.ajouter(AncrageInduit("NONE", 1, 0, {1, 2, 3}, {5, 5, 5}));
+    l.ajouter(AncrageInduit(" ", 1, 2, {0, 1, 0}, {0, 1, 4}));
+    l.ajouter(AncrageInduit("exact ", 0, 9, {7, 8, 9}, {0, 0, 0}));
   });
   EXPECT_EQ(c->f_NomAncragesInduits.Lines(),
             (std::vector<std::string>{"MAST0", "MAST1", "MAST2", "ONE0", "HULL10", "HULL11",

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "element_kind_cases.h"
+#include "rig_fixtures.h"
 #include "foundation/stream_primitives.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
@@ -21,29 +23,11 @@
 
 namespace coque_params_test {
 
+using rigcases::LireSuiteDES;
+
+using rigfix::AncrageInduit;
+
 const t_chaine8 kVersionCoque("11122025");
-
-// Hands one DES line to the block as the DES reader does; returns the continuation flag.
-bool lireCoque(t_pCoque& p_bloc, const std::string& p_ligne, bool* p_pris = nullptr) {
-  std::string ligne = p_ligne;
-  bool suite = false;
-  const bool pris =
-      p_bloc.LireParamValueFromLigneFichierDES(ParametreFromMotCleDES(ligne), ligne, suite);
-  if (p_pris) *p_pris = pris;
-  return suite;
-}
-
-std::unique_ptr<t_param_ancrage_induit> ancrage(const std::string& p_nom, int32_t p_mode,
-                                                int32_t p_nb, t_vect3 p_1, t_vect3 p_2) {
-  auto a = std::make_unique<t_param_ancrage_induit>();
-  a->nom = p_nom;
-  a->modeAncrageInduit = p_mode;
-  a->nb = p_nb;
-  a->PtRail1 = p_1;
-  a->PtRail2 = p_2;
-  a->PtRailInter = {0, 0, 0};
-  return a;
-}
 
 // Every field away from its default.
 std::unique_ptr<t_pCoque> blocCompletCoque() {
@@ -56,11 +40,11 @@ std::unique_ptr<t_pCoque> blocCompletCoque() {
   p->f_listeParams->set_param_section(1, {4, 1, 0.5f, 3});
   p->f_Longueur = 7.5f;
   p->diago = 0.25f;
-  auto a = ancrage("CHAIN", 0, 1, {1, 2, 3}, {4, 5, 6});
+  auto a = AncrageInduit("CHAIN", 0, 1, {1, 2, 3}, {4, 5, 6});
   a->PtRailInter = {7, 8, 9};
   a->SetTravelerPosition(0.5f);
   p->listeParamsAncragesInduits->ajouter(std::move(a));
-  p->listeParamsAncragesInduits->ajouter(ancrage("", 1, 3, {0, 0, 0}, {2, 0, 0}));
+  p->listeParamsAncragesInduits->ajouter(AncrageInduit("", 1, 3, {0, 0, 0}, {2, 0, 0}));
   p->typeBateau = 1;
   p->cotesGen = {0.5f, -1, 2, 1, false};
   float v = 1;
@@ -185,17 +169,17 @@ TEST(CoqueSections, StreamLayoutAndHugeCount) {
 TEST(CoqueDES, KeywordLines) {
   t_pCoque p;
   bool pris = false;
-  lireCoque(p, "longueur=3.5", &pris);
+  LireSuiteDES(p, "longueur=3.5", &pris);
   EXPECT_TRUE(pris);
   EXPECT_FLOAT_EQ(p.f_Longueur, 3.5f);
-  lireCoque(p, "tailleancragesinduits=0.05", &pris);
+  LireSuiteDES(p, "tailleancragesinduits=0.05", &pris);
   EXPECT_TRUE(pris);
   EXPECT_FLOAT_EQ(p.diago, 0.05f);
-  lireCoque(p, "tailleancragesinduits=abc");
+  LireSuiteDES(p, "tailleancragesinduits=abc");
   EXPECT_FLOAT_EQ(p.diago, 0);
 
-  EXPECT_TRUE(lireCoque(p, "sections=(1, 2, 3, 4)(5, 6, 7, 8)/"));
-  EXPECT_FALSE(lireCoque(p, "sections=(9,10,11)"));
+  EXPECT_TRUE(LireSuiteDES(p, "sections=(1, 2, 3, 4)(5, 6, 7, 8)/"));
+  EXPECT_FALSE(LireSuiteDES(p, "sections=(9,10,11)"));
   ASSERT_EQ(p.f_listeParams->Count(), 3);
   EXPECT_FLOAT_EQ(p.f_listeParams->get_param_section(1).hLmax, 7);
   EXPECT_FLOAT_EQ(p.f_listeParams->get_param_section(2).hLmax, 11);
@@ -209,8 +193,8 @@ TEST(CoqueDES, KeywordLines) {
 
 TEST(CoqueDES, AnchorageGroups) {
   t_pCoque p;
-  EXPECT_TRUE(lireCoque(p, "ancragesinduits=( mast ,1,3,0,0,0,2,0,0)/"));
-  EXPECT_FALSE(lireCoque(p, "ancragesinduits=(A,0,1,1,2,3,4,5,6,7,8,9,0.5)(B,1,2,1,1,1,2,2,2,3,3,3)"));
+  EXPECT_TRUE(LireSuiteDES(p, "ancragesinduits=( mast ,1,3,0,0,0,2,0,0)/"));
+  EXPECT_FALSE(LireSuiteDES(p, "ancragesinduits=(A,0,1,1,2,3,4,5,6,7,8,9,0.5)(B,1,2,1,1,1,2,2,2,3,3,3)"));
   ASSERT_EQ(p.listeParamsAncragesInduits->Count(), 3);
   const auto* m = p.listeParamsAncragesInduits->get_param_ancrage_induit(0);
   EXPECT_EQ(m->nom, "MAST");
@@ -232,7 +216,7 @@ TEST(CoqueDES, AnchorageGroups) {
 
 TEST(CoqueDES, OldDescriptionConvertsTheAnchoragesReadBefore) {
   t_pCoque p;
-  lireCoque(p, "ancragesinduits=(A,1,2,1,2,3,-4,5,-6,7,8,9)");
+  LireSuiteDES(p, "ancragesinduits=(A,1,2,1,2,3,-4,5,-6,7,8,9)");
   std::string d = "description=(10,1,2,3,4,5,6,7,8,9,11,12,13)";
   p.DES_InitFromLigneDescription(d);
   EXPECT_FLOAT_EQ(p.cotesCoque.Long_tot, 10);
@@ -252,14 +236,14 @@ TEST(CoqueDES, OldDescriptionConvertsTheAnchoragesReadBefore) {
   EXPECT_EQ(a->PtRailInter, (t_vect3{-7, 8, -9}));
 
   // Anchorages read after the description stay as read.
-  lireCoque(p, "ancragesinduits=(B,0,1,1,2,3,0,0,0)");
+  LireSuiteDES(p, "ancragesinduits=(B,0,1,1,2,3,0,0,0)");
   EXPECT_EQ(p.listeParamsAncragesInduits->get_param_ancrage_induit(1)->PtRail1,
             (t_vect3{1, 2, 3}));
 }
 
 TEST(CoqueDES, CurrentDescriptionLeavesTheAnchorages) {
   t_pCoque p;
-  lireCoque(p, "ancragesinduits=(A,1,2,1,2,3,-4,5,-6)");
+  LireSuiteDES(p, "ancragesinduits=(A,1,2,1,2,3,-4,5,-6)");
   std::string d =
       "description=(10,1,2,3,4,5,6,7,8,9,11,12,13,0.5,-1,2,1,"
       "1,2,3,4,5,6,7,8,9,10,1,0.25,0.5,0.75,1.5,0)";
@@ -308,7 +292,7 @@ TEST(CoqueDES, BlockLines) {
 
   b.f_listeParams->set_param_section(0, {0.5f, 1, 1.5f, 2});
   b.f_listeParams->set_param_section(1, {3, 4, 5, 6});
-  b.listeParamsAncragesInduits->ajouter(ancrage("MAST", 1, 3, {0, 0, 0}, {2, 0, 0}));
+  b.listeParamsAncragesInduits->ajouter(AncrageInduit("MAST", 1, 3, {0, 0, 0}, {2, 0, 0}));
   const auto lignes = lignesCoque(b);
   EXPECT_EQ(lignes[4], "sections=(0.5, 1, 1.5, 2)(3, 4, 5, 6)");
   EXPECT_EQ(lignes[8], "ancragesinduits=(MAST,1,3,0,0,0,2,0,0,0,0,0,0)");
@@ -353,7 +337,7 @@ TEST(CoqueDES, WrittenBlockReadsBack) {
       continue;
     }
     bool pris = false;
-    lireCoque(relu, l, &pris);
+    LireSuiteDES(relu, l, &pris);
     EXPECT_TRUE(pris) << l;
   }
   relu.nom = p->nom;
@@ -440,11 +424,11 @@ TEST(CoqueElement, ElementDataRoundTrips) {
 
 TEST(CoqueNoms, NamesFollowTheDefinitions) {
   auto p = std::make_unique<t_pCoque>();
-  p->listeParamsAncragesInduits->ajouter(ancrage("MAST", 1, 3, {0, 0, 0}, {2, 0, 0}));
-  p->listeParamsAncragesInduits->ajouter(ancrage(" ", 1, 2, {0, 0, 0}, {1, 0, 0}));
-  p->listeParamsAncragesInduits->ajouter(ancrage("", 0, 5, {0, 0, 0}, {1, 0, 0}));
-  p->listeParamsAncragesInduits->ajouter(ancrage("NONE", 1, 0, {0, 0, 0}, {1, 0, 0}));
-  p->listeParamsAncragesInduits->ajouter(ancrage("ONE", 1, 1, {0, 0, 0}, {1, 0, 0}));
+  p->listeParamsAncragesInduits->ajouter(AncrageInduit("MAST", 1, 3, {0, 0, 0}, {2, 0, 0}));
+  p->listeParamsAncragesInduits->ajouter(AncrageInduit(" ", 1, 2, {0, 0, 0}, {1, 0, 0}));
+  p->listeParamsAncragesInduits->ajouter(AncrageInduit("", 0, 5, {0, 0, 0}, {1, 0, 0}));
+  p->listeParamsAncragesInduits->ajouter(AncrageInduit("NONE", 1, 0, {0, 0, 0}, {1, 0, 0}));
+  p->listeParamsAncragesInduits->ajouter(AncrageInduit("ONE", 1, 1, {0, 0, 0}, {1, 0, 0}));
   t_Coque c(std::move(p));
   TStringList noms;
   c.FillNomsAncragesInduitsDependantNomElem("E", noms);

@@ -103,6 +103,27 @@ inline Lignes LignesDES(t_element3D& p_element) {
   return l.Lines();
 }
 
+// One line through p_bloc's keyword reader, as the DES reader hands it; returns the continuation
+// flag, and in p_pris whether the line was taken.
+template <class TBloc>
+bool LireSuiteDES(TBloc& p_bloc, std::string p_ligne, bool* p_pris = nullptr) {
+  bool suite = false;
+  const bool pris = p_bloc.LireParamValueFromLigneFichierDES(ParametreFromMotCleDES(p_ligne), p_ligne, suite);
+  if (p_pris) *p_pris = pris;
+  return suite;
+}
+
+// A fresh TBloc that takes the one line p_ligne; p_suite gets the continuation flag.
+template <class TBloc>
+TBloc BlocDeLigneDES(const std::string& p_ligne, bool* p_suite = nullptr) {
+  TBloc b;
+  bool pris = false;
+  const bool suite = LireSuiteDES(b, p_ligne, &pris);
+  EXPECT_TRUE(pris) << p_ligne;
+  if (p_suite) *p_suite = suite;
+  return b;
+}
+
 // The block's lines between its brackets through the keyword reader of a fresh TBloc; each is taken.
 template <class TBloc>
 TBloc LireLignesDES(const Lignes& p_lignes) {

@@ -19,6 +19,8 @@
 
 namespace glissement_test {
 
+using rigcases::BlocDeLigneDES;
+
 const t_chaine8 kVersionGlissement("11122025");
 
 using Noms = std::vector<std::string>;
@@ -36,13 +38,6 @@ std::unique_ptr<t_pGlissement> blocCar() {
   b->f_listeRefInternePt.Add("A");
   b->f_listeRefPt.Add("M2");
   b->f_listeRefInternePt.Add("B");
-  return b;
-}
-
-t_pGlissement lireDescription(std::string p_ligne) {
-  t_pGlissement b;
-  bool suite = false;
-  EXPECT_TRUE(b.LireParamValueFromLigneFichierDES(ParametreFromMotCleDES(p_ligne), p_ligne, suite));
   return b;
 }
 
@@ -74,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Car, ElementDES,
                              rigcases::RelireEtRecrire<t_Glissement, t_pGlissement>}));
 
 TEST(CarDES, NamesReadUpperCasedAndValues) {
-  const t_pGlissement b = lireDescription("description=(trk , 2, m1, a , M2, bé, 1,250.5)");
+  const t_pGlissement b = BlocDeLigneDES<t_pGlissement>("description=(trk , 2, m1, a , M2, bé, 1,250.5)");
   EXPECT_EQ(b.f_RefTrack, "TRK");
   EXPECT_EQ(b.f_listeRefPt.Lines(), (Noms{"M1", "M2"}));
   EXPECT_EQ(b.f_listeRefInternePt.Lines(), (Noms{"A", "Bé"}));
@@ -84,16 +79,16 @@ TEST(CarDES, NamesReadUpperCasedAndValues) {
 
 TEST(CarDES, ShortAndOversizedDescriptions) {
   // Missing values take their defaults; the lists are emptied first.
-  const t_pGlissement court = lireDescription("description=(TRK, 0)");
+  const t_pGlissement court = BlocDeLigneDES<t_pGlissement>("description=(TRK, 0)");
   EXPECT_EQ(court.f_listeRefPt.Count(), 0);
   EXPECT_EQ(court.f_listeRefInternePt.Count(), 0);
   EXPECT_FALSE(court.f_ExcludedFromTrimmingPreProcess);
   EXPECT_EQ(court.f_LinkingCoeff, 1000000.0f);
   // A count beyond the names on the line reads only the pairs there are.
-  const t_pGlissement enorme = lireDescription("description=(TRK, 2000000000, M1, A)");
+  const t_pGlissement enorme = BlocDeLigneDES<t_pGlissement>("description=(TRK, 2000000000, M1, A)");
   EXPECT_EQ(enorme.f_listeRefPt.Lines(), Noms{"M1"});
   EXPECT_EQ(enorme.f_listeRefInternePt.Lines(), Noms{"A"});
-  const t_pGlissement negatif = lireDescription("description=(TRK, -4, 1, 5)");
+  const t_pGlissement negatif = BlocDeLigneDES<t_pGlissement>("description=(TRK, -4, 1, 5)");
   EXPECT_EQ(negatif.f_listeRefPt.Count(), 0);
 }
 

@@ -25,6 +25,8 @@
 
 namespace ligne_contact_test {
 
+using rigcases::BlocDeLigneDES;
+
 using rigcases::ElementDES;
 using rigcases::ElementRecord;
 
@@ -45,13 +47,6 @@ std::unique_ptr<t_pElemQelContactLineToPolyline> blocContact() {
   b->f_RefRigTrackOrCableInContact = "TRK";
   b->f_CSRadius = 0.25f;
   b->f_CSBulkModulus = 2000;
-  return b;
-}
-
-t_pElemQelContactLineToPolyline lireDescription(std::string p_ligne) {
-  t_pElemQelContactLineToPolyline b;
-  bool suite = false;
-  EXPECT_TRUE(b.LireParamValueFromLigneFichierDES(ParametreFromMotCleDES(p_ligne), p_ligne, suite));
   return b;
 }
 
@@ -104,12 +99,12 @@ INSTANTIATE_TEST_SUITE_P(ContactLine, ElementDES,
 TEST(ContactLineDES, ANewElementReadsBackItsOwnDescription) {
   const t_pElemQelContactLineToPolyline neuf;
   EXPECT_EQ(neuf.GetLigneDescription(), "description=(0, -1, 0, , 0, , , , 0, 1000000)");
-  EXPECT_EQ(lireDescription(neuf.GetLigneDescription()).GetLigneDescription(), neuf.GetLigneDescription());
+  EXPECT_EQ(BlocDeLigneDES<t_pElemQelContactLineToPolyline>(neuf.GetLigneDescription()).GetLigneDescription(), neuf.GetLigneDescription());
 }
 
 TEST(ContactLineDES, NamesUpperCasedAndTrimmedAndDefaults) {
   const t_pElemQelContactLineToPolyline b =
-      lireDescription("description=(1, 7, 4,  genoa , 1, -1, cab x ,  trk , 0.5, 30)");
+      BlocDeLigneDES<t_pElemQelContactLineToPolyline>("description=(1, 7, 4,  genoa , 1, -1, cab x ,  trk , 0.5, 30)");
   EXPECT_TRUE(b.f_ExcludedFromTrimmingPreProcess);
   EXPECT_EQ(b.f_ContactLineID, 7);
   EXPECT_EQ(b.f_PolyLine_ParentType, 4);
@@ -122,7 +117,7 @@ TEST(ContactLineDES, NamesUpperCasedAndTrimmedAndDefaults) {
   EXPECT_EQ(b.f_CSBulkModulus, 30.0f);
   // Garbage reads zeros and the default bulk modulus.
   for (const char* ligne : {"description=", "description=(a, b, c)", "description=(2"}) {
-    const t_pElemQelContactLineToPolyline g = lireDescription(ligne);
+    const t_pElemQelContactLineToPolyline g = BlocDeLigneDES<t_pElemQelContactLineToPolyline>(ligne);
     EXPECT_FALSE(g.f_ExcludedFromTrimmingPreProcess) << ligne;
     EXPECT_EQ(g.f_ContactLineID, 0) << ligne;
     EXPECT_EQ(g.f_Polyline_ElemType, 0) << ligne;

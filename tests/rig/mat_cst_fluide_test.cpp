@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "rig_fixtures.h"
 #include "foundation/ke_math.h"
 #include "foundation/ke_rotations.h"
 #include "platform/string_list.h"
@@ -64,12 +65,7 @@ struct ExportFluide {
   }
 
   template <class T>
-  std::vector<T*> objets() const {
-    std::vector<T*> r;
-    for (int32_t i = 0; i < model.f_listeObjRoot->NbEnfants(); ++i)
-      if (auto* o = dynamic_cast<T*>(model.f_listeObjRoot->Enfant(i))) r.push_back(o);
-    return r;
-  }
+  std::vector<T*> objets() const { return rigfix::ObjetsRacine<T>(model); }
   int32_t r() const { return e.n() > 0 ? int32_t(e.pointsAero.size()) / e.n() : 0; }
   t_vect3 aero(int32_t s, int32_t i) const { return GetPositionAbsoluePtCST(e.pointsAero[size_t(s * r() + i)]); }
   t_CST_PTD* ptd(int32_t s, int32_t i) const { return dynamic_cast<t_CST_PTD*>(e.pointsAero[size_t(s * r() + i)]); }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "rig_fixtures.h"
 #include "foundation/ke_math.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
@@ -30,6 +31,10 @@
 
 namespace mat_cst_points_test {
 
+using rigfix::moins;
+using rigfix::unitaire;
+using rigfix::vectoriel;
+
 using testrig::BlocMatDroit;
 using testrig::Proches;
 using testrig::SceneRig;
@@ -37,16 +42,6 @@ using testrig::SceneRig;
 constexpr float kTol = 1e-4f;  // metres and unit vectors
 constexpr int32_t kStations = 5;  // sections at 0 and 10, four sub-elements
 
-t_vect3 moins(const t_vect3& a, const t_vect3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-t_vect3 unitaire(t_vect3 v) {
-  normer_3d(v);
-  return v;
-}
-t_vect3 vectoriel(const t_vect3& a, const t_vect3& b) {
-  t_vect3 r;
-  produit_vectoriel_3d(a, b, r);
-  return r;
-}
 
 // A mast "M1" on REF / HOUNDS, a structural model of one kind and the export call.
 struct ExportPoints {
@@ -99,12 +94,7 @@ struct ExportPoints {
   std::string nom(const std::string& p_suffixe) const { return ConstruireNomCST("M1", p_suffixe, model.f_modelType); }
 
   template <class T>
-  std::vector<T*> objets() const {
-    std::vector<T*> r;
-    for (int32_t i = 0; i < model.f_listeObjRoot->NbEnfants(); ++i)
-      if (auto* o = dynamic_cast<T*>(model.f_listeObjRoot->Enfant(i))) r.push_back(o);
-    return r;
-  }
+  std::vector<T*> objets() const { return rigfix::ObjetsRacine<T>(model); }
 
   template <class T = t_CST_PT>
   T* point(const std::string& p_nomComplet) const {

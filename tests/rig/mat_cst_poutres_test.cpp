@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "rig_fixtures.h"
 #include "foundation/ke_math.h"
 #include "foundation/ke_rotations.h"
 #include "geometry/ke_polygones_listes.h"
@@ -67,12 +68,7 @@ struct ExportPoutres {
   }
 
   template <class T>
-  std::vector<T*> objets() const {
-    std::vector<T*> r;
-    for (int32_t i = 0; i < model.f_listeObjRoot->NbEnfants(); ++i)
-      if (auto* o = dynamic_cast<T*>(model.f_listeObjRoot->Enfant(i))) r.push_back(o);
-    return r;
-  }
+  std::vector<T*> objets() const { return rigfix::ObjetsRacine<T>(model); }
 };
 
 void fixerRecords(t_pMat& p_bloc, double p_ES, double p_EI, float p_ML) {

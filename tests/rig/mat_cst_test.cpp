@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "rig_fixtures.h"
 #include "foundation/Unit_Logger.h"
 #include "foundation/ke_math.h"
 #include "foundation/ke_rotations.h"
@@ -27,6 +28,11 @@
 
 namespace mat_cst_test {
 
+using rigfix::moins;
+using rigfix::scalaire;
+using rigfix::unitaire;
+using rigfix::vectoriel;
+
 using testrig::BlocMatDroit;
 using testrig::placer;
 using testrig::Proches;
@@ -34,17 +40,6 @@ using testrig::SceneRig;
 
 constexpr float kTol = 1e-4f;  // metres and unit vectors
 
-t_vect3 moins(const t_vect3& a, const t_vect3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-float scalaire(const t_vect3& a, const t_vect3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-t_vect3 unitaire(t_vect3 v) {
-  normer_3d(v);
-  return v;
-}
-t_vect3 vectoriel(const t_vect3& a, const t_vect3& b) {
-  t_vect3 r;
-  produit_vectoriel_3d(a, b, r);
-  return r;
-}
 
 // A scene with REF, a structural model of one kind and the export call.
 struct ExportMat {
@@ -87,12 +82,7 @@ struct ExportMat {
   }
 
   template <class T>
-  std::vector<T*> objets() const {
-    std::vector<T*> r;
-    for (int32_t i = 0; i < model.f_listeObjRoot->NbEnfants(); ++i)
-      if (auto* o = dynamic_cast<T*>(model.f_listeObjRoot->Enfant(i))) r.push_back(o);
-    return r;
-  }
+  std::vector<T*> objets() const { return rigfix::ObjetsRacine<T>(model); }
 
   // The point carrying the name, any kind.
   t_CST_PT* point(const std::string& p_suffixe) const {

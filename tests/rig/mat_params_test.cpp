@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "element_kind_cases.h"
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/stream_primitives.h"
 #include "platform/exceptions.h"
@@ -22,6 +23,8 @@
 
 namespace mat_params_test {
 
+using rigcases::LireSuiteDES;
+
 namespace {
 
 const t_chaine8 kVersion("11122025");
@@ -31,16 +34,6 @@ std::unique_ptr<t_polygone_2d> poly(std::vector<t_vect2> pts) {
   auto p = std::make_unique<t_polygone_2d>();
   for (const auto& v : pts) p->ajouter(v);
   return p;
-}
-
-// Hands one DES line to the block as the DES reader does; returns the continuation flag.
-bool lire(t_pMat& p_bloc, const std::string& p_ligne, bool* p_pris = nullptr) {
-  std::string ligne = p_ligne;
-  bool suite = false;
-  const bool pris =
-      p_bloc.LireParamValueFromLigneFichierDES(ParametreFromMotCleDES(ligne), ligne, suite);
-  if (p_pris) *p_pris = pris;
-  return suite;
 }
 
 t_sectionProperties record(float h, double es) {
@@ -343,7 +336,7 @@ std::unique_ptr<t_pMat> relire(const std::vector<std::string>& p_lignes) {
   auto p = std::make_unique<t_pMat>();
   for (const auto& l : p_lignes) {
     bool pris = false;
-    lire(*p, l, &pris);
+    LireSuiteDES(*p, l, &pris);
     EXPECT_TRUE(pris || l.rfind("longueur=", 0) == 0) << l;
   }
   return p;
@@ -416,7 +409,7 @@ TEST(MatDES, IntegrateInFlowIsWrittenZeroForTrue) {
     // Group 15 follows the five values 0,50,0,0 of groups 12 to 14 (no records).
     EXPECT_NE(d.find(",0,0,50,0,0," + std::string(v ? "0" : "-1") + ","), std::string::npos) << d;
     t_pMat relu;
-    lire(relu, d);
+    LireSuiteDES(relu, d);
     EXPECT_EQ(relu.f_StructureIntegrateMastInFlowCalculation, v);
   }
 }
@@ -470,7 +463,7 @@ TEST(MatDescription, ShortLinesLeaveTheLaterFieldsAtTheReadingDefaults) {
     for (int32_t i = 0; i < c.valeurs; ++i) ligne += (i ? "," : "") + v[size_t(i)];
     ligne += ")";
     t_pMat relu;
-    lire(relu, ligne);
+    LireSuiteDES(relu, ligne);
     EXPECT_EQ(relu.f_StructurePlanarMeshForAeroLoadHorizontalDefinition, c.planar) << c.valeurs;
     EXPECT_EQ(relu.f_StructureNbPtsToDescribeHalfSection, c.nbPts) << c.valeurs;
     EXPECT_EQ(relu.f_StructureBendMeasurementCurve, c.bend) << c.valeurs;
@@ -495,7 +488,7 @@ TEST(MatDescription, MissingOrBadValuesTakeTheirDefaults) {
   testsupport::ScriptedDialogs dialogues;
   t_pMat p;
   p.f_StructureYoungModulusGPa = 99;
-  lire(p, ligneDescription({"x", "", "", "", "1", "abc"},
+  LireSuiteDES(p, ligneDescription({"x", "", "", "", "1", "abc"},
                            {"2", "1.5", "xx", "3", "4", "5", "6", "7"}));
   EXPECT_FALSE(p.f_SpecificLowerConnection);
   EXPECT_TRUE(p.f_SpecificUpperConnection);
@@ -515,8 +508,8 @@ TEST(MatDescription, MissingOrBadValuesTakeTheirDefaults) {
   EXPECT_EQ(p.f_StructureCalculateDragNGauss, 5);
   EXPECT_EQ(p.f_StructureEFBeamModel, -1);
   EXPECT_FALSE(p.f_StructureIntegrateMastInFlowCalculation);
-  lire(p, "sections=(a,b,c,d)(");
-  lire(p, "ancragesinduits=(,x)");
+  LireSuiteDES(p, "sections=(a,b,c,d)(");
+  LireSuiteDES(p, "ancragesinduits=(,x)");
   EXPECT_EQ(p.f_sectionsTube.get_element(0), (t_vect3{0, 0, 0}));
   EXPECT_EQ(p.listePoints.get_element(0), (t_vect3{0, 0, 0}));
   EXPECT_TRUE(dialogues.texts().empty());
@@ -524,7 +517,7 @@ TEST(MatDescription, MissingOrBadValuesTakeTheirDefaults) {
 
 TEST(MatDescription, RecordCountBeyondTheLineAppendsNoMoreThanItHolds) {
   t_pMat p;
-  lire(p, ligneDescription({}, {"2000000000", "1", "2"}));
+  LireSuiteDES(p, ligneDescription({}, {"2000000000", "1", "2"}));
   EXPECT_EQ(p.f_sectionsProperties.Count(), 2);
 }
 
@@ -532,7 +525,7 @@ TEST(MatDescription, RecordCountBeyondTheLineAppendsNoMoreThanItHolds) {
 
 TEST(MatSections, SectionGroupsAppendToTheFiveListsWithTheirOffsets) {
   t_pMat p;
-  lire(p, "sections=(0.05,0.08,0)(0.04,0.06,10,0.01)");
+  LireSuiteDES(p, "sections=(0.05,0.08,0)(0.04,0.06,10,0.01)");
   ASSERT_EQ(p.f_sectionsTube.Count(), 2);
   EXPECT_EQ(p.f_sectionsTube.get_element(1), (t_vect3{0.04f, 0.06f, 10}));
   EXPECT_EQ(p.f_OffsetSectionsTube.get_element(0), (t_vect2{0, 0}));
@@ -546,14 +539,14 @@ TEST(MatSections, SectionGroupsAppendToTheFiveListsWithTheirOffsets) {
 
 TEST(MatSections, CustomOutlinesReadBadCoordinatesAsZeroAndIgnoreExtraGroups) {
   t_pMat p;
-  lire(p, "sections=(0.05,0.08,0)");
-  lire(p, "sectionscustom=(3,0,0,1,x,1,1)(2,5,5,6,6)");
+  LireSuiteDES(p, "sections=(0.05,0.08,0)");
+  LireSuiteDES(p, "sectionscustom=(3,0,0,1,x,1,1)(2,5,5,6,6)");
   ASSERT_EQ(p.f_listePolySections.Count(), 1);
   EXPECT_EQ(p.f_listePolySections.get_element(0)->Items(),
             (std::vector<t_vect2>{{0, 0}, {1, 0}, {1, 1}}));
-  lire(p, "sectionsref=(ref a)(ref b)");
+  LireSuiteDES(p, "sectionsref=(ref a)(ref b)");
   EXPECT_EQ(p.f_listeRefSections.Lines(), (std::vector<std::string>{"REF A"}));
-  lire(p, "sectionscustominternalpoly=(9,1,1,1)(1,2,0.1,0.2,0.3,0.4)(1,1,5,5)");
+  LireSuiteDES(p, "sectionscustominternalpoly=(9,1,1,1)(1,2,0.1,0.2,0.3,0.4)(1,1,5,5)");
   ASSERT_EQ(p.f_listePolySectionsInternes.Count(), 1);
   const auto* internes = p.f_listePolySectionsInternes.get_element(0);
   ASSERT_EQ(internes->Count(), 1);
@@ -562,28 +555,28 @@ TEST(MatSections, CustomOutlinesReadBadCoordinatesAsZeroAndIgnoreExtraGroups) {
 
 TEST(MatSections, CustomCountsCannotGrowPastTheGroup) {
   t_pMat p;
-  lire(p, "sections=(0.05,0.08,0)");
-  lire(p, "sectionscustom=(2000000000,1,2)");
+  LireSuiteDES(p, "sections=(0.05,0.08,0)");
+  LireSuiteDES(p, "sectionscustom=(2000000000,1,2)");
   EXPECT_EQ(p.f_listePolySections.get_element(0)->Items(), (std::vector<t_vect2>{{1, 2}}));
-  lire(p, "sectionscustominternalpoly=(0)(2000000000,2000000000,1,2)");
+  LireSuiteDES(p, "sectionscustominternalpoly=(0)(2000000000,2000000000,1,2)");
   EXPECT_LE(p.f_listePolySectionsInternes.get_element(0)->Count(), 4);
 }
 
 TEST(MatSections, PropFlagsFollowTheNumberOfCustomOutlines) {
   t_pMat p;
-  lire(p, "sections=(1,1,0)(1,1,1)(1,1,2)");
-  lire(p, "propsectionscustom=(0,0,0)");
+  LireSuiteDES(p, "sections=(1,1,0)(1,1,1)(1,1,2)");
+  LireSuiteDES(p, "propsectionscustom=(0,0,0)");
   EXPECT_EQ(p.f_listeRediscretiseSections.Items(), (std::vector<bool>{false, true, true}));
-  lire(p, "propsectionscustom=(0,0,0)(0,1,1)(1,0,0)(0,0,0)(0,0,0)");
+  LireSuiteDES(p, "propsectionscustom=(0,0,0)(0,1,1)(1,0,0)(0,0,0)(0,0,0)");
   EXPECT_EQ(p.f_listeRediscretiseSections.Items(), (std::vector<bool>{false, false, true}));
   p.f_listeRediscretiseSections.vider();
-  lire(p, "propsectionscustom=");
+  LireSuiteDES(p, "propsectionscustom=");
   EXPECT_EQ(p.f_listeRediscretiseSections.Items(), (std::vector<bool>{true, true, true}));
 }
 
 TEST(MatSections, NamedPointsTakeTheirNamesAndColours) {
   t_pMat p;
-  lire(p, "ancragesinduits=(spr1,0,0.1,5)(top,0,0,10,0,255,0,0,255)");
+  LireSuiteDES(p, "ancragesinduits=(spr1,0,0.1,5)(top,0,0,10,0,255,0,0,255)");
   EXPECT_EQ(p.listeNoms.Lines(), (std::vector<std::string>{"SPR1", "TOP"}));
   EXPECT_EQ(p.listePoints.get_element(0), (t_vect3{0, 0.1f, 5}));
   EXPECT_EQ(p.listeCouleursDefault.Items(), (std::vector<bool>{true, false}));
@@ -596,27 +589,27 @@ TEST(MatSections, ListLinesEndingWithASlashAskForTheNextLine) {
                         "listepts", "sectionscustominternalpoly", "sectionsref"};
   for (const char* cle : cles) {
     t_pMat p;
-    EXPECT_TRUE(lire(p, std::string(cle) + "=(1,2,3)/")) << cle;
-    EXPECT_FALSE(lire(p, std::string(cle) + "=(1,2,3)")) << cle;
+    EXPECT_TRUE(LireSuiteDES(p, std::string(cle) + "=(1,2,3)/")) << cle;
+    EXPECT_FALSE(LireSuiteDES(p, std::string(cle) + "=(1,2,3)")) << cle;
   }
   t_pMat p;
-  lire(p, "listepts=(1,2,3)/");
-  lire(p, "listepts=(4,5,6)");
+  LireSuiteDES(p, "listepts=(1,2,3)/");
+  LireSuiteDES(p, "listepts=(4,5,6)");
   EXPECT_EQ(p.f_polylineCintre3d.Items(), (std::vector<t_vect3>{{1, 2, 3}, {4, 5, 6}}));
 }
 
 TEST(MatSections, BendAndOtherKeywords) {
   t_pMat p;
-  lire(p, "cintre=(2.5,40)");
+  LireSuiteDES(p, "cintre=(2.5,40)");
   EXPECT_EQ(p.f_vaCintre, 0.025f);
   EXPECT_EQ(p.f_poCintre, 0.4f);
-  lire(p, "cintre=()");
+  LireSuiteDES(p, "cintre=()");
   EXPECT_EQ(p.f_vaCintre, 0);
   EXPECT_EQ(p.f_poCintre, 0);
-  lire(p, "tailleancragesinduits=0.05");
+  LireSuiteDES(p, "tailleancragesinduits=0.05");
   EXPECT_EQ(p.diago, 0.05f);
   bool pris = true;
-  lire(p, "longueur=3", &pris);
+  LireSuiteDES(p, "longueur=3", &pris);
   EXPECT_FALSE(pris);
   EXPECT_EQ(p.diago, 0.05f);
 }
@@ -625,7 +618,7 @@ TEST(MatSections, BendAndOtherKeywords) {
 
 TEST(MatSquareSections, RectangleStartsAtTheMiddleOfThePlusXSide) {
   t_pMat p;
-  lire(p, "sections=(0.05,0.08,0)(0.04,0.06,10)");
+  LireSuiteDES(p, "sections=(0.05,0.08,0)(0.04,0.06,10)");
   p.f_listePolySectionsInternes.get_element(0)->Ajouter(poly({{1, 1}}));
   p.f_listePolySections.set_element(1, nullptr);
   p.setSquareSections();
@@ -649,7 +642,7 @@ TEST(MatSquareSections, MissingEntriesAreCreated) {
 
 TEST(MatSectionProperties, SynchroniserUpdatesHeightsAndAppendsDefaults) {
   t_pMat p;
-  lire(p, "sections=(0.05,0.08,1.5)(0.04,0.06,10)");
+  LireSuiteDES(p, "sections=(0.05,0.08,1.5)(0.04,0.06,10)");
   p.f_sectionsProperties.ajouter(record(0, 5));
   p.SynchroniserProprietesSections();
   ASSERT_EQ(p.f_sectionsProperties.Count(), 2);
@@ -701,7 +694,7 @@ TEST(MatStreamLayout, ListCountsAndStiffnessWidths) {
   const int64_t debut = base.Size();
 
   t_pMat p;
-  lire(p, "sections=(0.05,0.08,0)");
+  LireSuiteDES(p, "sections=(0.05,0.08,0)");
   p.f_listeRefSections.SetStrings(0, "AB");
   TMemoryStream s;
   p.WriteToStream(s, kVersion, rtSingle);

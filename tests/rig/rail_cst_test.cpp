@@ -9,6 +9,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "rig_fixtures.h"
 #include "foundation/ke_math.h"
 #include "foundation/ke_rotations.h"
 #include "platform/string_list.h"
@@ -96,12 +97,7 @@ struct ExportRail {
   std::string nom(const std::string& p_suffixe) const { return ConstruireNomCST("R1", p_suffixe, model.f_modelType); }
 
   template <class T>
-  std::vector<T*> objets() const {
-    std::vector<T*> r;
-    for (int32_t i = 0; i < model.f_listeObjRoot->NbEnfants(); ++i)
-      if (auto* o = dynamic_cast<T*>(model.f_listeObjRoot->Enfant(i))) r.push_back(o);
-    return r;
-  }
+  std::vector<T*> objets() const { return rigfix::ObjetsRacine<T>(model); }
 
   template <class T = t_CST_PT>
   T* point(const std::string& p_suffixe) const {

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "rig_fixtures.h"
 #include "foundation/ke_math.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
@@ -23,12 +24,13 @@
 
 namespace rail_custom_cst_test {
 
+using rigfix::moins;
+
 using testrig::Proches;
 using testrig::SceneRig;
 
 constexpr float kTol = 1e-4f;
 
-t_vect3 moins(const t_vect3& a, const t_vect3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
 
 // M1 on REF and M2 on M1, a custom rail RC over the given masts, and a model.
 struct ExportRailCustom {

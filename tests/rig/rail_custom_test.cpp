@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "rig_fixtures.h"
 #include "element_kind_cases.h"
 #include "foundation/ke_math.h"
 #include "foundation/ke_rotations.h"
@@ -29,6 +30,9 @@
 
 namespace rail_custom_test {
 
+using rigfix::moins;
+using rigfix::scalaire;
+
 using rigcases::ElementDES;
 using rigcases::ElementRecord;
 
@@ -41,8 +45,6 @@ const t_chaine8 kVersion("11122025");
 const t_chaine8 kVersionAncienne("01011990");
 constexpr float kTol = 1e-4f;
 
-t_vect3 moins(const t_vect3& a, const t_vect3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-float scalaire(const t_vect3& a, const t_vect3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 std::unique_ptr<t_pRailCustom> blocRail(const std::vector<std::pair<std::string, bool>>& p_mats,
                                         int32_t p_idSection) {

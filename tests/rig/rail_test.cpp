@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "rig_fixtures.h"
 #include "element_kind_cases.h"
 #include "des_compiler/ke_compiDes.h"
 #include "foundation/ke_rotations.h"
@@ -28,6 +29,10 @@
 
 namespace rail_test {
 
+using rigcases::BlocDeLigneDES;
+
+using rigfix::AncrageInduit;
+
 using rigcases::ElementDES;
 using rigcases::ElementRecord;
 
@@ -36,23 +41,9 @@ using testrig::Proches;
 const t_chaine8 kVersionRail("11122025");
 constexpr float kTol = 1e-5f;
 
-std::unique_ptr<t_param_ancrage_induit> definition(const std::string& p_nom, int32_t p_mode,
-                                                   int32_t p_nb, const t_vect3& p_p1,
-                                                   const t_vect3& p_p2,
-                                                   const t_vect3& p_inter = {0, 0, 0}) {
-  auto d = std::make_unique<t_param_ancrage_induit>();
-  d->nom = p_nom;
-  d->modeAncrageInduit = p_mode;
-  d->nb = p_nb;
-  d->PtRail1 = p_p1;
-  d->PtRail2 = p_p2;
-  d->PtRailInter = p_inter;
-  return d;
-}
-
 // Mode 1, three points from (0, 0, 0) to (0, 0, 2), one traveller A at 0.5.
 std::unique_ptr<t_param_ancrage_induit> definitionT(const std::string& p_nom = "T") {
-  auto d = definition(p_nom, 1, 3, {0, 0, 0}, {0, 0, 2});
+  auto d = AncrageInduit(p_nom, 1, 3, {0, 0, 0}, {0, 0, 2});
   d->f_listeTravelerPosition.SET_valeur(0, 0.5f);
   d->f_listeTravelerNames.Lines()[0] = "A";
   return d;
@@ -86,25 +77,6 @@ std::vector<std::string> cellules(const TStringList& p_lignes) {
     if (l.find("<t", 0) == 6 && ferme != std::string::npos) r.push_back(l.substr(ouvre + 1, ferme - ouvre - 1));
   }
   return r;
-}
-
-// Every line of the rail's DES block but the brackets, read back by the keyword reader.
-t_pRail relireBloc(const TStringList& p_lignes) {
-  t_pRail relu;
-  for (size_t i = 1; i + 1 < p_lignes.Lines().size(); ++i) {
-    std::string ligne = p_lignes.Lines()[i];
-    bool suite = false;
-    EXPECT_TRUE(relu.LireParamValueFromLigneFichierDES(ParametreFromMotCleDES(ligne), ligne, suite)) << ligne;
-  }
-  return relu;
-}
-
-t_pRail lireLigne(std::string p_ligne, bool* p_suite = nullptr) {
-  t_pRail relu;
-  bool suite = false;
-  EXPECT_TRUE(relu.LireParamValueFromLigneFichierDES(ParametreFromMotCleDES(p_ligne), p_ligne, suite));
-  if (p_suite != nullptr) *p_suite = suite;
-  return relu;
 }
 
 // ---- Anchorages and mesh
@@ -144,8 +116,8 @@ TEST(RailAnchorages, MeshHoldsMarkersAndTheRailLine) {
 
 TEST(RailAnchorages, NamesFollowTheElementNameAndTheMode) {
   auto b = blocAvec(definitionT(""));
-  b->listeParamsAncragesInduits->ajouter(definition("", 0, 5, {1, 2, 3}, {4, 5, 6}));
-  b->listeParamsAncragesInduits->ajouter(definition("P", 0, 1, {7, 8, 9}, {0, 0, 0}));
+  b->listeParamsAncragesInduits->ajouter(AncrageInduit("", 0, 5, {1, 2, 3}, {4, 5, 6}));
+  b->listeParamsAncragesInduits->ajouter(AncrageInduit("P", 0, 1, {7, 8, 9}, {0, 0, 0}));
   t_Rail r(std::move(b));
   EXPECT_EQ(r.GetNomAncragesInduits().Lines(),
             (std::vector<std::string>{"R10", "R11", "R12", "R1_TravelerA", "", "P"}));
@@ -205,7 +177,7 @@ TEST(RailAnchorages, RebuiltAfterReInitFromParamsWithoutDoubling) {
 
 TEST(RailLines, QuarterArcAndAlignedPoints) {
   const float s = std::sqrt(0.5f);
-  auto arc = definition("", 3, 2, {1, 0, 0}, {0, 1, 0}, {s, s, 0});
+  auto arc = AncrageInduit("", 3, 2, {1, 0, 0}, {0, 1, 0}, {s, s, 0});
   const t_polygone_3d l = CalculerPolyligneAncrageInduit(*arc);
   ASSERT_EQ(l.Count(), 91);
   EXPECT_TRUE(Proches(l.get_element(0), {1, 0, 0}, kTol));
@@ -213,13 +185,13 @@ TEST(RailLines, QuarterArcAndAlignedPoints) {
   EXPECT_TRUE(Proches(l.get_element(45), {s, s, 0}, 1e-4f));
   for (const t_vect3& p : l.Items()) EXPECT_NEAR(std::hypot(p[0], p[1]), 1.0f, 1e-4f);
 
-  auto aligne = definition("", 3, 2, {0, 0, 0}, {0, 0, 2}, {0, 0, 1});
+  auto aligne = AncrageInduit("", 3, 2, {0, 0, 0}, {0, 0, 2}, {0, 0, 1});
   const t_polygone_3d d = CalculerPolyligneAncrageInduit(*aligne);
   EXPECT_EQ(points(d), (std::vector<t_vect3>{{0, 0, 0}, {0, 0, 2}}));
 }
 
 TEST(RailLines, ParabolaThroughTheIntermediatePoint) {
-  auto def = definition("", 2, 2, {0, 0, 0}, {2, 0, 0}, {1, 0.5f, 0});
+  auto def = AncrageInduit("", 2, 2, {0, 0, 0}, {2, 0, 0}, {1, 0.5f, 0});
   const t_polygone_3d l = CalculerPolyligneAncrageInduit(*def);
   ASSERT_GT(l.Count(), 10);
   EXPECT_TRUE(Proches(l.get_element(0), {0, 0, 0}, kTol));
@@ -236,15 +208,15 @@ TEST(RailLines, ParabolaThroughTheIntermediatePoint) {
 
   // No depth direction, or no chord: the segment.
   for (const t_vect3& inter : {t_vect3{1, 0, 0}, t_vect3{5, 0, 0}}) {
-    auto plat = definition("", 7, 2, {0, 0, 0}, {2, 0, 0}, inter);
+    auto plat = AncrageInduit("", 7, 2, {0, 0, 0}, {2, 0, 0}, inter);
     EXPECT_EQ(CalculerPolyligneAncrageInduit(*plat).Count(), 2);
   }
-  auto sansCorde = definition("", 2, 2, {1, 1, 1}, {1, 1, 1}, {0, 1, 0});
+  auto sansCorde = AncrageInduit("", 2, 2, {1, 1, 1}, {1, 1, 1}, {0, 1, 0});
   EXPECT_EQ(CalculerPolyligneAncrageInduit(*sansCorde).Count(), 2);
 }
 
 TEST(RailLines, ModeZeroIsTheFirstPoint) {
-  auto def = definition("", 0, 4, {1, 2, 3}, {4, 5, 6});
+  auto def = AncrageInduit("", 0, 4, {1, 2, 3}, {4, 5, 6});
   EXPECT_EQ(points(CalculerPolyligneAncrageInduit(*def)), (std::vector<t_vect3>{{1, 2, 3}}));
 }
 
@@ -306,7 +278,7 @@ TEST(RailDES, RailWithoutDefinitionsWritesNeitherLineAndReadsTheDefaults) {
     EXPECT_EQ(ligne.find("description="), std::string::npos);
   }
   EXPECT_EQ(l.Lines()[l.Count() - 2], "longueur=0.5");
-  const t_pRail relu = relireBloc(l);
+  const t_pRail relu = rigcases::LireLignesDES<t_pRail>(l.Lines());
   EXPECT_EQ(relu.diago, 0.5f);
   EXPECT_EQ(relu.listeParamsAncragesInduits->Count(), 0);
   EXPECT_EQ(relu.f_PositionLinkingCoeff, 1000000.0f);
@@ -315,7 +287,7 @@ TEST(RailDES, RailWithoutDefinitionsWritesNeitherLineAndReadsTheDefaults) {
 }
 
 TEST(RailDES, GroupStoppingAfterTheEndPoint) {
-  const t_pRail b = lireLigne("ancragesinduits=(t1 ,1,4,1,2,3,4,5,6)(U,2");
+  const t_pRail b = BlocDeLigneDES<t_pRail>("ancragesinduits=(t1 ,1,4,1,2,3,4,5,6)(U,2");
   ASSERT_EQ(b.listeParamsAncragesInduits->Count(), 2);
   const t_param_ancrage_induit& d = *b.listeParamsAncragesInduits->get_param_ancrage_induit(0);
   EXPECT_EQ(d.nom, "T1");
@@ -344,7 +316,7 @@ TEST(RailDES, ThreeTravellersWriteAndReadBack) {
   const t_pRail b = *blocAvec(std::move(d));
   const std::string ligne = b.GetLigneAncragesInduits();
   EXPECT_EQ(ligne, "ancragesinduits=(T,1,3,0,0,0,0,0,2,0,0,0,0.5,2,1.25,1.75,A,b,C)");
-  const t_pRail relu = lireLigne(ligne);
+  const t_pRail relu = BlocDeLigneDES<t_pRail>(ligne);
   ASSERT_EQ(relu.listeParamsAncragesInduits->Count(), 1);
   const t_param_ancrage_induit& r = *relu.listeParamsAncragesInduits->get_param_ancrage_induit(0);
   EXPECT_EQ(r.f_listeTravelerPosition.Items(), (std::vector<float>{0.5f, 1.25f, 1.75f}));
@@ -353,7 +325,7 @@ TEST(RailDES, ThreeTravellersWriteAndReadBack) {
 
 TEST(RailDES, ContinuationAndTwoLinesAppend) {
   bool suite = false;
-  t_pRail b = lireLigne("ancragesinduits=(A,0,1,1,2,3,0,0,0)/", &suite);
+  t_pRail b = BlocDeLigneDES<t_pRail>("ancragesinduits=(A,0,1,1,2,3,0,0,0)/", &suite);
   EXPECT_TRUE(suite);
   std::string deuxieme = "(B,1,2,0,0,0,1,1,1)";
   EXPECT_TRUE(b.LireParamValueFromLigneFichierDES(pa_ancragesinduits, deuxieme, suite));
@@ -363,10 +335,10 @@ TEST(RailDES, ContinuationAndTwoLinesAppend) {
 }
 
 TEST(RailDES, KeywordsAndDescription) {
-  EXPECT_EQ(lireLigne("longueur=0.125").diago, 0.125f);
-  EXPECT_EQ(lireLigne("tailleancragesinduits=0.375").diago, 0.375f);
-  EXPECT_EQ(lireLigne("longueur=").diago, 0.0f);
-  const t_pRail d = lireLigne("description=(1,2500,Main Rig,12.5)");
+  EXPECT_EQ(BlocDeLigneDES<t_pRail>("longueur=0.125").diago, 0.125f);
+  EXPECT_EQ(BlocDeLigneDES<t_pRail>("tailleancragesinduits=0.375").diago, 0.375f);
+  EXPECT_EQ(BlocDeLigneDES<t_pRail>("longueur=").diago, 0.0f);
+  const t_pRail d = BlocDeLigneDES<t_pRail>("description=(1,2500,Main Rig,12.5)");
   EXPECT_TRUE(d.f_ExcludedFromTrimmingPreProcess);
   EXPECT_EQ(d.f_PositionLinkingCoeff, 2500.0f);
   EXPECT_EQ(d.f_Qel_System, "Main Rig");
@@ -378,18 +350,18 @@ TEST(RailDES, KeywordsAndDescription) {
   EXPECT_EQ(sansNom.f_PositionLinkingCoeff, 300.0f);
   EXPECT_EQ(sansNom.f_Qel_System, "S");
   EXPECT_EQ(sansNom.f_RotationLinkingCoeff, 0.0f);
-  const t_pRail courte = lireLigne("description=(2)");
+  const t_pRail courte = BlocDeLigneDES<t_pRail>("description=(2)");
   EXPECT_FALSE(courte.f_ExcludedFromTrimmingPreProcess);
   EXPECT_EQ(courte.f_PositionLinkingCoeff, 1000000.0f);
   EXPECT_EQ(courte.f_RotationLinkingCoeff, -1.0f);
 }
 
 TEST(RailDES, TravellerCountBeyondTheLineAddsNoEmptyNames) {
-  const t_pRail b = lireLigne("ancragesinduits=(T,1,3,0,0,0,0,0,2,0,0,0,0.5,2000000000,1,A,B)");
+  const t_pRail b = BlocDeLigneDES<t_pRail>("ancragesinduits=(T,1,3,0,0,0,0,0,2,0,0,0,0.5,2000000000,1,A,B)");
   const t_param_ancrage_induit& d = premiere(const_cast<t_pRail&>(b));
   EXPECT_LE(d.f_listeTravelerNames.Count(), 4);
   EXPECT_EQ(d.f_listeTravelerPosition.GET_valeur(1), 1.0f);
-  const t_pRail negatif = lireLigne("ancragesinduits=(T,1,3,0,0,0,0,0,2,0,0,0,0.5,-3,A)");
+  const t_pRail negatif = BlocDeLigneDES<t_pRail>("ancragesinduits=(T,1,3,0,0,0,0,0,2,0,0,0,0.5,-3,A)");
   const t_param_ancrage_induit& n = premiere(const_cast<t_pRail&>(negatif));
   EXPECT_EQ(n.f_listeTravelerPosition.Count(), 1);
   EXPECT_EQ(n.f_listeTravelerNames.Lines(), (std::vector<std::string>{"A"}));
@@ -401,7 +373,7 @@ t_pRail blocComplet() {
   auto b = blocAvec(definitionT());
   premiere(*b).f_listeTravelerPosition.Ajouter(1.5f);
   premiere(*b).f_listeTravelerNames.Add("Bé");
-  b->listeParamsAncragesInduits->ajouter(definition("", 3, 5, {1, 0, 0}, {0, 1, 0}, {0.6f, 0.8f, 0}));
+  b->listeParamsAncragesInduits->ajouter(AncrageInduit("", 3, 5, {1, 0, 0}, {0, 1, 0}, {0.6f, 0.8f, 0}));
   b->f_ExcludedFromTrimmingPreProcess = true;
   b->f_PositionLinkingCoeff = 1234.5f;
   b->f_RotationLinkingCoeff = 0.25f;

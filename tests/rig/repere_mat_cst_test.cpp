@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "rig_fixtures.h"
 #include "foundation/ke_rotations.h"
 #include "platform/string_list.h"
 #include "rig/mat_cst.h"
@@ -74,12 +75,7 @@ struct ExportRepere {
   }
 
   template <class T>
-  std::vector<T*> objets() const {
-    std::vector<T*> r;
-    for (int32_t i = 0; i < model.f_listeObjRoot->NbEnfants(); ++i)
-      if (auto* o = dynamic_cast<T*>(model.f_listeObjRoot->Enfant(i))) r.push_back(o);
-    return r;
-  }
+  std::vector<T*> objets() const { return rigfix::ObjetsRacine<T>(model); }
 
   int32_t nbObjets() const { return model.f_listeObjRoot->NbEnfants(); }
 
