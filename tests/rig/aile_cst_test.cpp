@@ -113,7 +113,9 @@ struct ExportAile {
   t_element3D* objet(int32_t i) const { return model.f_listeObjRoot->Enfant(i); }
 
   template <class T>
-  std::vector<T*> objets() const { return rigfix::ObjetsRacine<T>(model); }
+  std::vector<T*> objets() const {
+    return rigfix::ObjetsRacine<T>(model);
+  }
   // Aero points: the dependent points whose name holds "AEROPT_".
   std::vector<t_CST_PTD*> aero() const {
     std::vector<t_CST_PTD*> r;

@@ -276,7 +276,8 @@ TEST(WingDES, ListKeysAccumulateOrReplace) {
   EXPECT_EQ(b.f_sections.f_LevelHeights.Count(), 2);
   EXPECT_EQ(b.f_sections.f_LevelHeights.GET_valeur(1), 4);
 
-  LireSuiteDES(b, "sectionscustom=(4,0,0,1,0,1,1,0,0,1,C1,0.5,0.5,0.1,0,0,-1,,0,0,-1,,0.25,0.5)(0,0,0,1,1,0,C1,0,0,0,0,0)");
+  LireSuiteDES(
+      b, "sectionscustom=(4,0,0,1,0,1,1,0,0,1,C1,0.5,0.5,0.1,0,0,-1,,0,0,-1,,0.25,0.5)(0,0,0,1,1,0,C1,0,0,0,0,0)");
   LireSuiteDES(b, "sectionscustom=(3,0,0,1,0,0,0,0,0,1,0,-1,,0,0,-1,,0,0)");
   ASSERT_EQ(b.f_sections.Count(), 1);
   EXPECT_EQ(b.f_sections.get_element(0)->f_PolySection.Count(), 3);

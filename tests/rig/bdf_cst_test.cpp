@@ -95,7 +95,9 @@ struct ExportBdf {
   }
 
   template <class T>
-  std::vector<T*> objets() const { return rigfix::ObjetsRacine<T>(model); }
+  std::vector<T*> objets() const {
+    return rigfix::ObjetsRacine<T>(model);
+  }
 
   // The point carrying the name p_nom among its names.
   template <class T = t_CST_PT>

@@ -31,6 +31,7 @@ namespace capteur_vent_test {
 
 using rigcases::BlocDeLigneDES;
 
+using rigcases::BlockCutShort;
 using rigcases::ElementDES;
 using rigcases::ElementRecord;
 
@@ -111,8 +112,8 @@ INSTANTIATE_TEST_SUITE_P(Sensor, ElementDES,
                                return std::make_unique<t_WindSensor>(std::move(b));
                              },
                              {"[WINDSENSOR", "nom=WS", "visible=1", "couleur=(50,50,50,255)", "position=(1,2,3)",
-                              "angles=(*", "code=Ecrire3DP",
-                              "description=(0.25,REF,HOUNDS,0,0,0.00499999988824129,1)", "]"},
+                              "angles=(*", "code=Ecrire3DP", "description=(0.25,REF,HOUNDS,0,0,0.00499999988824129,1)",
+                              "]"},
                              [](const rigcases::Lignes& lignes) {
                                const auto relu = rigcases::LireLignesDES<t_pWindSensor>(lignes);
                                EXPECT_EQ(relu.GetLigneDescription(), lignes[7]);
@@ -284,18 +285,13 @@ INSTANTIATE_TEST_SUITE_P(Sensor, ElementRecord,
                                                {kVersionCapteur}),
                          rigcases::NomRecord);
 
-TEST(SensorStreamErrors, CutShortAndOversizedTextsRaise) {
+INSTANTIATE_TEST_SUITE_P(Sensor, BlockCutShort,
+                         ::testing::Values(rigcases::Coupe("Sensor",
+                                                           std::shared_ptr<const t_pWindSensor>(blocCapteur()),
+                                                           kVersionCapteur, rtDouble)));
+
+TEST(SensorStreamErrors, OversizedTextsRaise) {
   auto a = blocCapteur();
-  TMemoryStream s;
-  a->WriteToStream(s, kVersionCapteur, rtDouble);
-  TMemoryStream base;
-  a->t_pElt::WriteToStream(base, kVersionCapteur, rtDouble);
-  for (int64_t taille = base.Size(); taille < s.Size(); ++taille) {
-    TMemoryStream court;
-    court.Write(s.Memory(), taille);
-    court.Seek(0, soBeginning);
-    EXPECT_THROW(t_pWindSensor(court, kVersionCapteur, rtDouble), EReadError) << taille;
-  }
   TMemoryStream grand;
   a->t_pElt::WriteToStream(grand, kVersionCapteur, rtSingle);
   for (int i = 0; i < 6; ++i) WriteReelToStream(grand, rtSingle, 0);

@@ -417,8 +417,9 @@ TEST(CoqueAdvDES, AnchorageGroupsWithOptionalTails) {
   t_pCoqueAdv p;
   // A first definition stands in the list: new groups are appended.
   p.listeParamsAncragesInduits->ajouter(AncrageInduit("OLD", 0, 1, {0, 0, 0}, {0, 0, 0}));
-  LireSuiteDES(p, "ancragesinduits=( short ,1,2,1,2,3,4,5,6)(nine,0,1,1,1,1,2,2,2,3,3,3)"
-                  "(ten,0,1,1,1,1,2,2,2,3,3,3,0.75)");
+  LireSuiteDES(p,
+               "ancragesinduits=( short ,1,2,1,2,3,4,5,6)(nine,0,1,1,1,1,2,2,2,3,3,3)"
+               "(ten,0,1,1,1,1,2,2,2,3,3,3,0.75)");
   ASSERT_EQ(p.listeParamsAncragesInduits->Count(), 4);
   const auto* court = p.listeParamsAncragesInduits->get_param_ancrage_induit(1);
   EXPECT_EQ(court->nom, "SHORT");

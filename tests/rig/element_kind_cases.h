@@ -1,8 +1,8 @@
 #pragma once
 // What every rig kind does alike, one table row a kind: its element record (written at a width
-// and stamp, read back through the factory, the same kind, name and bytes again) and its DES
-// block (the lines in order, read back by the keyword reader). A row adds only what its kind
-// keeps beyond that.
+// and stamp, read back through the factory, the same kind, name and bytes again), its block cut
+// short (the read error) and its DES block (the lines in order, read back by the keyword reader). A row adds only what
+// its kind keeps beyond that.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "foundation/ke_decla.h"
+#include "platform/exceptions.h"
+#include "platform/streams.h"
 #include "platform/string_list.h"
 #include "scene/element_kinds.h"
 #include "scene/element3d.h"
@@ -77,6 +79,45 @@ inline std::string NomRecord(const ::testing::TestParamInfo<ParamRecord>& p_info
 
 inline void PrintTo(const ParamRecord& p_param, std::ostream* p_os) {
   *p_os << p_param.cas.genre << " " << NomLargeur(p_param.largeur) << " " << p_param.version.Text();
+}
+
+// ---- Block cut short
+
+// The lengths to cut the whole block at, from its length and its base block's.
+using Coupes = std::function<std::vector<int64_t>(int64_t p_tout, int64_t p_base)>;
+
+// Every length from the base block's to the whole's: a cut anywhere in the kind's own fields.
+inline std::vector<int64_t> ChaqueCoupe(int64_t p_tout, int64_t p_base) {
+  std::vector<int64_t> r;
+  for (int64_t t = p_base; t < p_tout; ++t) r.push_back(t);
+  return r;
+}
+
+struct CasCoupe {
+  std::string genre;
+  // Writes the whole block into p_tout and its base block into p_base.
+  std::function<void(TStream& p_tout, TStream& p_base)> ecrire;
+  std::function<void(TStream& p_s)> lire;
+  Coupes coupes;
+};
+
+class BlockCutShort : public ::testing::TestWithParam<CasCoupe> {};
+
+inline void PrintTo(const CasCoupe& p_cas, std::ostream* p_os) { *p_os << p_cas.genre; }
+
+// p_bloc written at p_version and p_largeur, cut at p_coupes, read by TBloc's stream constructor.
+template <class TBloc>
+CasCoupe Coupe(std::string p_genre, std::shared_ptr<const TBloc> p_bloc, t_chaine8 p_version, t_ReelTypeEnum p_largeur,
+               Coupes p_coupes = ChaqueCoupe) {
+  CasCoupe c;
+  c.genre = std::move(p_genre);
+  c.ecrire = [=](TStream& p_tout, TStream& p_base) {
+    p_bloc->WriteToStream(p_tout, p_version, p_largeur);
+    p_bloc->t_pElt::WriteToStream(p_base, p_version, p_largeur);
+  };
+  c.lire = [=](TStream& p_s) { static_cast<void>(TBloc(p_s, p_version, p_largeur)); };
+  c.coupes = std::move(p_coupes);
+  return c;
 }
 
 // ---- DES block

@@ -1,4 +1,4 @@
-// The element record and the DES block, once for every rig kind: each kind's file
+// The element record, the block cut short and the DES block, once for every rig kind: each kind's file
 // instantiates its row.
 
 #include <gtest/gtest.h>
@@ -34,6 +34,19 @@ TEST_P(ElementRecord, RoundTripsThroughTheFactory) {
   TMemoryStream encore;
   lu->WriteElt3dToStream(&encore, version, largeur, t_SetOfGenreElt{}, nullptr, false);
   EXPECT_EQ(encore.Bytes(), s.Bytes());
+}
+
+TEST_P(BlockCutShort, RaisesTheReadError) {
+  const CasCoupe& cas = GetParam();
+  TMemoryStream s;
+  TMemoryStream base;
+  cas.ecrire(s, base);
+  for (int64_t taille : cas.coupes(s.Size(), base.Size())) {
+    TMemoryStream court;
+    court.Write(s.Memory(), taille);
+    court.Seek(0, soBeginning);
+    EXPECT_THROW(cas.lire(court), EReadError) << taille;
+  }
 }
 
 TEST_P(ElementDES, BlockLinesInOrderAndReadBack) {

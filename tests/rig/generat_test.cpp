@@ -23,6 +23,7 @@
 
 namespace generat_test {
 
+using rigcases::BlockCutShort;
 using rigcases::ElementRecord;
 
 const t_chaine8 kVersionGenerat("11122025");
@@ -191,26 +192,19 @@ INSTANTIATE_TEST_SUITE_P(Widths, GeneratStream, ::testing::Values(rtSingle, rtDo
 INSTANTIATE_TEST_SUITE_P(Generat, ElementRecord,
                          rigcases::AuxLargeurs(rigcases::Cas<t_Generat>(
                                                    GENERAT, "GENERAT", "GEN",
-                                                   [] { return std::make_unique<t_Generat>(blocGenerat("/d", {{"S1", 2}})); },
+                                                   [] {
+                                                     return std::make_unique<t_Generat>(blocGenerat("/d", {{"S1", 2}}));
+                                                   },
                                                    [](t_Generat& lu, t_Generat& source) {
                                                      EXPECT_EQ(blocDES(lu), blocDES(source));
                                                    }),
                                                {kVersionGenerat}),
                          rigcases::NomRecord);
 
-TEST(GeneratStreamErrors, CutShortRaisesTheReadError) {
-  auto a = blocGenerat("/d", {{"S1", 1}});
-  TMemoryStream s;
-  a->WriteToStream(s, kVersionGenerat, rtExtended);
-  TMemoryStream base;
-  a->t_pElt::WriteToStream(base, kVersionGenerat, rtExtended);
-  for (int64_t taille = base.Size(); taille < s.Size(); ++taille) {
-    TMemoryStream court;
-    court.Write(s.Memory(), taille);
-    court.Seek(0, soBeginning);
-    EXPECT_THROW(t_pGenerat(court, kVersionGenerat, rtExtended), EReadError) << taille;
-  }
-}
+INSTANTIATE_TEST_SUITE_P(
+    Generat, BlockCutShort,
+    ::testing::Values(rigcases::Coupe("Generat", std::shared_ptr<const t_pGenerat>(blocGenerat("/d", {{"S1", 1}})),
+                                      kVersionGenerat, rtExtended)));
 
 TEST(GeneratElement, CopyHasItsOwnBlock) {
   t_Generat g(blocGenerat("/d", {{"S1", 1}}));

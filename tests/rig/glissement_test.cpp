@@ -24,6 +24,7 @@ using rigcases::BlocDeLigneDES;
 const t_chaine8 kVersionGlissement("11122025");
 
 using Noms = std::vector<std::string>;
+using rigcases::BlockCutShort;
 using rigcases::ElementDES;
 using rigcases::ElementRecord;
 
@@ -186,30 +187,24 @@ TEST_P(CarStream, BlockRoundTripsWithItsCounts) {
 
 INSTANTIATE_TEST_SUITE_P(Widths, CarStream, ::testing::Values(rtSingle, rtDouble, rtExtended));
 
-INSTANTIATE_TEST_SUITE_P(
-    Car, ElementRecord,
-    rigcases::AuxLargeurs(rigcases::Cas<t_Glissement>(
-                              GLISSEMENT, "GLISSEMENT", "CAR", [] { return std::make_unique<t_Glissement>(blocCar()); },
-                              [](t_Glissement& lu, t_Glissement& source) {
-                                EXPECT_TRUE(lu.f_positionnementGlobal);
-                                EXPECT_EQ(lu.pGlissement().GetLigneDescription(),
-                                          source.pGlissement().GetLigneDescription());
-                              }),
-                          {kVersionGlissement}),
-    rigcases::NomRecord);
+INSTANTIATE_TEST_SUITE_P(Car, ElementRecord,
+                         rigcases::AuxLargeurs(rigcases::Cas<t_Glissement>(
+                                                   GLISSEMENT, "GLISSEMENT", "CAR",
+                                                   [] { return std::make_unique<t_Glissement>(blocCar()); },
+                                                   [](t_Glissement& lu, t_Glissement& source) {
+                                                     EXPECT_TRUE(lu.f_positionnementGlobal);
+                                                     EXPECT_EQ(lu.pGlissement().GetLigneDescription(),
+                                                               source.pGlissement().GetLigneDescription());
+                                                   }),
+                                               {kVersionGlissement}),
+                         rigcases::NomRecord);
 
-TEST(CarStreamErrors, CutShortAndOversizedCountsRaise) {
+INSTANTIATE_TEST_SUITE_P(Car, BlockCutShort,
+                         ::testing::Values(rigcases::Coupe("Car", std::shared_ptr<const t_pGlissement>(blocCar()),
+                                                           kVersionGlissement, rtExtended)));
+
+TEST(CarStreamErrors, OversizedCountsRaise) {
   auto a = blocCar();
-  TMemoryStream s;
-  a->WriteToStream(s, kVersionGlissement, rtExtended);
-  TMemoryStream base;
-  a->t_pElt::WriteToStream(base, kVersionGlissement, rtExtended);
-  for (int64_t taille = base.Size(); taille < s.Size(); ++taille) {
-    TMemoryStream court;
-    court.Write(s.Memory(), taille);
-    court.Seek(0, soBeginning);
-    EXPECT_THROW(t_pGlissement(court, kVersionGlissement, rtExtended), EReadError) << taille;
-  }
   TMemoryStream grand;
   a->t_pElt::WriteToStream(grand, kVersionGlissement, rtSingle);
   WriteBooleanToStream(grand, false);

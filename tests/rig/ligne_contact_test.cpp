@@ -27,6 +27,7 @@ namespace ligne_contact_test {
 
 using rigcases::BlocDeLigneDES;
 
+using rigcases::BlockCutShort;
 using rigcases::ElementDES;
 using rigcases::ElementRecord;
 
@@ -77,29 +78,28 @@ TEST(ContactLineBlock, DefaultsAndGlobalPlacement) {
 
 // ---- DES text
 
-INSTANTIATE_TEST_SUITE_P(ContactLine, ElementDES,
-                         ::testing::Values(rigcases::CasDES{
-                             [] {
-                               auto b = blocContact();
-                               b->f_ExcludedFromTrimmingPreProcess = true;
-                               b->posi = {1, 2, 3};
-                               b->Developpement = true;
-                               b->Symetrique = true;
-                               return std::make_unique<t_ElemQelContactLineToPolyline>(std::move(b));
-                             },
-                             {"[ELEMQELCONTACTLINETOPOLYLINE", "nom=CL", "visible=1", "couleur=(255,0,0,255)",
-                              "position=(1,2,3)", "angles=(*", "code=developpement",
-                              "description=(1, 5, 2, GENOA, 3, 2, CAB, TRK, 0.25, 2000)", "]"},
-                             [](const rigcases::Lignes& lignes) {
-                               EXPECT_EQ(rigcases::LireLignesDES<t_pElemQelContactLineToPolyline>(lignes)
-                                             .GetLigneDescription(),
-                                         lignes[7]);
-                             }}));
+INSTANTIATE_TEST_SUITE_P(
+    ContactLine, ElementDES,
+    ::testing::Values(rigcases::CasDES{
+        [] {
+          auto b = blocContact();
+          b->f_ExcludedFromTrimmingPreProcess = true;
+          b->posi = {1, 2, 3};
+          b->Developpement = true;
+          b->Symetrique = true;
+          return std::make_unique<t_ElemQelContactLineToPolyline>(std::move(b));
+        },
+        {"[ELEMQELCONTACTLINETOPOLYLINE", "nom=CL", "visible=1", "couleur=(255,0,0,255)", "position=(1,2,3)",
+         "angles=(*", "code=developpement", "description=(1, 5, 2, GENOA, 3, 2, CAB, TRK, 0.25, 2000)", "]"},
+        [](const rigcases::Lignes& lignes) {
+          EXPECT_EQ(rigcases::LireLignesDES<t_pElemQelContactLineToPolyline>(lignes).GetLigneDescription(), lignes[7]);
+        }}));
 
 TEST(ContactLineDES, ANewElementReadsBackItsOwnDescription) {
   const t_pElemQelContactLineToPolyline neuf;
   EXPECT_EQ(neuf.GetLigneDescription(), "description=(0, -1, 0, , 0, , , , 0, 1000000)");
-  EXPECT_EQ(BlocDeLigneDES<t_pElemQelContactLineToPolyline>(neuf.GetLigneDescription()).GetLigneDescription(), neuf.GetLigneDescription());
+  EXPECT_EQ(BlocDeLigneDES<t_pElemQelContactLineToPolyline>(neuf.GetLigneDescription()).GetLigneDescription(),
+            neuf.GetLigneDescription());
 }
 
 TEST(ContactLineDES, NamesUpperCasedAndTrimmedAndDefaults) {
@@ -206,33 +206,29 @@ TEST_P(ContactLineStream, BlockFieldsInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Widths, ContactLineStream, ::testing::Values(rtSingle, rtDouble, rtExtended));
 
-INSTANTIATE_TEST_SUITE_P(ContactLine, ElementRecord,
-                         rigcases::AuxLargeurs(rigcases::Cas<t_ElemQelContactLineToPolyline>(
-                                                   ELEMQELCONTACTLINETOPOLYLINE, "ELEMQELCONTACTLINETOPOLYLINE", "CL",
-                                                   [] {
-                                                     auto bloc = blocContact();
-                                                     bloc->f_ExcludedFromTrimmingPreProcess = true;
-                                                     return std::make_unique<t_ElemQelContactLineToPolyline>(std::move(bloc));
-                                                   },
-                                                   [](t_ElemQelContactLineToPolyline& lu, t_ElemQelContactLineToPolyline&) {
-                                                     EXPECT_TRUE(lu.f_positionnementGlobal);
-                                                     EXPECT_TRUE(lu.GetExcludedFromTrimmingPreProcess());
-                                                   }),
-                                               {kVersionContact}),
-                         rigcases::NomRecord);
+INSTANTIATE_TEST_SUITE_P(
+    ContactLine, ElementRecord,
+    rigcases::AuxLargeurs(rigcases::Cas<t_ElemQelContactLineToPolyline>(
+                              ELEMQELCONTACTLINETOPOLYLINE, "ELEMQELCONTACTLINETOPOLYLINE", "CL",
+                              [] {
+                                auto bloc = blocContact();
+                                bloc->f_ExcludedFromTrimmingPreProcess = true;
+                                return std::make_unique<t_ElemQelContactLineToPolyline>(std::move(bloc));
+                              },
+                              [](t_ElemQelContactLineToPolyline& lu, t_ElemQelContactLineToPolyline&) {
+                                EXPECT_TRUE(lu.f_positionnementGlobal);
+                                EXPECT_TRUE(lu.GetExcludedFromTrimmingPreProcess());
+                              }),
+                          {kVersionContact}),
+    rigcases::NomRecord);
 
-TEST(ContactLineStreamErrors, CutShortAndOversizedTextsRaise) {
+INSTANTIATE_TEST_SUITE_P(ContactLine, BlockCutShort,
+                         ::testing::Values(rigcases::Coupe(
+                             "ContactLine", std::shared_ptr<const t_pElemQelContactLineToPolyline>(blocContact()),
+                             kVersionContact, rtSingle)));
+
+TEST(ContactLineStreamErrors, OversizedTextsRaise) {
   auto a = blocContact();
-  TMemoryStream s;
-  a->WriteToStream(s, kVersionContact, rtSingle);
-  TMemoryStream base;
-  a->t_pElt::WriteToStream(base, kVersionContact, rtSingle);
-  for (int64_t taille = base.Size(); taille < s.Size(); ++taille) {
-    TMemoryStream court;
-    court.Write(s.Memory(), taille);
-    court.Seek(0, soBeginning);
-    EXPECT_THROW(t_pElemQelContactLineToPolyline(court, kVersionContact, rtSingle), EReadError) << taille;
-  }
   TMemoryStream grand;
   a->t_pElt::WriteToStream(grand, kVersionContact, rtSingle);
   WriteByteToStream(grand, 0);

@@ -65,7 +65,9 @@ struct ExportFluide {
   }
 
   template <class T>
-  std::vector<T*> objets() const { return rigfix::ObjetsRacine<T>(model); }
+  std::vector<T*> objets() const {
+    return rigfix::ObjetsRacine<T>(model);
+  }
   int32_t r() const { return e.n() > 0 ? int32_t(e.pointsAero.size()) / e.n() : 0; }
   t_vect3 aero(int32_t s, int32_t i) const { return GetPositionAbsoluePtCST(e.pointsAero[size_t(s * r() + i)]); }
   t_CST_PTD* ptd(int32_t s, int32_t i) const { return dynamic_cast<t_CST_PTD*>(e.pointsAero[size_t(s * r() + i)]); }

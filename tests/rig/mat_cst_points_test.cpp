@@ -94,7 +94,9 @@ struct ExportPoints {
   std::string nom(const std::string& p_suffixe) const { return ConstruireNomCST("M1", p_suffixe, model.f_modelType); }
 
   template <class T>
-  std::vector<T*> objets() const { return rigfix::ObjetsRacine<T>(model); }
+  std::vector<T*> objets() const {
+    return rigfix::ObjetsRacine<T>(model);
+  }
 
   template <class T = t_CST_PT>
   T* point(const std::string& p_nomComplet) const {

@@ -68,7 +68,9 @@ struct ExportPoutres {
   }
 
   template <class T>
-  std::vector<T*> objets() const { return rigfix::ObjetsRacine<T>(model); }
+  std::vector<T*> objets() const {
+    return rigfix::ObjetsRacine<T>(model);
+  }
 };
 
 void fixerRecords(t_pMat& p_bloc, double p_ES, double p_EI, float p_ML) {

@@ -82,7 +82,9 @@ struct ExportMat {
   }
 
   template <class T>
-  std::vector<T*> objets() const { return rigfix::ObjetsRacine<T>(model); }
+  std::vector<T*> objets() const {
+    return rigfix::ObjetsRacine<T>(model);
+  }
 
   // The point carrying the name, any kind.
   t_CST_PT* point(const std::string& p_suffixe) const {

@@ -488,8 +488,7 @@ TEST(MatDescription, MissingOrBadValuesTakeTheirDefaults) {
   testsupport::ScriptedDialogs dialogues;
   t_pMat p;
   p.f_StructureYoungModulusGPa = 99;
-  LireSuiteDES(p, ligneDescription({"x", "", "", "", "1", "abc"},
-                           {"2", "1.5", "xx", "3", "4", "5", "6", "7"}));
+  LireSuiteDES(p, ligneDescription({"x", "", "", "", "1", "abc"}, {"2", "1.5", "xx", "3", "4", "5", "6", "7"}));
   EXPECT_FALSE(p.f_SpecificLowerConnection);
   EXPECT_TRUE(p.f_SpecificUpperConnection);
   EXPECT_EQ(p.f_UpperConnection, (t_vect3{0, 0, 0}));

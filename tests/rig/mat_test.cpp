@@ -463,7 +463,8 @@ INSTANTIATE_TEST_SUITE_P(Mat, ElementRecord,
                                                      return std::make_unique<t_Mat>(std::move(b));
                                                    },
                                                    [](t_Mat& lu, t_Mat&) {
-                                                     EXPECT_EQ(lu.pMat().listeNoms.Lines(), (std::vector<std::string>{"SPR1"}));
+                                                     EXPECT_EQ(lu.pMat().listeNoms.Lines(),
+                                                               (std::vector<std::string>{"SPR1"}));
                                                      ASSERT_NE(lu.f_cintre, nullptr);
                                                    }),
                                                {kVersionMat}),

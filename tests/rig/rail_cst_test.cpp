@@ -97,7 +97,9 @@ struct ExportRail {
   std::string nom(const std::string& p_suffixe) const { return ConstruireNomCST("R1", p_suffixe, model.f_modelType); }
 
   template <class T>
-  std::vector<T*> objets() const { return rigfix::ObjetsRacine<T>(model); }
+  std::vector<T*> objets() const {
+    return rigfix::ObjetsRacine<T>(model);
+  }
 
   template <class T = t_CST_PT>
   T* point(const std::string& p_suffixe) const {

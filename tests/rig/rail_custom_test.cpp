@@ -33,6 +33,7 @@ namespace rail_custom_test {
 using rigfix::moins;
 using rigfix::scalaire;
 
+using rigcases::BlockCutShort;
 using rigcases::ElementDES;
 using rigcases::ElementRecord;
 
@@ -425,7 +426,10 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(RailCustom, ElementRecord,
                          rigcases::AuxLargeurs(rigcases::Cas<t_RailCustom>(
                                                    RAILCUSTOM, "RAILCUSTOM", "RAIL",
-                                                   [] { return std::make_unique<t_RailCustom>(std::make_unique<t_pRailCustom>(blocComplet())); },
+                                                   [] {
+                                                     return std::make_unique<t_RailCustom>(
+                                                         std::make_unique<t_pRailCustom>(blocComplet()));
+                                                   },
                                                    [](t_RailCustom& lu, t_RailCustom& source) {
                                                      EXPECT_EQ(lu.f_identificateur, "RAIL");
                                                      EXPECT_EQ(lu.pRailCustom().GetLigneDescription(),
@@ -436,19 +440,10 @@ INSTANTIATE_TEST_SUITE_P(RailCustom, ElementRecord,
                                                {kVersion, kVersionAncienne}),
                          rigcases::NomRecord);
 
-TEST(RailCustomStreamErrors, CutShortBlockRaises) {
-  const t_pRailCustom a = blocComplet();
-  TMemoryStream s;
-  a.WriteToStream(s, kVersion, rtExtended);
-  TMemoryStream base;
-  a.t_pElt::WriteToStream(base, kVersion, rtExtended);
-  for (int64_t taille = base.Size(); taille < s.Size(); ++taille) {
-    TMemoryStream court;
-    court.Write(s.Memory(), taille);
-    court.Seek(0, soBeginning);
-    EXPECT_THROW(t_pRailCustom(court, kVersion, rtExtended), EReadError) << taille;
-  }
-}
+INSTANTIATE_TEST_SUITE_P(RailCustom, BlockCutShort,
+                         ::testing::Values(rigcases::Coupe("RailCustom",
+                                                           std::make_shared<const t_pRailCustom>(blocComplet()),
+                                                           kVersion, rtExtended)));
 
 TEST(RailCustomStreamErrors, NameCountBeyondTheBytesLeftRaises) {
   const t_pRailCustom a;

@@ -33,6 +33,7 @@ using rigcases::BlocDeLigneDES;
 
 using rigfix::AncrageInduit;
 
+using rigcases::BlockCutShort;
 using rigcases::ElementDES;
 using rigcases::ElementRecord;
 
@@ -258,10 +259,10 @@ INSTANTIATE_TEST_SUITE_P(Rail, ElementDES,
                                b->Developpement = true;
                                return std::make_unique<t_Rail>(std::move(b));
                              },
-                             {"[RAIL", "nom=R1", "visible=1", "couleur=(255,0,0,255)", "position=(1,2,3)",
-                              "angles=(*", "code=developpement", "longueur=0.25",
-                              "ancragesinduits=(T,1,3,0,0,0,0,0,2,0.25,0,1,0.5,0,A)",
-                              "description=(0,1000000,Sys,-1)", "]"},
+                             {"[RAIL", "nom=R1", "visible=1", "couleur=(255,0,0,255)", "position=(1,2,3)", "angles=(*",
+                              "code=developpement", "longueur=0.25",
+                              "ancragesinduits=(T,1,3,0,0,0,0,0,2,0.25,0,1,0.5,0,A)", "description=(0,1000000,Sys,-1)",
+                              "]"},
                              rigcases::RelireEtRecrire<t_Rail, t_pRail>}));
 
 TEST(RailDES, RailWithoutDefinitionsWritesNeitherLineAndReadsTheDefaults) {
@@ -415,30 +416,20 @@ TEST_P(RailStream, BlockRoundTripsWithItsCounts) {
 
 INSTANTIATE_TEST_SUITE_P(Widths, RailStream, ::testing::Values(rtSingle, rtDouble, rtExtended));
 
-INSTANTIATE_TEST_SUITE_P(Rail, ElementRecord,
-                         rigcases::AuxLargeurs(rigcases::Cas<t_Rail>(
-                                                   RAIL, "RAIL", "R1",
-                                                   [] { return std::make_unique<t_Rail>(std::make_unique<t_pRail>(blocComplet())); },
-                                                   [](t_Rail& lu, t_Rail& source) {
-                                                     EXPECT_EQ(lu.GetNomAncragesInduits().Lines(),
-                                                               source.GetNomAncragesInduits().Lines());
-                                                   }),
-                                               {kVersionRail}),
-                         rigcases::NomRecord);
+INSTANTIATE_TEST_SUITE_P(
+    Rail, ElementRecord,
+    rigcases::AuxLargeurs(rigcases::Cas<t_Rail>(
+                              RAIL, "RAIL", "R1",
+                              [] { return std::make_unique<t_Rail>(std::make_unique<t_pRail>(blocComplet())); },
+                              [](t_Rail& lu, t_Rail& source) {
+                                EXPECT_EQ(lu.GetNomAncragesInduits().Lines(), source.GetNomAncragesInduits().Lines());
+                              }),
+                          {kVersionRail}),
+    rigcases::NomRecord);
 
-TEST(RailStreamErrors, CutShortBlockRaises) {
-  const t_pRail a = blocComplet();
-  TMemoryStream s;
-  a.WriteToStream(s, kVersionRail, rtDouble);
-  TMemoryStream base;
-  a.t_pElt::WriteToStream(base, kVersionRail, rtDouble);
-  for (int64_t taille = base.Size(); taille < s.Size(); ++taille) {
-    TMemoryStream court;
-    court.Write(s.Memory(), taille);
-    court.Seek(0, soBeginning);
-    EXPECT_THROW(t_pRail(court, kVersionRail, rtDouble), EReadError) << taille;
-  }
-}
+INSTANTIATE_TEST_SUITE_P(Rail, BlockCutShort,
+                         ::testing::Values(rigcases::Coupe("Rail", std::make_shared<const t_pRail>(blocComplet()),
+                                                           kVersionRail, rtDouble)));
 
 TEST(RailStreamErrors, CountsBeyondTheBytesLeftRaise) {
   const t_pRail a;

@@ -75,7 +75,9 @@ struct ExportRepere {
   }
 
   template <class T>
-  std::vector<T*> objets() const { return rigfix::ObjetsRacine<T>(model); }
+  std::vector<T*> objets() const {
+    return rigfix::ObjetsRacine<T>(model);
+  }
 
   int32_t nbObjets() const { return model.f_listeObjRoot->NbEnfants(); }
 

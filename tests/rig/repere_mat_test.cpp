@@ -28,6 +28,7 @@
 
 namespace repere_mat_test {
 
+using rigcases::BlockCutShort;
 using rigcases::ElementRecord;
 
 using testrig::placer;
@@ -375,7 +376,8 @@ INSTANTIATE_TEST_SUITE_P(RepereMat, ElementRecord,
                          rigcases::AuxLargeurs(rigcases::Cas<t_repere_mat>(
                                                    REPEREMAT, "REPEREMAT", "FRAME",
                                                    [] {
-                                                     auto r = std::make_unique<t_repere_mat>(std::make_unique<t_pRepere_Mat>(blocComplet()));
+                                                     auto r = std::make_unique<t_repere_mat>(
+                                                         std::make_unique<t_pRepere_Mat>(blocComplet()));
                                                      r->SetTranslation({4, 5, 6});
                                                      r->SetRotation({0, 0.5f, 0});
                                                      auto enfant = std::make_unique<t_repere_cplx>();
@@ -394,19 +396,9 @@ INSTANTIATE_TEST_SUITE_P(RepereMat, ElementRecord,
                                                {kVersion, kVersionAncienne}),
                          rigcases::NomRecord);
 
-TEST(RepereMatStreamErrors, CutShortBlockRaises) {
-  const t_pRepere_Mat a = blocComplet();
-  TMemoryStream s;
-  a.WriteToStream(s, kVersion, rtDouble);
-  TMemoryStream base;
-  a.t_pElt::WriteToStream(base, kVersion, rtDouble);
-  // Every cut inside the frame's own fields.
-  for (int64_t taille = base.Size(); taille < s.Size(); ++taille) {
-    TMemoryStream court;
-    court.Write(s.Memory(), taille);
-    court.Seek(0, soBeginning);
-    EXPECT_THROW(t_pRepere_Mat(court, kVersion, rtDouble), EReadError) << taille;
-  }
-}
+INSTANTIATE_TEST_SUITE_P(RepereMat, BlockCutShort,
+                         ::testing::Values(rigcases::Coupe("RepereMat",
+                                                           std::make_shared<const t_pRepere_Mat>(blocComplet()),
+                                                           kVersion, rtDouble)));
 
 }  // namespace repere_mat_test

@@ -20,6 +20,7 @@
 
 namespace rig_conteneur_test {
 
+using rigcases::BlockCutShort;
 using rigcases::ElementRecord;
 
 const t_chaine8 kVersionRig("11122025");
@@ -209,7 +210,8 @@ INSTANTIATE_TEST_SUITE_P(Rig, ElementRecord,
                                                    RIG, "RIG", "RIG1",
                                                    [] {
                                                      auto r = std::make_unique<t_Rig>(blocRig({"MAST"}));
-                                                     r->ajouter_element(std::make_unique<t_Rig>(blocRig({"BOOM"}, "INNER")));
+                                                     r->ajouter_element(
+                                                         std::make_unique<t_Rig>(blocRig({"BOOM"}, "INNER")));
                                                      return r;
                                                    },
                                                    [](t_Rig& lu, t_Rig&) {
@@ -223,18 +225,9 @@ INSTANTIATE_TEST_SUITE_P(Rig, ElementRecord,
                                                {kVersionRig}),
                          rigcases::NomRecord);
 
-TEST(RigStreamErrors, CutShortRaisesTheReadError) {
-  auto a = blocRig({"MAST", "BOOM"});
-  TMemoryStream s;
-  a->WriteToStream(s, kVersionRig, rtDouble);
-  TMemoryStream base;
-  a->t_pElt::WriteToStream(base, kVersionRig, rtDouble);
-  for (int64_t taille = base.Size(); taille < s.Size(); ++taille) {
-    TMemoryStream court;
-    court.Write(s.Memory(), taille);
-    court.Seek(0, soBeginning);
-    EXPECT_THROW(t_pRig(court, kVersionRig, rtDouble), EReadError) << taille;
-  }
-}
+INSTANTIATE_TEST_SUITE_P(Rig, BlockCutShort,
+                         ::testing::Values(rigcases::Coupe("Rig",
+                                                           std::shared_ptr<const t_pRig>(blocRig({"MAST", "BOOM"})),
+                                                           kVersionRig, rtDouble)));
 
 }  // namespace rig_conteneur_test

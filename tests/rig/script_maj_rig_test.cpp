@@ -122,7 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(Script, ElementRecord,
                          rigcases::AuxLargeurs(rigcases::Cas<t_RigUpdateFromPointsScript>(
                                                    RIGUPDATEFROMPOINTSSCRIPT, "RIGUPDATEFROMPOINTSSCRIPT", "SCRIPT",
-                                                   [] { return std::make_unique<t_RigUpdateFromPointsScript>(blocScript()); }),
+                                                   [] {
+                                                     return std::make_unique<t_RigUpdateFromPointsScript>(blocScript());
+                                                   }),
                                                {kAvantMiroir, kAvecMiroir}),
                          rigcases::NomRecord);
 
@@ -153,31 +155,31 @@ TEST(ScriptDES, EmptyScriptWritesTheCountAlone) {
   EXPECT_EQ(t_pRigUpdateFromPointsScript().GetLigneDescription(), "description=(0)");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Script, ElementDES,
-    ::testing::Values(rigcases::CasDES{
-        [] {
-          auto b = blocScript();
-          b->posi = {1, 2, 3};
-          b->intersections = true;
-          b->Developpement = true;
-          return std::make_unique<t_RigUpdateFromPointsScript>(std::move(b));
-        },
-        {"[RIGUPDATEFROMPOINTSSCRIPT", "nom=SCRIPT", "visible=1", "couleur=(255,0,0,255)", "position=(1,2,3)",
-         "angles=(*", "code=intersections", "description=(2,P1,MAST,Update position,1,P2,BOOM,TACK,-1,1,0)", "]"},
-        [](const rigcases::Lignes& lignes) {
-          const auto relu = rigcases::LireLignesDES<t_pRigUpdateFromPointsScript>(lignes);
-          EXPECT_EQ(relu.nom, "SCRIPT");
-          const t_UpdateElemFromPtElemList& r = relu.f_UpdateElemFromPtElemList;
-          ASSERT_EQ(r.Count(), 2);
-          EXPECT_EQ(r.get_element(0)->f_paramToModify, "Update position");
-          EXPECT_EQ(r.get_element(0)->f_scaleMode, 1);
-          EXPECT_TRUE(r.get_element(0)->f_PtCoordSymZ);
-          EXPECT_EQ(r.get_element(1)->f_nameElemToModify, "BOOM");
-          EXPECT_EQ(r.get_element(1)->f_scaleMode, -1);
-          EXPECT_FALSE(r.get_element(1)->f_PtCoordSymZ);
-          EXPECT_EQ(lignesTexte(r), lignesTexte(blocScript()->f_UpdateElemFromPtElemList));
-        }}));
+INSTANTIATE_TEST_SUITE_P(Script, ElementDES,
+                         ::testing::Values(rigcases::CasDES{
+                             [] {
+                               auto b = blocScript();
+                               b->posi = {1, 2, 3};
+                               b->intersections = true;
+                               b->Developpement = true;
+                               return std::make_unique<t_RigUpdateFromPointsScript>(std::move(b));
+                             },
+                             {"[RIGUPDATEFROMPOINTSSCRIPT", "nom=SCRIPT", "visible=1", "couleur=(255,0,0,255)",
+                              "position=(1,2,3)", "angles=(*", "code=intersections",
+                              "description=(2,P1,MAST,Update position,1,P2,BOOM,TACK,-1,1,0)", "]"},
+                             [](const rigcases::Lignes& lignes) {
+                               const auto relu = rigcases::LireLignesDES<t_pRigUpdateFromPointsScript>(lignes);
+                               EXPECT_EQ(relu.nom, "SCRIPT");
+                               const t_UpdateElemFromPtElemList& r = relu.f_UpdateElemFromPtElemList;
+                               ASSERT_EQ(r.Count(), 2);
+                               EXPECT_EQ(r.get_element(0)->f_paramToModify, "Update position");
+                               EXPECT_EQ(r.get_element(0)->f_scaleMode, 1);
+                               EXPECT_TRUE(r.get_element(0)->f_PtCoordSymZ);
+                               EXPECT_EQ(r.get_element(1)->f_nameElemToModify, "BOOM");
+                               EXPECT_EQ(r.get_element(1)->f_scaleMode, -1);
+                               EXPECT_FALSE(r.get_element(1)->f_PtCoordSymZ);
+                               EXPECT_EQ(lignesTexte(r), lignesTexte(blocScript()->f_UpdateElemFromPtElemList));
+                             }}));
 
 TEST(ScriptDES, GarbageAndOversizedCountsNeverThrow) {
   struct Cas {
