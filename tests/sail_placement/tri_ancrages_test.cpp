@@ -15,6 +15,7 @@
 #include "foundation/stream_primitives.h"
 #include "geometry/ke_triangle_repere.h"
 #include "placement_fixtures.h"
+#include "placement_kind_cases.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
 #include "platform/string_list.h"
@@ -27,6 +28,8 @@
 namespace tri_ancrages_test {
 
 using namespace placementtest;
+using placementcases::BlockCutShort;
+using placementcases::ElementRecord;
 
 namespace {
 
@@ -724,28 +727,18 @@ TEST_P(TriAncragesStream, BlockStartsWithTheSymmetricByteAndTheClewTextsAndReads
   EXPECT_EQ(lu.f_RefSupport, "SUP");
 }
 
-TEST_P(TriAncragesStream, ElementRecordReadsBackThroughTheFactoryAndCutShortRaises) {
-  const t_ReelTypeEnum rt = GetParam();
-  ElementFactory fabrique;
-  RegisterPlacementElementClasses(fabrique);
-  t_tri_ancrages source(blocComplet());
-  TMemoryStream s;
-  source.WriteElt3dToStream(&s, kVersion, rt, {}, nullptr, false);
-  s.SetPosition(0);
-  auto e = fabrique.CreateNewElement(LireGenreSansAvancer(s), &s, kVersion, rt);
-  auto* geo = dynamic_cast<t_tri_ancrages*>(e.get());
-  ASSERT_NE(geo, nullptr);
-  EXPECT_EQ(s.Position(), s.Size());
-  EXPECT_EQ(geo->pTriAncrages().f_RefCo, "GAFF");
-  EXPECT_EQ(geo->f_genre, "GEOATTACH");
-  EXPECT_EQ(geo->angleBo(), 2 * kDeg);
+INSTANTIATE_TEST_SUITE_P(Ancrages, ElementRecord,
+                         placementcases::AuxLargeurs(placementcases::Cas<t_tri_ancrages>(
+                             "GEOATTACH", "GEO", [] { return std::make_unique<t_tri_ancrages>(blocComplet()); },
+                             [](t_tri_ancrages& geo, t_tri_ancrages&) {
+                               EXPECT_EQ(geo.pTriAncrages().f_RefCo, "GAFF");
+                               EXPECT_EQ(geo.angleBo(), 2 * kDeg);
+                             })),
+                         placementcases::NomRecord);
 
-  TMemoryStream c;
-  blocComplet()->WriteToStream(c, kVersion, rt);
-  c.SetSize(c.Size() - 1);
-  c.SetPosition(0);
-  EXPECT_THROW(t_ptri_ancrages(c, kVersion, rt), EReadError);
-}
+INSTANTIATE_TEST_SUITE_P(Ancrages, BlockCutShort,
+                         placementcases::CoupesAuxLargeurs<t_ptri_ancrages>("GEOATTACH", [] { return blocComplet(); }),
+                         placementcases::NomCoupe);
 
 INSTANTIATE_TEST_SUITE_P(Largeurs, TriAncragesStream,
                          ::testing::Values(rtSingle, rtDouble, rtExtended));

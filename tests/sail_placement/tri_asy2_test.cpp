@@ -13,6 +13,7 @@
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/stream_primitives.h"
 #include "placement_fixtures.h"
+#include "placement_kind_cases.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
 #include "platform/string_list.h"
@@ -24,6 +25,8 @@
 namespace tri_asy2_test {
 
 using namespace placementtest;
+using placementcases::BlockCutShort;
+using placementcases::ElementRecord;
 
 namespace {
 
@@ -380,26 +383,22 @@ TEST_P(TriAsy2Stream, BlockHasNineRealsTheTextAndNineteenRealsAndReadsBack) {
   TMemoryStream b;
   lu.WriteToStream(b, kVersion, rt);
   EXPECT_EQ(b.Bytes(), s.Bytes());
-
-  ElementFactory fabrique;
-  RegisterPlacementElementClasses(fabrique);
-  t_tri_Asy2 geo(blocComplet());
-  TMemoryStream r;
-  geo.WriteElt3dToStream(&r, kVersion, rt, {}, nullptr, false);
-  r.SetPosition(0);
-  auto e = fabrique.CreateNewElement(LireGenreSansAvancer(r), &r, kVersion, rt);
-  auto* relu = dynamic_cast<t_tri_Asy2*>(e.get());
-  ASSERT_NE(relu, nullptr);
-  EXPECT_EQ(r.Position(), r.Size());
-  EXPECT_EQ(relu->pTriAsy2().f_P4Area, 80.25f);
-  EXPECT_TRUE(TrianglesProches(relu->Triangle(), geo.Triangle(), 1e-6f));
-
-  s.SetSize(s.Size() - 1);
-  s.SetPosition(0);
-  EXPECT_THROW(t_ptri_Asy2(s, kVersion, rt), EReadError);
 }
 
 INSTANTIATE_TEST_SUITE_P(Largeurs, TriAsy2Stream, ::testing::Values(rtSingle, rtDouble, rtExtended));
+
+INSTANTIATE_TEST_SUITE_P(Asy2, ElementRecord,
+                         placementcases::AuxLargeurs(placementcases::Cas<t_tri_Asy2>(
+                             "GEOASY2", "SPI", [] { return std::make_unique<t_tri_Asy2>(blocComplet()); },
+                             [](t_tri_Asy2& geo, t_tri_Asy2& source) {
+                               EXPECT_EQ(geo.pTriAsy2().f_P4Area, 80.25f);
+                               EXPECT_TRUE(TrianglesProches(geo.Triangle(), source.Triangle(), 1e-6f));
+                             })),
+                         placementcases::NomRecord);
+
+INSTANTIATE_TEST_SUITE_P(Asy2, BlockCutShort,
+                         placementcases::CoupesAuxLargeurs<t_ptri_Asy2>("GEOASY2", [] { return blocComplet(); }),
+                         placementcases::NomCoupe);
 
 }  // namespace
 

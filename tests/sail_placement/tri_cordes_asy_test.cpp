@@ -14,6 +14,7 @@
 #include "foundation/stream_primitives.h"
 #include "geometry/ke_polygones_2d.h"
 #include "placement_fixtures.h"
+#include "placement_kind_cases.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
 #include "platform/string_list.h"
@@ -25,6 +26,8 @@
 namespace tri_cordes_asy_test {
 
 using namespace placementtest;
+using placementcases::BlockCutShort;
+using placementcases::ElementRecord;
 
 namespace {
 
@@ -341,27 +344,23 @@ TEST_P(TriCordesAsyStream, BlockHasNoSymmetryByteAndReadsBack) {
   TMemoryStream b;
   lu.WriteToStream(b, kVersion, rt);
   EXPECT_EQ(b.Bytes(), s.Bytes());
-
-  ElementFactory fabrique;
-  RegisterPlacementElementClasses(fabrique);
-  t_tri_CordesAsy geo(blocComplet());
-  TMemoryStream r;
-  geo.WriteElt3dToStream(&r, kVersion, rt, {}, nullptr, false);
-  r.SetPosition(0);
-  auto e = fabrique.CreateNewElement(LireGenreSansAvancer(r), &r, kVersion, rt);
-  auto* relu = dynamic_cast<t_tri_CordesAsy*>(e.get());
-  ASSERT_NE(relu, nullptr);
-  EXPECT_EQ(r.Position(), r.Size());
-  EXPECT_EQ(relu->pTriCordesAsy().f_RefTypeVoile, "ASYSPI");
-  EXPECT_EQ(relu->f_genre, "GEOCHORDASY");
-
-  s.SetSize(s.Size() - 1);
-  s.SetPosition(0);
-  EXPECT_THROW(t_ptri_cordesAsy(s, kVersion, rt), EReadError);
 }
 
 INSTANTIATE_TEST_SUITE_P(Largeurs, TriCordesAsyStream,
                          ::testing::Values(rtSingle, rtDouble, rtExtended));
+
+INSTANTIATE_TEST_SUITE_P(CordesAsy, ElementRecord,
+                         placementcases::AuxLargeurs(placementcases::Cas<t_tri_CordesAsy>(
+                             "GEOCHORDASY", "ASY1", [] { return std::make_unique<t_tri_CordesAsy>(blocComplet()); },
+                             [](t_tri_CordesAsy& geo, t_tri_CordesAsy&) {
+                               EXPECT_EQ(geo.pTriCordesAsy().f_RefTypeVoile, "ASYSPI");
+                             })),
+                         placementcases::NomRecord);
+
+INSTANTIATE_TEST_SUITE_P(CordesAsy, BlockCutShort,
+                         placementcases::CoupesAuxLargeurs<t_ptri_cordesAsy>("GEOCHORDASY",
+                                                                             [] { return blocComplet(); }),
+                         placementcases::NomCoupe);
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/stream_primitives.h"
 #include "placement_fixtures.h"
+#include "placement_kind_cases.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
 #include "platform/string_list.h"
@@ -23,6 +24,7 @@
 namespace tri_cordes_io_test {
 
 using namespace placementtest;
+using placementcases::ElementRecord;
 
 namespace {
 
@@ -247,25 +249,16 @@ TEST_P(TriCordesStream, BlockHasItsExactSizeAndReadsBackEqual) {
   EXPECT_EQ(lu.posi, a.posi);
 }
 
-TEST_P(TriCordesStream, ElementRecordReadsBackThroughTheFactory) {
-  const t_ReelTypeEnum rt = GetParam();
-  ElementFactory fabrique;
-  RegisterPlacementElementClasses(fabrique);
-  t_tri_Cordes source(blocComplet());
-  TMemoryStream s;
-  source.WriteElt3dToStream(&s, kVersion, rt, {}, nullptr, false);
-  s.SetPosition(0);
-  auto e = fabrique.CreateNewElement(LireGenreSansAvancer(s), &s, kVersion, rt);
-  auto* geo = dynamic_cast<t_tri_Cordes*>(e.get());
-  ASSERT_NE(geo, nullptr);
-  EXPECT_EQ(s.Position(), s.Size());
-  EXPECT_EQ(geo->pTriCordes().f_Bo, 3.75f);
-  EXPECT_EQ(geo->GetIdentificateur(), "GEO1");
-  EXPECT_EQ(geo->f_genre, "GEOCHORD");
-  EXPECT_EQ(geo->NomTypeTriangulation(), "Chord geometry");
-  EXPECT_EQ(geo->angleBo(), 2 * kDeg);
-  EXPECT_TRUE(TrianglesProches(geo->Triangle(), source.Triangle(), 1e-6f));
-}
+INSTANTIATE_TEST_SUITE_P(Cordes, ElementRecord,
+                         placementcases::AuxLargeurs(placementcases::Cas<t_tri_Cordes>(
+                             "GEOCHORD", "GEO1", [] { return std::make_unique<t_tri_Cordes>(blocComplet()); },
+                             [](t_tri_Cordes& geo, t_tri_Cordes& source) {
+                               EXPECT_EQ(geo.pTriCordes().f_Bo, 3.75f);
+                               EXPECT_EQ(geo.NomTypeTriangulation(), "Chord geometry");
+                               EXPECT_EQ(geo.angleBo(), 2 * kDeg);
+                               EXPECT_TRUE(TrianglesProches(geo.Triangle(), source.Triangle(), 1e-6f));
+                             })),
+                         placementcases::NomRecord);
 
 INSTANTIATE_TEST_SUITE_P(Largeurs, TriCordesStream,
                          ::testing::Values(rtSingle, rtDouble, rtExtended));

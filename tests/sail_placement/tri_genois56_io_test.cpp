@@ -13,6 +13,7 @@
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/stream_primitives.h"
 #include "placement_fixtures.h"
+#include "placement_kind_cases.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
 #include "platform/string_list.h"
@@ -26,6 +27,7 @@
 namespace tri_genois56_io_test {
 
 using namespace placementtest;
+using placementcases::ElementRecord;
 
 namespace {
 
@@ -363,39 +365,37 @@ TEST_P(TriGenois56Stream, Kind6BlockHasItsExactSizeAndReadsBackEqual) {
   EXPECT_EQ(ReadIntegerFromStream(s), 2);
 }
 
-TEST_P(TriGenois56Stream, ElementRecordsReadBackThroughTheFactory) {
-  const t_ReelTypeEnum rt = GetParam();
-  ElementFactory fabrique;
-  RegisterPlacementElementClasses(fabrique);
-  t_tri_genois5 g5;
-  g5.pTriGenois5().nom = "G5";
-  t_tri_genois6 g6;
-  g6.pTriGenois6().nom = "G6";
-  g6.pTriGenois6().c_ClewMode = 1;
-  g5.UpdateAngleBordure(7);
-  TMemoryStream s;
-  g5.WriteElt3dToStream(&s, kVersion, rt, {}, nullptr, false);
-  g6.WriteElt3dToStream(&s, kVersion, rt, {}, nullptr, false);
-  s.SetPosition(0);
-  auto e5 = fabrique.CreateNewElement(LireGenreSansAvancer(s), &s, kVersion, rt);
-  auto e6 = fabrique.CreateNewElement(LireGenreSansAvancer(s), &s, kVersion, rt);
-  EXPECT_EQ(s.Position(), s.Size());
-  auto* lu5 = dynamic_cast<t_tri_genois5*>(e5.get());
-  auto* lu6 = dynamic_cast<t_tri_genois6*>(e6.get());
-  ASSERT_NE(lu5, nullptr);
-  ASSERT_NE(lu6, nullptr);
-  EXPECT_EQ(lu5->GetIdentificateur(), "G5");
-  EXPECT_EQ(lu5->f_genre, "GEOGENOA5");
-  // The foot angle lives only in the element: not saved.
-  EXPECT_EQ(lu5->angleBo(), 0);
-  EXPECT_TRUE(TrianglesProches(lu5->Triangle(), g5.Triangle(), 1e-6f));
-  EXPECT_EQ(lu6->GetIdentificateur(), "G6");
-  EXPECT_EQ(lu6->f_genre, "GEOGENOA6");
-  EXPECT_EQ(lu6->pTriGenois6().c_ClewMode, 1);
-  EXPECT_TRUE(TrianglesProches(lu6->Triangle(), g6.Triangle(), 1e-6f));
-  EXPECT_TRUE(lu6->TrianguValide());
-  EXPECT_TRUE(dialogues_.entries().empty());
-}
+// The foot angle lives only in the element: not saved.
+INSTANTIATE_TEST_SUITE_P(Genois5, ElementRecord,
+                         placementcases::AuxLargeurs(placementcases::Cas<t_tri_genois5>(
+                             "GEOGENOA5", "G5",
+                             [] {
+                               auto g5 = std::make_unique<t_tri_genois5>();
+                               g5->pTriGenois5().nom = "G5";
+                               g5->UpdateAngleBordure(7);
+                               return g5;
+                             },
+                             [](t_tri_genois5& lu, t_tri_genois5& source) {
+                               EXPECT_EQ(lu.angleBo(), 0);
+                               EXPECT_TRUE(TrianglesProches(lu.Triangle(), source.Triangle(), 1e-6f));
+                             })),
+                         placementcases::NomRecord);
+
+INSTANTIATE_TEST_SUITE_P(Genois6, ElementRecord,
+                         placementcases::AuxLargeurs(placementcases::Cas<t_tri_genois6>(
+                             "GEOGENOA6", "G6",
+                             [] {
+                               auto g6 = std::make_unique<t_tri_genois6>();
+                               g6->pTriGenois6().nom = "G6";
+                               g6->pTriGenois6().c_ClewMode = 1;
+                               return g6;
+                             },
+                             [](t_tri_genois6& lu, t_tri_genois6& source) {
+                               EXPECT_EQ(lu.pTriGenois6().c_ClewMode, 1);
+                               EXPECT_TRUE(TrianglesProches(lu.Triangle(), source.Triangle(), 1e-6f));
+                               EXPECT_TRUE(lu.TrianguValide());
+                             })),
+                         placementcases::NomRecord);
 
 INSTANTIATE_TEST_SUITE_P(Largeurs, TriGenois56Stream,
                          ::testing::Values(rtSingle, rtDouble, rtExtended));

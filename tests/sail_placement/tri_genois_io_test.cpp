@@ -12,6 +12,7 @@
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/stream_primitives.h"
 #include "placement_fixtures.h"
+#include "placement_kind_cases.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
 #include "platform/string_list.h"
@@ -25,6 +26,7 @@
 namespace tri_genois_io_test {
 
 using namespace placementtest;
+using placementcases::ElementRecord;
 
 namespace {
 
@@ -373,32 +375,23 @@ TEST_P(TriGenoisStream, Kind4BlockHasItsExactSizeAndReadsBackEqual) {
   EXPECT_EQ(ReadIntegerFromStream(s), 1);
 }
 
-TEST_P(TriGenoisStream, ElementRecordsReadBackThroughTheFactory) {
-  const t_ReelTypeEnum rt = GetParam();
-  ElementFactory fabrique;
-  RegisterPlacementElementClasses(fabrique);
-  t_tri_genois3 g3(bloc3());
-  t_tri_genois4 g4(bloc4());
-  TMemoryStream s;
-  g3.WriteElt3dToStream(&s, kVersion, rt, {}, nullptr, false);
-  g4.WriteElt3dToStream(&s, kVersion, rt, {}, nullptr, false);
-  s.SetPosition(0);
-  auto e3 = fabrique.CreateNewElement(LireGenreSansAvancer(s), &s, kVersion, rt);
-  auto e4 = fabrique.CreateNewElement(LireGenreSansAvancer(s), &s, kVersion, rt);
-  EXPECT_EQ(s.Position(), s.Size());
-  auto* lu3 = dynamic_cast<t_tri_genois3*>(e3.get());
-  auto* lu4 = dynamic_cast<t_tri_genois4*>(e4.get());
-  ASSERT_NE(lu3, nullptr);
-  ASSERT_NE(lu4, nullptr);
-  EXPECT_EQ(lu3->GetIdentificateur(), "G3");
-  EXPECT_EQ(lu3->f_genre, "GEOGENOA");
-  EXPECT_EQ(lu3->angleBo(), 2 * kDeg);
-  EXPECT_TRUE(TrianglesProches(lu3->Triangle(), g3.Triangle(), 1e-6f));
-  EXPECT_EQ(lu4->GetIdentificateur(), "G4");
-  EXPECT_EQ(lu4->f_genre, "GEOGENOA4");
-  EXPECT_TRUE(TrianglesProches(lu4->Triangle(), g4.Triangle(), 1e-6f));
-  EXPECT_TRUE(lu4->TrianguValide());
-}
+INSTANTIATE_TEST_SUITE_P(Genois3, ElementRecord,
+                         placementcases::AuxLargeurs(placementcases::Cas<t_tri_genois3>(
+                             "GEOGENOA", "G3", [] { return std::make_unique<t_tri_genois3>(bloc3()); },
+                             [](t_tri_genois3& lu, t_tri_genois3& source) {
+                               EXPECT_EQ(lu.angleBo(), 2 * kDeg);
+                               EXPECT_TRUE(TrianglesProches(lu.Triangle(), source.Triangle(), 1e-6f));
+                             })),
+                         placementcases::NomRecord);
+
+INSTANTIATE_TEST_SUITE_P(Genois4, ElementRecord,
+                         placementcases::AuxLargeurs(placementcases::Cas<t_tri_genois4>(
+                             "GEOGENOA4", "G4", [] { return std::make_unique<t_tri_genois4>(bloc4()); },
+                             [](t_tri_genois4& lu, t_tri_genois4& source) {
+                               EXPECT_TRUE(TrianglesProches(lu.Triangle(), source.Triangle(), 1e-6f));
+                               EXPECT_TRUE(lu.TrianguValide());
+                             })),
+                         placementcases::NomRecord);
 
 INSTANTIATE_TEST_SUITE_P(Largeurs, TriGenoisStream,
                          ::testing::Values(rtSingle, rtDouble, rtExtended));

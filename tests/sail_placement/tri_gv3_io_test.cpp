@@ -13,6 +13,7 @@
 #include "foundation/stream_primitives.h"
 #include "geometry/ke_polygones_2d.h"
 #include "placement_fixtures.h"
+#include "placement_kind_cases.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
 #include "platform/string_list.h"
@@ -26,6 +27,7 @@
 namespace tri_gv3_io_test {
 
 using namespace placementtest;
+using placementcases::ElementRecord;
 
 namespace {
 
@@ -276,30 +278,29 @@ TEST_P(TriGv3Stream, BlockHasItsExactLayoutAndReadsBackEqual) {
   EXPECT_EQ(lu.posi, source->posi);
 }
 
-TEST_P(TriGv3Stream, ElementRecordReadsBackThroughTheFactory) {
+// The record reader places the element once more: never turned about its luff.
+INSTANTIATE_TEST_SUITE_P(Gv3, ElementRecord,
+                         placementcases::AuxLargeurs(placementcases::Cas<t_tri_gv3>(
+                             "GEOMAIN", "GV",
+                             [] {
+                               auto bloc = blocComplet();
+                               bloc->f_RefSupport.clear();
+                               return std::make_unique<t_tri_gv3>(std::move(bloc));
+                             },
+                             [](t_tri_gv3& geo, t_tri_gv3& source) {
+                               EXPECT_EQ(geo.pTriGV3().f_long_chute, 13.25f);
+                               EXPECT_EQ(geo.NomTypeTriangulation(), "Mainsail geometry");
+                               EXPECT_EQ(geo.angleBo(), 0);
+                               EXPECT_TRUE(TrianglesProches(geo.Triangle(), source.Triangle(), 1e-6f));
+                               EXPECT_EQ(geo.polyEstimatedMast().Count(), 101);
+                             })),
+                         placementcases::NomRecord);
+
+TEST_P(TriGv3Stream, ClassDataAloneEndsWithTheKindsInitialisation) {
   const t_ReelTypeEnum rt = GetParam();
-  ElementFactory fabrique;
-  RegisterPlacementElementClasses(fabrique);
   auto bloc = blocComplet();
   bloc->f_RefSupport.clear();
   t_tri_gv3 source(std::move(bloc));
-  TMemoryStream s;
-  source.WriteElt3dToStream(&s, kVersion, rt, {}, nullptr, false);
-  s.SetPosition(0);
-  auto e = fabrique.CreateNewElement(LireGenreSansAvancer(s), &s, kVersion, rt);
-  auto* geo = dynamic_cast<t_tri_gv3*>(e.get());
-  ASSERT_NE(geo, nullptr);
-  EXPECT_EQ(s.Position(), s.Size());
-  EXPECT_EQ(geo->pTriGV3().f_long_chute, 13.25f);
-  EXPECT_EQ(geo->GetIdentificateur(), "GV");
-  EXPECT_EQ(geo->f_genre, "GEOMAIN");
-  EXPECT_EQ(geo->NomTypeTriangulation(), "Mainsail geometry");
-  // The record reader places the element once more: never turned about its luff.
-  EXPECT_EQ(geo->angleBo(), 0);
-  EXPECT_TRUE(TrianglesProches(geo->Triangle(), source.Triangle(), 1e-6f));
-  EXPECT_EQ(geo->polyEstimatedMast().Count(), 101);
-
-  // Reading the class data alone ends with the kind's initialisation.
   TMemoryStream d;
   source.WriteDataToStream(d, kVersion, rt, false);
   d.SetPosition(0);

@@ -15,6 +15,7 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "placement_fixtures.h"
+#include "placement_kind_cases.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
 #include "platform/string_list.h"
@@ -28,6 +29,7 @@
 namespace tri_gv4_io_test {
 
 using namespace placementtest;
+using placementcases::ElementRecord;
 
 namespace {
 
@@ -415,28 +417,22 @@ TEST_P(TriGv4Stream, BlockHasItsExactLayoutAndReadsBackEqual) {
   EXPECT_EQ(lu.posi, source->posi);
 }
 
-TEST_P(TriGv4Stream, ElementRecordReadsBackThroughTheFactory) {
-  const t_ReelTypeEnum rt = GetParam();
-  ElementFactory fabrique;
-  RegisterPlacementElementClasses(fabrique);
-  t_tri_gv4 source(blocComplet());
-  TMemoryStream s;
-  source.WriteElt3dToStream(&s, kVersion, rt, {}, nullptr, false);
-  s.SetPosition(0);
-  auto e = fabrique.CreateNewElement(LireGenreSansAvancer(s), &s, kVersion, rt);
-  auto* geo = dynamic_cast<t_tri_gv4*>(e.get());
-  ASSERT_NE(geo, nullptr);
-  EXPECT_EQ(s.Position(), s.Size());
-  EXPECT_EQ(geo->pTriGV4().f_LeechMax, 12.5f);
-  EXPECT_EQ(geo->pTriGV4().f_LuffHardwareType, "BOLT");
-  EXPECT_EQ(geo->GetIdentificateur(), "GV4");
-  EXPECT_EQ(geo->f_genre, "GEOMAIN4");
-  EXPECT_EQ(geo->NomTypeTriangulation(), "Mainsail geometry");
-  EXPECT_EQ(geo->angleBo(), 0);
-  EXPECT_TRUE(TrianglesProches(geo->Triangle(), source.Triangle(), 1e-6f));
-  EXPECT_EQ(geo->polyEstimatedMastAft().Count(), 101);
+INSTANTIATE_TEST_SUITE_P(Gv4, ElementRecord,
+                         placementcases::AuxLargeurs(placementcases::Cas<t_tri_gv4>(
+                             "GEOMAIN4", "GV4", [] { return std::make_unique<t_tri_gv4>(blocComplet()); },
+                             [](t_tri_gv4& geo, t_tri_gv4& source) {
+                               EXPECT_EQ(geo.pTriGV4().f_LeechMax, 12.5f);
+                               EXPECT_EQ(geo.pTriGV4().f_LuffHardwareType, "BOLT");
+                               EXPECT_EQ(geo.NomTypeTriangulation(), "Mainsail geometry");
+                               EXPECT_EQ(geo.angleBo(), 0);
+                               EXPECT_TRUE(TrianglesProches(geo.Triangle(), source.Triangle(), 1e-6f));
+                               EXPECT_EQ(geo.polyEstimatedMastAft().Count(), 101);
+                             })),
+                         placementcases::NomRecord);
 
-  // Reading the class data alone ends with the kind's initialisation.
+TEST_P(TriGv4Stream, ClassDataAloneEndsWithTheKindsInitialisation) {
+  const t_ReelTypeEnum rt = GetParam();
+  t_tri_gv4 source(blocComplet());
   TMemoryStream d;
   source.WriteDataToStream(d, kVersion, rt, false);
   d.SetPosition(0);

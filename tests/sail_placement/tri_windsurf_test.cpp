@@ -16,6 +16,7 @@
 #include "foundation/stream_primitives.h"
 #include "geometry/ke_triangle_repere.h"
 #include "placement_fixtures.h"
+#include "placement_kind_cases.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
 #include "platform/string_list.h"
@@ -27,6 +28,8 @@
 namespace tri_windsurf_test {
 
 using namespace placementtest;
+using placementcases::BlockCutShort;
+using placementcases::ElementRecord;
 
 namespace {
 
@@ -393,26 +396,24 @@ TEST_P(TriWindsurfStream, SevenRealsAndTheModeReadBackEqual) {
   EXPECT_EQ(lu.f_ModeCalculCorne, 0);
 }
 
-TEST_P(TriWindsurfStream, ElementRecordThroughTheFactoryAndCutShortRecords) {
-  const t_ReelTypeEnum rt = GetParam();
-  ElementFactory fabrique;
-  RegisterPlacementElementClasses(fabrique);
-  t_tri_windsurf source(blocComplet());
-  TMemoryStream s;
-  source.WriteElt3dToStream(&s, kVersion, rt, {}, nullptr, false);
-  s.SetPosition(0);
-  auto e = fabrique.CreateNewElement(LireGenreSansAvancer(s), &s, kVersion, rt);
-  auto* geo = dynamic_cast<t_tri_windsurf*>(e.get());
-  ASSERT_NE(geo, nullptr);
-  EXPECT_EQ(s.Position(), s.Size());
-  EXPECT_EQ(geo->GetIdentificateur(), "WS");
-  EXPECT_EQ(geo->Triangle(), source.Triangle());
+INSTANTIATE_TEST_SUITE_P(Windsurf, ElementRecord,
+                         placementcases::AuxLargeurs(placementcases::Cas<t_tri_windsurf>(
+                             "TRIWINDSURF", "WS", [] { return std::make_unique<t_tri_windsurf>(blocComplet()); },
+                             [](t_tri_windsurf& geo, t_tri_windsurf& source) {
+                               EXPECT_EQ(geo.Triangle(), source.Triangle());
+                             })),
+                         placementcases::NomRecord);
 
+INSTANTIATE_TEST_SUITE_P(Windsurf, BlockCutShort,
+                         placementcases::CoupesAuxLargeurs<t_ptri_windsurf>("TRIWINDSURF",
+                                                                            [] { return blocComplet(); }),
+                         placementcases::NomCoupe);
+
+TEST_P(TriWindsurfStream, CutShortClassDataKeepsTheBlock) {
+  const t_ReelTypeEnum rt = GetParam();
   TMemoryStream c;
   blocComplet()->WriteToStream(c, kVersion, rt);
   c.SetSize(c.Size() - 1);
-  c.SetPosition(0);
-  EXPECT_THROW(t_ptri_windsurf(c, kVersion, rt), EReadError);
   t_tri_windsurf autre;
   const t_pElt* avant = autre.pTri();
   c.SetPosition(0);

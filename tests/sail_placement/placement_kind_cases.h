@@ -1,0 +1,102 @@
+#pragma once
+// What every placement geometry does alike, one table row a kind: its element record (written
+// at a width, read back through the factory from its kind tag, the same kind and name, no
+// message) and its block short of its last byte (the read error). A row adds only what its
+// kind keeps.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/ke_decla.h"
+#include "platform/streams.h"
+#include "scene/element3d.h"
+
+namespace placementcases {
+
+struct CasRecord {
+  std::string genre;  // f_genre
+  std::string identificateur;
+  std::function<std::unique_ptr<t_element3D>()> source;
+  // The read element is of the kind, then the kind's own checks on it.
+  std::function<bool(t_element3D& lu, t_element3D& source)> verifier;
+};
+
+// The row of the kind TElement; p_verifier sees the read element and the written one.
+template <class TElement>
+CasRecord Cas(std::string p_genre, std::string p_identificateur, std::function<std::unique_ptr<TElement>()> p_source,
+              std::function<void(TElement& lu, TElement& source)> p_verifier = {}) {
+  CasRecord c;
+  c.genre = std::move(p_genre);
+  c.identificateur = std::move(p_identificateur);
+  c.source = [s = std::move(p_source)]() -> std::unique_ptr<t_element3D> { return s(); };
+  c.verifier = [v = std::move(p_verifier)](t_element3D& lu, t_element3D& source) {
+    auto* l = dynamic_cast<TElement*>(&lu);
+    auto* s = dynamic_cast<TElement*>(&source);
+    if (!l || !s) return false;
+    if (v) v(*l, *s);
+    return true;
+  };
+  return c;
+}
+
+struct ParamRecord {
+  CasRecord cas;
+  t_ReelTypeEnum largeur;
+};
+
+class ElementRecord : public ::testing::TestWithParam<ParamRecord> {};
+
+inline const char* NomLargeur(t_ReelTypeEnum p_largeur) {
+  static const char* const noms[] = {"Single", "Double", "Extended"};
+  return noms[int(p_largeur)];
+}
+
+// The kind's row at the three widths.
+inline auto AuxLargeurs(const CasRecord& p_cas) {
+  std::vector<ParamRecord> r;
+  for (t_ReelTypeEnum largeur : {rtSingle, rtDouble, rtExtended}) r.push_back({p_cas, largeur});
+  return ::testing::ValuesIn(r);
+}
+
+inline std::string NomRecord(const ::testing::TestParamInfo<ParamRecord>& p_info) {
+  return NomLargeur(p_info.param.largeur);
+}
+
+inline void PrintTo(const ParamRecord& p_param, std::ostream* p_os) {
+  *p_os << p_param.cas.genre << " " << NomLargeur(p_param.largeur);
+}
+
+// ---- Block cut short
+
+inline const t_chaine8 kVersionCas("11122025");
+
+struct CasCoupe {
+  std::string genre;
+  t_ReelTypeEnum largeur;
+  std::function<void(TStream& p_s)> ecrire;
+  std::function<void(TStream& p_s)> lire;
+};
+
+class BlockCutShort : public ::testing::TestWithParam<CasCoupe> {};
+
+inline void PrintTo(const CasCoupe& p_cas, std::ostream* p_os) { *p_os << p_cas.genre << " " << NomLargeur(p_cas.largeur); }
+
+inline std::string NomCoupe(const ::testing::TestParamInfo<CasCoupe>& p_info) { return NomLargeur(p_info.param.largeur); }
+
+// The block p_bloc makes, at the three widths, read by TBloc's stream constructor.
+template <class TBloc>
+auto CoupesAuxLargeurs(const std::string& p_genre, std::function<std::unique_ptr<TBloc>()> p_bloc) {
+  std::vector<CasCoupe> r;
+  for (t_ReelTypeEnum largeur : {rtSingle, rtDouble, rtExtended})
+    r.push_back({p_genre, largeur, [=](TStream& p_s) { p_bloc()->WriteToStream(p_s, kVersionCas, largeur); },
+                 [=](TStream& p_s) { static_cast<void>(TBloc(p_s, kVersionCas, largeur)); }});
+  return ::testing::ValuesIn(r);
+}
+
+}  // namespace placementcases
