@@ -24,8 +24,6 @@ namespace blocs_coupes_test {
 
 using namespace placementtest;
 
-const t_chaine8 kVersion("11122025");
-
 // One kind: its element and block, its full block, the cuts tried on the block reader
 // alone, and the default block the element keeps.
 struct Gv3 {

@@ -9,6 +9,7 @@
 #include <numbers>
 #include <string>
 
+#include "foundation/UnitConversionUnite.h"
 #include "foundation/ke_decla.h"
 #include "foundation/ke_rotations.h"
 #include "sail_placement/support_triangu.h"
@@ -34,6 +35,13 @@ std::unique_ptr<t_ptri_genois5> BlocCompletGenois5();
 std::unique_ptr<t_ptri_genois6> BlocCompletGenois6();
 
 inline constexpr float kDeg = float(std::numbers::pi / 180);
+
+// The stamp every placement record here is written at.
+inline const t_chaine8 kVersion("11122025");
+
+// A real as the DES text writes it; an angle in radians as the degrees the text holds.
+inline std::string R(double v) { return ReelToStrPoint(v); }
+inline std::string Deg(float radians) { return ReelToStrPoint(radians * (180.0 / std::numbers::pi)); }
 
 inline ::testing::AssertionResult PointsProches(const t_vect3& a, const t_vect3& b, float tol) {
   for (int k = 0; k < 3; ++k)

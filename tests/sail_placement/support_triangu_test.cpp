@@ -21,7 +21,6 @@ using namespace placementtest;
 
 namespace {
 
-const t_chaine8 kVersion("11122025");
 constexpr float kTol = 1e-5f;
 
 t_vect3 ancrage(t_SupportTriangu& s, const std::string& nom) {

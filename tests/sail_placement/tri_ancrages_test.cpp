@@ -34,7 +34,6 @@ using placementcases::ElementRecord;
 namespace {
 
 constexpr float kTol = 1e-5f;
-const t_chaine8 kVersion("11122025");
 const char* const kMessage = "Anchorage geometry calculation error; invalid input.";
 
 // A rig element that publishes named anchorages in its own frame and may name other
@@ -550,8 +549,6 @@ TEST_F(TriAncrages, WireFigureHasTheCornerNodesLinesAndTicks) {
 
 // ---- DES description
 
-std::string R(double v) { return ReelToStrPoint(v); }
-std::string Deg(float radians) { return ReelToStrPoint(radians * (180.0 / std::numbers::pi)); }
 
 std::unique_ptr<t_ptri_ancrages> blocComplet() {
   auto p = SceneAncrages::blocSurRig();

@@ -31,7 +31,6 @@ using placementcases::ElementRecord;
 namespace {
 
 constexpr float kTol = 1e-4f;
-const t_chaine8 kVersion("11122025");
 const char* const kMessage = "Asymmetrical(2) geometry calculation error; invalid input.";
 
 t_vect3 en3(const t_vect2& v) { return {v[0], v[1], 0}; }

@@ -32,7 +32,6 @@ using placementcases::ElementRecord;
 namespace {
 
 constexpr float kTol = 1e-4f;
-const t_chaine8 kVersion("11122025");
 const char* const kCourt = "Asy chord geometry calculation error; invalid input.";
 const t_triangle kSecours{{0, 0, 0}, {0, 20, 0}, {-20, 0, 0}, {-20, 20, 0}};
 

@@ -25,13 +25,10 @@ namespace tri_cordes_io_test {
 
 using namespace placementtest;
 using placementcases::ElementRecord;
+using placementcases::KindRegistration;
 
 namespace {
 
-const t_chaine8 kVersion("11122025");
-
-std::string R(double v) { return ReelToStrPoint(v); }
-std::string Deg(float radians) { return ReelToStrPoint(radians * (180.0 / std::numbers::pi)); }
 
 std::unique_ptr<t_ptri_cordes> blocComplet() {
   auto p = Cordes(10.5f, 9.25f, 3.75f);
@@ -263,14 +260,15 @@ INSTANTIATE_TEST_SUITE_P(Cordes, ElementRecord,
 INSTANTIATE_TEST_SUITE_P(Largeurs, TriCordesStream,
                          ::testing::Values(rtSingle, rtDouble, rtExtended));
 
-TEST(PlacementRegistration, RegistersBothKindsForStreamsAndDESText) {
-  ElementFactory fabrique;
-  EXPECT_EQ(fabrique.CreateParamBlock(TRICORDES), nullptr);
-  RegisterPlacementElementClasses(fabrique);
-  EXPECT_NE(dynamic_cast<t_ptri_cordes*>(fabrique.CreateParamBlock(TRICORDES).get()), nullptr);
-  EXPECT_NE(dynamic_cast<t_pSupportTriangu*>(fabrique.CreateParamBlock(SUPPORTTRIANGU).get()),
-            nullptr);
+INSTANTIATE_TEST_SUITE_P(
+    Cordes, KindRegistration,
+    ::testing::Values(placementcases::Enregistrement<t_ptri_cordes, t_tri_Cordes>("Cordes", TRICORDES),
+                      placementcases::Enregistrement<t_pSupportTriangu, t_SupportTriangu>("Support", SUPPORTTRIANGU)),
+    placementcases::NomEnregistrement);
 
+TEST(PlacementRegistration, SupportRecordReadsBackThroughTheFactory) {
+  ElementFactory fabrique;
+  RegisterPlacementElementClasses(fabrique);
   testsupport::ScriptedDialogs dialogues;
   t_SupportTriangu support;
   TMemoryStream s;

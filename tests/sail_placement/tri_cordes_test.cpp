@@ -10,12 +10,14 @@
 
 #include "geometry/ke_triangle_repere.h"
 #include "placement_fixtures.h"
+#include "placement_kind_cases.h"
 #include "platform/string_list.h"
 #include "support/scripted_dialogs.h"
 
 namespace tri_cordes_test {
 
 using namespace placementtest;
+using placementcases::SupportReference;
 
 namespace {
 
@@ -367,30 +369,15 @@ TEST_F(TriCordes, ScaleElemScalesLengthsAndPositionNotRatiosNorAngles) {
   EXPECT_EQ(p.f_Gu, 10);
 }
 
-TEST_F(TriCordes, DependsOnItsSupportByName) {
-  auto bloc = Cordes(10, 9.5f, 3.4f);
-  bloc->nom = "GEO1";
-  t_tri_Cordes geo(std::move(bloc));
-  TStringList refs, noms, internes;
-  geo.GetRefElementDependants(refs, false, false, &noms);
-  geo.GetRefInterneElementDependants(internes, false, false);
-  EXPECT_EQ(refs.Lines(), std::vector<std::string>{""});
-  EXPECT_EQ(noms.Lines(), std::vector<std::string>{"GEO1"});
-  EXPECT_EQ(internes.Lines(), std::vector<std::string>{""});
-
-  geo.SetNomRefElementDependant(1, "AUTRE");
-  geo.SetNomRefElementDependant(0, "MAT2");
-  EXPECT_EQ(geo.pTriCordes().f_RefSupport, "MAT2");
-
-  geo.f_aDessiner = false;
-  TStringList cachees, internesCachees;
-  geo.GetRefElementDependants(cachees, false, true, nullptr);
-  geo.GetRefInterneElementDependants(internesCachees, false, true);
-  EXPECT_EQ(cachees.Count(), 0);
-  EXPECT_EQ(internesCachees.Count(), 0);
-  geo.GetRefElementDependants(cachees, false, false, nullptr);
-  EXPECT_EQ(cachees.Lines(), std::vector<std::string>{"MAT2"});
-}
+INSTANTIATE_TEST_SUITE_P(Cordes, SupportReference,
+                         ::testing::Values(placementcases::Support<t_tri_Cordes>(
+                             "GEO1",
+                             [] {
+                               auto bloc = Cordes(10, 9.5f, 3.4f);
+                               bloc->nom = "GEO1";
+                               return std::make_unique<t_tri_Cordes>(std::move(bloc));
+                             },
+                             [](t_tri_Cordes& geo) { return geo.pTriCordes().f_RefSupport; })));
 
 TEST_F(TriCordes, WireFigureIsPlacedByTheElementMatrix) {
   auto bloc = Cordes(4, 5, 3);

@@ -15,6 +15,7 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_triangle_repere.h"
 #include "placement_fixtures.h"
+#include "placement_kind_cases.h"
 #include "platform/string_list.h"
 #include "sail_placement/tri_genois3.h"
 #include "support/scripted_dialogs.h"
@@ -22,6 +23,7 @@
 namespace tri_genois3_test {
 
 using namespace placementtest;
+using placementcases::SupportReference;
 
 namespace {
 
@@ -364,26 +366,15 @@ TEST_F(TriGenois3, ScaleElemScalesTheLengthsAndThePositionOnly) {
   EXPECT_EQ(p.f_longueur_etais, 7.4f);
 }
 
-TEST_F(TriGenois3, DependsOnItsSupportByName) {
-  auto bloc = std::make_unique<t_ptri_genois3>();
-  bloc->nom = "G3";
-  t_tri_genois3 geo(std::move(bloc));
-  TStringList refs, noms, internes;
-  geo.GetRefElementDependants(refs, false, false, &noms);
-  geo.GetRefInterneElementDependants(internes, false, false);
-  EXPECT_EQ(refs.Lines(), std::vector<std::string>{""});
-  EXPECT_EQ(noms.Lines(), std::vector<std::string>{"G3"});
-  EXPECT_EQ(internes.Lines(), std::vector<std::string>{""});
-  geo.SetNomRefElementDependant(1, "AUTRE");
-  geo.SetNomRefElementDependant(0, "MAT2");
-  EXPECT_EQ(geo.pTriGenois3().f_RefSupport, "MAT2");
-  geo.f_aDessiner = false;
-  TStringList cachees, internesCachees;
-  geo.GetRefElementDependants(cachees, false, true, nullptr);
-  geo.GetRefInterneElementDependants(internesCachees, false, true);
-  EXPECT_EQ(cachees.Count(), 0);
-  EXPECT_EQ(internesCachees.Count(), 0);
-}
+INSTANTIATE_TEST_SUITE_P(Genois3, SupportReference,
+                         ::testing::Values(placementcases::Support<t_tri_genois3>(
+                             "G3",
+                             [] {
+                               auto bloc = std::make_unique<t_ptri_genois3>();
+                               bloc->nom = "G3";
+                               return std::make_unique<t_tri_genois3>(std::move(bloc));
+                             },
+                             [](t_tri_genois3& geo) { return geo.pTriGenois3().f_RefSupport; })));
 
 TEST_F(TriGenois3, ACopyStartsStaleAndComputesTheSameTriangle) {
   auto bloc = std::make_unique<t_ptri_genois3>();

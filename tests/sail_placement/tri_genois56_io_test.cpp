@@ -28,13 +28,10 @@ namespace tri_genois56_io_test {
 
 using namespace placementtest;
 using placementcases::ElementRecord;
+using placementcases::KindRegistration;
 
 namespace {
 
-const t_chaine8 kVersion("11122025");
-
-std::string R(double v) { return ReelToStrPoint(v); }
-std::string Deg(float radians) { return ReelToStrPoint(radians * (180.0 / std::numbers::pi)); }
 
 // Every c value distinct and exact in binary.
 std::unique_ptr<t_ptri_genois5> bloc5() {
@@ -400,23 +397,11 @@ INSTANTIATE_TEST_SUITE_P(Genois6, ElementRecord,
 INSTANTIATE_TEST_SUITE_P(Largeurs, TriGenois56Stream,
                          ::testing::Values(rtSingle, rtDouble, rtExtended));
 
-TEST(Genois56Registration, BothKindsInTheThreeTables) {
-  testsupport::ScriptedDialogs dialogues;
-  ElementFactory fabrique;
-  EXPECT_EQ(fabrique.CreateParamBlock(TRIGE5), nullptr);
-  EXPECT_EQ(fabrique.CreateParamBlock(TRIGE6), nullptr);
-  RegisterPlacementElementClasses(fabrique);
-  auto b5 = fabrique.CreateParamBlock(TRIGE5);
-  auto b6 = fabrique.CreateParamBlock(TRIGE6);
-  EXPECT_NE(dynamic_cast<t_ptri_genois5*>(b5.get()), nullptr);
-  EXPECT_NE(dynamic_cast<t_ptri_genois6*>(b6.get()), nullptr);
-  EXPECT_NE(dynamic_cast<t_tri_genois5*>(fabrique.BuildFromParams(TRIGE5, std::move(b5)).get()),
-            nullptr);
-  EXPECT_NE(dynamic_cast<t_tri_genois6*>(fabrique.BuildFromParams(TRIGE6, std::move(b6)).get()),
-            nullptr);
-  EXPECT_EQ(fabrique.BuildFromParams(TRIGE5, std::make_unique<t_ptri_genois6>()), nullptr);
-  EXPECT_TRUE(dialogues.entries().empty());
-}
+INSTANTIATE_TEST_SUITE_P(
+    Genois56, KindRegistration,
+    ::testing::Values(placementcases::Enregistrement<t_ptri_genois5, t_tri_genois5, t_ptri_genois6>("Genois5", TRIGE5),
+                      placementcases::Enregistrement<t_ptri_genois6, t_tri_genois6>("Genois6", TRIGE6)),
+    placementcases::NomEnregistrement);
 
 }  // namespace
 

@@ -27,13 +27,10 @@ namespace tri_genois_io_test {
 
 using namespace placementtest;
 using placementcases::ElementRecord;
+using placementcases::KindRegistration;
 
 namespace {
 
-const t_chaine8 kVersion("11122025");
-
-std::string R(double v) { return ReelToStrPoint(v); }
-std::string Deg(float radians) { return ReelToStrPoint(radians * (180.0 / std::numbers::pi)); }
 
 std::unique_ptr<t_ptri_genois3> bloc3() {
   auto p = std::make_unique<t_ptri_genois3>();
@@ -396,24 +393,12 @@ INSTANTIATE_TEST_SUITE_P(Genois4, ElementRecord,
 INSTANTIATE_TEST_SUITE_P(Largeurs, TriGenoisStream,
                          ::testing::Values(rtSingle, rtDouble, rtExtended));
 
-TEST(GenoisRegistration, BothKindsInTheThreeTables) {
-  testsupport::ScriptedDialogs dialogues;
-  ElementFactory fabrique;
-  EXPECT_EQ(fabrique.CreateParamBlock(TRIGE3), nullptr);
-  EXPECT_EQ(fabrique.CreateParamBlock(TRIGE4), nullptr);
-  RegisterPlacementElementClasses(fabrique);
-  auto b3 = fabrique.CreateParamBlock(TRIGE3);
-  auto b4 = fabrique.CreateParamBlock(TRIGE4);
-  EXPECT_NE(dynamic_cast<t_ptri_genois3*>(b3.get()), nullptr);
-  EXPECT_NE(dynamic_cast<t_ptri_genois4*>(b4.get()), nullptr);
-  EXPECT_NE(dynamic_cast<t_tri_genois3*>(fabrique.BuildFromParams(TRIGE3, std::move(b3)).get()),
-            nullptr);
-  EXPECT_NE(dynamic_cast<t_tri_genois4*>(fabrique.BuildFromParams(TRIGE4, std::move(b4)).get()),
-            nullptr);
-  // A block of the other kind builds nothing.
-  EXPECT_EQ(fabrique.BuildFromParams(TRIGE3, std::make_unique<t_ptri_genois4>()), nullptr);
-  EXPECT_TRUE(dialogues.entries().empty());
-}
+// A block of the other kind builds nothing.
+INSTANTIATE_TEST_SUITE_P(
+    Genois, KindRegistration,
+    ::testing::Values(placementcases::Enregistrement<t_ptri_genois3, t_tri_genois3, t_ptri_genois4>("Genois3", TRIGE3),
+                      placementcases::Enregistrement<t_ptri_genois4, t_tri_genois4>("Genois4", TRIGE4)),
+    placementcases::NomEnregistrement);
 
 }  // namespace
 

@@ -28,13 +28,10 @@ namespace tri_gv3_io_test {
 
 using namespace placementtest;
 using placementcases::ElementRecord;
+using placementcases::KindRegistration;
 
 namespace {
 
-const t_chaine8 kVersion("11122025");
-
-std::string R(double v) { return ReelToStrPoint(v); }
-std::string Deg(float radians) { return ReelToStrPoint(radians * (180.0 / std::numbers::pi)); }
 
 // Every field away from its default.
 std::unique_ptr<t_ptri_gV3> blocComplet() {
@@ -313,24 +310,16 @@ TEST_P(TriGv3Stream, ClassDataAloneEndsWithTheKindsInitialisation) {
 
 INSTANTIATE_TEST_SUITE_P(Largeurs, TriGv3Stream, ::testing::Values(rtSingle, rtDouble, rtExtended));
 
-TEST(PlacementRegistrationGv3, RegistersMainsailAndWindsurfInTheThreeTables) {
+INSTANTIATE_TEST_SUITE_P(
+    Gv3, KindRegistration,
+    ::testing::Values(placementcases::Enregistrement<t_ptri_gV3, t_tri_gv3, t_ptri_windsurf>("Gv3", TRIGV3),
+                      placementcases::Enregistrement<t_ptri_windsurf, t_tri_windsurf>("Windsurf", TRIWINDSURF)),
+    placementcases::NomEnregistrement);
+
+TEST(PlacementRegistrationGv3, DefaultWindsurfRecordReadsBackThroughTheFactory) {
   ElementFactory fabrique;
-  EXPECT_EQ(fabrique.CreateParamBlock(TRIGV3), nullptr);
-  EXPECT_EQ(fabrique.CreateParamBlock(TRIWINDSURF), nullptr);
   RegisterPlacementElementClasses(fabrique);
   testsupport::ScriptedDialogs dialogues;
-
-  auto bloc = fabrique.CreateParamBlock(TRIGV3);
-  ASSERT_NE(dynamic_cast<t_ptri_gV3*>(bloc.get()), nullptr);
-  auto e = fabrique.BuildFromParams(TRIGV3, std::move(bloc));
-  EXPECT_NE(dynamic_cast<t_tri_gv3*>(e.get()), nullptr);
-  EXPECT_EQ(fabrique.BuildFromParams(TRIGV3, std::make_unique<t_ptri_windsurf>()), nullptr);
-
-  auto blocW = fabrique.CreateParamBlock(TRIWINDSURF);
-  ASSERT_NE(dynamic_cast<t_ptri_windsurf*>(blocW.get()), nullptr);
-  auto w = fabrique.BuildFromParams(TRIWINDSURF, std::move(blocW));
-  EXPECT_NE(dynamic_cast<t_tri_windsurf*>(w.get()), nullptr);
-
   t_tri_windsurf windsurf;
   TMemoryStream s;
   windsurf.WriteElt3dToStream(&s, kVersion, rtDouble, {}, nullptr, false);

@@ -15,6 +15,7 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_triangle_repere.h"
 #include "placement_fixtures.h"
+#include "placement_kind_cases.h"
 #include "platform/string_list.h"
 #include "sail_placement/tri_gv3.h"
 #include "support/scripted_dialogs.h"
@@ -22,6 +23,7 @@
 namespace tri_gv3_test {
 
 using namespace placementtest;
+using placementcases::SupportReference;
 
 namespace {
 
@@ -485,28 +487,15 @@ TEST_F(TriGv3, ScaleElemScalesTheLengthsButNotTheBendNorTheRatios) {
   EXPECT_EQ(p.f_P, 10);
 }
 
-TEST_F(TriGv3, DependsOnItsSupportByName) {
-  auto bloc = Grand(10, 3.8f, 10.7f);
-  bloc->nom = "GV";
-  t_tri_gv3 geo(std::move(bloc));
-  TStringList refs, noms, internes;
-  geo.GetRefElementDependants(refs, false, false, &noms);
-  geo.GetRefInterneElementDependants(internes, false, false);
-  EXPECT_EQ(refs.Lines(), std::vector<std::string>{""});
-  EXPECT_EQ(noms.Lines(), std::vector<std::string>{"GV"});
-  EXPECT_EQ(internes.Lines(), std::vector<std::string>{""});
-
-  geo.SetNomRefElementDependant(1, "AUTRE");
-  geo.SetNomRefElementDependant(0, "MAT2");
-  EXPECT_EQ(geo.pTriGV3().f_RefSupport, "MAT2");
-
-  geo.f_aDessiner = false;
-  TStringList cachees, internesCachees;
-  geo.GetRefElementDependants(cachees, false, true, nullptr);
-  geo.GetRefInterneElementDependants(internesCachees, false, true);
-  EXPECT_EQ(cachees.Count(), 0);
-  EXPECT_EQ(internesCachees.Count(), 0);
-}
+INSTANTIATE_TEST_SUITE_P(Gv3, SupportReference,
+                         ::testing::Values(placementcases::Support<t_tri_gv3>(
+                             "GV",
+                             [] {
+                               auto bloc = Grand(10, 3.8f, 10.7f);
+                               bloc->nom = "GV";
+                               return std::make_unique<t_tri_gv3>(std::move(bloc));
+                             },
+                             [](t_tri_gv3& geo) { return geo.pTriGV3().f_RefSupport; })));
 
 TEST_F(TriGv3, ACopyOwnsItsMastCurveAndComputesTheSameMainsail) {
   auto bloc = Grand(10, 3.8f, 10.7f);

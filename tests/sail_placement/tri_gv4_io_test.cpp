@@ -30,13 +30,10 @@ namespace tri_gv4_io_test {
 
 using namespace placementtest;
 using placementcases::ElementRecord;
+using placementcases::KindRegistration;
 
 namespace {
 
-const t_chaine8 kVersion("11122025");
-
-std::string R(double v) { return ReelToStrPoint(v); }
-std::string Deg(float radians) { return ReelToStrPoint(radians * (180.0 / std::numbers::pi)); }
 
 // Every field away from its default; reals exact in binary.
 std::unique_ptr<t_ptri_gV4> blocComplet() {
@@ -446,19 +443,19 @@ TEST_P(TriGv4Stream, ClassDataAloneEndsWithTheKindsInitialisation) {
 
 INSTANTIATE_TEST_SUITE_P(Largeurs, TriGv4Stream, ::testing::Values(rtSingle, rtDouble, rtExtended));
 
-TEST(PlacementRegistrationGv4, RegistersTheMeasuredMainsailInTheThreeTables) {
+INSTANTIATE_TEST_SUITE_P(Gv4, KindRegistration,
+                         ::testing::Values(placementcases::Enregistrement<t_ptri_gV4, t_tri_gv4, t_ptri_gV3>("Gv4",
+                                                                                                             TRIGV4)),
+                         placementcases::NomEnregistrement);
+
+TEST(PlacementRegistrationGv4, BuildsAValidMeasuredMainsailBesideTheMainsailsOwnKind) {
   ElementFactory fabrique;
-  EXPECT_EQ(fabrique.CreateParamBlock(TRIGV4), nullptr);
   RegisterPlacementElementClasses(fabrique);
   testsupport::ScriptedDialogs dialogues;
-
-  auto bloc = fabrique.CreateParamBlock(TRIGV4);
-  ASSERT_NE(dynamic_cast<t_ptri_gV4*>(bloc.get()), nullptr);
-  auto e = fabrique.BuildFromParams(TRIGV4, std::move(bloc));
+  auto e = fabrique.BuildFromParams(TRIGV4, fabrique.CreateParamBlock(TRIGV4));
   auto* geo = dynamic_cast<t_tri_gv4*>(e.get());
   ASSERT_NE(geo, nullptr);
   EXPECT_TRUE(geo->TrianguValide());
-  EXPECT_EQ(fabrique.BuildFromParams(TRIGV4, std::make_unique<t_ptri_gV3>()), nullptr);
   // The mainsail keeps its own kind.
   EXPECT_NE(dynamic_cast<t_ptri_gV3*>(fabrique.CreateParamBlock(TRIGV3).get()), nullptr);
   EXPECT_EQ(GenreEltToMotCleDES(TRIGV4, 0), "GEOMAIN4");

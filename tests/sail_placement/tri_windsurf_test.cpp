@@ -35,10 +35,7 @@ namespace {
 
 constexpr float kTol = 1e-5f;
 const char* const kMessage = "Mainsail(3) geometry calculation error; invalid input.";
-const t_chaine8 kVersion("11122025");
-
 std::vector<int32_t> rangee(const t_Mat_entiers& m, int32_t i) { return m.Get_liste(i)->Items(); }
-std::string Deg(float radians) { return ReelToStrPoint(radians * (180.0 / std::numbers::pi)); }
 
 // Can make the peak placement throw.
 class t_triWindsurfEspion : public t_tri_windsurf {
