@@ -32,6 +32,7 @@ namespace capteur_vent_test {
 using rigcases::BlocDeLigneDES;
 
 using rigcases::BlockCutShort;
+using rigcases::BlockStream;
 using rigcases::ElementDES;
 using rigcases::ElementRecord;
 
@@ -228,44 +229,36 @@ TEST(SensorScale, LengthPointAndPositionButNotTheCoreRadius) {
 
 // ---- Streams
 
-class SensorStream : public ::testing::TestWithParam<t_ReelTypeEnum> {};
-
-TEST_P(SensorStream, BlockFieldsInOrder) {
-  const t_ReelTypeEnum largeur = GetParam();
-  const int64_t R = int64_t(ReelSize(largeur));
-  auto a = blocCapteur();
-  a->Longueur = 0.5f;
-  a->CoreRadius = 0.25f;
-  a->f_ExcludedFromTrimmingPreProcess = true;
-  a->f_pt = {1, 2, 3};
-  a->f_UseRefOrientation = true;
-  TMemoryStream s;
-  a->WriteToStream(s, kVersionCapteur, largeur);
-  TMemoryStream base;
-  a->t_pElt::WriteToStream(base, kVersionCapteur, largeur);
-  EXPECT_EQ(s.Size() - base.Size(), 2 * R + 1 + 3 * R + (8 + 3) + (8 + 6) + 2);
-  s.Seek(base.Size(), soBeginning);
-  EXPECT_EQ(ReadReelFromStream(s, largeur), 0.5f);
-  EXPECT_EQ(ReadReelFromStream(s, largeur), 0.25f);
-  EXPECT_TRUE(ReadBooleanFromStream(s));
-  t_vect3 pt;
-  ReadVect3FromStream(s, largeur, pt);
-  EXPECT_TRUE(Proches(pt, {1, 2, 3}, 0));
-  EXPECT_EQ(ReadStringFromStream(s), "REF");
-  EXPECT_EQ(ReadStringFromStream(s), "HOUNDS");
-  EXPECT_TRUE(ReadBooleanFromStream(s));
-  EXPECT_FALSE(ReadBooleanFromStream(s));
-
-  s.Seek(0, soBeginning);
-  const t_pWindSensor b(s, kVersionCapteur, largeur);
-  EXPECT_EQ(s.Position(), s.Size());
-  EXPECT_EQ(b.GetLigneDescription(), a->GetLigneDescription());
-  TMemoryStream encore;
-  b.WriteToStream(encore, kVersionCapteur, largeur);
-  EXPECT_EQ(encore.Bytes(), s.Bytes());
-}
-
-INSTANTIATE_TEST_SUITE_P(Widths, SensorStream, ::testing::Values(rtSingle, rtDouble, rtExtended));
+INSTANTIATE_TEST_SUITE_P(Sensor, BlockStream,
+                         rigcases::Flux<t_pWindSensor>(
+                             "WINDSENSOR",
+                             [] {
+                               auto a = blocCapteur();
+                               a->Longueur = 0.5f;
+                               a->CoreRadius = 0.25f;
+                               a->f_ExcludedFromTrimmingPreProcess = true;
+                               a->f_pt = {1, 2, 3};
+                               a->f_UseRefOrientation = true;
+                               return std::shared_ptr<const t_pWindSensor>(std::move(a));
+                             }(),
+                             {kVersionCapteur}, [](int64_t R) { return 2 * R + 1 + 3 * R + (8 + 3) + (8 + 6) + 2; },
+                             [](TStream& s, int64_t base, t_ReelTypeEnum largeur) {
+                               s.Seek(base, soBeginning);
+                               EXPECT_EQ(ReadReelFromStream(s, largeur), 0.5f);
+                               EXPECT_EQ(ReadReelFromStream(s, largeur), 0.25f);
+                               EXPECT_TRUE(ReadBooleanFromStream(s));
+                               t_vect3 pt;
+                               ReadVect3FromStream(s, largeur, pt);
+                               EXPECT_TRUE(Proches(pt, {1, 2, 3}, 0));
+                               EXPECT_EQ(ReadStringFromStream(s), "REF");
+                               EXPECT_EQ(ReadStringFromStream(s), "HOUNDS");
+                               EXPECT_TRUE(ReadBooleanFromStream(s));
+                               EXPECT_FALSE(ReadBooleanFromStream(s));
+                             },
+                             [](const t_pWindSensor& b, const t_pWindSensor& a) {
+                               EXPECT_EQ(b.GetLigneDescription(), a.GetLigneDescription());
+                             }),
+                         rigcases::NomFlux);
 
 // The deformed-rig model type is not part of the record.
 INSTANTIATE_TEST_SUITE_P(Sensor, ElementRecord,

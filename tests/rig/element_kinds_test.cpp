@@ -1,4 +1,4 @@
-// The element record, the block cut short and the DES block, once for every rig kind: each kind's file
+// The element record, the block, the block cut short and the DES block, once for every rig kind: each kind's file
 // instantiates its row.
 
 #include <gtest/gtest.h>
@@ -33,6 +33,20 @@ TEST_P(ElementRecord, RoundTripsThroughTheFactory) {
   EXPECT_TRUE(cas.verifier(*lu, *source)) << "the read element is of another kind";
   TMemoryStream encore;
   lu->WriteElt3dToStream(&encore, version, largeur, t_SetOfGenreElt{}, nullptr, false);
+  EXPECT_EQ(encore.Bytes(), s.Bytes());
+}
+
+TEST_P(BlockStream, OwnFieldsAfterTheBaseBlockReadBackToTheSameBytes) {
+  const auto& [cas, largeur, version] = GetParam();
+  TMemoryStream s;
+  TMemoryStream base;
+  cas.ecrire(s, base, version, largeur);
+  EXPECT_EQ(s.Size() - base.Size(), cas.propres(int64_t(ReelSize(largeur))));
+  if (cas.champs) cas.champs(s, base.Size(), largeur);
+  s.Seek(0, soBeginning);
+  TMemoryStream encore;
+  cas.relire(s, encore, version, largeur);
+  EXPECT_EQ(s.Position(), s.Size());
   EXPECT_EQ(encore.Bytes(), s.Bytes());
 }
 

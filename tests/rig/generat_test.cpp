@@ -24,6 +24,7 @@
 namespace generat_test {
 
 using rigcases::BlockCutShort;
+using rigcases::BlockStream;
 using rigcases::ElementRecord;
 
 const t_chaine8 kVersionGenerat("11122025");
@@ -165,29 +166,19 @@ TEST(GeneratBlock, DesBlockInOrderAndSectionsReadBack) {
 
 // ---- Streams
 
-class GeneratStream : public ::testing::TestWithParam<t_ReelTypeEnum> {};
-
-TEST_P(GeneratStream, BlockRoundTripsAfterTheBaseBlock) {
-  const t_ReelTypeEnum largeur = GetParam();
-  auto a = blocGenerat("/d/RIGS", {{"S1", 1}, {"S2", 0.5f}});
-  TMemoryStream s;
-  a->WriteToStream(s, kVersionGenerat, largeur);
-  TMemoryStream base;
-  a->t_pElt::WriteToStream(base, kVersionGenerat, largeur);
-  // Names (count, two 2-byte texts), scales (count, two reals), the 7-byte folder.
-  EXPECT_EQ(s.Size() - base.Size(), (4 + 2 * (8 + 2)) + (4 + 2 * ReelSize(largeur)) + (8 + 7));
-  s.Seek(0, soBeginning);
-  const t_pGenerat b(s, kVersionGenerat, largeur);
-  EXPECT_EQ(s.Position(), s.Size());
-  EXPECT_EQ(b.f_listeRefSections.Lines(), (Lignes{"S1", "S2"}));
-  EXPECT_EQ(b.f_listeEchelles.GET_valeur(1), 0.5f);
-  EXPECT_EQ(b.chemin, "/d/RIGS");
-  TMemoryStream encore;
-  b.WriteToStream(encore, kVersionGenerat, largeur);
-  EXPECT_EQ(encore.Bytes(), s.Bytes());
-}
-
-INSTANTIATE_TEST_SUITE_P(Widths, GeneratStream, ::testing::Values(rtSingle, rtDouble, rtExtended));
+// Names (count, two 2-byte texts), scales (count, two reals), the 7-byte folder.
+INSTANTIATE_TEST_SUITE_P(Generat, BlockStream,
+                         rigcases::Flux<t_pGenerat>(
+                             "GENERAT",
+                             std::shared_ptr<const t_pGenerat>(blocGenerat("/d/RIGS", {{"S1", 1}, {"S2", 0.5f}})),
+                             {kVersionGenerat}, [](int64_t r) { return (4 + 2 * (8 + 2)) + (4 + 2 * r) + (8 + 7); },
+                             nullptr,
+                             [](const t_pGenerat& b, const t_pGenerat&) {
+                               EXPECT_EQ(b.f_listeRefSections.Lines(), (Lignes{"S1", "S2"}));
+                               EXPECT_EQ(b.f_listeEchelles.GET_valeur(1), 0.5f);
+                               EXPECT_EQ(b.chemin, "/d/RIGS");
+                             }),
+                         rigcases::NomFlux);
 
 INSTANTIATE_TEST_SUITE_P(Generat, ElementRecord,
                          rigcases::AuxLargeurs(rigcases::Cas<t_Generat>(

@@ -25,6 +25,7 @@ const t_chaine8 kVersionGlissement("11122025");
 
 using Noms = std::vector<std::string>;
 using rigcases::BlockCutShort;
+using rigcases::BlockStream;
 using rigcases::ElementDES;
 using rigcases::ElementRecord;
 
@@ -159,33 +160,26 @@ TEST(CarCopy, CopyOwnsItsListsAndStaysGloballyPlaced) {
 
 // ---- Streams
 
-class CarStream : public ::testing::TestWithParam<t_ReelTypeEnum> {};
-
-TEST_P(CarStream, BlockRoundTripsWithItsCounts) {
-  const t_ReelTypeEnum largeur = GetParam();
-  auto a = blocCar();
-  a->f_LinkingCoeff = 2500.25f;
-  a->f_ExcludedFromTrimmingPreProcess = true;
-  TMemoryStream s;
-  a->WriteToStream(s, kVersionGlissement, largeur);
-  TMemoryStream base;
-  a->t_pElt::WriteToStream(base, kVersionGlissement, largeur);
-  // A byte, a real, "TRK", then two lists of two one-letter or two-letter texts.
-  const int64_t attendu = 1 + ReelSize(largeur) + (8 + 3) + (4 + 2 * (8 + 2)) + (4 + 2 * (8 + 1));
-  EXPECT_EQ(s.Size() - base.Size(), attendu);
-  s.Seek(base.Size() + 1 + ReelSize(largeur) + 8 + 3, soBeginning);
-  EXPECT_EQ(ReadIntegerFromStream(s), 2);
-
-  s.Seek(0, soBeginning);
-  const t_pGlissement b(s, kVersionGlissement, largeur);
-  EXPECT_EQ(s.Position(), s.Size());
-  EXPECT_EQ(b.GetLigneDescription(), "description=(TRK, 2, M1, A, M2, B, 1,2500.25)");
-  TMemoryStream encore;
-  b.WriteToStream(encore, kVersionGlissement, largeur);
-  EXPECT_EQ(encore.Bytes(), s.Bytes());
-}
-
-INSTANTIATE_TEST_SUITE_P(Widths, CarStream, ::testing::Values(rtSingle, rtDouble, rtExtended));
+// A byte, a real, "TRK", then two lists of two one-letter or two-letter texts.
+INSTANTIATE_TEST_SUITE_P(Car, BlockStream,
+                         rigcases::Flux<t_pGlissement>(
+                             "GLISSEMENT",
+                             [] {
+                               auto a = blocCar();
+                               a->f_LinkingCoeff = 2500.25f;
+                               a->f_ExcludedFromTrimmingPreProcess = true;
+                               return std::shared_ptr<const t_pGlissement>(std::move(a));
+                             }(),
+                             {kVersionGlissement},
+                             [](int64_t r) { return 1 + r + (8 + 3) + (4 + 2 * (8 + 2)) + (4 + 2 * (8 + 1)); },
+                             [](TStream& s, int64_t base, t_ReelTypeEnum largeur) {
+                               s.Seek(base + 1 + ReelSize(largeur) + 8 + 3, soBeginning);
+                               EXPECT_EQ(ReadIntegerFromStream(s), 2);
+                             },
+                             [](const t_pGlissement& b, const t_pGlissement&) {
+                               EXPECT_EQ(b.GetLigneDescription(), "description=(TRK, 2, M1, A, M2, B, 1,2500.25)");
+                             }),
+                         rigcases::NomFlux);
 
 INSTANTIATE_TEST_SUITE_P(Car, ElementRecord,
                          rigcases::AuxLargeurs(rigcases::Cas<t_Glissement>(

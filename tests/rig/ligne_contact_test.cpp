@@ -28,6 +28,7 @@ namespace ligne_contact_test {
 using rigcases::BlocDeLigneDES;
 
 using rigcases::BlockCutShort;
+using rigcases::BlockStream;
 using rigcases::ElementDES;
 using rigcases::ElementRecord;
 
@@ -171,40 +172,33 @@ TEST(ContactLineMesh, EmptyAndValid) {
 
 // ---- Streams
 
-class ContactLineStream : public ::testing::TestWithParam<t_ReelTypeEnum> {};
-
-TEST_P(ContactLineStream, BlockFieldsInOrder) {
-  const t_ReelTypeEnum largeur = GetParam();
-  auto a = blocContact();
-  a->f_ExcludedFromTrimmingPreProcess = true;
-  TMemoryStream s;
-  a->WriteToStream(s, kVersionContact, largeur);
-  TMemoryStream base;
-  a->t_pElt::WriteToStream(base, kVersionContact, largeur);
-  EXPECT_EQ(s.Size() - base.Size(),
-            1 + 4 + 4 + (8 + 5) + 4 + (8 + 1) + (8 + 3) + (8 + 3) + 2 * int64_t(ReelSize(largeur)));
-  s.Seek(base.Size(), soBeginning);
-  EXPECT_TRUE(ReadBooleanFromStream(s));
-  EXPECT_EQ(ReadIntegerFromStream(s), 5);
-  EXPECT_EQ(ReadIntegerFromStream(s), 2);
-  EXPECT_EQ(ReadStringFromStream(s), "GENOA");
-  EXPECT_EQ(ReadIntegerFromStream(s), 3);
-  EXPECT_EQ(ReadStringFromStream(s), "2");
-  EXPECT_EQ(ReadStringFromStream(s), "CAB");
-  EXPECT_EQ(ReadStringFromStream(s), "TRK");
-  EXPECT_EQ(ReadReelFromStream(s, largeur), 0.25f);
-  EXPECT_EQ(ReadReelFromStream(s, largeur), 2000.0f);
-
-  s.Seek(0, soBeginning);
-  const t_pElemQelContactLineToPolyline b(s, kVersionContact, largeur);
-  EXPECT_EQ(s.Position(), s.Size());
-  EXPECT_EQ(b.GetLigneDescription(), a->GetLigneDescription());
-  TMemoryStream encore;
-  b.WriteToStream(encore, kVersionContact, largeur);
-  EXPECT_EQ(encore.Bytes(), s.Bytes());
-}
-
-INSTANTIATE_TEST_SUITE_P(Widths, ContactLineStream, ::testing::Values(rtSingle, rtDouble, rtExtended));
+INSTANTIATE_TEST_SUITE_P(ContactLine, BlockStream,
+                         rigcases::Flux<t_pElemQelContactLineToPolyline>(
+                             "ELEMQELCONTACTLINETOPOLYLINE",
+                             [] {
+                               auto a = blocContact();
+                               a->f_ExcludedFromTrimmingPreProcess = true;
+                               return std::shared_ptr<const t_pElemQelContactLineToPolyline>(std::move(a));
+                             }(),
+                             {kVersionContact},
+                             [](int64_t r) { return 1 + 4 + 4 + (8 + 5) + 4 + (8 + 1) + (8 + 3) + (8 + 3) + 2 * r; },
+                             [](TStream& s, int64_t base, t_ReelTypeEnum largeur) {
+                               s.Seek(base, soBeginning);
+                               EXPECT_TRUE(ReadBooleanFromStream(s));
+                               EXPECT_EQ(ReadIntegerFromStream(s), 5);
+                               EXPECT_EQ(ReadIntegerFromStream(s), 2);
+                               EXPECT_EQ(ReadStringFromStream(s), "GENOA");
+                               EXPECT_EQ(ReadIntegerFromStream(s), 3);
+                               EXPECT_EQ(ReadStringFromStream(s), "2");
+                               EXPECT_EQ(ReadStringFromStream(s), "CAB");
+                               EXPECT_EQ(ReadStringFromStream(s), "TRK");
+                               EXPECT_EQ(ReadReelFromStream(s, largeur), 0.25f);
+                               EXPECT_EQ(ReadReelFromStream(s, largeur), 2000.0f);
+                             },
+                             [](const t_pElemQelContactLineToPolyline& b, const t_pElemQelContactLineToPolyline& a) {
+                               EXPECT_EQ(b.GetLigneDescription(), a.GetLigneDescription());
+                             }),
+                         rigcases::NomFlux);
 
 INSTANTIATE_TEST_SUITE_P(
     ContactLine, ElementRecord,

@@ -34,6 +34,7 @@ using rigfix::moins;
 using rigfix::scalaire;
 
 using rigcases::BlockCutShort;
+using rigcases::BlockStream;
 using rigcases::ElementDES;
 using rigcases::ElementRecord;
 
@@ -394,34 +395,18 @@ t_pRailCustom blocComplet() {
   return b;
 }
 
-class RailCustomStream
-    : public ::testing::TestWithParam<std::tuple<t_ReelTypeEnum, const t_chaine8*>> {};
-
-TEST_P(RailCustomStream, BlockRoundTrips) {
-  const auto [largeur, version] = GetParam();
-  const t_pRailCustom a = blocComplet();
-  TMemoryStream s;
-  a.WriteToStream(s, *version, largeur);
-  TMemoryStream base;
-  a.t_pElt::WriteToStream(base, *version, largeur);
-  // A byte, five reals, the names (count, two texts in Windows-1252), the flags (count,
-  // two bytes), idSection.
-  const int64_t noms = 4 + (8 + 2) + (8 + 4);
-  EXPECT_EQ(s.Size() - base.Size(), 1 + 5 * int64_t(ReelSize(largeur)) + noms + (4 + 2) + 4);
-  s.Seek(0, soBeginning);
-  const t_pRailCustom b(s, *version, largeur);
-  EXPECT_EQ(s.Position(), s.Size());
-  EXPECT_EQ(b.GetLigneDescription(), a.GetLigneDescription());
-  EXPECT_EQ(b.nom, "RAIL");
-  TMemoryStream encore;
-  b.WriteToStream(encore, *version, largeur);
-  EXPECT_EQ(encore.Bytes(), s.Bytes());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    WidthsAndStamps, RailCustomStream,
-    ::testing::Combine(::testing::Values(rtSingle, rtDouble, rtExtended),
-                       ::testing::Values(&kVersion, &kVersionAncienne)));
+// A byte, five reals, the names (count, two texts in Windows-1252), the flags (count, two
+// bytes), idSection.
+INSTANTIATE_TEST_SUITE_P(RailCustom, BlockStream,
+                         rigcases::Flux<t_pRailCustom>(
+                             "RAILCUSTOM", std::make_shared<const t_pRailCustom>(blocComplet()),
+                             {kVersion, kVersionAncienne},
+                             [](int64_t r) { return 1 + 5 * r + (4 + (8 + 2) + (8 + 4)) + (4 + 2) + 4; }, nullptr,
+                             [](const t_pRailCustom& b, const t_pRailCustom& a) {
+                               EXPECT_EQ(b.GetLigneDescription(), a.GetLigneDescription());
+                               EXPECT_EQ(b.nom, "RAIL");
+                             }),
+                         rigcases::NomFlux);
 
 INSTANTIATE_TEST_SUITE_P(RailCustom, ElementRecord,
                          rigcases::AuxLargeurs(rigcases::Cas<t_RailCustom>(

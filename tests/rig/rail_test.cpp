@@ -34,6 +34,7 @@ using rigcases::BlocDeLigneDES;
 using rigfix::AncrageInduit;
 
 using rigcases::BlockCutShort;
+using rigcases::BlockStream;
 using rigcases::ElementDES;
 using rigcases::ElementRecord;
 
@@ -383,38 +384,28 @@ t_pRail blocComplet() {
   return *b;
 }
 
-class RailStream : public ::testing::TestWithParam<t_ReelTypeEnum> {};
-
-TEST_P(RailStream, BlockRoundTripsWithItsCounts) {
-  const t_ReelTypeEnum largeur = GetParam();
-  const int64_t r = ReelSize(largeur);
-  const t_pRail a = blocComplet();
-  TMemoryStream s;
-  a.WriteToStream(s, kVersionRail, largeur);
-  TMemoryStream base;
-  a.t_pElt::WriteToStream(base, kVersionRail, largeur);
-  // Definition 1: two positions, names "A" and "Bé" (Windows-1252), "T". Definition 2:
-  // one position, one empty name, an empty base name.
-  const int64_t def1 = (4 + 2 * r) + (4 + (8 + 1) + (8 + 2)) + (8 + 1) + 4 + 4 + 9 * r;
-  const int64_t def2 = (4 + r) + (4 + 8) + 8 + 4 + 4 + 9 * r;
-  EXPECT_EQ(s.Size() - base.Size(), 1 + 3 * r + 8 + def1 + def2 + (8 + 3));
-  s.Seek(base.Size() + 1 + 3 * r, soBeginning);
-  EXPECT_EQ(ReadInt64FromStream(s), 2);
-  EXPECT_EQ(ReadIntegerFromStream(s), 2);
-
-  s.Seek(0, soBeginning);
-  const t_pRail b(s, kVersionRail, largeur);
-  EXPECT_EQ(s.Position(), s.Size());
-  EXPECT_TRUE(b.f_ExcludedFromTrimmingPreProcess);
-  EXPECT_EQ(b.f_PositionLinkingCoeff, 1234.5f);
-  EXPECT_EQ(b.f_Qel_System, "Sys");
-  EXPECT_EQ(b.GetLigneAncragesInduits(), a.GetLigneAncragesInduits());
-  TMemoryStream encore;
-  b.WriteToStream(encore, kVersionRail, largeur);
-  EXPECT_EQ(encore.Bytes(), s.Bytes());
-}
-
-INSTANTIATE_TEST_SUITE_P(Widths, RailStream, ::testing::Values(rtSingle, rtDouble, rtExtended));
+// Definition 1: two positions, names "A" and "Bé" (Windows-1252), "T". Definition 2: one
+// position, one empty name, an empty base name.
+INSTANTIATE_TEST_SUITE_P(Rail, BlockStream,
+                         rigcases::Flux<t_pRail>(
+                             "RAIL", std::make_shared<const t_pRail>(blocComplet()), {kVersionRail},
+                             [](int64_t r) {
+                               const int64_t def1 = (4 + 2 * r) + (4 + (8 + 1) + (8 + 2)) + (8 + 1) + 4 + 4 + 9 * r;
+                               const int64_t def2 = (4 + r) + (4 + 8) + 8 + 4 + 4 + 9 * r;
+                               return 1 + 3 * r + 8 + def1 + def2 + (8 + 3);
+                             },
+                             [](TStream& s, int64_t base, t_ReelTypeEnum largeur) {
+                               s.Seek(base + 1 + 3 * int64_t(ReelSize(largeur)), soBeginning);
+                               EXPECT_EQ(ReadInt64FromStream(s), 2);
+                               EXPECT_EQ(ReadIntegerFromStream(s), 2);
+                             },
+                             [](const t_pRail& b, const t_pRail& a) {
+                               EXPECT_TRUE(b.f_ExcludedFromTrimmingPreProcess);
+                               EXPECT_EQ(b.f_PositionLinkingCoeff, 1234.5f);
+                               EXPECT_EQ(b.f_Qel_System, "Sys");
+                               EXPECT_EQ(b.GetLigneAncragesInduits(), a.GetLigneAncragesInduits());
+                             }),
+                         rigcases::NomFlux);
 
 INSTANTIATE_TEST_SUITE_P(
     Rail, ElementRecord,

@@ -29,6 +29,7 @@
 namespace repere_mat_test {
 
 using rigcases::BlockCutShort;
+using rigcases::BlockStream;
 using rigcases::ElementRecord;
 
 using testrig::placer;
@@ -339,37 +340,22 @@ t_pRepere_Mat blocComplet() {
   return b;
 }
 
-class RepereMatStream
-    : public ::testing::TestWithParam<std::tuple<t_ReelTypeEnum, const t_chaine8*>> {};
-
-TEST_P(RepereMatStream, BlockRoundTrips) {
-  const auto [largeur, version] = GetParam();
-  const t_pRepere_Mat a = blocComplet();
-  TMemoryStream s;
-  a.WriteToStream(s, *version, largeur);
-  // The block's own fields: 6 reals, two texts, a byte and an integer.
-  TMemoryStream base;
-  a.t_pElt::WriteToStream(base, *version, largeur);
-  EXPECT_EQ(s.Size() - base.Size(), 6 * int64_t(ReelSize(largeur)) + (8 + 2) + (8 + 4) + 1 + 4);
-  s.Seek(0, soBeginning);
-  const t_pRepere_Mat b(s, *version, largeur);
-  EXPECT_EQ(s.Position(), s.Size());
-  EXPECT_EQ(b.nom, "FRAME");
-  EXPECT_TRUE(Proches(b.f_pt1, a.f_pt1, 0));
-  EXPECT_EQ(b.f_RefPt1, "M1");
-  EXPECT_EQ(b.f_RefInternePt1, "SPR1");
-  EXPECT_TRUE(b.f_UseRefOrientation);
-  EXPECT_EQ(b.f_StructureRotationMode, -3);
-  EXPECT_TRUE(Proches(b.f_StructureAxis, a.f_StructureAxis, 0));
-  TMemoryStream encore;
-  b.WriteToStream(encore, *version, largeur);
-  EXPECT_EQ(encore.Bytes(), s.Bytes());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    WidthsAndStamps, RepereMatStream,
-    ::testing::Combine(::testing::Values(rtSingle, rtDouble, rtExtended),
-                       ::testing::Values(&kVersion, &kVersionAncienne)));
+// The block's own fields: 6 reals, two texts, a byte and an integer.
+INSTANTIATE_TEST_SUITE_P(RepereMat, BlockStream,
+                         rigcases::Flux<t_pRepere_Mat>(
+                             "REPEREMAT", std::make_shared<const t_pRepere_Mat>(blocComplet()),
+                             {kVersion, kVersionAncienne}, [](int64_t r) { return 6 * r + (8 + 2) + (8 + 4) + 1 + 4; },
+                             nullptr,
+                             [](const t_pRepere_Mat& b, const t_pRepere_Mat& a) {
+                               EXPECT_EQ(b.nom, "FRAME");
+                               EXPECT_TRUE(Proches(b.f_pt1, a.f_pt1, 0));
+                               EXPECT_EQ(b.f_RefPt1, "M1");
+                               EXPECT_EQ(b.f_RefInternePt1, "SPR1");
+                               EXPECT_TRUE(b.f_UseRefOrientation);
+                               EXPECT_EQ(b.f_StructureRotationMode, -3);
+                               EXPECT_TRUE(Proches(b.f_StructureAxis, a.f_StructureAxis, 0));
+                             }),
+                         rigcases::NomFlux);
 
 // A frame placed and turned, with a child of its own.
 INSTANTIATE_TEST_SUITE_P(RepereMat, ElementRecord,

@@ -21,6 +21,7 @@
 namespace rig_conteneur_test {
 
 using rigcases::BlockCutShort;
+using rigcases::BlockStream;
 using rigcases::ElementRecord;
 
 const t_chaine8 kVersionRig("11122025");
@@ -176,33 +177,26 @@ TEST(RigElement, CopyHasItsOwnBlockChildrenAndTriangulations) {
 
 // ---- Streams
 
-class RigStream : public ::testing::TestWithParam<t_ReelTypeEnum> {};
-
-TEST_P(RigStream, BlockRoundTripsAfterTheBaseBlock) {
-  const t_ReelTypeEnum largeur = GetParam();
-  auto a = blocRig({"MAST", "BOOM"});
-  a->posi = {0.125f, -2, 3};
-  TMemoryStream s;
-  a->WriteToStream(s, kVersionRig, largeur);
-  TMemoryStream base;
-  a->t_pElt::WriteToStream(base, kVersionRig, largeur);
-  // A 4-byte count, then two texts of 4 bytes with their 8-byte lengths.
-  EXPECT_EQ(s.Size() - base.Size(), 4 + 2 * (8 + 4));
-  s.Seek(base.Size(), soBeginning);
-  EXPECT_EQ(ReadIntegerFromStream(s), 2);
-  EXPECT_EQ(ReadStringFromStream(s), "MAST");
-
-  s.Seek(0, soBeginning);
-  const t_pRig b(s, kVersionRig, largeur);
-  EXPECT_EQ(s.Position(), s.Size());
-  EXPECT_EQ(b.f_listeRefElts.Lines(), (Lignes{"MAST", "BOOM"}));
-  EXPECT_EQ(b.nom, "RIG1");
-  TMemoryStream encore;
-  b.WriteToStream(encore, kVersionRig, largeur);
-  EXPECT_EQ(encore.Bytes(), s.Bytes());
-}
-
-INSTANTIATE_TEST_SUITE_P(Widths, RigStream, ::testing::Values(rtSingle, rtDouble, rtExtended));
+// A 4-byte count, then two texts of 4 bytes with their 8-byte lengths.
+INSTANTIATE_TEST_SUITE_P(Rig, BlockStream,
+                         rigcases::Flux<t_pRig>(
+                             "RIG",
+                             [] {
+                               auto a = blocRig({"MAST", "BOOM"});
+                               a->posi = {0.125f, -2, 3};
+                               return std::shared_ptr<const t_pRig>(std::move(a));
+                             }(),
+                             {kVersionRig}, [](int64_t) { return 4 + 2 * (8 + 4); },
+                             [](TStream& s, int64_t base, t_ReelTypeEnum) {
+                               s.Seek(base, soBeginning);
+                               EXPECT_EQ(ReadIntegerFromStream(s), 2);
+                               EXPECT_EQ(ReadStringFromStream(s), "MAST");
+                             },
+                             [](const t_pRig& b, const t_pRig&) {
+                               EXPECT_EQ(b.f_listeRefElts.Lines(), (Lignes{"MAST", "BOOM"}));
+                               EXPECT_EQ(b.nom, "RIG1");
+                             }),
+                         rigcases::NomFlux);
 
 // A rig with a rig inside.
 INSTANTIATE_TEST_SUITE_P(Rig, ElementRecord,
