@@ -19,6 +19,7 @@
 #include "platform/streams.h"
 #include "platform/string_list.h"
 #include "scene/element_kinds.h"
+#include "support/kind_cases.h"
 #include "scene/element3d.h"
 
 namespace rigcases {
@@ -69,10 +70,7 @@ inline auto AuxLargeurs(const CasRecord& p_cas, const std::vector<t_chaine8>& p_
   return ::testing::ValuesIn(r);
 }
 
-inline const char* NomLargeur(t_ReelTypeEnum p_largeur) {
-  static const char* const noms[] = {"Single", "Double", "Extended"};
-  return noms[int(p_largeur)];
-}
+using kindcases::NomLargeur;
 
 inline std::string NomRecord(const ::testing::TestParamInfo<ParamRecord>& p_info) {
   return NomLargeur(p_info.param.largeur) + p_info.param.version.Text();
@@ -82,63 +80,11 @@ inline void PrintTo(const ParamRecord& p_param, std::ostream* p_os) {
   *p_os << p_param.cas.genre << " " << NomLargeur(p_param.largeur) << " " << p_param.version.Text();
 }
 
-// ---- Block
+// ---- Block: the shared table of kinds' blocks
 
-struct CasFlux {
-  std::string genre;
-  std::vector<t_chaine8> versions;
-  // Writes the whole block into p_tout and its base block into p_base.
-  std::function<void(TStream& p_tout, TStream& p_base, const t_chaine8&, t_ReelTypeEnum)> ecrire;
-  // The bytes of the kind's own fields.
-  std::function<int64_t(int64_t p_reel)> propres;
-  // Reads some own fields in order; p_base is where they start. May be empty.
-  std::function<void(TStream& p_s, int64_t p_base, t_ReelTypeEnum)> champs;
-  // Reads a block from p_s, checks what the kind keeps and writes it again into p_encore.
-  std::function<void(TStream& p_s, TStream& p_encore, const t_chaine8&, t_ReelTypeEnum)> relire;
-};
-
-struct ParamFlux {
-  CasFlux cas;
-  t_ReelTypeEnum largeur;
-  t_chaine8 version;
-};
-
-class BlockStream : public ::testing::TestWithParam<ParamFlux> {};
-
-// p_source at each of p_versions and the three widths; p_verifier sees the read block and p_source.
-template <class TBloc>
-auto Flux(std::string p_genre, std::shared_ptr<const TBloc> p_source, std::vector<t_chaine8> p_versions,
-          std::function<int64_t(int64_t p_reel)> p_propres,
-          std::function<void(TStream& p_s, int64_t p_base, t_ReelTypeEnum)> p_champs,
-          std::function<void(const TBloc& lu, const TBloc& source)> p_verifier) {
-  CasFlux c;
-  c.genre = std::move(p_genre);
-  c.versions = std::move(p_versions);
-  c.ecrire = [p_source](TStream& p_tout, TStream& p_base, const t_chaine8& p_version, t_ReelTypeEnum p_largeur) {
-    p_source->WriteToStream(p_tout, p_version, p_largeur);
-    p_source->t_pElt::WriteToStream(p_base, p_version, p_largeur);
-  };
-  c.propres = std::move(p_propres);
-  c.champs = std::move(p_champs);
-  c.relire = [p_source, v = std::move(p_verifier)](TStream& p_s, TStream& p_encore, const t_chaine8& p_version,
-                                                   t_ReelTypeEnum p_largeur) {
-    const TBloc lu(p_s, p_version, p_largeur);
-    v(lu, *p_source);
-    lu.WriteToStream(p_encore, p_version, p_largeur);
-  };
-  std::vector<ParamFlux> r;
-  for (const t_chaine8& version : c.versions)
-    for (t_ReelTypeEnum largeur : {rtSingle, rtDouble, rtExtended}) r.push_back({c, largeur, version});
-  return ::testing::ValuesIn(r);
-}
-
-inline std::string NomFlux(const ::testing::TestParamInfo<ParamFlux>& p_info) {
-  return NomLargeur(p_info.param.largeur) + p_info.param.version.Text();
-}
-
-inline void PrintTo(const ParamFlux& p_param, std::ostream* p_os) {
-  *p_os << p_param.cas.genre << " " << NomLargeur(p_param.largeur) << " " << p_param.version.Text();
-}
+using kindcases::BlockStream;
+using kindcases::Flux;
+using kindcases::NomFlux;
 
 // ---- Block cut short
 

@@ -36,19 +36,7 @@ TEST_P(ElementRecord, RoundTripsThroughTheFactory) {
   EXPECT_EQ(encore.Bytes(), s.Bytes());
 }
 
-TEST_P(BlockStream, OwnFieldsAfterTheBaseBlockReadBackToTheSameBytes) {
-  const auto& [cas, largeur, version] = GetParam();
-  TMemoryStream s;
-  TMemoryStream base;
-  cas.ecrire(s, base, version, largeur);
-  EXPECT_EQ(s.Size() - base.Size(), cas.propres(int64_t(ReelSize(largeur))));
-  if (cas.champs) cas.champs(s, base.Size(), largeur);
-  s.Seek(0, soBeginning);
-  TMemoryStream encore;
-  cas.relire(s, encore, version, largeur);
-  EXPECT_EQ(s.Position(), s.Size());
-  EXPECT_EQ(encore.Bytes(), s.Bytes());
-}
+TEST_P(BlockStream, OwnFieldsAfterTheBaseBlockReadBackToTheSameBytes) { kindcases::VerifierFlux(GetParam()); }
 
 TEST_P(BlockCutShort, RaisesTheReadError) {
   const CasCoupe& cas = GetParam();

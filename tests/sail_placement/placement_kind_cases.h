@@ -1,7 +1,8 @@
 #pragma once
 // What every placement geometry does alike, one table row a kind: its element record (written
 // at a width, read back through the factory from its kind tag, the same kind and name, no
-// message), its block short of its last byte (the read error) and its place in the factory's
+// message), its block (its own fields after the base block, read back to the same bytes), its
+// block short of its last byte (the read error) and its place in the factory's
 // tables (none before registration, its block and element after); and for the geometries
 // placed on a support, the support named as their one reference. A row adds only what its
 // kind keeps.
@@ -18,6 +19,7 @@
 
 #include "foundation/ke_decla.h"
 #include "placement_fixtures.h"
+#include "support/kind_cases.h"
 #include "platform/streams.h"
 #include "scene/element3d.h"
 
@@ -75,6 +77,12 @@ inline std::string NomRecord(const ::testing::TestParamInfo<ParamRecord>& p_info
 inline void PrintTo(const ParamRecord& p_param, std::ostream* p_os) {
   *p_os << p_param.cas.genre << " " << NomLargeur(p_param.largeur);
 }
+
+// ---- Block: the shared table of kinds' blocks
+
+using kindcases::BlockStream;
+using kindcases::Flux;
+using kindcases::NomFlux;
 
 // ---- Block cut short
 

@@ -1,5 +1,5 @@
-// The element record, the block cut short, the registration and the support reference, once
-// for every placement geometry: each kind's file instantiates its row.
+// The element record, the block, the block cut short, the registration and the support
+// reference, once for every placement geometry: each kind's file instantiates its row.
 
 #include <gtest/gtest.h>
 
@@ -32,6 +32,11 @@ TEST_P(ElementRecord, ReadsBackThroughTheFactory) {
   EXPECT_EQ(lu->GetIdentificateur(), cas.identificateur);
   EXPECT_TRUE(cas.verifier(*lu, *source)) << "the read element is of another kind";
   EXPECT_TRUE(dialogues.entries().empty());
+}
+
+TEST_P(BlockStream, OwnFieldsAfterTheBaseBlockReadBackToTheSameBytes) {
+  testsupport::ScriptedDialogs dialogues;
+  kindcases::VerifierFlux(GetParam());
 }
 
 TEST_P(BlockCutShort, ByItsLastByteRaisesTheReadError) {

@@ -28,8 +28,7 @@
 namespace tri_ancrages_test {
 
 using namespace placementtest;
-using placementcases::BlockCutShort;
-using placementcases::ElementRecord;
+using namespace placementcases;
 
 namespace {
 
@@ -689,40 +688,28 @@ TEST_F(TriAncrages, DefaultsAndIdentity) {
 
 // ---- Binary record
 
-class TriAncragesStream : public ::testing::TestWithParam<t_ReelTypeEnum> {
-protected:
-  testsupport::ScriptedDialogs dialogues_;
-};
-
-TEST_P(TriAncragesStream, BlockStartsWithTheSymmetricByteAndTheClewTextsAndReadsBack) {
-  const t_ReelTypeEnum rt = GetParam();
-  const auto source = blocComplet();
-  TMemoryStream base;
-  static_cast<const t_pElt&>(*source).t_pElt::WriteToStream(base, kVersion, rt);
-  TMemoryStream s;
-  source->WriteToStream(s, kVersion, rt);
-  const int64_t textes = (8 + 3) + (8 + 4) + (8 + 4) + (8 + 4) + (8 + 4) + (8 + 6) + (8 + 7) +
-                         (8 + 3) + (8 + 3);
-  const int64_t propre = 1 + textes + (11 + 1 + 8 + 4) * int64_t(ReelSize(rt)) + 4 * 4;
-  EXPECT_EQ(s.Size(), base.Size() + propre);
-
-  // Clew, head, tack, peak: not the order of the description.
-  s.SetPosition(base.Size());
-  EXPECT_TRUE(ReadBooleanFromStream(s));
-  for (const char* attendu : {"CAR", "MAST", "STEM", "GAFF", "LEAD", "SHEAVE", "SHACKLE", "END"})
-    EXPECT_EQ(ReadStringFromStream(s), attendu);
-
-  s.SetPosition(0);
-  t_ptri_ancrages lu(s, kVersion, rt);
-  EXPECT_EQ(s.Position(), s.Size());
-  TMemoryStream a, b;
-  source->WriteToStream(a, kVersion, rt);
-  lu.WriteToStream(b, kVersion, rt);
-  EXPECT_EQ(a.Bytes(), b.Bytes());
-  EXPECT_EQ(lu.f_HeadSlidesOffsetMode, 2);
-  EXPECT_EQ(lu.f_ForestayBottomTwist, source->f_ForestayBottomTwist);
-  EXPECT_EQ(lu.f_RefSupport, "SUP");
-}
+// The symmetric byte, then clew, head, tack, peak: not the order of the description.
+INSTANTIATE_TEST_SUITE_P(
+    Ancrages, BlockStream,
+    placementcases::Flux<t_ptri_ancrages>(
+        "GEOATTACH", std::shared_ptr<const t_ptri_ancrages>(blocComplet()), {kVersion},
+        [](int64_t w) {
+          const int64_t textes =
+              (8 + 3) + (8 + 4) + (8 + 4) + (8 + 4) + (8 + 4) + (8 + 6) + (8 + 7) + (8 + 3) + (8 + 3);
+          return 1 + textes + (11 + 1 + 8 + 4) * w + 4 * 4;
+        },
+        [](TStream& s, int64_t base, t_ReelTypeEnum) {
+          s.SetPosition(base);
+          EXPECT_TRUE(ReadBooleanFromStream(s));
+          for (const char* attendu : {"CAR", "MAST", "STEM", "GAFF", "LEAD", "SHEAVE", "SHACKLE", "END"})
+            EXPECT_EQ(ReadStringFromStream(s), attendu);
+        },
+        [](const t_ptri_ancrages& lu, const t_ptri_ancrages& source) {
+          EXPECT_EQ(lu.f_HeadSlidesOffsetMode, 2);
+          EXPECT_EQ(lu.f_ForestayBottomTwist, source.f_ForestayBottomTwist);
+          EXPECT_EQ(lu.f_RefSupport, "SUP");
+        }),
+    placementcases::NomFlux);
 
 INSTANTIATE_TEST_SUITE_P(Ancrages, ElementRecord,
                          placementcases::AuxLargeurs(placementcases::Cas<t_tri_ancrages>(
@@ -736,9 +723,6 @@ INSTANTIATE_TEST_SUITE_P(Ancrages, ElementRecord,
 INSTANTIATE_TEST_SUITE_P(Ancrages, BlockCutShort,
                          placementcases::CoupesAuxLargeurs<t_ptri_ancrages>("GEOATTACH", [] { return blocComplet(); }),
                          placementcases::NomCoupe);
-
-INSTANTIATE_TEST_SUITE_P(Largeurs, TriAncragesStream,
-                         ::testing::Values(rtSingle, rtDouble, rtExtended));
 
 TEST_F(TriAncrages, RegisteredWithItsImmediateComputation) {
   ElementFactory fabrique;

@@ -25,8 +25,7 @@
 namespace tri_asy2_test {
 
 using namespace placementtest;
-using placementcases::BlockCutShort;
-using placementcases::ElementRecord;
+using namespace placementcases;
 
 namespace {
 
@@ -361,30 +360,17 @@ TEST_F(TriAsy2, DefaultsAndIdentity) {
   EXPECT_EQ(copie.f_P4Area, 80.25f);
 }
 
-class TriAsy2Stream : public ::testing::TestWithParam<t_ReelTypeEnum> {
-protected:
-  testsupport::ScriptedDialogs dialogues_;
-};
-
-TEST_P(TriAsy2Stream, BlockHasNineRealsTheTextAndNineteenRealsAndReadsBack) {
-  const t_ReelTypeEnum rt = GetParam();
-  const auto source = blocComplet();
-  TMemoryStream base;
-  static_cast<const t_pElt&>(*source).t_pElt::WriteToStream(base, kVersion, rt);
-  TMemoryStream s;
-  source->WriteToStream(s, kVersion, rt);
-  EXPECT_EQ(s.Size(), base.Size() + 28 * int64_t(ReelSize(rt)) + 8 + 8);
-  s.SetPosition(base.Size() + 9 * int64_t(ReelSize(rt)));
-  EXPECT_EQ(ReadStringFromStream(s), "Bow,Pole");
-  s.SetPosition(0);
-  t_ptri_Asy2 lu(s, kVersion, rt);
-  EXPECT_EQ(s.Position(), s.Size());
-  TMemoryStream b;
-  lu.WriteToStream(b, kVersion, rt);
-  EXPECT_EQ(b.Bytes(), s.Bytes());
-}
-
-INSTANTIATE_TEST_SUITE_P(Largeurs, TriAsy2Stream, ::testing::Values(rtSingle, rtDouble, rtExtended));
+// Nine reals, the text, nineteen reals.
+INSTANTIATE_TEST_SUITE_P(Asy2, BlockStream,
+                         placementcases::Flux<t_ptri_Asy2>(
+                             "GEOASY2", std::shared_ptr<const t_ptri_Asy2>(blocComplet()), {kVersion},
+                             [](int64_t w) { return 28 * w + 8 + 8; },
+                             [](TStream& s, int64_t base, t_ReelTypeEnum rt) {
+                               s.SetPosition(base + 9 * int64_t(ReelSize(rt)));
+                               EXPECT_EQ(ReadStringFromStream(s), "Bow,Pole");
+                             },
+                             nullptr),
+                         placementcases::NomFlux);
 
 INSTANTIATE_TEST_SUITE_P(Asy2, ElementRecord,
                          placementcases::AuxLargeurs(placementcases::Cas<t_tri_Asy2>(

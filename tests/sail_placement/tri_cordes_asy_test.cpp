@@ -26,8 +26,7 @@
 namespace tri_cordes_asy_test {
 
 using namespace placementtest;
-using placementcases::BlockCutShort;
-using placementcases::ElementRecord;
+using namespace placementcases;
 
 namespace {
 
@@ -324,29 +323,12 @@ TEST_F(TriCordesAsy, DefaultsAndIdentity) {
   EXPECT_EQ(geo.NomTypeTriangulation(), "AsyChord geometry");
 }
 
-class TriCordesAsyStream : public ::testing::TestWithParam<t_ReelTypeEnum> {
-protected:
-  testsupport::ScriptedDialogs dialogues_;
-};
-
-TEST_P(TriCordesAsyStream, BlockHasNoSymmetryByteAndReadsBack) {
-  const t_ReelTypeEnum rt = GetParam();
-  const auto source = blocComplet();
-  TMemoryStream base;
-  static_cast<const t_pElt&>(*source).t_pElt::WriteToStream(base, kVersion, rt);
-  TMemoryStream s;
-  source->WriteToStream(s, kVersion, rt);
-  EXPECT_EQ(s.Size(), base.Size() + 12 * int64_t(ReelSize(rt)) + (8 + 3) + (8 + 6) + 4);
-  s.SetPosition(0);
-  t_ptri_cordesAsy lu(s, kVersion, rt);
-  EXPECT_EQ(s.Position(), s.Size());
-  TMemoryStream b;
-  lu.WriteToStream(b, kVersion, rt);
-  EXPECT_EQ(b.Bytes(), s.Bytes());
-}
-
-INSTANTIATE_TEST_SUITE_P(Largeurs, TriCordesAsyStream,
-                         ::testing::Values(rtSingle, rtDouble, rtExtended));
+// No symmetry byte.
+INSTANTIATE_TEST_SUITE_P(CordesAsy, BlockStream,
+                         placementcases::Flux<t_ptri_cordesAsy>(
+                             "GEOCHORDASY", std::shared_ptr<const t_ptri_cordesAsy>(blocComplet()), {kVersion},
+                             [](int64_t w) { return 12 * w + (8 + 3) + (8 + 6) + 4; }, nullptr, nullptr),
+                         placementcases::NomFlux);
 
 INSTANTIATE_TEST_SUITE_P(CordesAsy, ElementRecord,
                          placementcases::AuxLargeurs(placementcases::Cas<t_tri_CordesAsy>(

@@ -24,8 +24,7 @@
 namespace tri_cordes_io_test {
 
 using namespace placementtest;
-using placementcases::ElementRecord;
-using placementcases::KindRegistration;
+using namespace placementcases;
 
 namespace {
 
@@ -209,42 +208,32 @@ TEST_F(TriCordesDES, DefaultsOfTheParameterBlock) {
 
 // ---- Binary record
 
-class TriCordesStream : public ::testing::TestWithParam<t_ReelTypeEnum> {
-protected:
-  testsupport::ScriptedDialogs dialogues_;
-};
-
-TEST_P(TriCordesStream, BlockHasItsExactSizeAndReadsBackEqual) {
-  const t_ReelTypeEnum rt = GetParam();
-  auto source = blocComplet();
-  source->f_Symmetrique = true;
-  source->f_ModeCalculCorne = 0;
-
-  TMemoryStream base;
-  static_cast<const t_pElt&>(*source).t_pElt::WriteToStream(base, kVersion, rt);
-  TMemoryStream s;
-  source->WriteToStream(s, kVersion, rt);
-  const int64_t propre = 12 * int64_t(ReelSize(rt)) + (8 + 3) + (8 + 8) + 4 + 1;
-  EXPECT_EQ(s.Size(), base.Size() + propre);
-
-  s.SetPosition(0);
-  t_ptri_cordes lu(s, kVersion, rt);
-  EXPECT_EQ(s.Position(), s.Size());
-  const t_ptri_cordes& a = *source;
-  for (auto champ : {&t_ptri_cordes::f_longueur_corne, &t_ptri_cordes::f_angle_corne,
-                     &t_ptri_cordes::f_twist_corne, &t_ptri_cordes::f_Gu, &t_ptri_cordes::f_Ch,
-                     &t_ptri_cordes::f_Bo, &t_ptri_cordes::f_marge_Amure,
-                     &t_ptri_cordes::f_marge_Drisse, &t_ptri_cordes::f_marge_Ecoute,
-                     &t_ptri_cordes::f_dirEcoute, &t_ptri_cordes::f_twistEcoute,
-                     &t_ptri_cordes::f_incidence})
-    EXPECT_EQ(lu.*champ, a.*champ);
-  EXPECT_EQ(lu.f_RefSupport, "MAT");
-  EXPECT_EQ(lu.f_RefTypeVoile, "MAINSAIL");
-  EXPECT_EQ(lu.f_ModeCalculCorne, 0);
-  EXPECT_TRUE(lu.f_Symmetrique);
-  EXPECT_EQ(lu.nom, "GEO1");
-  EXPECT_EQ(lu.posi, a.posi);
-}
+INSTANTIATE_TEST_SUITE_P(Cordes, BlockStream,
+                         placementcases::Flux<t_ptri_cordes>(
+                             "GEOCHORD",
+                             [] {
+                               auto source = blocComplet();
+                               source->f_Symmetrique = true;
+                               source->f_ModeCalculCorne = 0;
+                               return std::shared_ptr<const t_ptri_cordes>(std::move(source));
+                             }(),
+                             {kVersion}, [](int64_t w) { return 12 * w + (8 + 3) + (8 + 8) + 4 + 1; }, nullptr,
+                             [](const t_ptri_cordes& lu, const t_ptri_cordes& a) {
+                               for (auto champ : {&t_ptri_cordes::f_longueur_corne, &t_ptri_cordes::f_angle_corne,
+                                                  &t_ptri_cordes::f_twist_corne, &t_ptri_cordes::f_Gu,
+                                                  &t_ptri_cordes::f_Ch, &t_ptri_cordes::f_Bo,
+                                                  &t_ptri_cordes::f_marge_Amure, &t_ptri_cordes::f_marge_Drisse,
+                                                  &t_ptri_cordes::f_marge_Ecoute, &t_ptri_cordes::f_dirEcoute,
+                                                  &t_ptri_cordes::f_twistEcoute, &t_ptri_cordes::f_incidence})
+                                 EXPECT_EQ(lu.*champ, a.*champ);
+                               EXPECT_EQ(lu.f_RefSupport, "MAT");
+                               EXPECT_EQ(lu.f_RefTypeVoile, "MAINSAIL");
+                               EXPECT_EQ(lu.f_ModeCalculCorne, 0);
+                               EXPECT_TRUE(lu.f_Symmetrique);
+                               EXPECT_EQ(lu.nom, "GEO1");
+                               EXPECT_EQ(lu.posi, a.posi);
+                             }),
+                         placementcases::NomFlux);
 
 INSTANTIATE_TEST_SUITE_P(Cordes, ElementRecord,
                          placementcases::AuxLargeurs(placementcases::Cas<t_tri_Cordes>(
@@ -256,9 +245,6 @@ INSTANTIATE_TEST_SUITE_P(Cordes, ElementRecord,
                                EXPECT_TRUE(TrianglesProches(geo.Triangle(), source.Triangle(), 1e-6f));
                              })),
                          placementcases::NomRecord);
-
-INSTANTIATE_TEST_SUITE_P(Largeurs, TriCordesStream,
-                         ::testing::Values(rtSingle, rtDouble, rtExtended));
 
 INSTANTIATE_TEST_SUITE_P(
     Cordes, KindRegistration,

@@ -17,7 +17,7 @@
 namespace tri_cordes_test {
 
 using namespace placementtest;
-using placementcases::SupportReference;
+using namespace placementcases;
 
 namespace {
 

@@ -23,7 +23,7 @@
 namespace tri_genois3_test {
 
 using namespace placementtest;
-using placementcases::SupportReference;
+using namespace placementcases;
 
 namespace {
 

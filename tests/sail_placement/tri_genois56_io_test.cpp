@@ -27,8 +27,7 @@
 namespace tri_genois56_io_test {
 
 using namespace placementtest;
-using placementcases::ElementRecord;
-using placementcases::KindRegistration;
+using namespace placementcases;
 
 namespace {
 

@@ -26,8 +26,7 @@
 namespace tri_genois_io_test {
 
 using namespace placementtest;
-using placementcases::ElementRecord;
-using placementcases::KindRegistration;
+using namespace placementcases;
 
 namespace {
 

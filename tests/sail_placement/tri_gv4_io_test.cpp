@@ -29,8 +29,7 @@
 namespace tri_gv4_io_test {
 
 using namespace placementtest;
-using placementcases::ElementRecord;
-using placementcases::KindRegistration;
+using namespace placementcases;
 
 namespace {
 

@@ -28,8 +28,7 @@
 namespace tri_windsurf_test {
 
 using namespace placementtest;
-using placementcases::BlockCutShort;
-using placementcases::ElementRecord;
+using namespace placementcases;
 
 namespace {
 
@@ -369,29 +368,31 @@ protected:
   testsupport::ScriptedDialogs dialogues_;
 };
 
-TEST_P(TriWindsurfStream, SevenRealsAndTheModeReadBackEqual) {
-  const t_ReelTypeEnum rt = GetParam();
-  auto source = blocComplet();
-  source->f_ModeCalculCorne = 0;
-  TMemoryStream base;
-  static_cast<const t_pElt&>(*source).t_pElt::WriteToStream(base, kVersion, rt);
-  TMemoryStream s;
-  source->WriteToStream(s, kVersion, rt);
-  ASSERT_EQ(s.Size(), base.Size() + 7 * int64_t(ReelSize(rt)) + 4);
-  s.SetPosition(base.Size());
-  for (float v : {0.625f, source->f_angle_corne, source->f_twist_corne, 4.75f, 1.875f, 1.25f,
-                  source->f_incidence})
-    EXPECT_EQ(ReadReelFromStream(s, rt), v);
-  EXPECT_EQ(ReadIntegerFromStream(s), 0);
-
-  s.SetPosition(0);
-  t_ptri_windsurf lu(s, kVersion, rt);
-  EXPECT_EQ(s.Position(), s.Size());
-  EXPECT_EQ(lu.nom, "WS");
-  EXPECT_EQ(lu.f_twist_corne, source->f_twist_corne);
-  EXPECT_EQ(lu.f_ClewHeightOnMastChord, 1.25f);
-  EXPECT_EQ(lu.f_ModeCalculCorne, 0);
-}
+// Seven reals and the mode.
+INSTANTIATE_TEST_SUITE_P(Windsurf, BlockStream,
+                         placementcases::Flux<t_ptri_windsurf>(
+                             "TRIWINDSURF",
+                             [] {
+                               auto source = blocComplet();
+                               source->f_ModeCalculCorne = 0;
+                               return std::shared_ptr<const t_ptri_windsurf>(std::move(source));
+                             }(),
+                             {kVersion}, [](int64_t w) { return 7 * w + 4; },
+                             [](TStream& s, int64_t base, t_ReelTypeEnum rt) {
+                               const auto source = blocComplet();
+                               s.SetPosition(base);
+                               for (float v : {0.625f, source->f_angle_corne, source->f_twist_corne, 4.75f, 1.875f,
+                                               1.25f, source->f_incidence})
+                                 EXPECT_EQ(ReadReelFromStream(s, rt), v);
+                               EXPECT_EQ(ReadIntegerFromStream(s), 0);
+                             },
+                             [](const t_ptri_windsurf& lu, const t_ptri_windsurf& source) {
+                               EXPECT_EQ(lu.nom, "WS");
+                               EXPECT_EQ(lu.f_twist_corne, source.f_twist_corne);
+                               EXPECT_EQ(lu.f_ClewHeightOnMastChord, 1.25f);
+                               EXPECT_EQ(lu.f_ModeCalculCorne, 0);
+                             }),
+                         placementcases::NomFlux);
 
 INSTANTIATE_TEST_SUITE_P(Windsurf, ElementRecord,
                          placementcases::AuxLargeurs(placementcases::Cas<t_tri_windsurf>(
