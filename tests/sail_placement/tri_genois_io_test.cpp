@@ -279,97 +279,83 @@ TEST_F(TriGenoisDES, DefaultsOfBothBlocks) {
 
 // ---- Binary records
 
-class TriGenoisStream : public ::testing::TestWithParam<t_ReelTypeEnum> {
-protected:
-  testsupport::ScriptedDialogs dialogues_;
-};
+// "Mât" takes three bytes on disk after its 64-bit length; the last eight bytes are the two
+// modes, sheeting first.
+INSTANTIATE_TEST_SUITE_P(Genois3, BlockStream,
+                         placementcases::Flux<t_ptri_genois3>(
+                             "GEOGENOA",
+                             [] {
+                               auto source = bloc3();
+                               source->f_ModeCalculCorne = 0;
+                               return std::shared_ptr<const t_ptri_genois3>(std::move(source));
+                             }(),
+                             {kVersion}, [](int64_t w) { return 16 * w + (8 + 3) + 4 + 4; },
+                             [](TStream& s, int64_t, t_ReelTypeEnum) {
+                               s.SetPosition(s.Size() - 8);
+                               EXPECT_EQ(ReadIntegerFromStream(s), 0);
+                               EXPECT_EQ(ReadIntegerFromStream(s), 0);
+                             },
+                             [](const t_ptri_genois3& lu, const t_ptri_genois3& a) {
+                               for (auto champ :
+                                    {&t_ptri_genois3::f_longueur_corne, &t_ptri_genois3::f_angle_corne,
+                                     &t_ptri_genois3::f_twist_corne, &t_ptri_genois3::f_Amure_RailAvant,
+                                     &t_ptri_genois3::f_Amure_RailArriere, &t_ptri_genois3::f_EmerillonDrisse_RailAvant,
+                                     &t_ptri_genois3::f_EmerillonDrisse_RailArriere, &t_ptri_genois3::f_longueur_etais,
+                                     &t_ptri_genois3::f_marge_Amure, &t_ptri_genois3::f_marge_Drisse,
+                                     &t_ptri_genois3::f_CapelageToEmerillon, &t_ptri_genois3::f_hauteur_ecoute,
+                                     &t_ptri_genois3::f_Lp, &t_ptri_genois3::f_Amure_BasHaubans,
+                                     &t_ptri_genois3::f_AngleTire, &t_ptri_genois3::f_incidence})
+                                 EXPECT_EQ(lu.*champ, a.*champ);
+                               EXPECT_EQ(lu.f_RefSupport, "Mât");
+                               EXPECT_EQ(lu.f_angleTireMode, 0);
+                               EXPECT_EQ(lu.f_ModeCalculCorne, 0);
+                               EXPECT_EQ(lu.nom, "G3");
+                               EXPECT_EQ(lu.posi, a.posi);
+                             }),
+                         placementcases::NomFlux);
 
-TEST_P(TriGenoisStream, Kind3BlockHasItsExactSizeAndReadsBackEqual) {
-  const t_ReelTypeEnum rt = GetParam();
-  auto source = bloc3();
-  source->f_ModeCalculCorne = 0;
-  TMemoryStream base;
-  static_cast<const t_pElt&>(*source).t_pElt::WriteToStream(base, kVersion, rt);
-  TMemoryStream s;
-  source->WriteToStream(s, kVersion, rt);
-  // "Mât" takes three bytes on disk after its 64-bit length.
-  EXPECT_EQ(s.Size(), base.Size() + 16 * int64_t(ReelSize(rt)) + (8 + 3) + 4 + 4);
-
-  s.SetPosition(0);
-  t_ptri_genois3 lu(s, kVersion, rt);
-  EXPECT_EQ(s.Position(), s.Size());
-  const t_ptri_genois3& a = *source;
-  for (auto champ :
-       {&t_ptri_genois3::f_longueur_corne, &t_ptri_genois3::f_angle_corne,
-        &t_ptri_genois3::f_twist_corne, &t_ptri_genois3::f_Amure_RailAvant,
-        &t_ptri_genois3::f_Amure_RailArriere, &t_ptri_genois3::f_EmerillonDrisse_RailAvant,
-        &t_ptri_genois3::f_EmerillonDrisse_RailArriere, &t_ptri_genois3::f_longueur_etais,
-        &t_ptri_genois3::f_marge_Amure, &t_ptri_genois3::f_marge_Drisse,
-        &t_ptri_genois3::f_CapelageToEmerillon, &t_ptri_genois3::f_hauteur_ecoute,
-        &t_ptri_genois3::f_Lp, &t_ptri_genois3::f_Amure_BasHaubans, &t_ptri_genois3::f_AngleTire,
-        &t_ptri_genois3::f_incidence})
-    EXPECT_EQ(lu.*champ, a.*champ);
-  EXPECT_EQ(lu.f_RefSupport, "Mât");
-  EXPECT_EQ(lu.f_angleTireMode, 0);
-  EXPECT_EQ(lu.f_ModeCalculCorne, 0);
-  EXPECT_EQ(lu.nom, "G3");
-  EXPECT_EQ(lu.posi, a.posi);
-
-  // The last eight bytes are the two modes, sheeting first.
-  s.SetPosition(s.Size() - 8);
-  EXPECT_EQ(ReadIntegerFromStream(s), 0);
-  EXPECT_EQ(ReadIntegerFromStream(s), 0);
-}
-
-TEST_P(TriGenoisStream, Kind4BlockHasItsExactSizeAndReadsBackEqual) {
-  const t_ReelTypeEnum rt = GetParam();
-  auto source = bloc4();
-  TMemoryStream base;
-  static_cast<const t_pElt&>(*source).t_pElt::WriteToStream(base, kVersion, rt);
-  TMemoryStream s;
-  source->WriteToStream(s, kVersion, rt);
-  const int64_t w = int64_t(ReelSize(rt));
-  EXPECT_EQ(s.Size(), base.Size() + 21 * w + (8 + 3) + 4 + 4 + w + 4);
-
-  s.SetPosition(0);
-  t_ptri_genois4 lu(s, kVersion, rt);
-  EXPECT_EQ(s.Position(), s.Size());
-  const t_ptri_genois4& a = *source;
-  for (auto champ : {&t_ptri_genois4::f_longueur_corne,
-                     &t_ptri_genois4::f_angle_corne,
-                     &t_ptri_genois4::f_twist_corne,
-                     &t_ptri_genois4::f_I,
-                     &t_ptri_genois4::f_J,
-                     &t_ptri_genois4::f_SheerlineHeightDiff,
-                     &t_ptri_genois4::f_LuffMax,
-                     &t_ptri_genois4::f_MargeLuff,
-                     &t_ptri_genois4::f_Sangle,
-                     &t_ptri_genois4::f_Estrope,
-                     &t_ptri_genois4::f_TackSet,
-                     &t_ptri_genois4::f_R1,
-                     &t_ptri_genois4::f_R2,
-                     &t_ptri_genois4::f_D1,
-                     &t_ptri_genois4::f_D2,
-                     &t_ptri_genois4::f_HeightClewPt,
-                     &t_ptri_genois4::f_LP,
-                     &t_ptri_genois4::f_AngleTire,
-                     &t_ptri_genois4::f_Quete,
-                     &t_ptri_genois4::f_LuffTapeOffset,
-                     &t_ptri_genois4::f_incidence,
-                     &t_ptri_genois4::f_trackExt})
-    EXPECT_EQ(lu.*champ, a.*champ);
-  EXPECT_EQ(lu.f_RefSupport, "mat");
-  EXPECT_EQ(lu.f_angleTireMode, 0);
-  EXPECT_EQ(lu.f_refMesureTrackIsDeck, 1);
-  EXPECT_EQ(lu.f_ModeCalculCorne, 1);
-
-  // After the text: the two modes, the extension as a real, the gaff mode.
-  s.SetPosition(s.Size() - (4 + 4 + w + 4));
-  EXPECT_EQ(ReadIntegerFromStream(s), 0);
-  EXPECT_EQ(ReadIntegerFromStream(s), 1);
-  EXPECT_EQ(ReadReelFromStream(s, rt), 0.25f);
-  EXPECT_EQ(ReadIntegerFromStream(s), 1);
-}
+// After the text: the two modes, the extension as a real, the gaff mode.
+INSTANTIATE_TEST_SUITE_P(Genois4, BlockStream,
+                         placementcases::Flux<t_ptri_genois4>(
+                             "GEOGENOA4", std::shared_ptr<const t_ptri_genois4>(bloc4()), {kVersion},
+                             [](int64_t w) { return 21 * w + (8 + 3) + 4 + 4 + w + 4; },
+                             [](TStream& s, int64_t, t_ReelTypeEnum rt) {
+                               s.SetPosition(s.Size() - (4 + 4 + int64_t(ReelSize(rt)) + 4));
+                               EXPECT_EQ(ReadIntegerFromStream(s), 0);
+                               EXPECT_EQ(ReadIntegerFromStream(s), 1);
+                               EXPECT_EQ(ReadReelFromStream(s, rt), 0.25f);
+                               EXPECT_EQ(ReadIntegerFromStream(s), 1);
+                             },
+                             [](const t_ptri_genois4& lu, const t_ptri_genois4& a) {
+                               for (auto champ : {&t_ptri_genois4::f_longueur_corne,
+                                                  &t_ptri_genois4::f_angle_corne,
+                                                  &t_ptri_genois4::f_twist_corne,
+                                                  &t_ptri_genois4::f_I,
+                                                  &t_ptri_genois4::f_J,
+                                                  &t_ptri_genois4::f_SheerlineHeightDiff,
+                                                  &t_ptri_genois4::f_LuffMax,
+                                                  &t_ptri_genois4::f_MargeLuff,
+                                                  &t_ptri_genois4::f_Sangle,
+                                                  &t_ptri_genois4::f_Estrope,
+                                                  &t_ptri_genois4::f_TackSet,
+                                                  &t_ptri_genois4::f_R1,
+                                                  &t_ptri_genois4::f_R2,
+                                                  &t_ptri_genois4::f_D1,
+                                                  &t_ptri_genois4::f_D2,
+                                                  &t_ptri_genois4::f_HeightClewPt,
+                                                  &t_ptri_genois4::f_LP,
+                                                  &t_ptri_genois4::f_AngleTire,
+                                                  &t_ptri_genois4::f_Quete,
+                                                  &t_ptri_genois4::f_LuffTapeOffset,
+                                                  &t_ptri_genois4::f_incidence,
+                                                  &t_ptri_genois4::f_trackExt})
+                                 EXPECT_EQ(lu.*champ, a.*champ);
+                               EXPECT_EQ(lu.f_RefSupport, "mat");
+                               EXPECT_EQ(lu.f_angleTireMode, 0);
+                               EXPECT_EQ(lu.f_refMesureTrackIsDeck, 1);
+                               EXPECT_EQ(lu.f_ModeCalculCorne, 1);
+                             }),
+                         placementcases::NomFlux);
 
 INSTANTIATE_TEST_SUITE_P(Genois3, ElementRecord,
                          placementcases::AuxLargeurs(placementcases::Cas<t_tri_genois3>(
@@ -388,9 +374,6 @@ INSTANTIATE_TEST_SUITE_P(Genois4, ElementRecord,
                                EXPECT_TRUE(lu.TrianguValide());
                              })),
                          placementcases::NomRecord);
-
-INSTANTIATE_TEST_SUITE_P(Largeurs, TriGenoisStream,
-                         ::testing::Values(rtSingle, rtDouble, rtExtended));
 
 // A block of the other kind builds nothing.
 INSTANTIATE_TEST_SUITE_P(

@@ -242,37 +242,49 @@ protected:
   testsupport::ScriptedDialogs dialogues_;
 };
 
-TEST_P(TriGv3Stream, BlockHasItsExactLayoutAndReadsBackEqual) {
-  const t_ReelTypeEnum rt = GetParam();
-  const int64_t w = int64_t(ReelSize(rt));
-  auto source = blocComplet();
-  source->f_ModeCalculCorne = 0;
-
-  TMemoryStream base;
-  static_cast<const t_pElt&>(*source).t_pElt::WriteToStream(base, kVersion, rt);
-  TMemoryStream s;
-  source->WriteToStream(s, kVersion, rt);
-  ASSERT_EQ(s.Size(), base.Size() + 17 * w + 4 + 4 + (8 + 3) + 4 + 4 * w);
-
-  // The seventeen reals, then the slides mode, the battens, the support and the mode.
-  s.SetPosition(base.Size());
-  const float premiers[17] = {0.5f, source->f_angle_corne, source->f_twist_corne, 12.5f, 4.25f, 5.5f,
-                              0.375f, 0.2f, 0.125f, 13.25f, 0.15f, 0.05f, source->f_quete, 3,
-                              source->f_incidence, 0.04f, 0.3f};
-  for (float v : premiers) EXPECT_EQ(ReadReelFromStream(s, rt), v);
-  EXPECT_EQ(ReadIntegerFromStream(s), 1);
-  EXPECT_EQ(ReadIntegerFromStream(s), 4);
-  EXPECT_EQ(ReadStringFromStream(s), "MAT");
-  EXPECT_EQ(ReadIntegerFromStream(s), 0);
-  for (float v : {0.6f, 0.7f, 0.15f, 0.45f}) EXPECT_EQ(ReadReelFromStream(s, rt), v);
-
-  s.SetPosition(0);
-  t_ptri_gV3 lu(s, kVersion, rt);
-  EXPECT_EQ(s.Position(), s.Size());
-  ExpectMemesChamps(lu, *source, 0);
-  EXPECT_EQ(lu.nom, "GV");
-  EXPECT_EQ(lu.posi, source->posi);
-}
+// The seventeen reals, then the slides mode, the battens, the support and the mode.
+INSTANTIATE_TEST_SUITE_P(Gv3, BlockStream,
+                         placementcases::Flux<t_ptri_gV3>(
+                             "GEOMAIN",
+                             [] {
+                               auto source = blocComplet();
+                               source->f_ModeCalculCorne = 0;
+                               return std::shared_ptr<const t_ptri_gV3>(std::move(source));
+                             }(),
+                             {kVersion}, [](int64_t w) { return 17 * w + 4 + 4 + (8 + 3) + 4 + 4 * w; },
+                             [](TStream& s, int64_t base, t_ReelTypeEnum rt) {
+                               const auto source = blocComplet();
+                               s.SetPosition(base);
+                               const float premiers[17] = {0.5f,
+                                                           source->f_angle_corne,
+                                                           source->f_twist_corne,
+                                                           12.5f,
+                                                           4.25f,
+                                                           5.5f,
+                                                           0.375f,
+                                                           0.2f,
+                                                           0.125f,
+                                                           13.25f,
+                                                           0.15f,
+                                                           0.05f,
+                                                           source->f_quete,
+                                                           3,
+                                                           source->f_incidence,
+                                                           0.04f,
+                                                           0.3f};
+                               for (float v : premiers) EXPECT_EQ(ReadReelFromStream(s, rt), v);
+                               EXPECT_EQ(ReadIntegerFromStream(s), 1);
+                               EXPECT_EQ(ReadIntegerFromStream(s), 4);
+                               EXPECT_EQ(ReadStringFromStream(s), "MAT");
+                               EXPECT_EQ(ReadIntegerFromStream(s), 0);
+                               for (float v : {0.6f, 0.7f, 0.15f, 0.45f}) EXPECT_EQ(ReadReelFromStream(s, rt), v);
+                             },
+                             [](const t_ptri_gV3& lu, const t_ptri_gV3& source) {
+                               ExpectMemesChamps(lu, source, 0);
+                               EXPECT_EQ(lu.nom, "GV");
+                               EXPECT_EQ(lu.posi, source.posi);
+                             }),
+                         placementcases::NomFlux);
 
 // The record reader places the element once more: never turned about its luff.
 INSTANTIATE_TEST_SUITE_P(Gv3, ElementRecord,

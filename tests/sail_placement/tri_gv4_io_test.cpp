@@ -349,69 +349,67 @@ protected:
   testsupport::ScriptedDialogs dialogues_;
 };
 
-TEST_P(TriGv4Stream, BlockHasItsExactLayoutAndReadsBackEqual) {
-  const t_ReelTypeEnum rt = GetParam();
-  const int64_t w = int64_t(ReelSize(rt));
-  auto source = blocComplet();
-  source->f_ModeCalculCorne = 0;
-
-  TMemoryStream base;
-  static_cast<const t_pElt&>(*source).t_pElt::WriteToStream(base, kVersion, rt);
-  TMemoryStream s;
-  source->WriteToStream(s, kVersion, rt);
-  // 54 reals, 9 integers, 5 Booleans and 7 texts (an 8-byte length and the bytes).
-  const int64_t textes = 7 * 8 + 4 + 6 + 5 + 4 + 4 + 4 + 5;
-  ASSERT_EQ(s.Size(), base.Size() + 54 * w + 9 * 4 + 5 + textes);
-
-  s.SetPosition(base.Size());
-  const auto reels = [&](std::initializer_list<float> attendus) {
-    for (float v : attendus) EXPECT_EQ(ReadReelFromStream(s, rt), v);
-  };
-  reels({11.5f, 4.25f, 11.25f, 4.125f, 11.75f, 12.5f, 4.5f, 5.25f, 0.375f});
-  EXPECT_EQ(ReadStringFromStream(s), "FRAC");
-  reels({0.1875f});
-  EXPECT_EQ(ReadStringFromStream(s), "CARBON");
-  EXPECT_EQ(ReadStringFromStream(s), "SWEPT");
-  EXPECT_EQ(ReadIntegerFromStream(s), 3);
-  EXPECT_EQ(ReadByteFromStream(s), 1);
-  reels({8.5f, 6.25f});
-  EXPECT_EQ(ReadByteFromStream(s), 0);
-  EXPECT_EQ(ReadIntegerFromStream(s), 2);
-  reels({0.0625f, 0.125f, 0.09375f, 0.15625f, 0.25f, 0.1875f, 0.3125f, source->f_MastRakeRd});
-  EXPECT_EQ(ReadStringFromStream(s), "SLUG");
-  EXPECT_EQ(ReadByteFromStream(s), 1);
-  EXPECT_EQ(ReadIntegerFromStream(s), 2);
-  EXPECT_EQ(ReadByteFromStream(s), 0);
-  EXPECT_EQ(ReadByteFromStream(s), 1);
-  EXPECT_EQ(ReadStringFromStream(s), "HOOK");
-  reels({0.03125f, 0.046875f});
-  EXPECT_EQ(ReadIntegerFromStream(s), 11);
-  EXPECT_EQ(ReadIntegerFromStream(s), 12);
-  EXPECT_EQ(ReadIntegerFromStream(s), 13);
-  reels({source->f_FootGrooveAft, source->f_TackPinUp, source->f_ReefHookUp, source->f_BottomOfMastGate,
-         source->f_TopOfMastGate, source->f_HeightOfAdditionalFeeder, source->f_HeightOfSlideStop,
-         source->f_ClewPinUp, source->f_BackOfMastToTrackStart, source->f_HalyardShacklePinDiameter,
-         source->f_HalyardShackleThroatWidth, source->f_ReefBlockAftReef1, source->f_ReefBlockAftReef2,
-         source->f_ReefBlockAftReef3});
-  EXPECT_EQ(ReadStringFromStream(s), "BOLT");
-  reels({0.015625f, 0.0078125f, 0.01171875f});
-  EXPECT_EQ(ReadStringFromStream(s), "TRACK");
-  reels({0.02734375f, 0.0234375f, 0.00390625f, 0.625f, 0.125f, 0.0625f, 3, source->f_incidence, 0.046875f,
-         0.25f, 0.5f, source->f_angle_corne, source->f_twist_corne});
-  EXPECT_EQ(ReadIntegerFromStream(s), 1);
-  EXPECT_EQ(ReadIntegerFromStream(s), 4);
-  EXPECT_EQ(ReadIntegerFromStream(s), 0);
-  reels({0.625f, 0.75f});
-  EXPECT_EQ(s.Position(), s.Size());
-
-  s.SetPosition(0);
-  t_ptri_gV4 lu(s, kVersion, rt);
-  EXPECT_EQ(s.Position(), s.Size());
-  ExpectMemesChamps(lu, *source, 0);
-  EXPECT_EQ(lu.f_ModeCalculCorne, 0);
-  EXPECT_EQ(lu.nom, "GV4");
-  EXPECT_EQ(lu.posi, source->posi);
-}
+// 54 reals, 9 integers, 5 Booleans and 7 texts (an 8-byte length and the bytes).
+INSTANTIATE_TEST_SUITE_P(
+    Gv4, BlockStream,
+    placementcases::Flux<t_ptri_gV4>(
+        "GEOMAIN4",
+        [] {
+          auto source = blocComplet();
+          source->f_ModeCalculCorne = 0;
+          return std::shared_ptr<const t_ptri_gV4>(std::move(source));
+        }(),
+        {kVersion}, [](int64_t w) { return 54 * w + 9 * 4 + 5 + (7 * 8 + 4 + 6 + 5 + 4 + 4 + 4 + 5); },
+        [](TStream& s, int64_t base, t_ReelTypeEnum rt) {
+          const auto source = blocComplet();
+          s.SetPosition(base);
+          const auto reels = [&](std::initializer_list<float> attendus) {
+            for (float v : attendus) EXPECT_EQ(ReadReelFromStream(s, rt), v);
+          };
+          reels({11.5f, 4.25f, 11.25f, 4.125f, 11.75f, 12.5f, 4.5f, 5.25f, 0.375f});
+          EXPECT_EQ(ReadStringFromStream(s), "FRAC");
+          reels({0.1875f});
+          EXPECT_EQ(ReadStringFromStream(s), "CARBON");
+          EXPECT_EQ(ReadStringFromStream(s), "SWEPT");
+          EXPECT_EQ(ReadIntegerFromStream(s), 3);
+          EXPECT_EQ(ReadByteFromStream(s), 1);
+          reels({8.5f, 6.25f});
+          EXPECT_EQ(ReadByteFromStream(s), 0);
+          EXPECT_EQ(ReadIntegerFromStream(s), 2);
+          reels({0.0625f, 0.125f, 0.09375f, 0.15625f, 0.25f, 0.1875f, 0.3125f, source->f_MastRakeRd});
+          EXPECT_EQ(ReadStringFromStream(s), "SLUG");
+          EXPECT_EQ(ReadByteFromStream(s), 1);
+          EXPECT_EQ(ReadIntegerFromStream(s), 2);
+          EXPECT_EQ(ReadByteFromStream(s), 0);
+          EXPECT_EQ(ReadByteFromStream(s), 1);
+          EXPECT_EQ(ReadStringFromStream(s), "HOOK");
+          reels({0.03125f, 0.046875f});
+          EXPECT_EQ(ReadIntegerFromStream(s), 11);
+          EXPECT_EQ(ReadIntegerFromStream(s), 12);
+          EXPECT_EQ(ReadIntegerFromStream(s), 13);
+          reels({source->f_FootGrooveAft, source->f_TackPinUp, source->f_ReefHookUp, source->f_BottomOfMastGate,
+                 source->f_TopOfMastGate, source->f_HeightOfAdditionalFeeder, source->f_HeightOfSlideStop,
+                 source->f_ClewPinUp, source->f_BackOfMastToTrackStart, source->f_HalyardShacklePinDiameter,
+                 source->f_HalyardShackleThroatWidth, source->f_ReefBlockAftReef1, source->f_ReefBlockAftReef2,
+                 source->f_ReefBlockAftReef3});
+          EXPECT_EQ(ReadStringFromStream(s), "BOLT");
+          reels({0.015625f, 0.0078125f, 0.01171875f});
+          EXPECT_EQ(ReadStringFromStream(s), "TRACK");
+          reels({0.02734375f, 0.0234375f, 0.00390625f, 0.625f, 0.125f, 0.0625f, 3, source->f_incidence, 0.046875f,
+                 0.25f, 0.5f, source->f_angle_corne, source->f_twist_corne});
+          EXPECT_EQ(ReadIntegerFromStream(s), 1);
+          EXPECT_EQ(ReadIntegerFromStream(s), 4);
+          EXPECT_EQ(ReadIntegerFromStream(s), 0);
+          reels({0.625f, 0.75f});
+          EXPECT_EQ(s.Position(), s.Size());
+        },
+        [](const t_ptri_gV4& lu, const t_ptri_gV4& source) {
+          ExpectMemesChamps(lu, source, 0);
+          EXPECT_EQ(lu.f_ModeCalculCorne, 0);
+          EXPECT_EQ(lu.nom, "GV4");
+          EXPECT_EQ(lu.posi, source.posi);
+        }),
+    placementcases::NomFlux);
 
 INSTANTIATE_TEST_SUITE_P(Gv4, ElementRecord,
                          placementcases::AuxLargeurs(placementcases::Cas<t_tri_gv4>(
